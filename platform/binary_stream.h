@@ -1,0 +1,71 @@
+#pragma once
+// Little-endian binary primitives of the design, configuration and parameters files: a byte,
+// a 32-bit integer, a double, a zero-terminated string (an absent string is a lone zero byte),
+// a 16-byte pair of doubles and the 60-byte font block. A short read throws the int -1.
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "platform/font_colour.h"
+
+constexpr int kShortRead = -1;
+
+class BinaryWriter {
+public:
+    // Appends to a byte buffer.
+    explicit BinaryWriter(std::vector<std::uint8_t>& buffer) : m_buffer(&buffer) {}
+    // Writes to an open file; failures are remembered, see Failed().
+    explicit BinaryWriter(std::FILE* file) : m_file(file) {}
+
+    void WriteBytes(const void* data, std::size_t size);
+    void WriteByte(std::uint8_t value) { WriteBytes(&value, 1); }
+    void WriteInt32(std::int32_t value);
+    void WriteUInt32(std::uint32_t value);
+    void WriteDouble(double value);
+    // A null text is absent and is written as a lone zero byte, as an empty one is.
+    void WriteString(const char* text);
+    void WriteString(const std::string& text) { WriteString(text.c_str()); }
+    void WriteValuePair(double minimum, double maximum);
+    void WriteFont(const LogFont& font);
+
+    bool Failed() const { return m_failed; }
+    std::size_t Written() const { return m_written; }
+
+private:
+    std::vector<std::uint8_t>* m_buffer = nullptr;
+    std::FILE* m_file = nullptr;
+    bool m_failed = false;
+    std::size_t m_written = 0;
+};
+
+class BinaryReader {
+public:
+    // Reads a byte buffer the caller keeps alive.
+    BinaryReader(const std::uint8_t* data, std::size_t size) : m_data(data), m_size(size) {}
+    explicit BinaryReader(const std::vector<std::uint8_t>& buffer) : BinaryReader(buffer.data(), buffer.size()) {}
+    // Reads an open file from its current position.
+    explicit BinaryReader(std::FILE* file);
+
+    void ReadBytes(void* out, std::size_t size);
+    std::uint8_t ReadByte();
+    std::int32_t ReadInt32();
+    std::uint32_t ReadUInt32();
+    double ReadDouble();
+    // Up to the terminating zero; the string can be no longer than what is left to read.
+    std::string ReadString();
+    void ReadValuePair(double* minimum, double* maximum);
+    LogFont ReadFont();
+
+    // Bytes not yet read: lets readers refuse counts the rest of the file cannot hold.
+    std::size_t Remaining() const;
+    std::size_t Position() const { return m_position; }
+    bool AtEnd() const { return Remaining() == 0; }
+
+private:
+    const std::uint8_t* m_data = nullptr;
+    std::size_t m_size = 0;
+    std::FILE* m_file = nullptr;
+    std::size_t m_position = 0;
+};

@@ -1,0 +1,29 @@
+#pragma once
+// Locale-independent number text. Every number written to a file, a label or a dialog goes
+// through here, so that a decimal comma from the user's locale never leaks in and ties round
+// half away from zero (the C library rounds exact ties to even).
+#include <cstdarg>
+#include <string>
+
+// Nearest whole number, ties away from zero.
+double RoundHalfAway(double value);
+// The same as an int, saturated at the int range (NaN gives 0).
+int RoundToInt(double value);
+
+// Fixed-point text with the given number of decimals (0 to 30), ties away from zero.
+std::string FormatFixed(double value, int decimals);
+std::string FormatInt(long long value);
+
+// printf-style formatting in the C locale. Numbers printed through %f here round as the C
+// library does; use FormatFixed where ties matter.
+std::string StringPrintf(const char* format, ...) __attribute__((format(printf, 1, 2)));
+std::string StringPrintfV(const char* format, va_list args);
+
+// Whole-text parsing in the C locale: blanks around the number are allowed, anything else
+// makes the parse fail and leaves out unchanged.
+bool ParseDouble(const std::string& text, double* out);
+bool ParseInt(const std::string& text, int* out);
+// Reads a leading number the way the C library's atof/atoi do: as much as forms a number,
+// 0 when nothing does.
+double LeadingDouble(const char* text);
+int LeadingInt(const char* text);
