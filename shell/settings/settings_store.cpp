@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/number_format.h"
 #include "shell/settings/ini_store.h"
 
 namespace {
@@ -119,12 +120,6 @@ private:
     std::string_view m_text;
     std::size_t m_pos = 0;
 };
-
-std::string FormatInt(long long v) {
-    char buf[32];
-    auto r = std::to_chars(buf, buf + sizeof buf, v);
-    return std::string(buf, r.ptr);
-}
 
 bool ReadBounded(std::string_view name, std::string_view section, std::size_t size, std::string& out) {
     return ReadSetting(name, section, out, size);
@@ -384,10 +379,7 @@ int WriteSettingUInt(std::string_view name, std::string_view section, std::uint3
 }
 
 int WriteSettingDouble(std::string_view name, std::string_view section, double value) {
-    char buf[400];
-    auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, 6);
-    if (r.ec != std::errc()) return WriteSetting(name, section, "0.000000");
-    return WriteSetting(name, section, std::string_view(buf, static_cast<std::size_t>(r.ptr - buf)));
+    return WriteSetting(name, section, FormatFixed(value, 6));
 }
 
 int WriteSettingString(std::string_view name, std::string_view section, std::string_view value) {
