@@ -1,0 +1,292 @@
+#include "document/model/list.h"
+
+#include <new>
+
+namespace {
+
+std::int32_t HandOver(ItemDeleter deleter, void* item) { return deleter ? deleter(item) : 0; }
+
+// The node whose next is target, walking from the first node; none when there is none.
+SListNode* FindPredecessor(const ListHeader* list, const SListNode* target) {
+    for (SListNode* n = SFirst(list); n; n = n->next)
+        if (n->next == target) return n;
+    return nullptr;
+}
+
+}  // namespace
+
+ListHeader* ListCreate() {
+    auto* list = new (std::nothrow) ListHeader;
+    if (!list) return nullptr;
+    list->count = 0;
+    list->first = nullptr;
+    list->last = nullptr;
+    return list;
+}
+
+SListNode* ListNewNode(void* item, SListNode* next) {
+    auto* node = new (std::nothrow) SListNode;
+    if (!node) return nullptr;
+    node->item = item;
+    node->next = next;
+    return node;
+}
+
+SListNode* ListPushFront(ListHeader* list, void* item) {
+    SListNode* node = ListNewNode(item, SFirst(list));
+    if (!node) return nullptr;
+    if (!list->first) list->last = node;
+    list->first = node;
+    ++list->count;
+    return node;
+}
+
+SListNode* ListAppend(ListHeader* list, void* item) {
+    SListNode* node = ListNewNode(item, nullptr);
+    if (!node) return nullptr;
+    if (SListNode* last = SLast(list))
+        last->next = node;
+    else
+        list->first = node;
+    list->last = node;
+    ++list->count;
+    return node;
+}
+
+SListNode* ListInsert(ListHeader* list, SListNode* ref, int where, void* item) {
+    if ((ref == SFirst(list) && where == kInsertBefore) || (!ref && where == kInsertAfter))
+        return ListPushFront(list, item);
+    if (ref && ref == SLast(list) && where == kInsertAfter) return ListAppend(list, item);
+    if (!ref && where == kInsertBefore) return ListAppend(list, item);
+    if (where == kInsertBefore) {
+        SListNode* pred = FindPredecessor(list, ref);
+        if (!pred) return ListAppend(list, item);
+        SListNode* node = ListNewNode(item, ref);
+        if (!node) return nullptr;
+        pred->next = node;
+        ++list->count;
+        return node;
+    }
+    if (where == kInsertAfter) {
+        SListNode* node = ListNewNode(item, ref->next);
+        if (!node) return nullptr;
+        ref->next = node;
+        ++list->count;
+        return node;
+    }
+    return nullptr;  // an unknown place inserts nothing
+}
+
+std::int32_t ListPopFront(ListHeader* list, ItemDeleter deleter) {
+    if (!list || list->count == 0 || !list->first) return -1;
+    SListNode* node = SFirst(list);
+    list->first = node->next;
+    if (!list->first) list->last = nullptr;
+    --list->count;
+    void* item = node->item;
+    delete node;
+    return HandOver(deleter, item);
+}
+
+std::int32_t ListPopBack(ListHeader* list, ItemDeleter deleter) {
+    if (!list || list->count == 0 || !list->first) return -1;
+    SListNode* node = SLast(list);
+    SListNode* pred = FindPredecessor(list, node);
+    if (pred) {
+        pred->next = nullptr;
+        list->last = pred;
+    } else {
+        list->first = nullptr;
+        list->last = nullptr;
+    }
+    --list->count;
+    void* item = node->item;
+    delete node;
+    return HandOver(deleter, item);
+}
+
+std::int32_t ListRemove(ListHeader* list, SListNode* node, ItemDeleter deleter) {
+    if (!list || list->count == 0 || !list->first) return -1;
+    if (node == SFirst(list)) return ListPopFront(list, deleter);
+    if (node == SLast(list)) return ListPopBack(list, deleter);
+    SListNode* pred = node ? FindPredecessor(list, node) : nullptr;
+    if (!pred) return -1;  // not a node of this list: touch nothing
+    pred->next = node->next;
+    --list->count;
+    void* item = node->item;
+    delete node;
+    return HandOver(deleter, item);
+}
+
+std::int32_t ListSplice(ListHeader* dst, ListHeader* src, SListNode* before) {
+    if (!src || src->count == 0 || !src->first) return 0;
+    if (dst->count == 0 || !dst->first) {
+        dst->count = src->count;
+        dst->first = src->first;
+        dst->last = src->last;
+    } else {
+        SListNode* pred = before ? FindPredecessor(dst, before) : nullptr;
+        if (!pred) {
+            SLast(dst)->next = SFirst(src);
+            dst->last = src->last;
+        } else {
+            SLast(src)->next = before;
+            pred->next = SFirst(src);
+        }
+        dst->count += src->count;
+    }
+    // Leave the source a proper empty list (no stale last pointer).
+    src->count = 0;
+    src->first = nullptr;
+    src->last = nullptr;
+    return 0;
+}
+
+std::int32_t ListDestroy(ListHeader* list, ItemDeleter deleter) {
+    if (!list) return 0;
+    SListNode* node = SFirst(list);
+    while (node) {
+        SListNode* next = node->next;
+        void* item = node->item;
+        delete node;
+        // Keep the header consistent so a stopped destroy leaves a walkable list.
+        list->first = next;
+        --list->count;
+        if (!next) list->last = nullptr;
+        if (deleter) {
+            std::int32_t result = deleter(item);
+            if (result != 0) return result;
+        }
+        node = next;
+    }
+    delete list;
+    return 0;
+}
+
+// ---- doubly linked ----
+
+DListNode* DListNewNode(void* item, DListNode* prev, DListNode* next) {
+    auto* node = new (std::nothrow) DListNode;
+    if (!node) return nullptr;
+    node->item = item;
+    node->prev = prev;
+    node->next = next;
+    return node;
+}
+
+DListNode* DListPushFront(ListHeader* list, void* item) {
+    DListNode* first = DFirst(list);
+    DListNode* node = DListNewNode(item, nullptr, first);
+    if (!node) return nullptr;
+    if (first)
+        first->prev = node;
+    else
+        list->last = node;
+    list->first = node;
+    ++list->count;
+    return node;
+}
+
+DListNode* DListAppend(ListHeader* list, void* item) {
+    DListNode* last = DLast(list);
+    DListNode* node = DListNewNode(item, last, nullptr);
+    if (!node) return nullptr;
+    if (last)
+        last->next = node;
+    else
+        list->first = node;
+    list->last = node;
+    ++list->count;
+    return node;
+}
+
+DListNode* DListInsert(ListHeader* list, DListNode* ref, int where, void* item) {
+    if ((ref == DFirst(list) && where == kInsertBefore) || (!ref && where == kInsertAfter))
+        return DListPushFront(list, item);
+    if (ref && ref == DLast(list) && where == kInsertAfter) return DListAppend(list, item);
+    if (!ref && where == kInsertBefore) return DListAppend(list, item);
+    DListNode* node = nullptr;
+    if (where == kInsertBefore) {
+        node = DListNewNode(item, ref->prev, ref);
+        if (!node) return nullptr;
+        if (ref->prev) ref->prev->next = node;
+        ref->prev = node;
+    } else if (where == kInsertAfter) {
+        node = DListNewNode(item, ref, ref->next);
+        if (!node) return nullptr;
+        if (ref->next) ref->next->prev = node;
+        ref->next = node;
+    } else {
+        return nullptr;  // an unknown place inserts nothing
+    }
+    ++list->count;
+    return node;
+}
+
+std::int32_t DListPopFront(ListHeader* list, ItemDeleter deleter) {
+    if (!list || list->count == 0 || !list->first) return -1;
+    DListNode* node = DFirst(list);
+    list->first = node->next;
+    if (node->next)
+        node->next->prev = nullptr;
+    else
+        list->last = nullptr;
+    --list->count;
+    void* item = node->item;
+    delete node;
+    return HandOver(deleter, item);
+}
+
+std::int32_t DListPopBack(ListHeader* list, ItemDeleter deleter) {
+    if (!list || list->count == 0 || !list->first) return -1;
+    DListNode* node = DLast(list);
+    list->last = node->prev;
+    if (node->prev)
+        node->prev->next = nullptr;
+    else
+        list->first = nullptr;
+    --list->count;
+    void* item = node->item;
+    delete node;
+    return HandOver(deleter, item);
+}
+
+std::int32_t DListRemove(ListHeader* list, DListNode* node, ItemDeleter deleter) {
+    if (!list || list->count == 0 || !list->first) return -1;
+    if (node == DFirst(list)) return DListPopFront(list, deleter);
+    if (node == DLast(list)) return DListPopBack(list, deleter);
+    if (!node || !node->prev || !node->next) return -1;  // not an inner node of a list
+    node->prev->next = node->next;
+    node->next->prev = node->prev;
+    --list->count;
+    void* item = node->item;
+    delete node;
+    return HandOver(deleter, item);
+}
+
+std::int32_t DListDestroy(ListHeader* list, int direction, ItemDeleter deleter) {
+    if (!list) return 0;
+    const bool forward = direction == kDestroyForward;
+    DListNode* node = forward ? DFirst(list) : DLast(list);
+    while (node) {
+        DListNode* following = forward ? node->next : node->prev;
+        void* item = node->item;
+        delete node;
+        // Keep the header consistent so a stopped destroy leaves a walkable list.
+        if (forward) {
+            list->first = following;
+            if (following) following->prev = nullptr; else list->last = nullptr;
+        } else {
+            list->last = following;
+            if (following) following->next = nullptr; else list->first = nullptr;
+        }
+        --list->count;
+        if (deleter) {
+            std::int32_t result = deleter(item);
+            if (result != 0) return result;
+        }
+        node = following;
+    }
+    delete list;
+    return 0;
+}

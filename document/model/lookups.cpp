@@ -1,0 +1,138 @@
+#include "document/model/lookups.h"
+
+#include <cstring>
+#include <string>
+#include <string_view>
+
+namespace {
+
+int FoldAscii(unsigned char c) { return (c >= 'A' && c <= 'Z') ? c - 'A' + 'a' : c; }
+
+template <class Match>
+SListNode* FindFirst(const ListHeader* list, Match match) {
+    for (SListNode* n = SFirst(list); n; n = n->next)
+        if (n->item && match(n->item)) return n;
+    return nullptr;
+}
+
+}  // namespace
+
+int CompareNoCase(const char* a, const char* b) {
+    const auto* x = reinterpret_cast<const unsigned char*>(a ? a : "");
+    const auto* y = reinterpret_cast<const unsigned char*>(b ? b : "");
+    for (;; ++x, ++y) {
+        int d = FoldAscii(*x) - FoldAscii(*y);
+        if (d != 0 || *x == 0) return d;
+    }
+}
+
+SListNode* FindWaveformByName(const char* name, const ListHeader* waveforms) {
+    return FindFirst(waveforms, [name](void* item) {
+        return IsWaveformKind(KindOf(item)) && NamesEqual(static_cast<Waveform*>(item)->name, name);
+    });
+}
+
+SListNode* FindCustomRulerByName(const char* name, const ListHeader* waveforms, int alsoAlias) {
+    return FindFirst(waveforms, [name, alsoAlias](void* item) {
+        if (KindOf(item) != kKindCustomRuler) return false;
+        auto* r = static_cast<CustomRuler*>(item);
+        return NamesEqual(r->name, name) || (alsoAlias && NamesEqual(r->alias, name));
+    });
+}
+
+SListNode* FindSeparatorByName(const char* name, const ListHeader* waveforms) {
+    return FindFirst(waveforms, [name](void* item) {
+        return KindOf(item) == kKindSeparator && NamesEqual(static_cast<WaveformSeparator*>(item)->name, name);
+    });
+}
+
+SListNode* FindRelationshipByName(const char* name, const ListHeader* relationships) {
+    return FindFirst(relationships,
+                     [name](void* item) { return NamesEqual(static_cast<Relationship*>(item)->name, name); });
+}
+
+SListNode* FindFlagEventByName(const char* name, const ListHeader* flags) {
+    return FindFirst(flags, [name](void* item) { return NamesEqual(static_cast<FlagEvent*>(item)->name, name); });
+}
+
+SListNode* FindNamedItem(const char* name, const ListHeader* list) {
+    return FindFirst(list, [name](void* item) {
+        switch (KindOf(item)) {
+            case kKindSampleEvent: return NamesEqual(static_cast<SampleEvent*>(item)->name, name);
+            case kKindDrawing: return NamesEqual(static_cast<Drawing*>(item)->name, name);
+            default: return false;
+        }
+    });
+}
+
+DListNode* FindParameterByName(const char* name, const ListHeader* parameters) {
+    for (DListNode* n = DFirst(parameters); n; n = n->next) {
+        auto* p = static_cast<Parameter*>(n->item);
+        if (p && CompareParameterNames(p->name, name) == 0) return n;
+    }
+    return nullptr;
+}
+
+SListNode* FindPreviousNode(const ListHeader* list, const SListNode* node) {
+    if (!node) return nullptr;
+    for (SListNode* n = SFirst(list); n; n = n->next)
+        if (n->next == node) return n;
+    return nullptr;
+}
+
+SListNode* GetPreviousSignalNode(const SListNode* node, const ListHeader* waveforms) {
+    SListNode* prev = FindPreviousNode(waveforms, node);
+    if (!prev || !IsWaveformKind(KindOf(prev->item))) return nullptr;
+    return prev;
+}
+
+SListNode* FindOwnerBusNode(SListNode* node) {
+    for (SListNode* n = node; n; n = n->next) {
+        if (!IsWaveformKind(KindOf(n->item)) || !static_cast<Waveform*>(n->item)->bitRow) return n;
+    }
+    return nullptr;  // a bit row with no bus after it: a damaged list
+}
+
+char* GetObjectNamePtr(void* item) {
+    if (!item) return nullptr;
+    switch (KindOf(item)) {
+        case kKindSeparator: return static_cast<WaveformSeparator*>(item)->name;
+        case kKindCustomRuler: return static_cast<CustomRuler*>(item)->name;
+        default: return static_cast<Waveform*>(item)->name;
+    }
+}
+
+const char* GetObjectNamePtr(const void* item) { return GetObjectNamePtr(const_cast<void*>(item)); }
+
+bool IsRowItemHidden(const void* item) {
+    switch (KindOf(item)) {
+        case kKindSeparator: return static_cast<const WaveformSeparator*>(item)->hidden != 0;
+        case kKindCustomRuler: return static_cast<const CustomRuler*>(item)->hidden != 0;
+        default: return static_cast<const Waveform*>(item)->hidden != 0;
+    }
+}
+
+namespace {
+
+// The name up to its first "(", without the blanks right before it; whole when there is none.
+std::string_view NameStem(const char* name) {
+    std::string_view s = name ? name : "";
+    std::size_t paren = s.find('(');
+    if (paren == std::string_view::npos) return s;
+    std::size_t end = paren;
+    while (end > 0 && s[end - 1] == ' ') --end;
+    return s.substr(0, end);
+}
+
+}  // namespace
+
+char* CopyNameWithoutArgs(const char* name) { return CopyHeapText(std::string(NameStem(name)).c_str()); }
+
+int CompareParameterNames(const char* a, const char* b) {
+    std::string_view x = NameStem(a), y = NameStem(b);
+    for (std::size_t i = 0;; ++i) {
+        int cx = i < x.size() ? FoldAscii(static_cast<unsigned char>(x[i])) : 0;
+        int cy = i < y.size() ? FoldAscii(static_cast<unsigned char>(y[i])) : 0;
+        if (cx != cy || cx == 0) return cx - cy;
+    }
+}

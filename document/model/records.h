@@ -1,0 +1,487 @@
+#pragma once
+// The diagram object records: plain heap records with their allocators and item deleters.
+// The program and the TDML library build and read the same records, so field order and
+// meaning here are shared by both. Records that stand in a mixed or kind-tested list start
+// with a 32-bit kind code (ObjectKind); read it with KindOf.
+//
+// Strings: a name or short text is an inline, always zero-terminated array (copy into it only
+// with CopyName/CopyInlineText, which cut long texts); a longer text is a heap copy owned by the
+// record (CopyHeapText/SetHeapText), none (nullptr) meaning empty.
+//
+// Records are plain malloc blocks: make them only with the allocators below (a copy is an
+// allocator's record assigned from the original, then its heap texts and lists copied anew) and
+// free them only with the deleters.
+//
+// Fields marked "runtime" are not stored in the design file; layout and drawing recompute them.
+#include <cstddef>
+#include <cstdint>
+
+#include "document/model/list.h"
+#include "platform/font_colour.h"
+
+// ---- codes ----
+
+enum ObjectKind : std::int32_t {
+    kKindSignal = 0,
+    kKindClock = 1,
+    kKindBus = 2,
+    kKindCustomRuler = 3,
+    kKindAnnotation = 4,
+    kKindRelationship = 5,
+    kKindSeparator = 6,
+    kKindSampleEvent = 7,
+    kKindFlagEvent = 8,
+    kKindTimeBreak = 9,
+    kKindDrawing = 10,
+};
+
+enum EdgeState : std::int32_t {
+    kStateHigh = 0,
+    kStateLow = 1,
+    kStateHighZ = 2,
+    kStateValid = 3,
+    kStateInvalid = 4,
+    kStateBounce = 5,  // contact bounce
+};
+
+enum RelationshipKind : std::int32_t {
+    kRelDelay = 0,
+    kRelConstraint = 1,
+    kRelGuarantee = 2,
+    kRelMeasure = 3,
+    kRelSetup = 4,
+    kRelHold = 5,
+};
+
+enum LabelType : std::int32_t {
+    kLabelDefault = -1,  // the waveform's (or ruler's) default
+    kLabelBlank = 0,
+    kLabelSkip = 1,
+    kLabelTime = 2,
+    kLabelValue = 3,
+    kLabelSequential = 4,
+    kLabelText = 5,
+    kLabelIncrement = 6,
+    kLabelUncertainty = 7,
+    kLabelMeasure = 8,
+    kLabelName = 9,
+    kLabelComment = 10,
+    kLabelMargin = 11,
+};
+
+enum TimeUnit : std::int32_t {
+    kUnitPs = 0,
+    kUnitNs = 1,
+    kUnitUs = 2,
+    kUnitMs = 3,
+    kUnitS = 4,
+};
+
+// Femtoseconds in one display unit; a code outside 0..4 counts as ns so no caller divides by 0.
+inline double TimeUnitFemtoseconds(std::int32_t unit) {
+    switch (unit) {
+        case kUnitPs: return 1e3;
+        case kUnitNs: return 1e6;
+        case kUnitUs: return 1e9;
+        case kUnitMs: return 1e12;
+        case kUnitS: return 1e15;
+        default: return 1e6;
+    }
+}
+
+constexpr int kNameSize = 80;         // inline names and row references (79 characters + zero)
+constexpr int kEventNumberSize = 10;  // grid start/end event numbers
+
+// The label offset's vertical value at or above this means "default place".
+constexpr double kLabelOffsetDefaultLimit = 999999.0;
+constexpr double kLabelOffsetDefaultY = 1000000.0;
+inline bool IsLabelAtDefaultPlace(double offsetY) { return offsetY >= kLabelOffsetDefaultLimit; }
+
+constexpr double kUncertaintyUnset = -1.0;
+constexpr std::int32_t kAnyEdge = -2;        // annotation edge index: attached to no edge in particular
+constexpr std::int32_t kAutomaticLane = -1;  // fixed lane of relationships and sample events
+
+// The kind code of any record that starts with one.
+inline std::int32_t KindOf(const void* item) { return *static_cast<const std::int32_t*>(item); }
+inline bool IsWaveformKind(std::int32_t kind) { return kind == kKindSignal || kind == kKindClock || kind == kKindBus; }
+
+// ---- records ----
+
+// Signal, clock or bus: one row of the waveform list.
+struct Waveform {
+    std::int32_t kind;          // kKindSignal, kKindClock or kKindBus
+    std::int32_t deletionMark;  // runtime: set while a deletion collects derived clocks
+    char name[kNameSize];
+    std::int32_t locked;  // a clock is never locked after a load
+    std::int32_t hidden;
+    std::int32_t slopedEdges;
+    std::int32_t activeLow;  // name drawn inverted
+    std::int32_t bitRow;     // one bit of the expanded bus that follows it
+    std::int32_t gridShown;
+    std::int32_t dashed;      // default of the edges' dashed flags
+    std::int32_t arrowHeads;  // bit 0 falling, bit 1 rising; -1 when a file does not carry it
+    std::int32_t height;
+    std::int32_t laneCount;     // runtime: relationship lanes given by the layout
+    std::int32_t initialState;  // EdgeState before the first edge (clock: 0 = starts high)
+    std::int32_t labelType;     // LabelType of the edge labels
+    char* labelText;            // heap: the row's "Text/Value" label text
+    double risingMin;           // default uncertainties (a clock's jitter), femtoseconds
+    double risingMax;
+    double fallingMin;
+    double fallingMax;
+    std::int32_t gridLineStyle;
+    Colour gridColour;
+    std::int32_t gridAllEdges;
+    std::int32_t gridEdges;  // bit 0 falling, bit 4 rising
+    std::int32_t gridToEndEvent;
+    char gridStartWaveform[kNameSize];
+    char gridEndWaveform[kNameSize];
+    char gridStartEvent[kEventNumberSize];  // decimal texts
+    char gridEndEvent[kEventNumberSize];
+    std::int32_t gridLineWidth;  // 1..10
+    double clockOffset;          // femtoseconds
+    double clockPeriod;          // femtoseconds
+    std::int32_t dutyCycle;      // percent
+    char sourceClock[kNameSize];  // empty for a base clock
+    double frequencyFactor;       // derived period = source period / factor
+    std::int32_t condensed;       // bus drawn as one row; signals and clocks carry 1
+    std::int32_t bitCount;
+    std::int32_t msb;
+    std::int32_t lsb;
+    std::int32_t radix;     // 0 decimal, 1 hexadecimal, 2 binary, 3 ASCII
+    std::int32_t bitIndex;  // of a bit row; -1 unset
+    char initialValue[kNameSize];
+    ListHeader* edges;           // Edge records in time order; none until the first edge
+    std::int32_t rowPosition;    // runtime: depth of the row's bottom line as last drawn
+    std::int32_t connectionId;   // runtime, TDML export
+    std::int32_t signalId;       // runtime, TDML export
+    std::int32_t firstEdgeId;    // runtime, TDML export
+};
+
+struct CustomRuler {
+    std::int32_t kind;  // kKindCustomRuler
+    std::int32_t height;
+    std::int32_t spanTop;     // depths of the graduation lines, smaller first; rewritten by paint
+    std::int32_t spanBottom;
+    char alias[kNameSize];  // alternative lookup name (not stored)
+    char name[kNameSize];
+    double startTime;
+    double endTime;
+    std::int32_t steps;
+    std::int32_t graduationWidth;
+    std::int32_t barStyle;
+    Colour barColour;
+    char startWaveform[kNameSize];
+    char endWaveform[kNameSize];
+    std::int32_t verticalLineStyle;
+    Colour verticalLineColour;
+    std::int32_t labelPosition;
+    std::int32_t labelType;
+    LogFont font;
+    Colour fontColour;
+    char* labelText;
+    std::int32_t showLabel;
+    std::int32_t hidden;
+    std::int32_t showVerticalLines;
+    std::int32_t locked;
+    ListHeader* graduations;  // RulerGraduation records
+};
+
+struct RulerGraduation {
+    std::int32_t number;  // place in the ruler's list from 0, written by paint (not stored)
+    std::int32_t shown;
+    double time;
+    std::int32_t location;
+    std::int32_t labelType;  // -1: the ruler's default
+    char* text;
+};
+
+struct SeparatorTextBlock {
+    char* text;
+    LogFont font;
+    Colour colour;
+};
+
+struct WaveformSeparator {
+    std::int32_t kind;  // kKindSeparator (51, older 50 or 6 in design files)
+    std::int32_t height;
+    std::int32_t style;
+    std::int32_t hidden;
+    std::int32_t extendToWorkArea;
+    std::int32_t keptInt1;  // carried unchanged
+    std::int32_t keptInt2;
+    char name[kNameSize];
+    std::int32_t connectionId;  // runtime, TDML export
+    SeparatorTextBlock blocks[3];
+};
+
+// One edge of a waveform together with the state that it starts.
+struct Edge {
+    std::int32_t index;  // even 0, 2, 4 ... in list order (not stored)
+    std::int32_t state;  // EdgeState
+    std::int32_t locked;
+    std::int32_t gridMark;
+    std::int32_t dashed;
+    std::int32_t truncatedLabel;  // runtime
+    std::int32_t arrowHead;
+    char* shownLabel;  // runtime heap: the label as last worked out or fitted
+    char* text;        // heap: the edge's value text
+    double duration;   // femtoseconds, length of the state this edge starts (bounce: bounce time)
+    std::int32_t labelType;  // -1: the waveform's default
+    char* valueExpr;         // heap; none when empty
+    double minUncertainty;   // -1.0 unset (bounce: end jitter)
+    double maxUncertainty;   // -1.0 unset (bounce: start jitter)
+    std::int32_t peakCount;     // contact bounce: number of peaks
+    std::int32_t gridPosition;  // contact bounce: 1 grid line at its end, else at its start
+    std::int32_t exportId;      // runtime, TDML library
+};
+
+struct Annotation {
+    std::int32_t kind;  // kKindAnnotation
+    std::int32_t id;    // 1.. unique within the list (not stored; given anew on load)
+    void* editor;       // set while the text is edited in place; then not drawn (not stored)
+    std::int32_t hidden;
+    double x;  // top-left corner of the text: time, femtoseconds
+    double y;  // and depth
+    double boxWidth;   // text block as a time span; recomputed by paint
+    double boxHeight;  // as a depth span
+    std::int32_t keptInt;         // carried unchanged by the property dialog
+    std::int32_t clearedOnApply;  // cleared when the property dialog applies
+    std::int32_t attachMode;      // 0 free, 1 locked, 2 snap
+    std::int32_t snapTarget;      // 0 to edge, 1 to waveform
+    char rowName[kNameSize];
+    std::int32_t edgeIndex;  // transition; kAnyEdge = any
+    std::int32_t drawn;      // not stored; 0 while the mouse moves it
+    std::int32_t useDefaultFont;
+    LogFont font;
+    Colour colour;
+    char* text;  // heap, lines separated by CR LF
+    std::int32_t anchorMode;  // 0 follow the anchor row; 1..5 one-time placement request
+    char anchorRow[kNameSize];      // runtime
+    std::int32_t anchorDistance;    // runtime
+};
+
+struct Relationship {
+    std::int32_t kind;     // kKindRelationship
+    std::int32_t relKind;  // RelationshipKind
+    double leftTime;       // earlier end time; rewritten by paint, stored
+    double laneDepth;      // depth of the arrow's lane; rewritten by paint, stored
+    double span;           // later minus earlier end time (negative when reversed); stored
+    double labelHeight;    // runtime label geometry
+    double labelWidth;     // extent as a time span
+    double labelExtentHeight;
+    double labelTime;      // placed label position
+    double labelDepth;
+    char name[kNameSize];         // unique identifier
+    char displayName[kNameSize];  // shown and edited; empty reads as the identifier
+    char* comment;                // heap; label template of the Comment label type
+    char startRow[kNameSize];
+    std::int32_t startEdge;   // transition number
+    std::int32_t startPoint;  // 0 earliest, 1 latest
+    std::int32_t endPoint;
+    char endRow[kNameSize];
+    std::int32_t fixedLane;  // kAutomaticLane
+    char hostRow[kNameSize];
+    std::int32_t endEdge;
+    std::int32_t visited;  // runtime
+    std::int32_t arrowHeadStyle;
+    std::int32_t lineStyle;
+    std::int32_t hidden;
+    std::int32_t keptInt;  // carried unchanged
+    std::int32_t subscriptEffects;
+    std::int32_t newFlag;  // 1 from the allocator, cleared when the property dialog applies
+    std::int32_t labelPosition;
+    std::int32_t labelType;
+    char* labelText;  // heap, formatted label; stored
+    char* valueExpr;  // heap, parameter name or expression; none when empty
+    LogFont font;
+    Colour colour;
+    std::int32_t keptInts[3];
+    double labelOffsetX;
+    double labelOffsetY;
+};
+
+struct SampleEvent {
+    std::int32_t kind;  // kKindSampleEvent
+    std::int32_t hidden;
+    char name[kNameSize];
+    char displayName[kNameSize];  // empty = the name
+    char triggerRow[kNameSize];
+    std::int32_t edge;
+    char secondRow[kNameSize];
+    double labelWidth;  // runtime label geometry
+    double labelHeight;
+    double labelTime;
+    double labelDepth;
+    std::int32_t fixedLane;  // kAutomaticLane
+    char hostRow[kNameSize];
+    double startOffset;  // femtoseconds
+    double time;         // femtoseconds
+    double laneDepth;    // runtime
+    double boxMin;       // femtoseconds
+    double boxMax;
+    std::int32_t transitionsChoice;
+    std::int32_t arrowHeadStyle;
+    std::int32_t boxShape;
+    std::int32_t labelType;
+    LogFont font;
+    Colour colour;
+    char* labelText;  // heap, stored
+    char* comment;    // heap
+    double labelOffsetX;
+    double labelOffsetY;
+};
+
+struct FlagEvent {
+    std::int32_t kind;         // kKindFlagEvent
+    std::int32_t oldFlagType;  // older files: 0 Wait, 1 Pause, 2 Idle, 3 Stop, 4 Interrupt
+    std::int32_t storedTop;    // depth of the flag's top; 0 = automatic
+    std::int32_t hidden;
+    char flagType[kNameSize];
+    char name[kNameSize];
+    char displayName[kNameSize];  // empty = the name
+    char triggerRow[kNameSize];
+    char hostRow[kNameSize];
+    double startOffset;  // femtoseconds
+    double time;         // femtoseconds
+    double topDepth;     // runtime label geometry
+    double labelWidth;
+    double labelHeight;
+    double labelTime;
+    double labelDepth;
+    std::int32_t typeChoice;
+    std::int32_t tackHeadStyle;
+    std::int32_t labelType;
+    LogFont font;
+    Colour colour;
+    char* labelText;  // heap, stored
+    char* comment;    // heap
+    double labelOffsetX;
+    double labelOffsetY;
+};
+
+struct TimeBreak {
+    std::int32_t kind;  // kKindTimeBreak
+    double time;        // femtoseconds
+    std::int32_t style;  // 0 Curved, 1 Wave, 2 Dotted
+};
+
+enum DrawingKind : std::int32_t {
+    kDrawLine = 0,  // also any value not listed
+    kDrawArrow = 1,
+    kDrawBrace = 2,
+    kDrawBox = 3,
+};
+
+struct Drawing {
+    std::int32_t kind;         // kKindDrawing
+    std::int32_t drawingKind;  // DrawingKind
+    char name[kNameSize];      // "@&-Draw%d"
+    double x1;
+    double y1;
+    double x2;
+    double y2;
+    std::int32_t lineWidth;
+    std::int32_t lineStyle;
+    Colour lineColour;
+    std::int32_t filled;
+    std::int32_t hidden;
+    std::int32_t startArrow;
+    std::int32_t endArrow;
+    std::int32_t braceSide;  // 1 up or left, 0 down or right
+    double labelOffsetX;
+    double labelOffsetY;
+    LogFont font;
+    Colour colour;
+    char* labelText;  // heap
+    double labelWidth;  // runtime label geometry
+    double labelHeight;
+    double labelTime;   // bottom-left corner of the label
+    double labelDepth;
+};
+
+// An item of the doubly linked parameter list.
+struct Parameter {
+    char* name;  // "f" or "f(a, b)"
+    char* expression;
+    char* description;
+    char* unit;
+    std::int32_t tempArgValue;  // runtime
+    std::int32_t valueValid;
+    std::int32_t isCouple;
+    std::int32_t violated;
+    std::int32_t keptInt;
+    std::int32_t recomputeMark;  // runtime
+    double minimum;  // or the value
+    double maximum;
+    std::int32_t ccId;  // runtime, TDML export: 0 = none yet
+    char* ccComment;    // runtime heap text of the TDML export
+};
+
+// Lines of text (warnings and errors) of an import or export; items are heap strings.
+using MessageList = ListHeader;
+
+// The ruler and separator must fit wherever a waveform-list item is expected.
+static_assert(sizeof(CustomRuler) <= sizeof(Waveform));
+static_assert(sizeof(WaveformSeparator) <= sizeof(Waveform));
+
+// ---- allocators: every field initialised; out of memory throws the integer -3 ----
+
+Waveform* NewWaveform();
+CustomRuler* NewCustomRuler();
+RulerGraduation* NewRulerGraduation();
+WaveformSeparator* NewWaveformSeparator();
+Edge* NewEdge(const char* valueExpr, std::int32_t labelType, std::int32_t state, double duration);
+Annotation* NewAnnotation(const ListHeader* annotations, const LogFont& font);
+Relationship* NewRelationship();
+SampleEvent* NewSampleEvent();
+FlagEvent* NewFlagEvent();
+TimeBreak* NewTimeBreak();
+Drawing* NewDrawing();
+Parameter* NewParameter();
+
+// ---- item deleters: free the owned strings and lists, then the record; always 0 ----
+
+std::int32_t FreeWaveformItem(void* item);  // any waveform-list item, by kind
+std::int32_t FreeCustomRuler(void* item);
+std::int32_t FreeRulerGraduation(void* item);
+std::int32_t FreeWaveformSeparator(void* item);
+std::int32_t FreeEdge(void* item);
+std::int32_t FreeAnnotation(void* item);
+std::int32_t FreeRelationship(void* item);
+std::int32_t FreeSampleEvent(void* item);
+std::int32_t FreeFlagEvent(void* item);
+std::int32_t FreeDrawing(void* item);
+std::int32_t FreeTimeBreak(void* item);  // also for other records without owned strings
+std::int32_t FreeParameter(void* item);
+std::int32_t FreeHeapTextItem(void* item);  // items that are heap strings (message and name lists)
+
+// ---- other operations ----
+
+// The smallest id from 1 up that no annotation of the list carries (past 499 when all are taken,
+// so ids never repeat).
+std::int32_t NextFreeAnnotationId(const ListHeader* annotations);
+SListNode* FindAnnotationNodeById(const ListHeader* annotations, std::int32_t id);
+
+// Replaces the edge's value expression with a heap copy of text; empty or none leaves none.
+void SetEdgeExpressionText(Edge* edge, const char* text);
+
+// Appends one line (continuation lines get ten leading blanks; CR becomes a blank).
+void AppendMessageLine(MessageList* list, const char* text, int firstLine);
+// Appends a text of one or more lines, creating the list when the slot is empty.
+void AddMessageText(MessageList** slot, const char* text);
+
+// ---- string helpers for the records ----
+
+// A heap copy of text (none for none); out of memory throws -3. Free with FreeHeapText.
+char* CopyHeapText(const char* text);
+// A heap copy, or none when text is none or empty.
+char* CopyHeapTextOrNone(const char* text);
+void FreeHeapText(char* text);
+// Frees *slot and stores a heap copy of text (none when text is none or empty).
+void SetHeapText(char** slot, const char* text);
+
+// Copies text (none = empty) into dst of the given capacity, cut to capacity - 1 bytes.
+void CopyInlineText(char* dst, std::size_t capacity, const char* text);
+template <std::size_t N>
+void CopyName(char (&dst)[N], const char* text) { CopyInlineText(dst, N, text); }

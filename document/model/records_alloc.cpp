@@ -1,0 +1,138 @@
+// Allocators of the diagram records. Every field starts defined (zero, empty or none) before the
+// record's own defaults are set, so no field holds leftover heap contents.
+#include <cstdlib>
+#include <new>
+#include <type_traits>
+
+#include "document/model/records.h"
+
+namespace {
+
+// Records are plain blocks from malloc so that any deleter (and the other deliverable) can free
+// them with free; value-initialisation makes every field zero and every font plain.
+template <class T>
+T* Allocate() {
+    static_assert(std::is_trivially_destructible_v<T>);
+    void* block = std::calloc(1, sizeof(T));
+    if (!block) throw -3;
+    return new (block) T();
+}
+
+}  // namespace
+
+Waveform* NewWaveform() {
+    auto* w = Allocate<Waveform>();
+    w->kind = kKindSignal;
+    return w;
+}
+
+CustomRuler* NewCustomRuler() {
+    auto* r = Allocate<CustomRuler>();
+    r->kind = kKindCustomRuler;
+    r->graduations = ListCreate();
+    if (!r->graduations) {
+        std::free(r);
+        throw -3;
+    }
+    return r;
+}
+
+RulerGraduation* NewRulerGraduation() {
+    auto* g = Allocate<RulerGraduation>();
+    g->shown = 1;
+    g->location = 2;
+    g->labelType = kLabelDefault;
+    return g;
+}
+
+WaveformSeparator* NewWaveformSeparator() {
+    auto* s = Allocate<WaveformSeparator>();
+    s->kind = kKindSeparator;
+    s->height = 500;
+    return s;
+}
+
+Edge* NewEdge(const char* valueExpr, std::int32_t labelType, std::int32_t state, double duration) {
+    char* expr = CopyHeapTextOrNone(valueExpr);
+    Edge* e = nullptr;
+    try {
+        e = Allocate<Edge>();
+    } catch (...) {
+        FreeHeapText(expr);
+        throw;
+    }
+    e->state = state;
+    e->duration = duration;
+    e->labelType = labelType;
+    e->valueExpr = expr;
+    e->minUncertainty = kUncertaintyUnset;
+    e->maxUncertainty = kUncertaintyUnset;
+    return e;
+}
+
+Annotation* NewAnnotation(const ListHeader* annotations, const LogFont& font) {
+    auto* a = Allocate<Annotation>();
+    a->kind = kKindAnnotation;
+    a->id = NextFreeAnnotationId(annotations);
+    a->font = font;
+    a->drawn = 1;
+    return a;
+}
+
+Relationship* NewRelationship() {
+    auto* r = Allocate<Relationship>();
+    r->kind = kKindRelationship;
+    r->fixedLane = kAutomaticLane;
+    r->newFlag = 1;
+    r->labelOffsetY = kLabelOffsetDefaultY;
+    return r;
+}
+
+SampleEvent* NewSampleEvent() {
+    auto* s = Allocate<SampleEvent>();
+    s->kind = kKindSampleEvent;
+    s->fixedLane = kAutomaticLane;
+    s->labelOffsetY = kLabelOffsetDefaultY;
+    return s;
+}
+
+FlagEvent* NewFlagEvent() {
+    auto* f = Allocate<FlagEvent>();
+    f->kind = kKindFlagEvent;
+    f->labelOffsetY = kLabelOffsetDefaultY;
+    return f;
+}
+
+TimeBreak* NewTimeBreak() {
+    auto* b = Allocate<TimeBreak>();
+    b->kind = kKindTimeBreak;
+    return b;
+}
+
+Drawing* NewDrawing() {
+    auto* d = Allocate<Drawing>();
+    d->kind = kKindDrawing;
+    d->drawingKind = kDrawLine;
+    d->labelOffsetY = kLabelOffsetDefaultY;
+    return d;
+}
+
+Parameter* NewParameter() {
+    auto* p = Allocate<Parameter>();
+    p->valueValid = 1;
+    return p;
+}
+
+std::int32_t NextFreeAnnotationId(const ListHeader* annotations) {
+    // The smallest positive id not taken: with n annotations it is at most n + 1.
+    for (std::int32_t id = 1;; ++id)
+        if (!FindAnnotationNodeById(annotations, id)) return id;
+}
+
+SListNode* FindAnnotationNodeById(const ListHeader* annotations, std::int32_t id) {
+    for (SListNode* n = SFirst(annotations); n; n = n->next)
+        if (static_cast<const Annotation*>(n->item)->id == id) return n;
+    return nullptr;
+}
+
+void SetEdgeExpressionText(Edge* edge, const char* text) { SetHeapText(&edge->valueExpr, text); }
