@@ -1,0 +1,675 @@
+// Reading the design file: every record reader with its chain of older layouts, the settings
+// blocks and the top-level sequence. Nothing read from the file can make a reader write past a
+// field, allocate more than the file's own size warrants, or build a record of an unknown kind.
+#include <cstdio>
+#include <cstring>
+#include <new>
+
+#include "document/design_file.h"
+#include "document/model/lookups.h"
+
+using namespace design_tag;
+
+namespace {
+
+std::int32_t ReadInt(BinaryReader& in) { return in.ReadInt32(); }
+Colour ReadColour(BinaryReader& in) { return in.ReadUInt32(); }
+void ReadPair(BinaryReader& in, double* x, double* y) { in.ReadValuePair(x, y); }
+template <std::size_t N>
+void ReadInline(BinaryReader& in, char (&field)[N]) { ReadStringBuf(in, field, N); }
+
+[[noreturn]] void BadTag() { throw kDesignBadTag; }
+
+// Appends to a singly linked list created on first use; an allocation failure is -3.
+void AppendItem(ListHeader*& list, void* item, std::int32_t (*deleter)(void*)) {
+    if (!list) list = ListCreate();
+    if (!list || !ListAppend(list, item)) {
+        deleter(item);
+        throw kDesignNoMemory;
+    }
+}
+
+void ReadSignalItem(Waveform* w, BinaryReader& in) {
+    ReadInline(in, w->name);
+    w->locked = ReadInt(in);
+    w->hidden = ReadInt(in);
+    w->slopedEdges = ReadInt(in);
+    w->activeLow = ReadInt(in);
+    w->bitRow = ReadInt(in);
+    w->dashed = ReadInt(in);
+    w->height = ReadInt(in);
+    w->initialState = ReadInt(in);
+    w->labelType = ReadInt(in);
+    w->labelText = ReadStringDup(in);
+    w->risingMin = in.ReadDouble();
+    w->risingMax = in.ReadDouble();
+    w->fallingMin = in.ReadDouble();
+    w->fallingMax = in.ReadDouble();
+    w->clockOffset = in.ReadDouble();
+    w->clockPeriod = in.ReadDouble();
+    w->dutyCycle = ReadInt(in);
+    w->gridLineStyle = ReadInt(in);
+    w->gridColour = ReadColour(in);
+    w->gridAllEdges = ReadInt(in);
+    w->gridEdges = ReadInt(in);
+    w->gridToEndEvent = ReadInt(in);
+    ReadInline(in, w->gridStartWaveform);
+    ReadInline(in, w->gridEndWaveform);
+    ReadInline(in, w->gridStartEvent);
+    ReadInline(in, w->gridEndEvent);
+    w->gridLineWidth = ReadInt(in);
+    w->condensed = ReadInt(in);
+    w->bitCount = ReadInt(in);
+    w->msb = ReadInt(in);
+    w->lsb = ReadInt(in);
+    w->radix = ReadInt(in);
+    ReadInline(in, w->initialValue);
+    w->gridShown = ReadInt(in);
+    ReadInline(in, w->sourceClock);
+    w->frequencyFactor = in.ReadDouble();
+    if (w->kind == kKindClock) w->locked = 0;
+
+    w->bitIndex = -1;
+    w->arrowHeads = -1;
+    std::uint8_t tag = in.ReadByte();
+    if (tag == kExt4) {
+        w->bitIndex = ReadInt(in);
+        tag = in.ReadByte();
+    }
+    if (tag == kExt5) {
+        w->arrowHeads = ReadInt(in);
+        tag = in.ReadByte();
+    }
+    if (tag != kSubList) BadTag();
+    tag = in.ReadByte();
+    std::int32_t index = 0;
+    while (tag != kEnd) {
+        if (tag != kEdge) BadTag();
+        Edge* e = NewEdge(nullptr, kLabelDefault, kStateLow, 0.0);
+        AppendItem(w->edges, e, FreeEdge);
+        ReadDesignEdge(e, in);
+        e->index = index;
+        index += 2;
+        tag = in.ReadByte();
+        if (tag == kExt4) {
+            FreeHeapText(e->text);
+            e->text = ReadStringDup(in);
+            tag = in.ReadByte();
+        }
+        if (tag == kExt5) {
+            e->arrowHead = ReadInt(in);
+            tag = in.ReadByte();
+        }
+    }
+}
+
+void ReadRulerItem(CustomRuler* r, BinaryReader& in) {
+    r->height = ReadInt(in);
+    r->spanTop = ReadInt(in);
+    r->spanBottom = ReadInt(in);
+    ReadInline(in, r->name);
+    r->startTime = in.ReadDouble();
+    r->endTime = in.ReadDouble();
+    r->steps = ReadInt(in);
+    r->graduationWidth = ReadInt(in);
+    r->barStyle = ReadInt(in);
+    r->barColour = ReadColour(in);
+    ReadInline(in, r->startWaveform);
+    ReadInline(in, r->endWaveform);
+    r->verticalLineStyle = ReadInt(in);
+    r->verticalLineColour = ReadColour(in);
+    r->labelPosition = ReadInt(in);
+    r->labelType = ReadInt(in);
+    r->font = in.ReadFont();
+    r->fontColour = ReadColour(in);
+    r->labelText = ReadStringDup(in);
+    r->showLabel = ReadInt(in);
+    r->hidden = ReadInt(in);
+    r->showVerticalLines = ReadInt(in);
+    r->locked = ReadInt(in);
+    if (in.ReadByte() != kSubList) BadTag();
+    // A ruler read with no graduation has no list.
+    if (r->graduations && r->graduations->count == 0) {
+        ListDestroy(r->graduations, nullptr);
+        r->graduations = nullptr;
+    }
+    for (std::uint8_t tag = in.ReadByte(); tag != kEnd; tag = in.ReadByte()) {
+        if (tag != kGraduation) BadTag();
+        RulerGraduation* g = NewRulerGraduation();
+        AppendItem(r->graduations, g, FreeRulerGraduation);
+        ReadDesignGraduation(g, in);
+    }
+}
+
+void ReadSeparatorItem(WaveformSeparator* s, std::int32_t code, BinaryReader& in) {
+    s->height = ReadInt(in);
+    s->style = ReadInt(in);
+    ReadInline(in, s->name);
+    if (code == kKindSeparator) return;
+    s->extendToWorkArea = ReadInt(in);
+    s->keptInt1 = ReadInt(in);
+    s->keptInt2 = ReadInt(in);
+    if (code == kFileSeparatorKindV2) return;
+    for (SeparatorTextBlock& b : s->blocks) {
+        b.text = ReadStringDup(in);
+        b.font = in.ReadFont();
+        b.colour = ReadColour(in);
+    }
+}
+
+int NormalisePoint(std::int32_t v) { return (v == 0 || v == 1) ? v : 1; }
+
+}  // namespace
+
+// ---- primitives ----
+
+void ReadStringBuf(BinaryReader& in, char* field, std::size_t capacity) {
+    std::size_t n = 0;
+    for (std::uint8_t c = in.ReadByte(); c != 0; c = in.ReadByte())
+        if (n + 1 < capacity) field[n++] = static_cast<char>(c);
+    if (capacity > 0) field[n] = '\0';
+}
+
+std::string ReadCString(BinaryReader& in) {
+    std::string text = in.ReadString();
+    if (text.size() > kMaxHeapStringLength) throw kDesignBadTag;
+    return text;
+}
+
+char* ReadStringDup(BinaryReader& in) {
+    std::string text = ReadCString(in);
+    if (text.empty()) return nullptr;
+    return CopyHeapText(text.c_str());
+}
+
+// ---- records ----
+
+void ReadDesignEdge(Edge* e, BinaryReader& in) {
+    e->state = ReadInt(in);
+    e->locked = ReadInt(in);
+    e->gridMark = ReadInt(in);
+    e->dashed = ReadInt(in);
+    e->duration = in.ReadDouble();
+    e->labelType = ReadInt(in);
+    FreeHeapText(e->valueExpr);
+    e->valueExpr = nullptr;
+    e->valueExpr = ReadStringDup(in);
+    e->minUncertainty = in.ReadDouble();
+    e->maxUncertainty = in.ReadDouble();
+    e->peakCount = ReadInt(in);
+    e->gridPosition = ReadInt(in);
+}
+
+void ReadDesignGraduation(RulerGraduation* g, BinaryReader& in) {
+    g->shown = ReadInt(in);
+    g->time = in.ReadDouble();
+    g->location = ReadInt(in);
+    g->labelType = ReadInt(in);
+    g->text = ReadStringDup(in);
+}
+
+void* ReadDesignWaveformItem(BinaryReader& in) {
+    std::int32_t code = ReadInt(in);
+    switch (code) {
+        case kKindSignal:
+        case kKindClock:
+        case kKindBus: {
+            Waveform* w = NewWaveform();
+            w->kind = code;
+            try {
+                ReadSignalItem(w, in);
+            } catch (...) {
+                FreeWaveformItem(w);
+                throw;
+            }
+            return w;
+        }
+        case kKindCustomRuler: {
+            CustomRuler* r = NewCustomRuler();
+            try {
+                ReadRulerItem(r, in);
+            } catch (...) {
+                FreeCustomRuler(r);
+                throw;
+            }
+            return r;
+        }
+        case kKindSeparator:
+        case kFileSeparatorKindV2:
+        case kFileSeparatorKind: {
+            WaveformSeparator* s = NewWaveformSeparator();
+            try {
+                ReadSeparatorItem(s, code, in);
+            } catch (...) {
+                FreeWaveformSeparator(s);
+                throw;
+            }
+            return s;
+        }
+        default:
+            // A row whose kind names another object would be taken for it everywhere.
+            throw kDesignBadTag;
+    }
+}
+
+void ReadDesignAnnotationV1(Annotation* a, BinaryReader& in) {
+    a->hidden = ReadInt(in);
+    ReadPair(in, &a->x, &a->y);
+    a->boxWidth = in.ReadDouble();
+    a->boxHeight = in.ReadDouble();
+    a->keptInt = ReadInt(in);
+    a->clearedOnApply = ReadInt(in);
+    a->attachMode = ReadInt(in);
+    a->snapTarget = ReadInt(in);
+    ReadInline(in, a->rowName);
+    a->edgeIndex = ReadInt(in);
+    a->useDefaultFont = ReadInt(in);
+    a->font = in.ReadFont();
+    a->colour = ReadColour(in);
+    a->text = ReadStringDup(in);
+    a->anchorMode = 0;
+}
+
+void ReadDesignAnnotation(Annotation* a, BinaryReader& in) {
+    ReadDesignAnnotationV1(a, in);
+    a->anchorMode = ReadInt(in);
+}
+
+void ReadDesignRelationshipV1(Relationship* r, BinaryReader& in) {
+    r->relKind = ReadInt(in);
+    ReadPair(in, &r->leftTime, &r->laneDepth);
+    r->fixedLane = ReadInt(in);
+    r->span = in.ReadDouble();
+    ReadInline(in, r->name);
+    r->comment = ReadStringDup(in);
+    ReadInline(in, r->startRow);
+    r->startEdge = ReadInt(in);
+    r->startPoint = NormalisePoint(ReadInt(in));
+    ReadInline(in, r->endRow);
+    r->endEdge = ReadInt(in);
+    r->endPoint = NormalisePoint(ReadInt(in));
+    r->arrowHeadStyle = ReadInt(in);
+    r->hidden = ReadInt(in);
+    r->keptInt = ReadInt(in);
+    r->subscriptEffects = ReadInt(in);
+    r->labelPosition = ReadInt(in);
+    r->labelType = ReadInt(in);
+    r->colour = ReadColour(in);
+    r->font = in.ReadFont();
+    r->labelText = ReadStringDup(in);
+    r->valueExpr = ReadStringDup(in);
+    r->lineStyle = ReadInt(in);
+    CopyName(r->displayName, r->name);
+}
+
+void ReadDesignRelationshipV2(Relationship* r, BinaryReader& in) {
+    ReadDesignRelationshipV1(r, in);
+    ReadInline(in, r->displayName);
+    ReadInline(in, r->hostRow);
+}
+
+void ReadDesignRelationshipV3(Relationship* r, BinaryReader& in) {
+    ReadDesignRelationshipV2(r, in);
+    r->newFlag = ReadInt(in);
+    for (std::int32_t& v : r->keptInts) v = ReadInt(in);
+}
+
+void ReadDesignRelationship(Relationship* r, BinaryReader& in) {
+    ReadDesignRelationshipV3(r, in);
+    ReadPair(in, &r->labelOffsetX, &r->labelOffsetY);
+}
+
+void ReadDesignTimeBreak(TimeBreak* b, BinaryReader& in) {
+    b->time = in.ReadDouble();
+    b->style = ReadInt(in);
+}
+
+void ReadDesignSampleEventV1(SampleEvent* s, BinaryReader& in) {
+    s->hidden = ReadInt(in);
+    s->fixedLane = ReadInt(in);
+    ReadInline(in, s->name);
+    ReadInline(in, s->triggerRow);
+    s->edge = ReadInt(in);
+    ReadInline(in, s->secondRow);
+    s->startOffset = in.ReadDouble();
+    s->time = in.ReadDouble();
+    s->boxMin = in.ReadDouble();
+    s->boxMax = in.ReadDouble();
+    s->transitionsChoice = ReadInt(in);
+    s->arrowHeadStyle = ReadInt(in);
+    s->boxShape = ReadInt(in);
+    s->labelType = ReadInt(in);
+    s->font = in.ReadFont();
+    s->colour = ReadColour(in);
+    s->labelText = ReadStringDup(in);
+    s->comment = ReadStringDup(in);
+    CopyName(s->displayName, s->name);
+    s->hostRow[0] = '\0';
+}
+
+void ReadDesignSampleEventV2(SampleEvent* s, BinaryReader& in) {
+    ReadDesignSampleEventV1(s, in);
+    ReadInline(in, s->hostRow);
+}
+
+void ReadDesignSampleEventV3(SampleEvent* s, BinaryReader& in) {
+    ReadDesignSampleEventV2(s, in);
+    ReadInline(in, s->displayName);
+}
+
+void ReadDesignSampleEvent(SampleEvent* s, BinaryReader& in) {
+    ReadDesignSampleEventV3(s, in);
+    ReadPair(in, &s->labelOffsetX, &s->labelOffsetY);
+}
+
+namespace {
+void ReadFlagCommon(FlagEvent* f, BinaryReader& in) {
+    f->oldFlagType = ReadInt(in);
+    f->storedTop = ReadInt(in);
+    f->hidden = ReadInt(in);
+    ReadInline(in, f->name);
+    ReadInline(in, f->triggerRow);
+    ReadInline(in, f->hostRow);
+    f->startOffset = in.ReadDouble();
+    f->time = in.ReadDouble();
+    f->typeChoice = ReadInt(in);
+    f->tackHeadStyle = ReadInt(in);
+    f->labelType = ReadInt(in);
+    f->font = in.ReadFont();
+    f->colour = ReadColour(in);
+    f->labelText = ReadStringDup(in);
+    f->comment = ReadStringDup(in);
+}
+
+void DefaultFlagDisplayName(FlagEvent* f) {
+    if (f->displayName[0] == '\0') CopyName(f->displayName, f->name);
+}
+}  // namespace
+
+int ReadDesignFlagEventV1(FlagEvent* f, BinaryReader& in) {
+    ReadFlagCommon(f, in);
+    static const char* const kTypes[] = {"Wait", "Pause", "Idle", "Stop", "Interrupt"};
+    std::int32_t code = f->oldFlagType;
+    CopyName(f->flagType, (code >= 1 && code <= 4) ? kTypes[code] : kTypes[0]);
+    DefaultFlagDisplayName(f);
+    std::uint8_t next = in.ReadByte();
+    if (next != kFlagType) return next;
+    ReadDesignFlagKindName(f, in);
+    return -1;
+}
+
+void ReadDesignFlagKindName(FlagEvent* f, BinaryReader& in) { ReadInline(in, f->flagType); }
+
+void ReadDesignFlagEventV2(FlagEvent* f, BinaryReader& in) {
+    ReadFlagCommon(f, in);
+    in.ReadByte();  // the 0xE6 mark, whatever its value
+    ReadDesignFlagKindName(f, in);
+    ReadInline(in, f->displayName);
+    DefaultFlagDisplayName(f);
+}
+
+void ReadDesignFlagEvent(FlagEvent* f, BinaryReader& in) {
+    ReadDesignFlagEventV2(f, in);
+    ReadPair(in, &f->labelOffsetX, &f->labelOffsetY);
+}
+
+void ReadDesignDrawing(Drawing* d, BinaryReader& in) {
+    d->drawingKind = ReadInt(in);
+    ReadInline(in, d->name);
+    ReadPair(in, &d->x1, &d->y1);
+    ReadPair(in, &d->x2, &d->y2);
+    d->lineWidth = ReadInt(in);
+    d->lineStyle = ReadInt(in);
+    d->lineColour = ReadColour(in);
+    d->filled = ReadInt(in);
+    d->hidden = ReadInt(in);
+    d->startArrow = ReadInt(in);
+    d->endArrow = ReadInt(in);
+    d->braceSide = ReadInt(in);
+    ReadPair(in, &d->labelOffsetX, &d->labelOffsetY);
+    d->font = in.ReadFont();
+    d->colour = ReadColour(in);
+    d->labelText = ReadStringDup(in);
+}
+
+void ReadDesignParameter(Parameter* p, BinaryReader& in) {
+    p->name = ReadStringDup(in);
+    p->expression = ReadStringDup(in);
+    p->description = ReadStringDup(in);
+    p->unit = ReadStringDup(in);
+    p->minimum = in.ReadDouble();
+    p->maximum = in.ReadDouble();
+    p->isCouple = ReadInt(in);
+    p->valueValid = ReadInt(in);
+}
+
+// ---- settings ----
+
+void ReadDiagramSettingsHead(DiagramSettings& s, BinaryReader& in) {
+    if (in.ReadByte() != kSettingsHead) BadTag();
+    s.zoom = in.ReadDouble();
+    s.displayUnit = ReadInt(in);
+    s.nameColumnWidth = ReadInt(in);
+    ReadInline(in, s.markedWaveform);
+    s.endOfDiagram = in.ReadDouble();
+    s.subscriptFirstChar = ReadInt(in);
+    s.subscriptOffset = ReadInt(in);
+    s.subscriptPercent = ReadInt(in);
+    s.undefinedHatch = ReadInt(in);
+    s.uncertaintyHatch = ReadInt(in);
+}
+
+void ReadDiagramSettingsE1(DiagramSettings& s, BinaryReader& in) {
+    s.firstInt = ReadInt(in);
+    s.printFontRatio = ReadInt(in);
+    s.marginTop = ReadInt(in);
+    s.marginBottom = ReadInt(in);
+    s.marginLeft = ReadInt(in);
+    s.marginRight = ReadInt(in);
+    for (std::string& t : s.headerFooterText) t = ReadCString(in);
+    for (LogFont& f : s.headerFooterFont) f = in.ReadFont();
+    for (int i = kPropTitle; i <= kPropRevision; ++i) s.properties[i] = ReadCString(in);
+}
+
+void ReadDiagramSettingsE2(DiagramSettings& s, BinaryReader& in) {
+    for (Colour& c : s.headerFooterColour) c = ReadColour(in);
+}
+
+void ReadDiagramSettingsE3(DiagramSettings& s, BinaryReader& in) {
+    s.breakStyle = ReadInt(in);
+    s.gridWidth = ReadInt(in);
+    s.gridType = ReadInt(in);
+    s.uncertaintyColour = ReadColour(in);
+    s.invalidColour = ReadColour(in);
+}
+
+void ReadDiagramSettingsE5(DiagramSettings& s, BinaryReader& in) {
+    for (std::int32_t& w : s.paramColumnWidths) w = ReadInt(in);
+}
+
+void ReadDiagramSettingsE4(DiagramSettings& s, BinaryReader& in) {
+    s.day = ReadInt(in);
+    s.month = ReadInt(in);
+    s.year = ReadInt(in);
+    for (int i = kPropDocNumber; i < kPropertyCount; ++i) s.properties[i] = ReadCString(in);
+    for (std::int32_t& v : s.fileInts) v = ReadInt(in);
+}
+
+void ReadClipboardOptions(ClipboardOptions& c, BinaryReader& in) {
+    c.fromWaveform = ReadCString(in);
+    c.toWaveform = ReadCString(in);
+    c.timeFrom = ReadInt(in);
+    c.timeTo = ReadInt(in);
+    c.whatAnnotation = ReadInt(in);
+    c.whatCustomRuler = ReadInt(in);
+    c.whatDelay = ReadInt(in);
+    c.whatEnd = ReadInt(in);
+    c.whatName = ReadInt(in);
+    c.whatRef = ReadInt(in);
+    c.whatRuler = ReadInt(in);
+    c.whatSeparator = ReadInt(in);
+    c.monochrome = ReadInt(in);
+    c.sizeX = ReadInt(in);
+    c.sizeY = ReadInt(in);
+}
+
+// ---- names ----
+
+int NameInFilterList(const char* name, const ListHeader* names) {
+    if (!name) return 0;
+    for (const char* n : SItems<const char>(names))
+        if (n && NamesEqual(n, name)) return 1;
+    return 0;
+}
+
+void FreeDesignLists(DesignLists& l) {
+    if (l.parameters) DListDestroy(l.parameters, kDestroyForward, FreeParameter);
+    if (l.waveforms) ListDestroy(l.waveforms, FreeWaveformItem);
+    if (l.relationships) ListDestroy(l.relationships, FreeRelationship);
+    if (l.annotations) ListDestroy(l.annotations, FreeAnnotation);
+    if (l.timeBreaks) ListDestroy(l.timeBreaks, FreeTimeBreak);
+    if (l.sampleEvents) ListDestroy(l.sampleEvents, FreeSampleEvent);
+    if (l.drawings) ListDestroy(l.drawings, FreeDrawing);
+    if (l.flagEvents) ListDestroy(l.flagEvents, FreeFlagEvent);
+    l = DesignLists{};
+}
+
+// ---- the whole file ----
+
+DesignReadResult ReadDesign(BinaryReader& in, DiagramSettings& s, ClipboardOptions& clip, DesignLists& lists,
+                            const LogFont& annotationFont) {
+    DesignReadResult result;
+    if (in.ReadByte() != kStart) BadTag();
+    ReadCString(in);  // the producer text is not used
+    ReadDiagramSettingsHead(s, in);
+
+    std::uint8_t tag = in.ReadByte();
+    if (tag == kExt1) {
+        ReadDiagramSettingsE1(s, in);
+        tag = in.ReadByte();
+        for (Colour& c : s.headerFooterColour) c = 0;
+        if (tag == kExt2) {
+            ReadDiagramSettingsE2(s, in);
+            tag = in.ReadByte();
+            if (tag == kExt3) {
+                ReadDiagramSettingsE3(s, in);
+                tag = in.ReadByte();
+                const std::int32_t defaults[4] = {80, 250, 90, 400};
+                std::memcpy(s.paramColumnWidths, defaults, sizeof defaults);
+                if (tag == kExt5) {
+                    ReadDiagramSettingsE5(s, in);
+                    tag = in.ReadByte();
+                    if (tag == kExt4) {
+                        ReadDiagramSettingsE4(s, in);
+                        tag = in.ReadByte();
+                    }
+                }
+            }
+        }
+    }
+    if (tag == kClipboard) {
+        ReadClipboardOptions(clip, in);
+        result.hadClipboardOptions = true;
+        tag = in.ReadByte();
+    }
+    if (tag == kParameters) {
+        for (tag = in.ReadByte(); tag != kEnd; tag = in.ReadByte()) {
+            if (tag != kParameter) BadTag();
+            Parameter* p = NewParameter();
+            if (!lists.parameters) lists.parameters = ListCreate();
+            if (!lists.parameters || !DListAppend(lists.parameters, p)) {
+                FreeParameter(p);
+                throw kDesignNoMemory;
+            }
+            ReadDesignParameter(p, in);
+        }
+        tag = in.ReadByte();
+    }
+
+    if (tag != kRows) BadTag();
+    if (!lists.waveforms) lists.waveforms = ListCreate();
+    if (!lists.waveforms) throw kDesignNoMemory;
+    for (tag = in.ReadByte(); tag != kEnd; tag = in.ReadByte()) {
+        if (tag != kRow) BadTag();
+        AppendItem(lists.waveforms, ReadDesignWaveformItem(in), FreeWaveformItem);
+    }
+
+    if (in.ReadByte() != kRelationships) BadTag();
+    for (tag = in.ReadByte(); tag != kEnd; tag = in.ReadByte()) {
+        if (tag != kRelationshipV1 && tag != kRelationshipV2 && tag != kRelationshipV3 && tag != kRelationship)
+            BadTag();
+        Relationship* r = NewRelationship();
+        AppendItem(lists.relationships, r, FreeRelationship);
+        switch (tag) {
+            case kRelationshipV1: ReadDesignRelationshipV1(r, in); break;
+            case kRelationshipV2: ReadDesignRelationshipV2(r, in); break;
+            case kRelationshipV3: ReadDesignRelationshipV3(r, in); break;
+            default: ReadDesignRelationship(r, in); break;
+        }
+    }
+
+    if (in.ReadByte() != kAnnotations) BadTag();
+    for (tag = in.ReadByte(); tag != kEnd; tag = in.ReadByte()) {
+        if (tag != kAnnotationV1 && tag != kAnnotation) BadTag();
+        Annotation* a = NewAnnotation(lists.annotations, annotationFont);
+        AppendItem(lists.annotations, a, FreeAnnotation);
+        if (tag == kAnnotationV1)
+            ReadDesignAnnotationV1(a, in);
+        else
+            ReadDesignAnnotation(a, in);
+    }
+
+    if (in.ReadByte() != kTimeBreaks) BadTag();
+    for (tag = in.ReadByte(); tag != kEnd; tag = in.ReadByte()) {
+        if (tag != kTimeBreak) BadTag();
+        TimeBreak* b = NewTimeBreak();
+        AppendItem(lists.timeBreaks, b, FreeTimeBreak);
+        ReadDesignTimeBreak(b, in);
+    }
+
+    if (in.ReadByte() != kSampleEvents) BadTag();
+    for (tag = in.ReadByte(); tag != kEnd; tag = in.ReadByte()) {
+        if (tag != kSampleEventV1 && tag != kSampleEventV2 && tag != kSampleEventV3 && tag != kSampleEvent) BadTag();
+        SampleEvent* e = NewSampleEvent();
+        AppendItem(lists.sampleEvents, e, FreeSampleEvent);
+        switch (tag) {
+            case kSampleEventV1: ReadDesignSampleEventV1(e, in); break;
+            case kSampleEventV2: ReadDesignSampleEventV2(e, in); break;
+            case kSampleEventV3: ReadDesignSampleEventV3(e, in); break;
+            default: ReadDesignSampleEvent(e, in); break;
+        }
+    }
+
+    tag = in.ReadByte();
+    if (tag == kDrawings) {
+        for (tag = in.ReadByte(); tag != kEnd; tag = in.ReadByte()) {
+            if (tag != kDrawing) BadTag();
+            Drawing* d = NewDrawing();
+            AppendItem(lists.drawings, d, FreeDrawing);
+            ReadDesignDrawing(d, in);
+        }
+        // An empty block still marks the drawing list as present.
+        if (!lists.drawings) lists.drawings = ListCreate();
+        if (!lists.drawings) throw kDesignNoMemory;
+        tag = in.ReadByte();
+    }
+
+    if (tag != kFlagEvents) BadTag();
+    tag = in.ReadByte();
+    while (tag != kEnd) {
+        if (tag != kFlagEventV1 && tag != kFlagEventV2 && tag != kFlagEvent) BadTag();
+        FlagEvent* f = NewFlagEvent();
+        AppendItem(lists.flagEvents, f, FreeFlagEvent);
+        if (tag == kFlagEventV1) {
+            int next = ReadDesignFlagEventV1(f, in);
+            tag = next >= 0 ? static_cast<std::uint8_t>(next) : in.ReadByte();
+            continue;
+        }
+        if (tag == kFlagEventV2)
+            ReadDesignFlagEventV2(f, in);
+        else
+            ReadDesignFlagEvent(f, in);
+        tag = in.ReadByte();
+    }
+    return result;
+}

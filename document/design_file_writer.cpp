@@ -1,0 +1,425 @@
+// Writing the design file: every record field by field, in the file's own field order.
+#include <cstdio>
+#include <cstring>
+
+#include "document/design_file.h"
+#include "document/model/lookups.h"
+#include "platform/number_format.h"
+
+using namespace design_tag;
+
+namespace {
+
+void WriteInt(BinaryWriter& out, std::int32_t v) { out.WriteInt32(v); }
+void WriteColour(BinaryWriter& out, Colour c) { out.WriteUInt32(c); }
+void WritePair(BinaryWriter& out, double x, double y) { out.WriteValuePair(x, y); }
+// An inline field is written from its array, never past its capacity.
+template <std::size_t N>
+void WriteInline(BinaryWriter& out, const char (&field)[N]) {
+    std::size_t n = strnlen(field, N - 1);
+    out.WriteBytes(field, n);
+    out.WriteByte(0);
+}
+
+void WriteSignalItem(const Waveform* w, BinaryWriter& out) {
+    WriteInline(out, w->name);
+    WriteInt(out, w->locked);
+    WriteInt(out, w->hidden);
+    WriteInt(out, w->slopedEdges);
+    WriteInt(out, w->activeLow);
+    WriteInt(out, w->bitRow);
+    WriteInt(out, w->dashed);
+    WriteInt(out, w->height);
+    WriteInt(out, w->initialState);
+    WriteInt(out, w->labelType);
+    WriteStringOrEmpty(out, w->labelText);
+    out.WriteDouble(w->risingMin);
+    out.WriteDouble(w->risingMax);
+    out.WriteDouble(w->fallingMin);
+    out.WriteDouble(w->fallingMax);
+    out.WriteDouble(w->clockOffset);
+    out.WriteDouble(w->clockPeriod);
+    WriteInt(out, w->dutyCycle);
+    WriteInt(out, w->gridLineStyle);
+    WriteColour(out, w->gridColour);
+    WriteInt(out, w->gridAllEdges);
+    WriteInt(out, w->gridEdges);
+    WriteInt(out, w->gridToEndEvent);
+    WriteInline(out, w->gridStartWaveform);
+    WriteInline(out, w->gridEndWaveform);
+    WriteInline(out, w->gridStartEvent);
+    WriteInline(out, w->gridEndEvent);
+    WriteInt(out, w->gridLineWidth);
+    WriteInt(out, w->condensed);
+    WriteInt(out, w->bitCount);
+    WriteInt(out, w->msb);
+    WriteInt(out, w->lsb);
+    WriteInt(out, w->radix);
+    WriteInline(out, w->initialValue);
+    WriteInt(out, w->gridShown);
+    WriteInline(out, w->sourceClock);
+    out.WriteDouble(w->frequencyFactor);
+    out.WriteByte(kExt4);
+    WriteInt(out, w->bitIndex);
+    out.WriteByte(kExt5);
+    WriteInt(out, w->arrowHeads);
+    out.WriteByte(kSubList);
+    for (const Edge* e : SItems<Edge>(w->edges)) WriteDesignEdge(e, out);
+    out.WriteByte(kEnd);
+}
+
+void WriteRulerItem(const CustomRuler* r, BinaryWriter& out) {
+    WriteInt(out, r->height);
+    WriteInt(out, r->spanTop);
+    WriteInt(out, r->spanBottom);
+    WriteInline(out, r->name);
+    out.WriteDouble(r->startTime);
+    out.WriteDouble(r->endTime);
+    WriteInt(out, r->steps);
+    WriteInt(out, r->graduationWidth);
+    WriteInt(out, r->barStyle);
+    WriteColour(out, r->barColour);
+    WriteInline(out, r->startWaveform);
+    WriteInline(out, r->endWaveform);
+    WriteInt(out, r->verticalLineStyle);
+    WriteColour(out, r->verticalLineColour);
+    WriteInt(out, r->labelPosition);
+    WriteInt(out, r->labelType);
+    out.WriteFont(r->font);
+    WriteColour(out, r->fontColour);
+    WriteStringOrEmpty(out, r->labelText);
+    WriteInt(out, r->showLabel);
+    WriteInt(out, r->hidden);
+    WriteInt(out, r->showVerticalLines);
+    WriteInt(out, r->locked);
+    out.WriteByte(kSubList);
+    for (const RulerGraduation* g : SItems<RulerGraduation>(r->graduations)) WriteDesignGraduation(g, out);
+    out.WriteByte(kEnd);
+}
+
+void WriteSeparatorItem(const WaveformSeparator* s, BinaryWriter& out) {
+    WriteInt(out, s->height);
+    WriteInt(out, s->style);
+    WriteInline(out, s->name);
+    WriteInt(out, s->extendToWorkArea);
+    WriteInt(out, s->keptInt1);
+    WriteInt(out, s->keptInt2);
+    for (const SeparatorTextBlock& b : s->blocks) {
+        WriteStringOrEmpty(out, b.text);
+        out.WriteFont(b.font);
+        WriteColour(out, b.colour);
+    }
+}
+
+}  // namespace
+
+void WriteStringOrEmpty(BinaryWriter& out, const char* text) { out.WriteString(text); }
+
+void WriteDesignEdge(const Edge* e, BinaryWriter& out) {
+    out.WriteByte(kEdge);
+    WriteInt(out, e->state);
+    WriteInt(out, e->locked);
+    WriteInt(out, e->gridMark);
+    WriteInt(out, e->dashed);
+    out.WriteDouble(e->duration);
+    WriteInt(out, e->labelType);
+    WriteStringOrEmpty(out, e->valueExpr);
+    out.WriteDouble(e->minUncertainty);
+    out.WriteDouble(e->maxUncertainty);
+    WriteInt(out, e->peakCount);
+    WriteInt(out, e->gridPosition);
+    out.WriteByte(kExt4);
+    WriteStringOrEmpty(out, e->text);
+    out.WriteByte(kExt5);
+    WriteInt(out, e->arrowHead);
+}
+
+void WriteDesignGraduation(const RulerGraduation* g, BinaryWriter& out) {
+    out.WriteByte(kGraduation);
+    WriteInt(out, g->shown);
+    out.WriteDouble(g->time);
+    WriteInt(out, g->location);
+    WriteInt(out, g->labelType);
+    WriteStringOrEmpty(out, g->text);
+}
+
+void WriteDesignWaveformItem(const void* item, BinaryWriter& out) {
+    out.WriteByte(kRow);
+    std::int32_t kind = KindOf(item);
+    if (kind == kKindCustomRuler) {
+        WriteInt(out, kKindCustomRuler);
+        WriteRulerItem(static_cast<const CustomRuler*>(item), out);
+    } else if (kind == kKindSeparator) {
+        WriteInt(out, kFileSeparatorKind);
+        WriteSeparatorItem(static_cast<const WaveformSeparator*>(item), out);
+    } else {
+        WriteInt(out, kind);
+        WriteSignalItem(static_cast<const Waveform*>(item), out);
+    }
+}
+
+void WriteDesignAnnotation(const Annotation* a, BinaryWriter& out) {
+    out.WriteByte(kAnnotation);
+    WriteInt(out, a->hidden);
+    WritePair(out, a->x, a->y);
+    out.WriteDouble(a->boxWidth);
+    out.WriteDouble(a->boxHeight);
+    WriteInt(out, a->keptInt);
+    WriteInt(out, a->clearedOnApply);
+    WriteInt(out, a->attachMode);
+    WriteInt(out, a->snapTarget);
+    WriteInline(out, a->rowName);
+    WriteInt(out, a->edgeIndex);
+    WriteInt(out, a->useDefaultFont);
+    out.WriteFont(a->font);
+    WriteColour(out, a->colour);
+    WriteStringOrEmpty(out, a->text);
+    WriteInt(out, a->anchorMode);
+}
+
+void WriteDesignRelationship(const Relationship* r, BinaryWriter& out) {
+    out.WriteByte(kRelationship);
+    WriteInt(out, r->relKind);
+    WritePair(out, r->leftTime, r->laneDepth);
+    WriteInt(out, r->fixedLane);
+    out.WriteDouble(r->span);
+    WriteInline(out, r->name);
+    WriteStringOrEmpty(out, r->comment);
+    WriteInline(out, r->startRow);
+    WriteInt(out, r->startEdge);
+    WriteInt(out, r->startPoint);
+    WriteInline(out, r->endRow);
+    WriteInt(out, r->endEdge);
+    WriteInt(out, r->endPoint);
+    WriteInt(out, r->arrowHeadStyle);
+    WriteInt(out, r->hidden);
+    WriteInt(out, r->keptInt);
+    WriteInt(out, r->subscriptEffects);
+    WriteInt(out, r->labelPosition);
+    WriteInt(out, r->labelType);
+    WriteColour(out, r->colour);
+    out.WriteFont(r->font);
+    WriteStringOrEmpty(out, r->labelText);
+    WriteStringOrEmpty(out, r->valueExpr);
+    WriteInt(out, r->lineStyle);
+    WriteInline(out, r->displayName);
+    WriteInline(out, r->hostRow);
+    WriteInt(out, r->newFlag);
+    for (std::int32_t v : r->keptInts) WriteInt(out, v);
+    WritePair(out, r->labelOffsetX, r->labelOffsetY);
+}
+
+void WriteDesignTimeBreak(const TimeBreak* b, BinaryWriter& out) {
+    out.WriteByte(kTimeBreak);
+    out.WriteDouble(b->time);
+    WriteInt(out, b->style);
+}
+
+void WriteDesignSampleEvent(const SampleEvent* s, BinaryWriter& out) {
+    out.WriteByte(kSampleEvent);
+    WriteInt(out, s->hidden);
+    WriteInt(out, s->fixedLane);
+    WriteInline(out, s->name);
+    WriteInline(out, s->triggerRow);
+    WriteInt(out, s->edge);
+    WriteInline(out, s->secondRow);
+    out.WriteDouble(s->startOffset);
+    out.WriteDouble(s->time);
+    out.WriteDouble(s->boxMin);
+    out.WriteDouble(s->boxMax);
+    WriteInt(out, s->transitionsChoice);
+    WriteInt(out, s->arrowHeadStyle);
+    WriteInt(out, s->boxShape);
+    WriteInt(out, s->labelType);
+    out.WriteFont(s->font);
+    WriteColour(out, s->colour);
+    WriteStringOrEmpty(out, s->labelText);
+    WriteStringOrEmpty(out, s->comment);
+    WriteInline(out, s->hostRow);
+    WriteInline(out, s->displayName);
+    WritePair(out, s->labelOffsetX, s->labelOffsetY);
+}
+
+void WriteDesignFlagEvent(const FlagEvent* f, BinaryWriter& out) {
+    out.WriteByte(kFlagEvent);
+    WriteInt(out, f->oldFlagType);
+    WriteInt(out, f->storedTop);
+    WriteInt(out, f->hidden);
+    WriteInline(out, f->name);
+    WriteInline(out, f->triggerRow);
+    WriteInline(out, f->hostRow);
+    out.WriteDouble(f->startOffset);
+    out.WriteDouble(f->time);
+    WriteInt(out, f->typeChoice);
+    WriteInt(out, f->tackHeadStyle);
+    WriteInt(out, f->labelType);
+    out.WriteFont(f->font);
+    WriteColour(out, f->colour);
+    WriteStringOrEmpty(out, f->labelText);
+    WriteStringOrEmpty(out, f->comment);
+    out.WriteByte(kFlagType);
+    WriteInline(out, f->flagType);
+    WriteInline(out, f->displayName);
+    WritePair(out, f->labelOffsetX, f->labelOffsetY);
+}
+
+void WriteDesignDrawing(const Drawing* d, BinaryWriter& out) {
+    out.WriteByte(kDrawing);
+    WriteInt(out, d->drawingKind);
+    WriteInline(out, d->name);
+    WritePair(out, d->x1, d->y1);
+    WritePair(out, d->x2, d->y2);
+    WriteInt(out, d->lineWidth);
+    WriteInt(out, d->lineStyle);
+    WriteColour(out, d->lineColour);
+    WriteInt(out, d->filled);
+    WriteInt(out, d->hidden);
+    WriteInt(out, d->startArrow);
+    WriteInt(out, d->endArrow);
+    WriteInt(out, d->braceSide);
+    WritePair(out, d->labelOffsetX, d->labelOffsetY);
+    out.WriteFont(d->font);
+    WriteColour(out, d->colour);
+    WriteStringOrEmpty(out, d->labelText);
+}
+
+void WriteDesignParameter(const Parameter* p, BinaryWriter& out) {
+    out.WriteByte(kParameter);
+    WriteStringOrEmpty(out, p->name);
+    WriteStringOrEmpty(out, p->expression);
+    WriteStringOrEmpty(out, p->description);
+    WriteStringOrEmpty(out, p->unit);
+    out.WriteDouble(p->minimum);
+    out.WriteDouble(p->maximum);
+    WriteInt(out, p->isCouple);
+    WriteInt(out, p->valueValid);
+}
+
+void WriteDiagramSettings(const DiagramSettings& s, BinaryWriter& out) {
+    out.WriteByte(kSettingsHead);
+    out.WriteDouble(s.zoom);
+    WriteInt(out, s.displayUnit);
+    WriteInt(out, s.nameColumnWidth);
+    WriteInline(out, s.markedWaveform);
+    out.WriteDouble(s.endOfDiagram);
+    WriteInt(out, s.subscriptFirstChar);
+    WriteInt(out, s.subscriptOffset);
+    WriteInt(out, s.subscriptPercent);
+    WriteInt(out, s.undefinedHatch);
+    WriteInt(out, s.uncertaintyHatch);
+
+    out.WriteByte(kExt1);
+    WriteInt(out, s.firstInt);
+    WriteInt(out, s.printFontRatio);
+    WriteInt(out, s.marginTop);
+    WriteInt(out, s.marginBottom);
+    WriteInt(out, s.marginLeft);
+    WriteInt(out, s.marginRight);
+    for (const std::string& t : s.headerFooterText) out.WriteString(t);
+    for (const LogFont& f : s.headerFooterFont) out.WriteFont(f);
+    for (int i = kPropTitle; i <= kPropRevision; ++i) out.WriteString(s.properties[i]);
+
+    out.WriteByte(kExt2);
+    for (Colour c : s.headerFooterColour) WriteColour(out, c);
+
+    out.WriteByte(kExt3);
+    WriteInt(out, s.breakStyle);
+    WriteInt(out, s.gridWidth);
+    WriteInt(out, s.gridType);
+    WriteColour(out, s.uncertaintyColour);
+    WriteColour(out, s.invalidColour);
+
+    out.WriteByte(kExt5);
+    for (std::int32_t w : s.paramColumnWidths) WriteInt(out, w);
+
+    out.WriteByte(kExt4);
+    WriteInt(out, s.day);
+    WriteInt(out, s.month);
+    WriteInt(out, s.year);
+    for (int i = kPropDocNumber; i < kPropertyCount; ++i) out.WriteString(s.properties[i]);
+    for (std::int32_t v : s.fileInts) WriteInt(out, v);
+}
+
+void WriteClipboardOptions(const ClipboardOptions& c, BinaryWriter& out) {
+    out.WriteString(c.fromWaveform);
+    out.WriteString(c.toWaveform);
+    WriteInt(out, c.timeFrom);
+    WriteInt(out, c.timeTo);
+    WriteInt(out, c.whatAnnotation);
+    WriteInt(out, c.whatCustomRuler);
+    WriteInt(out, c.whatDelay);
+    WriteInt(out, c.whatEnd);
+    WriteInt(out, c.whatName);
+    WriteInt(out, c.whatRef);
+    WriteInt(out, c.whatRuler);
+    WriteInt(out, c.whatSeparator);
+    WriteInt(out, c.monochrome);
+    WriteInt(out, c.sizeX);
+    WriteInt(out, c.sizeY);
+}
+
+std::string DesignProducerText(const std::string& version, const std::string& build) {
+    return "Velmora V " + version + " (Build:" + build + ")";
+}
+
+void WriteDesign(BinaryWriter& out, const std::string& producer, const ListHeader* selectionNames,
+                 bool writeClipboard, const ClipboardOptions& clipboard, const DiagramSettings& settings,
+                 const DesignLists& lists) {
+    const bool selection = selectionNames != nullptr;
+    out.WriteByte(kStart);
+    out.WriteString(producer);
+    WriteDiagramSettings(settings, out);
+    if (writeClipboard) {
+        out.WriteByte(kClipboard);
+        WriteClipboardOptions(clipboard, out);
+    }
+
+    out.WriteByte(kParameters);
+    if (!selection)
+        for (DListNode* n = DFirst(lists.parameters); n; n = n->next)
+            WriteDesignParameter(static_cast<const Parameter*>(n->item), out);
+    out.WriteByte(kEnd);
+
+    out.WriteByte(kRows);
+    for (const void* item : SItems<const void>(lists.waveforms))
+        if (!selection || NameInFilterList(GetObjectNamePtr(item), selectionNames)) WriteDesignWaveformItem(item, out);
+    out.WriteByte(kEnd);
+
+    out.WriteByte(kRelationships);
+    if (!selection)
+        for (const Relationship* r : SItems<const Relationship>(lists.relationships)) WriteDesignRelationship(r, out);
+    out.WriteByte(kEnd);
+
+    out.WriteByte(kAnnotations);
+    for (const Annotation* a : SItems<const Annotation>(lists.annotations)) {
+        if (selection) {
+            char name[32];
+            std::snprintf(name, sizeof name, "@&-Annot%d", a->id);
+            if (!NameInFilterList(name, selectionNames)) continue;
+        }
+        WriteDesignAnnotation(a, out);
+    }
+    out.WriteByte(kEnd);
+
+    out.WriteByte(kTimeBreaks);
+    if (!selection)
+        for (const TimeBreak* b : SItems<const TimeBreak>(lists.timeBreaks)) WriteDesignTimeBreak(b, out);
+    out.WriteByte(kEnd);
+
+    out.WriteByte(kSampleEvents);
+    if (!selection)
+        for (const SampleEvent* s : SItems<const SampleEvent>(lists.sampleEvents)) WriteDesignSampleEvent(s, out);
+    out.WriteByte(kEnd);
+
+    if (lists.drawings) {
+        out.WriteByte(kDrawings);
+        for (const Drawing* d : SItems<const Drawing>(lists.drawings))
+            if (!selection || NameInFilterList(d->name, selectionNames)) WriteDesignDrawing(d, out);
+        out.WriteByte(kEnd);
+    }
+
+    out.WriteByte(kFlagEvents);
+    if (!selection)
+        for (const FlagEvent* f : SItems<const FlagEvent>(lists.flagEvents)) WriteDesignFlagEvent(f, out);
+    out.WriteByte(kEnd);
+}

@@ -1,0 +1,529 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "document/design_file.h"
+#include "document/model/lookups.h"
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+// States a fixture's bytes field by field, independently of the writer.
+struct B {
+    Bytes v;
+    B& u8(int x) { v.push_back(static_cast<std::uint8_t>(x)); return *this; }
+    B& i32(std::int32_t x) {
+        for (int i = 0; i < 4; ++i) v.push_back(static_cast<std::uint8_t>(static_cast<std::uint32_t>(x) >> (8 * i)));
+        return *this;
+    }
+    B& f64(double d) {
+        std::uint8_t raw[8];
+        std::memcpy(raw, &d, 8);
+        v.insert(v.end(), raw, raw + 8);
+        return *this;
+    }
+    B& str(const char* s) {
+        v.insert(v.end(), s, s + std::strlen(s));
+        return u8(0);
+    }
+    B& font(const LogFont& f) {
+        i32(f.height).i32(f.width).i32(f.escapement).i32(f.orientation).i32(f.weight);
+        u8(f.italic).u8(f.underline).u8(f.strikeOut).u8(f.charSet).u8(f.outPrecision).u8(f.clipPrecision);
+        u8(f.quality).u8(f.pitchAndFamily);
+        for (int i = 0; i < 32; ++i) u8(f.faceName[i]);
+        return *this;
+    }
+    B& add(const Bytes& other) {
+        v.insert(v.end(), other.begin(), other.end());
+        return *this;
+    }
+};
+
+Bytes Write(const DiagramSettings& s, const DesignLists& lists, const ListHeader* selection = nullptr,
+            bool clip = false, const ClipboardOptions& options = {}) {
+    Bytes out;
+    BinaryWriter w(out);
+    WriteDesign(w, "P", selection, clip, options, s, lists);
+    return out;
+}
+
+struct Loaded {
+    DiagramSettings settings;
+    ClipboardOptions clip;
+    DesignLists lists;
+    DesignReadResult result;
+    ~Loaded() { FreeDesignLists(lists); }
+};
+
+void Read(const Bytes& bytes, Loaded& l) {
+    BinaryReader r(bytes);
+    l.result = ReadDesign(r, l.settings, l.clip, l.lists, LogFont{});
+}
+
+int ReadError(const Bytes& bytes) {
+    Loaded l;
+    try {
+        Read(bytes, l);
+    } catch (int code) {
+        return code;
+    }
+    return 0;
+}
+
+// The settings block of a default DiagramSettings, as the layout puts it (field order differs from
+// the record's: subscript offset before percent, font ratio before margins, uncertainty colour
+// before invalid colour, E5 before E4).
+Bytes DefaultSettingsBytes() {
+    B b;
+    b.u8(0x0F).f64(1.0).i32(kUnitNs).i32(0).str("").f64(0.0).i32(0).i32(0).i32(0).i32(0).i32(0);
+    b.u8(0xE1).i32(1).i32(100).i32(0).i32(0).i32(0).i32(0);
+    for (int i = 0; i < 6; ++i) b.str("");
+    for (int i = 0; i < 6; ++i) b.font(LogFont{});
+    for (int i = 0; i < 7; ++i) b.str("");
+    b.u8(0xE2);
+    for (int i = 0; i < 6; ++i) b.i32(0);
+    b.u8(0xE3).i32(0).i32(1).i32(0).i32(0).i32(0);
+    b.u8(0xE5).i32(80).i32(250).i32(90).i32(400);
+    b.u8(0xE4).i32(1).i32(0).i32(2006);
+    for (int i = 0; i < 5; ++i) b.str("");
+    b.i32(0).i32(0).i32(0);
+    return b.v;
+}
+
+Bytes EmptyDiagramBytes() {
+    B b;
+    b.u8(0x01).str("P").add(DefaultSettingsBytes());
+    b.u8(0x0B).u8(0xFE).u8(0x05).u8(0xFE).u8(0x06).u8(0xFE).u8(0x07).u8(0xFE).u8(0x08).u8(0xFE);
+    b.u8(0x04).u8(0xFE).u8(0x0A).u8(0xFE);
+    return b.v;
+}
+
+// Everything up to the rows block of an empty diagram (for fixtures of one record).
+Bytes PrefixBeforeRows() {
+    B b;
+    b.u8(0x01).str("P").add(DefaultSettingsBytes());
+    return b.v;
+}
+Bytes WithRows(const Bytes& rows) {
+    B b;
+    b.add(PrefixBeforeRows()).u8(0x05).add(rows).u8(0xFE);
+    b.u8(0x06).u8(0xFE).u8(0x07).u8(0xFE).u8(0x08).u8(0xFE).u8(0x04).u8(0xFE).u8(0x0A).u8(0xFE);
+    return b.v;
+}
+Bytes WithFlags(const Bytes& flags) {
+    B b;
+    b.add(PrefixBeforeRows()).u8(0x05).u8(0xFE);
+    b.u8(0x06).u8(0xFE).u8(0x07).u8(0xFE).u8(0x08).u8(0xFE).u8(0x04).u8(0xFE).u8(0x0A).add(flags).u8(0xFE);
+    return b.v;
+}
+
+TEST(DesignFile, EmptyDiagramIsWrittenByteForByteAndReadsBack) {
+    DiagramSettings s;
+    DesignLists lists;
+    lists.waveforms = ListCreate();
+    EXPECT_EQ(Write(s, lists), EmptyDiagramBytes());
+
+    Loaded l;
+    Read(EmptyDiagramBytes(), l);
+    ASSERT_NE(l.lists.waveforms, nullptr);
+    EXPECT_EQ(l.lists.waveforms->count, 0);
+    EXPECT_EQ(l.lists.relationships, nullptr);
+    EXPECT_EQ(l.lists.drawings, nullptr);
+    EXPECT_FALSE(l.result.hadClipboardOptions);
+    EXPECT_EQ(l.settings.year, 2006);
+    ListDestroy(lists.waveforms, nullptr);
+}
+
+TEST(DesignFile, EdgeAndSignalFieldsFollowTheFileOrder) {
+    B row;
+    row.u8(0x12).i32(kKindClock).str("clk");
+    row.i32(1).i32(0).i32(1).i32(0).i32(0).i32(1).i32(900).i32(kStateHigh).i32(kLabelTime).str("");
+    row.f64(1).f64(2).f64(3).f64(4).f64(50.0).f64(1000.0).i32(40);
+    row.i32(2).i32(0x0000FF).i32(1).i32(0x11).i32(0).str("a").str("b").str("3").str("4").i32(2);
+    row.i32(1).i32(0).i32(0).i32(0).i32(0).str("").i32(1).str("base").f64(2.0);
+    row.u8(0xE5).i32(3);  // no bit index: reads as -1
+    row.u8(0x09);
+    row.u8(0x10).i32(kStateLow).i32(1).i32(0).i32(1).f64(500.0).i32(-1).str("x+1").f64(-1).f64(7).i32(0).i32(0);
+    row.u8(0xE4).str("hello").u8(0xE5).i32(1);
+    row.u8(0x10).i32(kStateHigh).i32(0).i32(1).i32(0).f64(250.0).i32(-1).str("").f64(-1).f64(-1).i32(0).i32(0);
+    row.u8(0xFE);
+
+    Loaded l;
+    Read(WithRows(row.v), l);
+    ASSERT_EQ(ListCount(l.lists.waveforms), 1);
+    auto* w = static_cast<Waveform*>(SFirst(l.lists.waveforms)->item);
+    EXPECT_EQ(w->kind, kKindClock);
+    EXPECT_STREQ(w->name, "clk");
+    EXPECT_EQ(w->locked, 0) << "a clock is never locked after reading";
+    EXPECT_EQ(w->slopedEdges, 1);
+    EXPECT_EQ(w->dashed, 1);
+    EXPECT_EQ(w->height, 900);
+    EXPECT_EQ(w->gridShown, 1) << "grid shown comes after the initial value";
+    EXPECT_EQ(w->dutyCycle, 40);
+    EXPECT_EQ(w->gridEdges, 0x11);
+    EXPECT_STREQ(w->gridEndEvent, "4");
+    EXPECT_STREQ(w->sourceClock, "base");
+    EXPECT_EQ(w->bitIndex, -1);
+    EXPECT_EQ(w->arrowHeads, 3);
+    EXPECT_EQ(w->labelText, nullptr);
+    ASSERT_EQ(ListCount(w->edges), 2);
+    auto* e0 = static_cast<Edge*>(SFirst(w->edges)->item);
+    auto* e1 = static_cast<Edge*>(SLast(w->edges)->item);
+    EXPECT_EQ(e0->index, 0);
+    EXPECT_EQ(e1->index, 2);
+    EXPECT_EQ(e0->locked, 1);
+    EXPECT_EQ(e0->dashed, 1);
+    EXPECT_DOUBLE_EQ(e0->duration, 500.0);
+    EXPECT_STREQ(e0->valueExpr, "x+1");
+    EXPECT_DOUBLE_EQ(e0->maxUncertainty, 7.0);
+    EXPECT_STREQ(e0->text, "hello");
+    EXPECT_EQ(e0->arrowHead, 1);
+    EXPECT_EQ(e1->gridMark, 1);
+    EXPECT_EQ(e1->valueExpr, nullptr);
+    EXPECT_EQ(e1->text, nullptr);
+}
+
+TEST(DesignFile, OlderLayoutsTakeTheirDefaults) {
+    // A separator of code 50 reads as kind 6 with no texts and is written back with code 51.
+    B sep;
+    sep.u8(0x12).i32(50).i32(600).i32(2).str("--").i32(1).i32(7).i32(8);
+    Loaded l;
+    Read(WithRows(sep.v), l);
+    auto* s = static_cast<WaveformSeparator*>(SFirst(l.lists.waveforms)->item);
+    EXPECT_EQ(s->kind, kKindSeparator);
+    EXPECT_EQ(s->height, 600);
+    EXPECT_EQ(s->extendToWorkArea, 1);
+    EXPECT_EQ(s->keptInt2, 8);
+    EXPECT_EQ(s->blocks[0].text, nullptr);
+    Bytes again = Write(l.settings, l.lists);
+    const Bytes code51 = B().u8(0x12).i32(51).v;
+    EXPECT_NE(std::search(again.begin(), again.end(), code51.begin(), code51.end()), again.end());
+
+    // Old flags: 0x17 with type code 3 is "Stop" unless an 0xE6 text follows; an empty display name
+    // takes the name.
+    auto flagBody = [](B& b, const char* name) {
+        b.i32(3).i32(0).i32(0).str(name).str("trig").str("").f64(0).f64(100).i32(0).i32(0).i32(0);
+        b.font(LogFont{}).i32(0).str("").str("note");
+    };
+    B flags;
+    flags.u8(0x17);
+    flagBody(flags, "F1");
+    flags.u8(0x17);
+    flagBody(flags, "F2");
+    flags.u8(0xE6).str("Custom");
+    flags.u8(0x1D);
+    flagBody(flags, "F3");
+    flags.u8(0x00).str("Idle").str("");  // the byte before the type is taken whatever its value
+    Loaded f;
+    Read(WithFlags(flags.v), f);
+    ASSERT_EQ(ListCount(f.lists.flagEvents), 3);
+    SListNode* n = SFirst(f.lists.flagEvents);
+    auto* f1 = static_cast<FlagEvent*>(n->item);
+    auto* f2 = static_cast<FlagEvent*>(n->next->item);
+    auto* f3 = static_cast<FlagEvent*>(n->next->next->item);
+    EXPECT_STREQ(f1->flagType, "Stop");
+    EXPECT_STREQ(f1->displayName, "F1");
+    EXPECT_STREQ(f1->comment, "note");
+    EXPECT_STREQ(f2->flagType, "Custom");
+    EXPECT_STREQ(f3->flagType, "Idle");
+    EXPECT_STREQ(f3->displayName, "F3");
+    EXPECT_DOUBLE_EQ(f3->labelOffsetY, kLabelOffsetDefaultY);
+}
+
+TEST(DesignFile, OldRelationshipShowsItsIdentifierAndPointsAreNormalised) {
+    B rel;
+    rel.u8(0x15).i32(kRelMeasure).f64(10).f64(20).i32(-1).f64(30).str("Measure1").str("");
+    rel.str("a").i32(1).i32(5).str("b").i32(3).i32(0).i32(0).i32(0).i32(0).i32(0).i32(0).i32(2).i32(0xFF);
+    rel.font(LogFont{}).str("lbl").str("10").i32(2);
+    B file;
+    file.add(PrefixBeforeRows()).u8(0x05).u8(0xFE).u8(0x06).add(rel.v).u8(0xFE);
+    file.u8(0x07).u8(0xFE).u8(0x08).u8(0xFE).u8(0x04).u8(0xFE).u8(0x0A).u8(0xFE);
+    Loaded l;
+    Read(file.v, l);
+    auto* r = static_cast<Relationship*>(SFirst(l.lists.relationships)->item);
+    EXPECT_STREQ(r->displayName, "Measure1");
+    EXPECT_EQ(r->startPoint, 1) << "5 is not 0 or 1";
+    EXPECT_EQ(r->endPoint, 0);
+    EXPECT_EQ(r->newFlag, 1);
+    EXPECT_EQ(r->keptInts[0], 0);
+    EXPECT_DOUBLE_EQ(r->labelOffsetY, kLabelOffsetDefaultY);
+    EXPECT_EQ(r->colour, 0xFFu);
+    EXPECT_STREQ(r->valueExpr, "10");
+    EXPECT_EQ(r->lineStyle, 2);
+}
+
+TEST(DesignFile, ExtensionChainStopsAtTheFirstMissingBlock) {
+    B b;
+    Bytes settings = DefaultSettingsBytes();
+    // Keep only the head and E1 (E1 ends where E2 begins).
+    std::size_t e2 = 0;
+    for (std::size_t i = settings.size(); i-- > 0;)
+        if (settings[i] == 0xE2 && i + 25 < settings.size() && settings[i + 25] == 0xE3) e2 = i;
+    ASSERT_GT(e2, 0u);
+    b.u8(0x01).str("P").add(Bytes(settings.begin(), settings.begin() + e2));
+    b.u8(0x05).u8(0xFE).u8(0x06).u8(0xFE).u8(0x07).u8(0xFE).u8(0x08).u8(0xFE).u8(0x04).u8(0xFE).u8(0x0A).u8(0xFE);
+    Loaded l;
+    for (Colour& c : l.settings.headerFooterColour) c = 0x123456;
+    l.settings.paramColumnWidths[0] = 81;
+    Read(b.v, l);
+    EXPECT_EQ(l.settings.headerFooterColour[3], 0u) << "colours are cleared before looking for E2";
+    EXPECT_EQ(l.settings.paramColumnWidths[0], 81) << "widths keep the new document's values";
+}
+
+// A diagram holding every kind of object, with texts and values that differ field by field.
+struct FullDiagram {
+    DiagramSettings s;
+    DesignLists lists;
+    FullDiagram() {
+        s.zoom = 2.5;
+        s.displayUnit = kUnitPs;
+        s.endOfDiagram = 1e9;
+        s.nameColumnWidth = 2500;
+        CopyName(s.markedWaveform, "clk");
+        s.subscriptOffset = 3;
+        s.subscriptPercent = 70;
+        s.marginLeft = 12;
+        s.printFontRatio = 90;
+        s.headerFooterText[4] = "%title";
+        s.headerFooterFont[2] = MakeLogFont("Courier", 9, true);
+        s.headerFooterColour[5] = 0xFF00;
+        s.properties[kPropAuthor] = "me";
+        s.properties[kPropDocNumber] = "D-1";
+        s.properties[11] = "last";
+        s.fileInts[2] = 9;
+        s.uncertaintyColour = 0x808080;
+        s.invalidColour = 0x0000FF;
+        s.paramColumnWidths[3] = 401;
+
+        lists.parameters = ListCreate();
+        Parameter* p = NewParameter();
+        p->name = CopyHeapText("tpd");
+        p->expression = CopyHeapText("[1, 2]");
+        p->minimum = 1e6;
+        p->maximum = 2e6;
+        p->isCouple = 1;
+        DListAppend(lists.parameters, p);
+
+        lists.waveforms = ListCreate();
+        Waveform* w = NewWaveform();
+        w->kind = kKindBus;
+        CopyName(w->name, "data[7:0]");
+        w->bitCount = 8;
+        w->msb = 7;
+        w->radix = 1;
+        w->bitIndex = 3;
+        w->arrowHeads = 2;
+        CopyName(w->initialValue, "FF");
+        w->labelText = CopyHeapText("lbl");
+        w->edges = ListCreate();
+        Edge* e = NewEdge("A5", kLabelValue, kStateValid, 12345.5);
+        e->text = CopyHeapText("txt");
+        e->minUncertainty = 3;
+        ListAppend(w->edges, e);
+        ListAppend(w->edges, NewEdge(nullptr, -1, kStateBounce, 10));
+        ListAppend(lists.waveforms, w);
+
+        CustomRuler* r = NewCustomRuler();
+        CopyName(r->name, "@&-Ruler1");
+        r->endTime = 100;
+        r->steps = 2;
+        r->font = MakeLogFont("Arial", 8);
+        RulerGraduation* g = NewRulerGraduation();
+        g->time = 50;
+        g->text = CopyHeapText("half");
+        ListAppend(r->graduations, g);
+        ListAppend(lists.waveforms, r);
+
+        WaveformSeparator* sep = NewWaveformSeparator();
+        CopyName(sep->name, "@&-Spacer1");
+        sep->blocks[1].text = CopyHeapText("middle");
+        sep->blocks[2].colour = 0xABCDEF;
+        ListAppend(lists.waveforms, sep);
+
+        lists.relationships = ListCreate();
+        Relationship* rel = NewRelationship();
+        CopyName(rel->name, "Delay1");
+        CopyName(rel->displayName, "tpd");
+        CopyName(rel->startRow, "data[7:0]");
+        rel->endEdge = 3;
+        rel->valueExpr = CopyHeapText("tpd");
+        rel->keptInts[1] = 4;
+        rel->labelOffsetX = 5;
+        rel->labelOffsetY = 6;
+        ListAppend(lists.relationships, rel);
+
+        lists.annotations = ListCreate();
+        Annotation* a = NewAnnotation(lists.annotations, LogFont{});
+        a->x = 1;
+        a->y = 2;
+        a->text = CopyHeapText("line1\r\nline2");
+        a->anchorMode = 3;
+        a->edgeIndex = kAnyEdge;
+        ListAppend(lists.annotations, a);
+
+        lists.timeBreaks = ListCreate();
+        TimeBreak* b = NewTimeBreak();
+        b->time = 77;
+        b->style = 2;
+        ListAppend(lists.timeBreaks, b);
+
+        lists.sampleEvents = ListCreate();
+        SampleEvent* se = NewSampleEvent();
+        CopyName(se->name, "SampleEvent1");
+        CopyName(se->hostRow, "host");
+        se->boxMax = 9;
+        se->comment = CopyHeapText("c");
+        ListAppend(lists.sampleEvents, se);
+
+        lists.drawings = ListCreate();
+        Drawing* d = NewDrawing();
+        d->drawingKind = kDrawBrace;
+        CopyName(d->name, "@&-Draw1");
+        d->x2 = 10;
+        d->braceSide = 1;
+        d->labelText = CopyHeapText("brace");
+        ListAppend(lists.drawings, d);
+
+        lists.flagEvents = ListCreate();
+        FlagEvent* f = NewFlagEvent();
+        CopyName(f->name, "Flag1");
+        CopyName(f->flagType, "Interrupt");
+        CopyName(f->displayName, "F");  // an empty one would read back as the name
+        f->storedTop = 2100;
+        ListAppend(lists.flagEvents, f);
+    }
+    ~FullDiagram() { FreeDesignLists(lists); }
+};
+
+TEST(DesignFile, EveryObjectKindRoundTripsByteForByte) {
+    FullDiagram d;
+    ClipboardOptions clip;
+    clip.fromWaveform = "a";
+    clip.timeTo = 40;
+    clip.monochrome = 1;
+    clip.sizeUnit = 2;  // not stored
+    Bytes first = Write(d.s, d.lists, nullptr, true, clip);
+
+    Loaded l;
+    Read(first, l);
+    EXPECT_TRUE(l.result.hadClipboardOptions);
+    EXPECT_EQ(l.clip.fromWaveform, "a");
+    EXPECT_EQ(l.clip.timeTo, 40);
+    EXPECT_EQ(l.clip.monochrome, 1);
+    Bytes second = Write(l.settings, l.lists, nullptr, true, l.clip);
+    auto diff = std::mismatch(first.begin(), first.end(), second.begin(), second.end());
+    EXPECT_EQ(second, first) << "first difference at byte " << (diff.first - first.begin());
+
+    EXPECT_DOUBLE_EQ(l.settings.zoom, 2.5);
+    EXPECT_EQ(l.settings.subscriptOffset, 3);
+    EXPECT_EQ(l.settings.subscriptPercent, 70);
+    EXPECT_EQ(l.settings.headerFooterFont[2], d.s.headerFooterFont[2]);
+    EXPECT_EQ(l.settings.properties[kPropDocNumber], "D-1");
+    EXPECT_EQ(l.settings.properties[11], "last");
+    EXPECT_EQ(l.settings.uncertaintyColour, 0x808080u);
+    EXPECT_EQ(l.settings.invalidColour, 0x0000FFu);
+
+    auto* p = static_cast<Parameter*>(DFirst(l.lists.parameters)->item);
+    EXPECT_STREQ(p->name, "tpd");
+    EXPECT_EQ(p->isCouple, 1);
+    ASSERT_EQ(ListCount(l.lists.waveforms), 3);
+    SListNode* n = SFirst(l.lists.waveforms);
+    auto* bus = static_cast<Waveform*>(n->item);
+    EXPECT_EQ(bus->bitIndex, 3);
+    EXPECT_STREQ(static_cast<Edge*>(SFirst(bus->edges)->item)->text, "txt");
+    auto* ruler = static_cast<CustomRuler*>(n->next->item);
+    EXPECT_EQ(ruler->kind, kKindCustomRuler);
+    EXPECT_STREQ(static_cast<RulerGraduation*>(SFirst(ruler->graduations)->item)->text, "half");
+    auto* sep = static_cast<WaveformSeparator*>(n->next->next->item);
+    EXPECT_STREQ(sep->blocks[1].text, "middle");
+    auto* a = static_cast<Annotation*>(SFirst(l.lists.annotations)->item);
+    EXPECT_EQ(a->id, 1);
+    EXPECT_STREQ(a->text, "line1\r\nline2");
+    EXPECT_EQ(a->anchorMode, 3);
+    auto* d0 = static_cast<Drawing*>(SFirst(l.lists.drawings)->item);
+    EXPECT_EQ(d0->braceSide, 1);
+    auto* f = static_cast<FlagEvent*>(SFirst(l.lists.flagEvents)->item);
+    EXPECT_STREQ(f->flagType, "Interrupt");
+    EXPECT_EQ(f->storedTop, 2100);
+}
+
+TEST(DesignFile, LongTextsReadBackWhole) {
+    FullDiagram d;
+    std::string longText(100000, 'x');
+    auto* a = static_cast<Annotation*>(SFirst(d.lists.annotations)->item);
+    SetHeapText(&a->text, longText.c_str());
+    Loaded l;
+    Read(Write(d.s, d.lists), l);
+    EXPECT_EQ(std::string(static_cast<Annotation*>(SFirst(l.lists.annotations)->item)->text), longText);
+}
+
+TEST(DesignFile, SelectionModeWritesOnlyTheListedObjects) {
+    FullDiagram d;
+    ListHeader* names = ListCreate();
+    ListAppend(names, CopyHeapText("DATA[7:0]"));
+    ListAppend(names, CopyHeapText("@&-Annot1"));
+    Loaded l;
+    Read(Write(d.s, d.lists, names), l);
+    ListDestroy(names, FreeHeapTextItem);
+    ASSERT_EQ(ListCount(l.lists.waveforms), 1);
+    EXPECT_EQ(ListCount(static_cast<Waveform*>(SFirst(l.lists.waveforms)->item)->edges), 2);
+    EXPECT_EQ(ListCount(l.lists.annotations), 1);
+    EXPECT_EQ(l.lists.parameters, nullptr);
+    EXPECT_EQ(l.lists.relationships, nullptr);
+    EXPECT_EQ(l.lists.timeBreaks, nullptr);
+    EXPECT_EQ(l.lists.sampleEvents, nullptr);
+    EXPECT_EQ(l.lists.flagEvents, nullptr);
+    EXPECT_EQ(ListCount(l.lists.drawings), 0);
+}
+
+TEST(DesignFile, InlineTextLongerThanItsFieldIsCut) {
+    std::string name(300, 'n');
+    B sep;
+    sep.u8(0x12).i32(6).i32(500).i32(0).str(name.c_str());
+    Loaded l;
+    Read(WithRows(sep.v), l);
+    EXPECT_EQ(std::strlen(static_cast<WaveformSeparator*>(SFirst(l.lists.waveforms)->item)->name), 79u);
+}
+
+TEST(DesignFile, BadInputIsRefusedWithItsCode) {
+    const Bytes good = EmptyDiagramBytes();
+    Bytes notDesign = good;
+    notDesign[0] = 0x02;
+    Bytes wrongHead = PrefixBeforeRows();
+    wrongHead[3] = 0x0E;  // the 0x0F after "P"
+    struct Case {
+        const char* what;
+        Bytes bytes;
+        int code;
+    } cases[] = {
+        {"empty", {}, kDesignShortRead},
+        {"not a design file", notDesign, kDesignBadTag},
+        {"wrong settings tag", wrongHead, kDesignBadTag},
+        {"0x13 where a row is expected", WithRows(B().u8(0x13).v), kDesignBadTag},
+        {"row of an annotation's kind", WithRows(B().u8(0x12).i32(4).v), kDesignBadTag},
+        {"row of an absurd kind", WithRows(B().u8(0x12).i32(0x7FFFFFFF).v), kDesignBadTag},
+        {"sub-list without its opening tag",
+         WithRows(B().u8(0x12).i32(3).i32(0).i32(0).i32(0).str("r").f64(0).f64(0).i32(0).i32(0).i32(0).i32(0)
+                      .str("").str("").i32(0).i32(0).i32(0).i32(0).font(LogFont{}).i32(0).str("")
+                      .i32(0).i32(0).i32(0).i32(0).u8(0x10).v),
+         kDesignBadTag},
+        {"text without its zero", B().u8(0x01).str("P").u8(0x0F).f64(1).i32(1).i32(1).u8('a').v, kDesignShortRead},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ReadError(c.bytes), c.code) << c.what;
+}
+
+TEST(DesignFile, EveryTruncationFailsCleanly) {
+    FullDiagram d;
+    const Bytes full = Write(d.s, d.lists);
+    for (std::size_t n = 0; n < full.size(); ++n) {
+        int code = ReadError(Bytes(full.begin(), full.begin() + n));
+        ASSERT_TRUE(code == kDesignShortRead || code == kDesignBadTag) << "prefix " << n << " gave " << code;
+    }
+    EXPECT_EQ(ReadError(full), 0);
+}
+
+}  // namespace
