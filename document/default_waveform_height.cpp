@@ -1,5 +1,5 @@
-// The program's height of a new waveform row.
+// The program's height of a new waveform row: the "Height" setting.
+#include "document/app_services.h"
 #include "document/model/row_heights.h"
 
-// 700 hundredths of a millimetre until the settings' "Height" value takes over here.
-std::int32_t GetDefaultWaveformHeight() { return 700; }
+std::int32_t GetDefaultWaveformHeight() { return App().GetDefaultWaveformHeight(); }

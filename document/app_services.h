@@ -1,0 +1,111 @@
+#pragma once
+// What the document, the view and the dialogs need of the application: the user's settings, the
+// application-wide flags, and the few requests that reach the main window, the file locks and
+// the file choosers. The shell installs its application object (a subclass) at start-up; with
+// nothing installed a headless instance answers, so that documents work without any window.
+#include <string>
+
+#include "platform/font_colour.h"
+#include "shell/settings/settings_record.h"
+
+class AppServices {
+public:
+    AppServices() = default;
+    virtual ~AppServices() = default;
+    AppServices(const AppServices&) = delete;
+    AppServices& operator=(const AppServices&) = delete;
+
+    // The one settings record of the application.
+    SettingsRecord& Settings() { return m_settings; }
+    const SettingsRecord& Settings() const { return m_settings; }
+
+    // Setting accessors of the drawing code.
+    int GetDefaultWaveformHeight() const { return m_settings.Height; }
+    // Hidden objects are drawn on screen only: never while printing or rendering a picture.
+    bool AreHiddenObjectsShown() const { return m_settings.ShowHidden != 0 && !m_printing && !m_copying; }
+    bool GetShowLockedEdge() const { return m_settings.ShowLockedEdge != 0; }
+    bool GetAutoPan() const { return m_settings.Autopan != 0; }
+
+    // Set between the start and the end of a print job.
+    bool IsPrinting() const { return m_printing; }
+    void SetPrinting(bool on) { m_printing = on; }
+    // Set while the diagram is rendered for the clipboard or a picture; the design writer then
+    // adds the clipboard options block.
+    bool IsCopying() const { return m_copying; }
+    void SetCopying(bool on) { m_copying = on; }
+    // Started to serve an embedding (never on this platform, kept for the callers that ask).
+    bool IsEmbeddingServer() const { return m_embeddingServer; }
+    void SetEmbeddingServer(bool on) { m_embeddingServer = on; }
+    bool IsInContainer() const { return m_inContainer; }
+    void SetInContainer(bool on) { m_inContainer = on; }
+    // Set by File/Close when the user cancelled; read by whoever asked the diagram to close.
+    bool IsCloseCancelled() const { return m_closeCancelled; }
+    void SetCloseCancelled(bool on) { m_closeCancelled = on; }
+
+    // ---- main window ----
+    virtual bool HasMainWindow() const { return false; }
+    // Caption "Velmora", followed by " - " and the active document's title.
+    virtual void UpdateMainTitle() {}
+    virtual void SetToolBarButtonImage(int commandId, int bitmapId) {}
+    virtual void SetMenuItemCheck(int commandId, bool checked) {}
+    // Re-arms the backup timer from the settings; unless keepMarks, every diagram gets backed up.
+    virtual void SetAutoBackupTimer(bool keepMarks) {}
+    virtual void AddToRecentFileList(const std::string& path) {}
+
+    // ---- design-file locks ----
+    // Before a design file is written: 1 write it, 0 save under another name, -1 do nothing.
+    virtual int CheckSaveAllowed(const std::string& path, bool release) { return 1; }
+    virtual void ReleaseFileLock(const std::string& path) {}
+    // After a design file was opened or saved: 0 when the user abandons the open, else 1.
+    virtual int LockFileOnOpen(const std::string& path) { return 1; }
+
+    // ---- folders and file choosers ----
+    // Folder the file dialogs start in.
+    virtual std::string GetLastFolder() { return m_lastFolder; }
+    // Remembers the folder part of a chosen path.
+    virtual void RememberFolder(const std::string& path);
+    // A modal file dialog; true with the chosen path in path, false (path unchanged) when
+    // cancelled. Headless: always cancelled.
+    virtual bool AskFileName(bool open, const std::string& initialFolder, const std::string& description,
+                             const std::string& extension, std::string& path) {
+        return false;
+    }
+    // ---- dialogs the document runs ----
+    // The Range View dialog, opened with the texts given; it accepts only non-negative numbers
+    // with the end above the start. true on OK with the typed texts. Headless: cancelled.
+    virtual bool RunRangeViewDialog(std::string& start, std::string& end) { return false; }
+
+    // A path in the program's own writable folder (per user: $XDG_DATA_HOME/Velmora/).
+    virtual std::string MakeProgramPath(const std::string& fileName);
+
+protected:
+    std::string m_lastFolder;
+
+private:
+    SettingsRecord m_settings;
+    bool m_printing = false;
+    bool m_copying = false;
+    bool m_embeddingServer = false;
+    bool m_inContainer = false;
+    bool m_closeCancelled = false;
+};
+
+// The installed application services, or a headless instance when none is installed.
+AppServices& App();
+// Installs services (none restores the headless instance); returns the previous installation.
+AppServices* SetAppServices(AppServices* services);
+
+// The accessors by their usual names.
+bool AreHiddenObjectsShown();
+bool GetShowLockedEdge();
+bool GetAutoPan();
+
+// Font and colour helpers of the drawing code.
+// Points to hundredths of a millimetre (2540 / 72 each), times factor, halves away from zero.
+int PointsToHimetric(int points, double factor);
+int HimetricToPoints(int himetric);
+// A copy of the font whose height (points) becomes hundredths of a millimetre at the zoom, with
+// the 1.1 line factor of the drawing code.
+LogFont GetZoomedFont(const LogFont& font, double zoom);
+// Each channel plus amount, clamped at 255; a result of pure white gives the colour unchanged.
+Colour LightenColor(Colour colour, int amount);

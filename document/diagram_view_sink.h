@@ -1,0 +1,30 @@
+#pragma once
+// What a diagram document asks of each of its views. The diagram view implements it; tests use
+// fakes. A view without a window (or before it has one) answers every request safely.
+#include "document/doc_view.h"
+
+struct Waveform;
+
+// Passed for a scroll coordinate that stays where it is.
+constexpr int kKeepScrollPosition = -2;
+// Width a view reports for the diagram when it has no window to measure.
+constexpr int kDefaultDiagramWidthMm = 100;
+
+class DiagramViewSink : public View {
+public:
+    // Invalidates the whole window, erasing it.
+    virtual void InvalidateView() {}
+    // Removes the hover and selection marks and frees the selection.
+    virtual void ClearSelection() {}
+    // Draws (true) or blanks (false) the icon beside the snap-to-clock reference waveform.
+    virtual void DrawMarkedWaveformIcon(bool show) {}
+    // Redraws one row in place with its current selection state.
+    virtual void RedrawWaveformRow(Waveform* waveform, bool windowRelative) {}
+    virtual void UpdateScrollSizes() {}
+    // Time in display units and vertical position, either kKeepScrollPosition.
+    virtual void ScrollToPosition(int time, int y, bool force) {}
+    // Width in mm available for the diagram (100 to 500).
+    virtual int GetDiagramWidthMm() const { return kDefaultDiagramWidthMm; }
+    // Takes the document's zoom, regenerates clocks and layout, updates the scroll sizes.
+    virtual void RefreshLayout() {}
+};

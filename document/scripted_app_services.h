@@ -1,0 +1,46 @@
+#pragma once
+// Application services for tests: installs itself for its lifetime, records every request that
+// would reach a window, a lock or a file chooser, and answers from a script.
+#include <deque>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "document/app_services.h"
+
+class ScriptedAppServices : public AppServices {
+public:
+    ScriptedAppServices();
+    ~ScriptedAppServices() override;
+
+    bool HasMainWindow() const override { return mainWindow; }
+    void UpdateMainTitle() override;
+    void SetToolBarButtonImage(int commandId, int bitmapId) override;
+    void SetMenuItemCheck(int commandId, bool checked) override;
+    void SetAutoBackupTimer(bool keepMarks) override;
+    void AddToRecentFileList(const std::string& path) override;
+    int CheckSaveAllowed(const std::string& path, bool release) override;
+    void ReleaseFileLock(const std::string& path) override;
+    int LockFileOnOpen(const std::string& path) override;
+    bool AskFileName(bool open, const std::string& initialFolder, const std::string& description,
+                     const std::string& extension, std::string& path) override;
+    std::string MakeProgramPath(const std::string& fileName) override;
+    bool RunRangeViewDialog(std::string& start, std::string& end) override;
+
+    // Script: answers used in turn; when a queue runs out, the answer that lets things proceed
+    // (1 for the locks) or, for the file chooser, Cancel.
+    bool mainWindow = false;
+    std::deque<int> saveAllowedAnswers;
+    std::deque<int> lockAnswers;
+    std::deque<std::string> fileNameAnswers;  // an empty text answers Cancel
+    // Range View: each answer is the start and end typed; none left answers Cancel.
+    std::deque<std::pair<std::string, std::string>> rangeViewAnswers;
+    std::string programFolder = "/tmp/velmora-test/";
+
+    // Every request in order, as text: "UpdateMainTitle", "CheckSaveAllowed /a.vld 1", ...
+    std::vector<std::string> calls;
+    int mainTitleUpdates = 0;
+
+private:
+    AppServices* m_previous;
+};

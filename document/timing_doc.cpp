@@ -1,0 +1,147 @@
+#include "document/timing_doc.h"
+
+#include <ctime>
+#include <new>
+
+#include "document/app_services.h"
+#include "document/model/list.h"
+#include "document/model/records.h"
+#include "shell/settings/settings_record.h"
+
+CTimingDoc::CTimingDoc() {
+    const SettingsRecord& s = App().Settings();
+
+    m_waveforms = ListCreate();
+    if (!m_waveforms) throw std::bad_alloc();  // every other part of the document relies on it
+
+    DiagramSettings& d = m_diagramSettings;
+    d.markedWaveform[0] = '\0';
+    d.snapEdges = 2;  // both edges
+    d.endOfDiagram = s.EndDiagram;
+    d.displayUnit = s.DocumentUnit;
+    d.zoom = 1.0;
+
+    const double unit = TimeUnitFemtoseconds(d.displayUnit);
+    m_bouncePeaks = 3;
+    m_bounceTime = 10 * unit;
+    m_bounceEndJitter = 0.0;
+    m_bounceStartJitter = 0.0;
+    d.firstInt = 1;
+    const std::int32_t columnWidths[4] = {80, 250, 90, 400};
+    for (int i = 0; i < 4; ++i) d.paramColumnWidths[i] = columnWidths[i];
+    d.printFontRatio = 100;
+    d.marginTop = d.marginBottom = d.marginLeft = d.marginRight = 0;
+
+    for (std::string& text : d.headerFooterText) text.clear();
+    for (std::string& text : d.properties) text.clear();
+    d.properties[kPropAuthor] = s.Author;
+    d.properties[kPropCompany] = s.Company;
+
+    const std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    if (gmtime_r(&now, &utc)) {
+        d.day = utc.tm_mday;
+        d.month = utc.tm_mon;
+        d.year = utc.tm_year + 1900;
+    }
+
+    m_cyclesPeriods = 1;
+    m_cyclesPeriod = 4 * unit;
+    m_cyclesDuty = 50;
+    m_cyclesRisingJitter = 0.0;
+    m_cyclesFallingJitter = 0.0;
+
+    ApplyDefaultSettings();
+
+    if (App().HasMainWindow()) App().SetToolBarButtonImage(doc_cmd::kAddVariable, kAddVariableBitmap);
+}
+
+CTimingDoc::~CTimingDoc() {
+    ListDestroy(m_drawings, FreeDrawing);
+    ListDestroy(m_sampleEvents, FreeSampleEvent);
+    ListDestroy(m_flagEvents, FreeFlagEvent);
+    ListDestroy(m_annotations, FreeAnnotation);
+    ListDestroy(m_timeBreaks, FreeTimeBreak);
+    ListDestroy(m_relationships, FreeRelationship);
+    ListDestroy(m_waveforms, FreeWaveformItem);
+    DListDestroy(m_parameters, kDestroyForward, FreeParameter);
+    DestroyHistory();
+    ListDestroy(m_selectionNames, FreeHeapTextItem);
+}
+
+bool CTimingDoc::OnNewDocument() { return Document::OnNewDocument(); }
+
+void CTimingDoc::ApplyDefaultSettings() {
+    const SettingsRecord& s = App().Settings();
+    DiagramSettings& d = m_diagramSettings;
+
+    m_clipboardOptions = s.GetClipboardBlock();
+    m_clipboardOptions.fromWaveform.clear();
+    m_clipboardOptions.toWaveform.clear();
+    m_clipboardOptions.timeFrom = 0;
+    m_clipboardOptions.timeTo = 0;
+
+    d.nameColumnWidth = s.SigzoneWidth;
+    for (int i = 0; i < kHeaderFooterCount; ++i) {
+        d.headerFooterFont[i] = s.PrintHeaderFooterFont;
+        d.headerFooterColour[i] = s.HeaderFooterFontColor;
+    }
+    d.subscriptFirstChar = s.SubscriptNumberOfFirstChar;
+    d.subscriptPercent = s.SubscriptPercent;
+    d.subscriptOffset = s.SubscriptOffset;
+    d.undefinedHatch = s.UndefStateHatch;
+    d.uncertaintyHatch = s.UncertaintyHatch;
+    d.breakStyle = s.BreakStyle;
+    d.gridWidth = s.GridWidth;
+    d.gridType = s.GridType;
+    d.invalidColour = s.InvalidColor;
+    d.uncertaintyColour = s.UncertaintyColor;
+
+    for (TimeBreak* b : SItems<TimeBreak>(m_timeBreaks)) b->style = d.breakStyle;
+
+    for (void* item : SItems<void>(m_waveforms)) {
+        const std::int32_t kind = KindOf(item);
+        if (IsWaveformKind(kind)) {
+            Waveform* w = static_cast<Waveform*>(item);
+            w->gridLineStyle = d.gridType;
+            w->gridLineWidth = d.gridWidth;
+        } else if (kind == kKindCustomRuler) {
+            CustomRuler* r = static_cast<CustomRuler*>(item);
+            r->verticalLineStyle = d.gridType;
+            r->graduationWidth = d.gridWidth;
+        }
+    }
+
+    if (m_relationships) {
+        for (Relationship* r : SItems<Relationship>(m_relationships)) {
+            if (r->relKind == kRelDelay) {
+                r->font = s.DelayFont;
+                r->colour = s.DelayColor;
+            } else if (r->relKind == kRelMeasure) {
+                r->font = s.MeasureFont;
+                r->colour = s.MeasureColor;
+            } else {
+                r->font = s.ConstraintFont;
+                r->colour = s.ConstraintColor;
+            }
+        }
+        RecalcLayout(1);
+    }
+
+    for (Annotation* a : SItems<Annotation>(m_annotations)) {
+        a->font = s.AnnotationFont;
+        a->colour = s.AnnotationColor;
+    }
+    for (FlagEvent* f : SItems<FlagEvent>(m_flagEvents)) {
+        f->font = s.FlagEventFont;
+        f->colour = s.FlagEventColor;
+    }
+    for (SampleEvent* e : SItems<SampleEvent>(m_sampleEvents)) {
+        e->font = s.SampleEventFont;
+        e->colour = s.SampleEventColor;
+    }
+    for (Drawing* dr : SItems<Drawing>(m_drawings)) {
+        dr->font = s.DrawingFont;
+        dr->colour = s.DrawingTextColor;
+    }
+}

@@ -1,0 +1,18 @@
+// Command routing of the diagram document: one case per command id.
+#include "document/timing_doc.h"
+
+bool CTimingDoc::OnCommand(int id) {
+    switch (id) {
+        case doc_cmd::kViewShrink: OnViewShrink(); return true;
+        case doc_cmd::kViewGrow: OnViewGrow(); return true;
+        case doc_cmd::kViewFullView: OnViewFullView(); return true;
+        case doc_cmd::kViewRangeView: OnViewRangeView(); return true;
+        default: return Document::OnCommand(id);
+    }
+}
+
+bool CTimingDoc::OnUpdateCommand(int id, CommandState& state) {
+    switch (id) {
+        default: return Document::OnUpdateCommand(id, state);
+    }
+}
