@@ -101,8 +101,12 @@ bool LockedFileList::LockFileOnOpen(const std::string& path) {
     if (FindLockedFile(path)) return true;
     const std::string key = CanonicalPath(path);
 
-    int probe = OpenRetrying(path.c_str(), O_RDWR);
-    if (probe < 0 && (errno == EACCES || errno == EPERM || errno == EROFS)) {
+    // A file marked read-only (no write permission for anyone) counts as read-only even for the
+    // super-user, whom the permissions do not stop.
+    struct stat st {};
+    const bool marked = ::stat(path.c_str(), &st) == 0 && (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
+    int probe = marked ? -1 : OpenRetrying(path.c_str(), O_RDWR);
+    if (marked || (probe < 0 && (errno == EACCES || errno == EPERM || errno == EROFS))) {
         // A file we may not write is read-only, not busy: list it as such without asking;
         // saving to it then offers Save As.
         m_items.push_back({1, path, key, -1});

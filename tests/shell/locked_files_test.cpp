@@ -100,12 +100,9 @@ TEST_F(LockedFilesTest, AFileHeldElsewhereOffersReadOnlyAndRefusesSaving) {
 }
 
 TEST_F(LockedFilesTest, AReadOnlyFileIsNotReportedBusy) {
-    // Permissions do not bind the super-user; a kernel file refuses writing to everyone.
-    std::string a = "/proc/version";
-    if (::geteuid() != 0) {
-        a = Make("ro.vld");
-        fs::permissions(a, fs::perms::owner_read);
-    }
+    const std::string a = Make("ro.vld");
+    fs::permissions(a, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read,
+                    fs::perm_options::replace);
     ScopedMessageCapture messages;
     LockedFileList locks;
     EXPECT_TRUE(locks.LockFileOnOpen(a));
