@@ -1,0 +1,54 @@
+// Application services as the document and the drawing code see them.
+#include <gtest/gtest.h>
+
+#include "document/model/row_heights.h"
+#include "document/scripted_app_services.h"
+
+TEST(AppServices, HiddenObjectsAreShownOnlyOnScreen) {
+    ScriptedAppServices app;
+    struct Case { int showHidden; bool printing; bool copying; bool shown; };
+    const Case cases[] = {
+        {1, false, false, true}, {0, false, false, false}, {1, true, false, false}, {1, false, true, false},
+    };
+    for (const Case& c : cases) {
+        app.Settings().ShowHidden = c.showHidden;
+        app.SetPrinting(c.printing);
+        app.SetCopying(c.copying);
+        EXPECT_EQ(AreHiddenObjectsShown(), c.shown) << c.showHidden << c.printing << c.copying;
+    }
+}
+
+TEST(AppServices, AccessorsFollowTheInstalledSettings) {
+    {
+        ScriptedAppServices app;
+        app.Settings().Height = 1234;
+        app.Settings().ShowLockedEdge = 0;
+        app.Settings().Autopan = 0;
+        EXPECT_EQ(GetDefaultWaveformHeight(), 1234);
+        EXPECT_FALSE(GetShowLockedEdge());
+        EXPECT_FALSE(GetAutoPan());
+    }
+    // With nothing installed, the headless services answer with the built-in defaults.
+    EXPECT_EQ(GetDefaultWaveformHeight(), 700);
+    EXPECT_TRUE(GetShowLockedEdge());
+}
+
+TEST(AppServices, FontAndColourHelpers) {
+    EXPECT_EQ(PointsToHimetric(10, 1.0), 353);
+    EXPECT_EQ(PointsToHimetric(-10, 1.0), -353);
+    EXPECT_EQ(HimetricToPoints(353), 10);
+    const LogFont zoomed = GetZoomedFont(MakeLogFont("Arial", 10, true), 1.0);
+    EXPECT_EQ(zoomed.height, 388);
+    EXPECT_STREQ(zoomed.faceName, "Arial");
+    EXPECT_EQ(zoomed.weight, kFontWeightBold);
+    EXPECT_EQ(LightenColor(Rgb(250, 250, 250), 10), Rgb(250, 250, 250));
+    EXPECT_EQ(LightenColor(Rgb(250, 100, 0), 10), Rgb(255, 110, 10));
+}
+
+TEST(AppServices, HeadlessFileChooserCancelsAndLeavesThePath) {
+    AppServices& headless = App();
+    std::string path = "keep.vld";
+    EXPECT_FALSE(headless.AskFileName(false, "/x/", "Design File", "vld", path));
+    EXPECT_EQ(path, "keep.vld");
+    EXPECT_EQ(headless.CheckSaveAllowed("/x/a.vld", true), 1);
+}

@@ -1,0 +1,60 @@
+// The modified mark "*" in the title follows the save point and changes made outside the history.
+#include <gtest/gtest.h>
+
+#include "document/scripted_app_services.h"
+#include "document/timing_doc.h"
+
+TEST(TimingDocModified, MarkAppearsOnceAndGoesWithTheSave) {
+    ScriptedAppServices app;
+    CTimingDoc doc;
+    doc.SetTitle("Timing1");
+    doc.UpdateModifiedState();
+    EXPECT_EQ(doc.GetTitle(), "Timing1");
+    EXPECT_FALSE(doc.IsModified());
+
+    doc.MarkModified();
+    EXPECT_EQ(doc.GetTitle(), "Timing1*");
+    EXPECT_TRUE(doc.IsModified());
+    doc.MarkModified();
+    EXPECT_EQ(doc.GetTitle(), "Timing1*") << "never two marks";
+
+    doc.TakeSavePoint();
+    EXPECT_EQ(doc.GetTitle(), "Timing1");
+    EXPECT_FALSE(doc.IsModified());
+    EXPECT_EQ(app.mainTitleUpdates, 4) << "the main window's caption follows every update";
+}
+
+TEST(TimingDocModified, ChangeOutsideTheHistoryIsNotForgottenByAReturnToTheSavePoint) {
+    ScriptedAppServices app;
+    CTimingDoc doc;
+    doc.SetTitle("d.vld");
+    doc.TakeSavePoint();
+    doc.MarkModified();
+    // Undo and redo back to the saved action end with this recomputation: the diagram still
+    // differs from its file, so the mark must stay.
+    doc.UpdateModifiedState();
+    EXPECT_EQ(doc.GetTitle(), "d.vld*");
+    EXPECT_TRUE(doc.IsModified());
+}
+
+TEST(TimingDocModified, StrayMarksInTheTitleAreRemoved) {
+    ScriptedAppServices app;
+    CTimingDoc doc;
+    doc.SetTitle("a*b.vld**");
+    doc.UpdateModifiedState();
+    EXPECT_EQ(doc.GetTitle(), "ab.vld");
+    EXPECT_EQ(doc.GetTitleWithoutMark(), "ab.vld");
+}
+
+TEST(TimingDocModified, ActionSequenceNumbersNeverRepeat) {
+    // An action recorded after an undo must not take the number of the saved one, or the
+    // diagram would show as unmodified while it differs from its file.
+    ScriptedAppServices app;
+    CTimingDoc doc;
+    const std::int32_t first = doc.NextActionSequence();
+    const std::int32_t second = doc.NextActionSequence();
+    const std::int32_t third = doc.NextActionSequence();
+    EXPECT_GT(first, 0);
+    EXPECT_LT(first, second);
+    EXPECT_LT(second, third);
+}

@@ -1,0 +1,96 @@
+// Zoom commands and the conversion of lengths to the unit shown in dialogs.
+#include <gtest/gtest.h>
+
+#include "document/scripted_app_services.h"
+#include "document/timing_doc.h"
+#include "fake_diagram_view.h"
+
+TEST(TimingDocZoom, GrowAndShrinkStopAtTheirLimits) {
+    ScriptedAppServices app;
+    struct Case { double zoom; bool grow; double expected; };
+    const Case cases[] = {
+        {0.001, false, 0.001}, {0.002, false, 0.001}, {1.0, false, 0.5},
+        {128.0, true, 128.0},  {100.0, true, 200.0},  {1.0, true, 2.0},
+    };
+    for (const Case& c : cases) {
+        CTimingDoc doc;
+        FakeDiagramView view;
+        doc.AddView(&view);
+        doc.m_diagramSettings.zoom = c.zoom;
+        doc.OnCommand(c.grow ? doc_cmd::kViewGrow : doc_cmd::kViewShrink);
+        EXPECT_DOUBLE_EQ(doc.m_diagramSettings.zoom, c.expected) << c.zoom << (c.grow ? " grow" : " shrink");
+        EXPECT_EQ(view.calls, std::vector<std::string>{"OnUpdate"});
+    }
+}
+
+TEST(TimingDocZoom, FullViewFitsTheFirstViewAndScrollsEveryViewToTheStart) {
+    ScriptedAppServices app;
+    CTimingDoc doc;
+    doc.m_diagramSettings.endOfDiagram = 0.0;
+    doc.m_diagramSettings.displayUnit = kUnitNs;
+    FakeDiagramView first(200), second(300);
+    doc.AddView(&first);
+    doc.AddView(&second);
+    doc.OnCommand(doc_cmd::kViewFullView);
+    // len = 40000000 / 1000000 = 40 units; zoom = width / (40 x 0.8)
+    EXPECT_DOUBLE_EQ(doc.m_diagramSettings.zoom, 200.0 / 32);
+    EXPECT_EQ(first.calls, (std::vector<std::string>{"RefreshLayout", "UpdateScrollSizes", "Scroll 0 -2", "Invalidate"}));
+    EXPECT_EQ(second.calls, (std::vector<std::string>{"UpdateScrollSizes", "Scroll 0 -2", "Invalidate"}));
+}
+
+TEST(TimingDocZoom, FullViewWithoutAnyViewUsesTheDefaultWidth) {
+    ScriptedAppServices app;
+    CTimingDoc doc;
+    doc.m_diagramSettings.endOfDiagram = 0.0;
+    doc.m_diagramSettings.displayUnit = kUnitNs;
+    doc.OnViewFullView();
+    EXPECT_DOUBLE_EQ(doc.m_diagramSettings.zoom, kDefaultDiagramWidthMm / 32.0);
+    EXPECT_DOUBLE_EQ(doc.GetFullViewZoom(64), 2.0);
+}
+
+TEST(TimingDocZoom, RangeViewZoomsToTheTypedRangeAndCancelKeepsTheZoom) {
+    ScriptedAppServices app;
+    CTimingDoc doc;
+    FakeDiagramView view(200);
+    doc.AddView(&view);
+
+    doc.OnCommand(doc_cmd::kViewRangeView);  // no answer scripted: Cancel
+    EXPECT_DOUBLE_EQ(doc.m_diagramSettings.zoom, 1.0);
+    EXPECT_EQ(view.calls, std::vector<std::string>{"Invalidate"});
+    EXPECT_EQ(app.calls.back(), "RunRangeViewDialog 0 500") << "the dialog opens on 0 to 500";
+
+    view.calls.clear();
+    app.rangeViewAnswers.push_back({"10.4", "60.4"});
+    doc.OnViewRangeView();
+    EXPECT_DOUBLE_EQ(doc.m_diagramSettings.zoom, 200.0 / (50 * 0.8));
+    EXPECT_EQ(view.calls, (std::vector<std::string>{"Invalidate", "RefreshLayout", "UpdateScrollSizes", "Scroll 10 -2"}));
+}
+
+TEST(TimingDocZoom, TimeRangeIsOrderedAndAnEmptyRangeKeepsTheZoom) {
+    ScriptedAppServices app;
+    CTimingDoc doc;
+    FakeDiagramView view(160);
+    doc.AddView(&view);
+    doc.ZoomToTimeRange(250.5, 7, 50.5, 3);  // reversed
+    EXPECT_DOUBLE_EQ(doc.m_diagramSettings.zoom, 160.0 / (200 * 0.8));
+    EXPECT_EQ(view.calls.back(), "Scroll 51 -2") << "the start rounded half away from zero";
+
+    doc.m_diagramSettings.zoom = 3.0;
+    doc.ZoomToTimeRange(20, 0, 20, 0);
+    EXPECT_DOUBLE_EQ(doc.m_diagramSettings.zoom, 3.0);
+}
+
+TEST(TimingDocZoom, LengthsConvertToTheSystemUnit) {
+    ScriptedAppServices app;
+    struct Case { int systemUnit; int himetric; int shown; };
+    const Case toShown[] = {{1, 254, 100}, {0, 254, 2}, {0, -150, -1}, {1, -254, -100}, {0, 99, 0}};
+    for (const Case& c : toShown) {
+        app.Settings().SystemUnit = c.systemUnit;
+        EXPECT_EQ(HimetricToSystemUnits(c.himetric), c.shown) << c.systemUnit << " " << c.himetric;
+    }
+    const Case toHimetric[] = {{1, 254, 100}, {0, 10000, 100}, {1, 3, 1}, {1, -3, -1}};
+    for (const Case& c : toHimetric) {
+        app.Settings().SystemUnit = c.systemUnit;
+        EXPECT_EQ(SystemUnitsToHimetric(c.shown), c.himetric) << c.systemUnit << " " << c.shown;
+    }
+}
