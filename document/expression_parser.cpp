@@ -1,0 +1,266 @@
+// The expression parser: reads tokens and inserts each node next to the current one. Operators
+// of equal precedence bind to the right (a - b - c is a - (b - c)), as stored expressions have
+// always been read.
+#include <cstring>
+#include <string>
+
+#include "document/expression_evaluator.h"
+#include "document/expression_tree.h"
+#include "document/model/lookups.h"
+
+namespace {
+
+struct ParseState {
+    ExprNode* root = nullptr;
+    ExprNode* current = nullptr;
+    ExprNode* lastOperator = nullptr;
+    ExprNode* head = nullptr;  // argument lists: the call head
+    ExprNode* tail = nullptr;  // and the last argument link
+};
+
+ExprNode* TopOf(ExprNode* node) {
+    while (node && node->parent) node = node->parent;
+    return node;
+}
+
+bool Fail(const char* message) {
+    if (message) EvalErrorText = message;
+    return false;
+}
+
+// An operand (number, parameter, call, group) goes right of the operator that waits for one.
+// A group in the wrong place fails without a message, any other operand with a syntax error.
+bool AttachOperand(ParseState& s, ExprNode* node, bool group) {
+    if (!s.root) {
+        s.root = s.current = node;
+        return true;
+    }
+    if (!IsOperatorKind(s.current->kind) || s.current->right) return Fail(group ? nullptr : kMsgSyntaxError);
+    s.current->right = node;
+    node->parent = s.current;
+    return true;
+}
+
+void ReplaceChild(ExprNode* parent, ExprNode* oldChild, ExprNode* newChild) {
+    if (!parent) return;
+    if (parent->left == oldChild) parent->left = newChild;
+    else if (parent->right == oldChild) parent->right = newChild;
+}
+
+void AttachOperator(ParseState& s, ExprNode* node) {
+    s.lastOperator = node;
+    if (!s.root) {  // an operator written first has an empty left operand
+        s.root = s.current = node;
+        return;
+    }
+    if (!IsOperatorKind(s.current->kind)) {
+        ExprNode* operand = s.current;
+        node->parent = operand->parent;
+        ReplaceChild(operand->parent, operand, node);
+        node->left = operand;
+        operand->parent = node;
+        s.current = node;
+        return;
+    }
+    ExprNode* a = s.current;
+    while (a && (a->closedGroup || OperatorPrecedence(a->kind) > OperatorPrecedence(node->kind))) a = a->parent;
+    if (a) {
+        node->left = a->right;
+        if (a->right) a->right->parent = node;
+        a->right = node;
+        node->parent = a;
+    } else {
+        ExprNode* top = TopOf(s.current);
+        node->left = top;
+        top->parent = node;
+    }
+    s.current = node;
+}
+
+// "+", "-" and "not" where an operand is expected are signs: they take the next operand alone
+// (2 * -3 is -6, -2 + 3 is 1). Closing the node as a group keeps a following operator from
+// descending into it.
+bool IsPrefixPosition(const ParseState& s) {
+    return !s.root || (IsOperatorKind(s.current->kind) && !s.current->right);
+}
+
+void AttachPrefixOperator(ParseState& s, ExprNode* node) {
+    node->closedGroup = 1;
+    if (!s.root) {
+        s.root = node;
+    } else {
+        s.current->right = node;
+        node->parent = s.current;
+    }
+    s.current = node;
+    s.lastOperator = node;
+}
+
+// A couple-valued parameter or bound argument stands as a closed couple of two numbers.
+ExprNode* MakeValueNode(ExprArena& arena, double minimum, double maximum, bool couple) {
+    if (!couple) {
+        ExprNode* leaf = arena.New(kTokName);
+        leaf->value = minimum;
+        return leaf;
+    }
+    ExprNode* node = arena.New(kNodeCouple);
+    node->closedGroup = 1;
+    node->left = arena.New(kTokNumber);
+    node->left->value = minimum;
+    node->left->parent = node;
+    node->right = arena.New(kTokNumber);
+    node->right->value = maximum;
+    node->right->parent = node;
+    return node;
+}
+
+struct DepthGuard {
+    explicit DepthGuard(EvalScope& scope) : m_scope(scope) { ++m_scope.depth; }
+    ~DepthGuard() { --m_scope.depth; }
+    bool TooDeep() const { return m_scope.depth > kMaxExprDepth; }
+    EvalScope& m_scope;
+};
+
+}  // namespace
+
+ExprNode* ParseExpression(ListHeader* parameters, ExprArena& arena, const char* text, std::size_t* position,
+                          int endToken, bool argumentList, bool allowAt) {
+    DepthGuard guard(CurrentEvalScope());
+    if (guard.TooDeep()) {
+        Fail(kMsgNestedTooDeeply);
+        return nullptr;
+    }
+    ParseState s;
+    if (argumentList) s.head = s.tail = arena.New(kNodeUserCall);
+
+    for (;;) {
+        double value = 0.0;
+        const int token = NextToken(text, position, &value, allowAt);
+        if (token == kTokError) {
+            Fail(kMsgSyntaxError);
+            return nullptr;
+        }
+        if (token == endToken) break;
+        if (token == kTokEnd) {
+            Fail(endToken == kTokCloseBracket ? kMsgMissingBracket : kMsgMissingParen);
+            return nullptr;
+        }
+        if (token == kTokCloseParen && endToken == kTokEnd) {
+            Fail(kMsgUnattendedParen);
+            return nullptr;
+        }
+
+        if (token == kTokOpenParen || token == kTokOpenBracket) {
+            const bool bracket = token == kTokOpenBracket;
+            ExprNode* group = ParseExpression(parameters, arena, text, position,
+                                              bracket ? kTokCloseBracket : kTokCloseParen, false, allowAt);
+            if (!group) return nullptr;
+            if (bracket && group->kind != kNodeCouple) return nullptr;
+            group->closedGroup = 1;
+            if (!AttachOperand(s, group, true)) return nullptr;
+            continue;
+        }
+
+        if (token == kTokComma) {
+            if (!s.root) {
+                if (argumentList) {
+                    Fail(kMsgSyntaxError);
+                    return nullptr;
+                }
+                s.root = s.current = arena.New(kTokNumber);  // [, 5] has the minimum 0
+            }
+            ExprNode* top = TopOf(s.root);
+            if (s.lastOperator && !s.lastOperator->right) {
+                Fail(kMsgSyntaxError);
+                return nullptr;
+            }
+            if (!argumentList) {
+                ExprNode* couple = arena.New(kNodeCouple);
+                couple->left = top;
+                top->parent = couple;
+                s.root = s.current = s.lastOperator = couple;
+            } else {
+                ExprNode* link = arena.New(kNodeArgument);
+                link->left = top;
+                top->parent = link;
+                s.tail->right = link;
+                link->parent = s.tail;
+                s.tail = link;
+                s.root = s.current = s.lastOperator = nullptr;
+            }
+            continue;
+        }
+
+        if (token == kTokName) {
+            const std::string name = LastTokenText();
+            const int code = BuiltinFunctionCode(name.c_str());
+            Parameter* parameter = nullptr;
+            const BoundArgument* bound = nullptr;
+            if (code == kNodeUserCall) {
+                if (allowAt && std::strchr(name.c_str(), '@')) bound = FindBoundArgument(name.c_str());
+                if (!bound) {
+                    DListNode* found = FindParameterByName(name.c_str(), parameters);
+                    if (!found) {
+                        Fail(kMsgUnknownParameter);
+                        return nullptr;
+                    }
+                    parameter = static_cast<Parameter*>(found->item);
+                }
+            }
+            const bool call = code != kNodeUserCall || (parameter && parameter->name && std::strchr(parameter->name, '('));
+            if (call) {
+                double unused = 0.0;
+                if (NextToken(text, position, &unused, false) != kTokOpenParen) {
+                    Fail(kMsgArgumentListNeeded);
+                    return nullptr;
+                }
+                ExprNode* head = ParseExpression(parameters, arena, text, position, kTokCloseParen, true, allowAt);
+                if (!head) return nullptr;
+                head->kind = code;
+                if (code == kNodeUserCall) head->calledParameter = parameter;
+                if (!AttachOperand(s, head, false)) return nullptr;
+                continue;
+            }
+            ExprNode* node = nullptr;
+            if (bound) {
+                node = MakeValueNode(arena, bound->minimum, bound->maximum, bound->couple);
+            } else {
+                if (!parameter->valueValid) {
+                    Fail(kMsgUnknownParameter);
+                    return nullptr;
+                }
+                node = MakeValueNode(arena, parameter->minimum, parameter->maximum, parameter->isCouple != 0);
+            }
+            if (!AttachOperand(s, node, false)) return nullptr;
+            continue;
+        }
+
+        ExprNode* node = arena.New(token);
+        node->value = value;
+        if (!IsOperatorKind(token)) {
+            if (!AttachOperand(s, node, false)) return nullptr;
+        } else if ((token == kTokMinus || token == kTokPlus || token == kTokNot) && IsPrefixPosition(s)) {
+            AttachPrefixOperator(s, node);
+        } else {
+            AttachOperator(s, node);
+        }
+    }
+
+    if (s.lastOperator && !s.lastOperator->right) {
+        Fail(kMsgSyntaxError);
+        return nullptr;
+    }
+    if (argumentList) {
+        if (s.root) {
+            ExprNode* top = TopOf(s.root);
+            ExprNode* link = arena.New(kNodeArgument);
+            link->left = top;
+            top->parent = link;
+            s.tail->right = link;
+            link->parent = s.tail;
+        }
+        return s.head;
+    }
+    if (!s.root) return nullptr;
+    return TopOf(s.root);
+}

@@ -1,0 +1,83 @@
+#pragma once
+// Parse trees of the expression evaluator and the bindings of function calls. Internal to the
+// evaluator's sources.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "document/expression_evaluator.h"
+
+struct ExprNode {
+    int kind = 0;             // a token code or one of the node kinds
+    int closedGroup = 0;      // the top of a group an operator after it may not descend into
+    ExprNode* parent = nullptr;
+    ExprNode* left = nullptr;   // couple: minimum; argument link: the argument
+    ExprNode* right = nullptr;  // couple: maximum; call head and argument link: next link
+    double value = 0.0;
+    Parameter* calledParameter = nullptr;  // user-function call
+};
+
+// Owns every node of one parse; a failed or finished parse frees them all at once, so no tree
+// walk is needed to free (deep trees cannot exhaust the stack here).
+class ExprArena {
+public:
+    ExprNode* New(int kind) {
+        m_nodes.push_back(std::make_unique<ExprNode>());
+        m_nodes.back()->kind = kind;
+        return m_nodes.back().get();
+    }
+
+private:
+    std::vector<std::unique_ptr<ExprNode>> m_nodes;
+};
+
+// An argument bound for the duration of a call, visible to the parse of the function's body
+// under its qualified name ("f@x").
+struct BoundArgument {
+    std::string name;
+    double minimum = 0.0;
+    double maximum = 0.0;
+    bool couple = false;
+};
+
+// Bindings live in frames of their own, outside the document's parameter list, so an inner
+// call's cleanup can never remove the arguments of an outer call that is still being bound.
+struct EvalScope {
+    std::vector<std::vector<BoundArgument>> frames;
+    std::vector<const Parameter*> activeFunctions;  // user functions whose bodies are running
+    int depth = 0;                                  // nested parses and evaluations
+};
+EvalScope& CurrentEvalScope();
+
+// Nested groups, calls and tree levels beyond this fail with kMsgNestedTooDeeply.
+constexpr int kMaxExprDepth = 500;
+
+bool IsOperatorKind(int kind);
+int OperatorPrecedence(int kind);
+// The source text of an operator or bracket token ("+", "nand", "[").
+const char* TokenText(int code);
+
+// Parses from *position up to endToken (kTokEnd, kTokCloseParen or kTokCloseBracket). Inside an
+// argument list returns the call head (kind 100) with the argument chain. None on failure, with
+// the reason in EvalErrorText where there is one.
+ExprNode* ParseExpression(ListHeader* parameters, ExprArena& arena, const char* text, std::size_t* position,
+                          int endToken, bool argumentList, bool allowAt);
+
+int EvaluateNode(ListHeader* parameters, const ExprNode* node, double* first, double* second, int bitWidth,
+                 bool couplesNested);
+
+// Binds the actual arguments (the chain after head) to the declaration ("f(x, y)", "g(a, ...)")
+// into frame. Returns the number bound, -1 on failure.
+int BindUserFunctionArgs(ListHeader* parameters, const char* declaration, const ExprNode* head, int bitWidth,
+                         std::vector<BoundArgument>& frame);
+// The body with every formal argument name qualified by the function's name; false when the
+// body cannot be rebuilt.
+bool QualifyFunctionBody(const char* declaration, const char* body, std::string& out);
+// Finds a bound argument by qualified name (any case), innermost frame first.
+const BoundArgument* FindBoundArgument(const char* name);
+
+// Rounding to a 32-bit integer: false when the value lies outside the range (or is not a number).
+bool RoundToInt32(double value, int* out);
+bool TruncToInt32(double value, int* out);
+
+int EvaluateBuiltin(ListHeader* parameters, const ExprNode* node, double* first, int bitWidth);
