@@ -42,6 +42,15 @@ bool Document::OnNewDocument() {
     return true;
 }
 
+void Document::OnCloseDocument() {
+    m_closed = true;
+    if (m_closeHandler) {
+        // The handler may delete this document: take it out first.
+        auto handler = std::move(m_closeHandler);
+        handler(*this);
+    }
+}
+
 View::~View() {
     if (m_document) m_document->RemoveView(this);
 }

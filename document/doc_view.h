@@ -3,7 +3,9 @@
 // a path, a modified flag and the views that show it; it tells its views about changes with
 // update hints and routes commands by id. The wx layer binds documents and views to MDI frames.
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 class View;
@@ -45,6 +47,15 @@ public:
     // The framework's processing for File/New: no path, not modified.
     virtual bool OnNewDocument();
 
+    // Asked before a frame closes the document: false keeps it open.
+    virtual bool SaveModified() { return true; }
+    // Closes the document for good: the close handler (installed by whatever shows the
+    // document) removes its frames and may delete it, so the caller must not use the document
+    // afterwards. Without a handler the document only counts as closed.
+    virtual void OnCloseDocument();
+    void SetCloseHandler(std::function<void(Document&)> handler) { m_closeHandler = std::move(handler); }
+    bool IsClosed() const { return m_closed; }
+
     // Command routing by id: true when the document handled the command.
     virtual bool OnCommand(int id) { return false; }
     // true when the document has an update handler for the command (it then fills state).
@@ -54,7 +65,9 @@ private:
     std::string m_title;
     std::string m_pathName;
     bool m_modified = false;
+    bool m_closed = false;
     std::vector<View*> m_views;
+    std::function<void(Document&)> m_closeHandler;
 };
 
 class View {

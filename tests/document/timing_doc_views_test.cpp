@@ -90,3 +90,22 @@ TEST(DocView, ViewsComeAndGoSafely) {
     }
     EXPECT_EQ(outliving.GetDocument(), nullptr) << "the document detaches the views that outlive it";
 }
+
+TEST(DocView, CloseHandlerMayDeleteTheDocument) {
+    ScriptedAppServices app;
+    FakeDiagramView view;
+    auto* doc = new CTimingDoc;
+    doc->AddView(&view);
+    int closed = 0;
+    doc->SetCloseHandler([&closed](Document& d) {
+        ++closed;
+        delete &d;
+    });
+    doc->OnCloseDocument();
+    EXPECT_EQ(closed, 1);
+    EXPECT_EQ(view.GetDocument(), nullptr);
+
+    CTimingDoc headless;
+    headless.OnCloseDocument();
+    EXPECT_TRUE(headless.IsClosed());
+}
