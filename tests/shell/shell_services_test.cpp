@@ -1,0 +1,80 @@
+#include "shell/shell_services.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+#include "shell/log_document.h"
+#include "shell/menu_model.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+TEST(ShellServicesTest, LastFolderStartsAtTheDesignPath) {
+    ShellServices app;
+    const std::string base = ShellServices::DesignBaseFolder();
+    EXPECT_EQ(app.GetLastFolder(), base + "Projects/");
+    app.RememberFolder("/data/chips/top.vld");
+    EXPECT_EQ(app.GetLastFolder(), "/data/chips/");
+    // No folder part, or only the root slash: nothing changes.
+    app.RememberFolder("top.vld");
+    app.RememberFolder("/top.vld");
+    EXPECT_EQ(app.GetLastFolder(), "/data/chips/");
+
+    ShellServices other;
+    other.Settings().DesignPath = "/abs/designs";
+    EXPECT_EQ(other.GetLastFolder(), "/abs/designs/");
+    ShellServices none;
+    none.Settings().DesignPath.clear();
+    EXPECT_EQ(none.GetLastFolder(), base);
+}
+
+TEST(ShellServicesTest, ProgramFolderFromTheInstalledLayout) {
+    fs::path dir = fs::temp_directory_path() / ("velmora-prefix-" + std::to_string(::getpid()));
+    fs::create_directories(dir / "bin");
+    fs::create_directories(dir / "share" / "velmora");
+    EXPECT_EQ(ShellServices::FindProgramFolder((dir / "bin" / "velmora").string(), "/cwd"),
+              (dir / "share" / "velmora").string());
+    EXPECT_EQ(ShellServices::FindProgramFolder("/nowhere/bin/velmora", "/cwd"), "/cwd");
+    fs::remove_all(dir);
+    std::string p;
+    AppendBackslash(p);
+    EXPECT_EQ(p, "/");
+}
+
+TEST(LogDocumentTest, ReadsLinesWithEitherLineEnd) {
+    fs::path file = fs::temp_directory_path() / ("velmora-log-" + std::to_string(::getpid()) + ".log");
+    std::ofstream(file, std::ios::binary) << "first\r\nsecond\n\nlast";
+    CLogDoc doc;
+    ASSERT_TRUE(doc.ReadLogFile(file.string()));
+    EXPECT_EQ(doc.Lines(), (std::vector<std::string>{"first", "second", "", "last"}));
+    std::ofstream(file, std::ios::binary | std::ios::trunc);
+    CLogDoc empty;
+    ASSERT_TRUE(empty.ReadLogFile(file.string()));
+    EXPECT_TRUE(empty.Lines().empty());
+    fs::remove(file);
+    EXPECT_FALSE(empty.ReadLogFile(file.string()));
+}
+
+TEST(MenuModelTest, TheDiagramMenuHoldsTheCommandsWhereTheFramesLookForThem) {
+    const MenuBarModel diagram = BuildMenuBarModel(MenuKind::Diagram);
+    ASSERT_GE(diagram.menus.size(), 2u);
+    const MenuItem& edit = diagram.menus[1];
+    EXPECT_EQ(edit.submenu.front().id, cmd::kEditUndo);  // the Edit menu is known by its first item
+    EXPECT_EQ(edit.submenu[kConvertWaveformPosition].id, cmd::kConvertWaveform);
+    EXPECT_EQ(diagram.menus[0].submenu.front().id, cmd::kFileNew);
+    EXPECT_NE(FindMenuItem(diagram, cmd::kMruFirst), nullptr);
+    EXPECT_NE(FindMenuItem(diagram, cmd::kDrawBox), nullptr);
+    // Measure, Options, Import and the recent files exist in the diagram menu only.
+    const MenuBarModel log = BuildMenuBarModel(MenuKind::Log);
+    for (int id : {cmd::kMeasureFromZero, cmd::kSetting, cmd::kFileImport, cmd::kMruFirst})
+        EXPECT_EQ(FindMenuItem(log, id), nullptr) << id;
+    EXPECT_NE(FindMenuItem(log, cmd::kLogFileClose), nullptr);
+    EXPECT_NE(FindMenuItem(BuildMenuBarModel(MenuKind::Parameters), cmd::kViewDiagram), nullptr);
+}
+
+}  // namespace
