@@ -1,6 +1,7 @@
 // Writing the design file: every record field by field, in the file's own field order.
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "document/design_file.h"
 #include "document/model/lookups.h"
@@ -380,9 +381,17 @@ void WriteDesign(BinaryWriter& out, const std::string& producer, const ListHeade
             WriteDesignParameter(static_cast<const Parameter*>(n->item), out);
     out.WriteByte(kEnd);
 
+    // Each row goes to the output in one piece: a row with thousands of edges would otherwise be
+    // tens of thousands of small writes.
     out.WriteByte(kRows);
-    for (const void* item : SItems<const void>(lists.waveforms))
-        if (!selection || NameInFilterList(GetObjectNamePtr(item), selectionNames)) WriteDesignWaveformItem(item, out);
+    std::vector<std::uint8_t> rowBytes;
+    for (const void* item : SItems<const void>(lists.waveforms)) {
+        if (selection && !NameInFilterList(GetObjectNamePtr(item), selectionNames)) continue;
+        rowBytes.clear();
+        BinaryWriter row(rowBytes);
+        WriteDesignWaveformItem(item, row);
+        out.WriteBytes(rowBytes.data(), rowBytes.size());
+    }
     out.WriteByte(kEnd);
 
     out.WriteByte(kRelationships);

@@ -1,0 +1,111 @@
+// Whole-file reading and the temporary-file-and-rename save.
+#include "document/design_file_io.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+void SetError(std::string* error, int code) {
+    if (error) *error = std::strerror(code);
+}
+}  // namespace
+
+bool ReadFileBytes(const std::string& path, std::vector<std::uint8_t>& out, std::string* error) {
+    out.clear();
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        SetError(error, errno);
+        return false;
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0)
+        out.reserve(static_cast<std::size_t>(info.st_size));
+    std::uint8_t chunk[1 << 16];
+    for (;;) {
+        ssize_t n = ::read(fd, chunk, sizeof chunk);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            int code = errno;
+            ::close(fd);
+            out.clear();
+            SetError(error, code);
+            return false;
+        }
+        if (n == 0) break;
+        out.insert(out.end(), chunk, chunk + n);
+    }
+    ::close(fd);
+    return true;
+}
+
+bool SaveBytesAtomically(const std::string& path, const std::vector<std::uint8_t>& bytes, std::string* error) {
+    return SaveAtomically(
+        path, [&](BinaryWriter& out) { out.WriteBytes(bytes.data(), bytes.size()); }, error);
+}
+
+bool SaveAtomically(const std::string& path, const std::function<void(BinaryWriter&)>& write,
+                    std::string* error) {
+    std::string temp = path + ".XXXXXX";
+    std::vector<char> name(temp.begin(), temp.end());
+    name.push_back('\0');
+    int fd = ::mkostemp(name.data(), O_CLOEXEC);
+    if (fd < 0) {
+        SetError(error, errno);
+        return false;
+    }
+    struct stat old {};
+    mode_t mode;
+    if (::stat(path.c_str(), &old) == 0) {
+        mode = old.st_mode & 07777;
+    } else {
+        mode_t mask = ::umask(0);
+        ::umask(mask);
+        mode = 0666 & ~mask;
+    }
+    ::fchmod(fd, mode);
+    std::FILE* file = ::fdopen(fd, "wb");
+    if (!file) {
+        int code = errno;
+        ::close(fd);
+        ::unlink(name.data());
+        SetError(error, code);
+        return false;
+    }
+    auto fail = [&](int code) {
+        std::fclose(file);
+        ::unlink(name.data());
+        SetError(error, code);
+        return false;
+    };
+    static thread_local std::vector<char> buffer(1 << 20);
+    std::setvbuf(file, buffer.data(), _IOFBF, buffer.size());
+    BinaryWriter out(file);
+    try {
+        write(out);
+    } catch (...) {
+        std::fclose(file);
+        ::unlink(name.data());
+        throw;
+    }
+    if (out.Failed()) return fail(errno ? errno : EIO);
+    if (std::fflush(file) != 0) return fail(errno);
+    if (::fsync(fd) != 0) return fail(errno);
+    if (std::fclose(file) != 0) {
+        int code = errno;
+        ::unlink(name.data());
+        SetError(error, code);
+        return false;
+    }
+    if (::rename(name.data(), path.c_str()) != 0) {
+        int code = errno;
+        ::unlink(name.data());
+        SetError(error, code);
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,24 @@
+#pragma once
+// Whole design files on disk: read into memory in one go, and written through a temporary file in
+// the same folder that is renamed over the old one only once every byte is on disk, so that a
+// failed save never damages the previous file.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/binary_stream.h"
+
+// Reads the whole file; false with the system's reason in *error when it cannot be read.
+bool ReadFileBytes(const std::string& path, std::vector<std::uint8_t>& out, std::string* error = nullptr);
+
+// Writes bytes to path atomically: a temporary file beside it, flushed to disk, then renamed over
+// path. The file keeps the permissions of the one it replaces. On failure the temporary file is
+// removed, path is untouched, and *error holds the system's reason.
+bool SaveBytesAtomically(const std::string& path, const std::vector<std::uint8_t>& bytes,
+                         std::string* error = nullptr);
+
+// The same, with the content streamed by write (which may throw; the temporary file is then removed
+// and the exception passed on). A writer that reports a failed write fails the save.
+bool SaveAtomically(const std::string& path, const std::function<void(BinaryWriter&)>& write,
+                    std::string* error = nullptr);
