@@ -215,8 +215,35 @@ public:
     // =========================================================================================
 
     // =========================================================================================
-    // Expression evaluator and parameters
+    // Expression evaluator and parameters (parameter_list.cpp, parameter_dependencies.cpp)
+    // Dependant lists are new doubly linked lists of pointers into m_parameters, ordered so that
+    // each parameter comes after the ones it names: evaluate them in list order (or with
+    // ReevaluateParameters). The caller frees the list without an item deleter.
     // =========================================================================================
+    // Appends, transitively, every parameter that names an entry of *list, then orders the list.
+    void CollectDependentParameters(const char* name, ListHeader** list);
+    // The dependants of the deleted parameter; empty when no parameter has the name.
+    ListHeader* DeleteParameter(const char* name);
+    // The renamed parameter and every parameter naming the old or the new name. Expressions are
+    // not rewritten; relationships keep the old name until the caller changes them.
+    ListHeader* RenameParameter(const char* oldName, const char* newName);
+    // The parameter and its dependants; an empty or none text leaves no expression.
+    ListHeader* SetParameterExpression(const char* name, const char* expression);
+    // Evaluates every entry of a dependant list in order into its record (user functions are
+    // skipped); the number that failed.
+    int ReevaluateParameters(ListHeader* dependants);
+    // Renames the parameter to the first free "name_n" (n = 1..999); unchanged when none is free.
+    void MakeUniqueParameterName(Parameter* parameter);
+    // Replaces *list by a new list of the same records sorted by name, any case, stable.
+    void SortParameters(ListHeader** list);
+    // Relationships whose value expression is the name (any case); none when there are none.
+    ListHeader* FindRelationshipsUsingParameter(const char* name);
+    bool IsParameterUsedByRelationship(const char* name);
+    // True when a delay ending at the transition before *edgeIndex gives it a range.
+    bool IsEdgeUncertaintyFromDelay(const Waveform* waveform, const std::int32_t* edgeIndex);
+    // A relationship's value: a parameter's stored values when text names one, else text
+    // evaluated over the parameters. An EvalStatus.
+    int EvaluateParameterValue(const char* text, double* minimum, double* maximum);
 
     // =========================================================================================
     // Property-dialog drivers

@@ -1,0 +1,211 @@
+// The document's parameter list: delete, rename, expression change, copies, unique names,
+// sorting, the relationships that use a parameter, and a relationship's value.
+#include "document/parameter_list.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "document/expression_evaluator.h"
+#include "document/model/lookups.h"
+#include "document/number_template.h"
+#include "document/timing_doc.h"
+
+std::int32_t FreeParameterItem(void* item) { return FreeParameter(item); }
+
+void FreeParameterList(ListHeader** list) {
+    if (!list || !*list) return;
+    DListDestroy(*list, kDestroyForward, FreeParameter);
+    *list = nullptr;
+}
+
+Parameter* CopyParameter(const Parameter* parameter) {
+    Parameter* copy = NewParameter();
+    copy->name = CopyHeapText(parameter->name);
+    copy->expression = CopyHeapText(parameter->expression);
+    copy->description = CopyHeapText(parameter->description);
+    copy->unit = CopyHeapText(parameter->unit);
+    copy->valueValid = parameter->valueValid;
+    copy->isCouple = parameter->isCouple;
+    copy->violated = parameter->violated;
+    copy->minimum = parameter->minimum;
+    copy->maximum = parameter->maximum;
+    return copy;
+}
+
+ListHeader* CopyParameterList(const ListHeader* list) {
+    if (!list) return nullptr;
+    ListHeader* copy = ListCreate();
+    if (!copy) throw -3;
+    for (const Parameter* p : DItems<Parameter>(list)) {
+        Parameter* item = CopyParameter(p);
+        if (!DListAppend(copy, item)) {
+            FreeParameter(item);
+            FreeParameterList(&copy);
+            throw -3;
+        }
+    }
+    return copy;
+}
+
+DListNode* FindLowestParameterName(const ListHeader* list) {
+    DListNode* lowest = DFirst(list);
+    for (DListNode* node = lowest; node; node = node->next) {
+        const auto* p = static_cast<const Parameter*>(node->item);
+        if (CompareParameterNames(p->name, static_cast<const Parameter*>(lowest->item)->name) < 0) lowest = node;
+    }
+    return lowest;
+}
+
+void SetRelationshipsParameter(ListHeader* relationships, const char* name) {
+    if (!relationships) return;
+    for (Relationship* r : SItems<Relationship>(relationships)) SetHeapText(&r->valueExpr, name);
+    ListDestroy(relationships, nullptr);
+}
+
+namespace {
+
+ListHeader* NewDependantList() {
+    ListHeader* list = ListCreate();
+    if (!list) throw -3;
+    return list;
+}
+
+void DropFromList(ListHeader* list, const Parameter* parameter) {
+    for (DListNode* node = DFirst(list); node; node = node->next) {
+        if (node->item == parameter) {
+            DListRemove(list, node, nullptr);
+            return;
+        }
+    }
+}
+
+bool UsesParameter(const Relationship* r, const char* name) {
+    return r->valueExpr && name && NamesEqual(r->valueExpr, name);
+}
+
+}  // namespace
+
+ListHeader* CTimingDoc::DeleteParameter(const char* name) {
+    ListHeader* list = NewDependantList();
+    DListNode* node = name ? FindParameterByName(name, m_parameters) : nullptr;
+    if (!node) return list;
+    auto* parameter = static_cast<Parameter*>(node->item);
+    DListAppend(list, parameter);
+    CollectDependentParameters(name, &list);
+    DropFromList(list, parameter);
+    DListRemove(m_parameters, node, FreeParameter);
+    return list;
+}
+
+ListHeader* CTimingDoc::RenameParameter(const char* oldName, const char* newName) {
+    ListHeader* list = NewDependantList();
+    DListNode* node = oldName ? FindParameterByName(oldName, m_parameters) : nullptr;
+    if (!node) return list;
+    auto* parameter = static_cast<Parameter*>(node->item);
+    DListAppend(list, parameter);
+    CollectDependentParameters(oldName, &list);
+    DropFromList(list, parameter);
+    SetHeapText(&parameter->name, newName);
+    DListPushFront(list, parameter);
+    CollectDependentParameters(newName, &list);
+    return list;
+}
+
+ListHeader* CTimingDoc::SetParameterExpression(const char* name, const char* expression) {
+    ListHeader* list = NewDependantList();
+    DListNode* node = name ? FindParameterByName(name, m_parameters) : nullptr;
+    if (!node) return list;
+    auto* parameter = static_cast<Parameter*>(node->item);
+    SetHeapText(&parameter->expression, expression);
+    DListAppend(list, parameter);
+    CollectDependentParameters(name, &list);
+    return list;
+}
+
+void CTimingDoc::MakeUniqueParameterName(Parameter* parameter) {
+    if (!parameter || !parameter->name) return;
+    // A user function keeps its argument list; only the name before it is numbered.
+    const char* args = std::strchr(parameter->name, '(');
+    std::string stem(parameter->name, args ? static_cast<std::size_t>(args - parameter->name) : std::strlen(parameter->name));
+    while (args && !stem.empty() && stem.back() == ' ') stem.pop_back();
+    const std::string argumentList = args ? std::string(args) : std::string();
+
+    std::string text = stem;
+    int number = 0;
+    SplitTrailingNumber(text, &number);
+    std::string pattern = (!text.empty() && text.back() == '_') ? text : stem + "_";
+    EnsureNumberPlaceholder(pattern);
+    for (int n = 1; n <= 999; ++n) {
+        const std::string candidate = FormatNumberTemplate(pattern, n);
+        if (FindParameterByName(candidate.c_str(), m_parameters)) continue;
+        SetHeapText(&parameter->name, (candidate + argumentList).c_str());
+        return;
+    }
+}
+
+void CTimingDoc::SortParameters(ListHeader** list) {
+    if (!list || !*list) return;
+    std::vector<Parameter*> items;
+    for (Parameter* p : DItems<Parameter>(*list)) items.push_back(p);
+    std::stable_sort(items.begin(), items.end(), [](const Parameter* a, const Parameter* b) {
+        return CompareParameterNames(a->name, b->name) < 0;
+    });
+    ListHeader* sorted = ListCreate();
+    if (!sorted) throw -3;
+    for (Parameter* p : items) {
+        if (!DListAppend(sorted, p)) {
+            DListDestroy(sorted, kDestroyForward, nullptr);
+            throw -3;
+        }
+    }
+    DListDestroy(*list, kDestroyForward, nullptr);
+    *list = sorted;
+}
+
+ListHeader* CTimingDoc::FindRelationshipsUsingParameter(const char* name) {
+    ListHeader* list = nullptr;
+    for (Relationship* r : SItems<Relationship>(m_relationships)) {
+        if (!UsesParameter(r, name)) continue;
+        if (!list && !(list = ListCreate())) throw -3;
+        ListAppend(list, r);
+    }
+    return list;
+}
+
+bool CTimingDoc::IsParameterUsedByRelationship(const char* name) {
+    for (const Relationship* r : SItems<Relationship>(m_relationships)) {
+        if (UsesParameter(r, name)) return true;
+    }
+    return false;
+}
+
+bool CTimingDoc::IsEdgeUncertaintyFromDelay(const Waveform* waveform, const std::int32_t* edgeIndex) {
+    if (!waveform || !edgeIndex) return false;
+    const double unit = TimeUnitFemtoseconds(m_diagramSettings.displayUnit);
+    for (const Relationship* r : SItems<Relationship>(m_relationships)) {
+        if (r->relKind != kRelDelay || !NamesEqual(r->endRow, waveform->name)) continue;
+        if (r->endEdge != *edgeIndex - 1 || !r->valueExpr || !*r->valueExpr) continue;
+        double minimum = 0.0, maximum = 0.0;
+        if (EvaluateParameterValue(r->valueExpr, &minimum, &maximum) != kEvalCouple) continue;
+        if ((maximum - minimum) * unit > 0.1) return true;
+    }
+    return false;
+}
+
+int CTimingDoc::EvaluateParameterValue(const char* text, double* minimum, double* maximum) {
+    DListNode* node = text ? FindParameterByName(text, m_parameters) : nullptr;
+    const auto* parameter = node ? static_cast<const Parameter*>(node->item) : nullptr;
+    // A call such as f(2, 3) finds the function by its name; it must be evaluated, not read.
+    if (parameter && !std::strchr(text, '(') && !(parameter->name && std::strchr(parameter->name, '('))) {
+        *minimum = parameter->minimum;
+        *maximum = parameter->maximum;
+        if (!parameter->valueValid) {
+            EvalErrorText = kMsgUnknownParameter;
+            return kEvalError;
+        }
+        return parameter->isCouple ? kEvalCouple : kEvalSingle;
+    }
+    return EvaluateExpression(m_parameters, text, minimum, maximum, -1);
+}

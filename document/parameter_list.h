@@ -1,0 +1,37 @@
+#pragma once
+// Operations on parameter lists that need no document: copies, freeing, sorting helpers and the
+// "names" relation between parameters (a parameter names another when a name token of its
+// expression equals the other's name without its argument list, any case). The document's own
+// operations are members of CTimingDoc (document/timing_doc.h).
+#include <cstdint>
+
+#include "document/model/list.h"
+#include "document/model/records.h"
+
+// Message of a parameter whose value depends on itself, directly or through others.
+extern const char* const kMsgCircularReference;
+
+// FreeParameter; the item deleter of the spreadsheet.
+std::int32_t FreeParameterItem(void* item);
+// Destroys the list with every record and sets *list to none; nothing for none.
+void FreeParameterList(ListHeader** list);
+// A new record with copies of the texts, the valid, couple and violated flags and the values;
+// the runtime fields start as a new parameter's. Throws -3 when out of memory.
+Parameter* CopyParameter(const Parameter* parameter);
+// None for none; otherwise copies in the same order.
+ListHeader* CopyParameterList(const ListHeader* list);
+// The node of the alphabetically first name (the first of equal names); none for an empty list.
+DListNode* FindLowestParameterName(const ListHeader* list);
+// Every relationship of the list (items Relationship*) gets a copy of name as its value
+// expression; the list's nodes are freed. Nothing for none.
+void SetRelationshipsParameter(ListHeader* relationships, const char* name);
+
+// True when a name token of expression equals name cut before its argument list.
+bool ExpressionNamesParameter(const char* expression, const char* name);
+// True when the parameter's value depends on itself through the parameters of the list. The
+// formal arguments of a user function's body are not references to other parameters.
+bool IsParameterInCycle(const ListHeader* parameters, const Parameter* parameter);
+// Reorders the items of a dependant list so that every parameter comes after the parameters of
+// the list that it names (the first entries stay first where they can). Parameters that depend on
+// themselves lose their valid flag: evaluating them can only reproduce a stale value.
+void OrderParametersByDependency(ListHeader* dependants);

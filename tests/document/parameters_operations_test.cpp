@@ -1,0 +1,321 @@
+// The document's parameter operations: dependants in evaluation order, delete, rename,
+// expression change, copies, unique names, sorting and a relationship's value.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "document/expression_evaluator.h"
+#include "document/model/list.h"
+#include "document/model/lookups.h"
+#include "document/model/records.h"
+#include "document/number_template.h"
+#include "document/parameter_list.h"
+#include "document/timing_doc.h"
+
+namespace {
+
+class Parameters : public ::testing::Test {
+protected:
+    Parameters() { SetNumberOfDecimals(3); }
+    ~Parameters() override { SetNumberOfDecimals(2); }
+
+    // Adds a parameter and evaluates it (and whatever names it) as the spreadsheet does.
+    Parameter* Add(const char* name, const char* expression) {
+        if (!doc.m_parameters) doc.m_parameters = ListCreate();
+        Parameter* p = NewParameter();
+        p->name = CopyHeapText(name);
+        DListAppend(doc.m_parameters, p);
+        Evaluate(doc.SetParameterExpression(name, expression));
+        return p;
+    }
+    void Evaluate(ListHeader* dependants) {
+        doc.ReevaluateParameters(dependants);
+        DListDestroy(dependants, kDestroyForward, nullptr);
+    }
+    // Names of a dependant list, freed.
+    static std::vector<std::string> Names(ListHeader* list) {
+        std::vector<std::string> names;
+        for (Parameter* p : DItems<Parameter>(list)) names.push_back(p->name);
+        DListDestroy(list, kDestroyForward, nullptr);
+        return names;
+    }
+    double Value(const char* name) {
+        return static_cast<Parameter*>(FindParameterByName(name, doc.m_parameters)->item)->minimum;
+    }
+    Parameter* Find(const char* name) {
+        DListNode* node = FindParameterByName(name, doc.m_parameters);
+        return node ? static_cast<Parameter*>(node->item) : nullptr;
+    }
+    Relationship* AddDelay(const char* value) {
+        if (!doc.m_relationships) doc.m_relationships = ListCreate();
+        Relationship* r = NewRelationship();
+        r->relKind = kRelDelay;
+        CopyName(r->endRow, "Sig1");
+        r->endEdge = 3;
+        r->valueExpr = CopyHeapTextOrNone(value);
+        ListAppend(doc.m_relationships, r);
+        return r;
+    }
+
+    using Names_t = std::vector<std::string>;
+    CTimingDoc doc;
+};
+
+TEST_F(Parameters, DependantsComeInEvaluationOrder) {
+    Add("A", "1");
+    Add("B", "A + 1");
+    Add("C", "B * 2");
+    EXPECT_EQ((Names_t{"A", "B", "C"}), Names(doc.SetParameterExpression("A", "5")));
+    EXPECT_DOUBLE_EQ(4, Value("C"));  // not evaluated by the operation itself...
+    Evaluate(doc.SetParameterExpression("a", "5"));
+    EXPECT_DOUBLE_EQ(6, Value("B"));  // ...but by the caller, in the list's order
+    EXPECT_DOUBLE_EQ(12, Value("C"));
+}
+
+// Listed A, B, C with B naming C: a breadth-first walk would evaluate B before C.
+TEST_F(Parameters, ADependantListedEarlierWaitsForWhatItNames) {
+    Add("A", "1");
+    Add("B", "A + C");
+    Add("C", "A * 2");
+    EXPECT_DOUBLE_EQ(3, Value("B"));
+    ListHeader* list = doc.SetParameterExpression("A", "2");
+    EXPECT_EQ((Names_t{"A", "C", "B"}), Names(list));
+    Evaluate(doc.SetParameterExpression("A", "2"));
+    EXPECT_DOUBLE_EQ(4, Value("C"));
+    EXPECT_DOUBLE_EQ(6, Value("B"));
+}
+
+TEST_F(Parameters, CyclesAreReportedNotEvaluatedFromStaleValues) {
+    Add("A", "1");
+    Add("B", "A");
+    Add("Down", "B + 1");
+    ListHeader* list = doc.SetParameterExpression("A", "B");
+    EXPECT_EQ((Names_t{"A", "B", "Down"}), Names(list));  // each once
+    EXPECT_FALSE(Find("A")->valueValid);
+    EXPECT_FALSE(Find("B")->valueValid);
+
+    ListHeader* again = doc.SetParameterExpression("A", "B");
+    EXPECT_EQ(3, doc.ReevaluateParameters(again));
+    DListDestroy(again, kDestroyForward, nullptr);
+    double a = 0, b = 0;
+    EXPECT_EQ(kEvalError, EvaluateParameter(doc.m_parameters, Find("A")));
+    EXPECT_EQ("Circular reference between parameters", EvalErrorText);
+    EXPECT_EQ(kEvalError, EvaluateExpression(doc.m_parameters, "Down", &a, &b));
+
+    // Breaking the cycle makes everything valid again.
+    Evaluate(doc.SetParameterExpression("B", "7"));
+    EXPECT_DOUBLE_EQ(7, Value("A"));
+    EXPECT_DOUBLE_EQ(8, Value("Down"));
+    EXPECT_TRUE(Find("A")->valueValid);
+}
+
+TEST_F(Parameters, SelfReferenceIsNotItsOwnDependantAndNeverDrifts) {
+    Add("A", "1");
+    ListHeader* list = doc.SetParameterExpression("A", "A + 1");
+    EXPECT_EQ((Names_t{"A"}), Names(list));
+    for (int i = 0; i < 3; ++i) Evaluate(doc.SetParameterExpression("A", "A + 1"));
+    EXPECT_FALSE(Find("A")->valueValid);
+    EXPECT_DOUBLE_EQ(1, Value("A"));
+}
+
+TEST_F(Parameters, FunctionArgumentsAreNotReferences) {
+    Add("f(x)", "x + 1");
+    Add("x", "2 * f(1)");
+    EXPECT_TRUE(Find("x")->valueValid);
+    EXPECT_DOUBLE_EQ(4, Value("x"));
+    EXPECT_FALSE(IsParameterInCycle(doc.m_parameters, Find("x")));
+}
+
+TEST_F(Parameters, DeleteReturnsTheDependantsWhichThenFail) {
+    Add("A", "1");
+    Add("B", "A + 1");
+    Add("C", "B * 2");
+    EXPECT_EQ((Names_t{"B", "C"}), Names(doc.DeleteParameter("a")));
+    EXPECT_EQ(nullptr, Find("A"));
+    Parameter* b = Find("B");
+    EXPECT_EQ(kEvalError, EvaluateParameter(doc.m_parameters, b));
+    EXPECT_EQ("Unknow parameter value in expression", EvalErrorText);
+    EXPECT_EQ(0, ListCount(doc.DeleteParameter("nosuch")));
+}
+
+TEST_F(Parameters, RenameCollectsUsersOfTheOldAndTheNewName) {
+    Add("Tpd", "2");
+    Add("Old", "Tpd + 1");
+    Add("New", "Tmax * 2");  // unresolved until the rename
+    Relationship* r = AddDelay("Tpd");
+    EXPECT_EQ((Names_t{"Tmax", "Old", "New"}), Names(doc.RenameParameter("tpd", "Tmax")));
+    EXPECT_STREQ("Tpd", r->valueExpr);
+    EXPECT_STREQ("Tpd + 1", Find("Old")->expression);  // expressions are not rewritten
+    Evaluate(doc.SetParameterExpression("Tmax", "2"));
+    EXPECT_DOUBLE_EQ(4, Value("New"));
+
+    // The spreadsheet moves the relationships over itself.
+    SetRelationshipsParameter(doc.FindRelationshipsUsingParameter("TPD"), "Tmax");
+    EXPECT_STREQ("Tmax", r->valueExpr);
+    EXPECT_EQ(nullptr, doc.FindRelationshipsUsingParameter("Tpd"));
+    EXPECT_TRUE(doc.IsParameterUsedByRelationship("tmax"));
+    EXPECT_FALSE(doc.IsParameterUsedByRelationship("Tpd"));
+}
+
+TEST_F(Parameters, ExpressionChange) {
+    Add("A", "1");
+    ListHeader* list = doc.SetParameterExpression("A", "");
+    EXPECT_EQ(nullptr, Find("A")->expression);
+    EXPECT_EQ(1, ListCount(list));
+    DListDestroy(list, kDestroyForward, nullptr);
+    EXPECT_EQ(0, ListCount(doc.SetParameterExpression("Missing", "1")));
+}
+
+TEST_F(Parameters, CopiesKeepValuesAndResetRuntimeFields) {
+    Parameter* p = Add("R", "1, 2");
+    p->description = CopyHeapText("desc");
+    p->violated = 1;
+    p->recomputeMark = 1;
+    p->tempArgValue = 1;
+    ListHeader* copy = CopyParameterList(doc.m_parameters);
+    ASSERT_EQ(1, ListCount(copy));
+    Parameter* c = static_cast<Parameter*>(DFirst(copy)->item);
+    EXPECT_NE(p, c);
+    EXPECT_NE(p->name, c->name);
+    EXPECT_STREQ("R", c->name);
+    EXPECT_STREQ("desc", c->description);
+    EXPECT_EQ(nullptr, c->unit);
+    EXPECT_EQ(1, c->isCouple);
+    EXPECT_EQ(1, c->violated);
+    EXPECT_DOUBLE_EQ(2, c->maximum);
+    EXPECT_EQ(0, c->recomputeMark);
+    EXPECT_EQ(0, c->tempArgValue);
+    FreeParameterList(&copy);
+    EXPECT_EQ(nullptr, copy);
+    EXPECT_EQ(nullptr, CopyParameterList(nullptr));
+    p->tempArgValue = 0;
+}
+
+TEST_F(Parameters, UniqueNames) {
+    Add("Tpd", "1");
+    const struct {
+        const char* name;
+        const char* expected;
+    } cases[] = {
+        {"Tpd", "Tpd_1"},
+        {"Tpd_3", "Tpd_1"},
+        {"tpd", "tpd_1"},
+        {"Free", "Free_1"},
+        {"g(a, b)", "g_1(a, b)"},
+        {"50%", "50%_1"},  // a "%" in a name is no format
+    };
+    for (const auto& c : cases) {
+        Parameter* p = NewParameter();
+        p->name = CopyHeapText(c.name);
+        doc.MakeUniqueParameterName(p);
+        EXPECT_STREQ(c.expected, p->name) << c.name;
+        FreeParameter(p);
+    }
+    for (int n = 1; n <= 999; ++n) {
+        Parameter* taken = NewParameter();
+        taken->name = CopyHeapText(("TPD_" + std::to_string(n)).c_str());
+        DListAppend(doc.m_parameters, taken);
+    }
+    Parameter* p = NewParameter();
+    p->name = CopyHeapText("Tpd");
+    doc.MakeUniqueParameterName(p);
+    EXPECT_STREQ("Tpd", p->name);
+    FreeParameter(p);
+}
+
+TEST_F(Parameters, SortingIsByNameAnyCaseAndStable) {
+    Parameter* b = Add("b", "1");
+    Parameter* upper = Add("A", "1");
+    Parameter* lower = Add("a", "1");
+    EXPECT_EQ(upper, FindLowestParameterName(doc.m_parameters)->item);
+    doc.SortParameters(&doc.m_parameters);
+    std::vector<Parameter*> order;
+    for (Parameter* p : DItems<Parameter>(doc.m_parameters)) order.push_back(p);
+    EXPECT_EQ((std::vector<Parameter*>{upper, lower, b}), order);
+    EXPECT_EQ(nullptr, FindLowestParameterName(nullptr));
+}
+
+TEST_F(Parameters, RelationshipValue) {
+    Add("Tpd", "3");
+    Add("Range", "[1, 2]");
+    Add("f(x, y)", "x * y");
+    Parameter* broken = Add("Broken", "1");
+    broken->valueValid = 0;
+    broken->minimum = 4;
+    const struct {
+        const char* text;
+        int status;
+        double minimum;
+        double maximum;
+    } cases[] = {
+        {"tpd", kEvalSingle, 3, 0},
+        {"Range", kEvalCouple, 1, 2},
+        {"Broken", kEvalError, 4, 0},  // the stored values come back even so
+        {"Tpd + 1", kEvalSingle, 4, 0},
+        {"f(2, 3)", kEvalSingle, 6, 0},  // a call is evaluated, not read from the function's record
+        {"", kEvalSingle, 0, 0},
+    };
+    for (const auto& c : cases) {
+        double minimum = -1, maximum = -1;
+        EXPECT_EQ(c.status, doc.EvaluateParameterValue(c.text, &minimum, &maximum)) << c.text;
+        EXPECT_DOUBLE_EQ(c.minimum, minimum) << c.text;
+        EXPECT_DOUBLE_EQ(c.maximum, maximum) << c.text;
+    }
+}
+
+TEST_F(Parameters, UncertaintyFromADelay) {
+    doc.m_diagramSettings.displayUnit = kUnitNs;
+    Add("Wide", "[1, 2]");
+    Add("Same", "[1.0, 1.0]");
+    Add("Single", "2");
+    Waveform* w = NewWaveform();
+    CopyName(w->name, "sig1");
+    const std::int32_t edge = 4;
+    const std::int32_t other = 6;
+    Relationship* r = AddDelay("Single");
+    EXPECT_FALSE(doc.IsEdgeUncertaintyFromDelay(w, &edge));
+    SetHeapText(&r->valueExpr, "Same");
+    EXPECT_FALSE(doc.IsEdgeUncertaintyFromDelay(w, &edge));
+    SetHeapText(&r->valueExpr, "Wide");
+    EXPECT_TRUE(doc.IsEdgeUncertaintyFromDelay(w, &edge));
+    EXPECT_FALSE(doc.IsEdgeUncertaintyFromDelay(w, &other));
+    r->relKind = kRelConstraint;
+    EXPECT_FALSE(doc.IsEdgeUncertaintyFromDelay(w, &edge));
+    FreeWaveformItem(w);
+}
+
+TEST(NumberTemplates, SplitAndFormat) {
+    const struct {
+        const char* text;
+        bool split;
+        const char* rest;
+        int number;
+    } cases[] = {
+        {"Tpd_12", true, "Tpd_", 12},
+        {"D7", true, "D", 7},
+        {"D7x", true, "D%dx", 7},
+        {"a1b22", true, "a1b", 22},
+        {"Tpd", false, "Tpd", 0},
+        {"", false, "", 0},
+        {"X99999999999999", true, "X", 2147483647},
+    };
+    for (const auto& c : cases) {
+        std::string text = c.text;
+        int number = -1;
+        EXPECT_EQ(c.split, SplitTrailingNumber(text, &number)) << c.text;
+        EXPECT_EQ(c.rest, text) << c.text;
+        EXPECT_EQ(c.number, number) << c.text;
+    }
+    std::string t = "D";
+    EnsureNumberPlaceholder(t);
+    EXPECT_EQ("D%d", t);
+    t = "50%";
+    EnsureNumberPlaceholder(t);
+    EXPECT_EQ("50%", t);
+    EXPECT_EQ("D8", FormatNumberTemplate("D%d", 8));
+    EXPECT_EQ("D8x", FormatNumberTemplate("D%dx", 8));
+    EXPECT_EQ("A%s%n3", FormatNumberTemplate("A%s%n", 3));
+}
+
+}  // namespace
