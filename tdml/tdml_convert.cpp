@@ -1,0 +1,625 @@
+// Second pass of a TDML import: parse records turned into the diagram's own records, appended to
+// the host's lists through the bound slots; warnings and errors go to the message list.
+#include "tdml/tdml_convert.h"
+
+#include <cmath>
+#include <cstring>
+#include <unordered_map>
+
+#include "document/model/lookups.h"
+#include "document/model/row_heights.h"
+#include "document/model/unique_names.h"
+#include "platform/number_format.h"
+#include "tdml/inout_state.h"
+#include "tdml/xml_reader.h"
+
+namespace inout {
+
+namespace {
+
+using tdml::ParseCc;
+using tdml::ParseEdge;
+using tdml::ParseSignal;
+using tdml::TdmlDocument;
+
+std::string Key(const std::string& id) {
+    std::string k = id;
+    for (char& c : k)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return k;
+}
+
+struct EdgeRef {
+    std::size_t signal;
+    std::int32_t transition;
+    double te, tl;
+};
+
+// Transition opened at time t on a clock: its records start at the offset and alternate
+// between the duty part and the rest of the period.
+std::int32_t ClockTransitionAt(const ParseSignal& s, double t) {
+    if (t < 1.0) return -1;
+    const double p = s.period, o = s.offset, first = s.duty * p * 0.01;
+    if (t < o - 1.0) return -1;
+    double m = std::floor((t - o + 1.0) / p);
+    if (m > 1000.0) m = 1000.0;
+    double start = o + m * p;
+    std::int32_t k = static_cast<std::int32_t>(2 * m);
+    if (t >= start + first - 1.0) ++k;
+    return 2 * k - 1;
+}
+
+void Append(ListHeader** slot, void* item, bool doubly = false) {
+    if (!*slot) {
+        *slot = ListCreate();
+        if (!*slot) throw -3;
+    }
+    if (!(doubly ? static_cast<void*>(DListAppend(*slot, item)) : static_cast<void*>(ListAppend(*slot, item))))
+        throw -3;
+}
+
+class Converter {
+public:
+    Converter(TdmlDocument& d, tdml::ParseFailure& f) : d(d), f(f), st(S()) {}
+    bool Run(double* endTime);
+
+private:
+    bool Fail(const ParseSignal& s, const std::string& reason) {
+        f.line = s.line;
+        f.excerpt = s.excerpt;
+        f.reason = reason;
+        return false;
+    }
+    const std::string* SignalName(std::size_t index) const {
+        return index < names.size() && names[index].ok ? &names[index].name : nullptr;
+    }
+    const EdgeRef* FindEdge(const std::string& id) const {
+        auto it = edges.find(Key(id));
+        return it == edges.end() ? nullptr : &it->second;
+    }
+    const std::string* SignalById(const std::string& id) const {
+        auto it = signalIds.find(Key(id));
+        return it == signalIds.end() ? nullptr : SignalName(it->second);
+    }
+    bool ConvertSignal(std::size_t index);
+    void ConvertRelationship(const tdml::ParseRelationship& r);
+    void ConvertAnnotation(const tdml::ParseAnnotation& a);
+    void ConvertCc(const ParseCc& c);
+    void ConvertRuler(const tdml::ParseRuler& r);
+    std::string MeasuredParameter(const std::string& base, double minimum, double maximum, bool couple);
+    double Unit(double fs) const { return RoundHalfAway(fs / st.unitFs); }
+
+    TdmlDocument& d;
+    tdml::ParseFailure& f;
+    State& st;
+    struct Name {
+        std::string name;
+        bool ok = false;
+    };
+    std::vector<Name> names;
+    std::unordered_map<std::string, std::size_t> signalIds, ccs, fonts;
+    std::unordered_map<std::string, EdgeRef> edges;
+    std::unordered_map<std::string, std::string> connections;
+    bool uncertaintyWarning = false;
+    double endRelationTime = 0.0;
+    // Parameters made from measured delays, reused when another delay measures the same.
+    struct Measured {
+        std::string base, name;
+        double minimum, maximum;
+    };
+    std::vector<Measured> measured;
+};
+
+bool Converter::ConvertSignal(std::size_t index) {
+    const ParseSignal& s = d.signals[index];
+    const std::string* name = SignalName(index);
+    if (!name) {
+        Log("ERROR: Cannot find Source Value '" + s.connectionId + "'");
+        return Fail(s, "signal without its connection");
+    }
+    std::int32_t height = s.height ? s.height : g_defaultWaveformHeight;
+    if (s.spacer) {
+        WaveformSeparator* sep = NewWaveformSeparator();
+        CopyName(sep->name, ("@&-" + *name).c_str());
+        sep->height = height;
+        Append(st.waveforms, sep);
+        return true;
+    }
+    Waveform* w = NewWaveform();
+    try {
+        const char* n = name->c_str();
+        if (n[0] == '/' && n[1]) {
+            w->activeLow = 1;
+            ++n;
+        }
+        CopyName(w->name, n);
+        w->height = height;
+        w->locked = s.locked;
+        w->hidden = !s.show;
+        w->slopedEdges = s.sloped;
+        w->labelType = s.labelType;
+        w->risingMin = w->risingMax = s.jitterRising / 2;
+        w->fallingMin = w->fallingMax = s.jitterFalling / 2;
+        w->condensed = 1;
+        w->bitIndex = -1;
+        w->arrowHeads = -1;
+        w->gridLineWidth = 1;
+        w->frequencyFactor = 1.0;
+        w->initialState = kStateHigh;
+        if (s.clock) {
+            w->kind = kKindClock;
+            w->dutyCycle = s.duty;
+            w->clockOffset = s.offset;
+            w->clockPeriod = s.period;
+            w->initialState = s.inverted ? kStateHigh : kStateLow;
+        } else {
+            w->edges = ListCreate();
+            if (!w->edges) throw -3;
+            bool bus = s.hasWidth;
+            // Pending values: those of the element that opens the next record.
+            const ParseEdge* pending = nullptr;
+            double prevMid = 0.0, prevMin = 0.0, prevMax = 0.0;
+            bool initialOnly = false, first = true;
+            std::int32_t made = 0;
+            for (const ParseEdge& e : s.edges) {
+                if (e.state == kStateHighZ || e.state == kStateValid || e.state == kStateInvalid) bus = true;
+                double mid = e.hasNominal ? e.nominal : (e.te + e.tl) / 2;
+                double emin = mid - e.te, emax = e.tl - mid;
+                if (first && e.te <= 0.1 && e.tl <= 0.1) {
+                    w->initialState = e.state;
+                    pending = &e;
+                    prevMid = 0.0;
+                    prevMin = prevMax = 0.0;
+                    initialOnly = e.id.empty();
+                } else if (initialOnly && made == 0 && std::fabs(mid) <= 0.1) {
+                    // The state at time zero differs from the initial state.
+                    pending = &e;
+                    prevMin = emin;
+                    prevMax = emax;
+                    initialOnly = false;
+                } else {
+                    if (mid < prevMid - 0.1) return Fail(s, "edge times out of order on '" + *name + "'");
+                    std::string label;
+                    std::int32_t labelType = pending ? pending->labelType : kLabelDefault;
+                    if (pending) label = pending->labelText;
+                    if (pending && pending->value != 99999999) {
+                        labelType = kLabelValue;
+                        label = FormatInt(pending->value);
+                    }
+                    Edge* edge = NewEdge(label.c_str(), labelType, pending ? pending->state : w->initialState,
+                                         mid - prevMid);
+                    edge->index = 2 * made;
+                    edge->locked = pending ? pending->locked : 0;
+                    if (prevMin + prevMax >= 0.1) {
+                        edge->minUncertainty = prevMin;
+                        edge->maxUncertainty = prevMax;
+                        if (pending && !pending->hasNominal) uncertaintyWarning = true;
+                    }
+                    if (!ListAppend(w->edges, edge)) {
+                        FreeEdge(edge);
+                        throw -3;
+                    }
+                    ++made;
+                    pending = &e;
+                    prevMid = mid;
+                    prevMin = emin;
+                    prevMax = emax;
+                    initialOnly = false;
+                }
+                first = false;
+            }
+            if (bus) {
+                w->kind = kKindBus;
+                w->msb = s.msb;
+                w->lsb = s.lsb;
+                w->radix = s.radix;
+                w->bitCount = s.msb - s.lsb + 1;
+            }
+        }
+        Append(st.waveforms, w);
+    } catch (...) {
+        FreeWaveformItem(w);
+        throw;
+    }
+    return true;
+}
+
+std::string Converter::MeasuredParameter(const std::string& base, double minimum, double maximum, bool couple) {
+    for (const Measured& m : measured)
+        if (NamesEqual(m.base.c_str(), base.c_str()) && std::fabs(m.minimum - minimum) < 1e-9 &&
+            std::fabs(m.maximum - maximum) < 1e-9)
+            return m.name;
+    std::string name;
+    for (int k = 1; k < 1000000; ++k) {
+        name = base + "_" + std::to_string(k);
+        if (!FindParameterByName(name.c_str(), *st.parameters)) break;
+    }
+    Parameter* p = NewParameter();
+    p->name = CopyHeapText(name.c_str());
+    p->minimum = minimum;
+    p->maximum = maximum;
+    p->isCouple = couple;
+    std::string expr = couple ? FormatFixed(minimum, 2) + "," + FormatFixed(maximum, 2) : FormatFixed(minimum, 2);
+    p->expression = CopyHeapText(expr.c_str());
+    try {
+        Append(st.parameters, p, true);
+    } catch (...) {
+        FreeParameter(p);
+        throw;
+    }
+    measured.push_back({base, name, minimum, maximum});
+    return name;
+}
+
+void Converter::ConvertRelationship(const tdml::ParseRelationship& r) {
+    auto cit = ccs.find(Key(r.cc));
+    if (cit == ccs.end()) {
+        Log("ERROR: Cannot find Relation Value '" + r.cc + "' for relation '" + r.id + "'");
+        return;
+    }
+    ParseCc& cc = d.ccs[cit->second];
+    const std::string& type = r.type;
+    auto missing = [&](const std::string& ptr) {
+        Log("ERROR: Cannot find Signal Value '" + ptr + "' for relation '" + r.id + "'");
+    };
+    if (tdml::SameName(type, "End")) {
+        if (r.second.empty()) {
+            endRelationTime = RoundHalfAway(cc.minimum);
+        } else if (const EdgeRef* e = FindEdge(r.second)) {
+            endRelationTime = e->te;
+        } else {
+            missing(r.second);
+            endRelationTime = RoundHalfAway(cc.maximum);
+        }
+        return;
+    }
+    int relKind = -1;
+    if (tdml::SameName(type, "Delay")) relKind = kRelDelay;
+    else if (tdml::SameName(type, "Constraint")) relKind = kRelConstraint;
+    else if (tdml::SameName(type, "Measure")) relKind = kRelMeasure;
+    else if (tdml::SameName(type, "Setup")) relKind = kRelSetup;
+    else if (tdml::SameName(type, "Hold")) relKind = kRelHold;
+    else if (tdml::SameName(type, "Guarantee")) relKind = kRelGuarantee;
+    const std::string& symbol = cc.symbol;
+    const std::string baseName = r.name.empty() ? symbol : r.name;
+    if (relKind >= 0) {
+        const EdgeRef* a = FindEdge(r.first);
+        const EdgeRef* b = FindEdge(r.second);
+        if (!a || !b) {
+            missing(!a ? r.first : r.second);
+            return;
+        }
+        std::string host;
+        if (!r.containing.empty()) {
+            const std::string* h = SignalById(r.containing);
+            if (!h) {
+                missing(r.containing);
+                return;
+            }
+            host = *h;
+        }
+        bool swapped = a->tl > b->tl && relKind != kRelSetup && relKind != kRelHold;
+        if (swapped) std::swap(a, b);
+        Relationship* rel = NewRelationship();
+        try {
+            rel->relKind = relKind;
+            const LogFont& font = relKind == kRelDelay ? st.delayFont : relKind == kRelMeasure ? st.measureFont : st.constraintFont;
+            rel->font = font;
+            rel->colour = relKind == kRelDelay ? st.delayColour : relKind == kRelMeasure ? st.measureColour : st.constraintColour;
+            CopyName(rel->startRow, SignalName(a->signal)->c_str());
+            rel->startEdge = a->transition;
+            CopyName(rel->endRow, SignalName(b->signal)->c_str());
+            rel->endEdge = b->transition;
+            rel->startPoint = r.inside;
+            rel->endPoint = r.endPoint >= 0 ? r.endPoint : 0;
+            rel->fixedLane = r.fixedLane;
+            if (!host.empty() && !NamesEqual(host.c_str(), rel->endRow)) {
+                CopyName(rel->hostRow, host.c_str());
+                if (r.fixedLane == -1 && r.name.empty()) rel->fixedLane = 0;
+            }
+            CopyName(rel->name, MakeUniqueRelationshipName(baseName.c_str(), *st.relationships, nullptr));
+            CopyName(rel->displayName, r.displayName.c_str());
+            if (r.hasComment) rel->comment = CopyHeapTextOrNone(r.comment.c_str());
+            else if (r.name.empty()) rel->comment = CopyHeapTextOrNone(cc.description.c_str());
+            rel->labelType = r.labelType == -1 ? kLabelName : r.labelType;
+            rel->hidden = !r.show;
+            if (swapped)
+                Log("WARNING: on Delay/Constraint/Measure '" + cc.parameterName +
+                    "', negative Delays not allowed in Velmora, input\nSource and Target switched round.");
+            std::string value;
+            if (!r.expression.empty()) {
+                value = r.expression;
+            } else if (relKind == kRelMeasure) {
+                // A measure has no value of its own.
+            } else if (cc.hasMin || cc.parameterTable) {
+                value = cc.parameterName;
+                cc.used = true;
+            } else if (relKind == kRelDelay) {
+                // No value to go by: the delay keeps what the edges show.
+                double mn = std::max(0.0, Unit(b->te) - Unit(a->tl));
+                double mx = std::max(mn, Unit(b->tl) - Unit(a->tl));
+                value = MeasuredParameter(cc.parameterName, mn, mx, b->te != b->tl);
+                Log("WARNING: on Delay '" + value +
+                    "', Source/Target incompatible with the\n'Expression' information. Delay source and target "
+                    "information are used only,\nExpression information discarded.");
+            }
+            rel->valueExpr = CopyHeapTextOrNone(value.c_str());
+            Append(st.relationships, rel);
+        } catch (...) {
+            FreeRelationship(rel);
+            throw;
+        }
+        return;
+    }
+    if (tdml::SameName(type, "Break")) {
+        const EdgeRef* e = FindEdge(r.second);
+        if (!e && !r.hasTime) {
+            missing(r.second);
+            return;
+        }
+        TimeBreak* br = NewTimeBreak();
+        br->time = r.hasTime ? r.time : e->te;
+        br->style = st.breakStyle;
+        try {
+            Append(st.timeBreaks, br);
+        } catch (...) {
+            FreeTimeBreak(br);
+            throw;
+        }
+        return;
+    }
+    const std::string* firstRow = SignalById(r.first);
+    const EdgeRef* e = FindEdge(r.second);
+    if (!firstRow || !e) {
+        missing(!firstRow ? r.first : r.second);
+        return;
+    }
+    const std::string& comment = r.hasComment ? r.comment : !r.labelText.empty() ? r.labelText : cc.description;
+    std::int32_t labelType = r.labelType;
+    if (!r.hasComment && !r.labelText.empty()) labelType = kLabelComment;
+    if (tdml::SameName(type, "SampleEvent")) {
+        SampleEvent* ev = NewSampleEvent();
+        try {
+            CopyName(ev->secondRow, firstRow->c_str());
+            CopyName(ev->triggerRow, SignalName(e->signal)->c_str());
+            ev->edge = e->transition;
+            CopyName(ev->name, MakeUniqueSampleEventName(baseName.c_str(), *st.sampleEvents, nullptr));
+            CopyName(ev->displayName, r.displayName.c_str());
+            ev->time = r.sampleEndTime;
+            ev->startOffset = r.sampleOffset;
+            ev->arrowHeadStyle = 1;
+            ev->font = st.sampleFont;
+            ev->colour = st.sampleColour;
+            ev->labelType = labelType;
+            ev->hidden = !r.show;
+            ev->fixedLane = r.fixedLane;
+            ev->comment = CopyHeapTextOrNone(comment.c_str());
+            Append(st.sampleEvents, ev);
+        } catch (...) {
+            FreeSampleEvent(ev);
+            throw;
+        }
+        return;
+    }
+    FlagEvent* fl = NewFlagEvent();
+    try {
+        CopyName(fl->hostRow, firstRow->c_str());
+        CopyName(fl->triggerRow, SignalName(e->signal)->c_str());
+        CopyName(fl->flagType, r.flagType.empty() ? type.c_str() : r.flagType.c_str());
+        CopyName(fl->name, MakeUniqueFlagName(baseName.c_str(), *st.flagEvents, nullptr));
+        CopyName(fl->displayName, r.displayName.c_str());
+        fl->time = r.hasTime ? r.time : e->te;
+        fl->startOffset = r.sampleOffset;
+        fl->typeChoice = 2;
+        fl->tackHeadStyle = 1;
+        fl->font = st.flagFont;
+        fl->colour = st.flagColour;
+        fl->labelType = labelType;
+        fl->hidden = !r.show;
+        fl->comment = CopyHeapTextOrNone(comment.c_str());
+        Append(st.flagEvents, fl);
+    } catch (...) {
+        FreeFlagEvent(fl);
+        throw;
+    }
+}
+
+void Converter::ConvertAnnotation(const tdml::ParseAnnotation& a) {
+    Annotation* an = NewAnnotation(*st.annotations, st.annotationFont);
+    try {
+        an->colour = st.annotationColour;
+        auto fit = fonts.find(Key(a.fontPtr));
+        if (fit == fonts.end()) {
+            Log("ERROR: Cannot find Font '" + a.fontPtr + "' for Annotation");
+        } else {
+            const tdml::ParseFont& font = d.fonts[fit->second];
+            CopyName(an->font.faceName, font.face.c_str());
+            an->font.height = font.pointSize;
+            an->colour = font.colour;
+        }
+        if (a.italic) an->font.italic = 1;
+        if (a.bold) an->font.weight = kFontWeightBold;
+        an->x = a.xOffset;
+        an->attachMode = 0;
+        an->y = (2.0 - static_cast<double>(a.yOffset)) * 500.0;
+        an->edgeIndex = kAnyEdge;
+        if (!a.ePtr.empty()) {
+            const EdgeRef* e = FindEdge(a.ePtr);
+            if (!e) {
+                Log("ERROR: Cannot find State Value '" + a.ePtr + "' for Annotation");
+            } else {
+                const std::string* row = SignalName(e->signal);
+                CopyName(an->rowName, row->c_str());
+                an->edgeIndex = e->transition;
+                an->attachMode = a.attachMode >= 1 ? a.attachMode : 2;
+                an->x = a.xOffset + e->te;
+                SListNode* n = FindWaveformByName(an->rowName, *st.waveforms);
+                std::int32_t top = n ? GetWaveformTop(n->item, *st.waveforms, 1) : 0;
+                an->y = -static_cast<double>(top) - 500.0 * (static_cast<double>(a.yOffset) + 2.0);
+            }
+        }
+        if (a.hasXpos) an->x = a.xpos;
+        if (a.hasYpos) an->y = a.ypos;
+        an->text = CopyHeapText(a.text.c_str());
+        an->hidden = 0;
+        an->useDefaultFont = 0;
+        Append(st.annotations, an);
+    } catch (...) {
+        FreeAnnotation(an);
+        throw;
+    }
+    if (!a.text.empty()) {
+        std::string head = a.text.size() >= 15 ? a.text.substr(0, 15) + "..." : a.text;
+        for (char& c : head)
+            if (c == '\r' || c == '\n') c = ' ';
+        Log("WARNING: Annotation positioning incompatibility with TDML - Annotation '" + head + "' has been displaced");
+    }
+}
+
+void Converter::ConvertCc(const ParseCc& c) {
+    // Every parameter of the diagram comes back, used or not; the writer's own entries only
+    // where a relationship takes its value from them.
+    if (!c.used && !c.parameterTable) return;
+    if (FindParameterByName(c.parameterName.c_str(), *st.parameters)) return;
+    Parameter* p = NewParameter();
+    try {
+        p->name = CopyHeapText(c.parameterName.c_str());
+        p->description = CopyHeapTextOrNone(c.description.c_str());
+        double mn = c.minimum / st.unitFs, mx = (c.hasMax ? c.maximum : c.minimum) / st.unitFs;
+        p->minimum = mn;
+        p->maximum = mx;
+        p->isCouple = std::fabs(mx - mn) > 0.1 && std::fabs(mx) > 0.1;
+        std::string expr = c.hasExpression && !c.expression.empty()
+                               ? c.expression
+                               : p->isCouple ? FormatFixed(mn, 2) + "," + FormatFixed(mx, 2) : FormatFixed(mn, 2);
+        p->expression = CopyHeapText(expr.c_str());
+        p->valueValid = c.hasMin ? 1 : 0;
+        Append(st.parameters, p, true);
+    } catch (...) {
+        FreeParameter(p);
+        throw;
+    }
+}
+
+void Converter::ConvertRuler(const tdml::ParseRuler& r) {
+    auto fit = fonts.find(Key(r.labelFont));
+    if (fit == fonts.end()) {
+        Log("ERROR: Cannot find Font '" + r.labelFont + "' for Ruler");
+        return;
+    }
+    const tdml::ParseFont& font = d.fonts[fit->second];
+    CustomRuler* ru = NewCustomRuler();
+    try {
+        CopyName(ru->name, r.name.c_str());
+        ru->font = st.rulerFont;
+        CopyName(ru->font.faceName, font.face.c_str());
+        ru->font.height = font.pointSize;
+        ru->fontColour = font.colour;
+        ru->height = r.height;
+        ru->graduationWidth = r.gradWidth;
+        ru->startTime = r.timeStart;
+        ru->endTime = r.timeEnd;
+        ru->steps = r.steps;
+        CopyName(ru->startWaveform, r.startSignal.c_str());
+        CopyName(ru->endWaveform, r.endSignal.c_str());
+        ru->hidden = r.hidden;
+        ru->showLabel = r.showLabel;
+        ru->showVerticalLines = r.showVertical;
+        ru->locked = r.locked;
+        ru->barStyle = r.horizStyle;
+        ru->barColour = r.horizColour;
+        ru->verticalLineStyle = r.verticStyle;
+        ru->verticalLineColour = r.verticColour;
+        ru->labelType = r.labelType;
+        ru->labelPosition = r.labelLocation;
+        ru->labelText = CopyHeapTextOrNone(r.labelText.c_str());
+        for (const tdml::ParseGraduation& g : r.graduations) {
+            RulerGraduation* gr = NewRulerGraduation();
+            gr->time = g.time;
+            gr->location = g.location;
+            gr->labelType = g.labelType;
+            gr->shown = g.shown;
+            gr->text = CopyHeapTextOrNone(g.text.c_str());
+            if (!ListAppend(ru->graduations, gr)) {
+                FreeRulerGraduation(gr);
+                throw -3;
+            }
+        }
+        Append(st.waveforms, ru);
+    } catch (...) {
+        FreeCustomRuler(ru);
+        throw;
+    }
+}
+
+bool Converter::Run(double* endTime) {
+    for (const auto& c : d.connections) connections[Key(c.id)] = c.mnemonic;
+    names.resize(d.signals.size());
+    for (std::size_t i = 0; i < d.signals.size(); ++i) {
+        const ParseSignal& s = d.signals[i];
+        auto it = connections.find(Key(s.connectionId));
+        if (it != connections.end()) names[i] = {it->second, true};
+        if (!s.id.empty()) signalIds.emplace(Key(s.id), i);
+    }
+    // Where every e element stands: its signal and the transition it opens.
+    for (std::size_t i = 0; i < d.signals.size(); ++i) {
+        const ParseSignal& s = d.signals[i];
+        if (s.spacer) continue;
+        std::int32_t made = 0;
+        bool first = true, initialOnly = false;
+        for (const ParseEdge& e : s.edges) {
+            double mid = e.hasNominal ? e.nominal : (e.te + e.tl) / 2;
+            std::int32_t transition;
+            if (s.clock) {
+                transition = ClockTransitionAt(s, mid);
+            } else if (first && e.te <= 0.1 && e.tl <= 0.1) {
+                transition = -1;
+                initialOnly = e.id.empty();
+            } else if (initialOnly && made == 0 && std::fabs(mid) <= 0.1) {
+                transition = -1;
+                initialOnly = false;
+            } else {
+                ++made;
+                transition = 2 * made - 1;
+                initialOnly = false;
+            }
+            first = false;
+            if (!e.id.empty()) edges.emplace(Key(e.id), EdgeRef{i, transition, e.te, e.tl});
+        }
+    }
+    for (std::size_t i = 0; i < d.ccs.size(); ++i) ccs.emplace(Key(d.ccs[i].id), i);
+    for (std::size_t i = 0; i < d.fonts.size(); ++i) fonts.emplace(Key(d.fonts[i].id), i);
+
+    for (const tdml::ParseItem& item : d.order) {
+        switch (item.kind) {
+            case tdml::ParseKind::Signal:
+                if (!ConvertSignal(item.index)) return false;
+                break;
+            case tdml::ParseKind::Relationship: ConvertRelationship(d.relationships[item.index]); break;
+            case tdml::ParseKind::Annotation: ConvertAnnotation(d.annotations[item.index]); break;
+            case tdml::ParseKind::Ruler: ConvertRuler(d.rulers[item.index]); break;
+            case tdml::ParseKind::Cc: break;
+        }
+    }
+    // Parameters come last: only the entries that some relationship uses.
+    for (const ParseCc& c : d.ccs) ConvertCc(c);
+    if (uncertaintyWarning) {
+        Log("WARNING: The project contains edge earliest and latest uncertainty values,");
+        Log("          Velmora does not support earliest and latest uncertainties, while it");
+        Log("          supports Min and Max uncertainty values. These earliest and Latest values");
+        Log("          have been converted in the following way :");
+        Log("                   (earliest value + latest value) / 2 = mean value.");
+        Log("          +mean value and -mean value have been added to the left and right sides of the edge position.");
+    }
+    *endTime = endRelationTime > 1.0 ? endRelationTime : d.lastEdgeTime;
+    return true;
+}
+
+}  // namespace
+
+bool ConvertTdml(tdml::TdmlDocument& doc, tdml::ParseFailure& failure, double* endTime) {
+    Converter c(doc, failure);
+    return c.Run(endTime);
+}
+
+}  // namespace inout

@@ -1,0 +1,92 @@
+#pragma once
+// A small streaming XML reader for TDML files: start tags with their attributes, end tags and
+// text, read from a stdio stream in blocks. It accepts standard XML (comments, CDATA,
+// processing instructions, a document type with an internal subset, self-closing tags, single-
+// or double-quoted attribute values over several lines, the predefined entities and numeric
+// character references, CR LF line ends) and stays forgiving where older TDML writers were
+// sloppy: element names compare without case, an end tag that matches no open element is
+// ignored, an end tag closes whatever was left open inside it, and an "&" that starts no known
+// reference is kept as it stands. Nothing is held beyond the current token and the stack of
+// open element names, and both are bounded, so no file can make it hang or eat memory.
+#include <cstddef>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace tdml {
+
+struct XmlAttribute {
+    std::string name;
+    std::string value;
+};
+
+enum class XmlEvent { StartTag, EndTag, Text, End, Error };
+
+class XmlReader {
+public:
+    // Limits that keep hostile input bounded; files we write stay far below them.
+    static constexpr std::size_t kMaxNameLength = 256;
+    static constexpr std::size_t kMaxTextLength = 1u << 20;  // per attribute value or text run
+    static constexpr std::size_t kMaxAttributes = 256;
+    static constexpr int kMaxDepth = 256;
+
+    explicit XmlReader(std::FILE* stream);
+    // Reads from a buffer in memory (tests, fuzzing).
+    XmlReader(const char* data, std::size_t size);
+
+    XmlEvent Next();
+
+    // The current start or end tag.
+    const std::string& Name() const { return m_name; }
+    const std::vector<XmlAttribute>& Attributes() const { return m_attrs; }
+    bool SelfClosing() const { return m_selfClosing; }
+    // The current text run (entities decoded, CDATA included, CR LF made LF).
+    const std::string& Text() const { return m_text; }
+    // Why reading stopped, after an Error event.
+    const std::string& ErrorText() const { return m_error; }
+
+    // Where the reader stands: the line number (from 1) and the text of the current line
+    // around the reading position (up to 20 characters before it, at most 80 in all).
+    int Line() const { return m_line; }
+    std::string Excerpt() const;
+    // Number of elements open at the current position.
+    int Depth() const { return static_cast<int>(m_open.size()); }
+
+private:
+    int Peek();
+    int Get();
+    bool Refill();
+    bool Fail(const char* why);
+    bool ReadName(std::string& out);
+    bool ReadReference(std::string& out);
+    bool ReadAttributeValue(std::string& out);
+    bool ReadStartTag();
+    bool ReadEndTag();
+    bool SkipUntil(const char* terminator);
+    bool ReadCdata();
+    bool SkipDoctype();
+    void SkipBlanks();
+    bool Append(std::string& out, char c);
+
+    std::FILE* m_stream = nullptr;
+    std::vector<char> m_buf;
+    std::size_t m_pos = 0;
+    std::size_t m_end = 0;
+    bool m_eof = false;
+    int m_line = 1;
+    std::string m_lineHead;  // the last characters of the current line before the buffer start
+
+    std::string m_name;
+    std::vector<XmlAttribute> m_attrs;
+    bool m_selfClosing = false;
+    bool m_pendingEnd = false;  // a self-closing tag reports its end tag next
+    std::string m_text;
+    std::string m_error;
+    std::vector<std::string> m_open;
+    bool m_failed = false;
+};
+
+// Case-insensitive comparison of ASCII names.
+bool SameName(const std::string& a, const char* b);
+
+}  // namespace tdml
