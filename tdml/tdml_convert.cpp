@@ -95,6 +95,7 @@ private:
     struct Name {
         std::string name;
         bool ok = false;
+        bool activeLow = false;
     };
     std::vector<Name> names;
     std::unordered_map<std::string, std::size_t> signalIds, ccs, fonts;
@@ -127,12 +128,8 @@ bool Converter::ConvertSignal(std::size_t index) {
     }
     Waveform* w = NewWaveform();
     try {
-        const char* n = name->c_str();
-        if (n[0] == '/' && n[1]) {
-            w->activeLow = 1;
-            ++n;
-        }
-        CopyName(w->name, n);
+        w->activeLow = names[index].activeLow;
+        CopyName(w->name, name->c_str());
         w->height = height;
         w->locked = s.locked;
         w->hidden = !s.show;
@@ -558,7 +555,12 @@ bool Converter::Run(double* endTime) {
     for (std::size_t i = 0; i < d.signals.size(); ++i) {
         const ParseSignal& s = d.signals[i];
         auto it = connections.find(Key(s.connectionId));
-        if (it != connections.end()) names[i] = {it->second, true};
+        if (it != connections.end()) {
+            // "/" in front marks an active-low name.
+            const std::string& m = it->second;
+            bool activeLow = !s.spacer && m.size() > 1 && m[0] == '/';
+            names[i] = {activeLow ? m.substr(1) : m, true, activeLow};
+        }
         if (!s.id.empty()) signalIds.emplace(Key(s.id), i);
     }
     // Where every e element stands: its signal and the transition it opens.
