@@ -8,6 +8,8 @@
 #include "platform/font_colour.h"
 #include "shell/settings/settings_record.h"
 
+class CVarDoc;
+
 class AppServices {
 public:
     AppServices() = default;
@@ -74,6 +76,11 @@ public:
     // The Range View dialog, opened with the texts given; it accepts only non-negative numbers
     // with the end above the start. true on OK with the typed texts. Headless: cancelled.
     virtual bool RunRangeViewDialog(std::string& start, std::string& end) { return false; }
+    // The Auto Backup dialog with the interval (minutes) and the number of revisions as texts.
+    // true on OK with the typed texts. Headless: cancelled.
+    virtual bool RunAutoBackupDialog(std::string& interval, std::string& revisions) { return false; }
+    // Closes the parameters spreadsheet of a diagram that is closing.
+    virtual void CloseParametersDocument(CVarDoc* parameters) {}
 
     // A path in the program's own writable folder (per user: $XDG_DATA_HOME/Velmora/).
     virtual std::string MakeProgramPath(const std::string& fileName);

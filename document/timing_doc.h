@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 
+#include "document/design_file.h"
 #include "document/diagram_settings.h"
 #include "document/diagram_view_sink.h"
 #include "document/doc_view.h"
@@ -162,8 +163,47 @@ public:
     // =========================================================================================
 
     // =========================================================================================
-    // Design file, loading and saving, backups
+    // Design file, loading and saving, backups (load_save.cpp)
+    // Failures are reported to the user here; a false result means the message was shown.
     // =========================================================================================
+    // File/Open: reads the design file into this new document and makes it the document's
+    // file; a file that cannot be read leaves the document as it was.
+    bool OnOpenDocument(const std::string& path);
+    // Reads the file's settings and objects into the document (appended to its lists), then
+    // regenerates clocks, converts older designs, fits the view and lays the diagram out.
+    bool LoadDesign(const std::string& path);
+    // Writes the document (only the objects of m_selectionNames while that is set) through a
+    // temporary file renamed over path.
+    bool StoreDesign(const std::string& path);
+    // Reads a design file into the given settings and lists without touching the document;
+    // reports a failure (the lists then hold what was read before it).
+    bool ReadDesignInto(const std::string& path, DiagramSettings& settings, ClipboardOptions& clipboard,
+                        DesignLists& lists);
+    // Appends every loaded list to the document's own (the loaded headers are freed).
+    void AppendLoadedLists(DesignLists& lists);
+    // The document's lists as the design file sees them (not owned).
+    DesignLists DocumentLists() const;
+    void ConvertOldDesign();
+    // Relationships and sample events of old files kept a row's y in their fixed lane.
+    void ConvertOldFixedLanes();
+    // The loader's messages for the codes -1, -2 and -3.
+    static void ReportDesignReadError(int code, const std::string& path);
+    // A file that could not be opened or written; silent while a load runs.
+    void ReportSaveLoadException(const std::string& path, const std::string& reason, bool saving);
+    // True when the diagram was written.
+    bool OnFileSave();
+    bool OnFileSaveAs();
+    void OnFileClose();
+    // 0: an ordinary save; otherwise a backup copy "%s-1.bak" (older ones shifted up to the
+    // "Auto Backup Revision" setting) that changes neither the path nor the modified mark.
+    void AutoBackup(int flag);
+    // 0 when the user cancelled the close.
+    int CloseDiagram();
+    // Closing goes through OnFileClose, never the framework's own question.
+    bool SaveModified() override { return false; }
+    void OnOptionsAutobackup();
+    void OnUpdateOptionsAutobackup(CommandState& state);
+    void CloseParametersDocument();
 
     // =========================================================================================
     // TDML export and import

@@ -7,12 +7,17 @@ bool CTimingDoc::OnCommand(int id) {
         case doc_cmd::kViewGrow: OnViewGrow(); return true;
         case doc_cmd::kViewFullView: OnViewFullView(); return true;
         case doc_cmd::kViewRangeView: OnViewRangeView(); return true;
+        case doc_cmd::kFileSave: OnFileSave(); return true;
+        case doc_cmd::kFileSaveAs: OnFileSaveAs(); return true;
+        case doc_cmd::kFileClose: OnFileClose(); return true;
+        case doc_cmd::kOptionsAutobackup: OnOptionsAutobackup(); return true;
         default: return Document::OnCommand(id);
     }
 }
 
 bool CTimingDoc::OnUpdateCommand(int id, CommandState& state) {
     switch (id) {
+        case doc_cmd::kOptionsAutobackup: OnUpdateOptionsAutobackup(state); return true;
         default: return Document::OnUpdateCommand(id, state);
     }
 }

@@ -1,0 +1,368 @@
+// Loading and saving diagrams: the design file read into a document and written from it, the
+// conversion of older designs, File/Save, Save As and Close, and the automatic backup copies.
+#include <cstdio>
+#include <utility>
+#include <vector>
+
+#include "document/app_services.h"
+#include "document/design_file.h"
+#include "document/design_file_io.h"
+#include "document/expression_evaluator.h"
+#include "document/load_save.h"
+#include "document/model/lookups.h"
+#include "document/model/text_utils.h"
+#include "document/program_version.h"
+#include "document/timing_doc.h"
+#include "platform/message_service.h"
+#include "platform/number_format.h"
+
+namespace {
+
+const char kTempDesignName[] = "tmp_$00$.vld";
+
+std::string FileNameOf(const std::string& path) {
+    std::size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+bool EndsWithNoCase(const std::string& text, const char* suffix) {
+    std::size_t n = std::char_traits<char>::length(suffix);
+    return text.size() >= n && NamesEqual(text.c_str() + text.size() - n, suffix);
+}
+
+void ShowError(const std::string& text, const std::string& detail = {}) {
+    MessageRequest request;
+    request.text = text;
+    request.caption = "Error found";
+    request.flags = kMsgOk | kMsgIconError;
+    request.detail = detail;
+    ShowMessage(request);
+}
+
+// Restores the not-loading flag however a load or store ends, so that a failure never leaves the
+// document unable to report later errors.
+class LoadingScope {
+public:
+    explicit LoadingScope(std::int32_t& flag) : m_flag(flag) { m_flag = 0; }
+    ~LoadingScope() { m_flag = 1; }
+    LoadingScope(const LoadingScope&) = delete;
+    LoadingScope& operator=(const LoadingScope&) = delete;
+
+private:
+    std::int32_t& m_flag;
+};
+
+}  // namespace
+
+bool IsBackupPath(const std::string& path) { return EndsWithNoCase(FileNameOf(path), ".bak"); }
+
+bool IsTempDesignPath(const std::string& path) { return NamesEqual(FileNameOf(path).c_str(), kTempDesignName); }
+
+std::string TempDesignFileName() { return kTempDesignName; }
+
+void CTimingDoc::ReportDesignReadError(int code, const std::string& path) {
+    switch (code) {
+        case kDesignShortRead: ShowError(StringPrintf("Error reading file '%s'", path.c_str())); break;
+        case kDesignBadTag:
+            ShowError(StringPrintf("Error reading file '%s' \nNot a Velmora valid file", path.c_str()));
+            break;
+        case kDesignNoMemory: ShowError("No More Memory"); break;
+        default: break;
+    }
+}
+
+void CTimingDoc::ReportSaveLoadException(const std::string& path, const std::string& reason, bool saving) {
+    // While a load runs the loader has shown its own message.
+    if (!m_notLoading) return;
+    ShowError(saving ? "Failed to save document." : "Failed to open document.",
+              reason.empty() ? path : path + ": " + reason);
+}
+
+bool CTimingDoc::ReadDesignInto(const std::string& path, DiagramSettings& settings, ClipboardOptions& clipboard,
+                                DesignLists& lists) {
+    std::vector<std::uint8_t> bytes;
+    std::string reason;
+    if (!ReadFileBytes(path, bytes, &reason)) {
+        ReportSaveLoadException(path, reason, false);
+        return false;
+    }
+    LoadingScope loading(m_notLoading);
+    try {
+        BinaryReader in(bytes);
+        ReadDesign(in, settings, clipboard, lists, App().Settings().AnnotationFont);
+    } catch (int code) {
+        ReportDesignReadError(code, path);
+        return false;
+    }
+    return true;
+}
+
+bool CTimingDoc::LoadDesign(const std::string& path) {
+    if (IsBackupPath(path)) {
+        ShowMessage("This is a Backup File\nSave it as '.vld' file before editing the diagram", "Warning",
+                    kMsgOk | kMsgIconInformation);
+    }
+    // Read into a copy of the settings and lists of their own: a file that fails to load leaves
+    // the document exactly as it was.
+    DiagramSettings settings = m_diagramSettings;
+    if (settings.properties[kPropDateText].empty()) {
+        settings.day = 1;
+        settings.month = 0;
+        settings.year = 2006;
+    }
+    ClipboardOptions clipboard = m_clipboardOptions;
+    DesignLists lists;
+    if (!ReadDesignInto(path, settings, clipboard, lists)) {
+        FreeDesignLists(lists);
+        return false;
+    }
+    {
+        LoadingScope loading(m_notLoading);
+        m_diagramSettings = settings;
+        m_clipboardOptions = clipboard;
+        AppendLoadedLists(lists);
+        RegenerateClockEdges();
+        ConvertOldDesign();
+        OnViewFullView();
+        RecalcLayout(0);
+    }
+    if (!IsBackupPath(path) && !IsTempDesignPath(path)) App().AddToRecentFileList(path);
+    return true;
+}
+
+void CTimingDoc::AppendLoadedLists(DesignLists& lists) {
+    auto append = [](ListHeader*& mine, ListHeader*& loaded) {
+        if (!loaded) return;
+        if (!mine) {
+            mine = loaded;
+        } else {
+            ListSplice(mine, loaded, nullptr);
+            ListDestroy(loaded, nullptr);
+        }
+        loaded = nullptr;
+    };
+    append(m_waveforms, lists.waveforms);
+    append(m_relationships, lists.relationships);
+    append(m_annotations, lists.annotations);
+    append(m_timeBreaks, lists.timeBreaks);
+    append(m_sampleEvents, lists.sampleEvents);
+    append(m_drawings, lists.drawings);
+    append(m_flagEvents, lists.flagEvents);
+    if (lists.parameters) {
+        if (!m_parameters) {
+            m_parameters = lists.parameters;
+        } else {
+            while (DListNode* n = DFirst(lists.parameters)) {
+                void* item = n->item;
+                DListPopFront(lists.parameters, nullptr);
+                DListAppend(m_parameters, item);
+            }
+            DListDestroy(lists.parameters, kDestroyForward, nullptr);
+        }
+        lists.parameters = nullptr;
+    }
+}
+
+DesignLists CTimingDoc::DocumentLists() const {
+    DesignLists lists;
+    lists.parameters = m_parameters;
+    lists.waveforms = m_waveforms;
+    lists.relationships = m_relationships;
+    lists.annotations = m_annotations;
+    lists.timeBreaks = m_timeBreaks;
+    lists.sampleEvents = m_sampleEvents;
+    lists.drawings = m_drawings;
+    lists.flagEvents = m_flagEvents;
+    return lists;
+}
+
+bool CTimingDoc::StoreDesign(const std::string& path) {
+    std::string version, build;
+    GetProgramVersion(&version, &build);
+    const std::string producer = DesignProducerText(version, build);
+    std::string reason;
+    bool ok;
+    {
+        LoadingScope storing(m_notLoading);
+        ok = SaveAtomically(
+            path,
+            [&](BinaryWriter& out) {
+                WriteDesign(out, producer, m_selectionNames, App().IsCopying(), m_clipboardOptions, m_diagramSettings,
+                            DocumentLists());
+            },
+            &reason);
+    }
+    if (!ok) {
+        ReportSaveLoadException(path, reason, true);
+        return false;
+    }
+    if (!IsBackupPath(path) && !IsTempDesignPath(path)) App().AddToRecentFileList(path);
+    return true;
+}
+
+bool CTimingDoc::OnOpenDocument(const std::string& path) {
+    if (!LoadDesign(path)) return false;
+    SetPathName(path);
+    SetTitle(FileNameOf(path));
+    m_savePoint = 0;
+    UpdateModifiedState();
+    return true;
+}
+
+void CTimingDoc::ConvertOldDesign() {
+    // Designs from before relationship values were parameters: the value becomes a parameter
+    // named after the relationship.
+    for (Relationship* r : SItems<Relationship>(m_relationships)) {
+        if (r->relKind == kRelMeasure || !r->valueExpr || !*r->valueExpr) continue;
+        if (FindParameterByName(r->valueExpr, m_parameters)) continue;
+        double minimum = 0.0, maximum = 0.0;
+        const int status = EvaluateParameterValue(r->valueExpr, &minimum, &maximum);
+        Parameter* p = NewParameter();
+        p->name = CopyHeapText(r->name);
+        if (FindParameterByName(p->name, m_parameters)) MakeUniqueParameterName(p);
+        p->expression = r->valueExpr;
+        r->valueExpr = CopyHeapText(p->name);
+        p->isCouple = status == kEvalCouple ? 1 : 0;
+        // A value that does not evaluate is kept, but not as a valid number.
+        p->valueValid = status == kEvalError ? 0 : 1;
+        p->minimum = status == kEvalError ? 0.0 : minimum;
+        p->maximum = status == kEvalError ? 0.0 : maximum;
+        if (!m_parameters) m_parameters = ListCreate();
+        if (!m_parameters || !DListAppend(m_parameters, p)) FreeParameter(p);
+    }
+    ConvertOldFixedLanes();
+}
+
+// ---- File/Save, Save As, Close ----
+
+bool CTimingDoc::OnFileSave() {
+    const std::string path = GetPathName();
+    if (path.empty() || IsBackupPath(path)) return OnFileSaveAs();
+    const int answer = App().CheckSaveAllowed(path, true);
+    if (answer == 0) return OnFileSaveAs();
+    if (answer != 1) return false;
+    const bool ok = StoreDesign(path);
+    // A failed write keeps the diagram modified: nothing was saved.
+    if (ok) TakeSavePoint();
+    App().LockFileOnOpen(path);
+    return ok;
+}
+
+bool CTimingDoc::OnFileSaveAs() {
+    std::string name = GetTitleWithoutMark();
+    const std::size_t bak = [&] {
+        for (std::size_t i = 0; i + 4 <= name.size(); ++i)
+            if (NamesEqual(name.substr(i, 4).c_str(), ".bak")) return i;
+        return std::string::npos;
+    }();
+    if (bak != std::string::npos) name.resize(bak);
+    if (name.size() > 499) name.resize(499);
+
+    std::string path;
+    for (;;) {
+        path = name;
+        if (!App().AskFileName(false, App().GetLastFolder(), "Design File", "vld", path)) return false;
+        InvalidateAllViews();
+        const int answer = App().CheckSaveAllowed(path, true);
+        if (answer == 0) continue;
+        if (answer != 1) return false;
+        break;
+    }
+    const std::string oldPath = GetPathName();
+    if (!oldPath.empty()) App().ReleaseFileLock(oldPath);
+    App().RememberFolder(path);
+    if (!StoreDesign(path)) {
+        // Nothing was written: the diagram stays where it was, under its old lock.
+        if (!oldPath.empty()) App().LockFileOnOpen(oldPath);
+        return false;
+    }
+    SetPathName(path);
+    SetTitle(FileNameOf(path));
+    TakeSavePoint();
+    App().LockFileOnOpen(path);
+    return true;
+}
+
+void CTimingDoc::OnFileClose() {
+    if (!(App().IsEmbeddingServer() && App().IsInContainer()) && IsModified()) {
+        const int answer = ShowMessage("Save the Changes in\n" + GetTitleWithoutMark() + "?", "Please Confirm",
+                                       kMsgYesNoCancel | kMsgIconQuestion);
+        if (answer == kAnswerCancel || (answer == kAnswerYes && !OnFileSave())) {
+            // A save that did not happen (cancelled or failed) keeps the diagram open.
+            App().SetCloseCancelled(true);
+            return;
+        }
+    }
+    if (!GetPathName().empty()) App().ReleaseFileLock(GetPathName());
+    App().SetEmbeddingServer(false);
+    CloseParametersDocument();
+    AppServices& app = App();
+    OnCloseDocument();  // may delete this document
+    app.UpdateMainTitle();
+}
+
+int CTimingDoc::CloseDiagram() {
+    App().SetCloseCancelled(false);
+    OnFileClose();
+    return App().IsCloseCancelled() ? 0 : 1;
+}
+
+// ---- backups ----
+
+void CTimingDoc::AutoBackup(int flag) {
+    const std::string path = GetPathName();
+    if (flag == 0 || path.empty()) {
+        OnFileSave();
+        return;
+    }
+    if (IsBackupPath(path)) return;
+    const bool modified = IsModified();
+    std::string base = path;
+    TruncateAtSuffix(base, ".vld");
+    int revisions = App().Settings().AutoBackupRevision;
+    if (revisions < 1) revisions = 1;
+    if (revisions > 6) revisions = 6;
+    auto backupName = [&](int i) { return base + "-" + std::to_string(i) + ".bak"; };
+    std::remove(backupName(revisions).c_str());
+    for (int i = revisions; i >= 2; --i) std::rename(backupName(i - 1).c_str(), backupName(i).c_str());
+    StoreDesign(backupName(1));
+    SetModifiedFlag(modified);
+}
+
+void CTimingDoc::OnOptionsAutobackup() {
+    SettingsRecord& s = App().Settings();
+    s.DoAutoBackup = s.DoAutoBackup ? 0 : 1;
+    if (!s.DoAutoBackup) {
+        App().SetMenuItemCheck(doc_cmd::kOptionsAutobackup, false);
+        return;
+    }
+    std::string interval = FormatInt(s.AutoBackupInterval);
+    std::string revisions = FormatInt(s.AutoBackupRevision);
+    const bool ok = App().RunAutoBackupDialog(interval, revisions);
+    InvalidateAllViews();
+    if (!ok) {
+        s.DoAutoBackup = 0;
+        App().SetMenuItemCheck(doc_cmd::kOptionsAutobackup, false);
+        return;
+    }
+    int value = 0;
+    if (ParseInt(interval, &value)) s.AutoBackupInterval = value;
+    if (ParseInt(revisions, &value)) s.AutoBackupRevision = value;
+    App().SetMenuItemCheck(doc_cmd::kOptionsAutobackup, true);
+    App().SetAutoBackupTimer(true);
+}
+
+void CTimingDoc::OnUpdateOptionsAutobackup(CommandState& state) {
+    state.checked = App().Settings().DoAutoBackup != 0;
+    App().SetMenuItemCheck(doc_cmd::kOptionsAutobackup, state.checked);
+}
+
+void CTimingDoc::CloseParametersDocument() {
+    if (!m_pVarDoc) return;
+    App().CloseParametersDocument(m_pVarDoc);
+    m_pVarDoc = nullptr;
+}
+
+// Call point for the conversion of fixed lanes that held a row's y: it needs the row lookup by
+// position of the layout code.
+__attribute__((weak)) void CTimingDoc::ConvertOldFixedLanes() {}

@@ -1,0 +1,276 @@
+// Loading, saving, closing and backups of diagrams, on real files in a scratch folder.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "document/design_file_io.h"
+#include "document/model/lookups.h"
+#include "document/model/records.h"
+#include "document/scripted_app_services.h"
+#include "document/timing_doc.h"
+#include "platform/message_service.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class LoadSave : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("velmora_load_save_" + std::to_string(::getpid()) + "_" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    std::string Path(const std::string& name) const { return (dir / name).string(); }
+
+    static void AddSignal(CTimingDoc& doc, const char* name) {
+        Waveform* w = NewWaveform();
+        CopyName(w->name, name);
+        w->height = 900;
+        w->bitIndex = -1;
+        w->edges = ListCreate();
+        ListAppend(w->edges, NewEdge(nullptr, -1, kStateHigh, 5e6));
+        ListAppend(doc.m_waveforms, w);
+    }
+
+    static std::vector<std::uint8_t> Bytes(const std::string& path) {
+        std::vector<std::uint8_t> b;
+        ReadFileBytes(path, b);
+        return b;
+    }
+    static void WriteRaw(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                    static_cast<std::streamsize>(bytes.size()));
+    }
+
+    fs::path dir;
+    ScriptedAppServices app;
+    ScopedMessageCapture messages;
+};
+
+TEST_F(LoadSave, SavedDiagramOpensWithItsObjectsAndUnmodified) {
+    CTimingDoc doc;
+    AddSignal(doc, "clk_in");
+    doc.m_diagramSettings.properties[kPropTitle] = "My diagram";
+    doc.MarkModified();
+    const std::string path = Path("a.vld");
+    app.fileNameAnswers.push_back(path);
+    ASSERT_TRUE(doc.OnFileSaveAs());
+    EXPECT_EQ(doc.GetPathName(), path);
+    EXPECT_EQ(doc.GetTitle(), "a.vld");
+    EXPECT_FALSE(doc.IsModified());
+
+    CTimingDoc opened;
+    ASSERT_TRUE(opened.OnOpenDocument(path));
+    EXPECT_EQ(opened.GetTitle(), "a.vld");
+    EXPECT_FALSE(opened.IsModified());
+    EXPECT_EQ(opened.m_notLoading, 1);
+    ASSERT_EQ(ListCount(opened.m_waveforms), 1);
+    EXPECT_STREQ(static_cast<Waveform*>(SFirst(opened.m_waveforms)->item)->name, "clk_in");
+    EXPECT_EQ(opened.m_diagramSettings.properties[kPropTitle], "My diagram");
+    EXPECT_TRUE(messages.Messages().empty());
+    // Saved twice (the save and the open), both in the recent-file list.
+    EXPECT_EQ(std::count(app.calls.begin(), app.calls.end(), "AddToRecentFileList " + path), 2);
+}
+
+TEST_F(LoadSave, BadFilesShowTheirMessageAndChangeNothing) {
+    CTimingDoc good;
+    AddSignal(good, "s");
+    ASSERT_TRUE(good.StoreDesign(Path("good.vld")));
+    std::vector<std::uint8_t> valid = Bytes(Path("good.vld"));
+    std::vector<std::uint8_t> wrongStart = valid;
+    wrongStart[0] = 0x7F;
+    WriteRaw(Path("short.vld"), std::vector<std::uint8_t>(valid.begin(), valid.begin() + valid.size() / 2));
+    WriteRaw(Path("wrong.vld"), wrongStart);
+    WriteRaw(Path("text.vld"), {'h', 'e', 'l', 'l', 'o'});
+    struct Case {
+        std::string file;
+        std::string message;
+    } cases[] = {
+        {Path("short.vld"), "Error reading file '" + Path("short.vld") + "'"},
+        {Path("wrong.vld"), "Error reading file '" + Path("wrong.vld") + "' \nNot a Velmora valid file"},
+        {Path("text.vld"), "Error reading file '" + Path("text.vld") + "' \nNot a Velmora valid file"},
+        {Path("missing.vld"), "Failed to open document."},
+    };
+    for (const Case& c : cases) {
+        messages.Clear();
+        CTimingDoc doc;
+        AddSignal(doc, "keep");
+        doc.SetTitle("Timing1");
+        EXPECT_FALSE(doc.OnOpenDocument(c.file)) << c.file;
+        ASSERT_EQ(messages.Messages().size(), 1u) << c.file;
+        EXPECT_EQ(messages.Messages()[0].text, c.message);
+        EXPECT_EQ(messages.Messages()[0].caption, "Error found");
+        EXPECT_EQ(ListCount(doc.m_waveforms), 1) << "nothing half-loaded stays";
+        EXPECT_EQ(ListCount(doc.m_relationships), 0);
+        EXPECT_EQ(doc.GetPathName(), "");
+        EXPECT_EQ(doc.m_notLoading, 1) << "a failed load leaves no flag behind";
+    }
+    EXPECT_EQ(std::count_if(app.calls.begin(), app.calls.end(),
+                            [](const std::string& c) { return c.rfind("AddToRecentFileList", 0) == 0; }),
+              1)
+        << "only the good save entered the recent-file list";
+}
+
+TEST_F(LoadSave, FailedSaveIsReportedAndKeepsTheDiagramModified) {
+    CTimingDoc doc;
+    AddSignal(doc, "s");
+    const std::string path = Path("d.vld");
+    doc.SetPathName(path);
+    doc.SetTitle("d.vld");
+    fs::create_directories(path);  // a folder where the file should go: the write cannot land
+    doc.MarkModified();
+    EXPECT_FALSE(doc.OnFileSave());
+    ASSERT_EQ(messages.Messages().size(), 1u);
+    EXPECT_EQ(messages.Messages()[0].text, "Failed to save document.");
+    EXPECT_TRUE(doc.IsModified());
+    EXPECT_EQ(doc.GetTitle(), "d.vld*");
+    EXPECT_TRUE(fs::is_directory(path));
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator{}), 1) << "no temporary file left";
+}
+
+TEST_F(LoadSave, SaveThatThrowsLeavesThePreviousFileWhole) {
+    const std::string path = Path("keep.vld");
+    WriteRaw(path, {1, 2, 3});
+    EXPECT_THROW(SaveAtomically(path, [](BinaryWriter& out) {
+        out.WriteByte(9);
+        throw -3;
+    }),
+                 int);
+    EXPECT_EQ(Bytes(path), (std::vector<std::uint8_t>{1, 2, 3}));
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator{}), 1);
+}
+
+TEST_F(LoadSave, BackupsRotateNewestFirstAndLeaveTheMarkAlone) {
+    app.Settings().AutoBackupRevision = 3;
+    CTimingDoc doc;
+    const std::string path = Path("d.vld");
+    AddSignal(doc, "one");
+    ASSERT_TRUE(doc.StoreDesign(path));
+    doc.SetPathName(path);
+    doc.SetTitle("d.vld");
+    doc.MarkModified();
+    for (const char* name : {"two", "three", "four"}) {
+        AddSignal(doc, name);
+        doc.AutoBackup(1);
+    }
+    EXPECT_TRUE(doc.IsModified());
+    EXPECT_EQ(doc.GetPathName(), path);
+    auto rows = [&](const std::string& file) {
+        CTimingDoc d;
+        EXPECT_TRUE(d.LoadDesign(file)) << file;
+        return ListCount(d.m_waveforms);
+    };
+    EXPECT_EQ(rows(Path("d-1.bak")), 4);
+    EXPECT_EQ(rows(Path("d-2.bak")), 3);
+    EXPECT_EQ(rows(Path("d-3.bak")), 2);
+    EXPECT_FALSE(fs::exists(Path("d-4.bak")));
+    EXPECT_EQ(rows(path), 1) << "the diagram's own file is not touched";
+    EXPECT_EQ(std::count_if(app.calls.begin(), app.calls.end(),
+                            [](const std::string& c) { return c.find(".bak") != std::string::npos; }),
+              0)
+        << "backups never enter the recent-file list";
+}
+
+TEST_F(LoadSave, BackupFilesAreRecognisedByTheirNameOnly) {
+    // A folder whose name holds ".bak" is an ordinary folder.
+    fs::create_directories(dir / "x.bakery");
+    const std::string plain = (dir / "x.bakery" / "d.vld").string();
+    CTimingDoc doc;
+    ASSERT_TRUE(doc.StoreDesign(plain));
+    ASSERT_TRUE(doc.OnOpenDocument(plain));
+    EXPECT_TRUE(messages.Messages().empty());
+    doc.MarkModified();
+    EXPECT_TRUE(doc.OnFileSave()) << "saved in place, no Save As";
+    EXPECT_TRUE(app.fileNameAnswers.empty());
+
+    // A real backup warns, loads, and saves only under a new name proposed without ".bak".
+    const std::string backup = Path("d-1.BAK");
+    ASSERT_TRUE(doc.StoreDesign(backup));
+    CTimingDoc b;
+    ASSERT_TRUE(b.OnOpenDocument(backup));
+    ASSERT_EQ(messages.Messages().size(), 1u);
+    EXPECT_EQ(messages.Messages()[0].text, "This is a Backup File\nSave it as '.vld' file before editing the diagram");
+    EXPECT_EQ(messages.Messages()[0].caption, "Warning");
+    app.calls.clear();
+    EXPECT_FALSE(b.OnFileSave()) << "goes to Save As, which the script cancels";
+    EXPECT_FALSE(app.calls.empty());
+    EXPECT_NE(app.calls.back().find("AskFileName"), std::string::npos);
+}
+
+TEST_F(LoadSave, CloseAsksAndACancelledSaveKeepsTheDiagramOpen) {
+    struct Case {
+        int answer;
+        std::string saveAsPath;  // empty: Save As cancelled
+        bool closed;
+    } cases[] = {
+        {kAnswerCancel, "", false},
+        {kAnswerYes, "", false},  // Yes, then Save As cancelled: nothing saved, so nothing closes
+        {kAnswerYes, "saved.vld", true},
+        {kAnswerNo, "", true},
+    };
+    for (const Case& c : cases) {
+        CTimingDoc doc;
+        doc.SetTitle("Timing1");
+        doc.MarkModified();
+        messages.Answer(c.answer);
+        if (!c.saveAsPath.empty()) app.fileNameAnswers.push_back(Path(c.saveAsPath));
+        EXPECT_EQ(doc.CloseDiagram(), c.closed ? 1 : 0) << c.answer << c.saveAsPath;
+        EXPECT_EQ(doc.IsClosed(), c.closed);
+        ASSERT_FALSE(messages.Messages().empty());
+        EXPECT_EQ(messages.Messages().back().text, "Save the Changes in\nTiming1?");
+        EXPECT_EQ(messages.Messages().back().caption, "Please Confirm");
+        messages.Clear();
+    }
+    CTimingDoc unmodified;
+    EXPECT_EQ(unmodified.CloseDiagram(), 1);
+    EXPECT_TRUE(messages.Messages().empty()) << "an unmodified diagram closes without a question";
+}
+
+TEST_F(LoadSave, OldRelationshipValuesBecomeParameters) {
+    CTimingDoc doc;
+    doc.m_relationships = ListCreate();
+    for (const char* name : {"Delay1", "Delay2"}) {
+        Relationship* r = NewRelationship();
+        CopyName(r->name, name);
+        r->valueExpr = CopyHeapText("[10, 20]");
+        ListAppend(doc.m_relationships, r);
+    }
+    doc.m_parameters = ListCreate();
+    Parameter* existing = NewParameter();
+    existing->name = CopyHeapText("Delay2");
+    existing->expression = CopyHeapText("5");
+    DListAppend(doc.m_parameters, existing);
+
+    doc.ConvertOldDesign();
+    ASSERT_EQ(ListCount(doc.m_parameters), 3);
+    auto* r1 = static_cast<Relationship*>(SFirst(doc.m_relationships)->item);
+    auto* r2 = static_cast<Relationship*>(SFirst(doc.m_relationships)->next->item);
+    EXPECT_STREQ(r1->valueExpr, "Delay1");
+    DListNode* p1 = FindParameterByName("Delay1", doc.m_parameters);
+    ASSERT_NE(p1, nullptr);
+    auto* param = static_cast<Parameter*>(p1->item);
+    EXPECT_STREQ(param->expression, "[10, 20]");
+    EXPECT_EQ(param->isCouple, 1);
+    EXPECT_EQ(param->valueValid, 1);
+    EXPECT_STRNE(r2->valueExpr, "Delay2") << "a clashing name is made unique";
+    EXPECT_NE(FindParameterByName(r2->valueExpr, doc.m_parameters), nullptr);
+}
+
+TEST_F(LoadSave, AutobackupOptionCancelledStaysOff) {
+    CTimingDoc doc;
+    app.Settings().DoAutoBackup = 0;
+    doc.OnOptionsAutobackup();
+    EXPECT_EQ(app.Settings().DoAutoBackup, 0);
+    EXPECT_EQ(app.calls.back(), "SetMenuItemCheck 32795 0");
+}
+
+}  // namespace
