@@ -27,4 +27,12 @@ public:
     virtual int GetDiagramWidthMm() const { return kDefaultDiagramWidthMm; }
     // Takes the document's zoom, regenerates clocks and layout, updates the scroll sizes.
     virtual void RefreshLayout() {}
+    // The extent of a relationship's, sample event's or flag event's label: width as a time span
+    // and height; (0, 0) for a label at a set position or when nothing can be measured.
+    virtual void MeasureObjectLabel(const void* object, double* width, double* height) {
+        *width = 0.0;
+        *height = 0.0;
+    }
+    // The time span that a logical distance covers at the view's zoom.
+    virtual double XDistanceToTime(int dx) const { return 0.0; }
 };

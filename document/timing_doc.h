@@ -8,7 +8,9 @@
 // and the files named in the section). Add to your section; leave the others' alone.
 #include <cstdint>
 #include <string>
+#include <vector>
 
+#include "document/delay_propagation.h"
 #include "document/design_file.h"
 #include "document/diagram_settings.h"
 #include "document/diagram_view_sink.h"
@@ -30,6 +32,18 @@ struct CustomRuler;
 struct Parameter;
 struct SettingsRecord;
 class CVarDoc;
+struct ArrowRow;
+struct ArrowSpan;
+struct LaneTable;
+struct ClockCyclesRequest;
+class DelayNetwork;
+
+// An edge that the view's drag is moving: delays on it are looked up by FindDelayAtEdge.
+struct MovedEdgeEntry {
+    Waveform* waveform;
+    std::int32_t edgeIndex;
+    void* object;
+};
 
 // Command ids of the document's commands.
 namespace doc_cmd {
@@ -159,8 +173,17 @@ public:
     bool OnUpdateCommand(int id, CommandState& state) override;
 
     // =========================================================================================
-    // Object lookups and copies
+    // Object lookups and copies (object_copies.cpp; the free copies are in object_copies.h)
     // =========================================================================================
+    void AssignWaveform(Waveform* dst, const Waveform* src);
+    void AssignEdge(Waveform* waveform, Edge* dst, const Edge* src);  // every field, the index included
+    CustomRuler* CopyCustomRuler(const CustomRuler* src);  // none when memory runs out
+    void AssignCustomRuler(CustomRuler* dst, const CustomRuler* src);
+    Annotation* CopyAnnotation(const Annotation* src);  // the copy gets a free id of this document
+    ListHeader* CopyGraduationList(const ListHeader* graduations) const;
+    void CountWaveformKinds(std::int32_t* clocks, std::int32_t* signals, std::int32_t* buses) const;
+    SListNode* FindClockGridByWaveform(const char* name) const;
+    SListNode* FindRulerByWaveform(const char* name) const;
 
     // =========================================================================================
     // Design file, loading and saving, backups (load_save.cpp)
@@ -226,25 +249,160 @@ public:
     // =========================================================================================
 
     // =========================================================================================
-    // Edge timing and clocks
+    // Edge timing and clocks (edge_timing_doc.cpp, edge_smoothing.cpp; free functions in
+    // edge_timing.h)
     // =========================================================================================
     void RegenerateClockEdges();
+    // The item of that name: separators and rulers by their own names, waveforms by theirs.
+    SListNode* FindWaveformNode(const char* name, const ListHeader* list = nullptr) const;
+    SListNode* FindClockDerivedFrom(const char* clockName) const;
+    SListNode* FindFlagOnRow(const char* rowName) const;
+    SListNode* FindSampleEventOnRow(const char* rowName) const;
+    // The transition's time widened by its uncertainty: the latest when late, else the earliest.
+    double GetEdgeTimeBound(const Waveform* w, std::int32_t transition, int late) const;
+    void GetRelationshipEdgeTimes(const Relationship* r, Waveform** ws, Waveform** we, double* ts, double* te) const;
+    void GetRelationshipEdgeTimeRanges(const Relationship* r, Waveform** ws, Waveform** we, double* startEarliest,
+                                       double* startLatest, double* endEarliest, double* endLatest) const;
+    void UpdateDerivedClockPeriods(const Waveform* source);
+    void InsertClockCycles(Waveform* w, const ClockCyclesRequest& request, SListNode* node, double splitTime);
+    // Merges neighbouring records of equal high, low or high-impedance state.
+    void SmoothWaveform(Waveform* w);
+    // Splits merged records again after the waveform's earlier copy in the list.
+    void UnsmoothWaveform(Waveform* w, const ListHeader* earlier);
+    // References to w's transitions above index move by 2 x count.
+    void ShiftEdgeReferences(const Waveform* w, std::int32_t index, std::int32_t count);
+    void NormalizeFlagRows();
+    Waveform* CopyWaveform(const Waveform* w, int withEdges) const;  // none when memory runs out
+    // kind 0 falling, 1 rising, 2 any; the n-th such edge after (n > 0) or before (n < 0) time.
+    double FindEdgeTimeFrom(const Waveform* w, double time, std::int32_t kind, std::int32_t n) const;
+    double FindNearestEdgeTime(double time, std::int32_t n) const;
+    double DisplayUnitFactor() const;  // femtoseconds of the display unit
+
+    // While a LayoutBatch lives, RecalcLayout only notes that it is due; the last batch to end
+    // runs it once (with re-anchoring when any call asked for it).
+    class LayoutBatch {
+    public:
+        explicit LayoutBatch(CTimingDoc& doc);
+        ~LayoutBatch();
+        LayoutBatch(const LayoutBatch&) = delete;
+        LayoutBatch& operator=(const LayoutBatch&) = delete;
+
+    private:
+        CTimingDoc& m_doc;
+    };
+
+private:
+    void SmoothRecords(Waveform* w);
+    void ShiftMergedReferences(const Waveform* w, const std::vector<std::int32_t>& merges);
+    int m_layoutBatchDepth = 0;
+    bool m_layoutPending = false;
+    int m_layoutPendingAnchor = 0;
+
+public:
 
     // =========================================================================================
-    // Delay propagation and constraint checks
+    // Delay propagation and constraint checks (delay_propagation.cpp)
     // =========================================================================================
+    // side 1 moves the end transition, 0 the start transition; override stands for the row of
+    // its name (a changed copy of a clock). Returns 0.0 or a DelayStatus.
+    double PropagateDelay(Relationship* r, int apply, int side, Waveform* override, ListHeader** changed,
+                          Relationship** offending);
+    // Clears the visited marks first. Also fails with kDelayCannotHold when, once applied, a
+    // delay it reached still does not hold (a cycle of delays).
+    double PropagateDelayFresh(Relationship* r, int apply, int side, Waveform* override, ListHeader** changed,
+                               Relationship** offending);
+    Relationship* NextUnpropagatedDelay();
+    void PropagateAllDelays();
+    double PropagateDelaysAtEdge(Waveform* w, std::int32_t transition, ListHeader** changed, Relationship** offending);
+    int CheckDelayApplies(Relationship* r, int side, int show);
+    void RestoreWaveformEdges(ListHeader** changed);
+    ClockDelayTable CollectClockDelayEdges(const Waveform* clock);
+    // Moves the end of r that lies on another row by shift display units; 1 when that state
+    // stays within its bounds. With changed, the row is copied there first (for undo).
+    int MoveDelayOtherEnd(const Waveform* clock, Relationship* r, std::int32_t shift, ListHeader** changed = nullptr);
+    int CheckClockDelays(Waveform* clock, ClockDelayTable before, ListHeader** changed, Relationship** offending,
+                         int apply);
+    int CheckConstraintValue(Relationship* r, std::int32_t measured);
+    int CheckConstraintMargin(Relationship* r);
+    int CheckClockCycleInsertion(Waveform* w, std::int32_t transition);
+    // Appends a copy of w with its edges unless one of that name is there; creates the list.
+    void AddUniqueWaveformCopy(ListHeader** list, const Waveform* w);
+    // Delays that apply-mode propagation left as they were (they could not hold); kept until
+    // cleared by the caller.
+    std::vector<Relationship*> m_skippedDelays;
+
+private:
+    class DelayNetworkScope;
+    struct SavedDurations {
+        struct Values {
+            double duration, minUncertainty, maxUncertainty;
+        };
+        Waveform* waveform;
+        std::vector<Values> values;
+    };
+    Waveform* FindDelayRow(const char* name) const;
+    void ClearVisitedMarks();
+    void NoteSkippedDelay(Relationship* r);
+    void SaveBeforeChange(Waveform* w, ListHeader** changed);
+    Relationship* FirstBrokenVisitedDelay(Waveform* override);
+    DelayNetwork* m_delayNetwork = nullptr;
+    std::vector<SavedDurations>* m_trialSave = nullptr;
+
+public:
 
     // =========================================================================================
-    // Relationship lanes, layout and row lookup
+    // Relationship lanes, layout and row lookup (relationship_lanes.cpp, lane_table.cpp)
     // =========================================================================================
     // Arrow lanes of every shown row; with anchorAnnotations the annotations are re-anchored.
     void RecalcLayout(int anchorAnnotations);
     // Height of the whole diagram and its end time.
     void GetDiagramExtent(std::int32_t* height, double* endTime);
+    // The arrow spans of every relationship and sample event that is drawn; none when none.
+    // Free with FreeArrowLayout.
+    ListHeader* BuildArrowLayout();
+    ArrowSpan* AddArrowSpan(ListHeader* layout, void* object, const char* rowName, std::int32_t x1, std::int32_t x2);
+    std::int32_t AssignArrowLanes(const ListHeader* layout, const char* rowName, LaneTable& table);
+    SListNode* FindRelationshipBesideEdge(const char* rowName, std::int32_t record) const;
+    SListNode* FindRelationshipAtEdge(const char* rowName, std::int32_t transition) const;
+    SListNode* FindRelationshipOnRow(const char* rowName) const;
+    SListNode* FindDelayAtEdge(const char* rowName, std::int32_t transition, int* startsHere,
+                               const MovedEdgeEntry* entries, int count) const;
+    // The next annotation attached to the row (and edge, unless kAnyEdge) after `after`.
+    SListNode* FindEdgeAnnotation(SListNode* after, const char* rowName, std::int32_t edgeIndex) const;
+    // Waveform-list items at a y position (y negative downwards); rowY gets the row's bottom.
+    void* WaveformAtY(std::int32_t y, std::int32_t* rowY) const;
+    void* FindRowAtY(std::int32_t y, std::int32_t* rowY) const;
+    // v is a positive depth; nameBuffer (kNameSize bytes) gets the row's name or "".
+    void* GetRowAndLaneAtY(std::int32_t v, std::int32_t* lane, char* nameBuffer) const;
+
+private:
+    class ArrowLayoutBuilder;
+    ArrowSpan* AppendArrowSpan(ArrowRow* row, void* object, std::int32_t x1, std::int32_t x2);
+    void FillArrowLayout(ArrowLayoutBuilder& builder);
+    std::int32_t AssignRowLanes(const ArrowRow* row, LaneTable& table);
+
+public:
 
     // =========================================================================================
-    // Bus values and derived waveforms
+    // Bus values and derived waveforms (bus_values.cpp; helpers in bus_values.h)
     // =========================================================================================
+    // text becomes the value in the radix (0 Dec, 1 Hex, 2 Bin) or "!ERR"; Ascii (3) leaves it
+    // and returns 1. Returns the evaluation's status.
+    int FormatValueInRadix(std::string& text, double* value, int radix, int bitWidth);
+    // Bits hi..lo of a bus record as a bit string (most significant first), or "!ERR".
+    std::string GetEdgeBitSlice(const Edge* e, int width, int lo, int hi);
+    void ExpandBusToBitRows(SListNode* busNode);
+    void BuildBusFromBitRows(SListNode* busNode);
+    void UpdateBusRows(Waveform* w);
+    void UpdateAllBusRows();
+    void RemoveBusBitRows(SListNode* busNode);
+    void RemoveAllBitRows();
+
+private:
+    SListNode* FindNodeOf(const void* item) const;
+    static bool RecordsLineUp(const Waveform* row, const Waveform* bus);
+
+public:
 
     // =========================================================================================
     // Name references: renaming and removal cascades
@@ -253,6 +411,9 @@ public:
     // =========================================================================================
     // Label texts
     // =========================================================================================
+    // Sets the edge's value expression with label type Value, or clears it (none) with label
+    // type -1; then rebuilds the edge's label.
+    void SetEdgeValueExpression(Waveform* w, Edge* e, const char* text);
 
     // =========================================================================================
     // Expression evaluator and parameters (parameter_list.cpp, parameter_dependencies.cpp)

@@ -1,0 +1,450 @@
+// Bus values in a radix and the two derivations between an expanded bus and its bit rows.
+#include "document/bus_values.h"
+
+#include <cmath>
+#include <vector>
+
+#include "document/edge_timing.h"
+#include "document/expression_evaluator.h"
+#include "document/model/lookups.h"
+#include "document/model/row_heights.h"
+#include "document/timing_doc.h"
+#include "platform/number_format.h"
+
+namespace {
+
+// Whole values beyond this are not written; doubles lose whole-number precision past 2^53.
+constexpr double kLargestWholeValue = 9007199254740992.0;
+
+std::string Digits(unsigned long long v, int base) {
+    static const char kDigits[] = "0123456789ABCDEF";
+    if (v == 0) return "0";
+    std::string s;
+    while (v) {
+        s.insert(s.begin(), kDigits[v % static_cast<unsigned>(base)]);
+        v /= static_cast<unsigned>(base);
+    }
+    return s;
+}
+
+std::int32_t StateOfBit(char c) {
+    switch (c) {
+        case '0': return kStateLow;
+        case '1': return kStateHigh;
+        case 'Z': return kStateHighZ;
+        default: return kStateInvalid;
+    }
+}
+
+char BitOfState(std::int32_t state) {
+    switch (state) {
+        case kStateHigh: return '1';
+        case kStateLow: return '0';
+        case kStateHighZ: return 'Z';
+        default: return 'X';
+    }
+}
+
+Edge* EdgeOf(const SListNode* n) { return n ? static_cast<Edge*>(n->item) : nullptr; }
+
+// Walks one row's records with times that only grow, giving what FindEdgeCoveringTime gives.
+struct RowCursor {
+    SListNode* node = nullptr;
+    double start = 0.0;
+
+    Edge* Cover(double t, double s, double* mn, double* mx) {
+        while (node && !(start + EdgeOf(node)->duration > t - kBusEdgeMerge)) {
+            start += EdgeOf(node)->duration;
+            node = node->next;
+        }
+        Edge* e = EdgeOf(node);
+        *mn = 0.0;
+        *mx = 0.0;
+        if (e && std::fabs(start - s) < kBusEdgeMerge) {
+            *mn = e->minUncertainty >= 0.0 ? e->minUncertainty : 0.0;
+            *mx = e->maxUncertainty >= 0.0 ? e->maxUncertainty : 0.0;
+        }
+        return e;
+    }
+};
+
+}  // namespace
+
+bool IsBusBitRangeValid(const Waveform* bus) {
+    return bus->bitCount >= 1 && bus->bitCount <= kMaxBusBits && bus->lsb >= 0 && bus->lsb <= bus->msb &&
+           bus->msb < bus->bitCount;
+}
+
+std::string ExtractBits(const std::string& text, int width, int lo, int hi) {
+    std::string rest = text.empty() ? std::string() : text.substr(1);
+    if (static_cast<int>(rest.size()) < width) rest.insert(0, static_cast<size_t>(width - static_cast<int>(rest.size())), '0');
+    int from = width - hi - 1;
+    if (from < 0) from = 0;
+    if (from > static_cast<int>(rest.size())) from = static_cast<int>(rest.size());
+    std::string out = rest.substr(static_cast<size_t>(from));
+    if (lo > 0) out.resize(lo >= static_cast<int>(out.size()) ? 0 : out.size() - static_cast<size_t>(lo));
+    return out;
+}
+
+Edge* FindEdgeCoveringTime(const Waveform* w, double t, double s, double* minOut, double* maxOut) {
+    RowCursor c{SFirst(w ? w->edges : nullptr), 0.0};
+    double mn, mx;
+    Edge* e = c.Cover(t, s, &mn, &mx);
+    if (minOut) *minOut = mn;
+    if (maxOut) *maxOut = mx;
+    return e;
+}
+
+void InsertEdgeTime(std::set<double>& times, double t) {
+    auto it = times.lower_bound(t - kBusEdgeMerge);
+    if (it != times.end() && *it <= t + kBusEdgeMerge) return;
+    times.insert(t);
+}
+
+std::string BusBaseName(const char* busName) {
+    std::string base(busName ? busName : "");
+    size_t bracket = base.find('[');
+    if (bracket != std::string::npos) base.resize(bracket);
+    return base;
+}
+
+int CTimingDoc::FormatValueInRadix(std::string& text, double* value, int radix, int bitWidth) {
+    if (value) *value = 0.0;
+    if (radix >= kRadixAscii) return 1;
+    double v = 0.0, second = 0.0;
+    int status = EvaluateExpression(m_parameters, text.c_str(), &v, &second, bitWidth);
+    if (value) *value = v;
+    if (status != kEvalSingle || !std::isfinite(v) || std::fabs(v) > kLargestWholeValue) {
+        text = kBusValueError;
+        return status == kEvalSingle ? kEvalError : status;
+    }
+    // Whole values are kept in 64 bits, so a 32-bit bus value above 2^31 is written as it is.
+    long long n = static_cast<long long>(RoundHalfAway(v));
+    if (radix == kRadixDec) {
+        text = FormatInt(n);
+        return kEvalSingle;
+    }
+    unsigned long long mag = n < 0 ? 0ULL - static_cast<unsigned long long>(n) : static_cast<unsigned long long>(n);
+    std::string digits = Digits(mag, radix == kRadixHex ? 16 : 2);
+    if (bitWidth != -1) {
+        size_t want = static_cast<size_t>(radix == kRadixHex ? bitWidth / 4 : bitWidth);
+        if (digits.size() < want) digits.insert(0, want - digits.size(), '0');
+    }
+    text = (n < 0 ? "-" : "") + std::string(radix == kRadixHex ? "X#" : "B#") + digits;
+    return kEvalSingle;
+}
+
+std::string CTimingDoc::GetEdgeBitSlice(const Edge* e, int width, int lo, int hi) {
+    const size_t n = hi >= lo ? static_cast<size_t>(hi - lo + 1) : 0;
+    if (!e) return std::string(n, 'X');
+    switch (e->state) {
+        case kStateInvalid:
+            if (e->text && e->text[0] == 'B') return std::string(e->text + 1);
+            return std::string(n, 'X');
+        case kStateLow: return std::string(n, '0');
+        case kStateHigh: return std::string(n, '1');
+        case kStateHighZ: return std::string(n, 'Z');
+        default: break;
+    }
+    // The record's value, as shown (its value expression while no label was worked out yet).
+    std::string text = e->shownLabel && e->shownLabel[0] ? e->shownLabel : (e->valueExpr ? e->valueExpr : "");
+    double v = 0.0;
+    if (FormatValueInRadix(text, &v, kRadixBin, width) != kEvalSingle || width < 1) return kBusValueError;
+    long long value = static_cast<long long>(RoundHalfAway(v));
+    // Within the bus width only: a value needing more bits is an error, and a negative value is
+    // taken in two's complement of the width when it fits.
+    if (width < 63) {
+        long long top = 1LL << width;
+        if (value >= top || value < -(top / 2)) return kBusValueError;
+    }
+    std::string bits(static_cast<size_t>(width), '0');
+    for (int i = 0; i < width; ++i) {
+        int bit = i < 63 ? static_cast<int>((value >> i) & 1) : (value < 0 ? 1 : 0);
+        bits[static_cast<size_t>(width - 1 - i)] = bit ? '1' : '0';
+    }
+    return ExtractBits("B#" + bits, width, lo, hi);
+}
+
+// ---- bus to bit rows ----
+
+void CTimingDoc::ExpandBusToBitRows(SListNode* busNode) {
+    if (!busNode || KindOf(busNode->item) != kKindBus) return;
+    auto* bus = static_cast<Waveform*>(busNode->item);
+    // 1. Take the bit rows standing directly above the bus out of the list.
+    std::vector<Waveform*> byIndex(kMaxBusBits, nullptr);
+    for (int taken = 0; taken < kMaxBusBits; ++taken) {
+        SListNode* prev = FindPreviousNode(m_waveforms, busNode);
+        if (!prev || !IsWaveformKind(KindOf(prev->item))) break;
+        auto* row = static_cast<Waveform*>(prev->item);
+        if (!row->bitRow) break;
+        ListRemove(m_waveforms, prev, nullptr);
+        if (row->bitIndex >= 0 && row->bitIndex < kMaxBusBits && !byIndex[static_cast<size_t>(row->bitIndex)])
+            byIndex[static_cast<size_t>(row->bitIndex)] = row;
+        else
+            FreeWaveformItem(row);
+    }
+    auto freeAside = [&]() {
+        for (Waveform*& row : byIndex)
+            if (row) {
+                FreeWaveformItem(row);
+                row = nullptr;
+            }
+    };
+    // 2. A condensed bus, or one whose bit range cannot be laid out, has no bit rows.
+    if (bus->condensed || !IsBusBitRangeValid(bus)) {
+        freeAside();
+        return;
+    }
+    const int w = bus->bitCount;
+    const std::string base = BusBaseName(bus->name);
+    // 3. The rows lsb..msb, lsb topmost. A row that comes back keeps its settings; its records
+    // follow the bus's when their durations no longer line up.
+    std::vector<Waveform*> rows;
+    for (int i = bus->lsb; i <= bus->msb; ++i) {
+        Waveform* row = byIndex[static_cast<size_t>(i)];
+        byIndex[static_cast<size_t>(i)] = nullptr;
+        if (!row) {
+            row = CopyWaveform(bus, 1);
+            if (!row) throw -3;
+            row->height = GetDefaultWaveformHeight();
+            row->bitRow = 1;
+        } else if (!RecordsLineUp(row, bus)) {
+            if (row->edges) ListDestroy(row->edges, FreeEdge);
+            row->edges = CopyEdgeList(bus->edges);
+        }
+        row->bitIndex = i;
+        CopyName(row->name, StringPrintf("%s_%d", base.c_str(), i).c_str());
+        if (!ListInsert(m_waveforms, busNode, kInsertBefore, row)) {
+            FreeWaveformItem(row);
+            throw -3;
+        }
+        if (!row->edges) row->edges = ListCreate();
+        rows.push_back(row);
+    }
+    // 4. Rows outside lsb..msb go.
+    freeAside();
+    std::vector<SListNode*> current;
+    for (Waveform* row : rows) current.push_back(SFirst(row->edges));
+    // 5. Each bus record gives its bits to the rows' records at the same place.
+    auto stateOn = [&](size_t k, std::int32_t state, double duration) {
+        if (current[k]) EdgeOf(current[k])->state = state;
+        else current[k] = ListAppend(rows[k]->edges, NewEdge(nullptr, kLabelDefault, state, duration)) ;
+    };
+    for (Edge* r : SItems<Edge>(bus->edges)) {
+        std::string bits;
+        bool haveBits = false;
+        if (r->state == kStateValid) {
+            bits = GetEdgeBitSlice(r, w, bus->lsb, bus->msb);
+            haveBits = true;
+        } else if (r->state == kStateInvalid && r->text && r->text[0]) {
+            bits = ExtractBits(r->text, w, bus->lsb, bus->msb);
+            haveBits = true;
+        }
+        if (haveBits && bits == kBusValueError) {
+            for (size_t k = 0; k < rows.size(); ++k) stateOn(k, kStateInvalid, r->duration);
+        } else if (haveBits) {
+            size_t k = 0;
+            for (auto c = bits.rbegin(); c != bits.rend() && k < rows.size(); ++c, ++k) stateOn(k, StateOfBit(*c), r->duration);
+        } else {
+            for (size_t k = 0; k < rows.size(); ++k) stateOn(k, r->state, r->duration);
+        }
+        for (SListNode*& c : current) c = c ? c->next : nullptr;
+    }
+    // 6. Records a row has beyond the bus's end go, so no row runs longer than its bus.
+    for (size_t k = 0; k < rows.size(); ++k) {
+        while (current[k]) {
+            SListNode* next = current[k]->next;
+            ListRemove(rows[k]->edges, current[k], FreeEdge);
+            current[k] = next;
+        }
+        RenumberEdges(rows[k]);
+    }
+}
+
+bool CTimingDoc::RecordsLineUp(const Waveform* row, const Waveform* bus) {
+    SListNode* a = SFirst(row->edges);
+    SListNode* b = SFirst(bus->edges);
+    for (; a && b; a = a->next, b = b->next)
+        if (std::fabs(EdgeOf(a)->duration - EdgeOf(b)->duration) > kBusEdgeMerge) return false;
+    return !b;  // the row covers every bus record
+}
+
+// ---- bit rows to bus ----
+
+void CTimingDoc::BuildBusFromBitRows(SListNode* busNode) {
+    if (!busNode || KindOf(busNode->item) != kKindBus) return;
+    auto* bus = static_cast<Waveform*>(busNode->item);
+    if (!IsBusBitRangeValid(bus)) return;
+    const int w = bus->bitCount;
+    const int n = bus->msb - bus->lsb + 1;
+    // 1. The n rows directly above the bus, bit msb first; anything else there stops the rebuild.
+    std::vector<Waveform*> rows;
+    SListNode* at = busNode;
+    for (int k = 0; k < n; ++k) {
+        at = FindPreviousNode(m_waveforms, at);
+        if (!at || !IsWaveformKind(KindOf(at->item))) return;
+        auto* row = static_cast<Waveform*>(at->item);
+        if (!row->bitRow || row->bitIndex != bus->msb - k) return;
+        rows.push_back(row);
+    }
+    // 2. The time grid: every record end of every row, closer than 100 fs merged.
+    std::set<double> grid;
+    for (Waveform* row : rows) {
+        double t = 0.0;
+        for (const Edge* e : SItems<Edge>(row->edges)) {
+            t += e->duration;
+            InsertEdgeTime(grid, t);
+        }
+    }
+    // 3. The bus's records before, and a fresh list.
+    Waveform* before = CopyWaveform(bus, 1);
+    if (!before) throw -3;
+    ListHeader* fresh = ListCreate();
+    if (!fresh) {
+        FreeWaveformItem(before);
+        throw -3;
+    }
+    if (bus->edges) ListDestroy(bus->edges, FreeEdge);
+    bus->edges = fresh;
+    std::vector<RowCursor> cursors;
+    for (Waveform* row : rows) cursors.push_back({SFirst(row->edges), 0.0});
+    RowCursor old{SFirst(before->edges), 0.0};
+    double p = 0.0;
+    for (double t : grid) {
+        // a. The rows' records over the interval and the widest uncertainties at its start.
+        double widestMin = 0.0, widestMax = 0.0;
+        std::vector<Edge*> over(rows.size(), nullptr);
+        for (size_t k = 0; k < rows.size(); ++k) {
+            double mn, mx;
+            over[k] = cursors[k].Cover(t, p, &mn, &mx);
+            widestMin = std::max(widestMin, mn);
+            widestMax = std::max(widestMax, mx);
+        }
+        // b. The bus record that covered the interval, or a new valid record.
+        double ignoredMin, ignoredMax;
+        Edge* oldRecord = old.Cover(t, p, &ignoredMin, &ignoredMax);
+        Edge* e = oldRecord ? CopyEdge(oldRecord) : NewEdge(nullptr, kLabelDefault, kStateValid, 0.0);
+        if (!e) throw -3;
+        if (!oldRecord) SetEdgeValueExpression(bus, e, nullptr);
+        // c. Its bits before, w characters (bit w-1 first).
+        std::string oldBits = GetEdgeBitSlice(oldRecord, w, 0, w - 1);
+        if (oldBits == kBusValueError) oldBits.assign(static_cast<size_t>(w), 'X');
+        if (static_cast<int>(oldBits.size()) > w) oldBits.erase(0, oldBits.size() - static_cast<size_t>(w));
+        if (static_cast<int>(oldBits.size()) < w) oldBits.insert(0, static_cast<size_t>(w) - oldBits.size(), 'X');
+        // d.
+        e->duration = t - p;
+        e->minUncertainty = widestMin;
+        e->maxUncertainty = widestMax;
+        // e, f. The rows' states replace bits msb..lsb.
+        std::string bits = oldBits;
+        for (size_t k = 0; k < rows.size(); ++k) {
+            char c;
+            if (over[k]) {
+                c = BitOfState(over[k]->state);
+            } else {
+                SListNode* made = ListAppend(rows[k]->edges, NewEdge(nullptr, kLabelDefault, kStateInvalid, e->duration));
+                if (!made) throw -3;
+                c = 'X';
+            }
+            int bit = bus->msb - static_cast<int>(k);
+            bits[static_cast<size_t>(w - 1 - bit)] = c;
+        }
+        // g.
+        SetHeapText(&e->text, ("B#" + bits).c_str());
+        // h.
+        bool same = bits.find_first_not_of(bits[0]) == std::string::npos;
+        bool keepValid = oldRecord && oldRecord->state == kStateValid && bits[0] != 'Z';
+        if (same && !keepValid) {
+            e->state = StateOfBit(bits[0]);
+        } else if (bits.find_first_of("XZ") != std::string::npos) {
+            e->state = kStateInvalid;
+        } else {
+            e->state = kStateValid;
+            std::string value = "B#" + bits;
+            FormatValueInRadix(value, nullptr, bus->radix, -1);
+            SetEdgeValueExpression(bus, e, value.c_str());
+        }
+        // i.
+        if (!ListAppend(bus->edges, e)) {
+            FreeEdge(e);
+            throw -3;
+        }
+        p = t;
+    }
+    for (Waveform* row : rows) RenumberEdges(row);
+    RenumberEdges(bus);
+    // 5. References to the bus's transitions follow their times; annotations and sample events
+    // as well as relationships, so that none keeps a number that now means another edge.
+    auto remap = [&](std::int32_t number) {
+        double t = GetEdgeTime(before, number);
+        if (Edge* at2 = FindEdgeAtTime(bus, t)) return at2->index - 1;
+        return GetLastEdgeIndex(bus) + 1;
+    };
+    for (Relationship* r : SItems<Relationship>(m_relationships)) {
+        if (NamesEqual(r->startRow, bus->name)) r->startEdge = remap(r->startEdge);
+        if (NamesEqual(r->endRow, bus->name)) r->endEdge = remap(r->endEdge);
+    }
+    for (Annotation* a : SItems<Annotation>(m_annotations))
+        if (NamesEqual(a->rowName, bus->name) && a->edgeIndex != kAnyEdge) a->edgeIndex = remap(a->edgeIndex);
+    for (SampleEvent* s : SItems<SampleEvent>(m_sampleEvents))
+        if (NamesEqual(s->triggerRow, bus->name)) s->edge = remap(s->edge);
+    FreeWaveformItem(before);
+}
+
+// ---- updates and removal ----
+
+SListNode* CTimingDoc::FindNodeOf(const void* item) const {
+    for (SListNode* n = SFirst(m_waveforms); n; n = n->next)
+        if (n->item == item) return n;
+    return nullptr;
+}
+
+void CTimingDoc::UpdateBusRows(Waveform* w) {
+    if (!w || (w->kind != kKindBus && !w->bitRow)) return;
+    SListNode* node = FindNodeOf(w);
+    if (!node) return;
+    if (w->bitRow) {
+        SListNode* owner = FindOwnerBusNode(node);
+        if (owner && owner != node) BuildBusFromBitRows(owner);
+    } else {
+        ExpandBusToBitRows(node);
+    }
+}
+
+void CTimingDoc::UpdateAllBusRows() {
+    SListNode* n = SFirst(m_waveforms);
+    while (n) {
+        SListNode* next = n->next;
+        if (IsWaveformKind(KindOf(n->item))) {
+            auto* w = static_cast<Waveform*>(n->item);
+            if (w->bitRow) {
+                SListNode* owner = FindOwnerBusNode(n);
+                if (owner && owner != n) BuildBusFromBitRows(owner);
+            } else if (w->kind == kKindBus) {
+                ExpandBusToBitRows(n);
+            }
+        }
+        n = next;
+    }
+}
+
+void CTimingDoc::RemoveBusBitRows(SListNode* busNode) {
+    if (!busNode || KindOf(busNode->item) != kKindBus) return;
+    auto* bus = static_cast<Waveform*>(busNode->item);
+    if (bus->condensed || bus->bitCount <= 0) return;
+    for (int i = 0; i < bus->bitCount; ++i) {
+        SListNode* prev = FindPreviousNode(m_waveforms, busNode);
+        if (!prev || !IsWaveformKind(KindOf(prev->item)) || !static_cast<Waveform*>(prev->item)->bitRow) break;
+        ListRemove(m_waveforms, prev, FreeWaveformItem);
+    }
+}
+
+void CTimingDoc::RemoveAllBitRows() {
+    SListNode* n = SFirst(m_waveforms);
+    while (n) {
+        SListNode* next = n->next;
+        if (IsWaveformKind(KindOf(n->item)) && static_cast<Waveform*>(n->item)->bitRow)
+            ListRemove(m_waveforms, n, FreeWaveformItem);
+        n = next;
+    }
+}

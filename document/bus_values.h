@@ -1,0 +1,36 @@
+#pragma once
+// Bus values written in a radix, bit strings, and the bit-level helpers that keep an expanded bus
+// and its bit rows consistent. The derivations themselves are members of CTimingDoc.
+#include <cstdint>
+#include <set>
+#include <string>
+
+#include "document/model/records.h"
+
+enum BusRadix : std::int32_t {
+    kRadixDec = 0,
+    kRadixHex = 1,
+    kRadixBin = 2,
+    kRadixAscii = 3,
+};
+
+constexpr int kMaxBusBits = 1024;
+constexpr double kBusEdgeMerge = 100.0;  // femtoseconds: closer bit-row edges are one bus edge
+constexpr char kBusValueError[] = "!ERR";
+
+// A bus's bit range is usable when 1 <= width <= 1024 and 0 <= lsb <= msb < width.
+bool IsBusBitRangeValid(const Waveform* bus);
+
+// Bits hi..lo of a bit text that carries a one-character prefix (see the derivations for the
+// extra character a two-character "B#" prefix gives).
+std::string ExtractBits(const std::string& text, int width, int lo, int hi);
+
+// The first record whose end (records laid from 0.0) lies after t - 100 fs, or none; when it
+// starts less than 100 fs from s its own non-negative uncertainties come back (else 0.0).
+Edge* FindEdgeCoveringTime(const Waveform* w, double t, double s, double* minOut, double* maxOut);
+
+// Inserts t unless a time within 100 fs (inclusive) is already there.
+void InsertEdgeTime(std::set<double>& times, double t);
+
+// The base of bit-row names: the bus name up to its first "[".
+std::string BusBaseName(const char* busName);

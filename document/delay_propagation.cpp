@@ -1,0 +1,524 @@
+// Delay propagation: moving the transitions that delays end on (or start from) so that every
+// delay holds, the check mode with its failure codes, and the delays at a clock's edges.
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "document/delay_network.h"
+#include "document/delay_propagation.h"
+#include "document/edge_timing.h"
+#include "document/expression_evaluator.h"
+#include "document/model/lookups.h"
+#include "document/timing_doc.h"
+#include "platform/message_service.h"
+#include "platform/number_format.h"
+#include "platform/trace.h"
+
+namespace {
+
+constexpr double kMoveTolerance = 1.0;  // femtoseconds a locked or clock edge may still move
+constexpr double kRangeTolerance = 0.1;
+
+bool HasValue(const Relationship* r) { return r->valueExpr && r->valueExpr[0]; }
+
+Edge* EdgeOf(const SListNode* n) { return n ? static_cast<Edge*>(n->item) : nullptr; }
+
+}  // namespace
+
+std::string DelayStatusMessage(int status, const char* valueExpr, const char* name) {
+    switch (status) {
+        case kDelayNotEvaluable: return StringPrintf("Error Evaluating Expression\n%s", valueExpr ? valueExpr : "");
+        case kDelayMaxBelowMin: return "Max value must be greater than Min value";
+        case kDelayStateBeforeTooShort: return "Edge Limitation:\nResulting state too small";
+        case kDelayStateAfterTooShort: return "Edge Limitation:\nResulting state too big";
+        case kDelayUncertaintyRoom: return "Edge limitation:\nResulting state too small to define Uncertainty";
+        case kDelayLocked: return "Some Locked Waveforms does not allow this operation";
+        case kDelayOnClock: return "Some Clock does not allow this operation";
+        case kDelayCannotHold: return StringPrintf(kOffendingDelayFormat, name ? name : "");
+        default: return std::string();
+    }
+}
+
+// ---- the network of one propagation ----
+
+DelayNetwork::DelayNetwork(const ListHeader* waveforms, const ListHeader* relationships) {
+    for (void* item : SItems<void>(waveforms)) {
+        if (!IsWaveformKind(KindOf(item))) continue;
+        auto* w = static_cast<Waveform*>(item);
+        m_rows.emplace(FoldedName(w->name), w);  // the first of a name wins, as the lookups do
+    }
+    for (Relationship* r : SItems<Relationship>(relationships)) {
+        int position = static_cast<int>(m_relationships.size());
+        m_relationships.push_back(r);
+        m_byStart[EndKey(r->startRow, r->startEdge)].push_back(position);
+        m_byEnd[EndKey(r->endRow, r->endEdge)].push_back(position);
+    }
+}
+
+std::string DelayNetwork::EndKey(const char* row, std::int32_t transition) {
+    std::string key = FoldedName(row ? row : "");
+    key.push_back('\n');
+    key += std::to_string(transition);
+    return key;
+}
+
+Waveform* DelayNetwork::Row(const char* name) const {
+    auto it = m_rows.find(FoldedName(name ? name : ""));
+    return it == m_rows.end() ? nullptr : it->second;
+}
+
+std::vector<Relationship*> DelayNetwork::Neighbours(const Relationship* r) const {
+    std::vector<int> positions;
+    auto add = [&](const std::unordered_map<std::string, std::vector<int>>& index, const std::string& key) {
+        auto it = index.find(key);
+        if (it != index.end()) positions.insert(positions.end(), it->second.begin(), it->second.end());
+    };
+    std::string startKey = EndKey(r->startRow, r->startEdge);
+    std::string endKey = EndKey(r->endRow, r->endEdge);
+    add(m_byStart, startKey);
+    add(m_byStart, endKey);
+    add(m_byEnd, startKey);
+    add(m_byEnd, endKey);
+    std::sort(positions.begin(), positions.end());
+    positions.erase(std::unique(positions.begin(), positions.end()), positions.end());
+    std::vector<Relationship*> out;
+    out.reserve(positions.size());
+    for (int p : positions) out.push_back(m_relationships[static_cast<size_t>(p)]);
+    return out;
+}
+
+// Keeps one network for a whole top-level propagation: every nested call reuses it.
+class CTimingDoc::DelayNetworkScope {
+public:
+    explicit DelayNetworkScope(CTimingDoc& doc) : m_doc(doc) {
+        if (!doc.m_delayNetwork) {
+            m_own = std::make_unique<DelayNetwork>(doc.m_waveforms, doc.m_relationships);
+            doc.m_delayNetwork = m_own.get();
+        }
+    }
+    ~DelayNetworkScope() {
+        if (m_own) m_doc.m_delayNetwork = nullptr;
+    }
+    DelayNetworkScope(const DelayNetworkScope&) = delete;
+    DelayNetworkScope& operator=(const DelayNetworkScope&) = delete;
+
+private:
+    CTimingDoc& m_doc;
+    std::unique_ptr<DelayNetwork> m_own;
+};
+
+Waveform* CTimingDoc::FindDelayRow(const char* name) const {
+    if (m_delayNetwork) return m_delayNetwork->Row(name);
+    SListNode* n = FindWaveformByName(name, m_waveforms);
+    return n ? static_cast<Waveform*>(n->item) : nullptr;
+}
+
+void CTimingDoc::ClearVisitedMarks() {
+    for (Relationship* r : SItems<Relationship>(m_relationships)) r->visited = 0;
+}
+
+double CTimingDoc::DisplayUnitFactor() const { return TimeUnitFemtoseconds(m_diagramSettings.displayUnit); }
+
+// ---- propagation ----
+
+double CTimingDoc::PropagateDelay(Relationship* r, int apply, int side, Waveform* override, ListHeader** changed,
+                                  Relationship** offending) {
+    DelayNetworkScope scope(*this);
+    if (offending) *offending = r;
+    if (!r || r->relKind != kRelDelay || r->visited) return 0.0;
+    Waveform* ws = FindDelayRow(r->startRow);
+    Waveform* we = FindDelayRow(r->endRow);
+    // The override stands for whichever end names it (it may be a changed copy not in the list).
+    if (override) {
+        if (NamesEqual(r->startRow, override->name)) ws = override;
+        if (NamesEqual(r->endRow, override->name)) we = override;
+    }
+    if (!HasValue(r)) {
+        r->visited = 1;
+        return 0.0;
+    }
+    const double u = DisplayUnitFactor();
+    double mn = 0.0, mx = 0.0;
+    int status = EvaluateParameterValue(r->valueExpr, &mn, &mx);
+    bool usable = status != kEvalError && std::isfinite(mn) && (status != kEvalCouple || std::isfinite(mx));
+    if (!usable && !apply) return kDelayNotEvaluable;
+    if (!ws || !we) {
+        if (!apply) return kDelayCannotHold;
+        usable = false;
+    }
+    bool moved = false;
+    if (usable) {
+        const double d = mn * u;
+        double range = 0.0;
+        if (status == kEvalCouple) {
+            if (!apply && mx * u < mn * u) return kDelayMaxBelowMin;
+            range = mx * u - mn * u;
+        }
+        const bool widen = side == 1 && range > kRangeTolerance;
+        std::int32_t t;
+        Waveform* w;
+        double s;
+        if (side == 1) {
+            t = r->endEdge;
+            w = we;
+            s = GetEdgeTime(ws, r->startEdge) + d - GetEdgeTime(we, t);
+        } else {
+            t = r->startEdge;
+            w = ws;
+            s = (GetEdgeTime(we, r->endEdge) - d) - GetEdgeTime(ws, t);
+        }
+        Edge* b = t == -1 ? nullptr : FindEdgeByIndex(w, t - 1);
+        Edge* f = FindEdgeByIndex(w, t + 1);
+        const bool moves = std::fabs(s) > kMoveTolerance;
+        if (!apply) {
+            if (moves) {
+                if (w->locked || (f && f->locked)) return kDelayLocked;
+                if (w->kind == kKindClock) return kDelayOnClock;
+                // Nothing before the transition can absorb the move (the initial transition).
+                if (!b) return kDelayCannotHold;
+            }
+            if (b) {
+                if (s + b->duration < u) return kDelayStateBeforeTooShort;
+                if (GetEdgeMaxUncertainty(w, t - 3) + u + GetEdgeMinUncertainty(w, t - 1) > s + b->duration)
+                    return kDelayUncertaintyRoom;
+            }
+            if (f) {
+                if (f->duration - s < u) return kDelayStateAfterTooShort;
+                double x = widen ? range + GetEdgeMaxUncertainty(ws, r->startEdge - 1) : GetEdgeMaxUncertainty(w, t - 1);
+                if (GetEdgeMinUncertainty(w, t + 1) + u + x > f->duration - s) return kDelayUncertaintyRoom;
+            }
+        } else {
+            // Apply mode keeps what check mode guards: locked and clock edges stay, no duration
+            // goes below zero, and the initial transition never moves.
+            bool refused = (moves && (w->locked || (f && f->locked) || w->kind == kKindClock || !b)) ||
+                           (b && b->duration + s < 0.0) || (f && f->duration - s < 0.0);
+            if (refused) {
+                NoteSkippedDelay(r);
+            } else {
+                double newMax = 0.0, newMin = 0.0;
+                if (widen && f) {
+                    newMax = range + GetEdgeMaxUncertainty(ws, r->startEdge - 1);
+                    newMin = GetEdgeMinUncertainty(ws, r->startEdge - 1);
+                }
+                SaveBeforeChange(w, changed);
+                if (b) b->duration += s;
+                if (f) f->duration -= s;
+                if (widen && f) {
+                    f->maxUncertainty = newMax;
+                    f->minUncertainty = newMin;
+                }
+                moved = true;
+            }
+        }
+    } else {
+        NoteSkippedDelay(r);
+    }
+    (void)moved;
+    r->visited = 1;
+    for (Relationship* q : m_delayNetwork->Neighbours(r)) {
+        if (q->visited) continue;
+        int qSide;
+        if ((NamesEqual(q->startRow, r->endRow) && q->startEdge == r->endEdge) ||
+            (NamesEqual(q->startRow, r->startRow) && q->startEdge == r->startEdge))
+            qSide = 1;
+        else if ((NamesEqual(q->endRow, r->startRow) && q->endEdge == r->startEdge) ||
+                 (NamesEqual(q->endRow, r->endRow) && q->endEdge == r->endEdge))
+            qSide = 0;
+        else
+            continue;
+        double st = PropagateDelay(q, apply, qSide, nullptr, changed, offending);
+        if (RoundHalfAway(st) < 0) return st;
+    }
+    return 0.0;
+}
+
+void CTimingDoc::NoteSkippedDelay(Relationship* r) {
+    m_skippedDelays.push_back(r);
+    Trace("delay '%s' not applied: it cannot hold", r->name);
+}
+
+void CTimingDoc::SaveBeforeChange(Waveform* w, ListHeader** changed) {
+    if (m_trialSave) {
+        for (const SavedDurations& s : *m_trialSave)
+            if (s.waveform == w) return;
+        SavedDurations saved{w, {}};
+        for (const Edge* e : SItems<Edge>(w->edges))
+            saved.values.push_back({e->duration, e->minUncertainty, e->maxUncertainty});
+        m_trialSave->push_back(std::move(saved));
+        return;
+    }
+    if (changed) AddUniqueWaveformCopy(changed, w);
+}
+
+Relationship* CTimingDoc::FirstBrokenVisitedDelay(Waveform* override) {
+    const double u = DisplayUnitFactor();
+    for (Relationship* r : SItems<Relationship>(m_relationships)) {
+        if (!r->visited || r->relKind != kRelDelay || !HasValue(r)) continue;
+        Waveform* ws = FindDelayRow(r->startRow);
+        Waveform* we = FindDelayRow(r->endRow);
+        if (override) {
+            if (NamesEqual(r->startRow, override->name)) ws = override;
+            if (NamesEqual(r->endRow, override->name)) we = override;
+        }
+        double mn = 0.0, mx = 0.0;
+        int status = EvaluateParameterValue(r->valueExpr, &mn, &mx);
+        if (status == kEvalError || !std::isfinite(mn) || !ws || !we) return r;
+        double s = GetEdgeTime(ws, r->startEdge) + mn * u - GetEdgeTime(we, r->endEdge);
+        if (std::fabs(s) > kMoveTolerance) return r;
+    }
+    return nullptr;
+}
+
+double CTimingDoc::PropagateDelayFresh(Relationship* r, int apply, int side, Waveform* override, ListHeader** changed,
+                                       Relationship** offending) {
+    DelayNetworkScope scope(*this);
+    Relationship* ignored = nullptr;
+    if (!offending) offending = &ignored;
+    *offending = nullptr;
+    ClearVisitedMarks();
+    double st = PropagateDelay(r, apply, side, override, changed, offending);
+    if (RoundHalfAway(st) < 0) return st;
+    Relationship* broken = nullptr;
+    if (apply) {
+        broken = FirstBrokenVisitedDelay(override);
+    } else {
+        // A check moves nothing, so a cycle of delays that cannot all hold passes it: apply the
+        // delays on trial, see whether every one holds, and put the durations back in place.
+        std::vector<SavedDurations> saved;
+        m_trialSave = &saved;
+        ClearVisitedMarks();
+        Relationship* trialOffending = nullptr;
+        PropagateDelay(r, 1, side, override, nullptr, &trialOffending);
+        broken = FirstBrokenVisitedDelay(override);
+        m_trialSave = nullptr;
+        for (const SavedDurations& s : saved) {
+            size_t i = 0;
+            for (Edge* e : SItems<Edge>(s.waveform->edges)) {
+                if (i >= s.values.size()) break;
+                e->duration = s.values[i].duration;
+                e->minUncertainty = s.values[i].minUncertainty;
+                e->maxUncertainty = s.values[i].maxUncertainty;
+                ++i;
+            }
+        }
+    }
+    if (broken) {
+        *offending = broken;
+        return kDelayCannotHold;
+    }
+    return st;
+}
+
+Relationship* CTimingDoc::NextUnpropagatedDelay() {
+    for (Relationship* r : SItems<Relationship>(m_relationships))
+        if (r->relKind == kRelDelay && !r->visited) return r;
+    return nullptr;
+}
+
+void CTimingDoc::PropagateAllDelays() {
+    DelayNetworkScope scope(*this);
+    ClearVisitedMarks();
+    ListHeader* changed = nullptr;
+    Relationship* offending = nullptr;
+    while (Relationship* r = NextUnpropagatedDelay()) {
+        PropagateDelay(r, 1, 1, nullptr, &changed, &offending);
+        r->visited = 1;  // a delay whose ends share no row still counts as done
+    }
+    if (changed) ListDestroy(changed, FreeWaveformItem);
+}
+
+double CTimingDoc::PropagateDelaysAtEdge(Waveform* w, std::int32_t transition, ListHeader** changed,
+                                         Relationship** offending) {
+    for (Relationship* r : SItems<Relationship>(m_relationships)) {
+        bool starts = NamesEqual(r->startRow, w->name) && r->startEdge == transition;
+        bool ends = NamesEqual(r->endRow, w->name) && r->endEdge == transition;
+        if (starts || ends) return PropagateDelayFresh(r, 1, starts ? 1 : 0, nullptr, changed, offending);
+    }
+    return 0.0;
+}
+
+int CTimingDoc::CheckDelayApplies(Relationship* r, int side, int show) {
+    ListHeader* changed = nullptr;
+    Relationship* offending = nullptr;
+    double st = PropagateDelayFresh(r, 0, side, nullptr, &changed, &offending);
+    if (changed) ListDestroy(changed, FreeWaveformItem);
+    EvalErrorText.clear();
+    int code = static_cast<int>(RoundHalfAway(st));
+    if (code >= 0) return 1;
+    const Relationship* named = offending ? offending : r;
+    std::string text = DelayStatusMessage(code, r->valueExpr, named->name);
+    if (show)
+        ShowMessage(text, kDelayErrorCaption, kMsgOk | kMsgIconError);
+    else
+        EvalErrorText = text;
+    return 0;
+}
+
+void CTimingDoc::AddUniqueWaveformCopy(ListHeader** list, const Waveform* w) {
+    if (!list || !w) return;
+    for (Waveform* c : SItems<Waveform>(*list))
+        if (NamesEqual(c->name, w->name)) return;
+    if (!*list) *list = ListCreate();
+    if (!*list) return;
+    if (Waveform* copy = CopyWaveform(w, 1))
+        if (!ListAppend(*list, copy)) FreeWaveformItem(copy);
+}
+
+void CTimingDoc::RestoreWaveformEdges(ListHeader** list) {
+    if (!list || !*list) return;
+    for (Waveform* saved : SItems<Waveform>(*list)) {
+        for (void* item : SItems<void>(m_waveforms)) {
+            if (!IsWaveformKind(KindOf(item))) continue;
+            auto* w = static_cast<Waveform*>(item);
+            if (!NamesEqual(w->name, saved->name)) continue;
+            if (w->edges) ListDestroy(w->edges, FreeEdge);
+            w->edges = CopyEdgeList(saved->edges);
+        }
+    }
+    ListDestroy(*list, FreeWaveformItem);
+    *list = nullptr;
+}
+
+// ---- clocks ----
+
+ClockDelayTable CTimingDoc::CollectClockDelayEdges(const Waveform* clock) {
+    ClockDelayTable table;
+    const double u = DisplayUnitFactor();
+    for (Relationship* r : SItems<Relationship>(m_relationships)) {
+        if (r->relKind != kRelDelay) continue;
+        bool found = false;
+        double t = 0.0;
+        if (NamesEqual(r->startRow, clock->name)) {
+            t = GetEdgeTime(clock, r->startEdge);
+            found = true;
+        }
+        if (NamesEqual(r->endRow, clock->name)) {
+            t = GetEdgeTime(clock, r->endEdge);
+            found = true;
+        }
+        // Every delay on the clock counts, whatever the time of its edge.
+        if (found) table.push_back({RoundToInt(t / u), r});
+    }
+    return table;
+}
+
+int CTimingDoc::MoveDelayOtherEnd(const Waveform* clock, Relationship* r, std::int32_t shift, ListHeader** changed) {
+    const char* row;
+    std::int32_t t;
+    if (NamesEqual(r->startRow, clock->name)) {
+        row = r->endRow;
+        t = r->endEdge;
+    } else {
+        row = r->startRow;
+        t = r->startEdge;
+    }
+    if (NamesEqual(row, clock->name)) return 0;
+    Waveform* w = FindDelayRow(row);
+    if (!w || w->kind == kKindClock) return 0;
+    SListNode* bNode = t == -1 ? nullptr : FindEdgeNodeByIndex(w, t - 1);
+    Edge* b = EdgeOf(bNode);
+    if (!b) return 0;  // the initial transition cannot move
+    const double u = DisplayUnitFactor();
+    double lo = GetEdgeMinDuration(w, t - 1) + 2 * u;
+    double hi = GetEdgeDragLimit(w, t - 1) - 2 * u;
+    if (changed) AddUniqueWaveformCopy(changed, w);
+    double newDuration = b->duration + shift * u;
+    b->duration = newDuration;
+    if (Edge* f = EdgeOf(bNode->next)) f->duration -= shift * u;
+    return (lo <= newDuration && newDuration <= hi) ? 1 : 0;
+}
+
+int CTimingDoc::CheckClockDelays(Waveform* clock, ClockDelayTable before, ListHeader** changed,
+                                 Relationship** offending, int apply) {
+    DelayNetworkScope scope(*this);
+    ClockDelayTable now = CollectClockDelayEdges(clock);
+    if (changed) *changed = nullptr;
+    std::unordered_map<const Relationship*, std::int32_t> nowTime;
+    for (const ClockDelayEdge& e : now) nowTime[e.delay] = e.time;
+    // Pairs are matched by their delay, never by position.
+    std::vector<std::pair<Relationship*, std::int32_t>> moved;  // delay, shift applied
+    bool ok = true;
+    for (const ClockDelayEdge& e : before) {
+        auto it = nowTime.find(e.delay);
+        if (it == nowTime.end() || it->second == e.time) continue;
+        std::int32_t shift = it->second - e.time;
+        int fits = MoveDelayOtherEnd(clock, e.delay, shift, apply ? changed : nullptr);
+        moved.push_back({e.delay, shift});
+        if (!fits) {
+            ok = false;
+            if (offending) *offending = e.delay;
+            break;
+        }
+    }
+    auto moveBack = [&]() {
+        for (auto& [delay, shift] : moved) MoveDelayOtherEnd(clock, delay, -shift, nullptr);
+    };
+    if (!ok) {
+        moveBack();
+        return 0;
+    }
+    for (const ClockDelayEdge& e : before) {
+        double st = PropagateDelayFresh(e.delay, apply, 1, clock, changed, offending);
+        if (RoundHalfAway(st) < 0) {
+            ok = false;
+            break;
+        }
+    }
+    if (!apply || !ok) moveBack();
+    return ok ? 1 : 0;
+}
+
+// ---- constraints ----
+
+int CTimingDoc::CheckConstraintValue(Relationship* r, std::int32_t measured) {
+    if (r->relKind != kRelConstraint && r->relKind != kRelSetup && r->relKind != kRelHold) return 1;
+    if (!HasValue(r)) return 1;
+    double mn = 0.0, mx = 0.0;
+    int status = EvaluateParameterValue(r->valueExpr, &mn, &mx);
+    if (status == kEvalError) return 0;
+    long long m = measured;
+    if (r->relKind == kRelHold) m = -m;
+    double lo = RoundHalfAway(mn);
+    double hi = RoundHalfAway(mx);
+    int result = status == kEvalCouple ? (lo <= m && m <= hi) : (m == lo);
+    if (DListNode* p = FindParameterByName(r->valueExpr, m_parameters))
+        static_cast<Parameter*>(p->item)->violated = result ? 0 : 1;
+    return result;
+}
+
+int CTimingDoc::CheckConstraintMargin(Relationship* r) {
+    if (r->relKind == kRelDelay || r->relKind == kRelMeasure) return 1;
+    Waveform* ws = FindDelayRow(r->startRow);
+    Waveform* we = FindDelayRow(r->endRow);
+    if (!ws || !we) return 1;  // nothing to measure
+    const double u = DisplayUnitFactor();
+    double m = (GetEdgeTimeBound(we, r->endEdge, 1) - GetEdgeTimeBound(ws, r->startEdge, 1)) / u;
+    if (CheckConstraintValue(r, RoundToInt(m))) return 1;
+    EvalErrorText = StringPrintf("Not a qualified constraint '%s'", r->name);
+    return 0;
+}
+
+int CTimingDoc::CheckClockCycleInsertion(Waveform* w, std::int32_t transition) {
+    for (Relationship* r : SItems<Relationship>(m_relationships)) {
+        bool after = (NamesEqual(r->startRow, w->name) && r->startEdge > transition) ||
+                     (NamesEqual(r->endRow, w->name) && r->endEdge > transition);
+        if (!after) continue;
+        if (r->relKind == kRelDelay && HasValue(r)) {
+            ShowMessage(StringPrintf("Delay '%s' found in the Clock Cycle boundaries\nNot enough place to position this "
+                                     "Clock Cycles, since Delay values are fixed by the user",
+                                     r->name),
+                        "Error found", kMsgOk | kMsgIconError);
+            return 0;
+        }
+        int answer = ShowMessage(StringPrintf("Delay or Constraint '%s' found in the Clock Cycle boundaries\nAnswering OK "
+                                              "will affect all the Delays and Constraints contained\nin the limits of "
+                                              "the inserted Clock Cycle",
+                                              r->name),
+                                 "Warning", kMsgYesNo | kMsgIconQuestion);
+        if (answer == kAnswerNo) return 0;
+    }
+    return 1;
+}

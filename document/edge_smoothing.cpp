@@ -1,0 +1,230 @@
+// Smoothing and unsmoothing of edge lists, the shifting of the edge references that follow them,
+// the order of flag rows and the searches of edges by time.
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "document/app_services.h"
+#include "document/edge_timing.h"
+#include "document/model/lookups.h"
+#include "document/model/row_heights.h"
+#include "document/timing_doc.h"
+
+namespace {
+
+bool Mergeable(std::int32_t state) { return state == kStateHigh || state == kStateLow || state == kStateHighZ; }
+
+// The new number of a reference after records merged: each merge at (original) record index o
+// takes 2 off every reference above o.
+std::int32_t ShiftedReference(std::int32_t v, const std::vector<std::int32_t>& merges) {
+    auto below = std::lower_bound(merges.begin(), merges.end(), v) - merges.begin();
+    return v - 2 * static_cast<std::int32_t>(below);
+}
+
+}  // namespace
+
+// ---- layout batching ----
+
+CTimingDoc::LayoutBatch::LayoutBatch(CTimingDoc& doc) : m_doc(doc) { ++doc.m_layoutBatchDepth; }
+
+CTimingDoc::LayoutBatch::~LayoutBatch() {
+    if (--m_doc.m_layoutBatchDepth > 0 || !m_doc.m_layoutPending) return;
+    int anchor = m_doc.m_layoutPendingAnchor;
+    m_doc.m_layoutPending = false;
+    m_doc.m_layoutPendingAnchor = 0;
+    m_doc.RecalcLayout(anchor);
+}
+
+// ---- references ----
+
+void CTimingDoc::ShiftEdgeReferences(const Waveform* w, std::int32_t index, std::int32_t count) {
+    const std::int32_t d = 2 * count;
+    for (Relationship* r : SItems<Relationship>(m_relationships)) {
+        if (NamesEqual(r->startRow, w->name) && r->startEdge > index) r->startEdge += d;
+        if (NamesEqual(r->endRow, w->name) && r->endEdge > index) r->endEdge += d;
+    }
+    if (m_relationships) RecalcLayout(1);
+    for (Annotation* a : SItems<Annotation>(m_annotations))
+        if (NamesEqual(a->rowName, w->name) && a->edgeIndex > index) a->edgeIndex += d;
+    for (SampleEvent* s : SItems<SampleEvent>(m_sampleEvents))
+        if (NamesEqual(s->triggerRow, w->name) && s->edge > index) s->edge += d;
+}
+
+void CTimingDoc::ShiftMergedReferences(const Waveform* w, const std::vector<std::int32_t>& merges) {
+    if (merges.empty()) return;
+    for (Relationship* r : SItems<Relationship>(m_relationships)) {
+        if (NamesEqual(r->startRow, w->name)) r->startEdge = ShiftedReference(r->startEdge, merges);
+        if (NamesEqual(r->endRow, w->name)) r->endEdge = ShiftedReference(r->endEdge, merges);
+    }
+    if (m_relationships) RecalcLayout(1);
+    for (Annotation* a : SItems<Annotation>(m_annotations))
+        if (NamesEqual(a->rowName, w->name)) a->edgeIndex = ShiftedReference(a->edgeIndex, merges);
+    for (SampleEvent* s : SItems<SampleEvent>(m_sampleEvents))
+        if (NamesEqual(s->triggerRow, w->name)) s->edge = ShiftedReference(s->edge, merges);
+}
+
+// ---- smoothing ----
+
+void CTimingDoc::SmoothRecords(Waveform* w) {
+    RenumberEdges(w);
+    // Merges are collected with the record indices the references see at the time of each merge
+    // and shifted in one pass, which gives the same numbers as shifting after every merge.
+    std::vector<std::int32_t> merges;
+    SListNode* n = SFirst(w->edges);
+    while (n && n->next) {
+        Edge* e = static_cast<Edge*>(n->item);
+        Edge* next = static_cast<Edge*>(n->next->item);
+        if (e->state == next->state && Mergeable(e->state)) {
+            // The first record stays: it keeps the transition that opens the merged state with
+            // its own uncertainty and label; the record after it only lends its duration.
+            e->duration += next->duration;
+            merges.push_back(next->index - 2);
+            ListRemove(w->edges, n->next, FreeEdge);
+            continue;
+        }
+        n = n->next;
+    }
+    RenumberEdges(w);
+    ShiftMergedReferences(w, merges);
+}
+
+void CTimingDoc::SmoothWaveform(Waveform* w) {
+    LayoutBatch batch(*this);
+    if (w->kind == kKindBus && !w->condensed && !w->bitRow) {
+        std::vector<SListNode*> above;
+        for (SListNode* n = SFirst(m_waveforms); n; n = n->next) {
+            if (n->item == w) break;
+            above.push_back(n);
+        }
+        int left = w->bitCount;
+        for (auto it = above.rbegin(); it != above.rend() && left > 0; ++it, --left) {
+            void* item = (*it)->item;
+            if (!IsWaveformKind(KindOf(item))) continue;
+            auto* row = static_cast<Waveform*>(item);
+            if (!row->bitRow) continue;
+            SmoothRecords(row);
+        }
+    }
+    SmoothRecords(w);
+}
+
+void CTimingDoc::UnsmoothWaveform(Waveform* w, const ListHeader* earlier) {
+    SListNode* copyNode = FindWaveformNode(w->name, earlier);
+    if (!copyNode || !IsWaveformKind(KindOf(copyNode->item))) return;
+    auto* copy = static_cast<const Waveform*>(copyNode->item);
+    LayoutBatch batch(*this);
+    std::int32_t i = 0;
+    SListNode* r = SFirst(w->edges);
+    SListNode* c = SFirst(copy->edges);
+    while (r && c) {
+        Edge* record = static_cast<Edge*>(r->item);
+        // The copy's records that add up to this record's duration.
+        std::vector<const Edge*> pieces{static_cast<const Edge*>(c->item)};
+        double sum = pieces.back()->duration;
+        SListNode* cur = c;
+        while (std::fabs(sum - record->duration) > 1.0 && cur->next) {
+            cur = cur->next;
+            pieces.push_back(static_cast<const Edge*>(cur->item));
+            sum += pieces.back()->duration;
+        }
+        // A copy that runs out before the durations match has nothing to give back.
+        if (std::fabs(sum - record->duration) > 1.0) break;
+        std::int32_t count = static_cast<std::int32_t>(pieces.size()) - 1;
+        SListNode* after = r->next;
+        if (count > 0) {
+            for (const Edge* piece : pieces) {
+                Edge* e = CopyEdge(piece);
+                if (!e) throw -3;
+                if (!ListInsert(w->edges, r, kInsertBefore, e)) {
+                    FreeEdge(e);
+                    throw -3;
+                }
+            }
+            ListRemove(w->edges, r, FreeEdge);
+            RenumberEdges(w);
+            ShiftEdgeReferences(w, i, count);
+        }
+        i += 2 * count + 2;
+        r = after;
+        c = cur->next;
+    }
+}
+
+void CTimingDoc::NormalizeFlagRows() {
+    const int showHidden = AreHiddenObjectsShown() ? 1 : 0;
+    for (FlagEvent* f : SItems<FlagEvent>(m_flagEvents)) {
+        SListNode* a = FindWaveformByName(f->triggerRow, m_waveforms);
+        SListNode* b = FindWaveformByName(f->hostRow, m_waveforms);
+        if (!a || !b) continue;
+        std::int32_t ya = GetWaveformTop(a->item, m_waveforms, showHidden);
+        std::int32_t yb = GetWaveformTop(b->item, m_waveforms, showHidden);
+        if (yb > ya) {
+            char kept[kNameSize];
+            CopyName(kept, f->triggerRow);
+            CopyName(f->triggerRow, f->hostRow);
+            CopyName(f->hostRow, kept);
+        }
+    }
+}
+
+// ---- searches by time ----
+
+double CTimingDoc::FindEdgeTimeFrom(const Waveform* w, double time, std::int32_t kind, std::int32_t n) const {
+    if (!w || !w->edges) return 0.0;
+    std::vector<const Edge*> recs;
+    for (const Edge* e : SItems<Edge>(w->edges)) recs.push_back(e);
+    const size_t m = recs.size();
+    auto matches = [&](size_t j) {
+        std::int32_t from = j == 0 ? w->initialState : recs[j - 1]->state;
+        std::int32_t k = TransitionKindOfStates(from, recs[j]->state);
+        if (kind == 2) return true;
+        if (kind == 1) return k == kTransitionRising;
+        return k != kTransitionRising;
+    };
+    double start = GetWaveformStartTime(w);
+    size_t first = 0;
+    while (first < m && !(start > time)) {
+        start += recs[first]->duration;
+        ++first;
+    }
+    // Here `first` is the first record starting after the time (m when none) and `start` its start.
+    if (first < m && !(start > time)) first = m;
+    if (n >= 0) {
+        if (first >= m) return GetEdgeTime(w, kEndOfEdges);
+        std::int32_t counter = 0;
+        double t = start;
+        for (size_t j = first; j < m; ++j) {
+            if (matches(j) && ++counter == n) return t;
+            t += recs[j]->duration;
+        }
+        return t;
+    }
+    // Backwards: from the record before the first one after the time; beyond the last edge the
+    // search starts at the last record.
+    if (first == 0) return 0.0;
+    size_t j = first - 1;
+    double t = start - recs[j]->duration;
+    std::int32_t counter = 0;
+    for (;;) {
+        if (matches(j) && --counter == n) return t;
+        if (j == 0) return t;
+        --j;
+        t -= recs[j]->duration;
+    }
+}
+
+double CTimingDoc::FindNearestEdgeTime(double time, std::int32_t n) const {
+    double best = time;
+    bool found = false;
+    for (void* item : SItems<void>(m_waveforms)) {
+        if (!IsWaveformKind(KindOf(item))) continue;
+        auto* w = static_cast<const Waveform*>(item);
+        if (ListCount(w->edges) == 0) continue;  // a row without edges has no edge to offer
+        double t = FindEdgeTimeFrom(w, time, 2, n);
+        if (!found || std::fabs(t - time) < std::fabs(best - time)) {
+            best = t;
+            found = true;
+        }
+    }
+    return best;
+}

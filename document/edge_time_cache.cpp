@@ -1,0 +1,63 @@
+// Edge-time bounds from per-waveform running sums.
+#include "document/edge_time_cache.h"
+
+#include "document/edge_timing.h"
+
+const EdgeTimeCache::Entry& EdgeTimeCache::Get(const Waveform* w) {
+    auto it = m_entries.find(w);
+    if (it != m_entries.end()) return it->second;
+    Entry e;
+    double t = GetWaveformStartTime(w);
+    std::int32_t j = 0;
+    for (const Edge* r : SItems<Edge>(w->edges)) {
+        if (r->index != 2 * j) e.numbered = false;
+        e.records.push_back(r);
+        e.starts.push_back(t);
+        t += r->duration;
+        ++j;
+    }
+    e.starts.push_back(t);
+    e.stateAfterLast = GetStateAfterLastEdge(w);
+    return m_entries.emplace(w, std::move(e)).first->second;
+}
+
+double EdgeTimeCache::Bound(const Waveform* w, std::int32_t transition, int late) {
+    if (!w) return 0.0;
+    const Entry& e = Get(w);
+    if (!e.numbered) {
+        // Records not yet renumbered: take the walking way.
+        double t = GetEdgeTime(w, transition);
+        const Edge* opened = FindEdgeByIndex(w, transition + 1);
+        if (!opened) return t;
+        bool rising = GetEdgeTransitionKind(w, transition) == kTransitionRising;
+        return late ? t + GetEdgeUncertainty(w, opened, rising ? kRisingMax : kFallingMax, 0)
+                    : t - GetEdgeUncertainty(w, opened, rising ? kRisingMin : kFallingMin, 0);
+    }
+    const std::int32_t m = static_cast<std::int32_t>(e.records.size());
+    auto recordAt = [&](std::int32_t index) -> const Edge* {
+        if (index < 0 || (index & 1) || index / 2 >= m) return nullptr;
+        return e.records[static_cast<size_t>(index / 2)];
+    };
+    std::int32_t first;  // records before the first one whose index is at least the transition
+    if (transition == kEndOfEdges) first = m;
+    else if (transition <= 0) first = 0;
+    else first = (transition + 1) / 2;
+    if (first > m) first = m;
+    double t = e.starts[static_cast<size_t>(first)];
+    const Edge* opened = recordAt(transition + 1);
+    if (!opened) return t;
+    const Edge* before = transition == -1 ? nullptr : recordAt(transition - 1);
+    std::int32_t from;
+    const Edge* after;
+    if (before) {
+        from = before->state;
+        after = recordAt(transition + 1);
+    } else {
+        from = w->initialState;
+        after = opened;
+    }
+    std::int32_t to = after ? after->state : e.stateAfterLast;
+    bool rising = EdgeTransitionKindOfStates(from, to) == kTransitionRising;
+    return late ? t + GetEdgeUncertainty(w, opened, rising ? kRisingMax : kFallingMax, 0)
+                : t - GetEdgeUncertainty(w, opened, rising ? kRisingMin : kFallingMin, 0);
+}

@@ -1,0 +1,143 @@
+// Edge timing over the whole document: row lookups, edge-time bounds of relationships, clock
+// regeneration, derived clocks, clock-cycle insertion and copies of waveforms.
+#include <cmath>
+
+#include "document/edge_timing.h"
+#include "document/model/lookups.h"
+#include "document/timing_doc.h"
+#include "platform/number_format.h"
+
+SListNode* CTimingDoc::FindWaveformNode(const char* name, const ListHeader* list) const {
+    for (SListNode* n = SFirst(list ? list : m_waveforms); n; n = n->next)
+        if (NamesEqual(GetObjectNamePtr(static_cast<const void*>(n->item)), name)) return n;
+    return nullptr;
+}
+
+SListNode* CTimingDoc::FindClockDerivedFrom(const char* clockName) const {
+    for (SListNode* n = SFirst(m_waveforms); n; n = n->next) {
+        auto* w = static_cast<Waveform*>(n->item);
+        if (w->kind == kKindClock && NamesEqual(w->sourceClock, clockName)) return n;
+    }
+    return nullptr;
+}
+
+SListNode* CTimingDoc::FindFlagOnRow(const char* rowName) const {
+    for (SListNode* n = SFirst(m_flagEvents); n; n = n->next) {
+        auto* f = static_cast<FlagEvent*>(n->item);
+        if (NamesEqual(f->triggerRow, rowName) || NamesEqual(f->hostRow, rowName)) return n;
+    }
+    return nullptr;
+}
+
+SListNode* CTimingDoc::FindSampleEventOnRow(const char* rowName) const {
+    for (SListNode* n = SFirst(m_sampleEvents); n; n = n->next) {
+        auto* s = static_cast<SampleEvent*>(n->item);
+        if (NamesEqual(s->triggerRow, rowName) || NamesEqual(s->secondRow, rowName)) return n;
+    }
+    return nullptr;
+}
+
+double CTimingDoc::GetEdgeTimeBound(const Waveform* w, std::int32_t transition, int late) const {
+    if (!w) return 0.0;
+    double t = GetEdgeTime(w, transition);
+    const Edge* opened = FindEdgeByIndex(w, transition + 1);
+    if (!opened) return t;
+    bool rising = GetEdgeTransitionKind(w, transition) == kTransitionRising;
+    if (late) return t + GetEdgeUncertainty(w, opened, rising ? kRisingMax : kFallingMax, 0);
+    return t - GetEdgeUncertainty(w, opened, rising ? kRisingMin : kFallingMin, 0);
+}
+
+void CTimingDoc::GetRelationshipEdgeTimes(const Relationship* r, Waveform** ws, Waveform** we, double* ts,
+                                          double* te) const {
+    SListNode* a = FindWaveformByName(r->startRow, m_waveforms);
+    SListNode* b = FindWaveformByName(r->endRow, m_waveforms);
+    Waveform* s = a ? static_cast<Waveform*>(a->item) : nullptr;
+    Waveform* e = b ? static_cast<Waveform*>(b->item) : nullptr;
+    if (ws) *ws = s;
+    if (we) *we = e;
+    if (ts) *ts = GetEdgeTimeBound(s, r->startEdge, r->startPoint);
+    if (te) *te = GetEdgeTimeBound(e, r->endEdge, r->endPoint);
+}
+
+void CTimingDoc::GetRelationshipEdgeTimeRanges(const Relationship* r, Waveform** ws, Waveform** we,
+                                               double* startEarliest, double* startLatest, double* endEarliest,
+                                               double* endLatest) const {
+    Waveform* s = nullptr;
+    Waveform* e = nullptr;
+    GetRelationshipEdgeTimes(r, &s, &e, nullptr, nullptr);
+    if (ws) *ws = s;
+    if (we) *we = e;
+    if (startEarliest) *startEarliest = GetEdgeTimeBound(s, r->startEdge, 0);
+    if (startLatest) *startLatest = GetEdgeTimeBound(s, r->startEdge, 1);
+    if (endEarliest) *endEarliest = GetEdgeTimeBound(e, r->endEdge, 0);
+    if (endLatest) *endLatest = GetEdgeTimeBound(e, r->endEdge, 1);
+}
+
+void CTimingDoc::RegenerateClockEdges() {
+    const double u = DisplayUnitFactor();
+    for (void* item : SItems<void>(m_waveforms))
+        if (IsWaveformKind(KindOf(item)))
+            BuildClockEdges(static_cast<Waveform*>(item), m_diagramSettings.endOfDiagram, u);
+}
+
+void CTimingDoc::UpdateDerivedClockPeriods(const Waveform* source) {
+    const double u = DisplayUnitFactor();
+    for (void* item : SItems<void>(m_waveforms)) {
+        if (KindOf(item) != kKindClock) continue;
+        auto* w = static_cast<Waveform*>(item);
+        if (!NamesEqual(w->sourceClock, source->name)) continue;
+        w->clockPeriod = (1000.0 / ((1000.0 / (source->clockPeriod / u)) * w->frequencyFactor)) * u;
+    }
+}
+
+void CTimingDoc::InsertClockCycles(Waveform* w, const ClockCyclesRequest& q, SListNode* node, double splitTime) {
+    if (!w->edges) w->edges = ListCreate();
+    if (!w->edges) throw -3;
+    const double u = DisplayUnitFactor();
+    if (node && RoundHalfAway(splitTime) != 0.0) {
+        Edge* e = static_cast<Edge*>(node->item);
+        Edge* rest = CopyEdge(e);
+        if (!rest) throw -3;
+        rest->duration = e->duration - splitTime;
+        e->duration = splitTime;
+        if (!ListInsert(w->edges, node, kInsertAfter, rest)) {
+            FreeEdge(rest);
+            throw -3;
+        }
+    }
+    SListNode* at = node ? node->next : SFirst(w->edges);
+    std::int32_t state = node ? static_cast<Edge*>(node->item)->state : w->initialState;
+    for (std::int32_t p = 0; p < q.periods; ++p) {
+        double first = q.duty * q.period * 0.01;
+        if (first < u) first = u;
+        const double parts[2] = {first, q.period - first};
+        for (double length : parts) {
+            state = state == kStateHigh ? kStateLow : kStateHigh;
+            Edge* e = NewEdge(nullptr, kLabelDefault, state, length);
+            double jitter = (state == kStateHigh ? q.risingJitter : q.fallingJitter) / 2.0;
+            e->minUncertainty = jitter;
+            e->maxUncertainty = jitter;
+            SListNode* made = at ? ListInsert(w->edges, at, kInsertBefore, e) : ListAppend(w->edges, e);
+            if (!made) {
+                FreeEdge(e);
+                throw -3;
+            }
+        }
+    }
+    RenumberEdges(w);
+}
+
+Waveform* CTimingDoc::CopyWaveform(const Waveform* w, int withEdges) const {
+    if (!w) return nullptr;
+    try {
+        Waveform* copy = NewWaveform();
+        *copy = *w;
+        copy->labelText = nullptr;
+        copy->edges = nullptr;
+        copy->labelText = CopyHeapText(w->labelText);
+        if (withEdges) copy->edges = CopyEdgeList(w->edges);
+        return copy;
+    } catch (...) {
+        return nullptr;
+    }
+}

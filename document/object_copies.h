@@ -1,0 +1,63 @@
+#pragma once
+// Copies (a new record equal to a given one) and assigns (an existing record made equal to
+// another) of every record kind, the text setters, ruler graduations, and the deleters of the
+// composite lists that edit actions hold. Copies duplicate every heap text and rebuild owned
+// lists; assigns free the destination's own first. The document's own members are in
+// document/timing_doc.h.
+#include <cstdint>
+
+#include "document/edge_timing.h"
+#include "document/model/list.h"
+#include "document/model/records.h"
+
+// An object removed with the rows after it: the name of the row that followed it, the object,
+// and the objects that went with it (a list of records of mixed kinds).
+struct RemovedObjectEntry {
+    char* name;
+    void* object;
+    ListHeader* dependants;
+};
+
+// {flag, heap name}: rows of a selection with a kept flag, or the objects paste added.
+struct NamePair {
+    std::int32_t flag;
+    char* name;
+};
+
+// Copies return none when memory runs out, except CopySampleEvent and CopyFlagEvent, which let
+// the allocator's integer -3 pass.
+RulerGraduation* CopyRulerGraduation(const RulerGraduation* src);
+void AssignRulerGraduation(RulerGraduation* dst, const RulerGraduation* src);
+WaveformSeparator* CopyWaveformSeparator(const WaveformSeparator* src);
+void AssignWaveformSeparator(WaveformSeparator* dst, const WaveformSeparator* src);
+void AssignAnnotation(Annotation* dst, const Annotation* src);  // keeps dst's id
+Relationship* CopyRelationship(const Relationship* src);
+void AssignRelationship(Relationship* dst, const Relationship* src);
+SampleEvent* CopySampleEvent(const SampleEvent* src);
+void AssignSampleEvent(SampleEvent* dst, const SampleEvent* src);
+FlagEvent* CopyFlagEvent(const FlagEvent* src);
+void AssignFlagEvent(FlagEvent* dst, const FlagEvent* src);
+TimeBreak* CopyTimeBreak(const TimeBreak* src);
+Drawing* CopyDrawing(const Drawing* src);
+void AssignDrawing(Drawing* dst, const Drawing* src);
+ClockCyclesRequest* CopyClockCyclesRequest(const ClockCyclesRequest* src);  // free with std::free
+
+// Graduations.
+void SetGraduationText(RulerGraduation* g, const char* text);  // empty leaves none
+RulerGraduation* FindRulerGraduation(const CustomRuler* ruler, std::int32_t number, std::int32_t* index);
+void RebuildRulerGraduations(CustomRuler* ruler, std::int32_t keptCount);
+
+// Text setters (each frees the old text first).
+void SetWaveformLabelText(Waveform* w, const char* text);  // empty gives none
+void SetEdgeText(Edge* e, const char* text);               // empty gives an empty text, not none
+void SetCustomRulerText(CustomRuler* ruler, const char* text);  // empty gives none
+// Selectors 0 and 2 set the minimum, any other the maximum; -1.0 = the waveform's default.
+void SetEdgeUncertainty(Edge* e, std::int32_t selector, double value);
+
+// Deleters of composite lists (each returns 0).
+std::int32_t FreeObjectList(ListHeader* list);
+std::int32_t FreeRemovedObjectEntry(void* entry);
+std::int32_t FreeRemovedObjectList(ListHeader* list);
+std::int32_t FreeSimpleList(ListHeader* list);
+std::int32_t FreeNamePair(void* pair);
+std::int32_t FreeNamePairList(ListHeader* list);

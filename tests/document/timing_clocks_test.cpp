@@ -1,0 +1,159 @@
+// Clock edges from period, duty cycle and offset; derived clocks; inserted clock cycles;
+// smoothing and unsmoothing with the references that follow them.
+#include "timing_fixture.h"
+
+using ClockEdges = TimingTest;
+
+namespace {
+
+Waveform* Clock(Waveform* w, double periodNs, double offsetFs, int duty = 50) {
+    w->clockPeriod = periodNs * kNs;
+    w->clockOffset = offsetFs;
+    w->dutyCycle = duty;
+    return w;
+}
+
+}  // namespace
+
+TEST_F(ClockEdges, RecordsAlternateFromTheOffsetAndLastUntilTheEnd) {
+    struct Case { double endNs, offsetFs; std::size_t records; double firstNs, lastEndNs, lastNs; };
+    const Case cases[] = {
+        {100, 0, 20, 0, 100, 5},
+        {97.5, 0, 20, 0, 97.5, 2.5},
+        {100, 0.05, 20, 0.05 / kNs, 100, 5 - 0.05 / kNs},  // offset at most 0.1 fs: the first start
+        {100, 0.2, 22, 0.2 / kNs, 110, 5 - 0.2 / kNs},     // else one period earlier, running past the end
+        {100, 25 * kNs, 21, 25, 130, 5},                   // 2.5 periods: built from half a period
+    };
+    for (const Case& k : cases) {
+        Waveform* c = Clock(AddRow("C", kKindClock, kStateHigh, {}), 10, k.offsetFs);
+        BuildClockEdges(c, k.endNs * kNs, kNs);
+        ASSERT_EQ(static_cast<std::size_t>(ListCount(c->edges)), k.records) << k.endNs << " " << k.offsetFs;
+        EXPECT_EQ(States(c)[0], kStateLow);
+        EXPECT_EQ(States(c)[1], kStateHigh);
+        EXPECT_NEAR(At(c, -1), k.firstNs, 1e-9);
+        EXPECT_NEAR(At(c, kEndOfEdges), k.lastEndNs, 1e-9);
+        EXPECT_NEAR(Durations(c).back(), k.lastNs, 1e-9);
+        EXPECT_EQ(GetLastEdgeIndex(c), 2 * (static_cast<int>(k.records) - 1));
+    }
+}
+
+TEST_F(ClockEdges, LimitsAndPeriodsThatCannotMakeRecords) {
+    Waveform* longClock = Clock(AddRow("L", kKindClock, kStateLow, {}), 10, 0);
+    BuildClockEdges(longClock, 1e6 * kNs, kNs);
+    EXPECT_EQ(ListCount(longClock->edges), kMaxClockRecords);
+
+    // A period of 0 makes no records (not 501 empty ones); a period below one display unit with
+    // a larger offset keeps its offset (no remainder by a zero-unit period).
+    Waveform* zero = Clock(AddRow("Z", kKindClock, kStateLow, {{kStateHigh, 3}}), 0, 0);
+    BuildClockEdges(zero, 100 * kNs, kNs);
+    EXPECT_EQ(ListCount(zero->edges), 0);
+    Waveform* tiny = Clock(AddRow("T", kKindClock, kStateLow, {}), 0.4, 5 * kNs);
+    BuildClockEdges(tiny, 10 * kNs, kNs);
+    EXPECT_GT(ListCount(tiny->edges), 0);
+    EXPECT_DOUBLE_EQ(At(tiny, -1), 5);
+
+    Waveform* signal = AddSignal("S", {});
+    ListDestroy(signal->edges, FreeEdge);
+    signal->edges = nullptr;
+    BuildClockEdges(signal, 100 * kNs, kNs);
+    ASSERT_NE(signal->edges, nullptr);
+    EXPECT_EQ(ListCount(signal->edges), 0);
+}
+
+TEST_F(ClockEdges, RebuiltRecordsKeepWhatTheOldRecordsCarried) {
+    Waveform* c = Clock(AddRow("C", kKindClock, kStateHigh, {}), 10, 0);
+    BuildClockEdges(c, 20 * kNs, kNs);
+    FindEdgeByIndex(c, 2)->gridMark = 1;
+    SetEdgeExpressionText(FindEdgeByIndex(c, 2), "A+1");
+    c->clockPeriod = 8 * kNs;
+    BuildClockEdges(c, 20 * kNs, kNs);
+    EXPECT_EQ(FindEdgeByIndex(c, 2)->gridMark, 1);
+    EXPECT_STREQ(FindEdgeByIndex(c, 2)->valueExpr, "A+1");
+    EXPECT_DOUBLE_EQ(FindEdgeByIndex(c, 2)->duration / kNs, 4);
+}
+
+TEST_F(ClockEdges, DerivedClocksDivideTheSourcePeriod) {
+    Waveform* src = Clock(AddRow("Src", kKindClock, kStateLow, {}), 10, 0);
+    Waveform* derived = AddRow("D", kKindClock, kStateLow, {});
+    CopyName(derived->sourceClock, "SRC");
+    derived->frequencyFactor = 4;
+    Waveform* other = Clock(AddRow("O", kKindClock, kStateLow, {}), 7, 0);
+    doc.UpdateDerivedClockPeriods(src);
+    EXPECT_DOUBLE_EQ(derived->clockPeriod / kNs, 2.5);
+    EXPECT_DOUBLE_EQ(other->clockPeriod / kNs, 7);
+    EXPECT_EQ(doc.FindClockDerivedFrom("src")->item, derived);
+}
+
+TEST_F(ClockEdges, InsertedCyclesSplitTheRecordAndTakeHalfTheJitter) {
+    Waveform* s = AddSignal("S", {{kStateHigh, 10}, {kStateLow, 10}});
+    ClockCyclesRequest q{2, 10 * kNs, 30, 2 * kNs, 4 * kNs};
+    doc.InsertClockCycles(s, q, FindEdgeNodeByIndex(s, 0), 4 * kNs);
+    EXPECT_EQ(Durations(s), (std::vector<double>{4, 3, 7, 3, 7, 6, 10}));
+    EXPECT_EQ(States(s), (std::vector<std::int32_t>{kStateHigh, kStateLow, kStateHigh, kStateLow, kStateHigh,
+                                                    kStateHigh, kStateLow}));
+    EXPECT_DOUBLE_EQ(FindEdgeByIndex(s, 2)->maxUncertainty / kNs, 2);  // low part: falling jitter / 2
+    EXPECT_DOUBLE_EQ(FindEdgeByIndex(s, 4)->minUncertainty / kNs, 1);  // high part: rising jitter / 2
+    EXPECT_EQ(GetLastEdgeIndex(s), 12);
+
+    Waveform* t = AddSignal("T", {{kStateHigh, 10}});
+    ClockCyclesRequest narrow{1, 10 * kNs, 0, 0, 0};  // the first part is at least one unit
+    doc.InsertClockCycles(t, narrow, nullptr, 0);
+    EXPECT_EQ(Durations(t), (std::vector<double>{1, 9, 10}));
+    EXPECT_EQ(States(t)[0], kStateHigh);  // after the initial low
+}
+
+TEST_F(ClockEdges, SmoothingMergesEqualLevelsKeepsTheOpeningTransitionAndShiftsReferences) {
+    Waveform* s = AddSignal("S", {{kStateHigh, 10}, {kStateHigh, 5}, {kStateLow, 3}, {kStateLow, 2},
+                                  {kStateValid, 4}, {kStateValid, 4}});
+    FindEdgeByIndex(s, 0)->maxUncertainty = 2 * kNs;
+    FindEdgeByIndex(s, 2)->maxUncertainty = 7 * kNs;
+    ListHeader* before = ListCreate();
+    ListAppend(before, doc.CopyWaveform(s, 1));
+    AddSignal("Other", {{kStateHigh, 5}});
+    std::vector<Relationship*> refs;
+    for (std::int32_t t : {-1, 3, 7, 9, 11}) refs.push_back(AddDelay(("R" + std::to_string(t)).c_str(), "Other", 1, "s", t, ""));
+    Relationship* startRef = AddDelay("Start", "S", 7, "Other", 1, "");
+    doc.m_annotations = ListCreate();
+    Annotation* a = NewAnnotation(doc.m_annotations, LogFont{});
+    ListAppend(doc.m_annotations, a);
+    CopyName(a->rowName, "S");
+    a->attachMode = 1;
+    a->edgeIndex = 9;
+    doc.m_sampleEvents = ListCreate();
+    SampleEvent* ev = NewSampleEvent();
+    ListAppend(doc.m_sampleEvents, ev);
+    CopyName(ev->triggerRow, "S");
+    ev->edge = 11;
+
+    doc.SmoothWaveform(s);
+    EXPECT_EQ(Durations(s), (std::vector<double>{15, 5, 4, 4}));
+    EXPECT_DOUBLE_EQ(FindEdgeByIndex(s, 0)->maxUncertainty / kNs, 2);  // the merged state's own opening
+    std::vector<std::int32_t> ends;
+    for (Relationship* r : refs) ends.push_back(r->endEdge);
+    EXPECT_EQ(ends, (std::vector<std::int32_t>{-1, 1, 3, 5, 7}));
+    EXPECT_EQ(startRef->startEdge, 3);
+    EXPECT_EQ(a->edgeIndex, 5);
+    EXPECT_EQ(ev->edge, 7);
+    EXPECT_EQ(s->laneCount, 5);  // the layout ran after the merges: five overlapping arrows
+
+    doc.UnsmoothWaveform(s, before);
+    EXPECT_EQ(Durations(s), (std::vector<double>{10, 5, 3, 2, 4, 4}));
+    ends.clear();
+    for (Relationship* r : refs) ends.push_back(r->endEdge);
+    EXPECT_EQ(ends, (std::vector<std::int32_t>{-1, 3, 7, 9, 11}));
+    EXPECT_EQ(a->edgeIndex, 9);
+    ListDestroy(before, FreeWaveformItem);
+}
+
+TEST_F(ClockEdges, UnsmoothingStopsWhenTheEarlierCopyRunsOut) {
+    Waveform* s = AddSignal("S", {{kStateHigh, 15}, {kStateLow, 5}});
+    ListHeader* before = ListCreate();
+    Waveform* copy = doc.CopyWaveform(s, 1);
+    ListAppend(before, copy);
+    ListDestroy(copy->edges, FreeEdge);
+    copy->edges = ListCreate();
+    AddEdge(nullptr, kLabelDefault, copy->edges, kStateHigh, 10 * kNs);
+    doc.UnsmoothWaveform(s, before);
+    EXPECT_EQ(Durations(s), (std::vector<double>{15, 5}));
+    ListDestroy(before, FreeWaveformItem);
+}

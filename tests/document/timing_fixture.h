@@ -1,0 +1,84 @@
+#pragma once
+// Small diagrams for the timing-engine tests: rows built from (state, duration in ns) records,
+// relationships between transitions, in a document whose display unit is the nanosecond.
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "document/edge_timing.h"
+#include "document/model/list.h"
+#include "document/model/records.h"
+#include "document/scripted_app_services.h"
+#include "document/timing_doc.h"
+
+constexpr double kNs = 1e6;  // femtoseconds per display unit in these tests
+
+struct Rec {
+    std::int32_t state;
+    double ns;
+};
+
+class TimingTest : public ::testing::Test {
+protected:
+    TimingTest() {
+        doc.m_diagramSettings.displayUnit = kUnitNs;
+        doc.m_diagramSettings.endOfDiagram = 1000 * kNs;
+    }
+
+    Waveform* AddRow(const char* name, std::int32_t kind, std::int32_t initial, std::initializer_list<Rec> recs) {
+        Waveform* w = NewWaveform();
+        w->kind = kind;
+        CopyName(w->name, name);
+        w->initialState = initial;
+        w->height = 700;
+        w->condensed = 1;
+        w->bitIndex = -1;
+        w->risingMin = w->risingMax = w->fallingMin = w->fallingMax = 0.0;
+        w->edges = ListCreate();
+        for (const Rec& r : recs) AddEdge(nullptr, kLabelDefault, w->edges, r.state, r.ns * kNs);
+        RenumberEdges(w);
+        ListAppend(doc.m_waveforms, w);
+        return w;
+    }
+    Waveform* AddSignal(const char* name, std::initializer_list<Rec> recs, std::int32_t initial = kStateLow) {
+        return AddRow(name, kKindSignal, initial, recs);
+    }
+
+    Relationship* AddRelationship(const char* name, std::int32_t relKind, const char* startRow, std::int32_t startEdge,
+                                  const char* endRow, std::int32_t endEdge, const char* value) {
+        if (!doc.m_relationships) doc.m_relationships = ListCreate();
+        Relationship* r = NewRelationship();
+        r->relKind = relKind;
+        CopyName(r->name, name);
+        CopyName(r->startRow, startRow);
+        CopyName(r->endRow, endRow);
+        r->startEdge = startEdge;
+        r->endEdge = endEdge;
+        SetHeapText(&r->valueExpr, value);
+        ListAppend(doc.m_relationships, r);
+        return r;
+    }
+    Relationship* AddDelay(const char* name, const char* startRow, std::int32_t startEdge, const char* endRow,
+                           std::int32_t endEdge, const char* value) {
+        return AddRelationship(name, kRelDelay, startRow, startEdge, endRow, endEdge, value);
+    }
+
+    // Time of a transition in ns.
+    static double At(const Waveform* w, std::int32_t transition) { return GetEdgeTime(w, transition) / kNs; }
+    static std::vector<double> Durations(const Waveform* w) {
+        std::vector<double> out;
+        for (const Edge* e : SItems<Edge>(w->edges)) out.push_back(e->duration / kNs);
+        return out;
+    }
+    static std::vector<std::int32_t> States(const Waveform* w) {
+        std::vector<std::int32_t> out;
+        for (const Edge* e : SItems<Edge>(w->edges)) out.push_back(e->state);
+        return out;
+    }
+
+    ScriptedAppServices app;
+    CTimingDoc doc;
+};
