@@ -1,27 +1,412 @@
-// The program's entry: a wx application whose main frame carries the caption "Velmora".
-#include <wx/wx.h>
-#include <wx/mdi.h>
+// The program's entry and its application object.
+#include "shell/wx/velmora_app.h"
+
+#include <ctime>
+#include <unistd.h>
+
+#include <wx/busyinfo.h>
+#include <wx/filedlg.h>
+#include <wx/filename.h>
+#include <wx/image.h>
+#include <wx/menu.h>
+#include <wx/msgdlg.h>
+#include <wx/snglinst.h>
+#include <wx/stdpaths.h>
+#include <wx/utils.h>
+
+#include "document/expression_evaluator.h"
+#include "document/program_version.h"
+#include "document/timing_doc.h"
+#include "platform/message_service.h"
+#include "platform/wx/wx_message_service.h"
+#include "shell/desktop_registration.h"
+#include "shell/log_document.h"
+#include "shell/settings/settings_persist.h"
+#include "shell/settings/settings_store.h"
+#include "shell/wx/child_frame.h"
+#include "shell/wx/diagram_files.h"
+#include "shell/wx/log_view.h"
+#include "shell/wx/main_frame.h"
+#include "shell/wx/tool_pictures.h"
+
+wxIMPLEMENT_APP(CTimingApp);
 
 namespace {
 
-class MainFrame : public wxMDIParentFrame {
-public:
-    MainFrame() : wxMDIParentFrame(nullptr, wxID_ANY, "Velmora", wxDefaultPosition, wxSize(1024, 720)) {
-        CreateStatusBar();
-        SetStatusText("Ready");
-    }
-};
+constexpr const char* kDiagramName = "Untitled ";
+constexpr const char* kLogName = "Log Output ";
+constexpr const char* kParametersName = "Edit Parameters ";
 
-class VelmoraApp : public wxApp {
-public:
-    bool OnInit() override {
-        auto* frame = new MainFrame();
-        frame->Show(true);
-        SetTopWindow(frame);
-        return true;
-    }
-};
+std::string FileNameOf(const std::string& path) {
+    const std::size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+bool EndsWithIgnoringCase(const std::string& text, const std::string& suffix) {
+    if (text.size() < suffix.size()) return false;
+    return wxString::FromUTF8(text.substr(text.size() - suffix.size())).CmpNoCase(wxString::FromUTF8(suffix)) == 0;
+}
+
+std::string ExecutablePath() {
+    char buf[4096];
+    const ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
+    return n > 0 ? std::string(buf, static_cast<std::size_t>(n)) : std::string();
+}
 
 }  // namespace
 
-wxIMPLEMENT_APP(VelmoraApp);
+// ---- window-bound services -------------------------------------------------------------------
+
+bool WxShellServices::HasMainWindow() const { return wxGetApp().MainFrame() != nullptr; }
+
+void WxShellServices::UpdateMainTitle() { wxGetApp().UpdateMainTitle(); }
+
+void WxShellServices::SetAutoBackupTimer(bool keepMarks) {
+    if (CMainFrame* frame = wxGetApp().MainFrame()) frame->SetAutoBackupTimer(keepMarks);
+}
+
+void WxShellServices::AddToRecentFileList(const std::string& path) {
+    ShellServices::AddToRecentFileList(path);
+    if (CMainFrame* frame = wxGetApp().MainFrame()) frame->RefreshRecentFiles();
+}
+
+void WxShellServices::SetMenuItemCheck(int commandId, bool checked) {
+    CMainFrame* frame = wxGetApp().MainFrame();
+    if (!frame || !frame->GetMenuBar()) return;
+    if (wxMenuItem* item = frame->GetMenuBar()->FindItem(commandId); item && item->IsCheckable()) item->Check(checked);
+}
+
+bool WxShellServices::AskFileName(bool open, const std::string& initialFolder, const std::string& description,
+                                  const std::string& extension, std::string& path) {
+    // Patterns are case-sensitive here: offer both spellings of the extension.
+    const wxString ext = wxString::FromUTF8(extension);
+    const wxString filter = wxString::Format("%s (*.%s)|*.%s;*.%s|All Files (*.*)|*", wxString::FromUTF8(description),
+                                             ext, ext.Lower(), ext.Upper());
+    wxFileDialog dlg(wxGetApp().MainFrame(), open ? "Open" : "Save As", wxString::FromUTF8(initialFolder),
+                     wxString::FromUTF8(FileNameOf(path)), filter,
+                     open ? (wxFD_OPEN | wxFD_FILE_MUST_EXIST) : (wxFD_SAVE | wxFD_OVERWRITE_PROMPT));
+    if (dlg.ShowModal() != wxID_OK) return false;
+    path = dlg.GetPath().utf8_string();
+    if (!open && !extension.empty() && wxFileName(dlg.GetPath()).GetExt().empty()) path += "." + extension;
+    RememberFolder(path);
+    return true;
+}
+
+// ---- start-up ----------------------------------------------------------------------------------
+
+CTimingApp::CTimingApp() = default;
+CTimingApp::~CTimingApp() = default;
+
+bool CTimingApp::PlacementSaveOff() const { return !m_mainFrame || m_mainFrame->m_placementSaveOff; }
+
+bool CTimingApp::OnInit() {
+    // What the application object's construction does: program folder, settings, decimals.
+    m_startFolder = wxGetCwd().utf8_string();
+    SetAppServices(&m_services);
+    m_services.SetProgramFolder(ShellServices::FindProgramFolder(ExecutablePath(), m_startFolder));
+    SetDefaultSettings(m_services.Settings());
+    LoadSettings(m_services.Settings());
+    SetNumberOfDecimals(m_services.Settings().NumberOfDecimals);
+    InstallWxMessageService();
+    wxInitAllImageHandlers();
+#ifdef VELMORA_SOURCE_RESOURCES
+    const std::string pictures = m_services.GetProgramFolder() + "pictures";
+    SetPictureFolder(wxDirExists(wxString::FromUTF8(pictures)) ? wxString::FromUTF8(pictures)
+                                                                : wxString(VELMORA_SOURCE_RESOURCES "/pictures"));
+#else
+    SetPictureFolder(wxString::FromUTF8(m_services.GetProgramFolder() + "pictures"));
+#endif
+
+    std::vector<std::string> args;
+    for (int i = 1; i < argc; ++i) args.push_back(argv[i].utf8_string());
+    const CommandLine commandLine = ParseCommandLine(args);
+
+    // One running instance per user: the checker's lock decides, the socket carries the name.
+    const wxString user = wxGetUserId();
+    m_checker = std::make_unique<wxSingleInstanceChecker>();
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    m_checker->Create("velmora-" + user + ".lock", runtime && *runtime ? wxString(runtime) : wxString());
+    const bool otherRunning = m_checker->IsAnotherRunning();
+    m_plan = PlanStartup(commandLine, otherRunning);
+
+    if (m_plan.refuseEmbedding) {
+        std::fprintf(stderr, "Velmora: serving an embedding is not supported on this platform.\n");
+        return false;
+    }
+    std::unique_ptr<wxBusyInfo> busy;
+    if (m_plan.showBusyWindow && !otherRunning) busy = std::make_unique<wxBusyInfo>("Initialization of Velmora ...");
+
+    m_services.ResetRecentFiles(ReadMaxMru());
+    m_services.RecentFiles().ReadList();
+    RegisterLogView();
+
+    m_mainFrame = new CMainFrame();
+    SetTopWindow(m_mainFrame);
+
+    if (m_plan.writeUpdateTimestamp)
+        WriteSettingUInt("Last Check Updates Timestamp", kSectionGlobal, static_cast<std::uint32_t>(std::time(nullptr)));
+    if (m_plan.registerDesktopEntry) RegisterDesktopEntry(ExecutablePath(), UserDataHome());
+
+    const std::string fileName =
+        ResolveCommandLinePath(commandLine.fileName, m_startFolder, m_services.GetLastFolder());
+    m_mainFrame->m_placementSaveOff = !m_plan.savePlacementOnExit;
+    m_services.m_bOtherInstance = m_plan.handOver;
+
+    if (m_plan.handOver) {
+        if (!SendToRunningInstance(DefaultInstanceSocketPath(), fileName))
+            std::fprintf(stderr, "Velmora: the running instance did not answer.\n");
+        m_mainFrame->Destroy();
+        m_mainFrame = nullptr;
+        ExitInstance();
+        return false;
+    }
+    // Listen at once, so that a start that comes while this one is still starting finds us.
+    m_server.Listen(DefaultInstanceSocketPath());
+    UpdateMainTitle();
+
+    if (m_plan.writeMaximizedYes) {
+        WriteSettingBool("Maximized", "", true);
+        m_mainFrame->m_keepMaximized = true;
+        m_mainFrame->SavePlacement();
+        m_mainFrame->Destroy();
+        m_mainFrame = nullptr;
+        ExitInstance();
+        return false;
+    }
+
+    // The temporary design file of cut and paste from an earlier run.
+    ::unlink(m_services.MakeProgramPath("tmp_$00$.vld").c_str());
+    if (m_plan.openFile && !OpenDocumentFile(fileName)) {
+        m_mainFrame->Destroy();
+        m_mainFrame = nullptr;
+        ExitInstance();
+        return false;
+    }
+    std::string maximized;
+    const bool maximize = !ReadSetting("Maximized", "", maximized, 80) || wxString::FromUTF8(maximized).CmpNoCase("yes") == 0;
+    busy.reset();
+    if (maximize) m_mainFrame->Maximize(true);
+    m_mainFrame->Show(true);
+    m_mainFrame->Raise();
+    return true;
+}
+
+int CTimingApp::OnExit() {
+    ExitInstance();
+    return wxApp::OnExit();
+}
+
+void CTimingApp::ExitInstance() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    m_server.Close();
+    if (!m_services.m_bOtherInstance && !m_plan.refuseEmbedding) {
+        SaveSettings(m_services.Settings());
+        m_services.RecentFiles().WriteList();
+    }
+    m_services.LockedFiles().ReleaseAll();
+    m_docs.clear();
+    SetAppServices(nullptr);
+}
+
+void CTimingApp::PollHandOver() {
+    const std::vector<std::string> names = m_server.Poll();
+    if (names.empty() || !m_mainFrame) return;
+    // A window of another process cannot force itself to the front here; ask for attention.
+    if (m_mainFrame->IsIconized()) m_mainFrame->Iconize(false);
+    m_mainFrame->Raise();
+    m_mainFrame->RequestUserAttention();
+    for (const std::string& name : names)
+        if (!name.empty()) OpenDocumentFile(name);
+}
+
+// ---- documents ---------------------------------------------------------------------------------
+
+std::vector<Document*> CTimingApp::Documents() const {
+    std::vector<Document*> docs;
+    for (const auto& entry : m_docs) docs.push_back(entry.doc.get());
+    return docs;
+}
+
+CChildFrame* CTimingApp::CreateFrameFor(OpenDocument& entry) {
+    const MenuKind menu = entry.documentName == kLogName ? MenuKind::Log
+                          : entry.documentName == kParametersName ? MenuKind::Parameters
+                                                                 : MenuKind::Diagram;
+    entry.frame = new CChildFrame(m_mainFrame, *entry.doc, entry.documentName, menu);
+    entry.frame->Show(true);
+    entry.frame->Activate();
+    m_mainFrame->RefreshWindowMenu();
+    UpdateMainTitle();
+    return entry.frame;
+}
+
+Document* CTimingApp::NewDocumentOfType(const std::string& documentName) {
+    std::unique_ptr<Document> doc;
+    if (documentName == kDiagramName) doc = std::make_unique<CTimingDoc>();
+    else if (documentName == kLogName) doc = std::make_unique<CLogDoc>();
+    if (!doc || !m_mainFrame) return nullptr;
+    if (!doc->OnNewDocument()) return nullptr;
+    if (documentName == kDiagramName || doc->GetTitle().empty())
+        doc->SetTitle(documentName + std::to_string(++m_untitledCount));
+    m_docs.push_back({std::move(doc), nullptr, documentName});
+    CreateFrameFor(m_docs.back());
+    return m_docs.back().doc.get();
+}
+
+Document* CTimingApp::OpenDocumentFile(const std::string& given) {
+    if (given.empty() || !m_mainFrame) return nullptr;
+    std::string path = given;
+    if (path[0] != '/') path = m_startFolder + "/" + path;
+    path = LockedFileList::CanonicalPath(path);
+    for (auto& entry : m_docs)
+        if (!entry.doc->GetPathName().empty() && LockedFileList::CanonicalPath(entry.doc->GetPathName()) == path) {
+            if (entry.frame) entry.frame->Activate();
+            return entry.doc.get();
+        }
+    if (!wxFileName::FileExists(wxString::FromUTF8(path))) {
+        ShowMessage("Cannot open file " + path + ".\nThe file does not exist.", "Velmora", kMsgOk | kMsgIconError);
+        return nullptr;
+    }
+    if (!m_services.LockFileOnOpen(path)) return nullptr;
+
+    const bool isLog = EndsWithIgnoringCase(path, ".log");
+    std::unique_ptr<Document> doc;
+    std::string error;
+    bool loaded = false;
+    if (isLog) {
+        auto log = std::make_unique<CLogDoc>();
+        log->OnNewDocument();
+        loaded = log->ReadLogFile(path);
+        if (!loaded) error = "The file cannot be read.";
+        doc = std::move(log);
+    } else {
+        auto diagram = std::make_unique<CTimingDoc>();
+        diagram->OnNewDocument();
+        loaded = LoadDiagramFile(*diagram, path, &error);
+        doc = std::move(diagram);
+    }
+    if (!loaded) {
+        m_services.ReleaseFileLock(path);
+        ShowMessage("Cannot open file " + path + ".\n" + error, "Velmora", kMsgOk | kMsgIconError);
+        return nullptr;
+    }
+    doc->SetPathName(path);
+    doc->SetTitle(FileNameOf(path));
+    doc->SetModifiedFlag(false);
+    if (!isLog) m_services.AddToRecentFileList(path);
+    m_docs.push_back({std::move(doc), nullptr, isLog ? kLogName : kDiagramName});
+    CreateFrameFor(m_docs.back());
+    return m_docs.back().doc.get();
+}
+
+void CTimingApp::OpenRecentFile(int index) {
+    RecentFileList& recent = m_services.RecentFiles();
+    const std::string path = recent[index];
+    if (path.empty()) return;
+    if (!OpenDocumentFile(path) && !wxFileName::FileExists(wxString::FromUTF8(path))) {
+        recent.Remove(index);
+        if (m_mainFrame) m_mainFrame->RefreshRecentFiles();
+    }
+}
+
+void CTimingApp::OnFileNew() { NewDocumentOfType(kDiagramName); }
+
+void CTimingApp::OnFileOpen() {
+    std::string path;
+    wxFileDialog dlg(m_mainFrame, "Open", wxString::FromUTF8(m_services.GetLastFolder()), wxEmptyString,
+                     "Design File (*.vld)|*.vld;*.VLD|All Files (*.*)|*", wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+    if (dlg.ShowModal() != wxID_OK) return;
+    path = dlg.GetPath().utf8_string();
+    m_services.RememberFolder(path);
+    OpenDocumentFile(path);
+}
+
+void CTimingApp::OnAppAbout() {
+    std::string version, build;
+    GetProgramVersion(&version, &build);
+    wxMessageBox(wxString::Format("Velmora\nV %s (Build:%s)", wxString::FromUTF8(version), wxString::FromUTF8(build)),
+                 "About Velmora", wxOK | wxICON_INFORMATION, m_mainFrame);
+}
+
+bool CTimingApp::SaveDocument(Document& doc, bool saveAs) {
+    auto* diagram = dynamic_cast<CTimingDoc*>(&doc);
+    if (!diagram) return false;
+    std::string path = doc.GetPathName();
+    if (saveAs || path.empty()) {
+        std::string chosen = path.empty() ? doc.GetTitle() + ".vld" : path;
+        if (!m_services.AskFileName(false, m_services.GetLastFolder(), "Design File", "vld", chosen)) return false;
+        path = chosen;
+    }
+    std::string error;
+    const int result = SaveWithFileLocks(m_services.LockedFiles(), path, doc.GetPathName(),
+                                         [&](const std::string& p) { return SaveDiagramFile(*diagram, p, &error); });
+    if (result == 0) return SaveDocument(doc, true);
+    if (result == -1) return false;
+    if (result == -2) {
+        // The file on disk is as it was and the diagram stays marked as changed.
+        ShowMessage("Cannot save file " + path + ".\n" + error, "Velmora", kMsgOk | kMsgIconError);
+        return false;
+    }
+    doc.SetPathName(path);
+    diagram->TakeSavePoint();
+    doc.SetModifiedFlag(false);
+    doc.SetTitle(FileNameOf(path));
+    m_services.AddToRecentFileList(path);
+    for (auto& entry : m_docs)
+        if (entry.doc.get() == &doc && entry.frame) entry.frame->RefreshTitle();
+    return true;
+}
+
+bool CTimingApp::AskSaveModified(Document& doc) {
+    if (!dynamic_cast<CTimingDoc*>(&doc) || !doc.IsModified()) return true;
+    std::string title = doc.GetTitle();
+    if (!title.empty() && title.back() == '*') title.pop_back();
+    switch (ShowMessage("Save changes to " + title + "?", "Velmora", kMsgYesNoCancel | kMsgIconWarning)) {
+        case kAnswerYes: return SaveDocument(doc, false);
+        case kAnswerNo: return true;
+        default: return false;
+    }
+}
+
+bool CTimingApp::CloseDocument(Document& doc) {
+    if (!AskSaveModified(doc)) return false;
+    if (!doc.GetPathName().empty()) m_services.ReleaseFileLock(doc.GetPathName());
+    DestroyDocument(doc);
+    return true;
+}
+
+void CTimingApp::DestroyDocument(Document& doc) {
+    for (auto it = m_docs.begin(); it != m_docs.end(); ++it) {
+        if (it->doc.get() != &doc) continue;
+        std::unique_ptr<Document> owned = std::move(it->doc);
+        CChildFrame* frame = it->frame;
+        m_docs.erase(it);
+        if (frame) frame->Destroy();
+        // The frame's view windows go with the frame; the document goes once they are gone.
+        CallAfter([keep = std::shared_ptr<Document>(std::move(owned))] {});
+        break;
+    }
+    if (m_mainFrame) {
+        m_mainFrame->RefreshWindowMenu();
+        CallAfter([this] { UpdateMainTitle(); });
+    }
+}
+
+bool CTimingApp::CloseAllDocuments() {
+    // Logs and parameters close at once; then every diagram is asked in turn.
+    for (Document* doc : Documents())
+        if (!dynamic_cast<CTimingDoc*>(doc)) CloseDocument(*doc);
+    for (Document* doc : Documents())
+        if (!CloseDocument(*doc)) return false;
+    return true;
+}
+
+void CTimingApp::UpdateMainTitle() {
+    if (!m_mainFrame) return;
+    wxString title = "Velmora";
+    if (Document* doc = m_mainFrame->GetActiveDoc()) title += " - " + wxString::FromUTF8(doc->GetTitle());
+    if (m_mainFrame->GetTitle() != title) m_mainFrame->SetTitle(title);
+}
+
+void CTimingApp::BackupDiagram(CTimingDoc& doc) { BackupDiagramFile(doc); }

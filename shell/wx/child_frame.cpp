@@ -1,0 +1,159 @@
+#include "shell/wx/child_frame.h"
+
+#include <wx/splitter.h>
+
+#include "document/doc_view.h"
+#include "document/timing_doc.h"
+#include "platform/wx/doc_view_wx.h"
+#include "shell/log_document.h"
+#include "shell/settings/settings_store.h"
+#include "shell/wx/main_frame.h"
+#include "shell/wx/velmora_app.h"
+
+CChildFrame::CChildFrame(wxMDIParentFrame* parent, Document& doc, const std::string& documentName, MenuKind menu)
+    : wxMDIChildFrame(parent, wxID_ANY, wxString::FromUTF8(doc.GetTitle())),
+      m_doc(&doc),
+      m_documentName(documentName),
+      m_menu(menu) {
+    m_columns = new wxSplitterWindow(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxSP_LIVE_UPDATE | wxSP_3DSASH);
+    m_columns->SetMinimumPaneSize(10);
+    m_rows[0] = new wxSplitterWindow(m_columns, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxSP_LIVE_UPDATE | wxSP_3DSASH);
+    m_rows[0]->SetMinimumPaneSize(10);
+    m_panes[0] = CreateViewWindow(documentName, m_rows[0], doc);
+    m_rows[0]->Initialize(m_panes[0]);
+    m_columns->Initialize(m_rows[0]);
+    m_activePane = m_panes[0];
+
+    Bind(wxEVT_CLOSE_WINDOW, &CChildFrame::OnClose, this);
+    Bind(wxEVT_SIZE, &CChildFrame::OnSize, this);
+    Bind(wxEVT_MENU, &CChildFrame::OnMenu, this);
+    Bind(wxEVT_UPDATE_UI, &CChildFrame::OnUpdateUi, this);
+    Bind(wxEVT_CHILD_FOCUS, &CChildFrame::OnChildFocus, this);
+    Bind(wxEVT_ACTIVATE, &CChildFrame::OnActivate, this);
+}
+
+CChildFrame::~CChildFrame() = default;
+
+const char* CChildFrame::DimensionsValueName() const {
+    if (dynamic_cast<CLogDoc*>(m_doc)) return "Log Dimensions";
+    if (m_menu == MenuKind::Parameters) return "Parameters Dimensions";
+    return "Child Dimensions";
+}
+
+wxWindow* CChildFrame::GetActivePane() const { return m_activePane ? m_activePane : m_panes[0]; }
+
+bool CChildFrame::IsSplit() const { return m_columns->IsSplit(); }
+
+void CChildFrame::ToggleSplit() {
+    if (!m_doc) return;
+    if (IsSplit()) {
+        m_columns->Unsplit(m_rows[1]);
+        m_rows[0]->Unsplit(m_panes[2]);
+        for (int i : {1, 2, 3}) {
+            if (m_panes[i]) m_panes[i]->Destroy();
+            m_panes[i] = nullptr;
+        }
+        m_rows[1]->Destroy();
+        m_rows[1] = nullptr;
+        m_activePane = m_panes[0];
+        return;
+    }
+    m_rows[1] = new wxSplitterWindow(m_columns, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxSP_LIVE_UPDATE | wxSP_3DSASH);
+    m_rows[1]->SetMinimumPaneSize(10);
+    m_panes[1] = CreateViewWindow(m_documentName, m_rows[1], *m_doc);
+    m_panes[2] = CreateViewWindow(m_documentName, m_rows[0], *m_doc);
+    m_panes[3] = CreateViewWindow(m_documentName, m_rows[1], *m_doc);
+    const wxSize size = GetClientSize();
+    m_rows[0]->SplitHorizontally(m_panes[0], m_panes[2], size.y / 2);
+    m_rows[1]->SplitHorizontally(m_panes[1], m_panes[3], size.y / 2);
+    m_columns->SplitVertically(m_rows[0], m_rows[1], size.x / 2);
+}
+
+void CChildFrame::RefreshTitle() {
+    if (m_doc) SetTitle(wxString::FromUTF8(m_doc->GetTitle()));
+    wxGetApp().UpdateMainTitle();
+}
+
+void CChildFrame::SavePlacement() {
+    if (!m_doc) return;
+    const wxRect r = GetRect();
+    WriteSettingRect(DimensionsValueName(), "", WindowRect{r.y, r.x, r.y + r.height, r.x + r.width});
+    // Children are tabs that fill the main window: they always count as maximised.
+    WriteSettingBool("Child Maximized", "", true);
+}
+
+void CChildFrame::OnClose(wxCloseEvent& event) {
+    if (!m_doc) {
+        event.Skip();
+        return;
+    }
+    // A diagram asks whether to save its changes and may refuse to close.
+    if (!wxGetApp().CloseDocument(*m_doc)) {
+        if (event.CanVeto()) event.Veto();
+        return;
+    }
+}
+
+void CChildFrame::OnSize(wxSizeEvent& event) {
+    event.Skip();
+    // The last size of a diagram window is kept even while other windows are open.
+    if (m_doc && dynamic_cast<CTimingDoc*>(m_doc) && IsShownOnScreen()) {
+        static wxRect last;
+        const wxRect now = GetRect();
+        if (now != last && !wxGetApp().PlacementSaveOff()) {
+            last = now;
+            SavePlacement();
+        }
+    }
+}
+
+void CChildFrame::OnChildFocus(wxChildFocusEvent& event) {
+    event.Skip();
+    for (wxWindow* w = event.GetWindow(); w && w != this; w = w->GetParent())
+        for (wxWindow* pane : m_panes)
+            if (pane && w == pane) m_activePane = pane;
+}
+
+void CChildFrame::OnActivate(wxActivateEvent& event) {
+    event.Skip();
+    if (event.GetActive()) wxGetApp().UpdateMainTitle();
+}
+
+void CChildFrame::OnMenu(wxCommandEvent& event) {
+    // Commands go to the active view, then to the document, then to the main frame.
+    if (m_routing || !m_doc) {
+        event.Skip();
+        return;
+    }
+    m_routing = true;
+    bool handled = false;
+    if (wxWindow* pane = GetActivePane(); pane && !dynamic_cast<BlankViewWindow*>(pane))
+        handled = pane->GetEventHandler()->ProcessEvent(event);
+    if (!handled) handled = m_doc->OnCommand(event.GetId());
+    m_routing = false;
+    if (!handled) event.Skip();
+}
+
+void CChildFrame::OnUpdateUi(wxUpdateUIEvent& event) {
+    if (m_routing || !m_doc) {
+        event.Skip();
+        return;
+    }
+    m_routing = true;
+    bool handled = false;
+    if (wxWindow* pane = GetActivePane(); pane && !dynamic_cast<BlankViewWindow*>(pane)) {
+        pane->GetEventHandler()->ProcessEvent(event);
+        handled = event.GetSetEnabled() || event.GetSetChecked() || event.GetSetText();
+    }
+    if (!handled) {
+        CommandState state;
+        if (m_doc->OnUpdateCommand(event.GetId(), state)) {
+            event.Enable(state.enabled);
+            if (event.IsCheckable()) event.Check(state.checked);
+            if (!state.text.empty()) event.SetText(wxString::FromUTF8(state.text));
+            handled = true;
+        }
+    }
+    m_routing = false;
+    if (!handled) event.Skip();
+}

@@ -1,0 +1,49 @@
+#pragma once
+// The frame of one document inside the main window (a tab on this platform). Its client area
+// splits into up to 2 x 2 panes, each a view of the document; placement values of the last
+// window of each kind are kept in the settings store.
+#include <array>
+#include <string>
+
+#include <wx/mdi.h>
+
+#include "shell/menu_model.h"
+
+class Document;
+class wxSplitterWindow;
+
+class CChildFrame : public wxMDIChildFrame {
+public:
+    CChildFrame(wxMDIParentFrame* parent, Document& doc, const std::string& documentName, MenuKind menu);
+    ~CChildFrame() override;
+
+    Document* GetDocument() const { return m_doc; }
+    MenuKind GetMenuKind() const { return m_menu; }
+    // The view window that has (or last had) the focus, else the first pane.
+    wxWindow* GetActivePane() const;
+    bool IsSplit() const;
+    // Splits into 2 x 2 panes, or back to one.
+    void ToggleSplit();
+    // Called when the document's title changed.
+    void RefreshTitle();
+    // Store value names of this kind of window.
+    const char* DimensionsValueName() const;
+
+private:
+    void OnClose(wxCloseEvent& event);
+    void OnSize(wxSizeEvent& event);
+    void OnMenu(wxCommandEvent& event);
+    void OnUpdateUi(wxUpdateUIEvent& event);
+    void OnChildFocus(wxChildFocusEvent& event);
+    void OnActivate(wxActivateEvent& event);
+    void SavePlacement();
+
+    Document* m_doc;
+    std::string m_documentName;
+    MenuKind m_menu;
+    wxSplitterWindow* m_columns = nullptr;  // left and right column
+    std::array<wxSplitterWindow*, 2> m_rows{};  // each column's top and bottom pane
+    std::array<wxWindow*, 4> m_panes{};  // row x 2 + column
+    wxWindow* m_activePane = nullptr;
+    bool m_routing = false;
+};

@@ -1,0 +1,360 @@
+#include "shell/wx/main_frame.h"
+
+#include <wx/dcscreen.h>
+#include <wx/dnd.h>
+#include <wx/sizer.h>
+#include <wx/statusbr.h>
+#include <wx/toolbar.h>
+#include <wx/utils.h>
+
+#include "document/timing_doc.h"
+#include "platform/number_format.h"
+#include "platform/wx/doc_view_wx.h"
+#include "shell/menu_model.h"
+#include "shell/settings/settings_store.h"
+#include "shell/wx/child_frame.h"
+#include "shell/wx/menu_builder.h"
+#include "shell/wx/tool_pictures.h"
+#include "shell/wx/velmora_app.h"
+
+namespace {
+
+constexpr int kHandOverTimerId = 3;
+
+class FileDropTarget : public wxFileDropTarget {
+public:
+    bool OnDropFiles(wxCoord, wxCoord, const wxArrayString& names) override {
+        for (const wxString& name : names) wxGetApp().OpenDocumentFile(name.utf8_string());
+        return true;
+    }
+};
+
+struct ToolButton {
+    int command;
+    const char* tip;
+    bool separatorAfter;
+};
+
+// The main toolbar's buttons, then the three appended ones.
+const ToolButton kMainButtons[] = {
+    {cmd::kFileNew, "New", false},          {cmd::kFileOpen, "Open", false},
+    {cmd::kFileSave, "Save", false},        {cmd::kFilePrint, "Print", true},
+    {cmd::kEditCutWaveform, "Cut Waveform", false}, {cmd::kEditCopyWaveform, "Copy Waveform", false},
+    {cmd::kEditPasteWaveform, "Paste Waveform", false}, {cmd::kEditDelete, "Delete", false},
+    {cmd::kEditRepeat, "Repeat", true},     {cmd::kEditUndo, "Undo", false},
+    {cmd::kEditRedo, "Redo", true},         {cmd::kGrowView, "Grow View", false},
+    {cmd::kShrinkView, "Shrink View", false}, {cmd::kRangeView, "Range View", false},
+    {cmd::kFullView, "Full View", false},   {cmd::kGrowRegion, "Grow Region", true},
+    {cmd::kShowHidden, "Show Hidden", false}, {cmd::kToolPalette, "Tool Palette", true},
+    {cmd::kParametersSpreadsheet, "Parameters Spreadsheet", false},
+    {cmd::kContextHelp, "What's This ?", false},
+    {cmd::kHelpContents, "Contents", false},
+};
+
+// The 22 palette buttons in order.
+const ToolButton kPaletteButtons[] = {
+    {cmd::kPointer, "Pointer", false},           {cmd::kAddClock, "Add Clock", false},
+    {cmd::kAddSignal, "Add Signal", false},      {cmd::kAddBus, "Add Bus", false},
+    {cmd::kInsertPulse, "Insert Pulse", false},  {cmd::kStateLow, "State Low", false},
+    {cmd::kStateHigh, "State High", false},      {cmd::kStateHighZ, "State High Z", false},
+    {cmd::kStateValid, "State Valid", false},    {cmd::kStateInvalid, "State Invalid", false},
+    {cmd::kInsertDelay, "Insert Delay", false},  {cmd::kInsertTimeBreak, "Insert Time Break", false},
+    {cmd::kInsertSampleEvent, "Insert Sample Event", false}, {cmd::kInsertFlagEvent, "Insert Flag Event", false},
+    {cmd::kAddCustomRuler, "Add Custom Ruler", false}, {cmd::kInsertRelationship, "Insert RelationShip", false},
+    {cmd::kInsertMeasure, "Insert Measure", false}, {cmd::kInsertAnnotation, "Insert Annotation", false},
+    {cmd::kReachFirst, "Reach First", false},    {cmd::kReachPrevious, "Reach Previous", false},
+    {cmd::kReachNext, "Reach Next", false},      {cmd::kReachLast, "Reach Last", false},
+};
+
+bool EqualsIgnoringCase(const wxString& a, const wxString& b) { return a.CmpNoCase(b) == 0; }
+
+}  // namespace
+
+CMainFrame::CMainFrame()
+    : wxMDIParentFrame(nullptr, wxID_ANY, "Velmora", wxDefaultPosition, wxSize(1024, 720)),
+      m_backupTimer(this, kBackupTimerId),
+      m_handOverTimer(this, kHandOverTimerId) {
+    SetName("VelmoraMainFrame");
+    SetMenuBar(BuildMenuBar(BuildMenuBarModel(MenuKind::Diagram)));
+    CreateToolbars();
+    PlaceFromStore();
+
+    CreateStatusBar(4);
+    const int widths[] = {-1, 40, 40, 40};
+    GetStatusBar()->SetStatusWidths(4, widths);
+    SetStatusText(std::string("Ready"));
+
+    {
+        wxScreenDC dc;
+        m_screenPpi = dc.GetPPI().y > 0 ? dc.GetPPI().y : 96;
+    }
+    const SettingsRecord& s = wxGetApp().Services().Settings();
+    if (s.DoAutoBackup && s.AutoBackupInterval != 0) m_backupTimer.Start(s.AutoBackupInterval * 60000);
+
+    SetDropTarget(new FileDropTarget);
+    Bind(wxEVT_CLOSE_WINDOW, &CMainFrame::OnClose, this);
+    Bind(wxEVT_TIMER, &CMainFrame::OnTimer, this, kBackupTimerId);
+    Bind(wxEVT_TIMER, &CMainFrame::OnHandOverTimer, this, kHandOverTimerId);
+    Bind(wxEVT_MENU, &CMainFrame::OnMenu, this);
+    Bind(wxEVT_UPDATE_UI, &CMainFrame::OnUpdateUi, this);
+    Bind(wxEVT_IDLE, &CMainFrame::OnIdleKeys, this);
+    m_handOverTimer.Start(250);
+    RefreshRecentFiles();
+}
+
+CMainFrame::~CMainFrame() = default;
+
+void CMainFrame::CreateToolbars() {
+    m_mainToolBar = CreateToolBar(wxTB_HORIZONTAL | wxTB_FLAT);
+    m_mainToolBar->SetToolBitmapSize(wxSize(16, 16));
+    for (const ToolButton& b : kMainButtons) {
+        const bool check = b.command == cmd::kShowHidden || b.command == cmd::kToolPalette;
+        m_mainToolBar->AddTool(b.command, b.tip, ToolPicture(b.command, wxSize(16, 16)), b.tip,
+                               check ? wxITEM_CHECK : wxITEM_NORMAL);
+        if (b.separatorAfter) m_mainToolBar->AddSeparator();
+    }
+    m_mainToolBar->Realize();
+
+    // The palette sits along the left edge beside the windows' area.
+    m_palette = new wxToolBar(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTB_VERTICAL | wxTB_FLAT | wxTB_NODIVIDER);
+    m_palette->SetName("VelmoraPalette");
+    m_palette->SetToolBitmapSize(wxSize(28, 16));
+    for (const ToolButton& b : kPaletteButtons)
+        m_palette->AddTool(b.command, b.tip, ToolPicture(b.command, wxSize(28, 16)), b.tip);
+    m_palette->Realize();
+    auto* sizer = new wxBoxSizer(wxHORIZONTAL);
+    sizer->Add(m_palette, 0, wxEXPAND);
+    sizer->Add(GetClientWindow(), 1, wxEXPAND);
+    SetSizer(sizer);
+}
+
+void CMainFrame::PlaceFromStore() {
+    WindowRect r;
+    if (ReadSettingRect("Dimensions", "", r) && r.top >= 0 && r.left >= 0 && r.bottom >= 0 && r.right >= 0 &&
+        r.Width() > 0 && r.Height() > 0)
+        SetSize(r.left, r.top, r.Width(), r.Height());
+}
+
+void CMainFrame::SavePlacement() {
+    if (m_placementSaveOff) return;
+    ScopedSettingsBatch batch;
+    const wxRect r = IsMaximized() ? GetScreenRect() : GetRect();
+    WriteSettingRect("Dimensions", "", WindowRect{r.y, r.x, r.y + r.height, r.x + r.width});
+    if (!m_keepMaximized) WriteSettingBool("Maximized", "", IsMaximized());
+    WriteSettingBool("Docked", kSectionToolbar, true);
+}
+
+Document* CMainFrame::GetActiveDoc() const {
+    CChildFrame* child = GetActiveChildFrame();
+    return child ? child->GetDocument() : nullptr;
+}
+
+CChildFrame* CMainFrame::GetActiveChildFrame() const { return dynamic_cast<CChildFrame*>(GetActiveChild()); }
+
+View* CMainFrame::GetActiveChildView() const {
+    CChildFrame* child = GetActiveChildFrame();
+    return child ? ViewOfWindow(child->GetActivePane()) : nullptr;
+}
+
+int CMainFrame::GetChildFrameCount() const {
+    int n = 0;
+    for (wxWindow* w : GetClientWindow()->GetChildren())
+        if (dynamic_cast<CChildFrame*>(w) && !w->IsBeingDeleted()) ++n;
+    return n;
+}
+
+void CMainFrame::SetStatusText(const std::string& text) {
+    const wxString t = wxString::FromUTF8(text);
+    if (!GetStatusBar() || EqualsIgnoringCase(t, m_statusText)) return;
+    m_statusText = t;
+    wxMDIParentFrame::SetStatusText(t, 0);
+}
+
+LogFont CMainFrame::FontPointsToPixels(const LogFont& font) const {
+    LogFont f = font;
+    const int himetric = RoundToInt(font.height * 1.0 * 35.27777777777778);
+    f.height = -RoundToInt(himetric * m_screenPpi * 0.0003937007874015748);
+    return f;
+}
+
+LogFont CMainFrame::FontPixelsToPoints(const LogFont& font) const {
+    LogFont f = font;
+    const int h = font.height < 0 ? -font.height : font.height;
+    const int himetric = RoundToInt(h * 2540.0 / m_screenPpi);
+    f.height = RoundToInt(himetric * 0.028346456692913385);
+    return f;
+}
+
+void CMainFrame::SetAutoBackupTimer(bool) {
+    const SettingsRecord& s = wxGetApp().Services().Settings();
+    m_backupTimer.Stop();
+    // Without an interval there is nothing to arm (a zero period would fire without end).
+    if (s.DoAutoBackup && s.AutoBackupInterval > 0) m_backupTimer.Start(s.AutoBackupInterval * 60000);
+}
+
+void CMainFrame::OnTimer(wxTimerEvent&) {
+    const SettingsRecord& s = wxGetApp().Services().Settings();
+    if (!s.DoAutoBackup || s.AutoBackupInterval <= 0) {
+        m_backupTimer.Stop();
+        return;
+    }
+    for (Document* doc : wxGetApp().Documents())
+        if (auto* diagram = dynamic_cast<CTimingDoc*>(doc)) wxGetApp().BackupDiagram(*diagram);
+}
+
+void CMainFrame::OnHandOverTimer(wxTimerEvent&) { wxGetApp().PollHandOver(); }
+
+void CMainFrame::ShowToolPalette(bool show) {
+    m_palette->Show(show);
+    Layout();
+}
+
+bool CMainFrame::IsToolPaletteShown() const { return m_palette->IsShown(); }
+
+void CMainFrame::RefreshRecentFiles() {
+    std::vector<std::string> names;
+    ShellServices& app = wxGetApp().Services();
+    const std::string folder = app.GetLastFolder();
+    for (int i = 0; i < app.RecentFiles().Count(); ++i) names.push_back(app.RecentFiles().GetDisplayName(i, folder));
+    RefreshRecentFileItems(GetMenuBar(), names);
+}
+
+void CMainFrame::RefreshWindowMenu() {
+    wxMenuBar* bar = GetMenuBar();
+    const int index = bar ? bar->FindMenu("Window") : wxNOT_FOUND;
+    if (index == wxNOT_FOUND) return;
+    wxMenu* menu = bar->GetMenu(index);
+    for (int id = cmd::kWindowListFirst; id <= cmd::kWindowListLast; ++id)
+        if (menu->FindChildItem(id)) menu->Destroy(id);
+    while (menu->GetMenuItemCount() > 2) menu->Destroy(menu->FindItemByPosition(menu->GetMenuItemCount() - 1));
+    int id = cmd::kWindowListFirst;
+    CChildFrame* active = GetActiveChildFrame();
+    bool first = true;
+    for (wxWindow* w : GetClientWindow()->GetChildren()) {
+        auto* child = dynamic_cast<CChildFrame*>(w);
+        if (!child || child->IsBeingDeleted() || id > cmd::kWindowListLast) continue;
+        if (first) menu->AppendSeparator();
+        first = false;
+        wxString label = child->GetTitle();
+        label.Replace("&", "&&");
+        menu->AppendCheckItem(id, wxString::Format("&%d %s", id - cmd::kWindowListFirst + 1, label))->Check(child == active);
+        ++id;
+    }
+}
+
+void CMainFrame::OnIdleKeys(wxIdleEvent& event) {
+    event.Skip();
+    const wxString texts[3] = {wxGetKeyState(WXK_CAPITAL) ? "MAJ" : "", wxGetKeyState(WXK_NUMLOCK) ? "NUM" : "",
+                               wxGetKeyState(WXK_SCROLL) ? "DEF" : ""};
+    for (int i = 0; i < 3; ++i)
+        if (texts[i] != m_keyTexts[i]) {
+            m_keyTexts[i] = texts[i];
+            wxMDIParentFrame::SetStatusText(texts[i], i + 1);
+        }
+}
+
+void CMainFrame::OnClose(wxCloseEvent& event) {
+    // Logs and parameters close at once; each diagram asks about its changes, and Cancel keeps
+    // the program running with what is still open.
+    if (!wxGetApp().CloseAllDocuments()) {
+        if (event.CanVeto()) {
+            event.Veto();
+            return;
+        }
+    }
+    SavePlacement();
+    m_backupTimer.Stop();
+    m_handOverTimer.Stop();
+    Destroy();
+}
+
+void CMainFrame::OnMenu(wxCommandEvent& event) {
+    const int id = event.GetId();
+    CTimingApp& app = wxGetApp();
+    if (id >= cmd::kMruFirst && id <= cmd::kMruLast) {
+        app.OpenRecentFile(id - cmd::kMruFirst);
+        return;
+    }
+    if (id >= cmd::kWindowListFirst && id <= cmd::kWindowListLast) {
+        int n = cmd::kWindowListFirst;
+        for (wxWindow* w : GetClientWindow()->GetChildren())
+            if (auto* child = dynamic_cast<CChildFrame*>(w); child && !child->IsBeingDeleted()) {
+                if (n++ == id) child->Activate();
+            }
+        return;
+    }
+    switch (id) {
+        case cmd::kFileNew: app.OnFileNew(); break;
+        case cmd::kFileOpen: app.OnFileOpen(); break;
+        case cmd::kFileClose:
+        case cmd::kLogFileClose:
+            if (Document* doc = GetActiveDoc()) app.CloseDocument(*doc);
+            break;
+        case cmd::kFileSave:
+            if (Document* doc = GetActiveDoc()) app.SaveDocument(*doc, false);
+            break;
+        case cmd::kFileSaveAs:
+            if (Document* doc = GetActiveDoc()) app.SaveDocument(*doc, true);
+            break;
+        case cmd::kAppExit: Close(); break;
+        case cmd::kAppAbout: app.OnAppAbout(); break;
+        case cmd::kToolPalette: ShowToolPalette(!IsToolPaletteShown()); break;
+        case cmd::kViewToolbar:
+            m_mainToolBar->Show(!m_mainToolBar->IsShown());
+            SendSizeEvent();
+            break;
+        case cmd::kViewStatusBar:
+            GetStatusBar()->Show(!GetStatusBar()->IsShown());
+            SendSizeEvent();
+            break;
+        case cmd::kWindowSplit:
+            if (CChildFrame* child = GetActiveChildFrame()) child->ToggleSplit();
+            break;
+        default: event.Skip(); break;
+    }
+}
+
+void CMainFrame::OnUpdateUi(wxUpdateUIEvent& event) {
+    const int id = event.GetId();
+    const bool hasDoc = GetActiveDoc() != nullptr;
+    const bool diagram = dynamic_cast<CTimingDoc*>(GetActiveDoc()) != nullptr;
+    switch (id) {
+        case cmd::kFileNew:
+        case cmd::kFileOpen:
+        case cmd::kAppExit:
+        case cmd::kAppAbout:
+            event.Enable(true);
+            break;
+        case cmd::kFileClose:
+        case cmd::kLogFileClose:
+        case cmd::kWindowSplit:
+            event.Enable(hasDoc);
+            break;
+        case cmd::kFileSave:
+        case cmd::kFileSaveAs:
+            event.Enable(diagram);
+            break;
+        case cmd::kToolPalette:
+            event.Enable(true);
+            event.Check(IsToolPaletteShown());
+            break;
+        case cmd::kViewToolbar:
+            event.Check(m_mainToolBar->IsShown());
+            break;
+        case cmd::kViewStatusBar:
+            event.Check(GetStatusBar()->IsShown());
+            break;
+        case cmd::kWindowMinimizeAll:  // windows are tabs here: nothing to minimise
+            event.Enable(false);
+            break;
+        default:
+            if (id >= cmd::kMruFirst && id <= cmd::kMruLast) {
+                event.Enable(wxGetApp().Services().RecentFiles().Count() > 0);
+            } else if (id >= cmd::kWindowListFirst && id <= cmd::kWindowListLast) {
+                event.Enable(true);
+            } else {
+                // Commands of a view or document that is not there: greyed.
+                event.Enable(false);
+            }
+    }
+}

@@ -1,0 +1,61 @@
+#pragma once
+// The main window: menus, the main toolbar, the tool palette, the status bar, the backup timer,
+// its placement in the settings store, dropped files and the shutdown order.
+#include <string>
+
+#include <wx/mdi.h>
+#include <wx/timer.h>
+
+#include "platform/font_colour.h"
+
+class Document;
+class View;
+class CChildFrame;
+class wxToolBar;
+
+constexpr int kBackupTimerId = 2;
+
+class CMainFrame : public wxMDIParentFrame {
+public:
+    CMainFrame();
+    ~CMainFrame() override;
+
+    // ---- services of the rest of the program ----
+    Document* GetActiveDoc() const;
+    View* GetActiveChildView() const;
+    CChildFrame* GetActiveChildFrame() const;
+    int GetChildFrameCount() const;
+    // Shows a text in the first pane unless it equals (ignoring case) the text shown.
+    void SetStatusText(const std::string& text);
+    LogFont FontPointsToPixels(const LogFont& font) const;
+    LogFont FontPixelsToPoints(const LogFont& font) const;
+    void SetAutoBackupTimer(bool flag);
+    bool IsBackupTimerRunning() const { return m_backupTimer.IsRunning(); }
+    void ShowToolPalette(bool show);
+    bool IsToolPaletteShown() const;
+    void RefreshRecentFiles();
+    void RefreshWindowMenu();
+
+    // ---- placement ----
+    bool m_placementSaveOff = true;  // until start-up has loaded the frame
+    bool m_keepMaximized = false;    // the set-up run keeps the "Maximized" it wrote
+    void SavePlacement();
+
+private:
+    void CreateToolbars();
+    void PlaceFromStore();
+    void OnClose(wxCloseEvent& event);
+    void OnTimer(wxTimerEvent& event);
+    void OnMenu(wxCommandEvent& event);
+    void OnUpdateUi(wxUpdateUIEvent& event);
+    void OnIdleKeys(wxIdleEvent& event);
+    void OnHandOverTimer(wxTimerEvent& event);
+
+    wxToolBar* m_mainToolBar = nullptr;
+    wxToolBar* m_palette = nullptr;
+    wxTimer m_backupTimer;
+    wxTimer m_handOverTimer;
+    int m_screenPpi = 96;
+    wxString m_statusText;
+    wxString m_keyTexts[3];
+};

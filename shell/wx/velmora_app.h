@@ -1,0 +1,89 @@
+#pragma once
+// The application object: start-up in its fixed order, the documents and their frames, File
+// New/Open/Save/Save As/Close, the recent files, the hand-over from a second start, and the
+// shutdown.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <wx/app.h>
+
+#include "shell/instance_channel.h"
+#include "shell/shell_services.h"
+#include "shell/startup.h"
+
+class CMainFrame;
+class CChildFrame;
+class CTimingDoc;
+class Document;
+class wxSingleInstanceChecker;
+
+// The window-bound part of the application services.
+class WxShellServices : public ShellServices {
+public:
+    bool HasMainWindow() const override;
+    void UpdateMainTitle() override;
+    void SetAutoBackupTimer(bool keepMarks) override;
+    void AddToRecentFileList(const std::string& path) override;
+    void SetMenuItemCheck(int commandId, bool checked) override;
+    bool AskFileName(bool open, const std::string& initialFolder, const std::string& description,
+                     const std::string& extension, std::string& path) override;
+};
+
+class CTimingApp : public wxApp {
+public:
+    CTimingApp();
+    ~CTimingApp() override;
+    bool OnInit() override;
+    int OnExit() override;
+    // No wx command-line parsing: the program reads its own arguments.
+    void OnInitCmdLine(wxCmdLineParser&) override {}
+    bool OnCmdLineParsed(wxCmdLineParser&) override { return true; }
+
+    WxShellServices& Services() { return m_services; }
+    CMainFrame* MainFrame() const { return m_mainFrame; }
+    bool PlacementSaveOff() const;
+
+    // ---- documents ----
+    std::vector<Document*> Documents() const;
+    // A new empty document of the template whose document name is given ("Untitled ").
+    Document* NewDocumentOfType(const std::string& documentName);
+    // Opens (or brings forward) the document of a file; none when it could not be opened.
+    Document* OpenDocumentFile(const std::string& path);
+    void OpenRecentFile(int index);
+    void OnFileNew();
+    void OnFileOpen();
+    void OnAppAbout();
+    // Save (or Save As) with the lock protocol; false when nothing was saved.
+    bool SaveDocument(Document& doc, bool saveAs);
+    // Asks about unsaved changes; false when the user cancelled.
+    bool AskSaveModified(Document& doc);
+    // Asks, releases the lock and closes the document's frame; false when cancelled.
+    bool CloseDocument(Document& doc);
+    bool CloseAllDocuments();
+    void UpdateMainTitle();
+    void BackupDiagram(CTimingDoc& doc);
+    void PollHandOver();
+
+private:
+    struct OpenDocument {
+        std::unique_ptr<Document> doc;
+        CChildFrame* frame = nullptr;
+        std::string documentName;
+    };
+    CChildFrame* CreateFrameFor(OpenDocument& entry);
+    void DestroyDocument(Document& doc);
+    void ExitInstance();
+    std::string StartFolder() const { return m_startFolder; }
+
+    WxShellServices m_services;
+    CMainFrame* m_mainFrame = nullptr;
+    std::vector<OpenDocument> m_docs;
+    int m_untitledCount = 0;
+    std::unique_ptr<wxSingleInstanceChecker> m_checker;
+    InstanceServer m_server;
+    StartupPlan m_plan;
+    std::string m_startFolder;
+};
+
+wxDECLARE_APP(CTimingApp);
