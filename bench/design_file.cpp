@@ -10,6 +10,7 @@
 #include "document/design_file.h"
 #include "document/design_file_io.h"
 #include "document/model/records.h"
+#include "document/timing_doc.h"
 
 namespace {
 
@@ -37,48 +38,50 @@ std::string BenchPath() {
     return std::string(dir && *dir ? dir : "/tmp") + "/velmora_bench_" + std::to_string(getpid()) + ".vld";
 }
 
-std::vector<std::uint8_t> Serialise(const DesignLists& lists, const DiagramSettings& s) {
-    std::vector<std::uint8_t> bytes;
-    BinaryWriter w(bytes);
-    WriteDesign(w, DesignProducerText("1.00", "bench"), nullptr, false, ClipboardOptions{}, s, lists);
-    return bytes;
-}
-
-void BM_SaveDesign(benchmark::State& state) {
-    DesignLists lists = MakeDiagram(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
-    DiagramSettings s;
-    const std::string path = BenchPath();
-    std::size_t size = 0;
-    for (auto _ : state) {
-        bool ok = SaveAtomically(path, [&](BinaryWriter& out) {
-            WriteDesign(out, DesignProducerText("1.00", "bench"), nullptr, false, ClipboardOptions{}, s, lists);
-            size = out.Written();
-        });
-        if (!ok) state.SkipWithError("save failed");
+// A document holding the diagram, with a few relationships between its rows for the layout.
+void FillDocument(CTimingDoc& doc, int rows, int edges) {
+    DesignLists lists = MakeDiagram(rows, edges);
+    ListDestroy(doc.m_waveforms, FreeWaveformItem);
+    doc.m_waveforms = lists.waveforms;
+    doc.m_diagramSettings.endOfDiagram = 12000.0 * edges;
+    doc.m_relationships = ListCreate();
+    for (int i = 0; i + 1 < rows; i += 10) {
+        Relationship* r = NewRelationship();
+        std::snprintf(r->name, sizeof r->name, "Measure%d", i);
+        r->relKind = kRelMeasure;
+        std::snprintf(r->startRow, sizeof r->startRow, "Sig%d", i);
+        std::snprintf(r->endRow, sizeof r->endRow, "Sig%d", i + 1);
+        r->startEdge = 1;
+        r->endEdge = 3;
+        ListAppend(doc.m_relationships, r);
     }
-    state.counters["MB"] = static_cast<double>(size) / 1e6;
-    std::remove(path.c_str());
-    FreeDesignLists(lists);
 }
 
+// File/Save of the document: the whole file written through the temporary file and renamed.
+void BM_SaveDesign(benchmark::State& state) {
+    CTimingDoc doc;
+    FillDocument(doc, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    const std::string path = BenchPath();
+    for (auto _ : state)
+        if (!doc.StoreDesign(path)) state.SkipWithError("save failed");
+    std::remove(path.c_str());
+}
+
+// File/Open: the file read into a new document with its recomputation (clock edges, older
+// designs, fitting the view, the layout).
 void BM_OpenDesign(benchmark::State& state) {
     const std::string path = BenchPath();
     {
-        DesignLists lists = MakeDiagram(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
-        SaveBytesAtomically(path, Serialise(lists, DiagramSettings{}));
-        FreeDesignLists(lists);
+        CTimingDoc doc;
+        FillDocument(doc, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+        doc.StoreDesign(path);
     }
     for (auto _ : state) {
-        std::vector<std::uint8_t> bytes;
-        if (!ReadFileBytes(path, bytes)) state.SkipWithError("read failed");
-        DiagramSettings s;
-        ClipboardOptions c;
-        DesignLists lists;
-        BinaryReader in(bytes);
-        ReadDesign(in, s, c, lists, LogFont{});
-        benchmark::DoNotOptimize(lists.waveforms);
+        auto* doc = new CTimingDoc;
+        if (!doc->LoadDesign(path)) state.SkipWithError("open failed");
+        benchmark::DoNotOptimize(doc->m_waveforms);
         state.PauseTiming();
-        FreeDesignLists(lists);
+        delete doc;
         state.ResumeTiming();
     }
     std::remove(path.c_str());

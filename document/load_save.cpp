@@ -363,6 +363,14 @@ void CTimingDoc::CloseParametersDocument() {
     m_pVarDoc = nullptr;
 }
 
-// Call point for the conversion of fixed lanes that held a row's y: it needs the row lookup by
-// position of the layout code.
-__attribute__((weak)) void CTimingDoc::ConvertOldFixedLanes() {}
+void CTimingDoc::ConvertOldFixedLanes() {
+    // Old files kept the y of the host row in the fixed lane; lane numbers are small.
+    auto convert = [&](std::int32_t& fixedLane, char (&hostRow)[kNameSize]) {
+        if (fixedLane <= 500) return;
+        const void* row = FindRowAtY(-fixedLane, nullptr);
+        CopyName(hostRow, row ? GetObjectNamePtr(row) : "");
+        fixedLane = 0;
+    };
+    for (Relationship* r : SItems<Relationship>(m_relationships)) convert(r->fixedLane, r->hostRow);
+    for (SampleEvent* e : SItems<SampleEvent>(m_sampleEvents)) convert(e->fixedLane, e->hostRow);
+}

@@ -265,6 +265,35 @@ TEST_F(LoadSave, OldRelationshipValuesBecomeParameters) {
     EXPECT_NE(FindParameterByName(r2->valueExpr, doc.m_parameters), nullptr);
 }
 
+TEST_F(LoadSave, OldFixedLanesHoldingARowPositionNameTheRow) {
+    CTimingDoc doc;
+    AddSignal(doc, "top");
+    AddSignal(doc, "second");
+    doc.m_relationships = ListCreate();
+    Relationship* far = NewRelationship();
+    far->fixedLane = 1000000;  // below every row
+    ListAppend(doc.m_relationships, far);
+    Relationship* lane = NewRelationship();
+    lane->fixedLane = 3;  // a lane number: left alone
+    CopyName(lane->hostRow, "top");
+    ListAppend(doc.m_relationships, lane);
+    doc.m_sampleEvents = ListCreate();
+    SampleEvent* e = NewSampleEvent();
+    std::int32_t rowY = 0;
+    const void* second = doc.FindRowAtY(-2700, &rowY);
+    ASSERT_NE(second, nullptr);
+    e->fixedLane = 2700;
+    ListAppend(doc.m_sampleEvents, e);
+
+    doc.ConvertOldDesign();
+    EXPECT_EQ(far->fixedLane, 0);
+    EXPECT_STREQ(far->hostRow, "");
+    EXPECT_EQ(lane->fixedLane, 3);
+    EXPECT_STREQ(lane->hostRow, "top");
+    EXPECT_EQ(e->fixedLane, 0);
+    EXPECT_STREQ(e->hostRow, GetObjectNamePtr(second));
+}
+
 TEST_F(LoadSave, AutobackupOptionCancelledStaysOff) {
     CTimingDoc doc;
     app.Settings().DoAutoBackup = 0;
