@@ -1,7 +1,6 @@
-// Weak stand-ins for members that other parts of the document define (clock edges, layout,
-// action history), so that the library links before those parts land. A real definition
-// replaces its stand-in; delete each stand-in once its real definition is in the library.
-#include "document/expression_evaluator.h"
+// Weak stand-ins for members that the action history defines, so that the library links before
+// the history lands. A real definition replaces its stand-in; delete each stand-in once its real
+// definition is in the library.
 #include "document/model/list.h"
 #include "document/timing_doc.h"
 
@@ -12,9 +11,4 @@ __attribute__((weak)) void CTimingDoc::DestroyHistory() {
     DListDestroy(m_history, kDestroyForward, nullptr);
     m_history = nullptr;
     m_currentAction = nullptr;
-}
-
-__attribute__((weak)) void CTimingDoc::SetEdgeValueExpression(Waveform*, Edge* e, const char* text) {
-    SetEdgeExpressionText(e, text);
-    e->labelType = (text && *text) ? kLabelValue : kLabelDefault;
 }
