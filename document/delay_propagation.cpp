@@ -236,6 +236,7 @@ double CTimingDoc::PropagateDelay(Relationship* r, int apply, int side, Waveform
 }
 
 void CTimingDoc::NoteSkippedDelay(Relationship* r) {
+    if (m_trialSave) return;  // a check's trial run reports through its result
     m_skippedDelays.push_back(r);
     Trace("delay '%s' not applied: it cannot hold", r->name);
 }
@@ -278,6 +279,7 @@ double CTimingDoc::PropagateDelayFresh(Relationship* r, int apply, int side, Wav
     Relationship* ignored = nullptr;
     if (!offending) offending = &ignored;
     *offending = nullptr;
+    if (apply) m_skippedDelays.clear();
     ClearVisitedMarks();
     double st = PropagateDelay(r, apply, side, override, changed, offending);
     if (RoundHalfAway(st) < 0) return st;
@@ -321,6 +323,7 @@ Relationship* CTimingDoc::NextUnpropagatedDelay() {
 void CTimingDoc::PropagateAllDelays() {
     DelayNetworkScope scope(*this);
     ClearVisitedMarks();
+    m_skippedDelays.clear();
     ListHeader* changed = nullptr;
     Relationship* offending = nullptr;
     while (Relationship* r = NextUnpropagatedDelay()) {

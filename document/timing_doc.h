@@ -327,8 +327,7 @@ public:
     int CheckClockCycleInsertion(Waveform* w, std::int32_t transition);
     // Appends a copy of w with its edges unless one of that name is there; creates the list.
     void AddUniqueWaveformCopy(ListHeader** list, const Waveform* w);
-    // Delays that apply-mode propagation left as they were (they could not hold); kept until
-    // cleared by the caller.
+    // Delays that the last apply-mode propagation left as they were (they could not hold).
     std::vector<Relationship*> m_skippedDelays;
 
 private:

@@ -1,0 +1,201 @@
+// Delay propagation: delays move the transitions they end on, check mode reports why a delay
+// cannot hold, and apply mode never breaks what check mode guards.
+#include "document/delay_propagation.h"
+#include "document/expression_evaluator.h"
+#include "platform/message_service.h"
+#include "timing_fixture.h"
+
+namespace {
+
+class Delays : public TimingTest {
+protected:
+    Delays() {
+        // A rises at 10; B rises at 20 and falls at 40; C rises at 30.
+        a = AddSignal("A", {{kStateLow, 10}, {kStateHigh, 20}, {kStateLow, 20}});
+        b = AddSignal("B", {{kStateLow, 20}, {kStateHigh, 20}, {kStateLow, 20}});
+        c = AddSignal("C", {{kStateLow, 30}, {kStateHigh, 20}});
+    }
+    double Check(Relationship* r, Relationship** offending = nullptr) {
+        ListHeader* changed = nullptr;
+        double st = doc.PropagateDelayFresh(r, 0, 1, nullptr, &changed, offending);
+        EXPECT_EQ(changed, nullptr) << "check mode copies nothing";
+        return st;
+    }
+    double Apply(Relationship* r, ListHeader** changed, Relationship** offending = nullptr) {
+        return doc.PropagateDelayFresh(r, 1, 1, nullptr, changed, offending);
+    }
+    Waveform *a, *b, *c;
+};
+
+}  // namespace
+
+TEST_F(Delays, ACoupleMovesTheEndToTheMinimumAndWidensItsUncertaintyByTheRange) {
+    a->risingMin = 0.5 * kNs;
+    a->risingMax = 1 * kNs;
+    Relationship* d = AddDelay("D", "A", 1, "B", 1, "[2, 5]");
+    EXPECT_EQ(Check(d), 0.0);
+    ListHeader* changed = nullptr;
+    EXPECT_EQ(Apply(d, &changed), 0.0);
+    EXPECT_DOUBLE_EQ(At(b, 1), 12);
+    EXPECT_DOUBLE_EQ(At(b, 3), 40);  // the state after the edge absorbs the move
+    const Edge* opened = FindEdgeByIndex(b, 2);
+    EXPECT_DOUBLE_EQ(opened->maxUncertainty / kNs, 3 + 1);
+    EXPECT_DOUBLE_EQ(opened->minUncertainty / kNs, 0.5);
+    // The undo copy holds B as it was; restoring gives it back.
+    ASSERT_EQ(ListCount(changed), 1);
+    doc.RestoreWaveformEdges(&changed);
+    EXPECT_EQ(changed, nullptr);
+    EXPECT_DOUBLE_EQ(At(b, 1), 20);
+}
+
+TEST_F(Delays, ACoupleWithItsMaximumBelowItsMinimum) {
+    Relationship* d = AddDelay("D", "A", 1, "B", 1, "[5, 3]");
+    EXPECT_EQ(Check(d), kDelayMaxBelowMin);
+    ListHeader* changed = nullptr;
+    Apply(d, &changed);
+    EXPECT_DOUBLE_EQ(At(b, 1), 15);
+    EXPECT_DOUBLE_EQ(FindEdgeByIndex(b, 2)->maxUncertainty, -1.0);  // a negative range widens nothing
+    doc.RestoreWaveformEdges(&changed);
+}
+
+TEST_F(Delays, CheckModeFailureCodes) {
+    b->fallingMax = 3 * kNs;
+    b->fallingMin = 2 * kNs;
+    struct Case { const char* value; int code; };
+    const Case cases[] = {
+        {"nosuch +", kDelayNotEvaluable},
+        {"-9.5", kDelayStateBeforeTooShort},  // B's first state would last 0.5
+        {"29.5", kDelayStateAfterTooShort},   // its second state would last 0.5
+        {"27.5", kDelayUncertaintyRoom},      // 2.5 left; 1 unit + 2 of falling uncertainty needed
+        {"10", kDelayOk},
+    };
+    for (const Case& k : cases) {
+        Relationship* d = AddDelay(k.value, "A", 1, "B", 1, k.value);
+        EXPECT_EQ(Check(d), k.code) << k.value;
+        ListDestroy(doc.m_relationships, FreeRelationship);
+        doc.m_relationships = nullptr;
+    }
+    EXPECT_DOUBLE_EQ(At(b, 1), 20);
+}
+
+TEST_F(Delays, LockedAndClockEdgesMoveOnlyWithinAFemtosecond) {
+    Relationship* d = AddDelay("D", "A", 1, "B", 1, "10");
+    b->locked = 1;
+    FindEdgeByIndex(b, 0)->duration += 0.5;  // needs a 0.5 fs move: within the tolerance
+    EXPECT_EQ(Check(d), 0.0);
+    FindEdgeByIndex(b, 0)->duration += 1.5;  // now 2 fs
+    EXPECT_EQ(Check(d), kDelayLocked);
+    b->locked = 0;
+    FindEdgeByIndex(b, 2)->locked = 1;  // the edge that the transition opens
+    EXPECT_EQ(Check(d), kDelayLocked);
+    FindEdgeByIndex(b, 2)->locked = 0;
+    b->kind = kKindClock;
+    EXPECT_EQ(Check(d), kDelayOnClock);
+
+    // Apply mode leaves them too, and reports the delay as one that does not hold.
+    ListHeader* changed = nullptr;
+    Relationship* offending = nullptr;
+    EXPECT_EQ(Apply(d, &changed, &offending), kDelayCannotHold);
+    EXPECT_EQ(offending, d);
+    EXPECT_DOUBLE_EQ(GetEdgeTime(b, 1), 20 * kNs + 2.0);  // where it was
+    EXPECT_EQ(doc.m_skippedDelays, std::vector<Relationship*>{d});
+    if (changed) ListDestroy(changed, FreeWaveformItem);
+}
+
+TEST_F(Delays, ApplyModeMovesNothingForAValueThatFailsOrADurationThatWouldGoNegative) {
+    struct Case { const char* value; };
+    for (const Case& k : {Case{"nosuch +"}, Case{"-15"}, Case{"45"}}) {
+        Relationship* d = AddDelay(k.value, "A", 1, "B", 1, k.value);
+        ListHeader* changed = nullptr;
+        Apply(d, &changed);
+        EXPECT_EQ(Durations(b), (std::vector<double>{20, 20, 20})) << k.value;
+        for (double x : Durations(b)) EXPECT_GE(x, 0.0);
+        if (changed) ListDestroy(changed, FreeWaveformItem);
+        ListDestroy(doc.m_relationships, FreeRelationship);
+        doc.m_relationships = nullptr;
+    }
+}
+
+TEST_F(Delays, DelaysThatCannotHoldAtAll) {
+    ScopedMessageCapture messages;
+    // A row name that no waveform has.
+    Relationship* unknown = AddDelay("Unknown", "A", 1, "Nope", 1, "3");
+    Relationship* offending = nullptr;
+    EXPECT_EQ(Check(unknown, &offending), kDelayCannotHold);
+    ListHeader* changed = nullptr;
+    Apply(unknown, &changed);
+    EXPECT_EQ(changed, nullptr);
+    ListDestroy(doc.m_relationships, FreeRelationship);
+    doc.m_relationships = nullptr;
+
+    // The transition out of the initial state has nothing before it to absorb a move.
+    Relationship* initial = AddDelay("Initial", "A", 1, "B", -1, "3");
+    EXPECT_EQ(Check(initial), kDelayCannotHold);
+    Apply(initial, &changed);
+    EXPECT_EQ(Durations(b), (std::vector<double>{20, 20, 20}));
+    if (changed) ListDestroy(changed, FreeWaveformItem);
+    changed = nullptr;
+    ListDestroy(doc.m_relationships, FreeRelationship);
+    doc.m_relationships = nullptr;
+
+    // A delay from a transition to itself never holds.
+    Relationship* self = AddDelay("Self", "B", 1, "B", 1, "3");
+    EXPECT_EQ(Check(self), kDelayCannotHold);
+    EXPECT_EQ(doc.CheckDelayApplies(self, 1, 1), 0);
+    ASSERT_EQ(messages.Messages().size(), 1u);
+    EXPECT_EQ(messages.Messages()[0].text, "Cannot apply. Offending delay 'Self'");
+    EXPECT_EQ(messages.Messages()[0].caption, "Error found");
+}
+
+TEST_F(Delays, ACycleThatCannotHoldFailsAndNamesTheBrokenDelay) {
+    Relationship* d1 = AddDelay("D1", "A", 1, "B", 1, "5");
+    Relationship* d2 = AddDelay("D2", "B", 1, "C", 1, "5");
+    Relationship* d3 = AddDelay("D3", "C", 1, "A", 1, "-15");
+    Relationship* offending = nullptr;
+    EXPECT_EQ(Check(d1, &offending), kDelayCannotHold);
+    EXPECT_EQ(offending, d1);
+    // The check put every duration back in place.
+    EXPECT_EQ(Durations(a), (std::vector<double>{10, 20, 20}));
+    EXPECT_EQ(Durations(b), (std::vector<double>{20, 20, 20}));
+    EXPECT_EQ(Durations(c), (std::vector<double>{30, 20}));
+    EXPECT_EQ(doc.CheckDelayApplies(d1, 1, 0), 0);
+    EXPECT_EQ(EvalErrorText.rfind("Cannot apply. Offending delay '", 0), 0u) << EvalErrorText;
+
+    // A consistent cycle passes, and applying it makes every delay hold.
+    SetHeapText(&d3->valueExpr, "-10");
+    EXPECT_EQ(Check(d1), 0.0);
+    ListHeader* changed = nullptr;
+    EXPECT_EQ(Apply(d1, &changed), 0.0);
+    EXPECT_DOUBLE_EQ(At(b, 1), 15);
+    EXPECT_DOUBLE_EQ(At(c, 1), 20);
+    (void)d2;
+    doc.RestoreWaveformEdges(&changed);
+}
+
+TEST_F(Delays, DelaysSharingATransitionAreAppliedTogether) {
+    Relationship* d1 = AddDelay("D1", "A", 1, "B", 1, "4");
+    AddDelay("Unrelated", "B", 3, "C", 3, "1");
+    AddDelay("D2", "a", 1, "c", 1, "7");
+    ListHeader* changed = nullptr;
+    EXPECT_EQ(Apply(d1, &changed), 0.0);
+    EXPECT_DOUBLE_EQ(At(b, 1), 14);
+    EXPECT_DOUBLE_EQ(At(c, 1), 17);
+    EXPECT_EQ(ListCount(changed), 2);
+    ListDestroy(changed, FreeWaveformItem);
+    doc.PropagateAllDelays();  // every delay, the unrelated one too
+    EXPECT_DOUBLE_EQ(At(c, 3), At(b, 3) + 1);
+}
+
+TEST_F(Delays, CheckDelayAppliesShowsOrKeepsTheMessage) {
+    ScopedMessageCapture messages;
+    Relationship* d = AddDelay("D", "A", 1, "B", 1, "nosuch +");
+    EXPECT_EQ(doc.CheckDelayApplies(d, 1, 0), 0);
+    EXPECT_EQ(EvalErrorText, "Error Evaluating Expression\nnosuch +");
+    EXPECT_TRUE(messages.Messages().empty());
+    EXPECT_EQ(doc.CheckDelayApplies(d, 1, 1), 0);
+    ASSERT_EQ(messages.Messages().size(), 1u);
+    EXPECT_EQ(messages.Messages()[0].caption, "Error found");
+    EXPECT_EQ(messages.Messages()[0].flags, kMsgOk | kMsgIconError);
+    SetHeapText(&d->valueExpr, "5");
+    EXPECT_EQ(doc.CheckDelayApplies(d, 1, 1), 1);
+}
