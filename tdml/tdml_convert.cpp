@@ -175,7 +175,10 @@ bool Converter::ConvertSignal(std::size_t index) {
                     prevMax = emax;
                     initialOnly = false;
                 } else {
-                    if (mid < prevMid - 0.1) return Fail(s, "edge times out of order on '" + *name + "'");
+                    if (mid < prevMid - 0.1) {
+                        FreeWaveformItem(w);
+                        return Fail(s, "edge times out of order on '" + *name + "'");
+                    }
                     std::string label;
                     std::int32_t labelType = pending ? pending->labelType : kLabelDefault;
                     if (pending) label = pending->labelText;
@@ -563,8 +566,15 @@ bool Converter::Run(double* endTime) {
         }
         if (!s.id.empty()) signalIds.emplace(Key(s.id), i);
     }
-    // Where every e element stands: its signal and the transition it opens.
-    for (std::size_t i = 0; i < d.signals.size(); ++i) {
+    // Where the e elements that something refers to stand: signal and transition.
+    std::unordered_map<std::string, bool> wanted;
+    for (const auto& r : d.relationships) {
+        if (!r.first.empty()) wanted.emplace(Key(r.first), true);
+        if (!r.second.empty()) wanted.emplace(Key(r.second), true);
+    }
+    for (const auto& a : d.annotations)
+        if (!a.ePtr.empty()) wanted.emplace(Key(a.ePtr), true);
+    for (std::size_t i = 0; i < d.signals.size() && !wanted.empty(); ++i) {
         const ParseSignal& s = d.signals[i];
         if (s.spacer) continue;
         std::int32_t made = 0;
@@ -586,7 +596,7 @@ bool Converter::Run(double* endTime) {
                 initialOnly = false;
             }
             first = false;
-            if (!e.id.empty()) edges.emplace(Key(e.id), EdgeRef{i, transition, e.te, e.tl});
+            if (!e.id.empty() && wanted.count(Key(e.id))) edges.emplace(Key(e.id), EdgeRef{i, transition, e.te, e.tl});
         }
     }
     for (std::size_t i = 0; i < d.ccs.size(); ++i) ccs.emplace(Key(d.ccs[i].id), i);

@@ -68,21 +68,6 @@ bool XmlReader::Refill() {
     return true;
 }
 
-int XmlReader::Peek() {
-    if (m_pos == m_end && !Refill()) return -1;
-    return static_cast<unsigned char>(m_buf[m_pos]);
-}
-
-int XmlReader::Get() {
-    if (m_pos == m_end && !Refill()) return -1;
-    int c = static_cast<unsigned char>(m_buf[m_pos++]);
-    if (c == '\n') {
-        ++m_line;
-        if (m_pos == 1) m_lineHead.clear();
-    }
-    return c;
-}
-
 bool XmlReader::Fail(const char* why) {
     if (!m_failed) {
         m_failed = true;
@@ -108,12 +93,6 @@ std::string XmlReader::Excerpt() const {
 
 void XmlReader::SkipBlanks() {
     while (IsBlank(Peek())) Get();
-}
-
-bool XmlReader::Append(std::string& out, char c) {
-    if (out.size() >= kMaxTextLength) return Fail("text too long");
-    out += c;
-    return true;
 }
 
 bool XmlReader::ReadName(std::string& out) {

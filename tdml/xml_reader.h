@@ -53,8 +53,16 @@ public:
     int Depth() const { return static_cast<int>(m_open.size()); }
 
 private:
-    int Peek();
-    int Get();
+    int Peek() {
+        if (m_pos == m_end && !Refill()) return -1;
+        return static_cast<unsigned char>(m_buf[m_pos]);
+    }
+    int Get() {
+        if (m_pos == m_end && !Refill()) return -1;
+        int c = static_cast<unsigned char>(m_buf[m_pos++]);
+        if (c == '\n') ++m_line;
+        return c;
+    }
     bool Refill();
     bool Fail(const char* why);
     bool ReadName(std::string& out);
@@ -66,7 +74,11 @@ private:
     bool ReadCdata();
     bool SkipDoctype();
     void SkipBlanks();
-    bool Append(std::string& out, char c);
+    bool Append(std::string& out, char c) {
+        if (out.size() >= kMaxTextLength) return Fail("text too long");
+        out += c;
+        return true;
+    }
 
     std::FILE* m_stream = nullptr;
     std::vector<char> m_buf;

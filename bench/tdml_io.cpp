@@ -1,0 +1,150 @@
+// TDML export and import of a generated diagram (about 10 MB of file per step of the argument:
+// 10 gives a file of about 100 MB), and xmllint's streaming parse of the same file for
+// comparison. The import should stay within twice xmllint's time, and ten times the file should
+// cost at most twelve times as much.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <sys/stat.h>
+
+#include "document/model/list.h"
+#include "document/model/records.h"
+#include "tdml/inout_api.h"
+
+namespace {
+
+struct Lists {
+    ListHeader *waveforms = nullptr, *breaks = nullptr, *annotations = nullptr, *relationships = nullptr,
+               *samples = nullptr, *flags = nullptr, *parameters = nullptr;
+    MessageList* messages = nullptr;
+    ~Lists() {
+        if (waveforms) ListDestroy(waveforms, FreeWaveformItem);
+        if (relationships) ListDestroy(relationships, FreeRelationship);
+        if (parameters) DListDestroy(parameters, kDestroyForward, FreeParameter);
+        if (messages) ListDestroy(messages, FreeHeapTextItem);
+    }
+    std::int32_t Bind(std::FILE* f) {
+        return SetInOutFormat(f, kInOutFormatTdml, 700, &waveforms, &breaks, &annotations, &relationships, &samples,
+                              &flags, &parameters, &messages);
+    }
+};
+
+// About 10 MB of TDML per step: 14 signals of 10000 edges with uncertainties, a value label on
+// every tenth edge, and a delay between each pair of neighbouring rows.
+void Generate(Lists& d, int steps) {
+    d.waveforms = ListCreate();
+    d.relationships = ListCreate();
+    d.parameters = ListCreate();
+    Parameter* p = NewParameter();
+    p->name = CopyHeapText("tpd");
+    p->expression = CopyHeapText("2,3");
+    p->minimum = 2;
+    p->maximum = 3;
+    p->isCouple = 1;
+    DListAppend(d.parameters, p);
+    for (int s = 0; s < 14 * steps; ++s) {
+        Waveform* w = NewWaveform();
+        w->kind = s % 5 == 4 ? kKindBus : kKindSignal;
+        std::snprintf(w->name, sizeof w->name, "SIG%d", s);
+        w->height = 700;
+        w->initialState = kStateLow;
+        w->labelType = kLabelDefault;
+        w->condensed = 1;
+        w->msb = 7;
+        w->bitCount = 8;
+        w->edges = ListCreate();
+        for (int i = 0; i < 10000; ++i) {
+            int state = w->kind == kKindBus ? (i % 2 ? kStateValid : kStateInvalid) : (i % 2 ? kStateLow : kStateHigh);
+            Edge* e = NewEdge(i % 10 == 0 ? "0x2A" : nullptr, kLabelDefault, state, 10e6 + (i % 7) * 1e6);
+            e->index = 2 * i;
+            e->minUncertainty = e->maxUncertainty = (i % 3) * 0.5e6;
+            ListAppend(w->edges, e);
+        }
+        ListAppend(d.waveforms, w);
+        if (s > 0) {
+            Relationship* r = NewRelationship();
+            std::snprintf(r->name, sizeof r->name, "D%d", s);
+            std::snprintf(r->startRow, sizeof r->startRow, "SIG%d", s - 1);
+            std::snprintf(r->endRow, sizeof r->endRow, "SIG%d", s);
+            r->startEdge = 1;
+            r->endEdge = 3;
+            r->valueExpr = CopyHeapText("tpd");
+            ListAppend(d.relationships, r);
+        }
+    }
+}
+
+std::string FileFor(int steps) { return "/tmp/velmora_bench_" + std::to_string(steps) + ".tdml"; }
+
+std::int32_t Export(Lists& d, const std::string& path) {
+    std::FILE* f = std::fopen(path.c_str(), "w");
+    if (!f) return -5;
+    LogFont font = MakeLogFont("Verdana", 9);
+    std::int32_t r = d.Bind(f);
+    if (!r) r = Fmt_OutHeader(kUnitNs, &font, 0);
+    for (void* item : SItems<void>(d.waveforms))
+        if (!r) r = Fmt_OutSignals(item);
+    if (!r) r = Fmt_OutStartRelation(1e12);
+    for (Relationship* x : SItems<Relationship>(d.relationships))
+        if (!r) r = Fmt_OutDelay(x);
+    if (!r) r = Fmt_OutEndRelation();
+    if (!r) r = Fmt_OutFooter("", "", "", "");
+    Fmt_OutReset();
+    if (std::fclose(f) != 0 && !r) r = -5;
+    return r;
+}
+
+void BM_TdmlExport(benchmark::State& state) {
+    Lists d;
+    Generate(d, static_cast<int>(state.range(0)));
+    std::string path = FileFor(static_cast<int>(state.range(0)));
+    for (auto _ : state)
+        if (Export(d, path) != 0) state.SkipWithError("export failed");
+    struct stat st {};
+    stat(path.c_str(), &st);
+    state.counters["MB"] = static_cast<double>(st.st_size) / 1e6;
+    state.SetBytesProcessed(state.iterations() * st.st_size);
+}
+
+void BM_TdmlImport(benchmark::State& state) {
+    std::string path = FileFor(static_cast<int>(state.range(0)));
+    struct stat st {};
+    if (stat(path.c_str(), &st) != 0) {
+        Lists d;
+        Generate(d, static_cast<int>(state.range(0)));
+        Export(d, path);
+        stat(path.c_str(), &st);
+    }
+    for (auto _ : state) {
+        Lists d;
+        std::FILE* f = std::fopen(path.c_str(), "r");
+        d.Bind(f);
+        LogFont font = MakeLogFont("Arial", 8);
+        Fmt_InParams(0, &font, 0, &font, 0, &font, 0, &font, 0, &font, 0, &font, 0, &font, 0);
+        std::int32_t unit = 0;
+        double end = 0.0;
+        if (Fmt_InHeader(&unit, &font, 0, &end) != 0) state.SkipWithError("import failed");
+        Fmt_InReset();
+        std::fclose(f);
+    }
+    state.counters["MB"] = static_cast<double>(st.st_size) / 1e6;
+    state.SetBytesProcessed(state.iterations() * st.st_size);
+}
+
+void BM_XmllintStream(benchmark::State& state) {
+    std::string path = FileFor(static_cast<int>(state.range(0)));
+    std::string cmd = "xmllint --noout --stream " + path;
+    for (auto _ : state)
+        if (std::system(cmd.c_str()) != 0) state.SkipWithError("xmllint failed");
+    struct stat st {};
+    stat(path.c_str(), &st);
+    state.SetBytesProcessed(state.iterations() * st.st_size);
+}
+
+}  // namespace
+
+BENCHMARK(BM_TdmlExport)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_TdmlImport)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_XmllintStream)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
