@@ -2,6 +2,7 @@
 // Parse trees of the expression evaluator and the bindings of function calls. Internal to the
 // evaluator's sources.
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -21,8 +22,13 @@ struct ExprNode {
 // walk is needed to free (deep trees cannot exhaust the stack here).
 class ExprArena {
 public:
+    // Out of memory throws the integer -3, as every allocator of the model does.
     ExprNode* New(int kind) {
-        m_nodes.push_back(std::make_unique<ExprNode>());
+        try {
+            m_nodes.push_back(std::make_unique<ExprNode>());
+        } catch (const std::bad_alloc&) {
+            throw -3;
+        }
         m_nodes.back()->kind = kind;
         return m_nodes.back().get();
     }
