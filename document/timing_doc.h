@@ -408,11 +408,28 @@ public:
     // =========================================================================================
 
     // =========================================================================================
-    // Label texts
+    // Label texts (label_texts.cpp). Values are written with the evaluator's number format
+    // (NumberFormatString's decimals, ties away from zero); times in whole display units.
     // =========================================================================================
+    // The label of one record along a row (a waveform, or a custom ruler for its graduations).
+    // value and count are carried from record to record: the text or number template, and the
+    // running Increment count (0 = not started). Returns the label type used (the row's when
+    // labelType is -1); the label goes to out.
+    int FormatLabelText(const void* row, int labelType, std::string& value, std::string& out, int& count,
+                        int sequence, double time, double uncertainty);
+    // Recomputes and stores the edge's shown label.
+    void RebuildEdgeLabel(Waveform* w, Edge* e);
     // Sets the edge's value expression with label type Value, or clears it (none) with label
     // type -1; then rebuilds the edge's label.
     void SetEdgeValueExpression(Waveform* w, Edge* e, const char* text);
+    // Replaces the text by its value ("2.000" or "2.000,5.000"), or by "!ERR".
+    void FormatExpressionValue(std::string& text);
+    std::string GetRelationshipLabelText(const Relationship* r);
+    // The relationship's comment template with every key ("%name", "%value.min", "%measure", ...)
+    // replaced once, in table order.
+    void ExpandLabelTemplate(const Relationship* r, std::string& out, ListHeader* parameters);
+    std::string GetSampleEventLabelText(const SampleEvent* e);
+    std::string GetFlagLabelText(const FlagEvent* f);
 
     // =========================================================================================
     // Expression evaluator and parameters (parameter_list.cpp, parameter_dependencies.cpp)
@@ -444,6 +461,11 @@ public:
     // A relationship's value: a parameter's stored values when text names one, else text
     // evaluated over the parameters. An EvalStatus.
     int EvaluateParameterValue(const char* text, double* minimum, double* maximum);
+    // 1 when every delay using the parameter still applies (else 0, its message in
+    // EvalErrorText); constraints using it get their violated state updated.
+    int CheckRelationshipsOfParameter(const char* name);
+    // Propagates every delay that uses the parameter; 1 when at least one does.
+    int ApplyParameterDelays(const char* name, ListHeader** changed);
 
     // =========================================================================================
     // Property-dialog drivers

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "document/edge_timing.h"
 #include "document/expression_evaluator.h"
 #include "document/model/list.h"
 #include "document/model/lookups.h"
@@ -316,6 +317,81 @@ TEST(NumberTemplates, SplitAndFormat) {
     EXPECT_EQ("D8", FormatNumberTemplate("D%d", 8));
     EXPECT_EQ("D8x", FormatNumberTemplate("D%dx", 8));
     EXPECT_EQ("A%s%n3", FormatNumberTemplate("A%s%n", 3));
+}
+
+}  // namespace
+
+namespace {
+
+// A delay whose value is a parameter, from Sig1's rising edge at 10 ns to Sig2's at 15 ns.
+class ParameterDelays : public ::testing::Test {
+protected:
+    ParameterDelays() {
+        doc.m_diagramSettings.displayUnit = kUnitNs;
+        doc.m_parameters = ListCreate();
+        doc.m_relationships = ListCreate();
+        sig1 = AddRow("Sig1", 10);
+        sig2 = AddRow("Sig2", 15);
+        tpd = NewParameter();
+        tpd->name = CopyHeapText("Tpd");
+        DListAppend(doc.m_parameters, tpd);
+        ListHeader* list = doc.SetParameterExpression("Tpd", "5");
+        doc.ReevaluateParameters(list);
+        DListDestroy(list, kDestroyForward, nullptr);
+        delay = AddRelationship(kRelDelay);
+    }
+    Waveform* AddRow(const char* name, double first) {
+        Waveform* w = NewWaveform();
+        CopyName(w->name, name);
+        w->initialState = kStateLow;
+        w->edges = ListCreate();
+        AddEdge(nullptr, kLabelDefault, w->edges, kStateLow, first * 1e6);
+        AddEdge(nullptr, kLabelDefault, w->edges, kStateHigh, 20 * 1e6);
+        AddEdge(nullptr, kLabelDefault, w->edges, kStateLow, 20 * 1e6);
+        RenumberEdges(w);
+        ListAppend(doc.m_waveforms, w);
+        return w;
+    }
+    Relationship* AddRelationship(int kind) {
+        Relationship* r = NewRelationship();
+        r->relKind = kind;
+        CopyName(r->name, kind == kRelDelay ? "Delay1" : "Other1");
+        CopyName(r->startRow, "Sig1");
+        r->startEdge = 1;
+        CopyName(r->endRow, "Sig2");
+        r->endEdge = 1;
+        r->valueExpr = CopyHeapText("Tpd");
+        ListAppend(doc.m_relationships, r);
+        return r;
+    }
+
+    CTimingDoc doc;
+    Waveform* sig1 = nullptr;
+    Waveform* sig2 = nullptr;
+    Parameter* tpd = nullptr;
+    Relationship* delay = nullptr;
+};
+
+TEST_F(ParameterDelays, ChangedValueMovesTheDelaysEnd) {
+    AddRelationship(kRelMeasure);
+    tpd->minimum = 8;
+    EXPECT_EQ(1, doc.CheckRelationshipsOfParameter("tpd"));
+    ListHeader* changed = nullptr;
+    EXPECT_EQ(1, doc.ApplyParameterDelays("Tpd", &changed));
+    EXPECT_DOUBLE_EQ(18e6, GetEdgeTime(sig2, 1));
+    ASSERT_NE(nullptr, changed);  // the rows as they were, for undo
+    ListDestroy(changed, FreeWaveformItem);
+    EXPECT_EQ(0, doc.ApplyParameterDelays("Unused", &changed));
+    EXPECT_EQ(1, doc.CheckRelationshipsOfParameter("Unused"));
+}
+
+TEST_F(ParameterDelays, ADelayThatCannotMoveFailsTheCheck) {
+    sig2->locked = 1;
+    tpd->minimum = 8;
+    EvalErrorText.clear();
+    EXPECT_EQ(0, doc.CheckRelationshipsOfParameter("Tpd"));
+    EXPECT_FALSE(EvalErrorText.empty());
+    EXPECT_DOUBLE_EQ(15e6, GetEdgeTime(sig2, 1));  // checking moves nothing
 }
 
 }  // namespace

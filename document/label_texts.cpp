@@ -1,0 +1,265 @@
+// Label texts of edges and states, relationships, sample events and flag events. Texts typed by
+// the user (label texts, templates, names) are copied or substituted, never used as formats.
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <functional>
+#include <string>
+
+#include "document/bus_values.h"
+#include "document/edge_timing.h"
+#include "document/expression_evaluator.h"
+#include "document/model/lookups.h"
+#include "document/model/text_utils.h"
+#include "document/number_template.h"
+#include "document/timing_doc.h"
+#include "platform/number_format.h"
+
+namespace {
+
+std::string WholeUnits(double femtoseconds, double unit) { return FormatInt(static_cast<long long>(RoundHalfAway(femtoseconds / unit))); }
+
+// The running count after a label whose text ends in a number: that number plus one.
+void ContinueFromLabel(const std::string& label, std::string& value, int& count) {
+    std::string text = label;
+    int number = 0;
+    SplitTrailingNumber(text, &number);
+    value = text;
+    count = number < 2147483647 ? number + 1 : number;
+}
+
+const char* NameOrIdentifier(const char* displayName, const char* name) { return *displayName ? displayName : name; }
+
+double DisplayUnit(const CTimingDoc& doc) { return TimeUnitFemtoseconds(doc.m_diagramSettings.displayUnit); }
+
+// "M[start,end]=distance" in display units; a hold measures backwards.
+std::string FormatMeasureText(const CTimingDoc& doc, const Relationship* relationship) {
+    Waveform *start = nullptr, *end = nullptr;
+    double s = 0.0, e = 0.0;
+    doc.GetRelationshipEdgeTimes(relationship, &start, &end, &s, &e);
+    const double unit = DisplayUnit(doc);
+    const double distance = relationship->relKind == kRelHold ? s - e : e - s;
+    return "M[" + FormatNumber(s / unit) + "," + FormatNumber(e / unit) + "]=" + FormatNumber(distance / unit);
+}
+
+// The distance's range over the uncertainties of both ends, in display units.
+void GetMarginLimits(const CTimingDoc& doc, const Relationship* relationship, double* low, double* high) {
+    Waveform *start = nullptr, *end = nullptr;
+    double startEarliest = 0.0, startLatest = 0.0, endEarliest = 0.0, endLatest = 0.0;
+    doc.GetRelationshipEdgeTimeRanges(relationship, &start, &end, &startEarliest, &startLatest, &endEarliest, &endLatest);
+    const double unit = DisplayUnit(doc);
+    *low = (endEarliest - startLatest) / unit;
+    *high = (endLatest - startEarliest) / unit;
+}
+
+}  // namespace
+
+int CTimingDoc::FormatLabelText(const void* row, int labelType, std::string& value, std::string& out, int& count,
+                                int sequence, double time, double uncertainty) {
+    int type = labelType;
+    if (type == kLabelDefault && row) {
+        type = KindOf(row) == kKindCustomRuler ? static_cast<const CustomRuler*>(row)->labelType
+                                               : static_cast<const Waveform*>(row)->labelType;
+    }
+    if (labelType != kLabelDefault && labelType != kLabelSkip && labelType != kLabelIncrement) count = 1;
+    const double unit = TimeUnitFemtoseconds(m_diagramSettings.displayUnit);
+
+    switch (type) {
+        case kLabelBlank:
+        case kLabelSkip:
+            out.clear();
+            return type;
+        case kLabelTime:
+            out = WholeUnits(time, unit);
+            break;
+        case kLabelValue: {
+            double number = 0.0;
+            out.clear();
+            if (row && KindOf(row) == kKindBus) {
+                const auto* bus = static_cast<const Waveform*>(row);
+                std::string binary = value;
+                FormatValueInRadix(binary, &number, kRadixBin, bus->bitCount);
+                const std::size_t hash = binary.find('#');
+                const std::size_t digits = hash == std::string::npos ? binary.size() - std::min<std::size_t>(2, binary.size())
+                                                                      : binary.size() - hash - 1;
+                if (digits <= static_cast<std::size_t>(std::max(bus->bitCount, 0))) {
+                    out = value;
+                    FormatValueInRadix(out, &number, bus->radix, bus->bitCount);
+                } else {
+                    out = "!ERR";
+                }
+            }
+            const double whole = RoundHalfAway(number);
+            count = (std::isfinite(whole) && whole >= -2147483648.0 && whole < 2147483647.0) ? static_cast<int>(whole) + 1 : 1;
+            value.clear();
+            return type;
+        }
+        case kLabelSequential:
+            out = FormatInt(sequence);
+            break;
+        case kLabelText:
+            out = value;
+            break;
+        case kLabelIncrement:
+            if (count != 0) {
+                std::string pattern = value;
+                EnsureNumberPlaceholder(pattern);
+                out = FormatNumberTemplate(pattern, count);
+                if (count < 2147483647) ++count;
+            } else {
+                if (value.empty()) value = "1";
+                out = value;
+                ContinueFromLabel(out, value, count);
+            }
+            return type;
+        case kLabelUncertainty:
+            out = WholeUnits(uncertainty, unit);
+            break;
+        default:
+            break;
+    }
+    ContinueFromLabel(out, value, count);
+    return type;
+}
+
+void CTimingDoc::RebuildEdgeLabel(Waveform* waveform, Edge* edge) {
+    if (!waveform || !edge) return;
+    if (edge->labelType != kLabelDefault) {
+        SetHeapText(&edge->shownLabel, edge->valueExpr);
+        return;
+    }
+    std::string value, out;
+    int count = 0;
+    int sequence = 0;
+    double time = 0.0;  // labels count from 0.0, not from a clock's offset
+    const Edge* previous = nullptr;
+    for (Edge* record : SItems<Edge>(waveform->edges)) {
+        const bool rising = GetTransitionKind(waveform, previous, record) == kTransitionRising;
+        const double width = GetEdgeUncertainty(waveform, record, rising ? kRisingMin : kFallingMin, 0) +
+                             GetEdgeUncertainty(waveform, record, rising ? kRisingMax : kFallingMax, 0);
+        // A record with its own Value or Text label carries its own text along the walk, so the
+        // labels after it continue from it.
+        if (record->labelType == kLabelValue || record->labelType == kLabelText) {
+            value = record->valueExpr ? record->valueExpr : "";
+        }
+        FormatLabelText(waveform, record->labelType, value, out, count, sequence, time, width);
+        if (record == edge) break;
+        time += record->duration;
+        ++sequence;
+        previous = record;
+    }
+    SetHeapText(&edge->shownLabel, out.c_str());
+}
+
+void CTimingDoc::SetEdgeValueExpression(Waveform* waveform, Edge* edge, const char* text) {
+    if (!edge) return;
+    const bool set = text && *text;
+    SetEdgeExpressionText(edge, set ? text : nullptr);
+    edge->labelType = set ? kLabelValue : kLabelDefault;
+    RebuildEdgeLabel(waveform, edge);
+}
+
+void CTimingDoc::FormatExpressionValue(std::string& text) {
+    double minimum = 0.0, maximum = 0.0;
+    const int status = EvaluateExpression(m_parameters, text.c_str(), &minimum, &maximum, -1);
+    text = status == kEvalError ? std::string("!ERR") : FormatEvalResult(status, minimum, maximum);
+}
+
+std::string CTimingDoc::GetRelationshipLabelText(const Relationship* relationship) {
+    if (!relationship) return std::string();
+    switch (relationship->labelType) {
+        case kLabelBlank: return std::string();
+        case kLabelValue: {
+            std::string text = relationship->valueExpr ? relationship->valueExpr : "0";
+            FormatExpressionValue(text);
+            return text;
+        }
+        case kLabelMeasure: return FormatMeasureText(*this, relationship);
+        case kLabelComment: {
+            std::string text;
+            ExpandLabelTemplate(relationship, text, m_parameters);
+            return text;
+        }
+        case kLabelMargin: {
+            double low = 0.0, high = 0.0;
+            GetMarginLimits(*this, relationship, &low, &high);
+            return "<" + FormatNumber(low) + "," + FormatNumber(high) + ">";
+        }
+        default: return NameOrIdentifier(relationship->displayName, relationship->name);
+    }
+}
+
+void CTimingDoc::ExpandLabelTemplate(const Relationship* relationship, std::string& out, ListHeader* parameters) {
+    out = relationship->comment ? relationship->comment : "";
+    const char* valueExpr = relationship->valueExpr;
+    DListNode* node = valueExpr ? FindParameterByName(valueExpr, parameters) : nullptr;
+    const Parameter* p = node ? static_cast<const Parameter*>(node->item) : nullptr;
+
+    // "%value.min" and its kin: the parameter's value, or what stands in for it.
+    auto value = [&](int which) -> std::string {
+        if (!valueExpr) return std::string();
+        if (!p) return valueExpr;
+        if (!p->valueValid) return "Err";
+        if (which == 0) return FormatNumber(p->minimum);
+        if (which == 1) return FormatNumber(p->isCouple ? p->maximum : p->minimum);
+        return p->isCouple ? FormatCouple(p->minimum, p->maximum) : FormatNumber(p->minimum);
+    };
+    auto measureTime = [&](bool atEnd) {
+        Waveform *start = nullptr, *end = nullptr;
+        double s = 0.0, e = 0.0;
+        GetRelationshipEdgeTimes(relationship, &start, &end, &s, &e);
+        return FormatNumber((atEnd ? e : s) / TimeUnitFemtoseconds(m_diagramSettings.displayUnit));
+    };
+    auto margin = [&](int which) {
+        double low = 0.0, high = 0.0;
+        GetMarginLimits(*this, relationship, &low, &high);
+        if (which == 0) return FormatNumber(low);
+        if (which == 1) return FormatNumber(high);
+        return "<" + FormatNumber(low) + "," + FormatNumber(high) + ">";
+    };
+
+    // Each key once, in this order: longer keys before their prefixes, and a key that a
+    // replacement brings in is expanded only when its own turn comes later.
+    struct Key {
+        const char* text;
+        std::function<std::string()> replacement;
+    };
+    const Key keys[] = {
+        {"%name", [&] { return std::string(NameOrIdentifier(relationship->displayName, relationship->name)); }},
+        {"%value.expression", [&] { return (valueExpr && p && p->expression) ? std::string(p->expression) : std::string(); }},
+        {"%value.min", [&] { return value(0); }},
+        {"%value.max", [&] { return value(1); }},
+        {"%value", [&] { return value(2); }},
+        {"%variable.name", [&] { return (valueExpr && p) ? std::string(p->name) : std::string(); }},
+        {"%measure.min", [&] { return measureTime(false); }},
+        {"%measure.max", [&] { return measureTime(true); }},
+        {"%measure", [&] { return FormatMeasureText(*this, relationship); }},
+        {"%margin.min", [&] { return margin(0); }},
+        {"%margin.max", [&] { return margin(1); }},
+        {"%margin", [&] { return margin(2); }},
+    };
+    for (const Key& key : keys) {
+        if (!StrStrNoCase(out.c_str(), key.text)) continue;
+        out = ReplaceNoCase(out.c_str(), key.text, key.replacement().c_str());
+    }
+}
+
+std::string CTimingDoc::GetSampleEventLabelText(const SampleEvent* event) {
+    if (!event) return std::string();
+    switch (event->labelType) {
+        case kLabelBlank: return std::string();
+        case kLabelText: return event->labelText ? event->labelText : "";
+        case kLabelComment: return event->comment ? event->comment : "";
+        default: return NameOrIdentifier(event->displayName, event->name);
+    }
+}
+
+std::string CTimingDoc::GetFlagLabelText(const FlagEvent* event) {
+    if (!event) return std::string();
+    switch (event->labelType) {
+        case kLabelBlank: return std::string();
+        case kLabelText: return event->labelText ? event->labelText : "";
+        case kLabelComment: return event->comment ? event->comment : "";
+        default: return NameOrIdentifier(event->displayName, event->name);
+    }
+}

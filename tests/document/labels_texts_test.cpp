@@ -1,0 +1,307 @@
+// Label texts of edges and states, relationships, sample events and flag events.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "document/edge_timing.h"
+#include "document/expression_evaluator.h"
+#include "document/model/list.h"
+#include "document/model/records.h"
+#include "document/timing_doc.h"
+
+namespace {
+
+constexpr double kNs = 1e6;
+
+class Labels : public ::testing::Test {
+protected:
+    Labels() {
+        SetNumberOfDecimals(3);
+        doc.m_diagramSettings.displayUnit = kUnitNs;
+    }
+    ~Labels() override { SetNumberOfDecimals(2); }
+
+    // A row with records of the given states and durations (ns), in the document's list.
+    Waveform* AddRow(const char* name, int kind, std::vector<std::pair<int, double>> records) {
+        Waveform* w = NewWaveform();
+        w->kind = kind;
+        CopyName(w->name, name);
+        w->initialState = kStateLow;
+        w->labelType = kLabelBlank;
+        w->edges = ListCreate();
+        for (const auto& [state, duration] : records) AddEdge(nullptr, kLabelDefault, w->edges, state, duration * kNs);
+        RenumberEdges(w);
+        ListAppend(doc.m_waveforms, w);
+        return w;
+    }
+    Relationship* AddRelationship(int relKind, const char* from, int fromEdge, const char* to, int toEdge) {
+        if (!doc.m_relationships) doc.m_relationships = ListCreate();
+        Relationship* r = NewRelationship();
+        r->relKind = relKind;
+        CopyName(r->name, "Rel1");
+        CopyName(r->startRow, from);
+        r->startEdge = fromEdge;
+        CopyName(r->endRow, to);
+        r->endEdge = toEdge;
+        ListAppend(doc.m_relationships, r);
+        return r;
+    }
+    Parameter* AddParameter(const char* name, const char* expression) {
+        if (!doc.m_parameters) doc.m_parameters = ListCreate();
+        Parameter* p = NewParameter();
+        p->name = CopyHeapText(name);
+        p->expression = CopyHeapText(expression);
+        DListAppend(doc.m_parameters, p);
+        EvaluateParameter(doc.m_parameters, p);
+        return p;
+    }
+    // Shown labels of every record of a row after rebuilding each.
+    std::vector<std::string> ShownLabels(Waveform* w) {
+        std::vector<std::string> labels;
+        for (Edge* e : SItems<Edge>(w->edges)) {
+            doc.RebuildEdgeLabel(w, e);
+            labels.push_back(e->shownLabel ? e->shownLabel : "");
+        }
+        return labels;
+    }
+
+    CTimingDoc doc;
+};
+
+using Strings = std::vector<std::string>;
+
+// Runs FormatLabelText over a sequence of label types as the walk along a waveform does.
+Strings Walk(CTimingDoc& doc, const Waveform* w, std::vector<int> types, std::string value, int count = 0) {
+    Strings out;
+    int sequence = 0;
+    for (int type : types) {
+        std::string text = "unchanged";
+        doc.FormatLabelText(w, type, value, text, count, sequence++, 12.5 * kNs, 1.5 * kNs);
+        out.push_back(text);
+    }
+    return out;
+}
+
+TEST_F(Labels, IncrementCountsFromTheNumberInItsText) {
+    Waveform* w = AddRow("Sig1", kKindSignal, {});
+    std::string value = "D7";
+    std::string text;
+    int count = 0;
+    EXPECT_EQ(kLabelIncrement, doc.FormatLabelText(w, kLabelIncrement, value, text, count, 0, 0, 0));
+    EXPECT_EQ("D7", text);
+    EXPECT_EQ("D", value);
+    EXPECT_EQ(8, count);
+    EXPECT_EQ((Strings{"D8", "D9"}), Walk(doc, w, {kLabelIncrement, kLabelIncrement}, value, count));
+
+    EXPECT_EQ((Strings{"1", "2", "3"}), Walk(doc, w, {kLabelIncrement, kLabelIncrement, kLabelIncrement}, ""));
+    // Skip keeps the count; a Blank given explicitly restarts it at 1.
+    EXPECT_EQ((Strings{"1", "", "2", "", "1"}),
+              Walk(doc, w, {kLabelIncrement, kLabelSkip, kLabelIncrement, kLabelBlank, kLabelIncrement}, ""));
+    // A Blank that comes from the waveform's default does not restart it.
+    EXPECT_EQ((Strings{"1", "", "2"}), Walk(doc, w, {kLabelIncrement, kLabelDefault, kLabelIncrement}, ""));
+    // Other labels hand their own number on.
+    EXPECT_EQ((Strings{"A5", "A6"}), Walk(doc, w, {kLabelText, kLabelIncrement}, "A5"));
+    EXPECT_EQ((Strings{"13", "14"}), Walk(doc, w, {kLabelTime, kLabelIncrement}, ""));
+}
+
+TEST_F(Labels, UserTextIsNeverAFormat) {
+    Waveform* w = AddRow("Sig1", kKindSignal, {});
+    EXPECT_EQ((Strings{"A%s%n", "A%s%n1"}), Walk(doc, w, {kLabelIncrement, kLabelIncrement}, "A%s%n"));
+    EXPECT_EQ((Strings{"%d%x3", "4%x"}), Walk(doc, w, {kLabelIncrement, kLabelIncrement}, "%d%x3"));
+}
+
+TEST_F(Labels, TimeSequenceTextUncertaintyAndDefault) {
+    Waveform* w = AddRow("Sig1", kKindSignal, {});
+    w->labelType = kLabelSequential;
+    EXPECT_EQ((Strings{"txt", "13", "2", "2", "4", "unchanged"}),
+              Walk(doc, w, {kLabelText, kLabelTime, kLabelSequential, kLabelUncertainty, kLabelDefault, kLabelMeasure},
+                   "txt"));
+    CustomRuler* ruler = NewCustomRuler();
+    ruler->labelType = kLabelTime;
+    EXPECT_EQ((Strings{"13"}), Walk(doc, reinterpret_cast<Waveform*>(ruler), {kLabelDefault}, ""));
+    FreeCustomRuler(ruler);
+}
+
+TEST_F(Labels, BusValuesInTheBusRadix) {
+    Waveform* bus = AddRow("Bus1", kKindBus, {});
+    bus->bitCount = 4;
+    bus->radix = 1;  // hexadecimal
+    const struct {
+        const char* value;
+        const char* text;
+        int count;
+    } cases[] = {
+        {"10", "X#A", 11},
+        {"B#1111", "X#F", 16},
+        {"31", "!ERR", 32},  // five bits on a four-bit bus
+        {"1 +", "!ERR", 1},
+    };
+    for (const auto& c : cases) {
+        std::string value = c.value, text;
+        int count = 0;
+        doc.FormatLabelText(bus, kLabelValue, value, text, count, 0, 0, 0);
+        EXPECT_EQ(c.text, text) << c.value;
+        EXPECT_EQ(c.count, count) << c.value;
+        EXPECT_EQ("", value);
+    }
+    Waveform* signal = AddRow("Sig1", kKindSignal, {});
+    std::string value = "10", text = "x";
+    int count = 5;
+    doc.FormatLabelText(signal, kLabelValue, value, text, count, 0, 0, 0);
+    EXPECT_EQ("", text);
+    EXPECT_EQ(1, count);
+}
+
+TEST_F(Labels, ShownEdgeLabels) {
+    Waveform* clock = AddRow("Clk1", kKindClock, {{kStateLow, 10}, {kStateHigh, 10}, {kStateLow, 10}});
+    clock->clockOffset = 5 * kNs;
+    clock->labelType = kLabelTime;
+    EXPECT_EQ((Strings{"0", "10", "20"}), ShownLabels(clock));  // from 0.0, not from the offset
+
+    clock->labelType = kLabelIncrement;
+    EXPECT_EQ((Strings{"1", "2", "3"}), ShownLabels(clock));
+
+    Edge* second = static_cast<Edge*>(SFirst(clock->edges)->next->item);
+    doc.SetEdgeValueExpression(clock, second, "Q7");
+    EXPECT_EQ(kLabelValue, second->labelType);
+    EXPECT_STREQ("Q7", second->shownLabel);
+    EXPECT_EQ((Strings{"1", "Q7", "1"}), ShownLabels(clock));  // a value label on a clock restarts the count
+    doc.SetEdgeValueExpression(clock, second, nullptr);
+    EXPECT_EQ(kLabelDefault, second->labelType);
+    EXPECT_EQ(nullptr, second->valueExpr);
+    EXPECT_STREQ("2", second->shownLabel);
+
+    // A record with its own text hands its number on to the records after it.
+    second->labelType = kLabelText;
+    SetEdgeExpressionText(second, "A5");
+    EXPECT_EQ((Strings{"1", "A5", "A6"}), ShownLabels(clock));
+}
+
+TEST_F(Labels, UncertaintyLabelsTakeTheTransitionsPair) {
+    Waveform* w = AddRow("Sig1", kKindSignal, {{kStateLow, 10}, {kStateHigh, 10}, {kStateLow, 10}});
+    w->labelType = kLabelUncertainty;
+    w->risingMin = 1 * kNs;
+    w->risingMax = 2 * kNs;
+    w->fallingMin = 0.5 * kNs;
+    w->fallingMax = 0.5 * kNs;
+    EXPECT_EQ((Strings{"1", "3", "1"}), ShownLabels(w));
+}
+
+TEST_F(Labels, ExpressionValues) {
+    AddParameter("Tpd", "[2, 5]");
+    const struct {
+        const char* text;
+        const char* shown;
+    } cases[] = {{"Tpd", "2.000,5.000"}, {"1 / 8", "0.125"}, {"", "0.000"}, {"1 +", "!ERR"}, {"nosuch", "!ERR"}};
+    for (const auto& c : cases) {
+        std::string text = c.text;
+        doc.FormatExpressionValue(text);
+        EXPECT_EQ(c.shown, text) << c.text;
+    }
+}
+
+TEST_F(Labels, RelationshipLabels) {
+    Waveform* a = AddRow("Sig1", kKindSignal, {{kStateLow, 10}, {kStateHigh, 10}});
+    AddRow("Sig2", kKindSignal, {{kStateLow, 7}, {kStateHigh, 10}});
+    AddParameter("Tpd", "[2, 5]");
+    Relationship* r = AddRelationship(kRelDelay, "Sig1", 1, "sig2", 1);
+    CopyName(r->displayName, "Shown");
+
+    r->labelType = kLabelValue;
+    EXPECT_EQ("0.000", doc.GetRelationshipLabelText(r));
+    r->valueExpr = CopyHeapText("Tpd");
+    EXPECT_EQ("2.000,5.000", doc.GetRelationshipLabelText(r));
+    r->labelType = kLabelBlank;
+    EXPECT_EQ("", doc.GetRelationshipLabelText(r));
+    r->labelType = kLabelName;
+    EXPECT_EQ("Shown", doc.GetRelationshipLabelText(r));
+    r->displayName[0] = '\0';
+    EXPECT_EQ("Rel1", doc.GetRelationshipLabelText(r));
+
+    r->labelType = kLabelMeasure;
+    EXPECT_EQ("M[10.000,7.000]=-3.000", doc.GetRelationshipLabelText(r));
+    r->relKind = kRelHold;
+    EXPECT_EQ("M[10.000,7.000]=3.000", doc.GetRelationshipLabelText(r));
+
+    // The start edge may come 1 ns early or 2 ns late.
+    Edge* opened = static_cast<Edge*>(SFirst(a->edges)->next->item);
+    opened->minUncertainty = 1 * kNs;
+    opened->maxUncertainty = 2 * kNs;
+    r->labelType = kLabelMargin;
+    EXPECT_EQ("<-5.000,-2.000>", doc.GetRelationshipLabelText(r));
+}
+
+TEST_F(Labels, CommentTemplates) {
+    AddRow("Sig1", kKindSignal, {{kStateLow, 10}, {kStateHigh, 10}});
+    AddRow("Sig2", kKindSignal, {{kStateLow, 15}, {kStateHigh, 10}});
+    Parameter* tpd = AddParameter("Tpd", "[2, 5]");
+    Relationship* r = AddRelationship(kRelDelay, "Sig1", 1, "Sig2", 1);
+    CopyName(r->displayName, "D1");
+    r->labelType = kLabelComment;
+    r->valueExpr = CopyHeapText("tpd");
+    const struct {
+        const char* templ;
+        const char* text;
+    } cases[] = {
+        {"%value / %VALUE.MAX", "2.000,5.000 / 5.000"},
+        {"%value.min..%value.max", "2.000..5.000"},
+        {"%variable.name=%value.expression", "Tpd=[2, 5]"},
+        {"%name: %measure", "D1: M[10.000,15.000]=5.000"},
+        {"%measure.min-%measure.max", "10.000-15.000"},
+        {"%margin %margin.min %margin.max", "<5.000,5.000> 5.000 5.000"},
+        {"no keys, 100% plain", "no keys, 100% plain"},
+        {"", ""},
+    };
+    for (const auto& c : cases) {
+        SetHeapText(&r->comment, c.templ);
+        EXPECT_EQ(c.text, doc.GetRelationshipLabelText(r)) << c.templ;
+    }
+
+    // A name holding a key is inserted once and the expansion ends.
+    CopyName(r->displayName, "%name");
+    SetHeapText(&r->comment, "[%name]");
+    EXPECT_EQ("[%name]", doc.GetRelationshipLabelText(r));
+
+    SetHeapText(&r->comment, "%value|%value.min|%variable.name|%value.expression");
+    tpd->valueValid = 0;
+    EXPECT_EQ("Err|Err|Tpd|[2, 5]", doc.GetRelationshipLabelText(r));
+    SetHeapText(&r->valueExpr, "3 + 4");  // an expression names no parameter
+    EXPECT_EQ("3 + 4|3 + 4||", doc.GetRelationshipLabelText(r));
+    SetHeapText(&r->valueExpr, nullptr);
+    EXPECT_EQ("|||", doc.GetRelationshipLabelText(r));
+}
+
+TEST_F(Labels, SampleAndFlagEvents) {
+    SampleEvent* s = NewSampleEvent();
+    FlagEvent* f = NewFlagEvent();
+    CopyName(s->name, "SampleEvent1");
+    CopyName(f->name, "Flag1");
+    CopyName(f->displayName, "Wait");
+    const struct {
+        int type;
+        const char* sample;
+        const char* flag;
+    } cases[] = {
+        {kLabelComment, "", ""},  // no comment: no label text
+        {kLabelText, "", ""},
+        {kLabelBlank, "", ""},
+        {kLabelName, "SampleEvent1", "Wait"},
+        {kLabelTime, "SampleEvent1", "Wait"},
+    };
+    for (const auto& c : cases) {
+        s->labelType = f->labelType = c.type;
+        EXPECT_EQ(c.sample, doc.GetSampleEventLabelText(s)) << c.type;
+        EXPECT_EQ(c.flag, doc.GetFlagLabelText(f)) << c.type;
+    }
+    s->comment = CopyHeapText("note %value");
+    f->labelText = CopyHeapText("50%n");
+    s->labelType = kLabelComment;
+    f->labelType = kLabelText;
+    EXPECT_EQ("note %value", doc.GetSampleEventLabelText(s));
+    EXPECT_EQ("50%n", doc.GetFlagLabelText(f));
+    FreeSampleEvent(s);
+    FreeFlagEvent(f);
+}
+
+}  // namespace
