@@ -1,0 +1,312 @@
+#include <gtest/gtest.h>
+
+#include "document/model/lookups.h"
+#include "view_fixture.h"
+
+using namespace viewtest;
+
+namespace {
+struct ViolatingDiagram : Diagram {
+    int CheckConstraintValue(Relationship*, double) const override { return 0; }
+};
+
+// The first text op with that text; a failure and an empty op when there is none.
+const RecordedOp* TextAt(const RecordingSurface& dc, const std::string& text) {
+    static const RecordedOp none = [] {
+        RecordedOp op;
+        op.pts = {LPoint{}};
+        return op;
+    }();
+    const auto t = dc.Texts(text);
+    if (t.empty()) ADD_FAILURE() << "no text \"" << text << "\"";
+    return t.empty() ? &none : t[0];
+}
+}  // namespace
+
+TEST(Relationships, ArrowConnectorsGlyphAndLabelOfF) {
+    Painted p;
+    BuildF(p.doc);
+    p.Make();
+    p.Paint();
+    EXPECT_TRUE(p.dc.HasLine({5800, -3000}, {6600, -3000}));   // the arrow in lane 0 of B
+    EXPECT_TRUE(p.dc.HasLine({6600, -2850}, {6600, -3500}));   // end connector down to B
+    EXPECT_TRUE(p.dc.HasLine({5800, -2300}, {5800, -3000}));   // start connector from A
+    const RecordedOp* label = TextAt(p.dc, "Delay1");
+    EXPECT_EQ(label->pts[0], (LPoint{6800, -3000 - 194}));      // beside the later end, centred on the lane
+    EXPECT_EQ(label->valign, VAlign::Bottom);
+    EXPECT_TRUE(label->opaque);
+    std::vector<const RecordedOp*> glyphs;
+    for (const RecordedOp* g : p.dc.OfKind(OpKind::Glyph))
+        if (g->glyphWidth == 8 && g->glyphHeight == 5) glyphs.push_back(g);
+    ASSERT_EQ(glyphs.size(), 1u);
+    EXPECT_EQ(glyphs[0]->dev[0], (DevPoint{249 - 8, 113 - 2}));
+    const Relationship* r = static_cast<Relationship*>(SFirst(p.doc.relationships)->item);
+    EXPECT_DOUBLE_EQ(r->laneDepth, 3000);
+    EXPECT_DOUBLE_EQ(r->leftTime, 20e6);
+    EXPECT_DOUBLE_EQ(r->span, 10e6);
+}
+
+TEST(Relationships, PicturesStretchGlyphsAndViolationsAreRed) {
+    Painted p;
+    ViolatingDiagram vd;
+    BuildF(vd);
+    CTimingView view(vd, ViewEnvironment{});
+    view.m_renderingPicture = true;
+    view.m_pictureSize[0] = 60000;
+    view.m_pictureSize[1] = -20000;
+    RecordingSurface dc;
+    view.OnDraw(dc);
+    const auto stretched = dc.OfKind(OpKind::GlyphStretched);
+    ASSERT_EQ(stretched.size(), 1u);
+    EXPECT_EQ(stretched[0]->Bounds(), (LRect{6600 - 160, -2950, 6600, -3050}));
+    EXPECT_EQ(stretched[0]->fillColour, Rgb(255, 0, 0));
+    EXPECT_EQ(TextAt(dc, "Delay1")->textColour, Rgb(255, 0, 0));
+    EXPECT_TRUE(dc.OfKind(OpKind::Glyph).empty());
+}
+
+TEST(Relationships, ErasingPaintsEverythingWhite) {
+    ViolatingDiagram vd;
+    BuildF(vd);
+    CTimingView view(vd, ViewEnvironment{});
+    RecordingSurface dc;
+    view.OnDraw(dc);
+    dc.Clear();
+    view.DrawRelationships(dc, false, false);
+    ASSERT_FALSE(dc.Ops().empty());
+    for (const RecordedOp& op : dc.Ops()) {
+        if (op.kind == OpKind::Line || op.kind == OpKind::Polyline) {
+            EXPECT_EQ(op.pen.colour, Rgb(255, 255, 255));
+        }
+        if (op.kind == OpKind::Glyph) {
+            EXPECT_EQ(op.fillColour, Rgb(255, 255, 255));
+        }
+        EXPECT_NE(op.kind, OpKind::Text);
+    }
+    const auto boxes = dc.OfKind(OpKind::FillRect);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0]->Bounds(), (LRect{6800, -3194 + 388, 6800 + 6 * 213, -3194}));  // where the label stood
+}
+
+TEST(SampleAndFlagEvents, GeometryOfOneOfEach) {
+    Painted p;
+    BuildF(p.doc, false);
+    static_cast<Waveform*>(SLast(p.doc.waveforms)->item)->laneCount = 1;
+    SampleEvent* e = NewSampleEvent();
+    CopyName(e->name, "S1");
+    CopyName(e->triggerRow, "A");
+    e->edge = 1;
+    CopyName(e->secondRow, "B");
+    CopyName(e->hostRow, "B");
+    e->fixedLane = kAutomaticLane;
+    e->time = 35e6;
+    e->font = MakeLogFont("Arial", 11);
+    e->labelOffsetY = kLabelOffsetDefaultY;
+    e->labelType = kLabelName;
+    ListAppend(p.doc.sampleEvents, e);
+    FlagEvent* f = NewFlagEvent();
+    CopyName(f->name, "F1");
+    CopyName(f->triggerRow, "A");
+    CopyName(f->hostRow, "B");
+    f->time = 40e6;
+    f->tackHeadStyle = 4;
+    f->font = MakeLogFont("Arial", 11);
+    f->labelOffsetY = kLabelOffsetDefaultY;
+    f->labelType = kLabelName;
+    ListAppend(p.doc.flagEvents, f);
+    p.Make();
+    p.Paint();
+    // Sample event: dot on A 2 mm above its bottom line, curve down to lane 0 of B, arrow to B's high level.
+    const auto ellipses = p.dc.OfKind(OpKind::Ellipse);
+    ASSERT_GE(ellipses.size(), 2u);
+    EXPECT_EQ(ellipses[0]->Bounds(), (LRect{5750, -2250, 5850, -2350}));
+    EXPECT_TRUE(p.dc.HasLine({7000, -3000}, {7000, -3300}));
+    bool curve = false;
+    for (const RecordedOp* op : p.dc.OfKind(OpKind::Polyline))
+        if (op->pts.front() == (LPoint{5800, -2300}) && op->pts.back() == (LPoint{7000, -3000})) curve = true;
+    EXPECT_TRUE(curve);
+    EXPECT_EQ(TextAt(p.dc, "S1")->pts[0], (LPoint{7200, -3000 - 213}));
+    EXPECT_DOUBLE_EQ(e->laneDepth, 3000);
+    // Flag: pole from 1 mm below its top (a circle head) to B, dot on A's high level, label above.
+    EXPECT_TRUE(p.dc.HasLine({7400, -2000}, {7400, -3700}));
+    EXPECT_EQ(ellipses[1]->Bounds(), (LRect{7350, -2050, 7450, -2150}));
+    EXPECT_EQ(ellipses[2]->Bounds(), (LRect{7300, -1800, 7500, -2000}));
+    EXPECT_EQ(ellipses[2]->brush.kind, BrushKind::Hollow);
+    EXPECT_EQ(TextAt(p.dc, "F1")->pts[0], (LPoint{7400 - 235, -1800}));
+    EXPECT_DOUBLE_EQ(f->topDepth, 1900);
+}
+
+TEST(Annotations, LinesBoxAnchorAndPlacement) {
+    Painted p;
+    BuildF(p.doc);
+    Annotation* a = NewAnnotation(p.doc.annotations, MakeLogFont("Arial", 12));
+    a->x = 100e6;
+    a->y = 4000;
+    a->useDefaultFont = 1;
+    SetHeapText(&a->text, "Note\r\nTwo");
+    ListAppend(p.doc.annotations, a);
+    p.Make();
+    p.Paint();
+    EXPECT_EQ(TextAt(p.dc, "Note")->pts[0], (LPoint{12200, -4000}));
+    EXPECT_EQ(TextAt(p.dc, "Two")->pts[0], (LPoint{12200, -4466}));
+    EXPECT_EQ(TextAt(p.dc, "Two")->textColour, Rgb(0, 0, 255));
+    EXPECT_NEAR(a->boxHeight, 932, 1e-9);
+    EXPECT_STREQ(a->anchorRow, "B");
+    EXPECT_EQ(a->anchorDistance, 300);
+    a->anchorMode = 1;  // to the left of the diagram area, bottom on B's line
+    CopyName(a->rowName, "B");
+    p.Paint();
+    EXPECT_EQ(a->anchorMode, 0);
+    EXPECT_NEAR(a->x, 0.0, 1e-6);
+    EXPECT_NEAR(a->y, 3700 - 932, 1e-9);
+}
+
+TEST(Drawings, ArrowLabelPaneShiftBraceAndFilledBox) {
+    Painted p;
+    BuildF(p.doc);
+    auto add = [&](int kind, double x1, double y1, double x2, double y2) {
+        Drawing* d = NewDrawing();
+        d->drawingKind = kind;
+        d->x1 = x1, d->y1 = y1, d->x2 = x2, d->y2 = y2;
+        d->lineWidth = 1;
+        d->font = MakeLogFont("Arial", 10);
+        d->labelOffsetY = kLabelOffsetDefaultY;
+        ListAppend(p.doc.drawings, d);
+        return d;
+    };
+    Drawing* arrow = add(kDrawArrow, 100e6, 5000, 150e6, 5000);
+    arrow->endArrow = 1;
+    SetHeapText(&arrow->labelText, "L");
+    add(kDrawBrace, 200e6, 5000, 212.5e6, 5000);  // 1000 units: arcs of radius 200
+    add(kDrawBrace, 300e6, 5000, 306e6, 5000);    // 480 units: a straight line
+    Drawing* box = add(kDrawBox, 400e6, 5000, 450e6, 6000);
+    box->filled = 1;
+    p.Make();
+    p.Paint();
+    EXPECT_TRUE(p.dc.HasLine({12200, -5000}, {16200, -5000}));
+    EXPECT_EQ(TextAt(p.dc, "L")->pts[0], (LPoint{14200 - 106, -5000 + 194 + 400}));
+    EXPECT_EQ(p.dc.OfKind(OpKind::PolygonDevice).size(), 1u);
+    const auto arcs = p.dc.OfKind(OpKind::Arc);
+    ASSERT_EQ(arcs.size(), 4u);
+    EXPECT_EQ(arcs[0]->pts[0], (LPoint{20200, -4600}));  // the first quarter round (X1 + r, Y + r)
+    EXPECT_TRUE(p.dc.HasLine({28200, -5000}, {28680, -5000}));
+    bool xorBox = false;
+    for (const RecordedOp* op : p.dc.OfKind(OpKind::Rectangle))
+        if (op->rop == RasterOp::Xor && op->brush.colour == Rgb(255, 255, 255)) xorBox = true;
+    EXPECT_TRUE(xorBox);
+    // In the right-hand pane the label moves left by the name column once, not twice.
+    p.view->SetPaneId(1);
+    p.Paint();
+    EXPECT_EQ(TextAt(p.dc, "L")->pts[0].x, 14200 - 4000 - 106);
+}
+
+TEST(TimeBreaks, DottedWaveAndCurvedMarks) {
+    Painted p;
+    BuildF(p.doc);
+    auto add = [&](double ns, int style) {
+        TimeBreak* b = NewTimeBreak();
+        b->time = ns * 1e6;
+        b->style = style;
+        ListAppend(p.doc.timeBreaks, b);
+    };
+    add(40, 2);   // A high, B high: dashes 100 long, 60 apart, on the high level
+    add(70, 1);   // A low: a zigzag on the low line
+    add(60, 0);   // a glyph
+    add(600, 2);  // after every row's last state: nothing
+    p.Make();
+    p.Paint();
+    EXPECT_TRUE(p.dc.HasLine({7200, -2100}, {7300, -2100}));
+    EXPECT_TRUE(p.dc.HasLine({7360, -2100}, {7460, -2100}));
+    EXPECT_TRUE(p.dc.HasLine({7520, -2100}, {7600, -2100}));
+    bool zig = false;
+    for (const RecordedOp* op : p.dc.OfKind(OpKind::Polyline))
+        if (op->pts.size() == 4 && op->pts[0] == (LPoint{9600, -2500}) && op->pts[1] == (LPoint{9700, -2350})) zig = true;
+    EXPECT_TRUE(zig);
+    int curved = 0;
+    for (const RecordedOp* g : p.dc.OfKind(OpKind::Glyph))
+        if (g->glyphWidth == 7 && g->glyphHeight == 11) ++curved;
+    EXPECT_EQ(curved, 2);  // one short glyph on each row (A low, B high)
+    for (const RecordedOp& op : p.dc.Ops())
+        for (const LPoint& pt : op.pts) EXPECT_NE(pt.x, 4200 + 600 * 80 - 200);
+}
+
+TEST(Selection, MarksOnScreenOnlyAndEdgeBox) {
+    Painted p;
+    BuildF(p.doc);
+    p.Make();
+    p.Paint();
+    Waveform* a = static_cast<Waveform*>(SFirst(p.doc.waveforms)->item);
+    ASSERT_TRUE(p.view->SelectEdge(a, 0));
+    const SelectionItem& it = p.view->GetSelection().front();
+    EXPECT_DOUBLE_EQ(it.time, 20e6);
+    EXPECT_DOUBLE_EQ(it.boxTop, 2500 - 500);
+    EXPECT_DOUBLE_EQ(it.boxBottom, 2600);
+    EXPECT_DOUBLE_EQ(it.boxLeft, 20e6);
+    EXPECT_FALSE(p.view->SelectEdge(a, 12));
+    p.Paint();
+    int marks = 0;
+    for (const RecordedOp* op : p.dc.OfKind(OpKind::Polyline))
+        if (op->rop == RasterOp::Xor && op->pen.width == 50) ++marks;
+    EXPECT_EQ(marks, 1);
+    p.view->m_renderingPicture = true;
+    p.view->m_pictureSize[0] = 50000;
+    p.view->m_pictureSize[1] = -10000;
+    p.Paint();
+    for (const RecordedOp& op : p.dc.Ops()) EXPECT_NE(op.rop, RasterOp::Xor);
+    RecordingSurface paper(4000, 6000, 600, true);
+    p.view->m_renderingPicture = false;
+    p.view->OnDraw(paper);
+    for (const RecordedOp& op : paper.Ops()) EXPECT_FALSE(op.rop == RasterOp::Xor && op.pen.width == 50);
+    EXPECT_EQ(p.view->GetSelectionOfKind(kHoverEdge), &p.view->GetSelection().back());
+    EXPECT_EQ(p.view->GetSelectionOfKind(kHoverDrawing), nullptr);
+}
+
+TEST(NameColumn, NamesUnitHeaderSeparatorAndRuler) {
+    Painted p;
+    BuildF(p.doc);
+    p.doc.look.headerText[0] = "Top\r\n<B>Second</B>";
+    WaveformSeparator* sep = NewWaveformSeparator();
+    CopyName(sep->name, "Sep");
+    sep->extendToWorkArea = 1;
+    sep->style = 1;  // dashed
+    SetHeapText(&sep->blocks[0].text, "Group");
+    sep->blocks[0].font = MakeLogFont("Arial", 10);
+    ListAppend(p.doc.waveforms, sep);
+    CustomRuler* ruler = NewCustomRuler();
+    CopyName(ruler->name, "R");
+    ruler->height = 700;
+    ruler->startTime = 0;
+    ruler->endTime = 100e6;
+    ruler->barStyle = 1;
+    ruler->font = MakeLogFont("Arial", 10);
+    CopyName(ruler->startWaveform, "Ruler");
+    CopyName(ruler->endWaveform, "A");
+    ruler->verticalLineStyle = 3;
+    ruler->graduationWidth = 1;
+    for (double t : {0.0, 50e6}) {
+        RulerGraduation* g = NewRulerGraduation();
+        g->time = t;
+        g->location = 0;
+        ListAppend(ruler->graduations, g);
+    }
+    SetHeapText(&ruler->labelText, "T%d");
+    ruler->labelType = kLabelSequential;
+    ListAppend(p.doc.waveforms, ruler);
+    p.Make();
+    p.Paint();
+    const RecordedOp* name = TextAt(p.dc, "A");
+    EXPECT_EQ(name->pts[0], (LPoint{800, -2500}));
+    EXPECT_EQ(name->valign, VAlign::Bottom);
+    TextAt(p.dc, "ns");
+    EXPECT_EQ(TextAt(p.dc, "Time Unit:")->pts[0], (LPoint{400, -700}));
+    EXPECT_EQ(TextAt(p.dc, "Top")->pts[0], (LPoint{4200, -750}));
+    EXPECT_EQ(TextAt(p.dc, "Second")->pts[0].y, -750 - 466);
+    // Separator: bottom line at 3700 + 500 = 4200, its text standing on it.
+    EXPECT_EQ(TextAt(p.dc, "Group")->pts[0], (LPoint{4200, -4200 + 388}));
+    // Ruler row at 4900: labels 1.5 mm right of the graduations, on the bottom line.
+    EXPECT_EQ(TextAt(p.dc, "T0")->pts[0], (LPoint{4200 + 150, -4900 + 388}));
+    TextAt(p.dc, "T1");
+    EXPECT_EQ(static_cast<RulerGraduation*>(SLast(ruler->graduations)->item)->number, 1);
+    // Graduation lines from the ruler's row up to row A: span 1.5 mm beyond each, plus the label height.
+    EXPECT_EQ(ruler->spanTop, 2500 - 150 - 400);
+    EXPECT_EQ(ruler->spanBottom, 4900 + 150);
+}

@@ -1,0 +1,99 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "view/affine_matrix.h"
+#include "view_fixture.h"
+
+using namespace viewtest;
+
+TEST(AffineMatrix, TranslateScaleAndInverseRoundTrip) {
+    AffineMatrix m, inv;
+    MatrixSetIdentity(&m);
+    MatrixSetIdentity(&inv);
+    MatrixTranslate(&m, 30, -7, &inv);
+    EXPECT_DOUBLE_EQ(MatrixTransformPoint(&m, {0, 0}).x, 30.0);
+    EXPECT_DOUBLE_EQ(MatrixTransformPoint(&m, {0, 0}).y, -7.0);
+    MatrixScale(&m, 2.5, -1.0, &inv);
+    EXPECT_EQ(m.m[2][2], -1.0);
+    MatrixTranslate(&m, 5, 5, &inv);
+    EXPECT_EQ(m.m[2][2], -1.0);
+    const DPoint2 p = MatrixTransformPoint(&m, {123.25, -456.5});
+    const DPoint2 back = MatrixTransformPoint(&inv, p);
+    EXPECT_NEAR(back.x, 123.25, 1e-9);
+    EXPECT_NEAR(back.y, -456.5, 1e-9);
+    MatrixScale(&m, -1.0, 1.0);
+    EXPECT_EQ(m.m[2][2], 1.0);
+}
+
+TEST(ViewTransform, TimesMapByZoomAndUnit) {
+    Painted p;
+    BuildF(p.doc);
+    p.Make();
+    struct Case {
+        double zoom;
+        int unit;
+        double t;
+        double x;
+    } cases[] = {
+        {1.0, kUnitNs, 0.0, 4200}, {1.0, kUnitNs, 20e6, 5800}, {1.0, kUnitNs, 500e6, 44200},
+        {2.0, kUnitNs, 20e6, 7400}, {1.0, kUnitPs, 20e3, 5800}, {0.5, kUnitUs, 10e9, 4600},
+    };
+    for (const Case& c : cases) {
+        p.view->SetUnit(c.unit);
+        p.view->SetZoom(c.zoom);
+        EXPECT_DOUBLE_EQ(p.view->ToLogical({c.t, 0}).x, c.x) << c.zoom << " " << c.unit;
+        EXPECT_DOUBLE_EQ(p.view->ToLogical({c.t, 2500}).y, -2500);
+        const DiagPoint back = p.view->LogicalToDiagram({c.x, -2500});
+        EXPECT_NEAR(back.t, c.t, 1e-3);
+        EXPECT_NEAR(back.depth, 2500, 1e-9);
+    }
+    EXPECT_EQ(p.view->TimeSpanToLogical(5e9, 5e9), 0);
+    EXPECT_GT(p.view->TimeSpanToLogical(10e9, 5e9), 0);
+}
+
+TEST(ViewTransform, RightPaneAndPictureClamp) {
+    Painted p;
+    BuildF(p.doc);
+    p.Make();
+    p.view->SetPaneId(1);
+    EXPECT_DOUBLE_EQ(p.view->DiagramToLogical(nullptr, {20e6, 0}, false).x, 1800);
+    p.view->SetPaneId(0);
+    EXPECT_DOUBLE_EQ(p.view->DiagramToLogical(nullptr, {20e6, 0}, false).x, 5800);
+    p.view->m_renderingPicture = true;
+    EXPECT_DOUBLE_EQ(p.view->ToLogical({1e15, -3}).x, 32767.0);
+    EXPECT_DOUBLE_EQ(p.view->ToLogical({-1e15, -3}).x, -32767.0);
+    EXPECT_DOUBLE_EQ(p.view->ToLogical({1e15, -3}).y, 3.0);
+}
+
+TEST(ViewTransform, ZoomZeroAndBadUnitFromAFileStayUsable) {
+    Painted p;
+    BuildF(p.doc);
+    p.doc.zoom = 0.0;
+    p.doc.unit = 17;
+    p.Make();
+    p.view->OnInitialUpdate();
+    EXPECT_EQ(p.view->Unit(), kUnitNs);
+    EXPECT_DOUBLE_EQ(p.view->Zoom(), 1.0);
+    for (double z : {0.0, -3.0, std::nan(""), static_cast<double>(INFINITY)}) {
+        p.view->SetZoom(z);
+        EXPECT_TRUE(std::isfinite(p.view->XDistanceToTime(100)));
+        p.Paint();
+        EXPECT_FALSE(p.dc.Ops().empty());
+    }
+}
+
+TEST(ViewGeometry, VisibleRectFollowsScrollAndSlopeTime) {
+    Painted p;
+    BuildF(p.doc);
+    p.Make();
+    p.view->SetScrollPos(96, 48);  // one inch right, half an inch down
+    const LRect r = p.view->GetVisibleLogicalRect(nullptr);
+    EXPECT_EQ(r.left, 2540);
+    EXPECT_EQ(r.top, -1270);
+    EXPECT_EQ(r.right, 2540 + 50800);
+    Waveform* a = static_cast<Waveform*>(SFirst(p.doc.waveforms)->item);
+    EXPECT_EQ(p.view->GetSlopeTime(nullptr, a), 0.0);
+    a->slopedEdges = 1;
+    EXPECT_NEAR(p.view->GetSlopeTime(nullptr, a), 100.0 / 80.0 * 1e6, 1e-6);  // 1 mm at zoom 1 in ns
+}

@@ -1,0 +1,175 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "view_fixture.h"
+
+using namespace viewtest;
+
+namespace {
+// Lines drawn in black with a solid pen: the waveform's own lines.
+int CountLine(const RecordingSurface& dc, LPoint a, LPoint b) {
+    int n = 0;
+    for (const RecordedOp& op : dc.Ops())
+        if (op.kind == OpKind::Line && ((op.pts[0] == a && op.pts[1] == b) || (op.pts[0] == b && op.pts[1] == a))) ++n;
+    return n;
+}
+}  // namespace
+
+TEST(Waveform, LevelsAndEdgesAtTwoZoomsAndUnits) {
+    struct Case {
+        double zoom;
+        int unit;
+        double unitsPerNs;
+    } cases[] = {{1.0, kUnitNs, 1.0}, {2.0, kUnitNs, 1.0}, {0.001, kUnitPs, 1000.0}};
+    for (const Case& c : cases) {
+        Painted p;
+        BuildF(p.doc);
+        p.doc.unit = c.unit;
+        p.doc.zoom = c.zoom;
+        p.Make();
+        p.Paint();
+        const double per = 80.0 * c.zoom * c.unitsPerNs;  // logical units per ns
+        auto x = [&](double ns) { return static_cast<int>(std::lround(4200 + ns * per)); };
+        // Row A: bottom line at depth 2500, high level 400 above it.
+        EXPECT_EQ(CountLine(p.dc, {x(0), -2500}, {x(20), -2500}), 1) << c.zoom;
+        EXPECT_EQ(CountLine(p.dc, {x(20), -2500}, {x(20), -2100}), 1) << c.zoom;
+        EXPECT_EQ(CountLine(p.dc, {x(20), -2100}, {x(50), -2100}), 1) << c.zoom;
+        EXPECT_EQ(CountLine(p.dc, {x(50), -2100}, {x(50), -2500}), 1) << c.zoom;
+        // Row B grows to 1200 for its lane: bottom at 3700.
+        EXPECT_EQ(CountLine(p.dc, {x(0), -3700}, {x(30), -3700}), 1) << c.zoom;
+        const Waveform* b = static_cast<Waveform*>(SFirst(p.doc.waveforms)->next->item);
+        EXPECT_EQ(b->rowPosition, 3700);
+        const auto solid = p.dc.LinesWithColour(Rgb(0, 0, 0));
+        EXPECT_FALSE(solid.empty());
+    }
+}
+
+TEST(Waveform, SlopedEdgesUncertaintyBandsAndValidStates) {
+    Painted p;
+    Waveform* w = p.doc.AddWave("S", kStateLow, {{kStateLow, 20}, {kStateHigh, 30}, {kStateLow, 450}});
+    w->slopedEdges = 1;
+    Waveform* bus = p.doc.AddWave("D", kStateInvalid, {{kStateInvalid, 10}, {kStateValid, 40}, {kStateInvalid, 450}}, kKindBus);
+    Edge* uncertain = static_cast<Edge*>(SFirst(w->edges)->next->next->item);  // opens the fall at 50 ns
+    uncertain->minUncertainty = 2e6;
+    uncertain->maxUncertainty = 3e6;
+    p.Make();
+    p.Paint();
+    // Sloped rise at 20 ns: 1 mm wide, ending at the transition (the row starts on the level of record 0).
+    EXPECT_EQ(CountLine(p.dc, {5700, -2500}, {5800, -2100}), 1);
+    // The uncertain fall at 50 ns is a hatched band 5 ns (400 units) wide plus the slope.
+    const auto polys = p.dc.OfKind(OpKind::Polygon);
+    bool band = false, validWhite = false, invalidHatched = false;
+    for (const RecordedOp* op : polys) {
+        const LRect r = op->Bounds();
+        if (op->brush.colour == Rgb(125, 125, 125) && r.right - r.left == 500 && r.top == -2100 && r.bottom == -2500) band = true;
+        if (op->brush.kind == BrushKind::Solid && op->brush.colour == Rgb(255, 255, 255) && r.top == -2800 && r.bottom == -3200) validWhite = true;
+        if (op->brush.colour == Rgb(80, 80, 80) && r.top == -2800) invalidHatched = true;
+    }
+    EXPECT_TRUE(band);
+    EXPECT_TRUE(validWhite);
+    EXPECT_TRUE(invalidHatched);
+    (void)bus;
+}
+
+TEST(Waveform, DenseRowIsOneThickLineAndSingleRecordIsNot) {
+    Painted p;
+    p.doc.AddWave("CLK", kStateLow, {{kStateHigh, 0.5}, {kStateLow, 0.5}, {kStateHigh, 499}}, kKindClock);
+    p.doc.AddWave("ONE", kStateLow, {{kStateHigh, 500}});
+    p.Make();
+    p.Paint();
+    int thick = 0;
+    for (const RecordedOp& op : p.dc.Ops())
+        if (op.kind == OpKind::Line && op.pen.width == 400) ++thick;
+    EXPECT_EQ(thick, 1);
+    EXPECT_EQ(CountLine(p.dc, {4200, -3200}, {4200, -2800}), 1);  // the single record's rise
+}
+
+TEST(Waveform, ContactBounceEndsWhateverItsPeaks) {
+    for (int peaks : {0, -4, 1, 3}) {
+        Painted p;
+        Waveform* w = p.doc.AddWave("K", kStateLow, {{kStateLow, 10}, {kStateBounce, 10}, {kStateHigh, 480}});
+        static_cast<Edge*>(SFirst(w->edges)->next->item)->peakCount = peaks;
+        p.Make();
+        p.Paint();
+        bool zigzag = false;
+        for (const RecordedOp* op : p.dc.OfKind(OpKind::Polyline)) {
+            const LRect r = op->Bounds();
+            if (r.left == 5000 && r.right == 5800 && r.top == -2100 && r.bottom == -2500) zigzag = true;
+        }
+        EXPECT_TRUE(zigzag) << peaks;
+    }
+}
+
+TEST(Waveform, LabelsFitAndLockedEdgesAreRed) {
+    Painted p;
+    Waveform* bus = p.doc.AddWave("D", kStateInvalid, {{kStateValid, 100}, {kStateValid, 1}, {kStateInvalid, 399}}, kKindBus);
+    bus->labelType = kLabelValue;
+    Edge* first = static_cast<Edge*>(SFirst(bus->edges)->item);
+    Edge* second = static_cast<Edge*>(SFirst(bus->edges)->next->item);
+    SetHeapText(&first->text, "0xAB");
+    SetHeapText(&second->text, "0x1234");
+    Waveform* s = p.doc.AddWave("S", kStateLow, {{kStateLow, 20}, {kStateHigh, 480}});
+    static_cast<Edge*>(SFirst(s->edges)->next->item)->locked = 1;
+    p.Make();
+    p.Paint();
+    ASSERT_EQ(p.dc.Texts("0xAB").size(), 1u);
+    EXPECT_STREQ(first->shownLabel, "0xAB");
+    EXPECT_EQ(first->truncatedLabel, 0);
+    EXPECT_EQ(second->truncatedLabel, 1);
+    EXPECT_TRUE(p.dc.Texts("0x1234").empty());
+    bool red = false;
+    for (const RecordedOp* op : p.dc.LinesWithColour(Rgb(255, 0, 0)))
+        red = red || (op->pts[0] == (LPoint{5800, -3200}) && op->pts[1] == (LPoint{5800, -2800}));
+    EXPECT_TRUE(red);
+}
+
+TEST(TimeScale, LabelsTicksAndFineStepsWhenZoomedIn) {
+    Painted p;
+    BuildF(p.doc);
+    p.Make();
+    p.Paint();
+    EXPECT_EQ(p.view->m_timeScaleStep, 5);
+    // Ruler font: 388 high, 213 per character; labels centred above the major ticks.
+    const auto l25 = p.dc.Texts("25");
+    ASSERT_EQ(l25.size(), 1u);
+    EXPECT_EQ(l25[0]->pts[0], (LPoint{6200 - 213, -600 + 200 + 388}));
+    EXPECT_TRUE(p.dc.HasLine({6200, -600}, {6200, -400}));
+    EXPECT_TRUE(p.dc.HasLine({6600, -600}, {6600, -500}));
+    // Zoomed in 16 times the labels come every unit and stay on screen.
+    p.view->SetZoom(16.0);
+    p.Paint();
+    EXPECT_EQ(p.dc.Texts("1").size(), 1u);
+    EXPECT_EQ(p.dc.Texts("1")[0]->pts[0].x, 4200 + 1280 - 106);
+}
+
+TEST(TimeScale, StartsAtTheFirstVisibleTickFarToTheRight) {
+    Painted p;
+    p.doc.unit = kUnitPs;
+    p.doc.endTime = 1e12;  // 1 ms in ps: a billion units
+    p.doc.AddWave("A", kStateLow, {{kStateLow, 1e6}});
+    p.Make();
+    p.view->SetScrollPos(20000000, 0);  // about 5 km to the right
+    p.Paint();
+    int ticks = 0;
+    for (const RecordedOp& op : p.dc.Ops())
+        if (op.kind == OpKind::Line && op.pts[0].y == p.view->GetVisibleLogicalRect(nullptr).top - 600 &&
+            op.pts[0].x == op.pts[1].x)
+            ++ticks;
+    EXPECT_GT(ticks, 10);
+    EXPECT_LT(ticks, 400);
+}
+
+TEST(Waveform, HighZoomKeepsCoordinatesInRange) {
+    Painted p;
+    BuildF(p.doc);
+    p.doc.unit = kUnitPs;
+    p.Make();
+    p.view->SetZoom(1e6);
+    p.Paint();
+    for (const RecordedOp& op : p.dc.Ops())
+        for (const LPoint& pt : op.pts) {
+            EXPECT_LE(std::abs(pt.x), 1000000000);
+            EXPECT_LE(std::abs(pt.y), 1000000000);
+        }
+}

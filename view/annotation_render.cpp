@@ -1,0 +1,136 @@
+// Annotations: multi-line rich text at a diagram point, their one-shot placement requests, box
+// size and anchor row, and the connector of an attached annotation.
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "document/model/lookups.h"
+#include "document/model/row_heights.h"
+#include "view/rich_text.h"
+#include "view/timing_view.h"
+
+namespace view {
+
+// The anchor row for a text whose top lies at logical y, and that row's lower boundary in *b.
+const void* FindAnchorRow(const ListHeader* list, int y, int showHidden, int* b) {
+    std::int32_t r = GetDiagramTopY();
+    const void* prev = nullptr;
+    int prevPos = 0;
+    for (SListNode* n = SFirst(list); n; n = n->next) {
+        const int shown = AdvanceRowY(n->item, &r, list, showHidden);
+        if (shown && y >= r - 150) {
+            *b = prevPos;
+            return prev;
+        }
+        prev = n->item;
+        prevPos = r;
+    }
+    *b = prevPos;
+    return prev;
+}
+
+double CornerDistance(DiagPoint a, DiagPoint b) { return std::fabs(b.t - a.t) + (b.depth - a.depth) * (b.depth - a.depth); }
+
+DiagPoint NearestBoxCorner(DiagPoint p, DiagPoint topLeft, double width, double height) {
+    const DiagPoint corners[4] = {topLeft, {topLeft.t + width, topLeft.depth}, {topLeft.t + width, topLeft.depth + height},
+                                  {topLeft.t, topLeft.depth + height}};
+    DiagPoint best = corners[0];
+    double bestD = CornerDistance(p, best);
+    for (int i = 1; i < 4; ++i) {
+        const double d = CornerDistance(p, corners[i]);
+        if (d < bestD) {
+            bestD = d;
+            best = corners[i];
+        }
+    }
+    return best;
+}
+
+void CTimingView::DrawAnnotations(DrawSurface& dc, bool draw, bool rel) {
+    for (Annotation* a : SItems<Annotation>(m_doc.Annotations())) DrawAnnotation(dc, a, draw, rel);
+}
+
+void CTimingView::DrawAnnotation(DrawSurface& dc, Annotation* A, bool draw, bool rel) {
+    if (!A->drawn) return;
+    dc.SetRasterOp(RasterOp::Copy);
+    dc.SetBackground(false, Rgb(255, 255, 255));
+    dc.SetTextAlign(HAlign::Left, VAlign::Top);
+    if (A->editor || (A->hidden && !HiddenShown())) return;
+    const LogFont base = A->useDefaultFont ? Settings().AnnotationFont : A->font;
+    const std::string text = A->text ? A->text : "";
+    TextExtent e;
+    const std::vector<std::string> lines = SplitLinesMeasured(dc, text, base, e);
+    const int n = static_cast<int>(lines.size());
+    DPoint2 Q = ToLogical({A->x, A->y});
+    const DPoint2 corner = MatrixTransformPoint(&m_inverse, {Q.x - m_pictureOffsetX + e.cx, Q.y + n * e.cy});
+    A->boxWidth = corner.x - A->x;
+    A->boxHeight = A->y - corner.y;
+    ListHeader* list = m_doc.Waveforms();
+    if (A->anchorMode != 0) {
+        const double h = A->boxHeight;
+        const int W = m_doc.NameColumnWidth();
+        const double E = ToLogical({m_doc.EndTime(), 0}).x;
+        auto timeOfX = [&](double x) { return MatrixTransformPoint(&m_inverse, {x - m_pictureOffsetX, 0}).x; };
+        if (A->anchorMode == 4 || A->anchorMode == 5) {
+            const SListNode* row = FindWaveformByName(A->rowName, list);
+            if (row) {
+                const auto* w = static_cast<const Waveform*>(row->item);
+                if (A->anchorMode == 4) {
+                    if (const Edge* rec = EdgeByIndex(w, A->edgeIndex))
+                        A->x = m_doc.EdgeTime(w, A->edgeIndex) + (rec->duration - A->boxWidth) / 2;
+                }
+                A->y = A->y - GetWaveformTop(w, list, HiddenShown());
+            }
+        } else {
+            if (A->anchorMode == 1) A->x = timeOfX(W + 200);
+            else if (A->anchorMode == 2) A->x = timeOfX(E - e.cx);
+            else if (A->anchorMode == 3) A->x = timeOfX((W + E - e.cx) / 2);
+            const void* row = nullptr;
+            for (SListNode* nd = SFirst(list); nd && !row; nd = nd->next)
+                if (NamesEqual(GetObjectNamePtr(nd->item), A->rowName)) row = nd->item;
+            if (row) A->y = -GetWaveformTop(row, list, HiddenShown()) - h;
+        }
+        A->anchorMode = 0;
+        Q = ToLogical({A->x, A->y});
+    }
+    int b = 0;
+    const void* anchor = FindAnchorRow(list, -RoundHalf(A->y), HiddenShown(), &b);
+    if (!anchor) {
+        A->anchorRow[0] = '\0';
+        A->anchorDistance = RoundHalf(A->y);
+    } else {
+        CopyName(A->anchorRow, GetObjectNamePtr(anchor));
+        A->anchorDistance = RoundHalf(A->y) + b;
+    }
+    if (rel) {
+        const LRect R = GetVisibleLogicalRect(&dc);
+        Q.x -= R.left;
+        Q.y -= R.top;
+    }
+    Colour c = PickColor(Settings().AnnotationColor, false);
+    if (!A->useDefaultFont) c = PickColor(A->colour, false);
+    if (A->hidden) c = PickColor(Settings().HiddenObjectColor, false);
+    if (!draw) c = Rgb(255, 255, 255);
+    dc.SetTextColour(c);
+    for (int i = 0; i < n; ++i)
+        DrawRichText(dc, RoundHalf(Q.x), RoundHalf(Q.y) - i * e.cy, lines[static_cast<std::size_t>(i)], c, base, false,
+                     nullptr, false);
+}
+
+void CTimingView::DrawAnnotationConnector(DrawSurface& dc, Annotation* A, const DiagPoint* at, bool rel) {
+    if (A->attachMode == 0) return;
+    Colour c = PickColor(Settings().AnnotationColor, false);
+    if (!A->useDefaultFont) c = PickColor(A->colour, false);
+    dc.SetPen({(c ^ 0xFFFFFFu) & 0xFFFFFFu, 1});
+    const SListNode* row = FindWaveformByName(A->rowName, m_doc.Waveforms());
+    if (!row) return;
+    const auto* w = static_cast<const Waveform*>(row->item);
+    const DiagPoint e{m_doc.EdgeTime(w, A->edgeIndex), -GetWaveformTop(w, m_doc.Waveforms(), HiddenShown()) - 200.0};
+    const DiagPoint k = NearestBoxCorner(e, at ? *at : DiagPoint{A->x, A->y}, A->boxWidth, A->boxHeight);
+    const DPoint2 kp = DiagramToLogical(&dc, k, rel), ep = DiagramToLogical(&dc, e, rel);
+    const LPoint K{RoundHalf(kp.x), RoundHalf(kp.y)}, Ep{RoundHalf(ep.x), RoundHalf(ep.y)};
+    dc.Line(K, Ep);
+    dc.Ellipse({Ep.x - 100, Ep.y + 100, Ep.x + 100, Ep.y - 100});
+}
+
+}  // namespace view

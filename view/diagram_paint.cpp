@@ -1,0 +1,294 @@
+// The paint of one whole diagram on the screen, a printed page or a picture.
+#include <algorithm>
+#include <cmath>
+
+#include "document/model/lookups.h"
+#include "document/model/row_heights.h"
+#include "view/glyphs.h"
+#include "view/timing_view.h"
+
+namespace view {
+namespace {
+const char* const kUnitLabels[5] = {"ps", "ns", "us", "ms", "s"};
+}
+
+void CTimingView::DrawNameColumn(DrawSurface& dc, const LRect& R, int N) {
+    const SettingsRecord& set = Settings();
+    const Colour zone = PickColor(set.SignalNameZoneColor, true);
+    dc.FillRect({R.left, R.top, N, R.bottom}, zone);
+    const LogFont signalFont = GetZoomedFont(set.SignalFont, 1.0);
+    dc.SetFont(signalFont);
+    dc.SetTextAlign(HAlign::Left, VAlign::Bottom);
+    const int px = dc.LogicalPixel();
+    const bool printing = dc.IsPrinting();
+    ListHeader* list = m_doc.Waveforms();
+    std::int32_t y = -GetFirstRowDepth(&dc);
+    for (SListNode* n = SFirst(list); n; n = n->next) {
+        void* item = n->item;
+        if (!AdvanceRowY(item, &y, list, HiddenShown())) continue;
+        if (y > R.top + 2000 || y < R.bottom - 3000) continue;  // far off the window: nothing of it shows
+        const int kind = KindOf(item);
+        // Icons.
+        if (kind == kKindCustomRuler && !m_renderingPicture && !printing) {
+            const auto* ruler = static_cast<const CustomRuler*>(item);
+            dc.DrawGlyph(GetGlyph(ruler->hidden ? GlyphId::IconRulerHidden : GlyphId::IconRulerShown),
+                         dc.ToDevice({R.left + 800, y + 300}), Rgb(0, 0, 0), GlyphBack::Transparent);
+        }
+        if (!m_env.appClipboard && !printing && kind != kKindSeparator) {
+            const bool locked = kind == kKindCustomRuler ? static_cast<const CustomRuler*>(item)->locked
+                                                         : static_cast<const Waveform*>(item)->locked;
+            if (locked)
+                dc.DrawGlyph(GetGlyph(GlyphId::IconLock), dc.ToDevice({R.left + 50, y + 300}), Rgb(0, 0, 0), GlyphBack::Transparent);
+            if (kind == kKindClock && static_cast<const Waveform*>(item)->sourceClock[0])
+                dc.DrawGlyph(GetGlyph(GlyphId::IconDerivedClock), dc.ToDevice({R.left + 350, y + 300}), Rgb(0, 0, 0),
+                             GlyphBack::Transparent);
+        }
+        const bool selected = IsWaveformSelected(item, nullptr) && !m_renderingPicture;
+        const Colour frame = selected ? PickColor(set.SelectedSignalColor, false) : zone;
+        if (kind == kKindSeparator) {
+            const auto* sep = static_cast<const WaveformSeparator*>(item);
+            const Colour grey = printing ? Rgb(0, 0, 0) : Rgb(100, 100, 100);
+            const Colour white = printing ? Rgb(0, 0, 0) : Rgb(255, 255, 255);
+            DrawStyledLine(dc, {R.left + 800.0, static_cast<double>(y)}, {N - 400.0, static_cast<double>(y)}, grey, sep->style + 1, 1, 2.0);
+            DrawStyledLine(dc, {R.left + 800.0, static_cast<double>(y - px)}, {N - 400.0, static_cast<double>(y - px)}, white,
+                           sep->style + 1, 1, 2.0);
+            dc.SetPen({frame, 50});
+            DrawOutlineBand(dc, R.left + 700, y + 200, N - 300, y - 100, true);
+            continue;
+        }
+        if (kind == kKindCustomRuler) {
+            dc.SetPen({frame, 50});
+            DrawOutlineBand(dc, R.left + 700, y + 400, R.left + 2600, y - 100, true);
+            continue;
+        }
+        const auto* w = static_cast<const Waveform*>(item);
+        Colour tc = w->hidden ? set.HiddenObjectColor : selected ? set.SelectedSignalColor : set.UnselectedSignalColor;
+        tc = PickColor(tc, false);
+        dc.SetTextColour(tc);
+        dc.SetFont(signalFont);
+        dc.SetTextAlign(HAlign::Left, VAlign::Bottom);
+        if (w->activeLow) {
+            const std::string plain = DrawPlainText(dc, R.left + 800, y, w->name);
+            const TextExtent e = dc.Measure(plain);
+            dc.SetPen({tc, 1});
+            dc.Line({R.left + 800, y + e.cy}, {R.left + 800 + e.cx, y + e.cy});
+        } else {
+            DrawRichText(dc, R.left + 800, y, w->name, tc, set.SignalFont, false, nullptr, false);
+        }
+        if (!printing) {
+            dc.SetPen({Rgb(100, 100, 100), 1, PenStyle::Dash});
+            dc.Line({R.left + 800, y}, {N - 200, y});
+            dc.SetPen({Rgb(255, 255, 255), 1, PenStyle::Dash});
+            dc.Line({R.left + 800, y - px}, {N - 200, y - px});
+        }
+    }
+    dc.SetTextAlign(HAlign::Left, VAlign::Top);
+}
+
+void CTimingView::DrawMarkerLine(DrawSurface& dc, int which, const LRect& R) {
+    const SettingsRecord& set = Settings();
+    const double t = which == 0 ? m_refCursorTime : m_doc.EndTime();
+    if (which == 0 && t <= 0.0) return;
+    const Colour c = PickColor(which == 0 ? set.ReferenceCursorColor : set.EndDiagramColor, false);
+    const DPoint2 p = DiagramToLogical(&dc, {t, 0}, false);
+    const int x = RoundHalf(p.x);
+    if (x < R.left - 1000 || x > R.right + 1000) return;
+    const int bottom = dc.IsPrinting() ? m_footerY : R.bottom;
+    dc.SetRasterOp(RasterOp::Xor);
+    dc.SetPen({c, 1});
+    dc.Line({x, R.top - 600}, {x, bottom});
+    const Glyph& top = GetGlyph(GlyphId::MarkerTop);
+    const DevPoint d = dc.ToDevice({x, R.top - 600});
+    dc.DrawGlyph(top, {d.x - top.width / 2, d.y - top.height}, c, GlyphBack::Transparent);
+    const Glyph& side = GetGlyph(which == 1 ? GlyphId::MarkerEnd : GlyphId::MarkerRef);
+    dc.DrawGlyph(side, {d.x + top.width / 2 + 2, d.y - top.height}, c, GlyphBack::Transparent);
+    dc.SetRasterOp(RasterOp::Copy);
+}
+
+void CTimingView::OnDraw(DrawSurface& dc) {
+    const SettingsRecord& set = Settings();
+    BuildMatrices();  // the name-column width or print offset may have changed since the last paint
+    if (!m_repaintRequested) m_hoverHighlight = -1;
+    const int P = GetPanePosition(&dc);
+    dc.SetRasterOp(RasterOp::Copy);
+    dc.SetBackground(false, Rgb(255, 255, 255));
+    LRect R = GetVisibleLogicalRect(&dc);
+    if (!m_renderingPicture && !dc.IsPrinting()) dc.SetOrigin({R.left, R.top});
+    const bool printing = dc.IsPrinting();
+    const int W = m_doc.NameColumnWidth();
+    const int N = R.left + W;
+    const Colour white = Rgb(255, 255, 255);
+
+    double D = 0.0, endTime = 0.0;
+    m_doc.DiagramExtent(D, endTime, HiddenShown());
+    int F = -RoundHalf(D + 1800) - 100 * m_pageTopMm;
+    if (printing) {
+        const double k = dc.DevicePerLogical();
+        const int pageMm = RoundHalf(dc.DeviceSize().y / (k * 100.0));
+        const int H = (pageMm - m_pageBottomMm - m_pageTopMm - 10) * 100;
+        if (R.top - F > H) F = R.top - H;
+        R.bottom = F;
+    }
+    m_footerY = F;
+    m_paintRect = R;
+    m_painting = true;
+    if (printing) dc.ClipIntersect({R.left, R.top, R.right, R.bottom - 100});
+
+    bool names;
+    if (printing) names = set.PrintingWhatSignalName || m_drawColumn == 0;
+    else names = !(P & 1);
+    if (names) {
+        DrawNameColumn(dc, R, N);
+        dc.FillRect({R.left, R.top, N, R.top - 1400}, PickColor(set.SignalNameZoneColor, true));
+        const bool ruler = printing ? (set.PrintingWhatRulerOnAllPages || (m_drawColumn == 0 && set.PrintingWhatRuler))
+                                    : !m_env.appClipboard;
+        if (ruler) {
+            LogFont f = GetZoomedFont(MakeLogFont("Arial", 11), 1.0);
+            dc.SetFont(f);
+            dc.SetTextAlign(HAlign::Left, VAlign::Top);
+            dc.SetTextColour(PickColor(set.UnselectedSignalColor, false));
+            dc.Text({R.left + 400, R.top - 700}, "Time Unit:");
+            f.weight = kFontWeightBold;
+            dc.SetFont(f);
+            dc.Text({R.left + 2150, R.top - 700}, kUnitLabels[std::clamp(m_unit, 0, 4)]);
+        }
+        dc.FillRect({N, R.top, R.right, R.bottom}, white);
+        if (!printing) DrawBevelLine(dc, R.top, R.bottom, N, 2, false, false);
+        dc.ClipExclude({R.left, R.top, N, R.bottom});
+    } else {
+        dc.FillRect(R, white);
+    }
+
+    // Time tolerance and the label step of the time scale.
+    const double px = printing ? m_printOffset[0] : 0.0;
+    m_hitTimeTolerance = MatrixTransformPoint(&m_inverse, {W + 400.0 + px, static_cast<double>(R.bottom)}).x;
+    m_scaleStepTime = m_hitTimeTolerance / UnitFactor();
+    {
+        const double steps = std::round((m_scaleStepTime + 2.5) * 0.2);
+        const double s = 5.0 * std::min(steps, 4.0e8);  // saturate instead of overflowing an int
+        m_timeScaleStep = s < 1.0 ? 1 : static_cast<int>(s);
+    }
+
+    const int bandLeft = (names && !(P & 1)) ? N : R.left;
+    const LRect band{bandLeft, R.top, R.right, R.top - 750};
+    const double bandFirst = MatrixTransformPoint(&m_inverse, {static_cast<double>(bandLeft) - m_pictureOffsetX, 0}).x;
+    const double bandLast = MatrixTransformPoint(&m_inverse, {static_cast<double>(R.right) - m_pictureOffsetX, 0}).x;
+    bool timeScale = true;
+    if (printing) timeScale = set.PrintingWhatRulerOnAllPages || (m_drawColumn == 0 && set.PrintingWhatRuler);
+    if (m_env.appClipboard) timeScale = m_doc.Clipboard().whatRuler != 0;
+    if (timeScale) {
+        if (!printing) {
+            dc.FillRect({bandLeft, R.top, R.right, R.top - 1400}, white);
+        }
+        DrawTimeScale(dc, band, bandFirst, bandLast, false);
+        if (!printing) DrawBevelLine(dc, bandLeft, R.right, R.top - 750, 3, false, false);
+    }
+
+    // Markers: the reference cursor, then the end of the diagram.
+    for (int which = 0; which < 2; ++which) {
+        bool on;
+        if (m_env.appClipboard) on = which == 0 ? m_doc.Clipboard().whatRef : m_doc.Clipboard().whatEnd;
+        else if (m_renderingPicture) on = false;
+        else if (printing) on = which == 0 ? set.PrintingWhatReferenceMarker : set.PrintingWhatEndDiagramMarker;
+        else on = true;
+        if (on) DrawMarkerLine(dc, which, R);
+    }
+
+    if (!printing && set.ShowPrintHeadersFooters) {
+        DrawHeaderPreview(dc);
+    }
+    dc.ClipExclude({bandLeft, R.top, R.right, R.top - 1400});
+    dc.SetRasterOp(RasterOp::Copy);
+
+    // Rows, first pass: rulers, separators and waveforms.
+    ListHeader* list = m_doc.Waveforms();
+    double depth = GetFirstRowDepth(&dc);
+    const double firstVisibleDepth = -R.top - 3000, lastVisibleDepth = -R.bottom + 3000;
+    for (SListNode* n = SFirst(list); n; n = n->next) {
+        std::int32_t scratch = 0;
+        if (!AdvanceRowY(n->item, &scratch, list, HiddenShown())) continue;
+        const int kind = KindOf(n->item);
+        const double rowBottom = depth + (kind == kKindCustomRuler ? static_cast<CustomRuler*>(n->item)->height
+                                          : kind == kKindSeparator ? static_cast<WaveformSeparator*>(n->item)->height
+                                                                   : GetWaveformHeight(static_cast<Waveform*>(n->item), list));
+        // Rows wholly outside the window only keep their runtime depth; nothing of them shows.
+        const bool offScreen = !InPicture(dc) && (rowBottom < firstVisibleDepth || rowBottom - 6000 > lastVisibleDepth);
+        if (kind == kKindCustomRuler) {
+            bool want = !(printing && !set.PrintingWhatCustomRuler) && !(m_env.appClipboard && !m_doc.Clipboard().whatCustomRuler);
+            if (want && !offScreen) DrawCustomRuler(dc, static_cast<CustomRuler*>(n->item), depth);
+            else depth = rowBottom;
+        } else if (kind == kKindSeparator) {
+            if (!offScreen) DrawSeparator(dc, static_cast<WaveformSeparator*>(n->item), depth);
+            else depth = rowBottom;
+        } else {
+            auto* w = static_cast<Waveform*>(n->item);
+            if (!offScreen) {
+                DrawWaveform(dc, w, 0.0, depth, false);
+            } else {
+                depth = rowBottom;
+                w->rowPosition = RoundHalf(depth);
+            }
+        }
+    }
+    // Second pass: graduation lines and grids.
+    for (SListNode* n = SFirst(list); n; n = n->next) {
+        std::int32_t scratch = 0;
+        if (!AdvanceRowY(n->item, &scratch, list, HiddenShown())) continue;
+        const int kind = KindOf(n->item);
+        if (kind == kKindCustomRuler) DrawRulerGraduationLines(dc, static_cast<CustomRuler*>(n->item));
+        else if (IsWaveformKind(kind)) DrawWaveformGrid(dc, static_cast<Waveform*>(n->item), false);
+    }
+
+    dc.SetTextAlign(HAlign::Left, VAlign::Top);
+    m_hoverKind = kHoverNone;
+    // Selection marks belong to the screen only: never on paper or in a picture.
+    if (!printing && !m_renderingPicture && !m_env.appClipboard) DrawSelectionMarks(dc, false);
+
+    DrawTimeBreaks(dc, nullptr);
+    const bool overlays = (!printing || set.PrintingWhatDelay) && (!m_env.appClipboard || m_doc.Clipboard().whatDelay);
+    if (overlays) {
+        DrawRelationships(dc, true, false);
+        DrawSampleEvents(dc, true, false);
+        DrawFlagEvents(dc, true, false);
+        DrawDrawings(dc, true, false);
+    }
+    if ((!printing || set.PrintingWhatAnnotation) && (!m_env.appClipboard || m_doc.Clipboard().whatAnnotation))
+        DrawAnnotations(dc, true, false);
+
+    m_doc.SetDrawnDiagramDepth(RoundHalf(D + 1800));
+    m_doc.SetFooterPreviewHeight(0);
+    if (!printing && set.ShowPrintHeadersFooters) DrawFooterPreview(dc, RoundHalf(D + 1800));
+    DrawMarkedWaveformIcon(dc, true);
+    if (m_repaintRequested) m_repaintRequested = false;
+
+    if (printing) {
+        dc.ClipReset();
+        dc.ClipIntersect({R.left, R.top, R.right, R.bottom - 100});
+        const Pen thick{Rgb(0, 0, 0), 100}, thin{Rgb(0, 0, 0), 50};
+        const DiagramLook& look = m_doc.Look();
+        if (set.PrintingTopFrame) {
+            dc.SetPen(m_pageTopMm ? thin : thick);
+            dc.Line({R.left, R.top}, {R.right, R.top});
+        }
+        if (set.PrintingLeftFrame) {
+            dc.SetPen(look.leftMarginMm ? thin : thick);
+            dc.Line({R.left, R.top}, {R.left, R.bottom});
+        }
+        if (set.PrintingRightFrame) {
+            dc.SetPen(look.rightMarginMm ? thin : thick);
+            dc.Line({R.right, R.top}, {R.right, R.bottom});
+        }
+        if (set.PrintingBottomFrame) {
+            dc.SetPen(thin);
+            dc.Line({R.left, R.bottom}, {R.right, R.bottom});
+        }
+        if (set.PrintingInsideFrame && names) {
+            dc.SetPen(thin);
+            dc.Line({N, R.top}, {N, R.bottom});
+        }
+    }
+    dc.ClipReset();
+    m_painting = false;
+}
+
+}  // namespace view

@@ -1,0 +1,211 @@
+#include "view/diagram_source.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "document/model/lookups.h"
+#include "document/model/row_heights.h"
+#include "platform/number_format.h"
+
+namespace view {
+
+DiagramLook::DiagramLook() {
+    for (int i = 0; i < 3; ++i) {
+        headerFont[i] = MakeLogFont("Arial", 12);
+        footerFont[i] = MakeLogFont("Arial", 12);
+    }
+}
+
+Edge* EdgeByIndex(const Waveform* w, int index) {
+    if (!w) return nullptr;
+    for (Edge* e : SItems<Edge>(w->edges))
+        if (e->index == index) return e;
+    return nullptr;
+}
+
+Edge* NextEdge(const Waveform* w, const Edge* e) {
+    if (!w || !e) return nullptr;
+    for (SListNode* n = SFirst(w->edges); n; n = n->next)
+        if (n->item == e) return n->next ? static_cast<Edge*>(n->next->item) : nullptr;
+    return nullptr;
+}
+
+int TransitionKindOfStates(int from, int to) {
+    // rows: from high, low, Z, V, X, bounce; columns the same
+    static const int kRuleA[6][6] = {
+        {0, 1, 1, 1, 1, 1}, {2, 0, 2, 2, 2, 2}, {2, 1, 0, 2, 2, 2},
+        {2, 1, 1, 0, 1, 2}, {2, 1, 1, 2, 0, 2}, {2, 1, 2, 2, 2, 0},
+    };
+    if (from < 0 || from > 5 || to < 0 || to > 5) return 0;
+    return kRuleA[from][to];
+}
+
+namespace {
+int EdgeTransitionKindOfStates(int from, int to) {
+    static const int kRuleB[6][6] = {
+        {0, 1, 1, 1, 1, 1}, {2, 0, 2, 2, 2, 2}, {2, 1, 0, 2, 2, 2},
+        {2, 1, 0, 0, 0, 2}, {2, 1, 0, 0, 0, 2}, {2, 1, 0, 2, 2, 2},
+    };
+    if (from < 0 || from > 5 || to < 0 || to > 5) return 0;
+    return kRuleB[from][to];
+}
+
+double StartTime(const Waveform* w) { return w->kind == kKindClock ? w->clockOffset : 0.0; }
+}  // namespace
+
+double DiagramSource::EdgeTime(const Waveform* w, int index) const {
+    if (!w) return 0.0;
+    double t = StartTime(w);
+    for (const Edge* e : SItems<Edge>(w->edges)) {
+        if (index != -2 && e->index >= index) break;
+        t += e->duration;
+    }
+    return t;
+}
+
+double DiagramSource::EdgeUncertainty(const Waveform* w, const Edge* e, int which) const {
+    if (!w) return 0.0;
+    const double defaults[4] = {w->risingMin, w->risingMax, w->fallingMin, w->fallingMax};
+    const int k = std::clamp(which, 0, 3);
+    if (!e) return std::max(0.0, defaults[k]);
+    if (e->state == kStateBounce) return 0.0;
+    const double own = (k == 0 || k == 2) ? e->minUncertainty : e->maxUncertainty;
+    return own >= 0.0 ? own : std::max(0.0, defaults[k]);
+}
+
+int DiagramSource::StateAfterLastEdge(const Waveform* w) const {
+    SListNode* last = SLast(w ? w->edges : nullptr);
+    if (!last) return w ? w->initialState : kStateLow;
+    SListNode* before = nullptr;
+    for (SListNode* n = SFirst(w->edges); n && n != last; n = n->next) before = n;
+    if (before && static_cast<Edge*>(before->item)->state != kStateBounce) return static_cast<Edge*>(before->item)->state;
+    switch (static_cast<Edge*>(last->item)->state) {
+        case kStateHigh: return kStateLow;
+        case kStateLow: return kStateHigh;
+        case kStateValid:
+        case kStateInvalid: return kStateHighZ;
+        default: return w->kind == kKindSignal ? kStateHigh : kStateValid;
+    }
+}
+
+int DiagramSource::TransitionKind(const Waveform* w, const Edge* from, const Edge* to) const {
+    const int a = from ? from->state : w->initialState;
+    const int b = to ? to->state : StateAfterLastEdge(w);
+    return TransitionKindOfStates(a, b);
+}
+
+double DiagramSource::EdgeTimeBound(const Waveform* w, int transition, int late) const {
+    const double t = EdgeTime(w, transition);
+    const Edge* after = EdgeByIndex(w, transition + 1);
+    if (!after) return t;
+    const Edge* before = EdgeByIndex(w, transition - 1);
+    const int from = before ? before->state : w->initialState;
+    const int kind = EdgeTransitionKindOfStates(from, after->state);
+    if (late) return t + EdgeUncertainty(w, after, kind == 2 ? 1 : 3);
+    return t - EdgeUncertainty(w, after, kind == 2 ? 0 : 2);
+}
+
+std::string DiagramSource::EdgeLabelText(const Waveform* w, const Edge* e, int labelType, double duration) const {
+    const double f = TimeUnitFemtoseconds(Unit());
+    switch (labelType) {
+        case kLabelTime: return FormatFixed(duration / f, 0);
+        case kLabelSequential: return FormatInt(e->index / 2 + 1);
+        case kLabelUncertainty: return FormatFixed((std::max(0.0, e->minUncertainty) + std::max(0.0, e->maxUncertainty)) / f, 0);
+        case kLabelValue:
+        case kLabelText:
+        case kLabelComment:
+            if (e->text && *e->text) return e->text;
+            if (e->valueExpr && *e->valueExpr) return e->valueExpr;
+            return w->labelText ? w->labelText : "";
+        default: return "";
+    }
+}
+
+namespace {
+std::string NameOr(const char* display, const char* name) { return (display && *display) ? display : (name ? name : ""); }
+}  // namespace
+
+std::string DiagramSource::RelationshipLabelText(const Relationship* r) const {
+    if (r->labelText && *r->labelText) return r->labelText;
+    if (r->labelType == kLabelBlank) return "";
+    return NameOr(r->displayName, r->name);
+}
+std::string DiagramSource::SampleEventLabelText(const SampleEvent* e) const {
+    if (e->labelText && *e->labelText) return e->labelText;
+    if (e->labelType == kLabelBlank) return "";
+    return NameOr(e->displayName, e->name);
+}
+std::string DiagramSource::FlagLabelText(const FlagEvent* f) const {
+    if (f->labelText && *f->labelText) return f->labelText;
+    if (f->labelType == kLabelBlank) return "";
+    return NameOr(f->displayName, f->name);
+}
+std::string DiagramSource::RulerLabelText(const CustomRuler*, int labelType, const std::string& templ, int number) const {
+    if (labelType == kLabelBlank) return "";
+    if (templ.find('%') != std::string::npos) return StringPrintf(templ.c_str(), number);
+    return templ.empty() ? FormatInt(number) : templ;
+}
+
+std::vector<RowLanes> DiagramSource::ArrowLayout(int showHidden) const {
+    std::vector<const void*> rows;
+    for (void* item : SItems<void>(Waveforms())) rows.push_back(item);
+    std::vector<RowLanes> layout(rows.size() + 1);
+    auto rowOf = [&](const char* host) -> std::size_t {
+        if (host && *host)
+            for (std::size_t i = 0; i < rows.size(); ++i)
+                if (NamesEqual(GetObjectNamePtr(rows[i]), host)) return i;
+        return rows.size();
+    };
+    struct Span { double t0, t1; };
+    std::vector<std::vector<std::vector<Span>>> used(layout.size());
+    auto place = [&](std::size_t row, void* obj, int fixed, double a, double b) {
+        if (a > b) std::swap(a, b);
+        auto& lanes = layout[row].lanes;
+        auto& spans = used[row];
+        std::size_t lane = 0;
+        if (fixed >= 0) {
+            lane = static_cast<std::size_t>(std::min(fixed, 29));
+        } else {
+            for (lane = 0; lane < 30; ++lane) {
+                if (lane >= spans.size()) break;
+                bool clash = false;
+                for (const Span& s : spans[lane]) clash = clash || !(b < s.t0 || a > s.t1);
+                if (!clash) break;
+            }
+            lane = std::min<std::size_t>(lane, 29);
+        }
+        if (lanes.size() <= lane) lanes.resize(lane + 1);
+        if (spans.size() <= lane) spans.resize(lane + 1);
+        lanes[lane].push_back({obj});
+        spans[lane].push_back({a, b});
+    };
+    const double margin = 4 * TimeUnitFemtoseconds(Unit());
+    for (Relationship* r : SItems<Relationship>(Relationships())) {
+        if (r->hidden && !showHidden) continue;
+        const SListNode* s = FindWaveformByName(r->startRow, Waveforms());
+        const SListNode* e = FindWaveformByName(r->endRow, Waveforms());
+        if (!s || !e) continue;
+        const double ts = EdgeTimeBound(static_cast<Waveform*>(s->item), r->startEdge, r->startPoint);
+        const double te = EdgeTimeBound(static_cast<Waveform*>(e->item), r->endEdge, r->endPoint);
+        place(rowOf(r->hostRow), r, r->fixedLane, std::min(ts, te) - margin, std::max(ts, te) + margin);
+    }
+    for (SampleEvent* ev : SItems<SampleEvent>(SampleEvents())) {
+        if (ev->hidden && !showHidden) continue;
+        const SListNode* s = FindWaveformByName(ev->triggerRow, Waveforms());
+        if (!s || !FindWaveformByName(ev->secondRow, Waveforms())) continue;
+        const double tt = EdgeTime(static_cast<Waveform*>(s->item), ev->edge);
+        place(rowOf(ev->hostRow), ev, ev->fixedLane, std::min(tt, ev->time) - margin, std::max(tt, ev->time) + margin);
+    }
+    return layout;
+}
+
+void DiagramSource::DiagramExtent(double& depth, double& end, int showHidden) const {
+    std::int32_t y = GetDiagramTopY();
+    GetLastVisibleWaveform(&y, Waveforms(), showHidden);
+    depth = -static_cast<double>(y);
+    for (const Annotation* a : SItems<Annotation>(Annotations()))
+        depth = std::max(depth, a->y + std::max(0.0, a->boxHeight));
+    end = EndTime();
+}
+
+}  // namespace view

@@ -1,0 +1,135 @@
+#pragma once
+// What the view needs of a diagram: its lists and settings, and the document's edge timing,
+// label texts, lane layout and constraint checks. The program's adapter answers from
+// CTimingDoc; the defaults here work from the records alone (tests, benchmarks, pictures).
+#include <string>
+#include <vector>
+
+#include "document/model/list.h"
+#include "document/model/records.h"
+#include "shell/settings/clipboard_options.h"
+#include "view/rich_text.h"
+
+namespace view {
+
+// The diagram's own copies of the look settings and its page texts.
+struct DiagramLook {
+    int undefStateHatch = 0;
+    int uncertaintyHatch = 0;
+    Colour invalidColour = Rgb(80, 80, 80);
+    Colour uncertaintyColour = Rgb(125, 125, 125);
+    int subscriptFirstChars = 1;
+    int subscriptPercent = 80;
+    int subscriptOffset = -10;
+    std::string headerText[3];
+    std::string footerText[3];
+    LogFont headerFont[3];
+    LogFont footerFont[3];
+    Colour headerColour[3] = {Rgb(192, 192, 192), Rgb(192, 192, 192), Rgb(192, 192, 192)};
+    Colour footerColour[3] = {Rgb(192, 192, 192), Rgb(192, 192, 192), Rgb(192, 192, 192)};
+    int leftMarginMm = 10;
+    int rightMarginMm = 10;
+    std::string snapClockName;
+    HeaderFieldValues properties;
+    DiagramLook();
+};
+
+// One slot of a lane: a relationship or a sample event.
+struct LaneSlot {
+    void* object = nullptr;  // Relationship* or SampleEvent* (told apart by KindOf)
+};
+struct RowLanes {
+    std::vector<std::vector<LaneSlot>> lanes;  // lane 0 first
+};
+
+class DiagramSource {
+public:
+    virtual ~DiagramSource() = default;
+
+    // Lists (none when the diagram has none).
+    virtual ListHeader* Waveforms() const = 0;
+    virtual ListHeader* Relationships() const { return nullptr; }
+    virtual ListHeader* Annotations() const { return nullptr; }
+    virtual ListHeader* Drawings() const { return nullptr; }
+    virtual ListHeader* SampleEvents() const { return nullptr; }
+    virtual ListHeader* FlagEvents() const { return nullptr; }
+    virtual ListHeader* TimeBreaks() const { return nullptr; }
+
+    virtual double EndTime() const = 0;               // end of diagram, fs
+    virtual int NameColumnWidth() const = 0;          // 0.01 mm
+    virtual int Unit() const = 0;                     // TimeUnit
+    virtual double Zoom() const { return 1.0; }
+    virtual const DiagramLook& Look() const = 0;
+    virtual const ClipboardOptions& Clipboard() const = 0;
+
+    // Edge timing (the document's engine when there is one).
+    virtual double EdgeTime(const Waveform* w, int index) const;
+    virtual double EdgeTimeBound(const Waveform* w, int transition, int late) const;
+    virtual double EdgeUncertainty(const Waveform* w, const Edge* e, int which) const;
+    virtual int TransitionKind(const Waveform* w, const Edge* from, const Edge* to) const;
+    virtual int StateAfterLastEdge(const Waveform* w) const;
+
+    // Label texts.
+    virtual std::string EdgeLabelText(const Waveform* w, const Edge* e, int labelType, double duration) const;
+    virtual std::string RelationshipLabelText(const Relationship* r) const;
+    virtual std::string SampleEventLabelText(const SampleEvent* e) const;
+    virtual std::string FlagLabelText(const FlagEvent* f) const;
+    virtual std::string RulerLabelText(const CustomRuler* r, int labelType, const std::string& templ, int number) const;
+
+    // 0 when the relationship's measured value m (display units) violates it.
+    virtual int CheckConstraintValue(Relationship* r, double m) const { return 1; }
+
+    // Lanes of each row of the waveform list, then one entry for the pseudo-row below all rows.
+    virtual std::vector<RowLanes> ArrowLayout(int showHidden) const;
+    // Depth of the diagram's bottom (rows, lanes and annotations) and its end time.
+    virtual void DiagramExtent(double& depth, double& end, int showHidden) const;
+
+    // Values the paint leaves for the mouse code.
+    virtual void SetDrawnDiagramDepth(int depth) { m_drawnDepth = depth; }
+    virtual void SetFooterPreviewHeight(int height) { m_footerPreviewHeight = height; }
+    int DrawnDiagramDepth() const { return m_drawnDepth; }
+    int FooterPreviewHeight() const { return m_footerPreviewHeight; }
+
+private:
+    int m_drawnDepth = 0;
+    int m_footerPreviewHeight = 0;
+};
+
+// Edge helpers over the records (list order, even indices).
+Edge* EdgeByIndex(const Waveform* w, int index);
+Edge* NextEdge(const Waveform* w, const Edge* e);
+int TransitionKindOfStates(int from, int to);  // 0 none, 1 falling, 2 rising
+
+// A diagram held in plain lists: owns nothing but the lists given to it.
+class BasicDiagram : public DiagramSource {
+public:
+    ListHeader* waveforms = nullptr;
+    ListHeader* relationships = nullptr;
+    ListHeader* annotations = nullptr;
+    ListHeader* drawings = nullptr;
+    ListHeader* sampleEvents = nullptr;
+    ListHeader* flagEvents = nullptr;
+    ListHeader* timeBreaks = nullptr;
+    double endTime = 5e8;
+    int nameColumnWidth = 4000;
+    int unit = kUnitNs;
+    double zoom = 1.0;
+    DiagramLook look;
+    ClipboardOptions clipboard;
+
+    ListHeader* Waveforms() const override { return waveforms; }
+    ListHeader* Relationships() const override { return relationships; }
+    ListHeader* Annotations() const override { return annotations; }
+    ListHeader* Drawings() const override { return drawings; }
+    ListHeader* SampleEvents() const override { return sampleEvents; }
+    ListHeader* FlagEvents() const override { return flagEvents; }
+    ListHeader* TimeBreaks() const override { return timeBreaks; }
+    double EndTime() const override { return endTime; }
+    int NameColumnWidth() const override { return nameColumnWidth; }
+    int Unit() const override { return unit; }
+    double Zoom() const override { return zoom; }
+    const DiagramLook& Look() const override { return look; }
+    const ClipboardOptions& Clipboard() const override { return clipboard; }
+};
+
+}  // namespace view

@@ -1,0 +1,243 @@
+// Sample events (dot, curve, vertical arrow, sampling window, glyph, label) and flag events
+// (dot, pole, head shape, label).
+#include <algorithm>
+#include <cmath>
+
+#include "document/model/lookups.h"
+#include "document/model/row_heights.h"
+#include "view/glyphs.h"
+#include "view/lanes.h"
+#include "view/styled_line.h"
+#include "view/timing_view.h"
+
+namespace view {
+
+void CTimingView::DrawSampleEvents(DrawSurface& dc, bool draw, bool rel) {
+    if (!ListCount(m_doc.SampleEvents())) return;
+    const int showHidden = HiddenShown();
+    ListHeader* list = m_doc.Waveforms();
+    const Colour white = Rgb(255, 255, 255);
+    const bool picture = InPicture(dc);
+    const LRect R = GetVisibleLogicalRect(&dc);
+    dc.SetRasterOp(RasterOp::Copy);
+    dc.SetBackground(true, white);
+    dc.SetTextAlign(HAlign::Left, VAlign::Bottom);
+    for (const LaneRef& o : LaneObjects(m_doc, showHidden)) {
+        if (KindOf(o.object) != kKindSampleEvent) continue;
+        auto* E = static_cast<SampleEvent*>(o.object);
+        if (E->hidden && !showHidden) continue;
+        const SListNode* n1 = FindWaveformByName(E->triggerRow, list);
+        const SListNode* n2 = FindWaveformByName(E->secondRow, list);
+        if (!n1 || !n2) continue;
+        const auto* W1 = static_cast<const Waveform*>(n1->item);
+        const auto* W2 = static_cast<const Waveform*>(n2->item);
+        const double D1 = -GetWaveformTop(W1, list, showHidden), D2 = -GetWaveformTop(W2, list, showHidden);
+        const double L = o.depth;
+        const bool offset = E->startOffset > 1.0;
+        const double tEdge = m_doc.EdgeTime(W1, E->edge);
+        const double tt = tEdge + (offset ? E->startOffset : 0.0);
+        const double ts = E->time;
+        E->laneDepth = L;
+        const LogFont font = GetZoomedFont(E->font, m_textScale);
+        dc.SetFont(font);
+        Colour c = PickColor(E->hidden ? Settings().HiddenObjectColor : E->colour, false);
+        if (!draw) c = white;
+        dc.SetPen({c, 1});
+        dc.SetBrush({BrushKind::Solid, c});
+        const DPoint2 Tt = DiagramToLogical(&dc, {tt, D1}, rel);
+        const LPoint T{RoundHalf(Tt.x), RoundHalf(Tt.y) + 200};
+        const DPoint2 Ss = DiagramToLogical(&dc, {ts, L}, rel);
+        const LPoint S{RoundHalf(Ss.x), RoundHalf(Ss.y)};
+        if (offset) {
+            const DPoint2 e0 = DiagramToLogical(&dc, {tEdge, D1}, rel);
+            DrawStyledLine(dc, {e0.x, static_cast<double>(T.y)}, {static_cast<double>(T.x), static_cast<double>(T.y)},
+                           draw ? Rgb(200, 200, 200) : white, 2, 1, 1.0);
+            dc.SetPen({c, 1});
+        }
+        dc.Ellipse({T.x - 50, T.y + 50, T.x + 50, T.y - 50});
+        const int M = RoundHalf((S.x + T.x) / 2.0);
+        LPoint P1, P2;
+        bool up;
+        if (std::abs(T.x - S.x) < 200) {
+            P1 = {T.x - 600, T.y}, P2 = {S.x - 600, S.y}, up = false;
+        } else if (D2 <= D1 && D2 <= L && L <= D1) {
+            P1 = {T.x, S.y}, P2 = {S.x, T.y}, up = true;
+        } else if (D2 > D1 && D1 <= L && L < D2) {
+            P1 = {T.x, S.y}, P2 = {S.x, T.y}, up = false;
+        } else if ((D2 <= D1 && L > D1) || (D2 > D1 && L >= D2)) {
+            P1 = {M, S.y - 1500}, P2 = {S.x, S.y - 1500}, up = true;
+        } else {
+            P1 = {M, S.y + 1500}, P2 = {S.x, S.y + 1500}, up = false;
+        }
+        const LPoint curve[4] = {T, P1, P2, S};
+        dc.SetPen({c, 1});
+        DrawBezier(dc, curve, 4);
+        int endY;
+        const int y0 = RoundHalf(DiagramToLogical(&dc, {0, D2}, rel).y);
+        if (E->boxMin > 1.0 || E->boxMax > 1.0) {
+            const int left = RoundHalf(DiagramToLogical(&dc, {ts - E->boxMin, 0}, rel).x);
+            const int right = RoundHalf(DiagramToLogical(&dc, {ts + E->boxMax, 0}, rel).x);
+            dc.SetBrush({BrushKind::Hollow, 0});
+            if (E->boxShape == 0) dc.Ellipse({left, y0 + 500, right, y0 - 100});
+            else DrawOutlineBand(dc, left, y0 + 500, right, y0 - 100, true);
+            endY = up ? y0 - 100 : y0 + 500;
+        } else {
+            const EdgeOrState found = FindEdgeOrStateAtTime(W2, ts, false);
+            int state = kStateHighZ;
+            if (found.kind == kHoverEdge) state = kStateBounce;  // an edge counts as the middle level
+            else if (found.kind == kHoverState) state = found.edge->state;
+            else if (found.beforeStart) state = W2->initialState;
+            else state = m_doc.StateAfterLastEdge(W2);  // after the last state: the state that follows it
+            const int lift = state == kStateLow ? 0 : (state == kStateHighZ || state == kStateBounce) ? 200 : 400;
+            endY = y0 + lift;
+        }
+        dc.SetPen({c, 1});
+        dc.Line(S, {S.x, endY});
+        const std::string text = m_doc.SampleEventLabelText(E);
+        const DiagPoint ext = MeasureTextInDiagramUnits(dc, {0, 0}, text);
+        E->labelWidth = ext.t;
+        E->labelHeight = ext.depth;
+        const TextExtent lab = dc.Measure(text);
+        if (E->arrowHeadStyle >= 0 && E->arrowHeadStyle <= 2) {
+            GlyphId id = E->arrowHeadStyle == 2 ? GlyphId::VDiamond
+                         : E->arrowHeadStyle == 1 ? (up ? GlyphId::VArrowOpenUp : GlyphId::VArrowOpenDown)
+                                                  : (up ? GlyphId::VArrowFilledUp : GlyphId::VArrowFilledDown);
+            const bool down = !up && E->arrowHeadStyle != 2;
+            const Glyph& g = GetGlyph(id);
+            if (picture) {
+                const int top = down ? endY + 160 : endY;
+                dc.DrawGlyphStretched(g, {S.x - 50, top, S.x + 50, top - 160}, c, GlyphBack::Transparent);
+            } else {
+                LPoint p{S.x, endY};
+                if (rel) p = {p.x + R.left, p.y + R.top};
+                const DevPoint d = dc.ToDevice(p);
+                const int dy = E->arrowHeadStyle == 2 ? -2 : down ? -6 : 0;
+                dc.DrawGlyph(g, {d.x - 2, d.y + dy}, c, GlyphBack::Transparent);
+            }
+        }
+        int x, y;
+        E->labelTime = ts + XDistanceToTime(GetScaledGap());
+        E->labelDepth = L + ext.depth / 2;
+        if (E->labelOffsetY > 999999.0) {
+            x = S.x + GetScaledGap();
+            y = S.y - lab.cy / 2;
+        } else {
+            E->labelTime = ts + E->labelOffsetX;
+            E->labelDepth = L + E->labelOffsetY;
+            const DPoint2 lp = DiagramToLogical(&dc, {E->labelTime, E->labelDepth}, rel);
+            x = RoundHalf(lp.x);
+            y = RoundHalf(lp.y);
+        }
+        if (draw) {
+            dc.SetTextColour(c);
+            dc.SetTextAlign(HAlign::Left, VAlign::Bottom);
+            dc.Text({x, y}, text);
+        } else if (!text.empty()) {
+            dc.FillRect({x, y + lab.cy, x + lab.cx, y}, white);
+        }
+    }
+    dc.SetBackground(false, white);
+}
+
+void CTimingView::DrawFlagEvents(DrawSurface& dc, bool draw, bool rel) {
+    ListHeader* flags = m_doc.FlagEvents();
+    if (!ListCount(flags)) return;
+    const int showHidden = HiddenShown();
+    ListHeader* list = m_doc.Waveforms();
+    const Colour white = Rgb(255, 255, 255);
+    dc.SetRasterOp(RasterOp::Copy);
+    dc.SetBackground(true, white);
+    dc.SetTextAlign(HAlign::Left, VAlign::Bottom);
+    for (FlagEvent* F : SItems<FlagEvent>(flags)) {
+        const SListNode* n1 = FindWaveformByName(F->triggerRow, list);
+        const SListNode* n2 = FindWaveformByName(F->hostRow, list);
+        if (!n1 || !n2) continue;
+        const auto* W1 = static_cast<const Waveform*>(n1->item);
+        const auto* W2 = static_cast<const Waveform*>(n2->item);
+        if (!showHidden && (F->hidden || W1->hidden || W2->hidden)) continue;
+        const double D1 = -GetWaveformTop(W1, list, showHidden), D2 = -GetWaveformTop(W2, list, showHidden);
+        const double DT = F->storedTop != 0 ? F->storedTop : D1 - 600;
+        F->topDepth = DT;
+        const bool offset = F->startOffset > 1.0;
+        const double t = F->time + (offset ? F->startOffset : 0.0);
+        const LogFont font = GetZoomedFont(F->font, m_textScale);
+        dc.SetFont(font);
+        Colour c = PickColor(F->hidden ? Settings().HiddenObjectColor : F->colour, false);
+        if (!draw) c = white;
+        dc.SetPen({c, 1});
+        dc.SetBrush({BrushKind::Solid, c});
+        const EdgeOrState found = FindEdgeOrStateAtTime(W1, t, false);
+        int state = kStateLow;
+        if (found.kind == kHoverState) state = found.edge->state;
+        else if (found.kind == kHoverEdge) state = kStateBounce;
+        else if (found.beforeStart) state = W1->initialState;
+        const double levelDepth = state == kStateHigh ? D1 - 400 : state == kStateLow ? D1 : D1 - 200;
+        const DPoint2 Pt = DiagramToLogical(&dc, {t, DT}, rel);
+        const int X = RoundHalf(Pt.x), Y = RoundHalf(Pt.y);
+        const DPoint2 F0 = DiagramToLogical(&dc, {t, D2}, rel);
+        if (offset) {
+            const DPoint2 a = DiagramToLogical(&dc, {F->time, D1 + 200}, rel);
+            DrawStyledLine(dc, {a.x, a.y}, {static_cast<double>(X), a.y}, draw ? Rgb(200, 200, 200) : white, 2, 1, 1.0);
+            dc.SetPen({c, 1});
+        }
+        const DPoint2 lv = DiagramToLogical(&dc, {t, levelDepth}, rel);
+        const int lx = RoundHalf(lv.x), ly = RoundHalf(lv.y);
+        dc.Ellipse({lx - 50, ly + 50, lx + 50, ly - 50});
+        dc.Line({X, F->tackHeadStyle > 3 ? Y - 100 : Y}, {RoundHalf(F0.x), RoundHalf(F0.y)});
+        dc.SetBrush({BrushKind::Hollow, 0});
+        switch (F->tackHeadStyle) {
+            case 1: dc.Line({X - 150, Y}, {X + 150, Y}); break;
+            case 2: {
+                const LPoint b[4] = {{X - 150, Y + 100}, {X - 150, Y - 200}, {X + 150, Y + 200}, {X + 150, Y - 100}};
+                DrawBezier(dc, b, 4);
+                break;
+            }
+            case 3: dc.Arc({X - 400, Y + 400, X + 400, Y}, {X - 400, Y}, {X + 400, Y}); break;
+            case 4: dc.Ellipse({X - 100, Y + 100, X + 100, Y - 100}); break;
+            case 5:
+                dc.SetBrush({BrushKind::Solid, c});
+                dc.Ellipse({X - 100, Y + 100, X + 100, Y - 100});
+                break;
+            case 6: {
+                const LPoint d[5] = {{X, Y + 100}, {X + 100, Y}, {X, Y - 100}, {X - 100, Y}, {X, Y + 100}};
+                dc.Polyline(d);
+                break;
+            }
+            case 7: {
+                dc.SetBrush({BrushKind::Solid, c});
+                const LPoint d[4] = {{X, Y + 100}, {X + 100, Y}, {X, Y - 100}, {X - 100, Y}};
+                dc.Polygon(d);
+                break;
+            }
+            default: break;
+        }
+        const std::string text = m_doc.FlagLabelText(F);
+        const DiagPoint ext = MeasureTextInDiagramUnits(dc, {0, 0}, text);
+        F->labelWidth = ext.t;
+        F->labelHeight = ext.depth;
+        const TextExtent lab = dc.Measure(text);
+        int x, y;
+        F->labelTime = t - ext.t / 2;
+        F->labelDepth = DT - 100;
+        if (F->labelOffsetY > 999999.0) {
+            x = X - lab.cx / 2;
+            y = Y + 100;
+        } else {
+            F->labelTime = t + F->labelOffsetX;
+            F->labelDepth = DT + F->labelOffsetY;
+            const DPoint2 lp = DiagramToLogical(&dc, {F->labelTime, F->labelDepth}, rel);
+            x = RoundHalf(lp.x);
+            y = RoundHalf(lp.y);
+        }
+        if (draw) {
+            dc.SetTextColour(c);
+            dc.SetTextAlign(HAlign::Left, VAlign::Bottom);
+            dc.Text({x, y}, text);
+        } else if (!text.empty()) {
+            dc.FillRect({x, y + lab.cy, x + lab.cx, y}, white);
+        }
+    }
+    dc.SetBackground(false, white);
+}
+
+}  // namespace view

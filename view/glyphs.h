@@ -1,0 +1,18 @@
+#pragma once
+// The small pixel images of the view: arrowheads, break marks and name-column icons.
+// '#' is ink, 'w' white, anything else background.
+#include "view/draw_surface.h"
+
+namespace view {
+
+enum class GlyphId {
+    ArrowFilledRight, ArrowFilledLeft, ArrowOpenRight, ArrowOpenLeft, ArrowNarrowRight, ArrowNarrowLeft,
+    VArrowFilledDown, VArrowFilledUp, VArrowOpenDown, VArrowOpenUp, VDiamond,
+    BreakTall, BreakShort,
+    IconLock, IconRulerShown, IconRulerHidden, IconDerivedClock, IconSnapClock,
+    MarkerTop, MarkerEnd, MarkerRefIcon, MarkerRef,
+};
+
+const Glyph& GetGlyph(GlyphId id);
+
+}  // namespace view

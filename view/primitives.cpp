@@ -1,0 +1,266 @@
+// Small shared drawing operations: outline bands, handles, bevels, colour choice, the hatched
+// polygons of uncertainty and undefined states, Bezier curves and angle helpers.
+#include <algorithm>
+#include <cmath>
+
+#include "view/clip_geometry.h"
+#include "view/timing_view.h"
+
+namespace view {
+namespace {
+constexpr double kPi = 3.141592653589793;
+
+BrushKind HatchOf(int setting) {
+    switch (setting) {
+        case 1: return BrushKind::HatchBDiagonal;
+        case 2: return BrushKind::HatchFDiagonal;
+        case 3: return BrushKind::HatchCross;
+        default: return BrushKind::Solid;
+    }
+}
+}  // namespace
+
+int StateLevelY(int y, int state) {
+    switch (state) {
+        case kStateHighZ: return y - 200;
+        case kStateLow:
+        case kStateValid:
+        case kStateInvalid: return y;
+        default: return y - 400;
+    }
+}
+
+int FitTextToWidth(DrawSurface& dc, const std::string& text, int width, std::string& out) {
+    out.clear();
+    if (text.empty()) return 0;
+    if (dc.Measure(text).cx < width) {
+        out = text;
+        return 0;
+    }
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        out += '*';
+        if (dc.Measure(out).cx >= width) {
+            out.pop_back();
+            return 1;
+        }
+    }
+    return 1;
+}
+
+void SnapAngle(double ox, double oy, double& x, double& y, double stepDegrees) {
+    const double dx = x - ox, dy = y - oy;
+    const double a = std::atan2(dy, dx);
+    const double len = std::fabs(std::sin(a)) < 1e-11 ? std::fabs(dx / std::cos(a)) : std::fabs(dy / std::sin(a));
+    const double step = stepDegrees * 0.017453292519943295;
+    const double r = step > 0 ? std::round(a / step) * step : a;
+    x = std::round(ox + len * std::cos(r));
+    y = std::round(oy + len * std::sin(r));
+}
+
+namespace {
+template <typename P>
+void RotateAll(std::vector<P>& pts, int cx, int cy, double angle) {
+    for (P& p : pts) {
+        const double x = p.x - cx, y = p.y - cy;
+        const double a = std::atan2(-y, x);
+        const double len = std::fabs(std::sin(a)) < 1e-11 ? std::fabs(x / std::cos(a)) : std::fabs(y / std::sin(a));
+        p.x = RoundHalf(len * std::cos(a + angle)) + cx;
+        p.y = RoundHalf(len * std::sin(a + angle)) + cy;
+    }
+}
+}  // namespace
+
+void RotatePoints(std::vector<LPoint>& pts, int cx, int cy, double angle) { RotateAll(pts, cx, cy, angle); }
+void RotatePoints(std::vector<DevPoint>& pts, int cx, int cy, double angle) { RotateAll(pts, cx, cy, angle); }
+
+void DrawBezier(DrawSurface& dc, const LPoint* p, int count) {
+    if (count != 3 && count != 4) return;
+    std::vector<LPoint> pts;
+    pts.reserve(1001);
+    // u = i / 1000 so the last step lands exactly on the end point.
+    for (int i = 0; i <= 1000; ++i) {
+        const double u = i / 1000.0, v = 1.0 - u;
+        double x, y;
+        if (count == 3) {
+            x = v * v * p[0].x + 2 * u * v * p[1].x + u * u * p[2].x;
+            y = v * v * p[0].y + 2 * u * v * p[1].y + u * u * p[2].y;
+        } else {
+            x = v * v * v * p[0].x + 3 * u * v * v * p[1].x + 3 * u * u * v * p[2].x + u * u * u * p[3].x;
+            y = v * v * v * p[0].y + 3 * u * v * v * p[1].y + 3 * u * u * v * p[2].y + u * u * u * p[3].y;
+        }
+        const LPoint q{RoundHalf(x), RoundHalf(y)};
+        if (pts.empty() || !(pts.back() == q)) pts.push_back(q);
+    }
+    if (pts.size() == 1) pts.push_back(pts[0]);
+    dc.Polyline(pts);
+}
+
+void AddConnectorSpan(std::vector<ConnectorSpan>& table, int lane, int x, int y1, int y2, int tag, int value) {
+    const int hi = std::max(y1, y2), lo = std::min(y1, y2);
+    for (ConnectorSpan& s : table)
+        if (s.x == x && s.lane == lane && s.value == value && s.tag == tag) {
+            s.high = std::max(s.high, hi);
+            s.low = std::min(s.low, lo);
+            return;
+        }
+    table.push_back({x, lane, hi, lo, value, tag});
+}
+
+int FindConnectorSpan(const std::vector<ConnectorSpan>& table, int lane, int x) {
+    for (const ConnectorSpan& s : table)
+        if (s.x == x && s.lane == lane) return s.value;
+    return 0;
+}
+
+void CTimingView::DrawOutlineBand(DrawSurface& dc, int x1, int y1, int x2, int y2, bool rect) const {
+    std::vector<LPoint> p;
+    if (rect) {
+        p = {{x1, y1}, {x2, y1}, {x2, y2}, {x1, y2}, {x1, y1}};
+    } else if (x1 == x2) {
+        const int lo = std::min(y1, y2), hi = std::max(y1, y2);
+        p = {{x1 - 150, hi + 150}, {x1 + 150, hi + 150}, {x1 + 150, lo - 150}, {x1 - 150, lo - 150}, {x1 - 150, hi + 150}};
+    } else {
+        if (x1 > x2) {
+            std::swap(x1, x2);
+            std::swap(y1, y2);
+        }
+        const double a = std::atan2(y2 - y1, x2 - x1);
+        const double o1x = 150 * std::cos(a + kPi / 2), o1y = 150 * std::sin(a + kPi / 2);
+        const double o2x = 150 * std::cos(a + 3 * kPi / 2), o2y = 150 * std::sin(a + 3 * kPi / 2);
+        p = {{RoundHalf(x1 + o1x), RoundHalf(y1 + o1y)}, {RoundHalf(x2 + o1x), RoundHalf(y2 + o1y)},
+             {RoundHalf(x2 + o2x), RoundHalf(y2 + o2y)}, {RoundHalf(x1 + o2x), RoundHalf(y1 + o2y)}};
+        p.push_back(p[0]);
+    }
+    dc.Polyline(p);
+}
+
+void CTimingView::DrawDrawingHandles(DrawSurface& dc, int x1, int y1, int x2, int y2, int kind) const {
+    dc.SetBrush({BrushKind::Solid, Rgb(55, 255, 255)});
+    const int d = kind == 2 ? 150 : 0;
+    auto square = [&](int cx, int cy) { dc.Rectangle({cx - 80, cy + 80, cx + 80, cy - 80}); };
+    square(x1 + d, y1 - d);
+    square(x2 - d, y2 + d);
+    if (kind == 2) {
+        square(x2 - 150, y1 - 150);
+        square(x1 + 150, y2 + 150);
+    }
+}
+
+void CTimingView::DrawBevelLine(DrawSurface& dc, int start, int end, int c, int side, bool keepStart, bool keepEnd) const {
+    const int px = dc.LogicalPixel(), py = px;
+    Colour colours[4];
+    const Colour zone = Settings().SignalNameZoneColor;
+    if (m_env.appClipboard && m_doc.Clipboard().monochrome) {
+        colours[0] = colours[1] = Rgb(255, 255, 255);
+        colours[2] = colours[3] = Rgb(0, 0, 0);
+    } else {
+        colours[0] = colours[1] = colours[2] = zone;
+        colours[3] = Rgb(66, 65, 66);
+    }
+    for (int i = 0; i < 4; ++i) {
+        const bool reverse = side == 2 || side == 3;
+        Pen pen;
+        pen.colour = colours[reverse ? 3 - i : i];
+        dc.SetPen(pen);
+        if (side == 2) c -= py;
+        if (side == 0 || side == 3) dc.Line({start, c}, {end, c});
+        else dc.Line({c, start}, {c, end});
+        if (side == 0) c -= py;
+        else if (side == 1) c += py;
+        else if (side == 3) c += py;
+        if (side == 0 || side == 3) {
+            if (!keepStart) start += px;
+            if (!keepEnd) end -= px;
+        } else {
+            if (!keepStart) start -= px;
+            if (!keepEnd) end += px;
+        }
+    }
+}
+
+int CTimingView::GetScaledGap() const { return RoundHalf(m_textScale * 200); }
+
+Colour CTimingView::PickColor(Colour c, bool background) const {
+    if (m_env.appClipboard && m_doc.Clipboard().monochrome) return background ? Rgb(255, 255, 255) : Rgb(0, 0, 0);
+    return c;
+}
+
+void CTimingView::DrawUncertaintyBand(DrawSurface& dc, const Waveform* w, double Y, double& t, int fromShape, int toFlag,
+                                      const Edge* edge, Colour colour) const {
+    const double S = GetSlopeTime(&dc, w);
+    double startY, endY;
+    int pair;  // 0 rising, 2 falling
+    if (fromShape == 0) {
+        startY = Y - 400;
+        pair = 2;
+        endY = toFlag == 1 ? Y : Y - 200;
+    } else if (fromShape == 1) {
+        startY = Y;
+        pair = 0;
+        endY = toFlag == 0 ? Y - 400 : Y - 200;
+    } else {
+        startY = Y - 200;
+        pair = toFlag == 1 ? 2 : 0;
+        endY = toFlag == 1 ? Y : Y - 400;
+    }
+    const double u = m_doc.EdgeUncertainty(w, edge, pair) + m_doc.EdgeUncertainty(w, edge, pair + 1);
+    const double end = m_doc.EndTime();
+    auto lim = [&](double v) { return std::min(v, end); };
+    const DPoint2 p0 = ToLogical({lim(t), startY});
+    const DPoint2 p1 = ToLogical({lim(t + S), endY});
+    const DPoint2 p2 = ToLogical({lim(t + S + u), endY});
+    const LPoint pts[4] = {{RoundHalf(p0.x), RoundHalf(p0.y)}, {RoundHalf(p1.x), RoundHalf(p1.y)},
+                           {RoundHalf(p2.x), RoundHalf(p2.y)}, {RoundHalf(p0.x + p2.x - p1.x), RoundHalf(p0.y)}};
+    t = t + S + u;
+    dc.SetBrush({HatchOf(m_doc.Look().uncertaintyHatch), PickColor(m_doc.Look().uncertaintyColour, false)});
+    dc.Polygon(pts);
+    (void)colour;
+}
+
+void CTimingView::DrawUndefinedStatePolygon(DrawSurface& dc, const Waveform* w, double Y, double& t, double d,
+                                            int prevShape, int nextState, int state, const Edge* edge,
+                                            const Edge* next, Colour colour) const {
+    const double S = GetSlopeTime(&dc, w);
+    const double t0 = t;
+    const double prevLevel = prevShape == 0 ? Y - 400 : prevShape == 1 ? Y : Y - 200;
+    const bool afterBand = prevShape == 3 || prevShape == 4;
+    const double t1 = t + (afterBand ? S / 2 : S);
+    const double inMin = m_doc.EdgeUncertainty(w, edge, prevShape == 0 ? 2 : 0);
+    const bool outRising = nextState == kStateHigh || nextState == kStateValid || nextState == kStateInvalid;
+    const double outMax = m_doc.EdgeUncertainty(w, next, outRising ? 1 : 3);
+    const double t2 = t1 + d - S + inMin + outMax;
+    double t3 = t2 + S, y3 = Y - 400;
+    switch (nextState) {
+        case kStateHigh: y3 = Y - 400; break;
+        case kStateLow: y3 = Y; break;
+        case kStateHighZ: y3 = Y - 200; break;
+        default: t3 = t2 + S / 2; y3 = Y - 200; break;
+    }
+    t = t3;
+    const LPoint pts[6] = {L({t0, prevLevel}), L({t1, Y - 400}), L({t2, Y - 400}), L({t3, y3}), L({t2, Y}), L({t0, Y})};
+    if (state == kStateValid) dc.SetBrush({BrushKind::Solid, Rgb(255, 255, 255)});
+    else dc.SetBrush({HatchOf(m_doc.Look().undefStateHatch), PickColor(m_doc.Look().invalidColour, false)});
+    dc.Polygon(pts);
+    // An uncertain incoming transition: its span shaded before the state.
+    const double uin = m_doc.EdgeUncertainty(w, edge, prevShape == 0 ? 2 : 0) + m_doc.EdgeUncertainty(w, edge, prevShape == 0 ? 3 : 1);
+    if (uin > 100.0 && !afterBand) {
+        const LPoint band[4] = {L({t0 - uin, prevLevel}), L({t0, prevLevel}), L({t1, Y - 400}), L({t1 - uin, Y - 400})};
+        dc.SetBrush({HatchOf(m_doc.Look().uncertaintyHatch), PickColor(m_doc.Look().uncertaintyColour, false)});
+        dc.Polygon(band);
+    }
+    (void)colour;
+}
+
+void CTimingView::DrawStateStartPolygon(DrawSurface& dc, const Waveform* w, double Y, double t, int nextState,
+                                        Colour colour, int state) const {
+    const double f = UnitFactor(), S = GetSlopeTime(&dc, w);
+    std::vector<LPoint> p = {L({t - 3 * f, Y}), L({t - 3 * f, Y - 400})};
+    if (nextState == kStateHigh) p.insert(p.end(), {L({t - S / 2, Y - 400}), L({t + S / 2, Y - 400}), L({t - S / 2, Y})});
+    else if (nextState == kStateLow) p.insert(p.end(), {L({t - S / 2, Y - 400}), L({t + S / 2, Y}), L({t - S / 2, Y})});
+    else p.insert(p.end(), {L({t - S / 4, Y - 400}), L({t + S / 4, Y - 200}), L({t - S / 4, Y})});
+    if (state == kStateValid) dc.SetBrush({BrushKind::Hollow, 0});
+    else dc.SetBrush({HatchOf(m_doc.Look().undefStateHatch), colour});
+    dc.Polygon(p);
+}
+
+}  // namespace view

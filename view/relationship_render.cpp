@@ -1,0 +1,269 @@
+// Delays, constraints, guarantees, measures, setups and holds: arrows in the lanes of their host
+// row, merged start connectors, end connectors, arrowhead glyphs and labels.
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+
+#include "document/model/lookups.h"
+#include "document/model/row_heights.h"
+#include "view/glyphs.h"
+#include "view/lanes.h"
+#include "view/timing_view.h"
+
+namespace view {
+namespace {
+bool ConstraintLike(int k) { return k == kRelConstraint || k == kRelGuarantee || k == kRelMeasure; }
+
+}  // namespace
+
+// Every laid-out object with the depth of its lane, rows in list order then the pseudo-row.
+std::vector<LaneRef> LaneObjects(const DiagramSource& doc, int showHidden) {
+    std::vector<LaneRef> out;
+    const std::vector<RowLanes> layout = doc.ArrowLayout(showHidden);
+    const int H = GetDefaultWaveformHeight();
+    ListHeader* list = doc.Waveforms();
+    std::size_t r = 0;
+    for (SListNode* n = SFirst(list); n && r < layout.size(); n = n->next, ++r) {
+        if (layout[r].lanes.empty()) continue;
+        const double B = -GetWaveformTop(n->item, list, showHidden);
+        for (std::size_t k = 0; k < layout[r].lanes.size(); ++k)
+            for (const LaneSlot& s : layout[r].lanes[k]) out.push_back({s.object, B - H - static_cast<double>(k) * (H / 2)});
+    }
+    if (r < layout.size() && !layout.back().lanes.empty()) {
+        std::int32_t y = GetDiagramTopY();
+        GetLastVisibleWaveform(&y, list, showHidden);
+        const RowLanes& pseudo = layout.back();
+        const double B = -static_cast<double>(y) + StackedRowsHeight(static_cast<int>(pseudo.lanes.size())) + H;
+        for (std::size_t k = 0; k < pseudo.lanes.size(); ++k)
+            for (const LaneSlot& s : pseudo.lanes[k]) out.push_back({s.object, B - H - static_cast<double>(k) * (H / 2)});
+    }
+    return out;
+}
+
+TextExtent CTimingView::MeasureRelationshipLabel(DrawSurface& dc, const std::string& text, bool subscript,
+                                                 const LogFont& font) const {
+    const DiagramLook& look = m_doc.Look();
+    if (!subscript || text.empty() || std::isdigit(static_cast<unsigned char>(text[0]))) return dc.Measure(text);
+    const std::size_t n = std::max(0, look.subscriptFirstChars);
+    const std::string head = text.substr(0, std::min(n, text.size()));
+    const std::string tail = n < text.size() ? text.substr(n) : std::string();
+    const TextExtent he = dc.Measure(head);
+    LogFont small = font;
+    small.height = font.height * look.subscriptPercent / 100;
+    const LogFont headFont = GetZoomedFont(font, m_textScale);
+    dc.SetFont(GetZoomedFont(small, m_textScale));
+    const TextExtent te = dc.Measure(tail);
+    dc.SetFont(headFont);
+    const int O = look.subscriptOffset;
+    int cy = std::max(he.cy, te.cy + 10 * O);
+    if (O < 0) cy -= 10 * O;
+    return {he.cx + te.cx, cy};
+}
+
+void CTimingView::DrawRelationshipLabel(DrawSurface& dc, const std::string& text, bool subscript, const LogFont& font,
+                                        int x, int y) const {
+    const DiagramLook& look = m_doc.Look();
+    if (!subscript || text.empty() || std::isdigit(static_cast<unsigned char>(text[0]))) {
+        dc.Text({x, y}, text);
+        return;
+    }
+    const std::size_t n = std::max(0, look.subscriptFirstChars);
+    const std::string head = text.substr(0, std::min(n, text.size()));
+    const std::string tail = n < text.size() ? text.substr(n) : std::string();
+    const int O = look.subscriptOffset;
+    dc.Text({x, O < 0 ? y - 10 * O : y}, head);
+    const TextExtent he = dc.Measure(head);
+    LogFont small = font;
+    small.height = font.height * look.subscriptPercent / 100;
+    dc.SetFont(GetZoomedFont(small, m_textScale));
+    dc.Text({x + he.cx, y}, tail);
+    dc.SetFont(GetZoomedFont(font, m_textScale));
+}
+
+void CTimingView::DrawRelationships(DrawSurface& dc, bool draw, bool rel) {
+    ListHeader* rels = m_doc.Relationships();
+    if (!ListCount(rels)) return;
+    const int showHidden = HiddenShown();
+    const std::vector<LaneRef> objects = LaneObjects(m_doc, showHidden);
+    ListHeader* list = m_doc.Waveforms();
+    const double f = UnitFactor();
+    const Colour white = Rgb(255, 255, 255);
+    dc.SetRasterOp(RasterOp::Copy);
+    dc.SetBackground(true, white);
+    dc.SetTextAlign(HAlign::Left, VAlign::Bottom);
+    const bool picture = InPicture(dc);
+    const LRect R = GetVisibleLogicalRect(&dc);
+
+    struct Geo {
+        Relationship* r;
+        const Waveform* ws;
+        const Waveform* we;
+        double ts, te, L;
+        int dir;
+        double startDepth, endDepth, hostDepth;
+    };
+    std::vector<Geo> geos;
+    for (const LaneRef& o : objects) {
+        if (KindOf(o.object) != kKindRelationship) continue;
+        auto* r = static_cast<Relationship*>(o.object);
+        if (r->hidden && !showHidden) continue;
+        const SListNode* s = FindWaveformByName(r->startRow, list);
+        const SListNode* e = FindWaveformByName(r->endRow, list);
+        if (!s || !e) continue;  // a row that does not exist: the relationship is left out
+        Geo g{r, static_cast<const Waveform*>(s->item), static_cast<const Waveform*>(e->item), 0, 0, o.depth, 0, 0, 0, 0};
+        g.ts = m_doc.EdgeTimeBound(g.ws, r->startEdge, r->startPoint);
+        g.te = m_doc.EdgeTimeBound(g.we, r->endEdge, r->endPoint);
+        g.startDepth = -GetWaveformTop(g.ws, list, showHidden);
+        g.endDepth = -GetWaveformTop(g.we, list, showHidden);
+        const SListNode* h = FindWaveformByName(r->hostRow, list);
+        if (!h) h = FindCustomRulerByName(r->hostRow, list, 0);
+        g.hostDepth = h ? -GetWaveformTop(h->item, list, showHidden) : o.depth + GetDefaultWaveformHeight();
+        g.dir = g.hostDepth > g.startDepth ? 1 : g.hostDepth < g.startDepth ? -1 : 0;
+        geos.push_back(g);
+    }
+
+    // Pass 1: the start connectors, merged by x, direction, line style and short-arrow sign.
+    std::vector<ConnectorSpan> spans;
+    spans.reserve(2 * geos.size() + 8);
+    for (const Geo& g : geos) {
+        const DPoint2 Ps = DiagramToLogical(&dc, {g.ts, g.L}, rel);
+        const DPoint2 Pe = DiagramToLogical(&dc, {g.te, g.L}, rel);
+        int s = 0;
+        const int d = RoundHalf(Pe.x - Ps.x);
+        if (!ConstraintLike(g.r->relKind) && std::abs(d) < 200) s = d > 0 ? 1 : -1;
+        const int x = RoundHalf(Ps.x);
+        const int yS = RoundHalf(DiagramToLogical(&dc, {0, g.startDepth}, rel).y) + 200;
+        double yL = Ps.y;
+        if (ConstraintLike(g.r->relKind)) yL += g.dir > 0 ? -200 : 200;
+        AddConnectorSpan(spans, g.dir, x, yS, RoundHalf(yL), g.r->lineStyle, s);
+    }
+
+    // Pass 2: arrows, end connectors, glyphs and labels.
+    for (const Geo& g : geos) {
+        Relationship* r = g.r;
+        const double ts0 = g.ts, te0 = g.te;
+        const double tmin = std::min(ts0, te0), tmax = std::max(ts0, te0);
+        const LogFont font = GetZoomedFont(r->font, m_textScale);
+        dc.SetFont(font);
+        Colour c = PickColor(r->hidden ? Settings().HiddenObjectColor : r->colour, false);
+        const double m = std::round((te0 - ts0) / f);
+        if (m_doc.CheckConstraintValue(r, m) == 0) c = Rgb(255, 0, 0);
+        if (!draw) c = white;  // erasing paints everything in the background colour
+        const Colour ink = draw ? Rgb(0, 0, 0) : white;
+        const std::string text = m_doc.RelationshipLabelText(r);
+        const DiagPoint ext = MeasureTextInDiagramUnits(dc, {0, 0}, text);
+        r->leftTime = tmin;
+        r->laneDepth = g.L;
+        r->span = std::max(tmax - tmin, 4 * f);
+        r->labelWidth = ext.t;
+        r->labelExtentHeight = ext.depth;
+        r->labelHeight = ext.depth;
+        const DPoint2 Ps = DiagramToLogical(&dc, {ts0, g.L}, rel);
+        const DPoint2 Pe = DiagramToLogical(&dc, {te0, g.L}, rel);
+        dc.SetPen({c, 1});
+        const int sign = FindConnectorSpan(spans, g.dir, RoundHalf(Ps.x));
+        LPoint from{RoundHalf(Ps.x), RoundHalf(Ps.y)};
+        if (sign == 1) from.x -= 200;
+        else if (sign == -1) from.x += 200;
+        const LPoint to{RoundHalf(Pe.x), RoundHalf(Pe.y)};
+        dc.Line(from, to);
+        const int yE = RoundHalf(DiagramToLogical(&dc, {0, g.endDepth}, rel).y) + 200;
+        int yA;
+        if (!ConstraintLike(r->relKind) && te0 < ts0) yA = RoundHalf(Ps.y) + 200;
+        else yA = g.L > g.endDepth ? RoundHalf(Pe.y) - 150 : RoundHalf(Pe.y) + 150;
+        DrawStyledLine(dc, {Pe.x, static_cast<double>(yA)}, {Pe.x, static_cast<double>(yE)}, ink, r->lineStyle + 1, 1, 2.0);
+        dc.SetFont(font);
+        const TextExtent lab = MeasureRelationshipLabel(dc, text, r->subscriptEffects != 0, r->font);
+
+        // Arrowheads.
+        if (r->arrowHeadStyle >= 0 && r->arrowHeadStyle <= 2) {
+            GlyphId endG, startG;
+            int endPx, startPx, endLg, startLg;
+            if (r->arrowHeadStyle == 2) {
+                endG = GlyphId::ArrowNarrowRight, startG = GlyphId::ArrowNarrowLeft;
+                endPx = -5, startPx = -2, endLg = 0, startLg = 0;
+            } else {
+                bool F;
+                if (!ConstraintLike(r->relKind)) F = ts0 < te0;
+                else F = (std::abs(RoundHalf(Pe.x - Ps.x)) > lab.cx) != (ts0 > te0);
+                const bool open = r->arrowHeadStyle == 1;
+                if (F) {
+                    endG = open ? GlyphId::ArrowOpenRight : GlyphId::ArrowFilledRight;
+                    startG = open ? GlyphId::ArrowOpenLeft : GlyphId::ArrowFilledLeft;
+                    endPx = -8, endLg = -160, startPx = 0, startLg = 0;
+                } else {
+                    endG = open ? GlyphId::ArrowOpenLeft : GlyphId::ArrowFilledLeft;
+                    startG = open ? GlyphId::ArrowOpenRight : GlyphId::ArrowFilledRight;
+                    endPx = 0, endLg = 0, startPx = -7, startLg = -160;
+                }
+            }
+            auto glyph = [&](GlyphId id, DPoint2 at, int offPx, int offLg) {
+                const Glyph& gl = GetGlyph(id);
+                if (picture) {
+                    const int lx = RoundHalf(at.x) + offLg, ty = RoundHalf(at.y) + 50;
+                    dc.DrawGlyphStretched(gl, {lx, ty, lx + 160, ty - 100}, c, GlyphBack::Opaque);
+                } else {
+                    LPoint p{RoundHalf(at.x), RoundHalf(at.y)};
+                    if (rel) p = {p.x + R.left, p.y + R.top};
+                    const DevPoint d = dc.ToDevice(p);
+                    dc.DrawGlyph(gl, {d.x + offPx, d.y - 2}, c, GlyphBack::Opaque);
+                }
+            };
+            glyph(endG, Pe, endPx, endLg);
+            if (ConstraintLike(r->relKind)) glyph(startG, Ps, startPx, startLg);
+        }
+
+        // Label place.
+        int x, y;
+        const int laneY = RoundHalf(Ps.y);
+        if (r->labelOffsetY > 999999.0) {
+            if (std::abs(RoundHalf(Pe.x - Ps.x)) - 320 > lab.cx) {
+                r->labelTime = (ts0 + te0) / 2 - ext.t / 2;
+                x = RoundHalf(Pe.x + Ps.x) / 2 - lab.cx / 2;
+            } else if (ts0 < te0) {
+                r->labelTime = te0 + XDistanceToTime(GetScaledGap());
+                x = RoundHalf(Pe.x) + GetScaledGap();
+            } else {
+                r->labelTime = ts0 + XDistanceToTime(GetScaledGap());
+                x = RoundHalf(Ps.x) + GetScaledGap();
+            }
+            if (r->labelPosition == 1) y = laneY;
+            else if (r->labelPosition == 2) y = laneY - lab.cy - 20;
+            else y = laneY - lab.cy / 2;
+            r->labelDepth = -y;
+        } else {
+            r->labelTime = ts0 + r->labelOffsetX;
+            r->labelDepth = g.L + r->labelOffsetY;
+            const DPoint2 lp = DiagramToLogical(&dc, {r->labelTime, r->labelDepth}, rel);
+            x = RoundHalf(lp.x);
+            y = RoundHalf(lp.y);
+        }
+        if (ts0 > te0) r->span = -r->span;
+        if (draw) {
+            dc.SetTextColour(c);
+            dc.SetTextAlign(HAlign::Left, VAlign::Bottom);
+            DrawRelationshipLabel(dc, text, r->subscriptEffects != 0, r->font, x, y);
+        } else if (!text.empty()) {
+            dc.FillRect({x, y + lab.cy, x + lab.cx, y}, white);  // the box where the label was written
+        }
+    }
+
+    // Pass 3: merged start connectors.
+    for (const ConnectorSpan& s : spans) {
+        const Colour ink = draw ? Rgb(0, 0, 0) : white;
+        if (s.value == 0) {
+            DrawStyledLine(dc, {static_cast<double>(s.x), static_cast<double>(s.high)},
+                           {static_cast<double>(s.x), static_cast<double>(s.low)}, ink, s.tag + 1, 1, 2.0);
+        } else {
+            dc.SetPen({ink, 1});
+            const int xs = s.value == 1 ? s.x - 200 : s.x + 200;
+            std::vector<LPoint> p;
+            if (s.lane == -1) p = {{s.x, s.high}, {xs, s.high}, {xs, s.low}, {s.x, s.low}};
+            else p = {{s.x, s.high}, {s.x, s.high - 200}, {xs, s.high - 400}, {xs, s.low}, {s.x, s.low}};
+            dc.Polyline(p);
+        }
+    }
+    dc.SetBackground(false, white);
+}
+
+}  // namespace view

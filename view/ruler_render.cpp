@@ -1,0 +1,139 @@
+// Styled lines on the view, custom rulers and their graduation lines, the snap-clock icon.
+#include <algorithm>
+#include <cmath>
+
+#include "document/model/lookups.h"
+#include "document/model/row_heights.h"
+#include "view/glyphs.h"
+#include "view/styled_line.h"
+#include "view/timing_view.h"
+
+namespace view {
+
+DBox CTimingView::PaintClip() const {
+    const LRect& r = m_paintRect;
+    return {static_cast<double>(r.left) - 1000, static_cast<double>(r.bottom) - 1000, static_cast<double>(r.right) + 1000,
+            static_cast<double>(r.top) + 1000};
+}
+
+void CTimingView::DrawStyledLine(DrawSurface& dc, DPoint2 a, DPoint2 b, Colour c, int style, int widthPx,
+                                 double scale) const {
+    const bool vertical = RoundHalf(a.x) == RoundHalf(b.x);
+    const bool horizontal = RoundHalf(a.y) == RoundHalf(b.y);
+    if (!vertical && !horizontal) return;
+    if (vertical ? a.y < b.y : a.x > b.x) std::swap(a, b);
+    DrawStyledSlantedLine(dc, a, b, c, style, widthPx, scale);
+}
+
+void CTimingView::DrawStyledSlantedLine(DrawSurface& dc, DPoint2 a, DPoint2 b, Colour c, int style, int widthPx,
+                                        double scale) const {
+    widthPx = std::max(1, widthPx);  // a zero or negative width from a file would never advance the pattern
+    const int w = std::max(1, PixelsToLogical(widthPx));
+    dc.SetPen(StyledLinePen(c, widthPx, w));
+    const DashPattern pattern = MakeDashPattern(style, w, scale);
+    const DBox clip = PaintClip();
+    DrawDashedRun(dc, {a.x, a.y}, {b.x, b.y}, pattern, m_painting ? &clip : nullptr);
+}
+
+void CTimingView::DrawTimeLine(DrawSurface& dc, double t, double y1, double y2, int style, Colour c, int widthPx,
+                               bool windowRelative) const {
+    if (t > m_doc.EndTime()) return;
+    const DPoint2 a = DiagramToLogical(&dc, {t, y1}, windowRelative);
+    const DPoint2 b = DiagramToLogical(&dc, {t, y2}, windowRelative);
+    DrawStyledLine(dc, a, b, c, style, widthPx, 1.0);
+}
+
+void CTimingView::DrawCustomRuler(DrawSurface& dc, CustomRuler* ruler, double& depth) {
+    if (ruler->hidden && !HiddenShown()) return;
+    depth += ruler->height;
+    const LogFont font = GetZoomedFont(ruler->font, m_textScale);
+    dc.SetFont(font);
+    const int h = std::max(400, dc.Measure("dp").cy);
+    const int shift = (GetPanePosition(&dc) & 1) ? m_doc.NameColumnWidth() : 0;
+    LPoint p1 = L({ruler->startTime, depth - h});
+    LPoint p2 = L({ruler->endTime, depth});
+    p1.x -= shift;
+    p2.x -= shift;
+    const Colour line = PickColor(ruler->hidden ? Settings().HiddenObjectColor : ruler->barColour, false);
+    dc.SetPen({line, 1});
+    if (ruler->barStyle == 2) {
+        dc.SetBrush({BrushKind::Solid, Rgb(255, 255, 255)});
+        dc.Rectangle({p1.x, p1.y, p2.x, p2.y});
+    } else if (ruler->barStyle == 1) {
+        const int my = (p1.y + p2.y) / 2;
+        dc.Line({p1.x, my}, {p2.x, my});
+    }
+    if (!ListCount(ruler->graduations)) return;
+    dc.SetFont(font);
+    dc.SetTextAlign(HAlign::Left, VAlign::Top);
+    dc.SetBackground(ruler->barStyle == 1, Rgb(255, 255, 255));
+    dc.SetTextColour(ruler->hidden ? Settings().HiddenObjectColor : ruler->fontColour);
+    int top = ruler->spanTop, bottom = ruler->spanBottom;
+    if (GetRulerSpan(ruler, h, ruler->startWaveform, ruler->endWaveform, top, bottom)) {
+        ruler->spanTop = std::min(top, bottom);
+        ruler->spanBottom = std::max(top, bottom);
+    }
+    std::string templ = ruler->labelText ? ruler->labelText : "";
+    int number = 0;
+    for (SListNode* n = SFirst(ruler->graduations); n; n = n->next, ++number) {
+        RulerGraduation* g = static_cast<RulerGraduation*>(n->item);
+        if (g->text && *g->text) templ = g->text;
+        const int lt = g->labelType >= 0 ? g->labelType : ruler->labelType;
+        std::string label = m_doc.RulerLabelText(ruler, lt, templ, number);
+        if (ruler->barStyle == 0) label = " " + label + " ";
+        const TextExtent e = dc.Measure(label);
+        LPoint at = L({g->time, depth});
+        at.x -= shift;
+        const int location = g->location == 2 ? ruler->labelPosition : g->location;
+        if (location == 0) {
+            at.x += 150;
+        } else {
+            const double other = n->next ? static_cast<RulerGraduation*>(n->next->item)->time : ruler->endTime;
+            const int ox = L({other, depth}).x - shift;
+            at.x = (at.x + ox) / 2 - e.cx / 2;
+        }
+        at.y += e.cy;
+        dc.Text(at, label);
+    }
+    dc.SetBackground(false, Rgb(255, 255, 255));
+}
+
+void CTimingView::DrawRulerGraduationLines(DrawSurface& dc, CustomRuler* ruler) {
+    if (ruler->hidden && !HiddenShown()) return;
+    dc.SetFont(GetZoomedFont(ruler->font, m_textScale));
+    const int h = std::max(400, dc.Measure("dp").cy);
+    if (ListCount(ruler->graduations)) {
+        int top = ruler->spanTop, bottom = ruler->spanBottom;
+        if (GetRulerSpan(ruler, h, ruler->startWaveform, ruler->endWaveform, top, bottom)) {
+            ruler->spanTop = std::min(top, bottom);
+            ruler->spanBottom = std::max(top, bottom);
+        }
+    }
+    int number = 0;
+    for (RulerGraduation* g : SItems<RulerGraduation>(ruler->graduations)) {
+        const Colour c = PickColor((!ruler->hidden && g->shown) ? ruler->verticalLineColour : Settings().HiddenObjectColor, false);
+        if (ruler->verticalLineStyle != 0 && (g->shown || HiddenShown()))
+            DrawTimeLine(dc, g->time, ruler->spanTop, ruler->spanBottom, ruler->verticalLineStyle, c,
+                         ruler->graduationWidth, false);
+        g->number = number++;
+    }
+}
+
+void CTimingView::DrawMarkedWaveformIcon(DrawSurface& dc, bool show) {
+    if ((GetPanePosition(&dc) & 1) || m_doc.Look().snapClockName.empty()) return;
+    const SListNode* n = FindWaveformByName(m_doc.Look().snapClockName.c_str(), m_doc.Waveforms());
+    if (!n) return;
+    const int b = GetWaveformTop(n->item, m_doc.Waveforms(), HiddenShown());
+    const LRect R = GetVisibleLogicalRect(&dc);
+    const Glyph& g = GetGlyph(GlyphId::IconSnapClock);
+    const DevPoint at = dc.ToDevice({R.left + 50, b + 300});
+    if (show) {
+        dc.DrawGlyph(g, at, Rgb(0, 0, 0), GlyphBack::Transparent);
+    } else {
+        const LPoint tl = dc.ToLogical(at);
+        const LPoint br = dc.ToLogical({at.x + g.width, at.y + g.height});
+        dc.FillRect({tl.x, tl.y, br.x, br.y}, Settings().SignalNameZoneColor);
+    }
+}
+
+}  // namespace view

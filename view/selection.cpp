@@ -1,0 +1,91 @@
+// The view's object selection and selected waveforms, and the in-place redraw of one row.
+#include <algorithm>
+
+#include "document/model/row_heights.h"
+#include "view/timing_view.h"
+
+namespace view {
+
+void CTimingView::ClearSelection() { m_selection.clear(); }
+
+bool CTimingView::SelectEdge(Waveform* w, int index) {
+    Edge* r = index == -2 ? nullptr : EdgeByIndex(w, index);
+    Edge* n = index == -2 ? EdgeByIndex(w, 0) : NextEdge(w, r);
+    if (index == -2 ? !n : !r) return false;
+    ClearSelection();
+    SelectionItem it;
+    it.kind = kHoverEdge;
+    it.index = index;
+    it.waveform = w;
+    it.record = it.recordAgain = r;
+    it.nextRecord = n;
+    it.time = m_doc.EdgeTime(w, index + 2);
+    it.rowY = GetWaveformTop(w, m_doc.Waveforms(), HiddenShown());
+    const double s = GetSlopeTime(nullptr, w) / 2;
+    const int k = m_doc.TransitionKind(w, r, n);
+    it.boxLeft = it.time - (m_doc.EdgeUncertainty(w, n, k == 2 ? 0 : 2) + s);
+    it.boxRight = it.time + m_hitTimeTolerance / 2 + m_doc.EdgeUncertainty(w, n, k == 2 ? 1 : 3) + s;
+    it.boxTop = -it.rowY - 500;
+    it.boxBottom = 100 - it.rowY;
+    m_selection.push_back(it);
+    return true;
+}
+
+bool CTimingView::SelectState(Waveform* w, int index) {
+    Edge* r = EdgeByIndex(w, index);
+    if (!r) return false;
+    ClearSelection();
+    SelectionItem it;
+    it.kind = kHoverState;
+    it.index = index;
+    it.waveform = w;
+    it.record = it.recordAgain = r;
+    it.time = m_doc.EdgeTime(w, index);
+    it.rowY = GetWaveformTop(w, m_doc.Waveforms(), HiddenShown());
+    it.boxLeft = it.time - m_hitTimeTolerance / 2;
+    it.boxRight = it.time + m_hitTimeTolerance / 2 + r->duration;
+    it.boxTop = -it.rowY - 500;
+    it.boxBottom = 100 - it.rowY;
+    m_selection.push_back(it);
+    return true;
+}
+
+const SelectionItem* CTimingView::GetSelectionOfKind(int kind) const {
+    if (m_selection.empty()) return nullptr;
+    for (const SelectionItem& it : m_selection)
+        if (it.kind != kind) return nullptr;
+    return &m_selection.back();
+}
+
+bool CTimingView::IsWaveformSelected(const void* item, const void* filter) const {
+    if (filter && filter != item) return false;
+    return std::find(m_selectedWaveforms.begin(), m_selectedWaveforms.end(), item) != m_selectedWaveforms.end();
+}
+
+bool CTimingView::AddSelectedWaveform(void* item) {
+    if (IsWaveformSelected(item, nullptr)) return true;
+    m_selectedWaveforms.push_back(item);
+    return true;
+}
+
+void CTimingView::SelectSingleWaveform(void* item) {
+    ClearSelection();
+    m_selectedWaveforms.assign(1, item);
+}
+
+void* CTimingView::GetSingleSelectedWaveform() const {
+    return m_selectedWaveforms.size() == 1 ? m_selectedWaveforms.front() : nullptr;
+}
+
+void CTimingView::RedrawWaveformRow(DrawSurface& dc, Waveform* w, bool windowRelative) {
+    // The host repaints the row's band from the model into its back buffer: one paint of the
+    // band, so that erasing is exact and the marks of other rows stay as they are.
+    const LRect R = GetVisibleLogicalRect(&dc);
+    const int b = GetWaveformTop(w, m_doc.Waveforms(), HiddenShown());
+    dc.ClipIntersect({R.left, b + 550, R.right, b - 150});
+    OnDraw(dc);
+    dc.ClipReset();
+    (void)windowRelative;
+}
+
+}  // namespace view

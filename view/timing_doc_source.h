@@ -1,0 +1,37 @@
+#pragma once
+// The view's access to a CTimingDoc: its lists, its settings block and clipboard options.
+#include "document/timing_doc.h"
+#include "view/diagram_source.h"
+
+namespace view {
+
+class TimingDocSource : public DiagramSource {
+public:
+    explicit TimingDocSource(CTimingDoc& doc) : m_doc(doc) {}
+
+    ListHeader* Waveforms() const override { return m_doc.m_waveforms; }
+    ListHeader* Relationships() const override { return m_doc.m_relationships; }
+    ListHeader* Annotations() const override { return m_doc.m_annotations; }
+    ListHeader* Drawings() const override { return m_doc.m_drawings; }
+    ListHeader* SampleEvents() const override { return m_doc.m_sampleEvents; }
+    ListHeader* FlagEvents() const override { return m_doc.m_flagEvents; }
+    ListHeader* TimeBreaks() const override { return m_doc.m_timeBreaks; }
+    double EndTime() const override { return m_doc.m_diagramSettings.endOfDiagram; }
+    int NameColumnWidth() const override { return m_doc.m_diagramSettings.nameColumnWidth; }
+    int Unit() const override { return m_doc.m_diagramSettings.displayUnit; }
+    double Zoom() const override { return m_doc.m_diagramSettings.zoom; }
+    const DiagramLook& Look() const override;
+    const ClipboardOptions& Clipboard() const override { return m_doc.m_clipboardOptions; }
+    void DiagramExtent(double& depth, double& end, int showHidden) const override;
+
+    CTimingDoc& Document() const { return m_doc; }
+
+private:
+    CTimingDoc& m_doc;
+    mutable DiagramLook m_look;
+};
+
+// The diagram's settings block as the view's look.
+void FillDiagramLook(const DiagramSettings& s, DiagramLook& look);
+
+}  // namespace view

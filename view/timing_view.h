@@ -1,0 +1,254 @@
+#pragma once
+// CTimingView: the diagram view's state, its transform and every renderer of the diagram,
+// drawing through a DrawSurface. No window here: the wx window in view/wx/ feeds it the client
+// size, scroll position and pane, and hands it a surface to paint on.
+#include <string>
+#include <vector>
+
+#include "shell/settings/settings_record.h"
+#include "view/affine_matrix.h"
+#include "view/clip_geometry.h"
+#include "view/diagram_source.h"
+#include "view/draw_surface.h"
+#include "view/selection.h"
+
+namespace view {
+
+// A diagram point: time in femtoseconds and depth in 0.01 mm growing downwards.
+struct DiagPoint {
+    double t = 0.0;
+    double depth = 0.0;
+};
+
+// What the application tells the view about the job in progress.
+struct ViewEnvironment {
+    const SettingsRecord* settings = nullptr;
+    bool appPrinting = false;   // a print job runs
+    bool appClipboard = false;  // a clipboard picture renders
+};
+
+struct ConnectorSpan {
+    int x = 0;
+    int lane = 0;
+    int high = 0;
+    int low = 0;
+    int value = 0;
+    int tag = 0;
+};
+void AddConnectorSpan(std::vector<ConnectorSpan>& table, int lane, int x, int y1, int y2, int tag, int value);
+int FindConnectorSpan(const std::vector<ConnectorSpan>& table, int lane, int x);
+
+// Free helpers of the renderers.
+int StateLevelY(int y, int state);
+int FitTextToWidth(DrawSurface& dc, const std::string& text, int width, std::string& out);
+void SnapAngle(double ox, double oy, double& x, double& y, double stepDegrees);
+void RotatePoints(std::vector<LPoint>& pts, int cx, int cy, double angle);
+void RotatePoints(std::vector<DevPoint>& pts, int cx, int cy, double angle);
+void DrawBezier(DrawSurface& dc, const LPoint* pts, int count);
+LogFont GetZoomedFont(const LogFont& font, double scale);
+Colour LightenColor(Colour c, int n);
+int RoundHalf(double v);  // half away from zero, saturating
+
+class CTimingView {
+public:
+    CTimingView(DiagramSource& doc, ViewEnvironment env);
+    ~CTimingView();
+    CTimingView(const CTimingView&) = delete;
+    CTimingView& operator=(const CTimingView&) = delete;
+
+    DiagramSource& Doc() const { return m_doc; }
+    const SettingsRecord& Settings() const { return *m_env.settings; }
+    ViewEnvironment& Environment() { return m_env; }
+
+    // ---- the window's facts, fed by the host ----
+    void SetClientSize(int widthPx, int heightPx) { m_clientW = widthPx; m_clientH = heightPx; }
+    void SetScrollPos(int xPx, int yPx) { m_scrollX = xPx; m_scrollY = yPx; }
+    void SetScreenDpi(double dpi) { m_screenDpi = dpi > 0 ? dpi : 96.0; }
+    void SetPaneId(int pane) { m_paneId = pane; }  // row x 16 + column in the splitter
+    int GetHScrollPos() const { return m_scrollX; }
+    int GetVScrollPos() const { return m_scrollY; }
+    double ScreenDpi() const { return m_screenDpi; }
+
+    // ---- transform and geometry ----
+    void OnInitialUpdate();
+    void SetZoom(double zoom);
+    void SetUnit(int unit);
+    double Zoom() const { return m_zoom; }
+    int Unit() const { return m_unit; }
+    double UnitFactor() const;
+    const AffineMatrix& Matrix() const { return m_matrix; }
+    const AffineMatrix& Inverse() const { return m_inverse; }
+    DPoint2 TransformPoint(const AffineMatrix& m, DPoint2 in) const;
+    DPoint2 ToLogical(DiagPoint p) const;  // TransformPoint with m_matrix
+    DPoint2 DiagramToLogical(DrawSurface* dc, DiagPoint p, bool windowRelative) const;
+    DiagPoint LogicalToDiagram(DPoint2 p) const;
+    int TimeSpanToLogical(double t1, double t2) const;
+    int GetTimeScaleHeight() const { return 1400; }
+    LRect GetVisibleLogicalRect(const DrawSurface* dc) const;
+    int GetDiagramWidthMm() const;
+    double GetSlopeTime(const DrawSurface* dc, const Waveform* w) const;
+    double XDistanceToTime(double dx) const;
+    DiagPoint MeasureTextInDiagramUnits(DrawSurface& dc, DiagPoint at, const std::string& text) const;
+    void GetDiagramExtent(double& cx, double& cy) const;
+    double TimeToDiagramX(double t) const;
+    int GetPanePosition(const DrawSurface* dc) const;
+    double PaneTimeShift(int pane, double t) const;
+    int PixelsToLogical(int pixels) const;
+    int GetFirstRowDepth(const DrawSurface* dc) const;
+    bool HiddenShown() const;  // AreHiddenObjectsShown
+    // Scrolling: the new position in pixels, or false when nothing moves.
+    bool ScrollToPosition(double t, double y, bool force, int& xPx, int& yPx) const;
+    int EnsureVisible(double t, double y, bool force, int& xPx, int& yPx) const;
+    void GetVisibleDiagramRange(double& t0, double& t1, double& y0, double& y1) const;
+
+    // ---- paint ----
+    void OnDraw(DrawSurface& dc);
+
+    // primitives
+    void DrawOutlineBand(DrawSurface& dc, int x1, int y1, int x2, int y2, bool rect) const;
+    void DrawDrawingHandles(DrawSurface& dc, int x1, int y1, int x2, int y2, int kind) const;
+    void DrawBevelLine(DrawSurface& dc, int start, int end, int c, int side, bool keepStart, bool keepEnd) const;
+    int GetScaledGap() const;
+    Colour PickColor(Colour c, bool background) const;
+    void DrawUncertaintyBand(DrawSurface& dc, const Waveform* w, double Y, double& t, int fromShape, int toFlag,
+                             const Edge* edge, Colour colour) const;
+    void DrawUndefinedStatePolygon(DrawSurface& dc, const Waveform* w, double Y, double& t, double d, int prevShape,
+                                   int nextState, int state, const Edge* edge, const Edge* next, Colour colour) const;
+    void DrawStateStartPolygon(DrawSurface& dc, const Waveform* w, double Y, double t, int nextState, Colour colour,
+                               int state) const;
+
+    // waveforms
+    void DrawTimeScale(DrawSurface& dc, const LRect& band, double first, double last, bool overlay);
+    void DrawWaveform(DrawSurface& dc, Waveform* w, double timeOffset, double& rowY, bool windowRelative);
+    void DrawWaveformGrid(DrawSurface& dc, Waveform* w, bool windowRelative);
+    void DrawSelectionMarks(DrawSurface& dc, bool windowRelative);
+    void DrawEdgeMarker(DrawSurface& dc, int x, int y, Colour c, bool up, bool tilted, bool windowRelative) const;
+    bool GetRulerSpan(const CustomRuler* ruler, int extra, const char* startName, const char* endName, int& top,
+                      int& bottom) const;
+    Colour RowColour(const Waveform* w) const;
+
+    // styled lines and rulers
+    void DrawStyledLine(DrawSurface& dc, DPoint2 a, DPoint2 b, Colour c, int style, int widthPx, double scale) const;
+    void DrawStyledSlantedLine(DrawSurface& dc, DPoint2 a, DPoint2 b, Colour c, int style, int widthPx,
+                               double scale) const;
+    void DrawTimeLine(DrawSurface& dc, double t, double y1, double y2, int style, Colour c, int widthPx,
+                      bool windowRelative) const;
+    void DrawCustomRuler(DrawSurface& dc, CustomRuler* ruler, double& depth);
+    void DrawRulerGraduationLines(DrawSurface& dc, CustomRuler* ruler);
+    void DrawMarkedWaveformIcon(DrawSurface& dc, bool show);
+
+    // rich text, header, footer, separators
+    void DrawRichText(DrawSurface& dc, int x, int y, const std::string& text, Colour colour, const LogFont& font,
+                      bool overlineAtTop, TextExtent* extent, bool paneShift = true) const;
+    std::string DrawPlainText(DrawSurface& dc, int x, int y, const std::string& text) const;
+    std::vector<std::string> SplitLinesMeasured(DrawSurface& dc, const std::string& text, const LogFont& font,
+                                                TextExtent& extent) const;
+    void DrawHeaderPreview(DrawSurface& dc);
+    void DrawFooterPreview(DrawSurface& dc, int depth);
+    void DrawSeparator(DrawSurface& dc, WaveformSeparator* sep, double& depth);
+    void DrawSeparatorText(DrawSurface& dc, int y, const std::string& text, const LogFont& font, Colour colour,
+                           int align);
+
+    // overlays
+    void DrawRelationships(DrawSurface& dc, bool draw, bool visibleRelative);
+    TextExtent MeasureRelationshipLabel(DrawSurface& dc, const std::string& text, bool subscript, const LogFont& font) const;
+    void DrawRelationshipLabel(DrawSurface& dc, const std::string& text, bool subscript, const LogFont& font, int x,
+                               int y) const;
+    void DrawSampleEvents(DrawSurface& dc, bool draw, bool visibleRelative);
+    void DrawFlagEvents(DrawSurface& dc, bool draw, bool visibleRelative);
+    void DrawAnnotations(DrawSurface& dc, bool draw, bool visibleRelative);
+    void DrawAnnotation(DrawSurface& dc, Annotation* a, bool draw, bool visibleRelative);
+    void DrawAnnotationConnector(DrawSurface& dc, Annotation* a, const DiagPoint* at, bool visibleRelative);
+    void DrawDrawings(DrawSurface& dc, bool draw, bool visibleRelative);
+    void DrawArrowHead(DrawSurface& dc, int x, int y, Colour c, int w, double angle, bool visibleRelative) const;
+    void DrawTimeBreaks(DrawSurface& dc, const void* row);
+    void DrawTimeBreak(DrawSurface& dc, const Waveform* row, double t, int depth, int style, bool visibleRelative);
+
+    // Finds the edge or state of w at time t; kind 20 edge, 21 state, -1 none. The records found
+    // are returned (edge: the record before and the one it opens; state: the record).
+    struct EdgeOrState {
+        int kind = -1;
+        const Edge* edge = nullptr;
+        const Edge* edge2 = nullptr;
+        bool beforeStart = false;
+    };
+    EdgeOrState FindEdgeOrStateAtTime(const Waveform* w, double t, bool widen) const;
+
+    // ---- selection ----
+    Selection& GetSelection() { return m_selection; }
+    void ClearSelection();
+    bool SelectEdge(Waveform* w, int index);
+    bool SelectState(Waveform* w, int index);
+    const SelectionItem* GetSelectionOfKind(int kind) const;
+    bool IsWaveformSelected(const void* item, const void* filter) const;
+    bool AddSelectedWaveform(void* item);
+    void SelectSingleWaveform(void* item);
+    void* GetSingleSelectedWaveform() const;
+    void RedrawWaveformRow(DrawSurface& dc, Waveform* w, bool windowRelative);
+
+    // ---- picture and print state (set by the picture and print code) ----
+    bool m_renderingPicture = false;
+    int m_pictureSize[2] = {0, 0};
+    int m_pictureOffsetX = 0;
+    double m_textScale = 1.0;
+    int m_printOffset[2] = {0, 0};
+    int m_pageTopMm = 0;
+    int m_pageBottomMm = 0;
+    int m_drawColumn = 0;
+    bool m_printing = false;
+    double m_printScale = 1.0;
+    int m_pagesAcross = 1;
+    int m_pagesDown = 1;
+
+    // Values a paint leaves for the mouse code.
+    double m_hitTimeTolerance = 0.0;
+    double m_scaleStepTime = 0.0;
+    int m_timeScaleStep = 5;
+    int m_footerY = 0;
+    int m_hoverHighlight = -1;
+    bool m_repaintRequested = false;
+    int m_hoverKind = kHoverNone;
+    double m_refCursorTime = 0.0;
+    int m_toolMode = 0;
+    bool m_liveDrag = false;
+    bool m_showTimeCursor = true;
+
+private:
+    void BuildMatrices();
+    void DrawNameColumn(DrawSurface& dc, const LRect& R, int N);
+    void DrawMarkerLine(DrawSurface& dc, int which, const LRect& R);
+    void DrawWaveformLabel(DrawSurface& dc, Edge* rec, const Waveform* w, int labelType, bool edgeLabel, double tStart,
+                           double tEnd, double Y, int state);
+    void DrawContactBounce(DrawSurface& dc, const Waveform* w, Edge* rec, int prevState, const Edge* next, double Y,
+                           double& t, Colour c, const Pen& pen) const;
+    LPoint L(DiagPoint p) const;  // transformed and rounded
+    bool InPicture(const DrawSurface& dc) const { return m_renderingPicture || dc.IsPrinting(); }
+    DBox PaintClip() const;
+
+    DiagramSource& m_doc;
+    ViewEnvironment m_env;
+    SettingsRecord m_defaultSettings;
+    double m_zoom = 1.0;
+    int m_unit = kUnitNs;
+    AffineMatrix m_matrix;
+    AffineMatrix m_inverse;
+    int m_clientW = 800;
+    int m_clientH = 600;
+    int m_scrollX = 0;
+    int m_scrollY = 0;
+    double m_screenDpi = 96.0;
+    int m_paneId = 0;
+    LRect m_paintRect;  // visible rectangle of the paint in progress
+    bool m_painting = false;
+    Selection m_selection;
+    std::vector<void*> m_selectedWaveforms;
+};
+
+}  // namespace view
+
+namespace view {
+// Annotation helpers.
+const void* FindAnchorRow(const ListHeader* list, int y, int showHidden, int* b);
+double CornerDistance(DiagPoint a, DiagPoint b);
+DiagPoint NearestBoxCorner(DiagPoint p, DiagPoint topLeft, double width, double height);
+}  // namespace view

@@ -1,0 +1,243 @@
+// The view's transform, visible area, measuring and scrolling.
+#include <algorithm>
+#include <cmath>
+
+#include "document/model/lookups.h"
+#include "document/model/row_heights.h"
+#include "view/clip_geometry.h"
+#include "view/timing_view.h"
+
+namespace view {
+
+int RoundHalf(double v) { return RoundLogical(v); }
+
+LogFont GetZoomedFont(const LogFont& font, double scale) {
+    LogFont f = font;
+    const double h = font.height * scale * 1.1 * 35.27777777777778;
+    f.height = std::max(1, RoundHalf(h));
+    return f;
+}
+
+Colour LightenColor(Colour c, int n) {
+    const int r = std::min(255, RedOf(c) + n), g = std::min(255, GreenOf(c) + n), b = std::min(255, BlueOf(c) + n);
+    if (r == 255 && g == 255 && b == 255) return c;
+    return Rgb(r, g, b);
+}
+
+CTimingView::CTimingView(DiagramSource& doc, ViewEnvironment env) : m_doc(doc), m_env(env) {
+    if (!m_env.settings) m_env.settings = &m_defaultSettings;
+    m_zoom = doc.Zoom();
+    m_unit = doc.Unit();
+    BuildMatrices();
+}
+
+CTimingView::~CTimingView() = default;
+
+void CTimingView::OnInitialUpdate() {
+    m_toolMode = 0;
+    m_unit = m_doc.Unit();
+    m_showTimeCursor = Settings().ShowCursor != 0;
+    SetZoom(m_doc.Zoom());
+}
+
+double CTimingView::UnitFactor() const { return TimeUnitFemtoseconds(m_unit); }
+
+void CTimingView::SetUnit(int unit) {
+    m_unit = (unit >= kUnitPs && unit <= kUnitS) ? unit : kUnitNs;  // a bad unit from a file reads as ns
+    BuildMatrices();
+}
+
+void CTimingView::SetZoom(double zoom) {
+    // Zoom 0, negative or not a number (a damaged file) would make the inverse infinite.
+    if (!std::isfinite(zoom) || zoom <= 0.0) zoom = 1.0;
+    m_zoom = std::clamp(zoom, 1e-9, 1e6);
+    BuildMatrices();
+}
+
+void CTimingView::BuildMatrices() {
+    if (m_unit < kUnitPs || m_unit > kUnitS) m_unit = kUnitNs;
+    const int W = m_doc.NameColumnWidth();
+    const double s = m_zoom * 80.0 / UnitFactor();
+    MatrixSetIdentity(&m_matrix);
+    MatrixSetIdentity(&m_inverse);
+    MatrixScale(&m_matrix, s, -1.0);
+    MatrixTranslate(&m_matrix, W, 0);
+    MatrixTranslate(&m_matrix, 200, 0);
+    MatrixTranslate(&m_matrix, m_printOffset[0], -m_printOffset[1]);
+    MatrixTranslate(&m_inverse, -m_printOffset[0], m_printOffset[1]);
+    MatrixTranslate(&m_inverse, -200, 0);
+    MatrixTranslate(&m_inverse, -W, 0);
+    MatrixScale(&m_inverse, 1.0 / s, -1.0);
+}
+
+DPoint2 CTimingView::TransformPoint(const AffineMatrix& m, DPoint2 in) const {
+    DPoint2 out = MatrixTransformPoint(&m, in);
+    out.x += m_pictureOffsetX;
+    if (m_renderingPicture) out.x = std::clamp(out.x, -32767.0, 32767.0);
+    return out;
+}
+
+DPoint2 CTimingView::ToLogical(DiagPoint p) const { return TransformPoint(m_matrix, {p.t, p.depth}); }
+
+LPoint CTimingView::L(DiagPoint p) const {
+    const DPoint2 d = ToLogical(p);
+    return {RoundHalf(d.x), RoundHalf(d.y)};
+}
+
+DPoint2 CTimingView::DiagramToLogical(DrawSurface* dc, DiagPoint p, bool windowRelative) const {
+    DPoint2 out = ToLogical(p);
+    if (GetPanePosition(dc) & 1) out.x -= m_doc.NameColumnWidth();
+    if (windowRelative) {
+        const LRect r = GetVisibleLogicalRect(dc);
+        out.x -= r.left;
+        out.y -= r.top;
+    }
+    return out;
+}
+
+DiagPoint CTimingView::LogicalToDiagram(DPoint2 p) const {
+    const DPoint2 d = MatrixTransformPoint(&m_inverse, p);
+    return {d.x, d.y};
+}
+
+int CTimingView::TimeSpanToLogical(double t1, double t2) const {
+    const DPoint2 a = MatrixTransformPoint(&m_matrix, {t1, 0});
+    const DPoint2 b = MatrixTransformPoint(&m_matrix, {t2, 0});
+    return RoundHalf(std::fabs(b.x - a.x));
+}
+
+LRect CTimingView::GetVisibleLogicalRect(const DrawSurface* dc) const {
+    if (m_renderingPicture) return {0, 0, m_pictureSize[0], m_pictureSize[1]};
+    if (dc && dc->IsPrinting()) {
+        const double k = dc->DevicePerLogical();
+        const double d = k * 2540.0 * 0.03937007874015748;  // device pixels per mm
+        const DevPoint size = dc->DeviceSize();
+        const int left = RoundHalf(d * m_doc.Look().leftMarginMm);
+        const int top = RoundHalf(d * m_pageTopMm);
+        const int right = size.x - RoundHalf(d * m_doc.Look().rightMarginMm);
+        const int bottom = size.y - RoundHalf(d * m_pageBottomMm);
+        return {RoundHalf(left / k), -RoundHalf(top / k), RoundHalf(right / k), -RoundHalf(bottom / k)};
+    }
+    const double k = m_screenDpi / 2540.0;
+    return {RoundHalf(m_scrollX / k), -RoundHalf(m_scrollY / k), RoundHalf((m_scrollX + m_clientW) / k),
+            -RoundHalf((m_scrollY + m_clientH) / k)};
+}
+
+int CTimingView::GetDiagramWidthMm() const {
+    const LRect r = GetVisibleLogicalRect(nullptr);
+    const int w = RoundHalf((r.right - r.left - m_doc.NameColumnWidth()) * 0.01);
+    const int res = w + 8;
+    if (res < 50) return 100;
+    if (res > 500) return 500;
+    return res;
+}
+
+double CTimingView::GetSlopeTime(const DrawSurface* dc, const Waveform* w) const {
+    if (!w || !w->slopedEdges) return 0.0;
+    const double px = (dc && dc->IsPrinting()) ? m_printOffset[0] : 0.0;
+    return MatrixTransformPoint(&m_inverse, {m_doc.NameColumnWidth() + 300.0 + px, 0}).x;
+}
+
+double CTimingView::XDistanceToTime(double dx) const {
+    return MatrixTransformPoint(&m_inverse, {dx, 0}).x - MatrixTransformPoint(&m_inverse, {0, 0}).x;
+}
+
+DiagPoint CTimingView::MeasureTextInDiagramUnits(DrawSurface& dc, DiagPoint at, const std::string& text) const {
+    TextExtent e = dc.Measure(text);
+    if (e.cy == 0) e.cy = 200;
+    DPoint2 p = MatrixTransformPoint(&m_matrix, {at.t, at.depth});
+    p.x -= e.cx;
+    p.y += e.cy;
+    const DPoint2 back = MatrixTransformPoint(&m_inverse, p);
+    return {at.t - back.x, at.depth - back.y};
+}
+
+void CTimingView::GetDiagramExtent(double& cx, double& cy) const {
+    double depth = 0.0, end = 0.0;
+    m_doc.DiagramExtent(depth, end, HiddenShown());
+    end = std::max(end, m_doc.EndTime());
+    const double x = end + 20 * UnitFactor();
+    if (Settings().ShowPrintHeadersFooters) {
+        int tallest = 0;
+        for (int i = 0; i < 3; ++i) {
+            const std::string& text = m_doc.Look().footerText[i];
+            int lines = 1;
+            for (std::size_t p = text.find("\r\n"); p != std::string::npos; p = text.find("\r\n", p + 2)) ++lines;
+            tallest = std::max(tallest, RoundHalf(m_doc.Look().footerFont[i].height * 35.277 * lines));
+        }
+        depth += tallest;
+    }
+    cx = std::fabs(std::round(MatrixTransformPoint(&m_matrix, {x, 0}).x));
+    cy = std::fabs(std::round(MatrixTransformPoint(&m_matrix, {0, depth}).y));
+}
+
+double CTimingView::TimeToDiagramX(double t) const {
+    return RoundHalf(MatrixTransformPoint(&m_matrix, {t, 0}).x - (m_printOffset[0] + m_doc.NameColumnWidth() + 200));
+}
+
+int CTimingView::GetPanePosition(const DrawSurface* dc) const {
+    if (dc && dc->IsPrinting()) return 0;
+    if (m_env.appClipboard) return m_doc.Clipboard().whatName ? 0 : 1;
+    return m_paneId;
+}
+
+double CTimingView::PaneTimeShift(int pane, double t) const {
+    if (!(pane & 1)) return t;
+    return t - MatrixTransformPoint(&m_inverse, {2.0 * m_doc.NameColumnWidth() + 200, 0}).x;
+}
+
+int CTimingView::PixelsToLogical(int pixels) const { return RoundHalf(pixels * 2540.0 / m_screenDpi); }
+
+int CTimingView::GetFirstRowDepth(const DrawSurface* dc) const {
+    return -GetDiagramTopY() + ((dc && dc->IsPrinting()) ? m_printOffset[1] : 0);
+}
+
+bool CTimingView::HiddenShown() const {
+    return Settings().ShowHidden && !m_env.appPrinting && !m_env.appClipboard;
+}
+
+bool CTimingView::ScrollToPosition(double t, double y, bool force, int& xPx, int& yPx) const {
+    const double k = m_screenDpi / 2540.0;
+    double cx = 0, cy = 0;
+    GetDiagramExtent(cx, cy);
+    const double x0 = m_scrollX / k, y0 = m_scrollY / k;  // logical, y as a positive distance
+    double x = x0, yy = y0;
+    if (t == -1) x = cx;
+    else if (t != -2) x = RoundHalf(MatrixTransformPoint(&m_matrix, {t * UnitFactor(), 0}).x) - 200 - m_doc.NameColumnWidth();
+    if (y == -1) yy = cy;
+    else if (y != -2) yy = -RoundHalf(MatrixTransformPoint(&m_matrix, {0, y}).y);
+    if (!force && x == x0 && yy == y0) return false;
+    xPx = std::max(0, RoundHalf(x * k));
+    yPx = std::max(0, RoundHalf(yy * k));
+    return true;
+}
+
+void CTimingView::GetVisibleDiagramRange(double& t0, double& t1, double& y0, double& y1) const {
+    const LRect r = GetVisibleLogicalRect(nullptr);
+    const int W = m_doc.NameColumnWidth();
+    const DPoint2 a = MatrixTransformPoint(&m_inverse, {static_cast<double>(r.left + W), static_cast<double>(r.top)});
+    const DPoint2 b = MatrixTransformPoint(
+        &m_inverse, {static_cast<double>(r.right + ((GetPanePosition(nullptr) & 1) ? W : 0)), static_cast<double>(r.bottom)});
+    t0 = a.x;
+    y0 = a.y;
+    t1 = b.x;
+    y1 = b.y;
+}
+
+int CTimingView::EnsureVisible(double t, double y, bool force, int& xPx, int& yPx) const {
+    if (force) return ScrollToPosition(t, y, true, xPx, yPx) ? 1 : 1;
+    double t0, t1, y0, y1;
+    GetVisibleDiagramRange(t0, t1, y0, y1);
+    const double f = UnitFactor();
+    t0 = std::round(t0 / f);
+    t1 = std::round(t1 / f);
+    if (t >= 0 && t >= t0 && t < t1) return 0;
+    double nt = t, ny = y;
+    if (t >= 0) nt = std::max(0.0, t - std::trunc(std::round(t1 - t0) / 2));
+    // A visible y only keeps the vertical position; the horizontal scroll still happens.
+    if (y >= 0 && y >= y0 && y < y1) ny = -2;
+    else if (y >= 0) ny = std::max(0.0, y - std::trunc(std::round(y1 - y0) / 2));
+    return ScrollToPosition(nt, ny, false, xPx, yPx) ? 1 : 0;
+}
+
+}  // namespace view

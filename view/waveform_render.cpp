@@ -1,0 +1,523 @@
+// One waveform row: levels, edges, slopes, uncertainty bands, valid and invalid states,
+// contact bounces, locked edges, edge markers and labels; its grid lines; the time scale.
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+#include "document/model/lookups.h"
+#include "document/model/row_heights.h"
+#include "platform/number_format.h"
+#include "view/timing_view.h"
+
+namespace view {
+namespace {
+bool IsBand(int s) { return s == kStateValid || s == kStateInvalid; }
+bool IsLevel(int s) { return s == kStateHigh || s == kStateLow || s == kStateHighZ; }
+}  // namespace
+
+Colour CTimingView::RowColour(const Waveform* w) const {
+    const SettingsRecord& s = Settings();
+    Colour c;
+    if (w->locked) c = s.LockedSignalColor;
+    else if (w->hidden) c = s.HiddenObjectColor;
+    else if (w->kind == kKindClock) c = s.ClockColor;
+    else if (w->kind == kKindSignal) c = s.SignalColor;
+    else c = s.BusColor;
+    return PickColor(c, false);
+}
+
+CTimingView::EdgeOrState CTimingView::FindEdgeOrStateAtTime(const Waveform* w, double t, bool widen) const {
+    EdgeOrState r;
+    if (!w) return r;
+    double rt = w->kind == kKindClock ? w->clockOffset : 0.0;
+    if (t < rt) {
+        r.beforeStart = true;
+        return r;
+    }
+    const double s = m_zoom * 80.0 / UnitFactor();  // logical units per femtosecond
+    const double reach = 100.0 / s;
+    const double half = UnitFactor() / 2;
+    const Edge* prev = nullptr;
+    const Edge* last = nullptr;
+    for (const Edge* e : SItems<Edge>(w->edges)) {
+        const double d = e->duration;
+        if (d < half) {
+            rt += d;
+            last = e;
+            continue;
+        }
+        double before = reach, after = reach;
+        if (widen) {
+            before += m_doc.EdgeUncertainty(w, e, 0) + m_doc.EdgeUncertainty(w, e, 2);
+            after += m_doc.EdgeUncertainty(w, e, 1) + m_doc.EdgeUncertainty(w, e, 3);
+        }
+        if (t >= rt - before && t <= rt + after) {
+            r.kind = kHoverEdge;
+            r.edge = prev ? prev : last;
+            r.edge2 = e;
+            return r;
+        }
+        if (t > rt && t < rt + d - reach) {
+            r.kind = kHoverState;
+            r.edge = e;
+            return r;
+        }
+        rt += d;
+        prev = e;
+        last = e;
+    }
+    if (last && t >= rt - reach && t <= rt + reach) {
+        r.kind = kHoverEdge;
+        r.edge = last;
+        r.edge2 = nullptr;
+    }
+    return r;
+}
+
+bool CTimingView::GetRulerSpan(const CustomRuler* ruler, int extra, const char* startName, const char* endName, int& top,
+                               int& bottom) const {
+    ListHeader* list = m_doc.Waveforms();
+    auto resolve = [&](const char* name, bool allowRuler) -> const void* {
+        if (!name) return nullptr;
+        if (allowRuler && NamesEqual(name, "Ruler")) return ruler;
+        if (NamesEqual(name, "First")) return SFirst(list) ? SFirst(list)->item : nullptr;
+        if (NamesEqual(name, "Last")) return SLast(list) ? SLast(list)->item : nullptr;
+        const SListNode* n = FindWaveformByName(name, list);
+        return n ? n->item : nullptr;
+    };
+    const void* s = resolve(startName, true);
+    const void* e = resolve(endName, false);
+    if (!s || !e) return false;
+    int a = -GetWaveformTop(s, list, HiddenShown());
+    int b = -GetWaveformTop(e, list, HiddenShown());
+    if (b > a) {
+        b += 150;
+        a = a - 150 - extra;
+    } else {
+        a += 150;
+        b = b - 150 - extra;
+    }
+    top = a;
+    bottom = b;
+    return true;
+}
+
+void CTimingView::DrawEdgeMarker(DrawSurface& dc, int x, int y, Colour c, bool up, bool tilted, bool windowRelative) const {
+    dc.SetPen({c, 1});
+    dc.SetBrush({BrushKind::Solid, c});
+    dc.SetRasterOp(RasterOp::Copy);
+    const double angle = up ? 2.8797932657906435 : 3.4033920413889427;
+    if (!InPicture(dc)) {
+        const LRect R = GetVisibleLogicalRect(&dc);
+        LPoint anchor{x, y};
+        if (windowRelative) anchor = {x + R.left, y + R.top};
+        const DevPoint d = dc.ToDevice(anchor);
+        const double k = dc.DevicePerLogical();
+        const int h = static_cast<int>(std::lround(400 * k));
+        const int w = static_cast<int>(std::lround((tilted ? 100 : 0) * k)) / 4;
+        const int ht = (h - 5) / 2;
+        const int bx = d.x + w;
+        std::vector<DevPoint> tri;
+        if (up) tri = {{bx - 2, d.y}, {bx + 2, d.y}, {bx, d.y - ht}};
+        else tri = {{bx - 2, d.y - ht}, {bx + 2, d.y - ht}, {bx, d.y}};
+        if (tilted) RotatePoints(tri, bx, d.y, angle - 3.141592653589793);
+        dc.PolygonDevice(tri);
+        return;
+    }
+    const int xb = tilted ? x + 25 : x;
+    std::vector<LPoint> tri;
+    if (up) tri = {{xb - 50, y + 120}, {xb + 50, y + 120}, {xb, y + 280}};
+    else tri = {{xb - 50, y + 280}, {xb + 50, y + 280}, {xb, y + 120}};
+    if (tilted) RotatePoints(tri, xb, y + 120, angle - 3.141592653589793);
+    dc.Polygon(tri);
+}
+
+void CTimingView::DrawTimeScale(DrawSurface& dc, const LRect& band, double first, double last, bool overlay) {
+    const int p = GetPanePosition(&dc);
+    const LRect R = GetVisibleLogicalRect(&dc);
+    const int W = m_doc.NameColumnWidth();
+    const bool names = !(p & 1) && !(dc.IsPrinting() && m_drawColumn != 0 && !Settings().PrintingWhatSignalName);
+    const double leftX = names ? R.left + W : R.left;
+    double visFirst = MatrixTransformPoint(&m_inverse, {leftX - m_pictureOffsetX, 0}).x;
+    double visLast = MatrixTransformPoint(&m_inverse, {static_cast<double>(R.right) - m_pictureOffsetX, 0}).x;
+    if (m_env.appClipboard && m_doc.Clipboard().timeTo > 0) visLast = m_doc.Clipboard().timeTo * UnitFactor();
+    first = std::max(first, visFirst);
+    last = std::min(last, visLast);
+    dc.SetPen({Settings().RulerColor, 1});
+    dc.SetFont(GetZoomedFont(Settings().RulerFont, 1.0));
+    if (!overlay) dc.FillRect(band, PickColor(Settings().SignalNameZoneColor, true));
+    const int y0 = band.top - 600;
+    dc.Line({band.left, y0}, {band.right, y0});
+    dc.SetTextAlign(HAlign::Left, VAlign::Top);
+    dc.SetTextColour(Settings().RulerColor);
+
+    // The step in display units: the label step of the paint, made finer when zoomed in so that
+    // minor ticks stay about 2 mm apart and labels stay on the screen.
+    const double f = UnitFactor();
+    const double perUnit = m_zoom * 80.0;  // logical units per display unit
+    double step = m_timeScaleStep;
+    int decimals = 0;
+    if (step * perUnit > 1000.0) {
+        // The smallest 1, 2 or 5 times a power of ten whose ticks lie at least 2 mm apart.
+        double fine = step;
+        for (int e = -9; e <= 9 && fine == step; ++e)
+            for (double m : {1.0, 2.0, 5.0}) {
+                const double candidate = m * std::pow(10.0, e);
+                if (candidate * perUnit >= 200.0) {
+                    fine = std::min(step, candidate);
+                    break;
+                }
+            }
+        step = fine;
+        for (double s = step; s < 1.0 - 1e-9 && decimals < 9; s *= 10) ++decimals;
+    }
+    const double shift = PaneTimeShift(p, 0.0);
+    // Start at the first tick at or after the first visible time, counted in whole steps.
+    const double firstUnits = (first - shift) / f;
+    std::int64_t j = static_cast<std::int64_t>(std::max(0.0, std::ceil(firstUnits / step - 1e-9)));
+    const TextExtent digits = dc.Measure("0");
+    for (int guard = 0; guard < 100000; ++guard, ++j) {
+        const double k = static_cast<double>(j) * step;
+        const double t = k * f + shift;
+        if (t > last) break;
+        if (t < first) continue;
+        const int x = RoundHalf(overlay ? DiagramToLogical(&dc, {t, 0}, true).x : ToLogical({t, 0}).x);
+        const bool major = j % 5 == 0;
+        dc.Line({x, y0}, {x, y0 + (major ? 200 : 100)});
+        if (major) {
+            const bool whole = std::fabs(k - std::round(k)) < step * 1e-6;
+            const std::string label = (decimals && !whole) ? FormatFixed(k, decimals) : FormatInt(static_cast<long long>(std::llround(k)));
+            const TextExtent e = dc.Measure(label);
+            dc.Text({x - e.cx / 2, y0 + 200 + (e.cy ? e.cy : digits.cy)}, label);
+        }
+    }
+}
+
+void CTimingView::DrawContactBounce(DrawSurface& dc, const Waveform* w, Edge* rec, int prevState, const Edge* next,
+                                    double Y, double& t, Colour c, const Pen& pen) const {
+    const double S = GetSlopeTime(&dc, w);
+    const double f = UnitFactor();
+    const Colour light = PickColor(LightenColor(c, 100), false);
+    const double y0 = StateLevelY(RoundHalf(Y), prevState);
+    const int peaks = std::max(1, rec->peakCount);  // 0 peaks from a file: one peak, not a division by zero
+    const int nextState = next ? next->state : -1;
+    double first, amp;
+    int n;
+    if (prevState == kStateLow) {
+        first = y0 - 400;
+        amp = 400;
+        n = 2 * peaks - (nextState == kStateLow ? 1 : 0);
+    } else if (prevState == kStateHighZ) {
+        if (nextState == kStateLow || nextState == kStateHighZ || nextState < 0) {
+            first = y0 - 200;
+            amp = 400;
+            n = 2 * peaks;
+        } else {
+            first = y0 + 200;
+            amp = -400;
+            n = 2 * peaks + 2;
+        }
+    } else {
+        first = y0 + 400;
+        amp = -400;
+        n = (nextState == kStateLow || nextState == kStateHighZ || nextState < 0) ? 2 * peaks : 2 * peaks + 1;
+    }
+    n = std::max(1, n);
+    const double bounce = std::isfinite(rec->duration) ? std::max(0.0, rec->duration) : 0.0;
+    const double endJ = std::max(0.0, rec->minUncertainty), startJ = std::max(0.0, rec->maxUncertainty);
+    double flat = (bounce - (startJ + endJ)) / n;
+    if (!(flat >= 0.1)) flat = f;
+    const double end = t + S / 2 + bounce - endJ;
+    dc.SetBrush({BrushKind::Solid, light});
+    auto jitter = [&](double a, double b) {
+        if (b - a <= 0) return;
+        const LPoint box[4] = {L({a, Y}), L({b, Y}), L({b, Y - 400}), L({a, Y - 400})};
+        dc.Polygon(box);
+    };
+    if (startJ > 0) jitter(t, t + startJ);
+    if (endJ > 0) jitter(end, end + endJ);
+    dc.SetPen(pen);
+    std::vector<LPoint> pts{L({t, y0})};
+    double x = t + startJ;
+    double level = first;
+    if (startJ > 0) pts.push_back(L({x, y0}));
+    // Bounded by the flat count so no file value can make it run away.
+    for (int i = 0; i < n + 2 && std::llround(x / f) < std::llround(end / f); ++i) {
+        pts.push_back(L({x, level}));
+        x = std::min(x + flat, end);
+        pts.push_back(L({x, level}));
+        level += amp;
+        amp = -amp;
+    }
+    const double endLevel = next ? StateLevelY(RoundHalf(Y), next->state) : level - amp;
+    pts.push_back(L({end, endLevel}));
+    dc.Polyline(pts);
+    t = end;
+}
+
+void CTimingView::DrawWaveformLabel(DrawSurface& dc, Edge* rec, const Waveform* w, int labelType, bool edgeLabel,
+                                    double tStart, double tEnd, double Y, int state) {
+    const std::string text = m_doc.EdgeLabelText(w, rec, labelType, rec->duration);
+    std::string shown;
+    int truncated = 0;
+    if (!text.empty()) {
+        const int h = dc.Measure("dp").cy;
+        const int width = TimeSpanToLogical(tStart, tEnd);
+        if (edgeLabel) {
+            truncated = FitTextToWidth(dc, text, width, shown);
+            dc.SetTextAlign(HAlign::Left, VAlign::Top);
+            dc.SetBackground(false, Rgb(255, 255, 255));
+            const LPoint at = L({tStart, Y - h});
+            dc.Text(at, shown);
+        } else {
+            truncated = FitTextToWidth(dc, text, width - 100, shown);
+            dc.SetTextAlign(HAlign::Center, VAlign::Top);
+            dc.SetBackground(state == kStateHighZ, Rgb(255, 255, 255));
+            const LPoint at = L({(tStart + tEnd) / 2, Y - 200 - h / 2.0});
+            dc.Text(at, shown);
+            dc.SetBackground(false, Rgb(255, 255, 255));
+        }
+    }
+    rec->truncatedLabel = truncated;
+    SetHeapText(&rec->shownLabel, shown.c_str());
+}
+
+void CTimingView::DrawWaveform(DrawSurface& dc, Waveform* w, double timeOffset, double& rowY, bool windowRelative) {
+    const SettingsRecord& set = Settings();
+    const LogFont labelFont = GetZoomedFont(set.LabelFont, m_textScale);
+    dc.SetFont(labelFont);
+    dc.SetTextColour(PickColor(set.LabelColor, false));
+    const int p = GetPanePosition(&dc);
+    const double t0 = PaneTimeShift(p, timeOffset);
+    const LRect R = GetVisibleLogicalRect(&dc);
+    const bool screen = !InPicture(dc);
+    double lastVisible = MatrixTransformPoint(&m_inverse, {static_cast<double>(R.right) - m_pictureOffsetX, 0}).x + t0;
+    double firstVisible = MatrixTransformPoint(&m_inverse, {static_cast<double>(R.left) - m_pictureOffsetX, 0}).x + t0;
+    if (m_env.appClipboard && m_doc.Clipboard().timeTo > 0) lastVisible = m_doc.Clipboard().timeTo * UnitFactor();
+    const double f = UnitFactor();
+    const double endT = t0 + m_doc.EndTime();
+
+    rowY += GetWaveformHeight(w, m_doc.Waveforms());
+    w->rowPosition = RoundHalf(rowY);
+    const double Y = rowY;
+    const Colour c = RowColour(w);
+    auto rel = [&](LPoint pt) { return windowRelative ? LPoint{pt.x - R.left, pt.y - R.top} : pt; };
+    auto LP = [&](double t, double d) { return rel(L({t, d})); };
+
+    if (!dc.IsPrinting()) {
+        dc.SetPen({Rgb(220, 220, 220), 1, PenStyle::Dash});
+        dc.Line(LP(t0, Y), {windowRelative ? R.right - R.left : R.right, LP(t0, Y).y});
+    }
+    const Pen dotted{c, 1, PenStyle::Dots31};
+    const Pen solid{c, 1, PenStyle::Solid};
+    SListNode* node = SFirst(w->edges);
+    if (!node) return;
+
+    // Dense rows: one thick line (a row of a single record is never dense).
+    if (node->next) {
+        const Edge* e0 = static_cast<Edge*>(node->item);
+        const Edge* e1 = static_cast<Edge*>(node->next->item);
+        if ((e0->duration + e1->duration) / f <= m_scaleStepTime) {
+            dc.SetPen({Rgb(0, 255, 255), 400});
+            dc.Line(LP(t0, Y - 200), {windowRelative ? R.right - R.left : R.right, LP(t0, Y - 200).y});
+            int idx = 0;
+            for (Edge* e : SItems<Edge>(w->edges)) e->index = idx, idx += 2;
+            return;
+        }
+    }
+
+    double S = GetSlopeTime(&dc, w);
+    double t = t0;
+    if (w->kind == kKindClock) {
+        if (w->clockOffset > 100.0) {
+            dc.SetPen(solid);
+            const int lvl = StateLevelY(RoundHalf(Y), w->initialState);
+            dc.Line(LP(t - 5000000.0, lvl), LP(t + w->clockOffset - S / 2, lvl));
+        }
+        t += w->clockOffset;
+    }
+    const double walkStart = t;
+    Edge* firstRec = static_cast<Edge*>(node->item);
+    const int init = w->initialState;
+    if (IsBand(init) && firstRec->state != init) DrawStateStartPolygon(dc, w, Y, t, firstRec->state, c, init);
+    auto uncertainty = [&](const Edge* from, const Edge* to, int fromState) {
+        const int kind = TransitionKindOfStates(fromState, to ? to->state : m_doc.StateAfterLastEdge(w));
+        const int pair = kind == 2 ? 0 : 2;
+        (void)from;
+        return m_doc.EdgeUncertainty(w, to, pair) + m_doc.EdgeUncertainty(w, to, pair + 1);
+    };
+    // First transition, from the initial state into record 0.
+    {
+        dc.SetPen(firstRec->dashed ? dotted : solid);
+        const int to = firstRec->state;
+        const double u = uncertainty(nullptr, firstRec, init);
+        if (IsBand(to)) {
+            if (u > 100.0 && IsBand(to)) t += 0.0;
+        } else if (to != init && (to == kStateLow || to == kStateHigh)) {
+            const double prevLevel = init == kStateHighZ ? Y - 200 : (init == kStateHigh ? Y - 400 : Y);
+            if (u > 100.0) {
+                t -= S / 2 + u;
+                dc.Line(LP(t, prevLevel), LP(t, StateLevelY(RoundHalf(Y), to)));
+                DrawUncertaintyBand(dc, w, Y, t, init == kStateHigh ? 0 : init == kStateLow ? 1 : 2, to, firstRec, c);
+            } else {
+                t -= S / 2;
+                dc.Line(LP(t, prevLevel), LP(t + S, StateLevelY(RoundHalf(Y), to)));
+                if (init == kStateHigh && firstRec->arrowHead) {
+                    const LPoint m = LP(t + S, StateLevelY(RoundHalf(Y), to));
+                    DrawEdgeMarker(dc, m.x, m.y, c, false, w->slopedEdges != 0, windowRelative);
+                }
+                t += S;
+            }
+        }
+    }
+
+    int number = 0;
+    int prevState = init;
+    double nominal = walkStart;  // start time of the record by the sum of durations
+    const double reachBack = 2 * S + 200.0 / (m_zoom * 80.0 / f) + 10 * f;
+    bool labels = true;
+    for (SListNode* n = node; n; n = n->next) {
+        Edge* R0 = static_cast<Edge*>(n->item);
+        R0->index = number;
+        number += 2;
+        const Edge* N = n->next ? static_cast<Edge*>(n->next->item) : nullptr;
+        const int nextState = N ? N->state : m_doc.StateAfterLastEdge(w);
+        const double d = R0->duration;
+        // Off to the left of the window: keep only the numbering and the running time.
+        if (screen && nominal + d + reachBack < firstVisible && N) {
+            nominal += d;
+            t = nominal + S / 2;
+            prevState = R0->state;
+            continue;
+        }
+        if (t < walkStart - S - 1.0 && n != node) break;
+        const Pen& pen = R0->dashed ? dotted : solid;
+        dc.SetPen(pen);
+        const int lvl = StateLevelY(RoundHalf(Y), R0->state);
+        if (R0->state == kStateBounce) {
+            DrawContactBounce(dc, w, R0, prevState, N, Y, t, c, pen);
+        } else if (IsBand(R0->state)) {
+            double dd = d;
+            const double uin = uncertainty(nullptr, R0, prevState);
+            if (IsBand(prevState) && prevState == R0->state && uin < 1.0) {
+                dd += 4 * f;
+                t -= 4 * f;
+            }
+            if (IsBand(prevState) && uin > 100.0) t -= m_doc.EdgeUncertainty(w, R0, 1);
+            const double tStart = t;
+            DrawUndefinedStatePolygon(dc, w, Y, t, dd, prevState == kStateHigh ? 0 : prevState == kStateLow ? 1 : prevState == kStateHighZ ? 2 : 3,
+                                      nextState, R0->state, R0, N, c);
+            const int lt = R0->labelType >= 0 ? R0->labelType : w->labelType;
+            if (labels && !w->bitRow && lt != kLabelBlank) {
+                const bool edgeLabel = lt == kLabelTime || lt == kLabelSequential || lt == kLabelUncertainty;
+                DrawWaveformLabel(dc, R0, w, lt, edgeLabel, tStart, t, Y, R0->state);
+            }
+        } else {
+            const double uout = (N && N->state == R0->state) ? 0.0 : uncertainty(R0, N, R0->state);
+            const double tStart = t;
+            double t2 = std::min(t + d - (uout + S), endT);
+            if (t2 > t || S == 0) dc.Line(LP(t, lvl), LP(t2, lvl));
+            t = std::max(t, t2);
+            if (t < endT && !IsBand(nextState)) {
+                const bool locked = set.ShowLockedEdge && N && N->locked;
+                if (nextState == kStateBounce) {
+                    dc.Line(LP(t, lvl), LP(t + S / 2, lvl));
+                    t += S / 2;
+                } else if (nextState == R0->state) {
+                    dc.Line(LP(t, lvl), LP(t + S / 2, lvl));
+                    t += S / 2;
+                    dc.Line(LP(t, lvl - 50), LP(t, lvl + 50));
+                    dc.Line(LP(t, lvl), LP(t + S / 2, lvl));
+                    t += S / 2;
+                } else if (uout > 100.0 && IsLevel(nextState)) {
+                    if (locked) dc.SetPen({Rgb(255, 0, 0), 1});
+                    DrawUncertaintyBand(dc, w, Y, t, R0->state == kStateHigh ? 0 : R0->state == kStateLow ? 1 : 2,
+                                        nextState, N, c);
+                } else {
+                    if (locked) dc.SetPen({Rgb(255, 0, 0), 1});
+                    const int nl = StateLevelY(RoundHalf(Y), nextState);
+                    dc.Line(LP(t, lvl), LP(t + S, nl));
+                    const bool rising = R0->state == kStateLow && nextState == kStateHigh;
+                    const bool falling = R0->state == kStateHigh && nextState == kStateLow;
+                    if (N && N->arrowHead && (rising || falling)) {
+                        const LPoint m = LP(t + S, nl);
+                        DrawEdgeMarker(dc, m.x, m.y, c, rising, w->slopedEdges != 0, windowRelative);
+                    }
+                    t += S;
+                }
+            }
+            const int lt = R0->labelType >= 0 ? R0->labelType : w->labelType;
+            if (labels && !w->bitRow && lt != kLabelBlank && lt != kLabelSkip) {
+                const bool edgeLabel = lt == kLabelTime || lt == kLabelSequential || lt == kLabelUncertainty;
+                if (edgeLabel || lt != kLabelValue) DrawWaveformLabel(dc, R0, w, lt, edgeLabel, tStart, t, Y, R0->state);
+            }
+        }
+        prevState = R0->state;
+        nominal += d;
+        S = GetSlopeTime(&dc, w);
+        if (screen && (t > lastVisible || t >= endT)) {
+            for (SListNode* m = n->next; m; m = m->next) {
+                static_cast<Edge*>(m->item)->index = number;
+                number += 2;
+            }
+            break;
+        }
+    }
+    // The state after the last record runs on to the end of the diagram.
+    SListNode* lastNode = SLast(w->edges);
+    if (lastNode && t < endT && (!screen || t <= lastVisible)) {
+        const int after = m_doc.StateAfterLastEdge(w);
+        (void)after;
+    }
+}
+
+void CTimingView::DrawWaveformGrid(DrawSurface& dc, Waveform* w, bool windowRelative) {
+    if (!w->gridShown || w->gridLineStyle == 0) return;
+    int top = 0, bottom = 0;
+    if (!GetRulerSpan(nullptr, 400, w->gridStartWaveform, w->gridEndWaveform, top, bottom)) return;
+    std::int64_t first = std::atoll(w->gridStartEvent), last = std::atoll(w->gridEndEvent);
+    if (first == 0) first = 1;
+    if (last == 0) last = 30000;
+    if (w->gridAllEdges) first = 1, last = 30000;
+    if (w->gridToEndEvent) last = 30000;
+    const Colour c = PickColor(w->gridColour, false);
+    const LRect R = GetVisibleLogicalRect(&dc);
+    const double visLast = MatrixTransformPoint(&m_inverse, {static_cast<double>(R.right), 0}).x;
+    double t = w->kind == kKindClock ? w->clockOffset : 0.0;
+    std::int64_t counted = 0;
+    for (const Edge* e : SItems<Edge>(w->edges)) {
+        if (!InPicture(dc) && t > visLast) break;
+        const bool counts = e->state == kStateBounce || (e->state == kStateHigh && (w->gridEdges & 0x10)) ||
+                            (e->state == kStateLow && (w->gridEdges & 0x01));
+        if (counts) {
+            ++counted;
+            if (counted >= first && counted <= last && e->gridMark) {
+                const double at = (e->state == kStateBounce && e->gridPosition == 1) ? t + e->duration : t;
+                DrawTimeLine(dc, at, top, bottom, w->gridLineStyle, c, w->gridLineWidth, windowRelative);
+            }
+        }
+        t += e->duration;
+    }
+}
+
+void CTimingView::DrawSelectionMarks(DrawSurface& dc, bool windowRelative) {
+    if (m_selection.empty()) return;
+    dc.SetRasterOp(RasterOp::Xor);
+    dc.SetPen({Rgb(55, 255, 255), 50});
+    dc.SetBrush({BrushKind::Hollow, 0});
+    const int p = GetPanePosition(&dc);
+    const LRect R = GetVisibleLogicalRect(&dc);
+    for (const SelectionItem& it : m_selection) {
+        LPoint a = L({PaneTimeShift(p, it.boxLeft), it.boxTop});
+        LPoint b = L({PaneTimeShift(p, it.boxRight), it.boxBottom});
+        if (windowRelative) {
+            a = {a.x - R.left, a.y - R.top};
+            b = {b.x - R.left, b.y - R.top};
+        }
+        if (it.handleMode == 0) DrawOutlineBand(dc, a.x, a.y, b.x, b.y, true);
+        else DrawDrawingHandles(dc, a.x, a.y, b.x, b.y, it.handleMode);
+    }
+    dc.SetRasterOp(RasterOp::Copy);
+}
+
+}  // namespace view

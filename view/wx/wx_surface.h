@@ -1,0 +1,81 @@
+#pragma once
+// The drawing surface over a wx device context: converts logical hundredths of a millimetre to
+// device pixels itself (the DC stays in its identity mapping), clips far-off geometry before it
+// reaches cairo, keeps its own clip region and emulates text alignment.
+#include <map>
+#include <string>
+
+#include <wx/dc.h>
+#include <wx/font.h>
+#include <wx/region.h>
+
+#include "view/draw_surface.h"
+
+namespace view {
+
+class WxSurface : public DrawSurface {
+public:
+    // dpi: device pixels per inch of the DC; size: its drawable area in pixels.
+    WxSurface(wxDC& dc, double dpi, wxSize size, bool printing);
+    ~WxSurface() override;
+
+    bool IsPrinting() const override { return m_printing; }
+    double DevicePerLogical() const override { return m_k; }
+    DevPoint DeviceSize() const override { return {m_size.x, m_size.y}; }
+
+    void SetPen(const Pen& pen) override { m_pen = pen; }
+    void SetBrush(const Brush& brush) override { m_brush = brush; }
+    void SetFont(const LogFont& font) override;
+    void SetTextColour(Colour colour) override { m_textColour = colour; }
+    void SetBackground(bool opaque, Colour colour) override { m_opaque = opaque; m_background = colour; }
+    void SetTextAlign(HAlign h, VAlign v) override { m_halign = h; m_valign = v; }
+    void SetRasterOp(RasterOp op) override { m_rop = op; }
+
+    void ClipIntersect(const LRect& r) override;
+    void ClipExclude(const LRect& r) override;
+    void ClipReset() override;
+
+    void Line(LPoint a, LPoint b) override;
+    void Polyline(std::span<const LPoint> pts) override;
+    void Polygon(std::span<const LPoint> pts) override;
+    void Rectangle(const LRect& r) override;
+    void FillRect(const LRect& r, Colour colour) override;
+    void Ellipse(const LRect& r) override;
+    void Arc(const LRect& box, LPoint startRadial, LPoint endRadial) override;
+    void Text(LPoint at, std::string_view text) override;
+    TextExtent Measure(std::string_view text) override;
+
+    void PolygonDevice(std::span<const DevPoint> pts) override;
+    void DrawGlyph(const Glyph& g, DevPoint topLeft, Colour ink, GlyphBack back) override;
+    void DrawGlyphStretched(const Glyph& g, const LRect& dest, Colour ink, GlyphBack back) override;
+
+private:
+    Colour Ink(Colour c) const;  // XOR has no GTK3 form: marks show in the colour XOR gives over white
+    void ApplyPen();
+    void ApplyBrush();
+    void ApplyClip();
+    wxRect DeviceRect(const LRect& r) const;
+    void DevXY(LPoint p, double& x, double& y) const;
+
+    wxDC& m_dc;
+    double m_k;
+    wxSize m_size;
+    bool m_printing;
+    Pen m_pen;
+    Brush m_brush;
+    LogFont m_font;
+    wxFont m_wxFont;
+    std::map<std::string, wxFont> m_fontCache;
+    Colour m_textColour = 0;
+    bool m_opaque = false;
+    Colour m_background = 0xFFFFFF;
+    HAlign m_halign = HAlign::Left;
+    VAlign m_valign = VAlign::Top;
+    RasterOp m_rop = RasterOp::Copy;
+    wxRegion m_clip;
+    bool m_clipped = false;
+};
+
+wxColour ToWx(Colour c);
+
+}  // namespace view
