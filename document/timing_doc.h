@@ -28,8 +28,10 @@ struct SampleEvent;
 struct FlagEvent;
 struct Drawing;
 struct TimeBreak;
+struct WaveformSeparator;
 struct CustomRuler;
 struct Parameter;
+struct EditAction;
 struct SettingsRecord;
 class CVarDoc;
 struct ArrowRow;
@@ -239,14 +241,144 @@ public:
     std::int32_t GetCurrentSequence() const;
     // Frees the history with every action record (the destructor calls it).
     void DestroyHistory();
+    // (action_history.cpp) Builds a record of the code, completes it from target, p and the
+    // arguments (edit_operations.cpp says per code what it holds; target and p objects are taken
+    // over by the record), pushes and performs it. Out of memory: nothing recorded.
+    void RecordAction(std::int32_t doCode, std::int32_t undoCode, void* target, void* p, std::int32_t a,
+                      std::int32_t b, double t1, double t2);
+    // Cuts the redo branch, numbers the record, drops the oldest beyond the undo depth, appends
+    // it as the current record and performs it. Takes the record over.
+    void PushAction(EditAction* action);
+    void PerformAction();
+    void UndoAction();
+    // Copies the history's last record (Add signal, Insert Break, Add State, Add Custom Ruler,
+    // Add Waveform Separator) and pushes the copy.
+    void RepeatLastAction();
+    void OnEditUndo();
+    void Undo();  // the view's context menu
+    void OnEditRedo();
+    void OnEditRepeat();
+    void OnUpdateEditRepeat(CommandState& state) const;
+    // Texts of the Undo and Redo items; none when there is nothing to undo or redo.
+    const char* GetUndoDescription() const;
+    const char* GetRedoDescription() const;
+    // Every view redraws (a full update, no hint).
+    void RedrawAllViews();
+
+    // What a performer did: redraw all views afterwards, nothing more (it stopped, or selected
+    // or scrolled itself), or the code is not its own.
+    enum class ActionOutcome { kRedraw, kDone, kUnknown };
+    // Performers and undoers by area (perform_waveform_actions.cpp, perform_object_actions.cpp).
+    ActionOutcome PerformWaveformAction(EditAction* action);
+    ActionOutcome UndoWaveformAction(EditAction* action);
+    ActionOutcome PerformObjectAction(EditAction* action);
+    ActionOutcome UndoObjectAction(EditAction* action);
+    // Cut, paste and merge (codes 99, 101, 103), defined with the clipboard code.
+    ActionOutcome PerformClipboardAction(EditAction* action, bool undo);
+
+private:
+    EditAction* NewEditAction(std::int32_t doCode, std::int32_t undoCode);
+    // Fills a new record's fields by code (edit_operations.cpp); false: record nothing.
+    bool CompleteActionRecord(EditAction* action, void* target, void* p);
+
+public:
 
     // =========================================================================================
-    // Edit operations; performing and undoing actions
+    // Edit operations; performing and undoing actions (edit_operations.cpp,
+    // perform_waveform_actions.cpp, perform_object_actions.cpp). Each operation records one
+    // action; objects passed as new, edited or owned are taken over by the record.
     // =========================================================================================
+    // Asks about each clock derived from the row first; Cancel changes nothing.
+    void DeleteWaveform(const char* name);
+    // With reset, every edge of the edited waveform loses its uncertainties first.
+    void EditWaveform(Waveform* edited, const char* liveName, int reset);
+    void AddWaveform(Waveform* w);
+    // after: the row the moved one is to follow; none moves it to the top.
+    void MoveWaveform(const char* moved, const char* after);
+    void ReplaceWaveformNames(const char* search, const char* replacement, int caseSensitive, int includeLocked);
+    // 1 when the replacement leaves every renamed row a non-empty name that no other row has.
+    int CanReplaceNames(const char* search, const char* replacement, int caseSensitive, int includeLocked);
+    void InsertTimeBreak(double time, int style);
+    void AddState(Waveform* w, double duration);
+    // The view has already moved the transition; times in whole display units.
+    void EditEdge(Waveform* w, std::int32_t k, std::int32_t oldTime, std::int32_t newTime);
+    // state -1: the next state of the cycle.
+    void SetStateLevel(Waveform* w, std::int32_t index, std::int32_t state);
+    void DeleteState(Waveform* w, std::int32_t index);
+    // style -1 keeps the style; nothing is recorded without a break at exactly oldTime.
+    void ModifyTimeBreak(double newTime, double oldTime, std::int32_t style);
+    void DeleteTimeBreak(TimeBreak* b);
+    void AddPulse(Waveform* w, std::int32_t index, double offset);
+    // rows: the selected rows (items are row records), or none for every row.
+    void SmoothWaveforms(const ListHeader* rows);
+    void InsertRelationship(Relationship* r);
+    void DeleteRelationship(Relationship* r);
+    void AddAnnotation(Annotation* a);
+    void SetAnnotationText(Annotation* a, const char* text);
+    void DeleteAnnotation(Annotation* a);
+    void MoveAnnotation(Annotation* a, double x, double y);
+    void AddCustomRuler(CustomRuler* r);
+    // edited: the live ruler's copy with the dialog applied (taken over).
+    void EditCustomRuler(CustomRuler* edited, CustomRuler* live, int relabel);
+    void DeleteCustomRuler(const char* name);
+    // position in display units.
+    void MoveRulerGraduation(const char* ruler, std::int32_t number, std::int32_t position);
+    // kind: 0 signal, 1 clock, 2 bus, 3 custom ruler. Asks first for clocks.
+    void ConvertWaveform(Waveform* w, std::int32_t kind);
+    void AddWaveformSeparator(WaveformSeparator* s);
+    void DeleteWaveformSeparator(WaveformSeparator* s);
+    void AddSampleEvent(SampleEvent* e);
+    void DeleteSampleEvent(SampleEvent* e);
+    void AddFlagEvent(FlagEvent* f);
+    void DeleteFlagEvent(FlagEvent* f);
+    // v: the depth where the object was dropped; snapped to a row and kept below the time scale.
+    void MoveRelationship(Relationship* r, std::int32_t v);
+    void MoveFlagEvent(FlagEvent* f, std::int32_t v);
+    std::int32_t SnapVerticalPosition(std::int32_t v) const;
+    void AddContactBounce(Waveform* w, Edge* bounce);
+    void AddClockCycles(Waveform* w, ClockCyclesRequest* request, std::int32_t index, double time);
+    // end in display units.
+    void SetDiagramEnd(std::int32_t end);
+    // Consumes the selection: its list (nodes only) is destroyed and *selection set to none.
+    std::int32_t DeleteSelection(ListHeader** selection);
+    void HideWaveforms(const ListHeader* rows, std::int32_t hidden);
+    void LockWaveforms(const ListHeader* rows, std::int32_t locked);
+    void MoveFlagText(FlagEvent* f, double x, double y);
+    void MoveSampleEventText(SampleEvent* e, double x, double y);
+    void MoveRelationshipText(Relationship* r, double x, double y);
+    void InsertDrawing(Drawing* d);
+    void MoveDrawing(Drawing* d, double dx, double dy);
+    void DeleteDrawing(Drawing* d);
+    void MoveDrawingText(Drawing* d, double x, double y);
+    // handle 1 (x1, y1), 2 (x2, y2), 3 (x2, y1), 4 (x1, y2).
+    void ResizeDrawing(Drawing* d, double x, double y, std::int32_t handle);
+    // edited: the live drawing's copy with the dialog applied (taken over).
+    void EditDrawing(Drawing* edited);
+    // A new name list (heap names in selection order); *content ends as 1 after a drawing, 2
+    // after an annotation, 0 when there is neither.
+    ListHeader* SelectionToNameList(const ListHeader* selection, std::int32_t* content);
+    // A new name-pair list {0, name} of the rows.
+    ListHeader* WaveformSelectionToList(const ListHeader* rows);
+
+private:
+    std::int32_t* RowFlagForAction(const char* name, bool hidden);
+    void MoveRowForAction(EditAction* action);
+    std::int32_t ClockCyclesShift(const EditAction* action) const;
+    ActionOutcome PerformEdgeMove(EditAction* action);
+    ActionOutcome UndoEdgeDrag(EditAction* action);
+    ActionOutcome UndoEdgeTime(EditAction* action);
+    ActionOutcome PerformConvert(EditAction* action);
+    ActionOutcome UndoConvert(EditAction* action);
+    ActionOutcome MoveLabelText(EditAction* action, bool undo);
+
+public:
 
     // =========================================================================================
     // Cut, copy, paste and merge
     // =========================================================================================
+    // Used by Del Waveforms; weak stand-ins (action_call_points.cpp) until defined here.
+    ListHeader* RemoveNamedObjects(ListHeader* names);
+    void RestoreRemovedObjects(ListHeader** removed);
 
     // =========================================================================================
     // Edge timing and clocks (edge_timing_doc.cpp, edge_smoothing.cpp; free functions in
@@ -406,6 +538,17 @@ public:
     // =========================================================================================
     // Name references: renaming and removal cascades
     // =========================================================================================
+    // Used by the action performers; weak stand-ins (action_call_points.cpp) until defined here.
+    TimeBreak* FindTimeBreakAt(double time);
+    void RenameReferences(const char* oldName, const char* newName);
+    // Lists of detached objects (none when nothing); the restorers put them back and free them.
+    ListHeader* DetachReferencesOfMergedStates(Waveform* w, std::int32_t record);
+    ListHeader* RemoveRowReferences(const char* name);
+    void RestoreRowReferences(ListHeader* detached, SListNode* node);
+    void RestoreEdgeReferences(ListHeader* detached);
+    ListHeader* TruncateWaveformAtEnd(Waveform* w, Waveform* savedCopy);
+    ListHeader* ClipToDiagramEnd();
+    void RestoreClippedObjects(ListHeader* clipped);
 
     // =========================================================================================
     // Label texts (label_texts.cpp). Values are written with the evaluator's number format

@@ -11,6 +11,9 @@ bool CTimingDoc::OnCommand(int id) {
         case doc_cmd::kFileSaveAs: OnFileSaveAs(); return true;
         case doc_cmd::kFileClose: OnFileClose(); return true;
         case doc_cmd::kOptionsAutobackup: OnOptionsAutobackup(); return true;
+        case doc_cmd::kEditUndo: OnEditUndo(); return true;
+        case doc_cmd::kEditRedo: OnEditRedo(); return true;
+        case doc_cmd::kEditRepeat: OnEditRepeat(); return true;
         default: return Document::OnCommand(id);
     }
 }
@@ -18,6 +21,7 @@ bool CTimingDoc::OnCommand(int id) {
 bool CTimingDoc::OnUpdateCommand(int id, CommandState& state) {
     switch (id) {
         case doc_cmd::kOptionsAutobackup: OnUpdateOptionsAutobackup(state); return true;
+        case doc_cmd::kEditRepeat: OnUpdateEditRepeat(state); return true;
         default: return Document::OnUpdateCommand(id, state);
     }
 }

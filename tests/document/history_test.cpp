@@ -1,0 +1,227 @@
+// The action history: numbering and the modified mark, depth, undo/redo texts, repeat, and
+// codes the table does not know.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "document/action_history.h"
+#include "document/model/lookups.h"
+#include "document/model/unique_names.h"
+#include "platform/trace.h"
+#include "tests/document/fake_diagram_view.h"
+#include "tests/document/timing_fixture.h"
+
+namespace {
+
+class HistoryTest : public TimingTest {
+protected:
+    HistoryTest() {
+        doc.SetTitle("d.vld");
+        doc.AddView(&view);
+    }
+    ~HistoryTest() override { doc.RemoveView(&view); }
+
+    void Break(double ns) { doc.InsertTimeBreak(ns * kNs, 0); }
+    int Breaks() const { return ListCount(doc.m_timeBreaks); }
+    std::string Undo() const { return doc.GetUndoDescription() ? doc.GetUndoDescription() : "(none)"; }
+    std::string Redo() const { return doc.GetRedoDescription() ? doc.GetRedoDescription() : "(none)"; }
+
+    FakeDiagramView view;
+};
+
+
+}  // namespace
+
+TEST_F(HistoryTest, ModifiedMarkNeverLiesAfterUndoAndANewAction) {
+    // Saved after A; undo A and make B: B differs from the file, so the diagram is modified
+    // even though the history was rebuilt from empty.
+    Break(10);
+    doc.TakeSavePoint();
+    EXPECT_EQ(doc.GetTitle(), "d.vld");
+    doc.OnEditUndo();
+    EXPECT_EQ(doc.GetTitle(), "d.vld*");
+    Break(20);
+    EXPECT_EQ(doc.GetTitle(), "d.vld*");
+    EXPECT_TRUE(doc.IsModified());
+
+    // Saved after two actions; undo the second and make another one in its place.
+    Break(30);
+    doc.TakeSavePoint();
+    doc.OnEditUndo();
+    Break(40);
+    EXPECT_TRUE(doc.IsModified());
+    // Back to the saved state by undo and redo: not modified.
+    doc.OnEditUndo();
+    EXPECT_TRUE(doc.IsModified()) << "the saved action was cut off; nothing leads back to it";
+}
+
+TEST_F(HistoryTest, UndoAndRedoBackToTheSaveReturnToUnmodified) {
+    Break(10);
+    Break(20);
+    doc.TakeSavePoint();
+    doc.OnEditUndo();
+    EXPECT_EQ(doc.GetTitle(), "d.vld*");
+    doc.OnEditRedo();
+    EXPECT_EQ(doc.GetTitle(), "d.vld");
+    EXPECT_EQ(Breaks(), 2);
+}
+
+TEST_F(HistoryTest, ChangeOutsideTheHistoryStaysModifiedUntilSaved) {
+    Break(10);
+    doc.TakeSavePoint();
+    doc.MarkModified();
+    doc.OnEditUndo();
+    doc.OnEditRedo();
+    EXPECT_TRUE(doc.IsModified());
+    doc.TakeSavePoint();
+    EXPECT_FALSE(doc.IsModified());
+}
+
+TEST_F(HistoryTest, DepthKeepsTheLastFiftyActions) {
+    ASSERT_EQ(App().Settings().UndoDepth, 50);
+    for (int i = 1; i <= 51; ++i) Break(i);
+    EXPECT_EQ(ListCount(doc.m_history), 50);
+    int undone = 0;
+    while (doc.GetUndoDescription()) {
+        doc.OnEditUndo();
+        ++undone;
+    }
+    EXPECT_EQ(undone, 50);
+    EXPECT_EQ(Breaks(), 1) << "the oldest break can no longer be undone";
+    doc.OnEditUndo();  // nothing to undo: nothing happens
+    EXPECT_EQ(Breaks(), 1);
+}
+
+TEST_F(HistoryTest, UndoRedoTextsAndCuttingTheRedoBranch) {
+    EXPECT_EQ(Undo(), "(none)");
+    EXPECT_EQ(Redo(), "(none)");
+    Break(10);
+    doc.AddState(AddSignal("a", {{kStateHigh, 5}}), 5 * kNs);
+    EXPECT_EQ(Undo(), "Add State");
+    doc.OnEditUndo();
+    doc.OnEditUndo();
+    EXPECT_EQ(Undo(), "(none)");
+    EXPECT_EQ(Redo(), "Insert Break");
+    EXPECT_EQ(Breaks(), 0);
+    doc.OnEditRedo();
+    EXPECT_EQ(Breaks(), 1);
+    EXPECT_EQ(Redo(), "Add State");
+    Break(20);  // cuts the undone Add State
+    EXPECT_EQ(Redo(), "(none)");
+    EXPECT_EQ(ListCount(doc.m_history), 2);
+    doc.OnEditRedo();
+    EXPECT_EQ(Breaks(), 2);
+}
+
+TEST_F(HistoryTest, SequencesOnlyGrow) {
+    Break(10);
+    doc.OnEditUndo();
+    Break(20);  // history rebuilt from empty
+    EXPECT_EQ(doc.GetCurrentSequence(), 2);
+}
+
+TEST_F(HistoryTest, UndoClearsTheSelectionAndPerformRedraws) {
+    Break(10);
+    EXPECT_EQ(view.calls.back(), "OnUpdate");
+    view.calls.clear();
+    doc.OnEditUndo();
+    ASSERT_GE(view.calls.size(), 2u);
+    EXPECT_EQ(view.calls.front(), "ClearSelection");
+    EXPECT_EQ(view.calls.back(), "OnUpdate");
+}
+
+TEST_F(HistoryTest, UnknownCodesAreTracedAndChangeNothing) {
+    ScopedTraceCapture trace;
+    doc.RecordAction(7, 8, nullptr, nullptr, 0, 0, 0.0, 0.0);
+    EXPECT_EQ(Undo(), "");
+    doc.OnEditUndo();
+    doc.OnEditRedo();
+    const std::vector<std::string> expected(4, kActionDoesNotExist);  // record, perform, undo, redo
+    EXPECT_EQ(trace.Lines(), expected);
+    EXPECT_FALSE(IsKnownActionCode(97));
+    EXPECT_FALSE(IsKnownActionCode(130));
+}
+
+TEST_F(HistoryTest, RepeatAddSignalCopiesUnderTheNextFreeName) {
+    Waveform* w = NewWaveform();
+    CopyName(w->name, "Sig1");
+    w->edges = ListCreate();
+    AddEdge(nullptr, kLabelDefault, w->edges, kStateHigh, 5 * kNs);
+    doc.AddWaveform(w);
+    CommandState state;
+    doc.OnUpdateEditRepeat(state);
+    EXPECT_TRUE(state.enabled);
+    doc.OnEditRepeat();
+    ASSERT_NE(FindWaveformByName("Sig2", doc.m_waveforms), nullptr);
+    EXPECT_EQ(Undo(), "Add signal 'Sig1'");
+    doc.OnEditUndo();
+    EXPECT_EQ(FindWaveformByName("Sig2", doc.m_waveforms), nullptr);
+    EXPECT_NE(FindWaveformByName("Sig1", doc.m_waveforms), nullptr);
+    // Repeat still copies the last record after an undo, dropping the undone one first.
+    doc.OnEditRepeat();
+    EXPECT_NE(FindWaveformByName("Sig2", doc.m_waveforms), nullptr);
+    EXPECT_EQ(ListCount(doc.m_history), 2);
+}
+
+TEST_F(HistoryTest, RepeatInsertBreakStopsBeforeTheEnd) {
+    Break(990);  // 10 units before the end of 1000
+    doc.OnEditRepeat();
+    EXPECT_EQ(Breaks(), 1);
+    Break(989);
+    doc.OnEditRepeat();
+    ASSERT_EQ(Breaks(), 3);
+    EXPECT_DOUBLE_EQ(static_cast<TimeBreak*>(SLast(doc.m_timeBreaks)->item)->time, 999 * kNs);
+}
+
+TEST_F(HistoryTest, RepeatAddStateIsClippedAtTheEnd) {
+    Waveform* w = AddSignal("a", {{kStateHigh, 992}});
+    doc.AddState(w, 5 * kNs);  // ends at 997
+    doc.OnEditRepeat();        // 3 units left
+    EXPECT_EQ(Durations(w), (std::vector<double>{992, 5, 3}));
+    doc.OnEditRepeat();  // already at the end
+    EXPECT_EQ(ListCount(w->edges), 3);
+}
+
+TEST_F(HistoryTest, RepeatOnlyForRepeatableLastRecord) {
+    AddSignal("a", {});
+    AddSignal("b", {});
+    Break(10);
+    doc.MoveWaveform("a", "b");
+    CommandState state;
+    doc.OnUpdateEditRepeat(state);
+    EXPECT_FALSE(state.enabled) << "an earlier repeatable record does not count";
+    ScopedTraceCapture trace;
+    doc.OnEditRepeat();
+    EXPECT_EQ(trace.Lines(), std::vector<std::string>{kActionCannotBeRepeated});
+    EXPECT_EQ(ListCount(doc.m_history), 2);
+}
+
+TEST_F(HistoryTest, MoveDescriptionNamesWhatMoved) {
+    AddSignal("clk", {});
+    CustomRuler* r = NewCustomRuler();
+    CopyName(r->name, "@&-Ruler1");
+    ListAppend(doc.m_waveforms, r);
+    WaveformSeparator* s = NewWaveformSeparator();
+    CopyName(s->name, "@&-Spacer1");
+    ListAppend(doc.m_waveforms, s);
+    doc.MoveWaveform("clk", "@&-Spacer1");
+    EXPECT_EQ(Undo(), "Move Signal 'clk'");
+    doc.MoveWaveform("@&-Ruler1", nullptr);
+    EXPECT_EQ(Undo(), "Move Ruler");
+    doc.MoveWaveform("@&-Spacer1", nullptr);
+    EXPECT_EQ(Undo(), "Move Spacer");
+}
+
+TEST(HistoryDescriptions, ThreeWayTextsFollowTheObjectKind) {
+    EXPECT_STREQ(FindActionDescription(kActInsertRelationship, RelationshipDescriptionVariant(kRelMeasure))->text,
+                 "Insert Measure");
+    EXPECT_STREQ(FindActionDescription(kActDeleteRelationship, RelationshipDescriptionVariant(kRelConstraint))->text,
+                 "Delete RelationShip");
+    EXPECT_STREQ(FindActionDescription(kActEditRelationship, RelationshipDescriptionVariant(kRelSetup))->text,
+                 "Edit Delay");
+    EXPECT_STREQ(FindActionDescription(kActCut, 1)->text, "Cut Draws");
+    EXPECT_STREQ(FindActionDescription(kActCut, 7)->text, "Cut Waveforms");
+    EXPECT_STREQ(FindActionDescription(kActInsertDrawing, 3)->text, "Insert Box");
+    EXPECT_EQ(FindActionDescription(kActInsertDrawing, 0)->id, 62181);
+}
