@@ -538,17 +538,21 @@ public:
     // =========================================================================================
     // Name references: renaming and removal cascades
     // =========================================================================================
-    // Used by the action performers; weak stand-ins (action_call_points.cpp) until defined here.
-    TimeBreak* FindTimeBreakAt(double time);
+    // (name_references.cpp) Detached objects go into lists that the caller (an edit action) owns
+    // until a restore takes them back; each restore frees the list itself.
+    SListNode* FindTimeBreakNodeAt(double time, const ListHeader* list = nullptr) const;
+    TimeBreak* FindTimeBreakAt(double time) const;
     void RenameReferences(const char* oldName, const char* newName);
-    // Lists of detached objects (none when nothing); the restorers put them back and free them.
-    ListHeader* DetachReferencesOfMergedStates(Waveform* w, std::int32_t record);
-    ListHeader* RemoveRowReferences(const char* name);
-    void RestoreRowReferences(ListHeader* detached, SListNode* node);
-    void RestoreEdgeReferences(ListHeader* detached);
-    ListHeader* TruncateWaveformAtEnd(Waveform* w, Waveform* savedCopy);
+    void DetachEdgeReferences(ListHeader** list, const char* rowName, std::int32_t transition);
+    ListHeader* DetachReferencesOfMergedStates(const Waveform* w, std::int32_t record);
+    void DetachRowReferences(const char* rowName, ListHeader** list);
+    ListHeader* RemoveRowReferences(const char* rowName);
+    // Rows come back after `after` (in their former order), the rest to their lists.
+    void RestoreRowReferences(ListHeader* list, SListNode* after);
+    void RestoreEdgeReferences(ListHeader* list);
+    ListHeader* TruncateWaveformAtEnd(Waveform* w, Waveform* saved);
     ListHeader* ClipToDiagramEnd();
-    void RestoreClippedObjects(ListHeader* clipped);
+    void RestoreClippedObjects(ListHeader* list);
 
     // =========================================================================================
     // Label texts (label_texts.cpp). Values are written with the evaluator's number format

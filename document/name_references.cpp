@@ -1,0 +1,380 @@
+// Name references to rows: renaming every reference, detaching what hangs on a removed row or
+// transition or lies beyond the diagram's end (into a list kept for undo), and putting it back.
+#include <cmath>
+
+#include "document/edge_timing.h"
+#include "document/model/lookups.h"
+#include "document/object_copies.h"
+#include "document/timing_doc.h"
+#include "platform/number_format.h"
+
+namespace {
+
+constexpr char kGridFirst[] = "First";
+constexpr char kGridLast[] = "Last";
+// The deletion mark of a copy that only remembers a clock's grid-line row names for undo.
+constexpr std::int32_t kGridNamesHolder = 2;
+
+void Append(ListHeader** list, void* item) {
+    if (!*list) *list = ListCreate();
+    if (!*list || !ListAppend(*list, item)) throw -3;
+}
+
+void AppendTo(ListHeader*& list, void* item) {
+    if (!list) list = ListCreate();
+    if (!list || !ListAppend(list, item)) throw -3;
+}
+
+// Moves every item of list for which take(item) holds to *out, in list order.
+template <class T, class Pred>
+void DetachWhere(ListHeader* list, ListHeader** out, Pred take) {
+    SListNode* n = SFirst(list);
+    while (n) {
+        SListNode* next = n->next;
+        auto* item = static_cast<T*>(n->item);
+        if (take(item)) {
+            ListRemove(list, n, nullptr);
+            Append(out, item);
+        }
+        n = next;
+    }
+}
+
+}  // namespace
+
+SListNode* CTimingDoc::FindTimeBreakNodeAt(double time, const ListHeader* list) const {
+    for (SListNode* n = SFirst(list ? list : m_timeBreaks); n; n = n->next)
+        if (static_cast<TimeBreak*>(n->item)->time == time) return n;
+    return nullptr;
+}
+
+TimeBreak* CTimingDoc::FindTimeBreakAt(double time) const {
+    SListNode* n = FindTimeBreakNodeAt(time, nullptr);
+    return n ? static_cast<TimeBreak*>(n->item) : nullptr;
+}
+
+void CTimingDoc::RenameReferences(const char* oldName, const char* newName) {
+    if (NamesEqual(oldName, newName)) return;
+    auto rename = [&](char (&field)[kNameSize]) {
+        if (NamesEqual(field, oldName)) CopyName(field, newName);
+    };
+    if (oldName && oldName[0]) {
+        rename(m_diagramSettings.markedWaveform);
+        for (void* item : SItems<void>(m_waveforms))
+            if (KindOf(item) == kKindClock) rename(static_cast<Waveform*>(item)->sourceClock);
+    }
+    // Renaming never makes a new match, so one pass gives what searching again from the start
+    // after every change would.
+    for (Relationship* r : SItems<Relationship>(m_relationships)) {
+        rename(r->startRow);
+        rename(r->endRow);
+    }
+    for (Annotation* a : SItems<Annotation>(m_annotations))
+        if (a->attachMode != 0) rename(a->rowName);
+    for (void* item : SItems<void>(m_waveforms)) {
+        if (KindOf(item) == kKindCustomRuler) {
+            auto* ruler = static_cast<CustomRuler*>(item);
+            rename(ruler->startWaveform);
+            rename(ruler->endWaveform);
+        } else if (KindOf(item) == kKindClock) {
+            auto* clock = static_cast<Waveform*>(item);
+            rename(clock->gridStartWaveform);
+            rename(clock->gridEndWaveform);
+        }
+    }
+    for (SampleEvent* s : SItems<SampleEvent>(m_sampleEvents)) {
+        rename(s->triggerRow);
+        rename(s->secondRow);
+    }
+    for (FlagEvent* f : SItems<FlagEvent>(m_flagEvents)) {
+        rename(f->triggerRow);
+        rename(f->hostRow);
+    }
+}
+
+void CTimingDoc::DetachEdgeReferences(ListHeader** list, const char* rowName, std::int32_t transition) {
+    while (SListNode* n = FindRelationshipAtEdge(rowName, transition)) {
+        void* r = n->item;
+        ListRemove(m_relationships, n, nullptr);
+        Append(list, r);
+    }
+    for (SListNode* n = FindEdgeAnnotation(nullptr, rowName, transition); n;
+         n = FindEdgeAnnotation(n, rowName, transition)) {
+        auto* a = static_cast<Annotation*>(n->item);
+        Annotation* copy = CopyAnnotation(a);
+        if (!copy) throw -3;
+        copy->id = a->id;
+        Append(list, copy);
+        a->attachMode = 0;
+        a->snapTarget = 0;
+    }
+}
+
+ListHeader* CTimingDoc::DetachReferencesOfMergedStates(const Waveform* w, std::int32_t record) {
+    const Edge* e = FindEdgeByIndex(w, record);
+    if (!e) return nullptr;
+    auto merges = [&](const Edge* other) {
+        return other && other->state == e->state && e->state != kStateValid && e->state != kStateInvalid;
+    };
+    ListHeader* list = nullptr;
+    if (merges(FindEdgeByIndex(w, record - 2))) DetachEdgeReferences(&list, w->name, record - 1);
+    if (merges(FindEdgeByIndex(w, record + 2))) DetachEdgeReferences(&list, w->name, record + 1);
+    return list;
+}
+
+void CTimingDoc::DetachRowReferences(const char* rowName, ListHeader** list) {
+    // Copy the name: the row's own name may be the text passed in.
+    char row[kNameSize];
+    CopyName(row, rowName);
+    DetachWhere<Relationship>(m_relationships, list,
+                              [&](Relationship* r) { return NamesEqual(r->startRow, row) || NamesEqual(r->endRow, row); });
+    DetachWhere<Annotation>(m_annotations, list,
+                            [&](Annotation* a) { return a->attachMode != 0 && NamesEqual(a->rowName, row); });
+    SListNode* above = nullptr;
+    SListNode* n = SFirst(m_waveforms);
+    while (n) {
+        SListNode* next = n->next;
+        void* item = n->item;
+        if (KindOf(item) == kKindCustomRuler) {
+            auto* ruler = static_cast<CustomRuler*>(item);
+            if (NamesEqual(ruler->startWaveform, row) || NamesEqual(ruler->endWaveform, row)) {
+                // The ruler comes back after the item above it, whatever that item is.
+                CopyName(ruler->alias, above ? GetObjectNamePtr(static_cast<const void*>(above->item)) : "");
+                ListRemove(m_waveforms, n, nullptr);
+                Append(list, ruler);
+                n = next;
+                continue;
+            }
+        } else if (KindOf(item) == kKindClock) {
+            auto* clock = static_cast<Waveform*>(item);
+            bool start = NamesEqual(clock->gridStartWaveform, row);
+            bool end = NamesEqual(clock->gridEndWaveform, row);
+            if (start || end) {
+                // Keep the names the placeholders replace, so that undo can give them back.
+                Waveform* holder = CopyWaveform(clock, 0);
+                if (!holder) throw -3;
+                holder->deletionMark = kGridNamesHolder;
+                Append(list, holder);
+                if (start) CopyName(clock->gridStartWaveform, kGridFirst);
+                if (end) CopyName(clock->gridEndWaveform, kGridLast);
+            }
+        }
+        above = n;
+        n = next;
+    }
+    DetachWhere<SampleEvent>(m_sampleEvents, list, [&](SampleEvent* s) {
+        return NamesEqual(s->triggerRow, row) || NamesEqual(s->secondRow, row);
+    });
+    DetachWhere<FlagEvent>(m_flagEvents, list,
+                           [&](FlagEvent* f) { return NamesEqual(f->triggerRow, row) || NamesEqual(f->hostRow, row); });
+}
+
+ListHeader* CTimingDoc::RemoveRowReferences(const char* rowName) {
+    char row[kNameSize];
+    CopyName(row, rowName);
+    if (NamesEqual(m_diagramSettings.markedWaveform, row)) m_diagramSettings.markedWaveform[0] = '\0';
+    ListHeader* list = nullptr;
+    SListNode* n = SFirst(m_waveforms);
+    while (n) {
+        SListNode* next = n->next;
+        if (IsWaveformKind(KindOf(n->item))) {
+            auto* w = static_cast<Waveform*>(n->item);
+            // The row itself is its caller's to remove.
+            if (w->deletionMark == 1 && !NamesEqual(w->name, row)) {
+                DetachRowReferences(w->name, &list);
+                next = n->next;  // detaching may have taken rulers after this row
+                ListRemove(m_waveforms, n, nullptr);
+                Append(&list, w);
+            }
+        }
+        n = next;
+    }
+    DetachRowReferences(row, &list);
+    if (ListCount(list) > 0) RecalcLayout(1);
+    return list;
+}
+
+void CTimingDoc::RestoreRowReferences(ListHeader* list, SListNode* after) {
+    for (void* item : SItems<void>(list)) {
+        std::int32_t kind = KindOf(item);
+        if (IsWaveformKind(kind)) {
+            auto* w = static_cast<Waveform*>(item);
+            if (w->deletionMark == kGridNamesHolder) {
+                if (SListNode* c = FindWaveformByName(w->name, m_waveforms)) {
+                    auto* clock = static_cast<Waveform*>(c->item);
+                    if (NamesEqual(clock->gridStartWaveform, kGridFirst)) CopyName(clock->gridStartWaveform, w->gridStartWaveform);
+                    if (NamesEqual(clock->gridEndWaveform, kGridLast)) CopyName(clock->gridEndWaveform, w->gridEndWaveform);
+                }
+                FreeWaveformItem(w);
+                continue;
+            }
+            // Several rows come back in their former order after the same node.
+            w->deletionMark = 0;
+            SListNode* made = after ? ListInsert(m_waveforms, after, kInsertAfter, w) : ListAppend(m_waveforms, w);
+            if (!made) throw -3;
+            after = made;
+        } else if (kind == kKindAnnotation) {
+            AppendTo(m_annotations, item);
+        } else if (kind == kKindRelationship) {
+            AppendTo(m_relationships, item);
+        } else if (kind == kKindSampleEvent) {
+            AppendTo(m_sampleEvents, item);
+        } else if (kind == kKindFlagEvent) {
+            AppendTo(m_flagEvents, item);
+        } else if (kind == kKindCustomRuler) {
+            auto* ruler = static_cast<CustomRuler*>(item);
+            SListNode* at = ruler->alias[0] ? FindWaveformNode(ruler->alias, nullptr) : nullptr;
+            SListNode* made = at ? ListInsert(m_waveforms, at, kInsertAfter, ruler) : ListPushFront(m_waveforms, ruler);
+            if (!made) throw -3;
+        }
+    }
+    RecalcLayout(1);
+    if (list) ListDestroy(list, nullptr);
+}
+
+void CTimingDoc::RestoreEdgeReferences(ListHeader* list) {
+    for (void* item : SItems<void>(list)) {
+        if (KindOf(item) == kKindAnnotation) {
+            auto* copy = static_cast<Annotation*>(item);
+            if (SListNode* n = FindAnnotationNodeById(m_annotations, copy->id)) {
+                auto* a = static_cast<Annotation*>(n->item);
+                a->attachMode = copy->attachMode;
+                a->snapTarget = copy->snapTarget;
+            }
+            FreeAnnotation(copy);
+        } else if (KindOf(item) == kKindRelationship) {
+            AppendTo(m_relationships, item);
+        }
+    }
+    RecalcLayout(1);
+    if (list) ListDestroy(list, nullptr);
+}
+
+// Cuts the records of w at end: the record that runs past it ends there (one that would be left
+// with no length goes too), and every later record goes. False when nothing runs past the end.
+static bool CutRecordsAtEnd(Waveform* w, double end, double unit, bool limitUncertainty) {
+    double start = GetWaveformStartTime(w);
+    SListNode* n = SFirst(w->edges);
+    while (n && !(start + static_cast<Edge*>(n->item)->duration > end)) {
+        start += static_cast<Edge*>(n->item)->duration;
+        n = n->next;
+    }
+    if (!n) return false;
+    auto* e = static_cast<Edge*>(n->item);
+    e->duration = end - start;
+    SListNode* firstGone = n->next;
+    if (!(e->duration > 0.0)) {
+        firstGone = n;
+    } else if (limitUncertainty) {
+        // The uncertainty stays at least one display unit below the new duration, and never
+        // turns negative (which would read as "the waveform's default").
+        double units = RoundHalfAway(e->duration / unit);
+        if (RoundHalfAway(e->maxUncertainty / unit) > units - 1) {
+            e->maxUncertainty = (units - 1) * unit;
+            if (e->maxUncertainty < 0.0) e->maxUncertainty = 0.0;
+        }
+    }
+    while (firstGone) {
+        SListNode* next = firstGone->next;
+        ListRemove(w->edges, firstGone, FreeEdge);
+        firstGone = next;
+    }
+    return true;
+}
+
+ListHeader* CTimingDoc::TruncateWaveformAtEnd(Waveform* w, Waveform* saved) {
+    if (!CutRecordsAtEnd(w, m_diagramSettings.endOfDiagram, DisplayUnitFactor(), false)) {
+        FreeWaveformItem(saved);
+        return nullptr;
+    }
+    RenumberEdges(w);
+    ListHeader* list = nullptr;
+    Append(&list, saved);
+    return list;
+}
+
+ListHeader* CTimingDoc::ClipToDiagramEnd() {
+    const double end = m_diagramSettings.endOfDiagram;
+    const double u = DisplayUnitFactor();
+    ListHeader* list = nullptr;
+    DetachWhere<TimeBreak>(m_timeBreaks, &list, [&](TimeBreak* b) { return b->time > end; });
+    DetachWhere<SampleEvent>(m_sampleEvents, &list, [&](SampleEvent* s) { return s->time > end; });
+    DetachWhere<FlagEvent>(m_flagEvents, &list, [&](FlagEvent* f) { return f->time > end; });
+    DetachWhere<Relationship>(m_relationships, &list, [&](Relationship* r) {
+        SListNode* w = FindWaveformByName(r->endRow, m_waveforms);
+        return w && GetEdgeTimeBound(static_cast<Waveform*>(w->item), r->endEdge, 1) > end;
+    });
+    for (void* item : SItems<void>(m_waveforms)) {
+        std::int32_t kind = KindOf(item);
+        if (kind == kKindCustomRuler) {
+            auto* ruler = static_cast<CustomRuler*>(item);
+            CustomRuler* copy = CopyCustomRuler(ruler);
+            if (!copy) throw -3;
+            bool changed = false;
+            if (ruler->startTime > end) {
+                ruler->startTime = end;
+                changed = true;
+            }
+            if (ruler->endTime > end) {
+                ruler->endTime = end;
+                changed = true;
+            }
+            SListNode* g = SFirst(ruler->graduations);
+            while (g) {
+                SListNode* next = g->next;
+                if (static_cast<RulerGraduation*>(g->item)->time > end) {
+                    ListRemove(ruler->graduations, g, FreeRulerGraduation);
+                    changed = true;
+                }
+                g = next;
+            }
+            if (changed) Append(&list, copy);
+            else FreeCustomRuler(copy);
+        } else if (IsWaveformKind(kind)) {
+            auto* w = static_cast<Waveform*>(item);
+            Waveform* copy = CopyWaveform(w, 1);
+            if (!copy) throw -3;
+            if (CutRecordsAtEnd(w, end, u, true)) {
+                RenumberEdges(w);
+                Append(&list, copy);
+            } else {
+                FreeWaveformItem(copy);
+            }
+        }
+    }
+    return list;
+}
+
+void CTimingDoc::RestoreClippedObjects(ListHeader* list) {
+    SListNode* n = SFirst(list);
+    while (n) {
+        SListNode* next = n->next;
+        void* item = n->item;
+        std::int32_t kind = KindOf(item);
+        if (IsWaveformKind(kind)) {
+            auto* copy = static_cast<Waveform*>(item);
+            if (SListNode* w = FindWaveformByName(copy->name, m_waveforms)) {
+                auto* live = static_cast<Waveform*>(w->item);
+                if (live->edges) ListDestroy(live->edges, FreeEdge);
+                live->edges = CopyEdgeList(copy->edges);
+            }
+            ListRemove(list, n, FreeWaveformItem);
+        } else if (kind == kKindCustomRuler) {
+            auto* copy = static_cast<CustomRuler*>(item);
+            if (SListNode* r = FindCustomRulerByName(copy->name, m_waveforms, 0))
+                AssignCustomRuler(static_cast<CustomRuler*>(r->item), copy);
+            ListRemove(list, n, FreeCustomRuler);
+        } else if (kind == kKindRelationship) {
+            AppendTo(m_relationships, item);
+        } else if (kind == kKindSampleEvent) {
+            AppendTo(m_sampleEvents, item);
+        } else if (kind == kKindFlagEvent) {
+            AppendTo(m_flagEvents, item);
+        } else if (kind == kKindTimeBreak) {
+            AppendTo(m_timeBreaks, item);
+        }
+        n = next;
+    }
+    RecalcLayout(1);
+    if (list) ListDestroy(list, nullptr);
+}
