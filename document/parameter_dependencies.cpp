@@ -1,8 +1,13 @@
 // Which parameters a parameter names, the dependants of a change in an order in which they can
 // be evaluated one by one, and the detection of parameters that depend on themselves.
+#include <algorithm>
 #include <cstring>
+#include <functional>
+#include <map>
+#include <queue>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "document/expression_evaluator.h"
@@ -44,21 +49,25 @@ std::set<std::string> FormalNames(const char* declaration) {
     return formals;
 }
 
-// The folded name tokens of a parameter's expression, up to the end or a token error; a user
-// function's formal arguments are left out.
-std::set<std::string> NamesUsedBy(const Parameter* parameter) {
+// The folded name tokens of an expression, up to the end or a token error.
+std::set<std::string> NameTokens(const char* expression) {
     std::set<std::string> names;
-    if (!parameter || !parameter->expression) return names;
-    const std::set<std::string> formals = FormalNames(parameter->name);
     std::size_t position = 0;
     for (;;) {
         double unused = 0.0;
-        const int token = NextToken(parameter->expression, &position, &unused, false);
+        const int token = NextToken(expression, &position, &unused, false);
         if (token == kTokError || token == kTokEnd) break;
-        if (token != kTokName) continue;
-        std::string name = Folded(LastTokenText());
-        if (!formals.count(name)) names.insert(std::move(name));
+        if (token == kTokName) names.insert(Folded(LastTokenText()));
     }
+    return names;
+}
+
+// The names a parameter's value depends on: its expression's name tokens, without a user
+// function's formal arguments.
+std::set<std::string> NamesUsedBy(const Parameter* parameter) {
+    if (!parameter || !parameter->expression) return {};
+    std::set<std::string> names = NameTokens(parameter->expression);
+    for (const std::string& formal : FormalNames(parameter->name)) names.erase(formal);
     return names;
 }
 
@@ -77,72 +86,137 @@ bool ExpressionNamesParameter(const char* expression, const char* name) {
 }
 
 bool IsParameterInCycle(const ListHeader* parameters, const Parameter* parameter) {
-    std::vector<const Parameter*> pending{parameter};
-    std::set<const Parameter*> seen;
-    while (!pending.empty()) {
-        const Parameter* current = pending.back();
-        pending.pop_back();
-        for (const std::string& name : NamesUsedBy(current)) {
-            DListNode* node = FindParameterByName(name.c_str(), parameters);
-            if (!node) continue;
-            const auto* named = static_cast<const Parameter*>(node->item);
-            if (named == parameter) return true;
-            if (seen.insert(named).second) pending.push_back(named);
+    return FindCyclicParameters(parameters).count(parameter) != 0;
+}
+
+std::set<const Parameter*> FindCyclicParameters(const ListHeader* parameters) {
+    // The graph: i -> j when parameter i names parameter j (the first of that name, as lookups find).
+    std::vector<const Parameter*> nodes;
+    std::unordered_map<std::string, std::size_t> byStem;
+    for (const Parameter* p : DItems<Parameter>(parameters)) {
+        byStem.emplace(FoldedStem(p->name), nodes.size());
+        nodes.push_back(p);
+    }
+    const std::size_t n = nodes.size();
+    std::vector<std::vector<std::size_t>> edges(n);
+    std::set<const Parameter*> cyclic;
+    for (std::size_t i = 0; i < n; ++i) {
+        for (const std::string& name : NamesUsedBy(nodes[i])) {
+            auto found = byStem.find(name);
+            if (found == byStem.end()) continue;
+            if (found->second == i) cyclic.insert(nodes[i]);
+            edges[i].push_back(found->second);
         }
     }
-    return false;
+    // Strongly connected components (Tarjan, without recursion: chains may be long); every
+    // component of more than one parameter is a cycle.
+    constexpr std::size_t kUnvisited = static_cast<std::size_t>(-1);
+    std::vector<std::size_t> index(n, kUnvisited), low(n, 0);
+    std::vector<char> onStack(n, 0);
+    std::vector<std::size_t> stack;
+    std::vector<std::pair<std::size_t, std::size_t>> calls;  // node, next edge to follow
+    std::size_t counter = 0;
+    for (std::size_t root = 0; root < n; ++root) {
+        if (index[root] != kUnvisited) continue;
+        index[root] = low[root] = counter++;
+        stack.push_back(root);
+        onStack[root] = 1;
+        calls.emplace_back(root, 0);
+        while (!calls.empty()) {
+            const std::size_t v = calls.back().first;
+            const std::size_t k = calls.back().second;
+            if (k < edges[v].size()) {
+                ++calls.back().second;
+                const std::size_t w = edges[v][k];
+                if (index[w] == kUnvisited) {
+                    index[w] = low[w] = counter++;
+                    stack.push_back(w);
+                    onStack[w] = 1;
+                    calls.emplace_back(w, 0);
+                } else if (onStack[w]) {
+                    low[v] = std::min(low[v], index[w]);
+                }
+                continue;
+            }
+            if (low[v] == index[v]) {
+                std::vector<std::size_t> component;
+                std::size_t w = 0;
+                do {
+                    w = stack.back();
+                    stack.pop_back();
+                    onStack[w] = 0;
+                    component.push_back(w);
+                } while (w != v);
+                if (component.size() > 1) {
+                    for (std::size_t c : component) cyclic.insert(nodes[c]);
+                }
+            }
+            calls.pop_back();
+            if (!calls.empty()) low[calls.back().first] = std::min(low[calls.back().first], low[v]);
+        }
+    }
+    return cyclic;
 }
 
 void OrderParametersByDependency(ListHeader* dependants) {
     std::vector<Parameter*> entries;
     for (Parameter* p : DItems<Parameter>(dependants)) entries.push_back(p);
     const std::size_t n = entries.size();
-    std::vector<std::set<std::string>> uses(n);
-    std::vector<std::string> stems(n);
+    std::map<std::string, std::vector<std::size_t>> byStem;
+    for (std::size_t i = 0; i < n; ++i) byStem[FoldedStem(entries[i]->name)].push_back(i);
+
+    // Entry i waits for every other entry it names; the earliest ready entry goes next.
+    std::vector<std::vector<std::size_t>> waiting(n);
+    std::vector<std::size_t> pending(n, 0);
+    std::vector<char> selfReference(n, 0);
     for (std::size_t i = 0; i < n; ++i) {
-        uses[i] = NamesUsedBy(entries[i]);
-        stems[i] = FoldedStem(entries[i]->name);
+        for (const std::string& name : NamesUsedBy(entries[i])) {
+            auto found = byStem.find(name);
+            if (found == byStem.end()) continue;
+            for (std::size_t j : found->second) {
+                if (j == i) {
+                    selfReference[i] = 1;
+                    continue;
+                }
+                waiting[j].push_back(i);
+                ++pending[i];
+            }
+        }
     }
-    // uses[i] holding stems[j] means entry j must be evaluated before entry i.
+    std::priority_queue<std::size_t, std::vector<std::size_t>, std::greater<std::size_t>> ready;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (pending[i] == 0) ready.push(i);
+    }
     std::vector<char> placed(n, 0);
     std::vector<Parameter*> order;
-    for (bool progress = true; progress;) {
-        progress = false;
-        for (std::size_t i = 0; i < n; ++i) {
-            if (placed[i]) continue;
-            bool ready = true;
-            for (std::size_t j = 0; j < n && ready; ++j) {
-                if (j != i && !placed[j] && uses[i].count(stems[j])) ready = false;
-            }
-            if (!ready) continue;
-            placed[i] = 1;
-            order.push_back(entries[i]);
-            progress = true;
-            break;  // restart from the front so the earliest ready entry goes next
-        }
-    }
-    // What is left waits on a cycle: in the closure's own order after everything else. The members
-    // of a cycle become not valid; the rest fail by naming them.
-    for (std::size_t i = 0; i < n; ++i) {
-        if (placed[i]) continue;
+    while (!ready.empty()) {
+        const std::size_t i = ready.top();
+        ready.pop();
+        placed[i] = 1;
         order.push_back(entries[i]);
-    }
-    for (std::size_t i = 0; i < n; ++i) {
-        if (uses[i].count(stems[i]) || (!placed[i] && IsParameterInCycle(dependants, entries[i]))) {
-            entries[i]->valueValid = 0;
+        for (std::size_t k : waiting[i]) {
+            if (--pending[k] == 0) ready.push(k);
         }
+    }
+    // What is left waits on a cycle: it goes last, in the closure's own order. The members of a
+    // cycle become not valid; the rest fail by naming them.
+    for (std::size_t i = 0; i < n; ++i) {
+        if (!placed[i]) order.push_back(entries[i]);
+    }
+    bool leftover = false;
+    for (std::size_t i = 0; i < n; ++i) leftover = leftover || !placed[i];
+    const std::set<const Parameter*> cyclic = leftover ? FindCyclicParameters(dependants) : std::set<const Parameter*>();
+    for (std::size_t i = 0; i < n; ++i) {
+        if (selfReference[i] || cyclic.count(entries[i])) entries[i]->valueValid = 0;
     }
     std::size_t k = 0;
     for (DListNode* node = DFirst(dependants); node; node = node->next) node->item = order[k++];
 }
 
-int EvaluateParameter(ListHeader* parameters, Parameter* parameter) {
-    parameter->recomputeMark = 0;
-    if (IsParameterInCycle(parameters, parameter)) {
-        parameter->valueValid = 0;
-        EvalErrorText = kMsgCircularReference;
-        return kEvalError;
-    }
+namespace {
+
+// EvaluateParameter once the caller knows the parameter is on no cycle.
+int EvaluateAcyclicParameter(ListHeader* parameters, Parameter* parameter) {
     parameter->valueValid = 1;
     double minimum = 0.0, maximum = 0.0;
     const int status = EvaluateText(parameters, parameter->expression, &minimum, &maximum, -1);
@@ -156,25 +230,47 @@ int EvaluateParameter(ListHeader* parameters, Parameter* parameter) {
     return status;
 }
 
+int FailAsCircular(Parameter* parameter) {
+    parameter->valueValid = 0;
+    EvalErrorText = kMsgCircularReference;
+    return kEvalError;
+}
+
+}  // namespace
+
+int EvaluateParameter(ListHeader* parameters, Parameter* parameter) {
+    parameter->recomputeMark = 0;
+    if (IsParameterInCycle(parameters, parameter)) return FailAsCircular(parameter);
+    return EvaluateAcyclicParameter(parameters, parameter);
+}
+
 void CTimingDoc::CollectDependentParameters(const char* /*name*/, ListHeader** list) {
     if (!list || !*list) return;
+    // Every name token of every expression, read once.
+    std::vector<std::pair<Parameter*, std::set<std::string>>> named;
+    for (Parameter* q : DItems<Parameter>(m_parameters)) {
+        if (q->expression) named.emplace_back(q, NameTokens(q->expression));
+    }
     for (DListNode* node = DFirst(*list); node; node = node->next) {  // reaches appended entries too
         const auto* entry = static_cast<const Parameter*>(node->item);
-        for (Parameter* q : DItems<Parameter>(m_parameters)) {
-            if (q == entry || !q->expression) continue;
-            if (!ExpressionNamesParameter(q->expression, entry->name)) continue;
+        const std::string stem = FoldedStem(entry->name);
+        for (const auto& [q, names] : named) {
+            if (q == entry || !names.count(stem)) continue;
             if (FindParameterByName(q->name, *list)) continue;
-            DListAppend(*list, q);
+            if (!DListAppend(*list, q)) throw -3;
         }
     }
     OrderParametersByDependency(*list);
 }
 
 int CTimingDoc::ReevaluateParameters(ListHeader* dependants) {
+    const std::set<const Parameter*> cyclic = FindCyclicParameters(m_parameters);
     int failures = 0;
     for (Parameter* p : DItems<Parameter>(dependants)) {
         if (p->name && std::strchr(p->name, '(')) continue;  // user functions are evaluated when called
-        if (EvaluateParameter(m_parameters, p) == kEvalError) ++failures;
+        p->recomputeMark = 0;
+        const int status = cyclic.count(p) ? FailAsCircular(p) : EvaluateAcyclicParameter(m_parameters, p);
+        if (status == kEvalError) ++failures;
     }
     return failures;
 }

@@ -4,6 +4,7 @@
 // expression equals the other's name without its argument list, any case). The document's own
 // operations are members of CTimingDoc (document/timing_doc.h).
 #include <cstdint>
+#include <set>
 
 #include "document/model/list.h"
 #include "document/model/records.h"
@@ -31,6 +32,8 @@ bool ExpressionNamesParameter(const char* expression, const char* name);
 // True when the parameter's value depends on itself through the parameters of the list. The
 // formal arguments of a user function's body are not references to other parameters.
 bool IsParameterInCycle(const ListHeader* parameters, const Parameter* parameter);
+// Every parameter of the list whose value depends on itself.
+std::set<const Parameter*> FindCyclicParameters(const ListHeader* parameters);
 // Reorders the items of a dependant list so that every parameter comes after the parameters of
 // the list that it names (the first entries stay first where they can). Parameters that depend on
 // themselves lose their valid flag: evaluating them can only reproduce a stale value.

@@ -2,6 +2,7 @@
 // expression change, copies, unique names, sorting and a relationship's value.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -109,6 +110,20 @@ TEST_F(Parameters, CyclesAreReportedNotEvaluatedFromStaleValues) {
     EXPECT_DOUBLE_EQ(7, Value("A"));
     EXPECT_DOUBLE_EQ(8, Value("Down"));
     EXPECT_TRUE(Find("A")->valueValid);
+}
+
+TEST_F(Parameters, CycleMembersAreToldApartFromWhatDependsOnThem) {
+    Add("A", "1");
+    Add("B", "A");
+    Add("C", "B");
+    Add("Down", "A + 1");
+    Add("Up", "2");
+    Add("Self", "Self * 2");
+    Evaluate(doc.SetParameterExpression("A", "C + Up"));
+    const std::set<const Parameter*> cyclic = FindCyclicParameters(doc.m_parameters);
+    EXPECT_EQ((std::set<const Parameter*>{Find("A"), Find("B"), Find("C"), Find("Self")}), cyclic);
+    EXPECT_FALSE(Find("Down")->valueValid);  // fails by naming A
+    EXPECT_TRUE(Find("Up")->valueValid);
 }
 
 TEST_F(Parameters, SelfReferenceIsNotItsOwnDependantAndNeverDrifts) {
