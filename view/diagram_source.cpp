@@ -105,20 +105,29 @@ double DiagramSource::EdgeTimeBound(const Waveform* w, int transition, int late)
     return t - EdgeUncertainty(w, after, kind == 2 ? 0 : 2);
 }
 
-std::string DiagramSource::EdgeLabelText(const Waveform* w, const Edge* e, int labelType, double duration) const {
+int DiagramSource::EdgeLabel(LabelWalk& walk, const Waveform* w, const Edge* e, std::string& out) const {
     const double f = TimeUnitFemtoseconds(Unit());
-    switch (labelType) {
-        case kLabelTime: return FormatFixed(duration / f, 0);
-        case kLabelSequential: return FormatInt(e->index / 2 + 1);
-        case kLabelUncertainty: return FormatFixed((std::max(0.0, e->minUncertainty) + std::max(0.0, e->maxUncertainty)) / f, 0);
+    const int type = e->labelType >= 0 ? e->labelType : w->labelType;
+    if (e->labelType == kLabelValue || e->labelType == kLabelText) walk.value = e->valueExpr ? e->valueExpr : "";
+    const int kind = TransitionKind(w, walk.previous, e);
+    const double u = EdgeUncertainty(w, e, kind == 2 ? 0 : 2) + EdgeUncertainty(w, e, kind == 2 ? 1 : 3);
+    out.clear();
+    switch (type) {
+        case kLabelTime: out = FormatInt(std::llround(walk.time / f)); break;
+        case kLabelSequential: out = FormatInt(walk.sequence); break;
+        case kLabelUncertainty: out = FormatInt(std::llround(u / f)); break;
         case kLabelValue:
         case kLabelText:
-        case kLabelComment:
-            if (e->text && *e->text) return e->text;
-            if (e->valueExpr && *e->valueExpr) return e->valueExpr;
-            return w->labelText ? w->labelText : "";
-        default: return "";
+            out = (e->valueExpr && *e->valueExpr) ? e->valueExpr : (e->text && *e->text) ? e->text : walk.value;
+            if (out.empty() && w->labelText) out = w->labelText;
+            break;
+        case kLabelIncrement: out = FormatInt(++walk.count); break;
+        default: break;
     }
+    walk.time += e->duration;
+    ++walk.sequence;
+    walk.previous = e;
+    return type;
 }
 
 namespace {

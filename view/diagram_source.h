@@ -69,8 +69,17 @@ public:
     virtual int TransitionKind(const Waveform* w, const Edge* from, const Edge* to) const;
     virtual int StateAfterLastEdge(const Waveform* w) const;
 
-    // Label texts.
-    virtual std::string EdgeLabelText(const Waveform* w, const Edge* e, int labelType, double duration) const;
+    // Label texts. Edge labels are worked out along the row, record after record: the walk
+    // carries the text template, the running count, the sequence number and the time.
+    struct LabelWalk {
+        std::string value;
+        int count = 0;
+        int sequence = 0;
+        double time = 0.0;
+        const Edge* previous = nullptr;
+    };
+    // The label of e, the next record of w's walk, in out; returns the label type used.
+    virtual int EdgeLabel(LabelWalk& walk, const Waveform* w, const Edge* e, std::string& out) const;
     virtual std::string RelationshipLabelText(const Relationship* r) const;
     virtual std::string SampleEventLabelText(const SampleEvent* e) const;
     virtual std::string FlagLabelText(const FlagEvent* f) const;

@@ -1,6 +1,13 @@
 #include "view/timing_doc_source.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
+#include <memory>
+
+#include "document/edge_timing.h"
+#include "document/model/lookups.h"
+#include "document/relationship_lanes.h"
 
 namespace view {
 
@@ -47,6 +54,72 @@ void TimingDocSource::DiagramExtent(double& depth, double& end, int showHidden) 
     DiagramSource::DiagramExtent(depth, end, showHidden);
     depth = std::max(depth, static_cast<double>(height));
     end = std::max(end, docEnd);
+}
+
+double TimingDocSource::EdgeTime(const Waveform* w, int index) const { return GetEdgeTime(w, index); }
+
+double TimingDocSource::EdgeTimeBound(const Waveform* w, int transition, int late) const {
+    return m_doc.GetEdgeTimeBound(w, transition, late);
+}
+
+double TimingDocSource::EdgeUncertainty(const Waveform* w, const Edge* e, int which) const {
+    return GetEdgeUncertainty(w, e, which, 0);
+}
+
+int TimingDocSource::TransitionKind(const Waveform* w, const Edge* from, const Edge* to) const {
+    return GetTransitionKind(w, from, to);
+}
+
+int TimingDocSource::StateAfterLastEdge(const Waveform* w) const { return GetStateAfterLastEdge(w); }
+
+int TimingDocSource::EdgeLabel(LabelWalk& walk, const Waveform* w, const Edge* e, std::string& out) const {
+    const bool rising = GetTransitionKind(w, walk.previous, e) == kTransitionRising;
+    const double width = GetEdgeUncertainty(w, e, rising ? kRisingMin : kFallingMin, 0) +
+                         GetEdgeUncertainty(w, e, rising ? kRisingMax : kFallingMax, 0);
+    if (e->labelType == kLabelValue || e->labelType == kLabelText) walk.value = e->valueExpr ? e->valueExpr : "";
+    const int type = m_doc.FormatLabelText(w, e->labelType, walk.value, out, walk.count, walk.sequence, walk.time, width);
+    walk.time += e->duration;
+    ++walk.sequence;
+    walk.previous = e;
+    return type;
+}
+
+std::string TimingDocSource::RelationshipLabelText(const Relationship* r) const { return m_doc.GetRelationshipLabelText(r); }
+std::string TimingDocSource::SampleEventLabelText(const SampleEvent* e) const { return m_doc.GetSampleEventLabelText(e); }
+std::string TimingDocSource::FlagLabelText(const FlagEvent* f) const { return m_doc.GetFlagLabelText(f); }
+
+std::string TimingDocSource::RulerLabelText(const CustomRuler* r, int labelType, const std::string& templ, int number) const {
+    std::string value = templ, out;
+    int count = 0;
+    m_doc.FormatLabelText(r, labelType, value, out, count, number, 0.0, 0.0);
+    return out;
+}
+
+int TimingDocSource::CheckConstraintValue(Relationship* r, double m) const {
+    const double clamped = std::clamp(m, -2147483648.0, 2147483647.0);
+    return m_doc.CheckConstraintValue(r, static_cast<std::int32_t>(std::isfinite(clamped) ? clamped : 0.0));
+}
+
+std::vector<RowLanes> TimingDocSource::ArrowLayout(int showHidden) const {
+    std::vector<RowLanes> out;
+    ListHeader* layout = m_doc.BuildArrowLayout();
+    auto lanesOf = [&](const char* name) {
+        RowLanes row;
+        if (!layout) return row;
+        auto table = std::make_unique<LaneTable>();
+        table->Clear();
+        const int n = std::clamp(m_doc.AssignArrowLanes(layout, name, *table), 0, kArrowLaneCount);
+        row.lanes.resize(static_cast<std::size_t>(n));
+        for (int k = 0; k < n; ++k)
+            for (int i = 0; i < std::min(table->count[k], kArrowLaneSpans); ++i)
+                row.lanes[static_cast<std::size_t>(k)].push_back({table->slots[k][i].object});
+        return row;
+    };
+    for (void* item : SItems<void>(m_doc.m_waveforms)) out.push_back(lanesOf(GetObjectNamePtr(item)));
+    out.push_back(lanesOf(""));
+    FreeArrowLayout(layout);
+    (void)showHidden;
+    return out;
 }
 
 }  // namespace view

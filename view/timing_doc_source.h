@@ -24,6 +24,20 @@ public:
     const ClipboardOptions& Clipboard() const override { return m_doc.m_clipboardOptions; }
     void DiagramExtent(double& depth, double& end, int showHidden) const override;
 
+    // The document's engine.
+    double EdgeTime(const Waveform* w, int index) const override;
+    double EdgeTimeBound(const Waveform* w, int transition, int late) const override;
+    double EdgeUncertainty(const Waveform* w, const Edge* e, int which) const override;
+    int TransitionKind(const Waveform* w, const Edge* from, const Edge* to) const override;
+    int StateAfterLastEdge(const Waveform* w) const override;
+    int EdgeLabel(LabelWalk& walk, const Waveform* w, const Edge* e, std::string& out) const override;
+    std::string RelationshipLabelText(const Relationship* r) const override;
+    std::string SampleEventLabelText(const SampleEvent* e) const override;
+    std::string FlagLabelText(const FlagEvent* f) const override;
+    std::string RulerLabelText(const CustomRuler* r, int labelType, const std::string& templ, int number) const override;
+    int CheckConstraintValue(Relationship* r, double m) const override;
+    std::vector<RowLanes> ArrowLayout(int showHidden) const override;
+
     CTimingDoc& Document() const { return m_doc; }
 
 private:

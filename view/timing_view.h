@@ -217,7 +217,7 @@ private:
     void BuildMatrices();
     void DrawNameColumn(DrawSurface& dc, const LRect& R, int N);
     void DrawMarkerLine(DrawSurface& dc, int which, const LRect& R);
-    void DrawWaveformLabel(DrawSurface& dc, Edge* rec, const Waveform* w, int labelType, bool edgeLabel, double tStart,
+    void DrawWaveformLabel(DrawSurface& dc, Edge* rec, const std::string& text, bool edgeLabel, double tStart,
                            double tEnd, double Y, int state);
     void DrawContactBounce(DrawSurface& dc, const Waveform* w, Edge* rec, int prevState, const Edge* next, double Y,
                            double& t, Colour c, const Pen& pen) const;

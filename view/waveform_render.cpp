@@ -255,9 +255,8 @@ void CTimingView::DrawContactBounce(DrawSurface& dc, const Waveform* w, Edge* re
     t = end;
 }
 
-void CTimingView::DrawWaveformLabel(DrawSurface& dc, Edge* rec, const Waveform* w, int labelType, bool edgeLabel,
+void CTimingView::DrawWaveformLabel(DrawSurface& dc, Edge* rec, const std::string& text, bool edgeLabel,
                                     double tStart, double tEnd, double Y, int state) {
-    const std::string text = m_doc.EdgeLabelText(w, rec, labelType, rec->duration);
     std::string shown;
     int truncated = 0;
     if (!text.empty()) {
@@ -375,7 +374,20 @@ void CTimingView::DrawWaveform(DrawSurface& dc, Waveform* w, double timeOffset, 
     int prevState = init;
     double nominal = walkStart;  // start time of the record by the sum of durations
     const double reachBack = 2 * S + 200.0 / (m_zoom * 80.0 / f) + 10 * f;
-    bool labels = true;
+    DiagramSource::LabelWalk walk;
+    std::string labelText;
+    // The label walk runs along every record of a labelled row (it carries counts and templates).
+    auto nextLabel = [&](const Edge* e) {
+        const int lt = e->labelType >= 0 ? e->labelType : w->labelType;
+        if (w->bitRow || lt == kLabelBlank) {
+            walk.time += e->duration;
+            ++walk.sequence;
+            walk.previous = e;
+            labelText.clear();
+            return static_cast<int>(kLabelBlank);
+        }
+        return m_doc.EdgeLabel(walk, w, e, labelText);
+    };
     for (SListNode* n = node; n; n = n->next) {
         Edge* R0 = static_cast<Edge*>(n->item);
         R0->index = number;
@@ -385,12 +397,15 @@ void CTimingView::DrawWaveform(DrawSurface& dc, Waveform* w, double timeOffset, 
         const double d = R0->duration;
         // Off to the left of the window: keep only the numbering and the running time.
         if (screen && nominal + d + reachBack < firstVisible && N) {
+            nextLabel(R0);
             nominal += d;
             t = nominal + S / 2;
             prevState = R0->state;
             continue;
         }
         if (t < walkStart - S - 1.0 && n != node) break;
+        const int lt = nextLabel(R0);
+        const bool edgeLabel = lt == kLabelTime || lt == kLabelSequential || lt == kLabelUncertainty;
         const Pen& pen = R0->dashed ? dotted : solid;
         dc.SetPen(pen);
         const int lvl = StateLevelY(RoundHalf(Y), R0->state);
@@ -407,11 +422,7 @@ void CTimingView::DrawWaveform(DrawSurface& dc, Waveform* w, double timeOffset, 
             const double tStart = t;
             DrawUndefinedStatePolygon(dc, w, Y, t, dd, prevState == kStateHigh ? 0 : prevState == kStateLow ? 1 : prevState == kStateHighZ ? 2 : 3,
                                       nextState, R0->state, R0, N, c);
-            const int lt = R0->labelType >= 0 ? R0->labelType : w->labelType;
-            if (labels && !w->bitRow && lt != kLabelBlank) {
-                const bool edgeLabel = lt == kLabelTime || lt == kLabelSequential || lt == kLabelUncertainty;
-                DrawWaveformLabel(dc, R0, w, lt, edgeLabel, tStart, t, Y, R0->state);
-            }
+            if (lt != kLabelBlank && lt != kLabelSkip) DrawWaveformLabel(dc, R0, labelText, edgeLabel, tStart, t, Y, R0->state);
         } else {
             const double uout = (N && N->state == R0->state) ? 0.0 : uncertainty(R0, N, R0->state);
             const double tStart = t;
@@ -446,11 +457,8 @@ void CTimingView::DrawWaveform(DrawSurface& dc, Waveform* w, double timeOffset, 
                     t += S;
                 }
             }
-            const int lt = R0->labelType >= 0 ? R0->labelType : w->labelType;
-            if (labels && !w->bitRow && lt != kLabelBlank && lt != kLabelSkip) {
-                const bool edgeLabel = lt == kLabelTime || lt == kLabelSequential || lt == kLabelUncertainty;
-                if (edgeLabel || lt != kLabelValue) DrawWaveformLabel(dc, R0, w, lt, edgeLabel, tStart, t, Y, R0->state);
-            }
+            if (lt != kLabelBlank && lt != kLabelSkip && (edgeLabel || lt != kLabelValue))
+                DrawWaveformLabel(dc, R0, labelText, edgeLabel, tStart, t, Y, R0->state);
         }
         prevState = R0->state;
         nominal += d;
@@ -462,12 +470,6 @@ void CTimingView::DrawWaveform(DrawSurface& dc, Waveform* w, double timeOffset, 
             }
             break;
         }
-    }
-    // The state after the last record runs on to the end of the diagram.
-    SListNode* lastNode = SLast(w->edges);
-    if (lastNode && t < endT && (!screen || t <= lastVisible)) {
-        const int after = m_doc.StateAfterLastEdge(w);
-        (void)after;
     }
 }
 

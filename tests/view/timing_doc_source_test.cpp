@@ -1,0 +1,60 @@
+#include <gtest/gtest.h>
+
+#include "document/model/list.h"
+#include "document/timing_doc.h"
+#include "view/recording_surface.h"
+#include "view/timing_doc_source.h"
+#include "view/timing_view.h"
+
+using namespace view;
+
+// The view on a real document: rows, the document's edge timing, label texts and lane layout.
+TEST(TimingDocSource, PaintsADocumentWithItsOwnEngine) {
+    CTimingDoc doc;
+    doc.ApplyDefaultSettings();
+    doc.m_diagramSettings.endOfDiagram = 5e8;
+    doc.m_diagramSettings.displayUnit = kUnitNs;
+    doc.m_diagramSettings.zoom = 1.0;
+    auto add = [&](const char* name, std::initializer_list<std::pair<int, double>> recs) {
+        Waveform* w = NewWaveform();
+        CopyName(w->name, name);
+        w->height = 700;
+        w->condensed = 1;
+        w->initialState = kStateLow;
+        w->edges = ListCreate();
+        int i = 0;
+        for (auto [state, ns] : recs) {
+            Edge* e = NewEdge(nullptr, -1, state, ns * 1e6);
+            e->index = i;
+            i += 2;
+            ListAppend(w->edges, e);
+        }
+        ListAppend(doc.m_waveforms, w);
+        return w;
+    };
+    add("A", {{kStateLow, 20}, {kStateHigh, 30}, {kStateLow, 450}});
+    add("B", {{kStateLow, 30}, {kStateHigh, 470}});
+    Relationship* r = NewRelationship();
+    CopyName(r->name, "Delay1");
+    CopyName(r->startRow, "A");
+    r->startEdge = 1;
+    CopyName(r->endRow, "B");
+    r->endEdge = 1;
+    CopyName(r->hostRow, "B");
+    r->labelType = kLabelName;
+    r->font = MakeLogFont("Arial", 10);
+    if (!doc.m_relationships) doc.m_relationships = ListCreate();
+    ListAppend(doc.m_relationships, r);
+    doc.RecalcLayout(0);
+
+    TimingDocSource source(doc);
+    CTimingView view(source, ViewEnvironment{});
+    view.OnInitialUpdate();
+    RecordingSurface dc;
+    view.OnDraw(dc);
+    EXPECT_TRUE(dc.HasLine({4200, -2500}, {5800, -2500}));
+    EXPECT_TRUE(dc.HasLine({5800, -2500}, {5800, -2100}));
+    EXPECT_FALSE(dc.Texts("Delay1").empty());
+    EXPECT_DOUBLE_EQ(r->leftTime, 20e6);
+    EXPECT_DOUBLE_EQ(r->span, 10e6);
+}

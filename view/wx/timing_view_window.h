@@ -1,0 +1,54 @@
+#pragma once
+// The diagram view's window: a scrolled window that paints its CTimingView through a back
+// buffer and answers the document's requests to its views. Put one in each splitter pane of a
+// diagram's child frame; paneId is row x 16 + column of the pane (1: a right-hand pane without
+// the name column).
+#include <memory>
+
+#include <wx/bitmap.h>
+#include <wx/scrolwin.h>
+
+#include "document/diagram_view_sink.h"
+#include "document/timing_doc.h"
+#include "view/timing_doc_source.h"
+#include "view/timing_view.h"
+
+namespace view {
+
+class TimingViewWindow : public wxScrolledWindow, public DiagramViewSink {
+public:
+    TimingViewWindow(wxWindow* parent, CTimingDoc& doc, int paneId = 0, wxWindowID id = wxID_ANY);
+    ~TimingViewWindow() override;
+
+    CTimingView& GetView() { return *m_view; }
+    CTimingDoc& GetDoc() { return m_doc; }
+    void SetPaneId(int paneId);
+
+    // DiagramViewSink
+    void OnUpdate(View* sender, std::intptr_t hint, void* hintObject) override;
+    void InvalidateView() override;
+    void ClearSelection() override;
+    void DrawMarkedWaveformIcon(bool show) override;
+    void RedrawWaveformRow(Waveform* waveform, bool windowRelative) override;
+    void UpdateScrollSizes() override;
+    void ScrollToPosition(int time, int y, bool force) override;
+    int GetDiagramWidthMm() const override;
+    void RefreshLayout() override;
+
+    // The whole diagram drawn as it shows on the screen into a bitmap of the client's size.
+    wxBitmap RenderToBitmap();
+
+private:
+    void OnPaint(wxPaintEvent& event);
+    void OnSize(wxSizeEvent& event);
+    void Render(wxBitmap& target);
+    void SyncViewState();
+
+    CTimingDoc& m_doc;
+    TimingDocSource m_source;
+    std::unique_ptr<CTimingView> m_view;
+    wxBitmap m_buffer;
+    static constexpr int kScrollUnit = 10;  // pixels per scroll step
+};
+
+}  // namespace view
