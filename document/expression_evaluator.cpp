@@ -19,9 +19,9 @@ constexpr int kMaxEvalDepth = 4000;
 EvalScope g_scope;
 
 struct EvalDepthGuard {
-    EvalDepthGuard() { ++g_scope.depth; }
-    ~EvalDepthGuard() { --g_scope.depth; }
-    bool TooDeep() const { return g_scope.depth > kMaxEvalDepth; }
+    EvalDepthGuard() { ++g_scope.evalDepth; }
+    ~EvalDepthGuard() { --g_scope.evalDepth; }
+    bool TooDeep() const { return g_scope.evalDepth > kMaxEvalDepth; }
 };
 
 // Pops the frame of a call however the call ends (the allocator may throw).
@@ -286,7 +286,7 @@ int EvaluateText(ListHeader* parameters, const char* text, double* first, double
     if (second) *second = 0.0;
     if (!text || !*text) return kEvalSingle;
     EvalErrorText.clear();
-    if (g_scope.depth == 0) g_scope = EvalScope();  // nothing is left over from an evaluation that threw
+    if (g_scope.parseDepth == 0 && g_scope.evalDepth == 0) g_scope = EvalScope();  // nothing is left over from an evaluation that threw
 
     ExprArena arena;
     std::size_t position = 0;

@@ -115,9 +115,9 @@ ExprNode* MakeValueNode(ExprArena& arena, double minimum, double maximum, bool c
 }
 
 struct DepthGuard {
-    explicit DepthGuard(EvalScope& scope) : m_scope(scope) { ++m_scope.depth; }
-    ~DepthGuard() { --m_scope.depth; }
-    bool TooDeep() const { return m_scope.depth > kMaxExprDepth; }
+    explicit DepthGuard(EvalScope& scope) : m_scope(scope) { ++m_scope.parseDepth; }
+    ~DepthGuard() { --m_scope.parseDepth; }
+    bool TooDeep() const { return m_scope.parseDepth > kMaxExprDepth; }
     EvalScope& m_scope;
 };
 

@@ -51,7 +51,8 @@ struct BoundArgument {
 struct EvalScope {
     std::vector<std::vector<BoundArgument>> frames;
     std::vector<const Parameter*> activeFunctions;  // user functions whose bodies are running
-    int depth = 0;                                  // nested parses and evaluations
+    int parseDepth = 0;  // nested groups and argument lists being parsed
+    int evalDepth = 0;   // nested node evaluations
 };
 EvalScope& CurrentEvalScope();
 

@@ -251,6 +251,7 @@ TEST_F(Labels, CommentTemplates) {
         {"%measure.min-%measure.max", "10.000-15.000"},
         {"%margin %margin.min %margin.max", "<5.000,5.000> 5.000 5.000"},
         {"no keys, 100% plain", "no keys, 100% plain"},
+        {"%s %n %d %x", "%s %n %d %x"},  // never a format
         {"", ""},
     };
     for (const auto& c : cases) {
