@@ -424,11 +424,11 @@ void CTimingDoc::RecordAction(std::int32_t doCode, std::int32_t undoCode, void* 
     act->b = b;
     act->t1 = t1;
     act->t2 = t2;
-    if (!IsKnownActionCode(doCode)) {
-        // Recorded all the same, so that the history stays in step with the caller.
+    if (!IsKnownActionCode(doCode) || undoCode != doCode + 1) {
+        // A record that could do nothing would still cut the redo branch and mark the diagram
+        // modified; it is refused instead.
         Trace("%s", kActionDoesNotExist);
-        SetDescription(act, "");
-        PushAction(act);
+        std::free(act);
         return;
     }
     bool complete = false;

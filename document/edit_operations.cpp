@@ -473,6 +473,9 @@ void CTimingDoc::MoveRulerGraduation(const char* ruler, std::int32_t number, std
 }
 
 void CTimingDoc::ConvertWaveform(Waveform* w, std::int32_t kind) {
+    // Only the row kinds: any other code would make the row pass for another kind of object.
+    if (kind != kKindSignal && kind != kKindClock && kind != kKindBus && kind != kKindCustomRuler) return;
+    if (!w || !IsWaveformKind(w->kind) || w->kind == kind) return;
     if (w->kind == kKindClock) {
         std::vector<Waveform*> derived;
         if (w->sourceClock[0]) {

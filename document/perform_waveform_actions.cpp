@@ -835,12 +835,17 @@ CTimingDoc::ActionOutcome CTimingDoc::UndoEdgeDrag(EditAction* act) {
     act->doCode = kActEditEdgeTime;
     act->undoCode = kActEditEdgeTime + 1;
     act->b = -1;
-    if (copy) {
-        if (e)
-            if (Edge* fresh = CopyEdge(e)) {
-                FreeEdge(copy);
-                act->before = fresh;
-            }
+    // after, too, becomes the state before the drag: the copy taken when the drag was recorded
+    // already held the dragged length, and undoing the redo must give the lengths of before.
+    if (copy && e) {
+        if (Edge* fresh = CopyEdge(e)) {
+            FreeEdge(copy);
+            act->before = fresh;
+        }
+        if (Edge* fresh = CopyEdge(e)) {
+            FreeEdge(static_cast<Edge*>(act->after));
+            act->after = fresh;
+        }
     }
     return Outcome::kRedraw;
 }

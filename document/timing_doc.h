@@ -243,7 +243,8 @@ public:
     void DestroyHistory();
     // (action_history.cpp) Builds a record of the code, completes it from target, p and the
     // arguments (edit_operations.cpp says per code what it holds; target and p objects are taken
-    // over by the record), pushes and performs it. Out of memory: nothing recorded.
+    // over by the record, and freed with it when the record cannot be made), pushes and performs
+    // it. A code the table lacks is traced and refused; out of memory: nothing recorded.
     void RecordAction(std::int32_t doCode, std::int32_t undoCode, void* target, void* p, std::int32_t a,
                       std::int32_t b, double t1, double t2);
     // Cuts the redo branch, numbers the record, drops the oldest beyond the undo depth, appends

@@ -131,16 +131,18 @@ TEST_F(HistoryTest, UndoClearsTheSelectionAndPerformRedraws) {
     EXPECT_EQ(view.calls.back(), "OnUpdate");
 }
 
-TEST_F(HistoryTest, UnknownCodesAreTracedAndChangeNothing) {
-    ScopedTraceCapture trace;
-    doc.RecordAction(7, 8, nullptr, nullptr, 0, 0, 0.0, 0.0);
-    EXPECT_EQ(Undo(), "");
+TEST_F(HistoryTest, UnknownCodesAreTracedAndRefused) {
+    Break(10);
     doc.OnEditUndo();
-    doc.OnEditRedo();
-    const std::vector<std::string> expected(4, kActionDoesNotExist);  // record, perform, undo, redo
-    EXPECT_EQ(trace.Lines(), expected);
-    EXPECT_FALSE(IsKnownActionCode(97));
-    EXPECT_FALSE(IsKnownActionCode(130));
+    doc.TakeSavePoint();
+    ScopedTraceCapture trace;
+    for (int code : {7, 29, 97, 131, -1}) doc.RecordAction(code, code + 1, nullptr, nullptr, 0, 0, 0.0, 0.0);
+    doc.RecordAction(kActInsertBreak, kActInsertBreak + 3, nullptr, nullptr, 0, 0, 0.0, 0.0);
+    EXPECT_EQ(trace.Lines(), std::vector<std::string>(6, kActionDoesNotExist));
+    // Nothing was pushed: the redo branch survives and the diagram is not modified.
+    EXPECT_EQ(Redo(), "Insert Break");
+    EXPECT_FALSE(doc.IsModified());
+    EXPECT_EQ(Breaks(), 0);
 }
 
 TEST_F(HistoryTest, RepeatAddSignalCopiesUnderTheNextFreeName) {

@@ -1,0 +1,259 @@
+// Every action kind performed, undone, redone and undone again: the Undo text names it, perform
+// changes the diagram, undo gives back exactly what the design file would have kept, and redo
+// gives exactly the performed state again (also after records rewrote themselves on undo).
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <cstdlib>
+#include <functional>
+#include <string>
+
+#include "document/action_history.h"
+#include "document/parameter_list.h"
+#include "tests/document/edit_fixture.h"
+
+namespace {
+
+struct ActionCase {
+    const char* undoText;
+    std::function<void(EditTest&)> perform;
+};
+
+Edge* EdgeOf(Waveform* w, int index) { return FindEdgeByIndex(w, index); }
+
+const ActionCase kCases[] = {
+    {"Del signal 'b'", [](EditTest& t) { t.d.DeleteWaveform("b"); }},
+    {"Edit Signal 'a'",
+     [](EditTest& t) {
+         Waveform* edited = t.d.CopyWaveform(t.a, 1);
+         CopyName(edited->name, "a2");
+         edited->height = 900;
+         t.d.EditWaveform(edited, "a", 1);
+     }},
+    {"Add signal 'Sig1'",
+     [](EditTest& t) {
+         Waveform* w = NewWaveform();
+         CopyName(w->name, "Sig1");
+         w->height = 700;
+         t.d.AddWaveform(w);
+     }},
+    {"Move Signal 'a'", [](EditTest& t) { t.d.MoveWaveform("a", "b"); }},
+    {"Search & Replace", [](EditTest& t) { t.d.ReplaceWaveformNames("A", "x", 0, 0); }},
+    {"Insert Break", [](EditTest& t) { t.d.InsertTimeBreak(300 * kNs, 1); }},
+    {"Add State", [](EditTest& t) { t.d.AddState(t.a, 5 * kNs); }},
+    {"Modif State level", [](EditTest& t) { t.d.SetStateLevel(t.a, 2, -1); }},
+    {"Del State", [](EditTest& t) { t.d.DeleteState(t.a, 2); }},
+    {"Edit State",
+     [](EditTest& t) {
+         Edge* edited = CopyEdge(EdgeOf(t.a, 2));
+         edited->state = kStateValid;
+         t.d.RecordAction(kActEditState, kActEditState + 1, t.a->name, edited, 0, 0, 0.0, 0.0);
+     }},
+    {"Edit Edge",
+     [](EditTest& t) {
+         Edge* edited = CopyEdge(EdgeOf(t.a, 2));
+         edited->minUncertainty = 1 * kNs;
+         t.d.RecordAction(kActEditEdge, kActEditEdge + 1, t.a->name, edited, 0, 0, 0.0, 0.0);
+     }},
+    {"Add Pulse", [](EditTest& t) { t.d.AddPulse(t.a, 4, 10 * kNs); }},
+    {"Smooth All", [](EditTest& t) { t.d.SmoothWaveforms(nullptr); }},
+    {"Insert Measure",
+     [](EditTest& t) {
+         Relationship* r = CopyRelationship(t.measure);
+         CopyName(r->name, "Measure2");
+         r->startEdge = 3;
+         t.d.InsertRelationship(r);
+     }},
+    {"Edit Break", [](EditTest& t) { t.d.ModifyTimeBreak(600 * kNs, 500 * kNs, 2); }},
+    {"Delete Break", [](EditTest& t) { t.d.DeleteTimeBreak(t.timeBreak); }},
+    {"Edit Measure",
+     [](EditTest& t) {
+         Relationship* edited = CopyRelationship(t.measure);
+         SetHeapText(&edited->comment, "changed");
+         t.d.RecordAction(kActEditRelationship, kActEditRelationship + 1, edited, t.measure, 0, 0, 0.0, 0.0);
+     }},
+    {"Delete Measure", [](EditTest& t) { t.d.DeleteRelationship(t.measure); }},
+    {"Add Annotation",
+     [](EditTest& t) {
+         Annotation* an = NewAnnotation(t.d.m_annotations, MakeLogFont("Arial", 10));
+         SetHeapText(&an->text, "second");
+         t.d.AddAnnotation(an);
+     }},
+    {"Edit Annotation", [](EditTest& t) { t.d.SetAnnotationText(t.annotation, "other"); }},
+    {"Delete Annotation", [](EditTest& t) { t.d.DeleteAnnotation(t.annotation); }},
+    {"Move Annotation", [](EditTest& t) { t.d.MoveAnnotation(t.annotation, 7 * kNs, 2600); }},
+    {"Add Custom Ruler '@&-Ruler2'",
+     [](EditTest& t) {
+         CustomRuler* r = t.d.CopyCustomRuler(t.ruler);
+         CopyName(r->name, "@&-Ruler2");
+         t.d.AddCustomRuler(r);
+     }},
+    {"Edit Ruler",
+     [](EditTest& t) {
+         CustomRuler* edited = t.d.CopyCustomRuler(t.ruler);
+         edited->steps = 6;
+         SetHeapText(&edited->labelText, "L");
+         t.d.EditCustomRuler(edited, t.ruler, 1);
+     }},
+    {"Del Ruler '@&-Ruler1'", [](EditTest& t) { t.d.DeleteCustomRuler("@&-Ruler1"); }},
+    {"Move Ruler Grad", [](EditTest& t) { t.d.MoveRulerGraduation("@&-Ruler1", 1, 40); }},
+    {"Edit Ruler Grad",
+     [](EditTest& t) {
+         RulerGraduation* edited = CopyRulerGraduation(FindRulerGraduation(t.ruler, 1, nullptr));
+         SetHeapText(&edited->text, "g");
+         edited->shown = 0;
+         t.d.RecordAction(kActEditRulerGrad, kActEditRulerGrad + 1, t.ruler->name, edited, 1, 0, 0.0, 0.0);
+     }},
+    {"Edit Edge",
+     [](EditTest& t) {
+         // The edge dialog moves the transition that opens record 2 from 10 to 15 units.
+         Edge* edited = CopyEdge(EdgeOf(t.a, 2));
+         t.d.RecordAction(kActEditEdgeTime, kActEditEdgeTime + 1, t.a->name, edited, 15, -1, 0.0, 0.0);
+     }},
+    {"Convert signal 'a'", [](EditTest& t) { t.d.ConvertWaveform(t.a, kKindBus); }},
+    {"Edit Waveform Separator",
+     [](EditTest& t) {
+         WaveformSeparator* edited = CopyWaveformSeparator(t.separator);
+         edited->style = 2;
+         t.d.RecordAction(kActEditSeparator, kActEditSeparator + 1, edited, nullptr, 0, 0, 0.0, 0.0);
+     }},
+    {"Delete Waveform Separator", [](EditTest& t) { t.d.DeleteWaveformSeparator(t.separator); }},
+    {"Add Waveform Separator",
+     [](EditTest& t) {
+         WaveformSeparator* s = NewWaveformSeparator();
+         CopyName(s->name, "@&-Spacer2");
+         t.d.AddWaveformSeparator(s);
+     }},
+    {"Add Sample Event",
+     [](EditTest& t) {
+         SampleEvent* e = CopySampleEvent(t.sample);
+         CopyName(e->name, "SampleEvent2");
+         t.d.AddSampleEvent(e);
+     }},
+    {"Edit Sample Event",
+     [](EditTest& t) {
+         SampleEvent* edited = CopySampleEvent(t.sample);
+         edited->boxMax = 3 * kNs;
+         t.d.RecordAction(kActEditSampleEvent, kActEditSampleEvent + 1, edited, t.sample, 0, 0, 0.0, 0.0);
+     }},
+    {"Delete Sample Event", [](EditTest& t) { t.d.DeleteSampleEvent(t.sample); }},
+    {"Add Flag",
+     [](EditTest& t) {
+         FlagEvent* f = CopyFlagEvent(t.flag);
+         CopyName(f->name, "Flag2");
+         t.d.AddFlagEvent(f);
+     }},
+    {"Edit Flag",
+     [](EditTest& t) {
+         FlagEvent* edited = CopyFlagEvent(t.flag);
+         CopyName(edited->displayName, "shown");
+         t.d.RecordAction(kActEditFlag, kActEditFlag + 1, edited, t.flag, 0, 0, 0.0, 0.0);
+     }},
+    {"Delete Flag", [](EditTest& t) { t.d.DeleteFlagEvent(t.flag); }},
+    {"Move Measure 'Measure1'", [](EditTest& t) { t.d.MoveRelationship(t.measure, 5000); }},
+    {"Move Flag 'Flag1'", [](EditTest& t) { t.d.MoveFlagEvent(t.flag, 5000); }},
+    {"Add Bounce",
+     [](EditTest& t) {
+         Edge* bounce = NewEdge(nullptr, kLabelDefault, kStateBounce, 2 * kNs);
+         bounce->index = 2;
+         bounce->peakCount = 3;
+         t.d.AddContactBounce(t.a, bounce);
+     }},
+    {"Edit Bounce",
+     [](EditTest& t) {
+         Edge* edited = CopyEdge(EdgeOf(t.c, 2));
+         edited->duration = 5 * kNs;
+         t.d.RecordAction(kActEditBounce, kActEditBounce + 1, t.c->name, edited, 0, 0, 0.0, 0.0);
+     }},
+    {"Add Clock Cycles",
+     [](EditTest& t) {
+         auto* q = static_cast<ClockCyclesRequest*>(std::calloc(1, sizeof(ClockCyclesRequest)));
+         q->periods = 1;
+         q->period = 10 * kNs;
+         q->duty = 50;
+         t.d.AddClockCycles(t.a, q, 2, 0.0);
+     }},
+    {"Fix end Diagram", [](EditTest& t) { t.d.SetDiagramEnd(800); }},
+    {"Hide/Unhide Signals",
+     [](EditTest& t) {
+         ListHeader* rows = ListCreate();
+         ListAppend(rows, t.a);
+         ListAppend(rows, t.ruler);
+         ListAppend(rows, t.separator);
+         t.d.HideWaveforms(rows, 1);
+         ListDestroy(rows, nullptr);
+     }},
+    {"Lock/Unlock Signals",
+     [](EditTest& t) {
+         ListHeader* rows = ListCreate();
+         ListAppend(rows, t.b);
+         t.d.LockWaveforms(rows, 1);
+         ListDestroy(rows, nullptr);
+     }},
+    {"Smooth Signal",
+     [](EditTest& t) {
+         ListHeader* rows = ListCreate();
+         ListAppend(rows, t.c);
+         t.d.SmoothWaveforms(rows);
+         ListDestroy(rows, nullptr);
+     }},
+    {"Modif Parameters",
+     [](EditTest& t) {
+         ListHeader* params = ListCreate();
+         Parameter* p = NewParameter();
+         p->name = CopyHeapText("tpd");
+         p->expression = CopyHeapText("5");
+         DListAppend(params, p);
+         t.d.RecordAction(kActModifParameters, kActModifParameters + 1, params, CopyParameterList(t.d.m_parameters),
+                            0, 0, 0.0, 0.0);
+     }},
+    {"Move Text Flag", [](EditTest& t) { t.d.MoveFlagText(t.flag, 20 * kNs, 3000); }},
+    {"Move Sample Event Text", [](EditTest& t) { t.d.MoveSampleEventText(t.sample, 20 * kNs, 3000); }},
+    {"Move RelationShip Text", [](EditTest& t) { t.d.MoveRelationshipText(t.measure, 20 * kNs, 3000); }},
+    {"Insert Arrow",
+     [](EditTest& t) {
+         Drawing* d = CopyDrawing(t.drawing);
+         CopyName(d->name, "@&-Draw2");
+         d->drawingKind = kDrawArrow;
+         t.d.InsertDrawing(d);
+     }},
+    {"Move Draw", [](EditTest& t) { t.d.MoveDrawing(t.drawing, 5 * kNs, 100); }},
+    {"Delete Draw", [](EditTest& t) { t.d.DeleteDrawing(t.drawing); }},
+    {"Move Text Draw", [](EditTest& t) { t.d.MoveDrawingText(t.drawing, 20 * kNs, 3000); }},
+    {"ReSize Draw", [](EditTest& t) { t.d.ResizeDrawing(t.drawing, 200 * kNs, 1500, 1); }},
+    {"Edit Draw",
+     [](EditTest& t) {
+         Drawing* edited = CopyDrawing(t.drawing);
+         edited->lineWidth = 4;
+         t.d.EditDrawing(edited);
+     }},
+};
+
+std::string CaseName(const ::testing::TestParamInfo<ActionCase>& info) {
+    std::string name;
+    for (const char* p = info.param.undoText; *p; ++p)
+        if (std::isalnum(static_cast<unsigned char>(*p))) name += *p;
+    return name + "_" + std::to_string(info.index);
+}
+
+}  // namespace
+
+class EveryAction : public EditTest, public ::testing::WithParamInterface<ActionCase> {};
+
+TEST_P(EveryAction, PerformUndoRedoUndo) {
+    const ActionCase& c = GetParam();
+    const auto before = Snapshot();
+    c.perform(*this);
+    EXPECT_EQ(UndoText(), c.undoText);
+    const auto performed = Snapshot();
+    EXPECT_NE(performed, before) << "the action changed nothing";
+    doc.OnEditUndo();
+    EXPECT_EQ(Snapshot(), before) << "undo did not restore the diagram";
+    EXPECT_STREQ(doc.GetRedoDescription(), c.undoText);
+    doc.OnEditRedo();
+    EXPECT_EQ(Snapshot(), performed) << "redo did not repeat the action";
+    doc.OnEditUndo();
+    EXPECT_EQ(Snapshot(), before) << "the second undo did not restore the diagram";
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, EveryAction, ::testing::ValuesIn(kCases), CaseName);

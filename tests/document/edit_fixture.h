@@ -1,0 +1,102 @@
+#pragma once
+// A small diagram holding one object of every kind, and a snapshot of everything the design file
+// stores, so that a test can see that undo puts a diagram back exactly and redo repeats exactly.
+#include <cstdint>
+#include <vector>
+
+#include "document/design_file.h"
+#include "document/model/lookups.h"
+#include "document/object_copies.h"
+#include "platform/binary_stream.h"
+#include "tests/document/timing_fixture.h"
+
+class EditTest : public TimingTest {
+public:
+    EditTest() {
+        a = AddSignal("a", {{kStateHigh, 10}, {kStateLow, 20}, {kStateHigh, 30}});
+        b = AddSignal("b", {{kStateLow, 10}, {kStateHigh, 40}});
+        c = AddSignal("c", {{kStateLow, 10}, {kStateBounce, 3}, {kStateHigh, 20}, {kStateHigh, 5}});
+        static_cast<Edge*>(SFirst(c->edges)->next->item)->peakCount = 3;
+
+        ruler = NewCustomRuler();
+        CopyName(ruler->name, "@&-Ruler1");
+        ruler->startTime = 0.0;
+        ruler->endTime = 100 * kNs;
+        ruler->steps = 4;
+        RebuildRulerGraduations(ruler, -1);
+        std::int32_t n = 0;
+        for (RulerGraduation* g : SItems<RulerGraduation>(ruler->graduations)) g->number = n++;
+        ListAppend(doc.m_waveforms, ruler);
+
+        separator = NewWaveformSeparator();
+        CopyName(separator->name, "@&-Spacer1");
+        ListAppend(doc.m_waveforms, separator);
+
+        measure = AddRelationship("Measure1", kRelMeasure, "a", 1, "b", 1, nullptr);
+        measure->labelOffsetY = kLabelOffsetDefaultY;
+
+        doc.m_annotations = ListCreate();
+        annotation = NewAnnotation(doc.m_annotations, MakeLogFont("Arial", 10));
+        SetHeapText(&annotation->text, "note");
+        annotation->x = 5 * kNs;
+        annotation->y = 2500;
+        ListAppend(doc.m_annotations, annotation);
+
+        doc.m_sampleEvents = ListCreate();
+        sample = NewSampleEvent();
+        CopyName(sample->name, "SampleEvent1");
+        CopyName(sample->triggerRow, "a");
+        ListAppend(doc.m_sampleEvents, sample);
+
+        doc.m_flagEvents = ListCreate();
+        flag = NewFlagEvent();
+        CopyName(flag->name, "Flag1");
+        CopyName(flag->triggerRow, "b");
+        ListAppend(doc.m_flagEvents, flag);
+
+        doc.m_drawings = ListCreate();
+        drawing = NewDrawing();
+        CopyName(drawing->name, "@&-Draw1");
+        drawing->drawingKind = kDrawBox;
+        drawing->x1 = 0.0;
+        drawing->y1 = 2000;
+        drawing->x2 = 100 * kNs;
+        drawing->y2 = 3000;
+        ListAppend(doc.m_drawings, drawing);
+
+        doc.m_timeBreaks = ListCreate();
+        timeBreak = NewTimeBreak();
+        timeBreak->time = 500 * kNs;
+        ListAppend(doc.m_timeBreaks, timeBreak);
+        doc.RecalcLayout(1);  // as after a load: rows know their lanes
+    }
+
+    // Everything the design file keeps of the diagram.
+    std::vector<std::uint8_t> Snapshot() const {
+        std::vector<std::uint8_t> bytes;
+        BinaryWriter out(bytes);
+        WriteDesign(out, "test", nullptr, false, doc.m_clipboardOptions, doc.m_diagramSettings, doc.DocumentLists());
+        return bytes;
+    }
+
+    std::vector<std::string> RowNames() const {
+        std::vector<std::string> names;
+        for (void* item : SItems<void>(doc.m_waveforms)) names.push_back(GetObjectNamePtr(static_cast<const void*>(item)));
+        return names;
+    }
+
+    std::string UndoText() const { return doc.GetUndoDescription() ? doc.GetUndoDescription() : "(none)"; }
+
+    CTimingDoc& d = doc;  // for helpers outside the fixture
+    Waveform* a;
+    Waveform* b;
+    Waveform* c;  // carries a contact bounce
+    CustomRuler* ruler;
+    WaveformSeparator* separator;
+    Relationship* measure;
+    Annotation* annotation;
+    SampleEvent* sample;
+    FlagEvent* flag;
+    Drawing* drawing;
+    TimeBreak* timeBreak;
+};
