@@ -9,6 +9,7 @@
 #include "shell/settings/settings_record.h"
 
 class CVarDoc;
+struct ListHeader;
 
 class AppServices {
 public:
@@ -79,6 +80,8 @@ public:
     // The Auto Backup dialog with the interval (minutes) and the number of revisions as texts.
     // true on OK with the typed texts. Headless: cancelled.
     virtual bool RunAutoBackupDialog(std::string& interval, std::string& revisions) { return false; }
+    // The Log Output dialog with the lines of an import or export, run modally. Headless: nothing.
+    virtual void ShowLogOutput(const ListHeader* lines) {}
     // Closes the parameters spreadsheet of a diagram that is closing.
     virtual void CloseParametersDocument(CVarDoc* parameters) {}
 

@@ -231,8 +231,17 @@ public:
     void CloseParametersDocument();
 
     // =========================================================================================
-    // TDML export and import
+    // TDML export and import (tdml_commands.cpp)
     // =========================================================================================
+    // File/Export/Tdml: asks for the target (the title with ".tdml"), then ExportTdml.
+    void OnExportTdml();
+    // Writes the diagram as a TDML file at path, its messages to the ".log" beside it and in the
+    // Log Output dialog. False when the export failed (reported; an earlier file is kept).
+    bool ExportTdml(const std::string& path);
+    // File/Import on a new diagram: reads the TDML file into the document, recomputes it and
+    // marks it modified; what was read before a failure stays. False when the import failed
+    // (reported and logged).
+    bool ImportTdml(const std::string& path);
 
     // =========================================================================================
     // Action history: recording, undo, redo, repeat

@@ -14,6 +14,7 @@ bool CTimingDoc::OnCommand(int id) {
         case doc_cmd::kEditUndo: OnEditUndo(); return true;
         case doc_cmd::kEditRedo: OnEditRedo(); return true;
         case doc_cmd::kEditRepeat: OnEditRepeat(); return true;
+        case doc_cmd::kExportTdml: OnExportTdml(); return true;
         default: return Document::OnCommand(id);
     }
 }

@@ -1,0 +1,207 @@
+// File/Export/Tdml and the TDML import of File/Import: the program's side of the format library.
+// Each binds the library to a stream and to the document's lists, calls its functions in their
+// fixed order, reports a failure once, and writes the collected messages to a ".log" file beside
+// the TDML file before showing them in the Log Output dialog.
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "document/app_services.h"
+#include "document/model/list.h"
+#include "document/model/records.h"
+#include "document/timing_doc.h"
+#include "platform/message_service.h"
+#include "platform/number_format.h"
+#include "tdml/inout_api.h"
+
+namespace {
+
+constexpr const char* kErrorCaption = "Error found";
+
+void ShowError(const std::string& text) { ShowMessage(text, kErrorCaption, kMsgOk | kMsgIconError); }
+
+void AddLine(MessageList** messages, const std::string& text) { AddMessageText(messages, text.c_str()); }
+
+// Reports a failure: message box and message list.
+void ReportFailure(MessageList** messages, const std::string& text) {
+    ShowError(text);
+    AddLine(messages, text);
+}
+
+// The TDML path with its extension replaced; never the TDML file itself.
+std::string LogPathFor(const std::string& tdmlPath) {
+    std::filesystem::path p(tdmlPath);
+    std::filesystem::path log = p;
+    log.replace_extension(".log");
+    if (log == p) log += ".log";
+    return log.string();
+}
+
+// Adds the closing lines, writes the list to the log file and shows it; frees the list.
+void WriteLog(CTimingDoc& doc, MessageList*& messages, const std::string& tdmlPath, const char* closing) {
+    if (!messages) return;
+    const std::string logPath = LogPathFor(tdmlPath);
+    AddLine(&messages, "This log has been written to '" + logPath + "'");
+    AddLine(&messages, closing);
+    AddLine(&messages, " ");
+    std::FILE* f = std::fopen(logPath.c_str(), "w");
+    if (!f) {
+        ShowError("Cannot write file '" + logPath + "'");
+    } else {
+        bool ok = true;
+        for (char* line : SItems<char>(messages)) {
+            if (std::fputs(line, f) < 0 || std::fputc('\n', f) == EOF) {
+                ok = false;
+                break;
+            }
+        }
+        if (std::fclose(f) != 0) ok = false;
+        if (!ok) ShowError("Cannot write file '" + logPath + "'");
+        App().ShowLogOutput(messages);
+        doc.RedrawAllViews();
+    }
+    ListDestroy(messages, FreeHeapTextItem);
+    messages = nullptr;
+}
+
+std::string ResultMessage(int code, const std::string& path) {
+    if (code == -4) return "Unknow Output format for '" + path + "'";
+    if (code == -3) return "No More Memory";
+    return "Cannot write file '" + path + "'";
+}
+
+}  // namespace
+
+void CTimingDoc::OnExportTdml() {
+    // The title without "*", cut at its first "." (a leading one does not count), then ".tdml".
+    std::string target = GetTitleWithoutMark();
+    std::size_t dot = target.find('.', 1);
+    if (dot != std::string::npos) target.erase(dot);
+    target += ".tdml";
+    if (!App().AskFileName(false, App().GetLastFolder(), "Export Tdml File", "tdml", target)) {
+        RedrawAllViews();
+        return;
+    }
+    App().RememberFolder(target);
+    ExportTdml(target);
+}
+
+bool CTimingDoc::ExportTdml(const std::string& target) {
+    MessageList* messages = nullptr;
+    bool ok = false;
+    // Written beside the target and renamed over it only when complete, so that a failed export
+    // leaves an earlier file of that name as it was.
+    const std::string temp = target + ".part";
+    std::FILE* f = std::fopen(temp.c_str(), "w");
+    if (!f) {
+        ReportFailure(&messages, "Cannot Open File");
+    } else {
+        AddLine(&messages, " ");
+        AddLine(&messages, "TDML Conversion of '" + target + "'");
+        AddLine(&messages, " ");
+        const SettingsRecord& s = App().Settings();
+        const std::string* props = m_diagramSettings.properties;
+        std::int32_t r = SetInOutFormat(f, kInOutFormatTdml, App().GetDefaultWaveformHeight(), &m_waveforms,
+                                        &m_timeBreaks, &m_annotations, &m_relationships, &m_sampleEvents,
+                                        &m_flagEvents, &m_parameters, &messages);
+        if (!r) r = Fmt_OutHeader(m_diagramSettings.displayUnit, &s.LabelFont, s.LabelColor);
+        for (void* item : SItems<void>(m_waveforms))
+            if (!r) r = Fmt_OutSignals(item);
+        if (!r) r = Fmt_OutStartRelation(m_diagramSettings.endOfDiagram);
+        for (Relationship* x : SItems<Relationship>(m_relationships))
+            if (!r) r = Fmt_OutDelay(x);
+        for (TimeBreak* x : SItems<TimeBreak>(m_timeBreaks))
+            if (!r) r = Fmt_OutBreak(x);
+        for (SampleEvent* x : SItems<SampleEvent>(m_sampleEvents))
+            if (!r) r = Fmt_OutEvent(x);
+        for (FlagEvent* x : SItems<FlagEvent>(m_flagEvents))
+            if (!r) r = Fmt_OutFlag(x);
+        if (!r) r = Fmt_OutEndRelation();
+        for (Annotation* x : SItems<Annotation>(m_annotations))
+            if (!r) r = Fmt_OutAnnotation(x);
+        if (!r)
+            r = Fmt_OutFooter(props[kPropDateText].c_str(), props[kPropSubject].c_str(), props[kPropAuthor].c_str(),
+                              props[kPropRevision].c_str());
+        Fmt_OutReset();
+        if (std::fclose(f) != 0 && r == 0) r = -5;
+        if (r == 0) {
+            std::error_code ec;
+            std::filesystem::rename(temp, target, ec);
+            if (ec) r = -5;
+        }
+        if (r != 0) {
+            std::error_code ec;
+            std::filesystem::remove(temp, ec);
+            ReportFailure(&messages, ResultMessage(r, target));
+        } else {
+            ok = true;
+        }
+    }
+    RedrawAllViews();
+    if (messages) {
+        if (ok) AddLine(&messages, "Target file '" + target + "' is generated");
+        else AddLine(&messages, "Target file '" + target + "' is not generated");
+        WriteLog(*this, messages, target, "End of TDML conversion");
+    }
+    return ok;
+}
+
+bool CTimingDoc::ImportTdml(const std::string& path) {
+    std::FILE* f = std::fopen(path.c_str(), "r");
+    if (!f) {
+        ShowError("Cannot Open File");
+        return false;
+    }
+    MessageList* messages = nullptr;
+    AddLine(&messages, " ");
+    AddLine(&messages, "TDML Import from '" + path + "'");
+    AddLine(&messages, " ");
+    const SettingsRecord& s = App().Settings();
+    std::int32_t r = SetInOutFormat(f, kInOutFormatTdml, App().GetDefaultWaveformHeight(), &m_waveforms,
+                                    &m_timeBreaks, &m_annotations, &m_relationships, &m_sampleEvents,
+                                    &m_flagEvents, &m_parameters, &messages);
+    if (!r) {
+        Fmt_InParams(s.BreakStyle, &s.DelayFont, s.DelayColor, &s.ConstraintFont, s.ConstraintColor,
+                     &s.FlagEventFont, s.FlagEventColor, &s.SampleEventFont, s.SampleEventColor,
+                     &s.AnnotationFont, s.AnnotationColor, &s.RulerFont, s.RulerColor, &s.MeasureFont,
+                     s.MeasureColor);
+        std::int32_t unit = m_diagramSettings.displayUnit;
+        double end = m_diagramSettings.endOfDiagram;
+        r = Fmt_InHeader(&unit, &s.LabelFont, s.LabelColor, &end);
+        if (!r) {
+            m_diagramSettings.displayUnit = unit;
+            m_diagramSettings.endOfDiagram = end;
+            char date[kInDateSize] = {}, description[kInTextSize] = {}, designer[kInTextSize] = {},
+                 revision[kInTextSize] = {};
+            r = Fmt_InFooter(date, description, designer, revision);
+            if (!r) {
+                m_diagramSettings.properties[kPropDateText] = date;
+                m_diagramSettings.properties[kPropSubject] = description;
+                m_diagramSettings.properties[kPropAuthor] = designer;
+                m_diagramSettings.properties[kPropRevision] = revision;
+            }
+        }
+    }
+    if (r != 0) {
+        std::string text;
+        if (r == -4 || r == -3) {
+            text = ResultMessage(r, path);
+        } else {
+            std::int32_t line = 0;
+            const char* excerpt = Fmt_InErr(&line);
+            text = "Parsing Error reading '" + path + "'\nLine:" + FormatInt(line) + "  near '" +
+                   (excerpt ? excerpt : "") + "'";
+        }
+        ReportFailure(&messages, text);
+    }
+    Fmt_InReset();
+    std::fclose(f);
+    // Whatever was read stays in the diagram and is recomputed; the diagram is new work now.
+    RegenerateClockEdges();
+    PropagateAllDelays();
+    RecalcLayout(1);
+    MarkModified();
+    RedrawAllViews();
+    WriteLog(*this, messages, path, "End of TDML Import");
+    return r == 0;
+}

@@ -1,0 +1,173 @@
+// File/Export/Tdml and the TDML import of a diagram document: files, log files, messages.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "document/model/lookups.h"
+#include "document/scripted_app_services.h"
+#include "document/timing_doc.h"
+#include "platform/message_service.h"
+#include "tdml_fixture.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class LogCapturingApp : public ScriptedAppServices {
+public:
+    void ShowLogOutput(const ListHeader* lines) override {
+        shown.emplace_back();
+        for (char* l : SItems<char>(lines)) shown.back().push_back(l);
+    }
+    std::vector<std::vector<std::string>> shown;
+};
+
+std::vector<std::string> FileLines(const std::string& path) {
+    std::ifstream in(path);
+    std::vector<std::string> lines;
+    for (std::string l; std::getline(in, l);) lines.push_back(l);
+    return lines;
+}
+
+class TdmlCommands : public ::testing::Test {
+protected:
+    void SetUp() override {
+        // A folder with dots in its path: the log must still land beside the TDML file.
+        dir = fs::temp_directory_path() / ("velmora.tdml_" + std::to_string(::getpid()) + "." +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+    std::string Path(const std::string& name) const { return (dir / name).string(); }
+
+    static void Fill(CTimingDoc& doc) {
+        Waveform* w = NewWaveform();
+        CopyName(w->name, "A");
+        w->height = 700;
+        w->initialState = kStateLow;
+        w->labelType = kLabelDefault;
+        w->condensed = 1;
+        w->bitIndex = -1;
+        w->edges = ListCreate();
+        ListAppend(w->edges, NewEdge(nullptr, kLabelDefault, kStateLow, 10e6));
+        ListAppend(w->edges, NewEdge(nullptr, kLabelDefault, kStateHigh, 20e6));
+        ListAppend(doc.m_waveforms, w);
+        WaveformSeparator* sep = NewWaveformSeparator();
+        CopyName(sep->name, "@&-Group");
+        ListAppend(doc.m_waveforms, sep);
+        doc.m_diagramSettings.displayUnit = kUnitUs;
+        doc.m_diagramSettings.endOfDiagram = 30e6;
+        doc.m_diagramSettings.properties[kPropAuthor] = "Jo";
+    }
+
+    fs::path dir;
+    LogCapturingApp app;
+    ScopedMessageCapture messages;
+};
+
+TEST_F(TdmlCommands, ExportProposesTheTitleAndLogsBesideTheFile) {
+    CTimingDoc doc;
+    Fill(doc);
+    doc.SetTitle("clk.test");
+    const std::string target = Path("clk.tdml");
+    app.fileNameAnswers.push_back(target);
+    doc.OnExportTdml();
+    ASSERT_FALSE(app.calls.empty());
+    EXPECT_NE(app.calls.back().find("clk.tdml"), std::string::npos) << app.calls.back();
+    EXPECT_TRUE(fs::exists(target));
+    EXPECT_FALSE(fs::exists(target + ".part"));
+    const std::string log = Path("clk.log");
+    const std::vector<std::string> expected = {
+        " ",
+        "TDML Conversion of '" + target + "'",
+        " ",
+        "WARNING: ALL Spacers converted to Signal (Empty waveform)",
+        "Target file '" + target + "' is generated",
+        "This log has been written to '" + log + "'",
+        "End of TDML conversion",
+        " ",
+    };
+    EXPECT_EQ(FileLines(log), expected);
+    ASSERT_EQ(app.shown.size(), 1u);
+    EXPECT_EQ(app.shown[0], expected);
+    EXPECT_TRUE(messages.Texts().empty());
+    EXPECT_EQ(std::system(("xmllint --noout '" + target + "'").c_str()), 0);
+}
+
+TEST_F(TdmlCommands, CancelledExportWritesNothing) {
+    CTimingDoc doc;
+    Fill(doc);
+    doc.OnExportTdml();
+    EXPECT_TRUE(fs::is_empty(dir));
+    EXPECT_TRUE(app.shown.empty());
+}
+
+TEST_F(TdmlCommands, ExportThatCannotOpenItsFileIsReportedAsAFailure) {
+    CTimingDoc doc;
+    Fill(doc);
+    const std::string target = Path("missing/x.tdml");
+    EXPECT_FALSE(doc.ExportTdml(target));
+    const std::string log = Path("missing/x.log");
+    EXPECT_EQ(messages.Texts(), (std::vector<std::string>{"Cannot Open File", "Cannot write file '" + log + "'"}));
+    EXPECT_TRUE(app.shown.empty());
+}
+
+TEST_F(TdmlCommands, ImportReadsAnExportBackAndMarksTheDiagramModified) {
+    CTimingDoc src;
+    Fill(src);
+    const std::string file = Path("d.v2.tdml");
+    ASSERT_TRUE(src.ExportTdml(file));
+    app.shown.clear();
+
+    CTimingDoc doc;
+    ASSERT_TRUE(doc.ImportTdml(file));
+    EXPECT_TRUE(doc.IsModified());
+    EXPECT_EQ(doc.m_diagramSettings.displayUnit, kUnitUs);
+    EXPECT_DOUBLE_EQ(doc.m_diagramSettings.endOfDiagram, 30e6);
+    EXPECT_EQ(doc.m_diagramSettings.properties[kPropAuthor], "Jo");
+    ASSERT_EQ(ListCount(doc.m_waveforms), 2);
+    EXPECT_STREQ(static_cast<Waveform*>(SFirst(doc.m_waveforms)->item)->name, "A");
+    const std::string log = Path("d.v2.log");
+    const std::vector<std::string> expected = {
+        " ", "TDML Import from '" + file + "'", " ", "This log has been written to '" + log + "'",
+        "End of TDML Import", " ",
+    };
+    EXPECT_EQ(FileLines(log), expected);
+    ASSERT_EQ(app.shown.size(), 1u);
+    EXPECT_TRUE(messages.Texts().empty());
+}
+
+TEST_F(TdmlCommands, ImportWithASyntaxErrorReportsWhereAndKeepsWhatWasRead) {
+    const std::string file = Path("bad.log");  // a log-named input must not be overwritten by its log
+    std::ofstream(file) << "<timing.diagram default.time.units=\"1e-12\" user.time.units=\"1e-9\">\n"
+                           "<sources><connection id=\"c\"><conn.mnemonic>A</conn.mnemonic></connection></sources>\n"
+                           "<signal id=\"s\"><conn.ptr conn.id=\"c\"/></signal>\n"
+                           "<signal id=bad></signal>\n";
+    CTimingDoc doc;
+    EXPECT_FALSE(doc.ImportTdml(file));
+    const std::string text = "Parsing Error reading '" + file + "'\nLine:4  near '<signal id=bad></signal>'";
+    EXPECT_EQ(messages.Texts(), std::vector<std::string>{text});
+    EXPECT_EQ(ListCount(doc.m_waveforms), 0);  // conversion never ran: nothing half-built
+    std::vector<std::string> lines = FileLines(file + ".log");
+    ASSERT_GE(lines.size(), 6u);
+    EXPECT_EQ(lines[1], "TDML Import from '" + file + "'");
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "Parsing Error reading '" + file + "'"), lines.end());
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "          Line:4  near '<signal id=bad></signal>'"), lines.end());
+    EXPECT_EQ(lines[lines.size() - 2], "End of TDML Import");
+    EXPECT_EQ(FileLines(file).size(), 4u);  // the input is intact
+}
+
+TEST_F(TdmlCommands, ImportOfAMissingFileIsReported) {
+    CTimingDoc doc;
+    EXPECT_FALSE(doc.ImportTdml(Path("nothing.tdml")));
+    EXPECT_EQ(messages.Texts(), std::vector<std::string>{"Cannot Open File"});
+    EXPECT_TRUE(app.shown.empty());
+}
+
+}  // namespace
