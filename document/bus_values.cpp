@@ -146,8 +146,8 @@ std::string CTimingDoc::GetEdgeBitSlice(const Edge* e, int width, int lo, int hi
         case kStateHighZ: return std::string(n, 'Z');
         default: break;
     }
-    // The record's value, as shown (its value expression while no label was worked out yet).
-    std::string text = e->shownLabel && e->shownLabel[0] ? e->shownLabel : (e->valueExpr ? e->valueExpr : "");
+    // The record's value: its value expression, else its label as last worked out.
+    std::string text = e->valueExpr && e->valueExpr[0] ? e->valueExpr : (e->shownLabel ? e->shownLabel : "");
     double v = 0.0;
     if (FormatValueInRadix(text, &v, kRadixBin, width) != kEvalSingle || width < 1) return kBusValueError;
     long long value = static_cast<long long>(RoundHalfAway(v));
@@ -325,7 +325,6 @@ void CTimingDoc::BuildBusFromBitRows(SListNode* busNode) {
         Edge* oldRecord = old.Cover(t, p, &ignoredMin, &ignoredMax);
         Edge* e = oldRecord ? CopyEdge(oldRecord) : NewEdge(nullptr, kLabelDefault, kStateValid, 0.0);
         if (!e) throw -3;
-        if (!oldRecord) SetEdgeValueExpression(bus, e, nullptr);
         // c. Its bits before, w characters (bit w-1 first).
         std::string oldBits = GetEdgeBitSlice(oldRecord, w, 0, w - 1);
         if (oldBits == kBusValueError) oldBits.assign(static_cast<size_t>(w), 'X');
@@ -351,6 +350,13 @@ void CTimingDoc::BuildBusFromBitRows(SListNode* busNode) {
         }
         // g.
         SetHeapText(&e->text, ("B#" + bits).c_str());
+        // i. (appended first: the label of a record is worked out along its row)
+        if (!ListAppend(bus->edges, e)) {
+            FreeEdge(e);
+            throw -3;
+        }
+        e->index = 2 * (ListCount(bus->edges) - 1);
+        if (!oldRecord) SetEdgeValueExpression(bus, e, nullptr);
         // h.
         bool same = bits.find_first_not_of(bits[0]) == std::string::npos;
         bool keepValid = oldRecord && oldRecord->state == kStateValid && bits[0] != 'Z';
@@ -363,11 +369,6 @@ void CTimingDoc::BuildBusFromBitRows(SListNode* busNode) {
             std::string value = "B#" + bits;
             FormatValueInRadix(value, nullptr, bus->radix, -1);
             SetEdgeValueExpression(bus, e, value.c_str());
-        }
-        // i.
-        if (!ListAppend(bus->edges, e)) {
-            FreeEdge(e);
-            throw -3;
         }
         p = t;
     }

@@ -6,7 +6,3 @@
 
 // Until the label-text part defines it: the expression and the label type, without the label
 // rebuild, so that programs pulling in the bus code link.
-__attribute__((weak)) void CTimingDoc::SetEdgeValueExpression(Waveform*, Edge* e, const char* text) {
-    SetEdgeExpressionText(e, text);
-    e->labelType = (text && *text) ? kLabelValue : kLabelDefault;
-}

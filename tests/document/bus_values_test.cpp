@@ -1,0 +1,191 @@
+// Bus values in a radix, bit slices, and an expanded bus kept consistent with its bit rows.
+#include "document/bus_values.h"
+#include "document/expression_evaluator.h"
+#include "document/model/lookups.h"
+#include "timing_fixture.h"
+
+namespace {
+
+class Bus : public TimingTest {
+protected:
+    // DATA[7:0]: high impedance 0..10, valid 5 at 10..20, invalid "0000ZZ11" at 20..30.
+    Waveform* AddBus() {
+        Waveform* bus = AddRow("DATA[7:0]", kKindBus, kStateHighZ,
+                               {{kStateHighZ, 10}, {kStateValid, 10}, {kStateInvalid, 10}});
+        bus->condensed = 0;
+        bus->bitCount = 8;
+        bus->msb = 7;
+        bus->lsb = 0;
+        bus->radix = 0;
+        SetEdgeExpressionText(FindEdgeByIndex(bus, 2), "5");
+        SetHeapText(&FindEdgeByIndex(bus, 4)->text, "B0000ZZ11");
+        return bus;
+    }
+    Waveform* Row(const char* name) {
+        SListNode* n = FindWaveformByName(name, doc.m_waveforms);
+        return n ? static_cast<Waveform*>(n->item) : nullptr;
+    }
+    std::vector<std::string> RowNames() const {
+        std::vector<std::string> out;
+        for (Waveform* w : SItems<Waveform>(doc.m_waveforms)) out.push_back(w->name);
+        return out;
+    }
+};
+
+}  // namespace
+
+TEST_F(Bus, ValuesInARadix) {
+    struct Case { const char* text; int radix, width; const char* out; int status; };
+    const Case cases[] = {
+        {"10", kRadixHex, 8, "X#0A", kEvalSingle},
+        {"-5", kRadixBin, 4, "-B#0101", kEvalSingle},
+        {"2.5", kRadixDec, -1, "3", kEvalSingle},
+        {"-2.5", kRadixDec, -1, "-3", kEvalSingle},
+        {"4294967295", kRadixHex, 32, "X#FFFFFFFF", kEvalSingle},  // a full 32-bit value
+        {"[1, 2]", kRadixDec, -1, "!ERR", kEvalCouple},
+        {"nosuch +", kRadixHex, 8, "!ERR", kEvalError},
+        {"'A' text", kRadixAscii, 8, "'A' text", 1},
+    };
+    for (const Case& k : cases) {
+        std::string text = k.text;
+        double v = 0;
+        EXPECT_EQ(doc.FormatValueInRadix(text, &v, k.radix, k.width), k.status) << k.text;
+        EXPECT_EQ(text, k.out) << k.text;
+    }
+}
+
+TEST_F(Bus, BitSlices) {
+    EXPECT_EQ(ExtractBits("B0110", 4, 1, 2), "11");
+    EXPECT_EQ(ExtractBits("B#0110", 4, 0, 3), "#0110");  // the two-character prefix gives one more
+    EXPECT_EQ(ExtractBits("B1", 4, 0, 3), "0001");
+    EXPECT_EQ(ExtractBits("B1", 4, 2, 9), "00");  // a high bit beyond the width reads from the top
+
+    auto slice = [&](std::int32_t state, const char* value, const char* text, int w, int lo, int hi) {
+        Edge* e = NewEdge(value, kLabelDefault, state, 1);
+        SetHeapText(&e->text, text);
+        std::string out = doc.GetEdgeBitSlice(e, w, lo, hi);
+        FreeEdge(e);
+        return out;
+    };
+    EXPECT_EQ(slice(kStateValid, "5", nullptr, 4, 0, 3), "#0101");
+    EXPECT_EQ(slice(kStateValid, "5", nullptr, 4, 1, 2), "010");  // bits 2..1, the bit above in front
+    EXPECT_EQ(slice(kStateValid, "-3", nullptr, 4, 0, 3), "#1101");  // two's complement of the width
+    EXPECT_EQ(slice(kStateValid, "16", nullptr, 4, 0, 3), "!ERR");   // one bit too wide
+    EXPECT_EQ(slice(kStateValid, "-9", nullptr, 4, 0, 3), "!ERR");
+    EXPECT_EQ(slice(kStateValid, "[1, 2]", nullptr, 4, 0, 3), "!ERR");
+    EXPECT_EQ(slice(kStateLow, nullptr, nullptr, 4, 0, 2), "000");
+    EXPECT_EQ(slice(kStateHighZ, nullptr, nullptr, 4, 0, 1), "ZZ");
+    EXPECT_EQ(slice(kStateInvalid, nullptr, "B01X1", 4, 0, 3), "01X1");
+    EXPECT_EQ(slice(kStateInvalid, nullptr, nullptr, 4, 0, 3), "XXXX");
+    EXPECT_EQ(doc.GetEdgeBitSlice(nullptr, 4, 0, 2), "XXX");
+}
+
+TEST_F(Bus, ExpandingGivesEachBitRowTheStatesOfItsBit) {
+    Waveform* bus = AddBus();
+    doc.UpdateBusRows(bus);
+    EXPECT_EQ(RowNames(), (std::vector<std::string>{"DATA_0", "DATA_1", "DATA_2", "DATA_3", "DATA_4", "DATA_5",
+                                                    "DATA_6", "DATA_7", "DATA[7:0]"}));
+    struct Case { const char* row; std::vector<std::int32_t> states; };
+    const Case cases[] = {
+        {"DATA_0", {kStateHighZ, kStateHigh, kStateHigh}},
+        {"DATA_1", {kStateHighZ, kStateLow, kStateHigh}},
+        {"DATA_2", {kStateHighZ, kStateHigh, kStateHighZ}},
+        {"DATA_3", {kStateHighZ, kStateLow, kStateHighZ}},
+        {"DATA_7", {kStateHighZ, kStateLow, kStateLow}},
+    };
+    for (const Case& k : cases) {
+        Waveform* row = Row(k.row);
+        ASSERT_NE(row, nullptr) << k.row;
+        EXPECT_EQ(States(row), k.states) << k.row;
+        EXPECT_EQ(Durations(row), Durations(bus)) << k.row;
+        EXPECT_TRUE(row->bitRow);
+        EXPECT_EQ(row->height, 700);
+    }
+    // Expanding again reuses the rows; a condensed bus loses them.
+    doc.UpdateBusRows(bus);
+    EXPECT_EQ(ListCount(doc.m_waveforms), 9);
+    bus->condensed = 1;
+    doc.UpdateBusRows(bus);
+    EXPECT_EQ(RowNames(), std::vector<std::string>{"DATA[7:0]"});
+}
+
+TEST_F(Bus, BitRowEditsRebuildTheBus) {
+    Waveform* bus = AddBus();
+    doc.UpdateBusRows(bus);
+    // Every bit 0 in the first interval: high impedance becomes low. In the second, the valid 5
+    // loses its two set bits and stays valid with the value 0.
+    for (int i = 0; i < 8; ++i) FindEdgeByIndex(Row(("DATA_" + std::to_string(i)).c_str()), 0)->state = kStateLow;
+    FindEdgeByIndex(Row("DATA_0"), 2)->state = kStateLow;
+    FindEdgeByIndex(Row("DATA_2"), 2)->state = kStateLow;
+    doc.UpdateBusRows(Row("DATA_3"));
+    EXPECT_EQ(States(bus), (std::vector<std::int32_t>{kStateLow, kStateValid, kStateInvalid}));
+    EXPECT_STREQ(FindEdgeByIndex(bus, 2)->valueExpr, "0");
+    EXPECT_STREQ(FindEdgeByIndex(bus, 2)->text, "B#00000000");
+    EXPECT_STREQ(FindEdgeByIndex(bus, 4)->text, "B#0000ZZ11");
+    // One bit set: valid with the value in the bus's radix.
+    bus->radix = kRadixHex;
+    FindEdgeByIndex(Row("DATA_4"), 2)->state = kStateHigh;
+    doc.UpdateBusRows(Row("DATA_4"));
+    EXPECT_STREQ(FindEdgeByIndex(bus, 2)->valueExpr, "X#10");
+}
+
+TEST_F(Bus, EdgesCloserThan100FemtosecondsAreOneAndReferencesFollowTheirTimes) {
+    Waveform* bus = AddBus();
+    doc.UpdateBusRows(bus);
+    Waveform* bit0 = Row("DATA_0");
+    FindEdgeByIndex(bit0, 0)->duration += 50;
+    FindEdgeByIndex(bit0, 2)->duration -= 50;
+    doc.UpdateBusRows(bit0);
+    EXPECT_EQ(Durations(bus), (std::vector<double>{10, 10, 10}));
+
+    Relationship* r = AddDelay("R", "DATA[7:0]", 1, "data[7:0]", 3, "");
+    doc.m_annotations = ListCreate();
+    Annotation* a = NewAnnotation(doc.m_annotations, LogFont{});
+    ListAppend(doc.m_annotations, a);
+    CopyName(a->rowName, "DATA[7:0]");
+    a->edgeIndex = 3;
+    // Split the first state of bit 0: the bus gains a record, and transition 3 (at 20) is now 5.
+    Edge* first = FindEdgeByIndex(bit0, 0);
+    first->duration = 5 * kNs;
+    ListInsert(bit0->edges, FindEdgeNodeByIndex(bit0, 0), kInsertAfter, NewEdge(nullptr, kLabelDefault, kStateHigh, 5 * kNs));
+    RenumberEdges(bit0);
+    doc.UpdateAllBusRows();
+    EXPECT_EQ(Durations(bus), (std::vector<double>{5, 5, 10, 10}));
+    EXPECT_EQ(r->startEdge, 3);
+    EXPECT_EQ(r->endEdge, 5);
+    EXPECT_EQ(a->edgeIndex, 5);
+    // Every bit row lines up with its bus again, none runs longer.
+    for (int i = 0; i < 8; ++i) {
+        std::vector<double> row = Durations(Row(("DATA_" + std::to_string(i)).c_str()));
+        ASSERT_EQ(row.size(), 4u) << i;
+        for (std::size_t k = 0; k < row.size(); ++k) EXPECT_NEAR(row[k], Durations(bus)[k], 1e-4) << i;  // within 100 fs
+    }
+}
+
+TEST_F(Bus, BitRangesAndRowsThatDoNotFitAreLeftAlone) {
+    Waveform* bus = AddBus();
+    doc.UpdateBusRows(bus);
+    bus->msb = 8;  // beyond the 8 bits
+    doc.UpdateBusRows(bus);
+    EXPECT_EQ(RowNames(), std::vector<std::string>{"DATA[7:0]"});
+    doc.BuildBusFromBitRows(doc.FindWaveformNode("DATA[7:0]"));
+    EXPECT_EQ(ListCount(bus->edges), 3);
+
+    // Rows above the bus that are not its bit rows never feed it.
+    bus->msb = 1;
+    AddSignal("Plain", {{kStateHigh, 1}});
+    ListRemove(doc.m_waveforms, doc.FindWaveformNode("DATA[7:0]"), nullptr);
+    ListAppend(doc.m_waveforms, bus);
+    doc.BuildBusFromBitRows(doc.FindWaveformNode("DATA[7:0]"));
+    EXPECT_EQ(Durations(bus), (std::vector<double>{10, 10, 10}));
+
+    // Removing bit rows.
+    bus->msb = 7;
+    doc.UpdateBusRows(bus);
+    EXPECT_EQ(ListCount(doc.m_waveforms), 10);
+    doc.RemoveBusBitRows(doc.FindWaveformNode("DATA[7:0]"));
+    EXPECT_EQ(RowNames(), (std::vector<std::string>{"Plain", "DATA[7:0]"}));
+    doc.UpdateBusRows(bus);
+    doc.RemoveAllBitRows();
+    EXPECT_EQ(RowNames(), (std::vector<std::string>{"Plain", "DATA[7:0]"}));
+}
