@@ -1,0 +1,386 @@
+// What the edit operations record and what particular actions do: questions about derived
+// clocks, selections, snapping, pulses, dragged edges, state cycles, conversions, relationship
+// deletion, ruler graduations, box resizing and search and replace.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "document/action_history.h"
+#include "platform/message_service.h"
+#include "tests/document/edit_fixture.h"
+
+namespace {
+
+Waveform* AddClock(EditTest& t, const char* name, const char* source) {
+    Waveform* w = NewWaveform();
+    w->kind = kKindClock;
+    CopyName(w->name, name);
+    CopyName(w->sourceClock, source);
+    w->height = 700;
+    w->condensed = 1;
+    w->clockPeriod = 20 * kNs;
+    w->dutyCycle = 50;
+    w->frequencyFactor = 1.0;
+    ListAppend(t.d.m_waveforms, w);
+    return w;
+}
+
+ListHeader* ListOf(std::initializer_list<void*> items) {
+    ListHeader* list = ListCreate();
+    for (void* item : items) ListAppend(list, item);
+    return list;
+}
+
+}  // namespace
+
+// ---- derived clocks ----
+
+TEST_F(EditTest, CancellingTheDeleteOfABaseClockChangesNothing) {
+    AddClock(*this, "base", "");
+    Waveform* d1 = AddClock(*this, "d1", "base");
+    Waveform* d2 = AddClock(*this, "d2", "BASE");
+    ScopedMessageCapture messages;
+    messages.Answer(kAnswerNo);
+    messages.Answer(kAnswerCancel);
+    doc.DeleteWaveform("base");
+    ASSERT_EQ(messages.Messages().size(), 2u);
+    EXPECT_EQ(messages.Messages()[0].caption, "Derived Signal notification");
+    EXPECT_EQ(messages.Messages()[0].text,
+              "'d1' is a derived clock from 'base', do you want to continue?\nClick YES to delete 'base' and its "
+              "derived clock 'd1'\nClick NO to delete 'base' and Keep 'd1' as a base Clock\n");
+    EXPECT_EQ(messages.Messages()[0].flags, kMsgYesNoCancel | kMsgIconQuestion);
+    // The earlier No is not applied either: the delete did not go ahead.
+    EXPECT_STREQ(d1->sourceClock, "base");
+    EXPECT_STREQ(d2->sourceClock, "BASE");
+    EXPECT_EQ(d1->deletionMark + d2->deletionMark, 0);
+    EXPECT_EQ(doc.GetUndoDescription(), nullptr);
+    EXPECT_FALSE(doc.IsModified());
+}
+
+TEST_F(EditTest, DeletingABaseClockKeepsTheClocksAnsweredNo) {
+    AddClock(*this, "base", "");
+    Waveform* d1 = AddClock(*this, "d1", "base");
+    Waveform* d2 = AddClock(*this, "d2", "base");
+    ScopedMessageCapture messages;
+    messages.Answer(kAnswerYes);
+    messages.Answer(kAnswerNo);
+    doc.DeleteWaveform("base");
+    EXPECT_EQ(FindWaveformByName("base", doc.m_waveforms), nullptr);
+    EXPECT_EQ(d1->deletionMark, 1);
+    EXPECT_STREQ(d2->sourceClock, "") << "kept as a base clock";
+    doc.OnEditUndo();
+    EXPECT_NE(FindWaveformByName("base", doc.m_waveforms), nullptr);
+    EXPECT_STREQ(d2->sourceClock, "");
+    EXPECT_TRUE(doc.IsModified()) << "the cleared source is a change outside the history";
+}
+
+TEST_F(EditTest, ConvertingClocksAsksAccordingToTheirDerivation) {
+    Waveform* base = AddClock(*this, "base", "");
+    Waveform* derived = AddClock(*this, "derived", "base");
+    Waveform* lone = AddClock(*this, "lone", "");
+    CopyName(doc.m_diagramSettings.markedWaveform, "base");
+    ScopedMessageCapture messages;
+
+    messages.Answer(kAnswerNo);
+    doc.ConvertWaveform(derived, kKindSignal);
+    ASSERT_EQ(messages.Texts(), std::vector<std::string>{"This Clock is a derived clock from 'base', do you want "
+                                                         "to continue?\n"});
+    EXPECT_EQ(derived->kind, kKindClock);
+
+    messages.Clear();
+    messages.Answer(kAnswerNo);
+    doc.ConvertWaveform(base, kKindSignal);
+    ASSERT_EQ(messages.Texts(), std::vector<std::string>{"All clocks derived from this one will be converted to "
+                                                         "Base Clock\nDo you want to Continue ?"});
+    EXPECT_STREQ(derived->sourceClock, "base");
+    EXPECT_EQ(base->kind, kKindClock);
+
+    messages.Clear();
+    messages.Answer(kAnswerYes);
+    doc.ConvertWaveform(base, kKindSignal);
+    EXPECT_EQ(base->kind, kKindSignal);
+    EXPECT_STREQ(derived->sourceClock, "");
+    EXPECT_STREQ(doc.m_diagramSettings.markedWaveform, "");
+
+    messages.Clear();
+    doc.ConvertWaveform(lone, kKindBus);
+    EXPECT_TRUE(messages.Texts().empty());
+    EXPECT_EQ(lone->kind, kKindBus);
+}
+
+TEST_F(EditTest, ConvertRefusesKindsThatAreNoRows) {
+    for (int kind : {4, 5, 6, 51, -1}) doc.ConvertWaveform(a, kind);
+    EXPECT_EQ(a->kind, kKindSignal);
+    EXPECT_EQ(doc.GetUndoDescription(), nullptr);
+}
+
+TEST_F(EditTest, ConvertClockWithOffsetStartsTheSignalWithItsOffset) {
+    Waveform* clk = AddClock(*this, "ck", "");
+    clk->clockOffset = 5 * kNs;
+    clk->initialState = kStateHigh;
+    BuildClockEdges(clk, doc.m_diagramSettings.endOfDiagram, kNs);
+    const std::int32_t records = ListCount(clk->edges);
+    doc.ConvertWaveform(clk, kKindSignal);
+    ASSERT_EQ(ListCount(clk->edges), records + 1);
+    const Edge* first = static_cast<Edge*>(SFirst(clk->edges)->item);
+    EXPECT_DOUBLE_EQ(first->duration, 5 * kNs);
+    EXPECT_EQ(first->state, kStateHigh);
+    doc.OnEditUndo();
+    EXPECT_EQ(clk->kind, kKindClock);
+    EXPECT_EQ(ListCount(clk->edges), records);
+}
+
+TEST_F(EditTest, ConvertToRulerMakesGraduationsAtGridEdgesAndUndoPutsTheRowBack) {
+    a->gridShown = 1;
+    a->gridEdges = 16 | 1;
+    MarkGridEdges(a);  // all three records
+    const auto order = RowNames();
+    doc.ConvertWaveform(a, kKindCustomRuler);
+    SListNode* n = FindCustomRulerByName("@&-Ruler2", doc.m_waveforms, 0);
+    ASSERT_NE(n, nullptr);
+    auto* r = static_cast<CustomRuler*>(n->item);
+    EXPECT_EQ(r->steps, 3);
+    std::vector<double> times;
+    for (RulerGraduation* g : SItems<RulerGraduation>(r->graduations)) times.push_back(g->time / kNs);
+    EXPECT_EQ(times, (std::vector<double>{0, 10, 30}));
+    EXPECT_EQ(RowNames()[0], "@&-Ruler2") << "in the row's place";
+    doc.OnEditUndo();
+    EXPECT_EQ(RowNames(), order);
+    EXPECT_EQ(FindCustomRulerByName("@&-Ruler2", doc.m_waveforms, 0), nullptr);
+    doc.OnEditRedo();
+    EXPECT_EQ(RowNames()[0], "@&-Ruler2");
+}
+
+// ---- selections ----
+
+TEST_F(EditTest, DeleteSelectionOfOneObjectUsesItsOwnDelete) {
+    ListHeader* selection = ListOf({drawing});
+    EXPECT_EQ(doc.DeleteSelection(&selection), 0);
+    EXPECT_EQ(selection, nullptr);
+    EXPECT_STREQ(doc.GetUndoDescription(), "Delete Draw");
+    EXPECT_EQ(ListCount(doc.m_drawings), 0);
+
+    selection = ListOf({b, separator});
+    doc.DeleteSelection(&selection);
+    EXPECT_STREQ(doc.GetUndoDescription(), "Del Waveforms");
+    auto* act = static_cast<EditAction*>(doc.m_currentAction->item);
+    std::vector<std::string> names;
+    for (char* name : SItems<char>(static_cast<ListHeader*>(act->target))) names.push_back(name);
+    EXPECT_EQ(names, (std::vector<std::string>{"b", "@&-Spacer1"}));
+}
+
+TEST_F(EditTest, SelectionContentFollowsTheLastDrawingOrAnnotation) {
+    struct Case {
+        std::vector<void*> items;
+        std::int32_t content;
+        std::vector<std::string> names;
+    } cases[] = {
+        {{a, b, annotation}, 2, {"a", "b", "@&-Annot1"}},
+        {{annotation, drawing}, 1, {"@&-Annot1", "@&-Draw1"}},
+        {{ruler, separator}, 0, {"@&-Ruler1", "@&-Spacer1"}},
+    };
+    for (const Case& c : cases) {
+        ListHeader* selection = ListCreate();
+        for (void* item : c.items) ListAppend(selection, item);
+        std::int32_t content = -1;
+        ListHeader* names = doc.SelectionToNameList(selection, &content);
+        std::vector<std::string> got;
+        for (char* name : SItems<char>(names)) got.push_back(name);
+        EXPECT_EQ(content, c.content);
+        EXPECT_EQ(got, c.names);
+        FreeSimpleList(names);
+        ListDestroy(selection, nullptr);
+    }
+}
+
+TEST_F(EditTest, DroppedAboveTheFirstRowStaysBelowTheTimeScale) {
+    EXPECT_EQ(doc.SnapVerticalPosition(0), 1900);
+    EXPECT_EQ(doc.SnapVerticalPosition(100), 1900);
+    doc.MoveFlagEvent(flag, 10);
+    EXPECT_EQ(flag->storedTop, 1900);
+}
+
+// ---- waveform actions ----
+
+TEST_F(EditTest, AddPulseWidthComesFromTheUncertainties) {
+    struct Case {
+        double offset;
+        std::vector<double> durations;
+    } cases[] = {{3, {3, 3, 4}}, {9, {9, 3, 1}}};
+    for (const Case& c : cases) {
+        Waveform* w = AddSignal(("p" + std::to_string(static_cast<int>(c.offset))).c_str(), {{kStateHigh, 10}});
+        w->fallingMax = 1 * kNs;
+        w->risingMin = 1 * kNs;
+        doc.AddPulse(w, 0, c.offset * kNs);
+        EXPECT_EQ(Durations(w), c.durations) << "offset " << c.offset;
+        EXPECT_EQ(States(w), (std::vector<std::int32_t>{kStateHigh, kStateLow, kStateHigh}));
+        doc.OnEditUndo();
+        EXPECT_EQ(Durations(w), std::vector<double>{10});
+    }
+}
+
+TEST_F(EditTest, DraggedEdgeUndoRedoUndo) {
+    // The view has moved transition 1 from 10 to 15 before the drag is recorded.
+    static_cast<Edge*>(SFirst(a->edges)->item)->duration = 15 * kNs;
+    static_cast<Edge*>(SFirst(a->edges)->next->item)->duration = 15 * kNs;
+    doc.EditEdge(a, 0, 10, 15);
+    EXPECT_EQ(Durations(a), (std::vector<double>{15, 15, 30})) << "recording moves nothing";
+    doc.OnEditUndo();
+    EXPECT_EQ(Durations(a), (std::vector<double>{10, 20, 30}));
+    doc.OnEditRedo();
+    EXPECT_EQ(Durations(a), (std::vector<double>{15, 15, 30}));
+    doc.OnEditUndo();
+    EXPECT_EQ(Durations(a), (std::vector<double>{10, 20, 30}));
+    EXPECT_EQ(static_cast<EditAction*>(SFirst(doc.m_history) ? DFirst(doc.m_history)->item : nullptr)->doCode,
+              kActEditEdgeTime);
+}
+
+TEST_F(EditTest, StateLevelCycleSkipsValidBesideABounce) {
+    static_cast<Edge*>(SFirst(c->edges)->item)->state = kStateHighZ;  // followed by the bounce
+    static_cast<Edge*>(SFirst(b->edges)->item)->state = kStateHighZ;
+    doc.SetStateLevel(c, 0, -1);
+    doc.SetStateLevel(b, 0, -1);
+    EXPECT_EQ(States(c)[0], kStateHigh);
+    EXPECT_EQ(States(b)[0], kStateValid);
+    doc.OnEditUndo();
+    doc.OnEditUndo();
+    EXPECT_EQ(States(c)[0], kStateHighZ);
+    doc.OnEditRedo();
+    doc.OnEditRedo();
+    EXPECT_EQ(States(c)[0], kStateHigh) << "redo sets the state found, without stepping again";
+    EXPECT_EQ(States(b)[0], kStateValid);
+}
+
+TEST_F(EditTest, MoveRowThereAndBack) {
+    EXPECT_EQ(RowNames(), (std::vector<std::string>{"a", "b", "c", "@&-Ruler1", "@&-Spacer1"}));
+    doc.MoveWaveform("a", "c");
+    EXPECT_EQ(RowNames(), (std::vector<std::string>{"b", "c", "a", "@&-Ruler1", "@&-Spacer1"}));
+    doc.OnEditUndo();
+    EXPECT_EQ(RowNames(), (std::vector<std::string>{"a", "b", "c", "@&-Ruler1", "@&-Spacer1"}));
+    doc.OnEditRedo();
+    EXPECT_EQ(RowNames(), (std::vector<std::string>{"b", "c", "a", "@&-Ruler1", "@&-Spacer1"}));
+    doc.MoveWaveform("@&-Spacer1", nullptr);
+    EXPECT_EQ(RowNames().front(), "@&-Spacer1");
+}
+
+TEST_F(EditTest, SearchAndReplaceRenamesRowsUnlessTwoWouldClash) {
+    // Two rows that would both become "_1", and a name that would become empty, are refused.
+    AddSignal("a_1", {});
+    AddSignal("aa_1", {});
+    EXPECT_EQ(doc.CanReplaceNames("a", "", 1, 0), 0);
+    EXPECT_EQ(doc.CanReplaceNames("aa_1", "", 1, 0), 0);
+    EXPECT_EQ(doc.CanReplaceNames("a", "b", 0, 0), 0) << "a would take b's name";
+    EXPECT_EQ(doc.CanReplaceNames("_1", "_2", 0, 0), 1);
+
+    Waveform* clk = AddSignal("CLK1", {});
+    Waveform* locked = AddSignal("clk2", {});
+    locked->locked = 1;
+    ASSERT_EQ(doc.CanReplaceNames("clk", "ck", 0, 0), 1);
+    doc.ReplaceWaveformNames("clk", "ck", 0, 0);
+    EXPECT_STREQ(clk->name, "ck1");
+    EXPECT_STREQ(locked->name, "clk2");
+    doc.OnEditUndo();
+    EXPECT_STREQ(clk->name, "CLK1");
+    doc.ReplaceWaveformNames("clk", "ck", 0, 1);
+    EXPECT_STREQ(locked->name, "ck2");
+}
+
+TEST_F(EditTest, FixEndAndBreaksUndo) {
+    doc.SetDiagramEnd(800);
+    EXPECT_DOUBLE_EQ(doc.m_diagramSettings.endOfDiagram, 800 * kNs);
+    doc.OnEditUndo();
+    EXPECT_DOUBLE_EQ(doc.m_diagramSettings.endOfDiagram, 1000 * kNs);
+    doc.ModifyTimeBreak(1, 2 * kNs, -1);  // no break there: nothing recorded
+    EXPECT_EQ(doc.GetUndoDescription(), nullptr);
+}
+
+TEST_F(EditTest, InsertedDelayMovesItsEndAndUndoGivesTheEdgesBack) {
+    Relationship* r = NewRelationship();
+    CopyName(r->name, "Delay1");
+    CopyName(r->startRow, "a");
+    r->startEdge = 1;
+    CopyName(r->endRow, "b");
+    r->endEdge = 1;
+    SetHeapText(&r->valueExpr, "5");
+    doc.InsertRelationship(r);
+    EXPECT_STREQ(doc.GetUndoDescription(), "Insert Delay");
+    EXPECT_DOUBLE_EQ(At(b, 1), 15);
+    doc.OnEditUndo();
+    EXPECT_DOUBLE_EQ(At(b, 1), 10);
+    EXPECT_EQ(FindRelationshipByName("Delay1", doc.m_relationships), nullptr);
+}
+
+// ---- relationships, rulers and drawings ----
+
+TEST_F(EditTest, DeletingARelationshipClearsOnlyADelaysUncertainty) {
+    Edge* end = FindEdgeByIndex(b, 2);  // the record the end transition opens
+    end->minUncertainty = 1 * kNs;
+    end->maxUncertainty = 2 * kNs;
+    doc.DeleteRelationship(measure);
+    EXPECT_DOUBLE_EQ(end->minUncertainty, 1 * kNs) << "a user's value on a measured edge stays";
+    doc.OnEditUndo();
+
+    Relationship* delay = AddDelay("Delay1", "a", 1, "b", 1, "0");
+    delay->relKind = kRelDelay;
+    doc.DeleteRelationship(delay);
+    EXPECT_DOUBLE_EQ(end->minUncertainty, kUncertaintyUnset);
+    EXPECT_DOUBLE_EQ(end->maxUncertainty, kUncertaintyUnset);
+    doc.OnEditUndo();
+    EXPECT_DOUBLE_EQ(end->minUncertainty, 1 * kNs);
+    EXPECT_DOUBLE_EQ(end->maxUncertainty, 2 * kNs);
+    EXPECT_NE(FindRelationshipByName("Delay1", doc.m_relationships), nullptr);
+}
+
+TEST_F(EditTest, RulerGraduationMovesClampAndUndoExactly) {
+    RulerGraduation* g = FindRulerGraduation(ruler, 1, nullptr);
+    g->time = 25.4 * kNs;  // not a whole unit
+    doc.MoveRulerGraduation(ruler->name, 1, 2000);
+    EXPECT_DOUBLE_EQ(g->time, 1000 * kNs) << "at the end of the diagram";
+    doc.OnEditUndo();
+    EXPECT_DOUBLE_EQ(g->time, 25.4 * kNs);
+    doc.OnEditRedo();
+    EXPECT_DOUBLE_EQ(g->time, 1000 * kNs);
+}
+
+TEST_F(EditTest, EditRulerWithRelabelGivesEveryGraduationTheRulersLabel) {
+    CustomRuler* edited = doc.CopyCustomRuler(ruler);
+    edited->labelType = kLabelText;
+    edited->labelPosition = 3;
+    SetHeapText(&edited->labelText, "T");
+    doc.EditCustomRuler(edited, ruler, 1);
+    ASSERT_EQ(ListCount(ruler->graduations), 4);
+    for (RulerGraduation* g : SItems<RulerGraduation>(ruler->graduations)) {
+        EXPECT_EQ(g->labelType, kLabelText);
+        EXPECT_EQ(g->location, 3);
+        EXPECT_STREQ(g->text, "T");
+    }
+    doc.OnEditUndo();
+    for (RulerGraduation* g : SItems<RulerGraduation>(ruler->graduations)) EXPECT_EQ(g->labelType, kLabelDefault);
+}
+
+TEST_F(EditTest, ResizedBoxKeepsItsCornersOrderedAndUndoRestoresIt) {
+    doc.ResizeDrawing(drawing, 200 * kNs, 3500, 1);  // first corner past the second
+    EXPECT_DOUBLE_EQ(drawing->x1, 100 * kNs);
+    EXPECT_DOUBLE_EQ(drawing->x2, 200 * kNs);
+    EXPECT_DOUBLE_EQ(drawing->y1, 3000);
+    EXPECT_DOUBLE_EQ(drawing->y2, 3500);
+    doc.OnEditUndo();
+    EXPECT_DOUBLE_EQ(drawing->x1, 0);
+    EXPECT_DOUBLE_EQ(drawing->y1, 2000);
+    EXPECT_DOUBLE_EQ(drawing->x2, 100 * kNs);
+    EXPECT_DOUBLE_EQ(drawing->y2, 3000);
+}
+
+TEST_F(EditTest, MovedLabelKeepsItsOffsetFromTheAnchor) {
+    measure->leftTime = 10 * kNs;
+    measure->laneDepth = 2000;
+    measure->labelOffsetX = 1 * kNs;
+    measure->labelOffsetY = 50;
+    doc.MoveRelationshipText(measure, 14 * kNs, 2100);
+    EXPECT_DOUBLE_EQ(measure->labelOffsetX, 4 * kNs);
+    EXPECT_DOUBLE_EQ(measure->labelOffsetY, 100);
+    doc.OnEditUndo();
+    EXPECT_DOUBLE_EQ(measure->labelOffsetX, 1 * kNs);
+    EXPECT_DOUBLE_EQ(measure->labelOffsetY, 50);
+}
