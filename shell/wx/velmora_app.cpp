@@ -1,6 +1,7 @@
 // The program's entry and its application object.
 #include "shell/wx/velmora_app.h"
 
+#include <csignal>
 #include <ctime>
 #include <unistd.h>
 
@@ -45,6 +46,11 @@ std::string FileNameOf(const std::string& path) {
 bool EndsWithIgnoringCase(const std::string& text, const std::string& suffix) {
     if (text.size() < suffix.size()) return false;
     return wxString::FromUTF8(text.substr(text.size() - suffix.size())).CmpNoCase(wxString::FromUTF8(suffix)) == 0;
+}
+
+// A request to end (the session closing, or kill): close the main window as the user would.
+void OnTerminate(int) {
+    if (CMainFrame* frame = wxGetApp().MainFrame()) frame->Close(false);
 }
 
 std::string ExecutablePath() {
@@ -153,12 +159,12 @@ bool CTimingApp::OnInit() {
     m_services.m_bOtherInstance = m_plan.handOver;
 
     if (m_plan.handOver) {
-        if (!SendToRunningInstance(DefaultInstanceSocketPath(), fileName))
-            std::fprintf(stderr, "Velmora: the running instance did not answer.\n");
+        const bool delivered = SendToRunningInstance(DefaultInstanceSocketPath(), fileName);
+        if (!delivered) std::fprintf(stderr, "Velmora: the running instance did not answer.\n");
         m_mainFrame->Destroy();
         m_mainFrame = nullptr;
-        ExitInstance();
-        return false;
+        m_quitAtOnce = delivered;
+        return delivered;
     }
     // Listen at once, so that a start that comes while this one is still starting finds us.
     m_server.Listen(DefaultInstanceSocketPath());
@@ -170,8 +176,8 @@ bool CTimingApp::OnInit() {
         m_mainFrame->SavePlacement();
         m_mainFrame->Destroy();
         m_mainFrame = nullptr;
-        ExitInstance();
-        return false;
+        m_quitAtOnce = true;
+        return true;
     }
 
     // The temporary design file of cut and paste from an earlier run.
@@ -188,7 +194,13 @@ bool CTimingApp::OnInit() {
     if (maximize) m_mainFrame->Maximize(true);
     m_mainFrame->Show(true);
     m_mainFrame->Raise();
+    SetSignalHandler(SIGTERM, OnTerminate);
     return true;
+}
+
+int CTimingApp::OnRun() {
+    if (m_quitAtOnce) return 0;
+    return wxApp::OnRun();
 }
 
 int CTimingApp::OnExit() {

@@ -35,6 +35,7 @@ public:
     CTimingApp();
     ~CTimingApp() override;
     bool OnInit() override;
+    int OnRun() override;
     int OnExit() override;
     // No wx command-line parsing: the program reads its own arguments.
     void OnInitCmdLine(wxCmdLineParser&) override {}
@@ -84,6 +85,7 @@ private:
     InstanceServer m_server;
     StartupPlan m_plan;
     std::string m_startFolder;
+    bool m_quitAtOnce = false;  // a start that only handed over its file or set the program up
 };
 
 wxDECLARE_APP(CTimingApp);

@@ -1,0 +1,171 @@
+// Starts the real program under the test display and looks at its windows and its files.
+#include <gtest/gtest.h>
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <spawn.h>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+namespace fs = std::filesystem;
+
+namespace {
+
+// Titles of every window on the display.
+std::vector<std::string> WindowTitles() {
+    std::vector<std::string> titles;
+    Display* d = XOpenDisplay(nullptr);
+    if (!d) return titles;
+    const Atom netName = XInternAtom(d, "_NET_WM_NAME", False);
+    const Atom utf8 = XInternAtom(d, "UTF8_STRING", False);
+    std::vector<Window> pending{DefaultRootWindow(d)};
+    while (!pending.empty()) {
+        Window w = pending.back();
+        pending.pop_back();
+        Atom type;
+        int format;
+        unsigned long count, after;
+        unsigned char* data = nullptr;
+        if (XGetWindowProperty(d, w, netName, 0, 1024, False, utf8, &type, &format, &count, &after, &data) == Success &&
+            data) {
+            titles.emplace_back(reinterpret_cast<char*>(data), count);
+            XFree(data);
+        }
+        Window root, parent, *children = nullptr;
+        unsigned int n = 0;
+        if (XQueryTree(d, w, &root, &parent, &children, &n)) {
+            for (unsigned int i = 0; i < n; ++i) pending.push_back(children[i]);
+            if (children) XFree(children);
+        }
+    }
+    XCloseDisplay(d);
+    return titles;
+}
+
+bool WaitForTitle(const std::string& title, int seconds = 20) {
+    for (int i = 0; i < seconds * 10; ++i) {
+        for (const std::string& t : WindowTitles())
+            if (t == title) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return false;
+}
+
+// Waits for the process to end; its exit code, or -1 when it did not end in time.
+int WaitForExit(pid_t pid, int seconds = 20) {
+    for (int i = 0; i < seconds * 20; ++i) {
+        int status = 0;
+        if (::waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : 128;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return -1;
+}
+
+class ProgramTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+        m_home = fs::temp_directory_path() / ("velmora-gui-" + std::to_string(::getpid()) + "-" +
+                                              ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(m_home);
+        fs::create_directories(m_home / "run");
+        fs::permissions(m_home / "run", fs::perms::owner_all, fs::perm_options::replace);
+    }
+    void TearDown() override {
+        for (pid_t pid : m_started) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, nullptr, 0);
+        }
+        if (!m_home.empty()) fs::remove_all(m_home);
+    }
+    pid_t Start(std::vector<std::string> args) {
+        std::vector<std::string> env;
+        for (char** e = environ; *e; ++e) {
+            std::string v = *e;
+            if (v.rfind("HOME=", 0) && v.rfind("XDG_", 0)) env.push_back(v);
+        }
+        env.push_back("HOME=" + m_home.string());
+        env.push_back("XDG_CONFIG_HOME=" + (m_home / "cfg").string());
+        env.push_back("XDG_DATA_HOME=" + (m_home / "data").string());
+        env.push_back("XDG_RUNTIME_DIR=" + (m_home / "run").string());
+        env.push_back("GDK_BACKEND=x11");
+        args.insert(args.begin(), VELMORA_PROGRAM);
+        std::vector<char*> argv, envp;
+        for (auto& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        for (auto& e : env) envp.push_back(e.data());
+        envp.push_back(nullptr);
+        pid_t pid = -1;
+        EXPECT_EQ(::posix_spawn(&pid, VELMORA_PROGRAM, nullptr, nullptr, argv.data(), envp.data()), 0);
+        m_started.push_back(pid);
+        return pid;
+    }
+    int Stop(pid_t pid) {
+        ::kill(pid, SIGTERM);
+        const int code = WaitForExit(pid);
+        m_started.erase(std::remove(m_started.begin(), m_started.end(), pid), m_started.end());
+        return code;
+    }
+    int Finish(pid_t pid) {
+        const int code = WaitForExit(pid);
+        if (code >= 0) m_started.erase(std::remove(m_started.begin(), m_started.end(), pid), m_started.end());
+        return code;
+    }
+    std::string Store() const {
+        std::ifstream in(m_home / "cfg" / "Velmora" / "Velmora.ini");
+        std::stringstream ss;
+        ss << in.rdbuf();
+        return ss.str();
+    }
+    std::string MakeLog(const std::string& name) {
+        const fs::path p = m_home / name;
+        std::ofstream(p) << "first line\nsecond line\n";
+        return p.string();
+    }
+    fs::path m_home;
+    std::vector<pid_t> m_started;
+};
+
+TEST_F(ProgramTest, OpensTheFileOfItsCommandLineAndKeepsItsSettings) {
+    const std::string log = MakeLog("report.log");
+    pid_t pid = Start({log});
+    ASSERT_TRUE(WaitForTitle("Velmora - report.log"));
+    EXPECT_EQ(Stop(pid), 0);
+    const std::string store = Store();
+    EXPECT_NE(store.find("Dimensions=(top:"), std::string::npos) << store;
+    EXPECT_NE(store.find("[Settings\\Global]"), std::string::npos) << store;
+    EXPECT_NE(store.find("Signal Font='"), std::string::npos) << store;
+}
+
+TEST_F(ProgramTest, ASecondStartHandsItsFileToTheRunningInstance) {
+    pid_t first = Start({});
+    ASSERT_TRUE(WaitForTitle("Velmora"));
+    // A value only the running instance holds must survive the second start.
+    const std::string log = MakeLog("handed.log");
+    pid_t second = Start({log});
+    EXPECT_EQ(Finish(second), 0);
+    EXPECT_TRUE(WaitForTitle("Velmora - handed.log"));
+    EXPECT_EQ(Store().find("Dimensions="), std::string::npos) << "the second start wrote its placement";
+    EXPECT_EQ(Stop(first), 0);
+}
+
+TEST_F(ProgramTest, TheSetUpRunRegistersAndQuits) {
+    pid_t pid = Start({"/INIT"});
+    EXPECT_EQ(Finish(pid), 0);
+    const std::string store = Store();
+    EXPECT_NE(store.find("Maximized=yes"), std::string::npos) << store;
+    EXPECT_NE(store.find("Last Check Updates Timestamp="), std::string::npos) << store;
+    EXPECT_TRUE(fs::exists(m_home / "data" / "applications" / "velmora.desktop"));
+    EXPECT_TRUE(fs::exists(m_home / "data" / "mime" / "packages" / "velmora.xml"));
+}
+
+}  // namespace
