@@ -290,12 +290,6 @@ void CMainFrame::OnMenu(wxCommandEvent& event) {
         case cmd::kLogFileClose:
             if (Document* doc = GetActiveDoc()) app.CloseDocument(*doc);
             break;
-        case cmd::kFileSave:
-            if (Document* doc = GetActiveDoc()) app.SaveDocument(*doc, false);
-            break;
-        case cmd::kFileSaveAs:
-            if (Document* doc = GetActiveDoc()) app.SaveDocument(*doc, true);
-            break;
         case cmd::kAppExit: Close(); break;
         case cmd::kAppAbout: app.OnAppAbout(); break;
         case cmd::kToolPalette: ShowToolPalette(!IsToolPaletteShown()); break;

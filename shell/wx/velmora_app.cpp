@@ -25,7 +25,6 @@
 #include "shell/settings/settings_persist.h"
 #include "shell/settings/settings_store.h"
 #include "shell/wx/child_frame.h"
-#include "shell/wx/diagram_files.h"
 #include "shell/wx/log_view.h"
 #include "shell/wx/main_frame.h"
 #include "shell/wx/tool_pictures.h"
@@ -246,6 +245,7 @@ CChildFrame* CTimingApp::CreateFrameFor(OpenDocument& entry) {
                           : entry.documentName == kParametersName ? MenuKind::Parameters
                                                                  : MenuKind::Diagram;
     entry.frame = new CChildFrame(m_mainFrame, *entry.doc, entry.documentName, menu);
+    entry.doc->SetCloseHandler([this](Document& closed) { DestroyDocument(closed); });
     entry.frame->Show(true);
     entry.frame->Activate();
     m_mainFrame->RefreshWindowMenu();
@@ -293,20 +293,24 @@ Document* CTimingApp::OpenDocumentFile(const std::string& given) {
         if (!loaded) error = "The file cannot be read.";
         doc = std::move(log);
     } else {
+        // The diagram reads its design file and reports a failure itself.
         auto diagram = std::make_unique<CTimingDoc>();
         diagram->OnNewDocument();
-        loaded = LoadDiagramFile(*diagram, path, &error);
+        loaded = diagram->OnOpenDocument(path);
         doc = std::move(diagram);
     }
     if (!loaded) {
         m_services.ReleaseFileLock(path);
-        ShowMessage("Cannot open file " + path + ".\n" + error, "Velmora", kMsgOk | kMsgIconError);
+        if (isLog) ShowMessage("Cannot open file " + path + ".\n" + error, "Velmora", kMsgOk | kMsgIconError);
         return nullptr;
     }
-    doc->SetPathName(path);
-    doc->SetTitle(FileNameOf(path));
-    doc->SetModifiedFlag(false);
-    if (!isLog) m_services.AddToRecentFileList(path);
+    if (isLog) {
+        doc->SetPathName(path);
+        doc->SetTitle(FileNameOf(path));
+        doc->SetModifiedFlag(false);
+    } else {
+        m_services.AddToRecentFileList(path);
+    }
     m_docs.push_back({std::move(doc), nullptr, isLog ? kLogName : kDiagramName});
     CreateFrameFor(m_docs.back());
     return m_docs.back().doc.get();
@@ -341,50 +345,11 @@ void CTimingApp::OnAppAbout() {
                  "About Velmora", wxOK | wxICON_INFORMATION, m_mainFrame);
 }
 
-bool CTimingApp::SaveDocument(Document& doc, bool saveAs) {
-    auto* diagram = dynamic_cast<CTimingDoc*>(&doc);
-    if (!diagram) return false;
-    std::string path = doc.GetPathName();
-    if (saveAs || path.empty()) {
-        std::string chosen = path.empty() ? doc.GetTitle() + ".vld" : path;
-        if (!m_services.AskFileName(false, m_services.GetLastFolder(), "Design File", "vld", chosen)) return false;
-        path = chosen;
-    }
-    std::string error;
-    const int result = SaveWithFileLocks(m_services.LockedFiles(), path, doc.GetPathName(),
-                                         [&](const std::string& p) { return SaveDiagramFile(*diagram, p, &error); });
-    if (result == 0) return SaveDocument(doc, true);
-    if (result == -1) return false;
-    if (result == -2) {
-        // The file on disk is as it was and the diagram stays marked as changed.
-        ShowMessage("Cannot save file " + path + ".\n" + error, "Velmora", kMsgOk | kMsgIconError);
-        return false;
-    }
-    doc.SetPathName(path);
-    diagram->TakeSavePoint();
-    doc.SetModifiedFlag(false);
-    doc.SetTitle(FileNameOf(path));
-    m_services.AddToRecentFileList(path);
-    for (auto& entry : m_docs)
-        if (entry.doc.get() == &doc && entry.frame) entry.frame->RefreshTitle();
-    return true;
-}
-
-bool CTimingApp::AskSaveModified(Document& doc) {
-    if (!dynamic_cast<CTimingDoc*>(&doc) || !doc.IsModified()) return true;
-    std::string title = doc.GetTitle();
-    if (!title.empty() && title.back() == '*') title.pop_back();
-    switch (ShowMessage("Save changes to " + title + "?", "Velmora", kMsgYesNoCancel | kMsgIconWarning)) {
-        case kAnswerYes: return SaveDocument(doc, false);
-        case kAnswerNo: return true;
-        default: return false;
-    }
-}
-
 bool CTimingApp::CloseDocument(Document& doc) {
-    if (!AskSaveModified(doc)) return false;
+    // A diagram asks about its changes and closes itself through its close handler.
+    if (auto* diagram = dynamic_cast<CTimingDoc*>(&doc)) return diagram->CloseDiagram() != 0;
     if (!doc.GetPathName().empty()) m_services.ReleaseFileLock(doc.GetPathName());
-    DestroyDocument(doc);
+    doc.OnCloseDocument();
     return true;
 }
 
@@ -421,4 +386,4 @@ void CTimingApp::UpdateMainTitle() {
     if (m_mainFrame->GetTitle() != title) m_mainFrame->SetTitle(title);
 }
 
-void CTimingApp::BackupDiagram(CTimingDoc& doc) { BackupDiagramFile(doc); }
+void CTimingApp::BackupDiagram(CTimingDoc& doc) { doc.AutoBackup(1); }

@@ -55,11 +55,7 @@ public:
     void OnFileNew();
     void OnFileOpen();
     void OnAppAbout();
-    // Save (or Save As) with the lock protocol; false when nothing was saved.
-    bool SaveDocument(Document& doc, bool saveAs);
-    // Asks about unsaved changes; false when the user cancelled.
-    bool AskSaveModified(Document& doc);
-    // Asks, releases the lock and closes the document's frame; false when cancelled.
+    // Closes the document (a diagram asks about its changes first); false when cancelled.
     bool CloseDocument(Document& doc);
     bool CloseAllDocuments();
     void UpdateMainTitle();
