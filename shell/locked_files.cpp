@@ -154,18 +154,3 @@ int LockedFileList::CheckSaveAllowed(const std::string& path, bool release) {
     }
     return AskReadOnlySave();
 }
-
-int SaveWithFileLocks(LockedFileList& locks, const std::string& path, const std::string& previousPath,
-                      const std::function<bool(const std::string&)>& write) {
-    const int allowed = locks.CheckSaveAllowed(path, true);
-    if (allowed != 1) return allowed;
-    if (!write(path)) {
-        // Hold the file again (the check gave its lock up for the write).
-        locks.LockFileOnOpen(path);
-        return -2;
-    }
-    if (!previousPath.empty() && LockedFileList::CanonicalPath(previousPath) != LockedFileList::CanonicalPath(path))
-        locks.ReleaseFileLock(previousPath);
-    locks.LockFileOnOpen(path);
-    return 1;
-}

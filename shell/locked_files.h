@@ -3,7 +3,6 @@
 // (or another user of a shared folder) does not overwrite them. The hold is an advisory OFD read
 // lock on a descriptor kept open read-only: programs that take the same locks are kept out;
 // programs that ignore advisory locks are not (the system has no mandatory locks).
-#include <functional>
 #include <list>
 #include <string>
 
@@ -40,12 +39,6 @@ public:
 private:
     std::list<LockedFile> m_items;
 };
-
-// The save of a document at `path` with the lock protocol around it. `write` writes the file
-// and returns false when it failed. Returns 1 saved, 0 the user asked for Save As, -1 cancelled,
-// -2 the write failed (the caller must not take the save point; the old lock is taken again).
-int SaveWithFileLocks(LockedFileList& locks, const std::string& path, const std::string& previousPath,
-                      const std::function<bool(const std::string&)>& write);
 
 // The program's message texts of these questions.
 inline constexpr const char* kBusyFileMessage = "The file is busy or already in use.";

@@ -8,7 +8,22 @@
 #include "shell/log_document.h"
 #include "shell/settings/settings_store.h"
 #include "shell/wx/main_frame.h"
+#include "shell/wx/menu_builder.h"
 #include "shell/wx/velmora_app.h"
+
+namespace {
+
+// A view without a window: it tells the frame when the document's title changes.
+class FrameTitleView : public View {
+public:
+    explicit FrameTitleView(CChildFrame& frame) : m_frame(frame) {}
+    void OnTitleChanged() override { m_frame.RefreshTitle(); }
+
+private:
+    CChildFrame& m_frame;
+};
+
+}  // namespace
 
 CChildFrame::CChildFrame(wxMDIParentFrame* parent, Document& doc, const std::string& documentName, MenuKind menu)
     : wxMDIChildFrame(parent, wxID_ANY, wxString::FromUTF8(doc.GetTitle())),
@@ -23,6 +38,10 @@ CChildFrame::CChildFrame(wxMDIParentFrame* parent, Document& doc, const std::str
     m_rows[0]->Initialize(m_panes[0]);
     m_columns->Initialize(m_rows[0]);
     m_activePane = m_panes[0];
+    // Added after the panes, so that the document's first view stays the first pane.
+    m_titleView = std::make_unique<FrameTitleView>(*this);
+    doc.AddView(m_titleView.get());
+    if (menu != MenuKind::Diagram) SetMenuBar(BuildMenuBar(BuildMenuBarModel(menu)));
 
     Bind(wxEVT_CLOSE_WINDOW, &CChildFrame::OnClose, this);
     Bind(wxEVT_SIZE, &CChildFrame::OnSize, this);
@@ -32,7 +51,10 @@ CChildFrame::CChildFrame(wxMDIParentFrame* parent, Document& doc, const std::str
     Bind(wxEVT_ACTIVATE, &CChildFrame::OnActivate, this);
 }
 
-CChildFrame::~CChildFrame() = default;
+CChildFrame::~CChildFrame() {
+    // The document may outlive the frame for a moment; it must not call back into it.
+    if (m_titleView && m_titleView->GetDocument()) m_titleView->GetDocument()->RemoveView(m_titleView.get());
+}
 
 const char* CChildFrame::DimensionsValueName() const {
     if (dynamic_cast<CLogDoc*>(m_doc)) return "Log Dimensions";
@@ -72,6 +94,7 @@ void CChildFrame::ToggleSplit() {
 void CChildFrame::RefreshTitle() {
     if (m_doc) SetTitle(wxString::FromUTF8(m_doc->GetTitle()));
     wxGetApp().UpdateMainTitle();
+    if (CMainFrame* main = wxGetApp().MainFrame()) main->RefreshWindowMenu();
 }
 
 void CChildFrame::SavePlacement() {

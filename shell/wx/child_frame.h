@@ -3,6 +3,7 @@
 // splits into up to 2 x 2 panes, each a view of the document; placement values of the last
 // window of each kind are kept in the settings store.
 #include <array>
+#include <memory>
 #include <string>
 
 #include <wx/mdi.h>
@@ -10,6 +11,7 @@
 #include "shell/menu_model.h"
 
 class Document;
+class View;
 class wxSplitterWindow;
 
 class CChildFrame : public wxMDIChildFrame {
@@ -46,4 +48,5 @@ private:
     std::array<wxWindow*, 4> m_panes{};  // row x 2 + column
     wxWindow* m_activePane = nullptr;
     bool m_routing = false;
+    std::unique_ptr<View> m_titleView;  // follows the document's title for the frame's caption
 };

@@ -91,6 +91,8 @@ CMainFrame::CMainFrame()
     const SettingsRecord& s = wxGetApp().Services().Settings();
     if (s.DoAutoBackup && s.AutoBackupInterval != 0) m_backupTimer.Start(s.AutoBackupInterval * 60000);
 
+    // The palette follows "Show Palette" from the start.
+    if (!s.ShowPalette) m_palette->Show(false);
     SetDropTarget(new FileDropTarget);
     Bind(wxEVT_CLOSE_WINDOW, &CMainFrame::OnClose, this);
     Bind(wxEVT_TIMER, &CMainFrame::OnTimer, this, kBackupTimerId);
@@ -206,8 +208,28 @@ void CMainFrame::OnHandOverTimer(wxTimerEvent&) { wxGetApp().PollHandOver(); }
 
 void CMainFrame::ShowToolPalette(bool show) {
     m_palette->Show(show);
+    wxGetApp().Services().Settings().ShowPalette = show ? 1 : 0;
     Layout();
 }
+
+void CMainFrame::SetToolBarButtonImage(int command, int bitmapId) {
+    for (wxToolBar* bar : {m_mainToolBar, m_palette}) {
+        if (!bar || !bar->FindById(command)) continue;
+        const wxBitmap picture = ToolPicture(bitmapId, bar->GetToolBitmapSize());
+        if (picture.IsOk()) bar->SetToolNormalBitmap(command, picture);
+    }
+}
+
+void CMainFrame::ApplySettingsToAllDiagrams() {
+    for (Document* doc : wxGetApp().Documents())
+        if (auto* diagram = dynamic_cast<CTimingDoc*>(doc)) {
+            diagram->ApplyDefaultSettings();
+            diagram->MarkModified();
+            diagram->UpdateAllViews(nullptr);
+        }
+}
+
+wxRect CMainFrame::GetChildRect(CChildFrame* child) const { return child ? child->GetRect() : wxRect(); }
 
 bool CMainFrame::IsToolPaletteShown() const { return m_palette->IsShown(); }
 

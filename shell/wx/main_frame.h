@@ -32,6 +32,11 @@ public:
     void SetAutoBackupTimer(bool flag);
     bool IsBackupTimerRunning() const { return m_backupTimer.IsRunning(); }
     void ShowToolPalette(bool show);
+    // Changes the picture of a toolbar button (the picture file of that id, when there is one).
+    void SetToolBarButtonImage(int command, int bitmapId);
+    // Every open diagram takes the user's defaults again and counts as changed.
+    void ApplySettingsToAllDiagrams();
+    wxRect GetChildRect(CChildFrame* child) const;
     bool IsToolPaletteShown() const;
     void RefreshRecentFiles();
     void RefreshWindowMenu();

@@ -81,6 +81,10 @@ void WxShellServices::SetMenuItemCheck(int commandId, bool checked) {
     if (wxMenuItem* item = frame->GetMenuBar()->FindItem(commandId); item && item->IsCheckable()) item->Check(checked);
 }
 
+void WxShellServices::SetToolBarButtonImage(int commandId, int bitmapId) {
+    if (CMainFrame* frame = wxGetApp().MainFrame()) frame->SetToolBarButtonImage(commandId, bitmapId);
+}
+
 bool WxShellServices::AskFileName(bool open, const std::string& initialFolder, const std::string& description,
                                   const std::string& extension, std::string& path) {
     // Patterns are case-sensitive here: offer both spellings of the extension.

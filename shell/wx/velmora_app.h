@@ -26,6 +26,7 @@ public:
     void SetAutoBackupTimer(bool keepMarks) override;
     void AddToRecentFileList(const std::string& path) override;
     void SetMenuItemCheck(int commandId, bool checked) override;
+    void SetToolBarButtonImage(int commandId, int bitmapId) override;
     bool AskFileName(bool open, const std::string& initialFolder, const std::string& description,
                      const std::string& extension, std::string& path) override;
 };

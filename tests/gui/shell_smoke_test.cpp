@@ -105,7 +105,11 @@ protected:
         for (auto& e : env) envp.push_back(e.data());
         envp.push_back(nullptr);
         pid_t pid = -1;
+        // The program starts in the test's own folder.
+        const fs::path here = fs::current_path();
+        fs::current_path(m_home);
         EXPECT_EQ(::posix_spawn(&pid, VELMORA_PROGRAM, nullptr, nullptr, argv.data(), envp.data()), 0);
+        fs::current_path(here);
         m_started.push_back(pid);
         return pid;
     }
@@ -144,6 +148,15 @@ TEST_F(ProgramTest, OpensTheFileOfItsCommandLineAndKeepsItsSettings) {
     EXPECT_NE(store.find("Dimensions=(top:"), std::string::npos) << store;
     EXPECT_NE(store.find("[Settings\\Global]"), std::string::npos) << store;
     EXPECT_NE(store.find("Signal Font='"), std::string::npos) << store;
+}
+
+TEST_F(ProgramTest, ADiagramOpensInItsWindowAndJoinsTheRecentFiles) {
+    const fs::path diagram = m_home / "chip.vld";
+    fs::copy_file(fs::path(VELMORA_TEST_DATA) / "shell" / "chip.vld", diagram);
+    pid_t pid = Start({"chip.vld"});  // relative to the folder the program starts in
+    ASSERT_TRUE(WaitForTitle("Velmora - chip.vld"));
+    EXPECT_EQ(Stop(pid), 0);
+    EXPECT_NE(Store().find("[MRU]\nFile1=" + diagram.string() + "\n"), std::string::npos) << Store();
 }
 
 TEST_F(ProgramTest, ASecondStartHandsItsFileToTheRunningInstance) {

@@ -126,27 +126,21 @@ TEST_F(LockedFilesTest, TheSaveProbeLeavesFilesAsTheyWere) {
     EXPECT_TRUE(messages.Messages().empty());
 }
 
-TEST_F(LockedFilesTest, AFailedSaveKeepsTheLockAndReportsFailure) {
+TEST_F(LockedFilesTest, ReleasingForASaveAndRelockingAfterIt) {
     ScopedMessageCapture messages;
-    LockedFileList locks;
+    LockedFileList locks, other;
     const std::string a = Make("a.vld");
     ASSERT_TRUE(locks.LockFileOnOpen(a));
-
-    EXPECT_EQ(SaveWithFileLocks(locks, a, a, [](const std::string&) { return false; }), -2);
-    ASSERT_NE(locks.FindLockedFile(a), nullptr);
-    EXPECT_EQ(locks.FindLockedFile(a)->nState, 0);
-
-    // Save As to a new name: the old file is let go, the new one held.
-    const std::string b = (m_dir / "b.vld").string();
-    auto writer = [](const std::string& p) {
-        std::ofstream(p) << "saved";
-        return true;
-    };
-    EXPECT_EQ(SaveWithFileLocks(locks, b, a, writer), 1);
+    // The save gives the hold up, so that the write is not refused by our own lock...
+    EXPECT_EQ(locks.CheckSaveAllowed(a, true), 1);
     EXPECT_EQ(locks.FindLockedFile(a), nullptr);
-    ASSERT_NE(locks.FindLockedFile(b), nullptr);
-    EXPECT_EQ(locks.FindLockedFile(b)->nState, 0);
-    EXPECT_TRUE(messages.Messages().empty());
+    // ...and takes it again afterwards: another instance is kept out once more.
+    ASSERT_TRUE(locks.LockFileOnOpen(a));
+    messages.Answer(kAnswerCancel);
+    EXPECT_FALSE(other.LockFileOnOpen(a));
+    // Without release the hold stays while the save goes on.
+    EXPECT_EQ(locks.CheckSaveAllowed(a, false), 1);
+    EXPECT_NE(locks.FindLockedFile(a), nullptr);
 }
 
 }  // namespace
