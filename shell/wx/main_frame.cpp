@@ -13,6 +13,7 @@
 #include "shell/menu_model.h"
 #include "shell/settings/settings_store.h"
 #include "shell/wx/child_frame.h"
+#include "shell/wx/help_window.h"
 #include "shell/wx/menu_builder.h"
 #include "shell/wx/tool_pictures.h"
 #include "shell/wx/velmora_app.h"
@@ -143,6 +144,7 @@ void CMainFrame::SavePlacement() {
     const wxRect r = IsMaximized() ? GetScreenRect() : GetRect();
     WriteSettingRect("Dimensions", "", WindowRect{r.y, r.x, r.y + r.height, r.x + r.width});
     if (!m_keepMaximized) WriteSettingBool("Maximized", "", IsMaximized());
+    SaveHelpWindowRect();
     WriteSettingBool("Docked", kSectionToolbar, true);
 }
 
@@ -314,6 +316,7 @@ void CMainFrame::OnMenu(wxCommandEvent& event) {
             break;
         case cmd::kAppExit: Close(); break;
         case cmd::kAppAbout: app.OnAppAbout(); break;
+        case cmd::kHelpContents: ShowHelpTopic(this, 0); break;
         case cmd::kToolPalette: ShowToolPalette(!IsToolPaletteShown()); break;
         case cmd::kViewToolbar:
             m_mainToolBar->Show(!m_mainToolBar->IsShown());
@@ -339,6 +342,7 @@ void CMainFrame::OnUpdateUi(wxUpdateUIEvent& event) {
         case cmd::kFileOpen:
         case cmd::kAppExit:
         case cmd::kAppAbout:
+        case cmd::kHelpContents:
             event.Enable(true);
             break;
         case cmd::kFileClose:

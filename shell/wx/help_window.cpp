@@ -1,0 +1,115 @@
+#include "shell/wx/help_window.h"
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+
+#include <wx/dirdlg.h>
+#include <wx/filename.h>
+#include <wx/frame.h>
+#include <wx/html/helpctrl.h>
+#include <wx/tipwin.h>
+
+#include "platform/message_service.h"
+#include "shell/settings/settings_store.h"
+#include "shell/wx/main_frame.h"
+#include "shell/wx/velmora_app.h"
+
+namespace {
+
+struct HelpState {
+    std::unique_ptr<wxHtmlHelpController> controller;
+    bool unavailable = false;  // the book could not be loaded: help stays off for the run
+    bool shownBefore = false;
+};
+
+HelpState& Help() {
+    static HelpState state;
+    return state;
+}
+
+wxHtmlHelpController* Controller() {
+    HelpState& h = Help();
+    if (h.controller || h.unavailable) return h.controller.get();
+    const std::string folder = wxGetApp().Services().GetProgramFolder();
+    const wxString book = wxString::FromUTF8(folder + "help/velmora.hhp");
+    if (folder.empty() || !wxFileName::FileExists(book)) {
+        h.unavailable = true;
+        return nullptr;
+    }
+    h.controller = std::make_unique<wxHtmlHelpController>(wxHF_DEFAULT_STYLE, nullptr);
+    h.controller->SetTitleFormat("Velmora Help");
+    if (!h.controller->AddBook(wxFileName(book))) {
+        h.controller.reset();
+        h.unavailable = true;
+    }
+    return h.controller.get();
+}
+
+}  // namespace
+
+int ShowHelpTopic(wxWindow*, int topic) {
+    wxHtmlHelpController* help = Controller();
+    if (!help) return 0;
+    HelpState& h = Help();
+    WindowRect r;
+    const bool place = !h.shownBefore && ReadSettingRect("Help Dimensions", "", r) && r.top >= 0 && r.left >= 0 &&
+                       r.bottom >= 0 && r.right >= 0;
+    help->Display(topic);
+    if (place)
+        if (wxFrame* frame = help->GetFrame()) frame->SetSize(r.left, r.top, r.Width(), r.Height());
+    h.shownBefore = true;
+    return 1;
+}
+
+int ShowPopupHelp(wxWindow* caller, int topic, const wxPoint& point) {
+    // Popup texts live beside the book, one "number=text" per line.
+    const std::string folder = wxGetApp().Services().GetProgramFolder();
+    if (folder.empty()) return 0;
+    std::ifstream in(folder + "help/popups.txt");
+    std::string line;
+    const std::string key = std::to_string(topic) + "=";
+    while (std::getline(in, line)) {
+        if (line.rfind(key, 0) != 0) continue;
+        auto* tip = new wxTipWindow(caller, wxString::FromUTF8(line.substr(key.size())));
+        tip->Move(point);
+        return 1;
+    }
+    return 0;
+}
+
+void SaveHelpWindowRect() {
+    HelpState& h = Help();
+    if (!h.controller || !h.shownBefore) return;
+    if (wxFrame* frame = h.controller->GetFrame()) {
+        const wxRect r = frame->GetRect();
+        WriteSettingRect("Help Dimensions", "", WindowRect{r.y, r.x, r.y + r.height, r.x + r.width});
+    }
+}
+
+int AskFolder(std::string& path, const char* title) {
+    wxDirDialog dlg(wxGetApp().MainFrame(), title ? wxString::FromUTF8(title) : wxString("Select a folder"),
+                    wxString::FromUTF8(path), wxDD_DEFAULT_STYLE);
+    for (;;) {
+        if (dlg.ShowModal() != wxID_OK) return 0;
+        std::string chosen = dlg.GetPath().utf8_string();
+        std::error_code ec;
+        if (std::filesystem::exists(chosen, ec) && !std::filesystem::is_directory(chosen, ec)) {
+            ShowMessage("This is a file not a directory.", "Velmora", kMsgOk | kMsgIconError);
+            continue;
+        }
+        if (!std::filesystem::exists(chosen, ec)) {
+            if (ShowMessage("This folder does not exist.\n\nDo you want to create it?", "Velmora",
+                            kMsgYesNo | kMsgIconQuestion) != kAnswerYes)
+                continue;
+            if (!std::filesystem::create_directories(chosen, ec) && ec) {
+                ShowMessage("The folder cannot be created.\n" + ec.message(), "Velmora", kMsgOk | kMsgIconError);
+                continue;
+            }
+        }
+        if (chosen.empty() || chosen.back() != '/') chosen += '/';
+        path = chosen;
+        return 1;
+    }
+}
