@@ -10,6 +10,7 @@
 #include "shell/wx/main_frame.h"
 #include "shell/wx/menu_builder.h"
 #include "shell/wx/velmora_app.h"
+#include "view/wx/timing_view_window.h"
 
 namespace {
 
@@ -52,9 +53,25 @@ CChildFrame::CChildFrame(wxMDIParentFrame* parent, Document& doc, const std::str
 }
 
 CChildFrame::~CChildFrame() {
-    // The document may outlive the frame for a moment; it must not call back into it.
     if (m_titleView && m_titleView->GetDocument()) m_titleView->GetDocument()->RemoveView(m_titleView.get());
+    // The view windows detach from the document as they go: they go first.
+    DestroyChildren();
+    m_closedDoc.reset();
 }
+
+void CChildFrame::AdoptDocument(std::unique_ptr<Document> doc) {
+    m_closedDoc = std::move(doc);
+    m_doc = nullptr;
+}
+
+namespace {
+// Row x 16 + column of a pane; pane index is row x 2 + column.
+int PaneId(int index) { return (index / 2) * 16 + index % 2; }
+
+void SetPaneIdOf(wxWindow* pane, int index) {
+    if (auto* diagram = dynamic_cast<view::TimingViewWindow*>(pane)) diagram->SetPaneId(PaneId(index));
+}
+}  // namespace
 
 const char* CChildFrame::DimensionsValueName() const {
     if (dynamic_cast<CLogDoc*>(m_doc)) return "Log Dimensions";
@@ -85,6 +102,7 @@ void CChildFrame::ToggleSplit() {
     m_panes[1] = CreateViewWindow(m_documentName, m_rows[1], *m_doc);
     m_panes[2] = CreateViewWindow(m_documentName, m_rows[0], *m_doc);
     m_panes[3] = CreateViewWindow(m_documentName, m_rows[1], *m_doc);
+    for (int i : {1, 2, 3}) SetPaneIdOf(m_panes[i], i);
     const wxSize size = GetClientSize();
     m_rows[0]->SplitHorizontally(m_panes[0], m_panes[2], size.y / 2);
     m_rows[1]->SplitHorizontally(m_panes[1], m_panes[3], size.y / 2);

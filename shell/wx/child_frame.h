@@ -28,6 +28,8 @@ public:
     void ToggleSplit();
     // Called when the document's title changed.
     void RefreshTitle();
+    // The frame keeps a closed document until its view windows are gone.
+    void AdoptDocument(std::unique_ptr<Document> doc);
     // Store value names of this kind of window.
     const char* DimensionsValueName() const;
 
@@ -49,4 +51,5 @@ private:
     wxWindow* m_activePane = nullptr;
     bool m_routing = false;
     std::unique_ptr<View> m_titleView;  // follows the document's title for the frame's caption
+    std::unique_ptr<Document> m_closedDoc;
 };

@@ -28,6 +28,8 @@
 #include "shell/wx/log_view.h"
 #include "shell/wx/main_frame.h"
 #include "shell/wx/tool_pictures.h"
+#include "platform/wx/doc_view_wx.h"
+#include "view/wx/timing_view_window.h"
 
 wxIMPLEMENT_APP(CTimingApp);
 
@@ -148,6 +150,10 @@ bool CTimingApp::OnInit() {
     m_services.ResetRecentFiles(ReadMaxMru());
     m_services.RecentFiles().ReadList();
     RegisterLogView();
+    RegisterViewWindowFactory(kDiagramName, [](wxWindow* parent, Document& doc) -> wxWindow* {
+        auto* diagram = dynamic_cast<CTimingDoc*>(&doc);
+        return diagram ? new view::TimingViewWindow(parent, *diagram) : nullptr;
+    });
 
     m_mainFrame = new CMainFrame();
     SetTopWindow(m_mainFrame);
@@ -363,9 +369,11 @@ void CTimingApp::DestroyDocument(Document& doc) {
         std::unique_ptr<Document> owned = std::move(it->doc);
         CChildFrame* frame = it->frame;
         m_docs.erase(it);
-        if (frame) frame->Destroy();
         // The frame's view windows go with the frame; the document goes once they are gone.
-        CallAfter([keep = std::shared_ptr<Document>(std::move(owned))] {});
+        if (frame) {
+            frame->AdoptDocument(std::move(owned));
+            frame->Destroy();
+        }
         break;
     }
     if (m_mainFrame) {
