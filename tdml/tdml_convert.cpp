@@ -75,7 +75,8 @@ private:
     }
     const EdgeRef* FindEdge(const std::string& id) const {
         auto it = edges.find(Key(id));
-        return it == edges.end() ? nullptr : &it->second;
+        // An edge of a row that has no name (its connection is missing) counts as missing.
+        return it == edges.end() || !SignalName(it->second.signal) ? nullptr : &it->second;
     }
     const std::string* SignalById(const std::string& id) const {
         auto it = signalIds.find(Key(id));

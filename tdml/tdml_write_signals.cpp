@@ -270,6 +270,9 @@ std::int32_t WriteEdges(Waveform* w) {
 
 std::int32_t WriteWaveform(Waveform* w) {
     State& st = S();
+    // Ids of an earlier export must not be taken for edges that this one does not write.
+    w->firstEdgeId = 0;
+    for (Edge* e : SItems<Edge>(w->edges)) e->exportId = 0;
     std::string s;
     std::string id = NextElementId();
     w->signalId = st.idCounter - 1;

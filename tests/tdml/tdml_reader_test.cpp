@@ -222,6 +222,12 @@ TEST(TdmlReaderTest, BadInputGivesMinusSixAndSaysWhere) {
                     "<e te=\"100\"/><e te=\"900\"/></waveform></signal>\n"),
          3},
         {"missing connection", Wrap(sig + "\n<signal id=\"s\"><conn.ptr conn.id=\"zz\"/></signal>\n"), 4},
+        {"relationship on a row without its connection",
+         Wrap(sig + "<edge.relationships><relationship type=\"Delay\" tdml.cc.ptr=\"k\"><two.edge source.e=\"e1\" "
+                    "target.e=\"e1\"/></relationship></edge.relationships>\n<signal id=\"s\"><conn.ptr "
+                    "conn.id=\"zz\"/><waveform><e id=\"e1\" te=\"5\"/></waveform></signal>\n<cc.list><tdml.cc "
+                    "id=\"k\"/></cc.list>\n"),
+         4},
         {"deep nesting", Wrap(Repeat("<x>", 100000)), 2},
         {"long name", Wrap(sig + "<" + std::string(300, 'n') + "/>"), 3},
         {"long text", Wrap("<sources><connection id=\"c\"><conn.mnemonic>" + std::string(3 << 20, 'a')), 2},
