@@ -7,6 +7,7 @@
 #include <wx/toolbar.h>
 #include <wx/utils.h>
 
+#include "document/model/records.h"
 #include "document/timing_doc.h"
 #include "platform/number_format.h"
 #include "platform/wx/doc_view_wx.h"
@@ -17,6 +18,7 @@
 #include "shell/wx/menu_builder.h"
 #include "shell/wx/tool_pictures.h"
 #include "shell/wx/velmora_app.h"
+#include "view/wx/timing_view_window.h"
 
 namespace {
 
@@ -101,11 +103,63 @@ CMainFrame::CMainFrame()
     Bind(wxEVT_MENU, &CMainFrame::OnMenu, this);
     Bind(wxEVT_UPDATE_UI, &CMainFrame::OnUpdateUi, this);
     Bind(wxEVT_IDLE, &CMainFrame::OnIdleKeys, this);
+    Bind(wxEVT_MENU_OPEN, &CMainFrame::OnMenuOpen, this);
     m_handOverTimer.Start(250);
     RefreshRecentFiles();
 }
 
-CMainFrame::~CMainFrame() = default;
+CMainFrame::~CMainFrame() {
+    // The convert popup belongs to the frame whether or not the Edit menu shows it now.
+    wxMenuItem* item = GetMenuBar() ? GetMenuBar()->FindItem(cmd::kConvertWaveform) : nullptr;
+    if (!item || item->GetSubMenu() != m_convertMenu) delete m_convertMenu;
+}
+
+void CMainFrame::OnMenuOpen(wxMenuEvent& event) {
+    event.Skip();
+    wxMenu* menu = event.GetMenu();
+    if (!menu || menu->GetMenuItemCount() == 0) return;
+    wxMenuItem* first = menu->FindItemByPosition(0);
+    if (first && first->GetId() == cmd::kEditUndo) UpdateConvertItem(menu);
+}
+
+void CMainFrame::UpdateConvertItem(wxMenu* edit) {
+    size_t pos = 0;
+    wxMenuItem* item = edit->FindChildItem(cmd::kConvertWaveform, &pos);
+    if (!item) return;
+    int kind = -1;
+    if (CChildFrame* child = GetActiveChildFrame())
+        if (auto* pane = dynamic_cast<view::TimingViewWindow*>(child->GetActivePane()))
+            if (const void* waveform = pane->GetView().GetSingleSelectedWaveform())
+                kind = static_cast<const Waveform*>(waveform)->kind;
+    const bool wantSubmenu = kind == kKindClock;
+    if (wantSubmenu != (item->GetSubMenu() != nullptr)) {
+        // Swap the plain item and the submenu item at the same place; the popup stays ours.
+        wxMenuItem* removed = edit->Remove(item);
+        if (removed->GetSubMenu()) removed->SetSubMenu(nullptr);
+        delete removed;
+        if (wantSubmenu) {
+            if (!m_convertMenu) {
+                m_convertMenu = new wxMenu;
+                m_convertMenu->Append(cmd::kConvertToSignal, "Convert to Signal");
+                m_convertMenu->Append(cmd::kConvertToCustomRuler, "Convert to Custom Ruler");
+            }
+            edit->Insert(pos, new wxMenuItem(edit, cmd::kConvertWaveform, "Convert waveform", wxEmptyString,
+                                             wxITEM_NORMAL, m_convertMenu));
+        } else {
+            edit->Insert(pos, cmd::kConvertWaveform, "Convert waveform");
+        }
+        item = edit->FindChildItem(cmd::kConvertWaveform);
+    }
+    if (item && !item->GetSubMenu()) item->SetItemLabel(kind == kKindSignal ? "Convert to Bus" : "Convert waveform");
+}
+
+void CMainFrame::SetViewMenuBitmap(int command) {
+    if (command != cmd::kParametersSpreadsheet && command != cmd::kViewDiagram) return;
+    wxMenuItem* item = GetMenuBar() ? GetMenuBar()->FindItem(cmd::kParametersSpreadsheet) : nullptr;
+    if (!item) return;
+    const wxBitmap picture = ToolPicture(command == cmd::kParametersSpreadsheet ? 346 : 345, wxSize(16, 16));
+    if (picture.IsOk()) item->SetBitmap(picture);
+}
 
 void CMainFrame::CreateToolbars() {
     m_mainToolBar = CreateToolBar(wxTB_HORIZONTAL | wxTB_FLAT);

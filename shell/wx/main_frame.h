@@ -29,6 +29,8 @@ public:
     void SetStatusText(const std::string& text);
     LogFont FontPointsToPixels(const LogFont& font) const;
     LogFont FontPixelsToPoints(const LogFont& font) const;
+    // View/Parameters Spreadsheet shows picture 346 for a diagram, 345 for the parameters window.
+    void SetViewMenuBitmap(int command);
     void SetAutoBackupTimer(bool flag);
     bool IsBackupTimerRunning() const { return m_backupTimer.IsRunning(); }
     void ShowToolPalette(bool show);
@@ -55,6 +57,9 @@ private:
     void OnUpdateUi(wxUpdateUIEvent& event);
     void OnIdleKeys(wxIdleEvent& event);
     void OnHandOverTimer(wxTimerEvent& event);
+    void OnMenuOpen(wxMenuEvent& event);
+    // Edit/Convert waveform: a submenu for a selected clock, "Convert to Bus" for a signal.
+    void UpdateConvertItem(wxMenu* edit);
 
     wxToolBar* m_mainToolBar = nullptr;
     wxToolBar* m_palette = nullptr;
@@ -63,4 +68,5 @@ private:
     int m_screenPpi = 96;
     wxString m_statusText;
     wxString m_keyTexts[3];
+    wxMenu* m_convertMenu = nullptr;  // Convert to Signal / Convert to Custom Ruler, kept by the frame
 };
