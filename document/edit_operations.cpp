@@ -375,6 +375,8 @@ void CTimingDoc::MoveWaveform(const char* moved, const char* after) {
 
 void CTimingDoc::ReplaceWaveformNames(const char* search, const char* replacement, int caseSensitive,
                                       int includeLocked) {
+    // Two rows with one name, or a row without one, could not be told apart again by undo.
+    if (!CanReplaceNames(search, replacement, caseSensitive, includeLocked)) return;
     RecordAction(kActSearchReplace, kActSearchReplace + 1, const_cast<char*>(search), const_cast<char*>(replacement),
                  caseSensitive, includeLocked, 0.0, 0.0);
 }

@@ -60,17 +60,20 @@ TEST_F(EditTest, CancellingTheDeleteOfABaseClockChangesNothing) {
 
 TEST_F(EditTest, DeletingABaseClockKeepsTheClocksAnsweredNo) {
     AddClock(*this, "base", "");
-    Waveform* d1 = AddClock(*this, "d1", "base");
+    AddClock(*this, "d1", "base");
     Waveform* d2 = AddClock(*this, "d2", "base");
     ScopedMessageCapture messages;
     messages.Answer(kAnswerYes);
     messages.Answer(kAnswerNo);
     doc.DeleteWaveform("base");
     EXPECT_EQ(FindWaveformByName("base", doc.m_waveforms), nullptr);
-    EXPECT_EQ(d1->deletionMark, 1);
+    EXPECT_EQ(FindWaveformByName("d1", doc.m_waveforms), nullptr) << "deleted with its base";
     EXPECT_STREQ(d2->sourceClock, "") << "kept as a base clock";
     doc.OnEditUndo();
     EXPECT_NE(FindWaveformByName("base", doc.m_waveforms), nullptr);
+    SListNode* back = FindWaveformByName("d1", doc.m_waveforms);
+    ASSERT_NE(back, nullptr);
+    EXPECT_STREQ(static_cast<Waveform*>(back->item)->sourceClock, "base");
     EXPECT_STREQ(d2->sourceClock, "");
     EXPECT_TRUE(doc.IsModified()) << "the cleared source is a change outside the history";
 }
@@ -272,6 +275,9 @@ TEST_F(EditTest, SearchAndReplaceRenamesRowsUnlessTwoWouldClash) {
     EXPECT_EQ(doc.CanReplaceNames("aa_1", "", 1, 0), 0);
     EXPECT_EQ(doc.CanReplaceNames("a", "b", 0, 0), 0) << "a would take b's name";
     EXPECT_EQ(doc.CanReplaceNames("_1", "_2", 0, 0), 1);
+    doc.ReplaceWaveformNames("a", "", 1, 0);
+    EXPECT_EQ(doc.GetUndoDescription(), nullptr) << "a clashing replacement records nothing";
+    EXPECT_NE(FindWaveformByName("aa_1", doc.m_waveforms), nullptr);
 
     Waveform* clk = AddSignal("CLK1", {});
     Waveform* locked = AddSignal("clk2", {});
