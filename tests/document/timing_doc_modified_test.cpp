@@ -58,3 +58,73 @@ TEST(TimingDocModified, ActionSequenceNumbersNeverRepeat) {
     EXPECT_LT(first, second);
     EXPECT_LT(second, third);
 }
+
+namespace {
+
+constexpr double kNs = 1e6;
+
+struct HistoryFixture {
+    ScriptedAppServices app;
+    CTimingDoc doc;
+    HistoryFixture() {
+        doc.SetTitle("T.vld");
+        doc.UpdateModifiedState();
+    }
+    void Act(double ns) { doc.InsertTimeBreak(ns * kNs, 0); }
+    std::string Title() const { return doc.GetTitle(); }
+};
+
+}  // namespace
+
+TEST(TimingDocModified, MarkFollowsRecordedActionsUndoAndRedo) {
+    HistoryFixture f;
+    EXPECT_EQ(f.Title(), "T.vld");
+    f.Act(100);
+    EXPECT_EQ(f.Title(), "T.vld*");
+    f.doc.OnEditUndo();
+    EXPECT_EQ(f.Title(), "T.vld");
+    EXPECT_FALSE(f.doc.IsModified());
+    f.doc.OnEditRedo();
+    EXPECT_EQ(f.Title(), "T.vld*");
+    f.doc.TakeSavePoint();
+    EXPECT_EQ(f.Title(), "T.vld");
+    f.doc.OnEditUndo();
+    EXPECT_EQ(f.Title(), "T.vld*") << "undoing the saved action changes the diagram";
+    f.doc.OnEditRedo();
+    EXPECT_EQ(f.Title(), "T.vld");
+}
+
+TEST(TimingDocModified, NewActionAfterUndoNeverLooksLikeTheSavedOne) {
+    // Saved after A: undo A, then record B.
+    {
+        HistoryFixture f;
+        f.Act(100);
+        f.doc.TakeSavePoint();
+        f.doc.OnEditUndo();
+        f.Act(200);
+        EXPECT_EQ(f.Title(), "T.vld*");
+    }
+    // Saved after A and B: undo B, then record C.
+    {
+        HistoryFixture f;
+        f.Act(100);
+        f.Act(200);
+        f.doc.TakeSavePoint();
+        f.doc.OnEditUndo();
+        f.Act(300);
+        EXPECT_EQ(f.Title(), "T.vld*");
+    }
+}
+
+TEST(TimingDocModified, UndoAndRedoBackToTheSaveKeepAChangeMadeOutsideTheHistory) {
+    HistoryFixture f;
+    f.Act(100);
+    f.doc.TakeSavePoint();
+    f.doc.MarkModified();  // e.g. new diagram properties
+    EXPECT_EQ(f.Title(), "T.vld*");
+    f.doc.OnEditUndo();
+    f.doc.OnEditRedo();
+    EXPECT_EQ(f.Title(), "T.vld*") << "the properties still differ from the file";
+    f.doc.TakeSavePoint();
+    EXPECT_EQ(f.Title(), "T.vld");
+}
