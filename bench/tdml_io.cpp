@@ -143,8 +143,53 @@ void BM_XmllintStream(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * st.st_size);
 }
 
+
+// A file of many objects with one name each kind (flags, annotations, measured delays): unique
+// names and annotation ids must not cost a search of everything made so far.
+void BM_TdmlImportManyObjects(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    std::string path = "/tmp/velmora_bench_objects_" + std::to_string(n) + ".tdml";
+    {
+        std::string t = "<timing.diagram default.time.units=\"1e-12\" user.time.units=\"1e-9\">\n"
+                        "<sources><connection id=\"c\"><conn.mnemonic>A</conn.mnemonic></connection></sources>\n"
+                        "<signal id=\"s\"><conn.ptr conn.id=\"c\"/><waveform><e id=\"e0\" s=\"0\" te=\"0\"/>"
+                        "<e id=\"e1\" s=\"1\" te=\"1000\"/><e id=\"e2\" s=\"0\" te=\"5000\"/></waveform></signal>\n"
+                        "<edge.relationships>\n";
+        for (int i = 0; i < n; ++i) {
+            t += "<relationship type=\"Pause\" tdml.cc.ptr=\"k\"><one.edge target.signal.ptr=\"s\" e.ptr=\"e1\"/>"
+                 "</relationship>\n";
+            t += "<relationship type=\"Delay\" tdml.cc.ptr=\"k\"><two.edge source.e=\"e1\" target.e=\"e2\"/>"
+                 "<user.defined><key>Time</key><user.value>" + std::to_string(i) + "</user.value></user.defined>"
+                 "</relationship>\n";
+        }
+        t += "</edge.relationships>\n";
+        for (int i = 0; i < n; ++i) t += "<annotation x.offset=\"1\"><code.listing><line>a</line></code.listing></annotation>\n";
+        t += "<cc.list><tdml.cc id=\"k\"><parm><parm.symbol>x</parm.symbol></parm></tdml.cc></cc.list>\n</timing.diagram>\n";
+        std::FILE* f = std::fopen(path.c_str(), "w");
+        std::fwrite(t.data(), 1, t.size(), f);
+        std::fclose(f);
+    }
+    for (auto _ : state) {
+        Lists d;
+        std::FILE* f = std::fopen(path.c_str(), "r");
+        d.Bind(f);
+        LogFont font = MakeLogFont("Arial", 8);
+        Fmt_InParams(0, &font, 0, &font, 0, &font, 0, &font, 0, &font, 0, &font, 0, &font, 0);
+        std::int32_t unit = 0;
+        double end = 0.0;
+        if (Fmt_InHeader(&unit, &font, 0, &end) != 0) state.SkipWithError("import failed");
+        Fmt_InReset();
+        std::fclose(f);
+        if (d.flags) ListDestroy(d.flags, FreeFlagEvent);
+        if (d.annotations) ListDestroy(d.annotations, FreeAnnotation);
+        d.flags = d.annotations = nullptr;
+    }
+    state.SetComplexityN(n);
+}
+
 }  // namespace
 
 BENCHMARK(BM_TdmlExport)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_TdmlImport)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_XmllintStream)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_TdmlImportManyObjects)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "document/model/lookups.h"
 #include "document/model/row_heights.h"
@@ -56,6 +57,43 @@ void Append(ListHeader** slot, void* item, bool doubly = false) {
     }
     if (!(doubly ? static_cast<void*>(DListAppend(*slot, item)) : static_cast<void*>(ListAppend(*slot, item))))
         throw -3;
+}
+
+// Unique names within one list, "%s_%d" from the first free number, without searching the
+// list again for every name: files may hold many thousands of objects.
+class NameSet {
+public:
+    void Add(const std::string& name) { m_taken.insert(Key(name)); }
+    bool Has(const std::string& name) const { return m_taken.count(Key(name)) != 0; }
+    std::string Unique(const std::string& wanted) {
+        std::string base = wanted.substr(0, kNameSize - 1);
+        if (!Has(base)) {
+            Add(base);
+            return base;
+        }
+        int& next = m_next[Key(base)];
+        for (;;) {
+            std::string suffix = "_" + std::to_string(++next);
+            std::string name = base.substr(0, kNameSize - 1 - suffix.size()) + suffix;
+            if (!Has(name)) {
+                Add(name);
+                return name;
+            }
+        }
+    }
+
+private:
+    std::unordered_set<std::string> m_taken;
+    std::unordered_map<std::string, int> m_next;
+};
+
+// A parameter name as the lookups compare it: without its argument list, any case.
+std::string ParameterKey(const char* name) {
+    std::string n = name ? name : "";
+    std::size_t paren = n.find('(');
+    if (paren != std::string::npos) n.erase(paren);
+    while (!n.empty() && n.back() == ' ') n.pop_back();
+    return Key(n);
 }
 
 class Converter {
@@ -110,6 +148,10 @@ private:
         double minimum, maximum;
     };
     std::vector<Measured> measured;
+    NameSet relationshipNames, sampleNames, flagNames;
+    std::unordered_set<std::string> parameterKeys;
+    std::unordered_map<std::string, int> measuredNext;
+    std::int32_t nextAnnotationId = 1;
 };
 
 bool Converter::ConvertSignal(std::size_t index) {
@@ -231,10 +273,10 @@ std::string Converter::MeasuredParameter(const std::string& base, double minimum
             std::fabs(m.maximum - maximum) < 1e-9)
             return m.name;
     std::string name;
-    for (int k = 1; k < 1000000; ++k) {
-        name = base + "_" + std::to_string(k);
-        if (!FindParameterByName(name.c_str(), *st.parameters)) break;
-    }
+    int& k = measuredNext[Key(base)];
+    do {
+        name = base + "_" + std::to_string(++k);
+    } while (parameterKeys.count(ParameterKey(name.c_str())));
     Parameter* p = NewParameter();
     p->name = CopyHeapText(name.c_str());
     p->minimum = minimum;
@@ -248,6 +290,7 @@ std::string Converter::MeasuredParameter(const std::string& base, double minimum
         FreeParameter(p);
         throw;
     }
+    parameterKeys.insert(ParameterKey(name.c_str()));
     measured.push_back({base, name, minimum, maximum});
     return name;
 }
@@ -318,7 +361,7 @@ void Converter::ConvertRelationship(const tdml::ParseRelationship& r) {
                 CopyName(rel->hostRow, host.c_str());
                 if (r.fixedLane == -1 && r.name.empty()) rel->fixedLane = 0;
             }
-            CopyName(rel->name, MakeUniqueRelationshipName(baseName.c_str(), *st.relationships, nullptr));
+            CopyName(rel->name, relationshipNames.Unique(baseName).c_str());
             CopyName(rel->displayName, r.displayName.c_str());
             if (r.hasComment) rel->comment = CopyHeapTextOrNone(r.comment.c_str());
             else if (r.name.empty()) rel->comment = CopyHeapTextOrNone(cc.description.c_str());
@@ -384,7 +427,7 @@ void Converter::ConvertRelationship(const tdml::ParseRelationship& r) {
             CopyName(ev->secondRow, firstRow->c_str());
             CopyName(ev->triggerRow, SignalName(e->signal)->c_str());
             ev->edge = e->transition;
-            CopyName(ev->name, MakeUniqueSampleEventName(baseName.c_str(), *st.sampleEvents, nullptr));
+            CopyName(ev->name, sampleNames.Unique(baseName).c_str());
             CopyName(ev->displayName, r.displayName.c_str());
             ev->time = r.sampleEndTime;
             ev->startOffset = r.sampleOffset;
@@ -407,7 +450,7 @@ void Converter::ConvertRelationship(const tdml::ParseRelationship& r) {
         CopyName(fl->hostRow, firstRow->c_str());
         CopyName(fl->triggerRow, SignalName(e->signal)->c_str());
         CopyName(fl->flagType, r.flagType.empty() ? type.c_str() : r.flagType.c_str());
-        CopyName(fl->name, MakeUniqueFlagName(baseName.c_str(), *st.flagEvents, nullptr));
+        CopyName(fl->name, flagNames.Unique(baseName).c_str());
         CopyName(fl->displayName, r.displayName.c_str());
         fl->time = r.hasTime ? r.time : e->te;
         fl->startOffset = r.sampleOffset;
@@ -426,7 +469,8 @@ void Converter::ConvertRelationship(const tdml::ParseRelationship& r) {
 }
 
 void Converter::ConvertAnnotation(const tdml::ParseAnnotation& a) {
-    Annotation* an = NewAnnotation(*st.annotations, st.annotationFont);
+    Annotation* an = NewAnnotation(nullptr, st.annotationFont);
+    an->id = nextAnnotationId++;
     try {
         an->colour = st.annotationColour;
         auto fit = fonts.find(Key(a.fontPtr));
@@ -481,7 +525,8 @@ void Converter::ConvertCc(const ParseCc& c) {
     // Every parameter of the diagram comes back, used or not; the writer's own entries only
     // where a relationship takes its value from them.
     if (!c.used && !c.parameterTable) return;
-    if (FindParameterByName(c.parameterName.c_str(), *st.parameters)) return;
+    if (parameterKeys.count(ParameterKey(c.parameterName.c_str()))) return;
+    parameterKeys.insert(ParameterKey(c.parameterName.c_str()));
     Parameter* p = NewParameter();
     try {
         p->name = CopyHeapText(c.parameterName.c_str());
@@ -554,6 +599,12 @@ void Converter::ConvertRuler(const tdml::ParseRuler& r) {
 }
 
 bool Converter::Run(double* endTime) {
+    for (Relationship* r : SItems<Relationship>(*st.relationships)) relationshipNames.Add(r->name);
+    for (SampleEvent* e : SItems<SampleEvent>(*st.sampleEvents)) sampleNames.Add(e->name);
+    for (FlagEvent* f : SItems<FlagEvent>(*st.flagEvents)) flagNames.Add(f->name);
+    for (Parameter* p : DItems<Parameter>(*st.parameters)) parameterKeys.insert(ParameterKey(p->name));
+    for (Annotation* a : SItems<Annotation>(*st.annotations))
+        if (a->id >= nextAnnotationId) nextAnnotationId = a->id + 1;
     for (const auto& c : d.connections) connections[Key(c.id)] = c.mnemonic;
     names.resize(d.signals.size());
     for (std::size_t i = 0; i < d.signals.size(); ++i) {
