@@ -147,6 +147,10 @@ TEST(TdmlWriterTest, WritesRelationshipsEventsBreaksAndAnnotations) {
     d.AddRelationship(kRelDelay, "D2", "A", 3, "B", 1, "tpd")->labelType = kLabelValue;
     d.AddRelationship(kRelMeasure, "M1", "A", 1, "A", 3, nullptr)->startPoint = 0;
     d.AddRelationship(kRelDelay, "Lost", "A", 1, "Nowhere", 1, "tpd");
+    WaveformSeparator* sep = NewWaveformSeparator();
+    CopyName(sep->name, "@&-Sep");
+    TdmlLists::Append(&d.waveforms, sep);
+    d.AddRelationship(kRelSetup, "OnSeparator", "@&-Sep", 1, "A", 1, "tpd");
     for (double t : {10e6, 15e6}) {
         TimeBreak* br = NewTimeBreak();
         br->time = t;
@@ -202,6 +206,8 @@ TEST(TdmlWriterTest, WritesRelationshipsEventsBreaksAndAnnotations) {
     auto has = [&](const std::string& l) { return std::find(log.begin(), log.end(), l) != log.end(); };
     EXPECT_TRUE(has("WARNING: Delay 'Lost' refers to a row or edge that is not a waveform edge of the diagram, "
                     "not exported"));
+    EXPECT_TRUE(has("WARNING: Setup 'OnSeparator' refers to a row or edge that is not a waveform edge of the "
+                    "diagram, not exported"));
     EXPECT_TRUE(has("WARNING: TDML incompatibility - Break 'Break2' snapped to closest source edge #10"));
     EXPECT_EQ(std::count_if(log.begin(), log.end(), [](const std::string& l) { return l.find("Break1") != std::string::npos; }), 0);
     EXPECT_TRUE(has("WARNING: Annotation positioning incompatibility with TDML - Annotation 'A fifteen chars...' "
