@@ -34,6 +34,7 @@ void CTimingView::DrawTimeBreaks(DrawSurface& dc, const void* only) {
     ListHeader* list = m_doc.Waveforms();
     const int shown = HiddenShown();
     for (TimeBreak* B : SItems<TimeBreak>(m_doc.TimeBreaks())) {
+        if (!only && !MayShow(B->time, B->time, -1e300, 1e300)) continue;  // off the window
         double D = -GetDiagramTopY();
         for (SListNode* n = SFirst(list); n; n = n->next) {
             std::int32_t scratch = 0;
@@ -42,7 +43,7 @@ void CTimingView::DrawTimeBreaks(DrawSurface& dc, const void* only) {
             D += kind == kKindCustomRuler ? static_cast<CustomRuler*>(n->item)->height
                  : kind == kKindSeparator ? static_cast<WaveformSeparator*>(n->item)->height
                                           : GetWaveformHeight(static_cast<Waveform*>(n->item), list);
-            if (IsWaveformKind(kind) && (!only || only == n->item))
+            if (IsWaveformKind(kind) && (!only || only == n->item) && (only || MayShow(B->time, B->time, D - 1000, D)))
                 DrawTimeBreak(dc, static_cast<Waveform*>(n->item), B->time, RoundHalf(D), B->style, only != nullptr);
             if (only == n->item) break;
         }

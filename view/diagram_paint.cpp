@@ -132,6 +132,12 @@ void CTimingView::OnDraw(DrawSurface& dc) {
     m_footerY = F;
     m_paintRect = R;
     m_painting = true;
+    m_depthsValid = false;  // row heights may have changed since the last paint
+    m_visibleT0 = MatrixTransformPoint(&m_inverse, {static_cast<double>(R.left) - m_pictureOffsetX, 0}).x;
+    m_visibleT1 = MatrixTransformPoint(&m_inverse, {static_cast<double>(R.right) - m_pictureOffsetX, 0}).x;
+    const double paneSpan = m_visibleT0 - PaneTimeShift(P, m_visibleT0);  // a right-hand pane shows later times
+    m_visibleT0 += paneSpan;
+    m_visibleT1 += paneSpan;
     if (printing) dc.ClipIntersect({R.left, R.top, R.right, R.bottom - 100});
 
     bool names;

@@ -6,7 +6,6 @@
 #include "document/model/lookups.h"
 #include "document/model/row_heights.h"
 #include "view/glyphs.h"
-#include "view/lanes.h"
 #include "view/styled_line.h"
 #include "view/timing_view.h"
 
@@ -15,24 +14,22 @@ namespace view {
 void CTimingView::DrawSampleEvents(DrawSurface& dc, bool draw, bool rel) {
     if (!ListCount(m_doc.SampleEvents())) return;
     const int showHidden = HiddenShown();
-    ListHeader* list = m_doc.Waveforms();
     const Colour white = Rgb(255, 255, 255);
     const bool picture = InPicture(dc);
     const LRect R = GetVisibleLogicalRect(&dc);
     dc.SetRasterOp(RasterOp::Copy);
     dc.SetBackground(true, white);
     dc.SetTextAlign(HAlign::Left, VAlign::Bottom);
-    for (const LaneRef& o : LaneObjects(m_doc, showHidden)) {
+    const RowDepths& depths = Depths();
+    for (const LaneEntry& o : Lanes().entries) {
         if (KindOf(o.object) != kKindSampleEvent) continue;
         auto* E = static_cast<SampleEvent*>(o.object);
         if (E->hidden && !showHidden) continue;
-        const SListNode* n1 = FindWaveformByName(E->triggerRow, list);
-        const SListNode* n2 = FindWaveformByName(E->secondRow, list);
-        if (!n1 || !n2) continue;
-        const auto* W1 = static_cast<const Waveform*>(n1->item);
-        const auto* W2 = static_cast<const Waveform*>(n2->item);
-        const double D1 = -GetWaveformTop(W1, list, showHidden), D2 = -GetWaveformTop(W2, list, showHidden);
-        const double L = o.depth;
+        const Waveform* W1 = o.first;
+        const Waveform* W2 = o.second;
+        const double D1 = depths.Of(W1), D2 = depths.Of(W2);
+        const double L = LaneDepth(o);
+        if (E->labelOffsetY > 999999.0 && !MayShow(o.t1, o.t2, std::min({D1, D2, L}), std::max({D1, D2, L}))) continue;
         const bool offset = E->startOffset > 1.0;
         const double tEdge = m_doc.EdgeTime(W1, E->edge);
         const double tt = tEdge + (offset ? E->startOffset : 0.0);
@@ -148,6 +145,7 @@ void CTimingView::DrawFlagEvents(DrawSurface& dc, bool draw, bool rel) {
     dc.SetRasterOp(RasterOp::Copy);
     dc.SetBackground(true, white);
     dc.SetTextAlign(HAlign::Left, VAlign::Bottom);
+    const RowDepths& depths = Depths();
     for (FlagEvent* F : SItems<FlagEvent>(flags)) {
         const SListNode* n1 = FindWaveformByName(F->triggerRow, list);
         const SListNode* n2 = FindWaveformByName(F->hostRow, list);
@@ -155,9 +153,12 @@ void CTimingView::DrawFlagEvents(DrawSurface& dc, bool draw, bool rel) {
         const auto* W1 = static_cast<const Waveform*>(n1->item);
         const auto* W2 = static_cast<const Waveform*>(n2->item);
         if (!showHidden && (F->hidden || W1->hidden || W2->hidden)) continue;
-        const double D1 = -GetWaveformTop(W1, list, showHidden), D2 = -GetWaveformTop(W2, list, showHidden);
+        const double D1 = depths.Of(W1), D2 = depths.Of(W2);
         const double DT = F->storedTop != 0 ? F->storedTop : D1 - 600;
         F->topDepth = DT;
+        if (F->labelOffsetY > 999999.0 && !MayShow(F->time, F->time + std::max(0.0, F->startOffset), std::min({D1, D2, DT}),
+                                                  std::max({D1, D2, DT})))
+            continue;
         const bool offset = F->startOffset > 1.0;
         const double t = F->time + (offset ? F->startOffset : 0.0);
         const LogFont font = GetZoomedFont(F->font, m_textScale);

@@ -1,17 +1,42 @@
 #pragma once
-// The lane of every relationship and sample event: the document's arrow layout turned into
-// depths (lane k of a row with base depth B lies at B - H - k x H/2).
+// The lanes of relationships and sample events, with the rows and edge times that each one ties,
+// worked out once and kept until the document or the zoom changes: a paint then costs what it
+// shows, not what the diagram holds.
+#include <unordered_map>
 #include <vector>
 
 #include "view/diagram_source.h"
 
 namespace view {
 
-struct LaneRef {
-    void* object;
-    double depth;
+struct LaneEntry {
+    void* object = nullptr;             // Relationship* or SampleEvent*
+    std::size_t row = 0;                // index of the host row; rows.size() for the row below all rows
+    int lane = 0;
+    const Waveform* first = nullptr;    // start row, or the trigger row
+    const Waveform* second = nullptr;   // end row, or the second row
+    const void* host = nullptr;         // host row item; none below all rows
+    double t1 = 0.0;                    // start time, or the trigger edge's time
+    double t2 = 0.0;                    // end time, or the sample time
 };
 
-std::vector<LaneRef> LaneObjects(const DiagramSource& doc, int showHidden);
+struct LaneLayout {
+    std::vector<const void*> rows;      // the waveform list in order
+    std::vector<int> laneCounts;        // per row, then the row below all rows
+    std::vector<LaneEntry> entries;     // rows in list order, lanes from 0, slots in order
+};
+
+LaneLayout BuildLaneLayout(const DiagramSource& doc, int showHidden);
+
+// The lower boundary (a depth) of every shown row, and the depth below all of them.
+struct RowDepths {
+    std::unordered_map<const void*, int> bottom;
+    int below = 0;
+    int Of(const void* item) const {
+        auto it = bottom.find(item);
+        return it == bottom.end() ? below : it->second;
+    }
+};
+RowDepths ComputeRowDepths(const ListHeader* list, int showHidden);
 
 }  // namespace view

@@ -7,7 +7,6 @@
 #include "document/model/lookups.h"
 #include "document/model/row_heights.h"
 #include "view/glyphs.h"
-#include "view/lanes.h"
 #include "view/timing_view.h"
 
 namespace view {
@@ -15,30 +14,6 @@ namespace {
 bool ConstraintLike(int k) { return k == kRelConstraint || k == kRelGuarantee || k == kRelMeasure; }
 
 }  // namespace
-
-// Every laid-out object with the depth of its lane, rows in list order then the pseudo-row.
-std::vector<LaneRef> LaneObjects(const DiagramSource& doc, int showHidden) {
-    std::vector<LaneRef> out;
-    const std::vector<RowLanes> layout = doc.ArrowLayout(showHidden);
-    const int H = GetDefaultWaveformHeight();
-    ListHeader* list = doc.Waveforms();
-    std::size_t r = 0;
-    for (SListNode* n = SFirst(list); n && r < layout.size(); n = n->next, ++r) {
-        if (layout[r].lanes.empty()) continue;
-        const double B = -GetWaveformTop(n->item, list, showHidden);
-        for (std::size_t k = 0; k < layout[r].lanes.size(); ++k)
-            for (const LaneSlot& s : layout[r].lanes[k]) out.push_back({s.object, B - H - static_cast<double>(k) * (H / 2)});
-    }
-    if (r < layout.size() && !layout.back().lanes.empty()) {
-        std::int32_t y = GetDiagramTopY();
-        GetLastVisibleWaveform(&y, list, showHidden);
-        const RowLanes& pseudo = layout.back();
-        const double B = -static_cast<double>(y) + StackedRowsHeight(static_cast<int>(pseudo.lanes.size())) + H;
-        for (std::size_t k = 0; k < pseudo.lanes.size(); ++k)
-            for (const LaneSlot& s : pseudo.lanes[k]) out.push_back({s.object, B - H - static_cast<double>(k) * (H / 2)});
-    }
-    return out;
-}
 
 TextExtent CTimingView::MeasureRelationshipLabel(DrawSurface& dc, const std::string& text, bool subscript,
                                                  const LogFont& font) const {
@@ -84,8 +59,8 @@ void CTimingView::DrawRelationships(DrawSurface& dc, bool draw, bool rel) {
     ListHeader* rels = m_doc.Relationships();
     if (!ListCount(rels)) return;
     const int showHidden = HiddenShown();
-    const std::vector<LaneRef> objects = LaneObjects(m_doc, showHidden);
-    ListHeader* list = m_doc.Waveforms();
+    const LaneLayout& lanes = Lanes();
+    const RowDepths& depths = Depths();
     const double f = UnitFactor();
     const Colour white = Rgb(255, 255, 255);
     dc.SetRasterOp(RasterOp::Copy);
@@ -96,29 +71,22 @@ void CTimingView::DrawRelationships(DrawSurface& dc, bool draw, bool rel) {
 
     struct Geo {
         Relationship* r;
-        const Waveform* ws;
-        const Waveform* we;
         double ts, te, L;
         int dir;
-        double startDepth, endDepth, hostDepth;
+        double startDepth, endDepth;
     };
     std::vector<Geo> geos;
-    for (const LaneRef& o : objects) {
+    for (const LaneEntry& o : lanes.entries) {
         if (KindOf(o.object) != kKindRelationship) continue;
         auto* r = static_cast<Relationship*>(o.object);
         if (r->hidden && !showHidden) continue;
-        const SListNode* s = FindWaveformByName(r->startRow, list);
-        const SListNode* e = FindWaveformByName(r->endRow, list);
-        if (!s || !e) continue;  // a row that does not exist: the relationship is left out
-        Geo g{r, static_cast<const Waveform*>(s->item), static_cast<const Waveform*>(e->item), 0, 0, o.depth, 0, 0, 0, 0};
-        g.ts = m_doc.EdgeTimeBound(g.ws, r->startEdge, r->startPoint);
-        g.te = m_doc.EdgeTimeBound(g.we, r->endEdge, r->endPoint);
-        g.startDepth = -GetWaveformTop(g.ws, list, showHidden);
-        g.endDepth = -GetWaveformTop(g.we, list, showHidden);
-        const SListNode* h = FindWaveformByName(r->hostRow, list);
-        if (!h) h = FindCustomRulerByName(r->hostRow, list, 0);
-        g.hostDepth = h ? -GetWaveformTop(h->item, list, showHidden) : o.depth + GetDefaultWaveformHeight();
-        g.dir = g.hostDepth > g.startDepth ? 1 : g.hostDepth < g.startDepth ? -1 : 0;
+        Geo g{r, o.t1, o.t2, LaneDepth(o), 0, static_cast<double>(depths.Of(o.first)), static_cast<double>(depths.Of(o.second))};
+        const double hostDepth = o.host ? depths.Of(o.host) : g.L + GetDefaultWaveformHeight();
+        g.dir = hostDepth > g.startDepth ? 1 : hostDepth < g.startDepth ? -1 : 0;
+        // Off the window: nothing of it shows, its geometry stays as the last paint left it.
+        const bool manualLabel = r->labelOffsetY <= 999999.0;
+        if (!manualLabel && !MayShow(g.ts, g.te, std::min({g.startDepth, g.endDepth, g.L}), std::max({g.startDepth, g.endDepth, g.L})))
+            continue;
         geos.push_back(g);
     }
 

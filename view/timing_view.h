@@ -3,12 +3,14 @@
 // drawing through a DrawSurface. No window here: the wx window in view/wx/ feeds it the client
 // size, scroll position and pane, and hands it a surface to paint on.
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "shell/settings/settings_record.h"
 #include "view/affine_matrix.h"
 #include "view/clip_geometry.h"
 #include "view/diagram_source.h"
+#include "view/lanes.h"
 #include "view/draw_surface.h"
 #include "view/selection.h"
 
@@ -103,6 +105,17 @@ public:
 
     // ---- paint ----
     void OnDraw(DrawSurface& dc);
+    // The document changed: lanes and the edge times they tie are worked out again at the next paint.
+    void InvalidateLayout() {
+        m_lanesValid = false;
+        m_depthsValid = false;
+        m_rowIndex.clear();
+    }
+    const LaneLayout& Lanes();
+    const RowDepths& Depths();
+    double LaneDepth(const LaneEntry& e);
+    // Whether a time span and depth span can show in the paint in progress (always outside a paint).
+    bool MayShow(double t0, double t1, double d0, double d1) const;
 
     // primitives
     void DrawOutlineBand(DrawSurface& dc, int x1, int y1, int x2, int y2, bool rect) const;
@@ -242,6 +255,20 @@ private:
     bool m_painting = false;
     Selection m_selection;
     std::vector<void*> m_selectedWaveforms;
+    LaneLayout m_lanes;
+    bool m_lanesValid = false;
+    // Per row: its record nodes and their end times from the row's start, to find the first
+    // record a window shows without walking from time 0.
+    struct RowIndex {
+        std::vector<SListNode*> nodes;
+        std::vector<double> ends;
+        bool labelled = false;
+    };
+    std::unordered_map<const Waveform*, RowIndex> m_rowIndex;
+    const RowIndex& RowIndexOf(const Waveform* w);
+    RowDepths m_depths;
+    bool m_depthsValid = false;
+    double m_visibleT0 = 0.0, m_visibleT1 = 0.0;  // time range of the paint in progress
 };
 
 }  // namespace view

@@ -37,6 +37,7 @@ void CTimingView::OnInitialUpdate() {
     m_toolMode = 0;
     m_unit = m_doc.Unit();
     m_showTimeCursor = Settings().ShowCursor != 0;
+    InvalidateLayout();
     SetZoom(m_doc.Zoom());
 }
 
@@ -44,13 +45,49 @@ double CTimingView::UnitFactor() const { return TimeUnitFemtoseconds(m_unit); }
 
 void CTimingView::SetUnit(int unit) {
     m_unit = (unit >= kUnitPs && unit <= kUnitS) ? unit : kUnitNs;  // a bad unit from a file reads as ns
+    InvalidateLayout();
     BuildMatrices();
+}
+
+const LaneLayout& CTimingView::Lanes() {
+    if (!m_lanesValid) {
+        m_lanes = BuildLaneLayout(m_doc, HiddenShown());
+        m_lanesValid = true;
+    }
+    return m_lanes;
+}
+
+const RowDepths& CTimingView::Depths() {
+    if (!m_depthsValid) {
+        m_depths = ComputeRowDepths(m_doc.Waveforms(), HiddenShown());
+        m_depthsValid = true;
+    }
+    return m_depths;
+}
+
+double CTimingView::LaneDepth(const LaneEntry& e) {
+    const int H = GetDefaultWaveformHeight();
+    const LaneLayout& lanes = Lanes();
+    double B;
+    if (e.host) B = Depths().Of(e.host);
+    else B = Depths().below + StackedRowsHeight(lanes.laneCounts.empty() ? 0 : lanes.laneCounts.back()) + H;
+    return B - H - static_cast<double>(e.lane) * (H / 2);
+}
+
+bool CTimingView::MayShow(double t0, double t1, double d0, double d1) const {
+    if (!m_painting || m_renderingPicture) return true;
+    if (t0 > t1) std::swap(t0, t1);
+    if (d0 > d1) std::swap(d0, d1);
+    const double margin = XDistanceToTime(5000);  // labels and glyphs beside the object
+    if (t1 + margin < m_visibleT0 || t0 - margin > m_visibleT1) return false;
+    return !(d1 + 2000 < -m_paintRect.top || d0 - 2000 > -m_paintRect.bottom);
 }
 
 void CTimingView::SetZoom(double zoom) {
     // Zoom 0, negative or not a number (a damaged file) would make the inverse infinite.
     if (!std::isfinite(zoom) || zoom <= 0.0) zoom = 1.0;
     m_zoom = std::clamp(zoom, 1e-9, 1e6);
+    InvalidateLayout();
     BuildMatrices();
 }
 

@@ -281,6 +281,25 @@ void CTimingView::DrawWaveformLabel(DrawSurface& dc, Edge* rec, const std::strin
     SetHeapText(&rec->shownLabel, shown.c_str());
 }
 
+const CTimingView::RowIndex& CTimingView::RowIndexOf(const Waveform* w) {
+    auto it = m_rowIndex.find(w);
+    if (it != m_rowIndex.end() && it->second.nodes.size() == static_cast<std::size_t>(ListCount(w->edges))) return it->second;
+    RowIndex& ix = m_rowIndex[w];
+    ix = RowIndex{};
+    double end = 0.0;
+    ix.labelled = w->labelType != kLabelBlank && w->labelType != kLabelDefault;
+    std::int32_t number = 0;
+    for (SListNode* n = SFirst(w->edges); n; n = n->next, number += 2) {
+        Edge* e = static_cast<Edge*>(n->item);
+        e->index = number;  // numbered once here, so a paint that stops early need not number the rest
+        end += e->duration;
+        ix.nodes.push_back(n);
+        ix.ends.push_back(end);
+        ix.labelled = ix.labelled || (e->labelType != kLabelBlank && e->labelType != kLabelDefault);
+    }
+    return ix;
+}
+
 void CTimingView::DrawWaveform(DrawSurface& dc, Waveform* w, double timeOffset, double& rowY, bool windowRelative) {
     const SettingsRecord& set = Settings();
     const LogFont labelFont = GetZoomedFont(set.LabelFont, m_textScale);
@@ -319,8 +338,7 @@ void CTimingView::DrawWaveform(DrawSurface& dc, Waveform* w, double timeOffset, 
         if ((e0->duration + e1->duration) / f <= m_scaleStepTime) {
             dc.SetPen({Rgb(0, 255, 255), 400});
             dc.Line(LP(t0, Y - 200), {windowRelative ? R.right - R.left : R.right, LP(t0, Y - 200).y});
-            int idx = 0;
-            for (Edge* e : SItems<Edge>(w->edges)) e->index = idx, idx += 2;
+            RowIndexOf(w);  // numbers the records once
             return;
         }
     }
@@ -388,6 +406,24 @@ void CTimingView::DrawWaveform(DrawSurface& dc, Waveform* w, double timeOffset, 
         }
         return m_doc.EdgeLabel(walk, w, e, labelText);
     };
+    // On the screen a row without labels starts its walk at the first record the window shows.
+    if (screen) {
+        const RowIndex& ix = RowIndexOf(w);
+        if (!w->bitRow && !ix.labelled && ix.nodes.size() > 1) {
+            const double want = firstVisible - reachBack - walkStart;
+            std::size_t i = static_cast<std::size_t>(std::upper_bound(ix.ends.begin(), ix.ends.end(), want) - ix.ends.begin());
+            i = std::min(i, ix.nodes.size() - 1);
+            if (i > 0) {
+                node = ix.nodes[i];
+                number = static_cast<int>(2 * i);
+                nominal = walkStart + ix.ends[i - 1];
+                t = nominal + S / 2;
+                prevState = static_cast<const Edge*>(ix.nodes[i - 1]->item)->state;
+                walk.time = ix.ends[i - 1];
+                walk.sequence = static_cast<int>(i);
+            }
+        }
+    }
     for (SListNode* n = node; n; n = n->next) {
         Edge* R0 = static_cast<Edge*>(n->item);
         R0->index = number;
@@ -463,13 +499,7 @@ void CTimingView::DrawWaveform(DrawSurface& dc, Waveform* w, double timeOffset, 
         prevState = R0->state;
         nominal += d;
         S = GetSlopeTime(&dc, w);
-        if (screen && (t > lastVisible || t >= endT)) {
-            for (SListNode* m = n->next; m; m = m->next) {
-                static_cast<Edge*>(m->item)->index = number;
-                number += 2;
-            }
-            break;
-        }
+        if (screen && (t > lastVisible || t >= endT)) break;  // the rest stay numbered by the row index
     }
 }
 

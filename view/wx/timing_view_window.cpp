@@ -82,7 +82,10 @@ wxBitmap TimingViewWindow::RenderToBitmap() {
 
 void TimingViewWindow::OnUpdate(View*, std::intptr_t, void*) { RefreshLayout(); }
 
-void TimingViewWindow::InvalidateView() { Refresh(false); }
+void TimingViewWindow::InvalidateView() {
+    m_view->InvalidateLayout();
+    Refresh(false);
+}
 
 void TimingViewWindow::ClearSelection() {
     m_view->ClearSelection();
@@ -93,6 +96,7 @@ void TimingViewWindow::DrawMarkedWaveformIcon(bool) { Refresh(false); }
 
 void TimingViewWindow::RedrawWaveformRow(Waveform*, bool) {
     // The back buffer is painted from the model: repainting is exact and leaves no stale marks.
+    m_view->InvalidateLayout();
     Refresh(false);
 }
 
@@ -120,6 +124,7 @@ void TimingViewWindow::ScrollToPosition(int time, int y, bool force) {
 int TimingViewWindow::GetDiagramWidthMm() const { return m_view->GetDiagramWidthMm(); }
 
 void TimingViewWindow::RefreshLayout() {
+    m_view->InvalidateLayout();
     m_view->SetUnit(m_doc.m_diagramSettings.displayUnit);
     m_view->SetZoom(m_doc.m_diagramSettings.zoom);
     m_doc.RegenerateClocksAndLayout();

@@ -1,0 +1,61 @@
+#include "view/lanes.h"
+
+#include <algorithm>
+
+#include "document/model/lookups.h"
+#include "document/model/row_heights.h"
+
+namespace view {
+
+RowDepths ComputeRowDepths(const ListHeader* list, int showHidden) {
+    RowDepths d;
+    std::int32_t y = GetDiagramTopY();
+    for (SListNode* n = SFirst(list); n; n = n->next)
+        if (AdvanceRowY(n->item, &y, list, showHidden)) d.bottom[n->item] = -y;
+    d.below = -y;
+    return d;
+}
+
+LaneLayout BuildLaneLayout(const DiagramSource& doc, int showHidden) {
+    LaneLayout out;
+    const ListHeader* list = doc.Waveforms();
+    for (void* item : SItems<void>(list)) out.rows.push_back(item);
+    const std::vector<RowLanes> layout = doc.ArrowLayout(showHidden);
+    for (std::size_t r = 0; r < layout.size() && r <= out.rows.size(); ++r) {
+        out.laneCounts.push_back(static_cast<int>(layout[r].lanes.size()));
+        for (std::size_t k = 0; k < layout[r].lanes.size(); ++k)
+            for (const LaneSlot& s : layout[r].lanes[k]) {
+                LaneEntry e;
+                e.object = s.object;
+                e.row = r;
+                e.lane = static_cast<int>(k);
+                e.host = r < out.rows.size() ? out.rows[r] : nullptr;
+                if (KindOf(s.object) == kKindRelationship) {
+                    const auto* rel = static_cast<const Relationship*>(s.object);
+                    const SListNode* a = FindWaveformByName(rel->startRow, list);
+                    const SListNode* b = FindWaveformByName(rel->endRow, list);
+                    if (!a || !b) continue;  // a row that does not exist: left out
+                    e.first = static_cast<const Waveform*>(a->item);
+                    e.second = static_cast<const Waveform*>(b->item);
+                    e.t1 = doc.EdgeTimeBound(e.first, rel->startEdge, rel->startPoint);
+                    e.t2 = doc.EdgeTimeBound(e.second, rel->endEdge, rel->endPoint);
+                } else if (KindOf(s.object) == kKindSampleEvent) {
+                    const auto* ev = static_cast<const SampleEvent*>(s.object);
+                    const SListNode* a = FindWaveformByName(ev->triggerRow, list);
+                    const SListNode* b = FindWaveformByName(ev->secondRow, list);
+                    if (!a || !b) continue;
+                    e.first = static_cast<const Waveform*>(a->item);
+                    e.second = static_cast<const Waveform*>(b->item);
+                    e.t1 = doc.EdgeTime(e.first, ev->edge) + (ev->startOffset > 1.0 ? ev->startOffset : 0.0);
+                    e.t2 = ev->time;
+                } else {
+                    continue;
+                }
+                out.entries.push_back(e);
+            }
+    }
+    while (out.laneCounts.size() <= out.rows.size()) out.laneCounts.push_back(0);
+    return out;
+}
+
+}  // namespace view
