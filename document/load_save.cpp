@@ -30,7 +30,14 @@ bool EndsWithNoCase(const std::string& text, const char* suffix) {
     return text.size() >= n && NamesEqual(text.c_str() + text.size() - n, suffix);
 }
 
+// Where a caller asked for the failure's text instead of a message box (null: show it).
+thread_local std::string* g_errorText = nullptr;
+
 void ShowError(const std::string& text, const std::string& detail = {}) {
+    if (g_errorText) {
+        *g_errorText = detail.empty() ? text : text + "\n" + detail;
+        return;
+    }
     MessageRequest request;
     request.text = text;
     request.caption = "Error found";
@@ -50,6 +57,19 @@ public:
 
 private:
     std::int32_t& m_flag;
+};
+
+class ErrorTextScope {
+public:
+    explicit ErrorTextScope(std::string* text) : m_previous(g_errorText) {
+        if (text) g_errorText = text;
+    }
+    ~ErrorTextScope() { g_errorText = m_previous; }
+    ErrorTextScope(const ErrorTextScope&) = delete;
+    ErrorTextScope& operator=(const ErrorTextScope&) = delete;
+
+private:
+    std::string* m_previous;
 };
 
 }  // namespace
@@ -97,7 +117,8 @@ bool CTimingDoc::ReadDesignInto(const std::string& path, DiagramSettings& settin
     return true;
 }
 
-bool CTimingDoc::LoadDesign(const std::string& path) {
+bool CTimingDoc::LoadDesign(const std::string& path, std::string* error) {
+    ErrorTextScope errors(error);
     if (IsBackupPath(path)) {
         ShowMessage("This is a Backup File\nSave it as '.vld' file before editing the diagram", "Warning",
                     kMsgOk | kMsgIconInformation);
@@ -176,7 +197,8 @@ DesignLists CTimingDoc::DocumentLists() const {
     return lists;
 }
 
-bool CTimingDoc::StoreDesign(const std::string& path) {
+bool CTimingDoc::StoreDesign(const std::string& path, std::string* error) {
+    ErrorTextScope errors(error);
     std::string version, build;
     GetProgramVersion(&version, &build);
     const std::string producer = DesignProducerText(version, build);

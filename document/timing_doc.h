@@ -196,10 +196,11 @@ public:
     bool OnOpenDocument(const std::string& path);
     // Reads the file's settings and objects into the document (appended to its lists), then
     // regenerates clocks, converts older designs, fits the view and lays the diagram out.
-    bool LoadDesign(const std::string& path);
+    // With error, a failure's message is put there instead of being shown.
+    bool LoadDesign(const std::string& path, std::string* error = nullptr);
     // Writes the document (only the objects of m_selectionNames while that is set) through a
     // temporary file renamed over path.
-    bool StoreDesign(const std::string& path);
+    bool StoreDesign(const std::string& path, std::string* error = nullptr);
     // Reads a design file into the given settings and lists without touching the document;
     // reports a failure (the lists then hold what was read before it).
     bool ReadDesignInto(const std::string& path, DiagramSettings& settings, ClipboardOptions& clipboard,

@@ -120,6 +120,18 @@ TEST_F(LoadSave, BadFilesShowTheirMessageAndChangeNothing) {
         << "only the good save entered the recent-file list";
 }
 
+TEST_F(LoadSave, CallersCanTakeTheFailureTextInsteadOfAMessage) {
+    CTimingDoc doc;
+    std::string error;
+    WriteRaw(Path("bad.vld"), {0x02});
+    EXPECT_FALSE(doc.LoadDesign(Path("bad.vld"), &error));
+    EXPECT_EQ(error, "Error reading file '" + Path("bad.vld") + "' \nNot a Velmora valid file");
+    fs::create_directories(Path("dir.vld"));
+    EXPECT_FALSE(doc.StoreDesign(Path("dir.vld"), &error));
+    EXPECT_EQ(error.rfind("Failed to save document.\n" + Path("dir.vld") + ": ", 0), 0u) << error;
+    EXPECT_TRUE(messages.Messages().empty());
+}
+
 TEST_F(LoadSave, FailedSaveIsReportedAndKeepsTheDiagramModified) {
     CTimingDoc doc;
     AddSignal(doc, "s");
