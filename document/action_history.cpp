@@ -358,6 +358,7 @@ std::int32_t FreeEditAction(void* p) {
         case kActMerge:
             run(text, act->target);
             run(pairs, act->before);
+            run(simple, act->kept);  // the bytes a paste pasted, for its redo
             break;
         case kActHide:
         case kActLock:

@@ -1,0 +1,477 @@
+// Cut, copy, paste and merge. Rows, annotations and drawings travel between diagrams through the
+// temporary design file "tmp_$00$.vld" in the user's own folder; paste and merge load a design
+// file into lists of their own, give clashing objects new names, and append what they loaded to
+// the diagram's lists. The record keeps what it added (and the bytes it pasted) so that undo
+// takes out exactly that and redo pastes the same again.
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <set>
+#include <vector>
+
+#include "document/action_history.h"
+#include "document/app_services.h"
+#include "document/design_file.h"
+#include "document/design_file_io.h"
+#include "document/load_save.h"
+#include "document/model/lookups.h"
+#include "document/model/unique_names.h"
+#include "document/object_copies.h"
+#include "document/timing_doc.h"
+#include "platform/message_service.h"
+#include "platform/number_format.h"
+
+namespace {
+
+// A heap block holding bytes, kept as the one item of a simple list (freed with FreeSimpleList).
+struct ByteBlock {
+    std::size_t size;
+    std::uint8_t data[1];
+};
+
+ListHeader* KeepBytes(const std::vector<std::uint8_t>& bytes) {
+    auto* block = static_cast<ByteBlock*>(std::malloc(sizeof(ByteBlock) + bytes.size()));
+    if (!block) return nullptr;
+    block->size = bytes.size();
+    if (!bytes.empty()) std::memcpy(block->data, bytes.data(), bytes.size());
+    ListHeader* list = ListCreate();
+    if (!list || !ListAppend(list, block)) {
+        std::free(block);
+        if (list) ListDestroy(list, nullptr);
+        return nullptr;
+    }
+    return list;
+}
+
+std::vector<std::uint8_t> KeptBytes(const ListHeader* list) {
+    const auto* block = static_cast<const ByteBlock*>(SFirst(list)->item);
+    return std::vector<std::uint8_t>(block->data, block->data + block->size);
+}
+
+void AddPair(ListHeader* added, std::int32_t kind, const char* name) {
+    auto* pair = static_cast<NamePair*>(std::malloc(sizeof(NamePair)));
+    if (!pair) return;
+    pair->flag = kind;
+    pair->name = CopyHeapText(name);
+    if (!ListAppend(added, pair)) FreeNamePair(pair);
+}
+
+// A paste records the objects it added under their kind; parameters under their own code.
+constexpr std::int32_t kAddedParameter = 100;
+
+std::string TimeKey(double time) { return StringPrintf("%.17g", time); }
+
+bool ParseAnnotationName(const char* name, std::int32_t* id) {
+    static const char kPrefix[] = "@&-Annot";
+    if (std::strncmp(name, kPrefix, sizeof kPrefix - 1) != 0) return false;
+    int value = 0;
+    if (!ParseInt(name + sizeof kPrefix - 1, &value)) return false;
+    *id = value;
+    return true;
+}
+
+// Appends every node of loaded after the nodes of own; own is made when none. loaded is freed.
+ListHeader* Concatenate(ListHeader* own, ListHeader* loaded) {
+    if (!own) own = ListCreate();
+    if (loaded) {
+        ListSplice(own, loaded, nullptr);
+        ListDestroy(loaded, nullptr);
+    }
+    return own;
+}
+
+}  // namespace
+
+std::string CTimingDoc::TempDesignPath() const { return App().MakeProgramPath(TempDesignFileName()); }
+
+bool CTimingDoc::SaveToTempFile(ListHeader* names) {
+    m_selectionNames = names;
+    const bool ok = StoreDesign(TempDesignPath());
+    m_selectionNames = nullptr;
+    // What was copied stays the user's own.
+    if (ok) ::chmod(TempDesignPath().c_str(), 0600);
+    return ok;
+}
+
+void CTimingDoc::CopySelection(const ListHeader* selection) {
+    std::int32_t content = 0;
+    ListHeader* names = SelectionToNameList(selection, &content);
+    SaveToTempFile(names);
+    FreeSimpleList(names);
+    UpdateAllViews(nullptr, 0, nullptr);
+}
+
+void CTimingDoc::CutSelection(ListHeader** selection) {
+    std::int32_t content = 0;
+    ListHeader* names = SelectionToNameList(selection ? *selection : nullptr, &content);
+    // The objects go only once they are safe in the temporary file.
+    if (SaveToTempFile(names))
+        RecordAction(kActCut, kActCut + 1, names, nullptr, content, 0, 0.0, 0.0);
+    else
+        FreeSimpleList(names);
+    if (selection && *selection) {
+        ListDestroy(*selection, nullptr);
+        *selection = nullptr;
+    }
+}
+
+void CTimingDoc::Paste(double x, double y) {
+    const std::string path = TempDesignPath();
+    RecordAction(kActPaste, kActPaste + 1, const_cast<char*>(path.c_str()), nullptr, 0, 0, x, y);
+}
+
+void CTimingDoc::MergeDiagrams() {
+    std::string path;
+    if (!App().AskFileName(true, App().GetLastFolder(), "Design File", "vld", path)) return;
+    RecordAction(kActMerge, kActMerge + 1, const_cast<char*>(path.c_str()), nullptr, 0, 0, 0.0, 0.0);
+}
+
+// ---- removal and restoration of named objects (cut, and the deletion of several objects) ----
+
+ListHeader* CTimingDoc::RemoveNamedObjects(ListHeader* names) {
+    ListHeader* removed = ListCreate();
+    if (!removed) return nullptr;
+    RemoveAllBitRows();
+    for (const char* name : SItems<const char>(names)) {
+        auto* entry = static_cast<RemovedObjectEntry*>(std::calloc(1, sizeof(RemovedObjectEntry)));
+        if (!entry) break;
+        if (SListNode* node = FindWaveformNode(name)) {
+            void* row = node->item;
+            entry->name = node->next ? CopyHeapText(GetObjectNamePtr(static_cast<const void*>(node->next->item)))
+                                     : nullptr;
+            ListRemove(m_waveforms, node, nullptr);
+            entry->object = row;
+            if (IsWaveformKind(KindOf(row))) entry->dependants = RemoveRowReferences(GetObjectNamePtr(row));
+        } else if (SListNode* d = FindNamedItem(name, m_drawings)) {
+            entry->object = d->item;
+            ListRemove(m_drawings, d, nullptr);
+        } else if (std::int32_t id = 0; ParseAnnotationName(name, &id)) {
+            SListNode* a = FindAnnotationNodeById(m_annotations, id);
+            if (a) {
+                entry->object = a->item;
+                ListRemove(m_annotations, a, nullptr);
+            }
+        }
+        if (!entry->object) {
+            std::free(entry);
+            continue;
+        }
+        if (!DListAppend(removed, entry)) FreeRemovedObjectEntry(entry);
+    }
+    UpdateAllBusRows();
+    return removed;
+}
+
+void CTimingDoc::RestoreRemovedObjects(ListHeader** removed) {
+    if (!removed || !*removed) return;
+    // Last first, so that rows that stood next to each other come back in their order.
+    for (DListNode* n = DLast(*removed); n; n = n->prev) {
+        auto* entry = static_cast<RemovedObjectEntry*>(n->item);
+        void* object = entry->object;
+        const std::int32_t kind = KindOf(object);
+        if (kind == kKindDrawing) {
+            if (!m_drawings) m_drawings = ListCreate();
+            ListAppend(m_drawings, object);
+        } else if (kind == kKindAnnotation) {
+            if (!m_annotations) m_annotations = ListCreate();
+            ListAppend(m_annotations, object);
+        } else {
+            SListNode* following = entry->name ? FindWaveformNode(entry->name) : nullptr;
+            SListNode* node = following ? ListInsert(m_waveforms, following, kInsertBefore, object)
+                                        : ListAppend(m_waveforms, object);
+            if (IsWaveformKind(kind)) {
+                UpdateBusRows(static_cast<Waveform*>(object));
+                RestoreRowReferences(entry->dependants, node);
+                entry->dependants = nullptr;
+            }
+        }
+        entry->object = nullptr;
+        FreeRemovedObjectEntry(entry);
+        n->item = nullptr;
+    }
+    DListDestroy(*removed, kDestroyForward, nullptr);
+    *removed = nullptr;
+}
+
+// ---- paste and merge ----
+
+void CTimingDoc::MergeWaveformRows(ListHeader* setAside, ListHeader* added) {
+    // The document's waveform list holds the loaded rows here.
+    for (void* row : SItems<void>(m_waveforms)) {
+        char* name = GetObjectNamePtr(row);
+        if (FindWaveformNode(name, setAside)) {
+            char fresh[kNameSize];
+            MakeUniqueCopyNameIn(KindOf(row), name, fresh, sizeof fresh, m_waveforms, setAside);
+            char old[kNameSize];
+            CopyName(old, name);
+            CopyInlineText(name, kNameSize, fresh);
+            RenameReferences(old, fresh);
+        }
+        AddPair(added, 0, name);
+    }
+}
+
+void CTimingDoc::MergeLoadedList(std::int32_t kind, ListHeader* setAside, ListHeader* added, const double* position) {
+    switch (kind) {
+        case kKindAnnotation: {
+            std::set<std::int32_t> used;
+            for (const Annotation* a : SItems<const Annotation>(setAside)) used.insert(a->id);
+            for (Annotation* a : SItems<Annotation>(m_annotations)) {
+                std::int32_t id = 1;
+                while (used.count(id)) ++id;
+                a->id = id;
+                used.insert(id);
+                if (position) {
+                    a->x = position[0];
+                    a->y = position[1];
+                }
+                AddPair(added, kKindAnnotation, std::to_string(id).c_str());
+            }
+            break;
+        }
+        case kKindRelationship:
+            for (Relationship* r : SItems<Relationship>(m_relationships)) {
+                if (FindRelationshipByName(r->name, setAside)) {
+                    char fresh[kNameSize];
+                    MakeUniqueCopyNameIn(kUniqueKindRelationship + r->relKind, r->name, fresh, sizeof fresh,
+                                         m_relationships, setAside);
+                    CopyName(r->name, fresh);
+                }
+                AddPair(added, kKindRelationship, r->name);
+            }
+            break;
+        case kKindSampleEvent:
+            for (SampleEvent* e : SItems<SampleEvent>(m_sampleEvents)) {
+                if (FindNamedItem(e->name, setAside)) {
+                    char fresh[kNameSize];
+                    MakeUniqueCopyNameIn(kKindSampleEvent, e->name, fresh, sizeof fresh, m_sampleEvents, setAside);
+                    CopyName(e->name, fresh);
+                }
+                AddPair(added, kKindSampleEvent, e->name);
+            }
+            break;
+        case kKindFlagEvent:
+            for (FlagEvent* f : SItems<FlagEvent>(m_flagEvents)) {
+                if (FindFlagEventByName(f->name, setAside)) {
+                    char fresh[kNameSize];
+                    MakeUniqueCopyNameIn(kKindFlagEvent, f->name, fresh, sizeof fresh, m_flagEvents, setAside);
+                    CopyName(f->name, fresh);
+                }
+                AddPair(added, kKindFlagEvent, f->name);
+            }
+            break;
+        case kKindTimeBreak:
+            for (SListNode* n = SFirst(m_timeBreaks); n;) {
+                SListNode* next = n->next;
+                auto* b = static_cast<TimeBreak*>(n->item);
+                bool clash = false;
+                for (const TimeBreak* own : SItems<const TimeBreak>(setAside)) clash = clash || own->time == b->time;
+                if (clash)
+                    ListRemove(m_timeBreaks, n, FreeTimeBreak);
+                else
+                    AddPair(added, kKindTimeBreak, TimeKey(b->time).c_str());
+                n = next;
+            }
+            break;
+        case kKindDrawing:
+            for (Drawing* d : SItems<Drawing>(m_drawings)) {
+                if (FindNamedItem(d->name, setAside)) {
+                    char fresh[kNameSize];
+                    MakeUniqueCopyNameIn(kKindDrawing, d->name, fresh, sizeof fresh, m_drawings, setAside);
+                    CopyName(d->name, fresh);
+                }
+                if (position) {
+                    const double dx = position[0] - (d->x1 + d->x2) / 2.0;
+                    const double dy = position[1] - (d->y1 + d->y2) / 2.0;
+                    d->x1 += dx;
+                    d->x2 += dx;
+                    d->y1 += dy;
+                    d->y2 += dy;
+                }
+                AddPair(added, kKindDrawing, d->name);
+            }
+            break;
+        default: break;
+    }
+}
+
+CTimingDoc::ActionOutcome CTimingDoc::PerformPasteOrMerge(EditAction* act) {
+    const bool paste = act->doCode == kActPaste;
+    const std::string path = static_cast<const char*>(act->target);
+    std::vector<std::uint8_t> bytes;
+    if (paste && act->kept) {
+        // A redo pastes what this paste pasted, whatever was copied since.
+        bytes = KeptBytes(static_cast<ListHeader*>(act->kept));
+    } else {
+        std::string reason;
+        if (!ReadFileBytes(path, bytes, &reason)) {
+            ReportSaveLoadException(path, reason, false);
+            return ActionOutcome::kDone;
+        }
+        if (paste) act->kept = KeepBytes(bytes);
+    }
+
+    DiagramSettings settings = m_diagramSettings;
+    ClipboardOptions clipboard = m_clipboardOptions;
+    DesignLists loaded;
+    if (!bytes.empty()) {
+        try {
+            BinaryReader in(bytes);
+            ReadDesign(in, settings, clipboard, loaded, App().Settings().AnnotationFont);
+        } catch (int code) {
+            ReportDesignReadError(code, path);
+            FreeDesignLists(loaded);
+            return ActionOutcome::kDone;
+        }
+    }
+    if (!loaded.waveforms) loaded.waveforms = ListCreate();
+
+    // The loaded objects stand in the document's lists while they are fitted in, so that the
+    // renaming cascades and the clipping reach them and nothing else.
+    DesignLists own = DocumentLists();
+    own.parameters = nullptr;
+    m_waveforms = loaded.waveforms;
+    m_relationships = loaded.relationships;
+    m_annotations = loaded.annotations;
+    m_timeBreaks = loaded.timeBreaks;
+    m_sampleEvents = loaded.sampleEvents;
+    m_drawings = loaded.drawings;
+    m_flagEvents = loaded.flagEvents;
+
+    FreeObjectList(ClipToDiagramEnd());
+
+    bool orphanedClock = false;
+    for (void* row : SItems<void>(m_waveforms)) {
+        if (KindOf(row) == kKindClock) {
+            auto* w = static_cast<Waveform*>(row);
+            if (w->sourceClock[0] && !FindWaveformNode(w->sourceClock)) {
+                w->sourceClock[0] = '\0';
+                orphanedClock = true;
+            }
+        } else if (KindOf(row) == kKindBus) {
+            static_cast<Waveform*>(row)->condensed = 1;
+        }
+    }
+
+    ListHeader* added = ListCreate();
+    const double position[2] = {act->t1, act->t2};
+    const double* at = paste ? position : nullptr;
+    MergeWaveformRows(own.waveforms, added);
+    MergeLoadedList(kKindSampleEvent, own.sampleEvents, added, nullptr);
+    MergeLoadedList(kKindFlagEvent, own.flagEvents, added, nullptr);
+    MergeLoadedList(kKindAnnotation, own.annotations, added, at);
+    MergeLoadedList(kKindTimeBreak, own.timeBreaks, added, nullptr);
+    MergeLoadedList(kKindRelationship, own.relationships, added, nullptr);
+    MergeLoadedList(kKindDrawing, own.drawings, added, at);
+
+    m_waveforms = Concatenate(own.waveforms, m_waveforms);
+    m_relationships = Concatenate(own.relationships, m_relationships);
+    m_annotations = Concatenate(own.annotations, m_annotations);
+    m_timeBreaks = Concatenate(own.timeBreaks, m_timeBreaks);
+    m_sampleEvents = Concatenate(own.sampleEvents, m_sampleEvents);
+    m_drawings = Concatenate(own.drawings, m_drawings);
+    m_flagEvents = Concatenate(own.flagEvents, m_flagEvents);
+
+    // Parameters of a merged file join the diagram's unless it has one of that name already.
+    for (DListNode* n = DFirst(loaded.parameters); n; n = n->next) {
+        auto* p = static_cast<Parameter*>(n->item);
+        if (FindParameterByName(p->name, m_parameters)) continue;
+        if (!m_parameters) m_parameters = ListCreate();
+        if (m_parameters && DListAppend(m_parameters, p)) {
+            AddPair(added, kAddedParameter, p->name);
+            n->item = nullptr;
+        }
+    }
+    if (loaded.parameters) DListDestroy(loaded.parameters, kDestroyForward, FreeParameter);
+
+    ListHeader* previous = static_cast<ListHeader*>(act->before);
+    if (previous) FreeNamePairList(previous);
+    act->before = added;
+
+    RegenerateClockEdges();
+    ConvertOldDesign();
+    UpdateAllBusRows();
+    RecalcLayout(1);
+    if (orphanedClock)
+        ShowMessage("Some derived clock are being pasted without their source reference clock, they have been "
+                    "translated to Basic clock",
+                    "Warning", kMsgOk | kMsgIconInformation);
+    return ActionOutcome::kRedraw;
+}
+
+void CTimingDoc::RemovePastedObjects(ListHeader** added) {
+    if (!added || !*added) return;
+    RemoveAllBitRows();
+    for (const NamePair* pair : SItems<const NamePair>(*added)) {
+        const char* name = pair->name ? pair->name : "";
+        switch (pair->flag) {
+            case 0:
+                if (SListNode* n = FindWaveformNode(name)) ListRemove(m_waveforms, n, FreeWaveformItem);
+                break;
+            case kKindAnnotation: {
+                int id = 0;
+                if (ParseInt(name, &id))
+                    if (SListNode* n = FindAnnotationNodeById(m_annotations, id))
+                        ListRemove(m_annotations, n, FreeAnnotation);
+                break;
+            }
+            case kKindRelationship:
+                if (SListNode* n = FindRelationshipByName(name, m_relationships))
+                    ListRemove(m_relationships, n, FreeRelationship);
+                break;
+            case kKindSampleEvent:
+                if (SListNode* n = FindNamedItem(name, m_sampleEvents)) ListRemove(m_sampleEvents, n, FreeSampleEvent);
+                break;
+            case kKindFlagEvent:
+                if (SListNode* n = FindFlagEventByName(name, m_flagEvents)) ListRemove(m_flagEvents, n, FreeFlagEvent);
+                break;
+            case kKindDrawing:
+                if (SListNode* n = FindNamedItem(name, m_drawings)) ListRemove(m_drawings, n, FreeDrawing);
+                break;
+            case kKindTimeBreak:
+                for (SListNode* n = SFirst(m_timeBreaks); n; n = n->next)
+                    if (TimeKey(static_cast<TimeBreak*>(n->item)->time) == name) {
+                        ListRemove(m_timeBreaks, n, FreeTimeBreak);
+                        break;
+                    }
+                break;
+            case kAddedParameter:
+                if (DListNode* n = FindParameterByName(name, m_parameters)) DListRemove(m_parameters, n, FreeParameter);
+                break;
+            default: break;
+        }
+    }
+    UpdateAllBusRows();
+    FreeNamePairList(*added);
+    *added = nullptr;
+}
+
+CTimingDoc::ActionOutcome CTimingDoc::PerformClipboardAction(EditAction* act, bool undo) {
+    switch (act->doCode) {
+        case kActCut: {
+            if (undo) {
+                // The temporary file keeps whatever was copied last.
+                auto* removed = static_cast<ListHeader*>(act->before);
+                RestoreRemovedObjects(&removed);
+                act->before = nullptr;
+                return ActionOutcome::kRedraw;
+            }
+            auto* names = static_cast<ListHeader*>(act->target);
+            if (!SaveToTempFile(names)) return ActionOutcome::kDone;
+            act->before = RemoveNamedObjects(names);
+            return ActionOutcome::kRedraw;
+        }
+        case kActPaste:
+        case kActMerge: {
+            if (!undo) return PerformPasteOrMerge(act);
+            auto* added = static_cast<ListHeader*>(act->before);
+            RemovePastedObjects(&added);
+            act->before = nullptr;
+            RecalcLayout(1);
+            return ActionOutcome::kRedraw;
+        }
+        default: return ActionOutcome::kUnknown;
+    }
+}

@@ -1,0 +1,302 @@
+// Cut, copy, paste and merge through the temporary design file, with their undo and redo.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "document/model/lookups.h"
+#include "document/model/records.h"
+#include "document/object_copies.h"
+#include "document/scripted_app_services.h"
+#include "document/timing_doc.h"
+#include "platform/message_service.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class Clipboard : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("velmora_clipboard_" + std::to_string(::getpid()) + "_" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        app.programFolder = dir.string() + "/";
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    static Waveform* AddRow(CTimingDoc& doc, const char* name, std::int32_t kind = kKindSignal) {
+        Waveform* w = NewWaveform();
+        w->kind = kind;
+        CopyName(w->name, name);
+        w->height = 900;
+        w->condensed = 1;
+        w->bitIndex = -1;
+        w->edges = ListCreate();
+        ListAppend(w->edges, NewEdge(nullptr, -1, kStateHigh, 5e6));
+        ListAppend(doc.m_waveforms, w);
+        return w;
+    }
+    static Annotation* AddAnnotation(CTimingDoc& doc, std::int32_t id) {
+        if (!doc.m_annotations) doc.m_annotations = ListCreate();
+        Annotation* a = NewAnnotation(doc.m_annotations, LogFont{});
+        a->id = id;
+        a->text = CopyHeapText("note");
+        ListAppend(doc.m_annotations, a);
+        return a;
+    }
+    static std::vector<std::string> Rows(const CTimingDoc& doc) {
+        std::vector<std::string> names;
+        for (const void* item : SItems<const void>(doc.m_waveforms)) names.push_back(GetObjectNamePtr(item));
+        return names;
+    }
+    // A selection as the view hands it over: a list of the selected records.
+    static ListHeader* Select(std::initializer_list<void*> items) {
+        ListHeader* list = ListCreate();
+        for (void* item : items) ListAppend(list, item);
+        return list;
+    }
+    static void* Row(CTimingDoc& doc, const char* name) { return doc.FindWaveformNode(name)->item; }
+
+    fs::path dir;
+    ScriptedAppServices app;
+    ScopedMessageCapture messages;
+};
+
+TEST_F(Clipboard, PastedRowsTakeNewNamesAndUndoRedoTakeThemOutAndBack) {
+    CTimingDoc doc;
+    AddRow(doc, "Sig1");
+    AddRow(doc, "Sig2");
+    AddRow(doc, "Other");
+    ListHeader* selection = Select({Row(doc, "Sig1"), Row(doc, "Sig2")});
+    doc.CopySelection(selection);
+    ListDestroy(selection, nullptr);
+    EXPECT_EQ(doc.GetUndoDescription(), nullptr) << "copy records nothing";
+
+    doc.Paste(0.0, 0.0);
+    EXPECT_EQ(Rows(doc), (std::vector<std::string>{"Sig1", "Sig2", "Other", "Sig1-1", "Sig2-1"}));
+    EXPECT_STREQ(doc.GetUndoDescription(), "Paste");
+    EXPECT_TRUE(doc.IsModified());
+    doc.OnEditUndo();
+    EXPECT_EQ(Rows(doc), (std::vector<std::string>{"Sig1", "Sig2", "Other"}));
+    doc.OnEditRedo();
+    EXPECT_EQ(Rows(doc), (std::vector<std::string>{"Sig1", "Sig2", "Other", "Sig1-1", "Sig2-1"}));
+    EXPECT_TRUE(messages.Messages().empty());
+}
+
+TEST_F(Clipboard, RedoPastesWhatWasPastedWhateverWasCopiedSince) {
+    CTimingDoc doc;
+    AddRow(doc, "A");
+    AddRow(doc, "B");
+    ListHeader* selection = Select({Row(doc, "A")});
+    doc.CopySelection(selection);
+    ListDestroy(selection, nullptr);
+    doc.Paste(0.0, 0.0);
+    doc.OnEditUndo();
+    selection = Select({Row(doc, "B")});
+    doc.CopySelection(selection);
+    ListDestroy(selection, nullptr);
+    doc.OnEditRedo();
+    EXPECT_EQ(Rows(doc), (std::vector<std::string>{"A", "B", "A-1"}));
+}
+
+TEST_F(Clipboard, CutRowsComeBackInTheirOrderAndTheClipboardKeepsTheLastCopy) {
+    CTimingDoc doc;
+    for (const char* name : {"top", "r1", "r2", "r3", "bottom"}) AddRow(doc, name);
+    Annotation* note = AddAnnotation(doc, 1);
+    ListHeader* selection = Select({Row(doc, "r1"), Row(doc, "r2"), Row(doc, "r3"), note});
+    doc.CutSelection(&selection);
+    EXPECT_EQ(selection, nullptr);
+    EXPECT_EQ(Rows(doc), (std::vector<std::string>{"top", "bottom"}));
+    EXPECT_EQ(ListCount(doc.m_annotations), 0);
+    EXPECT_STREQ(doc.GetUndoDescription(), "Cut Annotation");
+
+    // Something else is copied; undoing the cut must not overwrite it.
+    selection = Select({Row(doc, "top")});
+    doc.CopySelection(selection);
+    ListDestroy(selection, nullptr);
+    doc.OnEditUndo();
+    EXPECT_EQ(Rows(doc), (std::vector<std::string>{"top", "r1", "r2", "r3", "bottom"}));
+    ASSERT_EQ(ListCount(doc.m_annotations), 1);
+    EXPECT_EQ(static_cast<Annotation*>(SFirst(doc.m_annotations)->item)->id, 1);
+    doc.Paste(0.0, 0.0);
+    EXPECT_EQ(Rows(doc).back(), "top-1");
+}
+
+TEST_F(Clipboard, CutRemovesNothingWhenTheTemporaryFileCannotBeWritten) {
+    CTimingDoc doc;
+    AddRow(doc, "keep");
+    app.programFolder = (dir / "missing" / "folder").string() + "/";
+    ListHeader* selection = Select({Row(doc, "keep")});
+    doc.CutSelection(&selection);
+    EXPECT_EQ(Rows(doc), (std::vector<std::string>{"keep"}));
+    EXPECT_EQ(doc.GetUndoDescription(), nullptr);
+    ASSERT_EQ(messages.Messages().size(), 1u);
+    EXPECT_EQ(messages.Messages()[0].text, "Failed to save document.");
+}
+
+TEST_F(Clipboard, DerivedClockWithoutItsSourceBecomesABaseClockWithOneWarning) {
+    CTimingDoc source;
+    AddRow(source, "base", kKindClock);
+    Waveform* d1 = AddRow(source, "d1", kKindClock);
+    Waveform* d2 = AddRow(source, "d2", kKindClock);
+    CopyName(d1->sourceClock, "base");
+    CopyName(d2->sourceClock, "base");
+    ListHeader* selection = Select({d1, d2});
+    source.CopySelection(selection);
+    ListDestroy(selection, nullptr);
+
+    CTimingDoc target;
+    target.Paste(0.0, 0.0);
+    ASSERT_EQ(Rows(target), (std::vector<std::string>{"d1", "d2"}));
+    for (void* row : SItems<void>(target.m_waveforms)) EXPECT_STREQ(static_cast<Waveform*>(row)->sourceClock, "");
+    ASSERT_EQ(messages.Messages().size(), 1u);
+    EXPECT_EQ(messages.Messages()[0].text,
+              "Some derived clock are being pasted without their source reference clock, they have been translated "
+              "to Basic clock");
+}
+
+TEST_F(Clipboard, PastedClockAndItsDerivedClockKeepTheirLinkUnderNewNames) {
+    CTimingDoc doc;
+    AddRow(doc, "clk", kKindClock);
+    Waveform* derived = AddRow(doc, "half", kKindClock);
+    CopyName(derived->sourceClock, "clk");
+    ListHeader* selection = Select({Row(doc, "clk"), derived});
+    doc.CopySelection(selection);
+    ListDestroy(selection, nullptr);
+    doc.Paste(0.0, 0.0);
+    EXPECT_EQ(Rows(doc), (std::vector<std::string>{"clk", "half", "clk-1", "half-1"}));
+    EXPECT_STREQ(static_cast<Waveform*>(Row(doc, "half-1"))->sourceClock, "clk-1");
+    EXPECT_STREQ(derived->sourceClock, "clk") << "the diagram's own clock is not renamed";
+    EXPECT_TRUE(messages.Messages().empty());
+}
+
+TEST_F(Clipboard, CutSignalComesBackWithTheRelationshipThatReferredToIt) {
+    CTimingDoc doc;
+    AddRow(doc, "a");
+    AddRow(doc, "b");
+    doc.m_relationships = ListCreate();
+    Relationship* r = NewRelationship();
+    r->relKind = kRelMeasure;
+    CopyName(r->name, "Measure1");
+    CopyName(r->startRow, "a");
+    CopyName(r->endRow, "b");
+    r->startEdge = -1;
+    r->endEdge = -1;
+    ListAppend(doc.m_relationships, r);
+    ListHeader* selection = Select({Row(doc, "a")});
+    doc.CutSelection(&selection);
+    EXPECT_EQ(Rows(doc), (std::vector<std::string>{"b"}));
+    EXPECT_EQ(ListCount(doc.m_relationships), 0);
+    doc.OnEditUndo();
+    EXPECT_EQ(Rows(doc), (std::vector<std::string>{"a", "b"}));
+    ASSERT_EQ(ListCount(doc.m_relationships), 1);
+    EXPECT_STREQ(static_cast<Relationship*>(SFirst(doc.m_relationships)->item)->name, "Measure1");
+    doc.OnEditRedo();
+    EXPECT_EQ(ListCount(doc.m_relationships), 0);
+}
+
+TEST_F(Clipboard, PastedAnnotationsAndDrawingsTakeFreeIdsAndThePastePosition) {
+    CTimingDoc doc;
+    AddAnnotation(doc, 1);
+    Annotation* three = AddAnnotation(doc, 3);
+    Annotation* second = AddAnnotation(doc, 4);
+    doc.m_drawings = ListCreate();
+    Drawing* box = NewDrawing();
+    CopyName(box->name, "@&-Draw1");
+    box->x2 = 100;
+    box->y2 = 40;
+    ListAppend(doc.m_drawings, box);
+    ListHeader* selection = Select({three, second, box});
+    doc.CopySelection(selection);
+    ListDestroy(selection, nullptr);
+
+    doc.Paste(500.0, 700.0);
+    ASSERT_EQ(ListCount(doc.m_annotations), 5);
+    SListNode* n = SFirst(doc.m_annotations)->next->next->next;
+    auto* p1 = static_cast<Annotation*>(n->item);
+    auto* p2 = static_cast<Annotation*>(n->next->item);
+    EXPECT_EQ(p1->id, 2);
+    EXPECT_EQ(p2->id, 5);
+    EXPECT_DOUBLE_EQ(p1->x, 500.0);
+    EXPECT_DOUBLE_EQ(p1->y, 700.0);
+    ASSERT_EQ(ListCount(doc.m_drawings), 2);
+    auto* pasted = static_cast<Drawing*>(SLast(doc.m_drawings)->item);
+    EXPECT_STRNE(pasted->name, "@&-Draw1");
+    EXPECT_DOUBLE_EQ((pasted->x1 + pasted->x2) / 2, 500.0);
+    EXPECT_DOUBLE_EQ((pasted->y1 + pasted->y2) / 2, 700.0);
+    EXPECT_DOUBLE_EQ(pasted->x2 - pasted->x1, 100.0);
+
+    doc.OnEditUndo();
+    EXPECT_EQ(ListCount(doc.m_annotations), 3);
+    EXPECT_EQ(ListCount(doc.m_drawings), 1);
+}
+
+TEST_F(Clipboard, MergeKeepsOneBreakPerTimeAndNoDuplicateParameters) {
+    const std::string other = (dir / "other.vld").string();
+    {
+        CTimingDoc d;
+        AddRow(d, "m");
+        d.m_timeBreaks = ListCreate();
+        for (double t : {1000.0, 2000.0}) {
+            TimeBreak* b = NewTimeBreak();
+            b->time = t;
+            ListAppend(d.m_timeBreaks, b);
+        }
+        d.m_parameters = ListCreate();
+        for (const char* name : {"tpd", "tsu"}) {
+            Parameter* p = NewParameter();
+            p->name = CopyHeapText(name);
+            p->expression = CopyHeapText("99");
+            DListAppend(d.m_parameters, p);
+        }
+        ASSERT_TRUE(d.StoreDesign(other));
+    }
+    CTimingDoc doc;
+    AddRow(doc, "m");
+    doc.m_timeBreaks = ListCreate();
+    TimeBreak* mine = NewTimeBreak();
+    mine->time = 1000.0;
+    ListAppend(doc.m_timeBreaks, mine);
+    doc.m_parameters = ListCreate();
+    Parameter* tpd = NewParameter();
+    tpd->name = CopyHeapText("tpd");
+    tpd->expression = CopyHeapText("1");
+    DListAppend(doc.m_parameters, tpd);
+
+    app.fileNameAnswers.push_back(other);
+    doc.MergeDiagrams();
+    EXPECT_STREQ(doc.GetUndoDescription(), "Merge Diagrams");
+    EXPECT_EQ(Rows(doc), (std::vector<std::string>{"m", "m-1"}));
+    EXPECT_EQ(ListCount(doc.m_timeBreaks), 2);
+    ASSERT_EQ(ListCount(doc.m_parameters), 2);
+    EXPECT_STREQ(static_cast<Parameter*>(DFirst(doc.m_parameters)->item)->expression, "1") << "the diagram's own stays";
+
+    doc.OnEditUndo();
+    EXPECT_EQ(Rows(doc), (std::vector<std::string>{"m"}));
+    ASSERT_EQ(ListCount(doc.m_timeBreaks), 1);
+    EXPECT_EQ(SFirst(doc.m_timeBreaks)->item, mine);
+    EXPECT_EQ(ListCount(doc.m_parameters), 1);
+    doc.OnEditRedo();
+    EXPECT_EQ(ListCount(doc.m_parameters), 2);
+}
+
+TEST_F(Clipboard, MergeOfABadFileChangesNothing) {
+    const std::string bad = (dir / "bad.vld").string();
+    FILE* f = std::fopen(bad.c_str(), "wb");
+    std::fputs("not a design", f);
+    std::fclose(f);
+    CTimingDoc doc;
+    AddRow(doc, "mine");
+    app.fileNameAnswers.push_back(bad);
+    doc.MergeDiagrams();
+    EXPECT_EQ(Rows(doc), (std::vector<std::string>{"mine"}));
+    EXPECT_EQ(doc.m_relationships, nullptr);
+    ASSERT_EQ(messages.Messages().size(), 1u);
+    EXPECT_EQ(messages.Messages()[0].text, "Error reading file '" + bad + "' \nNot a Velmora valid file");
+    EXPECT_EQ(doc.m_notLoading, 1);
+}
+
+}  // namespace
