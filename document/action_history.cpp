@@ -253,6 +253,7 @@ std::int32_t FreeEditAction(void* p) {
         case kActStateLevel:
             run(text, act->target);
             run(FreeObjects, act->before);
+            run(text, act->after);  // a bus edge's former text
             break;
         case kActDelState:
             run(text, act->target);

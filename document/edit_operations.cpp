@@ -109,6 +109,14 @@ bool CTimingDoc::CompleteActionRecord(EditAction* act, void* target, void* p) {
             } else if (act->doCode == kActStateLevel) {
                 if (Edge* e = FindEdgeByIndex(w, act->a)) act->c = e->state;
             } else if (act->doCode == kActDelState) {
+                // A state of a bit row is deleted on its bus: the record names the bus and keeps
+                // the bus's record, so that undo gives back the record perform changed.
+                if (w->bitRow) {
+                    w = static_cast<Waveform*>(FindOwnerBusNode(n)->item);
+                    FreeHeapText(static_cast<char*>(act->target));
+                    act->target = nullptr;
+                    act->target = CopyHeapText(w->name);
+                }
                 if (Edge* e = FindEdgeByIndex(w, act->a)) act->before = CopyEdge(e);
             } else if (act->doCode == kActAddPulse) {
                 Edge* e = FindEdgeByIndex(w, act->a);

@@ -241,6 +241,9 @@ CTimingDoc::ActionOutcome CTimingDoc::PerformWaveformAction(EditAction* act) {
             e->state = act->b;
             act->before = DetachReferencesOfMergedStates(w, act->a);
             if (w->kind == kKindBus && !w->bitRow) {
+                // The text is rewritten below; undo puts the former one back.
+                FreeHeapText(static_cast<char*>(act->after));
+                act->after = CopyHeapText(e->text ? e->text : "");
                 const std::string bits = GetEdgeBitSlice(e, w->bitCount, 0, w->bitCount - 1);
                 SetEdgeText(e, ("B" + bits).c_str());
             }
@@ -540,7 +543,14 @@ CTimingDoc::ActionOutcome CTimingDoc::UndoWaveformAction(EditAction* act) {
             SListNode* n = FindWaveformByName(NameOf(act->target), m_waveforms);
             if (!n) return Outcome::kDone;
             auto* w = static_cast<Waveform*>(n->item);
-            if (Edge* e = FindEdgeByIndex(w, act->a)) e->state = act->c;
+            if (Edge* e = FindEdgeByIndex(w, act->a)) {
+                e->state = act->c;
+                if (act->after) {
+                    const char* former = static_cast<const char*>(act->after);
+                    FreeHeapText(e->text);
+                    e->text = former[0] ? CopyHeapText(former) : nullptr;
+                }
+            }
             const bool detached = ListCount(static_cast<ListHeader*>(act->before)) > 0;
             RestoreEdgeReferences(static_cast<ListHeader*>(act->before));
             act->before = nullptr;

@@ -235,8 +235,17 @@ TEST_F(EditTest, DraggedEdgeUndoRedoUndo) {
     EXPECT_EQ(Durations(a), (std::vector<double>{15, 15, 30}));
     doc.OnEditUndo();
     EXPECT_EQ(Durations(a), (std::vector<double>{10, 20, 30}));
-    EXPECT_EQ(static_cast<EditAction*>(SFirst(doc.m_history) ? DFirst(doc.m_history)->item : nullptr)->doCode,
-              kActEditEdgeTime);
+    EXPECT_EQ(static_cast<EditAction*>(DFirst(doc.m_history)->item)->doCode, kActEditEdgeTime);
+
+    // The end of the row dragged from 60 to 65: there is no record after the transition.
+    static_cast<Edge*>(SLast(a->edges)->item)->duration = 35 * kNs;
+    doc.EditEdge(a, 4, 60, 65);
+    doc.OnEditUndo();
+    EXPECT_EQ(Durations(a), (std::vector<double>{10, 20, 30}));
+    doc.OnEditRedo();
+    EXPECT_EQ(Durations(a), (std::vector<double>{10, 20, 35}));
+    doc.OnEditUndo();
+    EXPECT_EQ(Durations(a), (std::vector<double>{10, 20, 30}));
 }
 
 TEST_F(EditTest, StateLevelCycleSkipsValidBesideABounce) {

@@ -1,0 +1,97 @@
+// Actions on an expanded bus and its bit rows: the bit rows follow every change of the bus, and
+// undo and redo give back exactly what was there.
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <functional>
+#include <string>
+
+#include "document/action_history.h"
+#include "tests/document/edit_fixture.h"
+
+namespace {
+
+class BusActions : public EditTest {
+public:
+    BusActions() {
+        bus = AddRow("D[3:0]", kKindBus, kStateValid, {{kStateValid, 10}, {kStateValid, 20}, {kStateInvalid, 30}});
+        bus->bitCount = 4;
+        bus->msb = 3;
+        bus->lsb = 0;
+        bus->radix = 1;
+        int value = 5;
+        for (Edge* e : SItems<Edge>(bus->edges)) doc.SetEdgeValueExpression(bus, e, std::to_string(value++).c_str());
+        bus->condensed = 0;
+        doc.UpdateBusRows(bus);
+        doc.RecalcLayout(1);
+    }
+    Waveform* bus;
+};
+
+struct BusCase {
+    const char* undoText;
+    std::function<void(BusActions&)> perform;
+    // A change on a bit row rebuilds the bus from its bit rows, which writes each value as a
+    // bit text; the diagram is compared in that form.
+    bool onBitRow = false;
+};
+
+const BusCase kBusCases[] = {
+    {"Add State", [](BusActions& t) { t.d.AddState(t.bus, 5 * kNs); }},
+    {"Modif State level", [](BusActions& t) { t.d.SetStateLevel(t.bus, 2, kStateInvalid); }},
+    {"Del State", [](BusActions& t) { t.d.DeleteState(t.bus, 4); }},
+    {"Add Pulse", [](BusActions& t) { t.d.AddPulse(t.bus, 2, 5 * kNs); }},
+    {"Move Signal 'D[3:0]'", [](BusActions& t) { t.d.MoveWaveform("D[3:0]", nullptr); }},
+    {"Del signal 'D[3:0]'", [](BusActions& t) { t.d.DeleteWaveform("D[3:0]"); }},
+    {"Edit Signal 'D[3:0]'",
+     [](BusActions& t) {
+         Waveform* edited = t.d.CopyWaveform(t.bus, 1);
+         edited->condensed = 1;
+         t.d.EditWaveform(edited, "D[3:0]", 0);
+     }},
+    {"Smooth All", [](BusActions& t) { t.d.SmoothWaveforms(nullptr); }},
+    {"Modif State level",
+     [](BusActions& t) {
+         t.d.SetStateLevel(static_cast<Waveform*>(FindWaveformByName("D_0", t.d.m_waveforms)->item), 0, -1);
+     },
+     true},
+    {"Del State",
+     [](BusActions& t) {
+         t.d.DeleteState(static_cast<Waveform*>(FindWaveformByName("D_1", t.d.m_waveforms)->item), 2);
+     },
+     true},
+};
+
+class EveryBusAction : public BusActions, public ::testing::WithParamInterface<BusCase> {
+public:
+    void TestBody() override {}
+};
+
+class BusActionTest : public ::testing::TestWithParam<BusCase> {};
+
+}  // namespace
+
+TEST_P(BusActionTest, PerformUndoRedoUndo) {
+    EveryBusAction t;
+    const BusCase& c = GetParam();
+    const std::size_t rows = t.RowNames().size();
+    ASSERT_EQ(rows, 6u + 4u) << "four bit rows above the bus";
+    if (c.onBitRow) t.d.UpdateBusRows(static_cast<Waveform*>(FindWaveformByName("D_0", t.d.m_waveforms)->item));
+    const auto before = t.Snapshot();
+    c.perform(t);
+    EXPECT_EQ(t.UndoText(), c.undoText);
+    const auto performed = t.Snapshot();
+    t.d.OnEditUndo();
+    EXPECT_EQ(t.Snapshot(), before) << "undo did not restore the diagram";
+    t.d.OnEditRedo();
+    EXPECT_EQ(t.Snapshot(), performed) << "redo did not repeat the action";
+    t.d.OnEditUndo();
+    EXPECT_EQ(t.Snapshot(), before) << "the second undo did not restore the diagram";
+}
+
+INSTANTIATE_TEST_SUITE_P(Bus, BusActionTest, ::testing::ValuesIn(kBusCases), [](const auto& info) {
+    std::string name;
+    for (const char* p = info.param.undoText; *p; ++p)
+        if (std::isalnum(static_cast<unsigned char>(*p))) name += *p;
+    return name + "_" + std::to_string(info.index);
+});
