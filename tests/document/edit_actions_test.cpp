@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <functional>
+#include <ostream>
 #include <string>
 
 #include "document/action_history.h"
@@ -20,6 +21,9 @@ struct ActionCase {
 };
 
 Edge* EdgeOf(Waveform* w, int index) { return FindEdgeByIndex(w, index); }
+
+// Shown by its Undo text in test names and messages.
+void PrintTo(const ActionCase& c, std::ostream* os) { *os << c.undoText; }
 
 const ActionCase kCases[] = {
     {"Del signal 'b'", [](EditTest& t) { t.d.DeleteWaveform("b"); }},

@@ -4,6 +4,7 @@
 
 #include <cctype>
 #include <functional>
+#include <ostream>
 #include <string>
 
 #include "document/action_history.h"
@@ -35,6 +36,9 @@ struct BusCase {
     // bit text; the diagram is compared in that form.
     bool onBitRow = false;
 };
+
+// Shown by its Undo text in test names and messages.
+void PrintTo(const BusCase& c, std::ostream* os) { *os << c.undoText; }
 
 const BusCase kBusCases[] = {
     {"Add State", [](BusActions& t) { t.d.AddState(t.bus, 5 * kNs); }},
