@@ -138,6 +138,16 @@ bool CTimingDoc::CompleteActionRecord(EditAction* act, void* target, void* p) {
             if (act->b == -1) {
                 const std::int32_t index = copy ? copy->index : GetLastEdgeIndex(w) + 2;
                 act->t1 = act->a * unit - GetEdgeTime(w, index);
+                // A transition moved past one of its neighbours would leave a state of negative
+                // length; such a time is refused.
+                if (copy) {
+                    Edge* live = FindEdgeByIndex(w, copy->index);
+                    Edge* previous = FindEdgeByIndex(w, copy->index - 2);
+                    if ((live && live->duration - act->t1 < 0.0) || (previous && previous->duration + act->t1 < 0.0))
+                        return false;
+                } else if (SLast(w->edges) && static_cast<Edge*>(SLast(w->edges)->item)->duration + act->t1 < 0.0) {
+                    return false;
+                }
             }
             return true;
         }
@@ -150,6 +160,12 @@ bool CTimingDoc::CompleteActionRecord(EditAction* act, void* target, void* p) {
             if (!n || !p) return false;
             Edge* live = FindEdgeByIndex(static_cast<Waveform*>(n->item), static_cast<Edge*>(p)->index);
             if (!live) return false;
+            if (act->doCode == kActEditBounce) {
+                // A bounce that grows takes its time from the following state, never more than it has.
+                const double growth = static_cast<Edge*>(p)->duration - live->duration;
+                Edge* next = FindEdgeByIndex(static_cast<Waveform*>(n->item), live->index + 2);
+                if (growth > 1.0 && next && next->duration - growth < 0.0) return false;
+            }
             act->after = CopyEdge(live);
             return act->after != nullptr;
         }

@@ -399,3 +399,30 @@ TEST_F(EditTest, MovedLabelKeepsItsOffsetFromTheAnchor) {
     EXPECT_DOUBLE_EQ(measure->labelOffsetX, 1 * kNs);
     EXPECT_DOUBLE_EQ(measure->labelOffsetY, 50);
 }
+
+TEST_F(EditTest, EdgeTimesThatWouldLeaveANegativeStateAreRefused) {
+    struct Case {
+        std::int32_t code;
+        Waveform* row;
+        std::int32_t record;
+        double newValue;  // a time in units for the edge dialog, a bounce length in ns
+    } cases[] = {
+        {kActEditEdgeTime, a, 2, 31},  // transition 1 moved past transition 3 (at 30)
+        {kActEditEdgeTime, a, 2, -1},  // before the row's start
+        {kActEditEdgeTime, a, 4, 5},   // transition 3 moved before transition 1 (at 10)
+        {kActEditBounce, c, 2, 30},    // the bounce would eat more than the following 20 ns state
+    };
+    const auto before = Snapshot();
+    for (const Case& k : cases) {
+        Edge* edited = CopyEdge(FindEdgeByIndex(k.row, k.record));
+        if (k.code == kActEditBounce) edited->duration = k.newValue * kNs;
+        doc.RecordAction(k.code, k.code + 1, k.row->name, edited,
+                         k.code == kActEditEdgeTime ? static_cast<std::int32_t>(k.newValue) : 0,
+                         k.code == kActEditEdgeTime ? -1 : 0, 0.0, 0.0);
+        EXPECT_EQ(doc.GetUndoDescription(), nullptr) << k.code << " " << k.newValue;
+    }
+    EXPECT_EQ(Snapshot(), before);
+    // Within the neighbours the move is made.
+    doc.RecordAction(kActEditEdgeTime, kActEditEdgeTime + 1, a->name, CopyEdge(FindEdgeByIndex(a, 2)), 29, -1, 0, 0);
+    EXPECT_EQ(Durations(a), (std::vector<double>{29, 1, 30}));
+}
