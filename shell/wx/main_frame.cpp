@@ -32,6 +32,12 @@ public:
     }
 };
 
+}  // namespace
+
+wxDropTarget* MakeFileDropTarget() { return new FileDropTarget; }
+
+namespace {
+
 struct ToolButton {
     int command;
     const char* tip;
@@ -96,7 +102,9 @@ CMainFrame::CMainFrame()
 
     // The palette follows "Show Palette" from the start.
     if (!s.ShowPalette) m_palette->Show(false);
+    // Drop sites are per window here: the frame, its windows' area and every child frame.
     SetDropTarget(new FileDropTarget);
+    GetClientWindow()->SetDropTarget(new FileDropTarget);
     Bind(wxEVT_CLOSE_WINDOW, &CMainFrame::OnClose, this);
     Bind(wxEVT_TIMER, &CMainFrame::OnTimer, this, kBackupTimerId);
     Bind(wxEVT_TIMER, &CMainFrame::OnHandOverTimer, this, kHandOverTimerId);

@@ -15,6 +15,10 @@ class wxToolBar;
 
 constexpr int kBackupTimerId = 2;
 
+class wxDropTarget;
+// Files dropped on a window with this target open in the program, each in order.
+wxDropTarget* MakeFileDropTarget();
+
 class CMainFrame : public wxMDIParentFrame {
 public:
     CMainFrame();

@@ -256,6 +256,7 @@ CChildFrame* CTimingApp::CreateFrameFor(OpenDocument& entry) {
                                                                  : MenuKind::Diagram;
     entry.frame = new CChildFrame(m_mainFrame, *entry.doc, entry.documentName, menu);
     entry.doc->SetCloseHandler([this](Document& closed) { DestroyDocument(closed); });
+    entry.frame->SetDropTarget(MakeFileDropTarget());
     entry.frame->Show(true);
     entry.frame->Activate();
     m_mainFrame->RefreshWindowMenu();
