@@ -111,6 +111,8 @@ CTimingApp::~CTimingApp() = default;
 bool CTimingApp::PlacementSaveOff() const { return !m_mainFrame || m_mainFrame->m_placementSaveOff; }
 
 bool CTimingApp::OnInit() {
+    // Taken at once (the handler runs from the event loop, so only once start-up is over).
+    SetSignalHandler(SIGTERM, OnTerminate);
     // What the application object's construction does: program folder, settings, decimals.
     m_startFolder = wxGetCwd().utf8_string();
     SetAppServices(&m_services);
@@ -203,7 +205,6 @@ bool CTimingApp::OnInit() {
     if (maximize) m_mainFrame->Maximize(true);
     m_mainFrame->Show(true);
     m_mainFrame->Raise();
-    SetSignalHandler(SIGTERM, OnTerminate);
     return true;
 }
 

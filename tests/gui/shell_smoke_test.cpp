@@ -4,6 +4,8 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <chrono>
+#include <fcntl.h>
+#include <iostream>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -74,6 +76,13 @@ class ProgramTest : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+        // Hold a connection for the whole test: the test server resets whenever its last client
+        // leaves, and a program started during a reset cannot open the display.
+        for (int i = 0; i < 100 && !m_display; ++i) {
+            m_display = XOpenDisplay(nullptr);
+            if (!m_display) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        ASSERT_NE(m_display, nullptr);
         m_home = fs::temp_directory_path() / ("velmora-gui-" + std::to_string(::getpid()) + "-" +
                                               ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(m_home);
@@ -81,11 +90,16 @@ protected:
         fs::permissions(m_home / "run", fs::perms::owner_all, fs::perm_options::replace);
     }
     void TearDown() override {
+        if (HasFailure()) {
+            std::ifstream in(m_home / "program.log");
+            std::cerr << "program output:\n" << in.rdbuf() << "\n";
+        }
         for (pid_t pid : m_started) {
             ::kill(pid, SIGKILL);
             ::waitpid(pid, nullptr, 0);
         }
         if (!m_home.empty()) fs::remove_all(m_home);
+        if (m_display) XCloseDisplay(m_display);
     }
     pid_t Start(std::vector<std::string> args) {
         std::vector<std::string> env;
@@ -108,7 +122,14 @@ protected:
         // The program starts in the test's own folder.
         const fs::path here = fs::current_path();
         fs::current_path(m_home);
-        EXPECT_EQ(::posix_spawn(&pid, VELMORA_PROGRAM, nullptr, nullptr, argv.data(), envp.data()), 0);
+        // The program's own output goes to a file that a failing test prints.
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        const std::string output = (m_home / "program.log").string();
+        posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
+        posix_spawn_file_actions_adddup2(&actions, 1, 2);
+        EXPECT_EQ(::posix_spawn(&pid, VELMORA_PROGRAM, &actions, nullptr, argv.data(), envp.data()), 0);
+        posix_spawn_file_actions_destroy(&actions);
         fs::current_path(here);
         m_started.push_back(pid);
         return pid;
@@ -137,6 +158,7 @@ protected:
     }
     fs::path m_home;
     std::vector<pid_t> m_started;
+    Display* m_display = nullptr;
 };
 
 TEST_F(ProgramTest, OpensTheFileOfItsCommandLineAndKeepsItsSettings) {
