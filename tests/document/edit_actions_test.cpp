@@ -178,6 +178,14 @@ const ActionCase kCases[] = {
          t.d.AddClockCycles(t.a, q, 2, 0.0);
      }},
     {"Fix end Diagram", [](EditTest& t) { t.d.SetDiagramEnd(800); }},
+    {"Del Waveforms",
+     [](EditTest& t) {
+         ListHeader* selection = ListCreate();
+         ListAppend(selection, t.b);
+         ListAppend(selection, t.annotation);
+         ListAppend(selection, t.separator);
+         t.d.DeleteSelection(&selection);
+     }},
     {"Hide/Unhide Signals",
      [](EditTest& t) {
          ListHeader* rows = ListCreate();

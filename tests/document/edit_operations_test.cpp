@@ -302,10 +302,15 @@ TEST_F(EditTest, SearchAndReplaceRenamesRowsUnlessTwoWouldClash) {
 }
 
 TEST_F(EditTest, FixEndAndBreaksUndo) {
-    doc.SetDiagramEnd(800);
-    EXPECT_DOUBLE_EQ(doc.m_diagramSettings.endOfDiagram, 800 * kNs);
+    flag->time = 600 * kNs;
+    doc.SetDiagramEnd(400);  // before the break at 500 and the flag at 600
+    EXPECT_DOUBLE_EQ(doc.m_diagramSettings.endOfDiagram, 400 * kNs);
+    EXPECT_EQ(ListCount(doc.m_timeBreaks), 0);
+    EXPECT_EQ(ListCount(doc.m_flagEvents), 0);
     doc.OnEditUndo();
     EXPECT_DOUBLE_EQ(doc.m_diagramSettings.endOfDiagram, 1000 * kNs);
+    EXPECT_EQ(ListCount(doc.m_timeBreaks), 1);
+    EXPECT_EQ(ListCount(doc.m_flagEvents), 1);
     doc.ModifyTimeBreak(1, 2 * kNs, -1);  // no break there: nothing recorded
     EXPECT_EQ(doc.GetUndoDescription(), nullptr);
 }
