@@ -16,6 +16,7 @@
 #include <wx/utils.h>
 
 #include "document/expression_evaluator.h"
+#include "document/model/list.h"
 #include "document/program_version.h"
 #include "document/timing_doc.h"
 #include "platform/message_service.h"
@@ -81,6 +82,14 @@ void WxShellServices::SetMenuItemCheck(int commandId, bool checked) {
     CMainFrame* frame = wxGetApp().MainFrame();
     if (!frame || !frame->GetMenuBar()) return;
     if (wxMenuItem* item = frame->GetMenuBar()->FindItem(commandId); item && item->IsCheckable()) item->Check(checked);
+}
+
+void WxShellServices::ShowLogOutput(const ListHeader* lines) {
+    std::vector<std::string> texts;
+    for (const char* line : SItems<const char>(lines)) texts.push_back(line ? line : "");
+    CLogOutputDlg dlg(wxGetApp().MainFrame());
+    dlg.m_pMessages = lines ? &texts : nullptr;
+    dlg.DoModal();
 }
 
 void WxShellServices::SetToolBarButtonImage(int commandId, int bitmapId) {

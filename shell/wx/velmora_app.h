@@ -27,6 +27,7 @@ public:
     void AddToRecentFileList(const std::string& path) override;
     void SetMenuItemCheck(int commandId, bool checked) override;
     void SetToolBarButtonImage(int commandId, int bitmapId) override;
+    void ShowLogOutput(const ListHeader* lines) override;
     bool AskFileName(bool open, const std::string& initialFolder, const std::string& description,
                      const std::string& extension, std::string& path) override;
 };
