@@ -123,6 +123,12 @@ void CChildFrame::SavePlacement() {
     WriteSettingBool("Child Maximized", "", true);
 }
 
+void CChildFrame::SavePlacementOnClose(int childFrameCount) {
+    if (wxGetApp().PlacementSaveOff()) return;
+    if (dynamic_cast<CTimingDoc*>(m_doc) && childFrameCount != 1) return;
+    SavePlacement();
+}
+
 void CChildFrame::OnClose(wxCloseEvent& event) {
     if (!m_doc) {
         event.Skip();

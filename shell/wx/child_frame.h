@@ -28,6 +28,9 @@ public:
     void ToggleSplit();
     // Called when the document's title changed.
     void RefreshTitle();
+    // As the window goes: a diagram window writes its placement only when it is the last child
+    // window; log and parameters windows always do.
+    void SavePlacementOnClose(int childFrameCount);
     // The frame keeps a closed document until its view windows are gone.
     void AdoptDocument(std::unique_ptr<Document> doc);
     // Store value names of this kind of window.

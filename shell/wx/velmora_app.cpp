@@ -382,6 +382,7 @@ void CTimingApp::DestroyDocument(Document& doc) {
         m_docs.erase(it);
         // The frame's view windows go with the frame; the document goes once they are gone.
         if (frame) {
+            if (m_mainFrame) frame->SavePlacementOnClose(m_mainFrame->GetChildFrameCount());
             frame->AdoptDocument(std::move(owned));
             frame->Destroy();
         }
