@@ -458,7 +458,9 @@ void CTimingView::DrawWaveform(DrawSurface& dc, Waveform* w, double timeOffset, 
             const double tStart = t;
             DrawUndefinedStatePolygon(dc, w, Y, t, dd, prevState == kStateHigh ? 0 : prevState == kStateLow ? 1 : prevState == kStateHighZ ? 2 : 3,
                                       nextState, R0->state, R0, N, c);
-            if (lt != kLabelBlank && lt != kLabelSkip) DrawWaveformLabel(dc, R0, labelText, edgeLabel, tStart, t, Y, R0->state);
+            // A Value label shows on a valid state only.
+            if (lt != kLabelBlank && lt != kLabelSkip && (lt != kLabelValue || R0->state == kStateValid))
+                DrawWaveformLabel(dc, R0, labelText, edgeLabel, tStart, t, Y, R0->state);
         } else {
             const double uout = (N && N->state == R0->state) ? 0.0 : uncertainty(R0, N, R0->state);
             const double tStart = t;
