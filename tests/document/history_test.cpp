@@ -227,3 +227,25 @@ TEST(HistoryDescriptions, ThreeWayTextsFollowTheObjectKind) {
     EXPECT_STREQ(FindActionDescription(kActInsertDrawing, 3)->text, "Insert Box");
     EXPECT_EQ(FindActionDescription(kActInsertDrawing, 0)->id, 62181);
 }
+
+TEST_F(HistoryTest, RepeatRulersAndSeparatorsTakeTheNextFreeName) {
+    CustomRuler* r = NewCustomRuler();
+    CopyName(r->name, "@&-Ruler1");
+    r->endTime = 100 * kNs;
+    r->steps = 2;
+    doc.AddCustomRuler(r);
+    doc.OnEditRepeat();
+    ASSERT_NE(FindCustomRulerByName("@&-Ruler2", doc.m_waveforms, 0), nullptr);
+    EXPECT_EQ(Undo(), "Add Custom Ruler '@&-Ruler1'");
+    auto* copy = static_cast<CustomRuler*>(FindCustomRulerByName("@&-Ruler2", doc.m_waveforms, 0)->item);
+    EXPECT_EQ(ListCount(copy->graduations), 2);
+
+    WaveformSeparator* s = NewWaveformSeparator();
+    CopyName(s->name, "@&-Spacer1");
+    doc.AddWaveformSeparator(s);
+    doc.OnEditRepeat();
+    EXPECT_NE(FindSeparatorByName("@&-Spacer2", doc.m_waveforms), nullptr);
+    doc.OnEditUndo();
+    EXPECT_EQ(FindSeparatorByName("@&-Spacer2", doc.m_waveforms), nullptr);
+    EXPECT_NE(FindSeparatorByName("@&-Spacer1", doc.m_waveforms), nullptr);
+}
