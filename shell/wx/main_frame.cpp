@@ -11,6 +11,7 @@
 #include "document/timing_doc.h"
 #include "platform/number_format.h"
 #include "platform/wx/doc_view_wx.h"
+#include "shell/font_units.h"
 #include "shell/menu_model.h"
 #include "shell/settings/settings_store.h"
 #include "shell/wx/child_frame.h"
@@ -236,20 +237,9 @@ void CMainFrame::SetStatusText(const std::string& text) {
     wxMDIParentFrame::SetStatusText(t, 0);
 }
 
-LogFont CMainFrame::FontPointsToPixels(const LogFont& font) const {
-    LogFont f = font;
-    const int himetric = RoundToInt(font.height * 1.0 * 35.27777777777778);
-    f.height = -RoundToInt(himetric * m_screenPpi * 0.0003937007874015748);
-    return f;
-}
+LogFont CMainFrame::FontPointsToPixels(const LogFont& font) const { return ::FontPointsToPixels(font, m_screenPpi); }
 
-LogFont CMainFrame::FontPixelsToPoints(const LogFont& font) const {
-    LogFont f = font;
-    const int h = font.height < 0 ? -font.height : font.height;
-    const int himetric = RoundToInt(h * 2540.0 / m_screenPpi);
-    f.height = RoundToInt(himetric * 0.028346456692913385);
-    return f;
-}
+LogFont CMainFrame::FontPixelsToPoints(const LogFont& font) const { return ::FontPixelsToPoints(font, m_screenPpi); }
 
 void CMainFrame::SetAutoBackupTimer(bool) {
     const SettingsRecord& s = wxGetApp().Services().Settings();

@@ -78,3 +78,21 @@ TEST(MenuModelTest, TheDiagramMenuHoldsTheCommandsWhereTheFramesLookForThem) {
 }
 
 }  // namespace
+
+#include "shell/font_units.h"
+
+TEST(FontUnitsTest, PointsAndScreenPixels) {
+    struct Case {
+        int points, ppi, pixels, back;
+    } cases[] = {
+        {10, 96, -13, 10},  // 353 hundredths -> 13.34 px; 13 px -> 344 -> 9.75 pt
+        {12, 96, -16, 12},
+        {9, 120, -15, 9},
+        {0, 96, 0, 0},
+    };
+    for (const auto& c : cases) {
+        const LogFont px = FontPointsToPixels(MakeLogFont("Arial", c.points), c.ppi);
+        EXPECT_EQ(px.height, c.pixels) << c.points << "pt at " << c.ppi;
+        EXPECT_EQ(FontPixelsToPoints(px, c.ppi).height, c.back) << c.points << "pt at " << c.ppi;
+    }
+}
