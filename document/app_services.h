@@ -85,6 +85,14 @@ public:
     // Closes the parameters spreadsheet of a diagram that is closing.
     virtual void CloseParametersDocument(CVarDoc* parameters) {}
 
+    // ---- main window's status bar and help (the shell answers; headless: nothing) ----
+    // Shows a text in the status bar's first pane.
+    virtual void SetStatusText(const std::string& text) {}
+    // Opens a help topic by number; 0 when there is no help.
+    virtual int ShowHelpTopic(int topic) { return 0; }
+    // Shows a help popup text by number at a screen point; 0 when there is none.
+    virtual int ShowPopupHelp(int topic, int x, int y) { return 0; }
+
     // A path in the program's own writable folder (per user: $XDG_DATA_HOME/Velmora/).
     virtual std::string MakeProgramPath(const std::string& fileName);
 

@@ -26,6 +26,7 @@
 #include "shell/settings/settings_persist.h"
 #include "shell/settings/settings_store.h"
 #include "shell/wx/child_frame.h"
+#include "shell/wx/help_window.h"
 #include "shell/wx/log_view.h"
 #include "shell/wx/main_frame.h"
 #include "shell/wx/tool_pictures.h"
@@ -90,6 +91,16 @@ void WxShellServices::ShowLogOutput(const ListHeader* lines) {
     CLogOutputDlg dlg(wxGetApp().MainFrame());
     dlg.m_pMessages = lines ? &texts : nullptr;
     dlg.DoModal();
+}
+
+void WxShellServices::SetStatusText(const std::string& text) {
+    if (CMainFrame* frame = wxGetApp().MainFrame()) frame->SetStatusText(text);
+}
+
+int WxShellServices::ShowHelpTopic(int topic) { return ::ShowHelpTopic(wxGetApp().MainFrame(), topic); }
+
+int WxShellServices::ShowPopupHelp(int topic, int x, int y) {
+    return ::ShowPopupHelp(wxGetApp().MainFrame(), topic, wxPoint(x, y));
 }
 
 void WxShellServices::SetToolBarButtonImage(int commandId, int bitmapId) {

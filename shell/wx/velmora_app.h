@@ -28,6 +28,9 @@ public:
     void SetMenuItemCheck(int commandId, bool checked) override;
     void SetToolBarButtonImage(int commandId, int bitmapId) override;
     void ShowLogOutput(const ListHeader* lines) override;
+    void SetStatusText(const std::string& text) override;
+    int ShowHelpTopic(int topic) override;
+    int ShowPopupHelp(int topic, int x, int y) override;
     bool AskFileName(bool open, const std::string& initialFolder, const std::string& description,
                      const std::string& extension, std::string& path) override;
 };
