@@ -142,6 +142,10 @@ bool SendToRunningInstance(const std::string& socketPath, const std::string& fil
     if (fileName.size() > kMostHandOverBytes || fileName.find('\0') != std::string::npos) return false;
     sockaddr_un addr;
     if (!MakeAddress(socketPath, addr)) return false;
+    // Only a socket in a folder of our own is ours: a name is never told to another user.
+    const std::string dir = socketPath.substr(0, socketPath.find_last_of('/'));
+    struct stat st {};
+    if (::stat(dir.empty() ? "/" : dir.c_str(), &st) != 0 || st.st_uid != ::getuid()) return false;
     const long long deadline = NowMs() + waitMs;
     for (;;) {
         int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
