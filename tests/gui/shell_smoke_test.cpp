@@ -22,9 +22,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// Windows come and go while the tree is walked: a vanished one is skipped, not fatal.
+int IgnoreXErrors(Display*, XErrorEvent*) { return 0; }
+
 // Titles of every window on the display.
 std::vector<std::string> WindowTitles() {
     std::vector<std::string> titles;
+    XSetErrorHandler(IgnoreXErrors);
     Display* d = XOpenDisplay(nullptr);
     if (!d) return titles;
     const Atom netName = XInternAtom(d, "_NET_WM_NAME", False);
