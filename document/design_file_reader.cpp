@@ -1,6 +1,7 @@
 // Reading the design file: every record reader with its chain of older layouts, the settings
 // blocks and the top-level sequence. Nothing read from the file can make a reader write past a
 // field, allocate more than the file's own size warrants, or build a record of an unknown kind.
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -14,7 +15,32 @@ namespace {
 
 std::int32_t ReadInt(BinaryReader& in) { return in.ReadInt32(); }
 Colour ReadColour(BinaryReader& in) { return in.ReadUInt32(); }
-void ReadPair(BinaryReader& in, double* x, double* y) { in.ReadValuePair(x, y); }
+// Values only a damaged file can hold are refused, so that nothing downstream computes with them:
+// times and positions that are not finite numbers, row heights beyond a metre, buses of more
+// bits than a bus can have.
+constexpr std::int32_t kMaxRowHeight = 100000;
+constexpr std::int64_t kMaxDiagramHeight = 200000000;
+constexpr std::int32_t kMaxBusBits = 1024;
+
+double ReadReal(BinaryReader& in) {
+    const double v = in.ReadDouble();
+    if (!std::isfinite(v)) throw kDesignBadTag;
+    return v;
+}
+void ReadPair(BinaryReader& in, double* x, double* y) {
+    *x = ReadReal(in);
+    *y = ReadReal(in);
+}
+std::int32_t ReadHeight(BinaryReader& in) {
+    const std::int32_t h = in.ReadInt32();
+    if (h < 0 || h > kMaxRowHeight) throw kDesignBadTag;
+    return h;
+}
+std::int32_t ReadBits(BinaryReader& in) {
+    const std::int32_t v = in.ReadInt32();
+    if (v < -kMaxBusBits || v > kMaxBusBits) throw kDesignBadTag;
+    return v;
+}
 template <std::size_t N>
 void ReadInline(BinaryReader& in, char (&field)[N]) { ReadStringBuf(in, field, N); }
 
@@ -37,16 +63,16 @@ void ReadSignalItem(Waveform* w, BinaryReader& in) {
     w->activeLow = ReadInt(in);
     w->bitRow = ReadInt(in);
     w->dashed = ReadInt(in);
-    w->height = ReadInt(in);
+    w->height = ReadHeight(in);
     w->initialState = ReadInt(in);
     w->labelType = ReadInt(in);
     w->labelText = ReadStringDup(in);
-    w->risingMin = in.ReadDouble();
-    w->risingMax = in.ReadDouble();
-    w->fallingMin = in.ReadDouble();
-    w->fallingMax = in.ReadDouble();
-    w->clockOffset = in.ReadDouble();
-    w->clockPeriod = in.ReadDouble();
+    w->risingMin = ReadReal(in);
+    w->risingMax = ReadReal(in);
+    w->fallingMin = ReadReal(in);
+    w->fallingMax = ReadReal(in);
+    w->clockOffset = ReadReal(in);
+    w->clockPeriod = ReadReal(in);
     w->dutyCycle = ReadInt(in);
     w->gridLineStyle = ReadInt(in);
     w->gridColour = ReadColour(in);
@@ -59,14 +85,14 @@ void ReadSignalItem(Waveform* w, BinaryReader& in) {
     ReadInline(in, w->gridEndEvent);
     w->gridLineWidth = ReadInt(in);
     w->condensed = ReadInt(in);
-    w->bitCount = ReadInt(in);
-    w->msb = ReadInt(in);
-    w->lsb = ReadInt(in);
+    w->bitCount = ReadBits(in);
+    w->msb = ReadBits(in);
+    w->lsb = ReadBits(in);
     w->radix = ReadInt(in);
     ReadInline(in, w->initialValue);
     w->gridShown = ReadInt(in);
     ReadInline(in, w->sourceClock);
-    w->frequencyFactor = in.ReadDouble();
+    w->frequencyFactor = ReadReal(in);
     if (w->kind == kKindClock) w->locked = 0;
 
     w->bitIndex = -1;
@@ -104,12 +130,12 @@ void ReadSignalItem(Waveform* w, BinaryReader& in) {
 }
 
 void ReadRulerItem(CustomRuler* r, BinaryReader& in) {
-    r->height = ReadInt(in);
+    r->height = ReadHeight(in);
     r->spanTop = ReadInt(in);
     r->spanBottom = ReadInt(in);
     ReadInline(in, r->name);
-    r->startTime = in.ReadDouble();
-    r->endTime = in.ReadDouble();
+    r->startTime = ReadReal(in);
+    r->endTime = ReadReal(in);
     r->steps = ReadInt(in);
     r->graduationWidth = ReadInt(in);
     r->barStyle = ReadInt(in);
@@ -142,7 +168,7 @@ void ReadRulerItem(CustomRuler* r, BinaryReader& in) {
 }
 
 void ReadSeparatorItem(WaveformSeparator* s, std::int32_t code, BinaryReader& in) {
-    s->height = ReadInt(in);
+    s->height = ReadHeight(in);
     s->style = ReadInt(in);
     ReadInline(in, s->name);
     if (code == kKindSeparator) return;
@@ -189,20 +215,20 @@ void ReadDesignEdge(Edge* e, BinaryReader& in) {
     e->locked = ReadInt(in);
     e->gridMark = ReadInt(in);
     e->dashed = ReadInt(in);
-    e->duration = in.ReadDouble();
+    e->duration = ReadReal(in);
     e->labelType = ReadInt(in);
     FreeHeapText(e->valueExpr);
     e->valueExpr = nullptr;
     e->valueExpr = ReadStringDup(in);
-    e->minUncertainty = in.ReadDouble();
-    e->maxUncertainty = in.ReadDouble();
+    e->minUncertainty = ReadReal(in);
+    e->maxUncertainty = ReadReal(in);
     e->peakCount = ReadInt(in);
     e->gridPosition = ReadInt(in);
 }
 
 void ReadDesignGraduation(RulerGraduation* g, BinaryReader& in) {
     g->shown = ReadInt(in);
-    g->time = in.ReadDouble();
+    g->time = ReadReal(in);
     g->location = ReadInt(in);
     g->labelType = ReadInt(in);
     g->text = ReadStringDup(in);
@@ -255,8 +281,8 @@ void* ReadDesignWaveformItem(BinaryReader& in) {
 void ReadDesignAnnotationV1(Annotation* a, BinaryReader& in) {
     a->hidden = ReadInt(in);
     ReadPair(in, &a->x, &a->y);
-    a->boxWidth = in.ReadDouble();
-    a->boxHeight = in.ReadDouble();
+    a->boxWidth = ReadReal(in);
+    a->boxHeight = ReadReal(in);
     a->keptInt = ReadInt(in);
     a->clearedOnApply = ReadInt(in);
     a->attachMode = ReadInt(in);
@@ -279,7 +305,7 @@ void ReadDesignRelationshipV1(Relationship* r, BinaryReader& in) {
     r->relKind = ReadInt(in);
     ReadPair(in, &r->leftTime, &r->laneDepth);
     r->fixedLane = ReadInt(in);
-    r->span = in.ReadDouble();
+    r->span = ReadReal(in);
     ReadInline(in, r->name);
     r->comment = ReadStringDup(in);
     ReadInline(in, r->startRow);
@@ -320,7 +346,7 @@ void ReadDesignRelationship(Relationship* r, BinaryReader& in) {
 }
 
 void ReadDesignTimeBreak(TimeBreak* b, BinaryReader& in) {
-    b->time = in.ReadDouble();
+    b->time = ReadReal(in);
     b->style = ReadInt(in);
 }
 
@@ -331,10 +357,10 @@ void ReadDesignSampleEventV1(SampleEvent* s, BinaryReader& in) {
     ReadInline(in, s->triggerRow);
     s->edge = ReadInt(in);
     ReadInline(in, s->secondRow);
-    s->startOffset = in.ReadDouble();
-    s->time = in.ReadDouble();
-    s->boxMin = in.ReadDouble();
-    s->boxMax = in.ReadDouble();
+    s->startOffset = ReadReal(in);
+    s->time = ReadReal(in);
+    s->boxMin = ReadReal(in);
+    s->boxMax = ReadReal(in);
     s->transitionsChoice = ReadInt(in);
     s->arrowHeadStyle = ReadInt(in);
     s->boxShape = ReadInt(in);
@@ -370,8 +396,8 @@ void ReadFlagCommon(FlagEvent* f, BinaryReader& in) {
     ReadInline(in, f->name);
     ReadInline(in, f->triggerRow);
     ReadInline(in, f->hostRow);
-    f->startOffset = in.ReadDouble();
-    f->time = in.ReadDouble();
+    f->startOffset = ReadReal(in);
+    f->time = ReadReal(in);
     f->typeChoice = ReadInt(in);
     f->tackHeadStyle = ReadInt(in);
     f->labelType = ReadInt(in);
@@ -437,8 +463,8 @@ void ReadDesignParameter(Parameter* p, BinaryReader& in) {
     p->expression = ReadStringDup(in);
     p->description = ReadStringDup(in);
     p->unit = ReadStringDup(in);
-    p->minimum = in.ReadDouble();
-    p->maximum = in.ReadDouble();
+    p->minimum = ReadReal(in);
+    p->maximum = ReadReal(in);
     p->isCouple = ReadInt(in);
     p->valueValid = ReadInt(in);
 }
@@ -447,11 +473,11 @@ void ReadDesignParameter(Parameter* p, BinaryReader& in) {
 
 void ReadDiagramSettingsHead(DiagramSettings& s, BinaryReader& in) {
     if (in.ReadByte() != kSettingsHead) BadTag();
-    s.zoom = in.ReadDouble();
+    s.zoom = ReadReal(in);
     s.displayUnit = ReadInt(in);
     s.nameColumnWidth = ReadInt(in);
     ReadInline(in, s.markedWaveform);
-    s.endOfDiagram = in.ReadDouble();
+    s.endOfDiagram = ReadReal(in);
     s.subscriptFirstChar = ReadInt(in);
     s.subscriptOffset = ReadInt(in);
     s.subscriptPercent = ReadInt(in);
@@ -589,9 +615,15 @@ DesignReadResult ReadDesign(BinaryReader& in, DiagramSettings& s, ClipboardOptio
     if (tag != kRows) BadTag();
     if (!lists.waveforms) lists.waveforms = ListCreate();
     if (!lists.waveforms) throw kDesignNoMemory;
+    std::int64_t totalHeight = 0;
     for (tag = in.ReadByte(); tag != kEnd; tag = in.ReadByte()) {
         if (tag != kRow) BadTag();
-        AppendItem(lists.waveforms, ReadDesignWaveformItem(in), FreeWaveformItem);
+        void* item = ReadDesignWaveformItem(in);
+        AppendItem(lists.waveforms, item, FreeWaveformItem);
+        totalHeight += KindOf(item) == kKindCustomRuler  ? static_cast<CustomRuler*>(item)->height
+                       : KindOf(item) == kKindSeparator ? static_cast<WaveformSeparator*>(item)->height
+                                                        : static_cast<Waveform*>(item)->height;
+        if (totalHeight > kMaxDiagramHeight) BadTag();
     }
 
     if (in.ReadByte() != kRelationships) BadTag();

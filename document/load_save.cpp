@@ -106,9 +106,14 @@ bool CTimingDoc::ReadDesignInto(const std::string& path, DiagramSettings& settin
         ReportSaveLoadException(path, reason, false);
         return false;
     }
+    return ReadDesignBytes(bytes.data(), bytes.size(), path, settings, clipboard, lists);
+}
+
+bool CTimingDoc::ReadDesignBytes(const std::uint8_t* data, std::size_t size, const std::string& path,
+                                 DiagramSettings& settings, ClipboardOptions& clipboard, DesignLists& lists) {
     LoadingScope loading(m_notLoading);
     try {
-        BinaryReader in(bytes);
+        BinaryReader in(data, size);
         ReadDesign(in, settings, clipboard, lists, App().Settings().AnnotationFont);
     } catch (int code) {
         ReportDesignReadError(code, path);
@@ -137,6 +142,13 @@ bool CTimingDoc::LoadDesign(const std::string& path, std::string* error) {
         FreeDesignLists(lists);
         return false;
     }
+    TakeLoadedDesign(settings, clipboard, lists);
+    if (!IsBackupPath(path) && !IsTempDesignPath(path)) App().AddToRecentFileList(path);
+    return true;
+}
+
+void CTimingDoc::TakeLoadedDesign(const DiagramSettings& settings, const ClipboardOptions& clipboard,
+                                  DesignLists& lists) {
     {
         LoadingScope loading(m_notLoading);
         m_diagramSettings = settings;
@@ -147,8 +159,6 @@ bool CTimingDoc::LoadDesign(const std::string& path, std::string* error) {
         OnViewFullView();
         RecalcLayout(0);
     }
-    if (!IsBackupPath(path) && !IsTempDesignPath(path)) App().AddToRecentFileList(path);
-    return true;
 }
 
 void CTimingDoc::AppendLoadedLists(DesignLists& lists) {

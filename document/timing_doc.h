@@ -205,6 +205,10 @@ public:
     // reports a failure (the lists then hold what was read before it).
     bool ReadDesignInto(const std::string& path, DiagramSettings& settings, ClipboardOptions& clipboard,
                         DesignLists& lists);
+    bool ReadDesignBytes(const std::uint8_t* data, std::size_t size, const std::string& path,
+                         DiagramSettings& settings, ClipboardOptions& clipboard, DesignLists& lists);
+    // Makes what a read gave the document's own and runs the steps that follow a load.
+    void TakeLoadedDesign(const DiagramSettings& settings, const ClipboardOptions& clipboard, DesignLists& lists);
     // Appends every loaded list to the document's own (the loaded headers are freed).
     void AppendLoadedLists(DesignLists& lists);
     // The document's lists as the design file sees them (not owned).

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -510,6 +511,12 @@ TEST(DesignFile, BadInputIsRefusedWithItsCode) {
          WithRows(B().u8(0x12).i32(3).i32(0).i32(0).i32(0).str("r").f64(0).f64(0).i32(0).i32(0).i32(0).i32(0)
                       .str("").str("").i32(0).i32(0).i32(0).i32(0).font(LogFont{}).i32(0).str("")
                       .i32(0).i32(0).i32(0).i32(0).u8(0x10).v),
+         kDesignBadTag},
+        {"row a kilometre high", WithRows(B().u8(0x12).i32(6).i32(100000000).i32(0).str("s").v), kDesignBadTag},
+        {"row of negative height", WithRows(B().u8(0x12).i32(6).i32(-5).i32(0).str("s").v), kDesignBadTag},
+        {"time that is not a number",
+         B().add(PrefixBeforeRows()).u8(0x05).u8(0xFE).u8(0x06).u8(0xFE).u8(0x07).u8(0xFE)
+             .u8(0x08).u8(0x14).f64(std::nan("")).i32(0).u8(0xFE).u8(0x04).u8(0xFE).u8(0x0A).u8(0xFE).v,
          kDesignBadTag},
         {"text without its zero", B().u8(0x01).str("P").u8(0x0F).f64(1).i32(1).i32(1).u8('a').v, kDesignShortRead},
     };

@@ -1,0 +1,25 @@
+// Any bytes opened as a diagram: read into a document and through everything that follows a load
+// (clock edges, older designs, view fitting, layout), then written back out.
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "document/timing_doc.h"
+#include "platform/message_service.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    ScopedMessageCapture messages;
+    CTimingDoc doc;
+    DiagramSettings settings = doc.m_diagramSettings;
+    ClipboardOptions clipboard = doc.m_clipboardOptions;
+    DesignLists lists;
+    if (!doc.ReadDesignBytes(data, size, "fuzz.vld", settings, clipboard, lists)) {
+        FreeDesignLists(lists);
+        return 0;
+    }
+    doc.TakeLoadedDesign(settings, clipboard, lists);
+    std::vector<std::uint8_t> out;
+    BinaryWriter writer(out);
+    WriteDesign(writer, "F", nullptr, false, doc.m_clipboardOptions, doc.m_diagramSettings, doc.DocumentLists());
+    return 0;
+}
