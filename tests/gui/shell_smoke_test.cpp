@@ -185,6 +185,20 @@ TEST_F(ProgramTest, ADiagramOpensInItsWindowAndJoinsTheRecentFiles) {
     EXPECT_NE(Store().find("[MRU]\nFile1=" + diagram.string() + "\n"), std::string::npos) << Store();
 }
 
+TEST_F(ProgramTest, AFileHeldElsewhereOffersReadOnly) {
+    const fs::path diagram = m_home / "held.vld";
+    fs::copy_file(fs::path(VELMORA_TEST_DATA) / "shell" / "chip.vld", diagram);
+    // Another holder of the file, as another instance or user would hold it.
+    const int fd = ::open(diagram.c_str(), O_RDONLY);
+    struct flock fl {};
+    fl.l_type = F_RDLCK;
+    fl.l_whence = SEEK_SET;
+    ASSERT_EQ(::fcntl(fd, F_OFD_SETLK, &fl), 0);
+    Start({diagram.string()});  // ended by the fixture
+    EXPECT_TRUE(WaitForTitle("Warning"));  // the question with its "Read Only" choice
+    ::close(fd);
+}
+
 TEST_F(ProgramTest, ASecondStartHandsItsFileToTheRunningInstance) {
     pid_t first = Start({});
     ASSERT_TRUE(WaitForTitle("Velmora"));
