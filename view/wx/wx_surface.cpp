@@ -194,22 +194,62 @@ void WxSurface::FillRect(const LRect& r, Colour colour) {
     m_dc.DrawRectangle(d);
 }
 
+// Ellipses and arcs become point lists in doubles, so that parts far off the device are cut
+// like any polygon: cairo would be left unusable by a clamped or enormous ellipse.
+namespace {
+std::vector<DXY> EllipsePoints(double cx, double cy, double rx, double ry, double a0, double sweep, double k) {
+    const double perimeter = (std::fabs(rx) + std::fabs(ry)) * k * std::fabs(sweep);
+    const int n = std::clamp(static_cast<int>(perimeter / 3.0), 8, 512);
+    std::vector<DXY> pts;
+    pts.reserve(static_cast<std::size_t>(n) + 1);
+    for (int i = 0; i <= n; ++i) {
+        const double a = a0 + sweep * i / n;
+        pts.push_back({cx + rx * std::cos(a), cy + ry * std::sin(a)});
+    }
+    return pts;
+}
+}  // namespace
+
 void WxSurface::Ellipse(const LRect& r) {
-    const wxRect d = DeviceRect(r);
+    double x0, y0, x1, y1;
+    DevXY({r.left, r.top}, x0, y0);
+    DevXY({r.right, r.bottom}, x1, y1);
+    const double cx = (x0 + x1) / 2, cy = (y0 + y1) / 2, rx = std::fabs(x1 - x0) / 2, ry = std::fabs(y1 - y0) / 2;
+    if (cx + rx < -kMargin || cx - rx > m_size.x + kMargin || cy + ry < -kMargin || cy - ry > m_size.y + kMargin) return;
+    if (rx < 2000 && ry < 2000) {
+        const wxRect d(static_cast<int>(std::lround(cx - rx)), static_cast<int>(std::lround(cy - ry)),
+                       std::max(1, static_cast<int>(std::lround(2 * rx))), std::max(1, static_cast<int>(std::lround(2 * ry))));
+        ApplyPen();
+        ApplyBrush();
+        m_dc.DrawEllipse(d);
+        return;
+    }
+    std::vector<DXY> poly = ClipPolygon(EllipsePoints(cx, cy, rx, ry, 0.0, 2 * M_PI, 1.0),
+                                        {-kMargin, -kMargin, m_size.x + kMargin, m_size.y + kMargin});
+    if (poly.size() < 3) return;
+    std::vector<wxPoint> w;
+    for (const DXY& d : poly) w.emplace_back(static_cast<int>(std::lround(d.x)), static_cast<int>(std::lround(d.y)));
     ApplyPen();
     ApplyBrush();
-    m_dc.DrawEllipse(d);
+    m_dc.DrawPolygon(static_cast<int>(w.size()), w.data());
 }
 
 void WxSurface::Arc(const LRect& box, LPoint s, LPoint e) {
-    const wxRect d = DeviceRect(box);
+    // Angles on the page (y up), counter-clockwise from the start radial to the end radial.
     const double cx = (box.left + box.right) / 2.0;
     const double cy = (box.top + box.bottom) / 2.0;
-    const double sa = std::atan2(s.y - cy, s.x - cx) * 180.0 / M_PI;
-    const double ea = std::atan2(e.y - cy, e.x - cx) * 180.0 / M_PI;
-    ApplyPen();
-    m_dc.SetBrush(*wxTRANSPARENT_BRUSH);
-    m_dc.DrawEllipticArc(d.x, d.y, d.width, d.height, sa, ea);
+    const double rx = std::fabs(box.right - box.left) / 2.0, ry = std::fabs(box.top - box.bottom) / 2.0;
+    if (rx <= 0 || ry <= 0) return;
+    const double a0 = std::atan2((s.y - cy) / ry, (s.x - cx) / rx);
+    double a1 = std::atan2((e.y - cy) / ry, (e.x - cx) / rx);
+    while (a1 <= a0) a1 += 2 * M_PI;
+    const std::vector<DXY> page = EllipsePoints(cx, cy, rx, ry, a0, a1 - a0, m_k);
+    std::vector<LPoint> pts;
+    pts.reserve(page.size());
+    for (const DXY& p : page) pts.push_back({RoundLogical(p.x), RoundLogical(p.y)});
+    const Brush keep = m_brush;
+    Polyline(pts);
+    m_brush = keep;
 }
 
 void WxSurface::Text(LPoint at, std::string_view text) {
