@@ -32,3 +32,5 @@ std::string FormatNumberTemplate(const std::string& text, int number) {
     if (slot == std::string::npos) return text + std::to_string(number);
     return text.substr(0, slot) + std::to_string(number) + text.substr(slot + 2);
 }
+
+bool IsNotDigit(const char* text) { return !text || text[0] < '0' || text[0] > '9'; }

@@ -8,6 +8,8 @@
 // the run kept behind it when the run does not end the text (D7x -> D%dx). Returns true. Without
 // a digit, number = 0, text unchanged, false.
 bool SplitTrailingNumber(std::string& text, int* number);
+// True when the text's first character is not a decimal digit (an empty text included).
+bool IsNotDigit(const char* text);
 // Appends "%d" to a text that holds no "%".
 void EnsureNumberPlaceholder(std::string& text);
 // The template with its first "%d" replaced by the number, or the number appended when it has
