@@ -47,6 +47,19 @@ char BitOfState(std::int32_t state) {
 
 Edge* EdgeOf(const SListNode* n) { return n ? static_cast<Edge*>(n->item) : nullptr; }
 
+// A text of decimal digits alone (at most 15, so exact as a double) evaluates to itself; reading
+// it here spares a bus of many records one evaluation per record.
+bool PlainWholeNumber(const std::string& text, double* value) {
+    if (text.empty() || text.size() > 15) return false;
+    double v = 0.0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return false;
+        v = v * 10.0 + (c - '0');
+    }
+    *value = v;
+    return true;
+}
+
 // Walks one row's records with times that only grow, giving what FindEdgeCoveringTime gives.
 struct RowCursor {
     SListNode* node = nullptr;
@@ -112,7 +125,8 @@ int CTimingDoc::FormatValueInRadix(std::string& text, double* value, int radix, 
     if (value) *value = 0.0;
     if (radix >= kRadixAscii) return 1;
     double v = 0.0, second = 0.0;
-    int status = EvaluateExpression(m_parameters, text.c_str(), &v, &second, bitWidth);
+    int status = PlainWholeNumber(text, &v) ? kEvalSingle
+                                            : EvaluateExpression(m_parameters, text.c_str(), &v, &second, bitWidth);
     if (value) *value = v;
     if (status != kEvalSingle || !std::isfinite(v) || std::fabs(v) > kLargestWholeValue) {
         text = kBusValueError;

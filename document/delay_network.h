@@ -4,7 +4,6 @@
 // relationship. Built at the start of a top-level propagation; the lists must not change while
 // it is in use (propagation only changes durations and uncertainties).
 #include <cstdint>
-#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -18,14 +17,21 @@ public:
 
     // The signal, clock or bus of that name (case ignored; the first of the list), or none.
     Waveform* Row(const char* name) const;
-    // Relationships starting or ending where r starts or ends, in relationship-list order.
+    // Relationships that may start or end where r starts or ends, in relationship-list order; a
+    // few may not (names that share a hash): callers test the ends themselves.
     std::vector<Relationship*> Neighbours(const Relationship* r) const;
 
-private:
-    static std::string EndKey(const char* row, std::int32_t transition);
+    // Visited marks set since every mark was last cleared, so that clearing them again and
+    // looking through them costs what the propagation touched, not the whole list.
+    bool clearedAll = false;
+    std::vector<Relationship*> marked;
 
-    std::unordered_map<std::string, Waveform*> m_rows;
+private:
+    static std::uint64_t NameHash(const char* name);
+    static std::uint64_t EndKey(const char* row, std::int32_t transition);
+
+    const ListHeader* m_waveforms;
+    std::unordered_map<std::uint64_t, Waveform*> m_rows;  // the first row of each name hash
     std::vector<Relationship*> m_relationships;
-    std::unordered_map<std::string, std::vector<int>> m_byStart;
-    std::unordered_map<std::string, std::vector<int>> m_byEnd;
+    std::vector<std::pair<std::uint64_t, int>> m_ends;  // (end key, list position), sorted
 };

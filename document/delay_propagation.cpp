@@ -44,44 +44,48 @@ std::string DelayStatusMessage(int status, const char* valueExpr, const char* na
 
 // ---- the network of one propagation ----
 
-DelayNetwork::DelayNetwork(const ListHeader* waveforms, const ListHeader* relationships) {
+DelayNetwork::DelayNetwork(const ListHeader* waveforms, const ListHeader* relationships) : m_waveforms(waveforms) {
     for (void* item : SItems<void>(waveforms)) {
         if (!IsWaveformKind(KindOf(item))) continue;
         auto* w = static_cast<Waveform*>(item);
-        m_rows.emplace(FoldedName(w->name), w);  // the first of a name wins, as the lookups do
+        m_rows.emplace(NameHash(w->name), w);
     }
+    m_relationships.reserve(static_cast<size_t>(ListCount(relationships)));
+    m_ends.reserve(2 * static_cast<size_t>(ListCount(relationships)));
     for (Relationship* r : SItems<Relationship>(relationships)) {
         int position = static_cast<int>(m_relationships.size());
         m_relationships.push_back(r);
-        m_byStart[EndKey(r->startRow, r->startEdge)].push_back(position);
-        m_byEnd[EndKey(r->endRow, r->endEdge)].push_back(position);
+        m_ends.push_back({EndKey(r->startRow, r->startEdge), position});
+        m_ends.push_back({EndKey(r->endRow, r->endEdge), position});
     }
+    std::sort(m_ends.begin(), m_ends.end());
 }
 
-std::string DelayNetwork::EndKey(const char* row, std::int32_t transition) {
-    std::string key = FoldedName(row ? row : "");
-    key.push_back('\n');
-    key += std::to_string(transition);
-    return key;
+std::uint64_t DelayNetwork::NameHash(const char* name) {
+    std::uint64_t h = 1469598103934665603ULL;
+    for (const char* c = name ? name : ""; *c; ++c) h = (h ^ static_cast<unsigned char>(FoldAscii(*c))) * 1099511628211ULL;
+    return h;
+}
+
+std::uint64_t DelayNetwork::EndKey(const char* row, std::int32_t transition) {
+    return (NameHash(row) ^ static_cast<std::uint32_t>(transition)) * 1099511628211ULL;
 }
 
 Waveform* DelayNetwork::Row(const char* name) const {
-    auto it = m_rows.find(FoldedName(name ? name : ""));
-    return it == m_rows.end() ? nullptr : it->second;
+    auto it = m_rows.find(NameHash(name));
+    if (it != m_rows.end() && NamesEqual(it->second->name, name)) return it->second;
+    if (it == m_rows.end()) return nullptr;
+    // Another name with the same hash came first: look the name up the slow way.
+    SListNode* n = FindWaveformByName(name, m_waveforms);
+    return n ? static_cast<Waveform*>(n->item) : nullptr;
 }
 
 std::vector<Relationship*> DelayNetwork::Neighbours(const Relationship* r) const {
     std::vector<int> positions;
-    auto add = [&](const std::unordered_map<std::string, std::vector<int>>& index, const std::string& key) {
-        auto it = index.find(key);
-        if (it != index.end()) positions.insert(positions.end(), it->second.begin(), it->second.end());
-    };
-    std::string startKey = EndKey(r->startRow, r->startEdge);
-    std::string endKey = EndKey(r->endRow, r->endEdge);
-    add(m_byStart, startKey);
-    add(m_byStart, endKey);
-    add(m_byEnd, startKey);
-    add(m_byEnd, endKey);
+    for (std::uint64_t key : {EndKey(r->startRow, r->startEdge), EndKey(r->endRow, r->endEdge)}) {
+        auto it = std::lower_bound(m_ends.begin(), m_ends.end(), std::make_pair(key, -1));
+        for (; it != m_ends.end() && it->first == key; ++it) positions.push_back(it->second);
+    }
     std::sort(positions.begin(), positions.end());
     positions.erase(std::unique(positions.begin(), positions.end()), positions.end());
     std::vector<Relationship*> out;
@@ -117,7 +121,19 @@ Waveform* CTimingDoc::FindDelayRow(const char* name) const {
 }
 
 void CTimingDoc::ClearVisitedMarks() {
-    for (Relationship* r : SItems<Relationship>(m_relationships)) r->visited = 0;
+    DelayNetwork* net = m_delayNetwork;
+    if (net && net->clearedAll) {
+        for (Relationship* r : net->marked) r->visited = 0;
+    } else {
+        for (Relationship* r : SItems<Relationship>(m_relationships)) r->visited = 0;
+        if (net) net->clearedAll = true;
+    }
+    if (net) net->marked.clear();
+}
+
+void CTimingDoc::MarkVisited(Relationship* r) {
+    r->visited = 1;
+    if (m_delayNetwork) m_delayNetwork->marked.push_back(r);
 }
 
 double CTimingDoc::DisplayUnitFactor() const { return TimeUnitFemtoseconds(m_diagramSettings.displayUnit); }
@@ -137,7 +153,7 @@ double CTimingDoc::PropagateDelay(Relationship* r, int apply, int side, Waveform
         if (NamesEqual(r->endRow, override->name)) we = override;
     }
     if (!HasValue(r)) {
-        r->visited = 1;
+        MarkVisited(r);
         return 0.0;
     }
     const double u = DisplayUnitFactor();
@@ -217,7 +233,7 @@ double CTimingDoc::PropagateDelay(Relationship* r, int apply, int side, Waveform
         NoteSkippedDelay(r);
     }
     (void)moved;
-    r->visited = 1;
+    MarkVisited(r);
     for (Relationship* q : m_delayNetwork->Neighbours(r)) {
         if (q->visited) continue;
         int qSide;
@@ -254,23 +270,37 @@ void CTimingDoc::SaveBeforeChange(Waveform* w, ListHeader** changed) {
     if (changed) AddUniqueWaveformCopy(changed, w);
 }
 
-Relationship* CTimingDoc::FirstBrokenVisitedDelay(Waveform* override) {
-    const double u = DisplayUnitFactor();
-    for (Relationship* r : SItems<Relationship>(m_relationships)) {
-        if (!r->visited || r->relKind != kRelDelay || !HasValue(r)) continue;
-        Waveform* ws = FindDelayRow(r->startRow);
-        Waveform* we = FindDelayRow(r->endRow);
-        if (override) {
-            if (NamesEqual(r->startRow, override->name)) ws = override;
-            if (NamesEqual(r->endRow, override->name)) we = override;
-        }
-        double mn = 0.0, mx = 0.0;
-        int status = EvaluateParameterValue(r->valueExpr, &mn, &mx);
-        if (status == kEvalError || !std::isfinite(mn) || !ws || !we) return r;
-        double s = GetEdgeTime(ws, r->startEdge) + mn * u - GetEdgeTime(we, r->endEdge);
-        if (std::fabs(s) > kMoveTolerance) return r;
+bool CTimingDoc::DelayHolds(Relationship* r, Waveform* override) {
+    Waveform* ws = FindDelayRow(r->startRow);
+    Waveform* we = FindDelayRow(r->endRow);
+    if (override) {
+        if (NamesEqual(r->startRow, override->name)) ws = override;
+        if (NamesEqual(r->endRow, override->name)) we = override;
     }
-    return nullptr;
+    double mn = 0.0, mx = 0.0;
+    int status = EvaluateParameterValue(r->valueExpr, &mn, &mx);
+    if (status == kEvalError || !std::isfinite(mn) || !ws || !we) return false;
+    double s = GetEdgeTime(ws, r->startEdge) + mn * DisplayUnitFactor() - GetEdgeTime(we, r->endEdge);
+    return std::fabs(s) <= kMoveTolerance;
+}
+
+Relationship* CTimingDoc::FirstBrokenVisitedDelay(Waveform* override) {
+    auto broken = [&](Relationship* r) {
+        return r->visited && r->relKind == kRelDelay && HasValue(r) && !DelayHolds(r, override);
+    };
+    if (!m_delayNetwork || !m_delayNetwork->clearedAll) {
+        for (Relationship* r : SItems<Relationship>(m_relationships))
+            if (broken(r)) return r;
+        return nullptr;
+    }
+    // Only what this propagation marked can be visited; the first of the list among them.
+    std::vector<Relationship*> found;
+    for (Relationship* r : m_delayNetwork->marked)
+        if (broken(r)) found.push_back(r);
+    if (found.size() <= 1) return found.empty() ? nullptr : found[0];
+    for (Relationship* r : SItems<Relationship>(m_relationships))
+        if (std::find(found.begin(), found.end(), r) != found.end()) return r;
+    return found[0];
 }
 
 double CTimingDoc::PropagateDelayFresh(Relationship* r, int apply, int side, Waveform* override, ListHeader** changed,
@@ -326,9 +356,13 @@ void CTimingDoc::PropagateAllDelays() {
     m_skippedDelays.clear();
     ListHeader* changed = nullptr;
     Relationship* offending = nullptr;
-    while (Relationship* r = NextUnpropagatedDelay()) {
+    // Marks are only ever set here, so the next unpropagated delay always lies after the last
+    // one taken: go on from there rather than from the start of the list each time.
+    for (SListNode* n = SFirst(m_relationships); n; n = n->next) {
+        auto* r = static_cast<Relationship*>(n->item);
+        if (r->relKind != kRelDelay || r->visited) continue;
         PropagateDelay(r, 1, 1, nullptr, &changed, &offending);
-        r->visited = 1;  // a delay whose ends share no row still counts as done
+        if (!r->visited) MarkVisited(r);
     }
     if (changed) ListDestroy(changed, FreeWaveformItem);
 }

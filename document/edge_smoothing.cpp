@@ -8,6 +8,7 @@
 #include "document/edge_timing.h"
 #include "document/model/lookups.h"
 #include "document/model/row_heights.h"
+#include "document/name_match.h"
 #include "document/timing_doc.h"
 
 namespace {
@@ -85,7 +86,39 @@ void CTimingDoc::SmoothRecords(Waveform* w) {
         n = n->next;
     }
     RenumberEdges(w);
+    if (m_pendingShifts) {
+        if (!merges.empty()) (*m_pendingShifts)[FoldedName(w->name)].push_back(std::move(merges));
+        return;
+    }
     ShiftMergedReferences(w, merges);
+}
+
+void CTimingDoc::SmoothRows(const std::vector<Waveform*>& rows) {
+    LayoutBatch batch(*this);
+    // Each row's merges are kept, then every reference is shifted in one pass over the
+    // references: the same numbers as shifting after each row, without a pass per row.
+    PendingShifts pending;
+    m_pendingShifts = &pending;
+    try {
+        for (Waveform* w : rows) SmoothWaveform(w);
+    } catch (...) {
+        m_pendingShifts = nullptr;
+        throw;
+    }
+    m_pendingShifts = nullptr;
+    if (pending.empty()) return;
+    auto shift = [&](const char* row, std::int32_t& number) {
+        auto it = pending.find(FoldedName(row));
+        if (it == pending.end()) return;
+        for (const std::vector<std::int32_t>& merges : it->second) number = ShiftedReference(number, merges);
+    };
+    for (Relationship* r : SItems<Relationship>(m_relationships)) {
+        shift(r->startRow, r->startEdge);
+        shift(r->endRow, r->endEdge);
+    }
+    if (m_relationships) RecalcLayout(1);
+    for (Annotation* a : SItems<Annotation>(m_annotations)) shift(a->rowName, a->edgeIndex);
+    for (SampleEvent* e : SItems<SampleEvent>(m_sampleEvents)) shift(e->triggerRow, e->edge);
 }
 
 void CTimingDoc::SmoothWaveform(Waveform* w) {

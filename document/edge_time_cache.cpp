@@ -3,10 +3,29 @@
 
 #include "document/edge_timing.h"
 
+namespace {
+
+// GetStateAfterLastEdge from the records at hand, without walking the list again.
+std::int32_t StateAfterRecords(const Waveform* w, const std::vector<const Edge*>& records) {
+    if (records.empty()) return w->initialState;
+    if (records.size() > 1 && records[records.size() - 2]->state != kStateBounce) return records[records.size() - 2]->state;
+    switch (records.back()->state) {
+        case kStateHigh: return kStateLow;
+        case kStateLow: return kStateHigh;
+        case kStateValid:
+        case kStateInvalid: return kStateHighZ;
+        default: return (w->kind == kKindClock || w->kind == kKindBus) ? kStateValid : kStateHigh;
+    }
+}
+
+}  // namespace
+
 const EdgeTimeCache::Entry& EdgeTimeCache::Get(const Waveform* w) {
     auto it = m_entries.find(w);
     if (it != m_entries.end()) return it->second;
     Entry e;
+    e.records.reserve(static_cast<size_t>(ListCount(w->edges)));
+    e.starts.reserve(static_cast<size_t>(ListCount(w->edges)) + 1);
     double t = GetWaveformStartTime(w);
     std::int32_t j = 0;
     for (const Edge* r : SItems<Edge>(w->edges)) {
@@ -17,7 +36,7 @@ const EdgeTimeCache::Entry& EdgeTimeCache::Get(const Waveform* w) {
         ++j;
     }
     e.starts.push_back(t);
-    e.stateAfterLast = GetStateAfterLastEdge(w);
+    e.stateAfterLast = StateAfterRecords(w, e.records);
     return m_entries.emplace(w, std::move(e)).first->second;
 }
 

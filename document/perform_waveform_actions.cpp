@@ -338,19 +338,25 @@ CTimingDoc::ActionOutcome CTimingDoc::PerformWaveformAction(EditAction* act) {
             SelectWaveformInViews(w, false, false);
             return Outcome::kDone;
         }
-        case kActSmoothAll:
+        case kActSmoothAll: {
+            std::vector<Waveform*> rows;  // smoothed together: one pass over references, one layout
             for (void* item : SItems<void>(m_waveforms)) {
                 if (!IsWaveformKind(KindOf(item))) continue;
                 auto* w = static_cast<Waveform*>(item);
-                if (!w->locked && !w->bitRow) SmoothWaveform(w);
+                if (!w->locked && !w->bitRow) rows.push_back(w);
             }
+            SmoothRows(rows);
             return Outcome::kRedraw;
-        case kActSmoothSignal:
+        }
+        case kActSmoothSignal: {
+            std::vector<Waveform*> rows;
             for (NamePair* pair : SItems<NamePair>(static_cast<ListHeader*>(act->target))) {
                 SListNode* n = FindWaveformByName(pair->name, m_waveforms);
-                if (n && !static_cast<Waveform*>(n->item)->bitRow) SmoothWaveform(static_cast<Waveform*>(n->item));
+                if (n && !static_cast<Waveform*>(n->item)->bitRow) rows.push_back(static_cast<Waveform*>(n->item));
             }
+            SmoothRows(rows);
             return Outcome::kRedraw;
+        }
         case kActEditBreak: {
             TimeBreak* b = FindTimeBreakAt(act->t2);
             if (!b) return Outcome::kDone;
@@ -614,19 +620,23 @@ CTimingDoc::ActionOutcome CTimingDoc::UndoWaveformAction(EditAction* act) {
             SelectWaveformInViews(w, false, false);
             return Outcome::kDone;
         }
-        case kActSmoothAll:
+        case kActSmoothAll: {
+            LayoutBatch batch(*this);  // one layout for all the rows
             for (void* item : SItems<void>(m_waveforms)) {
                 if (!IsWaveformKind(KindOf(item))) continue;
                 auto* w = static_cast<Waveform*>(item);
                 if (!w->locked) UnsmoothWaveform(w, static_cast<ListHeader*>(act->target));
             }
             return Outcome::kRedraw;
-        case kActSmoothSignal:
+        }
+        case kActSmoothSignal: {
+            LayoutBatch batch(*this);
             for (Waveform* copy : SItems<Waveform>(static_cast<ListHeader*>(act->before))) {
                 SListNode* n = FindWaveformByName(copy->name, m_waveforms);
                 if (n) UnsmoothWaveform(static_cast<Waveform*>(n->item), static_cast<ListHeader*>(act->before));
             }
             return Outcome::kRedraw;
+        }
         case kActEditBreak:
             if (TimeBreak* b = FindTimeBreakAt(act->t1)) {
                 b->time = act->t2;

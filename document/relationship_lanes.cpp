@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "document/app_services.h"
 #include "document/edge_time_cache.h"
@@ -188,13 +189,24 @@ void CTimingDoc::RecalcLayout(int anchorAnnotations) {
         w->laneCount = AssignRowLanes(builder.Row(w->name), *table);
         m_lastRowLaneCount = w->laneCount;
     }
-    if (!anchorAnnotations) return;
+    if (!anchorAnnotations || ListCount(m_annotations) == 0) return;
+    // Every row's lower boundary from one walk down the list (what GetWaveformTop gives each),
+    // and the rows by name (the first of a name, as FindWaveformNode finds it).
     const int showHidden = AreHiddenObjectsShown() ? 1 : 0;
+    std::unordered_map<std::string, std::int32_t> bottoms;
+    std::int32_t y = kDiagramTopY;
+    for (void* item : SItems<void>(m_waveforms)) {
+        bool shown = AdvanceRowY(item, &y, m_waveforms, showHidden) != 0;
+        std::string key = FoldedName(GetObjectNamePtr(static_cast<const void*>(item)));
+        if (bottoms.count(key)) continue;
+        bottoms.emplace(std::move(key), shown ? y : 1);  // 1: not shown, the y below every row
+    }
     for (Annotation* a : SItems<Annotation>(m_annotations)) {
         if (a->anchorMode != 0 || !a->anchorRow[0]) continue;
-        SListNode* row = FindWaveformNode(a->anchorRow, nullptr);
-        if (!row) continue;
-        a->y = static_cast<double>(a->anchorDistance - GetWaveformTop(row->item, m_waveforms, showHidden));
+        auto it = bottoms.find(FoldedName(a->anchorRow));
+        if (it == bottoms.end()) continue;
+        std::int32_t top = it->second == 1 ? y : it->second;
+        a->y = static_cast<double>(a->anchorDistance - top);
     }
 }
 

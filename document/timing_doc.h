@@ -8,6 +8,7 @@
 // and the files named in the section). Add to your section; leave the others' alone.
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "document/delay_propagation.h"
@@ -442,6 +443,8 @@ public:
     void InsertClockCycles(Waveform* w, const ClockCyclesRequest& request, SListNode* node, double splitTime);
     // Merges neighbouring records of equal high, low or high-impedance state.
     void SmoothWaveform(Waveform* w);
+    // SmoothWaveform of each row, with one pass over the references and one layout at the end.
+    void SmoothRows(const std::vector<Waveform*>& rows);
     // Splits merged records again after the waveform's earlier copy in the list.
     void UnsmoothWaveform(Waveform* w, const ListHeader* earlier);
     // References to w's transitions above index move by 2 x count.
@@ -469,6 +472,9 @@ public:
 private:
     void SmoothRecords(Waveform* w);
     void ShiftMergedReferences(const Waveform* w, const std::vector<std::int32_t>& merges);
+    // Row (folded name) -> the merges of each smoothing of it, while SmoothRows runs.
+    using PendingShifts = std::unordered_map<std::string, std::vector<std::vector<std::int32_t>>>;
+    PendingShifts* m_pendingShifts = nullptr;
     int m_layoutBatchDepth = 0;
     bool m_layoutPending = false;
     int m_layoutPendingAnchor = 0;
@@ -519,6 +525,8 @@ private:
     void NoteSkippedDelay(Relationship* r);
     void SaveBeforeChange(Waveform* w, ListHeader** changed);
     Relationship* FirstBrokenVisitedDelay(Waveform* override);
+    bool DelayHolds(Relationship* r, Waveform* override);
+    void MarkVisited(Relationship* r);
     DelayNetwork* m_delayNetwork = nullptr;
     std::vector<SavedDurations>* m_trialSave = nullptr;
 

@@ -157,3 +157,46 @@ TEST_F(ClockEdges, UnsmoothingStopsWhenTheEarlierCopyRunsOut) {
     EXPECT_EQ(Durations(s), (std::vector<double>{15, 5}));
     ListDestroy(before, FreeWaveformItem);
 }
+
+TEST(SmoothRows, GivesWhatSmoothingEachRowInTurnGives) {
+    ScriptedAppServices app;
+    auto build = [](CTimingDoc& d) {
+        d.m_diagramSettings.displayUnit = kUnitNs;
+        const std::int32_t states[2][8] = {
+            {kStateHigh, kStateHigh, kStateLow, kStateLow, kStateLow, kStateHighZ, kStateHighZ, kStateValid},
+            {kStateLow, kStateHigh, kStateHigh, kStateValid, kStateValid, kStateLow, kStateLow, kStateHigh},
+        };
+        for (int row = 0; row < 2; ++row) {
+            Waveform* w = NewWaveform();
+            CopyName(w->name, row ? "B" : "A");
+            w->edges = ListCreate();
+            for (std::int32_t st : states[row]) AddEdge(nullptr, kLabelDefault, w->edges, st, (3 + row) * kNs);
+            RenumberEdges(w);
+            ListAppend(d.m_waveforms, w);
+        }
+        d.m_relationships = ListCreate();
+        for (int t = -1; t <= 15; t += 2) {
+            Relationship* r = NewRelationship();
+            CopyName(r->startRow, "a");
+            CopyName(r->endRow, "B");
+            r->startEdge = t;
+            r->endEdge = 16 - t;
+            ListAppend(d.m_relationships, r);
+        }
+    };
+    CTimingDoc one, all;
+    build(one);
+    build(all);
+    std::vector<Waveform*> rows;
+    for (Waveform* w : SItems<Waveform>(one.m_waveforms)) one.SmoothWaveform(w);
+    for (Waveform* w : SItems<Waveform>(all.m_waveforms)) rows.push_back(w);
+    all.SmoothRows(rows);
+    std::vector<std::int32_t> a, b;
+    for (Relationship* r : SItems<Relationship>(one.m_relationships)) a.insert(a.end(), {r->startEdge, r->endEdge});
+    for (Relationship* r : SItems<Relationship>(all.m_relationships)) b.insert(b.end(), {r->startEdge, r->endEdge});
+    EXPECT_EQ(a, b);
+    for (SListNode *x = SFirst(one.m_waveforms), *y = SFirst(all.m_waveforms); x && y; x = x->next, y = y->next) {
+        EXPECT_EQ(TimingTest::Durations(static_cast<Waveform*>(x->item)), TimingTest::Durations(static_cast<Waveform*>(y->item)));
+        EXPECT_EQ(static_cast<Waveform*>(x->item)->laneCount, static_cast<Waveform*>(y->item)->laneCount);
+    }
+}

@@ -66,6 +66,7 @@ protected:
         return AddRelationship(name, kRelDelay, startRow, startEdge, endRow, endEdge, value);
     }
 
+public:
     // Time of a transition in ns.
     static double At(const Waveform* w, std::int32_t transition) { return GetEdgeTime(w, transition) / kNs; }
     static std::vector<double> Durations(const Waveform* w) {
@@ -79,6 +80,7 @@ protected:
         return out;
     }
 
+protected:
     ScriptedAppServices app;
     CTimingDoc doc;
 };

@@ -1,0 +1,373 @@
+// Cost of the timing engine's edits on generated diagrams: one delay edit, one clock edit with
+// 100 delays tied to the clock, one parameter change with its dependants, and Smooth All.
+// Arguments: rows (besides the clock and the bus), relationships. Each row holds 500 edges; the
+// diagram also has an expanded 32-bit bus, 500 parameters and 200 annotations.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <set>
+#include <map>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "document/edge_timing.h"
+#include "document/expression_evaluator.h"
+#include "document/model/list.h"
+#include "document/model/lookups.h"
+#include "document/model/records.h"
+#include "document/timing_doc.h"
+
+namespace {
+
+constexpr double kUnit = 1e6;  // ns
+constexpr int kEdges = 500;
+constexpr int kParameters = 500;
+constexpr int kClockDelays = 100;
+
+// Wall time of the phases of one edit, reported as counters (milliseconds per iteration).
+class Phases {
+public:
+    void Start() { m_last = std::chrono::steady_clock::now(); }
+    void Mark(const char* phase) {
+        auto now = std::chrono::steady_clock::now();
+        m_ms[phase] += std::chrono::duration<double, std::milli>(now - m_last).count();
+        m_last = now;
+    }
+    void Report(benchmark::State& state) const {
+        for (const auto& [name, ms] : m_ms)
+            state.counters[name] = benchmark::Counter(ms / static_cast<double>(state.iterations()));
+    }
+
+private:
+    std::chrono::steady_clock::time_point m_last;
+    std::map<std::string, double> m_ms;
+};
+
+std::string Name(const char* prefix, int i) { return prefix + std::to_string(i); }
+
+struct Diagram {
+    std::unique_ptr<CTimingDoc> doc = std::make_unique<CTimingDoc>();
+    Waveform* clock = nullptr;
+    Waveform* bus = nullptr;
+    std::vector<Waveform*> signals;
+    Relationship* editedDelay = nullptr;
+    std::string editedParameter;
+    std::string parameterParent;
+
+    Diagram(int rows, int relationships) {
+        CTimingDoc& d = *doc;
+        d.m_diagramSettings.displayUnit = kUnitNs;
+        d.m_diagramSettings.endOfDiagram = 6000 * kUnit;
+        std::mt19937 rng(12345);
+        std::uniform_int_distribution<int> duration(5, 15), state(0, 3);
+
+        clock = NewRow("CLK", kKindClock);
+        clock->clockPeriod = 20 * kUnit;
+        clock->dutyCycle = 50;
+        for (int i = 0; i < rows; ++i) {
+            Waveform* w = NewRow(Name("S", i).c_str(), kKindSignal);
+            for (int k = 0; k < kEdges; ++k)
+                AddEdge(nullptr, kLabelDefault, w->edges, state(rng), duration(rng) * kUnit);
+            RenumberEdges(w);
+            signals.push_back(w);
+        }
+        bus = NewRow("DATA[31:0]", kKindBus);
+        bus->condensed = 0;
+        bus->bitCount = 32;
+        bus->msb = 31;
+        bus->lsb = 0;
+        bus->initialState = kStateHighZ;
+        std::uniform_int_distribution<int> value(0, 1 << 30);
+        for (int k = 0; k < kEdges; ++k) {
+            Edge* e = AddEdge(nullptr, kLabelDefault, bus->edges, k % 4 == 0 ? kStateHighZ : kStateValid,
+                              duration(rng) * kUnit);
+            if (e->state == kStateValid) SetEdgeExpressionText(e, std::to_string(value(rng)).c_str());
+        }
+        RenumberEdges(bus);
+        d.RegenerateClockEdges();
+        d.UpdateAllBusRows();
+
+        // Parameters: a binary tree, each one its parent plus one.
+        d.m_parameters = ListCreate();
+        for (int i = 0; i < kParameters; ++i) {
+            Parameter* p = NewParameter();
+            p->name = CopyHeapText(Name("P", i).c_str());
+            std::string expr = i == 0 ? "3" : Name("P", (i - 1) / 2) + " + 1";
+            p->expression = CopyHeapText(expr.c_str());
+            DListAppend(d.m_parameters, p);
+            EvaluateParameter(d.m_parameters, p);
+        }
+        editedParameter = "P31";  // 15 parameters in its subtree
+        parameterParent = "P15";
+
+        // Relationships: 100 delays from the clock's rising edges, then chains of five delays
+        // across the signals (every third delay valued by a parameter) and constraints.
+        d.m_relationships = ListCreate();
+        std::uniform_int_distribution<int> row(0, rows - 1), transition(1, 400);
+        int made = 0;
+        std::set<std::pair<Waveform*, std::int32_t>> clockEnds;  // each moved once by a clock change
+        for (int j = 0; j < kClockDelays && made < relationships; ++j, ++made) {
+            Waveform* s = nullptr;
+            std::int32_t ct = 4 * j + 1, st = 0;
+            do {
+                s = signals[static_cast<size_t>(row(rng))];
+                st = 2 * transition(rng) + 1;
+            } while (!clockEnds.insert({s, st}).second);
+            AddRel(Name("CD", j).c_str(), kRelDelay, clock, ct, s, st, Units(s, st) - Units(clock, ct));
+        }
+        std::uniform_int_distribution<int> kindDraw(0, 9);
+        while (made < relationships) {
+            if (kindDraw(rng) < 4) {
+                Waveform* a = signals[static_cast<size_t>(row(rng))];
+                Waveform* b = signals[static_cast<size_t>(row(rng))];
+                AddRel(Name("K", made).c_str(), kRelConstraint, a, 2 * transition(rng) + 1, b, 2 * transition(rng) + 1, 5);
+                ++made;
+                continue;
+            }
+            Waveform* from = signals[static_cast<size_t>(row(rng))];
+            std::int32_t ft = 2 * transition(rng) + 1;
+            for (int c = 0; c < 5 && made < relationships; ++c, ++made) {
+                Waveform* to = signals[static_cast<size_t>(row(rng))];
+                std::int32_t tt = 2 * transition(rng) + 1;
+                Relationship* r = AddRel(Name("D", made).c_str(), kRelDelay, from, ft, to, tt, Units(to, tt) - Units(from, ft));
+                if (made % 3 == 0) SetHeapText(&r->valueExpr, Name("P", 31 + made % 200).c_str());
+                from = to;
+                ft = tt;
+            }
+        }
+        d.m_annotations = ListCreate();
+        for (int i = 0; i < 200; ++i) {
+            Annotation* a = NewAnnotation(d.m_annotations, LogFont{});
+            ListAppend(d.m_annotations, a);
+            CopyName(a->anchorRow, signals[static_cast<size_t>(i) % signals.size()]->name);
+            a->anchorDistance = 100;
+        }
+        d.PropagateAllDelays();
+        // Random ends make some delays contradict others: give each delay that does not hold the
+        // value it measures now, so that the diagram is consistent like a real one.
+        for (Relationship* r : SItems<Relationship>(d.m_relationships)) {
+            if (r->relKind != kRelDelay) continue;
+            Waveform* a = Row(r->startRow);
+            Waveform* b = Row(r->endRow);
+            double mn = 0, mx = 0;
+            d.EvaluateParameterValue(r->valueExpr, &mn, &mx);
+            double measured = Units(b, r->endEdge) - Units(a, r->startEdge);
+            if (std::fabs(measured - mn) * kUnit > 1.0) {
+                char text[32];
+                std::snprintf(text, sizeof text, "%.0f", measured);
+                SetHeapText(&r->valueExpr, text);
+            }
+        }
+        // The delay that the benchmark edits: one whose value may grow by a unit.
+        for (Relationship* r : SItems<Relationship>(d.m_relationships)) {
+            if (r->relKind != kRelDelay || r->name[0] != 'D') continue;
+            std::string base = r->valueExpr;
+            SetHeapText(&r->valueExpr, (base + " + 1").c_str());
+            bool ok = d.CheckDelayApplies(r, 1, 0);
+            SetHeapText(&r->valueExpr, base.c_str());
+            if (ok) {
+                editedDelay = r;
+                break;
+            }
+        }
+        d.RecalcLayout(1);
+    }
+
+    Waveform* Row(const char* name) const {
+        SListNode* n = FindWaveformByName(name, doc->m_waveforms);
+        return n ? static_cast<Waveform*>(n->item) : nullptr;
+    }
+
+    Waveform* NewRow(const char* name, std::int32_t kind) {
+        Waveform* w = NewWaveform();
+        w->kind = kind;
+        CopyName(w->name, name);
+        w->height = 700;
+        w->condensed = 1;
+        w->bitIndex = -1;
+        w->initialState = kStateLow;
+        w->edges = ListCreate();
+        ListAppend(doc->m_waveforms, w);
+        return w;
+    }
+    static double Units(const Waveform* w, std::int32_t t) { return GetEdgeTime(w, t) / kUnit; }
+    Relationship* AddRel(const char* name, std::int32_t kind, Waveform* a, std::int32_t ta, Waveform* b,
+                         std::int32_t tb, double value) {
+        Relationship* r = NewRelationship();
+        r->relKind = kind;
+        CopyName(r->name, name);
+        CopyName(r->startRow, a->name);
+        CopyName(r->endRow, b->name);
+        r->startEdge = ta;
+        r->endEdge = tb;
+        char text[32];
+        std::snprintf(text, sizeof text, "%.0f", value);
+        SetHeapText(&r->valueExpr, text);
+        ListAppend(doc->m_relationships, r);
+        return r;
+    }
+};
+
+// What the edit of a delay's value does: the dialog's check, the propagation, the bus rows and
+// the layout.
+void DelayEdit(benchmark::State& state) {
+    Diagram g(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    CTimingDoc& d = *g.doc;
+    const std::string base = g.editedDelay->valueExpr;
+    bool up = false;
+    Phases phases;
+    for (auto _ : state) {
+        up = !up;
+        std::string value = base + (up ? " + 1" : "");
+        SetHeapText(&g.editedDelay->valueExpr, value.c_str());
+        phases.Start();
+        if (!d.CheckDelayApplies(g.editedDelay, 1, 0)) {
+            state.SkipWithError(("delay refused: " + EvalErrorText).c_str());
+            break;
+        }
+        phases.Mark("check");
+        ListHeader* changed = nullptr;
+        Relationship* offending = nullptr;
+        d.PropagateDelayFresh(g.editedDelay, 1, 1, nullptr, &changed, &offending);
+        phases.Mark("propagate");
+        d.RemoveAllBitRows();
+        d.UpdateAllBusRows();
+        phases.Mark("bus");
+        d.RecalcLayout(1);
+        phases.Mark("layout");
+        if (changed) ListDestroy(changed, FreeWaveformItem);
+    }
+    phases.Report(state);
+}
+
+// What the clock dialog's OK does: the delays at the clock checked, then kept, with the clock
+// moved by one display unit.
+void ClockEdit(benchmark::State& state) {
+    Diagram g(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    CTimingDoc& d = *g.doc;
+    bool shifted = false;
+    Phases phases;
+    for (auto _ : state) {
+        shifted = !shifted;
+        phases.Start();
+        ClockDelayTable before = d.CollectClockDelayEdges(g.clock);
+        Waveform* copy = d.CopyWaveform(g.clock, 1);
+        copy->clockOffset = shifted ? 1 * kUnit : 0.0;
+        BuildClockEdges(copy, d.m_diagramSettings.endOfDiagram, kUnit);
+        phases.Mark("rebuild");
+        ListHeader* changed = nullptr;
+        Relationship* offending = nullptr;
+        if (!d.CheckClockDelays(copy, before, &changed, &offending, 0)) {
+            state.SkipWithError((std::string("clock check failed at ") + (offending ? offending->name : "?")).c_str());
+            FreeWaveformItem(copy);
+            break;
+        }
+        if (changed) ListDestroy(changed, FreeWaveformItem);
+        changed = nullptr;
+        phases.Mark("check");
+        if (!d.CheckClockDelays(copy, before, &changed, &offending, 1)) state.SkipWithError("clock apply failed");
+        phases.Mark("apply");
+        d.AssignWaveform(g.clock, copy);
+        FreeWaveformItem(copy);
+        d.RecalcLayout(1);
+        phases.Mark("layout");
+        if (changed) ListDestroy(changed, FreeWaveformItem);
+    }
+    phases.Report(state);
+}
+
+// What the parameters spreadsheet does for a changed expression: the dependants evaluated again,
+// the delays using each checked and applied again, the layout.
+void ParameterEdit(benchmark::State& state) {
+    Diagram g(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    CTimingDoc& d = *g.doc;
+    bool up = false;
+    std::size_t dependants = 0;
+    Phases phases;
+    for (auto _ : state) {
+        up = !up;
+        std::string expr = g.parameterParent + (up ? " + 2" : " + 1");
+        phases.Start();
+        ListHeader* list = d.SetParameterExpression(g.editedParameter.c_str(), expr.c_str());
+        d.ReevaluateParameters(list);
+        phases.Mark("parameters");
+        dependants = static_cast<std::size_t>(ListCount(list));
+        for (Parameter* p : DItems<Parameter>(list)) {
+            d.CheckRelationshipsOfParameter(p->name);
+            ListHeader* changed = nullptr;
+            d.ApplyParameterDelays(p->name, &changed);
+            if (changed) ListDestroy(changed, FreeWaveformItem);
+        }
+        DListDestroy(list, kDestroyForward, nullptr);
+        phases.Mark("delays");
+        d.RecalcLayout(1);
+        phases.Mark("layout");
+    }
+    phases.Report(state);
+    state.counters["dependants"] = static_cast<double>(dependants);
+}
+
+// Smooth All, from the same unsmoothed diagram each time.
+void SmoothAll(benchmark::State& state) {
+    Diagram g(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    CTimingDoc& d = *g.doc;
+    struct Saved {
+        Waveform* w;
+        ListHeader* edges;
+    };
+    std::vector<Saved> saved;
+    for (void* item : SItems<void>(d.m_waveforms))
+        if (IsWaveformKind(KindOf(item)))
+            saved.push_back({static_cast<Waveform*>(item), CopyEdgeList(static_cast<Waveform*>(item)->edges)});
+    std::vector<std::pair<std::int32_t, std::int32_t>> refs;
+    for (Relationship* r : SItems<Relationship>(d.m_relationships)) refs.push_back({r->startEdge, r->endEdge});
+    std::size_t merged = 0;
+    for (auto _ : state) {
+        std::size_t before = 0, after = 0;
+        for (const Saved& s : saved) before += static_cast<std::size_t>(ListCount(s.w->edges));
+        {
+            CTimingDoc::LayoutBatch batch(d);
+            for (const Saved& s : saved)
+                if (!s.w->locked && !s.w->bitRow) d.SmoothWaveform(s.w);
+        }
+        state.PauseTiming();
+        for (const Saved& s : saved) after += static_cast<std::size_t>(ListCount(s.w->edges));
+        merged = before - after;
+        for (const Saved& s : saved) {
+            ListDestroy(s.w->edges, FreeEdge);
+            s.w->edges = CopyEdgeList(s.edges);
+        }
+        std::size_t i = 0;
+        for (Relationship* r : SItems<Relationship>(d.m_relationships)) {
+            r->startEdge = refs[i].first;
+            r->endEdge = refs[i].second;
+            ++i;
+        }
+        state.ResumeTiming();
+    }
+    state.counters["merges"] = static_cast<double>(merged);
+    for (const Saved& s : saved) ListDestroy(s.edges, FreeEdge);
+}
+
+}  // namespace
+
+BENCHMARK(DelayEdit)->Args({200, 2000})->Args({2000, 20000})->Unit(benchmark::kMillisecond);
+BENCHMARK(ClockEdit)->Args({200, 2000})->Args({2000, 20000})->Unit(benchmark::kMillisecond);
+BENCHMARK(ParameterEdit)->Args({200, 2000})->Args({2000, 20000})->Unit(benchmark::kMillisecond);
+BENCHMARK(SmoothAll)->Args({200, 2000})->Args({2000, 20000})->Unit(benchmark::kMillisecond);
+
+namespace {
+
+// The layout alone, which most edits end with.
+void Layout(benchmark::State& state) {
+    Diagram g(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    for (auto _ : state) g.doc->RecalcLayout(1);
+}
+
+}  // namespace
+
+BENCHMARK(Layout)->Args({200, 2000})->Args({2000, 20000})->Unit(benchmark::kMillisecond);
