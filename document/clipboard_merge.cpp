@@ -297,6 +297,34 @@ void CTimingDoc::MergeLoadedList(std::int32_t kind, ListHeader* setAside, ListHe
     }
 }
 
+// With the loaded objects in the document's lists: clips them to the diagram's end, turns derived
+// clocks without their source into base clocks, and gives clashing objects new names.
+void CTimingDoc::FitLoadedObjects(EditAction* act, const DesignLists& own, ListHeader* added, bool* orphanedClock) {
+    FreeObjectList(ClipToDiagramEnd());
+
+    for (void* row : SItems<void>(m_waveforms)) {
+        if (KindOf(row) == kKindClock) {
+            auto* w = static_cast<Waveform*>(row);
+            if (w->sourceClock[0] && !FindWaveformNode(w->sourceClock)) {
+                w->sourceClock[0] = '\0';
+                *orphanedClock = true;
+            }
+        } else if (KindOf(row) == kKindBus) {
+            static_cast<Waveform*>(row)->condensed = 1;
+        }
+    }
+
+    const double position[2] = {act->t1, act->t2};
+    const double* at = act->doCode == kActPaste ? position : nullptr;
+    MergeWaveformRows(own.waveforms, added);
+    MergeLoadedList(kKindSampleEvent, own.sampleEvents, added, nullptr);
+    MergeLoadedList(kKindFlagEvent, own.flagEvents, added, nullptr);
+    MergeLoadedList(kKindAnnotation, own.annotations, added, at);
+    MergeLoadedList(kKindTimeBreak, own.timeBreaks, added, nullptr);
+    MergeLoadedList(kKindRelationship, own.relationships, added, nullptr);
+    MergeLoadedList(kKindDrawing, own.drawings, added, at);
+}
+
 CTimingDoc::ActionOutcome CTimingDoc::PerformPasteOrMerge(EditAction* act) {
     const bool paste = act->doCode == kActPaste;
     const std::string path = static_cast<const char*>(act->target);
@@ -340,31 +368,26 @@ CTimingDoc::ActionOutcome CTimingDoc::PerformPasteOrMerge(EditAction* act) {
     m_drawings = loaded.drawings;
     m_flagEvents = loaded.flagEvents;
 
-    FreeObjectList(ClipToDiagramEnd());
-
     bool orphanedClock = false;
-    for (void* row : SItems<void>(m_waveforms)) {
-        if (KindOf(row) == kKindClock) {
-            auto* w = static_cast<Waveform*>(row);
-            if (w->sourceClock[0] && !FindWaveformNode(w->sourceClock)) {
-                w->sourceClock[0] = '\0';
-                orphanedClock = true;
-            }
-        } else if (KindOf(row) == kKindBus) {
-            static_cast<Waveform*>(row)->condensed = 1;
-        }
-    }
-
     ListHeader* added = ListCreate();
-    const double position[2] = {act->t1, act->t2};
-    const double* at = paste ? position : nullptr;
-    MergeWaveformRows(own.waveforms, added);
-    MergeLoadedList(kKindSampleEvent, own.sampleEvents, added, nullptr);
-    MergeLoadedList(kKindFlagEvent, own.flagEvents, added, nullptr);
-    MergeLoadedList(kKindAnnotation, own.annotations, added, at);
-    MergeLoadedList(kKindTimeBreak, own.timeBreaks, added, nullptr);
-    MergeLoadedList(kKindRelationship, own.relationships, added, nullptr);
-    MergeLoadedList(kKindDrawing, own.drawings, added, at);
+    try {
+        FitLoadedObjects(act, own, added, &orphanedClock);
+    } catch (int) {
+        // Out of memory half-way: the diagram gets its own lists back and nothing is merged.
+        DesignLists partial = DocumentLists();
+        partial.parameters = loaded.parameters;  // the loaded ones, never the diagram's own
+        FreeDesignLists(partial);
+        m_waveforms = own.waveforms;
+        m_relationships = own.relationships;
+        m_annotations = own.annotations;
+        m_timeBreaks = own.timeBreaks;
+        m_sampleEvents = own.sampleEvents;
+        m_drawings = own.drawings;
+        m_flagEvents = own.flagEvents;
+        FreeNamePairList(added);
+        ShowMessage("No More Memory", "Error found", kMsgOk | kMsgIconError);
+        return ActionOutcome::kDone;
+    }
 
     m_waveforms = Concatenate(own.waveforms, m_waveforms);
     m_relationships = Concatenate(own.relationships, m_relationships);

@@ -421,6 +421,7 @@ public:
 
 private:
     ActionOutcome PerformPasteOrMerge(EditAction* action);
+    void FitLoadedObjects(EditAction* action, const DesignLists& own, ListHeader* added, bool* orphanedClock);
 
 public:
 

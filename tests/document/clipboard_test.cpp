@@ -283,6 +283,28 @@ TEST_F(Clipboard, MergeKeepsOneBreakPerTimeAndNoDuplicateParameters) {
     EXPECT_EQ(ListCount(doc.m_parameters), 2);
 }
 
+TEST_F(Clipboard, MergeLeavesOutWhatLiesBeyondTheDiagramsEnd) {
+    const std::string other = (dir / "long.vld").string();
+    {
+        CTimingDoc d;
+        d.m_diagramSettings.endOfDiagram = 1e9;
+        d.m_timeBreaks = ListCreate();
+        for (double t : {1e6, 5e8}) {
+            TimeBreak* b = NewTimeBreak();
+            b->time = t;
+            ListAppend(d.m_timeBreaks, b);
+        }
+        ASSERT_TRUE(d.StoreDesign(other));
+    }
+    CTimingDoc doc;
+    doc.m_diagramSettings.endOfDiagram = 1e8;
+    app.fileNameAnswers.push_back(other);
+    doc.MergeDiagrams();
+    ASSERT_EQ(ListCount(doc.m_timeBreaks), 1);
+    EXPECT_DOUBLE_EQ(static_cast<TimeBreak*>(SFirst(doc.m_timeBreaks)->item)->time, 1e6);
+    EXPECT_DOUBLE_EQ(doc.m_diagramSettings.endOfDiagram, 1e8) << "the diagram keeps its own settings";
+}
+
 TEST_F(Clipboard, MergeOfABadFileChangesNothing) {
     const std::string bad = (dir / "bad.vld").string();
     FILE* f = std::fopen(bad.c_str(), "wb");
