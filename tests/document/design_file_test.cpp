@@ -257,6 +257,114 @@ TEST(DesignFile, OldRelationshipShowsItsIdentifierAndPointsAreNormalised) {
     EXPECT_EQ(r->lineStyle, 2);
 }
 
+// The sample-event and relationship layouts of each tag, each older one a prefix of the newer.
+TEST(DesignFile, EveryOlderSampleEventAndRelationshipTagReads) {
+    auto sampleBody = [](B& b) {
+        b.i32(0).i32(-1).str("SE1").str("trig").i32(3).str("second").f64(1).f64(2).f64(3).f64(4);
+        b.i32(1).i32(2).i32(3).i32(4).font(LogFont{}).i32(7).str("lbl").str("cmt");
+    };
+    auto relBody = [](B& b) {
+        b.i32(kRelDelay).f64(10).f64(20).i32(-1).f64(30).str("Delay1").str("").str("a").i32(1).i32(0);
+        b.str("b").i32(3).i32(1).i32(0).i32(0).i32(0).i32(0).i32(0).i32(0).i32(0xFF);
+        b.font(LogFont{}).str("").str("tpd").i32(1);
+    };
+    struct Case {
+        int tag;
+        std::vector<std::string> tail;  // "s:" inline text, "i:" int, "p:" pair of doubles
+        const char* display;
+        const char* host;
+        double offsetY;
+        int newFlag;
+    } samples[] = {
+        {0x16, {}, "SE1", "", kLabelOffsetDefaultY, 0},
+        {0x1B, {"s:host"}, "SE1", "host", kLabelOffsetDefaultY, 0},
+        {0x1C, {"s:host", "s:shown"}, "shown", "host", kLabelOffsetDefaultY, 0},
+        {0x21, {"s:host", "s:shown", "p:6"}, "shown", "host", 6.0, 0},
+    },
+      relationships[] = {
+        {0x15, {}, "Delay1", "", kLabelOffsetDefaultY, 1},
+        {0x1A, {"s:shown", "s:host"}, "shown", "host", kLabelOffsetDefaultY, 1},
+        {0x1E, {"s:shown", "s:host", "i:0", "i:1", "i:2", "i:3"}, "shown", "host", kLabelOffsetDefaultY, 0},
+        {0x22, {"s:shown", "s:host", "i:0", "i:1", "i:2", "i:3", "p:6"}, "shown", "host", 6.0, 0},
+    };
+    auto tail = [](B& b, const std::vector<std::string>& items) {
+        for (const std::string& t : items) {
+            if (t[0] == 's') b.str(t.c_str() + 2);
+            if (t[0] == 'i') b.i32(std::stoi(t.substr(2)));
+            if (t[0] == 'p') b.f64(5).f64(std::stod(t.substr(2)));
+        }
+    };
+    for (const Case& c : samples) {
+        B se;
+        se.u8(c.tag);
+        sampleBody(se);
+        tail(se, c.tail);
+        B file;
+        file.add(PrefixBeforeRows()).u8(0x05).u8(0xFE).u8(0x06).u8(0xFE).u8(0x07).u8(0xFE).u8(0x08).u8(0xFE);
+        file.u8(0x04).add(se.v).u8(0xFE).u8(0x0A).u8(0xFE);
+        Loaded l;
+        Read(file.v, l);
+        auto* e = static_cast<SampleEvent*>(SFirst(l.lists.sampleEvents)->item);
+        EXPECT_STREQ(e->displayName, c.display) << c.tag;
+        EXPECT_STREQ(e->hostRow, c.host) << c.tag;
+        EXPECT_DOUBLE_EQ(e->labelOffsetY, c.offsetY) << c.tag;
+        EXPECT_STREQ(e->secondRow, "second");
+        EXPECT_DOUBLE_EQ(e->boxMax, 4.0);
+        EXPECT_EQ(e->labelType, 4);
+        EXPECT_STREQ(e->comment, "cmt");
+    }
+    for (const Case& c : relationships) {
+        B rel;
+        rel.u8(c.tag);
+        relBody(rel);
+        tail(rel, c.tail);
+        B file;
+        file.add(PrefixBeforeRows()).u8(0x05).u8(0xFE).u8(0x06).add(rel.v).u8(0xFE);
+        file.u8(0x07).u8(0xFE).u8(0x08).u8(0xFE).u8(0x04).u8(0xFE).u8(0x0A).u8(0xFE);
+        Loaded l;
+        Read(file.v, l);
+        auto* r = static_cast<Relationship*>(SFirst(l.lists.relationships)->item);
+        EXPECT_STREQ(r->displayName, c.display) << c.tag;
+        EXPECT_STREQ(r->hostRow, c.host) << c.tag;
+        EXPECT_DOUBLE_EQ(r->labelOffsetY, c.offsetY) << c.tag;
+        EXPECT_EQ(r->newFlag, c.newFlag) << c.tag;
+        if (c.tag >= 0x1E) {
+            EXPECT_EQ(r->keptInts[2], 3) << c.tag;
+        }
+        EXPECT_STREQ(r->valueExpr, "tpd");
+        EXPECT_EQ(r->endPoint, 1);
+    }
+}
+
+TEST(DesignFile, OldAnnotationHasNoAnchorModeAndIdsFollowTheReadOrder) {
+    auto body = [](B& b, const char* text) {
+        b.i32(0).f64(1).f64(2).f64(3).f64(4).i32(0).i32(0).i32(1).i32(0).str("row").i32(-2).i32(1);
+        b.font(LogFont{}).i32(0).str(text);
+    };
+    B list;
+    list.u8(0x13);
+    body(list, "old");
+    list.u8(0x19);
+    body(list, "new");
+    list.i32(4);
+    B file;
+    file.add(PrefixBeforeRows()).u8(0x05).u8(0xFE).u8(0x06).u8(0xFE).u8(0x07).add(list.v).u8(0xFE);
+    file.u8(0x08).u8(0xFE).u8(0x04).u8(0xFE).u8(0x0A).u8(0xFE);
+    Loaded l;
+    Read(file.v, l);
+    ASSERT_EQ(ListCount(l.lists.annotations), 2);
+    auto* a1 = static_cast<Annotation*>(SFirst(l.lists.annotations)->item);
+    auto* a2 = static_cast<Annotation*>(SLast(l.lists.annotations)->item);
+    EXPECT_EQ(a1->anchorMode, 0);
+    EXPECT_EQ(a2->anchorMode, 4);
+    EXPECT_EQ(a1->id, 1);
+    EXPECT_EQ(a2->id, 2);
+    EXPECT_EQ(a1->attachMode, 1);
+    EXPECT_STREQ(a1->rowName, "row");
+    EXPECT_DOUBLE_EQ(a2->boxHeight, 4.0);
+    EXPECT_STREQ(a2->text, "new");
+}
+
 TEST(DesignFile, ExtensionChainStopsAtTheFirstMissingBlock) {
     B b;
     Bytes settings = DefaultSettingsBytes();
