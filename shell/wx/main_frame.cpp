@@ -226,7 +226,7 @@ View* CMainFrame::GetActiveChildView() const {
 int CMainFrame::GetChildFrameCount() const {
     int n = 0;
     for (wxWindow* w : GetClientWindow()->GetChildren())
-        if (dynamic_cast<CChildFrame*>(w) && !w->IsBeingDeleted()) ++n;
+        if (auto* child = dynamic_cast<CChildFrame*>(w); child && child->GetDocument() && !w->IsBeingDeleted()) ++n;
     return n;
 }
 
@@ -308,7 +308,7 @@ void CMainFrame::RefreshWindowMenu() {
     bool first = true;
     for (wxWindow* w : GetClientWindow()->GetChildren()) {
         auto* child = dynamic_cast<CChildFrame*>(w);
-        if (!child || child->IsBeingDeleted() || id > cmd::kWindowListLast) continue;
+        if (!child || !child->GetDocument() || child->IsBeingDeleted() || id > cmd::kWindowListLast) continue;
         if (first) menu->AppendSeparator();
         first = false;
         wxString label = child->GetTitle();
@@ -354,7 +354,7 @@ void CMainFrame::OnMenu(wxCommandEvent& event) {
     if (id >= cmd::kWindowListFirst && id <= cmd::kWindowListLast) {
         int n = cmd::kWindowListFirst;
         for (wxWindow* w : GetClientWindow()->GetChildren())
-            if (auto* child = dynamic_cast<CChildFrame*>(w); child && !child->IsBeingDeleted()) {
+            if (auto* child = dynamic_cast<CChildFrame*>(w); child && child->GetDocument() && !child->IsBeingDeleted()) {
                 if (n++ == id) child->Activate();
             }
         return;

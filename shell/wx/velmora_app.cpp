@@ -14,6 +14,7 @@
 #include <wx/snglinst.h>
 #include <wx/stdpaths.h>
 #include <wx/utils.h>
+#include <wx/weakref.h>
 
 #include "document/expression_evaluator.h"
 #include "document/model/list.h"
@@ -395,7 +396,12 @@ void CTimingApp::DestroyDocument(Document& doc) {
         if (frame) {
             if (m_mainFrame) frame->SavePlacementOnClose(m_mainFrame->GetChildFrameCount());
             frame->AdoptDocument(std::move(owned));
-            frame->Destroy();
+            // The close may come from the frame's own handler: it goes once that has returned
+            // (with the main window, should that go first).
+            wxWeakRef<CChildFrame> closing(frame);
+            CallAfter([closing] {
+                if (closing) closing->Destroy();
+            });
         }
         break;
     }
