@@ -13,7 +13,10 @@
 
 #include "document/app_services.h"
 #include "document/timing_doc.h"
+#include "view/timing_doc_source.h"
+#include "view/wx/timing_printout.h"
 #include "view/wx/timing_view_window.h"
+#include <wx/dcmemory.h>
 
 namespace {
 
@@ -96,4 +99,41 @@ TEST(ViewWindow, PaintsExamplesAtSeveralZoomsAndScrollPositions) {
         frame->Destroy();
         wxYield();
     }
+}
+
+TEST(ViewWindow, PrintsPagesOnAPrinterContext) {
+    ASSERT_TRUE(EnsureWx());
+    CTimingDoc doc;
+    doc.ApplyDefaultSettings();
+    ASSERT_TRUE(doc.LoadDesign(std::string(VELMORA_TEST_DATA) + "/../../resources/examples/bus_write.vld"));
+    doc.m_diagramSettings.zoom = 2.0;
+    view::TimingDocSource source(doc);
+    view::CTimingView v(source, view::ViewEnvironment{&App().Settings()});
+    v.OnInitialUpdate();
+    v.SelectEdge(static_cast<Waveform*>(SFirst(doc.m_waveforms)->next->item), 0);  // a mark that must not print
+    wxBitmap page(827, 1169);  // A4 at 100 dots per inch
+    wxMemoryDC mdc(page);
+    mdc.SetBackground(*wxWHITE_BRUSH);
+    mdc.Clear();
+    view::TimingPrintout printout(v);
+    printout.SetDC(&mdc);
+    printout.SetPPIPrinter(100, 100);
+    printout.SetPPIScreen(96, 96);
+    printout.SetPageSizePixels(827, 1169);
+    printout.SetPageSizeMM(210, 297);
+    printout.OnPreparePrinting();
+    EXPECT_GE(printout.PagesAcross(), 2);  // 400 ns at 1.6 mm a unit does not fit 190 mm
+    ASSERT_TRUE(printout.OnPrintPage(2));
+    mdc.SelectObject(wxNullBitmap);
+    const wxImage img = page.ConvertToImage();
+    Save(img, "bus_write_printed_page2.png");
+    const Counts all = CountPixels(img, 0, img.GetWidth());
+    EXPECT_GT(all.black, 500);
+    int cyan = 0;
+    for (int y = 0; y < img.GetHeight(); ++y)
+        for (int x = 0; x < img.GetWidth(); ++x)
+            if (img.GetRed(x, y) < 100 && img.GetGreen(x, y) > 200 && img.GetBlue(x, y) > 200) ++cyan;
+    EXPECT_EQ(cyan, 0);  // no selection mark on paper
+    EXPECT_FALSE(App().IsPrinting());
+    EXPECT_EQ(v.m_printOffset[0], 0);
 }

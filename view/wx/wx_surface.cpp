@@ -24,10 +24,13 @@ wxColour ToWx(Colour c) { return wxColour(RedOf(c), GreenOf(c), BlueOf(c)); }
 
 WxSurface::WxSurface(wxDC& dc, double dpi, wxSize size, bool printing)
     : m_dc(dc), m_k(dpi / 2540.0), m_size(size), m_printing(printing) {
-    m_dc.SetMapMode(wxMM_TEXT);
-    m_dc.SetUserScale(1.0, 1.0);
-    m_dc.SetLogicalOrigin(0, 0);
-    m_dc.SetDeviceOrigin(0, 0);
+    // A printer's context keeps the mapping the print framework gave it (the preview scales it).
+    if (!printing) {
+        m_dc.SetMapMode(wxMM_TEXT);
+        m_dc.SetUserScale(1.0, 1.0);
+        m_dc.SetLogicalOrigin(0, 0);
+        m_dc.SetDeviceOrigin(0, 0);
+    }
     m_dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
     m_clip = wxRegion(0, 0, size.x, size.y);
 }
