@@ -174,8 +174,12 @@ void CChildFrame::OnMenu(wxCommandEvent& event) {
     }
     m_routing = true;
     bool handled = false;
-    if (wxWindow* pane = GetActivePane(); pane && !dynamic_cast<BlankViewWindow*>(pane))
+    if (wxWindow* pane = GetActivePane(); pane && !dynamic_cast<BlankViewWindow*>(pane)) {
+        // The view alone: unhandled, the event must not climb back up through this frame.
+        const int level = event.StopPropagation();
         handled = pane->GetEventHandler()->ProcessEvent(event);
+        event.ResumePropagation(level);
+    }
     if (!handled) handled = m_doc->OnCommand(event.GetId());
     m_routing = false;
     if (!handled) event.Skip();
@@ -189,7 +193,9 @@ void CChildFrame::OnUpdateUi(wxUpdateUIEvent& event) {
     m_routing = true;
     bool handled = false;
     if (wxWindow* pane = GetActivePane(); pane && !dynamic_cast<BlankViewWindow*>(pane)) {
+        const int level = event.StopPropagation();
         pane->GetEventHandler()->ProcessEvent(event);
+        event.ResumePropagation(level);
         handled = event.GetSetEnabled() || event.GetSetChecked() || event.GetSetText();
     }
     if (!handled) {
