@@ -117,14 +117,25 @@ void CTimingDoc::CutSelection(ListHeader** selection) {
     }
 }
 
+bool CTimingDoc::CanReadForMerge(const std::string& path) {
+    std::vector<std::uint8_t> bytes;
+    std::string reason;
+    if (ReadFileBytes(path, bytes, &reason)) return true;
+    ReportSaveLoadException(path, reason, false);
+    return false;
+}
+
 void CTimingDoc::Paste(double x, double y) {
     const std::string path = TempDesignPath();
+    // Nothing to paste (no copy yet, or the file went): nothing is recorded.
+    if (!CanReadForMerge(path)) return;
     RecordAction(kActPaste, kActPaste + 1, const_cast<char*>(path.c_str()), nullptr, 0, 0, x, y);
 }
 
 void CTimingDoc::MergeDiagrams() {
     std::string path;
     if (!App().AskFileName(true, App().GetLastFolder(), "Design File", "vld", path)) return;
+    if (!CanReadForMerge(path)) return;
     RecordAction(kActMerge, kActMerge + 1, const_cast<char*>(path.c_str()), nullptr, 0, 0, 0.0, 0.0);
 }
 
@@ -166,6 +177,8 @@ ListHeader* CTimingDoc::RemoveNamedObjects(ListHeader* names) {
 
 void CTimingDoc::RestoreRemovedObjects(ListHeader** removed) {
     if (!removed || !*removed) return;
+    // Rows go back beside the rows they stood by, never among a bus's bit rows.
+    RemoveAllBitRows();
     // Last first, so that rows that stood next to each other come back in their order.
     for (DListNode* n = DLast(*removed); n; n = n->prev) {
         auto* entry = static_cast<RemovedObjectEntry*>(n->item);
@@ -182,7 +195,6 @@ void CTimingDoc::RestoreRemovedObjects(ListHeader** removed) {
             SListNode* node = following ? ListInsert(m_waveforms, following, kInsertBefore, object)
                                         : ListAppend(m_waveforms, object);
             if (IsWaveformKind(kind)) {
-                UpdateBusRows(static_cast<Waveform*>(object));
                 RestoreRowReferences(entry->dependants, node);
                 entry->dependants = nullptr;
             }
@@ -193,6 +205,7 @@ void CTimingDoc::RestoreRemovedObjects(ListHeader** removed) {
     }
     DListDestroy(*removed, kDestroyForward, nullptr);
     *removed = nullptr;
+    UpdateAllBusRows();
 }
 
 // ---- paste and merge ----

@@ -421,6 +421,8 @@ public:
 
 private:
     ActionOutcome PerformPasteOrMerge(EditAction* action);
+    // Reports a design file that cannot be read.
+    bool CanReadForMerge(const std::string& path);
     void FitLoadedObjects(EditAction* action, const DesignLists& own, ListHeader* added, bool* orphanedClock);
 
 public:

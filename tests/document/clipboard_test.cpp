@@ -125,6 +125,32 @@ TEST_F(Clipboard, CutRowsComeBackInTheirOrderAndTheClipboardKeepsTheLastCopy) {
     EXPECT_EQ(Rows(doc).back(), "top-1");
 }
 
+TEST_F(Clipboard, CutRowAboveAnExpandedBusReturnsAboveItsBitRows) {
+    CTimingDoc doc;
+    AddRow(doc, "s");
+    Waveform* bus = AddRow(doc, "bus", kKindBus);
+    bus->condensed = 0;
+    bus->bitCount = 2;
+    bus->msb = 1;
+    doc.UpdateAllBusRows();
+    const std::vector<std::string> before = Rows(doc);
+    ASSERT_EQ(before.size(), 4u) << "two bit rows stand above the bus";
+    ListHeader* selection = Select({Row(doc, "s")});
+    doc.CutSelection(&selection);
+    EXPECT_EQ(Rows(doc).size(), 3u);
+    doc.OnEditUndo();
+    EXPECT_EQ(Rows(doc), before);
+}
+
+TEST_F(Clipboard, PasteWithNothingCopiedRecordsNothing) {
+    CTimingDoc doc;
+    doc.Paste(0.0, 0.0);
+    EXPECT_EQ(doc.GetUndoDescription(), nullptr);
+    EXPECT_FALSE(doc.IsModified());
+    ASSERT_EQ(messages.Messages().size(), 1u);
+    EXPECT_EQ(messages.Messages()[0].text, "Failed to open document.");
+}
+
 TEST_F(Clipboard, CutRemovesNothingWhenTheTemporaryFileCannotBeWritten) {
     CTimingDoc doc;
     AddRow(doc, "keep");
