@@ -145,6 +145,17 @@ TEST(InstanceChannelTest, ARawOversizedMessageIsDropped) {
     fs::remove_all(dir);
 }
 
+TEST(InstanceChannelTest, ASocketFolderOfAnotherUserIsNeitherUsedNorTold) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs to hand a folder to another user";
+    fs::path dir = TempFolder("sock3");
+    const std::string path = (dir / "s.sock").string();
+    ASSERT_EQ(::chown(dir.c_str(), 65534, 65534), 0);
+    InstanceServer server;
+    EXPECT_FALSE(server.Listen(path));
+    EXPECT_FALSE(SendToRunningInstance(path, "/home/u/secret.vld", 0));
+    fs::remove_all(dir);
+}
+
 class RecentFilesTest : public ::testing::Test {
 protected:
     void SetUp() override {
