@@ -100,6 +100,12 @@ public:
     bool HiddenShown() const;  // AreHiddenObjectsShown
     // Scrolling: the new position in pixels, or false when nothing moves.
     bool ScrollToPosition(double t, double y, bool force, int& xPx, int& yPx) const;
+    int ScrollToTime(double t, bool force, int& xPx, int& yPx) const;
+    // The label extent of a relationship, sample event or flag event at its default place (a time
+    // span and a height); (0, 0) for any other object and for a label at a set place.
+    DiagPoint MeasureObjectLabel(DrawSurface& dc, const void* object) const;
+    // Width, as a time span, of the sample label the picture code sizes its texts by.
+    double MeasureSampleText(DrawSurface& dc) const;
     int EnsureVisible(double t, double y, bool force, int& xPx, int& yPx) const;
     void GetVisibleDiagramRange(double& t0, double& t1, double& y0, double& y1) const;
 

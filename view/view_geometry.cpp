@@ -249,6 +249,44 @@ bool CTimingView::ScrollToPosition(double t, double y, bool force, int& xPx, int
     return true;
 }
 
+int CTimingView::ScrollToTime(double t, bool force, int& xPx, int& yPx) const {
+    return EnsureVisible(std::round(t / UnitFactor()), -2, force, xPx, yPx);
+}
+
+DiagPoint CTimingView::MeasureObjectLabel(DrawSurface& dc, const void* object) const {
+    if (!object) return {};
+    const LogFont* font = nullptr;
+    std::string text;
+    double offsetY = 0.0;
+    switch (KindOf(object)) {
+        case kKindRelationship: {
+            const auto* r = static_cast<const Relationship*>(object);
+            font = &r->font, offsetY = r->labelOffsetY, text = m_doc.RelationshipLabelText(r);
+            break;
+        }
+        case kKindSampleEvent: {
+            const auto* e = static_cast<const SampleEvent*>(object);
+            font = &e->font, offsetY = e->labelOffsetY, text = m_doc.SampleEventLabelText(e);
+            break;
+        }
+        case kKindFlagEvent: {
+            const auto* f = static_cast<const FlagEvent*>(object);
+            font = &f->font, offsetY = f->labelOffsetY, text = m_doc.FlagLabelText(f);
+            break;
+        }
+        default: return {};
+    }
+    if (!(offsetY > 999999.0)) return {};
+    dc.SetFont(GetZoomedFont(*font, m_textScale));
+    dc.SetTextAlign(HAlign::Left, VAlign::Bottom);
+    return MeasureTextInDiagramUnits(dc, {0, 0}, text);
+}
+
+double CTimingView::MeasureSampleText(DrawSurface& dc) const {
+    dc.SetFont(GetZoomedFont(Settings().AnnotationFont, 1.0));
+    return MeasureTextInDiagramUnits(dc, {0, 0}, "Worst-Case, VCCA =2.3V, VCCI =3.0V, TJ =125").t;
+}
+
 void CTimingView::GetVisibleDiagramRange(double& t0, double& t1, double& y0, double& y1) const {
     const LRect r = GetVisibleLogicalRect(nullptr);
     const int W = m_doc.NameColumnWidth();

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "document/model/lookups.h"
 #include "view_fixture.h"
 
@@ -309,4 +311,38 @@ TEST(NameColumn, NamesUnitHeaderSeparatorAndRuler) {
     // Graduation lines from the ruler's row up to row A: span 1.5 mm beyond each, plus the label height.
     EXPECT_EQ(ruler->spanTop, 2500 - 150 - 400);
     EXPECT_EQ(ruler->spanBottom, 4900 + 150);
+}
+
+TEST(Overlays, FollowZoomAndDisplayUnit) {
+    struct Case {
+        double zoom;
+        int unit;
+        double perNs;  // logical units per ns
+    } cases[] = {{1.0, kUnitNs, 80.0}, {3.0, kUnitNs, 240.0}, {0.01, kUnitPs, 800.0}};
+    for (const Case& c : cases) {
+        Painted p;
+        BuildF(p.doc);
+        p.doc.zoom = c.zoom;
+        p.doc.unit = c.unit;
+        FlagEvent* f = NewFlagEvent();
+        CopyName(f->name, "F1");
+        CopyName(f->triggerRow, "A");
+        CopyName(f->hostRow, "B");
+        f->time = 40e6;
+        f->tackHeadStyle = 1;
+        ListAppend(p.doc.flagEvents, f);
+        Annotation* a = NewAnnotation(p.doc.annotations, MakeLogFont("Arial", 12));
+        a->x = 25e6;
+        a->y = 5000;
+        a->useDefaultFont = 1;
+        SetHeapText(&a->text, "Note");
+        ListAppend(p.doc.annotations, a);
+        p.Make();
+        p.view->OnInitialUpdate();
+        p.Paint();
+        auto x = [&](double ns) { return static_cast<int>(std::lround(4200 + ns * c.perNs)); };
+        EXPECT_TRUE(p.dc.HasLine({x(20), -3000}, {x(30), -3000})) << c.zoom;        // the delay's arrow
+        EXPECT_TRUE(p.dc.HasLine({x(40) - 150, -1900}, {x(40) + 150, -1900})) << c.zoom;  // the flag's bar
+        EXPECT_EQ(TextAt(p.dc, "Note")->pts[0], (LPoint{x(25), -5000})) << c.zoom;
+    }
 }

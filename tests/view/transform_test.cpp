@@ -97,3 +97,30 @@ TEST(ViewGeometry, VisibleRectFollowsScrollAndSlopeTime) {
     a->slopedEdges = 1;
     EXPECT_NEAR(p.view->GetSlopeTime(nullptr, a), 100.0 / 80.0 * 1e6, 1e-6);  // 1 mm at zoom 1 in ns
 }
+
+TEST(ViewGeometry, ObjectLabelsAreMeasuredOnlyAtTheirDefaultPlace) {
+    Painted p;
+    BuildF(p.doc);
+    p.Make();
+    Relationship* r = static_cast<Relationship*>(SFirst(p.doc.relationships)->item);
+    const DiagPoint e = p.view->MeasureObjectLabel(p.dc, r);  // "Delay1": 6 x 213 units, 388 high
+    EXPECT_NEAR(e.t, 6 * 213 / 80.0 * 1e6, 1e-3);
+    EXPECT_NEAR(e.depth, 388, 1e-9);
+    r->labelOffsetY = 999999.0;
+    EXPECT_EQ(p.view->MeasureObjectLabel(p.dc, r).t, 0.0);
+    r->labelOffsetY = 1e6;
+    EXPECT_GT(p.view->MeasureObjectLabel(p.dc, r).t, 0.0);
+    EXPECT_EQ(p.view->MeasureObjectLabel(p.dc, SFirst(p.doc.waveforms)->item).t, 0.0);
+}
+
+TEST(ViewGeometry, EnsureVisibleScrollsSidewaysEvenWhenTheRowShows) {
+    Painted p;
+    BuildF(p.doc);
+    p.Make();
+    p.view->SetClientSize(400, 300);
+    int x = -1, y = -1;
+    EXPECT_EQ(p.view->EnsureVisible(10, 2500, false, x, y), 0);  // 10 ns shows: nothing moves
+    EXPECT_EQ(p.view->EnsureVisible(400, 2500, false, x, y), 1);  // off to the right, row in view
+    EXPECT_GT(x, 0);
+    EXPECT_EQ(y, 0);
+}

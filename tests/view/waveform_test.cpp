@@ -173,3 +173,46 @@ TEST(Waveform, HighZoomKeepsCoordinatesInRange) {
             EXPECT_LE(std::abs(pt.y), 1000000000);
         }
 }
+
+TEST(Waveform, GridLinesAndEdgeMarkers) {
+    Painted p;
+    BuildF(p.doc);
+    Waveform* a = static_cast<Waveform*>(SFirst(p.doc.waveforms)->item);
+    a->gridShown = 1;
+    a->gridLineStyle = 3;  // dotted
+    a->gridLineWidth = 1;
+    a->gridEdges = 0x10;   // rising edges
+    CopyName(a->gridStartWaveform, "A");
+    CopyName(a->gridEndWaveform, "B");
+    Edge* rise = static_cast<Edge*>(SFirst(a->edges)->next->item);
+    rise->gridMark = 1;
+    rise->arrowHead = 1;
+    p.Make();
+    p.view->m_renderingPicture = true;  // markers in logical units
+    p.view->m_pictureSize[0] = 60000;
+    p.view->m_pictureSize[1] = -20000;
+    p.Paint();
+    // From 1.5 mm + 4 mm above A's line to 1.5 mm below B's, dots 50 long.
+    EXPECT_TRUE(p.dc.HasLine({5800, -1950}, {5800, -2000}));
+    bool marker = false;
+    for (const RecordedOp* op : p.dc.OfKind(OpKind::Polygon))
+        marker = marker || (op->pts.size() == 3 && op->pts[0] == (LPoint{5750, -1980}) && op->pts[2] == (LPoint{5800, -1820}));
+    EXPECT_TRUE(marker);
+}
+
+TEST(TimeBreaks, OneRowOnlyRelativeToTheWindow) {
+    Painted p;
+    BuildF(p.doc);
+    TimeBreak* b = NewTimeBreak();
+    b->time = 40e6;
+    b->style = 2;
+    ListAppend(p.doc.timeBreaks, b);
+    p.Make();
+    p.view->SetScrollPos(0, 10);  // 10 pixels down: 265 units
+    p.Paint();
+    p.dc.Clear();
+    Waveform* row = static_cast<Waveform*>(SLast(p.doc.waveforms)->item);
+    p.view->DrawTimeBreaks(p.dc, row);
+    ASSERT_FALSE(p.dc.Ops().empty());
+    for (const RecordedOp* op : p.dc.OfKind(OpKind::Line)) EXPECT_EQ(op->pts[0].y, -3300 + 265);
+}

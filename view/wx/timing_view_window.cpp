@@ -123,6 +123,16 @@ void TimingViewWindow::ScrollToPosition(int time, int y, bool force) {
 
 int TimingViewWindow::GetDiagramWidthMm() const { return m_view->GetDiagramWidthMm(); }
 
+void TimingViewWindow::MeasureObjectLabel(const void* object, double* width, double* height) {
+    // Measured on a small bitmap so that it works before the first paint and between paints.
+    wxBitmap scratch(8, 8);
+    wxMemoryDC mdc(scratch);
+    WxSurface surface(mdc, kDpi, wxSize(8, 8), false);
+    const DiagPoint e = m_view->MeasureObjectLabel(surface, object);
+    *width = e.t;
+    *height = e.depth;
+}
+
 void TimingViewWindow::RefreshLayout() {
     m_view->InvalidateLayout();
     m_view->SetUnit(m_doc.m_diagramSettings.displayUnit);

@@ -34,6 +34,8 @@ public:
     void ScrollToPosition(int time, int y, bool force) override;
     int GetDiagramWidthMm() const override;
     void RefreshLayout() override;
+    void MeasureObjectLabel(const void* object, double* width, double* height) override;
+    double XDistanceToTime(int dx) const override { return m_view->XDistanceToTime(dx); }
 
     // The whole diagram drawn as it shows on the screen into a bitmap of the client's size.
     wxBitmap RenderToBitmap();
