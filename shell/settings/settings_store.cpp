@@ -394,6 +394,10 @@ int WriteSettingFont(std::string_view name, std::string_view section, const LogF
     return WriteSetting(name, section, FormatSettingFont(value));
 }
 
+bool IsUsablePlacement(const WindowRect& r) {
+    return r.top >= 0 && r.left >= 0 && r.bottom >= 0 && r.right >= 0 && r.Width() > 0 && r.Height() > 0;
+}
+
 int WriteSettingRect(std::string_view name, std::string_view section, const WindowRect& value) {
     return WriteSetting(name, section, FormatSettingRect(value));
 }

@@ -96,6 +96,9 @@ struct WindowRect {
     bool operator==(const WindowRect&) const = default;
 };
 bool ReadSettingRect(std::string_view name, std::string_view section, WindowRect& out);
+// A stored placement is used only when no coordinate is negative (a window maximised on a screen
+// with a frame around it is saved with negative ones) and it has an area.
+bool IsUsablePlacement(const WindowRect& r);
 int WriteSettingRect(std::string_view name, std::string_view section, const WindowRect& value);
 
 // ---- the text codecs themselves (shared with the window-placement code and tests) --------------

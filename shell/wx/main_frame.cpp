@@ -196,9 +196,7 @@ void CMainFrame::CreateToolbars() {
 
 void CMainFrame::PlaceFromStore() {
     WindowRect r;
-    if (ReadSettingRect("Dimensions", "", r) && r.top >= 0 && r.left >= 0 && r.bottom >= 0 && r.right >= 0 &&
-        r.Width() > 0 && r.Height() > 0)
-        SetSize(r.left, r.top, r.Width(), r.Height());
+    if (ReadSettingRect("Dimensions", "", r) && IsUsablePlacement(r)) SetSize(r.left, r.top, r.Width(), r.Height());
 }
 
 void CMainFrame::SavePlacement() {

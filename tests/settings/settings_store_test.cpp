@@ -188,6 +188,19 @@ TEST_F(SettingsStoreTest, DoublesRectsAndTexts) {
     EXPECT_FALSE(ReadSettingString("Design Path", kSectionGlobal, path));
 }
 
+TEST(WindowPlacementTest, OnlyPlacementsWithoutNegativeCoordinatesAreUsed) {
+    struct Case {
+        WindowRect r;
+        bool usable;
+    } cases[] = {
+        {{0, 0, 720, 1024}, true},
+        {{-8, -8, 1058, 1928}, false},  // saved while maximised inside a frame
+        {{10, 10, 10, 500}, false},     // no height
+        {{10, 600, 500, 100}, false},   // right of left edge reversed
+    };
+    for (const auto& c : cases) EXPECT_EQ(IsUsablePlacement(c.r), c.usable) << FormatSettingRect(c.r);
+}
+
 TEST_F(SettingsStoreTest, BinaryValuesAndMachineValues) {
     const std::string bytes("\x00\x01\xff\x7f", 4);
     EXPECT_EQ(WriteSetting("ToolBar Settings", kSectionToolbar, bytes, bytes.size()), 0);
