@@ -329,11 +329,10 @@ void SmoothAll(benchmark::State& state) {
     for (auto _ : state) {
         std::size_t before = 0, after = 0;
         for (const Saved& s : saved) before += static_cast<std::size_t>(ListCount(s.w->edges));
-        {
-            CTimingDoc::LayoutBatch batch(d);
-            for (const Saved& s : saved)
-                if (!s.w->locked && !s.w->bitRow) d.SmoothWaveform(s.w);
-        }
+        std::vector<Waveform*> rows;  // as the Smooth All action does
+        for (const Saved& s : saved)
+            if (!s.w->locked && !s.w->bitRow) rows.push_back(s.w);
+        d.SmoothRows(rows);
         state.PauseTiming();
         for (const Saved& s : saved) after += static_cast<std::size_t>(ListCount(s.w->edges));
         merged = before - after;

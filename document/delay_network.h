@@ -15,6 +15,11 @@ class DelayNetwork {
 public:
     DelayNetwork(const ListHeader* waveforms, const ListHeader* relationships);
 
+    // Whether the lists still hold what the network was built from (the same rows and
+    // relationships, in the same order, with the same names and transitions), so that it can
+    // serve again. Reads only what the lists hold now.
+    bool Matches(const ListHeader* waveforms, const ListHeader* relationships) const;
+
     // The signal, clock or bus of that name (case ignored; the first of the list), or none.
     Waveform* Row(const char* name) const;
     // Relationships that may start or end where r starts or ends, in relationship-list order; a
@@ -31,6 +36,8 @@ private:
     static std::uint64_t EndKey(const char* row, std::int32_t transition);
 
     const ListHeader* m_waveforms;
+    std::vector<std::pair<const Waveform*, std::uint64_t>> m_rowKeys;  // rows in list order
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> m_relKeys;    // start, end key by position
     std::unordered_map<std::uint64_t, Waveform*> m_rows;  // the first row of each name hash
     std::vector<Relationship*> m_relationships;
     std::vector<std::pair<std::uint64_t, int>> m_ends;  // (end key, list position), sorted

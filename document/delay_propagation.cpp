@@ -48,18 +48,44 @@ DelayNetwork::DelayNetwork(const ListHeader* waveforms, const ListHeader* relati
     for (void* item : SItems<void>(waveforms)) {
         if (!IsWaveformKind(KindOf(item))) continue;
         auto* w = static_cast<Waveform*>(item);
-        m_rows.emplace(NameHash(w->name), w);
+        std::uint64_t h = NameHash(w->name);
+        m_rows.emplace(h, w);
+        m_rowKeys.push_back({w, h});
     }
     m_relationships.reserve(static_cast<size_t>(ListCount(relationships)));
     m_ends.reserve(2 * static_cast<size_t>(ListCount(relationships)));
     for (Relationship* r : SItems<Relationship>(relationships)) {
         int position = static_cast<int>(m_relationships.size());
         m_relationships.push_back(r);
-        m_ends.push_back({EndKey(r->startRow, r->startEdge), position});
-        m_ends.push_back({EndKey(r->endRow, r->endEdge), position});
+        std::uint64_t a = EndKey(r->startRow, r->startEdge), b = EndKey(r->endRow, r->endEdge);
+        m_relKeys.push_back({a, b});
+        m_ends.push_back({a, position});
+        m_ends.push_back({b, position});
     }
     std::sort(m_ends.begin(), m_ends.end());
 }
+
+bool DelayNetwork::Matches(const ListHeader* waveforms, const ListHeader* relationships) const {
+    if (waveforms != m_waveforms) return false;
+    size_t i = 0;
+    for (void* item : SItems<void>(waveforms)) {
+        if (!IsWaveformKind(KindOf(item))) continue;
+        auto* w = static_cast<const Waveform*>(item);
+        if (i >= m_rowKeys.size() || m_rowKeys[i].first != w || m_rowKeys[i].second != NameHash(w->name)) return false;
+        ++i;
+    }
+    if (i != m_rowKeys.size() || static_cast<size_t>(ListCount(relationships)) != m_relationships.size()) return false;
+    i = 0;
+    for (Relationship* r : SItems<Relationship>(relationships)) {
+        if (m_relationships[i] != r || m_relKeys[i].first != EndKey(r->startRow, r->startEdge) ||
+            m_relKeys[i].second != EndKey(r->endRow, r->endEdge))
+            return false;
+        ++i;
+    }
+    return true;
+}
+
+void DeleteDelayNetwork(DelayNetwork* network) { delete network; }
 
 std::uint64_t DelayNetwork::NameHash(const char* name) {
     std::uint64_t h = 1469598103934665603ULL;
@@ -97,21 +123,25 @@ std::vector<Relationship*> DelayNetwork::Neighbours(const Relationship* r) const
 // Keeps one network for a whole top-level propagation: every nested call reuses it.
 class CTimingDoc::DelayNetworkScope {
 public:
+    // The network of the last propagation serves again while the lists still match it.
     explicit DelayNetworkScope(CTimingDoc& doc) : m_doc(doc) {
-        if (!doc.m_delayNetwork) {
-            m_own = std::make_unique<DelayNetwork>(doc.m_waveforms, doc.m_relationships);
-            doc.m_delayNetwork = m_own.get();
-        }
+        if (doc.m_delayNetwork) return;
+        m_top = true;
+        if (!doc.m_networkCache || !doc.m_networkCache->Matches(doc.m_waveforms, doc.m_relationships))
+            doc.m_networkCache.reset(new DelayNetwork(doc.m_waveforms, doc.m_relationships));
+        doc.m_networkCache->clearedAll = false;
+        doc.m_networkCache->marked.clear();
+        doc.m_delayNetwork = doc.m_networkCache.get();
     }
     ~DelayNetworkScope() {
-        if (m_own) m_doc.m_delayNetwork = nullptr;
+        if (m_top) m_doc.m_delayNetwork = nullptr;
     }
     DelayNetworkScope(const DelayNetworkScope&) = delete;
     DelayNetworkScope& operator=(const DelayNetworkScope&) = delete;
 
 private:
     CTimingDoc& m_doc;
-    std::unique_ptr<DelayNetwork> m_own;
+    bool m_top = false;
 };
 
 Waveform* CTimingDoc::FindDelayRow(const char* name) const {

@@ -7,6 +7,7 @@
 // members in its own section below and defines them in its own source files (timing_doc_*.cpp
 // and the files named in the section). Add to your section; leave the others' alone.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -40,6 +41,8 @@ struct ArrowSpan;
 struct LaneTable;
 struct ClockCyclesRequest;
 class DelayNetwork;
+
+void DeleteDelayNetwork(DelayNetwork* network);
 
 // An edge that the view's drag is moving: delays on it are looked up by FindDelayAtEdge.
 struct MovedEdgeEntry {
@@ -530,7 +533,8 @@ private:
     Relationship* FirstBrokenVisitedDelay(Waveform* override);
     bool DelayHolds(Relationship* r, Waveform* override);
     void MarkVisited(Relationship* r);
-    DelayNetwork* m_delayNetwork = nullptr;
+    DelayNetwork* m_delayNetwork = nullptr;  // the network of the propagation running now
+    std::unique_ptr<DelayNetwork, void (*)(DelayNetwork*)> m_networkCache{nullptr, DeleteDelayNetwork};
     std::vector<SavedDurations>* m_trialSave = nullptr;
 
 public:

@@ -199,3 +199,21 @@ TEST_F(Delays, CheckDelayAppliesShowsOrKeepsTheMessage) {
     SetHeapText(&d->valueExpr, "5");
     EXPECT_EQ(doc.CheckDelayApplies(d, 1, 1), 1);
 }
+
+TEST_F(Delays, ARelationshipEditedBetweenPropagationsIsFollowed) {
+    Relationship* d1 = AddDelay("D1", "A", 1, "B", 1, "4");
+    Relationship* d2 = AddDelay("D2", "B", 3, "C", 1, "7");
+    ListHeader* changed = nullptr;
+    EXPECT_EQ(Apply(d1, &changed), 0.0);  // D2 (which does not hold) is not reached
+    ListDestroy(changed, FreeWaveformItem);
+    changed = nullptr;
+    EXPECT_DOUBLE_EQ(At(c, 1), 30);
+    // D2 now starts where D1 ends: the next propagation reaches it.
+    CopyName(d2->startRow, "b");
+    d2->startEdge = 1;
+    SetHeapText(&d1->valueExpr, "5");
+    EXPECT_EQ(Apply(d1, &changed), 0.0);
+    EXPECT_DOUBLE_EQ(At(b, 1), 15);
+    EXPECT_DOUBLE_EQ(At(c, 1), 22);
+    ListDestroy(changed, FreeWaveformItem);
+}
