@@ -27,7 +27,6 @@ public:
     std::string GetLastFolder() override;
     // The folder of the path (up to its last "/", unless that is its first character).
     void RememberFolder(const std::string& path) override;
-    void ClearLastFolder() { m_lastFolder.clear(); }
     // Where relative design paths start: ~/Velmora/ (the program folder is read-only).
     static std::string DesignBaseFolder();
 

@@ -13,8 +13,6 @@ void RegisterViewWindowFactory(const std::string& documentName, ViewWindowFactor
     Factories()[documentName] = std::move(factory);
 }
 
-bool HasViewWindowFactory(const std::string& documentName) { return Factories().count(documentName) != 0; }
-
 wxWindow* CreateViewWindow(const std::string& documentName, wxWindow* parent, Document& doc) {
     auto it = Factories().find(documentName);
     if (it != Factories().end())

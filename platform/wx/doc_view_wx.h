@@ -14,7 +14,6 @@ using ViewWindowFactory = std::function<wxWindow*(wxWindow* parent, Document& do
 
 // Kinds are named by their document name ("Untitled ", "Log Output ", "Edit Parameters ").
 void RegisterViewWindowFactory(const std::string& documentName, ViewWindowFactory factory);
-bool HasViewWindowFactory(const std::string& documentName);
 // The registered window, or a blank view when the kind has none yet.
 wxWindow* CreateViewWindow(const std::string& documentName, wxWindow* parent, Document& doc);
 

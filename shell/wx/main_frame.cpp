@@ -162,6 +162,10 @@ void CMainFrame::UpdateConvertItem(wxMenu* edit) {
     if (item && !item->GetSubMenu()) item->SetItemLabel(kind == kKindSignal ? "Convert to Bus" : "Convert waveform");
 }
 
+void CMainFrame::SetMenuItemText(int command, const std::string& text) {
+    ::SetMenuItemText(GetMenuBar(), command, wxString::FromUTF8(text));
+}
+
 void CMainFrame::SetViewMenuBitmap(int command) {
     if (command != cmd::kParametersSpreadsheet && command != cmd::kViewDiagram) return;
     wxMenuItem* item = GetMenuBar() ? GetMenuBar()->FindItem(cmd::kParametersSpreadsheet) : nullptr;

@@ -35,6 +35,8 @@ public:
     LogFont FontPixelsToPoints(const LogFont& font) const;
     // View/Parameters Spreadsheet shows picture 346 for a diagram, 345 for the parameters window.
     void SetViewMenuBitmap(int command);
+    // A new text for a command's menu item wherever it is (the Undo and Redo texts).
+    void SetMenuItemText(int command, const std::string& text);
     void SetAutoBackupTimer(bool flag);
     bool IsBackupTimerRunning() const { return m_backupTimer.IsRunning(); }
     void ShowToolPalette(bool show);
