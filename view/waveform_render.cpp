@@ -464,10 +464,13 @@ void CTimingView::DrawWaveform(DrawSurface& dc, Waveform* w, double timeOffset, 
         } else {
             const double uout = (N && N->state == R0->state) ? 0.0 : uncertainty(R0, N, R0->state);
             const double tStart = t;
-            double t2 = std::min(t + d - (uout + S), endT);
+            // The state after the last record starts only where the diagram ends: the level runs to
+            // the end and no edge leads into that state.
+            const bool atDiagramEnd = !N && nominal + d >= endT - 0.5;
+            double t2 = atDiagramEnd ? endT : std::min(t + d - (uout + S), endT);
             if (t2 > t || S == 0) dc.Line(LP(t, lvl), LP(t2, lvl));
             t = std::max(t, t2);
-            if (t < endT && !IsBand(nextState)) {
+            if (t < endT && !IsBand(nextState) && !atDiagramEnd) {
                 const bool locked = set.ShowLockedEdge && N && N->locked;
                 if (nextState == kStateBounce) {
                     dc.Line(LP(t, lvl), LP(t + S / 2, lvl));

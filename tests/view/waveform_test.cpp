@@ -57,6 +57,12 @@ TEST(Waveform, SlopedEdgesUncertaintyBandsAndValidStates) {
     p.Paint();
     // Sloped rise at 20 ns: 1 mm wide, ending at the transition (the row starts on the level of record 0).
     EXPECT_EQ(CountLine(p.dc, {5700, -2500}, {5800, -2100}), 1);
+    // No edge into the state after the last record where the diagram ends; the level runs to the end.
+    EXPECT_EQ(CountLine(p.dc, {44100, -2500}, {44200, -2100}), 0);
+    bool lastLevel = false;
+    for (const RecordedOp* op : p.dc.OfKind(OpKind::Line))
+        lastLevel = lastLevel || (op->pts[1] == (LPoint{44200, -2500}) && op->pts[0].y == -2500);
+    EXPECT_TRUE(lastLevel);
     // The uncertain fall at 50 ns is a hatched band 5 ns (400 units) wide plus the slope.
     const auto polys = p.dc.OfKind(OpKind::Polygon);
     bool band = false, validWhite = false, invalidHatched = false;
