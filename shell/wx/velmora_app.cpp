@@ -254,6 +254,13 @@ void CTimingApp::ExitInstance() {
 }
 
 void CTimingApp::PollHandOver() {
+    // An open may ask a question; hand-overs that come meanwhile wait for its answer.
+    static bool polling = false;
+    if (polling) return;
+    polling = true;
+    struct Reset {
+        ~Reset() { polling = false; }
+    } reset;
     const std::vector<std::string> names = m_server.Poll();
     if (names.empty() || !m_mainFrame) return;
     // A window of another process cannot force itself to the front here; ask for attention.
