@@ -22,9 +22,15 @@ bool ReadFileBytes(const std::string& path, std::vector<std::uint8_t>& out, std:
         SetError(error, errno);
         return false;
     }
+    // Only regular files: a device or a pipe named like a design could be read forever.
     struct stat info {};
-    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0)
-        out.reserve(static_cast<std::size_t>(info.st_size));
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size > kMaxReadFileSize) {
+        const int code = ::fstat(fd, &info) != 0 ? errno : !S_ISREG(info.st_mode) ? EINVAL : EFBIG;
+        ::close(fd);
+        SetError(error, code);
+        return false;
+    }
+    out.reserve(static_cast<std::size_t>(info.st_size));
     std::uint8_t chunk[1 << 16];
     for (;;) {
         ssize_t n = ::read(fd, chunk, sizeof chunk);
@@ -38,6 +44,12 @@ bool ReadFileBytes(const std::string& path, std::vector<std::uint8_t>& out, std:
         }
         if (n == 0) break;
         out.insert(out.end(), chunk, chunk + n);
+        if (out.size() > static_cast<std::size_t>(kMaxReadFileSize)) {
+            ::close(fd);
+            out.clear();
+            SetError(error, EFBIG);
+            return false;
+        }
     }
     ::close(fd);
     return true;

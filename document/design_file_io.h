@@ -9,7 +9,11 @@
 
 #include "platform/binary_stream.h"
 
-// Reads the whole file; false with the system's reason in *error when it cannot be read.
+// Largest file read whole (far beyond any diagram; keeps a wrong file from taking all memory).
+constexpr long long kMaxReadFileSize = 4LL * 1024 * 1024 * 1024;
+
+// Reads the whole regular file; false with the system's reason in *error when it cannot be read
+// (a device, pipe or folder is refused).
 bool ReadFileBytes(const std::string& path, std::vector<std::uint8_t>& out, std::string* error = nullptr);
 
 // Writes bytes to path atomically: a temporary file beside it, flushed to disk, then renamed over

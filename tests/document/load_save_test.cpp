@@ -99,6 +99,8 @@ TEST_F(LoadSave, BadFilesShowTheirMessageAndChangeNothing) {
         {Path("wrong.vld"), "Error reading file '" + Path("wrong.vld") + "' \nNot a Velmora valid file"},
         {Path("text.vld"), "Error reading file '" + Path("text.vld") + "' \nNot a Velmora valid file"},
         {Path("missing.vld"), "Failed to open document."},
+        {"/dev/zero", "Failed to open document."},  // endless: refused, not read forever
+        {dir.string(), "Failed to open document."},
     };
     for (const Case& c : cases) {
         messages.Clear();
