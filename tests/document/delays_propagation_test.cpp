@@ -217,3 +217,18 @@ TEST_F(Delays, ARelationshipEditedBetweenPropagationsIsFollowed) {
     EXPECT_DOUBLE_EQ(At(c, 1), 22);
     ListDestroy(changed, FreeWaveformItem);
 }
+
+TEST_F(Delays, PropagationFromAnEdgeTakesTheFirstRelationshipThere) {
+    AddDelay("D1", "A", 1, "B", 1, "4");
+    AddDelay("D2", "B", 3, "C", 3, "2");
+    ListHeader* changed = nullptr;
+    // B's transition 3 is where D2 starts: D2 moves C's transition 3.
+    EXPECT_EQ(doc.PropagateDelaysAtEdge(b, 3, &changed, nullptr), 0.0);
+    EXPECT_DOUBLE_EQ(At(c, 3), 42);
+    EXPECT_DOUBLE_EQ(At(b, 1), 20);  // D1 is not tied to that transition
+    // At B's transition 1 the first relationship ends there (D1): its start side moves.
+    EXPECT_EQ(doc.PropagateDelaysAtEdge(b, 1, &changed, nullptr), 0.0);
+    EXPECT_DOUBLE_EQ(At(a, 1), 16);
+    EXPECT_EQ(doc.PropagateDelaysAtEdge(a, 5, &changed, nullptr), 0.0);  // nothing there
+    ListDestroy(changed, FreeWaveformItem);
+}

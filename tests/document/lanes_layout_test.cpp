@@ -189,3 +189,63 @@ TEST_F(Lanes, ExtentAndAnnotationsThatFollowTheirRow) {
     doc.GetDiagramExtent(&height, &end);
     EXPECT_EQ(height, 8500);  // below the last row: the annotation
 }
+
+TEST_F(Lanes, RelationshipsAndAnnotationsAtEdges) {
+    Waveform* a = AddSignal("A", {{kStateHigh, 10}, {kStateLow, 10}, {kStateHigh, 10}});
+    AddSignal("B", {{kStateHigh, 12}, {kStateLow, 10}});
+    AddRelationship("K", kRelConstraint, "A", 3, "B", 1, "1");
+    Relationship* d1 = AddDelay("D1", "a", 1, "B", 1, "2");
+    Relationship* d2 = AddDelay("D2", "B", 3, "A", 5, "2");
+    EXPECT_EQ(doc.FindRelationshipAtEdge("A", 1)->item, d1);
+    EXPECT_EQ(doc.FindRelationshipBesideEdge("A", 2)->item, SFirst(doc.m_relationships)->item);  // K at 3
+    EXPECT_EQ(doc.FindRelationshipBesideEdge("A", 6)->item, d2);  // D2 ends at 5
+    EXPECT_EQ(doc.FindRelationshipBesideEdge("A", 10), nullptr);
+    EXPECT_EQ(doc.FindRelationshipOnRow("b")->item, SFirst(doc.m_relationships)->item);
+
+    int starts = -1;
+    EXPECT_EQ(doc.FindDelayAtEdge("A", 1, &starts, nullptr, 0)->item, d1);
+    EXPECT_EQ(starts, 1);
+    EXPECT_EQ(doc.FindDelayAtEdge("A", 5, &starts, nullptr, 0)->item, d2);
+    EXPECT_EQ(starts, 0);
+    EXPECT_EQ(doc.FindDelayAtEdge("A", 3, &starts, nullptr, 0), nullptr);  // a constraint is no delay
+    // Delays of edges being dragged are skipped; a delay at the transition after a dragged
+    // record is found.
+    MovedEdgeEntry moved[] = {{a, 0, d1}, {a, 4, nullptr}};
+    EXPECT_EQ(doc.FindDelayAtEdge("A", 1, &starts, moved, 1), nullptr);
+    EXPECT_EQ(doc.FindDelayAtEdge("X", 9, &starts, moved + 1, 1)->item, d2);
+    EXPECT_EQ(starts, 0);
+
+    doc.m_annotations = ListCreate();
+    for (std::int32_t edge : {1, 3, 1}) {
+        Annotation* n = NewAnnotation(doc.m_annotations, LogFont{});
+        ListAppend(doc.m_annotations, n);
+        CopyName(n->rowName, "A");
+        n->edgeIndex = edge;
+        n->attachMode = edge == 3 ? 0 : 1;
+    }
+    SListNode* first = doc.FindEdgeAnnotation(nullptr, "a", 1);
+    ASSERT_NE(first, nullptr);
+    SListNode* second = doc.FindEdgeAnnotation(first, "a", 1);
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(first, second);
+    EXPECT_EQ(doc.FindEdgeAnnotation(second, "A", kAnyEdge), nullptr);  // the free one is not attached
+}
+
+TEST_F(Lanes, FlagRowsAreKeptTopToBottom) {
+    AddSignal("Top", {{kStateHigh, 1}});
+    AddSignal("Bottom", {{kStateHigh, 1}});
+    doc.m_flagEvents = ListCreate();
+    FlagEvent* f = NewFlagEvent();
+    ListAppend(doc.m_flagEvents, f);
+    CopyName(f->triggerRow, "Bottom");
+    CopyName(f->hostRow, "Top");
+    FlagEvent* missing = NewFlagEvent();
+    ListAppend(doc.m_flagEvents, missing);
+    CopyName(missing->triggerRow, "Bottom");
+    CopyName(missing->hostRow, "Gone");
+    doc.NormalizeFlagRows();
+    EXPECT_STREQ(f->triggerRow, "Top");
+    EXPECT_STREQ(f->hostRow, "Bottom");
+    EXPECT_STREQ(missing->triggerRow, "Bottom");
+    EXPECT_EQ(doc.FindFlagOnRow("gone")->item, missing);
+}
