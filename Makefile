@@ -34,7 +34,7 @@ run: build
 	else $(BUILD)/shell/velmora $(ARGS); fi
 
 test: build
-	GDK_BACKEND=x11 xvfb-run -a -s "-screen 0 1600x1000x24" ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+	GDK_BACKEND=x11 xvfb-run -a -s "-screen 0 1600x1000x24 -noreset" ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
 # libFuzzer targets under AddressSanitizer and UndefinedBehaviorSanitizer, each run FUZZ_SECONDS.
 fuzz: deps
