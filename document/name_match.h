@@ -1,5 +1,6 @@
 #pragma once
 // Row names are compared without regard to case (ASCII letters only); an absent name reads as "".
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -18,4 +19,12 @@ inline std::string FoldedName(std::string_view name) {
     std::string s(name);
     for (char& c : s) c = FoldAscii(c);
     return s;
+}
+
+// A hash of a name with ASCII letters folded: equal for names that compare equal. Different
+// names may share it, so whoever indexes by it compares the names too.
+inline std::uint64_t FoldedNameHash(const char* name) {
+    std::uint64_t h = 1469598103934665603ULL;
+    for (const char* c = name ? name : ""; *c; ++c) h = (h ^ static_cast<unsigned char>(FoldAscii(*c))) * 1099511628211ULL;
+    return h;
 }

@@ -180,7 +180,7 @@ ListHeader* CTimingDoc::RemoveRowReferences(const char* rowName) {
         if (IsWaveformKind(KindOf(n->item))) {
             auto* w = static_cast<Waveform*>(n->item);
             // The row itself is its caller's to remove.
-            if (w->deletionMark == 1 && !NamesEqual(w->name, row)) {
+            if (w->deletionMark != 0 && !NamesEqual(w->name, row)) {
                 DetachRowReferences(w->name, &list);
                 next = n->next;  // detaching may have taken rulers after this row
                 ListRemove(m_waveforms, n, nullptr);

@@ -41,24 +41,22 @@ public:
     void Add(void* object, const char* row, std::int32_t x1, std::int32_t x2) {
         if (!m_layout) m_layout = ListCreate();
         if (!m_layout) throw -3;
-        std::string key = FoldedName(row ? row : "");
-        auto it = m_rows.find(key);
-        ArrowRow* r;
-        if (it == m_rows.end()) {
+        ArrowRow* r = Row(row);
+        if (!r) {
             r = new ArrowRow{row, nullptr};
             if (!ListAppend(m_layout, r)) {
                 delete r;
                 throw -3;
             }
-            m_rows.emplace(std::move(key), r);
-        } else {
-            r = it->second;
+            m_rows.emplace(FoldedNameHash(row), r);
         }
         m_doc.AppendArrowSpan(r, object, x1, x2);
     }
     ArrowRow* Row(const char* name) const {
-        auto it = m_rows.find(FoldedName(name ? name : ""));
-        return it == m_rows.end() ? nullptr : it->second;
+        auto range = m_rows.equal_range(FoldedNameHash(name));
+        for (auto it = range.first; it != range.second; ++it)
+            if (NamesEqual(it->second->rowName, name)) return it->second;
+        return nullptr;
     }
     ListHeader* Release() {
         ListHeader* l = m_layout;
@@ -70,7 +68,7 @@ public:
 private:
     CTimingDoc& m_doc;
     ListHeader* m_layout = nullptr;
-    std::unordered_map<std::string, ArrowRow*> m_rows;
+    std::unordered_multimap<std::uint64_t, ArrowRow*> m_rows;  // by folded-name hash
 };
 
 ArrowSpan* CTimingDoc::AppendArrowSpan(ArrowRow* row, void* object, std::int32_t x1, std::int32_t x2) {
@@ -112,13 +110,23 @@ void CTimingDoc::FillArrowLayout(ArrowLayoutBuilder& builder) {
     const double u = DisplayUnitFactor();
     const bool showHidden = AreHiddenObjectsShown();
     EdgeTimeCache times;
-    std::unordered_map<std::string, Waveform*> rows;
-    for (void* item : SItems<void>(m_waveforms))
-        if (IsWaveformKind(KindOf(item)))
-            rows.emplace(FoldedName(static_cast<Waveform*>(item)->name), static_cast<Waveform*>(item));
+    // Rows by folded-name hash; the first row of a name is the one the lookups find.
+    std::unordered_multimap<std::uint64_t, Waveform*> rows;
+    rows.reserve(static_cast<size_t>(ListCount(m_waveforms)));
+    for (void* item : SItems<void>(m_waveforms)) {
+        if (!IsWaveformKind(KindOf(item))) continue;
+        auto* w = static_cast<Waveform*>(item);
+        std::uint64_t h = FoldedNameHash(w->name);
+        bool known = false;
+        auto range = rows.equal_range(h);
+        for (auto it = range.first; it != range.second && !known; ++it) known = NamesEqual(it->second->name, w->name);
+        if (!known) rows.emplace(h, w);
+    }
     auto rowNamed = [&](const char* name) -> Waveform* {
-        auto it = rows.find(FoldedName(name ? name : ""));
-        return it == rows.end() ? nullptr : it->second;
+        auto range = rows.equal_range(FoldedNameHash(name));
+        for (auto it = range.first; it != range.second; ++it)
+            if (NamesEqual(it->second->name, name)) return it->second;
+        return nullptr;
     };
     for (Relationship* r : SItems<Relationship>(m_relationships)) {
         if (r->hidden && !showHidden) continue;
