@@ -1,6 +1,8 @@
 // Cut, copy, paste and merge through the temporary design file, with their undo and redo.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -74,6 +76,11 @@ TEST_F(Clipboard, PastedRowsTakeNewNamesAndUndoRedoTakeThemOutAndBack) {
     doc.CopySelection(selection);
     ListDestroy(selection, nullptr);
     EXPECT_EQ(doc.GetUndoDescription(), nullptr) << "copy records nothing";
+
+    // The clipboard file is the user's own, in the user's folder.
+    struct stat info {};
+    ASSERT_EQ(::stat((dir / "tmp_$00$.vld").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
 
     doc.Paste(0.0, 0.0);
     EXPECT_EQ(Rows(doc), (std::vector<std::string>{"Sig1", "Sig2", "Other", "Sig1-1", "Sig2-1"}));
