@@ -94,7 +94,22 @@ void BM_PaintSmall(benchmark::State& state) {
     Paint(state, doc);
 }
 
+// A paint right after a document change: the lanes and their edge times are worked out again.
+void BM_PaintAfterChangeLarge(benchmark::State& state) {
+    static BenchDiagram doc(1000, 10000, 5000);
+    CTimingView view(doc, ViewEnvironment{});
+    view.SetClientSize(1920, 1080);
+    view.SetScrollPos(static_cast<int>(doc.endTime / 1e6 * 80 / 2 * 96 / 2540), 1500);
+    RecordingSurface dc(1920, 1080);
+    dc.SetRecording(false);
+    for (auto _ : state) {
+        view.InvalidateLayout();
+        view.OnDraw(dc);
+    }
+}
+
 }  // namespace
 
+BENCHMARK(BM_PaintAfterChangeLarge)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_PaintLarge)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PaintSmall)->Unit(benchmark::kMillisecond);

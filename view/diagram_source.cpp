@@ -16,6 +16,33 @@ DiagramLook::DiagramLook() {
     }
 }
 
+namespace {
+std::string Folded(const char* name) {
+    std::string s = name ? name : "";
+    for (char& c : s)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return s;
+}
+}  // namespace
+
+WaveformNames::WaveformNames(const ListHeader* list) {
+    for (void* item : SItems<void>(list)) {
+        m_rows.emplace(Folded(GetObjectNamePtr(item)), m_count++);
+        if (IsWaveformKind(KindOf(item))) m_waves.emplace(Folded(static_cast<const Waveform*>(item)->name), static_cast<const Waveform*>(item));
+    }
+}
+
+const Waveform* WaveformNames::Find(const char* name) const {
+    auto it = m_waves.find(Folded(name));
+    return it == m_waves.end() ? nullptr : it->second;
+}
+
+std::size_t WaveformNames::RowOf(const char* name) const {
+    if (!name || !*name) return m_count;
+    auto it = m_rows.find(Folded(name));
+    return it == m_rows.end() ? m_count : it->second;
+}
+
 Edge* EdgeByIndex(const Waveform* w, int index) {
     if (!w) return nullptr;
     for (Edge* e : SItems<Edge>(w->edges))
@@ -53,8 +80,47 @@ int EdgeTransitionKindOfStates(int from, int to) {
 double StartTime(const Waveform* w) { return w->kind == kKindClock ? w->clockOffset : 0.0; }
 }  // namespace
 
+DiagramSource::IndexedTimes::IndexedTimes(const DiagramSource& doc) : m_doc(doc) {
+    if (!m_doc.m_times) {
+        m_doc.m_times = std::make_unique<std::unordered_map<const Waveform*, RowTimes>>();
+        m_owner = true;
+    }
+}
+
+DiagramSource::IndexedTimes::~IndexedTimes() {
+    if (m_owner) m_doc.m_times.reset();
+}
+
+const DiagramSource::RowTimes* DiagramSource::TimesOf(const Waveform* w) const {
+    if (!m_times || !w) return nullptr;
+    auto it = m_times->find(w);
+    if (it != m_times->end()) return &it->second;
+    RowTimes& rt = (*m_times)[w];
+    double sum = 0.0;
+    for (const Edge* e : SItems<Edge>(w->edges)) {
+        rt.numbered = rt.numbered && e->index == 2 * static_cast<int>(rt.records.size());
+        rt.records.push_back(e);
+        rt.prefix.push_back(sum);
+        sum += e->duration;
+    }
+    rt.prefix.push_back(sum);
+    return &rt;
+}
+
+const Edge* DiagramSource::RecordOf(const Waveform* w, int index) const {
+    const RowTimes* rt = TimesOf(w);
+    if (!rt || !rt->numbered) return EdgeByIndex(w, index);
+    if (index < 0 || index % 2 || static_cast<std::size_t>(index / 2) >= rt->records.size()) return nullptr;
+    return rt->records[static_cast<std::size_t>(index / 2)];
+}
+
 double DiagramSource::EdgeTime(const Waveform* w, int index) const {
     if (!w) return 0.0;
+    if (const RowTimes* rt = TimesOf(w); rt && rt->numbered) {
+        const long n = static_cast<long>(rt->records.size());
+        const long before = index == -2 ? n : std::clamp<long>((static_cast<long>(index) + 1) / 2, 0, n);
+        return StartTime(w) + rt->prefix[static_cast<std::size_t>(before)];
+    }
     double t = StartTime(w);
     for (const Edge* e : SItems<Edge>(w->edges)) {
         if (index != -2 && e->index >= index) break;
@@ -96,9 +162,9 @@ int DiagramSource::TransitionKind(const Waveform* w, const Edge* from, const Edg
 
 double DiagramSource::EdgeTimeBound(const Waveform* w, int transition, int late) const {
     const double t = EdgeTime(w, transition);
-    const Edge* after = EdgeByIndex(w, transition + 1);
+    const Edge* after = RecordOf(w, transition + 1);
     if (!after) return t;
-    const Edge* before = EdgeByIndex(w, transition - 1);
+    const Edge* before = RecordOf(w, transition - 1);
     const int from = before ? before->state : w->initialState;
     const int kind = EdgeTransitionKindOfStates(from, after->state);
     if (late) return t + EdgeUncertainty(w, after, kind == 2 ? 1 : 3);
@@ -156,15 +222,9 @@ std::string DiagramSource::RulerLabelText(const CustomRuler*, int labelType, con
 }
 
 std::vector<RowLanes> DiagramSource::ArrowLayout(int showHidden) const {
-    std::vector<const void*> rows;
-    for (void* item : SItems<void>(Waveforms())) rows.push_back(item);
-    std::vector<RowLanes> layout(rows.size() + 1);
-    auto rowOf = [&](const char* host) -> std::size_t {
-        if (host && *host)
-            for (std::size_t i = 0; i < rows.size(); ++i)
-                if (NamesEqual(GetObjectNamePtr(rows[i]), host)) return i;
-        return rows.size();
-    };
+    const IndexedTimes indexed(*this);
+    const WaveformNames names(Waveforms());
+    std::vector<RowLanes> layout(static_cast<std::size_t>(ListCount(Waveforms())) + 1);
     struct Span { double t0, t1; };
     std::vector<std::vector<std::vector<Span>>> used(layout.size());
     auto place = [&](std::size_t row, void* obj, int fixed, double a, double b) {
@@ -191,19 +251,19 @@ std::vector<RowLanes> DiagramSource::ArrowLayout(int showHidden) const {
     const double margin = 4 * TimeUnitFemtoseconds(Unit());
     for (Relationship* r : SItems<Relationship>(Relationships())) {
         if (r->hidden && !showHidden) continue;
-        const SListNode* s = FindWaveformByName(r->startRow, Waveforms());
-        const SListNode* e = FindWaveformByName(r->endRow, Waveforms());
+        const Waveform* s = names.Find(r->startRow);
+        const Waveform* e = names.Find(r->endRow);
         if (!s || !e) continue;
-        const double ts = EdgeTimeBound(static_cast<Waveform*>(s->item), r->startEdge, r->startPoint);
-        const double te = EdgeTimeBound(static_cast<Waveform*>(e->item), r->endEdge, r->endPoint);
-        place(rowOf(r->hostRow), r, r->fixedLane, std::min(ts, te) - margin, std::max(ts, te) + margin);
+        const double ts = EdgeTimeBound(s, r->startEdge, r->startPoint);
+        const double te = EdgeTimeBound(e, r->endEdge, r->endPoint);
+        place(names.RowOf(r->hostRow), r, r->fixedLane, std::min(ts, te) - margin, std::max(ts, te) + margin);
     }
     for (SampleEvent* ev : SItems<SampleEvent>(SampleEvents())) {
         if (ev->hidden && !showHidden) continue;
-        const SListNode* s = FindWaveformByName(ev->triggerRow, Waveforms());
-        if (!s || !FindWaveformByName(ev->secondRow, Waveforms())) continue;
-        const double tt = EdgeTime(static_cast<Waveform*>(s->item), ev->edge);
-        place(rowOf(ev->hostRow), ev, ev->fixedLane, std::min(tt, ev->time) - margin, std::max(tt, ev->time) + margin);
+        const Waveform* s = names.Find(ev->triggerRow);
+        if (!s || !names.Find(ev->secondRow)) continue;
+        const double tt = EdgeTime(s, ev->edge);
+        place(names.RowOf(ev->hostRow), ev, ev->fixedLane, std::min(tt, ev->time) - margin, std::max(tt, ev->time) + margin);
     }
     return layout;
 }

@@ -2,7 +2,9 @@
 // What the view needs of a diagram: its lists and settings, and the document's edge timing,
 // label texts, lane layout and constraint checks. The program's adapter answers from
 // CTimingDoc; the defaults here work from the records alone (tests, benchmarks, pictures).
+#include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "document/model/list.h"
@@ -93,15 +95,54 @@ public:
     // Depth of the diagram's bottom (rows, lanes and annotations) and its end time.
     virtual void DiagramExtent(double& depth, double& end, int showHidden) const;
 
+    // While one lives, the record-based edge times above look records up by index instead of
+    // walking each row from its start (a layout pass asks for thousands of them).
+    class IndexedTimes {
+    public:
+        explicit IndexedTimes(const DiagramSource& doc);
+        ~IndexedTimes();
+        IndexedTimes(const IndexedTimes&) = delete;
+        IndexedTimes& operator=(const IndexedTimes&) = delete;
+
+    private:
+        const DiagramSource& m_doc;
+        bool m_owner = false;  // the outermost scope keeps the index for the inner ones
+    };
+
     // Values the paint leaves for the mouse code.
     virtual void SetDrawnDiagramDepth(int depth) { m_drawnDepth = depth; }
     virtual void SetFooterPreviewHeight(int height) { m_footerPreviewHeight = height; }
     int DrawnDiagramDepth() const { return m_drawnDepth; }
     int FooterPreviewHeight() const { return m_footerPreviewHeight; }
 
+protected:
+    struct RowTimes {
+        std::vector<const Edge*> records;  // list order; record i carries index 2i
+        std::vector<double> prefix;        // prefix[i]: durations of the records before record i
+        bool numbered = true;
+    };
+    const RowTimes* TimesOf(const Waveform* w) const;
+    const Edge* RecordOf(const Waveform* w, int index) const;
+
 private:
     int m_drawnDepth = 0;
     int m_footerPreviewHeight = 0;
+    mutable std::unique_ptr<std::unordered_map<const Waveform*, RowTimes>> m_times;
+};
+
+// Signals, clocks and buses of a list by name, case ignored, first of equal names: a lookup
+// that does not walk the list each time.
+class WaveformNames {
+public:
+    explicit WaveformNames(const ListHeader* list);
+    const Waveform* Find(const char* name) const;
+    // Row index in the list of any item by its name (rows.size() when none), first match.
+    std::size_t RowOf(const char* name) const;
+
+private:
+    std::unordered_map<std::string, const Waveform*> m_waves;
+    std::unordered_map<std::string, std::size_t> m_rows;
+    std::size_t m_count = 0;
 };
 
 // Edge helpers over the records (list order, even indices).

@@ -17,8 +17,10 @@ RowDepths ComputeRowDepths(const ListHeader* list, int showHidden) {
 }
 
 LaneLayout BuildLaneLayout(const DiagramSource& doc, int showHidden) {
+    const DiagramSource::IndexedTimes indexed(doc);
     LaneLayout out;
     const ListHeader* list = doc.Waveforms();
+    const WaveformNames names(list);
     for (void* item : SItems<void>(list)) out.rows.push_back(item);
     const std::vector<RowLanes> layout = doc.ArrowLayout(showHidden);
     for (std::size_t r = 0; r < layout.size() && r <= out.rows.size(); ++r) {
@@ -32,20 +34,16 @@ LaneLayout BuildLaneLayout(const DiagramSource& doc, int showHidden) {
                 e.host = r < out.rows.size() ? out.rows[r] : nullptr;
                 if (KindOf(s.object) == kKindRelationship) {
                     const auto* rel = static_cast<const Relationship*>(s.object);
-                    const SListNode* a = FindWaveformByName(rel->startRow, list);
-                    const SListNode* b = FindWaveformByName(rel->endRow, list);
-                    if (!a || !b) continue;  // a row that does not exist: left out
-                    e.first = static_cast<const Waveform*>(a->item);
-                    e.second = static_cast<const Waveform*>(b->item);
+                    e.first = names.Find(rel->startRow);
+                    e.second = names.Find(rel->endRow);
+                    if (!e.first || !e.second) continue;  // a row that does not exist: left out
                     e.t1 = doc.EdgeTimeBound(e.first, rel->startEdge, rel->startPoint);
                     e.t2 = doc.EdgeTimeBound(e.second, rel->endEdge, rel->endPoint);
                 } else if (KindOf(s.object) == kKindSampleEvent) {
                     const auto* ev = static_cast<const SampleEvent*>(s.object);
-                    const SListNode* a = FindWaveformByName(ev->triggerRow, list);
-                    const SListNode* b = FindWaveformByName(ev->secondRow, list);
-                    if (!a || !b) continue;
-                    e.first = static_cast<const Waveform*>(a->item);
-                    e.second = static_cast<const Waveform*>(b->item);
+                    e.first = names.Find(ev->triggerRow);
+                    e.second = names.Find(ev->secondRow);
+                    if (!e.first || !e.second) continue;
                     e.t1 = doc.EdgeTime(e.first, ev->edge) + (ev->startOffset > 1.0 ? ev->startOffset : 0.0);
                     e.t2 = ev->time;
                 } else {
