@@ -346,3 +346,27 @@ TEST(Overlays, FollowZoomAndDisplayUnit) {
         EXPECT_EQ(TextAt(p.dc, "Note")->pts[0], (LPoint{x(25), -5000})) << c.zoom;
     }
 }
+
+TEST(Selection, RedrawingARowKeepsTheMarksOfOtherRows) {
+    Painted p;
+    BuildF(p.doc);
+    p.Make();
+    p.Paint();
+    Waveform* a = static_cast<Waveform*>(SFirst(p.doc.waveforms)->item);
+    Waveform* b = static_cast<Waveform*>(SLast(p.doc.waveforms)->item);
+    ASSERT_TRUE(p.view->SelectEdge(a, 0));
+    SelectionItem first = p.view->GetSelection().front();
+    ASSERT_TRUE(p.view->SelectState(b, 2));
+    p.view->GetSelection().insert(p.view->GetSelection().begin(), first);
+    p.dc.Clear();
+    p.view->RedrawWaveformRow(p.dc, a, false);
+    // The repaint draws every mark once over a fresh picture: none is toggled away.
+    int marks = 0;
+    for (const RecordedOp* op : p.dc.OfKind(OpKind::Polyline))
+        if (op->pen.width == 50 && op->pen.colour == Rgb(55, 255, 255)) ++marks;
+    EXPECT_EQ(marks, 2);
+    const auto clips = p.dc.OfKind(OpKind::ClipIntersect);
+    ASSERT_FALSE(clips.empty());
+    EXPECT_EQ(clips[0]->pts[0].y, -2500 + 550);  // the row's band: 5.5 mm above its line to 1.5 mm below
+    EXPECT_EQ(clips[0]->pts[1].y, -2500 - 150);
+}

@@ -124,3 +124,28 @@ TEST(ViewGeometry, EnsureVisibleScrollsSidewaysEvenWhenTheRowShows) {
     EXPECT_GT(x, 0);
     EXPECT_EQ(y, 0);
 }
+
+TEST(EdgeTimes, IndexedLookupsMatchTheWalk) {
+    Diagram d;
+    Waveform* w = d.AddWave("C", kStateLow, {{kStateHigh, 10}, {kStateLow, 15}, {kStateHigh, 20}}, kKindClock);
+    w->clockOffset = 3e6;
+    static_cast<Edge*>(SFirst(w->edges)->next->item)->minUncertainty = 1e6;
+    static_cast<Edge*>(SFirst(w->edges)->next->item)->maxUncertainty = 2e6;
+    const int indices[] = {-2, -1, 0, 1, 2, 3, 4, 5, 6, 99};
+    double walked[10], bounds[10][2];
+    for (int i = 0; i < 10; ++i) {
+        walked[i] = d.EdgeTime(w, indices[i]);
+        bounds[i][0] = d.EdgeTimeBound(w, indices[i], 0);
+        bounds[i][1] = d.EdgeTimeBound(w, indices[i], 1);
+    }
+    EXPECT_DOUBLE_EQ(walked[0], 48e6);  // after every record
+    EXPECT_DOUBLE_EQ(walked[3], 13e6);  // transition 1 closes record 0
+    EXPECT_DOUBLE_EQ(bounds[3][0], 12e6);
+    EXPECT_DOUBLE_EQ(bounds[3][1], 15e6);
+    const DiagramSource::IndexedTimes indexed(d);
+    for (int i = 0; i < 10; ++i) {
+        EXPECT_DOUBLE_EQ(d.EdgeTime(w, indices[i]), walked[i]) << indices[i];
+        EXPECT_DOUBLE_EQ(d.EdgeTimeBound(w, indices[i], 0), bounds[i][0]) << indices[i];
+        EXPECT_DOUBLE_EQ(d.EdgeTimeBound(w, indices[i], 1), bounds[i][1]) << indices[i];
+    }
+}
