@@ -370,3 +370,28 @@ TEST(Selection, RedrawingARowKeepsTheMarksOfOtherRows) {
     EXPECT_EQ(clips[0]->pts[0].y, -2500 + 550);  // the row's band: 5.5 mm above its line to 1.5 mm below
     EXPECT_EQ(clips[0]->pts[1].y, -2500 - 150);
 }
+
+TEST(OutputModes, MonochromePictureAndHiddenRows) {
+    SettingsRecord settings;
+    settings.SignalColor = Rgb(200, 0, 0);
+    Painted p;
+    BuildF(p.doc);
+    Waveform* a = static_cast<Waveform*>(SFirst(p.doc.waveforms)->item);
+    a->hidden = 1;
+    p.doc.clipboard.monochrome = 1;
+    p.view = std::make_unique<CTimingView>(p.doc, ViewEnvironment{&settings, false, false});
+    // On the screen a hidden row shows in the hidden colour and keeps its place.
+    p.Paint();
+    EXPECT_EQ(TextAt(p.dc, "A")->textColour, settings.HiddenObjectColor);
+    EXPECT_EQ(TextAt(p.dc, "B")->pts[0].y, -3700);
+    EXPECT_FALSE(p.dc.LinesWithColour(Rgb(200, 0, 0)).empty());  // B in its own colour
+    // In a monochrome clipboard picture the hidden row is gone, B moves up, and colours are black on white.
+    p.view->Environment().appClipboard = true;
+    p.view->InvalidateLayout();
+    p.Paint();
+    EXPECT_TRUE(p.dc.Texts("A").empty());
+    EXPECT_EQ(TextAt(p.dc, "B")->pts[0].y, -1800 - 1200);
+    EXPECT_TRUE(p.dc.LinesWithColour(Rgb(200, 0, 0)).empty());
+    EXPECT_TRUE(p.dc.HasLine({4200, -3000}, {6600, -3000}));
+    for (const RecordedOp* op : p.dc.OfKind(OpKind::FillRect)) EXPECT_EQ(op->fillColour, Rgb(255, 255, 255));
+}
