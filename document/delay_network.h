@@ -30,6 +30,13 @@ public:
     // looking through them costs what the propagation touched, not the whole list.
     bool clearedAll = false;
     std::vector<Relationship*> marked;
+    // Each delay's value as evaluated in this propagation.
+    struct Value {
+        const char* text;
+        int status;
+        double minimum, maximum;
+    };
+    std::unordered_map<const Relationship*, Value> values;
 
 private:
     static std::uint64_t NameHash(const char* name);

@@ -131,6 +131,7 @@ public:
             doc.m_networkCache.reset(new DelayNetwork(doc.m_waveforms, doc.m_relationships));
         doc.m_networkCache->clearedAll = false;
         doc.m_networkCache->marked.clear();
+        doc.m_networkCache->values.clear();
         doc.m_delayNetwork = doc.m_networkCache.get();
     }
     ~DelayNetworkScope() {
@@ -161,6 +162,20 @@ void CTimingDoc::ClearVisitedMarks() {
     if (net) net->marked.clear();
 }
 
+int CTimingDoc::DelayValue(const Relationship* r, double* minimum, double* maximum) {
+    // Parameters and values do not change while one propagation runs: evaluate each delay once.
+    if (!m_delayNetwork) return EvaluateParameterValue(r->valueExpr, minimum, maximum);
+    auto it = m_delayNetwork->values.find(r);
+    if (it == m_delayNetwork->values.end() || it->second.text != r->valueExpr) {
+        DelayNetwork::Value v{r->valueExpr, 0, 0.0, 0.0};
+        v.status = EvaluateParameterValue(r->valueExpr, &v.minimum, &v.maximum);
+        it = m_delayNetwork->values.insert_or_assign(r, v).first;
+    }
+    *minimum = it->second.minimum;
+    *maximum = it->second.maximum;
+    return it->second.status;
+}
+
 void CTimingDoc::MarkVisited(Relationship* r) {
     r->visited = 1;
     if (m_delayNetwork) m_delayNetwork->marked.push_back(r);
@@ -188,7 +203,7 @@ double CTimingDoc::PropagateDelay(Relationship* r, int apply, int side, Waveform
     }
     const double u = DisplayUnitFactor();
     double mn = 0.0, mx = 0.0;
-    int status = EvaluateParameterValue(r->valueExpr, &mn, &mx);
+    int status = DelayValue(r, &mn, &mx);
     bool usable = status != kEvalError && std::isfinite(mn) && (status != kEvalCouple || std::isfinite(mx));
     if (!usable && !apply) return kDelayNotEvaluable;
     if (!ws || !we) {
@@ -308,7 +323,7 @@ bool CTimingDoc::DelayHolds(Relationship* r, Waveform* override) {
         if (NamesEqual(r->endRow, override->name)) we = override;
     }
     double mn = 0.0, mx = 0.0;
-    int status = EvaluateParameterValue(r->valueExpr, &mn, &mx);
+    int status = DelayValue(r, &mn, &mx);
     if (status == kEvalError || !std::isfinite(mn) || !ws || !we) return false;
     double s = GetEdgeTime(ws, r->startEdge) + mn * DisplayUnitFactor() - GetEdgeTime(we, r->endEdge);
     return std::fabs(s) <= kMoveTolerance;

@@ -533,6 +533,7 @@ private:
     Relationship* FirstBrokenVisitedDelay(Waveform* override);
     bool DelayHolds(Relationship* r, Waveform* override);
     void MarkVisited(Relationship* r);
+    int DelayValue(const Relationship* r, double* minimum, double* maximum);
     DelayNetwork* m_delayNetwork = nullptr;  // the network of the propagation running now
     std::unique_ptr<DelayNetwork, void (*)(DelayNetwork*)> m_networkCache{nullptr, DeleteDelayNetwork};
     std::vector<SavedDurations>* m_trialSave = nullptr;
