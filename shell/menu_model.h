@@ -6,6 +6,8 @@
 #include <vector>
 
 namespace cmd {
+// Commands take the ids 0x8000 to 0xDFFF; windows and controls take others.
+constexpr bool IsCommandId(int id) { return id >= 0x8000 && id <= 0xDFFF; }
 // Framework commands.
 constexpr int kFileNew = 57600;
 constexpr int kFileOpen = 57601;

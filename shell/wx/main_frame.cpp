@@ -426,9 +426,12 @@ void CMainFrame::OnUpdateUi(wxUpdateUIEvent& event) {
                 event.Enable(wxGetApp().Services().RecentFiles().Count() > 0);
             } else if (id >= cmd::kWindowListFirst && id <= cmd::kWindowListLast) {
                 event.Enable(true);
-            } else {
+            } else if (cmd::IsCommandId(id)) {
                 // Commands of a view or document that is not there: greyed.
                 event.Enable(false);
+            } else {
+                // The frame and its windows ask too; they are no commands to grey.
+                event.Skip();
             }
     }
 }

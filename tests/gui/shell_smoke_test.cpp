@@ -3,6 +3,8 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 #include <chrono>
 #include <fcntl.h>
 #include <iostream>
@@ -219,6 +221,24 @@ TEST_F(ProgramTest, TheSetUpRunRegistersAndQuits) {
     EXPECT_NE(store.find("Last Check Updates Timestamp="), std::string::npos) << store;
     EXPECT_TRUE(fs::exists(m_home / "data" / "applications" / "velmora.desktop"));
     EXPECT_TRUE(fs::exists(m_home / "data" / "mime" / "packages" / "velmora.xml"));
+}
+
+// Keys typed at the main window must reach its commands: nothing may leave the frame greyed.
+TEST_F(ProgramTest, TypedKeysReachTheCommands) {
+    pid_t pid = Start({});
+    ASSERT_TRUE(WaitForTitle("Velmora"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    // With no window manager, keys go to the window under the pointer.
+    XTestFakeMotionEvent(m_display, -1, 600, 400, CurrentTime);
+    const KeyCode control = XKeysymToKeycode(m_display, XK_Control_L);
+    const KeyCode n = XKeysymToKeycode(m_display, XK_n);
+    XTestFakeKeyEvent(m_display, control, True, CurrentTime);
+    XTestFakeKeyEvent(m_display, n, True, CurrentTime);
+    XTestFakeKeyEvent(m_display, n, False, CurrentTime);
+    XTestFakeKeyEvent(m_display, control, False, CurrentTime);
+    XFlush(m_display);
+    EXPECT_TRUE(WaitForTitle("Velmora - Untitled 1"));
+    EXPECT_EQ(Stop(pid), 0);
 }
 
 }  // namespace
