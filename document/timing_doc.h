@@ -118,6 +118,7 @@ public:
     double m_cyclesFallingJitter = 0.0;
     std::int32_t m_lastRowLaneCount = 0;  // runtime, kept by the layout
     std::int32_t m_notLoading = 1;        // 0 while a design file is being read
+    bool m_fitAwaitsView = false;         // the last Full View had no view to measure
     // Sequence number of the action that was current at the last save (0: none).
     std::int32_t m_savePoint = 0;
     ListHeader* m_selectionNames = nullptr;  // names written while only a selection is saved
@@ -164,6 +165,9 @@ public:
     void OnViewGrow();
     void OnViewFullView();
     void OnViewRangeView();
+    // The view now shows at its real width. A diagram fitted while it had no view (as on
+    // opening) fits again on its first view, unless a zoom was chosen since.
+    void OnViewShown(DiagramViewSink* view);
     double GetFullViewZoom(int widthMm);
     void ZoomToFit(DiagramViewSink* view, int widthMm);
     // Times in display units; the y values are not used.

@@ -1,4 +1,6 @@
 // Command routing of the diagram document: one case per command id.
+#include <string>
+
 #include "document/timing_doc.h"
 
 bool CTimingDoc::OnCommand(int id) {
@@ -19,10 +21,43 @@ bool CTimingDoc::OnCommand(int id) {
     }
 }
 
+namespace {
+// "&Undo" or "&Redo", the description quoted when there is one, then the accelerator.
+std::string HistoryItemText(const char* verb, const char* description, char quote, const char* accelerator) {
+    std::string text = verb;
+    if (description) {
+        text += ' ';
+        text += quote;
+        text += description;
+        text += quote;
+    }
+    return text + accelerator;
+}
+}  // namespace
+
 bool CTimingDoc::OnUpdateCommand(int id, CommandState& state) {
     switch (id) {
         case doc_cmd::kOptionsAutobackup: OnUpdateOptionsAutobackup(state); return true;
         case doc_cmd::kEditRepeat: OnUpdateEditRepeat(state); return true;
+        case doc_cmd::kEditUndo:
+            state.enabled = GetUndoDescription() != nullptr;
+            state.text = HistoryItemText("&Undo", GetUndoDescription(), '"', "\tCtrl+Z");
+            return true;
+        case doc_cmd::kEditRedo:
+            state.enabled = GetRedoDescription() != nullptr;
+            state.text = HistoryItemText("&Redo", GetRedoDescription(), '\'', "\tCtrl+Y");
+            return true;
+        // Commands this document carries out itself are always available. Range View is not
+        // among them: its dialog decides, and the application may have none.
+        case doc_cmd::kViewShrink:
+        case doc_cmd::kViewGrow:
+        case doc_cmd::kViewFullView:
+        case doc_cmd::kFileSave:
+        case doc_cmd::kFileSaveAs:
+        case doc_cmd::kFileClose:
+        case doc_cmd::kExportTdml:
+            state.enabled = true;
+            return true;
         default: return Document::OnUpdateCommand(id, state);
     }
 }

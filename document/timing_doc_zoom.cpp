@@ -22,11 +22,13 @@ int FirstViewWidthMm(const CTimingDoc& doc) {
 }  // namespace
 
 void CTimingDoc::OnViewShrink() {
+    m_fitAwaitsView = false;
     if (m_diagramSettings.zoom > kMinZoom) m_diagramSettings.zoom /= 2;
     UpdateAllViews(nullptr);
 }
 
 void CTimingDoc::OnViewGrow() {
+    m_fitAwaitsView = false;
     if (m_diagramSettings.zoom < kMaxZoom) m_diagramSettings.zoom *= 2;
     UpdateAllViews(nullptr);
 }
@@ -45,9 +47,14 @@ void CTimingDoc::ZoomToFit(DiagramViewSink* view, int widthMm) {
 }
 
 void CTimingDoc::OnViewFullView() {
+    m_fitAwaitsView = GetFirstDiagramView() == nullptr;
     ZoomToFit(GetFirstDiagramView(), FirstViewWidthMm(*this));
     ScrollAllViews(0, true);
     InvalidateAllViews();
+}
+
+void CTimingDoc::OnViewShown(DiagramViewSink* view) {
+    if (m_fitAwaitsView && view && view == GetFirstDiagramView()) OnViewFullView();
 }
 
 void CTimingDoc::OnViewRangeView() {
@@ -70,6 +77,7 @@ void CTimingDoc::ZoomToTimeRange(double x1, double y1, double x2, double y2) {
 void CTimingDoc::ZoomToRange(double start, double end) {
     // An empty range has no zoom that fits it: keep the zoom rather than divide by zero.
     if (end > start) {
+        m_fitAwaitsView = false;
         m_diagramSettings.zoom = FirstViewWidthMm(*this) / ((end - start) * kMmPerUnit);
         if (DiagramViewSink* view = GetFirstDiagramView()) view->RefreshLayout();
     }

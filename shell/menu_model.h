@@ -6,8 +6,9 @@
 #include <vector>
 
 namespace cmd {
-// Commands take the ids 0x8000 to 0xDFFF; windows and controls take others.
-constexpr bool IsCommandId(int id) { return id >= 0x8000 && id <= 0xDFFF; }
+// Commands take the ids 0x8000 to 0xDFFF, framework commands (File, Edit, Window, Help, the
+// bars and recent files) 0xE100 to 0xEFFF; windows and controls take others.
+constexpr bool IsCommandId(int id) { return (id >= 0x8000 && id <= 0xDFFF) || (id >= 0xE100 && id <= 0xEFFF); }
 // Framework commands.
 constexpr int kFileNew = 57600;
 constexpr int kFileOpen = 57601;

@@ -163,7 +163,14 @@ void CChildFrame::OnChildFocus(wxChildFocusEvent& event) {
 
 void CChildFrame::OnActivate(wxActivateEvent& event) {
     event.Skip();
-    if (event.GetActive()) wxGetApp().UpdateMainTitle();
+    // A tab's activation comes while the notebook still shows the page it leaves: the title and
+    // the Window menu follow once the switch is done.
+    // Queued on the main frame, so that it is dropped should the frame go first.
+    if (CMainFrame* main = wxGetApp().MainFrame())
+        main->CallAfter([main] {
+            wxGetApp().UpdateMainTitle();
+            main->RefreshWindowMenu();
+        });
 }
 
 void CChildFrame::OnMenu(wxCommandEvent& event) {

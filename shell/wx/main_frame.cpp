@@ -364,6 +364,7 @@ void CMainFrame::OnMenu(wxCommandEvent& event) {
     switch (id) {
         case cmd::kFileNew: app.OnFileNew(); break;
         case cmd::kFileOpen: app.OnFileOpen(); break;
+        case cmd::kFileImport: app.OnFileImport(); break;
         case cmd::kFileClose:
         case cmd::kLogFileClose:
             if (Document* doc = GetActiveDoc()) app.CloseDocument(*doc);
@@ -394,6 +395,7 @@ void CMainFrame::OnUpdateUi(wxUpdateUIEvent& event) {
     switch (id) {
         case cmd::kFileNew:
         case cmd::kFileOpen:
+        case cmd::kFileImport:
         case cmd::kAppExit:
         case cmd::kAppAbout:
         case cmd::kHelpContents:

@@ -378,6 +378,15 @@ void CTimingApp::OnFileOpen() {
     OpenDocumentFile(path);
 }
 
+void CTimingApp::OnFileImport() {
+    std::string path;
+    if (!m_services.AskFileName(true, m_services.GetLastFolder(), "Import File", "tdml", path)) return;
+    auto* doc = dynamic_cast<CTimingDoc*>(NewDocumentOfType(kDiagramName));
+    if (!doc) return;
+    m_services.RememberFolder(path);
+    doc->ImportTdml(path);
+}
+
 void CTimingApp::OnAppAbout() {
     std::string version, build;
     GetProgramVersion(&version, &build);

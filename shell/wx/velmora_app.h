@@ -59,6 +59,8 @@ public:
     void OpenRecentFile(int index);
     void OnFileNew();
     void OnFileOpen();
+    // File/Import: asks for a TDML file and reads it into a new untitled diagram.
+    void OnFileImport();
     void OnAppAbout();
     // Closes the document (a diagram asks about its changes first); false when cancelled.
     bool CloseDocument(Document& doc);

@@ -249,3 +249,41 @@ TEST_F(HistoryTest, RepeatRulersAndSeparatorsTakeTheNextFreeName) {
     EXPECT_EQ(FindSeparatorByName("@&-Spacer2", doc.m_waveforms), nullptr);
     EXPECT_NE(FindSeparatorByName("@&-Spacer1", doc.m_waveforms), nullptr);
 }
+
+TEST_F(HistoryTest, UndoAndRedoItemsFollowTheHistory) {
+    struct Item {
+        bool enabled;
+        std::string text;
+    };
+    auto item = [&](int id) {
+        CommandState s;
+        EXPECT_TRUE(doc.OnUpdateCommand(id, s));
+        return Item{s.enabled, s.text};
+    };
+    Item undo = item(doc_cmd::kEditUndo), redo = item(doc_cmd::kEditRedo);
+    EXPECT_FALSE(undo.enabled);
+    EXPECT_EQ(undo.text, "&Undo\tCtrl+Z");
+    EXPECT_FALSE(redo.enabled);
+    EXPECT_EQ(redo.text, "&Redo\tCtrl+Y");
+
+    Break(10);
+    Break(20);
+    doc.OnEditUndo();
+    undo = item(doc_cmd::kEditUndo);
+    redo = item(doc_cmd::kEditRedo);
+    EXPECT_TRUE(undo.enabled);
+    EXPECT_EQ(undo.text, "&Undo \"Insert Break\"\tCtrl+Z");
+    EXPECT_TRUE(redo.enabled);
+    EXPECT_EQ(redo.text, "&Redo 'Insert Break'\tCtrl+Y");
+}
+
+TEST_F(HistoryTest, CommandsTheDiagramCarriesOutAreAvailable) {
+    // Unanswered, the main window greys a command: zoom and file commands must answer.
+    for (int id : {doc_cmd::kViewShrink, doc_cmd::kViewGrow, doc_cmd::kViewFullView, doc_cmd::kFileSave,
+                   doc_cmd::kFileSaveAs, doc_cmd::kFileClose, doc_cmd::kExportTdml}) {
+        CommandState s;
+        s.enabled = false;
+        EXPECT_TRUE(doc.OnUpdateCommand(id, s)) << id;
+        EXPECT_TRUE(s.enabled) << id;
+    }
+}

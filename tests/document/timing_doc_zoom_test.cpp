@@ -94,3 +94,39 @@ TEST(TimingDocZoom, LengthsConvertToTheSystemUnit) {
         EXPECT_EQ(SystemUnitsToHimetric(c.shown), c.himetric) << c.systemUnit << " " << c.shown;
     }
 }
+
+TEST(TimingDocZoom, AFitWithoutAViewIsRedoneWhenTheFirstViewShows) {
+    ScriptedAppServices app;
+    struct Case {
+        const char* name;
+        int chosen;  // a zoom command given before the view shows, or 0
+        bool fitsAgain;
+    };
+    const Case cases[] = {
+        {"untouched", 0, true},
+        {"grown", doc_cmd::kViewGrow, false},
+        {"shrunk", doc_cmd::kViewShrink, false},
+    };
+    for (const Case& c : cases) {
+        CTimingDoc doc;
+        doc.m_diagramSettings.endOfDiagram = 0.0;
+        doc.m_diagramSettings.displayUnit = kUnitNs;
+        doc.OnViewFullView();  // as on opening: no view yet, the default width
+        EXPECT_DOUBLE_EQ(doc.m_diagramSettings.zoom, kDefaultDiagramWidthMm / 32.0) << c.name;
+        FakeDiagramView first(300), second(200);
+        doc.AddView(&first);
+        doc.AddView(&second);
+        if (c.chosen) doc.OnCommand(c.chosen);
+        const double before = doc.m_diagramSettings.zoom;
+        doc.OnViewShown(&second);  // not the view the fit measures
+        EXPECT_DOUBLE_EQ(doc.m_diagramSettings.zoom, before) << c.name;
+        doc.OnViewShown(&first);
+        EXPECT_DOUBLE_EQ(doc.m_diagramSettings.zoom, c.fitsAgain ? 300.0 / 32 : before) << c.name;
+        // Once is enough: later showings keep whatever zoom the user picks.
+        doc.m_diagramSettings.zoom = 1.0;
+        doc.OnViewShown(&first);
+        EXPECT_DOUBLE_EQ(doc.m_diagramSettings.zoom, 1.0) << c.name;
+        doc.RemoveView(&second);
+        doc.RemoveView(&first);
+    }
+}

@@ -241,4 +241,27 @@ TEST_F(ProgramTest, TypedKeysReachTheCommands) {
     EXPECT_EQ(Stop(pid), 0);
 }
 
+// Choosing another diagram's tab or Window entry names that diagram in the main title.
+TEST_F(ProgramTest, TheTitleFollowsTheActiveDiagram) {
+    pid_t pid = Start({});
+    ASSERT_TRUE(WaitForTitle("Velmora"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    XTestFakeMotionEvent(m_display, -1, 600, 400, CurrentTime);
+    auto press = [&](std::vector<KeySym> keys) {
+        for (KeySym k : keys) XTestFakeKeyEvent(m_display, XKeysymToKeycode(m_display, k), True, CurrentTime);
+        for (auto k = keys.rbegin(); k != keys.rend(); ++k)
+            XTestFakeKeyEvent(m_display, XKeysymToKeycode(m_display, *k), False, CurrentTime);
+        XFlush(m_display);
+    };
+    press({XK_Control_L, XK_n});
+    ASSERT_TRUE(WaitForTitle("Velmora - Untitled 1"));
+    press({XK_Control_L, XK_n});
+    ASSERT_TRUE(WaitForTitle("Velmora - Untitled 2"));
+    press({XK_Alt_L, XK_w});  // the Window menu lists the diagrams as "&1 ...", "&2 ..."
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    press({XK_1});
+    EXPECT_TRUE(WaitForTitle("Velmora - Untitled 1", 5));
+    EXPECT_EQ(Stop(pid), 0);
+}
+
 }  // namespace

@@ -77,6 +77,25 @@ TEST(MenuModelTest, TheDiagramMenuHoldsTheCommandsWhereTheFramesLookForThem) {
     EXPECT_NE(FindMenuItem(BuildMenuBarModel(MenuKind::Parameters), cmd::kViewDiagram), nullptr);
 }
 
+// The main window greys every command nobody answers for; an item whose id is not taken for a
+// command stays enabled and does nothing when chosen.
+void ExpectAllCommands(const std::vector<MenuItem>& items) {
+    for (const MenuItem& item : items) {
+        if (item.IsSubmenu()) {
+            ExpectAllCommands(item.submenu);
+        } else if (!item.IsSeparator()) {
+            EXPECT_TRUE(cmd::IsCommandId(item.id)) << item.text;
+        }
+    }
+}
+
+TEST(MenuModelTest, EveryMenuItemIsACommandThatCanBeGreyed) {
+    for (MenuKind kind : {MenuKind::Diagram, MenuKind::Log, MenuKind::Parameters})
+        ExpectAllCommands(BuildMenuBarModel(kind).menus);
+    // Window and control ids are no commands: the frame's own update requests pass through.
+    for (int id : {1000, 4999, 5000, 5999, 0xE000, 0xF000}) EXPECT_FALSE(cmd::IsCommandId(id)) << id;
+}
+
 }  // namespace
 
 #include "shell/font_units.h"

@@ -67,6 +67,11 @@ void TimingViewWindow::OnPaint(wxPaintEvent&) {
     wxPaintDC dc(this);
     Render(m_buffer);
     dc.DrawBitmap(m_buffer, 0, 0, false);
+    if (!m_shown && GetClientSize().x > 0) {
+        // Only now is the window's width known; the document may fit the diagram to it.
+        m_shown = true;
+        CallAfter([this] { m_doc.OnViewShown(this); });
+    }
 }
 
 void TimingViewWindow::OnSize(wxSizeEvent& event) {

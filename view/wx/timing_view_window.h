@@ -50,6 +50,7 @@ private:
     TimingDocSource m_source;
     std::unique_ptr<CTimingView> m_view;
     wxBitmap m_buffer;
+    bool m_shown = false;  // painted once at its real size
     static constexpr int kScrollUnit = 10;  // pixels per scroll step
 };
 
