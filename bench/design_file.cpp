@@ -87,8 +87,33 @@ void BM_OpenDesign(benchmark::State& state) {
     std::remove(path.c_str());
 }
 
+// Annotations take fresh ids as they are read: many of them must not cost more than linearly.
+void BM_OpenManyAnnotations(benchmark::State& state) {
+    const std::string path = BenchPath();
+    {
+        CTimingDoc doc;
+        doc.m_annotations = ListCreate();
+        for (int i = 0; i < state.range(0); ++i) {
+            Annotation* a = NewAnnotation(nullptr, LogFont{});
+            a->id = i + 1;
+            a->x = 1000.0 * i;
+            ListAppend(doc.m_annotations, a);
+        }
+        doc.StoreDesign(path);
+    }
+    for (auto _ : state) {
+        auto* doc = new CTimingDoc;
+        if (!doc->LoadDesign(path)) state.SkipWithError("open failed");
+        state.PauseTiming();
+        delete doc;
+        state.ResumeTiming();
+    }
+    std::remove(path.c_str());
+}
+
 }  // namespace
 
+BENCHMARK(BM_OpenManyAnnotations)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_SaveDesign)->Args({200, 5000})->Args({2000, 5000})->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_OpenDesign)->Args({200, 5000})->Args({2000, 5000})->Unit(benchmark::kMillisecond)->Iterations(3);
 namespace {

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <set>
 
 #include "document/design_file.h"
 #include "document/model/lookups.h"
@@ -641,9 +642,17 @@ DesignReadResult ReadDesign(BinaryReader& in, DiagramSettings& s, ClipboardOptio
     }
 
     if (in.ReadByte() != kAnnotations) BadTag();
+    // Each annotation gets the smallest id the list does not carry yet. Ids only get taken, so
+    // the candidate only grows: one pass over the list, not one per annotation.
+    std::set<std::int32_t> usedIds;
+    for (const Annotation* a : SItems<const Annotation>(lists.annotations)) usedIds.insert(a->id);
+    std::int32_t nextId = 1;
     for (tag = in.ReadByte(); tag != kEnd; tag = in.ReadByte()) {
         if (tag != kAnnotationV1 && tag != kAnnotation) BadTag();
-        Annotation* a = NewAnnotation(lists.annotations, annotationFont);
+        Annotation* a = NewAnnotation(nullptr, annotationFont);
+        while (usedIds.count(nextId)) ++nextId;
+        a->id = nextId;
+        usedIds.insert(nextId);
         AppendItem(lists.annotations, a, FreeAnnotation);
         if (tag == kAnnotationV1)
             ReadDesignAnnotationV1(a, in);
