@@ -212,8 +212,8 @@ struct Diagram {
     }
 };
 
-// What the edit of a delay's value does: the dialog's check, the propagation, the bus rows and
-// the layout.
+// What the edit of a delay's value does: the dialog's check, the propagation, the bus rows (when
+// the propagation moved the bus or a bit row) and the layout.
 void DelayEdit(benchmark::State& state) {
     Diagram g(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     CTimingDoc& d = *g.doc;
@@ -234,8 +234,7 @@ void DelayEdit(benchmark::State& state) {
         Relationship* offending = nullptr;
         d.PropagateDelayFresh(g.editedDelay, 1, 1, nullptr, &changed, &offending);
         phases.Mark("propagate");
-        d.RemoveAllBitRows();
-        d.UpdateAllBusRows();
+        d.RebuildBitRowsAfter(changed);
         phases.Mark("bus");
         d.RecalcLayout(1);
         phases.Mark("layout");

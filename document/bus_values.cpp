@@ -225,6 +225,7 @@ void CTimingDoc::ExpandBusToBitRows(SListNode* busNode) {
         } else if (!RecordsLineUp(row, bus)) {
             if (row->edges) ListDestroy(row->edges, FreeEdge);
             row->edges = CopyEdgeList(bus->edges);
+            MarkEdgesChanged(row);
         }
         row->bitIndex = i;
         CopyName(row->name, StringPrintf("%s_%d", base.c_str(), i).c_str());
@@ -320,6 +321,7 @@ void CTimingDoc::BuildBusFromBitRows(SListNode* busNode) {
     }
     if (bus->edges) ListDestroy(bus->edges, FreeEdge);
     bus->edges = fresh;
+    MarkEdgesChanged(bus);
     std::vector<RowCursor> cursors;
     for (Waveform* row : rows) cursors.push_back({SFirst(row->edges), 0.0});
     RowCursor old{SFirst(before->edges), 0.0};
@@ -461,5 +463,15 @@ void CTimingDoc::RemoveAllBitRows() {
         if (IsWaveformKind(KindOf(n->item)) && static_cast<Waveform*>(n->item)->bitRow)
             ListRemove(m_waveforms, n, FreeWaveformItem);
         n = next;
+    }
+}
+
+void CTimingDoc::RebuildBitRowsAfter(const ListHeader* changed) {
+    for (const Waveform* w : SItems<Waveform>(changed)) {
+        if (w->kind == kKindBus || w->bitRow) {
+            RemoveAllBitRows();
+            UpdateAllBusRows();
+            return;
+        }
     }
 }

@@ -5,6 +5,7 @@
 #include <cmath>
 
 void BuildClockEdges(Waveform* w, double endTime, double unitFactor) {
+    MarkEdgesChanged(w);
     if (w->kind != kKindClock) {
         if (!w->edges) w->edges = ListCreate();
         return;

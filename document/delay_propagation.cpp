@@ -265,6 +265,7 @@ double CTimingDoc::PropagateDelay(Relationship* r, int apply, int side, Waveform
                     newMin = GetEdgeMinUncertainty(ws, r->startEdge - 1);
                 }
                 SaveBeforeChange(w, changed);
+                MarkEdgesChanged(w);
                 if (b) b->duration += s;
                 if (f) f->duration -= s;
                 if (widen && f) {
@@ -372,6 +373,7 @@ double CTimingDoc::PropagateDelayFresh(Relationship* r, int apply, int side, Wav
         broken = FirstBrokenVisitedDelay(override);
         m_trialSave = nullptr;
         for (const SavedDurations& s : saved) {
+            MarkEdgesChanged(s.waveform);
             size_t i = 0;
             for (Edge* e : SItems<Edge>(s.waveform->edges)) {
                 if (i >= s.values.size()) break;
@@ -458,6 +460,7 @@ void CTimingDoc::RestoreWaveformEdges(ListHeader** list) {
             if (!NamesEqual(w->name, saved->name)) continue;
             if (w->edges) ListDestroy(w->edges, FreeEdge);
             w->edges = CopyEdgeList(saved->edges);
+            MarkEdgesChanged(w);
         }
     }
     ListDestroy(*list, FreeWaveformItem);
@@ -508,6 +511,7 @@ int CTimingDoc::MoveDelayOtherEnd(const Waveform* clock, Relationship* r, std::i
     double hi = GetEdgeDragLimit(w, t - 1) - 2 * u;
     if (changed) AddUniqueWaveformCopy(changed, w);
     double newDuration = b->duration + shift * u;
+    MarkEdgesChanged(w);
     b->duration = newDuration;
     if (Edge* f = EdgeOf(bNode->next)) f->duration -= shift * u;
     return (lo <= newDuration && newDuration <= hi) ? 1 : 0;

@@ -20,10 +20,16 @@ std::int32_t StateAfterRecords(const Waveform* w, const std::vector<const Edge*>
 
 }  // namespace
 
-const EdgeTimeCache::Entry& EdgeTimeCache::Get(const Waveform* w) {
-    auto it = m_entries.find(w);
-    if (it != m_entries.end()) return it->second;
-    Entry e;
+bool EdgeTimeCache::Current(const Entry& e, const Waveform* w) {
+    return e.stamp == w->edgeStamp && e.edges == w->edges && e.count == ListCount(w->edges) &&
+           e.firstNode == SFirst(w->edges) && e.lastNode == SLast(w->edges) && e.kind == w->kind &&
+           e.start == GetWaveformStartTime(w);
+}
+
+void EdgeTimeCache::Fill(Entry& e, const Waveform* w) {
+    e.records.clear();
+    e.starts.clear();
+    e.numbered = true;
     e.records.reserve(static_cast<size_t>(ListCount(w->edges)));
     e.starts.reserve(static_cast<size_t>(ListCount(w->edges)) + 1);
     double t = GetWaveformStartTime(w);
@@ -36,8 +42,29 @@ const EdgeTimeCache::Entry& EdgeTimeCache::Get(const Waveform* w) {
         ++j;
     }
     e.starts.push_back(t);
-    e.stateAfterLast = StateAfterRecords(w, e.records);
-    return m_entries.emplace(w, std::move(e)).first->second;
+    e.stamp = w->edgeStamp;
+    e.edges = w->edges;
+    e.firstNode = SFirst(w->edges);
+    e.lastNode = SLast(w->edges);
+    e.count = ListCount(w->edges);
+    e.kind = w->kind;
+    e.start = GetWaveformStartTime(w);
+}
+
+const EdgeTimeCache::Entry& EdgeTimeCache::Get(const Waveform* w) {
+    Entry& e = m_entries[w];
+    // An entry may have been left by a row since deleted whose address was taken again: the new
+    // row's own stamp tells them apart.
+    if (e.starts.empty() || !Current(e, w)) Fill(e, w);
+    e.pass = m_pass;
+    return e;
+}
+
+void EdgeTimeCache::EndPass() {
+    for (auto it = m_entries.begin(); it != m_entries.end();) {
+        if (it->second.pass != m_pass) it = m_entries.erase(it);
+        else ++it;
+    }
 }
 
 double EdgeTimeCache::Bound(const Waveform* w, std::int32_t transition, int late) {
@@ -75,7 +102,7 @@ double EdgeTimeCache::Bound(const Waveform* w, std::int32_t transition, int late
         from = w->initialState;
         after = opened;
     }
-    std::int32_t to = after ? after->state : e.stateAfterLast;
+    std::int32_t to = after ? after->state : StateAfterRecords(w, e.records);
     bool rising = EdgeTransitionKindOfStates(from, to) == kTransitionRising;
     return late ? t + GetEdgeUncertainty(w, opened, rising ? kRisingMax : kFallingMax, 0)
                 : t - GetEdgeUncertainty(w, opened, rising ? kRisingMin : kFallingMin, 0);

@@ -1,7 +1,10 @@
 #pragma once
 // Edge-time bounds of many transitions at once. Works like CTimingDoc::GetEdgeTimeBound (the same
-// sums in the same order, so the same doubles), from running sums kept per waveform. Valid only
-// while no edge list it has seen changes: build one for a pass that reads the edges, then drop it.
+// sums in the same order, so the same doubles), from running sums kept per waveform.
+//
+// A row's sums are kept while its edge stamp (Waveform::edgeStamp), its edge list and the list's
+// ends, count, kind and clock offset stay the same; every change of a row's edge records takes a
+// new stamp (MarkEdgesChanged), so one cache may serve pass after pass.
 #include <cstdint>
 #include <unordered_map>
 #include <vector>
@@ -11,15 +14,30 @@
 class EdgeTimeCache {
 public:
     double Bound(const Waveform* w, std::int32_t transition, int late);
+    // Between BeginPass and EndPass, rows that Bound was not asked about are forgotten at the end
+    // (rows deleted since, or rows without relationships).
+    void BeginPass() { ++m_pass; }
+    void EndPass();
 
 private:
     struct Entry {
         std::vector<const Edge*> records;
         std::vector<double> starts;  // starts[j] = time of record j; starts[size] = end of the last
-        std::int32_t stateAfterLast = 0;
-        bool numbered = true;  // record j carries index 2j
+        bool numbered = true;        // record j carries index 2j
+        // What the sums were taken from.
+        std::uint64_t stamp = 0;
+        const ListHeader* edges = nullptr;
+        const void* firstNode = nullptr;
+        const void* lastNode = nullptr;
+        std::int32_t count = 0;
+        std::int32_t kind = 0;
+        double start = 0.0;
+        std::uint64_t pass = 0;
     };
     const Entry& Get(const Waveform* w);
+    static bool Current(const Entry& e, const Waveform* w);
+    static void Fill(Entry& e, const Waveform* w);
 
     std::unordered_map<const Waveform*, Entry> m_entries;
+    std::uint64_t m_pass = 0;
 };

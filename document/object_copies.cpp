@@ -173,9 +173,11 @@ void CTimingDoc::AssignWaveform(Waveform* dst, const Waveform* src) {
     dst->edges = nullptr;
     dst->labelText = CopyHeapText(src->labelText);
     dst->edges = CopyEdgeList(src->edges);
+    MarkEdgesChanged(dst);
 }
 
-void CTimingDoc::AssignEdge(Waveform*, Edge* dst, const Edge* src) {
+void CTimingDoc::AssignEdge(Waveform* waveform, Edge* dst, const Edge* src) {
+    MarkEdgesChanged(waveform);
     FreeHeapText(dst->valueExpr);
     FreeHeapText(dst->shownLabel);
     FreeHeapText(dst->text);

@@ -76,8 +76,8 @@ CTimingDoc::ActionOutcome CTimingDoc::PerformObjectAction(EditAction* act) {
                 PropagateDelayFresh(live, 1, 1, nullptr, &changed, nullptr);
                 act->after = changed;
             }
-            RemoveAllBitRows();
-            UpdateAllBusRows();
+            // Only a propagation that moved a bus or a bit row changes what the bit rows show.
+            RebuildBitRowsAfter(static_cast<ListHeader*>(act->after));
             RecalcLayout(1);
             return Outcome::kRedraw;
         }

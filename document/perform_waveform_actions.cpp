@@ -146,6 +146,7 @@ CTimingDoc::ActionOutcome CTimingDoc::PerformWaveformAction(EditAction* act) {
             SListNode* n = FindWaveformByName(NameOf(act->target), m_waveforms);
             if (!n) return Outcome::kDone;
             auto* w = static_cast<Waveform*>(n->item);
+            MarkEdgesChanged(w);
             auto* edited = static_cast<Waveform*>(act->after);
             const std::string oldName = w->name;
             ClockDelayTable delays;
@@ -208,6 +209,7 @@ CTimingDoc::ActionOutcome CTimingDoc::PerformWaveformAction(EditAction* act) {
             SListNode* n = FindWaveformByName(NameOf(act->target), m_waveforms);
             if (!n) return Outcome::kDone;
             auto* w = static_cast<Waveform*>(n->item);
+            MarkEdgesChanged(w);
             if (!w->edges) w->edges = ListCreate();
             Edge* e = AddEdge(nullptr, kLabelDefault, w->edges, GetStateAfterLastEdge(w), act->t1);
             if (!e) return Outcome::kDone;
@@ -229,6 +231,7 @@ CTimingDoc::ActionOutcome CTimingDoc::PerformWaveformAction(EditAction* act) {
             SListNode* n = FindWaveformByName(NameOf(act->target), m_waveforms);
             if (!n) return Outcome::kDone;
             auto* w = static_cast<Waveform*>(n->item);
+            MarkEdgesChanged(w);
             SListNode* en = FindEdgeNodeByIndex(w, act->a);
             if (!en) return Outcome::kDone;
             auto* e = static_cast<Edge*>(en->item);
@@ -259,6 +262,7 @@ CTimingDoc::ActionOutcome CTimingDoc::PerformWaveformAction(EditAction* act) {
             SListNode* n = FindWaveformByName(NameOf(act->target), m_waveforms);
             if (!n) return Outcome::kDone;
             auto* w = static_cast<Waveform*>(n->item);
+            MarkEdgesChanged(w);
             if (w->bitRow) w = static_cast<Waveform*>(FindOwnerBusNode(n)->item);
             Edge* e = FindEdgeByIndex(w, act->a);
             if (!e) return Outcome::kDone;
@@ -284,6 +288,7 @@ CTimingDoc::ActionOutcome CTimingDoc::PerformWaveformAction(EditAction* act) {
             auto* edited = static_cast<Edge*>(act->before);
             if (!n || !edited) return Outcome::kDone;
             auto* w = static_cast<Waveform*>(n->item);
+            MarkEdgesChanged(w);
             Edge* e = FindEdgeByIndex(w, edited->index);
             if (!e) return Outcome::kDone;
             const bool gridChanged = e->gridMark != edited->gridMark;
@@ -298,6 +303,7 @@ CTimingDoc::ActionOutcome CTimingDoc::PerformWaveformAction(EditAction* act) {
             SListNode* n = FindWaveformByName(NameOf(act->target), m_waveforms);
             if (!n) return Outcome::kDone;
             auto* w = static_cast<Waveform*>(n->item);
+            MarkEdgesChanged(w);
             SListNode* en = FindEdgeNodeByIndex(w, act->a);
             if (!en) return Outcome::kDone;
             auto* e = static_cast<Edge*>(en->item);
@@ -378,6 +384,7 @@ CTimingDoc::ActionOutcome CTimingDoc::PerformWaveformAction(EditAction* act) {
             auto* bounce = static_cast<Edge*>(act->before);
             if (!n || !bounce) return Outcome::kDone;
             auto* w = static_cast<Waveform*>(n->item);
+            MarkEdgesChanged(w);
             Edge* copy = CopyEdge(bounce);
             if (!copy) return Outcome::kDone;
             if (!w->edges) w->edges = ListCreate();
@@ -399,6 +406,7 @@ CTimingDoc::ActionOutcome CTimingDoc::PerformWaveformAction(EditAction* act) {
             auto* edited = static_cast<Edge*>(act->before);
             if (!n || !edited) return Outcome::kDone;
             auto* w = static_cast<Waveform*>(n->item);
+            MarkEdgesChanged(w);
             Edge* e = FindEdgeByIndex(w, edited->index);
             if (!e) return Outcome::kDone;
             const double old = e->duration;
@@ -413,6 +421,7 @@ CTimingDoc::ActionOutcome CTimingDoc::PerformWaveformAction(EditAction* act) {
             auto* request = static_cast<ClockCyclesRequest*>(act->before);
             if (!n || !request) return Outcome::kDone;
             auto* w = static_cast<Waveform*>(n->item);
+            MarkEdgesChanged(w);
             Waveform* saved = CopyWaveform(w, 1);
             InsertClockCycles(w, *request, FindEdgeNodeByIndex(w, act->a), act->t1);
             act->kept = saved ? TruncateWaveformAtEnd(w, saved) : nullptr;
@@ -484,6 +493,7 @@ CTimingDoc::ActionOutcome CTimingDoc::UndoWaveformAction(EditAction* act) {
             SListNode* n = FindWaveformByName(NameOf(act->target), m_waveforms);
             if (!n) return Outcome::kDone;
             auto* w = static_cast<Waveform*>(n->item);
+            MarkEdgesChanged(w);
             RemoveBusBitRows(n);
             ClockDelayTable delays;
             if (w->kind == kKindClock) delays = CollectClockDelayEdges(w);
@@ -529,6 +539,7 @@ CTimingDoc::ActionOutcome CTimingDoc::UndoWaveformAction(EditAction* act) {
             SListNode* n = FindWaveformByName(NameOf(act->target), m_waveforms);
             if (!n) return Outcome::kDone;
             auto* w = static_cast<Waveform*>(n->item);
+            MarkEdgesChanged(w);
             if (w->bitRow) {
                 n = FindOwnerBusNode(n);
                 w = static_cast<Waveform*>(n->item);
@@ -549,6 +560,7 @@ CTimingDoc::ActionOutcome CTimingDoc::UndoWaveformAction(EditAction* act) {
             SListNode* n = FindWaveformByName(NameOf(act->target), m_waveforms);
             if (!n) return Outcome::kDone;
             auto* w = static_cast<Waveform*>(n->item);
+            MarkEdgesChanged(w);
             if (Edge* e = FindEdgeByIndex(w, act->a)) {
                 e->state = act->c;
                 if (act->after) {
@@ -573,6 +585,7 @@ CTimingDoc::ActionOutcome CTimingDoc::UndoWaveformAction(EditAction* act) {
             auto* saved = static_cast<Edge*>(act->before);
             if (!n || !saved) return Outcome::kDone;
             auto* w = static_cast<Waveform*>(n->item);
+            MarkEdgesChanged(w);
             if (w->bitRow) w = static_cast<Waveform*>(FindOwnerBusNode(n)->item);
             if (Edge* e = FindEdgeByIndex(w, act->a)) {
                 e->state = saved->state;
@@ -598,6 +611,7 @@ CTimingDoc::ActionOutcome CTimingDoc::UndoWaveformAction(EditAction* act) {
             auto* former = static_cast<Edge*>(act->after);
             if (!n || !former) return Outcome::kDone;
             auto* w = static_cast<Waveform*>(n->item);
+            MarkEdgesChanged(w);
             if (Edge* e = FindEdgeByIndex(w, former->index)) AssignEdge(w, e, former);
             UpdateBusRows(w);
             SelectWaveformInViews(w, false, false);
@@ -607,6 +621,7 @@ CTimingDoc::ActionOutcome CTimingDoc::UndoWaveformAction(EditAction* act) {
             SListNode* n = FindWaveformByName(NameOf(act->target), m_waveforms);
             if (!n) return Outcome::kDone;
             auto* w = static_cast<Waveform*>(n->item);
+            MarkEdgesChanged(w);
             SListNode* en = FindEdgeNodeByIndex(w, act->a);
             if (!en) return Outcome::kDone;
             for (int k = 0; k < 2 && en->next; ++k) ListRemove(w->edges, en->next, FreeEdge);
@@ -661,6 +676,7 @@ CTimingDoc::ActionOutcome CTimingDoc::UndoWaveformAction(EditAction* act) {
             auto* bounce = static_cast<Edge*>(act->before);
             if (!n || !bounce) return Outcome::kDone;
             auto* w = static_cast<Waveform*>(n->item);
+            MarkEdgesChanged(w);
             SListNode* en = FindEdgeNodeByIndex(w, bounce->index);
             if (!en) return Outcome::kDone;
             SListNode* following = en->next;
@@ -681,6 +697,7 @@ CTimingDoc::ActionOutcome CTimingDoc::UndoWaveformAction(EditAction* act) {
             auto* former = static_cast<Edge*>(act->after);
             if (!n || !former) return Outcome::kDone;
             auto* w = static_cast<Waveform*>(n->item);
+            MarkEdgesChanged(w);
             if (Edge* e = FindEdgeByIndex(w, former->index)) AssignEdge(w, e, former);
             if (act->t1 > 1.0)
                 if (Edge* next = FindEdgeByIndex(w, former->index + 2)) next->duration += act->t1;
@@ -692,6 +709,7 @@ CTimingDoc::ActionOutcome CTimingDoc::UndoWaveformAction(EditAction* act) {
             auto* request = static_cast<ClockCyclesRequest*>(act->before);
             if (!n || !request) return Outcome::kDone;
             auto* w = static_cast<Waveform*>(n->item);
+            MarkEdgesChanged(w);
             if (!act->kept) {
                 SListNode* en = FindEdgeNodeByIndex(w, act->a);
                 auto removeAfter = [&](SListNode* at) {
@@ -751,6 +769,7 @@ std::int32_t* CTimingDoc::RowFlagForAction(const char* name, bool hidden) {
     }
     if (SListNode* n = FindWaveformByName(name, m_waveforms)) {
         auto* w = static_cast<Waveform*>(n->item);
+        MarkEdgesChanged(w);
         return hidden ? &w->hidden : &w->locked;
     }
     return nullptr;  // separators are left as they are
@@ -787,6 +806,7 @@ CTimingDoc::ActionOutcome CTimingDoc::PerformEdgeMove(EditAction* act) {
     SListNode* n = FindWaveformByName(NameOf(act->target), m_waveforms);
     if (!n) return Outcome::kDone;
     auto* w = static_cast<Waveform*>(n->item);
+    MarkEdgesChanged(w);
     auto* copy = static_cast<Edge*>(act->before);
     Edge* e = nullptr;
     Edge* p = nullptr;
@@ -827,6 +847,7 @@ CTimingDoc::ActionOutcome CTimingDoc::UndoEdgeDrag(EditAction* act) {
     SListNode* n = FindWaveformByName(NameOf(act->target), m_waveforms);
     if (!n) return Outcome::kDone;
     auto* w = static_cast<Waveform*>(n->item);
+    MarkEdgesChanged(w);
     FreeObjectList(static_cast<ListHeader*>(act->kept));
     act->kept = nullptr;
     auto* copy = static_cast<Edge*>(act->before);
@@ -882,6 +903,7 @@ CTimingDoc::ActionOutcome CTimingDoc::UndoEdgeTime(EditAction* act) {
     SListNode* n = FindWaveformByName(NameOf(act->target), m_waveforms);
     if (!n) return Outcome::kDone;
     auto* w = static_cast<Waveform*>(n->item);
+    MarkEdgesChanged(w);
     if (auto* former = static_cast<Edge*>(act->after)) {
         SListNode* en = FindEdgeNodeByIndex(w, former->index);
         if (en) {
@@ -901,6 +923,7 @@ CTimingDoc::ActionOutcome CTimingDoc::PerformConvert(EditAction* act) {
     SListNode* n = FindWaveformByName(NameOf(act->target), m_waveforms);
     if (!n) return Outcome::kDone;
     auto* w = static_cast<Waveform*>(n->item);
+    MarkEdgesChanged(w);
     if (act->a == kKindCustomRuler) {
         SListNode* following = n->next;
         CustomRuler* r = nullptr;

@@ -109,7 +109,9 @@ ArrowSpan* CTimingDoc::AddArrowSpan(ListHeader* layout, void* object, const char
 void CTimingDoc::FillArrowLayout(ArrowLayoutBuilder& builder) {
     const double u = DisplayUnitFactor();
     const bool showHidden = AreHiddenObjectsShown();
-    EdgeTimeCache times;
+    if (!m_layoutTimes) m_layoutTimes = std::make_shared<EdgeTimeCache>();
+    EdgeTimeCache& times = *m_layoutTimes;
+    times.BeginPass();
     // Rows by folded-name hash; the first row of a name is the one the lookups find.
     std::unordered_multimap<std::uint64_t, Waveform*> rows;
     rows.reserve(static_cast<size_t>(ListCount(m_waveforms)));
@@ -150,6 +152,7 @@ void CTimingDoc::FillArrowLayout(ArrowLayoutBuilder& builder) {
         std::int32_t x = RoundToInt(s->time / u);
         builder.Add(s, row, x, x);
     }
+    times.EndPass();
 }
 
 ListHeader* CTimingDoc::BuildArrowLayout() {
@@ -180,6 +183,8 @@ std::int32_t CTimingDoc::AssignRowLanes(const ArrowRow* row, LaneTable& table) {
 std::int32_t CTimingDoc::AssignArrowLanes(const ListHeader* layout, const char* rowName, LaneTable& table) {
     return AssignRowLanes(FindArrowRow(layout, rowName), table);
 }
+
+void CTimingDoc::ForgetLayoutTimes() { m_layoutTimes.reset(); }
 
 void CTimingDoc::RecalcLayout(int anchorAnnotations) {
     if (m_layoutBatchDepth > 0) {

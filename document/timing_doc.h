@@ -41,6 +41,7 @@ struct ArrowSpan;
 struct LaneTable;
 struct ClockCyclesRequest;
 class DelayNetwork;
+class EdgeTimeCache;
 
 void DeleteDelayNetwork(DelayNetwork* network);
 
@@ -549,6 +550,9 @@ public:
     // =========================================================================================
     // Arrow lanes of every shown row; with anchorAnnotations the annotations are re-anchored.
     void RecalcLayout(int anchorAnnotations);
+    // The layout keeps each row's edge times while the row's edge stamp stays; records changed
+    // without MarkEdgesChanged need this before the next layout.
+    void ForgetLayoutTimes();
     // Height of the whole diagram and its end time.
     void GetDiagramExtent(std::int32_t* height, double* endTime);
     // The arrow spans of every relationship and sample event that is drawn; none when none.
@@ -573,6 +577,8 @@ private:
     class ArrowLayoutBuilder;
     ArrowSpan* AppendArrowSpan(ArrowRow* row, void* object, std::int32_t x1, std::int32_t x2);
     void FillArrowLayout(ArrowLayoutBuilder& builder);
+    // Edge times of the rows, kept from layout to layout (see EdgeTimeCache).
+    std::shared_ptr<EdgeTimeCache> m_layoutTimes;
     std::int32_t AssignRowLanes(const ArrowRow* row, LaneTable& table);
 
 public:
@@ -591,6 +597,10 @@ public:
     void UpdateAllBusRows();
     void RemoveBusBitRows(SListNode* busNode);
     void RemoveAllBitRows();
+    // After a propagation that moved the rows copied in changed: RemoveAllBitRows and
+    // UpdateAllBusRows when one of them is a bus or a bit row; otherwise no bus changed and the
+    // bit rows are left as they are.
+    void RebuildBitRowsAfter(const ListHeader* changed);
 
 private:
     SListNode* FindNodeOf(const void* item) const;

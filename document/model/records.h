@@ -156,6 +156,9 @@ struct Waveform {
     std::int32_t connectionId;   // runtime, TDML export
     std::int32_t signalId;       // runtime, TDML export
     std::int32_t firstEdgeId;    // runtime, TDML export
+    // Runtime: a value no other state of any row's edges ever had; taken anew (MarkEdgesChanged)
+    // whenever the edge records may have changed, so that caches of edge times can tell.
+    std::uint64_t edgeStamp;
 };
 
 struct CustomRuler {
@@ -428,6 +431,11 @@ static_assert(sizeof(WaveformSeparator) <= sizeof(Waveform));
 // ---- allocators: every field initialised; out of memory throws the integer -3 ----
 
 Waveform* NewWaveform();
+// A fresh edge stamp, never handed out before; MarkEdgesChanged gives the row one.
+std::uint64_t NextEdgeStamp();
+inline void MarkEdgesChanged(Waveform* w) {
+    if (w) w->edgeStamp = NextEdgeStamp();
+}
 CustomRuler* NewCustomRuler();
 RulerGraduation* NewRulerGraduation();
 WaveformSeparator* NewWaveformSeparator();

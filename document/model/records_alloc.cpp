@@ -1,5 +1,6 @@
 // Allocators of the diagram records. Every field starts defined (zero, empty or none) before the
 // record's own defaults are set, so no field holds leftover heap contents.
+#include <atomic>
 #include <cstdlib>
 #include <new>
 #include <type_traits>
@@ -20,9 +21,15 @@ T* Allocate() {
 
 }  // namespace
 
+std::uint64_t NextEdgeStamp() {
+    static std::atomic<std::uint64_t> last{0};
+    return ++last;
+}
+
 Waveform* NewWaveform() {
     auto* w = Allocate<Waveform>();
     w->kind = kKindSignal;
+    w->edgeStamp = NextEdgeStamp();
     return w;
 }
 

@@ -1,0 +1,156 @@
+// The layout keeps each row's edge times from one layout to the next. After every edit of a
+// series, its undo and its redo, the layout must equal one computed from nothing: an edit that
+// changes edge records without giving the row a new edge stamp shows up here.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "document/action_history.h"
+#include "document/relationship_lanes.h"
+#include "tests/document/edit_fixture.h"
+
+namespace {
+
+template <class T>
+T* ItemOf(SListNode* n) {
+    return n ? static_cast<T*>(n->item) : nullptr;
+}
+
+struct Step {
+    const char* name;
+    std::function<void(EditTest&)> edit;
+};
+
+Waveform* Row(EditTest& t, const char* name) { return ItemOf<Waveform>(FindWaveformByName(name, t.d.m_waveforms)); }
+
+const Step kSteps[] = {
+    {"add state", [](EditTest& t) { t.d.AddState(Row(t, "a"), 5 * kNs); }},
+    {"state level", [](EditTest& t) { t.d.SetStateLevel(Row(t, "a"), 2, -1); }},
+    {"edge time",
+     [](EditTest& t) {
+         Edge* edited = CopyEdge(FindEdgeByIndex(Row(t, "a"), 2));
+         t.d.RecordAction(kActEditEdgeTime, kActEditEdgeTime + 1, Row(t, "a")->name, edited, 15, -1, 0.0, 0.0);
+     }},
+    {"pulse", [](EditTest& t) { t.d.AddPulse(Row(t, "b"), 2, 10 * kNs); }},
+    {"delay value",
+     [](EditTest& t) {
+         auto* live = ItemOf<Relationship>(FindRelationshipByName("D1", t.d.m_relationships));
+         Relationship* edited = CopyRelationship(live);
+         SetHeapText(&edited->valueExpr, "27");
+         t.d.RecordAction(kActEditRelationship, kActEditRelationship + 1, CopyRelationship(live), edited, 0, 0, 0.0,
+                          0.0);
+     }},
+    {"bounce",
+     [](EditTest& t) {
+         Edge* bounce = NewEdge(nullptr, kLabelDefault, kStateBounce, 2 * kNs);
+         bounce->index = 2;
+         bounce->peakCount = 3;
+         t.d.AddContactBounce(Row(t, "b"), bounce);
+     }},
+    {"edit bounce",
+     [](EditTest& t) {
+         Edge* edited = CopyEdge(FindEdgeByIndex(Row(t, "c"), 2));
+         edited->duration = 5 * kNs;
+         t.d.RecordAction(kActEditBounce, kActEditBounce + 1, Row(t, "c")->name, edited, 0, 0, 0.0, 0.0);
+     }},
+    {"clock cycles",
+     [](EditTest& t) {
+         auto* q = static_cast<ClockCyclesRequest*>(std::calloc(1, sizeof(ClockCyclesRequest)));
+         q->periods = 2;
+         q->period = 10 * kNs;
+         q->duty = 50;
+         t.d.AddClockCycles(Row(t, "a"), q, 2, 0.0);
+     }},
+    {"clock offset",
+     [](EditTest& t) {
+         Waveform* edited = t.d.CopyWaveform(Row(t, "clk"), 1);
+         edited->clockOffset = 3 * kNs;
+         t.d.EditWaveform(edited, "clk", 1);
+     }},
+    {"insert break", [](EditTest& t) { t.d.InsertTimeBreak(30 * kNs, 1); }},
+    {"smooth all", [](EditTest& t) { t.d.SmoothWaveforms(nullptr); }},
+    {"delete state", [](EditTest& t) { t.d.DeleteState(Row(t, "a"), 2); }},
+    {"end of diagram", [](EditTest& t) { t.d.SetDiagramEnd(60); }},
+    {"convert", [](EditTest& t) { t.d.ConvertWaveform(Row(t, "b"), kKindBus); }},
+    {"delete row", [](EditTest& t) { t.d.DeleteWaveform("c"); }},
+};
+
+class KeptEdgeTimes : public EditTest {
+protected:
+    KeptEdgeTimes() {
+        Waveform* clk = AddRow("clk", kKindClock, kStateHigh, {});
+        clk->clockPeriod = 20 * kNs;
+        clk->dutyCycle = 50;
+        BuildClockEdges(clk, doc.m_diagramSettings.endOfDiagram, kNs);
+        AddDelay("D1", "a", 1, "c", 5, "23");
+        AddRelationship("K1", kRelConstraint, "b", 1, "a", 3, "5");
+        AddRelationship("M2", kRelMeasure, "clk", 3, "c", 3, nullptr);
+        AddRelationship("M3", kRelMeasure, "c", 1, "a", 5, nullptr);
+        doc.m_annotations = doc.m_annotations ? doc.m_annotations : ListCreate();
+        annotation->anchorMode = 0;
+        CopyName(annotation->anchorRow, "c");
+        annotation->anchorDistance = 100;
+        doc.RecalcLayout(1);
+    }
+
+    // Spans of every row by object name, the rows' lane counts and the annotations' y.
+    using Layout = std::tuple<std::vector<std::tuple<std::string, std::string, int, int>>, std::vector<int>,
+                              std::vector<double>>;
+    Layout Current() {
+        Layout out;
+        ListHeader* layout = doc.BuildArrowLayout();
+        for (ArrowRow* row : SItems<ArrowRow>(layout))
+            for (ArrowSpan* s : SItems<ArrowSpan>(row->spans))
+                std::get<0>(out).emplace_back(row->rowName, GetObjectNamePtr(static_cast<const void*>(s->object)),
+                                              s->first, s->last);
+        FreeArrowLayout(layout);
+        doc.RecalcLayout(1);
+        for (void* item : SItems<void>(doc.m_waveforms))
+            if (IsWaveformKind(KindOf(item))) std::get<1>(out).push_back(static_cast<Waveform*>(item)->laneCount);
+        for (Annotation* a : SItems<Annotation>(doc.m_annotations)) std::get<2>(out).push_back(a->y);
+        return out;
+    }
+
+    void ExpectAsFromNothing(const std::string& when) {
+        Layout kept = Current();
+        doc.ForgetLayoutTimes();
+        Layout fresh = Current();
+        EXPECT_EQ(kept, fresh) << "after " << when;
+        EXPECT_FALSE(std::get<0>(fresh).empty()) << when;
+    }
+};
+
+TEST_F(KeptEdgeTimes, EveryEditUndoAndRedoLaysOutAsFromNothing) {
+    ExpectAsFromNothing("loading");
+    for (const Step& s : kSteps) {
+        s.edit(*this);
+        ExpectAsFromNothing(s.name);
+    }
+    for (auto it = std::rbegin(kSteps); it != std::rend(kSteps); ++it) {
+        doc.OnEditUndo();
+        ExpectAsFromNothing(std::string("undo of ") + it->name);
+    }
+    for (const Step& s : kSteps) {
+        doc.OnEditRedo();
+        ExpectAsFromNothing(std::string("redo of ") + s.name);
+    }
+}
+
+// A delay edit's propagation moves rows that the layout has seen: their arrows follow.
+TEST_F(KeptEdgeTimes, PropagationMovesTheArrowsOfTheRowsItChanged) {
+    auto* d1 = ItemOf<Relationship>(FindRelationshipByName("D1", doc.m_relationships));
+    const double before = At(c, 5);
+    SetHeapText(&d1->valueExpr, "25");
+    ListHeader* changed = nullptr;
+    doc.PropagateDelayFresh(d1, 1, 1, nullptr, &changed, nullptr);
+    ASSERT_NE(At(c, 5), before);
+    doc.RebuildBitRowsAfter(changed);
+    ExpectAsFromNothing("propagation");
+    if (changed) ListDestroy(changed, FreeWaveformItem);
+}
+
+}  // namespace
