@@ -111,8 +111,38 @@ void BM_OpenManyAnnotations(benchmark::State& state) {
     std::remove(path.c_str());
 }
 
+// Relationships of old designs whose values become parameters on opening.
+void BM_OpenManyOldRelationships(benchmark::State& state) {
+    const std::string path = BenchPath();
+    {
+        CTimingDoc doc;
+        FillDocument(doc, 20, 50);
+        for (int i = 0; i < state.range(0); ++i) {
+            Relationship* r = NewRelationship();
+            std::snprintf(r->name, sizeof r->name, "Delay%d", i + 100);
+            r->relKind = kRelConstraint;
+            std::snprintf(r->startRow, sizeof r->startRow, "Sig%d", i % 20);
+            std::snprintf(r->endRow, sizeof r->endRow, "Sig%d", (i + 1) % 20);
+            r->startEdge = 1;
+            r->endEdge = 3;
+            r->valueExpr = CopyHeapText("[1, 2]");
+            ListAppend(doc.m_relationships, r);
+        }
+        doc.StoreDesign(path);
+    }
+    for (auto _ : state) {
+        auto* doc = new CTimingDoc;
+        if (!doc->LoadDesign(path)) state.SkipWithError("open failed");
+        state.PauseTiming();
+        delete doc;
+        state.ResumeTiming();
+    }
+    std::remove(path.c_str());
+}
+
 }  // namespace
 
+BENCHMARK(BM_OpenManyOldRelationships)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_OpenManyAnnotations)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_SaveDesign)->Args({200, 5000})->Args({2000, 5000})->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_OpenDesign)->Args({200, 5000})->Args({2000, 5000})->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -1,6 +1,7 @@
 // Loading and saving diagrams: the design file read into a document and written from it, the
 // conversion of older designs, File/Save, Save As and Close, and the automatic backup copies.
 #include <cstdio>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -241,17 +242,38 @@ bool CTimingDoc::OnOpenDocument(const std::string& path) {
     return true;
 }
 
+namespace {
+// A parameter's name as lookups compare it: folded, without its argument list.
+std::string ParameterKey(const char* name) {
+    std::string key = name ? name : "";
+    const std::size_t paren = key.find('(');
+    if (paren != std::string::npos) {
+        key.resize(paren);
+        while (!key.empty() && key.back() == ' ') key.pop_back();
+    }
+    for (char& c : key)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return key;
+}
+}  // namespace
+
 void CTimingDoc::ConvertOldDesign() {
     // Designs from before relationship values were parameters: the value becomes a parameter
-    // named after the relationship.
+    // named after the relationship. The names are kept in a set so that a design with many
+    // relationships converts in linear time.
+    std::unordered_set<std::string> names;
+    for (DListNode* n = DFirst(m_parameters); n; n = n->next)
+        names.insert(ParameterKey(static_cast<Parameter*>(n->item)->name));
+    MarkParameters(m_parameters, 0);
     for (Relationship* r : SItems<Relationship>(m_relationships)) {
         if (r->relKind == kRelMeasure || !r->valueExpr || !*r->valueExpr) continue;
-        if (FindParameterByName(r->valueExpr, m_parameters)) continue;
+        if (names.count(ParameterKey(r->valueExpr))) continue;
         double minimum = 0.0, maximum = 0.0;
-        const int status = EvaluateParameterValue(r->valueExpr, &minimum, &maximum);
+        // Not a parameter's name (the set says so): evaluated as an expression.
+        const int status = EvaluateText(m_parameters, r->valueExpr, &minimum, &maximum, -1);
         Parameter* p = NewParameter();
         p->name = CopyHeapText(r->name);
-        if (FindParameterByName(p->name, m_parameters)) MakeUniqueParameterName(p);
+        if (names.count(ParameterKey(p->name))) MakeUniqueParameterName(p);
         p->expression = r->valueExpr;
         r->valueExpr = CopyHeapText(p->name);
         p->isCouple = status == kEvalCouple ? 1 : 0;
@@ -260,7 +282,11 @@ void CTimingDoc::ConvertOldDesign() {
         p->minimum = status == kEvalError ? 0.0 : minimum;
         p->maximum = status == kEvalError ? 0.0 : maximum;
         if (!m_parameters) m_parameters = ListCreate();
-        if (!m_parameters || !DListAppend(m_parameters, p)) FreeParameter(p);
+        if (!m_parameters || !DListAppend(m_parameters, p)) {
+            FreeParameter(p);
+            continue;
+        }
+        names.insert(ParameterKey(p->name));
     }
     ConvertOldFixedLanes();
 }
