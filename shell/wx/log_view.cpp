@@ -61,12 +61,17 @@ CLogOutputDlg::CLogOutputDlg(wxWindow* parent)
 
 int CLogOutputDlg::DoModal() {
     auto* sizer = new wxBoxSizer(wxVERTICAL);
-    auto* list = new wxListBox(this, 1334, wxDefaultPosition, wxSize(700, 220));
+    // Long messages scroll sideways rather than being cut at the list's edge.
+    auto* list = new wxListBox(this, 1334, wxDefaultPosition, wxSize(700, 220), 0, nullptr, wxLB_SINGLE | wxLB_HSCROLL);
     if (m_pMessages)
         for (const std::string& text : *m_pMessages) list->Append(wxString::FromUTF8(text));
     sizer->Add(list, 1, wxEXPAND | wxALL, 8);
-    sizer->Add(new wxButton(this, wxID_OK, "OK"), 0, wxALIGN_RIGHT | wxRIGHT | wxBOTTOM, 8);
+    auto* ok = new wxButton(this, wxID_OK, "OK");
+    sizer->Add(ok, 0, wxALIGN_RIGHT | wxRIGHT | wxBOTTOM, 8);
     SetSizerAndFit(sizer);
+    // Enter closes the dialog as its default button would; a focused list would take the key.
+    ok->SetDefault();
+    ok->SetFocus();
     CentreOnParent();
     return ShowModal() == wxID_OK ? 1 : 2;
 }

@@ -68,6 +68,55 @@ bool WaitForTitle(const std::string& title, int seconds = 20) {
     return false;
 }
 
+// Puts the pointer in the middle of the window with the title: with no window manager, keys go
+// to the window under the pointer. False when there is no such window.
+bool PointAt(Display* d, const std::string& title) {
+    XSetErrorHandler(IgnoreXErrors);
+    const Atom netName = XInternAtom(d, "_NET_WM_NAME", False);
+    const Atom utf8 = XInternAtom(d, "UTF8_STRING", False);
+    std::vector<Window> pending{DefaultRootWindow(d)};
+    while (!pending.empty()) {
+        Window w = pending.back();
+        pending.pop_back();
+        Atom type;
+        int format;
+        unsigned long count, after;
+        unsigned char* data = nullptr;
+        bool found = false;
+        if (XGetWindowProperty(d, w, netName, 0, 1024, False, utf8, &type, &format, &count, &after, &data) == Success &&
+            data) {
+            found = std::string(reinterpret_cast<char*>(data), count) == title;
+            XFree(data);
+        }
+        XWindowAttributes a;
+        if (found && XGetWindowAttributes(d, w, &a) && a.map_state == IsViewable) {
+            int x = 0, y = 0;
+            Window child;
+            XTranslateCoordinates(d, w, DefaultRootWindow(d), a.width / 2, a.height / 2, &x, &y, &child);
+            XTestFakeMotionEvent(d, -1, x, y, CurrentTime);
+            XFlush(d);
+            return true;
+        }
+        Window root, parent, *children = nullptr;
+        unsigned int n = 0;
+        if (XQueryTree(d, w, &root, &parent, &children, &n)) {
+            for (unsigned int i = 0; i < n; ++i) pending.push_back(children[i]);
+            if (children) XFree(children);
+        }
+    }
+    return false;
+}
+
+bool WaitForNoTitle(const std::string& title, int seconds = 10) {
+    for (int i = 0; i < seconds * 10; ++i) {
+        bool shown = false;
+        for (const std::string& t : WindowTitles()) shown = shown || t == title;
+        if (!shown) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return false;
+}
+
 // Waits for the process to end; its exit code, or -1 when it did not end in time.
 int WaitForExit(pid_t pid, int seconds = 20) {
     for (int i = 0; i < seconds * 20; ++i) {
@@ -162,6 +211,13 @@ protected:
         std::ofstream(p) << "first line\nsecond line\n";
         return p.string();
     }
+    // Presses the keys in order and lets them go in reverse: a chord such as Control+N.
+    void Press(const std::vector<KeySym>& keys) {
+        for (KeySym k : keys) XTestFakeKeyEvent(m_display, XKeysymToKeycode(m_display, k), True, CurrentTime);
+        for (auto k = keys.rbegin(); k != keys.rend(); ++k)
+            XTestFakeKeyEvent(m_display, XKeysymToKeycode(m_display, *k), False, CurrentTime);
+        XFlush(m_display);
+    }
     fs::path m_home;
     std::vector<pid_t> m_started;
     Display* m_display = nullptr;
@@ -241,25 +297,40 @@ TEST_F(ProgramTest, TypedKeysReachTheCommands) {
     EXPECT_EQ(Stop(pid), 0);
 }
 
+// Enter closes the Log Output list that an export shows, as its OK button would.
+TEST_F(ProgramTest, EnterClosesTheLogOfAnExport) {
+    pid_t pid = Start({});
+    ASSERT_TRUE(WaitForTitle("Velmora"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    ASSERT_TRUE(PointAt(m_display, "Velmora"));
+    Press({XK_Control_L, XK_n});
+    ASSERT_TRUE(WaitForTitle("Velmora - Untitled 1"));
+    Press({XK_Control_L, XK_t});  // File/Export/Tdml asks where, offering "Untitled 1.tdml"
+    ASSERT_TRUE(WaitForTitle("Save As"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    ASSERT_TRUE(PointAt(m_display, "Save As"));
+    Press({XK_Return});
+    ASSERT_TRUE(WaitForTitle("Log Output"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    ASSERT_TRUE(PointAt(m_display, "Log Output"));
+    Press({XK_Return});
+    EXPECT_TRUE(WaitForNoTitle("Log Output"));
+    EXPECT_EQ(Stop(pid), 0);
+}
+
 // Choosing another diagram's tab or Window entry names that diagram in the main title.
 TEST_F(ProgramTest, TheTitleFollowsTheActiveDiagram) {
     pid_t pid = Start({});
     ASSERT_TRUE(WaitForTitle("Velmora"));
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     XTestFakeMotionEvent(m_display, -1, 600, 400, CurrentTime);
-    auto press = [&](std::vector<KeySym> keys) {
-        for (KeySym k : keys) XTestFakeKeyEvent(m_display, XKeysymToKeycode(m_display, k), True, CurrentTime);
-        for (auto k = keys.rbegin(); k != keys.rend(); ++k)
-            XTestFakeKeyEvent(m_display, XKeysymToKeycode(m_display, *k), False, CurrentTime);
-        XFlush(m_display);
-    };
-    press({XK_Control_L, XK_n});
+    Press({XK_Control_L, XK_n});
     ASSERT_TRUE(WaitForTitle("Velmora - Untitled 1"));
-    press({XK_Control_L, XK_n});
+    Press({XK_Control_L, XK_n});
     ASSERT_TRUE(WaitForTitle("Velmora - Untitled 2"));
-    press({XK_Alt_L, XK_w});  // the Window menu lists the diagrams as "&1 ...", "&2 ..."
+    Press({XK_Alt_L, XK_w});  // the Window menu lists the diagrams as "&1 ...", "&2 ..."
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    press({XK_1});
+    Press({XK_1});
     EXPECT_TRUE(WaitForTitle("Velmora - Untitled 1", 5));
     EXPECT_EQ(Stop(pid), 0);
 }
