@@ -280,7 +280,8 @@ void ClockEdit(benchmark::State& state) {
 }
 
 // What the parameters spreadsheet does for a changed expression: the dependants evaluated again,
-// the delays using each checked and applied again, the layout.
+// the delays using each checked and applied again (under one index of the relationships by
+// value), the layout.
 void ParameterEdit(benchmark::State& state) {
     Diagram g(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     CTimingDoc& d = *g.doc;
@@ -295,6 +296,7 @@ void ParameterEdit(benchmark::State& state) {
         d.ReevaluateParameters(list);
         phases.Mark("parameters");
         dependants = static_cast<std::size_t>(ListCount(list));
+        CTimingDoc::ParameterUseScope uses(d);
         for (Parameter* p : DItems<Parameter>(list)) {
             d.CheckRelationshipsOfParameter(p->name);
             ListHeader* changed = nullptr;

@@ -5,11 +5,11 @@
 
 namespace {
 
-// GetStateAfterLastEdge from the records at hand, without walking the list again.
-std::int32_t StateAfterRecords(const Waveform* w, const std::vector<const Edge*>& records) {
-    if (records.empty()) return w->initialState;
-    if (records.size() > 1 && records[records.size() - 2]->state != kStateBounce) return records[records.size() - 2]->state;
-    switch (records.back()->state) {
+// GetStateAfterLastEdge from the states at hand, without walking the list again.
+std::int32_t StateAfterStates(const Waveform* w, const std::vector<std::int32_t>& states) {
+    if (states.empty()) return w->initialState;
+    if (states.size() > 1 && states[states.size() - 2] != kStateBounce) return states[states.size() - 2];
+    switch (states.back()) {
         case kStateHigh: return kStateLow;
         case kStateLow: return kStateHigh;
         case kStateValid:
@@ -27,17 +27,24 @@ bool EdgeTimeCache::Current(const Entry& e, const Waveform* w) {
 }
 
 void EdgeTimeCache::Fill(Entry& e, const Waveform* w) {
-    e.records.clear();
+    const auto n = static_cast<size_t>(ListCount(w->edges));
     e.starts.clear();
+    e.states.clear();
+    e.minUncertainty.clear();
+    e.maxUncertainty.clear();
     e.numbered = true;
-    e.records.reserve(static_cast<size_t>(ListCount(w->edges)));
-    e.starts.reserve(static_cast<size_t>(ListCount(w->edges)) + 1);
+    e.starts.reserve(n + 1);
+    e.states.reserve(n);
+    e.minUncertainty.reserve(n);
+    e.maxUncertainty.reserve(n);
     double t = GetWaveformStartTime(w);
     std::int32_t j = 0;
     for (const Edge* r : SItems<Edge>(w->edges)) {
         if (r->index != 2 * j) e.numbered = false;
-        e.records.push_back(r);
         e.starts.push_back(t);
+        e.states.push_back(r->state);
+        e.minUncertainty.push_back(r->minUncertainty);
+        e.maxUncertainty.push_back(r->maxUncertainty);
         t += r->duration;
         ++j;
     }
@@ -79,10 +86,19 @@ double EdgeTimeCache::Bound(const Waveform* w, std::int32_t transition, int late
         return late ? t + GetEdgeUncertainty(w, opened, rising ? kRisingMax : kFallingMax, 0)
                     : t - GetEdgeUncertainty(w, opened, rising ? kRisingMin : kFallingMin, 0);
     }
-    const std::int32_t m = static_cast<std::int32_t>(e.records.size());
-    auto recordAt = [&](std::int32_t index) -> const Edge* {
-        if (index < 0 || (index & 1) || index / 2 >= m) return nullptr;
-        return e.records[static_cast<size_t>(index / 2)];
+    const std::int32_t m = static_cast<std::int32_t>(e.states.size());
+    // Record of an index, as FindEdgeByIndex finds it; -1 when none.
+    auto recordAt = [&](std::int32_t index) -> std::int32_t {
+        if (index < 0 || (index & 1) || index / 2 >= m) return -1;
+        return index / 2;
+    };
+    // GetEdgeUncertainty of record k.
+    auto uncertainty = [&](std::int32_t k, std::int32_t which) {
+        const auto j = static_cast<size_t>(k);
+        if (e.states[j] == kStateBounce) return 0.0;
+        double v = (which == kRisingMin || which == kFallingMin) ? e.minUncertainty[j] : e.maxUncertainty[j];
+        if (v >= 0.0) return v;
+        return GetEdgeUncertainty(w, nullptr, which, 0);
     };
     std::int32_t first;  // records before the first one whose index is at least the transition
     if (transition == kEndOfEdges) first = m;
@@ -90,20 +106,20 @@ double EdgeTimeCache::Bound(const Waveform* w, std::int32_t transition, int late
     else first = (transition + 1) / 2;
     if (first > m) first = m;
     double t = e.starts[static_cast<size_t>(first)];
-    const Edge* opened = recordAt(transition + 1);
-    if (!opened) return t;
-    const Edge* before = transition == -1 ? nullptr : recordAt(transition - 1);
+    const std::int32_t opened = recordAt(transition + 1);
+    if (opened < 0) return t;
+    const std::int32_t before = transition == -1 ? -1 : recordAt(transition - 1);
     std::int32_t from;
-    const Edge* after;
-    if (before) {
-        from = before->state;
+    std::int32_t after;
+    if (before >= 0) {
+        from = e.states[static_cast<size_t>(before)];
         after = recordAt(transition + 1);
     } else {
         from = w->initialState;
         after = opened;
     }
-    std::int32_t to = after ? after->state : StateAfterRecords(w, e.records);
+    std::int32_t to = after >= 0 ? e.states[static_cast<size_t>(after)] : StateAfterStates(w, e.states);
     bool rising = EdgeTransitionKindOfStates(from, to) == kTransitionRising;
-    return late ? t + GetEdgeUncertainty(w, opened, rising ? kRisingMax : kFallingMax, 0)
-                : t - GetEdgeUncertainty(w, opened, rising ? kRisingMin : kFallingMin, 0);
+    return late ? t + uncertainty(opened, rising ? kRisingMax : kFallingMax)
+                : t - uncertainty(opened, rising ? kRisingMin : kFallingMin);
 }

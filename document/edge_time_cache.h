@@ -3,7 +3,7 @@
 // sums in the same order, so the same doubles), from running sums kept per waveform.
 //
 // A row's sums are kept while its edge stamp (Waveform::edgeStamp), its edge list and the list's
-// ends, count, kind and clock offset stay the same; every change of a row's edge records takes a
+// ends, count, kind and clock offset stay the same (states and uncertainties are kept too); every change of a row's edge records takes a
 // new stamp (MarkEdgesChanged), so one cache may serve pass after pass.
 #include <cstdint>
 #include <unordered_map>
@@ -21,8 +21,10 @@ public:
 
 private:
     struct Entry {
-        std::vector<const Edge*> records;
+        // Of record j, side by side so that a bound reads no record.
         std::vector<double> starts;  // starts[j] = time of record j; starts[size] = end of the last
+        std::vector<std::int32_t> states;
+        std::vector<double> minUncertainty, maxUncertainty;  // as stored (negative: the row's default)
         bool numbered = true;        // record j carries index 2j
         // What the sums were taken from.
         std::uint64_t stamp = 0;

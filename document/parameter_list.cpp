@@ -5,10 +5,12 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "document/expression_evaluator.h"
 #include "document/model/lookups.h"
+#include "document/name_match.h"
 #include "document/number_template.h"
 #include "document/timing_doc.h"
 
@@ -164,8 +166,37 @@ void CTimingDoc::SortParameters(ListHeader** list) {
     *list = sorted;
 }
 
+// Relationships by the folded hash of their value text, in list order.
+struct CTimingDoc::ParameterUseIndex {
+    std::unordered_map<std::uint64_t, std::vector<Relationship*>> byValue;
+    bool made = false;
+};
+
+CTimingDoc::ParameterUseScope::ParameterUseScope(CTimingDoc& doc) : m_doc(doc) {
+    if (m_doc.m_parameterUseDepth++ == 0) m_doc.m_parameterUses = std::make_shared<ParameterUseIndex>();
+}
+
+CTimingDoc::ParameterUseScope::~ParameterUseScope() {
+    if (--m_doc.m_parameterUseDepth == 0) m_doc.m_parameterUses.reset();
+}
+
 ListHeader* CTimingDoc::FindRelationshipsUsingParameter(const char* name) {
     ListHeader* list = nullptr;
+    if (ParameterUseIndex* index = m_parameterUses.get()) {
+        if (!index->made) {
+            for (Relationship* r : SItems<Relationship>(m_relationships))
+                if (r->valueExpr) index->byValue[FoldedNameHash(r->valueExpr)].push_back(r);
+            index->made = true;
+        }
+        auto found = name ? index->byValue.find(FoldedNameHash(name)) : index->byValue.end();
+        if (found == index->byValue.end()) return nullptr;
+        for (Relationship* r : found->second) {  // list order
+            if (!UsesParameter(r, name)) continue;
+            if (!list && !(list = ListCreate())) throw -3;
+            ListAppend(list, r);
+        }
+        return list;
+    }
     for (Relationship* r : SItems<Relationship>(m_relationships)) {
         if (!UsesParameter(r, name)) continue;
         if (!list && !(list = ListCreate())) throw -3;

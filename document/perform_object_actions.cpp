@@ -92,6 +92,7 @@ CTimingDoc::ActionOutcome CTimingDoc::PerformObjectAction(EditAction* act) {
             if (r->relKind == kRelDelay) {
                 SListNode* wn = FindWaveformByName(r->endRow, m_waveforms);
                 if (Edge* e = wn ? FindEdgeByIndex(ItemOf<Waveform>(wn), r->endEdge + 1) : nullptr) {
+                    MarkEdgesChanged(ItemOf<Waveform>(wn));
                     act->t1 = e->minUncertainty;
                     act->t2 = e->maxUncertainty;
                     e->minUncertainty = e->maxUncertainty = kUncertaintyUnset;
@@ -347,6 +348,7 @@ CTimingDoc::ActionOutcome CTimingDoc::UndoObjectAction(EditAction* act) {
             if (act->a == 1) {
                 SListNode* wn = FindWaveformByName(r->endRow, m_waveforms);
                 if (Edge* e = wn ? FindEdgeByIndex(ItemOf<Waveform>(wn), r->endEdge + 1) : nullptr) {
+                    MarkEdgesChanged(ItemOf<Waveform>(wn));
                     e->minUncertainty = act->t1;
                     e->maxUncertainty = act->t2;
                 }

@@ -686,6 +686,27 @@ public:
     int CheckRelationshipsOfParameter(const char* name);
     // Propagates every delay that uses the parameter; 1 when at least one does.
     int ApplyParameterDelays(const char* name, ListHeader** changed);
+    // While one lives, FindRelationshipsUsingParameter answers from one index of the relationships
+    // by value, made at its first call: for checking and applying the relationships of many
+    // dependants after one change. Relationships are not added, removed or given another value
+    // meanwhile (propagating delays does neither).
+    class ParameterUseScope {
+    public:
+        explicit ParameterUseScope(CTimingDoc& doc);
+        ~ParameterUseScope();
+        ParameterUseScope(const ParameterUseScope&) = delete;
+        ParameterUseScope& operator=(const ParameterUseScope&) = delete;
+
+    private:
+        CTimingDoc& m_doc;
+    };
+
+private:
+    struct ParameterUseIndex;
+    std::shared_ptr<ParameterUseIndex> m_parameterUses;  // while a ParameterUseScope lives
+    int m_parameterUseDepth = 0;
+
+public:
 
     // =========================================================================================
     // Property-dialog drivers

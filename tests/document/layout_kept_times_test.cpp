@@ -35,6 +35,13 @@ const Step kSteps[] = {
          Edge* edited = CopyEdge(FindEdgeByIndex(Row(t, "a"), 2));
          t.d.RecordAction(kActEditEdgeTime, kActEditEdgeTime + 1, Row(t, "a")->name, edited, 15, -1, 0.0, 0.0);
      }},
+    {"edge uncertainty",
+     [](EditTest& t) {
+         Edge* edited = CopyEdge(FindEdgeByIndex(Row(t, "a"), 4));
+         edited->minUncertainty = 2 * kNs;
+         edited->maxUncertainty = 3 * kNs;
+         t.d.RecordAction(kActEditEdge, kActEditEdge + 1, Row(t, "a")->name, edited, 0, 0, 0.0, 0.0);
+     }},
     {"pulse", [](EditTest& t) { t.d.AddPulse(Row(t, "b"), 2, 10 * kNs); }},
     {"delay value",
      [](EditTest& t) {
@@ -76,6 +83,8 @@ const Step kSteps[] = {
     {"delete state", [](EditTest& t) { t.d.DeleteState(Row(t, "a"), 2); }},
     {"end of diagram", [](EditTest& t) { t.d.SetDiagramEnd(60); }},
     {"convert", [](EditTest& t) { t.d.ConvertWaveform(Row(t, "b"), kKindBus); }},
+    {"delete delay",
+     [](EditTest& t) { t.d.DeleteRelationship(ItemOf<Relationship>(FindRelationshipByName("D1", t.d.m_relationships))); }},
     {"delete row", [](EditTest& t) { t.d.DeleteWaveform("c"); }},
 };
 
