@@ -169,6 +169,12 @@ public:
     // The view now shows at its real width. A diagram fitted while it had no view (as on
     // opening) fits again on its first view, unless a zoom was chosen since.
     void OnViewShown(DiagramViewSink* view);
+    // View/Show Hidden and View/Show Locked Edges (display_switches.cpp): toggle the application's
+    // setting, its check mark (and the toolbar picture), then redraw; the diagram stays unmodified.
+    void OnViewShowHidden();
+    void OnUpdateViewShowHidden(CommandState& state) const;
+    void OnViewShowLockedEdges();
+    void OnUpdateViewShowLockedEdges(CommandState& state) const;
     double GetFullViewZoom(int widthMm);
     void ZoomToFit(DiagramViewSink* view, int widthMm);
     // Times in display units; the y values are not used.

@@ -9,6 +9,8 @@ bool CTimingDoc::OnCommand(int id) {
         case doc_cmd::kViewGrow: OnViewGrow(); return true;
         case doc_cmd::kViewFullView: OnViewFullView(); return true;
         case doc_cmd::kViewRangeView: OnViewRangeView(); return true;
+        case doc_cmd::kViewShowHidden: OnViewShowHidden(); return true;
+        case doc_cmd::kViewShowLockedEdges: OnViewShowLockedEdges(); return true;
         case doc_cmd::kFileSave: OnFileSave(); return true;
         case doc_cmd::kFileSaveAs: OnFileSaveAs(); return true;
         case doc_cmd::kFileClose: OnFileClose(); return true;
@@ -39,6 +41,8 @@ bool CTimingDoc::OnUpdateCommand(int id, CommandState& state) {
     switch (id) {
         case doc_cmd::kOptionsAutobackup: OnUpdateOptionsAutobackup(state); return true;
         case doc_cmd::kEditRepeat: OnUpdateEditRepeat(state); return true;
+        case doc_cmd::kViewShowHidden: OnUpdateViewShowHidden(state); return true;
+        case doc_cmd::kViewShowLockedEdges: OnUpdateViewShowLockedEdges(state); return true;
         case doc_cmd::kEditUndo:
             state.enabled = GetUndoDescription() != nullptr;
             state.text = HistoryItemText("&Undo", GetUndoDescription(), '"', "\tCtrl+Z");

@@ -8,6 +8,7 @@
 #include <wx/image.h>
 
 #include "shell/menu_model.h"
+#include "shell/tool_glyphs.h"
 
 namespace {
 
@@ -76,21 +77,10 @@ wxBitmap DrawGlyph(int command, const wxSize& size) {
             break;
         }
         default: {
-            static const std::map<int, const char*> letters = {
-                {cmd::kAddSignal, "S"},        {cmd::kAddBus, "B"},           {cmd::kInsertDelay, "D"},
-                {cmd::kInsertTimeBreak, "//"}, {cmd::kInsertSampleEvent, "Sa"}, {cmd::kInsertFlagEvent, "F"},
-                {cmd::kAddCustomRuler, "R"},   {cmd::kInsertRelationship, "Re"}, {cmd::kInsertMeasure, "M"},
-                {cmd::kInsertAnnotation, "A"}, {cmd::kGrowView, "+"},          {cmd::kShrinkView, "-"},
-                {cmd::kRangeView, "[]"},       {cmd::kGrowRegion, "G"},        {cmd::kShowHidden, "H"},
-                {cmd::kToolPalette, "P"},      {cmd::kParametersSpreadsheet, "="}, {cmd::kFilePrintPreview, "Pv"},
-                {cmd::kLockWaveform, "L"},     {cmd::kEditHide, "H"},          {cmd::kInsertContactBounce, "Cb"},
-                {cmd::kInsertClockCycles, "Cc"},
-            };
-            auto it = letters.find(command);
             wxFont font(wxFontInfo(7).Bold());
             dc.SetFont(font);
             dc.SetTextForeground(wxColour(0, 0, 120));
-            const wxString text = it != letters.end() ? it->second : "?";
+            const wxString text = wxString::FromUTF8(ToolGlyphText(command));
             const wxSize extent = dc.GetTextExtent(text);
             dc.DrawText(text, (w - extent.x) / 2, (h - extent.y) / 2);
         }

@@ -115,3 +115,20 @@ TEST(FontUnitsTest, PointsAndScreenPixels) {
         EXPECT_EQ(FontPixelsToPoints(px, c.ppi).height, c.back) << c.points << "pt at " << c.ppi;
     }
 }
+
+#include "shell/tool_glyphs.h"
+
+namespace {
+
+TEST(ToolGlyphsTest, TheShowHiddenButtonTellsItsTwoStatesApart) {
+    // The document switches the button between these pictures; an unknown one would show "?".
+    const std::string shown = ToolGlyphText(kPictureHiddenShown);
+    const std::string notShown = ToolGlyphText(kPictureHiddenNotShown);
+    EXPECT_NE(shown, "?");
+    EXPECT_NE(notShown, "?");
+    EXPECT_NE(shown, notShown);
+    EXPECT_EQ(ToolGlyphText(cmd::kShowHidden), shown) << "the button starts with hidden objects shown";
+    EXPECT_EQ(ToolGlyphText(1), "?");
+}
+
+}  // namespace

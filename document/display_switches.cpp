@@ -1,0 +1,36 @@
+// View/Show Hidden and View/Show Locked Edges: application-wide display settings that every open
+// diagram follows at its next redraw. Neither changes the diagram itself.
+#include "document/app_services.h"
+#include "document/timing_doc.h"
+
+namespace {
+// Pictures of the toolbar's Show Hidden button.
+constexpr int kHiddenShownBitmap = 194;
+constexpr int kHiddenNotShownBitmap = 193;
+}  // namespace
+
+void CTimingDoc::OnViewShowHidden() {
+    SettingsRecord& s = App().Settings();
+    s.ShowHidden = App().AreHiddenObjectsShown() ? 0 : 1;
+    const bool shown = s.ShowHidden != 0;
+    App().SetMenuItemCheck(doc_cmd::kViewShowHidden, shown);
+    App().SetToolBarButtonImage(doc_cmd::kViewShowHidden, shown ? kHiddenShownBitmap : kHiddenNotShownBitmap);
+    // Hidden rows take room only while they show: rows and annotations move.
+    RecalcLayout(1);
+    UpdateAllViews(nullptr);
+}
+
+void CTimingDoc::OnUpdateViewShowHidden(CommandState& state) const {
+    state.checked = App().Settings().ShowHidden != 0;
+}
+
+void CTimingDoc::OnViewShowLockedEdges() {
+    SettingsRecord& s = App().Settings();
+    s.ShowLockedEdge = s.ShowLockedEdge ? 0 : 1;
+    App().SetMenuItemCheck(doc_cmd::kViewShowLockedEdges, s.ShowLockedEdge != 0);
+    UpdateAllViews(nullptr);
+}
+
+void CTimingDoc::OnUpdateViewShowLockedEdges(CommandState& state) const {
+    state.checked = App().Settings().ShowLockedEdge != 0;
+}
