@@ -220,6 +220,7 @@ public:
     // reports a failure (the lists then hold what was read before it).
     bool ReadDesignInto(const std::string& path, DiagramSettings& settings, ClipboardOptions& clipboard,
                         DesignLists& lists);
+    // The same over bytes already in memory; path names the file in the messages.
     bool ReadDesignBytes(const std::uint8_t* data, std::size_t size, const std::string& path,
                          DiagramSettings& settings, ClipboardOptions& clipboard, DesignLists& lists);
     // Makes what a read gave the document's own and runs the steps that follow a load.
