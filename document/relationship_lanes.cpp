@@ -3,6 +3,7 @@
 #include "document/relationship_lanes.h"
 
 #include <algorithm>
+#include <deque>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -30,60 +31,115 @@ std::int32_t FixedLaneOf(const void* object) {
     return std::clamp(lane, 0, kArrowLaneCount - 1);
 }
 
+// GetWaveformHeight of a bit row that is the first row of its name, from its neighbours.
+std::int32_t BitRowHeight(SListNode* node, const SListNode* previous) {
+    const auto* w = static_cast<const Waveform*>(node->item);
+    if (previous && IsWaveformKind(KindOf(previous->item)) && static_cast<const Waveform*>(previous->item)->bitRow)
+        return w->height;
+    SListNode* bus = FindOwnerBusNode(node);
+    if (!bus || !IsWaveformKind(KindOf(bus->item))) return w->height;
+    return static_cast<const Waveform*>(bus->item)->height;
+}
+
 }  // namespace
 
 // Rows of a layout being built, by folded name, so that adding a span does not scan every row.
+// Spans are kept in one array per row; Release gives them as the list layout, rows and spans in
+// the order they came.
 class CTimingDoc::ArrowLayoutBuilder {
 public:
-    explicit ArrowLayoutBuilder(CTimingDoc& doc) : m_doc(doc) {}
-    ~ArrowLayoutBuilder() { FreeArrowLayout(m_layout); }
+    struct Row {
+        const char* name;
+        std::vector<ArrowSpan> spans;
+        std::vector<std::int32_t> fixed;  // FixedLaneOf each span's object
+    };
 
-    void Add(void* object, const char* row, std::int32_t x1, std::int32_t x2) {
-        if (!m_layout) m_layout = ListCreate();
-        if (!m_layout) throw -3;
-        ArrowRow* r = Row(row);
+    explicit ArrowLayoutBuilder(CTimingDoc& doc) : m_doc(doc) {}
+
+    // hash: FoldedNameHash of row (or of a name equal to it).
+    void Add(void* object, const char* row, std::uint64_t hash, std::int32_t x1, std::int32_t x2) {
+        Row* r = Find(row, hash);
         if (!r) {
-            r = new ArrowRow{row, nullptr};
-            if (!ListAppend(m_layout, r)) {
-                delete r;
-                throw -3;
-            }
-            m_rows.emplace(FoldedNameHash(row), r);
+            m_rows.push_back(Row{row, {}, {}});
+            r = &m_rows.back();
+            m_index.emplace(hash, m_rows.size() - 1);
         }
-        m_doc.AppendArrowSpan(r, object, x1, x2);
+        ArrowSpan span{std::min(x1, x2), std::max(x1, x2), object};
+        m_doc.WidenArrowSpan(span, x1, x2);
+        r->spans.push_back(span);
+        r->fixed.push_back(FixedLaneOf(object));
     }
-    ArrowRow* Row(const char* name) const {
-        auto range = m_rows.equal_range(FoldedNameHash(name));
-        for (auto it = range.first; it != range.second; ++it)
-            if (NamesEqual(it->second->rowName, name)) return it->second;
-        return nullptr;
+    void Add(void* object, const char* row, std::int32_t x1, std::int32_t x2) {
+        Add(object, row, FoldedNameHash(row), x1, x2);
     }
+    const Row* Find(const char* name) const { return Find(name, FoldedNameHash(name)); }
+
     ListHeader* Release() {
-        ListHeader* l = m_layout;
-        m_layout = nullptr;
+        ListHeader* layout = nullptr;
+        try {
+            for (Row& r : m_rows) {
+                if (!layout && !(layout = ListCreate())) throw -3;
+                auto* row = new ArrowRow{r.name, nullptr};
+                if (!ListAppend(layout, row)) {
+                    delete row;
+                    throw -3;
+                }
+                if (!(row->spans = ListCreate())) throw -3;
+                for (const ArrowSpan& s : r.spans) {
+                    auto* span = new ArrowSpan(s);
+                    if (!ListAppend(row->spans, span)) {
+                        delete span;
+                        throw -3;
+                    }
+                }
+            }
+        } catch (...) {
+            FreeArrowLayout(layout);
+            throw;
+        }
         m_rows.clear();
-        return l;
+        m_index.clear();
+        return layout;
     }
 
 private:
+    Row* Find(const char* name, std::uint64_t hash) const {
+        auto range = m_index.equal_range(hash);
+        for (auto it = range.first; it != range.second; ++it) {
+            const Row& r = m_rows[it->second];
+            if (NamesEqual(r.name, name)) return const_cast<Row*>(&r);
+        }
+        return nullptr;
+    }
+
     CTimingDoc& m_doc;
-    ListHeader* m_layout = nullptr;
-    std::unordered_multimap<std::uint64_t, ArrowRow*> m_rows;  // by folded-name hash
+    std::deque<Row> m_rows;  // stable addresses while rows are added
+    std::unordered_multimap<std::uint64_t, size_t> m_index;  // folded-name hash -> row
 };
+
+void CTimingDoc::WidenArrowSpan(ArrowSpan& span, std::int32_t x1, std::int32_t x2) {
+    DiagramViewSink* view = GetFirstDiagramView();
+    if (!view) return;
+    void* object = span.object;
+    const double u = DisplayUnitFactor();
+    double width = 0.0, height = 0.0;
+    view->MeasureObjectLabel(object, &width, &height);
+    if (KindOf(object) == kKindRelationship) {
+        std::int32_t w = RoundToInt(view->XDistanceToTime(360) / u);
+        std::int32_t l = RoundToInt(width / u);
+        if (x2 - w - x1 <= l) span.last += l + w;
+    } else {
+        span.last += RoundToInt((view->XDistanceToTime(300) + width) / u);
+    }
+}
 
 ArrowSpan* CTimingDoc::AppendArrowSpan(ArrowRow* row, void* object, std::int32_t x1, std::int32_t x2) {
     auto* span = new ArrowSpan{std::min(x1, x2), std::max(x1, x2), object};
-    if (DiagramViewSink* view = GetFirstDiagramView()) {
-        const double u = DisplayUnitFactor();
-        double width = 0.0, height = 0.0;
-        view->MeasureObjectLabel(object, &width, &height);
-        if (KindOf(object) == kKindRelationship) {
-            std::int32_t w = RoundToInt(view->XDistanceToTime(360) / u);
-            std::int32_t l = RoundToInt(width / u);
-            if (x2 - w - x1 <= l) span->last += l + w;
-        } else {
-            span->last += RoundToInt((view->XDistanceToTime(300) + width) / u);
-        }
+    try {
+        WidenArrowSpan(*span, x1, x2);
+    } catch (...) {
+        delete span;
+        throw;
     }
     if (!row->spans) row->spans = ListCreate();
     if (!row->spans || !ListAppend(row->spans, span)) {
@@ -124,28 +180,30 @@ void CTimingDoc::FillArrowLayout(ArrowLayoutBuilder& builder) {
         for (auto it = range.first; it != range.second && !known; ++it) known = NamesEqual(it->second->name, w->name);
         if (!known) rows.emplace(h, w);
     }
-    auto rowNamed = [&](const char* name) -> Waveform* {
-        auto range = rows.equal_range(FoldedNameHash(name));
+    auto rowNamed = [&](const char* name, std::uint64_t hash) -> Waveform* {
+        auto range = rows.equal_range(hash);
         for (auto it = range.first; it != range.second; ++it)
             if (NamesEqual(it->second->name, name)) return it->second;
         return nullptr;
     };
     for (Relationship* r : SItems<Relationship>(m_relationships)) {
         if (r->hidden && !showHidden) continue;
-        Waveform* ws = rowNamed(r->startRow);
-        Waveform* we = rowNamed(r->endRow);
+        const std::uint64_t endHash = FoldedNameHash(r->endRow);
+        Waveform* ws = rowNamed(r->startRow, FoldedNameHash(r->startRow));
+        Waveform* we = rowNamed(r->endRow, endHash);
         if (!ws || !we) continue;  // an arrow to a row that is gone is not drawn
         if (!showHidden && (ws->hidden || we->hidden)) continue;
         double ts = times.Bound(ws, r->startEdge, r->startPoint);
         double te = times.Bound(we, r->endEdge, r->endPoint);
-        const char* row = r->fixedLane != kAutomaticLane ? r->hostRow : we->name;
-        builder.Add(r, row, RoundToInt(ts / u), RoundToInt(te / u));
+        std::int32_t x1 = RoundToInt(ts / u), x2 = RoundToInt(te / u);
+        if (r->fixedLane != kAutomaticLane) builder.Add(r, r->hostRow, x1, x2);
+        else builder.Add(r, we->name, endHash, x1, x2);  // we's name folds as the end row's
     }
     for (SampleEvent* s : SItems<SampleEvent>(m_sampleEvents)) {
         if (s->hidden && !showHidden) continue;
         if (!showHidden) {
-            Waveform* a = rowNamed(s->triggerRow);
-            Waveform* b = rowNamed(s->secondRow);
+            Waveform* a = rowNamed(s->triggerRow, FoldedNameHash(s->triggerRow));
+            Waveform* b = rowNamed(s->secondRow, FoldedNameHash(s->secondRow));
             if ((a && a->hidden) || (b && b->hidden)) continue;
         }
         const char* row = s->fixedLane != kAutomaticLane ? s->hostRow : s->secondRow;
@@ -161,23 +219,48 @@ ListHeader* CTimingDoc::BuildArrowLayout() {
     return builder.Release();
 }
 
+namespace {
+
+// The lanes of one row's spans: fixed lanes first, then the automatic ones in the free lanes.
+// forEach(visit) calls visit(span, fixed lane) for each span in order.
+template <class ForEach>
+std::int32_t LanesOfSpans(LaneTable& table, const ForEach& forEach) {
+    table.Clear();
+    std::int32_t count = 0;
+    forEach([&](const ArrowSpan& span, std::int32_t fixed) {
+        if (fixed == kAutomaticLane) return;
+        int lane = fixed;
+        if (!PlaceSpanInLane(table, span, lane)) lane = fixed;
+        count = std::max(count, lane);
+    });
+    int n = count;
+    forEach([&](const ArrowSpan& span, std::int32_t fixed) {
+        if (fixed == kAutomaticLane) PlaceSpanInFreeLane(table, span, n);
+    });
+    return n;
+}
+
+}  // namespace
+
 std::int32_t CTimingDoc::AssignRowLanes(const ArrowRow* row, LaneTable& table) {
     table.Clear();
     m_lastRowLaneCount = 0;
     if (!row) return 0;
-    std::int32_t count = 0;
-    for (ArrowSpan* span : SItems<ArrowSpan>(row->spans)) {
-        std::int32_t fixed = FixedLaneOf(span->object);
-        if (fixed == kAutomaticLane) continue;
-        int lane = fixed;
-        if (!PlaceSpanInLane(table, *span, lane)) lane = fixed;
-        count = std::max(count, lane);
-    }
-    int n = count;
-    for (ArrowSpan* span : SItems<ArrowSpan>(row->spans))
-        if (FixedLaneOf(span->object) == kAutomaticLane) PlaceSpanInFreeLane(table, *span, n);
-    m_lastRowLaneCount = n;
-    return n;
+    m_lastRowLaneCount = LanesOfSpans(table, [row](const auto& visit) {
+        for (ArrowSpan* span : SItems<ArrowSpan>(row->spans)) visit(*span, FixedLaneOf(span->object));
+    });
+    return m_lastRowLaneCount;
+}
+
+std::int32_t CTimingDoc::AssignBuiltRowLanes(const ArrowLayoutBuilder& builder, const char* rowName, LaneTable& table) {
+    table.Clear();
+    m_lastRowLaneCount = 0;
+    const ArrowLayoutBuilder::Row* row = builder.Find(rowName);
+    if (!row) return 0;
+    m_lastRowLaneCount = LanesOfSpans(table, [row](const auto& visit) {
+        for (size_t i = 0; i < row->spans.size(); ++i) visit(row->spans[i], row->fixed[i]);
+    });
+    return m_lastRowLaneCount;
 }
 
 std::int32_t CTimingDoc::AssignArrowLanes(const ListHeader* layout, const char* rowName, LaneTable& table) {
@@ -199,7 +282,7 @@ void CTimingDoc::RecalcLayout(int anchorAnnotations) {
         std::int32_t kind = KindOf(item);
         if (kind == kKindCustomRuler || kind == kKindSeparator) continue;
         auto* w = static_cast<Waveform*>(item);
-        w->laneCount = AssignRowLanes(builder.Row(w->name), *table);
+        w->laneCount = AssignBuiltRowLanes(builder, w->name, *table);
         m_lastRowLaneCount = w->laneCount;
     }
     if (!anchorAnnotations || ListCount(m_annotations) == 0) return;
@@ -208,8 +291,29 @@ void CTimingDoc::RecalcLayout(int anchorAnnotations) {
     const int showHidden = AreHiddenObjectsShown() ? 1 : 0;
     std::unordered_map<std::string, std::int32_t> bottoms;
     std::int32_t y = kDiagramTopY;
-    for (void* item : SItems<void>(m_waveforms)) {
-        bool shown = AdvanceRowY(item, &y, m_waveforms, showHidden) != 0;
+    // Waveforms seen so far by folded-name hash: a bit row that is the first of its name takes
+    // its height from the rows beside it here, where AdvanceRowY would look it up by name.
+    std::unordered_multimap<std::uint64_t, const Waveform*> seen;
+    SListNode* previous = nullptr;
+    for (SListNode* node = SFirst(m_waveforms); node; previous = node, node = node->next) {
+        void* item = node->item;
+        bool shown;
+        const auto* w = IsWaveformKind(KindOf(item)) ? static_cast<const Waveform*>(item) : nullptr;
+        bool firstOfName = false;
+        if (w) {
+            std::uint64_t h = FoldedNameHash(w->name);
+            firstOfName = true;
+            auto range = seen.equal_range(h);
+            for (auto it = range.first; it != range.second && firstOfName; ++it)
+                firstOfName = !NamesEqual(it->second->name, w->name);
+            if (firstOfName) seen.emplace(h, w);
+        }
+        if (w && w->bitRow && firstOfName) {
+            shown = !(IsRowItemHidden(item) && !showHidden);
+            if (shown) y -= BitRowHeight(node, previous);
+        } else {
+            shown = AdvanceRowY(item, &y, m_waveforms, showHidden) != 0;
+        }
         std::string key = FoldedName(GetObjectNamePtr(static_cast<const void*>(item)));
         if (bottoms.count(key)) continue;
         bottoms.emplace(std::move(key), shown ? y : 1);  // 1: not shown, the y below every row
@@ -330,7 +434,7 @@ void CTimingDoc::GetDiagramExtent(std::int32_t* height, double* endTime) {
     ArrowLayoutBuilder builder(*this);
     FillArrowLayout(builder);
     auto table = std::make_unique<LaneTable>();
-    std::int32_t lanes = AssignRowLanes(builder.Row(""), *table);
+    std::int32_t lanes = AssignBuiltRowLanes(builder, "", *table);
     std::int32_t below = kDiagramTopY;
     GetLastVisibleWaveform(&below, m_waveforms, AreHiddenObjectsShown() ? 1 : 0);
     std::int32_t h = -below + StackedRowsHeight(lanes) + GetDefaultWaveformHeight();

@@ -584,6 +584,9 @@ private:
     class ArrowLayoutBuilder;
     ArrowSpan* AppendArrowSpan(ArrowRow* row, void* object, std::int32_t x1, std::int32_t x2);
     void FillArrowLayout(ArrowLayoutBuilder& builder);
+    // A span's end moved past its label when a view shows the labels.
+    void WidenArrowSpan(ArrowSpan& span, std::int32_t x1, std::int32_t x2);
+    std::int32_t AssignBuiltRowLanes(const ArrowLayoutBuilder& builder, const char* rowName, LaneTable& table);
     // Edge times of the rows, kept from layout to layout (see EdgeTimeCache).
     std::shared_ptr<EdgeTimeCache> m_layoutTimes;
     std::int32_t AssignRowLanes(const ArrowRow* row, LaneTable& table);

@@ -11,6 +11,7 @@
 
 #include "document/action_history.h"
 #include "document/relationship_lanes.h"
+#include "document/model/row_heights.h"
 #include "tests/document/edit_fixture.h"
 
 namespace {
@@ -160,6 +161,56 @@ TEST_F(KeptEdgeTimes, PropagationMovesTheArrowsOfTheRowsItChanged) {
     doc.RebuildBitRowsAfter(changed);
     ExpectAsFromNothing("propagation");
     if (changed) ListDestroy(changed, FreeWaveformItem);
+}
+
+}  // namespace
+
+namespace {
+
+// Annotations anchored to rows follow the rows' bottoms, bit rows of an expanded bus included
+// (the top bit row takes the bus's height), whether rows are hidden or share a name.
+class RowAnchors : public TimingTest {};
+
+TEST_F(RowAnchors, AnnotationsSitWhereTheRowsEnd) {
+    AddSignal("s0", {{kStateHigh, 10}});
+    Waveform* bus = AddRow("D[3:0]", kKindBus, kStateHighZ, {{kStateValid, 10}, {kStateHighZ, 10}});
+    bus->condensed = 0;
+    bus->bitCount = 4;
+    bus->msb = 3;
+    bus->lsb = 0;
+    bus->height = 900;
+    SetEdgeExpressionText(static_cast<Edge*>(SFirst(bus->edges)->item), "5");
+    AddSignal("s1", {{kStateHigh, 10}});
+    AddSignal("S0", {{kStateLow, 10}});  // the same name as the first row
+    doc.UpdateAllBusRows();
+    std::vector<std::string> names;
+    for (void* item : SItems<void>(doc.m_waveforms)) names.push_back(GetObjectNamePtr(item));
+    ASSERT_EQ(names.size(), 8u) << "the bus has four bit rows";
+    for (int shown = 0; shown < 2; ++shown)
+    for (int hidden = -1; hidden < 8; ++hidden) {
+        app.Settings().ShowHidden = shown;
+        int i = 0;
+        for (void* item : SItems<void>(doc.m_waveforms)) static_cast<Waveform*>(item)->hidden = i++ == hidden;
+        doc.m_annotations = doc.m_annotations ? doc.m_annotations : ListCreate();
+        for (const std::string& name : names) {
+            Annotation* a = NewAnnotation(doc.m_annotations, LogFont{});
+            ListAppend(doc.m_annotations, a);
+            CopyName(a->anchorRow, name.c_str());
+            a->anchorDistance = 100;
+        }
+        doc.RecalcLayout(1);
+        SListNode* n = SFirst(doc.m_annotations);
+        for (const std::string& name : names) {
+            void* first = nullptr;
+            for (void* item : SItems<void>(doc.m_waveforms))
+                if (!first && NamesEqual(GetObjectNamePtr(item), name.c_str())) first = item;
+            EXPECT_EQ(static_cast<Annotation*>(n->item)->y, 100.0 - GetWaveformTop(first, doc.m_waveforms, shown))
+                << name << " with row " << hidden << " hidden, shown " << shown;
+            n = n->next;
+        }
+        ListDestroy(doc.m_annotations, FreeAnnotation);
+        doc.m_annotations = nullptr;
+    }
 }
 
 }  // namespace
