@@ -74,9 +74,7 @@ void EdgeTimeCache::EndPass() {
     }
 }
 
-double EdgeTimeCache::Bound(const Waveform* w, std::int32_t transition, int late) {
-    if (!w) return 0.0;
-    const Entry& e = Get(w);
+double EdgeTimeCache::Bound(const Entry& e, const Waveform* w, std::int32_t transition, int late) {
     if (!e.numbered) {
         // Records not yet renumbered: take the walking way.
         double t = GetEdgeTime(w, transition);

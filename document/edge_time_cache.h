@@ -2,9 +2,10 @@
 // Edge-time bounds of many transitions at once. Works like CTimingDoc::GetEdgeTimeBound (the same
 // sums in the same order, so the same doubles), from running sums kept per waveform.
 //
-// A row's sums are kept while its edge stamp (Waveform::edgeStamp), its edge list and the list's
-// ends, count, kind and clock offset stay the same (states and uncertainties are kept too); every change of a row's edge records takes a
-// new stamp (MarkEdgesChanged), so one cache may serve pass after pass.
+// A row's sums (and its records' states and uncertainties) are kept while its edge stamp
+// (Waveform::edgeStamp), its edge list and the list's ends, count, kind and clock offset stay the
+// same; every change of a row's edge records takes a new stamp (MarkEdgesChanged), so one cache
+// may serve pass after pass.
 #include <cstdint>
 #include <unordered_map>
 #include <vector>
@@ -13,13 +14,16 @@
 
 class EdgeTimeCache {
 public:
-    double Bound(const Waveform* w, std::int32_t transition, int late);
+    struct Entry;
+    double Bound(const Waveform* w, std::int32_t transition, int late) { return w ? Bound(Get(w), w, transition, late) : 0.0; }
+    // The row's sums, made current; the reference stays valid until EndPass.
+    const Entry& Get(const Waveform* w);
+    static double Bound(const Entry& e, const Waveform* w, std::int32_t transition, int late);
     // Between BeginPass and EndPass, rows that Bound was not asked about are forgotten at the end
     // (rows deleted since, or rows without relationships).
     void BeginPass() { ++m_pass; }
     void EndPass();
 
-private:
     struct Entry {
         // Of record j, side by side so that a bound reads no record.
         std::vector<double> starts;  // starts[j] = time of record j; starts[size] = end of the last
@@ -36,7 +40,8 @@ private:
         double start = 0.0;
         std::uint64_t pass = 0;
     };
-    const Entry& Get(const Waveform* w);
+
+private:
     static bool Current(const Entry& e, const Waveform* w);
     static void Fill(Entry& e, const Waveform* w);
 

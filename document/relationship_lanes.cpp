@@ -43,50 +43,115 @@ std::int32_t BitRowHeight(SListNode* node, const SListNode* previous) {
 
 }  // namespace
 
+namespace {
+
+// Names by folded-name hash, open addressing: each name once, with the index of its first
+// holder. nameOf(index) gives the name an index stands for.
+class NameIndex {
+public:
+    explicit NameIndex(size_t expected = 0) { Resize(expected); }
+
+    template <class NameOf>
+    std::int32_t Find(const char* name, std::uint64_t hash, const NameOf& nameOf) const {
+        for (size_t i = Home(hash);; i = (i + 1) & m_mask) {
+            const Slot& s = m_slots[i];
+            if (s.value < 0) return -1;
+            if (s.hash == hash && NamesEqual(nameOf(s.value), name)) return s.value;
+        }
+    }
+    // For a name that Find did not find.
+    void Insert(std::uint64_t hash, std::int32_t value) {
+        if (2 * (m_count + 1) > m_slots.size()) {
+            std::vector<Slot> old = std::move(m_slots);
+            Resize(2 * m_count + 2);
+            for (const Slot& s : old)
+                if (s.value >= 0) Place(s);
+        }
+        Place({hash, value});
+        ++m_count;
+    }
+
+private:
+    struct Slot {
+        std::uint64_t hash;
+        std::int32_t value;  // -1: empty
+    };
+    void Resize(size_t expected) {
+        size_t n = 16;
+        while (n < 2 * expected + 2) n <<= 1;
+        m_slots.assign(n, Slot{0, -1});
+        m_mask = n - 1;
+    }
+    size_t Home(std::uint64_t hash) const { return static_cast<size_t>(hash ^ (hash >> 29)) & m_mask; }
+    void Place(const Slot& slot) {
+        size_t i = Home(slot.hash);
+        while (m_slots[i].value >= 0) i = (i + 1) & m_mask;
+        m_slots[i] = slot;
+    }
+
+    std::vector<Slot> m_slots;
+    size_t m_mask = 0;
+    size_t m_count = 0;
+};
+
+}  // namespace
+
 // Rows of a layout being built, by folded name, so that adding a span does not scan every row.
-// Spans are kept in one array per row; Release gives them as the list layout, rows and spans in
-// the order they came.
+// Spans are gathered in one array and sorted by row (stably) once all are in; Release gives them
+// as the list layout, rows and spans in the order they came.
 class CTimingDoc::ArrowLayoutBuilder {
 public:
-    struct Row {
-        const char* name;
-        std::vector<ArrowSpan> spans;
-        std::vector<std::int32_t> fixed;  // FixedLaneOf each span's object
+    struct Item {
+        std::int32_t row;
+        std::int32_t fixed;  // FixedLaneOf the span's object
+        ArrowSpan span;
+    };
+    struct Spans {
+        const Item* begin;
+        const Item* end;
     };
 
     explicit ArrowLayoutBuilder(CTimingDoc& doc) : m_doc(doc) {}
 
     // hash: FoldedNameHash of row (or of a name equal to it).
     void Add(void* object, const char* row, std::uint64_t hash, std::int32_t x1, std::int32_t x2) {
-        Row* r = Find(row, hash);
-        if (!r) {
-            m_rows.push_back(Row{row, {}, {}});
-            r = &m_rows.back();
-            m_index.emplace(hash, m_rows.size() - 1);
+        std::int32_t r = m_index.Find(row, hash, [this](std::int32_t i) { return m_names[static_cast<size_t>(i)]; });
+        if (r < 0) {
+            r = static_cast<std::int32_t>(m_names.size());
+            m_names.push_back(row);
+            m_index.Insert(hash, r);
         }
         ArrowSpan span{std::min(x1, x2), std::max(x1, x2), object};
         m_doc.WidenArrowSpan(span, x1, x2);
-        r->spans.push_back(span);
-        r->fixed.push_back(FixedLaneOf(object));
+        m_items.push_back(Item{r, FixedLaneOf(object), span});
+        m_sorted = false;
     }
     void Add(void* object, const char* row, std::int32_t x1, std::int32_t x2) {
         Add(object, row, FoldedNameHash(row), x1, x2);
     }
-    const Row* Find(const char* name) const { return Find(name, FoldedNameHash(name)); }
+    // The spans of the row of that name, in the order they came; none when it has none.
+    Spans Find(const char* name) {
+        Sort();
+        std::int32_t r =
+            m_index.Find(name, FoldedNameHash(name), [this](std::int32_t i) { return m_names[static_cast<size_t>(i)]; });
+        if (r < 0) return {nullptr, nullptr};
+        return {m_items.data() + m_starts[static_cast<size_t>(r)], m_items.data() + m_starts[static_cast<size_t>(r) + 1]};
+    }
 
     ListHeader* Release() {
+        Sort();
         ListHeader* layout = nullptr;
         try {
-            for (Row& r : m_rows) {
+            for (size_t r = 0; r < m_names.size(); ++r) {
                 if (!layout && !(layout = ListCreate())) throw -3;
-                auto* row = new ArrowRow{r.name, nullptr};
+                auto* row = new ArrowRow{m_names[r], nullptr};
                 if (!ListAppend(layout, row)) {
                     delete row;
                     throw -3;
                 }
                 if (!(row->spans = ListCreate())) throw -3;
-                for (const ArrowSpan& s : r.spans) {
-                    auto* span = new ArrowSpan(s);
+                for (size_t k = m_starts[r]; k < m_starts[r + 1]; ++k) {
+                    auto* span = new ArrowSpan(m_items[k].span);
                     if (!ListAppend(row->spans, span)) {
                         delete span;
                         throw -3;
@@ -97,24 +162,29 @@ public:
             FreeArrowLayout(layout);
             throw;
         }
-        m_rows.clear();
-        m_index.clear();
         return layout;
     }
 
 private:
-    Row* Find(const char* name, std::uint64_t hash) const {
-        auto range = m_index.equal_range(hash);
-        for (auto it = range.first; it != range.second; ++it) {
-            const Row& r = m_rows[it->second];
-            if (NamesEqual(r.name, name)) return const_cast<Row*>(&r);
-        }
-        return nullptr;
+    // Counting sort by row, stable.
+    void Sort() {
+        if (m_sorted) return;
+        m_starts.assign(m_names.size() + 1, 0);
+        for (const Item& it : m_items) ++m_starts[static_cast<size_t>(it.row) + 1];
+        for (size_t r = 0; r < m_names.size(); ++r) m_starts[r + 1] += m_starts[r];
+        std::vector<size_t> next(m_starts.begin(), m_starts.end() - 1);
+        std::vector<Item> sorted(m_items.size());
+        for (const Item& it : m_items) sorted[next[static_cast<size_t>(it.row)]++] = it;
+        m_items = std::move(sorted);
+        m_sorted = true;
     }
 
     CTimingDoc& m_doc;
-    std::deque<Row> m_rows;  // stable addresses while rows are added
-    std::unordered_multimap<std::uint64_t, size_t> m_index;  // folded-name hash -> row
+    std::vector<const char*> m_names;  // rows in the order they came
+    NameIndex m_index;
+    std::vector<Item> m_items;
+    std::vector<size_t> m_starts;  // once sorted: the items of row r are [m_starts[r], m_starts[r + 1])
+    bool m_sorted = true;
 };
 
 void CTimingDoc::WidenArrowSpan(ArrowSpan& span, std::int32_t x1, std::int32_t x2) {
@@ -168,33 +238,42 @@ void CTimingDoc::FillArrowLayout(ArrowLayoutBuilder& builder) {
     if (!m_layoutTimes) m_layoutTimes = std::make_shared<EdgeTimeCache>();
     EdgeTimeCache& times = *m_layoutTimes;
     times.BeginPass();
-    // Rows by folded-name hash; the first row of a name is the one the lookups find.
-    std::unordered_multimap<std::uint64_t, Waveform*> rows;
+    // Rows by folded-name hash; the first row of a name is the one the lookups find. Each with
+    // its kept edge times once asked.
+    struct RowRef {
+        Waveform* w;
+        const EdgeTimeCache::Entry* times;
+    };
+    std::vector<RowRef> rows;
     rows.reserve(static_cast<size_t>(ListCount(m_waveforms)));
+    NameIndex index(static_cast<size_t>(ListCount(m_waveforms)));
+    auto nameOf = [&rows](std::int32_t i) { return rows[static_cast<size_t>(i)].w->name; };
     for (void* item : SItems<void>(m_waveforms)) {
         if (!IsWaveformKind(KindOf(item))) continue;
         auto* w = static_cast<Waveform*>(item);
         std::uint64_t h = FoldedNameHash(w->name);
-        bool known = false;
-        auto range = rows.equal_range(h);
-        for (auto it = range.first; it != range.second && !known; ++it) known = NamesEqual(it->second->name, w->name);
-        if (!known) rows.emplace(h, w);
+        if (index.Find(w->name, h, nameOf) >= 0) continue;
+        index.Insert(h, static_cast<std::int32_t>(rows.size()));
+        rows.push_back({w, nullptr});
     }
-    auto rowNamed = [&](const char* name, std::uint64_t hash) -> Waveform* {
-        auto range = rows.equal_range(hash);
-        for (auto it = range.first; it != range.second; ++it)
-            if (NamesEqual(it->second->name, name)) return it->second;
-        return nullptr;
+    auto rowNamed = [&](const char* name, std::uint64_t hash) -> RowRef* {
+        std::int32_t i = index.Find(name, hash, nameOf);
+        return i < 0 ? nullptr : &rows[static_cast<size_t>(i)];
+    };
+    auto bound = [&](RowRef* row, std::int32_t transition, int late) {
+        if (!row->times) row->times = &times.Get(row->w);
+        return EdgeTimeCache::Bound(*row->times, row->w, transition, late);
     };
     for (Relationship* r : SItems<Relationship>(m_relationships)) {
         if (r->hidden && !showHidden) continue;
         const std::uint64_t endHash = FoldedNameHash(r->endRow);
-        Waveform* ws = rowNamed(r->startRow, FoldedNameHash(r->startRow));
-        Waveform* we = rowNamed(r->endRow, endHash);
-        if (!ws || !we) continue;  // an arrow to a row that is gone is not drawn
-        if (!showHidden && (ws->hidden || we->hidden)) continue;
-        double ts = times.Bound(ws, r->startEdge, r->startPoint);
-        double te = times.Bound(we, r->endEdge, r->endPoint);
+        RowRef* rs = rowNamed(r->startRow, FoldedNameHash(r->startRow));
+        RowRef* re = rowNamed(r->endRow, endHash);
+        if (!rs || !re) continue;  // an arrow to a row that is gone is not drawn
+        Waveform* we = re->w;
+        if (!showHidden && (rs->w->hidden || we->hidden)) continue;
+        double ts = bound(rs, r->startEdge, r->startPoint);
+        double te = bound(re, r->endEdge, r->endPoint);
         std::int32_t x1 = RoundToInt(ts / u), x2 = RoundToInt(te / u);
         if (r->fixedLane != kAutomaticLane) builder.Add(r, r->hostRow, x1, x2);
         else builder.Add(r, we->name, endHash, x1, x2);  // we's name folds as the end row's
@@ -202,9 +281,9 @@ void CTimingDoc::FillArrowLayout(ArrowLayoutBuilder& builder) {
     for (SampleEvent* s : SItems<SampleEvent>(m_sampleEvents)) {
         if (s->hidden && !showHidden) continue;
         if (!showHidden) {
-            Waveform* a = rowNamed(s->triggerRow, FoldedNameHash(s->triggerRow));
-            Waveform* b = rowNamed(s->secondRow, FoldedNameHash(s->secondRow));
-            if ((a && a->hidden) || (b && b->hidden)) continue;
+            RowRef* a = rowNamed(s->triggerRow, FoldedNameHash(s->triggerRow));
+            RowRef* b = rowNamed(s->secondRow, FoldedNameHash(s->secondRow));
+            if ((a && a->w->hidden) || (b && b->w->hidden)) continue;
         }
         const char* row = s->fixedLane != kAutomaticLane ? s->hostRow : s->secondRow;
         std::int32_t x = RoundToInt(s->time / u);
@@ -252,13 +331,13 @@ std::int32_t CTimingDoc::AssignRowLanes(const ArrowRow* row, LaneTable& table) {
     return m_lastRowLaneCount;
 }
 
-std::int32_t CTimingDoc::AssignBuiltRowLanes(const ArrowLayoutBuilder& builder, const char* rowName, LaneTable& table) {
+std::int32_t CTimingDoc::AssignBuiltRowLanes(ArrowLayoutBuilder& builder, const char* rowName, LaneTable& table) {
     table.Clear();
     m_lastRowLaneCount = 0;
-    const ArrowLayoutBuilder::Row* row = builder.Find(rowName);
-    if (!row) return 0;
-    m_lastRowLaneCount = LanesOfSpans(table, [row](const auto& visit) {
-        for (size_t i = 0; i < row->spans.size(); ++i) visit(row->spans[i], row->fixed[i]);
+    const ArrowLayoutBuilder::Spans spans = builder.Find(rowName);
+    if (spans.begin == spans.end) return 0;
+    m_lastRowLaneCount = LanesOfSpans(table, [spans](const auto& visit) {
+        for (const auto* it = spans.begin; it != spans.end; ++it) visit(it->span, it->fixed);
     });
     return m_lastRowLaneCount;
 }

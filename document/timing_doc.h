@@ -586,7 +586,7 @@ private:
     void FillArrowLayout(ArrowLayoutBuilder& builder);
     // A span's end moved past its label when a view shows the labels.
     void WidenArrowSpan(ArrowSpan& span, std::int32_t x1, std::int32_t x2);
-    std::int32_t AssignBuiltRowLanes(const ArrowLayoutBuilder& builder, const char* rowName, LaneTable& table);
+    std::int32_t AssignBuiltRowLanes(ArrowLayoutBuilder& builder, const char* rowName, LaneTable& table);
     // Edge times of the rows, kept from layout to layout (see EdgeTimeCache).
     std::shared_ptr<EdgeTimeCache> m_layoutTimes;
     std::int32_t AssignRowLanes(const ArrowRow* row, LaneTable& table);
