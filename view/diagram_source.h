@@ -61,6 +61,8 @@ public:
     virtual int NameColumnWidth() const = 0;          // 0.01 mm
     virtual int Unit() const = 0;                     // TimeUnit
     virtual double Zoom() const { return 1.0; }
+    // The zoom that fits the whole diagram into a width in mm (the document's Full View zoom).
+    virtual double FullViewZoom(int widthMm) const { return Zoom(); }
     virtual const DiagramLook& Look() const = 0;
     virtual const ClipboardOptions& Clipboard() const = 0;
 

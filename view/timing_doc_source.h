@@ -20,6 +20,7 @@ public:
     int NameColumnWidth() const override { return m_doc.m_diagramSettings.nameColumnWidth; }
     int Unit() const override { return m_doc.m_diagramSettings.displayUnit; }
     double Zoom() const override { return m_doc.m_diagramSettings.zoom; }
+    double FullViewZoom(int widthMm) const override { return m_doc.GetFullViewZoom(widthMm); }
     const DiagramLook& Look() const override;
     const ClipboardOptions& Clipboard() const override { return m_doc.m_clipboardOptions; }
     void DiagramExtent(double& depth, double& end, int showHidden) const override;

@@ -106,6 +106,10 @@ public:
     DiagPoint MeasureObjectLabel(DrawSurface& dc, const void* object) const;
     // Width, as a time span, of the sample label the picture code sizes its texts by.
     double MeasureSampleText(DrawSurface& dc) const;
+    // The sample label measured at the zoom that fits the diagram into widthMm (-1: the window's
+    // diagram width); the view's own zoom is back as it was afterwards. Prints and pictures scale
+    // their text by it.
+    double MeasureSampleTextAtFitZoom(DrawSurface& dc, int widthMm);
     int EnsureVisible(double t, double y, bool force, int& xPx, int& yPx) const;
     void GetVisibleDiagramRange(double& t0, double& t1, double& y0, double& y1) const;
 

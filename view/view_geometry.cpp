@@ -287,6 +287,14 @@ double CTimingView::MeasureSampleText(DrawSurface& dc) const {
     return MeasureTextInDiagramUnits(dc, {0, 0}, "Worst-Case, VCCA =2.3V, VCCI =3.0V, TJ =125").t;
 }
 
+double CTimingView::MeasureSampleTextAtFitZoom(DrawSurface& dc, int widthMm) {
+    const double saved = m_zoom;
+    SetZoom(m_doc.FullViewZoom(widthMm < 0 ? GetDiagramWidthMm() : widthMm));
+    const double width = MeasureSampleText(dc);
+    SetZoom(saved);
+    return width;
+}
+
 void CTimingView::GetVisibleDiagramRange(double& t0, double& t1, double& y0, double& y1) const {
     const LRect r = GetVisibleLogicalRect(nullptr);
     const int W = m_doc.NameColumnWidth();

@@ -58,3 +58,24 @@ TEST(TimingDocSource, PaintsADocumentWithItsOwnEngine) {
     EXPECT_DOUBLE_EQ(r->leftTime, 20e6);
     EXPECT_DOUBLE_EQ(r->span, 10e6);
 }
+
+// Measuring at the fit zoom leaves the view's zoom alone and scales with the fit: twice the width
+// fits at twice the zoom, so the label spans half the time.
+TEST(TimingDocSource, SampleTextAtTheFitZoomRestoresTheZoom) {
+    CTimingDoc doc;
+    doc.ApplyDefaultSettings();
+    doc.m_diagramSettings.endOfDiagram = 5e8;
+    doc.m_diagramSettings.displayUnit = kUnitNs;
+    doc.m_diagramSettings.zoom = 4.0;
+    TimingDocSource source(doc);
+    CTimingView view(source, ViewEnvironment{});
+    view.OnInitialUpdate();
+    RecordingSurface dc;
+    const double narrow = view.MeasureSampleTextAtFitZoom(dc, 100);
+    const double wide = view.MeasureSampleTextAtFitZoom(dc, 200);
+    EXPECT_DOUBLE_EQ(view.Zoom(), 4.0);
+    ASSERT_GT(narrow, 0.0);
+    EXPECT_NEAR(wide, narrow / 2, narrow * 0.01);
+    view.SetZoom(doc.GetFullViewZoom(100));
+    EXPECT_DOUBLE_EQ(view.MeasureSampleText(dc), narrow);
+}
