@@ -127,10 +127,15 @@ public:
     explicit DelayNetworkScope(CTimingDoc& doc) : m_doc(doc) {
         if (doc.m_delayNetwork) return;
         m_top = true;
-        if (!doc.m_networkCache || !doc.m_networkCache->Matches(doc.m_waveforms, doc.m_relationships))
-            doc.m_networkCache.reset(new DelayNetwork(doc.m_waveforms, doc.m_relationships));
-        doc.m_networkCache->clearedAll = false;
-        doc.m_networkCache->marked.clear();
+        // Under a ParameterUseScope the lists do not change: a network found to match serves the
+        // scope's later propagations as it is, its marks still those set since the last clear.
+        if (!(doc.m_networkTrusted && doc.m_parameterUseDepth > 0 && doc.m_networkCache)) {
+            if (!doc.m_networkCache || !doc.m_networkCache->Matches(doc.m_waveforms, doc.m_relationships))
+                doc.m_networkCache.reset(new DelayNetwork(doc.m_waveforms, doc.m_relationships));
+            doc.m_networkCache->clearedAll = false;
+            doc.m_networkCache->marked.clear();
+            doc.m_networkTrusted = doc.m_parameterUseDepth > 0;
+        }
         doc.m_networkCache->values.clear();
         doc.m_delayNetwork = doc.m_networkCache.get();
     }

@@ -166,10 +166,44 @@ void CTimingDoc::SortParameters(ListHeader** list) {
     *list = sorted;
 }
 
-// Relationships by the folded hash of their value text, in list order.
+// Relationships by the folded hash of their value text: an open-addressed table of hashes, each
+// with the chain of its relationships in list order.
 struct CTimingDoc::ParameterUseIndex {
-    std::unordered_map<std::uint64_t, std::vector<Relationship*>> byValue;
+    struct Slot {
+        std::uint64_t hash;
+        std::int32_t first, last;  // first < 0: empty
+    };
+    std::vector<Slot> slots;
+    std::vector<Relationship*> relationships;
+    std::vector<std::int32_t> next;  // chain of equal hashes; -1 ends it
     bool made = false;
+
+    size_t Home(std::uint64_t hash) const { return static_cast<size_t>(hash ^ (hash >> 29)) & (slots.size() - 1); }
+    Slot& SlotOf(std::uint64_t hash) {
+        size_t i = Home(hash);
+        while (slots[i].first >= 0 && slots[i].hash != hash) i = (i + 1) & (slots.size() - 1);
+        return slots[i];
+    }
+    void Make(const ListHeader* list) {
+        size_t n = 16;
+        while (n < 2 * static_cast<size_t>(ListCount(list)) + 2) n <<= 1;
+        slots.assign(n, Slot{0, -1, -1});
+        for (Relationship* r : SItems<Relationship>(list)) {
+            if (!r->valueExpr) continue;
+            auto k = static_cast<std::int32_t>(relationships.size());
+            relationships.push_back(r);
+            next.push_back(-1);
+            std::uint64_t h = FoldedNameHash(r->valueExpr);
+            Slot& s = SlotOf(h);
+            if (s.first < 0) {
+                s = Slot{h, k, k};
+            } else {
+                next[static_cast<size_t>(s.last)] = k;
+                s.last = k;
+            }
+        }
+        made = true;
+    }
 };
 
 CTimingDoc::ParameterUseScope::ParameterUseScope(CTimingDoc& doc) : m_doc(doc) {
@@ -177,20 +211,19 @@ CTimingDoc::ParameterUseScope::ParameterUseScope(CTimingDoc& doc) : m_doc(doc) {
 }
 
 CTimingDoc::ParameterUseScope::~ParameterUseScope() {
-    if (--m_doc.m_parameterUseDepth == 0) m_doc.m_parameterUses.reset();
+    if (--m_doc.m_parameterUseDepth == 0) {
+        m_doc.m_parameterUses.reset();
+        m_doc.m_networkTrusted = false;
+    }
 }
 
 ListHeader* CTimingDoc::FindRelationshipsUsingParameter(const char* name) {
     ListHeader* list = nullptr;
     if (ParameterUseIndex* index = m_parameterUses.get()) {
-        if (!index->made) {
-            for (Relationship* r : SItems<Relationship>(m_relationships))
-                if (r->valueExpr) index->byValue[FoldedNameHash(r->valueExpr)].push_back(r);
-            index->made = true;
-        }
-        auto found = name ? index->byValue.find(FoldedNameHash(name)) : index->byValue.end();
-        if (found == index->byValue.end()) return nullptr;
-        for (Relationship* r : found->second) {  // list order
+        if (!index->made) index->Make(m_relationships);
+        if (!name) return nullptr;
+        for (std::int32_t k = index->SlotOf(FoldedNameHash(name)).first; k >= 0; k = index->next[static_cast<size_t>(k)]) {
+            Relationship* r = index->relationships[static_cast<size_t>(k)];
             if (!UsesParameter(r, name)) continue;
             if (!list && !(list = ListCreate())) throw -3;
             ListAppend(list, r);

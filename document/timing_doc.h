@@ -715,6 +715,9 @@ private:
     struct ParameterUseIndex;
     std::shared_ptr<ParameterUseIndex> m_parameterUses;  // while a ParameterUseScope lives
     int m_parameterUseDepth = 0;
+    // Inside a ParameterUseScope, once the delay network was found to match the lists: it serves
+    // every propagation of the scope without being checked again, and keeps its visited marks.
+    bool m_networkTrusted = false;
 
 public:
 

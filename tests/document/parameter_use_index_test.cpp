@@ -2,9 +2,11 @@
 // first question: the same relationships, in list order, as the scan over the list gives.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "document/expression_evaluator.h"
 #include "tests/document/timing_fixture.h"
 
 namespace {
@@ -42,6 +44,95 @@ TEST_F(ParameterUses, TheIndexAnswersAsTheScan) {
     // Once the scope is gone, changes are seen again.
     SetHeapText(&static_cast<Relationship*>(SFirst(doc.m_relationships)->item)->valueExpr, "other");
     EXPECT_EQ(Users("tpd"), (std::vector<std::string>{"R3", "R5"}));
+}
+
+}  // namespace
+
+namespace {
+
+// One diagram whose delays take their values from parameters P and Q = P + 1.
+void BuildDiagram(CTimingDoc& d) {
+    d.m_diagramSettings.displayUnit = kUnitNs;
+    d.m_diagramSettings.endOfDiagram = 1000 * kNs;
+    const char* names[] = {"a", "b", "c"};
+    for (const char* name : names) {
+        Waveform* w = NewWaveform();
+        CopyName(w->name, name);
+        w->height = 700;
+        w->condensed = 1;
+        w->bitIndex = -1;
+        w->initialState = kStateLow;
+        w->edges = ListCreate();
+        for (int k = 0; k < 6; ++k) AddEdge(nullptr, kLabelDefault, w->edges, k % 2 ? kStateLow : kStateHigh, 20 * kNs);
+        RenumberEdges(w);
+        ListAppend(d.m_waveforms, w);
+    }
+    d.m_parameters = ListCreate();
+    const char* params[][2] = {{"P", "3"}, {"Q", "P + 1"}};
+    for (const auto& [name, expr] : params) {
+        Parameter* p = NewParameter();
+        p->name = CopyHeapText(name);
+        p->expression = CopyHeapText(expr);
+        DListAppend(d.m_parameters, p);
+        EvaluateParameter(d.m_parameters, p);
+    }
+    d.m_relationships = ListCreate();
+    struct Spec {
+        const char *name, *from;
+        int ft;
+        const char* to;
+        int tt;
+        const char* value;
+    } specs[] = {{"D1", "a", 1, "b", 3, "P"}, {"D2", "b", 3, "c", 5, "Q"}, {"D3", "a", 5, "c", 7, "q"},
+                 {"D4", "c", 7, "b", 9, "P"}};
+    for (const Spec& s : specs) {
+        Relationship* r = NewRelationship();
+        r->relKind = kRelDelay;
+        CopyName(r->name, s.name);
+        CopyName(r->startRow, s.from);
+        CopyName(r->endRow, s.to);
+        r->startEdge = s.ft;
+        r->endEdge = s.tt;
+        SetHeapText(&r->valueExpr, s.value);
+        ListAppend(d.m_relationships, r);
+    }
+}
+
+// What a changed parameter does: dependants evaluated, their delays checked and applied.
+std::vector<double> ChangeParameter(CTimingDoc& d, const char* expr, bool scoped, std::vector<int>& answers) {
+    ListHeader* list = d.SetParameterExpression("P", expr);
+    d.ReevaluateParameters(list);
+    {
+        std::unique_ptr<CTimingDoc::ParameterUseScope> scope;
+        if (scoped) scope = std::make_unique<CTimingDoc::ParameterUseScope>(d);
+        for (Parameter* p : DItems<Parameter>(list)) {
+            answers.push_back(d.CheckRelationshipsOfParameter(p->name));
+            ListHeader* changed = nullptr;
+            answers.push_back(d.ApplyParameterDelays(p->name, &changed));
+            if (changed) ListDestroy(changed, FreeWaveformItem);
+        }
+    }
+    DListDestroy(list, kDestroyForward, nullptr);
+    std::vector<double> durations;
+    for (Waveform* w : SItems<Waveform>(d.m_waveforms))
+        for (const Edge* e : SItems<Edge>(w->edges)) durations.push_back(e->duration);
+    return durations;
+}
+
+class ParameterScopes : public TimingTest {};
+
+TEST_F(ParameterScopes, PropagationsUnderOneScopeMoveWhatSeparateOnesMove) {
+    CTimingDoc scoped;
+    BuildDiagram(doc);
+    BuildDiagram(scoped);
+    doc.PropagateAllDelays();
+    scoped.PropagateAllDelays();
+    for (const char* expr : {"5", "2", "7", "0", "30"}) {
+        std::vector<int> plain, inScope;
+        std::vector<double> expected = ChangeParameter(doc, expr, false, plain);
+        EXPECT_EQ(ChangeParameter(scoped, expr, true, inScope), expected) << "P = " << expr;
+        EXPECT_EQ(inScope, plain) << "P = " << expr;
+    }
 }
 
 }  // namespace
