@@ -112,9 +112,10 @@ void CTimingView::DrawAnnotation(DrawSurface& dc, Annotation* A, bool draw, bool
     if (A->hidden) c = PickColor(Settings().HiddenObjectColor, false);
     if (!draw) c = Rgb(255, 255, 255);
     dc.SetTextColour(c);
+    // DrawRichText moves the text left by the name column in a right-hand pane, like every other overlay.
     for (int i = 0; i < n; ++i)
         DrawRichText(dc, RoundHalf(Q.x), RoundHalf(Q.y) - i * e.cy, lines[static_cast<std::size_t>(i)], c, base, false,
-                     nullptr, false);
+                     nullptr);
 }
 
 void CTimingView::DrawAnnotationConnector(DrawSurface& dc, Annotation* A, const DiagPoint* at, bool rel) {

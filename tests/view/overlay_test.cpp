@@ -162,6 +162,33 @@ TEST(Annotations, LinesBoxAnchorAndPlacement) {
     EXPECT_NEAR(a->y, 3700 - 932, 1e-9);
 }
 
+// A right-hand pane shows no name column: every overlay moves left by its width, annotations too.
+TEST(Annotations, RightPaneMovesThemWithTheOtherOverlays) {
+    Painted p;
+    BuildF(p.doc);
+    Annotation* a = NewAnnotation(p.doc.annotations, MakeLogFont("Arial", 12));
+    a->x = 100e6;
+    a->y = 4000;
+    a->useDefaultFont = 1;
+    SetHeapText(&a->text, "Note\r\nTwo");
+    ListAppend(p.doc.annotations, a);
+    p.Make();
+    for (int pane : {0, 1, 0x11}) {
+        p.view->SetPaneId(pane);
+        p.Paint();
+        const int shift = (pane & 1) ? 4000 : 0;
+        EXPECT_TRUE(p.dc.HasLine({5800 - shift, -3000}, {6600 - shift, -3000})) << pane;  // the delay's arrow
+        EXPECT_EQ(TextAt(p.dc, "Note")->pts[0], (LPoint{12200 - shift, -4000})) << pane;
+        EXPECT_EQ(TextAt(p.dc, "Two")->pts[0], (LPoint{12200 - shift, -4466})) << pane;
+    }
+    // Erasing it in place (window-relative) uses the same shift.
+    p.view->SetPaneId(1);
+    p.dc.Clear();
+    p.view->DrawAnnotation(p.dc, a, false, true);
+    const LRect r = p.view->GetVisibleLogicalRect(&p.dc);
+    EXPECT_EQ(TextAt(p.dc, "Note")->pts[0], (LPoint{12200 - 4000 - r.left, -4000 - r.top}));
+}
+
 TEST(Drawings, ArrowLabelPaneShiftBraceAndFilledBox) {
     Painted p;
     BuildF(p.doc);
