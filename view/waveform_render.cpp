@@ -336,9 +336,15 @@ void CTimingView::DrawWaveform(DrawSurface& dc, Waveform* w, double timeOffset, 
         const Edge* e0 = static_cast<Edge*>(node->item);
         const Edge* e1 = static_cast<Edge*>(node->next->item);
         if ((e0->duration + e1->duration) / f <= m_scaleStepTime) {
+            // The bar covers what the row holds: it ends with the row's last record (no later than
+            // the end of the diagram), not at the window's edge.
+            const RowIndex& ix = RowIndexOf(w);  // also numbers the records once
+            const double start = t0 + (w->kind == kKindClock ? w->clockOffset : 0.0);
+            const double end = std::min(start + ix.ends.back(), endT);
+            const LPoint a = LP(t0, Y - 200);
+            const int right = windowRelative ? R.right - R.left : R.right;
             dc.SetPen({Rgb(0, 255, 255), 400});
-            dc.Line(LP(t0, Y - 200), {windowRelative ? R.right - R.left : R.right, LP(t0, Y - 200).y});
-            RowIndexOf(w);  // numbers the records once
+            dc.Line(a, {std::max(a.x, std::min(LP(end, Y - 200).x, right)), a.y});
             return;
         }
     }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "view_fixture.h"
 
@@ -89,6 +90,30 @@ TEST(Waveform, DenseRowIsOneThickLineAndSingleRecordIsNot) {
         if (op.kind == OpKind::Line && op.pen.width == 400) ++thick;
     EXPECT_EQ(thick, 1);
     EXPECT_EQ(CountLine(p.dc, {4200, -3200}, {4200, -2800}), 1);  // the single record's rise
+}
+
+// A dense row's bar ends with the row's last record, or at the end of the diagram (44200) when the
+// records run on; never at the window's right edge (50800).
+TEST(Waveform, DenseRowBarEndsWithTheRow) {
+    struct Case {
+        double lastNs;
+        int kind;
+        double offsetNs;
+        int right;
+    } cases[] = {{99, kKindSignal, 0, 12200}, {599, kKindSignal, 0, 44200}, {99, kKindClock, 50, 16200}};
+    for (const Case& c : cases) {
+        Painted p;
+        Waveform* w = p.doc.AddWave("D", kStateLow, {{kStateHigh, 0.5}, {kStateLow, 0.5}, {kStateHigh, c.lastNs}}, c.kind);
+        w->clockOffset = c.offsetNs * 1e6;
+        p.Make();
+        p.Paint();
+        std::vector<const RecordedOp*> bars;
+        for (const RecordedOp& op : p.dc.Ops())
+            if (op.kind == OpKind::Line && op.pen.width == 400) bars.push_back(&op);
+        ASSERT_EQ(bars.size(), 1u) << c.lastNs;
+        EXPECT_EQ(bars[0]->pts[0].x, 4200) << c.lastNs;
+        EXPECT_EQ(bars[0]->pts[1].x, c.right) << c.lastNs;
+    }
 }
 
 TEST(Waveform, ContactBounceEndsWhateverItsPeaks) {
