@@ -73,6 +73,8 @@ public:
 
     // ---- transform and geometry ----
     void OnInitialUpdate();
+    // A new zoom or unit keeps the time the horizontal scroll position stands for (GetHScrollPos
+    // gives the moved position for the host to scroll to).
     void SetZoom(double zoom);
     void SetUnit(int unit);
     double Zoom() const { return m_zoom; }
@@ -238,6 +240,8 @@ public:
 
 private:
     void BuildMatrices();
+    double TimeScale() const;  // logical units per femtosecond
+    void KeepScrolledTime(double scaleBefore);
     void DrawNameColumn(DrawSurface& dc, const LRect& R, int N);
     void DrawMarkerLine(DrawSurface& dc, int which, const LRect& R);
     void DrawWaveformLabel(DrawSurface& dc, Edge* rec, const std::string& text, bool edgeLabel, double tStart,

@@ -44,9 +44,20 @@ void CTimingView::OnInitialUpdate() {
 double CTimingView::UnitFactor() const { return TimeUnitFemtoseconds(m_unit); }
 
 void CTimingView::SetUnit(int unit) {
+    const double before = TimeScale();
     m_unit = (unit >= kUnitPs && unit <= kUnitS) ? unit : kUnitNs;  // a bad unit from a file reads as ns
     InvalidateLayout();
     BuildMatrices();
+    KeepScrolledTime(before);
+}
+
+double CTimingView::TimeScale() const { return m_zoom * 80.0 / UnitFactor(); }
+
+void CTimingView::KeepScrolledTime(double scaleBefore) {
+    // The horizontal position stands for the time at the left of the diagram area (as ScrollToPosition
+    // sets it): a new scale moves it so that the same time stays there.
+    const double after = TimeScale();
+    if (scaleBefore > 0.0 && after != scaleBefore) m_scrollX = std::max(0, RoundHalf(m_scrollX * (after / scaleBefore)));
 }
 
 const LaneLayout& CTimingView::Lanes() {
@@ -86,15 +97,17 @@ bool CTimingView::MayShow(double t0, double t1, double d0, double d1) const {
 void CTimingView::SetZoom(double zoom) {
     // Zoom 0, negative or not a number (a damaged file) would make the inverse infinite.
     if (!std::isfinite(zoom) || zoom <= 0.0) zoom = 1.0;
+    const double before = TimeScale();
     m_zoom = std::clamp(zoom, 1e-9, 1e6);
     InvalidateLayout();
     BuildMatrices();
+    KeepScrolledTime(before);
 }
 
 void CTimingView::BuildMatrices() {
     if (m_unit < kUnitPs || m_unit > kUnitS) m_unit = kUnitNs;
     const int W = m_doc.NameColumnWidth();
-    const double s = m_zoom * 80.0 / UnitFactor();
+    const double s = TimeScale();
     MatrixSetIdentity(&m_matrix);
     MatrixSetIdentity(&m_inverse);
     MatrixScale(&m_matrix, s, -1.0);

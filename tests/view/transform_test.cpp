@@ -149,3 +149,28 @@ TEST(EdgeTimes, IndexedLookupsMatchTheWalk) {
         EXPECT_DOUBLE_EQ(d.EdgeTimeBound(w, indices[i], 1), bounds[i][1]) << indices[i];
     }
 }
+
+// Scrolled to 210 ns, a new zoom or unit keeps 210 ns at the left of the diagram area (2 mm of
+// margin before it, as ScrollToPosition leaves): A's rising edge at 210 ns stays put on the screen.
+TEST(ViewTransform, ZoomAndUnitKeepTheScrolledTime) {
+    struct Case {
+        double zoom;
+        int unit;
+    } cases[] = {{2.0, kUnitNs}, {0.5, kUnitNs}, {8.0, kUnitNs}, {0.002, kUnitPs}};
+    for (const Case& c : cases) {
+        Painted p;
+        p.doc.AddWave("A", kStateLow, {{kStateLow, 210}, {kStateHigh, 290}});
+        p.doc.endTime = 5e8;
+        p.Make();
+        int x = 0, y = 0;
+        ASSERT_TRUE(p.view->ScrollToPosition(210, -2, true, x, y));
+        p.view->SetScrollPos(x, y);
+        p.view->SetUnit(c.unit);
+        p.view->SetZoom(c.zoom);
+        p.Paint();
+        const int edgeX = static_cast<int>(std::lround(p.view->ToLogical({210e6, 0}).x));
+        EXPECT_TRUE(p.dc.HasLine({edgeX, -2500}, {edgeX, -2100})) << c.zoom;
+        const LRect r = p.view->GetVisibleLogicalRect(&p.dc);
+        EXPECT_NEAR(edgeX - r.left, 4000 + 200, 27) << c.zoom << " " << c.unit;  // within a pixel
+    }
+}

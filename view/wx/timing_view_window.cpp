@@ -139,11 +139,18 @@ void TimingViewWindow::MeasureObjectLabel(const void* object, double* width, dou
 }
 
 void TimingViewWindow::RefreshLayout() {
+    SyncViewState();
+    const int xBefore = m_view->GetHScrollPos();
     m_view->InvalidateLayout();
     m_view->SetUnit(m_doc.m_diagramSettings.displayUnit);
     m_view->SetZoom(m_doc.m_diagramSettings.zoom);
+    const int x = m_view->GetHScrollPos();  // moved by a new zoom or unit to keep the time shown
     m_doc.RegenerateClocksAndLayout();
     UpdateScrollSizes();
+    if (x != xBefore) {
+        Scroll((x + kScrollUnit / 2) / kScrollUnit, -1);
+        Refresh(false);
+    }
 }
 
 }  // namespace view
