@@ -6,10 +6,10 @@
 namespace {
 
 // GetStateAfterLastEdge from the states at hand, without walking the list again.
-std::int32_t StateAfterStates(const Waveform* w, const std::vector<std::int32_t>& states) {
-    if (states.empty()) return w->initialState;
-    if (states.size() > 1 && states[states.size() - 2] != kStateBounce) return states[states.size() - 2];
-    switch (states.back()) {
+std::int32_t StateAfterRecords(const Waveform* w, const std::vector<EdgeTimeCache::Record>& records) {
+    if (records.empty()) return w->initialState;
+    if (records.size() > 1 && records[records.size() - 2].state != kStateBounce) return records[records.size() - 2].state;
+    switch (records.back().state) {
         case kStateHigh: return kStateLow;
         case kStateLow: return kStateHigh;
         case kStateValid:
@@ -27,28 +27,19 @@ bool EdgeTimeCache::Current(const Entry& e, const Waveform* w) {
 }
 
 void EdgeTimeCache::Fill(Entry& e, const Waveform* w) {
-    const auto n = static_cast<size_t>(ListCount(w->edges));
-    e.starts.clear();
-    e.states.clear();
-    e.minUncertainty.clear();
-    e.maxUncertainty.clear();
+    e.records.clear();
+    e.records.reserve(static_cast<size_t>(ListCount(w->edges)));
     e.numbered = true;
-    e.starts.reserve(n + 1);
-    e.states.reserve(n);
-    e.minUncertainty.reserve(n);
-    e.maxUncertainty.reserve(n);
     double t = GetWaveformStartTime(w);
     std::int32_t j = 0;
     for (const Edge* r : SItems<Edge>(w->edges)) {
         if (r->index != 2 * j) e.numbered = false;
-        e.starts.push_back(t);
-        e.states.push_back(r->state);
-        e.minUncertainty.push_back(r->minUncertainty);
-        e.maxUncertainty.push_back(r->maxUncertainty);
+        e.records.push_back(Record{t, r->minUncertainty, r->maxUncertainty, r->state});
         t += r->duration;
         ++j;
     }
-    e.starts.push_back(t);
+    e.end = t;
+    e.filled = true;
     e.stamp = w->edgeStamp;
     e.edges = w->edges;
     e.firstNode = SFirst(w->edges);
@@ -62,7 +53,7 @@ const EdgeTimeCache::Entry& EdgeTimeCache::Get(const Waveform* w) {
     Entry& e = m_entries[w];
     // An entry may have been left by a row since deleted whose address was taken again: the new
     // row's own stamp tells them apart.
-    if (e.starts.empty() || !Current(e, w)) Fill(e, w);
+    if (!e.filled || !Current(e, w)) Fill(e, w);
     e.pass = m_pass;
     return e;
 }
@@ -84,7 +75,7 @@ double EdgeTimeCache::Bound(const Entry& e, const Waveform* w, std::int32_t tran
         return late ? t + GetEdgeUncertainty(w, opened, rising ? kRisingMax : kFallingMax, 0)
                     : t - GetEdgeUncertainty(w, opened, rising ? kRisingMin : kFallingMin, 0);
     }
-    const std::int32_t m = static_cast<std::int32_t>(e.states.size());
+    const std::int32_t m = static_cast<std::int32_t>(e.records.size());
     // Record of an index, as FindEdgeByIndex finds it; -1 when none.
     auto recordAt = [&](std::int32_t index) -> std::int32_t {
         if (index < 0 || (index & 1) || index / 2 >= m) return -1;
@@ -92,9 +83,9 @@ double EdgeTimeCache::Bound(const Entry& e, const Waveform* w, std::int32_t tran
     };
     // GetEdgeUncertainty of record k.
     auto uncertainty = [&](std::int32_t k, std::int32_t which) {
-        const auto j = static_cast<size_t>(k);
-        if (e.states[j] == kStateBounce) return 0.0;
-        double v = (which == kRisingMin || which == kFallingMin) ? e.minUncertainty[j] : e.maxUncertainty[j];
+        const Record& rec = e.records[static_cast<size_t>(k)];
+        if (rec.state == kStateBounce) return 0.0;
+        double v = (which == kRisingMin || which == kFallingMin) ? rec.minUncertainty : rec.maxUncertainty;
         if (v >= 0.0) return v;
         return GetEdgeUncertainty(w, nullptr, which, 0);
     };
@@ -103,20 +94,20 @@ double EdgeTimeCache::Bound(const Entry& e, const Waveform* w, std::int32_t tran
     else if (transition <= 0) first = 0;
     else first = (transition + 1) / 2;
     if (first > m) first = m;
-    double t = e.starts[static_cast<size_t>(first)];
+    double t = first < m ? e.records[static_cast<size_t>(first)].start : e.end;
     const std::int32_t opened = recordAt(transition + 1);
     if (opened < 0) return t;
     const std::int32_t before = transition == -1 ? -1 : recordAt(transition - 1);
     std::int32_t from;
     std::int32_t after;
     if (before >= 0) {
-        from = e.states[static_cast<size_t>(before)];
+        from = e.records[static_cast<size_t>(before)].state;
         after = recordAt(transition + 1);
     } else {
         from = w->initialState;
         after = opened;
     }
-    std::int32_t to = after >= 0 ? e.states[static_cast<size_t>(after)] : StateAfterStates(w, e.states);
+    std::int32_t to = after >= 0 ? e.records[static_cast<size_t>(after)].state : StateAfterRecords(w, e.records);
     bool rising = EdgeTransitionKindOfStates(from, to) == kTransitionRising;
     return late ? t + uncertainty(opened, rising ? kRisingMax : kFallingMax)
                 : t - uncertainty(opened, rising ? kRisingMin : kFallingMin);

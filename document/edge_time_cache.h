@@ -24,12 +24,17 @@ public:
     void BeginPass() { ++m_pass; }
     void EndPass();
 
+    // What a bound needs of record j, together so that one bound reads a line or two.
+    struct Record {
+        double start;  // time of the record
+        double minUncertainty, maxUncertainty;  // as stored (negative: the row's default)
+        std::int32_t state;
+    };
     struct Entry {
-        // Of record j, side by side so that a bound reads no record.
-        std::vector<double> starts;  // starts[j] = time of record j; starts[size] = end of the last
-        std::vector<std::int32_t> states;
-        std::vector<double> minUncertainty, maxUncertainty;  // as stored (negative: the row's default)
-        bool numbered = true;        // record j carries index 2j
+        std::vector<Record> records;
+        double end = 0.0;      // end of the last record
+        bool filled = false;
+        bool numbered = true;  // record j carries index 2j
         // What the sums were taken from.
         std::uint64_t stamp = 0;
         const ListHeader* edges = nullptr;
