@@ -309,8 +309,10 @@ void CTimingView::DrawWaveform(DrawSurface& dc, Waveform* w, double timeOffset, 
     const double t0 = PaneTimeShift(p, timeOffset);
     const LRect R = GetVisibleLogicalRect(&dc);
     const bool screen = !InPicture(dc);
-    double lastVisible = MatrixTransformPoint(&m_inverse, {static_cast<double>(R.right) - m_pictureOffsetX, 0}).x + t0;
-    double firstVisible = MatrixTransformPoint(&m_inverse, {static_cast<double>(R.left) - m_pictureOffsetX, 0}).x + t0;
+    // The walk's running time already holds t0 (it is drawn through m_matrix alone), so the visible
+    // times are compared without it.
+    double lastVisible = MatrixTransformPoint(&m_inverse, {static_cast<double>(R.right) - m_pictureOffsetX, 0}).x;
+    double firstVisible = MatrixTransformPoint(&m_inverse, {static_cast<double>(R.left) - m_pictureOffsetX, 0}).x;
     if (m_env.appClipboard && m_doc.Clipboard().timeTo > 0) lastVisible = m_doc.Clipboard().timeTo * UnitFactor();
     const double f = UnitFactor();
     const double endT = t0 + m_doc.EndTime();

@@ -116,6 +116,25 @@ TEST(Waveform, DenseRowBarEndsWithTheRow) {
     }
 }
 
+// The walk stops past the window's right edge, in a right-hand pane too, whose times stand the
+// name column further right: the edge nearest the edge (logical 21000 of 21167) is drawn in both.
+TEST(Waveform, WalkReachesTheRightEdgeInEitherPane) {
+    for (int pane : {0, 1}) {
+        Painted p;
+        Waveform* w = p.doc.AddWave("T", kStateLow, {});
+        for (int i = 0; i < 50; ++i) {
+            Edge* e = NewEdge(nullptr, -1, i % 2 ? kStateLow : kStateHigh, 10e6);
+            e->index = 2 * i;
+            ListAppend(w->edges, e);
+        }
+        p.Make();
+        p.view->SetClientSize(800, 600);
+        p.view->SetPaneId(pane);
+        p.Paint();
+        EXPECT_TRUE(p.dc.HasLine({21000, -2500}, {21000, -2100})) << pane;  // 210 ns, or 260 ns in pane 1
+    }
+}
+
 TEST(Waveform, ContactBounceEndsWhateverItsPeaks) {
     for (int peaks : {0, -4, 1, 3}) {
         Painted p;
