@@ -6,15 +6,15 @@
 namespace {
 
 // GetStateAfterLastEdge from the states at hand, without walking the list again.
-std::int32_t StateAfterRecords(const Waveform* w, const std::vector<EdgeTimeCache::Record>& records) {
-    if (records.empty()) return w->initialState;
-    if (records.size() > 1 && records[records.size() - 2].state != kStateBounce) return records[records.size() - 2].state;
-    switch (records.back().state) {
+std::int32_t StateAfterRecords(const EdgeTimeCache::View& v) {
+    if (v.count == 0) return v.initialState;
+    if (v.count > 1 && v.records[v.count - 2].state != kStateBounce) return v.records[v.count - 2].state;
+    switch (v.records[v.count - 1].state) {
         case kStateHigh: return kStateLow;
         case kStateLow: return kStateHigh;
         case kStateValid:
         case kStateInvalid: return kStateHighZ;
-        default: return (w->kind == kKindClock || w->kind == kKindBus) ? kStateValid : kStateHigh;
+        default: return (v.kind == kKindClock || v.kind == kKindBus) ? kStateValid : kStateHigh;
     }
 }
 
@@ -65,7 +65,20 @@ void EdgeTimeCache::EndPass() {
     }
 }
 
-double EdgeTimeCache::Bound(const Entry& e, const Waveform* w, std::int32_t transition, int late) {
+EdgeTimeCache::View EdgeTimeCache::ViewOf(const Entry& e, const Waveform* w) {
+    View v;
+    v.records = e.records.data();
+    v.count = static_cast<std::int32_t>(e.records.size());
+    v.end = e.end;
+    v.numbered = e.numbered;
+    v.initialState = w->initialState;
+    v.kind = w->kind;
+    for (std::int32_t which = kRisingMin; which <= kFallingMax; ++which)
+        v.defaults[which] = GetEdgeUncertainty(w, nullptr, which, 0);
+    return v;
+}
+
+double EdgeTimeCache::Bound(const View& e, const Waveform* w, std::int32_t transition, int late) {
     if (!e.numbered) {
         // Records not yet renumbered: take the walking way.
         double t = GetEdgeTime(w, transition);
@@ -75,7 +88,7 @@ double EdgeTimeCache::Bound(const Entry& e, const Waveform* w, std::int32_t tran
         return late ? t + GetEdgeUncertainty(w, opened, rising ? kRisingMax : kFallingMax, 0)
                     : t - GetEdgeUncertainty(w, opened, rising ? kRisingMin : kFallingMin, 0);
     }
-    const std::int32_t m = static_cast<std::int32_t>(e.records.size());
+    const std::int32_t m = e.count;
     // Record of an index, as FindEdgeByIndex finds it; -1 when none.
     auto recordAt = [&](std::int32_t index) -> std::int32_t {
         if (index < 0 || (index & 1) || index / 2 >= m) return -1;
@@ -87,7 +100,7 @@ double EdgeTimeCache::Bound(const Entry& e, const Waveform* w, std::int32_t tran
         if (rec.state == kStateBounce) return 0.0;
         double v = (which == kRisingMin || which == kFallingMin) ? rec.minUncertainty : rec.maxUncertainty;
         if (v >= 0.0) return v;
-        return GetEdgeUncertainty(w, nullptr, which, 0);
+        return e.defaults[which];
     };
     std::int32_t first;  // records before the first one whose index is at least the transition
     if (transition == kEndOfEdges) first = m;
@@ -104,10 +117,10 @@ double EdgeTimeCache::Bound(const Entry& e, const Waveform* w, std::int32_t tran
         from = e.records[static_cast<size_t>(before)].state;
         after = recordAt(transition + 1);
     } else {
-        from = w->initialState;
+        from = e.initialState;
         after = opened;
     }
-    std::int32_t to = after >= 0 ? e.records[static_cast<size_t>(after)].state : StateAfterRecords(w, e.records);
+    std::int32_t to = after >= 0 ? e.records[static_cast<size_t>(after)].state : StateAfterRecords(e);
     bool rising = EdgeTransitionKindOfStates(from, to) == kTransitionRising;
     return late ? t + uncertainty(opened, rising ? kRisingMax : kFallingMax)
                 : t - uncertainty(opened, rising ? kRisingMin : kFallingMin);

@@ -15,10 +15,15 @@
 class EdgeTimeCache {
 public:
     struct Entry;
-    double Bound(const Waveform* w, std::int32_t transition, int late) { return w ? Bound(Get(w), w, transition, late) : 0.0; }
+    struct View;
+    double Bound(const Waveform* w, std::int32_t transition, int late) {
+        return w ? Bound(ViewOf(Get(w), w), w, transition, late) : 0.0;
+    }
     // The row's sums, made current; the reference stays valid until EndPass.
     const Entry& Get(const Waveform* w);
-    static double Bound(const Entry& e, const Waveform* w, std::int32_t transition, int late);
+    // What a bound reads, the row's own fields taken now; valid while the entry is.
+    static View ViewOf(const Entry& e, const Waveform* w);
+    static double Bound(const View& v, const Waveform* w, std::int32_t transition, int late);
     // Between BeginPass and EndPass, rows that Bound was not asked about are forgotten at the end
     // (rows deleted since, or rows without relationships).
     void BeginPass() { ++m_pass; }
@@ -44,6 +49,15 @@ public:
         std::int32_t kind = 0;
         double start = 0.0;
         std::uint64_t pass = 0;
+    };
+    struct View {
+        const Record* records = nullptr;
+        std::int32_t count = 0;
+        double end = 0.0;
+        bool numbered = true;
+        std::int32_t initialState = 0;
+        std::int32_t kind = 0;
+        double defaults[4] = {};  // the row's own uncertainties, by kRisingMin .. kFallingMax
     };
 
 private:

@@ -56,7 +56,7 @@ public:
         for (size_t i = Home(hash);; i = (i + 1) & m_mask) {
             const Slot& s = m_slots[i];
             if (s.value < 0) return -1;
-            if (s.hash == hash && NamesEqual(nameOf(s.value), name)) return s.value;
+            if (s.hash == hash && SameName(nameOf(s.value), name)) return s.value;
         }
     }
     // For a name that Find did not find.
@@ -113,12 +113,15 @@ public:
 
     explicit ArrowLayoutBuilder(CTimingDoc& doc) : m_doc(doc) {}
 
-    // hash: FoldedNameHash of row (or of a name equal to it).
-    void Add(void* object, const char* row, std::uint64_t hash, std::int32_t x1, std::int32_t x2) {
-        std::int32_t r = m_index.Find(row, hash, [this](std::int32_t i) { return m_names[static_cast<size_t>(i)]; });
+    // hash: FoldedNameHash of row; same: a name equal to row (what is compared).
+    void Add(void* object, const char* row, const char* same, std::uint64_t hash, std::int32_t x1, std::int32_t x2) {
+        std::int32_t r = m_index.Find(same, hash, [this](std::int32_t i) { return NameAt(i); });
         if (r < 0) {
             r = static_cast<std::int32_t>(m_names.size());
             m_names.push_back(row);
+            m_offsets.push_back(m_arena.size());
+            m_arena.append(row);
+            m_arena.push_back('\0');
             m_index.Insert(hash, r);
         }
         ArrowSpan span{std::min(x1, x2), std::max(x1, x2), object};
@@ -127,13 +130,12 @@ public:
         m_sorted = false;
     }
     void Add(void* object, const char* row, std::int32_t x1, std::int32_t x2) {
-        Add(object, row, FoldedNameHash(row), x1, x2);
+        Add(object, row, row, FoldedNameHash(row), x1, x2);
     }
     // The spans of the row of that name, in the order they came; none when it has none.
     Spans Find(const char* name) {
         Sort();
-        std::int32_t r =
-            m_index.Find(name, FoldedNameHash(name), [this](std::int32_t i) { return m_names[static_cast<size_t>(i)]; });
+        std::int32_t r = m_index.Find(name, FoldedNameHash(name), [this](std::int32_t i) { return NameAt(i); });
         if (r < 0) return {nullptr, nullptr};
         return {m_items.data() + m_starts[static_cast<size_t>(r)], m_items.data() + m_starts[static_cast<size_t>(r) + 1]};
     }
@@ -166,6 +168,7 @@ public:
     }
 
 private:
+    const char* NameAt(std::int32_t i) const { return m_arena.c_str() + m_offsets[static_cast<size_t>(i)]; }
     // Counting sort by row, stable.
     void Sort() {
         if (m_sorted) return;
@@ -181,6 +184,8 @@ private:
 
     CTimingDoc& m_doc;
     std::vector<const char*> m_names;  // rows in the order they came
+    std::string m_arena;               // their names, copied for the lookups
+    std::vector<size_t> m_offsets;
     NameIndex m_index;
     std::vector<Item> m_items;
     std::vector<size_t> m_starts;  // once sorted: the items of row r are [m_starts[r], m_starts[r + 1])
@@ -240,29 +245,40 @@ void CTimingDoc::FillArrowLayout(ArrowLayoutBuilder& builder) {
     times.BeginPass();
     // Rows by folded-name hash; the first row of a name is the one the lookups find. Each with
     // its kept edge times once asked.
+    // What the spans read of a row is copied here, names into one buffer, so that a relationship
+    // reads these few lines rather than the rows themselves.
     struct RowRef {
         Waveform* w;
-        const EdgeTimeCache::Entry* times;
+        size_t name;  // offset in names
+        bool hidden;
+        bool timed;   // view holds the row's kept times
+        EdgeTimeCache::View view;
     };
     std::vector<RowRef> rows;
+    std::string names;
     rows.reserve(static_cast<size_t>(ListCount(m_waveforms)));
     NameIndex index(static_cast<size_t>(ListCount(m_waveforms)));
-    auto nameOf = [&rows](std::int32_t i) { return rows[static_cast<size_t>(i)].w->name; };
+    auto nameOf = [&](std::int32_t i) { return names.c_str() + rows[static_cast<size_t>(i)].name; };
     for (void* item : SItems<void>(m_waveforms)) {
         if (!IsWaveformKind(KindOf(item))) continue;
         auto* w = static_cast<Waveform*>(item);
         std::uint64_t h = FoldedNameHash(w->name);
         if (index.Find(w->name, h, nameOf) >= 0) continue;
         index.Insert(h, static_cast<std::int32_t>(rows.size()));
-        rows.push_back({w, nullptr});
+        rows.push_back({w, names.size(), w->hidden != 0, false, {}});
+        names.append(w->name);
+        names.push_back('\0');
     }
     auto rowNamed = [&](const char* name, std::uint64_t hash) -> RowRef* {
         std::int32_t i = index.Find(name, hash, nameOf);
         return i < 0 ? nullptr : &rows[static_cast<size_t>(i)];
     };
     auto bound = [&](RowRef* row, std::int32_t transition, int late) {
-        if (!row->times) row->times = &times.Get(row->w);
-        return EdgeTimeCache::Bound(*row->times, row->w, transition, late);
+        if (!row->timed) {
+            row->view = EdgeTimeCache::ViewOf(times.Get(row->w), row->w);
+            row->timed = true;
+        }
+        return EdgeTimeCache::Bound(row->view, row->w, transition, late);
     };
     for (Relationship* r : SItems<Relationship>(m_relationships)) {
         if (r->hidden && !showHidden) continue;
@@ -271,19 +287,19 @@ void CTimingDoc::FillArrowLayout(ArrowLayoutBuilder& builder) {
         RowRef* re = rowNamed(r->endRow, endHash);
         if (!rs || !re) continue;  // an arrow to a row that is gone is not drawn
         Waveform* we = re->w;
-        if (!showHidden && (rs->w->hidden || we->hidden)) continue;
+        if (!showHidden && (rs->hidden || re->hidden)) continue;
         double ts = bound(rs, r->startEdge, r->startPoint);
         double te = bound(re, r->endEdge, r->endPoint);
         std::int32_t x1 = RoundToInt(ts / u), x2 = RoundToInt(te / u);
         if (r->fixedLane != kAutomaticLane) builder.Add(r, r->hostRow, x1, x2);
-        else builder.Add(r, we->name, endHash, x1, x2);  // we's name folds as the end row's
+        else builder.Add(r, we->name, r->endRow, endHash, x1, x2);  // we's name folds as the end row's
     }
     for (SampleEvent* s : SItems<SampleEvent>(m_sampleEvents)) {
         if (s->hidden && !showHidden) continue;
         if (!showHidden) {
             RowRef* a = rowNamed(s->triggerRow, FoldedNameHash(s->triggerRow));
             RowRef* b = rowNamed(s->secondRow, FoldedNameHash(s->secondRow));
-            if ((a && a->w->hidden) || (b && b->w->hidden)) continue;
+            if ((a && a->hidden) || (b && b->hidden)) continue;
         }
         const char* row = s->fixedLane != kAutomaticLane ? s->hostRow : s->secondRow;
         std::int32_t x = RoundToInt(s->time / u);
