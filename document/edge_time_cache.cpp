@@ -1,6 +1,8 @@
 // Edge-time bounds from per-waveform running sums.
 #include "document/edge_time_cache.h"
 
+#include <cstring>
+
 #include "document/edge_timing.h"
 
 namespace {
@@ -27,6 +29,7 @@ bool EdgeTimeCache::Current(const Entry& e, const Waveform* w) {
 }
 
 void EdgeTimeCache::Fill(Entry& e, const Waveform* w) {
+    e.version = 0;  // the next Look gives a new one
     e.records.clear();
     e.records.reserve(static_cast<size_t>(ListCount(w->edges)));
     e.numbered = true;
@@ -75,6 +78,23 @@ EdgeTimeCache::View EdgeTimeCache::ViewOf(const Entry& e, const Waveform* w) {
     v.kind = w->kind;
     for (std::int32_t which = kRisingMin; which <= kFallingMax; ++which)
         v.defaults[which] = GetEdgeUncertainty(w, nullptr, which, 0);
+    return v;
+}
+
+EdgeTimeCache::View EdgeTimeCache::Look(const Waveform* w) {
+    Entry& e = m_entries[w];
+    if (!e.filled || !Current(e, w)) Fill(e, w);
+    e.pass = m_pass;
+    View v = ViewOf(e, w);
+    bool same = e.version != 0 && e.lookedStamp == e.stamp && e.lookedInitialState == v.initialState;
+    for (int k = 0; k < 4 && same; ++k) same = std::memcmp(&e.lookedDefaults[k], &v.defaults[k], sizeof(double)) == 0;
+    if (!same) {
+        e.version = NextEdgeStamp();
+        e.lookedStamp = e.stamp;
+        e.lookedInitialState = v.initialState;
+        std::memcpy(e.lookedDefaults, v.defaults, sizeof v.defaults);
+    }
+    v.version = e.version;
     return v;
 }
 

@@ -23,6 +23,8 @@ public:
     const Entry& Get(const Waveform* w);
     // What a bound reads, the row's own fields taken now; valid while the entry is.
     static View ViewOf(const Entry& e, const Waveform* w);
+    // The same, with a version that changes whenever any bound of the row may have changed.
+    View Look(const Waveform* w);
     static double Bound(const View& v, const Waveform* w, std::int32_t transition, int late);
     // Between BeginPass and EndPass, rows that Bound was not asked about are forgotten at the end
     // (rows deleted since, or rows without relationships).
@@ -49,6 +51,10 @@ public:
         std::int32_t kind = 0;
         double start = 0.0;
         std::uint64_t pass = 0;
+        std::uint64_t version = 0;  // a fresh edge stamp at each change that Look sees
+        std::uint64_t lookedStamp = 0;
+        std::int32_t lookedInitialState = 0;
+        double lookedDefaults[4] = {};
     };
     struct View {
         const Record* records = nullptr;
@@ -58,6 +64,7 @@ public:
         std::int32_t initialState = 0;
         std::int32_t kind = 0;
         double defaults[4] = {};  // the row's own uncertainties, by kRisingMin .. kFallingMax
+        std::uint64_t version = 0;  // from Look: equal versions give equal bounds
     };
 
 private:

@@ -3,6 +3,7 @@
 #include "document/relationship_lanes.h"
 
 #include <algorithm>
+#include <cstring>
 #include <deque>
 #include <memory>
 #include <string>
@@ -42,6 +43,17 @@ std::int32_t BitRowHeight(SListNode* node, const SListNode* previous) {
 }
 
 }  // namespace
+
+struct CTimingDoc::LayoutMemo {
+    struct Span {
+        const Relationship* relationship = nullptr;
+        std::uint64_t startVersion = 0, endVersion = 0;
+        std::int32_t startEdge = 0, endEdge = 0, startPoint = 0, endPoint = 0;
+        double unit = 0.0;
+        std::int32_t x1 = 0, x2 = 0;
+    };
+    std::vector<Span> spans;  // by position in the relationship list
+};
 
 namespace {
 
@@ -273,14 +285,18 @@ void CTimingDoc::FillArrowLayout(ArrowLayoutBuilder& builder) {
         std::int32_t i = index.Find(name, hash, nameOf);
         return i < 0 ? nullptr : &rows[static_cast<size_t>(i)];
     };
-    auto bound = [&](RowRef* row, std::int32_t transition, int late) {
+    auto look = [&](RowRef* row) {
         if (!row->timed) {
-            row->view = EdgeTimeCache::ViewOf(times.Get(row->w), row->w);
+            row->view = times.Look(row->w);
             row->timed = true;
         }
-        return EdgeTimeCache::Bound(row->view, row->w, transition, late);
     };
+    if (!m_layoutMemo) m_layoutMemo = std::make_shared<LayoutMemo>();
+    std::vector<LayoutMemo::Span>& memo = m_layoutMemo->spans;
+    memo.resize(static_cast<size_t>(ListCount(m_relationships)));
+    size_t position = 0;
     for (Relationship* r : SItems<Relationship>(m_relationships)) {
+        LayoutMemo::Span& m = memo[position++];
         if (r->hidden && !showHidden) continue;
         const std::uint64_t endHash = FoldedNameHash(r->endRow);
         RowRef* rs = rowNamed(r->startRow, FoldedNameHash(r->startRow));
@@ -288,9 +304,18 @@ void CTimingDoc::FillArrowLayout(ArrowLayoutBuilder& builder) {
         if (!rs || !re) continue;  // an arrow to a row that is gone is not drawn
         Waveform* we = re->w;
         if (!showHidden && (rs->hidden || re->hidden)) continue;
-        double ts = bound(rs, r->startEdge, r->startPoint);
-        double te = bound(re, r->endEdge, r->endPoint);
-        std::int32_t x1 = RoundToInt(ts / u), x2 = RoundToInt(te / u);
+        look(rs);
+        look(re);
+        // Equal row versions and ends give the bounds of the last layout.
+        if (!(m.relationship == r && m.startVersion == rs->view.version && m.endVersion == re->view.version &&
+              m.startEdge == r->startEdge && m.endEdge == r->endEdge && m.startPoint == r->startPoint &&
+              m.endPoint == r->endPoint && std::memcmp(&m.unit, &u, sizeof u) == 0)) {
+            double ts = EdgeTimeCache::Bound(rs->view, rs->w, r->startEdge, r->startPoint);
+            double te = EdgeTimeCache::Bound(re->view, re->w, r->endEdge, r->endPoint);
+            m = LayoutMemo::Span{r, rs->view.version, re->view.version, r->startEdge, r->endEdge, r->startPoint,
+                                 r->endPoint, u, RoundToInt(ts / u), RoundToInt(te / u)};
+        }
+        std::int32_t x1 = m.x1, x2 = m.x2;
         if (r->fixedLane != kAutomaticLane) builder.Add(r, r->hostRow, x1, x2);
         else builder.Add(r, we->name, r->endRow, endHash, x1, x2);  // we's name folds as the end row's
     }
@@ -362,7 +387,10 @@ std::int32_t CTimingDoc::AssignArrowLanes(const ListHeader* layout, const char* 
     return AssignRowLanes(FindArrowRow(layout, rowName), table);
 }
 
-void CTimingDoc::ForgetLayoutTimes() { m_layoutTimes.reset(); }
+void CTimingDoc::ForgetLayoutTimes() {
+    m_layoutTimes.reset();
+    m_layoutMemo.reset();
+}
 
 void CTimingDoc::RecalcLayout(int anchorAnnotations) {
     if (m_layoutBatchDepth > 0) {

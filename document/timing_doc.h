@@ -587,8 +587,11 @@ private:
     // A span's end moved past its label when a view shows the labels.
     void WidenArrowSpan(ArrowSpan& span, std::int32_t x1, std::int32_t x2);
     std::int32_t AssignBuiltRowLanes(ArrowLayoutBuilder& builder, const char* rowName, LaneTable& table);
-    // Edge times of the rows, kept from layout to layout (see EdgeTimeCache).
+    // Edge times of the rows, kept from layout to layout (see EdgeTimeCache), and each
+    // relationship's span ends with the row versions they were taken at.
     std::shared_ptr<EdgeTimeCache> m_layoutTimes;
+    struct LayoutMemo;
+    std::shared_ptr<LayoutMemo> m_layoutMemo;
     std::int32_t AssignRowLanes(const ArrowRow* row, LaneTable& table);
 
 public:

@@ -163,6 +163,22 @@ TEST_F(KeptEdgeTimes, PropagationMovesTheArrowsOfTheRowsItChanged) {
     if (changed) ListDestroy(changed, FreeWaveformItem);
 }
 
+// The row's own fields (default uncertainties, initial state) and the display unit are no edge
+// records: changing them takes no stamp, yet the spans follow them.
+TEST_F(KeptEdgeTimes, RowFieldsAndTheUnitAreReadAgain) {
+    const std::function<void()> changes[] = {
+        [this] { c->risingMax = c->fallingMax = 4 * kNs; },
+        [this] { c->risingMin = c->fallingMin = 3 * kNs; },
+        [this] { a->initialState = kStateHigh; },
+        [this] { doc.m_diagramSettings.displayUnit = kUnitPs; },
+    };
+    for (const auto& change : changes) {
+        doc.RecalcLayout(1);
+        change();
+        ExpectAsFromNothing("a change of the row's fields");
+    }
+}
+
 }  // namespace
 
 namespace {
