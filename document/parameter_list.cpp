@@ -188,12 +188,18 @@ struct CTimingDoc::ParameterUseIndex {
         size_t n = 16;
         while (n < 2 * static_cast<size_t>(ListCount(list)) + 2) n <<= 1;
         slots.assign(n, Slot{0, -1, -1});
-        for (Relationship* r : SItems<Relationship>(list)) {
-            if (!r->valueExpr) continue;
-            auto k = static_cast<std::int32_t>(relationships.size());
-            relationships.push_back(r);
-            next.push_back(-1);
-            std::uint64_t h = FoldedNameHash(r->valueExpr);
+        // In passes, so that the reads of one pass do not wait on each other.
+        std::vector<Relationship*> all;
+        all.reserve(static_cast<size_t>(ListCount(list)));
+        for (Relationship* r : SItems<Relationship>(list)) all.push_back(r);
+        for (Relationship* r : all)
+            if (r->valueExpr) relationships.push_back(r);
+        std::vector<std::uint64_t> hashes(relationships.size());
+        for (size_t i = 0; i < relationships.size(); ++i) hashes[i] = FoldedNameHash(relationships[i]->valueExpr);
+        next.assign(relationships.size(), -1);
+        for (size_t i = 0; i < relationships.size(); ++i) {
+            auto k = static_cast<std::int32_t>(i);
+            std::uint64_t h = hashes[i];
             Slot& s = SlotOf(h);
             if (s.first < 0) {
                 s = Slot{h, k, k};
