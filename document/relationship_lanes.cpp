@@ -412,24 +412,34 @@ void CTimingDoc::RecalcLayout(int anchorAnnotations) {
     // Every row's lower boundary from one walk down the list (what GetWaveformTop gives each),
     // and the rows by name (the first of a name, as FindWaveformNode finds it).
     const int showHidden = AreHiddenObjectsShown() ? 1 : 0;
-    std::unordered_map<std::string, std::int32_t> bottoms;
+    const auto rowCount = static_cast<size_t>(ListCount(m_waveforms));
+    struct Bottom {
+        const char* name;
+        std::int32_t y;
+    };
+    std::vector<Bottom> bottoms;  // the first item of each name
+    NameIndex bottomIndex(rowCount);
+    auto bottomName = [&bottoms](std::int32_t i) { return bottoms[static_cast<size_t>(i)].name; };
     std::int32_t y = kDiagramTopY;
-    // Waveforms seen so far by folded-name hash: a bit row that is the first of its name takes
-    // its height from the rows beside it here, where AdvanceRowY would look it up by name.
-    std::unordered_multimap<std::uint64_t, const Waveform*> seen;
+    // Waveforms seen so far: a bit row that is the first of its name takes its height from the
+    // rows beside it here, where AdvanceRowY would look it up by name.
+    std::vector<const Waveform*> seen;
+    NameIndex seenIndex(rowCount);
+    auto seenName = [&seen](std::int32_t i) { return seen[static_cast<size_t>(i)]->name; };
     SListNode* previous = nullptr;
     for (SListNode* node = SFirst(m_waveforms); node; previous = node, node = node->next) {
         void* item = node->item;
         bool shown;
+        const char* name = GetObjectNamePtr(item);
+        const std::uint64_t h = FoldedNameHash(name);
         const auto* w = IsWaveformKind(KindOf(item)) ? static_cast<const Waveform*>(item) : nullptr;
         bool firstOfName = false;
         if (w) {
-            std::uint64_t h = FoldedNameHash(w->name);
-            firstOfName = true;
-            auto range = seen.equal_range(h);
-            for (auto it = range.first; it != range.second && firstOfName; ++it)
-                firstOfName = !NamesEqual(it->second->name, w->name);
-            if (firstOfName) seen.emplace(h, w);
+            firstOfName = seenIndex.Find(name, h, seenName) < 0;
+            if (firstOfName) {
+                seenIndex.Insert(h, static_cast<std::int32_t>(seen.size()));
+                seen.push_back(w);
+            }
         }
         if (w && w->bitRow && firstOfName) {
             shown = !(IsRowItemHidden(item) && !showHidden);
@@ -437,15 +447,16 @@ void CTimingDoc::RecalcLayout(int anchorAnnotations) {
         } else {
             shown = AdvanceRowY(item, &y, m_waveforms, showHidden) != 0;
         }
-        std::string key = FoldedName(GetObjectNamePtr(static_cast<const void*>(item)));
-        if (bottoms.count(key)) continue;
-        bottoms.emplace(std::move(key), shown ? y : 1);  // 1: not shown, the y below every row
+        if (bottomIndex.Find(name, h, bottomName) >= 0) continue;
+        bottomIndex.Insert(h, static_cast<std::int32_t>(bottoms.size()));
+        bottoms.push_back({name, shown ? y : 1});  // 1: not shown, the y below every row
     }
     for (Annotation* a : SItems<Annotation>(m_annotations)) {
         if (a->anchorMode != 0 || !a->anchorRow[0]) continue;
-        auto it = bottoms.find(FoldedName(a->anchorRow));
-        if (it == bottoms.end()) continue;
-        std::int32_t top = it->second == 1 ? y : it->second;
+        std::int32_t found = bottomIndex.Find(a->anchorRow, FoldedNameHash(a->anchorRow), bottomName);
+        if (found < 0) continue;
+        const std::int32_t bottom = bottoms[static_cast<size_t>(found)].y;
+        std::int32_t top = bottom == 1 ? y : bottom;
         a->y = static_cast<double>(a->anchorDistance - top);
     }
 }
