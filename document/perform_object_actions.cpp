@@ -43,6 +43,34 @@ SListNode* InsertBeforeRow(CTimingDoc& doc, const char* following, void* item) {
     return ListInsert(doc.m_waveforms, at, kInsertBefore, item);
 }
 
+// What adding, editing and deleting need of a kind of named object kept on a list of its own.
+template <class T>
+struct NamedKind {
+    SListNode* (*find)(const char* name, const ListHeader* list);
+    T* (*copy)(const T* src);
+    void (*assign)(T* dst, const T* src);
+    ItemDeleter release;
+
+    // Appends a copy of item; a copy that cannot be added is freed.
+    void AddCopy(ListHeader*& list, const void* item) const {
+        if (T* c = copy(static_cast<const T*>(item)))
+            if (!AppendTo(list, c)) release(c);
+    }
+    // Copies the fields of from into the live item that bears named's name.
+    void AssignLike(ListHeader* list, const void* named, const void* from) const {
+        if (auto* live = ItemOf<T>(find(static_cast<const T*>(named)->name, list)))
+            assign(live, static_cast<const T*>(from));
+    }
+    // Removes the live item that bears named's name.
+    void RemoveLike(ListHeader* list, const void* named) const {
+        if (SListNode* n = find(static_cast<const T*>(named)->name, list)) ListRemove(list, n, release);
+    }
+};
+
+const NamedKind<SampleEvent> kSampleEvents{FindNamedItem, CopySampleEvent, AssignSampleEvent, FreeSampleEvent};
+const NamedKind<FlagEvent> kFlags{FindFlagEventByName, CopyFlagEvent, AssignFlagEvent, FreeFlagEvent};
+const NamedKind<Drawing> kDrawings{FindNamedItem, CopyDrawing, AssignDrawing, FreeDrawing};
+
 }  // namespace
 
 CTimingDoc::ActionOutcome CTimingDoc::PerformObjectAction(EditAction* act) {
@@ -226,37 +254,27 @@ CTimingDoc::ActionOutcome CTimingDoc::PerformObjectAction(EditAction* act) {
 
         // ---- sample events and flags: every case lays out again ----
         case kActAddSampleEvent:
-            if (SampleEvent* e = CopySampleEvent(static_cast<SampleEvent*>(act->target)))
-                if (!AppendTo(m_sampleEvents, e)) FreeSampleEvent(e);
+            kSampleEvents.AddCopy(m_sampleEvents, act->target);
             RecalcLayout(1);
             return Outcome::kRedraw;
-        case kActEditSampleEvent: {
-            auto* edited = static_cast<SampleEvent*>(act->before);
-            if (auto* e = ItemOf<SampleEvent>(FindNamedItem(static_cast<SampleEvent*>(act->target)->name, m_sampleEvents)))
-                AssignSampleEvent(e, edited);
+        case kActEditSampleEvent:
+            kSampleEvents.AssignLike(m_sampleEvents, act->target, act->before);
             RecalcLayout(1);
             return Outcome::kRedraw;
-        }
         case kActDeleteSampleEvent:
-            if (SListNode* n = FindNamedItem(static_cast<SampleEvent*>(act->target)->name, m_sampleEvents))
-                ListRemove(m_sampleEvents, n, FreeSampleEvent);
+            kSampleEvents.RemoveLike(m_sampleEvents, act->target);
             RecalcLayout(1);
             return Outcome::kRedraw;
         case kActAddFlag:
-            if (FlagEvent* f = CopyFlagEvent(static_cast<FlagEvent*>(act->target)))
-                if (!AppendTo(m_flagEvents, f)) FreeFlagEvent(f);
+            kFlags.AddCopy(m_flagEvents, act->target);
             RecalcLayout(1);
             return Outcome::kRedraw;
-        case kActEditFlag: {
-            auto* edited = static_cast<FlagEvent*>(act->before);
-            if (auto* f = ItemOf<FlagEvent>(FindFlagEventByName(static_cast<FlagEvent*>(act->target)->name, m_flagEvents)))
-                AssignFlagEvent(f, edited);
+        case kActEditFlag:
+            kFlags.AssignLike(m_flagEvents, act->target, act->before);
             RecalcLayout(1);
             return Outcome::kRedraw;
-        }
         case kActDeleteFlag:
-            if (SListNode* n = FindFlagEventByName(static_cast<FlagEvent*>(act->target)->name, m_flagEvents))
-                ListRemove(m_flagEvents, n, FreeFlagEvent);
+            kFlags.RemoveLike(m_flagEvents, act->target);
             RecalcLayout(1);
             return Outcome::kRedraw;
         case kActMoveFlag: {
@@ -269,8 +287,7 @@ CTimingDoc::ActionOutcome CTimingDoc::PerformObjectAction(EditAction* act) {
 
         // ---- drawings ----
         case kActInsertDrawing:
-            if (Drawing* d = CopyDrawing(static_cast<Drawing*>(act->target)))
-                if (!AppendTo(m_drawings, d)) FreeDrawing(d);
+            kDrawings.AddCopy(m_drawings, act->target);
             return Outcome::kRedraw;
         case kActMoveDrawing: {
             auto* d = ItemOf<Drawing>(FindNamedItem(NameOf(act->target), m_drawings));
@@ -447,37 +464,27 @@ CTimingDoc::ActionOutcome CTimingDoc::UndoObjectAction(EditAction* act) {
                 ListRemove(m_waveforms, n, FreeWaveformItem);
             return Outcome::kRedraw;
         case kActAddSampleEvent:
-            if (SListNode* n = FindNamedItem(static_cast<SampleEvent*>(act->target)->name, m_sampleEvents))
-                ListRemove(m_sampleEvents, n, FreeSampleEvent);
+            kSampleEvents.RemoveLike(m_sampleEvents, act->target);
             RecalcLayout(1);
             return Outcome::kRedraw;
-        case kActEditSampleEvent: {
-            auto* edited = static_cast<SampleEvent*>(act->before);
-            if (auto* e = ItemOf<SampleEvent>(FindNamedItem(edited->name, m_sampleEvents)))
-                AssignSampleEvent(e, static_cast<SampleEvent*>(act->target));
+        case kActEditSampleEvent:
+            kSampleEvents.AssignLike(m_sampleEvents, act->before, act->target);
             RecalcLayout(1);
             return Outcome::kRedraw;
-        }
         case kActDeleteSampleEvent:
-            if (SampleEvent* e = CopySampleEvent(static_cast<SampleEvent*>(act->target)))
-                if (!AppendTo(m_sampleEvents, e)) FreeSampleEvent(e);
+            kSampleEvents.AddCopy(m_sampleEvents, act->target);
             RecalcLayout(1);
             return Outcome::kRedraw;
         case kActAddFlag:
-            if (SListNode* n = FindFlagEventByName(static_cast<FlagEvent*>(act->target)->name, m_flagEvents))
-                ListRemove(m_flagEvents, n, FreeFlagEvent);
+            kFlags.RemoveLike(m_flagEvents, act->target);
             RecalcLayout(1);
             return Outcome::kRedraw;
-        case kActEditFlag: {
-            auto* edited = static_cast<FlagEvent*>(act->before);
-            if (auto* f = ItemOf<FlagEvent>(FindFlagEventByName(edited->name, m_flagEvents)))
-                AssignFlagEvent(f, static_cast<FlagEvent*>(act->target));
+        case kActEditFlag:
+            kFlags.AssignLike(m_flagEvents, act->before, act->target);
             RecalcLayout(1);
             return Outcome::kRedraw;
-        }
         case kActDeleteFlag:
-            if (FlagEvent* f = CopyFlagEvent(static_cast<FlagEvent*>(act->target)))
-                if (!AppendTo(m_flagEvents, f)) FreeFlagEvent(f);
+            kFlags.AddCopy(m_flagEvents, act->target);
             RecalcLayout(1);
             return Outcome::kRedraw;
         case kActMoveFlag: {
@@ -486,8 +493,7 @@ CTimingDoc::ActionOutcome CTimingDoc::UndoObjectAction(EditAction* act) {
             return Outcome::kRedraw;
         }
         case kActInsertDrawing:
-            if (SListNode* n = FindNamedItem(static_cast<Drawing*>(act->target)->name, m_drawings))
-                ListRemove(m_drawings, n, FreeDrawing);
+            kDrawings.RemoveLike(m_drawings, act->target);
             return Outcome::kRedraw;
         case kActMoveDrawing:
             if (auto* d = ItemOf<Drawing>(FindNamedItem(NameOf(act->target), m_drawings))) {
@@ -498,9 +504,7 @@ CTimingDoc::ActionOutcome CTimingDoc::UndoObjectAction(EditAction* act) {
             }
             return Outcome::kRedraw;
         case kActDeleteDrawing:
-            if (act->before)
-                if (Drawing* d = CopyDrawing(static_cast<Drawing*>(act->before)))
-                    if (!AppendTo(m_drawings, d)) FreeDrawing(d);
+            if (act->before) kDrawings.AddCopy(m_drawings, act->before);
             return Outcome::kRedraw;
         case kActResizeDrawing:
             // Both points come back: perform may have swapped a box's corners.
@@ -511,12 +515,9 @@ CTimingDoc::ActionOutcome CTimingDoc::UndoObjectAction(EditAction* act) {
                 d->y2 = act->formerPoints[3];
             }
             return Outcome::kRedraw;
-        case kActEditDrawing: {
-            auto* former = static_cast<Drawing*>(act->before);
-            if (!former) return Outcome::kRedraw;
-            if (auto* d = ItemOf<Drawing>(FindNamedItem(former->name, m_drawings))) AssignDrawing(d, former);
+        case kActEditDrawing:
+            if (act->before) kDrawings.AssignLike(m_drawings, act->before, act->before);
             return Outcome::kRedraw;
-        }
         default:
             return Outcome::kUnknown;
     }
