@@ -24,6 +24,15 @@ using Outcome = CTimingDoc::ActionOutcome;
 
 const char* NameOf(const void* p) { return static_cast<const char*>(p); }
 
+// The row named by an action's target, its edges marked as changed; none when it is gone.
+Waveform* ChangedRow(const ListHeader* waveforms, const EditAction* act) {
+    SListNode* n = FindWaveformByName(NameOf(act->target), waveforms);
+    if (!n) return nullptr;
+    auto* w = static_cast<Waveform*>(n->item);
+    MarkEdgesChanged(w);
+    return w;
+}
+
 void FreeWaveformCopies(ListHeader* list) {
     if (list) ListDestroy(list, FreeWaveformItem);
 }
@@ -228,10 +237,8 @@ CTimingDoc::ActionOutcome CTimingDoc::PerformWaveformAction(EditAction* act) {
         case kActEditEdgeTime:
             return PerformEdgeMove(act);
         case kActStateLevel: {
-            SListNode* n = FindWaveformByName(NameOf(act->target), m_waveforms);
-            if (!n) return Outcome::kDone;
-            auto* w = static_cast<Waveform*>(n->item);
-            MarkEdgesChanged(w);
+            Waveform* w = ChangedRow(m_waveforms, act);
+            if (!w) return Outcome::kDone;
             SListNode* en = FindEdgeNodeByIndex(w, act->a);
             if (!en) return Outcome::kDone;
             auto* e = static_cast<Edge*>(en->item);
@@ -284,11 +291,9 @@ CTimingDoc::ActionOutcome CTimingDoc::PerformWaveformAction(EditAction* act) {
         }
         case kActEditState:
         case kActEditEdge: {
-            SListNode* n = FindWaveformByName(NameOf(act->target), m_waveforms);
             auto* edited = static_cast<Edge*>(act->before);
-            if (!n || !edited) return Outcome::kDone;
-            auto* w = static_cast<Waveform*>(n->item);
-            MarkEdgesChanged(w);
+            Waveform* w = edited ? ChangedRow(m_waveforms, act) : nullptr;
+            if (!w) return Outcome::kDone;
             Edge* e = FindEdgeByIndex(w, edited->index);
             if (!e) return Outcome::kDone;
             const bool gridChanged = e->gridMark != edited->gridMark;
@@ -300,10 +305,8 @@ CTimingDoc::ActionOutcome CTimingDoc::PerformWaveformAction(EditAction* act) {
             return Outcome::kDone;
         }
         case kActAddPulse: {
-            SListNode* n = FindWaveformByName(NameOf(act->target), m_waveforms);
-            if (!n) return Outcome::kDone;
-            auto* w = static_cast<Waveform*>(n->item);
-            MarkEdgesChanged(w);
+            Waveform* w = ChangedRow(m_waveforms, act);
+            if (!w) return Outcome::kDone;
             SListNode* en = FindEdgeNodeByIndex(w, act->a);
             if (!en) return Outcome::kDone;
             auto* e = static_cast<Edge*>(en->item);
@@ -380,11 +383,9 @@ CTimingDoc::ActionOutcome CTimingDoc::PerformWaveformAction(EditAction* act) {
         case kActConvertSignal:
             return PerformConvert(act);
         case kActAddBounce: {
-            SListNode* n = FindWaveformByName(NameOf(act->target), m_waveforms);
             auto* bounce = static_cast<Edge*>(act->before);
-            if (!n || !bounce) return Outcome::kDone;
-            auto* w = static_cast<Waveform*>(n->item);
-            MarkEdgesChanged(w);
+            Waveform* w = bounce ? ChangedRow(m_waveforms, act) : nullptr;
+            if (!w) return Outcome::kDone;
             Edge* copy = CopyEdge(bounce);
             if (!copy) return Outcome::kDone;
             if (!w->edges) w->edges = ListCreate();
@@ -402,11 +403,9 @@ CTimingDoc::ActionOutcome CTimingDoc::PerformWaveformAction(EditAction* act) {
             return Outcome::kRedraw;
         }
         case kActEditBounce: {
-            SListNode* n = FindWaveformByName(NameOf(act->target), m_waveforms);
             auto* edited = static_cast<Edge*>(act->before);
-            if (!n || !edited) return Outcome::kDone;
-            auto* w = static_cast<Waveform*>(n->item);
-            MarkEdgesChanged(w);
+            Waveform* w = edited ? ChangedRow(m_waveforms, act) : nullptr;
+            if (!w) return Outcome::kDone;
             Edge* e = FindEdgeByIndex(w, edited->index);
             if (!e) return Outcome::kDone;
             const double old = e->duration;
@@ -557,10 +556,8 @@ CTimingDoc::ActionOutcome CTimingDoc::UndoWaveformAction(EditAction* act) {
         case kActEditEdgeTime:
             return UndoEdgeTime(act);
         case kActStateLevel: {
-            SListNode* n = FindWaveformByName(NameOf(act->target), m_waveforms);
-            if (!n) return Outcome::kDone;
-            auto* w = static_cast<Waveform*>(n->item);
-            MarkEdgesChanged(w);
+            Waveform* w = ChangedRow(m_waveforms, act);
+            if (!w) return Outcome::kDone;
             if (Edge* e = FindEdgeByIndex(w, act->a)) {
                 e->state = act->c;
                 if (act->after) {
@@ -607,21 +604,17 @@ CTimingDoc::ActionOutcome CTimingDoc::UndoWaveformAction(EditAction* act) {
         }
         case kActEditState:
         case kActEditEdge: {
-            SListNode* n = FindWaveformByName(NameOf(act->target), m_waveforms);
             auto* former = static_cast<Edge*>(act->after);
-            if (!n || !former) return Outcome::kDone;
-            auto* w = static_cast<Waveform*>(n->item);
-            MarkEdgesChanged(w);
+            Waveform* w = former ? ChangedRow(m_waveforms, act) : nullptr;
+            if (!w) return Outcome::kDone;
             if (Edge* e = FindEdgeByIndex(w, former->index)) AssignEdge(w, e, former);
             UpdateBusRows(w);
             SelectWaveformInViews(w, false, false);
             return Outcome::kDone;
         }
         case kActAddPulse: {
-            SListNode* n = FindWaveformByName(NameOf(act->target), m_waveforms);
-            if (!n) return Outcome::kDone;
-            auto* w = static_cast<Waveform*>(n->item);
-            MarkEdgesChanged(w);
+            Waveform* w = ChangedRow(m_waveforms, act);
+            if (!w) return Outcome::kDone;
             SListNode* en = FindEdgeNodeByIndex(w, act->a);
             if (!en) return Outcome::kDone;
             for (int k = 0; k < 2 && en->next; ++k) ListRemove(w->edges, en->next, FreeEdge);
@@ -672,11 +665,9 @@ CTimingDoc::ActionOutcome CTimingDoc::UndoWaveformAction(EditAction* act) {
         case kActConvertSignal:
             return UndoConvert(act);
         case kActAddBounce: {
-            SListNode* n = FindWaveformByName(NameOf(act->target), m_waveforms);
             auto* bounce = static_cast<Edge*>(act->before);
-            if (!n || !bounce) return Outcome::kDone;
-            auto* w = static_cast<Waveform*>(n->item);
-            MarkEdgesChanged(w);
+            Waveform* w = bounce ? ChangedRow(m_waveforms, act) : nullptr;
+            if (!w) return Outcome::kDone;
             SListNode* en = FindEdgeNodeByIndex(w, bounce->index);
             if (!en) return Outcome::kDone;
             SListNode* following = en->next;
@@ -693,11 +684,9 @@ CTimingDoc::ActionOutcome CTimingDoc::UndoWaveformAction(EditAction* act) {
             return Outcome::kRedraw;
         }
         case kActEditBounce: {
-            SListNode* n = FindWaveformByName(NameOf(act->target), m_waveforms);
             auto* former = static_cast<Edge*>(act->after);
-            if (!n || !former) return Outcome::kDone;
-            auto* w = static_cast<Waveform*>(n->item);
-            MarkEdgesChanged(w);
+            Waveform* w = former ? ChangedRow(m_waveforms, act) : nullptr;
+            if (!w) return Outcome::kDone;
             if (Edge* e = FindEdgeByIndex(w, former->index)) AssignEdge(w, e, former);
             if (act->t1 > 1.0)
                 if (Edge* next = FindEdgeByIndex(w, former->index + 2)) next->duration += act->t1;
@@ -705,11 +694,9 @@ CTimingDoc::ActionOutcome CTimingDoc::UndoWaveformAction(EditAction* act) {
             return Outcome::kRedraw;
         }
         case kActAddClockCycles: {
-            SListNode* n = FindWaveformByName(NameOf(act->target), m_waveforms);
             auto* request = static_cast<ClockCyclesRequest*>(act->before);
-            if (!n || !request) return Outcome::kDone;
-            auto* w = static_cast<Waveform*>(n->item);
-            MarkEdgesChanged(w);
+            Waveform* w = request ? ChangedRow(m_waveforms, act) : nullptr;
+            if (!w) return Outcome::kDone;
             if (!act->kept) {
                 SListNode* en = FindEdgeNodeByIndex(w, act->a);
                 auto removeAfter = [&](SListNode* at) {
@@ -900,10 +887,8 @@ CTimingDoc::ActionOutcome CTimingDoc::UndoEdgeTime(EditAction* act) {
         act->kept = nullptr;
         restored = true;
     }
-    SListNode* n = FindWaveformByName(NameOf(act->target), m_waveforms);
-    if (!n) return Outcome::kDone;
-    auto* w = static_cast<Waveform*>(n->item);
-    MarkEdgesChanged(w);
+    Waveform* w = ChangedRow(m_waveforms, act);
+    if (!w) return Outcome::kDone;
     if (auto* former = static_cast<Edge*>(act->after)) {
         SListNode* en = FindEdgeNodeByIndex(w, former->index);
         if (en) {
