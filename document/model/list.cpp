@@ -174,81 +174,48 @@ DListNode* DListNewNode(void* item, DListNode* prev, DListNode* next) {
     return node;
 }
 
-DListNode* DListPushFront(ListHeader* list, void* item) {
-    DListNode* first = DFirst(list);
-    DListNode* node = DListNewNode(item, nullptr, first);
+// Links a new node between prev and next; none of either stands for that end of the list.
+static DListNode* DListLinkNew(ListHeader* list, void* item, DListNode* prev, DListNode* next) {
+    DListNode* node = DListNewNode(item, prev, next);
     if (!node) return nullptr;
-    if (first)
-        first->prev = node;
-    else
-        list->last = node;
-    list->first = node;
+    if (prev) prev->next = node; else list->first = node;
+    if (next) next->prev = node; else list->last = node;
     ++list->count;
     return node;
 }
 
-DListNode* DListAppend(ListHeader* list, void* item) {
-    DListNode* last = DLast(list);
-    DListNode* node = DListNewNode(item, last, nullptr);
-    if (!node) return nullptr;
-    if (last)
-        last->next = node;
-    else
-        list->first = node;
-    list->last = node;
-    ++list->count;
-    return node;
-}
+DListNode* DListPushFront(ListHeader* list, void* item) { return DListLinkNew(list, item, nullptr, DFirst(list)); }
+
+DListNode* DListAppend(ListHeader* list, void* item) { return DListLinkNew(list, item, DLast(list), nullptr); }
 
 DListNode* DListInsert(ListHeader* list, DListNode* ref, int where, void* item) {
     if ((ref == DFirst(list) && where == kInsertBefore) || (!ref && where == kInsertAfter))
         return DListPushFront(list, item);
     if (ref && ref == DLast(list) && where == kInsertAfter) return DListAppend(list, item);
     if (!ref && where == kInsertBefore) return DListAppend(list, item);
-    DListNode* node = nullptr;
-    if (where == kInsertBefore) {
-        node = DListNewNode(item, ref->prev, ref);
-        if (!node) return nullptr;
-        if (ref->prev) ref->prev->next = node;
-        ref->prev = node;
-    } else if (where == kInsertAfter) {
-        node = DListNewNode(item, ref, ref->next);
-        if (!node) return nullptr;
-        if (ref->next) ref->next->prev = node;
-        ref->next = node;
-    } else {
-        return nullptr;  // an unknown place inserts nothing
-    }
-    ++list->count;
-    return node;
+    if (where == kInsertBefore) return DListLinkNew(list, item, ref->prev, ref);
+    if (where == kInsertAfter) return DListLinkNew(list, item, ref, ref->next);
+    return nullptr;  // an unknown place inserts nothing
+}
+
+// Unlinks node, frees it and hands its item to the deleter.
+static std::int32_t DListUnlink(ListHeader* list, DListNode* node, ItemDeleter deleter) {
+    if (node->prev) node->prev->next = node->next; else list->first = node->next;
+    if (node->next) node->next->prev = node->prev; else list->last = node->prev;
+    --list->count;
+    void* item = node->item;
+    delete node;
+    return HandOver(deleter, item);
 }
 
 std::int32_t DListPopFront(ListHeader* list, ItemDeleter deleter) {
     if (!list || list->count == 0 || !list->first) return -1;
-    DListNode* node = DFirst(list);
-    list->first = node->next;
-    if (node->next)
-        node->next->prev = nullptr;
-    else
-        list->last = nullptr;
-    --list->count;
-    void* item = node->item;
-    delete node;
-    return HandOver(deleter, item);
+    return DListUnlink(list, DFirst(list), deleter);
 }
 
 std::int32_t DListPopBack(ListHeader* list, ItemDeleter deleter) {
     if (!list || list->count == 0 || !list->first) return -1;
-    DListNode* node = DLast(list);
-    list->last = node->prev;
-    if (node->prev)
-        node->prev->next = nullptr;
-    else
-        list->first = nullptr;
-    --list->count;
-    void* item = node->item;
-    delete node;
-    return HandOver(deleter, item);
+    return DListUnlink(list, DLast(list), deleter);
 }
 
 std::int32_t DListRemove(ListHeader* list, DListNode* node, ItemDeleter deleter) {
@@ -256,12 +223,7 @@ std::int32_t DListRemove(ListHeader* list, DListNode* node, ItemDeleter deleter)
     if (node == DFirst(list)) return DListPopFront(list, deleter);
     if (node == DLast(list)) return DListPopBack(list, deleter);
     if (!node || !node->prev || !node->next) return -1;  // not an inner node of a list
-    node->prev->next = node->next;
-    node->next->prev = node->prev;
-    --list->count;
-    void* item = node->item;
-    delete node;
-    return HandOver(deleter, item);
+    return DListUnlink(list, node, deleter);
 }
 
 std::int32_t DListDestroy(ListHeader* list, int direction, ItemDeleter deleter) {
