@@ -11,6 +11,31 @@
 
 namespace view {
 
+namespace {
+
+// A label the user moved stands at its offsets from the anchor; keeps that diagram place in the
+// event and gives its logical place.
+template <class Event>
+LPoint MovedLabelAt(const CTimingView& view, DrawSurface& dc, Event& e, DiagPoint anchor, bool rel) {
+    e.labelTime = anchor.t + e.labelOffsetX;
+    e.labelDepth = anchor.depth + e.labelOffsetY;
+    const DPoint2 lp = view.DiagramToLogical(&dc, {e.labelTime, e.labelDepth}, rel);
+    return {RoundHalf(lp.x), RoundHalf(lp.y)};
+}
+
+// Writes a label, or when erasing blanks the box it was written in.
+void WriteLabel(DrawSurface& dc, bool draw, LPoint at, const std::string& text, const TextExtent& lab, Colour c) {
+    if (draw) {
+        dc.SetTextColour(c);
+        dc.SetTextAlign(HAlign::Left, VAlign::Bottom);
+        dc.Text(at, text);
+    } else if (!text.empty()) {
+        dc.FillRect({at.x, at.y + lab.cy, at.x + lab.cx, at.y}, Rgb(255, 255, 255));
+    }
+}
+
+}  // namespace
+
 void CTimingView::DrawSampleEvents(DrawSurface& dc, bool draw, bool rel) {
     if (!ListCount(m_doc.SampleEvents())) return;
     const int showHidden = HiddenShown();
@@ -112,26 +137,11 @@ void CTimingView::DrawSampleEvents(DrawSurface& dc, bool draw, bool rel) {
                 dc.DrawGlyph(g, {d.x - 2, d.y + dy}, c, GlyphBack::Transparent);
             }
         }
-        int x, y;
+        LPoint at{S.x + GetScaledGap(), S.y - lab.cy / 2};
         E->labelTime = ts + XDistanceToTime(GetScaledGap());
         E->labelDepth = L + ext.depth / 2;
-        if (E->labelOffsetY > 999999.0) {
-            x = S.x + GetScaledGap();
-            y = S.y - lab.cy / 2;
-        } else {
-            E->labelTime = ts + E->labelOffsetX;
-            E->labelDepth = L + E->labelOffsetY;
-            const DPoint2 lp = DiagramToLogical(&dc, {E->labelTime, E->labelDepth}, rel);
-            x = RoundHalf(lp.x);
-            y = RoundHalf(lp.y);
-        }
-        if (draw) {
-            dc.SetTextColour(c);
-            dc.SetTextAlign(HAlign::Left, VAlign::Bottom);
-            dc.Text({x, y}, text);
-        } else if (!text.empty()) {
-            dc.FillRect({x, y + lab.cy, x + lab.cx, y}, white);
-        }
+        if (!(E->labelOffsetY > 999999.0)) at = MovedLabelAt(*this, dc, *E, {ts, L}, rel);
+        WriteLabel(dc, draw, at, text, lab, c);
     }
     dc.SetBackground(false, white);
 }
@@ -217,26 +227,11 @@ void CTimingView::DrawFlagEvents(DrawSurface& dc, bool draw, bool rel) {
         F->labelWidth = ext.t;
         F->labelHeight = ext.depth;
         const TextExtent lab = dc.Measure(text);
-        int x, y;
+        LPoint at{X - lab.cx / 2, Y + 100};
         F->labelTime = t - ext.t / 2;
         F->labelDepth = DT - 100;
-        if (F->labelOffsetY > 999999.0) {
-            x = X - lab.cx / 2;
-            y = Y + 100;
-        } else {
-            F->labelTime = t + F->labelOffsetX;
-            F->labelDepth = DT + F->labelOffsetY;
-            const DPoint2 lp = DiagramToLogical(&dc, {F->labelTime, F->labelDepth}, rel);
-            x = RoundHalf(lp.x);
-            y = RoundHalf(lp.y);
-        }
-        if (draw) {
-            dc.SetTextColour(c);
-            dc.SetTextAlign(HAlign::Left, VAlign::Bottom);
-            dc.Text({x, y}, text);
-        } else if (!text.empty()) {
-            dc.FillRect({x, y + lab.cy, x + lab.cx, y}, white);
-        }
+        if (!(F->labelOffsetY > 999999.0)) at = MovedLabelAt(*this, dc, *F, {t, DT}, rel);
+        WriteLabel(dc, draw, at, text, lab, c);
     }
     dc.SetBackground(false, white);
 }
