@@ -108,6 +108,20 @@ void BM_TdmlExport(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * st.st_size);
 }
 
+// Reads the file at path into d; false when the reader fails.
+bool Import(Lists& d, const std::string& path) {
+    std::FILE* f = std::fopen(path.c_str(), "r");
+    d.Bind(f);
+    LogFont font = MakeLogFont("Arial", 8);
+    Fmt_InParams(0, &font, 0, &font, 0, &font, 0, &font, 0, &font, 0, &font, 0, &font, 0);
+    std::int32_t unit = 0;
+    double end = 0.0;
+    const bool read = Fmt_InHeader(&unit, &font, 0, &end) == 0;
+    Fmt_InReset();
+    std::fclose(f);
+    return read;
+}
+
 void BM_TdmlImport(benchmark::State& state) {
     std::string path = FileFor(static_cast<int>(state.range(0)));
     struct stat st {};
@@ -119,15 +133,7 @@ void BM_TdmlImport(benchmark::State& state) {
     }
     for (auto _ : state) {
         Lists d;
-        std::FILE* f = std::fopen(path.c_str(), "r");
-        d.Bind(f);
-        LogFont font = MakeLogFont("Arial", 8);
-        Fmt_InParams(0, &font, 0, &font, 0, &font, 0, &font, 0, &font, 0, &font, 0, &font, 0);
-        std::int32_t unit = 0;
-        double end = 0.0;
-        if (Fmt_InHeader(&unit, &font, 0, &end) != 0) state.SkipWithError("import failed");
-        Fmt_InReset();
-        std::fclose(f);
+        if (!Import(d, path)) state.SkipWithError("import failed");
     }
     state.counters["MB"] = static_cast<double>(st.st_size) / 1e6;
     state.SetBytesProcessed(state.iterations() * st.st_size);
@@ -171,15 +177,7 @@ void BM_TdmlImportManyObjects(benchmark::State& state) {
     }
     for (auto _ : state) {
         Lists d;
-        std::FILE* f = std::fopen(path.c_str(), "r");
-        d.Bind(f);
-        LogFont font = MakeLogFont("Arial", 8);
-        Fmt_InParams(0, &font, 0, &font, 0, &font, 0, &font, 0, &font, 0, &font, 0, &font, 0);
-        std::int32_t unit = 0;
-        double end = 0.0;
-        if (Fmt_InHeader(&unit, &font, 0, &end) != 0) state.SkipWithError("import failed");
-        Fmt_InReset();
-        std::fclose(f);
+        if (!Import(d, path)) state.SkipWithError("import failed");
         if (d.flags) ListDestroy(d.flags, FreeFlagEvent);
         if (d.annotations) ListDestroy(d.annotations, FreeAnnotation);
         d.flags = d.annotations = nullptr;
