@@ -67,15 +67,9 @@ void BM_SaveDesign(benchmark::State& state) {
     std::remove(path.c_str());
 }
 
-// File/Open: the file read into a new document with its recomputation (clock edges, older
-// designs, fitting the view, the layout).
-void BM_OpenDesign(benchmark::State& state) {
-    const std::string path = BenchPath();
-    {
-        CTimingDoc doc;
-        FillDocument(doc, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
-        doc.StoreDesign(path);
-    }
+// Opens the file at path into a new document at each iteration, timing only the opening; the
+// file is removed afterwards.
+void TimeOpening(benchmark::State& state, const std::string& path) {
     for (auto _ : state) {
         auto* doc = new CTimingDoc;
         if (!doc->LoadDesign(path)) state.SkipWithError("open failed");
@@ -85,6 +79,18 @@ void BM_OpenDesign(benchmark::State& state) {
         state.ResumeTiming();
     }
     std::remove(path.c_str());
+}
+
+// File/Open: the file read into a new document with its recomputation (clock edges, older
+// designs, fitting the view, the layout).
+void BM_OpenDesign(benchmark::State& state) {
+    const std::string path = BenchPath();
+    {
+        CTimingDoc doc;
+        FillDocument(doc, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+        doc.StoreDesign(path);
+    }
+    TimeOpening(state, path);
 }
 
 // Annotations take fresh ids as they are read: many of them must not cost more than linearly.
@@ -101,14 +107,7 @@ void BM_OpenManyAnnotations(benchmark::State& state) {
         }
         doc.StoreDesign(path);
     }
-    for (auto _ : state) {
-        auto* doc = new CTimingDoc;
-        if (!doc->LoadDesign(path)) state.SkipWithError("open failed");
-        state.PauseTiming();
-        delete doc;
-        state.ResumeTiming();
-    }
-    std::remove(path.c_str());
+    TimeOpening(state, path);
 }
 
 // Relationships of old designs whose values become parameters on opening.
@@ -130,14 +129,7 @@ void BM_OpenManyOldRelationships(benchmark::State& state) {
         }
         doc.StoreDesign(path);
     }
-    for (auto _ : state) {
-        auto* doc = new CTimingDoc;
-        if (!doc->LoadDesign(path)) state.SkipWithError("open failed");
-        state.PauseTiming();
-        delete doc;
-        state.ResumeTiming();
-    }
-    std::remove(path.c_str());
+    TimeOpening(state, path);
 }
 
 }  // namespace
