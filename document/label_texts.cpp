@@ -52,6 +52,18 @@ void GetMarginLimits(const CTimingDoc& doc, const Relationship* relationship, do
     *high = (endLatest - startEarliest) / unit;
 }
 
+// Sample and flag events choose their label text alike.
+template <class Event>
+std::string EventLabelText(const Event* event) {
+    if (!event) return std::string();
+    switch (event->labelType) {
+        case kLabelBlank: return std::string();
+        case kLabelText: return event->labelText ? event->labelText : "";
+        case kLabelComment: return event->comment ? event->comment : "";
+        default: return NameOrIdentifier(event->displayName, event->name);
+    }
+}
+
 }  // namespace
 
 int CTimingDoc::FormatLabelText(const void* row, int labelType, std::string& value, std::string& out, int& count,
@@ -244,22 +256,6 @@ void CTimingDoc::ExpandLabelTemplate(const Relationship* relationship, std::stri
     }
 }
 
-std::string CTimingDoc::GetSampleEventLabelText(const SampleEvent* event) {
-    if (!event) return std::string();
-    switch (event->labelType) {
-        case kLabelBlank: return std::string();
-        case kLabelText: return event->labelText ? event->labelText : "";
-        case kLabelComment: return event->comment ? event->comment : "";
-        default: return NameOrIdentifier(event->displayName, event->name);
-    }
-}
+std::string CTimingDoc::GetSampleEventLabelText(const SampleEvent* event) { return EventLabelText(event); }
 
-std::string CTimingDoc::GetFlagLabelText(const FlagEvent* event) {
-    if (!event) return std::string();
-    switch (event->labelType) {
-        case kLabelBlank: return std::string();
-        case kLabelText: return event->labelText ? event->labelText : "";
-        case kLabelComment: return event->comment ? event->comment : "";
-        default: return NameOrIdentifier(event->displayName, event->name);
-    }
-}
+std::string CTimingDoc::GetFlagLabelText(const FlagEvent* event) { return EventLabelText(event); }
