@@ -23,6 +23,17 @@ const RecordedOp* TextAt(const RecordingSurface& dc, const std::string& text) {
     if (t.empty()) ADD_FAILURE() << "no text \"" << text << "\"";
     return t.empty() ? &none : t[0];
 }
+
+// A note at ns and depth in the document's default font.
+Annotation* AddNote(Diagram& d, double ns, double depth, const char* text) {
+    Annotation* a = NewAnnotation(d.annotations, MakeLogFont("Arial", 12));
+    a->x = ns * 1e6;
+    a->y = depth;
+    a->useDefaultFont = 1;
+    SetHeapText(&a->text, text);
+    ListAppend(d.annotations, a);
+    return a;
+}
 }  // namespace
 
 TEST(Relationships, ArrowConnectorsGlyphAndLabelOfF) {
@@ -140,12 +151,7 @@ TEST(SampleAndFlagEvents, GeometryOfOneOfEach) {
 TEST(Annotations, LinesBoxAnchorAndPlacement) {
     Painted p;
     BuildF(p.doc);
-    Annotation* a = NewAnnotation(p.doc.annotations, MakeLogFont("Arial", 12));
-    a->x = 100e6;
-    a->y = 4000;
-    a->useDefaultFont = 1;
-    SetHeapText(&a->text, "Note\r\nTwo");
-    ListAppend(p.doc.annotations, a);
+    Annotation* a = AddNote(p.doc, 100, 4000, "Note\r\nTwo");
     p.Make();
     p.Paint();
     EXPECT_EQ(TextAt(p.dc, "Note")->pts[0], (LPoint{12200, -4000}));
@@ -166,12 +172,7 @@ TEST(Annotations, LinesBoxAnchorAndPlacement) {
 TEST(Annotations, RightPaneMovesThemWithTheOtherOverlays) {
     Painted p;
     BuildF(p.doc);
-    Annotation* a = NewAnnotation(p.doc.annotations, MakeLogFont("Arial", 12));
-    a->x = 100e6;
-    a->y = 4000;
-    a->useDefaultFont = 1;
-    SetHeapText(&a->text, "Note\r\nTwo");
-    ListAppend(p.doc.annotations, a);
+    Annotation* a = AddNote(p.doc, 100, 4000, "Note\r\nTwo");
     p.Make();
     for (int pane : {0, 1, 0x11}) {
         p.view->SetPaneId(pane);
@@ -358,12 +359,7 @@ TEST(Overlays, FollowZoomAndDisplayUnit) {
         f->time = 40e6;
         f->tackHeadStyle = 1;
         ListAppend(p.doc.flagEvents, f);
-        Annotation* a = NewAnnotation(p.doc.annotations, MakeLogFont("Arial", 12));
-        a->x = 25e6;
-        a->y = 5000;
-        a->useDefaultFont = 1;
-        SetHeapText(&a->text, "Note");
-        ListAppend(p.doc.annotations, a);
+        AddNote(p.doc, 25, 5000, "Note");
         p.Make();
         p.view->OnInitialUpdate();
         p.Paint();
