@@ -13,6 +13,7 @@
 #include <fstream>
 #include <spawn.h>
 #include <sstream>
+#include <optional>
 #include <string>
 #include <sys/wait.h>
 #include <thread>
@@ -27,12 +28,10 @@ namespace {
 // Windows come and go while the tree is walked: a vanished one is skipped, not fatal.
 int IgnoreXErrors(Display*, XErrorEvent*) { return 0; }
 
-// Titles of every window on the display.
-std::vector<std::string> WindowTitles() {
-    std::vector<std::string> titles;
-    XSetErrorHandler(IgnoreXErrors);
-    Display* d = XOpenDisplay(nullptr);
-    if (!d) return titles;
+// Walks the window tree from the root, giving each window with its title (none when it has no
+// title) to visit until visit returns true; whether it did.
+template <class Visit>
+bool WalkWindows(Display* d, Visit visit) {
     const Atom netName = XInternAtom(d, "_NET_WM_NAME", False);
     const Atom utf8 = XInternAtom(d, "UTF8_STRING", False);
     std::vector<Window> pending{DefaultRootWindow(d)};
@@ -43,11 +42,13 @@ std::vector<std::string> WindowTitles() {
         int format;
         unsigned long count, after;
         unsigned char* data = nullptr;
+        std::optional<std::string> title;
         if (XGetWindowProperty(d, w, netName, 0, 1024, False, utf8, &type, &format, &count, &after, &data) == Success &&
             data) {
-            titles.emplace_back(reinterpret_cast<char*>(data), count);
+            title.emplace(reinterpret_cast<char*>(data), count);
             XFree(data);
         }
+        if (visit(w, title)) return true;
         Window root, parent, *children = nullptr;
         unsigned int n = 0;
         if (XQueryTree(d, w, &root, &parent, &children, &n)) {
@@ -55,6 +56,19 @@ std::vector<std::string> WindowTitles() {
             if (children) XFree(children);
         }
     }
+    return false;
+}
+
+// Titles of every window on the display.
+std::vector<std::string> WindowTitles() {
+    std::vector<std::string> titles;
+    XSetErrorHandler(IgnoreXErrors);
+    Display* d = XOpenDisplay(nullptr);
+    if (!d) return titles;
+    WalkWindows(d, [&](Window, const std::optional<std::string>& title) {
+        if (title) titles.push_back(*title);
+        return false;
+    });
     XCloseDisplay(d);
     return titles;
 }
@@ -72,39 +86,16 @@ bool WaitForTitle(const std::string& title, int seconds = 20) {
 // to the window under the pointer. False when there is no such window.
 bool PointAt(Display* d, const std::string& title) {
     XSetErrorHandler(IgnoreXErrors);
-    const Atom netName = XInternAtom(d, "_NET_WM_NAME", False);
-    const Atom utf8 = XInternAtom(d, "UTF8_STRING", False);
-    std::vector<Window> pending{DefaultRootWindow(d)};
-    while (!pending.empty()) {
-        Window w = pending.back();
-        pending.pop_back();
-        Atom type;
-        int format;
-        unsigned long count, after;
-        unsigned char* data = nullptr;
-        bool found = false;
-        if (XGetWindowProperty(d, w, netName, 0, 1024, False, utf8, &type, &format, &count, &after, &data) == Success &&
-            data) {
-            found = std::string(reinterpret_cast<char*>(data), count) == title;
-            XFree(data);
-        }
+    return WalkWindows(d, [&](Window w, const std::optional<std::string>& name) {
         XWindowAttributes a;
-        if (found && XGetWindowAttributes(d, w, &a) && a.map_state == IsViewable) {
-            int x = 0, y = 0;
-            Window child;
-            XTranslateCoordinates(d, w, DefaultRootWindow(d), a.width / 2, a.height / 2, &x, &y, &child);
-            XTestFakeMotionEvent(d, -1, x, y, CurrentTime);
-            XFlush(d);
-            return true;
-        }
-        Window root, parent, *children = nullptr;
-        unsigned int n = 0;
-        if (XQueryTree(d, w, &root, &parent, &children, &n)) {
-            for (unsigned int i = 0; i < n; ++i) pending.push_back(children[i]);
-            if (children) XFree(children);
-        }
-    }
-    return false;
+        if (name != title || !XGetWindowAttributes(d, w, &a) || a.map_state != IsViewable) return false;
+        int x = 0, y = 0;
+        Window child;
+        XTranslateCoordinates(d, w, DefaultRootWindow(d), a.width / 2, a.height / 2, &x, &y, &child);
+        XTestFakeMotionEvent(d, -1, x, y, CurrentTime);
+        XFlush(d);
+        return true;
+    });
 }
 
 bool WaitForNoTitle(const std::string& title, int seconds = 10) {
