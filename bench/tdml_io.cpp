@@ -12,28 +12,13 @@
 #include "document/model/list.h"
 #include "document/model/records.h"
 #include "tdml/inout_api.h"
+#include "tests/tdml/tdml_fixture.h"
 
 namespace {
 
-struct Lists {
-    ListHeader *waveforms = nullptr, *breaks = nullptr, *annotations = nullptr, *relationships = nullptr,
-               *samples = nullptr, *flags = nullptr, *parameters = nullptr;
-    MessageList* messages = nullptr;
-    ~Lists() {
-        if (waveforms) ListDestroy(waveforms, FreeWaveformItem);
-        if (relationships) ListDestroy(relationships, FreeRelationship);
-        if (parameters) DListDestroy(parameters, kDestroyForward, FreeParameter);
-        if (messages) ListDestroy(messages, FreeHeapTextItem);
-    }
-    std::int32_t Bind(std::FILE* f) {
-        return SetInOutFormat(f, kInOutFormatTdml, 700, &waveforms, &breaks, &annotations, &relationships, &samples,
-                              &flags, &parameters, &messages);
-    }
-};
-
 // About 10 MB of TDML per step: 14 signals of 10000 edges with uncertainties, a value label on
 // every tenth edge, and a delay between each pair of neighbouring rows.
-void Generate(Lists& d, int steps) {
+void Generate(TdmlLists& d, int steps) {
     d.waveforms = ListCreate();
     d.relationships = ListCreate();
     d.parameters = ListCreate();
@@ -78,26 +63,16 @@ void Generate(Lists& d, int steps) {
 
 std::string FileFor(int steps) { return "/tmp/velmora_bench_" + std::to_string(steps) + ".tdml"; }
 
-std::int32_t Export(Lists& d, const std::string& path) {
+std::int32_t Export(TdmlLists& d, const std::string& path) {
     std::FILE* f = std::fopen(path.c_str(), "w");
     if (!f) return -5;
-    LogFont font = MakeLogFont("Verdana", 9);
-    std::int32_t r = d.Bind(f);
-    if (!r) r = Fmt_OutHeader(kUnitNs, &font, 0);
-    for (void* item : SItems<void>(d.waveforms))
-        if (!r) r = Fmt_OutSignals(item);
-    if (!r) r = Fmt_OutStartRelation(1e12);
-    for (Relationship* x : SItems<Relationship>(d.relationships))
-        if (!r) r = Fmt_OutDelay(x);
-    if (!r) r = Fmt_OutEndRelation();
-    if (!r) r = Fmt_OutFooter("", "", "", "");
-    Fmt_OutReset();
+    std::int32_t r = ExportLists(d, f, kUnitNs, 1e12);
     if (std::fclose(f) != 0 && !r) r = -5;
     return r;
 }
 
 void BM_TdmlExport(benchmark::State& state) {
-    Lists d;
+    TdmlLists d;
     Generate(d, static_cast<int>(state.range(0)));
     std::string path = FileFor(static_cast<int>(state.range(0)));
     for (auto _ : state)
@@ -109,15 +84,9 @@ void BM_TdmlExport(benchmark::State& state) {
 }
 
 // Reads the file at path into d; false when the reader fails.
-bool Import(Lists& d, const std::string& path) {
+bool Import(TdmlLists& d, const std::string& path) {
     std::FILE* f = std::fopen(path.c_str(), "r");
-    d.Bind(f);
-    LogFont font = MakeLogFont("Arial", 8);
-    Fmt_InParams(0, &font, 0, &font, 0, &font, 0, &font, 0, &font, 0, &font, 0, &font, 0);
-    std::int32_t unit = 0;
-    double end = 0.0;
-    const bool read = Fmt_InHeader(&unit, &font, 0, &end) == 0;
-    Fmt_InReset();
+    const bool read = ImportLists(d, f).code == 0;
     std::fclose(f);
     return read;
 }
@@ -126,13 +95,13 @@ void BM_TdmlImport(benchmark::State& state) {
     std::string path = FileFor(static_cast<int>(state.range(0)));
     struct stat st {};
     if (stat(path.c_str(), &st) != 0) {
-        Lists d;
+        TdmlLists d;
         Generate(d, static_cast<int>(state.range(0)));
         Export(d, path);
         stat(path.c_str(), &st);
     }
     for (auto _ : state) {
-        Lists d;
+        TdmlLists d;
         if (!Import(d, path)) state.SkipWithError("import failed");
     }
     state.counters["MB"] = static_cast<double>(st.st_size) / 1e6;
@@ -176,11 +145,8 @@ void BM_TdmlImportManyObjects(benchmark::State& state) {
         std::fclose(f);
     }
     for (auto _ : state) {
-        Lists d;
+        TdmlLists d;
         if (!Import(d, path)) state.SkipWithError("import failed");
-        if (d.flags) ListDestroy(d.flags, FreeFlagEvent);
-        if (d.annotations) ListDestroy(d.annotations, FreeAnnotation);
-        d.flags = d.annotations = nullptr;
     }
     state.SetComplexityN(n);
 }
