@@ -14,6 +14,7 @@
 #include "view/recording_surface.h"
 #include "view/timing_doc_source.h"
 #include "view/timing_view.h"
+#include "view_fixture.h"
 
 using namespace view;
 
@@ -26,25 +27,11 @@ struct Builder {
         return list;
     }
     Waveform* Row(const char* name, int kind, int initial, std::initializer_list<std::pair<int, double>> recs) {
-        Waveform* w = NewWaveform();
-        w->kind = kind;
-        CopyName(w->name, name);
-        w->height = 700;
-        w->condensed = 1;
-        w->initialState = initial;
+        Waveform* w = viewtest::AppendRow(doc.m_waveforms, name, kind, initial, recs);
         w->risingMin = w->risingMax = w->fallingMin = w->fallingMax = -1.0;
-        w->edges = ListCreate();
         w->labelType = kLabelBlank;
         w->gridLineWidth = 1;
         w->bitIndex = -1;
-        int i = 0;
-        for (auto [state, ns] : recs) {
-            Edge* e = NewEdge(nullptr, -1, state, ns * 1e6);
-            e->index = i;
-            i += 2;
-            ListAppend(w->edges, e);
-        }
-        ListAppend(doc.m_waveforms, w);
         return w;
     }
     Waveform* Clock(const char* name, double periodNs, double offsetNs) {

@@ -5,6 +5,7 @@
 #include "view/recording_surface.h"
 #include "view/timing_doc_source.h"
 #include "view/timing_view.h"
+#include "view_fixture.h"
 
 using namespace view;
 
@@ -16,21 +17,7 @@ TEST(TimingDocSource, PaintsADocumentWithItsOwnEngine) {
     doc.m_diagramSettings.displayUnit = kUnitNs;
     doc.m_diagramSettings.zoom = 1.0;
     auto add = [&](const char* name, std::initializer_list<std::pair<int, double>> recs) {
-        Waveform* w = NewWaveform();
-        CopyName(w->name, name);
-        w->height = 700;
-        w->condensed = 1;
-        w->initialState = kStateLow;
-        w->edges = ListCreate();
-        int i = 0;
-        for (auto [state, ns] : recs) {
-            Edge* e = NewEdge(nullptr, -1, state, ns * 1e6);
-            e->index = i;
-            i += 2;
-            ListAppend(w->edges, e);
-        }
-        ListAppend(doc.m_waveforms, w);
-        return w;
+        return viewtest::AppendRow(doc.m_waveforms, name, kKindSignal, kStateLow, recs);
     };
     add("A", {{kStateLow, 20}, {kStateHigh, 30}, {kStateLow, 450}});
     add("B", {{kStateLow, 30}, {kStateHigh, 470}});

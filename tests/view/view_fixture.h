@@ -13,6 +13,28 @@ namespace viewtest {
 
 using namespace view;
 
+// A condensed row 700 high of the given kind, initial state and records {state, duration in ns},
+// appended to waveforms.
+inline Waveform* AppendRow(ListHeader* waveforms, const char* name, int kind, int initial,
+                           std::initializer_list<std::pair<int, double>> records) {
+    Waveform* w = NewWaveform();
+    w->kind = kind;
+    CopyName(w->name, name);
+    w->height = 700;
+    w->condensed = 1;
+    w->initialState = initial;
+    w->edges = ListCreate();
+    int index = 0;
+    for (const auto& [state, ns] : records) {
+        Edge* e = NewEdge(nullptr, -1, state, ns * 1e6);
+        e->index = index;
+        index += 2;
+        ListAppend(w->edges, e);
+    }
+    ListAppend(waveforms, w);
+    return w;
+}
+
 class Diagram : public BasicDiagram {
 public:
     Diagram() {
@@ -37,22 +59,7 @@ public:
     // A signal (or other kind) with the given initial state and records {state, duration in ns}.
     Waveform* AddWave(const char* name, int initial, std::initializer_list<std::pair<int, double>> records,
                       int kind = kKindSignal) {
-        Waveform* w = NewWaveform();
-        w->kind = kind;
-        CopyName(w->name, name);
-        w->height = 700;
-        w->condensed = 1;
-        w->initialState = initial;
-        w->edges = ListCreate();
-        int index = 0;
-        for (const auto& [state, ns] : records) {
-            Edge* e = NewEdge(nullptr, -1, state, ns * 1e6);
-            e->index = index;
-            index += 2;
-            ListAppend(w->edges, e);
-        }
-        ListAppend(waveforms, w);
-        return w;
+        return AppendRow(waveforms, name, kind, initial, records);
     }
 
     Relationship* AddRelationship(const char* name, int kind, const char* startRow, int startEdge, const char* endRow,
