@@ -51,6 +51,9 @@ struct CTimingDoc::LayoutMemo {
         std::int32_t startEdge = 0, endEdge = 0, startPoint = 0, endPoint = 0;
         double unit = 0.0;
         std::int32_t x1 = 0, x2 = 0;
+        // Positions of the end rows in the last pass's row table; a row whose name is the same
+        // text again is found there without hashing the name.
+        std::int32_t startRow = -1, endRow = -1;
     };
     std::vector<Span> spans;  // by position in the relationship list
 };
@@ -127,6 +130,13 @@ public:
 
     // hash: FoldedNameHash of row; same: a name equal to row (what is compared).
     void Add(void* object, const char* row, const char* same, std::uint64_t hash, std::int32_t x1, std::int32_t x2) {
+        AddToRow(RowNumber(row, same, hash), object, x1, x2);
+    }
+    void Add(void* object, const char* row, std::int32_t x1, std::int32_t x2) {
+        Add(object, row, row, FoldedNameHash(row), x1, x2);
+    }
+    // The number of the row of that name, made when it has none yet (what Add looks up).
+    std::int32_t RowNumber(const char* row, const char* same, std::uint64_t hash) {
         std::int32_t r = m_index.Find(same, hash, [this](std::int32_t i) { return NameAt(i); });
         if (r < 0) {
             r = static_cast<std::int32_t>(m_names.size());
@@ -136,13 +146,14 @@ public:
             m_arena.push_back('\0');
             m_index.Insert(hash, r);
         }
+        return r;
+    }
+    // Add to a row numbered by RowNumber.
+    void AddToRow(std::int32_t r, void* object, std::int32_t x1, std::int32_t x2) {
         ArrowSpan span{std::min(x1, x2), std::max(x1, x2), object};
         m_doc.WidenArrowSpan(span, x1, x2);
         m_items.push_back(Item{r, FixedLaneOf(object), span});
         m_sorted = false;
-    }
-    void Add(void* object, const char* row, std::int32_t x1, std::int32_t x2) {
-        Add(object, row, row, FoldedNameHash(row), x1, x2);
     }
     // The spans of the row of that name, in the order they came; none when it has none.
     Spans Find(const char* name) {
@@ -264,6 +275,8 @@ void CTimingDoc::FillArrowLayout(ArrowLayoutBuilder& builder) {
         size_t name;  // offset in names
         bool hidden;
         bool timed;   // view holds the row's kept times
+        std::uint64_t hash;  // FoldedNameHash of the name
+        std::int32_t built;  // the builder's number of the row, -1 until asked
         EdgeTimeCache::View view;
     };
     std::vector<RowRef> rows;
@@ -277,13 +290,23 @@ void CTimingDoc::FillArrowLayout(ArrowLayoutBuilder& builder) {
         std::uint64_t h = FoldedNameHash(w->name);
         if (index.Find(w->name, h, nameOf) >= 0) continue;
         index.Insert(h, static_cast<std::int32_t>(rows.size()));
-        rows.push_back({w, names.size(), w->hidden != 0, false, {}});
+        rows.push_back({w, names.size(), w->hidden != 0, false, h, -1, {}});
         names.append(w->name);
         names.push_back('\0');
     }
     auto rowNamed = [&](const char* name, std::uint64_t hash) -> RowRef* {
         std::int32_t i = index.Find(name, hash, nameOf);
         return i < 0 ? nullptr : &rows[static_cast<size_t>(i)];
+    };
+    // The same as rowNamed, trying first the row found there last time: the table holds one row
+    // of each folded name, so a name that is that row's own text again finds that row.
+    auto rowAgain = [&](const char* name, std::int32_t& kept) -> RowRef* {
+        if (kept >= 0 && static_cast<size_t>(kept) < rows.size() && name &&
+            std::strcmp(name, nameOf(kept)) == 0)
+            return &rows[static_cast<size_t>(kept)];
+        RowRef* row = rowNamed(name, FoldedNameHash(name));
+        kept = row ? static_cast<std::int32_t>(row - rows.data()) : -1;
+        return row;
     };
     auto look = [&](RowRef* row) {
         if (!row->timed) {
@@ -298,9 +321,8 @@ void CTimingDoc::FillArrowLayout(ArrowLayoutBuilder& builder) {
     for (Relationship* r : SItems<Relationship>(m_relationships)) {
         LayoutMemo::Span& m = memo[position++];
         if (r->hidden && !showHidden) continue;
-        const std::uint64_t endHash = FoldedNameHash(r->endRow);
-        RowRef* rs = rowNamed(r->startRow, FoldedNameHash(r->startRow));
-        RowRef* re = rowNamed(r->endRow, endHash);
+        RowRef* rs = rowAgain(r->startRow, m.startRow);
+        RowRef* re = rowAgain(r->endRow, m.endRow);
         if (!rs || !re) continue;  // an arrow to a row that is gone is not drawn
         Waveform* we = re->w;
         if (!showHidden && (rs->hidden || re->hidden)) continue;
@@ -313,11 +335,15 @@ void CTimingDoc::FillArrowLayout(ArrowLayoutBuilder& builder) {
             double ts = EdgeTimeCache::Bound(rs->view, rs->w, r->startEdge, r->startPoint);
             double te = EdgeTimeCache::Bound(re->view, re->w, r->endEdge, r->endPoint);
             m = LayoutMemo::Span{r, rs->view.version, re->view.version, r->startEdge, r->endEdge, r->startPoint,
-                                 r->endPoint, u, RoundToInt(ts / u), RoundToInt(te / u)};
+                                 r->endPoint, u, RoundToInt(ts / u), RoundToInt(te / u), m.startRow, m.endRow};
         }
         std::int32_t x1 = m.x1, x2 = m.x2;
         if (r->fixedLane != kAutomaticLane) builder.Add(r, r->hostRow, x1, x2);
-        else builder.Add(r, we->name, r->endRow, endHash, x1, x2);  // we's name folds as the end row's
+        else {
+            // we's name folds as the end row's, so its hash is the end row's too.
+            if (re->built < 0) re->built = builder.RowNumber(we->name, r->endRow, re->hash);
+            builder.AddToRow(re->built, r, x1, x2);
+        }
     }
     for (SampleEvent* s : SItems<SampleEvent>(m_sampleEvents)) {
         if (s->hidden && !showHidden) continue;
