@@ -19,6 +19,10 @@ public:
     // relationships, in the same order, with the same names and transitions), so that it can
     // serve again. Reads only what the lists hold now.
     bool Matches(const ListHeader* waveforms, const ListHeader* relationships) const;
+    // The same, with the relationship list given as the array of its items in order (when one
+    // is at hand, it spares walking the list).
+    bool Matches(const ListHeader* waveforms, const ListHeader* relationships,
+                 const std::vector<Relationship*>* items) const;
 
     // The signal, clock or bus of that name (case ignored; the first of the list), or none.
     Waveform* Row(const char* name) const;

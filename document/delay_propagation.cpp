@@ -66,6 +66,11 @@ DelayNetwork::DelayNetwork(const ListHeader* waveforms, const ListHeader* relati
 }
 
 bool DelayNetwork::Matches(const ListHeader* waveforms, const ListHeader* relationships) const {
+    return Matches(waveforms, relationships, nullptr);
+}
+
+bool DelayNetwork::Matches(const ListHeader* waveforms, const ListHeader* relationships,
+                           const std::vector<Relationship*>* items) const {
     if (waveforms != m_waveforms) return false;
     size_t i = 0;
     for (void* item : SItems<void>(waveforms)) {
@@ -75,12 +80,28 @@ bool DelayNetwork::Matches(const ListHeader* waveforms, const ListHeader* relati
         ++i;
     }
     if (i != m_rowKeys.size() || static_cast<size_t>(ListCount(relationships)) != m_relationships.size()) return false;
-    i = 0;
-    for (Relationship* r : SItems<Relationship>(relationships)) {
-        if (m_relationships[i] != r || m_relKeys[i].first != EndKey(r->startRow, r->startEdge) ||
-            m_relKeys[i].second != EndKey(r->endRow, r->endEdge))
+    // The list first, then the records from the array: reads of records a few places ahead are
+    // asked early, so that they need not wait on each other.
+    if (items) {
+        if (*items != m_relationships) return false;
+    } else {
+        i = 0;
+        for (const Relationship* r : SItems<const Relationship>(relationships))
+            if (m_relationships[i++] != r) return false;
+    }
+    constexpr size_t kAhead = 8;
+    const size_t n = m_relationships.size();
+    for (i = 0; i < n; ++i) {
+        if (i + kAhead < n) {
+            const Relationship* ahead = m_relationships[i + kAhead];
+            __builtin_prefetch(ahead->startRow);
+            __builtin_prefetch(&ahead->startEdge);
+            __builtin_prefetch(ahead->endRow);
+            __builtin_prefetch(&ahead->endEdge);
+        }
+        const Relationship* r = m_relationships[i];
+        if (m_relKeys[i].first != EndKey(r->startRow, r->startEdge) || m_relKeys[i].second != EndKey(r->endRow, r->endEdge))
             return false;
-        ++i;
     }
     return true;
 }
@@ -130,7 +151,8 @@ public:
         // Under a ParameterUseScope the lists do not change: a network found to match serves the
         // scope's later propagations as it is, its marks still those set since the last clear.
         if (!(doc.m_networkTrusted && doc.m_parameterUseDepth > 0 && doc.m_networkCache)) {
-            if (!doc.m_networkCache || !doc.m_networkCache->Matches(doc.m_waveforms, doc.m_relationships))
+            if (!doc.m_networkCache ||
+                !doc.m_networkCache->Matches(doc.m_waveforms, doc.m_relationships, doc.ScopedRelationships()))
                 doc.m_networkCache.reset(new DelayNetwork(doc.m_waveforms, doc.m_relationships));
             doc.m_networkCache->clearedAll = false;
             doc.m_networkCache->marked.clear();
@@ -160,6 +182,16 @@ void CTimingDoc::ClearVisitedMarks() {
     DelayNetwork* net = m_delayNetwork;
     if (net && net->clearedAll) {
         for (Relationship* r : net->marked) r->visited = 0;
+    } else if (const std::vector<Relationship*>* all = ScopedRelationships()) {
+        // From the array, the marks a few places ahead asked early.
+        constexpr size_t kAhead = 8;
+        const size_t n = all->size();
+        for (size_t i = 0; i < n; ++i) {
+            if (i + kAhead < n) __builtin_prefetch(&(*all)[i + kAhead]->visited, 1);
+            Relationship* r = (*all)[i];
+            if (r->visited) r->visited = 0;
+        }
+        if (net) net->clearedAll = true;
     } else {
         for (Relationship* r : SItems<Relationship>(m_relationships)) r->visited = 0;
         if (net) net->clearedAll = true;

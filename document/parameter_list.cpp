@@ -175,6 +175,7 @@ struct CTimingDoc::ParameterUseIndex {
     };
     std::vector<Slot> slots;
     std::vector<Relationship*> relationships;
+    std::vector<Relationship*> all;  // every item of the list, in order
     std::vector<std::int32_t> next;  // chain of equal hashes; -1 ends it
     bool made = false;
 
@@ -189,13 +190,20 @@ struct CTimingDoc::ParameterUseIndex {
         while (n < 2 * static_cast<size_t>(ListCount(list)) + 2) n <<= 1;
         slots.assign(n, Slot{0, -1, -1});
         // In passes, so that the reads of one pass do not wait on each other.
-        std::vector<Relationship*> all;
+        // Reads a few places ahead are asked early.
+        constexpr size_t kAhead = 8;
         all.reserve(static_cast<size_t>(ListCount(list)));
         for (Relationship* r : SItems<Relationship>(list)) all.push_back(r);
-        for (Relationship* r : all)
-            if (r->valueExpr) relationships.push_back(r);
+        relationships.reserve(all.size());
+        for (size_t i = 0; i < all.size(); ++i) {
+            if (i + kAhead < all.size()) __builtin_prefetch(&all[i + kAhead]->valueExpr);
+            if (all[i]->valueExpr) relationships.push_back(all[i]);
+        }
         std::vector<std::uint64_t> hashes(relationships.size());
-        for (size_t i = 0; i < relationships.size(); ++i) hashes[i] = FoldedNameHash(relationships[i]->valueExpr);
+        for (size_t i = 0; i < relationships.size(); ++i) {
+            if (i + kAhead < relationships.size()) __builtin_prefetch(relationships[i + kAhead]->valueExpr);
+            hashes[i] = FoldedNameHash(relationships[i]->valueExpr);
+        }
         next.assign(relationships.size(), -1);
         for (size_t i = 0; i < relationships.size(); ++i) {
             auto k = static_cast<std::int32_t>(i);
@@ -221,6 +229,13 @@ CTimingDoc::ParameterUseScope::~ParameterUseScope() {
         m_doc.m_parameterUses.reset();
         m_doc.m_networkTrusted = false;
     }
+}
+
+const std::vector<Relationship*>* CTimingDoc::ScopedRelationships() const {
+    const ParameterUseIndex* index = m_parameterUses.get();
+    // A count that moved says the list changed after all: walk it then.
+    if (!index || !index->made || index->all.size() != static_cast<size_t>(ListCount(m_relationships))) return nullptr;
+    return &index->all;
 }
 
 ListHeader* CTimingDoc::FindRelationshipsUsingParameter(const char* name) {

@@ -721,6 +721,8 @@ private:
     // Inside a ParameterUseScope, once the delay network was found to match the lists: it serves
     // every propagation of the scope without being checked again, and keeps its visited marks.
     bool m_networkTrusted = false;
+    // Under a ParameterUseScope whose index is made: the relationship list's items in order.
+    const std::vector<Relationship*>* ScopedRelationships() const;
 
 public:
 
