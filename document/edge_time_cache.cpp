@@ -57,11 +57,12 @@ const EdgeTimeCache::Entry& EdgeTimeCache::Get(const Waveform* w) {
     // An entry may have been left by a row since deleted whose address was taken again: the new
     // row's own stamp tells them apart.
     if (!e.filled || !Current(e, w)) Fill(e, w);
-    e.pass = m_pass;
+    Ask(e);
     return e;
 }
 
 void EdgeTimeCache::EndPass() {
+    if (m_asked == m_entries.size()) return;  // every entry was asked: none to forget
     for (auto it = m_entries.begin(); it != m_entries.end();) {
         if (it->second.pass != m_pass) it = m_entries.erase(it);
         else ++it;
@@ -84,7 +85,7 @@ EdgeTimeCache::View EdgeTimeCache::ViewOf(const Entry& e, const Waveform* w) {
 EdgeTimeCache::View EdgeTimeCache::Look(const Waveform* w) {
     Entry& e = m_entries[w];
     if (!e.filled || !Current(e, w)) Fill(e, w);
-    e.pass = m_pass;
+    Ask(e);
     View v = ViewOf(e, w);
     bool same = e.version != 0 && e.lookedStamp == e.stamp && e.lookedInitialState == v.initialState;
     for (int k = 0; k < 4 && same; ++k) same = std::memcmp(&e.lookedDefaults[k], &v.defaults[k], sizeof(double)) == 0;

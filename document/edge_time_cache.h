@@ -28,7 +28,10 @@ public:
     static double Bound(const View& v, const Waveform* w, std::int32_t transition, int late);
     // Between BeginPass and EndPass, rows that Bound was not asked about are forgotten at the end
     // (rows deleted since, or rows without relationships).
-    void BeginPass() { ++m_pass; }
+    void BeginPass() {
+        ++m_pass;
+        m_asked = 0;
+    }
     void EndPass();
 
     // What a bound needs of record j, together so that one bound reads a line or two.
@@ -70,7 +73,14 @@ public:
 private:
     static bool Current(const Entry& e, const Waveform* w);
     static void Fill(Entry& e, const Waveform* w);
+    // Counts the entry as asked in this pass.
+    void Ask(Entry& e) {
+        if (e.pass == m_pass) return;
+        e.pass = m_pass;
+        ++m_asked;
+    }
 
     std::unordered_map<const Waveform*, Entry> m_entries;
     std::uint64_t m_pass = 0;
+    size_t m_asked = 0;  // entries asked in this pass
 };
