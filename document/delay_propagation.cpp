@@ -80,15 +80,19 @@ bool DelayNetwork::Matches(const ListHeader* waveforms, const ListHeader* relati
         ++i;
     }
     if (i != m_rowKeys.size() || static_cast<size_t>(ListCount(relationships)) != m_relationships.size()) return false;
-    // The list first, then the records from the array: reads of records a few places ahead are
-    // asked early, so that they need not wait on each other.
-    if (items) {
-        if (*items != m_relationships) return false;
-    } else {
+    if (!items) {
         i = 0;
-        for (const Relationship* r : SItems<const Relationship>(relationships))
-            if (m_relationships[i++] != r) return false;
+        for (Relationship* r : SItems<Relationship>(relationships)) {
+            if (m_relationships[i] != r || m_relKeys[i].first != EndKey(r->startRow, r->startEdge) ||
+                m_relKeys[i].second != EndKey(r->endRow, r->endEdge))
+                return false;
+            ++i;
+        }
+        return true;
     }
+    // With the items at hand, the records are read from the array: reads of records a few places
+    // ahead are asked early, so that they need not wait on each other.
+    if (*items != m_relationships) return false;
     constexpr size_t kAhead = 8;
     const size_t n = m_relationships.size();
     for (i = 0; i < n; ++i) {
