@@ -152,7 +152,7 @@ TEST_F(Parameters, DeleteReturnsTheDependantsWhichThenFail) {
     Parameter* b = Find("B");
     EXPECT_EQ(kEvalError, EvaluateParameter(doc.m_parameters, b));
     EXPECT_EQ("Unknow parameter value in expression", EvalErrorText);
-    EXPECT_EQ(0, ListCount(doc.DeleteParameter("nosuch")));
+    EXPECT_TRUE(Names(doc.DeleteParameter("nosuch")).empty());
 }
 
 TEST_F(Parameters, RenameCollectsUsersOfTheOldAndTheNewName) {
@@ -180,7 +180,7 @@ TEST_F(Parameters, ExpressionChange) {
     EXPECT_EQ(nullptr, Find("A")->expression);
     EXPECT_EQ(1, ListCount(list));
     DListDestroy(list, kDestroyForward, nullptr);
-    EXPECT_EQ(0, ListCount(doc.SetParameterExpression("Missing", "1")));
+    EXPECT_TRUE(Names(doc.SetParameterExpression("Missing", "1")).empty());
 }
 
 TEST_F(Parameters, CopiesKeepValuesAndResetRuntimeFields) {
