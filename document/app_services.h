@@ -6,7 +6,7 @@
 #include <string>
 
 #include "platform/font_colour.h"
-#include "shell/settings/settings_record.h"
+#include "settings/settings_record.h"
 
 class CVarDoc;
 struct ListHeader;

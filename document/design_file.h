@@ -12,7 +12,7 @@
 #include "document/model/list.h"
 #include "document/model/records.h"
 #include "platform/binary_stream.h"
-#include "shell/settings/clipboard_options.h"
+#include "settings/clipboard_options.h"
 
 constexpr int kDesignShortRead = -1;
 constexpr int kDesignBadTag = -2;

@@ -1,7 +1,7 @@
 #pragma once
 // What a diagram document asks of each of its views. The diagram view implements it; tests use
 // fakes. A view without a window (or before it has one) answers every request safely.
-#include "document/doc_view.h"
+#include "platform/doc_view.h"
 
 struct Waveform;
 

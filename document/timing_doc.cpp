@@ -6,7 +6,7 @@
 #include "document/app_services.h"
 #include "document/model/list.h"
 #include "document/model/records.h"
-#include "shell/settings/settings_record.h"
+#include "settings/settings_record.h"
 
 CTimingDoc::CTimingDoc() {
     const SettingsRecord& s = App().Settings();

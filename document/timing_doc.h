@@ -16,8 +16,8 @@
 #include "document/design_file.h"
 #include "document/diagram_settings.h"
 #include "document/diagram_view_sink.h"
-#include "document/doc_view.h"
-#include "shell/settings/clipboard_options.h"
+#include "platform/doc_view.h"
+#include "settings/clipboard_options.h"
 
 struct ListHeader;
 struct SListNode;

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "document/doc_view.h"
+#include "platform/doc_view.h"
 
 class CLogDoc : public Document {
 public:

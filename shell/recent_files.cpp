@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "shell/settings/settings_store.h"
+#include "settings/settings_store.h"
 
 int ReadMaxMru() {
     std::int32_t n = kDefaultMaxMru;

@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <sys/stat.h>
 
-#include "shell/settings/settings_store.h"
+#include "settings/settings_store.h"
 
 namespace {
 

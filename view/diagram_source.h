@@ -9,7 +9,7 @@
 
 #include "document/model/list.h"
 #include "document/model/records.h"
-#include "shell/settings/clipboard_options.h"
+#include "settings/clipboard_options.h"
 #include "view/rich_text.h"
 
 namespace view {

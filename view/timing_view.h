@@ -6,7 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "shell/settings/settings_record.h"
+#include "settings/settings_record.h"
 #include "view/affine_matrix.h"
 #include "view/clip_geometry.h"
 #include "view/diagram_source.h"

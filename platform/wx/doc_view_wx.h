@@ -7,7 +7,7 @@
 
 #include <wx/panel.h>
 
-#include "document/doc_view.h"
+#include "platform/doc_view.h"
 
 // Creates the window of a view of `doc` as a child of `parent`.
 using ViewWindowFactory = std::function<wxWindow*(wxWindow* parent, Document& doc)>;

@@ -2,11 +2,11 @@
 
 #include <wx/splitter.h>
 
-#include "document/doc_view.h"
+#include "platform/doc_view.h"
 #include "document/timing_doc.h"
 #include "platform/wx/doc_view_wx.h"
 #include "shell/log_document.h"
-#include "shell/settings/settings_store.h"
+#include "settings/settings_store.h"
 #include "shell/wx/main_frame.h"
 #include "shell/wx/menu_builder.h"
 #include "shell/wx/velmora_app.h"

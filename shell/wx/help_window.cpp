@@ -12,7 +12,7 @@
 #include <wx/tipwin.h>
 
 #include "platform/message_service.h"
-#include "shell/settings/settings_store.h"
+#include "settings/settings_store.h"
 #include "shell/wx/main_frame.h"
 #include "shell/wx/velmora_app.h"
 

@@ -6,7 +6,7 @@
 #include <wx/dialog.h>
 #include <wx/scrolwin.h>
 
-#include "document/doc_view.h"
+#include "platform/doc_view.h"
 
 class CLogDoc;
 

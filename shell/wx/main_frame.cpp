@@ -13,7 +13,7 @@
 #include "platform/wx/doc_view_wx.h"
 #include "shell/font_units.h"
 #include "shell/menu_model.h"
-#include "shell/settings/settings_store.h"
+#include "settings/settings_store.h"
 #include "shell/wx/child_frame.h"
 #include "shell/wx/help_window.h"
 #include "shell/wx/menu_builder.h"

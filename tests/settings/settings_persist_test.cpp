@@ -1,11 +1,11 @@
-#include "shell/settings/settings_persist.h"
+#include "settings/settings_persist.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <unistd.h>
 
-#include "shell/settings/settings_store.h"
+#include "settings/settings_store.h"
 
 namespace fs = std::filesystem;
 

@@ -4,7 +4,7 @@
 #include <set>
 #include <string>
 
-#include "shell/settings/settings_record.h"
+#include "settings/settings_record.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "shell/settings/settings_store.h"
+#include "settings/settings_store.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "shell/settings/ini_store.h"
+#include "settings/ini_store.h"
 
 namespace fs = std::filesystem;
 

@@ -12,7 +12,7 @@
 
 #include "shell/instance_channel.h"
 #include "shell/recent_files.h"
-#include "shell/settings/settings_store.h"
+#include "settings/settings_store.h"
 
 namespace fs = std::filesystem;
 

@@ -12,7 +12,7 @@
 #include <variant>
 
 #include "platform/font_colour.h"
-#include "shell/settings/clipboard_options.h"
+#include "settings/clipboard_options.h"
 
 // A default font of the record: the given face and size in points, weight 400, character set 1
 // unless given, output precision 4, clip precision 0, quality 2, pitch and family 4.

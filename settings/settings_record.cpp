@@ -1,4 +1,4 @@
-#include "shell/settings/settings_record.h"
+#include "settings/settings_record.h"
 
 #include <cstring>
 

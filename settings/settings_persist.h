@@ -1,7 +1,7 @@
 #pragma once
 // The settings record and the user's settings store: loading every stored field (with every value
 // brought back into the range the program can use) and saving them all.
-#include "shell/settings/settings_record.h"
+#include "settings/settings_record.h"
 
 // Reads every stored field, "Global" values first, then "Worksheet" values. A missing or malformed
 // value leaves the field as it was; a value out of its range is brought into it (see

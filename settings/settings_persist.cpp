@@ -1,10 +1,10 @@
-#include "shell/settings/settings_persist.h"
+#include "settings/settings_persist.h"
 
 #include <algorithm>
 #include <cstring>
 #include <type_traits>
 
-#include "shell/settings/settings_store.h"
+#include "settings/settings_store.h"
 
 namespace {
 

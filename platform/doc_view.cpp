@@ -1,4 +1,4 @@
-#include "document/doc_view.h"
+#include "platform/doc_view.h"
 
 #include <algorithm>
 

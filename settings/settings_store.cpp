@@ -1,4 +1,4 @@
-#include "shell/settings/settings_store.h"
+#include "settings/settings_store.h"
 
 #include <charconv>
 #include <cmath>
@@ -9,7 +9,7 @@
 #include <unistd.h>
 
 #include "platform/number_format.h"
-#include "shell/settings/ini_store.h"
+#include "settings/ini_store.h"
 
 namespace {
 
