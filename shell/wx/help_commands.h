@@ -13,5 +13,6 @@ void ShowCommandPopupHelp(wxWindow* caller, int command, const wxPoint& screenPo
 void OnHelpContents(wxWindow* caller);
 
 bool IsWhatsThisMode();
-// Help/What's This: runs the mode on the frame until it ends.
+// Help/What's This: the mode starts and lasts until Escape, the Pointer button or the frame's end.
 void RunWhatsThisMode(CMainFrame* frame);
+void StopWhatsThisMode();

@@ -284,6 +284,7 @@ void CMainFrame::OnClose(wxCloseEvent& event) {
             return;
         }
     }
+    StopWhatsThisMode();
     SavePlacement();
     m_backupTimer.Stop();
     m_handOverTimer.Stop();

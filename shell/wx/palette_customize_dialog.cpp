@@ -95,8 +95,10 @@ void PaletteCustomizeDialog::Fill(int currentSelection) {
     for (int command : m_available) m_availableList->Append(EntryText(command));
     m_currentList->Clear();
     for (int command : m_model.Layout()) m_currentList->Append(EntryText(command));
-    if (currentSelection >= 0 && currentSelection < static_cast<int>(m_currentList->GetCount()))
+    if (currentSelection >= 0 && currentSelection < static_cast<int>(m_currentList->GetCount())) {
         m_currentList->SetSelection(currentSelection);
+        m_currentList->EnsureVisible(currentSelection);
+    }
     UpdateButtons();
 }
 

@@ -109,8 +109,7 @@ CCustomToolBar::CCustomToolBar(wxWindow* parent, const wxString& name)
                    name == "VelmoraPalette" ? wxAUI_TB_GRIPPER | wxAUI_TB_OVERFLOW : 0) {
     SetName(name);
     SetArtProvider(new ToolBarArt);
-    Bind(wxEVT_LEFT_UP, &CCustomToolBar::OnLeftUp, this);
-    Bind(wxEVT_AUITOOLBAR_RIGHT_CLICK, &CCustomToolBar::OnRightClick, this);
+    Bind(wxEVT_RIGHT_UP, &CCustomToolBar::OnRightUp, this);
 }
 
 wxAuiPaneInfo& CCustomToolBar::Pane() { return wxAuiManager::GetManager(this)->GetPane(this); }
@@ -187,15 +186,12 @@ void CCustomToolBar::SetButtonPicture(int command, int pictureId) {
     Refresh();
 }
 
-void CCustomToolBar::OnLeftUp(wxMouseEvent& event) {
-    if (IsWhatsThisMode())
-        if (const int command = ButtonAt(event.GetPosition()))
-            ShowCommandPopupHelp(this, command, ClientToScreen(event.GetPosition()));
-    event.Skip();
-}
-
-void CCustomToolBar::OnRightClick(wxAuiToolBarEvent& event) {
-    if (event.GetToolId() > 0) ShowCommandPopupHelp(this, event.GetToolId(), wxGetMousePosition());
+void CCustomToolBar::OnRightUp(wxMouseEvent& event) {
+    // Greyed buttons too: the text says what the button is for.
+    if (const int command = ButtonAt(event.GetPosition()))
+        ShowCommandPopupHelp(this, command, ClientToScreen(event.GetPosition()));
+    else
+        event.Skip();
 }
 
 void CreateFrameToolBars(wxFrame* frame, wxAuiManager& manager, CCustomToolBar*& mainBar, CCustomToolBar*& palette) {

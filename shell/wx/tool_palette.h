@@ -1,8 +1,8 @@
 #pragma once
 // The main window's two toolbars as panes of its dock manager: the main toolbar along the top, and
 // the tool palette that the user customises, docks on the left, top or right, or lets float. Both
-// paint the toolbars' background picture behind their buttons and answer What's This clicks,
-// right clicks and F1 with the help of the button.
+// paint the toolbars' background picture behind their buttons and answer right clicks and F1
+// with the help of the button (What's This clicks are the main window's).
 #include <vector>
 
 #include <wx/aui/auibar.h>
@@ -44,8 +44,7 @@ public:
     }
 
 private:
-    void OnLeftUp(wxMouseEvent& event);
-    void OnRightClick(wxAuiToolBarEvent& event);
+    void OnRightUp(wxMouseEvent& event);
     void Relayout();
 
     std::vector<PaletteButton> m_table;
