@@ -50,7 +50,7 @@ wxHtmlHelpController* Controller() {
         return nullptr;
     }
     h.controller = std::make_unique<wxHtmlHelpController>(wxHF_DEFAULT_STYLE, nullptr);
-    h.controller->SetTitleFormat("Velmora Help");
+    h.controller->SetTitleFormat("Velmora Help: %s");
     if (!h.controller->AddBook(wxFileName(book))) {
         h.controller.reset();
         h.unavailable = true;

@@ -362,7 +362,9 @@ void CTimingApp::OpenRecentFile(int index) {
     RecentFileList& recent = m_services.RecentFiles();
     const std::string path = recent[index];
     if (path.empty()) return;
-    if (!OpenDocumentFile(path) && !wxFileName::FileExists(wxString::FromUTF8(path))) {
+    if (OpenDocumentFile(path)) {
+        m_services.RememberFolder(path);
+    } else if (!wxFileName::FileExists(wxString::FromUTF8(path))) {
         recent.Remove(index);
         if (m_mainFrame) m_mainFrame->RefreshRecentFiles();
     }

@@ -18,18 +18,9 @@
 #include "view/wx/timing_view_window.h"
 #include <wx/dcmemory.h>
 
-namespace {
+#include "tests/gui/wx_test_app.h"
 
-bool EnsureWx() {
-    if (wxTheApp) return true;
-    static int argc = 1;
-    static char name[] = "test_gui";
-    static char* argv[] = {name, nullptr};
-    wxApp::SetInstance(new wxApp);
-    if (!wxEntryStart(argc, argv)) return false;
-    wxInitAllImageHandlers();
-    return wxTheApp->CallOnInit();
-}
+namespace {
 
 struct Counts {
     int black = 0;
