@@ -1,7 +1,7 @@
 #include "shell/wx/palette_customize_dialog.h"
 
 #include <wx/button.h>
-#include <wx/listbox.h>
+#include <wx/listctrl.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
@@ -9,11 +9,36 @@
 #include "shell/menu_model.h"
 #include "shell/wx/help_commands.h"
 #include "shell/wx/tool_palette.h"
+#include "shell/wx/tool_pictures.h"
 
 namespace {
 
 constexpr int kBorder = 12;
 constexpr int kGap = 6;
+
+const wxSize kPictureSize(24, 16);
+constexpr const char* kSeparatorSvg =
+    R"(<svg xmlns="http://www.w3.org/2000/svg" width="24" height="16"><path d="M12 1V15" stroke="#77767b" stroke-width="1.5"/></svg>)";
+
+// Picture index of an entry: the separator first, then the table's buttons in order.
+int EntryPicture(int command) {
+    if (command == 0) return 0;
+    const auto& buttons = PaletteButtons();
+    for (std::size_t i = 0; i < buttons.size(); ++i)
+        if (buttons[i].command == command) return static_cast<int>(i) + 1;
+    return -1;
+}
+
+wxListView* MakeList(wxWindow* parent) {
+    auto* list = new wxListView(parent, wxID_ANY, wxDefaultPosition, parent->FromDIP(wxSize(220, 320)),
+                                wxLC_REPORT | wxLC_NO_HEADER | wxLC_SINGLE_SEL);
+    list->AppendColumn(wxEmptyString, wxLIST_FORMAT_LEFT, parent->FromDIP(200));
+    wxVector<wxBitmapBundle> pictures;
+    pictures.push_back(wxBitmapBundle::FromSVG(kSeparatorSvg, kPictureSize));
+    for (const PaletteButton& b : PaletteButtons()) pictures.push_back(ToolBundle(b.command, kPictureSize));
+    list->SetSmallImages(pictures);
+    return list;
+}
 
 wxString EntryText(int command) {
     if (command == 0) return "Separator";
@@ -35,8 +60,8 @@ PaletteCustomizeDialog::PaletteCustomizeDialog(CCustomToolBar* palette)
     lists->Add(new wxStaticText(this, wxID_ANY, "A&vailable buttons:"));
     lists->AddSpacer(0);
     lists->Add(new wxStaticText(this, wxID_ANY, "&Palette buttons:"));
-    m_availableList = new wxListBox(this, wxID_ANY, wxDefaultPosition, FromDIP(wxSize(200, 300)));
-    m_currentList = new wxListBox(this, wxID_ANY, wxDefaultPosition, FromDIP(wxSize(200, 300)));
+    m_availableList = MakeList(this);
+    m_currentList = MakeList(this);
     auto* middle = new wxBoxSizer(wxVERTICAL);
     m_add = new wxButton(this, wxID_ANY, "&Add ->");
     m_remove = new wxButton(this, wxID_ANY, "<- &Remove");
@@ -81,22 +106,29 @@ PaletteCustomizeDialog::PaletteCustomizeDialog(CCustomToolBar* palette)
     m_up->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnMove(true); });
     m_down->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnMove(false); });
     m_reset->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnReset(); });
-    m_availableList->Bind(wxEVT_LISTBOX_DCLICK, [this](wxCommandEvent&) { OnAdd(); });
-    m_currentList->Bind(wxEVT_LISTBOX_DCLICK, [this](wxCommandEvent&) { OnRemove(); });
-    m_availableList->Bind(wxEVT_LISTBOX, [this](wxCommandEvent&) { UpdateButtons(); });
-    m_currentList->Bind(wxEVT_LISTBOX, [this](wxCommandEvent&) { UpdateButtons(); });
+    m_availableList->Bind(wxEVT_LIST_ITEM_ACTIVATED, [this](wxListEvent&) { OnAdd(); });
+    m_currentList->Bind(wxEVT_LIST_ITEM_ACTIVATED, [this](wxListEvent&) { OnRemove(); });
+    for (wxListView* list : {m_availableList, m_currentList}) {
+        list->Bind(wxEVT_LIST_ITEM_SELECTED, [this](wxListEvent&) { UpdateButtons(); });
+        list->Bind(wxEVT_LIST_ITEM_DESELECTED, [this](wxListEvent&) { UpdateButtons(); });
+    }
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { ShowCommandHelp(this, cmd::kToolPalette); }, wxID_HELP);
     Fill(-1);
 }
 
+void PaletteCustomizeDialog::FillList(wxListView* list, const PaletteLayout& entries) {
+    list->DeleteAllItems();
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        list->InsertItem(static_cast<long>(i), EntryText(entries[i]), EntryPicture(entries[i]));
+}
+
 void PaletteCustomizeDialog::Fill(int currentSelection) {
     m_available = m_model.Available();
-    m_availableList->Clear();
-    for (int command : m_available) m_availableList->Append(EntryText(command));
-    m_currentList->Clear();
-    for (int command : m_model.Layout()) m_currentList->Append(EntryText(command));
-    if (currentSelection >= 0 && currentSelection < static_cast<int>(m_currentList->GetCount())) {
-        m_currentList->SetSelection(currentSelection);
+    FillList(m_availableList, m_available);
+    FillList(m_currentList, m_model.Layout());
+    if (currentSelection >= 0 && currentSelection < m_currentList->GetItemCount()) {
+        m_currentList->Select(currentSelection);
+        m_currentList->Focus(currentSelection);
         m_currentList->EnsureVisible(currentSelection);
     }
     UpdateButtons();
@@ -108,23 +140,23 @@ void PaletteCustomizeDialog::Apply(int currentSelection) {
 }
 
 void PaletteCustomizeDialog::OnAdd() {
-    const int from = m_availableList->GetSelection();
-    if (from == wxNOT_FOUND) return;
+    const long from = m_availableList->GetFirstSelected();
+    if (from < 0) return;
     // Before the selected palette button, at the end when none is selected.
-    int at = m_currentList->GetSelection();
-    if (at == wxNOT_FOUND) at = static_cast<int>(m_model.Layout().size());
+    int at = static_cast<int>(m_currentList->GetFirstSelected());
+    if (at < 0) at = static_cast<int>(m_model.Layout().size());
     if (m_model.Insert(m_available[from], at)) Apply(at);
 }
 
 void PaletteCustomizeDialog::OnRemove() {
-    const int at = m_currentList->GetSelection();
-    if (at != wxNOT_FOUND && m_model.Remove(at))
+    const int at = static_cast<int>(m_currentList->GetFirstSelected());
+    if (at >= 0 && m_model.Remove(at))
         Apply(std::min(at, static_cast<int>(m_model.Layout().size()) - 1));
 }
 
 void PaletteCustomizeDialog::OnMove(bool up) {
-    const int at = m_currentList->GetSelection();
-    if (at == wxNOT_FOUND) return;
+    const int at = static_cast<int>(m_currentList->GetFirstSelected());
+    if (at < 0) return;
     if (up ? m_model.MoveUp(at) : m_model.MoveDown(at)) Apply(up ? at - 1 : at + 1);
 }
 
@@ -134,11 +166,11 @@ void PaletteCustomizeDialog::OnReset() {
 }
 
 void PaletteCustomizeDialog::UpdateButtons() {
-    const int at = m_currentList->GetSelection();
+    const int at = static_cast<int>(m_currentList->GetFirstSelected());
     const int count = static_cast<int>(m_model.Layout().size());
-    m_add->Enable(m_availableList->GetSelection() != wxNOT_FOUND);
-    m_remove->Enable(at != wxNOT_FOUND);
-    m_up->Enable(at != wxNOT_FOUND && at > 0);
-    m_down->Enable(at != wxNOT_FOUND && at + 1 < count);
+    m_add->Enable(m_availableList->GetFirstSelected() >= 0);
+    m_remove->Enable(at >= 0);
+    m_up->Enable(at > 0);
+    m_down->Enable(at >= 0 && at + 1 < count);
     m_reset->Enable(m_model.Changed());
 }

@@ -7,7 +7,7 @@
 #include "shell/tool_palette_layout.h"
 
 class CCustomToolBar;
-class wxListBox;
+class wxListView;
 class wxButton;
 
 class PaletteCustomizeDialog : public wxDialog {
@@ -24,12 +24,14 @@ private:
     void OnMove(bool up);
     void OnReset();
     void UpdateButtons();
+    // Fills a list with the entries' pictures and names.
+    void FillList(wxListView* list, const PaletteLayout& entries);
 
     CCustomToolBar* m_palette;
     PaletteCustomizer m_model;
     PaletteLayout m_available;
-    wxListBox* m_availableList = nullptr;
-    wxListBox* m_currentList = nullptr;
+    wxListView* m_availableList = nullptr;
+    wxListView* m_currentList = nullptr;
     wxButton* m_add = nullptr;
     wxButton* m_remove = nullptr;
     wxButton* m_up = nullptr;
