@@ -81,6 +81,10 @@ bool UpdateFrameCommand(int command, const FrameFacts& facts, CommandState& stat
     }
 }
 
+bool IsFrameCheckCommand(int command) {
+    return command == cmd::kMeasureFromZero || command == cmd::kMeasureFromRef || command == cmd::kToolPalette;
+}
+
 int HelpContentsTopic(int buttonUnderMouse) {
     return buttonUnderMouse != 0 ? CommandHelpTopic(buttonUnderMouse) : kContentsTopic;
 }

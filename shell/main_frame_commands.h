@@ -46,6 +46,8 @@ struct FrameFacts {
 };
 // The state of a command the frame answers for itself; false for any other command.
 bool UpdateFrameCommand(int command, const FrameFacts& facts, CommandState& state);
+// Whether the frame's command carries a check mark (its state's checked applies).
+bool IsFrameCheckCommand(int command);
 
 // F1 over a toolbar button opens the button's topic; anywhere else the contents.
 int HelpContentsTopic(int buttonUnderMouse);

@@ -342,7 +342,7 @@ void CMainFrame::OnUpdateUi(wxUpdateUIEvent& event) {
     const FrameFacts facts{GetActiveChildView() != nullptr, ActiveReferenceTime(this), IsToolPaletteShown()};
     if (UpdateFrameCommand(id, facts, state)) {
         event.Enable(state.enabled);
-        if (event.IsCheckable()) event.Check(state.checked);
+        if (IsFrameCheckCommand(id)) event.Check(state.checked);
         return;
     }
     switch (id) {
