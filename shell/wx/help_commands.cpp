@@ -75,8 +75,6 @@ void OnHelpContents(wxWindow* caller) {
     ShowHelpTopic(caller, HelpContentsTopic(ToolBarButtonAt(wxGetMousePosition())));
 }
 
-bool IsWhatsThisMode() { return g_whatsThis != nullptr; }
-
 void RunWhatsThisMode(CMainFrame* frame) {
     if (g_whatsThis || !frame) return;
     g_whatsThis = new WhatsThisFilter(frame);

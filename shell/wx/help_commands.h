@@ -12,7 +12,6 @@ void ShowCommandPopupHelp(wxWindow* caller, int command, const wxPoint& screenPo
 // Help/Contents (F1): the topic of the toolbar button under the mouse, else the contents.
 void OnHelpContents(wxWindow* caller);
 
-bool IsWhatsThisMode();
 // Help/What's This: the mode starts and lasts until Escape, the Pointer button or the frame's end.
 void RunWhatsThisMode(CMainFrame* frame);
 void StopWhatsThisMode();

@@ -2,9 +2,7 @@
 
 #include <wx/dcscreen.h>
 #include <wx/dnd.h>
-#include <wx/sizer.h>
 #include <wx/statusbr.h>
-#include <wx/toolbar.h>
 #include <wx/utils.h>
 
 #include "document/model/records.h"

@@ -50,7 +50,6 @@ public:
         auto* bar = dynamic_cast<CCustomToolBar*>(wnd);
         wxAuiManager* manager = wxAuiManager::GetManager(wnd);
         const bool floating = manager && manager->GetPane(wnd).IsOk() && manager->GetPane(wnd).IsFloating();
-        if (bar) bar->m_docked = !floating;
         const wxBitmap picture = Background(wnd);
         if (!bar || !picture.IsOk()) {
             wxAuiDefaultToolBarArt::DrawBackground(dc, wnd, rect);
@@ -166,8 +165,7 @@ void CCustomToolBar::RestoreButtonState() {
 void CCustomToolBar::ShowPalette(bool show) { ShowToolBarPane(this, show); }
 
 void CCustomToolBar::Customize() {
-    const wxRect r = GetScreenRect();
-    m_customizePlacement = {WindowRect{r.y, r.x, r.y + r.height, r.x + r.width}, m_docked, 0};
+    // Stored at the start and the end: Reset goes back to the first, the second is kept.
     SaveButtonState();
     PaletteCustomizeDialog dialog(this);
     dialog.ShowModal();

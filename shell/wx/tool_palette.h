@@ -14,13 +14,8 @@ class CCustomToolBar : public wxAuiToolBar {
 public:
     CCustomToolBar(wxWindow* parent, const wxString& name);
 
-    // 1 while the palette sits in a dock of the main window, 0 while it floats; refreshed at
-    // every background paint.
-    bool m_docked = true;
-
     // The buttons the customise dialog offers (the palette's table).
     void SetButtonTable(const std::vector<PaletteButton>& table) { m_table = table; }
-    const std::vector<PaletteButton>& ButtonTable() const { return m_table; }
     // The buttons in order (0 for a separator), and a new set of them.
     PaletteLayout GetLayout() const;
     void SetLayout(const PaletteLayout& layout);
@@ -48,7 +43,6 @@ private:
     void Relayout();
 
     std::vector<PaletteButton> m_table;
-    PalettePlacementRecord m_customizePlacement;  // taken when the customise dialog opens
 };
 
 // Creates both toolbars as panes of the frame's manager, restores the palette's buttons and puts

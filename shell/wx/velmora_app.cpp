@@ -9,7 +9,6 @@
 #include <wx/filename.h>
 #include <wx/image.h>
 #include <wx/menu.h>
-#include <wx/msgdlg.h>
 #include <wx/snglinst.h>
 #include <wx/stdpaths.h>
 #include <wx/utils.h>
@@ -17,7 +16,6 @@
 
 #include "document/expression_evaluator.h"
 #include "document/model/list.h"
-#include "document/program_version.h"
 #include "document/timing_doc.h"
 #include "platform/message_service.h"
 #include "platform/wx/wx_message_service.h"
