@@ -365,35 +365,47 @@ TEST_F(ProgramTest, TheSplashShowsTheWelcomePictureBeforeTheMainWindow) {
     EXPECT_EQ(Stop(pid), 0);
 }
 
-// The palette goes back where the store says, docked at the top or floating, and its place is
-// written back unchanged.
+// The palette goes back where the store says, docked at the top or floating, with the buttons
+// the user chose, and its place and buttons are written back unchanged.
 TEST_F(ProgramTest, ThePaletteComesBackWhereItWasLeft) {
+    // Pointer, a separator and Insert Delay, in the palette's stored form.
+    const std::string buttons = "hex:56504c31468000003480";
     const std::string diagram = MakeLog("notes.log");  // a window open, as a user would have
     struct Case {
         const char* dimensions;
         const char* docked;
+        bool top;
     };
-    for (const Case c : {Case{"(top:300,left:300,bottom:326,right:1035)", "no"},
-                         Case{"(top:100,left:200,bottom:130,right:900)", "yes"}}) {
+    for (const Case c : {Case{"(top:300,left:300,bottom:326,right:1035)", "no", false},
+                         Case{"(top:100,left:200,bottom:130,right:900)", "yes", true},
+                         Case{"(top:100,left:990,bottom:700,right:1024)", "yes", false}}) {
         fs::create_directories(m_home / "cfg" / "Velmora");
         std::ofstream(m_home / "cfg" / "Velmora" / "Velmora.ini")
-            << "[Settings\\Toolbar]\nDimensions=" << c.dimensions << "\nDocked=" << c.docked << "\n";
+            << "[Settings\\Toolbar]\nToolBar Settings=" << buttons << "\nDimensions=" << c.dimensions
+            << "\nDocked=" << c.docked << "\n";
         pid_t pid = Start({diagram});
         ASSERT_TRUE(WaitForTitle("Velmora - notes.log"));
         std::this_thread::sleep_for(std::chrono::milliseconds(500));
         EXPECT_EQ(Stop(pid), 0);
         const std::string store = Store();
         EXPECT_EQ(StoreValue(store, "Settings\\Toolbar", "Docked"), c.docked) << store;
+        EXPECT_EQ(StoreValue(store, "Settings\\Toolbar", "ToolBar Settings"), buttons) << store;
+        int top = 0, left = 0, bottom = 0, right = 0;
+        const std::string d = StoreValue(store, "Settings\\Toolbar", "Dimensions");
+        ASSERT_EQ(std::sscanf(d.c_str(), "(top:%d,left:%d,bottom:%d,right:%d)", &top, &left, &bottom, &right), 4)
+            << store;
         if (std::string(c.docked) == "no") {
-            EXPECT_EQ(StoreValue(store, "Settings\\Toolbar", "Dimensions"), c.dimensions) << store;
-        } else {
+            // Floating: back at its place (its length follows its two buttons).
+            EXPECT_EQ(top, 300) << d;
+            EXPECT_EQ(left, 300) << d;
+        } else if (c.top) {
             // Docked at the top: a bar no more than 30 pixels high, so it docks there again.
-            int top = 0, left = 0, bottom = 0, right = 0;
-            const std::string d = StoreValue(store, "Settings\\Toolbar", "Dimensions");
-            ASSERT_EQ(std::sscanf(d.c_str(), "(top:%d,left:%d,bottom:%d,right:%d)", &top, &left, &bottom, &right), 4)
-                << store;
             EXPECT_LE(bottom - top, 30) << d;
-            EXPECT_GT(right - left, 300) << d;
+            EXPECT_GT(right - left, bottom - top) << d;
+        } else {
+            // Docked on the right: a column far from the main window's left edge.
+            EXPECT_GT(bottom - top, 30) << d;
+            EXPECT_GT(left, 500) << d;
         }
     }
 }
