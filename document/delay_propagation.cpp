@@ -272,8 +272,8 @@ double CTimingDoc::PropagateDelay(Relationship* r, int apply, int side, Waveform
             w = ws;
             s = (GetEdgeTime(we, r->endEdge) - d) - GetEdgeTime(ws, t);
         }
-        Edge* b = t == -1 ? nullptr : FindEdgeByIndex(w, t - 1);
-        Edge* f = FindEdgeByIndex(w, t + 1);
+        Edge* b = t == -1 ? nullptr : FindEdgeByIndex(w, NeighbourIndex(t, -1));
+        Edge* f = FindEdgeByIndex(w, NeighbourIndex(t, 1));
         const bool moves = std::fabs(s) > kMoveTolerance;
         if (!apply) {
             if (moves) {
@@ -544,7 +544,7 @@ int CTimingDoc::MoveDelayOtherEnd(const Waveform* clock, Relationship* r, std::i
     if (NamesEqual(row, clock->name)) return 0;
     Waveform* w = FindDelayRow(row);
     if (!w || w->kind == kKindClock) return 0;
-    SListNode* bNode = t == -1 ? nullptr : FindEdgeNodeByIndex(w, t - 1);
+    SListNode* bNode = t == -1 ? nullptr : FindEdgeNodeByIndex(w, NeighbourIndex(t, -1));
     Edge* b = EdgeOf(bNode);
     if (!b) return 0;  // the initial transition cannot move
     const double u = DisplayUnitFactor();

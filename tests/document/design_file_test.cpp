@@ -631,6 +631,20 @@ TEST(DesignFile, BadInputIsRefusedWithItsCode) {
     for (const Case& c : cases) EXPECT_EQ(ReadError(c.bytes), c.code) << c.what;
 }
 
+TEST(DesignFile, RelationshipEdgeIndexMustNameATransitionOfItsRow) {
+    // The relationship starts on "data[7:0]", a row of two records: transitions -1 to 3, the end 4.
+    struct Case {
+        std::int32_t startEdge;
+        int code;
+    } cases[] = {{-2, 0}, {-1, 0}, {3, 0}, {4, 0}, {5, kDesignBadTag}, {-3, kDesignBadTag},
+                 {INT32_MAX, kDesignBadTag}, {INT32_MIN, kDesignBadTag}};
+    for (const Case& c : cases) {
+        FullDiagram d;
+        static_cast<Relationship*>(SFirst(d.lists.relationships)->item)->startEdge = c.startEdge;
+        EXPECT_EQ(ReadError(Write(d.s, d.lists)), c.code) << c.startEdge;
+    }
+}
+
 TEST(DesignFile, EveryTruncationFailsCleanly) {
     FullDiagram d;
     const Bytes full = Write(d.s, d.lists);
