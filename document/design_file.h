@@ -6,10 +6,13 @@
 // Readers throw the integer -1 when the data ends early, -2 on a tag that is not the expected one
 // (or a value the file cannot hold), -3 when out of memory.
 #include <cstdint>
+#include <stdexcept>
 #include <string>
 
+#include "document/bus_values.h"
 #include "document/diagram_settings.h"
 #include "document/model/list.h"
+#include "document/model/text_limits.h"
 #include "document/model/records.h"
 #include "platform/binary_stream.h"
 #include "settings/clipboard_options.h"
@@ -63,9 +66,18 @@ constexpr std::uint8_t kEnd = 0xFE;
 constexpr std::int32_t kFileSeparatorKind = 51;
 constexpr std::int32_t kFileSeparatorKindV2 = 50;
 
-// Longest heap string a reader accepts. The writer writes texts of any length, so the limit only
-// guards against absurd input; it is far above anything a user types.
-constexpr std::size_t kMaxHeapStringLength = 64u * 1024u * 1024u;
+// What the file can hold, for the reader and the writer alike: the reader refuses a value beyond
+// these (only a damaged file holds one), and the writer refuses to write one with a message rather
+// than leave a file its own reader would refuse. Times and positions must be finite numbers.
+constexpr std::size_t kMaxHeapStringLength = kMaxFieldTextLength;  // longest text
+constexpr std::int32_t kMaxRowHeight = 100000;                      // hundredths of a millimetre
+constexpr std::int64_t kMaxDiagramHeight = 200000000;               // all rows together
+// kMaxBusBits (bus_values.h) bounds bit counts and indices, either sign.
+
+// Thrown by the writer for a value the file cannot hold; what() says which and why.
+struct DesignValueError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
 
 // The object lists of one diagram as the design file carries them. A none list is written as an
 // empty block; the reader creates a list on its first element (the waveform list is created at

@@ -16,12 +16,8 @@ namespace {
 
 std::int32_t ReadInt(BinaryReader& in) { return in.ReadInt32(); }
 Colour ReadColour(BinaryReader& in) { return in.ReadUInt32(); }
-// Values only a damaged file can hold are refused, so that nothing downstream computes with them:
-// times and positions that are not finite numbers, row heights beyond a metre, buses of more
-// bits than a bus can have.
-constexpr std::int32_t kMaxRowHeight = 100000;
-constexpr std::int64_t kMaxDiagramHeight = 200000000;
-constexpr std::int32_t kMaxBusBits = 1024;
+// Values only a damaged file can hold are refused (the limits of design_file.h), so that nothing
+// downstream computes with them.
 
 double ReadReal(BinaryReader& in) {
     const double v = in.ReadDouble();

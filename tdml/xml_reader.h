@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "document/model/text_limits.h"
+
 namespace tdml {
 
 struct XmlAttribute {
@@ -24,9 +26,10 @@ enum class XmlEvent { StartTag, EndTag, Text, End, Error };
 
 class XmlReader {
 public:
-    // Limits that keep hostile input bounded; files we write stay far below them.
+    // Limits that keep hostile input bounded. A text (attribute value or text run) may be as long
+    // as any text the program holds, so that everything the writer writes reads back.
     static constexpr std::size_t kMaxNameLength = 256;
-    static constexpr std::size_t kMaxTextLength = 1u << 20;  // per attribute value or text run
+    static constexpr std::size_t kMaxTextLength = kMaxFieldTextLength;
     static constexpr std::size_t kMaxAttributes = 256;
     static constexpr int kMaxDepth = 256;
 

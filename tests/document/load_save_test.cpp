@@ -3,6 +3,7 @@
 
 #include <sys/stat.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -149,6 +150,39 @@ TEST_F(LoadSave, FailedSaveIsReportedAndKeepsTheDiagramModified) {
     EXPECT_EQ(doc.GetTitle(), "d.vld*");
     EXPECT_TRUE(fs::is_directory(path));
     EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator{}), 1) << "no temporary file left";
+}
+
+TEST_F(LoadSave, ValuesTheReaderWouldRefuseAreRefusedAtTheSaveWithAMessage) {
+    // Each value is one the reader refuses: saving it would leave a file that no longer opens.
+    struct Case {
+        const char* what;
+        void (*spoil)(Waveform*);
+        const char* detail;
+    } cases[] = {
+        {"time not a number", [](Waveform* w) { static_cast<Edge*>(SFirst(w->edges)->item)->duration = NAN; },
+         "A time or position of the diagram is not a number."},
+        {"infinite offset", [](Waveform* w) { w->clockOffset = INFINITY; },
+         "A time or position of the diagram is not a number."},
+        {"row too high", [](Waveform* w) { w->height = 100001; },
+         "Row 's' is 100001 high; a row is at most 100000."},
+        {"too many bits", [](Waveform* w) { w->bitCount = 1025; },
+         "Bus 's' has a bit number of 1025; a bus has at most 1024 bits."},
+    };
+    for (const Case& c : cases) {
+        messages.Clear();
+        CTimingDoc doc;
+        AddSignal(doc, "s");
+        const std::string path = Path("keep.vld");
+        ASSERT_TRUE(doc.StoreDesign(path));
+        const std::vector<std::uint8_t> before = Bytes(path);
+        c.spoil(static_cast<Waveform*>(SFirst(doc.m_waveforms)->item));
+        EXPECT_FALSE(doc.StoreDesign(path)) << c.what;
+        ASSERT_EQ(messages.Messages().size(), 1u) << c.what;
+        EXPECT_EQ(messages.Messages()[0].text, "Failed to save document.") << c.what;
+        EXPECT_EQ(messages.Messages()[0].detail, path + ": " + c.detail) << c.what;
+        EXPECT_EQ(Bytes(path), before) << c.what;
+        EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator{}), 1) << c.what;
+    }
 }
 
 TEST_F(LoadSave, SaveThatThrowsLeavesThePreviousFileWhole) {

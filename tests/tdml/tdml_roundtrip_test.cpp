@@ -371,6 +371,30 @@ TEST(RoundTripTest, FooterTextsAndFontsComeBack) {
     EXPECT_STREQ(r.revision, "rev \"2\"");
 }
 
+TEST(RoundTripTest, AnnotationTextsOfSeveralMegabytesComeBack) {
+    // Longer than a reader limit that once sat at 1 MiB; escapes make the file longer still.
+    std::string text;
+    while (text.size() < 3u * 1024u * 1024u) text += "a < b & c > d\r\n";
+    text += "end";
+    TdmlLists src;
+    src.AddSignal("A", kStateLow, {{kStateHigh, 1e6}});
+    Annotation* a = NewAnnotation(src.annotations, MakeLogFont("Times", 12));
+    a->text = CopyHeapText(text.c_str());
+    TdmlLists::Append(&src.annotations, a);
+    std::int32_t written = -1;
+    const std::string file = ExportToText(src, kUnitNs, 1e6, &written);
+    ASSERT_EQ(written, 0);
+    TdmlLists dst;
+    ASSERT_EQ(ImportText(dst, file).code, 0);
+    auto anns = Items<Annotation>(dst.annotations);
+    ASSERT_EQ(anns.size(), 1u);
+    const std::string back = anns[0]->text;
+    EXPECT_EQ(back.size(), text.size());
+    const auto differ = std::mismatch(back.begin(), back.end(), text.begin(), text.end());
+    EXPECT_TRUE(differ.first == back.end()) << "differs at " << (differ.first - back.begin()) << ": "
+                                            << back.substr(static_cast<std::size_t>(differ.first - back.begin()), 40);
+}
+
 TEST(RoundTripTest, ReimportingTwiceAddsNoParameters) {
     // A delay whose edges do not agree with a valueless cc gets one measured parameter, and a
     // second delay measuring the same reuses it.
