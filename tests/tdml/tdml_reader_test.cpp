@@ -4,6 +4,7 @@
 #include <sys/resource.h>
 
 #include "document/model/row_heights.h"
+#include "document/model/text_limits.h"
 #include "tdml_fixture.h"
 
 namespace {
@@ -230,7 +231,7 @@ TEST(TdmlReaderTest, BadInputGivesMinusSixAndSaysWhere) {
          4},
         {"deep nesting", Wrap(Repeat("<x>", 100000)), 2},
         {"long name", Wrap(sig + "<" + std::string(300, 'n') + "/>"), 3},
-        {"long text", Wrap("<sources><connection id=\"c\"><conn.mnemonic>" + std::string(3 << 20, 'a')), 2},
+        {"long text", Wrap("<sources><connection id=\"c\"><conn.mnemonic>" + std::string(kMaxFieldTextLength + 1, 'a')), 2},
         {"too many attributes", Wrap(sig + "<signal" + Repeat(" a=\"1\"", 300) + "/>"), 3},
         {"end tag never closed", Wrap("<signal></signal") , 2},
     };
