@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <set>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -183,6 +184,30 @@ TEST_F(LoadSave, ValuesTheReaderWouldRefuseAreRefusedAtTheSaveWithAMessage) {
         EXPECT_EQ(Bytes(path), before) << c.what;
         EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator{}), 1) << c.what;
     }
+}
+
+TEST_F(LoadSave, FuzzSeedsOpenOrAreRefusedWithAMessage) {
+    // Every seed of the opening fuzzer, crash inputs found earlier among them, goes through the
+    // whole opening as the fuzzer drives it; the named crash inputs are refused at the read.
+    const fs::path corpus = fs::path(VELMORA_TEST_DATA) / ".." / ".." / "fuzz" / "corpus" / "design_file_open";
+    const std::set<std::string> refused = {"bus_row_time_not_finite.vld", "relationship_edge_index_int_max.vld"};
+    std::set<std::string> seen;
+    for (const auto& entry : fs::directory_iterator(corpus)) {
+        const std::string name = entry.path().filename().string();
+        const std::vector<std::uint8_t> bytes = Bytes(entry.path().string());
+        CTimingDoc doc;
+        DiagramSettings settings = doc.m_diagramSettings;
+        ClipboardOptions clipboard = doc.m_clipboardOptions;
+        DesignLists lists;
+        messages.Clear();
+        const bool read = doc.ReadDesignBytes(bytes.data(), bytes.size(), name, settings, clipboard, lists);
+        if (read) doc.TakeLoadedDesign(settings, clipboard, lists);
+        else FreeDesignLists(lists);
+        EXPECT_EQ(read, !refused.count(name)) << name;
+        EXPECT_EQ(messages.Messages().size(), read ? 0u : 1u) << name;
+        seen.insert(name);
+    }
+    for (const std::string& name : refused) EXPECT_TRUE(seen.count(name)) << name;
 }
 
 TEST_F(LoadSave, SaveThatThrowsLeavesThePreviousFileWhole) {
