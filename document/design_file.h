@@ -111,7 +111,8 @@ void WriteStringOrEmpty(BinaryWriter& out, const char* text);
 void ReadDesignEdge(Edge* edge, BinaryReader& in);
 void ReadDesignGraduation(RulerGraduation* grad, BinaryReader& in);
 // Reads the kind code, the item of that kind with its sub-list and their tags, and returns the new
-// item (a Waveform, CustomRuler or WaveformSeparator). Unknown kind codes are refused with -2.
+// item (a Waveform, CustomRuler or WaveformSeparator). A kind code it does not know is read as a
+// signal (the file's layout for other kinds), with a trace line.
 void* ReadDesignWaveformItem(BinaryReader& in);
 void ReadDesignAnnotationV1(Annotation* a, BinaryReader& in);
 void ReadDesignAnnotation(Annotation* a, BinaryReader& in);

@@ -9,6 +9,7 @@
 
 #include "document/design_file.h"
 #include "document/model/lookups.h"
+#include "platform/trace.h"
 
 using namespace design_tag;
 
@@ -179,6 +180,10 @@ void ReadSeparatorItem(WaveformSeparator* s, std::int32_t code, BinaryReader& in
     s->height = ReadHeight(in);
     s->style = ReadInt(in);
     ReadInline(in, s->name);
+    // Older layouts carry no text blocks: theirs take the normal weight, not the zero of a
+    // cleared record.
+    if (code != kFileSeparatorKind)
+        for (SeparatorTextBlock& b : s->blocks) b.font.weight = kFontWeightNormal;
     if (code == kKindSeparator) return;
     s->extendToWorkArea = ReadInt(in);
     s->keptInt1 = ReadInt(in);
@@ -280,9 +285,21 @@ void* ReadDesignWaveformItem(BinaryReader& in) {
             }
             return s;
         }
-        default:
-            // A row whose kind names another object would be taken for it everywhere.
-            throw kDesignBadTag;
+        default: {
+            // A kind this program does not know is laid out as a signal in the file: read it as
+            // one, so that the rest of the file still opens. Its code is not kept, since a row
+            // whose kind names another object would be taken for it everywhere.
+            Trace("Row kind %d is unknown: the row is read as a signal", static_cast<int>(code));
+            Waveform* w = NewWaveform();
+            w->kind = kKindSignal;
+            try {
+                ReadSignalItem(w, in);
+            } catch (...) {
+                FreeWaveformItem(w);
+                throw;
+            }
+            return w;
+        }
     }
 }
 
