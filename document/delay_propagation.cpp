@@ -38,6 +38,7 @@ std::string DelayStatusMessage(int status, const char* valueExpr, const char* na
         case kDelayLocked: return "Some Locked Waveforms does not allow this operation";
         case kDelayOnClock: return "Some Clock does not allow this operation";
         case kDelayCannotHold: return StringPrintf(kOffendingDelayFormat, name ? name : "");
+        case kDelayNoRow: return StringPrintf(kDelayNoRowFormat, name ? name : "");
         default: return std::string();
     }
 }
@@ -248,7 +249,7 @@ double CTimingDoc::PropagateDelay(Relationship* r, int apply, int side, Waveform
     bool usable = status != kEvalError && std::isfinite(mn) && (status != kEvalCouple || std::isfinite(mx));
     if (!usable && !apply) return kDelayNotEvaluable;
     if (!ws || !we) {
-        if (!apply) return kDelayCannotHold;
+        if (!apply) return kDelayNoRow;
         usable = false;
     }
     bool moved = false;
