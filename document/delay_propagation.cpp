@@ -439,7 +439,33 @@ Relationship* CTimingDoc::NextUnpropagatedDelay() {
     return nullptr;
 }
 
-void CTimingDoc::PropagateAllDelays() {
+namespace {
+// One line per edge whose time differs between a row's copy from before a delay and the row now.
+void ReportMovedEdges(const Relationship* r, const ListHeader* before, const ListHeader* waveforms,
+                      std::int32_t unit, MessageList** moves) {
+    static const char* const kUnitLabels[] = {"ps", "ns", "us", "ms", "s"};
+    const char* label = unit >= 0 && unit < 5 ? kUnitLabels[unit] : "";
+    const double f = TimeUnitFemtoseconds(unit);
+    for (const Waveform* old : SItems<const Waveform>(before)) {
+        SListNode* n = FindWaveformByName(old->name, waveforms);
+        if (!n) continue;
+        const Waveform* now = static_cast<const Waveform*>(n->item);
+        double t0 = GetWaveformStartTime(old), t1 = GetWaveformStartTime(now);
+        SListNode* a = SFirst(old->edges);
+        SListNode* b = SFirst(now->edges);
+        for (; a && b; a = a->next, b = b->next) {
+            if (std::fabs(t0 - t1) > kMoveTolerance)
+                AddMessageText(moves, StringPrintf("WARNING: Delay '%s' moved an edge of '%s' from %g %s to %g %s",
+                                                   r->name, now->name, t0 / f, label, t1 / f, label)
+                                          .c_str());
+            t0 += EdgeOf(a)->duration;
+            t1 += EdgeOf(b)->duration;
+        }
+    }
+}
+}  // namespace
+
+void CTimingDoc::PropagateAllDelays(MessageList** moves) {
     DelayNetworkScope scope(*this);
     ClearVisitedMarks();
     m_skippedDelays.clear();
@@ -450,8 +476,14 @@ void CTimingDoc::PropagateAllDelays() {
     for (SListNode* n = SFirst(m_relationships); n; n = n->next) {
         auto* r = static_cast<Relationship*>(n->item);
         if (r->relKind != kRelDelay || r->visited) continue;
-        PropagateDelay(r, 1, 1, nullptr, &changed, &offending);
+        // With moves, each delay gets its own copies: they hold the rows as they were before it.
+        ListHeader* mine = nullptr;
+        PropagateDelay(r, 1, 1, nullptr, moves ? &mine : &changed, &offending);
         if (!r->visited) MarkVisited(r);
+        if (mine) {
+            ReportMovedEdges(r, mine, m_waveforms, m_diagramSettings.displayUnit, moves);
+            ListDestroy(mine, FreeWaveformItem);
+        }
     }
     if (changed) ListDestroy(changed, FreeWaveformItem);
 }

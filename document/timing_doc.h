@@ -511,7 +511,9 @@ public:
     double PropagateDelayFresh(Relationship* r, int apply, int side, Waveform* override, ListHeader** changed,
                                Relationship** offending);
     Relationship* NextUnpropagatedDelay();
-    void PropagateAllDelays();
+    // With moves, a "WARNING:" line goes there for each edge a delay moved (its row, its time
+    // before and after), so that an import says where the file's edges did not fit its delays.
+    void PropagateAllDelays(MessageList** moves = nullptr);
     double PropagateDelaysAtEdge(Waveform* w, std::int32_t transition, ListHeader** changed, Relationship** offending);
     int CheckDelayApplies(Relationship* r, int side, int show);
     void RestoreWaveformEdges(ListHeader** changed);
