@@ -701,6 +701,10 @@ public:
     int CheckRelationshipsOfParameter(const char* name);
     // Propagates every delay that uses the parameter; 1 when at least one does.
     int ApplyParameterDelays(const char* name, ListHeader** changed);
+    // What a parameter edit does after evaluating its dependants again: the relationships of
+    // each are checked and its delays applied again, under one ParameterUseScope. 1 when every
+    // delay still applies (else 0, the last failure's text in EvalErrorText).
+    int ApplyDependantRelationships(ListHeader* dependants, ListHeader** changed);
     // While one lives, FindRelationshipsUsingParameter answers from one index of the relationships
     // by value, made at its first call: for checking and applying the relationships of many
     // dependants after one change. Relationships are not added, removed or given another value
