@@ -1,8 +1,11 @@
 // The program's entry and its application object.
 #include "shell/wx/velmora_app.h"
 
+#include <cerrno>
 #include <csignal>
 #include <ctime>
+#include <fcntl.h>
+#include <thread>
 #include <unistd.h>
 
 #include <wx/busyinfo.h>
@@ -52,9 +55,37 @@ bool EndsWithIgnoringCase(const std::string& text, const std::string& suffix) {
     return wxString::FromUTF8(text.substr(text.size() - suffix.size())).CmpNoCase(wxString::FromUTF8(suffix)) == 0;
 }
 
-// A request to end (the session closing, or kill): close the main window as the user would.
-void OnTerminate(int) {
-    if (CMainFrame* frame = wxGetApp().MainFrame()) frame->Close(false);
+// A request to end (the session closing, or kill) may come while the event loop sleeps, and
+// a handler run from the loop would wait for the next input. The signal handler only writes to
+// a pipe; a thread waiting on it queues the close, which wakes the loop, and the main window
+// closes as the user would close it.
+int g_terminatePipe[2] = {-1, -1};
+
+void OnTerminateSignal(int) {
+    const int saved = errno;
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t n = ::write(g_terminatePipe[1], &byte, 1);
+    errno = saved;
+}
+
+void WatchTerminateRequests() {
+    if (::pipe2(g_terminatePipe, O_CLOEXEC) != 0) return;
+    std::thread([] {
+        for (;;) {
+            char byte = 0;
+            const ssize_t n = ::read(g_terminatePipe[0], &byte, 1);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) return;
+            wxTheApp->CallAfter([] {
+                if (CMainFrame* frame = wxGetApp().MainFrame()) frame->Close(false);
+            });
+        }
+    }).detach();
+    struct sigaction action {};
+    action.sa_handler = OnTerminateSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    ::sigaction(SIGTERM, &action, nullptr);
 }
 
 std::string ExecutablePath() {
@@ -132,8 +163,8 @@ CTimingApp::~CTimingApp() = default;
 bool CTimingApp::PlacementSaveOff() const { return !m_mainFrame || m_mainFrame->m_placementSaveOff; }
 
 bool CTimingApp::OnInit() {
-    // Taken at once (the handler runs from the event loop, so only once start-up is over).
-    SetSignalHandler(SIGTERM, OnTerminate);
+    // Taken at once; the close it asks for runs from the event loop, once start-up is over.
+    WatchTerminateRequests();
     // What the application object's construction does: program folder, settings, decimals.
     m_startFolder = wxGetCwd().utf8_string();
     SetAppServices(&m_services);

@@ -225,6 +225,18 @@ TEST_F(ProgramTest, OpensTheFileOfItsCommandLineAndKeepsItsSettings) {
     EXPECT_NE(store.find("Signal Font='"), std::string::npos) << store;
 }
 
+TEST_F(ProgramTest, AnIdleProgramEndsAtOnceOnSigterm) {
+    // Nothing else happens meanwhile: the request alone must wake the event loop.
+    pid_t pid = Start({});
+    ASSERT_TRUE(WaitForTitle("Velmora"));
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    ::kill(pid, SIGTERM);
+    const int code = WaitForExit(pid, 3);
+    if (code >= 0) m_started.clear();
+    EXPECT_EQ(code, 0);
+    EXPECT_NE(Store().find("Dimensions=(top:"), std::string::npos) << "the settings of a close were written";
+}
+
 TEST_F(ProgramTest, ADiagramOpensInItsWindowAndJoinsTheRecentFiles) {
     const fs::path diagram = m_home / "chip.vld";
     fs::copy_file(fs::path(VELMORA_TEST_DATA) / "shell" / "chip.vld", diagram);
