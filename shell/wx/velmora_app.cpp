@@ -189,8 +189,7 @@ bool CTimingApp::OnInit() {
     // One running instance per user: the checker's lock decides, the socket carries the name.
     const wxString user = wxGetUserId();
     m_checker = std::make_unique<wxSingleInstanceChecker>();
-    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    m_checker->Create("velmora-" + user + ".lock", runtime && *runtime ? wxString(runtime) : wxString());
+    m_checker->Create("velmora-" + user + ".lock", wxString::FromUTF8(InstanceFolder()));
     const bool otherRunning = m_checker->IsAnotherRunning();
     m_plan = PlanStartup(commandLine, otherRunning);
 
@@ -221,16 +220,24 @@ bool CTimingApp::OnInit() {
     m_mainFrame->m_placementSaveOff = !m_plan.savePlacementOnExit;
     m_services.m_bOtherInstance = m_plan.handOver;
 
+    bool handOverFailed = false;
     if (m_plan.handOver) {
-        const bool delivered = SendToRunningInstance(DefaultInstanceSocketPath(), fileName);
-        if (!delivered) std::fprintf(stderr, "Velmora: the running instance did not answer.\n");
-        m_mainFrame->Destroy();
-        m_mainFrame = nullptr;
-        m_quitAtOnce = delivered;
-        return delivered;
+        if (SendToRunningInstance(DefaultInstanceSocketPath(), fileName)) {
+            m_mainFrame->Destroy();
+            m_mainFrame = nullptr;
+            m_quitAtOnce = true;
+            return true;
+        }
+        // The file must not be lost: this start opens it itself, beside the silent instance,
+        // whose lock and socket it leaves alone.
+        std::fprintf(stderr, "Velmora: the running instance did not answer; the file opens here.\n");
+        handOverFailed = true;
+        m_plan = PlanStartup(commandLine, false);
+        m_mainFrame->m_placementSaveOff = !m_plan.savePlacementOnExit;
+        m_services.m_bOtherInstance = false;
     }
     // Listen at once, so that a start that comes while this one is still starting finds us.
-    m_server.Listen(DefaultInstanceSocketPath());
+    if (!handOverFailed) m_server.Listen(DefaultInstanceSocketPath());
     UpdateMainTitle();
 
     if (m_plan.writeMaximizedYes) {
