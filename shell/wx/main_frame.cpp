@@ -384,6 +384,12 @@ void CMainFrame::OnMenu(wxCommandEvent& event) {
         case cmd::kWindowSplit:
             if (CChildFrame* child = GetActiveChildFrame()) child->ToggleSplit();
             break;
+        case cmd::kAutoPan: {
+            // The setting becomes the opposite of what it was (a view may take the command first).
+            SettingsRecord& s = app.Services().Settings();
+            s.Autopan = s.Autopan ? 0 : 1;
+            break;
+        }
         default: event.Skip(); break;
     }
 }
@@ -419,6 +425,11 @@ void CMainFrame::OnUpdateUi(wxUpdateUIEvent& event) {
             break;
         case cmd::kViewStatusBar:
             event.Check(GetStatusBar()->IsShown());
+            break;
+        case cmd::kAutoPan:
+            // Checked as the "Autopan" setting stands, whenever a diagram is active.
+            event.Enable(diagram);
+            event.Check(diagram && wxGetApp().Services().Settings().Autopan != 0);
             break;
         case cmd::kWindowMinimizeAll:  // windows are tabs here: nothing to minimise
             event.Enable(false);

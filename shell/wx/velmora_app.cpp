@@ -145,7 +145,9 @@ bool WxShellServices::AskFileName(bool open, const std::string& initialFolder, c
     const wxString ext = wxString::FromUTF8(extension);
     const wxString filter = wxString::Format("%s (*.%s)|*.%s;*.%s|All Files (*.*)|*", wxString::FromUTF8(description),
                                              ext, ext.Lower(), ext.Upper());
-    wxFileDialog dlg(wxGetApp().MainFrame(), open ? "Open" : "Save As", wxString::FromUTF8(initialFolder),
+    // Callers hand GetLastFolder: open where the chooser can (see GetChooserFolder).
+    const std::string folder = initialFolder == GetLastFolder() ? GetChooserFolder() : initialFolder;
+    wxFileDialog dlg(wxGetApp().MainFrame(), open ? "Open" : "Save As", wxString::FromUTF8(folder),
                      wxString::FromUTF8(FileNameOf(path)), filter,
                      open ? (wxFD_OPEN | wxFD_FILE_MUST_EXIST) : (wxFD_SAVE | wxFD_OVERWRITE_PROMPT));
     if (dlg.ShowModal() != wxID_OK) return false;
@@ -408,7 +410,7 @@ void CTimingApp::OnFileNew() { NewDocumentOfType(kDiagramName); }
 
 void CTimingApp::OnFileOpen() {
     std::string path;
-    wxFileDialog dlg(m_mainFrame, "Open", wxString::FromUTF8(m_services.GetLastFolder()), wxEmptyString,
+    wxFileDialog dlg(m_mainFrame, "Open", wxString::FromUTF8(m_services.GetChooserFolder()), wxEmptyString,
                      "Design File (*.vld)|*.vld;*.VLD|All Files (*.*)|*", wxFD_OPEN | wxFD_FILE_MUST_EXIST);
     if (dlg.ShowModal() != wxID_OK) return;
     path = dlg.GetPath().utf8_string();
