@@ -1,5 +1,7 @@
 #include "shell/wx/main_frame.h"
 
+#include <algorithm>
+
 #include <wx/dcscreen.h>
 #include <wx/dnd.h>
 #include <wx/sizer.h>
@@ -87,6 +89,9 @@ CMainFrame::CMainFrame()
     SetName("VelmoraMainFrame");
     SetMenuBar(BuildMenuBar(BuildMenuBarModel(MenuKind::Diagram)));
     CreateToolbars();
+    // The tool bar's width, and height for the tabs and a diagram pane with its scroll bars:
+    // in less, GTK lays bars out in less room than they take, with warnings.
+    SetMinClientSize(wxSize(std::max(FromDIP(480), m_mainToolBar->GetBestSize().x), FromDIP(360)));
     PlaceFromStore();
 
     CreateStatusBar(4);

@@ -256,6 +256,9 @@ TEST_F(ProgramTest, ADiagramOpensInItsWindowAndJoinsTheRecentFiles) {
     pid_t pid = Start({"chip.vld"});  // relative to the folder the program starts in
     ASSERT_TRUE(WaitForTitle("Velmora - chip.vld"));
     EXPECT_EQ(Stop(pid), 0);
+    std::ifstream in(m_home / "program.log");
+    const std::string output((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(output.find("Gtk-"), std::string::npos) << "no GTK warnings in normal use:\n" << output;
     EXPECT_NE(Store().find("[MRU]\nFile1=" + diagram.string() + "\n"), std::string::npos) << Store();
 }
 
