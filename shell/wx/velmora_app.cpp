@@ -328,6 +328,13 @@ CChildFrame* CTimingApp::CreateFrameFor(OpenDocument& entry) {
     entry.frame->SetDropTarget(MakeFileDropTarget());
     entry.frame->Show(true);
     entry.frame->Activate();
+    // The keyboard goes to the new document's view at once, not after a click in it; queued,
+    // so that it comes after the showing of the tab and of the main window.
+    wxWeakRef<CChildFrame> shown(entry.frame);
+    m_mainFrame->CallAfter([shown] {
+        if (shown && !shown->IsBeingDeleted())
+            if (wxWindow* pane = shown->GetActivePane()) pane->SetFocus();
+    });
     m_mainFrame->RefreshWindowMenu();
     UpdateMainTitle();
     return entry.frame;
