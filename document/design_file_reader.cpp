@@ -249,20 +249,15 @@ void ReadDesignGraduation(RulerGraduation* g, BinaryReader& in) {
 
 void* ReadDesignWaveformItem(BinaryReader& in) {
     std::int32_t code = ReadInt(in);
+    // A kind this program does not know is laid out as a signal in the file: read it as one, so
+    // that the rest of the file still opens. Its code is not kept, since a row whose kind names
+    // another object would be taken for it everywhere.
+    if (code != kKindSignal && code != kKindClock && code != kKindBus && code != kKindCustomRuler &&
+        code != kKindSeparator && code != kFileSeparatorKindV2 && code != kFileSeparatorKind) {
+        Trace("Row kind %d is unknown: the row is read as a signal", static_cast<int>(code));
+        code = kKindSignal;
+    }
     switch (code) {
-        case kKindSignal:
-        case kKindClock:
-        case kKindBus: {
-            Waveform* w = NewWaveform();
-            w->kind = code;
-            try {
-                ReadSignalItem(w, in);
-            } catch (...) {
-                FreeWaveformItem(w);
-                throw;
-            }
-            return w;
-        }
         case kKindCustomRuler: {
             CustomRuler* r = NewCustomRuler();
             try {
@@ -286,12 +281,8 @@ void* ReadDesignWaveformItem(BinaryReader& in) {
             return s;
         }
         default: {
-            // A kind this program does not know is laid out as a signal in the file: read it as
-            // one, so that the rest of the file still opens. Its code is not kept, since a row
-            // whose kind names another object would be taken for it everywhere.
-            Trace("Row kind %d is unknown: the row is read as a signal", static_cast<int>(code));
             Waveform* w = NewWaveform();
-            w->kind = kKindSignal;
+            w->kind = code;
             try {
                 ReadSignalItem(w, in);
             } catch (...) {

@@ -168,16 +168,8 @@ TEST_F(TdmlCommands, ImportSaysWhichEdgesTheRecomputedDelaysMoved) {
     // from 13 ns to 12 ns, and only that edge.
     const std::string file = Path("moved.tdml");
     std::ofstream(file)
-        << "<timing.diagram default.time.units=\"1e-12\" user.time.units=\"1e-9\">"
-           "<sources><connection id=\"c1\"><conn.mnemonic>A</conn.mnemonic></connection>"
-           "<connection id=\"c2\"><conn.mnemonic>B</conn.mnemonic></connection></sources>"
-           "<signal id=\"s1\"><conn.ptr conn.id=\"c1\"/><waveform>"
-           "<e id=\"a0\" s=\"0\" te=\"0\"/><e id=\"a1\" s=\"1\" te=\"10000\"/><e id=\"a2\" s=\"0\" te=\"20000\"/>"
-           "</waveform></signal>"
-           "<signal id=\"s2\"><conn.ptr conn.id=\"c2\"/><waveform>"
-           "<e id=\"b0\" s=\"0\" te=\"0\"/><e id=\"b1\" s=\"1\" te=\"13000\"/><e id=\"b2\" s=\"0\" te=\"23000\"/>"
-           "</waveform></signal>"
-           "<edge.relationships><relationship type=\"Delay\" tdml.cc.ptr=\"k\">"
+        << kRowsAAndB
+        << "<edge.relationships><relationship type=\"Delay\" tdml.cc.ptr=\"k\">"
            "<two.edge source.e=\"a1\" target.e=\"b1\"/></relationship></edge.relationships>"
            "<cc.list><tdml.cc id=\"k\"><parm><parm.symbol>tp</parm.symbol></parm>"
            "<tdml.value value.type=\"MIN\"><tdml.expression><expression>2</expression>"

@@ -399,15 +399,7 @@ TEST(RoundTripTest, ReimportingTwiceAddsNoParameters) {
     // A delay whose edges do not agree with a valueless cc gets one measured parameter, and a
     // second delay measuring the same reuses it.
     const std::string file =
-        "<timing.diagram default.time.units=\"1e-12\" user.time.units=\"1e-9\">"
-        "<sources><connection id=\"c1\"><conn.mnemonic>A</conn.mnemonic></connection>"
-        "<connection id=\"c2\"><conn.mnemonic>B</conn.mnemonic></connection></sources>"
-        "<signal id=\"s1\"><conn.ptr conn.id=\"c1\"/><waveform>"
-        "<e id=\"a0\" s=\"0\" te=\"0\"/><e id=\"a1\" s=\"1\" te=\"10000\"/><e id=\"a2\" s=\"0\" te=\"20000\"/>"
-        "</waveform></signal>"
-        "<signal id=\"s2\"><conn.ptr conn.id=\"c2\"/><waveform>"
-        "<e id=\"b0\" s=\"0\" te=\"0\"/><e id=\"b1\" s=\"1\" te=\"13000\"/><e id=\"b2\" s=\"0\" te=\"23000\"/>"
-        "</waveform></signal>"
+        kRowsAAndB +
         "<edge.relationships>"
         "<relationship type=\"Delay\" tdml.cc.ptr=\"k\"><two.edge source.e=\"a1\" target.e=\"b1\"/></relationship>"
         "<relationship type=\"Delay\" tdml.cc.ptr=\"k\"><two.edge source.e=\"a2\" target.e=\"b2\"/></relationship>"
