@@ -12,8 +12,8 @@
 #include "document/bus_values.h"
 #include "document/diagram_settings.h"
 #include "document/model/list.h"
-#include "document/model/text_limits.h"
 #include "document/model/records.h"
+#include "document/model/text_limits.h"
 #include "platform/binary_stream.h"
 #include "settings/clipboard_options.h"
 
@@ -73,6 +73,11 @@ constexpr std::size_t kMaxHeapStringLength = kMaxFieldTextLength;  // longest te
 constexpr std::int32_t kMaxRowHeight = 100000;                      // hundredths of a millimetre
 constexpr std::int64_t kMaxDiagramHeight = 200000000;               // all rows together
 // kMaxBusBits (bus_values.h) bounds bit counts and indices, either sign.
+
+// Whether a relationship's edge index can name a transition of the row of that name: -1 leaves
+// the initial state, 2k-1 opens record 2k, kEndOfEdges (-2) is the end of the records. A row
+// that is not in the list accepts any index from -2 (nothing is looked up through it).
+bool EdgeIndexFitsRow(const char* rowName, std::int32_t index, const ListHeader* waveforms);
 
 // Thrown by the writer for a value the file cannot hold; what() says which and why.
 struct DesignValueError : std::runtime_error {

@@ -44,17 +44,6 @@ void ReadInline(BinaryReader& in, char (&field)[N]) { ReadStringBuf(in, field, N
 
 [[noreturn]] void BadTag() { throw kDesignBadTag; }
 
-// A relationship's end names a transition of its row: -1 leaves the initial state, 2k-1 opens
-// record 2k, kEndOfEdges (-2) is the end of the records. An index that no record of a row it
-// names can carry is refused here, so that no index arithmetic downstream runs past the row.
-bool EdgeIndexFitsRow(const char* rowName, std::int32_t index, const ListHeader* waveforms) {
-    if (index < -2) return false;
-    SListNode* n = FindWaveformByName(rowName, waveforms);
-    if (!n) return true;  // a row that is not there: nothing is looked up through the index
-    const std::int64_t records = ListCount(static_cast<const Waveform*>(n->item)->edges);
-    return static_cast<std::int64_t>(index) <= 2 * records;
-}
-
 // Appends to a singly linked list created on first use; an allocation failure is -3.
 void AppendItem(ListHeader*& list, void* item, std::int32_t (*deleter)(void*)) {
     if (!list) list = ListCreate();
@@ -199,6 +188,14 @@ void ReadSeparatorItem(WaveformSeparator* s, std::int32_t code, BinaryReader& in
 int NormalisePoint(std::int32_t v) { return (v == 0 || v == 1) ? v : 1; }
 
 }  // namespace
+
+bool EdgeIndexFitsRow(const char* rowName, std::int32_t index, const ListHeader* waveforms) {
+    if (index < -2) return false;
+    SListNode* n = FindWaveformByName(rowName, waveforms);
+    if (!n) return true;
+    const std::int64_t records = ListCount(static_cast<const Waveform*>(n->item)->edges);
+    return static_cast<std::int64_t>(index) <= 2 * records;
+}
 
 // ---- primitives ----
 
@@ -654,6 +651,8 @@ DesignReadResult ReadDesign(BinaryReader& in, DiagramSettings& s, ClipboardOptio
             case kRelationshipV3: ReadDesignRelationshipV3(r, in); break;
             default: ReadDesignRelationship(r, in); break;
         }
+        // An index no record of its row can carry is refused, so that no index arithmetic
+        // downstream runs past the row.
         if (!EdgeIndexFitsRow(r->startRow, r->startEdge, lists.waveforms) ||
             !EdgeIndexFitsRow(r->endRow, r->endEdge, lists.waveforms))
             BadTag();

@@ -2,6 +2,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "document/design_file.h"
@@ -435,7 +436,15 @@ void WriteDesign(BinaryWriter& out, const std::string& producer, const ListHeade
 
     out.WriteByte(kRelationships);
     if (!selection)
-        for (const Relationship* r : SItems<const Relationship>(lists.relationships)) WriteDesignRelationship(r, out);
+        for (const Relationship* r : SItems<const Relationship>(lists.relationships)) {
+            // A relationship left tied beyond its row's edges (a clock shortened since) would
+            // make the file one its reader refuses.
+            for (const auto& [row, edge] : {std::pair{r->startRow, r->startEdge}, std::pair{r->endRow, r->endEdge}})
+                if (!EdgeIndexFitsRow(row, edge, lists.waveforms))
+                    Refuse("Relationship '" + std::string(r->name) + "' is tied to edge " + std::to_string(edge) +
+                           " of '" + row + "', which that row does not have.");
+            WriteDesignRelationship(r, out);
+        }
     out.WriteByte(kEnd);
 
     out.WriteByte(kAnnotations);

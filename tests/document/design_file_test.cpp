@@ -670,10 +670,19 @@ TEST(DesignFile, RelationshipEdgeIndexMustNameATransitionOfItsRow) {
         int code;
     } cases[] = {{-2, 0}, {-1, 0}, {3, 0}, {4, 0}, {5, kDesignBadTag}, {-3, kDesignBadTag},
                  {INT32_MAX, kDesignBadTag}, {INT32_MIN, kDesignBadTag}};
+    // The writer refuses such an index, so the file's bytes are changed: after the name, the
+    // empty comment and the start row comes the start index.
+    FullDiagram d;
+    const Bytes written = Write(d.s, d.lists);
+    const Bytes head = B().str("Delay1").str("").str("data[7:0]").v;
+    const auto at = std::search(written.begin(), written.end(), head.begin(), head.end());
+    ASSERT_NE(at, written.end());
+    const std::size_t field = static_cast<std::size_t>(at - written.begin()) + head.size();
     for (const Case& c : cases) {
-        FullDiagram d;
-        static_cast<Relationship*>(SFirst(d.lists.relationships)->item)->startEdge = c.startEdge;
-        EXPECT_EQ(ReadError(Write(d.s, d.lists)), c.code) << c.startEdge;
+        Bytes bytes = written;
+        for (int i = 0; i < 4; ++i)
+            bytes[field + i] = static_cast<std::uint8_t>(static_cast<std::uint32_t>(c.startEdge) >> (8 * i));
+        EXPECT_EQ(ReadError(bytes), c.code) << c.startEdge;
     }
 }
 

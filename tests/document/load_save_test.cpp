@@ -168,11 +168,19 @@ TEST_F(LoadSave, ValuesTheReaderWouldRefuseAreRefusedAtTheSaveWithAMessage) {
          "Row 's' is 100001 high; a row is at most 100000."},
         {"too many bits", [](Waveform* w) { w->bitCount = 1025; },
          "Bus 's' has a bit number of 1025; a bus has at most 1024 bits."},
+        {"relationship beyond the row's edges", [](Waveform* w) { ListDestroy(w->edges, FreeEdge); w->edges = ListCreate(); },
+         "Relationship 'D1' is tied to edge 1 of 's', which that row does not have."},
     };
     for (const Case& c : cases) {
         messages.Clear();
         CTimingDoc doc;
         AddSignal(doc, "s");
+        doc.m_relationships = ListCreate();
+        Relationship* r = NewRelationship();
+        CopyName(r->name, "D1");
+        CopyName(r->startRow, "s");
+        r->startEdge = 1;
+        ListAppend(doc.m_relationships, r);
         const std::string path = Path("keep.vld");
         ASSERT_TRUE(doc.StoreDesign(path));
         const std::vector<std::uint8_t> before = Bytes(path);
