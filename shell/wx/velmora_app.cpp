@@ -76,9 +76,10 @@ void WatchTerminateRequests() {
             const ssize_t n = ::read(g_terminatePipe[0], &byte, 1);
             if (n < 0 && errno == EINTR) continue;
             if (n <= 0) return;
-            wxTheApp->CallAfter([] {
-                if (CMainFrame* frame = wxGetApp().MainFrame()) frame->Close(false);
-            });
+            if (wxAppConsole* app = wxTheApp)  // none once the program is ending anyway
+                app->CallAfter([] {
+                    if (CMainFrame* frame = wxGetApp().MainFrame()) frame->Close(false);
+                });
         }
     }).detach();
     struct sigaction action {};
