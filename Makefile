@@ -8,7 +8,7 @@ JOBS ?= $(shell nproc)
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 PACKAGES := build-essential cmake ninja-build ccache pkg-config libwxgtk3.2-dev \
 	googletest libgtest-dev libgmock-dev libbenchmark-dev libcurl4-openssl-dev \
-	libxtst-dev xvfb xauth xfonts-base fonts-dejavu-core libxml2-utils clang libclang-rt-14-dev
+	libxtst-dev xvfb xauth xfonts-base fonts-dejavu-core libxml2-utils clang libclang-rt-14-dev locales
 CMAKE_FLAGS ?=
 
 .PHONY: deps configure build run test fuzz bench clean
@@ -19,6 +19,9 @@ deps:
 	  echo "Installing:" $$missing; \
 	  $(SUDO) apt-get update -qq && DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y -qq $$missing; \
 	fi
+	@# A locale with a decimal comma, for the tests that numbers ignore the user's locale.
+	@locale -a 2>/dev/null | grep -qix 'de_DE.utf8' || { \
+	  $(SUDO) sed -i 's/^# *\(de_DE.UTF-8 UTF-8\)/\1/' /etc/locale.gen && $(SUDO) locale-gen; }
 
 $(BUILD)/build.ninja:
 	cmake -S . -B $(BUILD) -G Ninja $(CMAKE_FLAGS)

@@ -1,5 +1,6 @@
 // Cost of the timing engine's edits on generated diagrams: one delay edit, one clock edit with
-// 100 delays tied to the clock, one parameter change with its dependants, and Smooth All.
+// 100 delays tied to the clock, one parameter change with its dependants, Smooth All, and the
+// evaluation of every parameter of a long list.
 // Arguments: rows (besides the clock and the bus), relationships. Each row holds 500 edges; the
 // diagram also has an expanded 32-bit bus, 500 parameters and 200 annotations.
 #include <benchmark/benchmark.h>
@@ -280,8 +281,7 @@ void ClockEdit(benchmark::State& state) {
 }
 
 // What the parameters spreadsheet does for a changed expression: the dependants evaluated again,
-// the delays using each checked and applied again (under one index of the relationships by
-// value), the layout.
+// the delays using each checked and applied again (ApplyDependantRelationships), the layout.
 void ParameterEdit(benchmark::State& state) {
     Diagram g(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     CTimingDoc& d = *g.doc;
@@ -296,13 +296,9 @@ void ParameterEdit(benchmark::State& state) {
         d.ReevaluateParameters(list);
         phases.Mark("parameters");
         dependants = static_cast<std::size_t>(ListCount(list));
-        CTimingDoc::ParameterUseScope uses(d);
-        for (Parameter* p : DItems<Parameter>(list)) {
-            d.CheckRelationshipsOfParameter(p->name);
-            ListHeader* changed = nullptr;
-            d.ApplyParameterDelays(p->name, &changed);
-            if (changed) ListDestroy(changed, FreeWaveformItem);
-        }
+        ListHeader* changed = nullptr;
+        d.ApplyDependantRelationships(list, &changed);
+        if (changed) ListDestroy(changed, FreeWaveformItem);
         DListDestroy(list, kDestroyForward, nullptr);
         phases.Mark("delays");
         d.RecalcLayout(1);
@@ -355,10 +351,26 @@ void SmoothAll(benchmark::State& state) {
 
 }  // namespace
 
+// Every parameter of a list evaluated one by one, as after filling the list from a file: the
+// list is checked for cycles once, not at each call. Argument: parameters.
+void EvaluateEveryParameter(benchmark::State& state) {
+    CTimingDoc d;
+    d.m_parameters = ListCreate();
+    for (int i = 0; i < state.range(0); ++i) {
+        Parameter* p = NewParameter();
+        p->name = CopyHeapText(Name("P", i).c_str());
+        p->expression = CopyHeapText(i == 0 ? "3" : (Name("P", (i - 1) / 2) + " + 1").c_str());
+        DListAppend(d.m_parameters, p);
+    }
+    for (auto _ : state)
+        for (Parameter* p : DItems<Parameter>(d.m_parameters)) EvaluateParameter(d.m_parameters, p);
+}
+
 BENCHMARK(DelayEdit)->Args({200, 2000})->Args({2000, 20000})->Unit(benchmark::kMillisecond);
 BENCHMARK(ClockEdit)->Args({200, 2000})->Args({2000, 20000})->Unit(benchmark::kMillisecond);
 BENCHMARK(ParameterEdit)->Args({200, 2000})->Args({2000, 20000})->Unit(benchmark::kMillisecond);
 BENCHMARK(SmoothAll)->Args({200, 2000})->Args({2000, 20000})->Unit(benchmark::kMillisecond);
+BENCHMARK(EvaluateEveryParameter)->Arg(5000)->Unit(benchmark::kMillisecond);
 
 namespace {
 

@@ -38,6 +38,7 @@ std::string DelayStatusMessage(int status, const char* valueExpr, const char* na
         case kDelayLocked: return "Some Locked Waveforms does not allow this operation";
         case kDelayOnClock: return "Some Clock does not allow this operation";
         case kDelayCannotHold: return StringPrintf(kOffendingDelayFormat, name ? name : "");
+        case kDelayNoRow: return StringPrintf(kDelayNoRowFormat, name ? name : "");
         default: return std::string();
     }
 }
@@ -248,7 +249,7 @@ double CTimingDoc::PropagateDelay(Relationship* r, int apply, int side, Waveform
     bool usable = status != kEvalError && std::isfinite(mn) && (status != kEvalCouple || std::isfinite(mx));
     if (!usable && !apply) return kDelayNotEvaluable;
     if (!ws || !we) {
-        if (!apply) return kDelayCannotHold;
+        if (!apply) return kDelayNoRow;
         usable = false;
     }
     bool moved = false;
@@ -272,8 +273,8 @@ double CTimingDoc::PropagateDelay(Relationship* r, int apply, int side, Waveform
             w = ws;
             s = (GetEdgeTime(we, r->endEdge) - d) - GetEdgeTime(ws, t);
         }
-        Edge* b = t == -1 ? nullptr : FindEdgeByIndex(w, t - 1);
-        Edge* f = FindEdgeByIndex(w, t + 1);
+        Edge* b = t == -1 ? nullptr : FindEdgeByIndex(w, NeighbourIndex(t, -1));
+        Edge* f = FindEdgeByIndex(w, NeighbourIndex(t, 1));
         const bool moves = std::fabs(s) > kMoveTolerance;
         if (!apply) {
             if (moves) {
@@ -438,7 +439,33 @@ Relationship* CTimingDoc::NextUnpropagatedDelay() {
     return nullptr;
 }
 
-void CTimingDoc::PropagateAllDelays() {
+namespace {
+// One line per edge whose time differs between a row's copy from before a delay and the row now.
+void ReportMovedEdges(const Relationship* r, const ListHeader* before, const ListHeader* waveforms,
+                      std::int32_t unit, MessageList** moves) {
+    static const char* const kUnitLabels[] = {"ps", "ns", "us", "ms", "s"};
+    const char* label = unit >= 0 && unit < 5 ? kUnitLabels[unit] : "";
+    const double f = TimeUnitFemtoseconds(unit);
+    for (const Waveform* old : SItems<const Waveform>(before)) {
+        SListNode* n = FindWaveformByName(old->name, waveforms);
+        if (!n) continue;
+        const Waveform* now = static_cast<const Waveform*>(n->item);
+        double t0 = GetWaveformStartTime(old), t1 = GetWaveformStartTime(now);
+        SListNode* a = SFirst(old->edges);
+        SListNode* b = SFirst(now->edges);
+        for (; a && b; a = a->next, b = b->next) {
+            if (std::fabs(t0 - t1) > kMoveTolerance)
+                AddMessageText(moves, StringPrintf("WARNING: Delay '%s' moved an edge of '%s' from %g %s to %g %s",
+                                                   r->name, now->name, t0 / f, label, t1 / f, label)
+                                          .c_str());
+            t0 += EdgeOf(a)->duration;
+            t1 += EdgeOf(b)->duration;
+        }
+    }
+}
+}  // namespace
+
+void CTimingDoc::PropagateAllDelays(MessageList** moves) {
     DelayNetworkScope scope(*this);
     ClearVisitedMarks();
     m_skippedDelays.clear();
@@ -449,8 +476,14 @@ void CTimingDoc::PropagateAllDelays() {
     for (SListNode* n = SFirst(m_relationships); n; n = n->next) {
         auto* r = static_cast<Relationship*>(n->item);
         if (r->relKind != kRelDelay || r->visited) continue;
-        PropagateDelay(r, 1, 1, nullptr, &changed, &offending);
+        // With moves, each delay gets its own copies: they hold the rows as they were before it.
+        ListHeader* mine = nullptr;
+        PropagateDelay(r, 1, 1, nullptr, moves ? &mine : &changed, &offending);
         if (!r->visited) MarkVisited(r);
+        if (mine) {
+            ReportMovedEdges(r, mine, m_waveforms, m_diagramSettings.displayUnit, moves);
+            ListDestroy(mine, FreeWaveformItem);
+        }
     }
     if (changed) ListDestroy(changed, FreeWaveformItem);
 }
@@ -544,7 +577,7 @@ int CTimingDoc::MoveDelayOtherEnd(const Waveform* clock, Relationship* r, std::i
     if (NamesEqual(row, clock->name)) return 0;
     Waveform* w = FindDelayRow(row);
     if (!w || w->kind == kKindClock) return 0;
-    SListNode* bNode = t == -1 ? nullptr : FindEdgeNodeByIndex(w, t - 1);
+    SListNode* bNode = t == -1 ? nullptr : FindEdgeNodeByIndex(w, NeighbourIndex(t, -1));
     Edge* b = EdgeOf(bNode);
     if (!b) return 0;  // the initial transition cannot move
     const double u = DisplayUnitFactor();

@@ -17,15 +17,18 @@ enum DelayStatus : int {
     kDelayUncertaintyRoom = -5,
     kDelayLocked = -6,
     kDelayOnClock = -7,
-    // The delay cannot hold at all: a row it names does not exist, it would move the initial
-    // transition, or, once applied with the delays it is tied to, it is still broken (a cycle).
+    // The delay cannot hold at all: it would move the initial transition, or, once applied with
+    // the delays it is tied to, it is still broken (a cycle).
     kDelayCannotHold = -8,
+    // A row the delay ties is not in the diagram.
+    kDelayNoRow = -9,
 };
 
 constexpr char kDelayErrorCaption[] = "Error found";
 constexpr char kOffendingDelayFormat[] = "Cannot apply. Offending delay '%s'";
+constexpr char kDelayNoRowFormat[] = "Cannot apply. Delay '%s' ties a row that is not in the diagram";
 
-// The message of a failure code; valueExpr fills the -1 text, name the -8 text.
+// The message of a failure code; valueExpr fills the -1 text, name the -8 and -9 texts.
 std::string DelayStatusMessage(int status, const char* valueExpr, const char* name);
 
 // One delay that starts or ends on a clock, with the time of that edge in whole display units.

@@ -6,11 +6,14 @@
 // Readers throw the integer -1 when the data ends early, -2 on a tag that is not the expected one
 // (or a value the file cannot hold), -3 when out of memory.
 #include <cstdint>
+#include <stdexcept>
 #include <string>
 
+#include "document/bus_values.h"
 #include "document/diagram_settings.h"
 #include "document/model/list.h"
 #include "document/model/records.h"
+#include "document/model/text_limits.h"
 #include "platform/binary_stream.h"
 #include "settings/clipboard_options.h"
 
@@ -63,9 +66,23 @@ constexpr std::uint8_t kEnd = 0xFE;
 constexpr std::int32_t kFileSeparatorKind = 51;
 constexpr std::int32_t kFileSeparatorKindV2 = 50;
 
-// Longest heap string a reader accepts. The writer writes texts of any length, so the limit only
-// guards against absurd input; it is far above anything a user types.
-constexpr std::size_t kMaxHeapStringLength = 64u * 1024u * 1024u;
+// What the file can hold, for the reader and the writer alike: the reader refuses a value beyond
+// these (only a damaged file holds one), and the writer refuses to write one with a message rather
+// than leave a file its own reader would refuse. Times and positions must be finite numbers.
+constexpr std::size_t kMaxHeapStringLength = kMaxFieldTextLength;  // longest text
+constexpr std::int32_t kMaxRowHeight = 100000;                      // hundredths of a millimetre
+constexpr std::int64_t kMaxDiagramHeight = 200000000;               // all rows together
+// kMaxBusBits (bus_values.h) bounds bit counts and indices, either sign.
+
+// Whether a relationship's edge index can name a transition of the row of that name: -1 leaves
+// the initial state, 2k-1 opens record 2k, kEndOfEdges (-2) is the end of the records. A row
+// that is not in the list accepts any index from -2 (nothing is looked up through it).
+bool EdgeIndexFitsRow(const char* rowName, std::int32_t index, const ListHeader* waveforms);
+
+// Thrown by the writer for a value the file cannot hold; what() says which and why.
+struct DesignValueError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
 
 // The object lists of one diagram as the design file carries them. A none list is written as an
 // empty block; the reader creates a list on its first element (the waveform list is created at
@@ -99,7 +116,8 @@ void WriteStringOrEmpty(BinaryWriter& out, const char* text);
 void ReadDesignEdge(Edge* edge, BinaryReader& in);
 void ReadDesignGraduation(RulerGraduation* grad, BinaryReader& in);
 // Reads the kind code, the item of that kind with its sub-list and their tags, and returns the new
-// item (a Waveform, CustomRuler or WaveformSeparator). Unknown kind codes are refused with -2.
+// item (a Waveform, CustomRuler or WaveformSeparator). A kind code it does not know is read as a
+// signal (the file's layout for other kinds), with a trace line.
 void* ReadDesignWaveformItem(BinaryReader& in);
 void ReadDesignAnnotationV1(Annotation* a, BinaryReader& in);
 void ReadDesignAnnotation(Annotation* a, BinaryReader& in);

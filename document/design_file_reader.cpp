@@ -9,6 +9,7 @@
 
 #include "document/design_file.h"
 #include "document/model/lookups.h"
+#include "platform/trace.h"
 
 using namespace design_tag;
 
@@ -16,12 +17,8 @@ namespace {
 
 std::int32_t ReadInt(BinaryReader& in) { return in.ReadInt32(); }
 Colour ReadColour(BinaryReader& in) { return in.ReadUInt32(); }
-// Values only a damaged file can hold are refused, so that nothing downstream computes with them:
-// times and positions that are not finite numbers, row heights beyond a metre, buses of more
-// bits than a bus can have.
-constexpr std::int32_t kMaxRowHeight = 100000;
-constexpr std::int64_t kMaxDiagramHeight = 200000000;
-constexpr std::int32_t kMaxBusBits = 1024;
+// Values only a damaged file can hold are refused (the limits of design_file.h), so that nothing
+// downstream computes with them.
 
 double ReadReal(BinaryReader& in) {
     const double v = in.ReadDouble();
@@ -172,6 +169,10 @@ void ReadSeparatorItem(WaveformSeparator* s, std::int32_t code, BinaryReader& in
     s->height = ReadHeight(in);
     s->style = ReadInt(in);
     ReadInline(in, s->name);
+    // Older layouts carry no text blocks: theirs take the normal weight, not the zero of a
+    // cleared record.
+    if (code != kFileSeparatorKind)
+        for (SeparatorTextBlock& b : s->blocks) b.font.weight = kFontWeightNormal;
     if (code == kKindSeparator) return;
     s->extendToWorkArea = ReadInt(in);
     s->keptInt1 = ReadInt(in);
@@ -187,6 +188,14 @@ void ReadSeparatorItem(WaveformSeparator* s, std::int32_t code, BinaryReader& in
 int NormalisePoint(std::int32_t v) { return (v == 0 || v == 1) ? v : 1; }
 
 }  // namespace
+
+bool EdgeIndexFitsRow(const char* rowName, std::int32_t index, const ListHeader* waveforms) {
+    if (index < -2) return false;
+    SListNode* n = FindWaveformByName(rowName, waveforms);
+    if (!n) return true;
+    const std::int64_t records = ListCount(static_cast<const Waveform*>(n->item)->edges);
+    return static_cast<std::int64_t>(index) <= 2 * records;
+}
 
 // ---- primitives ----
 
@@ -237,20 +246,15 @@ void ReadDesignGraduation(RulerGraduation* g, BinaryReader& in) {
 
 void* ReadDesignWaveformItem(BinaryReader& in) {
     std::int32_t code = ReadInt(in);
+    // A kind this program does not know is laid out as a signal in the file: read it as one, so
+    // that the rest of the file still opens. Its code is not kept, since a row whose kind names
+    // another object would be taken for it everywhere.
+    if (code != kKindSignal && code != kKindClock && code != kKindBus && code != kKindCustomRuler &&
+        code != kKindSeparator && code != kFileSeparatorKindV2 && code != kFileSeparatorKind) {
+        Trace("Row kind %d is unknown: the row is read as a signal", static_cast<int>(code));
+        code = kKindSignal;
+    }
     switch (code) {
-        case kKindSignal:
-        case kKindClock:
-        case kKindBus: {
-            Waveform* w = NewWaveform();
-            w->kind = code;
-            try {
-                ReadSignalItem(w, in);
-            } catch (...) {
-                FreeWaveformItem(w);
-                throw;
-            }
-            return w;
-        }
         case kKindCustomRuler: {
             CustomRuler* r = NewCustomRuler();
             try {
@@ -273,9 +277,17 @@ void* ReadDesignWaveformItem(BinaryReader& in) {
             }
             return s;
         }
-        default:
-            // A row whose kind names another object would be taken for it everywhere.
-            throw kDesignBadTag;
+        default: {
+            Waveform* w = NewWaveform();
+            w->kind = code;
+            try {
+                ReadSignalItem(w, in);
+            } catch (...) {
+                FreeWaveformItem(w);
+                throw;
+            }
+            return w;
+        }
     }
 }
 
@@ -639,6 +651,11 @@ DesignReadResult ReadDesign(BinaryReader& in, DiagramSettings& s, ClipboardOptio
             case kRelationshipV3: ReadDesignRelationshipV3(r, in); break;
             default: ReadDesignRelationship(r, in); break;
         }
+        // An index no record of its row can carry is refused, so that no index arithmetic
+        // downstream runs past the row.
+        if (!EdgeIndexFitsRow(r->startRow, r->startEdge, lists.waveforms) ||
+            !EdgeIndexFitsRow(r->endRow, r->endEdge, lists.waveforms))
+            BadTag();
     }
 
     if (in.ReadByte() != kAnnotations) BadTag();

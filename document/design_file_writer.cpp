@@ -1,6 +1,8 @@
 // Writing the design file: every record field by field, in the file's own field order.
+#include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "document/design_file.h"
@@ -13,7 +15,40 @@ namespace {
 
 void WriteInt(BinaryWriter& out, std::int32_t v) { out.WriteInt32(v); }
 void WriteColour(BinaryWriter& out, Colour c) { out.WriteUInt32(c); }
-void WritePair(BinaryWriter& out, double x, double y) { out.WriteValuePair(x, y); }
+[[noreturn]] void Refuse(const std::string& what) { throw DesignValueError(what); }
+void WriteReal(BinaryWriter& out, double v) {
+    if (!std::isfinite(v)) Refuse("A time or position of the diagram is not a number.");
+    out.WriteDouble(v);
+}
+void WritePair(BinaryWriter& out, double x, double y) {
+    WriteReal(out, x);
+    WriteReal(out, y);
+}
+void WriteHeight(BinaryWriter& out, const char* row, std::int32_t h) {
+    if (h < 0 || h > kMaxRowHeight)
+        Refuse("Row '" + std::string(row) + "' is " + std::to_string(h) + " high; a row is at most " +
+               std::to_string(kMaxRowHeight) + ".");
+    WriteInt(out, h);
+}
+void WriteBits(BinaryWriter& out, const char* row, std::int32_t v) {
+    if (v < -kMaxBusBits || v > kMaxBusBits)
+        Refuse("Bus '" + std::string(row) + "' has a bit number of " + std::to_string(v) + "; a bus has at most " +
+               std::to_string(kMaxBusBits) + " bits.");
+    WriteInt(out, v);
+}
+std::int32_t RowHeight(const void* item) {
+    switch (KindOf(item)) {
+        case kKindCustomRuler: return static_cast<const CustomRuler*>(item)->height;
+        case kKindSeparator: return static_cast<const WaveformSeparator*>(item)->height;
+        default: return static_cast<const Waveform*>(item)->height;
+    }
+}
+void WriteText(BinaryWriter& out, const std::string& text) {
+    if (text.size() > kMaxHeapStringLength)
+        Refuse("A text of " + std::to_string(text.size()) + " characters is longer than the " +
+               std::to_string(kMaxHeapStringLength) + " a design file holds.");
+    out.WriteString(text);
+}
 // An inline field is written from its array, never past its capacity.
 template <std::size_t N>
 void WriteInline(BinaryWriter& out, const char (&field)[N]) {
@@ -30,16 +65,16 @@ void WriteSignalItem(const Waveform* w, BinaryWriter& out) {
     WriteInt(out, w->activeLow);
     WriteInt(out, w->bitRow);
     WriteInt(out, w->dashed);
-    WriteInt(out, w->height);
+    WriteHeight(out, w->name, w->height);
     WriteInt(out, w->initialState);
     WriteInt(out, w->labelType);
     WriteStringOrEmpty(out, w->labelText);
-    out.WriteDouble(w->risingMin);
-    out.WriteDouble(w->risingMax);
-    out.WriteDouble(w->fallingMin);
-    out.WriteDouble(w->fallingMax);
-    out.WriteDouble(w->clockOffset);
-    out.WriteDouble(w->clockPeriod);
+    WriteReal(out, w->risingMin);
+    WriteReal(out, w->risingMax);
+    WriteReal(out, w->fallingMin);
+    WriteReal(out, w->fallingMax);
+    WriteReal(out, w->clockOffset);
+    WriteReal(out, w->clockPeriod);
     WriteInt(out, w->dutyCycle);
     WriteInt(out, w->gridLineStyle);
     WriteColour(out, w->gridColour);
@@ -52,14 +87,14 @@ void WriteSignalItem(const Waveform* w, BinaryWriter& out) {
     WriteInline(out, w->gridEndEvent);
     WriteInt(out, w->gridLineWidth);
     WriteInt(out, w->condensed);
-    WriteInt(out, w->bitCount);
-    WriteInt(out, w->msb);
-    WriteInt(out, w->lsb);
+    WriteBits(out, w->name, w->bitCount);
+    WriteBits(out, w->name, w->msb);
+    WriteBits(out, w->name, w->lsb);
     WriteInt(out, w->radix);
     WriteInline(out, w->initialValue);
     WriteInt(out, w->gridShown);
     WriteInline(out, w->sourceClock);
-    out.WriteDouble(w->frequencyFactor);
+    WriteReal(out, w->frequencyFactor);
     out.WriteByte(kExt4);
     WriteInt(out, w->bitIndex);
     out.WriteByte(kExt5);
@@ -70,12 +105,12 @@ void WriteSignalItem(const Waveform* w, BinaryWriter& out) {
 }
 
 void WriteRulerItem(const CustomRuler* r, BinaryWriter& out) {
-    WriteInt(out, r->height);
+    WriteHeight(out, r->name, r->height);
     WriteInt(out, r->spanTop);
     WriteInt(out, r->spanBottom);
     WriteInline(out, r->name);
-    out.WriteDouble(r->startTime);
-    out.WriteDouble(r->endTime);
+    WriteReal(out, r->startTime);
+    WriteReal(out, r->endTime);
     WriteInt(out, r->steps);
     WriteInt(out, r->graduationWidth);
     WriteInt(out, r->barStyle);
@@ -99,7 +134,7 @@ void WriteRulerItem(const CustomRuler* r, BinaryWriter& out) {
 }
 
 void WriteSeparatorItem(const WaveformSeparator* s, BinaryWriter& out) {
-    WriteInt(out, s->height);
+    WriteHeight(out, s->name, s->height);
     WriteInt(out, s->style);
     WriteInline(out, s->name);
     WriteInt(out, s->extendToWorkArea);
@@ -114,7 +149,7 @@ void WriteSeparatorItem(const WaveformSeparator* s, BinaryWriter& out) {
 
 }  // namespace
 
-void WriteStringOrEmpty(BinaryWriter& out, const char* text) { out.WriteString(text); }
+void WriteStringOrEmpty(BinaryWriter& out, const char* text) { WriteText(out, text ? text : ""); }
 
 void WriteDesignEdge(const Edge* e, BinaryWriter& out) {
     out.WriteByte(kEdge);
@@ -122,11 +157,11 @@ void WriteDesignEdge(const Edge* e, BinaryWriter& out) {
     WriteInt(out, e->locked);
     WriteInt(out, e->gridMark);
     WriteInt(out, e->dashed);
-    out.WriteDouble(e->duration);
+    WriteReal(out, e->duration);
     WriteInt(out, e->labelType);
     WriteStringOrEmpty(out, e->valueExpr);
-    out.WriteDouble(e->minUncertainty);
-    out.WriteDouble(e->maxUncertainty);
+    WriteReal(out, e->minUncertainty);
+    WriteReal(out, e->maxUncertainty);
     WriteInt(out, e->peakCount);
     WriteInt(out, e->gridPosition);
     out.WriteByte(kExt4);
@@ -138,7 +173,7 @@ void WriteDesignEdge(const Edge* e, BinaryWriter& out) {
 void WriteDesignGraduation(const RulerGraduation* g, BinaryWriter& out) {
     out.WriteByte(kGraduation);
     WriteInt(out, g->shown);
-    out.WriteDouble(g->time);
+    WriteReal(out, g->time);
     WriteInt(out, g->location);
     WriteInt(out, g->labelType);
     WriteStringOrEmpty(out, g->text);
@@ -163,8 +198,8 @@ void WriteDesignAnnotation(const Annotation* a, BinaryWriter& out) {
     out.WriteByte(kAnnotation);
     WriteInt(out, a->hidden);
     WritePair(out, a->x, a->y);
-    out.WriteDouble(a->boxWidth);
-    out.WriteDouble(a->boxHeight);
+    WriteReal(out, a->boxWidth);
+    WriteReal(out, a->boxHeight);
     WriteInt(out, a->keptInt);
     WriteInt(out, a->clearedOnApply);
     WriteInt(out, a->attachMode);
@@ -183,7 +218,7 @@ void WriteDesignRelationship(const Relationship* r, BinaryWriter& out) {
     WriteInt(out, r->relKind);
     WritePair(out, r->leftTime, r->laneDepth);
     WriteInt(out, r->fixedLane);
-    out.WriteDouble(r->span);
+    WriteReal(out, r->span);
     WriteInline(out, r->name);
     WriteStringOrEmpty(out, r->comment);
     WriteInline(out, r->startRow);
@@ -212,7 +247,7 @@ void WriteDesignRelationship(const Relationship* r, BinaryWriter& out) {
 
 void WriteDesignTimeBreak(const TimeBreak* b, BinaryWriter& out) {
     out.WriteByte(kTimeBreak);
-    out.WriteDouble(b->time);
+    WriteReal(out, b->time);
     WriteInt(out, b->style);
 }
 
@@ -224,10 +259,10 @@ void WriteDesignSampleEvent(const SampleEvent* s, BinaryWriter& out) {
     WriteInline(out, s->triggerRow);
     WriteInt(out, s->edge);
     WriteInline(out, s->secondRow);
-    out.WriteDouble(s->startOffset);
-    out.WriteDouble(s->time);
-    out.WriteDouble(s->boxMin);
-    out.WriteDouble(s->boxMax);
+    WriteReal(out, s->startOffset);
+    WriteReal(out, s->time);
+    WriteReal(out, s->boxMin);
+    WriteReal(out, s->boxMax);
     WriteInt(out, s->transitionsChoice);
     WriteInt(out, s->arrowHeadStyle);
     WriteInt(out, s->boxShape);
@@ -249,8 +284,8 @@ void WriteDesignFlagEvent(const FlagEvent* f, BinaryWriter& out) {
     WriteInline(out, f->name);
     WriteInline(out, f->triggerRow);
     WriteInline(out, f->hostRow);
-    out.WriteDouble(f->startOffset);
-    out.WriteDouble(f->time);
+    WriteReal(out, f->startOffset);
+    WriteReal(out, f->time);
     WriteInt(out, f->typeChoice);
     WriteInt(out, f->tackHeadStyle);
     WriteInt(out, f->labelType);
@@ -290,19 +325,19 @@ void WriteDesignParameter(const Parameter* p, BinaryWriter& out) {
     WriteStringOrEmpty(out, p->expression);
     WriteStringOrEmpty(out, p->description);
     WriteStringOrEmpty(out, p->unit);
-    out.WriteDouble(p->minimum);
-    out.WriteDouble(p->maximum);
+    WriteReal(out, p->minimum);
+    WriteReal(out, p->maximum);
     WriteInt(out, p->isCouple);
     WriteInt(out, p->valueValid);
 }
 
 void WriteDiagramSettings(const DiagramSettings& s, BinaryWriter& out) {
     out.WriteByte(kSettingsHead);
-    out.WriteDouble(s.zoom);
+    WriteReal(out, s.zoom);
     WriteInt(out, s.displayUnit);
     WriteInt(out, s.nameColumnWidth);
     WriteInline(out, s.markedWaveform);
-    out.WriteDouble(s.endOfDiagram);
+    WriteReal(out, s.endOfDiagram);
     WriteInt(out, s.subscriptFirstChar);
     WriteInt(out, s.subscriptOffset);
     WriteInt(out, s.subscriptPercent);
@@ -316,9 +351,9 @@ void WriteDiagramSettings(const DiagramSettings& s, BinaryWriter& out) {
     WriteInt(out, s.marginBottom);
     WriteInt(out, s.marginLeft);
     WriteInt(out, s.marginRight);
-    for (const std::string& t : s.headerFooterText) out.WriteString(t);
+    for (const std::string& t : s.headerFooterText) WriteText(out, t);
     for (const LogFont& f : s.headerFooterFont) out.WriteFont(f);
-    for (int i = kPropTitle; i <= kPropRevision; ++i) out.WriteString(s.properties[i]);
+    for (int i = kPropTitle; i <= kPropRevision; ++i) WriteText(out, s.properties[i]);
 
     out.WriteByte(kExt2);
     for (Colour c : s.headerFooterColour) WriteColour(out, c);
@@ -337,13 +372,13 @@ void WriteDiagramSettings(const DiagramSettings& s, BinaryWriter& out) {
     WriteInt(out, s.day);
     WriteInt(out, s.month);
     WriteInt(out, s.year);
-    for (int i = kPropDocNumber; i < kPropertyCount; ++i) out.WriteString(s.properties[i]);
+    for (int i = kPropDocNumber; i < kPropertyCount; ++i) WriteText(out, s.properties[i]);
     for (std::int32_t v : s.fileInts) WriteInt(out, v);
 }
 
 void WriteClipboardOptions(const ClipboardOptions& c, BinaryWriter& out) {
-    out.WriteString(c.fromWaveform);
-    out.WriteString(c.toWaveform);
+    WriteText(out, c.fromWaveform);
+    WriteText(out, c.toWaveform);
     WriteInt(out, c.timeFrom);
     WriteInt(out, c.timeTo);
     WriteInt(out, c.whatAnnotation);
@@ -385,8 +420,13 @@ void WriteDesign(BinaryWriter& out, const std::string& producer, const ListHeade
     // tens of thousands of small writes.
     out.WriteByte(kRows);
     std::vector<std::uint8_t> rowBytes;
+    std::int64_t totalHeight = 0;
     for (const void* item : SItems<const void>(lists.waveforms)) {
         if (selection && !NameInFilterList(GetObjectNamePtr(item), selectionNames)) continue;
+        totalHeight += RowHeight(item);
+        if (totalHeight > kMaxDiagramHeight)
+            Refuse("The rows are " + std::to_string(totalHeight) + " high together; a diagram is at most " +
+                   std::to_string(kMaxDiagramHeight) + ".");
         rowBytes.clear();
         BinaryWriter row(rowBytes);
         WriteDesignWaveformItem(item, row);
@@ -396,7 +436,15 @@ void WriteDesign(BinaryWriter& out, const std::string& producer, const ListHeade
 
     out.WriteByte(kRelationships);
     if (!selection)
-        for (const Relationship* r : SItems<const Relationship>(lists.relationships)) WriteDesignRelationship(r, out);
+        for (const Relationship* r : SItems<const Relationship>(lists.relationships)) {
+            // A relationship left tied beyond its row's edges (a clock shortened since) would
+            // make the file one its reader refuses.
+            for (const auto& [row, edge] : {std::pair{r->startRow, r->startEdge}, std::pair{r->endRow, r->endEdge}})
+                if (!EdgeIndexFitsRow(row, edge, lists.waveforms))
+                    Refuse("Relationship '" + std::string(r->name) + "' is tied to edge " + std::to_string(edge) +
+                           " of '" + row + "', which that row does not have.");
+            WriteDesignRelationship(r, out);
+        }
     out.WriteByte(kEnd);
 
     out.WriteByte(kAnnotations);

@@ -1,6 +1,7 @@
 // Edge-time bounds from per-waveform running sums.
 #include "document/edge_time_cache.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "document/edge_timing.h"
@@ -103,7 +104,7 @@ double EdgeTimeCache::Bound(const View& e, const Waveform* w, std::int32_t trans
     if (!e.numbered) {
         // Records not yet renumbered: take the walking way.
         double t = GetEdgeTime(w, transition);
-        const Edge* opened = FindEdgeByIndex(w, transition + 1);
+        const Edge* opened = FindEdgeByIndex(w, NeighbourIndex(transition, 1));
         if (!opened) return t;
         bool rising = GetEdgeTransitionKind(w, transition) == kTransitionRising;
         return late ? t + GetEdgeUncertainty(w, opened, rising ? kRisingMax : kFallingMax, 0)
@@ -126,17 +127,16 @@ double EdgeTimeCache::Bound(const View& e, const Waveform* w, std::int32_t trans
     std::int32_t first;  // records before the first one whose index is at least the transition
     if (transition == kEndOfEdges) first = m;
     else if (transition <= 0) first = 0;
-    else first = (transition + 1) / 2;
-    if (first > m) first = m;
+    else first = static_cast<std::int32_t>(std::min<std::int64_t>((static_cast<std::int64_t>(transition) + 1) / 2, m));
     double t = first < m ? e.records[static_cast<size_t>(first)].start : e.end;
-    const std::int32_t opened = recordAt(transition + 1);
+    const std::int32_t opened = recordAt(NeighbourIndex(transition, 1));
     if (opened < 0) return t;
-    const std::int32_t before = transition == -1 ? -1 : recordAt(transition - 1);
+    const std::int32_t before = transition == -1 ? -1 : recordAt(NeighbourIndex(transition, -1));
     std::int32_t from;
     std::int32_t after;
     if (before >= 0) {
         from = e.records[static_cast<size_t>(before)].state;
-        after = recordAt(transition + 1);
+        after = recordAt(NeighbourIndex(transition, 1));
     } else {
         from = e.initialState;
         after = opened;

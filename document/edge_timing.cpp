@@ -158,7 +158,7 @@ std::int32_t GetTransitionKind(const Waveform* w, const Edge* from, const Edge* 
 }
 
 std::int32_t GetEdgeTransitionKind(const Waveform* w, std::int32_t t) {
-    SListNode* before = t == -1 ? nullptr : FindEdgeNodeByIndex(w, t - 1);
+    SListNode* before = t == -1 ? nullptr : FindEdgeNodeByIndex(w, NeighbourIndex(t, -1));
     std::int32_t from;
     const Edge* after;
     if (before) {
@@ -166,7 +166,7 @@ std::int32_t GetEdgeTransitionKind(const Waveform* w, std::int32_t t) {
         after = EdgeOf(before->next);
     } else {
         from = w->initialState;
-        after = FindEdgeByIndex(w, t + 1);
+        after = FindEdgeByIndex(w, NeighbourIndex(t, 1));
     }
     std::int32_t to = after ? after->state : GetStateAfterLastEdge(w);
     return EdgeTransitionKindOfStates(from, to);

@@ -36,6 +36,14 @@ struct ClockCyclesRequest {
 };
 static_assert(sizeof(ClockCyclesRequest) == 40);
 
+// The record index next to a transition (step +1: the record it opens, -1: the one before), worked
+// in 64 bits: an index from a file may sit at the ends of the int range. Out of range gives -3,
+// which names no record.
+constexpr std::int32_t NeighbourIndex(std::int32_t transition, int step) {
+    const std::int64_t i = static_cast<std::int64_t>(transition) + step;
+    return i < -3 || i > INT32_MAX ? -3 : static_cast<std::int32_t>(i);
+}
+
 // ---- lookups by list order ----
 SListNode* FindEdgeNodeByIndex(const Waveform* w, std::int32_t index);
 Edge* FindEdgeByIndex(const Waveform* w, std::int32_t index);

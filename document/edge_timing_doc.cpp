@@ -40,7 +40,7 @@ SListNode* CTimingDoc::FindSampleEventOnRow(const char* rowName) const {
 double CTimingDoc::GetEdgeTimeBound(const Waveform* w, std::int32_t transition, int late) const {
     if (!w) return 0.0;
     double t = GetEdgeTime(w, transition);
-    const Edge* opened = FindEdgeByIndex(w, transition + 1);
+    const Edge* opened = FindEdgeByIndex(w, NeighbourIndex(transition, 1));
     if (!opened) return t;
     bool rising = GetEdgeTransitionKind(w, transition) == kTransitionRising;
     if (late) return t + GetEdgeUncertainty(w, opened, rising ? kRisingMax : kFallingMax, 0);

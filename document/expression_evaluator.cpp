@@ -65,6 +65,7 @@ int EvaluateUserCall(ListHeader* parameters, const ExprNode* node, double* first
         // The language has no condition, so a call that reaches itself again never ends.
         return Failure(StringPrintf(kMsgRecursiveCall, FunctionNameOf(function->name).c_str()));
     }
+    if (++g_scope.userCalls > kMaxUserCalls) return Failure(StringPrintf(kMsgTooManyCalls, kMaxUserCalls));
     std::vector<BoundArgument> frame;
     if (BindUserFunctionArgs(parameters, function->name, node, bitWidth, frame) < 0) return kEvalError;
     std::string body;

@@ -68,6 +68,7 @@ extern const char* const kMsgUnknownOperator;     // "Unknow operator in express
 extern const char* const kMsgMissingBracket;      // text ends inside "[ ... "
 extern const char* const kMsgRecursiveCall;       // "%s" = the function name
 extern const char* const kMsgNestedTooDeeply;     // nesting beyond what the evaluator allows
+extern const char* const kMsgTooManyCalls;        // %ld = the most user-function calls of one evaluation
 extern const char* const kMsgValueOutOfRange;     // a whole number outside the 32-bit range
 extern const char* const kMsgInvalidResult;       // a result that is infinite or not a number
 extern const char* const kMsgDivisionByZero;      // "mod" by a value that rounds to 0

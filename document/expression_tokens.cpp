@@ -25,6 +25,7 @@ const char* const kMsgUnknownOperator = "Unknow operator in expression";
 const char* const kMsgMissingBracket = "Missing ']' in expression";
 const char* const kMsgRecursiveCall = "The function '%s' calls itself";
 const char* const kMsgNestedTooDeeply = "Expression nested too deeply";
+const char* const kMsgTooManyCalls = "Too many function calls: an evaluation makes at most %ld";
 const char* const kMsgValueOutOfRange = "Value out of range in expression";
 const char* const kMsgInvalidResult = "Result is not a valid number in expression";
 const char* const kMsgDivisionByZero = "Division by zero in expression";

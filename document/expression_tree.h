@@ -53,7 +53,12 @@ struct EvalScope {
     std::vector<const Parameter*> activeFunctions;  // user functions whose bodies are running
     int parseDepth = 0;  // nested groups and argument lists being parsed
     int evalDepth = 0;   // nested node evaluations
+    long userCalls = 0;  // user-function calls of the whole evaluation
 };
+
+// User-function calls one evaluation may make: functions whose calls double at each level would
+// otherwise run for minutes. Far beyond what a person's functions need.
+constexpr long kMaxUserCalls = 100000;
 EvalScope& CurrentEvalScope();
 
 // Nested groups, calls and tree levels beyond this fail with kMsgNestedTooDeeply.

@@ -217,13 +217,19 @@ bool CTimingDoc::StoreDesign(const std::string& path, std::string* error) {
     bool ok;
     {
         LoadingScope storing(m_notLoading);
-        ok = SaveAtomically(
-            path,
-            [&](BinaryWriter& out) {
-                WriteDesign(out, producer, m_selectionNames, App().IsCopying(), m_clipboardOptions, m_diagramSettings,
-                            DocumentLists());
-            },
-            &reason);
+        try {
+            ok = SaveAtomically(
+                path,
+                [&](BinaryWriter& out) {
+                    WriteDesign(out, producer, m_selectionNames, App().IsCopying(), m_clipboardOptions,
+                                m_diagramSettings, DocumentLists());
+                },
+                &reason);
+        } catch (const DesignValueError& e) {
+            // The old file stays as it was; the message says what the file cannot hold.
+            ok = false;
+            reason = e.what();
+        }
     }
     if (!ok) {
         ReportSaveLoadException(path, reason, true);

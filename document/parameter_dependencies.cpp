@@ -85,8 +85,48 @@ bool ExpressionNamesParameter(const char* expression, const char* name) {
     }
 }
 
+namespace {
+// The cycles of the last parameter list asked about, with the names and expressions they were
+// found from: evaluating every parameter one by one checks the list once, not once per call.
+// Only values are compared, never dereferenced, so a list freed since does no harm.
+struct CycleCache {
+    const ListHeader* list = nullptr;
+    std::vector<const Parameter*> parameters;
+    std::vector<std::string> texts;  // name and expression of each, in turn
+    std::set<const Parameter*> cyclic;
+};
+
+bool CacheMatches(const CycleCache& c, const ListHeader* parameters) {
+    if (c.list != parameters || c.parameters.size() != static_cast<std::size_t>(ListCount(parameters))) return false;
+    std::size_t i = 0;
+    for (const Parameter* p : DItems<Parameter>(parameters)) {
+        if (c.parameters[i] != p || c.texts[2 * i] != (p->name ? p->name : "") ||
+            c.texts[2 * i + 1] != (p->expression ? p->expression : ""))
+            return false;
+        ++i;
+    }
+    return true;
+}
+
+const std::set<const Parameter*>& CachedCyclicParameters(const ListHeader* parameters) {
+    thread_local CycleCache cache;
+    if (!CacheMatches(cache, parameters)) {
+        cache.list = parameters;
+        cache.parameters.clear();
+        cache.texts.clear();
+        for (const Parameter* p : DItems<Parameter>(parameters)) {
+            cache.parameters.push_back(p);
+            cache.texts.emplace_back(p->name ? p->name : "");
+            cache.texts.emplace_back(p->expression ? p->expression : "");
+        }
+        cache.cyclic = FindCyclicParameters(parameters);
+    }
+    return cache.cyclic;
+}
+}  // namespace
+
 bool IsParameterInCycle(const ListHeader* parameters, const Parameter* parameter) {
-    return FindCyclicParameters(parameters).count(parameter) != 0;
+    return CachedCyclicParameters(parameters).count(parameter) != 0;
 }
 
 std::set<const Parameter*> FindCyclicParameters(const ListHeader* parameters) {

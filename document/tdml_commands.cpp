@@ -198,7 +198,7 @@ bool CTimingDoc::ImportTdml(const std::string& path) {
     std::fclose(f);
     // Whatever was read stays in the diagram and is recomputed; the diagram is new work now.
     RegenerateClockEdges();
-    PropagateAllDelays();
+    PropagateAllDelays(&messages);
     RecalcLayout(1);
     MarkModified();
     RedrawAllViews();

@@ -511,7 +511,9 @@ public:
     double PropagateDelayFresh(Relationship* r, int apply, int side, Waveform* override, ListHeader** changed,
                                Relationship** offending);
     Relationship* NextUnpropagatedDelay();
-    void PropagateAllDelays();
+    // With moves, a "WARNING:" line goes there for each edge a delay moved (its row, its time
+    // before and after), so that an import says where the file's edges did not fit its delays.
+    void PropagateAllDelays(MessageList** moves = nullptr);
     double PropagateDelaysAtEdge(Waveform* w, std::int32_t transition, ListHeader** changed, Relationship** offending);
     int CheckDelayApplies(Relationship* r, int side, int show);
     void RestoreWaveformEdges(ListHeader** changed);
@@ -699,6 +701,10 @@ public:
     int CheckRelationshipsOfParameter(const char* name);
     // Propagates every delay that uses the parameter; 1 when at least one does.
     int ApplyParameterDelays(const char* name, ListHeader** changed);
+    // What a parameter edit does after evaluating its dependants again: the relationships of
+    // each are checked and its delays applied again, under one ParameterUseScope. 1 when every
+    // delay still applies (else 0, the last failure's text in EvalErrorText).
+    int ApplyDependantRelationships(ListHeader* dependants, ListHeader** changed);
     // While one lives, FindRelationshipsUsingParameter answers from one index of the relationships
     // by value, made at its first call: for checking and applying the relationships of many
     // dependants after one change. Relationships are not added, removed or given another value

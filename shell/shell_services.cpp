@@ -1,6 +1,7 @@
 #include "shell/shell_services.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <sys/stat.h>
 
 #include "settings/settings_store.h"
@@ -56,6 +57,18 @@ std::string ShellServices::GetLastFolder() {
     if (folder.empty()) folder = DesignBaseFolder();
     AppendBackslash(folder);
     return folder;
+}
+
+std::string ShellServices::GetChooserFolder() {
+    std::string folder = GetLastFolder();
+    std::error_code ignored;
+    if (std::filesystem::is_directory(folder, ignored)) return folder;
+    if (folder.rfind(DesignBaseFolder(), 0) == 0 && std::filesystem::create_directories(folder, ignored)) return folder;
+    std::filesystem::path p(folder);
+    while (p.has_relative_path() && !std::filesystem::is_directory(p, ignored)) p = p.parent_path();
+    std::string existing = p.string();
+    AppendBackslash(existing);
+    return existing;
 }
 
 void ShellServices::RememberFolder(const std::string& path) {

@@ -29,6 +29,11 @@ public:
     void RememberFolder(const std::string& path) override;
     // Where relative design paths start: ~/Velmora/ (the program folder is read-only).
     static std::string DesignBaseFolder();
+    // The folder a file dialog opens in: GetLastFolder. The design folder that the "Design Path"
+    // setting names is made when it is missing (the program folder held it, ready made); any
+    // other missing folder gives way to its nearest existing parent, so that the dialog does
+    // not fall back to the home folder.
+    std::string GetChooserFolder();
 
     // ---- locks and recent files ----
     LockedFileList& LockedFiles() { return m_locks; }

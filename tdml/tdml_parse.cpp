@@ -55,17 +55,27 @@ private:
             if (SameName(a.name, name)) return &a.value;
         return nullptr;
     }
+    // A number field: the whole text (blanks around it aside) is one decimal number, or the file
+    // is refused; "NaN", "12abc" or nothing at all are no numbers.
+    bool Number(const std::string& text, double* out) {
+        switch (ParseNumberText(text, out)) {
+            case NumberText::Ok: return true;
+            case NumberText::OutOfRange: return Fail("number out of range");
+            default: return Fail("\"" + text.substr(0, 40) + "\" is not a number");
+        }
+    }
     bool Time(const std::string& text, double* out) {
-        double v;
-        if (!ParseLeadingNumber(text, &v)) return Fail("number out of range");
+        double v = 0.0;
+        if (!Number(text, &v)) return false;
         v *= d.fsPerFileUnit;
         if (!std::isfinite(v) || std::fabs(v) > kMaxFileTimeFs) return Fail("time out of range");
         *out = v;
         return true;
     }
     bool Int(const std::string& text, int* out, double lo = -1e9, double hi = 1e9) {
-        double v;
-        if (!ParseLeadingNumber(text, &v) || v < lo || v > hi) return Fail("number out of range");
+        double v = 0.0;
+        if (!Number(text, &v)) return false;
+        if (v < lo || v > hi) return Fail("number out of range");
         *out = static_cast<int>(v);
         return true;
     }
@@ -131,8 +141,9 @@ bool Parser::RootAttributes() {
     double def = 1.0, user = 1.0;
     for (const auto& a : r.Attributes()) {
         if (SameName(a.name, "default.time.units") || SameName(a.name, "user.time.units")) {
-            double v;
-            if (!ParseLeadingNumber(a.value, &v) || !(v >= 1e-18 && v <= 1e3)) return Fail("time units out of range");
+            double v = 0.0;
+            if (!Number(a.value, &v)) return false;
+            if (!(v >= 1e-18 && v <= 1e3)) return Fail("time units out of range");
             (SameName(a.name, "default.time.units") ? def : user) = v;
         }
     }
@@ -213,16 +224,17 @@ bool Parser::FinishUserDefined() {
         case UdOwner::Annotation:
             if (!m_ann) return true;
             if (SameName(k, "xpos")) {
-                double t;
-                if (!ParseLeadingNumber(v, &t)) return Fail("number out of range");
+                double t = 0.0;
+                if (!Number(v, &t)) return false;
                 // Written in the file's time units.
                 t *= d.fsPerFileUnit;
                 if (!std::isfinite(t) || std::fabs(t) > kMaxFileTimeFs) return Fail("time out of range");
                 m_ann->xpos = t;
                 m_ann->hasXpos = true;
             } else if (SameName(k, "ypos")) {
-                double y;
-                if (!ParseLeadingNumber(v, &y) || std::fabs(y) > 1e9) return Fail("number out of range");
+                double y = 0.0;
+                if (!Number(v, &y)) return false;
+                if (std::fabs(y) > 1e9) return Fail("number out of range");
                 m_ann->ypos = y;
                 m_ann->hasYpos = true;
             } else if (SameName(k, "AttachMode")) {
@@ -358,7 +370,7 @@ bool Parser::FinishCapture() {
             break;
         case Capture::CcEvaluated:
             if (m_cc && (m_ccValue == 1 || m_ccValue == 2)) {
-                double v;
+                double v = 0.0;
                 if (!Time(t, &v)) return false;
                 if (m_ccValue == 1) {
                     m_cc->minimum = v;
@@ -452,8 +464,9 @@ bool Parser::OnStart() {
                     if (!Time(a.value, &m_edge.nominal)) return false;
                     m_edge.hasNominal = true;
                 } else if (SameName(a.name, "vs")) {
-                    double v;
-                    if (!ParseLeadingNumber(a.value, &v) || std::fabs(v) > 1e15) return Fail("number out of range");
+                    double v = 0.0;
+                    if (!Number(a.value, &v)) return false;
+                    if (std::fabs(v) > 1e15) return Fail("number out of range");
                     m_edge.value = static_cast<long long>(v);
                 }
             }
@@ -688,10 +701,12 @@ bool Parser::Run() {
 
 }  // namespace
 
-bool ParseLeadingNumber(const std::string& text, double* out) {
+NumberText ParseNumberText(const std::string& text, double* out) {
+    auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
     std::size_t i = 0, n = text.size();
-    while (i < n && (text[i] == ' ' || text[i] == '\t' || text[i] == '\n' || text[i] == '\r')) ++i;
-    std::size_t s = i;
+    while (i < n && blank(text[i])) ++i;
+    while (n > i && blank(text[n - 1])) --n;
+    const std::size_t s = i;
     if (i < n && (text[i] == '+' || text[i] == '-')) ++i;
     std::size_t digits = 0;
     while (i < n && text[i] >= '0' && text[i] <= '9') ++i, ++digits;
@@ -699,25 +714,24 @@ bool ParseLeadingNumber(const std::string& text, double* out) {
         ++i;
         while (i < n && text[i] >= '0' && text[i] <= '9') ++i, ++digits;
     }
-    if (digits == 0) {
-        *out = 0.0;
-        return true;
-    }
+    if (digits == 0) return NumberText::NotANumber;
     if (i < n && (text[i] == 'e' || text[i] == 'E')) {
         std::size_t j = i + 1;
         if (j < n && (text[j] == '+' || text[j] == '-')) ++j;
-        if (j < n && text[j] >= '0' && text[j] <= '9') {
-            while (j < n && text[j] >= '0' && text[j] <= '9') ++j;
-            i = j;
-        }
+        if (j == n || text[j] < '0' || text[j] > '9') return NumberText::NotANumber;
+        while (j < n && text[j] >= '0' && text[j] <= '9') ++j;
+        i = j;
     }
+    if (i != n) return NumberText::NotANumber;
     const char* b = text.data() + s;
     if (*b == '+') ++b;
     double v = 0.0;
-    auto res = std::from_chars(b, text.data() + i, v);
-    if (res.ec != std::errc() || !std::isfinite(v)) return false;
+    auto res = std::from_chars(b, text.data() + n, v);
+    if (res.ec == std::errc::result_out_of_range || (res.ec == std::errc() && !std::isfinite(v)))
+        return NumberText::OutOfRange;
+    if (res.ec != std::errc() || res.ptr != text.data() + n) return NumberText::NotANumber;
     *out = v;
-    return true;
+    return NumberText::Ok;
 }
 
 int LabelTypeFromKeyword(const std::string& k) {

@@ -189,8 +189,10 @@ bool ParseTdml(XmlReader& reader, TdmlDocument& doc, ParseFailure& failure);
 int LabelTypeFromKeyword(const std::string& keyword);
 int StateFromLetter(const std::string& letter);
 std::string CcParameterName(const std::string& symbol);
-// The number at the start of a text, as the file's time units; false when it is out of range.
-bool ParseLeadingNumber(const std::string& text, double* out);
+// A number field of the file (blanks around it allowed): the whole text is one decimal number, in
+// range for a double, or it is no number.
+enum class NumberText { Ok, NotANumber, OutOfRange };
+NumberText ParseNumberText(const std::string& text, double* out);
 
 // Largest time magnitude accepted from a file (about 31 years).
 constexpr double kMaxFileTimeFs = 1e24;

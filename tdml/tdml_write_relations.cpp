@@ -23,8 +23,9 @@ Waveform* FindWave(const char* name) {
 // The element id of the record that transition n opens (index n + 1), or 0.
 std::int32_t EdgeIdByIndex(const char* signal, std::int32_t n) {
     Waveform* w = FindWave(signal);
-    if (!w || n < -1 || (n + 1) % 2 != 0) return 0;
-    std::int32_t k = (n + 1) / 2, i = 0;
+    if (!w || n < -1 || n % 2 == 0) return 0;
+    const std::int64_t k = (static_cast<std::int64_t>(n) + 1) / 2;
+    std::int64_t i = 0;
     for (Edge* e : SItems<Edge>(w->edges))
         if (i++ == k) return e->exportId;
     return 0;
@@ -343,7 +344,8 @@ std::int32_t OutAnnotation(Annotation* a) {
         if (w && edgeId) {
             // Offsets from the edge and from the row, as the standard reads them.
             double t = (w->kind == kKindClock) ? w->clockOffset : 0.0;
-            std::int32_t k = (a->edgeIndex + 1) / 2, i = 0;
+            const std::int64_t k = (static_cast<std::int64_t>(a->edgeIndex) + 1) / 2;
+            std::int64_t i = 0;
             for (Edge* e : SItems<Edge>(w->edges)) {
                 if (i++ == k) break;
                 t += e->duration;

@@ -28,6 +28,12 @@ std::string Ud(const char* key, const std::string& value) {
     return std::string("  <user.defined><key>") + key + "</key><user.value>" + value + "</user.value></user.defined>\n";
 }
 
+// Separators and rulers are named "@&-Spacer1", "@&-Ruler1": the file carries the name without
+// that prefix. A name without it (one a file gave) is written whole.
+const char* WithoutObjectPrefix(const char* name) {
+    return std::strncmp(name, "@&-", 3) == 0 ? name + 3 : name;
+}
+
 bool WriteSource(void* item) {
     std::string s = "    <conn.source id=\"" + NextElementId() + "\">\n";
     std::int32_t connId = S().idCounter;
@@ -36,8 +42,7 @@ bool WriteSource(void* item) {
     if (KindOf(item) == kKindSeparator) {
         auto* sep = static_cast<WaveformSeparator*>(item);
         sep->connectionId = connId;
-        const char* n = sep->name;
-        mnemonic = Esc(std::strlen(n) >= 3 ? n + 3 : "");
+        mnemonic = Esc(WithoutObjectPrefix(sep->name));
     } else {
         auto* w = static_cast<Waveform*>(item);
         w->connectionId = connId;
@@ -49,7 +54,7 @@ bool WriteSource(void* item) {
 }
 
 std::int32_t WriteRuler(CustomRuler* r) {
-    const char* name = std::strlen(r->name) >= 3 ? r->name + 3 : "";
+    const char* name = WithoutObjectPrefix(r->name);
     std::string s;
     s += Ud("RulerDef", Esc(name));
     s += Ud("Ruler.Height", FormatInt(r->height));

@@ -146,7 +146,10 @@ bool XmlReader::ReadReference(std::string& out) {
             }
         }
     }
-    // Not a reference: keep the text as it stands.
+    // "&name;" that is no predefined entity nor a character: the file would need a declaration
+    // this reader does not read, so it is refused rather than kept as a name.
+    if (Peek() == ';') return Fail("undeclared entity or bad character reference");
+    // A bare "&" (older writers left them): keep the text as it stands.
     if (!Append(out, '&')) return false;
     for (char c : ref)
         if (!Append(out, c)) return false;
@@ -166,6 +169,7 @@ bool XmlReader::ReadAttributeValue(std::string& out) {
             continue;
         }
         if (c == '<') return Fail("\"<\" inside an attribute value");
+        if (c == 0) return Fail("NUL byte inside an attribute value");
         if (c == '\r') {
             if (Peek() == '\n') continue;  // CR LF counts once
             c = ' ';
@@ -217,13 +221,10 @@ bool XmlReader::ReadEndTag() {
     if (Get() != '>') return Fail("\">\" expected to close an end tag");
     m_attrs.clear();
     m_selfClosing = false;
-    // Close what was left open inside the element; an end tag without a start is ignored.
-    for (std::size_t i = m_open.size(); i-- > 0;) {
-        if (SameName(m_open[i], m_name.c_str())) {
-            m_open.resize(i);
-            break;
-        }
-    }
+    // An end tag closes the innermost open element (names compare without case).
+    if (m_open.empty()) return Fail("end tag without a start tag");
+    if (!SameName(m_open.back(), m_name.c_str())) return Fail("end tag does not match the open element");
+    m_open.pop_back();
     return true;
 }
 
@@ -301,7 +302,7 @@ XmlEvent XmlReader::Next() {
             const char* p = m_buf.data() + m_pos;
             const char* e = m_buf.data() + m_end;
             const char* q = p;
-            while (q < e && *q != '<' && *q != '&' && *q != '\r' && *q != '\n') ++q;
+            while (q < e && *q != '<' && *q != '&' && *q != '\r' && *q != '\n' && *q != '\0') ++q;
             if (q > p) {
                 if (m_text.size() + static_cast<std::size_t>(q - p) > kMaxTextLength) {
                     Fail("text too long");
@@ -316,6 +317,10 @@ XmlEvent XmlReader::Next() {
                 break;
             }
             int c = Get();
+            if (c == 0) {
+                Fail("NUL byte in the text");
+                return XmlEvent::Error;
+            }
             if (c == '&') {
                 if (!ReadReference(m_text)) return XmlEvent::Error;
             } else if (c == '\r') {

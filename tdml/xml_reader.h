@@ -4,14 +4,16 @@
 // processing instructions, a document type with an internal subset, self-closing tags, single-
 // or double-quoted attribute values over several lines, the predefined entities and numeric
 // character references, CR LF line ends) and stays forgiving where older TDML writers were
-// sloppy: element names compare without case, an end tag that matches no open element is
-// ignored, an end tag closes whatever was left open inside it, and an "&" that starts no known
-// reference is kept as it stands. Nothing is held beyond the current token and the stack of
+// sloppy: element names compare without case and a bare "&" is kept as it stands. What no
+// writer produces is refused: an end tag that does not close the innermost open element, an
+// "&name;" that is no predefined entity, a NUL byte. Nothing is held beyond the current token and the stack of
 // open element names, and both are bounded, so no file can make it hang or eat memory.
 #include <cstddef>
 #include <cstdio>
 #include <string>
 #include <vector>
+
+#include "document/model/text_limits.h"
 
 namespace tdml {
 
@@ -24,9 +26,10 @@ enum class XmlEvent { StartTag, EndTag, Text, End, Error };
 
 class XmlReader {
 public:
-    // Limits that keep hostile input bounded; files we write stay far below them.
+    // Limits that keep hostile input bounded. A text (attribute value or text run) may be as long
+    // as any text the program holds, so that everything the writer writes reads back.
     static constexpr std::size_t kMaxNameLength = 256;
-    static constexpr std::size_t kMaxTextLength = 1u << 20;  // per attribute value or text run
+    static constexpr std::size_t kMaxTextLength = kMaxFieldTextLength;
     static constexpr std::size_t kMaxAttributes = 256;
     static constexpr int kMaxDepth = 256;
 

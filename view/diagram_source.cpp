@@ -1,6 +1,7 @@
 #include "view/diagram_source.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 #include "document/model/lookups.h"
@@ -162,9 +163,9 @@ int DiagramSource::TransitionKind(const Waveform* w, const Edge* from, const Edg
 
 double DiagramSource::EdgeTimeBound(const Waveform* w, int transition, int late) const {
     const double t = EdgeTime(w, transition);
-    const Edge* after = RecordOf(w, transition + 1);
+    const Edge* after = transition == INT_MAX ? nullptr : RecordOf(w, transition + 1);
     if (!after) return t;
-    const Edge* before = RecordOf(w, transition - 1);
+    const Edge* before = transition == INT_MIN ? nullptr : RecordOf(w, transition - 1);
     const int from = before ? before->state : w->initialState;
     const int kind = EdgeTransitionKindOfStates(from, after->state);
     if (late) return t + EdgeUncertainty(w, after, kind == 2 ? 1 : 3);

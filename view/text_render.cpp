@@ -71,6 +71,16 @@ std::vector<std::string> CTimingView::SplitLinesMeasured(DrawSurface& dc, const 
     return lines;
 }
 
+namespace {
+// Where block b (left, centre, right) of a header or footer line starts: between the name column
+// and the end of the diagram, but never under the name column, which is painted over it (a
+// diagram zoomed out to less than the text's width would lose the text's start).
+int PageTextX(int b, int nameColumnWidth, int endX, int width) {
+    const int x = b == 0 ? nameColumnWidth + 200 : b == 1 ? (nameColumnWidth - width + endX) / 2 : endX - width;
+    return std::max(x, nameColumnWidth + 200);
+}
+}  // namespace
+
 void CTimingView::DrawHeaderPreview(DrawSurface& dc) {
     const DiagramLook& look = m_doc.Look();
     const int W = m_doc.NameColumnWidth();
@@ -81,7 +91,7 @@ void CTimingView::DrawHeaderPreview(DrawSurface& dc) {
         const std::string text = ExpandHeaderFields(look.headerText[b], look.properties);
         TextExtent e;
         const std::vector<std::string> lines = SplitLinesMeasured(dc, text, look.headerFont[b], e);
-        const int x = b == 0 ? W + 200 : b == 1 ? (W - e.cx + endX) / 2 : endX - e.cx;
+        const int x = PageTextX(b, W, endX, e.cx);
         dc.SetTextColour(look.headerColour[b]);
         for (std::size_t i = 0; i < lines.size(); ++i)
             DrawRichText(dc, x, -750 - static_cast<int>(i) * e.cy, lines[i], look.headerColour[b], look.headerFont[b], false, nullptr);
@@ -104,7 +114,7 @@ void CTimingView::DrawFooterPreview(DrawSurface& dc, int depth) {
     m_doc.SetFooterPreviewHeight(tallest);
     for (int b = 0; b < 3; ++b) {
         if (blocks[b].empty()) continue;
-        const int x = b == 0 ? W + 200 : b == 1 ? (W - ext[b].cx + endX) / 2 : endX - ext[b].cx;
+        const int x = PageTextX(b, W, endX, ext[b].cx);
         dc.SetTextColour(look.footerColour[b]);
         for (std::size_t i = 0; i < blocks[b].size(); ++i)
             DrawRichText(dc, x, -(depth + static_cast<int>(i) * ext[b].cy), blocks[b][i], look.footerColour[b],

@@ -169,7 +169,11 @@ void CTimingView::DrawTimeScale(DrawSurface& dc, const LRect& band, double first
                 }
             }
         step = fine;
-        for (double s = step; s < 1.0 - 1e-9 && decimals < 9; s *= 10) ++decimals;
+        // Labels stand on every fifth tick: every one gets the decimals their spacing needs
+        // (0.25 apart: "0.75 1.00 1.25"), so that one scale never mixes formats.
+        const double spacing = 5.0 * step;
+        for (double s = spacing; decimals < 9 && std::fabs(s - std::round(s)) > 1e-6 * std::max(1.0, s); s *= 10)
+            ++decimals;
     }
     const double shift = PaneTimeShift(p, 0.0);
     // Start at the first tick at or after the first visible time, counted in whole steps.
@@ -185,8 +189,7 @@ void CTimingView::DrawTimeScale(DrawSurface& dc, const LRect& band, double first
         const bool major = j % 5 == 0;
         dc.Line({x, y0}, {x, y0 + (major ? 200 : 100)});
         if (major) {
-            const bool whole = std::fabs(k - std::round(k)) < step * 1e-6;
-            const std::string label = (decimals && !whole) ? FormatFixed(k, decimals) : FormatInt(static_cast<long long>(std::llround(k)));
+            const std::string label = decimals ? FormatFixed(k, decimals) : FormatInt(static_cast<long long>(std::llround(k)));
             const TextExtent e = dc.Measure(label);
             dc.Text({x - e.cx / 2, y0 + 200 + (e.cy ? e.cy : digits.cy)}, label);
         }

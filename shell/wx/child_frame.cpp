@@ -26,18 +26,33 @@ private:
 
 }  // namespace
 
+namespace {
+// A new tab's first size, before the tab area lays it out: the main window's client area (the
+// tab area itself may not be laid out yet), so that no pane starts too small for its scroll bars.
+wxSize FirstTabSize(wxMDIParentFrame* parent) {
+    wxSize size = parent->GetClientSize();
+    if (wxWindow* tabs = parent->GetClientWindow()) size.IncTo(tabs->GetClientSize());
+    return size;
+}
+}  // namespace
+
 CChildFrame::CChildFrame(wxMDIParentFrame* parent, Document& doc, const std::string& documentName, MenuKind menu)
-    : wxMDIChildFrame(parent, wxID_ANY, wxString::FromUTF8(doc.GetTitle())),
+    : wxMDIChildFrame(parent, wxID_ANY, wxString::FromUTF8(doc.GetTitle()), wxDefaultPosition, FirstTabSize(parent)),
       m_doc(&doc),
       m_documentName(documentName),
       m_menu(menu) {
-    m_columns = new wxSplitterWindow(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxSP_LIVE_UPDATE | wxSP_3DSASH);
-    m_columns->SetMinimumPaneSize(10);
-    m_rows[0] = new wxSplitterWindow(m_columns, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxSP_LIVE_UPDATE | wxSP_3DSASH);
-    m_rows[0]->SetMinimumPaneSize(10);
+    // Panes start at the size of the tab and never shrink below what their scroll bars need:
+    // GTK warns about every scroll bar it must lay out in less.
+    const wxSize start = FirstTabSize(parent);
+    m_columns = new wxSplitterWindow(this, wxID_ANY, wxDefaultPosition, start, wxSP_LIVE_UPDATE | wxSP_3DSASH);
+    m_columns->SetMinimumPaneSize(MinimumPaneSize());
+    m_rows[0] = new wxSplitterWindow(m_columns, wxID_ANY, wxDefaultPosition, start, wxSP_LIVE_UPDATE | wxSP_3DSASH);
+    m_rows[0]->SetMinimumPaneSize(MinimumPaneSize());
     m_panes[0] = CreateViewWindow(documentName, m_rows[0], doc);
     m_rows[0]->Initialize(m_panes[0]);
     m_columns->Initialize(m_rows[0]);
+    m_columns->SizeWindows();
+    m_rows[0]->SizeWindows();
     m_activePane = m_panes[0];
     // Added after the panes, so that the document's first view stays the first pane.
     m_titleView = std::make_unique<FrameTitleView>(*this);
@@ -97,8 +112,8 @@ void CChildFrame::ToggleSplit() {
         m_activePane = m_panes[0];
         return;
     }
-    m_rows[1] = new wxSplitterWindow(m_columns, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxSP_LIVE_UPDATE | wxSP_3DSASH);
-    m_rows[1]->SetMinimumPaneSize(10);
+    m_rows[1] = new wxSplitterWindow(m_columns, wxID_ANY, wxDefaultPosition, m_rows[0]->GetSize(), wxSP_LIVE_UPDATE | wxSP_3DSASH);
+    m_rows[1]->SetMinimumPaneSize(MinimumPaneSize());
     m_panes[1] = CreateViewWindow(m_documentName, m_rows[1], *m_doc);
     m_panes[2] = CreateViewWindow(m_documentName, m_rows[0], *m_doc);
     m_panes[3] = CreateViewWindow(m_documentName, m_rows[1], *m_doc);

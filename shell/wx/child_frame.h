@@ -37,6 +37,8 @@ public:
     const char* DimensionsValueName() const;
 
 private:
+    // Smallest pane a split leaves: room for both scroll bars and a little of the diagram.
+    int MinimumPaneSize() const { return FromDIP(64); }
     void OnClose(wxCloseEvent& event);
     void OnSize(wxSizeEvent& event);
     void OnMenu(wxCommandEvent& event);

@@ -1,7 +1,10 @@
 #include "shell/wx/log_view.h"
 
+#include <algorithm>
+
 #include <wx/button.h>
 #include <wx/dcclient.h>
+#include <wx/display.h>
 #include <wx/listbox.h>
 #include <wx/sizer.h>
 
@@ -62,9 +65,23 @@ CLogOutputDlg::CLogOutputDlg(wxWindow* parent)
 int CLogOutputDlg::DoModal() {
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     // Long messages scroll sideways rather than being cut at the list's edge.
-    auto* list = new wxListBox(this, 1334, wxDefaultPosition, wxSize(700, 220), 0, nullptr, wxLB_SINGLE | wxLB_HSCROLL);
+    auto* list = new wxListBox(this, 1334, wxDefaultPosition, wxDefaultSize, 0, nullptr,
+                               wxLB_SINGLE | wxLB_HSCROLL | wxLB_NEEDED_SB);
+    int widest = 0;
     if (m_pMessages)
-        for (const std::string& text : *m_pMessages) list->Append(wxString::FromUTF8(text));
+        for (const std::string& text : *m_pMessages) {
+            const wxString line = wxString::FromUTF8(text);
+            list->Append(line);
+            widest = std::max(widest, list->GetTextExtent(line).GetWidth());
+        }
+    // As large as the lines need, within most of the screen: beyond that the list scrolls both
+    // ways. Rows of a GTK list stand a little apart; the margins leave room for the scroll bars.
+    const wxRect screen = wxDisplay(wxDisplay::GetFromWindow(GetParent() ? GetParent() : this)).GetClientArea();
+    const int rowHeight = list->GetCharHeight() + FromDIP(10);
+    const int lines = std::max<int>(8, static_cast<int>(list->GetCount()));
+    const wxSize wanted(widest + FromDIP(48), lines * rowHeight + FromDIP(24));
+    list->SetMinSize(wxSize(std::clamp(wanted.x, FromDIP(400), screen.width * 9 / 10 - FromDIP(40)),
+                            std::clamp(wanted.y, FromDIP(160), screen.height * 3 / 4 - FromDIP(80))));
     sizer->Add(list, 1, wxEXPAND | wxALL, 8);
     auto* ok = new wxButton(this, wxID_OK, "OK");
     sizer->Add(ok, 0, wxALIGN_RIGHT | wxRIGHT | wxBOTTOM, 8);

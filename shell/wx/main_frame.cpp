@@ -1,5 +1,7 @@
 #include "shell/wx/main_frame.h"
 
+#include <algorithm>
+
 #include <wx/dcscreen.h>
 #include <wx/dnd.h>
 #include <wx/statusbr.h>
@@ -53,6 +55,9 @@ CMainFrame::CMainFrame()
     SetName("VelmoraMainFrame");
     SetMenuBar(BuildMenuBar(BuildMenuBarModel(MenuKind::Diagram)));
     CreateToolbars();
+    // The tool bar's width, and height for the tabs and a diagram pane with its scroll bars:
+    // in less, GTK lays bars out in less room than they take, with warnings.
+    SetMinClientSize(wxSize(std::max(FromDIP(480), m_mainToolBar->GetBestSize().x), FromDIP(360)));
     PlaceFromStore();
 
     CreateStatusBar(4);
@@ -328,6 +333,12 @@ void CMainFrame::OnMenu(wxCommandEvent& event) {
         case cmd::kWindowSplit:
             if (CChildFrame* child = GetActiveChildFrame()) child->ToggleSplit();
             break;
+        case cmd::kAutoPan: {
+            // The setting becomes the opposite of what it was (a view may take the command first).
+            SettingsRecord& s = app.Services().Settings();
+            s.Autopan = s.Autopan ? 0 : 1;
+            break;
+        }
         default: event.Skip(); break;
     }
 }
@@ -365,6 +376,11 @@ void CMainFrame::OnUpdateUi(wxUpdateUIEvent& event) {
             break;
         case cmd::kViewStatusBar:
             event.Check(GetStatusBar()->IsShown());
+            break;
+        case cmd::kAutoPan:
+            // Checked as the "Autopan" setting stands, whenever a diagram is active.
+            event.Enable(diagram);
+            event.Check(diagram && wxGetApp().Services().Settings().Autopan != 0);
             break;
         case cmd::kWindowMinimizeAll:  // windows are tabs here: nothing to minimise
             event.Enable(false);

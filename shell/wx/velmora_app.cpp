@@ -1,8 +1,11 @@
 // The program's entry and its application object.
 #include "shell/wx/velmora_app.h"
 
+#include <cerrno>
 #include <csignal>
 #include <ctime>
+#include <fcntl.h>
+#include <thread>
 #include <unistd.h>
 
 #include <wx/filedlg.h>
@@ -51,9 +54,38 @@ bool EndsWithIgnoringCase(const std::string& text, const std::string& suffix) {
     return wxString::FromUTF8(text.substr(text.size() - suffix.size())).CmpNoCase(wxString::FromUTF8(suffix)) == 0;
 }
 
-// A request to end (the session closing, or kill): close the main window as the user would.
-void OnTerminate(int) {
-    if (CMainFrame* frame = wxGetApp().MainFrame()) frame->Close(false);
+// A request to end (the session closing, or kill) may come while the event loop sleeps, and
+// a handler run from the loop would wait for the next input. The signal handler only writes to
+// a pipe; a thread waiting on it queues the close, which wakes the loop, and the main window
+// closes as the user would close it.
+int g_terminatePipe[2] = {-1, -1};
+
+void OnTerminateSignal(int) {
+    const int saved = errno;
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t n = ::write(g_terminatePipe[1], &byte, 1);
+    errno = saved;
+}
+
+void WatchTerminateRequests() {
+    if (::pipe2(g_terminatePipe, O_CLOEXEC) != 0) return;
+    std::thread([] {
+        for (;;) {
+            char byte = 0;
+            const ssize_t n = ::read(g_terminatePipe[0], &byte, 1);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) return;
+            if (wxAppConsole* app = wxTheApp)  // none once the program is ending anyway
+                app->CallAfter([] {
+                    if (CMainFrame* frame = wxGetApp().MainFrame()) frame->Close(false);
+                });
+        }
+    }).detach();
+    struct sigaction action {};
+    action.sa_handler = OnTerminateSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    ::sigaction(SIGTERM, &action, nullptr);
 }
 
 std::string ExecutablePath() {
@@ -113,7 +145,9 @@ bool WxShellServices::AskFileName(bool open, const std::string& initialFolder, c
     const wxString ext = wxString::FromUTF8(extension);
     const wxString filter = wxString::Format("%s (*.%s)|*.%s;*.%s|All Files (*.*)|*", wxString::FromUTF8(description),
                                              ext, ext.Lower(), ext.Upper());
-    wxFileDialog dlg(wxGetApp().MainFrame(), open ? "Open" : "Save As", wxString::FromUTF8(initialFolder),
+    // Callers hand GetLastFolder: open where the chooser can (see GetChooserFolder).
+    const std::string folder = initialFolder == GetLastFolder() ? GetChooserFolder() : initialFolder;
+    wxFileDialog dlg(wxGetApp().MainFrame(), open ? "Open" : "Save As", wxString::FromUTF8(folder),
                      wxString::FromUTF8(FileNameOf(path)), filter,
                      open ? (wxFD_OPEN | wxFD_FILE_MUST_EXIST) : (wxFD_SAVE | wxFD_OVERWRITE_PROMPT));
     if (dlg.ShowModal() != wxID_OK) return false;
@@ -131,8 +165,8 @@ CTimingApp::~CTimingApp() = default;
 bool CTimingApp::PlacementSaveOff() const { return !m_mainFrame || m_mainFrame->m_placementSaveOff; }
 
 bool CTimingApp::OnInit() {
-    // Taken at once (the handler runs from the event loop, so only once start-up is over).
-    SetSignalHandler(SIGTERM, OnTerminate);
+    // Taken at once; the close it asks for runs from the event loop, once start-up is over.
+    WatchTerminateRequests();
     // What the application object's construction does: program folder, settings, decimals.
     m_startFolder = wxGetCwd().utf8_string();
     SetAppServices(&m_services);
@@ -157,8 +191,7 @@ bool CTimingApp::OnInit() {
     // One running instance per user: the checker's lock decides, the socket carries the name.
     const wxString user = wxGetUserId();
     m_checker = std::make_unique<wxSingleInstanceChecker>();
-    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    m_checker->Create("velmora-" + user + ".lock", runtime && *runtime ? wxString(runtime) : wxString());
+    m_checker->Create("velmora-" + user + ".lock", wxString::FromUTF8(InstanceFolder()));
     const bool otherRunning = m_checker->IsAnotherRunning();
     m_plan = PlanStartup(commandLine, otherRunning);
 
@@ -189,16 +222,24 @@ bool CTimingApp::OnInit() {
     m_mainFrame->m_placementSaveOff = !m_plan.savePlacementOnExit;
     m_services.m_bOtherInstance = m_plan.handOver;
 
+    bool handOverFailed = false;
     if (m_plan.handOver) {
-        const bool delivered = SendToRunningInstance(DefaultInstanceSocketPath(), fileName);
-        if (!delivered) std::fprintf(stderr, "Velmora: the running instance did not answer.\n");
-        m_mainFrame->Destroy();
-        m_mainFrame = nullptr;
-        m_quitAtOnce = delivered;
-        return delivered;
+        if (SendToRunningInstance(DefaultInstanceSocketPath(), fileName)) {
+            m_mainFrame->Destroy();
+            m_mainFrame = nullptr;
+            m_quitAtOnce = true;
+            return true;
+        }
+        // The file must not be lost: this start opens it itself, beside the silent instance,
+        // whose lock and socket it leaves alone.
+        std::fprintf(stderr, "Velmora: the running instance did not answer; the file opens here.\n");
+        handOverFailed = true;
+        m_plan = PlanStartup(commandLine, false);
+        m_mainFrame->m_placementSaveOff = !m_plan.savePlacementOnExit;
+        m_services.m_bOtherInstance = false;
     }
     // Listen at once, so that a start that comes while this one is still starting finds us.
-    m_server.Listen(DefaultInstanceSocketPath());
+    if (!handOverFailed) m_server.Listen(DefaultInstanceSocketPath());
     UpdateMainTitle();
 
     if (m_plan.writeMaximizedYes) {
@@ -288,6 +329,13 @@ CChildFrame* CTimingApp::CreateFrameFor(OpenDocument& entry) {
     entry.frame->SetDropTarget(MakeFileDropTarget());
     entry.frame->Show(true);
     entry.frame->Activate();
+    // The keyboard goes to the new document's view at once, not after a click in it; queued,
+    // so that it comes after the showing of the tab and of the main window.
+    wxWeakRef<CChildFrame> shown(entry.frame);
+    m_mainFrame->CallAfter([shown] {
+        if (shown && !shown->IsBeingDeleted())
+            if (wxWindow* pane = shown->GetActivePane()) pane->SetFocus();
+    });
     m_mainFrame->RefreshWindowMenu();
     UpdateMainTitle();
     return entry.frame;
@@ -372,7 +420,7 @@ void CTimingApp::OnFileNew() { NewDocumentOfType(kDiagramName); }
 
 void CTimingApp::OnFileOpen() {
     std::string path;
-    wxFileDialog dlg(m_mainFrame, "Open", wxString::FromUTF8(m_services.GetLastFolder()), wxEmptyString,
+    wxFileDialog dlg(m_mainFrame, "Open", wxString::FromUTF8(m_services.GetChooserFolder()), wxEmptyString,
                      "Design File (*.vld)|*.vld;*.VLD|All Files (*.*)|*", wxFD_OPEN | wxFD_FILE_MUST_EXIST);
     if (dlg.ShowModal() != wxID_OK) return;
     path = dlg.GetPath().utf8_string();

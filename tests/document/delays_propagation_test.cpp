@@ -121,7 +121,11 @@ TEST_F(Delays, DelaysThatCannotHoldAtAll) {
     // A row name that no waveform has.
     Relationship* unknown = AddDelay("Unknown", "A", 1, "Nope", 1, "3");
     Relationship* offending = nullptr;
-    EXPECT_EQ(Check(unknown, &offending), kDelayCannotHold);
+    EXPECT_EQ(Check(unknown, &offending), kDelayNoRow);
+    EXPECT_EQ(doc.CheckDelayApplies(unknown, 1, 1), 0);
+    ASSERT_EQ(messages.Messages().size(), 1u);
+    EXPECT_EQ(messages.Messages()[0].text, "Cannot apply. Delay 'Unknown' ties a row that is not in the diagram");
+    messages.Clear();
     ListHeader* changed = nullptr;
     Apply(unknown, &changed);
     EXPECT_EQ(changed, nullptr);

@@ -8,6 +8,7 @@
 
 #include "document/design_file.h"
 #include "document/model/lookups.h"
+#include "platform/trace.h"
 
 namespace {
 
@@ -189,9 +190,11 @@ TEST(DesignFile, EdgeAndSignalFieldsFollowTheFileOrder) {
 }
 
 TEST(DesignFile, OlderLayoutsTakeTheirDefaults) {
-    // A separator of code 50 reads as kind 6 with no texts and is written back with code 51.
+    // A separator of code 50 reads as kind 6 with no texts and is written back with code 51;
+    // the texts of codes 50 and 6 take the normal font weight.
     B sep;
     sep.u8(0x12).i32(50).i32(600).i32(2).str("--").i32(1).i32(7).i32(8);
+    sep.u8(0x12).i32(6).i32(500).i32(0).str("six");
     Loaded l;
     Read(WithRows(sep.v), l);
     auto* s = static_cast<WaveformSeparator*>(SFirst(l.lists.waveforms)->item);
@@ -200,6 +203,9 @@ TEST(DesignFile, OlderLayoutsTakeTheirDefaults) {
     EXPECT_EQ(s->extendToWorkArea, 1);
     EXPECT_EQ(s->keptInt2, 8);
     EXPECT_EQ(s->blocks[0].text, nullptr);
+    for (SListNode* n = SFirst(l.lists.waveforms); n; n = n->next)
+        for (const SeparatorTextBlock& b : static_cast<WaveformSeparator*>(n->item)->blocks)
+            EXPECT_EQ(b.font.weight, kFontWeightNormal);
     Bytes again = Write(l.settings, l.lists);
     const Bytes code51 = B().u8(0x12).i32(51).v;
     EXPECT_NE(std::search(again.begin(), again.end(), code51.begin(), code51.end()), again.end());
@@ -589,6 +595,32 @@ TEST(DesignFile, SelectionModeWritesOnlyTheListedObjects) {
     EXPECT_EQ(ListCount(l.lists.drawings), 0);
 }
 
+TEST(DesignFile, RowOfAnUnknownKindReadsAsASignalAndSaysSo) {
+    // Written as a signal, then given kind codes this program does not know.
+    FullDiagram d;
+    Waveform* w = static_cast<Waveform*>(SFirst(d.lists.waveforms)->item);
+    w->kind = kKindSignal;
+    const Bytes written = Write(d.s, d.lists);
+    const Bytes head = B().u8(0x12).i32(kKindSignal).str("data[7:0]").v;
+    const auto at = std::search(written.begin(), written.end(), head.begin(), head.end());
+    ASSERT_NE(at, written.end());
+    for (std::int32_t code : {4, 7, 52, 0x7FFFFFFF, -1}) {
+        Bytes bytes = written;
+        const std::size_t kindAt = static_cast<std::size_t>(at - written.begin()) + 1;
+        for (int i = 0; i < 4; ++i) bytes[kindAt + i] = static_cast<std::uint8_t>(static_cast<std::uint32_t>(code) >> (8 * i));
+        ScopedTraceCapture trace;
+        Loaded l;
+        Read(bytes, l);
+        auto* row = static_cast<Waveform*>(SFirst(l.lists.waveforms)->item);
+        EXPECT_EQ(row->kind, kKindSignal) << code;
+        EXPECT_STREQ(row->name, "data[7:0]") << code;
+        EXPECT_EQ(ListCount(row->edges), 2) << code;
+        EXPECT_EQ(ListCount(l.lists.relationships), 1) << code << ": the rest of the file reads";
+        ASSERT_EQ(trace.Lines().size(), 1u) << code;
+        EXPECT_NE(trace.Lines()[0].find("Row kind " + std::to_string(code) + " is unknown"), std::string::npos);
+    }
+}
+
 TEST(DesignFile, InlineTextLongerThanItsFieldIsCut) {
     std::string name(300, 'n');
     B sep;
@@ -613,8 +645,8 @@ TEST(DesignFile, BadInputIsRefusedWithItsCode) {
         {"not a design file", notDesign, kDesignBadTag},
         {"wrong settings tag", wrongHead, kDesignBadTag},
         {"0x13 where a row is expected", WithRows(B().u8(0x13).v), kDesignBadTag},
-        {"row of an annotation's kind", WithRows(B().u8(0x12).i32(4).v), kDesignBadTag},
-        {"row of an absurd kind", WithRows(B().u8(0x12).i32(0x7FFFFFFF).v), kDesignBadTag},
+        {"row of an annotation's kind, without a signal's fields", WithRows(B().u8(0x12).i32(4).v),
+         kDesignShortRead},
         {"sub-list without its opening tag",
          WithRows(B().u8(0x12).i32(3).i32(0).i32(0).i32(0).str("r").f64(0).f64(0).i32(0).i32(0).i32(0).i32(0)
                       .str("").str("").i32(0).i32(0).i32(0).i32(0).font(LogFont{}).i32(0).str("")
@@ -629,6 +661,29 @@ TEST(DesignFile, BadInputIsRefusedWithItsCode) {
         {"text without its zero", B().u8(0x01).str("P").u8(0x0F).f64(1).i32(1).i32(1).u8('a').v, kDesignShortRead},
     };
     for (const Case& c : cases) EXPECT_EQ(ReadError(c.bytes), c.code) << c.what;
+}
+
+TEST(DesignFile, RelationshipEdgeIndexMustNameATransitionOfItsRow) {
+    // The relationship starts on "data[7:0]", a row of two records: transitions -1 to 3, the end 4.
+    struct Case {
+        std::int32_t startEdge;
+        int code;
+    } cases[] = {{-2, 0}, {-1, 0}, {3, 0}, {4, 0}, {5, kDesignBadTag}, {-3, kDesignBadTag},
+                 {INT32_MAX, kDesignBadTag}, {INT32_MIN, kDesignBadTag}};
+    // The writer refuses such an index, so the file's bytes are changed: after the name, the
+    // empty comment and the start row comes the start index.
+    FullDiagram d;
+    const Bytes written = Write(d.s, d.lists);
+    const Bytes head = B().str("Delay1").str("").str("data[7:0]").v;
+    const auto at = std::search(written.begin(), written.end(), head.begin(), head.end());
+    ASSERT_NE(at, written.end());
+    const std::size_t field = static_cast<std::size_t>(at - written.begin()) + head.size();
+    for (const Case& c : cases) {
+        Bytes bytes = written;
+        for (int i = 0; i < 4; ++i)
+            bytes[field + i] = static_cast<std::uint8_t>(static_cast<std::uint32_t>(c.startEdge) >> (8 * i));
+        EXPECT_EQ(ReadError(bytes), c.code) << c.startEdge;
+    }
 }
 
 TEST(DesignFile, EveryTruncationFailsCleanly) {

@@ -1,5 +1,6 @@
 // Built-in and user functions of the expression language.
 #include <cmath>
+#include <string>
 
 #include "tests/document/evaluator_fixture.h"
 
@@ -134,6 +135,20 @@ TEST_F(EvaluatorFunctions, RecursionFailsWithAMessage) {
     EXPECT_DOUBLE_EQ(8, Eval("twice(twice(2))").first);
     // The scope is clean afterwards.
     EXPECT_DOUBLE_EQ(6, Eval("twice(3)").first);
+}
+
+TEST_F(EvaluatorFunctions, CallsThatDoubleAtEachLevelAreBoundedInNumber) {
+    // f<k> calls f<k-1> twice: evaluating f<k> makes 2^(k+1) - 1 calls.
+    Add("f0(x)", "x + 1");
+    for (int k = 1; k <= 22; ++k) {
+        const std::string prev = "f" + std::to_string(k - 1);
+        Add(("f" + std::to_string(k) + "(x)").c_str(), (prev + "(x) + " + prev + "(x)").c_str());
+    }
+    EXPECT_DOUBLE_EQ(2048, Eval("f10(1)").first);  // 2047 calls
+    EXPECT_EQ(kEvalError, Eval("f22(1)").status);
+    EXPECT_EQ("Too many function calls: an evaluation makes at most 100000", EvalErrorText);
+    // The count is the evaluation's own: the next one starts from zero.
+    EXPECT_DOUBLE_EQ(65536, Eval("f15(1)").first);  // 65535 calls
 }
 
 TEST_F(EvaluatorFunctions, BodiesThatCannotBeRebuilt) {

@@ -3,7 +3,9 @@
 
 #include <sys/stat.h>
 
+#include <cmath>
 #include <filesystem>
+#include <set>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -149,6 +151,71 @@ TEST_F(LoadSave, FailedSaveIsReportedAndKeepsTheDiagramModified) {
     EXPECT_EQ(doc.GetTitle(), "d.vld*");
     EXPECT_TRUE(fs::is_directory(path));
     EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator{}), 1) << "no temporary file left";
+}
+
+TEST_F(LoadSave, ValuesTheReaderWouldRefuseAreRefusedAtTheSaveWithAMessage) {
+    // Each value is one the reader refuses: saving it would leave a file that no longer opens.
+    struct Case {
+        const char* what;
+        void (*spoil)(Waveform*);
+        const char* detail;
+    } cases[] = {
+        {"time not a number", [](Waveform* w) { static_cast<Edge*>(SFirst(w->edges)->item)->duration = NAN; },
+         "A time or position of the diagram is not a number."},
+        {"infinite offset", [](Waveform* w) { w->clockOffset = INFINITY; },
+         "A time or position of the diagram is not a number."},
+        {"row too high", [](Waveform* w) { w->height = 100001; },
+         "Row 's' is 100001 high; a row is at most 100000."},
+        {"too many bits", [](Waveform* w) { w->bitCount = 1025; },
+         "Bus 's' has a bit number of 1025; a bus has at most 1024 bits."},
+        {"relationship beyond the row's edges", [](Waveform* w) { ListDestroy(w->edges, FreeEdge); w->edges = ListCreate(); },
+         "Relationship 'D1' is tied to edge 1 of 's', which that row does not have."},
+    };
+    for (const Case& c : cases) {
+        messages.Clear();
+        CTimingDoc doc;
+        AddSignal(doc, "s");
+        doc.m_relationships = ListCreate();
+        Relationship* r = NewRelationship();
+        CopyName(r->name, "D1");
+        CopyName(r->startRow, "s");
+        r->startEdge = 1;
+        ListAppend(doc.m_relationships, r);
+        const std::string path = Path("keep.vld");
+        ASSERT_TRUE(doc.StoreDesign(path));
+        const std::vector<std::uint8_t> before = Bytes(path);
+        c.spoil(static_cast<Waveform*>(SFirst(doc.m_waveforms)->item));
+        EXPECT_FALSE(doc.StoreDesign(path)) << c.what;
+        ASSERT_EQ(messages.Messages().size(), 1u) << c.what;
+        EXPECT_EQ(messages.Messages()[0].text, "Failed to save document.") << c.what;
+        EXPECT_EQ(messages.Messages()[0].detail, path + ": " + c.detail) << c.what;
+        EXPECT_EQ(Bytes(path), before) << c.what;
+        EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator{}), 1) << c.what;
+    }
+}
+
+TEST_F(LoadSave, FuzzSeedsOpenOrAreRefusedWithAMessage) {
+    // Every seed of the opening fuzzer, crash inputs found earlier among them, goes through the
+    // whole opening as the fuzzer drives it; the named crash inputs are refused at the read.
+    const fs::path corpus = fs::path(VELMORA_TEST_DATA) / ".." / ".." / "fuzz" / "corpus" / "design_file_open";
+    const std::set<std::string> refused = {"bus_row_time_not_finite.vld", "relationship_edge_index_int_max.vld"};
+    std::set<std::string> seen;
+    for (const auto& entry : fs::directory_iterator(corpus)) {
+        const std::string name = entry.path().filename().string();
+        const std::vector<std::uint8_t> bytes = Bytes(entry.path().string());
+        CTimingDoc doc;
+        DiagramSettings settings = doc.m_diagramSettings;
+        ClipboardOptions clipboard = doc.m_clipboardOptions;
+        DesignLists lists;
+        messages.Clear();
+        const bool read = doc.ReadDesignBytes(bytes.data(), bytes.size(), name, settings, clipboard, lists);
+        if (read) doc.TakeLoadedDesign(settings, clipboard, lists);
+        else FreeDesignLists(lists);
+        EXPECT_EQ(read, !refused.count(name)) << name;
+        EXPECT_EQ(messages.Messages().size(), read ? 0u : 1u) << name;
+        seen.insert(name);
+    }
+    for (const std::string& name : refused) EXPECT_TRUE(seen.count(name)) << name;
 }
 
 TEST_F(LoadSave, SaveThatThrowsLeavesThePreviousFileWhole) {

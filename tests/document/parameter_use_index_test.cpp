@@ -77,15 +77,15 @@ void BuildDiagram(CTimingDoc& d) {
         EvaluateParameter(d.m_parameters, p);
     }
     d.m_relationships = ListCreate();
-    struct Spec {
+    struct Case {
         const char *name, *from;
         int ft;
         const char* to;
         int tt;
         const char* value;
-    } specs[] = {{"D1", "a", 1, "b", 3, "P"}, {"D2", "b", 3, "c", 5, "Q"}, {"D3", "a", 5, "c", 7, "q"},
+    } cases[] = {{"D1", "a", 1, "b", 3, "P"}, {"D2", "b", 3, "c", 5, "Q"}, {"D3", "a", 5, "c", 7, "q"},
                  {"D4", "c", 7, "b", 9, "P"}};
-    for (const Spec& s : specs) {
+    for (const Case& s : cases) {
         Relationship* r = NewRelationship();
         r->relKind = kRelDelay;
         CopyName(r->name, s.name);

@@ -2,6 +2,9 @@
 // expression change, copies, unique names, sorting and a relationship's value.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <functional>
+#include <iterator>
 #include <set>
 #include <string>
 #include <vector>
@@ -110,6 +113,30 @@ TEST_F(Parameters, CyclesAreReportedNotEvaluatedFromStaleValues) {
     EXPECT_DOUBLE_EQ(7, Value("A"));
     EXPECT_DOUBLE_EQ(8, Value("Down"));
     EXPECT_TRUE(Find("A")->valueValid);
+}
+
+TEST_F(Parameters, CycleCheckFollowsEveryChangeOfTheList) {
+    // The check is kept between calls; every way the list can change must show in the next one,
+    // a text rewritten in its own buffer included.
+    Add("A", "1");
+    Add("B", "A");
+    Add("C", "B");
+    const std::function<void()> changes[] = {
+        [&] { std::strcpy(Find("A")->expression, "C"); },         // same buffer, now a cycle
+        [&] { std::strcpy(Find("A")->expression, "1"); },         // and back
+        [&] { std::strcpy(Find("C")->name, "D"); },               // renamed: B no longer names it
+        [&] { Add("A2", "A2"); },                                 // a new self-reference
+        [&] { DListDestroy(doc.DeleteParameter("A2"), kDestroyForward, nullptr); },
+        [&] { SetHeapText(&Find("B")->expression, "D + A"); },   // A -> ... -> D: no cycle
+        [&] { SetHeapText(&Find("A")->expression, "B"); },       // A <-> B
+    };
+    for (std::size_t i = 0; i < std::size(changes); ++i) {
+        changes[i]();
+        const std::set<const Parameter*> cyclic = FindCyclicParameters(doc.m_parameters);
+        for (Parameter* p : DItems<Parameter>(doc.m_parameters))
+            EXPECT_EQ(IsParameterInCycle(doc.m_parameters, p), cyclic.count(p) == 1) << "change " << i << " " << p->name;
+    }
+    EXPECT_TRUE(IsParameterInCycle(doc.m_parameters, Find("A")));
 }
 
 TEST_F(Parameters, CycleMembersAreToldApartFromWhatDependsOnThem) {

@@ -103,9 +103,11 @@ TEST_F(EdgeTiming, EdgeTimeCacheAgreesWithTheWalk) {
         w->fallingMin = 0.2 * kNs;
     }
     EdgeTimeCache cache;
+    // Indices at the ends of the int range (a damaged file's) name no record on either path.
+    const std::int32_t extremes[] = {kEndOfEdges, INT32_MAX, INT32_MAX - 1, INT32_MIN, INT32_MIN + 1};
     for (const Waveform* w : SItems<Waveform>(doc.m_waveforms))
         for (int i = 0; i < 40; ++i) {
-            std::int32_t t = i == 0 ? kEndOfEdges : edge(rng);
+            std::int32_t t = i < 5 ? extremes[i] : edge(rng);
             for (int late = 0; late < 2; ++late)
                 ASSERT_EQ(cache.Bound(w, t, late), doc.GetEdgeTimeBound(w, t, late)) << w->name << " " << t;
         }

@@ -14,11 +14,16 @@
 #include <spawn.h>
 #include <sstream>
 #include <optional>
+#include <pwd.h>
 #include <string>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
+
+#include <wx/defs.h>
+#include <wx/snglinst.h>
+#include <wx/string.h>
 
 extern char** environ;
 namespace fs = std::filesystem;
@@ -160,6 +165,13 @@ protected:
         env.push_back("XDG_DATA_HOME=" + (m_home / "data").string());
         env.push_back("XDG_RUNTIME_DIR=" + (m_home / "run").string());
         env.push_back("GDK_BACKEND=x11");
+        // A test's own changes: "NAME=value" sets, "NAME=" unsets.
+        for (const std::string& o : m_env) {
+            const std::string key = o.substr(0, o.find('=') + 1);
+            env.erase(std::remove_if(env.begin(), env.end(), [&](const std::string& v) { return v.rfind(key, 0) == 0; }),
+                      env.end());
+            if (o.size() > key.size()) env.push_back(o);
+        }
         args.insert(args.begin(), VELMORA_PROGRAM);
         std::vector<char*> argv, envp;
         for (auto& a : args) argv.push_back(a.data());
@@ -212,6 +224,7 @@ protected:
         XFlush(m_display);
     }
     fs::path m_home;
+    std::vector<std::string> m_env;
     std::vector<pid_t> m_started;
     Display* m_display = nullptr;
 };
@@ -227,12 +240,27 @@ TEST_F(ProgramTest, OpensTheFileOfItsCommandLineAndKeepsItsSettings) {
     EXPECT_NE(store.find("Signal Font='"), std::string::npos) << store;
 }
 
+TEST_F(ProgramTest, AnIdleProgramEndsAtOnceOnSigterm) {
+    // Nothing else happens meanwhile: the request alone must wake the event loop.
+    pid_t pid = Start({});
+    ASSERT_TRUE(WaitForTitle("Velmora"));
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    ::kill(pid, SIGTERM);
+    const int code = WaitForExit(pid, 3);
+    if (code >= 0) m_started.clear();
+    EXPECT_EQ(code, 0);
+    EXPECT_NE(Store().find("Dimensions=(top:"), std::string::npos) << "the settings of a close were written";
+}
+
 TEST_F(ProgramTest, ADiagramOpensInItsWindowAndJoinsTheRecentFiles) {
     const fs::path diagram = m_home / "chip.vld";
     fs::copy_file(fs::path(VELMORA_TEST_DATA) / "shell" / "chip.vld", diagram);
     pid_t pid = Start({"chip.vld"});  // relative to the folder the program starts in
     ASSERT_TRUE(WaitForTitle("Velmora - chip.vld"));
     EXPECT_EQ(Stop(pid), 0);
+    std::ifstream in(m_home / "program.log");
+    const std::string output((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(output.find("Gtk-"), std::string::npos) << "no GTK warnings in normal use:\n" << output;
     EXPECT_NE(Store().find("[MRU]\nFile1=" + diagram.string() + "\n"), std::string::npos) << Store();
 }
 
@@ -260,6 +288,36 @@ TEST_F(ProgramTest, ASecondStartHandsItsFileToTheRunningInstance) {
     EXPECT_TRUE(WaitForTitle("Velmora - handed.log"));
     EXPECT_EQ(Store().find("Dimensions="), std::string::npos) << "the second start wrote its placement";
     EXPECT_EQ(Stop(first), 0);
+}
+
+TEST_F(ProgramTest, StartsWithAnotherHomeMeetTheSameInstance) {
+    // No runtime folder: the lock and the socket must still be found in one place by a start
+    // whose HOME differs, and the second start hands over rather than take the socket.
+    m_env = {"XDG_RUNTIME_DIR=", "TMPDIR=" + m_home.string()};
+    pid_t first = Start({});
+    ASSERT_TRUE(WaitForTitle("Velmora"));
+    const std::string log = MakeLog("handed.log");
+    m_env.push_back("HOME=" + (m_home / "other").string());
+    fs::create_directories(m_home / "other");
+    pid_t second = Start({log});
+    EXPECT_EQ(Finish(second), 0);
+    EXPECT_TRUE(WaitForTitle("Velmora - handed.log"));
+    EXPECT_EQ(Stop(first), 0);
+}
+
+TEST_F(ProgramTest, AHandOverThatFailsOpensTheFileHere) {
+    // A lock held by a live process that serves no socket: the file opens in the new start.
+    const passwd* user = ::getpwuid(::getuid());
+    ASSERT_NE(user, nullptr);
+    wxSingleInstanceChecker held;
+    ASSERT_TRUE(held.Create("velmora-" + wxString(user->pw_name) + ".lock", (m_home / "run").string()));
+    ASSERT_FALSE(held.IsAnotherRunning());
+    const std::string log = MakeLog("kept.log");
+    Start({log});  // ended by the fixture
+    EXPECT_TRUE(WaitForTitle("Velmora - kept.log", 15));
+    std::ifstream in(m_home / "program.log");
+    const std::string output((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(output.find("the running instance did not answer"), std::string::npos) << output;
 }
 
 TEST_F(ProgramTest, TheSetUpRunRegistersAndQuits) {

@@ -2,6 +2,7 @@
 
 #include <clocale>
 #include <cmath>
+#include <string>
 #include <gtest/gtest.h>
 
 TEST(NumberFormat, FixedRoundsTiesAwayFromZero) {
@@ -29,12 +30,14 @@ TEST(NumberFormat, RoundToIntSaturatesAndTreatsNanAsZero) {
 TEST(NumberFormat, ParsingIgnoresTheUserLocale) {
     // A locale with a decimal comma must not change file or dialog numbers.
     const char* previous = std::setlocale(LC_NUMERIC, "de_DE.UTF-8");
+    if (!previous) GTEST_SKIP() << "the de_DE.UTF-8 locale is not installed (make deps generates it)";
+    ASSERT_EQ(std::localeconv()->decimal_point, std::string(","));
     double d = 0;
     EXPECT_TRUE(ParseDouble(" 2.5 ", &d));
     EXPECT_DOUBLE_EQ(d, 2.5);
     EXPECT_EQ(StringPrintf("%.2f", 1.25), "1.25");
     EXPECT_DOUBLE_EQ(LeadingDouble("3.75ns"), 3.75);
-    if (previous) std::setlocale(LC_NUMERIC, "C");
+    std::setlocale(LC_NUMERIC, "C");
 }
 
 TEST(NumberFormat, ParsingRejectsPartialAndEmptyText) {

@@ -33,6 +33,27 @@ TEST(ShellServicesTest, LastFolderStartsAtTheDesignPath) {
     EXPECT_EQ(none.GetLastFolder(), base);
 }
 
+TEST(ShellServicesTest, FileDialogsOpenInAFolderThatExists) {
+    // A fresh home: the design folder of the settings is made rather than left for the dialog
+    // to replace with the home folder; a remembered folder gone since gives way to its parent.
+    const fs::path home = fs::temp_directory_path() / ("velmora-chooser-" + std::to_string(::getpid()));
+    fs::remove_all(home);
+    fs::create_directories(home);
+    const char* oldHome = std::getenv("HOME");
+    const std::string saved = oldHome ? oldHome : "";
+    ::setenv("HOME", home.c_str(), 1);
+    ShellServices app;
+    EXPECT_EQ(app.GetChooserFolder(), home.string() + "/Velmora/Projects/");
+    EXPECT_TRUE(fs::is_directory(home / "Velmora" / "Projects"));
+    fs::create_directories(home / "work");
+    app.RememberFolder((home / "work" / "gone" / "chip.vld").string());
+    EXPECT_EQ(app.GetChooserFolder(), home.string() + "/work/");
+    EXPECT_FALSE(fs::exists(home / "work" / "gone")) << "only the design folder is made";
+    if (oldHome) ::setenv("HOME", saved.c_str(), 1);
+    else ::unsetenv("HOME");
+    fs::remove_all(home);
+}
+
 TEST(ShellServicesTest, ProgramFolderFromTheInstalledLayout) {
     fs::path dir = fs::temp_directory_path() / ("velmora-prefix-" + std::to_string(::getpid()));
     fs::create_directories(dir / "bin");

@@ -163,6 +163,27 @@ TEST_F(TdmlCommands, ImportWithASyntaxErrorReportsWhereAndKeepsWhatWasRead) {
     EXPECT_EQ(FileLines(file).size(), 4u);  // the input is intact
 }
 
+TEST_F(TdmlCommands, ImportSaysWhichEdgesTheRecomputedDelaysMoved) {
+    // The delay's value is 2 ns, the file's edges 3 ns apart: the recomputation moves B's edge
+    // from 13 ns to 12 ns, and only that edge.
+    const std::string file = Path("moved.tdml");
+    std::ofstream(file)
+        << kRowsAAndB
+        << "<edge.relationships><relationship type=\"Delay\" tdml.cc.ptr=\"k\">"
+           "<two.edge source.e=\"a1\" target.e=\"b1\"/></relationship></edge.relationships>"
+           "<cc.list><tdml.cc id=\"k\"><parm><parm.symbol>tp</parm.symbol></parm>"
+           "<tdml.value value.type=\"MIN\"><tdml.expression><expression>2</expression>"
+           "<evaluated.to>2000</evaluated.to></tdml.expression></tdml.value></tdml.cc></cc.list>"
+           "</timing.diagram>\n";
+    CTimingDoc doc;
+    ASSERT_TRUE(doc.ImportTdml(file));
+    ASSERT_EQ(app.shown.size(), 1u);
+    std::vector<std::string> warnings;
+    for (const std::string& l : app.shown[0])
+        if (l.find("moved an edge") != std::string::npos) warnings.push_back(l);
+    EXPECT_EQ(warnings, std::vector<std::string>{"WARNING: Delay 'tp' moved an edge of 'B' from 13 ns to 12 ns"});
+}
+
 TEST_F(TdmlCommands, ImportOfAMissingFileIsReported) {
     CTimingDoc doc;
     EXPECT_FALSE(doc.ImportTdml(Path("nothing.tdml")));

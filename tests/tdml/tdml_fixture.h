@@ -116,6 +116,19 @@ struct TdmlLists {
     }
 };
 
+// The opening of a file with rows A (rising at 10 ns, falling at 20 ns) and B (13 ns, 23 ns),
+// their e elements a0-a2 and b0-b2, up to the relationships.
+inline const std::string kRowsAAndB =
+    "<timing.diagram default.time.units=\"1e-12\" user.time.units=\"1e-9\">"
+    "<sources><connection id=\"c1\"><conn.mnemonic>A</conn.mnemonic></connection>"
+    "<connection id=\"c2\"><conn.mnemonic>B</conn.mnemonic></connection></sources>"
+    "<signal id=\"s1\"><conn.ptr conn.id=\"c1\"/><waveform>"
+    "<e id=\"a0\" s=\"0\" te=\"0\"/><e id=\"a1\" s=\"1\" te=\"10000\"/><e id=\"a2\" s=\"0\" te=\"20000\"/>"
+    "</waveform></signal>"
+    "<signal id=\"s2\"><conn.ptr conn.id=\"c2\"/><waveform>"
+    "<e id=\"b0\" s=\"0\" te=\"0\"/><e id=\"b1\" s=\"1\" te=\"13000\"/><e id=\"b2\" s=\"0\" te=\"23000\"/>"
+    "</waveform></signal>";
+
 // The export sequence of the host; the first non-zero result ends it.
 inline std::int32_t ExportLists(TdmlLists& d, std::FILE* f, std::int32_t unit, double end,
                                 const LogFont& labelFont = MakeLogFont("Verdana", 9), Colour colour = 0,

@@ -4,6 +4,7 @@
 #include <sys/resource.h>
 
 #include "document/model/row_heights.h"
+#include "document/model/text_limits.h"
 #include "tdml_fixture.h"
 
 namespace {
@@ -230,9 +231,24 @@ TEST(TdmlReaderTest, BadInputGivesMinusSixAndSaysWhere) {
          4},
         {"deep nesting", Wrap(Repeat("<x>", 100000)), 2},
         {"long name", Wrap(sig + "<" + std::string(300, 'n') + "/>"), 3},
-        {"long text", Wrap("<sources><connection id=\"c\"><conn.mnemonic>" + std::string(3 << 20, 'a')), 2},
+        {"long text", Wrap("<sources><connection id=\"c\"><conn.mnemonic>" + std::string(kMaxFieldTextLength + 1, 'a')), 2},
         {"too many attributes", Wrap(sig + "<signal" + Repeat(" a=\"1\"", 300) + "/>"), 3},
         {"end tag never closed", Wrap("<signal></signal") , 2},
+        {"mismatched end tag", Wrap(sig + "<signal id=\"s\">\n</waveform>\n"), 4},
+        {"end tag without start", Wrap(sig + "\n</signal>\n"), 4},
+        {"undeclared entity", Wrap("<sources><connection id=\"c\">\n<conn.mnemonic>&lol9;</conn.mnemonic>"), 3},
+        {"reference to no character", Wrap(sig + "\n<signal id=\"&#0;\"/>"), 4},
+        {"NUL in a name", Wrap(sig + "\n<sig" + std::string(1, '\0') + "nal/>"), 4},
+        {"NUL in an attribute", Wrap(sig + "\n<signal id=\"s" + std::string(1, '\0') + "\"/>"), 4},
+        {"NUL in a text", Wrap("<sources><connection id=\"c\">\n<conn.mnemonic>A" + std::string(1, '\0') + "B"), 3},
+        {"time NaN", Wrap(sig + "<signal><waveform>\n<e te=\"NaN\"/></waveform></signal>\n"), 4},
+        {"time with trailing letters", Wrap(sig + "<signal><waveform>\n<e te=\"12abc\"/></waveform></signal>\n"), 4},
+        {"empty time", Wrap(sig + "<signal><waveform>\n<e te=\"\"/></waveform></signal>\n"), 4},
+        {"exponent without digits", Wrap(sig + "<signal><waveform>\n<e te=\"1e\"/></waveform></signal>\n"), 4},
+        {"number element with letters",
+         Wrap(sig + "<signal id=\"s\" clock=\"1\"><conn.ptr conn.id=\"c1\"/>\n<clock.info><period><number>5ns"
+                    "</number></period></clock.info>\n</signal>\n"),
+         4},
     };
     for (const BadCase& c : cases) {
         TdmlLists d;
@@ -240,6 +256,7 @@ TEST(TdmlReaderTest, BadInputGivesMinusSixAndSaysWhere) {
         EXPECT_EQ(r.code, -6) << c.what;
         EXPECT_EQ(r.errorLine, c.line) << c.what;
         EXPECT_TRUE(HasLineContaining(d, "ERROR: ")) << c.what;
+        EXPECT_EQ(ListCount(d.waveforms), 0) << c.what << ": nothing is kept";
     }
 }
 

@@ -371,19 +371,35 @@ TEST(RoundTripTest, FooterTextsAndFontsComeBack) {
     EXPECT_STREQ(r.revision, "rev \"2\"");
 }
 
+TEST(RoundTripTest, AnnotationTextsOfSeveralMegabytesComeBack) {
+    // Longer than a reader limit that once sat at 1 MiB; escapes make the file longer still.
+    std::string text;
+    while (text.size() < 3u * 1024u * 1024u) text += "a < b & c > d\r\n";
+    text += "end";
+    TdmlLists src;
+    src.AddSignal("A", kStateLow, {{kStateHigh, 1e6}});
+    Annotation* a = NewAnnotation(src.annotations, MakeLogFont("Times", 12));
+    a->text = CopyHeapText(text.c_str());
+    TdmlLists::Append(&src.annotations, a);
+    std::int32_t written = -1;
+    const std::string file = ExportToText(src, kUnitNs, 1e6, &written);
+    ASSERT_EQ(written, 0);
+    TdmlLists dst;
+    ASSERT_EQ(ImportText(dst, file).code, 0);
+    auto anns = Items<Annotation>(dst.annotations);
+    ASSERT_EQ(anns.size(), 1u);
+    const std::string back = anns[0]->text;
+    EXPECT_EQ(back.size(), text.size());
+    const auto differ = std::mismatch(back.begin(), back.end(), text.begin(), text.end());
+    EXPECT_TRUE(differ.first == back.end()) << "differs at " << (differ.first - back.begin()) << ": "
+                                            << back.substr(static_cast<std::size_t>(differ.first - back.begin()), 40);
+}
+
 TEST(RoundTripTest, ReimportingTwiceAddsNoParameters) {
     // A delay whose edges do not agree with a valueless cc gets one measured parameter, and a
     // second delay measuring the same reuses it.
     const std::string file =
-        "<timing.diagram default.time.units=\"1e-12\" user.time.units=\"1e-9\">"
-        "<sources><connection id=\"c1\"><conn.mnemonic>A</conn.mnemonic></connection>"
-        "<connection id=\"c2\"><conn.mnemonic>B</conn.mnemonic></connection></sources>"
-        "<signal id=\"s1\"><conn.ptr conn.id=\"c1\"/><waveform>"
-        "<e id=\"a0\" s=\"0\" te=\"0\"/><e id=\"a1\" s=\"1\" te=\"10000\"/><e id=\"a2\" s=\"0\" te=\"20000\"/>"
-        "</waveform></signal>"
-        "<signal id=\"s2\"><conn.ptr conn.id=\"c2\"/><waveform>"
-        "<e id=\"b0\" s=\"0\" te=\"0\"/><e id=\"b1\" s=\"1\" te=\"13000\"/><e id=\"b2\" s=\"0\" te=\"23000\"/>"
-        "</waveform></signal>"
+        kRowsAAndB +
         "<edge.relationships>"
         "<relationship type=\"Delay\" tdml.cc.ptr=\"k\"><two.edge source.e=\"a1\" target.e=\"b1\"/></relationship>"
         "<relationship type=\"Delay\" tdml.cc.ptr=\"k\"><two.edge source.e=\"a2\" target.e=\"b2\"/></relationship>"

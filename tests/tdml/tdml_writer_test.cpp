@@ -107,7 +107,16 @@ TEST(TdmlWriterTest, WritesEachRowKindWithItsElements) {
     CustomRuler* ru = NewCustomRuler();
     CopyName(ru->name, "@&-Ruler3");
     TdmlLists::Append(&d.waveforms, ru);
+    // Names a file gave, without the program's prefix, are written whole.
+    WaveformSeparator* plainSep = NewWaveformSeparator();
+    CopyName(plainSep->name, "Inputs");
+    TdmlLists::Append(&d.waveforms, plainSep);
+    CustomRuler* plainRuler = NewCustomRuler();
+    CopyName(plainRuler->name, "Phases");
+    TdmlLists::Append(&d.waveforms, plainRuler);
     std::string text = ExportToText(d, kUnitNs, 30e6);
+    EXPECT_TRUE(Contains(text, ">Inputs</conn.mnemonic>"));
+    EXPECT_TRUE(Contains(text, "<key>RulerDef</key><user.value>Phases</user.value>"));
 
     EXPECT_TRUE(Contains(text, ">/CS</conn.mnemonic>"));
     EXPECT_TRUE(Contains(text, "\">3</number>\n      </msb>"));

@@ -120,7 +120,7 @@ void BuildEventsAndDrawings(CTimingDoc& doc) {
     Setup(doc, 300);
     Builder b{doc};
     WaveformSeparator* sep = NewWaveformSeparator();
-    CopyName(sep->name, "Inputs");
+    CopyName(sep->name, "@&-Spacer1");
     sep->extendToWorkArea = 1;
     sep->style = 1;
     SetHeapText(&sep->blocks[0].text, "<B>Inputs</B>");
@@ -133,7 +133,7 @@ void BuildEventsAndDrawings(CTimingDoc& doc) {
     b.At(oe, 4)->locked = 1;
     b.Row("SDA", kKindSignal, kStateHigh, {{kStateHigh, 70}, {kStateLow, 90}, {kStateValid, 50}, {kStateHigh, 90}});
     CustomRuler* ruler = NewCustomRuler();
-    CopyName(ruler->name, "Phases");
+    CopyName(ruler->name, "@&-Ruler1");
     ruler->height = 700;
     ruler->startTime = 0;
     ruler->endTime = 300e6;

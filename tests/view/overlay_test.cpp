@@ -341,6 +341,21 @@ TEST(NameColumn, NamesUnitHeaderSeparatorAndRuler) {
     EXPECT_EQ(ruler->spanBottom, 4900 + 150);
 }
 
+TEST(NameColumn, PageTextsOfAZoomedOutDiagramStartRightOfTheNames) {
+    // The diagram drawn narrower than the texts: centred and right blocks would start under the
+    // name column, which covers them.
+    Painted p;
+    BuildF(p.doc);
+    p.doc.look.headerText[1] = "Centred header text";
+    p.doc.look.footerText[1] = "Velmora example";
+    p.doc.look.footerText[2] = "Right footer text";
+    p.Make();
+    p.view->SetZoom(0.01);
+    p.Paint();
+    for (const char* text : {"Centred header text", "Velmora example", "Right footer text"})
+        EXPECT_EQ(TextAt(p.dc, text)->pts[0].x, 4000 + 200) << text;
+}
+
 TEST(Overlays, FollowZoomAndDisplayUnit) {
     struct Case {
         double zoom;

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "view_fixture.h"
@@ -191,6 +193,27 @@ TEST(TimeScale, LabelsTicksAndFineStepsWhenZoomedIn) {
     p.Paint();
     EXPECT_EQ(p.dc.Texts("1").size(), 1u);
     EXPECT_EQ(p.dc.Texts("1")[0]->pts[0].x, 4200 + 1280 - 106);
+}
+
+TEST(TimeScale, EveryLabelOfAScaleHasTheSameDecimals) {
+    Painted p;
+    BuildF(p.doc);
+    p.Make();
+    for (double zoom : {16.0, 40.0, 100.0, 320.0, 1000.0, 4000.0, 30000.0}) {
+        p.view->SetZoom(zoom);
+        p.Paint();
+        const int labelY = p.view->GetVisibleLogicalRect(nullptr).top - 600 + 200 + 388;
+        std::set<std::size_t> decimals;
+        std::vector<std::string> labels;
+        for (const RecordedOp* op : p.dc.OfKind(OpKind::Text)) {
+            if (op->pts[0].y != labelY || op->text.find_first_not_of("0123456789.") != std::string::npos) continue;
+            const std::size_t dot = op->text.find('.');
+            decimals.insert(dot == std::string::npos ? 0 : op->text.size() - dot - 1);
+            labels.push_back(op->text);
+        }
+        EXPECT_GE(labels.size(), 2u) << zoom;
+        EXPECT_EQ(decimals.size(), 1u) << zoom << ": " << ::testing::PrintToString(labels);
+    }
 }
 
 TEST(TimeScale, StartsAtTheFirstVisibleTickFarToTheRight) {
