@@ -4,7 +4,7 @@
 
 #include "dialogs/dialog_base.h"
 #include "dialogs/dialog_checks.h"
-#include "dialogs/label_type_choices.h"
+#include "document/drivers/label_type_choices.h"
 #include "document/expression_evaluator.h"
 #include "document/timing_doc.h"
 #include "platform/number_format.h"

@@ -15,7 +15,7 @@ constexpr int kSignalCaption = 2001, kLengthCaption = 2002, kLabelCaption = 2003
 const DialogTemplate& StateTemplate() {
     static const DialogTemplate t = [] {
         DialogTemplate d;
-        d.resourceId = 236;
+        d.resourceId = kStatePropTemplate;
         d.title = "State Properties";
         d.controls = {
             {kSignalCaption, ControlKind::kStatic, "Signal :"},
@@ -52,7 +52,7 @@ const DialogTemplate& StateTemplate() {
 }
 }  // namespace
 
-CStatePropDlg::CStatePropDlg(CTimingDoc& doc) : Dialog(StateTemplate()), m_doc(doc) {
+CStatePropDlg::CStatePropDlg() : Dialog(StateTemplate()) {
     Route(kLabel, Notification::kSelChange, [this] { OnLabelTypeChanged(); });
     for (int id : {kHigh, kLow, kZ, kInvalid}) Route(id, Notification::kClicked, [this] { OnStateChosen(false); });
     Route(kValid, Notification::kClicked, [this] { OnStateChosen(true); });
@@ -60,7 +60,7 @@ CStatePropDlg::CStatePropDlg(CTimingDoc& doc) : Dialog(StateTemplate()), m_doc(d
     Route(kPrevious, Notification::kClicked, [this] { Step(false); });
     Route(kApply, Notification::kClicked, [this] {
         UpdateData(true);
-        ApplyToState();
+        ApplyChanges();
     });
     Route(kHelp, Notification::kClicked, [] { App().ShowHelpTopic(1030); });
 }
@@ -87,7 +87,7 @@ void CStatePropDlg::OnInitDialog() {
     Dialog::OnInitDialog();
     RefreshLabelCombo();
     UpdateStepButtons();
-    SetText(kUnit, DisplayUnitLabel(m_doc));
+    if (m_document) SetText(kUnit, DisplayUnitLabel(*m_document));
     SetText(kName, m_waveform ? m_waveform->name : "");
     ShowLength();
     if (m_waveform && m_waveform->kind == kKindClock)
@@ -99,8 +99,9 @@ void CStatePropDlg::UpdateLevelEnabling() {
     if (!m_waveform || m_waveform->kind == kKindClock) return;
     bool allowed = !IsBitRow();
     // Valid and invalid may not stand beside a contact bounce.
-    SListNode* previous = m_edgeNode ? GetPreviousEdgeNode(m_waveform, m_edgeNode) : nullptr;
-    SListNode* next = m_edgeNode ? m_edgeNode->next : nullptr;
+    SListNode* node = Node();
+    SListNode* previous = node ? GetPreviousEdgeNode(m_waveform, node) : nullptr;
+    SListNode* next = node ? node->next : nullptr;
     if ((previous && static_cast<Edge*>(previous->item)->state == kStateBounce) ||
         (next && static_cast<Edge*>(next->item)->state == kStateBounce))
         allowed = false;
@@ -109,13 +110,15 @@ void CStatePropDlg::UpdateLevelEnabling() {
 }
 
 void CStatePropDlg::UpdateStepButtons() {
-    Enable(kPrevious, m_waveform && m_edgeNode && GetPreviousEdgeNode(m_waveform, m_edgeNode));
-    Enable(kNext, m_edgeNode && m_edgeNode->next);
+    SListNode* node = Node();
+    Enable(kPrevious, node && GetPreviousEdgeNode(m_waveform, node));
+    Enable(kNext, node && node->next);
 }
 
 void CStatePropDlg::ShowLength() {
-    const Edge* e = m_edgeNode ? static_cast<const Edge*>(m_edgeNode->item) : nullptr;
-    SetText(kLength, e ? FormatWholeDisplayTime(m_doc, e->duration) : "");
+    SListNode* node = Node();
+    const Edge* e = node ? static_cast<const Edge*>(node->item) : nullptr;
+    SetText(kLength, e && m_document ? FormatWholeDisplayTime(*m_document, e->duration) : "");
 }
 
 void CStatePropDlg::OnLabelTypeChanged() {
@@ -133,13 +136,14 @@ void CStatePropDlg::OnStateChosen(bool valid) {
 }
 
 void CStatePropDlg::Step(bool next) {
-    if (!m_waveform || !m_edgeNode) return;
-    SListNode* node = next ? m_edgeNode->next : GetPreviousEdgeNode(m_waveform, m_edgeNode);
+    SListNode* current = Node();
+    if (!current) return;
+    SListNode* node = next ? current->next : GetPreviousEdgeNode(m_waveform, current);
     if (!node) return;
     m_edgeNode = node;
     LoadState();
     UpdateStepButtons();
-    m_doc.SelectWaveformInViews(m_waveform, false, false);
+    if (m_document) m_document->SelectWaveformInViews(m_waveform, false, false);
 }
 
 // Shows the record of m_edgeNode as a fresh fill would: its own choices and dashed flag, so
@@ -158,16 +162,6 @@ void CStatePropDlg::LoadState() {
     UpdateLevelEnabling();
 }
 
-void CStatePropDlg::ApplyToState() {
-    if (!m_waveform) return;
-    const Edge* live = FindEdgeByIndex(m_waveform, m_edgeIndex);
-    if (!live) return;
-    Edge* copy = CopyEdge(live);
-    // A contact bounce shows as Invalid; left so, it stays a bounce with its peaks and jitters.
-    if (!(live->state == kStateBounce && m_stateIndex == StateChoiceIndex(kStateBounce)))
-        copy->state = StateFromChoiceIndex(m_stateIndex);
-    copy->labelType = LabelTypeAt(m_labelIndex);
-    copy->dashed = m_dashed;
-    SetEdgeExpressionText(copy, m_labelText.c_str());
-    m_doc.RecordAction(kActEditState, kActEditState + 1, m_waveform->name, copy, 0, 0, 0.0, 0.0);
-}
+
+// The record edited, found again by its index (an Apply may have replaced the list's nodes).
+SListNode* CStatePropDlg::Node() const { return m_waveform ? FindEdgeNodeByIndex(m_waveform, m_edgeIndex) : nullptr; }

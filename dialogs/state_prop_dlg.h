@@ -5,7 +5,7 @@
 #include <string>
 
 #include "dialogs/dialog_base.h"
-#include "dialogs/label_type_choices.h"
+#include "document/drivers/waveform_dialogs.h"
 
 class CTimingDoc;
 struct SListNode;
@@ -17,24 +17,13 @@ constexpr int kLabel = 1086, kHigh = 1082, kLow = 1081, kZ = 1083, kValid = 1084
               kLength = 1092;
 }
 
-class CStatePropDlg : public Dialog {
+class CStatePropDlg : public Dialog, public StatePropFields {
 public:
-    explicit CStatePropDlg(CTimingDoc& doc);
-
-    int m_labelIndex = -1;
-    int m_stateIndex = -1;
-    std::string m_labelText;
-    int m_dashed = 0;
-    int m_edgeIndex = 0;
-    Waveform* m_waveform = nullptr;
-    SListNode* m_edgeNode = nullptr;
-    LabelTypeChoices m_labelTypes;
+    CStatePropDlg();
 
     void FillLabelTypeChoices(bool valueAllowed);
     int LabelTypeIndex(int code) const { return m_labelTypes.LabelTypeIndex(code); }
     int LabelTypeAt(int position) const { return m_labelTypes.LabelTypeAt(position); }
-    // Writes the dialog into a copy of the state and records it as one Edit State action.
-    void ApplyToState();
 
 protected:
     void Exchange(DataExchange& dx) override;
@@ -50,5 +39,5 @@ private:
     void ShowLength();
     void UpdateStepButtons();
     void UpdateLevelEnabling();
-    CTimingDoc& m_doc;
+    SListNode* Node() const;
 };
