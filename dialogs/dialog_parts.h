@@ -23,3 +23,12 @@ void UpdateLabelTextField(Dialog& dialog, int editId, int captionId, int code, s
                           std::initializer_list<int> keptFor);
 // Enables each control as the flag says.
 void EnableAll(Dialog& dialog, std::initializer_list<int> ids, bool enabled);
+
+struct Waveform;
+// Another waveform row (not a ruler or separator, and not self) bearing the name, any case.
+bool NameUsedByOtherWaveform(const CTimingDoc& doc, const std::string& name, const Waveform* self);
+// The name checks of the row dialogs: not empty, then not another row's.
+bool CheckNameNotEmpty(const std::string& name);
+bool CheckNameFree(const CTimingDoc& doc, const std::string& name, const Waveform* self);
+// A row height: a whole number not 0, and at least 276 mils.
+bool CheckRowHeight(const std::string& heightText);

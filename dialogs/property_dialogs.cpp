@@ -1,6 +1,7 @@
 #include "dialogs/property_dialogs.h"
 
 #include "dialogs/dialog_base.h"
+#include "dialogs/clock_prop_dlg.h"
 #include "dialogs/state_prop_dlg.h"
 
 HostDialogRunner::HostDialogRunner() : m_previous(SetDialogRunner(this)) { RegisterWaveformDialogs(*this); }
@@ -17,5 +18,6 @@ int HostDialogRunner::Run(ModalDialog& modal, const Apply& apply) {
 }
 
 void RegisterWaveformDialogs(DialogRunner& runner) {
+    runner.Register(kClockPropTemplate, [] { return std::make_unique<CClockPropDlg>(); });
     runner.Register(kStatePropTemplate, [] { return std::make_unique<CStatePropDlg>(); });
 }
