@@ -196,6 +196,9 @@ public:
     void UpdateData(bool save);
     void EndDialog(int result);
 
+    // Routes a control's notification to a handler (dialogs do this in their constructors).
+    void Route(int id, Notification what, std::function<void()> handler);
+
     void SetObserver(ControlObserver* observer) { m_observer = observer; }
     ControlObserver* Observer() const { return m_observer; }
 
@@ -204,7 +207,6 @@ protected:
     virtual void OnInitDialog();
     virtual void OnOK();
     virtual void OnCancel();
-    void Route(int id, Notification what, std::function<void()> handler);
     // Runs the Apply callback; false without one.
     bool ApplyChanges() { return m_apply ? m_apply() : false; }
 

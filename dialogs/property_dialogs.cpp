@@ -2,6 +2,7 @@
 
 #include "dialogs/dialog_base.h"
 #include "dialogs/clock_prop_dlg.h"
+#include "dialogs/signal_bus_prop_dlg.h"
 #include "dialogs/state_prop_dlg.h"
 
 HostDialogRunner::HostDialogRunner() : m_previous(SetDialogRunner(this)) { RegisterWaveformDialogs(*this); }
@@ -19,5 +20,7 @@ int HostDialogRunner::Run(ModalDialog& modal, const Apply& apply) {
 
 void RegisterWaveformDialogs(DialogRunner& runner) {
     runner.Register(kClockPropTemplate, [] { return std::make_unique<CClockPropDlg>(); });
+    runner.Register(kSignalPropTemplate, [] { return std::make_unique<CSignalPropDlg>(); });
+    runner.Register(kBusPropTemplate, [] { return std::make_unique<CBusPropDlg>(); });
     runner.Register(kStatePropTemplate, [] { return std::make_unique<CStatePropDlg>(); });
 }
