@@ -2,6 +2,7 @@
 
 #include "dialogs/dialog_base.h"
 #include "dialogs/clock_prop_dlg.h"
+#include "dialogs/edge_prop_dlg.h"
 #include "dialogs/signal_bus_prop_dlg.h"
 #include "dialogs/state_prop_dlg.h"
 
@@ -22,5 +23,6 @@ void RegisterWaveformDialogs(DialogRunner& runner) {
     runner.Register(kClockPropTemplate, [] { return std::make_unique<CClockPropDlg>(); });
     runner.Register(kSignalPropTemplate, [] { return std::make_unique<CSignalPropDlg>(); });
     runner.Register(kBusPropTemplate, [] { return std::make_unique<CBusPropDlg>(); });
+    runner.Register(kEdgePropTemplate, [] { return std::make_unique<CEdgePropDlg>(); });
     runner.Register(kStatePropTemplate, [] { return std::make_unique<CStatePropDlg>(); });
 }

@@ -74,14 +74,14 @@ TEST_F(SignalBusDialog, ADelayFromAClockLocksTheUncertaintiesOfEveryEdge) {
     Waveform* clock = AddRow("clk", kKindClock, kStateLow, {});
     (void)clock;
     AddDelay("D", "clk", 1, "sig", 1, "2");
-    EXPECT_EQ(Typed(sig, {{kResetEdges, ""}, {kRisingLatest, "3.5"}}), V{});  // no tick: passes
+    EXPECT_EQ(Typed(sig, {{kRisingLatest, "3.5"}}), V{});  // no tick: passes
     messages.Clear();
     Edit(sig, [](Dialog& d) {
         d.Click(kResetEdges);
-        d.Type(kRisingLatest, "3.5");
+        d.Type(kRisingLatest, "4");
         d.Press(kIdOk);
         EXPECT_TRUE(d.IsOpen());
-        d.Type(kRisingLatest, "3.0005");  // within 0.001 of what was shown
+        d.Type(kRisingLatest, "3.5005");  // within 0.001 of what was shown
         d.Press(kIdOk);
     });
     EXPECT_EQ(Shown(), V{"Some Delays lock Uncertainties"});
