@@ -204,6 +204,21 @@ const SharedIds kBusIds = {bus_dlg::kLabel,           bus_dlg::kLabelEdit,     b
                            bus_dlg::kRisingEarliest,  bus_dlg::kRisingLatest,  bus_dlg::kFallingEarliest,
                            bus_dlg::kFallingLatest,   bus_dlg::kDashedNo,      bus_dlg::kDashedYes,
                            bus_dlg::kDashedInitialize, bus_dlg::kApply,        bus_dlg::kHeightUnit};
+// The members both dialogs exchange alike.
+void ExchangeShared(DataExchange& dx, const SharedIds& ids, int lock, int activeLow, int reset, RowPropFields& row,
+                    UncertaintyFields& f) {
+    dx.Text(ids.labelEdit, row.m_labelText);
+    dx.ListIndex(ids.label, row.m_labelIndex);
+    dx.Check(lock, row.m_locked);
+    dx.Check(activeLow, row.m_activeLow);
+    dx.Text(ids.fe, f.m_fallingEarliest);
+    dx.Text(ids.fl, f.m_fallingLatest);
+    dx.Text(ids.re, f.m_risingEarliest);
+    dx.Text(ids.rl, f.m_risingLatest);
+    dx.Check(reset, f.m_resetEdgeUncertainty);
+    dx.Radio({ids.dashedNo, ids.dashedYes}, row.m_dashedIndex);
+    dx.Check(ids.dashedInitialize, row.m_dashedInitialize);
+}
 }  // namespace
 
 // ---- signal ----
@@ -235,18 +250,8 @@ void CSignalPropDlg::Exchange(DataExchange& dx) {
     dx.Text(kName, m_name);
     dx.Check(kSloped, m_sloped);
     dx.Radio({kHigh, kLow, kZ, kValid, kInvalid}, m_initialState);
-    dx.Text(kLabelEdit, m_labelText);
-    dx.ListIndex(kLabel, m_labelIndex);
-    dx.Check(kLock, m_locked);
-    dx.Check(kActiveLow, m_activeLow);
-    dx.Text(kFallingEarliest, m_fallingEarliest);
-    dx.Text(kFallingLatest, m_fallingLatest);
-    dx.Text(kRisingEarliest, m_risingEarliest);
-    dx.Text(kRisingLatest, m_risingLatest);
-    dx.Check(kResetEdges, m_resetEdgeUncertainty);
+    ExchangeShared(dx, kSignalIds, kLock, kActiveLow, kResetEdges, *this, *this);
     dx.Check(kGrid, m_grid);
-    dx.Radio({kDashedNo, kDashedYes}, m_dashedIndex);
-    dx.Check(kDashedInitialize, m_dashedInitialize);
     dx.Check(kArrowFalling, m_arrowFalling);
     dx.Check(kArrowRising, m_arrowRising);
     dx.Check(kArrowInitialize, m_arrowInitialize);
@@ -318,17 +323,7 @@ void CBusPropDlg::Exchange(DataExchange& dx) {
     dx.Check(kSloped, m_sloped);
     dx.Radio({kZ, kValid, kInvalid}, m_initialState);
     dx.Radio({kDec, kHex, kBin, kAscii}, m_radix);
-    dx.Text(kLabelEdit, m_labelText);
-    dx.ListIndex(kLabel, m_labelIndex);
-    dx.Check(kLock, m_locked);
-    dx.Check(kActiveLow, m_activeLow);
-    dx.Text(kFallingEarliest, m_fallingEarliest);
-    dx.Text(kFallingLatest, m_fallingLatest);
-    dx.Text(kRisingEarliest, m_risingEarliest);
-    dx.Text(kRisingLatest, m_risingLatest);
-    dx.Check(kResetEdges, m_resetEdgeUncertainty);
-    dx.Radio({kDashedNo, kDashedYes}, m_dashedIndex);
-    dx.Check(kDashedInitialize, m_dashedInitialize);
+    ExchangeShared(dx, kBusIds, kLock, kActiveLow, kResetEdges, *this, *this);
 }
 
 void CBusPropDlg::OnInitDialog() {

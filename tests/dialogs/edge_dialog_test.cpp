@@ -49,7 +49,9 @@ TEST_F(EdgeDialog, OpensOnTheEdgeWithDefaultsAndUnits) {
 
 TEST_F(EdgeDialog, NextCarriesNoFieldOfThePreviousEdge) {
     host.Then([](Dialog& d) {
+        d.Type(kTime, "5");
         d.Type(kEarliest, "3");
+        EXPECT_EQ(d.Text(kTime), "5");  // typing a bound keeps the typed time
         d.Click(kArrowHead);
         d.Press(kNext);
         EXPECT_EQ(d.Text(kTime), "20");
