@@ -8,7 +8,10 @@
 //     own control ids; 1 is OK and 2 Cancel unless the template says otherwise.
 //  2. Members. The dialog class derives from Dialog and keeps its values as plain members
 //     (std::string texts, int checks, radio and list positions). The members are its whole
-//     interface: whoever runs it writes them, calls DoModal and reads them back on kIdOk.
+//     interface: whoever runs it writes them, calls DoModal and reads them back on kIdOk. A
+//     dialog that the document's drivers run takes its members from a field struct declared in
+//     document/drivers/ (the class derives from both, e.g. CClockPropDlg : Dialog, ClockPropFields)
+//     and is registered by template number in property_dialogs.cpp.
 //  3. Exchange. Override Exchange(DataExchange&) and call dx.Text / dx.Check / dx.Radio /
 //     dx.ListIndex once per member, in the order the values are to be read. UpdateData(true)
 //     moves the controls into the members, UpdateData(false) the members into the controls.
@@ -18,15 +21,15 @@
 //     on the members.
 //  5. Checks. A ValidateFields member runs the checks of dialog_checks.h one field after the
 //     other and stops at the first failure (its message is already shown under "Error found").
-//  6. OnInitDialog / OnOK. OnInitDialog runs after the members were put into the controls
-//     (override it to fill lists and set enabled states; call Dialog::OnInitDialog first).
+//  6. OnInitDialog / OnOK. Override OnInitDialog to fill the drop lists, then call
+//     Dialog::OnInitDialog (it puts the members into the controls), then set enabled states.
 //     OnOK checks and ends with EndDialog(kIdOk); returning without EndDialog keeps it open.
 //
 // Apply: a dialog with an Apply button checks its fields and then calls ApplyChanges(), which
 // runs the callback its runner was handed by the driver (the driver applies through the edit
 // path); OK only ends the dialog and the driver applies after the run.
 //
-// Running: a driver runs a dialog through the document's DialogRunner (HostDialogRunner below
+// Running: a driver runs a dialog through the document's DialogRunner (HostDialogRunner of property_dialogs.h
 // knows the dialog classes by template); a dialog that opens another (Grid ..., Font) calls DoModal.
 // Both hand the dialog to the installed DialogHost (the wx binding renders it; tests
 // install a ScriptedDialogHost that types into controls and presses buttons). Without a host a
