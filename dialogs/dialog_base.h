@@ -29,12 +29,12 @@
 // runs the callback its runner was handed by the driver (the driver applies through the edit
 // path); OK only ends the dialog and the driver applies after the run.
 //
-// Running: a driver runs a dialog through the document's DialogRunner (HostDialogRunner of property_dialogs.h
-// knows the dialog classes by template); a dialog that opens another (Grid ..., Font) calls DoModal.
-// Both hand the dialog to the installed DialogHost (the wx binding renders it; tests
-// install a ScriptedDialogHost that types into controls and presses buttons). Without a host a
-// dialog answers kIdCancel. Tests may also drive a dialog directly: Open(), then SetText / Press /
-// Notify, then read Result() and the members.
+// Running: a driver runs a dialog through the document's DialogRunner (HostDialogRunner, in
+// property_dialogs.h, knows the dialog classes by template); a dialog that opens another (Grid ...,
+// Font) calls DoModal. Both hand the dialog to the installed DialogHost (the wx binding renders
+// it; tests install a ScriptedDialogHost that types into controls and presses buttons). Without
+// a host a dialog answers kIdCancel. Tests may also drive a dialog directly: Open(), then Type /
+// Click / Select / Press, then read Result() and the members.
 #include <functional>
 #include <map>
 #include <memory>
