@@ -1,3 +1,4 @@
+#include "dialogs/grid_prop_dlg.h"
 #include "dialogs/signal_bus_prop_dlg.h"
 #include "document/edge_timing.h"
 #include "tests/dialogs/dialog_fixture.h"
@@ -130,6 +131,47 @@ TEST_F(SignalBusDialog, BusLabelValueKeepsTheTextAndIncrementEmptiesIt) {
         EXPECT_FALSE(d.IsEnabled(kLabelEdit));
         d.Cancel();
     });
+    EXPECT_EQ(UndoText(), "(none)");
+}
+}  // namespace
+
+namespace {
+TEST_F(SignalBusDialog, GridEditedThroughGridButtonReachesTheRowAndTheNextRowsDefaults) {
+    using namespace signal_dlg;
+    host.Then([](Dialog& d) {
+        EXPECT_FALSE(d.IsEnabled(kGridButton));
+        d.Click(kGrid);
+        EXPECT_TRUE(d.IsEnabled(kGridButton));
+        d.Press(kGridButton);  // the next step answers the Grid dialog
+        d.Press(kIdOk);
+    });
+    host.Then([](Dialog& d) {
+        d.Select(grid_dlg::kStyle, 3);
+        d.Type(grid_dlg::kWidth, "4");
+        d.Press(kIdOk);
+    });
+    EditWaveformProperties(doc, sig);
+    EXPECT_EQ(sig->gridShown, 1);
+    EXPECT_EQ(sig->gridLineStyle, 3);
+    EXPECT_EQ(sig->gridLineWidth, 4);
+    EXPECT_EQ(doc.m_diagramSettings.gridType, 3);
+    EXPECT_EQ(doc.m_diagramSettings.gridWidth, 4);
+}
+
+TEST_F(SignalBusDialog, ApplyActsOnTheDiagramTheDialogWasOpenedFor) {
+    using namespace signal_dlg;
+    CTimingDoc other;
+    other.m_diagramSettings.displayUnit = kUnitNs;
+    Waveform* twin = doc.CopyWaveform(sig, 1);
+    ListAppend(other.m_waveforms, twin);
+    host.Then([](Dialog& d) {
+        d.Type(kName, "renamed");
+        d.Press(kApply);
+        d.Cancel();
+    });
+    EditWaveformProperties(other, twin);
+    EXPECT_STREQ(twin->name, "renamed");
+    EXPECT_STREQ(sig->name, "sig");
     EXPECT_EQ(UndoText(), "(none)");
 }
 }  // namespace
