@@ -48,8 +48,6 @@ void SnapAngle(double ox, double oy, double& x, double& y, double stepDegrees);
 void RotatePoints(std::vector<LPoint>& pts, int cx, int cy, double angle);
 void RotatePoints(std::vector<DevPoint>& pts, int cx, int cy, double angle);
 void DrawBezier(DrawSurface& dc, const LPoint* pts, int count);
-LogFont GetZoomedFont(const LogFont& font, double scale);
-Colour LightenColor(Colour c, int n);
 int RoundHalf(double v);  // half away from zero, saturating
 
 class CTimingView {

@@ -11,19 +11,6 @@ namespace view {
 
 int RoundHalf(double v) { return RoundLogical(v); }
 
-LogFont GetZoomedFont(const LogFont& font, double scale) {
-    LogFont f = font;
-    const double h = font.height * scale * 1.1 * 35.27777777777778;
-    f.height = std::max(1, RoundHalf(h));
-    return f;
-}
-
-Colour LightenColor(Colour c, int n) {
-    const int r = std::min(255, RedOf(c) + n), g = std::min(255, GreenOf(c) + n), b = std::min(255, BlueOf(c) + n);
-    if (r == 255 && g == 255 && b == 255) return c;
-    return Rgb(r, g, b);
-}
-
 CTimingView::CTimingView(DiagramSource& doc, ViewEnvironment env) : m_doc(doc), m_env(env) {
     if (!m_env.settings) m_env.settings = &m_defaultSettings;
     m_zoom = doc.Zoom();
