@@ -47,6 +47,7 @@ std::string AppServices::MakeProgramPath(const std::string& fileName) {
     return (folder / fileName).string();
 }
 
+std::int32_t GetDefaultWaveformHeight() { return App().GetDefaultWaveformHeight(); }
 bool AreHiddenObjectsShown() { return App().AreHiddenObjectsShown(); }
 bool GetShowLockedEdge() { return App().GetShowLockedEdge(); }
 bool GetAutoPan() { return App().GetAutoPan(); }

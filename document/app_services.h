@@ -106,6 +106,8 @@ AppServices& App();
 AppServices* SetAppServices(AppServices* services);
 
 // The accessors by their usual names.
+// The height of a new waveform row: the "Height" setting.
+std::int32_t GetDefaultWaveformHeight();
 bool AreHiddenObjectsShown();
 bool GetShowLockedEdge();
 bool GetAutoPan();

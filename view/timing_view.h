@@ -283,7 +283,7 @@ private:
 
 namespace view {
 // Annotation helpers.
-const void* FindAnchorRow(const ListHeader* list, int y, int showHidden, int* b);
+const void* FindAnchorRow(const ListHeader* list, int y, int showHidden, std::int32_t defaultHeight, int* b);
 double CornerDistance(DiagPoint a, DiagPoint b);
 DiagPoint NearestBoxCorner(DiagPoint p, DiagPoint topLeft, double width, double height);
 }  // namespace view

@@ -57,14 +57,14 @@ const LaneLayout& CTimingView::Lanes() {
 
 const RowDepths& CTimingView::Depths() {
     if (!m_depthsValid) {
-        m_depths = ComputeRowDepths(m_doc.Waveforms(), HiddenShown());
+        m_depths = ComputeRowDepths(m_doc.Waveforms(), HiddenShown(), Settings().Height);
         m_depthsValid = true;
     }
     return m_depths;
 }
 
 double CTimingView::LaneDepth(const LaneEntry& e) {
-    const int H = GetDefaultWaveformHeight();
+    const int H = Settings().Height;
     const LaneLayout& lanes = Lanes();
     double B;
     if (e.host) B = Depths().Of(e.host);
@@ -191,7 +191,7 @@ DiagPoint CTimingView::MeasureTextInDiagramUnits(DrawSurface& dc, DiagPoint at, 
 
 void CTimingView::GetDiagramExtent(double& cx, double& cy) const {
     double depth = 0.0, end = 0.0;
-    m_doc.DiagramExtent(depth, end, HiddenShown());
+    m_doc.DiagramExtent(depth, end, HiddenShown(), Settings().Height);
     end = std::max(end, m_doc.EndTime());
     const double x = end + 20 * UnitFactor();
     if (Settings().ShowPrintHeadersFooters) {
