@@ -3,9 +3,10 @@
 
 #include <sys/resource.h>
 
+#include "document/app_services.h"
 #include "document/model/row_heights.h"
 #include "document/model/text_limits.h"
-#include "tdml_fixture.h"
+#include "fixtures/tdml_lists.h"
 
 namespace {
 
