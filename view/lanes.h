@@ -27,6 +27,8 @@ struct LaneLayout {
 };
 
 LaneLayout BuildLaneLayout(const DiagramSource& doc, int showHidden);
+// The two times of an entry whose rows are set, from its object.
+void FillLaneEntryTimes(const DiagramSource& doc, LaneEntry& e);
 
 // The lower boundary (a depth) of every shown row, and the depth below all of them.
 struct RowDepths {

@@ -77,6 +77,18 @@ void* CTimingView::GetSingleSelectedWaveform() const {
     return m_selectedWaveforms.size() == 1 ? m_selectedWaveforms.front() : nullptr;
 }
 
+void CTimingView::RemoveSelectedWaveform(const void* item) {
+    auto it = std::find(m_selectedWaveforms.begin(), m_selectedWaveforms.end(), item);
+    if (it != m_selectedWaveforms.end()) m_selectedWaveforms.erase(it);
+}
+
+int CTimingView::WaveformIndex(const void* item) const {
+    int i = 0;
+    for (SListNode* n = SFirst(m_doc.Waveforms()); n; n = n->next, ++i)
+        if (n->item == item) return i;
+    return i;
+}
+
 void CTimingView::RedrawWaveformRow(DrawSurface& dc, Waveform* w, bool windowRelative) {
     // The host repaints the row's band from the model into its back buffer: one paint of the
     // band, so that erasing is exact and the marks of other rows stay as they are.

@@ -50,6 +50,7 @@ void DrawBezier(DrawSurface& dc, const LPoint* pts, int count);
 LogFont GetZoomedFont(const LogFont& font, double scale);
 Colour LightenColor(Colour c, int n);
 int RoundHalf(double v);  // half away from zero, saturating
+const char* TimeUnitLabel(int unit);  // "ps" ... "s"
 
 class CTimingView {
 public:
@@ -123,6 +124,9 @@ public:
         m_depthsValid = false;
         m_rowIndex.clear();
     }
+    // The edges of w moved (a live drag): only its row index and the lane times tied to it are
+    // worked out again.
+    void RowTimesChanged(const Waveform* w);
     const LaneLayout& Lanes();
     const RowDepths& Depths();
     double LaneDepth(const LaneEntry& e);
@@ -209,6 +213,11 @@ public:
     bool AddSelectedWaveform(void* item);
     void SelectSingleWaveform(void* item);
     void* GetSingleSelectedWaveform() const;
+    const std::vector<void*>& SelectedWaveforms() const { return m_selectedWaveforms; }
+    void ClearSelectedWaveforms() { m_selectedWaveforms.clear(); }
+    void RemoveSelectedWaveform(const void* item);
+    // Place of an item in the waveform list from 0; the list's length when it is not there.
+    int WaveformIndex(const void* item) const;
     void RedrawWaveformRow(DrawSurface& dc, Waveform* w, bool windowRelative);
 
     // ---- picture and print state (set by the picture and print code) ----

@@ -281,6 +281,13 @@ void CTimingView::DrawWaveformLabel(DrawSurface& dc, Edge* rec, const std::strin
     SetHeapText(&rec->shownLabel, shown.c_str());
 }
 
+void CTimingView::RowTimesChanged(const Waveform* w) {
+    m_rowIndex.erase(w);
+    if (!m_lanesValid) return;
+    for (LaneEntry& e : m_lanes.entries)
+        if (e.first == w || e.second == w) FillLaneEntryTimes(m_doc, e);
+}
+
 const CTimingView::RowIndex& CTimingView::RowIndexOf(const Waveform* w) {
     auto it = m_rowIndex.find(w);
     if (it != m_rowIndex.end() && it->second.nodes.size() == static_cast<std::size_t>(ListCount(w->edges))) return it->second;
