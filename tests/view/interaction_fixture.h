@@ -42,7 +42,8 @@ public:
 };
 
 class InteractionTest : public TimingTest {
-protected:
+public:
+    using TimingTest::doc;
     InteractionTest() { doc.m_diagramSettings.nameColumnWidth = 4000; }
 
     // The view, one paint (which leaves the run-time geometry the hit test reads) and the core.
@@ -81,7 +82,7 @@ protected:
         ui->OnLButtonUp(p.x, p.y, f);
     }
     // Press at `from`, move through `moves`, release at the last point.
-    void Drag(double depth, double from, std::initializer_list<double> moves, MouseFlags f = {}) {
+    void Drag(double depth, double from, const std::vector<double>& moves, MouseFlags f = {}) {
         Down(from, depth, f);
         double last = from;
         MouseFlags held = f;

@@ -1,0 +1,288 @@
+// The interaction core driven by synthetic mouse and key events on a real document: live edge
+// drags from press to release with their recorded action, aborts that leave the model exactly
+// as before, the other drags' commits, hover feedback, hints and the strip's texts.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "document/model/lookups.h"
+#include "interaction_fixture.h"
+#include "view/interaction/hover_info.h"
+
+using namespace viewtest;
+
+namespace {
+
+class DragTest : public InteractionTest {
+public:
+    DragTest() {
+        a = AddSignal("a", {{kStateHigh, 10}, {kStateLow, 20}, {kStateHigh, 30}});
+        b = AddSignal("b", {{kStateLow, 30}, {kStateHigh, 470}});
+        // b's rise follows a's first fall... a's rise at 10 by 20 ns.
+        delay = AddDelay("D1", "a", 1, "b", 1, "20");
+        CopyName(delay->hostRow, "b");
+    }
+    int Shapes(FeedbackKind kind, Colour colour) const {
+        int n = 0;
+        for (const FeedbackShape& s : ui->Feedback().Shapes()) n += s.kind == kind && s.colour == colour;
+        return n;
+    }
+    Waveform *a, *b;
+    Relationship* delay;
+};
+
+struct EdgeDragCase {
+    const char* name;
+    double from;
+    std::vector<double> moves;
+    std::vector<double> a;  // a's durations after the release
+    std::vector<double> b;
+    std::string undo;
+};
+
+TEST_F(DragTest, EdgeDragsFromPressToRelease) {
+    const EdgeDragCase cases[] = {
+        {"moved, the delay's far end follows", 10, {12, 14}, {14, 16, 30}, {34, 466}, "Edit Edge"},
+        {"below one display unit: a click", 10, {10.4}, {10, 20, 30}, {30, 470}, "(none)"},
+        {"past the next edge: stays at the last accepted place", 10, {25, 35}, {25, 5, 30}, {45, 455}, "Edit Edge"},
+        {"the trailing edge has no state after it", 60, {65}, {10, 20, 35}, {30, 470}, "Edit Edge"},
+        {"the row's first transition does not move", 0, {4}, {10, 20, 30}, {30, 470}, "(none)"},
+    };
+    for (const EdgeDragCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Make();
+        Drag(Mid(a), c.from, c.moves);
+        EXPECT_EQ(ui->Mode(), ToolPointer);
+        EXPECT_EQ(Durations(a), c.a);
+        EXPECT_EQ(Durations(b), c.b);
+        EXPECT_EQ(UndoText(), c.undo);
+        if (c.undo != "(none)") {
+            doc.OnEditUndo();
+            EXPECT_EQ(Durations(a), (std::vector<double>{10, 20, 30}));
+            EXPECT_EQ(Durations(b), (std::vector<double>{30, 470}));
+            doc.OnEditRedo();
+            EXPECT_EQ(Durations(a), c.a);
+            doc.OnEditUndo();
+        }
+    }
+}
+
+TEST_F(DragTest, LiveDragRepaintsOnlyTheRowsItMoves) {
+    Make();
+    Down(10, Mid(a));
+    EXPECT_EQ(ui->Mode(), ToolEdgePressed);
+    EXPECT_EQ(host.cursor, kCursorSizeWE);
+    Move(13, Mid(a), {true});
+    EXPECT_EQ(ui->Mode(), ToolDragEdge);
+    EXPECT_EQ(Durations(a), (std::vector<double>{13, 17, 30})) << "the model changes while the button is held";
+    ASSERT_EQ(host.bands.size(), 2u);  // a's band and b's band
+    EXPECT_EQ(host.fullRepaints, 0);
+    EXPECT_EQ(doc.GetUndoDescription(), nullptr);
+}
+
+// Escape, and a drag lost outside the view (the release unseen, the mouse back without the
+// button), leave the model exactly as at the press and record nothing.
+TEST_F(DragTest, AbortedAndLostDragsPutTheLengthsBack) {
+    const std::function<void(DragTest&)> endings[] = {
+        [](DragTest& t) { t.ui->OnKeyUp(ViewKey::Escape); },
+        [](DragTest& t) {
+            t.ui->OnMouseLeave();
+            t.Move(20, t.Mid(t.a), {false});
+        },
+    };
+    for (const auto& end : endings) {
+        Make();
+        Down(10, Mid(a));
+        Move(15, Mid(a), {true});
+        Move(18, Mid(a), {true});
+        ASSERT_EQ(Durations(b), (std::vector<double>{38, 462}));
+        end(*this);
+        EXPECT_EQ(ui->Mode(), ToolPointer);
+        EXPECT_EQ(Durations(a), (std::vector<double>{10, 20, 30}));
+        EXPECT_EQ(Durations(b), (std::vector<double>{30, 470}));
+        EXPECT_EQ(doc.GetUndoDescription(), nullptr);
+        EXPECT_EQ(Shapes(FeedbackKind::Frame, Rgb(55, 255, 255)), 0) << "no selection marks left";
+    }
+}
+
+TEST_F(DragTest, SnapToClockWaitsThreeUnitsAndLandsOnTheClocksEdges) {
+    Waveform* clk = AddRow("clk", kKindClock, kStateLow, {{kStateHigh, 8}, {kStateLow, 8}, {kStateHigh, 8}, {kStateLow, 8}});
+    clk->clockPeriod = 16 * kNs;
+    CopyName(doc.m_diagramSettings.markedWaveform, "clk");
+    Make();
+    Down(10, Mid(a));
+    Move(12, Mid(a), {true});
+    EXPECT_EQ(ui->Mode(), ToolEdgePressed) << "2 units: below the snap threshold";
+    Move(13.2, Mid(a), {true});
+    EXPECT_EQ(Durations(a), (std::vector<double>{16, 14, 30})) << "the next clock edge after 13 ns";
+    ASSERT_FALSE(host.warps.empty());
+    EXPECT_EQ(host.warps.back().x, At(16, 0).x) << "the pointer follows the edge";
+}
+
+TEST_F(DragTest, LockedOrClockEndsOfATiedDelayForbidTheDrag) {
+    b->locked = 1;
+    Make();
+    Drag(Mid(a), 10, {14});
+    EXPECT_EQ(Durations(a), (std::vector<double>{10, 20, 30}));
+}
+
+// Other drags: (press, move, release) -> the recorded action.
+TEST_F(DragTest, ObjectDragsCommitOneAction) {
+    struct Case {
+        const char* name;
+        std::function<void(DragTest&)> setUp;   // after Make: run-time geometry where wanted
+        double depth;                           // relative to a's band
+        double from, to;
+        std::string undo;
+        ToolMode pressMode;
+    };
+    const Case cases[] = {
+        {"annotation", [](DragTest& t) {
+             Annotation* n = NewAnnotation(t.doc.m_annotations, MakeLogFont("Arial", 10));
+             n->x = 100 * kNs, n->y = t.Mid(t.a) - 100, n->boxWidth = 20 * kNs, n->boxHeight = 200;
+             ListAppend(t.doc.m_annotations, n);
+         }, 0, 105, 130, "Move Annotation", ToolDragAnnotation},
+        {"drawing body", [](DragTest& t) {
+             Drawing* d = NewDrawing();
+             CopyName(d->name, "@&-Draw1");
+             d->drawingKind = kDrawLine;
+             d->x1 = 100 * kNs, d->x2 = 140 * kNs, d->y1 = d->y2 = t.Mid(t.a);
+             ListAppend(t.doc.m_drawings, d);
+         }, 0, 120, 125, "Move Draw", ToolDragDrawing},
+        {"drawing end", [](DragTest& t) {
+             Drawing* d = NewDrawing();
+             CopyName(d->name, "@&-Draw1");
+             d->drawingKind = kDrawLine;
+             d->x1 = 100 * kNs, d->x2 = 140 * kNs, d->y1 = d->y2 = t.Mid(t.a);
+             ListAppend(t.doc.m_drawings, d);
+         }, 0, 140, 150, "ReSize Draw", ToolDragDrawing},
+        {"time break", [](DragTest& t) {
+             TimeBreak* k = NewTimeBreak();
+             k->time = 100 * kNs;
+             ListAppend(t.doc.m_timeBreaks, k);
+         }, 0, 100, 110, "Edit Break", ToolDragTimeBreak},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        doc.m_annotations = doc.m_annotations ? doc.m_annotations : ListCreate();
+        doc.m_drawings = doc.m_drawings ? doc.m_drawings : ListCreate();
+        doc.m_timeBreaks = doc.m_timeBreaks ? doc.m_timeBreaks : ListCreate();
+        Make();
+        c.setUp(*this);
+        Down(c.from, Mid(a) + c.depth);
+        EXPECT_EQ(ui->Mode(), c.pressMode);
+        Move(c.to, Mid(a) + c.depth, {true});
+        Up(c.to, Mid(a) + c.depth);
+        EXPECT_EQ(ui->Mode(), ToolPointer);
+        EXPECT_EQ(UndoText(), c.undo);
+        while (doc.GetUndoDescription()) doc.OnEditUndo();
+        ListDestroy(doc.m_annotations, FreeAnnotation);
+        ListDestroy(doc.m_drawings, FreeDrawing);
+        ListDestroy(doc.m_timeBreaks, FreeTimeBreak);
+        doc.m_annotations = doc.m_drawings = doc.m_timeBreaks = nullptr;
+    }
+}
+
+TEST_F(DragTest, HoverFrameTimeCursorAndStatusFollowTheMouse) {
+    Make();
+    Move(20, Mid(a));
+    EXPECT_EQ(host.status, "Edit State");
+    EXPECT_EQ(Shapes(FeedbackKind::Frame, Rgb(127, 127, 127)), 1);
+    EXPECT_EQ(Shapes(FeedbackKind::LabelBox, settings.SignalNameZoneColor), 0);  // the label box's pen is black
+    int labels = 0;
+    for (const FeedbackShape& s : ui->Feedback().Shapes()) labels += s.kind == FeedbackKind::LabelBox && s.text == "20";
+    EXPECT_EQ(labels, 1) << "the time under the mouse in the time-scale band";
+    Move(10, Mid(a));
+    EXPECT_EQ(host.status, "Edit Edge");
+    EXPECT_EQ(host.cursor, kCursorSizeWE);
+    EXPECT_EQ(Shapes(FeedbackKind::Frame, Rgb(127, 127, 127)), 1) << "the old frame went with the move";
+    ui->OnMouseLeave();
+    EXPECT_TRUE(ui->Feedback().Empty());
+    // A click selects: the mark replaces nothing else.
+    Down(20, Mid(a));
+    Up(20, Mid(a));
+    EXPECT_EQ(view->GetSelection().size(), 1u);
+    EXPECT_EQ(Shapes(FeedbackKind::Frame, Rgb(55, 255, 255)), 1);
+}
+
+TEST_F(DragTest, EscapeStepsBackOneStepInTwoClickTools) {
+    Make();
+    const std::pair<ToolMode, ToolMode> steps[] = {
+        {ToolRelationStart, ToolRelationStart}, {ToolDrawingStart, ToolDrawingStart}, {ToolStateHigh, ToolPointer}};
+    for (auto [tool, after] : steps) {
+        ui->SetTool(tool);
+        Down(10, Mid(a));
+        Up(10, Mid(a));
+        ui->OnKeyUp(ViewKey::Escape);
+        EXPECT_EQ(ui->Mode(), after);
+    }
+}
+
+TEST_F(DragTest, StripTexts) {
+    Waveform* clk = AddRow("clk", kKindClock, kStateLow, {{kStateHigh, 10}, {kStateLow, 10}});
+    clk->clockPeriod = 20 * kNs;
+    clk->dutyCycle = 50;
+    clk->clockOffset = 5 * kNs;
+    Make();
+    auto text = [&](double ns, const void* row) { return HoverInfoText(*view, HitAt(ns, Mid(row))); };
+    EXPECT_EQ(text(-15, clk), "Period:20, Duty:50%, Offset:5");
+    EXPECT_EQ(text(10, clk), "Period:20, Duty:50%, Offset:5");
+    EXPECT_EQ(text(-15, a), "Initial State:L, Rising:0, Falling:0");
+    EXPECT_EQ(text(20, a), "State:L, Start:10 ns, End:30 ns");
+    EXPECT_EQ(text(10, a), "Time:10 ns, Earl Uncert:0 ns, Lat Uncert:0 ns");
+    EXPECT_EQ(text(60, a), "Time:60 ns, Earl Uncert:0 ns, Lat Uncert:0 ns") << "the trailing edge's own time";
+    // Shown on the screen and erased before the next one.
+    const DevPoint p = At(20, Mid(a));
+    ui->ShowHoverInfo(p.x, p.y);
+    ui->ShowHoverInfo(p.x, p.y);
+    int strips = 0;
+    for (const FeedbackShape& s : ui->Feedback().Shapes()) strips += s.text == "State:L, Start:10 ns, End:30 ns";
+    EXPECT_EQ(strips, 1);
+}
+
+TEST_F(DragTest, ReachWalksTheSelectedRow) {
+    Make();
+    Down(20, Mid(a));
+    Up(20, Mid(a));
+    ASSERT_TRUE(ui->CanReach());
+    EXPECT_TRUE(ui->OnViewReach(Reach::Next));
+    EXPECT_EQ(view->GetSelection()[0].index, 4);
+    EXPECT_TRUE(ui->OnViewReach(Reach::First));
+    EXPECT_EQ(view->GetSelection()[0].index, 0);
+    EXPECT_FALSE(ui->OnViewReach(Reach::Previous)) << "nothing before the first state";
+    EXPECT_EQ(view->GetSelection()[0].index, 0);
+    // From the row's first transition, Next reaches the transition that ends record 0.
+    view->SelectEdge(a, -2);
+    EXPECT_TRUE(ui->OnViewReach(Reach::Next));
+    EXPECT_EQ(view->GetSelection()[0].index, 0);
+}
+
+TEST_F(DragTest, DoubleClickOpensWhatLiesUnderTheMouse) {
+    Make();
+    struct Case {
+        double ns;
+        PropertyTarget::Kind kind;
+        int index;
+    } cases[] = {{20, PropertyTarget::State, 2}, {10, PropertyTarget::Edge, 2}, {0, PropertyTarget::Edge, 0},
+                 {-15, PropertyTarget::Waveform, 0}};
+    for (const Case& c : cases) {
+        host.opened.clear();
+        Move(c.ns, Mid(a));
+        const DevPoint p = At(c.ns, Mid(a));
+        ui->OnLButtonDblClk(p.x, p.y, {});
+        ASSERT_EQ(host.opened.size(), 1u) << c.ns;
+        EXPECT_EQ(host.opened[0].kind, c.kind);
+        EXPECT_EQ(host.opened[0].object, a);
+        if (c.kind != PropertyTarget::Waveform) {
+            EXPECT_EQ(host.opened[0].index, c.index);
+        }
+    }
+    a->locked = 1;
+    host.opened.clear();
+    Move(20, Mid(a));
+    const DevPoint p = At(20, Mid(a));
+    ui->OnLButtonDblClk(p.x, p.y, {});
+    EXPECT_TRUE(host.opened.empty()) << "a locked row's state opens nothing";
+}
+
+}  // namespace
