@@ -127,8 +127,11 @@ public:
     // The edges of w moved (a live drag): only its row index and the lane times tied to it are
     // worked out again.
     void RowTimesChanged(const Waveform* w);
+    // Paints only w's row band again (a live drag): its waveform and its time breaks, over white,
+    // on a window surface; relationships, events and notes wait for the next full paint.
+    void DrawWaveformBand(DrawSurface& dc, Waveform* w);
     const LaneLayout& Lanes();
-    const RowDepths& Depths();
+    const RowDepths& Depths() const;
     double LaneDepth(const LaneEntry& e);
     // Whether a time span and depth span can show in the paint in progress (always outside a paint).
     bool MayShow(double t0, double t1, double d0, double d1) const;
@@ -280,6 +283,7 @@ private:
     std::vector<void*> m_selectedWaveforms;
     LaneLayout m_lanes;
     bool m_lanesValid = false;
+    std::unordered_map<const Waveform*, std::vector<std::size_t>> m_laneEntriesOfRow;  // entries tied to a row
     // Per row: its record nodes and their end times from the row's start, to find the first
     // record a window shows without walking from time 0.
     struct RowIndex {
@@ -289,8 +293,8 @@ private:
     };
     std::unordered_map<const Waveform*, RowIndex> m_rowIndex;
     const RowIndex& RowIndexOf(const Waveform* w);
-    RowDepths m_depths;
-    bool m_depthsValid = false;
+    mutable RowDepths m_depths;
+    mutable bool m_depthsValid = false;
     double m_visibleT0 = 0.0, m_visibleT1 = 0.0;  // time range of the paint in progress
 };
 

@@ -284,8 +284,9 @@ void CTimingView::DrawWaveformLabel(DrawSurface& dc, Edge* rec, const std::strin
 void CTimingView::RowTimesChanged(const Waveform* w) {
     m_rowIndex.erase(w);
     if (!m_lanesValid) return;
-    for (LaneEntry& e : m_lanes.entries)
-        if (e.first == w || e.second == w) FillLaneEntryTimes(m_doc, e);
+    auto it = m_laneEntriesOfRow.find(w);
+    if (it == m_laneEntriesOfRow.end()) return;
+    for (std::size_t i : it->second) FillLaneEntryTimes(m_doc, m_lanes.entries[i]);
 }
 
 const CTimingView::RowIndex& CTimingView::RowIndexOf(const Waveform* w) {

@@ -22,7 +22,7 @@ public:
     void KillTimer(int) override { timer = 0; }
     void SetStatusText(const std::string& text) override { status = text; }
     void RepaintFeedback() override { ++feedbackRepaints; }
-    void RepaintDepths(double top, double bottom) override { bands.push_back({top, bottom}); }
+    void RepaintRows(const std::vector<Waveform*>& rows) override { bands.insert(bands.end(), rows.begin(), rows.end()); }
     void RepaintAll() override { ++fullRepaints; }
     void ScrollTo(int x, int y) override { scrolls.push_back({x, y}); }
     void WarpPointer(int x, int y) override { warps.push_back({x, y}); }
@@ -36,7 +36,7 @@ public:
     std::string status;
     int feedbackRepaints = 0;
     int fullRepaints = 0;
-    std::vector<std::pair<double, double>> bands;
+    std::vector<Waveform*> bands;
     std::vector<DevPoint> scrolls, warps;
     std::vector<PropertyTarget> opened;
 };

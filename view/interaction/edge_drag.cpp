@@ -21,6 +21,7 @@ void EdgeDrag::Begin(CTimingDoc& doc, Waveform* w, int record, double unit) {
     m_edge = FindEdgeByIndex(w, record);
     m_unit = unit;
     m_pressTime = EdgeTimeNow();
+    m_endsAllowDrag = FindOtherEnds();
 }
 
 double EdgeDrag::EdgeTimeNow() const {
@@ -52,7 +53,8 @@ void EdgeDrag::Shift(Waveform* w, int record, double delta) {
     if (std::find(m_lastMoved.begin(), m_lastMoved.end(), w) == m_lastMoved.end()) m_lastMoved.push_back(w);
 }
 
-bool EdgeDrag::OtherEnds(std::vector<OtherEnd>& out) const {
+bool EdgeDrag::FindOtherEnds() {
+    std::vector<OtherEnd>& out = m_others;
     const int room = std::max(1, ListCount(m_doc->m_relationships));
     std::vector<MovedEdgeEntry> found;
     found.reserve(std::min(room, 64));
@@ -96,9 +98,8 @@ EdgeDrag::Step EdgeDrag::MoveTo(double t) {
     const double d = m_edge->duration;
     double lower = GetEdgeMinDuration(m_row, m_record) + slope;
     double upper = GetEdgeDragLimit(m_row, m_record) - slope;
-    std::vector<OtherEnd> others;
-    if (!OtherEnds(others)) return Step::Refused;
-    for (const OtherEnd& o : others) {
+    if (!m_endsAllowDrag) return Step::Refused;
+    for (const OtherEnd& o : m_others) {
         const Edge* e = FindEdgeByIndex(o.row, o.record);
         const double D = e ? e->duration : 0.0;
         const double w2 = o.row->slopedEdges ? m_unit : 0.0;
@@ -107,7 +108,7 @@ EdgeDrag::Step EdgeDrag::MoveTo(double t) {
     }
     if (d + delta < lower || d + delta > upper) return Step::Refused;
     Shift(m_row, m_record, delta);
-    for (const OtherEnd& o : others)
+    for (const OtherEnd& o : m_others)
         if (o.shifts) Shift(o.row, o.record, delta);
     return Step::Moved;
 }

@@ -48,7 +48,9 @@ private:
     };
     void Save(Waveform* w, Edge* e);
     void Shift(Waveform* w, int record, double delta);
-    bool OtherEnds(std::vector<OtherEnd>& out) const;
+    // The far ends of the delays tied to the edge, found once at the press: a drag changes
+    // lengths, never which delays there are.
+    bool FindOtherEnds();
 
     CTimingDoc* m_doc = nullptr;
     Waveform* m_row = nullptr;
@@ -57,6 +59,8 @@ private:
     double m_unit = 1.0;
     double m_pressTime = 0.0;
     bool m_started = false;
+    bool m_endsAllowDrag = true;
+    std::vector<OtherEnd> m_others;
     std::vector<Saved> m_saved;
     std::vector<Waveform*> m_rows;
     std::vector<Waveform*> m_lastMoved;

@@ -49,17 +49,20 @@ void* HitResult::Object() const {
 }
 
 void* RowAtLogicalY(const CTimingView& view, int y, int* rowY) {
-    const ListHeader* list = view.Doc().Waveforms();
+    // The bottoms the view keeps for its rows: a lookup costs a walk of the list, not of the
+    // heights of every row before each one.
+    const RowDepths& depths = view.Depths();
     const int band = GetDefaultWaveformHeight();
-    std::int32_t running = kDiagramTopY;
-    for (void* item : SItems<void>(list)) {
-        if (!AdvanceRowY(item, &running, list, view.HiddenShown())) continue;
+    for (void* item : SItems<void>(view.Doc().Waveforms())) {
+        auto it = depths.bottom.find(item);
+        if (it == depths.bottom.end()) continue;
+        const int running = -it->second;
         if (running - kRowBandOffset <= y && y <= running - kRowBandOffset + band) {
             if (rowY) *rowY = running;
             return item;
         }
     }
-    if (rowY) *rowY = running;
+    if (rowY) *rowY = -depths.below;
     return nullptr;
 }
 

@@ -58,22 +58,6 @@ void ViewInteraction::OnMouseMove(int x, int y, MouseFlags flags) {
     if (!HoverOn(6)) m_hoverX = m_hoverY = -1;
 }
 
-void ViewInteraction::RepaintRows(const std::vector<Waveform*>& rows) {
-    const RowDepths& depths = m_view.Depths();
-    for (Waveform* w : rows) {
-        const double bottom = depths.Of(w);
-        double top = bottom - w->height, low = bottom + 100;
-        // Annotations tied to the row follow their edges.
-        for (SListNode* n = m_doc.FindEdgeAnnotation(nullptr, w->name, kAnyEdge); n;
-             n = m_doc.FindEdgeAnnotation(n, w->name, kAnyEdge)) {
-            const auto* a = static_cast<const Annotation*>(n->item);
-            top = std::min(top, a->y);
-            low = std::max(low, a->y + a->boxHeight);
-        }
-        m_host.RepaintDepths(top, low);
-    }
-}
-
 void ViewInteraction::MoveFeedback(MouseFlags flags) {
     switch (m_mode) {
         case ToolGrowRegion: {
@@ -103,7 +87,7 @@ void ViewInteraction::MoveFeedback(MouseFlags flags) {
             if (step != EdgeDrag::Step::Moved) break;
             m_hoverEdgeTime = SnapTime(m_edgeDrag.EdgeTimeNow());
             for (Waveform* w : m_edgeDrag.LastMoved()) m_view.RowTimesChanged(w);
-            RepaintRows(m_edgeDrag.LastMoved());
+            m_host.RepaintRows(m_edgeDrag.LastMoved());
             if (m_doc.m_diagramSettings.markedWaveform[0]) {
                 const DevPoint p = ToClient(m_edgeDrag.EdgeTimeNow(), m_mouse.depth);
                 m_host.WarpPointer(p.x, m_hoverY);

@@ -3,6 +3,9 @@
 // repaint, the status bar, pointer warping and scrolling. The wx window implements it; tests
 // use a fake that records the requests.
 #include <string>
+#include <vector>
+
+#include "document/model/records.h"
 
 #include "view/draw_surface.h"
 
@@ -19,8 +22,8 @@ public:
     virtual void SetStatusText(const std::string& text) = 0;
     // The feedback set changed: the window draws the cached picture and the set again.
     virtual void RepaintFeedback() = 0;
-    // The model changed under a band of depths (the rows of a live drag): repaint that band.
-    virtual void RepaintDepths(double top, double bottom) = 0;
+    // The records of these rows changed (a live drag): repaint their bands.
+    virtual void RepaintRows(const std::vector<Waveform*>& rows) = 0;
     virtual void RepaintAll() = 0;
     // Scroll to a position in pixels.
     virtual void ScrollTo(int xPx, int yPx) {}
