@@ -446,6 +446,15 @@ void ViewInteraction::OnFullRepaint() {
     DrawSelectionMarks();
 }
 
+void ViewInteraction::OnDocumentChanged() {
+    if (m_edgeDrag.Active()) return;  // its own changes; the release records them
+    m_hover = HitResult{};
+    ResetCandidates();
+    m_hoverAnnotation = nullptr;
+    m_hoverX = m_hoverY = -1;
+    OnFullRepaint();
+}
+
 void ViewInteraction::AbortToolStep() {
     if (m_mode == ToolGrowRegion && m_growFirstSet) {
         m_feedback.Remove(m_growShape);

@@ -60,6 +60,9 @@ public:
     void OnTimer(int id);
     // The window scrolled or repainted everything: the feedback goes with the old picture.
     void OnFullRepaint();
+    // The document changed: what the hover state points to may be gone, so it is forgotten and
+    // the next move or press tests again.
+    void OnDocumentChanged();
 
     // ---- commands ----
     // Enters a tool mode from a command (the relation or drawing kind for the tools that need it).
