@@ -97,8 +97,14 @@ void* CTimingView::GetSingleSelectedWaveform() const {
 }
 
 void CTimingView::RemoveSelectedWaveform(const void* item) {
-    auto it = std::find(m_selectedWaveforms.begin(), m_selectedWaveforms.end(), item);
-    if (it != m_selectedWaveforms.end()) m_selectedWaveforms.erase(it);
+    std::erase_if(m_selectedWaveforms, [&](const ObjectRef& ref) { return RefersToRow(ref, item); });
+}
+
+std::vector<void*> CTimingView::SelectedWaveforms() const {
+    std::vector<void*> rows;
+    for (const ObjectRef& ref : m_selectedWaveforms)
+        if (void* row = ResolveRow(ref, m_doc.Waveforms())) rows.push_back(row);
+    return rows;
 }
 
 int CTimingView::WaveformIndex(const void* item) const {

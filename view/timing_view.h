@@ -223,7 +223,8 @@ public:
     bool AddSelectedWaveform(void* item);
     void SelectSingleWaveform(void* item);
     void* GetSingleSelectedWaveform() const;
-    const std::vector<void*>& SelectedWaveforms() const { return m_selectedWaveforms; }
+    // The selected rows that are still there, in the order they were selected.
+    std::vector<void*> SelectedWaveforms() const;
     void ClearSelectedWaveforms() { m_selectedWaveforms.clear(); }
     void RemoveSelectedWaveform(const void* item);
     // Place of an item in the waveform list from 0; the list's length when it is not there.

@@ -18,8 +18,8 @@ void CTimingView::DrawWaveformBand(DrawSurface& dc, Waveform* w) {
     if (band.top < R.bottom || band.bottom > R.top) return;  // not in the window
     m_paintRect = R;
     m_painting = true;
-    m_visibleT0 = MatrixTransformPoint(&m_inverse, {static_cast<double>(R.left) - m_pictureOffsetX, 0}).x;
-    m_visibleT1 = MatrixTransformPoint(&m_inverse, {static_cast<double>(R.right) - m_pictureOffsetX, 0}).x;
+    m_visibleT0 = MatrixTransformPoint(&m_inverse, {static_cast<double>(R.left) - Output().pictureOffsetX, 0}).x;
+    m_visibleT1 = MatrixTransformPoint(&m_inverse, {static_cast<double>(R.right) - Output().pictureOffsetX, 0}).x;
     const double paneSpan = m_visibleT0 - PaneTimeShift(P, m_visibleT0);
     m_visibleT0 += paneSpan;
     m_visibleT1 += paneSpan;

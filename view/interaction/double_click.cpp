@@ -115,16 +115,18 @@ bool ViewInteraction::CanReach() const {
     const Selection& sel = m_view.GetSelection();
     if (sel.size() != 1) return false;
     const SelectionItem& it = sel[0];
-    return it.waveform && (it.kind == kHoverState || it.kind == kHoverEdge) && IsWaveformKind(KindOf(it.waveform));
+    const void* row = ResolveRow(it.ref, m_view.Doc().Waveforms());
+    return row && (it.kind == kHoverState || it.kind == kHoverEdge) && IsWaveformKind(KindOf(row));
 }
 
 bool ViewInteraction::OnViewReach(Reach which) {
     if (!CanReach()) return false;
     const SelectionItem it = m_view.GetSelection()[0];
-    Waveform* w = it.waveform;
+    auto* w = static_cast<Waveform*>(ResolveRow(it.ref, m_view.Doc().Waveforms()));
     const bool state = it.kind == kHoverState;
-    // The first link's index; the row's first transition has none and stands before record 0.
-    const int k = it.record ? it.record->index : -2;
+    // The first link's index: the state's record, or the record before the edge; the row's
+    // first transition has none and stands before record 0 (-2), so Next reaches record 0's end.
+    const int k = it.index;
     int i = 0;
     switch (which) {
         case Reach::First: i = state ? 0 : -2; break;

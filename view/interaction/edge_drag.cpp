@@ -13,14 +13,22 @@ namespace {
 double R(double v) { return v < 0 ? -std::floor(-v + 0.5) : std::floor(v + 0.5); }
 }  // namespace
 
+EdgeDrag::~EdgeDrag() { End(); }
+
 void EdgeDrag::Begin(CTimingDoc& doc, Waveform* w, int record, double unit) {
-    *this = EdgeDrag{};
+    End();
+    m_started = false;
+    m_endsAllowDrag = true;
+    m_others.clear();
+    m_rows.clear();
+    m_lastMoved.clear();
     m_doc = &doc;
     m_row = w;
     m_record = record;
     m_edge = FindEdgeByIndex(w, record);
     m_unit = unit;
     m_pressTime = EdgeTimeNow();
+    if (const Edge* after = FindEdgeByIndex(w, record + 2)) m_before = CopyEdge(after);
     m_endsAllowDrag = FindOtherEnds();
 }
 
@@ -117,11 +125,26 @@ void EdgeDrag::Restore() {
     for (auto it = m_saved.rbegin(); it != m_saved.rend(); ++it) it->record->duration = it->duration;
     for (Waveform* w : m_rows) MarkEdgesChanged(w);
     m_lastMoved = m_rows;
-    m_saved.clear();
-    m_doc = nullptr;
+    End();
+}
+
+void EdgeDrag::Commit() {
+    if (!m_doc) return;
+    CTimingDoc& doc = *m_doc;
+    const double unit = doc.DisplayUnitFactor();
+    const int oldTime = static_cast<int>(R(m_pressTime / unit));
+    const int newTime = static_cast<int>(R(EdgeTimeNow() / unit));
+    Edge* before = m_before;
+    m_before = nullptr;
+    Waveform* row = m_row;
+    const int record = m_record;
+    End();
+    doc.EditEdgeDragged(row, record, oldTime, newTime, before);
 }
 
 void EdgeDrag::End() {
+    if (m_before) FreeEdge(m_before);
+    m_before = nullptr;
     m_saved.clear();
     m_doc = nullptr;
 }

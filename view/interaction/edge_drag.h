@@ -12,6 +12,10 @@ namespace view {
 
 class EdgeDrag {
 public:
+    EdgeDrag() = default;
+    ~EdgeDrag();
+    EdgeDrag(const EdgeDrag&) = delete;
+    EdgeDrag& operator=(const EdgeDrag&) = delete;
     enum class Step { BelowThreshold, Refused, Moved };
 
     // A drag of the transition at the end of record `record` (even index) of w.
@@ -21,7 +25,10 @@ public:
     Step MoveTo(double t);
     // Puts back every length changed since the press; the drag ends.
     void Restore();
-    // The drag was committed: the lengths stay.
+    // The drag ends as it stands: one recorded action, already performed, with the copy of the
+    // record the transition starts as it was at the press.
+    void Commit();
+    // A press that never became a drag ends.
     void End();
 
     bool Active() const { return m_doc != nullptr; }
@@ -62,6 +69,7 @@ private:
     bool m_endsAllowDrag = true;
     std::vector<OtherEnd> m_others;
     std::vector<Saved> m_saved;
+    Edge* m_before = nullptr;  // the record after the transition as it was at the press
     std::vector<Waveform*> m_rows;
     std::vector<Waveform*> m_lastMoved;
 };

@@ -39,6 +39,27 @@ void RowHint(HitResult& r, const void* row) {
 
 }  // namespace
 
+ObjectRef HitResult::Ref(const ListHeader* rows) const {
+    switch (kind) {
+        case kHoverEdge: return RefToRowPart(RefKind::kEdge, row, index, rows);
+        case kHoverState: return RefToRowPart(RefKind::kState, row, index, rows);
+        case kHoverName: return RefToRow(row, rows);
+        case kHoverGraduation: {
+            ObjectRef ref = RefToRow(ruler, rows);
+            ref.kind = RefKind::kGraduation;
+            ref.index = graduation;
+            return ref;
+        }
+        case kHoverTimeBreak: {
+            ObjectRef ref;
+            ref.kind = RefKind::kTimeBreak;
+            ref.time = time;
+            return ref;
+        }
+        default: return Object() ? RefToObject(Object()) : ObjectRef{};
+    }
+}
+
 void* HitResult::Object() const {
     if (drawing) return drawing;
     if (annotation) return annotation;
@@ -122,7 +143,8 @@ bool HitTestDrawing(const CTimingView& view, const Drawing* d, double t, double 
 
 Drawing* HitTestDrawings(const CTimingView& view, double t, double y, int* onLabel, int* handle) {
     if (const SelectionItem* last = view.GetSelectionOfKind(kHoverDrawing))
-        if (last->drawing && HitTestDrawing(view, last->drawing, t, y, onLabel, handle)) return last->drawing;
+        if (auto* d = static_cast<Drawing*>(view.ResolveSelection(*last)))
+            if (HitTestDrawing(view, d, t, y, onLabel, handle)) return d;
     for (Drawing* d : SItems<Drawing>(view.Doc().Drawings()))
         if (HitTestDrawing(view, d, t, y, onLabel, handle)) return d;
     return nullptr;

@@ -3,6 +3,7 @@
 // the diagram's objects. The objects are pointed to until the next edit of the document; the
 // next mouse move tests again.
 #include "document/model/records.h"
+#include "document/object_ref.h"
 #include "view/interaction/tool_mode.h"
 #include "view/selection.h"
 
@@ -46,6 +47,9 @@ struct HitResult {
     }
     // The object a drag or a dialog acts on (none for rows, edges and states).
     void* Object() const;
+    // What was hit as a reference that outlives edits, undo and redo (the hover item and the
+    // selection hold the same kind of reference).
+    ObjectRef Ref(const ListHeader* rows) const;
 };
 
 // The whole test in its order of precedence; the hint is the status text to show.

@@ -112,14 +112,9 @@ bool ViewInteraction::CommitDrag(MouseFlags flags) {
             return true;
         case ToolDragEdge: {
             toPointer();
-            Waveform* w = m_edgeDrag.Row();
-            const int k = m_edgeDrag.Record();
-            const int oldTime = RoundHalf(m_edgeDrag.PressTime() / unit);
-            const int newTime = RoundHalf(m_edgeDrag.EdgeTimeNow() / unit);
-            m_edgeDrag.End();
             m_hoverEdgeTime = -1.0;
             HoverOff(8);
-            m_doc.EditEdge(w, k, oldTime, newTime);
+            m_edgeDrag.Commit();
             Finish();
             return true;
         }
@@ -318,7 +313,7 @@ void ViewInteraction::SelectHit(MouseFlags flags) {
     if ((kind == kHoverEdge || kind == kHoverState) && w) {
         HoverOff(9);
         ClearSelectionMarks();
-        if (sel.size() == 1 && sel[0].kind == kHoverState && kind == kHoverState && sel[0].waveform == w &&
+        if (sel.size() == 1 && sel[0].kind == kHoverState && kind == kHoverState && RefersToRow(sel[0].ref, w) &&
             sel[0].index == m_hover.index && (flags.ctrl || flags.shift)) {
             m_doc.SetStateLevel(w, m_hover.index, -1);
             HoverOn(9);
@@ -329,7 +324,7 @@ void ViewInteraction::SelectHit(MouseFlags flags) {
         auto select = [&](int k, int i) {
             return k == kHoverEdge ? m_view.SelectEdge(w, i - 1 < -1 ? -2 : i - 1) : m_view.SelectState(w, i);
         };
-        if (!old.empty() && old[0].waveform == w && flags.ctrl) {
+        if (!old.empty() && RefersToRow(old[0].ref, w) && flags.ctrl) {
             const bool there = std::any_of(old.begin(), old.end(), [&](const SelectionItem& it) { return it.index == index; });
             if (!there && select(kind, index)) {
                 Selection merged = old;
@@ -338,7 +333,7 @@ void ViewInteraction::SelectHit(MouseFlags flags) {
             } else {
                 sel = old;
             }
-        } else if (!old.empty() && old[0].waveform == w && flags.shift) {
+        } else if (!old.empty() && RefersToRow(old[0].ref, w) && flags.shift) {
             int lo = index, hi = index;
             for (const SelectionItem& it : old) lo = std::min(lo, it.index), hi = std::max(hi, it.index);
             Selection range;
@@ -357,14 +352,9 @@ void ViewInteraction::SelectHit(MouseFlags flags) {
         ClearSelectionMarks();
         SelectionItem it;
         it.kind = kind;
-        it.annotation = m_hover.annotation;
-        it.relationship = m_hover.relationship;
-        it.sampleEvent = m_hover.sampleEvent;
-        it.flagEvent = m_hover.flagEvent;
-        it.drawing = m_hover.drawing;
-        if (it.drawing) it.handleMode = it.drawing->drawingKind == kDrawBox ? 2 : 1;
+        it.ref = RefToObject(object);
+        if (m_hover.drawing) it.handleMode = m_hover.drawing->drawingKind == kDrawBox ? 2 : 1;
         HoverBox(it.boxLeft, it.boxRight, it.boxTop, it.boxBottom);
-        (void)object;
         sel.assign(1, it);
         DrawSelectionMarks();
         HoverOn(9);
