@@ -3,11 +3,14 @@
 // as before, the other drags' commits, hover feedback, hints and the strip's texts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "document/model/lookups.h"
 #include "interaction_fixture.h"
+#include "platform/message_service.h"
 #include "view/interaction/hover_info.h"
+#include "view/interaction/open_properties.h"
 
 using namespace viewtest;
 
@@ -283,6 +286,82 @@ TEST_F(DragTest, DoubleClickOpensWhatLiesUnderTheMouse) {
     const DevPoint p = At(20, Mid(a));
     ui->OnLButtonDblClk(p.x, p.y, {});
     EXPECT_TRUE(host.opened.empty()) << "a locked row's state opens nothing";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DragTest, NameColumnCursorsSelectionAndRowDrop) {
+    Waveform* c = AddSignal("c", {{kStateHigh, 10}});
+    Make();
+    // x = 80 t + 4200: the border at 4000 is t = -2.5 ns; 100 units left of it is -3.75 ns.
+    Move(-3.7, Mid(a));
+    EXPECT_EQ(host.cursor, kCursorSizeWE) << "within 100 units of the border";
+    Move(-3.77, Mid(a));
+    EXPECT_EQ(host.cursor, kCursorSignalName) << "101 units left of it";
+    EXPECT_EQ(host.status, "Edit Signal");
+
+    // Shift-click below the topmost selected name selects the rows between.
+    Down(-15, Mid(a));
+    Up(-15, Mid(a));
+    Down(-15, Mid(c), {false, false, true});
+    Up(-15, Mid(c), {false, false, true});
+    std::vector<void*> selected = view->SelectedWaveforms();
+    std::sort(selected.begin(), selected.end());
+    std::vector<void*> rows{a, b, c};
+    std::sort(rows.begin(), rows.end());
+    EXPECT_EQ(selected, rows);
+    // A press on a selected name renames it in place: the selection goes.
+    Down(-15, Mid(a));
+    Up(-15, Mid(a));
+    EXPECT_TRUE(view->SelectedWaveforms().empty());
+
+    // A row pressed and dragged below c moves there as one recorded action.
+    Down(-15, Mid(a));
+    Move(-15, Mid(c), {true});
+    EXPECT_EQ(host.cursor, kCursorSizeNS);
+    Up(-15, Mid(c));
+    EXPECT_EQ(static_cast<void*>(SLast(doc.m_waveforms)->item), a);
+    EXPECT_EQ(UndoText().rfind("Move", 0), 0u) << UndoText();
+}
+
+TEST_F(DragTest, TheEndOfTheDiagramDraggedInTheTimeScale) {
+    Make();
+    // The time-scale band: 1 to 750 units below the top of the window.
+    const double end = doc.m_diagramSettings.endOfDiagram / kNs;
+    Down(end, 300);
+    EXPECT_EQ(ui->Mode(), ToolDragDiagramEnd);
+    Move(end - 100, 300, {true});
+    Up(end - 100, 300);
+    EXPECT_EQ(UndoText(), "Fix end Diagram");
+    EXPECT_DOUBLE_EQ(doc.m_diagramSettings.endOfDiagram, (end - 100) * kNs);
+}
+
+// A hovered object that an edit removed is forgotten: the press finds nothing to drag.
+TEST_F(DragTest, AStaleHoverItemIsNotDragged) {
+    doc.m_drawings = ListCreate();
+    Drawing* d = NewDrawing();
+    CopyName(d->name, "@&-Draw1");
+    d->x1 = 100 * kNs, d->x2 = 140 * kNs, d->y1 = d->y2 = 0;
+    ListAppend(doc.m_drawings, d);
+    Make();
+    d->y1 = d->y2 = Mid(a);
+    Move(120, Mid(a));
+    ASSERT_EQ(ui->Hover().kind, kHoverDrawing);
+    doc.DeleteDrawing(d);  // no window here tells the core; the press finds out itself
+    Down(120, Mid(a));
+    EXPECT_EQ(ui->Mode(), ToolPointer);
+    Up(120, Mid(a));
+    EXPECT_NE(UndoText(), "Move Draw");
+}
+
+TEST_F(DragTest, PropertiesNotYetAvailableAreReported) {
+    Make();
+    ScopedMessageCapture messages;
+    OpenProperties(doc, PropertyTarget{PropertyTarget::Edge, a, 2});
+    ASSERT_EQ(messages.Texts().size(), 1u);
+    EXPECT_EQ(messages.Texts()[0], "The \"Edge Properties\" dialog is not available yet.");
 }
 
 }  // namespace

@@ -17,6 +17,7 @@ constexpr int kTimeScaleHeight = 1400;
 
 void ViewInteraction::OnLButtonDblClk(int x, int y, MouseFlags flags) {
     if (m_mode != ToolPointer || flags.ctrl || flags.shift) return;
+    if (!HoverStillThere()) OnDocumentChanged();
     const Logical l = ClientToLogical(x, y);
     const int below = ScaleHeightBelowTop(y);
     const double lx = l.x + (SecondColumn() ? NameWidth() : 0);

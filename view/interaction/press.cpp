@@ -21,6 +21,7 @@ void ViewInteraction::OnLButtonDown(int x, int y, MouseFlags flags) {
     if (m_mode == ToolGrowRegion || m_mode == ToolMoveWaveform || m_mode == ToolMoveAnnotation) return;
     // A press that follows no processed move (the focus came back with this click) must not
     // start a drag on what was hovered before.
+    if (!HoverStillThere()) OnDocumentChanged();
     if (x != m_hoverX || y != m_hoverY) {
         HoverOff(7);
         m_hoverX = x, m_hoverY = y;

@@ -278,6 +278,7 @@ bool ViewInteraction::HoverOn(int) {
         }
     }
     m_hover = HitTest(m_view, {d.t, d.depth, l.x + (names ? 0 : W), m_hoverX != -1}, m_mode);
+    m_hoverRef = m_hover.Object() ? m_hover.Ref(m_view.Doc().Waveforms()) : ObjectRef{};
     ShowStatus(m_hover.hint);
     if (m_hover.kind == kHoverName && m_mode != ToolResizeNameColumn) {
         if (m_mode == ToolPointer) cursor = NameCursorOf(m_hover.row);
@@ -446,9 +447,15 @@ void ViewInteraction::OnFullRepaint() {
     DrawSelectionMarks();
 }
 
+bool ViewInteraction::HoverStillThere() const {
+    if (!m_hover.Object()) return true;
+    return Resolve(m_hoverRef, m_view.SelectableLists()) == m_hover.Object();
+}
+
 void ViewInteraction::OnDocumentChanged() {
     if (m_edgeDrag.Active()) return;  // its own changes; the release records them
     m_hover = HitResult{};
+    m_hoverRef = ObjectRef{};
     ResetCandidates();
     m_hoverAnnotation = nullptr;
     m_hoverX = m_hoverY = -1;

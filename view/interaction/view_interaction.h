@@ -122,6 +122,8 @@ private:
     FeedbackShape DropMarker(int boundaryY) const;
     void SetDropMarker(int boundaryY);
     void LostDragCheck(MouseFlags flags);
+    // False when an edit since the last move removed or replaced what the hover item names.
+    bool HoverStillThere() const;
 
     // press, move and release (press.cpp, move.cpp, release.cpp)
     void PressNameColumn(MouseFlags flags);
@@ -155,6 +157,7 @@ private:
 
     // hover state
     HitResult m_hover;
+    ObjectRef m_hoverRef;  // the hover item as a reference: a press checks it still names the object
     int m_hoverX = -1, m_hoverY = -1;  // client point; -1 none
     Logical m_hoverLogical;
     int m_hoverLevel = -1;

@@ -5,7 +5,7 @@
 #include <wx/window.h>
 
 #include "document/app_services.h"
-#include "platform/message_service.h"
+#include "view/interaction/open_properties.h"
 #include "view/interaction/view_interaction.h"
 #include "view/wx/timing_view_window.h"
 #include "view/wx/view_cursors.h"
@@ -40,11 +40,7 @@ bool TimingViewHost::HasFocus() const {
     return !focus || dynamic_cast<TimingViewWindow*>(focus) != nullptr;
 }
 
-void TimingViewHost::OpenProperties(const PropertyTarget&) {
-    // The property dialogs come through the document's dialog runner, which does not run them
-    // yet: say so rather than do nothing.
-    ShowMessage("This object's properties dialog is not available yet.", "Velmora", kMsgOk | kMsgIconInformation);
-}
+void TimingViewHost::OpenProperties(const PropertyTarget& target) { view::OpenProperties(m_window.GetDoc(), target); }
 
 TextExtent TimingViewHost::MeasureText(const std::string& text, const LogFont& font) {
     static wxBitmap scratch(8, 8);
