@@ -296,6 +296,7 @@ void CTimingView::OnDraw(DrawSurface& dc) {
     }
     dc.ClipReset();
     m_painting = false;
+    ++m_geometryGeneration;
 }
 
 }  // namespace view

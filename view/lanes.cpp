@@ -11,7 +11,10 @@ RowDepths ComputeRowDepths(const ListHeader* list, int showHidden) {
     RowDepths d;
     std::int32_t y = GetDiagramTopY();
     for (SListNode* n = SFirst(list); n; n = n->next)
-        if (AdvanceRowY(n->item, &y, list, showHidden)) d.bottom[n->item] = -y;
+        if (AdvanceRowY(n->item, &y, list, showHidden)) {
+            d.bottom[n->item] = -y;
+            d.ordered.push_back({-y, n->item});
+        }
     d.below = -y;
     return d;
 }

@@ -33,6 +33,7 @@ void FillLaneEntryTimes(const DiagramSource& doc, LaneEntry& e);
 // The lower boundary (a depth) of every shown row, and the depth below all of them.
 struct RowDepths {
     std::unordered_map<const void*, int> bottom;
+    std::vector<std::pair<int, void*>> ordered;  // (bottom, row) of the shown rows, top first
     int below = 0;
     int Of(const void* item) const {
         auto it = bottom.find(item);

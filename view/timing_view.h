@@ -121,6 +121,7 @@ public:
     void OnDraw(DrawSurface& dc);
     // The document changed: lanes and the edge times they tie are worked out again at the next paint.
     void InvalidateLayout() {
+        ++m_geometryGeneration;
         m_lanesValid = false;
         m_depthsValid = false;
         m_rowIndex.clear();
@@ -131,6 +132,8 @@ public:
     // Paints only w's row band again (a live drag): its waveform and its time breaks, over white,
     // on a window surface; relationships, events and notes wait for the next full paint.
     void DrawWaveformBand(DrawSurface& dc, Waveform* w);
+    // Changes whenever the layout is dropped or a paint wrote the objects' run-time geometry.
+    long GeometryGeneration() const { return m_geometryGeneration; }
     const LaneLayout& Lanes();
     const RowDepths& Depths() const;
     double LaneDepth(const LaneEntry& e);
@@ -292,6 +295,7 @@ private:
     const RowIndex& RowIndexOf(const Waveform* w);
     mutable RowDepths m_depths;
     mutable bool m_depthsValid = false;
+    long m_geometryGeneration = 0;
     double m_visibleT0 = 0.0, m_visibleT1 = 0.0;  // time range of the paint in progress
 };
 

@@ -153,6 +153,22 @@ TEST_F(HitTestTest, ObjectsByPrecedence) {
     EXPECT_EQ(HitAt(42.1, y + 190).handle, kHandleX1Y2);
     EXPECT_EQ(HitAt(49.9, y + 190).handle, kHandleSecond);
     EXPECT_EQ(HitAt(46, y).handle, kHandleBody);
+
+    // The index by depth finds what the walk of the list finds, a label far from its arrow too.
+    Relationship* far = AddRelationship("D2", kRelDelay, "a", 3, "locked", 3, nullptr);
+    far->leftTime = 26 * kNs, far->span = 20 * kNs, far->laneDepth = y + 150, far->labelHeight = 100;
+    far->labelTime = 30 * kNs, far->labelWidth = 5 * kNs, far->labelDepth = y + 40000, far->labelExtentHeight = 200;
+    RelationshipIndex index;
+    index.Refresh(*view);
+    for (double ns = 25; ns <= 55; ns += 0.5)
+        for (double dy : {-300.0, -100.0, 0.0, 100.0, 150.0, 250.0, 39900.0}) {
+            const HitResult h = HitAt(ns, y + dy);
+            const DevPoint p = At(ns, y + dy);
+            const DiagPoint d = view->LogicalToDiagram({static_cast<double>(p.x), -static_cast<double>(p.y)});
+            const HitResult hi = HitTest(*view, {d.t, d.depth, static_cast<double>(p.x), true}, ToolPointer, &index);
+            EXPECT_EQ(h.kind, hi.kind) << ns << " " << dy;
+            EXPECT_EQ(h.relationship, hi.relationship) << ns << " " << dy;
+        }
 }
 
 }  // namespace

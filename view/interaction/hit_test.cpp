@@ -70,18 +70,16 @@ void* HitResult::Object() const {
 }
 
 void* RowAtLogicalY(const CTimingView& view, int y, int* rowY) {
-    // The bottoms the view keeps for its rows: a lookup costs a walk of the list, not of the
-    // heights of every row before each one.
+    // Bottoms grow down the list, and so do the bands: the first band that reaches down to the
+    // point is the only one that can hold it.
     const RowDepths& depths = view.Depths();
     const int band = GetDefaultWaveformHeight();
-    for (void* item : SItems<void>(view.Doc().Waveforms())) {
-        auto it = depths.bottom.find(item);
-        if (it == depths.bottom.end()) continue;
-        const int running = -it->second;
-        if (running - kRowBandOffset <= y && y <= running - kRowBandOffset + band) {
-            if (rowY) *rowY = running;
-            return item;
-        }
+    const int depth = -y;
+    auto it = std::lower_bound(depths.ordered.begin(), depths.ordered.end(), depth,
+                               [](const std::pair<int, void*>& r, int d) { return r.first + kRowBandOffset < d; });
+    if (it != depths.ordered.end() && it->first - band + kRowBandOffset <= depth) {
+        if (rowY) *rowY = -it->first;
+        return it->second;
     }
     if (rowY) *rowY = -depths.below;
     return nullptr;
@@ -158,23 +156,103 @@ Annotation* HitTestAnnotations(const CTimingView& view, double t, double y) {
     return nullptr;
 }
 
-Relationship* HitTestRelationships(const CTimingView& view, double t, double y, int* onLabel) {
-    for (Relationship* r : SItems<Relationship>(view.Doc().Relationships())) {
-        if (!Shown(view, r->hidden)) continue;
-        if (InLabelBox(t, y, r->labelTime, r->labelWidth, r->labelDepth, r->labelExtentHeight)) {
-            *onLabel = 1;
-            return r;
-        }
-        const double h = r->labelHeight;
-        const double y0 = r->laneDepth - (r->labelPosition == 1 ? h : r->labelPosition == 0 ? h / 2 : 0.0);
-        // The paint keeps the earlier end as the left time; the span's sign only tells the
-        // arrow's direction, so the tested stretch always runs rightwards from the left time.
-        if (y >= y0 - 50 && y <= y0 + h + 50 && t >= r->leftTime && t <= r->leftTime + std::fabs(r->span)) {
-            *onLabel = 0;
-            return r;
+namespace {
+constexpr int kBucket = 1000;  // depth units a bucket of the relationship index covers
+constexpr int kMaxSpan = 16;   // buckets; a relationship that covers more is tested always
+
+// The stretch of depths the arrow's band occupies.
+void ArrowBand(const Relationship* r, double& top, double& bottom) {
+    const double h = r->labelHeight;
+    const double y0 = r->laneDepth - (r->labelPosition == 1 ? h : r->labelPosition == 0 ? h / 2 : 0.0);
+    top = y0 - 50;
+    bottom = y0 + h + 50;
+}
+
+int TestRelationship(const CTimingView& view, const Relationship* r, double t, double y) {
+    if (!Shown(view, r->hidden)) return -1;
+    if (InLabelBox(t, y, r->labelTime, r->labelWidth, r->labelDepth, r->labelExtentHeight)) return 1;
+    double top, bottom;
+    ArrowBand(r, top, bottom);
+    // The paint keeps the earlier end as the left time; the span's sign only tells the arrow's
+    // direction, so the tested stretch always runs rightwards from the left time.
+    if (y >= top && y <= bottom && t >= r->leftTime && t <= r->leftTime + std::fabs(r->span)) return 0;
+    return -1;
+}
+}  // namespace
+
+void RelationshipIndex::Refresh(const CTimingView& view) {
+    const ListHeader* list = view.Doc().Relationships();
+    const int count = ListCount(list);
+    if (m_generation == view.GeometryGeneration() && m_list == list && m_count == count) return;
+    m_generation = view.GeometryGeneration();
+    m_list = list;
+    m_count = count;
+    m_buckets.clear();
+    m_wide.clear();
+    std::vector<std::pair<int, int>> spans;
+    std::vector<Relationship*> all;
+    int lo = 0, hi = -1;
+    for (Relationship* r : SItems<Relationship>(list)) {
+        double top, bottom;
+        ArrowBand(r, top, bottom);
+        top = std::min(top, r->labelDepth - r->labelExtentHeight);
+        bottom = std::max(bottom, r->labelDepth);
+        const int a = static_cast<int>(std::floor(top / kBucket)), b = static_cast<int>(std::floor(bottom / kBucket));
+        spans.push_back({a, b});
+        all.push_back(r);
+        if (b - a < kMaxSpan) {
+            lo = hi < lo ? a : std::min(lo, a);
+            hi = std::max(hi, b);
         }
     }
-    return nullptr;
+    m_first = lo;
+    if (hi >= lo) m_buckets.resize(static_cast<std::size_t>(hi - lo + 1));
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        const Entry e{static_cast<int>(i), all[i]};
+        const auto [a, b] = spans[i];
+        if (b - a >= kMaxSpan) {
+            m_wide.push_back(e);
+            continue;
+        }
+        for (int k = a; k <= b; ++k) m_buckets[static_cast<std::size_t>(k - m_first)].push_back(e);
+    }
+}
+
+template <class Test>
+Relationship* RelationshipIndex::Find(double y, Test&& test) const {
+    const Entry* best = nullptr;
+    auto consider = [&](const std::vector<Entry>& entries) {
+        for (const Entry& e : entries) {
+            if (best && e.order > best->order) break;  // entries keep list order
+            if (test(e.r)) {
+                best = &e;
+                break;
+            }
+        }
+    };
+    const long k = static_cast<long>(std::floor(y / kBucket)) - m_first;
+    if (k >= 0 && k < static_cast<long>(m_buckets.size())) consider(m_buckets[static_cast<std::size_t>(k)]);
+    consider(m_wide);
+    return best ? best->r : nullptr;
+}
+
+Relationship* HitTestRelationships(const CTimingView& view, double t, double y, int* onLabel,
+                                   const RelationshipIndex* index) {
+    int found = -1;
+    auto test = [&](const Relationship* r) { return (found = TestRelationship(view, r, t, y)) >= 0; };
+    Relationship* hit = nullptr;
+    if (index) {
+        hit = index->Find(y, test);
+        if (hit) found = TestRelationship(view, hit, t, y);
+    } else {
+        for (Relationship* r : SItems<Relationship>(view.Doc().Relationships()))
+            if (test(r)) {
+                hit = r;
+                break;
+            }
+    }
+    if (hit) *onLabel = found;
+    return hit;
 }
 
 SampleEvent* HitTestSampleEvents(const CTimingView& view, double t, double y, int* onLabel) {
@@ -303,7 +381,7 @@ HitResult HitTestEdgesAndStates(const CTimingView& view, const Waveform* w, doub
     return r;
 }
 
-HitResult HitTest(const CTimingView& view, const HitPoint& p, ToolMode mode) {
+HitResult HitTest(const CTimingView& view, const HitPoint& p, ToolMode mode, const RelationshipIndex* index) {
     HitResult r;
     const DiagramSource& doc = view.Doc();
     const bool names = !(view.GetPanePosition(nullptr) & 1);
@@ -327,7 +405,7 @@ HitResult HitTest(const CTimingView& view, const HitPoint& p, ToolMode mode) {
         SetHint(r, 62009, "Edit Annotation");
         return r;
     }
-    if (Relationship* rel = HitTestRelationships(view, p.t, p.y, &onLabel)) {
+    if (Relationship* rel = HitTestRelationships(view, p.t, p.y, &onLabel, index)) {
         r.kind = kHoverRelationship, r.relationship = rel, r.onLabel = onLabel;
         switch (rel->relKind) {
             case kRelDelay: SetHint(r, 61499, "Edit Delay"); break;

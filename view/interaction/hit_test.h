@@ -4,6 +4,8 @@
 // next mouse move tests again.
 #include "document/model/records.h"
 #include "document/object_ref.h"
+
+#include <vector>
 #include "view/interaction/tool_mode.h"
 #include "view/selection.h"
 
@@ -52,8 +54,31 @@ struct HitResult {
     ObjectRef Ref(const ListHeader* rows) const;
 };
 
-// The whole test in its order of precedence; the hint is the status text to show.
-HitResult HitTest(const CTimingView& view, const HitPoint& p, ToolMode mode);
+// The relationships by the depths their arrows and labels cover, so that a test looks only at
+// those near the point; built again whenever the view's run-time geometry changed.
+class RelationshipIndex {
+public:
+    void Refresh(const CTimingView& view);
+    // The first relationship in list order that the test accepts among those near depth y.
+    template <class Test>
+    Relationship* Find(double y, Test&& test) const;
+
+private:
+    struct Entry {
+        int order;
+        Relationship* r;
+    };
+    long m_generation = -1;
+    const ListHeader* m_list = nullptr;
+    int m_count = -1;
+    std::vector<std::vector<Entry>> m_buckets;  // by depth / kBucket from m_first
+    std::vector<Entry> m_wide;                  // spanning too many buckets to file
+    int m_first = 0;
+};
+
+// The whole test in its order of precedence; the hint is the status text to show. With an index
+// the relationships are looked up through it.
+HitResult HitTest(const CTimingView& view, const HitPoint& p, ToolMode mode, const RelationshipIndex* index = nullptr);
 
 // The edge or state of a signal, clock or bus at time t (kind kHoverNone when none).
 HitResult HitTestEdgesAndStates(const CTimingView& view, const Waveform* w, double t, bool withUncertainty);
@@ -66,7 +91,8 @@ void* RowAtLogicalY(const CTimingView& view, int y, int* rowY);
 Drawing* HitTestDrawings(const CTimingView& view, double t, double y, int* onLabel, int* handle);
 bool HitTestDrawing(const CTimingView& view, const Drawing* d, double t, double y, int* onLabel, int* handle);
 Annotation* HitTestAnnotations(const CTimingView& view, double t, double y);
-Relationship* HitTestRelationships(const CTimingView& view, double t, double y, int* onLabel);
+Relationship* HitTestRelationships(const CTimingView& view, double t, double y, int* onLabel,
+                                   const RelationshipIndex* index = nullptr);
 SampleEvent* HitTestSampleEvents(const CTimingView& view, double t, double y, int* onLabel);
 FlagEvent* HitTestFlagEvents(const CTimingView& view, double t, double y, int* onLabel);
 bool HitTestTimeBreaks(const CTimingView& view, double t, double y, double* breakTime);

@@ -277,7 +277,8 @@ bool ViewInteraction::HoverOn(int) {
             }
         }
     }
-    m_hover = HitTest(m_view, {d.t, d.depth, l.x + (names ? 0 : W), m_hoverX != -1}, m_mode);
+    m_relationIndex.Refresh(m_view);
+    m_hover = HitTest(m_view, {d.t, d.depth, l.x + (names ? 0 : W), m_hoverX != -1}, m_mode, &m_relationIndex);
     m_hoverRef = m_hover.Object() ? m_hover.Ref(m_view.Doc().Waveforms()) : ObjectRef{};
     ShowStatus(m_hover.hint);
     if (m_hover.kind == kHoverName && m_mode != ToolResizeNameColumn) {
