@@ -13,8 +13,9 @@ void CTimingView::DrawWaveformBand(DrawSurface& dc, Waveform* w) {
     const int N = (P & 1) ? R.left : R.left + m_doc.NameColumnWidth();
     const int bottom = depths.Of(w);
     double depth = bottom - GetWaveformHeight(w, m_doc.Waveforms());
-    // Past the rows' own lines: the labels above and the uncertainty bands' edges below.
-    const LRect band{N, -RoundHalf(depth) + 100, R.right, -bottom - 100};
+    // The row's levels (the high level lies 400 above its line), not the relationship lanes
+    // stacked above them, and a little below the line for the uncertainty bands' edges.
+    const LRect band{N, -(bottom - 480), R.right, -bottom - 100};
     if (band.top < R.bottom || band.bottom > R.top) return;  // not in the window
     m_paintRect = R;
     m_painting = true;

@@ -414,6 +414,8 @@ void ViewInteraction::OnMouseEnter(int x, int y, MouseFlags flags) {
     SetCursorIfChanged(kCursorArrow);
     m_hoverX = x, m_hoverY = y;
     m_autoPanDirection = 0;
+    // Whatever the last hover left on the screen goes before the count starts afresh.
+    if (m_hoverLevel >= 0) ToggleShapes(m_hoverShapes);
     m_hoverLevel = -1;
     m_hoverShapes.clear();
     HoverOn(4);

@@ -34,10 +34,12 @@ void TimingViewHost::ScrollTo(int xPx, int yPx) { m_window.ScrollToPixels(xPx, y
 void TimingViewHost::WarpPointer(int xPx, int yPx) { m_window.WarpPointer(xPx, yPx); }
 
 bool TimingViewHost::HasFocus() const {
-    // Only a diagram view with the keyboard focus follows the mouse; with no focused window at
-    // all (no window manager) the view under the mouse does.
+    // The view follows the mouse while its own window has the keyboard focus: a diagram view, or
+    // a control of the same main window (the palette, a tab), but not a dialog or another
+    // program. With no focused window at all (no window manager) the view under the mouse does.
     wxWindow* focus = wxWindow::FindFocus();
-    return !focus || dynamic_cast<TimingViewWindow*>(focus) != nullptr;
+    if (!focus || dynamic_cast<TimingViewWindow*>(focus)) return true;
+    return wxGetTopLevelParent(focus) == wxGetTopLevelParent(&m_window);
 }
 
 void TimingViewHost::OpenProperties(const PropertyTarget& target) { view::OpenProperties(m_window.GetDoc(), target); }
