@@ -365,3 +365,50 @@ TEST_F(DragTest, PropertiesNotYetAvailableAreReported) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DragTest, ViewCommandsAndTheirMenuStates) {
+    Make();
+    ui->SetSettings(&settings);
+    CommandState state;
+    ASSERT_TRUE(ui->OnUpdateCommand(view_cmd::kReachNext, state));
+    EXPECT_FALSE(state.enabled) << "no single edge or state selected";
+    Down(20, Mid(a));
+    Up(20, Mid(a));
+    ui->OnUpdateCommand(view_cmd::kReachNext, state);
+    EXPECT_TRUE(state.enabled);
+    EXPECT_TRUE(ui->OnCommand(view_cmd::kReachLast));
+    EXPECT_EQ(view->GetSelection()[0].index, 4);
+
+    settings.ShowCursor = 1;
+    view->m_showTimeCursor = true;
+    ui->OnCommand(view_cmd::kShowTimeCursor);
+    EXPECT_EQ(settings.ShowCursor, 0);
+    ui->OnUpdateCommand(view_cmd::kShowTimeCursor, state);
+    EXPECT_FALSE(state.checked);
+    Move(30, Mid(a));
+    for (const FeedbackShape& s : ui->Feedback().Shapes()) EXPECT_NE(s.kind, FeedbackKind::LabelBox) << "no time label";
+
+    const int autopan = settings.Autopan;
+    ui->OnCommand(view_cmd::kAutoPan);
+    EXPECT_EQ(settings.Autopan, !autopan);
+    EXPECT_FALSE(ui->OnCommand(12345));
+}
+
+TEST_F(DragTest, TheTipNamesADerivedClocksSource) {
+    Waveform* derived = AddRow("half", kKindClock, kStateLow, {{kStateHigh, 20}, {kStateLow, 20}});
+    CopyName(derived->sourceClock, "base");
+    Make();
+    Move(-15, Mid(derived));
+    EXPECT_EQ(host.timer, 500);
+    ui->OnTimer(kHoverTipTimer);
+    int tips = 0;
+    for (const FeedbackShape& s : ui->Feedback().Shapes()) tips += s.text == "Derived from 'base'";
+    EXPECT_EQ(tips, 1);
+    Move(-15, Mid(a));  // a move takes the tip away; a signal's name has none
+    ui->OnTimer(kHoverTipTimer);
+    for (const FeedbackShape& s : ui->Feedback().Shapes()) EXPECT_EQ(s.text.find("Derived"), std::string::npos);
+}
+
+}  // namespace

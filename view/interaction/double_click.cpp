@@ -87,27 +87,16 @@ void ViewInteraction::SetReferenceTime(double t, int flag) {
         m_doc.SetDiagramEnd(RoundHalf(t / Unit()));
         return;
     }
-    if (m_refShown) {
-        m_feedback.Remove(m_refShape);
-        m_refShown = false;
-    }
+    // The picture draws the cursor at the view's reference time.
     m_refTime = t;
     m_view.m_refCursorTime = t;
     if (t > 0) {
-        const LRect r = m_view.GetVisibleLogicalRect(nullptr);
-        const LPoint p = PaneLogical({t, 0});
-        m_refShape = {};
-        m_refShape.kind = FeedbackKind::Line;
-        m_refShape.a = {p.x, r.top - 600};
-        m_refShape.b = {p.x, r.bottom};
-        m_refShape.colour = m_view.Settings().ReferenceCursorColor;
-        m_feedback.Toggle(m_refShape);
-        m_refShown = true;
         m_view.m_showTimeCursor = true;
+        if (m_settings) m_settings->ShowCursor = 1;
         int px = 0, py = 0;
         if (m_view.ScrollToTime(t, false, px, py)) m_host.ScrollTo(px, py);
     }
-    m_host.RepaintFeedback();
+    m_host.RepaintAll();
 }
 
 // ---- reach navigation ----
@@ -149,9 +138,42 @@ bool ViewInteraction::OnViewReach(Reach which) {
     return true;
 }
 
-void ViewInteraction::ToggleTimeCursor() { m_view.m_showTimeCursor = !m_view.m_showTimeCursor; }
+void ViewInteraction::ToggleTimeCursor() {
+    // The setting serves every view; this view's copy follows at once, the others at their
+    // next update.
+    const bool on = !(m_settings ? m_settings->ShowCursor != 0 : m_view.m_showTimeCursor);
+    if (m_settings) m_settings->ShowCursor = on ? 1 : 0;
+    m_view.m_showTimeCursor = on;
+}
 
-void ViewInteraction::ToggleAutoPan() {}
+void ViewInteraction::ToggleAutoPan() {
+    if (m_settings) m_settings->Autopan = m_settings->Autopan ? 0 : 1;
+}
+
+bool ViewInteraction::OnCommand(int id) {
+    switch (id) {
+        case view_cmd::kReachFirst: OnViewReach(Reach::First); return true;
+        case view_cmd::kReachLast: OnViewReach(Reach::Last); return true;
+        case view_cmd::kReachNext: OnViewReach(Reach::Next); return true;
+        case view_cmd::kReachPrevious: OnViewReach(Reach::Previous); return true;
+        case view_cmd::kShowTimeCursor: ToggleTimeCursor(); return true;
+        case view_cmd::kAutoPan: ToggleAutoPan(); return true;
+        case view_cmd::kPointer: AbortToolStep(); return true;
+        default: return false;
+    }
+}
+
+bool ViewInteraction::OnUpdateCommand(int id, CommandState& state) const {
+    switch (id) {
+        case view_cmd::kReachFirst:
+        case view_cmd::kReachLast:
+        case view_cmd::kReachNext:
+        case view_cmd::kReachPrevious: state.enabled = CanReach(); return true;
+        case view_cmd::kShowTimeCursor: state.checked = m_view.m_showTimeCursor; return true;
+        case view_cmd::kAutoPan: state.checked = m_view.Settings().Autopan != 0; return true;
+        default: return false;
+    }
+}
 
 // ---- the information strip ----
 

@@ -442,11 +442,10 @@ void ViewInteraction::OnFullRepaint() {
     m_feedback.Clear();
     m_hoverShapes.clear();
     m_hoverLevel = -1;
-    m_outlineShown = m_bandShown = m_dropShown = m_refShown = m_tipShown = m_stripShown = false;
+    m_outlineShown = m_bandShown = m_dropShown = m_tipShown = m_stripShown = false;
     m_selectionShown = false;
     m_selectionShapes.clear();
     if (m_growFirstSet) m_feedback.Toggle(m_growShape);
-    if (m_refTime > 0) SetReferenceTime(m_refTime, 0);
     DrawSelectionMarks();
 }
 

@@ -10,6 +10,7 @@
 #include "view/interaction/hit_test.h"
 #include "view/interaction/tool_mode.h"
 #include "view/interaction/view_host.h"
+#include "platform/doc_view.h"
 #include "view/timing_view.h"
 
 class CTimingDoc;
@@ -40,6 +41,17 @@ struct PropertyTarget {
 
 // Reach commands.
 enum class Reach { First, Last, Next, Previous };
+
+// Command ids of the view's own commands.
+namespace view_cmd {
+constexpr int kReachFirst = 32857;
+constexpr int kReachLast = 32858;
+constexpr int kReachNext = 32859;
+constexpr int kReachPrevious = 32860;
+constexpr int kShowTimeCursor = 32797;
+constexpr int kAutoPan = 32837;
+constexpr int kPointer = 32838;
+}  // namespace view_cmd
 
 constexpr int kHoverTipTimer = 1;
 
@@ -72,8 +84,13 @@ public:
     void SetReferenceTime(double t, int flag);
     bool CanReach() const;
     bool OnViewReach(Reach which);
+    // The settings the option commands change (the application's; none: only the view's copy).
+    void SetSettings(SettingsRecord* settings) { m_settings = settings; }
     void ToggleTimeCursor();
     void ToggleAutoPan();
+    // The view's own commands (reach, time cursor, auto pan, pointer): false for other ids.
+    bool OnCommand(int id);
+    bool OnUpdateCommand(int id, CommandState& state) const;
 
     // ---- the information strip ----
     void ShowHoverInfo(int x, int y);
@@ -216,8 +233,7 @@ private:
 
     int m_contextTarget = 0;
     double m_refTime = 0.0;
-    FeedbackShape m_refShape;
-    bool m_refShown = false;
+    SettingsRecord* m_settings = nullptr;
     bool m_tipShown = false;
     FeedbackShape m_tipShape;
     bool m_stripShown = false;
