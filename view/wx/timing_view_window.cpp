@@ -32,19 +32,24 @@ TimingViewWindow::TimingViewWindow(wxWindow* parent, CTimingDoc& doc, int paneId
     m_host = std::make_unique<TimingViewHost>(*this);
     m_interaction = std::make_unique<ViewInteraction>(*m_view, m_doc, *m_host);
     m_interaction->SetSettings(&App().Settings());
-    Bind(wxEVT_MENU, [this](wxCommandEvent& e) {
-        if (!m_interaction->OnCommand(e.GetId())) e.Skip();
-        else Refresh(false);
-    });
-    Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) {
-        CommandState state;
-        if (!m_interaction->OnUpdateCommand(e.GetId(), state)) {
-            e.Skip();
-            return;
-        }
-        e.Enable(state.enabled);
-        if (e.IsCheckable()) e.Check(state.checked);
-    });
+    // The view's own commands; every other command goes on to the document and the frames.
+    for (auto [first, last] : {std::pair{view_cmd::kReachFirst, view_cmd::kReachPrevious},
+                               std::pair{view_cmd::kShowTimeCursor, view_cmd::kShowTimeCursor},
+                               std::pair{view_cmd::kAutoPan, view_cmd::kPointer}}) {
+        Bind(wxEVT_MENU, [this](wxCommandEvent& e) {
+            if (!m_interaction->OnCommand(e.GetId())) e.Skip();
+            else Refresh(false);
+        }, first, last);
+        Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) {
+            CommandState state;
+            if (!m_interaction->OnUpdateCommand(e.GetId(), state)) {
+                e.Skip();
+                return;
+            }
+            e.Enable(state.enabled);
+            if (e.IsCheckable()) e.Check(state.checked);
+        }, first, last);
+    }
     for (auto type : {wxEVT_MOTION, wxEVT_LEFT_DOWN, wxEVT_LEFT_UP, wxEVT_LEFT_DCLICK, wxEVT_LEAVE_WINDOW})
         Bind(type, &TimingViewWindow::OnMouse, this);
     Bind(wxEVT_KEY_UP, &TimingViewWindow::OnKeyUp, this);
