@@ -97,7 +97,7 @@ struct Window {
         r->labelOffsetY = kLabelOffsetDefaultY;
         ListAppend(doc.m_relationships, r);
         doc.RecalcLayout(1);
-        frame = new wxFrame(nullptr, wxID_ANY, "interaction", wxPoint(0, 0), wxSize(1200, 600));
+        frame = new wxFrame(nullptr, wxID_ANY, "interaction", wxPoint(0, 0), wxSize(1000, 500));
         win = new view::TimingViewWindow(frame, doc);
         frame->Show();
         Settle(200);
@@ -175,4 +175,33 @@ TEST(ViewInteractionGui, FeedbackAsTheWindowShowsIt) {
         strip = strip || s.text == "State:L, Start:20 ns, End:60 ns";
     EXPECT_TRUE(strip);
     Save(w.win->RenderWithFeedback().ConvertToImage(), "information_strip.png");
+}
+
+// GTK keeps sending the pointer to the pressed window; the view ignores it outside itself, so a
+// drag released outside and the mouse brought back without the button is a lost drag: aborted,
+// the model exactly as at the press, nothing recorded.
+TEST(ViewInteractionGui, ADragReleasedOutsideTheViewIsLost) {
+    ASSERT_TRUE(StartWx());
+    Window w;
+    wxUIActionSimulator sim;
+    sim.MouseMove(w.At(20, w.a));
+    Settle();
+    sim.MouseDown();
+    Settle();
+    for (double ns : {24.0, 28.0}) {
+        sim.MouseMove(w.At(ns, w.a));
+        Settle();
+    }
+    ASSERT_EQ(Durations(w.a), (std::vector<double>{28, 32, 60}));
+    const wxRect screen = w.win->GetScreenRect();
+    sim.MouseMove(screen.GetRight() + 150, screen.GetBottom() + 150);
+    Settle();
+    sim.MouseUp();
+    Settle();
+    sim.MouseMove(w.At(80, w.b));
+    Settle();
+    EXPECT_EQ(Durations(w.a), (std::vector<double>{20, 40, 60}));
+    EXPECT_EQ(Durations(w.b), (std::vector<double>{50, 150}));
+    EXPECT_EQ(w.doc.GetUndoDescription(), nullptr);
+    EXPECT_EQ(w.win->GetInteraction().Mode(), view::ToolPointer);
 }
