@@ -19,21 +19,12 @@
 #include "document/model/list.h"
 #include "document/timing_doc.h"
 #include "view/wx/timing_view_window.h"
+#include "wx_test_app.h"
 
 namespace {
 
 constexpr double kNs = 1e6;
 
-bool StartWx() {
-    if (wxTheApp) return true;
-    static int argc = 1;
-    static char name[] = "test_gui";
-    static char* argv[] = {name, nullptr};
-    wxApp::SetInstance(new wxApp);
-    if (!wxEntryStart(argc, argv)) return false;
-    wxInitAllImageHandlers();
-    return wxTheApp->CallOnInit();
-}
 
 void Settle(int ms = 60) {
     for (int i = 0; i < 6; ++i) {
@@ -108,6 +99,17 @@ struct Window {
         frame->Destroy();
         wxYield();
     }
+    // Presses the edge at `from` on a's band and moves the pointer through `moves`, button held.
+    void PressAndDrag(wxUIActionSimulator& sim, double from, std::initializer_list<double> moves) {
+        sim.MouseMove(At(from, a));
+        Settle();
+        sim.MouseDown();
+        Settle();
+        for (double ns : moves) {
+            sim.MouseMove(At(ns, a));
+            Settle();
+        }
+    }
     // The screen point of a time (ns) on a row's band.
     wxPoint At(double ns, const void* row) {
         const double depth = win->GetView().Depths().Of(row) - 200;
@@ -119,17 +121,10 @@ struct Window {
 }  // namespace
 
 TEST(ViewInteractionGui, DraggedEdgeMovesItsDelayFollowsAndUndoRestores) {
-    ASSERT_TRUE(StartWx());
+    ASSERT_TRUE(EnsureWx());
     Window w;
     wxUIActionSimulator sim;
-    sim.MouseMove(w.At(20, w.a));
-    Settle();
-    sim.MouseDown();
-    Settle();
-    for (double ns : {22.0, 25.0, 28.0, 30.0}) {
-        sim.MouseMove(w.At(ns, w.a));
-        Settle();
-    }
+    w.PressAndDrag(sim, 20, {22.0, 25.0, 28.0, 30.0});
     sim.MouseUp();
     Settle();
     EXPECT_EQ(Durations(w.a), (std::vector<double>{30, 30, 60}));
@@ -142,7 +137,7 @@ TEST(ViewInteractionGui, DraggedEdgeMovesItsDelayFollowsAndUndoRestores) {
 }
 
 TEST(ViewInteractionGui, FeedbackAsTheWindowShowsIt) {
-    ASSERT_TRUE(StartWx());
+    ASSERT_TRUE(EnsureWx());
     Window w;
     wxUIActionSimulator sim;
     // Hover over a state: the grey frame and the time cursor with its label.
@@ -181,17 +176,10 @@ TEST(ViewInteractionGui, FeedbackAsTheWindowShowsIt) {
 // drag released outside and the mouse brought back without the button is a lost drag: aborted,
 // the model exactly as at the press, nothing recorded.
 TEST(ViewInteractionGui, ADragReleasedOutsideTheViewIsLost) {
-    ASSERT_TRUE(StartWx());
+    ASSERT_TRUE(EnsureWx());
     Window w;
     wxUIActionSimulator sim;
-    sim.MouseMove(w.At(20, w.a));
-    Settle();
-    sim.MouseDown();
-    Settle();
-    for (double ns : {24.0, 28.0}) {
-        sim.MouseMove(w.At(ns, w.a));
-        Settle();
-    }
+    w.PressAndDrag(sim, 20, {24.0, 28.0});
     ASSERT_EQ(Durations(w.a), (std::vector<double>{28, 32, 60}));
     const wxRect screen = w.win->GetScreenRect();
     sim.MouseMove(screen.GetRight() + 150, screen.GetBottom() + 150);

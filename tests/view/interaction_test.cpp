@@ -129,6 +129,15 @@ TEST_F(DragTest, LockedOrClockEndsOfATiedDelayForbidTheDrag) {
     EXPECT_EQ(Durations(a), (std::vector<double>{10, 20, 30}));
 }
 
+// A level line from 100 to 140 ns across a's band.
+void AddLine(DragTest& t) {
+    Drawing* d = NewDrawing();
+    CopyName(d->name, "@&-Draw1");
+    d->drawingKind = kDrawLine;
+    d->x1 = 100 * kNs, d->x2 = 140 * kNs, d->y1 = d->y2 = t.Mid(t.a);
+    ListAppend(t.doc.m_drawings, d);
+}
+
 // Other drags: (press, move, release) -> the recorded action.
 TEST_F(DragTest, ObjectDragsCommitOneAction) {
     struct Case {
@@ -145,20 +154,8 @@ TEST_F(DragTest, ObjectDragsCommitOneAction) {
              n->x = 100 * kNs, n->y = t.Mid(t.a) - 100, n->boxWidth = 20 * kNs, n->boxHeight = 200;
              ListAppend(t.doc.m_annotations, n);
          }, 0, 105, 130, "Move Annotation", ToolDragAnnotation},
-        {"drawing body", [](DragTest& t) {
-             Drawing* d = NewDrawing();
-             CopyName(d->name, "@&-Draw1");
-             d->drawingKind = kDrawLine;
-             d->x1 = 100 * kNs, d->x2 = 140 * kNs, d->y1 = d->y2 = t.Mid(t.a);
-             ListAppend(t.doc.m_drawings, d);
-         }, 0, 120, 125, "Move Draw", ToolDragDrawing},
-        {"drawing end", [](DragTest& t) {
-             Drawing* d = NewDrawing();
-             CopyName(d->name, "@&-Draw1");
-             d->drawingKind = kDrawLine;
-             d->x1 = 100 * kNs, d->x2 = 140 * kNs, d->y1 = d->y2 = t.Mid(t.a);
-             ListAppend(t.doc.m_drawings, d);
-         }, 0, 140, 150, "ReSize Draw", ToolDragDrawing},
+        {"drawing body", AddLine, 0, 120, 125, "Move Draw", ToolDragDrawing},
+        {"drawing end", AddLine, 0, 140, 150, "ReSize Draw", ToolDragDrawing},
         {"time break", [](DragTest& t) {
              TimeBreak* k = NewTimeBreak();
              k->time = 100 * kNs;
