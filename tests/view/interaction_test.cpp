@@ -409,3 +409,38 @@ TEST_F(DragTest, TheTipNamesADerivedClocksSource) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DragTest, ClicksSelectWithCtrlAndShiftAndCycleAStatesLevel) {
+    Make();
+    Down(20, Mid(a));
+    Up(20, Mid(a));
+    Down(30, Mid(a), {false, true, false});
+    Up(30, Mid(a), {false, true, false});
+    ASSERT_EQ(view->GetSelection().size(), 2u) << "Ctrl adds the edge to the state";
+    EXPECT_EQ(view->GetSelection()[1].kind, kHoverEdge);
+    Down(30, Mid(a), {false, true, false});
+    Up(30, Mid(a), {false, true, false});
+    EXPECT_EQ(view->GetSelection().size(), 2u) << "an item already there is not added again";
+    // Ctrl on the only selected state cycles its level instead.
+    Down(45, Mid(a));
+    Up(45, Mid(a));
+    Down(45, Mid(a), {false, true, false});
+    Up(45, Mid(a), {false, true, false});
+    EXPECT_EQ(UndoText(), "Modif State level");
+}
+
+TEST_F(DragTest, TheTimeScalePansDuringAToolAndGivesTheToolBack) {
+    Make();
+    ui->SetTool(ToolStateHigh);
+    view->SetScrollPos(800, 0);
+    Down(40, 300);
+    EXPECT_EQ(ui->Mode(), ToolPanTimeScale);
+    Move(30, 300, {true});
+    ASSERT_FALSE(host.scrolls.empty());
+    Up(30, 300);
+    EXPECT_EQ(ui->Mode(), ToolStateHigh);
+}
+
+}  // namespace

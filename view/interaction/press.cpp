@@ -36,17 +36,18 @@ void ViewInteraction::OnLButtonDown(int x, int y, MouseFlags flags) {
                             m_mode == ToolSampleEventStart || m_mode == ToolSampleEventEnd ||
                             m_mode == ToolFlagEventStart || m_mode == ToolFlagEventEnd || m_mode == ToolInsertTimeBreak;
     bool nameColumn = false;
-    if (m_onBorder) {
-        m_mode = ToolResizeNameColumn;
-    } else if (m_scaleAnchor >= 0) {
+    if (m_scaleAnchor >= 0 && !m_onBorder) {
+        // The time scale pans in every mode; the tool comes back at the release.
         m_savedMode = m_mode;
         m_mode = ToolPanTimeScale, m_buttonDown = true;
+    } else if (anchorTool) {
+        // Insertion tools never turn into a drag: they pick their anchors at the release.
+    } else if (m_onBorder) {
+        m_mode = ToolResizeNameColumn;
     } else if (m_onEndMarker) {
         m_mode = ToolDragDiagramEnd, m_buttonDown = true;
     } else if (m_onRefCursor) {
         m_mode = ToolDragReferenceCursor, m_buttonDown = true;
-    } else if (anchorTool) {
-        // Insertion tools pick their anchors at the release.
     } else if (m_hoverBreakTime >= 0) {
         m_mode = ToolDragTimeBreak, m_buttonDown = true;
     } else if (m_hoverGraduationTime >= 0) {

@@ -308,24 +308,26 @@ void ViewInteraction::SelectionClick(MouseFlags flags, bool belowBand) {
 
 void ViewInteraction::SelectHit(MouseFlags flags) {
     Selection& sel = m_view.GetSelection();
+    // Whether a selected edge or state lies on row w.
+    auto OnRow = [&](const SelectionItem& it, const Waveform* w) { return ResolveRow(it.ref, m_view.Doc().Waveforms()) == w; };
     Waveform* w = m_hover.Wave();
     const int kind = m_hover.kind;
     if ((kind == kHoverEdge || kind == kHoverState) && w) {
         HoverOff(9);
         ClearSelectionMarks();
-        if (sel.size() == 1 && sel[0].kind == kHoverState && kind == kHoverState && RefersToRow(sel[0].ref, w) &&
+        if (sel.size() == 1 && sel[0].kind == kHoverState && kind == kHoverState && OnRow(sel[0], w) &&
             sel[0].index == m_hover.index && (flags.ctrl || flags.shift)) {
             m_doc.SetStateLevel(w, m_hover.index, -1);
             HoverOn(9);
             return;
         }
         const Selection old = sel;
-        const int index = kind == kHoverEdge ? m_hover.index : m_hover.index;
-        auto select = [&](int k, int i) {
-            return k == kHoverEdge ? m_view.SelectEdge(w, i - 1 < -1 ? -2 : i - 1) : m_view.SelectState(w, i);
-        };
-        if (!old.empty() && RefersToRow(old[0].ref, w) && flags.ctrl) {
-            const bool there = std::any_of(old.begin(), old.end(), [&](const SelectionItem& it) { return it.index == index; });
+        // A selected edge is held by the record before its transition (-2 for the row's first).
+        const int index = kind == kHoverEdge ? std::max(-2, m_hover.index - 1) : m_hover.index;
+        auto select = [&](int k, int i) { return k == kHoverEdge ? m_view.SelectEdge(w, i) : m_view.SelectState(w, i); };
+        if (!old.empty() && OnRow(old[0], w) && flags.ctrl) {
+            const bool there =
+                std::any_of(old.begin(), old.end(), [&](const SelectionItem& it) { return it.kind == kind && it.index == index; });
             if (!there && select(kind, index)) {
                 Selection merged = old;
                 merged.push_back(sel.back());
@@ -333,7 +335,7 @@ void ViewInteraction::SelectHit(MouseFlags flags) {
             } else {
                 sel = old;
             }
-        } else if (!old.empty() && RefersToRow(old[0].ref, w) && flags.shift) {
+        } else if (!old.empty() && OnRow(old[0], w) && flags.shift) {
             int lo = index, hi = index;
             for (const SelectionItem& it : old) lo = std::min(lo, it.index), hi = std::max(hi, it.index);
             Selection range;
