@@ -12,7 +12,7 @@ void CTimingView::DrawWaveformBand(DrawSurface& dc, Waveform* w) {
     const int P = GetPanePosition(&dc);
     const int N = (P & 1) ? R.left : R.left + m_doc.NameColumnWidth();
     const int bottom = depths.Of(w);
-    double depth = bottom - GetWaveformHeight(w, m_doc.Waveforms());
+    double depth = bottom - GetWaveformHeight(w, m_doc.Waveforms(), Settings().Height);
     // The row's levels (the high level lies 400 above its line), not the relationship lanes
     // stacked above them, and a little below the line for the uncertainty bands' edges.
     const LRect band{N, -(bottom - 480), R.right, -bottom - 100};

@@ -73,7 +73,7 @@ void* RowAtLogicalY(const CTimingView& view, int y, int* rowY) {
     // Bottoms grow down the list, and so do the bands: the first band that reaches down to the
     // point is the only one that can hold it.
     const RowDepths& depths = view.Depths();
-    const int band = GetDefaultWaveformHeight();
+    const int band = view.Settings().Height;
     const int depth = -y;
     auto it = std::lower_bound(depths.ordered.begin(), depths.ordered.end(), depth,
                                [](const std::pair<int, void*>& r, int d) { return r.first + kRowBandOffset < d; });
@@ -256,7 +256,7 @@ Relationship* HitTestRelationships(const CTimingView& view, double t, double y, 
 }
 
 SampleEvent* HitTestSampleEvents(const CTimingView& view, double t, double y, int* onLabel) {
-    const int h = GetDefaultWaveformHeight() / 2;
+    const int h = view.Settings().Height / 2;
     for (SampleEvent* e : SItems<SampleEvent>(view.Doc().SampleEvents())) {
         if (!Shown(view, e->hidden)) continue;
         if (InLabelBox(t, y, e->labelTime, e->labelWidth, e->labelDepth, e->labelHeight)) {
@@ -272,7 +272,7 @@ SampleEvent* HitTestSampleEvents(const CTimingView& view, double t, double y, in
 }
 
 FlagEvent* HitTestFlagEvents(const CTimingView& view, double t, double y, int* onLabel) {
-    const int h = GetDefaultWaveformHeight() / 2;
+    const int h = view.Settings().Height / 2;
     for (FlagEvent* f : SItems<FlagEvent>(view.Doc().FlagEvents())) {
         if (!Shown(view, f->hidden)) continue;
         const double ft = f->time + (f->startOffset > 1.0 ? f->startOffset : 0.0);

@@ -138,7 +138,7 @@ bool ViewInteraction::CommitDrag(MouseFlags flags) {
             } else {
                 // A flag cannot be dropped above the lower boundary of its own row.
                 const SListNode* n = FindWaveformByName(f->triggerRow, m_doc.m_waveforms);
-                const int bottom = n ? -GetWaveformTop(n->item, m_doc.m_waveforms, m_view.HiddenShown()) : 0;
+                const int bottom = n ? -GetWaveformTop(n->item, m_doc.m_waveforms, m_view.HiddenShown(), m_view.Settings().Height) : 0;
                 if (r.depth > bottom) m_doc.MoveFlagEvent(f, RoundHalf(r.depth));
             }
             Finish();
@@ -402,7 +402,7 @@ void ViewInteraction::DropRow() {
         const ListHeader* list = m_doc.m_waveforms;
         bool takeNext = false;
         for (void* item : SItems<void>(list)) {
-            if (!AdvanceRowY(item, &y, list, m_view.HiddenShown())) continue;
+            if (!AdvanceRowY(item, &y, list, m_view.HiddenShown(), m_view.Settings().Height)) continue;
             if (takeNext) {
                 afterR = item;
                 break;

@@ -107,7 +107,7 @@ bool ViewInteraction::HoverBox(double& t0, double& t1, double& d0, double& d1) c
     auto label = [&](double time, double width, double depth, double height) {
         t0 = time, t1 = time + width, d0 = depth - height, d1 = depth;
     };
-    const int half = GetDefaultWaveformHeight() / 2;
+    const int half = m_view.Settings().Height / 2;
     switch (h.kind) {
         case kHoverEdge:
         case kHoverState: {

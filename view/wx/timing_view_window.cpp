@@ -106,7 +106,7 @@ void TimingViewWindow::DrawFeedback(wxDC& dc) {
     const wxSize client = GetClientSize();
     WxSurface surface(dc, kDpi, client, false);
     const LRect r = m_view->GetVisibleLogicalRect(nullptr);
-    set.Draw(surface, {r.left, r.top}, view::GetZoomedFont(SettingsDefaultFont("Arial", 10), 1.0));
+    set.Draw(surface, {r.left, r.top}, GetZoomedFont(SettingsDefaultFont("Arial", 10), 1.0));
 }
 
 void TimingViewWindow::OnPaint(wxPaintEvent&) {
