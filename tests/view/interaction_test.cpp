@@ -81,6 +81,18 @@ TEST_F(DragTest, LiveDragRepaintsOnlyTheRowsItMoves) {
     ASSERT_EQ(host.bands.size(), 2u);  // a's band and b's band
     EXPECT_EQ(host.fullRepaints, 0);
     EXPECT_EQ(doc.GetUndoDescription(), nullptr);
+    // The window paints those bands again: a's fall now stands at 13 ns, within a's band only.
+    RecordingSurface dc(60000, 12000, 2540.0);
+    view->DrawWaveformBand(dc, a);
+    const int x = RoundHalf(view->ToLogical({13 * kNs, 0}).x);
+    int atEdge = 0;
+    for (const RecordedOp* op : dc.OfKind(OpKind::Line)) atEdge += op->pts[0].x == x && op->pts[1].x == x;
+    for (const RecordedOp* op : dc.OfKind(OpKind::Polyline))
+        for (std::size_t i = 1; i < op->pts.size(); ++i) atEdge += op->pts[i - 1].x == x && op->pts[i].x == x;
+    EXPECT_GT(atEdge, 0);
+    ASSERT_FALSE(dc.OfKind(OpKind::FillRect).empty());
+    const RecordedOp* fill = dc.OfKind(OpKind::FillRect)[0];
+    EXPECT_EQ(fill->pts[0].y, -(view->Depths().Of(a) - 480)) << "the row's levels, not the lanes above";
 }
 
 // Escape, and a drag lost outside the view (the release unseen, the mouse back without the
