@@ -347,7 +347,8 @@ TEST_F(DragTest, TheEndOfTheDiagramDraggedInTheTimeScale) {
     EXPECT_DOUBLE_EQ(doc.m_diagramSettings.endOfDiagram, (end - 100) * kNs);
 }
 
-// A hovered object that an edit removed is forgotten: the press finds nothing to drag.
+// A hovered object that an edit removed is forgotten: a press at the same point finds nothing
+// to drag.
 TEST_F(DragTest, AStaleHoverItemIsNotDragged) {
     doc.m_drawings = ListCreate();
     Drawing* d = NewDrawing();
@@ -358,10 +359,11 @@ TEST_F(DragTest, AStaleHoverItemIsNotDragged) {
     d->y1 = d->y2 = Mid(a);
     Move(120, Mid(a));
     ASSERT_EQ(ui->Hover().kind, kHoverDrawing);
+    const DevPoint p = At(120, Mid(a));
     doc.DeleteDrawing(d);  // no window here tells the core; the press finds out itself
-    Down(120, Mid(a));
+    ui->OnLButtonDown(p.x, p.y, {true});
     EXPECT_EQ(ui->Mode(), ToolPointer);
-    Up(120, Mid(a));
+    ui->OnLButtonUp(p.x, p.y, {});
     EXPECT_NE(UndoText(), "Move Draw");
 }
 
@@ -453,6 +455,26 @@ TEST_F(DragTest, TheTimeScalePansDuringAToolAndGivesTheToolBack) {
     ASSERT_FALSE(host.scrolls.empty());
     Up(30, 300);
     EXPECT_EQ(ui->Mode(), ToolStateHigh);
+}
+
+}  // namespace
+
+namespace {
+
+// A row hovered and then taken away by an edit is not pressed on: a press at the same point,
+// with no move between, finds by the hover item's reference that the row is gone.
+TEST_F(DragTest, AHoveredRowThatWentAwayIsNotDragged) {
+    Make();
+    Move(30, Mid(b));
+    ASSERT_EQ(ui->Hover().kind, kHoverEdge);
+    ASSERT_EQ(ui->Hover().row, b);
+    const DevPoint p = At(30, Mid(b));
+    doc.DeleteWaveform("b");
+    view->InvalidateLayout();  // the layout goes with the document's change, as the window asks
+    ui->OnLButtonDown(p.x, p.y, {true});
+    EXPECT_NE(ui->Mode(), ToolEdgePressed);
+    EXPECT_NE(ui->Hover().row, static_cast<void*>(b));
+    ui->OnLButtonUp(p.x, p.y, {});
 }
 
 }  // namespace

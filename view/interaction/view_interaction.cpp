@@ -279,7 +279,7 @@ bool ViewInteraction::HoverOn(int) {
     }
     m_relationIndex.Refresh(m_view);
     m_hover = HitTest(m_view, {d.t, d.depth, l.x + (names ? 0 : W), m_hoverX != -1}, m_mode, &m_relationIndex);
-    m_hoverRef = m_hover.Object() ? m_hover.Ref(m_view.Doc().Waveforms()) : ObjectRef{};
+    m_hoverRef = m_hover.kind != kHoverNone ? m_hover.Ref(m_view.Doc().Waveforms()) : ObjectRef{};
     ShowStatus(m_hover.hint);
     if (m_hover.kind == kHoverName && m_mode != ToolResizeNameColumn) {
         if (m_mode == ToolPointer) cursor = NameCursorOf(m_hover.row);
@@ -450,8 +450,16 @@ void ViewInteraction::OnFullRepaint() {
 }
 
 bool ViewInteraction::HoverStillThere() const {
-    if (!m_hover.Object()) return true;
-    return Resolve(m_hoverRef, m_view.SelectableLists()) == m_hover.Object();
+    if (m_hoverRef.IsNone()) return true;
+    const ObjectLists lists = m_view.SelectableLists();
+    switch (m_hover.kind) {
+        case kHoverEdge:
+        case kHoverState:
+        case kHoverName: return ResolveRow(m_hoverRef, lists.rows) == m_hover.row;
+        case kHoverGraduation: return ResolveRow(m_hoverRef, lists.rows) == m_hover.ruler;
+        case kHoverTimeBreak: return Resolve(m_hoverRef, lists) != nullptr;
+        default: return Resolve(m_hoverRef, lists) == m_hover.Object();
+    }
 }
 
 void ViewInteraction::OnDocumentChanged() {

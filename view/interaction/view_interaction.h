@@ -175,7 +175,7 @@ private:
     // hover state
     HitResult m_hover;
     RelationshipIndex m_relationIndex;
-    ObjectRef m_hoverRef;  // the hover item as a reference: a press checks it still names the object
+    ObjectRef m_hoverRef;  // the hover item as a reference: a press checks it still names what was hit
     int m_hoverX = -1, m_hoverY = -1;  // client point; -1 none
     Logical m_hoverLogical;
     int m_hoverLevel = -1;
