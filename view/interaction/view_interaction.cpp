@@ -279,7 +279,18 @@ bool ViewInteraction::HoverOn(int) {
     }
     m_relationIndex.Refresh(m_view);
     m_hover = HitTest(m_view, {d.t, d.depth, l.x + (names ? 0 : W), m_hoverX != -1}, m_mode, &m_relationIndex);
-    m_hoverRef = m_hover.kind != kHoverNone ? m_hover.Ref(m_view.Doc().Waveforms()) : ObjectRef{};
+    {
+        // The reference is made again only when something else is hit (making one walks the rows).
+        const HitResult& was = m_refOf;
+        const bool same = was.kind == m_hover.kind && was.row == m_hover.row && was.index == m_hover.index &&
+                          was.Object() == m_hover.Object() && was.ruler == m_hover.ruler &&
+                          was.graduation == m_hover.graduation &&
+                          (m_hover.kind != kHoverTimeBreak || was.time == m_hover.time);
+        if (!same) {
+            m_hoverRef = m_hover.kind != kHoverNone ? m_hover.Ref(m_view.Doc().Waveforms()) : ObjectRef{};
+            m_refOf = m_hover;
+        }
+    }
     ShowStatus(m_hover.hint);
     if (m_hover.kind == kHoverName && m_mode != ToolResizeNameColumn) {
         if (m_mode == ToolPointer) cursor = NameCursorOf(m_hover.row);
@@ -464,7 +475,7 @@ bool ViewInteraction::HoverStillThere() const {
 
 void ViewInteraction::OnDocumentChanged() {
     if (m_edgeDrag.Active()) return;  // its own changes; the release records them
-    m_hover = HitResult{};
+    m_hover = m_refOf = HitResult{};
     m_hoverRef = ObjectRef{};
     ResetCandidates();
     m_hoverAnnotation = nullptr;

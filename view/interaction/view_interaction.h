@@ -176,6 +176,7 @@ private:
     HitResult m_hover;
     RelationshipIndex m_relationIndex;
     ObjectRef m_hoverRef;  // the hover item as a reference: a press checks it still names what was hit
+    HitResult m_refOf;     // the hit m_hoverRef was made of
     int m_hoverX = -1, m_hoverY = -1;  // client point; -1 none
     Logical m_hoverLogical;
     int m_hoverLevel = -1;
