@@ -1,5 +1,5 @@
 #pragma once
-// One wx application for the tests of a program that draw on the test display.
+// The wx application the window tests share: started once, on the first call.
 #include <wx/app.h>
 #include <wx/image.h>
 #include <wx/init.h>

@@ -292,7 +292,8 @@ TEST(Selection, MarksOnScreenOnlyAndEdgeBox) {
 }
 
 TEST(NameColumn, NamesUnitHeaderSeparatorAndRuler) {
-    Painted p;
+    // The stand-in engine: the ruler's labels come from its own "T%d" template.
+    StandInPainted p;
     BuildF(p.doc);
     p.doc.look.headerText[0] = "Top\r\n<B>Second</B>";
     WaveformSeparator* sep = NewWaveformSeparator();
@@ -347,9 +348,10 @@ TEST(NameColumn, PageTextsOfAZoomedOutDiagramStartRightOfTheNames) {
     // name column, which covers them.
     Painted p;
     BuildF(p.doc);
-    p.doc.look.headerText[1] = "Centred header text";
-    p.doc.look.footerText[1] = "Velmora example";
-    p.doc.look.footerText[2] = "Right footer text";
+    std::string* texts = p.doc.Doc().m_diagramSettings.headerFooterText;
+    texts[1] = "Centred header text";
+    texts[4] = "Velmora example";
+    texts[5] = "Right footer text";
     p.Make();
     p.view->SetZoom(0.01);
     p.Paint();
