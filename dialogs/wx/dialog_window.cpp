@@ -36,35 +36,11 @@ wxString Label(const std::string& text) { return wxString::FromUTF8(text.c_str()
 DialogWindow::DialogWindow(wxWindow* parent, Dialog& dialog)
     : wxDialog(parent, wxID_ANY, Label(dialog.Template().title), wxDefaultPosition, wxDefaultSize,
                wxDEFAULT_DIALOG_STYLE),
-      m_dialog(dialog) {
-    const DialogTemplate& t = dialog.Template();
+      m_dialog(dialog),
+      m_controls(dialog) {
     auto* top = new wxBoxSizer(wxVERTICAL);
-    auto* columns = new wxBoxSizer(wxHORIZONTAL);
-    wxBoxSizer* column[2] = {new wxBoxSizer(wxVERTICAL), nullptr};
-    for (const DialogSection& section : t.sections) {
-        int c = section.column == 1 ? 1 : 0;
-        if (!column[c]) column[c] = new wxBoxSizer(wxVERTICAL);
-        if (column[c]->GetItemCount() > 0) column[c]->AddSpacer(kGap * 2);
-        column[c]->Add(BuildSection(section), 0, wxEXPAND);
-    }
-    columns->Add(column[0], 1, wxEXPAND);
-    if (column[1]) {
-        columns->AddSpacer(kBorder * 2);
-        columns->Add(column[1], 1, wxEXPAND);
-    }
-    top->Add(columns, 1, wxEXPAND | wxALL, kBorder);
-
-    auto* buttons = new wxStdDialogButtonSizer();
-    for (const ControlSpec& spec : t.controls) {
-        if (spec.role == ButtonRole::kNone) continue;
-        auto* button = new wxButton(this, StandardId(spec.role), Label(spec.caption));
-        buttons->AddButton(button);
-        m_windows[spec.id] = button;
-        BindControl(button, spec);
-        if (spec.role == ButtonRole::kOk) button->SetDefault();
-    }
-    buttons->Realize();
-    top->Add(buttons, 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, kBorder);
+    top->Add(m_controls.BuildSections(this), 1, wxEXPAND | wxALL, kBorder);
+    top->Add(m_controls.BuildStandardButtons(this), 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, kBorder);
     SetSizer(top);
     SetEscapeId(wxID_CANCEL);
     Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { m_dialog.Cancel(); });
@@ -72,11 +48,42 @@ DialogWindow::DialogWindow(wxWindow* parent, Dialog& dialog)
 
 DialogWindow::~DialogWindow() { m_dialog.SetObserver(nullptr); }
 
-wxSizer* DialogWindow::BuildSection(const DialogSection& section) {
-    wxWindow* parent = this;
+wxSizer* DialogControls::BuildSections(wxWindow* parent) {
+    const DialogTemplate& t = m_dialog.Template();
+    auto* columns = new wxBoxSizer(wxHORIZONTAL);
+    wxBoxSizer* column[2] = {new wxBoxSizer(wxVERTICAL), nullptr};
+    for (const DialogSection& section : t.sections) {
+        int c = section.column == 1 ? 1 : 0;
+        if (!column[c]) column[c] = new wxBoxSizer(wxVERTICAL);
+        if (column[c]->GetItemCount() > 0) column[c]->AddSpacer(kGap * 2);
+        column[c]->Add(BuildSection(parent, section), 0, wxEXPAND);
+    }
+    columns->Add(column[0], 1, wxEXPAND);
+    if (column[1]) {
+        columns->AddSpacer(kBorder * 2);
+        columns->Add(column[1], 1, wxEXPAND);
+    }
+    return columns;
+}
+
+wxStdDialogButtonSizer* DialogControls::BuildStandardButtons(wxWindow* parent) {
+    auto* buttons = new wxStdDialogButtonSizer();
+    for (const ControlSpec& spec : m_dialog.Template().controls) {
+        if (spec.role == ButtonRole::kNone) continue;
+        auto* button = new wxButton(parent, StandardId(spec.role), Label(spec.caption));
+        buttons->AddButton(button);
+        m_windows[spec.id] = button;
+        BindControl(button, spec);
+        if (spec.role == ButtonRole::kOk) button->SetDefault();
+    }
+    buttons->Realize();
+    return buttons;
+}
+
+wxSizer* DialogControls::BuildSection(wxWindow* parent, const DialogSection& section) {
     wxSizer* outer;
     if (!section.caption.empty()) {
-        auto* box = new wxStaticBoxSizer(wxVERTICAL, this, Label(section.caption));
+        auto* box = new wxStaticBoxSizer(wxVERTICAL, parent, Label(section.caption));
         parent = box->GetStaticBox();
         outer = box;
     } else {
@@ -106,7 +113,7 @@ wxSizer* DialogWindow::BuildSection(const DialogSection& section) {
     return outer;
 }
 
-wxWindow* DialogWindow::CreateControl(wxWindow* parent, const ControlSpec& spec) {
+wxWindow* DialogControls::CreateControl(wxWindow* parent, const ControlSpec& spec) {
     wxWindow* window = nullptr;
     switch (spec.kind) {
         case ControlKind::kStatic: window = new wxStaticText(parent, wxID_ANY, Label(spec.caption)); break;
@@ -138,7 +145,7 @@ wxWindow* DialogWindow::CreateControl(wxWindow* parent, const ControlSpec& spec)
     return window;
 }
 
-void DialogWindow::BindControl(wxWindow* window, const ControlSpec& spec) {
+void DialogControls::BindControl(wxWindow* window, const ControlSpec& spec) {
     const int id = spec.id;
     switch (spec.kind) {
         case ControlKind::kEdit:
@@ -172,12 +179,12 @@ void DialogWindow::BindControl(wxWindow* window, const ControlSpec& spec) {
     }
 }
 
-wxWindow* DialogWindow::ControlWindow(int id) const {
+wxWindow* DialogControls::ControlWindow(int id) const {
     auto it = m_windows.find(id);
     return it == m_windows.end() ? nullptr : it->second;
 }
 
-void DialogWindow::ControlChanged(int id) {
+void DialogControls::ControlChanged(int id) {
     wxWindow* window = ControlWindow(id);
     if (!window) return;
     const ControlState& s = m_dialog.State(id);
@@ -232,22 +239,26 @@ void DialogWindow::ControlChanged(int id) {
         relayout = true;
     }
     m_pushing = false;
-    if (relayout && IsShown()) Layout();
+    if (!relayout) return;
+    if (wxWindow* top = wxGetTopLevelParent(window); top && top->IsShown()) {
+        if (window->GetParent() != top) window->GetParent()->Layout();
+        top->Layout();
+    }
 }
 
-void DialogWindow::PushAll() {
+void DialogControls::PushAll() {
     for (const auto& entry : m_windows) ControlChanged(entry.first);
 }
 
 void DialogWindow::DialogEnded(int result) {
-    m_ended = true;
+    m_controls.SetEnded();
     if (IsModal()) EndModal(result);
 }
 
 int DialogWindow::Run() {
     m_dialog.SetObserver(this);
     m_dialog.Open();
-    PushAll();
+    m_controls.PushAll();
     if (!m_dialog.IsOpen()) return m_dialog.Result();
     GetSizer()->SetSizeHints(this);
     Fit();
