@@ -73,6 +73,9 @@ public:
                              const std::string& extension, std::string& path) {
         return false;
     }
+    // The folder picker, started in path; true with the chosen folder (ending with "/") in path,
+    // false (path unchanged) when cancelled. Headless: always cancelled.
+    virtual bool AskFolder(std::string& path, const std::string& title) { return false; }
     // ---- dialogs the document runs ----
     // The Range View dialog, opened with the texts given; it accepts only non-negative numbers
     // with the end above the start. true on OK with the typed texts. Headless: cancelled.

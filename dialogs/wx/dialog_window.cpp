@@ -8,6 +8,7 @@
 #include <wx/fontenum.h>
 #include <wx/radiobut.h>
 #include <wx/sizer.h>
+#include <wx/spinbutt.h>
 #include <wx/statbox.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
@@ -139,6 +140,14 @@ wxWindow* DialogControls::CreateControl(wxWindow* parent, const ControlSpec& spe
             window = new LineStyleCombo(parent, static_cast<LineStyleMode>(spec.lineMode), (spec.flags & kCtlNoneEntry) != 0);
             break;
         case ControlKind::kColourSwatch: window = new ColourSwatch(parent); break;
+        case ControlKind::kSpin: {
+            // Kept in the middle of a wide range, so that both arrows always answer.
+            auto* spin = new wxSpinButton(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxSP_VERTICAL);
+            spin->SetRange(-1000, 1000);
+            spin->SetValue(0);
+            window = spin;
+            break;
+        }
     }
     m_windows[spec.id] = window;
     BindControl(window, spec);
@@ -174,6 +183,18 @@ void DialogControls::BindControl(wxWindow* window, const ControlSpec& spec) {
         case ControlKind::kColourSwatch:
             // The dialog decides what every button does, OK and Cancel included.
             window->Bind(wxEVT_BUTTON, [this, id](wxCommandEvent&) { m_dialog.Press(id); });
+            break;
+        case ControlKind::kSpin:
+            window->Bind(wxEVT_SPIN_UP, [this, id, window](wxSpinEvent& e) {
+                e.Veto();
+                static_cast<wxSpinButton*>(window)->SetValue(0);
+                m_dialog.Notify(id, Notification::kSpinUp);
+            });
+            window->Bind(wxEVT_SPIN_DOWN, [this, id, window](wxSpinEvent& e) {
+                e.Veto();
+                static_cast<wxSpinButton*>(window)->SetValue(0);
+                m_dialog.Notify(id, Notification::kSpinDown);
+            });
             break;
         case ControlKind::kStatic: break;
     }
@@ -232,6 +253,7 @@ void DialogControls::ControlChanged(int id) {
         case ControlKind::kButton:
             if (window->GetLabel() != Label(s.text) && !s.text.empty()) window->SetLabel(Label(s.text));
             break;
+        case ControlKind::kSpin: break;
     }
     if (window->IsEnabled() != s.enabled) window->Enable(s.enabled);
     if (window->IsShown() != s.shown) {
