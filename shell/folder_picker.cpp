@@ -2,7 +2,6 @@
 
 #include <sys/stat.h>
 
-#include <cctype>
 #include <cerrno>
 #include <filesystem>
 #include <system_error>
@@ -21,14 +20,6 @@ std::string WithSlash(std::string folder) {
 std::string Absolute(const std::string& text, const std::string& shownFolder) {
     if (!text.empty() && text.front() == '/') return text;
     return WithSlash(shownFolder) + text;
-}
-
-bool StartsWithIgnoringCase(const std::string& name, const std::string& prefix) {
-    if (name.size() < prefix.size()) return false;
-    for (std::size_t i = 0; i < prefix.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(name[i])) != std::tolower(static_cast<unsigned char>(prefix[i])))
-            return false;
-    return true;
 }
 
 }  // namespace
@@ -76,25 +67,4 @@ std::optional<std::string> OpenTypedFolder(const std::string& text, const std::s
         return std::nullopt;
     }
     return decision.folder;
-}
-
-std::optional<FolderCompletion> CompleteFolderName(const std::string& text, const std::string& shownFolder) {
-    const std::size_t slash = text.find_last_of('/');
-    const std::string typedName = slash == std::string::npos ? text : text.substr(slash + 1);
-    if (typedName.empty()) return std::nullopt;
-    const std::string parentText = slash == std::string::npos ? std::string() : text.substr(0, slash + 1);
-    const std::string parent = parentText.empty() ? WithSlash(shownFolder) : Absolute(parentText, shownFolder);
-    std::error_code ec;
-    std::string match;
-    int matches = 0;
-    for (fs::directory_iterator it(parent, ec), end; !ec && it != end; it.increment(ec)) {
-        std::error_code typeError;
-        if (!it->is_directory(typeError)) continue;
-        const std::string name = it->path().filename().string();
-        if (!StartsWithIgnoringCase(name, typedName)) continue;
-        if (++matches > 1) return std::nullopt;
-        match = name;
-    }
-    if (matches != 1 || match.size() == typedName.size()) return std::nullopt;
-    return FolderCompletion{parentText + match, parentText.size() + typedName.size()};
 }

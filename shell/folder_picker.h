@@ -1,8 +1,8 @@
 #pragma once
-// The rules of the folder picker, free of any window: what a typed folder name leads to (enter it,
-// offer to create it, or refuse it with a message), creating a folder with its parents, and the
-// completion of a typed folder name. The GTK folder chooser does the browsing; these rules check
-// and complete what the user typed.
+// The rules of the folder picker, free of any window: what a chosen or typed folder name leads to
+// (enter it, offer to create it, or refuse it with a message) and creating a folder with its
+// parents. The GTK folder chooser does the browsing and completes typed names; these rules check
+// what it hands back.
 #include <optional>
 #include <string>
 
@@ -24,11 +24,3 @@ std::string CreateFolderWithParents(const std::string& folder);
 // "Open" as a whole: the decision, the creation question (through the message service) and the
 // creation. The chosen folder (ending with "/"), or none when the picker stays open.
 std::optional<std::string> OpenTypedFolder(const std::string& text, const std::string& shownFolder);
-
-struct FolderCompletion {
-    std::string text;       // the typed text followed by the rest of the folder's name
-    std::size_t selectionStart = 0;  // the added characters are selected, so typing on replaces them
-};
-// Completes the last name of the typed text when exactly one folder there starts with it (letter
-// case aside). The typed part takes the folder's own spelling: names differ by case here.
-std::optional<FolderCompletion> CompleteFolderName(const std::string& text, const std::string& shownFolder);

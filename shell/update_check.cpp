@@ -106,10 +106,12 @@ UpdateChecker::UpdateChecker(UpdateHost& host, ProgramIdentity program, std::str
       m_base(UpdateServerAddress(serverBase)) {}
 
 std::optional<std::string> UpdateChecker::FetchReleaseVersion() {
+    m_cancelled = false;
     if (m_base.empty()) return std::nullopt;
     HttpLimits limits;
     limits.maxBytes = kReleaseTextBytes;
     FetchResult r = m_host.FetchWhileBusy(m_base + kReleaseTextPath, limits, "Connecting to Velmora site ...");
+    m_cancelled = r.status == FetchStatus::Cancelled;
     if (r.status != FetchStatus::Ok || r.body.find(kReleaseMarker) == std::string::npos) return std::nullopt;
     return std::move(r.body);
 }
@@ -120,7 +122,7 @@ void UpdateChecker::StoreCheckTime() {
 
 void UpdateChecker::CheckForUpdates(bool explicitCheck) {
     if (explicitCheck && !FetchReleaseVersion()) {
-        m_host.ShowResultsPage(m_programFolder + kUpdateNotAvailablePage);
+        if (!m_cancelled) m_host.ShowResultsPage(m_programFolder + kUpdateNotAvailablePage);
         return;
     }
     const std::string url = ResultsPageUrl(m_base, m_program);
@@ -144,7 +146,7 @@ void UpdateChecker::AutoCheckForUpdates(bool checkUpdates, std::int32_t checkUpd
 
 void UpdateChecker::OnHelpHomePage() {
     if (FetchReleaseVersion()) m_host.OpenInBrowser(m_base + kHomePagePath);
-    else m_host.OpenInBrowser(m_programFolder + kHomeNotAvailablePage);
+    else if (!m_cancelled) m_host.OpenInBrowser(m_programFolder + kHomeNotAvailablePage);
 }
 
 std::string ConfiguredUpdateServer() {

@@ -78,7 +78,8 @@ public:
     // The release text, when the server answered with one that holds the marker.
     std::optional<std::string> FetchReleaseVersion();
     // Shows the results page; explicit (Help/Check Update) shows it without comparing, or the local
-    // page when the server cannot be reached. Writes the time of the check.
+    // page when the server cannot be reached (nothing when the user cancelled the wait). Writes the
+    // time of the check.
     void CheckForUpdates(bool explicitCheck);
     // At the end of start-up: by the settings' switch and period; silent unless the release differs.
     void AutoCheckForUpdates(bool checkUpdates, std::int32_t checkUpdatesWhen);
@@ -89,6 +90,8 @@ public:
 
 private:
     void StoreCheckTime();
+    // Whether the last fetch ended by the user's Cancel: nothing more is shown then.
+    bool m_cancelled = false;
 
     UpdateHost& m_host;
     ProgramIdentity m_program;

@@ -17,6 +17,7 @@ class CChildFrame;
 class CTimingDoc;
 class Document;
 class wxSingleInstanceChecker;
+class WxDialogHost;
 
 // The window-bound part of the application services.
 class WxShellServices : public ShellServices {
@@ -33,6 +34,7 @@ public:
     int ShowPopupHelp(int topic, int x, int y) override;
     bool AskFileName(bool open, const std::string& initialFolder, const std::string& description,
                      const std::string& extension, std::string& path) override;
+    bool AskFolder(std::string& path, const std::string& title) override;
 };
 
 class CTimingApp : public wxApp {
@@ -85,6 +87,7 @@ private:
     std::vector<OpenDocument> m_docs;
     int m_untitledCount = 0;
     std::unique_ptr<wxSingleInstanceChecker> m_checker;
+    std::unique_ptr<WxDialogHost> m_dialogHost;
     InstanceServer m_server;
     StartupPlan m_plan;
     std::string m_startFolder;

@@ -74,22 +74,4 @@ TEST_F(FolderPickerTest, OpenCreatesAMissingFolderOnlyWhenTheUserSaysYes) {
     EXPECT_EQ(messages.Messages().back().text, "notes.txt\nThis is a file not a directory.");
 }
 
-TEST_F(FolderPickerTest, OnlyASingleMatchingFolderIsCompleted) {
-    auto complete = [&](const std::string& text) { return CompleteFolderName(text, m_root); };
-    const auto one = complete("Wo");
-    ASSERT_TRUE(one);
-    EXPECT_EQ(one->text, "Work");
-    EXPECT_EQ(one->selectionStart, 2u);
-
-    const auto spelled = complete(m_root + "proj");  // the folder's own spelling
-    ASSERT_TRUE(spelled);
-    EXPECT_EQ(spelled->text, m_root + "Projects");
-    EXPECT_EQ(spelled->selectionStart, m_root.size() + 4);
-
-    EXPECT_FALSE(complete("P"));       // Projects and Pictures
-    EXPECT_FALSE(complete("note"));    // a file, not a folder
-    EXPECT_FALSE(complete("Work"));    // nothing left to add
-    EXPECT_FALSE(complete(m_root));    // no name typed yet
-}
-
 }  // namespace

@@ -164,10 +164,19 @@ TEST_F(UpdateCheckerTest, ExplicitCheckShowsResultsOrTheLocalPage) {
 TEST_F(UpdateCheckerTest, HomePageOrItsLocalStandIn) {
     host.answer = Answer("Last Velmora Version\n1.23\nb45\n");
     checker.OnHelpHomePage();
-    host.answer = {FetchStatus::Cancelled, "", ""};
+    host.answer = {FetchStatus::Failed, "", "refused"};
     checker.OnHelpHomePage();
     EXPECT_EQ(host.browsed, (std::vector<std::string>{"http://127.0.0.1:9/default.html",
                                                        "/usr/share/velmora/home-page-not-available.html"}));
+}
+
+TEST_F(UpdateCheckerTest, ACancelledWaitShowsNothing) {
+    host.answer = {FetchStatus::Cancelled, "", ""};
+    checker.OnHelpHomePage();
+    checker.CheckForUpdates(true);
+    EXPECT_TRUE(host.browsed.empty());
+    EXPECT_TRUE(host.shown.empty());
+    EXPECT_EQ(Stamp(), std::nullopt);
 }
 
 TEST_F(UpdateCheckerTest, NoServerSetMeansNoRequest) {
