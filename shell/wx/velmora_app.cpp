@@ -20,7 +20,6 @@
 #include "document/expression_evaluator.h"
 #include "document/model/list.h"
 #include "document/program_version.h"
-#include "dialogs/wx/dialog_window.h"
 #include "document/timing_doc.h"
 #include "platform/message_service.h"
 #include "platform/wx/wx_message_service.h"
@@ -36,6 +35,10 @@
 #include "shell/wx/tool_pictures.h"
 #include "platform/wx/doc_view_wx.h"
 #include "view/wx/timing_view_window.h"
+#include "dialogs/property_dialogs.h"
+#include "dialogs/wx/dialog_window.h"
+#include "dialogs/wx/properties_command.h"
+#include "shell/menu_model.h"
 
 wxIMPLEMENT_APP(CTimingApp);
 
@@ -162,7 +165,6 @@ bool CTimingApp::OnInit() {
     LoadSettings(m_services.Settings());
     SetNumberOfDecimals(m_services.Settings().NumberOfDecimals);
     InstallWxMessageService();
-    m_dialogHost = std::make_unique<WxDialogHost>();
     wxInitAllImageHandlers();
 #ifdef VELMORA_SOURCE_RESOURCES
     const std::string pictures = m_services.GetProgramFolder() + "pictures";
@@ -201,6 +203,18 @@ bool CTimingApp::OnInit() {
 
     m_mainFrame = new CMainFrame();
     SetTopWindow(m_mainFrame);
+    // Property dialogs are shown over the main window; the document runs them through the runner.
+    static WxDialogHost dialogHost;
+    static HostDialogRunner dialogRunner;
+    m_mainFrame->Bind(wxEVT_MENU, [this](wxCommandEvent&) {
+        CChildFrame* child = m_mainFrame ? m_mainFrame->GetActiveChildFrame() : nullptr;
+        auto* pane = child ? dynamic_cast<view::TimingViewWindow*>(child->GetActivePane()) : nullptr;
+        auto* doc = dynamic_cast<CTimingDoc*>(m_mainFrame->GetActiveDoc());
+        if (pane && doc) OpenSelectedProperties(*doc, pane->GetView());
+    }, cmd::kProperties);
+    m_mainFrame->Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) {
+        e.Enable(m_mainFrame && dynamic_cast<CTimingDoc*>(m_mainFrame->GetActiveDoc()) != nullptr);
+    }, cmd::kProperties);
 
     if (m_plan.writeUpdateTimestamp)
         WriteSettingUInt("Last Check Updates Timestamp", kSectionGlobal, static_cast<std::uint32_t>(std::time(nullptr)));

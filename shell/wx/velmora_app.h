@@ -17,7 +17,6 @@ class CChildFrame;
 class CTimingDoc;
 class Document;
 class wxSingleInstanceChecker;
-class WxDialogHost;
 
 // The window-bound part of the application services.
 class WxShellServices : public ShellServices {
@@ -87,7 +86,6 @@ private:
     std::vector<OpenDocument> m_docs;
     int m_untitledCount = 0;
     std::unique_ptr<wxSingleInstanceChecker> m_checker;
-    std::unique_ptr<WxDialogHost> m_dialogHost;
     InstanceServer m_server;
     StartupPlan m_plan;
     std::string m_startFolder;
