@@ -59,14 +59,16 @@ bool WalkWindows(Display* d, Visit visit) {
     return false;
 }
 
-// Titles of every window on the display.
+// Titles of every window showing on the display (a window created but not shown yet, such as
+// the main window while the splash shows, does not count).
 std::vector<std::string> WindowTitles() {
     std::vector<std::string> titles;
     XSetErrorHandler(IgnoreXErrors);
     Display* d = XOpenDisplay(nullptr);
     if (!d) return titles;
-    WalkWindows(d, [&](Window, const std::optional<std::string>& title) {
-        if (title) titles.push_back(*title);
+    WalkWindows(d, [&](Window w, const std::optional<std::string>& title) {
+        XWindowAttributes a;
+        if (title && XGetWindowAttributes(d, w, &a) && a.map_state == IsViewable) titles.push_back(*title);
         return false;
     });
     XCloseDisplay(d);
