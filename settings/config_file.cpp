@@ -132,13 +132,13 @@ std::vector<std::uint8_t> WriteConfigFile(const SettingsRecord& record) {
 }
 
 ConfigReadResult ReadConfigFile(std::span<const std::uint8_t> bytes, SettingsRecord& record) {
-    if (bytes.size() > kMaxConfigFileSize) return {ConfigReadStatus::NotConfigFile};
+    if (bytes.size() > kMaxConfigFileSize) return {ConfigReadStatus::NotConfigFile, {}};
     SettingsRecord scratch = record;
     try {
         BinaryReader in(bytes.data(), bytes.size());
-        if (in.ReadByte() != kConfigFileVersion) return {ConfigReadStatus::NotConfigFile};
+        if (in.ReadByte() != kConfigFileVersion) return {ConfigReadStatus::NotConfigFile, {}};
         // A design file also starts with version 1; its header tells them apart.
-        if (in.ReadString() != kConfigFileHeader) return {ConfigReadStatus::NotConfigFile};
+        if (in.ReadString() != kConfigFileHeader) return {ConfigReadStatus::NotConfigFile, {}};
         for (const ConfigItem& item : ConfigItems())
             std::visit(
                 [&](auto member) {
@@ -152,7 +152,7 @@ ConfigReadResult ReadConfigFile(std::span<const std::uint8_t> bytes, SettingsRec
                 },
                 item.member);
     } catch (int) {
-        return {ConfigReadStatus::ShortRead};
+        return {ConfigReadStatus::ShortRead, {}};
     }
     std::string problem = ConfigRangeProblem(scratch);
     if (!problem.empty()) return {ConfigReadStatus::OutOfRange, std::move(problem)};

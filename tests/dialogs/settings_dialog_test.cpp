@@ -71,6 +71,20 @@ protected:
     CGeneralPage& General() { return dlg->PageAs<CGeneralPage>(kGeneral); }
     CWaveformsPage& Waveforms() { return dlg->PageAs<CWaveformsPage>(kWaveforms); }
     std::string Path(const char* name) { return (m_dir / name).string(); }
+    // Stores the page with one field typed after a fresh fill in the given unit: true when it
+    // stored; otherwise the one message shown must be the one expected (empty: none expected).
+    bool StoreTyped(SettingsPage& page, int unit, int id, const char* text, const char* message) {
+        dlg->m_Settings.SystemUnit = unit;
+        page.FillFromRecord();
+        page.SetText(id, text);
+        messages.Clear();
+        const bool stored = page.StoreToRecord();
+        EXPECT_EQ(stored, *message == 0) << text;
+        if (!stored) {
+            EXPECT_EQ(messages.Texts(), std::vector<std::string>{message}) << text;
+        }
+        return stored;
+    }
 
     TestServices app;
     RecordingHost host;
@@ -122,14 +136,9 @@ TEST_F(SettingsDialogTest, GeneralPageChecksInOrderAndStoresWithinBounds) {
         {0, "4.5", "'Label Area' should be numeric and not negative", 0},
     };
     for (const Case& c : cases) {
-        dlg->m_Settings.SystemUnit = c.unit;
-        g.FillFromRecord();
-        g.SetText(kLabelsArea, c.area);
-        messages.Clear();
-        const bool stored = g.StoreToRecord();
-        EXPECT_EQ(stored, *c.message == 0) << c.area;
-        if (stored) EXPECT_EQ(dlg->m_Settings.SigzoneWidth, c.width) << c.area;
-        else EXPECT_EQ(messages.Texts(), std::vector<std::string>{c.message}) << c.area;
+        if (StoreTyped(g, c.unit, kLabelsArea, c.area, c.message)) {
+            EXPECT_EQ(dlg->m_Settings.SigzoneWidth, c.width) << c.area;
+        }
     }
 
     dlg->m_Settings.SystemUnit = 0;
@@ -293,16 +302,11 @@ TEST_F(SettingsDialogTest, WaveformsPageReadsTheEndInTheUnitChosen) {
         {0, "width", "0", "'Width' should be numeric not equal to 0", 0},
     };
     for (const Case& c : cases) {
-        dlg->m_Settings.SystemUnit = c.unit;
         dlg->m_Settings.Height = 700;
-        w.FillFromRecord();
         const int id = std::string(c.field) == "end" ? kEnd : std::string(c.field) == "height" ? kHeight : kGridWidth;
-        w.SetText(id, c.text);
-        messages.Clear();
-        const bool stored = w.StoreToRecord();
-        EXPECT_EQ(stored, *c.message == 0) << c.text;
-        if (stored) EXPECT_EQ(dlg->m_Settings.Height, c.height) << c.text;
-        else EXPECT_EQ(messages.Texts(), std::vector<std::string>{c.message}) << c.text;
+        if (StoreTyped(w, c.unit, id, c.text, c.message)) {
+            EXPECT_EQ(dlg->m_Settings.Height, c.height) << c.text;
+        }
     }
 }
 

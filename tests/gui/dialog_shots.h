@@ -1,18 +1,33 @@
 #pragma once
-// Helpers of the dialog smoke tests: look for clipped or overlapping controls, save a picture of
+// Helpers of the window smoke tests: start wx, look for clipped or overlapping controls, save a picture of
 // a dialog, and act on a modal dialog once it is on the screen.
 #include <cstdlib>
 #include <functional>
 #include <string>
 
+#include <wx/app.h>
 #include <wx/button.h>
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
 #include <wx/dialog.h>
+#include <wx/image.h>
+#include <wx/init.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/timer.h>
 #include <wx/utils.h>
+
+// Starts wx once for the whole test program (a plain application object, image handlers on).
+inline bool EnsureWx() {
+    if (wxTheApp) return true;
+    static int argc = 1;
+    static char name[] = "test_gui";
+    static char* argv[] = {name, nullptr};
+    wxApp::SetInstance(new wxApp);
+    if (!wxEntryStart(argc, argv)) return false;
+    wxInitAllImageHandlers();
+    return wxTheApp->CallOnInit();
+}
 
 // Every shown control as big as its best size (no clipped text), no two overlapping in one parent,
 // and the affirmative button right of Cancel (GTK's order). Empty when all is well.

@@ -6,45 +6,16 @@
 #include <cstdlib>
 #include <string>
 
-#include <wx/app.h>
-#include <wx/dcclient.h>
-#include <wx/dcmemory.h>
-#include <wx/init.h>
 #include <wx/notebook.h>
-#include <wx/textctrl.h>
 
 #include "dialogs/settings_general_page.h"
 #include "dialogs/wx/settings_window.h"
 #include "document/app_services.h"
 #include "platform/message_service.h"
-
-namespace {
-
-bool StartWx() {
-    if (wxTheApp) return true;
-    static int argc = 1;
-    static char name[] = "test_gui";
-    static char* argv[] = {name, nullptr};
-    wxApp::SetInstance(new wxApp);
-    return wxEntryStart(argc, argv) && wxTheApp->CallOnInit();
-}
-
-void SaveShot(wxWindow& window, const std::string& name) {
-    const char* dir = std::getenv("VELMORA_SHOTS");
-    if (!dir) return;
-    wxClientDC from(&window);
-    const wxSize size = window.GetClientSize();
-    wxBitmap shot(size);
-    wxMemoryDC to(shot);
-    to.Blit(0, 0, size.x, size.y, &from, 0, 0);
-    to.SelectObject(wxNullBitmap);
-    shot.SaveFile(wxString::FromUTF8(std::string(dir) + "/" + name), wxBITMAP_TYPE_PNG);
-}
-
-}  // namespace
+#include "tests/gui/dialog_shots.h"
 
 TEST(SettingsWindow, EveryPageShowsInItsTabAndAFailingPageKeepsIt) {
-    ASSERT_TRUE(StartWx());
+    ASSERT_TRUE(EnsureWx());
     ScopedMessageCapture messages;
     CSettingsDlg dlg;
     dlg.m_Settings = App().Settings();
@@ -59,14 +30,12 @@ TEST(SettingsWindow, EveryPageShowsInItsTabAndAFailingPageKeepsIt) {
         EXPECT_EQ(dlg.CurrentPage(), i);
         wxWindow* page = tabs->GetPage(static_cast<size_t>(i));
         EXPECT_TRUE(page->IsShown()) << i;
-        // Every control of the page lies inside it, with room to be read.
+        // Every control of the page lies inside it, unclipped and apart from the others.
+        EXPECT_EQ(LayoutProblems(*page), "") << i;
         for (wxWindow* child : page->GetChildren()) {
             if (!child->IsShown()) continue;
-            const wxRect r = child->GetRect();
-            EXPECT_GT(r.width, 0) << i;
-            EXPECT_GT(r.height, 0) << i;
-            EXPECT_LE(r.GetRight(), page->GetClientSize().x) << i << " " << child->GetLabel();
-            EXPECT_LE(r.GetBottom(), page->GetClientSize().y) << i << " " << child->GetLabel();
+            EXPECT_LE(child->GetRect().GetRight(), page->GetClientSize().x) << i << " " << child->GetLabel();
+            EXPECT_LE(child->GetRect().GetBottom(), page->GetClientSize().y) << i << " " << child->GetLabel();
         }
         SaveShot(*window, "settings_page" + std::to_string(i) + ".png");
     }
