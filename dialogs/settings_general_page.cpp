@@ -24,7 +24,7 @@ const DialogTemplate& GeneralTemplate() {
         auto spin = [](int id) { return ControlSpec{id, ControlKind::kSpin, ""}; };
         auto label = [](int id, const char* text, int flags = 0) { return ControlSpec{id, ControlKind::kStatic, text, flags}; };
         d.controls = {
-            label(2001, "Project Directory"), edit(kProjectDir, 28),
+            label(2001, "Project Directory"), {kProjectDir, ControlKind::kEdit, "", kCtlWide, ButtonRole::kNone, 28},
             {kBrowse, ControlKind::kButton, "Browse ..."},
             {kShowPalette, ControlKind::kCheck, "Show Palette"}, {kShowCursor, ControlKind::kCheck, "Show Time Cursor"},
             {kShowHidden, ControlKind::kCheck, "Show Hidden"}, {kAutoPan, ControlKind::kCheck, "Auto Pan"},
@@ -42,7 +42,7 @@ const DialogTemplate& GeneralTemplate() {
         d.sections = {
             {"", 0, {{2001, kProjectDir, kBrowse}}},
             {"Display", 0, {{kShowPalette, kShowCursor}, {kShowHidden, kAutoPan}, {kShowLocked, kShowPrintHF}}},
-            {"", 0, {{2002, kLabelsArea, 0, kLabelsUnit}, {2003, kDecimals, kSpinDecimals}}},
+            {"", 0, {{2002, kLabelsArea, kLabelsUnit}, {2003, kDecimals, kSpinDecimals}}},
             {"System Units", 0, {{kMils, kMm}}},
             {"Subscript effects", 1,
              {{2004, kFirstChars, kSpinFirstChars}, {2005, kPercent, kSpinPercent}, {2006, kOffset, kSpinOffset, kOffsetUnit}}},
