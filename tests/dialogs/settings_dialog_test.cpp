@@ -405,6 +405,15 @@ TEST_F(SettingsDialogTest, ExportThenImportGivesTheSameSettings) {
     app.fileAnswer = Path("missing/folder/x.vlq");
     dlg->Press(kExport);
     EXPECT_EQ(messages.Texts(), std::vector<std::string>{"Cannot Open File"});
+
+    // Nothing is written that Import would refuse: the old file stays as it was.
+    messages.Clear();
+    dlg->m_Settings.SubscriptPercent = 0;
+    app.fileAnswer = Path("old.vlq");
+    dlg->Press(kExport);
+    EXPECT_EQ(messages.Texts(),
+              std::vector<std::string>{"Cannot export the settings: the value of 'Subscript Percent' is out of range"});
+    EXPECT_EQ(fs::file_size(Path("old.vlq")), WriteConfigFile(exported).size());
 }
 
 TEST_F(SettingsDialogTest, ABadConfigurationFileLeavesTheDialogsValues) {

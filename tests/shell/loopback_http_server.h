@@ -7,7 +7,9 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -19,6 +21,7 @@ public:
     struct Reply {
         bool answer = true;     // false: read the request and keep silent until the server stops
         std::string raw;        // the whole answer, status line and headers included
+        std::size_t piece = 0;  // sent in pieces of this many bytes, a moment apart (0: at once)
     };
     static Reply Ok(const std::string& body) {
         return {true, "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(body.size()) +
@@ -36,6 +39,12 @@ public:
         return {true, "HTTP/1.1 " + std::to_string(code) + " Error\r\nContent-Length: 0\r\nConnection: close\r\n\r\n"};
     }
     static Reply Silence() { return {false, {}}; }
+    // The answer in small pieces, as a slow network hands it over.
+    static Reply Trickle(const std::string& body) {
+        Reply r = Ok(body);
+        r.piece = 7;
+        return r;
+    }
 
     explicit LoopbackHttpServer(std::function<Reply(const std::string& target)> handler) : m_handler(std::move(handler)) {
         m_listen = ::socket(AF_INET, SOCK_STREAM, 0);
@@ -88,7 +97,11 @@ private:
                 m_silent.push_back(fd);
                 continue;
             }
-            ::send(fd, reply.raw.data(), reply.raw.size(), MSG_NOSIGNAL);
+            const std::size_t piece = reply.piece ? reply.piece : reply.raw.size();
+            for (std::size_t at = 0; at < reply.raw.size(); at += piece) {
+                ::send(fd, reply.raw.data() + at, std::min(piece, reply.raw.size() - at), MSG_NOSIGNAL);
+                if (reply.piece) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
             ::close(fd);
         }
     }

@@ -205,6 +205,7 @@ TEST(HttpFetchTest, AnswersAndFailuresOfARealServer) {
         if (target == "/cut") return LoopbackHttpServer::CutShort(release);
         if (target == "/moved") return LoopbackHttpServer::Redirect("/release");
         if (target == "/away") return LoopbackHttpServer::Redirect("ftp://127.0.0.1/x");
+        if (target == "/slow") return LoopbackHttpServer::Trickle(release);
         return LoopbackHttpServer::Status(404);
     });
     const FetchResult ok = HttpGet(server.Base() + "/release", Quick());
@@ -214,6 +215,10 @@ TEST(HttpFetchTest, AnswersAndFailuresOfARealServer) {
     const FetchResult moved = HttpGet(server.Base() + "/moved", Quick());
     EXPECT_EQ(moved.status, FetchStatus::Ok);
     EXPECT_EQ(moved.body, release);
+
+    const FetchResult slow = HttpGet(server.Base() + "/slow", Quick());  // read on to its end
+    EXPECT_EQ(slow.status, FetchStatus::Ok);
+    EXPECT_EQ(slow.body, release);
 
     const FetchResult longBody = HttpGet(server.Base() + "/long", Quick());
     EXPECT_EQ(longBody.status, FetchStatus::Ok);
