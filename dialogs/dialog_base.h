@@ -56,6 +56,7 @@ enum class ControlKind {
     kButton,      // a push button
     kLineStyle,   // an owner-drawn drop list of line pictures (line_style_items.h)
     kColourSwatch,  // a button that shows a colour
+    kSpin,        // up and down arrows beside a field (kSpinUp, kSpinDown)
 };
 
 enum ControlFlags : int {
@@ -96,7 +97,7 @@ struct DialogTemplate {
     const ControlSpec* Find(int id) const;
 };
 
-enum class Notification { kClicked, kChanged, kSelChange, kKillFocus };
+enum class Notification { kClicked, kChanged, kSelChange, kKillFocus, kSpinUp, kSpinDown };
 
 // What each control holds while the dialog is open.
 struct ControlState {

@@ -72,6 +72,9 @@ public:
                              const std::string& extension, std::string& path) {
         return false;
     }
+    // The folder picker, started in path; true with the chosen folder (ending with "/") in path,
+    // false (path unchanged) when cancelled. Headless: always cancelled.
+    virtual bool AskFolder(std::string& path, const std::string& title) { return false; }
     // ---- windows the document opens ----
     // The Log Output dialog with the lines of an import or export, run modally. Headless: nothing.
     virtual void ShowLogOutput(const ListHeader* lines) {}

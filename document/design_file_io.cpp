@@ -15,7 +15,7 @@ void SetError(std::string* error, int code) {
 }
 }  // namespace
 
-bool ReadFileBytes(const std::string& path, std::vector<std::uint8_t>& out, std::string* error) {
+bool ReadFileBytes(const std::string& path, std::vector<std::uint8_t>& out, std::string* error, long long maxSize) {
     out.clear();
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
@@ -24,7 +24,7 @@ bool ReadFileBytes(const std::string& path, std::vector<std::uint8_t>& out, std:
     }
     // Only regular files: a device or a pipe named like a design could be read forever.
     struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size > kMaxReadFileSize) {
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size > maxSize) {
         const int code = ::fstat(fd, &info) != 0 ? errno : !S_ISREG(info.st_mode) ? EINVAL : EFBIG;
         ::close(fd);
         SetError(error, code);
@@ -44,7 +44,7 @@ bool ReadFileBytes(const std::string& path, std::vector<std::uint8_t>& out, std:
         }
         if (n == 0) break;
         out.insert(out.end(), chunk, chunk + n);
-        if (out.size() > static_cast<std::size_t>(kMaxReadFileSize)) {
+        if (out.size() > static_cast<std::size_t>(maxSize)) {
             ::close(fd);
             out.clear();
             SetError(error, EFBIG);

@@ -13,8 +13,9 @@
 constexpr long long kMaxReadFileSize = 4LL * 1024 * 1024 * 1024;
 
 // Reads the whole regular file; false with the system's reason in *error when it cannot be read
-// (a device, pipe or folder is refused).
-bool ReadFileBytes(const std::string& path, std::vector<std::uint8_t>& out, std::string* error = nullptr);
+// (a device, pipe or folder is refused) or holds more than maxSize bytes.
+bool ReadFileBytes(const std::string& path, std::vector<std::uint8_t>& out, std::string* error = nullptr,
+                   long long maxSize = kMaxReadFileSize);
 
 // Writes bytes to path atomically: a temporary file beside it, flushed to disk, then renamed over
 // path. The file keeps the permissions of the one it replaces. On failure the temporary file is

@@ -91,7 +91,7 @@ void ClampLoadedSettings(SettingsRecord& r) {
           &SettingsRecord::DefaultLabelCustomRuler, &SettingsRecord::DefaultLabelDelay,
           &SettingsRecord::DefaultLabelConstraint, &SettingsRecord::DefaultLabelSampleEvent,
           &SettingsRecord::DefaultLabelFlagEvent, &SettingsRecord::DefaultLabelMeasure})
-        OrDefault(r.*label, 0, 11, d.*label);
+        OrDefault(r.*label, -1, 11, d.*label);  // -1: the waveform's own label type
     // Sizes that must be positive to draw anything.
     if (r.Height <= 0) r.Height = d.Height;
     if (r.GridWidth <= 0) r.GridWidth = d.GridWidth;

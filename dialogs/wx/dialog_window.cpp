@@ -8,6 +8,7 @@
 #include <wx/fontenum.h>
 #include <wx/radiobut.h>
 #include <wx/sizer.h>
+#include <wx/spinbutt.h>
 #include <wx/statbox.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
@@ -36,35 +37,11 @@ wxString Label(const std::string& text) { return wxString::FromUTF8(text.c_str()
 DialogWindow::DialogWindow(wxWindow* parent, Dialog& dialog)
     : wxDialog(parent, wxID_ANY, Label(dialog.Template().title), wxDefaultPosition, wxDefaultSize,
                wxDEFAULT_DIALOG_STYLE),
-      m_dialog(dialog) {
-    const DialogTemplate& t = dialog.Template();
+      m_dialog(dialog),
+      m_controls(dialog) {
     auto* top = new wxBoxSizer(wxVERTICAL);
-    auto* columns = new wxBoxSizer(wxHORIZONTAL);
-    wxBoxSizer* column[2] = {new wxBoxSizer(wxVERTICAL), nullptr};
-    for (const DialogSection& section : t.sections) {
-        int c = section.column == 1 ? 1 : 0;
-        if (!column[c]) column[c] = new wxBoxSizer(wxVERTICAL);
-        if (column[c]->GetItemCount() > 0) column[c]->AddSpacer(kGap * 2);
-        column[c]->Add(BuildSection(section), 0, wxEXPAND);
-    }
-    columns->Add(column[0], 1, wxEXPAND);
-    if (column[1]) {
-        columns->AddSpacer(kBorder * 2);
-        columns->Add(column[1], 1, wxEXPAND);
-    }
-    top->Add(columns, 1, wxEXPAND | wxALL, kBorder);
-
-    auto* buttons = new wxStdDialogButtonSizer();
-    for (const ControlSpec& spec : t.controls) {
-        if (spec.role == ButtonRole::kNone) continue;
-        auto* button = new wxButton(this, StandardId(spec.role), Label(spec.caption));
-        buttons->AddButton(button);
-        m_windows[spec.id] = button;
-        BindControl(button, spec);
-        if (spec.role == ButtonRole::kOk) button->SetDefault();
-    }
-    buttons->Realize();
-    top->Add(buttons, 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, kBorder);
+    top->Add(m_controls.BuildSections(this), 1, wxEXPAND | wxALL, kBorder);
+    top->Add(m_controls.BuildStandardButtons(this), 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, kBorder);
     SetSizer(top);
     SetEscapeId(wxID_CANCEL);
     Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { m_dialog.Cancel(); });
@@ -72,11 +49,42 @@ DialogWindow::DialogWindow(wxWindow* parent, Dialog& dialog)
 
 DialogWindow::~DialogWindow() { m_dialog.SetObserver(nullptr); }
 
-wxSizer* DialogWindow::BuildSection(const DialogSection& section) {
-    wxWindow* parent = this;
+wxSizer* DialogControls::BuildSections(wxWindow* parent) {
+    const DialogTemplate& t = m_dialog.Template();
+    auto* columns = new wxBoxSizer(wxHORIZONTAL);
+    wxBoxSizer* column[2] = {new wxBoxSizer(wxVERTICAL), nullptr};
+    for (const DialogSection& section : t.sections) {
+        int c = section.column == 1 ? 1 : 0;
+        if (!column[c]) column[c] = new wxBoxSizer(wxVERTICAL);
+        if (column[c]->GetItemCount() > 0) column[c]->AddSpacer(kGap * 2);
+        column[c]->Add(BuildSection(parent, section), 0, wxEXPAND);
+    }
+    columns->Add(column[0], 1, wxEXPAND);
+    if (column[1]) {
+        columns->AddSpacer(kBorder * 2);
+        columns->Add(column[1], 1, wxEXPAND);
+    }
+    return columns;
+}
+
+wxStdDialogButtonSizer* DialogControls::BuildStandardButtons(wxWindow* parent) {
+    auto* buttons = new wxStdDialogButtonSizer();
+    for (const ControlSpec& spec : m_dialog.Template().controls) {
+        if (spec.role == ButtonRole::kNone) continue;
+        auto* button = new wxButton(parent, StandardId(spec.role), Label(spec.caption));
+        buttons->AddButton(button);
+        m_windows[spec.id] = button;
+        BindControl(button, spec);
+        if (spec.role == ButtonRole::kOk) button->SetDefault();
+    }
+    buttons->Realize();
+    return buttons;
+}
+
+wxSizer* DialogControls::BuildSection(wxWindow* parent, const DialogSection& section) {
     wxSizer* outer;
     if (!section.caption.empty()) {
-        auto* box = new wxStaticBoxSizer(wxVERTICAL, this, Label(section.caption));
+        auto* box = new wxStaticBoxSizer(wxVERTICAL, parent, Label(section.caption));
         parent = box->GetStaticBox();
         outer = box;
     } else {
@@ -117,7 +125,7 @@ wxSizer* DialogWindow::BuildSection(const DialogSection& section) {
     return outer;
 }
 
-wxWindow* DialogWindow::CreateControl(wxWindow* parent, const ControlSpec& spec) {
+wxWindow* DialogControls::CreateControl(wxWindow* parent, const ControlSpec& spec) {
     wxWindow* window = nullptr;
     switch (spec.kind) {
         case ControlKind::kStatic: window = new wxStaticText(parent, wxID_ANY, Label(spec.caption)); break;
@@ -143,13 +151,21 @@ wxWindow* DialogWindow::CreateControl(wxWindow* parent, const ControlSpec& spec)
             window = new LineStyleCombo(parent, static_cast<LineStyleMode>(spec.lineMode), (spec.flags & kCtlNoneEntry) != 0);
             break;
         case ControlKind::kColourSwatch: window = new ColourSwatch(parent); break;
+        case ControlKind::kSpin: {
+            // Kept in the middle of a wide range, so that both arrows always answer.
+            auto* spin = new wxSpinButton(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxSP_VERTICAL);
+            spin->SetRange(-1000, 1000);
+            spin->SetValue(0);
+            window = spin;
+            break;
+        }
     }
     m_windows[spec.id] = window;
     BindControl(window, spec);
     return window;
 }
 
-void DialogWindow::BindControl(wxWindow* window, const ControlSpec& spec) {
+void DialogControls::BindControl(wxWindow* window, const ControlSpec& spec) {
     const int id = spec.id;
     switch (spec.kind) {
         case ControlKind::kEdit:
@@ -179,16 +195,28 @@ void DialogWindow::BindControl(wxWindow* window, const ControlSpec& spec) {
             // The dialog decides what every button does, OK and Cancel included.
             window->Bind(wxEVT_BUTTON, [this, id](wxCommandEvent&) { m_dialog.Press(id); });
             break;
+        case ControlKind::kSpin:
+            window->Bind(wxEVT_SPIN_UP, [this, id, window](wxSpinEvent& e) {
+                e.Veto();
+                static_cast<wxSpinButton*>(window)->SetValue(0);
+                m_dialog.Notify(id, Notification::kSpinUp);
+            });
+            window->Bind(wxEVT_SPIN_DOWN, [this, id, window](wxSpinEvent& e) {
+                e.Veto();
+                static_cast<wxSpinButton*>(window)->SetValue(0);
+                m_dialog.Notify(id, Notification::kSpinDown);
+            });
+            break;
         case ControlKind::kStatic: break;
     }
 }
 
-wxWindow* DialogWindow::ControlWindow(int id) const {
+wxWindow* DialogControls::ControlWindow(int id) const {
     auto it = m_windows.find(id);
     return it == m_windows.end() ? nullptr : it->second;
 }
 
-void DialogWindow::ControlChanged(int id) {
+void DialogControls::ControlChanged(int id) {
     wxWindow* window = ControlWindow(id);
     if (!window) return;
     const ControlState& s = m_dialog.State(id);
@@ -236,6 +264,7 @@ void DialogWindow::ControlChanged(int id) {
         case ControlKind::kButton:
             if (window->GetLabel() != Label(s.text) && !s.text.empty()) window->SetLabel(Label(s.text));
             break;
+        case ControlKind::kSpin: break;
     }
     if (window->IsEnabled() != s.enabled) window->Enable(s.enabled);
     if (window->IsShown() != s.shown) {
@@ -243,22 +272,26 @@ void DialogWindow::ControlChanged(int id) {
         relayout = true;
     }
     m_pushing = false;
-    if (relayout && IsShown()) Layout();
+    if (!relayout) return;
+    if (wxWindow* top = wxGetTopLevelParent(window); top && top->IsShown()) {
+        if (window->GetParent() != top) window->GetParent()->Layout();
+        top->Layout();
+    }
 }
 
-void DialogWindow::PushAll() {
+void DialogControls::PushAll() {
     for (const auto& entry : m_windows) ControlChanged(entry.first);
 }
 
 void DialogWindow::DialogEnded(int result) {
-    m_ended = true;
+    m_controls.SetEnded();
     if (IsModal()) EndModal(result);
 }
 
 int DialogWindow::Run() {
     m_dialog.SetObserver(this);
     m_dialog.Open();
-    PushAll();
+    m_controls.PushAll();
     if (!m_dialog.IsOpen()) return m_dialog.Result();
     GetSizer()->SetSizeHints(this);
     Fit();

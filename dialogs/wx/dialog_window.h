@@ -8,6 +8,32 @@
 #include "dialogs/dialog_base.h"
 
 class wxSizer;
+class wxStdDialogButtonSizer;
+
+// The controls of one dialog on a parent window (a dialog window, or a page of a notebook), kept
+// in step with the dialog's control states both ways.
+class DialogControls {
+public:
+    explicit DialogControls(Dialog& dialog) : m_dialog(dialog) {}
+    // The template's sections in their columns, as controls on parent.
+    wxSizer* BuildSections(wxWindow* parent);
+    // The template's buttons that have a role, as the standard button row on parent.
+    wxStdDialogButtonSizer* BuildStandardButtons(wxWindow* parent);
+    wxWindow* CreateControl(wxWindow* parent, const ControlSpec& spec);
+    // The window of a control id (none when the template has no such control).
+    wxWindow* ControlWindow(int id) const;
+    void ControlChanged(int id);
+    void PushAll();
+    void SetEnded() { m_ended = true; }
+
+private:
+    wxSizer* BuildSection(wxWindow* parent, const DialogSection& section);
+    void BindControl(wxWindow* window, const ControlSpec& spec);
+    Dialog& m_dialog;
+    std::map<int, wxWindow*> m_windows;
+    bool m_pushing = false;
+    bool m_ended = false;
+};
 
 class DialogWindow : public wxDialog, public ControlObserver {
 public:
@@ -17,20 +43,14 @@ public:
     // Opens the dialog's core and shows the window modally; the dialog's result.
     int Run();
     // The window of a control id (none when the template has no such control).
-    wxWindow* ControlWindow(int id) const;
+    wxWindow* ControlWindow(int id) const { return m_controls.ControlWindow(id); }
 
-    void ControlChanged(int id) override;
+    void ControlChanged(int id) override { m_controls.ControlChanged(id); }
     void DialogEnded(int result) override;
 
 private:
-    wxSizer* BuildSection(const DialogSection& section);
-    wxWindow* CreateControl(wxWindow* parent, const ControlSpec& spec);
-    void BindControl(wxWindow* window, const ControlSpec& spec);
-    void PushAll();
     Dialog& m_dialog;
-    std::map<int, wxWindow*> m_windows;
-    bool m_pushing = false;
-    bool m_ended = false;
+    DialogControls m_controls;
 };
 
 // Shows dialogs as windows over the program's main window; picks colours in the colour dialog

@@ -21,7 +21,9 @@
 #include "shell/wx/help_window.h"
 #include "shell/wx/measure_commands.h"
 #include "shell/wx/menu_builder.h"
+#include "shell/wx/settings_host.h"
 #include "shell/wx/tool_palette.h"
+#include "shell/wx/update_window.h"
 #include "shell/wx/tool_pictures.h"
 #include "shell/wx/velmora_app.h"
 #include "view/wx/timing_view_window.h"
@@ -236,6 +238,27 @@ wxRect CMainFrame::GetChildRect(CChildFrame* child) const { return child ? child
 
 bool CMainFrame::IsToolPaletteShown() const { return m_palette->Pane().IsShown(); }
 
+void CMainFrame::OnOptionsSetting() {
+    MainFrameSettingsHost host(*this);
+    RunSettingsDialog(host);
+}
+
+void CMainFrame::AutoCheckForUpdates() {
+    const SettingsRecord& s = wxGetApp().Services().Settings();
+    WxUpdateHost host(this);
+    MakeUpdateChecker(host, wxGetApp().Services().GetProgramFolder())->AutoCheckForUpdates(s.CheckUpdates != 0, s.CheckUpdatesWhen);
+}
+
+void CMainFrame::OnHelpCheckUpdate() {
+    WxUpdateHost host(this);
+    MakeUpdateChecker(host, wxGetApp().Services().GetProgramFolder())->CheckForUpdates(true);
+}
+
+void CMainFrame::OnHelpHomePage() {
+    WxUpdateHost host(this);
+    MakeUpdateChecker(host, wxGetApp().Services().GetProgramFolder())->OnHelpHomePage();
+}
+
 void CMainFrame::RefreshRecentFiles() {
     std::vector<std::string> names;
     ShellServices& app = wxGetApp().Services();
@@ -321,6 +344,9 @@ void CMainFrame::OnMenu(wxCommandEvent& event) {
         case cmd::kAppAbout: app.OnAppAbout(); break;
         case cmd::kHelpContents: OnHelpContents(this); break;
         case cmd::kContextHelp: RunWhatsThisMode(this); break;
+        case cmd::kSetting: OnOptionsSetting(); break;
+        case cmd::kHelpCheckUpdate: OnHelpCheckUpdate(); break;
+        case cmd::kHelpHomePage: OnHelpHomePage(); break;
         case cmd::kToolPalette: ShowToolPalette(!IsToolPaletteShown()); break;
         case cmd::kPaletteCustomization: m_palette->Customize(); break;
         case cmd::kMeasureFromZero: RunMeasureFromZero(this); break;
@@ -360,6 +386,9 @@ void CMainFrame::OnUpdateUi(wxUpdateUIEvent& event) {
         case cmd::kFileImport:
         case cmd::kAppExit:
         case cmd::kAppAbout:
+        case cmd::kSetting:
+        case cmd::kHelpCheckUpdate:
+        case cmd::kHelpHomePage:
             event.Enable(true);
             break;
         case cmd::kFileClose:

@@ -47,6 +47,12 @@ public:
     void ApplySettingsToAllDiagrams();
     wxRect GetChildRect(CChildFrame* child) const;
     bool IsToolPaletteShown() const;
+    // Options/Setting.
+    void OnOptionsSetting();
+    // The update check: at the end of start-up, Help/Check Update, Help/Home Page.
+    void AutoCheckForUpdates();
+    void OnHelpCheckUpdate();
+    void OnHelpHomePage();
     void RefreshRecentFiles();
     void RefreshWindowMenu();
 

@@ -8,6 +8,7 @@
 #include <thread>
 #include <unistd.h>
 
+#include <wx/dirdlg.h>
 #include <wx/filedlg.h>
 #include <wx/filename.h>
 #include <wx/image.h>
@@ -23,6 +24,7 @@
 #include "platform/message_service.h"
 #include "platform/wx/wx_message_service.h"
 #include "shell/desktop_registration.h"
+#include "shell/folder_picker.h"
 #include "shell/log_document.h"
 #include "settings/settings_persist.h"
 #include "settings/settings_store.h"
@@ -161,6 +163,23 @@ bool WxShellServices::AskFileName(bool open, const std::string& initialFolder, c
     return true;
 }
 
+bool WxShellServices::AskFolder(std::string& path, const std::string& title) {
+    // A relative design folder starts below the user's design base, as the file dialogs do; a
+    // folder not made yet starts the chooser in its nearest parent that exists.
+    std::string start = !path.empty() && path.front() == '/' ? path : DesignBaseFolder() + path;
+    while (start.size() > 1 && !wxDirExists(wxString::FromUTF8(start))) start = wxPathOnly(wxString::FromUTF8(start)).utf8_string();
+    wxDirDialog dlg(wxGetApp().MainFrame(), wxString::FromUTF8(title.empty() ? "Select Folder" : title),
+                    wxString::FromUTF8(start));
+    // The chooser completes and creates folders itself; what it hands back is checked as typed.
+    while (dlg.ShowModal() == wxID_OK) {
+        if (std::optional<std::string> chosen = OpenTypedFolder(dlg.GetPath().utf8_string(), start)) {
+            path = *chosen;
+            return true;
+        }
+    }
+    return false;
+}
+
 // ---- start-up ----------------------------------------------------------------------------------
 
 CTimingApp::CTimingApp() = default;
@@ -283,6 +302,10 @@ bool CTimingApp::OnInit() {
     if (maximize) m_mainFrame->Maximize(true);
     m_mainFrame->Show(true);
     m_mainFrame->Raise();
+    // Once the window is up: the automatic update check by its period.
+    CallAfter([this] {
+        if (m_mainFrame) m_mainFrame->AutoCheckForUpdates();
+    });
     return true;
 }
 

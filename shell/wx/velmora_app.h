@@ -33,6 +33,7 @@ public:
     int ShowPopupHelp(int topic, int x, int y) override;
     bool AskFileName(bool open, const std::string& initialFolder, const std::string& description,
                      const std::string& extension, std::string& path) override;
+    bool AskFolder(std::string& path, const std::string& title) override;
 };
 
 class CTimingApp : public wxApp {

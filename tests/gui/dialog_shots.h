@@ -1,20 +1,26 @@
 #pragma once
-// Helpers of the dialog smoke tests: look for clipped or overlapping controls, save a picture of
+// Helpers of the window smoke tests: start wx, look for clipped or overlapping controls, save a picture of
 // a dialog, and act on a modal dialog once it is on the screen.
 #include <cstdlib>
 #include <functional>
 #include <string>
 
+#include <wx/app.h>
 #include <wx/button.h>
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
 #include <wx/dialog.h>
+#include <wx/image.h>
+#include <wx/init.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/timer.h>
 #include <wx/uiaction.h>
 #include <wx/weakref.h>
 #include <wx/utils.h>
+
+#include "tests/gui/wx_test_app.h"
+
 
 // Every shown control as big as its best size (no clipped text), no two overlapping in one parent,
 // and the affirmative button right of Cancel (GTK's order). Empty when all is well.

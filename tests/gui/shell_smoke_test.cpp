@@ -386,6 +386,41 @@ TEST_F(ProgramTest, TheTitleFollowsTheActiveDiagram) {
     EXPECT_EQ(Stop(pid), 0);
 }
 
+// A setting changed in Options/Setting is there again after the program restarts, and the dialog
+// opens again on the page it was accepted on.
+TEST_F(ProgramTest, ASettingChangedInTheDialogSurvivesARestart) {
+    pid_t pid = Start({});
+    ASSERT_TRUE(WaitForTitle("Velmora"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    XTestFakeMotionEvent(m_display, -1, 600, 400, CurrentTime);
+    Press({XK_Alt_L, XK_o});
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    Press({XK_t});  // Se&tting ...
+    ASSERT_TRUE(WaitForTitle("Settings"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    ASSERT_TRUE(PointAt(m_display, "Settings"));
+    for (int i = 0; i < 5; ++i) Press({XK_Control_L, XK_Next});  // the Updates tab
+    Press({XK_Tab});    // "Automatically check for updates"
+    Press({XK_space});  // off
+    Press({XK_Return});
+    ASSERT_TRUE(WaitForNoTitle("Settings"));
+    EXPECT_NE(Store().find("Check Updates=no"), std::string::npos) << Store();
+    // The program takes its end request from its event loop: the pointer's move wakes it.
+    XTestFakeMotionEvent(m_display, -1, 620, 420, CurrentTime);
+    XFlush(m_display);
+    EXPECT_EQ(Stop(pid), 0);
+
+    pid = Start({});
+    ASSERT_TRUE(WaitForTitle("Velmora"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    XTestFakeMotionEvent(m_display, -1, 600, 400, CurrentTime);
+    XFlush(m_display);
+    EXPECT_EQ(Stop(pid), 0);
+    const std::string store = Store();
+    EXPECT_NE(store.find("Check Updates=no"), std::string::npos) << store;
+    EXPECT_NE(store.find("Properties Tab=5"), std::string::npos) << store;
+}
+
 }  // namespace
 
 namespace {
