@@ -39,3 +39,6 @@ struct PrintContext {
     // Hidden objects are drawn on screen only: never on a printed page or the clipboard.
     bool ShowsHiddenObjects() const { return kind != OutputKind::kPrinter && !clipboard; }
 };
+
+// The screen's context: what is drawn when no other output is in progress.
+inline constexpr PrintContext kScreenOutput{};

@@ -233,7 +233,7 @@ public:
     void RedrawWaveformRow(DrawSurface& dc, Waveform* w, bool windowRelative);
 
     // ---- what is being drawn: the screen, a printed page or a picture ----
-    const PrintContext& Output() const;
+    const PrintContext& Output() const { return m_env.output ? *m_env.output : kScreenOutput; }
 
     // Values a paint leaves for the mouse code.
     double m_hitTimeTolerance = 0.0;

@@ -329,9 +329,4 @@ int CTimingView::EnsureVisible(double t, double y, bool force, int& xPx, int& yP
     return ScrollToPosition(nt, ny, false, xPx, yPx) ? 1 : 0;
 }
 
-const PrintContext& CTimingView::Output() const {
-    static const PrintContext screen;
-    return m_env.output ? *m_env.output : screen;
-}
-
 }  // namespace view
