@@ -208,7 +208,8 @@ void CTimingView::OnDraw(DrawSurface& dc) {
 
     // Rows, first pass: rulers, separators and waveforms.
     ListHeader* list = m_doc.Waveforms();
-    double depth = GetFirstRowDepth(&dc);
+    // Depths of the diagram: the matrix alone carries the print's vertical pan.
+    double depth = -GetDiagramTopY();
     const double firstVisibleDepth = -R.top - 3000, lastVisibleDepth = -R.bottom + 3000;
     for (SListNode* n = SFirst(list); n; n = n->next) {
         std::int32_t scratch = 0;

@@ -11,6 +11,7 @@
 #include "view/clip_geometry.h"
 #include "view/diagram_source.h"
 #include "view/lanes.h"
+#include "view/print/page_layout.h"
 #include "view/draw_surface.h"
 #include "view/selection.h"
 
@@ -222,8 +223,8 @@ public:
     int m_drawColumn = 0;
     bool m_printing = false;
     double m_printScale = 1.0;
-    int m_pagesAcross = 1;
-    int m_pagesDown = 1;
+    // What the Print dialog chose last (pages across, range, rows).
+    PrintChoices m_printChoices;
 
     // Values a paint leaves for the mouse code.
     double m_hitTimeTolerance = 0.0;

@@ -1,92 +1,90 @@
 #include "view/wx/timing_printout.h"
 
 #include <algorithm>
-#include <cmath>
 
+#include <wx/dcmemory.h>
 #include <wx/msgdlg.h>
 
 #include "document/app_services.h"
+#include "view/print/diagram_print_job.h"
 #include "view/wx/wx_surface.h"
 
 namespace view {
+namespace {
+PrinterMetrics MetricsOf(wxPrintout& out) {
+    PrinterMetrics m;
+    int ppiX = 0, ppiY = 0;
+    out.GetPPIPrinter(&ppiX, &ppiY);
+    out.GetPageSizePixels(&m.horzRes, &m.vertRes);
+    out.GetPageSizeMM(&m.horzSizeMm, &m.vertSizeMm);
+    m.ppiX = ppiX > 0 ? ppiX : 72;
+    m.ppiY = ppiY > 0 ? ppiY : m.ppiX;
+    return m;
+}
+
+// A job whose application printing state follows it.
+struct AppPrintJob : DiagramPrintJob {
+    AppPrintJob(CTimingView& view) : DiagramPrintJob(view, App().Settings(), view.m_printChoices) {
+        onPrinting = [](bool on) { App().SetPrinting(on); };
+    }
+};
+}  // namespace
 
 TimingPrintout::TimingPrintout(CTimingView& view, const wxString& title) : wxPrintout(title), m_view(view) {}
 
-void TimingPrintout::Layout(double& usableW, double& usableH) const {
-    int mmW = 0, mmH = 0;
-    GetPageSizeMM(&mmW, &mmH);
-    const DiagramLook& look = m_view.Doc().Look();
-    usableW = std::max(1000.0, (mmW - look.leftMarginMm - look.rightMarginMm) * 100.0);
-    usableH = std::max(2000.0, (mmH - m_view.m_pageTopMm - m_view.m_pageBottomMm - 10) * 100.0);
-}
-
 void TimingPrintout::OnPreparePrinting() {
-    double cx = 0, cy = 0;
-    m_view.GetDiagramExtent(cx, cy);
-    double usableW, usableH;
-    Layout(usableW, usableH);
-    const double timeW = std::max(500.0, usableW - m_view.Doc().NameColumnWidth() - 200);
-    const double rowsH = std::max(500.0, usableH - m_view.GetTimeScaleHeight());
-    m_across = std::clamp(static_cast<int>(std::ceil((cx - m_view.Doc().NameColumnWidth() - 200) / timeW)), 1, 999);
-    m_down = std::clamp(static_cast<int>(std::ceil(cy / rowsH)), 1, 999);
+    const PrinterMetrics m = MetricsOf(*this);
+    if (m.horzRes <= 0 || m.vertRes <= 0) return;
+    // Texts are measured on the printer's own context when there is one yet.
+    wxMemoryDC scratch;
+    wxDC* dc = GetDC();
+    if (!dc) dc = &scratch;
+    WxSurface surface(*dc, m.ppiX, wxSize(m.horzRes, m.vertRes), true);
+    AppPrintJob job(m_view);
+    m_pages = std::max(1, job.Begin(surface, m));
 }
 
-bool TimingPrintout::HasPage(int page) { return page >= 1 && page <= m_across * m_down; }
+bool TimingPrintout::HasPage(int page) { return page >= 1 && page <= m_pages; }
 
 void TimingPrintout::GetPageInfo(int* minPage, int* maxPage, int* pageFrom, int* pageTo) {
     *minPage = *pageFrom = 1;
-    *maxPage = *pageTo = m_across * m_down;
+    *maxPage = *pageTo = m_pages;
 }
 
 bool TimingPrintout::OnPrintPage(int page) {
     wxDC* dc = GetDC();
     if (!dc) return false;
-    int ppiX = 0, ppiY = 0, pw = 0, ph = 0;
-    GetPPIPrinter(&ppiX, &ppiY);
-    GetPageSizePixels(&pw, &ph);
-    if (ppiX <= 0 || pw <= 0 || ph <= 0) return false;
-    double usableW, usableH;
-    Layout(usableW, usableH);
-    const int column = (page - 1) % m_across;
-    const int row = (page - 1) / m_across;
-    const double timeW = std::max(500.0, usableW - m_view.Doc().NameColumnWidth() - 200);
-    const double rowsH = std::max(500.0, usableH - m_view.GetTimeScaleHeight());
-
-    // The page's own state for this one paint; the view's screen state comes back afterwards.
-    const bool wasPrinting = App().IsPrinting();
-    App().SetPrinting(true);
-    m_view.Environment().appPrinting = true;
-    m_view.m_printing = true;
-    m_view.m_drawColumn = column;
-    WxSurface surface(*dc, ppiX, wxSize(pw, ph), true);
-    const LRect R = m_view.GetVisibleLogicalRect(&surface);
-    m_view.m_printOffset[0] = R.left - static_cast<int>(std::lround(column * timeW));
-    m_view.m_printOffset[1] = -R.top + static_cast<int>(std::lround(row * rowsH));
-    m_view.InvalidateLayout();
-    m_view.SetZoom(m_view.Zoom());
-    m_view.OnDraw(surface);
-    m_view.m_printOffset[0] = m_view.m_printOffset[1] = 0;
-    m_view.m_printing = false;
-    m_view.m_drawColumn = 0;
-    m_view.Environment().appPrinting = wasPrinting;
-    App().SetPrinting(wasPrinting);
-    m_view.InvalidateLayout();
-    m_view.SetZoom(m_view.Zoom());
+    const PrinterMetrics m = MetricsOf(*this);
+    if (m.horzRes <= 0 || m.vertRes <= 0) return false;
+    // Each page is one whole job: the diagram is in its print shape only while the page draws
+    // (a preview draws its pages whenever it is asked to, with the diagram open for editing).
+    WxSurface surface(*dc, m.ppiX, wxSize(m.horzRes, m.vertRes), true);
+    AppPrintJob job(m_view);
+    job.Begin(surface, m);
+    job.PrintPage(surface, page);
     return true;
 }
 
+wxPrintData& ApplicationPrintData() {
+    static wxPrintData data;
+    return data;
+}
+
 bool PrintDiagram(wxWindow* parent, CTimingView& view, bool prompt) {
-    wxPrinter printer;
+    wxPrintDialogData dialogData(ApplicationPrintData());
+    wxPrinter printer(&dialogData);
     TimingPrintout printout(view);
-    return printer.Print(parent, &printout, prompt);
+    const bool done = printer.Print(parent, &printout, prompt);
+    if (done) ApplicationPrintData() = printer.GetPrintDialogData().GetPrintData();
+    return done;
 }
 
 namespace {
-// The preview's Print button: close the preview, then print once when it has gone.
+// The preview's Print button: close the preview; the owner then prints once.
 class PreviewBar : public wxPreviewControlBar {
 public:
-    PreviewBar(wxPrintPreviewBase* preview, wxWindow* parent, wxWindow* owner, CTimingView& view)
-        : wxPreviewControlBar(preview, wxPREVIEW_DEFAULT, parent), m_owner(owner), m_view(view) {}
+    PreviewBar(wxPrintPreviewBase* preview, wxWindow* parent, bool& printRequested)
+        : wxPreviewControlBar(preview, wxPREVIEW_DEFAULT, parent), m_printRequested(printRequested) {}
     void CreateButtons() override {
         wxPreviewControlBar::CreateButtons();
         Bind(wxEVT_BUTTON, &PreviewBar::OnPrintRequested, this, wxID_PREVIEW_PRINT);
@@ -94,38 +92,45 @@ public:
 
 private:
     void OnPrintRequested(wxCommandEvent&) {
-        wxWindow* owner = m_owner;
-        CTimingView* view = &m_view;
-        if (owner) owner->CallAfter([owner, view] { PrintDiagram(owner, *view, false); });
+        m_printRequested = true;
         GetParent()->Close();
     }
-
-    wxWindow* m_owner;
-    CTimingView& m_view;
+    bool& m_printRequested;
 };
 
 class PreviewFrame : public wxPreviewFrame {
 public:
-    PreviewFrame(wxPrintPreview* preview, wxWindow* parent, CTimingView& view)
-        : wxPreviewFrame(preview, parent, "Print Preview", wxDefaultPosition, wxSize(900, 700)), m_view(view) {}
+    PreviewFrame(wxPrintPreview* preview, wxWindow* parent, std::function<void(bool)> afterClose)
+        : wxPreviewFrame(preview, parent, "Print Preview", wxDefaultPosition, wxSize(900, 700)),
+          m_afterClose(std::move(afterClose)) {}
+    ~PreviewFrame() override {
+        if (m_afterClose) {
+            wxWindow* owner = GetParent();
+            auto after = m_afterClose;
+            const bool print = m_printRequested;
+            if (owner) owner->CallAfter([after, print] { after(print); });
+        }
+    }
     void CreateControlBar() override {
-        m_controlBar = new PreviewBar(m_printPreview, this, GetParent(), m_view);
+        m_controlBar = new PreviewBar(m_printPreview, this, m_printRequested);
         m_controlBar->CreateButtons();
     }
 
 private:
-    CTimingView& m_view;
+    std::function<void(bool)> m_afterClose;
+    bool m_printRequested = false;
 };
 }  // namespace
 
-void PreviewDiagram(wxWindow* parent, CTimingView& view) {
-    auto* preview = new wxPrintPreview(new TimingPrintout(view), new TimingPrintout(view));
+void PreviewDiagram(wxWindow* parent, CTimingView& view, std::function<void(bool)> afterClose) {
+    wxPrintDialogData dialogData(ApplicationPrintData());
+    auto* preview = new wxPrintPreview(new TimingPrintout(view), new TimingPrintout(view), &dialogData);
     if (!preview->IsOk()) {
         delete preview;
         wxMessageBox("The command could not be carried out.", "Velmora", wxOK | wxICON_ERROR, parent);
         return;
     }
-    auto* frame = new PreviewFrame(preview, parent, view);
+    auto* frame = new PreviewFrame(preview, parent, std::move(afterClose));
     frame->Initialize();
     frame->Show();
 }

@@ -1,7 +1,9 @@
 #pragma once
-// Printing and print preview of a diagram view: pages across the time axis and down the rows,
-// each drawn by the view's own paint on the printer's device context. The preview's Print
-// button closes the preview first and then prints once, without asking again.
+// Printing and print preview of a diagram view through wx printing: the pages come from the
+// view's print job (view/print/), each drawn by the view's own paint on the printer's device
+// context. The preview's Print button closes the preview first and then prints once.
+#include <functional>
+
 #include <wx/print.h>
 
 #include "view/timing_view.h"
@@ -17,21 +19,19 @@ public:
     void GetPageInfo(int* minPage, int* maxPage, int* pageFrom, int* pageTo) override;
     bool OnPrintPage(int page) override;
 
-    int PagesAcross() const { return m_across; }
-    int PagesDown() const { return m_down; }
+    int PageCount() const { return m_pages; }
 
 private:
-    // The page's drawable size in logical units and the share of it that shows diagram times.
-    void Layout(double& usableW, double& usableH) const;
-
     CTimingView& m_view;
-    int m_across = 1;
-    int m_down = 1;
+    int m_pages = 1;
 };
 
-// Runs the print dialog (prompt) or prints at once on the default printer.
+// The printer the application prints on (its name and paper); shared by print, preview and setup.
+wxPrintData& ApplicationPrintData();
+
+// Prints the diagram; prompt shows the system's print dialog first. False when nothing printed.
 bool PrintDiagram(wxWindow* parent, CTimingView& view, bool prompt);
-// Opens the print preview; its Print button closes it and then prints the diagram once.
-void PreviewDiagram(wxWindow* parent, CTimingView& view);
+// Opens the print preview. Closing it calls afterClose with true when its Print button closed it.
+void PreviewDiagram(wxWindow* parent, CTimingView& view, std::function<void(bool printRequested)> afterClose = {});
 
 }  // namespace view
