@@ -17,6 +17,12 @@
 #include "view/wx/timing_printout.h"
 #include "view/wx/timing_view_window.h"
 #include <wx/dcmemory.h>
+#include <wx/file.h>
+#include <wx/filename.h>
+#include <wx/gtk/print.h>
+
+#include <dlfcn.h>
+#include <wx/timer.h>
 
 namespace {
 
@@ -141,4 +147,89 @@ TEST(ViewWindow, PrintsPagesOnAPrinterContext) {
     EXPECT_EQ(cyan, 0);  // no selection mark on paper
     EXPECT_FALSE(App().IsPrinting());
     EXPECT_EQ(v.m_printOffset[0], 0);
+}
+
+namespace {
+// GTK's own "Print to File" printer takes the PDF's name from the print settings' "output-uri",
+// which wx does not carry over from wxPrintData: set it on the settings wx hands to GTK. GTK is in
+// the process already; only the file printer is asked for (no print server to wait on).
+bool AimAtPdf(wxPrintData& data, const std::string& path) {
+    using SetFn = void (*)(void*, const char*, const char*);
+    using UriFn = char* (*)(const char*, const char*, void*);
+    using SettingsFn = void* (*)();
+    using ObjectSetFn = void (*)(void*, const char*, ...);
+    auto set = reinterpret_cast<SetFn>(dlsym(RTLD_DEFAULT, "gtk_print_settings_set"));
+    auto uri = reinterpret_cast<UriFn>(dlsym(RTLD_DEFAULT, "g_filename_to_uri"));
+    auto settings = reinterpret_cast<SettingsFn>(dlsym(RTLD_DEFAULT, "gtk_settings_get_default"));
+    auto objectSet = reinterpret_cast<ObjectSetFn>(dlsym(RTLD_DEFAULT, "g_object_set"));
+    if (!set || !uri || !settings || !objectSet) return false;
+    objectSet(settings(), "gtk-print-backends", "file", nullptr);
+    data.SetPrinterName("Print to File");
+    data.SetPaperId(wxPAPER_A4);
+    data.ConvertToNative();
+    auto* native = dynamic_cast<wxGtkPrintNativeData*>(data.GetNativeData());
+    char* u = uri(path.c_str(), nullptr, nullptr);
+    if (!native || !u) return false;
+    set(native->GetPrintConfig(), "output-uri", u);
+    set(native->GetPrintConfig(), "output-file-format", "pdf");
+    std::free(u);
+    return true;
+}
+
+// Answers GTK's print dialog with Print once it shows (the printer list fills in by then).
+class PressPrint : public wxTimer {
+public:
+    PressPrint() { Start(700); }
+    void Notify() override {
+        using ListFn = void* (*)();
+        using TypeFn = std::size_t (*)();
+        using IsAFn = int (*)(void*, std::size_t);
+        using VisibleFn = int (*)(void*);
+        using ResponseFn = void (*)(void*, int);
+        struct GList { void* data; GList* next; GList* prev; };
+        auto list = reinterpret_cast<ListFn>(dlsym(RTLD_DEFAULT, "gtk_window_list_toplevels"));
+        auto type = reinterpret_cast<TypeFn>(dlsym(RTLD_DEFAULT, "gtk_print_unix_dialog_get_type"));
+        auto isA = reinterpret_cast<IsAFn>(dlsym(RTLD_DEFAULT, "g_type_check_instance_is_a"));
+        auto visible = reinterpret_cast<VisibleFn>(dlsym(RTLD_DEFAULT, "gtk_widget_get_visible"));
+        auto respond = reinterpret_cast<ResponseFn>(dlsym(RTLD_DEFAULT, "gtk_dialog_response"));
+        auto freeList = reinterpret_cast<void (*)(void*)>(dlsym(RTLD_DEFAULT, "g_list_free"));
+        if (!list || !type || !isA || !visible || !respond || !freeList) return;
+        auto* windows = static_cast<GList*>(list());
+        for (GList* w = windows; w; w = w->next)
+            if (isA(w->data, type()) && visible(w->data)) respond(w->data, -5);  // GTK_RESPONSE_OK
+        freeList(windows);
+    }
+};
+}  // namespace
+
+// Every example through the real print path (GTK's print operation, printing to a PDF file).
+TEST(ViewWindow, PrintsEachExampleToAPdfFile) {
+    ASSERT_TRUE(EnsureWx());
+    const char* shots = std::getenv("VELMORA_SHOTS");
+    const std::string dir = shots ? shots : wxFileName::GetTempDir().utf8_string();
+    for (const char* file : {"bus_write", "events_and_drawings"}) {
+        CTimingDoc doc;
+        doc.ApplyDefaultSettings();
+        ASSERT_TRUE(doc.LoadDesign(std::string(VELMORA_TEST_DATA) + "/../../resources/examples/" + file + ".vld"));
+        view::TimingDocSource source(doc);
+        view::CTimingView v(source, view::ViewEnvironment{&App().Settings()});
+        v.OnInitialUpdate();
+        v.m_printChoices.pagesAcross = 2;
+        const std::string pdf = dir + "/" + file + "_printed.pdf";
+        if (wxFileExists(wxString::FromUTF8(pdf))) wxRemoveFile(wxString::FromUTF8(pdf));
+        ASSERT_TRUE(AimAtPdf(view::ApplicationPrintData(), pdf));
+        // GTK prints to a file only from its dialog (a direct job never picks the file printer).
+        {
+            PressPrint press;
+            EXPECT_TRUE(view::PrintDiagram(nullptr, v, true)) << file;
+        }
+        for (int i = 0; i < 50 && !wxFileExists(wxString::FromUTF8(pdf)); ++i) wxMilliSleep(20);
+        wxFile in;
+        ASSERT_TRUE(in.Open(wxString::FromUTF8(pdf))) << pdf;
+        char head[5] = {};
+        in.Read(head, 4);
+        EXPECT_STREQ(head, "%PDF") << pdf;
+        EXPECT_FALSE(App().IsPrinting());
+        if (!shots) wxRemoveFile(wxString::FromUTF8(pdf));
+    }
 }

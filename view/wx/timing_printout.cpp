@@ -2,7 +2,11 @@
 
 #include <algorithm>
 
+#include <memory>
+
+#include <wx/dcgraph.h>
 #include <wx/dcmemory.h>
+#include <wx/dcprint.h>
 #include <wx/msgdlg.h>
 
 #include "document/app_services.h"
@@ -58,6 +62,13 @@ bool TimingPrintout::OnPrintPage(int page) {
     if (m.horzRes <= 0 || m.vertRes <= 0) return false;
     // Each page is one whole job: the diagram is in its print shape only while the page draws
     // (a preview draws its pages whenever it is asked to, with the diagram open for editing).
+    // A printer's own context clips to rectangles only; the page excludes the name column and the
+    // time-scale band from its clip, which a graphics context on the same page can do.
+    std::unique_ptr<wxGCDC> gc;
+    if (auto* printer = dynamic_cast<wxPrinterDC*>(dc)) {
+        gc = std::make_unique<wxGCDC>(*printer);
+        dc = gc.get();
+    }
     WxSurface surface(*dc, m.ppiX, wxSize(m.horzRes, m.vertRes), true);
     AppPrintJob job(m_view);
     job.Begin(surface, m);
