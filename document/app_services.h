@@ -73,13 +73,7 @@ public:
                              const std::string& extension, std::string& path) {
         return false;
     }
-    // ---- dialogs the document runs ----
-    // The Range View dialog, opened with the texts given; it accepts only non-negative numbers
-    // with the end above the start. true on OK with the typed texts. Headless: cancelled.
-    virtual bool RunRangeViewDialog(std::string& start, std::string& end) { return false; }
-    // The Auto Backup dialog with the interval (minutes) and the number of revisions as texts.
-    // true on OK with the typed texts. Headless: cancelled.
-    virtual bool RunAutoBackupDialog(std::string& interval, std::string& revisions) { return false; }
+    // ---- windows the document opens ----
     // The Log Output dialog with the lines of an import or export, run modally. Headless: nothing.
     virtual void ShowLogOutput(const ListHeader* lines) {}
     // Closes the parameters spreadsheet of a diagram that is closing.

@@ -206,6 +206,12 @@ public:
     bool SelectEdge(Waveform* w, int index);
     bool SelectState(Waveform* w, int index);
     const SelectionItem* GetSelectionOfKind(int kind) const;
+    // The record a selected item names now (its row for edges and states); none when it is gone.
+    void* ResolveSelection(const SelectionItem& item) const;
+    // The state record of a selected edge or state; none when it is gone.
+    Edge* ResolveSelectedRecord(const SelectionItem& item) const;
+    ObjectLists SelectableLists() const;
+    // Selected rows are held by reference too, so that a row keeps its mark across undo and redo.
     bool IsWaveformSelected(const void* item, const void* filter) const;
     bool AddSelectedWaveform(void* item);
     void SelectSingleWaveform(void* item);
@@ -269,7 +275,7 @@ private:
     LRect m_paintRect;  // visible rectangle of the paint in progress
     bool m_painting = false;
     Selection m_selection;
-    std::vector<void*> m_selectedWaveforms;
+    std::vector<ObjectRef> m_selectedWaveforms;
     LaneLayout m_lanes;
     bool m_lanesValid = false;
     // Per row: its record nodes and their end times from the row's start, to find the first

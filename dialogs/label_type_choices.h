@@ -1,0 +1,3 @@
+#pragma once
+// The label-type choices live with the dialogs' fields, on the document side.
+#include "document/drivers/label_type_choices.h"
