@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -10,6 +11,7 @@
 #include "document/timing_doc.h"
 #include "view/print/diagram_print_job.h"
 #include "view/print/page_layout.h"
+#include "view/print/print_options_exchange.h"
 #include "view/timing_doc_source.h"
 #include "view_fixture.h"
 
@@ -301,4 +303,38 @@ TEST(DiagramPrint, LeavesTheDesignFileByteForByte) {
         EXPECT_EQ(bytes(tmp / "before.vld"), bytes(tmp / "after.vld")) << file;
     }
     std::filesystem::remove_all(tmp);
+}
+
+TEST(DiagramPrint, PrintDialogChoicesGoToSettingsDiagramAndView) {
+    CTimingDoc doc;
+    doc.ApplyDefaultSettings();
+    doc.m_diagramSettings.endOfDiagram = 500e6;
+    TimingDocSource source(doc);
+    SettingsRecord settings;
+    CTimingView v(source, ViewEnvironment{&settings});
+    v.SetClientSize(800, 600);
+    v.OnInitialUpdate();
+    v.SetZoom(1.0);
+    CPrintOptionsDlg dlg(&doc, {});
+    FillPrintOptions(dlg, v, doc, settings);
+    EXPECT_EQ(dlg.m_timeTo, "500");  // "to" 0 stands for the end of the diagram
+    EXPECT_EQ(dlg.m_pagesAcross, "1");
+    dlg.m_printRuler = 0;
+    dlg.m_rulerAllPages = 1;
+    dlg.m_frames[4] = 1;
+    dlg.m_fontRatio = "150";
+    dlg.m_pagesAcross = "3";
+    dlg.m_timeRangeMode = 1;  // Screen View
+    ApplyPrintOptions(dlg, v, doc, settings);
+    EXPECT_EQ(settings.PrintingWhatRulerOnAllPages, 0);  // "on All Pages" only with the Main Ruler
+    EXPECT_EQ(settings.PrintingInsideFrame, 1);
+    EXPECT_EQ(doc.m_diagramSettings.printFontRatio, 150);
+    EXPECT_EQ(v.m_printChoices.pagesAcross, 3);
+    // The window's span, from then on as a time range.
+    double t0, t1, y0, y1;
+    v.GetVisibleDiagramRange(t0, t1, y0, y1);
+    EXPECT_EQ(v.m_printChoices.timeRangeMode, 2);
+    EXPECT_EQ(v.m_printChoices.from, std::llround(t0 / 1e6));
+    EXPECT_EQ(v.m_printChoices.to, std::llround(t1 / 1e6));
+    EXPECT_GT(v.m_printChoices.to, v.m_printChoices.from);
 }
