@@ -19,6 +19,7 @@
 #include "shell/wx/menu_builder.h"
 #include "shell/wx/tool_pictures.h"
 #include "shell/wx/velmora_app.h"
+#include "view/wx/print_commands.h"
 #include "view/wx/timing_view_window.h"
 
 namespace {
@@ -384,6 +385,9 @@ void CMainFrame::OnMenu(wxCommandEvent& event) {
         case cmd::kWindowSplit:
             if (CChildFrame* child = GetActiveChildFrame()) child->ToggleSplit();
             break;
+        case cmd::kFilePrintSetup:
+            view::RunPrinterSetup(this);
+            break;
         default: event.Skip(); break;
     }
 }
@@ -395,6 +399,7 @@ void CMainFrame::OnUpdateUi(wxUpdateUIEvent& event) {
     switch (id) {
         case cmd::kFileNew:
         case cmd::kFileOpen:
+        case cmd::kFilePrintSetup:
         case cmd::kFileImport:
         case cmd::kAppExit:
         case cmd::kAppAbout:

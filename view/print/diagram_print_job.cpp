@@ -110,8 +110,9 @@ void DiagramPrintJob::PrintPage(DrawSurface& dc, int page) {
     int column = 0, row = 0;
     PageCell(m_layout, page, column, row);
     const DeviceOffset o = PageDeviceOrigin(m_printer, m_setup, m_layout, column, row, m_rangeOffset);
-    const double k = dc.DevicePerLogical();
-    dc.SetOrigin({static_cast<int>(std::lround(o.x / k)), -static_cast<int>(std::lround(o.y / k))});
+    // The origin is a point of the printer's page; a preview surface may have other pixels.
+    const double kx = m_printer.ppiX / 2540.0, ky = m_printer.ppiY / 2540.0;
+    dc.SetOrigin({static_cast<int>(std::lround(o.x / kx)), -static_cast<int>(std::lround(o.y / ky))});
     m_view.m_drawColumn = column;
     m_view.OnDraw(dc);
     dc.ClipReset();

@@ -10,6 +10,7 @@
 #include <wx/msgdlg.h>
 
 #include "document/app_services.h"
+#include "platform/printing/printer_selection.h"
 #include "view/print/diagram_print_job.h"
 #include "view/wx/wx_surface.h"
 
@@ -69,7 +70,11 @@ bool TimingPrintout::OnPrintPage(int page) {
         gc = std::make_unique<wxGCDC>(*printer);
         dc = gc.get();
     }
-    WxSurface surface(*dc, m.ppiX, wxSize(m.horzRes, m.vertRes), true);
+    // A preview hands a picture of the page smaller than the printer's: the page is laid out in
+    // the printer's dots and drawn in the picture's own pixels.
+    const wxSize device = dc->GetSize();
+    const double scale = device.x > 0 ? static_cast<double>(device.x) / m.horzRes : 1.0;
+    WxSurface surface(*dc, m.ppiX * scale, device.x > 0 ? device : wxSize(m.horzRes, m.vertRes), true);
     AppPrintJob job(m_view);
     job.Begin(surface, m);
     job.PrintPage(surface, page);
@@ -77,7 +82,13 @@ bool TimingPrintout::OnPrintPage(int page) {
 }
 
 wxPrintData& ApplicationPrintData() {
-    static wxPrintData data;
+    // The system's default printer until the user chooses another.
+    static wxPrintData data = [] {
+        wxPrintData d;
+        std::string name;
+        if (GetDefaultPrinterName(name)) d.SetPrinterName(wxString::FromUTF8(name));
+        return d;
+    }();
     return data;
 }
 
@@ -133,17 +144,18 @@ private:
 };
 }  // namespace
 
-void PreviewDiagram(wxWindow* parent, CTimingView& view, std::function<void(bool)> afterClose) {
+wxFrame* PreviewDiagram(wxWindow* parent, CTimingView& view, std::function<void(bool)> afterClose) {
     wxPrintDialogData dialogData(ApplicationPrintData());
     auto* preview = new wxPrintPreview(new TimingPrintout(view), new TimingPrintout(view), &dialogData);
     if (!preview->IsOk()) {
         delete preview;
         wxMessageBox("The command could not be carried out.", "Velmora", wxOK | wxICON_ERROR, parent);
-        return;
+        return nullptr;
     }
     auto* frame = new PreviewFrame(preview, parent, std::move(afterClose));
     frame->Initialize();
     frame->Show();
+    return frame;
 }
 
 }  // namespace view

@@ -4,6 +4,7 @@
 // context. The preview's Print button closes the preview first and then prints once.
 #include <functional>
 
+#include <wx/frame.h>
 #include <wx/print.h>
 
 #include "view/timing_view.h"
@@ -31,7 +32,8 @@ wxPrintData& ApplicationPrintData();
 
 // Prints the diagram; prompt shows the system's print dialog first. False when nothing printed.
 bool PrintDiagram(wxWindow* parent, CTimingView& view, bool prompt);
-// Opens the print preview. Closing it calls afterClose with true when its Print button closed it.
-void PreviewDiagram(wxWindow* parent, CTimingView& view, std::function<void(bool printRequested)> afterClose = {});
+// Opens the print preview (none when it cannot start). Closing it calls afterClose with true when
+// its Print button closed it.
+wxFrame* PreviewDiagram(wxWindow* parent, CTimingView& view, std::function<void(bool printRequested)> afterClose = {});
 
 }  // namespace view

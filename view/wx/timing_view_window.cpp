@@ -27,12 +27,20 @@ TimingViewWindow::TimingViewWindow(wxWindow* parent, CTimingDoc& doc, int paneId
     SetScrollRate(kScrollUnit, kScrollUnit);
     Bind(wxEVT_PAINT, &TimingViewWindow::OnPaint, this);
     Bind(wxEVT_SIZE, &TimingViewWindow::OnSize, this);
+    m_print = std::make_unique<DiagramPrintCommands>(*this, *m_view, m_doc);
+    Bind(wxEVT_MENU, [this](wxCommandEvent&) { m_print->OnPrint(); }, kPrintCommand);
+    Bind(wxEVT_MENU, [this](wxCommandEvent&) { m_print->OnPreview(); }, kPrintPreviewCommand);
+    for (int id : {kPrintCommand, kPrintPreviewCommand})
+        Bind(wxEVT_UPDATE_UI, [](wxUpdateUIEvent& e) { e.Enable(true); }, id);
     m_doc.AddView(this);
     m_view->OnInitialUpdate();
     UpdateScrollSizes();
 }
 
-TimingViewWindow::~TimingViewWindow() { m_doc.RemoveView(this); }
+TimingViewWindow::~TimingViewWindow() {
+    m_print.reset();  // an open preview draws from this view
+    m_doc.RemoveView(this);
+}
 
 void TimingViewWindow::SetPaneId(int paneId) {
     m_view->SetPaneId(paneId);

@@ -12,6 +12,7 @@
 #include "document/timing_doc.h"
 #include "view/timing_doc_source.h"
 #include "view/timing_view.h"
+#include "view/wx/print_commands.h"
 
 namespace view {
 
@@ -49,6 +50,7 @@ private:
     CTimingDoc& m_doc;
     TimingDocSource m_source;
     std::unique_ptr<CTimingView> m_view;
+    std::unique_ptr<DiagramPrintCommands> m_print;
     wxBitmap m_buffer;
     bool m_shown = false;  // painted once at its real size
     static constexpr int kScrollUnit = 10;  // pixels per scroll step
