@@ -25,6 +25,11 @@ struct PrintChoices {
     int to = 0;
     std::string firstWaveform;
     std::string lastWaveform;
+    // The parameter table's job: asked for by the parameters spreadsheet before it sends
+    // File/Print; the printed range of list positions.
+    bool printParametersRequested = false;
+    int firstParameter = 0;
+    int lastParameter = 99999;
 };
 
 struct PageSetup {

@@ -2,10 +2,12 @@
 
 #include <wx/cmndata.h>
 #include <wx/paper.h>
+#include <wx/print.h>
 #include <wx/printdlg.h>
 
 #include "dialogs/page_setup_dlgs.h"
 #include "dialogs/print_options_dlg.h"
+#include "dialogs/print_parameters_dlg.h"
 #include "dialogs/wx/dialog_window.h"
 #include "document/app_services.h"
 #include "document/timing_doc.h"
@@ -54,8 +56,48 @@ void DiagramPrintCommands::ClosePreview() {
     }
 }
 
+void DiagramPrintCommands::PrintParameters() {
+    PrintChoices& c = m_view.m_printChoices;
+    SettingsRecord& settings = App().Settings();
+    CPrintParametersDlg dlg(&m_doc);
+    dlg.m_firstIndex = c.firstParameter;
+    dlg.m_lastIndex = c.lastParameter;
+    dlg.m_horizontalGrid = settings.PrintParametersHorizontalGrid;
+    dlg.m_verticalGrid = settings.PrintParametersVerticalGrid;
+    dlg.m_font = settings.ParametersFont;
+    dlg.m_fontColor = settings.PrintParametersColor;
+    dlg.printerSetup = [this] { return RunPrinterSetup(&m_window); };
+    // The request ends here whatever the answer: the next File/Print prints the diagram.
+    c.printParametersRequested = false;
+    if (dlg.DoModal() != kIdOk) return;
+    settings.PrintParametersHorizontalGrid = dlg.m_horizontalGrid;
+    settings.PrintParametersVerticalGrid = dlg.m_verticalGrid;
+    settings.ParametersFont = dlg.m_font;
+    settings.PrintParametersColor = dlg.m_fontColor;
+    c.firstParameter = dlg.m_firstIndex;
+    c.lastParameter = dlg.m_firstIndex + dlg.m_lastIndex;
+    ParameterTableJob job;
+    job.parameters = m_doc.m_parameters;
+    job.first = c.firstParameter;
+    job.last = c.lastParameter;
+    job.font = settings.ParametersFont;
+    job.colour = settings.PrintParametersColor;
+    job.horizontalGrid = settings.PrintParametersHorizontalGrid != 0;
+    job.verticalGrid = settings.PrintParametersVerticalGrid != 0;
+    job.title = m_doc.m_diagramSettings.properties[kPropTitle];
+    wxPrintDialogData dialogData(ApplicationPrintData());
+    wxPrinter printer(&dialogData);
+    ParameterTablePrintout printout(job);
+    printer.Print(&m_window, &printout, ApplicationPrinter().empty());
+}
+
 void DiagramPrintCommands::OnPrint() {
     ClosePreview();
+    if (m_view.m_printChoices.printParametersRequested) {
+        EnsureDialogHost();
+        PrintParameters();
+        return;
+    }
     if (m_printAfterPreview) {
         m_printAfterPreview = false;
         PrintDiagram(&m_window, m_view, ApplicationPrinter().empty());

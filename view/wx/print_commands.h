@@ -32,6 +32,7 @@ public:
 
 private:
     void StartPreview();
+    void PrintParameters();
     wxWindow& m_window;
     CTimingView& m_view;
     CTimingDoc& m_doc;

@@ -81,6 +81,34 @@ bool TimingPrintout::OnPrintPage(int page) {
     return true;
 }
 
+void ParameterTablePrintout::OnPreparePrinting() {
+    const PrinterMetrics m = MetricsOf(*this);
+    wxMemoryDC scratch;
+    wxDC* dc = GetDC() ? GetDC() : &scratch;
+    WxSurface surface(*dc, m.ppiX > 0 ? m.ppiX : 72, wxSize(std::max(1, m.horzRes), std::max(1, m.vertRes)), true);
+    m_pages = ParameterTablePages(MeasureParameterTable(surface, m_job), m);
+}
+
+void ParameterTablePrintout::GetPageInfo(int* minPage, int* maxPage, int* pageFrom, int* pageTo) {
+    *minPage = *pageFrom = 1;
+    *maxPage = *pageTo = std::max(1, m_pages.PageCount());
+}
+
+bool ParameterTablePrintout::OnPrintPage(int page) {
+    wxDC* dc = GetDC();
+    if (!dc) return false;
+    const PrinterMetrics m = MetricsOf(*this);
+    if (m.horzRes <= 0 || m.vertRes <= 0) return false;
+    std::unique_ptr<wxGCDC> gc;
+    if (auto* printer = dynamic_cast<wxPrinterDC*>(dc)) {
+        gc = std::make_unique<wxGCDC>(*printer);
+        dc = gc.get();
+    }
+    WxSurface surface(*dc, m.ppiX, wxSize(m.horzRes, m.vertRes), true);
+    PrintParameterTablePage(surface, m_job, MeasureParameterTable(surface, m_job), m_pages, m, page);
+    return true;
+}
+
 wxPrintData& ApplicationPrintData() {
     // The system's default printer until the user chooses another.
     static wxPrintData data = [] {

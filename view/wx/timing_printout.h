@@ -7,6 +7,7 @@
 #include <wx/frame.h>
 #include <wx/print.h>
 
+#include "view/print/parameter_table.h"
 #include "view/timing_view.h"
 
 namespace view {
@@ -25,6 +26,20 @@ public:
 private:
     CTimingView& m_view;
     int m_pages = 1;
+};
+
+// The table of a diagram's parameters on paper-sized pages.
+class ParameterTablePrintout : public wxPrintout {
+public:
+    explicit ParameterTablePrintout(const ParameterTableJob& job) : wxPrintout("Velmora"), m_job(job) {}
+    void OnPreparePrinting() override;
+    bool HasPage(int page) override { return page >= 1 && page <= m_pages.PageCount(); }
+    void GetPageInfo(int* minPage, int* maxPage, int* pageFrom, int* pageTo) override;
+    bool OnPrintPage(int page) override;
+
+private:
+    ParameterTableJob m_job;
+    PageLayout m_pages;
 };
 
 // The printer the application prints on (its name and paper); shared by print, preview and setup.
