@@ -210,7 +210,9 @@ void CTimingView::OnDraw(DrawSurface& dc) {
     ListHeader* list = m_doc.Waveforms();
     // Depths of the diagram: the matrix alone carries the print's vertical pan.
     double depth = -GetDiagramTopY();
-    const double firstVisibleDepth = -R.top - 3000, lastVisibleDepth = -R.bottom + 3000;
+    // Depths the window or page shows (a printed page's rectangle lies below the vertical pan).
+    const double pan = printing ? m_printOffset[1] : 0.0;
+    const double firstVisibleDepth = -R.top - pan - 3000, lastVisibleDepth = -R.bottom - pan + 3000;
     for (SListNode* n = SFirst(list); n; n = n->next) {
         std::int32_t scratch = 0;
         if (!AdvanceRowY(n->item, &scratch, list, HiddenShown())) continue;
@@ -218,8 +220,10 @@ void CTimingView::OnDraw(DrawSurface& dc) {
         const double rowBottom = depth + (kind == kKindCustomRuler ? static_cast<CustomRuler*>(n->item)->height
                                           : kind == kKindSeparator ? static_cast<WaveformSeparator*>(n->item)->height
                                                                    : GetWaveformHeight(static_cast<Waveform*>(n->item), list));
-        // Rows wholly outside the window only keep their runtime depth; nothing of them shows.
-        const bool offScreen = !InPicture(dc) && (rowBottom < firstVisibleDepth || rowBottom - 6000 > lastVisibleDepth);
+        // Rows wholly outside the window or page only keep their runtime depth; nothing of them
+        // shows. A picture shows every row.
+        const bool offScreen =
+            !m_renderingPicture && (rowBottom < firstVisibleDepth || rowBottom - 6000 > lastVisibleDepth);
         if (kind == kKindCustomRuler) {
             bool want = !(printing && !set.PrintingWhatCustomRuler) && !(m_env.appClipboard && !m_doc.Clipboard().whatCustomRuler);
             if (want && !offScreen) DrawCustomRuler(dc, static_cast<CustomRuler*>(n->item), depth);

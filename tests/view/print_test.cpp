@@ -338,3 +338,21 @@ TEST(DiagramPrint, PrintDialogChoicesGoToSettingsDiagramAndView) {
     EXPECT_EQ(v.m_printChoices.to, std::llround(t1 / 1e6));
     EXPECT_GT(v.m_printChoices.to, v.m_printChoices.from);
 }
+
+TEST(DiagramPrint, TallDiagramsGoOnDownAndEveryRowLandsOnAPage) {
+    PrintFixture f;
+    for (int i = 0; i < 60; ++i) f.doc.AddWave(("R" + std::to_string(i)).c_str(), kStateLow, {{kStateHigh, 250}});
+    auto pages = f.Print({});
+    ASSERT_GE(pages.size(), 2u);
+    for (int i = 0; i < 60; ++i) {
+        const std::string name = "R" + std::to_string(i);
+        int on = 0;
+        for (std::size_t p = 0; p < pages.size(); ++p) {
+            for (const RecordedOp* op : pages[p].Texts(name))
+                if (op->pts[0].y <= f.rects[p].top - 1400 && op->pts[0].y >= f.rects[p].bottom) ++on;
+        }
+        EXPECT_GE(on, 1) << name;
+    }
+    // Rows far below a page are not drawn on it.
+    EXPECT_TRUE(pages[0].Texts("R59").empty());
+}

@@ -1,7 +1,6 @@
 #include "view/wx/timing_printout.h"
 
 #include <algorithm>
-
 #include <memory>
 
 #include <wx/dcgraph.h>
@@ -29,25 +28,72 @@ PrinterMetrics MetricsOf(wxPrintout& out) {
 
 // A job whose application printing state follows it.
 struct AppPrintJob : DiagramPrintJob {
-    AppPrintJob(CTimingView& view) : DiagramPrintJob(view, App().Settings(), view.m_printChoices) {
+    explicit AppPrintJob(CTimingView& view) : DiagramPrintJob(view, App().Settings(), view.m_printChoices) {
         onPrinting = [](bool on) { App().SetPrinting(on); };
     }
 };
+
+// The printer's context as a surface. A preview hands a picture of the page smaller than the
+// printer's: the page is laid out in the printer's dots and drawn in the picture's own pixels. A
+// printer's own context clips to rectangles only, and a page excludes the name column and the
+// time-scale band from its clip: a graphics context on the same page can do that.
+class PageSurface {
+public:
+    PageSurface(wxDC& dc, const PrinterMetrics& m) {
+        wxDC* target = &dc;
+        if (auto* printer = dynamic_cast<wxPrinterDC*>(&dc)) {
+            m_gc = std::make_unique<wxGCDC>(*printer);
+            target = m_gc.get();
+        }
+        const wxSize device = dc.GetSize();
+        const double scale = device.x > 0 && m.horzRes > 0 ? static_cast<double>(device.x) / m.horzRes : 1.0;
+        m_surface = std::make_unique<WxSurface>(*target, m.ppiX * scale,
+                                                device.x > 0 ? device : wxSize(m.horzRes, m.vertRes), true);
+    }
+    WxSurface& Surface() { return *m_surface; }
+
+private:
+    std::unique_ptr<wxGCDC> m_gc;
+    std::unique_ptr<WxSurface> m_surface;
+};
 }  // namespace
+
+class TimingPrintout::Job {
+public:
+    explicit Job(CTimingView& view) : job(view) {}
+    AppPrintJob job;
+    PrinterMetrics metrics;
+};
 
 TimingPrintout::TimingPrintout(CTimingView& view, const wxString& title) : wxPrintout(title), m_view(view) {}
 
+TimingPrintout::~TimingPrintout() = default;
+
+std::unique_ptr<TimingPrintout::Job> TimingPrintout::BeginJob() {
+    wxDC* dc = GetDC();
+    const PrinterMetrics m = MetricsOf(*this);
+    if (!dc || m.horzRes <= 0 || m.vertRes <= 0) return nullptr;
+    auto job = std::make_unique<Job>(m_view);
+    job->metrics = m;
+    PageSurface page(*dc, m);
+    m_pages = std::max(1, job->job.Begin(page.Surface(), m));
+    return job;
+}
+
 void TimingPrintout::OnPreparePrinting() {
+    // The page count: the job's layout, given back at once.
     const PrinterMetrics m = MetricsOf(*this);
     if (m.horzRes <= 0 || m.vertRes <= 0) return;
-    // Texts are measured on the printer's own context when there is one yet.
     wxMemoryDC scratch;
-    wxDC* dc = GetDC();
-    if (!dc) dc = &scratch;
+    wxDC* dc = GetDC() ? GetDC() : &scratch;
     WxSurface surface(*dc, m.ppiX, wxSize(m.horzRes, m.vertRes), true);
     AppPrintJob job(m_view);
     m_pages = std::max(1, job.Begin(surface, m));
 }
+
+void TimingPrintout::OnBeginPrinting() { m_job = BeginJob(); }
+
+void TimingPrintout::OnEndPrinting() { m_job.reset(); }
 
 bool TimingPrintout::HasPage(int page) { return page >= 1 && page <= m_pages; }
 
@@ -59,25 +105,16 @@ void TimingPrintout::GetPageInfo(int* minPage, int* maxPage, int* pageFrom, int*
 bool TimingPrintout::OnPrintPage(int page) {
     wxDC* dc = GetDC();
     if (!dc) return false;
-    const PrinterMetrics m = MetricsOf(*this);
-    if (m.horzRes <= 0 || m.vertRes <= 0) return false;
-    // Each page is one whole job: the diagram is in its print shape only while the page draws
-    // (a preview draws its pages whenever it is asked to, with the diagram open for editing).
-    // A printer's own context clips to rectangles only; the page excludes the name column and the
-    // time-scale band from its clip, which a graphics context on the same page can do.
-    std::unique_ptr<wxGCDC> gc;
-    if (auto* printer = dynamic_cast<wxPrinterDC*>(dc)) {
-        gc = std::make_unique<wxGCDC>(*printer);
-        dc = gc.get();
+    // A page asked for outside a document is a job of its own.
+    std::unique_ptr<Job> own;
+    Job* job = m_job.get();
+    if (!job) {
+        own = BeginJob();
+        job = own.get();
     }
-    // A preview hands a picture of the page smaller than the printer's: the page is laid out in
-    // the printer's dots and drawn in the picture's own pixels.
-    const wxSize device = dc->GetSize();
-    const double scale = device.x > 0 ? static_cast<double>(device.x) / m.horzRes : 1.0;
-    WxSurface surface(*dc, m.ppiX * scale, device.x > 0 ? device : wxSize(m.horzRes, m.vertRes), true);
-    AppPrintJob job(m_view);
-    job.Begin(surface, m);
-    job.PrintPage(surface, page);
+    if (!job) return false;
+    PageSurface surface(*dc, job->metrics);
+    job->job.PrintPage(surface.Surface(), page);
     return true;
 }
 
@@ -85,7 +122,7 @@ void ParameterTablePrintout::OnPreparePrinting() {
     const PrinterMetrics m = MetricsOf(*this);
     wxMemoryDC scratch;
     wxDC* dc = GetDC() ? GetDC() : &scratch;
-    WxSurface surface(*dc, m.ppiX > 0 ? m.ppiX : 72, wxSize(std::max(1, m.horzRes), std::max(1, m.vertRes)), true);
+    WxSurface surface(*dc, m.ppiX, wxSize(std::max(1, m.horzRes), std::max(1, m.vertRes)), true);
     m_pages = ParameterTablePages(MeasureParameterTable(surface, m_job), m);
 }
 
@@ -99,13 +136,8 @@ bool ParameterTablePrintout::OnPrintPage(int page) {
     if (!dc) return false;
     const PrinterMetrics m = MetricsOf(*this);
     if (m.horzRes <= 0 || m.vertRes <= 0) return false;
-    std::unique_ptr<wxGCDC> gc;
-    if (auto* printer = dynamic_cast<wxPrinterDC*>(dc)) {
-        gc = std::make_unique<wxGCDC>(*printer);
-        dc = gc.get();
-    }
-    WxSurface surface(*dc, m.ppiX, wxSize(m.horzRes, m.vertRes), true);
-    PrintParameterTablePage(surface, m_job, MeasureParameterTable(surface, m_job), m_pages, m, page);
+    PageSurface surface(*dc, m);
+    PrintParameterTablePage(surface.Surface(), m_job, MeasureParameterTable(surface.Surface(), m_job), m_pages, m, page);
     return true;
 }
 

@@ -3,6 +3,7 @@
 // view's print job (view/print/), each drawn by the view's own paint on the printer's device
 // context. The preview's Print button closes the preview first and then prints once.
 #include <functional>
+#include <memory>
 
 #include <wx/frame.h>
 #include <wx/print.h>
@@ -16,7 +17,12 @@ class TimingPrintout : public wxPrintout {
 public:
     TimingPrintout(CTimingView& view, const wxString& title = "Velmora");
 
+    ~TimingPrintout() override;
     void OnPreparePrinting() override;
+    // The diagram takes its print shape from the start of the document to its end (a preview
+    // brackets each page it draws this way, so between them the diagram is as the user left it).
+    void OnBeginPrinting() override;
+    void OnEndPrinting() override;
     bool HasPage(int page) override;
     void GetPageInfo(int* minPage, int* maxPage, int* pageFrom, int* pageTo) override;
     bool OnPrintPage(int page) override;
@@ -24,8 +30,11 @@ public:
     int PageCount() const { return m_pages; }
 
 private:
+    class Job;
+    std::unique_ptr<Job> BeginJob();
     CTimingView& m_view;
     int m_pages = 1;
+    std::unique_ptr<Job> m_job;
 };
 
 // The table of a diagram's parameters on paper-sized pages.
