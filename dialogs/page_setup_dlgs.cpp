@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 
 #include "dialogs/dialog_checks.h"
+#include "dialogs/field_number.h"
 #include "document/app_services.h"
 #include "document/timing_doc.h"
 #include "platform/number_format.h"
@@ -14,8 +14,6 @@ constexpr double kMilsPerMm = 1000 * 0.03937007874015748;
 
 int RoundAway(double v) { return static_cast<int>(v < 0 ? -std::floor(-v + 0.5) : std::floor(v + 0.5)); }
 bool Mils() { return App().Settings().SystemUnit != 0; }
-// The number a field holds (its first 15 characters), 0 when there is none.
-int FieldNumber(const std::string& text) { return std::atoi(text.substr(0, 15).c_str()); }
 
 const DialogTemplate& MarginsTemplate() {
     using namespace margins_dlg;

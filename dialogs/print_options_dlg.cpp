@@ -2,17 +2,15 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 
 #include "dialogs/dialog_checks.h"
+#include "dialogs/field_number.h"
 #include "document/app_services.h"
 #include "document/model/lookups.h"
 #include "document/timing_doc.h"
 #include "platform/number_format.h"
 
 namespace {
-int FieldNumber(const std::string& text) { return std::atoi(text.substr(0, 15).c_str()); }
-
 const DialogTemplate& PrintTemplate() {
     using namespace print_dlg;
     static const DialogTemplate t = [] {

@@ -19,19 +19,7 @@
 #include "document/scripted_app_services.h"
 #include "document/timing_doc.h"
 #include "tests/gui/dialog_shots.h"
-
-namespace {
-bool EnsureWxApp() {
-    if (wxTheApp) return true;
-    static int argc = 1;
-    static char name[] = "test_gui";
-    static char* argv[] = {name, nullptr};
-    wxApp::SetInstance(new wxApp);
-    if (!wxEntryStart(argc, argv)) return false;
-    wxInitAllImageHandlers();
-    return wxTheApp->CallOnInit();
-}
-}  // namespace
+#include "tests/gui/gui_app.h"
 
 TEST(PrintDialogWindows, LayOutWithRoomForTheirTexts) {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";

@@ -15,6 +15,7 @@
 #include "document/timing_doc.h"
 #include "view/timing_doc_source.h"
 #include "view/wx/timing_printout.h"
+#include "tests/gui/gui_app.h"
 #include "view/wx/timing_view_window.h"
 #include <wx/dcmemory.h>
 #include <wx/file.h>
@@ -26,16 +27,7 @@
 
 namespace {
 
-bool EnsureWx() {
-    if (wxTheApp) return true;
-    static int argc = 1;
-    static char name[] = "test_gui";
-    static char* argv[] = {name, nullptr};
-    wxApp::SetInstance(new wxApp);
-    if (!wxEntryStart(argc, argv)) return false;
-    wxInitAllImageHandlers();
-    return wxTheApp->CallOnInit();
-}
+bool EnsureWx() { return EnsureWxApp(); }
 
 struct Counts {
     int black = 0;

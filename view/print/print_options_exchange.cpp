@@ -2,16 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 
+#include "dialogs/field_number.h"
 #include "document/timing_doc.h"
 #include "platform/number_format.h"
 #include "view/timing_view.h"
 
 namespace view {
 namespace {
-int Number(const std::string& text) { return std::atoi(text.substr(0, 15).c_str()); }
-
 // The frame toggles by their index (top, left, bottom, right, inside).
 std::int32_t* FrameSetting(SettingsRecord& s, int index) {
     std::int32_t* frames[5] = {&s.PrintingTopFrame, &s.PrintingLeftFrame, &s.PrintingBottomFrame,
@@ -48,7 +46,7 @@ void FillPrintOptions(CPrintOptionsDlg& dlg, const CTimingView& view, const CTim
 
 void ApplyPrintOptions(const CPrintOptionsDlg& dlg, CTimingView& view, CTimingDoc& doc, SettingsRecord& settings) {
     PrintChoices& c = view.m_printChoices;
-    doc.m_diagramSettings.printFontRatio = Number(dlg.m_fontRatio);
+    doc.m_diagramSettings.printFontRatio = FieldNumber(dlg.m_fontRatio);
     for (int i = 0; i < 5; ++i) *FrameSetting(settings, i) = dlg.m_frames[i];
     settings.PrintingWhatAnnotation = dlg.m_printAnnotations;
     settings.PrintingWhatCustomRuler = dlg.m_printCustomRuler;
@@ -60,12 +58,12 @@ void ApplyPrintOptions(const CPrintOptionsDlg& dlg, CTimingView& view, CTimingDo
     settings.PrintingWhatRulerOnAllPages = dlg.m_printRuler ? dlg.m_rulerAllPages : 0;
     settings.PrintingWhatSignalSpacer = dlg.m_printSeparator;
     settings.PrintingWhatHeadersFooters = dlg.m_printHeadersFooters;
-    c.pagesAcross = std::max(1, Number(dlg.m_pagesAcross));
+    c.pagesAcross = std::max(1, FieldNumber(dlg.m_pagesAcross));
     c.waveformChoice = dlg.m_waveformChoice;
     c.timeRangeMode = dlg.m_timeRangeMode;
     if (c.timeRangeMode == 2) {
-        c.from = Number(dlg.m_timeFrom);
-        c.to = Number(dlg.m_timeTo);
+        c.from = FieldNumber(dlg.m_timeFrom);
+        c.to = FieldNumber(dlg.m_timeTo);
     } else if (c.timeRangeMode == 1) {
         double t0 = 0, t1 = 0, y0 = 0, y1 = 0;
         view.GetVisibleDiagramRange(t0, t1, y0, y1);
