@@ -7,10 +7,6 @@
 #include <memory>
 #include <string>
 
-#include <wx/app.h>
-#include <wx/image.h>
-#include <wx/init.h>
-#include <wx/uiaction.h>
 
 #include "dialogs/page_setup_dlgs.h"
 #include "dialogs/print_options_dlg.h"
@@ -47,7 +43,7 @@ TEST(PrintDialogWindows, LayOutWithRoomForTheirTexts) {
         RunWhenShown(window, [&] {
             problems = LayoutProblems(window);
             SaveShot(window, shot);
-            wxUIActionSimulator().Char(WXK_ESCAPE);
+            dlg->Cancel();  // as Escape does, without depending on where the keyboard is
         });
         EXPECT_EQ(window.Run(), kIdCancel) << shot;
         EXPECT_EQ(problems, "") << shot;
