@@ -21,8 +21,8 @@ void PrintAll(benchmark::State& state, BenchDiagram& doc) {
     view.OnInitialUpdate();
     PrintChoices choices;
     choices.pagesAcross = 5;
-    RecordingSurface measure(kA4At600.horzRes, kA4At600.vertRes, kA4At600.ppiX, true);
-    RecordingSurface page(kA4At600.horzRes, kA4At600.vertRes, kA4At600.ppiX, true);
+    RecordingSurface measure(kA4At600.horzRes, kA4At600.vertRes, kA4At600.ppiX);
+    RecordingSurface page(kA4At600.horzRes, kA4At600.vertRes, kA4At600.ppiX);
     page.SetRecording(false);
     int pages = 0;
     for (auto _ : state) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/font_colour.h"
+#include "platform/print_context.h"
 #include "settings/settings_record.h"
 
 class CVarDoc;
@@ -24,18 +25,16 @@ public:
 
     // Setting accessors of the drawing code.
     int GetDefaultWaveformHeight() const { return m_settings.Height; }
-    // Hidden objects are drawn on screen only: never while printing or rendering a picture.
-    bool AreHiddenObjectsShown() const { return m_settings.ShowHidden != 0 && !m_printing && !m_copying; }
+    // Hidden objects are drawn on screen only: never while printing or rendering for the clipboard.
+    bool AreHiddenObjectsShown() const { return m_settings.ShowHidden != 0 && m_output.ShowsHiddenObjects(); }
     bool GetShowLockedEdge() const { return m_settings.ShowLockedEdge != 0; }
     bool GetAutoPan() const { return m_settings.Autopan != 0; }
 
-    // Set between the start and the end of a print job.
-    bool IsPrinting() const { return m_printing; }
-    void SetPrinting(bool on) { m_printing = on; }
-    // Set while the diagram is rendered for the clipboard or a picture; the design writer then
-    // adds the clipboard options block.
-    bool IsCopying() const { return m_copying; }
-    void SetCopying(bool on) { m_copying = on; }
+    // What is being drawn now: the screen, or a page or picture while one is made (the printing
+    // and picture code set it for the time of the job, and the views draw by it); the design
+    // writer adds the clipboard options block while the output goes to the clipboard.
+    const PrintContext& Output() const { return m_output; }
+    void SetOutput(const PrintContext& output) { m_output = output; }
     // Started to serve an embedding (never on this platform, kept for the callers that ask).
     bool IsEmbeddingServer() const { return m_embeddingServer; }
     void SetEmbeddingServer(bool on) { m_embeddingServer = on; }
@@ -95,8 +94,7 @@ protected:
 
 private:
     SettingsRecord m_settings;
-    bool m_printing = false;
-    bool m_copying = false;
+    PrintContext m_output;
     bool m_embeddingServer = false;
     bool m_inContainer = false;
     bool m_closeCancelled = false;
@@ -108,16 +106,8 @@ AppServices& App();
 AppServices* SetAppServices(AppServices* services);
 
 // The accessors by their usual names.
+// The height of a new waveform row: the "Height" setting.
+std::int32_t GetDefaultWaveformHeight();
 bool AreHiddenObjectsShown();
 bool GetShowLockedEdge();
 bool GetAutoPan();
-
-// Font and colour helpers of the drawing code.
-// Points to hundredths of a millimetre (2540 / 72 each), times factor, halves away from zero.
-int PointsToHimetric(int points, double factor);
-int HimetricToPoints(int himetric);
-// A copy of the font whose height (points) becomes hundredths of a millimetre at the zoom, with
-// the 1.1 line factor of the drawing code.
-LogFont GetZoomedFont(const LogFont& font, double zoom);
-// Each channel plus amount, clamped at 255; a result of pure white gives the colour unchanged.
-Colour LightenColor(Colour colour, int amount);

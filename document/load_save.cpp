@@ -222,7 +222,7 @@ bool CTimingDoc::StoreDesign(const std::string& path, std::string* error) {
         ok = SaveAtomically(
             path,
             [&](BinaryWriter& out) {
-                WriteDesign(out, producer, m_selectionNames, App().IsCopying(), m_clipboardOptions, m_diagramSettings,
+                WriteDesign(out, producer, m_selectionNames, App().Output().clipboard, m_clipboardOptions, m_diagramSettings,
                             DocumentLists());
             },
             &reason);

@@ -100,7 +100,7 @@ public:
     // Rows were hidden or shown for an output job: lanes and annotation places follow.
     virtual void RecalcLayout() {}
     // Depth of the diagram's bottom (rows, lanes and annotations) and its end time.
-    virtual void DiagramExtent(double& depth, double& end, int showHidden) const;
+    virtual void DiagramExtent(double& depth, double& end, int showHidden, std::int32_t defaultHeight) const;
 
     // While one lives, the record-based edge times above look records up by index instead of
     // walking each row from its start (a layout pass asks for thousands of them).

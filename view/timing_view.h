@@ -13,6 +13,7 @@
 #include "view/lanes.h"
 #include "view/print/page_layout.h"
 #include "view/draw_surface.h"
+#include "platform/print_context.h"
 #include "view/selection.h"
 
 namespace view {
@@ -23,11 +24,11 @@ struct DiagPoint {
     double depth = 0.0;
 };
 
-// What the application tells the view about the job in progress.
+// What the application tells the view: its settings, and what is being drawn now (the
+// application's one print context; none: the screen).
 struct ViewEnvironment {
     const SettingsRecord* settings = nullptr;
-    bool appPrinting = false;   // a print job runs
-    bool appClipboard = false;  // a clipboard picture renders
+    const PrintContext* output = nullptr;
 };
 
 struct ConnectorSpan {
@@ -48,8 +49,6 @@ void SnapAngle(double ox, double oy, double& x, double& y, double stepDegrees);
 void RotatePoints(std::vector<LPoint>& pts, int cx, int cy, double angle);
 void RotatePoints(std::vector<DevPoint>& pts, int cx, int cy, double angle);
 void DrawBezier(DrawSurface& dc, const LPoint* pts, int count);
-LogFont GetZoomedFont(const LogFont& font, double scale);
-Colour LightenColor(Colour c, int n);
 int RoundHalf(double v);  // half away from zero, saturating
 
 class CTimingView {
@@ -218,17 +217,8 @@ public:
     void* GetSingleSelectedWaveform() const;
     void RedrawWaveformRow(DrawSurface& dc, Waveform* w, bool windowRelative);
 
-    // ---- picture and print state (set by the picture and print code) ----
-    bool m_renderingPicture = false;
-    int m_pictureSize[2] = {0, 0};
-    int m_pictureOffsetX = 0;
-    double m_textScale = 1.0;
-    int m_printOffset[2] = {0, 0};
-    int m_pageTopMm = 0;
-    int m_pageBottomMm = 0;
-    int m_drawColumn = 0;
-    bool m_printing = false;
-    double m_printScale = 1.0;
+    // ---- what is being drawn: the screen, a printed page or a picture ----
+    const PrintContext& Output() const;
     // What the Print dialog chose last (pages across, range, rows).
     PrintChoices m_printChoices;
 
@@ -256,7 +246,7 @@ private:
     void DrawContactBounce(DrawSurface& dc, const Waveform* w, Edge* rec, int prevState, const Edge* next, double Y,
                            double& t, Colour c, const Pen& pen) const;
     LPoint L(DiagPoint p) const;  // transformed and rounded
-    bool InPicture(const DrawSurface& dc) const { return m_renderingPicture || dc.IsPrinting(); }
+    bool InPicture() const { return Output().IsPaper(); }
     DBox PaintClip() const;
 
     DiagramSource& m_doc;
@@ -296,7 +286,7 @@ private:
 
 namespace view {
 // Annotation helpers.
-const void* FindAnchorRow(const ListHeader* list, int y, int showHidden, int* b);
+const void* FindAnchorRow(const ListHeader* list, int y, int showHidden, std::int32_t defaultHeight, int* b);
 double CornerDistance(DiagPoint a, DiagPoint b);
 DiagPoint NearestBoxCorner(DiagPoint p, DiagPoint topLeft, double width, double height);
 }  // namespace view

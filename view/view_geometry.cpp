@@ -11,19 +11,6 @@ namespace view {
 
 int RoundHalf(double v) { return RoundLogical(v); }
 
-LogFont GetZoomedFont(const LogFont& font, double scale) {
-    LogFont f = font;
-    const double h = font.height * scale * 1.1 * 35.27777777777778;
-    f.height = std::max(1, RoundHalf(h));
-    return f;
-}
-
-Colour LightenColor(Colour c, int n) {
-    const int r = std::min(255, RedOf(c) + n), g = std::min(255, GreenOf(c) + n), b = std::min(255, BlueOf(c) + n);
-    if (r == 255 && g == 255 && b == 255) return c;
-    return Rgb(r, g, b);
-}
-
 CTimingView::CTimingView(DiagramSource& doc, ViewEnvironment env) : m_doc(doc), m_env(env) {
     if (!m_env.settings) m_env.settings = &m_defaultSettings;
     m_zoom = doc.Zoom();
@@ -70,14 +57,14 @@ const LaneLayout& CTimingView::Lanes() {
 
 const RowDepths& CTimingView::Depths() {
     if (!m_depthsValid) {
-        m_depths = ComputeRowDepths(m_doc.Waveforms(), HiddenShown());
+        m_depths = ComputeRowDepths(m_doc.Waveforms(), HiddenShown(), Settings().Height);
         m_depthsValid = true;
     }
     return m_depths;
 }
 
 double CTimingView::LaneDepth(const LaneEntry& e) {
-    const int H = GetDefaultWaveformHeight();
+    const int H = Settings().Height;
     const LaneLayout& lanes = Lanes();
     double B;
     if (e.host) B = Depths().Of(e.host);
@@ -86,7 +73,7 @@ double CTimingView::LaneDepth(const LaneEntry& e) {
 }
 
 bool CTimingView::MayShow(double t0, double t1, double d0, double d1) const {
-    if (!m_painting || m_renderingPicture) return true;
+    if (!m_painting || Output().IsPicture()) return true;
     if (t0 > t1) std::swap(t0, t1);
     if (d0 > d1) std::swap(d0, d1);
     const double margin = XDistanceToTime(5000);  // labels and glyphs beside the object
@@ -113,8 +100,8 @@ void CTimingView::BuildMatrices() {
     MatrixScale(&m_matrix, s, -1.0);
     MatrixTranslate(&m_matrix, W, 0);
     MatrixTranslate(&m_matrix, 200, 0);
-    MatrixTranslate(&m_matrix, m_printOffset[0], -m_printOffset[1]);
-    MatrixTranslate(&m_inverse, -m_printOffset[0], m_printOffset[1]);
+    MatrixTranslate(&m_matrix, Output().pageOffset[0], -Output().pageOffset[1]);
+    MatrixTranslate(&m_inverse, -Output().pageOffset[0], Output().pageOffset[1]);
     MatrixTranslate(&m_inverse, -200, 0);
     MatrixTranslate(&m_inverse, -W, 0);
     MatrixScale(&m_inverse, 1.0 / s, -1.0);
@@ -122,8 +109,8 @@ void CTimingView::BuildMatrices() {
 
 DPoint2 CTimingView::TransformPoint(const AffineMatrix& m, DPoint2 in) const {
     DPoint2 out = MatrixTransformPoint(&m, in);
-    out.x += m_pictureOffsetX;
-    if (m_renderingPicture) out.x = std::clamp(out.x, -32767.0, 32767.0);
+    out.x += Output().pictureOffsetX;
+    if (Output().IsPicture()) out.x = std::clamp(out.x, -32767.0, 32767.0);
     return out;
 }
 
@@ -157,15 +144,15 @@ int CTimingView::TimeSpanToLogical(double t1, double t2) const {
 }
 
 LRect CTimingView::GetVisibleLogicalRect(const DrawSurface* dc) const {
-    if (m_renderingPicture) return {0, 0, m_pictureSize[0], m_pictureSize[1]};
-    if (dc && dc->IsPrinting()) {
+    if (Output().IsPicture()) return {0, 0, Output().pictureSize[0], Output().pictureSize[1]};
+    if (dc && Output().IsPrinting()) {
         const double k = dc->DevicePerLogical();
         const double d = k * 2540.0 * 0.03937007874015748;  // device pixels per mm
         const DevPoint size = dc->DeviceSize();
         const int left = RoundHalf(d * m_doc.Look().leftMarginMm);
-        const int top = RoundHalf(d * m_pageTopMm);
+        const int top = RoundHalf(d * Output().pageTopMm);
         const int right = size.x - RoundHalf(d * m_doc.Look().rightMarginMm);
-        const int bottom = size.y - RoundHalf(d * m_pageBottomMm);
+        const int bottom = size.y - RoundHalf(d * Output().pageBottomMm);
         // The page's place on the printed plane is the surface's origin.
         const LPoint o = dc->Origin();
         return {o.x + RoundHalf(left / k), o.y - RoundHalf(top / k), o.x + RoundHalf(right / k), o.y - RoundHalf(bottom / k)};
@@ -186,7 +173,7 @@ int CTimingView::GetDiagramWidthMm() const {
 
 double CTimingView::GetSlopeTime(const DrawSurface* dc, const Waveform* w) const {
     if (!w || !w->slopedEdges) return 0.0;
-    const double px = (dc && dc->IsPrinting()) ? m_printOffset[0] : 0.0;
+    const double px = (dc && Output().IsPrinting()) ? Output().pageOffset[0] : 0.0;
     return MatrixTransformPoint(&m_inverse, {m_doc.NameColumnWidth() + 300.0 + px, 0}).x;
 }
 
@@ -206,7 +193,7 @@ DiagPoint CTimingView::MeasureTextInDiagramUnits(DrawSurface& dc, DiagPoint at, 
 
 void CTimingView::GetDiagramExtent(double& cx, double& cy) const {
     double depth = 0.0, end = 0.0;
-    m_doc.DiagramExtent(depth, end, HiddenShown());
+    m_doc.DiagramExtent(depth, end, HiddenShown(), Settings().Height);
     end = std::max(end, m_doc.EndTime());
     const double x = end + 20 * UnitFactor();
     if (Settings().ShowPrintHeadersFooters) {
@@ -224,12 +211,12 @@ void CTimingView::GetDiagramExtent(double& cx, double& cy) const {
 }
 
 double CTimingView::TimeToDiagramX(double t) const {
-    return RoundHalf(MatrixTransformPoint(&m_matrix, {t, 0}).x - (m_printOffset[0] + m_doc.NameColumnWidth() + 200));
+    return RoundHalf(MatrixTransformPoint(&m_matrix, {t, 0}).x - (Output().pageOffset[0] + m_doc.NameColumnWidth() + 200));
 }
 
 int CTimingView::GetPanePosition(const DrawSurface* dc) const {
-    if (dc && dc->IsPrinting()) return 0;
-    if (m_env.appClipboard) return m_doc.Clipboard().whatName ? 0 : 1;
+    if (dc && Output().IsPrinting()) return 0;
+    if (Output().clipboard) return m_doc.Clipboard().whatName ? 0 : 1;
     return m_paneId;
 }
 
@@ -241,11 +228,11 @@ double CTimingView::PaneTimeShift(int pane, double t) const {
 int CTimingView::PixelsToLogical(int pixels) const { return RoundHalf(pixels * 2540.0 / m_screenDpi); }
 
 int CTimingView::GetFirstRowDepth(const DrawSurface* dc) const {
-    return -GetDiagramTopY() + ((dc && dc->IsPrinting()) ? m_printOffset[1] : 0);
+    return -GetDiagramTopY() + ((dc && Output().IsPrinting()) ? Output().pageOffset[1] : 0);
 }
 
 bool CTimingView::HiddenShown() const {
-    return Settings().ShowHidden && !m_env.appPrinting && !m_env.appClipboard;
+    return Settings().ShowHidden && Output().ShowsHiddenObjects();
 }
 
 bool CTimingView::ScrollToPosition(double t, double y, bool force, int& xPx, int& yPx) const {
@@ -292,7 +279,7 @@ DiagPoint CTimingView::MeasureObjectLabel(DrawSurface& dc, const void* object) c
         default: return {};
     }
     if (!(offsetY > 999999.0)) return {};
-    dc.SetFont(GetZoomedFont(*font, m_textScale));
+    dc.SetFont(GetZoomedFont(*font, Output().textScale));
     dc.SetTextAlign(HAlign::Left, VAlign::Bottom);
     return MeasureTextInDiagramUnits(dc, {0, 0}, text);
 }
@@ -336,6 +323,11 @@ int CTimingView::EnsureVisible(double t, double y, bool force, int& xPx, int& yP
     if (y >= 0 && y >= y0 && y < y1) ny = -2;
     else if (y >= 0) ny = std::max(0.0, y - std::trunc(std::round(y1 - y0) / 2));
     return ScrollToPosition(nt, ny, false, xPx, yPx) ? 1 : 0;
+}
+
+const PrintContext& CTimingView::Output() const {
+    static const PrintContext screen;
+    return m_env.output ? *m_env.output : screen;
 }
 
 }  // namespace view

@@ -3,8 +3,9 @@
 
 #include <sys/resource.h>
 
+#include "document/app_services.h"
 #include "document/model/row_heights.h"
-#include "tdml_fixture.h"
+#include "fixtures/tdml_lists.h"
 
 namespace {
 

@@ -56,7 +56,7 @@ TEST(ParameterTable, RowsCarryListPositionsMarksAndValues) {
     couple->isCouple = 1;
     couple->maximum = 2;
     t.job.first = 1;
-    RecordingSurface dc(827, 1169, 100.0, true);
+    RecordingSurface dc(827, 1169, 100.0);
     const ParameterTableMeasures m = MeasureParameterTable(dc, t.job);
     EXPECT_EQ(m.count, 3);
     DrawParameterTable(dc, t.job, m);
@@ -75,7 +75,7 @@ TEST(ParameterTable, EmptyRangeAndGridSwitches) {
     Table t;
     t.Add("tA", "1", 1);
     t.job.first = 5;
-    RecordingSurface dc(827, 1169, 100.0, true);
+    RecordingSurface dc(827, 1169, 100.0);
     ParameterTableMeasures m = MeasureParameterTable(dc, t.job);
     EXPECT_EQ(m.count, 0);
     t.job.horizontalGrid = t.job.verticalGrid = false;
@@ -100,13 +100,13 @@ TEST(ParameterTable, WideTablesGoOnAcrossWholePapers) {
     Table t;
     std::string longName(400, 'x');  // far wider than one paper
     t.Add(longName.c_str(), "1", 1);
-    RecordingSurface dc(827, 1169, 100.0, true);
+    RecordingSurface dc(827, 1169, 100.0);
     const ParameterTableMeasures m = MeasureParameterTable(dc, t.job);
     const PageLayout pages = ParameterTablePages(m, kA4);
     EXPECT_EQ(pages.pagesAcross, (m.WidthMm() + 209) / 210);
     EXPECT_GE(pages.pagesAcross, 2);
     EXPECT_EQ(pages.pagesDown, 1);
-    RecordingSurface second(827, 1169, 100.0, true);
+    RecordingSurface second(827, 1169, 100.0);
     PrintParameterTablePage(second, t.job, m, pages, kA4, 2);
     EXPECT_EQ(second.Origin().x, 21000);  // the next paper width, no overlap
 }

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "document/app_services.h"
 #include "document/timing_doc.h"
 #include "view/print/diagram_print_job.h"
 #include "view/print/page_layout.h"
@@ -30,7 +31,7 @@ PageSetup Margins(int margin, bool names = true, bool ruler = true) {
     return s;
 }
 
-RecordingSurface A4Page() { return RecordingSurface(827, 1169, 100.0, true); }
+RecordingSurface A4Page() { return RecordingSurface(827, 1169, 100.0); }
 
 // The x of every text drawn with the given content.
 std::vector<int> TextXs(const RecordingSurface& dc, const char* text) {
@@ -110,7 +111,8 @@ struct PrintFixture {
         doc.AddWave("B", kStateLow, {{kStateLow, 150}, {kStateHigh, 350}});
         doc.AddWave("C", kStateHigh, {{kStateHigh, 200}, {kStateLow, 300}});
         doc.AddWave("D", kStateLow, {{kStateLow, 500}});
-        doc.look.topMarginMm = doc.look.bottomMarginMm = 10;
+        DiagramSettings& d = doc.Doc().m_diagramSettings;
+        d.marginTop = d.marginBottom = d.marginLeft = d.marginRight = 10;
         view = std::make_unique<CTimingView>(doc, ViewEnvironment{&settings});
         view->SetClientSize(1200, 800);
         view->OnInitialUpdate();
@@ -119,6 +121,7 @@ struct PrintFixture {
     // Each page's recording.
     std::vector<RecordingSurface> Print(const PrintChoices& choices) {
         DiagramPrintJob job(*view, settings, choices);
+        job.onOutput = [](const PrintContext* o) { App().SetOutput(o ? *o : PrintContext{}); };
         RecordingSurface measure = A4Page();
         const int pages = job.Begin(measure, kA4);
         std::vector<RecordingSurface> out;
@@ -186,17 +189,15 @@ TEST(DiagramPrint, RowsAndRangeChosenPrintAloneAndEverythingComesBack) {
     EXPECT_EQ(b->hidden, 0);
     EXPECT_EQ(d->hidden, 1);
     EXPECT_DOUBLE_EQ(f.view->Zoom(), zoom);
-    EXPECT_EQ(f.view->m_printOffset[0], 0);
-    EXPECT_EQ(f.view->m_printOffset[1], 0);
+    EXPECT_TRUE(f.view->Output().IsScreen());
     EXPECT_EQ(f.view->GetHScrollPos(), 37);
-    EXPECT_DOUBLE_EQ(f.view->m_textScale, 1.0);
     EXPECT_EQ(&f.view->Settings(), &f.settings);
 }
 
 TEST(DiagramPrint, NamesAndWaveformsStandOnTheSameRowsUnderTheHeaderZone) {
     PrintFixture f;
-    f.doc.look.headerText[0] = "Title";
-    f.doc.look.headerFont[0] = MakeLogFont("Arial", 20);
+    f.doc.Doc().m_diagramSettings.headerFooterText[0] = "Title";
+    f.doc.Doc().m_diagramSettings.headerFooterFont[0] = MakeLogFont("Arial", 20);
     auto pages = f.Print({});
     const auto name = pages[0].Texts("A");
     ASSERT_EQ(name.size(), 1u);
@@ -210,12 +211,13 @@ TEST(DiagramPrint, NamesAndWaveformsStandOnTheSameRowsUnderTheHeaderZone) {
 
 TEST(DiagramPrint, HeadersAndFootersExpandTheirFieldsAndKeepTheirZones) {
     PrintFixture f;
-    f.doc.look.properties.title = "Bus cycle";
-    f.doc.look.properties.year = 2026;
-    f.doc.look.headerText[1] = "%title\r\n%date(%Y)";
-    f.doc.look.footerText[2] = "page of %author";
-    f.doc.look.properties.author = "R. Lane";
-    for (int i = 0; i < 3; ++i) f.doc.look.headerFont[i] = f.doc.look.footerFont[i] = MakeLogFont("Arial", 10);
+    DiagramSettings& d = f.doc.Doc().m_diagramSettings;
+    d.properties[kPropTitle] = "Bus cycle";
+    d.year = 2026;
+    d.headerFooterText[1] = "%title\r\n%date(%Y)";
+    d.headerFooterText[5] = "page of %author";
+    d.properties[kPropAuthor] = "R. Lane";
+    for (auto& font : d.headerFooterFont) font = MakeLogFont("Arial", 10);
     auto pages = f.Print({});
     const auto title = pages[0].Texts("Bus cycle");
     const auto year = pages[0].Texts("2026");

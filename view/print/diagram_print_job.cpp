@@ -55,17 +55,18 @@ int DiagramPrintJob::Begin(DrawSurface& measure, const PrinterMetrics& printer) 
     DiagramSource& doc = m_view.Doc();
     ViewEnvironment& env = m_view.Environment();
     m_savedSettings = env.settings;
-    m_savedAppPrinting = env.appPrinting;
+    m_savedOutput = env.output;
     m_savedZoom = m_view.Zoom();
-    m_savedTextScale = m_view.m_textScale;
     m_savedScroll[0] = m_view.GetHScrollPos();
     m_savedScroll[1] = m_view.GetVScrollPos();
     m_geometry = std::make_unique<DiagramGeometrySnapshot>(doc);
 
     // Rows first: the pages down count only what is printed.
     m_rows = std::make_unique<PrintedRows>(doc.Waveforms(), m_settings, m_choices.firstWaveform, m_choices.lastWaveform);
-    env.appPrinting = true;
-    if (onPrinting) onPrinting(true);
+    m_output = PrintContext{};
+    m_output.kind = OutputKind::kPrinter;
+    env.output = &m_output;
+    if (onOutput) onOutput(&m_output);
     doc.RecalcLayout();
     m_view.InvalidateLayout();
 
@@ -82,7 +83,7 @@ int DiagramPrintJob::Begin(DrawSurface& measure, const PrinterMetrics& printer) 
     m_setup.rulerOnAllPages = m_settings.PrintingWhatRulerOnAllPages != 0;
 
     double depth = 0.0, end = 0.0;
-    doc.DiagramExtent(depth, end, 0);
+    doc.DiagramExtent(depth, end, 0, m_settings.Height);
     m_diagramHeight = depth - GetDiagramTopY();
     const double f = m_view.UnitFactor();
     const bool ranged = m_choices.timeRangeMode == 2;
@@ -92,15 +93,18 @@ int DiagramPrintJob::Begin(DrawSurface& measure, const PrinterMetrics& printer) 
     // The view in its print shape: pans to the page's printable corner, the print zoom, and the
     // text scale that keeps the texts' proportion of the whole diagram fitted to the window.
     env.settings = &m_settings;
-    m_view.m_pageTopMm = m_layout.headerZoneMm;
-    m_view.m_pageBottomMm = m_layout.footerZoneMm;
-    m_view.m_printOffset[0] = m_setup.marginLeftMm * 100;
-    m_view.m_printOffset[1] = m_layout.headerZoneMm * 100;
+    m_output.pagesAcross = m_layout.pagesAcross;
+    m_output.pagesDown = m_layout.pagesDown;
+    m_output.pageTopMm = m_layout.headerZoneMm;
+    m_output.pageBottomMm = m_layout.footerZoneMm;
+    m_output.pageOffset[0] = m_setup.marginLeftMm * 100;
+    m_output.pageOffset[1] = m_layout.headerZoneMm * 100;
     const double fitted = m_view.MeasureSampleTextAtFitZoom(measure, -1);
     m_view.SetZoom(m_layout.zoom);
     const double printed = m_view.MeasureSampleText(measure);
     const double ratio = look.printFontRatio * 0.01;
-    m_view.m_textScale = (printed > 0 && fitted > 0) ? fitted / printed * ratio : ratio;
+    m_output.textScale = (printed > 0 && fitted > 0) ? fitted / printed * ratio : ratio;
+    m_output.scale = m_output.textScale;
     m_rangeOffset = ranged ? static_cast<int>(m_view.TimeToDiagramX(m_choices.from * f)) : 0;
     return m_layout.PageCount();
 }
@@ -113,28 +117,28 @@ void DiagramPrintJob::PrintPage(DrawSurface& dc, int page) {
     // The origin is a point of the printer's page; a preview surface may have other pixels.
     const double kx = m_printer.ppiX / 2540.0, ky = m_printer.ppiY / 2540.0;
     dc.SetOrigin({static_cast<int>(std::lround(o.x / kx)), -static_cast<int>(std::lround(o.y / ky))});
-    m_view.m_drawColumn = column;
+    m_output.pageColumn = column;
     m_view.OnDraw(dc);
     dc.ClipReset();
     m_lastPage = m_view.GetVisibleLogicalRect(&dc);
-    if (m_settings.PrintingWhatHeadersFooters)
+    if (m_settings.PrintingWhatHeadersFooters) {
+        const double scale = m_output.textScale;
+        m_output.textScale = 1.0;  // page texts keep their own size
         DrawPageTexts(m_view, dc, m_texts, m_lastPage, FooterLineY(m_printer, m_layout, m_lastPage.top, m_diagramHeight));
+        m_output.textScale = scale;
+    }
 }
 
 void DiagramPrintJob::End() {
     if (!m_begun) return;
     m_begun = false;
     ViewEnvironment& env = m_view.Environment();
-    m_view.m_textScale = m_savedTextScale;
-    m_view.m_printOffset[0] = m_view.m_printOffset[1] = 0;
-    m_view.m_pageTopMm = m_view.m_pageBottomMm = 0;
-    m_view.m_drawColumn = 0;
     env.settings = m_savedSettings;
+    env.output = m_savedOutput;
     m_view.SetZoom(m_savedZoom);
     m_view.SetScrollPos(m_savedScroll[0], m_savedScroll[1]);
     m_rows.reset();
-    env.appPrinting = m_savedAppPrinting;
-    if (onPrinting) onPrinting(false);
+    if (onOutput) onOutput(nullptr);
     m_view.Doc().RecalcLayout();
     m_geometry->Restore();
     m_geometry.reset();

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "document/model/list.h"
+#include "platform/print_context.h"
 #include "settings/settings_record.h"
 #include "view/draw_surface.h"
 #include "view/print/page_decor.h"
@@ -41,8 +42,9 @@ public:
     DiagramPrintJob(const DiagramPrintJob&) = delete;
     DiagramPrintJob& operator=(const DiagramPrintJob&) = delete;
 
-    // Told when the application's printing state starts and ends (hidden objects are not printed).
-    std::function<void(bool)> onPrinting;
+    // Told of the job's output when it begins and of none when it ends: the application's own
+    // output follows (its hidden-object rules read it).
+    std::function<void(const PrintContext*)> onOutput;
 
     // Lays the job out for the printer; measure is a surface of the printer (texts are measured
     // on it). Returns the page count.
@@ -54,6 +56,7 @@ public:
     const PageLayout& Layout() const { return m_layout; }
     const PageSetup& Setup() const { return m_setup; }
     const PageTexts& Texts() const { return m_texts; }
+    const PrintContext& Output() const { return m_output; }
     int RangeOffset() const { return m_rangeOffset; }
     double DiagramHeight() const { return m_diagramHeight; }
     // The printed page's rectangle (logical) of the last PrintPage.
@@ -72,10 +75,10 @@ private:
     LRect m_lastPage;
     bool m_begun = false;
     // What the job changes and gives back.
+    PrintContext m_output;
     const SettingsRecord* m_savedSettings = nullptr;
-    bool m_savedAppPrinting = false;
+    const PrintContext* m_savedOutput = nullptr;
     double m_savedZoom = 1.0;
-    double m_savedTextScale = 1.0;
     int m_savedScroll[2] = {0, 0};
     std::unique_ptr<DiagramGeometrySnapshot> m_geometry;
     std::unique_ptr<PrintedRows> m_rows;

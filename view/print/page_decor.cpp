@@ -7,19 +7,6 @@
 
 namespace view {
 namespace {
-// Page texts are set at zoom 1.0 whatever scale the diagram's own texts print at.
-class UnitTextScale {
-public:
-    explicit UnitTextScale(CTimingView& view) : m_view(view), m_saved(view.m_textScale) {
-        m_view.m_textScale = 1.0;
-    }
-    ~UnitTextScale() { m_view.m_textScale = m_saved; }
-
-private:
-    CTimingView& m_view;
-    double m_saved;
-};
-
 PageTextBlock MeasureBlock(CTimingView& view, DrawSurface& dc, const std::string& text, const LogFont& font,
                            Colour colour) {
     PageTextBlock b;
@@ -38,7 +25,6 @@ int BlockX(int slot, const LRect& page, int width) {
 }  // namespace
 
 PageTexts MeasurePageTexts(CTimingView& view, DrawSurface& dc) {
-    UnitTextScale unit(view);
     const DiagramLook& look = view.Doc().Look();
     PageTexts t;
     for (int i = 0; i < 3; ++i) {
@@ -52,7 +38,6 @@ PageTexts MeasurePageTexts(CTimingView& view, DrawSurface& dc) {
 
 void DrawPageTexts(CTimingView& view, DrawSurface& dc, const PageTexts& texts, const LRect& page,
                    int footerLine) {
-    UnitTextScale unit(view);
     dc.SetTextAlign(HAlign::Left, VAlign::Bottom);
     for (int i = 0; i < 3; ++i) {
         const PageTextBlock& b = texts.header[i];

@@ -25,7 +25,8 @@ struct PageTexts {
     int footerHeight = 0;
 };
 
-// Expands and measures the six texts of the view's diagram on dc.
+// Expands and measures the six texts of the view's diagram on dc (the view's output must have a
+// text scale of 1: page texts keep their own size whatever scale the diagram prints at).
 PageTexts MeasurePageTexts(CTimingView& view, DrawSurface& dc);
 
 // Headers stand on the top edge of page (their last line on it); footers hang from footerLine.

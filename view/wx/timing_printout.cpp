@@ -29,7 +29,7 @@ PrinterMetrics MetricsOf(wxPrintout& out) {
 // A job whose application printing state follows it.
 struct AppPrintJob : DiagramPrintJob {
     explicit AppPrintJob(CTimingView& view) : DiagramPrintJob(view, App().Settings(), view.m_printChoices) {
-        onPrinting = [](bool on) { App().SetPrinting(on); };
+        onOutput = [](const PrintContext* output) { App().SetOutput(output ? *output : PrintContext{}); };
     }
 };
 
