@@ -212,7 +212,8 @@ void CTimingView::OnDraw(DrawSurface& dc) {
     double depth = -GetDiagramTopY();
     // Depths the window or page shows (a printed page's rectangle lies below the vertical pan).
     const double pan = printing ? Output().pageOffset[1] : 0.0;
-    const double firstVisibleDepth = -R.top - pan - 3000, lastVisibleDepth = -R.bottom - pan + 3000;
+    const double topDepth = -R.top - pan, bottomDepth = -R.bottom - pan;
+    const double firstVisibleDepth = topDepth - 3000, lastVisibleDepth = bottomDepth + 3000;
     for (SListNode* n = SFirst(list); n; n = n->next) {
         std::int32_t scratch = 0;
         if (!AdvanceRowY(n->item, &scratch, list, HiddenShown(), Settings().Height)) continue;
@@ -222,8 +223,11 @@ void CTimingView::OnDraw(DrawSurface& dc) {
                                                                    : GetWaveformHeight(static_cast<Waveform*>(n->item), list, Settings().Height));
         // Rows wholly outside the window or page only keep their runtime depth; nothing of them
         // shows. A picture shows every row.
+        // A printed page is clipped to its rectangle: there the row's own top and bottom decide.
         const bool offScreen =
-            !Output().IsPicture() && (rowBottom < firstVisibleDepth || rowBottom - 6000 > lastVisibleDepth);
+            !Output().IsPicture() &&
+            (printing ? (rowBottom < topDepth - 200 || depth > bottomDepth + 200)
+                      : (rowBottom < firstVisibleDepth || rowBottom - 6000 > lastVisibleDepth));
         if (kind == kKindCustomRuler) {
             bool want = !(printing && !set.PrintingWhatCustomRuler) && !(Output().clipboard && !m_doc.Clipboard().whatCustomRuler);
             if (want && !offScreen) DrawCustomRuler(dc, static_cast<CustomRuler*>(n->item), depth);
