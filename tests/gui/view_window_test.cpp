@@ -3,27 +3,30 @@
 // saved there as PNG files to look at.
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
+
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include <wx/app.h>
-#include <wx/frame.h>
-#include <wx/image.h>
-#include <wx/init.h>
-
-#include "document/app_services.h"
-#include "document/timing_doc.h"
-#include "view/timing_doc_source.h"
-#include "view/wx/timing_printout.h"
-#include "tests/gui/gui_app.h"
-#include "view/wx/timing_view_window.h"
 #include <wx/dcmemory.h>
 #include <wx/file.h>
 #include <wx/filename.h>
+#include <wx/frame.h>
 #include <wx/gtk/print.h>
-
-#include <dlfcn.h>
+#include <wx/image.h>
+#include <wx/init.h>
 #include <wx/timer.h>
+
+#include "document/app_services.h"
+#include "document/model/lookups.h"
+#include "document/timing_doc.h"
+#include "tests/gui/gui_app.h"
+#include "view/timing_doc_source.h"
+#include "view/wx/timing_printout.h"
+#include "view/wx/timing_view_window.h"
+
 
 namespace {
 
@@ -199,14 +202,32 @@ TEST(ViewWindow, PrintsEachExampleToAPdfFile) {
     ASSERT_TRUE(EnsureWx());
     const char* shots = std::getenv("VELMORA_SHOTS");
     const std::string dir = shots ? shots : wxFileName::GetTempDir().utf8_string();
-    for (const char* file : {"bus_write", "events_and_drawings"}) {
+    struct Case {
+        const char* file;
+        const char* name;
+        int copies;  // further copies of the example's rows: a diagram pages high
+        int across;
+    };
+    for (const Case c : {Case{"bus_write", "bus_write", 0, 2}, Case{"events_and_drawings", "events_and_drawings", 0, 2},
+                         Case{"bus_write", "large", 30, 3}}) {
+        const char* file = c.name;
         CTimingDoc doc;
         doc.ApplyDefaultSettings();
-        ASSERT_TRUE(doc.LoadDesign(std::string(VELMORA_TEST_DATA) + "/../../resources/examples/" + file + ".vld"));
+        ASSERT_TRUE(doc.LoadDesign(std::string(VELMORA_TEST_DATA) + "/../../resources/examples/" + c.file + ".vld"));
+        std::vector<Waveform*> rows;
+        for (SListNode* n = SFirst(doc.m_waveforms); n; n = n->next)
+            if (IsWaveformKind(KindOf(n->item))) rows.push_back(static_cast<Waveform*>(n->item));
+        for (int k = 0; k < c.copies; ++k)
+            for (const Waveform* w : rows) {
+                Waveform* copy = doc.CopyWaveform(w, 1);
+                CopyName(copy->name, (std::string(w->name) + "_" + std::to_string(k)).c_str());
+                ListAppend(doc.m_waveforms, copy);
+            }
+        doc.RecalcLayout(1);
         view::TimingDocSource source(doc);
         view::CTimingView v(source, view::ViewEnvironment{&App().Settings()});
         v.OnInitialUpdate();
-        v.m_printChoices.pagesAcross = 2;
+        v.m_printChoices.pagesAcross = c.across;
         const std::string pdf = dir + "/" + file + "_printed.pdf";
         if (wxFileExists(wxString::FromUTF8(pdf))) wxRemoveFile(wxString::FromUTF8(pdf));
         ASSERT_TRUE(AimAtPdf(view::ApplicationPrintData(), pdf));
