@@ -173,6 +173,24 @@ TEST_F(PrintOptions, ListsRowsPrintersAndSpinsWithinTheirRanges) {
     EXPECT_EQ(dlg.m_firstWaveform, "");  // all rows
 }
 
+TEST_F(PrintOptions, BestScaleDividesTheDiagramByThePrintableWidth) {
+    int paperMm = 210;
+    PrintDialogServices services;
+    services.printerWidthMm = [&paperMm] { return paperMm; };
+    CPrintOptionsDlg dlg(&doc, services);
+    Fill(dlg);
+    doc.m_diagramSettings.marginLeft = doc.m_diagramSettings.marginRight = 10;
+    dlg.m_diagramWidth = 40000;  // 400 mm
+    dlg.Open();
+    dlg.Press(print_dlg::kBestScale);
+    EXPECT_EQ(dlg.Text(print_dlg::kPagesAcross), "3");  // 40000 / 19000 + 1
+    // Margins as wide as the paper leave no printable width: nothing is written.
+    paperMm = 20;
+    dlg.SetText(print_dlg::kPagesAcross, "1");
+    dlg.Press(print_dlg::kBestScale);
+    EXPECT_EQ(dlg.Text(print_dlg::kPagesAcross), "1");
+}
+
 TEST_F(PrintDialogs, PrintParametersToListStartsAtTheFirst) {
     doc.m_parameters = ListCreate();
     for (int i = 0; i < 12; ++i) {

@@ -23,19 +23,11 @@
 #include "document/scripted_app_services.h"
 #include "document/timing_doc.h"
 #include "tests/gui/dialog_shots.h"
+#include "tests/gui/gui_app.h"
 
 namespace {
 
-bool EnsureWx() {
-    if (wxTheApp) return true;
-    static int argc = 1;
-    static char name[] = "test_gui";
-    static char* argv[] = {name, nullptr};
-    wxApp::SetInstance(new wxApp);
-    if (!wxEntryStart(argc, argv)) return false;
-    wxInitAllImageHandlers();
-    return wxTheApp->CallOnInit();
-}
+bool EnsureWx() { return EnsureWxApp(); }
 
 }  // namespace
 

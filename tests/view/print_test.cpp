@@ -357,4 +357,9 @@ TEST(DiagramPrint, TallDiagramsGoOnDownAndEveryRowLandsOnAPage) {
     }
     // Rows far below a page are not drawn on it.
     EXPECT_TRUE(pages[0].Texts("R59").empty());
+    // The pages down count only the rows printed.
+    PrintChoices two;
+    two.firstWaveform = "R10";
+    two.lastWaveform = "R11";
+    EXPECT_EQ(f.Print(two).size(), 1u);
 }
