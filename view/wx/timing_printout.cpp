@@ -166,7 +166,7 @@ namespace {
 class PreviewBar : public wxPreviewControlBar {
 public:
     PreviewBar(wxPrintPreviewBase* preview, wxWindow* parent, bool& printRequested)
-        : wxPreviewControlBar(preview, wxPREVIEW_DEFAULT, parent), m_printRequested(printRequested) {}
+        : wxPreviewControlBar(preview, wxPREVIEW_DEFAULT | wxPREVIEW_PRINT, parent), m_printRequested(printRequested) {}
     void CreateButtons() override {
         wxPreviewControlBar::CreateButtons();
         Bind(wxEVT_BUTTON, &PreviewBar::OnPrintRequested, this, wxID_PREVIEW_PRINT);
