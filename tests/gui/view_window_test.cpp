@@ -5,6 +5,7 @@
 
 #include <dlfcn.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -245,4 +246,42 @@ TEST(ViewWindow, PrintsEachExampleToAPdfFile) {
         EXPECT_FALSE(App().Output().IsPrinting());
         if (!shots) wxRemoveFile(wxString::FromUTF8(pdf));
     }
+}
+
+// The parameter table through the same print path.
+TEST(ViewWindow, PrintsTheParameterTableToAPdfFile) {
+    ASSERT_TRUE(EnsureWx());
+    const char* shots = std::getenv("VELMORA_SHOTS");
+    const std::string dir = shots ? shots : wxFileName::GetTempDir().utf8_string();
+    ListHeader* list = ListCreate();
+    const char* names[] = {"tSU", "tHOLD", "tCLK", "tPD"};
+    for (int i = 0; i < 4; ++i) {
+        Parameter* p = NewParameter();
+        p->name = static_cast<char*>(std::malloc(8));
+        std::snprintf(p->name, 8, "%s", names[i]);
+        p->expression = static_cast<char*>(std::malloc(8));
+        std::snprintf(p->expression, 8, "%d*2", i + 1);
+        p->minimum = p->maximum = 2.0 * (i + 1);
+        p->valueValid = i != 2;
+        DListAppend(list, p);
+    }
+    view::ParameterTableJob job;
+    job.parameters = list;
+    job.font = App().Settings().ParametersFont;
+    job.title = "Bus cycle parameters";
+    const std::string pdf = dir + "/parameters_printed.pdf";
+    if (wxFileExists(wxString::FromUTF8(pdf))) wxRemoveFile(wxString::FromUTF8(pdf));
+    ASSERT_TRUE(AimAtPdf(view::ApplicationPrintData(), pdf));
+    {
+        PressPrint press;
+        wxPrintDialogData data(view::ApplicationPrintData());
+        wxPrinter printer(&data);
+        view::ParameterTablePrintout printout(job);
+        EXPECT_TRUE(printer.Print(nullptr, &printout, true));
+    }
+    for (int i = 0; i < 50 && !wxFileExists(wxString::FromUTF8(pdf)); ++i) wxMilliSleep(20);
+    EXPECT_TRUE(wxFileExists(wxString::FromUTF8(pdf)));
+    if (!shots) wxRemoveFile(wxString::FromUTF8(pdf));
+    for (DListNode* n = DFirst(list); n; n = n->next) FreeParameter(n->item);
+    ListDestroy(list, nullptr);
 }
