@@ -327,10 +327,12 @@ TEST(DiagramPrint, PrintDialogChoicesGoToSettingsDiagramAndView) {
     dlg.m_fontRatio = "150";
     dlg.m_pagesAcross = "3";
     dlg.m_timeRangeMode = 1;  // Screen View
+    ASSERT_FALSE(doc.IsModified());
     ApplyPrintOptions(dlg, v, doc, settings);
     EXPECT_EQ(settings.PrintingWhatRulerOnAllPages, 0);  // "on All Pages" only with the Main Ruler
     EXPECT_EQ(settings.PrintingInsideFrame, 1);
     EXPECT_EQ(doc.m_diagramSettings.printFontRatio, 150);
+    EXPECT_TRUE(doc.IsModified());  // kept in the design file: not to be lost on closing
     EXPECT_EQ(v.m_printChoices.pagesAcross, 3);
     // The window's span, from then on as a time range.
     double t0, t1, y0, y1;

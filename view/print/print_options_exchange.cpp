@@ -46,7 +46,12 @@ void FillPrintOptions(CPrintOptionsDlg& dlg, const CTimingView& view, const CTim
 
 void ApplyPrintOptions(const CPrintOptionsDlg& dlg, CTimingView& view, CTimingDoc& doc, SettingsRecord& settings) {
     PrintChoices& c = view.m_printChoices;
-    doc.m_diagramSettings.printFontRatio = FieldNumber(dlg.m_fontRatio);
+    // The font ratio is kept in the design file: a new one is a change to save.
+    const int ratio = FieldNumber(dlg.m_fontRatio);
+    if (ratio != doc.m_diagramSettings.printFontRatio) {
+        doc.m_diagramSettings.printFontRatio = ratio;
+        doc.MarkModified();
+    }
     for (int i = 0; i < 5; ++i) *FrameSetting(settings, i) = dlg.m_frames[i];
     settings.PrintingWhatAnnotation = dlg.m_printAnnotations;
     settings.PrintingWhatCustomRuler = dlg.m_printCustomRuler;
