@@ -66,6 +66,7 @@ enum ControlFlags : int {
     kCtlWide = 8,          // a field that takes the rest of its row
     kCtlUnitLabel = 16,    // a short label after a field (units)
     kCtlNoneEntry = 32,    // a line-style list whose first item is "None"
+    kCtlMultiLine = 64,    // an edit of several lines; its text keeps CR LF line breaks
 };
 
 // Where a button sits: among the controls, or with the dialog's standard buttons.

@@ -209,8 +209,12 @@ void CTimingView::OnDraw(DrawSurface& dc) {
 
     // Rows, first pass: rulers, separators and waveforms.
     ListHeader* list = m_doc.Waveforms();
-    double depth = GetFirstRowDepth(&dc);
-    const double firstVisibleDepth = -R.top - 3000, lastVisibleDepth = -R.bottom + 3000;
+    // Depths of the diagram: the matrix alone carries the print's vertical pan.
+    double depth = -GetDiagramTopY();
+    // Depths the window or page shows (a printed page's rectangle lies below the vertical pan).
+    const double pan = printing ? Output().pageOffset[1] : 0.0;
+    const double topDepth = -R.top - pan, bottomDepth = -R.bottom - pan;
+    const double firstVisibleDepth = topDepth - 3000, lastVisibleDepth = bottomDepth + 3000;
     for (SListNode* n = SFirst(list); n; n = n->next) {
         std::int32_t scratch = 0;
         if (!AdvanceRowY(n->item, &scratch, list, HiddenShown(), Settings().Height)) continue;
@@ -218,8 +222,13 @@ void CTimingView::OnDraw(DrawSurface& dc) {
         const double rowBottom = depth + (kind == kKindCustomRuler ? static_cast<CustomRuler*>(n->item)->height
                                           : kind == kKindSeparator ? static_cast<WaveformSeparator*>(n->item)->height
                                                                    : GetWaveformHeight(static_cast<Waveform*>(n->item), list, Settings().Height));
-        // Rows wholly outside the window only keep their runtime depth; nothing of them shows.
-        const bool offScreen = !InPicture() && (rowBottom < firstVisibleDepth || rowBottom - 6000 > lastVisibleDepth);
+        // Rows wholly outside the window or page only keep their runtime depth; nothing of them
+        // shows. A picture shows every row.
+        // A printed page is clipped to its rectangle: there the row's own top and bottom decide.
+        const bool offScreen =
+            !Output().IsPicture() &&
+            (printing ? (rowBottom < topDepth - 200 || depth > bottomDepth + 200)
+                      : (rowBottom < firstVisibleDepth || rowBottom - 6000 > lastVisibleDepth));
         if (kind == kKindCustomRuler) {
             bool want = !(printing && !set.PrintingWhatCustomRuler) && !(Output().clipboard && !m_doc.Clipboard().whatCustomRuler);
             if (want && !offScreen) DrawCustomRuler(dc, static_cast<CustomRuler*>(n->item), depth);

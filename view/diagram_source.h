@@ -31,6 +31,9 @@ struct DiagramLook {
     Colour footerColour[3] = {Rgb(192, 192, 192), Rgb(192, 192, 192), Rgb(192, 192, 192)};
     int leftMarginMm = 10;
     int rightMarginMm = 10;
+    int topMarginMm = 10;
+    int bottomMarginMm = 10;
+    int printFontRatio = 100;  // percent
     std::string snapClockName;
     HeaderFieldValues properties;
     DiagramLook();
@@ -94,6 +97,8 @@ public:
 
     // Lanes of each row of the waveform list, then one entry for the pseudo-row below all rows.
     virtual std::vector<RowLanes> ArrowLayout(int showHidden) const;
+    // Rows were hidden or shown for an output job: lanes and annotation places follow.
+    virtual void RecalcLayout() {}
     // Depth of the diagram's bottom (rows, lanes and annotations) and its end time.
     virtual void DiagramExtent(double& depth, double& end, int showHidden, std::int32_t defaultHeight) const;
 

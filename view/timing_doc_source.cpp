@@ -29,6 +29,9 @@ void FillDiagramLook(const DiagramSettings& s, DiagramLook& look) {
     }
     look.leftMarginMm = s.marginLeft;
     look.rightMarginMm = s.marginRight;
+    look.topMarginMm = s.marginTop;
+    look.bottomMarginMm = s.marginBottom;
+    look.printFontRatio = s.printFontRatio > 0 ? s.printFontRatio : 100;
     look.snapClockName = s.markedWaveform;
     look.properties.title = s.properties[kPropTitle];
     look.properties.subject = s.properties[kPropSubject];

@@ -11,6 +11,7 @@
 #include "view/clip_geometry.h"
 #include "view/diagram_source.h"
 #include "view/lanes.h"
+#include "view/print/page_layout.h"
 #include "view/draw_surface.h"
 #include "platform/print_context.h"
 #include "view/selection.h"
@@ -234,6 +235,8 @@ public:
 
     // ---- what is being drawn: the screen, a printed page or a picture ----
     const PrintContext& Output() const { return m_env.output ? *m_env.output : kScreenOutput; }
+    // What the Print dialog chose last (pages across, range, rows).
+    PrintChoices m_printChoices;
 
     // Values a paint leaves for the mouse code.
     double m_hitTimeTolerance = 0.0;

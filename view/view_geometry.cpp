@@ -159,7 +159,9 @@ LRect CTimingView::GetVisibleLogicalRect(const DrawSurface* dc) const {
         const int top = RoundHalf(d * Output().pageTopMm);
         const int right = size.x - RoundHalf(d * m_doc.Look().rightMarginMm);
         const int bottom = size.y - RoundHalf(d * Output().pageBottomMm);
-        return {RoundHalf(left / k), -RoundHalf(top / k), RoundHalf(right / k), -RoundHalf(bottom / k)};
+        // The page's place on the printed plane is the surface's origin.
+        const LPoint o = dc->Origin();
+        return {o.x + RoundHalf(left / k), o.y - RoundHalf(top / k), o.x + RoundHalf(right / k), o.y - RoundHalf(bottom / k)};
     }
     const double k = m_screenDpi / 2540.0;
     return {RoundHalf(m_scrollX / k), -RoundHalf(m_scrollY / k), RoundHalf((m_scrollX + m_clientW) / k),

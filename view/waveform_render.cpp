@@ -319,7 +319,8 @@ void CTimingView::DrawWaveform(DrawSurface& dc, Waveform* w, double timeOffset, 
     const int p = GetPanePosition(&dc);
     const double t0 = PaneTimeShift(p, timeOffset);
     const LRect R = GetVisibleLogicalRect(&dc);
-    const bool screen = !InPicture();
+    // A window or a printed page shows a part of the row's time; a picture shows all of it.
+    const bool screen = !Output().IsPicture();
     // The walk's running time already holds t0 (it is drawn through m_matrix alone), so the visible
     // times are compared without it.
     double lastVisible = MatrixTransformPoint(&m_inverse, {static_cast<double>(R.right) - Output().pictureOffsetX, 0}).x;

@@ -32,6 +32,27 @@ wxWindowID StandardId(ButtonRole role) {
 }
 
 wxString Label(const std::string& text) { return wxString::FromUTF8(text.c_str()); }
+
+// A multi-line edit shows "\n" where the dialog's text holds CR LF.
+std::string FromEdit(const ControlSpec& spec, const wxString& value) {
+    std::string text = value.utf8_string();
+    if (!(spec.flags & kCtlMultiLine)) return text;
+    std::string out;
+    for (char c : text) {
+        if (c == '\r') continue;
+        if (c == '\n') out += '\r';
+        out += c;
+    }
+    return out;
+}
+wxString ToEdit(const ControlSpec& spec, const std::string& text) {
+    if (!(spec.flags & kCtlMultiLine)) return Label(text);
+    std::string out;
+    for (char c : text)
+        if (c != '\r') out += c;
+    return Label(out);
+}
+int EditLinesHeight(wxWindow* parent) { return parent->GetCharHeight() * 3 + 12; }
 }  // namespace
 
 DialogWindow::DialogWindow(wxWindow* parent, Dialog& dialog)
@@ -130,7 +151,10 @@ wxWindow* DialogControls::CreateControl(wxWindow* parent, const ControlSpec& spe
     switch (spec.kind) {
         case ControlKind::kStatic: window = new wxStaticText(parent, wxID_ANY, Label(spec.caption)); break;
         case ControlKind::kEdit: {
-            auto* edit = new wxTextCtrl(parent, wxID_ANY);
+            const bool lines = (spec.flags & kCtlMultiLine) != 0;
+            auto* edit = new wxTextCtrl(parent, wxID_ANY, wxEmptyString, wxDefaultPosition,
+                                        lines ? wxSize(-1, EditLinesHeight(parent)) : wxDefaultSize,
+                                        lines ? wxTE_MULTILINE : 0);
             if (spec.widthChars > 0) edit->SetMinSize(wxSize(edit->GetCharWidth() * (spec.widthChars + 2) + 16, -1));
             window = edit;
             break;
@@ -171,7 +195,7 @@ void DialogControls::BindControl(wxWindow* window, const ControlSpec& spec) {
         case ControlKind::kEdit:
             window->Bind(wxEVT_TEXT, [this, id, window](wxCommandEvent&) {
                 if (m_pushing) return;
-                m_dialog.Type(id, static_cast<wxTextCtrl*>(window)->GetValue().utf8_string());
+                m_dialog.Type(id, FromEdit(*m_dialog.Template().Find(id), static_cast<wxTextCtrl*>(window)->GetValue()));
             });
             window->Bind(wxEVT_KILL_FOCUS, [this, id](wxFocusEvent& e) {
                 e.Skip();
@@ -234,7 +258,7 @@ void DialogControls::ControlChanged(int id) {
         }
         case ControlKind::kEdit: {
             auto* edit = static_cast<wxTextCtrl*>(window);
-            if (edit->GetValue().utf8_string() != s.text) edit->ChangeValue(Label(s.text));
+            if (FromEdit(*spec, edit->GetValue()) != s.text) edit->ChangeValue(ToEdit(*spec, s.text));
             break;
         }
         case ControlKind::kCheck: static_cast<wxCheckBox*>(window)->SetValue(s.checked != 0); break;

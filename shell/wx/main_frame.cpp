@@ -26,6 +26,7 @@
 #include "shell/wx/update_window.h"
 #include "shell/wx/tool_pictures.h"
 #include "shell/wx/velmora_app.h"
+#include "view/wx/print_commands.h"
 #include "view/wx/timing_view_window.h"
 
 namespace {
@@ -365,6 +366,9 @@ void CMainFrame::OnMenu(wxCommandEvent& event) {
             s.Autopan = s.Autopan ? 0 : 1;
             break;
         }
+        case cmd::kFilePrintSetup:
+            view::RunPrinterSetup(this);
+            break;
         default: event.Skip(); break;
     }
 }
@@ -383,6 +387,7 @@ void CMainFrame::OnUpdateUi(wxUpdateUIEvent& event) {
     switch (id) {
         case cmd::kFileNew:
         case cmd::kFileOpen:
+        case cmd::kFilePrintSetup:
         case cmd::kFileImport:
         case cmd::kAppExit:
         case cmd::kAppAbout:

@@ -29,11 +29,7 @@
 #include "document/scripted_app_services.h"
 #include "document/timing_doc.h"
 #include "tests/gui/dialog_shots.h"
-
-namespace {
-
-
-}  // namespace
+#include "tests/gui/wx_test_app.h"
 
 TEST(DialogWindow, GridDialogLaysOutAndAnswersEscapeAndEnter) {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";

@@ -3,20 +3,31 @@
 // saved there as PNG files to look at.
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
+
+#include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include <wx/app.h>
+#include <wx/dcmemory.h>
+#include <wx/file.h>
+#include <wx/filename.h>
 #include <wx/frame.h>
+#include <wx/gtk/print.h>
 #include <wx/image.h>
 #include <wx/init.h>
+#include <wx/timer.h>
 
 #include "document/app_services.h"
+#include "document/model/lookups.h"
 #include "document/timing_doc.h"
+#include "tests/gui/wx_test_app.h"
 #include "view/timing_doc_source.h"
 #include "view/wx/timing_printout.h"
 #include "view/wx/timing_view_window.h"
-#include <wx/dcmemory.h>
+
 
 #include "tests/gui/wx_test_app.h"
 
@@ -106,6 +117,10 @@ TEST(ViewWindow, PrintsPagesOnAPrinterContext) {
     wxMemoryDC mdc(page);
     mdc.SetBackground(*wxWHITE_BRUSH);
     mdc.Clear();
+    v.m_printChoices.pagesAcross = 2;
+    // The end marker's colour is close to the marks'; leave it off this page.
+    const int endMarker = App().Settings().PrintingWhatEndDiagramMarker;
+    App().Settings().PrintingWhatEndDiagramMarker = 0;
     view::TimingPrintout printout(v);
     printout.SetDC(&mdc);
     printout.SetPPIPrinter(100, 100);
@@ -113,8 +128,9 @@ TEST(ViewWindow, PrintsPagesOnAPrinterContext) {
     printout.SetPageSizePixels(827, 1169);
     printout.SetPageSizeMM(210, 297);
     printout.OnPreparePrinting();
-    EXPECT_GE(printout.PagesAcross(), 2);  // 400 ns at 1.6 mm a unit does not fit 190 mm
+    EXPECT_EQ(printout.PageCount(), 2);  // two across, one page down
     ASSERT_TRUE(printout.OnPrintPage(2));
+    App().Settings().PrintingWhatEndDiagramMarker = endMarker;
     mdc.SelectObject(wxNullBitmap);
     const wxImage img = page.ConvertToImage();
     Save(img, "bus_write_printed_page2.png");
@@ -127,4 +143,145 @@ TEST(ViewWindow, PrintsPagesOnAPrinterContext) {
     EXPECT_EQ(cyan, 0);  // no selection mark on paper
     EXPECT_FALSE(App().Output().IsPrinting());
     EXPECT_EQ(v.Output().pageOffset[0], 0);
+}
+
+namespace {
+// GTK's own "Print to File" printer takes the PDF's name from the print settings' "output-uri",
+// which wx does not carry over from wxPrintData: set it on the settings wx hands to GTK. GTK is in
+// the process already; only the file printer is asked for (no print server to wait on).
+bool AimAtPdf(wxPrintData& data, const std::string& path) {
+    using SetFn = void (*)(void*, const char*, const char*);
+    using UriFn = char* (*)(const char*, const char*, void*);
+    using SettingsFn = void* (*)();
+    using ObjectSetFn = void (*)(void*, const char*, ...);
+    auto set = reinterpret_cast<SetFn>(dlsym(RTLD_DEFAULT, "gtk_print_settings_set"));
+    auto uri = reinterpret_cast<UriFn>(dlsym(RTLD_DEFAULT, "g_filename_to_uri"));
+    auto settings = reinterpret_cast<SettingsFn>(dlsym(RTLD_DEFAULT, "gtk_settings_get_default"));
+    auto objectSet = reinterpret_cast<ObjectSetFn>(dlsym(RTLD_DEFAULT, "g_object_set"));
+    if (!set || !uri || !settings || !objectSet) return false;
+    objectSet(settings(), "gtk-print-backends", "file", nullptr);
+    data.SetPrinterName("Print to File");
+    data.SetPaperId(wxPAPER_A4);
+    data.ConvertToNative();
+    auto* native = dynamic_cast<wxGtkPrintNativeData*>(data.GetNativeData());
+    char* u = uri(path.c_str(), nullptr, nullptr);
+    if (!native || !u) return false;
+    set(native->GetPrintConfig(), "output-uri", u);
+    set(native->GetPrintConfig(), "output-file-format", "pdf");
+    std::free(u);
+    return true;
+}
+
+// Answers GTK's print dialog with Print once it shows (the printer list fills in by then).
+class PressPrint : public wxTimer {
+public:
+    PressPrint() { Start(700); }
+    void Notify() override {
+        using ListFn = void* (*)();
+        using TypeFn = std::size_t (*)();
+        using IsAFn = int (*)(void*, std::size_t);
+        using VisibleFn = int (*)(void*);
+        using ResponseFn = void (*)(void*, int);
+        struct GList { void* data; GList* next; GList* prev; };
+        auto list = reinterpret_cast<ListFn>(dlsym(RTLD_DEFAULT, "gtk_window_list_toplevels"));
+        auto type = reinterpret_cast<TypeFn>(dlsym(RTLD_DEFAULT, "gtk_print_unix_dialog_get_type"));
+        auto isA = reinterpret_cast<IsAFn>(dlsym(RTLD_DEFAULT, "g_type_check_instance_is_a"));
+        auto visible = reinterpret_cast<VisibleFn>(dlsym(RTLD_DEFAULT, "gtk_widget_get_visible"));
+        auto respond = reinterpret_cast<ResponseFn>(dlsym(RTLD_DEFAULT, "gtk_dialog_response"));
+        auto freeList = reinterpret_cast<void (*)(void*)>(dlsym(RTLD_DEFAULT, "g_list_free"));
+        if (!list || !type || !isA || !visible || !respond || !freeList) return;
+        auto* windows = static_cast<GList*>(list());
+        for (GList* w = windows; w; w = w->next)
+            if (isA(w->data, type()) && visible(w->data)) respond(w->data, -5);  // GTK_RESPONSE_OK
+        freeList(windows);
+    }
+};
+}  // namespace
+
+// Every example through the real print path (GTK's print operation, printing to a PDF file).
+TEST(ViewWindow, PrintsEachExampleToAPdfFile) {
+    ASSERT_TRUE(EnsureWx());
+    const char* shots = std::getenv("VELMORA_SHOTS");
+    const std::string dir = shots ? shots : wxFileName::GetTempDir().utf8_string();
+    struct Case {
+        const char* file;
+        const char* name;
+        int copies;  // further copies of the example's rows: a diagram pages high
+        int across;
+    };
+    for (const Case c : {Case{"bus_write", "bus_write", 0, 2}, Case{"events_and_drawings", "events_and_drawings", 0, 2},
+                         Case{"bus_write", "large", 30, 3}}) {
+        const char* file = c.name;
+        CTimingDoc doc;
+        doc.ApplyDefaultSettings();
+        ASSERT_TRUE(doc.LoadDesign(std::string(VELMORA_TEST_DATA) + "/../../resources/examples/" + c.file + ".vld"));
+        std::vector<Waveform*> rows;
+        for (SListNode* n = SFirst(doc.m_waveforms); n; n = n->next)
+            if (IsWaveformKind(KindOf(n->item))) rows.push_back(static_cast<Waveform*>(n->item));
+        for (int k = 0; k < c.copies; ++k)
+            for (const Waveform* w : rows) {
+                Waveform* copy = doc.CopyWaveform(w, 1);
+                CopyName(copy->name, (std::string(w->name) + "_" + std::to_string(k)).c_str());
+                ListAppend(doc.m_waveforms, copy);
+            }
+        doc.RecalcLayout(1);
+        view::TimingDocSource source(doc);
+        view::CTimingView v(source, view::ViewEnvironment{&App().Settings()});
+        v.OnInitialUpdate();
+        v.m_printChoices.pagesAcross = c.across;
+        const std::string pdf = dir + "/" + file + "_printed.pdf";
+        if (wxFileExists(wxString::FromUTF8(pdf))) wxRemoveFile(wxString::FromUTF8(pdf));
+        ASSERT_TRUE(AimAtPdf(view::ApplicationPrintData(), pdf));
+        // GTK prints to a file only from its dialog (a direct job never picks the file printer).
+        {
+            PressPrint press;
+            EXPECT_TRUE(view::PrintDiagram(nullptr, v, true)) << file;
+        }
+        for (int i = 0; i < 50 && !wxFileExists(wxString::FromUTF8(pdf)); ++i) wxMilliSleep(20);
+        wxFile in;
+        ASSERT_TRUE(in.Open(wxString::FromUTF8(pdf))) << pdf;
+        char head[5] = {};
+        in.Read(head, 4);
+        EXPECT_STREQ(head, "%PDF") << pdf;
+        EXPECT_FALSE(App().Output().IsPrinting());
+        if (!shots) wxRemoveFile(wxString::FromUTF8(pdf));
+    }
+}
+
+// The parameter table through the same print path.
+TEST(ViewWindow, PrintsTheParameterTableToAPdfFile) {
+    ASSERT_TRUE(EnsureWx());
+    const char* shots = std::getenv("VELMORA_SHOTS");
+    const std::string dir = shots ? shots : wxFileName::GetTempDir().utf8_string();
+    ListHeader* list = ListCreate();
+    const char* names[] = {"tSU", "tHOLD", "tCLK", "tPD"};
+    for (int i = 0; i < 4; ++i) {
+        Parameter* p = NewParameter();
+        p->name = static_cast<char*>(std::malloc(8));
+        std::snprintf(p->name, 8, "%s", names[i]);
+        p->expression = static_cast<char*>(std::malloc(8));
+        std::snprintf(p->expression, 8, "%d*2", i + 1);
+        p->minimum = p->maximum = 2.0 * (i + 1);
+        p->valueValid = i != 2;
+        DListAppend(list, p);
+    }
+    view::ParameterTableJob job;
+    job.parameters = list;
+    job.font = App().Settings().ParametersFont;
+    job.title = "Bus cycle parameters";
+    const std::string pdf = dir + "/parameters_printed.pdf";
+    if (wxFileExists(wxString::FromUTF8(pdf))) wxRemoveFile(wxString::FromUTF8(pdf));
+    ASSERT_TRUE(AimAtPdf(view::ApplicationPrintData(), pdf));
+    {
+        PressPrint press;
+        wxPrintDialogData data(view::ApplicationPrintData());
+        wxPrinter printer(&data);
+        view::ParameterTablePrintout printout(job);
+        EXPECT_TRUE(printer.Print(nullptr, &printout, true));
+    }
+    for (int i = 0; i < 50 && !wxFileExists(wxString::FromUTF8(pdf)); ++i) wxMilliSleep(20);
+    EXPECT_TRUE(wxFileExists(wxString::FromUTF8(pdf)));
+    if (!shots) wxRemoveFile(wxString::FromUTF8(pdf));
+    for (DListNode* n = DFirst(list); n; n = n->next) FreeParameter(n->item);
+    ListDestroy(list, nullptr);
 }

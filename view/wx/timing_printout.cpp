@@ -1,95 +1,172 @@
 #include "view/wx/timing_printout.h"
 
 #include <algorithm>
-#include <cmath>
+#include <memory>
 
+#include <wx/dcgraph.h>
+#include <wx/dcmemory.h>
+#include <wx/dcprint.h>
 #include <wx/msgdlg.h>
 
 #include "document/app_services.h"
+#include "platform/printing/printer_selection.h"
+#include "view/print/diagram_print_job.h"
 #include "view/wx/wx_surface.h"
 
 namespace view {
+namespace {
+PrinterMetrics MetricsOf(wxPrintout& out) {
+    PrinterMetrics m;
+    int ppiX = 0, ppiY = 0;
+    out.GetPPIPrinter(&ppiX, &ppiY);
+    out.GetPageSizePixels(&m.horzRes, &m.vertRes);
+    out.GetPageSizeMM(&m.horzSizeMm, &m.vertSizeMm);
+    m.ppiX = ppiX > 0 ? ppiX : 72;
+    m.ppiY = ppiY > 0 ? ppiY : m.ppiX;
+    return m;
+}
+
+// A job whose application printing state follows it.
+struct AppPrintJob : DiagramPrintJob {
+    explicit AppPrintJob(CTimingView& view) : DiagramPrintJob(view, App().Settings(), view.m_printChoices) {
+        onOutput = [](const PrintContext* output) { App().SetOutput(output ? *output : PrintContext{}); };
+    }
+};
+
+// The printer's context as a surface. A preview hands a picture of the page smaller than the
+// printer's: the page is laid out in the printer's dots and drawn in the picture's own pixels. A
+// printer's own context clips to rectangles only, and a page excludes the name column and the
+// time-scale band from its clip: a graphics context on the same page can do that.
+class PageSurface {
+public:
+    PageSurface(wxDC& dc, const PrinterMetrics& m) {
+        wxDC* target = &dc;
+        if (auto* printer = dynamic_cast<wxPrinterDC*>(&dc)) {
+            m_gc = std::make_unique<wxGCDC>(*printer);
+            target = m_gc.get();
+        }
+        const wxSize device = dc.GetSize();
+        const double scale = device.x > 0 && m.horzRes > 0 ? static_cast<double>(device.x) / m.horzRes : 1.0;
+        m_surface = std::make_unique<WxSurface>(*target, m.ppiX * scale,
+                                                device.x > 0 ? device : wxSize(m.horzRes, m.vertRes), true);
+    }
+    WxSurface& Surface() { return *m_surface; }
+
+private:
+    std::unique_ptr<wxGCDC> m_gc;
+    std::unique_ptr<WxSurface> m_surface;
+};
+}  // namespace
+
+class TimingPrintout::Job {
+public:
+    explicit Job(CTimingView& view) : job(view) {}
+    AppPrintJob job;
+    PrinterMetrics metrics;
+};
 
 TimingPrintout::TimingPrintout(CTimingView& view, const wxString& title) : wxPrintout(title), m_view(view) {}
 
-void TimingPrintout::Layout(double& usableW, double& usableH) const {
-    int mmW = 0, mmH = 0;
-    GetPageSizeMM(&mmW, &mmH);
-    const DiagramLook& look = m_view.Doc().Look();
-    usableW = std::max(1000.0, (mmW - look.leftMarginMm - look.rightMarginMm) * 100.0);
-    usableH = std::max(2000.0, (mmH - m_view.Output().pageTopMm - m_view.Output().pageBottomMm - 10) * 100.0);
+TimingPrintout::~TimingPrintout() = default;
+
+std::unique_ptr<TimingPrintout::Job> TimingPrintout::BeginJob() {
+    wxDC* dc = GetDC();
+    const PrinterMetrics m = MetricsOf(*this);
+    if (!dc || m.horzRes <= 0 || m.vertRes <= 0) return nullptr;
+    auto job = std::make_unique<Job>(m_view);
+    job->metrics = m;
+    PageSurface page(*dc, m);
+    m_pages = std::max(1, job->job.Begin(page.Surface(), m));
+    return job;
 }
 
 void TimingPrintout::OnPreparePrinting() {
-    double cx = 0, cy = 0;
-    m_view.GetDiagramExtent(cx, cy);
-    double usableW, usableH;
-    Layout(usableW, usableH);
-    const double timeW = std::max(500.0, usableW - m_view.Doc().NameColumnWidth() - 200);
-    const double rowsH = std::max(500.0, usableH - m_view.GetTimeScaleHeight());
-    m_across = std::clamp(static_cast<int>(std::ceil((cx - m_view.Doc().NameColumnWidth() - 200) / timeW)), 1, 999);
-    m_down = std::clamp(static_cast<int>(std::ceil(cy / rowsH)), 1, 999);
+    // The page count: the job's layout, given back at once.
+    const PrinterMetrics m = MetricsOf(*this);
+    if (m.horzRes <= 0 || m.vertRes <= 0) return;
+    wxMemoryDC scratch;
+    wxDC* dc = GetDC() ? GetDC() : &scratch;
+    WxSurface surface(*dc, m.ppiX, wxSize(m.horzRes, m.vertRes), true);
+    AppPrintJob job(m_view);
+    m_pages = std::max(1, job.Begin(surface, m));
 }
 
-bool TimingPrintout::HasPage(int page) { return page >= 1 && page <= m_across * m_down; }
+void TimingPrintout::OnBeginPrinting() { m_job = BeginJob(); }
+
+void TimingPrintout::OnEndPrinting() { m_job.reset(); }
+
+bool TimingPrintout::HasPage(int page) { return page >= 1 && page <= m_pages; }
 
 void TimingPrintout::GetPageInfo(int* minPage, int* maxPage, int* pageFrom, int* pageTo) {
     *minPage = *pageFrom = 1;
-    *maxPage = *pageTo = m_across * m_down;
+    *maxPage = *pageTo = m_pages;
 }
 
 bool TimingPrintout::OnPrintPage(int page) {
     wxDC* dc = GetDC();
     if (!dc) return false;
-    int ppiX = 0, ppiY = 0, pw = 0, ph = 0;
-    GetPPIPrinter(&ppiX, &ppiY);
-    GetPageSizePixels(&pw, &ph);
-    if (ppiX <= 0 || pw <= 0 || ph <= 0) return false;
-    double usableW, usableH;
-    Layout(usableW, usableH);
-    const int column = (page - 1) % m_across;
-    const int row = (page - 1) / m_across;
-    const double timeW = std::max(500.0, usableW - m_view.Doc().NameColumnWidth() - 200);
-    const double rowsH = std::max(500.0, usableH - m_view.GetTimeScaleHeight());
-
-    // The page's print context for this one paint: the application's output while it lasts
-    // (the view draws by it), the screen's again afterwards.
-    const PrintContext screen = App().Output();
-    PrintContext sheet = screen;
-    sheet.kind = OutputKind::kPrinter;
-    sheet.pageColumn = column;
-    sheet.pagesAcross = m_across;
-    sheet.pagesDown = m_down;
-    App().SetOutput(sheet);
-    const PrintContext* viewOutput = m_view.Environment().output;
-    m_view.Environment().output = &App().Output();
-    WxSurface surface(*dc, ppiX, wxSize(pw, ph), true);
-    const LRect R = m_view.GetVisibleLogicalRect(&surface);
-    sheet.pageOffset[0] = R.left - static_cast<int>(std::lround(column * timeW));
-    sheet.pageOffset[1] = -R.top + static_cast<int>(std::lround(row * rowsH));
-    App().SetOutput(sheet);
-    m_view.InvalidateLayout();
-    m_view.SetZoom(m_view.Zoom());
-    m_view.OnDraw(surface);
-    App().SetOutput(screen);
-    m_view.Environment().output = viewOutput;
-    m_view.InvalidateLayout();
-    m_view.SetZoom(m_view.Zoom());
+    // A page asked for outside a document is a job of its own.
+    std::unique_ptr<Job> own;
+    Job* job = m_job.get();
+    if (!job) {
+        own = BeginJob();
+        job = own.get();
+    }
+    if (!job) return false;
+    PageSurface surface(*dc, job->metrics);
+    job->job.PrintPage(surface.Surface(), page);
     return true;
 }
 
+void ParameterTablePrintout::OnPreparePrinting() {
+    const PrinterMetrics m = MetricsOf(*this);
+    wxMemoryDC scratch;
+    wxDC* dc = GetDC() ? GetDC() : &scratch;
+    WxSurface surface(*dc, m.ppiX, wxSize(std::max(1, m.horzRes), std::max(1, m.vertRes)), true);
+    m_pages = ParameterTablePages(MeasureParameterTable(surface, m_job), m);
+}
+
+void ParameterTablePrintout::GetPageInfo(int* minPage, int* maxPage, int* pageFrom, int* pageTo) {
+    *minPage = *pageFrom = 1;
+    *maxPage = *pageTo = std::max(1, m_pages.PageCount());
+}
+
+bool ParameterTablePrintout::OnPrintPage(int page) {
+    wxDC* dc = GetDC();
+    if (!dc) return false;
+    const PrinterMetrics m = MetricsOf(*this);
+    if (m.horzRes <= 0 || m.vertRes <= 0) return false;
+    PageSurface surface(*dc, m);
+    PrintParameterTablePage(surface.Surface(), m_job, MeasureParameterTable(surface.Surface(), m_job), m_pages, m, page);
+    return true;
+}
+
+wxPrintData& ApplicationPrintData() {
+    // The system's default printer until the user chooses another.
+    static wxPrintData data = [] {
+        wxPrintData d;
+        std::string name;
+        if (GetDefaultPrinterName(name)) d.SetPrinterName(wxString::FromUTF8(name));
+        return d;
+    }();
+    return data;
+}
+
 bool PrintDiagram(wxWindow* parent, CTimingView& view, bool prompt) {
-    wxPrinter printer;
+    wxPrintDialogData dialogData(ApplicationPrintData());
+    wxPrinter printer(&dialogData);
     TimingPrintout printout(view);
-    return printer.Print(parent, &printout, prompt);
+    const bool done = printer.Print(parent, &printout, prompt);
+    if (done) ApplicationPrintData() = printer.GetPrintDialogData().GetPrintData();
+    return done;
 }
 
 namespace {
-// The preview's Print button: close the preview, then print once when it has gone.
+// The preview's Print button: close the preview; the owner then prints once.
 class PreviewBar : public wxPreviewControlBar {
 public:
-    PreviewBar(wxPrintPreviewBase* preview, wxWindow* parent, wxWindow* owner, CTimingView& view)
-        : wxPreviewControlBar(preview, wxPREVIEW_DEFAULT, parent), m_owner(owner), m_view(view) {}
+    PreviewBar(wxPrintPreviewBase* preview, wxWindow* parent, bool& printRequested)
+        : wxPreviewControlBar(preview, wxPREVIEW_DEFAULT | wxPREVIEW_PRINT, parent), m_printRequested(printRequested) {}
     void CreateButtons() override {
         wxPreviewControlBar::CreateButtons();
         Bind(wxEVT_BUTTON, &PreviewBar::OnPrintRequested, this, wxID_PREVIEW_PRINT);
@@ -97,40 +174,48 @@ public:
 
 private:
     void OnPrintRequested(wxCommandEvent&) {
-        wxWindow* owner = m_owner;
-        CTimingView* view = &m_view;
-        if (owner) owner->CallAfter([owner, view] { PrintDiagram(owner, *view, false); });
+        m_printRequested = true;
         GetParent()->Close();
     }
-
-    wxWindow* m_owner;
-    CTimingView& m_view;
+    bool& m_printRequested;
 };
 
 class PreviewFrame : public wxPreviewFrame {
 public:
-    PreviewFrame(wxPrintPreview* preview, wxWindow* parent, CTimingView& view)
-        : wxPreviewFrame(preview, parent, "Print Preview", wxDefaultPosition, wxSize(900, 700)), m_view(view) {}
+    PreviewFrame(wxPrintPreview* preview, wxWindow* parent, std::function<void(bool)> afterClose)
+        : wxPreviewFrame(preview, parent, "Print Preview", wxDefaultPosition, wxSize(900, 700)),
+          m_afterClose(std::move(afterClose)) {}
+    ~PreviewFrame() override {
+        if (m_afterClose) {
+            wxWindow* owner = GetParent();
+            auto after = m_afterClose;
+            const bool print = m_printRequested;
+            if (owner) owner->CallAfter([after, print] { after(print); });
+        }
+    }
     void CreateControlBar() override {
-        m_controlBar = new PreviewBar(m_printPreview, this, GetParent(), m_view);
+        m_controlBar = new PreviewBar(m_printPreview, this, m_printRequested);
         m_controlBar->CreateButtons();
     }
 
 private:
-    CTimingView& m_view;
+    std::function<void(bool)> m_afterClose;
+    bool m_printRequested = false;
 };
 }  // namespace
 
-void PreviewDiagram(wxWindow* parent, CTimingView& view) {
-    auto* preview = new wxPrintPreview(new TimingPrintout(view), new TimingPrintout(view));
+wxFrame* PreviewDiagram(wxWindow* parent, CTimingView& view, std::function<void(bool)> afterClose) {
+    wxPrintDialogData dialogData(ApplicationPrintData());
+    auto* preview = new wxPrintPreview(new TimingPrintout(view), new TimingPrintout(view), &dialogData);
     if (!preview->IsOk()) {
         delete preview;
         wxMessageBox("The command could not be carried out.", "Velmora", wxOK | wxICON_ERROR, parent);
-        return;
+        return nullptr;
     }
-    auto* frame = new PreviewFrame(preview, parent, view);
+    auto* frame = new PreviewFrame(preview, parent, std::move(afterClose));
     frame->Initialize();
     frame->Show();
+    return frame;
 }
 
 }  // namespace view

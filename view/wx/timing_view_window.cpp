@@ -62,12 +62,18 @@ TimingViewWindow::TimingViewWindow(wxWindow* parent, CTimingDoc& doc, int paneId
                       wxEVT_SCROLLWIN_PAGEUP, wxEVT_SCROLLWIN_PAGEDOWN, wxEVT_SCROLLWIN_THUMBTRACK,
                       wxEVT_SCROLLWIN_THUMBRELEASE})
         Bind(type, &TimingViewWindow::OnScrolled, this);
+    m_print = std::make_unique<DiagramPrintCommands>(*this, *m_view, m_doc);
+    Bind(wxEVT_MENU, [this](wxCommandEvent&) { m_print->OnPrint(); }, kPrintCommand);
+    Bind(wxEVT_MENU, [this](wxCommandEvent&) { m_print->OnPreview(); }, kPrintPreviewCommand);
+    for (int id : {kPrintCommand, kPrintPreviewCommand})
+        Bind(wxEVT_UPDATE_UI, [](wxUpdateUIEvent& e) { e.Enable(true); }, id);
     m_doc.AddView(this);
     m_view->OnInitialUpdate();
     UpdateScrollSizes();
 }
 
 TimingViewWindow::~TimingViewWindow() {
+    m_print.reset();  // an open preview draws from this view
     m_interaction.reset();
     m_doc.RemoveView(this);
 }

@@ -13,6 +13,7 @@
 #include "view/timing_doc_source.h"
 #include "view/interaction/view_interaction.h"
 #include "view/timing_view.h"
+#include "view/wx/print_commands.h"
 
 namespace view {
 
@@ -64,6 +65,7 @@ private:
     CTimingDoc& m_doc;
     TimingDocSource m_source;
     std::unique_ptr<CTimingView> m_view;
+    std::unique_ptr<DiagramPrintCommands> m_print;
     wxBitmap m_buffer;
     bool m_pictureValid = false;  // m_buffer shows the model as it is
     std::unique_ptr<ViewHost> m_host;

@@ -1,0 +1,367 @@
+// Printed pages of a diagram without a printer: the page arithmetic, and each page's content drawn
+// on a recording surface of an A4 page at 100 dots per inch.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "document/app_services.h"
+#include "document/timing_doc.h"
+#include "view/print/diagram_print_job.h"
+#include "view/print/page_layout.h"
+#include "view/print/print_options_exchange.h"
+#include "view/timing_doc_source.h"
+#include "view_fixture.h"
+
+using namespace view;
+using namespace viewtest;
+
+namespace {
+const PrinterMetrics kA4{210, 297, 827, 1169, 100.0, 100.0};
+
+PageSetup Margins(int margin, bool names = true, bool ruler = true) {
+    PageSetup s;
+    s.marginTopMm = s.marginBottomMm = s.marginLeftMm = s.marginRightMm = margin;
+    s.nameColumnWidth = 4000;
+    s.namesOnAllPages = names;
+    s.rulerOnAllPages = ruler;
+    return s;
+}
+
+RecordingSurface A4Page() { return RecordingSurface(827, 1169, 100.0); }
+
+// The x of every text drawn with the given content.
+std::vector<int> TextXs(const RecordingSurface& dc, const char* text) {
+    std::vector<int> xs;
+    for (const RecordedOp* op : dc.Texts(text)) xs.push_back(op->pts[0].x);
+    return xs;
+}
+}  // namespace
+
+TEST(PageLayout, WidthHeightAndPageCounts) {
+    struct Case {
+        const char* what;
+        PrinterMetrics printer;
+        PageSetup setup;
+        int across;
+        double height;
+        int width, pageHeight, down;
+    };
+    const Case cases[] = {
+        // (210 - 10 - 10 - 10) x 100 - 4000; (297 - 10 - 10 - 10 - 18) x 100
+        {"one page", kA4, Margins(10), 1, 5000, 14000, 24900, 1},
+        // names on all pages cost the time axis a name column for each further page
+        {"two across, names repeated", kA4, Margins(10), 2, 5000, 28000, 24900, 1},
+        {"two across, names once", kA4, Margins(10, false), 2, 5000, 32000, 24900, 1},
+        // exactly two pages high gives two pages, not an empty third
+        {"exact multiple", kA4, Margins(10), 1, 49800, 14000, 24900, 2},
+        {"just over", kA4, Margins(10), 1, 49801, 14000, 24900, 3},
+        // margins wider than the paper still leave 10 mm each way
+        {"margins beyond the paper", kA4, Margins(150), 3, 5000, 1000, 1000, 5},
+        {"no pages across counts as one", kA4, Margins(10), 0, 5000, 14000, 24900, 1},
+    };
+    for (const Case& c : cases) {
+        const PageLayout l = ComputePageLayout(c.printer, c.setup, c.across, c.height, 500);
+        EXPECT_EQ(l.printableWidth, c.width) << c.what;
+        EXPECT_EQ(l.pageHeight, c.pageHeight) << c.what;
+        EXPECT_EQ(l.pagesDown, c.down) << c.what;
+        EXPECT_GT(l.zoom, 0.0) << c.what;
+    }
+    // The zoom spreads the span over the printable width: 500 units of 0.8 mm at zoom 1.
+    const PageLayout l = ComputePageLayout(kA4, Margins(10), 1, 5000, 500);
+    EXPECT_DOUBLE_EQ(l.zoom, 14000.0 / (500 * 80));
+}
+
+TEST(PageLayout, PageOriginsStepByThePrintableAreaOnEachAxis) {
+    PageSetup s = Margins(10);
+    s.headerHeight = 1000;  // header zone 20 mm
+    const PageLayout l = ComputePageLayout(kA4, s, 2, 60000, 500);
+    EXPECT_EQ(l.headerZoneMm, 20);
+    // Across: 827 - round(20 x 3.937) - round(10 x 3.937) - round(40 x 3.937) = 827 - 79 - 39 - 157.
+    EXPECT_EQ(PageDeviceOrigin(kA4, s, l, 1, 0, 0).x, 552);
+    // Down: 1169 - round(30 x 3.937) - 39 - round(18 x 3.937).
+    EXPECT_EQ(PageDeviceOrigin(kA4, s, l, 0, 1, 0).y, 1169 - 118 - 39 - 71);
+    // A range offset of 123.45 mm moves every page by 123 mm.
+    EXPECT_EQ(PageDeviceOrigin(kA4, s, l, 0, 0, 12345).x, 484);
+    // A printer with half the resolution down steps by half as many dots down.
+    const PrinterMetrics coarse{210, 297, 827, 585, 100.0, 50.0};
+    EXPECT_EQ(PageDeviceOrigin(coarse, s, l, 0, 1, 0).y, 585 - 59 - 20 - 35);
+}
+
+TEST(PageLayout, FooterStandsUnderTheDiagramButWithinThePage) {
+    PageLayout l;
+    l.headerZoneMm = 10;
+    l.footerZoneMm = 10;
+    EXPECT_EQ(FooterLineY(kA4, l, -1000, 5000), -2000 - 5000);      // 10 mm under a short diagram
+    EXPECT_EQ(FooterLineY(kA4, l, -1000, 90000), -1000 - 26700);    // the page's bottom on a tall one
+}
+
+namespace {
+struct PrintFixture {
+    Diagram doc;
+    SettingsRecord settings;
+    std::unique_ptr<CTimingView> view;
+    std::vector<LRect> rects;  // each page's printable area, as the view drew it
+    PageTexts texts;
+    PrintFixture() {
+        doc.AddWave("A", kStateLow, {{kStateLow, 100}, {kStateHigh, 100}, {kStateLow, 300}});
+        doc.AddWave("B", kStateLow, {{kStateLow, 150}, {kStateHigh, 350}});
+        doc.AddWave("C", kStateHigh, {{kStateHigh, 200}, {kStateLow, 300}});
+        doc.AddWave("D", kStateLow, {{kStateLow, 500}});
+        DiagramSettings& d = doc.Doc().m_diagramSettings;
+        d.marginTop = d.marginBottom = d.marginLeft = d.marginRight = 10;
+        view = std::make_unique<CTimingView>(doc, ViewEnvironment{&settings});
+        view->SetClientSize(1200, 800);
+        view->OnInitialUpdate();
+        view->SetZoom(1.0);
+    }
+    // Each page's recording.
+    std::vector<RecordingSurface> Print(const PrintChoices& choices) {
+        DiagramPrintJob job(*view, settings, choices);
+        job.onOutput = [](const PrintContext* o) { App().SetOutput(o ? *o : PrintContext{}); };
+        RecordingSurface measure = A4Page();
+        const int pages = job.Begin(measure, kA4);
+        std::vector<RecordingSurface> out;
+        rects.clear();
+        for (int p = 1; p <= pages; ++p) {
+            out.push_back(A4Page());
+            job.PrintPage(out.back(), p);
+            rects.push_back(job.LastPageRect());
+        }
+        texts = job.Texts();
+        return out;
+    }
+};
+}  // namespace
+
+TEST(DiagramPrint, PagesAcrossShareTheSpanAndRepeatTheNamesWhenAsked) {
+    PrintFixture f;
+    PrintChoices two;
+    two.pagesAcross = 2;
+    auto pages = f.Print(two);
+    ASSERT_EQ(pages.size(), 2u);
+    EXPECT_EQ(TextXs(pages[0], "A").size(), 1u);
+    EXPECT_EQ(TextXs(pages[1], "A").size(), 1u);  // names on all pages
+    // Page 2 starts where page 1's time axis ends: the time scale's last label on page 1 and the
+    // first on page 2 follow on from each other.
+    EXPECT_FALSE(pages[0].TextsContaining("200").empty());
+    EXPECT_FALSE(pages[1].TextsContaining("400").empty());
+    EXPECT_TRUE(pages[1].TextsContaining("100").empty());
+
+    f.settings.PrintingWhatSignalName = 0;
+    pages = f.Print(two);
+    EXPECT_EQ(TextXs(pages[0], "A").size(), 1u);
+    EXPECT_TRUE(TextXs(pages[1], "A").empty());
+}
+
+TEST(DiagramPrint, RowsAndRangeChosenPrintAloneAndEverythingComesBack) {
+    PrintFixture f;
+    Waveform* b = static_cast<Waveform*>(SFirst(f.doc.waveforms)->next->item);
+    Waveform* d = static_cast<Waveform*>(SFirst(f.doc.waveforms)->next->next->next->item);
+    d->hidden = 1;  // a row hidden by the user stays hidden in the range
+    PrintChoices c;
+    c.firstWaveform = "b";
+    c.lastWaveform = "D";
+    c.timeRangeMode = 2;
+    c.from = 100;
+    c.to = 200;
+    const double zoom = f.view->Zoom();
+    f.view->SetScrollPos(37, 11);
+    auto pages = f.Print(c);
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_TRUE(pages[0].Texts("A").empty());
+    EXPECT_EQ(pages[0].Texts("B").size(), 1u);
+    EXPECT_EQ(pages[0].Texts("C").size(), 1u);
+    EXPECT_TRUE(pages[0].Texts("D").empty());
+    // 100 ns lies at the start of the time axis, 200 ns at the end of the printable width (the
+    // scale's labels centre on their ticks).
+    const LRect& R = f.rects[0];
+    const auto at100 = pages[0].Texts("100");
+    const auto at200 = pages[0].Texts("200");
+    ASSERT_EQ(at100.size(), 1u);
+    ASSERT_EQ(at200.size(), 1u);
+    EXPECT_NEAR(at100[0]->pts[0].x, R.left + 4000 + 200, 400);
+    EXPECT_NEAR(at200[0]->pts[0].x, R.left + 4000 + 200 + 14000, 400);
+    // Afterwards: flags, zoom, pans and scroll as before.
+    EXPECT_EQ(b->hidden, 0);
+    EXPECT_EQ(d->hidden, 1);
+    EXPECT_DOUBLE_EQ(f.view->Zoom(), zoom);
+    EXPECT_TRUE(f.view->Output().IsScreen());
+    EXPECT_EQ(f.view->GetHScrollPos(), 37);
+    EXPECT_EQ(&f.view->Settings(), &f.settings);
+}
+
+TEST(DiagramPrint, NamesAndWaveformsStandOnTheSameRowsUnderTheHeaderZone) {
+    PrintFixture f;
+    f.doc.Doc().m_diagramSettings.headerFooterText[0] = "Title";
+    f.doc.Doc().m_diagramSettings.headerFooterFont[0] = MakeLogFont("Arial", 20);
+    auto pages = f.Print({});
+    const auto name = pages[0].Texts("A");
+    ASSERT_EQ(name.size(), 1u);
+    // The row's low level line runs at its bottom, where the name stands (text bottom aligned).
+    const int y = name[0]->pts[0].y;
+    bool found = false;
+    for (const RecordedOp* op : pages[0].OfKind(OpKind::Line))
+        if (op->pts[0].y == y && op->pts[1].y == y && op->pts[0].x > 5000) found = true;
+    EXPECT_TRUE(found) << "no waveform line at the name's y " << y;
+}
+
+TEST(DiagramPrint, HeadersAndFootersExpandTheirFieldsAndKeepTheirZones) {
+    PrintFixture f;
+    DiagramSettings& d = f.doc.Doc().m_diagramSettings;
+    d.properties[kPropTitle] = "Bus cycle";
+    d.year = 2026;
+    d.headerFooterText[1] = "%title\r\n%date(%Y)";
+    d.headerFooterText[5] = "page of %author";
+    d.properties[kPropAuthor] = "R. Lane";
+    for (auto& font : d.headerFooterFont) font = MakeLogFont("Arial", 10);
+    auto pages = f.Print({});
+    const auto title = pages[0].Texts("Bus cycle");
+    const auto year = pages[0].Texts("2026");
+    ASSERT_EQ(title.size(), 1u);
+    ASSERT_EQ(year.size(), 1u);
+    // The last line stands on the printable area's top, the one before it a line higher; the
+    // header zone (margin plus two lines, whole mm) pushes that top down.
+    const int line = f.texts.header[1].widest.cy;
+    EXPECT_EQ(f.texts.headerHeight, 2 * line);
+    const LRect& R = f.rects[0];
+    EXPECT_NEAR(R.top, -(10 + 2 * line / 100) * 100, 2);
+    EXPECT_EQ(year[0]->valign, VAlign::Bottom);
+    EXPECT_EQ(year[0]->pts[0].y, R.top);
+    EXPECT_EQ(title[0]->pts[0].y, R.top + line);
+    EXPECT_EQ(title[0]->pts[0].x, (R.left + R.right - f.texts.header[1].widest.cx) / 2);
+    // The footer hangs 10 mm under the diagram, right-aligned.
+    const auto footer = pages[0].Texts("page of R. Lane");
+    ASSERT_EQ(footer.size(), 1u);
+    EXPECT_EQ(footer[0]->valign, VAlign::Top);
+    EXPECT_EQ(footer[0]->pts[0].x, R.right - f.texts.footer[2].widest.cx);
+
+    // Switched off the texts go, the zones stay: the rows print where they did.
+    const int nameY = pages[0].Texts("A")[0]->pts[0].y;
+    f.settings.PrintingWhatHeadersFooters = 0;
+    pages = f.Print({});
+    EXPECT_TRUE(pages[0].Texts("Bus cycle").empty());
+    EXPECT_TRUE(pages[0].Texts("page of R. Lane").empty());
+    EXPECT_EQ(pages[0].Texts("A")[0]->pts[0].y, nameY);
+}
+
+TEST(DiagramPrint, FramesFollowTheirSwitches) {
+    PrintFixture f;
+    f.settings.PrintingTopFrame = 1;
+    f.settings.PrintingInsideFrame = 1;
+    auto pages = f.Print({});
+    auto framed = [](const RecordingSurface& dc, bool vertical, int at) {
+        for (const RecordedOp* op : dc.OfKind(OpKind::Line)) {
+            if (op->pen.width < 50) continue;
+            if (vertical ? (op->pts[0].x == at && op->pts[1].x == at) : (op->pts[0].y == at && op->pts[1].y == at))
+                return true;
+        }
+        return false;
+    };
+    const LRect R = f.rects[0];
+    EXPECT_TRUE(framed(pages[0], false, R.top));
+    EXPECT_TRUE(framed(pages[0], true, R.left + 4000));  // after the name column
+    EXPECT_FALSE(framed(pages[0], true, R.left));        // no left frame
+    f.settings.PrintingTopFrame = 0;
+    pages = f.Print({});
+    EXPECT_FALSE(framed(pages[0], false, R.top));
+}
+
+TEST(DiagramPrint, LeavesTheDesignFileByteForByte) {
+    const std::string example = std::string(VELMORA_TEST_DATA) + "/../../resources/examples/";
+    const std::filesystem::path tmp = std::filesystem::temp_directory_path() / "velmora_print_bytes";
+    std::filesystem::create_directories(tmp);
+    auto bytes = [](const std::filesystem::path& p) {
+        std::ifstream in(p, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    for (const char* file : {"bus_write.vld", "events_and_drawings.vld"}) {
+        CTimingDoc doc;
+        doc.ApplyDefaultSettings();
+        ASSERT_TRUE(doc.LoadDesign(example + file)) << file;
+        TimingDocSource source(doc);
+        SettingsRecord settings;
+        CTimingView v(source, ViewEnvironment{&settings});
+        v.OnInitialUpdate();
+        RecordingSurface screen;
+        v.OnDraw(screen);
+        ASSERT_TRUE(doc.StoreDesign((tmp / "before.vld").string()));
+        PrintChoices c;
+        c.pagesAcross = 2;
+        c.firstWaveform = "CLK";
+        {
+            DiagramPrintJob job(v, settings, c);
+            RecordingSurface measure = A4Page();
+            const int pages = job.Begin(measure, kA4);
+            for (int p = 1; p <= pages; ++p) {
+                RecordingSurface page = A4Page();
+                job.PrintPage(page, p);
+            }
+        }
+        ASSERT_TRUE(doc.StoreDesign((tmp / "after.vld").string()));
+        EXPECT_EQ(bytes(tmp / "before.vld"), bytes(tmp / "after.vld")) << file;
+    }
+    std::filesystem::remove_all(tmp);
+}
+
+TEST(DiagramPrint, PrintDialogChoicesGoToSettingsDiagramAndView) {
+    CTimingDoc doc;
+    doc.ApplyDefaultSettings();
+    doc.m_diagramSettings.endOfDiagram = 500e6;
+    TimingDocSource source(doc);
+    SettingsRecord settings;
+    CTimingView v(source, ViewEnvironment{&settings});
+    v.SetClientSize(800, 600);
+    v.OnInitialUpdate();
+    v.SetZoom(1.0);
+    CPrintOptionsDlg dlg(&doc, {});
+    FillPrintOptions(dlg, v, doc, settings);
+    EXPECT_EQ(dlg.m_timeTo, "500");  // "to" 0 stands for the end of the diagram
+    EXPECT_EQ(dlg.m_pagesAcross, "1");
+    dlg.m_printRuler = 0;
+    dlg.m_rulerAllPages = 1;
+    dlg.m_frames[4] = 1;
+    dlg.m_fontRatio = "150";
+    dlg.m_pagesAcross = "3";
+    dlg.m_timeRangeMode = 1;  // Screen View
+    ASSERT_FALSE(doc.IsModified());
+    ApplyPrintOptions(dlg, v, doc, settings);
+    EXPECT_EQ(settings.PrintingWhatRulerOnAllPages, 0);  // "on All Pages" only with the Main Ruler
+    EXPECT_EQ(settings.PrintingInsideFrame, 1);
+    EXPECT_EQ(doc.m_diagramSettings.printFontRatio, 150);
+    EXPECT_TRUE(doc.IsModified());  // kept in the design file: not to be lost on closing
+    EXPECT_EQ(v.m_printChoices.pagesAcross, 3);
+    // The window's span, from then on as a time range.
+    double t0, t1, y0, y1;
+    v.GetVisibleDiagramRange(t0, t1, y0, y1);
+    EXPECT_EQ(v.m_printChoices.timeRangeMode, 2);
+    EXPECT_EQ(v.m_printChoices.from, std::llround(t0 / 1e6));
+    EXPECT_EQ(v.m_printChoices.to, std::llround(t1 / 1e6));
+    EXPECT_GT(v.m_printChoices.to, v.m_printChoices.from);
+}
+
+TEST(DiagramPrint, TallDiagramsGoOnDownAndEveryRowLandsOnAPage) {
+    PrintFixture f;
+    for (int i = 0; i < 60; ++i) f.doc.AddWave(("R" + std::to_string(i)).c_str(), kStateLow, {{kStateHigh, 250}});
+    auto pages = f.Print({});
+    ASSERT_GE(pages.size(), 2u);
+    for (int i = 0; i < 60; ++i) {
+        const std::string name = "R" + std::to_string(i);
+        int on = 0;
+        for (std::size_t p = 0; p < pages.size(); ++p) {
+            for (const RecordedOp* op : pages[p].Texts(name))
+                if (op->pts[0].y <= f.rects[p].top - 1400 && op->pts[0].y >= f.rects[p].bottom) ++on;
+        }
+        EXPECT_GE(on, 1) << name;
+    }
+    // Rows far below a page are not drawn on it.
+    EXPECT_TRUE(pages[0].Texts("R59").empty());
+    // The pages down count only the rows printed.
+    PrintChoices two;
+    two.firstWaveform = "R10";
+    two.lastWaveform = "R11";
+    EXPECT_EQ(f.Print(two).size(), 1u);
+}

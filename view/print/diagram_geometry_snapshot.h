@@ -1,0 +1,39 @@
+#pragma once
+// The geometry that a paint writes back into stored records (relationship lanes and spans,
+// annotation places, ruler spans, row positions): taken before an output job paints the diagram
+// in a different shape (rows hidden, another zoom) and given back afterwards, so that the job
+// leaves the design exactly as it found it.
+#include <cstdint>
+#include <vector>
+
+#include "document/model/list.h"
+#include "view/diagram_source.h"
+
+namespace view {
+
+class DiagramGeometrySnapshot {
+public:
+    explicit DiagramGeometrySnapshot(const DiagramSource& doc);
+    void Restore() const;
+
+private:
+    struct RelationshipGeometry {
+        Relationship* r;
+        double leftTime, laneDepth, span, labelHeight, labelWidth, labelExtentHeight, labelTime, labelDepth;
+    };
+    struct AnnotationGeometry {
+        Annotation* a;
+        double x, y, boxWidth, boxHeight;
+        std::int32_t anchorMode, anchorDistance;
+        char anchorRow[kNameSize];
+    };
+    struct RowGeometry {
+        void* item;
+        std::int32_t a, b;  // waveform: row position and lane count; ruler: span top and bottom
+    };
+    std::vector<RelationshipGeometry> m_relationships;
+    std::vector<AnnotationGeometry> m_annotations;
+    std::vector<RowGeometry> m_rows;
+};
+
+}  // namespace view

@@ -1,0 +1,148 @@
+#include "view/print/diagram_print_job.h"
+
+#include <cmath>
+
+#include "document/model/lookups.h"
+#include "document/model/row_heights.h"
+#include "view/print/diagram_geometry_snapshot.h"
+#include "view/timing_view.h"
+
+namespace view {
+
+PrintedRows::PrintedRows(ListHeader* waveforms, const SettingsRecord& settings, const std::string& first,
+                         const std::string& last) {
+    bool inside = false;
+    for (SListNode* n = SFirst(waveforms); n; n = n->next) {
+        void* item = n->item;
+        const std::int32_t kind = KindOf(item);
+        if (kind == kKindCustomRuler) {
+            auto* c = static_cast<CustomRuler*>(item);
+            m_saved.emplace_back(&c->hidden, c->hidden);
+            c->hidden = settings.PrintingWhatCustomRuler ? 0 : 1;
+        } else if (kind == kKindSeparator) {
+            auto* s = static_cast<WaveformSeparator*>(item);
+            m_saved.emplace_back(&s->hidden, s->hidden);
+            s->hidden = settings.PrintingWhatSignalSpacer ? 0 : 1;
+        } else if (IsWaveformKind(kind)) {
+            auto* w = static_cast<Waveform*>(item);
+            m_saved.emplace_back(&w->hidden, w->hidden);
+            if (!inside && (first.empty() || NamesEqual(first.c_str(), w->name))) inside = true;
+            if (!inside) {
+                w->hidden = 1;
+                continue;
+            }
+            if (last.empty() || NamesEqual(last.c_str(), w->name)) inside = false;
+        }
+    }
+}
+
+PrintedRows::~PrintedRows() {
+    for (auto& [flag, value] : m_saved) *flag = value;
+}
+
+DiagramPrintJob::DiagramPrintJob(CTimingView& view, const SettingsRecord& settings, const PrintChoices& choices)
+    : m_view(view), m_settings(settings), m_choices(choices) {
+    // The name zone prints on white paper.
+    m_settings.SignalNameZoneColor = Rgb(255, 255, 255);
+}
+
+DiagramPrintJob::~DiagramPrintJob() { End(); }
+
+int DiagramPrintJob::Begin(DrawSurface& measure, const PrinterMetrics& printer) {
+    End();
+    m_begun = true;
+    m_printer = printer;
+    DiagramSource& doc = m_view.Doc();
+    ViewEnvironment& env = m_view.Environment();
+    m_savedSettings = env.settings;
+    m_savedOutput = env.output;
+    m_savedZoom = m_view.Zoom();
+    m_savedScroll[0] = m_view.GetHScrollPos();
+    m_savedScroll[1] = m_view.GetVScrollPos();
+    m_geometry = std::make_unique<DiagramGeometrySnapshot>(doc);
+
+    // Rows first: the pages down count only what is printed.
+    m_rows = std::make_unique<PrintedRows>(doc.Waveforms(), m_settings, m_choices.firstWaveform, m_choices.lastWaveform);
+    m_output = PrintContext{};
+    m_output.kind = OutputKind::kPrinter;
+    env.output = &m_output;
+    if (onOutput) onOutput(&m_output);
+    doc.RecalcLayout();
+    m_view.InvalidateLayout();
+
+    m_texts = MeasurePageTexts(m_view, measure);
+    const DiagramLook& look = doc.Look();
+    m_setup.marginTopMm = look.topMarginMm;
+    m_setup.marginBottomMm = look.bottomMarginMm;
+    m_setup.marginLeftMm = look.leftMarginMm;
+    m_setup.marginRightMm = look.rightMarginMm;
+    m_setup.headerHeight = m_texts.headerHeight;
+    m_setup.footerHeight = m_texts.footerHeight;
+    m_setup.nameColumnWidth = doc.NameColumnWidth();
+    m_setup.namesOnAllPages = m_settings.PrintingWhatSignalName != 0;
+    m_setup.rulerOnAllPages = m_settings.PrintingWhatRulerOnAllPages != 0;
+
+    double depth = 0.0, end = 0.0;
+    doc.DiagramExtent(depth, end, 0, m_settings.Height);
+    m_diagramHeight = depth - GetDiagramTopY();
+    const double f = m_view.UnitFactor();
+    const bool ranged = m_choices.timeRangeMode == 2;
+    const double span = ranged ? static_cast<double>(m_choices.to) - m_choices.from : doc.EndTime() / f;
+    m_layout = ComputePageLayout(printer, m_setup, m_choices.pagesAcross, m_diagramHeight, span);
+
+    // The view in its print shape: pans to the page's printable corner, the print zoom, and the
+    // text scale that keeps the texts' proportion of the whole diagram fitted to the window.
+    env.settings = &m_settings;
+    m_output.pagesAcross = m_layout.pagesAcross;
+    m_output.pagesDown = m_layout.pagesDown;
+    m_output.pageTopMm = m_layout.headerZoneMm;
+    m_output.pageBottomMm = m_layout.footerZoneMm;
+    m_output.pageOffset[0] = m_setup.marginLeftMm * 100;
+    m_output.pageOffset[1] = m_layout.headerZoneMm * 100;
+    const double fitted = m_view.MeasureSampleTextAtFitZoom(measure, -1);
+    m_view.SetZoom(m_layout.zoom);
+    const double printed = m_view.MeasureSampleText(measure);
+    const double ratio = look.printFontRatio * 0.01;
+    m_output.textScale = (printed > 0 && fitted > 0) ? fitted / printed * ratio : ratio;
+    m_output.scale = m_output.textScale;
+    m_rangeOffset = ranged ? static_cast<int>(m_view.TimeToDiagramX(m_choices.from * f)) : 0;
+    return m_layout.PageCount();
+}
+
+void DiagramPrintJob::PrintPage(DrawSurface& dc, int page) {
+    if (!m_begun) return;
+    int column = 0, row = 0;
+    PageCell(m_layout, page, column, row);
+    const DeviceOffset o = PageDeviceOrigin(m_printer, m_setup, m_layout, column, row, m_rangeOffset);
+    // The origin is a point of the printer's page; a preview surface may have other pixels.
+    const double kx = m_printer.ppiX / 2540.0, ky = m_printer.ppiY / 2540.0;
+    dc.SetOrigin({static_cast<int>(std::lround(o.x / kx)), -static_cast<int>(std::lround(o.y / ky))});
+    m_output.pageColumn = column;
+    m_view.OnDraw(dc);
+    dc.ClipReset();
+    m_lastPage = m_view.GetVisibleLogicalRect(&dc);
+    if (m_settings.PrintingWhatHeadersFooters) {
+        const double scale = m_output.textScale;
+        m_output.textScale = 1.0;  // page texts keep their own size
+        DrawPageTexts(m_view, dc, m_texts, m_lastPage, FooterLineY(m_printer, m_layout, m_lastPage.top, m_diagramHeight));
+        m_output.textScale = scale;
+    }
+}
+
+void DiagramPrintJob::End() {
+    if (!m_begun) return;
+    m_begun = false;
+    ViewEnvironment& env = m_view.Environment();
+    env.settings = m_savedSettings;
+    env.output = m_savedOutput;
+    m_view.SetZoom(m_savedZoom);
+    m_view.SetScrollPos(m_savedScroll[0], m_savedScroll[1]);
+    m_rows.reset();
+    if (onOutput) onOutput(nullptr);
+    m_view.Doc().RecalcLayout();
+    m_geometry->Restore();
+    m_geometry.reset();
+    m_view.InvalidateLayout();
+}
+
+}  // namespace view

@@ -1,0 +1,62 @@
+#include "view/print/page_decor.h"
+
+#include <algorithm>
+
+#include "view/rich_text.h"
+#include "view/timing_view.h"
+
+namespace view {
+namespace {
+PageTextBlock MeasureBlock(CTimingView& view, DrawSurface& dc, const std::string& text, const LogFont& font,
+                           Colour colour) {
+    PageTextBlock b;
+    b.font = font;
+    b.colour = colour;
+    if (text.empty()) return b;
+    b.lines = view.SplitLinesMeasured(dc, ExpandHeaderFields(text, view.Doc().Look().properties), font, b.widest);
+    return b;
+}
+
+int BlockX(int slot, const LRect& page, int width) {
+    if (slot == 0) return page.left;
+    if (slot == 1) return (page.left + page.right - width) / 2;
+    return page.right - width;
+}
+}  // namespace
+
+PageTexts MeasurePageTexts(CTimingView& view, DrawSurface& dc) {
+    const DiagramLook& look = view.Doc().Look();
+    PageTexts t;
+    for (int i = 0; i < 3; ++i) {
+        t.header[i] = MeasureBlock(view, dc, look.headerText[i], look.headerFont[i], look.headerColour[i]);
+        t.footer[i] = MeasureBlock(view, dc, look.footerText[i], look.footerFont[i], look.footerColour[i]);
+        t.headerHeight = std::max(t.headerHeight, t.header[i].Height());
+        t.footerHeight = std::max(t.footerHeight, t.footer[i].Height());
+    }
+    return t;
+}
+
+void DrawPageTexts(CTimingView& view, DrawSurface& dc, const PageTexts& texts, const LRect& page,
+                   int footerLine) {
+    dc.SetTextAlign(HAlign::Left, VAlign::Bottom);
+    for (int i = 0; i < 3; ++i) {
+        const PageTextBlock& b = texts.header[i];
+        const int n = static_cast<int>(b.lines.size());
+        const int x = BlockX(i, page, b.widest.cx);
+        dc.SetTextColour(b.colour);
+        for (int k = 0; k < n; ++k)
+            view.DrawRichText(dc, x, page.top + (n - 1 - k) * b.widest.cy, b.lines[static_cast<std::size_t>(k)],
+                              b.colour, b.font, false, nullptr, false);
+    }
+    dc.SetTextAlign(HAlign::Left, VAlign::Top);
+    for (int i = 0; i < 3; ++i) {
+        const PageTextBlock& b = texts.footer[i];
+        const int x = BlockX(i, page, b.widest.cx);
+        dc.SetTextColour(b.colour);
+        for (std::size_t k = 0; k < b.lines.size(); ++k)
+            view.DrawRichText(dc, x, footerLine - static_cast<int>(k) * b.widest.cy, b.lines[k], b.colour, b.font,
+                              false, nullptr, false);
+    }
+}
+
+}  // namespace view

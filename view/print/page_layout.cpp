@@ -1,0 +1,63 @@
+#include "view/print/page_layout.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace view {
+namespace {
+constexpr double kMmPerInch = 0.03937007874015748;  // inches per millimetre
+
+int RoundAway(double v) { return static_cast<int>(v < 0 ? -std::floor(-v + 0.5) : std::floor(v + 0.5)); }
+}  // namespace
+
+PageLayout ComputePageLayout(const PrinterMetrics& printer, const PageSetup& setup, int pagesAcross,
+                             double diagramHeight, double span) {
+    PageLayout out;
+    out.pagesAcross = std::max(1, pagesAcross);
+    out.headerZoneMm = setup.marginTopMm + setup.headerHeight / 100;
+    out.footerZoneMm = setup.marginBottomMm + setup.footerHeight / 100;
+    // The names repeated on each further page take their room from the time axis; the floor
+    // applies to what is left, so a crowded page still gets 10 mm.
+    long long w = static_cast<long long>(printer.horzSizeMm - setup.marginRightMm - setup.marginLeftMm - 10) *
+                      out.pagesAcross * 100 -
+                  setup.nameColumnWidth;
+    if (out.pagesAcross > 1 && setup.namesOnAllPages)
+        w -= static_cast<long long>(out.pagesAcross - 1) * setup.nameColumnWidth;
+    out.printableWidth = static_cast<int>(std::clamp<long long>(w, 1000, 2000000000));
+    const long long h =
+        static_cast<long long>(printer.vertSizeMm - 10 - out.footerZoneMm - out.headerZoneMm - 18) * 100;
+    out.pageHeight = static_cast<int>(std::clamp<long long>(h, 1000, 2000000000));
+    // Whole pages: a diagram exactly one page high needs one page, not an empty second one.
+    const double down = std::ceil(std::max(0.0, diagramHeight) / out.pageHeight);
+    out.pagesDown = static_cast<int>(std::clamp(down, 1.0, 10000.0));
+    out.zoom = out.printableWidth / ((span > 0 ? span : 1.0) * 80.0);
+    return out;
+}
+
+DeviceOffset PageDeviceOrigin(const PrinterMetrics& printer, const PageSetup& setup, const PageLayout& layout,
+                              int column, int row, int rangeOffset) {
+    // Pixels per millimetre across and down: printers may resolve the two axes differently.
+    const double px = printer.ppiX * kMmPerInch;
+    const double py = printer.ppiY * kMmPerInch;
+    const int names = RoundAway((setup.nameColumnWidth / 100) * px);
+    const int margins = RoundAway((setup.marginLeftMm + setup.marginRightMm) * px);
+    const int zones = RoundAway((layout.headerZoneMm + layout.footerZoneMm) * py);
+    const int tenX = RoundAway(10 * px);
+    const int tenY = RoundAway(10 * py);
+    const int ruler = setup.rulerOnAllPages ? RoundAway(18 * py) : 0;
+    const int stepX = printer.horzRes - margins - tenX - (setup.namesOnAllPages ? names : 0);
+    const int stepY = printer.vertRes - zones - tenY - ruler;
+    DeviceOffset o;
+    o.x = stepX * column + RoundAway((rangeOffset / 100) * px);
+    o.y = stepY * row;
+    return o;
+}
+
+int FooterLineY(const PrinterMetrics& printer, const PageLayout& layout, int pageTop, double diagramHeight) {
+    int line = -(layout.headerZoneMm + 10) * 100 - RoundAway(diagramHeight);
+    const int page = (printer.vertSizeMm - layout.footerZoneMm - layout.headerZoneMm - 10) * 100;
+    if (pageTop - line > page) line = pageTop - page;
+    return line;
+}
+
+}  // namespace view
