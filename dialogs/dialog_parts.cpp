@@ -41,6 +41,17 @@ void UpdateLabelTextField(Dialog& dialog, int editId, int captionId, int code, s
     if (std::find(keptFor.begin(), keptFor.end(), code) == keptFor.end()) dialog.SetText(editId, "");
 }
 
+void ChooseOtherRow(Dialog& dialog, int listId, std::string& own, const std::string& other) {
+    const std::string text = dialog.Text(listId);
+    if (SameName(text.c_str(), other.c_str())) {
+        ShowCheckMessage("Choose a different name");
+        const int back = FindComboString(dialog.State(listId).items, own);
+        if (back >= 0) dialog.SetSelection(listId, back);
+        return;
+    }
+    own = text;
+}
+
 void EnableAll(Dialog& dialog, std::initializer_list<int> ids, bool enabled) {
     for (int id : ids) dialog.Enable(id, enabled);
 }

@@ -21,6 +21,9 @@ void FillLabelCombo(Dialog& dialog, int comboId, const LabelTypeChoices& choices
 // its caption set by the code, and its content emptied unless the code keeps it.
 void UpdateLabelTextField(Dialog& dialog, int editId, int captionId, int code, std::initializer_list<int> enabledFor,
                           std::initializer_list<int> keptFor);
+// After a row list's choice: a name the other list holds is refused ("Choose a different name")
+// and the list shows own again; otherwise own takes the choice.
+void ChooseOtherRow(Dialog& dialog, int listId, std::string& own, const std::string& other);
 // Enables each control as the flag says.
 void EnableAll(Dialog& dialog, std::initializer_list<int> ids, bool enabled);
 

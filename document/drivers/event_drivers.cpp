@@ -1,0 +1,221 @@
+// Drivers of the Sample Event and Flag Event Properties dialogs. Their commit step edits the
+// dialog's event, or creates a new one (the view's insert commands use it too).
+#include "document/action_history.h"
+#include "document/app_services.h"
+#include "document/dialog_runner.h"
+#include "document/drivers/object_drivers.h"
+#include "document/model/lookups.h"
+#include "document/model/records.h"
+#include "document/model/unique_names.h"
+#include "document/name_match.h"
+#include "document/object_copies.h"
+#include "document/timing_doc.h"
+#include "platform/message_service.h"
+#include "platform/number_format.h"
+
+namespace {
+
+Waveform* RowNamed(const CTimingDoc& doc, const char* name) {
+    SListNode* n = name && name[0] ? FindWaveformByName(name, doc.m_waveforms) : nullptr;
+    return n ? static_cast<Waveform*>(n->item) : nullptr;
+}
+
+std::string WholeUnits(const CTimingDoc& doc, double femtoseconds) {
+    return FormatInt(RoundToInt(femtoseconds / doc.DisplayUnitFactor()));
+}
+
+double ReadUnits(const CTimingDoc& doc, const std::string& text, const std::string& shown, double stored) {
+    return text == shown ? stored : LeadingDouble(text.c_str()) * doc.DisplayUnitFactor();
+}
+
+template <class T>
+const char* ShownName(const T* e) {
+    return e->displayName[0] ? e->displayName : e->name;
+}
+
+// Another event of the list (not self) shows the name, any case.
+template <class T>
+bool ShownNameTaken(const ListHeader* list, const std::string& name, const T* self) {
+    for (const T* e : SItems<T>(list))
+        if (e != self && SameName(ShownName(e), name.c_str())) return true;
+    return false;
+}
+
+void* ItemOrNone(SListNode* n) { return n ? n->item : nullptr; }
+
+void ShowNameInUse() {
+    ShowMessage("This name is already in use. Choose a different one", "Error found", kMsgOk | kMsgIconError);
+}
+
+// What both fillers and appliers share.
+void FillEvent(CTimingDoc& doc, EventPropFields& dlg, const char* shownName, const char* comment, int labelType,
+               const LogFont& font, Colour colour, int hidden, double labelOffsetY) {
+    dlg.m_document = &doc;
+    dlg.m_labelTypes = EventLabelChoices();
+    dlg.m_name = shownName;
+    dlg.m_comment = comment ? comment : "";
+    dlg.m_labelIndex = dlg.m_labelTypes.LabelTypeIndex(labelType);
+    dlg.m_font = font;
+    dlg.m_colour = colour;
+    dlg.m_hidden = hidden;
+    dlg.m_triggerName = "Unclocked";
+    dlg.m_defaultPosition = labelOffsetY > kLabelOffsetDefaultLimit ? 1 : 0;
+}
+
+template <class T>
+void ApplyEvent(const EventPropFields& dlg, T* copy) {
+    CopyName(copy->displayName, dlg.m_name.c_str());
+    SetHeapText(&copy->comment, dlg.m_comment.c_str());
+    copy->labelType = dlg.m_labelTypes.LabelTypeAt(dlg.m_labelIndex);
+    SetHeapText(&copy->labelText, nullptr);
+    copy->font = dlg.m_font;
+    copy->colour = dlg.m_colour;
+    copy->hidden = dlg.m_hidden;
+    if (dlg.m_defaultPosition && copy->labelOffsetY < kLabelOffsetDefaultLimit) copy->labelOffsetY = kLabelOffsetDefaultY;
+}
+
+}  // namespace
+
+// ---- sample events ----
+
+int FillSampleEventPropDlg(CTimingDoc& doc, SampleEvent* e, SampleEventPropFields& dlg) {
+    FillEvent(doc, dlg, ShownName(e), e->comment, e->labelType, e->font, e->colour, e->hidden, e->labelOffsetY);
+    dlg.m_boxMin = dlg.m_shownBoxMin = WholeUnits(doc, e->boxMin);
+    dlg.m_boxMax = dlg.m_shownBoxMax = WholeUnits(doc, e->boxMax);
+    dlg.m_startOffset = dlg.m_shownOffset = WholeUnits(doc, e->startOffset);
+    dlg.m_boxShape = e->boxShape;
+    dlg.m_edgeKind = e->transitionsChoice;
+    dlg.m_arrowHead = e->arrowHeadStyle;
+    dlg.m_startWaveform = RowNamed(doc, e->triggerRow);
+    dlg.m_endWaveform = RowNamed(doc, e->secondRow);
+    dlg.m_startEdge = e->edge;
+    dlg.m_endText = WholeUnits(doc, e->time);
+    dlg.m_endTime = dlg.m_filledEndTime = e->time;
+    dlg.m_fixedLane = e->fixedLane;
+    dlg.m_hostRow = e->hostRow;
+    dlg.m_sampleEvent = e;
+    return dlg.m_defaultPosition;
+}
+
+void ApplySampleEventPropDlg(CTimingDoc& doc, SampleEvent* copy, const SampleEventPropFields& dlg) {
+    ApplyEvent(dlg, copy);
+    copy->boxMin = ReadUnits(doc, dlg.m_boxMin, dlg.m_shownBoxMin, copy->boxMin);
+    copy->boxMax = ReadUnits(doc, dlg.m_boxMax, dlg.m_shownBoxMax, copy->boxMax);
+    copy->startOffset = ReadUnits(doc, dlg.m_startOffset, dlg.m_shownOffset, copy->startOffset);
+    copy->time = dlg.m_endTime;
+    copy->transitionsChoice = dlg.m_edgeKind;
+    copy->arrowHeadStyle = dlg.m_arrowHead;
+    copy->boxShape = dlg.m_boxShape;
+    CopyName(copy->triggerRow, dlg.m_startWaveform ? dlg.m_startWaveform->name : "");
+    CopyName(copy->secondRow, dlg.m_endWaveform ? dlg.m_endWaveform->name : "");
+    copy->edge = dlg.m_startEdge;
+    copy->fixedLane = dlg.m_fixedLane;
+    CopyName(copy->hostRow, dlg.m_hostRow.c_str());
+}
+
+// Edits the live event through a copy; without one, adds a new event named uniquely and makes it
+// the dialog's, so that a second Apply edits it instead of adding another.
+bool CommitSampleEventPropDlg(CTimingDoc& doc, SampleEventPropFields& dlg) {
+    SampleEvent* live = dlg.m_sampleEvent;
+    if (ShownNameTaken<SampleEvent>(doc.m_sampleEvents, dlg.m_name, live)) {
+        ShowNameInUse();
+        return false;
+    }
+    if (live) {
+        SampleEvent* copy = CopySampleEvent(live);
+        if (!copy) throw -3;
+        ApplySampleEventPropDlg(doc, copy, dlg);
+        doc.RecordAction(kActEditSampleEvent, kActEditSampleEvent + 1, copy, live, 0, 0, 0.0, 0.0);
+        return true;
+    }
+    SampleEvent* e = NewSampleEvent();
+    if (!e) throw -3;
+    if (dlg.m_name.empty())
+        MakeUniqueName(kKindSampleEvent, e->name, doc.m_sampleEvents);
+    else
+        CopyName(e->name, MakeUniqueSampleEventName(dlg.m_name.c_str(), doc.m_sampleEvents, nullptr));
+    ApplySampleEventPropDlg(doc, e, dlg);
+    const std::string name = e->name;
+    doc.AddSampleEvent(e);
+    dlg.m_sampleEvent = static_cast<SampleEvent*>(ItemOrNone(FindNamedItem(name.c_str(), doc.m_sampleEvents)));
+    return true;
+}
+
+void EditSampleEventProperties(CTimingDoc& doc, SampleEvent* e) {
+    if (!e) return;
+    auto dialog = Dialogs().Make<SampleEventPropFields>(kSampleEventPropTemplate);
+    if (!dialog) return;
+    FillSampleEventPropDlg(doc, e, *dialog.fields);
+    SampleEventPropFields& fields = *dialog.fields;
+    const int result = Dialogs().Run(*dialog.dialog, [&] { return CommitSampleEventPropDlg(doc, fields); });
+    doc.InvalidateAllViews();
+    if (result == kDialogOk) CommitSampleEventPropDlg(doc, fields);
+}
+
+// ---- flags ----
+
+int FillFlagEventPropDlg(CTimingDoc& doc, FlagEvent* f, FlagEventPropFields& dlg) {
+    FillEvent(doc, dlg, ShownName(f), f->comment, f->labelType, f->font, f->colour, f->hidden, f->labelOffsetY);
+    dlg.m_flagType = f->flagType;
+    dlg.m_flagTypeIndex = 0;
+    dlg.m_startOffset = dlg.m_shownOffset = WholeUnits(doc, f->startOffset);
+    dlg.m_tackHead = f->tackHeadStyle;
+    dlg.m_edgeKind = f->typeChoice;
+    dlg.m_startWaveform = RowNamed(doc, f->triggerRow);
+    dlg.m_endWaveform = RowNamed(doc, f->hostRow);
+    dlg.m_endText = WholeUnits(doc, f->time);
+    dlg.m_time = f->time;
+    dlg.m_flagEvent = f;
+    return dlg.m_defaultPosition;
+}
+
+void ApplyFlagEventPropDlg(CTimingDoc& doc, FlagEvent* copy, const FlagEventPropFields& dlg) {
+    ApplyEvent(dlg, copy);
+    CopyName(copy->flagType, dlg.m_flagType.c_str());
+    copy->oldFlagType = 0;
+    // The next new flag starts with this type.
+    App().Settings().DefaultFlagType = dlg.m_flagType;
+    copy->startOffset = ReadUnits(doc, dlg.m_startOffset, dlg.m_shownOffset, copy->startOffset);
+    copy->time = dlg.m_time;
+    copy->typeChoice = dlg.m_edgeKind;
+    copy->tackHeadStyle = dlg.m_tackHead;
+    CopyName(copy->triggerRow, dlg.m_startWaveform ? dlg.m_startWaveform->name : "");
+    CopyName(copy->hostRow, dlg.m_endWaveform ? dlg.m_endWaveform->name : "");
+}
+
+bool CommitFlagEventPropDlg(CTimingDoc& doc, FlagEventPropFields& dlg) {
+    FlagEvent* live = dlg.m_flagEvent;
+    if (ShownNameTaken<FlagEvent>(doc.m_flagEvents, dlg.m_name, live)) {
+        ShowNameInUse();
+        return false;
+    }
+    if (live) {
+        FlagEvent* copy = CopyFlagEvent(live);
+        if (!copy) throw -3;
+        ApplyFlagEventPropDlg(doc, copy, dlg);
+        doc.RecordAction(kActEditFlag, kActEditFlag + 1, copy, live, 0, 0, 0.0, 0.0);
+        return true;
+    }
+    FlagEvent* f = NewFlagEvent();
+    if (!f) throw -3;
+    if (dlg.m_name.empty())
+        MakeUniqueName(kKindFlagEvent, f->name, doc.m_flagEvents);
+    else
+        CopyName(f->name, MakeUniqueFlagName(dlg.m_name.c_str(), doc.m_flagEvents, nullptr));
+    ApplyFlagEventPropDlg(doc, f, dlg);
+    const std::string name = f->name;
+    doc.AddFlagEvent(f);
+    dlg.m_flagEvent = static_cast<FlagEvent*>(ItemOrNone(FindFlagEventByName(name.c_str(), doc.m_flagEvents)));
+    return true;
+}
+
+void EditFlagEventProperties(CTimingDoc& doc, FlagEvent* f) {
+    if (!f) return;
+    auto dialog = Dialogs().Make<FlagEventPropFields>(kFlagEventPropTemplate);
+    if (!dialog) return;
+    FillFlagEventPropDlg(doc, f, *dialog.fields);
+    FlagEventPropFields& fields = *dialog.fields;
+    const int result = Dialogs().Run(*dialog.dialog, [&] { return CommitFlagEventPropDlg(doc, fields); });
+    doc.InvalidateAllViews();
+    if (result == kDialogOk) CommitFlagEventPropDlg(doc, fields);
+}
