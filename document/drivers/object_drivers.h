@@ -10,6 +10,10 @@
 
 class CTimingDoc;
 
+// Runs the property dialog of any record by its kind: a waveform row, custom ruler, separator,
+// annotation, relationship, sample event or flag (others: nothing). False when it has none.
+bool EditObjectProperties(CTimingDoc& doc, void* object);
+
 // ---- relationships ----
 void EditRelationshipProperties(CTimingDoc& doc, Relationship* r);
 // Fills the dialog (its label choices by the kind); the "Default Position" state it set.
