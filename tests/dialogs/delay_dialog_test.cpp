@@ -156,6 +156,27 @@ TEST_F(DelayDialog, CancelAndDelete) {
     EXPECT_EQ(UndoText(), "Delete Delay");
 }
 
+TEST_F(DelayDialog, ARefusedDelayLeavesTheUsersParametersAlone) {
+    Parameter* own = NewParameter();
+    SetHeapText(&own->name, "D");
+    SetHeapText(&own->expression, "4");
+    own->valueValid = 1;
+    own->minimum = own->maximum = 4;
+    doc.m_parameters = ListCreate();
+    DListAppend(doc.m_parameters, own);
+    AddDelay("E", "A", 1, "C", 1, "9");
+    EXPECT_EQ(Typed(delay, {{kValue, "500"}}).size(), 1u);
+    EXPECT_EQ(Typed(delay, {{kValue, "2.5"}, {kName, "E"}}).size(), 1u);
+    ASSERT_EQ(ListCount(doc.m_parameters), 1);
+    EXPECT_EQ(DFirst(doc.m_parameters)->item, own);
+    EXPECT_STREQ(own->expression, "4");
+    EXPECT_EQ(Actions(), 0);
+    // Accepted, the typed value gets a name of its own beside the user's parameter.
+    Typed(delay, {{kValue, "2.5"}});
+    EXPECT_STREQ(delay->valueExpr, "D_1");
+    EXPECT_STREQ(own->expression, "4");
+}
+
 TEST_F(DelayDialog, ANewConstraintChoosesItsTypeAndItsCheckLeavesNoRelationship) {
     CDelayPropDlg dlg;
     dlg.m_document = &doc;
