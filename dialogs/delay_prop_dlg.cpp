@@ -116,8 +116,7 @@ CDelayPropDlg::CDelayPropDlg() : Dialog(DelayTemplate()) {
     Route(kDelete, Notification::kClicked, [this] { OnDelete(); });
     Route(kHelp, Notification::kClicked,
           [this] { App().ShowHelpTopic(m_kind == kDelayDialogConstraint ? 1045 : m_kind == kDelayDialogMeasure ? 1065 : 1044); });
-    Route(kFont, Notification::kClicked, [this] { OnFont(); });
-    Route(kColour, Notification::kClicked, [this] { PickButtonColor(*this, kColour); });
+    RouteLabelFontAndColour(*this, m_font, kFont, kColour);
     Route(kParameters, Notification::kClicked, [this] { OnParameters(); });
     Route(kValue, Notification::kChanged, [this] { UpdateValuePreview(); });
     Route(kType, Notification::kSelChange, [this] {
@@ -248,11 +247,6 @@ void CDelayPropDlg::OnParameters() {
     if (name.empty()) return;
     SetText(kValue, name);
     UpdateValuePreview();
-}
-
-void CDelayPropDlg::OnFont() {
-    Colour colour = State(kColour).colour;
-    if (PickFont(m_font, colour, this, kFont)) SetColour(kColour, colour);
 }
 
 bool CDelayPropDlg::CheckValues() {

@@ -30,7 +30,6 @@ protected:
 private:
     void OnApply();
     void OnDelete();
-    void OnFont();
     void OnParameters();
     void OnNameChange();
     // The relationship kind whose names the name list offers; -1 none.

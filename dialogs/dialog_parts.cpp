@@ -52,6 +52,14 @@ void ChooseOtherRow(Dialog& dialog, int listId, std::string& own, const std::str
     own = text;
 }
 
+void RouteLabelFontAndColour(Dialog& dialog, LogFont& font, int fontId, int swatchId) {
+    dialog.Route(fontId, Notification::kClicked, [&dialog, &font, fontId, swatchId] {
+        Colour colour = dialog.State(swatchId).colour;
+        if (PickFont(font, colour, &dialog, fontId)) dialog.SetColour(swatchId, colour);
+    });
+    dialog.Route(swatchId, Notification::kClicked, [&dialog, swatchId] { PickButtonColor(dialog, swatchId); });
+}
+
 void EnableAll(Dialog& dialog, std::initializer_list<int> ids, bool enabled) {
     for (int id : ids) dialog.Enable(id, enabled);
 }

@@ -142,11 +142,14 @@ const DialogTemplate& FlagTemplate() {
     return t;
 }
 
-// "Unclocked", then every shown waveform's name.
-std::vector<std::string> TriggerItems(const CTimingDoc* doc) {
+// "Triggered by": "Unclocked", then every shown waveform's name; the one named by the event's
+// trigger is chosen, and the count the end field shows for a waveform is set once here.
+void FillTriggerList(Dialog& dialog, int listId, EventPropFields& fields) {
     std::vector<std::string> items = {"Unclocked"}, unused;
-    if (doc) FillWaveformCombos(*doc, items, unused, false, false);
-    return items;
+    if (fields.m_document) FillWaveformCombos(*fields.m_document, items, unused, false, false);
+    dialog.SetItems(listId, items);
+    fields.m_triggerIndex = std::max(0, FindComboString(items, fields.m_triggerName));
+    fields.m_transitions = fields.m_triggerIndex > 0 ? fields.m_endText : "1";
 }
 
 Waveform* RowNamed(const CTimingDoc* doc, const std::string& name) {
@@ -188,11 +191,7 @@ CSampleEventPropDlg::CSampleEventPropDlg() : Dialog(SampleTemplate()) {
     Route(kApply, Notification::kClicked, [this] {
         if (CheckValues()) ApplyChanges();
     });
-    Route(kFont, Notification::kClicked, [this] {
-        Colour colour = State(kColour).colour;
-        if (PickFont(m_font, colour, this, kFont)) SetColour(kColour, colour);
-    });
-    Route(kColour, Notification::kClicked, [this] { PickButtonColor(*this, kColour); });
+    RouteLabelFontAndColour(*this, m_font, kFont, kColour);
     Route(kTrigger, Notification::kSelChange, [this] { OnTriggerChange(); });
     Route(kEnd, Notification::kChanged, [this] { UpdateEndText(); });
     Route(kEdgeKind, Notification::kSelChange, [this] { UpdateEndText(); });
@@ -223,10 +222,7 @@ void CSampleEventPropDlg::OnInitDialog() {
     SetItems(kArrow, {"0", "1", "2", "3"});
     SetItems(kBoxShape, {"Oval", "Box"});
     SetItems(kEdgeKind, {"Falling", "Rising", "Both"});
-    const std::vector<std::string> triggers = TriggerItems(m_document);
-    SetItems(kTrigger, triggers);
-    m_triggerIndex = std::max(0, FindComboString(triggers, m_triggerName));
-    m_transitions = m_triggerIndex > 0 ? m_endText : "1";
+    FillTriggerList(*this, kTrigger, *this);
     Dialog::OnInitDialog();
     SetSelection(kArrow, m_arrowHead);
     SetColour(kColour, m_colour);
@@ -329,11 +325,7 @@ CFlagEventPropDlg::CFlagEventPropDlg() : Dialog(FlagTemplate()) {
     Route(kApply, Notification::kClicked, [this] {
         if (CheckValues()) ApplyChanges();
     });
-    Route(kFont, Notification::kClicked, [this] {
-        Colour colour = State(kColour).colour;
-        if (PickFont(m_font, colour, this, kFont)) SetColour(kColour, colour);
-    });
-    Route(kColour, Notification::kClicked, [this] { PickButtonColor(*this, kColour); });
+    RouteLabelFontAndColour(*this, m_font, kFont, kColour);
     Route(kTrigger, Notification::kSelChange, [this] { OnTriggerChange(); });
     Route(kOffset, Notification::kChanged, [this] { UpdateTimeText(); });
     Route(kEdgeKind, Notification::kSelChange, [this] { UpdateTimeText(); });
@@ -380,10 +372,7 @@ void CFlagEventPropDlg::OnInitDialog() {
     SetItems(kLabel, m_labelTypes.Names());
     SetItems(kTack, {"0", "1", "2", "3", "4", "5", "6", "7"});
     SetItems(kEdgeKind, {"Falling", "Rising", "Both"});
-    const std::vector<std::string> triggers = TriggerItems(m_document);
-    SetItems(kTrigger, triggers);
-    m_triggerIndex = std::max(0, FindComboString(triggers, m_triggerName));
-    m_transitions = m_triggerIndex > 0 ? m_endText : "1";
+    FillTriggerList(*this, kTrigger, *this);
     Dialog::OnInitDialog();
     SetSelection(kTack, m_tackHead);
     SetColour(kColour, m_colour);

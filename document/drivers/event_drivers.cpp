@@ -2,7 +2,7 @@
 // dialog's event, or creates a new one (the view's insert commands use it too).
 #include "document/action_history.h"
 #include "document/app_services.h"
-#include "document/dialog_runner.h"
+#include "document/drivers/run_property_dialog.h"
 #include "document/drivers/object_drivers.h"
 #include "document/model/lookups.h"
 #include "document/model/records.h"
@@ -41,8 +41,6 @@ bool ShownNameTaken(const ListHeader* list, const std::string& name, const T* se
     return false;
 }
 
-void* ItemOrNone(SListNode* n) { return n ? n->item : nullptr; }
-
 void ShowNameInUse() {
     ShowMessage("This name is already in use. Choose a different one", "Error found", kMsgOk | kMsgIconError);
 }
@@ -72,6 +70,50 @@ void ApplyEvent(const EventPropFields& dlg, T* copy) {
     copy->colour = dlg.m_colour;
     copy->hidden = dlg.m_hidden;
     if (dlg.m_defaultPosition && copy->labelOffsetY < kLabelOffsetDefaultLimit) copy->labelOffsetY = kLabelOffsetDefaultY;
+}
+
+// What committing a dialog needs to know of its event kind.
+template <class T, class Fields>
+struct EventKind {
+    ListHeader* CTimingDoc::*list;  // the document's list of the kind (made by the first add)
+    std::int32_t editCode;
+    std::int32_t objectKind;
+    T* (*make)();
+    T* (*copy)(const T*);
+    const char* (*unique)(const char*, const ListHeader*, int*);
+    SListNode* (*find)(const char*, const ListHeader*);
+    void (CTimingDoc::*add)(T*);
+    void (*apply)(CTimingDoc&, T*, const Fields&);
+};
+
+// Edits the live event through a copy; without one, adds a new event named uniquely and makes it
+// the dialog's, so that a second Apply edits it instead of adding another.
+template <class T, class Fields>
+bool CommitEvent(CTimingDoc& doc, Fields& dlg, T*& live, const EventKind<T, Fields>& kind) {
+    const ListHeader* list = doc.*kind.list;
+    if (ShownNameTaken<T>(list, dlg.m_name, live)) {
+        ShowNameInUse();
+        return false;
+    }
+    if (live) {
+        T* copy = kind.copy(live);
+        if (!copy) throw -3;
+        kind.apply(doc, copy, dlg);
+        doc.RecordAction(kind.editCode, kind.editCode + 1, copy, live, 0, 0, 0.0, 0.0);
+        return true;
+    }
+    T* e = kind.make();
+    if (!e) throw -3;
+    if (dlg.m_name.empty())
+        MakeUniqueName(kind.objectKind, e->name, list);
+    else
+        CopyName(e->name, kind.unique(dlg.m_name.c_str(), list, nullptr));
+    kind.apply(doc, e, dlg);
+    const std::string name = e->name;
+    (doc.*kind.add)(e);
+    SListNode* added = kind.find(name.c_str(), doc.*kind.list);
+    live = added ? static_cast<T*>(added->item) : nullptr;
+    return true;
 }
 
 }  // namespace
@@ -113,43 +155,18 @@ void ApplySampleEventPropDlg(CTimingDoc& doc, SampleEvent* copy, const SampleEve
     CopyName(copy->hostRow, dlg.m_hostRow.c_str());
 }
 
-// Edits the live event through a copy; without one, adds a new event named uniquely and makes it
-// the dialog's, so that a second Apply edits it instead of adding another.
 bool CommitSampleEventPropDlg(CTimingDoc& doc, SampleEventPropFields& dlg) {
-    SampleEvent* live = dlg.m_sampleEvent;
-    if (ShownNameTaken<SampleEvent>(doc.m_sampleEvents, dlg.m_name, live)) {
-        ShowNameInUse();
-        return false;
-    }
-    if (live) {
-        SampleEvent* copy = CopySampleEvent(live);
-        if (!copy) throw -3;
-        ApplySampleEventPropDlg(doc, copy, dlg);
-        doc.RecordAction(kActEditSampleEvent, kActEditSampleEvent + 1, copy, live, 0, 0, 0.0, 0.0);
-        return true;
-    }
-    SampleEvent* e = NewSampleEvent();
-    if (!e) throw -3;
-    if (dlg.m_name.empty())
-        MakeUniqueName(kKindSampleEvent, e->name, doc.m_sampleEvents);
-    else
-        CopyName(e->name, MakeUniqueSampleEventName(dlg.m_name.c_str(), doc.m_sampleEvents, nullptr));
-    ApplySampleEventPropDlg(doc, e, dlg);
-    const std::string name = e->name;
-    doc.AddSampleEvent(e);
-    dlg.m_sampleEvent = static_cast<SampleEvent*>(ItemOrNone(FindNamedItem(name.c_str(), doc.m_sampleEvents)));
-    return true;
+    static const EventKind<SampleEvent, SampleEventPropFields> kind{
+        &CTimingDoc::m_sampleEvents, kActEditSampleEvent, kKindSampleEvent, NewSampleEvent, CopySampleEvent,
+        MakeUniqueSampleEventName,   FindNamedItem,       &CTimingDoc::AddSampleEvent, ApplySampleEventPropDlg};
+    return CommitEvent(doc, dlg, dlg.m_sampleEvent, kind);
 }
 
 void EditSampleEventProperties(CTimingDoc& doc, SampleEvent* e) {
     if (!e) return;
-    auto dialog = Dialogs().Make<SampleEventPropFields>(kSampleEventPropTemplate);
-    if (!dialog) return;
-    FillSampleEventPropDlg(doc, e, *dialog.fields);
-    SampleEventPropFields& fields = *dialog.fields;
-    const int result = Dialogs().Run(*dialog.dialog, [&] { return CommitSampleEventPropDlg(doc, fields); });
-    doc.InvalidateAllViews();
-    if (result == kDialogOk) CommitSampleEventPropDlg(doc, fields);
+    RunPropertyDialog<SampleEventPropFields>(
+        doc, kSampleEventPropTemplate, [&](SampleEventPropFields& dlg) { FillSampleEventPropDlg(doc, e, dlg); },
+        CommitSampleEventPropDlg);
 }
 
 // ---- flags ----
@@ -184,38 +201,15 @@ void ApplyFlagEventPropDlg(CTimingDoc& doc, FlagEvent* copy, const FlagEventProp
 }
 
 bool CommitFlagEventPropDlg(CTimingDoc& doc, FlagEventPropFields& dlg) {
-    FlagEvent* live = dlg.m_flagEvent;
-    if (ShownNameTaken<FlagEvent>(doc.m_flagEvents, dlg.m_name, live)) {
-        ShowNameInUse();
-        return false;
-    }
-    if (live) {
-        FlagEvent* copy = CopyFlagEvent(live);
-        if (!copy) throw -3;
-        ApplyFlagEventPropDlg(doc, copy, dlg);
-        doc.RecordAction(kActEditFlag, kActEditFlag + 1, copy, live, 0, 0, 0.0, 0.0);
-        return true;
-    }
-    FlagEvent* f = NewFlagEvent();
-    if (!f) throw -3;
-    if (dlg.m_name.empty())
-        MakeUniqueName(kKindFlagEvent, f->name, doc.m_flagEvents);
-    else
-        CopyName(f->name, MakeUniqueFlagName(dlg.m_name.c_str(), doc.m_flagEvents, nullptr));
-    ApplyFlagEventPropDlg(doc, f, dlg);
-    const std::string name = f->name;
-    doc.AddFlagEvent(f);
-    dlg.m_flagEvent = static_cast<FlagEvent*>(ItemOrNone(FindFlagEventByName(name.c_str(), doc.m_flagEvents)));
-    return true;
+    static const EventKind<FlagEvent, FlagEventPropFields> kind{
+        &CTimingDoc::m_flagEvents, kActEditFlag,        kKindFlagEvent,           NewFlagEvent, CopyFlagEvent,
+        MakeUniqueFlagName,        FindFlagEventByName, &CTimingDoc::AddFlagEvent, ApplyFlagEventPropDlg};
+    return CommitEvent(doc, dlg, dlg.m_flagEvent, kind);
 }
 
 void EditFlagEventProperties(CTimingDoc& doc, FlagEvent* f) {
     if (!f) return;
-    auto dialog = Dialogs().Make<FlagEventPropFields>(kFlagEventPropTemplate);
-    if (!dialog) return;
-    FillFlagEventPropDlg(doc, f, *dialog.fields);
-    FlagEventPropFields& fields = *dialog.fields;
-    const int result = Dialogs().Run(*dialog.dialog, [&] { return CommitFlagEventPropDlg(doc, fields); });
-    doc.InvalidateAllViews();
-    if (result == kDialogOk) CommitFlagEventPropDlg(doc, fields);
+    RunPropertyDialog<FlagEventPropFields>(
+        doc, kFlagEventPropTemplate, [&](FlagEventPropFields& dlg) { FillFlagEventPropDlg(doc, f, dlg); },
+        CommitFlagEventPropDlg);
 }

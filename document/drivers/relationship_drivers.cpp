@@ -5,7 +5,7 @@
 
 #include "document/action_history.h"
 #include "document/app_services.h"
-#include "document/dialog_runner.h"
+#include "document/drivers/run_property_dialog.h"
 #include "document/drivers/object_drivers.h"
 #include "document/edge_timing.h"
 #include "document/expression_evaluator.h"
@@ -199,13 +199,8 @@ bool ApplyDelayChanges(CTimingDoc& doc, DelayPropFields& dlg) {
 
 void EditRelationshipProperties(CTimingDoc& doc, Relationship* r) {
     if (!r) return;
-    auto dialog = Dialogs().Make<DelayPropFields>(kDelayPropTemplate);
-    if (!dialog) return;
-    FillDelayPropDlg(doc, r, *dialog.fields);
-    DelayPropFields& fields = *dialog.fields;
-    const int result = Dialogs().Run(*dialog.dialog, [&] { return ApplyDelayChanges(doc, fields); });
-    doc.InvalidateAllViews();
-    if (result == kDialogOk) ApplyDelayChanges(doc, fields);
+    RunPropertyDialog<DelayPropFields>(
+        doc, kDelayPropTemplate, [&](DelayPropFields& dlg) { FillDelayPropDlg(doc, r, dlg); }, ApplyDelayChanges);
 }
 
 // ---- annotations ----
@@ -296,11 +291,7 @@ bool ApplyAnnotationChanges(CTimingDoc& doc, const AnnotationPropFields& dlg) {
 
 void EditAnnotationProperties(CTimingDoc& doc, Annotation* a) {
     if (!a) return;
-    auto dialog = Dialogs().Make<AnnotationPropFields>(kAnnotationPropTemplate);
-    if (!dialog) return;
-    FillAnnotationPropDlg(doc, a, *dialog.fields);
-    const AnnotationPropFields& fields = *dialog.fields;
-    const int result = Dialogs().Run(*dialog.dialog, [&] { return ApplyAnnotationChanges(doc, fields); });
-    doc.InvalidateAllViews();
-    if (result == kDialogOk) ApplyAnnotationChanges(doc, fields);
+    RunPropertyDialog<AnnotationPropFields>(
+        doc, kAnnotationPropTemplate, [&](AnnotationPropFields& dlg) { FillAnnotationPropDlg(doc, a, dlg); },
+        ApplyAnnotationChanges);
 }

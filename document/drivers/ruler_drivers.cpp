@@ -2,7 +2,7 @@
 #include <algorithm>
 
 #include "document/action_history.h"
-#include "document/dialog_runner.h"
+#include "document/drivers/run_property_dialog.h"
 #include "document/drivers/object_drivers.h"
 #include "document/model/records.h"
 #include "document/object_copies.h"
@@ -107,13 +107,9 @@ bool ApplyCustomRulerChanges(CTimingDoc& doc, const CustomRulerPropFields& dlg) 
 
 void EditCustomRulerProperties(CTimingDoc& doc, CustomRuler* ruler) {
     if (!ruler) return;
-    auto dialog = Dialogs().Make<CustomRulerPropFields>(kCustomRulerPropTemplate);
-    if (!dialog) return;
-    FillCustomRulerPropDlg(doc, ruler, *dialog.fields);
-    const CustomRulerPropFields& fields = *dialog.fields;
-    const int result = Dialogs().Run(*dialog.dialog, [&] { return ApplyCustomRulerChanges(doc, fields); });
-    doc.InvalidateAllViews();
-    if (result == kDialogOk) ApplyCustomRulerChanges(doc, fields);
+    RunPropertyDialog<CustomRulerPropFields>(
+        doc, kCustomRulerPropTemplate, [&](CustomRulerPropFields& dlg) { FillCustomRulerPropDlg(doc, ruler, dlg); },
+        ApplyCustomRulerChanges);
 }
 
 // ---- graduation ----
@@ -152,13 +148,10 @@ bool ApplyGraduationMarkerPropDlg(CTimingDoc& doc, const GraduationPropFields& d
 
 void EditGraduationMarkerProperties(CTimingDoc& doc, CustomRuler* ruler, std::int32_t number) {
     if (!ruler || !FindRulerGraduation(ruler, number, nullptr)) return;
-    auto dialog = Dialogs().Make<GraduationPropFields>(kGraduationPropTemplate);
-    if (!dialog) return;
-    FillGraduationMarkerPropDlg(doc, ruler, number, *dialog.fields);
-    const GraduationPropFields& fields = *dialog.fields;
-    const int result = Dialogs().Run(*dialog.dialog, [&] { return ApplyGraduationMarkerPropDlg(doc, fields); });
-    doc.InvalidateAllViews();
-    if (result == kDialogOk) ApplyGraduationMarkerPropDlg(doc, fields);
+    RunPropertyDialog<GraduationPropFields>(
+        doc, kGraduationPropTemplate,
+        [&](GraduationPropFields& dlg) { FillGraduationMarkerPropDlg(doc, ruler, number, dlg); },
+        ApplyGraduationMarkerPropDlg);
 }
 
 // ---- waveform separator ----
@@ -190,10 +183,8 @@ bool ApplySeparatorChanges(CTimingDoc& doc, const SeparatorPropFields& dlg) {
 
 void EditSeparatorProperties(CTimingDoc& doc, WaveformSeparator* separator) {
     if (!separator) return;
-    auto dialog = Dialogs().Make<SeparatorPropFields>(kSeparatorPropTemplate);
-    if (!dialog) return;
-    FillSeparatorPropDlg(doc, separator, *dialog.fields);
-    const int result = Dialogs().Run(*dialog.dialog);
-    doc.InvalidateAllViews();
-    if (result == kDialogOk) ApplySeparatorChanges(doc, *dialog.fields);
+    // The dialog has no Apply button.
+    RunPropertyDialog<SeparatorPropFields>(
+        doc, kSeparatorPropTemplate, [&](SeparatorPropFields& dlg) { FillSeparatorPropDlg(doc, separator, dlg); },
+        ApplySeparatorChanges, false);
 }

@@ -131,6 +131,8 @@ TEST_F(EventDialog, EventsWhoseRowsAreGoneOpenAndCheckWithoutThem) {
 }
 
 TEST_F(EventDialog, ANewEventIsAddedOnceThenEdited) {
+    ListDestroy(doc.m_sampleEvents, FreeSampleEvent);  // the first event makes the list
+    doc.m_sampleEvents = nullptr;
     CSampleEventPropDlg dlg;
     dlg.m_document = &doc;
     dlg.m_labelTypes = EventLabelChoices();
@@ -147,8 +149,11 @@ TEST_F(EventDialog, ANewEventIsAddedOnceThenEdited) {
     EXPECT_EQ(UndoText(), "Add Sample Event");
     dlg.Press(sample_dlg::kApply);
     EXPECT_EQ(UndoText(), "Edit Sample Event");
-    EXPECT_EQ(ListCount(doc.m_sampleEvents), 2);
-    dlg.Type(sample_dlg::kName, "S");  // the other event's
+    EXPECT_EQ(ListCount(doc.m_sampleEvents), 1);
+    SampleEvent* other = NewSampleEvent();
+    CopyName(other->name, "S");
+    ListAppend(doc.m_sampleEvents, other);
+    dlg.Type(sample_dlg::kName, "s");  // the other event's
     dlg.Press(sample_dlg::kApply);
     EXPECT_EQ(Shown(), std::vector<std::string>{"This name is already in use. Choose a different one"});
 }
