@@ -87,33 +87,25 @@ LabelTypeChoices RelationshipLabelChoices(int dialogKind) {
 
 int FillDelayPropDlg(CTimingDoc& doc, Relationship* r, DelayPropFields& dlg) {
     dlg.m_document = &doc;
-    switch (r->relKind) {
-        case kRelMeasure:
-            dlg.m_kind = kDelayDialogMeasure;
-            dlg.m_typeIndex = -1;
-            dlg.m_caption = "Measure Properties";
-            break;
-        case kRelConstraint:
-            dlg.m_kind = kDelayDialogConstraint;
-            dlg.m_typeIndex = 2;
-            dlg.m_caption = "Constraint Properties";
-            break;
-        case kRelSetup:
-            dlg.m_kind = kDelayDialogConstraint;
-            dlg.m_typeIndex = 1;
-            dlg.m_caption = "Setup Properties";
-            break;
-        case kRelHold:
-            dlg.m_kind = kDelayDialogConstraint;
-            dlg.m_typeIndex = 0;
-            dlg.m_caption = "Hold Properties";
-            break;
-        default:
-            dlg.m_kind = kDelayDialogDelay;
-            dlg.m_typeIndex = -1;
-            dlg.m_caption = "Delay Properties";
-            break;
-    }
+    // Dialog kind, type position and caption by the relationship's kind; a guarantee opens as a
+    // delay.
+    struct Opening {
+        std::int32_t relKind;
+        int dialogKind, typeIndex;
+        const char* caption;
+    };
+    static const Opening openings[] = {
+        {kRelMeasure, kDelayDialogMeasure, -1, "Measure Properties"},
+        {kRelConstraint, kDelayDialogConstraint, 2, "Constraint Properties"},
+        {kRelSetup, kDelayDialogConstraint, 1, "Setup Properties"},
+        {kRelHold, kDelayDialogConstraint, 0, "Hold Properties"},
+    };
+    Opening opening{r->relKind, kDelayDialogDelay, -1, "Delay Properties"};
+    for (const Opening& o : openings)
+        if (o.relKind == r->relKind) opening = o;
+    dlg.m_kind = opening.dialogKind;
+    dlg.m_typeIndex = opening.typeIndex;
+    dlg.m_caption = opening.caption;
     dlg.m_labelTypes = RelationshipLabelChoices(dlg.m_kind);
     dlg.m_relationship = r;
     dlg.m_startWaveform = RowNamed(doc, r->startRow);
