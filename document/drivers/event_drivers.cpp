@@ -2,47 +2,21 @@
 // dialog's event, or creates a new one (the view's insert commands use it too).
 #include "document/action_history.h"
 #include "document/app_services.h"
-#include "document/drivers/run_property_dialog.h"
+#include "document/drivers/driver_parts.h"
 #include "document/drivers/object_drivers.h"
+#include "document/drivers/run_property_dialog.h"
 #include "document/model/lookups.h"
 #include "document/model/records.h"
 #include "document/model/unique_names.h"
 #include "document/name_match.h"
 #include "document/object_copies.h"
 #include "document/timing_doc.h"
-#include "platform/message_service.h"
 #include "platform/number_format.h"
 
 namespace {
 
-Waveform* RowNamed(const CTimingDoc& doc, const char* name) {
-    SListNode* n = name && name[0] ? FindWaveformByName(name, doc.m_waveforms) : nullptr;
-    return n ? static_cast<Waveform*>(n->item) : nullptr;
-}
-
-std::string WholeUnits(const CTimingDoc& doc, double femtoseconds) {
-    return FormatInt(RoundToInt(femtoseconds / doc.DisplayUnitFactor()));
-}
-
 double ReadUnits(const CTimingDoc& doc, const std::string& text, const std::string& shown, double stored) {
     return text == shown ? stored : LeadingDouble(text.c_str()) * doc.DisplayUnitFactor();
-}
-
-template <class T>
-const char* ShownName(const T* e) {
-    return e->displayName[0] ? e->displayName : e->name;
-}
-
-// Another event of the list (not self) shows the name, any case.
-template <class T>
-bool ShownNameTaken(const ListHeader* list, const std::string& name, const T* self) {
-    for (const T* e : SItems<T>(list))
-        if (e != self && SameName(ShownName(e), name.c_str())) return true;
-    return false;
-}
-
-void ShowNameInUse() {
-    ShowMessage("This name is already in use. Choose a different one", "Error found", kMsgOk | kMsgIconError);
 }
 
 // What both fillers and appliers share.
@@ -91,7 +65,7 @@ struct EventKind {
 template <class T, class Fields>
 bool CommitEvent(CTimingDoc& doc, Fields& dlg, T*& live, const EventKind<T, Fields>& kind) {
     const ListHeader* list = doc.*kind.list;
-    if (ShownNameTaken<T>(list, dlg.m_name, live)) {
+    if (ShownNameTaken<T>(list, dlg.m_name.c_str(), live)) {
         ShowNameInUse();
         return false;
     }

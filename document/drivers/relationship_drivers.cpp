@@ -6,6 +6,7 @@
 #include "document/action_history.h"
 #include "document/app_services.h"
 #include "document/drivers/run_property_dialog.h"
+#include "document/drivers/driver_parts.h"
 #include "document/drivers/object_drivers.h"
 #include "document/edge_timing.h"
 #include "document/expression_evaluator.h"
@@ -15,29 +16,9 @@
 #include "document/name_match.h"
 #include "document/object_copies.h"
 #include "document/timing_doc.h"
-#include "platform/message_service.h"
 #include "platform/number_format.h"
 
 namespace {
-
-constexpr char kNameInUse[] = "This name is already in use. Choose a different one";
-
-Waveform* RowNamed(const CTimingDoc& doc, const char* name) {
-    SListNode* n = name && name[0] ? FindWaveformByName(name, doc.m_waveforms) : nullptr;
-    return n ? static_cast<Waveform*>(n->item) : nullptr;
-}
-
-// Another relationship (not self) shows the name, any case.
-bool ShownNameTaken(const CTimingDoc& doc, const char* name, const Relationship* self) {
-    for (const Relationship* r : SItems<Relationship>(doc.m_relationships)) {
-        if (r == self) continue;
-        const char* shown = r->displayName[0] ? r->displayName : r->name;
-        if (SameName(shown, name)) return true;
-    }
-    return false;
-}
-
-void ShowNameInUse() { ShowMessage(kNameInUse, "Error found", kMsgOk | kMsgIconError); }
 
 // The kind a Delay Properties dialog stores.
 std::int32_t KindOfDialog(const DelayPropFields& dlg, std::int32_t formerKind) {
@@ -114,7 +95,7 @@ int FillDelayPropDlg(CTimingDoc& doc, Relationship* r, DelayPropFields& dlg) {
     dlg.m_endEdge = r->endEdge;
     dlg.m_labelIndex = dlg.m_labelTypes.LabelTypeIndex(r->labelType);
     dlg.m_value = r->valueExpr ? r->valueExpr : "";
-    dlg.m_name = r->displayName[0] ? r->displayName : r->name;
+    dlg.m_name = ShownName(r);
     dlg.m_comment = r->comment ? r->comment : "";
     dlg.m_arrowHead = r->arrowHeadStyle;
     dlg.m_style = r->lineStyle;
@@ -172,7 +153,7 @@ void SetRelationshipEnds(CTimingDoc& doc, Relationship* r, const char* startRow,
 bool ApplyDelayChanges(CTimingDoc& doc, DelayPropFields& dlg) {
     Relationship* live = dlg.m_relationship;
     if (!live) return false;
-    if (ShownNameTaken(doc, dlg.m_name.c_str(), live)) {
+    if (ShownNameTaken(doc.m_relationships, dlg.m_name.c_str(), live)) {
         ShowNameInUse();
         return false;
     }

@@ -3,6 +3,7 @@
 
 #include "document/action_history.h"
 #include "document/drivers/run_property_dialog.h"
+#include "document/drivers/driver_parts.h"
 #include "document/drivers/object_drivers.h"
 #include "document/model/records.h"
 #include "document/object_copies.h"
@@ -10,10 +11,6 @@
 #include "platform/number_format.h"
 
 namespace {
-
-std::string WholeUnits(const CTimingDoc& doc, double femtoseconds) {
-    return FormatInt(RoundToInt(femtoseconds / doc.DisplayUnitFactor()));
-}
 
 std::int32_t HeightOf(const std::string& text, const std::string& shown, std::int32_t stored) {
     return text == shown ? stored : SystemUnitsToHimetric(LeadingInt(text.c_str()));
