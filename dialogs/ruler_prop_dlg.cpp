@@ -34,7 +34,7 @@ const DialogTemplate& RulerTemplate() {
             {kToCaption, ControlKind::kStatic, "To"},
             {kTo, ControlKind::kDropList, "", 0, ButtonRole::kNone, 12},
             {kStyleCaption, ControlKind::kStatic, "Style"},
-            {kGridStyle, ControlKind::kLineStyle, "", 0, ButtonRole::kNone, 0, 1},
+            {kGridStyle, ControlKind::kLineStyle, "", kCtlNoneEntry, ButtonRole::kNone, 0, 1},
             {kColourCaption, ControlKind::kStatic, "Color"},
             {kGridColour, ControlKind::kColourSwatch, ""},
             {kGridStartCaption, ControlKind::kStatic, "Start"},
