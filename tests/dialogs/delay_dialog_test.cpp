@@ -30,6 +30,14 @@ protected:
 
 TEST_F(DelayDialog, PreviewShowsTheValueOrHowItMeetsTheEdges) {
     Relationship* constraint = AddRelationship("K", kRelConstraint, "A", 1, "C", 1, "");  // 9 ns apart
+    Parameter* p = NewParameter();
+    SetHeapText(&p->name, "P");
+    SetHeapText(&p->expression, "[2, 4]");
+    p->valueValid = p->isCouple = 1;
+    p->minimum = 2;
+    p->maximum = 4;
+    doc.m_parameters = ListCreate();
+    DListAppend(doc.m_parameters, p);
     struct Case {
         Relationship* r;
         const char* typed;
@@ -40,6 +48,9 @@ TEST_F(DelayDialog, PreviewShowsTheValueOrHowItMeetsTheEdges) {
         {delay, "2.5", "2.5 = 3"},
         {delay, "-2.5", "-2.5 = -3"},
         {delay, "[3, 7]", "[3, 7] = 3,7"},
+        {delay, "P", "P = 2,4"},
+        {delay, "P + 1", "P + 1 = 3,5"},
+        {delay, "Q", "Err!"},
         {constraint, "[3, 7]", "Time:9 ns not in given margin [3,7]"},
         {constraint, "[3, 9]", ""},
         {constraint, "4", "Time:9 ns Different than given value 4"},
