@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -29,6 +30,7 @@
 #include "dialogs/wx/dialog_window.h"
 #include "document/scripted_app_services.h"
 #include "document/timing_doc.h"
+#include "settings/settings_store.h"
 #include "tests/gui/dialog_shots.h"
 
 namespace {
@@ -182,6 +184,9 @@ TEST(DialogWindow, EachObjectDialogRendersOnAnExampleThroughItsDriverAndEscapeCh
     ScriptedAppServices app;
     WxDialogHost host;
     HostDialogRunner runner;
+    // The flag dialog keeps its list of types in the settings store: a file of the test's own.
+    const std::string store = (std::filesystem::temp_directory_path() / "velmora-gui-flags.ini").string();
+    SetSettingsFilePaths(store, "");
     const std::string examples = std::string(VELMORA_TEST_DATA) + "/../../resources/examples/";
     CTimingDoc events, bus;
     ASSERT_TRUE(events.LoadDesign(examples + "events_and_drawings.vld"));
@@ -218,4 +223,6 @@ TEST(DialogWindow, EachObjectDialogRendersOnAnExampleThroughItsDriverAndEscapeCh
         EXPECT_EQ(doc->GetUndoDescription(), nullptr);
     }
     EXPECT_GE(opened, 7);
+    SetSettingsFilePaths("", "");
+    std::filesystem::remove(store);
 }
