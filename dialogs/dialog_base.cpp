@@ -66,7 +66,7 @@ void Dialog::Open() {
     m_states.clear();
     for (const ControlSpec& c : m_template.controls) {
         ControlState& s = m_states[c.id];
-        if (c.kind != ControlKind::kEdit) s.text = c.caption;
+        if (c.kind != ControlKind::kEdit && c.kind != ControlKind::kCombo) s.text = c.caption;
         s.enabled = (c.flags & kCtlDisabled) == 0;
         s.shown = (c.flags & kCtlHidden) == 0;
     }
@@ -208,6 +208,14 @@ void Dialog::SetColour(int id, Colour colour) {
     Changed(id);
 }
 
+void Dialog::SetFont(int id, const LogFont& font, Colour colour) {
+    ControlState& s = MutableState(id);
+    s.hasFont = true;
+    s.font = font;
+    s.colour = colour;
+    Changed(id);
+}
+
 void Dialog::SetStateFromWindow(int id, const ControlState& state) { MutableState(id) = state; }
 
 // ---- scripted host ----
@@ -217,8 +225,8 @@ ScriptedDialogHost::~ScriptedDialogHost() { SetDialogHost(m_previous); }
 
 int ScriptedDialogHost::RunModal(Dialog& dialog) {
     ++m_runs;
-    m_titles.push_back(dialog.Template().title);
     dialog.Open();
+    m_titles.push_back(dialog.Caption());
     if (!m_steps.empty()) {
         Step step = std::move(m_steps.front());
         m_steps.erase(m_steps.begin());

@@ -57,6 +57,7 @@ enum class ControlKind {
     kLineStyle,   // an owner-drawn drop list of line pictures (line_style_items.h)
     kColourSwatch,  // a button that shows a colour
     kSpin,        // up and down arrows beside a field (kSpinUp, kSpinDown)
+    kCombo,       // a drop-down list whose text can also be typed
 };
 
 enum ControlFlags : int {
@@ -66,7 +67,7 @@ enum ControlFlags : int {
     kCtlWide = 8,          // a field that takes the rest of its row
     kCtlUnitLabel = 16,    // a short label after a field (units)
     kCtlNoneEntry = 32,    // a line-style list whose first item is "None"
-    kCtlMultiLine = 64,    // an edit of several lines; its text keeps CR LF line breaks
+    kCtlMultiLine = 64,    // an edit of several lines, CR LF between them; Enter starts a new line
 };
 
 // Where a button sits: among the controls, or with the dialog's standard buttons.
@@ -108,7 +109,9 @@ struct ControlState {
     int selection = -1;
     bool enabled = true;
     bool shown = true;
-    Colour colour = 0;  // a swatch's colour
+    Colour colour = 0;  // a swatch's colour, or an edit's text colour when it has a font
+    bool hasFont = false;  // an edit shown in its own font
+    LogFont font{};
 };
 
 class Dialog;
@@ -156,6 +159,9 @@ public:
     ~Dialog() override = default;
 
     const DialogTemplate& Template() const { return m_template; }
+    // The window's caption: the template's title unless the dialog was given another.
+    const std::string& Caption() const { return m_windowCaption.empty() ? m_template.title : m_windowCaption; }
+    void SetCaption(const std::string& caption) { m_windowCaption = caption; }
     int TemplateId() const override { return m_template.resourceId; }
 
     // What the dialog's Apply button does once its checks passed (the runner hands it over);
@@ -195,6 +201,8 @@ public:
     void Enable(int id, bool enabled);
     void Show(int id, bool shown);
     void SetColour(int id, Colour colour);
+    // Shows an edit's text in a font (heights in points) and colour.
+    void SetFont(int id, const LogFont& font, Colour colour);
     // Sets the control's state straight from the window, before the window tells of a change.
     void SetStateFromWindow(int id, const ControlState& state);
 
@@ -220,6 +228,7 @@ private:
     ControlState& MutableState(int id);
     void Changed(int id);
     const DialogTemplate& m_template;
+    std::string m_windowCaption;
     std::map<int, ControlState> m_states;
     std::map<std::pair<int, Notification>, std::function<void()>> m_handlers;
     ControlObserver* m_observer = nullptr;
@@ -242,7 +251,7 @@ public:
     int RunModal(Dialog& dialog) override;
     bool PickColour(Colour& colour) override;
     int RunCount() const { return m_runs; }
-    // Titles of the dialogs run, in order.
+    // Captions of the dialogs run, in order.
     const std::vector<std::string>& Titles() const { return m_titles; }
 
 private:

@@ -41,6 +41,25 @@ void UpdateLabelTextField(Dialog& dialog, int editId, int captionId, int code, s
     if (std::find(keptFor.begin(), keptFor.end(), code) == keptFor.end()) dialog.SetText(editId, "");
 }
 
+void ChooseOtherRow(Dialog& dialog, int listId, std::string& own, const std::string& other) {
+    const std::string text = dialog.Text(listId);
+    if (SameName(text.c_str(), other.c_str())) {
+        ShowCheckMessage("Choose a different name");
+        const int back = FindComboString(dialog.State(listId).items, own);
+        if (back >= 0) dialog.SetSelection(listId, back);
+        return;
+    }
+    own = text;
+}
+
+void RouteLabelFontAndColour(Dialog& dialog, LogFont& font, int fontId, int swatchId) {
+    dialog.Route(fontId, Notification::kClicked, [&dialog, &font, fontId, swatchId] {
+        Colour colour = dialog.State(swatchId).colour;
+        if (PickFont(font, colour, &dialog, fontId)) dialog.SetColour(swatchId, colour);
+    });
+    dialog.Route(swatchId, Notification::kClicked, [&dialog, swatchId] { PickButtonColor(dialog, swatchId); });
+}
+
 void EnableAll(Dialog& dialog, std::initializer_list<int> ids, bool enabled) {
     for (int id : ids) dialog.Enable(id, enabled);
 }

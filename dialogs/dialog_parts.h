@@ -3,6 +3,8 @@
 #include <initializer_list>
 #include <string>
 
+#include "platform/font_colour.h"
+
 class CTimingDoc;
 class Dialog;
 class LabelTypeChoices;
@@ -21,6 +23,12 @@ void FillLabelCombo(Dialog& dialog, int comboId, const LabelTypeChoices& choices
 // its caption set by the code, and its content emptied unless the code keeps it.
 void UpdateLabelTextField(Dialog& dialog, int editId, int captionId, int code, std::initializer_list<int> enabledFor,
                           std::initializer_list<int> keptFor);
+// After a row list's choice: a name the other list holds is refused ("Choose a different name")
+// and the list shows own again; otherwise own takes the choice.
+void ChooseOtherRow(Dialog& dialog, int listId, std::string& own, const std::string& other);
+// The font button of a label (showing the font's description) and its colour swatch: the font
+// dialog starts with the swatch's colour and gives the swatch the colour chosen.
+void RouteLabelFontAndColour(Dialog& dialog, LogFont& font, int fontId, int swatchId);
 // Enables each control as the flag says.
 void EnableAll(Dialog& dialog, std::initializer_list<int> ids, bool enabled);
 

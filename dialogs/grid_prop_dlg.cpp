@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "dialogs/dialog_checks.h"
+#include "dialogs/dialog_parts.h"
 #include "document/app_services.h"
 #include "document/model/records.h"
 #include "document/name_match.h"
@@ -58,8 +59,8 @@ CGridPropDlg::CGridPropDlg(const CTimingDoc& doc) : Dialog(GridTemplate()), m_do
     using namespace grid_dlg;
     Route(kEndEvent, Notification::kClicked, [this] { OnEndEventClick(); });
     Route(kAllEdges, Notification::kClicked, [this] { OnApplyAllClick(); });
-    Route(kFrom, Notification::kSelChange, [this] { OnRowChanged(kFrom, m_fromName, m_toName); });
-    Route(kTo, Notification::kSelChange, [this] { OnRowChanged(kTo, m_toName, m_fromName); });
+    Route(kFrom, Notification::kSelChange, [this] { ChooseOtherRow(*this, kFrom, m_fromName, m_toName); });
+    Route(kTo, Notification::kSelChange, [this] { ChooseOtherRow(*this, kTo, m_toName, m_fromName); });
     Route(kHelp, Notification::kClicked, [] { App().ShowHelpTopic(1231); });
     // The grid colour would otherwise have no way to change.
     Route(kColour, Notification::kClicked, [this] { PickButtonColor(*this, grid_dlg::kColour); });
@@ -112,17 +113,6 @@ void CGridPropDlg::OnApplyAllClick() {
 }
 
 void CGridPropDlg::OnEndEventClick() { Enable(grid_dlg::kEnd, !IsChecked(grid_dlg::kEndEvent)); }
-
-void CGridPropDlg::OnRowChanged(int id, std::string& own, const std::string& other) {
-    std::string text = Text(id);
-    if (SameName(text.c_str(), other.c_str())) {
-        ShowCheckMessage("Choose a different name");
-        int back = FindComboString(State(id).items, own);
-        if (back >= 0) SetSelection(id, back);
-        return;
-    }
-    own = text;
-}
 
 void CGridPropDlg::OnOK() {
     using namespace grid_dlg;

@@ -43,7 +43,6 @@ protected:
 private:
     void OnApplyAllClick();
     void OnEndEventClick();
-    void OnRowChanged(int id, std::string& own, const std::string& other);
     const CTimingDoc& m_doc;
 };
 

@@ -20,3 +20,5 @@ private:
 
 // Registers the dialogs of waveform rows, edges and states.
 void RegisterWaveformDialogs(DialogRunner& runner);
+// Registers the dialogs of relationships, annotations, rulers, graduations, separators and events.
+void RegisterObjectDialogs(DialogRunner& runner);

@@ -5,6 +5,7 @@
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/colordlg.h>
+#include <wx/combobox.h>
 #include <wx/fontenum.h>
 #include <wx/radiobut.h>
 #include <wx/sizer.h>
@@ -52,7 +53,17 @@ wxString ToEdit(const ControlSpec& spec, const std::string& text) {
         if (c != '\r') out += c;
     return Label(out);
 }
-int EditLinesHeight(wxWindow* parent) { return parent->GetCharHeight() * 3 + 12; }
+int EditLinesHeight(wxWindow* parent) { return parent->GetCharHeight() * 4 + 12; }
+
+wxFont FontOf(const LogFont& font) {
+    wxFontInfo info(std::max(1, static_cast<int>(std::abs(font.height))));
+    const std::string face(font.faceName, strnlen(font.faceName, kFaceNameSize));
+    if (!face.empty()) info.FaceName(face);
+    info.Bold(font.weight > 400).Italic(font.italic != 0).Underlined(font.underline != 0)
+        .Strikethrough(font.strikeOut != 0);
+    wxFont f(info);
+    return f.IsOk() ? f : *wxNORMAL_FONT;
+}
 }  // namespace
 
 DialogWindow::DialogWindow(wxWindow* parent, Dialog& dialog)
@@ -122,6 +133,7 @@ wxSizer* DialogControls::BuildSection(wxWindow* parent, const DialogSection& sec
         for (const auto& row : section.rows) {
             const ControlSpec* spec = c < row.size() && row[c] ? t.Find(row[c]) : nullptr;
             if (spec && (spec->kind == ControlKind::kDropList || spec->kind == ControlKind::kLineStyle ||
+                         spec->kind == ControlKind::kCombo ||
                          (spec->flags & kCtlWide)))
                 grows = true;
         }
@@ -137,7 +149,7 @@ wxSizer* DialogControls::BuildSection(wxWindow* parent, const DialogSection& sec
             wxWindow* window = CreateControl(parent, *spec);
             int flags = wxALIGN_CENTER_VERTICAL;
             if (spec->kind == ControlKind::kEdit || spec->kind == ControlKind::kDropList ||
-                spec->kind == ControlKind::kLineStyle || (spec->flags & kCtlWide))
+                spec->kind == ControlKind::kLineStyle || spec->kind == ControlKind::kCombo || (spec->flags & kCtlWide))
                 flags = wxEXPAND;
             grid->Add(window, 0, flags);
         }
@@ -157,6 +169,13 @@ wxWindow* DialogControls::CreateControl(wxWindow* parent, const ControlSpec& spe
                                         lines ? wxTE_MULTILINE : 0);
             if (spec.widthChars > 0) edit->SetMinSize(wxSize(edit->GetCharWidth() * (spec.widthChars + 2) + 16, -1));
             window = edit;
+            break;
+        }
+        case ControlKind::kCombo: {
+            auto* combo = new wxComboBox(parent, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, 0, nullptr,
+                                         wxCB_DROPDOWN);
+            if (spec.widthChars > 0) combo->SetMinSize(wxSize(combo->GetCharWidth() * (spec.widthChars + 4), -1));
+            window = combo;
             break;
         }
         case ControlKind::kCheck: window = new wxCheckBox(parent, wxID_ANY, Label(spec.caption)); break;
@@ -193,9 +212,9 @@ void DialogControls::BindControl(wxWindow* window, const ControlSpec& spec) {
     const int id = spec.id;
     switch (spec.kind) {
         case ControlKind::kEdit:
-            window->Bind(wxEVT_TEXT, [this, id, window](wxCommandEvent&) {
+            window->Bind(wxEVT_TEXT, [this, id, window, spec](wxCommandEvent&) {
                 if (m_pushing) return;
-                m_dialog.Type(id, FromEdit(*m_dialog.Template().Find(id), static_cast<wxTextCtrl*>(window)->GetValue()));
+                m_dialog.Type(id, FromEdit(spec, static_cast<wxTextCtrl*>(window)->GetValue()));
             });
             window->Bind(wxEVT_KILL_FOCUS, [this, id](wxFocusEvent& e) {
                 e.Skip();
@@ -213,6 +232,15 @@ void DialogControls::BindControl(wxWindow* window, const ControlSpec& spec) {
             break;
         case ControlKind::kLineStyle:
             window->Bind(wxEVT_COMBOBOX, [this, id](wxCommandEvent& e) { m_dialog.Select(id, e.GetSelection()); });
+            break;
+        case ControlKind::kCombo:
+            window->Bind(wxEVT_TEXT, [this, id, window](wxCommandEvent&) {
+                if (m_pushing) return;
+                m_dialog.Type(id, static_cast<wxComboBox*>(window)->GetValue().utf8_string());
+            });
+            window->Bind(wxEVT_COMBOBOX, [this, id](wxCommandEvent& e) {
+                if (!m_pushing) m_dialog.Select(id, e.GetSelection());
+            });
             break;
         case ControlKind::kButton:
         case ControlKind::kColourSwatch:
@@ -259,6 +287,28 @@ void DialogControls::ControlChanged(int id) {
         case ControlKind::kEdit: {
             auto* edit = static_cast<wxTextCtrl*>(window);
             if (FromEdit(*spec, edit->GetValue()) != s.text) edit->ChangeValue(ToEdit(*spec, s.text));
+            if (s.hasFont) {
+                std::string key(reinterpret_cast<const char*>(&s.font), sizeof s.font);
+                key += std::to_string(s.colour);
+                if (m_fonts[id] != key) {
+                    m_fonts[id] = key;
+                    edit->SetFont(FontOf(s.font));
+                    edit->SetForegroundColour(wxColour(RedOf(s.colour), GreenOf(s.colour), BlueOf(s.colour)));
+                    edit->Refresh();
+                }
+            }
+            break;
+        }
+        case ControlKind::kCombo: {
+            auto* combo = static_cast<wxComboBox*>(window);
+            wxArrayString now = combo->GetStrings();
+            bool same = now.size() == s.items.size();
+            for (std::size_t i = 0; same && i < now.size(); ++i) same = now[i].utf8_string() == s.items[i];
+            if (!same) {
+                combo->Clear();
+                for (const std::string& item : s.items) combo->Append(Label(item));
+            }
+            if (combo->GetValue().utf8_string() != s.text) combo->ChangeValue(Label(s.text));
             break;
         }
         case ControlKind::kCheck: static_cast<wxCheckBox*>(window)->SetValue(s.checked != 0); break;
@@ -315,6 +365,7 @@ void DialogWindow::DialogEnded(int result) {
 int DialogWindow::Run() {
     m_dialog.SetObserver(this);
     m_dialog.Open();
+    SetTitle(Label(m_dialog.Caption()));
     m_controls.PushAll();
     if (!m_dialog.IsOpen()) return m_dialog.Result();
     GetSizer()->SetSizeHints(this);

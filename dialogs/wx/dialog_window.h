@@ -2,6 +2,7 @@
 // Renders any dialog from its template with sizers and keeps the window and the dialog's control
 // states in step: user input goes to the dialog's handlers, the dialog's changes to the controls.
 #include <map>
+#include <string>
 
 #include <wx/dialog.h>
 
@@ -31,6 +32,7 @@ private:
     void BindControl(wxWindow* window, const ControlSpec& spec);
     Dialog& m_dialog;
     std::map<int, wxWindow*> m_windows;
+    std::map<int, std::string> m_fonts;  // the font last given to each edit
     bool m_pushing = false;
     bool m_ended = false;
 };

@@ -1,13 +1,24 @@
 #include "dialogs/wx/properties_command.h"
 
+#include "document/drivers/object_drivers.h"
 #include "document/drivers/waveform_drivers.h"
+#include "document/model/lookups.h"
 #include "document/model/records.h"
 #include "document/timing_doc.h"
 #include "view/timing_view.h"
 
 bool OpenSelectedProperties(CTimingDoc& doc, view::CTimingView& v) {
     for (const view::SelectionItem& item : v.GetSelection()) {
-        if (item.kind != view::kHoverEdge && item.kind != view::kHoverState) continue;
+        if (item.kind == view::kHoverGraduation) {
+            SListNode* ruler = FindCustomRulerByName(item.ref.rowName.c_str(), doc.m_waveforms, 0);
+            if (!ruler) continue;
+            EditGraduationMarkerProperties(doc, static_cast<CustomRuler*>(ruler->item), item.ref.index);
+            return true;
+        }
+        if (item.kind != view::kHoverEdge && item.kind != view::kHoverState) {
+            if (EditObjectProperties(doc, v.ResolveSelection(item))) return true;
+            continue;
+        }
         auto* row = static_cast<Waveform*>(v.ResolveSelection(item));
         Edge* record = v.ResolveSelectedRecord(item);
         if (!row || !record) continue;
@@ -17,6 +28,8 @@ bool OpenSelectedProperties(CTimingDoc& doc, view::CTimingView& v) {
             EditStateProperties(doc, row, record->index);
         return true;
     }
+    if (void* selected = v.GetSingleSelectedWaveform(); selected && !IsWaveformKind(KindOf(selected)))
+        return EditObjectProperties(doc, selected);
     auto* row = static_cast<Waveform*>(v.GetSingleSelectedWaveform());
     for (SListNode* n = SFirst(doc.m_waveforms); !row && n; n = n->next)
         if (IsWaveformKind(KindOf(n->item)) && !static_cast<Waveform*>(n->item)->hidden)

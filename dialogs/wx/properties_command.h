@@ -1,6 +1,7 @@
 #pragma once
-// The Properties command of a diagram window: the dialog of the selected edge, state or row,
-// else of the first row shown. It stands in until the view's own Properties command and double
+// The Properties command of a diagram window: the dialog of the selected object (edge, state,
+// graduation, relationship, annotation, event, row, ruler or separator), else of the first row
+// shown. It stands in until the view's own Properties command and double
 // click reach the window.
 class CTimingDoc;
 namespace view {

@@ -35,6 +35,7 @@ bool ContainsNoCase(const std::string& text, const char* word) {
 std::string Shorten(const std::string& name, LabelTypeChoices::Shortening shortening) {
     using S = LabelTypeChoices::Shortening;
     if (shortening == S::kNone) return name;
+    if (shortening == S::kRelationship) return ContainsNoCase(name, "Value") ? "Value" : name;
     if (ContainsNoCase(name, "Skip")) return "Skip";
     if (shortening == S::kEdge) return ContainsNoCase(name, "Time") ? "Time" : name;
     if (ContainsNoCase(name, "Text")) return "Text";

@@ -16,7 +16,7 @@ int GetLabelTypeCode(int position);
 class LabelTypeChoices {
 public:
     // Which table entries a dialog shows, and how it shortens their texts.
-    enum class Shortening { kNone, kEdge, kState };
+    enum class Shortening { kNone, kEdge, kState, kRelationship };
     // Refills from the table, leaving out the codes given.
     void Fill(const std::vector<int>& leftOut, Shortening shortening = Shortening::kNone);
     int Count() const { return static_cast<int>(m_codes.size()); }

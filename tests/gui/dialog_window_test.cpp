@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -22,12 +23,14 @@
 #include "dialogs/dialog_checks.h"
 #include "dialogs/grid_prop_dlg.h"
 #include "dialogs/property_dialogs.h"
+#include "document/drivers/object_drivers.h"
 #include "document/drivers/waveform_drivers.h"
 #include "document/edge_timing.h"
 #include "document/model/records.h"
 #include "dialogs/wx/dialog_window.h"
 #include "document/scripted_app_services.h"
 #include "document/timing_doc.h"
+#include "settings/settings_store.h"
 #include "tests/gui/dialog_shots.h"
 #include "tests/gui/wx_test_app.h"
 
@@ -150,4 +153,62 @@ TEST(DialogWindow, EachWaveformDialogRendersThroughItsDriverAndEscapeChangesNoth
         EXPECT_EQ(RenderAndEscape(c.shot, c.open), "");
     }
     EXPECT_EQ(d.doc.GetUndoDescription(), nullptr);
+}
+
+namespace {
+// The first record of a list (or of a kind among the rows) in a loaded example.
+void* FirstOf(const ListHeader* list, std::int32_t kind = -1) {
+    for (SListNode* n = SFirst(list); n; n = n->next)
+        if (kind < 0 || KindOf(n->item) == kind) return n->item;
+    return nullptr;
+}
+}  // namespace
+
+TEST(DialogWindow, EachObjectDialogRendersOnAnExampleThroughItsDriverAndEscapeChangesNothing) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+    ASSERT_TRUE(EnsureWx());
+    ScriptedAppServices app;
+    WxDialogHost host;
+    HostDialogRunner runner;
+    // The flag dialog keeps its list of types in the settings store: a file of the test's own.
+    const std::string store = (std::filesystem::temp_directory_path() / "velmora-gui-flags.ini").string();
+    SetSettingsFilePaths(store, "");
+    const std::string examples = std::string(VELMORA_TEST_DATA) + "/../../resources/examples/";
+    CTimingDoc events, bus;
+    ASSERT_TRUE(events.LoadDesign(examples + "events_and_drawings.vld"));
+    ASSERT_TRUE(bus.LoadDesign(examples + "bus_write.vld"));
+    int opened = 0;
+    for (CTimingDoc* doc : {&events, &bus}) {
+        auto* relationship = static_cast<Relationship*>(FirstOf(doc->m_relationships));
+        auto* annotation = static_cast<Annotation*>(FirstOf(doc->m_annotations));
+        auto* ruler = static_cast<CustomRuler*>(FirstOf(doc->m_waveforms, kKindCustomRuler));
+        auto* separator = static_cast<WaveformSeparator*>(FirstOf(doc->m_waveforms, kKindSeparator));
+        auto* sample = static_cast<SampleEvent*>(FirstOf(doc->m_sampleEvents));
+        auto* flag = static_cast<FlagEvent*>(FirstOf(doc->m_flagEvents));
+        const std::string prefix = doc == &events ? "events_" : "bus_";
+        struct Case {
+            std::string shot;
+            bool present;
+            std::function<void()> open;
+        } cases[] = {
+            {"delay_dialog.png", relationship != nullptr, [&] { EditRelationshipProperties(*doc, relationship); }},
+            {"annotation_dialog.png", annotation != nullptr, [&] { EditAnnotationProperties(*doc, annotation); }},
+            {"ruler_dialog.png", ruler != nullptr, [&] { EditCustomRulerProperties(*doc, ruler); }},
+            {"graduation_dialog.png", ruler && ruler->graduations && ruler->graduations->count > 0,
+             [&] { EditGraduationMarkerProperties(*doc, ruler, static_cast<RulerGraduation*>(SFirst(ruler->graduations)->item)->number); }},
+            {"separator_dialog.png", separator != nullptr, [&] { EditSeparatorProperties(*doc, separator); }},
+            {"sample_event_dialog.png", sample != nullptr, [&] { EditSampleEventProperties(*doc, sample); }},
+            {"flag_dialog.png", flag != nullptr, [&] { EditFlagEventProperties(*doc, flag); }},
+        };
+        for (const Case& c : cases) {
+            if (!c.present) continue;
+            SCOPED_TRACE(prefix + c.shot);
+            EXPECT_EQ(RenderAndEscape(prefix + c.shot, c.open), "");
+            ++opened;
+        }
+        EXPECT_EQ(doc->GetUndoDescription(), nullptr);
+    }
+    EXPECT_GE(opened, 7);
+    SetSettingsFilePaths("", "");
+    std::filesystem::remove(store);
 }

@@ -1,0 +1,315 @@
+#include "dialogs/delay_prop_dlg.h"
+
+#include <cstdlib>
+
+#include "dialogs/dialog_checks.h"
+#include "dialogs/dialog_parts.h"
+#include "document/app_services.h"
+#include "document/delay_propagation.h"
+#include "document/drivers/object_drivers.h"
+#include "document/expression_evaluator.h"
+#include "document/model/records.h"
+#include "document/name_match.h"
+#include "document/object_copies.h"
+#include "document/timing_doc.h"
+#include "platform/message_service.h"
+#include "platform/number_format.h"
+
+namespace {
+using namespace delay_dlg;
+constexpr int kNameCaption = 2001, kFromCaption = 2002, kToCaption = 2003, kLabelCaption = 2004,
+              kPositionCaption = 2005, kStyleCaption = 2006, kArrowCaption = 2007, kColourCaption = 2008,
+              kCommentCaption = 2009, kFontCaption = 2010;
+
+const DialogTemplate& DelayTemplate() {
+    static const DialogTemplate t = [] {
+        DialogTemplate d;
+        d.resourceId = kDelayPropTemplate;
+        d.title = "Delay Properties";
+        d.controls = {
+            {kStartEdge, ControlKind::kStatic, ""},
+            {kEndEdge, ControlKind::kStatic, ""},
+            {kNameCaption, ControlKind::kStatic, "Name"},
+            {kType, ControlKind::kDropList, "", kCtlHidden, ButtonRole::kNone, 10},
+            {kName, ControlKind::kCombo, "", 0, ButtonRole::kNone, 16},
+            {kValueCaption, ControlKind::kStatic, "Value"},
+            {kValue, ControlKind::kEdit, "", 0, ButtonRole::kNone, 16},
+            {kParameters, ControlKind::kButton, "Parameters ..."},
+            {kPreview, ControlKind::kStatic, "", kCtlWide},
+            {kFromCaption, ControlKind::kStatic, "From"},
+            {kFrom, ControlKind::kDropList, "", 0, ButtonRole::kNone, 8},
+            {kToCaption, ControlKind::kStatic, "To"},
+            {kTo, ControlKind::kDropList, "", 0, ButtonRole::kNone, 8},
+            {kLabelCaption, ControlKind::kStatic, "Label"},
+            {kLabel, ControlKind::kDropList, "", 0, ButtonRole::kNone, 10},
+            {kPositionCaption, ControlKind::kStatic, "Label Position"},
+            {kLabelPosition, ControlKind::kDropList, "", 0, ButtonRole::kNone, 8},
+            {kFontCaption, ControlKind::kStatic, "Font"},
+            {kFont, ControlKind::kButton, "font"},
+            {kSubscript, ControlKind::kCheck, "SubScript effects"},
+            {kDefaultPosition, ControlKind::kCheck, "Default Position"},
+            {kStyleCaption, ControlKind::kStatic, "Style"},
+            {kStyle, ControlKind::kLineStyle, "", 0, ButtonRole::kNone, 0, 1},
+            {kArrowCaption, ControlKind::kStatic, "Arrow head"},
+            {kArrow, ControlKind::kLineStyle, "", 0, ButtonRole::kNone, 0, 0},
+            {kColourCaption, ControlKind::kStatic, "Color"},
+            {kColour, ControlKind::kColourSwatch, ""},
+            {kCommentCaption, ControlKind::kStatic, "Comment"},
+            {kComment, ControlKind::kEdit, "", kCtlWide, ButtonRole::kNone, 24},
+            {kHidden, ControlKind::kCheck, "Hide"},
+            {kDelete, ControlKind::kButton, "Delete"},
+            {kIdOk, ControlKind::kButton, "OK", 0, ButtonRole::kOk},
+            {kIdCancel, ControlKind::kButton, "Cancel", 0, ButtonRole::kCancel},
+            {kApply, ControlKind::kButton, "Apply", 0, ButtonRole::kApply},
+            {kHelp, ControlKind::kButton, "Help", 0, ButtonRole::kHelp},
+        };
+        d.sections = {
+            {"Edges", 0, {{kStartEdge}, {kEndEdge}, {kFromCaption, kFrom}, {kToCaption, kTo}}},
+            {"", 0, {{kNameCaption, kName}, {0, kType}, {kValueCaption, kValue}, {0, kPreview}, {0, kParameters}}},
+            {"", 0, {{kCommentCaption, kComment}, {0, kHidden}, {0, kDelete}}},
+            {"Label", 1,
+             {{kLabelCaption, kLabel},
+              {kPositionCaption, kLabelPosition},
+              {kFontCaption, kFont},
+              {0, kSubscript},
+              {0, kDefaultPosition}}},
+            {"Line", 1, {{kStyleCaption, kStyle}, {kArrowCaption, kArrow}, {kColourCaption, kColour}}},
+        };
+        return d;
+    }();
+    return t;
+}
+
+// The relationship kind listed for a type position of the constraint family.
+int KindOfType(int typeIndex) {
+    switch (typeIndex) {
+        case 0: return kRelHold;
+        case 1: return kRelSetup;
+        case 2: return kRelConstraint;
+        case 3: return kRelGuarantee;
+        default: return -1;
+    }
+}
+
+const char* ShownName(const Relationship* r) { return r->displayName[0] ? r->displayName : r->name; }
+
+// Puts the live record back in its list node however the trial ends.
+class ListSwap {
+public:
+    ListSwap(SListNode* node, void* stand) : m_node(node), m_live(node ? node->item : nullptr) {
+        if (m_node) m_node->item = stand;
+    }
+    ~ListSwap() {
+        if (m_node) m_node->item = m_live;
+    }
+    ListSwap(const ListSwap&) = delete;
+    ListSwap& operator=(const ListSwap&) = delete;
+
+private:
+    SListNode* m_node;
+    void* m_live;
+};
+}  // namespace
+
+CDelayPropDlg::CDelayPropDlg() : Dialog(DelayTemplate()) {
+    Route(kApply, Notification::kClicked, [this] { OnApply(); });
+    Route(kDelete, Notification::kClicked, [this] { OnDelete(); });
+    Route(kHelp, Notification::kClicked,
+          [this] { App().ShowHelpTopic(m_kind == kDelayDialogConstraint ? 1045 : m_kind == kDelayDialogMeasure ? 1065 : 1044); });
+    RouteLabelFontAndColour(*this, m_font, kFont, kColour);
+    Route(kParameters, Notification::kClicked, [this] { OnParameters(); });
+    Route(kValue, Notification::kChanged, [this] { UpdateValuePreview(); });
+    Route(kType, Notification::kSelChange, [this] {
+        m_typeIndex = Selection(kType);
+        FillNameList();
+    });
+    Route(kName, Notification::kSelChange, [this] { OnNameChange(); });
+}
+
+void CDelayPropDlg::Exchange(DataExchange& dx) {
+    dx.Text(kComment, m_comment);
+    dx.Check(kHidden, m_hidden);
+    dx.ListIndex(kLabel, m_labelIndex);
+    dx.Text(kEndEdge, m_endEdgeText);
+    dx.Text(kStartEdge, m_startEdgeText);
+    dx.ListIndex(kLabelPosition, m_labelPosition);
+    dx.Text(kValue, m_value);
+    dx.Check(kSubscript, m_subscript);
+    dx.ListIndex(kFrom, m_fromBound);
+    dx.ListIndex(kTo, m_toBound);
+    dx.ListIndex(kType, m_typeIndex);
+    dx.Text(kName, m_name);
+    dx.Check(kDefaultPosition, m_defaultPosition);
+}
+
+std::string CDelayPropDlg::EdgeLine(const Waveform* w, int transition, int* units) const {
+    *units = w && m_document ? WholeDisplayUnits(*m_document, m_document->GetEdgeTimeBound(w, transition, 1)) : 0;
+    return StringPrintf("Signal: %s   Edge : %d %s", w ? w->name : "", *units,
+                        m_document ? DisplayUnitLabel(*m_document) : "");
+}
+
+void CDelayPropDlg::OnInitDialog() {
+    SetItems(kArrow, {"0", "1", "2", "3"});
+    SetItems(kStyle, {"0", "1", "2", "3", "4", "5"});
+    SetItems(kType, {"Hold", "Setup", "Constraint"});
+    SetItems(kFrom, {"Earliest", "Latest"});
+    SetItems(kTo, {"Earliest", "Latest"});
+    SetItems(kLabel, m_labelTypes.Names());
+    SetItems(kLabelPosition, {"Middle", "Top", "Bottom"});
+    SetCaption(m_caption);
+    Dialog::OnInitDialog();
+    SetSelection(kArrow, m_arrowHead);
+    SetSelection(kStyle, m_style);
+    SetSelection(kType, m_typeIndex < 0 ? 0 : m_typeIndex);
+    SetColour(kColour, m_colour);
+    int start = 0, end = 0;
+    m_startEdgeText = EdgeLine(m_startWaveform, m_startEdge, &start);
+    m_endEdgeText = EdgeLine(m_endWaveform, m_endEdge, &end);
+    SetText(kStartEdge, m_startEdgeText);
+    SetText(kEndEdge, m_endEdgeText);
+    m_measured = std::abs(end - start);
+    Show(kDelete, m_relationship != nullptr);
+    Enable(kApply, m_relationship != nullptr);
+    SetText(kFont, FontDescription(m_font));
+    UpdateValuePreview();
+    Show(kType, false);
+    FillNameList();
+    if (m_kind == kDelayDialogMeasure) {
+        SetText(kValue, "");
+        Show(kValue, false);
+        m_value.clear();
+        Show(kParameters, false);
+        SetText(kValueCaption, "");
+    } else if (m_kind != kDelayDialogDelay && m_typeIndex == -1) {
+        Show(kType, true);
+    }
+    SetText(kName, m_name);
+    Enable(kDefaultPosition, m_defaultPosition == 0);
+}
+
+void CDelayPropDlg::UpdateValuePreview() {
+    const std::string text = Text(kValue).substr(0, 200);
+    SetText(kPreview, "");
+    if (text.empty() || !m_document) return;
+    double minimum = 0.0, maximum = 0.0;
+    const int status = m_document->EvaluateParameterValue(text.c_str(), &minimum, &maximum);
+    if (status == kEvalError) {
+        SetText(kPreview, "Err!");
+        return;
+    }
+    const int low = RoundToInt(minimum), high = RoundToInt(maximum);
+    if (m_kind == kDelayDialogDelay) {
+        SetText(kPreview, status == kEvalCouple ? StringPrintf("%s = %d,%d", text.c_str(), low, high)
+                                                : StringPrintf("%s = %d", text.c_str(), low));
+    } else if (m_kind == kDelayDialogConstraint) {
+        const char* unit = DisplayUnitLabel(*m_document);
+        if (status == kEvalCouple) {
+            if (m_measured < low || m_measured > high)
+                SetText(kPreview, StringPrintf("Time:%d %s not in given margin [%d,%d]", m_measured, unit, low, high));
+        } else if (low != m_measured) {
+            SetText(kPreview, StringPrintf("Time:%d %s Different than given value %d", m_measured, unit, low));
+        }
+    }
+}
+
+int CDelayPropDlg::ListedKind() const {
+    if (m_kind == kDelayDialogDelay || m_kind == kDelayDialogMeasure) return m_kind;
+    return KindOfType(m_typeIndex);
+}
+
+void CDelayPropDlg::FillNameList() {
+    std::vector<std::string> names;
+    const int kind = ListedKind();
+    if (kind >= 0 && m_document)
+        for (const Relationship* r : SItems<Relationship>(m_document->m_relationships)) {
+            const char* shown = ShownName(r);
+            if (r->relKind != kind || !shown[0] || FindComboString(names, shown) >= 0) continue;
+            names.push_back(shown);
+        }
+    SetItems(kName, names);
+}
+
+void CDelayPropDlg::OnNameChange() {
+    const std::string text = Text(kName);
+    const int kind = m_kind == kDelayDialogConstraint ? KindOfType(m_typeIndex) : -1;
+    if (kind < 0 || !m_document) return;
+    for (const Relationship* r : SItems<Relationship>(m_document->m_relationships)) {
+        if (r->relKind != kind || !SameName(ShownName(r), text.c_str()) || !r->valueExpr) continue;
+        SetText(kValue, r->valueExpr);
+        UpdateValuePreview();
+        return;
+    }
+}
+
+void CDelayPropDlg::OnParameters() {
+    if (!m_document) return;
+    const std::string name = OpenParamPropertiesDlg(*m_document, Text(kValue).substr(0, 100));
+    if (name.empty()) return;
+    SetText(kValue, name);
+    UpdateValuePreview();
+}
+
+bool CDelayPropDlg::CheckValues() {
+    m_arrowHead = Selection(kArrow);
+    m_style = Selection(kStyle);
+    m_colour = State(kColour).colour;
+    UpdateData(true);
+    if (m_value.empty() || !m_document) return true;
+    double minimum = 0.0, maximum = 0.0;
+    const int status = m_document->EvaluateParameterValue(m_value.c_str(), &minimum, &maximum);
+    if (status == kEvalError) {
+        ShowCheckMessage("Enter a valid expression");
+        return false;
+    }
+    if (status == kEvalCouple && maximum < minimum) {
+        ShowCheckMessage("Max value must be greater than Min value");
+        return false;
+    }
+    return TryDelay();
+}
+
+// The relationship as the dialog would make it is propagated as a check only: an edited one
+// stands in its record's place in the list for the trial, a new one between the two edges; the
+// live record is never written, and the message shows once the diagram is as it was.
+bool CDelayPropDlg::TryDelay() {
+    CTimingDoc& doc = *m_document;
+    Relationship* trial = m_relationship ? CopyRelationship(m_relationship) : NewRelationship();
+    if (!trial) throw -3;
+    int ok = 1;
+    try {
+        if (!m_relationship)
+            SetRelationshipEnds(doc, trial, m_startWaveform ? m_startWaveform->name : "", m_startEdge,
+                                m_endWaveform ? m_endWaveform->name : "", m_endEdge);
+        ApplyDelayPropDlg(doc, trial, *this, false);
+        SListNode* node = nullptr;
+        for (SListNode* n = SFirst(doc.m_relationships); n && m_relationship; n = n->next)
+            if (n->item == m_relationship) node = n;
+        ListSwap swap(node, trial);
+        ok = doc.CheckDelayApplies(trial, 1, 0);
+    } catch (...) {
+        FreeRelationship(trial);
+        throw;
+    }
+    FreeRelationship(trial);
+    if (ok) return true;
+    ShowMessage(EvalErrorText, kDelayErrorCaption, kMsgOk | kMsgIconError);
+    return false;
+}
+
+void CDelayPropDlg::OnApply() {
+    if (!CheckValues() || !ApplyChanges()) return;
+    // The value now names what the relationship holds (a parameter made from a typed value).
+    SetText(kValue, m_value);
+    UpdateValuePreview();
+}
+
+void CDelayPropDlg::OnDelete() {
+    if (!m_relationship || !m_document) return;
+    m_document->DeleteRelationship(m_relationship);
+    m_relationship = nullptr;
+    EndDialog(kIdCancel);
+}
+
+void CDelayPropDlg::OnOK() {
+    if (CheckValues()) EndDialog(kIdOk);
+}

@@ -1,0 +1,20 @@
+#include "document/drivers/driver_parts.h"
+
+#include "document/model/lookups.h"
+#include "document/model/records.h"
+#include "document/timing_doc.h"
+#include "platform/message_service.h"
+#include "platform/number_format.h"
+
+Waveform* RowNamed(const CTimingDoc& doc, const char* name) {
+    SListNode* n = name && name[0] ? FindWaveformByName(name, doc.m_waveforms) : nullptr;
+    return n ? static_cast<Waveform*>(n->item) : nullptr;
+}
+
+std::string WholeUnits(const CTimingDoc& doc, double femtoseconds) {
+    return FormatInt(RoundToInt(femtoseconds / doc.DisplayUnitFactor()));
+}
+
+void ShowNameInUse() {
+    ShowMessage("This name is already in use. Choose a different one", "Error found", kMsgOk | kMsgIconError);
+}

@@ -1,0 +1,30 @@
+#pragma once
+// Small pieces the object drivers share.
+#include <string>
+
+#include "document/model/list.h"
+#include "document/name_match.h"
+
+class CTimingDoc;
+struct Waveform;
+
+// The waveform row of that name; none for an empty name or a row that is gone.
+Waveform* RowNamed(const CTimingDoc& doc, const char* name);
+// A time in whole display units (half away from zero), as "%d".
+std::string WholeUnits(const CTimingDoc& doc, double femtoseconds);
+// "This name is already in use. Choose a different one" under "Error found".
+void ShowNameInUse();
+
+// The name an object shows: its display name, else its identifier.
+template <class T>
+const char* ShownName(const T* object) {
+    return object->displayName[0] ? object->displayName : object->name;
+}
+
+// Another object of the list (not self) shows the name, any case.
+template <class T>
+bool ShownNameTaken(const ListHeader* list, const char* name, const T* self) {
+    for (const T* object : SItems<T>(list))
+        if (object != self && SameName(ShownName(object), name)) return true;
+    return false;
+}

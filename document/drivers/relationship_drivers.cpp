@@ -1,0 +1,270 @@
+// Drivers of the Delay Properties dialog (every relationship kind) and of the Annotation
+// Properties dialog.
+#include <cmath>
+#include <cstdlib>
+
+#include "document/action_history.h"
+#include "document/app_services.h"
+#include "document/drivers/run_property_dialog.h"
+#include "document/drivers/driver_parts.h"
+#include "document/drivers/object_drivers.h"
+#include "document/edge_timing.h"
+#include "document/expression_evaluator.h"
+#include "document/model/lookups.h"
+#include "document/model/records.h"
+#include "document/model/row_heights.h"
+#include "document/name_match.h"
+#include "document/object_copies.h"
+#include "document/timing_doc.h"
+#include "platform/number_format.h"
+
+namespace {
+
+// The kind a Delay Properties dialog stores.
+std::int32_t KindOfDialog(const DelayPropFields& dlg, std::int32_t formerKind) {
+    if (dlg.m_kind == kDelayDialogConstraint)
+        return dlg.m_typeIndex == 0 ? kRelHold : dlg.m_typeIndex == 1 ? kRelSetup : kRelConstraint;
+    // A guarantee opens as a delay and stays a guarantee.
+    if (dlg.m_kind == kDelayDialogDelay && formerKind == kRelGuarantee) return kRelGuarantee;
+    return dlg.m_kind;
+}
+
+// A new parameter named after the relationship holding the typed value, appended to the
+// diagram's list; the parameter's name.
+std::string MakeValueParameter(CTimingDoc& doc, const Relationship* r, const std::string& text) {
+    Parameter* p = NewParameter();
+    if (!p) throw -3;
+    const char* base = r->displayName[0] ? r->displayName : r->name;
+    SetHeapText(&p->name, base);
+    if (FindParameterByName(base, doc.m_parameters)) doc.MakeUniqueParameterName(p);
+    SetHeapText(&p->expression, text.c_str());
+    double minimum = 0.0, maximum = 0.0;
+    const int status = doc.EvaluateParameterValue(text.c_str(), &minimum, &maximum);
+    p->valueValid = 1;
+    p->isCouple = status == kEvalCouple ? 1 : 0;
+    p->minimum = minimum;
+    p->maximum = status == kEvalCouple ? maximum : minimum;
+    if (!doc.m_parameters) doc.m_parameters = ListCreate();
+    if (!doc.m_parameters || !DListAppend(doc.m_parameters, p)) {
+        FreeParameter(p);
+        throw -3;
+    }
+    return p->name ? p->name : "";
+}
+
+}  // namespace
+
+LabelTypeChoices RelationshipLabelChoices(int dialogKind) {
+    std::vector<int> leftOut = {kLabelDefault, kLabelSkip,      kLabelTime,        kLabelSequential,
+                                kLabelText,    kLabelIncrement, kLabelUncertainty};
+    if (dialogKind == kDelayDialogDelay || dialogKind == kDelayDialogMeasure) leftOut.push_back(kLabelMargin);
+    if (dialogKind == kDelayDialogMeasure) leftOut.push_back(kLabelValue);
+    LabelTypeChoices c;
+    c.Fill(leftOut, LabelTypeChoices::Shortening::kRelationship);
+    return c;
+}
+
+// ---- relationships ----
+
+int FillDelayPropDlg(CTimingDoc& doc, Relationship* r, DelayPropFields& dlg) {
+    dlg.m_document = &doc;
+    // Dialog kind, type position and caption by the relationship's kind; a guarantee opens as a
+    // delay.
+    struct Opening {
+        std::int32_t relKind;
+        int dialogKind, typeIndex;
+        const char* caption;
+    };
+    static const Opening openings[] = {
+        {kRelMeasure, kDelayDialogMeasure, -1, "Measure Properties"},
+        {kRelConstraint, kDelayDialogConstraint, 2, "Constraint Properties"},
+        {kRelSetup, kDelayDialogConstraint, 1, "Setup Properties"},
+        {kRelHold, kDelayDialogConstraint, 0, "Hold Properties"},
+    };
+    Opening opening{r->relKind, kDelayDialogDelay, -1, "Delay Properties"};
+    for (const Opening& o : openings)
+        if (o.relKind == r->relKind) opening = o;
+    dlg.m_kind = opening.dialogKind;
+    dlg.m_typeIndex = opening.typeIndex;
+    dlg.m_caption = opening.caption;
+    dlg.m_labelTypes = RelationshipLabelChoices(dlg.m_kind);
+    dlg.m_relationship = r;
+    dlg.m_startWaveform = RowNamed(doc, r->startRow);
+    dlg.m_startEdge = r->startEdge;
+    dlg.m_endWaveform = RowNamed(doc, r->endRow);
+    dlg.m_endEdge = r->endEdge;
+    dlg.m_labelIndex = dlg.m_labelTypes.LabelTypeIndex(r->labelType);
+    dlg.m_value = r->valueExpr ? r->valueExpr : "";
+    dlg.m_name = ShownName(r);
+    dlg.m_comment = r->comment ? r->comment : "";
+    dlg.m_arrowHead = r->arrowHeadStyle;
+    dlg.m_style = r->lineStyle;
+    dlg.m_hidden = r->hidden;
+    dlg.m_labelPosition = r->labelPosition;
+    dlg.m_font = r->font;
+    dlg.m_colour = r->colour;
+    dlg.m_subscript = r->subscriptEffects;
+    dlg.m_fromBound = r->startPoint ? 1 : 0;
+    dlg.m_toBound = r->endPoint ? 1 : 0;
+    dlg.m_defaultPosition = r->labelOffsetY > kLabelOffsetDefaultLimit ? 1 : 0;
+    return dlg.m_defaultPosition;
+}
+
+void ApplyDelayPropDlg(CTimingDoc& doc, Relationship* copy, const DelayPropFields& dlg, bool makeParameter) {
+    copy->relKind = KindOfDialog(dlg, copy->relKind);
+    copy->hidden = dlg.m_hidden;
+    copy->arrowHeadStyle = dlg.m_arrowHead;
+    copy->lineStyle = dlg.m_style;
+    copy->labelPosition = dlg.m_labelPosition;
+    copy->subscriptEffects = dlg.m_subscript;
+    copy->font = dlg.m_font;
+    copy->colour = dlg.m_colour;
+    CopyName(copy->displayName, dlg.m_name.c_str());
+    SetHeapText(&copy->comment, dlg.m_comment.c_str());
+    copy->labelType = dlg.m_labelTypes.LabelTypeAt(dlg.m_labelIndex);
+    SetHeapText(&copy->labelText, nullptr);
+    copy->startPoint = dlg.m_fromBound > 0 ? 1 : 0;
+    copy->endPoint = dlg.m_toBound > 0 ? 1 : 0;
+    copy->newFlag = 0;
+    if (dlg.m_defaultPosition && copy->labelOffsetY < kLabelOffsetDefaultLimit) copy->labelOffsetY = kLabelOffsetDefaultY;
+    if (dlg.m_value.empty()) {
+        SetHeapText(&copy->valueExpr, nullptr);
+        return;
+    }
+    SetHeapText(&copy->valueExpr, dlg.m_value.c_str());
+    if (makeParameter && !FindParameterByName(dlg.m_value.c_str(), doc.m_parameters)) {
+        const std::string name = MakeValueParameter(doc, copy, dlg.m_value);
+        SetHeapText(&copy->valueExpr, name.c_str());
+    }
+}
+
+void SetRelationshipEnds(CTimingDoc& doc, Relationship* r, const char* startRow, std::int32_t startTransition,
+                         const char* endRow, std::int32_t endTransition) {
+    const Waveform* s = RowNamed(doc, startRow);
+    const Waveform* e = RowNamed(doc, endRow);
+    const double span = doc.GetEdgeTimeBound(e, endTransition, 1) - doc.GetEdgeTimeBound(s, startTransition, 1);
+    SetHeapText(&r->valueExpr, FormatNumber(span / doc.DisplayUnitFactor()).c_str());
+    CopyName(r->startRow, startRow ? startRow : "");
+    CopyName(r->endRow, endRow ? endRow : "");
+    r->startEdge = startTransition;
+    r->endEdge = endTransition;
+}
+
+bool ApplyDelayChanges(CTimingDoc& doc, DelayPropFields& dlg) {
+    Relationship* live = dlg.m_relationship;
+    if (!live) return false;
+    if (ShownNameTaken(doc.m_relationships, dlg.m_name.c_str(), live)) {
+        ShowNameInUse();
+        return false;
+    }
+    Relationship* copy = CopyRelationship(live);
+    if (!copy) throw -3;
+    try {
+        ApplyDelayPropDlg(doc, copy, dlg, true);
+    } catch (...) {
+        FreeRelationship(copy);
+        throw;
+    }
+    dlg.m_value = copy->valueExpr ? copy->valueExpr : "";
+    doc.RecordAction(kActEditRelationship, kActEditRelationship + 1, copy, live, 0, 0, 0.0, 0.0);
+    return true;
+}
+
+void EditRelationshipProperties(CTimingDoc& doc, Relationship* r) {
+    if (!r) return;
+    RunPropertyDialog<DelayPropFields>(
+        doc, kDelayPropTemplate, [&](DelayPropFields& dlg) { FillDelayPropDlg(doc, r, dlg); }, ApplyDelayChanges);
+}
+
+// ---- annotations ----
+
+void FillAnnotationPropDlg(CTimingDoc& doc, Annotation* a, AnnotationPropFields& dlg) {
+    dlg.m_document = &doc;
+    dlg.m_annotation = a;
+    dlg.m_hidden = a->hidden;
+    dlg.m_text = a->text ? a->text : "";
+    dlg.m_mode = a->attachMode;
+    dlg.m_target = a->snapTarget;
+    dlg.m_carriedFlag = a->keptInt;
+    dlg.m_useDefaultFont = a->useDefaultFont;
+    if (a->useDefaultFont) {
+        dlg.m_font = App().Settings().AnnotationFont;
+        dlg.m_color = App().Settings().AnnotationColor;
+    } else {
+        dlg.m_font = a->font;
+        dlg.m_color = a->colour;
+    }
+}
+
+void ApplyAnnotationPropDlg(CTimingDoc&, Annotation* copy, const AnnotationPropFields& dlg) {
+    copy->hidden = dlg.m_hidden;
+    copy->attachMode = dlg.m_mode < 0 ? 0 : dlg.m_mode;
+    copy->snapTarget = dlg.m_target < 0 ? 0 : dlg.m_target;
+    copy->keptInt = dlg.m_carriedFlag;
+    copy->clearedOnApply = 0;
+    copy->useDefaultFont = dlg.m_useDefaultFont;
+    copy->font = dlg.m_font;
+    copy->colour = dlg.m_color;
+    SetHeapText(&copy->text, dlg.m_text.c_str());
+}
+
+void AttachAnnotationToNearestEdge(CTimingDoc& doc, Annotation* a, const double* point) {
+    // Distances are measured in the view's logical units, so that a time and a depth weigh as
+    // they do on the screen.
+    const DiagramViewSink* view = doc.GetFirstDiagramView();
+    double perUnit = view ? view->XDistanceToTime(1000) / 1000.0 : 0.0;
+    if (!(perUnit > 0.0)) perUnit = doc.DisplayUnitFactor() / 100.0;
+    const double px = RoundHalfAway((point ? point[0] : a->x) / perUnit);
+    const double py = RoundHalfAway(point ? point[1] : a->y);
+    const bool toRow = a->attachMode != 0 && a->snapTarget == 1;
+    const int showHidden = AreHiddenObjectsShown() ? 1 : 0;
+    double best = 1e50;
+    const Waveform* nearest = nullptr;
+    std::int32_t nearestEdge = 0;
+    for (SListNode* n = SFirst(doc.m_waveforms); n; n = n->next) {
+        if (!IsWaveformKind(KindOf(n->item))) continue;
+        const auto* w = static_cast<const Waveform*>(n->item);
+        if (!w->edges || (w->hidden && !showHidden)) continue;
+        const double y = -GetWaveformTop(w, doc.m_waveforms, showHidden, GetDefaultWaveformHeight());
+        for (const Edge* e : SItems<Edge>(w->edges)) {
+            const double x = toRow ? 0.0 : GetEdgeTime(w, e->index - 1);
+            const double dx = RoundHalfAway(x / perUnit) - px, dy = y - py;
+            const double d = std::sqrt(dx * dx + dy * dy);
+            if (d < best) {
+                best = d;
+                nearest = w;
+                nearestEdge = e->index - 1;
+            }
+            if (toRow) break;
+        }
+    }
+    if (!nearest) {
+        a->attachMode = 0;
+        return;
+    }
+    CopyName(a->rowName, nearest->name);
+    a->edgeIndex = nearestEdge;
+}
+
+bool ApplyAnnotationChanges(CTimingDoc& doc, const AnnotationPropFields& dlg) {
+    Annotation* live = dlg.m_annotation;
+    if (!live) return false;
+    Annotation* copy = doc.CopyAnnotation(live);
+    if (!copy) throw -3;
+    try {
+        ApplyAnnotationPropDlg(doc, copy, dlg);
+        if (copy->attachMode != 0) AttachAnnotationToNearestEdge(doc, copy, nullptr);
+    } catch (...) {
+        FreeAnnotation(copy);
+        throw;
+    }
+    doc.RecordAction(kActEditAnnotation, kActEditAnnotation + 1, copy, nullptr, live->id, 0, 0.0, 0.0);
+    return true;
+}
+
+void EditAnnotationProperties(CTimingDoc& doc, Annotation* a) {
+    if (!a) return;
+    RunPropertyDialog<AnnotationPropFields>(
+        doc, kAnnotationPropTemplate, [&](AnnotationPropFields& dlg) { FillAnnotationPropDlg(doc, a, dlg); },
+        ApplyAnnotationChanges);
+}

@@ -1,0 +1,210 @@
+#include "dialogs/delay_prop_dlg.h"
+#include "document/drivers/object_drivers.h"
+#include "document/model/lookups.h"
+#include "tests/dialogs/dialog_fixture.h"
+
+namespace {
+using namespace delay_dlg;
+
+class DelayDialog : public DialogTest {
+protected:
+    DelayDialog() {
+        AddSignal("A", {{kStateLow, 10}, {kStateHigh, 20}, {kStateLow, 30}});  // rises at 10
+        AddSignal("B", {{kStateLow, 15}, {kStateHigh, 20}, {kStateLow, 30}});  // rises at 15, falls at 35
+        AddSignal("C", {{kStateLow, 19}, {kStateHigh, 20}});                   // rises at 19
+        delay = AddDelay("D", "A", 1, "B", 1, "5");
+    }
+    // Runs the relationship's dialog: types the texts, presses OK; the messages shown.
+    std::vector<std::string> Typed(Relationship* r, std::vector<std::pair<int, const char*>> typed) {
+        messages.Clear();
+        host.Then([typed](Dialog& d) {
+            for (auto [id, text] : typed) d.Type(id, text);
+            d.Press(kIdOk);
+        });
+        EditRelationshipProperties(doc, r);
+        return Shown();
+    }
+    int Actions() const { return ListCount(doc.m_history); }
+    Relationship* delay;
+};
+
+TEST_F(DelayDialog, PreviewShowsTheValueOrHowItMeetsTheEdges) {
+    Relationship* constraint = AddRelationship("K", kRelConstraint, "A", 1, "C", 1, "");  // 9 ns apart
+    Parameter* p = NewParameter();
+    SetHeapText(&p->name, "P");
+    SetHeapText(&p->expression, "[2, 4]");
+    p->valueValid = p->isCouple = 1;
+    p->minimum = 2;
+    p->maximum = 4;
+    doc.m_parameters = ListCreate();
+    DListAppend(doc.m_parameters, p);
+    struct Case {
+        Relationship* r;
+        const char* typed;
+        const char* preview;
+    } cases[] = {
+        {delay, "", ""},
+        {delay, "nothing", "Err!"},
+        {delay, "2.5", "2.5 = 3"},
+        {delay, "-2.5", "-2.5 = -3"},
+        {delay, "[3, 7]", "[3, 7] = 3,7"},
+        {delay, "P", "P = 2,4"},
+        {delay, "P + 1", "P + 1 = 3,5"},
+        {delay, "Q", "Err!"},
+        {constraint, "[3, 7]", "Time:9 ns not in given margin [3,7]"},
+        {constraint, "[3, 9]", ""},
+        {constraint, "4", "Time:9 ns Different than given value 4"},
+        {constraint, "9", ""},
+    };
+    for (const Case& c : cases) {
+        std::string preview = "(not run)";
+        host.Then([&](Dialog& d) {
+            d.Type(kValue, c.typed);
+            preview = d.Text(kPreview);
+        });
+        EditRelationshipProperties(doc, c.r);
+        EXPECT_EQ(preview, c.preview) << c.typed;
+    }
+    EXPECT_EQ(Actions(), 0);
+}
+
+TEST_F(DelayDialog, OpensByKindAndAGuaranteeStaysAGuarantee) {
+    Relationship* hold = AddRelationship("H", kRelHold, "A", 1, "B", 1, "1");
+    Relationship* guarantee = AddRelationship("G", kRelGuarantee, "A", 1, "B", 1, "");
+    Relationship* measure = AddRelationship("M", kRelMeasure, "A", 1, "B", 1, "");
+    host.Then([](Dialog& d) {
+        EXPECT_EQ(d.Caption(), "Hold Properties");
+        EXPECT_FALSE(d.IsShown(kType));  // an existing hold keeps its type
+        EXPECT_EQ(d.Text(kStartEdge), "Signal: A   Edge : 10 ns");
+        EXPECT_EQ(d.Text(kEndEdge), "Signal: B   Edge : 15 ns");
+        EXPECT_EQ(d.State(kName).items, std::vector<std::string>{"H"});
+        EXPECT_EQ(d.State(kLabel).items,
+                  (std::vector<std::string>{"Name", "Comment", "Blank", "Value", "Measure", "Margin"}));
+    });
+    EditRelationshipProperties(doc, hold);
+    host.Then([](Dialog& d) {
+        EXPECT_EQ(d.Caption(), "Measure Properties");
+        EXPECT_FALSE(d.IsShown(kValue));
+        EXPECT_FALSE(d.IsShown(kParameters));
+        EXPECT_EQ(d.State(kLabel).items, (std::vector<std::string>{"Name", "Comment", "Blank", "Measure"}));
+    });
+    EditRelationshipProperties(doc, measure);
+    host.Then([](Dialog& d) {
+        EXPECT_EQ(d.Caption(), "Delay Properties");
+        d.Press(kIdOk);
+    });
+    EditRelationshipProperties(doc, guarantee);
+    EXPECT_EQ(guarantee->relKind, kRelGuarantee);
+    EXPECT_EQ(UndoText(), "Edit Delay");
+}
+
+TEST_F(DelayDialog, ChecksRefuseInOrderAndNeverTouchTheLiveRecord) {
+    using V = std::vector<std::string>;
+    EXPECT_EQ(Typed(delay, {{kValue, "nothing"}}), V{"Enter a valid expression"});
+    EXPECT_EQ(Typed(delay, {{kValue, "[7, 3]"}}), V{"Max value must be greater than Min value"});
+    // B's rise cannot pass its fall: the document's own message.
+    EXPECT_EQ(Typed(delay, {{kValue, "500"}}), V{"Edge Limitation:\nResulting state too big"});
+    EXPECT_STREQ(delay->valueExpr, "5");
+    EXPECT_EQ(doc.m_relationships->first ? SFirst(doc.m_relationships)->item : nullptr, delay);
+    EXPECT_EQ(Actions(), 0);
+    EXPECT_EQ(ListCount(doc.m_parameters), 0);
+    EXPECT_EQ(Typed(delay, {{kValue, ""}}), V{});  // an empty value passes unchecked
+    EXPECT_EQ(delay->valueExpr, nullptr);
+    EXPECT_EQ(UndoText(), "Edit Delay");
+}
+
+TEST_F(DelayDialog, ApplyRecordsOneActionAndATypedValueBecomesOneParameter) {
+    host.Then([&](Dialog& d) {
+        d.Type(kValue, "2.5");
+        d.Press(kApply);
+        EXPECT_EQ(Actions(), 1);
+        EXPECT_EQ(d.Text(kValue), "D");  // the value now names the parameter made of it
+        d.Press(kApply);
+        d.Press(kIdOk);
+    });
+    EditRelationshipProperties(doc, delay);
+    ASSERT_EQ(ListCount(doc.m_parameters), 1);
+    auto* p = static_cast<Parameter*>(DFirst(doc.m_parameters)->item);
+    EXPECT_STREQ(p->name, "D");
+    EXPECT_STREQ(p->expression, "2.5");
+    EXPECT_STREQ(delay->valueExpr, "D");
+    EXPECT_DOUBLE_EQ(At(static_cast<Waveform*>(FindWaveformByName("B", doc.m_waveforms)->item), 1), 12.5);
+    // Typed again as 3: a second parameter, since 3 names none.
+    Typed(delay, {{kValue, "3"}});
+    EXPECT_EQ(ListCount(doc.m_parameters), 2);
+    EXPECT_STREQ(delay->valueExpr, "D_1");
+}
+
+TEST_F(DelayDialog, ANameAnotherRelationshipShowsIsRefusedAndMakesNothing) {
+    AddDelay("E", "A", 1, "C", 1, "9");
+    host.Then([](Dialog& d) {
+        d.Type(kName, "e");
+        d.Type(kValue, "2.5");
+        d.Press(kApply);
+        d.Press(kIdOk);
+    });
+    EditRelationshipProperties(doc, delay);
+    EXPECT_EQ(Shown(), std::vector<std::string>(2, "This name is already in use. Choose a different one"));
+    EXPECT_EQ(ListCount(doc.m_parameters), 0);
+    EXPECT_STREQ(delay->valueExpr, "5");
+    EXPECT_EQ(Actions(), 0);
+}
+
+TEST_F(DelayDialog, CancelAndDelete) {
+    host.Then([](Dialog& d) {
+        d.Type(kValue, "7");
+        d.Type(kName, "Other");
+        d.Click(kHidden);
+        d.Cancel();
+    });
+    EditRelationshipProperties(doc, delay);
+    EXPECT_STREQ(delay->valueExpr, "5");
+    EXPECT_EQ(delay->hidden, 0);
+    EXPECT_EQ(Actions(), 0);
+    host.Then([](Dialog& d) { d.Press(kDelete); });
+    EditRelationshipProperties(doc, delay);
+    EXPECT_EQ(ListCount(doc.m_relationships), 0);
+    EXPECT_EQ(UndoText(), "Delete Delay");
+}
+
+TEST_F(DelayDialog, ARefusedDelayLeavesTheUsersParametersAlone) {
+    Parameter* own = NewParameter();
+    SetHeapText(&own->name, "D");
+    SetHeapText(&own->expression, "4");
+    own->valueValid = 1;
+    own->minimum = own->maximum = 4;
+    doc.m_parameters = ListCreate();
+    DListAppend(doc.m_parameters, own);
+    AddDelay("E", "A", 1, "C", 1, "9");
+    EXPECT_EQ(Typed(delay, {{kValue, "500"}}).size(), 1u);
+    EXPECT_EQ(Typed(delay, {{kValue, "2.5"}, {kName, "E"}}).size(), 1u);
+    ASSERT_EQ(ListCount(doc.m_parameters), 1);
+    EXPECT_EQ(DFirst(doc.m_parameters)->item, own);
+    EXPECT_STREQ(own->expression, "4");
+    EXPECT_EQ(Actions(), 0);
+    // Accepted, the typed value gets a name of its own beside the user's parameter.
+    Typed(delay, {{kValue, "2.5"}});
+    EXPECT_STREQ(delay->valueExpr, "D_1");
+    EXPECT_STREQ(own->expression, "4");
+}
+
+TEST_F(DelayDialog, ANewConstraintChoosesItsTypeAndItsCheckLeavesNoRelationship) {
+    CDelayPropDlg dlg;
+    dlg.m_document = &doc;
+    dlg.m_kind = kDelayDialogConstraint;
+    dlg.m_labelTypes = RelationshipLabelChoices(kDelayDialogConstraint);
+    dlg.m_startWaveform = static_cast<Waveform*>(FindWaveformByName("A", doc.m_waveforms)->item);
+    dlg.m_startEdge = 1;
+    dlg.m_endWaveform = static_cast<Waveform*>(FindWaveformByName("B", doc.m_waveforms)->item);
+    dlg.m_endEdge = 1;
+    dlg.Open();
+    EXPECT_TRUE(dlg.IsShown(kType));
+    EXPECT_EQ(dlg.Text(kType), "Hold");
+    EXPECT_FALSE(dlg.IsShown(kDelete));
+    EXPECT_FALSE(dlg.IsEnabled(kApply));
+    dlg.Type(kValue, "3");
+    EXPECT_TRUE(dlg.CheckValues());
+    EXPECT_EQ(dlg.m_relationship, nullptr);
+    EXPECT_EQ(ListCount(doc.m_relationships), 1);
+}
+}  // namespace

@@ -1,0 +1,125 @@
+#include "dialogs/ruler_prop_dlg.h"
+#include "document/drivers/object_drivers.h"
+#include "document/object_copies.h"
+#include "tests/dialogs/dialog_fixture.h"
+
+namespace {
+
+class RulerDialog : public DialogTest {
+protected:
+    RulerDialog() {
+        AddSignal("A", {{kStateLow, 10}, {kStateHigh, 20}});
+        AddSignal("B", {{kStateLow, 15}, {kStateHigh, 20}});
+        ruler = NewCustomRuler();
+        CopyName(ruler->name, "@&-Ruler1");
+        ruler->endTime = 100 * kNs;
+        ruler->steps = 10;
+        ruler->graduationWidth = 2;
+        ruler->height = 750;
+        ruler->labelType = kLabelTime;
+        CopyName(ruler->startWaveform, "First");
+        CopyName(ruler->endWaveform, "Last");
+        RebuildRulerGraduations(ruler, -1);
+        Number();
+        ListAppend(doc.m_waveforms, ruler);
+    }
+    // Paint numbers the graduations; these tests have no paint.
+    void Number() {
+        int i = 0;
+        for (RulerGraduation* g : SItems<RulerGraduation>(ruler->graduations)) g->number = i++;
+    }
+    std::vector<std::string> Typed(std::vector<std::pair<int, const char*>> typed) {
+        messages.Clear();
+        host.Then([typed](Dialog& d) {
+            for (auto [id, text] : typed) d.Type(id, text);
+            d.Press(kIdOk);
+        });
+        EditCustomRulerProperties(doc, ruler);
+        return Shown();
+    }
+    CustomRuler* ruler;
+};
+
+TEST_F(RulerDialog, ChecksRefuseInOrder) {
+    using namespace ruler_dlg;
+    using V = std::vector<std::string>;
+    EXPECT_EQ(Typed({{kWidth, "0"}, {kSteps, "0"}}), V{"'Width' should be numeric not equal to 0"});
+    EXPECT_EQ(Typed({{kSteps, "0"}, {kGridStart, "x"}}), V{"'Step' should be numeric not equal to 0"});
+    EXPECT_EQ(Typed({{kGridStart, "-1"}}), V{"'Start Value' should be numeric and not negative"});
+    EXPECT_EQ(Typed({{kBarEnd, "1e3"}}), V{"'End Value' should be numeric and not negative"});
+    // The grid End follows a bar End of 0, and must pass the grid Start.
+    EXPECT_EQ(Typed({{kBarEnd, "0"}}), V{"Ending time must be greater than starting time"});
+    EXPECT_EQ(Typed({{kBarEnd, "1001"}}), V{"Specified Ending Time greater than End Diagram"});
+    EXPECT_EQ(Typed({{kHeight, "6"}}), V{"Height too small (must be greater than 276 mils or 7mm)"});
+    EXPECT_EQ(ListCount(doc.m_history), 0);
+    EXPECT_EQ(Typed({{kHeight, "7"}}), V{});
+    EXPECT_EQ(UndoText(), "Edit Ruler");
+}
+
+TEST_F(RulerDialog, RowsLabelAndGridEndFollowTheirRules) {
+    using namespace ruler_dlg;
+    host.Then([](Dialog& d) {
+        EXPECT_EQ(d.State(kFrom).items, (std::vector<std::string>{"Ruler", "First", "A", "B", "Last"}));
+        EXPECT_EQ(d.Text(kFrom), "First");
+        EXPECT_EQ(d.Text(kTo), "Last");
+        EXPECT_EQ(d.Text(kGridEnd), "100");
+        d.Select(kFrom, 2);
+        d.Select(kTo, 1);  // "A" is From's
+        EXPECT_EQ(d.Text(kTo), "Last");
+        d.Type(kGridEnd, "500");
+        d.Type(kBarEnd, "80");
+        d.Notify(kBarEnd, Notification::kKillFocus);
+        EXPECT_EQ(d.Text(kGridEnd), "80");
+        d.Select(kLabel, 4);  // Increment: typed, emptied
+        EXPECT_TRUE(d.IsEnabled(kLabelEdit));
+        EXPECT_EQ(d.Text(kValueCaption), "Start Value");
+        d.Type(kLabelEdit, "3");
+        d.Select(kLabel, 3);  // Text keeps it
+        EXPECT_EQ(d.Text(kLabelEdit), "3");
+        d.Select(kLabel, 0);  // Blank
+        EXPECT_FALSE(d.IsEnabled(kLabelEdit));
+        EXPECT_EQ(d.Text(kLabelEdit), "");
+        d.Type(kWidth, "25");
+        d.Click(kInitialize);
+        d.Press(kApply);
+        d.Press(kIdOk);
+    });
+    EditCustomRulerProperties(doc, ruler);
+    EXPECT_EQ(Shown(), std::vector<std::string>{"Choose a different name"});
+    EXPECT_STREQ(ruler->startWaveform, "A");
+    EXPECT_STREQ(ruler->endWaveform, "Last");
+    EXPECT_EQ(ruler->graduationWidth, 10);
+    EXPECT_EQ(doc.m_diagramSettings.gridWidth, 10);
+    EXPECT_DOUBLE_EQ(ruler->endTime, 80 * kNs);
+    EXPECT_EQ(ruler->height, 750);
+    EXPECT_EQ(ListCount(doc.m_history), 2);  // Apply and OK
+    EXPECT_DOUBLE_EQ(static_cast<RulerGraduation*>(SLast(ruler->graduations)->item)->time, 72 * kNs);
+}
+
+TEST_F(RulerDialog, GraduationTimeIsCheckedCutAtTheEndOrKeptWhenEmpty) {
+    using namespace graduation_dlg;
+    auto* g = static_cast<RulerGraduation*>(SFirst(ruler->graduations)->next->item);  // at 10
+    host.Then([](Dialog& d) {
+        EXPECT_EQ(d.Text(kTime), "10");
+        EXPECT_EQ(d.Text(kTimeUnit), "ns");
+        EXPECT_EQ(d.State(kLabel).items,
+                  (std::vector<std::string>{"Waveform Default", "Blank", "Skip (Edge/State)", "Time (Edge)",
+                                            "Sequential (Edge)", "Text (State)", "Increment (State)"}));
+        d.Type(kTime, "x");
+        d.Press(kIdOk);
+        d.Type(kTime, "");
+        d.Click(kHidden);
+        d.Press(kApply);
+        d.Type(kTime, "5000");
+        d.Press(kIdOk);
+    });
+    EditGraduationMarkerProperties(doc, ruler, 1);
+    EXPECT_EQ(Shown(), std::vector<std::string>{"'Time' should be numeric and not negative"});
+    EXPECT_EQ(ListCount(doc.m_history), 2);
+    EXPECT_EQ(UndoText(), "Edit Ruler Grad");
+    EXPECT_DOUBLE_EQ(g->time, 1000 * kNs);
+    EXPECT_EQ(g->shown, 0);
+    doc.OnEditUndo();
+    EXPECT_DOUBLE_EQ(g->time, 10 * kNs);  // the Apply with an empty time kept it
+}
+}  // namespace
