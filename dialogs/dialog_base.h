@@ -1,0 +1,233 @@
+#pragma once
+// The dialog base: every dialog is data plus one class, with no window of its own.
+//
+// How a dialog is written (see grid_prop_dlg.h for a small complete one):
+//  1. Data. A DialogTemplate gives the title, every control (id, kind, caption, flags) and the
+//     layout: sections (an optional group caption and rows of control ids) in one or two columns,
+//     plus the bottom buttons with their roles (OK, Cancel, Apply, Help). Ids are the dialog's
+//     own control ids; 1 is OK and 2 Cancel unless the template says otherwise.
+//  2. Members. The dialog class derives from Dialog and keeps its values as plain members
+//     (std::string texts, int checks, radio and list positions). The members are its whole
+//     interface: whoever runs it writes them, calls DoModal and reads them back on kIdOk.
+//  3. Exchange. Override Exchange(DataExchange&) and call dx.Text / dx.Check / dx.Radio /
+//     dx.ListIndex once per member, in the order the values are to be read. UpdateData(true)
+//     moves the controls into the members, UpdateData(false) the members into the controls.
+//  4. Handlers. In the constructor, Route(id, notification, [this] { OnSomething(); }) for each
+//     control notification the dialog answers (kClicked, kChanged, kSelChange, kKillFocus).
+//     Handlers work on the control states (Text, SetText, IsChecked, Enable, SetItems ...) and
+//     on the members.
+//  5. Checks. A ValidateFields member runs the checks of dialog_checks.h one field after the
+//     other and stops at the first failure (its message is already shown under "Error found").
+//  6. OnInitDialog / OnOK. OnInitDialog runs after the members were put into the controls
+//     (override it to fill lists and set enabled states; call Dialog::OnInitDialog first).
+//     OnOK checks and ends with EndDialog(kIdOk); returning without EndDialog keeps it open.
+//
+// Running: DoModal hands the dialog to the installed DialogHost (the wx binding renders it; tests
+// install a ScriptedDialogHost that types into controls and presses buttons). Without a host a
+// dialog answers kIdCancel. Tests may also drive a dialog directly: Open(), then SetText / Press /
+// Notify, then read Result() and the members.
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/font_colour.h"
+
+constexpr int kIdOk = 1;
+constexpr int kIdCancel = 2;
+
+enum class ControlKind {
+    kStatic,      // a label; its caption can change
+    kEdit,        // a one-line text field
+    kCheck,       // a check box
+    kRadio,       // a radio button; kGroupStart begins a group
+    kDropList,    // a drop-down list of texts (no typing)
+    kButton,      // a push button
+    kLineStyle,   // an owner-drawn drop list of line pictures (line_style_items.h)
+    kColourSwatch,  // a button that shows a colour
+};
+
+enum ControlFlags : int {
+    kCtlDisabled = 1,      // disabled when the dialog opens
+    kCtlHidden = 2,        // hidden when the dialog opens
+    kCtlGroupStart = 4,    // first radio button of a group
+    kCtlWide = 8,          // a field that takes the rest of its row
+    kCtlUnitLabel = 16,    // a short label after a field (units)
+    kCtlNoneEntry = 32,    // a line-style list whose first item is "None"
+};
+
+// Where a button sits: among the controls, or with the dialog's standard buttons.
+enum class ButtonRole { kNone, kOk, kCancel, kApply, kHelp };
+
+struct ControlSpec {
+    int id = 0;
+    ControlKind kind = ControlKind::kStatic;
+    std::string caption;
+    int flags = 0;
+    ButtonRole role = ButtonRole::kNone;
+    int widthChars = 0;  // a field's width in characters; 0 lets the renderer choose
+    int lineMode = 1;    // a line-style list's pictures (LineStyleMode)
+};
+
+// A block of rows; each row is a list of control ids laid out as grid columns (0 leaves a cell
+// empty). With a caption, the block is framed as a group.
+struct DialogSection {
+    std::string caption;
+    int column = 0;  // 0 left, 1 right
+    std::vector<std::vector<int>> rows;
+};
+
+struct DialogTemplate {
+    int resourceId = 0;
+    std::string title;
+    std::vector<ControlSpec> controls;
+    std::vector<DialogSection> sections;
+    const ControlSpec* Find(int id) const;
+};
+
+enum class Notification { kClicked, kChanged, kSelChange, kKillFocus };
+
+// What each control holds while the dialog is open.
+struct ControlState {
+    std::string text;  // edit text, label or button caption, or the drop list's selected text
+    int checked = 0;
+    std::vector<std::string> items;
+    int selection = -1;
+    bool enabled = true;
+    bool shown = true;
+    Colour colour = 0;  // a swatch's colour
+};
+
+class Dialog;
+
+// Told of every change the dialog makes to its controls, so that a window can follow.
+class ControlObserver {
+public:
+    virtual ~ControlObserver() = default;
+    virtual void ControlChanged(int id) = 0;
+    virtual void DialogEnded(int result) = 0;
+};
+
+// Runs dialogs modally: the wx binding shows them, tests script them.
+class DialogHost {
+public:
+    virtual ~DialogHost() = default;
+    // Opens the dialog (Open), lets the user work, and returns its result.
+    virtual int RunModal(Dialog& dialog) = 0;
+    // The colour dialog; true with the choice in colour.
+    virtual bool PickColour(Colour& colour) { return false; }
+};
+void SetDialogHost(DialogHost* host);
+DialogHost* GetDialogHost();
+
+// Moves members to controls (saving false) or controls to members (saving true).
+class DataExchange {
+public:
+    DataExchange(Dialog& dialog, bool saving) : m_dialog(dialog), m_saving(saving) {}
+    bool Saving() const { return m_saving; }
+    void Text(int id, std::string& value);
+    void Check(int id, int& value);
+    // A radio group given by its buttons in order: the position of the one that is on, -1 none.
+    void Radio(const std::vector<int>& ids, int& value);
+    // A drop list's selected position (-1 none).
+    void ListIndex(int id, int& value);
+
+private:
+    Dialog& m_dialog;
+    bool m_saving;
+};
+
+class Dialog {
+public:
+    explicit Dialog(const DialogTemplate& dialogTemplate);
+    virtual ~Dialog() = default;
+    Dialog(const Dialog&) = delete;
+    Dialog& operator=(const Dialog&) = delete;
+
+    const DialogTemplate& Template() const { return m_template; }
+
+    // Runs the dialog through the installed host; kIdOk or kIdCancel (or what EndDialog gave).
+    int DoModal();
+    // Puts every control in its template state, the members into them, then OnInitDialog.
+    void Open();
+    bool IsOpen() const { return m_open; }
+    int Result() const { return m_result; }
+
+    // The user's side: what a window (or a test) does to a control. Each tells the dialog's
+    // handler of it, as the window system would.
+    void Type(int id, const std::string& text);    // kChanged
+    void Click(int id);                            // a check or radio toggles; kClicked
+    void Select(int id, int position);             // kSelChange
+    void Press(int id);                            // a button: OK and Cancel end the dialog
+    void Notify(int id, Notification what);
+    // Escape, the window's close box.
+    void Cancel() { Press(kIdCancel); }
+
+    // ---- control states (for handlers, the window binding and tests) ----
+    const ControlState& State(int id) const;
+    const std::string& Text(int id) const { return State(id).text; }
+    bool IsChecked(int id) const { return State(id).checked != 0; }
+    bool IsEnabled(int id) const { return State(id).enabled; }
+    bool IsShown(int id) const { return State(id).shown; }
+    int Selection(int id) const { return State(id).selection; }
+    // Changes a control without telling its handler (as the window system's own setters).
+    void SetText(int id, const std::string& text);
+    void SetCheck(int id, int checked);
+    void SetItems(int id, const std::vector<std::string>& items);
+    void SetSelection(int id, int position);
+    void Enable(int id, bool enabled);
+    void Show(int id, bool shown);
+    void SetColour(int id, Colour colour);
+    // Sets the control's state straight from the window, before the window tells of a change.
+    void SetStateFromWindow(int id, const ControlState& state);
+
+    void UpdateData(bool save);
+    void EndDialog(int result);
+
+    void SetObserver(ControlObserver* observer) { m_observer = observer; }
+    ControlObserver* Observer() const { return m_observer; }
+
+protected:
+    virtual void Exchange(DataExchange& dx) {}
+    virtual void OnInitDialog();
+    virtual void OnOK();
+    virtual void OnCancel();
+    void Route(int id, Notification what, std::function<void()> handler);
+
+private:
+    ControlState& MutableState(int id);
+    void Changed(int id);
+    const DialogTemplate& m_template;
+    std::map<int, ControlState> m_states;
+    std::map<std::pair<int, Notification>, std::function<void()>> m_handlers;
+    ControlObserver* m_observer = nullptr;
+    bool m_open = false;
+    int m_result = kIdCancel;
+};
+
+// Runs dialogs for tests: each script step gets the open dialog (and may press its buttons);
+// a dialog no step ended is cancelled.
+class ScriptedDialogHost : public DialogHost {
+public:
+    using Step = std::function<void(Dialog&)>;
+    ScriptedDialogHost();
+    ~ScriptedDialogHost() override;
+    ScriptedDialogHost(const ScriptedDialogHost&) = delete;
+    ScriptedDialogHost& operator=(const ScriptedDialogHost&) = delete;
+
+    void Then(Step step) { m_steps.push_back(std::move(step)); }
+    void AnswerColour(Colour colour) { m_colours.push_back(colour); }
+    int RunModal(Dialog& dialog) override;
+    bool PickColour(Colour& colour) override;
+    int RunCount() const { return m_runs; }
+    // Titles of the dialogs run, in order.
+    const std::vector<std::string>& Titles() const { return m_titles; }
+
+private:
+    DialogHost* m_previous;
+    std::vector<Step> m_steps;
+    std::vector<Colour> m_colours;
+    std::vector<std::string> m_titles;
+    int m_runs = 0;
+};

@@ -1,0 +1,306 @@
+#include "dialogs/wx/dialog_window.h"
+
+#include <wx/app.h>
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/choice.h>
+#include <wx/colordlg.h>
+#include <wx/fontenum.h>
+#include <wx/radiobut.h>
+#include <wx/sizer.h>
+#include <wx/statbox.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+
+#include "dialogs/font_dialog.h"
+#include "dialogs/wx/line_style_combo.h"
+
+namespace {
+// GNOME's spacing: 12 px borders, 6 px gaps.
+constexpr int kBorder = 12;
+constexpr int kGap = 6;
+
+wxWindowID StandardId(ButtonRole role) {
+    switch (role) {
+        case ButtonRole::kOk: return wxID_OK;
+        case ButtonRole::kCancel: return wxID_CANCEL;
+        case ButtonRole::kApply: return wxID_APPLY;
+        case ButtonRole::kHelp: return wxID_HELP;
+        default: return wxID_ANY;
+    }
+}
+
+wxString Label(const std::string& text) { return wxString::FromUTF8(text.c_str()); }
+}  // namespace
+
+DialogWindow::DialogWindow(wxWindow* parent, Dialog& dialog)
+    : wxDialog(parent, wxID_ANY, Label(dialog.Template().title), wxDefaultPosition, wxDefaultSize,
+               wxDEFAULT_DIALOG_STYLE),
+      m_dialog(dialog) {
+    const DialogTemplate& t = dialog.Template();
+    auto* top = new wxBoxSizer(wxVERTICAL);
+    auto* columns = new wxBoxSizer(wxHORIZONTAL);
+    wxBoxSizer* column[2] = {new wxBoxSizer(wxVERTICAL), nullptr};
+    for (const DialogSection& section : t.sections) {
+        int c = section.column == 1 ? 1 : 0;
+        if (!column[c]) column[c] = new wxBoxSizer(wxVERTICAL);
+        if (column[c]->GetItemCount() > 0) column[c]->AddSpacer(kGap * 2);
+        column[c]->Add(BuildSection(section), 0, wxEXPAND);
+    }
+    columns->Add(column[0], 1, wxEXPAND);
+    if (column[1]) {
+        columns->AddSpacer(kBorder * 2);
+        columns->Add(column[1], 1, wxEXPAND);
+    }
+    top->Add(columns, 1, wxEXPAND | wxALL, kBorder);
+
+    auto* buttons = new wxStdDialogButtonSizer();
+    for (const ControlSpec& spec : t.controls) {
+        if (spec.role == ButtonRole::kNone) continue;
+        auto* button = new wxButton(this, StandardId(spec.role), Label(spec.caption));
+        buttons->AddButton(button);
+        m_windows[spec.id] = button;
+        BindControl(button, spec);
+        if (spec.role == ButtonRole::kOk) button->SetDefault();
+    }
+    buttons->Realize();
+    top->Add(buttons, 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, kBorder);
+    SetSizer(top);
+    SetEscapeId(wxID_CANCEL);
+    Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { m_dialog.Cancel(); });
+}
+
+DialogWindow::~DialogWindow() { m_dialog.SetObserver(nullptr); }
+
+wxSizer* DialogWindow::BuildSection(const DialogSection& section) {
+    wxWindow* parent = this;
+    wxSizer* outer;
+    if (!section.caption.empty()) {
+        auto* box = new wxStaticBoxSizer(wxVERTICAL, this, Label(section.caption));
+        parent = box->GetStaticBox();
+        outer = box;
+    } else {
+        outer = new wxBoxSizer(wxVERTICAL);
+    }
+    std::size_t columns = 1;
+    for (const auto& row : section.rows) columns = std::max(columns, row.size());
+    auto* grid = new wxFlexGridSizer(static_cast<int>(columns), kGap, kGap * 2);
+    for (std::size_t c = 1; c < columns; ++c) grid->AddGrowableCol(c, 1);
+    const DialogTemplate& t = m_dialog.Template();
+    for (const auto& row : section.rows) {
+        for (std::size_t c = 0; c < columns; ++c) {
+            const ControlSpec* spec = c < row.size() && row[c] ? t.Find(row[c]) : nullptr;
+            if (!spec) {
+                grid->AddSpacer(0);
+                continue;
+            }
+            wxWindow* window = CreateControl(parent, *spec);
+            int flags = wxALIGN_CENTER_VERTICAL;
+            if (spec->kind == ControlKind::kEdit || spec->kind == ControlKind::kDropList ||
+                spec->kind == ControlKind::kLineStyle || (spec->flags & kCtlWide))
+                flags = wxEXPAND;
+            grid->Add(window, 0, flags);
+        }
+    }
+    outer->Add(grid, 1, wxEXPAND | (section.caption.empty() ? 0 : wxALL), section.caption.empty() ? 0 : kGap);
+    return outer;
+}
+
+wxWindow* DialogWindow::CreateControl(wxWindow* parent, const ControlSpec& spec) {
+    wxWindow* window = nullptr;
+    switch (spec.kind) {
+        case ControlKind::kStatic: window = new wxStaticText(parent, wxID_ANY, Label(spec.caption)); break;
+        case ControlKind::kEdit: {
+            auto* edit = new wxTextCtrl(parent, wxID_ANY);
+            if (spec.widthChars > 0) edit->SetMinSize(wxSize(edit->GetCharWidth() * (spec.widthChars + 2) + 16, -1));
+            window = edit;
+            break;
+        }
+        case ControlKind::kCheck: window = new wxCheckBox(parent, wxID_ANY, Label(spec.caption)); break;
+        case ControlKind::kRadio:
+            window = new wxRadioButton(parent, wxID_ANY, Label(spec.caption), wxDefaultPosition, wxDefaultSize,
+                                       (spec.flags & kCtlGroupStart) ? wxRB_GROUP : 0);
+            break;
+        case ControlKind::kDropList: {
+            auto* choice = new wxChoice(parent, wxID_ANY);
+            if (spec.widthChars > 0) choice->SetMinSize(wxSize(choice->GetCharWidth() * (spec.widthChars + 4), -1));
+            window = choice;
+            break;
+        }
+        case ControlKind::kButton: window = new wxButton(parent, wxID_ANY, Label(spec.caption)); break;
+        case ControlKind::kLineStyle:
+            window = new LineStyleCombo(parent, static_cast<LineStyleMode>(spec.lineMode), (spec.flags & kCtlNoneEntry) != 0);
+            break;
+        case ControlKind::kColourSwatch: window = new ColourSwatch(parent); break;
+    }
+    m_windows[spec.id] = window;
+    BindControl(window, spec);
+    return window;
+}
+
+void DialogWindow::BindControl(wxWindow* window, const ControlSpec& spec) {
+    const int id = spec.id;
+    switch (spec.kind) {
+        case ControlKind::kEdit:
+            window->Bind(wxEVT_TEXT, [this, id, window](wxCommandEvent&) {
+                if (m_pushing) return;
+                m_dialog.Type(id, static_cast<wxTextCtrl*>(window)->GetValue().utf8_string());
+            });
+            window->Bind(wxEVT_KILL_FOCUS, [this, id](wxFocusEvent& e) {
+                e.Skip();
+                if (!m_ended) m_dialog.Notify(id, Notification::kKillFocus);
+            });
+            break;
+        case ControlKind::kCheck:
+            window->Bind(wxEVT_CHECKBOX, [this, id](wxCommandEvent&) { m_dialog.Click(id); });
+            break;
+        case ControlKind::kRadio:
+            window->Bind(wxEVT_RADIOBUTTON, [this, id](wxCommandEvent&) { m_dialog.Click(id); });
+            break;
+        case ControlKind::kDropList:
+            window->Bind(wxEVT_CHOICE, [this, id](wxCommandEvent& e) { m_dialog.Select(id, e.GetSelection()); });
+            break;
+        case ControlKind::kLineStyle:
+            window->Bind(wxEVT_COMBOBOX, [this, id](wxCommandEvent& e) { m_dialog.Select(id, e.GetSelection()); });
+            break;
+        case ControlKind::kButton:
+        case ControlKind::kColourSwatch:
+            // The dialog decides what every button does, OK and Cancel included.
+            window->Bind(wxEVT_BUTTON, [this, id](wxCommandEvent&) { m_dialog.Press(id); });
+            break;
+        case ControlKind::kStatic: break;
+    }
+}
+
+wxWindow* DialogWindow::ControlWindow(int id) const {
+    auto it = m_windows.find(id);
+    return it == m_windows.end() ? nullptr : it->second;
+}
+
+void DialogWindow::ControlChanged(int id) {
+    wxWindow* window = ControlWindow(id);
+    if (!window) return;
+    const ControlState& s = m_dialog.State(id);
+    const ControlSpec* spec = m_dialog.Template().Find(id);
+    m_pushing = true;
+    bool relayout = false;
+    switch (spec->kind) {
+        case ControlKind::kStatic: {
+            wxString text = Label(s.text);
+            if (window->GetLabel() != text) {
+                static_cast<wxStaticText*>(window)->SetLabel(text);
+                relayout = true;
+            }
+            break;
+        }
+        case ControlKind::kEdit: {
+            auto* edit = static_cast<wxTextCtrl*>(window);
+            if (edit->GetValue().utf8_string() != s.text) edit->ChangeValue(Label(s.text));
+            break;
+        }
+        case ControlKind::kCheck: static_cast<wxCheckBox*>(window)->SetValue(s.checked != 0); break;
+        case ControlKind::kRadio:
+            // A radio group always has one button on; one turned off by the dialog stays as the
+            // window shows it until another is turned on.
+            if (s.checked) static_cast<wxRadioButton*>(window)->SetValue(true);
+            break;
+        case ControlKind::kDropList:
+        case ControlKind::kLineStyle: {
+            auto* items = dynamic_cast<wxItemContainer*>(window);
+            wxArrayString now = items->GetStrings();
+            bool same = now.size() == s.items.size();
+            for (std::size_t i = 0; same && i < now.size(); ++i) same = now[i].utf8_string() == s.items[i];
+            if (!same) {
+                items->Clear();
+                for (const std::string& item : s.items) items->Append(Label(item));
+                relayout = true;
+            }
+            if (spec->kind == ControlKind::kDropList)
+                static_cast<wxChoice*>(window)->SetSelection(s.selection);
+            else
+                static_cast<LineStyleCombo*>(window)->SetSelection(s.selection);
+            break;
+        }
+        case ControlKind::kColourSwatch: static_cast<ColourSwatch*>(window)->SetColour(s.colour); break;
+        case ControlKind::kButton:
+            if (window->GetLabel() != Label(s.text) && !s.text.empty()) window->SetLabel(Label(s.text));
+            break;
+    }
+    if (window->IsEnabled() != s.enabled) window->Enable(s.enabled);
+    if (window->IsShown() != s.shown) {
+        window->Show(s.shown);
+        relayout = true;
+    }
+    m_pushing = false;
+    if (relayout && IsShown()) Layout();
+}
+
+void DialogWindow::PushAll() {
+    for (const auto& entry : m_windows) ControlChanged(entry.first);
+}
+
+void DialogWindow::DialogEnded(int result) {
+    m_ended = true;
+    if (IsModal()) EndModal(result);
+}
+
+int DialogWindow::Run() {
+    m_dialog.SetObserver(this);
+    m_dialog.Open();
+    PushAll();
+    if (!m_dialog.IsOpen()) return m_dialog.Result();
+    GetSizer()->SetSizeHints(this);
+    Fit();
+    CentreOnParent();
+    ShowModal();
+    if (m_dialog.IsOpen()) m_dialog.EndDialog(kIdCancel);
+    m_dialog.SetObserver(nullptr);
+    return m_dialog.Result();
+}
+
+// ---- host ----
+
+namespace {
+std::vector<FontFace> InstalledFaces() {
+    std::vector<FontFace> faces;
+    wxArrayString fixed = wxFontEnumerator::GetFacenames(wxFONTENCODING_SYSTEM, true);
+    for (const wxString& name : wxFontEnumerator::GetFacenames()) {
+        FontFace f;
+        f.name = name.utf8_string();
+        f.fixedPitch = fixed.Index(name) != wxNOT_FOUND;
+        faces.push_back(f);
+    }
+    std::sort(faces.begin(), faces.end(), [](const FontFace& a, const FontFace& b) { return a.name < b.name; });
+    return faces;
+}
+}  // namespace
+
+WxDialogHost::WxDialogHost() {
+    SetDialogHost(this);
+    SetFontFaceSource(InstalledFaces);
+}
+
+WxDialogHost::~WxDialogHost() {
+    if (GetDialogHost() == this) SetDialogHost(nullptr);
+    SetFontFaceSource(nullptr);
+}
+
+int WxDialogHost::RunModal(Dialog& dialog) {
+    wxWindow* parent = wxGetActiveWindow();
+    if (!parent && wxTheApp) parent = wxTheApp->GetTopWindow();
+    DialogWindow window(parent, dialog);
+    return window.Run();
+}
+
+bool WxDialogHost::PickColour(Colour& colour) {
+    // The custom colours stay for as long as the program runs.
+    static wxColourData data;
+    data.SetChooseFull(true);
+    data.SetColour(wxColour(RedOf(colour), GreenOf(colour), BlueOf(colour)));
+    wxColourDialog dialog(wxGetActiveWindow(), &data);
+    if (dialog.ShowModal() != wxID_OK) return false;
+    data = dialog.GetColourData();
+    wxColour c = data.GetColour();
+    colour = Rgb(c.Red(), c.Green(), c.Blue());
+    return true;
+}
