@@ -178,3 +178,11 @@ void CCopyToClipboardDlg::OnOK() {
     m_lastWaveform = Text(kTo);
     EndDialog(kIdOk);
 }
+
+bool RunCopyToClipboardDlg(const CTimingDoc& doc, ScreenPpi ppi, CopyToClipboardFields& fields) {
+    CCopyToClipboardDlg dlg(doc, fields.m_caption, ppi);
+    static_cast<CopyToClipboardFields&>(dlg) = fields;
+    if (dlg.DoModal() != kIdOk) return false;
+    fields = dlg;
+    return true;
+}

@@ -36,3 +36,6 @@ private:
     const CTimingDoc& m_doc;
     ScreenPpi m_ppi;
 };
+
+// Runs the dialog on the fields; true (and the fields as typed) on OK.
+bool RunCopyToClipboardDlg(const CTimingDoc& doc, ScreenPpi ppi, CopyToClipboardFields& fields);

@@ -82,23 +82,26 @@ std::vector<std::uint8_t> BitmapToDib(const RasterImage& image, int compression,
     return dib;
 }
 
+std::vector<std::uint8_t> BmpFileBytes(const std::vector<std::uint8_t>& dib) {
+    if (dib.size() < kInfoHeaderSize) return {};
+    const std::uint32_t headerSize = GetU32(dib.data());
+    const int bitCount = dib[14] | (dib[15] << 8);
+    std::vector<std::uint8_t> bytes(kFileHeaderSize);
+    bytes[0] = 'B';
+    bytes[1] = 'M';
+    PutU32(&bytes[2], static_cast<std::uint32_t>(kFileHeaderSize + dib.size()));
+    PutU32(&bytes[10], kFileHeaderSize + headerSize + 4 * ColourEntries(bitCount));
+    bytes.insert(bytes.end(), dib.begin(), dib.end());
+    return bytes;
+}
+
 bool SaveDibToFile(const std::string& path, const std::vector<std::uint8_t>& dib, std::string* error) {
-    if (dib.size() < kInfoHeaderSize) {
+    const std::vector<std::uint8_t> bytes = BmpFileBytes(dib);
+    if (bytes.empty()) {
         if (error) *error = "There is no picture to write.";
         return false;
     }
-    const std::uint32_t headerSize = GetU32(dib.data());
-    const int bitCount = dib[14] | (dib[15] << 8);
-    std::uint8_t header[kFileHeaderSize] = {'B', 'M'};
-    PutU32(header + 2, static_cast<std::uint32_t>(kFileHeaderSize + dib.size()));
-    PutU32(header + 10, kFileHeaderSize + headerSize + 4 * ColourEntries(bitCount));
-    return SaveAtomically(
-        path,
-        [&](BinaryWriter& out) {
-            out.WriteBytes(header, sizeof header);
-            out.WriteBytes(dib.data(), dib.size());
-        },
-        error);
+    return SaveBytesAtomically(path, bytes, error);
 }
 
 namespace {

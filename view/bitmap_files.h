@@ -28,6 +28,9 @@ constexpr int kDibBitfields = 3;
 // do not fill the picture.
 std::vector<std::uint8_t> BitmapToDib(const RasterImage& image, int compression, const std::vector<Colour>* palette);
 
+// The bytes of a ".bmp" file: the 14-byte "BM" header, then the DIB (empty without a DIB).
+std::vector<std::uint8_t> BmpFileBytes(const std::vector<std::uint8_t>& dib);
+
 // Writes the 14-byte "BM" file header and the DIB to path, whole or not at all: the file appears
 // under its name only once every byte is written. false (with the reason in *error) when there is
 // no DIB or the file cannot be written.

@@ -42,6 +42,7 @@ void FillFields(CopyToClipboardFields& f, CTimingDoc& doc, PictureJob job, Scree
     f.m_width = FormatInt(shown[0]);
     f.m_height = FormatInt(shown[1]);
     f.m_unit = o.sizeUnit;
+    f.m_shownUnit = o.sizeUnit;
 }
 
 void StoreFields(const CopyToClipboardFields& f, CTimingDoc& doc, ScreenPpi ppi) {
@@ -72,7 +73,18 @@ void StoreFields(const CopyToClipboardFields& f, CTimingDoc& doc, ScreenPpi ppi)
     s.ClipboardSizeY = o.sizeY;
 }
 
+PictureDialogShow& InstalledDialog() {
+    static PictureDialogShow show;
+    return show;
+}
+
 }  // namespace
+
+void SetPictureDialog(PictureDialogShow show) { InstalledDialog() = std::move(show); }
+
+bool ShowPictureDialog(const CTimingDoc& doc, ScreenPpi ppi, CopyToClipboardFields& fields) {
+    return InstalledDialog() && InstalledDialog()(doc, ppi, fields);
+}
 
 bool CopyOrExportPicture(CTimingDoc& doc, PictureJob job, ScreenPpi ppi, const PictureDialogRun& run,
                          const PictureProducer& produce) {

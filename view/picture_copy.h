@@ -13,6 +13,10 @@ class CTimingDoc;
 
 namespace view {
 
+// Commands of the view.
+constexpr int kCmdEditCopyToClipboard = 32875;
+constexpr int kCmdFileExportBitmap = 32883;
+
 enum class PictureJob { kClipboard, kExport };
 
 // Runs the dialog modally; true on OK.
@@ -20,6 +24,12 @@ using PictureDialogRun = std::function<bool(CopyToClipboardFields&)>;
 // Makes the picture of the geometry (RenderPicture on a view of the diagram) and puts it where it
 // goes; false when it could not (the producer has told the user why).
 using PictureProducer = std::function<bool(const PictureGeometry&)>;
+
+// The Copy to Clipboard dialog as the program shows it, on the fields' values; true on OK with
+// the values typed. The program installs it; without one the dialog answers Cancel.
+using PictureDialogShow = std::function<bool(const CTimingDoc& doc, ScreenPpi ppi, CopyToClipboardFields& fields)>;
+void SetPictureDialog(PictureDialogShow show);
+bool ShowPictureDialog(const CTimingDoc& doc, ScreenPpi ppi, CopyToClipboardFields& fields);
 
 // The dialog's captions.
 constexpr char kCopyPictureCaption[] = "Copy to ClipBoard";

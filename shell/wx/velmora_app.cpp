@@ -1,5 +1,6 @@
 // The program's entry and its application object.
 #include "shell/wx/velmora_app.h"
+#include "shell/wx/view_dialogs.h"
 
 #include <csignal>
 #include <ctime>
@@ -173,6 +174,7 @@ bool CTimingApp::OnInit() {
     m_services.ResetRecentFiles(ReadMaxMru());
     m_services.RecentFiles().ReadList();
     RegisterLogView();
+    InstallViewDialogs();
     RegisterViewWindowFactory(kDiagramName, [](wxWindow* parent, Document& doc) -> wxWindow* {
         auto* diagram = dynamic_cast<CTimingDoc*>(&doc);
         return diagram ? new view::TimingViewWindow(parent, *diagram) : nullptr;

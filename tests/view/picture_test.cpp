@@ -170,10 +170,11 @@ TEST(PictureContent, MonochromeHeadersAndSwitches) {
     p.doc.clipboard.whatDelay = 0;
     p.doc.clipboard.whatName = 0;
     p.Render();
+    EXPECT_FALSE(p.picture.Texts("Header line").empty());
     EXPECT_TRUE(p.picture.LinesWithColour(Rgb(200, 0, 0)).empty());
     for (const RecordedOp* op : p.picture.OfKind(OpKind::FillRect)) EXPECT_EQ(op->fillColour, Rgb(255, 255, 255));
     for (const RecordedOp* op : p.picture.OfKind(OpKind::Text))
-        EXPECT_TRUE(op->textColour == Rgb(0, 0, 0) || op->text == "Header line" || op->text == "Footer line") << op->text;
+        EXPECT_EQ(op->textColour, Rgb(0, 0, 0)) << op->text;  // the grey header and footer too
     EXPECT_TRUE(p.picture.Texts("Delay1").empty());
     EXPECT_TRUE(p.picture.Texts("A").empty());
 }

@@ -8,6 +8,7 @@
 #include <wx/dcmemory.h>
 
 #include "document/app_services.h"
+#include "view/wx/picture_commands.h"
 #include "view/wx/wx_surface.h"
 
 namespace view {
@@ -27,6 +28,7 @@ TimingViewWindow::TimingViewWindow(wxWindow* parent, CTimingDoc& doc, int paneId
     SetScrollRate(kScrollUnit, kScrollUnit);
     Bind(wxEVT_PAINT, &TimingViewWindow::OnPaint, this);
     Bind(wxEVT_SIZE, &TimingViewWindow::OnSize, this);
+    BindPictureCommands(*this);
     m_doc.AddView(this);
     m_view->OnInitialUpdate();
     UpdateScrollSizes();
