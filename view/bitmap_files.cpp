@@ -117,8 +117,9 @@ bool WritePng(png_structp png, png_infop info, const RasterImage& image, int lev
     if (setjmp(png_jmpbuf(png))) return false;
     png_set_write_fn(png, out, AppendPngBytes, FlushNothing);
     png_set_compression_level(png, std::clamp(level, 0, 9));
-    // Drawings are flat areas and lines: the Sub filter costs little and keeps the file small.
-    png_set_filter(png, PNG_FILTER_TYPE_BASE, level <= 1 ? PNG_FILTER_SUB : PNG_ALL_FILTERS);
+    // Drawings are flat areas and thin lines: at the fast levels unfiltered rows pack as well as
+    // filtered ones and save the filter's pass.
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, level <= 1 ? PNG_FILTER_NONE : PNG_ALL_FILTERS);
     const bool indexed = image.bitCount == 8;
     png_set_IHDR(png, info, static_cast<png_uint_32>(image.width), static_cast<png_uint_32>(image.height), 8,
                  indexed ? PNG_COLOR_TYPE_PALETTE : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_BASE,

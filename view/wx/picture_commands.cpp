@@ -58,7 +58,7 @@ bool CopyPictureToClipboard(TimingViewWindow& window) {
     if (doc.SaveToTempFile(names)) ReadFileBytes(doc.TempDesignPath(), diagram);
     App().SetCopying(wasCopying);
     FreeSimpleList(names);
-    if (!PutPictureOnClipboard(picture, ToRasterImage(picture.ConvertToImage()), diagram)) {
+    if (!PutPictureOnClipboard(picture, ToRasterImage(picture), diagram)) {
         Tell("The clipboard cannot be opened: the picture was not copied.");
         return false;
     }
@@ -79,7 +79,7 @@ bool ExportPicture(TimingViewWindow& window, const std::string& path) {
         const wxBitmap picture = MakePicture(window, g, ppi);
         if (!picture.IsOk()) return false;
         std::string error;
-        if (WritePictureFile(path, ToRasterImage(picture.ConvertToImage()), &error)) return true;
+        if (WritePictureFile(path, ToRasterImage(picture), &error)) return true;
         Tell("The file '" + path + "' could not be written:\n" + error);
         return false;
     });

@@ -7,6 +7,7 @@
 #include <wx/dataobj.h>
 #include <wx/dcmemory.h>
 #include <wx/dcscreen.h>
+#include <wx/rawbmp.h>
 
 #include "view/wx/wx_surface.h"
 
@@ -37,6 +38,29 @@ wxBitmap PaintPicture(CTimingView& view, const PictureGeometry& g, ScreenPpi ppi
         RenderPicture(view, surface, measure, g);
     }
     return picture;
+}
+
+RasterImage ToRasterImage(const wxBitmap& bitmap) {
+    // Straight from the bitmap's pixels: no image in between.
+    RasterImage out;
+    wxNativePixelData data(const_cast<wxBitmap&>(bitmap));
+    if (!data) return ToRasterImage(bitmap.ConvertToImage());
+    out.width = data.GetWidth();
+    out.height = data.GetHeight();
+    out.bitCount = 24;
+    out.pixels.resize(static_cast<std::size_t>(out.width) * out.height * 3);
+    std::uint8_t* dst = out.pixels.data();
+    wxNativePixelData::Iterator row(data);
+    for (int y = 0; y < out.height; ++y) {
+        wxNativePixelData::Iterator p = row;
+        for (int x = 0; x < out.width; ++x, ++p) {
+            *dst++ = p.Red();
+            *dst++ = p.Green();
+            *dst++ = p.Blue();
+        }
+        row.OffsetY(data, 1);
+    }
+    return out;
 }
 
 RasterImage ToRasterImage(const wxImage& image) {

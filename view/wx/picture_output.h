@@ -28,6 +28,7 @@ ScreenPpi ScreenPixelsPerInch();
 wxBitmap PaintPicture(CTimingView& view, const PictureGeometry& g, ScreenPpi ppi);
 
 RasterImage ToRasterImage(const wxImage& image);
+RasterImage ToRasterImage(const wxBitmap& bitmap);
 
 // A PNG when the name ends in ".png" (any case), else a 24-bit BMP; whole or not at all.
 bool WritePictureFile(const std::string& path, const RasterImage& image, std::string* error);

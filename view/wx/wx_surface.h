@@ -3,11 +3,14 @@
 // device pixels itself (the DC stays in its identity mapping), clips far-off geometry before it
 // reaches cairo, keeps its own clip region and emulates text alignment.
 #include <map>
+#include <vector>
 #include <string>
 
 #include <wx/dc.h>
 #include <wx/font.h>
 #include <wx/region.h>
+
+class wxGraphicsContext;
 
 #include "view/draw_surface.h"
 
@@ -56,6 +59,8 @@ private:
     void ApplyClip();
     wxRect DeviceRect(const LRect& r) const;
     void DevXY(LPoint p, double& x, double& y) const;
+    // Strokes the lines that wait for their pen.
+    void FlushLines();
 
     wxDC& m_dc;
     double m_k;
@@ -72,6 +77,18 @@ private:
     HAlign m_halign = HAlign::Left;
     VAlign m_valign = VAlign::Top;
     RasterOp m_rop = RasterOp::Copy;
+    // What the DC holds now, so that an unchanged pen or brush is not made again.
+    Pen m_appliedPen;
+    RasterOp m_appliedRop = RasterOp::Copy;
+    bool m_penApplied = false;
+    Brush m_appliedBrush;
+    RasterOp m_appliedBrushRop = RasterOp::Copy;
+    bool m_brushApplied = false;
+    // Lines drawn with the applied pen and not yet stroked (two points each), on the DC's
+    // graphics context when it has one.
+    static constexpr std::size_t kLineBatch = 4096;
+    std::vector<wxPoint> m_lines;
+    wxGraphicsContext* m_gc = nullptr;
     wxRegion m_clip;
     bool m_clipped = false;
 };
