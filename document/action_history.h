@@ -1,9 +1,30 @@
 #pragma once
-// The action history: one EditAction record per edit, the table of action codes with their
-// Undo/Redo texts, and the record deleter. The history itself (a doubly linked list of these
-// records, the current node and the save point) belongs to CTimingDoc, whose recording, undo,
-// redo and repeat members are declared in document/timing_doc.h.
+// The action history: one EditAction record per edit, and the action codes. The history itself
+// (a doubly linked list of these records, the current node and the save point) belongs to
+// CTimingDoc, whose recording, undo, redo and repeat members are declared in
+// document/timing_doc.h; what each kind of action does is described once, in its family's file
+// under document/actions/ (rows, edges, states, relationships, events, annotations and
+// drawings, document-wide), and found through one table (actions/action_kinds.cpp).
+//
+// Adding an action kind: give it a do-code below (odd; its undo-code is the code + 1), and one
+// ActionKind entry (actions/action_kind.h) in its family's file: its Undo/Redo texts and string
+// ids, how a new record is completed from what the operation hands in, how it is performed and
+// undone, and, where they apply, its text variant and suffix and how it repeats. The record's
+// payload slots free what they hold by its type, so a kind has nothing to free. Then an edit
+// operation on CTimingDoc (edit_operations.cpp) records it with RecordAction.
+//
+// How a drag commits: either
+//  - the drag changes nothing but its feedback, and when it ends the view calls the edit
+//    operation (EditEdge, MoveDrawing, ResizeDrawing, MoveFlagEvent, MoveAnnotation, ...),
+//    whose record makes the change; a cancelled drag calls nothing; or
+//  - the drag has changed the diagram as it went (live editing): when it ends the view hands
+//    in a copy of what was there before, through RecordPerformedAction (EditEdgeDragged for an
+//    edge), and the record is pushed as already performed; a cancelled drag puts the copy back
+//    itself. Only kinds marked performedByDrag accept this.
 #include <cstdint>
+#include <string>
+
+#include "document/action_payload.h"
 
 // Do-codes are odd; the undo-code of each is do-code + 1. 7, 29 and 97 do not exist.
 enum ActionCode : std::int32_t {
@@ -71,49 +92,53 @@ enum ActionCode : std::int32_t {
     kActEditDrawing = 129,
 };
 
-// One record of the history. Which pointer fields a code uses, and what they hold, is fixed
-// per code; the fields a code does not use stay none and are never looked at.
+// One record of the history. Which payload slots a kind uses, and what they hold, is fixed per
+// kind (its family file says); the slots a kind does not use stay empty. The slots own what they
+// hold and free it with the record.
 struct EditAction {
-    std::int32_t doCode;
-    std::int32_t undoCode;    // doCode + 1
-    std::int32_t sequence;    // given when pushed; never reused within a document
-    std::int32_t repeatable;  // 1 when Repeat may copy this record
-    std::int32_t a;
-    std::int32_t b;
-    std::int32_t c;
-    void* target;  // the object the action adds (owned), a heap name, or a list
-    void* before;  // a copy before the change, a second name, or a list
-    void* after;   // a second copy, or what perform removed and undo gives back
-    void* kept;    // what perform set aside for undo
-    char* description;  // Undo/Redo menu text (heap)
-    double t1;
-    double t2;
-    double formerX;  // a former position or offset kept for undo
-    double formerY;
+    std::int32_t doCode = 0;
+    std::int32_t undoCode = 0;    // doCode + 1
+    std::int32_t sequence = 0;    // given when pushed; never reused within a document
+    std::int32_t repeatable = 0;  // 1 when Repeat may copy this record
+    std::int32_t a = 0;
+    std::int32_t b = 0;
+    std::int32_t c = 0;
+    Payload target;  // the object the action adds, a name, or a list
+    Payload before;  // a copy before the change, a second name, or a list
+    Payload after;   // a second copy, or what perform removed and undo gives back
+    Payload kept;    // what perform set aside for undo
+    std::string description;  // Undo/Redo menu text
+    double t1 = 0.0;
+    double t2 = 0.0;
+    double formerX = 0.0;  // a former position or offset kept for undo
+    double formerY = 0.0;
     // Resize of a drawing: both points before the change (x1, y1, x2, y2), so that undo puts
     // a box back even after perform swapped its corners.
-    double formerPoints[4];
+    double formerPoints[4] = {};
+
+    EditAction() = default;
+    EditAction(const EditAction&) = delete;
+    EditAction& operator=(const EditAction&) = delete;
+    // The numbers and times of other, none of its payload.
+    void CopyNumbersFrom(const EditAction& other);
 };
 
 // The string-table id and text of a code's description; variant picks among the texts of the
 // codes that have several (relationship kind for 33/39/41/83, cut content for 99, drawing kind
-// for 119); none for a code without an entry.
+// for 119); none for a code without a kind.
 struct ActionDescription {
     std::int32_t id;
     const char* text;
 };
 const ActionDescription* FindActionDescription(std::int32_t doCode, std::int32_t variant);
-// Whether a code has a table entry (and so a performer).
+// Whether a code has a kind (and so a performer).
 bool IsKnownActionCode(std::int32_t doCode);
 
-// Variants of the three-way descriptions.
-// Relationship kinds: kRelMeasure takes "Measure", kRelConstraint "RelationShip", others "Delay".
+// The variant of the three-way relationship texts: kRelMeasure takes "Measure", kRelConstraint
+// "RelationShip", others "Delay".
 std::int32_t RelationshipDescriptionVariant(std::int32_t relKind);
-// Cut content flag: 1 drawings, 2 annotations, anything else waveforms.
-// Drawing kinds: 1 arrow, 2 brace, 3 box, any other line.
 
-// The history's item deleter: frees the description, the payload by do-code and the record;
-// always 0.
+// The history's item deleter: frees the record with what its slots hold; always 0.
 std::int32_t FreeEditAction(void* action);
 
 // Text written to the trace channel for a code without a table entry.

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/font_colour.h"
+#include "platform/print_context.h"
 #include "settings/settings_record.h"
 
 class CVarDoc;
@@ -24,18 +25,16 @@ public:
 
     // Setting accessors of the drawing code.
     int GetDefaultWaveformHeight() const { return m_settings.Height; }
-    // Hidden objects are drawn on screen only: never while printing or rendering a picture.
-    bool AreHiddenObjectsShown() const { return m_settings.ShowHidden != 0 && !m_printing && !m_copying; }
+    // Hidden objects are drawn on screen only: never while printing or rendering for the clipboard.
+    bool AreHiddenObjectsShown() const { return m_settings.ShowHidden != 0 && m_output.ShowsHiddenObjects(); }
     bool GetShowLockedEdge() const { return m_settings.ShowLockedEdge != 0; }
     bool GetAutoPan() const { return m_settings.Autopan != 0; }
 
-    // Set between the start and the end of a print job.
-    bool IsPrinting() const { return m_printing; }
-    void SetPrinting(bool on) { m_printing = on; }
-    // Set while the diagram is rendered for the clipboard or a picture; the design writer then
-    // adds the clipboard options block.
-    bool IsCopying() const { return m_copying; }
-    void SetCopying(bool on) { m_copying = on; }
+    // What is being drawn now: the screen, or a page or picture while one is made (the printing
+    // and picture code set it for the time of the job, and the views draw by it); the design
+    // writer adds the clipboard options block while the output goes to the clipboard.
+    const PrintContext& Output() const { return m_output; }
+    void SetOutput(const PrintContext& output) { m_output = output; }
     // Started to serve an embedding (never on this platform, kept for the callers that ask).
     bool IsEmbeddingServer() const { return m_embeddingServer; }
     void SetEmbeddingServer(bool on) { m_embeddingServer = on; }
@@ -73,13 +72,7 @@ public:
                              const std::string& extension, std::string& path) {
         return false;
     }
-    // ---- dialogs the document runs ----
-    // The Range View dialog, opened with the texts given; it accepts only non-negative numbers
-    // with the end above the start. true on OK with the typed texts. Headless: cancelled.
-    virtual bool RunRangeViewDialog(std::string& start, std::string& end) { return false; }
-    // The Auto Backup dialog with the interval (minutes) and the number of revisions as texts.
-    // true on OK with the typed texts. Headless: cancelled.
-    virtual bool RunAutoBackupDialog(std::string& interval, std::string& revisions) { return false; }
+    // ---- windows the document opens ----
     // The Log Output dialog with the lines of an import or export, run modally. Headless: nothing.
     virtual void ShowLogOutput(const ListHeader* lines) {}
     // Closes the parameters spreadsheet of a diagram that is closing.
@@ -101,8 +94,7 @@ protected:
 
 private:
     SettingsRecord m_settings;
-    bool m_printing = false;
-    bool m_copying = false;
+    PrintContext m_output;
     bool m_embeddingServer = false;
     bool m_inContainer = false;
     bool m_closeCancelled = false;

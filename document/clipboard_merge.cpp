@@ -340,18 +340,18 @@ void CTimingDoc::FitLoadedObjects(EditAction* act, const DesignLists& own, ListH
 
 CTimingDoc::ActionOutcome CTimingDoc::PerformPasteOrMerge(EditAction* act) {
     const bool paste = act->doCode == kActPaste;
-    const std::string path = static_cast<const char*>(act->target);
+    const std::string path = act->target.As<const char>();
     std::vector<std::uint8_t> bytes;
     if (paste && act->kept) {
         // A redo pastes what this paste pasted, whatever was copied since.
-        bytes = KeptBytes(static_cast<ListHeader*>(act->kept));
+        bytes = KeptBytes(act->kept.List());
     } else {
         std::string reason;
         if (!ReadFileBytes(path, bytes, &reason)) {
             ReportSaveLoadException(path, reason, false);
             return ActionOutcome::kDone;
         }
-        if (paste) act->kept = KeepBytes(bytes);
+        if (paste) act->kept.TakeList(PayloadKind::kSimpleList, KeepBytes(bytes));
     }
 
     DiagramSettings settings = m_diagramSettings;
@@ -422,9 +422,7 @@ CTimingDoc::ActionOutcome CTimingDoc::PerformPasteOrMerge(EditAction* act) {
     }
     if (loaded.parameters) DListDestroy(loaded.parameters, kDestroyForward, FreeParameter);
 
-    ListHeader* previous = static_cast<ListHeader*>(act->before);
-    if (previous) FreeNamePairList(previous);
-    act->before = added;
+    act->before.TakeList(PayloadKind::kNamePairList, added);
 
     RegenerateClockEdges();
     ConvertOldDesign();
@@ -489,22 +487,20 @@ CTimingDoc::ActionOutcome CTimingDoc::PerformClipboardAction(EditAction* act, bo
         case kActCut: {
             if (undo) {
                 // The temporary file keeps whatever was copied last.
-                auto* removed = static_cast<ListHeader*>(act->before);
+                auto* removed = act->before.ReleaseAs<ListHeader>();
                 RestoreRemovedObjects(&removed);
-                act->before = nullptr;
                 return ActionOutcome::kRedraw;
             }
-            auto* names = static_cast<ListHeader*>(act->target);
+            auto* names = act->target.As<ListHeader>();
             if (!SaveToTempFile(names)) return ActionOutcome::kDone;
-            act->before = RemoveNamedObjects(names);
+            act->before.TakeList(PayloadKind::kRemovedList, RemoveNamedObjects(names));
             return ActionOutcome::kRedraw;
         }
         case kActPaste:
         case kActMerge: {
             if (!undo) return PerformPasteOrMerge(act);
-            auto* added = static_cast<ListHeader*>(act->before);
+            auto* added = act->before.ReleaseAs<ListHeader>();
             RemovePastedObjects(&added);
-            act->before = nullptr;
             RecalcLayout(1);
             return ActionOutcome::kRedraw;
         }

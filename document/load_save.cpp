@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "document/app_services.h"
+#include "document/dialog_runner.h"
+#include "document/drivers/command_dialogs.h"
 #include "document/design_file.h"
 #include "document/design_file_io.h"
 #include "document/expression_evaluator.h"
@@ -220,7 +222,7 @@ bool CTimingDoc::StoreDesign(const std::string& path, std::string* error) {
         ok = SaveAtomically(
             path,
             [&](BinaryWriter& out) {
-                WriteDesign(out, producer, m_selectionNames, App().IsCopying(), m_clipboardOptions, m_diagramSettings,
+                WriteDesign(out, producer, m_selectionNames, App().Output().clipboard, m_clipboardOptions, m_diagramSettings,
                             DocumentLists());
             },
             &reason);
@@ -394,9 +396,13 @@ void CTimingDoc::OnOptionsAutobackup() {
         App().SetMenuItemCheck(doc_cmd::kOptionsAutobackup, false);
         return;
     }
-    std::string interval = FormatInt(s.AutoBackupInterval);
-    std::string revisions = FormatInt(s.AutoBackupRevision);
-    const bool ok = App().RunAutoBackupDialog(interval, revisions);
+    auto dialog = Dialogs().Make<AutoBackupFields>(kAutoBackupTemplate);
+    bool ok = false;
+    if (dialog) {
+        dialog.fields->m_minutes = FormatInt(s.AutoBackupInterval);
+        dialog.fields->m_revisions = FormatInt(s.AutoBackupRevision);
+        ok = Dialogs().Run(*dialog.dialog) == kDialogOk;
+    }
     InvalidateAllViews();
     if (!ok) {
         s.DoAutoBackup = 0;
@@ -404,8 +410,8 @@ void CTimingDoc::OnOptionsAutobackup() {
         return;
     }
     int value = 0;
-    if (ParseInt(interval, &value)) s.AutoBackupInterval = value;
-    if (ParseInt(revisions, &value)) s.AutoBackupRevision = value;
+    if (ParseInt(dialog.fields->m_minutes, &value)) s.AutoBackupInterval = value;
+    if (ParseInt(dialog.fields->m_revisions, &value)) s.AutoBackupRevision = value;
     App().SetMenuItemCheck(doc_cmd::kOptionsAutobackup, true);
     App().SetAutoBackupTimer(true);
 }

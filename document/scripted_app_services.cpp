@@ -57,12 +57,3 @@ bool ScriptedAppServices::AskFileName(bool open, const std::string& initialFolde
 }
 
 std::string ScriptedAppServices::MakeProgramPath(const std::string& fileName) { return programFolder + fileName; }
-
-bool ScriptedAppServices::RunRangeViewDialog(std::string& start, std::string& end) {
-    calls.push_back("RunRangeViewDialog " + start + " " + end);
-    if (rangeViewAnswers.empty()) return false;
-    start = rangeViewAnswers.front().first;
-    end = rangeViewAnswers.front().second;
-    rangeViewAnswers.pop_front();
-    return true;
-}

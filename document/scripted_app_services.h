@@ -25,7 +25,6 @@ public:
     bool AskFileName(bool open, const std::string& initialFolder, const std::string& description,
                      const std::string& extension, std::string& path) override;
     std::string MakeProgramPath(const std::string& fileName) override;
-    bool RunRangeViewDialog(std::string& start, std::string& end) override;
 
     // Script: answers used in turn; when a queue runs out, the answer that lets things proceed
     // (1 for the locks) or, for the file chooser, Cancel.
@@ -33,8 +32,6 @@ public:
     std::deque<int> saveAllowedAnswers;
     std::deque<int> lockAnswers;
     std::deque<std::string> fileNameAnswers;  // an empty text answers Cancel
-    // Range View: each answer is the start and end typed; none left answers Cancel.
-    std::deque<std::pair<std::string, std::string>> rangeViewAnswers;
     std::string programFolder = "/tmp/velmora-test/";
 
     // Every request in order, as text: "UpdateMainTitle", "CheckSaveAllowed /a.vld 1", ...

@@ -271,19 +271,25 @@ public:
     std::int32_t GetCurrentSequence() const;
     // Frees the history with every action record (the destructor calls it).
     void DestroyHistory();
-    // (action_history.cpp) Builds a record of the code, completes it from target, p and the
-    // arguments (edit_operations.cpp says per code what it holds; target and p objects are taken
+    // Builds a record of the code, completes it from target, p and the arguments (the kind's
+    // family file under document/actions/ says what each holds; target and p objects are taken
     // over by the record, and freed with it when the record cannot be made), pushes and performs
     // it. A code the table lacks is traced and refused; out of memory: nothing recorded.
     void RecordAction(std::int32_t doCode, std::int32_t undoCode, void* target, void* p, std::int32_t a,
                       std::int32_t b, double t1, double t2);
+    // The same for a change a drag has already made in the diagram: p is the copy of what was
+    // there before the drag, and the record is pushed without performing it. Only kinds whose
+    // undo needs nothing from perform accept it (ActionKind::performedByDrag).
+    void RecordPerformedAction(std::int32_t doCode, void* target, void* p, std::int32_t a, std::int32_t b, double t1,
+                               double t2);
     // Cuts the redo branch, numbers the record, drops the oldest beyond the undo depth, appends
-    // it as the current record and performs it. Takes the record over.
-    void PushAction(EditAction* action);
+    // it as the current record and performs it (unless told it is already performed). Takes
+    // the record over.
+    void PushAction(EditAction* action, bool perform = true);
     void PerformAction();
     void UndoAction();
-    // Copies the history's last record (Add signal, Insert Break, Add State, Add Custom Ruler,
-    // Add Waveform Separator) and pushes the copy.
+    // Pushes the next repetition of the history's last record (Add signal, Insert Break, Add
+    // State, Add Custom Ruler, Add Waveform Separator).
     void RepeatLastAction();
     void OnEditUndo();
     void Undo();  // the view's context menu
@@ -296,28 +302,25 @@ public:
     // Every view redraws (a full update, no hint).
     void RedrawAllViews();
 
-    // What a performer did: redraw all views afterwards, nothing more (it stopped, or selected
-    // or scrolled itself), or the code is not its own.
+    // What a performer did: redraw all views afterwards, or nothing more (it stopped, or
+    // selected or scrolled itself).
     enum class ActionOutcome { kRedraw, kDone, kUnknown };
-    // Performers and undoers by area (perform_waveform_actions.cpp, perform_object_actions.cpp).
-    ActionOutcome PerformWaveformAction(EditAction* action);
-    ActionOutcome UndoWaveformAction(EditAction* action);
-    ActionOutcome PerformObjectAction(EditAction* action);
-    ActionOutcome UndoObjectAction(EditAction* action);
     // Cut, paste and merge (codes 99, 101, 103), defined with the clipboard code.
     ActionOutcome PerformClipboardAction(EditAction* action, bool undo);
 
 private:
-    EditAction* NewEditAction(std::int32_t doCode, std::int32_t undoCode);
-    // Fills a new record's fields by code (edit_operations.cpp); false: record nothing.
-    bool CompleteActionRecord(EditAction* action, void* target, void* p);
+    // A completed record, or none when the code is unknown or the record cannot be made.
+    EditAction* MakeActionRecord(std::int32_t doCode, std::int32_t undoCode, void* target, void* p, std::int32_t a,
+                                 std::int32_t b, double t1, double t2);
+    // Performs or undoes the current record through its kind.
+    void RunCurrentAction(bool undo);
 
 public:
 
     // =========================================================================================
-    // Edit operations; performing and undoing actions (edit_operations.cpp,
-    // perform_waveform_actions.cpp, perform_object_actions.cpp). Each operation records one
-    // action; objects passed as new, edited or owned are taken over by the record.
+    // Edit operations (edit_operations.cpp; Search & Replace's check with its action in
+    // actions/row_actions.cpp). Each operation records one action; objects passed as new,
+    // edited or owned are taken over by the record.
     // =========================================================================================
     // Asks about each clock derived from the row first; Cancel changes nothing.
     void DeleteWaveform(const char* name);
@@ -331,8 +334,12 @@ public:
     int CanReplaceNames(const char* search, const char* replacement, int caseSensitive, int includeLocked);
     void InsertTimeBreak(double time, int style);
     void AddState(Waveform* w, double duration);
-    // The view has already moved the transition; times in whole display units.
+    // Moves transition k (its state record is k + 2) from oldTime to newTime, whole display
+    // units: the move a drag of the edge ends with. The record makes the change.
     void EditEdge(Waveform* w, std::int32_t k, std::int32_t oldTime, std::int32_t newTime);
+    // The same move when the drag has already made it in the diagram: before is a copy of the
+    // state record k + 2 as it was before the drag (none at the end of the row), taken over.
+    void EditEdgeDragged(Waveform* w, std::int32_t k, std::int32_t oldTime, std::int32_t newTime, Edge* before);
     // state -1: the next state of the cycle.
     void SetStateLevel(Waveform* w, std::int32_t index, std::int32_t state);
     void DeleteState(Waveform* w, std::int32_t index);
@@ -390,17 +397,6 @@ public:
     ListHeader* SelectionToNameList(const ListHeader* selection, std::int32_t* content);
     // A new name-pair list {0, name} of the rows.
     ListHeader* WaveformSelectionToList(const ListHeader* rows);
-
-private:
-    std::int32_t* RowFlagForAction(const char* name, bool hidden);
-    void MoveRowForAction(EditAction* action);
-    std::int32_t ClockCyclesShift(const EditAction* action) const;
-    ActionOutcome PerformEdgeMove(EditAction* action);
-    ActionOutcome UndoEdgeDrag(EditAction* action);
-    ActionOutcome UndoEdgeTime(EditAction* action);
-    ActionOutcome PerformConvert(EditAction* action);
-    ActionOutcome UndoConvert(EditAction* action);
-    ActionOutcome MoveLabelText(EditAction* action, bool undo);
 
 public:
 

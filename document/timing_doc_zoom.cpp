@@ -3,6 +3,8 @@
 #include <string>
 
 #include "document/app_services.h"
+#include "document/dialog_runner.h"
+#include "document/drivers/command_dialogs.h"
 #include "document/model/records.h"
 #include "document/timing_doc.h"
 #include "platform/number_format.h"
@@ -58,15 +60,20 @@ void CTimingDoc::OnViewShown(DiagramViewSink* view) {
 }
 
 void CTimingDoc::OnViewRangeView() {
-    std::string start = "0";
-    std::string end = "500";
-    const bool ok = App().RunRangeViewDialog(start, end);
+    // The dialog accepts only non-negative numbers with the end above the start.
+    auto dialog = Dialogs().Make<RangeViewFields>(kRangeViewTemplate);
+    bool ok = false;
+    if (dialog) {
+        dialog.fields->m_startTime = "0";
+        dialog.fields->m_endTime = "500";
+        ok = Dialogs().Run(*dialog.dialog) == kDialogOk;
+    }
     InvalidateAllViews();
     if (!ok) return;
     double from = 0.0;
     double to = 0.0;
     // The dialog checked both texts; a text that still fails to read changes nothing.
-    if (!ParseDouble(start, &from) || !ParseDouble(end, &to)) return;
+    if (!ParseDouble(dialog.fields->m_startTime, &from) || !ParseDouble(dialog.fields->m_endTime, &to)) return;
     ZoomToRange(from, to);
 }
 

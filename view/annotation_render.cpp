@@ -62,7 +62,7 @@ void CTimingView::DrawAnnotation(DrawSurface& dc, Annotation* A, bool draw, bool
     const std::vector<std::string> lines = SplitLinesMeasured(dc, text, base, e);
     const int n = static_cast<int>(lines.size());
     DPoint2 Q = ToLogical({A->x, A->y});
-    const DPoint2 corner = MatrixTransformPoint(&m_inverse, {Q.x - m_pictureOffsetX + e.cx, Q.y + n * e.cy});
+    const DPoint2 corner = MatrixTransformPoint(&m_inverse, {Q.x - Output().pictureOffsetX + e.cx, Q.y + n * e.cy});
     A->boxWidth = corner.x - A->x;
     A->boxHeight = A->y - corner.y;
     ListHeader* list = m_doc.Waveforms();
@@ -70,7 +70,7 @@ void CTimingView::DrawAnnotation(DrawSurface& dc, Annotation* A, bool draw, bool
         const double h = A->boxHeight;
         const int W = m_doc.NameColumnWidth();
         const double E = ToLogical({m_doc.EndTime(), 0}).x;
-        auto timeOfX = [&](double x) { return MatrixTransformPoint(&m_inverse, {x - m_pictureOffsetX, 0}).x; };
+        auto timeOfX = [&](double x) { return MatrixTransformPoint(&m_inverse, {x - Output().pictureOffsetX, 0}).x; };
         if (A->anchorMode == 4 || A->anchorMode == 5) {
             const SListNode* row = FindWaveformByName(A->rowName, list);
             if (row) {

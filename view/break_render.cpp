@@ -55,7 +55,7 @@ void CTimingView::DrawTimeBreak(DrawSurface& dc, const Waveform* R, double t, in
     if (!AdvanceRowY(R, &scratch, m_doc.Waveforms(), HiddenShown())) return;
     const DPoint2 P = DiagramToLogical(&dc, {t, static_cast<double>(D)}, rel);
     const int X = RoundHalf(P.x), Y = RoundHalf(P.y);
-    if (!InPicture(dc) && (X < m_paintRect.left - 2000 || X > m_paintRect.right + 2000) && m_painting && !rel) return;
+    if (!InPicture() && (X < m_paintRect.left - 2000 || X > m_paintRect.right + 2000) && m_painting && !rel) return;
     const SettingsRecord& set = Settings();
     const Colour c = PickColor(R->locked ? set.LockedSignalColor : R->hidden ? set.HiddenObjectColor : set.BreakColor, false);
     const EdgeOrState found = FindEdgeOrStateAtTime(R, t, false);
@@ -84,7 +84,7 @@ void CTimingView::DrawTimeBreak(DrawSurface& dc, const Waveform* R, double t, in
     const double w = g.width / k, h = g.height / k;
     const double x0 = P.x - w / 2;
     const double y0 = s == kStateHigh ? P.y + 400 + h / 2 : s == kStateLow ? P.y + h / 2 : P.y + (h + 400) / 2;
-    if (m_renderingPicture || dc.IsPrinting()) {
+    if (InPicture()) {
         dc.DrawGlyphStretched(g, {RoundHalf(x0), RoundHalf(y0), RoundHalf(x0 + w), RoundHalf(y0 - h)}, c, GlyphBack::Transparent);
     } else {
         LPoint tl{RoundHalf(x0), RoundHalf(y0)};

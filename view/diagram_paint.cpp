@@ -20,7 +20,7 @@ void CTimingView::DrawNameColumn(DrawSurface& dc, const LRect& R, int N) {
     dc.SetFont(signalFont);
     dc.SetTextAlign(HAlign::Left, VAlign::Bottom);
     const int px = dc.LogicalPixel();
-    const bool printing = dc.IsPrinting();
+    const bool printing = Output().IsPrinting();
     ListHeader* list = m_doc.Waveforms();
     std::int32_t y = -GetFirstRowDepth(&dc);
     for (SListNode* n = SFirst(list); n; n = n->next) {
@@ -29,12 +29,12 @@ void CTimingView::DrawNameColumn(DrawSurface& dc, const LRect& R, int N) {
         if (y > R.top + 2000 || y < R.bottom - 3000) continue;  // far off the window: nothing of it shows
         const int kind = KindOf(item);
         // Icons.
-        if (kind == kKindCustomRuler && !m_renderingPicture && !printing) {
+        if (kind == kKindCustomRuler && !Output().IsPicture() && !printing) {
             const auto* ruler = static_cast<const CustomRuler*>(item);
             dc.DrawGlyph(GetGlyph(ruler->hidden ? GlyphId::IconRulerHidden : GlyphId::IconRulerShown),
                          dc.ToDevice({R.left + 800, y + 300}), Rgb(0, 0, 0), GlyphBack::Transparent);
         }
-        if (!m_env.appClipboard && !printing && kind != kKindSeparator) {
+        if (!Output().clipboard && !printing && kind != kKindSeparator) {
             const bool locked = kind == kKindCustomRuler ? static_cast<const CustomRuler*>(item)->locked
                                                          : static_cast<const Waveform*>(item)->locked;
             if (locked)
@@ -43,7 +43,7 @@ void CTimingView::DrawNameColumn(DrawSurface& dc, const LRect& R, int N) {
                 dc.DrawGlyph(GetGlyph(GlyphId::IconDerivedClock), dc.ToDevice({R.left + 350, y + 300}), Rgb(0, 0, 0),
                              GlyphBack::Transparent);
         }
-        const bool selected = IsWaveformSelected(item, nullptr) && !m_renderingPicture;
+        const bool selected = IsWaveformSelected(item, nullptr) && !Output().IsPicture();
         const Colour frame = selected ? PickColor(set.SelectedSignalColor, false) : zone;
         if (kind == kKindSeparator) {
             const auto* sep = static_cast<const WaveformSeparator*>(item);
@@ -93,7 +93,7 @@ void CTimingView::DrawMarkerLine(DrawSurface& dc, int which, const LRect& R) {
     const DPoint2 p = DiagramToLogical(&dc, {t, 0}, false);
     const int x = RoundHalf(p.x);
     if (x < R.left - 1000 || x > R.right + 1000) return;
-    const int bottom = dc.IsPrinting() ? m_footerY : R.bottom;
+    const int bottom = Output().IsPrinting() ? m_footerY : R.bottom;
     dc.SetRasterOp(RasterOp::Xor);
     dc.SetPen({c, 1});
     dc.Line({x, R.top - 600}, {x, bottom});
@@ -113,19 +113,19 @@ void CTimingView::OnDraw(DrawSurface& dc) {
     dc.SetRasterOp(RasterOp::Copy);
     dc.SetBackground(false, Rgb(255, 255, 255));
     LRect R = GetVisibleLogicalRect(&dc);
-    if (!m_renderingPicture && !dc.IsPrinting()) dc.SetOrigin({R.left, R.top});
-    const bool printing = dc.IsPrinting();
+    if (!InPicture()) dc.SetOrigin({R.left, R.top});
+    const bool printing = Output().IsPrinting();
     const int W = m_doc.NameColumnWidth();
     const int N = R.left + W;
     const Colour white = Rgb(255, 255, 255);
 
     double D = 0.0, endTime = 0.0;
     m_doc.DiagramExtent(D, endTime, HiddenShown());
-    int F = -RoundHalf(D + 1800) - 100 * m_pageTopMm;
+    int F = -RoundHalf(D + 1800) - 100 * Output().pageTopMm;
     if (printing) {
         const double k = dc.DevicePerLogical();
         const int pageMm = RoundHalf(dc.DeviceSize().y / (k * 100.0));
-        const int H = (pageMm - m_pageBottomMm - m_pageTopMm - 10) * 100;
+        const int H = (pageMm - Output().pageBottomMm - Output().pageTopMm - 10) * 100;
         if (R.top - F > H) F = R.top - H;
         R.bottom = F;
     }
@@ -133,21 +133,21 @@ void CTimingView::OnDraw(DrawSurface& dc) {
     m_paintRect = R;
     m_painting = true;
     m_depthsValid = false;  // row heights may have changed since the last paint
-    m_visibleT0 = MatrixTransformPoint(&m_inverse, {static_cast<double>(R.left) - m_pictureOffsetX, 0}).x;
-    m_visibleT1 = MatrixTransformPoint(&m_inverse, {static_cast<double>(R.right) - m_pictureOffsetX, 0}).x;
+    m_visibleT0 = MatrixTransformPoint(&m_inverse, {static_cast<double>(R.left) - Output().pictureOffsetX, 0}).x;
+    m_visibleT1 = MatrixTransformPoint(&m_inverse, {static_cast<double>(R.right) - Output().pictureOffsetX, 0}).x;
     const double paneSpan = m_visibleT0 - PaneTimeShift(P, m_visibleT0);  // a right-hand pane shows later times
     m_visibleT0 += paneSpan;
     m_visibleT1 += paneSpan;
     if (printing) dc.ClipIntersect({R.left, R.top, R.right, R.bottom - 100});
 
     bool names;
-    if (printing) names = set.PrintingWhatSignalName || m_drawColumn == 0;
+    if (printing) names = set.PrintingWhatSignalName || Output().pageColumn == 0;
     else names = !(P & 1);
     if (names) {
         DrawNameColumn(dc, R, N);
         dc.FillRect({R.left, R.top, N, R.top - 1400}, PickColor(set.SignalNameZoneColor, true));
-        const bool ruler = printing ? (set.PrintingWhatRulerOnAllPages || (m_drawColumn == 0 && set.PrintingWhatRuler))
-                                    : !m_env.appClipboard;
+        const bool ruler = printing ? (set.PrintingWhatRulerOnAllPages || (Output().pageColumn == 0 && set.PrintingWhatRuler))
+                                    : !Output().clipboard;
         if (ruler) {
             LogFont f = GetZoomedFont(MakeLogFont("Arial", 11), 1.0);
             dc.SetFont(f);
@@ -166,7 +166,7 @@ void CTimingView::OnDraw(DrawSurface& dc) {
     }
 
     // Time tolerance and the label step of the time scale.
-    const double px = printing ? m_printOffset[0] : 0.0;
+    const double px = printing ? Output().pageOffset[0] : 0.0;
     m_hitTimeTolerance = MatrixTransformPoint(&m_inverse, {W + 400.0 + px, static_cast<double>(R.bottom)}).x;
     m_scaleStepTime = m_hitTimeTolerance / UnitFactor();
     {
@@ -177,11 +177,11 @@ void CTimingView::OnDraw(DrawSurface& dc) {
 
     const int bandLeft = (names && !(P & 1)) ? N : R.left;
     const LRect band{bandLeft, R.top, R.right, R.top - 750};
-    const double bandFirst = MatrixTransformPoint(&m_inverse, {static_cast<double>(bandLeft) - m_pictureOffsetX, 0}).x;
-    const double bandLast = MatrixTransformPoint(&m_inverse, {static_cast<double>(R.right) - m_pictureOffsetX, 0}).x;
+    const double bandFirst = MatrixTransformPoint(&m_inverse, {static_cast<double>(bandLeft) - Output().pictureOffsetX, 0}).x;
+    const double bandLast = MatrixTransformPoint(&m_inverse, {static_cast<double>(R.right) - Output().pictureOffsetX, 0}).x;
     bool timeScale = true;
-    if (printing) timeScale = set.PrintingWhatRulerOnAllPages || (m_drawColumn == 0 && set.PrintingWhatRuler);
-    if (m_env.appClipboard) timeScale = m_doc.Clipboard().whatRuler != 0;
+    if (printing) timeScale = set.PrintingWhatRulerOnAllPages || (Output().pageColumn == 0 && set.PrintingWhatRuler);
+    if (Output().clipboard) timeScale = m_doc.Clipboard().whatRuler != 0;
     if (timeScale) {
         if (!printing) {
             dc.FillRect({bandLeft, R.top, R.right, R.top - 1400}, white);
@@ -193,8 +193,8 @@ void CTimingView::OnDraw(DrawSurface& dc) {
     // Markers: the reference cursor, then the end of the diagram.
     for (int which = 0; which < 2; ++which) {
         bool on;
-        if (m_env.appClipboard) on = which == 0 ? m_doc.Clipboard().whatRef : m_doc.Clipboard().whatEnd;
-        else if (m_renderingPicture) on = false;
+        if (Output().clipboard) on = which == 0 ? m_doc.Clipboard().whatRef : m_doc.Clipboard().whatEnd;
+        else if (Output().IsPicture()) on = false;
         else if (printing) on = which == 0 ? set.PrintingWhatReferenceMarker : set.PrintingWhatEndDiagramMarker;
         else on = true;
         if (on) DrawMarkerLine(dc, which, R);
@@ -218,9 +218,9 @@ void CTimingView::OnDraw(DrawSurface& dc) {
                                           : kind == kKindSeparator ? static_cast<WaveformSeparator*>(n->item)->height
                                                                    : GetWaveformHeight(static_cast<Waveform*>(n->item), list));
         // Rows wholly outside the window only keep their runtime depth; nothing of them shows.
-        const bool offScreen = !InPicture(dc) && (rowBottom < firstVisibleDepth || rowBottom - 6000 > lastVisibleDepth);
+        const bool offScreen = !InPicture() && (rowBottom < firstVisibleDepth || rowBottom - 6000 > lastVisibleDepth);
         if (kind == kKindCustomRuler) {
-            bool want = !(printing && !set.PrintingWhatCustomRuler) && !(m_env.appClipboard && !m_doc.Clipboard().whatCustomRuler);
+            bool want = !(printing && !set.PrintingWhatCustomRuler) && !(Output().clipboard && !m_doc.Clipboard().whatCustomRuler);
             if (want && !offScreen) DrawCustomRuler(dc, static_cast<CustomRuler*>(n->item), depth);
             else depth = rowBottom;
         } else if (kind == kKindSeparator) {
@@ -248,17 +248,17 @@ void CTimingView::OnDraw(DrawSurface& dc) {
     dc.SetTextAlign(HAlign::Left, VAlign::Top);
     m_hoverKind = kHoverNone;
     // Selection marks belong to the screen only: never on paper or in a picture.
-    if (!printing && !m_renderingPicture && !m_env.appClipboard) DrawSelectionMarks(dc, false);
+    if (!printing && !Output().IsPicture() && !Output().clipboard) DrawSelectionMarks(dc, false);
 
     DrawTimeBreaks(dc, nullptr);
-    const bool overlays = (!printing || set.PrintingWhatDelay) && (!m_env.appClipboard || m_doc.Clipboard().whatDelay);
+    const bool overlays = (!printing || set.PrintingWhatDelay) && (!Output().clipboard || m_doc.Clipboard().whatDelay);
     if (overlays) {
         DrawRelationships(dc, true, false);
         DrawSampleEvents(dc, true, false);
         DrawFlagEvents(dc, true, false);
         DrawDrawings(dc, true, false);
     }
-    if ((!printing || set.PrintingWhatAnnotation) && (!m_env.appClipboard || m_doc.Clipboard().whatAnnotation))
+    if ((!printing || set.PrintingWhatAnnotation) && (!Output().clipboard || m_doc.Clipboard().whatAnnotation))
         DrawAnnotations(dc, true, false);
 
     m_doc.SetDrawnDiagramDepth(RoundHalf(D + 1800));
@@ -273,7 +273,7 @@ void CTimingView::OnDraw(DrawSurface& dc) {
         const Pen thick{Rgb(0, 0, 0), 100}, thin{Rgb(0, 0, 0), 50};
         const DiagramLook& look = m_doc.Look();
         if (set.PrintingTopFrame) {
-            dc.SetPen(m_pageTopMm ? thin : thick);
+            dc.SetPen(Output().pageTopMm ? thin : thick);
             dc.Line({R.left, R.top}, {R.right, R.top});
         }
         if (set.PrintingLeftFrame) {

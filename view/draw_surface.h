@@ -76,7 +76,6 @@ public:
     virtual ~DrawSurface() = default;
 
     // Device facts.
-    virtual bool IsPrinting() const = 0;
     virtual double DevicePerLogical() const = 0;          // device pixels per 0.01 mm
     virtual DevPoint DeviceSize() const = 0;              // the drawable area in device pixels
     // The logical point that lies at device (0, 0); the view sets it from its scroll position or page.

@@ -22,7 +22,7 @@ void CTimingView::DrawArrowHead(DrawSurface& dc, int x, int y, Colour c, int w, 
     dc.SetPen({c, 1});
     dc.SetBrush({BrushKind::Solid, c});
     dc.SetRasterOp(RasterOp::Copy);
-    if (InPicture(dc)) {
+    if (InPicture()) {
         const int L = PixelsToLogical(w) + 120;
         std::vector<LPoint> tri = {{x, y - L / 2}, {x, y + L / 2}, {x - L - 40, y}};
         if (std::fabs(angle) > 0.0001) RotatePoints(tri, x, y, -angle);
@@ -123,7 +123,7 @@ void CTimingView::DrawDrawings(DrawSurface& dc, bool draw, bool rel) {
         // Label.
         if (!D->labelText || !*D->labelText) continue;
         const std::string text = D->labelText;
-        dc.SetFont(GetZoomedFont(D->font, m_textScale));
+        dc.SetFont(GetZoomedFont(D->font, Output().textScale));
         const DiagPoint ext = MeasureTextInDiagramUnits(dc, {0, 0}, text);
         D->labelWidth = ext.t;
         D->labelHeight = ext.depth;
@@ -161,7 +161,7 @@ void CTimingView::DrawDrawings(DrawSurface& dc, bool draw, bool rel) {
                 const LRect R = GetVisibleLogicalRect(&dc);
                 lx += R.left;
             }
-            const DPoint2 back = MatrixTransformPoint(&m_inverse, {lx - m_pictureOffsetX, static_cast<double>(y) + (rel ? GetVisibleLogicalRect(&dc).top : 0)});
+            const DPoint2 back = MatrixTransformPoint(&m_inverse, {lx - Output().pictureOffsetX, static_cast<double>(y) + (rel ? GetVisibleLogicalRect(&dc).top : 0)});
             const double f = UnitFactor();
             D->labelTime = std::round(back.x / f) * f;
             D->labelDepth = std::round(back.y);

@@ -40,7 +40,7 @@ void CTimingView::DrawSampleEvents(DrawSurface& dc, bool draw, bool rel) {
     if (!ListCount(m_doc.SampleEvents())) return;
     const int showHidden = HiddenShown();
     const Colour white = Rgb(255, 255, 255);
-    const bool picture = InPicture(dc);
+    const bool picture = InPicture();
     const LRect R = GetVisibleLogicalRect(&dc);
     dc.SetRasterOp(RasterOp::Copy);
     dc.SetBackground(true, white);
@@ -60,7 +60,7 @@ void CTimingView::DrawSampleEvents(DrawSurface& dc, bool draw, bool rel) {
         const double tt = tEdge + (offset ? E->startOffset : 0.0);
         const double ts = E->time;
         E->laneDepth = L;
-        const LogFont font = GetZoomedFont(E->font, m_textScale);
+        const LogFont font = GetZoomedFont(E->font, Output().textScale);
         dc.SetFont(font);
         Colour c = PickColor(E->hidden ? Settings().HiddenObjectColor : E->colour, false);
         if (!draw) c = white;
@@ -171,7 +171,7 @@ void CTimingView::DrawFlagEvents(DrawSurface& dc, bool draw, bool rel) {
             continue;
         const bool offset = F->startOffset > 1.0;
         const double t = F->time + (offset ? F->startOffset : 0.0);
-        const LogFont font = GetZoomedFont(F->font, m_textScale);
+        const LogFont font = GetZoomedFont(F->font, Output().textScale);
         dc.SetFont(font);
         Colour c = PickColor(F->hidden ? Settings().HiddenObjectColor : F->colour, false);
         if (!draw) c = white;

@@ -150,7 +150,7 @@ void CTimingView::DrawBevelLine(DrawSurface& dc, int start, int end, int c, int 
     const int px = dc.LogicalPixel(), py = px;
     Colour colours[4];
     const Colour zone = Settings().SignalNameZoneColor;
-    if (m_env.appClipboard && m_doc.Clipboard().monochrome) {
+    if (Output().clipboard && m_doc.Clipboard().monochrome) {
         colours[0] = colours[1] = Rgb(255, 255, 255);
         colours[2] = colours[3] = Rgb(0, 0, 0);
     } else {
@@ -178,10 +178,10 @@ void CTimingView::DrawBevelLine(DrawSurface& dc, int start, int end, int c, int 
     }
 }
 
-int CTimingView::GetScaledGap() const { return RoundHalf(m_textScale * 200); }
+int CTimingView::GetScaledGap() const { return RoundHalf(Output().textScale * 200); }
 
 Colour CTimingView::PickColor(Colour c, bool background) const {
-    if (m_env.appClipboard && m_doc.Clipboard().monochrome) return background ? Rgb(255, 255, 255) : Rgb(0, 0, 0);
+    if (Output().clipboard && m_doc.Clipboard().monochrome) return background ? Rgb(255, 255, 255) : Rgb(0, 0, 0);
     return c;
 }
 

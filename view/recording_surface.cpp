@@ -24,8 +24,8 @@ LRect RecordedOp::Bounds() const {
     return r;
 }
 
-RecordingSurface::RecordingSurface(int deviceWidth, int deviceHeight, double dpi, bool printing)
-    : m_width(deviceWidth), m_height(deviceHeight), m_k(dpi / 2540.0), m_printing(printing) {}
+RecordingSurface::RecordingSurface(int deviceWidth, int deviceHeight, double dpi)
+    : m_width(deviceWidth), m_height(deviceHeight), m_k(dpi / 2540.0) {}
 
 RecordedOp RecordingSurface::Snapshot(OpKind kind) const {
     RecordedOp op;

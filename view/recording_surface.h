@@ -37,9 +37,8 @@ struct RecordedOp {
 
 class RecordingSurface : public DrawSurface {
 public:
-    RecordingSurface(int deviceWidth = 1920, int deviceHeight = 1080, double dpi = 96.0, bool printing = false);
+    RecordingSurface(int deviceWidth = 1920, int deviceHeight = 1080, double dpi = 96.0);
 
-    bool IsPrinting() const override { return m_printing; }
     double DevicePerLogical() const override { return m_k; }
     DevPoint DeviceSize() const override { return {m_width, m_height}; }
 
@@ -88,7 +87,6 @@ private:
     int m_width;
     int m_height;
     double m_k;
-    bool m_printing;
     bool m_recording = true;
     std::size_t m_count = 0;
     Pen m_pen;

@@ -25,8 +25,8 @@ TextExtent CTimingView::MeasureRelationshipLabel(DrawSurface& dc, const std::str
     const TextExtent he = dc.Measure(head);
     LogFont small = font;
     small.height = font.height * look.subscriptPercent / 100;
-    const LogFont headFont = GetZoomedFont(font, m_textScale);
-    dc.SetFont(GetZoomedFont(small, m_textScale));
+    const LogFont headFont = GetZoomedFont(font, Output().textScale);
+    dc.SetFont(GetZoomedFont(small, Output().textScale));
     const TextExtent te = dc.Measure(tail);
     dc.SetFont(headFont);
     const int O = look.subscriptOffset;
@@ -50,9 +50,9 @@ void CTimingView::DrawRelationshipLabel(DrawSurface& dc, const std::string& text
     const TextExtent he = dc.Measure(head);
     LogFont small = font;
     small.height = font.height * look.subscriptPercent / 100;
-    dc.SetFont(GetZoomedFont(small, m_textScale));
+    dc.SetFont(GetZoomedFont(small, Output().textScale));
     dc.Text({x + he.cx, y}, tail);
-    dc.SetFont(GetZoomedFont(font, m_textScale));
+    dc.SetFont(GetZoomedFont(font, Output().textScale));
 }
 
 void CTimingView::DrawRelationships(DrawSurface& dc, bool draw, bool rel) {
@@ -66,7 +66,7 @@ void CTimingView::DrawRelationships(DrawSurface& dc, bool draw, bool rel) {
     dc.SetRasterOp(RasterOp::Copy);
     dc.SetBackground(true, white);
     dc.SetTextAlign(HAlign::Left, VAlign::Bottom);
-    const bool picture = InPicture(dc);
+    const bool picture = InPicture();
     const LRect R = GetVisibleLogicalRect(&dc);
 
     struct Geo {
@@ -111,7 +111,7 @@ void CTimingView::DrawRelationships(DrawSurface& dc, bool draw, bool rel) {
         Relationship* r = g.r;
         const double ts0 = g.ts, te0 = g.te;
         const double tmin = std::min(ts0, te0), tmax = std::max(ts0, te0);
-        const LogFont font = GetZoomedFont(r->font, m_textScale);
+        const LogFont font = GetZoomedFont(r->font, Output().textScale);
         dc.SetFont(font);
         Colour c = PickColor(r->hidden ? Settings().HiddenObjectColor : r->colour, false);
         const double m = std::round((te0 - ts0) / f);

@@ -46,7 +46,7 @@ void CTimingView::DrawTimeLine(DrawSurface& dc, double t, double y1, double y2, 
 void CTimingView::DrawCustomRuler(DrawSurface& dc, CustomRuler* ruler, double& depth) {
     if (ruler->hidden && !HiddenShown()) return;
     depth += ruler->height;
-    const LogFont font = GetZoomedFont(ruler->font, m_textScale);
+    const LogFont font = GetZoomedFont(ruler->font, Output().textScale);
     dc.SetFont(font);
     const int h = std::max(400, dc.Measure("dp").cy);
     const int shift = (GetPanePosition(&dc) & 1) ? m_doc.NameColumnWidth() : 0;
@@ -100,7 +100,7 @@ void CTimingView::DrawCustomRuler(DrawSurface& dc, CustomRuler* ruler, double& d
 
 void CTimingView::DrawRulerGraduationLines(DrawSurface& dc, CustomRuler* ruler) {
     if (ruler->hidden && !HiddenShown()) return;
-    dc.SetFont(GetZoomedFont(ruler->font, m_textScale));
+    dc.SetFont(GetZoomedFont(ruler->font, Output().textScale));
     const int h = std::max(400, dc.Measure("dp").cy);
     if (ListCount(ruler->graduations)) {
         int top = ruler->spanTop, bottom = ruler->spanBottom;

@@ -16,9 +16,7 @@ bool CTimingView::SelectEdge(Waveform* w, int index) {
     SelectionItem it;
     it.kind = kHoverEdge;
     it.index = index;
-    it.waveform = w;
-    it.record = it.recordAgain = r;
-    it.nextRecord = n;
+    it.ref = RefToRowPart(RefKind::kEdge, w, index, m_doc.Waveforms());
     it.time = m_doc.EdgeTime(w, index + 2);
     it.rowY = GetWaveformTop(w, m_doc.Waveforms(), HiddenShown());
     const double s = GetSlopeTime(nullptr, w) / 2;
@@ -38,8 +36,7 @@ bool CTimingView::SelectState(Waveform* w, int index) {
     SelectionItem it;
     it.kind = kHoverState;
     it.index = index;
-    it.waveform = w;
-    it.record = it.recordAgain = r;
+    it.ref = RefToRowPart(RefKind::kState, w, index, m_doc.Waveforms());
     it.time = m_doc.EdgeTime(w, index);
     it.rowY = GetWaveformTop(w, m_doc.Waveforms(), HiddenShown());
     it.boxLeft = it.time - m_hitTimeTolerance / 2;
@@ -57,24 +54,46 @@ const SelectionItem* CTimingView::GetSelectionOfKind(int kind) const {
     return &m_selection.back();
 }
 
+ObjectLists CTimingView::SelectableLists() const {
+    ObjectLists lists;
+    lists.rows = m_doc.Waveforms();
+    lists.relationships = m_doc.Relationships();
+    lists.annotations = m_doc.Annotations();
+    lists.sampleEvents = m_doc.SampleEvents();
+    lists.flagEvents = m_doc.FlagEvents();
+    lists.timeBreaks = m_doc.TimeBreaks();
+    lists.drawings = m_doc.Drawings();
+    return lists;
+}
+
+void* CTimingView::ResolveSelection(const SelectionItem& item) const { return Resolve(item.ref, SelectableLists()); }
+
+Edge* CTimingView::ResolveSelectedRecord(const SelectionItem& item) const {
+    return ResolveEdgeRecord(item.ref, m_doc.Waveforms());
+}
+
 bool CTimingView::IsWaveformSelected(const void* item, const void* filter) const {
-    if (filter && filter != item) return false;
-    return std::find(m_selectedWaveforms.begin(), m_selectedWaveforms.end(), item) != m_selectedWaveforms.end();
+    if (!item || (filter && filter != item)) return false;
+    for (const ObjectRef& ref : m_selectedWaveforms)
+        if (RefersToRow(ref, item)) return true;
+    return false;
 }
 
 bool CTimingView::AddSelectedWaveform(void* item) {
+    if (!item) return false;
     if (IsWaveformSelected(item, nullptr)) return true;
-    m_selectedWaveforms.push_back(item);
+    m_selectedWaveforms.push_back(RefToRow(item, m_doc.Waveforms()));
     return true;
 }
 
 void CTimingView::SelectSingleWaveform(void* item) {
     ClearSelection();
-    m_selectedWaveforms.assign(1, item);
+    m_selectedWaveforms.clear();
+    if (item) m_selectedWaveforms.push_back(RefToRow(item, m_doc.Waveforms()));
 }
 
 void* CTimingView::GetSingleSelectedWaveform() const {
-    return m_selectedWaveforms.size() == 1 ? m_selectedWaveforms.front() : nullptr;
+    return m_selectedWaveforms.size() == 1 ? ResolveRow(m_selectedWaveforms.front(), m_doc.Waveforms()) : nullptr;
 }
 
 void CTimingView::RedrawWaveformRow(DrawSurface& dc, Waveform* w, bool windowRelative) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "document/model/records.h"
+#include "document/object_ref.h"
 
 namespace view {
 
@@ -24,13 +25,12 @@ enum HoverKind : std::int32_t {
     kHoverGraduation = 25,
 };
 
+// What a selected object is is held as a reference that survives undo and redo; the record it
+// names is found again (ResolveSelection) when it is needed.
 struct SelectionItem {
     std::int32_t index = 0;
     std::int32_t kind = kHoverNone;
-    Waveform* waveform = nullptr;
-    Edge* record = nullptr;
-    Edge* recordAgain = nullptr;
-    Edge* nextRecord = nullptr;
+    ObjectRef ref;
     double time = 0.0;
     double rowY = 0.0;
     std::int32_t hoverValues[4] = {};
@@ -38,12 +38,6 @@ struct SelectionItem {
     double boxLeft = 0.0;    // time
     double boxBottom = 0.0;  // depth
     double boxRight = 0.0;   // time
-    Relationship* relationship = nullptr;
-    Annotation* annotation = nullptr;
-    void* graduation = nullptr;
-    SampleEvent* sampleEvent = nullptr;
-    FlagEvent* flagEvent = nullptr;
-    Drawing* drawing = nullptr;
     std::int32_t hoverValues2[2] = {};
     std::int32_t handleMode = 0;
     std::int32_t drawingPart = 0;

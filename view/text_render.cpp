@@ -23,8 +23,8 @@ void CTimingView::DrawRichText(DrawSurface& dc, int x, int y, const std::string&
     const DiagramLook& look = m_doc.Look();
     LogFont subBase = font;
     subBase.height = font.height * look.subscriptPercent / 100;
-    const LogFont subFont = GetZoomedFont(subBase, m_textScale);
-    const LogFont normal = GetZoomedFont(font, m_textScale);
+    const LogFont subFont = GetZoomedFont(subBase, Output().textScale);
+    const LogFont normal = GetZoomedFont(font, Output().textScale);
     const std::string plain = StripRichTags(text);
     dc.SetFont(subFont);
     const TextExtent sub = dc.Measure(plain);

@@ -12,6 +12,7 @@
 #include "view/diagram_source.h"
 #include "view/lanes.h"
 #include "view/draw_surface.h"
+#include "platform/print_context.h"
 #include "view/selection.h"
 
 namespace view {
@@ -22,11 +23,11 @@ struct DiagPoint {
     double depth = 0.0;
 };
 
-// What the application tells the view about the job in progress.
+// What the application tells the view: its settings, and what is being drawn now (the
+// application's one print context; none: the screen).
 struct ViewEnvironment {
     const SettingsRecord* settings = nullptr;
-    bool appPrinting = false;   // a print job runs
-    bool appClipboard = false;  // a clipboard picture renders
+    const PrintContext* output = nullptr;
 };
 
 struct ConnectorSpan {
@@ -205,25 +206,20 @@ public:
     bool SelectEdge(Waveform* w, int index);
     bool SelectState(Waveform* w, int index);
     const SelectionItem* GetSelectionOfKind(int kind) const;
+    // The record a selected item names now (its row for edges and states); none when it is gone.
+    void* ResolveSelection(const SelectionItem& item) const;
+    // The state record of a selected edge or state; none when it is gone.
+    Edge* ResolveSelectedRecord(const SelectionItem& item) const;
+    ObjectLists SelectableLists() const;
+    // Selected rows are held by reference too, so that a row keeps its mark across undo and redo.
     bool IsWaveformSelected(const void* item, const void* filter) const;
     bool AddSelectedWaveform(void* item);
     void SelectSingleWaveform(void* item);
     void* GetSingleSelectedWaveform() const;
     void RedrawWaveformRow(DrawSurface& dc, Waveform* w, bool windowRelative);
 
-    // ---- picture and print state (set by the picture and print code) ----
-    bool m_renderingPicture = false;
-    int m_pictureSize[2] = {0, 0};
-    int m_pictureOffsetX = 0;
-    double m_textScale = 1.0;
-    int m_printOffset[2] = {0, 0};
-    int m_pageTopMm = 0;
-    int m_pageBottomMm = 0;
-    int m_drawColumn = 0;
-    bool m_printing = false;
-    double m_printScale = 1.0;
-    int m_pagesAcross = 1;
-    int m_pagesDown = 1;
+    // ---- what is being drawn: the screen, a printed page or a picture ----
+    const PrintContext& Output() const;
 
     // Values a paint leaves for the mouse code.
     double m_hitTimeTolerance = 0.0;
@@ -249,7 +245,7 @@ private:
     void DrawContactBounce(DrawSurface& dc, const Waveform* w, Edge* rec, int prevState, const Edge* next, double Y,
                            double& t, Colour c, const Pen& pen) const;
     LPoint L(DiagPoint p) const;  // transformed and rounded
-    bool InPicture(const DrawSurface& dc) const { return m_renderingPicture || dc.IsPrinting(); }
+    bool InPicture() const { return Output().IsPaper(); }
     DBox PaintClip() const;
 
     DiagramSource& m_doc;
@@ -268,7 +264,7 @@ private:
     LRect m_paintRect;  // visible rectangle of the paint in progress
     bool m_painting = false;
     Selection m_selection;
-    std::vector<void*> m_selectedWaveforms;
+    std::vector<ObjectRef> m_selectedWaveforms;
     LaneLayout m_lanes;
     bool m_lanesValid = false;
     // Per row: its record nodes and their end times from the row's start, to find the first

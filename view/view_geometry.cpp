@@ -86,7 +86,7 @@ double CTimingView::LaneDepth(const LaneEntry& e) {
 }
 
 bool CTimingView::MayShow(double t0, double t1, double d0, double d1) const {
-    if (!m_painting || m_renderingPicture) return true;
+    if (!m_painting || Output().IsPicture()) return true;
     if (t0 > t1) std::swap(t0, t1);
     if (d0 > d1) std::swap(d0, d1);
     const double margin = XDistanceToTime(5000);  // labels and glyphs beside the object
@@ -113,8 +113,8 @@ void CTimingView::BuildMatrices() {
     MatrixScale(&m_matrix, s, -1.0);
     MatrixTranslate(&m_matrix, W, 0);
     MatrixTranslate(&m_matrix, 200, 0);
-    MatrixTranslate(&m_matrix, m_printOffset[0], -m_printOffset[1]);
-    MatrixTranslate(&m_inverse, -m_printOffset[0], m_printOffset[1]);
+    MatrixTranslate(&m_matrix, Output().pageOffset[0], -Output().pageOffset[1]);
+    MatrixTranslate(&m_inverse, -Output().pageOffset[0], Output().pageOffset[1]);
     MatrixTranslate(&m_inverse, -200, 0);
     MatrixTranslate(&m_inverse, -W, 0);
     MatrixScale(&m_inverse, 1.0 / s, -1.0);
@@ -122,8 +122,8 @@ void CTimingView::BuildMatrices() {
 
 DPoint2 CTimingView::TransformPoint(const AffineMatrix& m, DPoint2 in) const {
     DPoint2 out = MatrixTransformPoint(&m, in);
-    out.x += m_pictureOffsetX;
-    if (m_renderingPicture) out.x = std::clamp(out.x, -32767.0, 32767.0);
+    out.x += Output().pictureOffsetX;
+    if (Output().IsPicture()) out.x = std::clamp(out.x, -32767.0, 32767.0);
     return out;
 }
 
@@ -157,15 +157,15 @@ int CTimingView::TimeSpanToLogical(double t1, double t2) const {
 }
 
 LRect CTimingView::GetVisibleLogicalRect(const DrawSurface* dc) const {
-    if (m_renderingPicture) return {0, 0, m_pictureSize[0], m_pictureSize[1]};
-    if (dc && dc->IsPrinting()) {
+    if (Output().IsPicture()) return {0, 0, Output().pictureSize[0], Output().pictureSize[1]};
+    if (dc && Output().IsPrinting()) {
         const double k = dc->DevicePerLogical();
         const double d = k * 2540.0 * 0.03937007874015748;  // device pixels per mm
         const DevPoint size = dc->DeviceSize();
         const int left = RoundHalf(d * m_doc.Look().leftMarginMm);
-        const int top = RoundHalf(d * m_pageTopMm);
+        const int top = RoundHalf(d * Output().pageTopMm);
         const int right = size.x - RoundHalf(d * m_doc.Look().rightMarginMm);
-        const int bottom = size.y - RoundHalf(d * m_pageBottomMm);
+        const int bottom = size.y - RoundHalf(d * Output().pageBottomMm);
         return {RoundHalf(left / k), -RoundHalf(top / k), RoundHalf(right / k), -RoundHalf(bottom / k)};
     }
     const double k = m_screenDpi / 2540.0;
@@ -184,7 +184,7 @@ int CTimingView::GetDiagramWidthMm() const {
 
 double CTimingView::GetSlopeTime(const DrawSurface* dc, const Waveform* w) const {
     if (!w || !w->slopedEdges) return 0.0;
-    const double px = (dc && dc->IsPrinting()) ? m_printOffset[0] : 0.0;
+    const double px = (dc && Output().IsPrinting()) ? Output().pageOffset[0] : 0.0;
     return MatrixTransformPoint(&m_inverse, {m_doc.NameColumnWidth() + 300.0 + px, 0}).x;
 }
 
@@ -222,12 +222,12 @@ void CTimingView::GetDiagramExtent(double& cx, double& cy) const {
 }
 
 double CTimingView::TimeToDiagramX(double t) const {
-    return RoundHalf(MatrixTransformPoint(&m_matrix, {t, 0}).x - (m_printOffset[0] + m_doc.NameColumnWidth() + 200));
+    return RoundHalf(MatrixTransformPoint(&m_matrix, {t, 0}).x - (Output().pageOffset[0] + m_doc.NameColumnWidth() + 200));
 }
 
 int CTimingView::GetPanePosition(const DrawSurface* dc) const {
-    if (dc && dc->IsPrinting()) return 0;
-    if (m_env.appClipboard) return m_doc.Clipboard().whatName ? 0 : 1;
+    if (dc && Output().IsPrinting()) return 0;
+    if (Output().clipboard) return m_doc.Clipboard().whatName ? 0 : 1;
     return m_paneId;
 }
 
@@ -239,11 +239,11 @@ double CTimingView::PaneTimeShift(int pane, double t) const {
 int CTimingView::PixelsToLogical(int pixels) const { return RoundHalf(pixels * 2540.0 / m_screenDpi); }
 
 int CTimingView::GetFirstRowDepth(const DrawSurface* dc) const {
-    return -GetDiagramTopY() + ((dc && dc->IsPrinting()) ? m_printOffset[1] : 0);
+    return -GetDiagramTopY() + ((dc && Output().IsPrinting()) ? Output().pageOffset[1] : 0);
 }
 
 bool CTimingView::HiddenShown() const {
-    return Settings().ShowHidden && !m_env.appPrinting && !m_env.appClipboard;
+    return Settings().ShowHidden && Output().ShowsHiddenObjects();
 }
 
 bool CTimingView::ScrollToPosition(double t, double y, bool force, int& xPx, int& yPx) const {
@@ -290,7 +290,7 @@ DiagPoint CTimingView::MeasureObjectLabel(DrawSurface& dc, const void* object) c
         default: return {};
     }
     if (!(offsetY > 999999.0)) return {};
-    dc.SetFont(GetZoomedFont(*font, m_textScale));
+    dc.SetFont(GetZoomedFont(*font, Output().textScale));
     dc.SetTextAlign(HAlign::Left, VAlign::Bottom);
     return MeasureTextInDiagramUnits(dc, {0, 0}, text);
 }
@@ -334,6 +334,11 @@ int CTimingView::EnsureVisible(double t, double y, bool force, int& xPx, int& yP
     if (y >= 0 && y >= y0 && y < y1) ny = -2;
     else if (y >= 0) ny = std::max(0.0, y - std::trunc(std::round(y1 - y0) / 2));
     return ScrollToPosition(nt, ny, false, xPx, yPx) ? 1 : 0;
+}
+
+const PrintContext& CTimingView::Output() const {
+    static const PrintContext screen;
+    return m_env.output ? *m_env.output : screen;
 }
 
 }  // namespace view

@@ -107,7 +107,7 @@ void CTimingView::DrawEdgeMarker(DrawSurface& dc, int x, int y, Colour c, bool u
     dc.SetBrush({BrushKind::Solid, c});
     dc.SetRasterOp(RasterOp::Copy);
     const double angle = up ? 2.8797932657906435 : 3.4033920413889427;
-    if (!InPicture(dc)) {
+    if (!InPicture()) {
         const LRect R = GetVisibleLogicalRect(&dc);
         LPoint anchor{x, y};
         if (windowRelative) anchor = {x + R.left, y + R.top};
@@ -136,11 +136,11 @@ void CTimingView::DrawTimeScale(DrawSurface& dc, const LRect& band, double first
     const int p = GetPanePosition(&dc);
     const LRect R = GetVisibleLogicalRect(&dc);
     const int W = m_doc.NameColumnWidth();
-    const bool names = !(p & 1) && !(dc.IsPrinting() && m_drawColumn != 0 && !Settings().PrintingWhatSignalName);
+    const bool names = !(p & 1) && !(Output().IsPrinting() && Output().pageColumn != 0 && !Settings().PrintingWhatSignalName);
     const double leftX = names ? R.left + W : R.left;
-    double visFirst = MatrixTransformPoint(&m_inverse, {leftX - m_pictureOffsetX, 0}).x;
-    double visLast = MatrixTransformPoint(&m_inverse, {static_cast<double>(R.right) - m_pictureOffsetX, 0}).x;
-    if (m_env.appClipboard && m_doc.Clipboard().timeTo > 0) visLast = m_doc.Clipboard().timeTo * UnitFactor();
+    double visFirst = MatrixTransformPoint(&m_inverse, {leftX - Output().pictureOffsetX, 0}).x;
+    double visLast = MatrixTransformPoint(&m_inverse, {static_cast<double>(R.right) - Output().pictureOffsetX, 0}).x;
+    if (Output().clipboard && m_doc.Clipboard().timeTo > 0) visLast = m_doc.Clipboard().timeTo * UnitFactor();
     first = std::max(first, visFirst);
     last = std::min(last, visLast);
     dc.SetPen({Settings().RulerColor, 1});
@@ -302,18 +302,18 @@ const CTimingView::RowIndex& CTimingView::RowIndexOf(const Waveform* w) {
 
 void CTimingView::DrawWaveform(DrawSurface& dc, Waveform* w, double timeOffset, double& rowY, bool windowRelative) {
     const SettingsRecord& set = Settings();
-    const LogFont labelFont = GetZoomedFont(set.LabelFont, m_textScale);
+    const LogFont labelFont = GetZoomedFont(set.LabelFont, Output().textScale);
     dc.SetFont(labelFont);
     dc.SetTextColour(PickColor(set.LabelColor, false));
     const int p = GetPanePosition(&dc);
     const double t0 = PaneTimeShift(p, timeOffset);
     const LRect R = GetVisibleLogicalRect(&dc);
-    const bool screen = !InPicture(dc);
+    const bool screen = !InPicture();
     // The walk's running time already holds t0 (it is drawn through m_matrix alone), so the visible
     // times are compared without it.
-    double lastVisible = MatrixTransformPoint(&m_inverse, {static_cast<double>(R.right) - m_pictureOffsetX, 0}).x;
-    double firstVisible = MatrixTransformPoint(&m_inverse, {static_cast<double>(R.left) - m_pictureOffsetX, 0}).x;
-    if (m_env.appClipboard && m_doc.Clipboard().timeTo > 0) lastVisible = m_doc.Clipboard().timeTo * UnitFactor();
+    double lastVisible = MatrixTransformPoint(&m_inverse, {static_cast<double>(R.right) - Output().pictureOffsetX, 0}).x;
+    double firstVisible = MatrixTransformPoint(&m_inverse, {static_cast<double>(R.left) - Output().pictureOffsetX, 0}).x;
+    if (Output().clipboard && m_doc.Clipboard().timeTo > 0) lastVisible = m_doc.Clipboard().timeTo * UnitFactor();
     const double f = UnitFactor();
     const double endT = t0 + m_doc.EndTime();
 
@@ -324,7 +324,7 @@ void CTimingView::DrawWaveform(DrawSurface& dc, Waveform* w, double timeOffset, 
     auto rel = [&](LPoint pt) { return windowRelative ? LPoint{pt.x - R.left, pt.y - R.top} : pt; };
     auto LP = [&](double t, double d) { return rel(L({t, d})); };
 
-    if (!dc.IsPrinting()) {
+    if (!Output().IsPrinting()) {
         dc.SetPen({Rgb(220, 220, 220), 1, PenStyle::Dash});
         dc.Line(LP(t0, Y), {windowRelative ? R.right - R.left : R.right, LP(t0, Y).y});
     }
@@ -531,7 +531,7 @@ void CTimingView::DrawWaveformGrid(DrawSurface& dc, Waveform* w, bool windowRela
     double t = w->kind == kKindClock ? w->clockOffset : 0.0;
     std::int64_t counted = 0;
     for (const Edge* e : SItems<Edge>(w->edges)) {
-        if (!InPicture(dc) && t > visLast) break;
+        if (!InPicture() && t > visLast) break;
         const bool counts = e->state == kStateBounce || (e->state == kStateHigh && (w->gridEdges & 0x10)) ||
                             (e->state == kStateLow && (w->gridEdges & 0x01));
         if (counts) {

@@ -12,8 +12,10 @@ TEST(AppServices, HiddenObjectsAreShownOnlyOnScreen) {
     };
     for (const Case& c : cases) {
         app.Settings().ShowHidden = c.showHidden;
-        app.SetPrinting(c.printing);
-        app.SetCopying(c.copying);
+        PrintContext output;
+        output.kind = c.printing ? OutputKind::kPrinter : OutputKind::kScreen;
+        output.clipboard = c.copying;
+        app.SetOutput(output);
         EXPECT_EQ(AreHiddenObjectsShown(), c.shown) << c.showHidden << c.printing << c.copying;
     }
 }

@@ -169,7 +169,7 @@ TEST_F(EditTest, DeleteSelectionOfOneObjectUsesItsOwnDelete) {
     EXPECT_STREQ(doc.GetUndoDescription(), "Del Waveforms");
     auto* act = static_cast<EditAction*>(doc.m_currentAction->item);
     std::vector<std::string> names;
-    for (char* name : SItems<char>(static_cast<ListHeader*>(act->target))) names.push_back(name);
+    for (char* name : SItems<char>(act->target.List())) names.push_back(name);
     EXPECT_EQ(names, (std::vector<std::string>{"b", "@&-Spacer1"}));
 }
 
@@ -224,11 +224,9 @@ TEST_F(EditTest, AddPulseWidthComesFromTheUncertainties) {
 }
 
 TEST_F(EditTest, DraggedEdgeUndoRedoUndo) {
-    // The view has moved transition 1 from 10 to 15 before the drag is recorded.
-    static_cast<Edge*>(SFirst(a->edges)->item)->duration = 15 * kNs;
-    static_cast<Edge*>(SFirst(a->edges)->next->item)->duration = 15 * kNs;
+    // A drag of transition 1 from 10 to 15 ends: the record makes the move.
     doc.EditEdge(a, 0, 10, 15);
-    EXPECT_EQ(Durations(a), (std::vector<double>{15, 15, 30})) << "recording moves nothing";
+    EXPECT_EQ(Durations(a), (std::vector<double>{15, 15, 30})) << "recording moves the transition";
     doc.OnEditUndo();
     EXPECT_EQ(Durations(a), (std::vector<double>{10, 20, 30}));
     doc.OnEditRedo();
@@ -238,14 +236,36 @@ TEST_F(EditTest, DraggedEdgeUndoRedoUndo) {
     EXPECT_EQ(static_cast<EditAction*>(DFirst(doc.m_history)->item)->doCode, kActEditEdgeTime);
 
     // The end of the row dragged from 60 to 65: there is no record after the transition.
-    static_cast<Edge*>(SLast(a->edges)->item)->duration = 35 * kNs;
     doc.EditEdge(a, 4, 60, 65);
+    EXPECT_EQ(Durations(a), (std::vector<double>{10, 20, 35}));
     doc.OnEditUndo();
     EXPECT_EQ(Durations(a), (std::vector<double>{10, 20, 30}));
     doc.OnEditRedo();
     EXPECT_EQ(Durations(a), (std::vector<double>{10, 20, 35}));
     doc.OnEditUndo();
     EXPECT_EQ(Durations(a), (std::vector<double>{10, 20, 30}));
+}
+
+TEST_F(EditTest, EdgeMovedByTheDragItselfIsRecordedAsPerformed) {
+    // The drag moved transition 1 from 10 to 15 as it went; it hands in what was there.
+    Edge* before = CopyEdge(FindEdgeByIndex(a, 2));
+    static_cast<Edge*>(SFirst(a->edges)->item)->duration = 15 * kNs;
+    static_cast<Edge*>(SFirst(a->edges)->next->item)->duration = 15 * kNs;
+    doc.EditEdgeDragged(a, 0, 10, 15, before);
+    EXPECT_EQ(Durations(a), (std::vector<double>{15, 15, 30})) << "recording moves nothing more";
+    EXPECT_STREQ(doc.GetUndoDescription(), "Edit Edge");
+    doc.OnEditUndo();
+    EXPECT_EQ(Durations(a), (std::vector<double>{10, 20, 30}));
+    doc.OnEditRedo();
+    EXPECT_EQ(Durations(a), (std::vector<double>{15, 15, 30}));
+    doc.OnEditUndo();
+    EXPECT_EQ(Durations(a), (std::vector<double>{10, 20, 30}));
+
+    // Only kinds whose undo needs nothing from perform may be recorded as performed.
+    const auto snapshot = Snapshot();
+    doc.RecordPerformedAction(kActMoveDrawing, drawing->name, nullptr, 0, 0, 5 * kNs, 0.0);
+    EXPECT_STREQ(doc.GetRedoDescription(), "Edit Edge") << "nothing was recorded";
+    EXPECT_EQ(Snapshot(), snapshot);
 }
 
 TEST_F(EditTest, StateLevelCycleSkipsValidBesideABounce) {

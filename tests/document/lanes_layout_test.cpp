@@ -112,7 +112,9 @@ TEST_F(Lanes, HiddenArrowsAndRowsCountOnlyWhileHiddenObjectsAreShown) {
     d->hidden = 0;
     a->hidden = 1;
     EXPECT_EQ(LanesOf("B"), 0);
-    app.SetPrinting(true);
+    PrintContext printing;
+    printing.kind = OutputKind::kPrinter;
+    app.SetOutput(printing);
     app.Settings().ShowHidden = 1;
     EXPECT_EQ(LanesOf("B"), 0);  // never while printing
 }

@@ -9,9 +9,11 @@
 #include <vector>
 
 #include "document/design_file_io.h"
+#include "document/drivers/command_dialogs.h"
 #include "document/model/lookups.h"
 #include "document/model/records.h"
 #include "document/scripted_app_services.h"
+#include "document/scripted_dialog_runner.h"
 #include "document/timing_doc.h"
 #include "platform/message_service.h"
 
@@ -314,6 +316,28 @@ TEST_F(LoadSave, AutobackupOptionCancelledStaysOff) {
     doc.OnOptionsAutobackup();
     EXPECT_EQ(app.Settings().DoAutoBackup, 0);
     EXPECT_EQ(app.calls.back(), "SetMenuItemCheck 32795 0");
+}
+
+TEST_F(LoadSave, AutobackupOptionStoresTheTypedNumbersOnOk) {
+    ScriptedDialogRunner dialogs;
+    dialogs.Offer<AutoBackupFields>(kAutoBackupTemplate);
+    CTimingDoc doc;
+    app.Settings().DoAutoBackup = 0;
+    app.Settings().AutoBackupInterval = 10;
+    app.Settings().AutoBackupRevision = 2;
+    std::string opened;
+    dialogs.Script<AutoBackupFields>([&](AutoBackupFields& f, const DialogRunner::Apply&) {
+        opened = f.m_minutes + " " + f.m_revisions;
+        f.m_minutes = "25";
+        f.m_revisions = "4";
+        return kDialogOk;
+    });
+    doc.OnOptionsAutobackup();
+    EXPECT_EQ(opened, "10 2");
+    EXPECT_EQ(app.Settings().DoAutoBackup, 1);
+    EXPECT_EQ(app.Settings().AutoBackupInterval, 25);
+    EXPECT_EQ(app.Settings().AutoBackupRevision, 4);
+    EXPECT_EQ(app.calls.back(), "SetAutoBackupTimer 1");
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 // Zoom commands and the conversion of lengths to the unit shown in dialogs.
 #include <gtest/gtest.h>
 
+#include "document/drivers/command_dialogs.h"
 #include "document/scripted_app_services.h"
+#include "document/scripted_dialog_runner.h"
 #include "document/timing_doc.h"
 #include "fake_diagram_view.h"
 
@@ -50,17 +52,29 @@ TEST(TimingDocZoom, FullViewWithoutAnyViewUsesTheDefaultWidth) {
 
 TEST(TimingDocZoom, RangeViewZoomsToTheTypedRangeAndCancelKeepsTheZoom) {
     ScriptedAppServices app;
+    ScriptedDialogRunner dialogs;
+    dialogs.Offer<RangeViewFields>(kRangeViewTemplate);
     CTimingDoc doc;
     FakeDiagramView view(200);
     doc.AddView(&view);
 
-    doc.OnCommand(doc_cmd::kViewRangeView);  // no answer scripted: Cancel
+    std::string opened;
+    dialogs.Script<RangeViewFields>([&](RangeViewFields& f, const DialogRunner::Apply&) {
+        opened = f.m_startTime + " " + f.m_endTime;
+        return kDialogCancel;
+    });
+    doc.OnCommand(doc_cmd::kViewRangeView);
     EXPECT_DOUBLE_EQ(doc.m_diagramSettings.zoom, 1.0);
     EXPECT_EQ(view.calls, std::vector<std::string>{"Invalidate"});
-    EXPECT_EQ(app.calls.back(), "RunRangeViewDialog 0 500") << "the dialog opens on 0 to 500";
+    EXPECT_EQ(dialogs.calls.back(), "Run 159");
+    EXPECT_EQ(opened, "0 500") << "the dialog opens on 0 to 500";
 
     view.calls.clear();
-    app.rangeViewAnswers.push_back({"10.4", "60.4"});
+    dialogs.Script<RangeViewFields>([](RangeViewFields& f, const DialogRunner::Apply&) {
+        f.m_startTime = "10.4";
+        f.m_endTime = "60.4";
+        return kDialogOk;
+    });
     doc.OnViewRangeView();
     EXPECT_DOUBLE_EQ(doc.m_diagramSettings.zoom, 200.0 / (50 * 0.8));
     EXPECT_EQ(view.calls, (std::vector<std::string>{"Invalidate", "RefreshLayout", "UpdateScrollSizes", "Scroll 10 -2"}));

@@ -134,6 +134,6 @@ TEST(ViewWindow, PrintsPagesOnAPrinterContext) {
         for (int x = 0; x < img.GetWidth(); ++x)
             if (img.GetRed(x, y) < 100 && img.GetGreen(x, y) > 200 && img.GetBlue(x, y) > 200) ++cyan;
     EXPECT_EQ(cyan, 0);  // no selection mark on paper
-    EXPECT_FALSE(App().IsPrinting());
-    EXPECT_EQ(v.m_printOffset[0], 0);
+    EXPECT_FALSE(App().Output().IsPrinting());
+    EXPECT_EQ(v.Output().pageOffset[0], 0);
 }

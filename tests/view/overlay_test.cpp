@@ -63,10 +63,11 @@ TEST(Relationships, PicturesStretchGlyphsAndViolationsAreRed) {
     Painted p;
     ViolatingDiagram vd;
     BuildF(vd);
-    CTimingView view(vd, ViewEnvironment{});
-    view.m_renderingPicture = true;
-    view.m_pictureSize[0] = 60000;
-    view.m_pictureSize[1] = -20000;
+    PrintContext picture;
+    picture.kind = OutputKind::kPicture;
+    picture.pictureSize[0] = 60000;
+    picture.pictureSize[1] = -20000;
+    CTimingView view(vd, ViewEnvironment{nullptr, &picture});
     RecordingSurface dc;
     view.OnDraw(dc);
     const auto stretched = dc.OfKind(OpKind::GlyphStretched);
@@ -277,13 +278,13 @@ TEST(Selection, MarksOnScreenOnlyAndEdgeBox) {
     for (const RecordedOp* op : p.dc.OfKind(OpKind::Polyline))
         if (op->rop == RasterOp::Xor && op->pen.width == 50) ++marks;
     EXPECT_EQ(marks, 1);
-    p.view->m_renderingPicture = true;
-    p.view->m_pictureSize[0] = 50000;
-    p.view->m_pictureSize[1] = -10000;
+    p.output.kind = OutputKind::kPicture;
+    p.output.pictureSize[0] = 50000;
+    p.output.pictureSize[1] = -10000;
     p.Paint();
     for (const RecordedOp& op : p.dc.Ops()) EXPECT_NE(op.rop, RasterOp::Xor);
-    RecordingSurface paper(4000, 6000, 600, true);
-    p.view->m_renderingPicture = false;
+    RecordingSurface paper(4000, 6000, 600);
+    p.output.kind = OutputKind::kPrinter;
     p.view->OnDraw(paper);
     for (const RecordedOp& op : paper.Ops()) EXPECT_FALSE(op.rop == RasterOp::Xor && op.pen.width == 50);
     EXPECT_EQ(p.view->GetSelectionOfKind(kHoverEdge), &p.view->GetSelection().back());
@@ -402,14 +403,14 @@ TEST(OutputModes, MonochromePictureAndHiddenRows) {
     Waveform* a = static_cast<Waveform*>(SFirst(p.doc.waveforms)->item);
     a->hidden = 1;
     p.doc.clipboard.monochrome = 1;
-    p.view = std::make_unique<CTimingView>(p.doc, ViewEnvironment{&settings, false, false});
+    p.view = std::make_unique<CTimingView>(p.doc, ViewEnvironment{&settings, &p.output});
     // On the screen a hidden row shows in the hidden colour and keeps its place.
     p.Paint();
     EXPECT_EQ(TextAt(p.dc, "A")->textColour, settings.HiddenObjectColor);
     EXPECT_EQ(TextAt(p.dc, "B")->pts[0].y, -3700);
     EXPECT_FALSE(p.dc.LinesWithColour(Rgb(200, 0, 0)).empty());  // B in its own colour
     // In a monochrome clipboard picture the hidden row is gone, B moves up, and colours are black on white.
-    p.view->Environment().appClipboard = true;
+    p.output.clipboard = true;
     p.view->InvalidateLayout();
     p.Paint();
     EXPECT_TRUE(p.dc.Texts("A").empty());

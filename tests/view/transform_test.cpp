@@ -60,7 +60,7 @@ TEST(ViewTransform, RightPaneAndPictureClamp) {
     EXPECT_DOUBLE_EQ(p.view->DiagramToLogical(nullptr, {20e6, 0}, false).x, 1800);
     p.view->SetPaneId(0);
     EXPECT_DOUBLE_EQ(p.view->DiagramToLogical(nullptr, {20e6, 0}, false).x, 5800);
-    p.view->m_renderingPicture = true;
+    p.output.kind = OutputKind::kPicture;
     EXPECT_DOUBLE_EQ(p.view->ToLogical({1e15, -3}).x, 32767.0);
     EXPECT_DOUBLE_EQ(p.view->ToLogical({-1e15, -3}).x, -32767.0);
     EXPECT_DOUBLE_EQ(p.view->ToLogical({1e15, -3}).y, 3.0);

@@ -95,8 +95,9 @@ struct Painted {
     Diagram doc;
     std::unique_ptr<CTimingView> view;
     RecordingSurface dc{1920, 1080};
+    PrintContext output;  // what the view draws for: the screen unless a test says otherwise
     void Make() {
-        view = std::make_unique<CTimingView>(doc, ViewEnvironment{});
+        view = std::make_unique<CTimingView>(doc, ViewEnvironment{nullptr, &output});
         view->SetClientSize(1920, 1080);
         view->SetScreenDpi(96.0);
     }

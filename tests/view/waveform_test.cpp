@@ -238,9 +238,9 @@ TEST(Waveform, GridLinesAndEdgeMarkers) {
     rise->gridMark = 1;
     rise->arrowHead = 1;
     p.Make();
-    p.view->m_renderingPicture = true;  // markers in logical units
-    p.view->m_pictureSize[0] = 60000;
-    p.view->m_pictureSize[1] = -20000;
+    p.output.kind = OutputKind::kPicture;  // markers in logical units
+    p.output.pictureSize[0] = 60000;
+    p.output.pictureSize[1] = -20000;
     p.Paint();
     // From 1.5 mm + 4 mm above A's line to 1.5 mm below B's, dots 50 long.
     EXPECT_TRUE(p.dc.HasLine({5800, -1950}, {5800, -2000}));

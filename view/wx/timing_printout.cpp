@@ -17,7 +17,7 @@ void TimingPrintout::Layout(double& usableW, double& usableH) const {
     GetPageSizeMM(&mmW, &mmH);
     const DiagramLook& look = m_view.Doc().Look();
     usableW = std::max(1000.0, (mmW - look.leftMarginMm - look.rightMarginMm) * 100.0);
-    usableH = std::max(2000.0, (mmH - m_view.m_pageTopMm - m_view.m_pageBottomMm - 10) * 100.0);
+    usableH = std::max(2000.0, (mmH - m_view.Output().pageTopMm - m_view.Output().pageBottomMm - 10) * 100.0);
 }
 
 void TimingPrintout::OnPreparePrinting() {
@@ -52,24 +52,27 @@ bool TimingPrintout::OnPrintPage(int page) {
     const double timeW = std::max(500.0, usableW - m_view.Doc().NameColumnWidth() - 200);
     const double rowsH = std::max(500.0, usableH - m_view.GetTimeScaleHeight());
 
-    // The page's own state for this one paint; the view's screen state comes back afterwards.
-    const bool wasPrinting = App().IsPrinting();
-    App().SetPrinting(true);
-    m_view.Environment().appPrinting = true;
-    m_view.m_printing = true;
-    m_view.m_drawColumn = column;
+    // The page's print context for this one paint: the application's output while it lasts
+    // (the view draws by it), the screen's again afterwards.
+    const PrintContext screen = App().Output();
+    PrintContext sheet = screen;
+    sheet.kind = OutputKind::kPrinter;
+    sheet.pageColumn = column;
+    sheet.pagesAcross = m_across;
+    sheet.pagesDown = m_down;
+    App().SetOutput(sheet);
+    const PrintContext* viewOutput = m_view.Environment().output;
+    m_view.Environment().output = &App().Output();
     WxSurface surface(*dc, ppiX, wxSize(pw, ph), true);
     const LRect R = m_view.GetVisibleLogicalRect(&surface);
-    m_view.m_printOffset[0] = R.left - static_cast<int>(std::lround(column * timeW));
-    m_view.m_printOffset[1] = -R.top + static_cast<int>(std::lround(row * rowsH));
+    sheet.pageOffset[0] = R.left - static_cast<int>(std::lround(column * timeW));
+    sheet.pageOffset[1] = -R.top + static_cast<int>(std::lround(row * rowsH));
+    App().SetOutput(sheet);
     m_view.InvalidateLayout();
     m_view.SetZoom(m_view.Zoom());
     m_view.OnDraw(surface);
-    m_view.m_printOffset[0] = m_view.m_printOffset[1] = 0;
-    m_view.m_printing = false;
-    m_view.m_drawColumn = 0;
-    m_view.Environment().appPrinting = wasPrinting;
-    App().SetPrinting(wasPrinting);
+    App().SetOutput(screen);
+    m_view.Environment().output = viewOutput;
     m_view.InvalidateLayout();
     m_view.SetZoom(m_view.Zoom());
     return true;

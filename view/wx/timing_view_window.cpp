@@ -44,8 +44,7 @@ void TimingViewWindow::SetPaneId(int paneId) {
 void TimingViewWindow::SyncViewState() {
     ViewEnvironment& env = m_view->Environment();
     env.settings = &App().Settings();
-    env.appPrinting = App().IsPrinting();
-    env.appClipboard = App().IsCopying();
+    env.output = &App().Output();
     const wxSize client = GetClientSize();
     m_view->SetClientSize(client.x, client.y);
     int x = 0, y = 0;
@@ -61,7 +60,7 @@ void TimingViewWindow::Render(wxBitmap& target) {
     wxMemoryDC mdc(target);
     mdc.SetBackground(*wxWHITE_BRUSH);
     mdc.Clear();
-    WxSurface surface(mdc, kDpi, size, false);
+    WxSurface surface(mdc, kDpi, size);
     m_view->OnDraw(surface);
 }
 
@@ -134,7 +133,7 @@ void TimingViewWindow::MeasureObjectLabel(const void* object, double* width, dou
     // Measured on a small bitmap so that it works before the first paint and between paints.
     wxBitmap scratch(8, 8);
     wxMemoryDC mdc(scratch);
-    WxSurface surface(mdc, kDpi, wxSize(8, 8), false);
+    WxSurface surface(mdc, kDpi, wxSize(8, 8));
     const DiagPoint e = m_view->MeasureObjectLabel(surface, object);
     *width = e.t;
     *height = e.depth;

@@ -23,10 +23,10 @@ wxString FromBytes(std::string_view s) {
 
 wxColour ToWx(Colour c) { return wxColour(RedOf(c), GreenOf(c), BlueOf(c)); }
 
-WxSurface::WxSurface(wxDC& dc, double dpi, wxSize size, bool printing)
-    : m_dc(dc), m_k(dpi / 2540.0), m_size(size), m_printing(printing) {
+WxSurface::WxSurface(wxDC& dc, double dpi, wxSize size, bool keepMapping)
+    : m_dc(dc), m_k(dpi / 2540.0), m_size(size) {
     // A printer's context keeps the mapping the print framework gave it (the preview scales it).
-    if (!printing) {
+    if (!keepMapping) {
         m_dc.SetMapMode(wxMM_TEXT);
         m_dc.SetUserScale(1.0, 1.0);
         m_dc.SetLogicalOrigin(0, 0);

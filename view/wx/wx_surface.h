@@ -19,10 +19,10 @@ namespace view {
 class WxSurface : public DrawSurface {
 public:
     // dpi: device pixels per inch of the DC; size: its drawable area in pixels.
-    WxSurface(wxDC& dc, double dpi, wxSize size, bool printing);
+    // keepMapping: the context is a printer's, whose mapping the print framework set.
+    WxSurface(wxDC& dc, double dpi, wxSize size, bool keepMapping = false);
     ~WxSurface() override;
 
-    bool IsPrinting() const override { return m_printing; }
     double DevicePerLogical() const override { return m_k; }
     DevPoint DeviceSize() const override { return {m_size.x, m_size.y}; }
 
@@ -65,7 +65,6 @@ private:
     wxDC& m_dc;
     double m_k;
     wxSize m_size;
-    bool m_printing;
     Pen m_pen;
     Brush m_brush;
     LogFont m_font;

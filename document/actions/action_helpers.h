@@ -1,0 +1,77 @@
+#pragma once
+// Small steps that the action families share.
+#include <cstdint>
+
+#include "document/action_history.h"
+#include "document/model/list.h"
+#include "document/model/lookups.h"
+#include "document/model/records.h"
+#include "document/timing_doc.h"
+
+namespace actions {
+
+using Outcome = CTimingDoc::ActionOutcome;
+
+template <class T>
+T* ItemOf(SListNode* n) {
+    return n ? static_cast<T*>(n->item) : nullptr;
+}
+
+// The row named by an action's target, its edges marked as changed; none when it is gone.
+Waveform* ChangedRow(const ListHeader* waveforms, const EditAction* act);
+
+void FreeWaveformCopies(ListHeader* list);
+
+// A heap copy of a name (none reads as empty).
+char* HeapName(const void* name);
+// Heap name of the row after node, or none at the end.
+char* NextRowName(const SListNode* node);
+
+// Appends to *list, creating it when the document has none; false (item not taken) on failure.
+bool AppendTo(ListHeader*& list, void* item);
+// Removes and frees the last item; a list left empty is dropped.
+void PopLastAndDropEmpty(ListHeader*& list, ItemDeleter deleter);
+// Inserts item in front of the row named following, or at the end.
+SListNode* InsertBeforeRow(CTimingDoc& doc, const char* following, void* item);
+
+// Completion of the kinds whose record holds only the name handed in as target.
+bool CompleteWithName(CTimingDoc& doc, EditAction* act, void* target, void* p);
+
+// What adding, editing and deleting need of a kind of named object kept on a list of its own.
+template <class T>
+struct NamedKind {
+    SListNode* (*find)(const char* name, const ListHeader* list);
+    T* (*copy)(const T* src);
+    void (*assign)(T* dst, const T* src);
+    ItemDeleter release;
+
+    // Appends a copy of item; a copy that cannot be added is freed.
+    void AddCopy(ListHeader*& list, const T* item) const {
+        if (T* c = copy(item))
+            if (!AppendTo(list, c)) release(c);
+    }
+    // Copies the fields of from into the live item that bears named's name.
+    void AssignLike(ListHeader* list, const T* named, const T* from) const {
+        if (T* live = ItemOf<T>(find(named->name, list))) assign(live, from);
+    }
+    // Removes the live item that bears named's name.
+    void RemoveLike(ListHeader* list, const T* named) const {
+        if (SListNode* n = find(named->name, list)) ListRemove(list, n, release);
+    }
+};
+
+// Where a label sits and what it is placed against; Move*Text kinds move it to (t1, t2) and
+// keep its former offset for undo.
+struct LabelPlace {
+    double* offsetX;
+    double* offsetY;
+    double* placeX;
+    double* placeY;
+    double anchorX;
+    double anchorY;
+    double placeYShift;  // subtracted from the new depth (a drawing's label height)
+};
+// place none: the object is gone.
+Outcome MoveLabel(EditAction* act, bool undo, const LabelPlace* place);
+
+}  // namespace actions

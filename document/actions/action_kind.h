@@ -1,0 +1,44 @@
+#pragma once
+// The description of one action kind, as each family file of document/actions/ gives it, and
+// the one table that holds them all (action_kinds.cpp).
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "document/action_history.h"
+#include "document/timing_doc.h"
+
+struct ActionKind {
+    using Outcome = CTimingDoc::ActionOutcome;
+
+    std::int32_t code = 0;  // the do-code; its undo-code is code + 1
+    // Undo/Redo text and string id of each variant (unused variants have id 0).
+    ActionDescription texts[4] = {};
+    // Whether Repeat may copy a record of this kind.
+    bool repeatable = false;
+    // Whether a drag that already changed the diagram may record it with RecordPerformedAction.
+    bool performedByDrag = false;
+    // Fills a new record from what the operation handed over (target and p are taken over by
+    // the record); false records nothing.
+    bool (*complete)(CTimingDoc& doc, EditAction* act, void* target, void* p) = nullptr;
+    Outcome (*perform)(CTimingDoc& doc, EditAction* act) = nullptr;
+    Outcome (*undo)(CTimingDoc& doc, EditAction* act) = nullptr;
+    // Which of texts names the completed record (none: the first).
+    std::int32_t (*variant)(const CTimingDoc& doc, const EditAction& act) = nullptr;
+    // What follows the text (none: nothing).
+    std::string (*suffix)(const CTimingDoc& doc, const EditAction& act) = nullptr;
+    // Makes copy (its numbers copied from last) into the next repetition of last; false: none.
+    bool (*repeat)(CTimingDoc& doc, const EditAction& last, EditAction& copy) = nullptr;
+};
+
+// The kinds of each family, in its own file.
+std::span<const ActionKind> RowActionKinds();
+std::span<const ActionKind> EdgeActionKinds();
+std::span<const ActionKind> StateActionKinds();
+std::span<const ActionKind> RelationshipActionKinds();
+std::span<const ActionKind> EventActionKinds();
+std::span<const ActionKind> AnnotationAndDrawingActionKinds();
+std::span<const ActionKind> DocumentActionKinds();
+
+// The kind of a do-code; none for a code no family describes.
+const ActionKind* FindActionKind(std::int32_t code);

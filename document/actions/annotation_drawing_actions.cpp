@@ -1,0 +1,278 @@
+// Annotations and drawings: adding, editing, deleting and moving them, resizing drawings and
+// moving their labels.
+#include <string>
+#include <utility>
+
+#include "document/actions/action_helpers.h"
+#include "document/actions/action_kind.h"
+#include "document/object_copies.h"
+
+using namespace actions;
+
+namespace {
+
+const NamedKind<Drawing> kDrawings{FindNamedItem, CopyDrawing, AssignDrawing, FreeDrawing};
+
+// Annotations are found by their id (a); drawings by name (target, or the edited copy's name).
+
+bool CompleteAddAnnotation(CTimingDoc&, EditAction* act, void* target, void*) {
+    act->target.Take(static_cast<Annotation*>(target));
+    return target != nullptr;
+}
+
+bool CompleteEditAnnotation(CTimingDoc& doc, EditAction* act, void* target, void*) {
+    act->target.Take(static_cast<Annotation*>(target));  // the edited annotation
+    SListNode* n = FindAnnotationNodeById(doc.m_annotations, act->a);
+    if (!n) return false;
+    act->before.Take(doc.CopyAnnotation(static_cast<Annotation*>(n->item)));
+    return static_cast<bool>(act->before);
+}
+
+bool CompleteDeleteAnnotation(CTimingDoc& doc, EditAction* act, void* target, void*) {
+    auto* live = static_cast<Annotation*>(target);
+    auto* copy = doc.CopyAnnotation(live);
+    if (!copy) return false;
+    copy->id = live->id;
+    act->target.Take(copy);
+    act->a = live->id;
+    return true;
+}
+
+// Move Annotation: (t1, t2) the new place; formerX, formerY and b keep the old place and anchor.
+bool CompleteMoveAnnotation(CTimingDoc& doc, EditAction* act, void*, void*) {
+    SListNode* n = FindAnnotationNodeById(doc.m_annotations, act->a);
+    if (!n) return false;
+    auto* an = static_cast<Annotation*>(n->item);
+    act->formerX = an->x;
+    act->formerY = an->y;
+    act->b = an->anchorMode;
+    return true;
+}
+
+bool CompleteInsertDrawing(CTimingDoc&, EditAction* act, void* target, void*) {
+    act->target.Take(static_cast<Drawing*>(target));
+    return target != nullptr;
+}
+
+// Insert Line, Arrow, Brace or Box by the new drawing's kind.
+std::int32_t DrawingVariant(const CTimingDoc&, const EditAction& act) {
+    const auto* d = act.target.As<const Drawing>();
+    const std::int32_t k = d ? d->drawingKind : 0;
+    return k >= 1 && k <= 3 ? k : 0;
+}
+
+// Delete Draw: target its name, before its copy.
+bool CompleteDeleteDrawing(CTimingDoc& doc, EditAction* act, void* target, void*) {
+    act->target.Take(HeapName(target));
+    if (SListNode* n = FindNamedItem(static_cast<const char*>(target), doc.m_drawings))
+        act->before.Take(CopyDrawing(static_cast<Drawing*>(n->item)));
+    return true;
+}
+
+// ReSize Draw: target its name, a the handle moved to (t1, t2); formerX, formerY keep the
+// handle's place and formerPoints both points.
+bool CompleteResizeDrawing(CTimingDoc& doc, EditAction* act, void* target, void*) {
+    act->target.Take(HeapName(target));
+    SListNode* n = FindNamedItem(static_cast<const char*>(target), doc.m_drawings);
+    if (!n) return false;
+    auto* d = static_cast<Drawing*>(n->item);
+    switch (act->a) {
+        case 1: act->formerX = d->x1; act->formerY = d->y1; break;
+        case 2: act->formerX = d->x2; act->formerY = d->y2; break;
+        case 3: act->formerX = d->x2; act->formerY = d->y1; break;
+        default: act->formerX = d->x1; act->formerY = d->y2; break;
+    }
+    act->formerPoints[0] = d->x1;
+    act->formerPoints[1] = d->y1;
+    act->formerPoints[2] = d->x2;
+    act->formerPoints[3] = d->y2;
+    return true;
+}
+
+// Edit Draw: target the edited copy, before the live one's copy.
+bool CompleteEditDrawing(CTimingDoc& doc, EditAction* act, void* target, void*) {
+    act->target.Take(static_cast<Drawing*>(target));
+    if (SListNode* n = FindNamedItem(static_cast<Drawing*>(target)->name, doc.m_drawings))
+        act->before.Take(CopyDrawing(static_cast<Drawing*>(n->item)));
+    return true;
+}
+
+// Move Text Draw: target its name; the label goes to (t1, t2).
+Outcome MoveDrawingText(CTimingDoc& doc, EditAction* act, bool undo) {
+    auto* d = ItemOf<Drawing>(FindNamedItem(act->target.Text(), doc.m_drawings));
+    if (!d) return MoveLabel(act, undo, nullptr);
+    const LabelPlace place{&d->labelOffsetX,        &d->labelOffsetY,       &d->labelTime, &d->labelDepth,
+                           (d->x1 + d->x2) / 2.0, (d->y1 + d->y2) / 2.0, d->labelHeight};
+    return MoveLabel(act, undo, &place);
+}
+Outcome PerformMoveDrawingText(CTimingDoc& doc, EditAction* act) { return MoveDrawingText(doc, act, false); }
+Outcome UndoMoveDrawingText(CTimingDoc& doc, EditAction* act) { return MoveDrawingText(doc, act, true); }
+
+Outcome PerformAddAnnotation(CTimingDoc& doc, EditAction* act) {
+    Annotation* a = doc.CopyAnnotation(act->target.As<Annotation>());
+    if (!a) return Outcome::kDone;
+    if (!AppendTo(doc.m_annotations, a)) FreeAnnotation(a);
+    return Outcome::kRedraw;
+}
+
+Outcome PerformEditAnnotation(CTimingDoc& doc, EditAction* act) {
+    if (auto* a = ItemOf<Annotation>(FindAnnotationNodeById(doc.m_annotations, act->a)))
+        AssignAnnotation(a, act->target.As<Annotation>());
+    return Outcome::kRedraw;
+}
+
+Outcome PerformDeleteAnnotation(CTimingDoc& doc, EditAction* act) {
+    if (SListNode* n = FindAnnotationNodeById(doc.m_annotations, act->a))
+        ListRemove(doc.m_annotations, n, FreeAnnotation);
+    return Outcome::kRedraw;
+}
+
+Outcome PerformMoveAnnotation(CTimingDoc& doc, EditAction* act) {
+    if (auto* a = ItemOf<Annotation>(FindAnnotationNodeById(doc.m_annotations, act->a))) {
+        a->x = act->t1;
+        a->y = act->t2;
+        a->anchorMode = 0;
+    }
+    return Outcome::kRedraw;
+}
+
+Outcome PerformInsertDrawing(CTimingDoc& doc, EditAction* act) {
+    kDrawings.AddCopy(doc.m_drawings, act->target.As<Drawing>());
+    return Outcome::kRedraw;
+}
+
+Outcome PerformMoveDrawing(CTimingDoc& doc, EditAction* act) {
+    auto* d = ItemOf<Drawing>(FindNamedItem(act->target.Text(), doc.m_drawings));
+    if (!d) return Outcome::kDone;
+    d->x1 += act->t1;
+    d->x2 += act->t1;
+    d->y1 += act->t2;
+    d->y2 += act->t2;
+    return Outcome::kRedraw;
+}
+
+Outcome PerformDeleteDrawing(CTimingDoc& doc, EditAction* act) {
+    SListNode* n = FindNamedItem(act->target.Text(), doc.m_drawings);
+    if (!n) return Outcome::kDone;
+    ListRemove(doc.m_drawings, n, FreeDrawing);
+    return Outcome::kRedraw;
+}
+
+Outcome PerformResizeDrawing(CTimingDoc& doc, EditAction* act) {
+    auto* d = ItemOf<Drawing>(FindNamedItem(act->target.Text(), doc.m_drawings));
+    if (!d) return Outcome::kDone;
+    switch (act->a) {
+        case 1: d->x1 = act->t1; d->y1 = act->t2; break;
+        case 2: d->x2 = act->t1; d->y2 = act->t2; break;
+        case 3: d->x2 = act->t1; d->y1 = act->t2; break;
+        default: d->x1 = act->t1; d->y2 = act->t2; break;
+    }
+    if (d->drawingKind == kDrawBox) {
+        if (d->x1 > d->x2) std::swap(d->x1, d->x2);
+        if (d->y1 > d->y2) std::swap(d->y1, d->y2);
+    }
+    return Outcome::kRedraw;
+}
+
+Outcome PerformEditDrawing(CTimingDoc& doc, EditAction* act) {
+    auto* edited = act->target.As<Drawing>();
+    auto* d = ItemOf<Drawing>(FindNamedItem(edited->name, doc.m_drawings));
+    if (!d) return Outcome::kDone;
+    AssignDrawing(d, edited);
+    return Outcome::kRedraw;
+}
+
+Outcome UndoAddAnnotation(CTimingDoc& doc, EditAction*) {
+    PopLastAndDropEmpty(doc.m_annotations, FreeAnnotation);
+    return Outcome::kRedraw;
+}
+
+Outcome UndoEditAnnotation(CTimingDoc& doc, EditAction* act) {
+    if (auto* a = ItemOf<Annotation>(FindAnnotationNodeById(doc.m_annotations, act->a)))
+        AssignAnnotation(a, act->before.As<Annotation>());
+    return Outcome::kRedraw;
+}
+
+Outcome UndoDeleteAnnotation(CTimingDoc& doc, EditAction* act) {
+    auto* saved = act->target.As<Annotation>();
+    Annotation* a = doc.CopyAnnotation(saved);
+    if (!a) return Outcome::kDone;
+    a->id = saved->id;
+    if (!AppendTo(doc.m_annotations, a)) FreeAnnotation(a);
+    return Outcome::kRedraw;
+}
+
+Outcome UndoMoveAnnotation(CTimingDoc& doc, EditAction* act) {
+    if (auto* a = ItemOf<Annotation>(FindAnnotationNodeById(doc.m_annotations, act->a))) {
+        a->x = act->formerX;
+        a->y = act->formerY;
+        a->anchorMode = act->b;
+    }
+    return Outcome::kRedraw;
+}
+
+Outcome UndoInsertDrawing(CTimingDoc& doc, EditAction* act) {
+    kDrawings.RemoveLike(doc.m_drawings, act->target.As<Drawing>());
+    return Outcome::kRedraw;
+}
+
+Outcome UndoMoveDrawing(CTimingDoc& doc, EditAction* act) {
+    if (auto* d = ItemOf<Drawing>(FindNamedItem(act->target.Text(), doc.m_drawings))) {
+        d->x1 -= act->t1;
+        d->x2 -= act->t1;
+        d->y1 -= act->t2;
+        d->y2 -= act->t2;
+    }
+    return Outcome::kRedraw;
+}
+
+Outcome UndoDeleteDrawing(CTimingDoc& doc, EditAction* act) {
+    if (act->before) kDrawings.AddCopy(doc.m_drawings, act->before.As<Drawing>());
+    return Outcome::kRedraw;
+}
+
+Outcome UndoResizeDrawing(CTimingDoc& doc, EditAction* act) {
+    // Both points come back: perform may have swapped a box's corners.
+    if (auto* d = ItemOf<Drawing>(FindNamedItem(act->target.Text(), doc.m_drawings))) {
+        d->x1 = act->formerPoints[0];
+        d->y1 = act->formerPoints[1];
+        d->x2 = act->formerPoints[2];
+        d->y2 = act->formerPoints[3];
+    }
+    return Outcome::kRedraw;
+}
+
+Outcome UndoEditDrawing(CTimingDoc& doc, EditAction* act) {
+    if (act->before) kDrawings.AssignLike(doc.m_drawings, act->before.As<Drawing>(), act->before.As<Drawing>());
+    return Outcome::kRedraw;
+}
+
+}  // namespace
+
+std::span<const ActionKind> AnnotationAndDrawingActionKinds() {
+    static const ActionKind kinds[] = {
+        {.code = kActAddAnnotation, .texts = {{62007, "Add Annotation"}},
+         .complete = CompleteAddAnnotation, .perform = PerformAddAnnotation, .undo = UndoAddAnnotation},
+        {.code = kActEditAnnotation, .texts = {{62009, "Edit Annotation"}},
+         .complete = CompleteEditAnnotation, .perform = PerformEditAnnotation, .undo = UndoEditAnnotation},
+        {.code = kActDeleteAnnotation, .texts = {{62010, "Delete Annotation"}},
+         .complete = CompleteDeleteAnnotation, .perform = PerformDeleteAnnotation, .undo = UndoDeleteAnnotation},
+        {.code = kActMoveAnnotation, .texts = {{62011, "Move Annotation"}},
+         .complete = CompleteMoveAnnotation, .perform = PerformMoveAnnotation, .undo = UndoMoveAnnotation},
+        {.code = kActInsertDrawing,
+         .texts = {{62181, "Insert Line"}, {62182, "Insert Arrow"}, {62183, "Insert Brace"}, {62191, "Insert Box"}},
+         .complete = CompleteInsertDrawing, .perform = PerformInsertDrawing, .undo = UndoInsertDrawing,
+         .variant = DrawingVariant},
+        {.code = kActMoveDrawing, .texts = {{62186, "Move Draw"}},
+         .complete = CompleteWithName, .perform = PerformMoveDrawing, .undo = UndoMoveDrawing},
+        {.code = kActDeleteDrawing, .texts = {{62187, "Delete Draw"}},
+         .complete = CompleteDeleteDrawing, .perform = PerformDeleteDrawing, .undo = UndoDeleteDrawing},
+        {.code = kActMoveDrawingText, .texts = {{62185, "Move Text Draw"}},
+         .complete = CompleteWithName, .perform = PerformMoveDrawingText, .undo = UndoMoveDrawingText},
+        {.code = kActResizeDrawing, .texts = {{62188, "ReSize Draw"}},
+         .complete = CompleteResizeDrawing, .perform = PerformResizeDrawing, .undo = UndoResizeDrawing},
+        {.code = kActEditDrawing, .texts = {{62184, "Edit Draw"}},
+         .complete = CompleteEditDrawing, .perform = PerformEditDrawing, .undo = UndoEditDrawing},
+    };
+    return kinds;
+}

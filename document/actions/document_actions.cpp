@@ -1,0 +1,209 @@
+// Document-wide actions: time breaks, the end of the diagram, deleting, cutting, pasting and
+// merging objects, and the parameter list.
+#include <string>
+
+#include "document/actions/action_helpers.h"
+#include "document/actions/action_kind.h"
+#include "document/object_copies.h"
+#include "document/parameter_list.h"
+
+using namespace actions;
+
+namespace {
+
+// ---- Insert Break: a the style, t1 the time; repeated ten display units later ----
+
+bool CompleteNothing(CTimingDoc&, EditAction*, void*, void*) { return true; }
+
+bool RepeatInsertBreak(CTimingDoc& doc, const EditAction& last, EditAction& copy) {
+    copy.t1 = last.t1 + 10.0 * TimeUnitFemtoseconds(doc.m_diagramSettings.displayUnit);
+    return copy.t1 < doc.m_diagramSettings.endOfDiagram;
+}
+
+// ---- Edit Break: t2 the break's time, t1 the new one, a the new style (-1 keeps it); b keeps
+// the former style ----
+
+bool CompleteEditBreak(CTimingDoc& doc, EditAction* act, void*, void*) {
+    TimeBreak* b = doc.FindTimeBreakAt(act->t2);
+    if (!b) return false;
+    act->b = b->style;
+    return true;
+}
+
+// ---- Delete Break: target its copy, before points at the live break ----
+
+bool CompleteDeleteBreak(CTimingDoc&, EditAction* act, void* target, void*) {
+    act->before.Borrow(target);
+    act->target.Take(CopyTimeBreak(static_cast<TimeBreak*>(target)));
+    return static_cast<bool>(act->target);
+}
+
+// ---- Del Waveforms and Cut: target the names of the selected objects, before what perform
+// took out. Paste and Merge: target the file's name. Their perform and undo are the clipboard
+// code's. ----
+
+bool CompleteNameList(CTimingDoc&, EditAction* act, void* target, void*) {
+    act->target.TakeList(PayloadKind::kSimpleList, static_cast<ListHeader*>(target));
+    return target != nullptr;
+}
+
+bool CompletePaste(CTimingDoc&, EditAction* act, void* target, void*) {
+    act->target.Take(HeapName(target));
+    return true;
+}
+
+Outcome PerformClipboard(CTimingDoc& doc, EditAction* act) { return doc.PerformClipboardAction(act, false); }
+Outcome UndoClipboard(CTimingDoc& doc, EditAction* act) { return doc.PerformClipboardAction(act, true); }
+
+// Cut Waveforms, Draws or Annotation by what the selection held (a: 1 drawings, 2 annotations).
+std::int32_t CutVariant(const CTimingDoc&, const EditAction& act) { return act.a == 1 || act.a == 2 ? act.a : 0; }
+
+// ---- Modif Parameters: target the new parameter list, before the former one; after the
+// relationships set aside ----
+
+bool CompleteModifParameters(CTimingDoc&, EditAction* act, void* target, void* p) {
+    act->target.TakeList(PayloadKind::kParameterList, static_cast<ListHeader*>(target));
+    act->before.TakeList(PayloadKind::kParameterList, static_cast<ListHeader*>(p));
+    return true;
+}
+
+Outcome PerformInsertBreak(CTimingDoc& doc, EditAction* act) {
+    TimeBreak* b = nullptr;
+    try {
+        b = NewTimeBreak();
+    } catch (int) {
+        return Outcome::kDone;
+    }
+    b->time = act->t1;
+    b->style = act->a;
+    if (!doc.m_timeBreaks) doc.m_timeBreaks = ListCreate();
+    if (!doc.m_timeBreaks || !ListAppend(doc.m_timeBreaks, b)) {
+        FreeTimeBreak(b);
+        return Outcome::kDone;
+    }
+    return Outcome::kRedraw;
+}
+
+Outcome PerformEditBreak(CTimingDoc& doc, EditAction* act) {
+    TimeBreak* b = doc.FindTimeBreakAt(act->t2);
+    if (!b) return Outcome::kDone;
+    b->time = act->t1;
+    if (act->a != -1) b->style = act->a;
+    return Outcome::kRedraw;
+}
+
+Outcome PerformDeleteBreak(CTimingDoc& doc, EditAction* act) {
+    for (SListNode* n = SFirst(doc.m_timeBreaks); n; n = n->next)
+        if (n->item == act->before.As<void>()) {
+            ListRemove(doc.m_timeBreaks, n, FreeTimeBreak);
+            break;
+        }
+    return Outcome::kRedraw;
+}
+
+Outcome PerformFixEndDiagram(CTimingDoc& doc, EditAction* act) {
+    act->t2 = doc.m_diagramSettings.endOfDiagram;
+    doc.m_diagramSettings.endOfDiagram = act->t1;
+    act->target.TakeList(PayloadKind::kObjectList, doc.ClipToDiagramEnd());
+    doc.UpdateAllScrollSizes();
+    return Outcome::kRedraw;
+}
+
+Outcome PerformDelWaveforms(CTimingDoc& doc, EditAction* act) {
+    act->before.TakeList(PayloadKind::kRemovedList, doc.RemoveNamedObjects(act->target.List()));
+    return Outcome::kRedraw;
+}
+
+Outcome PerformModifParameters(CTimingDoc& doc, EditAction* act) {
+    // Relationships valued by a parameter that the new list drops are set aside.
+    ListHeader* removed = nullptr;
+    for (SListNode* n = SFirst(doc.m_relationships); n;) {
+        SListNode* next = n->next;
+        auto* r = static_cast<Relationship*>(n->item);
+        if (r->valueExpr && FindParameterByName(r->valueExpr, doc.m_parameters) &&
+            !FindParameterByName(r->valueExpr, act->target.List())) {
+            if (!removed) removed = ListCreate();
+            if (removed && ListAppend(removed, r)) ListRemove(doc.m_relationships, n, nullptr);
+        }
+        n = next;
+    }
+    act->after.TakeList(PayloadKind::kObjectList, removed);
+    FreeParameterList(&doc.m_parameters);
+    doc.m_parameters = CopyParameterList(act->target.List());
+    doc.PropagateAllDelays();
+    return Outcome::kRedraw;
+}
+
+Outcome UndoInsertBreak(CTimingDoc& doc, EditAction*) {
+    ListPopBack(doc.m_timeBreaks, FreeTimeBreak);
+    return Outcome::kRedraw;
+}
+
+Outcome UndoEditBreak(CTimingDoc& doc, EditAction* act) {
+    if (TimeBreak* b = doc.FindTimeBreakAt(act->t1)) {
+        b->time = act->t2;
+        b->style = act->b;
+    }
+    return Outcome::kRedraw;
+}
+
+Outcome UndoDeleteBreak(CTimingDoc& doc, EditAction* act) {
+    TimeBreak* copy = CopyTimeBreak(act->target.As<TimeBreak>());
+    if (!copy) return Outcome::kDone;
+    if (!doc.m_timeBreaks) doc.m_timeBreaks = ListCreate();
+    if (!doc.m_timeBreaks || !ListAppend(doc.m_timeBreaks, copy)) {
+        FreeTimeBreak(copy);
+        return Outcome::kDone;
+    }
+    act->before.Borrow(copy);  // redo removes this one
+    return Outcome::kRedraw;
+}
+
+Outcome UndoFixEndDiagram(CTimingDoc& doc, EditAction* act) {
+    doc.m_diagramSettings.endOfDiagram = act->t2;
+    doc.RestoreClippedObjects(act->target.ReleaseAs<ListHeader>());
+    doc.UpdateAllScrollSizes();
+    return Outcome::kRedraw;
+}
+
+Outcome UndoDelWaveforms(CTimingDoc& doc, EditAction* act) {
+    ListHeader* removed = act->before.ReleaseAs<ListHeader>();
+    doc.RestoreRemovedObjects(&removed);
+    act->before.TakeList(PayloadKind::kRemovedList, removed);
+    return Outcome::kRedraw;
+}
+
+Outcome UndoModifParameters(CTimingDoc& doc, EditAction* act) {
+    doc.RestoreEdgeReferences(act->after.ReleaseAs<ListHeader>());
+    FreeParameterList(&doc.m_parameters);
+    doc.m_parameters = CopyParameterList(act->before.List());
+    doc.PropagateAllDelays();
+    return Outcome::kRedraw;
+}
+
+}  // namespace
+
+std::span<const ActionKind> DocumentActionKinds() {
+    static const ActionKind kinds[] = {
+        {.code = kActInsertBreak, .texts = {{62003, "Insert Break"}}, .repeatable = true,
+         .complete = CompleteNothing, .perform = PerformInsertBreak, .undo = UndoInsertBreak,
+         .repeat = RepeatInsertBreak},
+        {.code = kActEditBreak, .texts = {{61497, "Edit Break"}},
+         .complete = CompleteEditBreak, .perform = PerformEditBreak, .undo = UndoEditBreak},
+        {.code = kActDeleteBreak, .texts = {{61498, "Delete Break"}},
+         .complete = CompleteDeleteBreak, .perform = PerformDeleteBreak, .undo = UndoDeleteBreak},
+        {.code = kActFixEndDiagram, .texts = {{62086, "Fix end Diagram"}},
+         .complete = CompleteNothing, .perform = PerformFixEndDiagram, .undo = UndoFixEndDiagram},
+        {.code = kActDelWaveforms, .texts = {{62110, "Del Waveforms"}},
+         .complete = CompleteNameList, .perform = PerformDelWaveforms, .undo = UndoDelWaveforms},
+        {.code = kActCut, .texts = {{62113, "Cut Waveforms"}, {62190, "Cut Draws"}, {62192, "Cut Annotation"}},
+         .complete = CompleteNameList, .perform = PerformClipboard, .undo = UndoClipboard, .variant = CutVariant},
+        {.code = kActPaste, .texts = {{62111, "Paste"}},
+         .complete = CompletePaste, .perform = PerformClipboard, .undo = UndoClipboard},
+        {.code = kActMerge, .texts = {{62112, "Merge Diagrams"}},
+         .complete = CompletePaste, .perform = PerformClipboard, .undo = UndoClipboard},
+        {.code = kActModifParameters, .texts = {{62146, "Modif Parameters"}},
+         .complete = CompleteModifParameters, .perform = PerformModifParameters, .undo = UndoModifParameters},
+    };
+    return kinds;
+}

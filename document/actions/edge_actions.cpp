@@ -1,0 +1,355 @@
+// Edges: transitions moved by a drag or the edge dialog, the state and edge dialogs, contact
+// bounces and clock cycles.
+#include <cstdlib>
+
+#include "document/actions/action_helpers.h"
+#include "document/actions/action_kind.h"
+#include "document/edge_timing.h"
+#include "document/object_copies.h"
+#include "platform/number_format.h"
+
+using namespace actions;
+
+namespace {
+
+// ---- Edit Edge by a drag (17) or by the edge dialog with a new time (61): target the row's
+// name, before a copy of the state record that starts at the moved transition (none: the end of
+// the row), after that record as it was; t1 the move. a = new time, b = former time in display
+// units, or b = -1 when the record moves the transition itself and propagates delays (the
+// dialog, and a drag once undone). A drag's first perform moves the transition without
+// propagating, as the drag showed it; its first undo makes it a record of the second kind. ----
+
+bool CompleteEdgeMove(CTimingDoc& doc, EditAction* act, void* target, void* p) {
+    const double unit = doc.DisplayUnitFactor();
+    act->target.Take(HeapName(target));
+    act->before.Take(static_cast<Edge*>(p));
+    SListNode* n = FindWaveformByName(static_cast<const char*>(target), doc.m_waveforms);
+    if (!n) return false;
+    auto* w = static_cast<Waveform*>(n->item);
+    const auto* copy = static_cast<const Edge*>(p);
+    if (copy)
+        if (Edge* live = FindEdgeByIndex(w, copy->index)) act->after.Take(CopyEdge(live));
+    if (act->b == -1) {
+        const std::int32_t index = copy ? copy->index : GetLastEdgeIndex(w) + 2;
+        act->t1 = act->a * unit - GetEdgeTime(w, index);
+        // A transition moved past one of its neighbours would leave a state of negative
+        // length; such a time is refused.
+        if (copy) {
+            Edge* live = FindEdgeByIndex(w, copy->index);
+            Edge* previous = FindEdgeByIndex(w, copy->index - 2);
+            if ((live && live->duration - act->t1 < 0.0) || (previous && previous->duration + act->t1 < 0.0))
+                return false;
+        } else if (SLast(w->edges) && static_cast<Edge*>(SLast(w->edges)->item)->duration + act->t1 < 0.0) {
+            return false;
+        }
+    }
+    return true;
+}
+
+Outcome PerformEdgeMove(CTimingDoc& doc, EditAction* act) {
+    SListNode* n = FindWaveformByName(act->target.Text(), doc.m_waveforms);
+    if (!n) return Outcome::kDone;
+    auto* w = static_cast<Waveform*>(n->item);
+    MarkEdgesChanged(w);
+    auto* copy = act->before.As<Edge>();
+    Edge* e = nullptr;
+    Edge* p = nullptr;
+    if (copy) {
+        SListNode* en = FindEdgeNodeByIndex(w, copy->index);
+        if (en) {
+            e = static_cast<Edge*>(en->item);
+            doc.AssignEdge(w, e, copy);
+            SListNode* pn = GetPreviousEdgeNode(w, en);
+            p = pn ? static_cast<Edge*>(pn->item) : nullptr;
+        }
+    }
+    act->kept.Reset();
+    // The transition moves by t1: the state it opens shrinks, the one before grows (at the end
+    // of the row, the last state grows).
+    auto move = [&]() -> std::int32_t {
+        if (e) {
+            e->duration -= act->t1;
+            if (p) p->duration += act->t1;
+            return e->index - 1;
+        }
+        Edge* last = SLast(w->edges) ? static_cast<Edge*>(SLast(w->edges)->item) : nullptr;
+        if (last) last->duration += act->t1;
+        return (last ? last->index : 0) - 1;
+    };
+    if (act->b == -1) {
+        const std::int32_t transition = move();
+        ListHeader* changed = nullptr;
+        doc.PropagateDelaysAtEdge(w, transition, &changed, nullptr);
+        act->kept.TakeList(PayloadKind::kObjectList, changed);
+    } else if (act->doCode == kActDragEdge) {
+        move();
+    }
+    if (w->kind == kKindBus) {
+        if (!w->bitRow) doc.RemoveBusBitRows(n);
+        doc.UpdateBusRows(w);
+    }
+    return Outcome::kRedraw;
+}
+
+Outcome UndoEdgeDrag(CTimingDoc& doc, EditAction* act) {
+    SListNode* n = FindWaveformByName(act->target.Text(), doc.m_waveforms);
+    if (!n) return Outcome::kDone;
+    auto* w = static_cast<Waveform*>(n->item);
+    MarkEdgesChanged(w);
+    act->kept.Reset();
+    auto* copy = act->before.As<Edge>();
+    ListHeader* changed = nullptr;
+    Edge* e = nullptr;
+    if (copy) {
+        SListNode* en = FindEdgeNodeByIndex(w, copy->index);
+        if (en) {
+            e = static_cast<Edge*>(en->item);
+            SListNode* pn = GetPreviousEdgeNode(w, en);
+            if (pn) static_cast<Edge*>(pn->item)->duration -= act->t1;
+            e->duration += act->t1;
+        }
+        doc.PropagateDelaysAtEdge(w, copy->index - 1, &changed, nullptr);
+    } else if (SLast(w->edges)) {
+        auto* last = static_cast<Edge*>(SLast(w->edges)->item);
+        last->duration -= act->t1;
+        doc.PropagateDelaysAtEdge(w, last->index + 1, &changed, nullptr);
+    }
+    FreeWaveformCopies(changed);
+    if (w->kind == kKindBus) {
+        if (!w->bitRow) doc.RemoveBusBitRows(n);
+        doc.UpdateBusRows(w);
+    }
+    // From now on the record moves the transition itself, as the edge dialog's record does.
+    act->doCode = kActEditEdgeTime;
+    act->undoCode = kActEditEdgeTime + 1;
+    act->b = -1;
+    // before and after both become the state as it is now, before the drag: redo moves from it
+    // and undoing the redo gives its lengths back.
+    if (copy && e) {
+        if (Edge* fresh = CopyEdge(e)) act->before.Take(fresh);
+        if (Edge* fresh = CopyEdge(e)) act->after.Take(fresh);
+    }
+    return Outcome::kRedraw;
+}
+
+Outcome UndoEdgeTime(CTimingDoc& doc, EditAction* act) {
+    bool restored = false;
+    if (act->kept) {
+        ListHeader* kept = act->kept.ReleaseAs<ListHeader>();
+        doc.RestoreWaveformEdges(&kept);
+        FreeWaveformCopies(kept);
+        restored = true;
+    }
+    Waveform* w = ChangedRow(doc.m_waveforms, act);
+    if (!w) return Outcome::kDone;
+    if (auto* former = act->after.As<Edge>()) {
+        SListNode* en = FindEdgeNodeByIndex(w, former->index);
+        if (en) {
+            doc.AssignEdge(w, static_cast<Edge*>(en->item), former);
+            if (SListNode* pn = GetPreviousEdgeNode(w, en)) static_cast<Edge*>(pn->item)->duration -= act->t1;
+        }
+    } else if (SLast(w->edges)) {
+        static_cast<Edge*>(SLast(w->edges)->item)->duration -= act->t1;
+    }
+    doc.UpdateBusRows(w);
+    if (restored) return Outcome::kRedraw;
+    doc.SelectWaveformInViews(w, false, false);
+    return Outcome::kDone;
+}
+
+// ---- Edit State, Edit Edge, Edit Bounce: target the row's name, before the edited record,
+// after the live record as it was ----
+
+bool CompleteEditRecord(CTimingDoc& doc, EditAction* act, void* target, void* p) {
+    act->target.Take(HeapName(target));
+    act->before.Take(static_cast<Edge*>(p));  // the edited record
+    SListNode* n = FindWaveformByName(static_cast<const char*>(target), doc.m_waveforms);
+    if (!n || !p) return false;
+    Edge* live = FindEdgeByIndex(static_cast<Waveform*>(n->item), static_cast<Edge*>(p)->index);
+    if (!live) return false;
+    if (act->doCode == kActEditBounce) {
+        // A bounce that grows takes its time from the following state, never more than it has.
+        const double growth = static_cast<Edge*>(p)->duration - live->duration;
+        Edge* next = FindEdgeByIndex(static_cast<Waveform*>(n->item), live->index + 2);
+        if (growth > 1.0 && next && next->duration - growth < 0.0) return false;
+    }
+    act->after.Take(CopyEdge(live));
+    return static_cast<bool>(act->after);
+}
+
+Outcome PerformEditRecord(CTimingDoc& doc, EditAction* act) {
+    auto* edited = act->before.As<Edge>();
+    Waveform* w = edited ? ChangedRow(doc.m_waveforms, act) : nullptr;
+    if (!w) return Outcome::kDone;
+    Edge* e = FindEdgeByIndex(w, edited->index);
+    if (!e) return Outcome::kDone;
+    const bool gridChanged = e->gridMark != edited->gridMark;
+    doc.AssignEdge(w, e, edited);
+    if (w->kind == kKindBus && !w->bitRow) doc.RebuildEdgeLabel(w, e);
+    doc.UpdateBusRows(w);
+    if (gridChanged) return Outcome::kRedraw;
+    doc.SelectWaveformInViews(w, false, false);
+    return Outcome::kDone;
+}
+
+Outcome UndoEditRecord(CTimingDoc& doc, EditAction* act) {
+    auto* former = act->after.As<Edge>();
+    Waveform* w = former ? ChangedRow(doc.m_waveforms, act) : nullptr;
+    if (!w) return Outcome::kDone;
+    if (Edge* e = FindEdgeByIndex(w, former->index)) doc.AssignEdge(w, e, former);
+    doc.UpdateBusRows(w);
+    doc.SelectWaveformInViews(w, false, false);
+    return Outcome::kDone;
+}
+
+Outcome PerformEditBounce(CTimingDoc& doc, EditAction* act) {
+    auto* edited = act->before.As<Edge>();
+    Waveform* w = edited ? ChangedRow(doc.m_waveforms, act) : nullptr;
+    if (!w) return Outcome::kDone;
+    Edge* e = FindEdgeByIndex(w, edited->index);
+    if (!e) return Outcome::kDone;
+    const double old = e->duration;
+    doc.AssignEdge(w, e, edited);
+    act->t1 = e->duration - old;
+    if (act->t1 > 1.0)
+        if (Edge* next = FindEdgeByIndex(w, edited->index + 2)) next->duration -= act->t1;
+    return Outcome::kRedraw;
+}
+
+Outcome UndoEditBounce(CTimingDoc& doc, EditAction* act) {
+    auto* former = act->after.As<Edge>();
+    Waveform* w = former ? ChangedRow(doc.m_waveforms, act) : nullptr;
+    if (!w) return Outcome::kDone;
+    if (Edge* e = FindEdgeByIndex(w, former->index)) doc.AssignEdge(w, e, former);
+    if (act->t1 > 1.0)
+        if (Edge* next = FindEdgeByIndex(w, former->index + 2)) next->duration += act->t1;
+    doc.UpdateBusRows(w);
+    return Outcome::kRedraw;
+}
+
+// ---- Add Bounce: target the row's name, before the bounce record to insert ----
+
+bool CompleteAddBounce(CTimingDoc&, EditAction* act, void* target, void* p) {
+    act->target.Take(HeapName(target));
+    act->before.Take(static_cast<Edge*>(p));
+    return p != nullptr;
+}
+
+Outcome PerformAddBounce(CTimingDoc& doc, EditAction* act) {
+    auto* bounce = act->before.As<Edge>();
+    Waveform* w = bounce ? ChangedRow(doc.m_waveforms, act) : nullptr;
+    if (!w) return Outcome::kDone;
+    Edge* copy = CopyEdge(bounce);
+    if (!copy) return Outcome::kDone;
+    if (!w->edges) w->edges = ListCreate();
+    if (SListNode* en = FindEdgeNodeByIndex(w, bounce->index)) {
+        auto* e = static_cast<Edge*>(en->item);
+        ListInsert(w->edges, en, kInsertBefore, copy);
+        e->duration -= bounce->duration;
+        RenumberEdges(w);
+        doc.ShiftEdgeReferences(w, e->index - 2, 1);
+    } else {
+        ListAppend(w->edges, copy);
+        RenumberEdges(w);
+    }
+    doc.UpdateBusRows(w);
+    return Outcome::kRedraw;
+}
+
+Outcome UndoAddBounce(CTimingDoc& doc, EditAction* act) {
+    auto* bounce = act->before.As<Edge>();
+    Waveform* w = bounce ? ChangedRow(doc.m_waveforms, act) : nullptr;
+    if (!w) return Outcome::kDone;
+    SListNode* en = FindEdgeNodeByIndex(w, bounce->index);
+    if (!en) return Outcome::kDone;
+    SListNode* following = en->next;
+    ListRemove(w->edges, en, FreeEdge);
+    if (following) {
+        auto* f = static_cast<Edge*>(following->item);
+        f->duration += bounce->duration;
+        RenumberEdges(w);
+        doc.ShiftEdgeReferences(w, f->index, -1);
+    } else {
+        RenumberEdges(w);
+    }
+    doc.UpdateBusRows(w);
+    return Outcome::kRedraw;
+}
+
+// ---- Add Clock Cycles: target the row's name, before the request, a the record after which
+// they go, t1 the split time; kept what perform clipped at the diagram's end ----
+
+bool CompleteAddClockCycles(CTimingDoc&, EditAction* act, void* target, void* p) {
+    act->target.Take(HeapName(target));
+    act->before.Take(static_cast<ClockCyclesRequest*>(p));
+    return p != nullptr;
+}
+
+// How far the references after the inserted cycles move.
+std::int32_t ClockCyclesShift(const EditAction* act) {
+    const auto* request = act->before.As<const ClockCyclesRequest>();
+    std::int32_t n = 2 * request->periods;
+    if (RoundHalfAway(act->t1) != 0.0) n += 1;
+    return n;
+}
+
+Outcome PerformAddClockCycles(CTimingDoc& doc, EditAction* act) {
+    SListNode* n = FindWaveformByName(act->target.Text(), doc.m_waveforms);
+    auto* request = act->before.As<ClockCyclesRequest>();
+    if (!n || !request) return Outcome::kDone;
+    auto* w = static_cast<Waveform*>(n->item);
+    MarkEdgesChanged(w);
+    Waveform* saved = doc.CopyWaveform(w, 1);
+    doc.InsertClockCycles(w, *request, FindEdgeNodeByIndex(w, act->a), act->t1);
+    act->kept.TakeList(PayloadKind::kObjectList, saved ? doc.TruncateWaveformAtEnd(w, saved) : nullptr);
+    RenumberEdges(w);
+    doc.ShiftEdgeReferences(w, act->a, ClockCyclesShift(act));
+    return Outcome::kRedraw;
+}
+
+Outcome UndoAddClockCycles(CTimingDoc& doc, EditAction* act) {
+    auto* request = act->before.As<ClockCyclesRequest>();
+    Waveform* w = request ? ChangedRow(doc.m_waveforms, act) : nullptr;
+    if (!w) return Outcome::kDone;
+    if (!act->kept) {
+        SListNode* en = FindEdgeNodeByIndex(w, act->a);
+        auto removeAfter = [&](SListNode* at) {
+            if (at && at->next)
+                ListRemove(w->edges, at->next, FreeEdge);
+            else if (!at)
+                ListPopFront(w->edges, FreeEdge);
+        };
+        for (int k = 0; k < 2 * request->periods; ++k) removeAfter(en);
+        if (RoundHalfAway(act->t1) != 0.0 && en && en->next) {
+            static_cast<Edge*>(en->item)->duration += static_cast<Edge*>(en->next->item)->duration;
+            ListRemove(w->edges, en->next, FreeEdge);
+        }
+    } else {
+        doc.RestoreClippedObjects(act->kept.ReleaseAs<ListHeader>());
+    }
+    RenumberEdges(w);
+    doc.ShiftEdgeReferences(w, act->a, -ClockCyclesShift(act));
+    return Outcome::kRedraw;
+}
+
+}  // namespace
+
+std::span<const ActionKind> EdgeActionKinds() {
+    static const ActionKind kinds[] = {
+        {.code = kActDragEdge, .texts = {{61482, "Edit Edge"}}, .performedByDrag = true,
+         .complete = CompleteEdgeMove, .perform = PerformEdgeMove, .undo = UndoEdgeDrag},
+        {.code = kActEditEdgeTime, .texts = {{61482, "Edit Edge"}},
+         .complete = CompleteEdgeMove, .perform = PerformEdgeMove, .undo = UndoEdgeTime},
+        {.code = kActEditEdge, .texts = {{61482, "Edit Edge"}},
+         .complete = CompleteEditRecord, .perform = PerformEditRecord, .undo = UndoEditRecord},
+        {.code = kActEditState, .texts = {{61481, "Edit State"}},
+         .complete = CompleteEditRecord, .perform = PerformEditRecord, .undo = UndoEditRecord},
+        {.code = kActAddBounce, .texts = {{62075, "Add Bounce"}},
+         .complete = CompleteAddBounce, .perform = PerformAddBounce, .undo = UndoAddBounce},
+        {.code = kActEditBounce, .texts = {{62078, "Edit Bounce"}},
+         .complete = CompleteEditRecord, .perform = PerformEditBounce, .undo = UndoEditBounce},
+        {.code = kActAddClockCycles, .texts = {{62080, "Add Clock Cycles"}},
+         .complete = CompleteAddClockCycles, .perform = PerformAddClockCycles, .undo = UndoAddClockCycles},
+    };
+    return kinds;
+}

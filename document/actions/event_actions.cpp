@@ -1,0 +1,149 @@
+// Sample events and flags: adding, editing and deleting them, moving a flag, and moving their
+// labels. Both kinds keep their records on a list of their own, found by name.
+#include <string>
+
+#include "document/actions/action_helpers.h"
+#include "document/actions/action_kind.h"
+#include "document/object_copies.h"
+
+using namespace actions;
+
+namespace {
+
+const NamedKind<SampleEvent> kSampleEvents{FindNamedItem, CopySampleEvent, AssignSampleEvent, FreeSampleEvent};
+const NamedKind<FlagEvent> kFlags{FindFlagEventByName, CopyFlagEvent, AssignFlagEvent, FreeFlagEvent};
+
+// The document's list of the kind.
+ListHeader*& ListOf(CTimingDoc& doc, const NamedKind<SampleEvent>&) { return doc.m_sampleEvents; }
+ListHeader*& ListOf(CTimingDoc& doc, const NamedKind<FlagEvent>&) { return doc.m_flagEvents; }
+
+template <class T>
+const NamedKind<T>& Kind();
+template <>
+const NamedKind<SampleEvent>& Kind<SampleEvent>() { return kSampleEvents; }
+template <>
+const NamedKind<FlagEvent>& Kind<FlagEvent>() { return kFlags; }
+
+// Every change lays the lanes out again.
+Outcome LaidOut(CTimingDoc& doc) {
+    doc.RecalcLayout(1);
+    return Outcome::kRedraw;
+}
+
+// ---- Add: target the new object. Edit: target the live one's copy, before the edited one.
+// Delete: target its copy. ----
+
+template <class T>
+bool CompleteAdd(CTimingDoc&, EditAction* act, void* target, void*) {
+    act->target.Take(static_cast<T*>(target));
+    return target != nullptr;
+}
+
+template <class T>
+bool CompleteEdit(CTimingDoc&, EditAction* act, void* target, void* p) {
+    act->before.Take(static_cast<T*>(target));
+    act->target.Take(Kind<T>().copy(static_cast<T*>(p)));
+    return static_cast<bool>(act->target);
+}
+
+template <class T>
+bool CompleteDelete(CTimingDoc&, EditAction* act, void* target, void*) {
+    act->target.Take(Kind<T>().copy(static_cast<T*>(target)));
+    return static_cast<bool>(act->target);
+}
+
+template <class T>
+Outcome AddTarget(CTimingDoc& doc, EditAction* act) {
+    Kind<T>().AddCopy(ListOf(doc, Kind<T>()), act->target.As<T>());
+    return LaidOut(doc);
+}
+
+template <class T>
+Outcome RemoveTarget(CTimingDoc& doc, EditAction* act) {
+    Kind<T>().RemoveLike(ListOf(doc, Kind<T>()), act->target.As<T>());
+    return LaidOut(doc);
+}
+
+template <class T>
+Outcome PerformEdit(CTimingDoc& doc, EditAction* act) {
+    Kind<T>().AssignLike(ListOf(doc, Kind<T>()), act->target.As<T>(), act->before.As<T>());
+    return LaidOut(doc);
+}
+
+template <class T>
+Outcome UndoEdit(CTimingDoc& doc, EditAction* act) {
+    Kind<T>().AssignLike(ListOf(doc, Kind<T>()), act->before.As<T>(), act->target.As<T>());
+    return LaidOut(doc);
+}
+
+// ---- Move Flag: target its name, a its new top; b keeps the former one ----
+
+Outcome PerformMoveFlag(CTimingDoc& doc, EditAction* act) {
+    auto* f = ItemOf<FlagEvent>(FindFlagEventByName(act->target.Text(), doc.m_flagEvents));
+    if (!f) return Outcome::kDone;
+    act->b = f->storedTop;
+    f->storedTop = act->a;
+    return Outcome::kRedraw;
+}
+
+Outcome UndoMoveFlag(CTimingDoc& doc, EditAction* act) {
+    auto* f = ItemOf<FlagEvent>(FindFlagEventByName(act->target.Text(), doc.m_flagEvents));
+    if (f) f->storedTop = act->b;
+    return Outcome::kRedraw;
+}
+
+std::string QuotedTarget(const CTimingDoc&, const EditAction& act) {
+    return std::string(" '") + (act.target.Text() ? act.target.Text() : "") + "'";
+}
+
+// ---- Move the label: target the object's name; the label goes to (t1, t2) ----
+
+Outcome MoveSampleEventText(CTimingDoc& doc, EditAction* act, bool undo) {
+    auto* e = ItemOf<SampleEvent>(FindNamedItem(act->target.Text(), doc.m_sampleEvents));
+    if (!e) return MoveLabel(act, undo, nullptr);
+    const LabelPlace place{&e->labelOffsetX, &e->labelOffsetY, &e->labelTime, &e->labelDepth,
+                           e->time,          e->laneDepth,     0.0};
+    return MoveLabel(act, undo, &place);
+}
+
+Outcome MoveFlagText(CTimingDoc& doc, EditAction* act, bool undo) {
+    auto* f = ItemOf<FlagEvent>(FindFlagEventByName(act->target.Text(), doc.m_flagEvents));
+    if (!f) return MoveLabel(act, undo, nullptr);
+    const LabelPlace place{&f->labelOffsetX, &f->labelOffsetY,        &f->labelTime, &f->labelDepth,
+                           f->time + f->startOffset, f->topDepth, 0.0};
+    return MoveLabel(act, undo, &place);
+}
+
+template <Outcome (*Move)(CTimingDoc&, EditAction*, bool), bool Undo>
+Outcome MoveTextStep(CTimingDoc& doc, EditAction* act) {
+    return Move(doc, act, Undo);
+}
+
+}  // namespace
+
+std::span<const ActionKind> EventActionKinds() {
+    static const ActionKind kinds[] = {
+        {.code = kActAddSampleEvent, .texts = {{62059, "Add Sample Event"}},
+         .complete = CompleteAdd<SampleEvent>, .perform = AddTarget<SampleEvent>, .undo = RemoveTarget<SampleEvent>},
+        {.code = kActEditSampleEvent, .texts = {{62060, "Edit Sample Event"}},
+         .complete = CompleteEdit<SampleEvent>, .perform = PerformEdit<SampleEvent>, .undo = UndoEdit<SampleEvent>},
+        {.code = kActDeleteSampleEvent, .texts = {{62061, "Delete Sample Event"}},
+         .complete = CompleteDelete<SampleEvent>, .perform = RemoveTarget<SampleEvent>,
+         .undo = AddTarget<SampleEvent>},
+        {.code = kActMoveSampleEventText, .texts = {{62179, "Move Sample Event Text"}},
+         .complete = CompleteWithName, .perform = MoveTextStep<MoveSampleEventText, false>,
+         .undo = MoveTextStep<MoveSampleEventText, true>},
+        {.code = kActAddFlag, .texts = {{62174, "Add Flag"}},
+         .complete = CompleteAdd<FlagEvent>, .perform = AddTarget<FlagEvent>, .undo = RemoveTarget<FlagEvent>},
+        {.code = kActEditFlag, .texts = {{62172, "Edit Flag"}},
+         .complete = CompleteEdit<FlagEvent>, .perform = PerformEdit<FlagEvent>, .undo = UndoEdit<FlagEvent>},
+        {.code = kActDeleteFlag, .texts = {{62173, "Delete Flag"}},
+         .complete = CompleteDelete<FlagEvent>, .perform = RemoveTarget<FlagEvent>, .undo = AddTarget<FlagEvent>},
+        {.code = kActMoveFlag, .texts = {{62074, "Move Flag"}},
+         .complete = CompleteWithName, .perform = PerformMoveFlag, .undo = UndoMoveFlag, .suffix = QuotedTarget},
+        {.code = kActMoveFlagText, .texts = {{62178, "Move Text Flag"}},
+         .complete = CompleteWithName, .perform = MoveTextStep<MoveFlagText, false>,
+         .undo = MoveTextStep<MoveFlagText, true>},
+    };
+    return kinds;
+}

@@ -1,0 +1,210 @@
+// Relationships (delays, measures and constraints): inserting, editing, deleting, moving them
+// to another lane, and moving their labels.
+#include <string>
+
+#include "document/actions/action_helpers.h"
+#include "document/actions/action_kind.h"
+#include "document/edge_timing.h"
+#include "document/object_copies.h"
+
+using namespace actions;
+
+namespace {
+
+// The texts of a relationship record: "Delay", "Measure" or "RelationShip" by its kind.
+std::int32_t VariantOfTarget(const CTimingDoc&, const EditAction& act) {
+    const auto* r = act.target.As<const Relationship>();
+    return r ? RelationshipDescriptionVariant(r->relKind) : 0;
+}
+
+std::int32_t VariantOfNamed(const CTimingDoc& doc, const EditAction& act) {
+    SListNode* n = FindRelationshipByName(act.target.Text(), doc.m_relationships);
+    return n ? RelationshipDescriptionVariant(static_cast<Relationship*>(n->item)->relKind) : 0;
+}
+
+std::string QuotedTarget(const CTimingDoc&, const EditAction& act) {
+    return std::string(" '") + (act.target.Text() ? act.target.Text() : "") + "'";
+}
+
+// Gives back the edges a propagation changed (and frees their copies).
+void RestoreChangedEdges(CTimingDoc& doc, Payload& changedSlot) {
+    ListHeader* changed = changedSlot.ReleaseAs<ListHeader>();
+    doc.RestoreWaveformEdges(&changed);
+    if (changed) ListDestroy(changed, FreeWaveformItem);
+}
+
+// ---- Insert: target the new relationship; before the rows a delay's propagation changed ----
+
+bool CompleteInsert(CTimingDoc&, EditAction* act, void* target, void*) {
+    act->target.Take(static_cast<Relationship*>(target));
+    return target != nullptr;
+}
+
+Outcome PerformInsert(CTimingDoc& doc, EditAction* act) {
+    Relationship* r = CopyRelationship(act->target.As<Relationship>());
+    if (!r) return Outcome::kDone;
+    if (!AppendTo(doc.m_relationships, r)) {
+        FreeRelationship(r);
+        return Outcome::kDone;
+    }
+    if (r->relKind == kRelDelay) {
+        ListHeader* changed = nullptr;
+        doc.PropagateDelayFresh(r, 1, 1, nullptr, &changed, nullptr);
+        act->before.TakeList(PayloadKind::kRowList, changed);
+    }
+    doc.RecalcLayout(1);
+    return Outcome::kRedraw;
+}
+
+Outcome UndoInsert(CTimingDoc& doc, EditAction* act) {
+    RestoreChangedEdges(doc, act->before);
+    PopLastAndDropEmpty(doc.m_relationships, FreeRelationship);
+    doc.RecalcLayout(1);
+    return Outcome::kRedraw;
+}
+
+// ---- Edit: target the live one's copy, before the edited one; after the rows a delay's
+// propagation changed ----
+
+bool CompleteEdit(CTimingDoc&, EditAction* act, void* target, void* p) {
+    act->before.Take(static_cast<Relationship*>(target));
+    act->target.Take(CopyRelationship(static_cast<Relationship*>(p)));
+    return static_cast<bool>(act->target);
+}
+
+Outcome PerformEdit(CTimingDoc& doc, EditAction* act) {
+    auto* former = act->target.As<Relationship>();
+    auto* live = ItemOf<Relationship>(FindRelationshipByName(former->name, doc.m_relationships));
+    if (!live) return Outcome::kDone;
+    AssignRelationship(live, act->before.As<Relationship>());
+    act->after.Reset();
+    if (live->relKind == kRelDelay) {
+        ListHeader* changed = nullptr;
+        doc.PropagateDelayFresh(live, 1, 1, nullptr, &changed, nullptr);
+        act->after.TakeList(PayloadKind::kObjectList, changed);
+    }
+    // Only a propagation that moved a bus or a bit row changes what the bit rows show.
+    doc.RebuildBitRowsAfter(act->after.List());
+    doc.RecalcLayout(1);
+    return Outcome::kRedraw;
+}
+
+Outcome UndoEdit(CTimingDoc& doc, EditAction* act) {
+    auto* edited = act->before.As<Relationship>();
+    auto* live = ItemOf<Relationship>(FindRelationshipByName(edited->name, doc.m_relationships));
+    if (!live) return Outcome::kDone;
+    AssignRelationship(live, act->target.As<Relationship>());
+    RestoreChangedEdges(doc, act->after);
+    doc.RecalcLayout(1);
+    return Outcome::kRedraw;
+}
+
+// ---- Delete: target its copy; a = 1 when the end edge's uncertainty (t1, t2) was cleared ----
+
+bool CompleteDelete(CTimingDoc&, EditAction* act, void* target, void*) {
+    act->target.Take(CopyRelationship(static_cast<Relationship*>(target)));
+    return static_cast<bool>(act->target);
+}
+
+Outcome PerformDelete(CTimingDoc& doc, EditAction* act) {
+    auto* copy = act->target.As<Relationship>();
+    SListNode* n = FindRelationshipByName(copy->name, doc.m_relationships);
+    if (!n) return Outcome::kDone;
+    auto* r = static_cast<Relationship*>(n->item);
+    // Only a delay sets the uncertainty of the edge it ends on; deleting any other kind
+    // leaves a value the user set alone.
+    act->a = 0;
+    if (r->relKind == kRelDelay) {
+        SListNode* wn = FindWaveformByName(r->endRow, doc.m_waveforms);
+        if (Edge* e = wn ? FindEdgeByIndex(ItemOf<Waveform>(wn), r->endEdge + 1) : nullptr) {
+            MarkEdgesChanged(ItemOf<Waveform>(wn));
+            act->t1 = e->minUncertainty;
+            act->t2 = e->maxUncertainty;
+            e->minUncertainty = e->maxUncertainty = kUncertaintyUnset;
+            act->a = 1;
+        }
+    }
+    ListRemove(doc.m_relationships, n, FreeRelationship);
+    doc.RecalcLayout(1);
+    return Outcome::kRedraw;
+}
+
+Outcome UndoDelete(CTimingDoc& doc, EditAction* act) {
+    Relationship* r = CopyRelationship(act->target.As<Relationship>());
+    if (!r) return Outcome::kDone;
+    if (!AppendTo(doc.m_relationships, r)) {
+        FreeRelationship(r);
+        return Outcome::kDone;
+    }
+    if (act->a == 1) {
+        SListNode* wn = FindWaveformByName(r->endRow, doc.m_waveforms);
+        if (Edge* e = wn ? FindEdgeByIndex(ItemOf<Waveform>(wn), r->endEdge + 1) : nullptr) {
+            MarkEdgesChanged(ItemOf<Waveform>(wn));
+            e->minUncertainty = act->t1;
+            e->maxUncertainty = act->t2;
+        }
+    }
+    doc.RecalcLayout(1);
+    return Outcome::kRedraw;
+}
+
+// ---- Move: target its name, a the depth it was dropped at; b and before keep the former
+// fixed lane and host row ----
+
+Outcome PerformMove(CTimingDoc& doc, EditAction* act) {
+    auto* r = ItemOf<Relationship>(FindRelationshipByName(act->target.Text(), doc.m_relationships));
+    if (!r) return Outcome::kDone;
+    act->b = r->fixedLane;
+    act->before.Take(CopyHeapText(r->hostRow));
+    std::int32_t lane = r->fixedLane;
+    char host[kNameSize] = "";
+    doc.GetRowAndLaneAtY(act->a, &lane, host);
+    r->fixedLane = lane;
+    CopyName(r->hostRow, host);
+    doc.RecalcLayout(1);
+    return Outcome::kRedraw;
+}
+
+Outcome UndoMove(CTimingDoc& doc, EditAction* act) {
+    auto* r = ItemOf<Relationship>(FindRelationshipByName(act->target.Text(), doc.m_relationships));
+    if (!r) return Outcome::kDone;
+    r->fixedLane = act->b;
+    CopyName(r->hostRow, act->before.Text());
+    doc.RecalcLayout(1);
+    return Outcome::kRedraw;
+}
+
+// ---- Move RelationShip Text: target its name; the label goes to (t1, t2) ----
+
+Outcome MoveText(CTimingDoc& doc, EditAction* act, bool undo) {
+    auto* r = ItemOf<Relationship>(FindRelationshipByName(act->target.Text(), doc.m_relationships));
+    if (!r) return MoveLabel(act, undo, nullptr);
+    const LabelPlace place{&r->labelOffsetX, &r->labelOffsetY, &r->labelTime, &r->labelDepth,
+                           r->leftTime,      r->laneDepth,     0.0};
+    return MoveLabel(act, undo, &place);
+}
+Outcome PerformMoveText(CTimingDoc& doc, EditAction* act) { return MoveText(doc, act, false); }
+Outcome UndoMoveText(CTimingDoc& doc, EditAction* act) { return MoveText(doc, act, true); }
+
+}  // namespace
+
+std::span<const ActionKind> RelationshipActionKinds() {
+    static const ActionKind kinds[] = {
+        {.code = kActInsertRelationship,
+         .texts = {{61494, "Insert Delay"}, {61495, "Insert Measure"}, {61496, "Insert RelationShip"}},
+         .complete = CompleteInsert, .perform = PerformInsert, .undo = UndoInsert, .variant = VariantOfTarget},
+        {.code = kActEditRelationship,
+         .texts = {{61499, "Edit Delay"}, {61500, "Edit Measure"}, {61504, "Edit RelationShip"}},
+         .complete = CompleteEdit, .perform = PerformEdit, .undo = UndoEdit, .variant = VariantOfTarget},
+        {.code = kActDeleteRelationship,
+         .texts = {{61502, "Delete Delay"}, {61503, "Delete Measure"}, {62006, "Delete RelationShip"}},
+         .complete = CompleteDelete, .perform = PerformDelete, .undo = UndoDelete, .variant = VariantOfTarget},
+        {.code = kActMoveRelationship,
+         .texts = {{62065, "Move Delay"}, {62151, "Move Measure"}, {62066, "Move RelationShip"}},
+         .complete = CompleteWithName, .perform = PerformMove, .undo = UndoMove, .variant = VariantOfNamed,
+         .suffix = QuotedTarget},
+        {.code = kActMoveRelationshipText, .texts = {{62180, "Move RelationShip Text"}},
+         .complete = CompleteWithName, .perform = PerformMoveText, .undo = UndoMoveText},
+    };
+    return kinds;
+}

@@ -1,0 +1,729 @@
+// Rows: signals, clocks and buses, custom rulers and their graduations, separators; moving,
+// renaming, converting, hiding and locking them.
+#include <cstdlib>
+#include <string>
+
+#include "document/actions/action_helpers.h"
+#include "document/actions/action_kind.h"
+#include "document/edge_timing.h"
+#include "document/model/text_utils.h"
+#include "document/model/unique_names.h"
+#include "document/object_copies.h"
+#include "platform/number_format.h"
+
+using namespace actions;
+
+namespace {
+
+void ReplaceHeapName(Payload& slot, const char* name) { slot.Take(CopyHeapText(name)); }
+
+// Pair slots of Search & Replace: old and new name of kNameSize characters each.
+char* SlotOld(void* buffer, std::size_t i) { return static_cast<char*>(buffer) + i * 2 * kNameSize; }
+char* SlotNew(void* buffer, std::size_t i) { return SlotOld(buffer, i) + kNameSize; }
+
+std::string ReplacedName(const char* name, const char* search, const char* replacement, int caseSensitive) {
+    if (!search || !*search) return name;
+    if (!caseSensitive) return ReplaceNoCase(name, search, replacement ? replacement : "");
+    std::string out;
+    const std::string s(name), what(search), with(replacement ? replacement : "");
+    std::size_t pos = 0;
+    for (std::size_t hit; (hit = s.find(what, pos)) != std::string::npos; pos = hit + what.size())
+        out += s.substr(pos, hit - pos) + with;
+    return out + s.substr(pos);
+}
+
+bool TakenByReplace(const Waveform* w, int includeLocked) {
+    return IsWaveformKind(w->kind) && (includeLocked || !w->locked);
+}
+
+void ReplaceNamesInRows(ListHeader* waveforms, void* pairs, const char* search, const char* replacement,
+                        int caseSensitive, int includeLocked) {
+    std::size_t slot = 0;
+    for (void* item : SItems<void>(waveforms)) {
+        if (!IsWaveformKind(KindOf(item))) continue;
+        auto* w = static_cast<Waveform*>(item);
+        if (!TakenByReplace(w, includeLocked)) continue;
+        CopyInlineText(SlotOld(pairs, slot), kNameSize, w->name);
+        const std::string renamed = ReplacedName(w->name, search, replacement, caseSensitive);
+        CopyName(w->name, renamed.c_str());
+        CopyInlineText(SlotNew(pairs, slot), kNameSize, w->name);
+        ++slot;
+    }
+    SlotOld(pairs, slot)[0] = '\0';
+    SlotNew(pairs, slot)[0] = '\0';
+}
+
+// The hidden or locked flag of the named row; none for separators, which are left as they are.
+std::int32_t* RowFlag(CTimingDoc& doc, const char* name, bool hidden) {
+    if (SListNode* n = FindCustomRulerByName(name, doc.m_waveforms, 0)) {
+        auto* r = static_cast<CustomRuler*>(n->item);
+        return hidden ? &r->hidden : &r->locked;
+    }
+    if (SListNode* n = FindWaveformByName(name, doc.m_waveforms)) {
+        auto* w = static_cast<Waveform*>(n->item);
+        MarkEdgesChanged(w);
+        return hidden ? &w->hidden : &w->locked;
+    }
+    return nullptr;
+}
+
+std::string QuotedTarget(const CTimingDoc&, const EditAction& act) {
+    return std::string(" '") + (act.target.Text() ? act.target.Text() : "") + "'";
+}
+
+std::string QuotedObjectName(const CTimingDoc&, const EditAction& act) {
+    const void* object = act.target.As<const void>();
+    return std::string(" '") + (object ? GetObjectNamePtr(object) : "") + "'";
+}
+
+// ---- Del signal, Del Ruler: the row's copy and the name of the row after it ----
+
+bool CompleteDelete(CTimingDoc& doc, EditAction* act, void* target, void*) {
+    const bool ruler = act->doCode == kActDelRuler;
+    SListNode* n = ruler ? FindCustomRulerByName(static_cast<const char*>(target), doc.m_waveforms, 0)
+                         : FindWaveformByName(static_cast<const char*>(target), doc.m_waveforms);
+    if (!n) return false;
+    act->target.Take(CopyHeapText(GetObjectNamePtr(static_cast<const void*>(n->item))));
+    if (ruler)
+        act->before.Take(doc.CopyCustomRuler(static_cast<CustomRuler*>(n->item)));
+    else
+        act->before.Take(doc.CopyWaveform(static_cast<Waveform*>(n->item), 1));
+    act->after.Take(NextRowName(n));
+    return static_cast<bool>(act->before);
+}
+
+Outcome PerformDelSignal(CTimingDoc& doc, EditAction* act) {
+    SListNode* n = FindWaveformByName(act->target.Text(), doc.m_waveforms);
+    if (!n) return Outcome::kDone;
+    doc.RemoveBusBitRows(n);
+    ListRemove(doc.m_waveforms, n, FreeWaveformItem);
+    act->kept.TakeList(PayloadKind::kObjectList, doc.RemoveRowReferences(act->target.Text()));
+    return Outcome::kRedraw;
+}
+
+Outcome UndoDelSignal(CTimingDoc& doc, EditAction* act) {
+    Waveform* w = doc.CopyWaveform(act->before.As<Waveform>(), 1);
+    if (!w) return Outcome::kDone;
+    SListNode* at = act->after ? doc.FindWaveformNode(act->after.Text()) : nullptr;
+    SListNode* node = ListInsert(doc.m_waveforms, at, kInsertBefore, w);
+    if (!node) {
+        FreeWaveformItem(w);
+        return Outcome::kDone;
+    }
+    doc.UpdateBusRows(w);
+    doc.RestoreRowReferences(act->kept.ReleaseAs<ListHeader>(), node);
+    return Outcome::kRedraw;
+}
+
+Outcome PerformDelRuler(CTimingDoc& doc, EditAction* act) {
+    if (SListNode* n = FindCustomRulerByName(act->target.Text(), doc.m_waveforms, 0))
+        ListRemove(doc.m_waveforms, n, FreeWaveformItem);
+    return Outcome::kRedraw;
+}
+
+Outcome UndoDelRuler(CTimingDoc& doc, EditAction* act) {
+    CustomRuler* r = doc.CopyCustomRuler(act->before.As<CustomRuler>());
+    if (!r) return Outcome::kDone;
+    if (!InsertBeforeRow(doc, act->after.Text(), r)) FreeCustomRuler(r);
+    return Outcome::kRedraw;
+}
+
+// ---- Edit Signal: target the live name, before the row's copy, after the edited row ----
+
+bool CompleteEditSignal(CTimingDoc& doc, EditAction* act, void* target, void* p) {
+    act->after.Take(static_cast<Waveform*>(target));
+    SListNode* n = FindWaveformByName(static_cast<const char*>(p), doc.m_waveforms);
+    if (!n) return false;
+    act->target.Take(CopyHeapText(static_cast<Waveform*>(n->item)->name));
+    act->before.Take(doc.CopyWaveform(static_cast<Waveform*>(n->item), 1));
+    return static_cast<bool>(act->before);
+}
+
+Outcome PerformEditSignal(CTimingDoc& doc, EditAction* act) {
+    const double unit = doc.DisplayUnitFactor();
+    const double end = doc.m_diagramSettings.endOfDiagram;
+    SListNode* n = FindWaveformByName(act->target.Text(), doc.m_waveforms);
+    if (!n) return Outcome::kDone;
+    auto* w = static_cast<Waveform*>(n->item);
+    MarkEdgesChanged(w);
+    auto* edited = act->after.As<Waveform>();
+    const std::string oldName = w->name;
+    ClockDelayTable delays;
+    if (w->kind == kKindClock) delays = doc.CollectClockDelayEdges(w);
+    if (w->kind == kKindBus && !w->condensed && edited->condensed) doc.RemoveBusBitRows(n);
+    doc.AssignWaveform(w, edited);
+    BuildClockEdges(w, end, unit);
+    doc.RenameReferences(oldName.c_str(), w->name);
+    if (!delays.empty()) {
+        ListHeader* changed = nullptr;
+        doc.CheckClockDelays(w, delays, &changed, nullptr, 1);
+        FreeWaveformCopies(changed);
+    }
+    if (w->kind == kKindClock) doc.UpdateDerivedClockPeriods(w);
+    doc.UpdateBusRows(w);
+    ReplaceHeapName(act->target, w->name);
+    return Outcome::kRedraw;
+}
+
+Outcome UndoEditSignal(CTimingDoc& doc, EditAction* act) {
+    const double unit = doc.DisplayUnitFactor();
+    const double end = doc.m_diagramSettings.endOfDiagram;
+    SListNode* n = FindWaveformByName(act->target.Text(), doc.m_waveforms);
+    if (!n) return Outcome::kDone;
+    auto* w = static_cast<Waveform*>(n->item);
+    MarkEdgesChanged(w);
+    doc.RemoveBusBitRows(n);
+    ClockDelayTable delays;
+    if (w->kind == kKindClock) delays = doc.CollectClockDelayEdges(w);
+    doc.AssignWaveform(w, act->before.As<Waveform>());
+    BuildClockEdges(w, end, unit);
+    if (!delays.empty()) {
+        ListHeader* changed = nullptr;
+        doc.CheckClockDelays(w, delays, &changed, nullptr, 1);
+        FreeWaveformCopies(changed);
+    }
+    doc.UpdateBusRows(w);
+    auto* edited = act->after.As<Waveform>();
+    CopyName(edited->name, act->target.Text());
+    ReplaceHeapName(act->target, w->name);
+    doc.RenameReferences(edited->name, w->name);
+    if (w->kind == kKindClock) doc.UpdateDerivedClockPeriods(w);
+    return Outcome::kRedraw;
+}
+
+// ---- Add signal: target the new row, before its name ----
+
+bool CompleteAddSignal(CTimingDoc&, EditAction* act, void* target, void*) {
+    act->target.Take(static_cast<Waveform*>(target));
+    act->before.Take(CopyHeapText(static_cast<Waveform*>(target)->name));
+    return true;
+}
+
+Outcome PerformAddSignal(CTimingDoc& doc, EditAction* act) {
+    const double unit = doc.DisplayUnitFactor();
+    const double end = doc.m_diagramSettings.endOfDiagram;
+    Waveform* w = doc.CopyWaveform(act->target.As<Waveform>(), 0);
+    if (!w) return Outcome::kDone;
+    if (!ListAppend(doc.m_waveforms, w)) {
+        FreeWaveformItem(w);
+        return Outcome::kDone;
+    }
+    BuildClockEdges(w, end, unit);
+    MarkGridEdges(w);
+    doc.UpdateBusRows(w);
+    doc.ScrollAllViews(-1, false);
+    return Outcome::kDone;
+}
+
+Outcome UndoAddSignal(CTimingDoc& doc, EditAction* act) {
+    SListNode* n = FindWaveformByName(act->before.Text(), doc.m_waveforms);
+    if (!n) return Outcome::kRedraw;
+    doc.RemoveBusBitRows(n);
+    ListRemove(doc.m_waveforms, n, FreeWaveformItem);
+    return Outcome::kRedraw;
+}
+
+bool RepeatAddSignal(CTimingDoc& doc, const EditAction& last, EditAction& copy) {
+    Waveform* w = doc.CopyWaveform(last.target.As<const Waveform>(), 1);
+    if (!w) return false;
+    const int kind = w->kind == kKindClock ? kKindClock : w->kind == kKindBus ? kKindBus : kKindSignal;
+    MakeUniqueName(kind, w->name, doc.m_waveforms);
+    copy.target.Take(w);
+    copy.before.Take(CopyHeapText(w->name));
+    return true;
+}
+
+// ---- Move: target the moved row's name, before the name of the row it follows (none: top);
+// perform and undo both move it after before and keep where it was ----
+
+bool CompleteMove(CTimingDoc&, EditAction* act, void* target, void* p) {
+    act->target.Take(HeapName(target));
+    if (p) act->before.Take(HeapName(p));
+    return true;
+}
+
+Outcome MoveRow(CTimingDoc& doc, EditAction* act) {
+    doc.RemoveAllBitRows();
+    SListNode* r = doc.FindWaveformNode(act->target.Text());
+    if (!r) {
+        doc.UpdateAllBusRows();
+        return Outcome::kRedraw;
+    }
+    SListNode* p = FindPreviousNode(doc.m_waveforms, r);
+    char* formerPrevious = p ? CopyHeapText(GetObjectNamePtr(static_cast<const void*>(p->item))) : nullptr;
+    void* item = r->item;
+    ListRemove(doc.m_waveforms, r, nullptr);
+    SListNode* after = act->before ? doc.FindWaveformNode(act->before.Text()) : nullptr;
+    if (!(after ? ListInsert(doc.m_waveforms, after, kInsertAfter, item) : ListPushFront(doc.m_waveforms, item)))
+        ListAppend(doc.m_waveforms, item);
+    doc.NormalizeFlagRows();
+    act->before.Take(formerPrevious);
+    doc.UpdateAllBusRows();
+    return Outcome::kRedraw;
+}
+
+std::string MoveSuffix(const CTimingDoc& doc, const EditAction& act) {
+    const char* name = act.target.Text();
+    for (SListNode* n = SFirst(doc.m_waveforms); n; n = n->next) {
+        if (!NamesEqual(GetObjectNamePtr(static_cast<const void*>(n->item)), name)) continue;
+        if (KindOf(n->item) == kKindCustomRuler) return " Ruler";
+        if (KindOf(n->item) == kKindSeparator) return " Spacer";
+        break;
+    }
+    return " Signal" + QuotedTarget(doc, act);
+}
+
+// ---- Search & Replace: target the search text, before the replacement, after the renamed
+// pairs (old and new name per row) ----
+
+bool CompleteSearchReplace(CTimingDoc& doc, EditAction* act, void* target, void* p) {
+    act->target.Take(HeapName(target));
+    act->before.Take(HeapName(p));
+    // One slot per row plus the empty one that ends them: old and new name.
+    const std::size_t slots = static_cast<std::size_t>(ListCount(doc.m_waveforms)) + 1;
+    act->after.TakeBytes(std::calloc(slots, 2 * kNameSize));
+    return static_cast<bool>(act->after);
+}
+
+Outcome PerformSearchReplace(CTimingDoc& doc, EditAction* act) {
+    void* pairs = act->after.As<void>();
+    doc.RemoveAllBitRows();
+    ReplaceNamesInRows(doc.m_waveforms, pairs, act->target.Text(), act->before.Text(), act->a, act->b);
+    doc.UpdateAllBusRows();
+    for (std::size_t i = 0; SlotOld(pairs, i)[0]; ++i) doc.RenameReferences(SlotOld(pairs, i), SlotNew(pairs, i));
+    return Outcome::kRedraw;
+}
+
+Outcome UndoSearchReplace(CTimingDoc& doc, EditAction* act) {
+    void* pairs = act->after.As<void>();
+    doc.RemoveAllBitRows();
+    for (std::size_t i = 0; SlotOld(pairs, i)[0]; ++i) {
+        if (SListNode* n = FindWaveformByName(SlotNew(pairs, i), doc.m_waveforms))
+            CopyName(static_cast<Waveform*>(n->item)->name, SlotOld(pairs, i));
+        doc.RenameReferences(SlotNew(pairs, i), SlotOld(pairs, i));
+    }
+    doc.UpdateAllBusRows();
+    return Outcome::kRedraw;
+}
+
+// ---- Convert signal: a = the new kind, b = the former kind; before the row's copy (or, into a
+// custom ruler, the converted row itself), after the new ruler's name, kept the references ----
+
+bool CompleteConvert(CTimingDoc& doc, EditAction* act, void* target, void*) {
+    act->target.Take(HeapName(target));
+    SListNode* n = FindWaveformByName(static_cast<const char*>(target), doc.m_waveforms);
+    if (!n) return false;
+    act->b = static_cast<Waveform*>(n->item)->kind;
+    return true;
+}
+
+Outcome PerformConvert(CTimingDoc& doc, EditAction* act) {
+    SListNode* n = FindWaveformByName(act->target.Text(), doc.m_waveforms);
+    if (!n) return Outcome::kDone;
+    auto* w = static_cast<Waveform*>(n->item);
+    MarkEdgesChanged(w);
+    if (act->a == kKindCustomRuler) {
+        SListNode* following = n->next;
+        CustomRuler* r = nullptr;
+        try {
+            r = NewCustomRuler();
+        } catch (int) {
+            return Outcome::kDone;
+        }
+        MakeUniqueName(kKindCustomRuler, r->name, doc.m_waveforms);
+        act->after.Take(CopyHeapText(r->name));
+        r->height = w->height;
+        r->graduationWidth = w->gridLineWidth;
+        CopyName(r->startWaveform, w->gridStartWaveform);
+        CopyName(r->endWaveform, w->gridEndWaveform);
+        r->barStyle = 1;
+        r->labelPosition = 1;
+        r->startTime = 0.0;
+        r->endTime = doc.m_diagramSettings.endOfDiagram;
+        r->verticalLineStyle = w->gridLineStyle;
+        r->verticalLineColour = w->gridColour;
+        r->labelType = w->labelType;
+        r->labelText = CopyHeapText(w->labelText);
+        if (w->gridShown && ListCount(w->edges) > 0) {
+            double time = w->clockOffset;
+            std::int32_t steps = 0;
+            for (Edge* e : SItems<Edge>(w->edges)) {
+                if (e->gridMark) {
+                    RulerGraduation* g = NewRulerGraduation();
+                    g->time = time;
+                    g->shown = 1;
+                    g->labelType = e->labelType;
+                    g->text = CopyHeapText(e->valueExpr);
+                    if (!ListAppend(r->graduations, g)) FreeRulerGraduation(g);
+                    else ++steps;
+                }
+                time += e->duration;
+            }
+            r->steps = steps;
+        }
+        ListRemove(doc.m_waveforms, n, nullptr);
+        act->before.Take(w);  // the record keeps the converted waveform itself
+        if (!ListInsert(doc.m_waveforms, following, kInsertBefore, r)) FreeCustomRuler(r);
+        act->kept.TakeList(PayloadKind::kObjectList, doc.RemoveRowReferences(w->name));
+        return Outcome::kRedraw;
+    }
+    act->before.Take(doc.CopyWaveform(w, 1));
+    w->kind = act->a;
+    if (w->kind == kKindBus) {
+        w->condensed = 1;
+        w->bitCount = 1;
+        w->msb = 0;
+        w->lsb = 0;
+        w->radix = 0;
+        for (Edge* e : SItems<Edge>(w->edges))
+            if (e->state == kStateBounce) e->state = kStateInvalid;
+    }
+    if (act->b == kKindClock && w->kind == kKindSignal && w->clockOffset > 1.0) {
+        Edge* first = nullptr;
+        try {
+            first = NewEdge(nullptr, kLabelDefault, w->initialState, w->clockOffset);
+        } catch (int) {
+            first = nullptr;
+        }
+        if (first) {
+            if (!w->edges) w->edges = ListCreate();
+            if (w->edges && ListPushFront(w->edges, first))
+                RenumberEdges(w);
+            else
+                FreeEdge(first);
+        }
+    }
+    return Outcome::kRedraw;
+}
+
+Outcome UndoConvert(CTimingDoc& doc, EditAction* act) {
+    if (act->a == kKindCustomRuler) {
+        SListNode* rn = act->after ? FindCustomRulerByName(act->after.Text(), doc.m_waveforms, 0) : nullptr;
+        SListNode* following = rn ? rn->next : nullptr;
+        void* followingItem = following ? following->item : nullptr;
+        if (rn) ListRemove(doc.m_waveforms, rn, FreeWaveformItem);
+        SListNode* at = nullptr;
+        for (SListNode* q = SFirst(doc.m_waveforms); q && followingItem; q = q->next)
+            if (q->item == followingItem) at = q;
+        SListNode* node = act->before ? ListInsert(doc.m_waveforms, at, kInsertBefore, act->before.As<void>()) : nullptr;
+        if (node) act->before.Release();
+        act->after.Reset();
+        doc.RestoreRowReferences(act->kept.ReleaseAs<ListHeader>(), node);
+        return Outcome::kRedraw;
+    }
+    SListNode* n = FindWaveformByName(act->target.Text(), doc.m_waveforms);
+    if (n && act->before) doc.AssignWaveform(static_cast<Waveform*>(n->item), act->before.As<Waveform>());
+    act->before.Reset();
+    return Outcome::kRedraw;
+}
+
+// ---- Hide/Unhide, Lock/Unlock: target the rows' name pairs, each with the flag it had ----
+
+bool CompleteFlagRows(CTimingDoc&, EditAction* act, void* target, void*) {
+    act->target.TakeList(PayloadKind::kNamePairList, static_cast<ListHeader*>(target));
+    return target != nullptr;
+}
+
+Outcome PerformSetFlag(CTimingDoc& doc, EditAction* act) {
+    for (NamePair* pair : SItems<NamePair>(act->target.List())) {
+        std::int32_t* flag = RowFlag(doc, pair->name, act->doCode == kActHide);
+        if (!flag) continue;
+        pair->flag = *flag;
+        *flag = act->a;
+    }
+    return Outcome::kRedraw;
+}
+
+Outcome UndoSetFlag(CTimingDoc& doc, EditAction* act) {
+    for (NamePair* pair : SItems<NamePair>(act->target.List()))
+        if (std::int32_t* flag = RowFlag(doc, pair->name, act->doCode == kActHide)) *flag = pair->flag;
+    return Outcome::kRedraw;
+}
+
+// ---- Add Custom Ruler: target the new ruler, before its name ----
+
+bool CompleteAddCustomRuler(CTimingDoc&, EditAction* act, void* target, void*) {
+    act->target.Take(static_cast<CustomRuler*>(target));
+    if (target) act->before.Take(CopyHeapText(static_cast<CustomRuler*>(target)->name));
+    return target != nullptr;
+}
+
+Outcome PerformAddCustomRuler(CTimingDoc& doc, EditAction* act) {
+    CustomRuler* r = doc.CopyCustomRuler(act->target.As<CustomRuler>());
+    if (!r) return Outcome::kDone;
+    if (!ListAppend(doc.m_waveforms, r)) {
+        FreeCustomRuler(r);
+        return Outcome::kDone;
+    }
+    RebuildRulerGraduations(r, -1);
+    doc.ScrollAllViews(-1, false);
+    return Outcome::kDone;
+}
+
+Outcome UndoAddCustomRuler(CTimingDoc& doc, EditAction* act) {
+    if (SListNode* n = FindCustomRulerByName(act->before.Text(), doc.m_waveforms, 0))
+        ListRemove(doc.m_waveforms, n, FreeWaveformItem);
+    return Outcome::kRedraw;
+}
+
+bool RepeatAddCustomRuler(CTimingDoc& doc, const EditAction& last, EditAction& copy) {
+    CustomRuler* r = doc.CopyCustomRuler(last.target.As<const CustomRuler>());
+    if (!r) return false;
+    MakeUniqueName(kKindCustomRuler, r->name, doc.m_waveforms);
+    copy.target.Take(r);
+    copy.before.Take(CopyHeapText(r->name));
+    return true;
+}
+
+// ---- Edit Ruler: target the live ruler's copy, before the edited copy, after the graduations
+// the ruler had; a = relabel, b = the former steps ----
+
+bool CompleteEditRuler(CTimingDoc& doc, EditAction* act, void* target, void* p) {
+    act->before.Take(static_cast<CustomRuler*>(target));  // the edited copy
+    auto* live = static_cast<CustomRuler*>(p);
+    act->target.Take(doc.CopyCustomRuler(live));
+    act->b = live ? live->steps : 0;
+    return static_cast<bool>(act->target);
+}
+
+Outcome PerformEditRuler(CTimingDoc& doc, EditAction* act) {
+    auto* former = act->target.As<CustomRuler>();
+    auto* edited = act->before.As<CustomRuler>();
+    auto* r = ItemOf<CustomRuler>(FindCustomRulerByName(former->name, doc.m_waveforms, 0));
+    if (!r) return Outcome::kDone;
+    act->after.TakeList(PayloadKind::kGraduationList, doc.CopyGraduationList(edited->graduations));
+    doc.AssignCustomRuler(r, edited);
+    RebuildRulerGraduations(r, act->a ? -1 : act->b);
+    if (act->a)
+        for (RulerGraduation* g : SItems<RulerGraduation>(r->graduations)) {
+            g->location = r->labelPosition;
+            g->labelType = r->labelType;
+            SetHeapText(&g->text, r->labelText);
+        }
+    return Outcome::kRedraw;
+}
+
+Outcome UndoEditRuler(CTimingDoc& doc, EditAction* act) {
+    auto* edited = act->before.As<CustomRuler>();
+    auto* r = ItemOf<CustomRuler>(FindCustomRulerByName(edited->name, doc.m_waveforms, 0));
+    if (!r) return Outcome::kDone;
+    doc.AssignCustomRuler(r, act->target.As<CustomRuler>());
+    if (act->after) {
+        ListDestroy(r->graduations, FreeRulerGraduation);
+        r->graduations = act->after.ReleaseAs<ListHeader>();
+    }
+    return Outcome::kRedraw;
+}
+
+// ---- Move Ruler Grad: target the ruler's name, a the graduation, b its new place (display
+// units); t2 keeps the former time exactly ----
+
+Outcome PerformMoveRulerGrad(CTimingDoc& doc, EditAction* act) {
+    const double unit = doc.DisplayUnitFactor();
+    auto* r = ItemOf<CustomRuler>(FindCustomRulerByName(act->target.Text(), doc.m_waveforms, 0));
+    RulerGraduation* g = r ? FindRulerGraduation(r, act->a, nullptr) : nullptr;
+    if (!g) return Outcome::kDone;
+    std::int32_t p = act->b;
+    if (p * unit > doc.m_diagramSettings.endOfDiagram)
+        p = static_cast<std::int32_t>(RoundHalfAway(doc.m_diagramSettings.endOfDiagram / unit));
+    // The former time is kept exactly, so that undo does not round it to whole units.
+    act->t2 = g->time;
+    act->b = p;
+    g->time = p * unit;
+    return Outcome::kRedraw;
+}
+
+Outcome UndoMoveRulerGrad(CTimingDoc& doc, EditAction* act) {
+    const double unit = doc.DisplayUnitFactor();
+    auto* r = ItemOf<CustomRuler>(FindCustomRulerByName(act->target.Text(), doc.m_waveforms, 0));
+    RulerGraduation* g = r ? FindRulerGraduation(r, act->a, nullptr) : nullptr;
+    if (!g) return Outcome::kDone;
+    act->b = static_cast<std::int32_t>(RoundHalfAway(g->time / unit));
+    g->time = act->t2;
+    return Outcome::kRedraw;
+}
+
+// ---- Edit Ruler Grad: target the ruler's name, before the graduation's copy, after the
+// edited graduation ----
+
+bool CompleteEditRulerGrad(CTimingDoc& doc, EditAction* act, void* target, void* p) {
+    act->target.Take(HeapName(target));
+    act->after.Take(static_cast<RulerGraduation*>(p));  // the edited graduation
+    SListNode* n = FindCustomRulerByName(static_cast<const char*>(target), doc.m_waveforms, 0);
+    if (!n) return false;
+    RulerGraduation* g = FindRulerGraduation(static_cast<CustomRuler*>(n->item), act->a, nullptr);
+    if (!g) return false;
+    act->before.Take(CopyRulerGraduation(g));
+    return static_cast<bool>(act->before);
+}
+
+Outcome PerformEditRulerGrad(CTimingDoc& doc, EditAction* act) {
+    auto* r = ItemOf<CustomRuler>(FindCustomRulerByName(act->target.Text(), doc.m_waveforms, 0));
+    RulerGraduation* g = r ? FindRulerGraduation(r, act->a, nullptr) : nullptr;
+    if (!g || !act->after) return Outcome::kDone;
+    const std::int32_t number = g->number;
+    AssignRulerGraduation(g, act->after.As<RulerGraduation>());
+    g->number = number;
+    return Outcome::kRedraw;
+}
+
+Outcome UndoEditRulerGrad(CTimingDoc& doc, EditAction* act) {
+    auto* r = ItemOf<CustomRuler>(FindCustomRulerByName(act->target.Text(), doc.m_waveforms, 0));
+    RulerGraduation* g = r ? FindRulerGraduation(r, act->a, nullptr) : nullptr;
+    if (!g || !act->before) return Outcome::kDone;
+    const std::int32_t number = g->number;
+    AssignRulerGraduation(g, act->before.As<RulerGraduation>());
+    g->number = number;
+    return Outcome::kRedraw;
+}
+
+// ---- Waveform separators: Add (target the new one), Edit (target the edited copy, before the
+// live one's copy), Delete (target its copy, before the name of the row after it) ----
+
+bool CompleteAddSeparator(CTimingDoc&, EditAction* act, void* target, void*) {
+    act->target.Take(static_cast<WaveformSeparator*>(target));
+    return target != nullptr;
+}
+
+Outcome PerformAddSeparator(CTimingDoc& doc, EditAction* act) {
+    WaveformSeparator* s = CopyWaveformSeparator(act->target.As<WaveformSeparator>());
+    if (!s) return Outcome::kDone;
+    if (!ListAppend(doc.m_waveforms, s)) {
+        FreeWaveformSeparator(s);
+        return Outcome::kDone;
+    }
+    doc.ScrollAllViews(-1, false);
+    return Outcome::kDone;
+}
+
+Outcome UndoAddSeparator(CTimingDoc& doc, EditAction* act) {
+    if (SListNode* n = FindSeparatorByName(act->target.As<WaveformSeparator>()->name, doc.m_waveforms))
+        ListRemove(doc.m_waveforms, n, FreeWaveformItem);
+    return Outcome::kRedraw;
+}
+
+bool RepeatAddSeparator(CTimingDoc& doc, const EditAction& last, EditAction& copy) {
+    WaveformSeparator* s = CopyWaveformSeparator(last.target.As<const WaveformSeparator>());
+    if (!s) return false;
+    MakeUniqueName(kKindSeparator, s->name, doc.m_waveforms);
+    copy.target.Take(s);
+    return true;
+}
+
+bool CompleteEditSeparator(CTimingDoc& doc, EditAction* act, void* target, void*) {
+    act->target.Take(static_cast<WaveformSeparator*>(target));
+    SListNode* n = FindSeparatorByName(static_cast<WaveformSeparator*>(target)->name, doc.m_waveforms);
+    if (!n) return false;
+    act->before.Take(CopyWaveformSeparator(static_cast<WaveformSeparator*>(n->item)));
+    return static_cast<bool>(act->before);
+}
+
+Outcome PerformEditSeparator(CTimingDoc& doc, EditAction* act) {
+    auto* edited = act->target.As<WaveformSeparator>();
+    if (auto* s = ItemOf<WaveformSeparator>(FindSeparatorByName(edited->name, doc.m_waveforms)))
+        AssignWaveformSeparator(s, edited);
+    return Outcome::kRedraw;
+}
+
+Outcome UndoEditSeparator(CTimingDoc& doc, EditAction* act) {
+    auto* former = act->before.As<WaveformSeparator>();
+    if (auto* s = ItemOf<WaveformSeparator>(FindSeparatorByName(former->name, doc.m_waveforms)))
+        AssignWaveformSeparator(s, former);
+    return Outcome::kRedraw;
+}
+
+bool CompleteDeleteSeparator(CTimingDoc& doc, EditAction* act, void* target, void*) {
+    auto* live = static_cast<WaveformSeparator*>(target);
+    act->target.Take(CopyWaveformSeparator(live));
+    SListNode* n = FindSeparatorByName(live->name, doc.m_waveforms);
+    act->before.Take(NextRowName(n));
+    return static_cast<bool>(act->target);
+}
+
+Outcome PerformDeleteSeparator(CTimingDoc& doc, EditAction* act) {
+    if (SListNode* n = FindSeparatorByName(act->target.As<WaveformSeparator>()->name, doc.m_waveforms))
+        ListRemove(doc.m_waveforms, n, FreeWaveformItem);
+    return Outcome::kRedraw;
+}
+
+Outcome UndoDeleteSeparator(CTimingDoc& doc, EditAction* act) {
+    WaveformSeparator* s = CopyWaveformSeparator(act->target.As<WaveformSeparator>());
+    if (!s) return Outcome::kDone;
+    if (!InsertBeforeRow(doc, act->before.Text(), s)) FreeWaveformSeparator(s);
+    return Outcome::kRedraw;
+}
+
+}  // namespace
+
+int CTimingDoc::CanReplaceNames(const char* search, const char* replacement, int caseSensitive, int includeLocked) {
+    // Every new name must be non-empty, must not be another row's present name, and must not be
+    // the new name of another renamed row; otherwise two rows would end up with one name and the
+    // undo could rename the wrong one.
+    std::vector<std::string> newNames;
+    std::vector<const Waveform*> renamed;
+    for (void* item : SItems<void>(m_waveforms)) {
+        if (!IsWaveformKind(KindOf(item))) continue;
+        auto* w = static_cast<Waveform*>(item);
+        if (!TakenByReplace(w, includeLocked)) continue;
+        std::string n = ReplacedName(w->name, search, replacement, caseSensitive);
+        if (n.size() > kNameSize - 1) n.resize(kNameSize - 1);
+        if (n.empty()) return 0;
+        newNames.push_back(n);
+        renamed.push_back(w);
+    }
+    for (std::size_t i = 0; i < newNames.size(); ++i) {
+        for (std::size_t j = 0; j < i; ++j)
+            if (NamesEqual(newNames[i].c_str(), newNames[j].c_str())) return 0;
+        if (NamesEqual(newNames[i].c_str(), renamed[i]->name)) continue;
+        for (void* item : SItems<void>(m_waveforms)) {
+            if (item == renamed[i]) continue;
+            if (!NamesEqual(GetObjectNamePtr(static_cast<const void*>(item)), newNames[i].c_str())) continue;
+            // A row that is renamed too gives its name up.
+            bool givesUp = false;
+            for (const Waveform* r : renamed) givesUp = givesUp || r == item;
+            if (!givesUp) return 0;
+        }
+    }
+    return 1;
+}
+
+std::span<const ActionKind> RowActionKinds() {
+    static const ActionKind kinds[] = {
+        {.code = kActDelSignal, .texts = {{61447, "Del signal"}},
+         .complete = CompleteDelete, .perform = PerformDelSignal, .undo = UndoDelSignal, .suffix = QuotedTarget},
+        {.code = kActEditSignal, .texts = {{61450, "Edit Signal"}},
+         .complete = CompleteEditSignal, .perform = PerformEditSignal, .undo = UndoEditSignal, .suffix = QuotedTarget},
+        {.code = kActAddSignal, .texts = {{61453, "Add signal"}}, .repeatable = true,
+         .complete = CompleteAddSignal, .perform = PerformAddSignal, .undo = UndoAddSignal,
+         .suffix = QuotedObjectName, .repeat = RepeatAddSignal},
+        {.code = kActMove, .texts = {{61455, "Move"}},
+         .complete = CompleteMove, .perform = MoveRow, .undo = MoveRow, .suffix = MoveSuffix},
+        {.code = kActSearchReplace, .texts = {{62005, "Search & Replace"}},
+         .complete = CompleteSearchReplace, .perform = PerformSearchReplace, .undo = UndoSearchReplace},
+        {.code = kActConvertSignal, .texts = {{62039, "Convert signal"}},
+         .complete = CompleteConvert, .perform = PerformConvert, .undo = UndoConvert, .suffix = QuotedTarget},
+        {.code = kActHide, .texts = {{62120, "Hide/Unhide Signals"}},
+         .complete = CompleteFlagRows, .perform = PerformSetFlag, .undo = UndoSetFlag},
+        {.code = kActLock, .texts = {{62121, "Lock/Unlock Signals"}},
+         .complete = CompleteFlagRows, .perform = PerformSetFlag, .undo = UndoSetFlag},
+        {.code = kActAddCustomRuler, .texts = {{62012, "Add Custom Ruler"}}, .repeatable = true,
+         .complete = CompleteAddCustomRuler, .perform = PerformAddCustomRuler, .undo = UndoAddCustomRuler,
+         .suffix = QuotedObjectName, .repeat = RepeatAddCustomRuler},
+        {.code = kActEditRuler, .texts = {{62018, "Edit Ruler"}},
+         .complete = CompleteEditRuler, .perform = PerformEditRuler, .undo = UndoEditRuler},
+        {.code = kActDelRuler, .texts = {{62019, "Del Ruler"}},
+         .complete = CompleteDelete, .perform = PerformDelRuler, .undo = UndoDelRuler, .suffix = QuotedTarget},
+        {.code = kActMoveRulerGrad, .texts = {{62020, "Move Ruler Grad"}},
+         .complete = CompleteWithName, .perform = PerformMoveRulerGrad, .undo = UndoMoveRulerGrad},
+        {.code = kActEditRulerGrad, .texts = {{62023, "Edit Ruler Grad"}},
+         .complete = CompleteEditRulerGrad, .perform = PerformEditRulerGrad, .undo = UndoEditRulerGrad},
+        {.code = kActAddSeparator, .texts = {{62053, "Add Waveform Separator"}}, .repeatable = true,
+         .complete = CompleteAddSeparator, .perform = PerformAddSeparator, .undo = UndoAddSeparator,
+         .repeat = RepeatAddSeparator},
+        {.code = kActEditSeparator, .texts = {{62054, "Edit Waveform Separator"}},
+         .complete = CompleteEditSeparator, .perform = PerformEditSeparator, .undo = UndoEditSeparator},
+        {.code = kActDeleteSeparator, .texts = {{62055, "Delete Waveform Separator"}},
+         .complete = CompleteDeleteSeparator, .perform = PerformDeleteSeparator, .undo = UndoDeleteSeparator},
+    };
+    return kinds;
+}

@@ -1,0 +1,388 @@
+// States: adding, deleting and changing the level of states, pulses, and smoothing rows.
+#include <string>
+#include <vector>
+
+#include "document/actions/action_helpers.h"
+#include "document/actions/action_kind.h"
+#include "document/bus_values.h"
+#include "document/edge_timing.h"
+#include "document/object_copies.h"
+
+using namespace actions;
+
+namespace {
+
+// The next state of the Modif State level cycle: high, low, high impedance, valid, invalid.
+std::int32_t NextStateInCycle(std::int32_t state, bool besideBounceOrBitRow) {
+    switch (state) {
+        case kStateHigh: return kStateLow;
+        case kStateLow: return kStateHighZ;
+        case kStateHighZ: return besideBounceOrBitRow ? kStateHigh : kStateValid;
+        case kStateValid: return kStateInvalid;
+        case kStateInvalid: return kStateHigh;
+        default: return state;  // a contact bounce has no successor
+    }
+}
+
+// The state opposite to a state, for a pulse with nothing earlier to return to.
+std::int32_t PulseStateFor(std::int32_t state) {
+    switch (state) {
+        case kStateHigh: return kStateLow;
+        case kStateLow: return kStateHigh;
+        case kStateHighZ: return kStateValid;
+        default: return kStateHighZ;
+    }
+}
+
+// ---- Add State: target the row's name, t1 the new state's length ----
+
+bool CompleteAddState(CTimingDoc& doc, EditAction* act, void* target, void*) {
+    act->target.Take(HeapName(target));
+    return FindWaveformByName(static_cast<const char*>(target), doc.m_waveforms) != nullptr;
+}
+
+Outcome PerformAddState(CTimingDoc& doc, EditAction* act) {
+    SListNode* n = FindWaveformByName(act->target.Text(), doc.m_waveforms);
+    if (!n) return Outcome::kDone;
+    auto* w = static_cast<Waveform*>(n->item);
+    MarkEdgesChanged(w);
+    if (!w->edges) w->edges = ListCreate();
+    Edge* e = AddEdge(nullptr, kLabelDefault, w->edges, GetStateAfterLastEdge(w), act->t1);
+    if (!e) return Outcome::kDone;
+    e->dashed = w->dashed;
+    RenumberEdges(w);
+    if (w->gridShown) MarkGridEdges(w);
+    if (w->kind == kKindBus && !w->bitRow) {
+        doc.SetEdgeValueExpression(w, e, nullptr);
+        doc.RemoveBusBitRows(n);
+    }
+    if (w->kind == kKindBus) doc.UpdateBusRows(w);
+    doc.SelectWaveformInViews(w, false, false);
+    return Outcome::kDone;
+}
+
+Outcome PerformStateLevel(CTimingDoc& doc, EditAction* act) {
+    Waveform* w = ChangedRow(doc.m_waveforms, act);
+    if (!w) return Outcome::kDone;
+    SListNode* en = FindEdgeNodeByIndex(w, act->a);
+    if (!en) return Outcome::kDone;
+    auto* e = static_cast<Edge*>(en->item);
+    if (act->b == -1) {
+        SListNode* prev = GetPreviousEdgeNode(w, en);
+        const bool besideBounce = (en->next && static_cast<Edge*>(en->next->item)->state == kStateBounce) ||
+                                  (prev && static_cast<Edge*>(prev->item)->state == kStateBounce);
+        act->b = NextStateInCycle(e->state, besideBounce || w->bitRow);
+    }
+    e->state = act->b;
+    act->before.TakeList(PayloadKind::kObjectList, doc.DetachReferencesOfMergedStates(w, act->a));
+    if (w->kind == kKindBus && !w->bitRow) {
+        // The text is rewritten below; undo puts the former one back.
+        act->after.Take(CopyHeapText(e->text ? e->text : ""));
+        const std::string bits = doc.GetEdgeBitSlice(e, w->bitCount, 0, w->bitCount - 1);
+        SetEdgeText(e, ("B" + bits).c_str());
+    }
+    doc.UpdateBusRows(w);
+    if (ListCount(act->before.List()) > 0) {
+        doc.RecalcLayout(1);
+        return Outcome::kRedraw;
+    }
+    doc.SelectWaveformInViews(w, false, false);
+    return Outcome::kDone;
+}
+
+Outcome PerformDelState(CTimingDoc& doc, EditAction* act) {
+    SListNode* n = FindWaveformByName(act->target.Text(), doc.m_waveforms);
+    if (!n) return Outcome::kDone;
+    auto* w = static_cast<Waveform*>(n->item);
+    MarkEdgesChanged(w);
+    if (w->bitRow) w = static_cast<Waveform*>(FindOwnerBusNode(n)->item);
+    Edge* e = FindEdgeByIndex(w, act->a);
+    if (!e) return Outcome::kDone;
+    if (SLast(w->edges)->item == e)
+        RemoveEdgesWithIndex(w, act->a);
+    else
+        e->state = kStateLow;
+    doc.UpdateBusRows(w);
+    act->after.Reset();
+    if (SListNode* rn = doc.FindRelationshipBesideEdge(w->name, act->a)) {
+        act->after.Take(CopyRelationship(static_cast<Relationship*>(rn->item)));
+        ListRemove(doc.m_relationships, rn, FreeRelationship);
+        doc.RecalcLayout(1);
+        return Outcome::kRedraw;
+    }
+    doc.SelectWaveformInViews(w, false, false);
+    return Outcome::kDone;
+}
+
+Outcome PerformAddPulse(CTimingDoc& doc, EditAction* act) {
+    const double unit = doc.DisplayUnitFactor();
+    Waveform* w = ChangedRow(doc.m_waveforms, act);
+    if (!w) return Outcome::kDone;
+    SListNode* en = FindEdgeNodeByIndex(w, act->a);
+    if (!en) return Outcome::kDone;
+    auto* e = static_cast<Edge*>(en->item);
+    Edge* pulse = CopyEdge(e);
+    Edge* rest = CopyEdge(e);
+    if (!pulse || !rest) {
+        if (pulse) FreeEdge(pulse);
+        if (rest) FreeEdge(rest);
+        return Outcome::kDone;
+    }
+    SListNode* pn = ListInsert(w->edges, en, kInsertAfter, pulse);
+    if (!pn) {
+        FreeEdge(pulse);
+        FreeEdge(rest);
+        return Outcome::kDone;
+    }
+    if (!ListInsert(w->edges, pn, kInsertAfter, rest)) FreeEdge(rest);
+    if (SListNode* other = FindPreviousOtherStateNode(w, en, e->state))
+        pulse->state = static_cast<Edge*>(other->item)->state;
+    else
+        pulse->state = PulseStateFor(e->state);
+    double width;
+    if (GetTransitionKind(w, e, pulse) == kTransitionRising)
+        width = GetEdgeUncertainty(w, pulse, kRisingMax, 0) + GetEdgeUncertainty(w, rest, kFallingMin, 0);
+    else
+        width = GetEdgeUncertainty(w, pulse, kFallingMax, 0) + GetEdgeUncertainty(w, rest, kRisingMin, 0);
+    width += unit;
+    e->duration = act->t2;
+    rest->duration = rest->duration - (width + act->t2);
+    if (rest->duration < 0.0) rest->duration = unit;
+    pulse->duration = width;
+    RenumberEdges(w);
+    doc.ShiftEdgeReferences(w, act->a, 2);
+    if (w->kind == kKindBus) {
+        if (!w->bitRow) doc.RemoveBusBitRows(FindWaveformByName(w->name, doc.m_waveforms));
+        doc.UpdateBusRows(w);
+    }
+    doc.SelectWaveformInViews(w, false, false);
+    return Outcome::kDone;
+}
+
+Outcome PerformSmoothAll(CTimingDoc& doc, EditAction*) {
+    std::vector<Waveform*> rows;  // smoothed together: one pass over references, one layout
+    for (void* item : SItems<void>(doc.m_waveforms)) {
+        if (!IsWaveformKind(KindOf(item))) continue;
+        auto* w = static_cast<Waveform*>(item);
+        if (!w->locked && !w->bitRow) rows.push_back(w);
+    }
+    doc.SmoothRows(rows);
+    return Outcome::kRedraw;
+}
+
+Outcome PerformSmoothSignal(CTimingDoc& doc, EditAction* act) {
+    std::vector<Waveform*> rows;
+    for (NamePair* pair : SItems<NamePair>(act->target.List())) {
+        SListNode* n = FindWaveformByName(pair->name, doc.m_waveforms);
+        if (n && !static_cast<Waveform*>(n->item)->bitRow) rows.push_back(static_cast<Waveform*>(n->item));
+    }
+    doc.SmoothRows(rows);
+    return Outcome::kRedraw;
+}
+
+Outcome UndoAddState(CTimingDoc& doc, EditAction* act) {
+    SListNode* n = FindWaveformByName(act->target.Text(), doc.m_waveforms);
+    if (!n) return Outcome::kDone;
+    auto* w = static_cast<Waveform*>(n->item);
+    MarkEdgesChanged(w);
+    if (w->bitRow) {
+        n = FindOwnerBusNode(n);
+        w = static_cast<Waveform*>(n->item);
+    }
+    ListPopBack(w->edges, FreeEdge);
+    if (w->kind == kKindBus) {
+        if (!w->bitRow) doc.RemoveBusBitRows(n);
+        doc.UpdateBusRows(w);
+    }
+    doc.SelectWaveformInViews(w, false, false);
+    return Outcome::kDone;
+}
+
+Outcome UndoStateLevel(CTimingDoc& doc, EditAction* act) {
+    Waveform* w = ChangedRow(doc.m_waveforms, act);
+    if (!w) return Outcome::kDone;
+    if (Edge* e = FindEdgeByIndex(w, act->a)) {
+        e->state = act->c;
+        if (act->after) {
+            const char* former = act->after.As<const char>();
+            FreeHeapText(e->text);
+            e->text = former[0] ? CopyHeapText(former) : nullptr;
+        }
+    }
+    const bool detached = ListCount(act->before.List()) > 0;
+    doc.RestoreEdgeReferences(act->before.ReleaseAs<ListHeader>());
+    doc.UpdateBusRows(w);
+    if (detached) {
+        doc.RecalcLayout(1);
+        return Outcome::kRedraw;
+    }
+    doc.SelectWaveformInViews(w, false, false);
+    return Outcome::kDone;
+}
+
+Outcome UndoDelState(CTimingDoc& doc, EditAction* act) {
+    SListNode* n = FindWaveformByName(act->target.Text(), doc.m_waveforms);
+    auto* saved = act->before.As<Edge>();
+    if (!n || !saved) return Outcome::kDone;
+    auto* w = static_cast<Waveform*>(n->item);
+    MarkEdgesChanged(w);
+    if (w->bitRow) w = static_cast<Waveform*>(FindOwnerBusNode(n)->item);
+    if (Edge* e = FindEdgeByIndex(w, act->a)) {
+        e->state = saved->state;
+    } else if (Edge* copy = CopyEdge(saved)) {
+        if (!w->edges) w->edges = ListCreate();
+        if (!w->edges || !ListAppend(w->edges, copy)) FreeEdge(copy);
+        RenumberEdges(w);
+    }
+    doc.UpdateBusRows(w);
+    if (act->after) {
+        if (!doc.m_relationships) doc.m_relationships = ListCreate();
+        if (doc.m_relationships && ListAppend(doc.m_relationships, act->after.As<Relationship>()))
+            act->after.Release();
+        doc.RecalcLayout(1);
+        return Outcome::kRedraw;
+    }
+    doc.SelectWaveformInViews(w, false, false);
+    return Outcome::kDone;
+}
+
+Outcome UndoAddPulse(CTimingDoc& doc, EditAction* act) {
+    Waveform* w = ChangedRow(doc.m_waveforms, act);
+    if (!w) return Outcome::kDone;
+    SListNode* en = FindEdgeNodeByIndex(w, act->a);
+    if (!en) return Outcome::kDone;
+    for (int k = 0; k < 2 && en->next; ++k) ListRemove(w->edges, en->next, FreeEdge);
+    static_cast<Edge*>(en->item)->duration = act->t1;
+    RenumberEdges(w);
+    doc.ShiftEdgeReferences(w, act->a, -2);
+    if (w->kind == kKindBus) {
+        if (!w->bitRow) doc.RemoveBusBitRows(FindWaveformByName(w->name, doc.m_waveforms));
+        doc.UpdateBusRows(w);
+    }
+    doc.SelectWaveformInViews(w, false, false);
+    return Outcome::kDone;
+}
+
+Outcome UndoSmoothAll(CTimingDoc& doc, EditAction* act) {
+    CTimingDoc::LayoutBatch batch(doc);  // one layout for all the rows
+    for (void* item : SItems<void>(doc.m_waveforms)) {
+        if (!IsWaveformKind(KindOf(item))) continue;
+        auto* w = static_cast<Waveform*>(item);
+        if (!w->locked) doc.UnsmoothWaveform(w, act->target.List());
+    }
+    return Outcome::kRedraw;
+}
+
+Outcome UndoSmoothSignal(CTimingDoc& doc, EditAction* act) {
+    CTimingDoc::LayoutBatch batch(doc);
+    for (Waveform* copy : SItems<Waveform>(act->before.List())) {
+        SListNode* n = FindWaveformByName(copy->name, doc.m_waveforms);
+        if (n) doc.UnsmoothWaveform(static_cast<Waveform*>(n->item), act->before.List());
+    }
+    return Outcome::kRedraw;
+}
+
+bool CompleteStateLevel(CTimingDoc& doc, EditAction* act, void* target, void*) {
+    act->target.Take(HeapName(target));
+    SListNode* n = FindWaveformByName(static_cast<const char*>(target), doc.m_waveforms);
+    if (!n) return false;
+    if (Edge* e = FindEdgeByIndex(static_cast<Waveform*>(n->item), act->a)) act->c = e->state;
+    return true;
+}
+
+bool CompleteDelState(CTimingDoc& doc, EditAction* act, void* target, void*) {
+    act->target.Take(HeapName(target));
+    SListNode* n = FindWaveformByName(static_cast<const char*>(target), doc.m_waveforms);
+    if (!n) return false;
+    auto* w = static_cast<Waveform*>(n->item);
+    // A state of a bit row is deleted on its bus: the record names the bus and keeps the bus's
+    // record, so that undo gives back the record perform changed.
+    if (w->bitRow) {
+        w = static_cast<Waveform*>(FindOwnerBusNode(n)->item);
+        act->target.Take(CopyHeapText(w->name));
+    }
+    if (Edge* e = FindEdgeByIndex(w, act->a)) act->before.Take(CopyEdge(e));
+    return true;
+}
+
+bool CompleteAddPulse(CTimingDoc& doc, EditAction* act, void* target, void*) {
+    act->target.Take(HeapName(target));
+    SListNode* n = FindWaveformByName(static_cast<const char*>(target), doc.m_waveforms);
+    if (!n) return false;
+    Edge* e = FindEdgeByIndex(static_cast<Waveform*>(n->item), act->a);
+    if (!e) return false;
+    act->t1 = e->duration;
+    return true;
+}
+
+// ---- Smooth All: target copies of every unlocked row. Smooth Signal: target the selected
+// rows' name pairs, before copies of them (and of a bus's bit rows) ----
+
+bool CompleteSmoothAll(CTimingDoc& doc, EditAction* act, void*, void*) {
+    ListHeader* copies = ListCreate();
+    if (!copies) return false;
+    act->target.TakeList(PayloadKind::kRowList, copies);
+    for (SListNode* n = SFirst(doc.m_waveforms); n; n = n->next) {
+        if (!IsWaveformKind(KindOf(n->item)) || static_cast<Waveform*>(n->item)->locked) continue;
+        if (Waveform* c = doc.CopyWaveform(static_cast<Waveform*>(n->item), 1))
+            if (!ListAppend(copies, c)) FreeWaveformItem(c);
+    }
+    return true;
+}
+
+bool CompleteSmoothSignal(CTimingDoc& doc, EditAction* act, void* target, void*) {
+    act->target.TakeList(PayloadKind::kNamePairList, static_cast<ListHeader*>(target));
+    ListHeader* copies = ListCreate();
+    if (!copies) return false;
+    act->before.TakeList(PayloadKind::kRowList, copies);
+    for (NamePair* pair : SItems<NamePair>(static_cast<ListHeader*>(target))) {
+        SListNode* n = FindWaveformByName(pair->name, doc.m_waveforms);
+        if (!n) continue;
+        auto* w = static_cast<Waveform*>(n->item);
+        if (w->kind == kKindBus && !w->condensed && !w->bitRow) {
+            // Its bit rows stand right above it.
+            std::int32_t bits = 0;
+            for (SListNode* q = FindPreviousNode(doc.m_waveforms, n); q && bits < w->bitCount;
+                 q = FindPreviousNode(doc.m_waveforms, q), ++bits) {
+                if (!IsWaveformKind(KindOf(q->item)) || !static_cast<Waveform*>(q->item)->bitRow) break;
+                if (Waveform* c = doc.CopyWaveform(static_cast<Waveform*>(q->item), 1))
+                    if (!ListAppend(copies, c)) FreeWaveformItem(c);
+            }
+        }
+        if (Waveform* c = doc.CopyWaveform(w, 1))
+            if (!ListAppend(copies, c)) FreeWaveformItem(c);
+    }
+    return true;
+}
+
+// A repeated Add State adds a state as long to the same row, kept within the diagram.
+bool RepeatAddState(CTimingDoc& doc, const EditAction& last, EditAction& copy) {
+    SListNode* n = FindWaveformByName(last.target.Text(), doc.m_waveforms);
+    if (!n) return false;
+    const double end = doc.m_diagramSettings.endOfDiagram;
+    const double e = GetEdgeTime(static_cast<Waveform*>(n->item), -2);
+    if (e >= end) return false;
+    if (e + copy.t1 >= end) copy.t1 = end - e;
+    copy.target.Take(CopyHeapText(static_cast<Waveform*>(n->item)->name));
+    return true;
+}
+
+}  // namespace
+
+std::span<const ActionKind> StateActionKinds() {
+    static const ActionKind kinds[] = {
+        {.code = kActAddState, .texts = {{61477, "Add State"}}, .repeatable = true,
+         .complete = CompleteAddState, .perform = PerformAddState, .undo = UndoAddState, .repeat = RepeatAddState},
+        {.code = kActStateLevel, .texts = {{61479, "Modif State level"}},
+         .complete = CompleteStateLevel, .perform = PerformStateLevel, .undo = UndoStateLevel},
+        {.code = kActDelState, .texts = {{61480, "Del State"}},
+         .complete = CompleteDelState, .perform = PerformDelState, .undo = UndoDelState},
+        {.code = kActAddPulse, .texts = {{61484, "Add Pulse"}},
+         .complete = CompleteAddPulse, .perform = PerformAddPulse, .undo = UndoAddPulse},
+        {.code = kActSmoothAll, .texts = {{61492, "Smooth All"}},
+         .complete = CompleteSmoothAll, .perform = PerformSmoothAll, .undo = UndoSmoothAll},
+        {.code = kActSmoothSignal, .texts = {{61491, "Smooth Signal"}},
+         .complete = CompleteSmoothSignal, .perform = PerformSmoothSignal, .undo = UndoSmoothSignal},
+    };
+    return kinds;
+}
