@@ -101,12 +101,10 @@ bool CopyOrExportPicture(CTimingDoc& doc, PictureJob job, ScreenPpi ppi, const P
         HiddenRowsScope rows(doc.m_waveforms, o.fromWaveform, o.toWaveform, o.whatCustomRuler != 0,
                              o.whatSeparator != 0);
         // Made at once, while the options are in force; hidden objects stay out of it.
-        const bool wasCopying = App().IsCopying();
-        App().SetCopying(true);
+        ScopedAppOutput output(PictureOutput());
         const PictureGeometry g =
             ComputePictureGeometry(o, doc.m_diagramSettings.nameColumnWidth, EndInUnits(doc), ppi);
         made = produce && produce(g);
-        App().SetCopying(wasCopying);
     }
     doc.RecalcLayout(1);
     doc.InvalidateAllViews();

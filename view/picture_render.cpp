@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "document/app_services.h"
 #include "document/name_match.h"
 #include "platform/number_format.h"
 
@@ -65,12 +66,25 @@ HiddenRowsScope::~HiddenRowsScope() {
     for (auto& [flag, value] : m_saved) *flag = value;
 }
 
+PrintContext PictureOutput() {
+    PrintContext output;
+    output.kind = OutputKind::kPicture;
+    output.clipboard = true;
+    return output;
+}
+
+ScopedAppOutput::ScopedAppOutput(const PrintContext& output) : m_kept(App().Output()) { App().SetOutput(output); }
+
+ScopedAppOutput::~ScopedAppOutput() { App().SetOutput(m_kept); }
+
 void RenderPicture(CTimingView& view, DrawSurface& dc, DrawSurface& measure, const PictureGeometry& g) {
     const double keptZoom = view.Zoom();
     const int keptScrollX = view.GetHScrollPos(), keptScrollY = view.GetVScrollPos();
     ViewEnvironment& env = view.Environment();
-    const bool keptClipboard = env.appClipboard;
-    env.appClipboard = true;
+    const PrintContext* keptOutput = env.output;
+    PrintContext picture = PictureOutput();
+    ScopedAppOutput output(picture);
+    env.output = &App().Output();
 
     // The range's start stands right of the name column.
     view.SetZoom(g.rangeZoom);
@@ -81,20 +95,16 @@ void RenderPicture(CTimingView& view, DrawSurface& dc, DrawSurface& measure, con
     const double atPicture = view.MeasureSampleTextAtFitZoom(measure, g.sizeMm[0]);
     view.SetZoom(g.fullFitZoom);
     const double atAxis = view.MeasureSampleText(measure);
-    view.m_textScale = atAxis > 0.0 && atPicture > 0.0 ? atPicture / atAxis : 1.0;
+    picture.textScale = atAxis > 0.0 && atPicture > 0.0 ? atPicture / atAxis : 1.0;
     view.SetZoom(g.rangeZoom);
 
-    view.m_pictureSize[0] = g.himetric[0];
-    view.m_pictureSize[1] = g.himetric[1];
-    view.m_renderingPicture = true;
-    view.m_pictureOffsetX = offset;
+    picture.pictureSize[0] = g.himetric[0];
+    picture.pictureSize[1] = g.himetric[1];
+    picture.pictureOffsetX = offset;
+    App().SetOutput(picture);
     view.OnDraw(dc);
 
-    view.m_textScale = 1.0;
-    view.m_renderingPicture = false;
-    view.m_pictureOffsetX = 0;
-    view.m_pictureSize[0] = view.m_pictureSize[1] = 0;
-    env.appClipboard = keptClipboard;
+    env.output = keptOutput;
     view.SetZoom(keptZoom);
     view.SetScrollPos(keptScrollX, keptScrollY);
     view.InvalidateLayout();

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/print_context.h"
 #include "settings/clipboard_options.h"
 #include "settings/picture_size.h"
 #include "view/timing_view.h"
@@ -43,10 +44,26 @@ private:
     std::vector<std::pair<std::int32_t*, std::int32_t>> m_saved;
 };
 
+// The output of a picture: the diagram's picture options (its clipboard options) choose what
+// it shows, for a file as for the clipboard.
+PrintContext PictureOutput();
+
+// Makes output the application's output while it lives; the one before comes back after.
+class ScopedAppOutput {
+public:
+    explicit ScopedAppOutput(const PrintContext& output);
+    ~ScopedAppOutput();
+    ScopedAppOutput(const ScopedAppOutput&) = delete;
+    ScopedAppOutput& operator=(const ScopedAppOutput&) = delete;
+
+private:
+    PrintContext m_kept;
+};
+
 // Paints the diagram's picture onto dc (a surface of g.pixels, or any device of the same physical
-// size), with the clipboard options of the diagram in force; measure is a surface of the screen
-// on which the sample label is measured for the text scale. The view's zoom, offsets, text scale
-// and flags are as before afterwards.
+// size) as the application's output and the view's while it lasts, with the diagram's picture
+// options in force; measure is a surface of the screen on which the sample label is measured
+// for the text scale. The view's zoom, scroll position and output are as before afterwards.
 void RenderPicture(CTimingView& view, DrawSurface& dc, DrawSurface& measure, const PictureGeometry& g);
 
 }  // namespace view

@@ -74,14 +74,14 @@ TEST_F(PictureCopy, OkStoresOptionsAndSettingsAndHidesRowsOnlyWhileProducing) {
         },
         [&](const PictureGeometry& g) {
             made = g;
-            copying = App().IsCopying();
+            copying = App().Output().IsPicture() && App().Output().clipboard;
             for (const Waveform* w : {a, b, c}) hiddenWhileMade += w->hidden ? '1' : '0';
             return true;
         }));
     EXPECT_EQ(hiddenWhileMade, "101");  // b alone; c keeps its own flag
     EXPECT_EQ(a->hidden + b->hidden + c->hidden, 1);
     EXPECT_TRUE(copying);
-    EXPECT_FALSE(App().IsCopying());
+    EXPECT_TRUE(App().Output().IsScreen());
     const ClipboardOptions& o = doc.m_clipboardOptions;
     EXPECT_EQ(o.fromWaveform, "b");
     EXPECT_EQ(o.timeFrom, 10);

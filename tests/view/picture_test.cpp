@@ -1,6 +1,7 @@
 // The diagram's picture: its geometry for each size, the rows it leaves out, and what it draws.
 #include <gtest/gtest.h>
 
+#include "document/app_services.h"
 #include "view/picture_render.h"
 #include "view_fixture.h"
 
@@ -109,7 +110,7 @@ struct PicturePainted : Painted {
     PicturePainted() {
         BuildF(doc);
         settings.SignalColor = Rgb(200, 0, 0);
-        view = std::make_unique<CTimingView>(doc, ViewEnvironment{&settings, false, false});
+        view = std::make_unique<CTimingView>(doc, ViewEnvironment{&settings, nullptr});
         view->SetClientSize(1920, 1080);
         doc.clipboard.sizeX = 170;
         doc.clipboard.sizeY = 100;
@@ -143,10 +144,9 @@ TEST(PictureContent, RangeAcrossThePictureAndTheViewAsBefore) {
     EXPECT_DOUBLE_EQ(p.view->Zoom(), 2.0);
     EXPECT_EQ(p.view->GetHScrollPos(), 300);
     EXPECT_EQ(p.view->GetVScrollPos(), 40);
-    EXPECT_DOUBLE_EQ(p.view->m_textScale, 1.0);
-    EXPECT_FALSE(p.view->m_renderingPicture);
-    EXPECT_EQ(p.view->m_pictureOffsetX, 0);
-    EXPECT_FALSE(p.view->Environment().appClipboard);
+    EXPECT_EQ(p.view->Environment().output, nullptr);
+    EXPECT_TRUE(p.view->Output().IsScreen());
+    EXPECT_TRUE(App().Output().IsScreen());
     EXPECT_EQ(p.view->GetSelection().size(), 1u);
 }
 

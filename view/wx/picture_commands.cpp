@@ -53,10 +53,10 @@ bool CopyPictureToClipboard(TimingViewWindow& window) {
     // What the picture shows goes along as a design file, written as Copy Waveform writes one,
     // so that a paste brings the objects back.
     std::vector<std::uint8_t> diagram;
-    const bool wasCopying = App().IsCopying();
-    App().SetCopying(true);
-    if (doc.SaveToTempFile(names)) ReadFileBytes(doc.TempDesignPath(), diagram);
-    App().SetCopying(wasCopying);
+    {
+        ScopedAppOutput output(PictureOutput());  // the design file then carries the picture options
+        if (doc.SaveToTempFile(names)) ReadFileBytes(doc.TempDesignPath(), diagram);
+    }
     FreeSimpleList(names);
     if (!PutPictureOnClipboard(picture, ToRasterImage(picture), diagram)) {
         Tell("The clipboard cannot be opened: the picture was not copied.");
