@@ -14,6 +14,8 @@
 #include <vector>
 
 #include <wx/app.h>
+#include <wx/dcclient.h>
+#include <wx/dcmemory.h>
 #include <wx/frame.h>
 #include <wx/image.h>
 #include <wx/init.h>
@@ -239,6 +241,69 @@ TEST_F(PictureOnDisplay, MonochromeRangeAndFailedWrite) {
     EXPECT_FALSE(view::ExportPicture(*win, (dir / "huge.png").string()));
     EXPECT_EQ(messages.Messages().size(), 1u);
     EXPECT_FALSE(fs::exists(dir / "huge.png"));
+    Close();
+}
+
+}  // namespace
+
+#include <wx/choice.h>
+#include <wx/radiobut.h>
+#include <wx/textctrl.h>
+
+#include "dialogs/copy_to_clipboard_dlg.h"
+#include "dialogs/wx/dialog_window.h"
+
+namespace {
+
+// The Copy to Clipboard dialog shown for real: rows in its lists, a unit switch through the
+// window, OK through the window.
+TEST_F(PictureOnDisplay, DialogShownAndAnsweredThroughItsWindow) {
+    Open("bus_write.vld");
+    WxDialogHost host;
+    CopyToClipboardFields fields;
+    fields.m_caption = "Export Image File";
+    fields.m_unit = fields.m_shownUnit = kSizeMm;
+    fields.m_width = "170";
+    fields.m_height = "100";
+    fields.m_timeFrom = "0";
+    fields.m_timeTo = "400";
+    std::string seen;
+    wxTheApp->CallAfter([&] {
+        DialogWindow* window = nullptr;
+        for (wxWindow* w : wxTopLevelWindows)
+            if (auto* d = dynamic_cast<DialogWindow*>(w); d && d->IsShown()) window = d;
+        ASSERT_NE(window, nullptr);
+        seen = window->GetTitle().utf8_string();
+        auto* from = dynamic_cast<wxChoice*>(window->ControlWindow(clip_dlg::kFrom));
+        ASSERT_NE(from, nullptr);
+        EXPECT_EQ(from->GetString(0), "CLK");
+        auto* mil = dynamic_cast<wxRadioButton*>(window->ControlWindow(clip_dlg::kMil));
+        ASSERT_NE(mil, nullptr);
+        mil->SetValue(true);
+        wxCommandEvent click(wxEVT_RADIOBUTTON, mil->GetId());
+        click.SetEventObject(mil);
+        mil->GetEventHandler()->ProcessEvent(click);
+        EXPECT_EQ(dynamic_cast<wxTextCtrl*>(window->ControlWindow(clip_dlg::kWidth))->GetValue(), "6693");
+        if (!shots.empty()) {
+            // The dialog as it shows, for a look.
+            wxClientDC dc(window);
+            wxBitmap shot(window->GetClientSize());
+            wxMemoryDC mem(shot);
+            mem.Blit(0, 0, shot.GetWidth(), shot.GetHeight(), &dc, 0, 0);
+            mem.SelectObject(wxNullBitmap);
+            shot.SaveFile(wxString::FromUTF8(shots + "/clipboard_dialog.png"), wxBITMAP_TYPE_PNG);
+        }
+        wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
+        wxWindow* okButton = window->FindWindow(wxID_OK);
+        ASSERT_NE(okButton, nullptr);
+        ok.SetEventObject(okButton);
+        okButton->GetEventHandler()->ProcessEvent(ok);
+    });
+    ASSERT_TRUE(RunCopyToClipboardDlg(*doc, {96, 96}, fields));
+    EXPECT_EQ(seen, "Export Image File");
+    EXPECT_EQ(fields.m_unit, kSizeMils);
+    EXPECT_EQ(fields.m_width, "6693");
+    EXPECT_EQ(fields.m_firstWaveform, "CLK");
     Close();
 }
 
