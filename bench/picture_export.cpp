@@ -91,10 +91,13 @@ Scene& Small() {
     return s;
 }
 
+view::PictureGeometry Geometry(const Scene& s) {
+    return view::ComputePictureGeometry(s.doc->m_clipboardOptions, s.doc->m_diagramSettings.nameColumnWidth,
+                                        s.doc->m_diagramSettings.endOfDiagram / 1e6, view::ScreenPixelsPerInch());
+}
+
 void Counters(benchmark::State& state, const Scene& s) {
-    const view::PictureGeometry g = view::ComputePictureGeometry(
-        s.doc->m_clipboardOptions, s.doc->m_diagramSettings.nameColumnWidth,
-        s.doc->m_diagramSettings.endOfDiagram / 1e6, view::ScreenPixelsPerInch());
+    const view::PictureGeometry g = Geometry(s);
     state.counters["width_px"] = g.pixels[0];
     state.counters["height_px"] = g.pixels[1];
     std::error_code ec;
@@ -115,26 +118,20 @@ void BM_ExportPngSmall(benchmark::State& state) { Export(state, Small()); }
 // Where the time goes: the paint into the bitmap, the bitmap into rows of pixels, the encoding.
 void BM_PaintPictureLarge(benchmark::State& state) {
     Scene& s = Large();
-    const view::PictureGeometry g = view::ComputePictureGeometry(
-        s.doc->m_clipboardOptions, s.doc->m_diagramSettings.nameColumnWidth,
-        s.doc->m_diagramSettings.endOfDiagram / 1e6, view::ScreenPixelsPerInch());
+    const view::PictureGeometry g = Geometry(s);
     for (auto _ : state) benchmark::DoNotOptimize(view::PaintPicture(s.window->GetView(), g, view::ScreenPixelsPerInch()));
 }
 
 void BM_ConvertPictureLarge(benchmark::State& state) {
     Scene& s = Large();
-    const view::PictureGeometry g = view::ComputePictureGeometry(
-        s.doc->m_clipboardOptions, s.doc->m_diagramSettings.nameColumnWidth,
-        s.doc->m_diagramSettings.endOfDiagram / 1e6, view::ScreenPixelsPerInch());
+    const view::PictureGeometry g = Geometry(s);
     const wxBitmap picture = view::PaintPicture(s.window->GetView(), g, view::ScreenPixelsPerInch());
     for (auto _ : state) benchmark::DoNotOptimize(view::ToRasterImage(picture));
 }
 
 void BM_EncodePngLarge(benchmark::State& state) {
     Scene& s = Large();
-    const view::PictureGeometry g = view::ComputePictureGeometry(
-        s.doc->m_clipboardOptions, s.doc->m_diagramSettings.nameColumnWidth,
-        s.doc->m_diagramSettings.endOfDiagram / 1e6, view::ScreenPixelsPerInch());
+    const view::PictureGeometry g = Geometry(s);
     const view::RasterImage raster =
         view::ToRasterImage(view::PaintPicture(s.window->GetView(), g, view::ScreenPixelsPerInch()));
     std::size_t bytes = 0;

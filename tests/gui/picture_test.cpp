@@ -23,6 +23,7 @@
 #include <wx/utils.h>
 
 #include "document/app_services.h"
+#include "tests/gui/wx_test_app.h"
 #include "document/design_file_io.h"
 #include "document/timing_doc.h"
 #include "platform/message_service.h"
@@ -34,17 +35,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-bool EnsureWx() {
-    if (wxTheApp) return true;
-    static int argc = 1;
-    static char name[] = "test_gui";
-    static char* argv[] = {name, nullptr};
-    wxApp::SetInstance(new wxApp);
-    if (!wxEntryStart(argc, argv)) return false;
-    wxInitAllImageHandlers();
-    return wxTheApp->CallOnInit();
-}
 
 std::vector<std::uint8_t> ReadAll(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);

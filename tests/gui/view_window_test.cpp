@@ -12,6 +12,7 @@
 #include <wx/init.h>
 
 #include "document/app_services.h"
+#include "tests/gui/wx_test_app.h"
 #include "document/timing_doc.h"
 #include "view/timing_doc_source.h"
 #include "view/wx/timing_printout.h"
@@ -19,17 +20,6 @@
 #include <wx/dcmemory.h>
 
 namespace {
-
-bool EnsureWx() {
-    if (wxTheApp) return true;
-    static int argc = 1;
-    static char name[] = "test_gui";
-    static char* argv[] = {name, nullptr};
-    wxApp::SetInstance(new wxApp);
-    if (!wxEntryStart(argc, argv)) return false;
-    wxInitAllImageHandlers();
-    return wxTheApp->CallOnInit();
-}
 
 struct Counts {
     int black = 0;

@@ -1,0 +1,17 @@
+#pragma once
+// The wx application of the display tests that run inside the test program: started once, on the
+// first call, with every image handler.
+#include <wx/app.h>
+#include <wx/image.h>
+#include <wx/init.h>
+
+inline bool EnsureWx() {
+    if (wxTheApp) return true;
+    static int argc = 1;
+    static char name[] = "test_gui";
+    static char* argv[] = {name, nullptr};
+    wxApp::SetInstance(new wxApp);
+    if (!wxEntryStart(argc, argv)) return false;
+    wxInitAllImageHandlers();
+    return wxTheApp->CallOnInit();
+}
