@@ -47,24 +47,8 @@ std::string AppServices::MakeProgramPath(const std::string& fileName) {
     return (folder / fileName).string();
 }
 
+std::int32_t GetDefaultWaveformHeight() { return App().GetDefaultWaveformHeight(); }
 bool AreHiddenObjectsShown() { return App().AreHiddenObjectsShown(); }
 bool GetShowLockedEdge() { return App().GetShowLockedEdge(); }
 bool GetAutoPan() { return App().GetAutoPan(); }
 
-int PointsToHimetric(int points, double factor) { return RoundToInt(points * factor * (2540.0 / 72.0)); }
-
-int HimetricToPoints(int himetric) { return RoundToInt(himetric * (72.0 / 2540.0)); }
-
-LogFont GetZoomedFont(const LogFont& font, double zoom) {
-    LogFont zoomed = font;
-    zoomed.height = PointsToHimetric(font.height, zoom * 1.1);
-    return zoomed;
-}
-
-Colour LightenColor(Colour colour, int amount) {
-    const int r = std::min(RedOf(colour) + amount, 255);
-    const int g = std::min(GreenOf(colour) + amount, 255);
-    const int b = std::min(BlueOf(colour) + amount, 255);
-    if (r == 255 && g == 255 && b == 255) return colour;
-    return Rgb(r, g, b);
-}

@@ -106,16 +106,8 @@ AppServices& App();
 AppServices* SetAppServices(AppServices* services);
 
 // The accessors by their usual names.
+// The height of a new waveform row: the "Height" setting.
+std::int32_t GetDefaultWaveformHeight();
 bool AreHiddenObjectsShown();
 bool GetShowLockedEdge();
 bool GetAutoPan();
-
-// Font and colour helpers of the drawing code.
-// Points to hundredths of a millimetre (2540 / 72 each), times factor, halves away from zero.
-int PointsToHimetric(int points, double factor);
-int HimetricToPoints(int himetric);
-// A copy of the font whose height (points) becomes hundredths of a millimetre at the zoom, with
-// the 1.1 line factor of the drawing code.
-LogFont GetZoomedFont(const LogFont& font, double zoom);
-// Each channel plus amount, clamped at 255; a result of pure white gives the colour unchanged.
-Colour LightenColor(Colour colour, int amount);

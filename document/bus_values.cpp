@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "document/app_services.h"
 #include "document/edge_timing.h"
 #include "document/expression_evaluator.h"
 #include "document/model/lookups.h"

@@ -189,8 +189,8 @@ void CTimingDoc::NormalizeFlagRows() {
         SListNode* a = FindWaveformByName(f->triggerRow, m_waveforms);
         SListNode* b = FindWaveformByName(f->hostRow, m_waveforms);
         if (!a || !b) continue;
-        std::int32_t ya = GetWaveformTop(a->item, m_waveforms, showHidden);
-        std::int32_t yb = GetWaveformTop(b->item, m_waveforms, showHidden);
+        std::int32_t ya = GetWaveformTop(a->item, m_waveforms, showHidden, GetDefaultWaveformHeight());
+        std::int32_t yb = GetWaveformTop(b->item, m_waveforms, showHidden, GetDefaultWaveformHeight());
         if (yb > ya) {
             char kept[kNameSize];
             CopyName(kept, f->triggerRow);

@@ -471,7 +471,7 @@ void CTimingDoc::RecalcLayout(int anchorAnnotations) {
             shown = !(IsRowItemHidden(item) && !showHidden);
             if (shown) y -= BitRowHeight(node, previous);
         } else {
-            shown = AdvanceRowY(item, &y, m_waveforms, showHidden) != 0;
+            shown = AdvanceRowY(item, &y, m_waveforms, showHidden, GetDefaultWaveformHeight()) != 0;
         }
         if (bottomIndex.Find(name, h, bottomName) >= 0) continue;
         bottomIndex.Insert(h, static_cast<std::int32_t>(bottoms.size()));
@@ -556,7 +556,7 @@ void* CTimingDoc::WaveformAtY(std::int32_t y, std::int32_t* rowY) const {
     const std::int32_t band = GetDefaultWaveformHeight();
     void* found = nullptr;
     for (void* item : SItems<void>(m_waveforms)) {
-        if (!AdvanceRowY(item, &running, m_waveforms, showHidden)) continue;
+        if (!AdvanceRowY(item, &running, m_waveforms, showHidden, GetDefaultWaveformHeight())) continue;
         if (running - kRowBandOffset <= y && y <= running - kRowBandOffset + band) {
             found = item;
             break;
@@ -571,7 +571,7 @@ void* CTimingDoc::FindRowAtY(std::int32_t y, std::int32_t* rowY) const {
     std::int32_t running = kDiagramTopY;
     void* found = nullptr;
     for (void* item : SItems<void>(m_waveforms)) {
-        if (!AdvanceRowY(item, &running, m_waveforms, showHidden)) continue;
+        if (!AdvanceRowY(item, &running, m_waveforms, showHidden, GetDefaultWaveformHeight())) continue;
         if (running - kRowBandOffset <= y) {
             found = item;
             break;
@@ -596,7 +596,7 @@ void CTimingDoc::GetDiagramExtent(std::int32_t* height, double* endTime) {
     auto table = std::make_unique<LaneTable>();
     std::int32_t lanes = AssignBuiltRowLanes(builder, "", *table);
     std::int32_t below = kDiagramTopY;
-    GetLastVisibleWaveform(&below, m_waveforms, AreHiddenObjectsShown() ? 1 : 0);
+    GetLastVisibleWaveform(&below, m_waveforms, AreHiddenObjectsShown() ? 1 : 0, GetDefaultWaveformHeight());
     std::int32_t h = -below + StackedRowsHeight(lanes) + GetDefaultWaveformHeight();
     for (const Annotation* a : SItems<Annotation>(m_annotations)) {
         if (a->anchorMode != 0) continue;

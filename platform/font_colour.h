@@ -48,3 +48,13 @@ inline LogFont MakeLogFont(const char* face, int height, bool bold = false, bool
 }
 
 inline bool operator==(const LogFont& a, const LogFont& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+// Font and colour helpers of the drawing code.
+// Points to hundredths of a millimetre (2540 / 72 each), times factor, halves away from zero.
+int PointsToHimetric(int points, double factor);
+int HimetricToPoints(int himetric);
+// A copy of the font whose height (points) becomes hundredths of a millimetre at the zoom, with
+// the 1.1 line factor of the drawing code; never below 1.
+LogFont GetZoomedFont(const LogFont& font, double zoom);
+// Each channel plus amount, clamped at 255; a result of pure white gives the colour unchanged.
+Colour LightenColor(Colour colour, int amount);

@@ -1,9 +1,7 @@
 // The TDML library's height of a new waveform row: the one given to SetInOutFormat.
-#include "document/model/row_heights.h"
+#include <cstdint>
 
 namespace inout {
 // Set by SetInOutFormat; 700 until the first binding.
 std::int32_t g_defaultWaveformHeight = 700;
 }  // namespace inout
-
-std::int32_t GetDefaultWaveformHeight() { return inout::g_defaultWaveformHeight; }

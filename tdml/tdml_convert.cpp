@@ -499,7 +499,7 @@ void Converter::ConvertAnnotation(const tdml::ParseAnnotation& a) {
                 an->attachMode = a.attachMode >= 1 ? a.attachMode : 2;
                 an->x = a.xOffset + e->te;
                 SListNode* n = FindWaveformByName(an->rowName, *st.waveforms);
-                std::int32_t top = n ? GetWaveformTop(n->item, *st.waveforms, 1) : 0;
+                std::int32_t top = n ? GetWaveformTop(n->item, *st.waveforms, 1, g_defaultWaveformHeight) : 0;
                 an->y = -static_cast<double>(top) - 500.0 * (static_cast<double>(a.yOffset) + 2.0);
             }
         }

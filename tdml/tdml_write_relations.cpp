@@ -349,7 +349,7 @@ std::int32_t OutAnnotation(Annotation* a) {
                 t += e->duration;
             }
             x -= t;
-            y += GetWaveformTop(w, Waveforms(), 1);
+            y += GetWaveformTop(w, Waveforms(), 1, g_defaultWaveformHeight);
         } else {
             Log(std::string("WARNING: Annotation attached to '") + a->rowName +
                 "', which is not a waveform edge of the diagram: written as free text");

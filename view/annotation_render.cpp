@@ -12,12 +12,12 @@
 namespace view {
 
 // The anchor row for a text whose top lies at logical y, and that row's lower boundary in *b.
-const void* FindAnchorRow(const ListHeader* list, int y, int showHidden, int* b) {
+const void* FindAnchorRow(const ListHeader* list, int y, int showHidden, std::int32_t defaultHeight, int* b) {
     std::int32_t r = GetDiagramTopY();
     const void* prev = nullptr;
     int prevPos = 0;
     for (SListNode* n = SFirst(list); n; n = n->next) {
-        const int shown = AdvanceRowY(n->item, &r, list, showHidden);
+        const int shown = AdvanceRowY(n->item, &r, list, showHidden, defaultHeight);
         if (shown && y >= r - 150) {
             *b = prevPos;
             return prev;
@@ -79,7 +79,7 @@ void CTimingView::DrawAnnotation(DrawSurface& dc, Annotation* A, bool draw, bool
                     if (const Edge* rec = EdgeByIndex(w, A->edgeIndex))
                         A->x = m_doc.EdgeTime(w, A->edgeIndex) + (rec->duration - A->boxWidth) / 2;
                 }
-                A->y = A->y - GetWaveformTop(w, list, HiddenShown());
+                A->y = A->y - GetWaveformTop(w, list, HiddenShown(), Settings().Height);
             }
         } else {
             if (A->anchorMode == 1) A->x = timeOfX(W + 200);
@@ -88,13 +88,13 @@ void CTimingView::DrawAnnotation(DrawSurface& dc, Annotation* A, bool draw, bool
             const void* row = nullptr;
             for (SListNode* nd = SFirst(list); nd && !row; nd = nd->next)
                 if (NamesEqual(GetObjectNamePtr(nd->item), A->rowName)) row = nd->item;
-            if (row) A->y = -GetWaveformTop(row, list, HiddenShown()) - h;
+            if (row) A->y = -GetWaveformTop(row, list, HiddenShown(), Settings().Height) - h;
         }
         A->anchorMode = 0;
         Q = ToLogical({A->x, A->y});
     }
     int b = 0;
-    const void* anchor = FindAnchorRow(list, -RoundHalf(A->y), HiddenShown(), &b);
+    const void* anchor = FindAnchorRow(list, -RoundHalf(A->y), HiddenShown(), Settings().Height, &b);
     if (!anchor) {
         A->anchorRow[0] = '\0';
         A->anchorDistance = RoundHalf(A->y);
@@ -126,7 +126,7 @@ void CTimingView::DrawAnnotationConnector(DrawSurface& dc, Annotation* A, const 
     const SListNode* row = FindWaveformByName(A->rowName, m_doc.Waveforms());
     if (!row) return;
     const auto* w = static_cast<const Waveform*>(row->item);
-    const DiagPoint e{m_doc.EdgeTime(w, A->edgeIndex), -GetWaveformTop(w, m_doc.Waveforms(), HiddenShown()) - 200.0};
+    const DiagPoint e{m_doc.EdgeTime(w, A->edgeIndex), -GetWaveformTop(w, m_doc.Waveforms(), HiddenShown(), Settings().Height) - 200.0};
     const DiagPoint k = NearestBoxCorner(e, at ? *at : DiagPoint{A->x, A->y}, A->boxWidth, A->boxHeight);
     const DPoint2 kp = DiagramToLogical(&dc, k, rel), ep = DiagramToLogical(&dc, e, rel);
     const LPoint K{RoundHalf(kp.x), RoundHalf(kp.y)}, Ep{RoundHalf(ep.x), RoundHalf(ep.y)};

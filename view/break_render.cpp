@@ -38,11 +38,11 @@ void CTimingView::DrawTimeBreaks(DrawSurface& dc, const void* only) {
         double D = -GetDiagramTopY();
         for (SListNode* n = SFirst(list); n; n = n->next) {
             std::int32_t scratch = 0;
-            if (!AdvanceRowY(n->item, &scratch, list, shown)) continue;
+            if (!AdvanceRowY(n->item, &scratch, list, shown, Settings().Height)) continue;
             const int kind = KindOf(n->item);
             D += kind == kKindCustomRuler ? static_cast<CustomRuler*>(n->item)->height
                  : kind == kKindSeparator ? static_cast<WaveformSeparator*>(n->item)->height
-                                          : GetWaveformHeight(static_cast<Waveform*>(n->item), list);
+                                          : GetWaveformHeight(static_cast<Waveform*>(n->item), list, Settings().Height);
             if (IsWaveformKind(kind) && (!only || only == n->item) && (only || MayShow(B->time, B->time, D - 1000, D)))
                 DrawTimeBreak(dc, static_cast<Waveform*>(n->item), B->time, RoundHalf(D), B->style, only != nullptr);
             if (only == n->item) break;
@@ -52,7 +52,7 @@ void CTimingView::DrawTimeBreaks(DrawSurface& dc, const void* only) {
 
 void CTimingView::DrawTimeBreak(DrawSurface& dc, const Waveform* R, double t, int D, int style, bool rel) {
     std::int32_t scratch = 0;
-    if (!AdvanceRowY(R, &scratch, m_doc.Waveforms(), HiddenShown())) return;
+    if (!AdvanceRowY(R, &scratch, m_doc.Waveforms(), HiddenShown(), Settings().Height)) return;
     const DPoint2 P = DiagramToLogical(&dc, {t, static_cast<double>(D)}, rel);
     const int X = RoundHalf(P.x), Y = RoundHalf(P.y);
     if (!InPicture() && (X < m_paintRect.left - 2000 || X > m_paintRect.right + 2000) && m_painting && !rel) return;

@@ -25,7 +25,7 @@ void CTimingView::DrawNameColumn(DrawSurface& dc, const LRect& R, int N) {
     std::int32_t y = -GetFirstRowDepth(&dc);
     for (SListNode* n = SFirst(list); n; n = n->next) {
         void* item = n->item;
-        if (!AdvanceRowY(item, &y, list, HiddenShown())) continue;
+        if (!AdvanceRowY(item, &y, list, HiddenShown(), Settings().Height)) continue;
         if (y > R.top + 2000 || y < R.bottom - 3000) continue;  // far off the window: nothing of it shows
         const int kind = KindOf(item);
         // Icons.
@@ -120,7 +120,7 @@ void CTimingView::OnDraw(DrawSurface& dc) {
     const Colour white = Rgb(255, 255, 255);
 
     double D = 0.0, endTime = 0.0;
-    m_doc.DiagramExtent(D, endTime, HiddenShown());
+    m_doc.DiagramExtent(D, endTime, HiddenShown(), Settings().Height);
     int F = -RoundHalf(D + 1800) - 100 * Output().pageTopMm;
     if (printing) {
         const double k = dc.DevicePerLogical();
@@ -212,11 +212,11 @@ void CTimingView::OnDraw(DrawSurface& dc) {
     const double firstVisibleDepth = -R.top - 3000, lastVisibleDepth = -R.bottom + 3000;
     for (SListNode* n = SFirst(list); n; n = n->next) {
         std::int32_t scratch = 0;
-        if (!AdvanceRowY(n->item, &scratch, list, HiddenShown())) continue;
+        if (!AdvanceRowY(n->item, &scratch, list, HiddenShown(), Settings().Height)) continue;
         const int kind = KindOf(n->item);
         const double rowBottom = depth + (kind == kKindCustomRuler ? static_cast<CustomRuler*>(n->item)->height
                                           : kind == kKindSeparator ? static_cast<WaveformSeparator*>(n->item)->height
-                                                                   : GetWaveformHeight(static_cast<Waveform*>(n->item), list));
+                                                                   : GetWaveformHeight(static_cast<Waveform*>(n->item), list, Settings().Height));
         // Rows wholly outside the window only keep their runtime depth; nothing of them shows.
         const bool offScreen = !InPicture() && (rowBottom < firstVisibleDepth || rowBottom - 6000 > lastVisibleDepth);
         if (kind == kKindCustomRuler) {
@@ -239,7 +239,7 @@ void CTimingView::OnDraw(DrawSurface& dc) {
     // Second pass: graduation lines and grids.
     for (SListNode* n = SFirst(list); n; n = n->next) {
         std::int32_t scratch = 0;
-        if (!AdvanceRowY(n->item, &scratch, list, HiddenShown())) continue;
+        if (!AdvanceRowY(n->item, &scratch, list, HiddenShown(), Settings().Height)) continue;
         const int kind = KindOf(n->item);
         if (kind == kKindCustomRuler) DrawRulerGraduationLines(dc, static_cast<CustomRuler*>(n->item));
         else if (IsWaveformKind(kind)) DrawWaveformGrid(dc, static_cast<Waveform*>(n->item), false);

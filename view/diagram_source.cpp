@@ -268,9 +268,9 @@ std::vector<RowLanes> DiagramSource::ArrowLayout(int showHidden) const {
     return layout;
 }
 
-void DiagramSource::DiagramExtent(double& depth, double& end, int showHidden) const {
+void DiagramSource::DiagramExtent(double& depth, double& end, int showHidden, std::int32_t defaultHeight) const {
     std::int32_t y = GetDiagramTopY();
-    GetLastVisibleWaveform(&y, Waveforms(), showHidden);
+    GetLastVisibleWaveform(&y, Waveforms(), showHidden, defaultHeight);
     depth = -static_cast<double>(y);
     for (const Annotation* a : SItems<Annotation>(Annotations()))
         depth = std::max(depth, a->y + std::max(0.0, a->boxHeight));

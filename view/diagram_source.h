@@ -95,7 +95,7 @@ public:
     // Lanes of each row of the waveform list, then one entry for the pseudo-row below all rows.
     virtual std::vector<RowLanes> ArrowLayout(int showHidden) const;
     // Depth of the diagram's bottom (rows, lanes and annotations) and its end time.
-    virtual void DiagramExtent(double& depth, double& end, int showHidden) const;
+    virtual void DiagramExtent(double& depth, double& end, int showHidden, std::int32_t defaultHeight) const;
 
     // While one lives, the record-based edge times above look records up by index instead of
     // walking each row from its start (a layout pass asks for thousands of them).

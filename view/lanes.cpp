@@ -7,11 +7,11 @@
 
 namespace view {
 
-RowDepths ComputeRowDepths(const ListHeader* list, int showHidden) {
+RowDepths ComputeRowDepths(const ListHeader* list, int showHidden, std::int32_t defaultHeight) {
     RowDepths d;
     std::int32_t y = GetDiagramTopY();
     for (SListNode* n = SFirst(list); n; n = n->next)
-        if (AdvanceRowY(n->item, &y, list, showHidden)) d.bottom[n->item] = -y;
+        if (AdvanceRowY(n->item, &y, list, showHidden, defaultHeight)) d.bottom[n->item] = -y;
     d.below = -y;
     return d;
 }

@@ -37,6 +37,6 @@ struct RowDepths {
         return it == bottom.end() ? below : it->second;
     }
 };
-RowDepths ComputeRowDepths(const ListHeader* list, int showHidden);
+RowDepths ComputeRowDepths(const ListHeader* list, int showHidden, std::int32_t defaultHeight);
 
 }  // namespace view

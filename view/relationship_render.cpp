@@ -81,7 +81,7 @@ void CTimingView::DrawRelationships(DrawSurface& dc, bool draw, bool rel) {
         auto* r = static_cast<Relationship*>(o.object);
         if (r->hidden && !showHidden) continue;
         Geo g{r, o.t1, o.t2, LaneDepth(o), 0, static_cast<double>(depths.Of(o.first)), static_cast<double>(depths.Of(o.second))};
-        const double hostDepth = o.host ? depths.Of(o.host) : g.L + GetDefaultWaveformHeight();
+        const double hostDepth = o.host ? depths.Of(o.host) : g.L + Settings().Height;
         g.dir = hostDepth > g.startDepth ? 1 : hostDepth < g.startDepth ? -1 : 0;
         // Off the window: nothing of it shows, its geometry stays as the last paint left it.
         const bool manualLabel = r->labelOffsetY <= 999999.0;

@@ -123,7 +123,7 @@ void CTimingView::DrawMarkedWaveformIcon(DrawSurface& dc, bool show) {
     if ((GetPanePosition(&dc) & 1) || m_doc.Look().snapClockName.empty()) return;
     const SListNode* n = FindWaveformByName(m_doc.Look().snapClockName.c_str(), m_doc.Waveforms());
     if (!n) return;
-    const int b = GetWaveformTop(n->item, m_doc.Waveforms(), HiddenShown());
+    const int b = GetWaveformTop(n->item, m_doc.Waveforms(), HiddenShown(), Settings().Height);
     const LRect R = GetVisibleLogicalRect(&dc);
     const Glyph& g = GetGlyph(GlyphId::IconSnapClock);
     const DevPoint at = dc.ToDevice({R.left + 50, b + 300});

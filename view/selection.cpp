@@ -18,7 +18,7 @@ bool CTimingView::SelectEdge(Waveform* w, int index) {
     it.index = index;
     it.ref = RefToRowPart(RefKind::kEdge, w, index, m_doc.Waveforms());
     it.time = m_doc.EdgeTime(w, index + 2);
-    it.rowY = GetWaveformTop(w, m_doc.Waveforms(), HiddenShown());
+    it.rowY = GetWaveformTop(w, m_doc.Waveforms(), HiddenShown(), Settings().Height);
     const double s = GetSlopeTime(nullptr, w) / 2;
     const int k = m_doc.TransitionKind(w, r, n);
     it.boxLeft = it.time - (m_doc.EdgeUncertainty(w, n, k == 2 ? 0 : 2) + s);
@@ -38,7 +38,7 @@ bool CTimingView::SelectState(Waveform* w, int index) {
     it.index = index;
     it.ref = RefToRowPart(RefKind::kState, w, index, m_doc.Waveforms());
     it.time = m_doc.EdgeTime(w, index);
-    it.rowY = GetWaveformTop(w, m_doc.Waveforms(), HiddenShown());
+    it.rowY = GetWaveformTop(w, m_doc.Waveforms(), HiddenShown(), Settings().Height);
     it.boxLeft = it.time - m_hitTimeTolerance / 2;
     it.boxRight = it.time + m_hitTimeTolerance / 2 + r->duration;
     it.boxTop = -it.rowY - 500;
@@ -100,7 +100,7 @@ void CTimingView::RedrawWaveformRow(DrawSurface& dc, Waveform* w, bool windowRel
     // The host repaints the row's band from the model into its back buffer: one paint of the
     // band, so that erasing is exact and the marks of other rows stay as they are.
     const LRect R = GetVisibleLogicalRect(&dc);
-    const int b = GetWaveformTop(w, m_doc.Waveforms(), HiddenShown());
+    const int b = GetWaveformTop(w, m_doc.Waveforms(), HiddenShown(), Settings().Height);
     dc.ClipIntersect({R.left, b + 550, R.right, b - 150});
     OnDraw(dc);
     dc.ClipReset();

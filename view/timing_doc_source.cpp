@@ -47,11 +47,11 @@ const DiagramLook& TimingDocSource::Look() const {
     return m_look;
 }
 
-void TimingDocSource::DiagramExtent(double& depth, double& end, int showHidden) const {
+void TimingDocSource::DiagramExtent(double& depth, double& end, int showHidden, std::int32_t defaultHeight) const {
     std::int32_t height = 0;
     double docEnd = 0.0;
     m_doc.GetDiagramExtent(&height, &docEnd);
-    DiagramSource::DiagramExtent(depth, end, showHidden);
+    DiagramSource::DiagramExtent(depth, end, showHidden, defaultHeight);
     depth = std::max(depth, static_cast<double>(height));
     end = std::max(end, docEnd);
 }

@@ -23,7 +23,7 @@ public:
     double FullViewZoom(int widthMm) const override { return m_doc.GetFullViewZoom(widthMm); }
     const DiagramLook& Look() const override;
     const ClipboardOptions& Clipboard() const override { return m_doc.m_clipboardOptions; }
-    void DiagramExtent(double& depth, double& end, int showHidden) const override;
+    void DiagramExtent(double& depth, double& end, int showHidden, std::int32_t defaultHeight) const override;
 
     // The document's engine.
     double EdgeTime(const Waveform* w, int index) const override;

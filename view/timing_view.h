@@ -48,8 +48,6 @@ void SnapAngle(double ox, double oy, double& x, double& y, double stepDegrees);
 void RotatePoints(std::vector<LPoint>& pts, int cx, int cy, double angle);
 void RotatePoints(std::vector<DevPoint>& pts, int cx, int cy, double angle);
 void DrawBezier(DrawSurface& dc, const LPoint* pts, int count);
-LogFont GetZoomedFont(const LogFont& font, double scale);
-Colour LightenColor(Colour c, int n);
 int RoundHalf(double v);  // half away from zero, saturating
 
 class CTimingView {
@@ -285,7 +283,7 @@ private:
 
 namespace view {
 // Annotation helpers.
-const void* FindAnchorRow(const ListHeader* list, int y, int showHidden, int* b);
+const void* FindAnchorRow(const ListHeader* list, int y, int showHidden, std::int32_t defaultHeight, int* b);
 double CornerDistance(DiagPoint a, DiagPoint b);
 DiagPoint NearestBoxCorner(DiagPoint p, DiagPoint topLeft, double width, double height);
 }  // namespace view

@@ -11,19 +11,6 @@ namespace view {
 
 int RoundHalf(double v) { return RoundLogical(v); }
 
-LogFont GetZoomedFont(const LogFont& font, double scale) {
-    LogFont f = font;
-    const double h = font.height * scale * 1.1 * 35.27777777777778;
-    f.height = std::max(1, RoundHalf(h));
-    return f;
-}
-
-Colour LightenColor(Colour c, int n) {
-    const int r = std::min(255, RedOf(c) + n), g = std::min(255, GreenOf(c) + n), b = std::min(255, BlueOf(c) + n);
-    if (r == 255 && g == 255 && b == 255) return c;
-    return Rgb(r, g, b);
-}
-
 CTimingView::CTimingView(DiagramSource& doc, ViewEnvironment env) : m_doc(doc), m_env(env) {
     if (!m_env.settings) m_env.settings = &m_defaultSettings;
     m_zoom = doc.Zoom();
@@ -70,14 +57,14 @@ const LaneLayout& CTimingView::Lanes() {
 
 const RowDepths& CTimingView::Depths() {
     if (!m_depthsValid) {
-        m_depths = ComputeRowDepths(m_doc.Waveforms(), HiddenShown());
+        m_depths = ComputeRowDepths(m_doc.Waveforms(), HiddenShown(), Settings().Height);
         m_depthsValid = true;
     }
     return m_depths;
 }
 
 double CTimingView::LaneDepth(const LaneEntry& e) {
-    const int H = GetDefaultWaveformHeight();
+    const int H = Settings().Height;
     const LaneLayout& lanes = Lanes();
     double B;
     if (e.host) B = Depths().Of(e.host);
@@ -204,7 +191,7 @@ DiagPoint CTimingView::MeasureTextInDiagramUnits(DrawSurface& dc, DiagPoint at, 
 
 void CTimingView::GetDiagramExtent(double& cx, double& cy) const {
     double depth = 0.0, end = 0.0;
-    m_doc.DiagramExtent(depth, end, HiddenShown());
+    m_doc.DiagramExtent(depth, end, HiddenShown(), Settings().Height);
     end = std::max(end, m_doc.EndTime());
     const double x = end + 20 * UnitFactor();
     if (Settings().ShowPrintHeadersFooters) {

@@ -88,8 +88,8 @@ bool CTimingView::GetRulerSpan(const CustomRuler* ruler, int extra, const char* 
     const void* s = resolve(startName, true);
     const void* e = resolve(endName, false);
     if (!s || !e) return false;
-    int a = -GetWaveformTop(s, list, HiddenShown());
-    int b = -GetWaveformTop(e, list, HiddenShown());
+    int a = -GetWaveformTop(s, list, HiddenShown(), Settings().Height);
+    int b = -GetWaveformTop(e, list, HiddenShown(), Settings().Height);
     if (b > a) {
         b += 150;
         a = a - 150 - extra;
@@ -317,7 +317,7 @@ void CTimingView::DrawWaveform(DrawSurface& dc, Waveform* w, double timeOffset, 
     const double f = UnitFactor();
     const double endT = t0 + m_doc.EndTime();
 
-    rowY += GetWaveformHeight(w, m_doc.Waveforms());
+    rowY += GetWaveformHeight(w, m_doc.Waveforms(), Settings().Height);
     w->rowPosition = RoundHalf(rowY);
     const double Y = rowY;
     const Colour c = RowColour(w);

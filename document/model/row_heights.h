@@ -1,7 +1,8 @@
 #pragma once
 // Where the rows of the waveform list lie on the page: rows stack downwards from y = -1800
 // (hundredths of a millimetre, y negative downwards); a hidden row takes no room unless hidden
-// objects are shown.
+// objects are shown. defaultHeight is the height of a new row (the program's "Height" setting,
+// the TDML library's own), which an expanded bus takes.
 #include <cstdint>
 
 #include "document/model/list.h"
@@ -13,14 +14,11 @@ std::int32_t GetDiagramTopY();
 // The height that n relationship lanes need on a row: (n + 1) x 350, 0 for none.
 std::int32_t StackedRowsHeight(std::int32_t lanes);
 // The height of a signal, clock or bus row (bit rows and expanded buses included).
-std::int32_t GetWaveformHeight(const Waveform* waveform, const ListHeader* waveforms);
+std::int32_t GetWaveformHeight(const Waveform* waveform, const ListHeader* waveforms, std::int32_t defaultHeight);
 // Subtracts the item's height from *y and returns 1, or returns 0 for a row that takes no room.
-int AdvanceRowY(const void* item, std::int32_t* y, const ListHeader* waveforms, int showHidden);
+int AdvanceRowY(const void* item, std::int32_t* y, const ListHeader* waveforms, int showHidden,
+                std::int32_t defaultHeight);
 // The lower boundary of the item's row; the y below all shown rows when it is not shown or absent.
-std::int32_t GetWaveformTop(const void* item, const ListHeader* waveforms, int showHidden);
+std::int32_t GetWaveformTop(const void* item, const ListHeader* waveforms, int showHidden, std::int32_t defaultHeight);
 // The last item that takes room (none when there is none); *y gets the y below all shown rows.
-void* GetLastVisibleWaveform(std::int32_t* y, const ListHeader* waveforms, int showHidden);
-
-// The height of a new waveform row. Each deliverable defines it: the program from its "Height"
-// setting, the TDML library from the height given to SetInOutFormat.
-std::int32_t GetDefaultWaveformHeight();
+void* GetLastVisibleWaveform(std::int32_t* y, const ListHeader* waveforms, int showHidden, std::int32_t defaultHeight);

@@ -83,7 +83,7 @@ TEST_F(Lanes, RowsCountTheLanesOfTheArrowsEndingOnThem) {
     AddDelay("D2", "A", -1, "B", 3, "");  // 0 .. 22: overlaps
     EXPECT_EQ(LanesOf("A"), 0);
     EXPECT_EQ(LanesOf("B"), 2);
-    EXPECT_EQ(GetWaveformHeight(static_cast<Waveform*>(doc.FindWaveformNode("B")->item), doc.m_waveforms),
+    EXPECT_EQ(GetWaveformHeight(static_cast<Waveform*>(doc.FindWaveformNode("B")->item), doc.m_waveforms, GetDefaultWaveformHeight()),
               3 * 350 + 500);
 
     // A fixed lane puts the arrow on its host row; an automatic one then takes lane 0.

@@ -220,7 +220,7 @@ TEST_F(RowAnchors, AnnotationsSitWhereTheRowsEnd) {
             void* first = nullptr;
             for (void* item : SItems<void>(doc.m_waveforms))
                 if (!first && NamesEqual(GetObjectNamePtr(item), name.c_str())) first = item;
-            EXPECT_EQ(static_cast<Annotation*>(n->item)->y, 100.0 - GetWaveformTop(first, doc.m_waveforms, shown))
+            EXPECT_EQ(static_cast<Annotation*>(n->item)->y, 100.0 - GetWaveformTop(first, doc.m_waveforms, shown, GetDefaultWaveformHeight()))
                 << name << " with row " << hidden << " hidden, shown " << shown;
             n = n->next;
         }

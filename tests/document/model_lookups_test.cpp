@@ -282,11 +282,11 @@ TEST(RowHeights, LanesGrowARowAndStackedRowsHaveTheirHeights) {
     struct Case { int lanes; int height; };
     for (Case c : {Case{0, 700}, Case{1, 1200}, Case{2, 1550}}) {
         w->laneCount = c.lanes;
-        EXPECT_EQ(GetWaveformHeight(w, d.rows), c.height) << c.lanes;
+        EXPECT_EQ(GetWaveformHeight(w, d.rows, 700), c.height) << c.lanes;
     }
     w->height = 3000;
     w->laneCount = 2;
-    EXPECT_EQ(GetWaveformHeight(w, d.rows), 3000);
+    EXPECT_EQ(GetWaveformHeight(w, d.rows, 700), 3000);
 }
 
 TEST(RowHeights, BitRowsAndExpandedBuses) {
@@ -296,11 +296,11 @@ TEST(RowHeights, BitRowsAndExpandedBuses) {
     Waveform* bus = d.AddWaveform(kKindBus, "B[1:0]", 900);
     bit0->bitRow = bit1->bitRow = 1;
     bus->condensed = 0;
-    EXPECT_EQ(GetWaveformHeight(bit0, d.rows), 900);  // the top bit row takes the bus's height
-    EXPECT_EQ(GetWaveformHeight(bit1, d.rows), 222);
-    EXPECT_EQ(GetWaveformHeight(bus, d.rows), GetDefaultWaveformHeight());
+    EXPECT_EQ(GetWaveformHeight(bit0, d.rows, 700), 900);  // the top bit row takes the bus's height
+    EXPECT_EQ(GetWaveformHeight(bit1, d.rows, 700), 222);
+    EXPECT_EQ(GetWaveformHeight(bus, d.rows, 777), 777);  // an expanded bus: the height handed in
     bus->condensed = 1;
-    EXPECT_EQ(GetWaveformHeight(bus, d.rows), 900);
+    EXPECT_EQ(GetWaveformHeight(bus, d.rows, 700), 900);
 }
 
 TEST(RowHeights, RowTopsSkipHiddenRowsUnlessTheyAreShown) {
@@ -311,27 +311,27 @@ TEST(RowHeights, RowTopsSkipHiddenRowsUnlessTheyAreShown) {
     Waveform* last = d.AddWaveform(kKindSignal, "B", 800);
     sep->hidden = 1;
 
-    EXPECT_EQ(GetWaveformTop(first, d.rows, 0), -2500);
-    EXPECT_EQ(GetWaveformTop(ruler, d.rows, 0), -3100);
-    EXPECT_EQ(GetWaveformTop(sep, d.rows, 0), -3900);  // hidden: the y below all shown rows
-    EXPECT_EQ(GetWaveformTop(sep, d.rows, 1), -3000);
-    EXPECT_EQ(GetWaveformTop(last, d.rows, 1), -4400);
+    EXPECT_EQ(GetWaveformTop(first, d.rows, 0, 700), -2500);
+    EXPECT_EQ(GetWaveformTop(ruler, d.rows, 0, 700), -3100);
+    EXPECT_EQ(GetWaveformTop(sep, d.rows, 0, 700), -3900);  // hidden: the y below all shown rows
+    EXPECT_EQ(GetWaveformTop(sep, d.rows, 1, 700), -3000);
+    EXPECT_EQ(GetWaveformTop(last, d.rows, 1, 700), -4400);
     Waveform stranger{};
-    EXPECT_EQ(GetWaveformTop(&stranger, d.rows, 0), -3900);
+    EXPECT_EQ(GetWaveformTop(&stranger, d.rows, 0, 700), -3900);
 
     std::int32_t y = 0;
-    EXPECT_EQ(AdvanceRowY(sep, &y, d.rows, 0), 0);
+    EXPECT_EQ(AdvanceRowY(sep, &y, d.rows, 0, 700), 0);
     EXPECT_EQ(y, 0);
-    EXPECT_EQ(AdvanceRowY(sep, &y, d.rows, 1), 1);
+    EXPECT_EQ(AdvanceRowY(sep, &y, d.rows, 1, 700), 1);
     EXPECT_EQ(y, -500);
 
-    EXPECT_EQ(GetLastVisibleWaveform(&y, d.rows, 0), last);
+    EXPECT_EQ(GetLastVisibleWaveform(&y, d.rows, 0, 700), last);
     EXPECT_EQ(y, -3900);
     last->hidden = 1;
-    EXPECT_EQ(GetLastVisibleWaveform(&y, d.rows, 0), ruler);
+    EXPECT_EQ(GetLastVisibleWaveform(&y, d.rows, 0, 700), ruler);
     EXPECT_EQ(y, -3100);
     ListHeader* empty = ListCreate();
-    EXPECT_EQ(GetLastVisibleWaveform(&y, empty, 0), nullptr);
+    EXPECT_EQ(GetLastVisibleWaveform(&y, empty, 0, 700), nullptr);
     EXPECT_EQ(y, -1800);
     ListDestroy(empty, nullptr);
 }

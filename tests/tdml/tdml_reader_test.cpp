@@ -3,6 +3,7 @@
 
 #include <sys/resource.h>
 
+#include "document/app_services.h"
 #include "document/model/row_heights.h"
 #include "tdml_fixture.h"
 
