@@ -10,13 +10,16 @@ namespace view {
 namespace {
 constexpr double kMmPerUnit = 0.8;  // one display unit at zoom 1
 constexpr double kRoomUnits = 10;   // room after the range's end, in display units
+// A side beyond a kilometre is no picture; keeping below it keeps the sizes in logical units in
+// range (such a picture is then refused for its pixels).
+constexpr std::int32_t kMaxPictureSideMm = 1000000;
 }  // namespace
 
 PictureGeometry ComputePictureGeometry(const ClipboardOptions& options, int nameColumnWidth, double endUnits,
                                        ScreenPpi ppi) {
     PictureGeometry g;
-    g.sizeMm[0] = std::max(options.sizeX, kMinPictureSideMm);
-    g.sizeMm[1] = std::max(options.sizeY, kMinPictureSideMm);
+    g.sizeMm[0] = std::clamp(options.sizeX, kMinPictureSideMm, kMaxPictureSideMm);
+    g.sizeMm[1] = std::clamp(options.sizeY, kMinPictureSideMm, kMaxPictureSideMm);
     g.himetric[0] = g.sizeMm[0] * 100;
     g.himetric[1] = -(g.sizeMm[1] * 100);
     ConvertSizeFromMm(g.sizeMm, g.pixels, kSizePixels, ppi);

@@ -1,6 +1,5 @@
 // The program's entry and its application object.
 #include "shell/wx/velmora_app.h"
-#include "shell/wx/view_dialogs.h"
 
 #include <csignal>
 #include <ctime>
@@ -32,6 +31,7 @@
 #include "shell/wx/log_view.h"
 #include "shell/wx/main_frame.h"
 #include "shell/wx/tool_pictures.h"
+#include "shell/wx/view_dialogs.h"
 #include "platform/wx/doc_view_wx.h"
 #include "view/wx/timing_view_window.h"
 

@@ -50,6 +50,12 @@ TEST(PictureGeometry, SizesForEachUnitAndRange) {
     EXPECT_EQ(g.timeFrom, 0);
     EXPECT_EQ(g.timeTo, 500);
     EXPECT_GT(g.rangeZoom, 0.0);
+    // A size typed far too large stays a number: its pixels are then beyond any bitmap.
+    o.sizeX = o.sizeY = 2147483647;
+    g = ComputePictureGeometry(o, 4000, 500, {96, 96});
+    EXPECT_GT(g.himetric[0], 0);
+    EXPECT_LT(g.himetric[1], 0);
+    EXPECT_GT(g.pixels[0], 32767);
 }
 
 // Rows A, R (ruler), B, S (separator), C, D with D hidden by the user.

@@ -3,16 +3,16 @@
 // device pixels itself (the DC stays in its identity mapping), clips far-off geometry before it
 // reaches cairo, keeps its own clip region and emulates text alignment.
 #include <map>
-#include <vector>
 #include <string>
+#include <vector>
 
 #include <wx/dc.h>
 #include <wx/font.h>
 #include <wx/region.h>
 
-class wxGraphicsContext;
-
 #include "view/draw_surface.h"
+
+class wxGraphicsContext;
 
 namespace view {
 
