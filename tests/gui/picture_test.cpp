@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -92,6 +93,7 @@ protected:
         ASSERT_TRUE(EnsureWx());
         char name[] = "/tmp/velmora-picture-gui-XXXXXX";
         dir = ::mkdtemp(name);
+        if (const char* data = std::getenv("XDG_DATA_HOME")) keptDataHome = data;
         ::setenv("XDG_DATA_HOME", dir.c_str(), 1);
         App().Settings() = SettingsRecord();
         shots = std::getenv("VELMORA_SHOTS") ? std::getenv("VELMORA_SHOTS") : "";
@@ -104,6 +106,8 @@ protected:
     }
     void TearDown() override {
         view::SetPictureDialog({});
+        if (keptDataHome) ::setenv("XDG_DATA_HOME", keptDataHome->c_str(), 1);
+        else ::unsetenv("XDG_DATA_HOME");
         fs::remove_all(dir);
     }
     void Open(const char* file) {
@@ -132,6 +136,7 @@ protected:
     }
 
     fs::path dir;
+    std::optional<std::string> keptDataHome;
     std::string shots;
     std::unique_ptr<CTimingDoc> doc;
     wxFrame* frame = nullptr;
