@@ -12,7 +12,7 @@
 #include "document/model/list.h"
 #include "document/model/records.h"
 #include "tdml/inout_api.h"
-#include "tests/tdml/tdml_fixture.h"
+#include "fixtures/tdml_lists.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "document/model/list.h"
 #include "document/model/records.h"
 #include "tdml/inout_api.h"
-#include "tests/tdml/tdml_fixture.h"
+#include "fixtures/tdml_lists.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::FILE* f = std::tmpfile();

@@ -12,7 +12,7 @@
 #include "document/scripted_app_services.h"
 #include "document/timing_doc.h"
 #include "platform/message_service.h"
-#include "tdml_fixture.h"
+#include "fixtures/tdml_lists.h"
 
 namespace fs = std::filesystem;
 

@@ -5,7 +5,7 @@
 
 #include "document/app_services.h"
 #include "document/model/row_heights.h"
-#include "tdml_fixture.h"
+#include "fixtures/tdml_lists.h"
 
 namespace {
 

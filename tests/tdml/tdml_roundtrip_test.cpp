@@ -7,7 +7,7 @@
 #include <fstream>
 #include <unistd.h>
 
-#include "tdml_fixture.h"
+#include "fixtures/tdml_lists.h"
 
 namespace {
 

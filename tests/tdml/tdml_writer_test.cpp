@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "tdml_fixture.h"
+#include "fixtures/tdml_lists.h"
 
 namespace {
 
