@@ -100,6 +100,8 @@ void Dialog::Route(int id, Notification what, std::function<void()> handler) {
 }
 
 void Dialog::Notify(int id, Notification what) {
+    // A dialog that has ended takes no more input.
+    if (!m_open) return;
     auto it = m_handlers.find({id, what});
     if (it != m_handlers.end()) {
         it->second();

@@ -8,7 +8,10 @@
 //     own control ids; 1 is OK and 2 Cancel unless the template says otherwise.
 //  2. Members. The dialog class derives from Dialog and keeps its values as plain members
 //     (std::string texts, int checks, radio and list positions). The members are its whole
-//     interface: whoever runs it writes them, calls DoModal and reads them back on kIdOk.
+//     interface: whoever runs it writes them, calls DoModal and reads them back on kIdOk. A
+//     dialog that the document's drivers run takes its members from a field struct declared in
+//     document/drivers/ (the class derives from both, e.g. CClockPropDlg : Dialog, ClockPropFields)
+//     and is registered by template number in property_dialogs.cpp.
 //  3. Exchange. Override Exchange(DataExchange&) and call dx.Text / dx.Check / dx.Radio /
 //     dx.ListIndex once per member, in the order the values are to be read. UpdateData(true)
 //     moves the controls into the members, UpdateData(false) the members into the controls.
@@ -18,14 +21,20 @@
 //     on the members.
 //  5. Checks. A ValidateFields member runs the checks of dialog_checks.h one field after the
 //     other and stops at the first failure (its message is already shown under "Error found").
-//  6. OnInitDialog / OnOK. OnInitDialog runs after the members were put into the controls
-//     (override it to fill lists and set enabled states; call Dialog::OnInitDialog first).
+//  6. OnInitDialog / OnOK. Override OnInitDialog to fill the drop lists, then call
+//     Dialog::OnInitDialog (it puts the members into the controls), then set enabled states.
 //     OnOK checks and ends with EndDialog(kIdOk); returning without EndDialog keeps it open.
 //
-// Running: DoModal hands the dialog to the installed DialogHost (the wx binding renders it; tests
-// install a ScriptedDialogHost that types into controls and presses buttons). Without a host a
-// dialog answers kIdCancel. Tests may also drive a dialog directly: Open(), then SetText / Press /
-// Notify, then read Result() and the members.
+// Apply: a dialog with an Apply button checks its fields and then calls ApplyChanges(), which
+// runs the callback its runner was handed by the driver (the driver applies through the edit
+// path); OK only ends the dialog and the driver applies after the run.
+//
+// Running: a driver runs a dialog through the document's DialogRunner (HostDialogRunner, in
+// property_dialogs.h, knows the dialog classes by template); a dialog that opens another (Grid ...,
+// Font) calls DoModal. Both hand the dialog to the installed DialogHost (the wx binding renders
+// it; tests install a ScriptedDialogHost that types into controls and presses buttons). Without
+// a host a dialog answers kIdCancel. Tests may also drive a dialog directly: Open(), then Type /
+// Click / Select / Press, then read Result() and the members.
 #include <functional>
 #include <map>
 #include <memory>
@@ -33,6 +42,7 @@
 #include <vector>
 
 #include "platform/font_colour.h"
+#include "platform/modal_dialog.h"
 
 constexpr int kIdOk = 1;
 constexpr int kIdCancel = 2;
@@ -138,14 +148,18 @@ private:
     bool m_saving;
 };
 
-class Dialog {
+class Dialog : public ModalDialog {
 public:
     explicit Dialog(const DialogTemplate& dialogTemplate);
-    virtual ~Dialog() = default;
-    Dialog(const Dialog&) = delete;
-    Dialog& operator=(const Dialog&) = delete;
+    ~Dialog() override = default;
 
     const DialogTemplate& Template() const { return m_template; }
+    int TemplateId() const override { return m_template.resourceId; }
+
+    // What the dialog's Apply button does once its checks passed (the runner hands it over);
+    // false when the values could not be applied.
+    void SetApplyCallback(std::function<bool()> apply) { m_apply = std::move(apply); }
+    bool CanApply() const { return static_cast<bool>(m_apply); }
 
     // Runs the dialog through the installed host; kIdOk or kIdCancel (or what EndDialog gave).
     int DoModal();
@@ -185,6 +199,9 @@ public:
     void UpdateData(bool save);
     void EndDialog(int result);
 
+    // Routes a control's notification to a handler (dialogs do this in their constructors).
+    void Route(int id, Notification what, std::function<void()> handler);
+
     void SetObserver(ControlObserver* observer) { m_observer = observer; }
     ControlObserver* Observer() const { return m_observer; }
 
@@ -193,9 +210,11 @@ protected:
     virtual void OnInitDialog();
     virtual void OnOK();
     virtual void OnCancel();
-    void Route(int id, Notification what, std::function<void()> handler);
+    // Runs the Apply callback; false without one.
+    bool ApplyChanges() { return m_apply ? m_apply() : false; }
 
 private:
+    std::function<bool()> m_apply;
     ControlState& MutableState(int id);
     void Changed(int id);
     const DialogTemplate& m_template;

@@ -108,8 +108,6 @@ int FillWaveformCombos(const CTimingDoc& doc, std::vector<std::string>& a, std::
     return count;
 }
 
-int StateChoiceIndex(int state) { return state >= 0 && state <= 3 ? state : 4; }
-int StateFromChoiceIndex(int position) { return position >= 0 && position <= 3 ? position : kStateInvalid; }
 
 bool PickButtonColor(Dialog& dialog, int swatchId) {
     DialogHost* host = GetDialogHost();

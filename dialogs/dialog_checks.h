@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "document/drivers/waveform_dialogs.h"
 #include "platform/font_colour.h"
 
 class CTimingDoc;
@@ -36,10 +37,6 @@ int FindComboString(const std::vector<std::string>& items, const std::string& te
 int FillWaveformCombos(const CTimingDoc& doc, std::vector<std::string>& a, std::vector<std::string>& b,
                        bool withFirstLast, bool withRuler);
 
-// An edge state to the position of the five state radios and back (contact bounce shows as
-// invalid).
-int StateChoiceIndex(int state);
-int StateFromChoiceIndex(int position);
 
 // The colour dialog on a swatch's colour; on OK the swatch takes the choice.
 bool PickButtonColor(Dialog& dialog, int swatchId);

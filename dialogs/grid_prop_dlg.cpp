@@ -14,7 +14,7 @@ const DialogTemplate& GridTemplate() {
     using namespace grid_dlg;
     static const DialogTemplate t = [] {
         DialogTemplate d;
-        d.resourceId = 349;
+        d.resourceId = kGridPropTemplate;
         d.title = "Grid Properties";
         d.controls = {
             {1001, ControlKind::kStatic, "From"},
@@ -53,34 +53,6 @@ std::string Cut(const std::string& text, std::size_t capacity) {
     return text.size() < capacity ? text : text.substr(0, capacity - 1);
 }
 }  // namespace
-
-GridBlock GridBlockOf(const Waveform& w) {
-    GridBlock g;
-    g.from = w.gridStartWaveform;
-    g.to = w.gridEndWaveform;
-    g.style = w.gridLineStyle;
-    g.edges = w.gridEdges;
-    g.width = w.gridLineWidth;
-    g.allEdges = w.gridAllEdges;
-    g.endEvent = w.gridToEndEvent;
-    g.colour = w.gridColour;
-    g.start = w.gridStartEvent;
-    g.end = w.gridEndEvent;
-    return g;
-}
-
-void WriteGridBlock(const GridBlock& g, Waveform& w) {
-    CopyName(w.gridStartWaveform, g.from.c_str());
-    CopyName(w.gridEndWaveform, g.to.c_str());
-    w.gridLineStyle = g.style;
-    w.gridEdges = g.edges;
-    w.gridLineWidth = g.width;
-    w.gridAllEdges = g.allEdges;
-    w.gridToEndEvent = g.endEvent;
-    w.gridColour = g.colour;
-    CopyName(w.gridStartEvent, g.start.c_str());
-    CopyName(w.gridEndEvent, g.end.c_str());
-}
 
 CGridPropDlg::CGridPropDlg(const CTimingDoc& doc) : Dialog(GridTemplate()), m_doc(doc) {
     using namespace grid_dlg;

@@ -5,25 +5,10 @@
 #include <string>
 
 #include "dialogs/dialog_base.h"
+#include "document/drivers/waveform_dialogs.h"
 
 class CTimingDoc;
 struct Waveform;
-
-// A waveform's grid as the Clock, Signal and Edge dialogs keep it.
-struct GridBlock {
-    std::string from = "First";  // first row: "First" or a name (79 characters)
-    std::string to = "Last";     // last row: "Last" or a name
-    int style = 1;               // 0 none, 1-5 the dash styles
-    int edges = 17;              // 1 falling, 16 rising
-    int width = 1;               // 1..10
-    int allEdges = 1;
-    int endEvent = 0;
-    Colour colour = 0;
-    std::string start = "1";  // edge numbers (9 characters)
-    std::string end = "1";
-};
-GridBlock GridBlockOf(const Waveform& w);
-void WriteGridBlock(const GridBlock& g, Waveform& w);
 
 namespace grid_dlg {
 constexpr int kStyle = 1113, kColour = 1116, kFrom = 1114, kTo = 1115, kEnd = 1135, kStart = 1134,

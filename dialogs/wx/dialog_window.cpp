@@ -85,8 +85,19 @@ wxSizer* DialogWindow::BuildSection(const DialogSection& section) {
     std::size_t columns = 1;
     for (const auto& row : section.rows) columns = std::max(columns, row.size());
     auto* grid = new wxFlexGridSizer(static_cast<int>(columns), kGap, kGap * 2);
-    for (std::size_t c = 1; c < columns; ++c) grid->AddGrowableCol(c, 1);
     const DialogTemplate& t = m_dialog.Template();
+    // Columns holding lists or wide fields take the section's spare width; short fields and
+    // checks stay beside their labels.
+    for (std::size_t c = 1; c < columns; ++c) {
+        bool grows = false;
+        for (const auto& row : section.rows) {
+            const ControlSpec* spec = c < row.size() && row[c] ? t.Find(row[c]) : nullptr;
+            if (spec && (spec->kind == ControlKind::kDropList || spec->kind == ControlKind::kLineStyle ||
+                         (spec->flags & kCtlWide)))
+                grows = true;
+        }
+        if (grows) grid->AddGrowableCol(c, 1);
+    }
     for (const auto& row : section.rows) {
         for (std::size_t c = 0; c < columns; ++c) {
             const ControlSpec* spec = c < row.size() && row[c] ? t.Find(row[c]) : nullptr;

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "dialogs/dialog_checks.h"
-#include "dialogs/label_type_choices.h"
+#include "document/drivers/label_type_choices.h"
 #include "dialogs/line_style_items.h"
 #include "document/app_services.h"
 #include "tests/dialogs/dialog_fixture.h"

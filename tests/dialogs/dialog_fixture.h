@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "dialogs/dialog_base.h"
+#include "dialogs/property_dialogs.h"
+#include "document/drivers/waveform_drivers.h"
 #include "platform/message_service.h"
 #include "tests/document/timing_fixture.h"
 
@@ -10,6 +12,8 @@ class DialogTest : public TimingTest {
 protected:
     // The texts of the messages shown so far.
     std::vector<std::string> Shown() const { return messages.Texts(); }
+    std::string UndoText() const { return doc.GetUndoDescription() ? doc.GetUndoDescription() : "(none)"; }
     ScopedMessageCapture messages;
     ScriptedDialogHost host;
+    HostDialogRunner runner;
 };

@@ -1,4 +1,4 @@
-#include "dialogs/label_type_choices.h"
+#include "document/drivers/label_type_choices.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,0 +1,73 @@
+#include "dialogs/dialog_parts.h"
+
+#include <algorithm>
+
+#include "dialogs/dialog_base.h"
+#include "dialogs/dialog_checks.h"
+#include "document/drivers/label_type_choices.h"
+#include "document/expression_evaluator.h"
+#include "document/model/records.h"
+#include "document/name_match.h"
+#include "document/timing_doc.h"
+#include "platform/number_format.h"
+
+const char* DisplayUnitLabel(const CTimingDoc& doc) {
+    static const char* const labels[] = {"ps", "ns", "us", "ms", "s"};
+    int unit = doc.m_diagramSettings.displayUnit;
+    return unit >= 0 && unit <= 4 ? labels[unit] : "ns";
+}
+
+std::string FormatDisplayTime(const CTimingDoc& doc, double femtoseconds) {
+    return FormatNumber(femtoseconds / doc.DisplayUnitFactor());
+}
+
+int WholeDisplayUnits(const CTimingDoc& doc, double femtoseconds) {
+    return RoundToInt(femtoseconds / doc.DisplayUnitFactor());
+}
+
+std::string FormatWholeDisplayTime(const CTimingDoc& doc, double femtoseconds) {
+    return FormatInt(WholeDisplayUnits(doc, femtoseconds));
+}
+
+void FillLabelCombo(Dialog& dialog, int comboId, const LabelTypeChoices& choices, int position) {
+    dialog.SetItems(comboId, choices.Names());
+    dialog.SetSelection(comboId, position);
+}
+
+void UpdateLabelTextField(Dialog& dialog, int editId, int captionId, int code, std::initializer_list<int> enabledFor,
+                          std::initializer_list<int> keptFor) {
+    dialog.Enable(editId, std::find(enabledFor.begin(), enabledFor.end(), code) != enabledFor.end());
+    if (captionId) SetValueLabelCaption(dialog, captionId, code);
+    if (std::find(keptFor.begin(), keptFor.end(), code) == keptFor.end()) dialog.SetText(editId, "");
+}
+
+void EnableAll(Dialog& dialog, std::initializer_list<int> ids, bool enabled) {
+    for (int id : ids) dialog.Enable(id, enabled);
+}
+
+bool NameUsedByOtherWaveform(const CTimingDoc& doc, const std::string& name, const Waveform* self) {
+    for (SListNode* n = SFirst(doc.m_waveforms); n; n = n->next) {
+        if (!IsWaveformKind(KindOf(n->item)) || n->item == self) continue;
+        if (SameName(static_cast<const Waveform*>(n->item)->name, name.c_str())) return true;
+    }
+    return false;
+}
+
+bool CheckNameNotEmpty(const std::string& name) {
+    if (!name.empty()) return true;
+    ShowCheckMessage("Please enter a valid Name");
+    return false;
+}
+
+bool CheckNameFree(const CTimingDoc& doc, const std::string& name, const Waveform* self) {
+    if (!NameUsedByOtherWaveform(doc, name, self)) return true;
+    ShowCheckMessage("This name is already in use. Choose a different one");
+    return false;
+}
+
+bool CheckRowHeight(const std::string& heightText) {
+    if (!ValidateNonZeroInt(heightText, "Height")) return false;
+    if (LengthToMils(LeadingInt(heightText.c_str())) >= 276) return true;
+    ShowCheckMessage("Height too small (must be greater than 276 mils or 7mm)");
+    return false;
+}

@@ -1,0 +1,258 @@
+#include "dialogs/edge_prop_dlg.h"
+
+#include "dialogs/dialog_checks.h"
+#include "dialogs/dialog_parts.h"
+#include "dialogs/grid_prop_dlg.h"
+#include "document/app_services.h"
+#include "document/drivers/waveform_drivers.h"
+#include "document/edge_timing.h"
+#include "document/expression_evaluator.h"
+#include "document/model/records.h"
+#include "document/name_match.h"
+#include "document/timing_doc.h"
+#include "platform/number_format.h"
+
+namespace {
+using namespace edge_dlg;
+constexpr int kSignalCaption = 2001, kTimeCaption = 2002, kEarliestCaption = 2003, kLatestCaption = 2004,
+              kGlobalCaption = 2005, kLabelCaption = 2006, kTextCaption = 2007;
+
+const DialogTemplate& EdgeTemplate() {
+    static const DialogTemplate t = [] {
+        DialogTemplate d;
+        d.resourceId = kEdgePropTemplate;
+        d.title = "Edge Properties";
+        d.controls = {
+            {kSignalCaption, ControlKind::kStatic, "Signal :"},
+            {kName, ControlKind::kStatic, ""},
+            {kTimeCaption, ControlKind::kStatic, "Time:"},
+            {kTime, ControlKind::kEdit, "", 0, ButtonRole::kNone, 10},
+            {kTimeUnit, ControlKind::kStatic, "ns"},
+            {kEarliestCaption, ControlKind::kStatic, "Earliest"},
+            {kEarliest, ControlKind::kEdit, "", 0, ButtonRole::kNone, 10},
+            {kEarliestUnit, ControlKind::kStatic, "ns"},
+            {kLatestCaption, ControlKind::kStatic, "Latest"},
+            {kLatest, ControlKind::kEdit, "", 0, ButtonRole::kNone, 10},
+            {kLatestUnit, ControlKind::kStatic, "ns"},
+            {kGlobalCaption, ControlKind::kStatic, "Global Uncertainty : "},
+            {kGlobal, ControlKind::kStatic, ""},
+            {kLocked, ControlKind::kCheck, "Locked"},
+            {kArrowHead, ControlKind::kCheck, "Arrow Head"},
+            {kLabelCaption, ControlKind::kStatic, "Label"},
+            {kLabel, ControlKind::kDropList, "", 0, ButtonRole::kNone, 18},
+            {kTextCaption, ControlKind::kStatic, "Text/Value"},
+            {kLabelEdit, ControlKind::kEdit, "", kCtlDisabled, ButtonRole::kNone, 12},
+            {kShowGrid, ControlKind::kCheck, "Show Grid"},
+            {kGridButton, ControlKind::kButton, "Grid ..."},
+            {kPrevious, ControlKind::kButton, "Previous"},
+            {kNext, ControlKind::kButton, "Next"},
+            {kIdOk, ControlKind::kButton, "OK", 0, ButtonRole::kOk},
+            {kIdCancel, ControlKind::kButton, "Cancel", 0, ButtonRole::kCancel},
+            {kApply, ControlKind::kButton, "Apply", 0, ButtonRole::kApply},
+            {kHelp, ControlKind::kButton, "Help", 0, ButtonRole::kHelp},
+        };
+        d.sections = {
+            {"", 0, {{kSignalCaption, kName}, {kTimeCaption, kTime, kTimeUnit}}},
+            {"Uncertainty", 0,
+             {{kEarliestCaption, kEarliest, kEarliestUnit},
+              {kLatestCaption, kLatest, kLatestUnit},
+              {kGlobalCaption, kGlobal}}},
+            {"", 0, {{kLocked, kArrowHead}}},
+            {"Label", 0, {{kLabelCaption, kLabel}, {kTextCaption, kLabelEdit}}},
+            {"", 0, {{kShowGrid, kGridButton}, {kPrevious, kNext}}},
+        };
+        return d;
+    }();
+    return t;
+}
+
+bool IsDefault(const std::string& text) { return FoldedName(text).find("default") != std::string::npos; }
+}  // namespace
+
+CEdgePropDlg::CEdgePropDlg() : Dialog(EdgeTemplate()) {
+    // Typing a bound refreshes the shown uncertainty; the time typed stays as it is.
+    Route(kEarliest, Notification::kChanged, [this] { ShowEdgeInfo(false); });
+    Route(kLatest, Notification::kChanged, [this] { ShowEdgeInfo(false); });
+    Route(kLabel, Notification::kSelChange, [this] {
+        UpdateLabelTextField(*this, kLabelEdit, 0, m_labelTypes.LabelTypeAt(Selection(kLabel)),
+                             {kLabelValue, kLabelText}, {});
+    });
+    Route(kNext, Notification::kClicked, [this] { Step(true); });
+    Route(kPrevious, Notification::kClicked, [this] { Step(false); });
+    Route(kApply, Notification::kClicked, [this] {
+        if (ValidateFields()) ApplyChanges();
+    });
+    Route(kHelp, Notification::kClicked, [] { App().ShowHelpTopic(1029); });
+    Route(kShowGrid, Notification::kClicked, [this] { OnShowGridClick(); });
+    Route(kGridButton, Notification::kClicked, [this] { EditRowGrid(); });
+}
+
+void CEdgePropDlg::Exchange(DataExchange& dx) {
+    dx.Check(kLocked, m_locked);
+    dx.ListIndex(kLabel, m_labelIndex);
+    dx.Text(kEarliest, m_earliestText);
+    dx.Text(kLatest, m_latestText);
+    dx.Text(kTime, m_timeText);
+    dx.Text(kLabelEdit, m_labelText);
+    dx.Check(kShowGrid, m_showGrid);
+    dx.Check(kArrowHead, m_arrowHead);
+}
+
+void CEdgePropDlg::ShowEdgeInfo(bool showTime) {
+    if (!m_waveform || !m_document) return;
+    const CTimingDoc& doc = *m_document;
+    if (showTime) {
+        m_initialTime = WholeDisplayUnits(doc, GetEdgeTime(m_waveform, m_edgeIndex));
+        m_timeText = FormatInt(m_initialTime);
+        SetText(kTime, m_timeText);
+    }
+    const Edge* e = FindEdgeByIndex(m_waveform, m_edgeIndex);
+    bool rising = GetEdgeTransitionKind(m_waveform, m_edgeIndex - 1) == kTransitionRising;
+    double earliest = GetEdgeUncertainty(m_waveform, e, rising ? kRisingMin : kFallingMin, 0) / doc.DisplayUnitFactor();
+    double latest = GetEdgeUncertainty(m_waveform, e, rising ? kRisingMax : kFallingMax, 0) / doc.DisplayUnitFactor();
+    SetText(kGlobal, FormatNumber(earliest + latest) + " (" + FormatNumber(earliest) + "+" + FormatNumber(latest) + ")");
+}
+
+void CEdgePropDlg::OnInitDialog() {
+    FillLabelCombo(*this, kLabel, m_labelTypes, m_labelIndex);
+    Dialog::OnInitDialog();
+    if (m_document)
+        for (int id : {kEarliestUnit, kLatestUnit, kTimeUnit}) SetText(id, DisplayUnitLabel(*m_document));
+    SetText(kName, m_waveform ? m_waveform->name : "");
+    ShowEdgeInfo(true);
+    m_initialUncertaintySum = LeadingDouble(m_earliestText.c_str()) + LeadingDouble(m_latestText.c_str());
+    UpdateEnabling();
+}
+
+void CEdgePropDlg::UpdateEnabling() {
+    const bool bitRow = m_waveform && m_waveform->bitRow;
+    int code = m_labelTypes.LabelTypeAt(m_labelIndex);
+    Enable(kLabelEdit, !bitRow && (code == kLabelValue || code == kLabelText));
+    Enable(kLabel, !bitRow);
+    Enable(kLocked, !bitRow);
+    SListNode* node = m_waveform ? FindEdgeNodeByIndex(m_waveform, m_edgeIndex) : nullptr;
+    Enable(kPrevious, node && GetPreviousEdgeNode(m_waveform, node));
+    Enable(kNext, node && node->next);
+    const bool clock = m_waveform && m_waveform->kind == kKindClock;
+    Enable(kEarliest, !clock);
+    Enable(kLatest, !clock);
+    if (clock)
+        EnableAll(*this, {kTime, kLocked, kLabel}, false);
+    else
+        Enable(kTime, m_locked == 0);
+    if (m_document && m_waveform && m_document->IsEdgeUncertaintyFromDelay(m_waveform, &m_edgeIndex))
+        EnableAll(*this, {kEarliest, kLatest}, false);
+    Enable(kGridButton, m_showGrid != 0);
+}
+
+void CEdgePropDlg::Step(bool next) {
+    if (!m_waveform) return;
+    SListNode* current = FindEdgeNodeByIndex(m_waveform, m_edgeIndex);
+    SListNode* node = !current ? nullptr : next ? current->next : GetPreviousEdgeNode(m_waveform, current);
+    if (!node) return;
+    m_edgeNode = node;
+    m_edgeIndex = static_cast<const Edge*>(node->item)->index;
+    LoadEdge();
+    if (m_document) m_document->SelectWaveformInViews(m_waveform, false, false);
+}
+
+// Shows the record now edited as a fresh opening would: every field from the record, so that
+// nothing typed for the edge left behind is written onto this one.
+void CEdgePropDlg::LoadEdge() {
+    if (!m_document) return;
+    FillEdgePropDlg(*m_document, m_waveform, m_edgeIndex, *this);
+    UpdateData(false);
+    ShowEdgeInfo(true);
+    m_initialUncertaintySum = LeadingDouble(m_earliestText.c_str()) + LeadingDouble(m_latestText.c_str());
+    UpdateEnabling();
+}
+
+void CEdgePropDlg::OnShowGridClick() {
+    m_showGrid = IsChecked(kShowGrid) ? 1 : 0;
+    Enable(kGridButton, m_showGrid != 0);
+    if (m_showGrid && m_waveform && !m_waveform->gridShown) {
+        m_waveform->gridShown = 1;
+        m_waveform->gridAllEdges = 1;
+        if (m_document) m_document->MarkModified();
+        EditRowGrid();
+    }
+}
+
+// The row's own grid, changed in place (the grid belongs to the row, not to this edge).
+void CEdgePropDlg::EditRowGrid() {
+    if (!m_waveform || !m_document) return;
+    GridBlock grid = GridBlockOf(*m_waveform);
+    if (!OpenGridPropDlg(*m_document, m_waveform, grid, true)) return;
+    WriteGridBlock(grid, *m_waveform);
+    m_document->MarkModified();
+}
+
+bool CEdgePropDlg::ValidateFields() {
+    UpdateData(true);
+    if (!IsDefault(m_latestText) && !ValidateNonNegativeNumber(m_latestText, "Uncertainty")) return false;
+    if (!IsDefault(m_earliestText) && !ValidateNonNegativeNumber(m_earliestText, "Uncertainty")) return false;
+    if (!ValidateNonNegativeInt(m_timeText, "Time")) return false;
+    if (!m_waveform || !m_document) return true;
+    const CTimingDoc& doc = *m_document;
+    const int t = LeadingInt(m_timeText.c_str());
+    const Edge* own = FindEdgeByIndex(m_waveform, m_edgeIndex);
+    const Edge* previous = FindEdgeByIndex(m_waveform, m_edgeIndex - 2);
+    const int p = previous ? WholeDisplayUnits(doc, GetEdgeTime(m_waveform, m_edgeIndex - 2)) : 0;
+    if (t < p) {
+        ShowCheckMessage("Time Value too small");
+        return false;
+    }
+    if (t >= WholeDisplayUnits(doc, GetEdgeTime(m_waveform, m_edgeIndex + 2))) {
+        ShowCheckMessage("Time Value too big");
+        return false;
+    }
+    if (own && !(WholeDisplayUnits(doc, own->duration) - 1 > LeadingDouble(m_latestText.c_str()))) {
+        ShowCheckMessage("Uncertainty too Big");
+        return false;
+    }
+    if (previous && !(WholeDisplayUnits(doc, previous->duration) - 1 > LeadingDouble(m_earliestText.c_str()))) {
+        ShowCheckMessage("Uncertainty too Big");
+        return false;
+    }
+    return CheckDelaysOnEdge(t);
+}
+
+// The first delay that starts or ends on this edge must still apply with the edge at the typed
+// time and bounds; the records are tried in place and put back exactly.
+bool CEdgePropDlg::CheckDelaysOnEdge(int time) {
+    CTimingDoc& doc = *m_document;
+    Edge* own = FindEdgeByIndex(m_waveform, m_edgeIndex);
+    Edge* previous = FindEdgeByIndex(m_waveform, m_edgeIndex - 2);
+    if (!own || !previous) return true;
+    for (Relationship* r : SItems<Relationship>(doc.m_relationships)) {
+        const bool starts = SameName(r->startRow, m_waveform->name) && r->startEdge == m_edgeIndex - 1;
+        const bool ends = SameName(r->endRow, m_waveform->name) && r->endEdge == m_edgeIndex - 1;
+        if (!starts && !ends) continue;
+        const Edge savedOwn = *own, savedPrevious = *previous;
+        const double unit = doc.DisplayUnitFactor();
+        const double shift = time * unit - GetEdgeTime(m_waveform, m_edgeIndex);
+        previous->duration += shift;
+        own->duration -= shift;
+        own->minUncertainty = IsDefault(m_earliestText) ? kUncertaintyUnset : LeadingDouble(m_earliestText.c_str()) * unit;
+        own->maxUncertainty = IsDefault(m_latestText) ? kUncertaintyUnset : LeadingDouble(m_latestText.c_str()) * unit;
+        MarkEdgesChanged(m_waveform);
+        int ok = 0;
+        try {
+            ok = doc.CheckDelayApplies(r, starts ? 1 : 0, 1);
+        } catch (...) {
+            *own = savedOwn;
+            *previous = savedPrevious;
+            MarkEdgesChanged(m_waveform);
+            throw;
+        }
+        *own = savedOwn;
+        *previous = savedPrevious;
+        MarkEdgesChanged(m_waveform);
+        return ok != 0;
+    }
+    return true;
+}
+
+void CEdgePropDlg::OnOK() {
+    if (ValidateFields()) EndDialog(kIdOk);
+}

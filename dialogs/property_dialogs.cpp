@@ -1,0 +1,28 @@
+#include "dialogs/property_dialogs.h"
+
+#include "dialogs/dialog_base.h"
+#include "dialogs/clock_prop_dlg.h"
+#include "dialogs/edge_prop_dlg.h"
+#include "dialogs/signal_bus_prop_dlg.h"
+#include "dialogs/state_prop_dlg.h"
+
+HostDialogRunner::HostDialogRunner() : m_previous(SetDialogRunner(this)) { RegisterWaveformDialogs(*this); }
+
+HostDialogRunner::~HostDialogRunner() { SetDialogRunner(m_previous); }
+
+int HostDialogRunner::Run(ModalDialog& modal, const Apply& apply) {
+    auto* dialog = dynamic_cast<Dialog*>(&modal);
+    if (!dialog) return kDialogCancel;
+    dialog->SetApplyCallback(apply);
+    int result = dialog->DoModal();
+    dialog->SetApplyCallback(nullptr);
+    return result;
+}
+
+void RegisterWaveformDialogs(DialogRunner& runner) {
+    runner.Register(kClockPropTemplate, [] { return std::make_unique<CClockPropDlg>(); });
+    runner.Register(kSignalPropTemplate, [] { return std::make_unique<CSignalPropDlg>(); });
+    runner.Register(kBusPropTemplate, [] { return std::make_unique<CBusPropDlg>(); });
+    runner.Register(kEdgePropTemplate, [] { return std::make_unique<CEdgePropDlg>(); });
+    runner.Register(kStatePropTemplate, [] { return std::make_unique<CStatePropDlg>(); });
+}

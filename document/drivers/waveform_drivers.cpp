@@ -1,0 +1,412 @@
+#include "document/drivers/waveform_drivers.h"
+
+#include <cmath>
+
+#include "document/action_history.h"
+#include "document/dialog_runner.h"
+#include "document/edge_timing.h"
+#include "document/expression_evaluator.h"
+#include "document/model/records.h"
+#include "document/name_match.h"
+#include "document/timing_doc.h"
+#include "platform/message_service.h"
+#include "platform/number_format.h"
+
+namespace {
+
+// Femtoseconds of the time unit of the clock dialog's radio pairs (us, ns, ps).
+double PairUnitFemtoseconds(int unitIndex) { return unitIndex == 2 ? 1e3 : unitIndex == 1 ? 1e6 : 1e9; }
+
+int PairUnitOfDisplay(const CTimingDoc& doc) {
+    switch (doc.m_diagramSettings.displayUnit) {
+        case kUnitPs: return 2;
+        case kUnitNs: return 1;
+        default: return 0;
+    }
+}
+
+// A whole number as "%d", any other value with up to six decimals (no trailing zeros).
+std::string PeriodText(double value) {
+    double whole = RoundHalfAway(value);
+    if (std::fabs(value - whole) <= 1e-9 * std::max(1.0, std::fabs(value))) return FormatInt(static_cast<long long>(whole));
+    std::string text = FormatFixed(value, 6);
+    while (!text.empty() && text.back() == '0') text.pop_back();
+    if (!text.empty() && text.back() == '.') text.pop_back();
+    return text;
+}
+
+std::string DisplayText(const CTimingDoc& doc, double femtoseconds) {
+    return FormatNumber(femtoseconds / doc.DisplayUnitFactor());
+}
+
+// A typed time in display units, or the stored value when the text is as it was shown.
+double ReadTime(const CTimingDoc& doc, const std::string& text, const std::string& shown, double stored) {
+    return text == shown ? stored : LeadingDouble(text.c_str()) * doc.DisplayUnitFactor();
+}
+
+void FillRow(CTimingDoc& doc, Waveform* w, RowPropFields& dlg) {
+    dlg.m_document = &doc;
+    dlg.m_waveform = w;
+    dlg.m_name = w->name;
+    dlg.m_heightText = dlg.m_shownHeight = FormatInt(HimetricToSystemUnits(w->height));
+    dlg.m_hidden = w->hidden;
+    dlg.m_locked = w->locked;
+    dlg.m_sloped = w->slopedEdges;
+    dlg.m_activeLow = w->activeLow;
+    dlg.m_labelIndex = dlg.m_labelTypes.LabelTypeIndex(w->labelType);
+    dlg.m_labelText = w->labelText ? w->labelText : "";
+    dlg.m_dashedIndex = 0;
+    dlg.m_dashedInitialize = 0;
+    dlg.m_gridBlock = GridBlockOf(*w);
+}
+
+void FillUncertainties(CTimingDoc& doc, const Waveform* w, UncertaintyFields& dlg) {
+    dlg.m_fallingEarliest = DisplayText(doc, w->fallingMin);
+    dlg.m_fallingLatest = DisplayText(doc, w->fallingMax);
+    dlg.m_risingEarliest = DisplayText(doc, w->risingMin);
+    dlg.m_risingLatest = DisplayText(doc, w->risingMax);
+    dlg.m_shownUncertainty[0] = dlg.m_fallingEarliest;
+    dlg.m_shownUncertainty[1] = dlg.m_fallingLatest;
+    dlg.m_shownUncertainty[2] = dlg.m_risingEarliest;
+    dlg.m_shownUncertainty[3] = dlg.m_risingLatest;
+    dlg.m_resetEdgeUncertainty = 0;
+}
+
+void ApplyRow(CTimingDoc& doc, Waveform* copy, const RowPropFields& dlg) {
+    if (dlg.m_heightText != dlg.m_shownHeight) copy->height = SystemUnitsToHimetric(LeadingInt(dlg.m_heightText.c_str()));
+    copy->hidden = dlg.m_hidden;
+    copy->locked = dlg.m_locked;
+    copy->slopedEdges = dlg.m_sloped;
+    copy->activeLow = dlg.m_activeLow;
+    CopyName(copy->name, dlg.m_name.c_str());
+    copy->labelType = dlg.m_labelTypes.LabelTypeAt(dlg.m_labelIndex);
+    SetHeapText(&copy->labelText, dlg.m_labelText.c_str());
+    if (dlg.m_dashedInitialize) {
+        copy->dashed = dlg.m_dashedIndex == 1 ? 1 : 0;
+        SetEdgesDashed(copy, copy->dashed);
+    }
+}
+
+void ApplyUncertainties(CTimingDoc& doc, Waveform* copy, const UncertaintyFields& dlg) {
+    copy->fallingMin = ReadTime(doc, dlg.m_fallingEarliest, dlg.m_shownUncertainty[0], copy->fallingMin);
+    copy->fallingMax = ReadTime(doc, dlg.m_fallingLatest, dlg.m_shownUncertainty[1], copy->fallingMax);
+    copy->risingMin = ReadTime(doc, dlg.m_risingEarliest, dlg.m_shownUncertainty[2], copy->risingMin);
+    copy->risingMax = ReadTime(doc, dlg.m_risingLatest, dlg.m_shownUncertainty[3], copy->risingMax);
+}
+
+void ApplyArrows(Waveform* copy, int initialize, int falling, int rising) {
+    if (!initialize) return;
+    copy->arrowHeads = (falling ? 1 : 0) + (rising ? 2 : 0);
+    SetEdgeArrowHeads(copy);
+}
+
+// The grid block, marking the grid edges again when always is set or the grid changed.
+void ApplyGrid(Waveform* copy, int shown, const GridBlock& grid, bool always) {
+    bool changed = copy->gridShown != shown || copy->gridAllEdges != grid.allEdges ||
+                   !SameName(copy->gridStartEvent, grid.start.c_str()) || !SameName(copy->gridEndEvent, grid.end.c_str());
+    copy->gridShown = shown;
+    WriteGridBlock(grid, *copy);
+    if (always || changed) MarkGridEdges(copy);
+}
+
+void ClearBusFields(Waveform* copy) {
+    copy->condensed = 1;
+    copy->bitCount = copy->msb = copy->lsb = copy->radix = 0;
+    copy->initialValue[0] = '\0';
+}
+
+void ClearClockFields(Waveform* copy) {
+    copy->clockOffset = copy->clockPeriod = 0.0;
+    copy->dutyCycle = 0;
+}
+
+// The next new waveform starts with this row's grid line style and width.
+void TakeGridDefaults(CTimingDoc& doc, const Waveform* w) {
+    doc.m_diagramSettings.gridType = w->gridLineStyle;
+    doc.m_diagramSettings.gridWidth = w->gridLineWidth;
+}
+
+template <class Fields, class Applier>
+bool CopyApplyRecord(CTimingDoc& doc, const Fields& dlg, int reset, Applier apply) {
+    Waveform* live = dlg.m_waveform;
+    if (!live) return false;
+    Waveform* copy = doc.CopyWaveform(live, 1);
+    if (!copy) throw -3;
+    apply(doc, copy, dlg);
+    doc.EditWaveform(copy, live->name, reset);
+    return true;
+}
+
+template <class Fields, class Filler>
+void RunRowDialog(CTimingDoc& doc, Waveform* w, int templateId, LabelTypeChoices choices, Filler fill,
+                  bool (*applyChanges)(CTimingDoc&, const Fields&)) {
+    auto dialog = Dialogs().Make<Fields>(templateId);
+    if (!dialog) return;
+    dialog.fields->m_labelTypes = std::move(choices);
+    fill(doc, w, *dialog.fields);
+    const Fields& fields = *dialog.fields;
+    int result = Dialogs().Run(*dialog.dialog, [&] { return applyChanges(doc, fields); });
+    doc.InvalidateAllViews();
+    if (result == kDialogOk) applyChanges(doc, fields);
+}
+
+}  // namespace
+
+// ---- signal ----
+
+void FillSignalPropDlg(CTimingDoc& doc, Waveform* w, SignalPropFields& dlg) {
+    FillRow(doc, w, dlg);
+    FillUncertainties(doc, w, dlg);
+    dlg.m_initialState = StateChoiceIndex(w->initialState);
+    const int arrows = w->arrowHeads < 0 ? 0 : w->arrowHeads;
+    dlg.m_arrowFalling = (arrows & 1) ? 1 : 0;
+    dlg.m_arrowRising = (arrows & 2) ? 1 : 0;
+    dlg.m_arrowInitialize = 0;
+    dlg.m_grid = w->gridShown;
+}
+
+void ApplySignalPropDlg(CTimingDoc& doc, Waveform* copy, const SignalPropFields& dlg) {
+    ApplyRow(doc, copy, dlg);
+    ApplyUncertainties(doc, copy, dlg);
+    copy->kind = kKindSignal;
+    copy->initialState = StateFromChoiceIndex(dlg.m_initialState);
+    ApplyArrows(copy, dlg.m_arrowInitialize, dlg.m_arrowFalling, dlg.m_arrowRising);
+    ClearBusFields(copy);
+    ClearClockFields(copy);
+    ApplyGrid(copy, dlg.m_grid, dlg.m_gridBlock, false);
+    TakeGridDefaults(doc, copy);
+}
+
+bool ApplySignalChanges(CTimingDoc& doc, const SignalPropFields& dlg) {
+    return CopyApplyRecord(doc, dlg, dlg.m_resetEdgeUncertainty, ApplySignalPropDlg);
+}
+
+// ---- bus ----
+
+void FillBusPropDlg(CTimingDoc& doc, Waveform* w, BusPropFields& dlg) {
+    FillRow(doc, w, dlg);
+    FillUncertainties(doc, w, dlg);
+    dlg.m_initialState = w->initialState == kStateHighZ ? 0 : w->initialState == kStateValid ? 1 : 2;
+    dlg.m_bitCountText = FormatInt(w->bitCount);
+    dlg.m_msbText = FormatInt(w->msb);
+    dlg.m_lsbText = FormatInt(w->lsb);
+    dlg.m_expanded = w->condensed ? 0 : 1;
+    dlg.m_radix = w->radix;
+    // Shown so that OK and Apply keep it.
+    dlg.m_initialValue = w->initialValue;
+}
+
+void ApplyBusPropDlg(CTimingDoc& doc, Waveform* copy, const BusPropFields& dlg) {
+    ApplyRow(doc, copy, dlg);
+    ApplyUncertainties(doc, copy, dlg);
+    copy->kind = kKindBus;
+    static const std::int32_t states[] = {kStateHighZ, kStateValid, kStateInvalid};
+    copy->initialState = states[dlg.m_initialState >= 0 && dlg.m_initialState <= 2 ? dlg.m_initialState : 2];
+    copy->bitCount = LeadingInt(dlg.m_bitCountText.c_str());
+    copy->msb = LeadingInt(dlg.m_msbText.c_str());
+    copy->lsb = LeadingInt(dlg.m_lsbText.c_str());
+    copy->condensed = dlg.m_expanded ? 0 : 1;
+    copy->radix = dlg.m_radix >= 0 && dlg.m_radix <= 3 ? dlg.m_radix : 0;
+    CopyName(copy->initialValue, dlg.m_initialValue.c_str());
+    ClearClockFields(copy);
+    ApplyGrid(copy, 0, dlg.m_gridBlock, false);
+    TakeGridDefaults(doc, copy);
+}
+
+bool ApplyBusChanges(CTimingDoc& doc, const BusPropFields& dlg) {
+    return CopyApplyRecord(doc, dlg, dlg.m_resetEdgeUncertainty, ApplyBusPropDlg);
+}
+
+// ---- clock ----
+
+void FillClockPropDlg(CTimingDoc& doc, Waveform* w, ClockPropFields& dlg) {
+    FillRow(doc, w, dlg);
+    dlg.m_risingJitter = dlg.m_shownRisingJitter = DisplayText(doc, w->risingMin + w->risingMax);
+    dlg.m_fallingJitter = dlg.m_shownFallingJitter = DisplayText(doc, w->fallingMin + w->fallingMax);
+    // The period reads in the time unit of the radio pair (us for diagrams in us, ms and s).
+    dlg.m_unitIndex = PairUnitOfDisplay(doc);
+    double period = w->clockPeriod / PairUnitFemtoseconds(dlg.m_unitIndex);
+    dlg.m_period = dlg.m_shownPeriod = PeriodText(period);
+    dlg.m_frequency = period > 0.0 ? StringPrintf("%f", 1000.0 / period) : "0";
+    dlg.m_offset = dlg.m_shownOffset = FormatInt(RoundToInt(w->clockOffset / doc.DisplayUnitFactor()));
+    dlg.m_duty = FormatInt(w->dutyCycle);
+    dlg.m_inverted = w->initialState == kStateHigh ? 1 : 0;
+    const int arrows = w->arrowHeads < 0 ? 0 : w->arrowHeads;
+    dlg.m_arrowFalling = (arrows & 1) ? 1 : 0;
+    dlg.m_arrowRising = (arrows & 2) ? 1 : 0;
+    dlg.m_arrowInitialize = 0;
+    dlg.m_grid = w->gridShown;
+    dlg.m_sourceClock = w->sourceClock;
+    dlg.m_factor = w->frequencyFactor;
+}
+
+void ApplyClockPropDlg(CTimingDoc& doc, Waveform* copy, const ClockPropFields& dlg) {
+    ApplyRow(doc, copy, dlg);
+    copy->kind = kKindClock;
+    copy->locked = 0;
+    if (dlg.m_risingJitter != dlg.m_shownRisingJitter)
+        copy->risingMin = copy->risingMax = LeadingDouble(dlg.m_risingJitter.c_str()) * doc.DisplayUnitFactor() / 2.0;
+    if (dlg.m_fallingJitter != dlg.m_shownFallingJitter)
+        copy->fallingMin = copy->fallingMax = LeadingDouble(dlg.m_fallingJitter.c_str()) * doc.DisplayUnitFactor() / 2.0;
+    if (dlg.m_period != dlg.m_shownPeriod || dlg.m_unitIndex != PairUnitOfDisplay(doc))
+        copy->clockPeriod = LeadingDouble(dlg.m_period.c_str()) * PairUnitFemtoseconds(dlg.m_unitIndex);
+    if (dlg.m_offset != dlg.m_shownOffset) copy->clockOffset = LeadingDouble(dlg.m_offset.c_str()) * doc.DisplayUnitFactor();
+    copy->dutyCycle = LeadingInt(dlg.m_duty.c_str());
+    copy->initialState = dlg.m_inverted ? kStateHigh : kStateLow;
+    ApplyArrows(copy, dlg.m_arrowInitialize, dlg.m_arrowFalling, dlg.m_arrowRising);
+    CopyName(copy->sourceClock, dlg.m_sourceClock.c_str());
+    copy->frequencyFactor = dlg.m_factor;
+    ClearBusFields(copy);
+    ApplyGrid(copy, dlg.m_grid, dlg.m_gridBlock, true);
+    TakeGridDefaults(doc, copy);
+}
+
+bool ApplyClockChanges(CTimingDoc& doc, const ClockPropFields& dlg) {
+    Waveform* live = dlg.m_waveform;
+    if (!live) return false;
+    Waveform* copy = doc.CopyWaveform(live, 1);
+    if (!copy) throw -3;
+    ApplyClockPropDlg(doc, copy, dlg);
+    ClockDelayTable delays = doc.CollectClockDelayEdges(live);
+    if (!delays.empty()) {
+        // The delays held by the clock's edges must be able to follow its new timing; the check
+        // runs with the copy under the clock's old name, so that the delays find it.
+        BuildClockEdges(copy, doc.m_diagramSettings.endOfDiagram, doc.DisplayUnitFactor());
+        std::string newName = copy->name;
+        CopyName(copy->name, live->name);
+        Relationship* offending = nullptr;
+        int ok = doc.CheckClockDelays(copy, std::move(delays), nullptr, &offending, 0);
+        CopyName(copy->name, newName.c_str());
+        if (!ok) {
+            ShowMessage(StringPrintf("Cannot apply. Offending delay '%s'", offending ? offending->name : ""),
+                        "Error found", kMsgOk | kMsgIconError);
+            FreeWaveformItem(copy);
+            return false;
+        }
+    }
+    doc.EditWaveform(copy, live->name, 0);
+    return true;
+}
+
+// ---- edge and state ----
+
+void FillEdgePropDlg(CTimingDoc& doc, Waveform* w, std::int32_t edgeIndex, EdgePropFields& dlg) {
+    dlg.m_document = &doc;
+    dlg.m_waveform = w;
+    dlg.m_edgeIndex = edgeIndex;
+    dlg.m_edgeNode = FindEdgeNodeByIndex(w, edgeIndex);
+    const Edge* e = dlg.m_edgeNode ? static_cast<const Edge*>(dlg.m_edgeNode->item) : nullptr;
+    if (!e) return;
+    auto bound = [&](double value) { return value < 0.0 ? std::string("Default") : DisplayText(doc, value); };
+    dlg.m_earliestText = dlg.m_shownEarliest = bound(e->minUncertainty);
+    dlg.m_latestText = dlg.m_shownLatest = bound(e->maxUncertainty);
+    dlg.m_labelIndex = dlg.m_labelTypes.LabelTypeIndex(e->labelType);
+    dlg.m_locked = e->locked;
+    dlg.m_arrowHead = e->arrowHead;
+    dlg.m_showGrid = e->gridMark;
+    dlg.m_labelText = e->valueExpr ? e->valueExpr : "";
+}
+
+void FillStatePropDlg(CTimingDoc& doc, Waveform* w, std::int32_t edgeIndex, StatePropFields& dlg) {
+    dlg.m_document = &doc;
+    dlg.m_waveform = w;
+    dlg.m_edgeIndex = edgeIndex;
+    dlg.m_edgeNode = FindEdgeNodeByIndex(w, edgeIndex);
+    const Edge* e = dlg.m_edgeNode ? static_cast<const Edge*>(dlg.m_edgeNode->item) : nullptr;
+    if (!e) return;
+    dlg.m_dashed = e->dashed;
+    dlg.m_stateIndex = StateChoiceIndex(e->state);
+    dlg.m_labelIndex = dlg.m_labelTypes.LabelTypeIndex(e->labelType);
+    dlg.m_labelText = e->valueExpr ? e->valueExpr : "";
+}
+
+bool ApplyToEdge(CTimingDoc& doc, const EdgePropFields& dlg) {
+    Waveform* w = dlg.m_waveform;
+    const Edge* live = w ? FindEdgeByIndex(w, dlg.m_edgeIndex) : nullptr;
+    if (!live) return false;
+    if (dlg.m_showGrid && !w->gridShown) {
+        // The grid flag lives on the row, outside the history: the diagram shows as modified.
+        w->gridShown = 1;
+        doc.MarkModified();
+    }
+    Edge* copy = CopyEdge(live);
+    copy->arrowHead = dlg.m_arrowHead;
+    copy->locked = dlg.m_locked;
+    copy->gridMark = dlg.m_showGrid;
+    auto bound = [&](const std::string& text, const std::string& shown, double stored) {
+        if (text == shown) return stored;
+        return FoldedName(text).find("default") != std::string::npos ? kUncertaintyUnset
+                                                                      : LeadingDouble(text.c_str()) * doc.DisplayUnitFactor();
+    };
+    copy->maxUncertainty = bound(dlg.m_latestText, dlg.m_shownLatest, live->maxUncertainty);
+    copy->minUncertainty = bound(dlg.m_earliestText, dlg.m_shownEarliest, live->minUncertainty);
+    copy->labelType = dlg.m_labelTypes.LabelTypeAt(dlg.m_labelIndex);
+    SetHeapText(&copy->valueExpr, dlg.m_labelText.c_str());
+    const int time = LeadingInt(dlg.m_timeText.c_str());
+    const double sum = LeadingDouble(dlg.m_earliestText.c_str()) + LeadingDouble(dlg.m_latestText.c_str());
+    if (time == dlg.m_initialTime && std::fabs(sum - dlg.m_initialUncertaintySum) <= 0.0001)
+        doc.RecordAction(kActEditEdge, kActEditEdge + 1, w->name, copy, 0, 0, 0.0, 0.0);
+    else
+        doc.RecordAction(kActEditEdgeTime, kActEditEdgeTime + 1, w->name, copy, time, -1, 0.0, 0.0);
+    return true;
+}
+
+bool ApplyToState(CTimingDoc& doc, const StatePropFields& dlg) {
+    Waveform* w = dlg.m_waveform;
+    const Edge* live = w ? FindEdgeByIndex(w, dlg.m_edgeIndex) : nullptr;
+    if (!live) return false;
+    Edge* copy = CopyEdge(live);
+    // A contact bounce shows as Invalid; left so, it stays a bounce with its peaks and jitters.
+    if (!(live->state == kStateBounce && dlg.m_stateIndex == StateChoiceIndex(kStateBounce)))
+        copy->state = StateFromChoiceIndex(dlg.m_stateIndex);
+    copy->labelType = dlg.m_labelTypes.LabelTypeAt(dlg.m_labelIndex);
+    copy->dashed = dlg.m_dashed;
+    SetEdgeExpressionText(copy, dlg.m_labelText.c_str());
+    doc.RecordAction(kActEditState, kActEditState + 1, w->name, copy, 0, 0, 0.0, 0.0);
+    return true;
+}
+
+// ---- drivers ----
+
+void EditWaveformProperties(CTimingDoc& doc, Waveform* w) {
+    if (!w) return;
+    switch (w->kind) {
+        case kKindSignal:
+            RunRowDialog<SignalPropFields>(doc, w, kSignalPropTemplate, SignalLabelChoices(), FillSignalPropDlg,
+                                           ApplySignalChanges);
+            break;
+        case kKindClock:
+            RunRowDialog<ClockPropFields>(doc, w, kClockPropTemplate, ClockLabelChoices(), FillClockPropDlg,
+                                          ApplyClockChanges);
+            break;
+        case kKindBus:
+            RunRowDialog<BusPropFields>(doc, w, kBusPropTemplate, BusLabelChoices(), FillBusPropDlg, ApplyBusChanges);
+            break;
+        default: break;
+    }
+}
+
+void EditEdgeProperties(CTimingDoc& doc, Waveform* w, std::int32_t edgeIndex) {
+    if (!w || !FindEdgeByIndex(w, edgeIndex)) return;
+    auto dialog = Dialogs().Make<EdgePropFields>(kEdgePropTemplate);
+    if (!dialog) return;
+    dialog.fields->m_labelTypes = EdgeLabelChoices();
+    FillEdgePropDlg(doc, w, edgeIndex, *dialog.fields);
+    const EdgePropFields& fields = *dialog.fields;
+    int result = Dialogs().Run(*dialog.dialog, [&] { return ApplyToEdge(doc, fields); });
+    doc.InvalidateAllViews();
+    if (result == kDialogOk) ApplyToEdge(doc, fields);
+}
+
+void EditStateProperties(CTimingDoc& doc, Waveform* w, std::int32_t edgeIndex) {
+    const Edge* e = w ? FindEdgeByIndex(w, edgeIndex) : nullptr;
+    if (!e) return;
+    auto dialog = Dialogs().Make<StatePropFields>(kStatePropTemplate);
+    if (!dialog) return;
+    dialog.fields->m_labelTypes = StateLabelChoices(w->kind == kKindBus && e->state == kStateValid);
+    FillStatePropDlg(doc, w, edgeIndex, *dialog.fields);
+    const StatePropFields& fields = *dialog.fields;
+    int result = Dialogs().Run(*dialog.dialog, [&] { return ApplyToState(doc, fields); });
+    doc.InvalidateAllViews();
+    if (result == kDialogOk) ApplyToState(doc, fields);
+}

@@ -1,0 +1,245 @@
+#include <cmath>
+
+#include "dialogs/clock_prop_dlg.h"
+#include "document/edge_timing.h"
+#include "tests/dialogs/dialog_fixture.h"
+
+namespace {
+using namespace clock_dlg;
+
+class ClockDialog : public DialogTest {
+protected:
+    ClockDialog() {
+        clock = AddClock("clk", 10);
+        sig = AddSignal("sig", {{kStateLow, 15}, {kStateHigh, 30}, {kStateLow, 55}});
+    }
+    Waveform* AddClock(const char* name, double periodNs) {
+        Waveform* c = AddRow(name, kKindClock, kStateLow, {});
+        c->clockPeriod = periodNs * kNs;
+        c->dutyCycle = 50;
+        BuildClockEdges(c, doc.m_diagramSettings.endOfDiagram, doc.DisplayUnitFactor());
+        return c;
+    }
+    // Opens the clock's dialog, runs step on it, and says how the run ended.
+    void Edit(std::function<void(Dialog&)> step) {
+        host.Then(std::move(step));
+        EditWaveformProperties(doc, clock);
+    }
+    Waveform* clock;
+    Waveform* sig;
+};
+
+TEST_F(ClockDialog, OpensWithLinkedFrequencyAndPeriodInTheDiagramsUnit) {
+    Edit([](Dialog& d) {
+        EXPECT_EQ(d.Template().title, "Clock Properties");
+        EXPECT_EQ(d.Text(kName), "clk");
+        EXPECT_EQ(d.Text(kPeriod), "10");
+        EXPECT_EQ(d.Text(kFrequency), "100.000000");
+        EXPECT_TRUE(d.IsChecked(kMHz));
+        EXPECT_EQ(d.Text(kDuty), "50");
+        EXPECT_EQ(d.Text(kHeight), "7");
+        EXPECT_TRUE(d.IsEnabled(kApply));
+        EXPECT_TRUE(d.IsEnabled(kDerived) == false);  // the only clock
+        d.Type(kPeriod, "4");
+        EXPECT_EQ(d.Text(kFrequency), "250.000000");
+        d.Click(kKHz);
+        EXPECT_EQ(d.Text(kPeriod), "0.004000");
+        EXPECT_EQ(d.Text(kFrequency), "250000.000000");
+        d.Click(kKHz);  // the pair already chosen: nothing changes
+        EXPECT_EQ(d.Text(kPeriod), "0.004000");
+        d.Type(kFrequency, "250");
+        EXPECT_EQ(d.Text(kPeriod), "4.000000");
+        d.Press(kIdOk);
+    });
+    EXPECT_DOUBLE_EQ(clock->clockPeriod, 4000 * kNs);
+    EXPECT_EQ(UndoText(), "Edit Signal 'clk'");
+}
+
+TEST_F(ClockDialog, ChecksRunInOrderAndShowTheirMessage) {
+    struct Case {
+        int id;
+        const char* text;
+        const char* message;  // empty: accepted
+    } cases[] = {
+        {kName, "", "Please enter a valid Name"},
+        {kName, "SIG", "This name is already in use. Choose a different one"},
+        {kName, "CLK", ""},
+        {kHeight, "6", "Height too small (must be greater than 276 mils or 7mm)"},
+        {kHeight, "0", "'Height' should be numeric not equal to 0"},
+        {kPeriod, "0", "'Frequency' should be numeric not equal to 0"},
+        {kFrequency, "-5", "'Frequency' must be 0 or positive value"},
+        {kDuty, "0", "'Duty' should be numeric not equal to 0"},
+        {kDuty, "99", ""},
+        {kDuty, "100", "Duty value cannot be greater than 99%"},
+        {kRisingJitter, "a", "'Rising Jitter' must be 0 or positive value"},
+        {kFallingJitter, "-1", "'Falling Jitter' must be 0 or positive value"},
+        {kRisingJitter, "4", ""},
+        {kOffset, "1001", "Specified Offset greater than End Diagram"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        messages.Clear();
+        int result = 0;
+        Edit([&](Dialog& d) {
+            d.Type(c.id, c.text);
+            d.Press(kIdOk);
+            result = d.IsOpen() ? 0 : d.Result();
+            d.Cancel();
+        });
+        if (*c.message) {
+            EXPECT_EQ(Shown(), std::vector<std::string>{c.message});
+            EXPECT_EQ(result, 0);  // the dialog stays open
+        } else {
+            EXPECT_EQ(Shown(), std::vector<std::string>{});
+            EXPECT_EQ(result, kIdOk);
+        }
+    }
+    // The jitters and the period together: 10 must exceed 4 + 4 + 2.
+    for (auto [jitter, refused] : {std::pair{"4", true}, std::pair{"3.9", false}}) {
+        messages.Clear();
+        Edit([&](Dialog& d) {
+            d.Type(kRisingJitter, jitter);
+            d.Type(kFallingJitter, jitter);
+            d.Press(kIdOk);
+            d.Cancel();
+        });
+        EXPECT_EQ(Shown().empty(), !refused);
+        if (refused) {
+            EXPECT_EQ(Shown()[0], "Specified Jitter too big");
+        }
+    }
+}
+
+TEST_F(ClockDialog, PlainOkChangesNothingThatWasNotEdited) {
+    clock->clockPeriod = 1e9 / 3.0;  // 333.333... ns
+    clock->clockOffset = 2.4 * kNs;
+    clock->risingMin = 0.1 * kNs;
+    clock->risingMax = 0.3 * kNs;
+    BuildClockEdges(clock, doc.m_diagramSettings.endOfDiagram, doc.DisplayUnitFactor());
+    Waveform before = *clock;
+    Edit([](Dialog& d) { d.Press(kIdOk); });
+    EXPECT_EQ(clock->clockPeriod, before.clockPeriod);
+    EXPECT_EQ(clock->clockOffset, before.clockOffset);
+    EXPECT_EQ(clock->risingMin, before.risingMin);
+    EXPECT_EQ(clock->risingMax, before.risingMax);
+    EXPECT_EQ(clock->height, before.height);
+    // A jitter that is typed again is spread evenly.
+    Edit([](Dialog& d) {
+        d.Type(kRisingJitter, "2");
+        d.Press(kIdOk);
+    });
+    EXPECT_DOUBLE_EQ(clock->risingMin, 1 * kNs);
+    EXPECT_DOUBLE_EQ(clock->risingMax, 1 * kNs);
+}
+
+TEST_F(ClockDialog, PeriodReadsBackInTheUnitItWasShownIn) {
+    for (auto [unit, shown] : {std::pair{kUnitMs, "2000"}, std::pair{kUnitS, "2000"}, std::pair{kUnitUs, "2000"}}) {
+        SCOPED_TRACE(unit);
+        doc.m_diagramSettings.displayUnit = unit;
+        doc.m_diagramSettings.endOfDiagram = 1e6 * 1e12;
+        clock->clockPeriod = 2e12;  // 2 ms
+        Edit([&](Dialog& d) {
+            EXPECT_TRUE(d.IsChecked(kKHz));
+            EXPECT_EQ(d.Text(kPeriod), shown);  // microseconds, as the radio says
+            d.Type(kDuty, "40");                // any edit; the period is left alone
+            d.Press(kIdOk);
+        });
+        EXPECT_DOUBLE_EQ(clock->clockPeriod, 2e12);
+        Edit([](Dialog& d) {
+            d.Type(kPeriod, "4000");
+            d.Press(kIdOk);
+        });
+        EXPECT_DOUBLE_EQ(clock->clockPeriod, 4e12);
+    }
+}
+
+TEST_F(ClockDialog, ApplyRecordsOnTheDiagramItWasOpenedForAndCancelKeepsIt) {
+    Edit([](Dialog& d) {
+        d.Type(kName, "main");
+        d.Press(kApply);
+        d.Type(kDuty, "30");
+        d.Press(kApply);
+        d.Cancel();
+    });
+    EXPECT_STREQ(clock->name, "main");
+    EXPECT_EQ(clock->dutyCycle, 30);
+    doc.OnEditUndo();
+    EXPECT_EQ(clock->dutyCycle, 50);
+    doc.OnEditUndo();
+    EXPECT_STREQ(clock->name, "clk");
+}
+
+TEST_F(ClockDialog, AnEditThatWouldBreakADelayIsRefusedNamingTheDelay) {
+    AddDelay("D1", "clk", 1, "sig", 1, "5");  // clk rises at 5, sig at 15... the delay holds sig
+    const double riseBefore = At(sig, 1);
+    Edit([](Dialog& d) {
+        d.Type(kPeriod, "200");  // the clock's first rise moves to 100: sig's first state would need 105
+        d.Press(kApply);
+        d.Cancel();
+    });
+    EXPECT_EQ(Shown(), std::vector<std::string>{"Cannot apply. Offending delay 'D1'"});
+    EXPECT_EQ(messages.Messages()[0].caption, "Error found");
+    EXPECT_DOUBLE_EQ(clock->clockPeriod, 10 * kNs);
+    EXPECT_DOUBLE_EQ(At(sig, 1), riseBefore);
+    EXPECT_EQ(UndoText(), "(none)");
+    // A change the delay can follow is recorded at once.
+    messages.Clear();
+    Edit([](Dialog& d) {
+        d.Type(kPeriod, "12");
+        d.Press(kIdOk);
+    });
+    EXPECT_TRUE(Shown().empty());
+    EXPECT_DOUBLE_EQ(clock->clockPeriod, 12 * kNs);
+}
+
+TEST_F(ClockDialog, InvertedWithAGridAsksFirst) {
+    clock->gridShown = 1;
+    for (int answer : {kAnswerNo, kAnswerYes}) {
+        messages.Answer(answer);
+        Edit([&](Dialog& d) {
+            EXPECT_TRUE(d.IsEnabled(kGridButton));
+            d.Click(kInverted);
+            EXPECT_EQ(d.IsChecked(kInverted), answer == kAnswerYes);
+            EXPECT_EQ(d.IsChecked(kGrid), answer == kAnswerNo);
+            d.Cancel();
+        });
+        EXPECT_EQ(messages.Messages().back().caption, "Warning");
+    }
+}
+
+TEST_F(ClockDialog, DerivedClockTakesItsTimingFromTheSourceAndAMissingSourceIsHarmless) {
+    Waveform* fast = AddClock("fast", 20);
+    fast->clockOffset = 3 * kNs;
+    fast->dutyCycle = 40;
+    host.Then([](Dialog& d) {
+        EXPECT_TRUE(d.IsEnabled(kDerived));
+        d.Press(kDerived);  // the next step answers the Derived dialog
+        EXPECT_EQ(d.Text(kPeriod), "5.000000");  // 20 ns / 4
+        EXPECT_EQ(d.Text(kDuty), "40");
+        EXPECT_EQ(d.Text(kOffset), "3");
+        EXPECT_FALSE(d.IsEnabled(kPeriod));
+        EXPECT_FALSE(d.IsEnabled(kMHz));
+        d.Press(kIdOk);
+    });
+    host.Then([](Dialog& d) {
+        EXPECT_EQ(d.Template().title, "Derived Clock Properties");
+        EXPECT_EQ(d.State(derived_dlg::kSource).items, std::vector<std::string>{"fast"});
+        d.Type(derived_dlg::kFactor, "0");
+        d.Press(kIdOk);  // refused: the factor must be positive
+        EXPECT_TRUE(d.IsOpen());
+        d.Type(derived_dlg::kFactor, "4");
+        d.Press(kIdOk);
+    });
+    EditWaveformProperties(doc, clock);
+    EXPECT_STREQ(clock->sourceClock, "fast");
+    EXPECT_DOUBLE_EQ(clock->frequencyFactor, 4.0);
+
+    // The source goes away: the dialog still opens and works.
+    CopyName(clock->sourceClock, "gone");
+    Edit([](Dialog& d) {
+        EXPECT_TRUE(d.IsEnabled(kPeriod));
+        d.Press(kIdOk);
+    });
+    EXPECT_EQ(UndoText(), "Edit Signal 'clk'");
+}
+}  // namespace

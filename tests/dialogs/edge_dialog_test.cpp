@@ -1,0 +1,114 @@
+#include "dialogs/edge_prop_dlg.h"
+#include "document/edge_timing.h"
+#include "tests/dialogs/dialog_fixture.h"
+
+namespace {
+using namespace edge_dlg;
+
+class EdgeDialog : public DialogTest {
+protected:
+    EdgeDialog() {
+        // Records 0, 2, 4, 6 start at 0, 10, 20 (falling, 20 long) and 40.
+        sig = AddSignal("sig", {{kStateLow, 10}, {kStateHigh, 10}, {kStateLow, 20}, {kStateHigh, 30}});
+        Edge* e = FindEdgeByIndex(sig, 4);
+        e->minUncertainty = 1 * kNs;
+        e->maxUncertainty = 2 * kNs;
+        e->labelType = kLabelTime;
+    }
+    std::vector<std::string> Typed(std::vector<std::pair<int, const char*>> typed, int index = 4) {
+        messages.Clear();
+        host.Then([&](Dialog& d) {
+            for (auto [id, text] : typed) d.Type(id, text);
+            d.Press(kIdOk);
+            d.Cancel();
+        });
+        EditEdgeProperties(doc, sig, index);
+        return Shown();
+    }
+    Waveform* sig;
+};
+
+TEST_F(EdgeDialog, OpensOnTheEdgeWithDefaultsAndUnits) {
+    host.Then([](Dialog& d) {
+        EXPECT_EQ(d.Template().title, "Edge Properties");
+        EXPECT_EQ(d.Text(kTime), "0");
+        EXPECT_EQ(d.Text(kEarliest), "Default");
+        EXPECT_EQ(d.Text(kLatest), "Default");
+        EXPECT_EQ(d.Text(kTimeUnit), "ns");
+        EXPECT_EQ(d.Text(kName), "sig");
+        EXPECT_EQ(d.Text(kGlobal), "0.00 (0.00+0.00)");
+        EXPECT_EQ(d.State(kLabel).items,
+                  (std::vector<std::string>{"Waveform Default", "Blank", "Skip", "Time", "Sequential (Edge)",
+                                            "Uncertainty (Edge)"}));
+        EXPECT_FALSE(d.IsEnabled(kPrevious));
+        d.Press(kPrevious);  // nothing before the first: nothing happens
+        EXPECT_EQ(d.Text(kTime), "0");
+    });
+    EditEdgeProperties(doc, sig, 0);
+}
+
+TEST_F(EdgeDialog, NextCarriesNoFieldOfThePreviousEdge) {
+    host.Then([](Dialog& d) {
+        d.Type(kTime, "5");
+        d.Type(kEarliest, "3");
+        EXPECT_EQ(d.Text(kTime), "5");  // typing a bound keeps the typed time
+        d.Click(kArrowHead);
+        d.Press(kNext);
+        EXPECT_EQ(d.Text(kTime), "20");
+        EXPECT_EQ(d.Text(kEarliest), "1.00");
+        EXPECT_EQ(d.Text(kLatest), "2.00");
+        EXPECT_FALSE(d.IsChecked(kArrowHead));
+        EXPECT_EQ(d.Text(kLabel), "Time");
+        d.Press(kIdOk);
+    });
+    EditEdgeProperties(doc, sig, 2);
+    EXPECT_EQ(UndoText(), "Edit Edge");
+    EXPECT_DOUBLE_EQ(FindEdgeByIndex(sig, 4)->minUncertainty, 1 * kNs);
+    EXPECT_EQ(FindEdgeByIndex(sig, 4)->arrowHead, 0);
+    EXPECT_EQ(FindEdgeByIndex(sig, 2)->minUncertainty, kUncertaintyUnset);
+    EXPECT_DOUBLE_EQ(At(sig, 3), 20);
+}
+
+TEST_F(EdgeDialog, ChecksRefuseWithTheirMessages) {
+    using V = std::vector<std::string>;
+    EXPECT_EQ(Typed({{kLatest, "-1"}}), V{"'Uncertainty' must be 0 or positive value"});
+    EXPECT_EQ(Typed({{kTime, "1.5"}}), V{"'Time' should be numeric and not negative"});
+    EXPECT_EQ(Typed({{kTime, "9"}}), V{"Time Value too small"});
+    EXPECT_EQ(Typed({{kTime, "40"}}), V{"Time Value too big"});
+    EXPECT_EQ(Typed({{kLatest, "19"}}), V{"Uncertainty too Big"});  // the state is 20 long
+    EXPECT_EQ(Typed({{kLatest, "18.9"}}), V{});
+    EXPECT_EQ(Typed({{kEarliest, "9"}}), V{"Uncertainty too Big"});  // the state before is 10 long
+    EXPECT_EQ(Typed({{kEarliest, "DEFAULT"}, {kLatest, "default"}}), V{});
+    EXPECT_EQ(FindEdgeByIndex(sig, 4)->minUncertainty, kUncertaintyUnset);
+    EXPECT_EQ(Typed({{kTime, "0"}}, 0), V{});  // the first edge may go to 0
+}
+
+TEST_F(EdgeDialog, ATimeOrBoundsChangeMovesTheEdgeOtherwiseItIsReplaced) {
+    Typed({});
+    EXPECT_EQ(UndoText(), "Edit Edge");
+    EXPECT_DOUBLE_EQ(At(sig, 3), 20);
+    Typed({{kTime, "25"}});
+    EXPECT_DOUBLE_EQ(At(sig, 3), 25);
+    doc.OnEditUndo();
+    EXPECT_DOUBLE_EQ(At(sig, 3), 20);
+}
+
+TEST_F(EdgeDialog, ATimeADelayCannotFollowIsRefused) {
+    Waveform* other = AddSignal("other", {{kStateLow, 5}, {kStateHigh, 10}});
+    (void)other;
+    AddDelay("D", "other", 1, "sig", 3, "15");  // other rises at 5: sig falls at 20
+    std::vector<std::string> shown = Typed({{kTime, "30"}});
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_DOUBLE_EQ(At(sig, 3), 20);  // put back exactly
+    EXPECT_EQ(UndoText(), "(none)");
+}
+
+TEST_F(EdgeDialog, OnAClockTheTimeAndBoundsCannotBeTyped) {
+    Waveform* clock = AddRow("clk", kKindClock, kStateLow, {{kStateHigh, 10}, {kStateLow, 10}});
+    host.Then([](Dialog& d) {
+        for (int id : {kTime, kEarliest, kLatest, kLocked, kLabel}) EXPECT_FALSE(d.IsEnabled(id)) << id;
+        EXPECT_TRUE(d.IsEnabled(kArrowHead));
+    });
+    EditEdgeProperties(doc, clock, 0);
+}
+}  // namespace

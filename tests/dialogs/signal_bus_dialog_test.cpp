@@ -1,0 +1,177 @@
+#include "dialogs/grid_prop_dlg.h"
+#include "dialogs/signal_bus_prop_dlg.h"
+#include "document/edge_timing.h"
+#include "tests/dialogs/dialog_fixture.h"
+
+namespace {
+
+class SignalBusDialog : public DialogTest {
+protected:
+    SignalBusDialog() {
+        sig = AddSignal("sig", {{kStateHigh, 10}, {kStateLow, 20}});
+        sig->risingMin = 2 * kNs;
+        sig->risingMax = 3 * kNs;
+        bus = AddRow("bus", kKindBus, kStateValid, {{kStateValid, 10}});
+        bus->bitCount = 8;
+        bus->msb = 7;
+        bus->condensed = 0;
+        CopyName(bus->initialValue, "0x1F");
+    }
+    void Edit(Waveform* w, std::function<void(Dialog&)> step) {
+        host.Then(std::move(step));
+        EditWaveformProperties(doc, w);
+    }
+    // Types each (id, text), presses OK, and gives the messages shown.
+    std::vector<std::string> Typed(Waveform* w, std::vector<std::pair<int, const char*>> typed) {
+        messages.Clear();
+        Edit(w, [&](Dialog& d) {
+            for (auto [id, text] : typed) d.Type(id, text);
+            d.Press(kIdOk);
+            d.Cancel();
+        });
+        return Shown();
+    }
+    Waveform* sig;
+    Waveform* bus;
+};
+
+TEST_F(SignalBusDialog, SignalOpensOnItsValuesAndOkRecordsThem) {
+    using namespace signal_dlg;
+    Edit(sig, [](Dialog& d) {
+        EXPECT_EQ(d.Template().title, "Signal Properties");
+        EXPECT_TRUE(d.IsChecked(kLow));
+        EXPECT_EQ(d.Text(kRisingEarliest), "2.00");
+        EXPECT_EQ(d.Text(kRisingSum), "5");
+        d.Type(kRisingEarliest, "2.7");
+        d.Type(kRisingLatest, "3.6");
+        EXPECT_EQ(d.Text(kRisingSum), "5");  // whole parts
+        d.Click(kActiveLow);
+        EXPECT_TRUE(d.IsChecked(kHigh));
+        d.Click(kActiveLow);
+        EXPECT_TRUE(d.IsChecked(kLow));
+        EXPECT_FALSE(d.IsChecked(kHigh));
+        d.Type(kName, "data");
+        d.Press(kIdOk);
+    });
+    EXPECT_STREQ(sig->name, "data");
+    EXPECT_DOUBLE_EQ(sig->risingMin, 2.7 * kNs);
+    EXPECT_DOUBLE_EQ(sig->fallingMin, 0.0);
+    EXPECT_EQ(UndoText(), "Edit Signal 'sig'");
+}
+
+TEST_F(SignalBusDialog, SignalChecksInTheirOrder) {
+    using namespace signal_dlg;
+    using V = std::vector<std::string>;
+    EXPECT_EQ(Typed(sig, {{kName, ""}, {kHeight, "0"}}), V{"Please enter a valid Name"});
+    EXPECT_EQ(Typed(sig, {{kName, "Bus"}}), V{"This name is already in use. Choose a different one"});
+    EXPECT_EQ(Typed(sig, {{kHeight, "6"}}), V{"Height too small (must be greater than 276 mils or 7mm)"});
+    EXPECT_EQ(Typed(sig, {{kFallingEarliest, "-1"}, {kRisingLatest, "x"}}), V{"'Uncertainty' must be 0 or positive value"});
+    EXPECT_EQ(Typed(sig, {{kName, "SIG"}, {kHeight, "7"}}), V{});
+}
+
+TEST_F(SignalBusDialog, ADelayFromAClockLocksTheUncertaintiesOfEveryEdge) {
+    using namespace signal_dlg;
+    using V = std::vector<std::string>;
+    Waveform* clock = AddRow("clk", kKindClock, kStateLow, {});
+    (void)clock;
+    AddDelay("D", "clk", 1, "sig", 1, "2");
+    EXPECT_EQ(Typed(sig, {{kRisingLatest, "3.5"}}), V{});  // no tick: passes
+    messages.Clear();
+    Edit(sig, [](Dialog& d) {
+        d.Click(kResetEdges);
+        d.Type(kRisingLatest, "4");
+        d.Press(kIdOk);
+        EXPECT_TRUE(d.IsOpen());
+        d.Type(kRisingLatest, "3.5005");  // within 0.001 of what was shown
+        d.Press(kIdOk);
+    });
+    EXPECT_EQ(Shown(), V{"Some Delays lock Uncertainties"});
+}
+
+TEST_F(SignalBusDialog, BusKeepsItsInitialValueAndChecksItsBits) {
+    using namespace bus_dlg;
+    using V = std::vector<std::string>;
+    Edit(bus, [](Dialog& d) {
+        EXPECT_EQ(d.Text(kInitialValue), "0x1F");
+        EXPECT_TRUE(d.IsEnabled(kInitialValue));
+        d.Click(kInvalid);
+        EXPECT_FALSE(d.IsEnabled(kInitialValue));
+        d.Click(kValid);
+        d.Type(kBitCount, "16");
+        EXPECT_EQ(d.Text(kMsb), "15");
+        EXPECT_EQ(d.Text(kLsb), "0");
+        d.Press(kIdOk);
+    });
+    EXPECT_STREQ(bus->initialValue, "0x1F");
+    EXPECT_EQ(bus->bitCount, 16);
+    EXPECT_EQ(bus->msb, 15);
+
+    EXPECT_EQ(Typed(bus, {{kBitCount, "2000"}}), (V{"Number of bits must be less or equal than 1024",
+                                                    "Number of bits must be less or equal than 1024"}));
+    EXPECT_EQ(bus->bitCount, 16);
+    EXPECT_EQ(Typed(bus, {{kMsb, "16"}}), V{"MSB must be less than Nb bits"});
+    EXPECT_EQ(Typed(bus, {{kMsb, "4"}, {kLsb, "5"}}), V{"LSB value must be equal or smaller than MSB value"});
+    EXPECT_EQ(Typed(bus, {{kMsb, "a"}}), V{"'Most Signifiquent Bit' should be numeric and not negative"});
+}
+
+TEST_F(SignalBusDialog, BusLabelValueKeepsTheTextAndIncrementEmptiesIt) {
+    using namespace bus_dlg;
+    Edit(bus, [](Dialog& d) {
+        EXPECT_EQ(d.State(kLabel).items.size(), 7u);
+        d.Select(kLabel, 4);  // Text (State)
+        EXPECT_TRUE(d.IsEnabled(kLabelEdit));
+        EXPECT_EQ(d.Text(kTextCaption), "Text");
+        d.Type(kLabelEdit, "abc");
+        d.Select(kLabel, 2);  // Value (State)
+        EXPECT_EQ(d.Text(kLabelEdit), "abc");
+        EXPECT_EQ(d.Text(kTextCaption), "Expression");
+        d.Select(kLabel, 5);  // Increment (State)
+        EXPECT_EQ(d.Text(kLabelEdit), "");
+        d.Select(kLabel, 0);  // Blank
+        EXPECT_FALSE(d.IsEnabled(kLabelEdit));
+        d.Cancel();
+    });
+    EXPECT_EQ(UndoText(), "(none)");
+}
+}  // namespace
+
+namespace {
+TEST_F(SignalBusDialog, GridEditedThroughGridButtonReachesTheRowAndTheNextRowsDefaults) {
+    using namespace signal_dlg;
+    host.Then([](Dialog& d) {
+        EXPECT_FALSE(d.IsEnabled(kGridButton));
+        d.Click(kGrid);
+        EXPECT_TRUE(d.IsEnabled(kGridButton));
+        d.Press(kGridButton);  // the next step answers the Grid dialog
+        d.Press(kIdOk);
+    });
+    host.Then([](Dialog& d) {
+        d.Select(grid_dlg::kStyle, 3);
+        d.Type(grid_dlg::kWidth, "4");
+        d.Press(kIdOk);
+    });
+    EditWaveformProperties(doc, sig);
+    EXPECT_EQ(sig->gridShown, 1);
+    EXPECT_EQ(sig->gridLineStyle, 3);
+    EXPECT_EQ(sig->gridLineWidth, 4);
+    EXPECT_EQ(doc.m_diagramSettings.gridType, 3);
+    EXPECT_EQ(doc.m_diagramSettings.gridWidth, 4);
+}
+
+TEST_F(SignalBusDialog, ApplyActsOnTheDiagramTheDialogWasOpenedFor) {
+    using namespace signal_dlg;
+    CTimingDoc other;
+    other.m_diagramSettings.displayUnit = kUnitNs;
+    Waveform* twin = doc.CopyWaveform(sig, 1);
+    ListAppend(other.m_waveforms, twin);
+    host.Then([](Dialog& d) {
+        d.Type(kName, "renamed");
+        d.Press(kApply);
+        d.Cancel();
+    });
+    EditWaveformProperties(other, twin);
+    EXPECT_STREQ(twin->name, "renamed");
+    EXPECT_STREQ(sig->name, "sig");
+    EXPECT_EQ(UndoText(), "(none)");
+}
+}  // namespace

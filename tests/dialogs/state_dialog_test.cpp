@@ -1,0 +1,109 @@
+#include "dialogs/state_prop_dlg.h"
+#include "tests/dialogs/dialog_fixture.h"
+
+namespace {
+using namespace state_dlg;
+
+class StateDialog : public DialogTest {
+protected:
+    StateDialog() {
+        bus = AddRow("bus", kKindBus, kStateHighZ, {{kStateValid, 10}, {kStateHigh, 20}, {kStateValid, 30}});
+        SetEdgeExpressionText(FindEdgeByIndex(bus, 0), "5");
+        FindEdgeByIndex(bus, 0)->labelType = kLabelValue;
+        FindEdgeByIndex(bus, 4)->dashed = 1;
+        sig = AddSignal("sig", {{kStateLow, 10}, {kStateBounce, 3}, {kStateHigh, 20}});
+        FindEdgeByIndex(sig, 2)->peakCount = 3;
+    }
+    Waveform* bus;
+    Waveform* sig;
+};
+
+TEST_F(StateDialog, OpensOnTheStateAndOkRecordsOneEditState) {
+    host.Then([](Dialog& d) {
+        EXPECT_EQ(d.Template().title, "State Properties");
+        EXPECT_TRUE(d.IsChecked(kValid));
+        EXPECT_EQ(d.Text(kLabel), "Value (State)");
+        EXPECT_EQ(d.Text(kText), "5");
+        EXPECT_TRUE(d.IsEnabled(kText));
+        EXPECT_EQ(d.Text(kLength), "10");
+        EXPECT_EQ(d.Text(kName), "bus");
+        EXPECT_FALSE(d.IsEnabled(kPrevious));
+        EXPECT_TRUE(d.IsEnabled(kNext));
+        d.Type(kText, "7");
+        d.Click(kDashed);
+        d.Press(kIdOk);
+    });
+    EditStateProperties(doc, bus, 0);
+    const Edge* e = FindEdgeByIndex(bus, 0);
+    EXPECT_STREQ(e->valueExpr, "7");
+    EXPECT_EQ(e->dashed, 1);
+    EXPECT_EQ(UndoText(), "Edit State");
+    doc.OnEditUndo();
+    EXPECT_STREQ(FindEdgeByIndex(bus, 0)->valueExpr, "5");
+}
+
+TEST_F(StateDialog, LeavingTheValidStateDropsTheValueLabelAndComingBackKeepsTheLabel) {
+    host.Then([](Dialog& d) {
+        d.Click(kHigh);
+        EXPECT_EQ(d.State(kLabel).items.size(), 6u);
+        EXPECT_EQ(d.Text(kLabel), "Waveform Default");
+        d.Select(kLabel, 3);  // Text
+        d.Click(kValid);
+        EXPECT_EQ(d.State(kLabel).items.size(), 7u);
+        EXPECT_EQ(d.Text(kLabel), "Text");
+        d.Select(kLabel, 5);  // Increment empties the text
+        EXPECT_EQ(d.Text(kText), "");
+        d.Cancel();
+    });
+    EditStateProperties(doc, bus, 0);
+    EXPECT_EQ(UndoText(), "(none)");  // Cancel changes nothing
+}
+
+TEST_F(StateDialog, NextShowsTheNextStateAsAFreshOpenWouldAndApplyActsOnIt) {
+    host.Then([](Dialog& d) {
+        d.Press(kNext);  // High, not dashed: no Value among the choices
+        EXPECT_TRUE(d.IsChecked(kHigh));
+        EXPECT_FALSE(d.IsChecked(kDashed));
+        EXPECT_EQ(d.State(kLabel).items.size(), 6u);
+        d.Press(kNext);  // valid again, dashed
+        EXPECT_TRUE(d.IsChecked(kDashed));
+        EXPECT_EQ(d.State(kLabel).items.size(), 7u);
+        EXPECT_FALSE(d.IsEnabled(kNext));
+        d.Click(kDashed);
+        d.Press(kApply);
+        d.Cancel();
+    });
+    EditStateProperties(doc, bus, 0);
+    EXPECT_EQ(UndoText(), "Edit State");
+    EXPECT_EQ(FindEdgeByIndex(bus, 4)->dashed, 0);
+    EXPECT_STREQ(FindEdgeByIndex(bus, 0)->valueExpr, "5");
+}
+
+TEST_F(StateDialog, AContactBounceLeftAsShownStaysABounce) {
+    Edge before = *FindEdgeByIndex(sig, 2);
+    host.Then([](Dialog& d) {
+        EXPECT_TRUE(d.IsChecked(kInvalid));
+        d.Press(kIdOk);
+    });
+    EditStateProperties(doc, sig, 2);
+    const Edge* e = FindEdgeByIndex(sig, 2);
+    EXPECT_EQ(e->state, kStateBounce);
+    EXPECT_EQ(e->peakCount, before.peakCount);
+    // Beside the bounce, Valid and Invalid are not offered.
+    host.Then([](Dialog& d) {
+        EXPECT_FALSE(d.IsEnabled(kValid));
+        EXPECT_FALSE(d.IsEnabled(kInvalid));
+        EXPECT_TRUE(d.IsEnabled(kHigh));
+    });
+    EditStateProperties(doc, sig, 0);
+}
+
+TEST_F(StateDialog, OnAClockOnlyDashedAndTheButtonsWork) {
+    Waveform* clock = AddRow("clk", kKindClock, kStateLow, {{kStateHigh, 10}, {kStateLow, 10}});
+    host.Then([](Dialog& d) {
+        for (int id : {kHigh, kLow, kZ, kValid, kInvalid, kLabel, kText}) EXPECT_FALSE(d.IsEnabled(id)) << id;
+        EXPECT_TRUE(d.IsEnabled(kDashed));
+    });
+    EditStateProperties(doc, clock, 0);
+}
+}  // namespace

@@ -1,0 +1,70 @@
+#pragma once
+// Helpers of the dialog smoke tests: look for clipped or overlapping controls, save a picture of
+// a dialog, and act on a modal dialog once it is on the screen.
+#include <cstdlib>
+#include <functional>
+#include <string>
+
+#include <wx/button.h>
+#include <wx/dcclient.h>
+#include <wx/dcmemory.h>
+#include <wx/dialog.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+#include <wx/timer.h>
+#include <wx/utils.h>
+
+// Every shown control as big as its best size (no clipped text), no two overlapping in one parent,
+// and the affirmative button right of Cancel (GTK's order). Empty when all is well.
+inline std::string LayoutProblems(wxWindow& top) {
+    std::string out;
+    std::function<void(wxWindow*)> walk = [&](wxWindow* parent) {
+        wxWindowList& children = parent->GetChildren();
+        for (wxWindow* w : children) {
+            if (!w->IsShown() || w->IsTopLevel()) continue;
+            wxSize best = w->GetBestSize(), size = w->GetSize();
+            // A field may be narrower than its best size; a label, check or button may not.
+            if (!wxDynamicCast(w, wxTextCtrl) && (size.x < best.x || size.y < best.y))
+                out += "clipped '" + w->GetLabel().utf8_string() + "' (" + wxString(w->GetClassInfo()->GetClassName()).utf8_string() + " " + std::to_string(size.x) + "x" + std::to_string(size.y) + " < " + std::to_string(best.x) + "x" + std::to_string(best.y) + "); ";
+            for (wxWindow* other : children) {
+                if (other == w || !other->IsShown() || other->IsTopLevel()) continue;
+                if (w->GetRect().Intersects(other->GetRect()) && w < other)
+                    out += "overlap '" + w->GetLabel().utf8_string() + "' '" + other->GetLabel().utf8_string() + "'; ";
+            }
+            walk(w);
+        }
+    };
+    walk(&top);
+    wxWindow* ok = top.FindWindow(wxID_OK);
+    wxWindow* cancel = top.FindWindow(wxID_CANCEL);
+    if (ok && cancel && ok->GetScreenPosition().x < cancel->GetScreenPosition().x) out += "OK left of Cancel; ";
+    return out;
+}
+
+inline void SaveShot(wxWindow& window, const std::string& name) {
+    const char* dir = std::getenv("VELMORA_SHOTS");
+    if (!dir) return;
+    window.Update();
+    wxYield();
+    wxClientDC dc(&window);
+    wxSize size = window.GetClientSize();
+    wxBitmap bitmap(size);
+    wxMemoryDC memory(bitmap);
+    memory.Blit(0, 0, size.x, size.y, &dc, 0, 0);
+    memory.SelectObject(wxNullBitmap);
+    bitmap.SaveFile(wxString::FromUTF8(std::string(dir) + "/" + name), wxBITMAP_TYPE_PNG);
+}
+
+// Runs action once the (modal) window is shown and has settled.
+inline void RunWhenShown(wxWindow& window, std::function<void()> action) {
+    auto* timer = new wxTimer();
+    auto tries = std::make_shared<int>(0);
+    timer->Bind(wxEVT_TIMER, [timer, &window, action, tries](wxTimerEvent&) {
+        if (!window.IsShownOnScreen() && ++*tries < 50) return;
+        timer->Stop();
+        wxYield();
+        action();
+        timer->CallAfter([timer] { delete timer; });
+    });
+    timer->Start(100);
+}

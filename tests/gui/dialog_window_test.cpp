@@ -1,0 +1,165 @@
+// Dialogs rendered for real: every control laid out with room for its text, the standard buttons
+// where GTK puts them, Escape cancelling and Enter pressing OK. With VELMORA_SHOTS set to a folder
+// each dialog's picture is saved there.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+#include <string>
+
+#include <wx/app.h>
+#include <wx/button.h>
+#include <wx/dcclient.h>
+#include <wx/dcmemory.h>
+#include <wx/image.h>
+#include <wx/init.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+#include <wx/timer.h>
+#include <wx/uiaction.h>
+#include <wx/toplevel.h>
+
+#include "dialogs/dialog_checks.h"
+#include "dialogs/grid_prop_dlg.h"
+#include "dialogs/property_dialogs.h"
+#include "document/drivers/waveform_drivers.h"
+#include "document/edge_timing.h"
+#include "document/model/records.h"
+#include "dialogs/wx/dialog_window.h"
+#include "document/scripted_app_services.h"
+#include "document/timing_doc.h"
+#include "tests/gui/dialog_shots.h"
+
+namespace {
+
+bool EnsureWx() {
+    if (wxTheApp) return true;
+    static int argc = 1;
+    static char name[] = "test_gui";
+    static char* argv[] = {name, nullptr};
+    wxApp::SetInstance(new wxApp);
+    if (!wxEntryStart(argc, argv)) return false;
+    wxInitAllImageHandlers();
+    return wxTheApp->CallOnInit();
+}
+
+}  // namespace
+
+TEST(DialogWindow, GridDialogLaysOutAndAnswersEscapeAndEnter) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+    ASSERT_TRUE(EnsureWx());
+    ScriptedAppServices app;
+    CTimingDoc doc;
+    WxDialogHost host;
+    for (bool enter : {false, true}) {
+        CGridPropDlg dlg(doc);
+        dlg.m_widthText = "2";
+        dlg.m_fromName = "First";
+        dlg.m_toName = "Last";
+        DialogWindow window(nullptr, dlg);
+        std::string problems;
+        RunWhenShown(window, [&] {
+            problems = LayoutProblems(window);
+            SaveShot(window, enter ? "grid_dialog.png" : "grid_dialog_escape.png");
+            if (enter) static_cast<wxTextCtrl*>(window.ControlWindow(grid_dlg::kWidth))->SetFocus();
+            wxUIActionSimulator sim;
+            sim.Char(enter ? WXK_RETURN : WXK_ESCAPE);
+        });
+        int result = window.Run();
+        EXPECT_EQ(problems, "");
+        EXPECT_EQ(result, enter ? kIdOk : kIdCancel);
+    }
+}
+
+namespace {
+
+// A small diagram with one row of each kind, in ns.
+struct DialogDiagram {
+    DialogDiagram() {
+        doc.m_diagramSettings.displayUnit = kUnitNs;
+        doc.m_diagramSettings.endOfDiagram = 200 * 1e6;
+        clock = Row("CLK", kKindClock, kStateLow, {});
+        clock->clockPeriod = 20 * 1e6;
+        clock->dutyCycle = 50;
+        BuildClockEdges(clock, doc.m_diagramSettings.endOfDiagram, 1e6);
+        sig = Row("REQ", kKindSignal, kStateLow, {{kStateHigh, 30}, {kStateLow, 50}});
+        bus = Row("DATA", kKindBus, kStateValid, {{kStateValid, 40}, {kStateInvalid, 40}});
+        bus->bitCount = 8;
+        bus->msb = 7;
+    }
+    Waveform* Row(const char* name, std::int32_t kind, std::int32_t initial,
+                  std::initializer_list<std::pair<std::int32_t, double>> recs) {
+        Waveform* w = NewWaveform();
+        w->kind = kind;
+        CopyName(w->name, name);
+        w->initialState = initial;
+        w->height = 700;
+        w->condensed = 1;
+        w->bitIndex = -1;
+        w->risingMin = w->risingMax = w->fallingMin = w->fallingMax = 0.0;
+        w->edges = ListCreate();
+        for (auto [state, ns] : recs) AddEdge(nullptr, kLabelDefault, w->edges, state, ns * 1e6);
+        RenumberEdges(w);
+        ListAppend(doc.m_waveforms, w);
+        return w;
+    }
+    CTimingDoc doc;
+    Waveform* clock;
+    Waveform* sig;
+    Waveform* bus;
+};
+
+// Runs open (which shows one modal dialog), checks its layout and picture once it is shown,
+// then presses Escape; the dialog must close cancelled.
+std::string RenderAndEscape(const std::string& shot, const std::function<void()>& open) {
+    std::string problems = "not shown";
+    auto* timer = new wxTimer();
+    timer->Bind(wxEVT_TIMER, [timer, &problems, shot](wxTimerEvent&) {
+        DialogWindow* dialog = nullptr;
+        for (wxWindow* w : wxTopLevelWindows)
+            if (auto* d = dynamic_cast<DialogWindow*>(w); d && d->IsShownOnScreen()) dialog = d;
+        if (!dialog) return;
+        timer->Stop();
+        wxYield();
+        problems = LayoutProblems(*dialog);
+        SaveShot(*dialog, shot);
+        wxUIActionSimulator sim;
+        sim.Char(WXK_ESCAPE);
+        timer->CallAfter([timer] { delete timer; });
+    });
+    timer->Start(100);
+    open();
+    return problems;
+}
+
+}  // namespace
+
+TEST(DialogWindow, EachWaveformDialogRendersThroughItsDriverAndEscapeChangesNothing) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+    ASSERT_TRUE(EnsureWx());
+    ScriptedAppServices app;
+    WxDialogHost host;
+    HostDialogRunner runner;
+    DialogDiagram d;
+    struct Case {
+        const char* shot;
+        std::function<void()> open;
+    } cases[] = {
+        {"clock_dialog.png", [&] { EditWaveformProperties(d.doc, d.clock); }},
+        {"signal_dialog.png", [&] { EditWaveformProperties(d.doc, d.sig); }},
+        {"bus_dialog.png", [&] { EditWaveformProperties(d.doc, d.bus); }},
+        {"edge_dialog.png", [&] { EditEdgeProperties(d.doc, d.sig, 2); }},
+        {"state_dialog.png", [&] { EditStateProperties(d.doc, d.bus, 0); }},
+        {"font_dialog.png",
+         [&] {
+             LogFont font = MakeLogFont("DejaVu Sans", 10);
+             Colour colour = 0;
+             PickFont(font, colour);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shot);
+        EXPECT_EQ(RenderAndEscape(c.shot, c.open), "");
+    }
+    EXPECT_EQ(d.doc.GetUndoDescription(), nullptr);
+}
