@@ -14,17 +14,18 @@
 #include <string>
 #include <vector>
 
-#include <wx/app.h>
+#include <wx/choice.h>
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
 #include <wx/frame.h>
 #include <wx/image.h>
-#include <wx/init.h>
-#include <wx/mstream.h>
+#include <wx/radiobut.h>
+#include <wx/textctrl.h>
 #include <wx/utils.h>
 
+#include "dialogs/copy_to_clipboard_dlg.h"
+#include "dialogs/wx/dialog_window.h"
 #include "document/app_services.h"
-#include "tests/gui/wx_test_app.h"
 #include "document/design_file_io.h"
 #include "document/timing_doc.h"
 #include "platform/message_service.h"
@@ -32,6 +33,7 @@
 #include "view/wx/picture_commands.h"
 #include "view/wx/picture_output.h"
 #include "view/wx/timing_view_window.h"
+#include "tests/gui/wx_test_app.h"
 
 namespace {
 
@@ -238,17 +240,6 @@ TEST_F(PictureOnDisplay, MonochromeRangeAndFailedWrite) {
     EXPECT_FALSE(fs::exists(dir / "huge.png"));
     Close();
 }
-
-}  // namespace
-
-#include <wx/choice.h>
-#include <wx/radiobut.h>
-#include <wx/textctrl.h>
-
-#include "dialogs/copy_to_clipboard_dlg.h"
-#include "dialogs/wx/dialog_window.h"
-
-namespace {
 
 // The Copy to Clipboard dialog shown for real: rows in its lists, a unit switch through the
 // window, OK through the window.

@@ -1,6 +1,5 @@
 // Picture files: the bitmap bytes, and files read back by ImageMagick.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <cstdio>
 #include <cstdlib>
