@@ -33,6 +33,7 @@
 #include "view/wx/picture_commands.h"
 #include "view/wx/picture_output.h"
 #include "view/wx/timing_view_window.h"
+#include "tests/gui/dialog_shots.h"
 #include "tests/gui/wx_test_app.h"
 
 namespace {
@@ -253,13 +254,14 @@ TEST_F(PictureOnDisplay, DialogShownAndAnsweredThroughItsWindow) {
     fields.m_height = "100";
     fields.m_timeFrom = "0";
     fields.m_timeTo = "400";
-    std::string seen;
+    std::string seen, layout = "not shown";
     wxTheApp->CallAfter([&] {
         DialogWindow* window = nullptr;
         for (wxWindow* w : wxTopLevelWindows)
             if (auto* d = dynamic_cast<DialogWindow*>(w); d && d->IsShown()) window = d;
         ASSERT_NE(window, nullptr);
         seen = window->GetTitle().utf8_string();
+        layout = LayoutProblems(*window);
         auto* from = dynamic_cast<wxChoice*>(window->ControlWindow(clip_dlg::kFrom));
         ASSERT_NE(from, nullptr);
         EXPECT_EQ(from->GetString(0), "CLK");
@@ -287,6 +289,7 @@ TEST_F(PictureOnDisplay, DialogShownAndAnsweredThroughItsWindow) {
     });
     ASSERT_TRUE(RunCopyToClipboardDlg(*doc, {96, 96}, fields));
     EXPECT_EQ(seen, "Export Image File");
+    EXPECT_EQ(layout, "");
     EXPECT_EQ(fields.m_unit, kSizeMils);
     EXPECT_EQ(fields.m_width, "6693");
     EXPECT_EQ(fields.m_firstWaveform, "CLK");
