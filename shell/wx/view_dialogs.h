@@ -1,4 +1,5 @@
 #pragma once
-// Installs the dialogs that the view's commands run: the window host of the dialog library (when
-// none is installed yet) and the Copy to Clipboard dialog of the picture commands.
+// Installs the dialogs that the view's own commands run: the Copy to Clipboard dialog of the
+// picture commands (its caption changes with the command, so it is run by itself rather than
+// made by template number).
 void InstallViewDialogs();
