@@ -16,7 +16,7 @@ MenuItem FileMenu(MenuKind kind) {
     if (kind == MenuKind::Diagram) {
         items.insert(items.end(), {Item(cmd::kFileSave, "&Save\tCtrl+S"), Item(cmd::kFileSaveAs, "Save &As ..."), Sep(),
                                    Item(cmd::kMergeDiagrams, "Merge Diagrams ..."), Item(cmd::kFileImport, "&Import"),
-                                   Sub("&Export", {Item(cmd::kExportTdml, "Tdml\tCtrl+T")}), Sep(),
+                                   Sub("&Export", {Item(cmd::kExportTdml, "Tdml\tCtrl+T"), Item(cmd::kExportBitmap, "Bitmap\tCtrl+B")}), Sep(),
                                    Item(cmd::kDiagramProperties, "Diagram Properties ..."), Sep(),
                                    Item(cmd::kFilePrint, "&Print...\tCtrl+P"), Item(cmd::kFilePrintPreview, "Print Pre&view"),
                                    Item(cmd::kFilePrintSetup, "P&rint Setup..."), Sep(),
@@ -57,7 +57,8 @@ MenuBarModel BuildMenuBarModel(MenuKind kind) {
             Item(cmd::kLockWaveform, "&Lock Waveform"), Item(cmd::kEditHide, "&Hide"),
             Item(cmd::kSmoothLevels, "Smooth Levels"), Item(cmd::kConvertWaveform, "Convert waveform"), Sep(),
             Item(cmd::kProperties, "Properties ..."), Item(cmd::kModifyEndEvent, "&Modify end event ..."),
-            Item(cmd::kSearchReplace, "Search && Replace Waveform Name ..."),
+            Item(cmd::kSearchReplace, "Search && Replace Waveform Name ..."), Sep(),
+            Item(cmd::kEditCopyToClipboard, "Copy to Clip&board ..."),
         }));
         m.menus.push_back(Sub("&View", {
             Item(cmd::kToolPalette, "Tool Palette", true), ViewBars(), Item(cmd::kViewStatusBar, "&Status Bar", true), Sep(),

@@ -50,7 +50,7 @@ void CTimingView::DrawDrawings(DrawSurface& dc, bool draw, bool rel) {
     dc.SetTextAlign(HAlign::Left, VAlign::Top);
     for (Drawing* D : SItems<Drawing>(drawings)) {
         if (D->hidden && !HiddenShown()) continue;
-        const Colour c = D->hidden ? Settings().HiddenObjectColor : D->lineColour;
+        const Colour c = PickColor(D->hidden ? Settings().HiddenObjectColor : D->lineColour, false);
         DPoint2 P1 = DiagramToLogical(&dc, {D->x1, D->y1}, rel);
         DPoint2 P2 = DiagramToLogical(&dc, {D->x2, D->y2}, rel);
         const int w = std::max(1, D->lineWidth);

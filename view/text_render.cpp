@@ -92,9 +92,10 @@ void CTimingView::DrawHeaderPreview(DrawSurface& dc) {
         TextExtent e;
         const std::vector<std::string> lines = SplitLinesMeasured(dc, text, look.headerFont[b], e);
         const int x = PageTextX(b, W, endX, e.cx);
-        dc.SetTextColour(look.headerColour[b]);
+        const Colour colour = PickColor(look.headerColour[b], false);
+        dc.SetTextColour(colour);
         for (std::size_t i = 0; i < lines.size(); ++i)
-            DrawRichText(dc, x, -750 - static_cast<int>(i) * e.cy, lines[i], look.headerColour[b], look.headerFont[b], false, nullptr);
+            DrawRichText(dc, x, -750 - static_cast<int>(i) * e.cy, lines[i], colour, look.headerFont[b], false, nullptr);
     }
 }
 
@@ -115,10 +116,11 @@ void CTimingView::DrawFooterPreview(DrawSurface& dc, int depth) {
     for (int b = 0; b < 3; ++b) {
         if (blocks[b].empty()) continue;
         const int x = PageTextX(b, W, endX, ext[b].cx);
-        dc.SetTextColour(look.footerColour[b]);
+        const Colour colour = PickColor(look.footerColour[b], false);
+        dc.SetTextColour(colour);
         for (std::size_t i = 0; i < blocks[b].size(); ++i)
-            DrawRichText(dc, x, -(depth + static_cast<int>(i) * ext[b].cy), blocks[b][i], look.footerColour[b],
-                         look.footerFont[b], false, nullptr);
+            DrawRichText(dc, x, -(depth + static_cast<int>(i) * ext[b].cy), blocks[b][i], colour, look.footerFont[b],
+                         false, nullptr);
     }
 }
 
@@ -135,7 +137,7 @@ void CTimingView::DrawSeparator(DrawSurface& dc, WaveformSeparator* sep, double&
     if (sep->extendToWorkArea) DrawStyledLine(dc, p1, p2, Rgb(0, 0, 0), sep->style + 1, 1, 2.0);
     for (int i = 0; i < 3; ++i)
         if (sep->blocks[i].text && *sep->blocks[i].text)
-            DrawSeparatorText(dc, RoundHalf(p1.y), sep->blocks[i].text, sep->blocks[i].font, sep->blocks[i].colour, i);
+            DrawSeparatorText(dc, RoundHalf(p1.y), sep->blocks[i].text, sep->blocks[i].font, PickColor(sep->blocks[i].colour, false), i);
 }
 
 void CTimingView::DrawSeparatorText(DrawSurface& dc, int y, const std::string& text, const LogFont& font, Colour colour,

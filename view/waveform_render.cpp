@@ -357,7 +357,7 @@ void CTimingView::DrawWaveform(DrawSurface& dc, Waveform* w, double timeOffset, 
             const double end = std::min(start + ix.ends.back(), endT);
             const LPoint a = LP(t0, Y - 200);
             const int right = windowRelative ? R.right - R.left : R.right;
-            dc.SetPen({Rgb(0, 255, 255), 400});
+            dc.SetPen({PickColor(Rgb(0, 255, 255), false), 400});
             dc.Line(a, {std::max(a.x, std::min(LP(end, Y - 200).x, right)), a.y});
             return;
         }
@@ -502,11 +502,11 @@ void CTimingView::DrawWaveform(DrawSurface& dc, Waveform* w, double timeOffset, 
                     dc.Line(LP(t, lvl), LP(t + S / 2, lvl));
                     t += S / 2;
                 } else if (uout > 100.0 && IsLevel(nextState)) {
-                    if (locked) dc.SetPen({Rgb(255, 0, 0), 1});
+                    if (locked) dc.SetPen({PickColor(Rgb(255, 0, 0), false), 1});
                     DrawUncertaintyBand(dc, w, Y, t, R0->state == kStateHigh ? 0 : R0->state == kStateLow ? 1 : 2,
                                         nextState, N, c);
                 } else {
-                    if (locked) dc.SetPen({Rgb(255, 0, 0), 1});
+                    if (locked) dc.SetPen({PickColor(Rgb(255, 0, 0), false), 1});
                     const int nl = StateLevelY(RoundHalf(Y), nextState);
                     dc.Line(LP(t, lvl), LP(t + S, nl));
                     const bool rising = R0->state == kStateLow && nextState == kStateHigh;

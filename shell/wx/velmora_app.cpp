@@ -35,6 +35,7 @@
 #include "shell/wx/main_frame.h"
 #include "shell/wx/splash_window.h"
 #include "shell/wx/tool_pictures.h"
+#include "shell/wx/view_dialogs.h"
 #include "platform/wx/doc_view_wx.h"
 #include "view/wx/timing_view_window.h"
 #include "dialogs/property_dialogs.h"
@@ -228,6 +229,7 @@ bool CTimingApp::OnInit() {
     m_services.ResetRecentFiles(ReadMaxMru());
     m_services.RecentFiles().ReadList();
     RegisterLogView();
+    InstallViewDialogs();
     RegisterViewWindowFactory(kDiagramName, [](wxWindow* parent, Document& doc) -> wxWindow* {
         auto* diagram = dynamic_cast<CTimingDoc*>(&doc);
         return diagram ? new view::TimingViewWindow(parent, *diagram) : nullptr;

@@ -9,6 +9,7 @@
 
 #include "document/app_services.h"
 #include "view/wx/timing_view_host.h"
+#include "view/wx/picture_commands.h"
 #include "view/wx/wx_surface.h"
 
 namespace view {
@@ -67,6 +68,7 @@ TimingViewWindow::TimingViewWindow(wxWindow* parent, CTimingDoc& doc, int paneId
     Bind(wxEVT_MENU, [this](wxCommandEvent&) { m_print->OnPreview(); }, kPrintPreviewCommand);
     for (int id : {kPrintCommand, kPrintPreviewCommand})
         Bind(wxEVT_UPDATE_UI, [](wxUpdateUIEvent& e) { e.Enable(true); }, id);
+    BindPictureCommands(*this);
     m_doc.AddView(this);
     m_view->OnInitialUpdate();
     UpdateScrollSizes();

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include <wx/bitmap.h>
+#include <wx/graphics.h>
 #include <wx/image.h>
 
 #include "view/clip_geometry.h"
@@ -33,9 +34,26 @@ WxSurface::WxSurface(wxDC& dc, double dpi, wxSize size, bool keepMapping)
     }
     m_dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
     m_clip = wxRegion(0, 0, size.x, size.y);
+    m_gc = m_dc.GetGraphicsContext();
 }
 
-WxSurface::~WxSurface() { m_dc.DestroyClippingRegion(); }
+WxSurface::~WxSurface() {
+    FlushLines();
+    m_dc.DestroyClippingRegion();
+}
+
+void WxSurface::FlushLines() {
+    if (m_lines.empty()) return;
+    // One path for the whole run: each line on its own costs a path, a stroke set-up and more
+    // than the few pixels it paints.
+    wxGraphicsPath path = m_gc->CreatePath();
+    for (std::size_t i = 0; i + 1 < m_lines.size(); i += 2) {
+        path.MoveToPoint(m_lines[i].x, m_lines[i].y);
+        path.AddLineToPoint(m_lines[i + 1].x, m_lines[i + 1].y);
+    }
+    m_gc->StrokePath(path);
+    m_lines.clear();
+}
 
 Colour WxSurface::Ink(Colour c) const { return m_rop == RasterOp::Xor ? (c ^ 0xFFFFFFu) & 0xFFFFFFu : c; }
 
@@ -59,6 +77,12 @@ wxRect WxSurface::DeviceRect(const LRect& r) const {
 }
 
 void WxSurface::ApplyPen() {
+    // Making a pen costs more than the line it draws: set it only when it changed.
+    if (m_penApplied && m_appliedPen == m_pen && m_appliedRop == m_rop) return;
+    FlushLines();  // the waiting lines keep the pen they were drawn with
+    m_penApplied = true;
+    m_appliedPen = m_pen;
+    m_appliedRop = m_rop;
     const int w = std::max(1, static_cast<int>(std::lround(m_pen.width * m_k)));
     wxPen pen(ToWx(Ink(m_pen.colour)), w, wxPENSTYLE_SOLID);
     static wxDash dash[] = {6, 2};
@@ -76,6 +100,10 @@ void WxSurface::ApplyPen() {
 }
 
 void WxSurface::ApplyBrush() {
+    if (m_brushApplied && m_appliedBrush == m_brush && m_appliedBrushRop == m_rop) return;
+    m_brushApplied = true;
+    m_appliedBrush = m_brush;
+    m_appliedBrushRop = m_rop;
     const wxColour c = ToWx(Ink(m_brush.colour));
     switch (m_brush.kind) {
         case BrushKind::Hollow: m_dc.SetBrush(*wxTRANSPARENT_BRUSH); break;
@@ -87,6 +115,7 @@ void WxSurface::ApplyBrush() {
 }
 
 void WxSurface::ApplyClip() {
+    FlushLines();
     m_dc.DestroyClippingRegion();
     if (m_clipped) m_dc.SetDeviceClippingRegion(m_clip);
 }
@@ -133,11 +162,19 @@ void WxSurface::Line(LPoint a, LPoint b) {
     DevXY(b, q.x, q.y);
     if (!ClipSegment(p, q, {-kMargin, -kMargin, m_size.x + kMargin, m_size.y + kMargin})) return;
     ApplyPen();
-    m_dc.DrawLine(static_cast<int>(std::lround(p.x)), static_cast<int>(std::lround(p.y)),
-                  static_cast<int>(std::lround(q.x)), static_cast<int>(std::lround(q.y)));
+    const wxPoint a2(static_cast<int>(std::lround(p.x)), static_cast<int>(std::lround(p.y)));
+    const wxPoint b2(static_cast<int>(std::lround(q.x)), static_cast<int>(std::lround(q.y)));
+    if (!m_gc) {
+        m_dc.DrawLine(a2, b2);
+        return;
+    }
+    m_lines.push_back(a2);
+    m_lines.push_back(b2);
+    if (m_lines.size() >= kLineBatch) FlushLines();
 }
 
 void WxSurface::Polyline(std::span<const LPoint> pts) {
+    FlushLines();
     if (pts.size() < 2) return;
     ApplyPen();
     const DBox box{-kMargin, -kMargin, m_size.x + kMargin, m_size.y + kMargin};
@@ -166,6 +203,7 @@ void WxSurface::Polyline(std::span<const LPoint> pts) {
 }
 
 void WxSurface::Polygon(std::span<const LPoint> pts) {
+    FlushLines();
     if (pts.size() < 3) return;
     std::vector<DXY> poly;
     poly.reserve(pts.size());
@@ -184,6 +222,7 @@ void WxSurface::Polygon(std::span<const LPoint> pts) {
 }
 
 void WxSurface::Rectangle(const LRect& r) {
+    FlushLines();
     const wxRect d = DeviceRect(r);
     ApplyPen();
     ApplyBrush();
@@ -191,9 +230,11 @@ void WxSurface::Rectangle(const LRect& r) {
 }
 
 void WxSurface::FillRect(const LRect& r, Colour colour) {
+    FlushLines();
     const wxRect d = DeviceRect(r);
     m_dc.SetPen(*wxTRANSPARENT_PEN);
     m_dc.SetBrush(wxBrush(ToWx(Ink(colour))));
+    m_penApplied = m_brushApplied = false;
     m_dc.DrawRectangle(d);
 }
 
@@ -214,6 +255,7 @@ std::vector<DXY> EllipsePoints(double cx, double cy, double rx, double ry, doubl
 }  // namespace
 
 void WxSurface::Ellipse(const LRect& r) {
+    FlushLines();
     double x0, y0, x1, y1;
     DevXY({r.left, r.top}, x0, y0);
     DevXY({r.right, r.bottom}, x1, y1);
@@ -256,6 +298,7 @@ void WxSurface::Arc(const LRect& box, LPoint s, LPoint e) {
 }
 
 void WxSurface::Text(LPoint at, std::string_view text) {
+    FlushLines();
     if (text.empty()) return;
     const wxString s = FromBytes(text);
     m_dc.SetFont(m_wxFont);
@@ -290,10 +333,12 @@ TextExtent WxSurface::Measure(std::string_view text) {
 }
 
 void WxSurface::PolygonDevice(std::span<const DevPoint> pts) {
+    FlushLines();
     if (pts.size() < 3) return;
     std::vector<wxPoint> w;
     for (const DevPoint& p : pts) w.emplace_back(p.x, p.y);
     m_dc.SetPen(wxPen(ToWx(Ink(m_pen.colour)), 1));
+    m_penApplied = false;
     ApplyBrush();
     m_dc.DrawPolygon(static_cast<int>(w.size()), w.data());
 }
@@ -318,11 +363,13 @@ wxImage GlyphImage(const Glyph& g, Colour ink, GlyphBack back) {
 }  // namespace
 
 void WxSurface::DrawGlyph(const Glyph& g, DevPoint topLeft, Colour ink, GlyphBack back) {
+    FlushLines();
     if (topLeft.x > m_size.x || topLeft.y > m_size.y || topLeft.x + g.width < 0 || topLeft.y + g.height < 0) return;
     m_dc.DrawBitmap(wxBitmap(GlyphImage(g, Ink(ink), back)), topLeft.x, topLeft.y, true);
 }
 
 void WxSurface::DrawGlyphStretched(const Glyph& g, const LRect& dest, Colour ink, GlyphBack back) {
+    FlushLines();
     const wxRect d = DeviceRect(dest);
     if (d.width <= 0 || d.height <= 0 || d.width > 4 * m_size.x + 1000 || d.height > 4 * m_size.y + 1000) return;
     wxImage img = GlyphImage(g, Ink(ink), back).Scale(d.width, d.height, wxIMAGE_QUALITY_NEAREST);

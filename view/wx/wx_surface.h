@@ -4,12 +4,15 @@
 // reaches cairo, keeps its own clip region and emulates text alignment.
 #include <map>
 #include <string>
+#include <vector>
 
 #include <wx/dc.h>
 #include <wx/font.h>
 #include <wx/region.h>
 
 #include "view/draw_surface.h"
+
+class wxGraphicsContext;
 
 namespace view {
 
@@ -56,6 +59,8 @@ private:
     void ApplyClip();
     wxRect DeviceRect(const LRect& r) const;
     void DevXY(LPoint p, double& x, double& y) const;
+    // Strokes the lines that wait for their pen.
+    void FlushLines();
 
     wxDC& m_dc;
     double m_k;
@@ -71,6 +76,18 @@ private:
     HAlign m_halign = HAlign::Left;
     VAlign m_valign = VAlign::Top;
     RasterOp m_rop = RasterOp::Copy;
+    // What the DC holds now, so that an unchanged pen or brush is not made again.
+    Pen m_appliedPen;
+    RasterOp m_appliedRop = RasterOp::Copy;
+    bool m_penApplied = false;
+    Brush m_appliedBrush;
+    RasterOp m_appliedBrushRop = RasterOp::Copy;
+    bool m_brushApplied = false;
+    // Lines drawn with the applied pen and not yet stroked (two points each), on the DC's
+    // graphics context when it has one.
+    static constexpr std::size_t kLineBatch = 4096;
+    std::vector<wxPoint> m_lines;
+    wxGraphicsContext* m_gc = nullptr;
     wxRegion m_clip;
     bool m_clipped = false;
 };

@@ -1,0 +1,108 @@
+#include "dialogs/copy_to_clipboard_dlg.h"
+#include "tests/dialogs/dialog_fixture.h"
+
+namespace {
+using namespace clip_dlg;
+
+class ClipboardDialog : public DialogTest {
+protected:
+    ClipboardDialog() : dlg(doc, "Copy to ClipBoard", {96, 96}) {
+        AddSignal("a", {});
+        AddSignal("b", {});
+        AddSignal("c", {})->hidden = 1;
+        AddSignal("d", {});
+        dlg.m_width = "170";
+        dlg.m_height = "100";
+        dlg.m_unit = kSizeMm;
+        dlg.m_timeFrom = "0";
+        dlg.m_timeTo = "500";
+    }
+    CCopyToClipboardDlg dlg;
+};
+
+TEST_F(ClipboardDialog, OpensWithShownRowsUnitsAndCaption) {
+    dlg.m_firstWaveform = "B";
+    dlg.m_lastWaveform = "gone";
+    doc.m_diagramSettings.displayUnit = kUnitUs;
+    dlg.Open();
+    EXPECT_EQ(dlg.Template().title, "Copy to ClipBoard");
+    EXPECT_EQ(dlg.State(kFrom).items, (std::vector<std::string>{"a", "b", "d"}));
+    EXPECT_EQ(dlg.Text(kFrom), "b");
+    EXPECT_EQ(dlg.Text(kTo), "d");  // a name not found: the last one
+    EXPECT_EQ(dlg.m_waveformCount, 3);
+    EXPECT_EQ(dlg.Text(kFromUnit), "us");
+    EXPECT_EQ(dlg.Text(kToUnit), "us");
+    EXPECT_TRUE(dlg.IsChecked(kMm));
+    CCopyToClipboardDlg exporting(doc, "Export Image File", {96, 96});
+    EXPECT_EQ(exporting.Template().title, "Export Image File");
+}
+
+TEST_F(ClipboardDialog, UnitSwitchConvertsTheSizeThroughMillimetres) {
+    dlg.Open();
+    dlg.Click(kMil);
+    EXPECT_EQ(dlg.Text(kWidth), "6693");
+    EXPECT_EQ(dlg.Text(kHeight), "3937");
+    dlg.Click(kPixel);
+    EXPECT_EQ(dlg.Text(kWidth), "643");
+    EXPECT_EQ(dlg.Text(kHeight), "378");
+    dlg.Click(kMm);
+    EXPECT_EQ(dlg.Text(kWidth), "170");
+    EXPECT_EQ(dlg.Text(kHeight), "100");
+    // 5 mm becomes 10 mm on the way through mils; a text that is no number becomes 10 mm too.
+    dlg.Type(kWidth, "5");
+    dlg.Type(kHeight, "tall");
+    dlg.Click(kMil);
+    dlg.Click(kMm);
+    EXPECT_EQ(dlg.Text(kWidth), "10");
+    EXPECT_EQ(dlg.Text(kHeight), "10");
+    dlg.Click(kMm);  // the unit shown already: nothing changes
+    EXPECT_EQ(dlg.Text(kWidth), "10");
+}
+
+TEST_F(ClipboardDialog, FirstWaveformLimitsTheLastAndAllButtons) {
+    dlg.Open();
+    dlg.Select(kFrom, 1);  // "b": the last list starts there, without the hidden row
+    EXPECT_EQ(dlg.State(kTo).items, (std::vector<std::string>{"b", "d"}));
+    EXPECT_EQ(dlg.Text(kTo), "d");
+    dlg.Press(kAllWaveforms);
+    EXPECT_EQ(dlg.Text(kFrom), "a");
+    EXPECT_EQ(dlg.State(kTo).items, (std::vector<std::string>{"a", "b", "d"}));
+    EXPECT_EQ(dlg.Text(kTo), "d");
+    doc.m_diagramSettings.endOfDiagram = 1234.5 * kNs;
+    dlg.Press(kAllTime);
+    EXPECT_EQ(dlg.Text(kTimeFrom), "0");
+    EXPECT_EQ(dlg.Text(kTimeTo), "1235");
+}
+
+TEST_F(ClipboardDialog, OkChecksTheTimeRange) {
+    struct Case {
+        const char* from;
+        const char* to;
+        bool accepted;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"100", "100", true, nullptr},
+        {"100", "99", false, "Ending time must be greater than starting time"},
+        {"-1", "99", false, "'Time' should be numeric and not negative"},
+        {"0", "1e3", false, "'Time' should be numeric and not negative"},
+    };
+    for (const Case& c : cases) {
+        messages.Clear();
+        dlg.Open();
+        dlg.Select(kFrom, 1);
+        dlg.Type(kTimeFrom, c.from);
+        dlg.Type(kTimeTo, c.to);
+        dlg.Press(kIdOk);
+        EXPECT_EQ(dlg.IsOpen(), !c.accepted) << c.from << ".." << c.to;
+        if (c.message) EXPECT_EQ(Shown(), std::vector<std::string>{c.message});
+        else EXPECT_TRUE(Shown().empty());
+        if (c.accepted) {
+            EXPECT_EQ(dlg.m_firstWaveform, "b");
+            EXPECT_EQ(dlg.m_lastWaveform, "d");
+            EXPECT_EQ(dlg.m_timeTo, "100");
+        }
+    }
+}
+
+}  // namespace

@@ -1,0 +1,299 @@
+// Pictures of the example diagrams on a real display: copied to the clipboard and read by another
+// X client (xclip), and exported as BMP and PNG files read back by ImageMagick. With VELMORA_SHOTS
+// set to a folder the pictures are kept there to look at.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <wx/choice.h>
+#include <wx/dcclient.h>
+#include <wx/dcmemory.h>
+#include <wx/frame.h>
+#include <wx/image.h>
+#include <wx/radiobut.h>
+#include <wx/textctrl.h>
+#include <wx/utils.h>
+
+#include "dialogs/copy_to_clipboard_dlg.h"
+#include "dialogs/wx/dialog_window.h"
+#include "document/app_services.h"
+#include "document/design_file_io.h"
+#include "document/timing_doc.h"
+#include "platform/message_service.h"
+#include "view/picture_copy.h"
+#include "view/wx/picture_commands.h"
+#include "view/wx/picture_output.h"
+#include "view/wx/timing_view_window.h"
+#include "tests/gui/dialog_shots.h"
+#include "tests/gui/wx_test_app.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<std::uint8_t> ReadAll(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// Runs a program with its output in a file while this process keeps answering the display (the
+// clipboard's owner must serve the other client). The exit status, -1 on a time-out.
+int RunServing(const std::vector<std::string>& args, const fs::path& out) {
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        std::FILE* f = std::freopen(out.c_str(), "wb", stdout);
+        (void)f;
+        std::vector<char*> argv;
+        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        ::execvp(argv[0], argv.data());
+        ::_exit(127);
+    }
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    int status = 0;
+    while (::waitpid(pid, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() > until) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, &status, 0);
+            return -1;
+        }
+        wxTheApp->Yield(true);
+        wxMilliSleep(5);
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::string Identify(const fs::path& p) {
+    const fs::path out = p.string() + ".id";
+    if (RunServing({"/usr/bin/identify", "-format", "%m %w %h", p.string()}, out) != 0) return "";
+    const std::vector<std::uint8_t> b = ReadAll(out);
+    return std::string(b.begin(), b.end());
+}
+
+// Pixels whose channels differ: anything but black, white and grey.
+int ColouredPixels(const wxImage& img) {
+    int n = 0;
+    for (int y = 0; y < img.GetHeight(); ++y)
+        for (int x = 0; x < img.GetWidth(); ++x) {
+            const int r = img.GetRed(x, y), g = img.GetGreen(x, y), b = img.GetBlue(x, y);
+            if (std::max({r, g, b}) - std::min({r, g, b}) > 40) ++n;
+        }
+    return n;
+}
+
+class PictureOnDisplay : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(EnsureWx());
+        char name[] = "/tmp/velmora-picture-gui-XXXXXX";
+        dir = ::mkdtemp(name);
+        if (const char* data = std::getenv("XDG_DATA_HOME")) keptDataHome = data;
+        ::setenv("XDG_DATA_HOME", dir.c_str(), 1);
+        App().Settings() = SettingsRecord();
+        shots = std::getenv("VELMORA_SHOTS") ? std::getenv("VELMORA_SHOTS") : "";
+        // The dialog answers OK with what the test puts in.
+        view::SetPictureDialog([this](const CTimingDoc&, ScreenPpi, CopyToClipboardFields& f) {
+            ++dialogs;
+            edit(f);
+            return true;
+        });
+    }
+    void TearDown() override {
+        view::SetPictureDialog({});
+        if (keptDataHome) ::setenv("XDG_DATA_HOME", keptDataHome->c_str(), 1);
+        else ::unsetenv("XDG_DATA_HOME");
+        fs::remove_all(dir);
+    }
+    void Open(const char* file) {
+        doc = std::make_unique<CTimingDoc>();
+        doc->ApplyDefaultSettings();
+        ASSERT_TRUE(doc->LoadDesign(std::string(VELMORA_TEST_DATA) + "/../../resources/examples/" + file)) << file;
+        frame = new wxFrame(nullptr, wxID_ANY, "picture", wxDefaultPosition, wxSize(1000, 700));
+        win = new view::TimingViewWindow(frame, *doc);
+        frame->Show();
+        wxYield();
+    }
+    void Close() {
+        frame->Destroy();
+        wxYield();
+        doc.reset();
+    }
+    // The size the picture gets at the display's resolution.
+    wxSize Expected() const {
+        const std::int32_t mm[2] = {doc->m_clipboardOptions.sizeX, doc->m_clipboardOptions.sizeY};
+        std::int32_t px[2];
+        ConvertSizeFromMm(mm, px, kSizePixels, view::ScreenPixelsPerInch());
+        return {px[0], px[1]};
+    }
+    void Keep(const fs::path& file) const {
+        if (!shots.empty()) fs::copy_file(file, fs::path(shots) / file.filename(), fs::copy_options::overwrite_existing);
+    }
+
+    fs::path dir;
+    std::optional<std::string> keptDataHome;
+    std::string shots;
+    std::unique_ptr<CTimingDoc> doc;
+    wxFrame* frame = nullptr;
+    view::TimingViewWindow* win = nullptr;
+    int dialogs = 0;
+    std::function<void(CopyToClipboardFields&)> edit = [](CopyToClipboardFields&) {};
+};
+
+TEST_F(PictureOnDisplay, ExamplesCopiedAndPastedIntoAnotherClient) {
+    if (!fs::exists("/usr/bin/xclip")) GTEST_SKIP() << "xclip is not installed";
+    for (const char* file : {"bus_write.vld", "events_and_drawings.vld"}) {
+        Open(file);
+        const std::string stem = fs::path(file).stem().string();
+        ASSERT_TRUE(view::CopyPictureToClipboard(*win)) << file;
+        const fs::path targets = dir / "targets.txt";
+        ASSERT_EQ(RunServing({"xclip", "-selection", "clipboard", "-t", "TARGETS", "-o"}, targets), 0);
+        const std::vector<std::uint8_t> t = ReadAll(targets);
+        const std::string offered(t.begin(), t.end());
+        for (const char* type : {"image/png", "image/bmp", view::kDiagramClipboardFormat})
+            EXPECT_NE(offered.find(type), std::string::npos) << type << " in " << offered;
+
+        const fs::path png = dir / ("clipboard_" + stem + ".png");
+        ASSERT_EQ(RunServing({"xclip", "-selection", "clipboard", "-t", "image/png", "-o"}, png), 0);
+        const wxSize size = Expected();
+        const std::string id = Identify(png);
+        if (!id.empty()) {
+            EXPECT_EQ(id, "PNG " + std::to_string(size.x) + " " + std::to_string(size.y));
+        }
+        wxImage pasted(wxString(png.string()), wxBITMAP_TYPE_PNG);
+        ASSERT_TRUE(pasted.IsOk());
+        EXPECT_GT(ColouredPixels(pasted), 0);  // the example's colours are there
+        Keep(png);
+
+        // The diagram's own data: a design file that a paste takes the rows back from.
+        const fs::path data = dir / "diagram.vld";
+        ASSERT_EQ(RunServing({"xclip", "-selection", "clipboard", "-t", view::kDiagramClipboardFormat, "-o"}, data), 0);
+        std::vector<std::uint8_t> temp;
+        ASSERT_TRUE(ReadFileBytes(doc->TempDesignPath(), temp));
+        EXPECT_EQ(ReadAll(data), temp);
+        EXPECT_EQ(view::DiagramBytesFromClipboard(), temp);
+        const int rows = ListCount(doc->m_waveforms);
+        CTimingDoc other;
+        other.ApplyDefaultSettings();
+        other.Paste(0, 0);
+        EXPECT_EQ(ListCount(other.m_waveforms), rows) << file;
+        Close();
+    }
+}
+
+TEST_F(PictureOnDisplay, ExamplesExportedAsBmpAndPng) {
+    for (const char* file : {"bus_write.vld", "events_and_drawings.vld"}) {
+        Open(file);
+        const std::string stem = fs::path(file).stem().string();
+        for (const char* ext : {".bmp", ".png"}) {
+            const fs::path out = dir / ("export_" + stem + ext);
+            ASSERT_TRUE(view::ExportPicture(*win, out.string())) << out;
+            const wxSize size = Expected();
+            const std::string id = Identify(out);
+            if (!id.empty()) {
+                EXPECT_EQ(id, std::string(ext[1] == 'b' ? "BMP3 " : "PNG ") + std::to_string(size.x) + " " +
+                                  std::to_string(size.y));
+            }
+            Keep(out);
+        }
+        Close();
+    }
+}
+
+TEST_F(PictureOnDisplay, MonochromeRangeAndFailedWrite) {
+    Open("events_and_drawings.vld");
+    edit = [](CopyToClipboardFields& f) {
+        f.m_monochrome = 1;
+        f.m_timeFrom = "0";
+        f.m_timeTo = "100";
+        f.m_unit = f.m_shownUnit = kSizeMm;
+        f.m_width = "120";
+        f.m_height = "60";
+    };
+    const fs::path out = dir / "mono.png";
+    ASSERT_TRUE(view::ExportPicture(*win, out.string()));
+    wxImage img(wxString(out.string()), wxBITMAP_TYPE_PNG);
+    ASSERT_TRUE(img.IsOk());
+    EXPECT_EQ(ColouredPixels(img), 0);
+    Keep(out);
+    // A file that cannot be written is reported; nothing is left in the folder.
+    ScopedMessageCapture messages;
+    EXPECT_FALSE(view::ExportPicture(*win, (dir / "missing" / "x.bmp").string()));
+    ASSERT_EQ(messages.Messages().size(), 1u);
+    EXPECT_NE(messages.Texts()[0].find("could not be written"), std::string::npos);
+    EXPECT_FALSE(fs::exists(dir / "missing"));
+    // A picture too large for a bitmap is refused with a message, and the view is unharmed.
+    edit = [](CopyToClipboardFields& f) {
+        f.m_unit = f.m_shownUnit = kSizeMm;
+        f.m_width = "20000";
+    };
+    messages.Clear();
+    EXPECT_FALSE(view::ExportPicture(*win, (dir / "huge.png").string()));
+    EXPECT_EQ(messages.Messages().size(), 1u);
+    EXPECT_FALSE(fs::exists(dir / "huge.png"));
+    Close();
+}
+
+// The Copy to Clipboard dialog shown for real: rows in its lists, a unit switch through the
+// window, OK through the window.
+TEST_F(PictureOnDisplay, DialogShownAndAnsweredThroughItsWindow) {
+    Open("bus_write.vld");
+    WxDialogHost host;
+    CopyToClipboardFields fields;
+    fields.m_caption = "Export Image File";
+    fields.m_unit = fields.m_shownUnit = kSizeMm;
+    fields.m_width = "170";
+    fields.m_height = "100";
+    fields.m_timeFrom = "0";
+    fields.m_timeTo = "400";
+    std::string seen, layout = "not shown";
+    wxTheApp->CallAfter([&] {
+        DialogWindow* window = nullptr;
+        for (wxWindow* w : wxTopLevelWindows)
+            if (auto* d = dynamic_cast<DialogWindow*>(w); d && d->IsShown()) window = d;
+        ASSERT_NE(window, nullptr);
+        seen = window->GetTitle().utf8_string();
+        layout = LayoutProblems(*window);
+        auto* from = dynamic_cast<wxChoice*>(window->ControlWindow(clip_dlg::kFrom));
+        ASSERT_NE(from, nullptr);
+        EXPECT_EQ(from->GetString(0), "CLK");
+        auto* mil = dynamic_cast<wxRadioButton*>(window->ControlWindow(clip_dlg::kMil));
+        ASSERT_NE(mil, nullptr);
+        mil->SetValue(true);
+        wxCommandEvent click(wxEVT_RADIOBUTTON, mil->GetId());
+        click.SetEventObject(mil);
+        mil->GetEventHandler()->ProcessEvent(click);
+        EXPECT_EQ(dynamic_cast<wxTextCtrl*>(window->ControlWindow(clip_dlg::kWidth))->GetValue(), "6693");
+        if (!shots.empty()) {
+            // The dialog as it shows, for a look.
+            wxClientDC dc(window);
+            wxBitmap shot(window->GetClientSize());
+            wxMemoryDC mem(shot);
+            mem.Blit(0, 0, shot.GetWidth(), shot.GetHeight(), &dc, 0, 0);
+            mem.SelectObject(wxNullBitmap);
+            shot.SaveFile(wxString::FromUTF8(shots + "/clipboard_dialog.png"), wxBITMAP_TYPE_PNG);
+        }
+        wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
+        wxWindow* okButton = window->FindWindow(wxID_OK);
+        ASSERT_NE(okButton, nullptr);
+        ok.SetEventObject(okButton);
+        okButton->GetEventHandler()->ProcessEvent(ok);
+    });
+    ASSERT_TRUE(RunCopyToClipboardDlg(*doc, {96, 96}, fields));
+    EXPECT_EQ(seen, "Export Image File");
+    EXPECT_EQ(layout, "");
+    EXPECT_EQ(fields.m_unit, kSizeMils);
+    EXPECT_EQ(fields.m_width, "6693");
+    EXPECT_EQ(fields.m_firstWaveform, "CLK");
+    Close();
+}
+
+}  // namespace

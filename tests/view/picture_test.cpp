@@ -1,0 +1,197 @@
+// The diagram's picture: its geometry for each size, the rows it leaves out, and what it draws.
+#include <gtest/gtest.h>
+
+#include "document/app_services.h"
+#include "view/picture_render.h"
+#include "view_fixture.h"
+
+namespace {
+
+using namespace viewtest;
+
+TEST(PictureGeometry, SizesForEachUnitAndRange) {
+    ClipboardOptions o;
+    o.sizeX = 170;
+    o.sizeY = 100;
+    o.timeFrom = 100;
+    o.timeTo = 300;
+    // The size is kept in millimetres whatever unit the dialog shows.
+    for (std::int32_t unit : {kSizeMm, kSizeMils, kSizePixels}) {
+        o.sizeUnit = unit;
+        const PictureGeometry g = ComputePictureGeometry(o, 4000, 500, {96, 96});
+        EXPECT_EQ(g.himetric[0], 17000);
+        EXPECT_EQ(g.himetric[1], -10000);
+        EXPECT_EQ(g.pixels[0], 643);
+        EXPECT_EQ(g.pixels[1], 378);
+        EXPECT_EQ(g.axisWidthMm, 130);
+        EXPECT_DOUBLE_EQ(g.rangeZoom, 130 / (210 * 0.8));
+        EXPECT_DOUBLE_EQ(g.fullFitZoom, 130 / (510 * 0.8));
+    }
+    EXPECT_EQ(ComputePictureGeometry(o, 4000, 500, {192, 144}).pixels[0], 1285);
+    EXPECT_EQ(ComputePictureGeometry(o, 4000, 500, {192, 144}).pixels[1], 567);
+
+    // Narrower than the name column: still a 10 mm axis. A side under 10 mm counts as 10.
+    o.sizeX = 20;
+    o.sizeY = 3;
+    PictureGeometry g = ComputePictureGeometry(o, 4000, 500, {96, 96});
+    EXPECT_EQ(g.axisWidthMm, 10);
+    EXPECT_EQ(g.himetric[1], -1000);
+    // An end of 0 means the diagram's end; a range with no width shows the whole diagram.
+    o.timeTo = 0;
+    g = ComputePictureGeometry(o, 4000, 499.5, {96, 96});
+    EXPECT_EQ(g.timeTo, 500);
+    o.timeFrom = 300;
+    o.timeTo = 300;
+    g = ComputePictureGeometry(o, 4000, 500, {96, 96});
+    EXPECT_EQ(g.timeFrom, 300);  // from equal to to still has 10 units of room
+    EXPECT_DOUBLE_EQ(g.rangeZoom, 10 / (10 * 0.8));
+    o.timeFrom = 320;
+    g = ComputePictureGeometry(o, 4000, 500, {96, 96});
+    EXPECT_EQ(g.timeFrom, 0);
+    EXPECT_EQ(g.timeTo, 500);
+    EXPECT_GT(g.rangeZoom, 0.0);
+    // A size typed far too large stays a number: its pixels are then beyond any bitmap.
+    o.sizeX = o.sizeY = 2147483647;
+    g = ComputePictureGeometry(o, 4000, 500, {96, 96});
+    EXPECT_GT(g.himetric[0], 0);
+    EXPECT_LT(g.himetric[1], 0);
+    EXPECT_GT(g.pixels[0], 32767);
+}
+
+// Rows A, R (ruler), B, S (separator), C, D with D hidden by the user.
+struct Rows {
+    Diagram d;
+    CustomRuler* ruler = NewCustomRuler();
+    WaveformSeparator* sep = NewWaveformSeparator();
+    Rows() {
+        d.AddWave("A", kStateLow, {{kStateLow, 10}});
+        ListAppend(d.waveforms, ruler);
+        d.AddWave("B", kStateLow, {{kStateLow, 10}});
+        ListAppend(d.waveforms, sep);
+        d.AddWave("C", kStateLow, {{kStateLow, 10}});
+        d.AddWave("D", kStateLow, {{kStateLow, 10}})->hidden = 1;
+    }
+    std::string Hidden() const {
+        std::string s;
+        for (SListNode* n = SFirst(d.waveforms); n; n = n->next) {
+            const int kind = KindOf(n->item);
+            const int h = kind == kKindCustomRuler ? static_cast<CustomRuler*>(n->item)->hidden
+                          : kind == kKindSeparator ? static_cast<WaveformSeparator*>(n->item)->hidden
+                                                   : static_cast<Waveform*>(n->item)->hidden;
+            s += h ? '1' : '0';
+        }
+        return s;
+    }
+};
+
+TEST(PictureRows, RunOfRowsAndSwitches) {
+    struct Case {
+        const char* first;
+        const char* last;
+        bool rulers, separators;
+        const char* hidden;  // A R B S C D while the scope lives
+    };
+    const Case cases[] = {
+        {"", "", true, true, "000001"},       // every row; D keeps its own flag
+        {"b", "C", true, true, "100001"},     // names match without regard to case
+        {"B", "", true, true, "100011"},      // a first name alone: that row only
+        {"", "B", false, false, "010101"},    // an empty first name starts the run again after B
+        {"X", "", true, true, "101011"},      // a name that names no row: no waveform
+    };
+    for (const Case& c : cases) {
+        Rows r;
+        r.sep->hidden = 1;  // hidden by the user: shown when separators are on, hidden again after
+        {
+            HiddenRowsScope scope(r.d.waveforms, c.first, c.last, c.rulers, c.separators);
+            EXPECT_EQ(r.Hidden(), c.hidden) << c.first << "-" << c.last;
+        }
+        EXPECT_EQ(r.Hidden(), "000101");
+    }
+}
+
+struct PicturePainted : Painted {
+    SettingsRecord settings;
+    RecordingSurface picture{643, 378, 96.0};
+    RecordingSurface screen{8, 8, 96.0};
+    PicturePainted() {
+        BuildF(doc);
+        settings.SignalColor = Rgb(200, 0, 0);
+        view = std::make_unique<CTimingView>(doc, ViewEnvironment{&settings, nullptr});
+        view->SetClientSize(1920, 1080);
+        doc.clipboard.sizeX = 170;
+        doc.clipboard.sizeY = 100;
+    }
+    void Render() {
+        picture.Clear();
+        const PictureGeometry g = ComputePictureGeometry(doc.clipboard, doc.nameColumnWidth, doc.endTime / 1e6, {96, 96});
+        RenderPicture(*view, picture, screen, g);
+    }
+};
+
+TEST(PictureContent, RangeAcrossThePictureAndTheViewAsBefore) {
+    PicturePainted p;
+    Waveform* a = static_cast<Waveform*>(SFirst(p.doc.waveforms)->item);
+    ASSERT_TRUE(p.view->SelectEdge(a, 0));
+    p.view->SetZoom(2.0);
+    p.view->SetScrollPos(300, 40);
+    p.doc.clipboard.timeFrom = 20;
+    p.doc.clipboard.timeTo = 30;
+    p.Render();
+    // A's rising edge at 20 ns, the range's start, stands 2 mm right of the name column.
+    const int edge = 4000 + 200;
+    bool edgeAtStart = false;
+    for (const RecordedOp* op : p.picture.LinesWithColour(Rgb(200, 0, 0)))
+        for (const LPoint& pt : op->pts)
+            if (std::abs(pt.x - edge) <= 1) edgeAtStart = true;
+    EXPECT_TRUE(edgeAtStart);
+    // No selection marks in a picture.
+    for (const RecordedOp& op : p.picture.Ops()) EXPECT_NE(op.pen.colour, Rgb(55, 255, 255));
+    // The view is as it was.
+    EXPECT_DOUBLE_EQ(p.view->Zoom(), 2.0);
+    EXPECT_EQ(p.view->GetHScrollPos(), 300);
+    EXPECT_EQ(p.view->GetVScrollPos(), 40);
+    EXPECT_EQ(p.view->Environment().output, nullptr);
+    EXPECT_TRUE(p.view->Output().IsScreen());
+    EXPECT_TRUE(App().Output().IsScreen());
+    EXPECT_EQ(p.view->GetSelection().size(), 1u);
+}
+
+TEST(PictureContent, MonochromeHeadersAndSwitches) {
+    PicturePainted p;
+    p.doc.look.headerText[1] = "Header line";
+    p.doc.look.footerText[0] = "Footer line";
+    // Headers and footers show as the settings say.
+    p.settings.ShowPrintHeadersFooters = 0;
+    p.Render();
+    EXPECT_TRUE(p.picture.Texts("Header line").empty());
+    p.settings.ShowPrintHeadersFooters = 1;
+    p.Render();
+    EXPECT_FALSE(p.picture.Texts("Header line").empty());
+    EXPECT_FALSE(p.picture.Texts("Footer line").empty());
+    EXPECT_FALSE(p.picture.LinesWithColour(Rgb(200, 0, 0)).empty());
+    EXPECT_FALSE(p.picture.Texts("Delay1").empty());
+
+    // Monochrome: black on white only; delays and names left out when their switches are off.
+    p.doc.clipboard.monochrome = 1;
+    p.doc.clipboard.whatDelay = 0;
+    p.doc.clipboard.whatName = 0;
+    p.Render();
+    EXPECT_FALSE(p.picture.Texts("Header line").empty());
+    EXPECT_TRUE(p.picture.LinesWithColour(Rgb(200, 0, 0)).empty());
+    for (const RecordedOp* op : p.picture.OfKind(OpKind::FillRect)) EXPECT_EQ(op->fillColour, Rgb(255, 255, 255));
+    for (const RecordedOp* op : p.picture.OfKind(OpKind::Text))
+        EXPECT_EQ(op->textColour, Rgb(0, 0, 0)) << op->text;  // the grey header and footer too
+    EXPECT_TRUE(p.picture.Texts("Delay1").empty());
+    EXPECT_TRUE(p.picture.Texts("A").empty());
+}
+
+TEST(PictureContent, HiddenRowsStayOutEvenWithShowHidden) {
+    PicturePainted p;
+    p.settings.ShowHidden = 1;
+    static_cast<Waveform*>(SFirst(p.doc.waveforms)->item)->hidden = 1;
+    p.Render();
+    EXPECT_TRUE(p.picture.Texts("A").empty());
+    EXPECT_FALSE(p.picture.Texts("B").empty());
+}
+
+}  // namespace

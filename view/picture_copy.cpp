@@ -1,0 +1,146 @@
+#include "view/picture_copy.h"
+
+#include <algorithm>
+
+#include "document/app_services.h"
+#include "document/expression_evaluator.h"
+#include "document/model/lookups.h"
+#include "document/timing_doc.h"
+#include "platform/number_format.h"
+
+namespace view {
+namespace {
+
+double EndInUnits(const CTimingDoc& doc) {
+    return doc.m_diagramSettings.endOfDiagram / TimeUnitFemtoseconds(doc.m_diagramSettings.displayUnit);
+}
+
+// A size field as the dialog's reader takes it: the leading number of its first 19 characters.
+std::int32_t SizeNumber(const std::string& text) { return LeadingInt(text.substr(0, 19).c_str()); }
+
+void FillFields(CopyToClipboardFields& f, CTimingDoc& doc, PictureJob job, ScreenPpi ppi) {
+    ClipboardOptions& o = doc.m_clipboardOptions;
+    f.m_caption = job == PictureJob::kClipboard ? kCopyPictureCaption : kExportPictureCaption;
+    f.m_monochrome = o.monochrome;
+    f.m_copyAnnotations = o.whatAnnotation;
+    f.m_copyCustomRuler = o.whatCustomRuler;
+    f.m_copyDelays = o.whatDelay;
+    f.m_copyEndMarker = o.whatEnd;
+    f.m_copyNames = o.whatName;
+    f.m_copyReference = o.whatRef;
+    f.m_copyRuler = o.whatRuler;
+    f.m_copySeparator = o.whatSeparator;
+    f.m_firstWaveform = o.fromWaveform;
+    f.m_lastWaveform = o.toWaveform;
+    f.m_timeFrom = FormatInt(o.timeFrom);
+    // An end of 0 stands for the diagram's end: the dialog shows it, and it is kept so.
+    if (o.timeTo == 0) o.timeTo = RoundToInt(EndInUnits(doc));
+    f.m_timeTo = FormatInt(o.timeTo);
+    const std::int32_t mm[2] = {o.sizeX, o.sizeY};
+    std::int32_t shown[2];
+    ConvertSizeFromMm(mm, shown, o.sizeUnit, ppi);
+    f.m_width = FormatInt(shown[0]);
+    f.m_height = FormatInt(shown[1]);
+    f.m_unit = o.sizeUnit;
+    f.m_shownUnit = o.sizeUnit;
+}
+
+void StoreFields(const CopyToClipboardFields& f, CTimingDoc& doc, ScreenPpi ppi) {
+    ClipboardOptions& o = doc.m_clipboardOptions;
+    o.monochrome = f.m_monochrome;
+    o.whatAnnotation = f.m_copyAnnotations;
+    o.whatCustomRuler = f.m_copyCustomRuler;
+    o.whatDelay = f.m_copyDelays;
+    o.whatEnd = f.m_copyEndMarker;
+    o.whatName = f.m_copyNames;
+    o.whatRef = f.m_copyReference;
+    o.whatRuler = f.m_copyRuler;
+    o.whatSeparator = f.m_copySeparator;
+    o.fromWaveform = f.m_firstWaveform;
+    o.toWaveform = f.m_lastWaveform;
+    o.timeFrom = LeadingInt(f.m_timeFrom.c_str());
+    o.timeTo = LeadingInt(f.m_timeTo.c_str());
+    o.sizeUnit = f.m_unit;
+    // The numbers in the size fields are in the unit the dialog last showed.
+    const std::int32_t typed[2] = {SizeNumber(f.m_width), SizeNumber(f.m_height)};
+    std::int32_t mm[2];
+    ConvertSizeToMm(typed, mm, f.m_shownUnit, ppi);
+    o.sizeX = mm[0];
+    o.sizeY = mm[1];
+    SettingsRecord& s = App().Settings();
+    s.ClipboardSizeUnit = o.sizeUnit;
+    s.ClipboardSizeX = o.sizeX;
+    s.ClipboardSizeY = o.sizeY;
+}
+
+PictureDialogShow& InstalledDialog() {
+    static PictureDialogShow show;
+    return show;
+}
+
+}  // namespace
+
+void SetPictureDialog(PictureDialogShow show) { InstalledDialog() = std::move(show); }
+
+bool ShowPictureDialog(const CTimingDoc& doc, ScreenPpi ppi, CopyToClipboardFields& fields) {
+    return InstalledDialog() && InstalledDialog()(doc, ppi, fields);
+}
+
+bool CopyOrExportPicture(CTimingDoc& doc, PictureJob job, ScreenPpi ppi, const PictureDialogRun& run,
+                         const PictureProducer& produce) {
+    CopyToClipboardFields fields;
+    FillFields(fields, doc, job, ppi);
+    const bool ok = run && run(fields);
+    doc.InvalidateAllViews();
+    if (!ok) return false;
+    StoreFields(fields, doc, ppi);
+
+    bool made = false;
+    {
+        const ClipboardOptions& o = doc.m_clipboardOptions;
+        HiddenRowsScope rows(doc.m_waveforms, o.fromWaveform, o.toWaveform, o.whatCustomRuler != 0,
+                             o.whatSeparator != 0);
+        // Made at once, while the options are in force; hidden objects stay out of it.
+        ScopedAppOutput output(PictureOutput());
+        const PictureGeometry g =
+            ComputePictureGeometry(o, doc.m_diagramSettings.nameColumnWidth, EndInUnits(doc), ppi);
+        made = produce && produce(g);
+    }
+    doc.RecalcLayout(1);
+    doc.InvalidateAllViews();
+    return made;
+}
+
+ListHeader* PictureObjectNames(const CTimingDoc& doc) {
+    ListHeader* names = ListCreate();
+    if (!names) return nullptr;
+    auto add = [&](const std::string& name) {
+        char* copy = CopyHeapText(name.c_str());
+        if (!ListAppend(names, copy)) FreeHeapText(copy);
+    };
+    for (SListNode* n = SFirst(doc.m_waveforms); n; n = n->next) {
+        const int kind = KindOf(n->item);
+        const std::int32_t hidden = kind == kKindCustomRuler ? static_cast<CustomRuler*>(n->item)->hidden
+                                    : kind == kKindSeparator ? static_cast<WaveformSeparator*>(n->item)->hidden
+                                                             : static_cast<Waveform*>(n->item)->hidden;
+        if (!hidden) add(GetObjectNamePtr(static_cast<const void*>(n->item)));
+    }
+    const ClipboardOptions& o = doc.m_clipboardOptions;
+    if (o.whatAnnotation)
+        for (const Annotation* a : SItems<const Annotation>(doc.m_annotations))
+            if (!a->hidden) add("@&-Annot" + std::to_string(a->id));
+    if (o.whatDelay)
+        for (const Drawing* d : SItems<const Drawing>(doc.m_drawings))
+            if (!d->hidden) add(d->name);
+    return names;
+}
+
+std::string ProposedPictureFileName(const std::string& title) {
+    std::string name;
+    for (char c : title)
+        if (c != '*') name += c;
+    TruncateAtSuffix(name, nullptr);
+    return name + ".bmp";
+}
+
+}  // namespace view

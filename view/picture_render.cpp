@@ -1,0 +1,116 @@
+#include "view/picture_render.h"
+
+#include <algorithm>
+
+#include "document/app_services.h"
+#include "document/name_match.h"
+#include "platform/number_format.h"
+
+namespace view {
+namespace {
+constexpr double kMmPerUnit = 0.8;  // one display unit at zoom 1
+constexpr double kRoomUnits = 10;   // room after the range's end, in display units
+// A side beyond a kilometre is no picture; keeping below it keeps the sizes in logical units in
+// range (such a picture is then refused for its pixels).
+constexpr std::int32_t kMaxPictureSideMm = 1000000;
+}  // namespace
+
+PictureGeometry ComputePictureGeometry(const ClipboardOptions& options, int nameColumnWidth, double endUnits,
+                                       ScreenPpi ppi) {
+    PictureGeometry g;
+    g.sizeMm[0] = std::clamp(options.sizeX, kMinPictureSideMm, kMaxPictureSideMm);
+    g.sizeMm[1] = std::clamp(options.sizeY, kMinPictureSideMm, kMaxPictureSideMm);
+    g.himetric[0] = g.sizeMm[0] * 100;
+    g.himetric[1] = -(g.sizeMm[1] * 100);
+    ConvertSizeFromMm(g.sizeMm, g.pixels, kSizePixels, ppi);
+    g.axisWidthMm = std::max(g.sizeMm[0] - nameColumnWidth / 100, kMinPictureSideMm);
+    const double end = RoundHalfAway(std::max(endUnits, 0.0));
+    g.timeFrom = options.timeFrom;
+    g.timeTo = options.timeTo > 0 ? options.timeTo : end;
+    if (g.timeTo - g.timeFrom + kRoomUnits <= 0) {
+        g.timeFrom = 0;
+        g.timeTo = end;
+    }
+    g.rangeZoom = g.axisWidthMm / ((g.timeTo - g.timeFrom + kRoomUnits) * kMmPerUnit);
+    g.fullFitZoom = g.axisWidthMm / ((std::max(endUnits, 0.0) + kRoomUnits) * kMmPerUnit);
+    return g;
+}
+
+HiddenRowsScope::HiddenRowsScope(ListHeader* waveforms, const std::string& firstName, const std::string& lastName,
+                                 bool rulers, bool separators) {
+    bool inside = false;
+    for (SListNode* n = SFirst(waveforms); n; n = n->next) {
+        const int kind = KindOf(n->item);
+        std::int32_t* hidden = nullptr;
+        bool hide = false;
+        if (kind == kKindCustomRuler) {
+            hidden = &static_cast<CustomRuler*>(n->item)->hidden;
+            hide = !rulers;
+        } else if (kind == kKindSeparator) {
+            hidden = &static_cast<WaveformSeparator*>(n->item)->hidden;
+            hide = !separators;
+        } else if (IsWaveformKind(kind)) {
+            auto* w = static_cast<Waveform*>(n->item);
+            hidden = &w->hidden;
+            if (!inside && (firstName.empty() || SameName(firstName.c_str(), w->name))) inside = true;
+            hide = !inside;
+            if (inside && (lastName.empty() || SameName(lastName.c_str(), w->name))) inside = false;
+        } else {
+            continue;
+        }
+        m_saved.emplace_back(hidden, *hidden);
+        // Rulers and separators follow their switch; a row inside the run keeps its own flag.
+        if (kind == kKindCustomRuler || kind == kKindSeparator) *hidden = hide ? 1 : 0;
+        else if (hide) *hidden = 1;
+    }
+}
+
+HiddenRowsScope::~HiddenRowsScope() {
+    for (auto& [flag, value] : m_saved) *flag = value;
+}
+
+PrintContext PictureOutput() {
+    PrintContext output;
+    output.kind = OutputKind::kPicture;
+    output.clipboard = true;
+    return output;
+}
+
+ScopedAppOutput::ScopedAppOutput(const PrintContext& output) : m_kept(App().Output()) { App().SetOutput(output); }
+
+ScopedAppOutput::~ScopedAppOutput() { App().SetOutput(m_kept); }
+
+void RenderPicture(CTimingView& view, DrawSurface& dc, DrawSurface& measure, const PictureGeometry& g) {
+    const double keptZoom = view.Zoom();
+    const int keptScrollX = view.GetHScrollPos(), keptScrollY = view.GetVScrollPos();
+    ViewEnvironment& env = view.Environment();
+    const PrintContext* keptOutput = env.output;
+    PrintContext picture = PictureOutput();
+    ScopedAppOutput output(picture);
+    env.output = &App().Output();
+
+    // The range's start stands right of the name column.
+    view.SetZoom(g.rangeZoom);
+    const DPoint2 start = MatrixTransformPoint(&view.Matrix(), {g.timeFrom * view.UnitFactor(), 0});
+    const int offset = 200 + view.Doc().NameColumnWidth() - RoundHalf(start.x);
+    // Texts shrink with the picture: the sample label at the zoom that fits the picture's width
+    // against the same label at the zoom that fits the whole diagram into the time axis.
+    const double atPicture = view.MeasureSampleTextAtFitZoom(measure, g.sizeMm[0]);
+    view.SetZoom(g.fullFitZoom);
+    const double atAxis = view.MeasureSampleText(measure);
+    picture.textScale = atAxis > 0.0 && atPicture > 0.0 ? atPicture / atAxis : 1.0;
+    view.SetZoom(g.rangeZoom);
+
+    picture.pictureSize[0] = g.himetric[0];
+    picture.pictureSize[1] = g.himetric[1];
+    picture.pictureOffsetX = offset;
+    App().SetOutput(picture);
+    view.OnDraw(dc);
+
+    env.output = keptOutput;
+    view.SetZoom(keptZoom);
+    view.SetScrollPos(keptScrollX, keptScrollY);
+    view.InvalidateLayout();
+}
+
+}  // namespace view

@@ -1,0 +1,69 @@
+#pragma once
+// The diagram's picture for the clipboard and for picture files: its size, the rows it leaves
+// out, and its paint at a zoom that puts the chosen time range across the picture right of the
+// name column. Display-free: the picture is painted on any DrawSurface.
+#include <cstdint>
+#include <vector>
+
+#include "platform/print_context.h"
+#include "settings/clipboard_options.h"
+#include "settings/picture_size.h"
+#include "view/timing_view.h"
+
+namespace view {
+
+struct PictureGeometry {
+    std::int32_t sizeMm[2] = {0, 0};     // width and height, at least 10 mm each
+    std::int32_t himetric[2] = {0, 0};   // (width x 100, -(height x 100)): y grows upwards
+    std::int32_t pixels[2] = {0, 0};     // at the screen's pixels per inch
+    std::int32_t axisWidthMm = 0;        // width left for the time axis, at least 10 mm
+    double timeFrom = 0.0;               // display units
+    double timeTo = 0.0;                 // display units; 0 in the options means the diagram's end
+    double rangeZoom = 1.0;              // draws from..to (+10 units of room) across the axis width
+    double fullFitZoom = 1.0;            // the same for the whole diagram
+};
+
+// The geometry of the picture the options ask for; endUnits is the diagram's end in display units.
+// A range that gives no width (to + 10 <= from) shows the whole diagram instead.
+PictureGeometry ComputePictureGeometry(const ClipboardOptions& options, int nameColumnWidth, double endUnits,
+                                       ScreenPpi ppi);
+
+// Hides, while it lives, the rows a picture or a print leaves out: custom rulers when they are off,
+// waveform separators when they are off, and signals, clocks and buses outside the run from the
+// first name through the last (an empty first name starts the run at every row, an empty last
+// name ends it after each row). Every row gets its own flag back at the end.
+class HiddenRowsScope {
+public:
+    HiddenRowsScope(ListHeader* waveforms, const std::string& firstName, const std::string& lastName, bool rulers,
+                    bool separators);
+    ~HiddenRowsScope();
+    HiddenRowsScope(const HiddenRowsScope&) = delete;
+    HiddenRowsScope& operator=(const HiddenRowsScope&) = delete;
+
+private:
+    std::vector<std::pair<std::int32_t*, std::int32_t>> m_saved;
+};
+
+// The output of a picture: the diagram's picture options (its clipboard options) choose what
+// it shows, for a file as for the clipboard.
+PrintContext PictureOutput();
+
+// Makes output the application's output while it lives; the one before comes back after.
+class ScopedAppOutput {
+public:
+    explicit ScopedAppOutput(const PrintContext& output);
+    ~ScopedAppOutput();
+    ScopedAppOutput(const ScopedAppOutput&) = delete;
+    ScopedAppOutput& operator=(const ScopedAppOutput&) = delete;
+
+private:
+    PrintContext m_kept;
+};
+
+// Paints the diagram's picture onto dc (a surface of g.pixels, or any device of the same physical
+// size) as the application's output and the view's while it lasts, with the diagram's picture
+// options in force; measure is a surface of the screen on which the sample label is measured
+// for the text scale. The view's zoom, scroll position and output are as before afterwards.
+void RenderPicture(CTimingView& view, DrawSurface& dc, DrawSurface& measure, const PictureGeometry& g);
+
+}  // namespace view

@@ -1,0 +1,88 @@
+#include "view/wx/picture_commands.h"
+
+#include <wx/utils.h>
+
+#include "document/app_services.h"
+#include "document/design_file_io.h"
+#include "document/object_copies.h"
+#include "platform/message_service.h"
+#include "view/picture_copy.h"
+#include "view/wx/picture_output.h"
+#include "view/wx/timing_view_window.h"
+
+namespace view {
+namespace {
+
+void Tell(const std::string& text) { ShowMessage(text, "Velmora", kMsgOk | kMsgIconError); }
+
+// Paints the picture, or tells the user why there is none.
+wxBitmap MakePicture(TimingViewWindow& window, const PictureGeometry& g, ScreenPpi ppi) {
+    wxBusyCursor busy;
+    wxBitmap picture = PaintPicture(window.GetView(), g, ppi);
+    if (!picture.IsOk())
+        Tell("The picture of " + std::to_string(g.pixels[0]) + " x " + std::to_string(g.pixels[1]) +
+             " pixels cannot be made: choose a smaller size.");
+    return picture;
+}
+
+PictureDialogRun DialogFor(const CTimingDoc& doc, ScreenPpi ppi) {
+    return [&doc, ppi](CopyToClipboardFields& fields) { return ShowPictureDialog(doc, ppi, fields); };
+}
+
+}  // namespace
+
+void BindPictureCommands(TimingViewWindow& window) {
+    window.Bind(wxEVT_MENU, [&window](wxCommandEvent&) { CopyPictureToClipboard(window); }, kCmdEditCopyToClipboard);
+    window.Bind(wxEVT_MENU, [&window](wxCommandEvent&) { OnFileExportBitmap(window); }, kCmdFileExportBitmap);
+    for (int id : {kCmdEditCopyToClipboard, kCmdFileExportBitmap})
+        window.Bind(wxEVT_UPDATE_UI, [](wxUpdateUIEvent& event) { event.Enable(true); }, id);
+}
+
+bool CopyPictureToClipboard(TimingViewWindow& window) {
+    CTimingDoc& doc = window.GetDoc();
+    const ScreenPpi ppi = ScreenPixelsPerInch();
+    wxBitmap picture;
+    ListHeader* names = nullptr;
+    const bool made = CopyOrExportPicture(doc, PictureJob::kClipboard, ppi, DialogFor(doc, ppi),
+                                          [&](const PictureGeometry& g) {
+                                              picture = MakePicture(window, g, ppi);
+                                              if (picture.IsOk()) names = PictureObjectNames(doc);
+                                              return picture.IsOk();
+                                          });
+    if (!made) return false;
+    // What the picture shows goes along as a design file, written as Copy Waveform writes one,
+    // so that a paste brings the objects back.
+    std::vector<std::uint8_t> diagram;
+    {
+        ScopedAppOutput output(PictureOutput());  // the design file then carries the picture options
+        if (doc.SaveToTempFile(names)) ReadFileBytes(doc.TempDesignPath(), diagram);
+    }
+    FreeSimpleList(names);
+    if (!PutPictureOnClipboard(picture, ToRasterImage(picture), diagram)) {
+        Tell("The clipboard cannot be opened: the picture was not copied.");
+        return false;
+    }
+    return true;
+}
+
+void OnFileExportBitmap(TimingViewWindow& window) {
+    CTimingDoc& doc = window.GetDoc();
+    std::string path = ProposedPictureFileName(doc.GetTitle());
+    if (!App().AskFileName(false, App().GetLastFolder(), "Export BMP File", "bmp", path)) return;
+    ExportPicture(window, path);
+}
+
+bool ExportPicture(TimingViewWindow& window, const std::string& path) {
+    CTimingDoc& doc = window.GetDoc();
+    const ScreenPpi ppi = ScreenPixelsPerInch();
+    return CopyOrExportPicture(doc, PictureJob::kExport, ppi, DialogFor(doc, ppi), [&](const PictureGeometry& g) {
+        const wxBitmap picture = MakePicture(window, g, ppi);
+        if (!picture.IsOk()) return false;
+        std::string error;
+        if (WritePictureFile(path, ToRasterImage(picture), &error)) return true;
+        Tell("The file '" + path + "' could not be written:\n" + error);
+        return false;
+    });
+}
+
+}  // namespace view

@@ -1,0 +1,115 @@
+#include "view/wx/picture_output.h"
+
+#include <cctype>
+#include <cstring>
+
+#include <wx/clipbrd.h>
+#include <wx/dataobj.h>
+#include <wx/dcmemory.h>
+#include <wx/dcscreen.h>
+#include <wx/rawbmp.h>
+
+#include "view/wx/wx_surface.h"
+
+namespace view {
+
+ScreenPpi ScreenPixelsPerInch() {
+    wxScreenDC dc;
+    const wxSize ppi = dc.GetPPI();
+    ScreenPpi out;
+    if (ppi.x > 0) out.x = ppi.x;
+    if (ppi.y > 0) out.y = ppi.y;
+    return out;
+}
+
+wxBitmap PaintPicture(CTimingView& view, const PictureGeometry& g, ScreenPpi ppi) {
+    const int w = g.pixels[0], h = g.pixels[1];
+    if (w <= 0 || h <= 0 || w > kMaxPictureSidePixels || h > kMaxPictureSidePixels) return wxBitmap();
+    wxBitmap picture;
+    if (!picture.Create(w, h, 24) || !picture.IsOk()) return wxBitmap();
+    wxBitmap scratch(8, 8, 24);
+    {
+        wxMemoryDC dc(picture);
+        dc.SetBackground(*wxWHITE_BRUSH);
+        dc.Clear();
+        wxMemoryDC scratchDc(scratch);
+        WxSurface surface(dc, ppi.x, wxSize(w, h), false);
+        WxSurface measure(scratchDc, ppi.x, wxSize(8, 8), false);
+        RenderPicture(view, surface, measure, g);
+    }
+    return picture;
+}
+
+RasterImage ToRasterImage(const wxBitmap& bitmap) {
+    // Straight from the bitmap's pixels: no image in between.
+    RasterImage out;
+    wxNativePixelData data(const_cast<wxBitmap&>(bitmap));
+    if (!data) return ToRasterImage(bitmap.ConvertToImage());
+    out.width = data.GetWidth();
+    out.height = data.GetHeight();
+    out.bitCount = 24;
+    out.pixels.resize(static_cast<std::size_t>(out.width) * out.height * 3);
+    std::uint8_t* dst = out.pixels.data();
+    wxNativePixelData::Iterator row(data);
+    for (int y = 0; y < out.height; ++y) {
+        wxNativePixelData::Iterator p = row;
+        for (int x = 0; x < out.width; ++x, ++p) {
+            *dst++ = p.Red();
+            *dst++ = p.Green();
+            *dst++ = p.Blue();
+        }
+        row.OffsetY(data, 1);
+    }
+    return out;
+}
+
+RasterImage ToRasterImage(const wxImage& image) {
+    RasterImage out;
+    if (!image.IsOk()) return out;
+    out.width = image.GetWidth();
+    out.height = image.GetHeight();
+    out.bitCount = 24;
+    const std::size_t n = static_cast<std::size_t>(out.width) * out.height * 3;
+    out.pixels.assign(image.GetData(), image.GetData() + n);
+    return out;
+}
+
+bool WritePictureFile(const std::string& path, const RasterImage& image, std::string* error) {
+    const std::size_t dot = path.rfind('.');
+    std::string ext = dot == std::string::npos ? "" : path.substr(dot + 1);
+    for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (ext == "png") return SavePngFile(path, image, kPicturePngLevel, error);
+    return SaveDibToFile(path, BitmapToDib(image, kDibRgb, nullptr), error);
+}
+
+bool PutPictureOnClipboard(const wxBitmap& picture, const RasterImage& raster,
+                           const std::vector<std::uint8_t>& diagram) {
+    wxClipboardLocker lock;
+    if (!lock) return false;
+    auto* all = new wxDataObjectComposite;
+    all->Add(new wxBitmapDataObject(picture), true);
+    const std::vector<std::uint8_t> bmp = BmpFileBytes(BitmapToDib(raster, kDibRgb, nullptr));
+    if (!bmp.empty()) {
+        auto* file = new wxCustomDataObject(wxDataFormat("image/bmp"));
+        file->SetData(bmp.size(), bmp.data());
+        all->Add(file);
+    }
+    if (!diagram.empty()) {
+        auto* data = new wxCustomDataObject(wxDataFormat(kDiagramClipboardFormat));
+        data->SetData(diagram.size(), diagram.data());
+        all->Add(data);
+    }
+    return wxTheClipboard->SetData(all);
+}
+
+std::vector<std::uint8_t> DiagramBytesFromClipboard() {
+    wxClipboardLocker lock;
+    const wxDataFormat format(kDiagramClipboardFormat);
+    if (!lock || !wxTheClipboard->IsSupported(format)) return {};
+    wxCustomDataObject data(format);
+    if (!wxTheClipboard->GetData(data)) return {};
+    const auto* p = static_cast<const std::uint8_t*>(data.GetData());
+    return std::vector<std::uint8_t>(p, p + data.GetSize());
+}
+
+}  // namespace view
