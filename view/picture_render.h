@@ -8,6 +8,7 @@
 #include "platform/print_context.h"
 #include "settings/clipboard_options.h"
 #include "settings/picture_size.h"
+#include "view/hidden_rows_scope.h"
 #include "view/timing_view.h"
 
 namespace view {
@@ -27,22 +28,6 @@ struct PictureGeometry {
 // A range that gives no width (to + 10 <= from) shows the whole diagram instead.
 PictureGeometry ComputePictureGeometry(const ClipboardOptions& options, int nameColumnWidth, double endUnits,
                                        ScreenPpi ppi);
-
-// Hides, while it lives, the rows a picture or a print leaves out: custom rulers when they are off,
-// waveform separators when they are off, and signals, clocks and buses outside the run from the
-// first name through the last (an empty first name starts the run at every row, an empty last
-// name ends it after each row). Every row gets its own flag back at the end.
-class HiddenRowsScope {
-public:
-    HiddenRowsScope(ListHeader* waveforms, const std::string& firstName, const std::string& lastName, bool rulers,
-                    bool separators);
-    ~HiddenRowsScope();
-    HiddenRowsScope(const HiddenRowsScope&) = delete;
-    HiddenRowsScope& operator=(const HiddenRowsScope&) = delete;
-
-private:
-    std::vector<std::pair<std::int32_t*, std::int32_t>> m_saved;
-};
 
 // The output of a picture: the diagram's picture options (its clipboard options) choose what
 // it shows, for a file as for the clipboard.

@@ -9,37 +9,6 @@
 
 namespace view {
 
-PrintedRows::PrintedRows(ListHeader* waveforms, const SettingsRecord& settings, const std::string& first,
-                         const std::string& last) {
-    bool inside = false;
-    for (SListNode* n = SFirst(waveforms); n; n = n->next) {
-        void* item = n->item;
-        const std::int32_t kind = KindOf(item);
-        if (kind == kKindCustomRuler) {
-            auto* c = static_cast<CustomRuler*>(item);
-            m_saved.emplace_back(&c->hidden, c->hidden);
-            c->hidden = settings.PrintingWhatCustomRuler ? 0 : 1;
-        } else if (kind == kKindSeparator) {
-            auto* s = static_cast<WaveformSeparator*>(item);
-            m_saved.emplace_back(&s->hidden, s->hidden);
-            s->hidden = settings.PrintingWhatSignalSpacer ? 0 : 1;
-        } else if (IsWaveformKind(kind)) {
-            auto* w = static_cast<Waveform*>(item);
-            m_saved.emplace_back(&w->hidden, w->hidden);
-            if (!inside && (first.empty() || NamesEqual(first.c_str(), w->name))) inside = true;
-            if (!inside) {
-                w->hidden = 1;
-                continue;
-            }
-            if (last.empty() || NamesEqual(last.c_str(), w->name)) inside = false;
-        }
-    }
-}
-
-PrintedRows::~PrintedRows() {
-    for (auto& [flag, value] : m_saved) *flag = value;
-}
-
 DiagramPrintJob::DiagramPrintJob(CTimingView& view, const SettingsRecord& settings, const PrintChoices& choices)
     : m_view(view), m_settings(settings), m_choices(choices) {
     // The name zone prints on white paper.
@@ -62,7 +31,9 @@ int DiagramPrintJob::Begin(DrawSurface& measure, const PrinterMetrics& printer) 
     m_geometry = std::make_unique<DiagramGeometrySnapshot>(doc);
 
     // Rows first: the pages down count only what is printed.
-    m_rows = std::make_unique<PrintedRows>(doc.Waveforms(), m_settings, m_choices.firstWaveform, m_choices.lastWaveform);
+    m_rows = std::make_unique<HiddenRowsScope>(doc.Waveforms(), m_choices.firstWaveform, m_choices.lastWaveform,
+                                               m_settings.PrintingWhatCustomRuler != 0,
+                                               m_settings.PrintingWhatSignalSpacer != 0);
     m_output = PrintContext{};
     m_output.kind = OutputKind::kPrinter;
     env.output = &m_output;

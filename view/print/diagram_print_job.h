@@ -12,27 +12,13 @@
 #include "settings/settings_record.h"
 #include "view/draw_surface.h"
 #include "view/print/page_decor.h"
+#include "view/hidden_rows_scope.h"
 #include "view/print/page_layout.h"
 
 namespace view {
 
 class CTimingView;
 class DiagramGeometrySnapshot;
-
-// Hides the rows a print leaves out, remembering each row's own flag: rulers and separators by
-// the print switches, signals, clocks and buses outside the run from first to last (names,
-// case ignored; empty first = from the top, empty last after a first = that one row).
-class PrintedRows {
-public:
-    PrintedRows(ListHeader* waveforms, const SettingsRecord& settings, const std::string& first,
-                const std::string& last);
-    ~PrintedRows();
-    PrintedRows(const PrintedRows&) = delete;
-    PrintedRows& operator=(const PrintedRows&) = delete;
-
-private:
-    std::vector<std::pair<std::int32_t*, std::int32_t>> m_saved;
-};
 
 class DiagramPrintJob {
 public:
@@ -81,7 +67,7 @@ private:
     double m_savedZoom = 1.0;
     int m_savedScroll[2] = {0, 0};
     std::unique_ptr<DiagramGeometrySnapshot> m_geometry;
-    std::unique_ptr<PrintedRows> m_rows;
+    std::unique_ptr<HiddenRowsScope> m_rows;
 };
 
 }  // namespace view
