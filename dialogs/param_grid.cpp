@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <optional>
+#include <set>
 
 #include "document/expression_evaluator.h"
 #include "document/model/list.h"
@@ -134,13 +135,22 @@ int CParamGrid::RecomputeValues(ListHeader* parameters, bool check) {
     int result = 1;
     std::optional<CTimingDoc::ParameterUseScope> uses;
     if (check) uses.emplace(doc);
+    // A parameter that depends on itself can only fail; the others are evaluated in list order
+    // (dependant lists come ordered so that each follows what it names).
+    const std::set<const Parameter*> cyclic = FindCyclicParameters(doc.m_parameters);
     for (Parameter* p : DItems<Parameter>(parameters)) {
         const double oldMin = p->minimum, oldMax = p->maximum;
         const std::int32_t oldCouple = p->isCouple;
         p->violated = 0;
         if (!IsUserFunction(p)) {
             double minimum = 0, maximum = 0;
-            const int status = EvaluateExpression(doc.m_parameters, p->expression, &minimum, &maximum);
+            int status = kEvalError;
+            if (cyclic.count(p)) {
+                EvalErrorText = kMsgCircularReference;
+            } else {
+                p->recomputeMark = 0;
+                status = EvaluateText(doc.m_parameters, p->expression, &minimum, &maximum, -1);
+            }
             FreeHeapText(p->unit);
             p->unit = nullptr;
             if (status == kEvalError) {
