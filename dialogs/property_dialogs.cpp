@@ -3,10 +3,14 @@
 #include "dialogs/dialog_base.h"
 #include "dialogs/clock_prop_dlg.h"
 #include "dialogs/edge_prop_dlg.h"
+#include "dialogs/option_dialogs.h"
 #include "dialogs/signal_bus_prop_dlg.h"
 #include "dialogs/state_prop_dlg.h"
 
-HostDialogRunner::HostDialogRunner() : m_previous(SetDialogRunner(this)) { RegisterWaveformDialogs(*this); }
+HostDialogRunner::HostDialogRunner() : m_previous(SetDialogRunner(this)) {
+    RegisterWaveformDialogs(*this);
+    RegisterOptionDialogs(*this);
+}
 
 HostDialogRunner::~HostDialogRunner() { SetDialogRunner(m_previous); }
 
