@@ -95,7 +95,7 @@ const DialogTemplate& BusTemplate() {
                       Radio(kExpanded, "&Expended"), Static(kBitsCaption, "# of Bits"), Edit(kBitCount, 5),
                       Static(kMsbCaption, "MSB"), Edit(kMsb, 5), Static(kLsbCaption, "LSB"), Edit(kLsb, 5),
                       Radio(kZ, "&Z", true), Radio(kValid, "&Valid"), Radio(kInvalid, "&Invalid"),
-                      Static(kValueCaption, "Initial Value"), Edit(kInitialValue, 12, kCtlWide),
+                      Static(kValueCaption, "Initial Value"), Edit(kInitialValue, 12),
                       Radio(kDec, "Dec", true), Radio(kHex, "Hex"), Radio(kBin, "Bin"), Radio(kAscii, "Ascii"),
                       Check(kHide, "Hide"), Check(kSloped, "Sloped Edges"), Check(kLock, "Lock"),
                       Check(kActiveLow, "Active Low"), Static(kLabelCaption, "Label"),

@@ -12,6 +12,8 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/timer.h>
+#include <wx/uiaction.h>
+#include <wx/weakref.h>
 #include <wx/utils.h>
 
 // Every shown control as big as its best size (no clipped text), no two overlapping in one parent,
@@ -53,6 +55,34 @@ inline void SaveShot(wxWindow& window, const std::string& name) {
     memory.Blit(0, 0, size.x, size.y, &dc, 0, 0);
     memory.SelectObject(wxNullBitmap);
     bitmap.SaveFile(wxString::FromUTF8(std::string(dir) + "/" + name), wxBITMAP_TYPE_PNG);
+}
+
+// Types a key into a shown window: the pointer is moved over it and it takes the focus first, so
+// that the key reaches it whatever else is on the display.
+inline void TypeInto(wxWindow& window, int key, wxWindow* focus = nullptr) {
+    wxUIActionSimulator sim;
+    const wxRect r = window.GetScreenRect();
+    sim.MouseMove(r.x + r.width / 2, r.y + 8);
+    wxYield();
+    window.Raise();
+    (focus ? focus : &window)->SetFocus();
+    wxYield();
+    sim.Char(key);
+}
+
+// Ends a modal dialog that is still open some seconds after a key should have closed it, so that
+// a lost key fails the test instead of hanging it.
+inline void CloseIfStillOpen(wxDialog& dialog, bool* stillOpen) {
+    auto* timer = new wxTimer();
+    wxWeakRef<wxDialog> weak(&dialog);  // the dialog may be gone by then
+    timer->Bind(wxEVT_TIMER, [timer, weak, stillOpen](wxTimerEvent&) {
+        if (weak && weak->IsModal()) {
+            *stillOpen = true;
+            weak->EndModal(wxID_CANCEL);
+        }
+        timer->CallAfter([timer] { delete timer; });
+    });
+    timer->StartOnce(3000);
 }
 
 // Runs action once the (modal) window is shown and has settled.

@@ -58,15 +58,16 @@ TEST(DialogWindow, GridDialogLaysOutAndAnswersEscapeAndEnter) {
         dlg.m_toName = "Last";
         DialogWindow window(nullptr, dlg);
         std::string problems;
+        bool stillOpen = false;
         RunWhenShown(window, [&] {
             problems = LayoutProblems(window);
             SaveShot(window, enter ? "grid_dialog.png" : "grid_dialog_escape.png");
-            if (enter) static_cast<wxTextCtrl*>(window.ControlWindow(grid_dlg::kWidth))->SetFocus();
-            wxUIActionSimulator sim;
-            sim.Char(enter ? WXK_RETURN : WXK_ESCAPE);
+            CloseIfStillOpen(window, &stillOpen);
+            TypeInto(window, enter ? WXK_RETURN : WXK_ESCAPE, enter ? window.ControlWindow(grid_dlg::kWidth) : nullptr);
         });
         int result = window.Run();
         EXPECT_EQ(problems, "");
+        EXPECT_FALSE(stillOpen);
         EXPECT_EQ(result, enter ? kIdOk : kIdCancel);
     }
 }
@@ -113,8 +114,9 @@ struct DialogDiagram {
 // then presses Escape; the dialog must close cancelled.
 std::string RenderAndEscape(const std::string& shot, const std::function<void()>& open) {
     std::string problems = "not shown";
+    bool stillOpen = false;
     auto* timer = new wxTimer();
-    timer->Bind(wxEVT_TIMER, [timer, &problems, shot](wxTimerEvent&) {
+    timer->Bind(wxEVT_TIMER, [timer, &problems, &stillOpen, shot](wxTimerEvent&) {
         DialogWindow* dialog = nullptr;
         for (wxWindow* w : wxTopLevelWindows)
             if (auto* d = dynamic_cast<DialogWindow*>(w); d && d->IsShownOnScreen()) dialog = d;
@@ -123,13 +125,13 @@ std::string RenderAndEscape(const std::string& shot, const std::function<void()>
         wxYield();
         problems = LayoutProblems(*dialog);
         SaveShot(*dialog, shot);
-        wxUIActionSimulator sim;
-        sim.Char(WXK_ESCAPE);
+        CloseIfStillOpen(*dialog, &stillOpen);
+        TypeInto(*dialog, WXK_ESCAPE);
         timer->CallAfter([timer] { delete timer; });
     });
     timer->Start(100);
     open();
-    return problems;
+    return stillOpen ? problems + "Escape did not close it; " : problems;
 }
 
 }  // namespace
