@@ -185,12 +185,13 @@ void CTimingDoc::UnsmoothWaveform(Waveform* w, const ListHeader* earlier) {
 
 void CTimingDoc::NormalizeFlagRows() {
     const int showHidden = AreHiddenObjectsShown() ? 1 : 0;
+    const std::int32_t defaultHeight = GetDefaultWaveformHeight();
     for (FlagEvent* f : SItems<FlagEvent>(m_flagEvents)) {
         SListNode* a = FindWaveformByName(f->triggerRow, m_waveforms);
         SListNode* b = FindWaveformByName(f->hostRow, m_waveforms);
         if (!a || !b) continue;
-        std::int32_t ya = GetWaveformTop(a->item, m_waveforms, showHidden, GetDefaultWaveformHeight());
-        std::int32_t yb = GetWaveformTop(b->item, m_waveforms, showHidden, GetDefaultWaveformHeight());
+        std::int32_t ya = GetWaveformTop(a->item, m_waveforms, showHidden, defaultHeight);
+        std::int32_t yb = GetWaveformTop(b->item, m_waveforms, showHidden, defaultHeight);
         if (yb > ya) {
             char kept[kNameSize];
             CopyName(kept, f->triggerRow);

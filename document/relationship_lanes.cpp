@@ -438,6 +438,7 @@ void CTimingDoc::RecalcLayout(int anchorAnnotations) {
     // Every row's lower boundary from one walk down the list (what GetWaveformTop gives each),
     // and the rows by name (the first of a name, as FindWaveformNode finds it).
     const int showHidden = AreHiddenObjectsShown() ? 1 : 0;
+    const std::int32_t defaultHeight = GetDefaultWaveformHeight();
     const auto rowCount = static_cast<size_t>(ListCount(m_waveforms));
     struct Bottom {
         const char* name;
@@ -471,7 +472,7 @@ void CTimingDoc::RecalcLayout(int anchorAnnotations) {
             shown = !(IsRowItemHidden(item) && !showHidden);
             if (shown) y -= BitRowHeight(node, previous);
         } else {
-            shown = AdvanceRowY(item, &y, m_waveforms, showHidden, GetDefaultWaveformHeight()) != 0;
+            shown = AdvanceRowY(item, &y, m_waveforms, showHidden, defaultHeight) != 0;
         }
         if (bottomIndex.Find(name, h, bottomName) >= 0) continue;
         bottomIndex.Insert(h, static_cast<std::int32_t>(bottoms.size()));
@@ -556,7 +557,7 @@ void* CTimingDoc::WaveformAtY(std::int32_t y, std::int32_t* rowY) const {
     const std::int32_t band = GetDefaultWaveformHeight();
     void* found = nullptr;
     for (void* item : SItems<void>(m_waveforms)) {
-        if (!AdvanceRowY(item, &running, m_waveforms, showHidden, GetDefaultWaveformHeight())) continue;
+        if (!AdvanceRowY(item, &running, m_waveforms, showHidden, band)) continue;
         if (running - kRowBandOffset <= y && y <= running - kRowBandOffset + band) {
             found = item;
             break;
@@ -570,8 +571,9 @@ void* CTimingDoc::FindRowAtY(std::int32_t y, std::int32_t* rowY) const {
     const int showHidden = AreHiddenObjectsShown() ? 1 : 0;
     std::int32_t running = kDiagramTopY;
     void* found = nullptr;
+    const std::int32_t defaultHeight = GetDefaultWaveformHeight();
     for (void* item : SItems<void>(m_waveforms)) {
-        if (!AdvanceRowY(item, &running, m_waveforms, showHidden, GetDefaultWaveformHeight())) continue;
+        if (!AdvanceRowY(item, &running, m_waveforms, showHidden, defaultHeight)) continue;
         if (running - kRowBandOffset <= y) {
             found = item;
             break;

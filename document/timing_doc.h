@@ -3,9 +3,10 @@
 // settings block, its clipboard picture options, the action history, the defaults of the Contact
 // Bounce and Clock Cycles dialogs, and the save point that decides whether it is modified.
 //
-// The class is shared by several areas of the document subsystem. Each area declares its own
-// members in its own section below and defines them in its own source files (timing_doc_*.cpp
-// and the files named in the section). Add to your section; leave the others' alone.
+// Its members are grouped by area below; each section names the source files that define them.
+// What the document does with its data lives here; what acts on it from outside has its own
+// home: the action kinds in document/actions/, the property-dialog drivers in
+// document/drivers/ (functions over the document and the dialog runner).
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -184,7 +185,7 @@ public:
     void ZoomToRange(double start, double end);
 
     // =========================================================================================
-    // Command routing (timing_doc_commands.cpp): add your command's case there.
+    // Command routing (timing_doc_commands.cpp): each command id reaches its handler there.
     // =========================================================================================
     bool OnCommand(int id) override;
     bool OnUpdateCommand(int id, CommandState& state) override;
@@ -719,16 +720,6 @@ private:
     bool m_networkTrusted = false;
     // Under a ParameterUseScope whose index is made: the relationship list's items in order.
     const std::vector<Relationship*>* ScopedRelationships() const;
-
-public:
-
-    // =========================================================================================
-    // Property-dialog drivers
-    // =========================================================================================
-
-    // =========================================================================================
-    // View-option commands
-    // =========================================================================================
 
 private:
     // Largest sequence number handed out or seen; only grows.

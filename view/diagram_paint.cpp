@@ -8,8 +8,9 @@
 #include "view/timing_view.h"
 
 namespace view {
-namespace {
-const char* const kUnitLabels[5] = {"ps", "ns", "us", "ms", "s"};
+const char* TimeUnitLabel(int unit) {
+    static const char* const labels[5] = {"ps", "ns", "us", "ms", "s"};
+    return labels[std::clamp(unit, 0, 4)];
 }
 
 void CTimingView::DrawNameColumn(DrawSurface& dc, const LRect& R, int N) {
@@ -156,7 +157,7 @@ void CTimingView::OnDraw(DrawSurface& dc) {
             dc.Text({R.left + 400, R.top - 700}, "Time Unit:");
             f.weight = kFontWeightBold;
             dc.SetFont(f);
-            dc.Text({R.left + 2150, R.top - 700}, kUnitLabels[std::clamp(m_unit, 0, 4)]);
+            dc.Text({R.left + 2150, R.top - 700}, TimeUnitLabel(m_unit));
         }
         dc.FillRect({N, R.top, R.right, R.bottom}, white);
         if (!printing) DrawBevelLine(dc, R.top, R.bottom, N, 2, false, false);
@@ -295,6 +296,7 @@ void CTimingView::OnDraw(DrawSurface& dc) {
     }
     dc.ClipReset();
     m_painting = false;
+    ++m_geometryGeneration;
 }
 
 }  // namespace view

@@ -11,9 +11,24 @@ RowDepths ComputeRowDepths(const ListHeader* list, int showHidden, std::int32_t 
     RowDepths d;
     std::int32_t y = GetDiagramTopY();
     for (SListNode* n = SFirst(list); n; n = n->next)
-        if (AdvanceRowY(n->item, &y, list, showHidden, defaultHeight)) d.bottom[n->item] = -y;
+        if (AdvanceRowY(n->item, &y, list, showHidden, defaultHeight)) {
+            d.bottom[n->item] = -y;
+            d.ordered.push_back({-y, n->item});
+        }
     d.below = -y;
     return d;
+}
+
+void FillLaneEntryTimes(const DiagramSource& doc, LaneEntry& e) {
+    if (KindOf(e.object) == kKindRelationship) {
+        const auto* rel = static_cast<const Relationship*>(e.object);
+        e.t1 = doc.EdgeTimeBound(e.first, rel->startEdge, rel->startPoint);
+        e.t2 = doc.EdgeTimeBound(e.second, rel->endEdge, rel->endPoint);
+    } else {
+        const auto* ev = static_cast<const SampleEvent*>(e.object);
+        e.t1 = doc.EdgeTime(e.first, ev->edge) + (ev->startOffset > 1.0 ? ev->startOffset : 0.0);
+        e.t2 = ev->time;
+    }
 }
 
 LaneLayout BuildLaneLayout(const DiagramSource& doc, int showHidden) {
@@ -36,19 +51,15 @@ LaneLayout BuildLaneLayout(const DiagramSource& doc, int showHidden) {
                     const auto* rel = static_cast<const Relationship*>(s.object);
                     e.first = names.Find(rel->startRow);
                     e.second = names.Find(rel->endRow);
-                    if (!e.first || !e.second) continue;  // a row that does not exist: left out
-                    e.t1 = doc.EdgeTimeBound(e.first, rel->startEdge, rel->startPoint);
-                    e.t2 = doc.EdgeTimeBound(e.second, rel->endEdge, rel->endPoint);
                 } else if (KindOf(s.object) == kKindSampleEvent) {
                     const auto* ev = static_cast<const SampleEvent*>(s.object);
                     e.first = names.Find(ev->triggerRow);
                     e.second = names.Find(ev->secondRow);
-                    if (!e.first || !e.second) continue;
-                    e.t1 = doc.EdgeTime(e.first, ev->edge) + (ev->startOffset > 1.0 ? ev->startOffset : 0.0);
-                    e.t2 = ev->time;
                 } else {
                     continue;
                 }
+                if (!e.first || !e.second) continue;  // a row that does not exist: left out
+                FillLaneEntryTimes(doc, e);
                 out.entries.push_back(e);
             }
     }

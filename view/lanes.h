@@ -27,10 +27,13 @@ struct LaneLayout {
 };
 
 LaneLayout BuildLaneLayout(const DiagramSource& doc, int showHidden);
+// The two times of an entry whose rows are set, from its object.
+void FillLaneEntryTimes(const DiagramSource& doc, LaneEntry& e);
 
 // The lower boundary (a depth) of every shown row, and the depth below all of them.
 struct RowDepths {
     std::unordered_map<const void*, int> bottom;
+    std::vector<std::pair<int, void*>> ordered;  // (bottom, row) of the shown rows, top first
     int below = 0;
     int Of(const void* item) const {
         auto it = bottom.find(item);

@@ -96,6 +96,24 @@ void* CTimingView::GetSingleSelectedWaveform() const {
     return m_selectedWaveforms.size() == 1 ? ResolveRow(m_selectedWaveforms.front(), m_doc.Waveforms()) : nullptr;
 }
 
+void CTimingView::RemoveSelectedWaveform(const void* item) {
+    std::erase_if(m_selectedWaveforms, [&](const ObjectRef& ref) { return RefersToRow(ref, item); });
+}
+
+std::vector<void*> CTimingView::SelectedWaveforms() const {
+    std::vector<void*> rows;
+    for (const ObjectRef& ref : m_selectedWaveforms)
+        if (void* row = ResolveRow(ref, m_doc.Waveforms())) rows.push_back(row);
+    return rows;
+}
+
+int CTimingView::WaveformIndex(const void* item) const {
+    int i = 0;
+    for (SListNode* n = SFirst(m_doc.Waveforms()); n; n = n->next, ++i)
+        if (n->item == item) return i;
+    return i;
+}
+
 void CTimingView::RedrawWaveformRow(DrawSurface& dc, Waveform* w, bool windowRelative) {
     // The host repaints the row's band from the model into its back buffer: one paint of the
     // band, so that erasing is exact and the marks of other rows stay as they are.

@@ -49,6 +49,7 @@ void RotatePoints(std::vector<LPoint>& pts, int cx, int cy, double angle);
 void RotatePoints(std::vector<DevPoint>& pts, int cx, int cy, double angle);
 void DrawBezier(DrawSurface& dc, const LPoint* pts, int count);
 int RoundHalf(double v);  // half away from zero, saturating
+const char* TimeUnitLabel(int unit);  // "ps" ... "s"
 
 class CTimingView {
 public:
@@ -118,12 +119,21 @@ public:
     void OnDraw(DrawSurface& dc);
     // The document changed: lanes and the edge times they tie are worked out again at the next paint.
     void InvalidateLayout() {
+        ++m_geometryGeneration;
         m_lanesValid = false;
         m_depthsValid = false;
         m_rowIndex.clear();
     }
+    // The edges of w moved (a live drag): only its row index and the lane times tied to it are
+    // worked out again.
+    void RowTimesChanged(const Waveform* w);
+    // Paints only w's row band again (a live drag): its waveform and its time breaks, over white,
+    // on a window surface; relationships, events and notes wait for the next full paint.
+    void DrawWaveformBand(DrawSurface& dc, Waveform* w);
+    // Changes whenever the layout is dropped or a paint wrote the objects' run-time geometry.
+    long GeometryGeneration() const { return m_geometryGeneration; }
     const LaneLayout& Lanes();
-    const RowDepths& Depths();
+    const RowDepths& Depths() const;
     double LaneDepth(const LaneEntry& e);
     // Whether a time span and depth span can show in the paint in progress (always outside a paint).
     bool MayShow(double t0, double t1, double d0, double d1) const;
@@ -214,6 +224,12 @@ public:
     bool AddSelectedWaveform(void* item);
     void SelectSingleWaveform(void* item);
     void* GetSingleSelectedWaveform() const;
+    // The selected rows that are still there, in the order they were selected.
+    std::vector<void*> SelectedWaveforms() const;
+    void ClearSelectedWaveforms() { m_selectedWaveforms.clear(); }
+    void RemoveSelectedWaveform(const void* item);
+    // Place of an item in the waveform list from 0; the list's length when it is not there.
+    int WaveformIndex(const void* item) const;
     void RedrawWaveformRow(DrawSurface& dc, Waveform* w, bool windowRelative);
 
     // ---- what is being drawn: the screen, a printed page or a picture ----
@@ -265,6 +281,7 @@ private:
     std::vector<ObjectRef> m_selectedWaveforms;
     LaneLayout m_lanes;
     bool m_lanesValid = false;
+    std::unordered_map<const Waveform*, std::vector<std::size_t>> m_laneEntriesOfRow;  // entries tied to a row
     // Per row: its record nodes and their end times from the row's start, to find the first
     // record a window shows without walking from time 0.
     struct RowIndex {
@@ -274,8 +291,9 @@ private:
     };
     std::unordered_map<const Waveform*, RowIndex> m_rowIndex;
     const RowIndex& RowIndexOf(const Waveform* w);
-    RowDepths m_depths;
-    bool m_depthsValid = false;
+    mutable RowDepths m_depths;
+    mutable bool m_depthsValid = false;
+    long m_geometryGeneration = 0;
     double m_visibleT0 = 0.0, m_visibleT1 = 0.0;  // time range of the paint in progress
 };
 

@@ -51,11 +51,17 @@ const LaneLayout& CTimingView::Lanes() {
     if (!m_lanesValid) {
         m_lanes = BuildLaneLayout(m_doc, HiddenShown());
         m_lanesValid = true;
+        m_laneEntriesOfRow.clear();
+        for (std::size_t i = 0; i < m_lanes.entries.size(); ++i) {
+            const LaneEntry& e = m_lanes.entries[i];
+            m_laneEntriesOfRow[e.first].push_back(i);
+            if (e.second != e.first) m_laneEntriesOfRow[e.second].push_back(i);
+        }
     }
     return m_lanes;
 }
 
-const RowDepths& CTimingView::Depths() {
+const RowDepths& CTimingView::Depths() const {
     if (!m_depthsValid) {
         m_depths = ComputeRowDepths(m_doc.Waveforms(), HiddenShown(), Settings().Height);
         m_depthsValid = true;

@@ -281,6 +281,14 @@ void CTimingView::DrawWaveformLabel(DrawSurface& dc, Edge* rec, const std::strin
     SetHeapText(&rec->shownLabel, shown.c_str());
 }
 
+void CTimingView::RowTimesChanged(const Waveform* w) {
+    m_rowIndex.erase(w);
+    if (!m_lanesValid) return;
+    auto it = m_laneEntriesOfRow.find(w);
+    if (it == m_laneEntriesOfRow.end()) return;
+    for (std::size_t i : it->second) FillLaneEntryTimes(m_doc, m_lanes.entries[i]);
+}
+
 const CTimingView::RowIndex& CTimingView::RowIndexOf(const Waveform* w) {
     auto it = m_rowIndex.find(w);
     if (it != m_rowIndex.end() && it->second.nodes.size() == static_cast<std::size_t>(ListCount(w->edges))) return it->second;

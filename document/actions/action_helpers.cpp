@@ -42,6 +42,10 @@ SListNode* InsertBeforeRow(CTimingDoc& doc, const char* following, void* item) {
     return ListInsert(doc.m_waveforms, at, kInsertBefore, item);
 }
 
+std::string QuotedTarget(const CTimingDoc&, const EditAction& act) {
+    return std::string(" '") + (act.target.Text() ? act.target.Text() : "") + "'";
+}
+
 bool CompleteWithName(CTimingDoc&, EditAction* act, void* target, void*) {
     act->target.Take(HeapName(target));
     return true;

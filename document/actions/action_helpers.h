@@ -1,6 +1,7 @@
 #pragma once
 // Small steps that the action families share.
 #include <cstdint>
+#include <string>
 
 #include "document/action_history.h"
 #include "document/model/list.h"
@@ -33,6 +34,9 @@ bool AppendTo(ListHeader*& list, void* item);
 void PopLastAndDropEmpty(ListHeader*& list, ItemDeleter deleter);
 // Inserts item in front of the row named following, or at the end.
 SListNode* InsertBeforeRow(CTimingDoc& doc, const char* following, void* item);
+
+// The name in target, quoted after a space: the suffix of the texts that name their object.
+std::string QuotedTarget(const CTimingDoc& doc, const EditAction& act);
 
 // Completion of the kinds whose record holds only the name handed in as target.
 bool CompleteWithName(CTimingDoc& doc, EditAction* act, void* target, void* p);

@@ -115,11 +115,14 @@ Outcome PerformAddAnnotation(CTimingDoc& doc, EditAction* act) {
     return Outcome::kRedraw;
 }
 
-Outcome PerformEditAnnotation(CTimingDoc& doc, EditAction* act) {
+// The annotation of id a takes the fields of the copy in slot.
+Outcome AssignAnnotationFrom(CTimingDoc& doc, EditAction* act, const Payload& slot) {
     if (auto* a = ItemOf<Annotation>(FindAnnotationNodeById(doc.m_annotations, act->a)))
-        AssignAnnotation(a, act->target.As<Annotation>());
+        AssignAnnotation(a, slot.As<Annotation>());
     return Outcome::kRedraw;
 }
+
+Outcome PerformEditAnnotation(CTimingDoc& doc, EditAction* act) { return AssignAnnotationFrom(doc, act, act->target); }
 
 Outcome PerformDeleteAnnotation(CTimingDoc& doc, EditAction* act) {
     if (SListNode* n = FindAnnotationNodeById(doc.m_annotations, act->a))
@@ -187,11 +190,7 @@ Outcome UndoAddAnnotation(CTimingDoc& doc, EditAction*) {
     return Outcome::kRedraw;
 }
 
-Outcome UndoEditAnnotation(CTimingDoc& doc, EditAction* act) {
-    if (auto* a = ItemOf<Annotation>(FindAnnotationNodeById(doc.m_annotations, act->a)))
-        AssignAnnotation(a, act->before.As<Annotation>());
-    return Outcome::kRedraw;
-}
+Outcome UndoEditAnnotation(CTimingDoc& doc, EditAction* act) { return AssignAnnotationFrom(doc, act, act->before); }
 
 Outcome UndoDeleteAnnotation(CTimingDoc& doc, EditAction* act) {
     auto* saved = act->target.As<Annotation>();

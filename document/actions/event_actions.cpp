@@ -92,10 +92,6 @@ Outcome UndoMoveFlag(CTimingDoc& doc, EditAction* act) {
     return Outcome::kRedraw;
 }
 
-std::string QuotedTarget(const CTimingDoc&, const EditAction& act) {
-    return std::string(" '") + (act.target.Text() ? act.target.Text() : "") + "'";
-}
-
 // ---- Move the label: target the object's name; the label goes to (t1, t2) ----
 
 Outcome MoveSampleEventText(CTimingDoc& doc, EditAction* act, bool undo) {

@@ -22,10 +22,6 @@ std::int32_t VariantOfNamed(const CTimingDoc& doc, const EditAction& act) {
     return n ? RelationshipDescriptionVariant(static_cast<Relationship*>(n->item)->relKind) : 0;
 }
 
-std::string QuotedTarget(const CTimingDoc&, const EditAction& act) {
-    return std::string(" '") + (act.target.Text() ? act.target.Text() : "") + "'";
-}
-
 // Gives back the edges a propagation changed (and frees their copies).
 void RestoreChangedEdges(CTimingDoc& doc, Payload& changedSlot) {
     ListHeader* changed = changedSlot.ReleaseAs<ListHeader>();

@@ -67,13 +67,15 @@ std::int32_t* RowFlag(CTimingDoc& doc, const char* name, bool hidden) {
     return nullptr;
 }
 
-std::string QuotedTarget(const CTimingDoc&, const EditAction& act) {
-    return std::string(" '") + (act.target.Text() ? act.target.Text() : "") + "'";
-}
-
 std::string QuotedObjectName(const CTimingDoc&, const EditAction& act) {
     const void* object = act.target.As<const void>();
     return std::string(" '") + (object ? GetObjectNamePtr(object) : "") + "'";
+}
+
+// The graduation numbered a of the ruler named by target; none when either is gone.
+RulerGraduation* NamedGraduation(CTimingDoc& doc, const EditAction* act) {
+    auto* r = ItemOf<CustomRuler>(FindCustomRulerByName(act->target.Text(), doc.m_waveforms, 0));
+    return r ? FindRulerGraduation(r, act->a, nullptr) : nullptr;
 }
 
 // ---- Del signal, Del Ruler: the row's copy and the name of the row after it ----
@@ -520,8 +522,7 @@ Outcome UndoEditRuler(CTimingDoc& doc, EditAction* act) {
 
 Outcome PerformMoveRulerGrad(CTimingDoc& doc, EditAction* act) {
     const double unit = doc.DisplayUnitFactor();
-    auto* r = ItemOf<CustomRuler>(FindCustomRulerByName(act->target.Text(), doc.m_waveforms, 0));
-    RulerGraduation* g = r ? FindRulerGraduation(r, act->a, nullptr) : nullptr;
+    RulerGraduation* g = NamedGraduation(doc, act);
     if (!g) return Outcome::kDone;
     std::int32_t p = act->b;
     if (p * unit > doc.m_diagramSettings.endOfDiagram)
@@ -535,8 +536,7 @@ Outcome PerformMoveRulerGrad(CTimingDoc& doc, EditAction* act) {
 
 Outcome UndoMoveRulerGrad(CTimingDoc& doc, EditAction* act) {
     const double unit = doc.DisplayUnitFactor();
-    auto* r = ItemOf<CustomRuler>(FindCustomRulerByName(act->target.Text(), doc.m_waveforms, 0));
-    RulerGraduation* g = r ? FindRulerGraduation(r, act->a, nullptr) : nullptr;
+    RulerGraduation* g = NamedGraduation(doc, act);
     if (!g) return Outcome::kDone;
     act->b = static_cast<std::int32_t>(RoundHalfAway(g->time / unit));
     g->time = act->t2;
@@ -558,8 +558,7 @@ bool CompleteEditRulerGrad(CTimingDoc& doc, EditAction* act, void* target, void*
 }
 
 Outcome PerformEditRulerGrad(CTimingDoc& doc, EditAction* act) {
-    auto* r = ItemOf<CustomRuler>(FindCustomRulerByName(act->target.Text(), doc.m_waveforms, 0));
-    RulerGraduation* g = r ? FindRulerGraduation(r, act->a, nullptr) : nullptr;
+    RulerGraduation* g = NamedGraduation(doc, act);
     if (!g || !act->after) return Outcome::kDone;
     const std::int32_t number = g->number;
     AssignRulerGraduation(g, act->after.As<RulerGraduation>());
@@ -568,8 +567,7 @@ Outcome PerformEditRulerGrad(CTimingDoc& doc, EditAction* act) {
 }
 
 Outcome UndoEditRulerGrad(CTimingDoc& doc, EditAction* act) {
-    auto* r = ItemOf<CustomRuler>(FindCustomRulerByName(act->target.Text(), doc.m_waveforms, 0));
-    RulerGraduation* g = r ? FindRulerGraduation(r, act->a, nullptr) : nullptr;
+    RulerGraduation* g = NamedGraduation(doc, act);
     if (!g || !act->before) return Outcome::kDone;
     const std::int32_t number = g->number;
     AssignRulerGraduation(g, act->before.As<RulerGraduation>());

@@ -16,20 +16,11 @@
 #include "view/timing_doc_source.h"
 #include "view/wx/timing_printout.h"
 #include "view/wx/timing_view_window.h"
+#include "wx_test_app.h"
 #include <wx/dcmemory.h>
 
 namespace {
 
-bool EnsureWx() {
-    if (wxTheApp) return true;
-    static int argc = 1;
-    static char name[] = "test_gui";
-    static char* argv[] = {name, nullptr};
-    wxApp::SetInstance(new wxApp);
-    if (!wxEntryStart(argc, argv)) return false;
-    wxInitAllImageHandlers();
-    return wxTheApp->CallOnInit();
-}
 
 struct Counts {
     int black = 0;

@@ -292,7 +292,8 @@ TEST(Selection, MarksOnScreenOnlyAndEdgeBox) {
 }
 
 TEST(NameColumn, NamesUnitHeaderSeparatorAndRuler) {
-    Painted p;
+    // The stand-in engine: the ruler's labels come from its own "T%d" template.
+    StandInPainted p;
     BuildF(p.doc);
     p.doc.look.headerText[0] = "Top\r\n<B>Second</B>";
     WaveformSeparator* sep = NewWaveformSeparator();

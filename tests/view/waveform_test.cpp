@@ -152,7 +152,8 @@ TEST(Waveform, ContactBounceEndsWhateverItsPeaks) {
 }
 
 TEST(Waveform, LabelsFitAndLockedEdgesAreRed) {
-    Painted p;
+    // The stand-in engine: the bus's label texts are set by hand, where the document makes them.
+    StandInPainted p;
     Waveform* bus = p.doc.AddWave("D", kStateInvalid, {{kStateValid, 100}, {kStateValid, 1}, {kStateInvalid, 399}}, kKindBus);
     bus->labelType = kLabelValue;
     Edge* first = static_cast<Edge*>(SFirst(bus->edges)->item);

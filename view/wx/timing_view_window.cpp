@@ -8,6 +8,7 @@
 #include <wx/dcmemory.h>
 
 #include "document/app_services.h"
+#include "view/wx/timing_view_host.h"
 #include "view/wx/wx_surface.h"
 
 namespace view {
@@ -16,7 +17,8 @@ constexpr double kDpi = 96.0;  // one logical pixel of the window; lengths are l
 }
 
 TimingViewWindow::TimingViewWindow(wxWindow* parent, CTimingDoc& doc, int paneId, wxWindowID id)
-    : wxScrolledWindow(parent, id, wxDefaultPosition, wxDefaultSize, wxHSCROLL | wxVSCROLL | wxFULL_REPAINT_ON_RESIZE),
+    : wxScrolledWindow(parent, id, wxDefaultPosition, wxDefaultSize,
+                       wxHSCROLL | wxVSCROLL | wxFULL_REPAINT_ON_RESIZE | wxWANTS_CHARS),
       m_doc(doc), m_source(doc) {
     ViewEnvironment env;
     env.settings = &App().Settings();
@@ -27,16 +29,52 @@ TimingViewWindow::TimingViewWindow(wxWindow* parent, CTimingDoc& doc, int paneId
     SetScrollRate(kScrollUnit, kScrollUnit);
     Bind(wxEVT_PAINT, &TimingViewWindow::OnPaint, this);
     Bind(wxEVT_SIZE, &TimingViewWindow::OnSize, this);
+    m_host = std::make_unique<TimingViewHost>(*this);
+    m_interaction = std::make_unique<ViewInteraction>(*m_view, m_doc, *m_host);
+    m_interaction->SetSettings(&App().Settings());
+    // The view's own commands; every other command goes on to the document and the frames.
+    for (auto [first, last] : {std::pair{view_cmd::kReachFirst, view_cmd::kReachPrevious},
+                               std::pair{view_cmd::kShowTimeCursor, view_cmd::kShowTimeCursor},
+                               std::pair{view_cmd::kAutoPan, view_cmd::kPointer}}) {
+        Bind(wxEVT_MENU, [this](wxCommandEvent& e) {
+            if (!m_interaction->OnCommand(e.GetId())) e.Skip();
+            else Refresh(false);
+        }, first, last);
+        Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) {
+            CommandState state;
+            if (!m_interaction->OnUpdateCommand(e.GetId(), state)) {
+                e.Skip();
+                return;
+            }
+            e.Enable(state.enabled);
+            if (e.IsCheckable()) e.Check(state.checked);
+        }, first, last);
+    }
+    for (auto type : {wxEVT_MOTION, wxEVT_LEFT_DOWN, wxEVT_LEFT_UP, wxEVT_LEFT_DCLICK, wxEVT_LEAVE_WINDOW})
+        Bind(type, &TimingViewWindow::OnMouse, this);
+    Bind(wxEVT_KEY_UP, &TimingViewWindow::OnKeyUp, this);
+    Bind(wxEVT_TIMER, [this](wxTimerEvent& e) { m_interaction->OnTimer(e.GetId()); });
+    Bind(wxEVT_MOUSEWHEEL, [this](wxMouseEvent& e) {
+        RepaintPicture();
+        e.Skip();
+    });
+    for (auto type : {wxEVT_SCROLLWIN_TOP, wxEVT_SCROLLWIN_BOTTOM, wxEVT_SCROLLWIN_LINEUP, wxEVT_SCROLLWIN_LINEDOWN,
+                      wxEVT_SCROLLWIN_PAGEUP, wxEVT_SCROLLWIN_PAGEDOWN, wxEVT_SCROLLWIN_THUMBTRACK,
+                      wxEVT_SCROLLWIN_THUMBRELEASE})
+        Bind(type, &TimingViewWindow::OnScrolled, this);
     m_doc.AddView(this);
     m_view->OnInitialUpdate();
     UpdateScrollSizes();
 }
 
-TimingViewWindow::~TimingViewWindow() { m_doc.RemoveView(this); }
+TimingViewWindow::~TimingViewWindow() {
+    m_interaction.reset();
+    m_doc.RemoveView(this);
+}
 
 void TimingViewWindow::SetPaneId(int paneId) {
     m_view->SetPaneId(paneId);
-    Refresh(false);
+    RepaintPicture();
 }
 
 void TimingViewWindow::SyncViewState() {
@@ -62,10 +100,24 @@ void TimingViewWindow::Render(wxBitmap& target) {
     m_view->OnDraw(surface);
 }
 
+void TimingViewWindow::DrawFeedback(wxDC& dc) {
+    const FeedbackSet& set = m_interaction->Feedback();
+    if (set.Empty()) return;
+    const wxSize client = GetClientSize();
+    WxSurface surface(dc, kDpi, client, false);
+    const LRect r = m_view->GetVisibleLogicalRect(nullptr);
+    set.Draw(surface, {r.left, r.top}, GetZoomedFont(SettingsDefaultFont("Arial", 10), 1.0));
+}
+
 void TimingViewWindow::OnPaint(wxPaintEvent&) {
     wxPaintDC dc(this);
-    Render(m_buffer);
+    SyncViewState();
+    if (!m_pictureValid || !m_buffer.IsOk() || m_buffer.GetSize() != GetClientSize()) {
+        Render(m_buffer);
+        m_pictureValid = true;
+    }
     dc.DrawBitmap(m_buffer, 0, 0, false);
+    DrawFeedback(dc);
     if (!m_shown && GetClientSize().x > 0) {
         // Only now is the window's width known; the document may fit the diagram to it.
         m_shown = true;
@@ -73,7 +125,81 @@ void TimingViewWindow::OnPaint(wxPaintEvent&) {
     }
 }
 
+void TimingViewWindow::RepaintPicture() {
+    m_pictureValid = false;
+    Refresh(false);
+}
+
+void TimingViewWindow::PaintRows(const std::vector<Waveform*>& rows) {
+    if (!m_pictureValid || !m_buffer.IsOk()) {
+        RepaintPicture();
+        return;
+    }
+    SyncViewState();
+    {
+        wxMemoryDC mdc(m_buffer);
+        WxSurface surface(mdc, kDpi, m_buffer.GetSize(), false);
+        for (Waveform* w : rows) m_view->DrawWaveformBand(surface, w);
+    }
+    Refresh(false);
+}
+
+void TimingViewWindow::ScrollToPixels(int xPx, int yPx) {
+    Scroll((xPx + kScrollUnit / 2) / kScrollUnit, (yPx + kScrollUnit / 2) / kScrollUnit);
+    m_interaction->OnFullRepaint();
+    RepaintPicture();
+}
+
+void TimingViewWindow::OnScrolled(wxScrollWinEvent& event) {
+    m_interaction->OnFullRepaint();
+    RepaintPicture();
+    event.Skip();
+}
+
+void TimingViewWindow::OnMouse(wxMouseEvent& event) {
+    SyncViewState();
+    const wxPoint p = event.GetPosition();
+    const MouseFlags flags{event.LeftIsDown(), event.ControlDown(), event.ShiftDown()};
+    const wxSize client = GetClientSize();
+    const bool inside = p.x >= 0 && p.y >= 0 && p.x < client.x && p.y < client.y;
+    const wxEventType type = event.GetEventType();
+    if (type == wxEVT_LEAVE_WINDOW) {
+        m_interaction->OnMouseLeave();
+    } else if (!inside && (type == wxEVT_MOTION || type == wxEVT_LEFT_UP)) {
+        // GTK keeps sending the pointer to the window that was pressed (an implicit grab); the
+        // view follows the mouse only inside itself, so that a drag released outside is seen
+        // as lost when the mouse comes back without the button.
+    } else if (type == wxEVT_MOTION) {
+        m_interaction->OnMouseMove(p.x, p.y, flags);
+    } else if (type == wxEVT_LEFT_DOWN) {
+        SetFocus();
+        m_interaction->OnLButtonDown(p.x, p.y, flags);
+    } else if (type == wxEVT_LEFT_UP) {
+        m_interaction->OnLButtonUp(p.x, p.y, flags);
+    } else if (type == wxEVT_LEFT_DCLICK) {
+        m_interaction->OnLButtonDblClk(p.x, p.y, flags);
+    }
+    event.Skip();
+}
+
+void TimingViewWindow::OnKeyUp(wxKeyEvent& event) {
+    ViewKey key = ViewKey::Other;
+    switch (event.GetKeyCode()) {
+        case WXK_ESCAPE: key = ViewKey::Escape; break;
+        case WXK_LEFT: key = ViewKey::Left; break;
+        case WXK_RIGHT: key = ViewKey::Right; break;
+        case WXK_UP: key = ViewKey::Up; break;
+        case WXK_DOWN: key = ViewKey::Down; break;
+        case WXK_HOME: key = ViewKey::Home; break;
+        case WXK_END: key = ViewKey::End; break;
+        default: break;
+    }
+    m_interaction->OnKeyUp(key);
+    event.Skip();
+}
+
 void TimingViewWindow::OnSize(wxSizeEvent& event) {
+    m_pictureValid = false;
     Refresh(false);
     event.Skip();
 }
@@ -84,24 +210,34 @@ wxBitmap TimingViewWindow::RenderToBitmap() {
     return bmp;
 }
 
+wxBitmap TimingViewWindow::RenderWithFeedback() {
+    wxBitmap bmp;
+    Render(bmp);
+    wxMemoryDC mdc(bmp);
+    DrawFeedback(mdc);
+    return bmp;
+}
+
 void TimingViewWindow::OnUpdate(View*, std::intptr_t, void*) { RefreshLayout(); }
 
 void TimingViewWindow::InvalidateView() {
     m_view->InvalidateLayout();
-    Refresh(false);
+    m_interaction->OnDocumentChanged();
+    RepaintPicture();
 }
 
 void TimingViewWindow::ClearSelection() {
     m_view->ClearSelection();
-    Refresh(false);
+    RepaintPicture();
 }
 
-void TimingViewWindow::DrawMarkedWaveformIcon(bool) { Refresh(false); }
+void TimingViewWindow::DrawMarkedWaveformIcon(bool) { RepaintPicture(); }
 
 void TimingViewWindow::RedrawWaveformRow(Waveform*, bool) {
+    m_interaction->OnDocumentChanged();
     // The back buffer is painted from the model: repainting is exact and leaves no stale marks.
     m_view->InvalidateLayout();
-    Refresh(false);
+    RepaintPicture();
 }
 
 void TimingViewWindow::UpdateScrollSizes() {
@@ -113,7 +249,7 @@ void TimingViewWindow::UpdateScrollSizes() {
     const int h = static_cast<int>(std::min(1.0e9, std::ceil(cy * k)));
     SetVirtualSize(w, h);
     m_view->ClearSelection();
-    Refresh(false);
+    RepaintPicture();
 }
 
 void TimingViewWindow::ScrollToPosition(int time, int y, bool force) {
@@ -121,7 +257,7 @@ void TimingViewWindow::ScrollToPosition(int time, int y, bool force) {
     int x = 0, yy = 0;
     if (m_view->ScrollToPosition(time, y, force, x, yy)) {
         Scroll(x / kScrollUnit, yy / kScrollUnit);
-        Refresh(false);
+        RepaintPicture();
     }
 }
 
@@ -139,6 +275,7 @@ void TimingViewWindow::MeasureObjectLabel(const void* object, double* width, dou
 
 void TimingViewWindow::RefreshLayout() {
     SyncViewState();
+    m_interaction->OnDocumentChanged();
     const int xBefore = m_view->GetHScrollPos();
     m_view->InvalidateLayout();
     m_view->SetUnit(m_doc.m_diagramSettings.displayUnit);
@@ -148,7 +285,7 @@ void TimingViewWindow::RefreshLayout() {
     UpdateScrollSizes();
     if (x != xBefore) {
         Scroll((x + kScrollUnit / 2) / kScrollUnit, -1);
-        Refresh(false);
+        RepaintPicture();
     }
 }
 

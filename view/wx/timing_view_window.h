@@ -11,6 +11,7 @@
 #include "document/diagram_view_sink.h"
 #include "document/timing_doc.h"
 #include "view/timing_doc_source.h"
+#include "view/interaction/view_interaction.h"
 #include "view/timing_view.h"
 
 namespace view {
@@ -21,6 +22,7 @@ public:
     ~TimingViewWindow() override;
 
     CTimingView& GetView() { return *m_view; }
+    ViewInteraction& GetInteraction() { return *m_interaction; }
     CTimingDoc& GetDoc() { return m_doc; }
     void SetPaneId(int paneId);
 
@@ -39,17 +41,33 @@ public:
 
     // The whole diagram drawn as it shows on the screen into a bitmap of the client's size.
     wxBitmap RenderToBitmap();
+    // The picture and the mouse feedback over it, as the window shows them.
+    wxBitmap RenderWithFeedback();
+
+    // For the interaction core's host: the picture is drawn again at the next paint; a live
+    // drag's rows are drawn again in the kept picture; scrolling by pixels.
+    void RepaintPicture();
+    void PaintRows(const std::vector<Waveform*>& rows);
+    void ScrollToPixels(int xPx, int yPx);
 
 private:
     void OnPaint(wxPaintEvent& event);
     void OnSize(wxSizeEvent& event);
     void Render(wxBitmap& target);
     void SyncViewState();
+    void DrawFeedback(wxDC& dc);
+    // Mouse and keys, forwarded to the interaction core.
+    void OnMouse(wxMouseEvent& event);
+    void OnKeyUp(wxKeyEvent& event);
+    void OnScrolled(wxScrollWinEvent& event);
 
     CTimingDoc& m_doc;
     TimingDocSource m_source;
     std::unique_ptr<CTimingView> m_view;
     wxBitmap m_buffer;
+    bool m_pictureValid = false;  // m_buffer shows the model as it is
+    std::unique_ptr<ViewHost> m_host;
+    std::unique_ptr<ViewInteraction> m_interaction;
     bool m_shown = false;  // painted once at its real size
     static constexpr int kScrollUnit = 10;  // pixels per scroll step
 };

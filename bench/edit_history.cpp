@@ -1,0 +1,76 @@
+// Edits through the action history, as the commands make them: each iteration records an
+// action (which performs it), undoes it and redoes it, on a diagram of many rows.
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "document/edge_timing.h"
+#include "document/model/list.h"
+#include "document/model/records.h"
+#include "document/timing_doc.h"
+
+namespace {
+
+constexpr double kUnit = 1e6;  // femtoseconds per nanosecond
+
+// rows signals of edges records each, 10 ns apart, in a document measured in nanoseconds.
+struct Rows {
+    CTimingDoc doc;
+    Rows(int rows, int edges) {
+        doc.m_diagramSettings.displayUnit = kUnitNs;
+        doc.m_diagramSettings.endOfDiagram = (edges + 10) * 10 * kUnit;
+        for (int r = 0; r < rows; ++r) {
+            Waveform* w = NewWaveform();
+            w->kind = kKindSignal;
+            CopyName(w->name, ("S" + std::to_string(r)).c_str());
+            w->height = 700;
+            w->condensed = 1;
+            w->bitIndex = -1;
+            w->edges = ListCreate();
+            for (int e = 0; e < edges; ++e)
+                AddEdge(nullptr, kLabelDefault, w->edges, e % 2 ? kStateHigh : kStateLow, 10 * kUnit);
+            RenumberEdges(w);
+            ListAppend(doc.m_waveforms, w);
+        }
+        doc.RecalcLayout(1);
+    }
+    Waveform* Row(int r) { return static_cast<Waveform*>(doc.FindWaveformNode(("S" + std::to_string(r)).c_str())->item); }
+};
+
+void BM_StateLevelUndoRedo(benchmark::State& state) {
+    Rows d(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    const int middle = static_cast<int>(state.range(0)) / 2;
+    for (auto _ : state) {
+        d.doc.SetStateLevel(d.Row(middle), 4, -1);
+        d.doc.OnEditUndo();
+        d.doc.OnEditRedo();
+    }
+}
+
+void BM_AddStateUndoRedo(benchmark::State& state) {
+    Rows d(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    const int middle = static_cast<int>(state.range(0)) / 2;
+    for (auto _ : state) {
+        d.doc.AddState(d.Row(middle), 5 * kUnit);
+        d.doc.OnEditUndo();
+        d.doc.OnEditRedo();
+        d.doc.OnEditUndo();
+    }
+}
+
+void BM_MoveRowUndoRedo(benchmark::State& state) {
+    Rows d(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    const std::string last = "S" + std::to_string(state.range(0) - 1);
+    for (auto _ : state) {
+        d.doc.MoveWaveform("S0", last.c_str());
+        d.doc.OnEditUndo();
+        d.doc.OnEditRedo();
+        d.doc.OnEditUndo();
+    }
+}
+
+}  // namespace
+
+BENCHMARK(BM_StateLevelUndoRedo)->Args({200, 50})->Args({2000, 50})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AddStateUndoRedo)->Args({200, 50})->Args({2000, 50})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MoveRowUndoRedo)->Args({200, 50})->Args({2000, 50})->Unit(benchmark::kMicrosecond);

@@ -1,0 +1,193 @@
+#pragma once
+// The timing engine's generated diagram: a clock, `rows` signals of 500 edges, an expanded
+// 32-bit bus, 500 parameters, 200 annotations and `relationships` relationships (100 delays
+// from the clock, chains of delays across the signals and constraints), consistent like a real
+// diagram. Shared by the benchmarks that time edits on it.
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "document/edge_timing.h"
+#include "document/expression_evaluator.h"
+#include "document/model/list.h"
+#include "document/model/lookups.h"
+#include "document/model/records.h"
+#include "document/timing_doc.h"
+
+namespace generated {
+
+constexpr double kUnit = 1e6;  // ns
+constexpr int kEdges = 500;
+constexpr int kParameters = 500;
+constexpr int kClockDelays = 100;
+
+std::string Name(const char* prefix, int i) { return prefix + std::to_string(i); }
+
+struct Diagram {
+    std::unique_ptr<CTimingDoc> doc = std::make_unique<CTimingDoc>();
+    Waveform* clock = nullptr;
+    Waveform* bus = nullptr;
+    std::vector<Waveform*> signals;
+    Relationship* editedDelay = nullptr;
+    std::string editedParameter;
+    std::string parameterParent;
+
+    Diagram(int rows, int relationships) {
+        CTimingDoc& d = *doc;
+        d.m_diagramSettings.displayUnit = kUnitNs;
+        d.m_diagramSettings.endOfDiagram = 6000 * kUnit;
+        std::mt19937 rng(12345);
+        std::uniform_int_distribution<int> duration(5, 15), state(0, 3);
+
+        clock = NewRow("CLK", kKindClock);
+        clock->clockPeriod = 20 * kUnit;
+        clock->dutyCycle = 50;
+        for (int i = 0; i < rows; ++i) {
+            Waveform* w = NewRow(Name("S", i).c_str(), kKindSignal);
+            for (int k = 0; k < kEdges; ++k)
+                AddEdge(nullptr, kLabelDefault, w->edges, state(rng), duration(rng) * kUnit);
+            RenumberEdges(w);
+            signals.push_back(w);
+        }
+        bus = NewRow("DATA[31:0]", kKindBus);
+        bus->condensed = 0;
+        bus->bitCount = 32;
+        bus->msb = 31;
+        bus->lsb = 0;
+        bus->initialState = kStateHighZ;
+        std::uniform_int_distribution<int> value(0, 1 << 30);
+        for (int k = 0; k < kEdges; ++k) {
+            Edge* e = AddEdge(nullptr, kLabelDefault, bus->edges, k % 4 == 0 ? kStateHighZ : kStateValid,
+                              duration(rng) * kUnit);
+            if (e->state == kStateValid) SetEdgeExpressionText(e, std::to_string(value(rng)).c_str());
+        }
+        RenumberEdges(bus);
+        d.RegenerateClockEdges();
+        d.UpdateAllBusRows();
+
+        // Parameters: a binary tree, each one its parent plus one.
+        d.m_parameters = ListCreate();
+        for (int i = 0; i < kParameters; ++i) {
+            Parameter* p = NewParameter();
+            p->name = CopyHeapText(Name("P", i).c_str());
+            std::string expr = i == 0 ? "3" : Name("P", (i - 1) / 2) + " + 1";
+            p->expression = CopyHeapText(expr.c_str());
+            DListAppend(d.m_parameters, p);
+            EvaluateParameter(d.m_parameters, p);
+        }
+        editedParameter = "P31";  // 15 parameters in its subtree
+        parameterParent = "P15";
+
+        // Relationships: 100 delays from the clock's rising edges, then chains of five delays
+        // across the signals (every third delay valued by a parameter) and constraints.
+        d.m_relationships = ListCreate();
+        std::uniform_int_distribution<int> row(0, rows - 1), transition(1, 400);
+        int made = 0;
+        std::set<std::pair<Waveform*, std::int32_t>> clockEnds;  // each moved once by a clock change
+        for (int j = 0; j < kClockDelays && made < relationships; ++j, ++made) {
+            Waveform* s = nullptr;
+            std::int32_t ct = 4 * j + 1, st = 0;
+            do {
+                s = signals[static_cast<size_t>(row(rng))];
+                st = 2 * transition(rng) + 1;
+            } while (!clockEnds.insert({s, st}).second);
+            AddRel(Name("CD", j).c_str(), kRelDelay, clock, ct, s, st, Units(s, st) - Units(clock, ct));
+        }
+        std::uniform_int_distribution<int> kindDraw(0, 9);
+        while (made < relationships) {
+            if (kindDraw(rng) < 4) {
+                Waveform* a = signals[static_cast<size_t>(row(rng))];
+                Waveform* b = signals[static_cast<size_t>(row(rng))];
+                AddRel(Name("K", made).c_str(), kRelConstraint, a, 2 * transition(rng) + 1, b, 2 * transition(rng) + 1, 5);
+                ++made;
+                continue;
+            }
+            Waveform* from = signals[static_cast<size_t>(row(rng))];
+            std::int32_t ft = 2 * transition(rng) + 1;
+            for (int c = 0; c < 5 && made < relationships; ++c, ++made) {
+                Waveform* to = signals[static_cast<size_t>(row(rng))];
+                std::int32_t tt = 2 * transition(rng) + 1;
+                Relationship* r = AddRel(Name("D", made).c_str(), kRelDelay, from, ft, to, tt, Units(to, tt) - Units(from, ft));
+                if (made % 3 == 0) SetHeapText(&r->valueExpr, Name("P", 31 + made % 200).c_str());
+                from = to;
+                ft = tt;
+            }
+        }
+        d.m_annotations = ListCreate();
+        for (int i = 0; i < 200; ++i) {
+            Annotation* a = NewAnnotation(d.m_annotations, LogFont{});
+            ListAppend(d.m_annotations, a);
+            CopyName(a->anchorRow, signals[static_cast<size_t>(i) % signals.size()]->name);
+            a->anchorDistance = 100;
+        }
+        d.PropagateAllDelays();
+        // Random ends make some delays contradict others: give each delay that does not hold the
+        // value it measures now, so that the diagram is consistent like a real one.
+        for (Relationship* r : SItems<Relationship>(d.m_relationships)) {
+            if (r->relKind != kRelDelay) continue;
+            Waveform* a = Row(r->startRow);
+            Waveform* b = Row(r->endRow);
+            double mn = 0, mx = 0;
+            d.EvaluateParameterValue(r->valueExpr, &mn, &mx);
+            double measured = Units(b, r->endEdge) - Units(a, r->startEdge);
+            if (std::fabs(measured - mn) * kUnit > 1.0) {
+                char text[32];
+                std::snprintf(text, sizeof text, "%.0f", measured);
+                SetHeapText(&r->valueExpr, text);
+            }
+        }
+        // The delay that the benchmark edits: one whose value may grow by a unit.
+        for (Relationship* r : SItems<Relationship>(d.m_relationships)) {
+            if (r->relKind != kRelDelay || r->name[0] != 'D') continue;
+            std::string base = r->valueExpr;
+            SetHeapText(&r->valueExpr, (base + " + 1").c_str());
+            bool ok = d.CheckDelayApplies(r, 1, 0);
+            SetHeapText(&r->valueExpr, base.c_str());
+            if (ok) {
+                editedDelay = r;
+                break;
+            }
+        }
+        d.RecalcLayout(1);
+    }
+
+    Waveform* Row(const char* name) const {
+        SListNode* n = FindWaveformByName(name, doc->m_waveforms);
+        return n ? static_cast<Waveform*>(n->item) : nullptr;
+    }
+
+    Waveform* NewRow(const char* name, std::int32_t kind) {
+        Waveform* w = NewWaveform();
+        w->kind = kind;
+        CopyName(w->name, name);
+        w->height = 700;
+        w->condensed = 1;
+        w->bitIndex = -1;
+        w->initialState = kStateLow;
+        w->edges = ListCreate();
+        ListAppend(doc->m_waveforms, w);
+        return w;
+    }
+    static double Units(const Waveform* w, std::int32_t t) { return GetEdgeTime(w, t) / kUnit; }
+    Relationship* AddRel(const char* name, std::int32_t kind, Waveform* a, std::int32_t ta, Waveform* b,
+                         std::int32_t tb, double value) {
+        Relationship* r = NewRelationship();
+        r->relKind = kind;
+        CopyName(r->name, name);
+        CopyName(r->startRow, a->name);
+        CopyName(r->endRow, b->name);
+        r->startEdge = ta;
+        r->endEdge = tb;
+        char text[32];
+        std::snprintf(text, sizeof text, "%.0f", value);
+        SetHeapText(&r->valueExpr, text);
+        ListAppend(doc->m_relationships, r);
+        return r;
+    }
+};
+
+}  // namespace generated

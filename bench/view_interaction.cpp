@@ -1,0 +1,146 @@
+// The user's mouse path on the timing engine's generated diagrams (200 rows with 2,000
+// relationships, and 2,000 rows with 20,000): one step of a live edge drag (the model change,
+// the delays tied to the edge, and the window's repaint on the recording surface), and one
+// hover move (hit test, highlight and the feedback's repaint).
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+
+#include "bench/generated_diagram.h"
+#include "view/interaction/view_interaction.h"
+#include "view/recording_surface.h"
+#include "view/timing_doc_source.h"
+#include "view/timing_view.h"
+
+using namespace view;
+
+namespace {
+
+// The window's side, as the wx window does it: a full repaint draws the whole client area, a
+// live drag's rows are painted again in their bands, and a feedback change draws the feedback
+// set over the cached picture.
+class PaintingHost : public ViewHost {
+public:
+    explicit PaintingHost(CTimingView*& view) : m_view(view) { m_dc.SetRecording(false); }
+    void SetCursor(int) override {}
+    void StartTimer(int, int) override {}
+    void KillTimer(int) override {}
+    void SetStatusText(const std::string&) override {}
+    void RepaintFeedback() override { m_feedback = true; }
+    void RepaintRows(const std::vector<Waveform*>& rows) override { m_rows.insert(m_rows.end(), rows.begin(), rows.end()); }
+    void RepaintAll() override { m_picture = true; }
+    void OpenProperties(const PropertyTarget&) override {}
+    TextExtent MeasureText(const std::string& text, const LogFont&) override {
+        return {static_cast<int>(text.size()) * 180, 350};
+    }
+    // The paint that follows the event.
+    void Paint(const FeedbackSet& set) {
+        if (m_picture) m_view->OnDraw(m_dc);
+        for (Waveform* w : m_rows) m_view->DrawWaveformBand(m_dc, w);
+        if (m_picture || m_feedback || !m_rows.empty()) {
+            const LRect r = m_view->GetVisibleLogicalRect(nullptr);
+            set.Draw(m_dc, {r.left, r.top}, LogFont{});
+        }
+        m_picture = m_feedback = false;
+        m_rows.clear();
+    }
+
+private:
+    CTimingView*& m_view;
+    RecordingSurface m_dc{1920, 1080};
+    bool m_picture = false, m_feedback = false;
+    std::vector<Waveform*> m_rows;
+};
+
+struct Scene {
+    generated::Diagram g;
+    SettingsRecord settings;
+    TimingDocSource source;
+    CTimingView view;
+    CTimingView* viewPtr = &view;
+    PaintingHost host{viewPtr};
+    ViewInteraction ui;
+    Waveform* row = nullptr;
+    double edgeTime = 0.0;
+    double depth = 0.0;
+
+    Scene(int rows, int relationships)
+        : g(rows, relationships), source(*g.doc), view(source, ViewEnvironment{&settings}), ui(view, *g.doc, host) {
+        view.SetClientSize(1920, 1080);
+        view.SetScreenDpi(96.0);
+        view.OnInitialUpdate();
+        // The edge that starts a delay valued by a number, so that its far end follows the drag.
+        for (Relationship* r : SItems<Relationship>(g.doc->m_relationships)) {
+            if (r->relKind != kRelDelay || !r->valueExpr || r->name[0] != 'D') continue;
+            row = g.Row(r->startRow);
+            if (!row || row->kind != kKindSignal) continue;
+            edgeTime = GetEdgeTime(row, r->startEdge);
+            int x = 0, y = 0;
+            view.ScrollToPosition(edgeTime / 1e6 - 20, view.Depths().Of(row) - 3000, true, x, y);
+            view.SetScrollPos(x, y);
+            depth = view.Depths().Of(row) - 200;
+            break;
+        }
+        RecordingSurface dc(1920, 1080);
+        dc.SetRecording(false);
+        view.OnDraw(dc);  // the picture the window shows before the mouse comes
+    }
+    void Move(double t, bool left) {
+        const DevPoint p = ui.ToClient(t, depth);
+        const auto t0 = std::chrono::steady_clock::now();
+        ui.OnMouseMove(p.x, p.y, {left, false, false});
+        const auto t1 = std::chrono::steady_clock::now();
+        host.Paint(ui.Feedback());
+        const auto t2 = std::chrono::steady_clock::now();
+        eventMs += std::chrono::duration<double, std::milli>(t1 - t0).count();
+        paintMs += std::chrono::duration<double, std::milli>(t2 - t1).count();
+        ++moves;
+    }
+    // The event's share and the paint's share of a move, in milliseconds.
+    void Report(benchmark::State& state) const {
+        state.counters["event_ms"] = eventMs / moves;
+        state.counters["paint_ms"] = paintMs / moves;
+    }
+    double eventMs = 0.0, paintMs = 0.0;
+    int moves = 0;
+};
+
+void EdgeDragStep(benchmark::State& state) {
+    Scene s(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    if (!s.row) {
+        state.SkipWithError("no delay to drag");
+        return;
+    }
+    s.Move(s.edgeTime, false);
+    const DevPoint p = s.ui.ToClient(s.edgeTime, s.depth);
+    s.ui.OnLButtonDown(p.x, p.y, {true, false, false});
+    s.Move(s.edgeTime + 1e6, true);  // past the threshold: the drag runs
+    if (s.ui.Mode() != ToolDragEdge) {
+        state.SkipWithError("the edge did not move");
+        return;
+    }
+    bool forth = false;
+    s.eventMs = s.paintMs = 0.0;
+    s.moves = 0;
+    for (auto _ : state) {
+        forth = !forth;
+        s.Move(s.edgeTime + (forth ? 0.0 : 1e6), true);
+    }
+    s.Report(state);
+    s.ui.OnKeyUp(ViewKey::Escape);
+}
+
+void Hover(benchmark::State& state) {
+    Scene s(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    bool forth = false;
+    for (auto _ : state) {
+        forth = !forth;
+        s.Move(s.edgeTime + (forth ? 3e6 : -3e6), false);
+    }
+    s.Report(state);
+}
+
+}  // namespace
+
+BENCHMARK(EdgeDragStep)->Args({200, 2000})->Args({2000, 20000})->Unit(benchmark::kMillisecond);
+BENCHMARK(Hover)->Args({200, 2000})->Args({2000, 20000})->Unit(benchmark::kMillisecond);

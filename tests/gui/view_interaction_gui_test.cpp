@@ -1,0 +1,195 @@
+// The diagram window with the real mouse under Xvfb: an edge dragged with the pointer moves and
+// its tied delay follows, Undo puts both back; the hover highlight, the time cursor, a rubber
+// band and the information strip as the window shows them (saved as PNG files when VELMORA_SHOTS
+// names a folder).
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include <wx/app.h>
+#include <wx/frame.h>
+#include <wx/image.h>
+#include <wx/init.h>
+#include <wx/uiaction.h>
+#include <wx/utils.h>
+
+#include "document/edge_timing.h"
+#include "document/model/list.h"
+#include "document/timing_doc.h"
+#include "view/wx/timing_view_window.h"
+#include "wx_test_app.h"
+
+namespace {
+
+constexpr double kNs = 1e6;
+
+
+void Settle(int ms = 60) {
+    for (int i = 0; i < 6; ++i) {
+        wxMilliSleep(ms / 6);
+        wxYield();
+    }
+}
+
+Waveform* Row(CTimingDoc& doc, const char* name, std::vector<std::pair<int, double>> recs) {
+    Waveform* w = NewWaveform();
+    w->kind = kKindSignal;
+    CopyName(w->name, name);
+    w->height = 700;
+    w->condensed = 1;
+    w->bitIndex = -1;
+    w->initialState = kStateLow;
+    w->risingMin = w->risingMax = w->fallingMin = w->fallingMax = 0.0;
+    w->edges = ListCreate();
+    for (auto [s, ns] : recs) AddEdge(nullptr, kLabelDefault, w->edges, s, ns * kNs);
+    RenumberEdges(w);
+    ListAppend(doc.m_waveforms, w);
+    return w;
+}
+
+std::vector<double> Durations(const Waveform* w) {
+    std::vector<double> out;
+    for (const Edge* e : SItems<Edge>(w->edges)) out.push_back(e->duration / kNs);
+    return out;
+}
+
+void Save(const wxImage& img, const std::string& name) {
+    if (const char* dir = std::getenv("VELMORA_SHOTS"))
+        img.SaveFile(wxString::FromUTF8(std::string(dir) + "/" + name), wxBITMAP_TYPE_PNG);
+}
+
+struct Window {
+    CTimingDoc doc;
+    Waveform* a = nullptr;
+    Waveform* b = nullptr;
+    wxFrame* frame = nullptr;
+    view::TimingViewWindow* win = nullptr;
+
+    Window() {
+        doc.ApplyDefaultSettings();
+        doc.m_diagramSettings.displayUnit = kUnitNs;
+        doc.m_diagramSettings.endOfDiagram = 200 * kNs;
+        doc.m_diagramSettings.zoom = 2.0;
+        a = Row(doc, "a", {{kStateHigh, 20}, {kStateLow, 40}, {kStateHigh, 60}});
+        b = Row(doc, "b", {{kStateLow, 50}, {kStateHigh, 150}});
+        doc.m_relationships = ListCreate();
+        Relationship* r = NewRelationship();
+        CopyName(r->name, "Delay1");
+        CopyName(r->startRow, "a");
+        r->startEdge = 1;
+        CopyName(r->endRow, "b");
+        r->endEdge = 1;
+        CopyName(r->hostRow, "b");
+        SetHeapText(&r->valueExpr, "30");
+        r->font = MakeLogFont("Arial", 10);
+        r->labelType = kLabelName;
+        r->labelOffsetY = kLabelOffsetDefaultY;
+        ListAppend(doc.m_relationships, r);
+        doc.RecalcLayout(1);
+        frame = new wxFrame(nullptr, wxID_ANY, "interaction", wxPoint(0, 0), wxSize(1000, 500));
+        win = new view::TimingViewWindow(frame, doc);
+        frame->Show();
+        Settle(200);
+        win->SetFocus();
+        Settle();
+    }
+    ~Window() {
+        frame->Destroy();
+        wxYield();
+    }
+    // Presses the edge at `from` on a's band and moves the pointer through `moves`, button held.
+    void PressAndDrag(wxUIActionSimulator& sim, double from, std::initializer_list<double> moves) {
+        sim.MouseMove(At(from, a));
+        Settle();
+        sim.MouseDown();
+        Settle();
+        for (double ns : moves) {
+            sim.MouseMove(At(ns, a));
+            Settle();
+        }
+    }
+    // The screen point of a time (ns) on a row's band.
+    wxPoint At(double ns, const void* row) {
+        const double depth = win->GetView().Depths().Of(row) - 200;
+        const view::DevPoint p = win->GetInteraction().ToClient(ns * kNs, depth);
+        return win->ClientToScreen(wxPoint(p.x, p.y));
+    }
+};
+
+}  // namespace
+
+TEST(ViewInteractionGui, DraggedEdgeMovesItsDelayFollowsAndUndoRestores) {
+    ASSERT_TRUE(EnsureWx());
+    Window w;
+    wxUIActionSimulator sim;
+    w.PressAndDrag(sim, 20, {22.0, 25.0, 28.0, 30.0});
+    sim.MouseUp();
+    Settle();
+    EXPECT_EQ(Durations(w.a), (std::vector<double>{30, 30, 60}));
+    EXPECT_EQ(Durations(w.b), (std::vector<double>{60, 140})) << "the delay's far end follows";
+    ASSERT_NE(w.doc.GetUndoDescription(), nullptr);
+    EXPECT_STREQ(w.doc.GetUndoDescription(), "Edit Edge");
+    w.doc.OnEditUndo();
+    EXPECT_EQ(Durations(w.a), (std::vector<double>{20, 40, 60}));
+    EXPECT_EQ(Durations(w.b), (std::vector<double>{50, 150}));
+}
+
+TEST(ViewInteractionGui, FeedbackAsTheWindowShowsIt) {
+    ASSERT_TRUE(EnsureWx());
+    Window w;
+    wxUIActionSimulator sim;
+    // Hover over a state: the grey frame and the time cursor with its label.
+    sim.MouseMove(w.At(45, w.a));
+    Settle();
+    wxImage hover = w.win->RenderWithFeedback().ConvertToImage();
+    Save(hover, "hover_and_time_cursor.png");
+    int grey = 0;
+    for (int y = 0; y < hover.GetHeight(); ++y)
+        for (int x = 0; x < hover.GetWidth(); ++x)
+            grey += hover.GetRed(x, y) == 127 && hover.GetGreen(x, y) == 127 && hover.GetBlue(x, y) == 127;
+    EXPECT_GT(grey, 40) << "the hover frame";
+
+    // A box being drawn: the rubber band from the first corner to the mouse.
+    w.win->GetInteraction().SetTool(view::ToolDrawingStart, view::RelationTool::Delay, kDrawBox);
+    sim.MouseClick();
+    Settle();
+    sim.MouseMove(w.At(90, w.b) + wxPoint(0, 40));
+    Settle();
+    EXPECT_EQ(w.win->GetInteraction().Mode(), view::ToolDrawingEnd);
+    Save(w.win->RenderWithFeedback().ConvertToImage(), "rubber_band.png");
+    w.win->GetInteraction().AbortToolStep();
+    w.win->GetInteraction().AbortToolStep();
+
+    // The information strip for a state.
+    const wxPoint p = w.win->ScreenToClient(w.At(45, w.a));
+    w.win->GetInteraction().ShowHoverInfo(p.x, p.y);
+    bool strip = false;
+    for (const view::FeedbackShape& s : w.win->GetInteraction().Feedback().Shapes())
+        strip = strip || s.text == "State:L, Start:20 ns, End:60 ns";
+    EXPECT_TRUE(strip);
+    Save(w.win->RenderWithFeedback().ConvertToImage(), "information_strip.png");
+}
+
+// GTK keeps sending the pointer to the pressed window; the view ignores it outside itself, so a
+// drag released outside and the mouse brought back without the button is a lost drag: aborted,
+// the model exactly as at the press, nothing recorded.
+TEST(ViewInteractionGui, ADragReleasedOutsideTheViewIsLost) {
+    ASSERT_TRUE(EnsureWx());
+    Window w;
+    wxUIActionSimulator sim;
+    w.PressAndDrag(sim, 20, {24.0, 28.0});
+    ASSERT_EQ(Durations(w.a), (std::vector<double>{28, 32, 60}));
+    const wxRect screen = w.win->GetScreenRect();
+    sim.MouseMove(screen.GetRight() + 150, screen.GetBottom() + 150);
+    Settle();
+    sim.MouseUp();
+    Settle();
+    sim.MouseMove(w.At(80, w.b));
+    Settle();
+    EXPECT_EQ(Durations(w.a), (std::vector<double>{20, 40, 60}));
+    EXPECT_EQ(Durations(w.b), (std::vector<double>{50, 150}));
+    EXPECT_EQ(w.doc.GetUndoDescription(), nullptr);
+    EXPECT_EQ(w.win->GetInteraction().Mode(), view::ToolPointer);
+}

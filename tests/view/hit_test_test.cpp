@@ -1,0 +1,174 @@
+// What the hit test finds at a point: each kind, its precedence and its tolerances, at two
+// zooms and in a pane without the name column.
+#include <gtest/gtest.h>
+
+#include "document/model/lookups.h"
+#include "interaction_fixture.h"
+
+using namespace viewtest;
+
+namespace {
+
+class HitTestTest : public InteractionTest {
+protected:
+    HitTestTest() {
+        a = AddSignal("a", {{kStateHigh, 10}, {kStateLow, 20}, {kStateHigh, 30}});
+        clk = AddRow("clk", kKindClock, kStateLow, {{kStateHigh, 10}, {kStateLow, 10}});
+        clk->clockOffset = 5 * kNs;
+        clk->clockPeriod = 20 * kNs;
+        clk->dutyCycle = 50;
+        locked = AddSignal("locked", {{kStateHigh, 10}, {kStateLow, 20}});
+        locked->locked = 1;
+        // A state shorter than half a display unit, then edges at 10.4 and 20.4 ns.
+        shortRow = AddSignal("short", {{kStateHigh, 0.4}, {kStateLow, 10}, {kStateHigh, 10}});
+    }
+    Waveform *a, *clk, *locked, *shortRow;
+};
+
+struct EdgeCase {
+    const char* row;
+    double ns;
+    ToolMode mode;
+    int kind;
+    int index;
+    const char* hint;
+};
+
+TEST_F(HitTestTest, EdgesAndStatesByTheirZones) {
+    Make(1.0);
+    // At zoom 1 a nanosecond is 80 units: the 100-unit margins are 1.25 ns.
+    const EdgeCase cases[] = {
+        {"a", 0.0, ToolPointer, kHoverEdge, -1, "Edit Edge"},      // the row's first transition
+        {"a", 10.0, ToolPointer, kHoverEdge, 1, "Edit Edge"},
+        {"a", 11.25, ToolPointer, kHoverEdge, 1, "Edit Edge"},     // 100 units past the edge
+        {"a", 11.27, ToolPointer, kHoverState, 2, "Edit State"},   // one unit further
+        {"a", 28.7, ToolPointer, kHoverState, 2, "Edit State"},
+        {"a", 28.8, ToolPointer, kHoverEdge, 3, "Edit Edge"},      // within 100 units before the next
+        {"a", 61.2, ToolPointer, kHoverEdge, 5, "Edit Edge"},      // the trailing edge after the last state
+        {"a", 62.0, ToolPointer, kHoverNone, 0, "Edit Signal"},
+        {"clk", 3.0, ToolPointer, kHoverNone, 0, "Edit Clock"},    // before the clock's offset
+        {"clk", 15.0, ToolPointer, kHoverEdge, 1, "Edit Edge"},
+        {"locked", 10.0, ToolPointer, kHoverNone, 0, "Edit Signal"},
+        {"locked", 10.0, ToolRelationStart, kHoverEdge, 1, "Edit Edge"},
+        // The skipped short state still takes its time: the next edges stay where they are drawn.
+        {"short", 10.4, ToolPointer, kHoverEdge, 3, "Edit Edge"},
+        {"short", 20.4, ToolPointer, kHoverEdge, 5, "Edit Edge"},
+    };
+    for (const EdgeCase& c : cases) {
+        const SListNode* n = FindWaveformByName(c.row, doc.m_waveforms);
+        const HitResult h = HitAt(c.ns, Mid(n->item), c.mode);
+        SCOPED_TRACE(std::string(c.row) + " at " + std::to_string(c.ns));
+        EXPECT_EQ(h.kind, c.kind);
+        if (c.kind != kHoverNone) {
+            EXPECT_EQ(h.index, c.index);
+        }
+        EXPECT_STREQ(h.hint, c.hint);
+        EXPECT_EQ(h.row, n->item);
+    }
+    // The trailing edge: links (last record, none) and its own time, the end of the last state.
+    const HitResult trailing = HitAt(60.0, Mid(a));
+    EXPECT_EQ(trailing.edge, static_cast<Edge*>(SLast(a->edges)->item));
+    EXPECT_EQ(trailing.next, nullptr);
+    EXPECT_DOUBLE_EQ(trailing.time, 60 * kNs);
+    // The first transition: no record before it.
+    EXPECT_EQ(HitAt(0.0, Mid(a)).edge, nullptr);
+}
+
+TEST_F(HitTestTest, MarginsShrinkWithTheZoomAndHoldInAPaneWithoutNames) {
+    for (int pane : {0, 1}) {
+        Make(4.0, pane);
+        SCOPED_TRACE(pane);
+        // 320 units a nanosecond: 100 units are 0.3125 ns.
+        EXPECT_EQ(HitAt(10.31, Mid(a)).kind, kHoverEdge);
+        EXPECT_EQ(HitAt(10.32, Mid(a)).kind, kHoverState);
+        EXPECT_EQ(HitAt(29.69, Mid(a)).kind, kHoverEdge);
+    }
+}
+
+TEST_F(HitTestTest, NameColumnRowsAboveAndBelow) {
+    Make(1.0);
+    // x = 80 t + 4200: -15 ns lies at x 3000, inside the names.
+    EXPECT_EQ(HitAt(-15, Mid(a)).kind, kHoverName);
+    EXPECT_STREQ(HitAt(-15, Mid(clk)).hint, "Edit Clock");
+    EXPECT_EQ(HitAt(-15, 20000).kind, kHoverBelowRows);
+    EXPECT_EQ(HitAt(-15, 1000).kind, kHoverAboveRows);
+    EXPECT_STREQ(HitAt(-15, 20000).hint, "Ready");
+    // A hidden row offers nothing even when hidden rows are shown.
+    a->hidden = 1;
+    settings.ShowHidden = 1;
+    view->InvalidateLayout();
+    const HitResult h = HitAt(10, Mid(a));
+    EXPECT_EQ(h.row, a);
+    EXPECT_EQ(h.kind, kHoverNone);
+}
+
+TEST_F(HitTestTest, ObjectsByPrecedence) {
+    Relationship* rel = AddRelationship("D1", kRelDelay, "a", 1, "locked", 1, nullptr);
+    CopyName(rel->hostRow, "a");
+    doc.m_annotations = ListCreate();
+    Annotation* note = NewAnnotation(doc.m_annotations, MakeLogFont("Arial", 10));
+    ListAppend(doc.m_annotations, note);
+    doc.m_drawings = ListCreate();
+    Drawing* box = NewDrawing();
+    box->drawingKind = kDrawBox;
+    ListAppend(doc.m_drawings, box);
+    doc.m_timeBreaks = ListCreate();
+    TimeBreak* brk = NewTimeBreak();
+    brk->time = 41 * kNs;
+    ListAppend(doc.m_timeBreaks, brk);
+    Make(1.0);
+    // The run-time geometry a paint leaves, set here where the test wants it.
+    const double y = Mid(a);
+    rel->leftTime = 30 * kNs, rel->span = -10 * kNs, rel->laneDepth = y, rel->labelHeight = 100;
+    rel->labelTime = rel->labelWidth = rel->labelExtentHeight = 0;
+    note->x = 35 * kNs, note->y = y - 100, note->boxWidth = 10 * kNs, note->boxHeight = 300;
+    box->x1 = 42 * kNs, box->x2 = 50 * kNs, box->y1 = y - 200, box->y2 = y + 200;
+    box->labelWidth = 0;
+
+    struct Case {
+        double ns;
+        int kind;
+        const char* hint;
+    } cases[] = {
+        {33, kHoverRelationship, "Edit Delay"},   // a reversed arrow is hit on its own side
+        {37, kHoverAnnotation, "Edit Annotation"}, // the note covers the arrow's end
+        {43, kHoverDrawing, "Edit Draw"},         // the box covers the note
+        {41, kHoverAnnotation, "Edit Annotation"}, // a note covers the time break
+        {52, kHoverState, "Edit State"},
+    };
+    for (const Case& c : cases) {
+        const HitResult h = HitAt(c.ns, y);
+        SCOPED_TRACE(c.ns);
+        EXPECT_EQ(h.kind, c.kind);
+        EXPECT_STREQ(h.hint, c.hint);
+    }
+    // Without the note the time break is hit at any height of its row.
+    note->hidden = 1;
+    settings.ShowHidden = 0;
+    EXPECT_EQ(HitAt(41, y).kind, kHoverTimeBreak);
+    EXPECT_EQ(HitAt(41, y + 300).kind, kHoverTimeBreak);
+    // The box's corners name their handles.
+    EXPECT_EQ(HitAt(42.1, y - 190).handle, kHandleFirst);
+    EXPECT_EQ(HitAt(49.9, y - 190).handle, kHandleX2Y1);
+    EXPECT_EQ(HitAt(42.1, y + 190).handle, kHandleX1Y2);
+    EXPECT_EQ(HitAt(49.9, y + 190).handle, kHandleSecond);
+    EXPECT_EQ(HitAt(46, y).handle, kHandleBody);
+
+    // The index by depth finds what the walk of the list finds, a label far from its arrow too.
+    Relationship* far = AddRelationship("D2", kRelDelay, "a", 3, "locked", 3, nullptr);
+    far->leftTime = 26 * kNs, far->span = 20 * kNs, far->laneDepth = y + 150, far->labelHeight = 100;
+    far->labelTime = 30 * kNs, far->labelWidth = 5 * kNs, far->labelDepth = y + 40000, far->labelExtentHeight = 200;
+    RelationshipIndex index;
+    index.Refresh(*view);
+    for (double ns = 25; ns <= 55; ns += 0.5)
+        for (double dy : {-300.0, -100.0, 0.0, 100.0, 150.0, 250.0, 39900.0}) {
+            const HitResult h = HitAt(ns, y + dy);
+            const DevPoint p = At(ns, y + dy);
+            const DiagPoint d = view->LogicalToDiagram({static_cast<double>(p.x), -static_cast<double>(p.y)});
+            const HitResult hi = HitTest(*view, {d.t, d.depth, static_cast<double>(p.x), true}, ToolPointer, &index);
+            EXPECT_EQ(h.kind, hi.kind) << ns << " " << dy;
+            EXPECT_EQ(h.relationship, hi.relationship) << ns << " " << dy;
+        }
+}
+
+}  // namespace

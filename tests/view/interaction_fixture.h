@@ -1,0 +1,112 @@
+#pragma once
+// A real document in a view at 2540 dpi (one pixel is one logical unit, 0.01 mm), driven by
+// synthetic mouse events through the interaction core and a host that records what it is asked.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "tests/document/timing_fixture.h"
+#include "view/interaction/view_interaction.h"
+#include "view/recording_surface.h"
+#include "view/timing_doc_source.h"
+#include "view/timing_view.h"
+
+namespace viewtest {
+
+using namespace view;
+
+class FakeHost : public ViewHost {
+public:
+    void SetCursor(int c) override { cursor = c; }
+    void StartTimer(int id, int ms) override { timer = ms; }
+    void KillTimer(int) override { timer = 0; }
+    void SetStatusText(const std::string& text) override { status = text; }
+    void RepaintFeedback() override { ++feedbackRepaints; }
+    void RepaintRows(const std::vector<Waveform*>& rows) override { bands.insert(bands.end(), rows.begin(), rows.end()); }
+    void RepaintAll() override { ++fullRepaints; }
+    void ScrollTo(int x, int y) override { scrolls.push_back({x, y}); }
+    void WarpPointer(int x, int y) override { warps.push_back({x, y}); }
+    void OpenProperties(const PropertyTarget& t) override { opened.push_back(t); }
+    TextExtent MeasureText(const std::string& text, const LogFont&) override {
+        return {static_cast<int>(100 * text.size()), 200};
+    }
+
+    int cursor = kCursorArrow;
+    int timer = 0;
+    std::string status;
+    int feedbackRepaints = 0;
+    int fullRepaints = 0;
+    std::vector<Waveform*> bands;
+    std::vector<DevPoint> scrolls, warps;
+    std::vector<PropertyTarget> opened;
+};
+
+class InteractionTest : public TimingTest {
+public:
+    using TimingTest::doc;
+    InteractionTest() { doc.m_diagramSettings.nameColumnWidth = 4000; }
+
+    // The view, one paint (which leaves the run-time geometry the hit test reads) and the core.
+    void Make(double zoom = 1.0, int pane = 0) {
+        doc.m_diagramSettings.zoom = zoom;
+        doc.RecalcLayout(1);
+        view = std::make_unique<CTimingView>(source, ViewEnvironment{&settings});
+        view->SetScreenDpi(2540.0);
+        view->SetClientSize(60000, 12000);
+        view->SetPaneId(pane);
+        view->OnInitialUpdate();
+        Paint();
+        ui = std::make_unique<ViewInteraction>(*view, doc, host);
+    }
+    void Paint() {
+        RecordingSurface dc(60000, 12000, 2540.0);
+        view->OnDraw(dc);
+    }
+
+    // The middle of a row's band, as a depth.
+    double Mid(const void* row) { return view->Depths().Of(row) - 200; }
+    DevPoint At(double ns, double depth) const { return ui->ToClient(ns * kNs, depth); }
+    void Move(double ns, double depth, MouseFlags f = {}) {
+        const DevPoint p = At(ns, depth);
+        ui->OnMouseMove(p.x, p.y, f);
+    }
+    void Down(double ns, double depth, MouseFlags f = {}) {
+        Move(ns, depth, f);
+        f.left = true;
+        const DevPoint p = At(ns, depth);
+        ui->OnLButtonDown(p.x, p.y, f);
+    }
+    void Up(double ns, double depth, MouseFlags f = {}) {
+        f.left = false;
+        const DevPoint p = At(ns, depth);
+        ui->OnLButtonUp(p.x, p.y, f);
+    }
+    // Press at `from`, move through `moves`, release at the last point.
+    void Drag(double depth, double from, const std::vector<double>& moves, MouseFlags f = {}) {
+        Down(from, depth, f);
+        double last = from;
+        MouseFlags held = f;
+        held.left = true;
+        for (double ns : moves) {
+            Move(ns, depth, held);
+            last = ns;
+        }
+        Up(last, depth, f);
+    }
+    std::string UndoText() const { return doc.GetUndoDescription() ? doc.GetUndoDescription() : "(none)"; }
+    HitResult HitAt(double ns, double depth, ToolMode mode = ToolPointer) const {
+        const DevPoint p = At(ns, depth);
+        const DPoint2 l{p.x + view->GetHScrollPos() + ((view->GetPanePosition(nullptr) & 1) ? 4000.0 : 0.0),
+                        -static_cast<double>(p.y + view->GetVScrollPos())};
+        const DiagPoint d = view->LogicalToDiagram(l);
+        return HitTest(*view, {d.t, d.depth, l.x, true}, mode);
+    }
+
+    SettingsRecord settings;
+    TimingDocSource source{doc};
+    std::unique_ptr<CTimingView> view;
+    FakeHost host;
+    std::unique_ptr<ViewInteraction> ui;
+};
+
+}  // namespace viewtest

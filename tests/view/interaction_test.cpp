@@ -1,0 +1,480 @@
+// The interaction core driven by synthetic mouse and key events on a real document: live edge
+// drags from press to release with their recorded action, aborts that leave the model exactly
+// as before, the other drags' commits, hover feedback, hints and the strip's texts.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+
+#include "document/model/lookups.h"
+#include "interaction_fixture.h"
+#include "platform/message_service.h"
+#include "view/interaction/hover_info.h"
+#include "view/interaction/open_properties.h"
+
+using namespace viewtest;
+
+namespace {
+
+class DragTest : public InteractionTest {
+public:
+    DragTest() {
+        a = AddSignal("a", {{kStateHigh, 10}, {kStateLow, 20}, {kStateHigh, 30}});
+        b = AddSignal("b", {{kStateLow, 30}, {kStateHigh, 470}});
+        // b's rise follows a's first fall... a's rise at 10 by 20 ns.
+        delay = AddDelay("D1", "a", 1, "b", 1, "20");
+        CopyName(delay->hostRow, "b");
+    }
+    int Shapes(FeedbackKind kind, Colour colour) const {
+        int n = 0;
+        for (const FeedbackShape& s : ui->Feedback().Shapes()) n += s.kind == kind && s.colour == colour;
+        return n;
+    }
+    Waveform *a, *b;
+    Relationship* delay;
+};
+
+struct EdgeDragCase {
+    const char* name;
+    double from;
+    std::vector<double> moves;
+    std::vector<double> a;  // a's durations after the release
+    std::vector<double> b;
+    std::string undo;
+};
+
+TEST_F(DragTest, EdgeDragsFromPressToRelease) {
+    const EdgeDragCase cases[] = {
+        {"moved, the delay's far end follows", 10, {12, 14}, {14, 16, 30}, {34, 466}, "Edit Edge"},
+        {"below one display unit: a click", 10, {10.4}, {10, 20, 30}, {30, 470}, "(none)"},
+        {"past the next edge: stays at the last accepted place", 10, {25, 35}, {25, 5, 30}, {45, 455}, "Edit Edge"},
+        {"the trailing edge has no state after it", 60, {65}, {10, 20, 35}, {30, 470}, "Edit Edge"},
+        {"the row's first transition does not move", 0, {4}, {10, 20, 30}, {30, 470}, "(none)"},
+    };
+    for (const EdgeDragCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Make();
+        Drag(Mid(a), c.from, c.moves);
+        EXPECT_EQ(ui->Mode(), ToolPointer);
+        EXPECT_EQ(Durations(a), c.a);
+        EXPECT_EQ(Durations(b), c.b);
+        EXPECT_EQ(UndoText(), c.undo);
+        if (c.undo != "(none)") {
+            doc.OnEditUndo();
+            EXPECT_EQ(Durations(a), (std::vector<double>{10, 20, 30}));
+            EXPECT_EQ(Durations(b), (std::vector<double>{30, 470}));
+            doc.OnEditRedo();
+            EXPECT_EQ(Durations(a), c.a);
+            doc.OnEditUndo();
+        }
+    }
+}
+
+TEST_F(DragTest, LiveDragRepaintsOnlyTheRowsItMoves) {
+    Make();
+    Down(10, Mid(a));
+    EXPECT_EQ(ui->Mode(), ToolEdgePressed);
+    EXPECT_EQ(host.cursor, kCursorSizeWE);
+    Move(13, Mid(a), {true});
+    EXPECT_EQ(ui->Mode(), ToolDragEdge);
+    EXPECT_EQ(Durations(a), (std::vector<double>{13, 17, 30})) << "the model changes while the button is held";
+    ASSERT_EQ(host.bands.size(), 2u);  // a's band and b's band
+    EXPECT_EQ(host.fullRepaints, 0);
+    EXPECT_EQ(doc.GetUndoDescription(), nullptr);
+    // The window paints those bands again: a's fall now stands at 13 ns, within a's band only.
+    RecordingSurface dc(60000, 12000, 2540.0);
+    view->DrawWaveformBand(dc, a);
+    const int x = RoundHalf(view->ToLogical({13 * kNs, 0}).x);
+    int atEdge = 0;
+    for (const RecordedOp* op : dc.OfKind(OpKind::Line)) atEdge += op->pts[0].x == x && op->pts[1].x == x;
+    for (const RecordedOp* op : dc.OfKind(OpKind::Polyline))
+        for (std::size_t i = 1; i < op->pts.size(); ++i) atEdge += op->pts[i - 1].x == x && op->pts[i].x == x;
+    EXPECT_GT(atEdge, 0);
+    ASSERT_FALSE(dc.OfKind(OpKind::FillRect).empty());
+    const RecordedOp* fill = dc.OfKind(OpKind::FillRect)[0];
+    EXPECT_EQ(fill->pts[0].y, -(view->Depths().Of(a) - 480)) << "the row's levels, not the lanes above";
+}
+
+// Escape, and a drag lost outside the view (the release unseen, the mouse back without the
+// button), leave the model exactly as at the press and record nothing.
+TEST_F(DragTest, AbortedAndLostDragsPutTheLengthsBack) {
+    const std::function<void(DragTest&)> endings[] = {
+        [](DragTest& t) { t.ui->OnKeyUp(ViewKey::Escape); },
+        [](DragTest& t) {
+            t.ui->OnMouseLeave();
+            t.Move(20, t.Mid(t.a), {false});
+        },
+    };
+    for (const auto& end : endings) {
+        Make();
+        Down(10, Mid(a));
+        Move(15, Mid(a), {true});
+        Move(18, Mid(a), {true});
+        ASSERT_EQ(Durations(b), (std::vector<double>{38, 462}));
+        end(*this);
+        EXPECT_EQ(ui->Mode(), ToolPointer);
+        EXPECT_EQ(Durations(a), (std::vector<double>{10, 20, 30}));
+        EXPECT_EQ(Durations(b), (std::vector<double>{30, 470}));
+        EXPECT_EQ(doc.GetUndoDescription(), nullptr);
+        EXPECT_EQ(Shapes(FeedbackKind::Frame, Rgb(55, 255, 255)), 0) << "no selection marks left";
+    }
+}
+
+TEST_F(DragTest, SnapToClockWaitsThreeUnitsAndLandsOnTheClocksEdges) {
+    Waveform* clk = AddRow("clk", kKindClock, kStateLow, {{kStateHigh, 8}, {kStateLow, 8}, {kStateHigh, 8}, {kStateLow, 8}});
+    clk->clockPeriod = 16 * kNs;
+    CopyName(doc.m_diagramSettings.markedWaveform, "clk");
+    Make();
+    Down(10, Mid(a));
+    Move(12, Mid(a), {true});
+    EXPECT_EQ(ui->Mode(), ToolEdgePressed) << "2 units: below the snap threshold";
+    Move(13.2, Mid(a), {true});
+    EXPECT_EQ(Durations(a), (std::vector<double>{16, 14, 30})) << "the next clock edge after 13 ns";
+    ASSERT_FALSE(host.warps.empty());
+    EXPECT_EQ(host.warps.back().x, At(16, 0).x) << "the pointer follows the edge";
+}
+
+TEST_F(DragTest, LockedOrClockEndsOfATiedDelayForbidTheDrag) {
+    b->locked = 1;
+    Make();
+    Drag(Mid(a), 10, {14});
+    EXPECT_EQ(Durations(a), (std::vector<double>{10, 20, 30}));
+}
+
+// A level line from 100 to 140 ns across a's band.
+void AddLine(DragTest& t) {
+    Drawing* d = NewDrawing();
+    CopyName(d->name, "@&-Draw1");
+    d->drawingKind = kDrawLine;
+    d->x1 = 100 * kNs, d->x2 = 140 * kNs, d->y1 = d->y2 = t.Mid(t.a);
+    ListAppend(t.doc.m_drawings, d);
+}
+
+// Other drags: (press, move, release) -> the recorded action.
+TEST_F(DragTest, ObjectDragsCommitOneAction) {
+    struct Case {
+        const char* name;
+        std::function<void(DragTest&)> setUp;   // after Make: run-time geometry where wanted
+        double depth;                           // relative to a's band
+        double from, to;
+        std::string undo;
+        ToolMode pressMode;
+    };
+    const Case cases[] = {
+        {"annotation", [](DragTest& t) {
+             Annotation* n = NewAnnotation(t.doc.m_annotations, MakeLogFont("Arial", 10));
+             n->x = 100 * kNs, n->y = t.Mid(t.a) - 100, n->boxWidth = 20 * kNs, n->boxHeight = 200;
+             ListAppend(t.doc.m_annotations, n);
+         }, 0, 105, 130, "Move Annotation", ToolDragAnnotation},
+        {"drawing body", AddLine, 0, 120, 125, "Move Draw", ToolDragDrawing},
+        {"drawing end", AddLine, 0, 140, 150, "ReSize Draw", ToolDragDrawing},
+        {"time break", [](DragTest& t) {
+             TimeBreak* k = NewTimeBreak();
+             k->time = 100 * kNs;
+             ListAppend(t.doc.m_timeBreaks, k);
+         }, 0, 100, 110, "Edit Break", ToolDragTimeBreak},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        doc.m_annotations = doc.m_annotations ? doc.m_annotations : ListCreate();
+        doc.m_drawings = doc.m_drawings ? doc.m_drawings : ListCreate();
+        doc.m_timeBreaks = doc.m_timeBreaks ? doc.m_timeBreaks : ListCreate();
+        Make();
+        c.setUp(*this);
+        Down(c.from, Mid(a) + c.depth);
+        EXPECT_EQ(ui->Mode(), c.pressMode);
+        Move(c.to, Mid(a) + c.depth, {true});
+        Up(c.to, Mid(a) + c.depth);
+        EXPECT_EQ(ui->Mode(), ToolPointer);
+        EXPECT_EQ(UndoText(), c.undo);
+        while (doc.GetUndoDescription()) doc.OnEditUndo();
+        ListDestroy(doc.m_annotations, FreeAnnotation);
+        ListDestroy(doc.m_drawings, FreeDrawing);
+        ListDestroy(doc.m_timeBreaks, FreeTimeBreak);
+        doc.m_annotations = doc.m_drawings = doc.m_timeBreaks = nullptr;
+    }
+}
+
+TEST_F(DragTest, HoverFrameTimeCursorAndStatusFollowTheMouse) {
+    Make();
+    Move(20, Mid(a));
+    EXPECT_EQ(host.status, "Edit State");
+    EXPECT_EQ(Shapes(FeedbackKind::Frame, Rgb(127, 127, 127)), 1);
+    EXPECT_EQ(Shapes(FeedbackKind::LabelBox, settings.SignalNameZoneColor), 0);  // the label box's pen is black
+    int labels = 0;
+    for (const FeedbackShape& s : ui->Feedback().Shapes()) labels += s.kind == FeedbackKind::LabelBox && s.text == "20";
+    EXPECT_EQ(labels, 1) << "the time under the mouse in the time-scale band";
+    Move(10, Mid(a));
+    EXPECT_EQ(host.status, "Edit Edge");
+    EXPECT_EQ(host.cursor, kCursorSizeWE);
+    EXPECT_EQ(Shapes(FeedbackKind::Frame, Rgb(127, 127, 127)), 1) << "the old frame went with the move";
+    ui->OnMouseLeave();
+    EXPECT_TRUE(ui->Feedback().Empty());
+    // A click selects: the mark replaces nothing else.
+    Down(20, Mid(a));
+    Up(20, Mid(a));
+    EXPECT_EQ(view->GetSelection().size(), 1u);
+    EXPECT_EQ(Shapes(FeedbackKind::Frame, Rgb(55, 255, 255)), 1);
+}
+
+TEST_F(DragTest, EscapeStepsBackOneStepInTwoClickTools) {
+    Make();
+    const std::pair<ToolMode, ToolMode> steps[] = {
+        {ToolRelationStart, ToolRelationStart}, {ToolDrawingStart, ToolDrawingStart}, {ToolStateHigh, ToolPointer}};
+    for (auto [tool, after] : steps) {
+        ui->SetTool(tool);
+        Down(10, Mid(a));
+        Up(10, Mid(a));
+        ui->OnKeyUp(ViewKey::Escape);
+        EXPECT_EQ(ui->Mode(), after);
+    }
+}
+
+TEST_F(DragTest, StripTexts) {
+    Waveform* clk = AddRow("clk", kKindClock, kStateLow, {{kStateHigh, 10}, {kStateLow, 10}});
+    clk->clockPeriod = 20 * kNs;
+    clk->dutyCycle = 50;
+    clk->clockOffset = 5 * kNs;
+    Make();
+    auto text = [&](double ns, const void* row) { return HoverInfoText(*view, HitAt(ns, Mid(row))); };
+    EXPECT_EQ(text(-15, clk), "Period:20, Duty:50%, Offset:5");
+    EXPECT_EQ(text(10, clk), "Period:20, Duty:50%, Offset:5");
+    EXPECT_EQ(text(-15, a), "Initial State:L, Rising:0, Falling:0");
+    EXPECT_EQ(text(20, a), "State:L, Start:10 ns, End:30 ns");
+    EXPECT_EQ(text(10, a), "Time:10 ns, Earl Uncert:0 ns, Lat Uncert:0 ns");
+    EXPECT_EQ(text(60, a), "Time:60 ns, Earl Uncert:0 ns, Lat Uncert:0 ns") << "the trailing edge's own time";
+    // Shown on the screen and erased before the next one.
+    const DevPoint p = At(20, Mid(a));
+    ui->ShowHoverInfo(p.x, p.y);
+    ui->ShowHoverInfo(p.x, p.y);
+    int strips = 0;
+    for (const FeedbackShape& s : ui->Feedback().Shapes()) strips += s.text == "State:L, Start:10 ns, End:30 ns";
+    EXPECT_EQ(strips, 1);
+}
+
+TEST_F(DragTest, ReachWalksTheSelectedRow) {
+    Make();
+    Down(20, Mid(a));
+    Up(20, Mid(a));
+    ASSERT_TRUE(ui->CanReach());
+    EXPECT_TRUE(ui->OnViewReach(Reach::Next));
+    EXPECT_EQ(view->GetSelection()[0].index, 4);
+    EXPECT_TRUE(ui->OnViewReach(Reach::First));
+    EXPECT_EQ(view->GetSelection()[0].index, 0);
+    EXPECT_FALSE(ui->OnViewReach(Reach::Previous)) << "nothing before the first state";
+    EXPECT_EQ(view->GetSelection()[0].index, 0);
+    // From the row's first transition, Next reaches the transition that ends record 0.
+    view->SelectEdge(a, -2);
+    EXPECT_TRUE(ui->OnViewReach(Reach::Next));
+    EXPECT_EQ(view->GetSelection()[0].index, 0);
+}
+
+TEST_F(DragTest, DoubleClickOpensWhatLiesUnderTheMouse) {
+    Make();
+    struct Case {
+        double ns;
+        PropertyTarget::Kind kind;
+        int index;
+    } cases[] = {{20, PropertyTarget::State, 2}, {10, PropertyTarget::Edge, 2}, {0, PropertyTarget::Edge, 0},
+                 {-15, PropertyTarget::Waveform, 0}};
+    for (const Case& c : cases) {
+        host.opened.clear();
+        Move(c.ns, Mid(a));
+        const DevPoint p = At(c.ns, Mid(a));
+        ui->OnLButtonDblClk(p.x, p.y, {});
+        ASSERT_EQ(host.opened.size(), 1u) << c.ns;
+        EXPECT_EQ(host.opened[0].kind, c.kind);
+        EXPECT_EQ(host.opened[0].object, a);
+        if (c.kind != PropertyTarget::Waveform) {
+            EXPECT_EQ(host.opened[0].index, c.index);
+        }
+    }
+    a->locked = 1;
+    host.opened.clear();
+    Move(20, Mid(a));
+    const DevPoint p = At(20, Mid(a));
+    ui->OnLButtonDblClk(p.x, p.y, {});
+    EXPECT_TRUE(host.opened.empty()) << "a locked row's state opens nothing";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DragTest, NameColumnCursorsSelectionAndRowDrop) {
+    Waveform* c = AddSignal("c", {{kStateHigh, 10}});
+    Make();
+    // x = 80 t + 4200: the border at 4000 is t = -2.5 ns; 100 units left of it is -3.75 ns.
+    Move(-3.7, Mid(a));
+    EXPECT_EQ(host.cursor, kCursorSizeWE) << "within 100 units of the border";
+    Move(-3.77, Mid(a));
+    EXPECT_EQ(host.cursor, kCursorSignalName) << "101 units left of it";
+    EXPECT_EQ(host.status, "Edit Signal");
+
+    // Shift-click below the topmost selected name selects the rows between.
+    Down(-15, Mid(a));
+    Up(-15, Mid(a));
+    Down(-15, Mid(c), {false, false, true});
+    Up(-15, Mid(c), {false, false, true});
+    std::vector<void*> selected = view->SelectedWaveforms();
+    std::sort(selected.begin(), selected.end());
+    std::vector<void*> rows{a, b, c};
+    std::sort(rows.begin(), rows.end());
+    EXPECT_EQ(selected, rows);
+    // A press on a selected name renames it in place: the selection goes.
+    Down(-15, Mid(a));
+    Up(-15, Mid(a));
+    EXPECT_TRUE(view->SelectedWaveforms().empty());
+
+    // A row pressed and dragged below c moves there as one recorded action.
+    Down(-15, Mid(a));
+    Move(-15, Mid(c), {true});
+    EXPECT_EQ(host.cursor, kCursorSizeNS);
+    Up(-15, Mid(c));
+    EXPECT_EQ(static_cast<void*>(SLast(doc.m_waveforms)->item), a);
+    EXPECT_EQ(UndoText().rfind("Move", 0), 0u) << UndoText();
+}
+
+TEST_F(DragTest, TheEndOfTheDiagramDraggedInTheTimeScale) {
+    Make();
+    // The time-scale band: 1 to 750 units below the top of the window.
+    const double end = doc.m_diagramSettings.endOfDiagram / kNs;
+    Down(end, 300);
+    EXPECT_EQ(ui->Mode(), ToolDragDiagramEnd);
+    Move(end - 100, 300, {true});
+    Up(end - 100, 300);
+    EXPECT_EQ(UndoText(), "Fix end Diagram");
+    EXPECT_DOUBLE_EQ(doc.m_diagramSettings.endOfDiagram, (end - 100) * kNs);
+}
+
+// A hovered object that an edit removed is forgotten: a press at the same point finds nothing
+// to drag.
+TEST_F(DragTest, AStaleHoverItemIsNotDragged) {
+    doc.m_drawings = ListCreate();
+    Drawing* d = NewDrawing();
+    CopyName(d->name, "@&-Draw1");
+    d->x1 = 100 * kNs, d->x2 = 140 * kNs, d->y1 = d->y2 = 0;
+    ListAppend(doc.m_drawings, d);
+    Make();
+    d->y1 = d->y2 = Mid(a);
+    Move(120, Mid(a));
+    ASSERT_EQ(ui->Hover().kind, kHoverDrawing);
+    const DevPoint p = At(120, Mid(a));
+    doc.DeleteDrawing(d);  // no window here tells the core; the press finds out itself
+    ui->OnLButtonDown(p.x, p.y, {true});
+    EXPECT_EQ(ui->Mode(), ToolPointer);
+    ui->OnLButtonUp(p.x, p.y, {});
+    EXPECT_NE(UndoText(), "Move Draw");
+}
+
+TEST_F(DragTest, PropertiesNotYetAvailableAreReported) {
+    Make();
+    ScopedMessageCapture messages;
+    OpenProperties(doc, PropertyTarget{PropertyTarget::Edge, a, 2});
+    ASSERT_EQ(messages.Texts().size(), 1u);
+    EXPECT_EQ(messages.Texts()[0], "The \"Edge Properties\" dialog is not available yet.");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DragTest, ViewCommandsAndTheirMenuStates) {
+    Make();
+    ui->SetSettings(&settings);
+    CommandState state;
+    ASSERT_TRUE(ui->OnUpdateCommand(view_cmd::kReachNext, state));
+    EXPECT_FALSE(state.enabled) << "no single edge or state selected";
+    Down(20, Mid(a));
+    Up(20, Mid(a));
+    ui->OnUpdateCommand(view_cmd::kReachNext, state);
+    EXPECT_TRUE(state.enabled);
+    EXPECT_TRUE(ui->OnCommand(view_cmd::kReachLast));
+    EXPECT_EQ(view->GetSelection()[0].index, 4);
+
+    settings.ShowCursor = 1;
+    view->m_showTimeCursor = true;
+    ui->OnCommand(view_cmd::kShowTimeCursor);
+    EXPECT_EQ(settings.ShowCursor, 0);
+    ui->OnUpdateCommand(view_cmd::kShowTimeCursor, state);
+    EXPECT_FALSE(state.checked);
+    Move(30, Mid(a));
+    for (const FeedbackShape& s : ui->Feedback().Shapes()) EXPECT_NE(s.kind, FeedbackKind::LabelBox) << "no time label";
+
+    const int autopan = settings.Autopan;
+    ui->OnCommand(view_cmd::kAutoPan);
+    EXPECT_EQ(settings.Autopan, !autopan);
+    EXPECT_FALSE(ui->OnCommand(12345));
+}
+
+TEST_F(DragTest, TheTipNamesADerivedClocksSource) {
+    Waveform* derived = AddRow("half", kKindClock, kStateLow, {{kStateHigh, 20}, {kStateLow, 20}});
+    CopyName(derived->sourceClock, "base");
+    Make();
+    Move(-15, Mid(derived));
+    EXPECT_EQ(host.timer, 500);
+    ui->OnTimer(kHoverTipTimer);
+    int tips = 0;
+    for (const FeedbackShape& s : ui->Feedback().Shapes()) tips += s.text == "Derived from 'base'";
+    EXPECT_EQ(tips, 1);
+    Move(-15, Mid(a));  // a move takes the tip away; a signal's name has none
+    ui->OnTimer(kHoverTipTimer);
+    for (const FeedbackShape& s : ui->Feedback().Shapes()) EXPECT_EQ(s.text.find("Derived"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DragTest, ClicksSelectWithCtrlAndShiftAndCycleAStatesLevel) {
+    Make();
+    Down(20, Mid(a));
+    Up(20, Mid(a));
+    Down(30, Mid(a), {false, true, false});
+    Up(30, Mid(a), {false, true, false});
+    ASSERT_EQ(view->GetSelection().size(), 2u) << "Ctrl adds the edge to the state";
+    EXPECT_EQ(view->GetSelection()[1].kind, kHoverEdge);
+    Down(30, Mid(a), {false, true, false});
+    Up(30, Mid(a), {false, true, false});
+    EXPECT_EQ(view->GetSelection().size(), 2u) << "an item already there is not added again";
+    // Ctrl on the only selected state cycles its level instead.
+    Down(45, Mid(a));
+    Up(45, Mid(a));
+    Down(45, Mid(a), {false, true, false});
+    Up(45, Mid(a), {false, true, false});
+    EXPECT_EQ(UndoText(), "Modif State level");
+}
+
+TEST_F(DragTest, TheTimeScalePansDuringAToolAndGivesTheToolBack) {
+    Make();
+    ui->SetTool(ToolStateHigh);
+    view->SetScrollPos(800, 0);
+    Down(40, 300);
+    EXPECT_EQ(ui->Mode(), ToolPanTimeScale);
+    Move(30, 300, {true});
+    ASSERT_FALSE(host.scrolls.empty());
+    Up(30, 300);
+    EXPECT_EQ(ui->Mode(), ToolStateHigh);
+}
+
+}  // namespace
+
+namespace {
+
+// A row hovered and then taken away by an edit is not pressed on: a press at the same point,
+// with no move between, finds by the hover item's reference that the row is gone.
+TEST_F(DragTest, AHoveredRowThatWentAwayIsNotDragged) {
+    Make();
+    Move(30, Mid(b));
+    ASSERT_EQ(ui->Hover().kind, kHoverEdge);
+    ASSERT_EQ(ui->Hover().row, b);
+    const DevPoint p = At(30, Mid(b));
+    doc.DeleteWaveform("b");
+    view->InvalidateLayout();  // the layout goes with the document's change, as the window asks
+    ui->OnLButtonDown(p.x, p.y, {true});
+    EXPECT_NE(ui->Mode(), ToolEdgePressed);
+    EXPECT_NE(ui->Hover().row, static_cast<void*>(b));
+    ui->OnLButtonUp(p.x, p.y, {});
+}
+
+}  // namespace

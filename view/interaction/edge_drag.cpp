@@ -1,0 +1,152 @@
+#include "view/interaction/edge_drag.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "document/edge_timing.h"
+#include "document/model/list.h"
+#include "document/model/lookups.h"
+#include "document/timing_doc.h"
+
+namespace view {
+namespace {
+double R(double v) { return v < 0 ? -std::floor(-v + 0.5) : std::floor(v + 0.5); }
+}  // namespace
+
+EdgeDrag::~EdgeDrag() { End(); }
+
+void EdgeDrag::Begin(CTimingDoc& doc, Waveform* w, int record, double unit) {
+    End();
+    m_started = false;
+    m_endsAllowDrag = true;
+    m_others.clear();
+    m_rows.clear();
+    m_lastMoved.clear();
+    m_doc = &doc;
+    m_row = w;
+    m_record = record;
+    m_edge = FindEdgeByIndex(w, record);
+    m_unit = unit;
+    m_pressTime = EdgeTimeNow();
+    if (const Edge* after = FindEdgeByIndex(w, record + 2)) m_before = CopyEdge(after);
+    m_endsAllowDrag = FindOtherEnds();
+}
+
+double EdgeDrag::EdgeTimeNow() const {
+    if (!m_edge) return 0.0;
+    return GetEdgeTime(m_row, m_record) + m_edge->duration;
+}
+
+void EdgeDrag::Save(Waveform* w, Edge* e) {
+    if (!e) return;
+    for (const Saved& s : m_saved)
+        if (s.record == e) return;
+    m_saved.push_back({w, e, e->duration});
+    if (std::find(m_rows.begin(), m_rows.end(), w) == m_rows.end()) m_rows.push_back(w);
+}
+
+void EdgeDrag::Shift(Waveform* w, int record, double delta) {
+    SListNode* n = FindEdgeNodeByIndex(w, record);
+    if (!n) return;
+    auto* e = static_cast<Edge*>(n->item);
+    Save(w, e);
+    e->duration += delta;
+    // The trailing transition has no state after it to give the time back.
+    if (n->next) {
+        auto* next = static_cast<Edge*>(n->next->item);
+        Save(w, next);
+        next->duration -= delta;
+    }
+    MarkEdgesChanged(w);
+    if (std::find(m_lastMoved.begin(), m_lastMoved.end(), w) == m_lastMoved.end()) m_lastMoved.push_back(w);
+}
+
+bool EdgeDrag::FindOtherEnds() {
+    std::vector<OtherEnd>& out = m_others;
+    const int room = std::max(1, ListCount(m_doc->m_relationships));
+    std::vector<MovedEdgeEntry> found;
+    found.reserve(std::min(room, 64));
+    while (static_cast<int>(found.size()) < room) {
+        int startsHere = 0;
+        SListNode* n = m_doc->FindDelayAtEdge(m_row->name, m_record + 1, &startsHere, found.data(),
+                                              static_cast<int>(found.size()));
+        if (!n) break;
+        auto* r = static_cast<Relationship*>(n->item);
+        const char* name = startsHere ? r->endRow : r->startRow;
+        const int transition = startsHere ? r->endEdge : r->startEdge;
+        SListNode* wn = FindWaveformByName(name, m_doc->m_waveforms);
+        Waveform* w = wn && IsWaveformKind(KindOf(wn->item)) ? static_cast<Waveform*>(wn->item) : nullptr;
+        found.push_back({w, transition - 1, r});
+        if (!w) continue;
+        const Edge* after = FindEdgeByIndex(w, transition + 1);
+        if (w->kind == kKindClock || w->locked || (after && after->locked)) return false;
+        out.push_back({w, transition - 1, r->valueExpr && r->valueExpr[0]});
+    }
+    return true;
+}
+
+EdgeDrag::Step EdgeDrag::MoveTo(double t) {
+    m_lastMoved.clear();
+    if (!m_doc || !m_edge) return Step::Refused;
+    const DiagramSettings& s = m_doc->m_diagramSettings;
+    const bool snap = s.markedWaveform[0] != 0;
+    t = std::min(t, s.endOfDiagram);
+    const double now = EdgeTimeNow();
+    const double k = R((t - now) / m_unit);
+    if (std::fabs(k) < (snap ? 3 : 1)) return Step::BelowThreshold;
+    m_started = true;
+    if (snap) {
+        if (SListNode* ref = FindWaveformByName(s.markedWaveform, m_doc->m_waveforms))
+            if (IsWaveformKind(KindOf(ref->item)))
+                t = m_doc->FindEdgeTimeFrom(static_cast<Waveform*>(ref->item), t, s.snapEdges, k >= 0 ? 1 : -1);
+    }
+    const double delta = t - now;
+    if (FindEdgeByIndex(m_row, m_record) != m_edge) return Step::Refused;
+    const double slope = m_row->slopedEdges ? m_unit : 0.0;
+    const double d = m_edge->duration;
+    double lower = GetEdgeMinDuration(m_row, m_record) + slope;
+    double upper = GetEdgeDragLimit(m_row, m_record) - slope;
+    if (!m_endsAllowDrag) return Step::Refused;
+    for (const OtherEnd& o : m_others) {
+        const Edge* e = FindEdgeByIndex(o.row, o.record);
+        const double D = e ? e->duration : 0.0;
+        const double w2 = o.row->slopedEdges ? m_unit : 0.0;
+        lower = std::max(lower, d - D + GetEdgeMinDuration(o.row, o.record) + w2);
+        upper = std::min(upper, d - D + GetEdgeDragLimit(o.row, o.record) - w2);
+    }
+    if (d + delta < lower || d + delta > upper) return Step::Refused;
+    Shift(m_row, m_record, delta);
+    for (const OtherEnd& o : m_others)
+        if (o.shifts) Shift(o.row, o.record, delta);
+    return Step::Moved;
+}
+
+void EdgeDrag::Restore() {
+    for (auto it = m_saved.rbegin(); it != m_saved.rend(); ++it) it->record->duration = it->duration;
+    for (Waveform* w : m_rows) MarkEdgesChanged(w);
+    m_lastMoved = m_rows;
+    End();
+}
+
+void EdgeDrag::Commit() {
+    if (!m_doc) return;
+    CTimingDoc& doc = *m_doc;
+    const double unit = doc.DisplayUnitFactor();
+    const int oldTime = static_cast<int>(R(m_pressTime / unit));
+    const int newTime = static_cast<int>(R(EdgeTimeNow() / unit));
+    Edge* before = m_before;
+    m_before = nullptr;
+    Waveform* row = m_row;
+    const int record = m_record;
+    End();
+    doc.EditEdgeDragged(row, record, oldTime, newTime, before);
+}
+
+void EdgeDrag::End() {
+    if (m_before) FreeEdge(m_before);
+    m_before = nullptr;
+    m_saved.clear();
+    m_doc = nullptr;
+}
+
+}  // namespace view

@@ -1,0 +1,77 @@
+#pragma once
+// A live edge drag: every accepted mouse move changes the lengths of the two states around the
+// edge in the model, and shifts the far ends of the delays tied to it. The lengths of the press
+// are kept, so that an aborted or lost drag leaves the model exactly as it was.
+#include <vector>
+
+#include "document/model/records.h"
+
+class CTimingDoc;
+
+namespace view {
+
+class EdgeDrag {
+public:
+    EdgeDrag() = default;
+    ~EdgeDrag();
+    EdgeDrag(const EdgeDrag&) = delete;
+    EdgeDrag& operator=(const EdgeDrag&) = delete;
+    enum class Step { BelowThreshold, Refused, Moved };
+
+    // A drag of the transition at the end of record `record` (even index) of w.
+    void Begin(CTimingDoc& doc, Waveform* w, int record, double unit);
+    // The mouse at time t (femtoseconds, whole display units): the first move past the threshold
+    // starts the drag; each later one moves the edge when the limits allow it.
+    Step MoveTo(double t);
+    // Puts back every length changed since the press; the drag ends.
+    void Restore();
+    // The drag ends as it stands: one recorded action, already performed, with the copy of the
+    // record the transition starts as it was at the press.
+    void Commit();
+    // A press that never became a drag ends.
+    void End();
+
+    bool Active() const { return m_doc != nullptr; }
+    bool Started() const { return m_started; }
+    Waveform* Row() const { return m_row; }
+    int Record() const { return m_record; }
+    double PressTime() const { return m_pressTime; }  // the transition's time at the press
+    double EdgeTimeNow() const;                       // where the transition stands now
+    // Rows whose records the drag changed (the dragged row first).
+    const std::vector<Waveform*>& ChangedRows() const { return m_rows; }
+    // The rows changed by the last accepted move.
+    const std::vector<Waveform*>& LastMoved() const { return m_lastMoved; }
+
+private:
+    struct Saved {
+        Waveform* row;
+        Edge* record;
+        double duration;
+    };
+    struct OtherEnd {
+        Waveform* row;
+        int record;
+        bool shifts;
+    };
+    void Save(Waveform* w, Edge* e);
+    void Shift(Waveform* w, int record, double delta);
+    // The far ends of the delays tied to the edge, found once at the press: a drag changes
+    // lengths, never which delays there are.
+    bool FindOtherEnds();
+
+    CTimingDoc* m_doc = nullptr;
+    Waveform* m_row = nullptr;
+    Edge* m_edge = nullptr;
+    int m_record = 0;
+    double m_unit = 1.0;
+    double m_pressTime = 0.0;
+    bool m_started = false;
+    bool m_endsAllowDrag = true;
+    std::vector<OtherEnd> m_others;
+    std::vector<Saved> m_saved;
+    Edge* m_before = nullptr;  // the record after the transition as it was at the press
+    std::vector<Waveform*> m_rows;
+    std::vector<Waveform*> m_lastMoved;
+};
+
+}  // namespace view

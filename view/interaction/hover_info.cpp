@@ -1,0 +1,124 @@
+#include "view/interaction/hover_info.h"
+
+#include <cstdio>
+
+#include "document/model/list.h"
+#include "view/timing_view.h"
+
+namespace view {
+namespace {
+
+std::string Format(const char* fmt, auto... args) {
+    char buf[512];
+    std::snprintf(buf, sizeof buf, fmt, args...);
+    return buf;
+}
+
+const char* StateLetter(int state) {
+    switch (state) {
+        case kStateHigh: return "H";
+        case kStateLow: return "L";
+        case kStateHighZ: return "Z";
+        case kStateValid: return "V";
+        case kStateInvalid: return "I";
+        case kStateBounce: return "BOUNCE";
+        default: return "V";
+    }
+}
+
+const char* InitialLetter(const Waveform* w) {
+    if (w->kind == kKindBus) return w->initialState == kStateHighZ ? "Z" : w->initialState == kStateInvalid ? "I" : "V";
+    switch (w->initialState) {
+        case kStateHigh: return "H";
+        case kStateLow: return "L";
+        case kStateHighZ: return "Z";
+        case kStateInvalid: return "I";
+        default: return "V";
+    }
+}
+
+double Positive(double v) { return v > 0 ? v : 0.0; }
+
+}  // namespace
+
+std::string HoverInfoText(const CTimingView& view, const HitResult& hit) {
+    const DiagramSource& doc = view.Doc();
+    const double f = view.UnitFactor();
+    const char* unit = TimeUnitLabel(view.Unit());
+    auto U = [&](double t) { return RoundHalf(t / f); };
+    const WaveformNames names(doc.Waveforms());
+    auto rowTime = [&](const char* row, int index) {
+        const Waveform* w = names.Find(row);
+        return w ? U(doc.EdgeTime(w, index)) : 0;
+    };
+    const Waveform* w = hit.Wave();
+    auto clockText = [&] {
+        // A literal percent sign: the duty cycle is a plain number followed by "%".
+        return Format("Period:%d, Duty:%d%%, Offset:%d", U(w->clockPeriod), w->dutyCycle, U(w->clockOffset));
+    };
+    switch (hit.kind) {
+        case kHoverName: {
+            if (!hit.row) return {};
+            switch (KindOf(hit.row)) {
+                case kKindClock: return clockText();
+                case kKindSignal:
+                    return Format("Initial State:%s, Rising:%d, Falling:%d", InitialLetter(w),
+                                  U(Positive(w->risingMin) + Positive(w->risingMax)),
+                                  U(Positive(w->fallingMin) + Positive(w->fallingMax)));
+                case kKindBus: {
+                    const char* radix = w->radix == 0 ? "Dec" : w->radix == 1 ? "Hex" : w->radix == 2 ? "Bin" : "Ascii";
+                    return Format("Initial State:%s, Rising:%d, Falling:%d, Data:%s, #bits:%d, %s", InitialLetter(w),
+                                  U(Positive(w->risingMin) + Positive(w->risingMax)),
+                                  U(Positive(w->fallingMin) + Positive(w->fallingMax)), radix, w->bitCount,
+                                  w->condensed ? "Condensed" : "Expended");
+                }
+                case kKindSeparator: return "Spacer";
+                case kKindCustomRuler: return "Ruler";
+                default: return {};
+            }
+        }
+        case kHoverState: {
+            if (!w || !hit.edge) return {};
+            if (w->kind == kKindClock) return clockText();
+            const double start = doc.EdgeTime(w, hit.edge->index);
+            return Format("State:%s, Start:%d %s, End:%d %s", StateLetter(hit.edge->state), U(start), unit,
+                          U(start + hit.edge->duration), unit);
+        }
+        case kHoverEdge: {
+            if (!w) return {};
+            if (!hit.next) {
+                // The trailing edge: its own time, the end of the last state.
+                return Format("Time:%d %s, Earl Uncert:%d %s, Lat Uncert:%d %s", U(hit.time), unit, 0, unit, 0, unit);
+            }
+            const double early = Positive(hit.next->minUncertainty), late = Positive(hit.next->maxUncertainty);
+            return Format("Time:%d %s, Earl Uncert:%d %s, Lat Uncert:%d %s", U(doc.EdgeTime(w, hit.next->index)), unit,
+                          U(early), unit, U(late), unit);
+        }
+        case kHoverRelationship: {
+            const Relationship* r = hit.relationship;
+            const char* kind = r->relKind == kRelDelay        ? "Delay"
+                               : r->relKind == kRelConstraint ? "Constraint"
+                               : r->relKind == kRelGuarantee  ? "Guarantee"
+                               : r->relKind == kRelMeasure    ? "Measure"
+                               : r->relKind == kRelSetup      ? "Setup"
+                                                              : "Hold";
+            return Format("%s %s, Starting Edge:%s @ %d %s, Ending Edge:%s @ %d %s", kind, doc.RelationshipLabelText(r).c_str(),
+                          r->startRow, rowTime(r->startRow, r->startEdge), unit, r->endRow,
+                          rowTime(r->endRow, r->endEdge), unit);
+        }
+        case kHoverSampleEvent: {
+            const SampleEvent* e = hit.sampleEvent;
+            return Format("Sample Event %s, Starting Edge:%s @ %d %s, Ending Edge:%s @ %d %s",
+                          doc.SampleEventLabelText(e).c_str(), e->triggerRow, rowTime(e->triggerRow, e->edge), unit,
+                          e->secondRow, U(e->time), unit);
+        }
+        case kHoverFlagEvent: {
+            const FlagEvent* fl = hit.flagEvent;
+            return Format("Sample Event %s, Starting Edge:%s @ %d %s, Ending Edge:%s", doc.FlagLabelText(fl).c_str(),
+                          fl->triggerRow, U(fl->time + fl->startOffset), unit, fl->hostRow);
+        }
+        default: return {};
+    }
+}
+
+}  // namespace view

@@ -1,0 +1,14 @@
+#pragma once
+// The one-line facts about the object under a point that the information strip shows.
+#include <string>
+
+#include "view/interaction/hit_test.h"
+
+namespace view {
+
+class CTimingView;
+
+// The strip's text for a hit; empty for kinds that have none.
+std::string HoverInfoText(const CTimingView& view, const HitResult& hit);
+
+}  // namespace view

@@ -1,0 +1,72 @@
+#include "view/interaction/open_properties.h"
+
+#include <memory>
+#include <string>
+
+#include "document/dialog_runner.h"
+#include "document/model/records.h"
+#include "platform/message_service.h"
+#include "view/interaction/view_interaction.h"
+
+namespace view {
+
+int PropertyTemplate(const PropertyTarget& t) {
+    switch (t.kind) {
+        case PropertyTarget::HeadersFooters: return 456;
+        case PropertyTarget::TimeBreak: return 172;
+        case PropertyTarget::Annotation: return 242;
+        case PropertyTarget::Relationship: return 238;
+        case PropertyTarget::SampleEvent: return 402;
+        case PropertyTarget::FlagEvent: return 412;
+        case PropertyTarget::Drawing: return 501;
+        case PropertyTarget::Graduation: return 370;
+        case PropertyTarget::State: return 236;
+        case PropertyTarget::ContactBounce: return 432;
+        case PropertyTarget::Edge: return 235;
+        case PropertyTarget::Separator: return 400;
+        case PropertyTarget::CustomRuler: return 348;
+        case PropertyTarget::Waveform: {
+            const int kind = t.object ? KindOf(t.object) : kKindSignal;
+            return kind == kKindClock ? 135 : kind == kKindBus ? 137 : 136;
+        }
+        default: return 0;
+    }
+}
+
+const char* PropertyDialogTitle(int templateId) {
+    switch (templateId) {
+        case 135: return "Clock Properties";
+        case 136: return "Signal Properties";
+        case 137: return "Bus Properties";
+        case 172: return "Time Break Properties";
+        case 235: return "Edge Properties";
+        case 236: return "State Properties";
+        case 238: return "Delay Properties";
+        case 242: return "Annotation Properties";
+        case 348: return "Custom Ruler Properties";
+        case 370: return "Graduation Marker Properties";
+        case 400: return "Waveform Separator Properties";
+        case 402: return "Sample Event Properties";
+        case 412: return "Flag Event Properties";
+        case 432: return "Contact Bounce Properties";
+        case 456: return "Print Headers & Footers";
+        case 501: return "Drawing Properties";
+        default: return "";
+    }
+}
+
+void OpenProperties(CTimingDoc&, const PropertyTarget& target) {
+    const int id = PropertyTemplate(target);
+    if (id == 0) return;
+    // The object's driver (document/drivers/) fills the dialog and applies it through the edit
+    // path; until the runner can make the dialog, the user is told so rather than left waiting.
+    std::unique_ptr<ModalDialog> dialog = Dialogs().Create(id);
+    if (!dialog) {
+        ShowMessage(std::string("The \"") + PropertyDialogTitle(id) + "\" dialog is not available yet.", "Velmora",
+                    kMsgOk | kMsgIconInformation);
+        return;
+    }
+    Dialogs().Run(*dialog);
+}
+
+}  // namespace view

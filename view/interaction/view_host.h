@@ -1,0 +1,39 @@
+#pragma once
+// What the diagram view's window does for the interaction core: cursor, capture, timers,
+// repaint, the status bar, pointer warping and scrolling. The wx window implements it; tests
+// use a fake that records the requests.
+#include <string>
+#include <vector>
+
+#include "document/model/records.h"
+
+#include "view/draw_surface.h"
+
+namespace view {
+
+struct PropertyTarget;
+
+class ViewHost {
+public:
+    virtual ~ViewHost() = default;
+    virtual void SetCursor(int cursor) = 0;  // a CursorId
+    virtual void StartTimer(int id, int milliseconds) = 0;
+    virtual void KillTimer(int id) = 0;
+    virtual void SetStatusText(const std::string& text) = 0;
+    // The feedback set changed: the window draws the cached picture and the set again.
+    virtual void RepaintFeedback() = 0;
+    // The records of these rows changed (a live drag): repaint their bands.
+    virtual void RepaintRows(const std::vector<Waveform*>& rows) = 0;
+    virtual void RepaintAll() = 0;
+    // Scroll to a position in pixels.
+    virtual void ScrollTo(int xPx, int yPx) {}
+    virtual void WarpPointer(int xPx, int yPx) {}
+    // Whether the keyboard focus is in a diagram view.
+    virtual bool HasFocus() const { return true; }
+    // The property dialog of an object (a double click).
+    virtual void OpenProperties(const PropertyTarget& target) = 0;
+    // The extent of a text in a font (logical units), for the tip, the time label and the strip.
+    virtual TextExtent MeasureText(const std::string& text, const LogFont& font) = 0;
+};
+
+}  // namespace view

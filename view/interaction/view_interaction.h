@@ -1,0 +1,246 @@
+#pragma once
+// The diagram view's mouse and keyboard core: hover tracking, the tool and drag state machine,
+// live edge drags and the commits of drags, with no window. The wx window forwards its events
+// here and implements ViewHost; tests drive it with a fake host and real documents.
+#include <string>
+#include <vector>
+
+#include "view/interaction/edge_drag.h"
+#include "view/interaction/feedback_set.h"
+#include "view/interaction/hit_test.h"
+#include "view/interaction/tool_mode.h"
+#include "view/interaction/view_host.h"
+#include "platform/doc_view.h"
+#include "view/timing_view.h"
+
+class CTimingDoc;
+
+namespace view {
+
+class CTimingView;
+
+struct MouseFlags {
+    bool left = false;
+    bool ctrl = false;
+    bool shift = false;
+};
+
+enum class ViewKey { Escape, Left, Right, Up, Down, Home, End, Other };
+
+// What a double click opens: the kind of dialog and the object (or row and record index).
+struct PropertyTarget {
+    enum Kind {
+        None, HeadersFooters, TimeBreak, Annotation, Relationship, SampleEvent, FlagEvent, Drawing, Graduation,
+        State, ContactBounce, Edge, Separator, CustomRuler, Waveform, ReferenceTime, DiagramEnd
+    };
+    Kind kind = None;
+    void* object = nullptr;  // the object, or the row for State, ContactBounce, Edge and the row kinds
+    int index = 0;           // record index (State, ContactBounce, Edge) or graduation number
+    double time = 0.0;       // a time break's time
+};
+
+// Reach commands.
+enum class Reach { First, Last, Next, Previous };
+
+// Command ids of the view's own commands.
+namespace view_cmd {
+constexpr int kReachFirst = 32857;
+constexpr int kReachLast = 32858;
+constexpr int kReachNext = 32859;
+constexpr int kReachPrevious = 32860;
+constexpr int kShowTimeCursor = 32797;
+constexpr int kAutoPan = 32837;
+constexpr int kPointer = 32838;
+}  // namespace view_cmd
+
+constexpr int kHoverTipTimer = 1;
+
+class ViewInteraction {
+public:
+    ViewInteraction(CTimingView& view, CTimingDoc& doc, ViewHost& host);
+    ~ViewInteraction();
+    ViewInteraction(const ViewInteraction&) = delete;
+    ViewInteraction& operator=(const ViewInteraction&) = delete;
+
+    // ---- events; points are client device pixels ----
+    void OnMouseMove(int x, int y, MouseFlags flags);
+    void OnLButtonDown(int x, int y, MouseFlags flags);
+    void OnLButtonUp(int x, int y, MouseFlags flags);
+    void OnLButtonDblClk(int x, int y, MouseFlags flags);
+    void OnMouseLeave();
+    void OnKeyUp(ViewKey key);
+    void OnTimer(int id);
+    // The window scrolled or repainted everything: the feedback goes with the old picture.
+    void OnFullRepaint();
+    // The document changed: what the hover state points to may be gone, so it is forgotten and
+    // the next move or press tests again.
+    void OnDocumentChanged();
+
+    // ---- commands ----
+    // Enters a tool mode from a command (the relation or drawing kind for the tools that need it).
+    void SetTool(ToolMode mode, RelationTool relation = RelationTool::Delay, int drawingShape = 0);
+    // Escape, the Pointer command, a lost drag: steps back or returns to the pointer.
+    void AbortToolStep();
+    void SetReferenceTime(double t, int flag);
+    bool CanReach() const;
+    bool OnViewReach(Reach which);
+    // The settings the option commands change (the application's; none: only the view's copy).
+    void SetSettings(SettingsRecord* settings) { m_settings = settings; }
+    void ToggleTimeCursor();
+    void ToggleAutoPan();
+    // The view's own commands (reach, time cursor, auto pan, pointer): false for other ids.
+    bool OnCommand(int id);
+    bool OnUpdateCommand(int id, CommandState& state) const;
+
+    // ---- the information strip ----
+    void ShowHoverInfo(int x, int y);
+    void EraseHoverInfo();
+
+    // ---- state, for the window and for tests ----
+    ToolMode Mode() const { return m_mode; }
+    bool ButtonDown() const { return m_buttonDown; }
+    const HitResult& Hover() const { return m_hover; }
+    const FeedbackSet& Feedback() const { return m_feedback; }
+    int Cursor() const { return m_cursor; }
+    double ReferenceTime() const { return m_refTime; }
+    const std::string& StatusText() const { return m_status; }
+    const EdgeDrag& CurrentEdgeDrag() const { return m_edgeDrag; }
+    // The press or mouse point as (time, depth), time in whole display units.
+    DiagPoint MousePoint() const { return m_mouse; }
+    // Client pixels of a diagram point (for tests and pointer warping).
+    DevPoint ToClient(double t, double depth) const;
+
+private:
+    struct Logical {
+        double x = 0, y = 0;
+    };
+    Logical ClientToLogical(int x, int y) const;
+    DiagPoint ToDiagram(Logical l) const;  // inverse transform, name column added in a second-column pane
+    double SnapTime(double t) const;       // whole display units
+    double Unit() const;
+    bool SecondColumn() const;
+    int NameWidth() const;
+    int ScaleHeightBelowTop(int y) const;
+    // The logical point of a diagram point in this pane's coordinates (those of ClientToLogical).
+    LPoint PaneLogical(DiagPoint p) const;
+    void RepaintRows(const std::vector<Waveform*>& rows);  // depth of a client y below the top of the window (logical)
+
+    // hover (view_interaction.cpp)
+    bool HoverOn(int reason);
+    void HoverOff(int reason);
+    void OnMouseEnter(int x, int y, MouseFlags flags);
+    void SetCursorIfChanged(int cursor);
+    void ShowStatus(const char* text);
+    void ResetCandidates();
+    bool HoverBox(double& t0, double& t1, double& d0, double& d1) const;
+    void HoverBoxShapes(std::vector<FeedbackShape>& out) const;
+    void TimeCursorShapes(std::vector<FeedbackShape>& out) const;
+    void ToggleShapes(const std::vector<FeedbackShape>& shapes);
+    FeedbackShape DropMarker(int boundaryY) const;
+    void SetDropMarker(int boundaryY);
+    void LostDragCheck(MouseFlags flags);
+    // False when an edit since the last move removed or replaced what the hover item names.
+    bool HoverStillThere() const;
+
+    // press, move and release (press.cpp, move.cpp, release.cpp)
+    void PressNameColumn(MouseFlags flags);
+    void MoveFeedback(MouseFlags flags);
+    void DrawRubberBand(MouseFlags flags);
+    void EraseRubberBand();
+    void AutoPan(int forced);
+    void SelectionClick(MouseFlags flags, bool belowBand);
+    void SelectHit(MouseFlags flags);
+    void AppendStateAt(double t);
+    void DropRow();
+    void Finish();
+    bool CommitDrag(MouseFlags flags);
+    void ClearSelectionMarks();
+    void DrawSelectionMarks();
+    std::vector<FeedbackShape> SelectionShapes() const;
+
+    CTimingView& m_view;
+    CTimingDoc& m_doc;
+    ViewHost& m_host;
+    FeedbackSet m_feedback;
+    EdgeDrag m_edgeDrag;
+
+    ToolMode m_mode = ToolPointer;
+    ToolMode m_savedMode = ToolPointer;
+    RelationTool m_relationTool = RelationTool::Delay;
+    int m_drawingShape = 0;
+    bool m_buttonDown = false;
+    int m_cursor = kCursorArrow;
+    std::string m_status;
+
+    // hover state
+    HitResult m_hover;
+    RelationshipIndex m_relationIndex;
+    ObjectRef m_hoverRef;  // the hover item as a reference: a press checks it still names what was hit
+    HitResult m_refOf;     // the hit m_hoverRef was made of
+    int m_hoverX = -1, m_hoverY = -1;  // client point; -1 none
+    Logical m_hoverLogical;
+    int m_hoverLevel = -1;
+    std::vector<FeedbackShape> m_hoverShapes;  // what the last HoverOn drew
+    bool m_onBorder = false, m_onRefCursor = false, m_onEndMarker = false;
+    double m_scaleAnchor = -1.0;
+    int m_anchorScroll = 0;
+    double m_hoverBreakTime = -1.0;
+    double m_hoverEdgeTime = -1.0;
+    Waveform* m_candidateWave = nullptr;
+    Edge* m_candidateEdge = nullptr;
+    int m_candidateIndex = 0;
+    Relationship* m_hoverRelationship = nullptr;
+    int m_hoverRelY = -1;
+    FlagEvent* m_hoverFlag = nullptr;
+    int m_hoverFlagY = -1;
+    SampleEvent* m_hoverSample = nullptr;
+    DiagPoint m_hoverSampleAt;
+    Drawing* m_hoverDrawing = nullptr;
+    int m_hoverHandle = 0;
+    double m_hoverGraduationTime = -1.0;
+    CustomRuler* m_hoverRuler = nullptr;
+    int m_hoverGraduation = -1;
+    Annotation* m_hoverAnnotation = nullptr;
+    int m_grabPart = 0;
+    DiagPoint m_grabOffset;
+    bool m_tracking = false;
+    bool m_inBand = false;
+    int m_autoPanDirection = 0;
+
+    // mouse and press
+    DiagPoint m_mouse;   // last mouse time (whole units) and depth
+    DiagPoint m_press;   // press time and depth
+    DiagPoint m_pressAnnotation;  // press in whole display units, for annotation drags
+    DiagPoint m_anchor;  // press anchor / first corner
+    LPoint m_anchorWindow;
+    DiagPoint m_movingCorner;
+    bool m_bandShown = false;
+    FeedbackShape m_band;
+    bool m_braceFlag = false;
+    DiagPoint m_annotationAt;  // the moved annotation's place
+    bool m_outlineShown = false;
+    FeedbackShape m_outline;
+
+    // grow region
+    bool m_growFirstSet = false;
+    DiagPoint m_growA, m_growB;
+    FeedbackShape m_growShape;
+
+    // row drag
+    int m_rowDragFrom = 0;  // logical y of the pressed row; 0 none
+    int m_dropTarget = 0;   // 0 none
+    bool m_dropShown = false;
+    FeedbackShape m_dropShape;
+
+    int m_contextTarget = 0;
+    double m_refTime = 0.0;
+    SettingsRecord* m_settings = nullptr;
+    bool m_tipShown = false;
+    FeedbackShape m_tipShape;
+    bool m_stripShown = false;
+    FeedbackShape m_stripShape;
+    bool m_selectionShown = false;
+    std::vector<FeedbackShape> m_selectionShapes;
+};
+
+}  // namespace view

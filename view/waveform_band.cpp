@@ -1,0 +1,37 @@
+// A live drag's repaint: only the row bands whose records changed.
+#include "document/model/row_heights.h"
+#include "view/timing_view.h"
+
+namespace view {
+
+void CTimingView::DrawWaveformBand(DrawSurface& dc, Waveform* w) {
+    const RowDepths& depths = Depths();
+    if (!depths.bottom.count(w)) return;
+    const LRect R = GetVisibleLogicalRect(&dc);
+    dc.SetOrigin({R.left, R.top});
+    const int P = GetPanePosition(&dc);
+    const int N = (P & 1) ? R.left : R.left + m_doc.NameColumnWidth();
+    const int bottom = depths.Of(w);
+    double depth = bottom - GetWaveformHeight(w, m_doc.Waveforms(), Settings().Height);
+    // The row's levels (the high level lies 400 above its line), not the relationship lanes
+    // stacked above them, and a little below the line for the uncertainty bands' edges.
+    const LRect band{N, -(bottom - 480), R.right, -bottom - 100};
+    if (band.top < R.bottom || band.bottom > R.top) return;  // not in the window
+    m_paintRect = R;
+    m_painting = true;
+    m_visibleT0 = MatrixTransformPoint(&m_inverse, {static_cast<double>(R.left) - Output().pictureOffsetX, 0}).x;
+    m_visibleT1 = MatrixTransformPoint(&m_inverse, {static_cast<double>(R.right) - Output().pictureOffsetX, 0}).x;
+    const double paneSpan = m_visibleT0 - PaneTimeShift(P, m_visibleT0);
+    m_visibleT0 += paneSpan;
+    m_visibleT1 += paneSpan;
+    dc.SetRasterOp(RasterOp::Copy);
+    dc.ClipIntersect(band);
+    dc.FillRect(band, Rgb(255, 255, 255));
+    DrawWaveform(dc, w, 0.0, depth, false);
+    DrawWaveformGrid(dc, w, false);
+    if (m_doc.TimeBreaks()) DrawTimeBreaks(dc, w);
+    dc.ClipReset();
+    m_painting = false;
+}
+
+}  // namespace view

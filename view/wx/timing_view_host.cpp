@@ -1,0 +1,55 @@
+#include "view/wx/timing_view_host.h"
+
+#include <wx/bitmap.h>
+#include <wx/dcmemory.h>
+#include <wx/window.h>
+
+#include "document/app_services.h"
+#include "view/interaction/open_properties.h"
+#include "view/interaction/view_interaction.h"
+#include "view/wx/timing_view_window.h"
+#include "view/wx/view_cursors.h"
+#include "view/wx/wx_surface.h"
+
+namespace view {
+
+TimingViewHost::TimingViewHost(TimingViewWindow& window) : m_window(window), m_tip(&window, kHoverTipTimer) {}
+
+void TimingViewHost::SetCursor(int cursor) { m_window.SetCursor(ViewCursor(cursor)); }
+
+void TimingViewHost::StartTimer(int, int milliseconds) { m_tip.StartOnce(milliseconds); }
+
+void TimingViewHost::KillTimer(int) { m_tip.Stop(); }
+
+void TimingViewHost::SetStatusText(const std::string& text) { App().SetStatusText(text); }
+
+void TimingViewHost::RepaintFeedback() { m_window.Refresh(false); }
+
+void TimingViewHost::RepaintRows(const std::vector<Waveform*>& rows) { m_window.PaintRows(rows); }
+
+void TimingViewHost::RepaintAll() { m_window.RepaintPicture(); }
+
+void TimingViewHost::ScrollTo(int xPx, int yPx) { m_window.ScrollToPixels(xPx, yPx); }
+
+void TimingViewHost::WarpPointer(int xPx, int yPx) { m_window.WarpPointer(xPx, yPx); }
+
+bool TimingViewHost::HasFocus() const {
+    // The view follows the mouse while its own window has the keyboard focus: a diagram view, or
+    // a control of the same main window (the palette, a tab), but not a dialog or another
+    // program. With no focused window at all (no window manager) the view under the mouse does.
+    wxWindow* focus = wxWindow::FindFocus();
+    if (!focus || dynamic_cast<TimingViewWindow*>(focus)) return true;
+    return wxGetTopLevelParent(focus) == wxGetTopLevelParent(&m_window);
+}
+
+void TimingViewHost::OpenProperties(const PropertyTarget& target) { view::OpenProperties(m_window.GetDoc(), target); }
+
+TextExtent TimingViewHost::MeasureText(const std::string& text, const LogFont& font) {
+    static wxBitmap scratch(8, 8);
+    wxMemoryDC mdc(scratch);
+    WxSurface surface(mdc, m_window.GetView().ScreenDpi(), wxSize(8, 8), false);
+    surface.SetFont(font);
+    return surface.Measure(text);
+}
+
+}  // namespace view

@@ -1,0 +1,33 @@
+#pragma once
+// What the diagram window does for the interaction core: cursors, the tip timer, the status
+// bar, repaints of the feedback and of a live drag's rows, scrolling and the pointer.
+#include <wx/timer.h>
+
+#include "view/interaction/view_host.h"
+
+namespace view {
+
+class TimingViewWindow;
+
+class TimingViewHost : public ViewHost {
+public:
+    explicit TimingViewHost(TimingViewWindow& window);
+    void SetCursor(int cursor) override;
+    void StartTimer(int id, int milliseconds) override;
+    void KillTimer(int id) override;
+    void SetStatusText(const std::string& text) override;
+    void RepaintFeedback() override;
+    void RepaintRows(const std::vector<Waveform*>& rows) override;
+    void RepaintAll() override;
+    void ScrollTo(int xPx, int yPx) override;
+    void WarpPointer(int xPx, int yPx) override;
+    bool HasFocus() const override;
+    void OpenProperties(const PropertyTarget& target) override;
+    TextExtent MeasureText(const std::string& text, const LogFont& font) override;
+
+private:
+    TimingViewWindow& m_window;
+    wxTimer m_tip;
+};
+
+}  // namespace view
