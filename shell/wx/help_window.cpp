@@ -13,7 +13,9 @@
 
 #include "platform/message_service.h"
 #include "settings/settings_store.h"
+#include "shell/help_topics.h"
 #include "shell/wx/main_frame.h"
+#include "shell/wx/tool_pictures.h"
 #include "shell/wx/velmora_app.h"
 
 namespace {
@@ -29,17 +31,26 @@ HelpState& Help() {
     return state;
 }
 
+// The help folder of the program folder, else the one beside the picture folder (a program run
+// from its build folder).
+wxString HelpFolder() {
+    const std::string folder = wxGetApp().Services().GetProgramFolder();
+    const wxString installed = wxString::FromUTF8(folder + "help/");
+    if (!folder.empty() && wxFileName::FileExists(installed + "velmora.hhp")) return installed;
+    const wxString resources = ResourceFolder();
+    return resources.empty() ? wxString() : resources + "/help/";
+}
+
 wxHtmlHelpController* Controller() {
     HelpState& h = Help();
     if (h.controller || h.unavailable) return h.controller.get();
-    const std::string folder = wxGetApp().Services().GetProgramFolder();
-    const wxString book = wxString::FromUTF8(folder + "help/velmora.hhp");
-    if (folder.empty() || !wxFileName::FileExists(book)) {
+    const wxString book = HelpFolder() + "velmora.hhp";
+    if (HelpFolder().empty() || !wxFileName::FileExists(book)) {
         h.unavailable = true;
         return nullptr;
     }
     h.controller = std::make_unique<wxHtmlHelpController>(wxHF_DEFAULT_STYLE, nullptr);
-    h.controller->SetTitleFormat("Velmora Help");
+    h.controller->SetTitleFormat("Velmora Help: %s");
     if (!h.controller->AddBook(wxFileName(book))) {
         h.controller.reset();
         h.unavailable = true;
@@ -56,7 +67,9 @@ int ShowHelpTopic(wxWindow*, int topic) {
     WindowRect r;
     const bool place = !h.shownBefore && ReadSettingRect("Help Dimensions", "", r) && r.top >= 0 && r.left >= 0 &&
                        r.bottom >= 0 && r.right >= 0;
-    help->Display(topic);
+    // Topics are pages of the book; a number without a page opens the contents.
+    const HelpPage* page = FindHelpPage(topic);
+    help->Display(wxString(page ? page->file : "index.html"));
     if (place)
         if (wxFrame* frame = help->GetFrame()) frame->SetSize(r.left, r.top, r.Width(), r.Height());
     h.shownBefore = true;
@@ -65,9 +78,9 @@ int ShowHelpTopic(wxWindow*, int topic) {
 
 int ShowPopupHelp(wxWindow* caller, int topic, const wxPoint& point) {
     // Popup texts live beside the book, one "number=text" per line.
-    const std::string folder = wxGetApp().Services().GetProgramFolder();
-    if (folder.empty()) return 0;
-    std::ifstream in(folder + "help/popups.txt");
+    const wxString folder = HelpFolder();
+    if (folder.empty() || topic == 0) return 0;
+    std::ifstream in((folder + "popups.txt").utf8_string());
     std::string line;
     const std::string key = std::to_string(topic) + "=";
     while (std::getline(in, line)) {

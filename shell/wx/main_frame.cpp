@@ -2,9 +2,7 @@
 
 #include <wx/dcscreen.h>
 #include <wx/dnd.h>
-#include <wx/sizer.h>
 #include <wx/statusbr.h>
-#include <wx/toolbar.h>
 #include <wx/utils.h>
 
 #include "document/model/records.h"
@@ -12,11 +10,16 @@
 #include "platform/number_format.h"
 #include "platform/wx/doc_view_wx.h"
 #include "shell/font_units.h"
+#include "shell/main_frame_commands.h"
 #include "shell/menu_model.h"
+#include "shell/tool_glyphs.h"
 #include "settings/settings_store.h"
 #include "shell/wx/child_frame.h"
+#include "shell/wx/help_commands.h"
 #include "shell/wx/help_window.h"
+#include "shell/wx/measure_commands.h"
 #include "shell/wx/menu_builder.h"
+#include "shell/wx/tool_palette.h"
 #include "shell/wx/tool_pictures.h"
 #include "shell/wx/velmora_app.h"
 #include "view/wx/timing_view_window.h"
@@ -38,43 +41,6 @@ public:
 wxDropTarget* MakeFileDropTarget() { return new FileDropTarget; }
 
 namespace {
-
-struct ToolButton {
-    int command;
-    const char* tip;
-    bool separatorAfter;
-};
-
-// The main toolbar's buttons, then the three appended ones.
-const ToolButton kMainButtons[] = {
-    {cmd::kFileNew, "New", false},          {cmd::kFileOpen, "Open", false},
-    {cmd::kFileSave, "Save", false},        {cmd::kFilePrint, "Print", true},
-    {cmd::kEditCutWaveform, "Cut Waveform", false}, {cmd::kEditCopyWaveform, "Copy Waveform", false},
-    {cmd::kEditPasteWaveform, "Paste Waveform", false}, {cmd::kEditDelete, "Delete", false},
-    {cmd::kEditRepeat, "Repeat", true},     {cmd::kEditUndo, "Undo", false},
-    {cmd::kEditRedo, "Redo", true},         {cmd::kGrowView, "Grow View", false},
-    {cmd::kShrinkView, "Shrink View", false}, {cmd::kRangeView, "Range View", false},
-    {cmd::kFullView, "Full View", false},   {cmd::kGrowRegion, "Grow Region", true},
-    {cmd::kShowHidden, "Show Hidden", false}, {cmd::kToolPalette, "Tool Palette", true},
-    {cmd::kParametersSpreadsheet, "Parameters Spreadsheet", false},
-    {cmd::kContextHelp, "What's This ?", false},
-    {cmd::kHelpContents, "Contents", false},
-};
-
-// The 22 palette buttons in order.
-const ToolButton kPaletteButtons[] = {
-    {cmd::kPointer, "Pointer", false},           {cmd::kAddClock, "Add Clock", false},
-    {cmd::kAddSignal, "Add Signal", false},      {cmd::kAddBus, "Add Bus", false},
-    {cmd::kInsertPulse, "Insert Pulse", false},  {cmd::kStateLow, "State Low", false},
-    {cmd::kStateHigh, "State High", false},      {cmd::kStateHighZ, "State High Z", false},
-    {cmd::kStateValid, "State Valid", false},    {cmd::kStateInvalid, "State Invalid", false},
-    {cmd::kInsertDelay, "Insert Delay", false},  {cmd::kInsertTimeBreak, "Insert Time Break", false},
-    {cmd::kInsertSampleEvent, "Insert Sample Event", false}, {cmd::kInsertFlagEvent, "Insert Flag Event", false},
-    {cmd::kAddCustomRuler, "Add Custom Ruler", false}, {cmd::kInsertRelationship, "Insert RelationShip", false},
-    {cmd::kInsertMeasure, "Insert Measure", false}, {cmd::kInsertAnnotation, "Insert Annotation", false},
-    {cmd::kReachFirst, "Reach First", false},    {cmd::kReachPrevious, "Reach Previous", false},
-    {cmd::kReachNext, "Reach Next", false},      {cmd::kReachLast, "Reach Last", false},
-};
 
 bool EqualsIgnoringCase(const wxString& a, const wxString& b) { return a.CmpNoCase(b) == 0; }
 
@@ -102,7 +68,7 @@ CMainFrame::CMainFrame()
     if (s.DoAutoBackup && s.AutoBackupInterval != 0) m_backupTimer.Start(s.AutoBackupInterval * 60000);
 
     // The palette follows "Show Palette" from the start.
-    if (!s.ShowPalette) m_palette->Show(false);
+    if (!s.ShowPalette) m_palette->ShowPalette(false);
     // Drop sites are per window here: the frame, its windows' area and every child frame.
     SetDropTarget(new FileDropTarget);
     GetClientWindow()->SetDropTarget(new FileDropTarget);
@@ -118,6 +84,7 @@ CMainFrame::CMainFrame()
 }
 
 CMainFrame::~CMainFrame() {
+    m_aui.UnInit();
     // The convert popup belongs to the frame whether or not the Edit menu shows it now.
     wxMenuItem* item = GetMenuBar() ? GetMenuBar()->FindItem(cmd::kConvertWaveform) : nullptr;
     if (!item || item->GetSubMenu() != m_convertMenu) delete m_convertMenu;
@@ -174,29 +141,7 @@ void CMainFrame::SetViewMenuBitmap(int command) {
     if (picture.IsOk()) item->SetBitmap(picture);
 }
 
-void CMainFrame::CreateToolbars() {
-    m_mainToolBar = CreateToolBar(wxTB_HORIZONTAL | wxTB_FLAT);
-    m_mainToolBar->SetToolBitmapSize(wxSize(16, 16));
-    for (const ToolButton& b : kMainButtons) {
-        const bool check = b.command == cmd::kShowHidden || b.command == cmd::kToolPalette;
-        m_mainToolBar->AddTool(b.command, b.tip, ToolPicture(b.command, wxSize(16, 16)), b.tip,
-                               check ? wxITEM_CHECK : wxITEM_NORMAL);
-        if (b.separatorAfter) m_mainToolBar->AddSeparator();
-    }
-    m_mainToolBar->Realize();
-
-    // The palette sits along the left edge beside the windows' area.
-    m_palette = new wxToolBar(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTB_VERTICAL | wxTB_FLAT | wxTB_NODIVIDER);
-    m_palette->SetName("VelmoraPalette");
-    m_palette->SetToolBitmapSize(wxSize(28, 16));
-    for (const ToolButton& b : kPaletteButtons)
-        m_palette->AddTool(b.command, b.tip, ToolPicture(b.command, wxSize(28, 16)), b.tip);
-    m_palette->Realize();
-    auto* sizer = new wxBoxSizer(wxHORIZONTAL);
-    sizer->Add(m_palette, 0, wxEXPAND);
-    sizer->Add(GetClientWindow(), 1, wxEXPAND);
-    SetSizer(sizer);
-}
+void CMainFrame::CreateToolbars() { CreateFrameToolBars(this, m_aui, m_mainToolBar, m_palette); }
 
 void CMainFrame::PlaceFromStore() {
     WindowRect r;
@@ -210,7 +155,7 @@ void CMainFrame::SavePlacement() {
     WriteSettingRect("Dimensions", "", WindowRect{r.y, r.x, r.y + r.height, r.x + r.width});
     if (!m_keepMaximized) WriteSettingBool("Maximized", "", IsMaximized());
     SaveHelpWindowRect();
-    WriteSettingBool("Docked", kSectionToolbar, true);
+    SaveToolPalette(m_palette, m_keepMaximized);
 }
 
 Document* CMainFrame::GetActiveDoc() const {
@@ -263,17 +208,14 @@ void CMainFrame::OnTimer(wxTimerEvent&) {
 void CMainFrame::OnHandOverTimer(wxTimerEvent&) { wxGetApp().PollHandOver(); }
 
 void CMainFrame::ShowToolPalette(bool show) {
-    m_palette->Show(show);
     wxGetApp().Services().Settings().ShowPalette = show ? 1 : 0;
-    Layout();
+    SetToolBarButtonImage(cmd::kToolPalette, show ? kPicturePaletteShown : kPicturePaletteHidden);
+    m_palette->ShowPalette(show);
 }
 
 void CMainFrame::SetToolBarButtonImage(int command, int bitmapId) {
-    for (wxToolBar* bar : {m_mainToolBar, m_palette}) {
-        if (!bar || !bar->FindById(command)) continue;
-        const wxBitmap picture = ToolPicture(bitmapId, bar->GetToolBitmapSize());
-        if (picture.IsOk()) bar->SetToolNormalBitmap(command, picture);
-    }
+    for (CCustomToolBar* bar : {m_mainToolBar, m_palette})
+        if (bar) bar->SetButtonPicture(command, bitmapId);
 }
 
 void CMainFrame::ApplySettingsToAllDiagrams() {
@@ -287,7 +229,7 @@ void CMainFrame::ApplySettingsToAllDiagrams() {
 
 wxRect CMainFrame::GetChildRect(CChildFrame* child) const { return child ? child->GetRect() : wxRect(); }
 
-bool CMainFrame::IsToolPaletteShown() const { return m_palette->IsShown(); }
+bool CMainFrame::IsToolPaletteShown() const { return m_palette->Pane().IsShown(); }
 
 void CMainFrame::RefreshRecentFiles() {
     std::vector<std::string> names;
@@ -340,6 +282,7 @@ void CMainFrame::OnClose(wxCloseEvent& event) {
             return;
         }
     }
+    StopWhatsThisMode();
     SavePlacement();
     m_backupTimer.Stop();
     m_handOverTimer.Stop();
@@ -371,12 +314,13 @@ void CMainFrame::OnMenu(wxCommandEvent& event) {
             break;
         case cmd::kAppExit: Close(); break;
         case cmd::kAppAbout: app.OnAppAbout(); break;
-        case cmd::kHelpContents: ShowHelpTopic(this, 0); break;
+        case cmd::kHelpContents: OnHelpContents(this); break;
+        case cmd::kContextHelp: RunWhatsThisMode(this); break;
         case cmd::kToolPalette: ShowToolPalette(!IsToolPaletteShown()); break;
-        case cmd::kViewToolbar:
-            m_mainToolBar->Show(!m_mainToolBar->IsShown());
-            SendSizeEvent();
-            break;
+        case cmd::kPaletteCustomization: m_palette->Customize(); break;
+        case cmd::kMeasureFromZero: RunMeasureFromZero(this); break;
+        case cmd::kMeasureFromRef: RunMeasureFromRef(this); break;
+        case cmd::kViewToolbar: ShowToolBarPane(m_mainToolBar, !m_mainToolBar->Pane().IsShown()); break;
         case cmd::kViewStatusBar:
             GetStatusBar()->Show(!GetStatusBar()->IsShown());
             SendSizeEvent();
@@ -392,13 +336,19 @@ void CMainFrame::OnUpdateUi(wxUpdateUIEvent& event) {
     const int id = event.GetId();
     const bool hasDoc = GetActiveDoc() != nullptr;
     const bool diagram = dynamic_cast<CTimingDoc*>(GetActiveDoc()) != nullptr;
+    CommandState state;
+    const FrameFacts facts{GetActiveChildView() != nullptr, ActiveReferenceTime(this), IsToolPaletteShown()};
+    if (UpdateFrameCommand(id, facts, state)) {
+        event.Enable(state.enabled);
+        if (IsFrameCheckCommand(id)) event.Check(state.checked);
+        return;
+    }
     switch (id) {
         case cmd::kFileNew:
         case cmd::kFileOpen:
         case cmd::kFileImport:
         case cmd::kAppExit:
         case cmd::kAppAbout:
-        case cmd::kHelpContents:
             event.Enable(true);
             break;
         case cmd::kFileClose:
@@ -410,12 +360,8 @@ void CMainFrame::OnUpdateUi(wxUpdateUIEvent& event) {
         case cmd::kFileSaveAs:
             event.Enable(diagram);
             break;
-        case cmd::kToolPalette:
-            event.Enable(true);
-            event.Check(IsToolPaletteShown());
-            break;
         case cmd::kViewToolbar:
-            event.Check(m_mainToolBar->IsShown());
+            event.Check(m_mainToolBar->Pane().IsShown());
             break;
         case cmd::kViewStatusBar:
             event.Check(GetStatusBar()->IsShown());
@@ -424,9 +370,7 @@ void CMainFrame::OnUpdateUi(wxUpdateUIEvent& event) {
             event.Enable(false);
             break;
         default:
-            if (id >= cmd::kMruFirst && id <= cmd::kMruLast) {
-                event.Enable(wxGetApp().Services().RecentFiles().Count() > 0);
-            } else if (id >= cmd::kWindowListFirst && id <= cmd::kWindowListLast) {
+            if (id >= cmd::kWindowListFirst && id <= cmd::kWindowListLast) {
                 event.Enable(true);
             } else if (cmd::IsCommandId(id)) {
                 // Commands of a view or document that is not there: greyed.

@@ -3,6 +3,7 @@
 // its placement in the settings store, dropped files and the shutdown order.
 #include <string>
 
+#include <wx/aui/framemanager.h>
 #include <wx/mdi.h>
 #include <wx/timer.h>
 
@@ -11,7 +12,7 @@
 class Document;
 class View;
 class CChildFrame;
-class wxToolBar;
+class CCustomToolBar;
 
 constexpr int kBackupTimerId = 2;
 
@@ -67,8 +68,9 @@ private:
     // Edit/Convert waveform: a submenu for a selected clock, "Convert to Bus" for a signal.
     void UpdateConvertItem(wxMenu* edit);
 
-    wxToolBar* m_mainToolBar = nullptr;
-    wxToolBar* m_palette = nullptr;
+    wxAuiManager m_aui;  // the toolbars' docks around the windows' area
+    CCustomToolBar* m_mainToolBar = nullptr;
+    CCustomToolBar* m_palette = nullptr;
     wxTimer m_backupTimer;
     wxTimer m_handOverTimer;
     int m_screenPpi = 96;

@@ -17,19 +17,46 @@ wxString& PictureFolder() {
     return folder;
 }
 
+// Standard actions take the desktop's icon theme (names the theme knows, or wx's own ids).
 const std::map<int, wxArtID>& StockArt() {
     static const std::map<int, wxArtID> art = {
         {cmd::kFileNew, wxART_NEW},          {cmd::kFileOpen, wxART_FILE_OPEN},
         {cmd::kFileSave, wxART_FILE_SAVE},   {cmd::kFilePrint, wxART_PRINT},
+        {cmd::kFilePrintPreview, "document-print-preview"},
         {cmd::kEditCutWaveform, wxART_CUT},  {cmd::kEditCopyWaveform, wxART_COPY},
         {cmd::kEditPasteWaveform, wxART_PASTE}, {cmd::kEditDelete, wxART_DELETE},
         {cmd::kEditUndo, wxART_UNDO},        {cmd::kEditRedo, wxART_REDO},
-        {cmd::kHelpContents, wxART_HELP_BOOK}, {cmd::kContextHelp, wxART_HELP},
-        {cmd::kReachFirst, wxART_GOTO_FIRST}, {cmd::kReachLast, wxART_GOTO_LAST},
-        {cmd::kReachNext, wxART_GO_FORWARD}, {cmd::kReachPrevious, wxART_GO_BACK},
-        {cmd::kFullView, wxART_FULL_SCREEN}, {cmd::kEditRepeat, wxART_REDO},
+        {cmd::kHelpContents, wxART_HELP_BOOK},
+        {cmd::kGrowView, "zoom-in"},         {cmd::kShrinkView, "zoom-out"},
+        {cmd::kFullView, "zoom-fit-best"},
     };
     return art;
+}
+
+// The program's own pictures: SVG files of the picture folder, by command or picture id.
+const std::map<int, const char*>& OwnPictures() {
+    static const std::map<int, const char*> files = {
+        {cmd::kPointer, "pointer"},           {cmd::kAddClock, "add-clock"},
+        {cmd::kAddSignal, "add-signal"},      {cmd::kAddBus, "add-bus"},
+        {cmd::kInsertPulse, "pulse"},         {cmd::kStateLow, "state-low"},
+        {cmd::kStateHigh, "state-high"},      {cmd::kStateHighZ, "state-highz"},
+        {cmd::kStateValid, "state-valid"},    {cmd::kStateInvalid, "state-invalid"},
+        {cmd::kInsertDelay, "delay"},         {cmd::kInsertTimeBreak, "time-break"},
+        {cmd::kInsertSampleEvent, "sample-event"}, {cmd::kInsertFlagEvent, "flag-event"},
+        {cmd::kAddCustomRuler, "custom-ruler"}, {cmd::kInsertRelationship, "relationship"},
+        {cmd::kInsertMeasure, "measure"},     {cmd::kInsertAnnotation, "annotation"},
+        {cmd::kReachFirst, "reach-first"},    {cmd::kReachPrevious, "reach-previous"},
+        {cmd::kReachNext, "reach-next"},      {cmd::kReachLast, "reach-last"},
+        {cmd::kRangeView, "range-view"},      {cmd::kGrowRegion, "grow-region"},
+        {cmd::kShowHidden, "show-hidden"},    {kPictureHiddenShown, "show-hidden"},
+        {kPictureHiddenNotShown, "hidden-not-shown"}, {cmd::kToolPalette, "tool-palette"},
+        {kPicturePaletteShown, "tool-palette"}, {kPicturePaletteHidden, "tool-palette"},
+        {cmd::kParametersSpreadsheet, "parameters"}, {346, "parameters"}, {345, "view-diagram"},
+        {cmd::kContextHelp, "whats-this"},    {cmd::kLockWaveform, "lock-waveform"},
+        {cmd::kEditHide, "hide"},             {cmd::kInsertContactBounce, "contact-bounce"},
+        {cmd::kInsertClockCycles, "clock-cycles"}, {cmd::kEditRepeat, "repeat"},
+    };
+    return files;
 }
 
 // A glyph drawn in a box of the given size: waveform states as their lines, the rest as a short
@@ -95,34 +122,23 @@ wxBitmap DrawGlyph(int command, const wxSize& size) {
 
 void SetPictureFolder(const wxString& folder) { PictureFolder() = folder; }
 
-wxBitmap ToolPicture(int command, const wxSize& size) {
-    if (!PictureFolder().empty()) {
-        wxFileName file(PictureFolder(), wxString::Format("%d.png", command));
-        if (file.FileExists()) {
-            wxImage image(file.GetFullPath(), wxBITMAP_TYPE_PNG);
-            if (image.IsOk()) {
-                // Grey 192 marks the background of our pictures.
-                if (!image.HasAlpha() && !image.HasMask()) image.SetMaskColour(192, 192, 192);
-                return wxBitmap(image);
-            }
-        }
+wxString ResourceFolder() { return PictureFolder().empty() ? wxString() : PictureFolder() + "/.."; }
+
+wxBitmapBundle ToolBundle(int command, const wxSize& size) {
+    if (auto own = OwnPictures().find(command); own != OwnPictures().end() && !PictureFolder().empty()) {
+        const wxFileName file(PictureFolder(), wxString(own->second) + ".svg");
+        wxBitmapBundle bundle = wxBitmapBundle::FromSVGFile(file.GetFullPath(), size);
+        if (bundle.IsOk()) return bundle;
     }
-    auto it = StockArt().find(command);
-    if (it != StockArt().end()) {
-        wxBitmap stock = wxArtProvider::GetBitmap(it->second, wxART_TOOLBAR, wxSize(16, 16));
-        if (stock.IsOk() && size.x == 16) return stock;
-        if (stock.IsOk()) {
-            // Centre a 16-wide stock picture in a wider palette button.
-            wxImage wide(size.x, size.y);
-            wide.SetAlpha();
-            for (int x = 0; x < size.x; ++x)
-                for (int y = 0; y < size.y; ++y) wide.SetAlpha(x, y, 0);
-            wide.Paste(stock.ConvertToImage(), (size.x - 16) / 2, (size.y - 16) / 2);
-            return wxBitmap(wide);
-        }
+    if (auto it = StockArt().find(command); it != StockArt().end()) {
+        const wxSize square(size.y, size.y);
+        wxBitmapBundle stock = wxArtProvider::GetBitmapBundle(it->second, wxART_TOOLBAR, square);
+        if (stock.IsOk()) return stock;
     }
-    return DrawGlyph(command, size);
+    return wxBitmapBundle(DrawGlyph(command, size));
 }
+
+wxBitmap ToolPicture(int command, const wxSize& size) { return ToolBundle(command, size).GetBitmap(size); }
 
 wxBitmap MenuItemPicture(int command) {
     for (const MenuPicture& p : MenuPictures())

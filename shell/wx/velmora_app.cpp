@@ -5,12 +5,10 @@
 #include <ctime>
 #include <unistd.h>
 
-#include <wx/busyinfo.h>
 #include <wx/filedlg.h>
 #include <wx/filename.h>
 #include <wx/image.h>
 #include <wx/menu.h>
-#include <wx/msgdlg.h>
 #include <wx/snglinst.h>
 #include <wx/stdpaths.h>
 #include <wx/utils.h>
@@ -18,7 +16,6 @@
 
 #include "document/expression_evaluator.h"
 #include "document/model/list.h"
-#include "document/program_version.h"
 #include "document/timing_doc.h"
 #include "platform/message_service.h"
 #include "platform/wx/wx_message_service.h"
@@ -26,10 +23,12 @@
 #include "shell/log_document.h"
 #include "settings/settings_persist.h"
 #include "settings/settings_store.h"
+#include "shell/wx/busy_window.h"
 #include "shell/wx/child_frame.h"
 #include "shell/wx/help_window.h"
 #include "shell/wx/log_view.h"
 #include "shell/wx/main_frame.h"
+#include "shell/wx/splash_window.h"
 #include "shell/wx/tool_pictures.h"
 #include "platform/wx/doc_view_wx.h"
 #include "view/wx/timing_view_window.h"
@@ -171,8 +170,8 @@ bool CTimingApp::OnInit() {
         std::fprintf(stderr, "Velmora: serving an embedding is not supported on this platform.\n");
         return false;
     }
-    std::unique_ptr<wxBusyInfo> busy;
-    if (m_plan.showBusyWindow && !otherRunning) busy = std::make_unique<wxBusyInfo>("Initialization of Velmora ...");
+    std::unique_ptr<BusyWindow> busy;
+    if (m_plan.showBusyWindow && !otherRunning) busy = std::make_unique<BusyWindow>(nullptr, "Initialization of Velmora ...");
 
     m_services.ResetRecentFiles(ReadMaxMru());
     m_services.RecentFiles().ReadList();
@@ -228,6 +227,7 @@ bool CTimingApp::OnInit() {
         return true;
     }
 
+    if (m_plan.showSplash) ShowSplash();
     // The temporary design file of cut and paste from an earlier run.
     ::unlink(m_services.MakeProgramPath("tmp_$00$.vld").c_str());
     if (m_plan.openFile && !OpenDocumentFile(fileName)) {
@@ -376,7 +376,9 @@ void CTimingApp::OpenRecentFile(int index) {
     RecentFileList& recent = m_services.RecentFiles();
     const std::string path = recent[index];
     if (path.empty()) return;
-    if (!OpenDocumentFile(path) && !wxFileName::FileExists(wxString::FromUTF8(path))) {
+    if (OpenDocumentFile(path)) {
+        m_services.RememberFolder(path);
+    } else if (!wxFileName::FileExists(wxString::FromUTF8(path))) {
         recent.Remove(index);
         if (m_mainFrame) m_mainFrame->RefreshRecentFiles();
     }
@@ -403,11 +405,19 @@ void CTimingApp::OnFileImport() {
     doc->ImportTdml(path);
 }
 
+void CTimingApp::ShowSplash() {
+    CSplashDlg splash(m_mainFrame);
+    splash.m_bAutoClose = true;
+    splash.ShowModal();
+}
+
 void CTimingApp::OnAppAbout() {
-    std::string version, build;
-    GetProgramVersion(&version, &build);
-    wxMessageBox(wxString::Format("Velmora\nV %s (Build:%s)", wxString::FromUTF8(version), wxString::FromUTF8(build)),
-                 "About Velmora", wxOK | wxICON_INFORMATION, m_mainFrame);
+    CSplashDlg about(m_mainFrame);
+    about.m_bAutoClose = false;
+    about.ShowModal();
+    if (m_mainFrame)
+        if (CChildFrame* child = m_mainFrame->GetActiveChildFrame())
+            if (wxWindow* pane = child->GetActivePane()) pane->Refresh();
 }
 
 bool CTimingApp::CloseDocument(Document& doc) {

@@ -61,6 +61,8 @@ public:
     void OnFileOpen();
     // File/Import: asks for a TDML file and reads it into a new untitled diagram.
     void OnFileImport();
+    // The welcome picture with the version: for three seconds at start-up, and as the About box.
+    void ShowSplash();
     void OnAppAbout();
     // Closes the document (a diagram asks about its changes first); false when cancelled.
     bool CloseDocument(Document& doc);

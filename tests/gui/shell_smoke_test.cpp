@@ -59,14 +59,16 @@ bool WalkWindows(Display* d, Visit visit) {
     return false;
 }
 
-// Titles of every window on the display.
+// Titles of every window showing on the display (a window created but not shown yet, such as
+// the main window while the splash shows, does not count).
 std::vector<std::string> WindowTitles() {
     std::vector<std::string> titles;
     XSetErrorHandler(IgnoreXErrors);
     Display* d = XOpenDisplay(nullptr);
     if (!d) return titles;
-    WalkWindows(d, [&](Window, const std::optional<std::string>& title) {
-        if (title) titles.push_back(*title);
+    WalkWindows(d, [&](Window w, const std::optional<std::string>& title) {
+        XWindowAttributes a;
+        if (title && XGetWindowAttributes(d, w, &a) && a.map_state == IsViewable) titles.push_back(*title);
         return false;
     });
     XCloseDisplay(d);
@@ -323,6 +325,98 @@ TEST_F(ProgramTest, TheTitleFollowsTheActiveDiagram) {
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     Press({XK_1});
     EXPECT_TRUE(WaitForTitle("Velmora - Untitled 1", 5));
+    EXPECT_EQ(Stop(pid), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// Whether a window of that size shows on the display now.
+bool WindowOfSizeShows(Display* d, int width, int height) {
+    XSetErrorHandler(IgnoreXErrors);
+    return WalkWindows(d, [&](Window w, const std::optional<std::string>&) {
+        XWindowAttributes a;
+        return XGetWindowAttributes(d, w, &a) && a.map_state == IsViewable && a.width == width && a.height == height;
+    });
+}
+
+// The value of a name in the store's text after a section header.
+std::string StoreValue(const std::string& store, const std::string& section, const std::string& name) {
+    const std::size_t at = store.find("[" + section + "]\n");
+    if (at == std::string::npos) return {};
+    const std::size_t end = store.find("\n[", at + 1);
+    const std::size_t line = store.find("\n" + name + "=", at);
+    if (line == std::string::npos || (end != std::string::npos && line > end)) return {};
+    const std::size_t from = line + name.size() + 2;
+    return store.substr(from, store.find('\n', from) - from);
+}
+
+TEST_F(ProgramTest, TheSplashShowsTheWelcomePictureBeforeTheMainWindow) {
+    pid_t pid = Start({MakeLog("notes.log")});
+    bool splash = false;
+    for (int i = 0; i < 100 && !splash; ++i) {
+        splash = WindowOfSizeShows(m_display, 496, 396);
+        if (!splash) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    EXPECT_TRUE(splash);
+    ASSERT_TRUE(WaitForTitle("Velmora - notes.log"));
+    EXPECT_FALSE(WindowOfSizeShows(m_display, 496, 396));
+    EXPECT_EQ(Stop(pid), 0);
+}
+
+// The palette goes back where the store says, docked at the top or floating, with the buttons
+// the user chose, and its place and buttons are written back unchanged.
+TEST_F(ProgramTest, ThePaletteComesBackWhereItWasLeft) {
+    // Pointer, a separator and Insert Delay, in the palette's stored form.
+    const std::string buttons = "hex:56504c31468000003480";
+    const std::string diagram = MakeLog("notes.log");  // a window open, as a user would have
+    struct Case {
+        const char* dimensions;
+        const char* docked;
+        bool top;
+    };
+    for (const Case c : {Case{"(top:300,left:300,bottom:326,right:1035)", "no", false},
+                         Case{"(top:100,left:200,bottom:130,right:900)", "yes", true},
+                         Case{"(top:100,left:990,bottom:700,right:1024)", "yes", false}}) {
+        fs::create_directories(m_home / "cfg" / "Velmora");
+        std::ofstream(m_home / "cfg" / "Velmora" / "Velmora.ini")
+            << "[Settings\\Toolbar]\nToolBar Settings=" << buttons << "\nDimensions=" << c.dimensions
+            << "\nDocked=" << c.docked << "\n";
+        pid_t pid = Start({diagram});
+        ASSERT_TRUE(WaitForTitle("Velmora - notes.log"));
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        EXPECT_EQ(Stop(pid), 0);
+        const std::string store = Store();
+        EXPECT_EQ(StoreValue(store, "Settings\\Toolbar", "Docked"), c.docked) << store;
+        EXPECT_EQ(StoreValue(store, "Settings\\Toolbar", "ToolBar Settings"), buttons) << store;
+        int top = 0, left = 0, bottom = 0, right = 0;
+        const std::string d = StoreValue(store, "Settings\\Toolbar", "Dimensions");
+        ASSERT_EQ(std::sscanf(d.c_str(), "(top:%d,left:%d,bottom:%d,right:%d)", &top, &left, &bottom, &right), 4)
+            << store;
+        if (std::string(c.docked) == "no") {
+            // Floating: back at its place (its length follows its two buttons).
+            EXPECT_EQ(top, 300) << d;
+            EXPECT_EQ(left, 300) << d;
+        } else if (c.top) {
+            // Docked at the top: a bar no more than 30 pixels high, so it docks there again.
+            EXPECT_LE(bottom - top, 30) << d;
+            EXPECT_GT(right - left, bottom - top) << d;
+        } else {
+            // Docked on the right: a column far from the main window's left edge.
+            EXPECT_GT(bottom - top, 30) << d;
+            EXPECT_GT(left, 500) << d;
+        }
+    }
+}
+
+TEST_F(ProgramTest, HelpContentsOpensTheHelpBook) {
+    pid_t pid = Start({MakeLog("notes.log")});
+    ASSERT_TRUE(WaitForTitle("Velmora - notes.log"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    ASSERT_TRUE(PointAt(m_display, "Velmora - notes.log"));  // over no toolbar button
+    Press({XK_F1});
+    EXPECT_TRUE(WaitForTitle("Velmora Help: Velmora Help"));
     EXPECT_EQ(Stop(pid), 0);
 }
 

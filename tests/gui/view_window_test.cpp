@@ -21,7 +21,6 @@
 
 namespace {
 
-
 struct Counts {
     int black = 0;
     int zone = 0;

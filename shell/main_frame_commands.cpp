@@ -1,0 +1,106 @@
+#include "shell/main_frame_commands.h"
+
+#include "document/app_services.h"
+#include "document/model/records.h"
+#include "platform/number_format.h"
+#include "shell/help_topics.h"
+#include "shell/menu_model.h"
+
+namespace {
+
+const char* UnitLabel(int unit) {
+    switch (unit) {
+        case kUnitPs: return "ps";
+        case kUnitUs: return "us";
+        case kUnitMs: return "ms";
+        case kUnitS: return "s";
+        default: return "ns";
+    }
+}
+
+}  // namespace
+
+void OnMeasureFromZero(MeasureHost& host) {
+    host.SetMenuCheck(cmd::kMeasureFromZero, true);
+    host.SetMenuCheck(cmd::kMeasureFromRef, false);
+    App().Settings().ShowCursor = 1;
+    host.SetMenuCheck(cmd::kShowTimeCursor, true);
+    if (host.HasActiveView()) host.SetReferenceTime(0.0);
+}
+
+void OnMeasureFromRef(MeasureHost& host) {
+    if (host.HasActiveView() && host.ReferenceTime() > 0.0) {
+        OnMeasureFromZero(host);
+        return;
+    }
+    AskReferenceTime(host);
+}
+
+void AskReferenceTime(MeasureHost& host) {
+    if (!host.HasActiveView() || !host.HasActiveDiagram()) return;
+    const int unit = host.DisplayUnit();
+    const double unitFs = TimeUnitFemtoseconds(unit);
+    MeasureRefRequest request;
+    request.timeText = FormatInt(RoundToInt(host.ReferenceTime() / unitFs));
+    request.unitLabel = UnitLabel(unit);
+    request.snap = 0;
+    const bool ok = host.RunMeasureRefDialog(request);
+    host.InvalidateDiagramViews();
+    if (!ok) return;
+    if (request.timeText == "0") {
+        OnMeasureFromZero(host);
+        return;
+    }
+    double time = LeadingDouble(request.timeText.c_str()) * unitFs;
+    if (request.snap == 1) time = host.FindNearestEdgeTime(time, -1);
+    else if (request.snap == 2) time = host.FindNearestEdgeTime(time, 1);
+    host.SetReferenceTime(time);
+}
+
+bool UpdateFrameCommand(int command, const FrameFacts& facts, CommandState& state) {
+    state = CommandState{};
+    switch (command) {
+        case cmd::kMeasureFromZero:
+            state.enabled = facts.hasView;
+            state.checked = facts.hasView && facts.referenceTime <= kMeasureFromZeroLimit;
+            return true;
+        case cmd::kMeasureFromRef:
+            state.enabled = facts.hasView;
+            state.checked = facts.hasView && facts.referenceTime > kMeasureFromZeroLimit;
+            return true;
+        case cmd::kToolPalette:
+            state.checked = facts.paletteShown;
+            return true;
+        case cmd::kPaletteCustomization:
+        case cmd::kHelpContents:
+        case cmd::kContextHelp:
+            return true;
+        default:
+            if (command >= cmd::kMruFirst && command <= cmd::kMruLast) return true;
+            return false;
+    }
+}
+
+bool IsFrameCheckCommand(int command) {
+    return command == cmd::kMeasureFromZero || command == cmd::kMeasureFromRef || command == cmd::kToolPalette;
+}
+
+int HelpContentsTopic(int buttonUnderMouse) {
+    return buttonUnderMouse != 0 ? CommandHelpTopic(buttonUnderMouse) : kContentsTopic;
+}
+
+WhatsThisClick DecideWhatsThisClick(int buttonCommand, bool hasView) {
+    WhatsThisClick click;
+    if (buttonCommand == cmd::kPointer && hasView) {
+        click.abortToolStep = true;
+        return click;
+    }
+    click.restart = true;
+    if (buttonCommand == 0) {
+        click.showHoverInfo = hasView;
+        return click;
+    }
+    click.eraseHoverInfo = hasView;
+    click.popupCommand = buttonCommand;
+    return click;
+}

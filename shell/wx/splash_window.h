@@ -1,0 +1,26 @@
+#pragma once
+// The splash and About window: the welcome picture with the program's version, without border or
+// caption. At start-up it closes itself after three seconds; any key or mouse button released
+// over it closes it at once.
+#include <memory>
+
+#include <wx/bitmap.h>
+#include <wx/dialog.h>
+#include <wx/timer.h>
+
+class CSplashDlg : public wxDialog {
+public:
+    explicit CSplashDlg(wxWindow* parent);
+    ~CSplashDlg() override;
+
+    bool m_bAutoClose = false;  // the start-up splash; the About box waits for the user
+
+    int ShowModal() override;
+
+private:
+    void OnPaint(wxPaintEvent& event);
+    void OnClose();
+
+    std::unique_ptr<wxBitmap> m_picture;  // from the welcome picture library; none when it had none
+    wxTimer m_timer;
+};
