@@ -43,6 +43,38 @@ const char* param_sheet::HintText(int index) {
     return index >= 0 && index < kCount ? kHints[index] : "";
 }
 
+CVarDoc::CVarDoc(CTimingDoc& diagram) : m_diagram(&diagram), m_sheet(std::make_unique<CVarView>(diagram)) {}
+
+CVarDoc::~CVarDoc() = default;
+
+bool CVarDoc::OnNewDocument() {
+    Document::OnNewDocument();
+    SetTitle(m_sheet ? m_sheet->Title() : "Edit Parameters ()");
+    return true;
+}
+
+void CVarDoc::OnCloseDocument() {
+    // The spreadsheet lets go of its diagram now: the diagram may be closing too.
+    if (m_sheet) m_sheet->SaveColumnWidths();
+    UpdateAllViews(nullptr, kHintClosing);
+    m_sheet.reset();
+    if (m_diagram && m_diagram->m_pVarDoc == this) m_diagram->m_pVarDoc = nullptr;
+    m_diagram = nullptr;
+    Document::OnCloseDocument();
+}
+
+bool CVarDoc::OnCommand(int id) {
+    if (id != kViewDiagramCommand) return false;
+    if (m_showDiagram) m_showDiagram();
+    return true;
+}
+
+bool CVarDoc::OnUpdateCommand(int id, CommandState& state) {
+    if (id != kViewDiagramCommand) return false;
+    state.enabled = true;
+    return true;
+}
+
 CVarView::CVarView(CTimingDoc& diagram) : m_diagram(diagram), m_grid(*this), m_observer(*this) {
     m_diagram.AddView(&m_observer);
     m_grid.FillGrid();

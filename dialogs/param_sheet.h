@@ -24,6 +24,40 @@ constexpr int kFirstButtonId = 1325;
 const char* HintText(int index);
 }  // namespace param_sheet
 
+class CVarView;
+
+// The parameters spreadsheet's document: one per diagram at most. It holds no data of its own,
+// only the spreadsheet's view core over the diagram's list; closing it writes the column widths
+// into the diagram and lets the diagram forget it, before the diagram can go.
+class CVarDoc : public Document {
+public:
+    // The update hint its views get just before the view core goes.
+    static constexpr std::intptr_t kHintClosing = 1;
+
+    explicit CVarDoc(CTimingDoc& diagram);
+    ~CVarDoc() override;
+
+    // The title "Edit Parameters (%s)".
+    bool OnNewDocument() override;
+    void OnCloseDocument() override;
+    bool OnCommand(int id) override;
+    bool OnUpdateCommand(int id, CommandState& state) override;
+
+    CTimingDoc* Diagram() const { return m_diagram; }
+    // The view core; none once the document closed.
+    CVarView* Sheet() const { return m_sheet.get(); }
+    // What View/Diagram does (the shell brings the diagram's window to the top).
+    void SetShowDiagram(std::function<void()> show) { m_showDiagram = std::move(show); }
+
+private:
+    CTimingDoc* m_diagram;
+    std::unique_ptr<CVarView> m_sheet;
+    std::function<void()> m_showDiagram;
+};
+
+// View/Diagram in the spreadsheet's menu.
+constexpr int kViewDiagramCommand = 32783;
+
 class CVarView : public ParamGridOwner {
 public:
     explicit CVarView(CTimingDoc& diagram);
