@@ -1,5 +1,8 @@
 #include "dialogs/wx/param_grid_window.h"
 
+#include <algorithm>
+
+#include <wx/dcclient.h>
 #include <wx/settings.h>
 
 using namespace param_grid;
@@ -50,7 +53,7 @@ ParamGridWindow::ParamGridWindow(wxWindow* parent, CParamGrid& grid)
     SetColLabelSize(FromDIP(24));
     SetDefaultRowSize(FromDIP(22), true);
     SetLabelFont(GetLabelFont().Bold());
-    for (int c = 1; c < kColumns; ++c) SetColSize(c - 1, FromDIP(grid.ColumnWidth(c)));
+    for (int c = 1; c < kColumns; ++c) SetColSize(c - 1, ColumnPixels(c));
     DisableDragRowSize();
     Bind(wxEVT_KEY_DOWN, &ParamGridWindow::OnKeyDown, this);
     GetGridWindow()->Bind(wxEVT_MOTION, &ParamGridWindow::OnMotion, this);
@@ -72,7 +75,7 @@ void ParamGridWindow::Follow() {
     }
     m_shownRows = rows;
     for (int c = 1; c < kColumns; ++c)
-        if (GetColSize(c - 1) != FromDIP(m_grid.ColumnWidth(c))) SetColSize(c - 1, FromDIP(m_grid.ColumnWidth(c)));
+        if (GetColSize(c - 1) != ColumnPixels(c)) SetColSize(c - 1, ColumnPixels(c));
     const CellRange& s = m_grid.Selection();
     if (s.IsValid() && s.top >= 1) {
         ClearSelection();
@@ -81,6 +84,18 @@ void ParamGridWindow::Follow() {
     EndBatch();
     if (const int row = m_grid.TakeRowToShow(); row >= 1 && row - 1 < rows) MakeCellVisible(row - 1, 1);
     ForceRefresh();
+}
+
+int ParamGridWindow::ColumnPixels(int column) const {
+    int width = FromDIP(m_grid.ColumnWidth(column));
+    // A header is never cut: the narrow Unit column is as wide as its bold title at least.
+    const wxString title = wxString::FromUTF8(m_grid.Cell(0, column).text);
+    if (!title.empty()) {
+        wxClientDC dc(const_cast<ParamGridWindow*>(this));
+        dc.SetFont(GetLabelFont());
+        width = std::max(width, dc.GetTextExtent(title).x + FromDIP(8));
+    }
+    return width;
 }
 
 void ParamGridWindow::SyncSelection() {

@@ -22,6 +22,8 @@ private:
     void OnMotion(wxMouseEvent& event);
     void OnKeyDown(wxKeyEvent& event);
     void OnColumnSized(wxGridSizeEvent& event);
+    // A column's width on the screen.
+    int ColumnPixels(int column) const;
 
     CParamGrid& m_grid;
     Table* m_table;

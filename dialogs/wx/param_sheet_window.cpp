@@ -44,6 +44,11 @@ ParamSheetWindow::ParamSheetWindow(wxWindow* parent, CVarDoc& doc)
     }
     SetSizer(sizer);
     UpdateButtons();
+    // Undo and Redo follow the diagram's history, which either window may move.
+    Bind(wxEVT_IDLE, [this](wxIdleEvent& e) {
+        UpdateButtons();
+        e.Skip();
+    });
 }
 
 ParamSheetWindow::~ParamSheetWindow() {

@@ -80,6 +80,7 @@ TEST_F(ParamSheetWindowTest, AValueTypedInTheGridMovesTheDelayInTheDiagram) {
     Settle();
     EXPECT_TRUE(window->Button(param_sheet::kSort)->IsHintShown());
     SaveShot(*frame, "parameters_beside_diagram.png");
+    if (const char* shots = std::getenv("VELMORA_SHOTS")) doc.StoreDesign(std::string(shots) + "/delays.vld");
 
     // The diagram's Undo takes the value back in both windows.
     doc.OnEditUndo();
