@@ -35,6 +35,7 @@
 #include "dialogs/property_dialogs.h"
 #include "dialogs/param_sheet.h"
 #include "dialogs/wx/dialog_window.h"
+#include "dialogs/wx/param_properties_window.h"
 #include "dialogs/wx/param_sheet_window.h"
 #include "dialogs/wx/properties_command.h"
 #include "shell/menu_model.h"
@@ -187,6 +188,7 @@ bool CTimingApp::OnInit() {
     m_services.RecentFiles().ReadList();
     RegisterLogView();
     RegisterParameterSheetWindow();
+    InstallParamPropertiesWindow();
     RegisterViewWindowFactory(kDiagramName, [](wxWindow* parent, Document& doc) -> wxWindow* {
         auto* diagram = dynamic_cast<CTimingDoc*>(&doc);
         return diagram ? new view::TimingViewWindow(parent, *diagram) : nullptr;

@@ -9,9 +9,11 @@
 #include <wx/sizer.h>
 #include <wx/uiaction.h>
 
+#include "dialogs/param_properties_dlg.h"
 #include "dialogs/param_sheet.h"
 #include "dialogs/wx/hint_button.h"
 #include "dialogs/wx/param_grid_window.h"
+#include "dialogs/wx/param_properties_window.h"
 #include "dialogs/wx/param_sheet_window.h"
 #include "tests/document/timing_fixture.h"
 #include "tests/gui/dialog_shots.h"
@@ -93,6 +95,31 @@ TEST_F(ParamSheetWindowTest, AValueTypedInTheGridMovesTheDelayInTheDiagram) {
     EXPECT_EQ(window->Grid(), nullptr);
     frame->Destroy();
     Settle();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ParamSheetWindowTest, ParametersPropertiesShowsTheGridWithItsButtons) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+    ASSERT_TRUE(EnsureWx());
+    CParamPropertiesDlg dlg(doc);
+    dlg.Grid().FillGrid();
+    dlg.Grid().OnEndEditCell(1, param_grid::kVariable, "tsetup");
+    dlg.Grid().OnEndEditCell(1, param_grid::kExpression, "[2, 3]");
+    dlg.Grid().OnEndEditCell(2, param_grid::kVariable, "thold");
+    dlg.m_selectName = "thold";
+    ParamPropertiesWindow window(nullptr, dlg);
+    bool stillOpen = false;
+    RunWhenShown(window, [&] {
+        SaveShot(window, "parameters_properties.png");
+        CloseIfStillOpen(window, &stillOpen);
+        TypeInto(window, WXK_ESCAPE);
+    });
+    EXPECT_EQ(window.ShowModal(), wxID_CANCEL);
+    EXPECT_FALSE(stillOpen);
+    EXPECT_EQ(dlg.Grid().Selection().top, 2);
 }
 
 }  // namespace
