@@ -198,6 +198,10 @@ void CParamGrid::AppendEmptyRow() {
 void CParamGrid::OnEndEditCell(int row, int column, const std::string& text) {
     if (row < 1 || row >= GetRowCount() || column < kVariable || column >= kColumns) return;
     if (m_cells[row][column].readOnly) return;
+    struct Editing {
+        bool& flag;
+        ~Editing() { flag = false; }
+    } editing{m_editing = true};
     const std::string old = m_cells[row][column].text;
     SetText(row, column, text);
     CTimingDoc& doc = GetDiagramDoc();

@@ -74,6 +74,8 @@ public:
     // The user finished editing a cell with text; the cell shows what the grid accepted.
     void OnEndEditCell(int row, int column, const std::string& text);
     void OnDeleteKey() { m_owner.OnDeleteKey(); }
+    // While an edit runs, the grid keeps its own cells up to date: a refill meanwhile is needless.
+    bool IsEditing() const { return m_editing; }
 
 private:
     void FillRow(int row, const Parameter* p);
@@ -96,6 +98,7 @@ private:
     std::function<void()> m_changed;
     std::unordered_map<std::string, int> m_rowOfName;  // folded name without arguments -> row
     bool m_rowIndexStale = true;
+    bool m_editing = false;
 };
 
 // The text of a parameter's Value cell: "User function", one value or "min,max" in the number

@@ -93,7 +93,9 @@ std::string CVarView::Title() const {
     return "Edit Parameters (" + title + ")";
 }
 
-void CVarView::RefreshGrid() { m_grid.FillGrid(); }
+void CVarView::RefreshGrid() {
+    if (!m_grid.IsEditing()) m_grid.FillGrid();
+}
 
 void CVarView::OnToolButton(int index) {
     if (!IsButtonEnabled(index)) return;
