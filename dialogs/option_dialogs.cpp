@@ -231,7 +231,8 @@ void CSnapToClockDlg::OnInitDialog() {
 void CSnapToClockDlg::OnOK() {
     UpdateData(true);
     // No clock to choose leaves the name as it was.
-    if (m_clockIndex >= 0) m_clockName = Text(1221);
+    const std::vector<std::string>& clocks = State(1221).items;
+    if (m_clockIndex >= 0 && m_clockIndex < static_cast<int>(clocks.size())) m_clockName = clocks[m_clockIndex];
     EndDialog(kIdOk);
 }
 

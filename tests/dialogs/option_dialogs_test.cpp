@@ -130,9 +130,15 @@ TEST_F(OptionDialogTest, SnapToClockListsTheShownClocks) {
     EXPECT_EQ(dlg.State(1221).items, (std::vector<std::string>{"ClkA", "ClkB"}));
     EXPECT_EQ(dlg.Selection(1221), 1);
     EXPECT_EQ(dlg.Text(1222), "Both");
-    dlg.Select(1221, 0);
-    dlg.Press(kIdOk);
-    EXPECT_EQ(dlg.m_clockName, "ClkA");
+    dlg.Press(kIdOk);  // the clock as shown
+    EXPECT_EQ(dlg.m_clockName, "ClkB");
+
+    CSnapToClockDlg other;
+    other.m_document = &doc;
+    other.Open();
+    other.Select(1221, 0);
+    other.Press(kIdOk);
+    EXPECT_EQ(other.m_clockName, "ClkA");
 
     CTimingDoc none;
     CSnapToClockDlg empty;
