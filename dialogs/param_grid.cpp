@@ -213,13 +213,14 @@ void CParamGrid::OnEndEditCell(int row, int column, const std::string& text) {
     } else if (column == kExpression && !lastRow && old != text) {
         EditExpression(row, text);
     } else if (column == kDescription && !lastRow && old != text) {
-        DListNode* n = FindParameterByName(name.c_str(), doc.m_parameters);
-        if (!n) return;
-        ParameterEdit edit(doc);
-        auto* p = static_cast<Parameter*>(n->item);
-        FreeHeapText(p->description);
-        p->description = CopyHeapTextOrNone(text.c_str());
-        edit.Commit();
+        // A change of letter case only is kept too: the cell shows it.
+        if (DListNode* n = FindParameterByName(name.c_str(), doc.m_parameters)) {
+            ParameterEdit edit(doc);
+            auto* p = static_cast<Parameter*>(n->item);
+            FreeHeapText(p->description);
+            p->description = CopyHeapTextOrNone(text.c_str());
+            edit.Commit();
+        }
     }
     Changed();
 }
@@ -250,15 +251,11 @@ void CParamGrid::EditVariable(int row, const std::string& old, const std::string
         return;
     }
     const bool sameName = NameKey(text.c_str()) == NameKey(old.c_str()) && !old.empty();
-    if (const int message = CheckParameterName(text.c_str()); message == 62126) {
-        return Refuse(row, kVariable, old, "This is not an allowed Parameter");
-    }
-    if (!sameName && FindParameterByName(text.c_str(), doc.m_parameters)) {
+    const int check = CheckParameterName(text.c_str());
+    if (check == 62126) return Refuse(row, kVariable, old, "This is not an allowed Parameter");
+    if (!sameName && FindParameterByName(text.c_str(), doc.m_parameters))
         return Refuse(row, kVariable, old, "This Parameter is already Defined");
-    }
-    if (CheckParameterName(text.c_str()) == 62128) {
-        return Refuse(row, kVariable, old, "Parameter Length limited to 50 characters");
-    }
+    if (check == 62128) return Refuse(row, kVariable, old, "Parameter Length limited to 50 characters");
     m_rowIndexStale = true;
     if (row == GetRowCount() - 1) {
         ParameterEdit edit(doc);

@@ -137,6 +137,9 @@ TEST_F(ParamSheetTest, NamesAreCheckedAndARenameCarriesTheDelayAlong) {
 
     Type(1, kVariable, "TPD");  // only the spelling: the record takes it too
     EXPECT_EQ(Names()[0], "TPD");
+    Type(1, kDescription, "clock to out");
+    Type(1, kDescription, "Clock To Out");
+    EXPECT_STREQ(static_cast<Parameter*>(DFirst(doc.m_parameters)->item)->description, "Clock To Out");
     Type(1, kVariable, "tco");
     EXPECT_STREQ(delay->valueExpr, "tco");
     sheet->OnUndo();
