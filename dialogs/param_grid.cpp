@@ -71,11 +71,15 @@ void CParamGrid::SaveColumnWidths() {
 
 void CParamGrid::FillGrid() {
     CTimingDoc& doc = GetDiagramDoc();
-    const std::int32_t* widths = doc.m_diagramSettings.paramColumnWidths;
-    m_widths[kVariable] = widths[0];
-    m_widths[kExpression] = widths[1];
-    m_widths[kValue] = widths[2];
-    m_widths[kDescription] = widths[3];
+    // The widths come from the diagram once; after that they are the user's, until saved back.
+    if (!m_widthsLoaded) {
+        const std::int32_t* widths = doc.m_diagramSettings.paramColumnWidths;
+        m_widths[kVariable] = widths[0];
+        m_widths[kExpression] = widths[1];
+        m_widths[kValue] = widths[2];
+        m_widths[kDescription] = widths[3];
+        m_widthsLoaded = true;
+    }
     SetRowCount(ListCount(doc.m_parameters) + 2);
     static const char* const kHeaders[kColumns] = {"", "", "Variable", "Expression", "Value", "Unit", "Description"};
     for (int c = 0; c < kColumns; ++c) m_cells[0][c] = ParamCell{kHeaders[c], "", false, true, true};

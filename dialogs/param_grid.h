@@ -99,6 +99,7 @@ private:
     std::unordered_map<std::string, int> m_rowOfName;  // folded name without arguments -> row
     bool m_rowIndexStale = true;
     bool m_editing = false;
+    bool m_widthsLoaded = false;
 };
 
 // The text of a parameter's Value cell: "User function", one value or "min,max" in the number

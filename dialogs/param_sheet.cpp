@@ -158,8 +158,8 @@ void CVarView::OnImport() {
     }
     // Delays valued by replaced parameters follow their new values.
     m_diagram.PropagateAllDelays();
-    edit.Commit();
     SaveColumnWidths();
+    edit.Commit();
     m_diagram.RedrawAllViews();
 }
 

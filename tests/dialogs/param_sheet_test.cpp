@@ -229,3 +229,24 @@ TEST_F(ParamSheetTest, ExportThenImportBringsTheListBack) {
 }
 
 }  // namespace
+
+namespace {
+
+// The spreadsheet's document writes its column widths into the diagram and lets go of it when it
+// closes, so that the diagram can close after it.
+TEST_F(ParamSheetTest, ClosingTheSpreadsheetKeepsItsWidthsInTheDiagram) {
+    CVarDoc sheetDoc(doc);
+    doc.m_pVarDoc = &sheetDoc;
+    sheetDoc.OnNewDocument();
+    EXPECT_EQ(sheetDoc.GetTitle(), "Edit Parameters (adder.vld )");
+    sheetDoc.Sheet()->Grid().SetColumnWidth(kExpression, 321);
+    sheetDoc.Sheet()->RefreshGrid();  // a refill keeps the user's widths
+    sheetDoc.OnCloseDocument();
+    EXPECT_EQ(doc.m_diagramSettings.paramColumnWidths[1], 321);
+    EXPECT_EQ(doc.m_pVarDoc, nullptr);
+    EXPECT_EQ(sheetDoc.Sheet(), nullptr);
+    Type(1, kExpression, "6");  // the diagram goes on without it
+    EXPECT_EQ(ListCount(doc.m_parameters), 1);
+}
+
+}  // namespace
