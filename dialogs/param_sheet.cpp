@@ -63,14 +63,17 @@ void CVarDoc::OnCloseDocument() {
     Document::OnCloseDocument();
 }
 
+// The Parameters Spreadsheet button of the toolbar leads back to the diagram from here.
+constexpr int kParametersSpreadsheetCommand = 32781;
+
 bool CVarDoc::OnCommand(int id) {
-    if (id != kViewDiagramCommand) return false;
+    if (id != kViewDiagramCommand && id != kParametersSpreadsheetCommand) return false;
     if (m_showDiagram) m_showDiagram();
     return true;
 }
 
 bool CVarDoc::OnUpdateCommand(int id, CommandState& state) {
-    if (id != kViewDiagramCommand) return false;
+    if (id != kViewDiagramCommand && id != kParametersSpreadsheetCommand) return false;
     state.enabled = true;
     return true;
 }
