@@ -8,12 +8,14 @@
 #include "dialogs/event_prop_dlg.h"
 #include "dialogs/ruler_prop_dlg.h"
 #include "dialogs/separator_prop_dlg.h"
+#include "dialogs/option_dialogs.h"
 #include "dialogs/signal_bus_prop_dlg.h"
 #include "dialogs/state_prop_dlg.h"
 
 HostDialogRunner::HostDialogRunner() : m_previous(SetDialogRunner(this)) {
     RegisterWaveformDialogs(*this);
     RegisterObjectDialogs(*this);
+    RegisterOptionDialogs(*this);
 }
 
 HostDialogRunner::~HostDialogRunner() { SetDialogRunner(m_previous); }

@@ -9,6 +9,7 @@
 #include "platform/print_context.h"
 #include "settings/settings_record.h"
 
+class CTimingDoc;
 class CVarDoc;
 struct ListHeader;
 
@@ -80,6 +81,9 @@ public:
     virtual void ShowLogOutput(const ListHeader* lines) {}
     // Closes the parameters spreadsheet of a diagram that is closing.
     virtual void CloseParametersDocument(CVarDoc* parameters) {}
+    // Brings the diagram's parameters spreadsheet (open) to the top, or opens one when none is
+    // open; the spreadsheet now showing it. Headless: none opens.
+    virtual CVarDoc* ShowParametersDocument(CTimingDoc& diagram, CVarDoc* open) { return open; }
 
     // ---- main window's status bar and help (the shell answers; headless: nothing) ----
     // Shows a text in the status bar's first pane.

@@ -294,3 +294,22 @@ int CTimingDoc::EvaluateParameterValue(const char* text, double* minimum, double
     }
     return EvaluateExpression(m_parameters, text, minimum, maximum, -1);
 }
+
+int CheckParameterName(const char* text) {
+    if (!text) return 62126;
+    std::size_t pos = 0;
+    double value = 0.0;
+    if (NextToken(text, &pos, &value, false) != kTokName) return 62126;
+    int token = NextToken(text, &pos, &value, false);
+    if (token == kTokOpenParen) {
+        do {
+            if (NextToken(text, &pos, &value, false) != kTokName) return 62126;
+            token = NextToken(text, &pos, &value, false);
+        } while (token == kTokComma);
+        if (token != kTokCloseParen) return 62126;
+        token = NextToken(text, &pos, &value, false);
+    }
+    if (token != kTokEnd) return 62126;
+    if (std::strlen(text) > kMaxParameterNameLength) return 62128;
+    return 0;
+}

@@ -38,3 +38,10 @@ std::set<const Parameter*> FindCyclicParameters(const ListHeader* parameters);
 // the list that it names (the first entries stay first where they can). Parameters that depend on
 // themselves lose their valid flag: evaluating them can only reproduce a stale value.
 void OrderParametersByDependency(ListHeader* dependants);
+
+// Longest parameter name, argument list included.
+constexpr std::size_t kMaxParameterNameLength = 50;
+// 0 when text is a parameter name: one name, optionally followed by a bracketed list of
+// argument names separated by commas, and no more; else the message id that refuses it (62126
+// "This is not an allowed Parameter", 62128 "Parameter Length limited to 50 characters").
+int CheckParameterName(const char* text);

@@ -1,6 +1,7 @@
 // Command routing of the diagram document: one case per command id.
 #include <string>
 
+#include "document/drivers/diagram_dialogs.h"
 #include "document/timing_doc.h"
 
 bool CTimingDoc::OnCommand(int id) {
@@ -19,6 +20,8 @@ bool CTimingDoc::OnCommand(int id) {
         case doc_cmd::kEditRedo: OnEditRedo(); return true;
         case doc_cmd::kEditRepeat: OnEditRepeat(); return true;
         case doc_cmd::kExportTdml: OnExportTdml(); return true;
+        case doc_cmd::kFileDiagramProperties: EditDiagramProperties(*this); return true;
+        case doc_cmd::kEditSearchReplaceWaveformName: SearchReplaceWaveformName(*this); return true;
         default: return Document::OnCommand(id);
     }
 }
@@ -59,6 +62,8 @@ bool CTimingDoc::OnUpdateCommand(int id, CommandState& state) {
         case doc_cmd::kFileSave:
         case doc_cmd::kFileSaveAs:
         case doc_cmd::kFileClose:
+        case doc_cmd::kFileDiagramProperties:
+        case doc_cmd::kEditSearchReplaceWaveformName:
         case doc_cmd::kExportTdml:
             state.enabled = true;
             return true;

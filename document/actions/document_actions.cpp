@@ -59,7 +59,17 @@ Outcome UndoClipboard(CTimingDoc& doc, EditAction* act) { return doc.PerformClip
 std::int32_t CutVariant(const CTimingDoc&, const EditAction& act) { return act.a == 1 || act.a == 2 ? act.a : 0; }
 
 // ---- Modif Parameters: target the new parameter list, before the former one; after the
-// relationships set aside ----
+// relationships set aside; kept, for a rename, the old and the new name (the relationships
+// valued by the one take the other). Recorded as already made by the spreadsheet's edits. ----
+
+void RenameRelationshipValues(CTimingDoc& doc, const EditAction& act, bool undo) {
+    const ListHeader* names = act.kept.List();
+    if (ListCount(names) != 2) return;
+    const char* oldName = static_cast<const char*>(SFirst(names)->item);
+    const char* newName = static_cast<const char*>(SFirst(names)->next->item);
+    if (undo) std::swap(oldName, newName);
+    SetRelationshipsParameter(doc.FindRelationshipsUsingParameter(oldName), newName);
+}
 
 bool CompleteModifParameters(CTimingDoc&, EditAction* act, void* target, void* p) {
     act->target.TakeList(PayloadKind::kParameterList, static_cast<ListHeader*>(target));
@@ -115,6 +125,7 @@ Outcome PerformDelWaveforms(CTimingDoc& doc, EditAction* act) {
 }
 
 Outcome PerformModifParameters(CTimingDoc& doc, EditAction* act) {
+    RenameRelationshipValues(doc, *act, false);
     // Relationships valued by a parameter that the new list drops are set aside.
     ListHeader* removed = nullptr;
     for (SListNode* n = SFirst(doc.m_relationships); n;) {
@@ -177,6 +188,7 @@ Outcome UndoModifParameters(CTimingDoc& doc, EditAction* act) {
     doc.RestoreEdgeReferences(act->after.ReleaseAs<ListHeader>());
     FreeParameterList(&doc.m_parameters);
     doc.m_parameters = CopyParameterList(act->before.List());
+    RenameRelationshipValues(doc, *act, true);
     doc.PropagateAllDelays();
     return Outcome::kRedraw;
 }
@@ -202,7 +214,7 @@ std::span<const ActionKind> DocumentActionKinds() {
          .complete = CompletePaste, .perform = PerformClipboard, .undo = UndoClipboard},
         {.code = kActMerge, .texts = {{62112, "Merge Diagrams"}},
          .complete = CompletePaste, .perform = PerformClipboard, .undo = UndoClipboard},
-        {.code = kActModifParameters, .texts = {{62146, "Modif Parameters"}},
+        {.code = kActModifParameters, .texts = {{62146, "Modif Parameters"}}, .performedByDrag = true,
          .complete = CompleteModifParameters, .perform = PerformModifParameters, .undo = UndoModifParameters},
     };
     return kinds;

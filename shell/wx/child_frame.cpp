@@ -181,11 +181,15 @@ void CChildFrame::OnActivate(wxActivateEvent& event) {
     // A tab's activation comes while the notebook still shows the page it leaves: the title and
     // the Window menu follow once the switch is done.
     // Queued on the main frame, so that it is dropped should the frame go first.
-    if (CMainFrame* main = wxGetApp().MainFrame())
+    if (CMainFrame* main = wxGetApp().MainFrame()) {
         main->CallAfter([main] {
             wxGetApp().UpdateMainTitle();
             main->RefreshWindowMenu();
         });
+        // The Parameters Spreadsheet button shows where it leads: the diagram from its parameters.
+        if (event.GetActive() && m_menu != MenuKind::Log)
+            main->SetToolBarButtonImage(cmd::kParametersSpreadsheet, m_menu == MenuKind::Parameters ? 345 : 346);
+    }
 }
 
 void CChildFrame::OnMenu(wxCommandEvent& event) {

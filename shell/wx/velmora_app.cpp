@@ -39,7 +39,10 @@
 #include "platform/wx/doc_view_wx.h"
 #include "view/wx/timing_view_window.h"
 #include "dialogs/property_dialogs.h"
+#include "dialogs/param_sheet.h"
 #include "dialogs/wx/dialog_window.h"
+#include "dialogs/wx/param_properties_window.h"
+#include "dialogs/wx/param_sheet_window.h"
 #include "dialogs/wx/properties_command.h"
 #include "shell/menu_model.h"
 
@@ -136,6 +139,14 @@ void WxShellServices::SetStatusText(const std::string& text) {
     if (CMainFrame* frame = wxGetApp().MainFrame()) frame->SetStatusText(text);
 }
 
+CVarDoc* WxShellServices::ShowParametersDocument(CTimingDoc& diagram, CVarDoc* open) {
+    return wxGetApp().ShowParametersDocument(diagram, open);
+}
+
+void WxShellServices::CloseParametersDocument(CVarDoc* parameters) {
+    if (parameters) parameters->OnCloseDocument();
+}
+
 int WxShellServices::ShowHelpTopic(int topic) { return ::ShowHelpTopic(wxGetApp().MainFrame(), topic); }
 
 int WxShellServices::ShowPopupHelp(int topic, int x, int y) {
@@ -230,6 +241,8 @@ bool CTimingApp::OnInit() {
     m_services.RecentFiles().ReadList();
     RegisterLogView();
     InstallViewDialogs();
+    RegisterParameterSheetWindow();
+    InstallParamPropertiesWindow();
     RegisterViewWindowFactory(kDiagramName, [](wxWindow* parent, Document& doc) -> wxWindow* {
         auto* diagram = dynamic_cast<CTimingDoc*>(&doc);
         return diagram ? new view::TimingViewWindow(parent, *diagram) : nullptr;
@@ -393,6 +406,26 @@ Document* CTimingApp::NewDocumentOfType(const std::string& documentName) {
     m_docs.push_back({std::move(doc), nullptr, documentName});
     CreateFrameFor(m_docs.back());
     return m_docs.back().doc.get();
+}
+
+CVarDoc* CTimingApp::ShowParametersDocument(CTimingDoc& diagram, CVarDoc* open) {
+    if (open) {
+        ActivateDocument(open);
+        return open;
+    }
+    if (!m_mainFrame) return nullptr;
+    auto sheet = std::make_unique<CVarDoc>(diagram);
+    sheet->OnNewDocument();
+    sheet->SetShowDiagram([this, &diagram] { ActivateDocument(&diagram); });
+    CVarDoc* made = sheet.get();
+    m_docs.push_back({std::move(sheet), nullptr, kParametersName});
+    CreateFrameFor(m_docs.back());
+    return made;
+}
+
+void CTimingApp::ActivateDocument(const Document* doc) {
+    for (const auto& entry : m_docs)
+        if (entry.doc.get() == doc && entry.frame) entry.frame->Activate();
 }
 
 Document* CTimingApp::OpenDocumentFile(const std::string& given) {

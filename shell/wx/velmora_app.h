@@ -15,6 +15,7 @@
 class CMainFrame;
 class CChildFrame;
 class CTimingDoc;
+class CVarDoc;
 class Document;
 class wxSingleInstanceChecker;
 
@@ -34,6 +35,8 @@ public:
     bool AskFileName(bool open, const std::string& initialFolder, const std::string& description,
                      const std::string& extension, std::string& path) override;
     bool AskFolder(std::string& path, const std::string& title) override;
+    CVarDoc* ShowParametersDocument(CTimingDoc& diagram, CVarDoc* open) override;
+    void CloseParametersDocument(CVarDoc* parameters) override;
 };
 
 class CTimingApp : public wxApp {
@@ -55,6 +58,10 @@ public:
     std::vector<Document*> Documents() const;
     // A new empty document of the template whose document name is given ("Untitled ").
     Document* NewDocumentOfType(const std::string& documentName);
+    // The parameters spreadsheet of a diagram brought to the top, or opened beside it.
+    CVarDoc* ShowParametersDocument(CTimingDoc& diagram, CVarDoc* open);
+    // Brings the frame of a document to the top.
+    void ActivateDocument(const Document* doc);
     // Opens (or brings forward) the document of a file; none when it could not be opened.
     Document* OpenDocumentFile(const std::string& path);
     void OpenRecentFile(int index);

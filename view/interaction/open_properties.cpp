@@ -4,6 +4,7 @@
 #include <string>
 
 #include "document/dialog_runner.h"
+#include "document/drivers/diagram_dialogs.h"
 #include "document/model/records.h"
 #include "platform/message_service.h"
 #include "view/interaction/view_interaction.h"
@@ -55,9 +56,13 @@ const char* PropertyDialogTitle(int templateId) {
     }
 }
 
-void OpenProperties(CTimingDoc&, const PropertyTarget& target) {
+void OpenProperties(CTimingDoc& doc, const PropertyTarget& target) {
     const int id = PropertyTemplate(target);
     if (id == 0) return;
+    if (target.kind == PropertyTarget::TimeBreak) {
+        EditTimeBreakProperties(doc, target.time);
+        return;
+    }
     // The object's driver (document/drivers/) fills the dialog and applies it through the edit
     // path; until the runner can make the dialog, the user is told so rather than left waiting.
     std::unique_ptr<ModalDialog> dialog = Dialogs().Create(id);

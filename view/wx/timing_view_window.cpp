@@ -8,6 +8,7 @@
 #include <wx/dcmemory.h>
 
 #include "document/app_services.h"
+#include "view/commands/waveform_commands.h"
 #include "view/wx/timing_view_host.h"
 #include "view/wx/picture_commands.h"
 #include "view/wx/wx_surface.h"
@@ -36,7 +37,13 @@ TimingViewWindow::TimingViewWindow(wxWindow* parent, CTimingDoc& doc, int paneId
     // The view's own commands; every other command goes on to the document and the frames.
     for (auto [first, last] : {std::pair{view_cmd::kReachFirst, view_cmd::kReachPrevious},
                                std::pair{view_cmd::kShowTimeCursor, view_cmd::kShowTimeCursor},
-                               std::pair{view_cmd::kAutoPan, view_cmd::kPointer}}) {
+                               std::pair{view_cmd::kAutoPan, view_cmd::kPointer},
+                               std::pair{view_cmd::kEditCopyWaveform, view_cmd::kEditPasteWaveform},
+                               std::pair{view_cmd::kConvertToSignal, view_cmd::kConvertToCustomRuler},
+                               std::pair{view_cmd::kEditConvertWaveform, view_cmd::kEditConvertWaveform},
+                               std::pair{view_cmd::kSelectAllWaveforms, view_cmd::kFileMergeDiagrams},
+                               std::pair{view_cmd::kOptionsSnapToClock, view_cmd::kOptionsSnapToClock},
+                               std::pair{view_cmd::kParametersSpreadsheet, view_cmd::kParametersSpreadsheet}}) {
         Bind(wxEVT_MENU, [this](wxCommandEvent& e) {
             if (!m_interaction->OnCommand(e.GetId())) e.Skip();
             else Refresh(false);

@@ -1,0 +1,324 @@
+#include "dialogs/param_grid.h"
+
+#include <cstring>
+#include <optional>
+#include <set>
+
+#include "document/expression_evaluator.h"
+#include "document/model/list.h"
+#include "document/model/lookups.h"
+#include "document/model/records.h"
+#include "document/name_match.h"
+#include "document/parameter_edit.h"
+#include "document/parameter_list.h"
+#include "document/timing_doc.h"
+#include "platform/message_service.h"
+
+using namespace param_grid;
+
+namespace {
+
+const char* const kUnitLabels[5] = {"ps", "ns", "us", "ms", "s"};
+constexpr char kErrorCaption[] = "Error found";
+
+std::string NameKey(const char* name) {
+    std::string_view text = name ? name : "";
+    text = text.substr(0, text.find('('));
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+    return FoldedName(text);
+}
+
+bool IsUserFunction(const Parameter* p) { return p->name && std::strchr(p->name, '('); }
+
+const char* Or(const char* text) { return text ? text : ""; }
+
+void ShowError(const char* text) { ShowMessage(text, kErrorCaption, kMsgOk | kMsgIconError); }
+
+// The parameter's mark and reason when it has one.
+bool HasError(const Parameter* p) { return p->unit && *p->unit && (!p->valueValid || p->violated); }
+
+}  // namespace
+
+std::string ParameterValueText(const Parameter& p) {
+    if (IsUserFunction(&p)) return "User function";
+    return p.isCouple ? FormatCouple(p.minimum, p.maximum) : FormatNumber(p.minimum);
+}
+
+CParamGrid::CParamGrid(ParamGridOwner& owner) : m_owner(owner) { SetRowCount(2); }
+
+void CParamGrid::SetRowCount(int rows) {
+    m_cells.assign(static_cast<std::size_t>(rows < 2 ? 2 : rows), std::vector<ParamCell>(kColumns));
+    m_rowIndexStale = true;
+}
+
+int CParamGrid::TakeRowToShow() {
+    int row = m_rowToShow;
+    m_rowToShow = -1;
+    return row;
+}
+
+void CParamGrid::Changed() {
+    if (m_changed) m_changed();
+}
+
+void CParamGrid::SaveColumnWidths() {
+    std::int32_t* widths = GetDiagramDoc().m_diagramSettings.paramColumnWidths;
+    widths[0] = m_widths[kVariable];
+    widths[1] = m_widths[kExpression];
+    widths[2] = m_widths[kValue];
+    widths[3] = m_widths[kDescription];
+}
+
+void CParamGrid::FillGrid() {
+    CTimingDoc& doc = GetDiagramDoc();
+    // The widths come from the diagram once; after that they are the user's, until saved back.
+    if (!m_widthsLoaded) {
+        const std::int32_t* widths = doc.m_diagramSettings.paramColumnWidths;
+        m_widths[kVariable] = widths[0];
+        m_widths[kExpression] = widths[1];
+        m_widths[kValue] = widths[2];
+        m_widths[kDescription] = widths[3];
+        m_widthsLoaded = true;
+    }
+    SetRowCount(ListCount(doc.m_parameters) + 2);
+    static const char* const kHeaders[kColumns] = {"", "", "Variable", "Expression", "Value", "Unit", "Description"};
+    for (int c = 0; c < kColumns; ++c) m_cells[0][c] = ParamCell{kHeaders[c], "", false, true, true};
+    DListNode* n = DFirst(doc.m_parameters);
+    for (int row = 1; row < GetRowCount(); ++row) {
+        FillRow(row, n ? static_cast<const Parameter*>(n->item) : nullptr);
+        if (n) n = n->next;
+    }
+    Changed();
+}
+
+void CParamGrid::FillRow(int row, const Parameter* p) {
+    std::vector<ParamCell>& cells = m_cells[row];
+    for (ParamCell& cell : cells) cell = ParamCell{};
+    const int unit = GetDiagramDoc().m_diagramSettings.displayUnit;
+    cells[kNumber] = ParamCell{std::to_string(row), "", false, false, true};
+    cells[kFlag].bold = true;
+    cells[kFlag].readOnly = true;
+    cells[kValue].readOnly = true;
+    cells[kUnit].text = kUnitLabels[unit >= 0 && unit < 5 ? unit : 1];
+    if (!p) {
+        cells[kExpression].readOnly = true;
+        return;
+    }
+    cells[kVariable].text = Or(p->name);
+    cells[kExpression].text = Or(p->expression);
+    cells[kDescription].text = Or(p->description);
+    ShowValue(row, p);
+}
+
+void CParamGrid::ShowValue(int row, const Parameter* p) {
+    std::vector<ParamCell>& cells = m_cells[row];
+    cells[kValue].text = ParameterValueText(*p);
+    const bool error = HasError(p);
+    for (int c = kFlag; c <= kDescription; ++c) {
+        cells[c].tip = error ? p->unit : "";
+        cells[c].red = error;
+    }
+    cells[kFlag].text = !error ? "" : !p->valueValid ? "?" : "!";
+}
+
+int CParamGrid::FindRow(const char* name) {
+    if (m_rowIndexStale) {
+        m_rowOfName.clear();
+        for (int row = GetRowCount() - 1; row >= 1; --row) {
+            const std::string& text = m_cells[row][kVariable].text;
+            if (!text.empty()) m_rowOfName[NameKey(text.c_str())] = row;
+        }
+        m_rowIndexStale = false;
+    }
+    auto found = m_rowOfName.find(NameKey(name));
+    return found == m_rowOfName.end() ? -1 : found->second;
+}
+
+int CParamGrid::RecomputeValues(ListHeader* parameters, bool check) {
+    CTimingDoc& doc = GetDiagramDoc();
+    int result = 1;
+    std::optional<CTimingDoc::ParameterUseScope> uses;
+    if (check) uses.emplace(doc);
+    // A parameter that depends on itself can only fail; the others are evaluated in list order
+    // (dependant lists come ordered so that each follows what it names).
+    const std::set<const Parameter*> cyclic = FindCyclicParameters(doc.m_parameters);
+    for (Parameter* p : DItems<Parameter>(parameters)) {
+        const double oldMin = p->minimum, oldMax = p->maximum;
+        const std::int32_t oldCouple = p->isCouple;
+        p->violated = 0;
+        if (!IsUserFunction(p)) {
+            double minimum = 0, maximum = 0;
+            int status = kEvalError;
+            if (cyclic.count(p)) {
+                EvalErrorText = kMsgCircularReference;
+            } else {
+                p->recomputeMark = 0;
+                status = EvaluateText(doc.m_parameters, p->expression, &minimum, &maximum, -1);
+            }
+            FreeHeapText(p->unit);
+            p->unit = nullptr;
+            if (status == kEvalError) {
+                p->valueValid = 0;
+                p->unit = CopyHeapText(EvalErrorText.c_str());
+            } else {
+                p->minimum = minimum;
+                p->maximum = maximum;
+                p->valueValid = 1;
+                p->isCouple = status == kEvalCouple ? 1 : 0;
+            }
+        }
+        const int row = FindRow(p->name);
+        if (row < 0) continue;
+        if (IsUserFunction(p)) {
+            m_cells[row][kValue].text = "User function";
+            continue;
+        }
+        if (check && p->valueValid && !doc.CheckRelationshipsOfParameter(p->name)) {
+            // Every failure counts: one parameter's broken delay must not be masked by the next.
+            result = 0;
+            p->minimum = oldMin;
+            p->maximum = oldMax;
+            p->isCouple = oldCouple;
+            p->violated = 1;
+            p->unit = CopyHeapText(EvalErrorText.c_str());
+        }
+        ShowValue(row, p);
+    }
+    Changed();
+    return result;
+}
+
+void CParamGrid::Refuse(int row, int column, const std::string& old, const char* message) {
+    ShowError(message);
+    SetText(row, column, old);
+    Changed();
+}
+
+void CParamGrid::AppendEmptyRow() {
+    m_cells.emplace_back(kColumns);
+    FillRow(GetRowCount() - 1, nullptr);
+}
+
+void CParamGrid::OnEndEditCell(int row, int column, const std::string& text) {
+    if (row < 1 || row >= GetRowCount() || column < kVariable || column >= kColumns) return;
+    if (m_cells[row][column].readOnly) return;
+    struct Editing {
+        bool& flag;
+        ~Editing() { flag = false; }
+    } editing{m_editing = true};
+    const std::string old = m_cells[row][column].text;
+    SetText(row, column, text);
+    CTimingDoc& doc = GetDiagramDoc();
+    const std::string name = m_cells[row][kVariable].text;
+    const bool lastRow = row == GetRowCount() - 1;
+
+    if (column == kVariable) {
+        EditVariable(row, old, text);
+    } else if (column == kExpression && !lastRow && old != text) {
+        EditExpression(row, text);
+    } else if (column == kDescription && !lastRow && old != text) {
+        // A change of letter case only is kept too: the cell shows it.
+        if (DListNode* n = FindParameterByName(name.c_str(), doc.m_parameters)) {
+            ParameterEdit edit(doc);
+            auto* p = static_cast<Parameter*>(n->item);
+            FreeHeapText(p->description);
+            p->description = CopyHeapTextOrNone(text.c_str());
+            edit.Commit();
+        }
+    }
+    Changed();
+}
+
+void CParamGrid::DeleteRowParameter(int row, const std::string& name) {
+    CTimingDoc& doc = GetDiagramDoc();
+    // A relationship valued by the parameter would be left naming nothing.
+    if (doc.IsParameterUsedByRelationship(name.c_str())) {
+        SetText(row, kVariable, name);
+        ShowMessage("The parameter '" + name + "' is in use and cannot be deleted", "Warning",
+                    kMsgOk | kMsgIconError);
+        return;
+    }
+    ParameterEdit edit(doc);
+    ListHeader* dependants = doc.DeleteParameter(name.c_str());
+    m_cells.erase(m_cells.begin() + row);
+    for (int r = row; r < GetRowCount(); ++r) m_cells[r][kNumber].text = std::to_string(r);
+    m_rowIndexStale = true;
+    RecomputeValues(dependants, false);
+    DListDestroy(dependants, kDestroyForward, nullptr);
+    edit.Commit();
+}
+
+void CParamGrid::EditVariable(int row, const std::string& old, const std::string& text) {
+    CTimingDoc& doc = GetDiagramDoc();
+    if (text.empty()) {
+        if (!old.empty()) DeleteRowParameter(row, old);
+        return;
+    }
+    const bool sameName = NameKey(text.c_str()) == NameKey(old.c_str()) && !old.empty();
+    const int check = CheckParameterName(text.c_str());
+    if (check == 62126) return Refuse(row, kVariable, old, "This is not an allowed Parameter");
+    if (!sameName && FindParameterByName(text.c_str(), doc.m_parameters))
+        return Refuse(row, kVariable, old, "This Parameter is already Defined");
+    if (check == 62128) return Refuse(row, kVariable, old, "Parameter Length limited to 50 characters");
+    m_rowIndexStale = true;
+    if (row == GetRowCount() - 1) {
+        ParameterEdit edit(doc);
+        Parameter* p = NewParameter();
+        p->name = CopyHeapText(text.c_str());
+        p->valueValid = 1;
+        if (!doc.m_parameters) doc.m_parameters = ListCreate();
+        DListAppend(doc.m_parameters, p);
+        FillRow(row, p);
+        AppendEmptyRow();
+        edit.Commit();
+        return;
+    }
+    if (old == text) return;
+    ParameterEdit edit(doc);
+    if (sameName) {
+        // Only the spelling changed: the record takes it, as the cell shows it.
+        if (DListNode* n = FindParameterByName(old.c_str(), doc.m_parameters)) {
+            auto* p = static_cast<Parameter*>(n->item);
+            FreeHeapText(p->name);
+            p->name = CopyHeapText(text.c_str());
+        }
+        edit.Commit();
+        return;
+    }
+    ListHeader* users = doc.FindRelationshipsUsingParameter(old.c_str());
+    ListHeader* changed = doc.RenameParameter(old.c_str(), text.c_str());
+    if (users) {
+        SetRelationshipsParameter(users, text.c_str());
+        edit.Renamed(old, text);
+    }
+    // Dependants' expressions now name the new name: their cells follow.
+    for (const Parameter* p : DItems<Parameter>(changed)) {
+        if (int r = FindRow(p->name); r >= 0) m_cells[r][kExpression].text = Or(p->expression);
+    }
+    RecomputeValues(changed, false);
+    DListDestroy(changed, kDestroyForward, nullptr);
+    edit.Commit();
+}
+
+void CParamGrid::EditExpression(int row, const std::string& text) {
+    CTimingDoc& doc = GetDiagramDoc();
+    const std::string name = m_cells[row][kVariable].text;
+    ParameterEdit edit(doc);
+    ListHeader* changed = doc.SetParameterExpression(name.c_str(), text.empty() ? nullptr : text.c_str());
+    if (text.empty()) {
+        RecomputeValues(changed, false);
+    } else {
+        CTimingDoc::ParameterUseScope uses(doc);
+        if (RecomputeValues(changed, true)) {
+            bool usedByDelay = false;
+            for (const Parameter* p : DItems<Parameter>(changed)) {
+                ListHeader* moved = nullptr;
+                if (doc.ApplyParameterDelays(p->name, &moved)) usedByDelay = true;
+                if (moved) ListDestroy(moved, FreeWaveformItem);
+            }
+            if (usedByDelay) doc.RedrawAllViews();
+        }
+    }
+    DListDestroy(changed, kDestroyForward, nullptr);
+    edit.Commit();
+}

@@ -1,0 +1,141 @@
+#include "dialogs/wx/param_grid_window.h"
+
+#include <algorithm>
+
+#include <wx/dcclient.h>
+#include <wx/settings.h>
+
+using namespace param_grid;
+
+class ParamGridWindow::Table : public wxGridTableBase {
+public:
+    Table(ParamGridWindow& window, CParamGrid& grid) : m_window(window), m_grid(grid) {}
+
+    int GetNumberRows() override { return m_grid.GetRowCount() - 1; }
+    int GetNumberCols() override { return kColumns - 1; }
+    wxString GetValue(int row, int col) override { return wxString::FromUTF8(Cell(row, col).text); }
+    // The edit goes to the grid once wxGrid has finished with its editor: the grid may add or
+    // remove rows and show messages.
+    void SetValue(int row, int col, const wxString& value) override {
+        const std::string text = value.ToStdString(wxConvUTF8);
+        // A call the window has not made when it goes is dropped with it.
+        CParamGrid* grid = &m_grid;
+        m_window.CallAfter([grid, row, col, text] { grid->OnEndEditCell(row + 1, col + 1, text); });
+    }
+    wxString GetColLabelValue(int col) override { return wxString::FromUTF8(m_grid.Cell(0, col + 1).text); }
+    wxString GetRowLabelValue(int row) override { return wxString::FromUTF8(Cell(row, -1).text); }
+    bool CanHaveAttributes() override { return true; }
+    wxGridCellAttr* GetAttr(int row, int col, wxGridCellAttr::wxAttrKind) override {
+        const ParamCell& cell = Cell(row, col);
+        auto* attr = new wxGridCellAttr;
+        if (cell.red) attr->SetTextColour(*wxRED);
+        if (cell.bold) attr->SetFont(m_window.GetDefaultCellFont().Bold());
+        if (cell.readOnly) {
+            attr->SetReadOnly(true);
+            attr->SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE));
+        }
+        if (col + 1 == kFlag) attr->SetAlignment(wxALIGN_CENTRE, wxALIGN_CENTRE);
+        return attr;
+    }
+    const ParamCell& Cell(int row, int col) const { return m_grid.Cell(row + 1, col + 1); }
+
+private:
+    ParamGridWindow& m_window;
+    CParamGrid& m_grid;
+};
+
+ParamGridWindow::ParamGridWindow(wxWindow* parent, CParamGrid& grid)
+    : wxGrid(parent, kGridId, wxDefaultPosition, wxDefaultSize, wxBORDER_THEME | wxWANTS_CHARS), m_grid(grid) {
+    m_table = new Table(*this, grid);
+    SetTable(m_table, true, wxGridSelectCells);
+    m_shownRows = m_table->GetNumberRows();
+    SetRowLabelSize(FromDIP(40));
+    SetColLabelSize(FromDIP(24));
+    SetDefaultRowSize(FromDIP(22), true);
+    SetLabelFont(GetLabelFont().Bold());
+    for (int c = 1; c < kColumns; ++c) SetColSize(c - 1, ColumnPixels(c));
+    DisableDragRowSize();
+    Bind(wxEVT_KEY_DOWN, &ParamGridWindow::OnKeyDown, this);
+    GetGridWindow()->Bind(wxEVT_MOTION, &ParamGridWindow::OnMotion, this);
+    Bind(wxEVT_GRID_COL_SIZE, &ParamGridWindow::OnColumnSized, this);
+    grid.SetChangedCallback([this] { Follow(); });
+}
+
+ParamGridWindow::~ParamGridWindow() { m_grid.SetChangedCallback(nullptr); }
+
+void ParamGridWindow::Follow() {
+    const int rows = m_table->GetNumberRows();
+    BeginBatch();
+    if (rows > m_shownRows) {
+        wxGridTableMessage added(m_table, wxGRIDTABLE_NOTIFY_ROWS_APPENDED, rows - m_shownRows);
+        ProcessTableMessage(added);
+    } else if (rows < m_shownRows) {
+        wxGridTableMessage removed(m_table, wxGRIDTABLE_NOTIFY_ROWS_DELETED, rows, m_shownRows - rows);
+        ProcessTableMessage(removed);
+    }
+    m_shownRows = rows;
+    for (int c = 1; c < kColumns; ++c)
+        if (GetColSize(c - 1) != ColumnPixels(c)) SetColSize(c - 1, ColumnPixels(c));
+    const CellRange& s = m_grid.Selection();
+    if (s.IsValid() && s.top >= 1) {
+        ClearSelection();
+        SelectBlock(s.top - 1, std::max(s.left - 1, 0), s.bottom - 1, std::max(s.right - 1, 0));
+    }
+    EndBatch();
+    if (const int row = m_grid.TakeRowToShow(); row >= 1 && row - 1 < rows) MakeCellVisible(row - 1, 1);
+    ForceRefresh();
+}
+
+int ParamGridWindow::ColumnPixels(int column) const {
+    int width = FromDIP(m_grid.ColumnWidth(column));
+    // A header is never cut: the narrow Unit column is as wide as its bold title at least.
+    const wxString title = wxString::FromUTF8(m_grid.Cell(0, column).text);
+    if (!title.empty()) {
+        wxClientDC dc(const_cast<ParamGridWindow*>(this));
+        dc.SetFont(GetLabelFont());
+        width = std::max(width, dc.GetTextExtent(title).x + FromDIP(8));
+    }
+    return width;
+}
+
+void ParamGridWindow::SyncSelection() {
+    CellRange range;
+    const wxGridBlocks blocks = GetSelectedBlocks();
+    for (const wxGridBlockCoords& b : blocks) {
+        if (!range.IsValid()) range = {b.GetTopRow() + 1, b.GetLeftCol() + 1, b.GetBottomRow() + 1, b.GetRightCol() + 1};
+        range.top = std::min(range.top, b.GetTopRow() + 1);
+        range.bottom = std::max(range.bottom, b.GetBottomRow() + 1);
+    }
+    if (!range.IsValid() && GetGridCursorRow() >= 0)
+        range = {GetGridCursorRow() + 1, GetGridCursorCol() + 1, GetGridCursorRow() + 1, GetGridCursorCol() + 1};
+    m_grid.SetSelection(range);
+}
+
+void ParamGridWindow::OnMotion(wxMouseEvent& event) {
+    event.Skip();
+    const wxPoint p = CalcUnscrolledPosition(event.GetPosition());
+    const int row = YToRow(p.y), col = XToCol(p.x);
+    wxString tip;
+    if (row >= 0 && col >= 0 && !IsCellEditControlShown() && !event.RightIsDown())
+        tip = wxString::FromUTF8(m_table->Cell(row, col).tip);
+    if (tip == m_tip) return;
+    m_tip = tip;
+    if (tip.empty()) GetGridWindow()->UnsetToolTip();
+    else GetGridWindow()->SetToolTip(tip);
+}
+
+void ParamGridWindow::OnKeyDown(wxKeyEvent& event) {
+    const int key = event.GetKeyCode();
+    if (!IsCellEditControlShown() && (key == WXK_DELETE || key == WXK_BACK || key == WXK_NUMPAD_DECIMAL)) {
+        SyncSelection();
+        m_grid.OnDeleteKey();
+        return;
+    }
+    event.Skip();
+}
+
+void ParamGridWindow::OnColumnSized(wxGridSizeEvent& event) {
+    const int col = event.GetRowOrCol();
+    if (col >= 0) m_grid.SetColumnWidth(col + 1, ToDIP(GetColSize(col)));
+    event.Skip();
+}

@@ -1,0 +1,32 @@
+#pragma once
+// The parameter grid on wxGrid: the cells of a CParamGrid shown through a table of our own (the
+// header row as column labels, the number column as row labels), the cell's tip under the mouse,
+// Delete, Backspace and the keypad's decimal key handed to the grid's owner, and each finished
+// edit handed to CParamGrid::OnEndEditCell once the grid's own editing is over.
+#include <wx/grid.h>
+
+#include "dialogs/param_grid.h"
+
+class ParamGridWindow : public wxGrid {
+public:
+    ParamGridWindow(wxWindow* parent, CParamGrid& grid);
+    ~ParamGridWindow() override;
+
+    // Follows the cells after they changed (rows added or removed, texts, marks).
+    void Follow();
+    // The window's selection into the grid's (before a command reads it).
+    void SyncSelection();
+
+private:
+    class Table;
+    void OnMotion(wxMouseEvent& event);
+    void OnKeyDown(wxKeyEvent& event);
+    void OnColumnSized(wxGridSizeEvent& event);
+    // A column's width on the screen.
+    int ColumnPixels(int column) const;
+
+    CParamGrid& m_grid;
+    Table* m_table;
+    int m_shownRows = 0;
+    wxString m_tip;
+};

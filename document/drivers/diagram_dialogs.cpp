@@ -1,0 +1,85 @@
+#include "document/drivers/diagram_dialogs.h"
+
+#include <algorithm>
+#include <string>
+
+#include "document/app_services.h"
+#include "document/dialog_runner.h"
+#include "document/drivers/command_dialogs.h"
+#include "document/expression_evaluator.h"
+#include "document/model/records.h"
+#include "document/timing_doc.h"
+#include "platform/number_format.h"
+
+namespace {
+const char* UnitLabel(int unit) {
+    static const char* const kLabels[5] = {"ps", "ns", "us", "ms", "s"};
+    return kLabels[unit >= 0 && unit < 5 ? unit : 1];
+}
+}  // namespace
+
+void EditDiagramProperties(CTimingDoc& doc) {
+    auto dialog = Dialogs().Make<DiagramPropFields>(kDiagramPropTemplate);
+    if (!dialog) return;
+    DiagramSettings& s = doc.m_diagramSettings;
+    if (s.properties[kPropTitle].empty()) {
+        std::string title = doc.GetTitle();
+        title.erase(std::remove(title.begin(), title.end(), '*'), title.end());
+        while (!title.empty() && title.back() == ' ') title.pop_back();
+        s.properties[kPropTitle] = TruncateAtSuffix(title, nullptr);
+    }
+    DiagramPropFields& f = *dialog.fields;
+    f.m_title = s.properties[kPropTitle];
+    f.m_subject = s.properties[kPropSubject];
+    f.m_author = s.properties[kPropAuthor];
+    f.m_company = s.properties[kPropCompany];
+    f.m_version = s.properties[kPropVersion];
+    f.m_revision = s.properties[kPropRevision];
+    f.m_documentNumber = s.properties[kPropDocNumber];
+    f.m_year = FormatInt(s.year);
+    f.m_dayIndex = s.day - 1;
+    f.m_monthIndex = s.month;
+    const bool ok = Dialogs().Run(*dialog.dialog) == kDialogOk;
+    doc.InvalidateAllViews();
+    if (!ok) return;
+    s.year = LeadingInt(f.m_year.c_str());
+    s.day = f.m_dayIndex + 1;
+    s.month = f.m_monthIndex;
+    s.properties[kPropTitle] = f.m_title;
+    s.properties[kPropSubject] = f.m_subject;
+    s.properties[kPropAuthor] = f.m_author;
+    s.properties[kPropCompany] = f.m_company;
+    s.properties[kPropVersion] = f.m_version;
+    s.properties[kPropRevision] = f.m_revision;
+    s.properties[kPropDocNumber] = f.m_documentNumber;
+    App().Settings().Author = f.m_author;
+    App().Settings().Company = f.m_company;
+    doc.MarkModified();
+}
+
+void SearchReplaceWaveformName(CTimingDoc& doc) {
+    auto dialog = Dialogs().Make<NameReplaceFields>(kNameReplaceTemplate);
+    if (!dialog) return;
+    dialog.fields->m_document = &doc;
+    if (Dialogs().Run(*dialog.dialog) != kDialogOk) return;
+    const NameReplaceFields& f = *dialog.fields;
+    doc.ReplaceWaveformNames(f.m_search.c_str(), f.m_replaceWith.c_str(), f.m_caseSensitive, f.m_includeLocked);
+}
+
+void EditTimeBreakProperties(CTimingDoc& doc, double time) {
+    TimeBreak* b = doc.FindTimeBreakAt(time);
+    auto dialog = Dialogs().Make<TimeBreakFields>(kTimeBreakTemplate);
+    if (!b || !dialog) return;
+    TimeBreakFields& f = *dialog.fields;
+    const double unit = doc.DisplayUnitFactor();
+    f.m_document = &doc;
+    f.m_timeBreak = b;
+    f.m_time = FormatFixed(b->time / unit, 3);
+    while (f.m_time.find('.') != std::string::npos && (f.m_time.back() == '0' || f.m_time.back() == '.'))
+        f.m_time.pop_back();
+    f.m_unitText = UnitLabel(doc.m_diagramSettings.displayUnit);
+    f.m_style = b->style;
+    // The dialog deletes the break itself (Delete, or a time below 1) and then answers Cancel.
+    if (Dialogs().Run(*dialog.dialog) != kDialogOk) return;
+    doc.ModifyTimeBreak(LeadingDouble(f.m_time.c_str()) * unit, time, f.m_style);
+}

@@ -1,0 +1,54 @@
+#include "document/parameter_edit.h"
+
+#include "document/action_history.h"
+#include "document/model/list.h"
+#include "document/model/records.h"
+#include "document/parameter_list.h"
+#include "document/timing_doc.h"
+
+ParameterEdit::ParameterEdit(CTimingDoc& doc) : m_doc(doc), m_before(CopyParameterList(doc.m_parameters)) {}
+
+ParameterEdit::~ParameterEdit() { FreeParameterList(&m_before); }
+
+void ParameterEdit::Renamed(const std::string& oldName, const std::string& newName) {
+    m_oldName = oldName;
+    m_newName = newName;
+    m_renamed = true;
+}
+
+namespace {
+bool SameLists(const ListHeader* a, const ListHeader* b) {
+    if (ListCount(a) != ListCount(b)) return false;
+    DListNode* m = DFirst(b);
+    for (DListNode* n = DFirst(a); n; n = n->next, m = m->next) {
+        auto* p = static_cast<const Parameter*>(n->item);
+        auto* q = static_cast<const Parameter*>(m->item);
+        auto same = [](const char* x, const char* y) { return std::string(x ? x : "") == std::string(y ? y : ""); };
+        if (!same(p->name, q->name) || !same(p->expression, q->expression) ||
+            !same(p->description, q->description) || !same(p->unit, q->unit) || p->minimum != q->minimum ||
+            p->maximum != q->maximum || p->isCouple != q->isCouple || p->valueValid != q->valueValid ||
+            p->violated != q->violated)
+            return false;
+    }
+    return true;
+}
+}  // namespace
+
+void ParameterEdit::Commit() {
+    if (!m_before && !m_doc.m_parameters) return;
+    if (SameLists(m_before, m_doc.m_parameters)) return;
+    ListHeader* before = m_before;
+    m_before = nullptr;
+    m_doc.RecordPerformedAction(kActModifParameters, CopyParameterList(m_doc.m_parameters), before, 0, 0, 0.0, 0.0);
+    if (m_renamed && m_doc.m_currentAction) {
+        auto* act = static_cast<EditAction*>(m_doc.m_currentAction->item);
+        if (act->doCode == kActModifParameters) {
+            ListHeader* names = ListCreate();
+            if (names) {
+                ListAppend(names, CopyHeapText(m_oldName.c_str()));
+                ListAppend(names, CopyHeapText(m_newName.c_str()));
+                act->kept.TakeList(PayloadKind::kSimpleList, names);
+            }
+        }
+    }
+}

@@ -1,0 +1,39 @@
+#pragma once
+// Parameters files (".vlv"): a diagram's parameter list on its own, so that parameters can be
+// carried from one diagram to another. The records are the design file's parameter records:
+// 0x0B, one 0x18 record per parameter, 0xFE, and nothing after it.
+//
+// Reading is all or nothing: the whole file is read and checked into a list of its own before
+// anything is merged, so a damaged or foreign file leaves the diagram's list as it was.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "document/model/list.h"
+#include "platform/binary_stream.h"
+
+// The file's bytes for the list (none: an empty list). Parameters without a name are left
+// out: the reader refuses them.
+std::vector<std::uint8_t> ParametersFileBytes(const ListHeader* parameters);
+
+// Reads a whole parameters file into a new doubly linked list of Parameter records (empty for
+// an empty file). Throws the design file's codes: -1 short read, -2 a tag, a record or trailing
+// bytes the format does not allow (a record without a name, a name that is no parameter name,
+// over-long texts), -3 out of memory; nothing is left allocated then.
+ListHeader* ReadParametersFile(BinaryReader& in);
+
+// Merges what was read into *list (created when none): a parameter of the same name (case and
+// argument list ignored) takes every value and text of the read one, keeping its place; others
+// are appended in file order. Takes the records of read over and frees its nodes.
+void MergeParameters(ListHeader** list, ListHeader* read);
+
+// Messages of the two commands ("%s" the file name).
+std::string ParametersFileOpenError();
+std::string ParametersFileFormatError(const std::string& path);  // 62025
+std::string ParametersFileReadError(const std::string& path);    // 62024
+
+// Reads path and merges it into *list. False, with the message for the user in *message and
+// *list untouched, when the file cannot be read or is not a parameters file.
+bool ImportParametersFile(const std::string& path, ListHeader** list, std::string* message);
+// Writes the list to path through a temporary file; false with the message when it failed.
+bool ExportParametersFile(const std::string& path, const ListHeader* list, std::string* message);

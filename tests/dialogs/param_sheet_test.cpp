@@ -1,0 +1,252 @@
+// The parameters spreadsheet and its grid: edits recompute dependants and show errors in their
+// cells, move the delays valued by a parameter, and go through the diagram's history.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "dialogs/param_sheet.h"
+#include "document/model/lookups.h"
+#include "document/parameters_file.h"
+#include "document/scripted_app_services.h"
+#include "platform/message_service.h"
+#include "tests/document/timing_fixture.h"
+
+using namespace param_grid;
+using namespace param_sheet;
+
+namespace {
+
+class ParamSheetTest : public TimingTest {
+protected:
+    ParamSheetTest() {
+        doc.SetTitle("adder.vld *");
+        sig1 = AddSignal("Sig1", {{kStateLow, 10}, {kStateHigh, 20}, {kStateLow, 20}});
+        sig2 = AddSignal("Sig2", {{kStateLow, 15}, {kStateHigh, 20}, {kStateLow, 20}});
+        sheet = std::make_unique<CVarView>(doc);
+        Type(1, kVariable, "Tpd");
+        Type(1, kExpression, "5");
+        delay = AddDelay("Delay1", "Sig1", 1, "Sig2", 1, "Tpd");
+        doc.PropagateAllDelays();
+    }
+    CParamGrid& Grid() { return sheet->Grid(); }
+    void Type(int row, int column, const std::string& text) { Grid().OnEndEditCell(row, column, text); }
+    const std::string& Text(int row, int column) { return Grid().Cell(row, column).text; }
+    int RowOf(const char* name) {
+        for (int r = 1; r < Grid().GetRowCount(); ++r)
+            if (Text(r, kVariable) == name) return r;
+        return -1;
+    }
+    std::vector<std::string> Names() {
+        std::vector<std::string> names;
+        for (const Parameter* p : DItems<Parameter>(doc.m_parameters)) names.push_back(p->name);
+        return names;
+    }
+    void Select(int top, int bottom) { Grid().SetSelection({top, kVariable, bottom, kVariable}); }
+
+    ScriptedAppServices app;
+    ScopedMessageCapture messages;
+    Waveform* sig1 = nullptr;
+    Waveform* sig2 = nullptr;
+    Relationship* delay = nullptr;
+    std::unique_ptr<CVarView> sheet;
+};
+
+TEST_F(ParamSheetTest, ANameTypedInTheLastRowMakesAParameterAndANewEmptyRow) {
+    EXPECT_EQ(sheet->Title(), "Edit Parameters (adder.vld )");
+    ASSERT_EQ(Grid().GetRowCount(), 3);
+    Type(2, kVariable, "b(x)");
+    EXPECT_EQ(Text(2, kValue), "User function");
+    EXPECT_FALSE(Grid().Cell(2, kExpression).readOnly);
+    Type(3, kVariable, "c");
+    EXPECT_EQ(Text(3, kValue), "0.00");
+    EXPECT_EQ(Grid().GetRowCount(), 5);
+    EXPECT_TRUE(Grid().Cell(4, kExpression).readOnly);
+    EXPECT_EQ(Text(4, kUnit), "ns");
+}
+
+TEST_F(ParamSheetTest, AnExpressionRecomputesItsDependantsAndShowsErrorsInTheirCells) {
+    Type(2, kVariable, "w");
+    Type(2, kExpression, "Tpd * 2");
+    EXPECT_EQ(Text(2, kValue), "10.00");
+    Type(1, kExpression, "[3, 4]");
+    EXPECT_EQ(Text(1, kValue), "3.00,4.00");
+    EXPECT_EQ(Text(2, kValue), "6.00,8.00");
+
+    Type(2, kExpression, "Tpd + missing");
+    EXPECT_EQ(Text(2, kFlag), "?");
+    EXPECT_TRUE(Grid().Cell(2, kFlag).red);
+    for (int c = kFlag; c <= kDescription; ++c) EXPECT_FALSE(Grid().Cell(2, c).tip.empty()) << c;
+    EXPECT_EQ(Text(2, kValue), "6.00,8.00");  // the last good value stays
+
+    Type(2, kExpression, "");
+    EXPECT_EQ(Text(2, kValue), "0.00");
+    EXPECT_EQ(Text(2, kFlag), "");
+    EXPECT_TRUE(Grid().Cell(2, kValue).tip.empty());
+}
+
+TEST_F(ParamSheetTest, AValueMovesTheDelaysItValuesAndABrokenOneIsMarked) {
+    EXPECT_DOUBLE_EQ(At(sig2, 1), 15);
+    Type(1, kExpression, "8");
+    EXPECT_DOUBLE_EQ(At(sig2, 1), 18);
+    EXPECT_EQ(doc.GetUndoDescription(), std::string("Modif Parameters"));
+
+    sig2->locked = 1;
+    for (Edge* e : SItems<Edge>(sig2->edges)) e->locked = 1;
+    Type(1, kExpression, "9");
+    EXPECT_EQ(Text(1, kFlag), "!");
+    EXPECT_FALSE(Grid().Cell(1, kExpression).tip.empty());
+    EXPECT_DOUBLE_EQ(At(sig2, 1), 18);
+}
+
+TEST_F(ParamSheetTest, UndoAndRedoInEitherWindowWalkTheSameSteps) {
+    Type(1, kExpression, "8");
+    Type(2, kVariable, "extra");
+    sheet->OnUndo();
+    EXPECT_EQ(Names(), std::vector<std::string>{"Tpd"});
+    EXPECT_EQ(Grid().GetRowCount(), 3);
+    doc.OnEditUndo();  // the diagram's Edit/Undo
+    EXPECT_EQ(Text(1, kExpression), "5");
+    EXPECT_DOUBLE_EQ(At(sig2, 1), 15);
+    EXPECT_TRUE(sheet->IsButtonEnabled(kRedo));
+    sheet->OnRedo();
+    EXPECT_EQ(Text(1, kExpression), "8");
+    EXPECT_DOUBLE_EQ(At(sig2, 1), 18);
+    // A new edit after an undo drops the undone step.
+    Type(1, kDescription, "clock to out");
+    EXPECT_FALSE(sheet->IsButtonEnabled(kRedo));
+}
+
+TEST_F(ParamSheetTest, NamesAreCheckedAndARenameCarriesTheDelayAlong) {
+    Type(2, kVariable, "b");
+    struct Case {
+        const char* text;
+        const char* message;
+    } cases[] = {
+        {"a b", "This is not an allowed Parameter"},
+        {"a+b", "This is not an allowed Parameter"},
+        {"TPD", "This Parameter is already Defined"},
+        {"f(aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa, y)", "Parameter Length limited to 50 characters"},
+    };
+    for (const Case& c : cases) {
+        messages.Clear();
+        Type(2, kVariable, c.text);
+        EXPECT_EQ(messages.Texts(), std::vector<std::string>{c.message}) << c.text;
+        EXPECT_EQ(Text(2, kVariable), "b") << c.text;
+    }
+    EXPECT_EQ(Names(), (std::vector<std::string>{"Tpd", "b"}));
+
+    Type(1, kVariable, "TPD");  // only the spelling: the record takes it too
+    EXPECT_EQ(Names()[0], "TPD");
+    Type(1, kDescription, "clock to out");
+    Type(1, kDescription, "Clock To Out");
+    EXPECT_STREQ(static_cast<Parameter*>(DFirst(doc.m_parameters)->item)->description, "Clock To Out");
+    Type(1, kVariable, "tco");
+    EXPECT_STREQ(delay->valueExpr, "tco");
+    sheet->OnUndo();
+    EXPECT_STREQ(delay->valueExpr, "TPD");
+    EXPECT_EQ(Text(1, kVariable), "TPD");
+    sheet->OnRedo();
+    EXPECT_STREQ(delay->valueExpr, "tco");
+}
+
+TEST_F(ParamSheetTest, ParametersInUseAreNeverDeleted) {
+    Type(2, kVariable, "a");
+    Type(3, kVariable, "b");
+    // Tpd (used by the delay) between two free ones.
+    Select(1, 1);
+    sheet->OnMoveDown();
+    EXPECT_EQ(Names(), (std::vector<std::string>{"a", "Tpd", "b"}));
+    Select(1, 3);
+    sheet->OnDelete();
+    EXPECT_EQ(Names(), std::vector<std::string>{"Tpd"});
+    EXPECT_EQ(messages.Texts(), std::vector<std::string>{"The parameter 'Tpd' is in use and cannot be deleted"});
+
+    messages.Clear();
+    Type(1, kVariable, "");  // emptying the name is a delete, with the same test
+    EXPECT_EQ(Names(), std::vector<std::string>{"Tpd"});
+    EXPECT_EQ(Text(1, kVariable), "Tpd");
+    EXPECT_EQ(messages.Texts().size(), 1u);
+
+    Type(2, kVariable, "free");
+    sheet->OnClear();
+    EXPECT_EQ(Names(), std::vector<std::string>{"Tpd"});
+}
+
+TEST_F(ParamSheetTest, CopyPasteSortAndMoves) {
+    Type(1, kDescription, "the delay");
+    Select(1, 1);
+    sheet->OnCopy();
+    sheet->OnPaste();
+    ASSERT_EQ(Names().size(), 2u);
+    EXPECT_NE(Names()[1], "Tpd");
+    EXPECT_EQ(Text(2, kDescription), "the delay");
+    Type(3, kVariable, "alpha");
+    sheet->OnSort();
+    EXPECT_EQ(Names()[0], "alpha");
+
+    // Up: the row above the selection goes below it, and the selection follows.
+    Select(2, 3);
+    sheet->OnMoveUp();
+    EXPECT_EQ(Names()[2], "alpha");
+    EXPECT_EQ(Grid().Selection().top, 1);
+    Select(1, 1);
+    const std::string undo = doc.GetUndoDescription();
+    const int before = doc.GetCurrentSequence();
+    sheet->OnMoveUp();  // nothing above the first row
+    EXPECT_EQ(doc.GetCurrentSequence(), before);
+    EXPECT_EQ(undo, "Modif Parameters");
+}
+
+TEST_F(ParamSheetTest, ExportThenImportBringsTheListBack) {
+    char pattern[] = "/tmp/vlvsheetXXXXXX";
+    const std::string dir = mkdtemp(pattern);
+    Type(2, kVariable, "w");
+    Type(2, kExpression, "[1, 2]");
+    app.fileNameAnswers = {dir + "/p.vlv"};
+    sheet->OnExport();
+    const std::vector<std::uint8_t> written = ParametersFileBytes(doc.m_parameters);
+
+    Type(2, kVariable, "");
+    Type(1, kExpression, "7");
+    app.fileNameAnswers = {dir + "/p.vlv"};
+    sheet->OnImport();
+    EXPECT_EQ(ParametersFileBytes(doc.m_parameters), written);
+    EXPECT_EQ(Text(2, kValue), "1.00,2.00");
+    EXPECT_DOUBLE_EQ(At(sig2, 1), 15);  // the delay follows the imported value
+
+    // A design file handed as a parameters file: its message, nothing changed, nothing recorded.
+    const int sequence = doc.GetCurrentSequence();
+    std::FILE* f = std::fopen((dir + "/d.vld").c_str(), "wb");
+    std::fputs("\x01garbage", f);
+    std::fclose(f);
+    app.fileNameAnswers = {dir + "/d.vld"};
+    messages.Clear();
+    sheet->OnImport();
+    EXPECT_EQ(messages.Texts(), std::vector<std::string>{ParametersFileFormatError(dir + "/d.vld")});
+    EXPECT_EQ(ParametersFileBytes(doc.m_parameters), written);
+    EXPECT_EQ(doc.GetCurrentSequence(), sequence);
+    std::system(("rm -rf " + dir).c_str());
+}
+
+}  // namespace
+
+namespace {
+
+// The spreadsheet's document writes its column widths into the diagram and lets go of it when it
+// closes, so that the diagram can close after it.
+TEST_F(ParamSheetTest, ClosingTheSpreadsheetKeepsItsWidthsInTheDiagram) {
+    CVarDoc sheetDoc(doc);
+    doc.m_pVarDoc = &sheetDoc;
+    sheetDoc.OnNewDocument();
+    EXPECT_EQ(sheetDoc.GetTitle(), "Edit Parameters (adder.vld )");
+    sheetDoc.Sheet()->Grid().SetColumnWidth(kExpression, 321);
+    sheetDoc.Sheet()->RefreshGrid();  // a refill keeps the user's widths
+    sheetDoc.OnCloseDocument();
+    EXPECT_EQ(doc.m_diagramSettings.paramColumnWidths[1], 321);
+    EXPECT_EQ(doc.m_pVarDoc, nullptr);
+    EXPECT_EQ(sheetDoc.Sheet(), nullptr);
+    Type(1, kExpression, "6");  // the diagram goes on without it
+    EXPECT_EQ(ListCount(doc.m_parameters), 1);
+}
+
+}  // namespace

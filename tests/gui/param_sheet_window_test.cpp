@@ -1,0 +1,125 @@
+// The parameters spreadsheet beside its diagram, on the display: a value typed into the grid
+// moves the delay it values in the diagram, and Undo in either window takes it back. With
+// VELMORA_SHOTS set to a folder the window's picture is saved there.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include <wx/frame.h>
+#include <wx/sizer.h>
+#include <wx/uiaction.h>
+
+#include "dialogs/param_properties_dlg.h"
+#include "dialogs/param_sheet.h"
+#include "dialogs/wx/hint_button.h"
+#include "dialogs/wx/param_grid_window.h"
+#include "dialogs/wx/param_properties_window.h"
+#include "dialogs/wx/param_sheet_window.h"
+#include "tests/document/timing_fixture.h"
+#include "tests/gui/dialog_shots.h"
+#include "view/wx/timing_view_window.h"
+#include "wx_test_app.h"
+
+namespace {
+
+class ParamSheetWindowTest : public TimingTest {};
+
+void Settle() {
+    for (int i = 0; i < 20; ++i) {
+        wxYield();
+        wxMilliSleep(10);
+    }
+}
+
+TEST_F(ParamSheetWindowTest, AValueTypedInTheGridMovesTheDelayInTheDiagram) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+    ASSERT_TRUE(EnsureWx());
+    Waveform* sig1 = AddSignal("Sig1", {{kStateLow, 10}, {kStateHigh, 40}, {kStateLow, 50}});
+    Waveform* sig2 = AddSignal("Sig2", {{kStateLow, 15}, {kStateHigh, 40}, {kStateLow, 50}});
+    (void)sig1;
+    doc.SetTitle("delays.vld");
+    CVarDoc sheetDoc(doc);
+    sheetDoc.OnNewDocument();
+    CVarView& sheet = *sheetDoc.Sheet();
+    sheet.Grid().OnEndEditCell(1, param_grid::kVariable, "Tpd");
+    sheet.Grid().OnEndEditCell(1, param_grid::kExpression, "5");
+    sheet.Grid().OnEndEditCell(1, param_grid::kDescription, "clock to output");
+    sheet.Grid().OnEndEditCell(2, param_grid::kVariable, "Twice");
+    sheet.Grid().OnEndEditCell(2, param_grid::kExpression, "Tpd * 2");
+    sheet.Grid().OnEndEditCell(3, param_grid::kVariable, "Broken");
+    sheet.Grid().OnEndEditCell(3, param_grid::kExpression, "Tpd + nothing");
+    AddDelay("Delay1", "Sig1", 1, "Sig2", 1, "Tpd");
+    doc.PropagateAllDelays();
+
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "Diagram and parameters", wxPoint(20, 20), wxSize(1400, 520));
+    auto* sizer = new wxBoxSizer(wxHORIZONTAL);
+    auto* diagram = new view::TimingViewWindow(frame, doc);
+    auto* window = new ParamSheetWindow(frame, sheetDoc);
+    sizer->Add(diagram, 1, wxEXPAND);
+    sizer->Add(window, 1, wxEXPAND);
+    frame->SetSizer(sizer);
+    frame->Show();
+    Settle();
+    EXPECT_DOUBLE_EQ(At(sig2, 1), 15);
+
+    // Typed as the user types: the cell's editor opens on the key, Enter ends it.
+    ParamGridWindow* grid = window->Grid();
+    ASSERT_NE(grid, nullptr);
+    grid->SetGridCursor(0, param_grid::kExpression - 1);
+    grid->SetFocus();
+    Settle();
+    wxUIActionSimulator sim;
+    sim.Char('8');
+    Settle();
+    sim.Char(WXK_RETURN);
+    Settle();
+    EXPECT_EQ(sheet.Grid().Cell(1, param_grid::kExpression).text, "8");
+    EXPECT_DOUBLE_EQ(At(sig2, 1), 18);
+    EXPECT_EQ(sheet.Grid().Cell(2, param_grid::kValue).text, "16.00");
+    EXPECT_EQ(sheet.Grid().Cell(3, param_grid::kFlag).text, "?");
+    EXPECT_FALSE(window->Button(param_sheet::kUndo)->IsDisabled());
+    window->Button(param_sheet::kSort)->ShowHint();
+    Settle();
+    EXPECT_TRUE(window->Button(param_sheet::kSort)->IsHintShown());
+    SaveShot(*frame, "parameters_beside_diagram.png");
+    if (const char* shots = std::getenv("VELMORA_SHOTS")) doc.StoreDesign(std::string(shots) + "/delays.vld");
+
+    // The diagram's Undo takes the value back in both windows.
+    doc.OnEditUndo();
+    Settle();
+    EXPECT_EQ(grid->GetCellValue(0, param_grid::kExpression - 1), "5");
+    EXPECT_DOUBLE_EQ(At(sig2, 1), 15);
+
+    sheetDoc.OnCloseDocument();
+    Settle();
+    EXPECT_EQ(window->Grid(), nullptr);
+    frame->Destroy();
+    Settle();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ParamSheetWindowTest, ParametersPropertiesShowsTheGridWithItsButtons) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+    ASSERT_TRUE(EnsureWx());
+    CParamPropertiesDlg dlg(doc);
+    dlg.Grid().FillGrid();
+    dlg.Grid().OnEndEditCell(1, param_grid::kVariable, "tsetup");
+    dlg.Grid().OnEndEditCell(1, param_grid::kExpression, "[2, 3]");
+    dlg.Grid().OnEndEditCell(2, param_grid::kVariable, "thold");
+    dlg.m_selectName = "thold";
+    ParamPropertiesWindow window(nullptr, dlg);
+    bool stillOpen = false;
+    RunWhenShown(window, [&] {
+        SaveShot(window, "parameters_properties.png");
+        CloseIfStillOpen(window, &stillOpen);
+        TypeInto(window, WXK_ESCAPE);
+    });
+    EXPECT_EQ(window.ShowModal(), wxID_CANCEL);
+    EXPECT_FALSE(stillOpen);
+    EXPECT_EQ(dlg.Grid().Selection().top, 2);
+}
+
+}  // namespace
