@@ -420,6 +420,13 @@ CVarDoc* CTimingApp::ShowParametersDocument(CTimingDoc& diagram, CVarDoc* open) 
     CVarDoc* made = sheet.get();
     m_docs.push_back({std::move(sheet), nullptr, kParametersName});
     CreateFrameFor(m_docs.back());
+    if (CVarView* grid = made->Sheet()) {
+        // The table prints through the diagram's first view, as the diagram's own File/Print would.
+        grid->SetPrintParametersHandler([&diagram] {
+            if (auto* window = dynamic_cast<view::TimingViewWindow*>(diagram.GetFirstDiagramView()))
+                window->PrintParameters();
+        });
+    }
     return made;
 }
 

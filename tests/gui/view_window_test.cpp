@@ -28,9 +28,6 @@
 #include "view/wx/timing_printout.h"
 #include "view/wx/timing_view_window.h"
 
-
-#include "tests/gui/wx_test_app.h"
-
 namespace {
 
 struct Counts {

@@ -81,6 +81,11 @@ TimingViewWindow::TimingViewWindow(wxWindow* parent, CTimingDoc& doc, int paneId
     UpdateScrollSizes();
 }
 
+void TimingViewWindow::PrintParameters() {
+    m_view->m_printChoices.printParametersRequested = true;
+    m_print->OnPrint();
+}
+
 TimingViewWindow::~TimingViewWindow() {
     m_print.reset();  // an open preview draws from this view
     m_interaction.reset();

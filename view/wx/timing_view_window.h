@@ -40,6 +40,9 @@ public:
     void MeasureObjectLabel(const void* object, double* width, double* height) override;
     double XDistanceToTime(int dx) const override { return m_view->XDistanceToTime(dx); }
 
+    // The parameters spreadsheet's Print: the view's print-parameters request, then File/Print.
+    void PrintParameters();
+
     // The whole diagram drawn as it shows on the screen into a bitmap of the client's size.
     wxBitmap RenderToBitmap();
     // The picture and the mouse feedback over it, as the window shows them.
