@@ -19,6 +19,7 @@ constexpr char kTimeValue[] = "Time Value";
 ControlSpec Label(int id, const char* caption) { return {id, ControlKind::kStatic, caption}; }
 ControlSpec Edit(int id, int width = 8) { return {id, ControlKind::kEdit, "", 0, ButtonRole::kNone, width}; }
 ControlSpec Unit(int id) { return {id, ControlKind::kStatic, "", kCtlUnitLabel}; }
+ControlSpec Spin(int id) { return {id, ControlKind::kSpin, ""}; }
 ControlSpec List(int id, int width = 12) { return {id, ControlKind::kDropList, "", 0, ButtonRole::kNone, width}; }
 ControlSpec Check(int id, const char* caption) { return {id, ControlKind::kCheck, caption}; }
 ControlSpec Radio(int id, const char* caption, int flags = 0) { return {id, ControlKind::kRadio, caption, flags}; }
@@ -87,9 +88,9 @@ const DialogTemplate& SnapToClockTemplate() {
 const DialogTemplate& AutoBackupTemplate() {
     static const DialogTemplate t =
         Make(kAutoBackupTemplate, "Auto Backup Interval",
-             {Label(1001, "Every"), Edit(1224, 4), Label(1002, "Min"), Label(1003, "Keep"), Edit(1225, 4),
-              Label(1004, "Revisions"), Ok(), CancelButton(), Help(1342)},
-             {{"", 0, {{1001, 1224, 1002}, {1003, 1225, 1004}}}});
+             {Label(1001, "Every"), Edit(1224, 4), Spin(1235), Label(1002, "Min"), Label(1003, "Keep"), Edit(1225, 4),
+              Spin(1234), Label(1004, "Revisions"), Ok(), CancelButton(), Help(1342)},
+             {{"", 0, {{1001, 1224, 1235, 1002}, {1003, 1225, 1234, 1004}}}});
     return t;
 }
 
@@ -238,7 +239,13 @@ void CSnapToClockDlg::OnOK() {
 
 // ---- Auto Backup Interval ----
 
-CAutoBackupDlg::CAutoBackupDlg() : Dialog(AutoBackupTemplate()) { RouteHelp(*this, 1342, 1071); }
+CAutoBackupDlg::CAutoBackupDlg() : Dialog(AutoBackupTemplate()) {
+    RouteHelp(*this, 1342, 1071);
+    for (int bar : {1235, 1234}) {
+        Route(bar, Notification::kSpinUp, [this, bar] { OnVScroll(bar, false); });
+        Route(bar, Notification::kSpinDown, [this, bar] { OnVScroll(bar, true); });
+    }
+}
 
 void CAutoBackupDlg::Exchange(DataExchange& dx) {
     dx.Text(1224, m_minutes);

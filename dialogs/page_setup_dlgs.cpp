@@ -27,8 +27,9 @@ const DialogTemplate& MarginsTemplate() {
         for (int i = 0; i < 4; ++i) {
             d.controls.push_back({1080 + i, ControlKind::kStatic, names[i]});
             d.controls.push_back({edits[i], ControlKind::kEdit, "", 0, ButtonRole::kNone, 5});
+            d.controls.push_back({kSpins[i], ControlKind::kSpin, ""});
             d.controls.push_back({kUnits[i], ControlKind::kStatic, "mm", kCtlUnitLabel});
-            margins.rows.push_back({1080 + i, edits[i], kUnits[i]});
+            margins.rows.push_back({1080 + i, edits[i], kSpins[i], kUnits[i]});
         }
         d.controls.push_back({kIdOk, ControlKind::kButton, "OK", 0, ButtonRole::kOk});
         d.controls.push_back({kIdCancel, ControlKind::kButton, "Cancel", 0, ButtonRole::kCancel});
@@ -71,7 +72,14 @@ int MarginMmToDisplay(int mm) { return Mils() ? RoundAway(mm * kMilsPerMm) : mm;
 int MarginDisplayToMm(int value) { return Mils() ? RoundAway(value * 0.0254) : value; }
 
 CPrintMarginsDlg::CPrintMarginsDlg() : Dialog(MarginsTemplate()) {
-    Route(margins_dlg::kHelp, Notification::kClicked, [] { App().ShowHelpTopic(1192); });
+    using namespace margins_dlg;
+    Route(kHelp, Notification::kClicked, [] { App().ShowHelpTopic(1192); });
+    const int edits[4] = {kLeft, kRight, kTop, kBottom};
+    for (int i = 0; i < 4; ++i) {
+        const int edit = edits[i];
+        Route(kSpins[i], Notification::kSpinUp, [this, edit] { Spin(edit, false); });
+        Route(kSpins[i], Notification::kSpinDown, [this, edit] { Spin(edit, true); });
+    }
 }
 
 void CPrintMarginsDlg::Exchange(DataExchange& dx) {

@@ -12,6 +12,8 @@ class CTimingDoc;
 namespace margins_dlg {
 constexpr int kTemplate = 454;
 constexpr int kLeft = 1283, kRight = 1284, kTop = 1285, kBottom = 1286, kHelp = 1291;
+// The arrows beside the left, right, top and bottom fields.
+constexpr int kSpins[4] = {1480, 1481, 1482, 1483};
 constexpr int kUnits[4] = {1074, 1075, 1076, 1077};
 }  // namespace margins_dlg
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "dialogs/dialog_checks.h"
 #include "dialogs/field_number.h"
@@ -57,9 +58,11 @@ const DialogTemplate& PrintTemplate() {
         add(kFrames[4], ControlKind::kCheck, "Inside");
         add(1406, ControlKind::kStatic, "Number of horizontal pages");
         add(kPagesAcross, ControlKind::kEdit, "", 0, 4);
+        add(kSpinPages, ControlKind::kSpin, "");
         add(kBestScale, ControlKind::kButton, "Best Scale");
         add(1407, ControlKind::kStatic, "Font Ratio");
         add(kFontRatio, ControlKind::kEdit, "", 0, 4);
+        add(kSpinFontRatio, ControlKind::kSpin, "");
         add(1408, ControlKind::kStatic, "%", kCtlUnitLabel);
         add(kMargins, ControlKind::kButton, "Margins...");
         add(kHeaders, ControlKind::kButton, "Headers && Footers...");
@@ -71,7 +74,7 @@ const DialogTemplate& PrintTemplate() {
             {"Printer", 0, {{1400, kPrinter}, {1401, kPrinterType}, {0, kPrinterSetup}}},
             {"Time Range to Print", 0, {{kRangeAll, kRangeScreen, kRangeTime}, {1402, kFrom, 1403, kTo}, {0, kEndDiagram}}},
             {"Waveforms to Print", 0, {{kWaveformsAll, kWaveformsSelected}, {1404, kFirstWaveform}, {1405, kLastWaveform}}},
-            {"Scale", 0, {{1406, kPagesAcross, kBestScale}, {1407, kFontRatio, 1408}}},
+            {"Scale", 0, {{1406, kPagesAcross, kSpinPages, kBestScale}, {1407, kFontRatio, kSpinFontRatio, 1408}}},
             {"Objects to Print", 1, {{kAnnotations}, {kCustomRuler}, {kDelays}, {kEndMarker}, {kNamesAllPages},
                                      {kReference}, {kRuler, kRulerAllPages}, {kSeparator}, {kHeadersFooters}}},
             {"Frame", 1, {{0, kFrames[0], 0}, {kFrames[1], kFrames[4], kFrames[3]}, {0, kFrames[2], 0}}},
@@ -95,6 +98,10 @@ CPrintOptionsDlg::CPrintOptionsDlg(const CTimingDoc* doc, PrintDialogServices se
     Route(kPrinter, Notification::kSelChange, [this] { OnPrinterChange(); });
     Route(kPrinterSetup, Notification::kClicked, [this] { OnPrinterSetup(); });
     Route(kBestScale, Notification::kClicked, [this] { OnBestScale(); });
+    for (auto [spin, edit] : {std::pair{kSpinPages, kPagesAcross}, std::pair{kSpinFontRatio, kFontRatio}}) {
+        Route(spin, Notification::kSpinUp, [this, edit] { Spin(edit, false); });
+        Route(spin, Notification::kSpinDown, [this, edit] { Spin(edit, true); });
+    }
     Route(kMargins, Notification::kClicked, [this] {
         if (m_services.editMargins) m_services.editMargins();
     });

@@ -22,6 +22,8 @@ constexpr int kAnnotations = 1271, kCustomRuler = 1268, kDelays = 1272, kEndMark
               kReference = 1270, kRuler = 1265, kSeparator = 1267, kRulerAllPages = 1283, kHeadersFooters = 1284;
 constexpr int kFontRatio = 1274;
 constexpr int kPrinterSetup = 3, kHelp = 4, kHeaders = 5, kMargins = 6, kPreview = 7, kBestScale = 8;
+// The arrows beside the pages and font-ratio fields.
+constexpr int kSpinPages = 9, kSpinFontRatio = 10;
 }  // namespace print_dlg
 
 struct PrinterEntry {

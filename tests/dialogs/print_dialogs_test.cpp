@@ -52,8 +52,8 @@ TEST_F(PrintDialogs, MarginsShowInTheSystemUnitAndStayWithin100mm) {
     dlg.m_left = "0";
     dlg.m_top = "100";
     dlg.Open();
-    dlg.Spin(margins_dlg::kLeft, true);
-    dlg.Spin(margins_dlg::kTop, false);
+    dlg.Notify(margins_dlg::kSpins[0], Notification::kSpinDown);
+    dlg.Notify(margins_dlg::kSpins[2], Notification::kSpinUp);
     EXPECT_EQ(dlg.Text(margins_dlg::kLeft), "0");
     EXPECT_EQ(dlg.Text(margins_dlg::kTop), "100");
 }
@@ -158,10 +158,10 @@ TEST_F(PrintOptions, ListsRowsPrintersAndSpinsWithinTheirRanges) {
     EXPECT_EQ(dlg.State(kLastWaveform).items, (std::vector<std::string>{"a", "b", "d"}));
     EXPECT_EQ(dlg.Text(kLastWaveform), "d");
     dlg.SetText(kPagesAcross, "50");
-    dlg.Spin(kPagesAcross, false);
+    dlg.Notify(kSpinPages, Notification::kSpinUp);
     EXPECT_EQ(dlg.Text(kPagesAcross), "50");
     dlg.SetText(kFontRatio, "1");
-    dlg.Spin(kFontRatio, true);
+    dlg.Notify(kSpinFontRatio, Notification::kSpinDown);
     EXPECT_EQ(dlg.Text(kFontRatio), "1");
     dlg.Click(kRangeAll);
     EXPECT_FALSE(dlg.IsEnabled(kFrom));
