@@ -35,6 +35,8 @@ public:
     void Register(int templateId, Maker maker) { m_makers[templateId] = std::move(maker); }
     // A new dialog of the template, or none when no class is registered for it.
     std::unique_ptr<ModalDialog> Create(int templateId) const;
+    // Whether a class is registered for the template (a command without its dialog is greyed).
+    bool Offers(int templateId) const { return m_makers.count(templateId) != 0; }
 
     // A new dialog with its field struct, both empty when no class for the template has those
     // fields.

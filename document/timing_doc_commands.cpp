@@ -1,6 +1,8 @@
 // Command routing of the diagram document: one case per command id.
 #include <string>
 
+#include "document/dialog_runner.h"
+#include "document/drivers/command_dialogs.h"
 #include "document/drivers/diagram_dialogs.h"
 #include "document/timing_doc.h"
 
@@ -54,8 +56,11 @@ bool CTimingDoc::OnUpdateCommand(int id, CommandState& state) {
             state.enabled = GetRedoDescription() != nullptr;
             state.text = HistoryItemText("&Redo", GetRedoDescription(), '\'', "\tCtrl+Y");
             return true;
-        // Commands this document carries out itself are always available. Range View is not
-        // among them: its dialog decides, and the application may have none.
+        // Range View needs its dialog, which the application may not have.
+        case doc_cmd::kViewRangeView:
+            state.enabled = Dialogs().Offers(kRangeViewTemplate);
+            return true;
+        // Commands this document carries out itself are always available.
         case doc_cmd::kViewShrink:
         case doc_cmd::kViewGrow:
         case doc_cmd::kViewFullView:

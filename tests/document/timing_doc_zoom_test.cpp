@@ -50,6 +50,21 @@ TEST(TimingDocZoom, FullViewWithoutAnyViewUsesTheDefaultWidth) {
     EXPECT_DOUBLE_EQ(doc.GetFullViewZoom(64), 2.0);
 }
 
+TEST(TimingDocZoom, RangeViewIsEnabledOnlyWhenItsDialogExists) {
+    ScriptedAppServices app;
+    CTimingDoc doc;
+    CommandState state;
+    {
+        ScriptedDialogRunner none;
+        ASSERT_TRUE(doc.OnUpdateCommand(doc_cmd::kViewRangeView, state));
+        EXPECT_FALSE(state.enabled);
+    }
+    ScriptedDialogRunner dialogs;
+    dialogs.Offer<RangeViewFields>(kRangeViewTemplate);
+    ASSERT_TRUE(doc.OnUpdateCommand(doc_cmd::kViewRangeView, state));
+    EXPECT_TRUE(state.enabled);
+}
+
 TEST(TimingDocZoom, RangeViewZoomsToTheTypedRangeAndCancelKeepsTheZoom) {
     ScriptedAppServices app;
     ScriptedDialogRunner dialogs;
