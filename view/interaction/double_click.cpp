@@ -159,7 +159,7 @@ bool ViewInteraction::OnCommand(int id) {
         case view_cmd::kShowTimeCursor: ToggleTimeCursor(); return true;
         case view_cmd::kAutoPan: ToggleAutoPan(); return true;
         case view_cmd::kPointer: AbortToolStep(); return true;
-        default: return false;
+        default: return OnToolCommand(id);
     }
 }
 
@@ -171,7 +171,7 @@ bool ViewInteraction::OnUpdateCommand(int id, CommandState& state) const {
         case view_cmd::kReachPrevious: state.enabled = CanReach(); return true;
         case view_cmd::kShowTimeCursor: state.checked = m_view.m_showTimeCursor; return true;
         case view_cmd::kAutoPan: state.checked = m_view.Settings().Autopan != 0; return true;
-        default: return false;
+        default: return OnUpdateToolCommand(id, state);
     }
 }
 
