@@ -35,6 +35,7 @@ struct ClockCyclesPropFields {
     std::string m_periods;
     int m_unitIndex = -1;  // 0 kHz/us, 1 MHz/ns, 2 GHz/ps, -1 none (a ms or s display unit)
     int m_updating = 0;
+    double m_displayUnitFactor = 1e6;  // femtoseconds per display unit (jitters are in it)
 };
 
 struct DrawingPropFields {

@@ -102,6 +102,7 @@ void FillClockCyclesPropDlg(CTimingDoc& doc, const ClockCyclesRequest& r, ClockC
     dlg.m_period = Units(doc, r.period);
     dlg.m_risingJitter = Units(doc, r.risingJitter);
     dlg.m_fallingJitter = Units(doc, r.fallingJitter);
+    dlg.m_displayUnitFactor = doc.DisplayUnitFactor();
     switch (doc.m_diagramSettings.displayUnit) {
         case kUnitPs: dlg.m_unitIndex = 2; break;
         case kUnitNs: dlg.m_unitIndex = 1; break;
