@@ -171,8 +171,24 @@ TEST_F(ToolTest, RelationFromTwoEdgesAndTheClockRefusal) {
     EXPECT_EQ(r->relKind, kRelDelay);
     EXPECT_STRNE(r->name, "");
     EXPECT_EQ(UndoText(), "Insert Delay");
+    EXPECT_TRUE(r->valueExpr) << "left empty, the value is the edges' distance";
     doc.OnEditUndo();
     EXPECT_EQ(ListCount(doc.m_relationships), 0);
+
+    // The constraint family takes the kind chosen in the dialog, and its name.
+    Answer<DelayPropFields>([](DelayPropFields& f) {
+        EXPECT_EQ(f.m_caption, "RelationShip Properties");
+        f.m_typeIndex = 1;
+        f.m_value = "10";
+    });
+    ui->OnCommand(tool_cmd::kInsertRelationship);
+    Click(100, Mid(a));
+    Click(150, Mid(b));
+    ASSERT_EQ(ListCount(doc.m_relationships), 1);
+    r = static_cast<Relationship*>(SFirst(doc.m_relationships)->item);
+    EXPECT_EQ(r->relKind, kRelSetup);
+    EXPECT_STREQ(r->name, "Setup1");
+    doc.OnEditUndo();
 
     // A delay that ends on a clock is refused; the tool waits for another end.
     ScopedMessageCapture messages;
@@ -189,7 +205,7 @@ TEST_F(ToolTest, RelationFromTwoEdgesAndTheClockRefusal) {
     Answer<DelayPropFields>([](DelayPropFields&) {}, kDialogCancel);
     Click(150, Mid(b));
     EXPECT_EQ(ui->Mode(), ToolRelationEnd);
-    EXPECT_EQ(runner.calls.size(), 3u);
+    EXPECT_EQ(runner.calls.size(), 4u);
 }
 
 TEST_F(ToolTest, SampleEventAnnotationAndTimeBreak) {

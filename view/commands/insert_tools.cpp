@@ -199,16 +199,21 @@ void ViewInteraction::CreateRelationFromTool() {
     }
     Relationship* r = NewRelationship();
     if (!r) throw -3;
-    int relKind = f.m_kind == kDelayDialogMeasure ? kRelMeasure : f.m_kind == kDelayDialogDelay ? kRelDelay : kRelConstraint;
-    r->relKind = relKind;
+    // The constraint family's kind is the one the dialog chose: hold, setup or constraint.
+    static constexpr std::int32_t kFamily[] = {kRelHold, kRelSetup, kRelConstraint};
+    r->relKind = f.m_kind == kDelayDialogMeasure ? kRelMeasure
+                 : f.m_kind == kDelayDialogDelay ? kRelDelay
+                                                 : kFamily[f.m_typeIndex >= 0 && f.m_typeIndex <= 2 ? f.m_typeIndex : 2];
     char name[kNameSize] = "";
     if (f.m_name.empty())
-        MakeUniqueName(kUniqueKindRelationship + relKind, name, m_doc.m_relationships);
+        MakeUniqueName(kUniqueKindRelationship + r->relKind, name, m_doc.m_relationships);
     else
         CopyName(name, MakeUniqueRelationshipName(f.m_name.c_str(), m_doc.m_relationships, nullptr));
     CopyName(r->name, name);
     SetRelationshipEnds(m_doc, r, m_firstRow.c_str(), m_firstTransition, endName.c_str(), f.m_endEdge);
-    const bool hadParameter = !f.m_value.empty() && FindParameterByName(f.m_value.c_str(), m_doc.m_parameters);
+    // Left empty, the value is the distance the two edges have now.
+    if (f.m_value.empty() && r->valueExpr) f.m_value = r->valueExpr;
+    const bool hadParameter = FindParameterByName(f.m_value.c_str(), m_doc.m_parameters) != nullptr;
     try {
         ApplyDelayPropDlg(m_doc, r, f, true);
     } catch (...) {
@@ -219,7 +224,7 @@ void ViewInteraction::CreateRelationFromTool() {
     if (r->relKind == kRelDelay && end && end->kind == kKindClock) {
         ShowMessage("End Delay point cannot be a Clock", kErrorFound, kMsgOk | kMsgIconError);
         // The value's parameter made by the apply goes again.
-        if (!hadParameter && r->valueExpr && !f.m_value.empty() && std::string(r->valueExpr) != f.m_value)
+        if (!hadParameter && r->valueExpr && std::string(r->valueExpr) != f.m_value)
             if (ListHeader* dependants = m_doc.DeleteParameter(r->valueExpr)) ListDestroy(dependants, nullptr);
         FreeRelationship(r);
         m_buttonDown = true;
