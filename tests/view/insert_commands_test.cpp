@@ -137,6 +137,8 @@ TEST_F(InsertTest, MenuStatesFollowTheRowsAndTheTool) {
     EXPECT_EQ(host.cursor, kCursorMeasure);
     ui->OnUpdateCommand(tool_cmd::kAddSignal, s);
     EXPECT_FALSE(s.enabled) << "only with the pointer";
+    ASSERT_TRUE(ui->OnUpdateCommand(view_cmd::kPointer, s));
+    EXPECT_TRUE(s.enabled) << "the way back from a tool";
 }
 
 class ToolTest : public InsertTest {

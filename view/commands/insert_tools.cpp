@@ -136,6 +136,11 @@ bool ViewInteraction::OnUpdateToolCommand(int id, CommandState& state) const {
         case tool_cmd::kInsertSampleEvent:
         case tool_cmd::kInsertMeasure: state.enabled = pointer && rows >= 2; return true;
         case tool_cmd::kInsertContactBounce: state.enabled = pointer && signals >= 1; return true;
+        // The way back from any tool.
+        case view_cmd::kPointer:
+            state.enabled = true;
+            state.checked = pointer;
+            return true;
         default: return false;
     }
 }
