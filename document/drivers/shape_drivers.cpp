@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "document/action_history.h"
+#include "document/drivers/driver_parts.h"
 #include "document/drivers/run_property_dialog.h"
 #include "document/edge_timing.h"
 #include "document/model/records.h"
@@ -11,9 +12,6 @@
 #include "platform/number_format.h"
 
 namespace {
-std::string Units(const CTimingDoc& doc, double femtoseconds) {
-    return FormatInt(static_cast<long long>(RoundHalfAway(femtoseconds / doc.DisplayUnitFactor())));
-}
 double Femtoseconds(const CTimingDoc& doc, const std::string& units) {
     return LeadingInt(units.c_str()) * doc.DisplayUnitFactor();
 }
@@ -22,9 +20,9 @@ double Femtoseconds(const CTimingDoc& doc, const std::string& units) {
 // ---- contact bounces ----
 
 void FillContactBouncePropDlg(CTimingDoc& doc, const Edge& bounce, ContactBouncePropFields& dlg) {
-    dlg.m_bounceTime = Units(doc, bounce.duration);
-    dlg.m_endJitter = Units(doc, bounce.minUncertainty);
-    dlg.m_startJitter = Units(doc, bounce.maxUncertainty);
+    dlg.m_bounceTime = WholeUnits(doc, bounce.duration);
+    dlg.m_endJitter = WholeUnits(doc, bounce.minUncertainty);
+    dlg.m_startJitter = WholeUnits(doc, bounce.maxUncertainty);
     dlg.m_peaks = FormatInt(bounce.peakCount);
     dlg.m_carriedMark = bounce.gridPosition;
     dlg.m_carriedValue = bounce.labelType;
@@ -99,9 +97,9 @@ double ClockCyclesPeriodUnit(int unitIndex, double displayUnitFactor) {
 void FillClockCyclesPropDlg(CTimingDoc& doc, const ClockCyclesRequest& r, ClockCyclesPropFields& dlg) {
     dlg.m_periods = FormatInt(r.periods);
     dlg.m_duty = FormatInt(r.duty);
-    dlg.m_period = Units(doc, r.period);
-    dlg.m_risingJitter = Units(doc, r.risingJitter);
-    dlg.m_fallingJitter = Units(doc, r.fallingJitter);
+    dlg.m_period = WholeUnits(doc, r.period);
+    dlg.m_risingJitter = WholeUnits(doc, r.risingJitter);
+    dlg.m_fallingJitter = WholeUnits(doc, r.fallingJitter);
     dlg.m_displayUnitFactor = doc.DisplayUnitFactor();
     switch (doc.m_diagramSettings.displayUnit) {
         case kUnitPs: dlg.m_unitIndex = 2; break;

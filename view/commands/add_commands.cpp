@@ -2,6 +2,7 @@
 
 #include "document/app_services.h"
 #include "document/dialog_runner.h"
+#include "document/drivers/driver_parts.h"
 #include "document/drivers/label_type_choices.h"
 #include "document/drivers/object_drivers.h"
 #include "document/drivers/waveform_drivers.h"
@@ -133,7 +134,7 @@ void AddCustomRuler(CTimingDoc& doc) {
     f.m_ruler = nullptr;
     f.m_name = FreeName(doc, kKindCustomRuler, doc.m_waveforms);
     f.m_barStart = "0";
-    f.m_barEnd = FormatInt(static_cast<long long>(RoundHalfAway(doc.m_diagramSettings.endOfDiagram / doc.DisplayUnitFactor())));
+    f.m_barEnd = WholeUnits(doc, doc.m_diagramSettings.endOfDiagram);
     f.m_steps = "10";
     f.m_heightText = FormatInt(HimetricToSystemUnits(s.Height));
     f.m_shownHeight.clear();

@@ -8,6 +8,7 @@
 
 #include "document/app_services.h"
 #include "document/dialog_runner.h"
+#include "document/drivers/driver_parts.h"
 #include "document/drivers/object_drivers.h"
 #include "document/drivers/shape_drivers.h"
 #include "document/edge_timing.h"
@@ -39,17 +40,8 @@ bool RunInsertDialog(CTimingDoc& doc, DialogRunner::Made<Fields>& made, Commit c
     return result == kDialogOk && commit(f);
 }
 
-std::string WholeUnits(const CTimingDoc& doc, double t) {
-    return FormatInt(static_cast<long long>(RoundHalfAway(t / doc.DisplayUnitFactor())));
-}
-
 // The transition an edge hover names: the first link's index + 1, or -1 when there is none.
 int TransitionOf(const HitResult& hit) { return hit.edge ? hit.edge->index + 1 : -1; }
-
-Waveform* RowNamed(const CTimingDoc& doc, const std::string& name) {
-    SListNode* n = FindWaveformByName(name.c_str(), doc.m_waveforms);
-    return n && IsWaveformKind(KindOf(n->item)) ? static_cast<Waveform*>(n->item) : nullptr;
-}
 
 }  // namespace
 
@@ -191,7 +183,7 @@ void ViewInteraction::CreateRelationFromTool() {
     f.m_arrowHead = 0;
     f.m_style = 0;
     f.m_relationship = nullptr;
-    f.m_startWaveform = RowNamed(m_doc, m_firstRow);
+    f.m_startWaveform = RowNamed(m_doc, m_firstRow.c_str());
     f.m_startEdge = m_firstTransition;
     f.m_endWaveform = endRow;
     f.m_endEdge = TransitionOf(m_hover);
@@ -225,7 +217,7 @@ void ViewInteraction::CreateRelationFromTool() {
         FreeRelationship(r);
         throw;
     }
-    const Waveform* end = RowNamed(m_doc, endName);
+    const Waveform* end = RowNamed(m_doc, endName.c_str());
     if (r->relKind == kRelDelay && end && end->kind == kKindClock) {
         ShowMessage("End Delay point cannot be a Clock", kErrorFound, kMsgOk | kMsgIconError);
         // The value's parameter made by the apply goes again.
@@ -269,7 +261,7 @@ void ViewInteraction::PlaceSampleEvent(double t) {
     char name[kNameSize] = "";
     MakeUniqueName(kKindSampleEvent, name, m_doc.m_sampleEvents);
     f.m_name = name;
-    f.m_startWaveform = RowNamed(m_doc, m_firstRow);
+    f.m_startWaveform = RowNamed(m_doc, m_firstRow.c_str());
     f.m_startEdge = m_firstTransition;
     f.m_endWaveform = endRow;
     // An event added by Apply stays, even when the dialog is then cancelled.
@@ -322,7 +314,7 @@ void ViewInteraction::InsertTimeBreakAt(double t) {
 }
 
 void ViewInteraction::PlaceFlagEvent(double anchorTime) {
-    Waveform* first = RowNamed(m_doc, m_firstRow);
+    Waveform* first = RowNamed(m_doc, m_firstRow.c_str());
     int rowY = 0;
     void* row = RowAtLogicalY(m_view, -RoundHalf(m_mouse.depth), &rowY);
     if (!first || !row) return;
