@@ -248,6 +248,23 @@ TEST_F(ToolTest, SampleEventAnnotationAndTimeBreak) {
     EXPECT_EQ(ListCount(doc.m_timeBreaks), 1);
 }
 
+TEST_F(ToolTest, FlagEventOnlyOnTheFirstRowOrBelow) {
+    ui->OnCommand(tool_cmd::kInsertFlagEvent);
+    Click(100, Mid(b));
+    ASSERT_EQ(ui->Mode(), ToolFlagEventEnd);
+    Click(300, Mid(a));  // above: ignored, the tool waits
+    EXPECT_EQ(ui->Mode(), ToolFlagEventEnd);
+    EXPECT_TRUE(runner.calls.empty());
+    Answer<FlagEventPropFields>([](FlagEventPropFields& f) {
+        EXPECT_EQ(f.m_endText, "100") << "the first click on a state anchors at its point";
+        EXPECT_EQ(f.m_flagType, "Wait");
+    });
+    Click(300, Mid(clk));
+    EXPECT_EQ(ui->Mode(), ToolPointer);
+    ASSERT_EQ(ListCount(doc.m_flagEvents), 1);
+    EXPECT_EQ(UndoText().rfind("Add Flag", 0), 0u) << UndoText();
+}
+
 TEST_F(ToolTest, ContactBounceNeedsRoom) {
     ScopedMessageCapture messages;
     // 3 peaks on a rise: 6 units + both jitters + 1 unit; the next state lasts 100 ns.
