@@ -9,6 +9,7 @@
 #include "dialogs/ruler_prop_dlg.h"
 #include "dialogs/separator_prop_dlg.h"
 #include "dialogs/option_dialogs.h"
+#include "dialogs/shape_prop_dlgs.h"
 #include "dialogs/signal_bus_prop_dlg.h"
 #include "dialogs/state_prop_dlg.h"
 
@@ -45,4 +46,7 @@ void RegisterObjectDialogs(DialogRunner& runner) {
     runner.Register(kSeparatorPropTemplate, [] { return std::make_unique<CWaveformSeparatorPropDlg>(); });
     runner.Register(kSampleEventPropTemplate, [] { return std::make_unique<CSampleEventPropDlg>(); });
     runner.Register(kFlagEventPropTemplate, [] { return std::make_unique<CFlagEventPropDlg>(); });
+    runner.Register(kContactBouncePropTemplate, [] { return std::make_unique<CContactBouncePropDlg>(); });
+    runner.Register(kClockCyclesPropTemplate, [] { return std::make_unique<CClockCyclesPropDlg>(); });
+    runner.Register(kDrawingPropTemplate, [] { return std::make_unique<CDrawingPropDlg>(); });
 }

@@ -1,6 +1,8 @@
 // View/Show Hidden and View/Show Locked Edges: application-wide display settings that every open
 // diagram follows at its next redraw. Neither changes the diagram itself.
 #include "document/app_services.h"
+#include "document/model/list.h"
+#include "document/model/records.h"
 #include "document/timing_doc.h"
 
 namespace {
@@ -33,4 +35,12 @@ void CTimingDoc::OnViewShowLockedEdges() {
 
 void CTimingDoc::OnUpdateViewShowLockedEdges(CommandState& state) const {
     state.checked = App().Settings().ShowLockedEdge != 0;
+}
+
+void UnhideAllWaveforms(CTimingDoc& doc) {
+    // Shown again as a view option: neither recorded nor a modification of the diagram.
+    for (void* item : SItems<void>(doc.m_waveforms))
+        if (IsWaveformKind(KindOf(item))) static_cast<Waveform*>(item)->hidden = 0;
+    doc.RecalcLayout(1);
+    doc.UpdateAllViews(nullptr);
 }

@@ -737,4 +737,6 @@ private:
 // Lengths in hundredths of a millimetre to and from the unit of lengths shown in dialogs
 // (mils when the "System Unit" setting is on, else millimetres).
 std::int32_t HimetricToSystemUnits(std::int32_t value);
+// Clears the hidden flag of every signal, clock and bus (rulers and separators keep theirs).
+void UnhideAllWaveforms(CTimingDoc& doc);
 std::int32_t SystemUnitsToHimetric(std::int32_t value);

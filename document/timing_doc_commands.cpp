@@ -14,6 +14,8 @@ bool CTimingDoc::OnCommand(int id) {
         case doc_cmd::kViewRangeView: OnViewRangeView(); return true;
         case doc_cmd::kViewShowHidden: OnViewShowHidden(); return true;
         case doc_cmd::kViewShowLockedEdges: OnViewShowLockedEdges(); return true;
+        case doc_cmd::kUnhideAllWaveforms: UnhideAllWaveforms(*this); return true;
+        case doc_cmd::kRefresh: UpdateAllViews(nullptr); return true;
         case doc_cmd::kFileSave: OnFileSave(); return true;
         case doc_cmd::kFileSaveAs: OnFileSaveAs(); return true;
         case doc_cmd::kFileClose: OnFileClose(); return true;
@@ -70,6 +72,8 @@ bool CTimingDoc::OnUpdateCommand(int id, CommandState& state) {
         case doc_cmd::kFileDiagramProperties:
         case doc_cmd::kEditSearchReplaceWaveformName:
         case doc_cmd::kExportTdml:
+        case doc_cmd::kUnhideAllWaveforms:
+        case doc_cmd::kRefresh:
             state.enabled = true;
             return true;
         default: return Document::OnUpdateCommand(id, state);

@@ -71,7 +71,8 @@ MenuBarModel BuildMenuBarModel(MenuKind kind) {
             Item(cmd::kParametersSpreadsheet, "Parameters Spreadsheet"),
         }));
         m.menus.push_back(Sub("&Add", {Item(cmd::kAddSignal, "&Signal ..."), Item(cmd::kAddClock, "&Clock ..."),
-                                       Item(cmd::kAddBus, "&Bus ..."), Item(cmd::kAddCustomRuler, "Custom Ruler ...")}));
+                                       Item(cmd::kAddBus, "&Bus ..."), Item(cmd::kAddCustomRuler, "Custom Ruler ..."),
+                                       Item(cmd::kAddWaveformSeparator, "Waveform Separator ...")}));
         m.menus.push_back(Sub("&Insert", {
             Item(cmd::kInsertPulse, "Pulse"), Item(cmd::kInsertClockCycles, "Clock Cycles"),
             Item(cmd::kInsertContactBounce, "Contact Bounce"), Sep(), Item(cmd::kInsertDelay, "&Delay"),

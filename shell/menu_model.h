@@ -88,6 +88,7 @@ constexpr int kInsertSampleEvent = 32861;
 constexpr int kConvertToSignal = 32862;
 constexpr int kConvertToCustomRuler = 32863;
 constexpr int kConvertWaveform = 32866;
+constexpr int kAddWaveformSeparator = 32867;
 constexpr int kInsertContactBounce = 32868;
 constexpr int kInsertClockCycles = 32869;
 constexpr int kDiagramProperties = 32870;

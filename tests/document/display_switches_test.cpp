@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "document/model/list.h"
+#include "document/model/records.h"
 #include "document/scripted_app_services.h"
 #include "document/timing_doc.h"
 #include "fake_diagram_view.h"
@@ -53,4 +55,24 @@ TEST(DisplaySwitches, EachCommandFlipsItsSettingBackAndForth) {
     EXPECT_FALSE(doc.IsModified());
     EXPECT_EQ(doc.GetTitle(), "d.vld");
     doc.RemoveView(&view);
+}
+
+TEST(DisplaySwitches, UnhideAllShowsEveryRowWithoutRecordingOrModifying) {
+    ScriptedAppServices app;
+    CTimingDoc doc;
+    doc.TakeSavePoint();
+    Waveform* w = NewWaveform();
+    CopyName(w->name, "a");
+    w->hidden = 1;
+    w->edges = ListCreate();
+    ListAppend(doc.m_waveforms, w);
+    CustomRuler* r = NewCustomRuler();
+    CopyName(r->name, "@&-Ruler1");
+    r->hidden = 1;
+    ListAppend(doc.m_waveforms, r);
+    ASSERT_TRUE(doc.OnCommand(doc_cmd::kUnhideAllWaveforms));
+    EXPECT_EQ(w->hidden, 0);
+    EXPECT_EQ(r->hidden, 1) << "rulers keep theirs";
+    EXPECT_EQ(doc.GetUndoDescription(), nullptr);
+    EXPECT_FALSE(doc.IsModified());
 }

@@ -1,6 +1,7 @@
 // Dialogs rendered for real: every control laid out with room for its text, the standard buttons
 // where GTK puts them, Escape cancelling and Enter pressing OK. With VELMORA_SHOTS set to a folder
 // each dialog's picture is saved there.
+#include "document/drivers/shape_drivers.h"
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -185,6 +186,13 @@ TEST(DialogWindow, EachObjectDialogRendersOnAnExampleThroughItsDriverAndEscapeCh
         auto* separator = static_cast<WaveformSeparator*>(FirstOf(doc->m_waveforms, kKindSeparator));
         auto* sample = static_cast<SampleEvent*>(FirstOf(doc->m_sampleEvents));
         auto* flag = static_cast<FlagEvent*>(FirstOf(doc->m_flagEvents));
+        auto* drawing = static_cast<Drawing*>(FirstOf(doc->m_drawings));
+        Waveform* bounceRow = nullptr;
+        int bounceIndex = 0;
+        for (void* row : SItems<void>(doc->m_waveforms))
+            if (IsWaveformKind(KindOf(row)) && !bounceRow)
+                for (const Edge* e : SItems<Edge>(static_cast<Waveform*>(row)->edges))
+                    if (e->state == kStateBounce && !bounceRow) bounceRow = static_cast<Waveform*>(row), bounceIndex = e->index;
         const std::string prefix = doc == &events ? "events_" : "bus_";
         struct Case {
             std::string shot;
@@ -199,6 +207,8 @@ TEST(DialogWindow, EachObjectDialogRendersOnAnExampleThroughItsDriverAndEscapeCh
             {"separator_dialog.png", separator != nullptr, [&] { EditSeparatorProperties(*doc, separator); }},
             {"sample_event_dialog.png", sample != nullptr, [&] { EditSampleEventProperties(*doc, sample); }},
             {"flag_dialog.png", flag != nullptr, [&] { EditFlagEventProperties(*doc, flag); }},
+            {"drawing_dialog.png", drawing != nullptr, [&] { EditDrawingProperties(*doc, drawing); }},
+            {"bounce_dialog.png", bounceRow != nullptr, [&] { EditContactBounceProperties(*doc, bounceRow, bounceIndex); }},
         };
         for (const Case& c : cases) {
             if (!c.present) continue;

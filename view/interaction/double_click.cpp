@@ -161,6 +161,7 @@ bool ViewInteraction::OnCommand(int id) {
         case view_cmd::kAutoPan: ToggleAutoPan(); return true;
         case view_cmd::kPointer: AbortToolStep(); return true;
         default:
+            if (OnToolCommand(id)) return true;
             // Pasted annotations and drawings land where the mouse last was in the diagram.
             return WaveformCommands(m_view, m_doc, m_host).OnCommand(id, m_mouse, m_mode == ToolPointer);
     }
@@ -174,7 +175,9 @@ bool ViewInteraction::OnUpdateCommand(int id, CommandState& state) const {
         case view_cmd::kReachPrevious: state.enabled = CanReach(); return true;
         case view_cmd::kShowTimeCursor: state.checked = m_view.m_showTimeCursor; return true;
         case view_cmd::kAutoPan: state.checked = m_view.Settings().Autopan != 0; return true;
-        default: return WaveformCommands(m_view, m_doc, m_host).OnUpdateCommand(id, state, m_mode == ToolPointer);
+        default:
+            if (OnUpdateToolCommand(id, state)) return true;
+            return WaveformCommands(m_view, m_doc, m_host).OnUpdateCommand(id, state, m_mode == ToolPointer);
     }
 }
 

@@ -258,6 +258,8 @@ bool ViewInteraction::CommitDrag(MouseFlags flags) {
             m_anchorWindow = PaneLogical(m_anchor);
             m_bandShown = false;
             m_buttonDown = true;
+            m_firstRow = w->name;
+            m_firstTransition = m_hover.edge ? m_hover.edge->index + 1 : -1;
             m_mode = m_mode == ToolRelationStart ? ToolRelationEnd : ToolSampleEventEnd;
             return true;
         }
@@ -266,6 +268,7 @@ bool ViewInteraction::CommitDrag(MouseFlags flags) {
             if ((m_hover.kind != kHoverEdge && m_hover.kind != kHoverState) || !w || w->bitRow || w->hidden) return true;
             m_anchor = m_hover.kind == kHoverState ? r : DiagPoint{m_hover.time, -m_hover.rowY - 200.0};
             m_anchorWindow = PaneLogical(m_anchor);
+            m_firstRow = w->name;
             if (m_anchor.t < m_view.Doc().EndTime()) {
                 m_bandShown = false;
                 m_buttonDown = true;
@@ -273,16 +276,23 @@ bool ViewInteraction::CommitDrag(MouseFlags flags) {
             }
             return true;
         }
-        case ToolRelationEnd:
+        case ToolRelationEnd: {
+            const Waveform* w = m_hover.Wave();
+            if (m_hover.kind == kHoverEdge && w && !w->bitRow && !w->hidden) CreateRelationFromTool();
+            return true;
+        }
         case ToolSampleEventEnd:
-        case ToolFlagEventEnd:
-        case ToolDrawingEnd:
+            if ((m_hover.kind == kHoverEdge || m_hover.kind == kHoverState) && m_hover.Wave()) PlaceSampleEvent(r.t);
+            return true;
+        case ToolFlagEventEnd: PlaceFlagEvent(m_anchor.t); return true;
+        case ToolDrawingEnd: CreateDrawing(r); return true;
         case ToolInsertAnnotation:
-        case ToolInsertTimeBreak:
-        case ToolInsertContactBounce:
+            if (m_hover.kind == kHoverNone) CreateAnnotationAt(r.t, r.depth);
+            return true;
+        case ToolInsertTimeBreak: InsertTimeBreakAt(r.t); return true;
+        case ToolInsertContactBounce: InsertContactBounce(); return true;
         case ToolInsertClockCycles:
-            // The insertion routines with their dialogs finish these tools; until then the tool
-            // stays active.
+            if (m_hover.kind == kHoverEdge || m_hover.kind == kHoverState) InsertClockCycles(r.t - m_hover.time);
             return true;
         default: return IsStateTool(m_mode);
     }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "document/drivers/shape_dialogs.h"
 #include "view/interaction/edge_drag.h"
 #include "view/interaction/feedback_set.h"
 #include "view/interaction/hit_test.h"
@@ -151,6 +152,20 @@ private:
     void SelectionClick(MouseFlags flags, bool belowBand);
     void SelectHit(MouseFlags flags);
     void AppendStateAt(double t);
+
+    // the Add, Insert and State commands and the insertion tools' last steps
+    // (view/commands/insert_tools.cpp)
+    bool OnToolCommand(int id);
+    bool OnUpdateToolCommand(int id, CommandState& state) const;
+    void ToPointerAfterInsert();
+    void CreateRelationFromTool();
+    void PlaceSampleEvent(double t);
+    void CreateAnnotationAt(double t, double depth);
+    void InsertTimeBreakAt(double t);
+    void PlaceFlagEvent(double anchorTime);
+    void InsertContactBounce();
+    void InsertClockCycles(double offset);
+    void CreateDrawing(DiagPoint second);
     void DropRow();
     void Finish();
     bool CommitDrag(MouseFlags flags);
@@ -217,6 +232,12 @@ private:
     bool m_bandShown = false;
     FeedbackShape m_band;
     bool m_braceFlag = false;
+    // The first end of a two-click tool: its row and transition (-1 none).
+    std::string m_firstRow;
+    int m_firstTransition = -1;
+    // What the drawing dialog starts from; its values after each OK.
+    DrawingPropFields m_drawingDefaults;
+    bool m_drawingDefaultsSet = false;
     DiagPoint m_annotationAt;  // the moved annotation's place
     bool m_outlineShown = false;
     FeedbackShape m_outline;

@@ -1,5 +1,7 @@
 #include "view/wx/timing_view_window.h"
 
+#include "view/commands/tool_commands.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -57,6 +59,19 @@ TimingViewWindow::TimingViewWindow(wxWindow* parent, CTimingDoc& doc, int paneId
             e.Enable(state.enabled);
             if (e.IsCheckable()) e.Check(state.checked);
         }, first, last);
+    }
+    // The Add, Insert and State commands and the palette's tools.
+    for (int id : tool_cmd::kAll) {
+        Bind(wxEVT_MENU, [this](wxCommandEvent& e) {
+            m_interaction->OnCommand(e.GetId());
+            Refresh(false);
+        }, id);
+        Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) {
+            CommandState state;
+            m_interaction->OnUpdateCommand(e.GetId(), state);
+            e.Enable(state.enabled);
+            if (e.IsCheckable()) e.Check(state.checked);
+        }, id);
     }
     for (auto type : {wxEVT_MOTION, wxEVT_LEFT_DOWN, wxEVT_LEFT_UP, wxEVT_LEFT_DCLICK, wxEVT_LEAVE_WINDOW})
         Bind(type, &TimingViewWindow::OnMouse, this);

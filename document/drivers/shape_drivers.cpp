@@ -1,0 +1,183 @@
+#include "document/drivers/shape_drivers.h"
+
+#include <cstdlib>
+
+#include "document/action_history.h"
+#include "document/drivers/driver_parts.h"
+#include "document/drivers/run_property_dialog.h"
+#include "document/edge_timing.h"
+#include "document/model/records.h"
+#include "document/object_copies.h"
+#include "document/timing_doc.h"
+#include "platform/number_format.h"
+
+namespace {
+double Femtoseconds(const CTimingDoc& doc, const std::string& units) {
+    return LeadingInt(units.c_str()) * doc.DisplayUnitFactor();
+}
+}  // namespace
+
+// ---- contact bounces ----
+
+void FillContactBouncePropDlg(CTimingDoc& doc, const Edge& bounce, ContactBouncePropFields& dlg) {
+    dlg.m_bounceTime = WholeUnits(doc, bounce.duration);
+    dlg.m_endJitter = WholeUnits(doc, bounce.minUncertainty);
+    dlg.m_startJitter = WholeUnits(doc, bounce.maxUncertainty);
+    dlg.m_peaks = FormatInt(bounce.peakCount);
+    dlg.m_carriedMark = bounce.gridPosition;
+    dlg.m_carriedValue = bounce.labelType;
+    dlg.m_unitFactor = doc.DisplayUnitFactor();
+}
+
+void ApplyContactBouncePropDlg(CTimingDoc& doc, Edge* copy, const ContactBouncePropFields& dlg) {
+    copy->state = kStateBounce;
+    copy->duration = Femtoseconds(doc, dlg.m_bounceTime);
+    copy->minUncertainty = Femtoseconds(doc, dlg.m_endJitter);
+    copy->maxUncertainty = Femtoseconds(doc, dlg.m_startJitter);
+    copy->peakCount = LeadingInt(dlg.m_peaks.c_str());
+    copy->gridPosition = dlg.m_carriedMark;
+    copy->labelType = dlg.m_carriedValue;
+    doc.m_bouncePeaks = copy->peakCount;
+    doc.m_bounceTime = copy->duration;
+    doc.m_bounceEndJitter = copy->minUncertainty;
+    doc.m_bounceStartJitter = copy->maxUncertainty;
+}
+
+Edge* NewDefaultBounce(const CTimingDoc& doc, std::int32_t index) {
+    Edge* e = NewEdge(nullptr, -1, kStateBounce, doc.m_bounceTime);
+    if (!e) throw -3;
+    e->index = index;
+    e->peakCount = doc.m_bouncePeaks;
+    e->minUncertainty = doc.m_bounceEndJitter;
+    e->maxUncertainty = doc.m_bounceStartJitter;
+    return e;
+}
+
+void EditContactBounceProperties(CTimingDoc& doc, Waveform* w, std::int32_t edgeIndex) {
+    Edge* live = w ? FindEdgeByIndex(w, edgeIndex) : nullptr;
+    if (!live || live->state != kStateBounce) return;
+    RunPropertyDialog<ContactBouncePropFields>(
+        doc, kContactBouncePropTemplate,
+        [&](ContactBouncePropFields& f) {
+            FillContactBouncePropDlg(doc, *live, f);
+            f.m_waveform = w;
+            f.m_nextEdge = FindEdgeByIndex(w, edgeIndex + 2);
+        },
+        [&](CTimingDoc& d, const ContactBouncePropFields& f) {
+            Edge* copy = CopyEdge(live);
+            if (!copy) throw -3;
+            ApplyContactBouncePropDlg(d, copy, f);
+            d.RecordAction(kActEditBounce, kActEditBounce + 1, w->name, copy, 0, 0, 0.0, 0.0);
+            return true;
+        },
+        false);
+}
+
+// ---- clock cycles ----
+
+ClockCyclesRequest ClockCyclesDefaults(const CTimingDoc& doc) {
+    ClockCyclesRequest r{};
+    r.periods = doc.m_cyclesPeriods;
+    r.period = doc.m_cyclesPeriod;
+    r.duty = doc.m_cyclesDuty;
+    r.risingJitter = doc.m_cyclesRisingJitter;
+    r.fallingJitter = doc.m_cyclesFallingJitter;
+    return r;
+}
+
+double ClockCyclesPeriodUnit(int unitIndex, double displayUnitFactor) {
+    switch (unitIndex) {
+        case 0: return 1e9;
+        case 1: return 1e6;
+        case 2: return 1e3;
+        default: return displayUnitFactor;
+    }
+}
+
+void FillClockCyclesPropDlg(CTimingDoc& doc, const ClockCyclesRequest& r, ClockCyclesPropFields& dlg) {
+    dlg.m_periods = FormatInt(r.periods);
+    dlg.m_duty = FormatInt(r.duty);
+    dlg.m_period = WholeUnits(doc, r.period);
+    dlg.m_risingJitter = WholeUnits(doc, r.risingJitter);
+    dlg.m_fallingJitter = WholeUnits(doc, r.fallingJitter);
+    dlg.m_displayUnitFactor = doc.DisplayUnitFactor();
+    switch (doc.m_diagramSettings.displayUnit) {
+        case kUnitPs: dlg.m_unitIndex = 2; break;
+        case kUnitNs: dlg.m_unitIndex = 1; break;
+        case kUnitUs: dlg.m_unitIndex = 0; break;
+        default: dlg.m_unitIndex = -1; break;
+    }
+}
+
+void ApplyClockCyclesPropDlg(CTimingDoc& doc, ClockCyclesRequest& r, const ClockCyclesPropFields& dlg) {
+    r.periods = LeadingInt(dlg.m_periods.c_str());
+    r.duty = LeadingInt(dlg.m_duty.c_str());
+    r.period = LeadingDouble(dlg.m_period.c_str()) * ClockCyclesPeriodUnit(dlg.m_unitIndex, doc.DisplayUnitFactor());
+    r.risingJitter = Femtoseconds(doc, dlg.m_risingJitter);
+    r.fallingJitter = Femtoseconds(doc, dlg.m_fallingJitter);
+    doc.m_cyclesPeriods = r.periods;
+    doc.m_cyclesDuty = r.duty;
+    doc.m_cyclesPeriod = r.period;
+    doc.m_cyclesRisingJitter = r.risingJitter;
+    doc.m_cyclesFallingJitter = r.fallingJitter;
+}
+
+// ---- drawings ----
+
+const char* DrawingCaption(int drawingKind) {
+    switch (drawingKind) {
+        case kDrawBrace: return "Brace Properties";
+        case kDrawBox: return "Box Properties";
+        default: return "Line Properties";
+    }
+}
+
+void FillDrawingPropDlg(CTimingDoc&, const Drawing& d, DrawingPropFields& dlg) {
+    dlg.m_label = d.labelText ? d.labelText : "";
+    dlg.m_colour = d.lineColour;
+    dlg.m_fontColour = d.colour;
+    dlg.m_font = d.font;
+    dlg.m_drawingKind = d.drawingKind;
+    dlg.m_startArrow = d.startArrow;
+    dlg.m_endArrow = d.endArrow;
+    dlg.m_style = d.lineStyle;
+    dlg.m_widthText = FormatInt(d.lineWidth);
+    dlg.m_braceSide = d.braceSide ? 0 : 1;
+    dlg.m_hidden = d.hidden;
+    dlg.m_filled = d.filled;
+    dlg.m_horizontal = d.y1 == d.y2;
+    dlg.m_caption = DrawingCaption(d.drawingKind);
+}
+
+void ApplyDrawingPropDlg(CTimingDoc&, Drawing* copy, const DrawingPropFields& dlg) {
+    SetHeapText(&copy->labelText, dlg.m_label.empty() ? nullptr : dlg.m_label.c_str());
+    copy->lineColour = dlg.m_colour;
+    copy->colour = dlg.m_fontColour;
+    copy->font = dlg.m_font;
+    copy->drawingKind = dlg.m_drawingKind;
+    copy->startArrow = dlg.m_startArrow;
+    copy->endArrow = dlg.m_endArrow;
+    copy->lineStyle = dlg.m_style;
+    copy->lineWidth = std::max(1, LeadingInt(dlg.m_widthText.c_str()));
+    copy->braceSide = dlg.m_braceSide == 0 ? 1 : 0;
+    copy->hidden = dlg.m_hidden;
+    copy->filled = dlg.m_filled;
+}
+
+void EditDrawingProperties(CTimingDoc& doc, Drawing* d) {
+    if (!d) return;
+    RunPropertyDialog<DrawingPropFields>(
+        doc, kDrawingPropTemplate,
+        [&](DrawingPropFields& f) {
+            FillDrawingPropDlg(doc, *d, f);
+            f.m_drawing = d;
+        },
+        [&](CTimingDoc& dc, const DrawingPropFields& f) {
+            Drawing* copy = CopyDrawing(d);
+            if (!copy) throw -3;
+            ApplyDrawingPropDlg(dc, copy, f);
+            dc.EditDrawing(copy);
+            return true;
+        },
+        false);
+}

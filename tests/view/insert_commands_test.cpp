@@ -1,0 +1,330 @@
+// Building a diagram from nothing: the Add commands with their defaults, and the insertion tools'
+// last clicks with their dialogs, each one recorded action that Undo takes back; refusals leave
+// the tool active and record nothing.
+#include <gtest/gtest.h>
+
+#include "document/drivers/object_drivers.h"
+#include "document/drivers/shape_drivers.h"
+#include "document/drivers/waveform_drivers.h"
+#include "document/model/lookups.h"
+#include "document/scripted_dialog_runner.h"
+#include "interaction_fixture.h"
+#include "platform/message_service.h"
+#include "view/commands/add_commands.h"
+#include "view/commands/tool_commands.h"
+
+using namespace viewtest;
+
+namespace {
+
+class InsertTest : public InteractionTest {
+public:
+    InsertTest() {
+        runner.Offer<SignalPropFields>(kSignalPropTemplate);
+        runner.Offer<ClockPropFields>(kClockPropTemplate);
+        runner.Offer<BusPropFields>(kBusPropTemplate);
+        runner.Offer<CustomRulerPropFields>(kCustomRulerPropTemplate);
+        runner.Offer<SeparatorPropFields>(kSeparatorPropTemplate);
+        runner.Offer<DelayPropFields>(kDelayPropTemplate);
+        runner.Offer<SampleEventPropFields>(kSampleEventPropTemplate);
+        runner.Offer<FlagEventPropFields>(kFlagEventPropTemplate);
+        runner.Offer<AnnotationPropFields>(kAnnotationPropTemplate);
+        runner.Offer<ContactBouncePropFields>(kContactBouncePropTemplate);
+        runner.Offer<ClockCyclesPropFields>(kClockCyclesPropTemplate);
+        runner.Offer<DrawingPropFields>(kDrawingPropTemplate);
+    }
+    // Queues an OK answer that first checks or changes the fields.
+    template <class Fields>
+    void Answer(std::function<void(Fields&)> look, int result = kDialogOk) {
+        runner.Script<Fields>([look, result](Fields& f, const DialogRunner::Apply&) {
+            look(f);
+            return result;
+        });
+    }
+    void* Row(const char* name) {
+        for (void* item : SItems<void>(doc.m_waveforms))
+            if (std::string(GetObjectNamePtr(item)) == name) return item;
+        return nullptr;
+    }
+    void Click(double ns, double depth) {
+        Down(ns, depth);
+        Up(ns, depth);
+    }
+    ScriptedDialogRunner runner;
+};
+
+TEST_F(InsertTest, AddCommandsProposeDefaultsAndRecordOneAction) {
+    AddSignal("Sig1", {{kStateHigh, 10}});
+    AddSignal("Sig3", {{kStateHigh, 10}});
+    std::string proposed;
+    Answer<SignalPropFields>([&](SignalPropFields& f) {
+        proposed = f.m_name;
+        EXPECT_EQ(f.m_risingEarliest, "0");
+        EXPECT_EQ(f.m_initialState, StateChoiceIndex(kStateLow));
+        EXPECT_EQ(f.m_dashedInitialize, 1);
+    });
+    view::AddSignal(doc);
+    EXPECT_EQ(proposed, "Sig2") << "the lowest free number";
+    auto* sig2 = static_cast<Waveform*>(Row("Sig2"));
+    ASSERT_TRUE(sig2);
+    EXPECT_EQ(sig2->kind, kKindSignal);
+    EXPECT_EQ(sig2->initialState, kStateLow);
+    EXPECT_EQ(sig2->height, 700);
+    EXPECT_EQ(UndoText(), "Add signal 'Sig2'");
+    doc.OnEditUndo();
+    EXPECT_FALSE(Row("Sig2"));
+
+    Answer<ClockPropFields>([](ClockPropFields& f) {
+        EXPECT_EQ(f.m_name, "Clk1");
+        EXPECT_EQ(f.m_period, "50");
+        EXPECT_EQ(f.m_unitIndex, 1);
+    });
+    view::AddClock(doc);
+    auto* clk = static_cast<Waveform*>(Row("Clk1"));
+    ASSERT_TRUE(clk);
+    EXPECT_EQ(clk->kind, kKindClock);
+    EXPECT_DOUBLE_EQ(clk->clockPeriod, 50 * kNs);
+    EXPECT_EQ(clk->dutyCycle, 50);
+
+    Answer<BusPropFields>([](BusPropFields& f) {
+        EXPECT_EQ(f.m_name, "Bus1");
+        f.m_bitCountText = "4", f.m_msbText = "3";
+    });
+    view::AddBus(doc);
+    auto* bus = static_cast<Waveform*>(Row("Bus1"));
+    ASSERT_TRUE(bus);
+    EXPECT_EQ(bus->kind, kKindBus);
+    EXPECT_EQ(bus->bitCount, 4);
+    EXPECT_EQ(bus->initialState, kStateHighZ);
+
+    Answer<CustomRulerPropFields>([](CustomRulerPropFields& f) {
+        EXPECT_EQ(f.m_barEnd, "1000") << "the diagram's end";
+        EXPECT_EQ(f.m_steps, "10");
+    });
+    view::AddCustomRuler(doc);
+    ASSERT_TRUE(Row("@&-Ruler1"));
+    EXPECT_EQ(KindOf(Row("@&-Ruler1")), kKindCustomRuler);
+
+    Answer<SeparatorPropFields>([](SeparatorPropFields& f) { EXPECT_EQ(f.m_heightText, "8"); });
+    view::AddWaveformSeparator(doc);
+    ASSERT_TRUE(Row("@&-Spacer1"));
+    EXPECT_EQ(static_cast<WaveformSeparator*>(Row("@&-Spacer1"))->height, 800);
+
+    // Cancel records nothing.
+    const std::string before = UndoText();
+    Answer<SignalPropFields>([](SignalPropFields&) {}, kDialogCancel);
+    view::AddSignal(doc);
+    EXPECT_EQ(UndoText(), before);
+    EXPECT_FALSE(Row("Sig2"));
+}
+
+TEST_F(InsertTest, MenuStatesFollowTheRowsAndTheTool) {
+    Make();
+    CommandState s;
+    ASSERT_TRUE(ui->OnUpdateCommand(tool_cmd::kStateHigh, s));
+    EXPECT_FALSE(s.enabled) << "no signal with edges";
+    ui->OnUpdateCommand(tool_cmd::kInsertPulse, s);
+    EXPECT_FALSE(s.enabled);
+    ui->OnUpdateCommand(tool_cmd::kAddCustomRuler, s);
+    EXPECT_TRUE(s.enabled);
+    AddSignal("a", {});
+    ui->OnUpdateCommand(tool_cmd::kInsertPulse, s);
+    EXPECT_TRUE(s.enabled) << "a signal without edges is enough";
+    ui->OnUpdateCommand(tool_cmd::kInsertDelay, s);
+    EXPECT_FALSE(s.enabled) << "a delay needs two rows";
+    ASSERT_TRUE(ui->OnCommand(tool_cmd::kInsertMeasure));
+    EXPECT_EQ(ui->Mode(), ToolRelationStart);
+    EXPECT_EQ(host.cursor, kCursorMeasure);
+    ui->OnUpdateCommand(tool_cmd::kAddSignal, s);
+    EXPECT_FALSE(s.enabled) << "only with the pointer";
+    ASSERT_TRUE(ui->OnUpdateCommand(view_cmd::kPointer, s));
+    EXPECT_TRUE(s.enabled) << "the way back from a tool";
+}
+
+class ToolTest : public InsertTest {
+public:
+    ToolTest() {
+        a = AddSignal("a", {{kStateHigh, 100}, {kStateLow, 100}, {kStateHigh, 300}});
+        b = AddSignal("b", {{kStateLow, 150}, {kStateHigh, 350}});
+        clk = AddRow("clk", kKindClock, kStateLow, {});
+        clk->clockPeriod = 100 * kNs;
+        clk->dutyCycle = 50;
+        BuildClockEdges(clk, doc.m_diagramSettings.endOfDiagram, doc.DisplayUnitFactor());
+        Make();
+    }
+    Waveform *a, *b, *clk;
+};
+
+TEST_F(ToolTest, RelationFromTwoEdgesAndTheClockRefusal) {
+    Answer<DelayPropFields>([](DelayPropFields& f) {
+        EXPECT_EQ(f.m_caption, "Delay Properties");
+        EXPECT_EQ(f.m_startEdge, 1);
+        EXPECT_EQ(f.m_endEdge, 1);
+    });
+    ui->OnCommand(tool_cmd::kInsertDelay);
+    Click(100, Mid(a));
+    EXPECT_EQ(ui->Mode(), ToolRelationEnd);
+    Click(150, Mid(b));
+    EXPECT_EQ(ui->Mode(), ToolPointer);
+    ASSERT_EQ(ListCount(doc.m_relationships), 1);
+    auto* r = static_cast<Relationship*>(SFirst(doc.m_relationships)->item);
+    EXPECT_STREQ(r->startRow, "a");
+    EXPECT_STREQ(r->endRow, "b");
+    EXPECT_EQ(r->relKind, kRelDelay);
+    EXPECT_STRNE(r->name, "");
+    EXPECT_EQ(UndoText(), "Insert Delay");
+    EXPECT_TRUE(r->valueExpr) << "left empty, the value is the edges' distance";
+    doc.OnEditUndo();
+    EXPECT_EQ(ListCount(doc.m_relationships), 0);
+
+    // The constraint family takes the kind chosen in the dialog, and its name.
+    Answer<DelayPropFields>([](DelayPropFields& f) {
+        EXPECT_EQ(f.m_caption, "RelationShip Properties");
+        f.m_typeIndex = 1;
+        f.m_value = "10";
+    });
+    ui->OnCommand(tool_cmd::kInsertRelationship);
+    Click(100, Mid(a));
+    Click(150, Mid(b));
+    ASSERT_EQ(ListCount(doc.m_relationships), 1);
+    r = static_cast<Relationship*>(SFirst(doc.m_relationships)->item);
+    EXPECT_EQ(r->relKind, kRelSetup);
+    EXPECT_STREQ(r->name, "Setup1");
+    doc.OnEditUndo();
+
+    // A delay that ends on a clock is refused; the tool waits for another end.
+    ScopedMessageCapture messages;
+    Answer<DelayPropFields>([](DelayPropFields&) {});
+    ui->OnCommand(tool_cmd::kInsertDelay);
+    Paint();
+    Click(100, Mid(a));
+    Click(100, Mid(clk));
+    ASSERT_EQ(messages.Texts().size(), 1u);
+    EXPECT_EQ(messages.Texts()[0], "End Delay point cannot be a Clock");
+    EXPECT_EQ(ui->Mode(), ToolRelationEnd);
+    EXPECT_EQ(ListCount(doc.m_relationships), 0);
+    // Cancel keeps the first end: the next click opens the dialog again.
+    Answer<DelayPropFields>([](DelayPropFields&) {}, kDialogCancel);
+    Click(150, Mid(b));
+    EXPECT_EQ(ui->Mode(), ToolRelationEnd);
+    EXPECT_EQ(runner.calls.size(), 4u);
+}
+
+TEST_F(ToolTest, SampleEventAnnotationAndTimeBreak) {
+    Answer<SampleEventPropFields>([](SampleEventPropFields& f) {
+        EXPECT_EQ(f.m_name, "SampleEvent1");
+        EXPECT_EQ(f.m_triggerName, "Unclocked");
+    });
+    ui->OnCommand(tool_cmd::kInsertSampleEvent);
+    Click(100, Mid(a));
+    Click(160, Mid(b));
+    EXPECT_EQ(ui->Mode(), ToolPointer);
+    ASSERT_EQ(ListCount(doc.m_sampleEvents), 1);
+    EXPECT_EQ(UndoText(), "Add Sample Event");
+
+    Answer<AnnotationPropFields>([](AnnotationPropFields& f) { f.m_text = "note"; });
+    ui->OnCommand(tool_cmd::kInsertAnnotation);
+    EXPECT_TRUE(ui->ButtonDown());
+    const double below = Mid(clk) + 2000;
+    Click(400, below);
+    ASSERT_EQ(ListCount(doc.m_annotations), 1);
+    auto* an = static_cast<Annotation*>(SFirst(doc.m_annotations)->item);
+    EXPECT_NEAR(an->x, 400 * kNs, kNs);
+    EXPECT_NEAR(an->y, below, 1.0);
+    EXPECT_EQ(UndoText(), "Add Annotation");
+
+    ScopedMessageCapture messages;
+    ui->OnCommand(tool_cmd::kInsertTimeBreak);
+    Click(0, Mid(a));
+    EXPECT_EQ(ui->Mode(), ToolInsertTimeBreak) << "time 0 is ignored";
+    Click(500, Mid(a));
+    EXPECT_EQ(ui->Mode(), ToolPointer);
+    ASSERT_EQ(ListCount(doc.m_timeBreaks), 1);
+    ui->OnCommand(tool_cmd::kInsertTimeBreak);
+    Click(500, Mid(a));
+    ASSERT_EQ(messages.Texts().size(), 1u);
+    EXPECT_EQ(messages.Texts()[0], "A break already exists at this position");
+    EXPECT_EQ(ui->Mode(), ToolInsertTimeBreak);
+    EXPECT_EQ(ListCount(doc.m_timeBreaks), 1);
+}
+
+TEST_F(ToolTest, FlagEventOnlyOnTheFirstRowOrBelow) {
+    ui->OnCommand(tool_cmd::kInsertFlagEvent);
+    Click(100, Mid(b));
+    ASSERT_EQ(ui->Mode(), ToolFlagEventEnd);
+    Click(300, Mid(a));  // above: ignored, the tool waits
+    EXPECT_EQ(ui->Mode(), ToolFlagEventEnd);
+    EXPECT_TRUE(runner.calls.empty());
+    Answer<FlagEventPropFields>([](FlagEventPropFields& f) {
+        EXPECT_EQ(f.m_endText, "100") << "the first click on a state anchors at its point";
+        EXPECT_EQ(f.m_flagType, "Wait");
+    });
+    Click(300, Mid(clk));
+    EXPECT_EQ(ui->Mode(), ToolPointer);
+    ASSERT_EQ(ListCount(doc.m_flagEvents), 1);
+    EXPECT_EQ(UndoText().rfind("Add Flag", 0), 0u) << UndoText();
+}
+
+TEST_F(ToolTest, ContactBounceNeedsRoom) {
+    ScopedMessageCapture messages;
+    // 3 peaks on a rise: 6 units + both jitters + 1 unit; the next state lasts 100 ns.
+    Answer<ContactBouncePropFields>([](ContactBouncePropFields& f) {
+        f.m_peaks = "3";
+        f.m_startJitter = "50";
+        f.m_endJitter = "44";
+    });
+    ui->OnCommand(tool_cmd::kInsertContactBounce);
+    Click(100, Mid(a));
+    ASSERT_EQ(messages.Texts().size(), 1u);
+    EXPECT_EQ(messages.Texts()[0], "Not enough place to position this Contact Bounce");
+    EXPECT_EQ(ui->Mode(), ToolInsertContactBounce);
+    Answer<ContactBouncePropFields>([](ContactBouncePropFields& f) {
+        f.m_peaks = "3";
+        f.m_startJitter = "50";
+        f.m_endJitter = "43";
+    });
+    Click(100, Mid(a));
+    EXPECT_EQ(ui->Mode(), ToolPointer);
+    EXPECT_EQ(UndoText(), "Add Bounce");
+    EXPECT_EQ(doc.m_bouncePeaks, 3) << "the next bounce starts from these";
+}
+
+TEST_F(ToolTest, DrawingsBoxesNormalisedLinesKeepTheirDirection) {
+    struct Case {
+        int command;
+        double x1, x2;
+        int kind;
+        double firstX;
+    } cases[] = {{tool_cmd::kDrawBox, 600, 400, kDrawBox, 400}, {tool_cmd::kDrawLine, 600, 400, kDrawArrow, 600}};
+    const double top = Mid(clk) + 1500, bottom = top + 1000;
+    for (const Case& c : cases) {
+        Answer<DrawingPropFields>([](DrawingPropFields& f) { f.m_widthText = "0"; });
+        ui->OnCommand(c.command);
+        Click(c.x1, bottom);
+        Click(c.x2, top);
+        EXPECT_EQ(ui->Mode(), ToolPointer);
+        auto* d = static_cast<Drawing*>(SLast(doc.m_drawings)->item);
+        EXPECT_EQ(d->drawingKind, c.kind);
+        EXPECT_NEAR(d->x1, c.firstX * kNs, kNs);
+        EXPECT_EQ(d->lineWidth, 1) << "a width below 1 is stored as 1";
+        EXPECT_EQ(c.kind == kDrawBox, d->y1 < d->y2);
+    }
+    EXPECT_EQ(ListCount(doc.m_drawings), 2);
+    EXPECT_STREQ(static_cast<Drawing*>(SLast(doc.m_drawings)->item)->name, "@&-Draw2");
+}
+
+TEST_F(ToolTest, ClockCyclesTakeTheDialogsValuesAsDefaults) {
+    Answer<ClockCyclesPropFields>([](ClockCyclesPropFields& f) {
+        EXPECT_EQ(f.m_unitIndex, 1);
+        f.m_periods = "3";
+        f.m_period = "10";
+    });
+    ui->OnCommand(tool_cmd::kInsertClockCycles);
+    Click(300, Mid(b));
+    EXPECT_EQ(ui->Mode(), ToolPointer);
+    EXPECT_EQ(UndoText(), "Add Clock Cycles");
+    EXPECT_EQ(doc.m_cyclesPeriods, 3);
+    EXPECT_DOUBLE_EQ(doc.m_cyclesPeriod, 10 * kNs);
+}
+
+}  // namespace

@@ -1,0 +1,462 @@
+// The Add, Insert and State commands of the view, and the last steps of the insertion tools:
+// each asks for the new object's properties in its dialog, prefilled with defaults, and adds the
+// object as one recorded action. A cancelled dialog or a refusal leaves the tool active, so that
+// the user can click elsewhere or press Escape.
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "document/app_services.h"
+#include "document/dialog_runner.h"
+#include "document/drivers/driver_parts.h"
+#include "document/drivers/object_drivers.h"
+#include "document/drivers/shape_drivers.h"
+#include "document/edge_timing.h"
+#include "document/model/list.h"
+#include "document/model/lookups.h"
+#include "document/model/records.h"
+#include "document/model/row_heights.h"
+#include "document/model/unique_names.h"
+#include "document/object_copies.h"
+#include "document/timing_doc.h"
+#include "platform/message_service.h"
+#include "platform/number_format.h"
+#include "view/commands/add_commands.h"
+#include "view/commands/tool_commands.h"
+#include "view/interaction/view_interaction.h"
+#include "view/timing_view.h"
+
+namespace view {
+namespace {
+
+constexpr const char* kErrorFound = "Error found";
+
+// Runs a new object's dialog; apply (the dialog's Apply button and OK) commits it. True on OK.
+template <class Fields, class Commit>
+bool RunInsertDialog(CTimingDoc& doc, DialogRunner::Made<Fields>& made, Commit commit) {
+    Fields& f = *made.fields;
+    const int result = Dialogs().Run(*made.dialog, [&] { return commit(f); });
+    doc.InvalidateAllViews();
+    return result == kDialogOk && commit(f);
+}
+
+// The transition an edge hover names: the first link's index + 1, or -1 when there is none.
+int TransitionOf(const HitResult& hit) { return hit.edge ? hit.edge->index + 1 : -1; }
+
+}  // namespace
+
+// ---- commands ----
+
+bool ViewInteraction::OnToolCommand(int id) {
+    auto enter = [&](ToolMode mode, RelationTool relation = RelationTool::Delay, int shape = 0) {
+        m_view.ClearSelection();
+        ClearSelectionMarks();
+        HoverOff(0);
+        SetTool(mode, relation, shape);
+        m_buttonDown = mode == ToolInsertAnnotation;
+        m_braceFlag = mode == ToolDrawingStart && shape == kDrawBrace;
+        m_host.RepaintFeedback();
+    };
+    switch (id) {
+        case tool_cmd::kAddSignal: AddSignal(m_doc); return true;
+        case tool_cmd::kAddClock: AddClock(m_doc); return true;
+        case tool_cmd::kAddBus: AddBus(m_doc); return true;
+        case tool_cmd::kAddCustomRuler: AddCustomRuler(m_doc); return true;
+        case tool_cmd::kAddWaveformSeparator: AddWaveformSeparator(m_doc); return true;
+        case tool_cmd::kStateHigh: enter(ToolStateHigh); return true;
+        case tool_cmd::kStateLow: enter(ToolStateLow); return true;
+        case tool_cmd::kStateHighZ: enter(ToolStateHighZ); return true;
+        case tool_cmd::kStateValid: enter(ToolStateValid); return true;
+        case tool_cmd::kStateInvalid: enter(ToolStateInvalid); return true;
+        case tool_cmd::kInsertPulse: enter(ToolInsertPulse); return true;
+        case tool_cmd::kInsertDelay: enter(ToolRelationStart, RelationTool::Delay); return true;
+        case tool_cmd::kInsertMeasure: enter(ToolRelationStart, RelationTool::Measure); return true;
+        case tool_cmd::kInsertRelationship: enter(ToolRelationStart, RelationTool::Relationship); return true;
+        case tool_cmd::kInsertAnnotation: enter(ToolInsertAnnotation); return true;
+        case tool_cmd::kInsertTimeBreak: enter(ToolInsertTimeBreak); return true;
+        case tool_cmd::kInsertSampleEvent: enter(ToolSampleEventStart); return true;
+        case tool_cmd::kInsertFlagEvent: enter(ToolFlagEventStart); return true;
+        case tool_cmd::kInsertContactBounce: enter(ToolInsertContactBounce); return true;
+        case tool_cmd::kInsertClockCycles: enter(ToolInsertClockCycles); return true;
+        case tool_cmd::kDrawLine: enter(ToolDrawingStart, RelationTool::Delay, kDrawArrow); return true;
+        case tool_cmd::kDrawBrace: enter(ToolDrawingStart, RelationTool::Delay, kDrawBrace); return true;
+        case tool_cmd::kDrawBox: enter(ToolDrawingStart, RelationTool::Delay, kDrawBox); return true;
+        default: return false;
+    }
+}
+
+bool ViewInteraction::OnUpdateToolCommand(int id, CommandState& state) const {
+    std::int32_t clocks = 0, signals = 0, buses = 0;
+    m_doc.CountWaveformKinds(&clocks, &signals, &buses);
+    const int rows = clocks + signals + buses;
+    const bool pointer = m_mode == ToolPointer;
+    switch (id) {
+        case tool_cmd::kStateHigh:
+        case tool_cmd::kStateLow:
+        case tool_cmd::kStateHighZ:
+        case tool_cmd::kStateValid:
+        case tool_cmd::kStateInvalid: {
+            const bool modeOk = pointer || m_mode == ToolEdgePressed || (m_mode >= ToolStateLow && m_mode <= ToolStateInvalid);
+            bool edges = false;
+            for (void* item : SItems<void>(m_doc.m_waveforms)) {
+                const int kind = KindOf(item);
+                if ((kind == kKindSignal || kind == kKindBus) && SFirst(static_cast<Waveform*>(item)->edges)) edges = true;
+            }
+            state.enabled = modeOk && edges;
+            state.checked = m_mode == ToolStateLow + (id == tool_cmd::kStateLow     ? 0
+                                                      : id == tool_cmd::kStateHigh ? 1
+                                                      : id == tool_cmd::kStateHighZ ? 2
+                                                      : id == tool_cmd::kStateValid ? 3
+                                                                                    : 4);
+            return true;
+        }
+        case tool_cmd::kInsertPulse:
+        case tool_cmd::kInsertClockCycles: state.enabled = pointer && signals + buses > 0; return true;
+        case tool_cmd::kAddSignal:
+        case tool_cmd::kAddClock:
+        case tool_cmd::kAddBus:
+        case tool_cmd::kAddWaveformSeparator:
+        case tool_cmd::kDrawLine:
+        case tool_cmd::kDrawBrace:
+        case tool_cmd::kDrawBox: state.enabled = pointer || m_mode == ToolEdgePressed; return true;
+        case tool_cmd::kAddCustomRuler: state.enabled = pointer; return true;
+        case tool_cmd::kInsertAnnotation:
+        case tool_cmd::kInsertTimeBreak:
+        case tool_cmd::kInsertRelationship: state.enabled = pointer && rows >= 1; return true;
+        case tool_cmd::kInsertDelay:
+        case tool_cmd::kInsertFlagEvent:
+        case tool_cmd::kInsertSampleEvent:
+        case tool_cmd::kInsertMeasure: state.enabled = pointer && rows >= 2; return true;
+        case tool_cmd::kInsertContactBounce: state.enabled = pointer && signals >= 1; return true;
+        // The way back from any tool.
+        case view_cmd::kPointer:
+            state.enabled = true;
+            state.checked = pointer;
+            return true;
+        default: return false;
+    }
+}
+
+// ---- the last steps of the tools ----
+
+void ViewInteraction::ToPointerAfterInsert() {
+    m_buttonDown = false;
+    m_mode = ToolPointer;
+    m_view.m_toolMode = m_mode;
+    SetCursorIfChanged(kCursorArrow);
+}
+
+void ViewInteraction::CreateRelationFromTool() {
+    Waveform* endRow = m_hover.Wave();
+    if (!endRow || m_hover.kind != kHoverEdge) return;
+    auto made = Dialogs().Make<DelayPropFields>(kDelayPropTemplate);
+    if (!made) return;
+    m_buttonDown = false;
+    EraseRubberBand();
+    const SettingsRecord& s = App().Settings();
+    DelayPropFields& f = *made.fields;
+    f.m_document = &m_doc;
+    f.m_kind = m_relationTool == RelationTool::Relationship ? kDelayDialogConstraint
+               : m_relationTool == RelationTool::Measure    ? kDelayDialogMeasure
+                                                            : kDelayDialogDelay;
+    f.m_typeIndex = -1;
+    f.m_labelTypes = RelationshipLabelChoices(f.m_kind);
+    int label = 0;
+    if (f.m_kind == kDelayDialogConstraint) {
+        f.m_caption = "RelationShip Properties";
+        f.m_font = s.ConstraintFont, f.m_colour = s.ConstraintColor, label = s.DefaultLabelConstraint;
+    } else if (f.m_kind == kDelayDialogMeasure) {
+        f.m_caption = "Measure Properties";
+        f.m_font = s.MeasureFont, f.m_colour = s.MeasureColor, label = s.DefaultLabelMeasure;
+    } else {
+        f.m_caption = "Delay Properties";
+        f.m_font = s.DelayFont, f.m_colour = s.DelayColor, label = s.DefaultLabelDelay;
+    }
+    f.m_labelIndex = f.m_labelTypes.LabelTypeIndex(label);
+    f.m_defaultPosition = 1;
+    f.m_fromBound = f.m_toBound = 1;
+    f.m_hidden = 0;
+    f.m_value.clear();
+    f.m_name.clear();
+    f.m_labelPosition = 0;
+    f.m_subscript = 0;
+    f.m_arrowHead = 0;
+    f.m_style = 0;
+    f.m_relationship = nullptr;
+    f.m_startWaveform = RowNamed(m_doc, m_firstRow.c_str());
+    f.m_startEdge = m_firstTransition;
+    f.m_endWaveform = endRow;
+    f.m_endEdge = TransitionOf(m_hover);
+    const std::string endName = endRow->name;
+    const int result = Dialogs().Run(*made.dialog);
+    m_doc.InvalidateAllViews();
+    if (result != kDialogOk) {
+        m_buttonDown = true;
+        return;
+    }
+    Relationship* r = NewRelationship();
+    if (!r) throw -3;
+    // The constraint family's kind is the one the dialog chose: hold, setup or constraint.
+    static constexpr std::int32_t kFamily[] = {kRelHold, kRelSetup, kRelConstraint};
+    r->relKind = f.m_kind == kDelayDialogMeasure ? kRelMeasure
+                 : f.m_kind == kDelayDialogDelay ? kRelDelay
+                                                 : kFamily[f.m_typeIndex >= 0 && f.m_typeIndex <= 2 ? f.m_typeIndex : 2];
+    char name[kNameSize] = "";
+    if (f.m_name.empty())
+        MakeUniqueName(kUniqueKindRelationship + r->relKind, name, m_doc.m_relationships);
+    else
+        CopyName(name, MakeUniqueRelationshipName(f.m_name.c_str(), m_doc.m_relationships, nullptr));
+    CopyName(r->name, name);
+    SetRelationshipEnds(m_doc, r, m_firstRow.c_str(), m_firstTransition, endName.c_str(), f.m_endEdge);
+    // Left empty, the value is the distance the two edges have now.
+    if (f.m_value.empty() && r->valueExpr) f.m_value = r->valueExpr;
+    const bool hadParameter = FindParameterByName(f.m_value.c_str(), m_doc.m_parameters) != nullptr;
+    try {
+        ApplyDelayPropDlg(m_doc, r, f, true);
+    } catch (...) {
+        FreeRelationship(r);
+        throw;
+    }
+    const Waveform* end = RowNamed(m_doc, endName.c_str());
+    if (r->relKind == kRelDelay && end && end->kind == kKindClock) {
+        ShowMessage("End Delay point cannot be a Clock", kErrorFound, kMsgOk | kMsgIconError);
+        // The value's parameter made by the apply goes again.
+        if (!hadParameter && r->valueExpr && std::string(r->valueExpr) != f.m_value)
+            if (ListHeader* dependants = m_doc.DeleteParameter(r->valueExpr)) ListDestroy(dependants, nullptr);
+        FreeRelationship(r);
+        m_buttonDown = true;
+        return;
+    }
+    m_doc.InsertRelationship(r);
+    ToPointerAfterInsert();
+}
+
+void ViewInteraction::PlaceSampleEvent(double t) {
+    Waveform* endRow = m_hover.Wave();
+    if (!endRow) return;
+    auto made = Dialogs().Make<SampleEventPropFields>(kSampleEventPropTemplate);
+    if (!made) return;
+    m_buttonDown = false;
+    EraseRubberBand();
+    const SettingsRecord& s = App().Settings();
+    SampleEventPropFields& f = *made.fields;
+    f.m_document = &m_doc;
+    f.m_labelTypes = EventLabelChoices();
+    f.m_defaultPosition = 1;
+    f.m_endTime = f.m_filledEndTime = t;
+    f.m_endText = WholeUnits(m_doc, t);
+    f.m_font = s.SampleEventFont;
+    f.m_colour = s.SampleEventColor;
+    f.m_labelIndex = f.m_labelTypes.LabelTypeIndex(s.DefaultLabelSampleEvent);
+    f.m_arrowHead = 0;
+    f.m_sampleEvent = nullptr;
+    f.m_hidden = 0;
+    f.m_startOffset = f.m_boxMin = f.m_boxMax = "0";
+    f.m_shownOffset = f.m_shownBoxMin = f.m_shownBoxMax = "";
+    f.m_comment.clear();
+    f.m_triggerName = "Unclocked";
+    f.m_boxShape = 0;
+    f.m_edgeKind = 2;
+    f.m_fixedLane = -1;
+    char name[kNameSize] = "";
+    MakeUniqueName(kKindSampleEvent, name, m_doc.m_sampleEvents);
+    f.m_name = name;
+    f.m_startWaveform = RowNamed(m_doc, m_firstRow.c_str());
+    f.m_startEdge = m_firstTransition;
+    f.m_endWaveform = endRow;
+    // An event added by Apply stays, even when the dialog is then cancelled.
+    if (!RunInsertDialog(m_doc, made, [&](SampleEventPropFields& g) { return CommitSampleEventPropDlg(m_doc, g); }) &&
+        !f.m_sampleEvent) {
+        m_buttonDown = true;
+        return;
+    }
+    ToPointerAfterInsert();
+}
+
+void ViewInteraction::CreateAnnotationAt(double t, double depth) {
+    auto made = Dialogs().Make<AnnotationPropFields>(kAnnotationPropTemplate);
+    if (!made) return;
+    m_buttonDown = false;
+    const SettingsRecord& s = App().Settings();
+    AnnotationPropFields& f = *made.fields;
+    f.m_document = &m_doc;
+    f.m_text.clear();
+    f.m_mode = 0;
+    f.m_target = 0;
+    f.m_useDefaultFont = 1;
+    f.m_carriedFlag = 1;
+    f.m_annotation = nullptr;
+    f.m_font = s.AnnotationFont;
+    f.m_color = s.AnnotationColor;
+    const int result = Dialogs().Run(*made.dialog);
+    m_doc.InvalidateAllViews();
+    if (result != kDialogOk) {
+        m_buttonDown = true;
+        return;
+    }
+    Annotation* a = NewAnnotation(m_doc.m_annotations, s.AnnotationFont);
+    ApplyAnnotationPropDlg(m_doc, a, f);
+    a->x = t;
+    a->y = depth;
+    if (a->attachMode != 0) AttachAnnotationToNearestEdge(m_doc, a, nullptr);
+    m_doc.AddAnnotation(a);
+    ToPointerAfterInsert();
+}
+
+void ViewInteraction::InsertTimeBreakAt(double t) {
+    if (t <= 0.9 || t > m_view.Doc().EndTime()) return;
+    if (m_doc.FindTimeBreakAt(t)) {
+        ShowMessage("A break already exists at this position", kErrorFound, kMsgOk | kMsgIconError);
+        return;
+    }
+    m_doc.InsertTimeBreak(t, m_doc.m_diagramSettings.breakStyle);
+    ToPointerAfterInsert();
+}
+
+void ViewInteraction::PlaceFlagEvent(double anchorTime) {
+    Waveform* first = RowNamed(m_doc, m_firstRow.c_str());
+    int rowY = 0;
+    void* row = RowAtLogicalY(m_view, -RoundHalf(m_mouse.depth), &rowY);
+    if (!first || !row) return;
+    const int height = GetDefaultWaveformHeight();
+    const bool shown = m_view.HiddenShown();
+    if (GetWaveformTop(row, m_doc.m_waveforms, shown, height) > GetWaveformTop(first, m_doc.m_waveforms, shown, height))
+        return;  // above the first end's row
+    auto made = Dialogs().Make<FlagEventPropFields>(kFlagEventPropTemplate);
+    if (!made) return;
+    const SettingsRecord& s = App().Settings();
+    FlagEventPropFields& f = *made.fields;
+    f.m_document = &m_doc;
+    f.m_labelTypes = EventLabelChoices();
+    f.m_time = f.m_baseTime = anchorTime;
+    f.m_endText = WholeUnits(m_doc, anchorTime);
+    f.m_startOffset = "0";
+    f.m_shownOffset.clear();
+    f.m_name.clear();
+    f.m_comment.clear();
+    f.m_hidden = 0;
+    f.m_labelIndex = f.m_labelTypes.LabelTypeIndex(s.DefaultLabelFlagEvent);
+    f.m_edgeKind = 2;
+    f.m_tackHead = 1;
+    f.m_defaultPosition = 1;
+    f.m_font = s.FlagEventFont;
+    f.m_colour = s.FlagEventColor;
+    f.m_flagType = s.DefaultFlagType;
+    f.m_flagTypeIndex = 0;
+    f.m_triggerName = "Unclocked";
+    f.m_startWaveform = first;
+    f.m_endWaveform = IsWaveformKind(KindOf(row)) ? static_cast<Waveform*>(row) : first;
+    m_buttonDown = false;
+    EraseRubberBand();
+    if (!RunInsertDialog(m_doc, made, [&](FlagEventPropFields& g) { return CommitFlagEventPropDlg(m_doc, g); }) &&
+        !f.m_flagEvent) {
+        m_buttonDown = true;
+        return;
+    }
+    ToPointerAfterInsert();
+}
+
+void ViewInteraction::InsertContactBounce() {
+    Waveform* w = m_hover.Wave();
+    if (!w || w->kind != kKindSignal || w->locked || m_hover.kind != kHoverEdge) return;
+    auto made = Dialogs().Make<ContactBouncePropFields>(kContactBouncePropTemplate);
+    if (!made) return;
+    Edge* bounce = NewDefaultBounce(m_doc, m_hover.next ? m_hover.next->index : -2);
+    ContactBouncePropFields& f = *made.fields;
+    FillContactBouncePropDlg(m_doc, *bounce, f);
+    f.m_waveform = w;
+    f.m_nextEdge = m_hover.next;
+    const int result = Dialogs().Run(*made.dialog);
+    m_doc.InvalidateAllViews();
+    if (result != kDialogOk) {
+        FreeEdge(bounce);
+        return;
+    }
+    ApplyContactBouncePropDlg(m_doc, bounce, f);
+    if (m_hover.next) {
+        const SListNode* after = FindEdgeNodeByIndex(w, m_hover.index + 1);
+        const bool transition =
+            m_view.Doc().TransitionKind(w, m_hover.edge, after ? static_cast<Edge*>(after->item) : nullptr) != 0;
+        const int n = transition ? 2 * bounce->peakCount : 2 * bounce->peakCount - 1;
+        const double unit = Unit();
+        const double room = n * unit + bounce->minUncertainty + bounce->maxUncertainty + unit;
+        if (room > m_hover.next->duration) {
+            FreeEdge(bounce);
+            ShowMessage("Not enough place to position this Contact Bounce", kErrorFound, kMsgOk | kMsgIconError);
+            return;
+        }
+    }
+    m_doc.AddContactBounce(w, bounce);
+    ToPointerAfterInsert();
+}
+
+void ViewInteraction::InsertClockCycles(double offset) {
+    Waveform* w = m_hover.Wave();
+    if (!w || w->kind == kKindClock || w->locked || (m_hover.kind != kHoverEdge && m_hover.kind != kHoverState)) return;
+    const int index = m_hover.edge ? m_hover.edge->index : -1;
+    if (!m_doc.CheckClockCycleInsertion(w, index)) return;
+    auto made = Dialogs().Make<ClockCyclesPropFields>(kClockCyclesPropTemplate);
+    if (!made) return;
+    ClockCyclesRequest request = ClockCyclesDefaults(m_doc);
+    ClockCyclesPropFields& f = *made.fields;
+    FillClockCyclesPropDlg(m_doc, request, f);
+    const int result = Dialogs().Run(*made.dialog);
+    m_doc.InvalidateAllViews();
+    if (result != kDialogOk) return;
+    ApplyClockCyclesPropDlg(m_doc, request, f);
+    m_doc.AddClockCycles(w, CopyClockCyclesRequest(&request), index, offset);
+    ToPointerAfterInsert();
+}
+
+void ViewInteraction::CreateDrawing(DiagPoint second) {
+    m_buttonDown = false;
+    m_braceFlag = false;
+    m_mode = ToolPointer;
+    m_view.m_toolMode = m_mode;
+    SetCursorIfChanged(kCursorArrow);
+    EraseRubberBand();
+    auto made = Dialogs().Make<DrawingPropFields>(kDrawingPropTemplate);
+    if (!made) return;
+    if (!m_drawingDefaultsSet) {
+        const SettingsRecord& s = App().Settings();
+        m_drawingDefaults = {};
+        m_drawingDefaults.m_style = 1;
+        m_drawingDefaults.m_widthText = "1";
+        m_drawingDefaults.m_font = s.DrawingFont;
+        m_drawingDefaults.m_colour = s.DrawingColor;
+        m_drawingDefaults.m_fontColour = s.DrawingTextColor;
+        m_drawingDefaultsSet = true;
+    }
+    DrawingPropFields& f = *made.fields;
+    static_cast<DrawingPropFields&>(f) = m_drawingDefaults;
+    f.m_drawingKind = m_drawingShape == kDrawBrace || m_drawingShape == kDrawBox ? m_drawingShape : kDrawArrow;
+    f.m_caption = DrawingCaption(f.m_drawingKind);
+    f.m_label.clear();
+    f.m_hidden = 0;
+    f.m_braceSide = 0;
+    f.m_horizontal = m_anchor.depth == second.depth;
+    f.m_drawing = nullptr;
+    const int result = Dialogs().Run(*made.dialog);
+    m_doc.InvalidateAllViews();
+    if (result != kDialogOk) return;
+    m_drawingDefaults.m_style = f.m_style;
+    m_drawingDefaults.m_widthText = f.m_widthText;
+    m_drawingDefaults.m_startArrow = f.m_startArrow;
+    m_drawingDefaults.m_endArrow = f.m_endArrow;
+    m_drawingDefaults.m_font = f.m_font;
+    m_drawingDefaults.m_filled = f.m_filled;
+    m_drawingDefaults.m_colour = f.m_colour;
+    m_drawingDefaults.m_fontColour = f.m_fontColour;
+    Drawing* d = NewDrawing();
+    ApplyDrawingPropDlg(m_doc, d, f);
+    MakeUniqueName(kKindDrawing, d->name, m_doc.m_drawings);
+    d->x1 = m_anchor.t, d->y1 = m_anchor.depth;
+    d->x2 = second.t, d->y2 = second.depth;
+    if (d->drawingKind == kDrawBox) {
+        if (d->x1 > d->x2) std::swap(d->x1, d->x2);
+        if (d->y1 > d->y2) std::swap(d->y1, d->y2);
+    }
+    m_doc.InsertDrawing(d);
+}
+
+}  // namespace view
