@@ -1,5 +1,6 @@
 #include "shell/wx/child_frame.h"
 
+#include <wx/accel.h>
 #include <wx/splitter.h>
 
 #include "platform/doc_view.h"
@@ -65,6 +66,11 @@ CChildFrame::CChildFrame(wxMDIParentFrame* parent, Document& doc, const std::str
     Bind(wxEVT_UPDATE_UI, &CChildFrame::OnUpdateUi, this);
     Bind(wxEVT_CHILD_FOCUS, &CChildFrame::OnChildFocus, this);
     Bind(wxEVT_ACTIVATE, &CChildFrame::OnActivate, this);
+    if (menu == MenuKind::Diagram) {
+        // F5 redraws the diagram; it has no menu item to carry the key.
+        wxAcceleratorEntry keys[] = {{wxACCEL_NORMAL, WXK_F5, doc_cmd::kRefresh}};
+        SetAcceleratorTable(wxAcceleratorTable(1, keys));
+    }
 }
 
 CChildFrame::~CChildFrame() {
