@@ -104,12 +104,19 @@ int TimingDocSource::CheckConstraintValue(Relationship* r, double m) const {
 }
 
 std::vector<RowLanes> TimingDocSource::ArrowLayout(int showHidden) const {
+    std::vector<std::size_t> all(static_cast<std::size_t>(ListCount(m_doc.m_waveforms)) + 1);
+    for (std::size_t r = 0; r < all.size(); ++r) all[r] = r;
+    return ArrowLayoutOfRows(showHidden, all);
+}
+
+std::vector<RowLanes> TimingDocSource::ArrowLayoutOfRows(int showHidden, const std::vector<std::size_t>& rows) const {
     std::vector<RowLanes> out;
+    out.reserve(rows.size());
     ListHeader* layout = m_doc.BuildArrowLayout();
+    auto table = std::make_unique<LaneTable>();
     auto lanesOf = [&](const char* name) {
         RowLanes row;
         if (!layout) return row;
-        auto table = std::make_unique<LaneTable>();
         table->Clear();
         const int n = std::clamp(m_doc.AssignArrowLanes(layout, name, *table), 0, kArrowLaneCount);
         row.lanes.resize(static_cast<std::size_t>(n));
@@ -118,8 +125,12 @@ std::vector<RowLanes> TimingDocSource::ArrowLayout(int showHidden) const {
                 row.lanes[static_cast<std::size_t>(k)].push_back({table->slots[k][i].object});
         return row;
     };
-    for (void* item : SItems<void>(m_doc.m_waveforms)) out.push_back(lanesOf(GetObjectNamePtr(item)));
-    out.push_back(lanesOf(""));
+    SListNode* node = SFirst(m_doc.m_waveforms);
+    std::size_t at = 0;
+    for (std::size_t r : rows) {
+        for (; node && at < r; node = node->next) ++at;
+        out.push_back(lanesOf(node ? GetObjectNamePtr(node->item) : ""));
+    }
     FreeArrowLayout(layout);
     (void)showHidden;
     return out;

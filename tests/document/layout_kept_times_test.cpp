@@ -49,8 +49,7 @@ const Step kSteps[] = {
          auto* live = ItemOf<Relationship>(FindRelationshipByName("D1", t.d.m_relationships));
          Relationship* edited = CopyRelationship(live);
          SetHeapText(&edited->valueExpr, "27");
-         t.d.RecordAction(kActEditRelationship, kActEditRelationship + 1, CopyRelationship(live), edited, 0, 0, 0.0,
-                          0.0);
+         t.d.RecordAction(kActEditRelationship, kActEditRelationship + 1, edited, live, 0, 0, 0.0, 0.0);
      }},
     {"bounce",
      [](EditTest& t) {
