@@ -17,6 +17,7 @@
 #include "document/design_file.h"
 #include "document/diagram_settings.h"
 #include "document/diagram_view_sink.h"
+#include "document/edit_changes.h"
 #include "platform/doc_view.h"
 #include "settings/clipboard_options.h"
 
@@ -119,6 +120,7 @@ public:
     double m_cyclesRisingJitter = 0.0;
     double m_cyclesFallingJitter = 0.0;
     std::int32_t m_lastRowLaneCount = 0;  // runtime, kept by the layout
+    EditChanges m_editChanges;            // runtime: what the action being run touched
     std::int32_t m_notLoading = 1;        // 0 while a design file is being read
     bool m_fitAwaitsView = false;         // the last Full View had no view to measure
     // Sequence number of the action that was current at the last save (0: none).

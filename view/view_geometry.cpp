@@ -72,8 +72,12 @@ void CTimingView::RowsChanged(const std::vector<const Waveform*>& rows, const st
         m_depthsValid = false;
         return;
     }
-    if (m_lanes.rows.size() != static_cast<std::size_t>(ListCount(m_doc.Waveforms()))) {
-        InvalidateLayout();  // rows came or went: not an edit of edges
+    // Rows that came, went or were made again (bit rows of a bus): not an edit of edges alone.
+    bool sameRows = m_lanes.rows.size() == static_cast<std::size_t>(ListCount(m_doc.Waveforms()));
+    std::size_t at = 0;
+    for (SListNode* n = SFirst(m_doc.Waveforms()); n && sameRows; n = n->next) sameRows = m_lanes.rows[at++] == n->item;
+    if (!sameRows) {
+        InvalidateLayout();
         return;
     }
     // The rows hosting an object tied to a changed row, or a changed object, are laid out again.

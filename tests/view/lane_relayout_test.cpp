@@ -4,6 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "document/action_history.h"
+#include "document/diagram_view_sink.h"
+#include "document/edge_timing.h"
+#include "document/object_copies.h"
 #include "view/recording_surface.h"
 #include "view/timing_view.h"
 #include "view_fixture.h"
@@ -97,6 +101,100 @@ TYPED_TEST(LaneRelayout, RowsComingOrGoingLayEverythingOutAgain) {
     edit();
     kept.RowsChanged({});
     EXPECT_EQ(kept.Lanes().rows.size(), 4u);
+}
+
+}  // namespace
+
+namespace {
+
+// What the window does on a document update, on a view without a window: after a local action
+// only what it touched is laid out again; then its lanes must be the lanes of a fresh view.
+class KeptLanesView : public DiagramViewSink {
+public:
+    explicit KeptLanesView(Diagram& d) : m_d(d), m_view(d, view::ViewEnvironment{}) {
+        m_view.OnInitialUpdate();
+        m_view.Lanes();
+    }
+    void OnUpdate(View*, std::intptr_t, void*) override {
+        CTimingDoc& doc = m_d.Doc();
+        const bool local = doc.m_editChanges.local;
+        doc.RegenerateClocksAndLayout();
+        if (local) {
+            const std::vector<Waveform*> changed = RowsChangedSince(doc.m_waveforms, doc.m_editChanges.stampBefore);
+            m_view.RowsChanged(std::vector<const Waveform*>(changed.begin(), changed.end()),
+                               std::vector<const void*>(doc.m_editChanges.objects.begin(), doc.m_editChanges.objects.end()));
+            ++localUpdates;
+        } else {
+            m_view.InvalidateLayout();
+        }
+    }
+    // As the window does: a row drawn again is laid out with everything else.
+    void RedrawWaveformRow(Waveform*, bool) override { m_view.InvalidateLayout(); }
+    void Expect(const std::string& when) {
+        view::CTimingView fresh(m_d, view::ViewEnvironment{});
+        fresh.OnInitialUpdate();
+        EXPECT_EQ(Dump(m_view.Lanes()), Dump(fresh.Lanes())) << when;
+    }
+    int localUpdates = 0;
+
+private:
+    Diagram& m_d;
+    view::CTimingView m_view;
+};
+
+TEST(LaneRelayoutThroughActions, EveryLocalActionUndoAndRedoKeepsTheLanesOfAFreshView) {
+    Diagram d;
+    CTimingDoc& doc = d.Doc();
+    Waveform* a = d.AddWave("A", kStateLow, {{kStateLow, 20}, {kStateHigh, 30}, {kStateLow, 40}, {kStateHigh, 410}});
+    Waveform* b = d.AddWave("B", kStateLow, {{kStateLow, 30}, {kStateHigh, 30}, {kStateLow, 60}, {kStateHigh, 380}});
+    d.AddWave("C", kStateLow, {{kStateLow, 50}, {kStateHigh, 30}, {kStateLow, 420}});
+    Relationship* d1 = d.AddRelationship("D1", kRelDelay, "A", 1, "B", 1, "B");
+    SetHeapText(&d1->valueExpr, "10");
+    d.AddRelationship("D2", kRelMeasure, "A", 3, "B", 3, "B");
+    d.AddRelationship("D3", kRelMeasure, "A", 1, "B", 3, "B");
+    d.AddRelationship("D4", kRelMeasure, "B", 1, "C", 3, "C");
+    doc.RecalcLayout(1);
+    KeptLanesView sink(d);
+    doc.AddView(&sink);
+    auto edgeTime = [&](Waveform* w, int record, int units) {
+        Edge* edited = CopyEdge(FindEdgeByIndex(w, record));
+        doc.RecordAction(kActEditEdgeTime, kActEditEdgeTime + 1, w->name, edited, units, -1, 0.0, 0.0);
+    };
+    const std::vector<std::pair<const char*, std::function<void()>>> steps = {
+        {"edge time", [&] { edgeTime(a, 2, 12); }},
+        {"edge uncertainty",
+         [&] {
+             Edge* edited = CopyEdge(FindEdgeByIndex(b, 4));
+             edited->minUncertainty = 2e6;
+             edited->maxUncertainty = 30e6;
+             doc.RecordAction(kActEditEdge, kActEditEdge + 1, b->name, edited, 0, 0, 0.0, 0.0);
+         }},
+        {"add state", [&] { doc.AddState(a, 5e6); }},
+        {"state level", [&] { doc.SetStateLevel(b, 2, -1); }},
+        {"pulse", [&] { doc.AddPulse(b, 2, 10e6); }},
+        {"delete state", [&] { doc.DeleteState(a, 2); }},
+        {"delay value",
+         [&] {
+             Relationship* edited = CopyRelationship(d1);
+             SetHeapText(&edited->valueExpr, "35");
+             doc.RecordAction(kActEditRelationship, kActEditRelationship + 1, edited, d1, 0, 0, 0.0, 0.0);
+         }},
+        {"move relationship", [&] { doc.MoveRelationship(d1, 2600); }},
+    };
+    for (const auto& [name, edit] : steps) {
+        edit();
+        sink.Expect(name);
+    }
+    for (auto it = steps.rbegin(); it != steps.rend(); ++it) {
+        doc.OnEditUndo();
+        sink.Expect(std::string("undo of ") + it->first);
+    }
+    for (const auto& [name, edit] : steps) {
+        doc.OnEditRedo();
+        sink.Expect(std::string("redo of ") + name);
+    }
+    EXPECT_GT(sink.localUpdates, 0);
+    doc.RemoveView(&sink);
 }
 
 }  // namespace
