@@ -8,6 +8,7 @@
 // home: the action kinds in document/actions/, the property-dialog drivers in
 // document/drivers/ (functions over the document and the dialog runner).
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -568,6 +569,10 @@ public:
     ListHeader* BuildArrowLayout();
     ArrowSpan* AddArrowSpan(ListHeader* layout, void* object, const char* rowName, std::int32_t x1, std::int32_t x2);
     std::int32_t AssignArrowLanes(const ListHeader* layout, const char* rowName, LaneTable& table);
+    // AssignArrowLanes for the rows of these names, from one layout pass that makes no list:
+    // each(i, table, lanes) is called for rowNames[i] in turn.
+    void AssignArrowLanesOfRows(const std::vector<const char*>& rowNames,
+                                const std::function<void(std::size_t, const LaneTable&, std::int32_t)>& each);
     SListNode* FindRelationshipBesideEdge(const char* rowName, std::int32_t record) const;
     SListNode* FindRelationshipAtEdge(const char* rowName, std::int32_t transition) const;
     SListNode* FindRelationshipOnRow(const char* rowName) const;
