@@ -15,13 +15,22 @@ using namespace view;
 
 namespace {
 
+// A 1920 x 1080 window scrolled into the middle of the diagram, where a paint is dearest, and
+// its surface (not recording).
+struct Window {
+    CTimingView view;
+    RecordingSurface dc{1920, 1080};
+    explicit Window(BenchDiagram& doc) : view(doc, ViewEnvironment{}) {
+        view.SetClientSize(1920, 1080);
+        view.SetScrollPos(static_cast<int>(doc.endTime / 1e6 * 80 / 2 * 96 / 2540), 1500);
+        dc.SetRecording(false);
+    }
+};
+
 void Paint(benchmark::State& state, BenchDiagram& doc) {
-    CTimingView view(doc, ViewEnvironment{});
-    view.SetClientSize(1920, 1080);
-    // Scrolled into the middle of the diagram, where a paint is dearest.
-    view.SetScrollPos(static_cast<int>(doc.endTime / 1e6 * 80 / 2 * 96 / 2540), 1500);
-    RecordingSurface dc(1920, 1080);
-    dc.SetRecording(false);
+    Window win(doc);
+    CTimingView& view = win.view;
+    RecordingSurface& dc = win.dc;
     view.OnDraw(dc);  // the first paint lays out the lanes, as a document change would
     for (auto _ : state) {
         view.OnDraw(dc);
@@ -43,11 +52,9 @@ void BM_PaintSmall(benchmark::State& state) {
 // A paint right after a document change: the lanes and their edge times are worked out again.
 void BM_PaintAfterChangeLarge(benchmark::State& state) {
     static BenchDiagram doc(1000, 10000, 5000);
-    CTimingView view(doc, ViewEnvironment{});
-    view.SetClientSize(1920, 1080);
-    view.SetScrollPos(static_cast<int>(doc.endTime / 1e6 * 80 / 2 * 96 / 2540), 1500);
-    RecordingSurface dc(1920, 1080);
-    dc.SetRecording(false);
+    Window win(doc);
+    CTimingView& view = win.view;
+    RecordingSurface& dc = win.dc;
     for (auto _ : state) {
         view.InvalidateLayout();
         view.OnDraw(dc);
@@ -59,11 +66,9 @@ void BM_PaintAfterChangeLarge(benchmark::State& state) {
 // again, the rest is kept.
 void BM_PaintAfterEdgeMoveLarge(benchmark::State& state) {
     static BenchDiagram doc(1000, 10000, 5000);
-    CTimingView view(doc, ViewEnvironment{});
-    view.SetClientSize(1920, 1080);
-    view.SetScrollPos(static_cast<int>(doc.endTime / 1e6 * 80 / 2 * 96 / 2540), 1500);
-    RecordingSurface dc(1920, 1080);
-    dc.SetRecording(false);
+    Window win(doc);
+    CTimingView& view = win.view;
+    RecordingSurface& dc = win.dc;
     view.OnDraw(dc);
     auto nth = [](const ListHeader* list, int n) {
         SListNode* node = SFirst(list);
