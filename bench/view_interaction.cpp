@@ -5,8 +5,12 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cmath>
 
 #include "bench/generated_diagram.h"
+#include "document/action_history.h"
+#include "document/diagram_view_sink.h"
+#include "document/object_copies.h"
 #include "view/interaction/view_interaction.h"
 #include "view/recording_surface.h"
 #include "view/timing_doc_source.h"
@@ -140,7 +144,86 @@ void Hover(benchmark::State& state) {
     s.Report(state);
 }
 
+// What the window does when the document tells it of an edit (TimingViewWindow::OnUpdate): after
+// a local action only what it touched is laid out again, then the scroll sizes and the picture.
+class WindowUpdates : public DiagramViewSink {
+public:
+    explicit WindowUpdates(Scene& s) : m_s(s) {}
+    void OnUpdate(View*, std::intptr_t, void*) override {
+        CTimingDoc& doc = *m_s.g.doc;
+        const auto t0 = std::chrono::steady_clock::now();
+        if (doc.m_editChanges.local) {
+            doc.RegenerateClocksAndLayout();
+            t1 = std::chrono::steady_clock::now();
+            const std::vector<Waveform*> rows = RowsChangedSince(doc.m_waveforms, doc.m_editChanges.stampBefore);
+            m_s.view.RowsChanged(std::vector<const Waveform*>(rows.begin(), rows.end()),
+                                 std::vector<const void*>(doc.m_editChanges.objects.begin(), doc.m_editChanges.objects.end()));
+            ++local;
+        } else {
+            m_s.view.InvalidateLayout();
+            doc.RegenerateClocksAndLayout();
+            t1 = std::chrono::steady_clock::now();
+        }
+        const auto t2 = std::chrono::steady_clock::now();
+        double cx = 0, cy = 0;
+        m_s.view.GetDiagramExtent(cx, cy);
+        m_s.host.RepaintAll();
+        const auto t3 = std::chrono::steady_clock::now();
+        layoutMs += std::chrono::duration<double, std::milli>(t1 - t0).count();
+        viewMs += std::chrono::duration<double, std::milli>(t2 - t1).count();
+        extentMs += std::chrono::duration<double, std::milli>(t3 - t2).count();
+    }
+    std::chrono::steady_clock::time_point t1;
+    double layoutMs = 0, viewMs = 0, extentMs = 0;
+    int local = 0;
+
+private:
+    Scene& m_s;
+};
+
+// One edge moved by the Edge dialog (a new time), with the delays tied to it, the window's
+// update and the paint that follows.
+void EdgeMoveCommand(benchmark::State& state) {
+    Scene s(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    if (!s.row) {
+        state.SkipWithError("no delay to move");
+        return;
+    }
+    WindowUpdates window(s);
+    CTimingDoc& doc = *s.g.doc;
+    doc.AddView(&window);
+    std::int32_t record = 0;
+    for (Relationship* r : SItems<Relationship>(doc.m_relationships))
+        if (s.g.Row(r->startRow) == s.row && GetEdgeTime(s.row, r->startEdge) == s.edgeTime) {
+            record = r->startEdge + 1;
+            break;
+        }
+    const auto units = static_cast<std::int32_t>(std::lround(s.edgeTime / 1e6));
+    bool forth = false;
+    double actionMs = 0.0, paintMs = 0.0;
+    for (auto _ : state) {
+        forth = !forth;
+        Edge* edited = CopyEdge(FindEdgeByIndex(s.row, record));
+        const auto t0 = std::chrono::steady_clock::now();
+        doc.RecordAction(kActEditEdgeTime, kActEditEdgeTime + 1, s.row->name, edited, units + (forth ? 1 : 0), -1, 0.0, 0.0);
+        const auto t1 = std::chrono::steady_clock::now();
+        s.host.Paint(s.ui.Feedback());
+        const auto t2 = std::chrono::steady_clock::now();
+        actionMs += std::chrono::duration<double, std::milli>(t1 - t0).count();
+        paintMs += std::chrono::duration<double, std::milli>(t2 - t1).count();
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["action_ms"] = actionMs / n;  // perform and the window's update
+    state.counters["doc_layout_ms"] = window.layoutMs / n;
+    state.counters["view_lanes_ms"] = window.viewMs / n;
+    state.counters["extent_ms"] = window.extentMs / n;
+    state.counters["paint_ms"] = paintMs / n;
+    state.counters["local"] = window.local / n;
+    doc.RemoveView(&window);
+}
+
 }  // namespace
 
+BENCHMARK(EdgeMoveCommand)->Args({200, 2000})->Args({2000, 20000})->Unit(benchmark::kMillisecond);
 BENCHMARK(EdgeDragStep)->Args({200, 2000})->Args({2000, 20000})->Unit(benchmark::kMillisecond);
 BENCHMARK(Hover)->Args({200, 2000})->Args({2000, 20000})->Unit(benchmark::kMillisecond);

@@ -162,7 +162,9 @@ void CTimingDoc::RunCurrentAction(bool undo) {
         Trace("%s", kActionDoesNotExist);
         return;
     }
+    m_editChanges.Begin(kind->local);
     if ((undo ? kind->undo : kind->perform)(*this, act) == ActionOutcome::kRedraw) RedrawAllViews();
+    m_editChanges.Reset();
 }
 
 void CTimingDoc::PerformAction() {

@@ -5,11 +5,15 @@
 #include <cmath>
 
 void BuildClockEdges(Waveform* w, double endTime, double unitFactor) {
-    MarkEdgesChanged(w);
     if (w->kind != kKindClock) {
-        if (!w->edges) w->edges = ListCreate();
+        // Only a clock's records are made here; other rows keep theirs (and their edge stamp).
+        if (!w->edges) {
+            MarkEdgesChanged(w);
+            w->edges = ListCreate();
+        }
         return;
     }
+    MarkEdgesChanged(w);
     ListHeader* old = w->edges;
     w->edges = ListCreate();
     if (!w->edges) {

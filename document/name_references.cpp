@@ -96,6 +96,7 @@ void CTimingDoc::DetachEdgeReferences(ListHeader** list, const char* rowName, st
     while (SListNode* n = FindRelationshipAtEdge(rowName, transition)) {
         void* r = n->item;
         ListRemove(m_relationships, n, nullptr);
+        m_editChanges.Structural();  // the relationship list changed
         Append(list, r);
     }
     for (SListNode* n = FindEdgeAnnotation(nullptr, rowName, transition); n;
@@ -233,6 +234,7 @@ void CTimingDoc::RestoreRowReferences(ListHeader* list, SListNode* after) {
 }
 
 void CTimingDoc::RestoreEdgeReferences(ListHeader* list) {
+    if (ListCount(list) > 0) m_editChanges.Structural();
     for (void* item : SItems<void>(list)) {
         if (KindOf(item) == kKindAnnotation) {
             auto* copy = static_cast<Annotation*>(item);

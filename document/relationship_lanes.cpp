@@ -413,6 +413,17 @@ std::int32_t CTimingDoc::AssignArrowLanes(const ListHeader* layout, const char* 
     return AssignRowLanes(FindArrowRow(layout, rowName), table);
 }
 
+void CTimingDoc::AssignArrowLanesOfRows(const std::vector<const char*>& rowNames,
+                                        const std::function<void(std::size_t, const LaneTable&, std::int32_t)>& each) {
+    ArrowLayoutBuilder builder(*this);
+    FillArrowLayout(builder);
+    auto table = std::make_unique<LaneTable>();
+    for (std::size_t i = 0; i < rowNames.size(); ++i) {
+        const std::int32_t lanes = AssignBuiltRowLanes(builder, rowNames[i], *table);
+        each(i, *table, lanes);
+    }
+}
+
 void CTimingDoc::ForgetLayoutTimes() {
     m_layoutTimes.reset();
     m_layoutMemo.reset();

@@ -8,6 +8,7 @@
 // home: the action kinds in document/actions/, the property-dialog drivers in
 // document/drivers/ (functions over the document and the dialog runner).
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -17,6 +18,7 @@
 #include "document/design_file.h"
 #include "document/diagram_settings.h"
 #include "document/diagram_view_sink.h"
+#include "document/edit_changes.h"
 #include "platform/doc_view.h"
 #include "settings/clipboard_options.h"
 
@@ -119,6 +121,7 @@ public:
     double m_cyclesRisingJitter = 0.0;
     double m_cyclesFallingJitter = 0.0;
     std::int32_t m_lastRowLaneCount = 0;  // runtime, kept by the layout
+    EditChanges m_editChanges;            // runtime: what the action being run touched
     std::int32_t m_notLoading = 1;        // 0 while a design file is being read
     bool m_fitAwaitsView = false;         // the last Full View had no view to measure
     // Sequence number of the action that was current at the last save (0: none).
@@ -566,6 +569,10 @@ public:
     ListHeader* BuildArrowLayout();
     ArrowSpan* AddArrowSpan(ListHeader* layout, void* object, const char* rowName, std::int32_t x1, std::int32_t x2);
     std::int32_t AssignArrowLanes(const ListHeader* layout, const char* rowName, LaneTable& table);
+    // AssignArrowLanes for the rows of these names, from one layout pass that makes no list:
+    // each(i, table, lanes) is called for rowNames[i] in turn.
+    void AssignArrowLanesOfRows(const std::vector<const char*>& rowNames,
+                                const std::function<void(std::size_t, const LaneTable&, std::int32_t)>& each);
     SListNode* FindRelationshipBesideEdge(const char* rowName, std::int32_t record) const;
     SListNode* FindRelationshipAtEdge(const char* rowName, std::int32_t transition) const;
     SListNode* FindRelationshipOnRow(const char* rowName) const;

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "document/model/lookups.h"
+#include "document/name_match.h"
 #include "document/model/row_heights.h"
 #include "platform/number_format.h"
 
@@ -17,31 +18,42 @@ DiagramLook::DiagramLook() {
     }
 }
 
-namespace {
-std::string Folded(const char* name) {
-    std::string s = name ? name : "";
-    for (char& c : s)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return s;
-}
-}  // namespace
-
 WaveformNames::WaveformNames(const ListHeader* list) {
+    std::size_t n = 16;
+    while (n < 2 * static_cast<std::size_t>(ListCount(list)) + 2) n <<= 1;
+    m_slots.assign(n, Slot{});
+    m_mask = n - 1;
     for (void* item : SItems<void>(list)) {
-        m_rows.emplace(Folded(GetObjectNamePtr(item)), m_count++);
-        if (IsWaveformKind(KindOf(item))) m_waves.emplace(Folded(static_cast<const Waveform*>(item)->name), static_cast<const Waveform*>(item));
+        const char* name = GetObjectNamePtr(item);
+        if (!name) name = "";
+        const std::uint64_t h = FoldedNameHash(name);
+        std::size_t i = static_cast<std::size_t>(h ^ (h >> 29)) & m_mask;
+        while (m_slots[i].name && !(m_slots[i].hash == h && SameName(m_slots[i].name, name))) i = (i + 1) & m_mask;
+        Slot& slot = m_slots[i];
+        if (!slot.name) slot = Slot{h, name, m_count, nullptr};
+        if (!slot.wave && IsWaveformKind(KindOf(item))) slot.wave = static_cast<const Waveform*>(item);
+        ++m_count;
+    }
+}
+
+const WaveformNames::Slot* WaveformNames::Lookup(const char* name) const {
+    const std::uint64_t h = FoldedNameHash(name);
+    for (std::size_t i = static_cast<std::size_t>(h ^ (h >> 29)) & m_mask;; i = (i + 1) & m_mask) {
+        const Slot& slot = m_slots[i];
+        if (!slot.name) return nullptr;
+        if (slot.hash == h && SameName(slot.name, name)) return &slot;
     }
 }
 
 const Waveform* WaveformNames::Find(const char* name) const {
-    auto it = m_waves.find(Folded(name));
-    return it == m_waves.end() ? nullptr : it->second;
+    const Slot* slot = Lookup(name);
+    return slot ? slot->wave : nullptr;
 }
 
 std::size_t WaveformNames::RowOf(const char* name) const {
     if (!name || !*name) return m_count;
-    auto it = m_rows.find(Folded(name));
-    return it == m_rows.end() ? m_count : it->second;
+    const Slot* slot = Lookup(name);
+    return slot ? slot->row : m_count;
 }
 
 Edge* EdgeByIndex(const Waveform* w, int index) {
@@ -223,15 +235,27 @@ std::string DiagramSource::RulerLabelText(const CustomRuler*, int labelType, con
 }
 
 std::vector<RowLanes> DiagramSource::ArrowLayout(int showHidden) const {
+    std::vector<std::size_t> all(static_cast<std::size_t>(ListCount(Waveforms())) + 1);
+    for (std::size_t r = 0; r < all.size(); ++r) all[r] = r;
+    return ArrowLayoutOfRows(showHidden, all);
+}
+
+std::vector<RowLanes> DiagramSource::ArrowLayoutOfRows(int showHidden, const std::vector<std::size_t>& rows) const {
     const IndexedTimes indexed(*this);
     const WaveformNames names(Waveforms());
-    std::vector<RowLanes> layout(static_cast<std::size_t>(ListCount(Waveforms())) + 1);
+    const std::size_t rowCount = static_cast<std::size_t>(ListCount(Waveforms())) + 1;
+    // Slot of each wanted row in the result; -1 for the others, whose objects are passed by
+    // before their edge times are asked.
+    std::vector<int> slotOf(rowCount, -1);
+    for (std::size_t k = 0; k < rows.size(); ++k)
+        if (rows[k] < rowCount) slotOf[rows[k]] = static_cast<int>(k);
+    std::vector<RowLanes> layout(rows.size());
     struct Span { double t0, t1; };
     std::vector<std::vector<std::vector<Span>>> used(layout.size());
-    auto place = [&](std::size_t row, void* obj, int fixed, double a, double b) {
+    auto place = [&](std::size_t slot, void* obj, int fixed, double a, double b) {
         if (a > b) std::swap(a, b);
-        auto& lanes = layout[row].lanes;
-        auto& spans = used[row];
+        auto& lanes = layout[slot].lanes;
+        auto& spans = used[slot];
         std::size_t lane = 0;
         if (fixed >= 0) {
             lane = static_cast<std::size_t>(std::min(fixed, 29));
@@ -249,22 +273,27 @@ std::vector<RowLanes> DiagramSource::ArrowLayout(int showHidden) const {
         lanes[lane].push_back({obj});
         spans[lane].push_back({a, b});
     };
+    auto slotOfHost = [&](const char* host) { return slotOf[std::min(names.RowOf(host), rowCount - 1)]; };
     const double margin = 4 * TimeUnitFemtoseconds(Unit());
     for (Relationship* r : SItems<Relationship>(Relationships())) {
         if (r->hidden && !showHidden) continue;
+        const int slot = slotOfHost(r->hostRow);
+        if (slot < 0) continue;
         const Waveform* s = names.Find(r->startRow);
         const Waveform* e = names.Find(r->endRow);
         if (!s || !e) continue;
         const double ts = EdgeTimeBound(s, r->startEdge, r->startPoint);
         const double te = EdgeTimeBound(e, r->endEdge, r->endPoint);
-        place(names.RowOf(r->hostRow), r, r->fixedLane, std::min(ts, te) - margin, std::max(ts, te) + margin);
+        place(static_cast<std::size_t>(slot), r, r->fixedLane, std::min(ts, te) - margin, std::max(ts, te) + margin);
     }
     for (SampleEvent* ev : SItems<SampleEvent>(SampleEvents())) {
         if (ev->hidden && !showHidden) continue;
+        const int slot = slotOfHost(ev->hostRow);
+        if (slot < 0) continue;
         const Waveform* s = names.Find(ev->triggerRow);
         if (!s || !names.Find(ev->secondRow)) continue;
         const double tt = EdgeTime(s, ev->edge);
-        place(names.RowOf(ev->hostRow), ev, ev->fixedLane, std::min(tt, ev->time) - margin, std::max(tt, ev->time) + margin);
+        place(static_cast<std::size_t>(slot), ev, ev->fixedLane, std::min(tt, ev->time) - margin, std::max(tt, ev->time) + margin);
     }
     return layout;
 }

@@ -97,6 +97,10 @@ public:
 
     // Lanes of each row of the waveform list, then one entry for the pseudo-row below all rows.
     virtual std::vector<RowLanes> ArrowLayout(int showHidden) const;
+    // The same for the rows given only (indices into the waveform list, its length for the row
+    // below all rows; ascending): each as ArrowLayout gives it, in the order given. A row's lanes
+    // follow only the objects it hosts, so an edit re-lays the rows hosting what it moved.
+    virtual std::vector<RowLanes> ArrowLayoutOfRows(int showHidden, const std::vector<std::size_t>& rows) const;
     // Rows were hidden or shown for an output job: lanes and annotation places follow.
     virtual void RecalcLayout() {}
     // Depth of the diagram's bottom (rows, lanes and annotations) and its end time.
@@ -147,8 +151,16 @@ public:
     std::size_t RowOf(const char* name) const;
 
 private:
-    std::unordered_map<std::string, const Waveform*> m_waves;
-    std::unordered_map<std::string, std::size_t> m_rows;
+    // Open addressing by folded-name hash, names compared as well; built without copying names.
+    struct Slot {
+        std::uint64_t hash = 0;
+        const char* name = nullptr;  // none: empty
+        std::size_t row = 0;
+        const Waveform* wave = nullptr;  // the first signal, clock or bus of the name
+    };
+    const Slot* Lookup(const char* name) const;
+    std::vector<Slot> m_slots;
+    std::size_t m_mask = 0;
     std::size_t m_count = 0;
 };
 

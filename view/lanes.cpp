@@ -31,6 +31,37 @@ void FillLaneEntryTimes(const DiagramSource& doc, LaneEntry& e) {
     }
 }
 
+namespace {
+
+// The entries of row r's lanes, appended to out in lane and slot order.
+void AppendRowEntries(const DiagramSource& doc, const WaveformNames& names, const RowLanes& lanes, std::size_t r,
+                      LaneLayout& out) {
+    for (std::size_t k = 0; k < lanes.lanes.size(); ++k)
+        for (const LaneSlot& s : lanes.lanes[k]) {
+            LaneEntry e;
+            e.object = s.object;
+            e.row = r;
+            e.lane = static_cast<int>(k);
+            e.host = r < out.rows.size() ? out.rows[r] : nullptr;
+            if (KindOf(s.object) == kKindRelationship) {
+                const auto* rel = static_cast<const Relationship*>(s.object);
+                e.first = names.Find(rel->startRow);
+                e.second = names.Find(rel->endRow);
+            } else if (KindOf(s.object) == kKindSampleEvent) {
+                const auto* ev = static_cast<const SampleEvent*>(s.object);
+                e.first = names.Find(ev->triggerRow);
+                e.second = names.Find(ev->secondRow);
+            } else {
+                continue;
+            }
+            if (!e.first || !e.second) continue;  // a row that does not exist: left out
+            FillLaneEntryTimes(doc, e);
+            out.entries.push_back(e);
+        }
+}
+
+}  // namespace
+
 LaneLayout BuildLaneLayout(const DiagramSource& doc, int showHidden) {
     const DiagramSource::IndexedTimes indexed(doc);
     LaneLayout out;
@@ -40,31 +71,40 @@ LaneLayout BuildLaneLayout(const DiagramSource& doc, int showHidden) {
     const std::vector<RowLanes> layout = doc.ArrowLayout(showHidden);
     for (std::size_t r = 0; r < layout.size() && r <= out.rows.size(); ++r) {
         out.laneCounts.push_back(static_cast<int>(layout[r].lanes.size()));
-        for (std::size_t k = 0; k < layout[r].lanes.size(); ++k)
-            for (const LaneSlot& s : layout[r].lanes[k]) {
-                LaneEntry e;
-                e.object = s.object;
-                e.row = r;
-                e.lane = static_cast<int>(k);
-                e.host = r < out.rows.size() ? out.rows[r] : nullptr;
-                if (KindOf(s.object) == kKindRelationship) {
-                    const auto* rel = static_cast<const Relationship*>(s.object);
-                    e.first = names.Find(rel->startRow);
-                    e.second = names.Find(rel->endRow);
-                } else if (KindOf(s.object) == kKindSampleEvent) {
-                    const auto* ev = static_cast<const SampleEvent*>(s.object);
-                    e.first = names.Find(ev->triggerRow);
-                    e.second = names.Find(ev->secondRow);
-                } else {
-                    continue;
-                }
-                if (!e.first || !e.second) continue;  // a row that does not exist: left out
-                FillLaneEntryTimes(doc, e);
-                out.entries.push_back(e);
-            }
+        AppendRowEntries(doc, names, layout[r], r, out);
     }
     while (out.laneCounts.size() <= out.rows.size()) out.laneCounts.push_back(0);
     return out;
+}
+
+void RelayLaneRows(const DiagramSource& doc, int showHidden, const std::vector<std::size_t>& rows, LaneLayout& layout) {
+    if (rows.empty()) return;
+    const DiagramSource::IndexedTimes indexed(doc);
+    const WaveformNames names(doc.Waveforms());
+    const std::vector<RowLanes> fresh = doc.ArrowLayoutOfRows(showHidden, rows);
+    LaneLayout out;
+    out.rows = std::move(layout.rows);
+    out.laneCounts = std::move(layout.laneCounts);
+    out.entries.reserve(layout.entries.size() + 16);
+    std::size_t next = 0;  // the next of the given rows
+    auto relayUpTo = [&](std::size_t row) {  // the given rows before row, and row itself when given
+        for (; next < rows.size() && rows[next] <= row && next < fresh.size(); ++next) {
+            const std::size_t r = rows[next];
+            if (r >= out.laneCounts.size()) continue;
+            out.laneCounts[r] = static_cast<int>(fresh[next].lanes.size());
+            AppendRowEntries(doc, names, fresh[next], r, out);
+        }
+    };
+    std::size_t k = 0;
+    while (k < layout.entries.size()) {
+        const std::size_t row = layout.entries[k].row;
+        const bool given = std::binary_search(rows.begin(), rows.end(), row);
+        relayUpTo(row);
+        for (; k < layout.entries.size() && layout.entries[k].row == row; ++k)
+            if (!given) out.entries.push_back(layout.entries[k]);
+    }
+    relayUpTo(out.laneCounts.size());
+    layout = std::move(out);
 }
 
 }  // namespace view

@@ -27,6 +27,9 @@ struct LaneLayout {
 };
 
 LaneLayout BuildLaneLayout(const DiagramSource& doc, int showHidden);
+// Lays the given rows (ascending indices, as ArrowLayoutOfRows takes them) out again and puts
+// their entries in place of the old ones; the other rows' entries stay as they were.
+void RelayLaneRows(const DiagramSource& doc, int showHidden, const std::vector<std::size_t>& rows, LaneLayout& layout);
 // The two times of an entry whose rows are set, from its object.
 void FillLaneEntryTimes(const DiagramSource& doc, LaneEntry& e);
 

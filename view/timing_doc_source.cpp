@@ -104,23 +104,28 @@ int TimingDocSource::CheckConstraintValue(Relationship* r, double m) const {
 }
 
 std::vector<RowLanes> TimingDocSource::ArrowLayout(int showHidden) const {
-    std::vector<RowLanes> out;
-    ListHeader* layout = m_doc.BuildArrowLayout();
-    auto lanesOf = [&](const char* name) {
-        RowLanes row;
-        if (!layout) return row;
-        auto table = std::make_unique<LaneTable>();
-        table->Clear();
-        const int n = std::clamp(m_doc.AssignArrowLanes(layout, name, *table), 0, kArrowLaneCount);
-        row.lanes.resize(static_cast<std::size_t>(n));
+    std::vector<std::size_t> all(static_cast<std::size_t>(ListCount(m_doc.m_waveforms)) + 1);
+    for (std::size_t r = 0; r < all.size(); ++r) all[r] = r;
+    return ArrowLayoutOfRows(showHidden, all);
+}
+
+std::vector<RowLanes> TimingDocSource::ArrowLayoutOfRows(int showHidden, const std::vector<std::size_t>& rows) const {
+    std::vector<const char*> names;
+    names.reserve(rows.size());
+    SListNode* node = SFirst(m_doc.m_waveforms);
+    std::size_t at = 0;
+    for (std::size_t r : rows) {
+        for (; node && at < r; node = node->next) ++at;
+        names.push_back(node ? GetObjectNamePtr(node->item) : "");
+    }
+    std::vector<RowLanes> out(rows.size());
+    m_doc.AssignArrowLanesOfRows(names, [&out](std::size_t i, const LaneTable& table, std::int32_t lanes) {
+        const int n = std::clamp<int>(lanes, 0, kArrowLaneCount);
+        out[i].lanes.resize(static_cast<std::size_t>(n));
         for (int k = 0; k < n; ++k)
-            for (int i = 0; i < std::min(table->count[k], kArrowLaneSpans); ++i)
-                row.lanes[static_cast<std::size_t>(k)].push_back({table->slots[k][i].object});
-        return row;
-    };
-    for (void* item : SItems<void>(m_doc.m_waveforms)) out.push_back(lanesOf(GetObjectNamePtr(item)));
-    out.push_back(lanesOf(""));
-    FreeArrowLayout(layout);
+            for (int j = 0; j < std::min(table.count[k], kArrowLaneSpans); ++j)
+                out[i].lanes[static_cast<std::size_t>(k)].push_back({table.slots[k][j].object});
+    });
     (void)showHidden;
     return out;
 }

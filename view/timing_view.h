@@ -128,6 +128,10 @@ public:
     // The edges of w moved (a live drag): only its row index and the lane times tied to it are
     // worked out again.
     void RowTimesChanged(const Waveform* w);
+    // An edit moved the edges of these rows and the ends of these relationships or sample events
+    // (rows neither came nor went): the lanes of the rows hosting what they tie are laid out
+    // again, the rest is kept. The next paint then gives what a paint after InvalidateLayout gives.
+    void RowsChanged(const std::vector<const Waveform*>& rows, const std::vector<const void*>& objects = {});
     // Paints only w's row band again (a live drag): its waveform and its time breaks, over white,
     // on a window surface; relationships, events and notes wait for the next full paint.
     void DrawWaveformBand(DrawSurface& dc, Waveform* w);
@@ -294,6 +298,7 @@ private:
     };
     std::unordered_map<const Waveform*, RowIndex> m_rowIndex;
     const RowIndex& RowIndexOf(const Waveform* w);
+    void IndexLaneEntries();
     mutable RowDepths m_depths;
     mutable bool m_depthsValid = false;
     long m_geometryGeneration = 0;

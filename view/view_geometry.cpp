@@ -51,14 +51,65 @@ const LaneLayout& CTimingView::Lanes() {
     if (!m_lanesValid) {
         m_lanes = BuildLaneLayout(m_doc, HiddenShown());
         m_lanesValid = true;
-        m_laneEntriesOfRow.clear();
-        for (std::size_t i = 0; i < m_lanes.entries.size(); ++i) {
-            const LaneEntry& e = m_lanes.entries[i];
-            m_laneEntriesOfRow[e.first].push_back(i);
-            if (e.second != e.first) m_laneEntriesOfRow[e.second].push_back(i);
-        }
+        IndexLaneEntries();
     }
     return m_lanes;
+}
+
+void CTimingView::IndexLaneEntries() {
+    for (auto& [row, entries] : m_laneEntriesOfRow) entries.clear();  // keeps what they hold
+    for (std::size_t i = 0; i < m_lanes.entries.size(); ++i) {
+        const LaneEntry& e = m_lanes.entries[i];
+        m_laneEntriesOfRow[e.first].push_back(i);
+        if (e.second != e.first) m_laneEntriesOfRow[e.second].push_back(i);
+    }
+}
+
+void CTimingView::RowsChanged(const std::vector<const Waveform*>& rows, const std::vector<const void*>& objects) {
+    ++m_geometryGeneration;
+    for (const Waveform* w : rows) m_rowIndex.erase(w);
+    if (!m_lanesValid) {
+        m_depthsValid = false;
+        return;
+    }
+    // Rows that came, went or were made again (bit rows of a bus): not an edit of edges alone.
+    bool sameRows = m_lanes.rows.size() == static_cast<std::size_t>(ListCount(m_doc.Waveforms()));
+    std::size_t at = 0;
+    for (SListNode* n = SFirst(m_doc.Waveforms()); n && sameRows; n = n->next) sameRows = m_lanes.rows[at++] == n->item;
+    if (!sameRows) {
+        InvalidateLayout();
+        return;
+    }
+    // The rows hosting an object tied to a changed row, or a changed object, are laid out again.
+    std::vector<std::size_t> hosts;
+    for (const Waveform* w : rows) {
+        auto it = m_laneEntriesOfRow.find(w);
+        if (it == m_laneEntriesOfRow.end()) continue;
+        for (std::size_t i : it->second) hosts.push_back(m_lanes.entries[i].row);
+    }
+    if (!objects.empty()) {
+        const WaveformNames names(m_doc.Waveforms());
+        // A source may host an object on its own row or on one of its ends: all three are taken.
+        for (const void* o : objects) {
+            if (KindOf(o) == kKindRelationship) {
+                const auto* r = static_cast<const Relationship*>(o);
+                for (const char* row : {r->hostRow, r->startRow, r->endRow}) hosts.push_back(names.RowOf(row));
+            } else if (KindOf(o) == kKindSampleEvent) {
+                const auto* e = static_cast<const SampleEvent*>(o);
+                for (const char* row : {e->hostRow, e->triggerRow, e->secondRow}) hosts.push_back(names.RowOf(row));
+            }
+        }
+        // Where it was hosted before.
+        for (const LaneEntry& e : m_lanes.entries)
+            if (std::find(objects.begin(), objects.end(), e.object) != objects.end()) hosts.push_back(e.row);
+    }
+    std::sort(hosts.begin(), hosts.end());
+    hosts.erase(std::unique(hosts.begin(), hosts.end()), hosts.end());
+    const std::vector<int> countsBefore = m_lanes.laneCounts;
+    RelayLaneRows(m_doc, HiddenShown(), hosts, m_lanes);
+    IndexLaneEntries();
+    // Rows stand lower when a row above them took or gave up a lane.
+    if (m_lanes.laneCounts != countsBefore) m_depthsValid = false;
 }
 
 const RowDepths& CTimingView::Depths() const {

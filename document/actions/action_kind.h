@@ -18,6 +18,10 @@ struct ActionKind {
     bool repeatable = false;
     // Whether a drag that already changed the diagram may record it with RecordPerformedAction.
     bool performedByDrag = false;
+    // Whether it changes only edge records (marking their rows, MarkEdgesChanged) and the ends or
+    // host rows of the relationships it reports (EditChanges::Moved): views then lay out again
+    // only what that touched. Any other kind makes them lay out everything.
+    bool local = false;
     // Fills a new record from what the operation handed over (target and p are taken over by
     // the record); false records nothing.
     bool (*complete)(CTimingDoc& doc, EditAction* act, void* target, void* p) = nullptr;

@@ -336,13 +336,13 @@ Outcome UndoAddClockCycles(CTimingDoc& doc, EditAction* act) {
 
 std::span<const ActionKind> EdgeActionKinds() {
     static const ActionKind kinds[] = {
-        {.code = kActDragEdge, .texts = {{61482, "Edit Edge"}}, .performedByDrag = true,
+        {.code = kActDragEdge, .texts = {{61482, "Edit Edge"}}, .performedByDrag = true, .local = true,
          .complete = CompleteEdgeMove, .perform = PerformEdgeMove, .undo = UndoEdgeDrag},
-        {.code = kActEditEdgeTime, .texts = {{61482, "Edit Edge"}},
+        {.code = kActEditEdgeTime, .texts = {{61482, "Edit Edge"}}, .local = true,
          .complete = CompleteEdgeMove, .perform = PerformEdgeMove, .undo = UndoEdgeTime},
-        {.code = kActEditEdge, .texts = {{61482, "Edit Edge"}},
+        {.code = kActEditEdge, .texts = {{61482, "Edit Edge"}}, .local = true,
          .complete = CompleteEditRecord, .perform = PerformEditRecord, .undo = UndoEditRecord},
-        {.code = kActEditState, .texts = {{61481, "Edit State"}},
+        {.code = kActEditState, .texts = {{61481, "Edit State"}}, .local = true,
          .complete = CompleteEditRecord, .perform = PerformEditRecord, .undo = UndoEditRecord},
         {.code = kActAddBounce, .texts = {{62075, "Add Bounce"}},
          .complete = CompleteAddBounce, .perform = PerformAddBounce, .undo = UndoAddBounce},

@@ -73,6 +73,7 @@ Outcome PerformEdit(CTimingDoc& doc, EditAction* act) {
     auto* live = ItemOf<Relationship>(FindRelationshipByName(former->name, doc.m_relationships));
     if (!live) return Outcome::kDone;
     AssignRelationship(live, act->before.As<Relationship>());
+    doc.m_editChanges.Moved(live);
     act->after.Reset();
     if (live->relKind == kRelDelay) {
         ListHeader* changed = nullptr;
@@ -90,6 +91,7 @@ Outcome UndoEdit(CTimingDoc& doc, EditAction* act) {
     auto* live = ItemOf<Relationship>(FindRelationshipByName(edited->name, doc.m_relationships));
     if (!live) return Outcome::kDone;
     AssignRelationship(live, act->target.As<Relationship>());
+    doc.m_editChanges.Moved(live);
     RestoreChangedEdges(doc, act->after);
     doc.RecalcLayout(1);
     return Outcome::kRedraw;
@@ -157,6 +159,7 @@ Outcome PerformMove(CTimingDoc& doc, EditAction* act) {
     doc.GetRowAndLaneAtY(act->a, &lane, host);
     r->fixedLane = lane;
     CopyName(r->hostRow, host);
+    doc.m_editChanges.Moved(r);
     doc.RecalcLayout(1);
     return Outcome::kRedraw;
 }
@@ -166,6 +169,7 @@ Outcome UndoMove(CTimingDoc& doc, EditAction* act) {
     if (!r) return Outcome::kDone;
     r->fixedLane = act->b;
     CopyName(r->hostRow, act->before.Text());
+    doc.m_editChanges.Moved(r);
     doc.RecalcLayout(1);
     return Outcome::kRedraw;
 }
@@ -190,13 +194,13 @@ std::span<const ActionKind> RelationshipActionKinds() {
          .texts = {{61494, "Insert Delay"}, {61495, "Insert Measure"}, {61496, "Insert RelationShip"}},
          .complete = CompleteInsert, .perform = PerformInsert, .undo = UndoInsert, .variant = VariantOfTarget},
         {.code = kActEditRelationship,
-         .texts = {{61499, "Edit Delay"}, {61500, "Edit Measure"}, {61504, "Edit RelationShip"}},
+         .texts = {{61499, "Edit Delay"}, {61500, "Edit Measure"}, {61504, "Edit RelationShip"}}, .local = true,
          .complete = CompleteEdit, .perform = PerformEdit, .undo = UndoEdit, .variant = VariantOfTarget},
         {.code = kActDeleteRelationship,
          .texts = {{61502, "Delete Delay"}, {61503, "Delete Measure"}, {62006, "Delete RelationShip"}},
          .complete = CompleteDelete, .perform = PerformDelete, .undo = UndoDelete, .variant = VariantOfTarget},
         {.code = kActMoveRelationship,
-         .texts = {{62065, "Move Delay"}, {62151, "Move Measure"}, {62066, "Move RelationShip"}},
+         .texts = {{62065, "Move Delay"}, {62151, "Move Measure"}, {62066, "Move RelationShip"}}, .local = true,
          .complete = CompleteWithName, .perform = PerformMove, .undo = UndoMove, .variant = VariantOfNamed,
          .suffix = QuotedTarget},
         {.code = kActMoveRelationshipText, .texts = {{62180, "Move RelationShip Text"}},

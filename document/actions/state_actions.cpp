@@ -202,6 +202,7 @@ Outcome UndoStateLevel(CTimingDoc& doc, EditAction* act) {
     Waveform* w = ChangedRow(doc.m_waveforms, act);
     if (!w) return Outcome::kDone;
     if (Edge* e = FindEdgeByIndex(w, act->a)) {
+        MarkEdgesChanged(w);  // the transition kinds, and so the uncertainties taken, change
         e->state = act->c;
         if (act->after) {
             const char* former = act->after.As<const char>();
@@ -371,13 +372,13 @@ bool RepeatAddState(CTimingDoc& doc, const EditAction& last, EditAction& copy) {
 
 std::span<const ActionKind> StateActionKinds() {
     static const ActionKind kinds[] = {
-        {.code = kActAddState, .texts = {{61477, "Add State"}}, .repeatable = true,
+        {.code = kActAddState, .texts = {{61477, "Add State"}}, .repeatable = true, .local = true,
          .complete = CompleteAddState, .perform = PerformAddState, .undo = UndoAddState, .repeat = RepeatAddState},
-        {.code = kActStateLevel, .texts = {{61479, "Modif State level"}},
+        {.code = kActStateLevel, .texts = {{61479, "Modif State level"}}, .local = true,
          .complete = CompleteStateLevel, .perform = PerformStateLevel, .undo = UndoStateLevel},
-        {.code = kActDelState, .texts = {{61480, "Del State"}},
+        {.code = kActDelState, .texts = {{61480, "Del State"}}, .local = true,
          .complete = CompleteDelState, .perform = PerformDelState, .undo = UndoDelState},
-        {.code = kActAddPulse, .texts = {{61484, "Add Pulse"}},
+        {.code = kActAddPulse, .texts = {{61484, "Add Pulse"}}, .local = true,
          .complete = CompleteAddPulse, .perform = PerformAddPulse, .undo = UndoAddPulse},
         {.code = kActSmoothAll, .texts = {{61492, "Smooth All"}},
          .complete = CompleteSmoothAll, .perform = PerformSmoothAll, .undo = UndoSmoothAll},

@@ -433,6 +433,8 @@ static_assert(sizeof(WaveformSeparator) <= sizeof(Waveform));
 Waveform* NewWaveform();
 // A fresh edge stamp, never handed out before; MarkEdgesChanged gives the row one.
 std::uint64_t NextEdgeStamp();
+// The last stamp handed out: rows with a newer stamp changed their edges since it was read.
+std::uint64_t LastEdgeStamp();
 inline void MarkEdgesChanged(Waveform* w) {
     if (w) w->edgeStamp = NextEdgeStamp();
 }

@@ -21,10 +21,13 @@ T* Allocate() {
 
 }  // namespace
 
-std::uint64_t NextEdgeStamp() {
-    static std::atomic<std::uint64_t> last{0};
-    return ++last;
-}
+namespace {
+std::atomic<std::uint64_t> g_lastEdgeStamp{0};
+}  // namespace
+
+std::uint64_t NextEdgeStamp() { return ++g_lastEdgeStamp; }
+
+std::uint64_t LastEdgeStamp() { return g_lastEdgeStamp.load(); }
 
 Waveform* NewWaveform() {
     auto* w = Allocate<Waveform>();

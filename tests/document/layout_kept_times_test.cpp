@@ -3,6 +3,7 @@
 // changes edge records without giving the row a new edge stamp shows up here.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -49,8 +50,32 @@ const Step kSteps[] = {
          auto* live = ItemOf<Relationship>(FindRelationshipByName("D1", t.d.m_relationships));
          Relationship* edited = CopyRelationship(live);
          SetHeapText(&edited->valueExpr, "27");
-         t.d.RecordAction(kActEditRelationship, kActEditRelationship + 1, CopyRelationship(live), edited, 0, 0, 0.0,
-                          0.0);
+         t.d.RecordAction(kActEditRelationship, kActEditRelationship + 1, edited, live, 0, 0, 0.0, 0.0);
+     }},
+    {"edit measure ends",
+     [](EditTest& t) {
+         auto* live = ItemOf<Relationship>(FindRelationshipByName("M5", t.d.m_relationships));
+         Relationship* edited = CopyRelationship(live);
+         edited->startEdge = 3;
+         CopyName(edited->endRow, "b");
+         t.d.RecordAction(kActEditRelationship, kActEditRelationship + 1, edited, live, 0, 0, 0.0, 0.0);
+     }},
+    {"move measure to a fixed lane",
+     [](EditTest& t) { t.d.MoveRelationship(ItemOf<Relationship>(FindRelationshipByName("M6", t.d.m_relationships)), 3000); }},
+    {"insert delay",
+     [](EditTest& t) {
+         Relationship* r = CopyRelationship(ItemOf<Relationship>(FindRelationshipByName("D1", t.d.m_relationships)));
+         CopyName(r->name, "D9");
+         r->startEdge = 3;
+         r->endEdge = 3;
+         t.d.InsertRelationship(r);
+     }},
+    {"edit state",
+     [](EditTest& t) {
+         Edge* edited = CopyEdge(FindEdgeByIndex(Row(t, "b"), 2));
+         edited->minUncertainty = 1 * kNs;
+         edited->maxUncertainty = 6 * kNs;
+         t.d.RecordAction(kActEditState, kActEditState + 1, Row(t, "b")->name, edited, 0, 0, 0.0, 0.0);
      }},
     {"bounce",
      [](EditTest& t) {
@@ -100,6 +125,9 @@ protected:
         AddRelationship("K1", kRelConstraint, "b", 1, "a", 3, "5");
         AddRelationship("M2", kRelMeasure, "clk", 3, "c", 3, nullptr);
         AddRelationship("M3", kRelMeasure, "c", 1, "a", 5, nullptr);
+        // Overlapping spans on c: its arrows take several lanes.
+        AddRelationship("M5", kRelMeasure, "a", 1, "c", 5, nullptr);
+        AddRelationship("M6", kRelMeasure, "b", 1, "c", 3, nullptr);
         doc.m_annotations = doc.m_annotations ? doc.m_annotations : ListCreate();
         annotation->anchorMode = 0;
         CopyName(annotation->anchorRow, "c");
@@ -131,7 +159,11 @@ protected:
         Layout fresh = Current();
         EXPECT_EQ(kept, fresh) << "after " << when;
         EXPECT_FALSE(std::get<0>(fresh).empty()) << when;
+        int most = 0;
+        for (int lanes : std::get<1>(fresh)) most = std::max(most, lanes);
+        maxLanes = std::max(maxLanes, most);
     }
+    int maxLanes = 0;
 };
 
 TEST_F(KeptEdgeTimes, EveryEditUndoAndRedoLaysOutAsFromNothing) {
@@ -148,6 +180,7 @@ TEST_F(KeptEdgeTimes, EveryEditUndoAndRedoLaysOutAsFromNothing) {
         doc.OnEditRedo();
         ExpectAsFromNothing(std::string("redo of ") + s.name);
     }
+    EXPECT_GE(maxLanes, 2) << "the table runs with several lanes in use";
 }
 
 // A delay edit's propagation moves rows that the layout has seen: their arrows follow.

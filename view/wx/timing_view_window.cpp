@@ -253,7 +253,21 @@ wxBitmap TimingViewWindow::RenderWithFeedback() {
     return bmp;
 }
 
-void TimingViewWindow::OnUpdate(View*, std::intptr_t, void*) { RefreshLayout(); }
+void TimingViewWindow::OnUpdate(View*, std::intptr_t, void*) {
+    if (m_doc.m_editChanges.local) RefreshEdited();
+    else RefreshLayout();
+}
+
+void TimingViewWindow::RefreshEdited() {
+    SyncViewState();
+    m_interaction->OnDocumentChanged();
+    m_doc.RegenerateClocksAndLayout();
+    const std::vector<Waveform*> changed = RowsChangedSince(m_doc.m_waveforms, m_doc.m_editChanges.stampBefore);
+    const std::vector<const Waveform*> rows(changed.begin(), changed.end());
+    const std::vector<const void*> objects(m_doc.m_editChanges.objects.begin(), m_doc.m_editChanges.objects.end());
+    m_view->RowsChanged(rows, objects);
+    UpdateScrollSizes();
+}
 
 void TimingViewWindow::InvalidateView() {
     m_view->InvalidateLayout();

@@ -59,6 +59,9 @@ private:
     void OnSize(wxSizeEvent& event);
     void Render(wxBitmap& target);
     void SyncViewState();
+    // After an action that touched only some rows and relationships: the view lays out again
+    // what it touched (RefreshLayout lays out everything).
+    void RefreshEdited();
     void DrawFeedback(wxDC& dc);
     // Mouse and keys, forwarded to the interaction core.
     void OnMouse(wxMouseEvent& event);

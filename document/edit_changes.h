@@ -1,0 +1,34 @@
+#pragma once
+// What the action being performed or undone touched, for the views: the rows whose edge times
+// changed (their edge stamps are newer than the stamp read when it began) and the relationships
+// and sample events whose ends or host row it moved. An action that may change anything else
+// (rows, lists, settings) is not local, and views lay everything out again.
+#include <cstdint>
+#include <vector>
+
+#include "document/model/list.h"
+#include "document/model/records.h"
+
+struct EditChanges {
+    bool local = false;
+    std::uint64_t stampBefore = 0;
+    std::vector<void*> objects;
+
+    void Begin(bool isLocal) {
+        local = isLocal;
+        stampBefore = LastEdgeStamp();
+        objects.clear();
+    }
+    void Moved(void* object) {
+        if (local && object) objects.push_back(object);
+    }
+    // Objects came or went: views lay everything out again.
+    void Structural() { local = false; }
+    void Reset() {
+        local = false;
+        objects.clear();
+    }
+};
+
+// The signals, clocks and buses of the list whose edges changed after stamp, in list order.
+std::vector<Waveform*> RowsChangedSince(const ListHeader* waveforms, std::uint64_t stamp);

@@ -1,0 +1,200 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "document/action_history.h"
+#include "document/diagram_view_sink.h"
+#include "document/edge_timing.h"
+#include "document/object_copies.h"
+#include "view/recording_surface.h"
+#include "view/timing_view.h"
+#include "view_fixture.h"
+
+using namespace viewtest;
+
+namespace {
+
+// Every entry of a lane layout, with its lane counts, as text: two layouts are the same when
+// their texts are.
+std::string Dump(const view::LaneLayout& l) {
+    std::string out;
+    for (int c : l.laneCounts) out += std::to_string(c) + ",";
+    out += "\n";
+    for (const view::LaneEntry& e : l.entries)
+        out += std::to_string(e.row) + " " + std::to_string(e.lane) + " " +
+               static_cast<const Relationship*>(e.object)->name + " " + std::to_string(e.t1) + " " +
+               std::to_string(e.t2) + "\n";
+    return out;
+}
+
+template <class D>
+class LaneRelayout : public ::testing::Test {
+protected:
+    // Rows A, B, C; B hosts three delays that share its lanes, C hosts one from B.
+    void SetUp() override {
+        a = d.AddWave("A", kStateLow, {{kStateLow, 20}, {kStateHigh, 30}, {kStateLow, 40}, {kStateHigh, 410}});
+        b = d.AddWave("B", kStateLow, {{kStateLow, 30}, {kStateHigh, 30}, {kStateLow, 60}, {kStateHigh, 380}});
+        d.AddWave("C", kStateLow, {{kStateLow, 50}, {kStateHigh, 450}});
+        d1 = d.AddRelationship("D1", kRelDelay, "A", 1, "B", 1, "B");
+        d2 = d.AddRelationship("D2", kRelDelay, "A", 3, "B", 3, "B");
+        d.AddRelationship("D3", kRelDelay, "A", 1, "B", 3, "B");
+        d.AddRelationship("D4", kRelDelay, "B", 1, "C", 1, "C");
+        if constexpr (std::is_same_v<D, Diagram>) d.Doc().RecalcLayout(0);
+    }
+    // Lanes kept through RowsChanged against lanes worked out from nothing.
+    void Check(const std::function<void()>& edit, std::vector<const Waveform*> rows,
+               std::vector<const void*> objects) {
+        view::CTimingView kept(d, view::ViewEnvironment{});
+        kept.OnInitialUpdate();
+        const std::string before = Dump(kept.Lanes());
+        edit();
+        if constexpr (std::is_same_v<D, Diagram>) d.Doc().RecalcLayout(0);
+        kept.RowsChanged(rows, objects);
+        view::CTimingView fresh(d, view::ViewEnvironment{});
+        fresh.OnInitialUpdate();
+        const std::string now = Dump(fresh.Lanes());
+        EXPECT_NE(before, now) << "the edit changed nothing";
+        EXPECT_EQ(Dump(kept.Lanes()), now);
+        // The paints agree too.
+        view::RecordingSurface p1, p2;
+        kept.OnDraw(p1);
+        fresh.OnDraw(p2);
+        EXPECT_EQ(p1.Count(), p2.Count());
+    }
+    D d;
+    Waveform *a = nullptr, *b = nullptr;
+    Relationship *d1 = nullptr, *d2 = nullptr;
+};
+
+using Sources = ::testing::Types<Diagram, StandInDiagram>;
+TYPED_TEST_SUITE(LaneRelayout, Sources);
+
+TYPED_TEST(LaneRelayout, AnEdgeMoveRelaysTheRowsThatHostItsRelationships) {
+    // A's second edge moves left so that D2 no longer clears D1: lanes on B change.
+    auto edit = [this] {
+        auto* first = static_cast<Edge*>(SFirst(this->a->edges)->next->item);
+        auto* second = static_cast<Edge*>(SFirst(this->a->edges)->next->next->item);
+        first->duration -= 25e6;
+        second->duration += 25e6;
+        MarkEdgesChanged(this->a);
+    };
+    this->Check(edit, {this->a}, {});
+}
+
+TYPED_TEST(LaneRelayout, MovedEndsAndANewHostRelayOldAndNewHosts) {
+    auto edit = [this] {
+        this->d2->endEdge = 5;
+        this->d1->startEdge = 3;
+        CopyName(this->d1->hostRow, "C");
+        CopyName(this->d1->endRow, "C");
+    };
+    this->Check(edit, {}, {this->d1, this->d2});
+}
+
+TYPED_TEST(LaneRelayout, RowsComingOrGoingLayEverythingOutAgain) {
+    auto edit = [this] { this->d.AddWave("E", kStateLow, {{kStateLow, 500}}); };
+    view::CTimingView kept(this->d, view::ViewEnvironment{});
+    kept.OnInitialUpdate();
+    kept.Lanes();
+    edit();
+    kept.RowsChanged({});
+    EXPECT_EQ(kept.Lanes().rows.size(), 4u);
+}
+
+}  // namespace
+
+namespace {
+
+// What the window does on a document update, on a view without a window: after a local action
+// only what it touched is laid out again; then its lanes must be the lanes of a fresh view.
+class KeptLanesView : public DiagramViewSink {
+public:
+    explicit KeptLanesView(Diagram& d) : m_d(d), m_view(d, view::ViewEnvironment{}) {
+        m_view.OnInitialUpdate();
+        m_view.Lanes();
+    }
+    void OnUpdate(View*, std::intptr_t, void*) override {
+        CTimingDoc& doc = m_d.Doc();
+        const bool local = doc.m_editChanges.local;
+        doc.RegenerateClocksAndLayout();
+        if (local) {
+            const std::vector<Waveform*> changed = RowsChangedSince(doc.m_waveforms, doc.m_editChanges.stampBefore);
+            m_view.RowsChanged(std::vector<const Waveform*>(changed.begin(), changed.end()),
+                               std::vector<const void*>(doc.m_editChanges.objects.begin(), doc.m_editChanges.objects.end()));
+            ++localUpdates;
+        } else {
+            m_view.InvalidateLayout();
+        }
+    }
+    // As the window does: a row drawn again is laid out with everything else.
+    void RedrawWaveformRow(Waveform*, bool) override { m_view.InvalidateLayout(); }
+    void Expect(const std::string& when) {
+        view::CTimingView fresh(m_d, view::ViewEnvironment{});
+        fresh.OnInitialUpdate();
+        EXPECT_EQ(Dump(m_view.Lanes()), Dump(fresh.Lanes())) << when;
+    }
+    int localUpdates = 0;
+
+private:
+    Diagram& m_d;
+    view::CTimingView m_view;
+};
+
+TEST(LaneRelayoutThroughActions, EveryLocalActionUndoAndRedoKeepsTheLanesOfAFreshView) {
+    Diagram d;
+    CTimingDoc& doc = d.Doc();
+    Waveform* a = d.AddWave("A", kStateLow, {{kStateLow, 20}, {kStateHigh, 30}, {kStateLow, 40}, {kStateHigh, 410}});
+    Waveform* b = d.AddWave("B", kStateLow, {{kStateLow, 30}, {kStateHigh, 30}, {kStateLow, 60}, {kStateHigh, 380}});
+    d.AddWave("C", kStateLow, {{kStateLow, 50}, {kStateHigh, 30}, {kStateLow, 420}});
+    Relationship* d1 = d.AddRelationship("D1", kRelDelay, "A", 1, "B", 1, "B");
+    SetHeapText(&d1->valueExpr, "10");
+    d.AddRelationship("D2", kRelMeasure, "A", 3, "B", 3, "B");
+    d.AddRelationship("D3", kRelMeasure, "A", 1, "B", 3, "B");
+    d.AddRelationship("D4", kRelMeasure, "B", 1, "C", 3, "C");
+    doc.RecalcLayout(1);
+    KeptLanesView sink(d);
+    doc.AddView(&sink);
+    auto edgeTime = [&](Waveform* w, int record, int units) {
+        Edge* edited = CopyEdge(FindEdgeByIndex(w, record));
+        doc.RecordAction(kActEditEdgeTime, kActEditEdgeTime + 1, w->name, edited, units, -1, 0.0, 0.0);
+    };
+    const std::vector<std::pair<const char*, std::function<void()>>> steps = {
+        {"edge time", [&] { edgeTime(a, 2, 12); }},
+        {"edge uncertainty",
+         [&] {
+             Edge* edited = CopyEdge(FindEdgeByIndex(b, 4));
+             edited->minUncertainty = 2e6;
+             edited->maxUncertainty = 30e6;
+             doc.RecordAction(kActEditEdge, kActEditEdge + 1, b->name, edited, 0, 0, 0.0, 0.0);
+         }},
+        {"add state", [&] { doc.AddState(a, 5e6); }},
+        {"state level", [&] { doc.SetStateLevel(b, 2, -1); }},
+        {"pulse", [&] { doc.AddPulse(b, 2, 10e6); }},
+        {"delete state", [&] { doc.DeleteState(a, 2); }},
+        {"delay value",
+         [&] {
+             Relationship* edited = CopyRelationship(d1);
+             SetHeapText(&edited->valueExpr, "35");
+             doc.RecordAction(kActEditRelationship, kActEditRelationship + 1, edited, d1, 0, 0, 0.0, 0.0);
+         }},
+        {"move relationship", [&] { doc.MoveRelationship(d1, 2600); }},
+    };
+    for (const auto& [name, edit] : steps) {
+        edit();
+        sink.Expect(name);
+    }
+    for (auto it = steps.rbegin(); it != steps.rend(); ++it) {
+        doc.OnEditUndo();
+        sink.Expect(std::string("undo of ") + it->first);
+    }
+    for (const auto& [name, edit] : steps) {
+        doc.OnEditRedo();
+        sink.Expect(std::string("redo of ") + name);
+    }
+    EXPECT_GT(sink.localUpdates, 0);
+    doc.RemoveView(&sink);
+}
+
+}  // namespace
