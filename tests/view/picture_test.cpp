@@ -158,8 +158,8 @@ TEST(PictureContent, RangeAcrossThePictureAndTheViewAsBefore) {
 
 TEST(PictureContent, MonochromeHeadersAndSwitches) {
     PicturePainted p;
-    p.doc.look.headerText[1] = "Header line";
-    p.doc.look.footerText[0] = "Footer line";
+    p.doc.Doc().m_diagramSettings.headerFooterText[1] = "Header line";
+    p.doc.Doc().m_diagramSettings.headerFooterText[3] = "Footer line";
     // Headers and footers show as the settings say.
     p.settings.ShowPrintHeadersFooters = 0;
     p.Render();

@@ -6,6 +6,7 @@
 #include "document/edge_timing.h"
 #include "document/model/list.h"
 #include "document/timing_doc.h"
+#include "view/commands/edit_commands.h"
 #include "view/interaction/hover_info.h"
 #include "view/interaction/view_interaction.h"
 #include "view/timing_view.h"
@@ -159,7 +160,7 @@ bool ViewInteraction::OnCommand(int id) {
         case view_cmd::kShowTimeCursor: ToggleTimeCursor(); return true;
         case view_cmd::kAutoPan: ToggleAutoPan(); return true;
         case view_cmd::kPointer: AbortToolStep(); return true;
-        default: return false;
+        default: return m_edit->OnCommand(id);
     }
 }
 
@@ -171,7 +172,7 @@ bool ViewInteraction::OnUpdateCommand(int id, CommandState& state) const {
         case view_cmd::kReachPrevious: state.enabled = CanReach(); return true;
         case view_cmd::kShowTimeCursor: state.checked = m_view.m_showTimeCursor; return true;
         case view_cmd::kAutoPan: state.checked = m_view.Settings().Autopan != 0; return true;
-        default: return false;
+        default: return m_edit->OnUpdateCommand(id, state);
     }
 }
 

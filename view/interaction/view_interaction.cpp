@@ -11,6 +11,7 @@
 #include "document/model/lookups.h"
 #include "document/model/row_heights.h"
 #include "document/timing_doc.h"
+#include "view/commands/edit_commands.h"
 #include "view/timing_view.h"
 
 namespace view {
@@ -24,7 +25,7 @@ LPoint P(double x, double y) { return {RoundHalf(x), RoundHalf(y)}; }
 }  // namespace
 
 ViewInteraction::ViewInteraction(CTimingView& view, CTimingDoc& doc, ViewHost& host)
-    : m_view(view), m_doc(doc), m_host(host) {}
+    : m_view(view), m_doc(doc), m_host(host), m_edit(std::make_unique<EditCommands>(view, doc, *this)) {}
 
 ViewInteraction::~ViewInteraction() = default;
 
@@ -521,6 +522,11 @@ void ViewInteraction::AbortToolStep() {
 }
 
 void ViewInteraction::SetTool(ToolMode mode, RelationTool relation, int drawingShape) {
+    if (mode == ToolGrowRegion && m_growFirstSet) {
+        // Grow Region starts again from its first corner.
+        m_feedback.Remove(m_growShape);
+        m_growFirstSet = false;
+    }
     m_mode = mode;
     m_view.m_toolMode = mode;
     m_relationTool = relation;
@@ -531,6 +537,7 @@ void ViewInteraction::SetTool(ToolMode mode, RelationTool relation, int drawingS
 void ViewInteraction::OnKeyUp(ViewKey key) {
     switch (key) {
         case ViewKey::Escape: AbortToolStep(); break;
+        case ViewKey::Delete: m_edit->DeleteSelectedItems(); break;
         case ViewKey::Right:
         case ViewKey::Down: OnViewReach(Reach::Next); break;
         case ViewKey::Left:

@@ -2,6 +2,7 @@
 // The diagram view's mouse and keyboard core: hover tracking, the tool and drag state machine,
 // live edge drags and the commits of drags, with no window. The wx window forwards its events
 // here and implements ViewHost; tests drive it with a fake host and real documents.
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@ class CTimingDoc;
 namespace view {
 
 class CTimingView;
+class EditCommands;
 
 struct MouseFlags {
     bool left = false;
@@ -25,7 +27,7 @@ struct MouseFlags {
     bool shift = false;
 };
 
-enum class ViewKey { Escape, Left, Right, Up, Down, Home, End, Other };
+enum class ViewKey { Escape, Delete, Left, Right, Up, Down, Home, End, Other };
 
 // What a double click opens: the kind of dialog and the object (or row and record index).
 struct PropertyTarget {
@@ -88,7 +90,8 @@ public:
     void SetSettings(SettingsRecord* settings) { m_settings = settings; }
     void ToggleTimeCursor();
     void ToggleAutoPan();
-    // The view's own commands (reach, time cursor, auto pan, pointer): false for other ids.
+    // The view's own commands (reach, time cursor, auto pan, pointer, the Edit menu's commands on
+    // the selection): false for other ids.
     bool OnCommand(int id);
     bool OnUpdateCommand(int id, CommandState& state) const;
 
@@ -235,6 +238,7 @@ private:
     int m_contextTarget = 0;
     double m_refTime = 0.0;
     SettingsRecord* m_settings = nullptr;
+    std::unique_ptr<EditCommands> m_edit;
     bool m_tipShown = false;
     FeedbackShape m_tipShape;
     bool m_stripShown = false;

@@ -8,6 +8,7 @@
 #include <wx/dcmemory.h>
 
 #include "document/app_services.h"
+#include "view/commands/edit_commands.h"
 #include "view/wx/timing_view_host.h"
 #include "view/wx/picture_commands.h"
 #include "view/wx/wx_surface.h"
@@ -36,7 +37,12 @@ TimingViewWindow::TimingViewWindow(wxWindow* parent, CTimingDoc& doc, int paneId
     // The view's own commands; every other command goes on to the document and the frames.
     for (auto [first, last] : {std::pair{view_cmd::kReachFirst, view_cmd::kReachPrevious},
                                std::pair{view_cmd::kShowTimeCursor, view_cmd::kShowTimeCursor},
-                               std::pair{view_cmd::kAutoPan, view_cmd::kPointer}}) {
+                               std::pair{view_cmd::kAutoPan, view_cmd::kPointer},
+                               std::pair{edit_cmd::kGrowRegion, edit_cmd::kGrowRegion},
+                               std::pair{edit_cmd::kDelete, edit_cmd::kLockWaveform},
+                               std::pair{edit_cmd::kHide, edit_cmd::kHide},
+                               std::pair{edit_cmd::kProperties, edit_cmd::kProperties},
+                               std::pair{edit_cmd::kSmoothLevels, edit_cmd::kSmoothLevels}}) {
         Bind(wxEVT_MENU, [this](wxCommandEvent& e) {
             if (!m_interaction->OnCommand(e.GetId())) e.Skip();
             else Refresh(false);
@@ -49,6 +55,7 @@ TimingViewWindow::TimingViewWindow(wxWindow* parent, CTimingDoc& doc, int paneId
             }
             e.Enable(state.enabled);
             if (e.IsCheckable()) e.Check(state.checked);
+            if (!state.text.empty()) e.SetText(wxString::FromUTF8(state.text));
         }, first, last);
     }
     for (auto type : {wxEVT_MOTION, wxEVT_LEFT_DOWN, wxEVT_LEFT_UP, wxEVT_LEFT_DCLICK, wxEVT_LEAVE_WINDOW})
@@ -194,6 +201,10 @@ void TimingViewWindow::OnKeyUp(wxKeyEvent& event) {
     ViewKey key = ViewKey::Other;
     switch (event.GetKeyCode()) {
         case WXK_ESCAPE: key = ViewKey::Escape; break;
+        case WXK_DELETE:
+        case WXK_BACK:
+        case WXK_NUMPAD_DECIMAL:
+        case WXK_NUMPAD_DELETE: key = ViewKey::Delete; break;
         case WXK_LEFT: key = ViewKey::Left; break;
         case WXK_RIGHT: key = ViewKey::Right; break;
         case WXK_UP: key = ViewKey::Up; break;
