@@ -37,6 +37,7 @@
 #include "shell/wx/tool_pictures.h"
 #include "shell/wx/view_dialogs.h"
 #include "platform/wx/doc_view_wx.h"
+#include "view/wx/context_popup.h"
 #include "view/wx/timing_view_window.h"
 #include "dialogs/property_dialogs.h"
 #include "dialogs/wx/dialog_window.h"
@@ -239,6 +240,7 @@ bool CTimingApp::OnInit() {
     // Property dialogs are shown over the main window; the document runs them through the runner
     // (Edit/Properties and the double click are the view's).
     static WxDialogHost dialogHost;
+    view::SetMenuPictureSource([](int command) { return ToolBundle(command, wxSize(16, 16)); });
     static HostDialogRunner dialogRunner;
 
     if (m_plan.writeUpdateTimestamp)

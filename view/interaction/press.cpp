@@ -6,6 +6,7 @@
 #include "document/model/list.h"
 #include "document/model/row_heights.h"
 #include "document/timing_doc.h"
+#include "view/commands/context_commands.h"
 #include "view/interaction/view_interaction.h"
 #include "view/timing_view.h"
 
@@ -14,8 +15,8 @@ namespace view {
 void ViewInteraction::OnLButtonDown(int x, int y, MouseFlags flags) {
     EraseHoverInfo();
     m_outlineShown = false;
-    if (m_contextTarget != 0) {
-        m_contextTarget = 0;
+    if (m_context->target != kContextNone) {
+        m_context->Clear();
         return;
     }
     if (m_mode == ToolGrowRegion || m_mode == ToolMoveWaveform || m_mode == ToolMoveAnnotation) return;
@@ -86,13 +87,13 @@ void ViewInteraction::OnLButtonDown(int x, int y, MouseFlags flags) {
     if (nameColumn) {
         if (m_view.PixelsToLogical(x) <= NameWidth() && m_view.PixelsToLogical(y) <= m_view.GetTimeScaleHeight()) {
             // The corner above the names holds the time-unit selector, which the window shows.
-            m_contextTarget = 0;
+            m_context->Clear();
             return;
         }
         m_hover = HitTest(m_view, {d.t, d.depth, l.x, true}, m_mode);
         if (m_hover.kind == kHoverName) PressNameColumn(flags);
     }
-    m_contextTarget = 0;
+    m_context->Clear();
 }
 
 void ViewInteraction::PressNameColumn(MouseFlags flags) {

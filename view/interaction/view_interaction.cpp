@@ -11,6 +11,7 @@
 #include "document/model/lookups.h"
 #include "document/model/row_heights.h"
 #include "document/timing_doc.h"
+#include "view/commands/context_commands.h"
 #include "view/commands/edit_commands.h"
 #include "view/timing_view.h"
 
@@ -25,7 +26,8 @@ LPoint P(double x, double y) { return {RoundHalf(x), RoundHalf(y)}; }
 }  // namespace
 
 ViewInteraction::ViewInteraction(CTimingView& view, CTimingDoc& doc, ViewHost& host)
-    : m_view(view), m_doc(doc), m_host(host), m_edit(std::make_unique<EditCommands>(view, doc, *this)) {}
+    : m_view(view), m_doc(doc), m_host(host), m_edit(std::make_unique<EditCommands>(view, doc, *this)),
+      m_context(std::make_unique<ContextCommands>(view, doc)) {}
 
 ViewInteraction::~ViewInteraction() = default;
 
@@ -513,7 +515,7 @@ void ViewInteraction::AbortToolStep() {
     m_rowDragFrom = m_dropTarget = 0;
     m_view.ClearSelection();
     ClearSelectionMarks();
-    m_contextTarget = 0;
+    m_context->Clear();
     m_braceFlag = false;
     m_buttonDown = false;
     m_hoverEdgeTime = -1.0;

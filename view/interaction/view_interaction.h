@@ -20,6 +20,7 @@ namespace view {
 
 class CTimingView;
 class EditCommands;
+class ContextCommands;
 
 struct MouseFlags {
     bool left = false;
@@ -69,6 +70,9 @@ public:
     void OnLButtonDown(int x, int y, MouseFlags flags);
     void OnLButtonUp(int x, int y, MouseFlags flags);
     void OnLButtonDblClk(int x, int y, MouseFlags flags);
+    // A right click: ends the tool step; in the pointer tool, the menu of the object under the
+    // point, whose chosen command is carried out on that object.
+    void OnRButtonUp(int x, int y);
     void OnMouseLeave();
     void OnKeyUp(ViewKey key);
     void OnTimer(int id);
@@ -100,6 +104,7 @@ public:
     void EraseHoverInfo();
 
     // ---- state, for the window and for tests ----
+    int ContextTarget() const;
     ToolMode Mode() const { return m_mode; }
     bool ButtonDown() const { return m_buttonDown; }
     const HitResult& Hover() const { return m_hover; }
@@ -235,10 +240,10 @@ private:
     bool m_dropShown = false;
     FeedbackShape m_dropShape;
 
-    int m_contextTarget = 0;
     double m_refTime = 0.0;
     SettingsRecord* m_settings = nullptr;
     std::unique_ptr<EditCommands> m_edit;
+    std::unique_ptr<ContextCommands> m_context;
     bool m_tipShown = false;
     FeedbackShape m_tipShape;
     bool m_stripShown = false;

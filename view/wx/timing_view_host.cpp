@@ -1,5 +1,7 @@
 #include "view/wx/timing_view_host.h"
 
+#include <memory>
+
 #include <wx/bitmap.h>
 #include <wx/dcmemory.h>
 #include <wx/window.h>
@@ -7,6 +9,7 @@
 #include "document/app_services.h"
 #include "view/interaction/open_properties.h"
 #include "view/interaction/view_interaction.h"
+#include "view/wx/context_popup.h"
 #include "view/wx/timing_view_window.h"
 #include "view/wx/view_cursors.h"
 #include "view/wx/wx_surface.h"
@@ -43,6 +46,12 @@ bool TimingViewHost::HasFocus() const {
 }
 
 void TimingViewHost::OpenProperties(const PropertyTarget& target) { view::OpenProperties(m_window.GetDoc(), target); }
+
+int TimingViewHost::PopupMenu(const std::vector<MenuItem>& items, int x, int y) {
+    std::unique_ptr<wxMenu> menu(BuildPopupMenu(items));
+    const int chosen = m_window.GetPopupMenuSelectionFromUser(*menu, wxPoint(x, y));
+    return chosen == wxID_NONE ? 0 : chosen;
+}
 
 TextExtent TimingViewHost::MeasureText(const std::string& text, const LogFont& font) {
     static wxBitmap scratch(8, 8);

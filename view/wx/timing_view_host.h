@@ -23,6 +23,7 @@ public:
     void WarpPointer(int xPx, int yPx) override;
     bool HasFocus() const override;
     void OpenProperties(const PropertyTarget& target) override;
+    int PopupMenu(const std::vector<MenuItem>& items, int x, int y) override;
     TextExtent MeasureText(const std::string& text, const LogFont& font) override;
 
 private:

@@ -61,6 +61,11 @@ TimingViewWindow::TimingViewWindow(wxWindow* parent, CTimingDoc& doc, int paneId
     for (auto type : {wxEVT_MOTION, wxEVT_LEFT_DOWN, wxEVT_LEFT_UP, wxEVT_LEFT_DCLICK, wxEVT_LEAVE_WINDOW})
         Bind(type, &TimingViewWindow::OnMouse, this);
     Bind(wxEVT_KEY_UP, &TimingViewWindow::OnKeyUp, this);
+    Bind(wxEVT_RIGHT_UP, [this](wxMouseEvent& e) {
+        SyncViewState();
+        m_interaction->OnRButtonUp(e.GetPosition().x, e.GetPosition().y);
+        Refresh(false);
+    });
     Bind(wxEVT_TIMER, [this](wxTimerEvent& e) { m_interaction->OnTimer(e.GetId()); });
     Bind(wxEVT_MOUSEWHEEL, [this](wxMouseEvent& e) {
         RepaintPicture();
