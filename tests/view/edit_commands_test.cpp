@@ -6,6 +6,7 @@
 #include "dialogs/dialog_base.h"
 #include "dialogs/property_dialogs.h"
 #include "dialogs/state_prop_dlg.h"
+#include "document/model/list.h"
 #include "document/model/lookups.h"
 #include "interaction_fixture.h"
 #include "platform/message_service.h"
@@ -108,6 +109,35 @@ TEST_F(EditCommandTest, SmoothGrowRegionAndPropertiesStates) {
     EXPECT_FALSE(Update(edit_cmd::kProperties).enabled) << "nothing selected";
     view->SelectEdge(a, 0);
     EXPECT_TRUE(Update(edit_cmd::kProperties).enabled);
+}
+
+// A second press on a selected name opens the editor; its text renames the row once.
+TEST_F(EditCommandTest, NamesAreEditedInPlace) {
+    Make();
+    ScopedMessageCapture messages;
+    auto open = [&] {
+        Down(-15, Mid(a));
+        Up(-15, Mid(a));
+        Down(-15, Mid(a));
+        Up(-15, Mid(a));
+    };
+    open();
+    ASSERT_EQ(host.nameEditor, "a");
+    EXPECT_FALSE(Update(edit_cmd::kDelete).enabled) << "Delete is the editor's while it is open";
+    ui->CommitNameEdit("A");
+    EXPECT_EQ(host.nameEditor, "(hidden)");
+    EXPECT_EQ(UndoText(), "(none)") << "a change of letter case alone is not recorded";
+    open();
+    ui->CommitNameEdit("B");
+    EXPECT_EQ(messages.Texts(), std::vector<std::string>{"This name is already in use. Choose a different one"});
+    EXPECT_STREQ(a->name, "a");
+    open();
+    ui->CommitNameEdit("renamed");
+    ui->CommitNameEdit("again");  // the editor losing the focus after Enter: already closed
+    EXPECT_EQ(UndoText(), "Edit Signal 'a'");
+    EXPECT_STREQ(static_cast<Waveform*>(SFirst(doc.m_waveforms)->item)->name, "renamed");
+    doc.Undo();
+    EXPECT_EQ(UndoText(), "(none)");
 }
 
 // The double click and Edit/Properties open the same dialog, filled, and its OK records through

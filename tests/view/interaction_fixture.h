@@ -32,6 +32,8 @@ public:
         menus.push_back(items);
         return choose ? choose(items) : 0;
     }
+    void ShowNameEditor(int, int, int, int, const std::string& text) override { nameEditor = text; }
+    void HideNameEditor() override { nameEditor = "(hidden)"; }
     TextExtent MeasureText(const std::string& text, const LogFont&) override {
         return {static_cast<int>(100 * text.size()), 200};
     }
@@ -44,6 +46,7 @@ public:
     std::vector<Waveform*> bands;
     std::vector<DevPoint> scrolls, warps;
     std::vector<PropertyTarget> opened;
+    std::string nameEditor = "(hidden)";  // the text the name editor was opened with
     std::vector<std::vector<MenuItem>> menus;  // the popup menus shown
     std::function<int(const std::vector<MenuItem>&)> choose;  // the command picked in a popup
 };

@@ -35,7 +35,7 @@ EdgePropFields EdgeFields(CTimingDoc& doc, Waveform* w, int index) {
     EdgePropFields f;
     f.m_labelTypes = EdgeLabelChoices();
     FillEdgePropDlg(doc, w, index, f);
-    f.m_timeText = "0";
+    f.m_timeText.assign(1, '0');
     f.m_initialTime = 0;
     f.m_initialUncertaintySum = LeadingDouble(f.m_earliestText.c_str()) + LeadingDouble(f.m_latestText.c_str());
     return f;

@@ -75,7 +75,9 @@ bool EditCommands::OnCommand(int id) {
     switch (id) {
         case edit_cmd::kLockWaveform: LockOrHide(true); return true;
         case edit_cmd::kHide: LockOrHide(false); return true;
-        case edit_cmd::kDelete: DeleteSelectedItems(); return true;
+        case edit_cmd::kDelete:
+            if (!m_interaction.NameEditOpen()) DeleteSelectedItems();
+            return true;
         case edit_cmd::kProperties: {
             const PropertyTarget target = SelectedPropertyTarget(m_view);
             if (target.kind != PropertyTarget::None) OpenProperties(m_doc, target);
@@ -106,7 +108,9 @@ bool EditCommands::OnUpdateCommand(int id, CommandState& state) const {
             return true;
         }
         case edit_cmd::kDelete:
-            state.enabled = !m_view.SelectedWaveforms().empty() || !m_view.GetSelection().empty();
+            // While a name is typed, Delete belongs to the editor.
+            state.enabled =
+                !m_interaction.NameEditOpen() && (!m_view.SelectedWaveforms().empty() || !m_view.GetSelection().empty());
             return true;
         case edit_cmd::kProperties:
             state.enabled = m_interaction.Mode() == ToolPointer && SelectedPropertyTarget(m_view).kind != PropertyTarget::None;

@@ -110,6 +110,7 @@ void ViewInteraction::PressNameColumn(MouseFlags flags) {
         // A second press on a selected name renames it in place, which the window's editor does;
         // with Ctrl or Shift the name is only deselected.
         if (modifier) m_view.RemoveSelectedWaveform(row);
+        else StartNameEdit(row);
         return;
     }
     m_view.AddSelectedWaveform(row);

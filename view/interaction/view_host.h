@@ -35,6 +35,11 @@ public:
     virtual void OpenProperties(const PropertyTarget& target) = 0;
     // Shows a popup menu at a client point until it closes; the command chosen, 0 for none.
     virtual int PopupMenu(const std::vector<MenuItem>& items, int x, int y) { return 0; }
+    // The in-place name editor: shown over a client rectangle holding a text, and hidden. The
+    // window hands its text to ViewInteraction::CommitNameEdit when Enter is released in it or it
+    // loses the focus.
+    virtual void ShowNameEditor(int x, int y, int width, int height, const std::string& text) {}
+    virtual void HideNameEditor() {}
     // The extent of a text in a font (logical units), for the tip, the time label and the strip.
     virtual TextExtent MeasureText(const std::string& text, const LogFont& font) = 0;
 };

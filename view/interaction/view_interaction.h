@@ -99,6 +99,12 @@ public:
     bool OnCommand(int id);
     bool OnUpdateCommand(int id, CommandState& state) const;
 
+    // ---- the in-place name editor ----
+    // Renames the row being edited to the typed name (nothing when it is empty, refused when
+    // another row has it), closes the editor and ends the tool step; nothing while none is open.
+    void CommitNameEdit(const std::string& typed);
+    bool NameEditOpen() const { return !m_editingName.empty(); }
+
     // ---- the information strip ----
     void ShowHoverInfo(int x, int y);
     void EraseHoverInfo();
@@ -152,6 +158,7 @@ private:
 
     // press, move and release (press.cpp, move.cpp, release.cpp)
     void PressNameColumn(MouseFlags flags);
+    void StartNameEdit(void* row);
     void MoveFeedback(MouseFlags flags);
     void DrawRubberBand(MouseFlags flags);
     void EraseRubberBand();
@@ -249,6 +256,7 @@ private:
     bool m_stripShown = false;
     FeedbackShape m_stripShape;
     bool m_selectionShown = false;
+    std::string m_editingName;  // the row whose name the editor holds; empty when closed
     std::vector<FeedbackShape> m_selectionShapes;
 };
 

@@ -53,6 +53,37 @@ int TimingViewHost::PopupMenu(const std::vector<MenuItem>& items, int x, int y) 
     return chosen == wxID_NONE ? 0 : chosen;
 }
 
+void TimingViewHost::ShowNameEditor(int x, int y, int width, int height, const std::string& text) {
+    if (!m_nameEdit) {
+        m_nameEdit = new wxTextCtrl(&m_window, 104, wxEmptyString, wxDefaultPosition, wxDefaultSize);
+        // Enter acts on its release; Escape does nothing of itself: the view ends the edit.
+        m_nameEdit->Bind(wxEVT_KEY_UP, [this](wxKeyEvent& e) {
+            if (e.GetKeyCode() == WXK_RETURN || e.GetKeyCode() == WXK_NUMPAD_ENTER)
+                m_window.GetInteraction().CommitNameEdit(m_nameEdit->GetValue().utf8_string());
+            e.Skip();
+        });
+        // Leaving the editor commits it; the core commits an open edit once only.
+        m_nameEdit->Bind(wxEVT_KILL_FOCUS, [this](wxFocusEvent& e) {
+            e.Skip();
+            m_window.CallAfter([this] {
+                if (m_nameEdit->IsShown()) m_window.GetInteraction().CommitNameEdit(m_nameEdit->GetValue().utf8_string());
+            });
+        });
+    }
+    m_nameEdit->SetMaxLength(79);
+    m_nameEdit->SetSize(x, y, width, height);
+    m_nameEdit->ChangeValue(wxString::FromUTF8(text));
+    m_nameEdit->Show();
+    m_nameEdit->SetFocus();
+    m_nameEdit->SelectAll();
+}
+
+void TimingViewHost::HideNameEditor() {
+    if (!m_nameEdit || !m_nameEdit->IsShown()) return;
+    m_nameEdit->Hide();
+    m_window.SetFocus();
+}
+
 TextExtent TimingViewHost::MeasureText(const std::string& text, const LogFont& font) {
     static wxBitmap scratch(8, 8);
     wxMemoryDC mdc(scratch);

@@ -1,6 +1,7 @@
 #pragma once
 // What the diagram window does for the interaction core: cursors, the tip timer, the status
 // bar, repaints of the feedback and of a live drag's rows, scrolling and the pointer.
+#include <wx/textctrl.h>
 #include <wx/timer.h>
 
 #include "view/interaction/view_host.h"
@@ -24,11 +25,14 @@ public:
     bool HasFocus() const override;
     void OpenProperties(const PropertyTarget& target) override;
     int PopupMenu(const std::vector<MenuItem>& items, int x, int y) override;
+    void ShowNameEditor(int x, int y, int width, int height, const std::string& text) override;
+    void HideNameEditor() override;
     TextExtent MeasureText(const std::string& text, const LogFont& font) override;
 
 private:
     TimingViewWindow& m_window;
     wxTimer m_tip;
+    wxTextCtrl* m_nameEdit = nullptr;  // made at the first rename, a child of the window
 };
 
 }  // namespace view
