@@ -73,9 +73,13 @@ void TimingViewHost::ShowNameEditor(int x, int y, int width, int height, const s
     m_nameEdit->SetMaxLength(79);
     m_nameEdit->SetSize(x, y, width, height);
     m_nameEdit->ChangeValue(wxString::FromUTF8(text));
-    m_nameEdit->Show();
-    m_nameEdit->SetFocus();
-    m_nameEdit->SelectAll();
+    // Shown once the press that opened it is over: the press gives the view the focus last.
+    m_window.CallAfter([this] {
+        if (!m_window.GetInteraction().NameEditOpen()) return;
+        m_nameEdit->Show();
+        m_nameEdit->SetFocus();
+        m_nameEdit->SelectAll();
+    });
 }
 
 void TimingViewHost::HideNameEditor() {
