@@ -140,6 +140,21 @@ TEST_F(EditCommandTest, NamesAreEditedInPlace) {
     EXPECT_EQ(UndoText(), "(none)");
 }
 
+// The unit chosen in the corner's selector is the diagram's, which then shows as modified.
+TEST_F(EditCommandTest, TheTimeUnitSelectorSetsTheDiagramsUnit) {
+    Make();
+    ui->OnLButtonDown(10, 10, {true});
+    ui->OnLButtonUp(10, 10, {});
+    EXPECT_EQ(host.unitShown, kUnitNs);
+    EXPECT_FALSE(doc.IsModified());
+    ui->OnSelchangeTimeUnit(kUnitUs);
+    EXPECT_EQ(host.unitShown, -1);
+    EXPECT_EQ(doc.m_diagramSettings.displayUnit, kUnitUs);
+    EXPECT_EQ(view->Unit(), kUnitUs);
+    EXPECT_TRUE(doc.IsModified());
+    EXPECT_EQ(UndoText(), "(none)") << "not recorded";
+}
+
 // The double click and Edit/Properties open the same dialog, filled, and its OK records through
 // the edit path.
 TEST_F(EditCommandTest, DoubleClickAndPropertiesOpenTheFilledDialogOfTheObject) {

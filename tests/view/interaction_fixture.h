@@ -34,6 +34,8 @@ public:
     }
     void ShowNameEditor(int, int, int, int, const std::string& text) override { nameEditor = text; }
     void HideNameEditor() override { nameEditor = "(hidden)"; }
+    void ShowUnitSelector(int, int, int, int u) override { unitShown = u; }
+    void HideUnitSelector() override { unitShown = -1; }
     TextExtent MeasureText(const std::string& text, const LogFont&) override {
         return {static_cast<int>(100 * text.size()), 200};
     }
@@ -46,6 +48,7 @@ public:
     std::vector<Waveform*> bands;
     std::vector<DevPoint> scrolls, warps;
     std::vector<PropertyTarget> opened;
+    int unitShown = -1;  // the unit the time-unit selector shows; -1 hidden
     std::string nameEditor = "(hidden)";  // the text the name editor was opened with
     std::vector<std::vector<MenuItem>> menus;  // the popup menus shown
     std::function<int(const std::vector<MenuItem>&)> choose;  // the command picked in a popup

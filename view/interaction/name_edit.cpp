@@ -1,4 +1,4 @@
-// Renaming a row in place: a second press on a selected name opens the window's editor over it;
+// The view's in-place controls. Renaming a row in place: a second press on a selected name opens the window's editor over it;
 // its text comes back to CommitNameEdit once, when Enter is released in it or it loses the focus.
 #include <algorithm>
 #include <cstring>
@@ -45,6 +45,15 @@ void ViewInteraction::CommitNameEdit(const std::string& typed) {
     AbortToolStep();
     m_view.m_repaintRequested = true;
     m_host.RepaintAll();
+}
+
+void ViewInteraction::OnSelchangeTimeUnit(int unit) {
+    m_host.HideUnitSelector();
+    if (unit < kUnitPs || unit > kUnitS || unit == m_doc.m_diagramSettings.displayUnit) return;
+    m_doc.m_diagramSettings.displayUnit = unit;
+    m_view.SetUnit(unit);
+    m_doc.MarkModified();
+    m_doc.UpdateAllViews(nullptr, 0, nullptr);
 }
 
 }  // namespace view

@@ -86,8 +86,10 @@ void ViewInteraction::OnLButtonDown(int x, int y, MouseFlags flags) {
     m_view.m_toolMode = m_mode;
     if (nameColumn) {
         if (m_view.PixelsToLogical(x) <= NameWidth() && m_view.PixelsToLogical(y) <= m_view.GetTimeScaleHeight()) {
-            // The corner above the names holds the time-unit selector, which the window shows.
+            // The corner above the names holds the time-unit selector.
             m_context->Clear();
+            const double k = m_view.ScreenDpi() / 2540.0;
+            m_host.ShowUnitSelector(2, 2, std::max(60, RoundHalf(NameWidth() * k) / 2), m_view.Unit());
             return;
         }
         m_hover = HitTest(m_view, {d.t, d.depth, l.x, true}, m_mode);

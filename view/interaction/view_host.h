@@ -40,6 +40,10 @@ public:
     // loses the focus.
     virtual void ShowNameEditor(int x, int y, int width, int height, const std::string& text) {}
     virtual void HideNameEditor() {}
+    // The time-unit selector ("ps" to "s") at a client point, showing a unit; its choice comes
+    // back to ViewInteraction::OnSelchangeTimeUnit.
+    virtual void ShowUnitSelector(int x, int y, int width, int unit) {}
+    virtual void HideUnitSelector() {}
     // The extent of a text in a font (logical units), for the tip, the time label and the strip.
     virtual TextExtent MeasureText(const std::string& text, const LogFont& font) = 0;
 };

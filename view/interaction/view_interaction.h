@@ -105,6 +105,10 @@ public:
     void CommitNameEdit(const std::string& typed);
     bool NameEditOpen() const { return !m_editingName.empty(); }
 
+    // A unit chosen in the time-unit selector: the diagram's and the view's display unit. The
+    // diagram shows as modified, since the unit is saved with it.
+    void OnSelchangeTimeUnit(int unit);
+
     // ---- the information strip ----
     void ShowHoverInfo(int x, int y);
     void EraseHoverInfo();

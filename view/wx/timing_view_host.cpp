@@ -88,6 +88,24 @@ void TimingViewHost::HideNameEditor() {
     m_window.SetFocus();
 }
 
+void TimingViewHost::ShowUnitSelector(int x, int y, int width, int unit) {
+    if (!m_unitSelector) {
+        const wxString units[] = {"ps", "ns", "us", "ms", "s"};
+        m_unitSelector = new wxChoice(&m_window, 1000, wxDefaultPosition, wxDefaultSize, 5, units);
+        m_unitSelector->Bind(wxEVT_CHOICE, [this](wxCommandEvent& e) {
+            const int unit = e.GetSelection();
+            m_window.CallAfter([this, unit] { m_window.GetInteraction().OnSelchangeTimeUnit(unit); });
+        });
+    }
+    m_unitSelector->SetSelection(unit);
+    m_unitSelector->SetSize(x, y, width, -1);
+    m_unitSelector->Show();
+}
+
+void TimingViewHost::HideUnitSelector() {
+    if (m_unitSelector) m_unitSelector->Hide();
+}
+
 TextExtent TimingViewHost::MeasureText(const std::string& text, const LogFont& font) {
     static wxBitmap scratch(8, 8);
     wxMemoryDC mdc(scratch);
