@@ -194,4 +194,32 @@ TEST_F(ContextMenuTest, CommandsActOnTheObjectTheMenuWasOpenedOn) {
     EXPECT_EQ(UndoText(), before);
 }
 
+// Attachment, hiding and deleting an annotation, each one recorded action.
+TEST_F(ContextMenuTest, AnnotationCommands) {
+    Make();
+    Annotation* note = NewAnnotation(doc.m_annotations, LogFont{});
+    SetHeapText(&note->text, "note");
+    ListAppend(doc.m_annotations, note);
+    ContextCommands commands(*view, doc);
+    auto run = [&](int id) {
+        commands.Open({kContextAnnotation, note});
+        commands.OnCommand(id);
+        return static_cast<Annotation*>(SFirst(doc.m_annotations)->item);
+    };
+    note = run(32930);  // "Snap To Waveform"
+    EXPECT_EQ(note->attachMode, 2);
+    EXPECT_EQ(note->snapTarget, 1);
+    EXPECT_EQ(UndoText(), "Edit Annotation");
+    note = run(context_cmd::kHide);
+    EXPECT_EQ(note->hidden, 1);
+    run(context_cmd::kDelete);
+    EXPECT_EQ(ListCount(doc.m_annotations), 0);
+    doc.Undo();
+    doc.Undo();
+    doc.Undo();
+    note = static_cast<Annotation*>(SFirst(doc.m_annotations)->item);
+    EXPECT_EQ(note->attachMode, 0);
+    EXPECT_EQ(note->hidden, 0);
+}
+
 }  // namespace

@@ -41,6 +41,16 @@ EdgePropFields EdgeFields(CTimingDoc& doc, Waveform* w, int index) {
     return f;
 }
 
+// An object's dialog fields filled as Properties fills them, changed by edit, applied by the
+// dialog's own apply.
+template <class Fields, class Object, class Fill, class Apply, class Edit>
+void QuickEdit(CTimingDoc& doc, void* object, Fill fill, Apply apply, Edit edit) {
+    Fields f;
+    fill(doc, static_cast<Object*>(object), f);
+    edit(f);
+    apply(doc, f);
+}
+
 // A row's dialog filled as Properties fills it, changed by edit, applied by its own apply.
 template <class Edit>
 void EditRow(CTimingDoc& doc, Waveform* w, Edit edit) {
@@ -152,10 +162,11 @@ void ContextCommands::Label(int labelType) {
     const ContextSubject s = Subject();
     // "Measure" and "Margin" are offered on relationships only.
     if (!LabelApplies(s.target, labelType)) return;
+    auto setLabel = [labelType](auto& f) { f.m_labelIndex = f.m_labelTypes.LabelTypeIndex(labelType); };
     switch (s.target) {
         case kContextEdge: {
             EdgePropFields f = EdgeFields(m_doc, static_cast<Waveform*>(s.object), s.record->index);
-            f.m_labelIndex = f.m_labelTypes.LabelTypeIndex(labelType);
+            setLabel(f);
             ApplyToEdge(m_doc, f);
             break;
         }
@@ -164,36 +175,25 @@ void ContextCommands::Label(int labelType) {
             StatePropFields f;
             f.m_labelTypes = StateLabelChoices(w->kind == kKindBus && s.record->state == kStateValid);
             FillStatePropDlg(m_doc, w, s.record->index, f);
-            f.m_labelIndex = f.m_labelTypes.LabelTypeIndex(labelType);
+            setLabel(f);
             ApplyToState(m_doc, f);
             break;
         }
         case kContextRow:
             if (!IsWaveformKind(KindOf(s.object))) return;  // rulers and separators are left alone
-            EditRow(m_doc, static_cast<Waveform*>(s.object),
-                    [&](RowPropFields& f) { f.m_labelIndex = f.m_labelTypes.LabelTypeIndex(labelType); });
+            EditRow(m_doc, static_cast<Waveform*>(s.object), setLabel);
             break;
-        case kContextRelationship: {
-            DelayPropFields f;
-            FillDelayPropDlg(m_doc, static_cast<Relationship*>(s.object), f);
-            f.m_labelIndex = f.m_labelTypes.LabelTypeIndex(labelType);
-            ApplyDelayChanges(m_doc, f);
+        case kContextRelationship:
+            QuickEdit<DelayPropFields, Relationship>(m_doc, s.object, FillDelayPropDlg, ApplyDelayChanges, setLabel);
             break;
-        }
-        case kContextSampleEvent: {
-            SampleEventPropFields f;
-            FillSampleEventPropDlg(m_doc, static_cast<SampleEvent*>(s.object), f);
-            f.m_labelIndex = f.m_labelTypes.LabelTypeIndex(labelType);
-            CommitSampleEventPropDlg(m_doc, f);
+        case kContextSampleEvent:
+            QuickEdit<SampleEventPropFields, SampleEvent>(m_doc, s.object, FillSampleEventPropDlg,
+                                                          CommitSampleEventPropDlg, setLabel);
             break;
-        }
-        case kContextFlagEvent: {
-            FlagEventPropFields f;
-            FillFlagEventPropDlg(m_doc, static_cast<FlagEvent*>(s.object), f);
-            f.m_labelIndex = f.m_labelTypes.LabelTypeIndex(labelType);
-            CommitFlagEventPropDlg(m_doc, f);
+        case kContextFlagEvent:
+            QuickEdit<FlagEventPropFields, FlagEvent>(m_doc, s.object, FillFlagEventPropDlg, CommitFlagEventPropDlg,
+                                                      setLabel);
             break;
-        }
         default: break;
     }
 }
@@ -201,6 +201,7 @@ void ContextCommands::Label(int labelType) {
 void ContextCommands::LockOrHide(int id) {
     const ContextSubject s = Subject();
     const bool hide = id == kHide;
+    auto flip = [](auto& f) { f.m_hidden = f.m_hidden ? 0 : 1; };
     switch (s.target) {
         case kContextRow:
             switch (KindOf(s.object)) {
@@ -224,36 +225,22 @@ void ContextCommands::LockOrHide(int id) {
                 }
             }
         case kContextRelationship:
-            if (hide) {
-                DelayPropFields f;
-                FillDelayPropDlg(m_doc, static_cast<Relationship*>(s.object), f);
-                f.m_hidden = f.m_hidden ? 0 : 1;
-                ApplyDelayChanges(m_doc, f);
-            }
+            if (hide) QuickEdit<DelayPropFields, Relationship>(m_doc, s.object, FillDelayPropDlg, ApplyDelayChanges, flip);
             return;
         case kContextAnnotation:
-            if (hide) {
-                AnnotationPropFields f;
-                FillAnnotationPropDlg(m_doc, static_cast<Annotation*>(s.object), f);
-                f.m_hidden = f.m_hidden ? 0 : 1;
-                ApplyAnnotationChanges(m_doc, f);
-            }
+            if (hide)
+                QuickEdit<AnnotationPropFields, Annotation>(m_doc, s.object, FillAnnotationPropDlg, ApplyAnnotationChanges,
+                                                            flip);
             return;
         case kContextSampleEvent:
-            if (hide) {
-                SampleEventPropFields f;
-                FillSampleEventPropDlg(m_doc, static_cast<SampleEvent*>(s.object), f);
-                f.m_hidden = f.m_hidden ? 0 : 1;
-                CommitSampleEventPropDlg(m_doc, f);
-            }
+            if (hide)
+                QuickEdit<SampleEventPropFields, SampleEvent>(m_doc, s.object, FillSampleEventPropDlg,
+                                                              CommitSampleEventPropDlg, flip);
             return;
         case kContextFlagEvent:
-            if (hide) {
-                FlagEventPropFields f;
-                FillFlagEventPropDlg(m_doc, static_cast<FlagEvent*>(s.object), f);
-                f.m_hidden = f.m_hidden ? 0 : 1;
-                CommitFlagEventPropDlg(m_doc, f);
-            }
+            if (hide)
+                QuickEdit<FlagEventPropFields, FlagEvent>(m_doc, s.object, FillFlagEventPropDlg, CommitFlagEventPropDlg,
+                                                          flip);
             return;
         default: return;  // drawings: their dialog's apply is still to come
     }
@@ -262,12 +249,12 @@ void ContextCommands::LockOrHide(int id) {
 void ContextCommands::Attach(int id) {
     const ContextSubject s = Subject();
     if (s.target != kContextAnnotation) return;
-    AnnotationPropFields f;
-    FillAnnotationPropDlg(m_doc, static_cast<Annotation*>(s.object), f);
     const int n = id - kAttachFree;  // 0 free, 1-2 locked, 3-4 snap
-    f.m_mode = n == 0 ? 0 : n <= 2 ? 1 : 2;
-    if (n != 0) f.m_target = (n == 1 || n == 3) ? 0 : 1;
-    ApplyAnnotationChanges(m_doc, f);
+    QuickEdit<AnnotationPropFields, Annotation>(m_doc, s.object, FillAnnotationPropDlg, ApplyAnnotationChanges,
+                                                [n](AnnotationPropFields& f) {
+                                                    f.m_mode = n == 0 ? 0 : n <= 2 ? 1 : 2;
+                                                    if (n != 0) f.m_target = (n == 1 || n == 3) ? 0 : 1;
+                                                });
 }
 
 void ContextCommands::Delete() {
