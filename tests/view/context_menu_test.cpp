@@ -197,6 +197,7 @@ TEST_F(ContextMenuTest, CommandsActOnTheObjectTheMenuWasOpenedOn) {
 // Attachment, hiding and deleting an annotation, each one recorded action.
 TEST_F(ContextMenuTest, AnnotationCommands) {
     Make();
+    if (!doc.m_annotations) doc.m_annotations = ListCreate();
     Annotation* note = NewAnnotation(doc.m_annotations, LogFont{});
     SetHeapText(&note->text, "note");
     ListAppend(doc.m_annotations, note);
