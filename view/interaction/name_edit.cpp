@@ -1,5 +1,6 @@
-// The view's in-place controls. Renaming a row in place: a second press on a selected name opens the window's editor over it;
-// its text comes back to CommitNameEdit once, when Enter is released in it or it loses the focus.
+// The view's in-place controls. A second press on a selected name opens the window's editor over
+// it; its text comes back to CommitNameEdit once, when Enter is released in it or it loses the
+// focus. The corner's time-unit selector hands back the unit chosen.
 #include <algorithm>
 #include <cstring>
 
