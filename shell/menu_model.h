@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/menu_item.h"
+
 namespace cmd {
 // Commands take the ids 0x8000 to 0xDFFF, framework commands (File, Edit, Window, Help, the
 // bars and recent files) 0xE100 to 0xEFFF; windows and controls take others.
@@ -106,15 +108,6 @@ constexpr int kEditPasteWaveform = 57637;
 constexpr int kEditRepeat = 57640;
 constexpr int kEditRedo = 57644;
 }  // namespace cmd
-
-struct MenuItem {
-    int id = 0;                     // 0 for a separator or a submenu
-    std::string text;               // with "&" and "\t"
-    bool checkable = false;
-    std::vector<MenuItem> submenu;  // non-empty for a submenu
-    bool IsSeparator() const { return id == 0 && text.empty(); }
-    bool IsSubmenu() const { return !submenu.empty(); }
-};
 
 struct MenuBarModel {
     std::vector<MenuItem> menus;  // each a submenu item: the title and its items

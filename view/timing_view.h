@@ -215,6 +215,7 @@ public:
 
     // ---- selection ----
     Selection& GetSelection() { return m_selection; }
+    const Selection& GetSelection() const { return m_selection; }
     void ClearSelection();
     bool SelectEdge(Waveform* w, int index);
     bool SelectState(Waveform* w, int index);

@@ -7,9 +7,12 @@
 
 #include "shell/help_topics.h"
 #include "shell/main_frame_commands.h"
+#include "shell/wx/child_frame.h"
 #include "shell/wx/help_window.h"
 #include "shell/wx/main_frame.h"
 #include "shell/wx/tool_palette.h"
+#include "view/interaction/view_interaction.h"
+#include "view/wx/timing_view_window.h"
 
 namespace {
 
@@ -42,10 +45,22 @@ public:
     }
 
     static void OnWhatsThisClick(CMainFrame* frame, const wxPoint& point) {
-        const WhatsThisClick click = DecideWhatsThisClick(ToolBarButtonAt(point), frame->GetActiveChildView() != nullptr);
+        CChildFrame* child = frame->GetActiveChildFrame();
+        auto* pane = child ? dynamic_cast<view::TimingViewWindow*>(child->GetActivePane()) : nullptr;
+        const WhatsThisClick click = DecideWhatsThisClick(ToolBarButtonAt(point), pane != nullptr);
+        if (pane) {
+            view::ViewInteraction& core = pane->GetInteraction();
+            if (click.abortToolStep) core.AbortToolStep();
+            if (click.eraseHoverInfo) core.EraseHoverInfo();
+            if (click.showHoverInfo) {
+                // The strip of the object under the click, when the click was on the diagram.
+                const wxPoint p = pane->ScreenToClient(point);
+                if (wxRect(pane->GetClientSize()).Contains(p)) core.ShowHoverInfo(p.x, p.y);
+                else core.EraseHoverInfo();
+            }
+            pane->Refresh(false);
+        }
         if (click.popupCommand) ShowCommandPopupHelp(frame, click.popupCommand, point);
-        // The view's tool step and information strip answer once the view offers them; until
-        // then a click on a diagram only keeps the mode going.
         if (!click.restart) EndWhatsThisMode();
     }
 

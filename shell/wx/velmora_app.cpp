@@ -37,13 +37,13 @@
 #include "shell/wx/tool_pictures.h"
 #include "shell/wx/view_dialogs.h"
 #include "platform/wx/doc_view_wx.h"
+#include "view/wx/context_popup.h"
 #include "view/wx/timing_view_window.h"
 #include "dialogs/property_dialogs.h"
 #include "dialogs/param_sheet.h"
 #include "dialogs/wx/dialog_window.h"
 #include "dialogs/wx/param_properties_window.h"
 #include "dialogs/wx/param_sheet_window.h"
-#include "dialogs/wx/properties_command.h"
 #include "shell/menu_model.h"
 
 wxIMPLEMENT_APP(CTimingApp);
@@ -250,18 +250,11 @@ bool CTimingApp::OnInit() {
 
     m_mainFrame = new CMainFrame();
     SetTopWindow(m_mainFrame);
-    // Property dialogs are shown over the main window; the document runs them through the runner.
+    // Property dialogs are shown over the main window; the document runs them through the runner
+    // (Edit/Properties and the double click are the view's).
     static WxDialogHost dialogHost;
+    view::SetMenuPictureSource([](int command) { return ToolBundle(command, wxSize(16, 16)); });
     static HostDialogRunner dialogRunner;
-    m_mainFrame->Bind(wxEVT_MENU, [this](wxCommandEvent&) {
-        CChildFrame* child = m_mainFrame ? m_mainFrame->GetActiveChildFrame() : nullptr;
-        auto* pane = child ? dynamic_cast<view::TimingViewWindow*>(child->GetActivePane()) : nullptr;
-        auto* doc = dynamic_cast<CTimingDoc*>(m_mainFrame->GetActiveDoc());
-        if (pane && doc) OpenSelectedProperties(*doc, pane->GetView());
-    }, cmd::kProperties);
-    m_mainFrame->Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) {
-        e.Enable(m_mainFrame && dynamic_cast<CTimingDoc*>(m_mainFrame->GetActiveDoc()) != nullptr);
-    }, cmd::kProperties);
 
     if (m_plan.writeUpdateTimestamp)
         WriteSettingUInt("Last Check Updates Timestamp", kSectionGlobal, static_cast<std::uint32_t>(std::time(nullptr)));

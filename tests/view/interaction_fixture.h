@@ -1,6 +1,7 @@
 #pragma once
 // A real document in a view at 2540 dpi (one pixel is one logical unit, 0.01 mm), driven by
 // synthetic mouse events through the interaction core and a host that records what it is asked.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,6 +28,14 @@ public:
     void ScrollTo(int x, int y) override { scrolls.push_back({x, y}); }
     void WarpPointer(int x, int y) override { warps.push_back({x, y}); }
     void OpenProperties(const PropertyTarget& t) override { opened.push_back(t); }
+    int PopupMenu(const std::vector<MenuItem>& items, int, int) override {
+        menus.push_back(items);
+        return choose ? choose(items) : 0;
+    }
+    void ShowNameEditor(int, int, int, int, const std::string& text) override { nameEditor = text; }
+    void HideNameEditor() override { nameEditor = "(hidden)"; }
+    void ShowUnitSelector(int, int, int, int u) override { unitShown = u; }
+    void HideUnitSelector() override { unitShown = -1; }
     TextExtent MeasureText(const std::string& text, const LogFont&) override {
         return {static_cast<int>(100 * text.size()), 200};
     }
@@ -39,6 +48,10 @@ public:
     std::vector<Waveform*> bands;
     std::vector<DevPoint> scrolls, warps;
     std::vector<PropertyTarget> opened;
+    int unitShown = -1;  // the unit the time-unit selector shows; -1 hidden
+    std::string nameEditor = "(hidden)";  // the text the name editor was opened with
+    std::vector<std::vector<MenuItem>> menus;  // the popup menus shown
+    std::function<int(const std::vector<MenuItem>&)> choose;  // the command picked in a popup
 };
 
 class InteractionTest : public TimingTest {

@@ -370,9 +370,9 @@ TEST_F(DragTest, AStaleHoverItemIsNotDragged) {
 TEST_F(DragTest, PropertiesNotYetAvailableAreReported) {
     Make();
     ScopedMessageCapture messages;
-    OpenProperties(doc, PropertyTarget{PropertyTarget::Edge, a, 2});
+    OpenProperties(doc, PropertyTarget{PropertyTarget::HeadersFooters, nullptr, 0, 0.0});
     ASSERT_EQ(messages.Texts().size(), 1u);
-    EXPECT_EQ(messages.Texts()[0], "The \"Edge Properties\" dialog is not available yet.");
+    EXPECT_EQ(messages.Texts()[0], "The \"Print Headers & Footers\" dialog is not available yet.");
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "document/model/list.h"
 #include "document/timing_doc.h"
 #include "view/commands/waveform_commands.h"
+#include "view/commands/edit_commands.h"
 #include "view/interaction/hover_info.h"
 #include "view/interaction/view_interaction.h"
 #include "view/timing_view.h"
@@ -161,7 +162,7 @@ bool ViewInteraction::OnCommand(int id) {
         case view_cmd::kAutoPan: ToggleAutoPan(); return true;
         case view_cmd::kPointer: AbortToolStep(); return true;
         default:
-            if (OnToolCommand(id)) return true;
+            if (OnToolCommand(id) || m_edit->OnCommand(id)) return true;
             // Pasted annotations and drawings land where the mouse last was in the diagram.
             return WaveformCommands(m_view, m_doc, m_host).OnCommand(id, m_mouse, m_mode == ToolPointer);
     }
@@ -176,7 +177,7 @@ bool ViewInteraction::OnUpdateCommand(int id, CommandState& state) const {
         case view_cmd::kShowTimeCursor: state.checked = m_view.m_showTimeCursor; return true;
         case view_cmd::kAutoPan: state.checked = m_view.Settings().Autopan != 0; return true;
         default:
-            if (OnUpdateToolCommand(id, state)) return true;
+            if (OnUpdateToolCommand(id, state) || m_edit->OnUpdateCommand(id, state)) return true;
             return WaveformCommands(m_view, m_doc, m_host).OnUpdateCommand(id, state, m_mode == ToolPointer);
     }
 }

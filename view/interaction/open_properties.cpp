@@ -5,6 +5,9 @@
 
 #include "document/dialog_runner.h"
 #include "document/drivers/diagram_dialogs.h"
+#include "document/drivers/object_drivers.h"
+#include "document/drivers/shape_drivers.h"
+#include "document/drivers/waveform_drivers.h"
 #include "document/model/records.h"
 #include "platform/message_service.h"
 #include "view/interaction/view_interaction.h"
@@ -63,8 +66,31 @@ void OpenProperties(CTimingDoc& doc, const PropertyTarget& target) {
         EditTimeBreakProperties(doc, target.time);
         return;
     }
-    // The object's driver (document/drivers/) fills the dialog and applies it through the edit
-    // path; until the runner can make the dialog, the user is told so rather than left waiting.
+    // The object's driver fills the dialog and applies it through the edit path.
+    switch (target.kind) {
+        case PropertyTarget::Annotation: EditAnnotationProperties(doc, static_cast<Annotation*>(target.object)); return;
+        case PropertyTarget::Relationship:
+            EditRelationshipProperties(doc, static_cast<Relationship*>(target.object));
+            return;
+        case PropertyTarget::SampleEvent: EditSampleEventProperties(doc, static_cast<SampleEvent*>(target.object)); return;
+        case PropertyTarget::FlagEvent: EditFlagEventProperties(doc, static_cast<FlagEvent*>(target.object)); return;
+        case PropertyTarget::Graduation:
+            EditGraduationMarkerProperties(doc, static_cast<CustomRuler*>(target.object), target.index);
+            return;
+        case PropertyTarget::State: EditStateProperties(doc, static_cast<Waveform*>(target.object), target.index); return;
+        case PropertyTarget::Edge: EditEdgeProperties(doc, static_cast<Waveform*>(target.object), target.index); return;
+        case PropertyTarget::Separator:
+            EditSeparatorProperties(doc, static_cast<WaveformSeparator*>(target.object));
+            return;
+        case PropertyTarget::CustomRuler: EditCustomRulerProperties(doc, static_cast<CustomRuler*>(target.object)); return;
+        case PropertyTarget::Waveform: EditWaveformProperties(doc, static_cast<Waveform*>(target.object)); return;
+        case PropertyTarget::Drawing: EditDrawingProperties(doc, static_cast<Drawing*>(target.object)); return;
+        case PropertyTarget::ContactBounce:
+            EditContactBounceProperties(doc, static_cast<Waveform*>(target.object), target.index);
+            return;
+        default: break;
+    }
+    // Objects whose driver is still to come: the user is told so rather than left waiting.
     std::unique_ptr<ModalDialog> dialog = Dialogs().Create(id);
     if (!dialog) {
         ShowMessage(std::string("The \"") + PropertyDialogTitle(id) + "\" dialog is not available yet.", "Velmora",

@@ -6,6 +6,7 @@
 #include "document/model/list.h"
 #include "document/model/row_heights.h"
 #include "document/timing_doc.h"
+#include "view/commands/context_commands.h"
 #include "view/interaction/view_interaction.h"
 #include "view/timing_view.h"
 
@@ -14,8 +15,8 @@ namespace view {
 void ViewInteraction::OnLButtonDown(int x, int y, MouseFlags flags) {
     EraseHoverInfo();
     m_outlineShown = false;
-    if (m_contextTarget != 0) {
-        m_contextTarget = 0;
+    if (m_context->target != kContextNone) {
+        m_context->Clear();
         return;
     }
     if (m_mode == ToolGrowRegion || m_mode == ToolMoveWaveform || m_mode == ToolMoveAnnotation) return;
@@ -85,14 +86,16 @@ void ViewInteraction::OnLButtonDown(int x, int y, MouseFlags flags) {
     m_view.m_toolMode = m_mode;
     if (nameColumn) {
         if (m_view.PixelsToLogical(x) <= NameWidth() && m_view.PixelsToLogical(y) <= m_view.GetTimeScaleHeight()) {
-            // The corner above the names holds the time-unit selector, which the window shows.
-            m_contextTarget = 0;
+            // The corner above the names holds the time-unit selector.
+            m_context->Clear();
+            const double k = m_view.ScreenDpi() / 2540.0;
+            m_host.ShowUnitSelector(2, 2, std::max(60, RoundHalf(NameWidth() * k) / 2), m_view.Unit());
             return;
         }
         m_hover = HitTest(m_view, {d.t, d.depth, l.x, true}, m_mode);
         if (m_hover.kind == kHoverName) PressNameColumn(flags);
     }
-    m_contextTarget = 0;
+    m_context->Clear();
 }
 
 void ViewInteraction::PressNameColumn(MouseFlags flags) {
@@ -109,6 +112,7 @@ void ViewInteraction::PressNameColumn(MouseFlags flags) {
         // A second press on a selected name renames it in place, which the window's editor does;
         // with Ctrl or Shift the name is only deselected.
         if (modifier) m_view.RemoveSelectedWaveform(row);
+        else StartNameEdit(row);
         return;
     }
     m_view.AddSelectedWaveform(row);

@@ -7,6 +7,7 @@
 
 #include "document/model/records.h"
 
+#include "platform/menu_item.h"
 #include "view/draw_surface.h"
 
 namespace view {
@@ -32,6 +33,17 @@ public:
     virtual bool HasFocus() const { return true; }
     // The property dialog of an object (a double click).
     virtual void OpenProperties(const PropertyTarget& target) = 0;
+    // Shows a popup menu at a client point until it closes; the command chosen, 0 for none.
+    virtual int PopupMenu(const std::vector<MenuItem>& items, int x, int y) { return 0; }
+    // The in-place name editor: shown over a client rectangle holding a text, and hidden. The
+    // window hands its text to ViewInteraction::CommitNameEdit when Enter is released in it or it
+    // loses the focus.
+    virtual void ShowNameEditor(int x, int y, int width, int height, const std::string& text) {}
+    virtual void HideNameEditor() {}
+    // The time-unit selector ("ps" to "s") at a client point, showing a unit; its choice comes
+    // back to ViewInteraction::OnSelchangeTimeUnit.
+    virtual void ShowUnitSelector(int x, int y, int width, int unit) {}
+    virtual void HideUnitSelector() {}
     // The extent of a text in a font (logical units), for the tip, the time label and the strip.
     virtual TextExtent MeasureText(const std::string& text, const LogFont& font) = 0;
 };

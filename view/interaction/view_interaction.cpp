@@ -11,6 +11,8 @@
 #include "document/model/lookups.h"
 #include "document/model/row_heights.h"
 #include "document/timing_doc.h"
+#include "view/commands/context_commands.h"
+#include "view/commands/edit_commands.h"
 #include "view/timing_view.h"
 
 namespace view {
@@ -24,7 +26,8 @@ LPoint P(double x, double y) { return {RoundHalf(x), RoundHalf(y)}; }
 }  // namespace
 
 ViewInteraction::ViewInteraction(CTimingView& view, CTimingDoc& doc, ViewHost& host)
-    : m_view(view), m_doc(doc), m_host(host) {}
+    : m_view(view), m_doc(doc), m_host(host), m_edit(std::make_unique<EditCommands>(view, doc, *this)),
+      m_context(std::make_unique<ContextCommands>(view, doc)) {}
 
 ViewInteraction::~ViewInteraction() = default;
 
@@ -512,7 +515,7 @@ void ViewInteraction::AbortToolStep() {
     m_rowDragFrom = m_dropTarget = 0;
     m_view.ClearSelection();
     ClearSelectionMarks();
-    m_contextTarget = 0;
+    m_context->Clear();
     m_braceFlag = false;
     m_buttonDown = false;
     m_hoverEdgeTime = -1.0;
@@ -521,6 +524,11 @@ void ViewInteraction::AbortToolStep() {
 }
 
 void ViewInteraction::SetTool(ToolMode mode, RelationTool relation, int drawingShape) {
+    if (mode == ToolGrowRegion && m_growFirstSet) {
+        // Grow Region starts again from its first corner.
+        m_feedback.Remove(m_growShape);
+        m_growFirstSet = false;
+    }
     m_mode = mode;
     m_view.m_toolMode = mode;
     m_relationTool = relation;
@@ -531,6 +539,7 @@ void ViewInteraction::SetTool(ToolMode mode, RelationTool relation, int drawingS
 void ViewInteraction::OnKeyUp(ViewKey key) {
     switch (key) {
         case ViewKey::Escape: AbortToolStep(); break;
+        case ViewKey::Delete: m_edit->DeleteSelectedItems(); break;
         case ViewKey::Right:
         case ViewKey::Down: OnViewReach(Reach::Next); break;
         case ViewKey::Left:

@@ -2,6 +2,7 @@
 // The diagram view's mouse and keyboard core: hover tracking, the tool and drag state machine,
 // live edge drags and the commits of drags, with no window. The wx window forwards its events
 // here and implements ViewHost; tests drive it with a fake host and real documents.
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,8 @@ class CTimingDoc;
 namespace view {
 
 class CTimingView;
+class EditCommands;
+class ContextCommands;
 
 struct MouseFlags {
     bool left = false;
@@ -26,7 +29,7 @@ struct MouseFlags {
     bool shift = false;
 };
 
-enum class ViewKey { Escape, Left, Right, Up, Down, Home, End, Other };
+enum class ViewKey { Escape, Delete, Left, Right, Up, Down, Home, End, Other };
 
 // What a double click opens: the kind of dialog and the object (or row and record index).
 struct PropertyTarget {
@@ -68,6 +71,9 @@ public:
     void OnLButtonDown(int x, int y, MouseFlags flags);
     void OnLButtonUp(int x, int y, MouseFlags flags);
     void OnLButtonDblClk(int x, int y, MouseFlags flags);
+    // A right click: ends the tool step; in the pointer tool, the menu of the object under the
+    // point, whose chosen command is carried out on that object.
+    void OnRButtonUp(int x, int y);
     void OnMouseLeave();
     void OnKeyUp(ViewKey key);
     void OnTimer(int id);
@@ -89,15 +95,27 @@ public:
     void SetSettings(SettingsRecord* settings) { m_settings = settings; }
     void ToggleTimeCursor();
     void ToggleAutoPan();
-    // The view's own commands (reach, time cursor, auto pan, pointer): false for other ids.
+    // The view's own commands (reach, time cursor, auto pan, pointer, the Edit menu's commands on
+    // the selection): false for other ids.
     bool OnCommand(int id);
     bool OnUpdateCommand(int id, CommandState& state) const;
+
+    // ---- the in-place name editor ----
+    // Renames the row being edited to the typed name (nothing when it is empty, refused when
+    // another row has it), closes the editor and ends the tool step; nothing while none is open.
+    void CommitNameEdit(const std::string& typed);
+    bool NameEditOpen() const { return !m_editingName.empty(); }
+
+    // A unit chosen in the time-unit selector: the diagram's and the view's display unit. The
+    // diagram shows as modified, since the unit is saved with it.
+    void OnSelchangeTimeUnit(int unit);
 
     // ---- the information strip ----
     void ShowHoverInfo(int x, int y);
     void EraseHoverInfo();
 
     // ---- state, for the window and for tests ----
+    int ContextTarget() const;
     ToolMode Mode() const { return m_mode; }
     bool ButtonDown() const { return m_buttonDown; }
     const HitResult& Hover() const { return m_hover; }
@@ -145,6 +163,7 @@ private:
 
     // press, move and release (press.cpp, move.cpp, release.cpp)
     void PressNameColumn(MouseFlags flags);
+    void StartNameEdit(void* row);
     void MoveFeedback(MouseFlags flags);
     void DrawRubberBand(MouseFlags flags);
     void EraseRubberBand();
@@ -253,14 +272,16 @@ private:
     bool m_dropShown = false;
     FeedbackShape m_dropShape;
 
-    int m_contextTarget = 0;
     double m_refTime = 0.0;
     SettingsRecord* m_settings = nullptr;
+    std::unique_ptr<EditCommands> m_edit;
+    std::unique_ptr<ContextCommands> m_context;
     bool m_tipShown = false;
     FeedbackShape m_tipShape;
     bool m_stripShown = false;
     FeedbackShape m_stripShape;
     bool m_selectionShown = false;
+    std::string m_editingName;  // the row whose name the editor holds; empty when closed
     std::vector<FeedbackShape> m_selectionShapes;
 };
 

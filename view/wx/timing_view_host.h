@@ -1,6 +1,8 @@
 #pragma once
 // What the diagram window does for the interaction core: cursors, the tip timer, the status
 // bar, repaints of the feedback and of a live drag's rows, scrolling and the pointer.
+#include <wx/choice.h>
+#include <wx/textctrl.h>
 #include <wx/timer.h>
 
 #include "view/interaction/view_host.h"
@@ -23,11 +25,18 @@ public:
     void WarpPointer(int xPx, int yPx) override;
     bool HasFocus() const override;
     void OpenProperties(const PropertyTarget& target) override;
+    int PopupMenu(const std::vector<MenuItem>& items, int x, int y) override;
+    void ShowNameEditor(int x, int y, int width, int height, const std::string& text) override;
+    void HideNameEditor() override;
+    void ShowUnitSelector(int x, int y, int width, int unit) override;
+    void HideUnitSelector() override;
     TextExtent MeasureText(const std::string& text, const LogFont& font) override;
 
 private:
     TimingViewWindow& m_window;
     wxTimer m_tip;
+    wxTextCtrl* m_nameEdit = nullptr;  // made at the first rename, a child of the window
+    wxChoice* m_unitSelector = nullptr;  // made when first shown
 };
 
 }  // namespace view

@@ -11,6 +11,7 @@
 
 #include "document/app_services.h"
 #include "view/commands/waveform_commands.h"
+#include "view/commands/edit_commands.h"
 #include "view/wx/timing_view_host.h"
 #include "view/wx/picture_commands.h"
 #include "view/wx/wx_surface.h"
@@ -45,7 +46,12 @@ TimingViewWindow::TimingViewWindow(wxWindow* parent, CTimingDoc& doc, int paneId
                                std::pair{view_cmd::kEditConvertWaveform, view_cmd::kEditConvertWaveform},
                                std::pair{view_cmd::kSelectAllWaveforms, view_cmd::kFileMergeDiagrams},
                                std::pair{view_cmd::kOptionsSnapToClock, view_cmd::kOptionsSnapToClock},
-                               std::pair{view_cmd::kParametersSpreadsheet, view_cmd::kParametersSpreadsheet}}) {
+                               std::pair{view_cmd::kParametersSpreadsheet, view_cmd::kParametersSpreadsheet},
+                               std::pair{edit_cmd::kGrowRegion, edit_cmd::kGrowRegion},
+                               std::pair{edit_cmd::kDelete, edit_cmd::kLockWaveform},
+                               std::pair{edit_cmd::kHide, edit_cmd::kHide},
+                               std::pair{edit_cmd::kProperties, edit_cmd::kProperties},
+                               std::pair{edit_cmd::kSmoothLevels, edit_cmd::kSmoothLevels}}) {
         Bind(wxEVT_MENU, [this](wxCommandEvent& e) {
             if (!m_interaction->OnCommand(e.GetId())) e.Skip();
             else Refresh(false);
@@ -58,6 +64,7 @@ TimingViewWindow::TimingViewWindow(wxWindow* parent, CTimingDoc& doc, int paneId
             }
             e.Enable(state.enabled);
             if (e.IsCheckable()) e.Check(state.checked);
+            if (!state.text.empty()) e.SetText(wxString::FromUTF8(state.text));
         }, first, last);
     }
     // The Add, Insert and State commands and the palette's tools.
@@ -76,6 +83,11 @@ TimingViewWindow::TimingViewWindow(wxWindow* parent, CTimingDoc& doc, int paneId
     for (auto type : {wxEVT_MOTION, wxEVT_LEFT_DOWN, wxEVT_LEFT_UP, wxEVT_LEFT_DCLICK, wxEVT_LEAVE_WINDOW})
         Bind(type, &TimingViewWindow::OnMouse, this);
     Bind(wxEVT_KEY_UP, &TimingViewWindow::OnKeyUp, this);
+    Bind(wxEVT_RIGHT_UP, [this](wxMouseEvent& e) {
+        SyncViewState();
+        m_interaction->OnRButtonUp(e.GetPosition().x, e.GetPosition().y);
+        Refresh(false);
+    });
     Bind(wxEVT_TIMER, [this](wxTimerEvent& e) { m_interaction->OnTimer(e.GetId()); });
     Bind(wxEVT_MOUSEWHEEL, [this](wxMouseEvent& e) {
         RepaintPicture();
@@ -221,6 +233,10 @@ void TimingViewWindow::OnKeyUp(wxKeyEvent& event) {
     ViewKey key = ViewKey::Other;
     switch (event.GetKeyCode()) {
         case WXK_ESCAPE: key = ViewKey::Escape; break;
+        case WXK_DELETE:
+        case WXK_BACK:
+        case WXK_NUMPAD_DECIMAL:
+        case WXK_NUMPAD_DELETE: key = ViewKey::Delete; break;
         case WXK_LEFT: key = ViewKey::Left; break;
         case WXK_RIGHT: key = ViewKey::Right; break;
         case WXK_UP: key = ViewKey::Up; break;

@@ -1,0 +1,226 @@
+// The context menu: which menu a right click opens on each kind of object, its items, check
+// marks and greying; and its commands, which act on the object the menu was opened on, record
+// quick edits exactly as the same edit made in the object's dialog.
+#include <gtest/gtest.h>
+
+#include "dialogs/dialog_base.h"
+#include "dialogs/edge_prop_dlg.h"
+#include "dialogs/property_dialogs.h"
+#include "document/action_history.h"
+#include "document/drivers/waveform_drivers.h"
+#include "document/edge_timing.h"
+#include "document/model/list.h"
+#include "interaction_fixture.h"
+#include "view/commands/context_commands.h"
+
+using namespace viewtest;
+
+namespace {
+
+// The items as one line: texts, "-" for separators, submenus in brackets, "*" checked, "~" greyed.
+std::string Flatten(const std::vector<MenuItem>& items) {
+    std::string out;
+    for (const MenuItem& m : items) {
+        if (!out.empty()) out += '|';
+        if (m.IsSeparator()) {
+            out += '-';
+            continue;
+        }
+        out += m.text;
+        if (m.checked) out += '*';
+        if (!m.enabled) out += '~';
+        if (m.IsSubmenu()) out += "[" + Flatten(m.submenu) + "]";
+    }
+    return out;
+}
+
+class ContextMenuTest : public InteractionTest {
+public:
+    ContextMenuTest() {
+        a = AddSignal("a", {{kStateHigh, 10}, {kStateLow, 20}, {kStateHigh, 30}});
+        bus = AddRow("bus", kKindBus, kStateValid, {{kStateValid, 40}, {kStateInvalid, 20}});
+        clk = AddRow("clk", kKindClock, kStateLow, {{kStateLow, 10}, {kStateHigh, 10}});
+        delay = AddDelay("D1", "a", 1, "bus", 1, "20");
+    }
+    void RightClick(double ns, double depth) {
+        Move(ns, depth);
+        const DevPoint p = At(ns, depth);
+        ui->OnRButtonUp(p.x, p.y);
+    }
+    std::string MenuAt(double ns, double depth) {
+        host.menus.clear();
+        RightClick(ns, depth);
+        return host.menus.empty() ? "(none)" : Flatten(host.menus.back());
+    }
+    // Picks the command of the given text in the next popup.
+    void Choose(const std::string& text) {
+        host.choose = [text](const std::vector<MenuItem>& items) {
+            std::function<int(const std::vector<MenuItem>&)> find = [&](const std::vector<MenuItem>& list) {
+                for (const MenuItem& m : list) {
+                    if (m.text == text) return m.id;
+                    if (int id = find(m.submenu)) return id;
+                }
+                return 0;
+            };
+            return find(items);
+        };
+    }
+    const EditAction& Last() const { return *static_cast<const EditAction*>(DLast(doc.m_history)->item); }
+    Waveform *a, *bus, *clk;
+    Relationship* delay;
+};
+
+TEST_F(ContextMenuTest, EachObjectOpensItsMenu) {
+    Make();
+    const std::string undo = "&Undo~";
+    // The records' default label type (-1) checks "Name", which these menus do not hold.
+    EXPECT_EQ(MenuAt(20, Mid(a)), undo + "|Properties ...|-|Appearance[Blank|No Increment|Text|Increment]");
+    EXPECT_EQ(MenuAt(10, Mid(a)),
+              undo + "|Properties ...|-|Lock|-|Appearance[Blank|No Increment|Time|Sequential|Incertainty]");
+    FindEdgeByIndex(bus, 0)->labelType = kLabelValue;
+    EXPECT_EQ(MenuAt(20, Mid(bus)), undo + "|Properties ...|-|Appearance[Blank|No Increment|Value*|Text|Increment]")
+        << "a valid state offers Value";
+    EXPECT_EQ(MenuAt(10, Mid(clk)), "(none)") << "a clock's edges and states have no menu";
+    a->locked = 1;
+    EXPECT_EQ(MenuAt(10, Mid(a)), "(none)") << "nor a locked row's";
+    a->locked = 0;
+    EXPECT_EQ(MenuAt(-15, Mid(a)),
+              undo + "|Properties ...|Delete|-|Move|Hide|Lock|-|Cut|Copy|Paste~|-|Appearance[Blank*|No Increment|Time|"
+                     "Value~|Text|Increment|Sequential|Incertainty]");
+    EXPECT_EQ(MenuAt(-15, Mid(clk)),
+              undo + "|Properties ...|Delete|-|Move|Hide|-|Cut|Copy|Paste~|-|Appearance[Blank*|No Increment|Time|"
+                     "Value~|Text|Increment|Sequential|Incertainty]")
+        << "a clock's name: no Lock";
+    EXPECT_EQ(MenuAt(10, 100), "(none)") << "the time-scale band";
+
+    // The builder for the objects found by the hit test's own tests.
+    delay->labelType = 3;
+    EXPECT_EQ(Flatten(BuildContextMenu(doc, {kContextRelationship, delay}, false)),
+              undo + "|Properties ...|Delete|-|Hide|-|Select Value|-|Appearance[Blank|Name|Comment|Value*|Measure]");
+    Annotation* note = NewAnnotation(doc.m_annotations, LogFont{});
+    note->attachMode = 2;
+    note->snapTarget = 1;
+    note->hidden = 1;
+    EXPECT_EQ(Flatten(BuildContextMenu(doc, {kContextAnnotation, note}, true)),
+              undo + "|Properties ...|Delete|-|Move|Show|-|Font ...|Attachment[Free|Locked To Edge|Locked To Waveform|"
+                     "Snap To Edge|Snap To Waveform*]");
+    TimeBreak br{kKindTimeBreak, 5 * kNs, 2};
+    EXPECT_EQ(Flatten(BuildContextMenu(doc, {kContextTimeBreak, nullptr, nullptr, &br}, false)),
+              undo + "|Properties ...|Delete|Appearance[Curve|Wave|Dotted*]");
+    WaveformSeparator* sep = NewWaveformSeparator();
+    EXPECT_EQ(Flatten(BuildContextMenu(doc, {kContextRow, sep}, false)),
+              undo + "|Properties ...|Delete|-|Move|-|Cut|Copy|Paste~");
+    FreeWaveformSeparator(sep);
+    FreeAnnotation(note);
+
+    // With a history the Undo item quotes the action in single quotes.
+    doc.DeleteRelationship(delay);
+    EXPECT_EQ(MenuAt(20, Mid(a)).substr(0, 26), "&Undo 'Delete Delay'|Prope");
+}
+
+TEST_F(ContextMenuTest, ARightClickInAToolEndsItsStepAndShowsNoMenu) {
+    Make();
+    ui->SetTool(ToolRelationStart);
+    EXPECT_EQ(MenuAt(20, Mid(a)), "(none)");
+    EXPECT_EQ(ui->Mode(), ToolPointer);
+}
+
+// A quick edit records exactly what the same choice in the dialog records.
+TEST_F(ContextMenuTest, QuickEditsRecordAsTheDialogDoes) {
+    Make();
+    ScriptedDialogHost dialogs;
+    HostDialogRunner runner;
+    Edge* rise = FindEdgeByIndex(a, 4);
+    struct Recorded {
+        int code, a, b, c;
+        std::string description;
+        std::int32_t labelType, locked;
+        double t1, t2;
+        bool operator==(const Recorded&) const = default;
+    };
+    auto recorded = [&] {
+        const EditAction& act = Last();
+        return Recorded{act.doCode, act.a, act.b, act.c, act.description, rise->labelType, rise->locked, act.t1, act.t2};
+    };
+    struct Case {
+        const char* command;
+        std::function<void(Dialog&)> inDialog;
+    } cases[] = {
+        {"Time", [](Dialog& d) { d.Select(edge_dlg::kLabel, EdgeLabelChoices().LabelTypeIndex(kLabelTime)); }},
+        {"Lock", [](Dialog& d) { d.Click(edge_dlg::kLocked); }},
+    };
+    for (const Case& c : cases) {
+        Choose(c.command);
+        RightClick(30, Mid(a));
+        EXPECT_EQ(ui->ContextTarget(), c.command == std::string("Lock") ? kContextEdge : kContextNone)
+            << "the edge's Lock keeps the target";
+        const Recorded quick = recorded();
+        doc.Undo();
+        dialogs.Then([&](Dialog& d) {
+            c.inDialog(d);
+            d.Press(kIdOk);
+        });
+        EditEdgeProperties(doc, a, 4);
+        EXPECT_EQ(recorded(), quick) << c.command;
+        doc.Undo();
+    }
+    EXPECT_EQ(rise->labelType, kLabelDefault);
+    EXPECT_EQ(rise->locked, 0);
+}
+
+TEST_F(ContextMenuTest, CommandsActOnTheObjectTheMenuWasOpenedOn) {
+    Make();
+    // The menu opens on a's name; the mouse then moves onto the bus before the command.
+    host.choose = [&](const std::vector<MenuItem>&) {
+        Move(-15, Mid(bus));
+        return context_cmd::kHide;
+    };
+    RightClick(-15, Mid(a));
+    EXPECT_EQ(a->hidden, 1);
+    EXPECT_EQ(bus->hidden, 0);
+    EXPECT_EQ(UndoText(), "Edit Signal 'a'");
+    EXPECT_EQ(ui->ContextTarget(), kContextNone);
+
+    // Labels a target does not take do nothing: Name on an edge.
+    Choose("Name");
+    host.choose = [](const std::vector<MenuItem>&) { return 32910; };
+    const std::string before = UndoText();
+    RightClick(30, Mid(a));
+    EXPECT_EQ(UndoText(), before);
+
+    // Delete on a relationship; on a state nothing.
+    host.choose = [](const std::vector<MenuItem>&) { return context_cmd::kDelete; };
+    RightClick(20, Mid(a));
+    EXPECT_EQ(UndoText(), before);
+}
+
+// Attachment, hiding and deleting an annotation, each one recorded action.
+TEST_F(ContextMenuTest, AnnotationCommands) {
+    Make();
+    if (!doc.m_annotations) doc.m_annotations = ListCreate();
+    Annotation* note = NewAnnotation(doc.m_annotations, LogFont{});
+    SetHeapText(&note->text, "note");
+    ListAppend(doc.m_annotations, note);
+    ContextCommands commands(*view, doc);
+    auto run = [&](int id) {
+        commands.Open({kContextAnnotation, note});
+        commands.OnCommand(id);
+        return static_cast<Annotation*>(SFirst(doc.m_annotations)->item);
+    };
+    note = run(32930);  // "Snap To Waveform"
+    EXPECT_EQ(note->attachMode, 2);
+    EXPECT_EQ(note->snapTarget, 1);
+    EXPECT_EQ(UndoText(), "Edit Annotation");
+    note = run(context_cmd::kHide);
+    EXPECT_EQ(note->hidden, 1);
+    run(context_cmd::kDelete);
+    EXPECT_EQ(ListCount(doc.m_annotations), 0);
+    doc.Undo();
+    doc.Undo();
+    doc.Undo();
+    note = static_cast<Annotation*>(SFirst(doc.m_annotations)->item);
+    EXPECT_EQ(note->attachMode, 0);
+    EXPECT_EQ(note->hidden, 0);
+}
+
+}  // namespace

@@ -1,0 +1,172 @@
+#include "view/commands/edit_commands.h"
+
+#include "document/model/list.h"
+#include "document/timing_doc.h"
+#include "platform/message_service.h"
+#include "view/interaction/open_properties.h"
+#include "view/interaction/view_interaction.h"
+#include "view/timing_view.h"
+
+namespace view {
+namespace {
+
+// A list of the rows for the document's row operations; the caller frees it with ListDestroy.
+ListHeader* RowList(const std::vector<void*>& rows) {
+    ListHeader* list = ListCreate();
+    for (void* row : rows) ListAppend(list, row);
+    return list;
+}
+
+bool RowFlag(void* row, bool lock) {
+    switch (KindOf(row)) {
+        case kKindCustomRuler: {
+            auto* r = static_cast<CustomRuler*>(row);
+            return (lock ? r->locked : r->hidden) != 0;
+        }
+        case kKindSeparator: return !lock && static_cast<WaveformSeparator*>(row)->hidden != 0;
+        default: {
+            auto* w = static_cast<Waveform*>(row);
+            return (lock ? w->locked : w->hidden) != 0;
+        }
+    }
+}
+
+PropertyTarget::Kind TargetKindOf(const void* object) {
+    switch (KindOf(object)) {
+        case kKindAnnotation: return PropertyTarget::Annotation;
+        case kKindRelationship: return PropertyTarget::Relationship;
+        case kKindSampleEvent: return PropertyTarget::SampleEvent;
+        case kKindFlagEvent: return PropertyTarget::FlagEvent;
+        case kKindDrawing: return PropertyTarget::Drawing;
+        case kKindSeparator: return PropertyTarget::Separator;
+        case kKindCustomRuler: return PropertyTarget::CustomRuler;
+        default: return PropertyTarget::Waveform;
+    }
+}
+
+}  // namespace
+
+PropertyTarget SelectedPropertyTarget(const CTimingView& view) {
+    if (void* row = view.GetSingleSelectedWaveform()) return {TargetKindOf(row), row};
+    for (const SelectionItem& item : view.GetSelection()) {
+        void* object = view.ResolveSelection(item);
+        if (!object) continue;
+        switch (item.kind) {
+            case kHoverGraduation: return {PropertyTarget::Graduation, object, item.ref.index};
+            case kHoverTimeBreak: return {PropertyTarget::TimeBreak, nullptr, 0, item.ref.time};
+            case kHoverEdge:
+            case kHoverState: {
+                Edge* record = view.ResolveSelectedRecord(item);
+                if (!record) continue;
+                if (item.kind == kHoverEdge) return {PropertyTarget::Edge, object, record->index};
+                return {record->state == kStateBounce ? PropertyTarget::ContactBounce : PropertyTarget::State, object,
+                        record->index};
+            }
+            default: return {TargetKindOf(object), object};
+        }
+    }
+    return {};
+}
+
+EditCommands::EditCommands(CTimingView& view, CTimingDoc& doc, ViewInteraction& interaction)
+    : m_view(view), m_doc(doc), m_interaction(interaction) {}
+
+bool EditCommands::OnCommand(int id) {
+    switch (id) {
+        case edit_cmd::kLockWaveform: LockOrHide(true); return true;
+        case edit_cmd::kHide: LockOrHide(false); return true;
+        case edit_cmd::kDelete:
+            if (!m_interaction.NameEditOpen()) DeleteSelectedItems();
+            return true;
+        case edit_cmd::kProperties: {
+            const PropertyTarget target = SelectedPropertyTarget(m_view);
+            if (target.kind != PropertyTarget::None) OpenProperties(m_doc, target);
+            return true;
+        }
+        case edit_cmd::kSmoothLevels: {
+            const std::vector<void*> rows = m_view.SelectedWaveforms();
+            ListHeader* list = rows.empty() ? nullptr : RowList(rows);
+            m_doc.SmoothWaveforms(list);
+            ListDestroy(list, nullptr);
+            return true;
+        }
+        case edit_cmd::kGrowRegion: m_interaction.SetTool(ToolGrowRegion); return true;
+        default: return false;
+    }
+}
+
+bool EditCommands::OnUpdateCommand(int id, CommandState& state) const {
+    switch (id) {
+        case edit_cmd::kLockWaveform:
+        case edit_cmd::kHide: {
+            const std::vector<void*> rows = m_view.SelectedWaveforms();
+            bool ok = !rows.empty();
+            for (void* row : rows)
+                ok = ok && KindOf(row) != kKindSeparator && (id == edit_cmd::kHide || KindOf(row) != kKindClock);
+            state.enabled = ok;
+            state.text = id == edit_cmd::kHide ? m_hideText : m_lockText;
+            return true;
+        }
+        case edit_cmd::kDelete:
+            // While a name is typed, Delete belongs to the editor.
+            state.enabled =
+                !m_interaction.NameEditOpen() && (!m_view.SelectedWaveforms().empty() || !m_view.GetSelection().empty());
+            return true;
+        case edit_cmd::kProperties:
+            state.enabled = m_interaction.Mode() == ToolPointer && SelectedPropertyTarget(m_view).kind != PropertyTarget::None;
+            return true;
+        case edit_cmd::kSmoothLevels:
+        case edit_cmd::kGrowRegion: state.enabled = true; return true;
+        default: return false;
+    }
+}
+
+void EditCommands::LockOrHide(bool lock) {
+    const std::vector<void*> rows = m_view.SelectedWaveforms();
+    if (rows.empty()) return;
+    // The first selected row decides: all end up as it was not.
+    const int set = RowFlag(rows.front(), lock) ? 0 : 1;
+    ListHeader* list = RowList(rows);
+    if (lock) {
+        m_doc.LockWaveforms(list, set);
+        m_lockText = set ? "Unloc&k Waveform" : "&Lock Waveform";
+    } else {
+        m_doc.HideWaveforms(list, set);
+        m_hideText = set ? "Un&hide Waveform" : "&Hide Waveform";
+    }
+    ListDestroy(list, nullptr);
+}
+
+void EditCommands::DeleteSelectedItems() {
+    if (const std::vector<void*> rows = m_view.SelectedWaveforms(); !rows.empty()) {
+        ListHeader* list = RowList(rows);
+        m_doc.DeleteSelection(&list);  // frees the list
+        return;
+    }
+    const Selection items = m_view.GetSelection();  // a copy: each delete changes the document
+    if (items.empty()) return;
+    if (void* first = m_view.ResolveSelection(items.front());
+        first && (items.front().kind == kHoverEdge || items.front().kind == kHoverState) && KindOf(first) == kKindClock) {
+        ShowMessage("Not possible with Clock !", "Delete Items", kMsgOk | kMsgIconError);
+        return;
+    }
+    m_view.ClearSelection();
+    for (const SelectionItem& item : items) {
+        void* object = m_view.ResolveSelection(item);
+        if (!object) continue;
+        switch (item.kind) {
+            case kHoverAnnotation: m_doc.DeleteAnnotation(static_cast<Annotation*>(object)); break;
+            case kHoverRelationship: m_doc.DeleteRelationship(static_cast<Relationship*>(object)); break;
+            case kHoverSampleEvent: m_doc.DeleteSampleEvent(static_cast<SampleEvent*>(object)); break;
+            case kHoverFlagEvent: m_doc.DeleteFlagEvent(static_cast<FlagEvent*>(object)); break;
+            case kHoverDrawing: m_doc.DeleteDrawing(static_cast<Drawing*>(object)); break;
+            case kHoverState:
+                if (Edge* record = m_view.ResolveSelectedRecord(item))
+                    m_doc.DeleteState(static_cast<Waveform*>(object), record->index);
+                break;
+            default: break;  // edges and the rest are not deleted one by one
+        }
+    }
+}
+
+}  // namespace view
