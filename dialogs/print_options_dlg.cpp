@@ -98,9 +98,10 @@ CPrintOptionsDlg::CPrintOptionsDlg(const CTimingDoc* doc, PrintDialogServices se
     Route(kPrinter, Notification::kSelChange, [this] { OnPrinterChange(); });
     Route(kPrinterSetup, Notification::kClicked, [this] { OnPrinterSetup(); });
     Route(kBestScale, Notification::kClicked, [this] { OnBestScale(); });
-    for (auto [spin, edit] : {std::pair{kSpinPages, kPagesAcross}, std::pair{kSpinFontRatio, kFontRatio}}) {
-        Route(spin, Notification::kSpinUp, [this, edit] { Spin(edit, false); });
-        Route(spin, Notification::kSpinDown, [this, edit] { Spin(edit, true); });
+    for (const std::pair<int, int>& arrows : {std::pair{kSpinPages, kPagesAcross}, std::pair{kSpinFontRatio, kFontRatio}}) {
+        const int edit = arrows.second;
+        Route(arrows.first, Notification::kSpinUp, [this, edit] { Spin(edit, false); });
+        Route(arrows.first, Notification::kSpinDown, [this, edit] { Spin(edit, true); });
     }
     Route(kMargins, Notification::kClicked, [this] {
         if (m_services.editMargins) m_services.editMargins();
