@@ -6,7 +6,9 @@
 #include "dialogs/dialog_base.h"
 #include "dialogs/property_dialogs.h"
 #include "dialogs/state_prop_dlg.h"
+#include "document/drivers/command_dialogs.h"
 #include "document/model/list.h"
+#include "document/scripted_dialog_runner.h"
 #include "document/model/lookups.h"
 #include "interaction_fixture.h"
 #include "platform/message_service.h"
@@ -109,6 +111,30 @@ TEST_F(EditCommandTest, SmoothGrowRegionAndPropertiesStates) {
     EXPECT_FALSE(Update(edit_cmd::kProperties).enabled) << "nothing selected";
     view->SelectEdge(a, 0);
     EXPECT_TRUE(Update(edit_cmd::kProperties).enabled);
+}
+
+// Modify end event shows the end in whole display units with the unit, and moves it on OK only.
+TEST_F(EditCommandTest, ModifyEndEventMovesTheDiagramEndOnOk) {
+    Make();
+    ScriptedDialogRunner dialogs;
+    dialogs.Offer<EndEventValueFields>(kEndEventValueTemplate);
+    doc.m_diagramSettings.endOfDiagram = 499.6 * kNs;
+    std::string shown;
+    dialogs.Script<EndEventValueFields>([&](EndEventValueFields& f, const DialogRunner::Apply&) {
+        shown = f.m_time + " " + f.m_unitText;
+        f.m_time = "300";
+        return kDialogCancel;
+    });
+    EXPECT_TRUE(Update(edit_cmd::kModifyEndEvent).enabled);
+    ui->OnCommand(edit_cmd::kModifyEndEvent);
+    EXPECT_EQ(shown, "500 ns");
+    EXPECT_DOUBLE_EQ(doc.m_diagramSettings.endOfDiagram, 499.6 * kNs) << "Cancel keeps the end";
+    dialogs.Script<EndEventValueFields>([](EndEventValueFields& f, const DialogRunner::Apply&) {
+        f.m_time = "300";
+        return kDialogOk;
+    });
+    ui->OnCommand(edit_cmd::kModifyEndEvent);
+    EXPECT_DOUBLE_EQ(doc.m_diagramSettings.endOfDiagram, 300 * kNs);
 }
 
 // A second press on a selected name opens the editor; its text renames the row once.

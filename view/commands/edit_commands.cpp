@@ -1,8 +1,11 @@
 #include "view/commands/edit_commands.h"
 
+#include "document/dialog_runner.h"
+#include "document/drivers/command_dialogs.h"
 #include "document/model/list.h"
 #include "document/timing_doc.h"
 #include "platform/message_service.h"
+#include "platform/number_format.h"
 #include "view/interaction/open_properties.h"
 #include "view/interaction/view_interaction.h"
 #include "view/timing_view.h"
@@ -91,6 +94,7 @@ bool EditCommands::OnCommand(int id) {
             return true;
         }
         case edit_cmd::kGrowRegion: m_interaction.SetTool(ToolGrowRegion); return true;
+        case edit_cmd::kModifyEndEvent: ModifyEndEvent(); return true;
         default: return false;
     }
 }
@@ -116,6 +120,7 @@ bool EditCommands::OnUpdateCommand(int id, CommandState& state) const {
             state.enabled = m_interaction.Mode() == ToolPointer && SelectedPropertyTarget(m_view).kind != PropertyTarget::None;
             return true;
         case edit_cmd::kSmoothLevels:
+        case edit_cmd::kModifyEndEvent:
         case edit_cmd::kGrowRegion: state.enabled = true; return true;
         default: return false;
     }
@@ -167,6 +172,17 @@ void EditCommands::DeleteSelectedItems() {
             default: break;  // edges and the rest are not deleted one by one
         }
     }
+}
+
+void EditCommands::ModifyEndEvent() {
+    auto dialog = Dialogs().Make<EndEventValueFields>(kEndEventValueTemplate);
+    if (!dialog) return;
+    const double unit = m_doc.DisplayUnitFactor();
+    dialog.fields->m_time = FormatInt(static_cast<long long>(RoundHalfAway(m_doc.m_diagramSettings.endOfDiagram / unit)));
+    dialog.fields->m_unitText = TimeUnitLabel(m_doc.m_diagramSettings.displayUnit);
+    if (Dialogs().Run(*dialog.dialog) != kDialogOk) return;
+    double value = 0.0;
+    if (ParseDouble(dialog.fields->m_time, &value)) m_interaction.SetReferenceTime(value * unit, 1);
 }
 
 }  // namespace view

@@ -21,6 +21,7 @@ constexpr int kLockWaveform = 32816;
 constexpr int kHide = 32834;
 constexpr int kProperties = 32841;
 constexpr int kSmoothLevels = 32848;
+constexpr int kModifyEndEvent = 32831;
 }  // namespace edit_cmd
 
 // The dialog Edit/Properties opens for the selection: the one selected row, else the first
@@ -39,6 +40,8 @@ public:
 
 private:
     void LockOrHide(bool lock);
+    // Edit/Modify end event: the End Event Value dialog moves the end-of-diagram marker.
+    void ModifyEndEvent();
 
     CTimingView& m_view;
     CTimingDoc& m_doc;

@@ -51,7 +51,8 @@ TimingViewWindow::TimingViewWindow(wxWindow* parent, CTimingDoc& doc, int paneId
                                std::pair{edit_cmd::kDelete, edit_cmd::kLockWaveform},
                                std::pair{edit_cmd::kHide, edit_cmd::kHide},
                                std::pair{edit_cmd::kProperties, edit_cmd::kProperties},
-                               std::pair{edit_cmd::kSmoothLevels, edit_cmd::kSmoothLevels}}) {
+                               std::pair{edit_cmd::kSmoothLevels, edit_cmd::kSmoothLevels},
+                               std::pair{edit_cmd::kModifyEndEvent, edit_cmd::kModifyEndEvent}}) {
         Bind(wxEVT_MENU, [this](wxCommandEvent& e) {
             if (!m_interaction->OnCommand(e.GetId())) e.Skip();
             else Refresh(false);
