@@ -3,6 +3,11 @@
 // quick edits exactly as the same edit made in the object's dialog.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
 #include "dialogs/dialog_base.h"
 #include "dialogs/edge_prop_dlg.h"
 #include "dialogs/property_dialogs.h"
@@ -10,6 +15,8 @@
 #include "document/drivers/waveform_drivers.h"
 #include "document/edge_timing.h"
 #include "document/model/list.h"
+#include "document/model/lookups.h"
+#include "document/scripted_app_services.h"
 #include "interaction_fixture.h"
 #include "view/commands/context_commands.h"
 
@@ -224,3 +231,33 @@ TEST_F(ContextMenuTest, AnnotationCommands) {
 }
 
 }  // namespace
+
+// Cut and Copy on a row's name take that row with the selected waveforms; Paste puts them back.
+TEST_F(ContextMenuTest, CutCopyAndPasteOnARowName) {
+    // The cut and copied rows go through the temporary design file, here in a folder of the test's own.
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("velmora_context_" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    ScriptedAppServices app;
+    app.programFolder = dir.string() + "/";
+    Make();
+    host.choose = [](const std::vector<MenuItem>&) { return context_cmd::kCopy; };
+    const std::string before = UndoText();
+    RightClick(-15, Mid(a));
+    EXPECT_EQ(UndoText(), before) << "a copy records nothing";
+
+    // The copy left a among the selected waveforms: the cut takes it with the bus.
+    host.choose = [](const std::vector<MenuItem>&) { return context_cmd::kCut; };
+    RightClick(-15, Mid(bus));
+    EXPECT_EQ(FindWaveformByName("bus", doc.m_waveforms), nullptr);
+    EXPECT_EQ(FindWaveformByName("a", doc.m_waveforms), nullptr);
+    EXPECT_NE(UndoText(), before);
+    doc.Undo();
+    ASSERT_NE(FindWaveformByName("bus", doc.m_waveforms), nullptr);
+
+    const int rows = ListCount(doc.m_waveforms);
+    host.choose = [](const std::vector<MenuItem>&) { return context_cmd::kPaste; };
+    RightClick(-15, Mid(clk));
+    EXPECT_EQ(ListCount(doc.m_waveforms), rows + 2) << "the cut rows come back as copies";
+    fs::remove_all(dir);
+}

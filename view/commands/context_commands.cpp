@@ -86,8 +86,9 @@ void EditRow(CTimingDoc& doc, Waveform* w, Edit edit) {
 
 ContextCommands::ContextCommands(CTimingView& view, CTimingDoc& doc) : m_view(view), m_doc(doc) {}
 
-void ContextCommands::Open(const ContextSubject& s) {
+void ContextCommands::Open(const ContextSubject& s, DiagPoint paste) {
     target = s.target;
+    m_paste = paste;
     m_recordIndex = s.record ? s.record->index : 0;
     if (s.target == kContextTimeBreak) {
         m_ref = {};
@@ -149,13 +150,35 @@ bool ContextCommands::OnCommand(int id) {
         Properties();
     } else if (id == kDelete) {
         Delete();
-    } else if (id == kCut || id == kCopy || id == kPaste || id == kMove || id == kSelectValue || id == kFont) {
+    } else if (id == kCut || id == kCopy) {
+        CopyOrCutRow(id == kCut);
+    } else if (id == kPaste) {
+        m_doc.Paste(m_paste.t * m_doc.DisplayUnitFactor(), m_paste.depth);
+    } else if (id == kMove || id == kSelectValue || id == kFont) {
         // Not carried out from this menu yet.
     } else {
         return false;
     }
     target = kContextNone;
     return true;
+}
+
+void ContextCommands::CopyOrCutRow(bool cut) {
+    const ContextSubject s = Subject();
+    if (s.target != kContextRow) return;
+    m_view.AddSelectedWaveform(s.object);
+    ListHeader* rows = ListCreate();
+    if (!rows) return;
+    for (void* row : m_view.SelectedWaveforms()) ListAppend(rows, row);
+    if (cut) {
+        // What is cut is gone: no mark may point at it.
+        m_view.ClearSelection();
+        m_view.ClearSelectedWaveforms();
+        m_doc.CutSelection(&rows);
+    } else {
+        m_doc.CopySelection(rows);
+        ListDestroy(rows, nullptr);
+    }
 }
 
 void ContextCommands::Label(int labelType) {

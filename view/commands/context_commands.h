@@ -6,6 +6,7 @@
 // that they are checked and recorded exactly as the same edit made in the dialog.
 #include "document/object_ref.h"
 #include "view/commands/context_menu.h"
+#include "view/timing_view.h"
 
 class CTimingDoc;
 
@@ -17,8 +18,9 @@ class ContextCommands {
 public:
     ContextCommands(CTimingView& view, CTimingDoc& doc);
 
-    // Keeps what the menu is opened on; its target becomes the context target.
-    void Open(const ContextSubject& subject);
+    // Keeps what the menu is opened on; its target becomes the context target. paste: where a
+    // Paste from this menu puts pasted annotations and drawings (whole display units, depth).
+    void Open(const ContextSubject& subject, DiagPoint paste = {});
     // Clears the context target (a press after the menu, a tool step's end).
     void Clear() { target = kContextNone; }
     // A context-menu command: false for other ids.
@@ -34,11 +36,14 @@ private:
     void Attach(int id);
     void Delete();
     void Properties();
+    // Cut or Copy on a row: the row joins the selected waveforms, which are cut or copied.
+    void CopyOrCutRow(bool cut);
 
     CTimingView& m_view;
     CTimingDoc& m_doc;
     ObjectRef m_ref;       // the row or the object
     int m_recordIndex = 0;  // edge and state targets
+    DiagPoint m_paste;
 };
 
 }  // namespace view

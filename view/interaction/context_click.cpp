@@ -53,7 +53,7 @@ void ViewInteraction::OnRButtonUp(int x, int y) {
     // Paste waits for something cut or copied: the temporary design file, in any instance.
     std::error_code ec;
     const std::vector<MenuItem> menu = BuildContextMenu(m_doc, s, std::filesystem::exists(m_doc.TempDesignPath(), ec));
-    m_context->Open(s);
+    m_context->Open(s, m_mouse);
     const int chosen = m_host.PopupMenu(menu, x, y);
     if (chosen != 0) {
         m_context->OnCommand(chosen);
