@@ -214,6 +214,19 @@ TEST_F(ContextMenuTest, AnnotationCommands) {
         commands.OnCommand(id);
         return static_cast<Annotation*>(SFirst(doc.m_annotations)->item);
     };
+    // Font: the font dialog (Cancel changes nothing; OK gives the annotation its own font).
+    {
+        ScriptedDialogHost fonts;
+        fonts.Then([](Dialog& font) { font.Press(kIdCancel); });
+        note = run(context_cmd::kFont);
+        EXPECT_EQ(UndoText(), "(none)");
+        fonts.Then([](Dialog& font) { font.Press(kIdOk); });
+        note = run(context_cmd::kFont);
+        EXPECT_EQ(note->useDefaultFont, 0);
+        EXPECT_EQ(UndoText(), "Edit Annotation");
+        doc.Undo();
+        note = static_cast<Annotation*>(SFirst(doc.m_annotations)->item);
+    }
     note = run(32930);  // "Snap To Waveform"
     EXPECT_EQ(note->attachMode, 2);
     EXPECT_EQ(note->snapTarget, 1);

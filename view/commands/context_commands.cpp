@@ -1,5 +1,6 @@
 #include "view/commands/context_commands.h"
 
+#include "dialogs/dialog_checks.h"
 #include "document/drivers/object_drivers.h"
 #include "document/drivers/waveform_drivers.h"
 #include "document/edge_timing.h"
@@ -154,7 +155,9 @@ bool ContextCommands::OnCommand(int id) {
         CopyOrCutRow(id == kCut);
     } else if (id == kPaste) {
         m_doc.Paste(m_paste.t * m_doc.DisplayUnitFactor(), m_paste.depth);
-    } else if (id == kMove || id == kSelectValue || id == kFont) {
+    } else if (id == kFont) {
+        Font();
+    } else if (id == kMove || id == kSelectValue) {
         // Not carried out from this menu yet.
     } else {
         return false;
@@ -179,6 +182,17 @@ void ContextCommands::CopyOrCutRow(bool cut) {
         m_doc.CopySelection(rows);
         ListDestroy(rows, nullptr);
     }
+}
+
+void ContextCommands::Font() {
+    const ContextSubject s = Subject();
+    if (s.target != kContextAnnotation) return;
+    AnnotationPropFields f;
+    FillAnnotationPropDlg(m_doc, static_cast<Annotation*>(s.object), f);
+    // A cancelled font dialog leaves the annotation as it was.
+    if (!PickFont(f.m_font, f.m_color)) return;
+    f.m_useDefaultFont = 0;
+    ApplyAnnotationChanges(m_doc, f);
 }
 
 void ContextCommands::Label(int labelType) {

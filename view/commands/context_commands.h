@@ -38,6 +38,8 @@ private:
     void Properties();
     // Cut or Copy on a row: the row joins the selected waveforms, which are cut or copied.
     void CopyOrCutRow(bool cut);
+    // Font on an annotation: the font dialog, then the annotation's own font in place of the default.
+    void Font();
 
     CTimingView& m_view;
     CTimingDoc& m_doc;
