@@ -164,6 +164,13 @@ void ApplyDrawingPropDlg(CTimingDoc&, Drawing* copy, const DrawingPropFields& dl
     copy->filled = dlg.m_filled;
 }
 
+void CommitDrawingPropDlg(CTimingDoc& doc, const DrawingPropFields& dlg) {
+    Drawing* copy = CopyDrawing(dlg.m_drawing);
+    if (!copy) throw -3;
+    ApplyDrawingPropDlg(doc, copy, dlg);
+    doc.EditDrawing(copy);
+}
+
 void EditDrawingProperties(CTimingDoc& doc, Drawing* d) {
     if (!d) return;
     RunPropertyDialog<DrawingPropFields>(
@@ -173,10 +180,7 @@ void EditDrawingProperties(CTimingDoc& doc, Drawing* d) {
             f.m_drawing = d;
         },
         [&](CTimingDoc& dc, const DrawingPropFields& f) {
-            Drawing* copy = CopyDrawing(d);
-            if (!copy) throw -3;
-            ApplyDrawingPropDlg(dc, copy, f);
-            dc.EditDrawing(copy);
+            CommitDrawingPropDlg(dc, f);
             return true;
         },
         false);

@@ -31,5 +31,7 @@ double ClockCyclesPeriodUnit(int unitIndex, double displayUnitFactor);
 const char* DrawingCaption(int drawingKind);
 void FillDrawingPropDlg(CTimingDoc& doc, const Drawing& d, DrawingPropFields& dlg);
 void ApplyDrawingPropDlg(CTimingDoc& doc, Drawing* copy, const DrawingPropFields& dlg);
+// Applies the fields to a copy of dlg.m_drawing and records "Edit Draw".
+void CommitDrawingPropDlg(CTimingDoc& doc, const DrawingPropFields& dlg);
 // Records "Edit Draw".
 void EditDrawingProperties(CTimingDoc& doc, Drawing* d);

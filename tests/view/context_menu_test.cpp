@@ -274,3 +274,18 @@ TEST_F(ContextMenuTest, CutCopyAndPasteOnARowName) {
     EXPECT_EQ(ListCount(doc.m_waveforms), rows + 2) << "the cut rows come back as copies";
     fs::remove_all(dir);
 }
+
+// Hide on a drawing goes through the Drawing dialog's own commit, one recorded action undone as one.
+TEST_F(ContextMenuTest, HideOnADrawing) {
+    Make();
+    if (!doc.m_drawings) doc.m_drawings = ListCreate();
+    ListAppend(doc.m_drawings, NewDrawing());
+    ContextCommands commands(*view, doc);
+    auto first = [&] { return static_cast<Drawing*>(SFirst(doc.m_drawings)->item); };
+    commands.Open({kContextDrawing, first()});
+    commands.OnCommand(context_cmd::kHide);
+    EXPECT_EQ(first()->hidden, 1);
+    EXPECT_EQ(UndoText(), "Edit Draw");
+    doc.Undo();
+    EXPECT_EQ(first()->hidden, 0);
+}

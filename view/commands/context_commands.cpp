@@ -2,6 +2,7 @@
 
 #include "dialogs/dialog_checks.h"
 #include "document/drivers/object_drivers.h"
+#include "document/drivers/shape_drivers.h"
 #include "document/drivers/waveform_drivers.h"
 #include "document/edge_timing.h"
 #include "document/model/list.h"
@@ -279,7 +280,17 @@ void ContextCommands::LockOrHide(int id) {
                 QuickEdit<FlagEventPropFields, FlagEvent>(m_doc, s.object, FillFlagEventPropDlg, CommitFlagEventPropDlg,
                                                           flip);
             return;
-        default: return;  // drawings: their dialog's apply is still to come
+        case kContextDrawing:
+            if (hide)
+                QuickEdit<DrawingPropFields, Drawing>(
+                    m_doc, s.object,
+                    [](CTimingDoc& doc, Drawing* d, DrawingPropFields& f) {
+                        FillDrawingPropDlg(doc, *d, f);
+                        f.m_drawing = d;
+                    },
+                    CommitDrawingPropDlg, flip);
+            return;
+        default: return;
     }
 }
 
