@@ -9,6 +9,7 @@
 #include "document/model/lookups.h"
 #include "document/timing_doc.h"
 #include "platform/number_format.h"
+#include "view/commands/waveform_commands.h"
 #include "view/interaction/open_properties.h"
 #include "view/interaction/view_interaction.h"
 #include "view/timing_view.h"
@@ -174,15 +175,7 @@ void ContextCommands::CopyOrCutRow(bool cut) {
     ListHeader* rows = ListCreate();
     if (!rows) return;
     for (void* row : m_view.SelectedWaveforms()) ListAppend(rows, row);
-    if (cut) {
-        // What is cut is gone: no mark may point at it.
-        m_view.ClearSelection();
-        m_view.ClearSelectedWaveforms();
-        m_doc.CutSelection(&rows);
-    } else {
-        m_doc.CopySelection(rows);
-        ListDestroy(rows, nullptr);
-    }
+    CutOrCopyObjects(m_view, m_doc, rows, cut);
 }
 
 void ContextCommands::Font() {

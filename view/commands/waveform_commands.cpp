@@ -31,6 +31,17 @@ Waveform* WaveformCommands::SingleSelected(int kind) const {
     return static_cast<Waveform*>(rows.front());
 }
 
+void CutOrCopyObjects(CTimingView& view, CTimingDoc& doc, ListHeader* objects, bool cut) {
+    if (cut) {
+        view.ClearSelection();
+        view.ClearSelectedWaveforms();
+        doc.CutSelection(&objects);
+    } else {
+        doc.CopySelection(objects);
+        ListDestroy(objects, nullptr);
+    }
+}
+
 void WaveformCommands::CopyOrCut(bool cut) {
     ListHeader* objects = ListCreate();
     if (!objects) return;
@@ -40,15 +51,7 @@ void WaveformCommands::CopyOrCut(bool cut) {
     } else {
         for (void* row : m_view.SelectedWaveforms()) ListAppend(objects, row);
     }
-    if (cut) {
-        // What is cut is gone: no mark may point at it.
-        m_view.ClearSelection();
-        m_view.ClearSelectedWaveforms();
-        m_doc.CutSelection(&objects);
-    } else {
-        m_doc.CopySelection(objects);
-        ListDestroy(objects, nullptr);
-    }
+    CutOrCopyObjects(m_view, m_doc, objects, cut);
     m_host.RepaintAll();
 }
 

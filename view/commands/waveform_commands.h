@@ -27,6 +27,10 @@ constexpr int kParametersSpreadsheet = 32781;
 constexpr int kAddVariable = 32807;
 }  // namespace view_cmd
 
+// Cuts or copies the objects (a list the call takes): a cut clears the view's marks first, since
+// what is cut is gone.
+void CutOrCopyObjects(CTimingView& view, CTimingDoc& doc, ListHeader* objects, bool cut);
+
 class WaveformCommands {
 public:
     WaveformCommands(CTimingView& view, CTimingDoc& doc, ViewHost& host) : m_view(view), m_doc(doc), m_host(host) {}
