@@ -289,3 +289,83 @@ TEST_F(ContextMenuTest, HideOnADrawing) {
     doc.Undo();
     EXPECT_EQ(first()->hidden, 0);
 }
+
+// Move from the menu: the row or the annotation the menu was opened on follows the mouse until
+// the next click, which records what dragging it records.
+TEST_F(ContextMenuTest, MoveFollowsTheMouseToTheNextClickAndRecordsAsADrag) {
+    Make();
+    if (!doc.m_annotations) doc.m_annotations = ListCreate();
+    Annotation* note = NewAnnotation(doc.m_annotations, LogFont{});
+    SetHeapText(&note->text, "note");
+    note->x = 100 * kNs, note->y = Mid(a) - 100, note->boxWidth = 20 * kNs, note->boxHeight = 200;
+    ListAppend(doc.m_annotations, note);
+    struct Recorded {
+        int code, a, b, c;
+        std::string description;
+        double t1, t2;
+        bool operator==(const Recorded&) const = default;
+    };
+    auto recorded = [&] {
+        const EditAction& act = Last();
+        return Recorded{act.doCode, act.a, act.b, act.c, act.description, act.t1, act.t2};
+    };
+    auto click = [&](double ns, double depth) {
+        Move(ns, depth);
+        Down(ns, depth);
+        Up(ns, depth);
+    };
+
+    // The menu opens on a's name; the mouse is on the bus's when Move is chosen.
+    host.choose = [&](const std::vector<MenuItem>&) {
+        Move(-15, Mid(bus));
+        return context_cmd::kMove;
+    };
+    RightClick(-15, Mid(a));
+    EXPECT_EQ(ui->Mode(), ToolMoveWaveform);
+    EXPECT_TRUE(ui->ButtonDown());
+    EXPECT_EQ(view->SelectedWaveforms(), std::vector<void*>{a});
+    click(20, Mid(bus));
+    EXPECT_EQ(ui->Mode(), ToolMoveWaveform) << "a click outside the names only selects";
+    click(-15, Mid(clk));
+    EXPECT_EQ(ui->Mode(), ToolPointer);
+    EXPECT_FALSE(ui->ButtonDown());
+    EXPECT_EQ(static_cast<void*>(SLast(doc.m_waveforms)->item), a);
+    Recorded byMenu = recorded();
+    doc.Undo();
+    Down(-15, Mid(a));
+    Move(-15, Mid(clk), {true});
+    Up(-15, Mid(clk));
+    EXPECT_EQ(static_cast<void*>(SLast(doc.m_waveforms)->item), a);
+    EXPECT_EQ(recorded(), byMenu);
+    doc.Undo();
+
+    // A click on the row's own name ends the move with nothing moved.
+    RightClick(-15, Mid(a));
+    click(-15, Mid(a));
+    EXPECT_EQ(ui->Mode(), ToolPointer);
+    EXPECT_EQ(UndoText(), "(none)");
+
+    // The annotation's outline goes with its corner at the mouse.
+    RightClick(105, Mid(a));
+    EXPECT_EQ(ui->Mode(), ToolMoveAnnotation);
+    EXPECT_TRUE(ui->ButtonDown());
+    auto outlines = [&] {
+        int n = 0;
+        for (const FeedbackShape& s : ui->Feedback().Shapes()) n += s.kind == FeedbackKind::Frame;
+        return n;
+    };
+    EXPECT_EQ(outlines(), 1) << "the outline shows at once";
+    click(150, Mid(bus));
+    EXPECT_EQ(ui->Mode(), ToolPointer);
+    note = static_cast<Annotation*>(SFirst(doc.m_annotations)->item);
+    EXPECT_EQ(note->x, 150 * kNs);
+    EXPECT_EQ(note->y, Mid(bus));
+    byMenu = recorded();
+    doc.Undo();
+    // The same place reached by dragging the annotation from 5 ns and 100 units into its box.
+    Down(105, Mid(a));
+    Move(155, Mid(bus) + 100, {true});
+    Up(155, Mid(bus) + 100);
+    EXPECT_EQ(recorded(), byMenu);
+    EXPECT_EQ(byMenu.description, "Move Annotation");
+}

@@ -160,7 +160,8 @@ bool ContextCommands::OnCommand(int id) {
     } else if (id == kFont) {
         Font();
     } else if (id == kMove || id == kSelectValue) {
-        // Not carried out from this menu yet.
+        // Move is started by the view's interaction, which holds the tool state; Select Value
+        // has no command behind it.
     } else {
         return false;
     }

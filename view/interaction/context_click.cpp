@@ -55,10 +55,35 @@ void ViewInteraction::OnRButtonUp(int x, int y) {
     const std::vector<MenuItem> menu = BuildContextMenu(m_doc, s, std::filesystem::exists(m_doc.TempDesignPath(), ec));
     m_context->Open(s, m_mouse);
     const int chosen = m_host.PopupMenu(menu, x, y);
-    if (chosen != 0) {
+    if (chosen == context_cmd::kMove) {
+        StartContextMove(m_context->Subject(), h.rowY);
+        m_context->Clear();
+    } else if (chosen != 0) {
         m_context->OnCommand(chosen);
         m_host.RepaintAll();
     }
+}
+
+void ViewInteraction::StartContextMove(const ContextSubject& s, int rowY) {
+    if (s.target == kContextRow) {
+        m_view.SelectSingleWaveform(s.object);
+        m_rowDragFrom = rowY;
+        m_dropTarget = 0;
+        m_mode = ToolMoveWaveform;
+    } else if (s.target == kContextAnnotation) {
+        auto* a = static_cast<Annotation*>(s.object);
+        m_hoverAnnotation = a;
+        // The move starts from the annotation's own corner, where it stays when clicked unmoved.
+        m_pressAnnotation = {static_cast<double>(RoundHalf(a->x / Unit())), static_cast<double>(RoundHalf(a->y))};
+        ShowAnnotationOutline(a, {a->x, a->y});
+        m_mode = ToolMoveAnnotation;
+    } else {
+        return;
+    }
+    m_view.m_toolMode = m_mode;
+    m_buttonDown = true;
+    SetCursorIfChanged(CursorOfMode(m_mode, m_relationTool, m_drawingShape));
+    m_host.RepaintAll();
 }
 
 }  // namespace view

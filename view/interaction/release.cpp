@@ -308,7 +308,8 @@ void ViewInteraction::SelectionClick(MouseFlags flags, bool belowBand) {
         SelectHit(flags);
         return;
     }
-    if (m_rowDragFrom != 0 && m_dropTarget != 0) {
+    // Move from the context menu ends with any release in the name column.
+    if (m_rowDragFrom != 0 && (m_dropTarget != 0 || m_mode == ToolMoveWaveform)) {
         DropRow();
         return;
     }

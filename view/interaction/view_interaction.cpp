@@ -386,15 +386,7 @@ bool ViewInteraction::HoverOn(int) {
         Annotation* a = m_hoverAnnotation;
         const double nt = std::max(0.0, SnapTime(d.t) - m_pressAnnotation.t * Unit() + a->x);
         const double nd = std::max<double>(kTimeScaleHeight, RoundHalf(d.depth) - m_pressAnnotation.depth + a->y);
-        m_annotationAt = {nt, nd};
-        m_outline = {};
-        m_outline.kind = FeedbackKind::Frame;
-        m_outline.a = PaneLogical({nt, nd});
-        m_outline.b = PaneLogical({nt + a->boxWidth, nd + a->boxHeight});
-        m_outline.colour = kHoverGrey;
-        m_feedback.Toggle(m_outline);
-        m_outlineShown = true;
-        m_host.RepaintFeedback();
+        ShowAnnotationOutline(a, {nt, nd});
     } else if (!SuppressesHoverFrame(m_mode)) {
         HoverBoxShapes(shapes);
     }
@@ -403,6 +395,18 @@ bool ViewInteraction::HoverOn(int) {
     ToggleShapes(shapes);
     ++m_hoverLevel;
     return true;
+}
+
+void ViewInteraction::ShowAnnotationOutline(const Annotation* a, DiagPoint at) {
+    m_annotationAt = at;
+    m_outline = {};
+    m_outline.kind = FeedbackKind::Frame;
+    m_outline.a = PaneLogical(at);
+    m_outline.b = PaneLogical({at.t + a->boxWidth, at.depth + a->boxHeight});
+    m_outline.colour = kHoverGrey;
+    m_feedback.Toggle(m_outline);
+    m_outlineShown = true;
+    m_host.RepaintFeedback();
 }
 
 void ViewInteraction::HoverOff(int) {

@@ -22,6 +22,7 @@ namespace view {
 class CTimingView;
 class EditCommands;
 class ContextCommands;
+struct ContextSubject;
 
 struct MouseFlags {
     bool left = false;
@@ -157,6 +158,8 @@ private:
     void ToggleShapes(const std::vector<FeedbackShape>& shapes);
     FeedbackShape DropMarker(int boundaryY) const;
     void SetDropMarker(int boundaryY);
+    // The grey frame of an annotation's text box placed at a point; the place a release moves it to.
+    void ShowAnnotationOutline(const Annotation* a, DiagPoint at);
     void LostDragCheck(MouseFlags flags);
     // False when an edit since the last move removed or replaced what the hover item names.
     bool HoverStillThere() const;
@@ -186,6 +189,9 @@ private:
     void InsertClockCycles(double offset);
     void CreateDrawing(DiagPoint second);
     void DropRow();
+    // Move from the context menu: the row's drop or the annotation's move follows the mouse
+    // until the next click (view/interaction/context_click.cpp).
+    void StartContextMove(const ContextSubject& subject, int rowY);
     void Finish();
     bool CommitDrag(MouseFlags flags);
     void ClearSelectionMarks();
