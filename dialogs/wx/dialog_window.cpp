@@ -16,6 +16,7 @@
 
 #include "dialogs/font_dialog.h"
 #include "dialogs/wx/line_style_combo.h"
+#include "platform/line_breaks.h"
 
 namespace {
 // GNOME's spacing: 12 px borders, 6 px gaps.
@@ -38,20 +39,11 @@ wxString Label(const std::string& text) { return wxString::FromUTF8(text.c_str()
 std::string FromEdit(const ControlSpec& spec, const wxString& value) {
     std::string text = value.utf8_string();
     if (!(spec.flags & kCtlMultiLine)) return text;
-    std::string out;
-    for (char c : text) {
-        if (c == '\r') continue;
-        if (c == '\n') out += '\r';
-        out += c;
-    }
-    return out;
+    return FromEditLines(text);
 }
 wxString ToEdit(const ControlSpec& spec, const std::string& text) {
     if (!(spec.flags & kCtlMultiLine)) return Label(text);
-    std::string out;
-    for (char c : text)
-        if (c != '\r') out += c;
-    return Label(out);
+    return Label(ToEditLines(text));
 }
 int EditLinesHeight(wxWindow* parent) { return parent->GetCharHeight() * 4 + 12; }
 

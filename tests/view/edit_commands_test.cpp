@@ -3,6 +3,8 @@
 // the double click opening the same filled dialog through the object's driver.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "dialogs/dialog_base.h"
 #include "dialogs/property_dialogs.h"
 #include "dialogs/state_prop_dlg.h"
@@ -158,12 +160,83 @@ TEST_F(EditCommandTest, NamesAreEditedInPlace) {
     EXPECT_EQ(messages.Texts(), std::vector<std::string>{"This name is already in use. Choose a different one"});
     EXPECT_STREQ(a->name, "a");
     open();
-    ui->CommitNameEdit("renamed");
-    ui->CommitNameEdit("again");  // the editor losing the focus after Enter: already closed
+    host.nameEditor = "renamed";
+    ui->OnEditorKeyUp(InPlaceEditor::Name, ViewKey::Escape);
+    EXPECT_EQ(host.nameEditor, "renamed") << "Escape in the name editor does nothing by itself";
+    ui->OnEditorKeyUp(InPlaceEditor::Name, ViewKey::Enter);
+    host.nameEditor = "again";
+    ui->OnEditorFocusLost(InPlaceEditor::Name);  // the focus leaving after Enter: already closed
     EXPECT_EQ(UndoText(), "Edit Signal 'a'");
     EXPECT_STREQ(static_cast<Waveform*>(SFirst(doc.m_waveforms)->item)->name, "renamed");
     doc.Undo();
     EXPECT_EQ(UndoText(), "(none)");
+}
+
+// A click on the selected annotation edits its text in place; the edit ends once, by its keys, by
+// the focus leaving it or by a press in the view, and records as the text's edit path does.
+TEST_F(EditCommandTest, AnnotationTextsAreEditedInPlace) {
+    Make();
+    doc.m_annotations = ListCreate();
+    Annotation* note = NewAnnotation(doc.m_annotations, MakeLogFont("Arial", 10));
+    SetHeapText(&note->text, "one\r\ntwo");
+    note->x = 100 * kNs, note->y = Mid(b), note->boxWidth = 20 * kNs, note->boxHeight = 400;
+    ListAppend(doc.m_annotations, note);
+    auto live = [&] { return static_cast<Annotation*>(SFirst(doc.m_annotations)->item); };
+    auto click = [&](double ns, double depth) {
+        Down(ns, depth);
+        Up(ns, depth);
+    };
+    auto open = [&] {
+        click(105, Mid(b) + 100);
+        click(105, Mid(b) + 100);
+        return host.textEditor != "(hidden)";
+    };
+    click(105, Mid(b) + 100);
+    EXPECT_EQ(host.textEditor, "(hidden)") << "the first click only selects";
+    click(105, Mid(b) + 100);
+    ASSERT_EQ(host.textEditor, "one\ntwo");
+    const DevPoint corner = At(100, Mid(b)), far = At(120, Mid(b) + 400);
+    EXPECT_EQ(host.textEditorAt, (std::vector<int>{corner.x, corner.y, far.x - corner.x, far.y - corner.y}))
+        << "placed over the annotation's text box";
+    EXPECT_NE(live()->editor, nullptr) << "the picture leaves the edited annotation to the editor";
+
+    struct Case {
+        const char* name;
+        std::string typed;
+        std::function<void()> end;
+        bool stillOpen;
+        std::string undo, text;
+    };
+    const Case cases[] = {
+        {"Enter is a line break", "one\ntwo\n", [&] { ui->OnEditorKeyUp(InPlaceEditor::Text, ViewKey::Enter); }, true,
+         "(none)", "one\r\ntwo"},
+        {"Escape drops the text", "changed", [&] { ui->OnEditorKeyUp(InPlaceEditor::Text, ViewKey::Escape); }, false,
+         "(none)", "one\r\ntwo"},
+        {"Escape in the view", "changed", [&] { ui->OnKeyUp(ViewKey::Escape); }, false, "(none)", "one\r\ntwo"},
+        {"unchanged", "one\ntwo", [&] { ui->OnEditorFocusLost(InPlaceEditor::Text); }, false, "(none)", "one\r\ntwo"},
+        {"focus lost", "one\nthree", [&] { ui->OnEditorFocusLost(InPlaceEditor::Text); }, false, "Edit Annotation",
+         "one\r\nthree"},
+        {"a click in the view", "four", [&] { click(30, Mid(a)); }, false, "Edit Annotation", "four"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (host.textEditor == "(hidden)") ASSERT_TRUE(open());
+        host.textEditor = c.typed;
+        c.end();
+        EXPECT_EQ(ui->TextEditOpen(), c.stillOpen);
+        if (c.stillOpen) continue;
+        EXPECT_EQ(host.textEditor, "(hidden)");
+        EXPECT_EQ(live()->editor, nullptr);
+        EXPECT_EQ(ui->Mode(), ToolPointer);
+        // The focus leaving the closed editor afterwards commits nothing more.
+        const int actions = ListCount(doc.m_history);
+        ui->OnEditorFocusLost(InPlaceEditor::Text);
+        EXPECT_EQ(ListCount(doc.m_history), actions);
+        EXPECT_EQ(UndoText(), c.undo);
+        EXPECT_STREQ(live()->text, c.text.c_str());
+        if (c.undo != "(none)") doc.Undo();
+    }
+    EXPECT_STREQ(live()->text, "one\r\ntwo");
 }
 
 // The unit chosen in the corner's selector is the diagram's, which then shows as modified.

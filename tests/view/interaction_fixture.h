@@ -32,8 +32,14 @@ public:
         menus.push_back(items);
         return choose ? choose(items) : 0;
     }
-    void ShowNameEditor(int, int, int, int, const std::string& text) override { nameEditor = text; }
-    void HideNameEditor() override { nameEditor = "(hidden)"; }
+    void ShowEditor(InPlaceEditor which, int x, int y, int w, int h, const std::string& text) override {
+        (which == InPlaceEditor::Name ? nameEditor : textEditor) = text;
+        if (which == InPlaceEditor::Text) textEditorAt = {x, y, w, h};
+    }
+    void HideEditor(InPlaceEditor which) override { (which == InPlaceEditor::Name ? nameEditor : textEditor) = "(hidden)"; }
+    std::string EditorText(InPlaceEditor which) const override {
+        return which == InPlaceEditor::Name ? nameEditor : textEditor;
+    }
     void ShowUnitSelector(int, int, int, int u) override { unitShown = u; }
     void HideUnitSelector() override { unitShown = -1; }
     TextExtent MeasureText(const std::string& text, const LogFont&) override {
@@ -49,7 +55,10 @@ public:
     std::vector<DevPoint> scrolls, warps;
     std::vector<PropertyTarget> opened;
     int unitShown = -1;  // the unit the time-unit selector shows; -1 hidden
-    std::string nameEditor = "(hidden)";  // the text the name editor was opened with
+    // What each in-place editor holds (opened with, or typed since); "(hidden)" when closed.
+    std::string nameEditor = "(hidden)";
+    std::string textEditor = "(hidden)";
+    std::vector<int> textEditorAt;  // where the text editor was placed: x, y, width, height (client pixels)
     std::vector<std::vector<MenuItem>> menus;  // the popup menus shown
     std::function<int(const std::vector<MenuItem>&)> choose;  // the command picked in a popup
 };

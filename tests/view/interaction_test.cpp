@@ -9,6 +9,7 @@
 #include "document/model/lookups.h"
 #include "interaction_fixture.h"
 #include "platform/message_service.h"
+#include "platform/trace.h"
 #include "view/interaction/hover_info.h"
 #include "view/interaction/open_properties.h"
 
@@ -365,6 +366,26 @@ TEST_F(DragTest, AStaleHoverItemIsNotDragged) {
     EXPECT_EQ(ui->Mode(), ToolPointer);
     ui->OnLButtonUp(p.x, p.y, {});
     EXPECT_NE(UndoText(), "Move Draw");
+}
+
+// The A key switches the focus trace on for the rest of the run: hover, enter, leave and focus.
+TEST_F(DragTest, TheAKeyTurnsTheFocusTraceOn) {
+    Make();
+    Move(20, Mid(a));
+    ScopedTraceCapture trace;
+    if (!FocusTraceOn()) {
+        Move(25, Mid(a));
+        EXPECT_TRUE(trace.Lines().empty()) << "off until the key";
+    }
+    ui->OnKeyUp(ViewKey::A);
+    ui->OnMouseLeave();
+    Move(20, Mid(a));
+    ui->OnSetFocus();
+    EXPECT_EQ(trace.Lines(), (std::vector<std::string>{"Mouse Off 3 (level=0)\n", "MouseLeave\n", "MouseEnter\n",
+                                                       "Mouse On 4 (level=-1)\n", "Mouse Off 5 (level=0)\n",
+                                                       "Mouse On 6 (level=-1)\n", "SET FOCUS\n"}));
+    ui->OnKeyUp(ViewKey::Escape);
+    EXPECT_TRUE(FocusTraceOn()) << "never switched off";
 }
 
 TEST_F(DragTest, PropertiesNotYetAvailableAreReported) {

@@ -6,6 +6,7 @@
 #include "document/model/list.h"
 #include "document/model/lookups.h"
 #include "document/timing_doc.h"
+#include "platform/trace.h"
 #include "view/interaction/view_interaction.h"
 #include "view/timing_view.h"
 
@@ -177,6 +178,7 @@ void ViewInteraction::DrawRubberBand(MouseFlags flags) {
 }
 
 void ViewInteraction::AutoPan(int forced) {
+    if (FocusTraceOn()) Trace("MouseLeave\n");
     if (!m_buttonDown || !m_view.Settings().Autopan) return;
     const LRect r = m_view.GetVisibleLogicalRect(nullptr);
     const int margin = m_view.PixelsToLogical(20);

@@ -13,6 +13,8 @@
 namespace view {
 
 void ViewInteraction::OnLButtonDown(int x, int y, MouseFlags flags) {
+    // A press anywhere in the view ends an annotation's text edit with what was typed.
+    CommitTextEdit();
     EraseHoverInfo();
     m_outlineShown = false;
     if (m_context->target != kContextNone) {

@@ -194,11 +194,13 @@ bool ViewInteraction::CommitDrag(MouseFlags flags) {
         case ToolMoveAnnotation: {
             Annotation* a = m_hoverAnnotation;
             const bool moved = RoundHalf(r.t / unit) != m_pressAnnotation.t || r.depth != m_pressAnnotation.depth;
+            const bool dragged = m_mode == ToolDragAnnotation;
             toPointer();
             if (m_outlineShown) {
                 m_feedback.Remove(m_outline);
                 m_outlineShown = false;
             }
+            if (a && !moved && dragged && StartTextEditOnSelected(a, flags)) return true;
             if (!a || !moved) return false;
             ClearSelectionMarks();
             m_view.ClearSelection();

@@ -14,6 +14,8 @@ namespace view {
 
 struct PropertyTarget;
 
+enum class InPlaceEditor { Name, Text };
+
 class ViewHost {
 public:
     virtual ~ViewHost() = default;
@@ -35,11 +37,13 @@ public:
     virtual void OpenProperties(const PropertyTarget& target) = 0;
     // Shows a popup menu at a client point until it closes; the command chosen, 0 for none.
     virtual int PopupMenu(const std::vector<MenuItem>& items, int x, int y) { return 0; }
-    // The in-place name editor: shown over a client rectangle holding a text, and hidden. The
-    // window hands its text to ViewInteraction::CommitNameEdit when Enter is released in it or it
-    // loses the focus.
-    virtual void ShowNameEditor(int x, int y, int width, int height, const std::string& text) {}
-    virtual void HideNameEditor() {}
+    // The in-place editors (a single-line one for a row's name, a multi-line one for an
+    // annotation's text): shown over a client rectangle holding a text ("\n" between lines), and
+    // hidden. The window hands the keys released in an editor to ViewInteraction::OnEditorKeyUp
+    // and the loss of its focus to OnEditorFocusLost; the core reads the text when it commits.
+    virtual void ShowEditor(InPlaceEditor which, int x, int y, int width, int height, const std::string& text) {}
+    virtual void HideEditor(InPlaceEditor which) {}
+    virtual std::string EditorText(InPlaceEditor which) const { return {}; }
     // The time-unit selector ("ps" to "s") at a client point, showing a unit; its choice comes
     // back to ViewInteraction::OnSelchangeTimeUnit.
     virtual void ShowUnitSelector(int x, int y, int width, int unit) {}

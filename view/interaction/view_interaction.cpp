@@ -13,10 +13,12 @@
 #include "document/timing_doc.h"
 #include "view/commands/context_commands.h"
 #include "view/commands/edit_commands.h"
+#include "platform/trace.h"
 #include "view/timing_view.h"
 
 namespace view {
 namespace {
+bool g_focusTrace = false;
 constexpr Colour kHoverGrey = Rgb(127, 127, 127);
 constexpr Colour kMarkColour = Rgb(55, 255, 255);
 constexpr Colour kDropGrey = Rgb(200, 200, 200);
@@ -24,6 +26,8 @@ constexpr int kTimeScaleHeight = 1400;
 
 LPoint P(double x, double y) { return {RoundHalf(x), RoundHalf(y)}; }
 }  // namespace
+
+bool FocusTraceOn() { return g_focusTrace; }
 
 ViewInteraction::ViewInteraction(CTimingView& view, CTimingDoc& doc, ViewHost& host)
     : m_view(view), m_doc(doc), m_host(host), m_edit(std::make_unique<EditCommands>(view, doc, *this)),
@@ -249,7 +253,8 @@ void ViewInteraction::SetDropMarker(int boundaryY) {
 
 // ---- hover ----
 
-bool ViewInteraction::HoverOn(int) {
+bool ViewInteraction::HoverOn(int reason) {
+    if (g_focusTrace) Trace("Mouse On %d (level=%d)\n", reason, m_hoverLevel);
     const Logical l = m_hoverLogical;
     const DiagPoint d = ToDiagram(l);
     const int W = NameWidth();
@@ -409,7 +414,8 @@ void ViewInteraction::ShowAnnotationOutline(const Annotation* a, DiagPoint at) {
     m_host.RepaintFeedback();
 }
 
-void ViewInteraction::HoverOff(int) {
+void ViewInteraction::HoverOff(int reason) {
+    if (g_focusTrace) Trace("Mouse Off %d (level=%d)\n", reason, m_hoverLevel);
     if (m_dropShown && (m_hover.kind == kHoverName || m_hover.kind == kHoverAboveRows || m_hover.kind == kHoverBelowRows)) {
         SetDropMarker(0);
         return;
@@ -429,6 +435,7 @@ void ViewInteraction::HoverOff(int) {
 }
 
 void ViewInteraction::OnMouseEnter(int x, int y, MouseFlags flags) {
+    if (g_focusTrace) Trace("MouseEnter\n");
     SetCursorIfChanged(kCursorArrow);
     m_hoverX = x, m_hoverY = y;
     m_autoPanDirection = 0;
@@ -523,6 +530,7 @@ void ViewInteraction::AbortToolStep() {
     m_braceFlag = false;
     m_buttonDown = false;
     m_hoverEdgeTime = -1.0;
+    CancelTextEdit();
     SetCursorIfChanged(kCursorArrow);
     m_host.RepaintFeedback();
 }
@@ -542,6 +550,7 @@ void ViewInteraction::SetTool(ToolMode mode, RelationTool relation, int drawingS
 
 void ViewInteraction::OnKeyUp(ViewKey key) {
     switch (key) {
+        case ViewKey::A: g_focusTrace = true; break;
         case ViewKey::Escape: AbortToolStep(); break;
         case ViewKey::Delete: m_edit->DeleteSelectedItems(); break;
         case ViewKey::Right:
@@ -552,6 +561,10 @@ void ViewInteraction::OnKeyUp(ViewKey key) {
         case ViewKey::End: OnViewReach(Reach::Last); break;
         default: break;
     }
+}
+
+void ViewInteraction::OnSetFocus() {
+    if (g_focusTrace) Trace("SET FOCUS\n");
 }
 
 void ViewInteraction::OnTimer(int id) {

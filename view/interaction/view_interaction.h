@@ -30,7 +30,7 @@ struct MouseFlags {
     bool shift = false;
 };
 
-enum class ViewKey { Escape, Delete, Left, Right, Up, Down, Home, End, Other };
+enum class ViewKey { Escape, Enter, Delete, Left, Right, Up, Down, Home, End, A, Other };
 
 // What a double click opens: the kind of dialog and the object (or row and record index).
 struct PropertyTarget {
@@ -59,6 +59,10 @@ constexpr int kPointer = 32838;
 }  // namespace view_cmd
 
 constexpr int kHoverTipTimer = 1;
+
+// The focus trace: off at start, switched on for the rest of the run by the A key released in a
+// diagram view; while on, hover, enter, leave and focus changes are traced.
+bool FocusTraceOn();
 
 class ViewInteraction {
 public:
@@ -101,11 +105,24 @@ public:
     bool OnCommand(int id);
     bool OnUpdateCommand(int id, CommandState& state) const;
 
-    // ---- the in-place name editor ----
+    // ---- the in-place editors ----
     // Renames the row being edited to the typed name (nothing when it is empty, refused when
     // another row has it), closes the editor and ends the tool step; nothing while none is open.
     void CommitNameEdit(const std::string& typed);
     bool NameEditOpen() const { return !m_editingName.empty(); }
+    // The annotation's text editor: the commit records the typed text as one edit (nothing when
+    // it is unchanged), the cancel drops it; both close the editor and return to the pointer,
+    // and do nothing while it is closed.
+    void CommitTextEdit();
+    void CancelTextEdit();
+    bool TextEditOpen() const { return !m_editingAnnotation.IsNone(); }
+    // A key released in an editor: Enter commits a single-line editor (in the multi-line one it
+    // is a line break), Escape cancels (the name editor leaves Escape to the view).
+    void OnEditorKeyUp(InPlaceEditor which, ViewKey key);
+    // An editor lost the keyboard focus: what it holds is committed, once.
+    void OnEditorFocusLost(InPlaceEditor which);
+    // The view got the keyboard focus (only traced).
+    void OnSetFocus();
 
     // A unit chosen in the time-unit selector: the diagram's and the view's display unit. The
     // diagram shows as modified, since the unit is saved with it.
@@ -167,6 +184,10 @@ private:
     // press, move and release (press.cpp, move.cpp, release.cpp)
     void PressNameColumn(MouseFlags flags);
     void StartNameEdit(void* row);
+    // A click on an annotation that was already the one selected object edits its text in
+    // place; false otherwise.
+    bool StartTextEditOnSelected(Annotation* a, MouseFlags flags);
+    void EndTextEdit();  // arrow cursor, pointer tool, repaint
     void MoveFeedback(MouseFlags flags);
     void DrawRubberBand(MouseFlags flags);
     void EraseRubberBand();
@@ -288,6 +309,7 @@ private:
     FeedbackShape m_stripShape;
     bool m_selectionShown = false;
     std::string m_editingName;  // the row whose name the editor holds; empty when closed
+    ObjectRef m_editingAnnotation;  // the annotation whose text the editor holds; none when closed
     std::vector<FeedbackShape> m_selectionShapes;
 };
 

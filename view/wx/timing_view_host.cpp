@@ -1,5 +1,6 @@
 #include "view/wx/timing_view_host.h"
 
+#include <algorithm>
 #include <memory>
 
 #include <wx/bitmap.h>
@@ -53,39 +54,67 @@ int TimingViewHost::PopupMenu(const std::vector<MenuItem>& items, int x, int y) 
     return chosen == wxID_NONE ? 0 : chosen;
 }
 
-void TimingViewHost::ShowNameEditor(int x, int y, int width, int height, const std::string& text) {
-    if (!m_nameEdit) {
-        m_nameEdit = new wxTextCtrl(&m_window, 104, wxEmptyString, wxDefaultPosition, wxDefaultSize);
-        // Enter acts on its release; Escape does nothing of itself: the view ends the edit.
-        m_nameEdit->Bind(wxEVT_KEY_UP, [this](wxKeyEvent& e) {
-            if (e.GetKeyCode() == WXK_RETURN || e.GetKeyCode() == WXK_NUMPAD_ENTER)
-                m_window.GetInteraction().CommitNameEdit(m_nameEdit->GetValue().utf8_string());
-            e.Skip();
+wxTextCtrl* TimingViewHost::MakeEditor(InPlaceEditor which) {
+    const bool multiLine = which == InPlaceEditor::Text;
+    const long style = multiLine ? wxTE_MULTILINE | wxTE_DONTWRAP | wxHSCROLL : 0;
+    auto* edit = new wxTextCtrl(&m_window, multiLine ? 105 : 104, wxEmptyString, wxDefaultPosition, wxDefaultSize, style);
+    edit->Hide();
+    // Keys act on their release; the core decides what Enter and Escape do in each editor.
+    edit->Bind(wxEVT_KEY_UP, [this, which](wxKeyEvent& e) {
+        e.Skip();
+        const int code = e.GetKeyCode();
+        const ViewKey key = code == WXK_RETURN || code == WXK_NUMPAD_ENTER ? ViewKey::Enter
+                            : code == WXK_ESCAPE                           ? ViewKey::Escape
+                                                                           : ViewKey::Other;
+        m_window.GetInteraction().OnEditorKeyUp(which, key);
+    });
+    // Leaving an editor commits it; the core commits an open edit once only.
+    edit->Bind(wxEVT_KILL_FOCUS, [this, which, edit](wxFocusEvent& e) {
+        e.Skip();
+        m_window.CallAfter([this, which, edit] {
+            if (edit->IsShown()) m_window.GetInteraction().OnEditorFocusLost(which);
         });
-        // Leaving the editor commits it; the core commits an open edit once only.
-        m_nameEdit->Bind(wxEVT_KILL_FOCUS, [this](wxFocusEvent& e) {
-            e.Skip();
-            m_window.CallAfter([this] {
-                if (m_nameEdit->IsShown()) m_window.GetInteraction().CommitNameEdit(m_nameEdit->GetValue().utf8_string());
-            });
-        });
+    });
+    return edit;
+}
+
+void TimingViewHost::ShowEditor(InPlaceEditor which, int x, int y, int width, int height, const std::string& text) {
+    wxTextCtrl*& edit = m_editors[static_cast<int>(which)];
+    if (!edit) edit = MakeEditor(which);
+    const wxString value = wxString::FromUTF8(text);
+    if (which == InPlaceEditor::Name) {
+        edit->SetMaxLength(79);
+    } else {
+        // At least as large as its lines need, so that nothing typed so far is cut off.
+        int lineWidth = 0;
+        const wxArrayString lines = wxSplit(value, '\n', '\0');
+        for (const wxString& line : lines) lineWidth = std::max(lineWidth, edit->GetTextExtent(line + "  ").x);
+        const int rows = std::max<int>(2, lines.size());
+        width = std::max({width, lineWidth + 24, 160});
+        height = std::max(height, rows * edit->GetCharHeight() + 16);
     }
-    m_nameEdit->SetMaxLength(79);
-    m_nameEdit->SetSize(x, y, width, height);
-    m_nameEdit->ChangeValue(wxString::FromUTF8(text));
-    // Shown once the press that opened it is over: the press gives the view the focus last.
-    m_window.CallAfter([this] {
-        if (!m_window.GetInteraction().NameEditOpen()) return;
-        m_nameEdit->Show();
-        m_nameEdit->SetFocus();
-        m_nameEdit->SelectAll();
+    edit->SetSize(x, y, width, height);
+    edit->ChangeValue(value);
+    // Shown once the click that opened it is over: the click gives the view the focus last.
+    m_window.CallAfter([this, which, edit] {
+        const ViewInteraction& core = m_window.GetInteraction();
+        if (!(which == InPlaceEditor::Name ? core.NameEditOpen() : core.TextEditOpen())) return;
+        edit->Show();
+        edit->SetFocus();
+        edit->SelectAll();
     });
 }
 
-void TimingViewHost::HideNameEditor() {
-    if (!m_nameEdit || !m_nameEdit->IsShown()) return;
-    m_nameEdit->Hide();
+void TimingViewHost::HideEditor(InPlaceEditor which) {
+    wxTextCtrl* edit = m_editors[static_cast<int>(which)];
+    if (!edit || !edit->IsShown()) return;
+    edit->Hide();
     m_window.SetFocus();
+}
+
+std::string TimingViewHost::EditorText(InPlaceEditor which) const {
+    const wxTextCtrl* edit = m_editors[static_cast<int>(which)];
+    return edit ? edit->GetValue().utf8_string() : std::string();
 }
 
 void TimingViewHost::ShowUnitSelector(int x, int y, int width, int unit) {

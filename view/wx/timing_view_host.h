@@ -26,8 +26,9 @@ public:
     bool HasFocus() const override;
     void OpenProperties(const PropertyTarget& target) override;
     int PopupMenu(const std::vector<MenuItem>& items, int x, int y) override;
-    void ShowNameEditor(int x, int y, int width, int height, const std::string& text) override;
-    void HideNameEditor() override;
+    void ShowEditor(InPlaceEditor which, int x, int y, int width, int height, const std::string& text) override;
+    void HideEditor(InPlaceEditor which) override;
+    std::string EditorText(InPlaceEditor which) const override;
     void ShowUnitSelector(int x, int y, int width, int unit) override;
     void HideUnitSelector() override;
     TextExtent MeasureText(const std::string& text, const LogFont& font) override;
@@ -35,7 +36,9 @@ public:
 private:
     TimingViewWindow& m_window;
     wxTimer m_tip;
-    wxTextCtrl* m_nameEdit = nullptr;  // made at the first rename, a child of the window
+    // The name editor and the text editor, each made when first shown, a child of the window.
+    wxTextCtrl* m_editors[2] = {};
+    wxTextCtrl* MakeEditor(InPlaceEditor which);
     wxChoice* m_unitSelector = nullptr;  // made when first shown
 };
 

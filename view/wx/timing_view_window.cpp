@@ -84,6 +84,10 @@ TimingViewWindow::TimingViewWindow(wxWindow* parent, CTimingDoc& doc, int paneId
     for (auto type : {wxEVT_MOTION, wxEVT_LEFT_DOWN, wxEVT_LEFT_UP, wxEVT_LEFT_DCLICK, wxEVT_LEAVE_WINDOW})
         Bind(type, &TimingViewWindow::OnMouse, this);
     Bind(wxEVT_KEY_UP, &TimingViewWindow::OnKeyUp, this);
+    Bind(wxEVT_SET_FOCUS, [this](wxFocusEvent& e) {
+        m_interaction->OnSetFocus();
+        e.Skip();
+    });
     Bind(wxEVT_RIGHT_UP, [this](wxMouseEvent& e) {
         SyncViewState();
         m_interaction->OnRButtonUp(e.GetPosition().x, e.GetPosition().y);
@@ -244,6 +248,7 @@ void TimingViewWindow::OnKeyUp(wxKeyEvent& event) {
         case WXK_DOWN: key = ViewKey::Down; break;
         case WXK_HOME: key = ViewKey::Home; break;
         case WXK_END: key = ViewKey::End; break;
+        case 'A': key = ViewKey::A; break;
         default: break;
     }
     m_interaction->OnKeyUp(key);
