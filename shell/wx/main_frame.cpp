@@ -11,6 +11,7 @@
 #include "document/timing_doc.h"
 #include "platform/number_format.h"
 #include "platform/wx/doc_view_wx.h"
+#include "platform/wx/menu_entries.h"
 #include "shell/font_units.h"
 #include "shell/main_frame_commands.h"
 #include "shell/menu_model.h"
@@ -146,7 +147,9 @@ void CMainFrame::SetViewMenuBitmap(int command) {
     wxMenuItem* item = GetMenuBar() ? GetMenuBar()->FindItem(cmd::kParametersSpreadsheet) : nullptr;
     if (!item) return;
     const wxBitmap picture = ToolPicture(command == cmd::kParametersSpreadsheet ? 346 : 345, wxSize(16, 16));
-    if (picture.IsOk()) item->SetBitmap(picture);
+    if (!picture.IsOk()) return;
+    item->SetBitmap(picture);
+    ShowMenuItemPicture(item);
 }
 
 void CMainFrame::CreateToolbars() { CreateFrameToolBars(this, m_aui, m_mainToolBar, m_palette); }

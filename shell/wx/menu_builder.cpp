@@ -1,5 +1,6 @@
 #include "shell/wx/menu_builder.h"
 
+#include "platform/wx/menu_entries.h"
 #include "shell/wx/tool_pictures.h"
 
 namespace {
@@ -17,13 +18,7 @@ wxMenu* BuildMenu(const std::vector<MenuItem>& items) {
         } else if (item.IsSubmenu()) {
             menu->AppendSubMenu(BuildMenu(item.submenu), MenuText(item.text));
         } else {
-            auto* entry = new wxMenuItem(menu, item.id, MenuText(item.text), wxEmptyString,
-                                         item.checkable ? wxITEM_CHECK : wxITEM_NORMAL);
-            if (!item.checkable) {
-                wxBitmap picture = MenuItemPicture(item.id);
-                if (picture.IsOk()) entry->SetBitmap(picture);
-            }
-            menu->Append(entry);
+            AppendMenuEntry(menu, item, item.checkable ? wxBitmapBundle() : wxBitmapBundle(MenuItemPicture(item.id)));
         }
     }
     return menu;

@@ -1,5 +1,7 @@
 #include "view/wx/context_popup.h"
 
+#include "platform/wx/menu_entries.h"
+
 namespace view {
 namespace {
 
@@ -24,13 +26,7 @@ wxMenu* BuildPopupMenu(const std::vector<MenuItem>& items) {
             menu->AppendSubMenu(BuildPopupMenu(item.submenu), text);
             continue;
         }
-        auto* entry = new wxMenuItem(menu, item.id, text, wxEmptyString, item.checkable ? wxITEM_CHECK : wxITEM_NORMAL);
-        // GTK shows no picture on a check item; the check mark stands for it there.
-        if (item.picture && !item.checkable && Pictures()) {
-            const wxBitmapBundle picture = Pictures()(item.picture);
-            if (picture.IsOk()) entry->SetBitmap(picture);
-        }
-        menu->Append(entry);
+        wxMenuItem* entry = AppendMenuEntry(menu, item, item.picture && Pictures() ? Pictures()(item.picture) : wxBitmapBundle());
         if (item.checkable) entry->Check(item.checked);
         entry->Enable(item.enabled);
     }
