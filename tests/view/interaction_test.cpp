@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <functional>
 
+#include "dialogs/dialog_base.h"
+#include "dialogs/page_setup_dlgs.h"
 #include "document/model/lookups.h"
 #include "interaction_fixture.h"
 #include "platform/message_service.h"
@@ -388,12 +390,17 @@ TEST_F(DragTest, TheAKeyTurnsTheFocusTraceOn) {
     EXPECT_TRUE(FocusTraceOn()) << "never switched off";
 }
 
-TEST_F(DragTest, PropertiesNotYetAvailableAreReported) {
+// The page header's and footer's properties are those of the Print Headers & Footers dialog.
+TEST_F(DragTest, HeadersAndFootersOpenTheirDialog) {
     Make();
-    ScopedMessageCapture messages;
+    ScriptedDialogHost dialogs;
+    dialogs.Then([](Dialog& d) {
+        d.Type(header_footer_dlg::kEdits[0], "Top");
+        d.Press(kIdOk);
+    });
     OpenProperties(doc, PropertyTarget{PropertyTarget::HeadersFooters, nullptr, 0, 0.0});
-    ASSERT_EQ(messages.Texts().size(), 1u);
-    EXPECT_EQ(messages.Texts()[0], "The \"Print Headers & Footers\" dialog is not available yet.");
+    EXPECT_EQ(doc.m_diagramSettings.headerFooterText[0], "Top");
+    EXPECT_TRUE(doc.IsModified());
 }
 
 }  // namespace

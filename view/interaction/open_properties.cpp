@@ -3,12 +3,14 @@
 #include <memory>
 #include <string>
 
+#include "dialogs/page_setup_dlgs.h"
 #include "document/dialog_runner.h"
 #include "document/drivers/diagram_dialogs.h"
 #include "document/drivers/object_drivers.h"
 #include "document/drivers/shape_drivers.h"
 #include "document/drivers/waveform_drivers.h"
 #include "document/model/records.h"
+#include "document/timing_doc.h"
 #include "platform/message_service.h"
 #include "view/interaction/view_interaction.h"
 
@@ -85,6 +87,10 @@ void OpenProperties(CTimingDoc& doc, const PropertyTarget& target) {
         case PropertyTarget::CustomRuler: EditCustomRulerProperties(doc, static_cast<CustomRuler*>(target.object)); return;
         case PropertyTarget::Waveform: EditWaveformProperties(doc, static_cast<Waveform*>(target.object)); return;
         case PropertyTarget::Drawing: EditDrawingProperties(doc, static_cast<Drawing*>(target.object)); return;
+        case PropertyTarget::HeadersFooters:
+            // The page header's height may change with its texts and fonts: the views lay out again.
+            if (EditHeadersFooters(doc)) doc.UpdateAllViews(nullptr);
+            return;
         case PropertyTarget::ContactBounce:
             EditContactBounceProperties(doc, static_cast<Waveform*>(target.object), target.index);
             return;
