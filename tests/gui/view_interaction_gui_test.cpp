@@ -1,7 +1,7 @@
 // The diagram window with the real mouse under Xvfb: an edge dragged with the pointer moves and
 // its tied delay follows, Undo puts both back; the hover highlight, the time cursor, a rubber
 // band and the information strip as the window shows them (saved as PNG files when VELMORA_SHOTS
-// names a folder).
+// names a folder); an annotation's text edited in place with the keyboard.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -12,6 +12,7 @@
 #include <wx/frame.h>
 #include <wx/image.h>
 #include <wx/init.h>
+#include <wx/textctrl.h>
 #include <wx/uiaction.h>
 #include <wx/utils.h>
 
@@ -192,4 +193,65 @@ TEST(ViewInteractionGui, ADragReleasedOutsideTheViewIsLost) {
     EXPECT_EQ(Durations(w.b), (std::vector<double>{50, 150}));
     EXPECT_EQ(w.doc.GetUndoDescription(), nullptr);
     EXPECT_EQ(w.win->GetInteraction().Mode(), view::ToolPointer);
+}
+
+// The annotation's text editor in the window: a second click on the selected annotation opens it
+// over the annotation; Enter is a line break; a click in the view keeps the text as one recorded
+// edit; Escape drops what was typed.
+TEST(ViewInteractionGui, AnAnnotationsTextIsEditedInPlace) {
+    ASSERT_TRUE(EnsureWx());
+    Window w;
+    w.doc.m_annotations = ListCreate();
+    Annotation* note = NewAnnotation(w.doc.m_annotations, MakeLogFont("Arial", 10));
+    SetHeapText(&note->text, "note");
+    note->x = 100 * kNs;
+    note->y = w.win->GetView().Depths().Of(w.b) - 300;
+    ListAppend(w.doc.m_annotations, note);
+    w.doc.UpdateAllViews(nullptr);
+    Settle(200);
+    auto live = [&] { return static_cast<Annotation*>(SFirst(w.doc.m_annotations)->item); };
+    wxUIActionSimulator sim;
+    const wxPoint onNote = w.win->ClientToScreen(
+        [&] {
+            const view::DevPoint p = w.win->GetInteraction().ToClient(note->x + note->boxWidth / 2, note->y + note->boxHeight / 2);
+            return wxPoint(p.x, p.y);
+        }());
+    auto open = [&] {
+        for (int i = 0; i < 2; ++i) {
+            sim.MouseMove(onNote);
+            Settle();
+            sim.MouseClick();
+            Settle(800);  // apart, so that the two clicks are no double click
+        }
+        return dynamic_cast<wxTextCtrl*>(wxWindow::FindWindowById(105, w.win));
+    };
+    wxTextCtrl* editor = open();
+    ASSERT_NE(editor, nullptr);
+    ASSERT_TRUE(editor->IsShown());
+    EXPECT_EQ(editor->GetValue(), "note");
+    EXPECT_TRUE(editor->GetScreenRect().Contains(onNote)) << "over the annotation";
+
+    sim.Text("new");
+    sim.Char(WXK_RETURN);
+    sim.Text("two");
+    Settle();
+    EXPECT_TRUE(editor->IsShown()) << "Enter is a line break";
+    const int actions = ListCount(w.doc.m_history);
+    sim.MouseMove(w.At(30, w.a));
+    Settle();
+    sim.MouseClick();
+    Settle(200);
+    EXPECT_FALSE(editor->IsShown());
+    EXPECT_STREQ(live()->text, "new\r\ntwo");
+    EXPECT_EQ(ListCount(w.doc.m_history), actions + 1) << "one recorded edit";
+    EXPECT_STREQ(w.doc.GetUndoDescription(), "Edit Annotation");
+
+    ASSERT_EQ(open(), editor);
+    ASSERT_TRUE(editor->IsShown());
+    sim.Text("gone");
+    sim.Char(WXK_ESCAPE);
+    Settle(200);
+    EXPECT_FALSE(editor->IsShown());
+    EXPECT_STREQ(live()->text, "new\r\ntwo");
+    EXPECT_EQ(ListCount(w.doc.m_history), actions + 1);
 }
