@@ -211,11 +211,9 @@ TEST(ViewInteractionGui, AnAnnotationsTextIsEditedInPlace) {
     Settle(200);
     auto live = [&] { return static_cast<Annotation*>(SFirst(w.doc.m_annotations)->item); };
     wxUIActionSimulator sim;
-    const wxPoint onNote = w.win->ClientToScreen(
-        [&] {
-            const view::DevPoint p = w.win->GetInteraction().ToClient(note->x + note->boxWidth / 2, note->y + note->boxHeight / 2);
-            return wxPoint(p.x, p.y);
-        }());
+    const view::DevPoint middle =
+        w.win->GetInteraction().ToClient(note->x + note->boxWidth / 2, note->y + note->boxHeight / 2);
+    const wxPoint onNote = w.win->ClientToScreen(wxPoint(middle.x, middle.y));
     auto open = [&] {
         for (int i = 0; i < 2; ++i) {
             sim.MouseMove(onNote);

@@ -165,7 +165,7 @@ TEST_F(EditCommandTest, NamesAreEditedInPlace) {
     EXPECT_EQ(host.nameEditor, "renamed") << "Escape in the name editor does nothing by itself";
     ui->OnEditorKeyUp(InPlaceEditor::Name, ViewKey::Enter);
     host.nameEditor = "again";
-    ui->OnEditorFocusLost(InPlaceEditor::Name);  // the focus leaving after Enter: already closed
+    ui->CommitEditor(InPlaceEditor::Name);  // the focus leaving after Enter: already closed
     EXPECT_EQ(UndoText(), "Edit Signal 'a'");
     EXPECT_STREQ(static_cast<Waveform*>(SFirst(doc.m_waveforms)->item)->name, "renamed");
     doc.Undo();
@@ -213,14 +213,16 @@ TEST_F(EditCommandTest, AnnotationTextsAreEditedInPlace) {
         {"Escape drops the text", "changed", [&] { ui->OnEditorKeyUp(InPlaceEditor::Text, ViewKey::Escape); }, false,
          "(none)", "one\r\ntwo"},
         {"Escape in the view", "changed", [&] { ui->OnKeyUp(ViewKey::Escape); }, false, "(none)", "one\r\ntwo"},
-        {"unchanged", "one\ntwo", [&] { ui->OnEditorFocusLost(InPlaceEditor::Text); }, false, "(none)", "one\r\ntwo"},
-        {"focus lost", "one\nthree", [&] { ui->OnEditorFocusLost(InPlaceEditor::Text); }, false, "Edit Annotation",
+        {"unchanged", "one\ntwo", [&] { ui->CommitEditor(InPlaceEditor::Text); }, false, "(none)", "one\r\ntwo"},
+        {"focus lost", "one\nthree", [&] { ui->CommitEditor(InPlaceEditor::Text); }, false, "Edit Annotation",
          "one\r\nthree"},
         {"a click in the view", "four", [&] { click(30, Mid(a)); }, false, "Edit Annotation", "four"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        if (host.textEditor == "(hidden)") ASSERT_TRUE(open());
+        if (host.textEditor == "(hidden)") {
+            ASSERT_TRUE(open());
+        }
         host.textEditor = c.typed;
         c.end();
         EXPECT_EQ(ui->TextEditOpen(), c.stillOpen);
@@ -230,7 +232,7 @@ TEST_F(EditCommandTest, AnnotationTextsAreEditedInPlace) {
         EXPECT_EQ(ui->Mode(), ToolPointer);
         // The focus leaving the closed editor afterwards commits nothing more.
         const int actions = ListCount(doc.m_history);
-        ui->OnEditorFocusLost(InPlaceEditor::Text);
+        ui->CommitEditor(InPlaceEditor::Text);
         EXPECT_EQ(ListCount(doc.m_history), actions);
         EXPECT_EQ(UndoText(), c.undo);
         EXPECT_STREQ(live()->text, c.text.c_str());

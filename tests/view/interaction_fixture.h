@@ -36,7 +36,9 @@ public:
         (which == InPlaceEditor::Name ? nameEditor : textEditor) = text;
         if (which == InPlaceEditor::Text) textEditorAt = {x, y, w, h};
     }
-    void HideEditor(InPlaceEditor which) override { (which == InPlaceEditor::Name ? nameEditor : textEditor) = "(hidden)"; }
+    void HideEditor(InPlaceEditor which) override {
+        (which == InPlaceEditor::Name ? nameEditor : textEditor) = "(hidden)";
+    }
     std::string EditorText(InPlaceEditor which) const override {
         return which == InPlaceEditor::Name ? nameEditor : textEditor;
     }

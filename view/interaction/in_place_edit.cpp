@@ -97,12 +97,13 @@ void ViewInteraction::EndTextEdit() {
 }
 
 void ViewInteraction::OnEditorKeyUp(InPlaceEditor which, ViewKey key) {
+    // Enter commits a single-line editor only; the name editor's cancel does nothing.
     const bool multiLine = which == InPlaceEditor::Text;
-    if (!multiLine && key == ViewKey::Enter) OnEditorFocusLost(which);
-    else if (key == ViewKey::Escape && which == InPlaceEditor::Text) CancelTextEdit();
+    if (!multiLine && key == ViewKey::Enter) CommitEditor(which);
+    else if (key == ViewKey::Escape && multiLine) CancelTextEdit();
 }
 
-void ViewInteraction::OnEditorFocusLost(InPlaceEditor which) {
+void ViewInteraction::CommitEditor(InPlaceEditor which) {
     if (which == InPlaceEditor::Name) CommitNameEdit(m_host.EditorText(InPlaceEditor::Name));
     else CommitTextEdit();
 }

@@ -40,7 +40,7 @@ public:
     // The in-place editors (a single-line one for a row's name, a multi-line one for an
     // annotation's text): shown over a client rectangle holding a text ("\n" between lines), and
     // hidden. The window hands the keys released in an editor to ViewInteraction::OnEditorKeyUp
-    // and the loss of its focus to OnEditorFocusLost; the core reads the text when it commits.
+    // and the loss of its focus to CommitEditor; the core reads the text when it commits.
     virtual void ShowEditor(InPlaceEditor which, int x, int y, int width, int height, const std::string& text) {}
     virtual void HideEditor(InPlaceEditor which) {}
     virtual std::string EditorText(InPlaceEditor which) const { return {}; }

@@ -11,9 +11,9 @@
 #include "document/model/lookups.h"
 #include "document/model/row_heights.h"
 #include "document/timing_doc.h"
+#include "platform/trace.h"
 #include "view/commands/context_commands.h"
 #include "view/commands/edit_commands.h"
-#include "platform/trace.h"
 #include "view/timing_view.h"
 
 namespace view {

@@ -119,8 +119,9 @@ public:
     // A key released in an editor: Enter commits a single-line editor (in the multi-line one it
     // is a line break), Escape cancels (the name editor leaves Escape to the view).
     void OnEditorKeyUp(InPlaceEditor which, ViewKey key);
-    // An editor lost the keyboard focus: what it holds is committed, once.
-    void OnEditorFocusLost(InPlaceEditor which);
+    // An editor lost the keyboard focus (or Enter ended the name's): what it holds is committed,
+    // once.
+    void CommitEditor(InPlaceEditor which);
     // The view got the keyboard focus (only traced).
     void OnSetFocus();
 

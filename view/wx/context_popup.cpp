@@ -26,7 +26,8 @@ wxMenu* BuildPopupMenu(const std::vector<MenuItem>& items) {
             menu->AppendSubMenu(BuildPopupMenu(item.submenu), text);
             continue;
         }
-        wxMenuItem* entry = AppendMenuEntry(menu, item, item.picture && Pictures() ? Pictures()(item.picture) : wxBitmapBundle());
+        const wxBitmapBundle picture = item.picture && Pictures() ? Pictures()(item.picture) : wxBitmapBundle();
+        wxMenuItem* entry = AppendMenuEntry(menu, item, picture);
         if (item.checkable) entry->Check(item.checked);
         entry->Enable(item.enabled);
     }

@@ -57,7 +57,8 @@ int TimingViewHost::PopupMenu(const std::vector<MenuItem>& items, int x, int y) 
 wxTextCtrl* TimingViewHost::MakeEditor(InPlaceEditor which) {
     const bool multiLine = which == InPlaceEditor::Text;
     const long style = multiLine ? wxTE_MULTILINE | wxTE_DONTWRAP | wxHSCROLL : 0;
-    auto* edit = new wxTextCtrl(&m_window, multiLine ? 105 : 104, wxEmptyString, wxDefaultPosition, wxDefaultSize, style);
+    auto* edit =
+        new wxTextCtrl(&m_window, multiLine ? 105 : 104, wxEmptyString, wxDefaultPosition, wxDefaultSize, style);
     edit->Hide();
     // Keys act on their release; the core decides what Enter and Escape do in each editor.
     edit->Bind(wxEVT_KEY_UP, [this, which](wxKeyEvent& e) {
@@ -72,7 +73,7 @@ wxTextCtrl* TimingViewHost::MakeEditor(InPlaceEditor which) {
     edit->Bind(wxEVT_KILL_FOCUS, [this, which, edit](wxFocusEvent& e) {
         e.Skip();
         m_window.CallAfter([this, which, edit] {
-            if (edit->IsShown()) m_window.GetInteraction().OnEditorFocusLost(which);
+            if (edit->IsShown()) m_window.GetInteraction().CommitEditor(which);
         });
     });
     return edit;
