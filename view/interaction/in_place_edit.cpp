@@ -68,9 +68,14 @@ bool ViewInteraction::StartTextEditOnSelected(Annotation* a, MouseFlags flags) {
     return true;
 }
 
+Annotation* ViewInteraction::EditedAnnotation() const {
+    if (!TextEditOpen()) return nullptr;
+    return static_cast<Annotation*>(Resolve(m_editingAnnotation, m_view.SelectableLists()));
+}
+
 void ViewInteraction::CommitTextEdit() {
     if (!TextEditOpen()) return;
-    auto* a = static_cast<Annotation*>(Resolve(m_editingAnnotation, m_view.SelectableLists()));
+    Annotation* a = EditedAnnotation();
     m_editingAnnotation = {};  // closed first: the focus leaving the editor finds nothing to commit
     const std::string typed = FromEditLines(m_host.EditorText(InPlaceEditor::Text));
     m_host.HideEditor(InPlaceEditor::Text);
@@ -83,7 +88,7 @@ void ViewInteraction::CommitTextEdit() {
 
 void ViewInteraction::CancelTextEdit() {
     if (!TextEditOpen()) return;
-    if (auto* a = static_cast<Annotation*>(Resolve(m_editingAnnotation, m_view.SelectableLists()))) a->editor = nullptr;
+    if (Annotation* a = EditedAnnotation()) a->editor = nullptr;
     m_editingAnnotation = {};
     m_host.HideEditor(InPlaceEditor::Text);
     EndTextEdit();

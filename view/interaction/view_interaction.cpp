@@ -33,7 +33,10 @@ ViewInteraction::ViewInteraction(CTimingView& view, CTimingDoc& doc, ViewHost& h
     : m_view(view), m_doc(doc), m_host(host), m_edit(std::make_unique<EditCommands>(view, doc, *this)),
       m_context(std::make_unique<ContextCommands>(view, doc)) {}
 
-ViewInteraction::~ViewInteraction() = default;
+ViewInteraction::~ViewInteraction() {
+    // An annotation left in the text editor of a closing view is drawn again in the others.
+    if (Annotation* a = EditedAnnotation()) a->editor = nullptr;
+}
 
 // ---- coordinates ----
 

@@ -189,6 +189,7 @@ private:
     // place; false otherwise.
     bool StartTextEditOnSelected(Annotation* a, MouseFlags flags);
     void EndTextEdit();  // arrow cursor, pointer tool, repaint
+    Annotation* EditedAnnotation() const;  // none when the text editor is closed or it went away
     void MoveFeedback(MouseFlags flags);
     void DrawRubberBand(MouseFlags flags);
     void EraseRubberBand();
