@@ -199,6 +199,9 @@ TEST_F(EditCommandTest, AnnotationTextsAreEditedInPlace) {
     EXPECT_EQ(host.textEditorAt, (std::vector<int>{corner.x, corner.y, far.x - corner.x, far.y - corner.y}))
         << "placed over the annotation's text box";
     EXPECT_NE(live()->editor, nullptr) << "the picture leaves the edited annotation to the editor";
+    view->AddSelectedWaveform(a);
+    EXPECT_FALSE(Update(edit_cmd::kDelete).enabled) << "Delete is the editor's while it is open";
+    view->ClearSelectedWaveforms();
 
     struct Case {
         const char* name;

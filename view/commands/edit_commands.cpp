@@ -79,7 +79,7 @@ bool EditCommands::OnCommand(int id) {
         case edit_cmd::kLockWaveform: LockOrHide(true); return true;
         case edit_cmd::kHide: LockOrHide(false); return true;
         case edit_cmd::kDelete:
-            if (!m_interaction.NameEditOpen()) DeleteSelectedItems();
+            if (!m_interaction.EditorOpen()) DeleteSelectedItems();
             return true;
         case edit_cmd::kProperties: {
             const PropertyTarget target = SelectedPropertyTarget(m_view);
@@ -112,9 +112,9 @@ bool EditCommands::OnUpdateCommand(int id, CommandState& state) const {
             return true;
         }
         case edit_cmd::kDelete:
-            // While a name is typed, Delete belongs to the editor.
+            // While a name or a text is typed in place, Delete belongs to the editor.
             state.enabled =
-                !m_interaction.NameEditOpen() && (!m_view.SelectedWaveforms().empty() || !m_view.GetSelection().empty());
+                !m_interaction.EditorOpen() && (!m_view.SelectedWaveforms().empty() || !m_view.GetSelection().empty());
             return true;
         case edit_cmd::kProperties:
             state.enabled = m_interaction.Mode() == ToolPointer && SelectedPropertyTarget(m_view).kind != PropertyTarget::None;

@@ -116,6 +116,7 @@ public:
     void CommitTextEdit();
     void CancelTextEdit();
     bool TextEditOpen() const { return !m_editingAnnotation.IsNone(); }
+    bool EditorOpen() const { return NameEditOpen() || TextEditOpen(); }
     // A key released in an editor: Enter commits a single-line editor (in the multi-line one it
     // is a line break), Escape cancels (the name editor leaves Escape to the view).
     void OnEditorKeyUp(InPlaceEditor which, ViewKey key);
