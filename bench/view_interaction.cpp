@@ -227,3 +227,13 @@ void EdgeMoveCommand(benchmark::State& state) {
 BENCHMARK(EdgeMoveCommand)->Args({200, 2000})->Args({2000, 20000})->Unit(benchmark::kMillisecond);
 BENCHMARK(EdgeDragStep)->Args({200, 2000})->Args({2000, 20000})->Unit(benchmark::kMillisecond);
 BENCHMARK(Hover)->Args({200, 2000})->Args({2000, 20000})->Unit(benchmark::kMillisecond);
+
+namespace {
+void PaintUnchanged(benchmark::State& state) {
+    Scene s(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    RecordingSurface dc(1920, 1080);
+    dc.SetRecording(false);
+    for (auto _ : state) s.view.OnDraw(dc);
+}
+}  // namespace
+BENCHMARK(PaintUnchanged)->Args({200, 2000})->Args({2000, 20000})->Unit(benchmark::kMillisecond);

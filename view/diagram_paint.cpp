@@ -106,7 +106,11 @@ void CTimingView::DrawMarkerLine(DrawSurface& dc, int which, const LRect& R) {
     dc.SetRasterOp(RasterOp::Copy);
 }
 
-void CTimingView::OnDraw(DrawSurface& dc) {
+void CTimingView::OnDraw(DrawSurface& dc) { Paint(dc, nullptr); }
+
+void CTimingView::OnDrawArea(DrawSurface& dc, const LRect& area) { Paint(dc, &area); }
+
+void CTimingView::Paint(DrawSurface& dc, const LRect* area) {
     const SettingsRecord& set = Settings();
     BuildMatrices();  // the name-column width or print offset may have changed since the last paint
     if (!m_repaintRequested) m_hoverHighlight = -1;
@@ -140,6 +144,18 @@ void CTimingView::OnDraw(DrawSurface& dc) {
     m_visibleT0 += paneSpan;
     m_visibleT1 += paneSpan;
     if (printing) dc.ClipIntersect({R.left, R.top, R.right, R.bottom - 100});
+    const bool screen = !printing && !Output().IsPicture() && !Output().clipboard;
+    m_areaPaint = area && screen;
+    if (m_areaPaint) {
+        // Everything is painted as a whole paint would, clipped to the area; what lies wholly
+        // outside it is passed over.
+        m_areaRect = {std::max(area->left, R.left), std::min(area->top, R.top), std::min(area->right, R.right),
+                      std::max(area->bottom, R.bottom)};
+        m_areaT0 = MatrixTransformPoint(&m_inverse, {static_cast<double>(m_areaRect.left), 0}).x + paneSpan;
+        m_areaT1 = MatrixTransformPoint(&m_inverse, {static_cast<double>(m_areaRect.right), 0}).x + paneSpan;
+        dc.ClipIntersect(m_areaRect);
+        dc.FillRect(m_areaRect, white);
+    }
 
     bool names;
     if (printing) names = set.PrintingWhatSignalName || Output().pageColumn == 0;
@@ -213,7 +229,8 @@ void CTimingView::OnDraw(DrawSurface& dc) {
     double depth = -GetDiagramTopY();
     // Depths the window or page shows (a printed page's rectangle lies below the vertical pan).
     const double pan = printing ? Output().pageOffset[1] : 0.0;
-    const double topDepth = -R.top - pan, bottomDepth = -R.bottom - pan;
+    const LRect& shown = m_areaPaint ? m_areaRect : R;
+    const double topDepth = -shown.top - pan, bottomDepth = -shown.bottom - pan;
     const double firstVisibleDepth = topDepth - 3000, lastVisibleDepth = bottomDepth + 3000;
     for (SListNode* n = SFirst(list); n; n = n->next) {
         std::int32_t scratch = 0;
@@ -305,6 +322,8 @@ void CTimingView::OnDraw(DrawSurface& dc) {
     }
     dc.ClipReset();
     m_painting = false;
+    m_areaPaint = false;
+    if (screen) m_changed = ChangedDepths{false};  // the window shows the model as it is
     ++m_geometryGeneration;
 }
 

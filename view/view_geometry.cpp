@@ -70,6 +70,7 @@ void CTimingView::RowsChanged(const std::vector<const Waveform*>& rows, const st
     for (const Waveform* w : rows) m_rowIndex.erase(w);
     if (!m_lanesValid) {
         m_depthsValid = false;
+        m_changed.whole = true;
         return;
     }
     // Rows that came, went or were made again (bit rows of a bus): not an edit of edges alone.
@@ -105,11 +106,28 @@ void CTimingView::RowsChanged(const std::vector<const Waveform*>& rows, const st
     }
     std::sort(hosts.begin(), hosts.end());
     hosts.erase(std::unique(hosts.begin(), hosts.end()), hosts.end());
+    // What the changed rows and the lanes laid out again showed, before and after.
+    if (ChangesReachFurther(rows)) m_changed.whole = true;
+    auto markHostEntries = [&] {
+        if (m_changed.whole) return;
+        for (std::size_t h : hosts) {
+            auto [from, to] = std::equal_range(m_lanes.entries.begin(), m_lanes.entries.end(), h,
+                                               EntryRowLess{});
+            for (auto it = from; it != to; ++it) MarkEntryChanged(*it);
+        }
+    };
+    if (!m_changed.whole)
+        for (const Waveform* w : rows) MarkRowChanged(w);
+    markHostEntries();
     const std::vector<int> countsBefore = m_lanes.laneCounts;
     RelayLaneRows(m_doc, HiddenShown(), hosts, m_lanes);
     IndexLaneEntries();
     // Rows stand lower when a row above them took or gave up a lane.
-    if (m_lanes.laneCounts != countsBefore) m_depthsValid = false;
+    if (m_lanes.laneCounts != countsBefore) {
+        m_depthsValid = false;
+        m_changed.whole = true;
+    }
+    markHostEntries();
 }
 
 const RowDepths& CTimingView::Depths() const {
@@ -129,13 +147,24 @@ double CTimingView::LaneDepth(const LaneEntry& e) {
     return B - H - static_cast<double>(e.lane) * (H / 2);
 }
 
-bool CTimingView::MayShow(double t0, double t1, double d0, double d1) const {
-    if (!m_painting || Output().IsPicture()) return true;
+bool CTimingView::Shows(const LRect& r, double vt0, double vt1, double margin, double t0, double t1, double d0,
+                        double d1) {
     if (t0 > t1) std::swap(t0, t1);
     if (d0 > d1) std::swap(d0, d1);
-    const double margin = XDistanceToTime(5000);  // labels and glyphs beside the object
-    if (t1 + margin < m_visibleT0 || t0 - margin > m_visibleT1) return false;
-    return !(d1 + 2000 < -m_paintRect.top || d0 - 2000 > -m_paintRect.bottom);
+    if (t1 + margin < vt0 || t0 - margin > vt1) return false;
+    return !(d1 + 2000 < -r.top || d0 - 2000 > -r.bottom);
+}
+
+bool CTimingView::MayShow(double t0, double t1, double d0, double d1) const {
+    if (!m_areaPaint) return MayShowInWindow(t0, t1, d0, d1);
+    if (!m_painting || Output().IsPicture()) return true;
+    return Shows(m_areaRect, m_areaT0, m_areaT1, XDistanceToTime(5000), t0, t1, d0, d1);
+}
+
+bool CTimingView::MayShowInWindow(double t0, double t1, double d0, double d1) const {
+    if (!m_painting || Output().IsPicture()) return true;
+    // Labels and glyphs lie beside the object.
+    return Shows(m_paintRect, m_visibleT0, m_visibleT1, XDistanceToTime(5000), t0, t1, d0, d1);
 }
 
 void CTimingView::SetZoom(double zoom) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -195,6 +196,132 @@ TEST(LaneRelayoutThroughActions, EveryLocalActionUndoAndRedoKeepsTheLanesOfAFres
     }
     EXPECT_GT(sink.localUpdates, 0);
     doc.RemoveView(&sink);
+}
+
+}  // namespace
+
+namespace {
+
+// What an op can paint over, as logical y (top, bottom); device ops by the surface's scale.
+std::pair<int, int> YSpan(const view::RecordedOp& op, const view::RecordingSurface& dc) {
+    int top = -1 << 30, bottom = 1 << 30;
+    for (const view::LPoint& p : op.pts) top = std::max(top, p.y), bottom = std::min(bottom, p.y);
+    for (const view::DevPoint& p : op.dev) {
+        const int y = dc.Origin().y - static_cast<int>(p.y / dc.DevicePerLogical());
+        top = std::max(top, y + 300), bottom = std::min(bottom, y - 300);
+    }
+    if (op.kind == view::OpKind::Text) top += 1000, bottom -= 1000;  // a line of text on either side
+    return {top, bottom};
+}
+
+std::string Key(const view::RecordedOp& op) {
+    std::string k = std::to_string(static_cast<int>(op.kind)) + " " + op.text + " " + std::to_string(op.pen.colour) + " " +
+                    std::to_string(op.fillColour) + " " + std::to_string(op.textColour) + ":";
+    for (const view::LPoint& p : op.pts) k += " " + std::to_string(p.x) + "," + std::to_string(p.y);
+    for (const view::DevPoint& p : op.dev) k += " d" + std::to_string(p.x) + "," + std::to_string(p.y);
+    return k;
+}
+
+bool IsClip(const view::RecordedOp& op) {
+    return op.kind == view::OpKind::ClipIntersect || op.kind == view::OpKind::ClipExclude ||
+           op.kind == view::OpKind::ClipReset;
+}
+
+// The ops of a paint that may paint inside the rows [bottom, top] (inside: wholly within them).
+std::multiset<std::string> Ops(const view::RecordingSurface& dc, int top, int bottom, bool inside) {
+    std::multiset<std::string> out;
+    for (const view::RecordedOp& op : dc.Ops()) {
+        if (IsClip(op) || (op.kind == view::OpKind::FillRect && op.fillColour == Rgb(255, 255, 255))) continue;
+        const auto [t, b] = YSpan(op, dc);
+        const bool within = t <= top && b >= bottom;
+        const bool meets = t >= bottom && b <= top;
+        if (inside ? meets : !within) out.insert(Key(op));
+    }
+    return out;
+}
+
+// Rows A, B, C with delays between them, then rows far below with a delay of their own: an
+// edit of A's edges changes the picture around A, B and C only.
+class ChangedArea : public ::testing::Test {
+protected:
+    void SetUp() override {
+        a = d.AddWave("A", kStateLow, {{kStateLow, 20}, {kStateHigh, 30}, {kStateLow, 40}, {kStateHigh, 410}});
+        d.AddWave("B", kStateLow, {{kStateLow, 30}, {kStateHigh, 30}, {kStateLow, 60}, {kStateHigh, 380}});
+        d.AddWave("C", kStateLow, {{kStateLow, 50}, {kStateHigh, 450}});
+        for (const char* name : {"E1", "E2", "E3", "E4", "E5", "E6", "E7", "E8", "E9"})
+            d.AddWave(name, kStateLow, {{kStateLow, 25}, {kStateHigh, 35}, {kStateLow, 440}});
+        d1 = d.AddRelationship("D1", kRelDelay, "A", 1, "B", 1, "B");
+        d.AddRelationship("D2", kRelDelay, "A", 3, "B", 3, "B");
+        d4 = d.AddRelationship("D4", kRelDelay, "B", 1, "C", 1, "C");
+        d.AddRelationship("F1", kRelDelay, "E8", 1, "E9", 3, "E9");
+        d.Doc().RecalcLayout(1);
+        kept.SetClientSize(800, 1000);
+        kept.OnInitialUpdate();
+        kept.OnDraw(before);
+    }
+    // After an edit handed to RowsChanged: nothing outside the area changed, and the area's paint
+    // is what a fresh view paints there.
+    void Check(const std::vector<const Waveform*>& rows, const std::vector<const void*>& objects) {
+        d.Doc().RecalcLayout(1);
+        kept.RowsChanged(rows, objects);
+        view::LRect area;
+        ASSERT_TRUE(kept.ChangedArea(area));
+        const view::LRect window = kept.GetVisibleLogicalRect(nullptr);
+        EXPECT_GT(area.top, area.bottom);
+        EXPECT_GT(area.bottom, window.bottom) << "the rows far below are not painted again";
+        view::CTimingView fresh(d, view::ViewEnvironment{});
+        fresh.SetClientSize(800, 1000);
+        fresh.OnInitialUpdate();
+        view::RecordingSurface full, part;
+        fresh.OnDraw(full);
+        EXPECT_EQ(Ops(before, area.top, area.bottom, false), Ops(full, area.top, area.bottom, false));
+        kept.OnDrawArea(part, area);
+        EXPECT_EQ(Ops(part, area.top, area.bottom, true), Ops(full, area.top, area.bottom, true));
+        EXPECT_NE(Ops(before, area.top, area.bottom, true), Ops(full, area.top, area.bottom, true))
+            << "the edit changed nothing";
+    }
+    Diagram d;
+    view::CTimingView kept{d, view::ViewEnvironment{}};
+    view::RecordingSurface before;
+    Waveform* a = nullptr;
+    Relationship *d1 = nullptr, *d4 = nullptr;
+    // Moves A's edge at 50 ns, where D2 starts, by dt ns.
+    void MoveEdge(double dt) {
+        auto* first = static_cast<Edge*>(SFirst(a->edges)->next->item);
+        auto* second = static_cast<Edge*>(SFirst(a->edges)->next->next->item);
+        first->duration += dt * 1e6;
+        second->duration -= dt * 1e6;
+        MarkEdgesChanged(a);
+    }
+};
+
+TEST_F(ChangedArea, AnEdgeMoveRepaintsItsRowsAndTheLanesTiedToThem) {
+    MoveEdge(5);
+    Check({a}, {});
+}
+
+TEST_F(ChangedArea, AMovedRelationshipRepaintsWhereItWasAndWhereItIs) {
+    d4->startEdge = 3;
+    Check({}, {d4});
+}
+
+TEST_F(ChangedArea, LaneCountsOrGridsThatChangeRepaintEverything) {
+    view::LRect area;
+    EXPECT_TRUE(kept.ChangedArea(area));
+    EXPECT_EQ(area.top, area.bottom) << "nothing changed since the paint";
+    a->gridShown = 1;
+    a->gridLineStyle = 1;
+    kept.RowsChanged({a});
+    EXPECT_FALSE(kept.ChangedArea(area));
+    kept.OnDraw(before);
+    a->gridShown = 0;
+    // D2 now starts before D1 ends: B takes a second lane, and the rows below stand lower.
+    MoveEdge(-25);
+    d.Doc().RecalcLayout(1);
+    const std::vector<int> counts = kept.Lanes().laneCounts;
+    kept.RowsChanged({a});
+    ASSERT_NE(kept.Lanes().laneCounts, counts);
+    EXPECT_FALSE(kept.ChangedArea(area));
 }
 
 }  // namespace
