@@ -108,9 +108,9 @@ void CTimingView::DrawMarkerLine(DrawSurface& dc, int which, const LRect& R) {
 
 void CTimingView::OnDraw(DrawSurface& dc) { Paint(dc, nullptr); }
 
-void CTimingView::OnDrawArea(DrawSurface& dc, const LRect& area) { Paint(dc, &area); }
+void CTimingView::OnDrawArea(DrawSurface& dc, const std::vector<LRect>& area) { Paint(dc, &area); }
 
-void CTimingView::Paint(DrawSurface& dc, const LRect* area) {
+void CTimingView::Paint(DrawSurface& dc, const std::vector<LRect>* area) {
     const SettingsRecord& set = Settings();
     BuildMatrices();  // the name-column width or print offset may have changed since the last paint
     if (!m_repaintRequested) m_hoverHighlight = -1;
@@ -149,12 +149,17 @@ void CTimingView::Paint(DrawSurface& dc, const LRect* area) {
     if (m_areaPaint) {
         // Everything is painted as a whole paint would, clipped to the area; what lies wholly
         // outside it is passed over.
-        m_areaRect = {std::max(area->left, R.left), std::min(area->top, R.top), std::min(area->right, R.right),
-                      std::max(area->bottom, R.bottom)};
-        m_areaT0 = MatrixTransformPoint(&m_inverse, {static_cast<double>(m_areaRect.left), 0}).x + paneSpan;
-        m_areaT1 = MatrixTransformPoint(&m_inverse, {static_cast<double>(m_areaRect.right), 0}).x + paneSpan;
-        dc.ClipIntersect(m_areaRect);
-        dc.FillRect(m_areaRect, white);
+        m_area.clear();
+        std::vector<LRect> rects;
+        for (const LRect& a : *area) {
+            const LRect r{std::max(a.left, R.left), std::min(a.top, R.top), std::min(a.right, R.right), std::max(a.bottom, R.bottom)};
+            if (r.left >= r.right || r.top <= r.bottom) continue;
+            rects.push_back(r);
+            m_area.push_back({r, MatrixTransformPoint(&m_inverse, {static_cast<double>(r.left), 0}).x + paneSpan,
+                              MatrixTransformPoint(&m_inverse, {static_cast<double>(r.right), 0}).x + paneSpan});
+        }
+        dc.ClipIntersectUnion(rects);
+        for (const LRect& r : rects) dc.FillRect(r, white);
     }
 
     bool names;
@@ -225,27 +230,27 @@ void CTimingView::Paint(DrawSurface& dc, const LRect* area) {
 
     // Rows, first pass: rulers, separators and waveforms.
     ListHeader* list = m_doc.Waveforms();
+    const RowDepths& rowDepths = Depths();
     // Depths of the diagram: the matrix alone carries the print's vertical pan.
     double depth = -GetDiagramTopY();
     // Depths the window or page shows (a printed page's rectangle lies below the vertical pan).
     const double pan = printing ? Output().pageOffset[1] : 0.0;
-    const LRect& shown = m_areaPaint ? m_areaRect : R;
-    const double topDepth = -shown.top - pan, bottomDepth = -shown.bottom - pan;
+    const double topDepth = -R.top - pan, bottomDepth = -R.bottom - pan;
     const double firstVisibleDepth = topDepth - 3000, lastVisibleDepth = bottomDepth + 3000;
     for (SListNode* n = SFirst(list); n; n = n->next) {
-        std::int32_t scratch = 0;
-        if (!AdvanceRowY(n->item, &scratch, list, HiddenShown(), Settings().Height)) continue;
+        // The rows shown and their bottoms, worked out once for the paint.
+        const auto shown = rowDepths.bottom.find(n->item);
+        if (shown == rowDepths.bottom.end()) continue;
         const int kind = KindOf(n->item);
-        const double rowBottom = depth + (kind == kKindCustomRuler ? static_cast<CustomRuler*>(n->item)->height
-                                          : kind == kKindSeparator ? static_cast<WaveformSeparator*>(n->item)->height
-                                                                   : GetWaveformHeight(static_cast<Waveform*>(n->item), list, Settings().Height));
+        const double rowBottom = shown->second;
         // Rows wholly outside the window or page only keep their runtime depth; nothing of them
         // shows. A picture shows every row.
         // A printed page is clipped to its rectangle: there the row's own top and bottom decide.
         const bool offScreen =
             !Output().IsPicture() &&
             (printing ? (rowBottom < topDepth - 200 || depth > bottomDepth + 200)
-                      : (rowBottom < firstVisibleDepth || rowBottom - 6000 > lastVisibleDepth));
+                      : (rowBottom < firstVisibleDepth || rowBottom - 6000 > lastVisibleDepth ||
+                         !AreaShowsDepths(rowBottom - 9000, rowBottom + 3000)));
         if (kind == kKindCustomRuler) {
             bool want = !(printing && !set.PrintingWhatCustomRuler) && !(Output().clipboard && !m_doc.Clipboard().whatCustomRuler);
             if (want && !offScreen) DrawCustomRuler(dc, static_cast<CustomRuler*>(n->item), depth);
@@ -265,8 +270,7 @@ void CTimingView::Paint(DrawSurface& dc, const LRect* area) {
     }
     // Second pass: graduation lines and grids.
     for (SListNode* n = SFirst(list); n; n = n->next) {
-        std::int32_t scratch = 0;
-        if (!AdvanceRowY(n->item, &scratch, list, HiddenShown(), Settings().Height)) continue;
+        if (!rowDepths.bottom.count(n->item)) continue;
         const int kind = KindOf(n->item);
         if (kind == kKindCustomRuler) DrawRulerGraduationLines(dc, static_cast<CustomRuler*>(n->item));
         else if (IsWaveformKind(kind)) DrawWaveformGrid(dc, static_cast<Waveform*>(n->item), false);
@@ -323,7 +327,10 @@ void CTimingView::Paint(DrawSurface& dc, const LRect* area) {
     dc.ClipReset();
     m_painting = false;
     m_areaPaint = false;
-    if (screen) m_changed = ChangedDepths{false};  // the window shows the model as it is
+    if (screen) {  // the window shows the model as it is
+        m_changed = ChangedParts{false, {}};
+        m_movedSincePaint.clear();
+    }
     ++m_geometryGeneration;
 }
 

@@ -90,7 +90,9 @@ void CTimingView::DrawRelationships(DrawSurface& dc, bool draw, bool rel) {
         // Start connectors merge across relationships: those of the whole window are worked
         // out even when only an area is painted, so that a merged one is drawn whole there.
         if (!manualLabel && !MayShowInWindow(g.ts, g.te, top, bottom)) continue;
-        g.inArea = manualLabel || MayShow(g.ts, g.te, top, bottom);
+        // Of an area, the arrow along its lane with its label and the connector at each end.
+        g.inArea = manualLabel || !m_areaPaint || MayShow(g.ts, g.te, g.L, g.L) || MayShow(g.ts, g.ts, g.startDepth, g.L) ||
+                   MayShow(g.te, g.te, g.endDepth, g.L);
         geos.push_back(g);
     }
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "settings/settings_record.h"
@@ -139,13 +140,14 @@ public:
 
     // ---- paint ----
     void OnDraw(DrawSurface& dc);
-    // Paints only area (logical units of the window, within GetVisibleLogicalRect) over white:
-    // what shows there is what OnDraw shows there. The window repaints an edit's changes by it.
-    void OnDrawArea(DrawSurface& dc, const LRect& area);
+    // Paints only the area made of these rectangles (logical units of the window, within
+    // GetVisibleLogicalRect) over white: what shows there is what OnDraw shows there. The window
+    // repaints an edit's changes by it.
+    void OnDrawArea(DrawSurface& dc, const std::vector<LRect>& area);
     // Where the edits handed to RowsChanged since the last screen paint changed the picture: the
-    // window's logical rectangle (empty when none of it shows), or false when everything is to be
-    // painted again. Selection marks count: the window clears them after an edit.
-    bool ChangedArea(LRect& area) const;
+    // window's logical rectangles (none when nothing of it shows), or false when everything is to
+    // be painted again. Selection marks count: the window clears them after an edit.
+    bool ChangedArea(std::vector<LRect>& area) const;
     // The document changed: lanes and the edge times they tie are worked out again at the next paint.
     void InvalidateLayout() {
         ++m_geometryGeneration;
@@ -289,7 +291,7 @@ public:
     bool m_showTimeCursor = true;
 
 private:
-    void Paint(DrawSurface& dc, const LRect* area);
+    void Paint(DrawSurface& dc, const std::vector<LRect>* area);
     void BuildMatrices();
     double TimeScale() const;  // logical units per femtosecond
     void KeepScrolledTime(double scaleBefore);
@@ -318,21 +320,27 @@ private:
     int m_paneId = 0;
     LRect m_paintRect;  // visible rectangle of the paint in progress
     bool m_painting = false;
-    // The area of the paint in progress, when it paints only an area, and its time range.
-    bool m_areaPaint = false;
-    LRect m_areaRect;
-    double m_areaT0 = 0.0, m_areaT1 = 0.0;
-    static bool Shows(const LRect& r, double vt0, double vt1, double margin, double t0, double t1, double d0, double d1);
-    // The depths whose picture RowsChanged changed since the last screen paint; all of them when whole.
-    struct ChangedDepths {
-        bool whole = true;
-        double top = 1e300, bottom = -1e300;
-        void Add(double a, double b) {
-            top = std::min({top, a, b});
-            bottom = std::max({bottom, a, b});
-        }
+    // The area of the paint in progress, when it paints only an area: its rectangles and their
+    // time ranges.
+    struct AreaPart {
+        LRect rect;
+        double t0, t1;
     };
-    ChangedDepths m_changed;
+    bool m_areaPaint = false;
+    std::vector<AreaPart> m_area;
+    bool AreaShowsDepths(double d0, double d1) const;
+    static bool Shows(const LRect& r, double vt0, double vt1, double margin, double t0, double t1, double d0, double d1);
+    // What RowsChanged changed in the picture since the last screen paint, as boxes of times and
+    // depths (a row's band spans all times); everything when whole.
+    struct ChangedBox {
+        double t0, t1, d0, d1;
+    };
+    struct ChangedParts {
+        bool whole = true;
+        std::vector<ChangedBox> boxes;
+    };
+    ChangedParts m_changed;
+    std::unordered_set<const void*> m_movedSincePaint;  // objects a live drag moved, their old places marked
     void MarkRowChanged(const Waveform* w);
     void MarkEntryChanged(const LaneEntry& e);
     // Rows whose edges moved and that something outside their band and lanes follows: grids,

@@ -202,16 +202,20 @@ TEST(LaneRelayoutThroughActions, EveryLocalActionUndoAndRedoKeepsTheLanesOfAFres
 
 namespace {
 
-// What an op can paint over, as logical y (top, bottom); device ops by the surface's scale.
-std::pair<int, int> YSpan(const view::RecordedOp& op, const view::RecordingSurface& dc) {
-    int top = -1 << 30, bottom = 1 << 30;
-    for (const view::LPoint& p : op.pts) top = std::max(top, p.y), bottom = std::min(bottom, p.y);
-    for (const view::DevPoint& p : op.dev) {
-        const int y = dc.Origin().y - static_cast<int>(p.y / dc.DevicePerLogical());
-        top = std::max(top, y + 300), bottom = std::min(bottom, y - 300);
-    }
-    if (op.kind == view::OpKind::Text) top += 1000, bottom -= 1000;  // a line of text on either side
-    return {top, bottom};
+// What an op can paint over, in logical units: text by its extent on every side of its anchor,
+// device ops by the surface's scale with a glyph's size around them.
+view::LRect Box(const view::RecordedOp& op, const view::RecordingSurface& dc) {
+    view::LRect b{1 << 30, -(1 << 30), -(1 << 30), 1 << 30};
+    auto take = [&b](int x, int y, int rx, int ry) {
+        b.left = std::min(b.left, x - rx), b.right = std::max(b.right, x + rx);
+        b.top = std::max(b.top, y + ry), b.bottom = std::min(b.bottom, y - ry);
+    };
+    const view::TextExtent e = op.kind == view::OpKind::Text ? view::RecordedTextExtent(op.font, op.text) : view::TextExtent{};
+    for (const view::LPoint& p : op.pts) take(p.x, p.y, e.cx, e.cy);
+    for (const view::DevPoint& p : op.dev)
+        take(dc.Origin().x + static_cast<int>(p.x / dc.DevicePerLogical()),
+             dc.Origin().y - static_cast<int>(p.y / dc.DevicePerLogical()), 300, 300);
+    return b;
 }
 
 std::string Key(const view::RecordedOp& op) {
@@ -227,15 +231,18 @@ bool IsClip(const view::RecordedOp& op) {
            op.kind == view::OpKind::ClipReset;
 }
 
-// The ops of a paint that may paint inside the rows [bottom, top] (inside: wholly within them).
-std::multiset<std::string> Ops(const view::RecordingSurface& dc, int top, int bottom, bool inside) {
+// The ops of a paint that meet the area's rectangles, or that are not wholly inside one of them.
+std::multiset<std::string> Ops(const view::RecordingSurface& dc, const std::vector<view::LRect>& area, bool meeting) {
     std::multiset<std::string> out;
     for (const view::RecordedOp& op : dc.Ops()) {
         if (IsClip(op) || (op.kind == view::OpKind::FillRect && op.fillColour == Rgb(255, 255, 255))) continue;
-        const auto [t, b] = YSpan(op, dc);
-        const bool within = t <= top && b >= bottom;
-        const bool meets = t >= bottom && b <= top;
-        if (inside ? meets : !within) out.insert(Key(op));
+        const view::LRect b = Box(op, dc);
+        bool meets = false, within = false;
+        for (const view::LRect& r : area) {
+            meets = meets || (b.left <= r.right && r.left <= b.right && b.bottom <= r.top && r.bottom <= b.top);
+            within = within || (b.left >= r.left && b.right <= r.right && b.top <= r.top && b.bottom >= r.bottom);
+        }
+        if (meeting ? meets : !within) out.insert(Key(op));
     }
     return out;
 }
@@ -264,21 +271,22 @@ protected:
     void Check(const std::vector<const Waveform*>& rows, const std::vector<const void*>& objects) {
         d.Doc().RecalcLayout(1);
         kept.RowsChanged(rows, objects);
-        view::LRect area;
+        std::vector<view::LRect> area;
         ASSERT_TRUE(kept.ChangedArea(area));
+        ASSERT_FALSE(area.empty());
         const view::LRect window = kept.GetVisibleLogicalRect(nullptr);
-        EXPECT_GT(area.top, area.bottom);
-        EXPECT_GT(area.bottom, window.bottom) << "the rows far below are not painted again";
+        double painted = 0;
+        for (const view::LRect& r : area) painted += double(r.right - r.left) * (r.top - r.bottom);
+        EXPECT_LT(painted, 0.5 * (window.right - window.left) * (window.top - window.bottom)) << "a part of the window";
         view::CTimingView fresh(d, view::ViewEnvironment{});
         fresh.SetClientSize(800, 1000);
         fresh.OnInitialUpdate();
         view::RecordingSurface full, part;
         fresh.OnDraw(full);
-        EXPECT_EQ(Ops(before, area.top, area.bottom, false), Ops(full, area.top, area.bottom, false));
+        EXPECT_EQ(Ops(before, area, false), Ops(full, area, false)) << "what changed lies in the area";
         kept.OnDrawArea(part, area);
-        EXPECT_EQ(Ops(part, area.top, area.bottom, true), Ops(full, area.top, area.bottom, true));
-        EXPECT_NE(Ops(before, area.top, area.bottom, true), Ops(full, area.top, area.bottom, true))
-            << "the edit changed nothing";
+        EXPECT_EQ(Ops(part, area, true), Ops(full, area, true)) << "the area shows what a whole paint shows there";
+        EXPECT_NE(Ops(before, area, true), Ops(full, area, true)) << "the edit changed nothing";
     }
     Diagram d;
     view::CTimingView kept{d, view::ViewEnvironment{}};
@@ -306,9 +314,9 @@ TEST_F(ChangedArea, AMovedRelationshipRepaintsWhereItWasAndWhereItIs) {
 }
 
 TEST_F(ChangedArea, LaneCountsOrGridsThatChangeRepaintEverything) {
-    view::LRect area;
+    std::vector<view::LRect> area;
     EXPECT_TRUE(kept.ChangedArea(area));
-    EXPECT_EQ(area.top, area.bottom) << "nothing changed since the paint";
+    EXPECT_TRUE(area.empty()) << "nothing changed since the paint";
     a->gridShown = 1;
     a->gridLineStyle = 1;
     kept.RowsChanged({a});

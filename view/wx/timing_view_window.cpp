@@ -163,12 +163,12 @@ void TimingViewWindow::OnPaint(wxPaintEvent&) {
     if (!m_pictureValid || !m_buffer.IsOk() || m_buffer.GetSize() != GetClientSize()) {
         Render(m_buffer);
         m_pictureValid = true;
-    } else if (m_staleArea) {
+    } else if (!m_staleArea.empty()) {
         wxMemoryDC mdc(m_buffer);
         WxSurface surface(mdc, kDpi, m_buffer.GetSize());
-        m_view->OnDrawArea(surface, *m_staleArea);
+        m_view->OnDrawArea(surface, m_staleArea);
     }
-    m_staleArea.reset();
+    m_staleArea.clear();
     dc.DrawBitmap(m_buffer, 0, 0, false);
     DrawFeedback(dc);
     if (!m_shown && GetClientSize().x > 0) {
@@ -180,27 +180,22 @@ void TimingViewWindow::OnPaint(wxPaintEvent&) {
 
 void TimingViewWindow::RepaintPicture() {
     m_pictureValid = false;
-    m_staleArea.reset();
+    m_staleArea.clear();
     Refresh(false);
 }
 
-void TimingViewWindow::RepaintArea(const LRect& area) {
-    if (area.top <= area.bottom || area.right <= area.left) return;  // none of it shows
-    if (m_pictureValid) {
-        if (!m_staleArea) m_staleArea = area;
-        m_staleArea->left = std::min(m_staleArea->left, area.left);
-        m_staleArea->top = std::max(m_staleArea->top, area.top);
-        m_staleArea->right = std::max(m_staleArea->right, area.right);
-        m_staleArea->bottom = std::min(m_staleArea->bottom, area.bottom);
-    }
+void TimingViewWindow::RepaintArea(const std::vector<LRect>& area) {
+    if (m_pictureValid) m_staleArea.insert(m_staleArea.end(), area.begin(), area.end());
     SyncViewState();
     const LRect R = m_view->GetVisibleLogicalRect(nullptr);
     const double k = kDpi / 2540.0;
-    const int left = static_cast<int>(std::floor((area.left - R.left) * k)) - 2;
-    const int right = static_cast<int>(std::ceil((area.right - R.left) * k)) + 2;
-    const int top = static_cast<int>(std::floor((R.top - area.top) * k)) - 2;
-    const int bottom = static_cast<int>(std::ceil((R.top - area.bottom) * k)) + 2;
-    RefreshRect(wxRect(left, top, right - left, bottom - top), false);
+    for (const LRect& a : area) {
+        const int left = static_cast<int>(std::floor((a.left - R.left) * k)) - 2;
+        const int right = static_cast<int>(std::ceil((a.right - R.left) * k)) + 2;
+        const int top = static_cast<int>(std::floor((R.top - a.top) * k)) - 2;
+        const int bottom = static_cast<int>(std::ceil((R.top - a.bottom) * k)) + 2;
+        RefreshRect(wxRect(left, top, right - left, bottom - top), false);
+    }
 }
 
 void TimingViewWindow::PaintRows(const std::vector<Waveform*>& rows) {
@@ -309,7 +304,7 @@ void TimingViewWindow::RefreshEdited() {
     const std::vector<const Waveform*> rows(changed.begin(), changed.end());
     const std::vector<const void*> objects(m_doc.m_editChanges.objects.begin(), m_doc.m_editChanges.objects.end());
     m_view->RowsChanged(rows, objects);
-    LRect area;
+    std::vector<LRect> area;
     const bool inArea = m_view->ChangedArea(area);
     const bool resized = SetScrollSizes();
     m_view->ClearSelection();

@@ -4,7 +4,6 @@
 // diagram's child frame; paneId is row x 16 + column of the pane (1: a right-hand pane without
 // the name column).
 #include <memory>
-#include <optional>
 #include <utility>
 
 #include <wx/bitmap.h>
@@ -54,8 +53,9 @@ public:
     // drag's rows are drawn again in the kept picture; scrolling by pixels.
     void RepaintPicture();
     void PaintRows(const std::vector<Waveform*>& rows);
-    // Only area of the picture (the view's logical units) is painted again at the next paint.
-    void RepaintArea(const LRect& area);
+    // Only these rectangles of the picture (the view's logical units) are painted again at the
+    // next paint.
+    void RepaintArea(const std::vector<LRect>& area);
     void ScrollToPixels(int xPx, int yPx);
 
 private:
@@ -80,7 +80,7 @@ private:
     std::unique_ptr<DiagramPrintCommands> m_print;
     wxBitmap m_buffer;
     bool m_pictureValid = false;  // m_buffer shows the model as it is
-    std::optional<LRect> m_staleArea;  // but for this area, painted again at the next paint
+    std::vector<LRect> m_staleArea;  // but for these rectangles, painted again at the next paint
     std::pair<double, double> m_extent{-1.0, -1.0};  // the diagram's extent the scroll range follows
     std::unique_ptr<ViewHost> m_host;
     std::unique_ptr<ViewInteraction> m_interaction;
