@@ -885,7 +885,8 @@ void CTimingDoc::GetDiagramExtent(std::int32_t* height, double* endTime) {
         FillArrowLayout(builder);
         auto table = std::make_unique<LaneTable>();
         lanes = AssignBuiltRowLanes(builder, "", *table);
-        GetLastVisibleWaveform(&below, m_waveforms, AreHiddenObjectsShown() ? 1 : 0, GetDefaultWaveformHeight());
+        // One walk down the rows, where GetLastVisibleWaveform looks each bit row up by name.
+        below = PlaceRowBottoms(false);
     }
     std::int32_t h = -below + StackedRowsHeight(lanes) + GetDefaultWaveformHeight();
     for (const Annotation* a : SItems<Annotation>(m_annotations)) {
