@@ -48,6 +48,8 @@ public:
     wxBitmap RenderToBitmap();
     // The picture and the mouse feedback over it, as the window shows them.
     wxBitmap RenderWithFeedback();
+    // The picture the window keeps between paints, as its last paint left it.
+    const wxBitmap& KeptPicture() const { return m_buffer; }
 
     // For the interaction core's host: the picture is drawn again at the next paint; a live
     // drag's rows are drawn again in the kept picture; scrolling by pixels.
