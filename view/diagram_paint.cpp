@@ -124,8 +124,11 @@ void CTimingView::Paint(DrawSurface& dc, const std::vector<LRect>* area) {
     const int N = R.left + W;
     const Colour white = Rgb(255, 255, 255);
 
-    double D = 0.0, endTime = 0.0;
-    m_doc.DiagramExtent(D, endTime, HiddenShown(), Settings().Height);
+    // An area is painted only while the diagram's extent stays as the last whole paint found it.
+    const bool screen = !printing && !Output().IsPicture() && !Output().clipboard;
+    double D = m_paintedDepth, endTime = 0.0;
+    if (!(area && screen)) m_doc.DiagramExtent(D, endTime, HiddenShown(), Settings().Height);
+    if (screen) m_paintedDepth = D;
     int F = -RoundHalf(D + 1800) - 100 * Output().pageTopMm;
     if (printing) {
         const double k = dc.DevicePerLogical();
@@ -144,7 +147,6 @@ void CTimingView::Paint(DrawSurface& dc, const std::vector<LRect>* area) {
     m_visibleT0 += paneSpan;
     m_visibleT1 += paneSpan;
     if (printing) dc.ClipIntersect({R.left, R.top, R.right, R.bottom - 100});
-    const bool screen = !printing && !Output().IsPicture() && !Output().clipboard;
     m_areaPaint = area && screen;
     if (m_areaPaint) {
         // Everything is painted as a whole paint would, clipped to the area; what lies wholly

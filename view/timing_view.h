@@ -2,10 +2,8 @@
 // CTimingView: the diagram view's state, its transform and every renderer of the diagram,
 // drawing through a DrawSurface. No window here: the wx window in view/wx/ feeds it the client
 // size, scroll position and pane, and hands it a surface to paint on.
-#include <algorithm>
 #include <string>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "settings/settings_record.h"
@@ -141,8 +139,9 @@ public:
     // ---- paint ----
     void OnDraw(DrawSurface& dc);
     // Paints only the area made of these rectangles (logical units of the window, within
-    // GetVisibleLogicalRect) over white: what shows there is what OnDraw shows there. The window
-    // repaints an edit's changes by it.
+    // GetVisibleLogicalRect) over white: what shows there is what OnDraw shows there, while the
+    // diagram's extent stays as the last screen paint found it. The window repaints an edit's
+    // changes by it.
     void OnDrawArea(DrawSurface& dc, const std::vector<LRect>& area);
     // Where the edits handed to RowsChanged since the last screen paint changed the picture: the
     // window's logical rectangles (none when nothing of it shows), or false when everything is to
@@ -327,6 +326,7 @@ private:
         double t0, t1;
     };
     bool m_areaPaint = false;
+    double m_paintedDepth = 0.0;  // the diagram's depth the last screen paint found
     std::vector<AreaPart> m_area;
     bool AreaShowsDepths(double d0, double d1) const;
     static bool Shows(const LRect& r, double vt0, double vt1, double margin, double t0, double t1, double d0, double d1);
@@ -340,7 +340,7 @@ private:
         std::vector<ChangedBox> boxes;
     };
     ChangedParts m_changed;
-    std::unordered_set<const void*> m_movedSincePaint;  // objects a live drag moved, their old places marked
+    std::unordered_map<const void*, bool> m_movedSincePaint;  // objects a live drag moved, their old places marked
     void MarkRowChanged(const Waveform* w);
     void MarkEntryChanged(const LaneEntry& e);
     // Rows whose edges moved and that something outside their band and lanes follows: grids,

@@ -292,7 +292,7 @@ void CTimingView::RowTimesChanged(const Waveform* w) {
     for (std::size_t i : it->second) {
         // The window shows it where it stood at the last paint: that place is painted again
         // with the edit that ends the drag.
-        if (!m_changed.whole && m_movedSincePaint.insert(m_lanes.entries[i].object).second)
+        if (!m_changed.whole && m_movedSincePaint.emplace(m_lanes.entries[i].object, true).second)
             MarkEntryChanged(m_lanes.entries[i]);
         FillLaneEntryTimes(m_doc, m_lanes.entries[i]);
     }
