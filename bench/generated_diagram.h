@@ -25,11 +25,7 @@ constexpr int kEdges = 500;
 constexpr int kParameters = 500;
 constexpr int kClockDelays = 100;
 
-std::string Name(const char* prefix, int i) {
-    std::string name = prefix;  // appended, not prefix + ...: GCC 12 warns falsely about that one's copy
-    name += std::to_string(i);
-    return name;
-}
+std::string Name(const char* prefix, int i) { return prefix + std::to_string(i); }
 
 struct Diagram {
     std::unique_ptr<CTimingDoc> doc = std::make_unique<CTimingDoc>();
