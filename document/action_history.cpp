@@ -164,6 +164,8 @@ void CTimingDoc::RunCurrentAction(bool undo) {
     }
     m_editChanges.Begin(kind->local);
     if ((undo ? kind->undo : kind->perform)(*this, act) == ActionOutcome::kRedraw) RedrawAllViews();
+    // What is kept for local edits stands only while every edit since reported what it touched.
+    if (!m_editChanges.local) DropKeptLayout();
     m_editChanges.Reset();
 }
 
