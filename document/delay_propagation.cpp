@@ -45,70 +45,108 @@ std::string DelayStatusMessage(int status, const char* valueExpr, const char* na
 
 // ---- the network of one propagation ----
 
-DelayNetwork::DelayNetwork(const ListHeader* waveforms, const ListHeader* relationships) : m_waveforms(waveforms) {
+DelayNetwork::DelayNetwork(const ListHeader* waveforms, const ListHeader* relationships, std::uint64_t generation)
+    : m_waveforms(waveforms), m_generation(generation) {
     for (void* item : SItems<void>(waveforms)) {
         if (!IsWaveformKind(KindOf(item))) continue;
         auto* w = static_cast<Waveform*>(item);
         std::uint64_t h = NameHash(w->name);
         m_rows.emplace(h, w);
         m_rowKeys.push_back({w, h});
+        m_rowStamps.push_back(w->edgeStamp);
     }
-    m_relationships.reserve(static_cast<size_t>(ListCount(relationships)));
+    m_nodes.reserve(static_cast<size_t>(ListCount(relationships)));
     m_ends.reserve(2 * static_cast<size_t>(ListCount(relationships)));
-    for (Relationship* r : SItems<Relationship>(relationships)) {
-        int position = static_cast<int>(m_relationships.size());
-        m_relationships.push_back(r);
-        std::uint64_t a = EndKey(r->startRow, r->startEdge), b = EndKey(r->endRow, r->endEdge);
+    for (SListNode* n = SFirst(relationships); n; n = n->next) {
+        auto* r = static_cast<Relationship*>(n->item);
+        int position = static_cast<int>(m_nodes.size());
+        m_nodes.push_back(n);
+        const std::uint64_t s = NameHash(r->startRow), e = NameHash(r->endRow);
+        std::uint64_t a = EndKey(s, r->startEdge), b = EndKey(e, r->endEdge);
         m_relKeys.push_back({a, b});
         m_ends.push_back({a, position});
         m_ends.push_back({b, position});
+        m_byRow[s].push_back(position);
+        if (e != s) m_byRow[e].push_back(position);
     }
+    m_first = SFirst(relationships);
+    m_last = SLast(relationships);
     std::sort(m_ends.begin(), m_ends.end());
 }
 
-bool DelayNetwork::Matches(const ListHeader* waveforms, const ListHeader* relationships) const {
-    return Matches(waveforms, relationships, nullptr);
-}
-
-bool DelayNetwork::Matches(const ListHeader* waveforms, const ListHeader* relationships,
-                           const std::vector<Relationship*>* items) const {
-    if (waveforms != m_waveforms) return false;
+bool DelayNetwork::Refresh(const ListHeader* waveforms, const ListHeader* relationships, std::uint64_t generation,
+                           const std::vector<void*>& reported) {
+    if (waveforms != m_waveforms || generation != m_generation) return false;
+    if (static_cast<size_t>(ListCount(relationships)) != m_nodes.size() || SFirst(relationships) != m_first ||
+        SLast(relationships) != m_last)
+        return false;
+    std::vector<std::uint64_t> movedRows;
     size_t i = 0;
     for (void* item : SItems<void>(waveforms)) {
         if (!IsWaveformKind(KindOf(item))) continue;
         auto* w = static_cast<const Waveform*>(item);
         if (i >= m_rowKeys.size() || m_rowKeys[i].first != w || m_rowKeys[i].second != NameHash(w->name)) return false;
+        if (m_rowStamps[i] != w->edgeStamp) {
+            // Records came or went there: transitions that relationships name may have moved.
+            m_rowStamps[i] = w->edgeStamp;
+            movedRows.push_back(m_rowKeys[i].second);
+        }
         ++i;
     }
-    if (i != m_rowKeys.size() || static_cast<size_t>(ListCount(relationships)) != m_relationships.size()) return false;
-    if (!items) {
-        i = 0;
-        for (Relationship* r : SItems<Relationship>(relationships)) {
-            if (m_relationships[i] != r || m_relKeys[i].first != EndKey(r->startRow, r->startEdge) ||
-                m_relKeys[i].second != EndKey(r->endRow, r->endEdge))
-                return false;
-            ++i;
-        }
-        return true;
+    if (i != m_rowKeys.size()) return false;
+    std::vector<int> touched;
+    for (std::uint64_t h : movedRows) {
+        auto it = m_byRow.find(h);
+        if (it != m_byRow.end()) touched.insert(touched.end(), it->second.begin(), it->second.end());
     }
-    // With the items at hand, the records are read from the array: reads of records a few places
-    // ahead are asked early, so that they need not wait on each other.
-    if (*items != m_relationships) return false;
-    constexpr size_t kAhead = 8;
-    const size_t n = m_relationships.size();
-    for (i = 0; i < n; ++i) {
-        if (i + kAhead < n) {
-            const Relationship* ahead = m_relationships[i + kAhead];
-            __builtin_prefetch(ahead->startRow);
-            __builtin_prefetch(&ahead->startEdge);
-            __builtin_prefetch(ahead->endRow);
-            __builtin_prefetch(&ahead->endEdge);
-        }
-        const Relationship* r = m_relationships[i];
-        if (m_relKeys[i].first != EndKey(r->startRow, r->startEdge) || m_relKeys[i].second != EndKey(r->endRow, r->endEdge))
-            return false;
+    for (void* object : reported) {
+        if (KindOf(object) != kKindRelationship) continue;
+        const int p = PositionOf(object);
+        if (p < 0) return false;
+        touched.push_back(p);
     }
+    std::sort(touched.begin(), touched.end());
+    touched.erase(std::unique(touched.begin(), touched.end()), touched.end());
+    for (int p : touched) Rekey(p);
     return true;
+}
+
+int DelayNetwork::PositionOf(const void* item) {
+    if (m_positions.empty())
+        for (size_t p = 0; p < m_nodes.size(); ++p) m_positions.emplace(m_nodes[p]->item, static_cast<int>(p));
+    auto it = m_positions.find(item);
+    // A stand-in once put in a node is not there any more.
+    if (it == m_positions.end() || m_nodes[static_cast<size_t>(it->second)]->item != item) return -1;
+    return it->second;
+}
+
+void DelayNetwork::AddToRow(std::uint64_t rowHash, int p) {
+    std::vector<int>& positions = m_byRow[rowHash];
+    if (std::find(positions.begin(), positions.end(), p) == positions.end()) positions.push_back(p);
+}
+
+void DelayNetwork::Rekey(int p) {
+    const auto* r = static_cast<const Relationship*>(m_nodes[static_cast<size_t>(p)]->item);
+    const std::uint64_t s = NameHash(r->startRow), e = NameHash(r->endRow);
+    const std::pair<std::uint64_t, std::uint64_t> keys{EndKey(s, r->startEdge), EndKey(e, r->endEdge)};
+    std::pair<std::uint64_t, std::uint64_t>& was = m_relKeys[static_cast<size_t>(p)];
+    if (keys == was) return;
+    for (std::uint64_t key : {was.first, was.second}) {
+        auto at = std::lower_bound(m_ends.begin(), m_ends.end(), std::make_pair(key, p));
+        if (at != m_ends.end() && *at == std::make_pair(key, p)) m_ends.erase(at);
+    }
+    for (std::uint64_t key : {keys.first, keys.second}) {
+        const auto entry = std::make_pair(key, p);
+        m_ends.insert(std::lower_bound(m_ends.begin(), m_ends.end(), entry), entry);
+    }
+    was = keys;
+    AddToRow(s, p);
+    AddToRow(e, p);
+}
+
+void DelayNetwork::ClearMarks() {
+    for (Relationship* r : marked) r->visited = 0;
+    marked.clear();
 }
 
 void DeleteDelayNetwork(DelayNetwork* network) { delete network; }
@@ -119,8 +157,8 @@ std::uint64_t DelayNetwork::NameHash(const char* name) {
     return h;
 }
 
-std::uint64_t DelayNetwork::EndKey(const char* row, std::int32_t transition) {
-    return (NameHash(row) ^ static_cast<std::uint32_t>(transition)) * 1099511628211ULL;
+std::uint64_t DelayNetwork::EndKey(std::uint64_t rowHash, std::int32_t transition) {
+    return (rowHash ^ static_cast<std::uint32_t>(transition)) * 1099511628211ULL;
 }
 
 Waveform* DelayNetwork::Row(const char* name) const {
@@ -134,7 +172,7 @@ Waveform* DelayNetwork::Row(const char* name) const {
 
 std::vector<Relationship*> DelayNetwork::Neighbours(const Relationship* r) const {
     std::vector<int> positions;
-    for (std::uint64_t key : {EndKey(r->startRow, r->startEdge), EndKey(r->endRow, r->endEdge)}) {
+    for (std::uint64_t key : {EndKey(NameHash(r->startRow), r->startEdge), EndKey(NameHash(r->endRow), r->endEdge)}) {
         auto it = std::lower_bound(m_ends.begin(), m_ends.end(), std::make_pair(key, -1));
         for (; it != m_ends.end() && it->first == key; ++it) positions.push_back(it->second);
     }
@@ -142,7 +180,7 @@ std::vector<Relationship*> DelayNetwork::Neighbours(const Relationship* r) const
     positions.erase(std::unique(positions.begin(), positions.end()), positions.end());
     std::vector<Relationship*> out;
     out.reserve(positions.size());
-    for (int p : positions) out.push_back(m_relationships[static_cast<size_t>(p)]);
+    for (int p : positions) out.push_back(static_cast<Relationship*>(m_nodes[static_cast<size_t>(p)]->item));
     return out;
 }
 
@@ -153,21 +191,27 @@ public:
     explicit DelayNetworkScope(CTimingDoc& doc) : m_doc(doc) {
         if (doc.m_delayNetwork) return;
         m_top = true;
-        // Under a ParameterUseScope the lists do not change: a network found to match serves the
-        // scope's later propagations as it is, its marks still those set since the last clear.
+        // Under a ParameterUseScope the lists do not change: a network found to serve serves the
+        // scope's later propagations as it is.
         if (!(doc.m_networkTrusted && doc.m_parameterUseDepth > 0 && doc.m_networkCache)) {
+            static const std::vector<void*> kNone;
+            const EditChanges& changes = doc.m_editChanges;
             if (!doc.m_networkCache ||
-                !doc.m_networkCache->Matches(doc.m_waveforms, doc.m_relationships, doc.ScopedRelationships()))
-                doc.m_networkCache.reset(new DelayNetwork(doc.m_waveforms, doc.m_relationships));
-            doc.m_networkCache->clearedAll = false;
-            doc.m_networkCache->marked.clear();
+                !doc.m_networkCache->Refresh(doc.m_waveforms, doc.m_relationships, changes.generation,
+                                             changes.local ? changes.objects : kNone)) {
+                doc.m_networkCache.reset(new DelayNetwork(doc.m_waveforms, doc.m_relationships, changes.generation));
+                // A new network knows no marks: the first clear walks the list.
+                doc.m_networkCache->clearedAll = false;
+            }
             doc.m_networkTrusted = doc.m_parameterUseDepth > 0;
         }
         doc.m_networkCache->values.clear();
         doc.m_delayNetwork = doc.m_networkCache.get();
     }
     ~DelayNetworkScope() {
-        if (m_top) m_doc.m_delayNetwork = nullptr;
+        if (!m_top) return;
+        m_doc.m_delayNetwork->ClearMarks();
+        m_doc.m_delayNetwork = nullptr;
     }
     DelayNetworkScope(const DelayNetworkScope&) = delete;
     DelayNetworkScope& operator=(const DelayNetworkScope&) = delete;

@@ -13,6 +13,9 @@ struct EditChanges {
     bool local = false;
     std::uint64_t stampBefore = 0;
     std::vector<void*> objects;
+    // Grows whenever objects come or go or change in a way no local edit reports (an action that
+    // is not local, a load): indexes kept over the lists are made again then.
+    std::uint64_t generation = 0;
 
     void Begin(bool isLocal) {
         local = isLocal;
@@ -23,7 +26,11 @@ struct EditChanges {
         if (local && object) objects.push_back(object);
     }
     // Objects came or went: views lay everything out again.
-    void Structural() { local = false; }
+    void Structural() {
+        local = false;
+        Unreported();
+    }
+    void Unreported() { ++generation; }
     void Reset() {
         local = false;
         objects.clear();
