@@ -16,8 +16,10 @@ struct EditChanges {
     // Grows whenever objects come or go or change in a way no local edit reports (an action that
     // is not local, a load): indexes kept over the lists are made again then.
     std::uint64_t generation = 0;
+    std::uint64_t edit = 0;  // counts the edits begun
 
     void Begin(bool isLocal) {
+        ++edit;
         local = isLocal;
         stampBefore = LastEdgeStamp();
         objects.clear();

@@ -232,6 +232,10 @@ struct CTimingDoc::LayoutMemo {
 
     bool kept = false;
     Setting setting;
+    // When the kept layout was last brought up to date: within one edit, with no edge changed
+    // and nothing more reported since, it still is.
+    std::uint64_t edit = 0, edgeStamp = 0;
+    size_t reported = 0;
     std::uint64_t stamp = 0;  // edge stamp when kept
     std::vector<Group> groups;
     NameIndex groupIndex;
@@ -683,12 +687,20 @@ void CTimingDoc::KeepLayout(ArrowLayoutBuilder& builder) {
     memo.kept = true;
     memo.anchored = false;
     memo.bottomKnown = false;
+    memo.edit = m_editChanges.edit;
+    memo.edgeStamp = LastEdgeStamp();
+    memo.reported = m_editChanges.objects.size();
 }
 
 bool CTimingDoc::RelayoutTouched() {
     if (!m_layoutMemo || !m_layoutMemo->kept || !m_layoutTimes) return false;
     LayoutMemo& memo = *m_layoutMemo;
     if (!(memo.setting == LayoutSettingOf<LayoutMemo::Setting>(*this))) return false;
+    if (memo.edit == m_editChanges.edit && memo.edgeStamp == LastEdgeStamp() &&
+        memo.reported == m_editChanges.objects.size()) {
+        if (memo.lastGroup >= 0) m_lastRowLaneCount = memo.groups[static_cast<size_t>(memo.lastGroup)].lanes;
+        return true;
+    }
     // The rows: any change but of their edges lays everything out again.
     std::vector<std::int32_t> touched;
     size_t i = 0;
@@ -771,6 +783,9 @@ bool CTimingDoc::RelayoutTouched() {
     }
     if (memo.lastGroup >= 0) m_lastRowLaneCount = memo.groups[static_cast<size_t>(memo.lastGroup)].lanes;
     if (lanesMoved) memo.anchored = memo.bottomKnown = false;
+    memo.edit = m_editChanges.edit;
+    memo.edgeStamp = LastEdgeStamp();
+    memo.reported = m_editChanges.objects.size();
     return true;
 }
 
