@@ -540,6 +540,18 @@ std::int32_t CTimingDoc::AssignArrowLanes(const ListHeader* layout, const char* 
 
 void CTimingDoc::AssignArrowLanesOfRows(const std::vector<const char*>& rowNames,
                                         const std::function<void(std::size_t, const LaneTable&, std::int32_t)>& each) {
+    if (m_editChanges.local && RelayoutTouched()) {
+        // Inside a local edit, from the spans its layout kept for each row name.
+        const LayoutMemo& memo = *m_layoutMemo;
+        auto table = std::make_unique<LaneTable>();
+        for (std::size_t i = 0; i < rowNames.size(); ++i) {
+            const std::int32_t g = memo.GroupOf(rowNames[i]);
+            table->Clear();
+            m_lastRowLaneCount = g < 0 ? 0 : LayoutMemo::LanesOf(memo.groups[static_cast<size_t>(g)], *table);
+            each(i, *table, m_lastRowLaneCount);
+        }
+        return;
+    }
     ArrowLayoutBuilder builder(*this);
     FillArrowLayout(builder);
     auto table = std::make_unique<LaneTable>();
