@@ -6,6 +6,7 @@
 // rows whose edges changed); the lists must not change while it is in use (propagation only
 // changes durations and uncertainties).
 #include <cstdint>
+#include <initializer_list>
 #include <unordered_map>
 #include <vector>
 
@@ -31,6 +32,8 @@ public:
     // few may not (names that share a hash): callers test the ends themselves. They are the
     // items the list's nodes hold now (a stand-in put in a node is found in its place).
     std::vector<Relationship*> Neighbours(const Relationship* r) const;
+    // The same for the relationships that may start or end at the row's transition.
+    std::vector<Relationship*> At(const char* row, std::int32_t transition) const;
     // At the end of a top-level propagation: every mark it set is cleared while the marked
     // records still exist (a stand-in is freed after it), so that between propagations no
     // relationship is marked and a propagation starts with nothing to clear.
@@ -51,6 +54,8 @@ public:
 private:
     static std::uint64_t NameHash(const char* name);
     static std::uint64_t EndKey(std::uint64_t rowHash, std::int32_t transition);
+    // The relationships holding any of the end keys, in list order.
+    std::vector<Relationship*> Holding(std::initializer_list<std::uint64_t> keys) const;
     // The list position of the item, -1 when no node holds it.
     int PositionOf(const void* item);
     // Takes the transitions of the relationship at position p again.

@@ -171,8 +171,16 @@ Waveform* DelayNetwork::Row(const char* name) const {
 }
 
 std::vector<Relationship*> DelayNetwork::Neighbours(const Relationship* r) const {
+    return Holding({EndKey(NameHash(r->startRow), r->startEdge), EndKey(NameHash(r->endRow), r->endEdge)});
+}
+
+std::vector<Relationship*> DelayNetwork::At(const char* row, std::int32_t transition) const {
+    return Holding({EndKey(NameHash(row), transition)});
+}
+
+std::vector<Relationship*> DelayNetwork::Holding(std::initializer_list<std::uint64_t> keys) const {
     std::vector<int> positions;
-    for (std::uint64_t key : {EndKey(NameHash(r->startRow), r->startEdge), EndKey(NameHash(r->endRow), r->endEdge)}) {
+    for (std::uint64_t key : keys) {
         auto it = std::lower_bound(m_ends.begin(), m_ends.end(), std::make_pair(key, -1));
         for (; it != m_ends.end() && it->first == key; ++it) positions.push_back(it->second);
     }
@@ -534,7 +542,9 @@ void CTimingDoc::PropagateAllDelays(MessageList** moves) {
 
 double CTimingDoc::PropagateDelaysAtEdge(Waveform* w, std::int32_t transition, ListHeader** changed,
                                          Relationship** offending) {
-    for (Relationship* r : SItems<Relationship>(m_relationships)) {
+    DelayNetworkScope scope(*this);
+    // The first relationship of the list at the transition, found through the network.
+    for (Relationship* r : m_delayNetwork->At(w->name, transition)) {
         bool starts = NamesEqual(r->startRow, w->name) && r->startEdge == transition;
         bool ends = NamesEqual(r->endRow, w->name) && r->endEdge == transition;
         if (starts || ends) return PropagateDelayFresh(r, 1, starts ? 1 : 0, nullptr, changed, offending);
