@@ -14,7 +14,8 @@ struct EditChanges {
     std::uint64_t stampBefore = 0;
     std::vector<void*> objects;
     // Grows whenever objects come or go or change in a way no local edit reports (an action that
-    // is not local, a load): indexes kept over the lists are made again then.
+    // is not local, a load): indexes kept over the lists are made again then. Code that changes
+    // relationships or rows outside the action history calls Unreported().
     std::uint64_t generation = 0;
     std::uint64_t edit = 0;  // counts the edits begun
 
