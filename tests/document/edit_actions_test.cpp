@@ -269,3 +269,26 @@ TEST_P(EveryAction, PerformUndoRedoUndo) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, EveryAction, ::testing::ValuesIn(kCases), CaseName);
+
+// Undoing a delete puts the relationship back in its place, and undoing an insert takes out the
+// inserted one, whatever was undone in between.
+TEST_F(EditTest, UndoPutsRelationshipsBackInTheirPlaces) {
+    AddRelationship("Measure0", kRelMeasure, "b", 1, "a", 3, nullptr);
+    auto names = [this] {
+        std::string out;
+        for (Relationship* r : SItems<Relationship>(doc.m_relationships)) out += std::string(r->name) + " ";
+        return out;
+    };
+    Relationship* inserted = CopyRelationship(measure);
+    CopyName(inserted->name, "Measure2");
+    doc.InsertRelationship(inserted);
+    doc.DeleteRelationship(measure);
+    EXPECT_EQ(names(), "Measure0 Measure2 ");
+    doc.OnEditUndo();
+    EXPECT_EQ(names(), "Measure1 Measure0 Measure2 ");
+    doc.OnEditUndo();
+    EXPECT_EQ(names(), "Measure1 Measure0 ");
+    doc.OnEditRedo();
+    doc.OnEditRedo();
+    EXPECT_EQ(names(), "Measure0 Measure2 ");
+}
