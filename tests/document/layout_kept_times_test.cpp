@@ -83,6 +83,7 @@ protected:
     KeptLayout() : folder(::testing::UnitTest::GetInstance()->current_test_info()->name()) {
         app.programFolder = folder.Path();
         app.Settings().UndoDepth = 500;  // the whole series stays undoable
+        app.Settings().ShowHidden = 0;   // hidden objects take no room until a step shows them
         lane_steps::BuildLaneDiagram(doc);
         doc.AddView(&view);
     }
