@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
-#include <set>
+#include <memory>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -92,15 +92,15 @@ protected:
     void ExpectAsFromNothing(const std::string& when) {
         std::vector<std::string> kept;
         ASSERT_NO_THROW(kept = lane_steps::DescribeLayout(doc)) << when;
-        lane_steps::FreshCopy fresh(doc);
-        ASSERT_TRUE(fresh.ok) << when;
-        const std::vector<std::string> computed = lane_steps::DescribeLayout(fresh.doc);
-        if (kept == computed) return;
-        // The first line that differs says what went stale.
-        size_t i = 0;
-        while (i < kept.size() && i < computed.size() && kept[i] == computed[i]) ++i;
-        ADD_FAILURE() << "after " << when << ": kept\n  " << (i < kept.size() ? kept[i] : "(none)")
-                      << "\nfrom nothing\n  " << (i < computed.size() ? computed[i] : "(none)");
+        std::unique_ptr<lane_steps::FreshCopy> fresh;
+        ASSERT_NO_THROW(fresh = std::make_unique<lane_steps::FreshCopy>(doc)) << "saving after " << when;
+        ASSERT_TRUE(fresh->ok) << when;
+        lane_steps::MeasuringView measures(fresh->doc);
+        fresh->doc.AddView(&measures);
+        const std::vector<std::string> computed = lane_steps::DescribeLayout(fresh->doc);
+        fresh->doc.RemoveView(&measures);
+        const std::string difference = lane_steps::FirstDifference(kept, computed);
+        EXPECT_TRUE(difference.empty()) << "after " << when << ": " << difference;
     }
 
     ScriptedAppServices app;
@@ -110,37 +110,12 @@ protected:
 };
 
 TEST_F(KeptLayout, EveryActionKindUndoAndRedoLaysOutAsFromNothing) {
-    const auto& steps = lane_steps::EveryActionSteps();
-    lane_steps::StepContext context{doc, app, folder.Path()};
     int rowsWithLanes = 0;
     for (const Waveform* w : SItems<Waveform>(doc.m_waveforms))
         if (IsWaveformKind(w->kind) && w->laneCount >= 2) ++rowsWithLanes;
     EXPECT_GE(rowsWithLanes, 2) << "several lanes in use on more than one row";
-    ExpectAsFromNothing("loading");
-
-    std::set<std::int32_t> performed;
-    for (const auto& step : steps) {
-        const std::int32_t sequence = doc.GetCurrentSequence();
-        ASSERT_NO_THROW(step.edit(context)) << step.name;
-        if (!step.revert) {
-            ASSERT_NE(doc.GetCurrentSequence(), sequence) << step.name << " recorded nothing";
-            performed.insert(static_cast<EditAction*>(doc.m_currentAction->item)->doCode);
-        }
-        ExpectAsFromNothing(step.name);
-    }
-    for (auto it = steps.rbegin(); it != steps.rend(); ++it) {
-        ASSERT_NO_THROW(it->revert ? it->revert(context) : doc.OnEditUndo()) << "undo of " << it->name;
-        ExpectAsFromNothing(std::string("undo of ") + it->name);
-    }
-    for (const auto& step : steps) {
-        ASSERT_NO_THROW(step.revert ? step.edit(context) : doc.OnEditRedo()) << "redo of " << step.name;
-        ExpectAsFromNothing(std::string("redo of ") + step.name);
-    }
-    for (std::int32_t code = 1; code <= kActEditDrawing; code += 2) {
-        if (IsKnownActionCode(code)) {
-            EXPECT_TRUE(performed.count(code)) << "no step performs action " << code;
-        }
-    }
+    lane_steps::StepContext context{doc, app, folder.Path()};
+    lane_steps::RunEveryStep(context, [this](const std::string& when, bool) { ExpectAsFromNothing(when); });
 }
 
 // A delay edit's propagation moves rows that the layout has seen: their arrows follow.
