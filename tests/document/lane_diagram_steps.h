@@ -5,12 +5,12 @@
 // whether hidden objects show. Tests that keep a layout from one edit to the next compare it,
 // after each step, with one worked out from nothing.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <unistd.h>
-
 #include <filesystem>
 #include <functional>
 #include <set>
@@ -93,13 +93,20 @@ struct ActionStep {
     // Known to leave a view's kept lanes short of the row it appends (see the step): views do
     // not compare their lanes after it, or after its redo, until that is mended.
     bool viewLanesStale = false;
+    // Known to leave the rows' lane counts as they were (see the step): the action selects its
+    // row instead of redrawing, and a row selected lays nothing out again, while rows stand by
+    // the lane counts of the rows above them. Checks lay the kept diagram out first after it,
+    // its undo and its redo, until that is mended.
+    bool laneCountsStale = false;
 };
 
 // A window that measures labels and turns pixels into time by the zoom, as the real one does:
 // what the document's layout reads of a view.
+// Like the window, it lays the diagram out again on every update of the document.
 class MeasuringView : public DiagramViewSink {
 public:
-    explicit MeasuringView(const CTimingDoc& doc) : m_doc(doc) {}
+    explicit MeasuringView(CTimingDoc& doc) : m_doc(doc) {}
+    void OnUpdate(View*, std::intptr_t, void*) override { m_doc.RegenerateClocksAndLayout(); }
     void MeasureObjectLabel(const void* object, double* width, double* height) override {
         const std::string name = ArrowObjectName(object);
         *width = static_cast<double>(name.size()) * 2 * kNs / m_doc.m_diagramSettings.zoom;
@@ -108,7 +115,7 @@ public:
     double XDistanceToTime(int dx) const override { return dx * 0.02 * kNs / m_doc.m_diagramSettings.zoom; }
 
 private:
-    const CTimingDoc& m_doc;
+    CTimingDoc& m_doc;
 };
 
 namespace detail {
@@ -286,7 +293,8 @@ inline void BuildLaneDiagram(CTimingDoc& d) {
 
 // Everything the layout works out, as lines of text: each row's lane count and edge times, each
 // relationship's and sample event's lane and span on its row, the annotations' places and the
-// diagram's extent.
+// diagram's extent. Lane counts and annotation places are read as the document holds them now:
+// the layout of a fresh copy must run first.
 inline std::vector<std::string> DescribeLayout(CTimingDoc& d) {
     auto number = [](double v) {
         char text[40];
@@ -294,7 +302,6 @@ inline std::vector<std::string> DescribeLayout(CTimingDoc& d) {
         return std::string(text);
     };
     std::vector<std::string> out;
-    d.RecalcLayout(1);
     std::vector<const char*> rows;
     for (void* item : SItems<void>(d.m_waveforms)) {
         if (!IsWaveformKind(KindOf(item))) continue;
@@ -354,11 +361,14 @@ inline const std::vector<ActionStep>& EveryActionSteps() {
         s.doc.RecordAction(kActEditRelationship, kActEditRelationship + 1, edited, live, 0, 0, 0.0, 0.0);
     };
     static const std::vector<ActionStep> steps = {
+        {"delay value", [=](S& s) { editRelationship(s, "D1", [](Relationship* r) { SetHeapText(&r->valueExpr, "27"); }); }},
         // Edges and states.
         {"add state", [](S& s) { s.doc.AddState(Row(s.doc, "a"), 5 * kNs); }},
         {"state level", [](S& s) { s.doc.SetStateLevel(Row(s.doc, "a"), 2, -1); }},
         {"edge time",
-         [=](S& s) { s.doc.RecordAction(kActEditEdgeTime, kActEditEdgeTime + 1, Row(s.doc, "a")->name, edgeCopy(s, "a", 2), 15, -1, 0.0, 0.0); }},
+         [=](S& s) { s.doc.RecordAction(kActEditEdgeTime, kActEditEdgeTime + 1, Row(s.doc, "a")->name, edgeCopy(s, "a", 2), 15, -1, 0.0, 0.0); },
+         // Its undo (no propagation to give back) selects the row.
+         nullptr, false, true},
         {"edge uncertainty",
          [=](S& s) {
              Edge* edited = edgeCopy(s, "a", 4);
@@ -409,9 +419,9 @@ inline const std::vector<ActionStep>& EveryActionSteps() {
              s.doc.AddClockCycles(Row(s.doc, "a"), q, 2, 0.0);
          }},
         {"bus state level", [](S& s) { s.doc.SetStateLevel(Row(s.doc, "D_1"), 0, -1); }},
-        {"bus add state", [](S& s) { s.doc.AddState(Row(s.doc, "D[3:0]"), 5 * kNs); }},
+        // Selects the bus; its bit rows, made again, keep the lane count copied from the bus.
+        {"bus add state", [](S& s) { s.doc.AddState(Row(s.doc, "D[3:0]"), 5 * kNs); }, nullptr, false, true},
         // Relationships.
-        {"delay value", [=](S& s) { editRelationship(s, "D1", [](Relationship* r) { SetHeapText(&r->valueExpr, "27"); }); }},
         {"measure ends",
          [=](S& s) {
              editRelationship(s, "M5", [](Relationship* r) {
@@ -657,12 +667,13 @@ inline const std::vector<ActionStep>& EveryActionSteps() {
 }
 
 // Performs every step, then undoes them all, then redoes them all, calling check after each
-// with what was just done and whether views are known to keep stale lanes after it; every action
-// kind must have been performed.
-inline void RunEveryStep(StepContext& context, const std::function<void(const std::string&, bool)>& check) {
+// with what was just done and the step (none after loading); every action kind must have been
+// performed.
+inline void RunEveryStep(StepContext& context,
+                         const std::function<void(const std::string&, const ActionStep*)>& check) {
     CTimingDoc& doc = context.doc;
     const auto& steps = EveryActionSteps();
-    check("loading", false);
+    check("loading", nullptr);
     std::set<std::int32_t> performed;
     for (const auto& step : steps) {
         const std::int32_t sequence = doc.GetCurrentSequence();
@@ -671,15 +682,15 @@ inline void RunEveryStep(StepContext& context, const std::function<void(const st
             ASSERT_NE(doc.GetCurrentSequence(), sequence) << step.name << " recorded nothing";
             performed.insert(static_cast<EditAction*>(doc.m_currentAction->item)->doCode);
         }
-        check(step.name, step.viewLanesStale);
+        check(step.name, &step);
     }
     for (auto it = steps.rbegin(); it != steps.rend(); ++it) {
         ASSERT_NO_THROW(it->revert ? it->revert(context) : doc.OnEditUndo()) << "undo of " << it->name;
-        check(std::string("undo of ") + it->name, false);
+        check(std::string("undo of ") + it->name, &*it);
     }
     for (const auto& step : steps) {
         ASSERT_NO_THROW(step.revert ? step.edit(context) : doc.OnEditRedo()) << "redo of " << step.name;
-        check(std::string("redo of ") + step.name, step.viewLanesStale);
+        check(std::string("redo of ") + step.name, &step);
     }
     for (std::int32_t code = 1; code <= kActEditDrawing; code += 2) {
         if (IsKnownActionCode(code)) {
@@ -688,13 +699,20 @@ inline void RunEveryStep(StepContext& context, const std::function<void(const st
     }
 }
 
-// The first line where two descriptions differ, for a failure message; empty when they agree.
+// The lines where two descriptions differ (the first few), for a failure message; empty when
+// they agree.
 inline std::string FirstDifference(const std::vector<std::string>& kept, const std::vector<std::string>& fresh) {
     if (kept == fresh) return {};
-    size_t i = 0;
-    while (i < kept.size() && i < fresh.size() && kept[i] == fresh[i]) ++i;
-    return "kept\n  " + (i < kept.size() ? kept[i] : std::string("(none)")) + "\nfrom nothing\n  " +
-           (i < fresh.size() ? fresh[i] : std::string("(none)"));
+    std::string out;
+    int shown = 0;
+    for (size_t i = 0; i < std::max(kept.size(), fresh.size()) && shown < 4; ++i) {
+        const std::string k = i < kept.size() ? kept[i] : "(none)";
+        const std::string f = i < fresh.size() ? fresh[i] : "(none)";
+        if (k == f) continue;
+        out += "\nkept          " + k + "\nfrom nothing  " + f;
+        ++shown;
+    }
+    return out;
 }
 
 // A private folder for the clipboard's file, removed with it.

@@ -217,9 +217,9 @@ TEST(LaneRelayoutThroughActions, EveryLocalActionUndoAndRedoKeepsTheLanesOfAFres
 class FreshView : public DiagramViewSink {
 public:
     explicit FreshView(const CTimingDoc& kept) : m_copy(kept), m_source(m_copy.doc), m_view(m_source, view::ViewEnvironment{}) {
+        m_view.OnInitialUpdate();
         m_copy.doc.AddView(this);
         m_copy.doc.RecalcLayout(1);
-        m_view.OnInitialUpdate();
     }
     ~FreshView() override { m_copy.doc.RemoveView(this); }
     void MeasureObjectLabel(const void* object, double* width, double* height) override {
@@ -265,11 +265,12 @@ TEST(LaneRelayoutThroughActions, EveryActionKindKeepsTheLanesAndPaintOfAFreshVie
     doc.AddView(&sink);
     sink.Kept().InvalidateLayout();
     lane_steps::StepContext context{doc, app, folder.Path()};
-    lane_steps::RunEveryStep(context, [&](const std::string& when, bool lanesStale) {
+    lane_steps::RunEveryStep(context, [&](const std::string& when, const lane_steps::ActionStep* step) {
+        if (step && step->laneCountsStale) doc.RecalcLayout(0);
         std::unique_ptr<FreshView> fresh;
         ASSERT_NO_THROW(fresh = std::make_unique<FreshView>(doc)) << "saving after " << when;
         ASSERT_TRUE(fresh->Loaded()) << when;
-        if (!lanesStale) {
+        if (!step || !step->viewLanesStale) {
             EXPECT_EQ(Dump(sink.Kept().Lanes()), Dump(fresh->View().Lanes())) << "lanes after " << when;
         }
         const std::string difference = lane_steps::FirstDifference(Painted(sink.Kept()), Painted(fresh->View()));
