@@ -16,7 +16,7 @@
 #include "document/relationship_lanes.h"
 #include "document/model/row_heights.h"
 #include "tests/document/edit_fixture.h"
-#include "tests/document/lane_diagram_steps.h"
+#include "tests/document/every_action_steps.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "document/edge_timing.h"
 #include "document/object_copies.h"
 #include "view/recording_surface.h"
-#include "tests/document/lane_diagram_steps.h"
+#include "tests/document/every_action_steps.h"
 #include "view/timing_doc_source.h"
 #include "view/timing_view.h"
 #include "view_fixture.h"
