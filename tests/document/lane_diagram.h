@@ -25,10 +25,9 @@
 #include "document/timing_doc.h"
 #include "platform/binary_stream.h"
 #include "platform/font_colour.h"
+#include "tests/document/timing_fixture.h"
 
 namespace lane_steps {
-
-constexpr double kNs = 1e6;  // femtoseconds per nanosecond
 
 // The object a step works on; a step whose object has gone stops the series with its name.
 template <class T>
@@ -88,19 +87,8 @@ private:
 namespace detail {
 
 inline Waveform* AddRow(CTimingDoc& d, const char* name, std::int32_t kind, std::int32_t initial,
-                        std::initializer_list<std::pair<std::int32_t, double>> recs) {
-    Waveform* w = NewWaveform();
-    w->kind = kind;
-    CopyName(w->name, name);
-    w->initialState = initial;
-    w->height = 700;
-    w->condensed = 1;
-    w->bitIndex = -1;
-    w->edges = ListCreate();
-    for (const auto& [state, ns] : recs) AddEdge(nullptr, kLabelDefault, w->edges, state, ns * kNs);
-    RenumberEdges(w);
-    ListAppend(d.m_waveforms, w);
-    return w;
+                        std::initializer_list<Rec> recs) {
+    return AppendTimingRow(d, name, kind, initial, recs);
 }
 
 inline Relationship* AddRel(CTimingDoc& d, const char* name, std::int32_t kind, const char* from, std::int32_t startEdge,
