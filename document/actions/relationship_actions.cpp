@@ -59,11 +59,7 @@ Outcome UndoInsert(CTimingDoc& doc, EditAction* act) {
     SListNode* inserted = nullptr;
     for (SListNode* n = SFirst(doc.m_relationships); n; n = n->next)
         if (NamesEqual(static_cast<Relationship*>(n->item)->name, act->target.As<Relationship>()->name)) inserted = n;
-    if (inserted) ListRemove(doc.m_relationships, inserted, FreeRelationship);
-    if (doc.m_relationships && ListCount(doc.m_relationships) == 0) {
-        ListDestroy(doc.m_relationships, nullptr);
-        doc.m_relationships = nullptr;
-    }
+    RemoveAndDropEmpty(doc.m_relationships, inserted, FreeRelationship);
     doc.RecalcLayout(1);
     return Outcome::kRedraw;
 }
@@ -119,8 +115,7 @@ Outcome PerformDelete(CTimingDoc& doc, EditAction* act) {
     SListNode* n = FindRelationshipByName(copy->name, doc.m_relationships);
     if (!n) return Outcome::kDone;
     auto* r = static_cast<Relationship*>(n->item);
-    act->b = 0;
-    for (SListNode* m = SFirst(doc.m_relationships); m != n; m = m->next) ++act->b;
+    act->b = PlaceInList(doc.m_relationships, n);
     // Only a delay sets the uncertainty of the edge it ends on; deleting any other kind
     // leaves a value the user set alone.
     act->a = 0;
@@ -142,11 +137,7 @@ Outcome PerformDelete(CTimingDoc& doc, EditAction* act) {
 Outcome UndoDelete(CTimingDoc& doc, EditAction* act) {
     Relationship* r = CopyRelationship(act->target.As<Relationship>());
     if (!r) return Outcome::kDone;
-    SListNode* following = SFirst(doc.m_relationships);
-    for (std::int32_t i = 0; following && i < act->b; ++i) following = following->next;
-    const bool placed = following ? ListInsert(doc.m_relationships, following, kInsertBefore, r) != nullptr
-                                  : AppendTo(doc.m_relationships, r);
-    if (!placed) {
+    if (!InsertAtPlace(doc.m_relationships, act->b, r)) {
         FreeRelationship(r);
         return Outcome::kDone;
     }
