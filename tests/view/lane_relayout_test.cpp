@@ -9,8 +9,8 @@
 #include "document/diagram_view_sink.h"
 #include "document/edge_timing.h"
 #include "document/object_copies.h"
-#include "view/recording_surface.h"
 #include "tests/document/every_action_steps.h"
+#include "view/recording_surface.h"
 #include "view/timing_doc_source.h"
 #include "view/timing_view.h"
 #include "view_fixture.h"
@@ -30,6 +30,14 @@ std::string Dump(const view::LaneLayout& l) {
                lane_steps::ArrowObjectName(e.object) + " " + std::to_string(e.t1) + " " +
                std::to_string(e.t2) + "\n";
     return out;
+}
+
+// A label measured through the view, as the window measures it for the document's layout.
+void MeasureLabelThrough(view::CTimingView& v, const void* object, double* width, double* height) {
+    view::RecordingSurface surface(8, 8);
+    const DiagPoint e = v.MeasureObjectLabel(surface, object);
+    *width = e.t;
+    *height = e.depth;
 }
 
 template <class D>
@@ -140,10 +148,7 @@ public:
     void InvalidateView() override { m_view.InvalidateLayout(); }
     // The document's layout measures labels through its first view, as through the window.
     void MeasureObjectLabel(const void* object, double* width, double* height) override {
-        view::RecordingSurface surface(8, 8);
-        const DiagPoint e = m_view.MeasureObjectLabel(surface, object);
-        *width = e.t;
-        *height = e.depth;
+        MeasureLabelThrough(m_view, object, width, height);
     }
     view::CTimingView& Kept() { return m_view; }
     void Expect(const std::string& when) {
@@ -223,10 +228,7 @@ public:
     }
     ~FreshView() override { m_copy.doc.RemoveView(this); }
     void MeasureObjectLabel(const void* object, double* width, double* height) override {
-        view::RecordingSurface surface(8, 8);
-        const DiagPoint e = m_view.MeasureObjectLabel(surface, object);
-        *width = e.t;
-        *height = e.depth;
+        MeasureLabelThrough(m_view, object, width, height);
     }
     view::CTimingView& View() { return m_view; }
     bool Loaded() const { return m_copy.ok; }
@@ -263,6 +265,7 @@ TEST(LaneRelayoutThroughActions, EveryActionKindKeepsTheLanesAndPaintOfAFreshVie
     lane_steps::BuildLaneDiagram(doc);
     KeptLanesView sink(d);
     doc.AddView(&sink);
+    doc.RecalcLayout(1);  // with the window's measures
     sink.Kept().InvalidateLayout();
     lane_steps::StepContext context{doc, app, folder.Path()};
     lane_steps::RunEveryStep(context, [&](const std::string& when, const lane_steps::ActionStep* step) {
