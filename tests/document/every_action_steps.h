@@ -38,11 +38,6 @@ struct ActionStep {
     // Known to leave a view's kept lanes short of the row it appends (see the step): views do
     // not compare their lanes after it, or after its redo, until that is mended.
     bool viewLanesStale = false;
-    // Known to leave the rows' lane counts as they were (see the step): the action selects its
-    // row instead of redrawing, and a row selected lays nothing out again, while rows stand by
-    // the lane counts of the rows above them. Checks lay the kept diagram out first after it,
-    // its undo and its redo, until that is mended.
-    bool laneCountsStale = false;
 };
 
 // Every action kind, in an order that keeps what later steps use.
@@ -61,9 +56,7 @@ inline const std::vector<ActionStep>& EveryActionSteps() {
         {"add state", [](S& s) { s.doc.AddState(Row(s.doc, "a"), 5 * kNs); }},
         {"state level", [](S& s) { s.doc.SetStateLevel(Row(s.doc, "a"), 2, -1); }},
         {"edge time",
-         [=](S& s) { s.doc.RecordAction(kActEditEdgeTime, kActEditEdgeTime + 1, Row(s.doc, "a")->name, edgeCopy(s, "a", 2), 15, -1, 0.0, 0.0); },
-         // Its undo (no propagation to give back) selects the row.
-         nullptr, false, true},
+         [=](S& s) { s.doc.RecordAction(kActEditEdgeTime, kActEditEdgeTime + 1, Row(s.doc, "a")->name, edgeCopy(s, "a", 2), 15, -1, 0.0, 0.0); }},
         {"edge uncertainty",
          [=](S& s) {
              Edge* edited = edgeCopy(s, "a", 4);
@@ -114,8 +107,7 @@ inline const std::vector<ActionStep>& EveryActionSteps() {
              s.doc.AddClockCycles(Row(s.doc, "a"), q, 2, 0.0);
          }},
         {"bus state level", [](S& s) { s.doc.SetStateLevel(Row(s.doc, "D_1"), 0, -1); }},
-        // Selects the bus; its bit rows, made again, keep the lane count copied from the bus.
-        {"bus add state", [](S& s) { s.doc.AddState(Row(s.doc, "D[3:0]"), 5 * kNs); }, nullptr, false, true},
+        {"bus add state", [](S& s) { s.doc.AddState(Row(s.doc, "D[3:0]"), 5 * kNs); }},
         // Relationships.
         {"measure ends",
          [=](S& s) {

@@ -117,8 +117,7 @@ TEST_F(KeptLayout, EveryActionKindUndoAndRedoLaysOutAsFromNothing) {
         if (IsWaveformKind(w->kind) && w->laneCount >= 2) ++rowsWithLanes;
     EXPECT_GE(rowsWithLanes, 2) << "several lanes in use on more than one row";
     lane_steps::StepContext context{doc, app, folder.Path()};
-    lane_steps::RunEveryStep(context, [this](const std::string& when, const lane_steps::ActionStep* step) {
-        if (step && step->laneCountsStale) doc.RecalcLayout(0);
+    lane_steps::RunEveryStep(context, [this](const std::string& when, const lane_steps::ActionStep*) {
         ExpectAsFromNothing(when);
     });
 }

@@ -269,7 +269,6 @@ TEST(LaneRelayoutThroughActions, EveryActionKindKeepsTheLanesAndPaintOfAFreshVie
     sink.Kept().InvalidateLayout();
     lane_steps::StepContext context{doc, app, folder.Path()};
     lane_steps::RunEveryStep(context, [&](const std::string& when, const lane_steps::ActionStep* step) {
-        if (step && step->laneCountsStale) doc.RecalcLayout(0);
         std::unique_ptr<FreshView> fresh;
         ASSERT_NO_THROW(fresh = std::make_unique<FreshView>(doc)) << "saving after " << when;
         ASSERT_TRUE(fresh->Loaded()) << when;
