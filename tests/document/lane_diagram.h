@@ -25,7 +25,7 @@
 #include "document/timing_doc.h"
 #include "platform/binary_stream.h"
 #include "platform/font_colour.h"
-#include "tests/document/timing_fixture.h"
+#include "tests/document/edit_fixture.h"
 
 namespace lane_steps {
 
@@ -162,14 +162,7 @@ inline void BuildLaneDiagram(CTimingDoc& d) {
     d.UpdateDerivedClockPeriods(clk);
     d.RegenerateClockEdges();
 
-    CustomRuler* ruler = NewCustomRuler();
-    CopyName(ruler->name, "@&-Ruler1");
-    ruler->endTime = 100 * kNs;
-    ruler->steps = 4;
-    RebuildRulerGraduations(ruler, -1);
-    std::int32_t n = 0;
-    for (RulerGraduation* g : SItems<RulerGraduation>(ruler->graduations)) g->number = n++;
-    ListAppend(d.m_waveforms, ruler);
+    AppendGraduatedRuler(d, "@&-Ruler1");
     WaveformSeparator* spacer = NewWaveformSeparator();
     CopyName(spacer->name, "@&-Spacer1");
     ListAppend(d.m_waveforms, spacer);
