@@ -27,6 +27,8 @@ struct StepContext {
     CTimingDoc& doc;
     ScriptedAppServices& app;
     std::string folder;  // ends with '/'
+    // What a view does while a drag moves a row's edges (none: no view).
+    std::function<void(Waveform*)> rowTimesChanged = nullptr;
 };
 
 struct ActionStep {
@@ -51,6 +53,23 @@ inline const std::vector<ActionStep>& EveryActionSteps() {
         s.doc.RecordAction(kActEditRelationship, kActEditRelationship + 1, edited, live, 0, 0, 0.0, 0.0);
     };
     static const std::vector<ActionStep> steps = {
+        {"edge dragged live",
+         [](S& s) {
+             // The drag moves the end of a's record 2 as it goes, the views following; its
+             // release hands in record 4 as it was. Lanes on a and b change.
+             Waveform* w = Row(s.doc, "a");
+             Edge* dragged = FindEdgeByIndex(w, 2);
+             Edge* after = FindEdgeByIndex(w, 4);
+             Edge* before = CopyEdge(after);
+             const int oldTime = static_cast<int>((GetEdgeTime(w, 2) + dragged->duration) / kNs);
+             for (int step = 0; step < 3; ++step) {
+                 dragged->duration += 4 * kNs;
+                 after->duration -= 4 * kNs;
+                 MarkEdgesChanged(w);
+                 if (s.rowTimesChanged) s.rowTimesChanged(w);
+             }
+             s.doc.EditEdgeDragged(w, 2, oldTime, oldTime + 12, before);
+         }},
         {"delay value", [=](S& s) { editRelationship(s, "D1", [](Relationship* r) { SetHeapText(&r->valueExpr, "27"); }); }},
         // Edges and states.
         {"add state", [](S& s) { s.doc.AddState(Row(s.doc, "a"), 5 * kNs); }},
@@ -65,18 +84,6 @@ inline const std::vector<ActionStep>& EveryActionSteps() {
              s.doc.RecordAction(kActEditEdge, kActEditEdge + 1, Row(s.doc, "a")->name, edited, 0, 0, 0.0, 0.0);
          }},
         {"edge moved by the edit operation of a drag", [](S& s) { s.doc.EditEdge(Row(s.doc, "b"), 0, 10, 14); }},
-        {"edge dragged live",
-         [](S& s) {
-             // The drag moved the edge as it went; its end hands in the record as it was.
-             Waveform* w = Row(s.doc, "c");
-             Edge* moved = FindEdgeByIndex(w, 4);
-             Edge* next = FindEdgeByIndex(w, 6);
-             Edge* before = CopyEdge(moved);
-             moved->duration -= 4 * kNs;
-             next->duration += 4 * kNs;
-             MarkEdgesChanged(w);
-             s.doc.EditEdgeDragged(w, 2, 13, 17, before);
-         }},
         {"pulse", [](S& s) { s.doc.AddPulse(Row(s.doc, "b"), 2, 10 * kNs); }},
         {"edit state",
          [=](S& s) {

@@ -267,7 +267,7 @@ TEST(LaneRelayoutThroughActions, EveryActionKindKeepsTheLanesAndPaintOfAFreshVie
     doc.AddView(&sink);
     doc.RecalcLayout(1);  // with the window's measures
     sink.Kept().InvalidateLayout();
-    lane_steps::StepContext context{doc, app, folder.Path()};
+    lane_steps::StepContext context{doc, app, folder.Path(), [&sink](Waveform* w) { sink.Kept().RowTimesChanged(w); }};
     lane_steps::RunEveryStep(context, [&](const std::string& when, const lane_steps::ActionStep* step) {
         std::unique_ptr<FreshView> fresh;
         ASSERT_NO_THROW(fresh = std::make_unique<FreshView>(doc)) << "saving after " << when;
