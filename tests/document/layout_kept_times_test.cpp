@@ -54,7 +54,7 @@ protected:
         ListHeader* layout = doc.BuildArrowLayout();
         for (ArrowRow* row : SItems<ArrowRow>(layout))
             for (ArrowSpan* s : SItems<ArrowSpan>(row->spans))
-                std::get<0>(out).emplace_back(row->rowName, GetObjectNamePtr(static_cast<const void*>(s->object)),
+                std::get<0>(out).emplace_back(row->rowName, lane_steps::ArrowObjectName(s->object),
                                               s->first, s->last);
         FreeArrowLayout(layout);
         doc.RecalcLayout(1);
