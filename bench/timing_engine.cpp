@@ -1,4 +1,5 @@
-// Cost of the timing engine's edits on generated diagrams: one delay edit, one clock edit with
+// Cost of the timing engine's edits on generated diagrams: one delay edit (the dialog's check,
+// then its action with everything the window's update asks of the document), one clock edit with
 // 100 delays tied to the clock, one parameter change with its dependants, Smooth All, and the
 // evaluation of every parameter of a long list.
 // Arguments: rows (besides the clock and the bus), relationships. Each row holds 500 edges; the
@@ -15,7 +16,9 @@
 #include <string>
 #include <vector>
 
+#include "document/action_history.h"
 #include "document/edge_timing.h"
+#include "document/object_copies.h"
 #include "document/expression_evaluator.h"
 #include "document/model/list.h"
 #include "document/model/lookups.h"
@@ -47,35 +50,56 @@ private:
     std::map<std::string, double> m_ms;
 };
 
-// What the edit of a delay's value does: the dialog's check, the propagation, the bus rows (when
-// the propagation moved the bus or a bit row) and the layout.
+// What the window asks of the document when told of an edit (TimingViewWindow::OnUpdate): the
+// clocks and layout, then the diagram's extent for the scroll sizes.
+class WindowUpdates : public DiagramViewSink {
+public:
+    explicit WindowUpdates(CTimingDoc& doc) : m_doc(doc) {}
+    void OnUpdate(View*, std::intptr_t, void*) override {
+        m_doc.RegenerateClocksAndLayout();
+        std::int32_t height = 0;
+        double end = 0.0;
+        m_doc.GetDiagramExtent(&height, &end);
+        ++updates;
+    }
+    int updates = 0;
+
+private:
+    CTimingDoc& m_doc;
+};
+
+// What the Delay dialog's OK does: its check of the value (CheckDelayApplies), then the Edit
+// Delay action (propagation, bit rows, layout) and the window's update.
 void DelayEdit(benchmark::State& state) {
     Diagram g(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     CTimingDoc& d = *g.doc;
+    WindowUpdates window(d);
+    d.AddView(&window);
     const std::string base = g.editedDelay->valueExpr;
     bool up = false;
     Phases phases;
     for (auto _ : state) {
         up = !up;
-        std::string value = base + (up ? " + 1" : "");
-        SetHeapText(&g.editedDelay->valueExpr, value.c_str());
+        const std::string value = base + (up ? " + 1" : "");
+        Relationship* edited = CopyRelationship(g.editedDelay);
+        SetHeapText(&edited->valueExpr, value.c_str());
         phases.Start();
-        if (!d.CheckDelayApplies(g.editedDelay, 1, 0)) {
+        const std::string live = g.editedDelay->valueExpr;
+        SetHeapText(&g.editedDelay->valueExpr, value.c_str());
+        const int ok = d.CheckDelayApplies(g.editedDelay, 1, 0);
+        SetHeapText(&g.editedDelay->valueExpr, live.c_str());
+        if (!ok) {
             state.SkipWithError(("delay refused: " + EvalErrorText).c_str());
+            FreeRelationship(edited);
             break;
         }
         phases.Mark("check");
-        ListHeader* changed = nullptr;
-        Relationship* offending = nullptr;
-        d.PropagateDelayFresh(g.editedDelay, 1, 1, nullptr, &changed, &offending);
-        phases.Mark("propagate");
-        d.RebuildBitRowsAfter(changed);
-        phases.Mark("bus");
-        d.RecalcLayout(1);
-        phases.Mark("layout");
-        if (changed) ListDestroy(changed, FreeWaveformItem);
+        d.RecordAction(kActEditRelationship, kActEditRelationship + 1, edited, g.editedDelay, 0, 0, 0.0, 0.0);
+        phases.Mark("action");
     }
     phases.Report(state);
+    state.counters["updates"] = static_cast<double>(window.updates) / static_cast<double>(state.iterations());
+    d.RemoveView(&window);
 }
 
 // What the clock dialog's OK does: the delays at the clock checked, then kept, with the clock

@@ -555,13 +555,17 @@ private:
 public:
 
     // =========================================================================================
-    // Relationship lanes, layout and row lookup (relationship_lanes.cpp, lane_table.cpp)
+    // Relationship lanes, layout and row lookup (relationship_lanes.cpp, kept_layout.cpp,
+    // row_lookups.cpp, lane_table.cpp)
     // =========================================================================================
     // Arrow lanes of every shown row; with anchorAnnotations the annotations are re-anchored.
     void RecalcLayout(int anchorAnnotations);
     // The layout keeps each row's edge times while the row's edge stamp stays; records changed
     // without MarkEdgesChanged need this before the next layout.
     void ForgetLayoutTimes();
+    // What the last layout kept for the next local edit is dropped: an edit that is not local
+    // (or changed what it did not report) lays everything out again.
+    void DropKeptLayout();
     // Height of the whole diagram and its end time.
     void GetDiagramExtent(std::int32_t* height, double* endTime);
     // The arrow spans of every relationship and sample event that is drawn; none when none.
@@ -599,6 +603,16 @@ private:
     struct LayoutMemo;
     std::shared_ptr<LayoutMemo> m_layoutMemo;
     std::int32_t AssignRowLanes(const ArrowRow* row, LaneTable& table);
+    // Keeps what a whole pass found for the local edits that follow, and gives the rows their
+    // lane counts.
+    void KeepLayout(ArrowLayoutBuilder& builder);
+    // Inside a local edit, brings what was kept up to date with the rows whose edges changed and
+    // the relationships the edit reports, giving the rows their lane counts; false when what was
+    // kept cannot serve (the whole pass is due).
+    bool RelayoutTouched();
+    // Walks the rows down once: the y below them (returned and kept) and, when asked, every
+    // annotation anchored to a row placed at that row's bottom.
+    std::int32_t PlaceRowBottoms(bool anchorAnnotations);
 
 public:
 

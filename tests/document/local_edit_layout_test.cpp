@@ -1,0 +1,212 @@
+// A local edit lays out again only what it touched. What its layout leaves (every row's lanes,
+// the annotations' places, the diagram's height as the view asks for it during the edit) must
+// equal a layout made from nothing, after each edit, undo and redo of a series, with labels that
+// widen the arrows.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "document/action_history.h"
+#include "document/relationship_lanes.h"
+#include "tests/document/edit_fixture.h"
+
+namespace {
+
+template <class T>
+T* ItemOf(SListNode* n) {
+    return n ? static_cast<T*>(n->item) : nullptr;
+}
+
+// The layout as an edit leaves it: every row's lanes, the annotations' places, and the lanes
+// the view asks for by row name (the row named "" included).
+struct Result {
+    std::vector<std::int32_t> lanes;
+    std::vector<double> anchors;
+    std::vector<std::int32_t> asked;
+    bool operator==(const Result&) const = default;
+    friend void PrintTo(const Result& r, std::ostream* os) {
+        *os << "lanes";
+        for (std::int32_t n : r.lanes) *os << ' ' << n;
+        *os << ", anchors";
+        for (double y : r.anchors) *os << ' ' << y;
+        *os << ", asked";
+        for (std::int32_t n : r.asked) *os << ' ' << n;
+    }
+};
+
+Result LaidOut(CTimingDoc& doc) {
+    Result out;
+    std::vector<const char*> names{""};
+    for (void* item : SItems<void>(doc.m_waveforms)) {
+        if (!IsWaveformKind(KindOf(item))) continue;
+        out.lanes.push_back(static_cast<Waveform*>(item)->laneCount);
+        names.push_back(static_cast<Waveform*>(item)->name);
+    }
+    for (const Annotation* a : SItems<Annotation>(doc.m_annotations)) out.anchors.push_back(a->y);
+    doc.AssignArrowLanesOfRows(names, [&out](std::size_t, const LaneTable&, std::int32_t lanes) { out.asked.push_back(lanes); });
+    return out;
+}
+
+// A view that measures labels (their width grows with the name) and, told of an edit, lays the
+// diagram out with its annotations and asks for its height, while the edit runs.
+class MeasuringView : public DiagramViewSink {
+public:
+    explicit MeasuringView(CTimingDoc& doc) : m_doc(doc) {}
+    void OnUpdate(View*, std::intptr_t, void*) override {
+        m_doc.RegenerateClockEdges();
+        m_doc.RecalcLayout(1);
+        m_doc.GetDiagramExtent(&heightDuringEdit, nullptr);
+        duringEdit = LaidOut(m_doc);
+        ++updates;
+    }
+    void MeasureObjectLabel(const void* object, double* width, double* height) override {
+        *width = 4.0 * kNs * static_cast<double>(std::string(GetObjectNamePtr(object)).size());
+        *height = 300.0;
+    }
+    double XDistanceToTime(int dx) const override { return dx * 0.01 * kNs; }
+
+    std::int32_t heightDuringEdit = 0;
+    Result duringEdit;
+    int updates = 0;
+
+private:
+    CTimingDoc& m_doc;
+};
+
+struct Step {
+    const char* name;
+    std::function<void(EditTest&)> edit;
+};
+
+Waveform* Row(EditTest& t, const char* name) { return ItemOf<Waveform>(FindWaveformByName(name, t.d.m_waveforms)); }
+Relationship* Rel(EditTest& t, const char* name) {
+    return ItemOf<Relationship>(FindRelationshipByName(name, t.d.m_relationships));
+}
+
+void EditRelationship(EditTest& t, const char* name, const std::function<void(Relationship*)>& change) {
+    Relationship* live = Rel(t, name);
+    Relationship* edited = CopyRelationship(live);
+    change(edited);
+    t.d.RecordAction(kActEditRelationship, kActEditRelationship + 1, edited, live, 0, 0, 0.0, 0.0);
+}
+
+// Only local edits, so that what one layout kept serves the next.
+const Step kSteps[] = {
+    {"delay value", [](EditTest& t) { EditRelationship(t, "D1", [](Relationship* r) { SetHeapText(&r->valueExpr, "12"); }); }},
+    {"edge time",
+     [](EditTest& t) {
+         Edge* edited = CopyEdge(FindEdgeByIndex(Row(t, "a"), 2));
+         t.d.RecordAction(kActEditEdgeTime, kActEditEdgeTime + 1, Row(t, "a")->name, edited, 14, -1, 0.0, 0.0);
+     }},
+    {"add state", [](EditTest& t) { t.d.AddState(Row(t, "a"), 5 * kNs); }},
+    {"measure to a fixed lane of b", [](EditTest& t) { t.d.MoveRelationship(Rel(t, "M6"), 3000); }},
+    {"measure ends moved to b", [](EditTest& t) { EditRelationship(t, "M5", [](Relationship* r) {
+         CopyName(r->endRow, "b");
+         r->endEdge = 1;
+     }); }},
+    {"longer name widens its label",
+     [](EditTest& t) { EditRelationship(t, "M3", [](Relationship* r) { CopyName(r->name, "M3long");
+         r->endEdge = 3; }); }},
+    {"hidden measure", [](EditTest& t) { EditRelationship(t, "M2", [](Relationship* r) { r->hidden = 1; }); }},
+    {"pulse", [](EditTest& t) { t.d.AddPulse(Row(t, "b"), 2, 10 * kNs); }},
+    {"state level", [](EditTest& t) { t.d.SetStateLevel(Row(t, "c"), 2, -1); }},
+    {"delay back", [](EditTest& t) { EditRelationship(t, "D1", [](Relationship* r) { SetHeapText(&r->valueExpr, "30"); }); }},
+};
+
+class LocalEditLayout : public EditTest {
+protected:
+    LocalEditLayout() : view(doc) {
+        Waveform* clk = AddRow("clk", kKindClock, kStateHigh, {});
+        clk->clockPeriod = 20 * kNs;
+        clk->dutyCycle = 50;
+        BuildClockEdges(clk, doc.m_diagramSettings.endOfDiagram, kNs);
+        AddDelay("D1", "a", 1, "c", 5, "23");
+        AddRelationship("K1", kRelConstraint, "b", 1, "a", 3, "5");
+        AddRelationship("M2", kRelMeasure, "clk", 3, "c", 3, nullptr);
+        AddRelationship("M3", kRelMeasure, "c", 1, "a", 5, nullptr);
+        AddRelationship("M5", kRelMeasure, "a", 1, "c", 5, nullptr);
+        AddRelationship("M6", kRelMeasure, "b", 1, "c", 3, nullptr);
+        AddRelationship("M7", kRelMeasure, "clk", 1, "c", 1, nullptr);
+        CopyName(annotation->anchorRow, "c");
+        annotation->anchorMode = 0;
+        annotation->anchorDistance = 100;
+        Annotation* below = NewAnnotation(doc.m_annotations, LogFont{});
+        ListAppend(doc.m_annotations, below);
+        CopyName(below->anchorRow, "@&-Spacer1");
+        below->anchorDistance = 50;
+        doc.AddView(&view);
+        doc.RecalcLayout(1);
+    }
+    ~LocalEditLayout() override { doc.RemoveView(&view); }
+
+    // The same diagram read from its design file into a document of its own and laid out there,
+    // so that what this document kept stays as the edits left it.
+    Result FromNothing(std::int32_t* height) const {
+        const std::vector<std::uint8_t> bytes = Snapshot();
+        CTimingDoc fresh;
+        MeasuringView measuring(fresh);
+        fresh.AddView(&measuring);
+        DiagramSettings settings;
+        ClipboardOptions clipboard;
+        DesignLists lists;
+        EXPECT_TRUE(fresh.ReadDesignBytes(bytes.data(), bytes.size(), "fresh", settings, clipboard, lists));
+        fresh.TakeLoadedDesign(settings, clipboard, lists);
+        fresh.RecalcLayout(1);
+        fresh.GetDiagramExtent(height, nullptr);
+        Result out = LaidOut(fresh);
+        fresh.RemoveView(&measuring);
+        return out;
+    }
+
+    void ExpectAsFromNothing(const std::string& when) {
+        // An edit that redraws its row itself (no layout) is checked by the next one that tells
+        // the view: that layout must catch up with both.
+        if (view.updates == 0) return;
+        view.updates = 0;
+        std::int32_t height = 0;
+        const Result fresh = FromNothing(&height);
+        EXPECT_EQ(view.duringEdit, fresh) << "after " << when;
+        EXPECT_EQ(view.heightDuringEdit, height) << "after " << when;
+        for (std::int32_t lanes : fresh.lanes) mostLanes = std::max(mostLanes, lanes);
+    }
+
+    MeasuringView view;
+    std::int32_t mostLanes = 0;
+};
+
+TEST_F(LocalEditLayout, EveryLocalEditUndoAndRedoLeavesTheLayoutAsFromNothing) {
+    for (const Step& s : kSteps) {
+        s.edit(*this);
+        ExpectAsFromNothing(s.name);
+    }
+    for (auto it = std::rbegin(kSteps); it != std::rend(kSteps); ++it) {
+        doc.OnEditUndo();
+        ExpectAsFromNothing(std::string("undo of ") + it->name);
+    }
+    for (const Step& s : kSteps) {
+        doc.OnEditRedo();
+        ExpectAsFromNothing(std::string("redo of ") + s.name);
+    }
+    EXPECT_GE(mostLanes, 3) << "the series runs with several lanes in use";
+}
+
+// Between two local edits, an edit that is not local (here a row renamed) changes what the kept
+// layout read: the next local edit must not lay out from it.
+TEST_F(LocalEditLayout, AnEditThatIsNotLocalDropsWhatWasKept) {
+    kSteps[0].edit(*this);
+    ExpectAsFromNothing(kSteps[0].name);
+    Waveform* edited = doc.CopyWaveform(Row(*this, "b"), 1);
+    CopyName(edited->name, "b2");
+    doc.EditWaveform(edited, "b", 0);
+    ExpectAsFromNothing("rename");
+    kSteps[1].edit(*this);
+    ExpectAsFromNothing(kSteps[1].name);
+    EditRelationship(*this, "M6", [](Relationship* r) { r->startEdge = 3; });
+    ExpectAsFromNothing("measure on the renamed row");
+}
+
+}  // namespace
