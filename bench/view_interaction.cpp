@@ -1,13 +1,16 @@
-// The user's mouse path on the timing engine's generated diagrams (200 rows with 2,000
+// The user's paths on the timing engine's generated diagrams (200 rows with 2,000
 // relationships, and 2,000 rows with 20,000): one step of a live edge drag (the model change,
-// the delays tied to the edge, and the window's repaint on the recording surface), and one
-// hover move (hit test, highlight and the feedback's repaint).
+// the delays tied to the edge, and the window's repaint on the recording surface), one hover
+// move (hit test, highlight and the feedback's repaint), and the commands that edit one edge,
+// one delay and one parameter, each with the window's update and the paint that follows.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cmath>
+#include <string>
 
 #include "bench/generated_diagram.h"
+#include "dialogs/param_sheet.h"
 #include "document/action_history.h"
 #include "document/diagram_view_sink.h"
 #include "document/object_copies.h"
@@ -20,9 +23,9 @@ using namespace view;
 
 namespace {
 
-// The window's side, as the wx window does it: a full repaint draws the whole client area, a
-// live drag's rows are painted again in their bands, and a feedback change draws the feedback
-// set over the cached picture.
+// The window's side, as the wx window does it: a full repaint draws the whole client area, an
+// edit's changed area is painted again alone, a live drag's rows are painted again in their
+// bands, and a feedback change draws the feedback set over the cached picture.
 class PaintingHost : public ViewHost {
 public:
     explicit PaintingHost(CTimingView*& view) : m_view(view) { m_dc.SetRecording(false); }
@@ -32,7 +35,14 @@ public:
     void SetStatusText(const std::string&) override {}
     void RepaintFeedback() override { m_feedback = true; }
     void RepaintRows(const std::vector<Waveform*>& rows) override { m_rows.insert(m_rows.end(), rows.begin(), rows.end()); }
-    void RepaintAll() override { m_picture = true; }
+    void RepaintAll() override {
+        m_picture = true;
+        m_area.clear();
+    }
+    // TimingViewWindow::RepaintArea: the areas of the edits before a paint are painted as one.
+    void RepaintArea(const std::vector<LRect>& a) {
+        if (!m_picture) m_area.insert(m_area.end(), a.begin(), a.end());
+    }
     void OpenProperties(const PropertyTarget&) override {}
     TextExtent MeasureText(const std::string& text, const LogFont&) override {
         return {static_cast<int>(text.size()) * 180, 350};
@@ -40,6 +50,11 @@ public:
     // The paint that follows the event.
     void Paint(const FeedbackSet& set) {
         if (m_picture) m_view->OnDraw(m_dc);
+        else if (!m_area.empty()) m_view->OnDrawArea(m_dc, m_area);
+        if (m_picture) areaPx += 1920.0 * 1080.0;
+        else
+            for (const LRect& a : m_area) areaPx += (a.top - a.bottom) * (a.right - a.left) * (96.0 / 2540.0) * (96.0 / 2540.0);
+        m_area.clear();
         for (Waveform* w : m_rows) m_view->DrawWaveformBand(m_dc, w);
         if (m_picture || m_feedback || !m_rows.empty()) {
             const LRect r = m_view->GetVisibleLogicalRect(nullptr);
@@ -49,10 +64,13 @@ public:
         m_rows.clear();
     }
 
+    double areaPx = 0.0;  // the pixels painted again, all of the picture or the changed areas
+
 private:
     CTimingView*& m_view;
     RecordingSurface m_dc{1920, 1080};
     bool m_picture = false, m_feedback = false;
+    std::vector<LRect> m_area;
     std::vector<Waveform*> m_rows;
 };
 
@@ -145,14 +163,17 @@ void Hover(benchmark::State& state) {
 }
 
 // What the window does when the document tells it of an edit (TimingViewWindow::OnUpdate): after
-// a local action only what it touched is laid out again, then the scroll sizes and the picture.
+// a local action only what it touched is laid out again and only the area it changed is painted
+// again; else everything. The scroll sizes follow the diagram's extent, and a new extent repaints
+// everything too.
 class WindowUpdates : public DiagramViewSink {
 public:
-    explicit WindowUpdates(Scene& s) : m_s(s) {}
+    explicit WindowUpdates(Scene& s) : m_s(s) { s.view.GetDiagramExtent(m_extent.first, m_extent.second); }
     void OnUpdate(View*, std::intptr_t, void*) override {
         CTimingDoc& doc = *m_s.g.doc;
         const auto t0 = std::chrono::steady_clock::now();
-        if (doc.m_editChanges.local) {
+        const bool isLocal = doc.m_editChanges.local;
+        if (isLocal) {
             doc.RegenerateClocksAndLayout();
             t1 = std::chrono::steady_clock::now();
             const std::vector<Waveform*> rows = RowsChangedSince(doc.m_waveforms, doc.m_editChanges.stampBefore);
@@ -164,21 +185,70 @@ public:
             doc.RegenerateClocksAndLayout();
             t1 = std::chrono::steady_clock::now();
         }
+        std::vector<LRect> area;
+        const bool inArea = isLocal && m_s.view.ChangedArea(area);
         const auto t2 = std::chrono::steady_clock::now();
         double cx = 0, cy = 0;
         m_s.view.GetDiagramExtent(cx, cy);
-        m_s.host.RepaintAll();
+        const bool resized = cx != m_extent.first || cy != m_extent.second;
+        m_extent = {cx, cy};
+        m_s.view.ClearSelection();
+        if (inArea && !resized) m_s.host.RepaintArea(area);
+        else m_s.host.RepaintAll();
         const auto t3 = std::chrono::steady_clock::now();
         layoutMs += std::chrono::duration<double, std::milli>(t1 - t0).count();
         viewMs += std::chrono::duration<double, std::milli>(t2 - t1).count();
         extentMs += std::chrono::duration<double, std::milli>(t3 - t2).count();
+        ++updates;
     }
     std::chrono::steady_clock::time_point t1;
     double layoutMs = 0, viewMs = 0, extentMs = 0;
-    int local = 0;
+    int local = 0, updates = 0;
 
 private:
     Scene& m_s;
+    std::pair<double, double> m_extent{-1.0, -1.0};
+};
+
+// A command timed from the user's action to the end of the paint that follows it, with its
+// phases: edit is the command and the window's update, split into the document's layout, the
+// view's lanes and changed area, and the extent; paint is the next paint.
+class CommandTimer {
+public:
+    explicit CommandTimer(Scene& s) : m_s(s), m_window(s) {
+        s.g.doc->AddView(&m_window);
+        m_s.host.Paint(m_s.ui.Feedback());  // the window before the first command
+        m_s.host.areaPx = 0;
+    }
+    ~CommandTimer() { m_s.g.doc->RemoveView(&m_window); }
+    template <class Command>
+    void Run(Command&& command) {
+        const auto t0 = std::chrono::steady_clock::now();
+        command();
+        const auto t1 = std::chrono::steady_clock::now();
+        m_s.host.Paint(m_s.ui.Feedback());
+        const auto t2 = std::chrono::steady_clock::now();
+        m_actionMs += std::chrono::duration<double, std::milli>(t1 - t0).count();
+        m_paintMs += std::chrono::duration<double, std::milli>(t2 - t1).count();
+        ++m_runs;
+    }
+    void Report(benchmark::State& state) const {
+        const double n = std::max(1, m_runs);
+        state.counters["action_ms"] = m_actionMs / n;  // the command and the window's update
+        state.counters["doc_layout_ms"] = m_window.layoutMs / n;
+        state.counters["view_lanes_ms"] = m_window.viewMs / n;
+        state.counters["extent_ms"] = m_window.extentMs / n;
+        state.counters["paint_ms"] = m_paintMs / n;
+        state.counters["updates"] = m_window.updates / n;
+        state.counters["local"] = m_window.local / n;
+        state.counters["painted_px"] = m_s.host.areaPx / n;  // of 1920 x 1080
+    }
+
+private:
+    Scene& m_s;
+    WindowUpdates m_window;
+    double m_actionMs = 0.0, m_paintMs = 0.0;
+    int m_runs = 0;
 };
 
 // One edge moved by the Edge dialog (a new time), with the delays tied to it, the window's
@@ -189,9 +259,7 @@ void EdgeMoveCommand(benchmark::State& state) {
         state.SkipWithError("no delay to move");
         return;
     }
-    WindowUpdates window(s);
     CTimingDoc& doc = *s.g.doc;
-    doc.AddView(&window);
     std::int32_t record = 0;
     for (Relationship* r : SItems<Relationship>(doc.m_relationships))
         if (s.g.Row(r->startRow) == s.row && GetEdgeTime(s.row, r->startEdge) == s.edgeTime) {
@@ -200,30 +268,85 @@ void EdgeMoveCommand(benchmark::State& state) {
         }
     const auto units = static_cast<std::int32_t>(std::lround(s.edgeTime / 1e6));
     bool forth = false;
-    double actionMs = 0.0, paintMs = 0.0;
+    CommandTimer timer(s);
     for (auto _ : state) {
         forth = !forth;
         Edge* edited = CopyEdge(FindEdgeByIndex(s.row, record));
-        const auto t0 = std::chrono::steady_clock::now();
-        doc.RecordAction(kActEditEdgeTime, kActEditEdgeTime + 1, s.row->name, edited, units + (forth ? 1 : 0), -1, 0.0, 0.0);
-        const auto t1 = std::chrono::steady_clock::now();
-        s.host.Paint(s.ui.Feedback());
-        const auto t2 = std::chrono::steady_clock::now();
-        actionMs += std::chrono::duration<double, std::milli>(t1 - t0).count();
-        paintMs += std::chrono::duration<double, std::milli>(t2 - t1).count();
+        timer.Run([&] {
+            doc.RecordAction(kActEditEdgeTime, kActEditEdgeTime + 1, s.row->name, edited, units + (forth ? 1 : 0), -1, 0.0,
+                             0.0);
+        });
     }
-    const double n = static_cast<double>(state.iterations());
-    state.counters["action_ms"] = actionMs / n;  // perform and the window's update
-    state.counters["doc_layout_ms"] = window.layoutMs / n;
-    state.counters["view_lanes_ms"] = window.viewMs / n;
-    state.counters["extent_ms"] = window.extentMs / n;
-    state.counters["paint_ms"] = paintMs / n;
-    state.counters["local"] = window.local / n;
-    doc.RemoveView(&window);
+    timer.Report(state);
+}
+
+// One delay's value changed by the Delay dialog's apply (one unit more, then back), with the
+// edges it moves, the window's update and the paint that follows.
+void DelayEditCommand(benchmark::State& state) {
+    Scene s(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    Relationship* live = s.g.editedDelay;
+    if (!live) {
+        state.SkipWithError("no delay to edit");
+        return;
+    }
+    CTimingDoc& doc = *s.g.doc;
+    // The window shows the delay's end, where the edit moves edges.
+    if (Waveform* end = s.g.Row(live->endRow)) {
+        int x = 0, y = 0;
+        s.view.ScrollToPosition(GetEdgeTime(end, live->endEdge) / 1e6 - 20, s.view.Depths().Of(end) - 3000, true, x, y);
+        s.view.SetScrollPos(x, y);
+        s.host.RepaintAll();
+    }
+    const std::string base = live->valueExpr ? live->valueExpr : "";
+    bool up = false;
+    CommandTimer timer(s);
+    for (auto _ : state) {
+        up = !up;
+        Relationship* copy = CopyRelationship(live);
+        SetHeapText(&copy->valueExpr, (base + (up ? " + 1" : "")).c_str());
+        timer.Run([&] { doc.RecordAction(kActEditRelationship, kActEditRelationship + 1, copy, live, 0, 0, 0.0, 0.0); });
+    }
+    timer.Report(state);
+}
+
+// One parameter's expression typed in the parameters spreadsheet (its 15 dependants evaluated
+// again, the delays they value checked and moved, the change recorded), with the window's
+// updates and the paint that follows.
+void ParameterEditCommand(benchmark::State& state) {
+    Scene s(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    CVarView sheet(*s.g.doc);
+    int row = 1;
+    while (row < sheet.Grid().GetRowCount() && sheet.Grid().Cell(row, param_grid::kVariable).text != s.g.editedParameter)
+        ++row;
+    if (row >= sheet.Grid().GetRowCount()) {
+        state.SkipWithError("no parameter to edit");
+        return;
+    }
+    bool up = false;
+    CommandTimer timer(s);
+    for (auto _ : state) {
+        up = !up;
+        const std::string expr = s.g.parameterParent + (up ? " + 2" : " + 1");
+        timer.Run([&] { sheet.Grid().OnEndEditCell(row, param_grid::kExpression, expr); });
+    }
+    timer.Report(state);
+}
+
+// A paint of the window with nothing changed since the last one: what a paint after an edit is
+// measured against.
+void PaintWithNoChange(benchmark::State& state) {
+    Scene s(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    RecordingSurface dc(1920, 1080);
+    dc.SetRecording(false);
+    for (auto _ : state) s.view.OnDraw(dc);
 }
 
 }  // namespace
 
 BENCHMARK(EdgeMoveCommand)->Args({200, 2000})->Args({2000, 20000})->Unit(benchmark::kMillisecond);
+BENCHMARK(DelayEditCommand)->Args({200, 2000})->Args({2000, 20000})->Unit(benchmark::kMillisecond);
+BENCHMARK(ParameterEditCommand)->Args({200, 2000})->Args({2000, 20000})->Unit(benchmark::kMillisecond);
+BENCHMARK(PaintWithNoChange)->Args({200, 2000})->Args({2000, 20000})->Unit(benchmark::kMillisecond);
 BENCHMARK(EdgeDragStep)->Args({200, 2000})->Args({2000, 20000})->Unit(benchmark::kMillisecond);
 BENCHMARK(Hover)->Args({200, 2000})->Args({2000, 20000})->Unit(benchmark::kMillisecond);
+

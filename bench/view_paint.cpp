@@ -6,6 +6,7 @@
 #include <chrono>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "bench/bench_diagram.h"
 #include "view/recording_surface.h"
@@ -63,7 +64,8 @@ void BM_PaintAfterChangeLarge(benchmark::State& state) {
 
 // The first paint after one edge of a row in the window moved (what an edge move or a drag
 // step hands the view): the lanes of the rows its relationships are hosted on are laid out
-// again, the rest is kept.
+// again, the rest is kept, and the window paints again only the area the change touched, as
+// TimingViewWindow does.
 void BM_PaintAfterEdgeMoveLarge(benchmark::State& state) {
     static BenchDiagram doc(1000, 10000, 5000);
     Window win(doc);
@@ -80,18 +82,26 @@ void BM_PaintAfterEdgeMoveLarge(benchmark::State& state) {
     auto* a = static_cast<Edge*>(nth(w->edges, 5000));
     auto* b = static_cast<Edge*>(nth(w->edges, 5001));
     double step = 1e6;
-    double relayMs = 0.0;
+    double relayMs = 0.0, areaPaints = 0.0;
     for (auto _ : state) {
         a->duration += step;
         b->duration -= step;
         step = -step;
         const auto t0 = std::chrono::steady_clock::now();
         view.RowsChanged({w});
+        std::vector<LRect> area;
+        const bool inArea = view.ChangedArea(area);
         relayMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-        view.OnDraw(dc);
+        if (inArea) {
+            view.OnDrawArea(dc, area);
+            ++areaPaints;
+        } else {
+            view.OnDraw(dc);
+        }
         benchmark::DoNotOptimize(dc.Count());
     }
     state.counters["relayout_ms"] = relayMs / static_cast<double>(state.iterations());
+    state.counters["area_paints"] = areaPaints / static_cast<double>(state.iterations());
 }
 
 }  // namespace

@@ -106,7 +106,11 @@ void CTimingView::DrawMarkerLine(DrawSurface& dc, int which, const LRect& R) {
     dc.SetRasterOp(RasterOp::Copy);
 }
 
-void CTimingView::OnDraw(DrawSurface& dc) {
+void CTimingView::OnDraw(DrawSurface& dc) { Paint(dc, nullptr); }
+
+void CTimingView::OnDrawArea(DrawSurface& dc, const std::vector<LRect>& area) { Paint(dc, &area); }
+
+void CTimingView::Paint(DrawSurface& dc, const std::vector<LRect>* area) {
     const SettingsRecord& set = Settings();
     BuildMatrices();  // the name-column width or print offset may have changed since the last paint
     if (!m_repaintRequested) m_hoverHighlight = -1;
@@ -120,8 +124,11 @@ void CTimingView::OnDraw(DrawSurface& dc) {
     const int N = R.left + W;
     const Colour white = Rgb(255, 255, 255);
 
-    double D = 0.0, endTime = 0.0;
-    m_doc.DiagramExtent(D, endTime, HiddenShown(), Settings().Height);
+    // An area is painted only while the diagram's extent stays as the last whole paint found it.
+    const bool screen = !printing && !Output().IsPicture() && !Output().clipboard;
+    double D = m_paintedDepth, endTime = 0.0;
+    if (!(area && screen)) m_doc.DiagramExtent(D, endTime, HiddenShown(), Settings().Height);
+    if (screen) m_paintedDepth = D;
     int F = -RoundHalf(D + 1800) - 100 * Output().pageTopMm;
     if (printing) {
         const double k = dc.DevicePerLogical();
@@ -140,6 +147,22 @@ void CTimingView::OnDraw(DrawSurface& dc) {
     m_visibleT0 += paneSpan;
     m_visibleT1 += paneSpan;
     if (printing) dc.ClipIntersect({R.left, R.top, R.right, R.bottom - 100});
+    m_areaPaint = area && screen;
+    if (m_areaPaint) {
+        // Everything is painted as a whole paint would, clipped to the area; what lies wholly
+        // outside it is passed over.
+        m_area.clear();
+        std::vector<LRect> rects;
+        for (const LRect& a : *area) {
+            const LRect r{std::max(a.left, R.left), std::min(a.top, R.top), std::min(a.right, R.right), std::max(a.bottom, R.bottom)};
+            if (r.left >= r.right || r.top <= r.bottom) continue;
+            rects.push_back(r);
+            m_area.push_back({r, MatrixTransformPoint(&m_inverse, {static_cast<double>(r.left), 0}).x + paneSpan,
+                              MatrixTransformPoint(&m_inverse, {static_cast<double>(r.right), 0}).x + paneSpan});
+        }
+        dc.ClipIntersectUnion(rects);
+        for (const LRect& r : rects) dc.FillRect(r, white);
+    }
 
     bool names;
     if (printing) names = set.PrintingWhatSignalName || Output().pageColumn == 0;
@@ -209,6 +232,7 @@ void CTimingView::OnDraw(DrawSurface& dc) {
 
     // Rows, first pass: rulers, separators and waveforms.
     ListHeader* list = m_doc.Waveforms();
+    const RowDepths& rowDepths = Depths();
     // Depths of the diagram: the matrix alone carries the print's vertical pan.
     double depth = -GetDiagramTopY();
     // Depths the window or page shows (a printed page's rectangle lies below the vertical pan).
@@ -216,19 +240,19 @@ void CTimingView::OnDraw(DrawSurface& dc) {
     const double topDepth = -R.top - pan, bottomDepth = -R.bottom - pan;
     const double firstVisibleDepth = topDepth - 3000, lastVisibleDepth = bottomDepth + 3000;
     for (SListNode* n = SFirst(list); n; n = n->next) {
-        std::int32_t scratch = 0;
-        if (!AdvanceRowY(n->item, &scratch, list, HiddenShown(), Settings().Height)) continue;
+        // The rows shown and their bottoms, worked out once for the paint.
+        const auto shown = rowDepths.bottom.find(n->item);
+        if (shown == rowDepths.bottom.end()) continue;
         const int kind = KindOf(n->item);
-        const double rowBottom = depth + (kind == kKindCustomRuler ? static_cast<CustomRuler*>(n->item)->height
-                                          : kind == kKindSeparator ? static_cast<WaveformSeparator*>(n->item)->height
-                                                                   : GetWaveformHeight(static_cast<Waveform*>(n->item), list, Settings().Height));
+        const double rowBottom = shown->second;
         // Rows wholly outside the window or page only keep their runtime depth; nothing of them
         // shows. A picture shows every row.
         // A printed page is clipped to its rectangle: there the row's own top and bottom decide.
         const bool offScreen =
             !Output().IsPicture() &&
             (printing ? (rowBottom < topDepth - 200 || depth > bottomDepth + 200)
-                      : (rowBottom < firstVisibleDepth || rowBottom - 6000 > lastVisibleDepth));
+                      : (rowBottom < firstVisibleDepth || rowBottom - 6000 > lastVisibleDepth ||
+                         !AreaShowsDepths(rowBottom - 9000, rowBottom + 3000)));
         if (kind == kKindCustomRuler) {
             bool want = !(printing && !set.PrintingWhatCustomRuler) && !(Output().clipboard && !m_doc.Clipboard().whatCustomRuler);
             if (want && !offScreen) DrawCustomRuler(dc, static_cast<CustomRuler*>(n->item), depth);
@@ -248,8 +272,7 @@ void CTimingView::OnDraw(DrawSurface& dc) {
     }
     // Second pass: graduation lines and grids.
     for (SListNode* n = SFirst(list); n; n = n->next) {
-        std::int32_t scratch = 0;
-        if (!AdvanceRowY(n->item, &scratch, list, HiddenShown(), Settings().Height)) continue;
+        if (!rowDepths.bottom.count(n->item)) continue;
         const int kind = KindOf(n->item);
         if (kind == kKindCustomRuler) DrawRulerGraduationLines(dc, static_cast<CustomRuler*>(n->item));
         else if (IsWaveformKind(kind)) DrawWaveformGrid(dc, static_cast<Waveform*>(n->item), false);
@@ -305,6 +328,11 @@ void CTimingView::OnDraw(DrawSurface& dc) {
     }
     dc.ClipReset();
     m_painting = false;
+    m_areaPaint = false;
+    if (screen) {  // the window shows the model as it is
+        m_changed = ChangedParts{false, {}};
+        m_movedSincePaint.clear();
+    }
     ++m_geometryGeneration;
 }
 

@@ -97,6 +97,8 @@ public:
 
     // Clipping in logical units.
     virtual void ClipIntersect(const LRect& r) = 0;
+    // Intersects the clip with the union of the rectangles.
+    virtual void ClipIntersectUnion(std::span<const LRect> rects) = 0;
     virtual void ClipExclude(const LRect& r) = 0;
     virtual void ClipReset() = 0;
 

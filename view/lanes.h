@@ -20,6 +20,12 @@ struct LaneEntry {
     double t2 = 0.0;                    // end time, or the sample time
 };
 
+// Orders entries by host row, as a layout holds them.
+struct EntryRowLess {
+    bool operator()(const LaneEntry& e, std::size_t row) const { return e.row < row; }
+    bool operator()(std::size_t row, const LaneEntry& e) const { return row < e.row; }
+};
+
 struct LaneLayout {
     std::vector<const void*> rows;      // the waveform list in order
     std::vector<int> laneCounts;        // per row, then the row below all rows

@@ -95,21 +95,36 @@ void DrawBezier(DrawSurface& dc, const LPoint* p, int count) {
     dc.Polyline(pts);
 }
 
-void AddConnectorSpan(std::vector<ConnectorSpan>& table, int lane, int x, int y1, int y2, int tag, int value) {
-    const int hi = std::max(y1, y2), lo = std::min(y1, y2);
-    for (ConnectorSpan& s : table)
-        if (s.x == x && s.lane == lane && s.value == value && s.tag == tag) {
-            s.high = std::max(s.high, hi);
-            s.low = std::min(s.low, lo);
-            return;
-        }
-    table.push_back({x, lane, hi, lo, value, tag});
+std::size_t ConnectorSpans::KeyHash::operator()(const Key& k) const {
+    std::uint64_t h = static_cast<std::uint32_t>(k.x);
+    h = h * 0x9E3779B97F4A7C15ull ^ static_cast<std::uint32_t>(k.lane);
+    h = h * 0x9E3779B97F4A7C15ull ^ static_cast<std::uint32_t>(k.value);
+    h = h * 0x9E3779B97F4A7C15ull ^ static_cast<std::uint32_t>(k.tag);
+    return static_cast<std::size_t>(h ^ (h >> 29));
 }
 
-int FindConnectorSpan(const std::vector<ConnectorSpan>& table, int lane, int x) {
-    for (const ConnectorSpan& s : table)
-        if (s.x == x && s.lane == lane) return s.value;
-    return 0;
+void ConnectorSpans::Reserve(std::size_t n) {
+    m_spans.reserve(n);
+    m_merged.reserve(n);
+    m_firstAt.reserve(n);
+}
+
+void ConnectorSpans::Add(int lane, int x, int y1, int y2, int tag, int value) {
+    const int hi = std::max(y1, y2), lo = std::min(y1, y2);
+    const auto [it, added] = m_merged.try_emplace({x, lane, value, tag}, m_spans.size());
+    if (!added) {
+        ConnectorSpan& s = m_spans[it->second];
+        s.high = std::max(s.high, hi);
+        s.low = std::min(s.low, lo);
+        return;
+    }
+    m_firstAt.try_emplace({x, lane, 0, 0}, m_spans.size());
+    m_spans.push_back({x, lane, hi, lo, value, tag});
+}
+
+int ConnectorSpans::Find(int lane, int x) const {
+    const auto it = m_firstAt.find({x, lane, 0, 0});
+    return it == m_firstAt.end() ? 0 : m_spans[it->second].value;
 }
 
 void CTimingView::DrawOutlineBand(DrawSurface& dc, int x1, int y1, int x2, int y2, bool rect) const {

@@ -52,6 +52,11 @@ void RecordingSurface::ClipIntersect(const LRect& r) {
     op.pts = {{r.left, r.top}, {r.right, r.bottom}};
     Add(std::move(op));
 }
+void RecordingSurface::ClipIntersectUnion(std::span<const LRect> rects) {
+    RecordedOp op = Snapshot(OpKind::ClipIntersect);
+    for (const LRect& r : rects) op.pts.insert(op.pts.end(), {{r.left, r.top}, {r.right, r.bottom}});
+    Add(std::move(op));
+}
 void RecordingSurface::ClipExclude(const LRect& r) {
     RecordedOp op = Snapshot(OpKind::ClipExclude);
     op.pts = {{r.left, r.top}, {r.right, r.bottom}};

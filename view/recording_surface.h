@@ -51,6 +51,7 @@ public:
     void SetRasterOp(RasterOp op) override { m_rop = op; }
 
     void ClipIntersect(const LRect& r) override;
+    void ClipIntersectUnion(std::span<const LRect> rects) override;  // one op, two corners a rectangle
     void ClipExclude(const LRect& r) override;
     void ClipReset() override;
 

@@ -74,6 +74,7 @@ void CTimingView::DrawRelationships(DrawSurface& dc, bool draw, bool rel) {
         double ts, te, L;
         int dir;
         double startDepth, endDepth;
+        bool inArea = true;
     };
     std::vector<Geo> geos;
     for (const LaneEntry& o : lanes.entries) {
@@ -85,14 +86,19 @@ void CTimingView::DrawRelationships(DrawSurface& dc, bool draw, bool rel) {
         g.dir = hostDepth > g.startDepth ? 1 : hostDepth < g.startDepth ? -1 : 0;
         // Off the window: nothing of it shows, its geometry stays as the last paint left it.
         const bool manualLabel = r->labelOffsetY <= 999999.0;
-        if (!manualLabel && !MayShow(g.ts, g.te, std::min({g.startDepth, g.endDepth, g.L}), std::max({g.startDepth, g.endDepth, g.L})))
-            continue;
+        const double top = std::min({g.startDepth, g.endDepth, g.L}), bottom = std::max({g.startDepth, g.endDepth, g.L});
+        // Start connectors merge across relationships: those of the whole window are worked
+        // out even when only an area is painted, so that a merged one is drawn whole there.
+        if (!manualLabel && !MayShowInWindow(g.ts, g.te, top, bottom)) continue;
+        // Of an area, the arrow along its lane with its label and the connector at each end.
+        g.inArea = manualLabel || !m_areaPaint || MayShow(g.ts, g.te, g.L, g.L) || MayShow(g.ts, g.ts, g.startDepth, g.L) ||
+                   MayShow(g.te, g.te, g.endDepth, g.L);
         geos.push_back(g);
     }
 
     // Pass 1: the start connectors, merged by x, direction, line style and short-arrow sign.
-    std::vector<ConnectorSpan> spans;
-    spans.reserve(2 * geos.size() + 8);
+    ConnectorSpans spans;
+    spans.Reserve(geos.size() + 8);
     for (const Geo& g : geos) {
         const DPoint2 Ps = DiagramToLogical(&dc, {g.ts, g.L}, rel);
         const DPoint2 Pe = DiagramToLogical(&dc, {g.te, g.L}, rel);
@@ -103,11 +109,12 @@ void CTimingView::DrawRelationships(DrawSurface& dc, bool draw, bool rel) {
         const int yS = RoundHalf(DiagramToLogical(&dc, {0, g.startDepth}, rel).y) + 200;
         double yL = Ps.y;
         if (ConstraintLike(g.r->relKind)) yL += g.dir > 0 ? -200 : 200;
-        AddConnectorSpan(spans, g.dir, x, yS, RoundHalf(yL), g.r->lineStyle, s);
+        spans.Add(g.dir, x, yS, RoundHalf(yL), g.r->lineStyle, s);
     }
 
     // Pass 2: arrows, end connectors, glyphs and labels.
     for (const Geo& g : geos) {
+        if (!g.inArea) continue;  // outside the area painted: its geometry stays as it was
         Relationship* r = g.r;
         const double ts0 = g.ts, te0 = g.te;
         const double tmin = std::min(ts0, te0), tmax = std::max(ts0, te0);
@@ -129,7 +136,7 @@ void CTimingView::DrawRelationships(DrawSurface& dc, bool draw, bool rel) {
         const DPoint2 Ps = DiagramToLogical(&dc, {ts0, g.L}, rel);
         const DPoint2 Pe = DiagramToLogical(&dc, {te0, g.L}, rel);
         dc.SetPen({c, 1});
-        const int sign = FindConnectorSpan(spans, g.dir, RoundHalf(Ps.x));
+        const int sign = spans.Find(g.dir, RoundHalf(Ps.x));
         LPoint from{RoundHalf(Ps.x), RoundHalf(Ps.y)};
         if (sign == 1) from.x -= 200;
         else if (sign == -1) from.x += 200;
@@ -217,7 +224,7 @@ void CTimingView::DrawRelationships(DrawSurface& dc, bool draw, bool rel) {
     }
 
     // Pass 3: merged start connectors.
-    for (const ConnectorSpan& s : spans) {
+    for (const ConnectorSpan& s : spans.All()) {
         const Colour ink = draw ? Rgb(0, 0, 0) : white;
         if (s.value == 0) {
             DrawStyledLine(dc, {static_cast<double>(s.x), static_cast<double>(s.high)},

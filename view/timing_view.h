@@ -39,8 +39,28 @@ struct ConnectorSpan {
     int value = 0;
     int tag = 0;
 };
-void AddConnectorSpan(std::vector<ConnectorSpan>& table, int lane, int x, int y1, int y2, int tag, int value);
-int FindConnectorSpan(const std::vector<ConnectorSpan>& table, int lane, int x);
+// The start connectors of a paint, merged by x, lane direction, line style and short-arrow sign,
+// in the order they first came; looked up by hash, since a paint may hold thousands.
+class ConnectorSpans {
+public:
+    void Add(int lane, int x, int y1, int y2, int tag, int value);
+    // The short-arrow sign of the first span at x in the lane direction; 0 when none.
+    int Find(int lane, int x) const;
+    const std::vector<ConnectorSpan>& All() const { return m_spans; }
+    void Reserve(std::size_t n);
+
+private:
+    struct Key {
+        int x, lane, value, tag;
+        bool operator==(const Key&) const = default;
+    };
+    struct KeyHash {
+        std::size_t operator()(const Key& k) const;
+    };
+    std::vector<ConnectorSpan> m_spans;
+    std::unordered_map<Key, std::size_t, KeyHash> m_merged;
+    std::unordered_map<Key, std::size_t, KeyHash> m_firstAt;  // by x and lane only
+};
 
 // Free helpers of the renderers.
 int StateLevelY(int y, int state);
@@ -118,12 +138,22 @@ public:
 
     // ---- paint ----
     void OnDraw(DrawSurface& dc);
+    // Paints only the area made of these rectangles (logical units of the window, within
+    // GetVisibleLogicalRect) over white: what shows there is what OnDraw shows there, while the
+    // diagram's extent stays as the last screen paint found it. The window repaints an edit's
+    // changes by it.
+    void OnDrawArea(DrawSurface& dc, const std::vector<LRect>& area);
+    // Where the edits handed to RowsChanged since the last screen paint changed the picture: the
+    // window's logical rectangles (none when nothing of it shows), or false when everything is to
+    // be painted again. Selection marks count: the window clears them after an edit.
+    bool ChangedArea(std::vector<LRect>& area) const;
     // The document changed: lanes and the edge times they tie are worked out again at the next paint.
     void InvalidateLayout() {
         ++m_geometryGeneration;
         m_lanesValid = false;
         m_depthsValid = false;
         m_rowIndex.clear();
+        m_changed.whole = true;
     }
     // The edges of w moved (a live drag): only its row index and the lane times tied to it are
     // worked out again.
@@ -140,8 +170,11 @@ public:
     const LaneLayout& Lanes();
     const RowDepths& Depths() const;
     double LaneDepth(const LaneEntry& e);
-    // Whether a time span and depth span can show in the paint in progress (always outside a paint).
+    // Whether a time span and depth span can show in the paint in progress (always outside a
+    // paint); of an area's paint, in that area.
     bool MayShow(double t0, double t1, double d0, double d1) const;
+    // The same for the whole window, also while an area is painted.
+    bool MayShowInWindow(double t0, double t1, double d0, double d1) const;
 
     // primitives
     void DrawOutlineBand(DrawSurface& dc, int x1, int y1, int x2, int y2, bool rect) const;
@@ -257,6 +290,7 @@ public:
     bool m_showTimeCursor = true;
 
 private:
+    void Paint(DrawSurface& dc, const std::vector<LRect>* area);
     void BuildMatrices();
     double TimeScale() const;  // logical units per femtosecond
     void KeepScrolledTime(double scaleBefore);
@@ -285,6 +319,33 @@ private:
     int m_paneId = 0;
     LRect m_paintRect;  // visible rectangle of the paint in progress
     bool m_painting = false;
+    // The area of the paint in progress, when it paints only an area: its rectangles and their
+    // time ranges.
+    struct AreaPart {
+        LRect rect;
+        double t0, t1;
+    };
+    bool m_areaPaint = false;
+    double m_paintedDepth = 0.0;  // the diagram's depth the last screen paint found
+    std::vector<AreaPart> m_area;
+    bool AreaShowsDepths(double d0, double d1) const;
+    static bool Shows(const LRect& r, double vt0, double vt1, double margin, double t0, double t1, double d0, double d1);
+    // What RowsChanged changed in the picture since the last screen paint, as boxes of times and
+    // depths (a row's band spans all times); everything when whole.
+    struct ChangedBox {
+        double t0, t1, d0, d1;
+    };
+    struct ChangedParts {
+        bool whole = true;
+        std::vector<ChangedBox> boxes;
+    };
+    ChangedParts m_changed;
+    std::unordered_map<const void*, bool> m_movedSincePaint;  // objects a live drag moved, their old places marked
+    void MarkRowChanged(const Waveform* w);
+    void MarkEntryChanged(const LaneEntry& e);
+    // Rows whose edges moved and that something outside their band and lanes follows: grids,
+    // notes anchored to their edges.
+    bool ChangesReachFurther(const std::vector<const Waveform*>& rows) const;
     Selection m_selection;
     std::vector<ObjectRef> m_selectedWaveforms;
     LaneLayout m_lanes;

@@ -1,6 +1,8 @@
 // The view's transform, visible area, measuring and scrolling.
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "document/model/lookups.h"
 #include "document/model/row_heights.h"
@@ -70,6 +72,7 @@ void CTimingView::RowsChanged(const std::vector<const Waveform*>& rows, const st
     for (const Waveform* w : rows) m_rowIndex.erase(w);
     if (!m_lanesValid) {
         m_depthsValid = false;
+        m_changed.whole = true;
         return;
     }
     // Rows that came, went or were made again (bit rows of a bus): not an edit of edges alone.
@@ -105,11 +108,57 @@ void CTimingView::RowsChanged(const std::vector<const Waveform*>& rows, const st
     }
     std::sort(hosts.begin(), hosts.end());
     hosts.erase(std::unique(hosts.begin(), hosts.end()), hosts.end());
+    // What the changed rows showed, and what moved in the lanes laid out again, before and after.
+    if (ChangesReachFurther(rows)) m_changed.whole = true;
+    if (!m_changed.whole)
+        for (const Waveform* w : rows) MarkRowChanged(w);
+    struct Place {
+        int lane;
+        double t1, t2;
+        std::size_t row;
+        bool operator==(const Place&) const = default;
+    };
+    std::unordered_map<const void*, Place> before;  // of the entries in the rows laid out again
+    std::vector<LaneEntry> gone;
+    auto hostEntries = [&](auto&& each) {
+        for (std::size_t h : hosts) {
+            auto [from, to] = std::equal_range(m_lanes.entries.begin(), m_lanes.entries.end(), h, EntryRowLess{});
+            for (auto it = from; it != to; ++it) each(*it);
+        }
+    };
+    if (!m_changed.whole) {
+        hostEntries([&](const LaneEntry& e) {
+            before[e.object] = {e.lane, e.t1, e.t2, e.row};
+            gone.push_back(e);
+        });
+    }
     const std::vector<int> countsBefore = m_lanes.laneCounts;
     RelayLaneRows(m_doc, HiddenShown(), hosts, m_lanes);
     IndexLaneEntries();
     // Rows stand lower when a row above them took or gave up a lane.
-    if (m_lanes.laneCounts != countsBefore) m_depthsValid = false;
+    if (m_lanes.laneCounts != countsBefore) {
+        m_depthsValid = false;
+        m_changed.whole = true;
+    }
+    if (!m_changed.whole) {
+        // An edited object may show another label, and one tied to a changed row another time
+        // (a drag moved it before): they count as moved, with what took another place.
+        std::unordered_set<const void*> moved(objects.begin(), objects.end()), present;
+        for (const Waveform* w : rows)
+            if (auto it = m_laneEntriesOfRow.find(w); it != m_laneEntriesOfRow.end())
+                for (std::size_t i : it->second) moved.insert(m_lanes.entries[i].object);
+        hostEntries([&](const LaneEntry& e) {
+            present.insert(e.object);
+            auto it = before.find(e.object);
+            if (it == before.end() || !(it->second == Place{e.lane, e.t1, e.t2, e.row})) moved.insert(e.object);
+            if (moved.count(e.object)) MarkEntryChanged(e);
+        });
+        // Where what moved or went was: the rows hosting it kept their lane counts, so its old
+        // lane stands where it stood.
+        for (const LaneEntry& e : gone)
+            if (moved.count(e.object) || !present.count(e.object)) MarkEntryChanged(e);
+    }
+    if (m_changed.boxes.size() > 4096) m_changed.whole = true;  // edits with no paint between them
 }
 
 const RowDepths& CTimingView::Depths() const {
@@ -129,13 +178,34 @@ double CTimingView::LaneDepth(const LaneEntry& e) {
     return B - H - static_cast<double>(e.lane) * (H / 2);
 }
 
-bool CTimingView::MayShow(double t0, double t1, double d0, double d1) const {
-    if (!m_painting || Output().IsPicture()) return true;
+bool CTimingView::Shows(const LRect& r, double vt0, double vt1, double margin, double t0, double t1, double d0,
+                        double d1) {
     if (t0 > t1) std::swap(t0, t1);
     if (d0 > d1) std::swap(d0, d1);
-    const double margin = XDistanceToTime(5000);  // labels and glyphs beside the object
-    if (t1 + margin < m_visibleT0 || t0 - margin > m_visibleT1) return false;
-    return !(d1 + 2000 < -m_paintRect.top || d0 - 2000 > -m_paintRect.bottom);
+    if (t1 + margin < vt0 || t0 - margin > vt1) return false;
+    return !(d1 + 2000 < -r.top || d0 - 2000 > -r.bottom);
+}
+
+bool CTimingView::MayShow(double t0, double t1, double d0, double d1) const {
+    if (!m_areaPaint) return MayShowInWindow(t0, t1, d0, d1);
+    if (!m_painting || Output().IsPicture()) return true;
+    const double margin = XDistanceToTime(5000);
+    for (const AreaPart& a : m_area)
+        if (Shows(a.rect, a.t0, a.t1, margin, t0, t1, d0, d1)) return true;
+    return false;
+}
+
+bool CTimingView::AreaShowsDepths(double d0, double d1) const {
+    if (!m_areaPaint) return true;
+    for (const AreaPart& a : m_area)
+        if (!(d1 < -a.rect.top || d0 > -a.rect.bottom)) return true;
+    return false;
+}
+
+bool CTimingView::MayShowInWindow(double t0, double t1, double d0, double d1) const {
+    if (!m_painting || Output().IsPicture()) return true;
+    // Labels and glyphs lie beside the object.
+    return Shows(m_paintRect, m_visibleT0, m_visibleT1, XDistanceToTime(5000), t0, t1, d0, d1);
 }
 
 void CTimingView::SetZoom(double zoom) {

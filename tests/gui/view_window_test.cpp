@@ -5,6 +5,7 @@
 
 #include <dlfcn.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -21,6 +22,9 @@
 #include <wx/timer.h>
 
 #include "document/app_services.h"
+#include "document/object_copies.h"
+#include "document/edge_timing.h"
+#include "document/action_history.h"
 #include "document/model/lookups.h"
 #include "document/timing_doc.h"
 #include "tests/gui/wx_test_app.h"
@@ -98,6 +102,51 @@ TEST(ViewWindow, PaintsExamplesAtSeveralZoomsAndScrollPositions) {
         frame->Destroy();
         wxYield();
     }
+}
+
+// After an edit that moves one edge and the delay tied to it, the window paints again only the
+// area the edit changed in its kept picture: that picture is then the whole paint's, pixel for
+// pixel, with nothing of the edge or the delay left where they were.
+TEST(ViewWindow, AnEditsAreaRepaintLeavesTheWholePaintsPicture) {
+    ASSERT_TRUE(EnsureWx());
+    CTimingDoc doc;
+    doc.ApplyDefaultSettings();
+    ASSERT_TRUE(doc.LoadDesign(std::string(VELMORA_TEST_DATA) + "/../../resources/examples/bus_write.vld"));
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "view", wxDefaultPosition, wxSize(1400, 800));
+    auto* win = new view::TimingViewWindow(frame, doc);
+    frame->Show();
+    wxYield();
+    win->Update();
+    const Relationship* tH = nullptr;
+    for (const Relationship* r : SItems<Relationship>(doc.m_relationships))
+        if (std::string(r->name) == "tH") tH = r;
+    ASSERT_NE(tH, nullptr);
+    auto* row = static_cast<Waveform*>(FindWaveformByName(tH->startRow, doc.m_waveforms)->item);
+    const wxImage before = win->KeptPicture().ConvertToImage();
+    for (int shift : {30, -30}) {
+        const double unit = doc.DisplayUnitFactor();
+        const int units = static_cast<int>(std::lround(GetEdgeTime(row, tH->startEdge) / unit)) + shift;
+        doc.RecordAction(kActEditEdgeTime, kActEditEdgeTime + 1, row->name, CopyEdge(FindEdgeByIndex(row, tH->startEdge + 1)),
+                         units, -1, 0.0, 0.0);
+        wxYield();
+        win->Update();
+        const wxImage kept = win->KeptPicture().ConvertToImage();
+        const wxImage whole = win->RenderToBitmap().ConvertToImage();
+        ASSERT_EQ(kept.GetSize(), whole.GetSize());
+        int differ = 0, changed = 0;
+        for (int y = 0; y < kept.GetHeight(); ++y)
+            for (int x = 0; x < kept.GetWidth(); ++x) {
+                differ += kept.GetRed(x, y) != whole.GetRed(x, y) || kept.GetGreen(x, y) != whole.GetGreen(x, y) ||
+                          kept.GetBlue(x, y) != whole.GetBlue(x, y);
+                changed += kept.GetRed(x, y) != before.GetRed(x, y) || kept.GetBlue(x, y) != before.GetBlue(x, y);
+            }
+        EXPECT_EQ(differ, 0) << shift;
+        if (shift > 0) EXPECT_GT(changed, 20) << "the edge moved";
+        else EXPECT_EQ(changed, 0) << "and came back";
+        Save(kept, "bus_write_edge_moved_" + std::to_string(shift) + ".png");
+    }
+    frame->Destroy();
+    wxYield();
 }
 
 TEST(ViewWindow, PrintsPagesOnAPrinterContext) {

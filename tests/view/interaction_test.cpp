@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <functional>
 
+#include "document/diagram_view_sink.h"
+#include "document/edit_changes.h"
 #include "document/model/lookups.h"
 #include "interaction_fixture.h"
 #include "platform/message_service.h"
@@ -93,6 +95,31 @@ TEST_F(DragTest, LiveDragRepaintsOnlyTheRowsItMoves) {
     ASSERT_FALSE(dc.OfKind(OpKind::FillRect).empty());
     const RecordedOp* fill = dc.OfKind(OpKind::FillRect)[0];
     EXPECT_EQ(fill->pts[0].y, -(view->Depths().Of(a) - 480)) << "the row's levels, not the lanes above";
+}
+
+// The release tells the views which rows the drag changed, as any edit of rows' edges does, so
+// that they lay out again only those and what is tied to them.
+TEST_F(DragTest, TheReleaseIsAnEditOfTheRowsTheDragChanged) {
+    struct Views : DiagramViewSink {
+        CTimingDoc* doc = nullptr;
+        int updates = 0;
+        bool local = false;
+        std::vector<Waveform*> rows;
+        void OnUpdate(View*, std::intptr_t, void*) override {
+            ++updates;
+            local = doc->m_editChanges.local;
+            rows = RowsChangedSince(doc->m_waveforms, doc->m_editChanges.stampBefore);
+        }
+    } views;
+    Make();
+    views.doc = &doc;
+    doc.AddView(&views);
+    Drag(Mid(a), 10, {12, 14});
+    doc.RemoveView(&views);
+    EXPECT_EQ(views.updates, 1);
+    EXPECT_TRUE(views.local);
+    EXPECT_EQ(views.rows, (std::vector<Waveform*>{a, b}));
+    EXPECT_FALSE(doc.m_editChanges.local) << "later updates are no longer this drag's";
 }
 
 // Escape, and a drag lost outside the view (the release unseen, the mouse back without the

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -280,6 +281,140 @@ TEST(LaneRelayoutThroughActions, EveryActionKindKeepsTheLanesAndPaintOfAFreshVie
     });
     EXPECT_GT(sink.localUpdates, 0);
     doc.RemoveView(&sink);
+}
+
+}  // namespace
+
+namespace {
+
+// What an op can paint over, in logical units: text by its extent on every side of its anchor,
+// device ops by the surface's scale with a glyph's size around them.
+view::LRect Box(const view::RecordedOp& op, const view::RecordingSurface& dc) {
+    view::LRect b{1 << 30, -(1 << 30), -(1 << 30), 1 << 30};
+    auto take = [&b](int x, int y, int rx, int ry) {
+        b.left = std::min(b.left, x - rx), b.right = std::max(b.right, x + rx);
+        b.top = std::max(b.top, y + ry), b.bottom = std::min(b.bottom, y - ry);
+    };
+    const view::TextExtent e = op.kind == view::OpKind::Text ? view::RecordedTextExtent(op.font, op.text) : view::TextExtent{};
+    for (const view::LPoint& p : op.pts) take(p.x, p.y, e.cx, e.cy);
+    for (const view::DevPoint& p : op.dev)
+        take(dc.Origin().x + static_cast<int>(p.x / dc.DevicePerLogical()),
+             dc.Origin().y - static_cast<int>(p.y / dc.DevicePerLogical()), 300, 300);
+    return b;
+}
+
+std::string Key(const view::RecordedOp& op) {
+    std::string k = std::to_string(static_cast<int>(op.kind)) + " " + op.text + " " + std::to_string(op.pen.colour) + " " +
+                    std::to_string(op.fillColour) + " " + std::to_string(op.textColour) + ":";
+    for (const view::LPoint& p : op.pts) k += " " + std::to_string(p.x) + "," + std::to_string(p.y);
+    for (const view::DevPoint& p : op.dev) k += " d" + std::to_string(p.x) + "," + std::to_string(p.y);
+    return k;
+}
+
+bool IsClip(const view::RecordedOp& op) {
+    return op.kind == view::OpKind::ClipIntersect || op.kind == view::OpKind::ClipExclude ||
+           op.kind == view::OpKind::ClipReset;
+}
+
+// The ops of a paint that meet the area's rectangles, or that are not wholly inside one of them.
+std::multiset<std::string> Ops(const view::RecordingSurface& dc, const std::vector<view::LRect>& area, bool meeting) {
+    std::multiset<std::string> out;
+    for (const view::RecordedOp& op : dc.Ops()) {
+        if (IsClip(op) || (op.kind == view::OpKind::FillRect && op.fillColour == Rgb(255, 255, 255))) continue;
+        const view::LRect b = Box(op, dc);
+        bool meets = false, within = false;
+        for (const view::LRect& r : area) {
+            meets = meets || (b.left <= r.right && r.left <= b.right && b.bottom <= r.top && r.bottom <= b.top);
+            within = within || (b.left >= r.left && b.right <= r.right && b.top <= r.top && b.bottom >= r.bottom);
+        }
+        if (meeting ? meets : !within) out.insert(Key(op));
+    }
+    return out;
+}
+
+// Rows A, B, C with delays between them, then rows far below with a delay of their own: an
+// edit of A's edges changes the picture around A, B and C only.
+class ChangedArea : public ::testing::Test {
+protected:
+    void SetUp() override {
+        a = d.AddWave("A", kStateLow, {{kStateLow, 20}, {kStateHigh, 30}, {kStateLow, 40}, {kStateHigh, 410}});
+        d.AddWave("B", kStateLow, {{kStateLow, 30}, {kStateHigh, 30}, {kStateLow, 60}, {kStateHigh, 380}});
+        d.AddWave("C", kStateLow, {{kStateLow, 50}, {kStateHigh, 450}});
+        for (const char* name : {"E1", "E2", "E3", "E4", "E5", "E6", "E7", "E8", "E9"})
+            d.AddWave(name, kStateLow, {{kStateLow, 25}, {kStateHigh, 35}, {kStateLow, 440}});
+        d1 = d.AddRelationship("D1", kRelDelay, "A", 1, "B", 1, "B");
+        d.AddRelationship("D2", kRelDelay, "A", 3, "B", 3, "B");
+        d4 = d.AddRelationship("D4", kRelDelay, "B", 1, "C", 1, "C");
+        d.AddRelationship("F1", kRelDelay, "E8", 1, "E9", 3, "E9");
+        d.Doc().RecalcLayout(1);
+        kept.SetClientSize(800, 1000);
+        kept.OnInitialUpdate();
+        kept.OnDraw(before);
+    }
+    // After an edit handed to RowsChanged: nothing outside the area changed, and the area's paint
+    // is what a fresh view paints there.
+    void Check(const std::vector<const Waveform*>& rows, const std::vector<const void*>& objects) {
+        d.Doc().RecalcLayout(1);
+        kept.RowsChanged(rows, objects);
+        std::vector<view::LRect> area;
+        ASSERT_TRUE(kept.ChangedArea(area));
+        ASSERT_FALSE(area.empty());
+        const view::LRect window = kept.GetVisibleLogicalRect(nullptr);
+        double painted = 0;
+        for (const view::LRect& r : area) painted += double(r.right - r.left) * (r.top - r.bottom);
+        EXPECT_LT(painted, 0.5 * (window.right - window.left) * (window.top - window.bottom)) << "a part of the window";
+        view::CTimingView fresh(d, view::ViewEnvironment{});
+        fresh.SetClientSize(800, 1000);
+        fresh.OnInitialUpdate();
+        view::RecordingSurface full, part;
+        fresh.OnDraw(full);
+        EXPECT_EQ(Ops(before, area, false), Ops(full, area, false)) << "what changed lies in the area";
+        kept.OnDrawArea(part, area);
+        EXPECT_EQ(Ops(part, area, true), Ops(full, area, true)) << "the area shows what a whole paint shows there";
+        EXPECT_NE(Ops(before, area, true), Ops(full, area, true)) << "the edit changed nothing";
+    }
+    Diagram d;
+    view::CTimingView kept{d, view::ViewEnvironment{}};
+    view::RecordingSurface before;
+    Waveform* a = nullptr;
+    Relationship *d1 = nullptr, *d4 = nullptr;
+    // Moves A's edge at 50 ns, where D2 starts, by dt ns.
+    void MoveEdge(double dt) {
+        auto* first = static_cast<Edge*>(SFirst(a->edges)->next->item);
+        auto* second = static_cast<Edge*>(SFirst(a->edges)->next->next->item);
+        first->duration += dt * 1e6;
+        second->duration -= dt * 1e6;
+        MarkEdgesChanged(a);
+    }
+};
+
+TEST_F(ChangedArea, AnEdgeMoveRepaintsItsRowsAndTheLanesTiedToThem) {
+    MoveEdge(5);
+    Check({a}, {});
+}
+
+TEST_F(ChangedArea, AMovedRelationshipRepaintsWhereItWasAndWhereItIs) {
+    d4->startEdge = 3;
+    Check({}, {d4});
+}
+
+TEST_F(ChangedArea, LaneCountsOrGridsThatChangeRepaintEverything) {
+    std::vector<view::LRect> area;
+    EXPECT_TRUE(kept.ChangedArea(area));
+    EXPECT_TRUE(area.empty()) << "nothing changed since the paint";
+    a->gridShown = 1;
+    a->gridLineStyle = 1;
+    kept.RowsChanged({a});
+    EXPECT_FALSE(kept.ChangedArea(area));
+    kept.OnDraw(before);
+    a->gridShown = 0;
+    // D2 now starts before D1 ends: B takes a second lane, and the rows below stand lower.
+    MoveEdge(-25);
+    d.Doc().RecalcLayout(1);
+    const std::vector<int> counts = kept.Lanes().laneCounts;
+    kept.RowsChanged({a});
+    ASSERT_NE(kept.Lanes().laneCounts, counts);
+    EXPECT_FALSE(kept.ChangedArea(area));
 }
 
 }  // namespace

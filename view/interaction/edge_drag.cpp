@@ -28,6 +28,7 @@ void EdgeDrag::Begin(CTimingDoc& doc, Waveform* w, int record, double unit) {
     m_edge = FindEdgeByIndex(w, record);
     m_unit = unit;
     m_pressTime = EdgeTimeNow();
+    m_pressStamp = LastEdgeStamp();
     if (const Edge* after = FindEdgeByIndex(w, record + 2)) m_before = CopyEdge(after);
     m_endsAllowDrag = FindOtherEnds();
 }
@@ -139,7 +140,12 @@ void EdgeDrag::Commit() {
     Waveform* row = m_row;
     const int record = m_record;
     End();
+    // The model changed during the drag: the views lay out again only the rows it changed and
+    // what is tied to them, as after an edit that changes rows' edges.
+    doc.m_editChanges.Begin(true);
+    doc.m_editChanges.stampBefore = m_pressStamp;
     doc.EditEdgeDragged(row, record, oldTime, newTime, before);
+    doc.m_editChanges.Reset();
 }
 
 void EdgeDrag::End() {

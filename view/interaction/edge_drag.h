@@ -65,6 +65,7 @@ private:
     int m_record = 0;
     double m_unit = 1.0;
     double m_pressTime = 0.0;
+    std::uint64_t m_pressStamp = 0;  // the last edge stamp at the press: rows the drag changed are newer
     bool m_started = false;
     bool m_endsAllowDrag = true;
     std::vector<OtherEnd> m_others;

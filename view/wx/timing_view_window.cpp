@@ -163,7 +163,12 @@ void TimingViewWindow::OnPaint(wxPaintEvent&) {
     if (!m_pictureValid || !m_buffer.IsOk() || m_buffer.GetSize() != GetClientSize()) {
         Render(m_buffer);
         m_pictureValid = true;
+    } else if (!m_staleArea.empty()) {
+        wxMemoryDC mdc(m_buffer);
+        WxSurface surface(mdc, kDpi, m_buffer.GetSize());
+        m_view->OnDrawArea(surface, m_staleArea);
     }
+    m_staleArea.clear();
     dc.DrawBitmap(m_buffer, 0, 0, false);
     DrawFeedback(dc);
     if (!m_shown && GetClientSize().x > 0) {
@@ -175,7 +180,22 @@ void TimingViewWindow::OnPaint(wxPaintEvent&) {
 
 void TimingViewWindow::RepaintPicture() {
     m_pictureValid = false;
+    m_staleArea.clear();
     Refresh(false);
+}
+
+void TimingViewWindow::RepaintArea(const std::vector<LRect>& area) {
+    if (m_pictureValid) m_staleArea.insert(m_staleArea.end(), area.begin(), area.end());
+    SyncViewState();
+    const LRect R = m_view->GetVisibleLogicalRect(nullptr);
+    const double k = kDpi / 2540.0;
+    for (const LRect& a : area) {
+        const int left = static_cast<int>(std::floor((a.left - R.left) * k)) - 2;
+        const int right = static_cast<int>(std::ceil((a.right - R.left) * k)) + 2;
+        const int top = static_cast<int>(std::floor((R.top - a.top) * k)) - 2;
+        const int bottom = static_cast<int>(std::ceil((R.top - a.bottom) * k)) + 2;
+        RefreshRect(wxRect(left, top, right - left, bottom - top), false);
+    }
 }
 
 void TimingViewWindow::PaintRows(const std::vector<Waveform*>& rows) {
@@ -277,13 +297,24 @@ void TimingViewWindow::OnUpdate(View*, std::intptr_t, void*) {
 
 void TimingViewWindow::RefreshEdited() {
     SyncViewState();
+    const bool feedbackShown = !m_interaction->Feedback().Empty();
     m_interaction->OnDocumentChanged();
     m_doc.RegenerateClocksAndLayout();
     const std::vector<Waveform*> changed = RowsChangedSince(m_doc.m_waveforms, m_doc.m_editChanges.stampBefore);
     const std::vector<const Waveform*> rows(changed.begin(), changed.end());
     const std::vector<const void*> objects(m_doc.m_editChanges.objects.begin(), m_doc.m_editChanges.objects.end());
     m_view->RowsChanged(rows, objects);
-    UpdateScrollSizes();
+    std::vector<LRect> area;
+    const bool inArea = m_view->ChangedArea(area);
+    const bool resized = SetScrollSizes();
+    m_view->ClearSelection();
+    if (!inArea || resized) {
+        RepaintPicture();
+        return;
+    }
+    RepaintArea(area);
+    // The feedback drawn over the picture went: the kept picture shows again everywhere.
+    if (feedbackShown) Refresh(false);
 }
 
 void TimingViewWindow::InvalidateView() {
@@ -307,15 +338,22 @@ void TimingViewWindow::RedrawWaveformRow(Waveform*, bool) {
 }
 
 void TimingViewWindow::UpdateScrollSizes() {
+    SetScrollSizes();
+    m_view->ClearSelection();
+    RepaintPicture();
+}
+
+bool TimingViewWindow::SetScrollSizes() {
     SyncViewState();
     double cx = 0, cy = 0;
     m_view->GetDiagramExtent(cx, cy);
+    const bool changed = cx != m_extent.first || cy != m_extent.second;
+    m_extent = {cx, cy};
     const double k = kDpi / 2540.0;
     const int w = static_cast<int>(std::min(1.0e9, std::ceil(cx * k)));
     const int h = static_cast<int>(std::min(1.0e9, std::ceil(cy * k)));
     SetVirtualSize(w, h);
-    m_view->ClearSelection();
-    RepaintPicture();
+    return changed;
 }
 
 void TimingViewWindow::ScrollToPosition(int time, int y, bool force) {

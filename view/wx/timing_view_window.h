@@ -4,6 +4,7 @@
 // diagram's child frame; paneId is row x 16 + column of the pane (1: a right-hand pane without
 // the name column).
 #include <memory>
+#include <utility>
 
 #include <wx/bitmap.h>
 #include <wx/scrolwin.h>
@@ -47,11 +48,16 @@ public:
     wxBitmap RenderToBitmap();
     // The picture and the mouse feedback over it, as the window shows them.
     wxBitmap RenderWithFeedback();
+    // The picture the window keeps between paints, as its last paint left it.
+    const wxBitmap& KeptPicture() const { return m_buffer; }
 
     // For the interaction core's host: the picture is drawn again at the next paint; a live
     // drag's rows are drawn again in the kept picture; scrolling by pixels.
     void RepaintPicture();
     void PaintRows(const std::vector<Waveform*>& rows);
+    // Only these rectangles of the picture (the view's logical units) are painted again at the
+    // next paint.
+    void RepaintArea(const std::vector<LRect>& area);
     void ScrollToPixels(int xPx, int yPx);
 
 private:
@@ -62,6 +68,8 @@ private:
     // After an action that touched only some rows and relationships: the view lays out again
     // what it touched (RefreshLayout lays out everything).
     void RefreshEdited();
+    // The scroll range follows the diagram's extent; true when the extent changed.
+    bool SetScrollSizes();
     void DrawFeedback(wxDC& dc);
     // Mouse and keys, forwarded to the interaction core.
     void OnMouse(wxMouseEvent& event);
@@ -74,6 +82,8 @@ private:
     std::unique_ptr<DiagramPrintCommands> m_print;
     wxBitmap m_buffer;
     bool m_pictureValid = false;  // m_buffer shows the model as it is
+    std::vector<LRect> m_staleArea;  // but for these rectangles, painted again at the next paint
+    std::pair<double, double> m_extent{-1.0, -1.0};  // the diagram's extent the scroll range follows
     std::unique_ptr<ViewHost> m_host;
     std::unique_ptr<ViewInteraction> m_interaction;
     bool m_shown = false;  // painted once at its real size

@@ -125,6 +125,13 @@ void WxSurface::ClipIntersect(const LRect& r) {
     m_clipped = true;
     ApplyClip();
 }
+void WxSurface::ClipIntersectUnion(std::span<const LRect> rects) {
+    wxRegion area;
+    for (const LRect& r : rects) area.Union(DeviceRect(r));
+    m_clip.Intersect(area);
+    m_clipped = true;
+    ApplyClip();
+}
 void WxSurface::ClipExclude(const LRect& r) {
     m_clip.Subtract(DeviceRect(r));
     m_clipped = true;

@@ -35,6 +35,7 @@ public:
     void SetRasterOp(RasterOp op) override { m_rop = op; }
 
     void ClipIntersect(const LRect& r) override;
+    void ClipIntersectUnion(std::span<const LRect> rects) override;
     void ClipExclude(const LRect& r) override;
     void ClipReset() override;
 

@@ -1,0 +1,128 @@
+// Where an edit of some rows and relationships changed the picture: the window paints that
+// part again instead of the whole diagram.
+#include <algorithm>
+#include <cmath>
+#include <unordered_set>
+
+#include "document/model/lookups.h"
+#include "document/model/row_heights.h"
+#include "view/timing_view.h"
+
+namespace view {
+namespace {
+// Labels, arrowheads, edge markers and glyphs reach this far beside what they belong to: depths,
+// and logical units across.
+constexpr double kReach = 1000.0;
+constexpr double kRowReach = 500.0;  // a row's levels, edge markers and labels stay near its band
+constexpr double kReachAcross = 8000.0;
+constexpr double kReachBeside = 1500.0;  // short arrows, arrowheads and markers beside a connector
+constexpr double kAllTimes = 1e300;
+// At most this many rectangles are painted apart; more are joined.
+constexpr std::size_t kMostRects = 48;
+
+// The label's time span: between the ends or after one of them; at a set place off the lane.
+template <class T>
+void LabelTimes(const T* o, const LaneEntry& e, double reach, std::vector<double>& out) {
+    const double width = std::max(0.0, std::fabs(o->labelWidth)) * 2;
+    const double t0 = std::min(e.t1, e.t2), t1 = std::max(e.t1, e.t2);
+    out = {t0 - reach, t1 + width + reach};
+    if (o->labelOffsetY <= 999999.0) {
+        out.push_back(t0 + o->labelOffsetX - reach);
+        out.push_back(t1 + o->labelOffsetX + width + reach);
+        out.push_back(o->labelOffsetY);
+    }
+}
+
+bool Overlap(const LRect& a, const LRect& b) {
+    return a.left <= b.right && b.left <= a.right && a.bottom <= b.top && b.bottom <= a.top;
+}
+
+LRect Join(const LRect& a, const LRect& b) {
+    return {std::min(a.left, b.left), std::max(a.top, b.top), std::max(a.right, b.right), std::min(a.bottom, b.bottom)};
+}
+}  // namespace
+
+void CTimingView::MarkRowChanged(const Waveform* w) {
+    const RowDepths& depths = Depths();
+    if (!depths.bottom.count(w)) return;  // not shown
+    const double bottom = depths.Of(w);
+    const double top = bottom - GetWaveformHeight(w, m_doc.Waveforms(), Settings().Height);
+    m_changed.boxes.push_back({-kAllTimes, kAllTimes, top - kRowReach, bottom + kRowReach});
+}
+
+void CTimingView::MarkEntryChanged(const LaneEntry& e) {
+    // An arrow along its lane with its label, and a connector down from each end's row to it.
+    const RowDepths& depths = Depths();
+    const double L = LaneDepth(e);
+    const double d1 = depths.Of(e.first), d2 = depths.Of(e.second);
+    const double reach = std::fabs(XDistanceToTime(kReachAcross)), near = std::fabs(XDistanceToTime(kReachBeside));
+    std::vector<double> label;
+    if (KindOf(e.object) == kKindRelationship) LabelTimes(static_cast<const Relationship*>(e.object), e, reach, label);
+    else LabelTimes(static_cast<const SampleEvent*>(e.object), e, reach, label);
+    m_changed.boxes.push_back({label[0], label[1], L - kReach, L + kReach});
+    if (label.size() > 2) m_changed.boxes.push_back({label[2], label[3], L + label[4] - kReach, L + label[4] + kReach});
+    m_changed.boxes.push_back({e.t1 - near, e.t1 + near, std::min(L, d1) - kReach, std::max(L, d1) + kReach});
+    m_changed.boxes.push_back({e.t2 - near, e.t2 + near, std::min(L, d2) - kReach, std::max(L, d2) + kReach});
+}
+
+bool CTimingView::ChangesReachFurther(const std::vector<const Waveform*>& rows) const {
+    if (rows.empty()) return false;
+    for (const Waveform* w : rows)
+        if (w->gridShown && w->gridLineStyle != 0) return true;  // grid lines cross other rows
+    const std::unordered_set<const Waveform*> changed(rows.begin(), rows.end());
+    const WaveformNames names(m_doc.Waveforms());
+    // Notes placed at or tied to an edge of a changed row move with it, wherever they are.
+    for (const Annotation* a : SItems<Annotation>(m_doc.Annotations()))
+        if ((a->attachMode != 0 || a->anchorMode == 4) && changed.count(names.Find(a->rowName))) return true;
+    for (const FlagEvent* f : SItems<FlagEvent>(m_doc.FlagEvents()))
+        if (changed.count(names.Find(f->triggerRow)) || changed.count(names.Find(f->hostRow))) return true;
+    return false;
+}
+
+bool CTimingView::ChangedArea(std::vector<LRect>& area) const {
+    area.clear();
+    if (m_changed.whole) return false;
+    std::vector<ChangedBox> boxes = m_changed.boxes;
+    const double reach = std::fabs(XDistanceToTime(kReachAcross));
+    for (const SelectionItem& it : m_selection)
+        boxes.push_back({std::min(it.boxLeft, it.boxRight) - reach, std::max(it.boxLeft, it.boxRight) + reach,
+                         std::min(it.boxTop, it.boxBottom) - kReach, std::max(it.boxTop, it.boxBottom) + kReach});
+    const LRect R = GetVisibleLogicalRect(nullptr);
+    auto x = [&](double t) {
+        if (t <= -kAllTimes) return static_cast<double>(R.left);
+        if (t >= kAllTimes) return static_cast<double>(R.right);
+        return std::clamp(DiagramToLogical(nullptr, {t, 0}, false).x, static_cast<double>(R.left), static_cast<double>(R.right));
+    };
+    // Depths grow downwards, logical y upwards.
+    for (const ChangedBox& b : boxes) {
+        const LRect r{static_cast<int>(std::floor(x(b.t0))), std::min(R.top, static_cast<int>(std::ceil(-b.d0))),
+                      static_cast<int>(std::ceil(x(b.t1))), std::max(R.bottom, static_cast<int>(std::floor(-b.d1)))};
+        if (r.left < r.right && r.top > r.bottom) area.push_back(r);
+    }
+    if (area.size() > 8 * kMostRects) area = {R};
+    // Rectangles that the one holding both covers nearly as well are painted as one.
+    auto size = [](const LRect& r) { return static_cast<double>(r.right - r.left) * (r.top - r.bottom); };
+    for (bool joined = true; joined;) {
+        joined = false;
+        for (std::size_t i = 0; i < area.size(); ++i)
+            for (std::size_t j = i + 1; j < area.size(); ++j) {
+                const LRect both = Join(area[i], area[j]);
+                if (Overlap(area[i], area[j]) && size(both) <= 1.25 * (size(area[i]) + size(area[j]))) {
+                    area[i] = both;
+                    area.erase(area.begin() + static_cast<std::ptrdiff_t>(j));
+                    joined = true;
+                    --j;
+                }
+            }
+    }
+    // Too many: neighbours from the top down are joined in pairs.
+    while (area.size() > kMostRects) {
+        std::sort(area.begin(), area.end(), [](const LRect& a, const LRect& b) { return a.top > b.top; });
+        std::vector<LRect> fewer;
+        for (std::size_t i = 0; i < area.size(); i += 2) fewer.push_back(i + 1 < area.size() ? Join(area[i], area[i + 1]) : area[i]);
+        area = std::move(fewer);
+    }
+    return true;
+}
+
+}  // namespace view
