@@ -37,9 +37,6 @@ struct ActionStep {
     // An edit outside the history is put back by this instead of Undo (and made again instead of
     // Redo); history steps leave it empty.
     std::function<void(StepContext&)> revert = nullptr;
-    // Known to leave a view's kept lanes short of the row it appends (see the step): views do
-    // not compare their lanes after it, or after its redo, until that is mended.
-    bool viewLanesStale = false;
 };
 
 // Every action kind, in an order that keeps what later steps use.
@@ -229,9 +226,7 @@ inline const std::vector<ActionStep>& EveryActionSteps() {
              CustomRuler* r = s.doc.CopyCustomRuler(ItemOf<CustomRuler>(FindCustomRulerByName("@&-Ruler1", s.doc.m_waveforms, 0), "@&-Ruler1"));
              CopyName(r->name, "@&-Ruler2");
              s.doc.AddCustomRuler(r);
-         },
-         // Adding a row scrolls the views and redraws nothing; a view keeps its lanes, one row short.
-         nullptr, true},
+         }},  // adding a row scrolls the views and redraws nothing: a view's kept lanes must see it
         {"move graduation", [](S& s) { s.doc.MoveRulerGraduation("@&-Ruler1", 1, 40); }},
         {"edit graduation",
          [](S& s) {
@@ -255,8 +250,7 @@ inline const std::vector<ActionStep>& EveryActionSteps() {
              CopyName(sep->name, "@&-Spacer2");
              sep->height = 500;
              s.doc.AddWaveformSeparator(sep);
-         },
-         nullptr, true},  // as add ruler
+         }},
         {"edit spacer",
          [](S& s) {
              WaveformSeparator* edited =
@@ -317,8 +311,7 @@ inline const std::vector<ActionStep>& EveryActionSteps() {
              CopyName(w->name, "Sig1");
              w->height = 700;
              s.doc.AddWaveform(w);
-         },
-         nullptr, true},  // as add ruler
+         }},
         {"move row", [](S& s) { s.doc.MoveWaveform("a", "b"); }},
         {"search and replace", [](S& s) { s.doc.ReplaceWaveformNames("b", "bb", 0, 0); }},
         {"hide rows",

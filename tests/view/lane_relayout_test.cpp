@@ -269,13 +269,11 @@ TEST(LaneRelayoutThroughActions, EveryActionKindKeepsTheLanesAndPaintOfAFreshVie
     doc.RecalcLayout(1);  // with the window's measures
     sink.Kept().InvalidateLayout();
     lane_steps::StepContext context{doc, app, folder.Path(), [&sink](Waveform* w) { sink.Kept().RowTimesChanged(w); }};
-    lane_steps::RunEveryStep(context, [&](const std::string& when, const lane_steps::ActionStep* step) {
+    lane_steps::RunEveryStep(context, [&](const std::string& when, const lane_steps::ActionStep*) {
         std::unique_ptr<FreshView> fresh;
         ASSERT_NO_THROW(fresh = std::make_unique<FreshView>(doc)) << "saving after " << when;
         ASSERT_TRUE(fresh->Loaded()) << when;
-        if (!step || !step->viewLanesStale) {
-            EXPECT_EQ(Dump(sink.Kept().Lanes()), Dump(fresh->View().Lanes())) << "lanes after " << when;
-        }
+        EXPECT_EQ(Dump(sink.Kept().Lanes()), Dump(fresh->View().Lanes())) << "lanes after " << when;
         const std::string difference = lane_steps::FirstDifference(Painted(sink.Kept()), Painted(fresh->View()));
         EXPECT_TRUE(difference.empty()) << "paint after " << when << ": " << difference;
     });
