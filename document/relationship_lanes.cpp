@@ -22,20 +22,6 @@
 
 using namespace arrow_layout;
 
-namespace {
-
-// GetWaveformHeight of a bit row that is the first row of its name, from its neighbours.
-std::int32_t BitRowHeight(SListNode* node, const SListNode* previous) {
-    const auto* w = static_cast<const Waveform*>(node->item);
-    if (previous && IsWaveformKind(KindOf(previous->item)) && static_cast<const Waveform*>(previous->item)->bitRow)
-        return w->height;
-    SListNode* bus = FindOwnerBusNode(node);
-    if (!bus || !IsWaveformKind(KindOf(bus->item))) return w->height;
-    return static_cast<const Waveform*>(bus->item)->height;
-}
-
-}  // namespace
-
 void CTimingDoc::WidenArrowSpan(ArrowSpan& span, std::int32_t x1, std::int32_t x2) {
     DiagramViewSink* view = GetFirstDiagramView();
     if (!view) return;
@@ -230,32 +216,12 @@ std::int32_t CTimingDoc::PlaceRowBottoms(bool anchorAnnotations) {
     NameIndex bottomIndex(rowCount);
     auto bottomName = [&bottoms](std::int32_t i) { return bottoms[static_cast<size_t>(i)].name; };
     std::int32_t y = kDiagramTopY;
-    // Waveforms seen so far: a bit row that is the first of its name takes its height from the
-    // rows beside it here, where AdvanceRowY would look it up by name.
-    std::vector<const Waveform*> seen;
-    NameIndex seenIndex(rowCount);
-    auto seenName = [&seen](std::int32_t i) { return seen[static_cast<size_t>(i)]->name; };
-    SListNode* previous = nullptr;
-    for (SListNode* node = SFirst(m_waveforms); node; previous = node, node = node->next) {
+    RowWalk walk(m_waveforms, showHidden, defaultHeight);
+    for (SListNode* node = SFirst(m_waveforms); node; node = node->next) {
         void* item = node->item;
-        bool shown;
+        const bool shown = walk.Advance(node, &y) != 0;
         const char* name = GetObjectNamePtr(item);
         const std::uint64_t h = FoldedNameHash(name);
-        const auto* w = IsWaveformKind(KindOf(item)) ? static_cast<const Waveform*>(item) : nullptr;
-        bool firstOfName = false;
-        if (w) {
-            firstOfName = seenIndex.Find(name, h, seenName) < 0;
-            if (firstOfName) {
-                seenIndex.Insert(h, static_cast<std::int32_t>(seen.size()));
-                seen.push_back(w);
-            }
-        }
-        if (w && w->bitRow && firstOfName) {
-            shown = !(IsRowItemHidden(item) && !showHidden);
-            if (shown) y -= BitRowHeight(node, previous);
-        } else {
-            shown = AdvanceRowY(item, &y, m_waveforms, showHidden, defaultHeight) != 0;
-        }
         if (bottomIndex.Find(name, h, bottomName) >= 0) continue;
         bottomIndex.Insert(h, static_cast<std::int32_t>(bottoms.size()));
         bottoms.push_back({name, shown ? y : 1});  // 1: not shown, the y below every row

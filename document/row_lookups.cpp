@@ -81,8 +81,10 @@ void* CTimingDoc::WaveformAtY(std::int32_t y, std::int32_t* rowY) const {
     std::int32_t running = kDiagramTopY;
     const std::int32_t band = GetDefaultWaveformHeight();
     void* found = nullptr;
-    for (void* item : SItems<void>(m_waveforms)) {
-        if (!AdvanceRowY(item, &running, m_waveforms, showHidden, band)) continue;
+    RowWalk walk(m_waveforms, showHidden, band);
+    for (SListNode* node = SFirst(m_waveforms); node; node = node->next) {
+        void* item = node->item;
+        if (!walk.Advance(node, &running)) continue;
         if (running - kRowBandOffset <= y && y <= running - kRowBandOffset + band) {
             found = item;
             break;
@@ -97,8 +99,10 @@ void* CTimingDoc::FindRowAtY(std::int32_t y, std::int32_t* rowY) const {
     std::int32_t running = kDiagramTopY;
     void* found = nullptr;
     const std::int32_t defaultHeight = GetDefaultWaveformHeight();
-    for (void* item : SItems<void>(m_waveforms)) {
-        if (!AdvanceRowY(item, &running, m_waveforms, showHidden, defaultHeight)) continue;
+    RowWalk walk(m_waveforms, showHidden, defaultHeight);
+    for (SListNode* node = SFirst(m_waveforms); node; node = node->next) {
+        void* item = node->item;
+        if (!walk.Advance(node, &running)) continue;
         if (running - kRowBandOffset <= y) {
             found = item;
             break;

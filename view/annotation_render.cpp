@@ -16,8 +16,9 @@ const void* FindAnchorRow(const ListHeader* list, int y, int showHidden, std::in
     std::int32_t r = GetDiagramTopY();
     const void* prev = nullptr;
     int prevPos = 0;
+    RowWalk walk(list, showHidden, defaultHeight);
     for (SListNode* n = SFirst(list); n; n = n->next) {
-        const int shown = AdvanceRowY(n->item, &r, list, showHidden, defaultHeight);
+        const int shown = walk.Advance(n, &r);
         if (shown && y >= r - 150) {
             *b = prevPos;
             return prev;

@@ -24,9 +24,10 @@ void CTimingView::DrawNameColumn(DrawSurface& dc, const LRect& R, int N) {
     const bool printing = Output().IsPrinting();
     ListHeader* list = m_doc.Waveforms();
     std::int32_t y = -GetFirstRowDepth(&dc);
+    RowWalk walk(list, HiddenShown(), Settings().Height);
     for (SListNode* n = SFirst(list); n; n = n->next) {
         void* item = n->item;
-        if (!AdvanceRowY(item, &y, list, HiddenShown(), Settings().Height)) continue;
+        if (!walk.Advance(n, &y)) continue;
         if (y > R.top + 2000 || y < R.bottom - 3000) continue;  // far off the window: nothing of it shows
         const int kind = KindOf(item);
         // Icons.

@@ -10,8 +10,9 @@ namespace view {
 RowDepths ComputeRowDepths(const ListHeader* list, int showHidden, std::int32_t defaultHeight) {
     RowDepths d;
     std::int32_t y = GetDiagramTopY();
+    RowWalk walk(list, showHidden, defaultHeight);
     for (SListNode* n = SFirst(list); n; n = n->next)
-        if (AdvanceRowY(n->item, &y, list, showHidden, defaultHeight)) {
+        if (walk.Advance(n, &y)) {
             d.bottom[n->item] = -y;
             d.ordered.push_back({-y, n->item});
         }

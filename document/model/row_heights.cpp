@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "document/model/lookups.h"
+#include "document/name_match.h"
 
 std::int32_t GetDiagramTopY() { return kDiagramTopY; }
 
@@ -39,8 +40,9 @@ int AdvanceRowY(const void* item, std::int32_t* y, const ListHeader* waveforms, 
 
 std::int32_t GetWaveformTop(const void* item, const ListHeader* waveforms, int showHidden, std::int32_t defaultHeight) {
     std::int32_t y = kDiagramTopY;
+    RowWalk walk(waveforms, showHidden, defaultHeight);
     for (SListNode* n = SFirst(waveforms); n; n = n->next) {
-        int shown = AdvanceRowY(n->item, &y, waveforms, showHidden, defaultHeight);
+        int shown = walk.Advance(n, &y);
         if (n->item == item && shown) return y;
     }
     return y;
@@ -49,8 +51,31 @@ std::int32_t GetWaveformTop(const void* item, const ListHeader* waveforms, int s
 void* GetLastVisibleWaveform(std::int32_t* y, const ListHeader* waveforms, int showHidden, std::int32_t defaultHeight) {
     std::int32_t running = kDiagramTopY;
     void* last = nullptr;
+    RowWalk walk(waveforms, showHidden, defaultHeight);
     for (SListNode* n = SFirst(waveforms); n; n = n->next)
-        if (AdvanceRowY(n->item, &running, waveforms, showHidden, defaultHeight)) last = n->item;
+        if (walk.Advance(n, &running)) last = n->item;
     if (y) *y = running;
     return last;
+}
+
+int RowWalk::Advance(SListNode* node, std::int32_t* y) {
+    SListNode* previous = m_previous;
+    m_previous = node;
+    void* item = node->item;
+    if (!IsWaveformKind(KindOf(item))) return AdvanceRowY(item, y, m_waveforms, m_showHidden, m_defaultHeight);
+    const auto* w = static_cast<const Waveform*>(item);
+    // Different names may share a hash: a name met before (or seemingly) takes the lookup by name.
+    const bool firstOfName = m_names.insert(FoldedNameHash(w->name)).second;
+    if (!w->bitRow || !firstOfName) return AdvanceRowY(item, y, m_waveforms, m_showHidden, m_defaultHeight);
+    if (IsRowItemHidden(item) && !m_showHidden) return 0;
+    // As GetWaveformHeight: the top bit row takes its bus's height, the others their own.
+    std::int32_t height = w->height;
+    const bool underBitRow = previous && IsWaveformKind(KindOf(previous->item)) &&
+                             static_cast<const Waveform*>(previous->item)->bitRow;
+    if (!underBitRow) {
+        SListNode* bus = FindOwnerBusNode(node);
+        if (bus && IsWaveformKind(KindOf(bus->item))) height = static_cast<const Waveform*>(bus->item)->height;
+    }
+    *y -= height;
+    return 1;
 }

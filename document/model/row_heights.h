@@ -4,6 +4,7 @@
 // objects are shown. defaultHeight is the height of a new row (the program's "Height" setting,
 // the TDML library's own), which an expanded bus takes.
 #include <cstdint>
+#include <unordered_set>
 
 #include "document/model/list.h"
 #include "document/model/records.h"
@@ -22,3 +23,21 @@ int AdvanceRowY(const void* item, std::int32_t* y, const ListHeader* waveforms, 
 std::int32_t GetWaveformTop(const void* item, const ListHeader* waveforms, int showHidden, std::int32_t defaultHeight);
 // The last item that takes room (none when there is none); *y gets the y below all shown rows.
 void* GetLastVisibleWaveform(std::int32_t* y, const ListHeader* waveforms, int showHidden, std::int32_t defaultHeight);
+
+// A walk down the list, each item once and in order from the first, giving what AdvanceRowY
+// gives. A bit row there looks its row up by name and walks back to the row above it; the walk
+// knows both already, so a walk down every row costs as many steps as there are rows.
+class RowWalk {
+public:
+    RowWalk(const ListHeader* waveforms, int showHidden, std::int32_t defaultHeight)
+        : m_waveforms(waveforms), m_showHidden(showHidden), m_defaultHeight(defaultHeight) {}
+    // node is the list's first node, then each time the node after the one given last.
+    int Advance(SListNode* node, std::int32_t* y);
+
+private:
+    const ListHeader* m_waveforms;
+    int m_showHidden;
+    std::int32_t m_defaultHeight;
+    SListNode* m_previous = nullptr;
+    std::unordered_set<std::uint64_t> m_names;  // folded hashes of the waveforms' names met so far
+};

@@ -164,6 +164,36 @@ TEST(Lookups, NeighboursInTheWaveformList) {
     EXPECT_STREQ(GetObjectNamePtr(bit1), "B_1");
 }
 
+// A walk down the rows gives every row the room AdvanceRowY gives it alone, bit rows included:
+// the top bit row takes its bus's height, one under a ruler too, a bit row whose name an earlier
+// row already has takes what the lookup by name finds, and hidden rows take none.
+TEST(RowHeights, AWalkDownTheRowsGivesEachRowItsOwnRoom) {
+    Diagram d;
+    Waveform* early = d.AddWaveform(kKindSignal, "b_1");
+    early->height = 900;
+    d.AddRuler("@&-Ruler1");
+    Waveform* bit0 = d.AddWaveform(kKindBus, "B_0");
+    Waveform* bit1 = d.AddWaveform(kKindBus, "B_1");
+    Waveform* bus = d.AddWaveform(kKindBus, "B[1:0]");
+    Waveform* hidden = d.AddWaveform(kKindSignal, "h");
+    Waveform* top = d.AddWaveform(kKindBus, "C_0");
+    Waveform* c = d.AddWaveform(kKindBus, "C[0:0]");
+    bit0->bitRow = bit1->bitRow = top->bitRow = 1;
+    bit0->height = 400, bit1->height = 500, bus->height = 1200, top->height = 300, c->height = 1500;
+    hidden->hidden = 1;
+    for (int showHidden : {0, 1}) {
+        std::int32_t alone = kDiagramTopY, walked = kDiagramTopY;
+        RowWalk walk(d.rows, showHidden, 700);
+        for (SListNode* n = SFirst(d.rows); n; n = n->next) {
+            const int shownAlone = AdvanceRowY(n->item, &alone, d.rows, showHidden, 700);
+            EXPECT_EQ(walk.Advance(n, &walked), shownAlone) << GetObjectNamePtr(n->item);
+            EXPECT_EQ(walked, alone) << GetObjectNamePtr(n->item) << " showHidden " << showHidden;
+        }
+    }
+    EXPECT_EQ(GetWaveformHeight(bit0, d.rows, 700), 1200);  // under the ruler: the bus's height
+    EXPECT_EQ(GetWaveformHeight(top, d.rows, 700), 1500);
+}
+
 TEST(UniqueNames, DefaultNamesTakeTheFirstFreeNumberOfTheirKind) {
     Diagram d;
     d.AddWaveform(kKindSignal, "Sig1");
