@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "document/expression_evaluator.h"
+#include "document/model/list_changes.h"
 #include "document/model/lookups.h"
 #include "document/parameter_list.h"
 #include "document/timing_doc.h"
@@ -251,6 +252,7 @@ void OrderParametersByDependency(ListHeader* dependants) {
     }
     std::size_t k = 0;
     for (DListNode* node = DFirst(dependants); node; node = node->next) node->item = order[k++];
+    MarkListsChanged();
 }
 
 namespace {
