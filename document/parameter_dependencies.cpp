@@ -86,6 +86,23 @@ bool ExpressionNamesParameter(const char* expression, const char* name) {
     }
 }
 
+std::set<std::string> FoldedParameterStems(const ListHeader* parameters) {
+    std::set<std::string> stems;
+    for (const Parameter* p : DItems<Parameter>(parameters)) stems.insert(FoldedStem(p->name));
+    return stems;
+}
+
+bool ExpressionNamesAnyOf(const char* expression, const std::set<std::string>& foldedStems) {
+    if (!expression || foldedStems.empty()) return false;
+    std::size_t position = 0;
+    for (;;) {
+        double unused = 0.0;
+        const int token = NextToken(expression, &position, &unused, false);
+        if (token == kTokError || token == kTokEnd) return false;
+        if (token == kTokName && foldedStems.count(Folded(LastTokenText()))) return true;
+    }
+}
+
 namespace {
 // The cycles of the last parameter list asked about, with the names and expressions they were
 // found from: evaluating every parameter one by one checks the list once, not once per call.
