@@ -24,9 +24,12 @@ void ParameterEdit::ValuesChanged(const ListHeader* changed) {
     m_local = false;
     m_relationships.clear();
     const std::set<std::string> stems = FoldedParameterStems(changed);
+    // Only a bus's values (and so its bit rows' states) are worked out from its edges' values.
     for (void* item : SItems<void>(m_doc.m_waveforms)) {
         if (!IsWaveformKind(KindOf(item))) continue;
-        for (const Edge* e : SItems<Edge>(static_cast<Waveform*>(item)->edges))
+        const auto* w = static_cast<Waveform*>(item);
+        if (KindOf(item) != kKindBus && !w->bitRow) continue;
+        for (const Edge* e : SItems<Edge>(w->edges))
             if (e->valueExpr && ExpressionNamesAnyOf(e->valueExpr, stems)) return;
     }
     for (Relationship* r : SItems<Relationship>(m_doc.m_relationships))

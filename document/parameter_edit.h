@@ -9,7 +9,7 @@
 //
 // An edit that changed only parameter values (changed: the parameters evaluated again) says so
 // before Commit: the views then lay out and repaint only the relationships whose value names one
-// of them and the rows whose edges moved since the edit began, unless an edge's value names one
+// of them and the rows whose edges moved since the edit began, unless a bus's edge value names one
 // (then, as after any other edit, everything).
 //
 // An edit that is never committed records nothing (the change stays, unrecorded: callers commit

@@ -79,7 +79,7 @@ public:
 };
 
 // Rows A, B, C: delay D1 from A to B valued by Tpd, a constraint M1 on C valued by Tsu + 1, and far
-// below rows E8, E9 with a delay of their own. Tlab only names an edge's value on E8.
+// below rows E8, E9 with a delay of their own and a bus V. Tlab only names a value of V.
 class ParameterEditUpdate : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -102,7 +102,9 @@ protected:
         SetHeapText(&m1->valueExpr, "Tsu + 1");
         m1->labelType = kLabelValue;
         d.AddRelationship("F1", kRelDelay, "E8", 1, "E9", 1, "E9");
-        SetHeapText(&static_cast<Edge*>(SFirst(Row("E8")->edges)->next->item)->valueExpr, "Tlab * 2");
+        Waveform* bus = d.AddWave("V", kStateValid, {{kStateValid, 100}, {kStateValid, 400}}, kKindBus);
+        bus->bitCount = 8;
+        SetHeapText(&static_cast<Edge*>(SFirst(bus->edges)->next->item)->valueExpr, "Tlab * 2");
         doc.PropagateAllDelays();
         doc.RecalcLayout(1);
         window = std::make_unique<Window>(d);
@@ -174,7 +176,7 @@ TEST_F(ParameterEditUpdate, AChangeThatReachesMoreThanRelationshipValuesUpdatesE
         const char* text;
     };
     const Case cases[] = {
-        {"an edge's value names it", "Tlab", kExpression, "9"},
+        {"a bus value names it", "Tlab", kExpression, "9"},
         {"a rename", "Tsu", kVariable, "Tsetup"},
         {"a new parameter", "", kVariable, "Tnew"},
     };
