@@ -1,13 +1,13 @@
 #include "document/parameter_edit.h"
 
+#include <set>
+
 #include "document/action_history.h"
 #include "document/edit_changes.h"
 #include "document/model/list.h"
 #include "document/model/records.h"
 #include "document/parameter_list.h"
 #include "document/timing_doc.h"
-
-#include <set>
 
 ParameterEdit::ParameterEdit(CTimingDoc& doc)
     : m_doc(doc), m_before(CopyParameterList(doc.m_parameters)), m_stampBefore(LastEdgeStamp()) {}

@@ -17,19 +17,6 @@ using namespace viewtest;
 
 namespace {
 
-// Every entry of a lane layout, with its lane counts, as text: two layouts are the same when
-// their texts are.
-std::string Dump(const view::LaneLayout& l) {
-    std::string out;
-    for (int c : l.laneCounts) out += std::to_string(c) + ",";
-    out += "\n";
-    for (const view::LaneEntry& e : l.entries)
-        out += std::to_string(e.row) + " " + std::to_string(e.lane) + " " +
-               static_cast<const Relationship*>(e.object)->name + " " + std::to_string(e.t1) + " " +
-               std::to_string(e.t2) + "\n";
-    return out;
-}
-
 template <class D>
 class LaneRelayout : public ::testing::Test {
 protected:
@@ -49,15 +36,15 @@ protected:
                std::vector<const void*> objects) {
         view::CTimingView kept(d, view::ViewEnvironment{});
         kept.OnInitialUpdate();
-        const std::string before = Dump(kept.Lanes());
+        const std::string before = LanesText(kept.Lanes());
         edit();
         if constexpr (std::is_same_v<D, Diagram>) d.Doc().RecalcLayout(0);
         kept.RowsChanged(rows, objects);
         view::CTimingView fresh(d, view::ViewEnvironment{});
         fresh.OnInitialUpdate();
-        const std::string now = Dump(fresh.Lanes());
+        const std::string now = LanesText(fresh.Lanes());
         EXPECT_NE(before, now) << "the edit changed nothing";
-        EXPECT_EQ(Dump(kept.Lanes()), now);
+        EXPECT_EQ(LanesText(kept.Lanes()), now);
         // The paints agree too.
         view::RecordingSurface p1, p2;
         kept.OnDraw(p1);
@@ -134,7 +121,7 @@ public:
     void Expect(const std::string& when) {
         view::CTimingView fresh(m_d, view::ViewEnvironment{});
         fresh.OnInitialUpdate();
-        EXPECT_EQ(Dump(m_view.Lanes()), Dump(fresh.Lanes())) << when;
+        EXPECT_EQ(LanesText(m_view.Lanes()), LanesText(fresh.Lanes())) << when;
     }
     int localUpdates = 0;
 
