@@ -18,11 +18,11 @@
 
 #include "document/action_history.h"
 #include "document/edge_timing.h"
-#include "document/object_copies.h"
 #include "document/expression_evaluator.h"
 #include "document/model/list.h"
 #include "document/model/lookups.h"
 #include "document/model/records.h"
+#include "document/object_copies.h"
 #include "document/timing_doc.h"
 
 #include "bench/generated_diagram.h"
@@ -68,13 +68,16 @@ private:
     CTimingDoc& m_doc;
 };
 
-// What the Delay dialog's OK does: its check of the value (CheckDelayApplies), then the Edit
-// Delay action (propagation, bit rows, layout) and the window's update.
+// What the Delay dialog's OK does: its check (the edited copy stands in the delay's place in the
+// list while CheckDelayApplies runs), then the Edit Delay action (propagation, bit rows, layout)
+// and the window's update.
 void DelayEdit(benchmark::State& state) {
     Diagram g(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     CTimingDoc& d = *g.doc;
     WindowUpdates window(d);
     d.AddView(&window);
+    SListNode* node = SFirst(d.m_relationships);
+    while (node->item != g.editedDelay) node = node->next;
     const std::string base = g.editedDelay->valueExpr;
     bool up = false;
     Phases phases;
@@ -84,10 +87,9 @@ void DelayEdit(benchmark::State& state) {
         Relationship* edited = CopyRelationship(g.editedDelay);
         SetHeapText(&edited->valueExpr, value.c_str());
         phases.Start();
-        const std::string live = g.editedDelay->valueExpr;
-        SetHeapText(&g.editedDelay->valueExpr, value.c_str());
-        const int ok = d.CheckDelayApplies(g.editedDelay, 1, 0);
-        SetHeapText(&g.editedDelay->valueExpr, live.c_str());
+        node->item = edited;
+        const int ok = d.CheckDelayApplies(edited, 1, 0);
+        node->item = g.editedDelay;
         if (!ok) {
             state.SkipWithError(("delay refused: " + EvalErrorText).c_str());
             FreeRelationship(edited);

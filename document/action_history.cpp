@@ -163,9 +163,13 @@ void CTimingDoc::RunCurrentAction(bool undo) {
         return;
     }
     m_editChanges.Begin(kind->local);
+    if (!kind->local) m_editChanges.Unreported();
     if ((undo ? kind->undo : kind->perform)(*this, act) == ActionOutcome::kRedraw) RedrawAllViews();
     // What is kept for local edits stands only while every edit since reported what it touched.
-    if (!m_editChanges.local) DropKeptLayout();
+    if (!m_editChanges.local) {
+        m_editChanges.Unreported();
+        DropKeptLayout();
+    }
     m_editChanges.Reset();
 }
 

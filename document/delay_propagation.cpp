@@ -43,109 +43,6 @@ std::string DelayStatusMessage(int status, const char* valueExpr, const char* na
     }
 }
 
-// ---- the network of one propagation ----
-
-DelayNetwork::DelayNetwork(const ListHeader* waveforms, const ListHeader* relationships) : m_waveforms(waveforms) {
-    for (void* item : SItems<void>(waveforms)) {
-        if (!IsWaveformKind(KindOf(item))) continue;
-        auto* w = static_cast<Waveform*>(item);
-        std::uint64_t h = NameHash(w->name);
-        m_rows.emplace(h, w);
-        m_rowKeys.push_back({w, h});
-    }
-    m_relationships.reserve(static_cast<size_t>(ListCount(relationships)));
-    m_ends.reserve(2 * static_cast<size_t>(ListCount(relationships)));
-    for (Relationship* r : SItems<Relationship>(relationships)) {
-        int position = static_cast<int>(m_relationships.size());
-        m_relationships.push_back(r);
-        std::uint64_t a = EndKey(r->startRow, r->startEdge), b = EndKey(r->endRow, r->endEdge);
-        m_relKeys.push_back({a, b});
-        m_ends.push_back({a, position});
-        m_ends.push_back({b, position});
-    }
-    std::sort(m_ends.begin(), m_ends.end());
-}
-
-bool DelayNetwork::Matches(const ListHeader* waveforms, const ListHeader* relationships) const {
-    return Matches(waveforms, relationships, nullptr);
-}
-
-bool DelayNetwork::Matches(const ListHeader* waveforms, const ListHeader* relationships,
-                           const std::vector<Relationship*>* items) const {
-    if (waveforms != m_waveforms) return false;
-    size_t i = 0;
-    for (void* item : SItems<void>(waveforms)) {
-        if (!IsWaveformKind(KindOf(item))) continue;
-        auto* w = static_cast<const Waveform*>(item);
-        if (i >= m_rowKeys.size() || m_rowKeys[i].first != w || m_rowKeys[i].second != NameHash(w->name)) return false;
-        ++i;
-    }
-    if (i != m_rowKeys.size() || static_cast<size_t>(ListCount(relationships)) != m_relationships.size()) return false;
-    if (!items) {
-        i = 0;
-        for (Relationship* r : SItems<Relationship>(relationships)) {
-            if (m_relationships[i] != r || m_relKeys[i].first != EndKey(r->startRow, r->startEdge) ||
-                m_relKeys[i].second != EndKey(r->endRow, r->endEdge))
-                return false;
-            ++i;
-        }
-        return true;
-    }
-    // With the items at hand, the records are read from the array: reads of records a few places
-    // ahead are asked early, so that they need not wait on each other.
-    if (*items != m_relationships) return false;
-    constexpr size_t kAhead = 8;
-    const size_t n = m_relationships.size();
-    for (i = 0; i < n; ++i) {
-        if (i + kAhead < n) {
-            const Relationship* ahead = m_relationships[i + kAhead];
-            __builtin_prefetch(ahead->startRow);
-            __builtin_prefetch(&ahead->startEdge);
-            __builtin_prefetch(ahead->endRow);
-            __builtin_prefetch(&ahead->endEdge);
-        }
-        const Relationship* r = m_relationships[i];
-        if (m_relKeys[i].first != EndKey(r->startRow, r->startEdge) || m_relKeys[i].second != EndKey(r->endRow, r->endEdge))
-            return false;
-    }
-    return true;
-}
-
-void DeleteDelayNetwork(DelayNetwork* network) { delete network; }
-
-std::uint64_t DelayNetwork::NameHash(const char* name) {
-    std::uint64_t h = 1469598103934665603ULL;
-    for (const char* c = name ? name : ""; *c; ++c) h = (h ^ static_cast<unsigned char>(FoldAscii(*c))) * 1099511628211ULL;
-    return h;
-}
-
-std::uint64_t DelayNetwork::EndKey(const char* row, std::int32_t transition) {
-    return (NameHash(row) ^ static_cast<std::uint32_t>(transition)) * 1099511628211ULL;
-}
-
-Waveform* DelayNetwork::Row(const char* name) const {
-    auto it = m_rows.find(NameHash(name));
-    if (it != m_rows.end() && NamesEqual(it->second->name, name)) return it->second;
-    if (it == m_rows.end()) return nullptr;
-    // Another name with the same hash came first: look the name up the slow way.
-    SListNode* n = FindWaveformByName(name, m_waveforms);
-    return n ? static_cast<Waveform*>(n->item) : nullptr;
-}
-
-std::vector<Relationship*> DelayNetwork::Neighbours(const Relationship* r) const {
-    std::vector<int> positions;
-    for (std::uint64_t key : {EndKey(r->startRow, r->startEdge), EndKey(r->endRow, r->endEdge)}) {
-        auto it = std::lower_bound(m_ends.begin(), m_ends.end(), std::make_pair(key, -1));
-        for (; it != m_ends.end() && it->first == key; ++it) positions.push_back(it->second);
-    }
-    std::sort(positions.begin(), positions.end());
-    positions.erase(std::unique(positions.begin(), positions.end()), positions.end());
-    std::vector<Relationship*> out;
-    out.reserve(positions.size());
-    for (int p : positions) out.push_back(m_relationships[static_cast<size_t>(p)]);
-    return out;
-}
-
 // Keeps one network for a whole top-level propagation: every nested call reuses it.
 class CTimingDoc::DelayNetworkScope {
 public:
@@ -153,21 +50,27 @@ public:
     explicit DelayNetworkScope(CTimingDoc& doc) : m_doc(doc) {
         if (doc.m_delayNetwork) return;
         m_top = true;
-        // Under a ParameterUseScope the lists do not change: a network found to match serves the
-        // scope's later propagations as it is, its marks still those set since the last clear.
+        // Under a ParameterUseScope the lists do not change: a network found to serve serves the
+        // scope's later propagations as it is.
         if (!(doc.m_networkTrusted && doc.m_parameterUseDepth > 0 && doc.m_networkCache)) {
+            static const std::vector<void*> kNone;
+            const EditChanges& changes = doc.m_editChanges;
             if (!doc.m_networkCache ||
-                !doc.m_networkCache->Matches(doc.m_waveforms, doc.m_relationships, doc.ScopedRelationships()))
-                doc.m_networkCache.reset(new DelayNetwork(doc.m_waveforms, doc.m_relationships));
-            doc.m_networkCache->clearedAll = false;
-            doc.m_networkCache->marked.clear();
+                !doc.m_networkCache->Refresh(doc.m_waveforms, doc.m_relationships, changes.generation,
+                                             changes.local ? changes.objects : kNone)) {
+                doc.m_networkCache.reset(new DelayNetwork(doc.m_waveforms, doc.m_relationships, changes.generation));
+                // A new network knows no marks: the first clear walks the list.
+                doc.m_networkCache->clearedAll = false;
+            }
             doc.m_networkTrusted = doc.m_parameterUseDepth > 0;
         }
         doc.m_networkCache->values.clear();
         doc.m_delayNetwork = doc.m_networkCache.get();
     }
     ~DelayNetworkScope() {
-        if (m_top) m_doc.m_delayNetwork = nullptr;
+        if (!m_top) return;
+        m_doc.m_delayNetwork->ClearMarks();
+        m_doc.m_delayNetwork = nullptr;
     }
     DelayNetworkScope(const DelayNetworkScope&) = delete;
     DelayNetworkScope& operator=(const DelayNetworkScope&) = delete;
@@ -490,7 +393,9 @@ void CTimingDoc::PropagateAllDelays(MessageList** moves) {
 
 double CTimingDoc::PropagateDelaysAtEdge(Waveform* w, std::int32_t transition, ListHeader** changed,
                                          Relationship** offending) {
-    for (Relationship* r : SItems<Relationship>(m_relationships)) {
+    DelayNetworkScope scope(*this);
+    // The first relationship of the list at the transition, found through the network.
+    for (Relationship* r : m_delayNetwork->At(w->name, transition)) {
         bool starts = NamesEqual(r->startRow, w->name) && r->startEdge == transition;
         bool ends = NamesEqual(r->endRow, w->name) && r->endEdge == transition;
         if (starts || ends) return PropagateDelayFresh(r, 1, starts ? 1 : 0, nullptr, changed, offending);

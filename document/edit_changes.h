@@ -13,8 +13,14 @@ struct EditChanges {
     bool local = false;
     std::uint64_t stampBefore = 0;
     std::vector<void*> objects;
+    // Grows whenever objects come or go or change in a way no local edit reports (an action that
+    // is not local, a load): indexes kept over the lists are made again then. Code that changes
+    // relationships or rows outside the action history calls Unreported().
+    std::uint64_t generation = 0;
+    std::uint64_t edit = 0;  // counts the edits begun
 
     void Begin(bool isLocal) {
+        ++edit;
         local = isLocal;
         stampBefore = LastEdgeStamp();
         objects.clear();
@@ -23,7 +29,11 @@ struct EditChanges {
         if (local && object) objects.push_back(object);
     }
     // Objects came or went: views lay everything out again.
-    void Structural() { local = false; }
+    void Structural() {
+        local = false;
+        Unreported();
+    }
+    void Unreported() { ++generation; }
     void Reset() {
         local = false;
         objects.clear();

@@ -165,6 +165,7 @@ void CTimingDoc::TakeLoadedDesign(const DiagramSettings& settings, const Clipboa
 }
 
 void CTimingDoc::AppendLoadedLists(DesignLists& lists) {
+    m_editChanges.Unreported();
     auto append = [](ListHeader*& mine, ListHeader*& loaded) {
         if (!loaded) return;
         if (!mine) {

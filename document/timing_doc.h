@@ -555,7 +555,8 @@ private:
 public:
 
     // =========================================================================================
-    // Relationship lanes, layout and row lookup (relationship_lanes.cpp, lane_table.cpp)
+    // Relationship lanes, layout and row lookup (relationship_lanes.cpp, kept_layout.cpp,
+    // row_lookups.cpp, lane_table.cpp)
     // =========================================================================================
     // Arrow lanes of every shown row; with anchorAnnotations the annotations are re-anchored.
     void RecalcLayout(int anchorAnnotations);

@@ -42,6 +42,9 @@ void CTimingDoc::DrawMarkedWaveformIcons(bool draw) {
 
 void CTimingDoc::SelectWaveformInViews(Waveform* waveform, bool busFlag, bool keepSelection) {
     if (!waveform) return;
+    // It stands for a redraw after an edit of the row: rows stand by the lane counts of the rows
+    // above them, so the layout follows the edit first, as a redraw's would.
+    RecalcLayout(0);
     SListNode* node = FindItemNode(m_waveforms, waveform);
     if (busFlag && waveform->bitRow && node) {
         node = FindOwnerBusNode(node);

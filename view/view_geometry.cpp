@@ -50,6 +50,10 @@ void CTimingView::KeepScrolledTime(double scaleBefore) {
 }
 
 const LaneLayout& CTimingView::Lanes() {
+    // A row added with no redraw (the add actions only scroll the views) leaves lanes laid out
+    // for fewer rows.
+    if (m_lanesValid && m_lanes.rows.size() != static_cast<std::size_t>(ListCount(m_doc.Waveforms())))
+        InvalidateLayout();
     if (!m_lanesValid) {
         m_lanes = BuildLaneLayout(m_doc, HiddenShown());
         m_lanesValid = true;

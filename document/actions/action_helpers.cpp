@@ -28,13 +28,26 @@ bool AppendTo(ListHeader*& list, void* item) {
     return list && ListAppend(list, item);
 }
 
-void PopLastAndDropEmpty(ListHeader*& list, ItemDeleter deleter) {
-    if (!list) return;
-    ListPopBack(list, deleter);
+void RemoveAndDropEmpty(ListHeader*& list, SListNode* node, ItemDeleter deleter) {
+    if (!list || !node) return;
+    ListRemove(list, node, deleter);
     if (ListCount(list) == 0) {
         ListDestroy(list, nullptr);
         list = nullptr;
     }
+}
+
+std::int32_t PlaceInList(const ListHeader* list, const SListNode* node) {
+    std::int32_t place = 0;
+    for (const SListNode* n = SFirst(list); n && n != node; n = n->next) ++place;
+    return place;
+}
+
+bool InsertAtPlace(ListHeader*& list, std::int32_t place, void* item) {
+    SListNode* following = SFirst(list);
+    for (std::int32_t i = 0; following && i < place; ++i) following = following->next;
+    if (!following) return AppendTo(list, item);
+    return ListInsert(list, following, kInsertBefore, item) != nullptr;
 }
 
 SListNode* InsertBeforeRow(CTimingDoc& doc, const char* following, void* item) {

@@ -30,8 +30,13 @@ char* NextRowName(const SListNode* node);
 
 // Appends to *list, creating it when the document has none; false (item not taken) on failure.
 bool AppendTo(ListHeader*& list, void* item);
-// Removes and frees the last item; a list left empty is dropped.
-void PopLastAndDropEmpty(ListHeader*& list, ItemDeleter deleter);
+// Removes and frees the item of node; a list left empty is dropped.
+void RemoveAndDropEmpty(ListHeader*& list, SListNode* node, ItemDeleter deleter);
+// The place of node in list, from 0.
+std::int32_t PlaceInList(const ListHeader* list, const SListNode* node);
+// Inserts item at that place (at the end when the list is shorter), creating the list when the
+// document has none; false (item not taken) on failure.
+bool InsertAtPlace(ListHeader*& list, std::int32_t place, void* item);
 // Inserts item in front of the row named following, or at the end.
 SListNode* InsertBeforeRow(CTimingDoc& doc, const char* following, void* item);
 

@@ -108,9 +108,11 @@ Outcome MoveDrawingText(CTimingDoc& doc, EditAction* act, bool undo) {
 Outcome PerformMoveDrawingText(CTimingDoc& doc, EditAction* act) { return MoveDrawingText(doc, act, false); }
 Outcome UndoMoveDrawingText(CTimingDoc& doc, EditAction* act) { return MoveDrawingText(doc, act, true); }
 
+// Add Annotation: b the id the added copy took, which undo takes out.
 Outcome PerformAddAnnotation(CTimingDoc& doc, EditAction* act) {
     Annotation* a = doc.CopyAnnotation(act->target.As<Annotation>());
     if (!a) return Outcome::kDone;
+    act->b = a->id;
     if (!AppendTo(doc.m_annotations, a)) FreeAnnotation(a);
     return Outcome::kRedraw;
 }
@@ -124,9 +126,12 @@ Outcome AssignAnnotationFrom(CTimingDoc& doc, EditAction* act, const Payload& sl
 
 Outcome PerformEditAnnotation(CTimingDoc& doc, EditAction* act) { return AssignAnnotationFrom(doc, act, act->target); }
 
+// Delete Annotation: b its place in the list, where undo puts it back.
 Outcome PerformDeleteAnnotation(CTimingDoc& doc, EditAction* act) {
-    if (SListNode* n = FindAnnotationNodeById(doc.m_annotations, act->a))
+    if (SListNode* n = FindAnnotationNodeById(doc.m_annotations, act->a)) {
+        act->b = PlaceInList(doc.m_annotations, n);
         ListRemove(doc.m_annotations, n, FreeAnnotation);
+    }
     return Outcome::kRedraw;
 }
 
@@ -185,8 +190,8 @@ Outcome PerformEditDrawing(CTimingDoc& doc, EditAction* act) {
     return Outcome::kRedraw;
 }
 
-Outcome UndoAddAnnotation(CTimingDoc& doc, EditAction*) {
-    PopLastAndDropEmpty(doc.m_annotations, FreeAnnotation);
+Outcome UndoAddAnnotation(CTimingDoc& doc, EditAction* act) {
+    RemoveAndDropEmpty(doc.m_annotations, FindAnnotationNodeById(doc.m_annotations, act->b), FreeAnnotation);
     return Outcome::kRedraw;
 }
 
@@ -197,7 +202,7 @@ Outcome UndoDeleteAnnotation(CTimingDoc& doc, EditAction* act) {
     Annotation* a = doc.CopyAnnotation(saved);
     if (!a) return Outcome::kDone;
     a->id = saved->id;
-    if (!AppendTo(doc.m_annotations, a)) FreeAnnotation(a);
+    if (!InsertAtPlace(doc.m_annotations, act->b, a)) FreeAnnotation(a);
     return Outcome::kRedraw;
 }
 

@@ -54,7 +54,12 @@ Outcome PerformInsert(CTimingDoc& doc, EditAction* act) {
 
 Outcome UndoInsert(CTimingDoc& doc, EditAction* act) {
     RestoreChangedEdges(doc, act->before);
-    PopLastAndDropEmpty(doc.m_relationships, FreeRelationship);
+    // The inserted one by its name (the last of that name): undoing what came after may have
+    // put other relationships behind it.
+    SListNode* inserted = nullptr;
+    for (SListNode* n = SFirst(doc.m_relationships); n; n = n->next)
+        if (NamesEqual(static_cast<Relationship*>(n->item)->name, act->target.As<Relationship>()->name)) inserted = n;
+    RemoveAndDropEmpty(doc.m_relationships, inserted, FreeRelationship);
     doc.RecalcLayout(1);
     return Outcome::kRedraw;
 }
@@ -97,7 +102,8 @@ Outcome UndoEdit(CTimingDoc& doc, EditAction* act) {
     return Outcome::kRedraw;
 }
 
-// ---- Delete: target its copy; a = 1 when the end edge's uncertainty (t1, t2) was cleared ----
+// ---- Delete: target its copy; a = 1 when the end edge's uncertainty (t1, t2) was cleared; b its
+// place in the list, where undo puts it back (lanes are handed out in list order) ----
 
 bool CompleteDelete(CTimingDoc&, EditAction* act, void* target, void*) {
     act->target.Take(CopyRelationship(static_cast<Relationship*>(target)));
@@ -109,6 +115,7 @@ Outcome PerformDelete(CTimingDoc& doc, EditAction* act) {
     SListNode* n = FindRelationshipByName(copy->name, doc.m_relationships);
     if (!n) return Outcome::kDone;
     auto* r = static_cast<Relationship*>(n->item);
+    act->b = PlaceInList(doc.m_relationships, n);
     // Only a delay sets the uncertainty of the edge it ends on; deleting any other kind
     // leaves a value the user set alone.
     act->a = 0;
@@ -130,7 +137,7 @@ Outcome PerformDelete(CTimingDoc& doc, EditAction* act) {
 Outcome UndoDelete(CTimingDoc& doc, EditAction* act) {
     Relationship* r = CopyRelationship(act->target.As<Relationship>());
     if (!r) return Outcome::kDone;
-    if (!AppendTo(doc.m_relationships, r)) {
+    if (!InsertAtPlace(doc.m_relationships, act->b, r)) {
         FreeRelationship(r);
         return Outcome::kDone;
     }

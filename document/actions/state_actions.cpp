@@ -107,6 +107,7 @@ Outcome PerformDelState(CTimingDoc& doc, EditAction* act) {
     if (SListNode* rn = doc.FindRelationshipBesideEdge(w->name, act->a)) {
         act->after.Take(CopyRelationship(static_cast<Relationship*>(rn->item)));
         ListRemove(doc.m_relationships, rn, FreeRelationship);
+        doc.m_editChanges.Structural();  // a relationship went
         doc.RecalcLayout(1);
         return Outcome::kRedraw;
     }
@@ -240,6 +241,7 @@ Outcome UndoDelState(CTimingDoc& doc, EditAction* act) {
         if (!doc.m_relationships) doc.m_relationships = ListCreate();
         if (doc.m_relationships && ListAppend(doc.m_relationships, act->after.As<Relationship>()))
             act->after.Release();
+        doc.m_editChanges.Structural();  // the relationship came back
         doc.RecalcLayout(1);
         return Outcome::kRedraw;
     }

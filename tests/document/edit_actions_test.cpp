@@ -269,3 +269,36 @@ TEST_P(EveryAction, PerformUndoRedoUndo) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, EveryAction, ::testing::ValuesIn(kCases), CaseName);
+
+// Undoing a delete puts the object back in its place, and undoing an add takes out the added
+// one, whatever was undone in between: for relationships and for annotations.
+TEST_F(EditTest, UndoPutsRelationshipsAndAnnotationsBackInTheirPlaces) {
+    AddRelationship("Measure0", kRelMeasure, "b", 1, "a", 3, nullptr);
+    Annotation* second = NewAnnotation(doc.m_annotations, MakeLogFont("Arial", 10));
+    SetHeapText(&second->text, "second");
+    ListAppend(doc.m_annotations, second);
+    auto names = [this] {
+        std::string out;
+        for (Relationship* r : SItems<Relationship>(doc.m_relationships)) out += std::string(r->name) + " ";
+        for (Annotation* a : SItems<Annotation>(doc.m_annotations)) out += std::string(a->text) + " ";
+        return out;
+    };
+    Relationship* inserted = CopyRelationship(measure);
+    CopyName(inserted->name, "Measure2");
+    doc.InsertRelationship(inserted);
+    Annotation* added = NewAnnotation(doc.m_annotations, MakeLogFont("Arial", 10));
+    SetHeapText(&added->text, "added");
+    doc.AddAnnotation(added);
+    doc.DeleteRelationship(measure);
+    doc.DeleteAnnotation(annotation);
+    const std::string performed = names();
+    EXPECT_EQ(performed, "Measure0 Measure2 second added ");
+    doc.OnEditUndo();
+    doc.OnEditUndo();
+    EXPECT_EQ(names(), "Measure1 Measure0 Measure2 note second added ");
+    doc.OnEditUndo();
+    doc.OnEditUndo();
+    EXPECT_EQ(names(), "Measure1 Measure0 note second ");
+    for (int i = 0; i < 4; ++i) doc.OnEditRedo();
+    EXPECT_EQ(names(), performed);
+}

@@ -10,6 +10,21 @@
 #include "platform/binary_stream.h"
 #include "tests/document/timing_fixture.h"
 
+// A ruler "name" from 0 to 100 units in 4 steps, its graduations numbered as a paint numbers
+// them, appended to the diagram's rows.
+inline CustomRuler* AppendGraduatedRuler(CTimingDoc& doc, const char* name) {
+    CustomRuler* ruler = NewCustomRuler();
+    CopyName(ruler->name, name);
+    ruler->startTime = 0.0;
+    ruler->endTime = 100 * kNs;
+    ruler->steps = 4;
+    RebuildRulerGraduations(ruler, -1);
+    std::int32_t n = 0;
+    for (RulerGraduation* g : SItems<RulerGraduation>(ruler->graduations)) g->number = n++;
+    ListAppend(doc.m_waveforms, ruler);
+    return ruler;
+}
+
 class EditTest : public TimingTest {
 public:
     EditTest() {
@@ -18,15 +33,7 @@ public:
         c = AddSignal("c", {{kStateLow, 10}, {kStateBounce, 3}, {kStateHigh, 20}, {kStateHigh, 5}});
         static_cast<Edge*>(SFirst(c->edges)->next->item)->peakCount = 3;
 
-        ruler = NewCustomRuler();
-        CopyName(ruler->name, "@&-Ruler1");
-        ruler->startTime = 0.0;
-        ruler->endTime = 100 * kNs;
-        ruler->steps = 4;
-        RebuildRulerGraduations(ruler, -1);
-        std::int32_t n = 0;
-        for (RulerGraduation* g : SItems<RulerGraduation>(ruler->graduations)) g->number = n++;
-        ListAppend(doc.m_waveforms, ruler);
+        ruler = AppendGraduatedRuler(doc, "@&-Ruler1");
 
         separator = NewWaveformSeparator();
         CopyName(separator->name, "@&-Spacer1");

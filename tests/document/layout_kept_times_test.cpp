@@ -1,11 +1,13 @@
-// The layout keeps each row's edge times from one layout to the next. After every edit of a
-// series, its undo and its redo, the layout must equal one computed from nothing: an edit that
-// changes edge records without giving the row a new edge stamp shows up here.
+// The layout keeps each row's edge times and spans from one layout to the next. After every edit
+// of a series that takes every action kind, its undo and its redo, the layout must equal one
+// computed from nothing: an edit that changes what the layout reads without telling it shows up
+// here.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -14,6 +16,7 @@
 #include "document/relationship_lanes.h"
 #include "document/model/row_heights.h"
 #include "tests/document/edit_fixture.h"
+#include "tests/document/every_action_steps.h"
 
 namespace {
 
@@ -21,98 +24,6 @@ template <class T>
 T* ItemOf(SListNode* n) {
     return n ? static_cast<T*>(n->item) : nullptr;
 }
-
-struct Step {
-    const char* name;
-    std::function<void(EditTest&)> edit;
-};
-
-Waveform* Row(EditTest& t, const char* name) { return ItemOf<Waveform>(FindWaveformByName(name, t.d.m_waveforms)); }
-
-const Step kSteps[] = {
-    {"add state", [](EditTest& t) { t.d.AddState(Row(t, "a"), 5 * kNs); }},
-    {"state level", [](EditTest& t) { t.d.SetStateLevel(Row(t, "a"), 2, -1); }},
-    {"edge time",
-     [](EditTest& t) {
-         Edge* edited = CopyEdge(FindEdgeByIndex(Row(t, "a"), 2));
-         t.d.RecordAction(kActEditEdgeTime, kActEditEdgeTime + 1, Row(t, "a")->name, edited, 15, -1, 0.0, 0.0);
-     }},
-    {"edge uncertainty",
-     [](EditTest& t) {
-         Edge* edited = CopyEdge(FindEdgeByIndex(Row(t, "a"), 4));
-         edited->minUncertainty = 2 * kNs;
-         edited->maxUncertainty = 3 * kNs;
-         t.d.RecordAction(kActEditEdge, kActEditEdge + 1, Row(t, "a")->name, edited, 0, 0, 0.0, 0.0);
-     }},
-    {"pulse", [](EditTest& t) { t.d.AddPulse(Row(t, "b"), 2, 10 * kNs); }},
-    {"delay value",
-     [](EditTest& t) {
-         auto* live = ItemOf<Relationship>(FindRelationshipByName("D1", t.d.m_relationships));
-         Relationship* edited = CopyRelationship(live);
-         SetHeapText(&edited->valueExpr, "27");
-         t.d.RecordAction(kActEditRelationship, kActEditRelationship + 1, edited, live, 0, 0, 0.0, 0.0);
-     }},
-    {"edit measure ends",
-     [](EditTest& t) {
-         auto* live = ItemOf<Relationship>(FindRelationshipByName("M5", t.d.m_relationships));
-         Relationship* edited = CopyRelationship(live);
-         edited->startEdge = 3;
-         CopyName(edited->endRow, "b");
-         t.d.RecordAction(kActEditRelationship, kActEditRelationship + 1, edited, live, 0, 0, 0.0, 0.0);
-     }},
-    {"move measure to a fixed lane",
-     [](EditTest& t) { t.d.MoveRelationship(ItemOf<Relationship>(FindRelationshipByName("M6", t.d.m_relationships)), 3000); }},
-    {"insert delay",
-     [](EditTest& t) {
-         Relationship* r = CopyRelationship(ItemOf<Relationship>(FindRelationshipByName("D1", t.d.m_relationships)));
-         CopyName(r->name, "D9");
-         r->startEdge = 3;
-         r->endEdge = 3;
-         t.d.InsertRelationship(r);
-     }},
-    {"edit state",
-     [](EditTest& t) {
-         Edge* edited = CopyEdge(FindEdgeByIndex(Row(t, "b"), 2));
-         edited->minUncertainty = 1 * kNs;
-         edited->maxUncertainty = 6 * kNs;
-         t.d.RecordAction(kActEditState, kActEditState + 1, Row(t, "b")->name, edited, 0, 0, 0.0, 0.0);
-     }},
-    {"bounce",
-     [](EditTest& t) {
-         Edge* bounce = NewEdge(nullptr, kLabelDefault, kStateBounce, 2 * kNs);
-         bounce->index = 2;
-         bounce->peakCount = 3;
-         t.d.AddContactBounce(Row(t, "b"), bounce);
-     }},
-    {"edit bounce",
-     [](EditTest& t) {
-         Edge* edited = CopyEdge(FindEdgeByIndex(Row(t, "c"), 2));
-         edited->duration = 5 * kNs;
-         t.d.RecordAction(kActEditBounce, kActEditBounce + 1, Row(t, "c")->name, edited, 0, 0, 0.0, 0.0);
-     }},
-    {"clock cycles",
-     [](EditTest& t) {
-         auto* q = static_cast<ClockCyclesRequest*>(std::calloc(1, sizeof(ClockCyclesRequest)));
-         q->periods = 2;
-         q->period = 10 * kNs;
-         q->duty = 50;
-         t.d.AddClockCycles(Row(t, "a"), q, 2, 0.0);
-     }},
-    {"clock offset",
-     [](EditTest& t) {
-         Waveform* edited = t.d.CopyWaveform(Row(t, "clk"), 1);
-         edited->clockOffset = 3 * kNs;
-         t.d.EditWaveform(edited, "clk", 1);
-     }},
-    {"insert break", [](EditTest& t) { t.d.InsertTimeBreak(30 * kNs, 1); }},
-    {"smooth all", [](EditTest& t) { t.d.SmoothWaveforms(nullptr); }},
-    {"delete state", [](EditTest& t) { t.d.DeleteState(Row(t, "a"), 2); }},
-    {"end of diagram", [](EditTest& t) { t.d.SetDiagramEnd(60); }},
-    {"convert", [](EditTest& t) { t.d.ConvertWaveform(Row(t, "b"), kKindBus); }},
-    {"delete delay",
-     [](EditTest& t) { t.d.DeleteRelationship(ItemOf<Relationship>(FindRelationshipByName("D1", t.d.m_relationships))); }},
-    {"delete row", [](EditTest& t) { t.d.DeleteWaveform("c"); }},
-};
 
 class KeptEdgeTimes : public EditTest {
 protected:
@@ -143,7 +54,7 @@ protected:
         ListHeader* layout = doc.BuildArrowLayout();
         for (ArrowRow* row : SItems<ArrowRow>(layout))
             for (ArrowSpan* s : SItems<ArrowSpan>(row->spans))
-                std::get<0>(out).emplace_back(row->rowName, GetObjectNamePtr(static_cast<const void*>(s->object)),
+                std::get<0>(out).emplace_back(row->rowName, lane_steps::ArrowObjectName(s->object),
                                               s->first, s->last);
         FreeArrowLayout(layout);
         doc.RecalcLayout(1);
@@ -166,21 +77,49 @@ protected:
     int maxLanes = 0;
 };
 
-TEST_F(KeptEdgeTimes, EveryEditUndoAndRedoLaysOutAsFromNothing) {
-    ExpectAsFromNothing("loading");
-    for (const Step& s : kSteps) {
-        s.edit(*this);
-        ExpectAsFromNothing(s.name);
+// The diagram of every action kind, with a window that measures labels by the zoom.
+class KeptLayout : public ::testing::Test {
+protected:
+    KeptLayout() : folder(::testing::UnitTest::GetInstance()->current_test_info()->name()) {
+        app.programFolder = folder.Path();
+        app.Settings().UndoDepth = 500;  // the whole series stays undoable
+        app.Settings().ShowHidden = 0;   // hidden objects take no room until a step shows them
+        lane_steps::BuildLaneDiagram(doc);
+        doc.AddView(&view);
+        doc.RecalcLayout(1);  // with the window's measures
     }
-    for (auto it = std::rbegin(kSteps); it != std::rend(kSteps); ++it) {
-        doc.OnEditUndo();
-        ExpectAsFromNothing(std::string("undo of ") + it->name);
+    ~KeptLayout() override { doc.RemoveView(&view); }
+
+    void ExpectAsFromNothing(const std::string& when) {
+        std::vector<std::string> kept;
+        ASSERT_NO_THROW(kept = lane_steps::DescribeLayout(doc)) << when;
+        std::unique_ptr<lane_steps::FreshCopy> fresh;
+        ASSERT_NO_THROW(fresh = std::make_unique<lane_steps::FreshCopy>(doc)) << "saving after " << when;
+        ASSERT_TRUE(fresh->ok) << when;
+        lane_steps::MeasuringView measures(fresh->doc);
+        fresh->doc.AddView(&measures);
+        fresh->doc.RecalcLayout(1);
+        const std::vector<std::string> computed = lane_steps::DescribeLayout(fresh->doc);
+        fresh->doc.RemoveView(&measures);
+        const std::string difference = lane_steps::FirstDifference(kept, computed);
+        EXPECT_TRUE(difference.empty()) << "after " << when << ": " << difference;
     }
-    for (const Step& s : kSteps) {
-        doc.OnEditRedo();
-        ExpectAsFromNothing(std::string("redo of ") + s.name);
-    }
-    EXPECT_GE(maxLanes, 2) << "the table runs with several lanes in use";
+
+    ScriptedAppServices app;
+    lane_steps::StepFolder folder;
+    CTimingDoc doc;
+    lane_steps::MeasuringView view{doc};
+};
+
+TEST_F(KeptLayout, EveryActionKindUndoAndRedoLaysOutAsFromNothing) {
+    int rowsWithLanes = 0;
+    for (const Waveform* w : SItems<Waveform>(doc.m_waveforms))
+        if (IsWaveformKind(w->kind) && w->laneCount >= 2) ++rowsWithLanes;
+    EXPECT_GE(rowsWithLanes, 2) << "several lanes in use on more than one row";
+    lane_steps::StepContext context{doc, app, folder.Path()};
+    lane_steps::RunEveryStep(context, [this](const std::string& when, const lane_steps::ActionStep*) {
+        ExpectAsFromNothing(when);
+    });
 }
 
 // A delay edit's propagation moves rows that the layout has seen: their arrows follow.

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "document/action_history.h"
+#include "document/relationship_lanes.h"
 #include "tests/document/edit_fixture.h"
 
 namespace {
@@ -20,24 +21,33 @@ T* ItemOf(SListNode* n) {
     return n ? static_cast<T*>(n->item) : nullptr;
 }
 
-// The layout as an edit leaves it: every row's lanes, the annotations' places.
+// The layout as an edit leaves it: every row's lanes, the annotations' places, and the lanes
+// the view asks for by row name (the row named "" included).
 struct Result {
     std::vector<std::int32_t> lanes;
     std::vector<double> anchors;
+    std::vector<std::int32_t> asked;
     bool operator==(const Result&) const = default;
     friend void PrintTo(const Result& r, std::ostream* os) {
         *os << "lanes";
         for (std::int32_t n : r.lanes) *os << ' ' << n;
         *os << ", anchors";
         for (double y : r.anchors) *os << ' ' << y;
+        *os << ", asked";
+        for (std::int32_t n : r.asked) *os << ' ' << n;
     }
 };
 
-Result LaidOut(const CTimingDoc& doc) {
+Result LaidOut(CTimingDoc& doc) {
     Result out;
-    for (void* item : SItems<void>(doc.m_waveforms))
-        if (IsWaveformKind(KindOf(item))) out.lanes.push_back(static_cast<Waveform*>(item)->laneCount);
+    std::vector<const char*> names{""};
+    for (void* item : SItems<void>(doc.m_waveforms)) {
+        if (!IsWaveformKind(KindOf(item))) continue;
+        out.lanes.push_back(static_cast<Waveform*>(item)->laneCount);
+        names.push_back(static_cast<Waveform*>(item)->name);
+    }
     for (const Annotation* a : SItems<Annotation>(doc.m_annotations)) out.anchors.push_back(a->y);
+    doc.AssignArrowLanesOfRows(names, [&out](std::size_t, const LaneTable&, std::int32_t lanes) { out.asked.push_back(lanes); });
     return out;
 }
 

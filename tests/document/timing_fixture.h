@@ -21,6 +21,24 @@ struct Rec {
     double ns;
 };
 
+// A condensed row 700 high of the kind, initial state and records, appended to the diagram.
+inline Waveform* AppendTimingRow(CTimingDoc& doc, const char* name, std::int32_t kind, std::int32_t initial,
+                                 std::initializer_list<Rec> recs) {
+    Waveform* w = NewWaveform();
+    w->kind = kind;
+    CopyName(w->name, name);
+    w->initialState = initial;
+    w->height = 700;
+    w->condensed = 1;
+    w->bitIndex = -1;
+    w->risingMin = w->risingMax = w->fallingMin = w->fallingMax = 0.0;
+    w->edges = ListCreate();
+    for (const Rec& r : recs) AddEdge(nullptr, kLabelDefault, w->edges, r.state, r.ns * kNs);
+    RenumberEdges(w);
+    ListAppend(doc.m_waveforms, w);
+    return w;
+}
+
 class TimingTest : public ::testing::Test {
 protected:
     TimingTest() {
@@ -29,19 +47,7 @@ protected:
     }
 
     Waveform* AddRow(const char* name, std::int32_t kind, std::int32_t initial, std::initializer_list<Rec> recs) {
-        Waveform* w = NewWaveform();
-        w->kind = kind;
-        CopyName(w->name, name);
-        w->initialState = initial;
-        w->height = 700;
-        w->condensed = 1;
-        w->bitIndex = -1;
-        w->risingMin = w->risingMax = w->fallingMin = w->fallingMax = 0.0;
-        w->edges = ListCreate();
-        for (const Rec& r : recs) AddEdge(nullptr, kLabelDefault, w->edges, r.state, r.ns * kNs);
-        RenumberEdges(w);
-        ListAppend(doc.m_waveforms, w);
-        return w;
+        return AppendTimingRow(doc, name, kind, initial, recs);
     }
     Waveform* AddSignal(const char* name, std::initializer_list<Rec> recs, std::int32_t initial = kStateLow) {
         return AddRow(name, kKindSignal, initial, recs);

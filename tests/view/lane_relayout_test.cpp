@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -9,13 +10,36 @@
 #include "document/diagram_view_sink.h"
 #include "document/edge_timing.h"
 #include "document/object_copies.h"
+#include "tests/document/every_action_steps.h"
 #include "view/recording_surface.h"
+#include "view/timing_doc_source.h"
 #include "view/timing_view.h"
 #include "view_fixture.h"
 
 using namespace viewtest;
 
 namespace {
+
+// Every entry of a lane layout, with its lane counts, as text: two layouts are the same when
+// their texts are.
+std::string Dump(const view::LaneLayout& l) {
+    std::string out;
+    for (int c : l.laneCounts) out += std::to_string(c) + ",";
+    out += "\n";
+    for (const view::LaneEntry& e : l.entries)
+        out += std::to_string(e.row) + " " + std::to_string(e.lane) + " " +
+               lane_steps::ArrowObjectName(e.object) + " " + std::to_string(e.t1) + " " +
+               std::to_string(e.t2) + "\n";
+    return out;
+}
+
+// A label measured through the view, as the window measures it for the document's layout.
+void MeasureLabelThrough(view::CTimingView& v, const void* object, double* width, double* height) {
+    view::RecordingSurface surface(8, 8);
+    const DiagPoint e = v.MeasureObjectLabel(surface, object);
+    *width = e.t;
+    *height = e.depth;
+}
 
 template <class D>
 class LaneRelayout : public ::testing::Test {
@@ -36,15 +60,15 @@ protected:
                std::vector<const void*> objects) {
         view::CTimingView kept(d, view::ViewEnvironment{});
         kept.OnInitialUpdate();
-        const std::string before = LanesText(kept.Lanes());
+        const std::string before = Dump(kept.Lanes());
         edit();
         if constexpr (std::is_same_v<D, Diagram>) d.Doc().RecalcLayout(0);
         kept.RowsChanged(rows, objects);
         view::CTimingView fresh(d, view::ViewEnvironment{});
         fresh.OnInitialUpdate();
-        const std::string now = LanesText(fresh.Lanes());
+        const std::string now = Dump(fresh.Lanes());
         EXPECT_NE(before, now) << "the edit changed nothing";
-        EXPECT_EQ(LanesText(kept.Lanes()), now);
+        EXPECT_EQ(Dump(kept.Lanes()), now);
         // The paints agree too.
         view::RecordingSurface p1, p2;
         kept.OnDraw(p1);
@@ -106,22 +130,32 @@ public:
     void OnUpdate(View*, std::intptr_t, void*) override {
         CTimingDoc& doc = m_d.Doc();
         const bool local = doc.m_editChanges.local;
+        if (!local) {
+            m_view.InvalidateLayout();
+            m_view.SetUnit(doc.m_diagramSettings.displayUnit);
+            m_view.SetZoom(doc.m_diagramSettings.zoom);
+        }
         doc.RegenerateClocksAndLayout();
         if (local) {
             const std::vector<Waveform*> changed = RowsChangedSince(doc.m_waveforms, doc.m_editChanges.stampBefore);
             m_view.RowsChanged(std::vector<const Waveform*>(changed.begin(), changed.end()),
                                std::vector<const void*>(doc.m_editChanges.objects.begin(), doc.m_editChanges.objects.end()));
             ++localUpdates;
-        } else {
-            m_view.InvalidateLayout();
         }
     }
-    // As the window does: a row drawn again is laid out with everything else.
+    // As the window does: a row drawn again, or the view made invalid, is laid out with
+    // everything else.
     void RedrawWaveformRow(Waveform*, bool) override { m_view.InvalidateLayout(); }
+    void InvalidateView() override { m_view.InvalidateLayout(); }
+    // The document's layout measures labels through its first view, as through the window.
+    void MeasureObjectLabel(const void* object, double* width, double* height) override {
+        MeasureLabelThrough(m_view, object, width, height);
+    }
+    view::CTimingView& Kept() { return m_view; }
     void Expect(const std::string& when) {
         view::CTimingView fresh(m_d, view::ViewEnvironment{});
         fresh.OnInitialUpdate();
-        EXPECT_EQ(LanesText(m_view.Lanes()), LanesText(fresh.Lanes())) << when;
+        EXPECT_EQ(Dump(m_view.Lanes()), Dump(fresh.Lanes())) << when;
     }
     int localUpdates = 0;
 
@@ -181,6 +215,68 @@ TEST(LaneRelayoutThroughActions, EveryLocalActionUndoAndRedoKeepsTheLanesOfAFres
         doc.OnEditRedo();
         sink.Expect(std::string("redo of ") + name);
     }
+    EXPECT_GT(sink.localUpdates, 0);
+    doc.RemoveView(&sink);
+}
+
+// A view of the kept document read back from its bytes: its lanes and its paint come from nothing.
+class FreshView : public DiagramViewSink {
+public:
+    explicit FreshView(const CTimingDoc& kept) : m_copy(kept), m_source(m_copy.doc), m_view(m_source, view::ViewEnvironment{}) {
+        m_view.OnInitialUpdate();
+        m_copy.doc.AddView(this);
+        m_copy.doc.RecalcLayout(1);
+    }
+    ~FreshView() override { m_copy.doc.RemoveView(this); }
+    void MeasureObjectLabel(const void* object, double* width, double* height) override {
+        MeasureLabelThrough(m_view, object, width, height);
+    }
+    view::CTimingView& View() { return m_view; }
+    bool Loaded() const { return m_copy.ok; }
+
+private:
+    lane_steps::FreshCopy m_copy;
+    view::TimingDocSource m_source;
+    view::CTimingView m_view;
+};
+
+// What a paint drew, one line an operation.
+std::vector<std::string> Painted(view::CTimingView& v) {
+    view::RecordingSurface surface;
+    v.OnDraw(surface);
+    std::vector<std::string> out;
+    for (const view::RecordedOp& op : surface.Ops()) {
+        std::string line = std::to_string(static_cast<int>(op.kind)) + " " + op.text;
+        for (const LPoint& p : op.pts) line += " " + std::to_string(p.x) + "," + std::to_string(p.y);
+        out.push_back(line);
+    }
+    return out;
+}
+
+// Through the window's update path, after every action kind (local ones relay only what they
+// touched), its undo and its redo: the kept view's lanes and paint are those of a fresh view.
+TEST(LaneRelayoutThroughActions, EveryActionKindKeepsTheLanesAndPaintOfAFreshView) {
+    ScriptedAppServices app;
+    lane_steps::StepFolder folder("view");
+    app.programFolder = folder.Path();
+    app.Settings().UndoDepth = 500;
+    app.Settings().ShowHidden = 0;
+    Diagram d;
+    CTimingDoc& doc = d.Doc();
+    lane_steps::BuildLaneDiagram(doc);
+    KeptLanesView sink(d);
+    doc.AddView(&sink);
+    doc.RecalcLayout(1);  // with the window's measures
+    sink.Kept().InvalidateLayout();
+    lane_steps::StepContext context{doc, app, folder.Path(), [&sink](Waveform* w) { sink.Kept().RowTimesChanged(w); }};
+    lane_steps::RunEveryStep(context, [&](const std::string& when, const lane_steps::ActionStep*) {
+        std::unique_ptr<FreshView> fresh;
+        ASSERT_NO_THROW(fresh = std::make_unique<FreshView>(doc)) << "saving after " << when;
+        ASSERT_TRUE(fresh->Loaded()) << when;
+        EXPECT_EQ(Dump(sink.Kept().Lanes()), Dump(fresh->View().Lanes())) << "lanes after " << when;
+        const std::string difference = lane_steps::FirstDifference(Painted(sink.Kept()), Painted(fresh->View()));
+        EXPECT_TRUE(difference.empty()) << "paint after " << when << ": " << difference;
+    });
     EXPECT_GT(sink.localUpdates, 0);
     doc.RemoveView(&sink);
 }

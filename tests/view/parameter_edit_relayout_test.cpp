@@ -22,6 +22,16 @@ using namespace param_grid;
 
 namespace {
 
+// The view's lanes as text: every row's lane count and every entry.
+std::string Lanes(const view::LaneLayout& l) {
+    std::string out;
+    for (int c : l.laneCounts) out += std::to_string(c) + ",";
+    for (const view::LaneEntry& e : l.entries)
+        out += "\n" + std::to_string(e.row) + " " + std::to_string(e.lane) + " " +
+               static_cast<const Relationship*>(e.object)->name + " " + std::to_string(e.t1) + " " + std::to_string(e.t2);
+    return out;
+}
+
 std::vector<std::int32_t> RowLanes(const CTimingDoc& doc) {
     std::vector<std::int32_t> lanes;
     for (void* item : SItems<void>(doc.m_waveforms))
@@ -116,7 +126,7 @@ protected:
         view::CTimingView fresh(d, view::ViewEnvironment{});
         fresh.SetClientSize(800, 1000);
         fresh.OnInitialUpdate();
-        EXPECT_EQ(LanesText(window->view.Lanes()), LanesText(fresh.Lanes())) << when;
+        EXPECT_EQ(Lanes(window->view.Lanes()), Lanes(fresh.Lanes())) << when;
         doc.RecalcLayout(1);
         EXPECT_EQ(window->docLanes, RowLanes(doc)) << when;
     }

@@ -161,17 +161,4 @@ struct PaintedOn {
 using Painted = PaintedOn<Diagram>;
 using StandInPainted = PaintedOn<StandInDiagram>;
 
-// Every entry of a lane layout, with its lane counts, as text: two layouts are the same when
-// their texts are.
-inline std::string LanesText(const view::LaneLayout& l) {
-    std::string out;
-    for (int c : l.laneCounts) out += std::to_string(c) + ",";
-    out += "\n";
-    for (const view::LaneEntry& e : l.entries)
-        out += std::to_string(e.row) + " " + std::to_string(e.lane) + " " +
-               static_cast<const Relationship*>(e.object)->name + " " + std::to_string(e.t1) + " " +
-               std::to_string(e.t2) + "\n";
-    return out;
-}
-
 }  // namespace viewtest

@@ -1,0 +1,249 @@
+// What a layout pass run for a local edit keeps, and the pass that brings it up to date with
+// what the next local edit touched: the relationships it reports and those on rows whose edges
+// changed, laid out again with the lanes of their host rows.
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "document/app_services.h"
+#include "document/arrow_layout_parts.h"
+#include "document/edge_timing.h"
+#include "document/model/row_heights.h"
+
+using namespace arrow_layout;
+
+void CTimingDoc::DropKeptLayout() {
+    if (m_layoutMemo) m_layoutMemo->kept = false;
+}
+
+std::int32_t CTimingDoc::LayoutMemo::LanesOf(const Group& group, LaneTable& table) {
+    return LanesOfSpans(table, [&group](const auto& visit) {
+        for (const Placed& p : group.spans) visit(p.span, p.fixed);
+    });
+}
+
+namespace {
+
+// What every span and row height reads besides the rows and relationships themselves.
+template <class Setting>
+Setting LayoutSettingOf(CTimingDoc& doc) {
+    Setting s;
+    s.unit = doc.DisplayUnitFactor();
+    s.showHidden = AreHiddenObjectsShown();
+    if (DiagramViewSink* view = doc.GetFirstDiagramView()) {
+        s.view = view;
+        s.labelGaps[0] = view->XDistanceToTime(360);
+        s.labelGaps[1] = view->XDistanceToTime(300);
+    }
+    s.defaultHeight = GetDefaultWaveformHeight();
+    const ListHeader* lists[4] = {doc.m_waveforms, doc.m_relationships, doc.m_sampleEvents, doc.m_annotations};
+    for (int i = 0; i < 4; ++i) {
+        s.lists[i] = lists[i];
+        s.counts[i] = ListCount(lists[i]);
+    }
+    return s;
+}
+
+// What a layout reads of an item of the waveform list, besides its edges.
+template <class Item>
+void TakeRowFields(Item& k, const void* item) {
+    k.item = item;
+    k.hidden = IsRowItemHidden(item) ? 1 : 0;
+    k.kind = KindOf(item);
+    if (k.kind == kKindSeparator) k.height = static_cast<const WaveformSeparator*>(item)->height;
+    else if (k.kind == kKindCustomRuler) k.height = static_cast<const CustomRuler*>(item)->height;
+    if (!IsWaveformKind(k.kind)) return;
+    const auto* w = static_cast<const Waveform*>(item);
+    k.kind = w->kind;
+    k.height = w->height;
+    k.condensed = w->condensed;
+    k.bitRow = w->bitRow;
+}
+
+template <class Item>
+bool SameRowFields(const Item& k, const void* item) {
+    Item now;
+    TakeRowFields(now, item);
+    return now.item == k.item && now.hidden == k.hidden && now.kind == k.kind && now.height == k.height &&
+           now.condensed == k.condensed && now.bitRow == k.bitRow;
+}
+
+// What the edge times of a row read; true when any of it changed (it is taken then).
+template <class Item>
+bool TakeEdgeFields(Item& k, const Waveform* w) {
+    const double defaults[4] = {w->risingMin, w->risingMax, w->fallingMin, w->fallingMax};
+    const double offset = GetWaveformStartTime(w);
+    if (k.stamp == w->edgeStamp && k.edges == w->edges && k.count == ListCount(w->edges) &&
+        k.initialState == w->initialState && std::memcmp(&k.offset, &offset, sizeof offset) == 0 &&
+        std::memcmp(k.defaults, defaults, sizeof defaults) == 0)
+        return false;
+    k.stamp = w->edgeStamp;
+    k.edges = w->edges;
+    k.count = ListCount(w->edges);
+    k.initialState = w->initialState;
+    k.offset = offset;
+    std::memcpy(k.defaults, defaults, sizeof defaults);
+    return true;
+}
+
+}  // namespace
+
+void CTimingDoc::KeepLayout(ArrowLayoutBuilder& builder) {
+    LayoutMemo& memo = *m_layoutMemo;
+    memo.setting = LayoutSettingOf<LayoutMemo::Setting>(*this);
+    memo.groups.clear();
+    memo.groupIndex = NameIndex(static_cast<size_t>(builder.RowCount() + ListCount(m_waveforms)));
+    auto table = std::make_unique<LaneTable>();
+    for (std::int32_t r = 0; r < builder.RowCount(); ++r) {
+        LayoutMemo::Group& g = memo.groups[static_cast<size_t>(memo.AddGroup(builder.NameAt(r)))];
+        const ArrowLayoutBuilder::Spans spans = builder.Of(r);
+        for (const auto* it = spans.begin; it != spans.end; ++it) g.spans.push_back({it->key, it->fixed, it->span});
+        g.lanes = memo.LanesOf(g, *table);
+    }
+    const auto relationships = static_cast<size_t>(ListCount(m_relationships));
+    memo.order.clear();
+    memo.order.reserve(relationships);
+    for (Relationship* r : SItems<Relationship>(m_relationships)) memo.order.push_back(r);
+    memo.places.assign(relationships, LayoutMemo::Place{});
+    for (size_t g = 0; g < memo.groups.size(); ++g)
+        for (const LayoutMemo::Placed& p : memo.groups[g].spans)
+            if (static_cast<size_t>(p.key) < relationships)
+                memo.places[static_cast<size_t>(p.key)] = {static_cast<std::int32_t>(g), p.fixed, p.span.first, p.span.last};
+    memo.ends.assign(memo.rows.Count(), {});
+    for (size_t p = 0; p < relationships; ++p) {
+        if (memo.places[p].group < 0) continue;
+        const LayoutMemo::Span& m = memo.spans[p];
+        memo.ends[static_cast<size_t>(m.startRow)].push_back(static_cast<std::int32_t>(p));
+        if (m.endRow != m.startRow) memo.ends[static_cast<size_t>(m.endRow)].push_back(static_cast<std::int32_t>(p));
+    }
+    memo.positions.clear();
+    memo.items.clear();
+    memo.itemNames.clear();
+    memo.lastGroup = -1;
+    for (void* item : SItems<void>(m_waveforms)) {
+        LayoutMemo::Item k;
+        TakeRowFields(k, item);
+        const char* name = GetObjectNamePtr(item);
+        k.name = memo.itemNames.size();
+        memo.itemNames.append(name);
+        memo.itemNames.push_back('\0');
+        if (IsWaveformKind(KindOf(item))) {
+            auto* w = static_cast<Waveform*>(item);
+            TakeEdgeFields(k, w);
+            k.group = memo.GroupOf(name);
+            if (k.group < 0) k.group = memo.AddGroup(name);
+            LayoutMemo::Group& g = memo.groups[static_cast<size_t>(k.group)];
+            g.items.push_back(static_cast<std::int32_t>(memo.items.size()));
+            std::int32_t row = memo.rows.Find(name, FoldedNameHash(name));
+            k.row = row >= 0 && memo.rows.RowAt(row) == w ? row : -1;
+            w->laneCount = g.lanes;
+            m_lastRowLaneCount = g.lanes;
+            memo.lastGroup = k.group;
+        }
+        memo.items.push_back(k);
+    }
+    memo.kept = true;
+    memo.anchored = false;
+    memo.bottomKnown = false;
+    memo.edit = m_editChanges.edit;
+    memo.edgeStamp = LastEdgeStamp();
+    memo.reported = m_editChanges.objects.size();
+}
+
+bool CTimingDoc::RelayoutTouched() {
+    if (!m_layoutMemo || !m_layoutMemo->kept || !m_layoutTimes) return false;
+    LayoutMemo& memo = *m_layoutMemo;
+    if (!(memo.setting == LayoutSettingOf<LayoutMemo::Setting>(*this))) return false;
+    if (memo.edit == m_editChanges.edit && memo.edgeStamp == LastEdgeStamp() &&
+        memo.reported == m_editChanges.objects.size()) {
+        if (memo.lastGroup >= 0) m_lastRowLaneCount = memo.groups[static_cast<size_t>(memo.lastGroup)].lanes;
+        return true;
+    }
+    // The rows: any change but of their edges lays everything out again.
+    std::vector<std::int32_t> touched;
+    size_t i = 0;
+    for (void* item : SItems<void>(m_waveforms)) {
+        if (i >= memo.items.size()) return false;
+        LayoutMemo::Item& k = memo.items[i++];
+        if (!SameRowFields(k, item) || std::strcmp(GetObjectNamePtr(item), memo.itemNames.c_str() + k.name) != 0)
+            return false;
+        if (!IsWaveformKind(KindOf(item))) continue;
+        auto* w = static_cast<Waveform*>(item);
+        if (w->laneCount != memo.groups[static_cast<size_t>(k.group)].lanes) return false;
+        if (TakeEdgeFields(k, w) && k.row >= 0) {
+            const std::vector<std::int32_t>& ends = memo.ends[static_cast<size_t>(k.row)];
+            touched.insert(touched.end(), ends.begin(), ends.end());
+        }
+    }
+    if (i != memo.items.size()) return false;
+    // The relationships the edit reports.
+    for (void* object : m_editChanges.objects) {
+        if (KindOf(object) != kKindRelationship) return false;
+        if (memo.positions.empty())
+            for (size_t p = 0; p < memo.order.size(); ++p) memo.positions.emplace(memo.order[p], static_cast<std::int32_t>(p));
+        auto found = memo.positions.find(object);
+        if (found == memo.positions.end()) return false;
+        touched.push_back(found->second);
+    }
+    std::sort(touched.begin(), touched.end());
+    touched.erase(std::unique(touched.begin(), touched.end()), touched.end());
+    const double u = memo.setting.unit;
+    const bool showHidden = memo.setting.showHidden;
+    memo.rows.Untime();
+    std::vector<std::int32_t> changedGroups;
+    for (std::int32_t p : touched) {
+        Relationship* r = memo.order[static_cast<size_t>(p)];
+        LayoutMemo::Span& m = memo.spans[static_cast<size_t>(p)];
+        LayoutMemo::Place now;
+        ArrowSpan span{0, 0, r};
+        LayoutRow* re = nullptr;
+        if (SpanEnds(r, m, memo.rows, *m_layoutTimes, u, showHidden, &re)) {
+            const char* host = r->fixedLane != kAutomaticLane ? r->hostRow : re->w->name;
+            now.group = memo.GroupOf(host);
+            if (now.group < 0) now.group = memo.AddGroup(host);
+            span = ArrowSpan{std::min(m.x1, m.x2), std::max(m.x1, m.x2), r};
+            WidenArrowSpan(span, m.x1, m.x2);
+            now = {now.group, FixedLaneOf(r), span.first, span.last};
+            for (std::int32_t row : {m.startRow, m.endRow}) {
+                std::vector<std::int32_t>& ends = memo.ends[static_cast<size_t>(row)];
+                if (std::find(ends.begin(), ends.end(), p) == ends.end()) ends.push_back(p);
+            }
+        }
+        LayoutMemo::Place& was = memo.places[static_cast<size_t>(p)];
+        if (was.group == now.group && was.fixed == now.fixed && was.first == now.first && was.last == now.last)
+            continue;
+        auto byKey = [](const LayoutMemo::Placed& a, std::int32_t key) { return a.key < key; };
+        if (was.group >= 0) {
+            std::vector<LayoutMemo::Placed>& spans = memo.groups[static_cast<size_t>(was.group)].spans;
+            auto at = std::lower_bound(spans.begin(), spans.end(), p, byKey);
+            if (at != spans.end() && at->key == p) spans.erase(at);
+            changedGroups.push_back(was.group);
+        }
+        if (now.group >= 0) {
+            std::vector<LayoutMemo::Placed>& spans = memo.groups[static_cast<size_t>(now.group)].spans;
+            spans.insert(std::lower_bound(spans.begin(), spans.end(), p, byKey), LayoutMemo::Placed{p, now.fixed, span});
+            changedGroups.push_back(now.group);
+        }
+        was = now;
+    }
+    std::sort(changedGroups.begin(), changedGroups.end());
+    changedGroups.erase(std::unique(changedGroups.begin(), changedGroups.end()), changedGroups.end());
+    auto table = std::make_unique<LaneTable>();
+    bool lanesMoved = false;
+    for (std::int32_t g : changedGroups) {
+        LayoutMemo::Group& group = memo.groups[static_cast<size_t>(g)];
+        const std::int32_t lanes = memo.LanesOf(group, *table);
+        if (lanes == group.lanes) continue;
+        group.lanes = lanes;
+        lanesMoved = true;
+        for (std::int32_t item : group.items)
+            static_cast<Waveform*>(const_cast<void*>(memo.items[static_cast<size_t>(item)].item))->laneCount = lanes;
+    }
+    if (memo.lastGroup >= 0) m_lastRowLaneCount = memo.groups[static_cast<size_t>(memo.lastGroup)].lanes;
+    if (lanesMoved) memo.anchored = memo.bottomKnown = false;
+    memo.edit = m_editChanges.edit;
+    memo.edgeStamp = LastEdgeStamp();
+    memo.reported = m_editChanges.objects.size();
+    return true;
+}

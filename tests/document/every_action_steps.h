@@ -1,0 +1,389 @@
+#pragma once
+// One series of edits on the lane diagram (tests/document/lane_diagram.h) that takes every
+// action kind (with drags, undo and redo reached through the history), plus the few edits
+// outside the history that change what a layout reads: the unit, the zoom and whether hidden
+// objects show; and the run of it that checks after each step, undo and redo.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "document/action_history.h"
+#include "document/parameter_edit.h"
+#include "document/parameter_list.h"
+#include "document/scripted_app_services.h"
+#include "tests/document/lane_diagram.h"
+
+namespace lane_steps {
+
+// What a step may need besides the diagram: the scripted services (file chooser answers) and a
+// private folder for the clipboard's temporary file and a merged design.
+struct StepContext {
+    CTimingDoc& doc;
+    ScriptedAppServices& app;
+    std::string folder;  // ends with '/'
+    // What a view does while a drag moves a row's edges (none: no view).
+    std::function<void(Waveform*)> rowTimesChanged = nullptr;
+};
+
+struct ActionStep {
+    const char* name;
+    std::function<void(StepContext&)> edit;
+    // An edit outside the history is put back by this instead of Undo (and made again instead of
+    // Redo); history steps leave it empty.
+    std::function<void(StepContext&)> revert = nullptr;
+};
+
+// Every action kind, in an order that keeps what later steps use.
+inline const std::vector<ActionStep>& EveryActionSteps() {
+    using S = StepContext;
+    auto edgeCopy = [](S& s, const char* row, std::int32_t record) { return CopyEdge(FindEdgeByIndex(Row(s.doc, row), record)); };
+    auto editRelationship = [](S& s, const char* name, const std::function<void(Relationship*)>& change) {
+        Relationship* live = Rel(s.doc, name);
+        Relationship* edited = CopyRelationship(live);
+        change(edited);
+        s.doc.RecordAction(kActEditRelationship, kActEditRelationship + 1, edited, live, 0, 0, 0.0, 0.0);
+    };
+    static const std::vector<ActionStep> steps = {
+        {"edge dragged live",
+         [](S& s) {
+             // The drag moves the end of a's record 2 as it goes, the views following; its
+             // release hands in record 4 as it was. Lanes on a and b change.
+             Waveform* w = Row(s.doc, "a");
+             Edge* dragged = FindEdgeByIndex(w, 2);
+             Edge* after = FindEdgeByIndex(w, 4);
+             Edge* before = CopyEdge(after);
+             const int oldTime = static_cast<int>((GetEdgeTime(w, 2) + dragged->duration) / kNs);
+             for (int step = 0; step < 3; ++step) {
+                 dragged->duration += 4 * kNs;
+                 after->duration -= 4 * kNs;
+                 MarkEdgesChanged(w);
+                 if (s.rowTimesChanged) s.rowTimesChanged(w);
+             }
+             s.doc.EditEdgeDragged(w, 2, oldTime, oldTime + 12, before);
+         }},
+        {"delay value", [=](S& s) { editRelationship(s, "D1", [](Relationship* r) { SetHeapText(&r->valueExpr, "27"); }); }},
+        // Edges and states.
+        {"add state", [](S& s) { s.doc.AddState(Row(s.doc, "a"), 5 * kNs); }},
+        {"state level", [](S& s) { s.doc.SetStateLevel(Row(s.doc, "a"), 2, -1); }},
+        {"edge time",
+         [=](S& s) { s.doc.RecordAction(kActEditEdgeTime, kActEditEdgeTime + 1, Row(s.doc, "a")->name, edgeCopy(s, "a", 2), 15, -1, 0.0, 0.0); }},
+        {"edge uncertainty",
+         [=](S& s) {
+             Edge* edited = edgeCopy(s, "a", 4);
+             edited->minUncertainty = 2 * kNs;
+             edited->maxUncertainty = 3 * kNs;
+             s.doc.RecordAction(kActEditEdge, kActEditEdge + 1, Row(s.doc, "a")->name, edited, 0, 0, 0.0, 0.0);
+         }},
+        {"edge moved by the edit operation of a drag", [](S& s) { s.doc.EditEdge(Row(s.doc, "b"), 0, 10, 14); }},
+        {"pulse", [](S& s) { s.doc.AddPulse(Row(s.doc, "b"), 2, 10 * kNs); }},
+        {"edit state",
+         [=](S& s) {
+             Edge* edited = edgeCopy(s, "b", 2);
+             edited->minUncertainty = 1 * kNs;
+             edited->maxUncertainty = 6 * kNs;
+             s.doc.RecordAction(kActEditState, kActEditState + 1, Row(s.doc, "b")->name, edited, 0, 0, 0.0, 0.0);
+         }},
+        {"bounce",
+         [](S& s) {
+             Edge* bounce = NewEdge(nullptr, kLabelDefault, kStateBounce, 2 * kNs);
+             bounce->index = 2;
+             bounce->peakCount = 3;
+             s.doc.AddContactBounce(Row(s.doc, "b"), bounce);
+         }},
+        {"edit bounce",
+         [=](S& s) {
+             Edge* edited = edgeCopy(s, "c", 2);
+             edited->duration = 5 * kNs;
+             s.doc.RecordAction(kActEditBounce, kActEditBounce + 1, Row(s.doc, "c")->name, edited, 0, 0, 0.0, 0.0);
+         }},
+        {"clock cycles",
+         [](S& s) {
+             auto* q = static_cast<ClockCyclesRequest*>(std::calloc(1, sizeof(ClockCyclesRequest)));
+             q->periods = 2;
+             q->period = 10 * kNs;
+             q->duty = 50;
+             s.doc.AddClockCycles(Row(s.doc, "a"), q, 2, 0.0);
+         }},
+        {"bus state level", [](S& s) { s.doc.SetStateLevel(Row(s.doc, "D_1"), 0, -1); }},
+        {"bus add state", [](S& s) { s.doc.AddState(Row(s.doc, "D[3:0]"), 5 * kNs); }},
+        // Relationships.
+        {"measure ends",
+         [=](S& s) {
+             editRelationship(s, "M5", [](Relationship* r) {
+                 r->startEdge = 3;
+                 CopyName(r->endRow, "b");
+                 CopyName(r->hostRow, "b");
+             });
+         }},
+        {"relationship to a fixed lane", [](S& s) { s.doc.MoveRelationship(Rel(s.doc, "M6"), 3000); }},
+        {"relationship to its automatic lane",
+         [=](S& s) { editRelationship(s, "F1", [](Relationship* r) { r->fixedLane = kAutomaticLane; }); }},
+        {"insert delay",
+         [](S& s) {
+             Relationship* r = CopyRelationship(Rel(s.doc, "D1"));
+             CopyName(r->name, "D9");
+             r->startEdge = 3;
+             r->endEdge = 3;
+             s.doc.InsertRelationship(r);
+         }},
+        {"relationship text", [](S& s) { s.doc.MoveRelationshipText(Rel(s.doc, "M3"), 20 * kNs, 3000); }},
+        {"delete delay", [](S& s) { s.doc.DeleteRelationship(Rel(s.doc, "D1")); }},
+        {"parameter of a delay",
+         [](S& s) {
+             ListHeader* params = CopyParameterList(s.doc.m_parameters);
+             auto* p = static_cast<Parameter*>(DFirst(params)->item);
+             SetHeapText(&p->expression, "9");
+             s.doc.RecordAction(kActModifParameters, kActModifParameters + 1, params,
+                                CopyParameterList(s.doc.m_parameters), 0, 0, 0.0, 0.0);
+         }},
+        {"parameter edited in place",
+         [](S& s) {
+             ParameterEdit edit(s.doc);
+             SetHeapText(&static_cast<Parameter*>(DFirst(s.doc.m_parameters)->item)->expression, "12");
+             edit.Commit();
+         }},
+        {"delete state", [](S& s) { s.doc.DeleteState(Row(s.doc, "a"), 2); }},
+        {"smooth a row", [](S& s) {
+             ListHeader* rows = ListOf({Row(s.doc, "c")});
+             s.doc.SmoothWaveforms(rows);
+             ListDestroy(rows, nullptr);
+         }},
+        {"smooth all", [](S& s) { s.doc.SmoothWaveforms(nullptr); }},
+        // Events.
+        {"add sample event",
+         [](S& s) {
+             SampleEvent* e = CopySampleEvent(Sample(s.doc, "SampleEvent1"));
+             CopyName(e->name, "SampleEvent4");
+             e->time = 13 * kNs;
+             s.doc.AddSampleEvent(e);
+         }},
+        {"edit sample event",
+         [](S& s) {
+             SampleEvent* live = Sample(s.doc, "SampleEvent2");
+             SampleEvent* edited = CopySampleEvent(live);
+             edited->fixedLane = kAutomaticLane;
+             edited->time = 30 * kNs;
+             s.doc.RecordAction(kActEditSampleEvent, kActEditSampleEvent + 1, edited, live, 0, 0, 0.0, 0.0);
+         }},
+        {"sample text", [](S& s) { s.doc.MoveSampleEventText(Sample(s.doc, "SampleEvent1"), 20 * kNs, 3000); }},
+        {"delete sample event", [](S& s) { s.doc.DeleteSampleEvent(Sample(s.doc, "SampleEvent1")); }},
+        {"add flag",
+         [](S& s) {
+             FlagEvent* f = CopyFlagEvent(Flag(s.doc, "Flag1"));
+             CopyName(f->name, "Flag2");
+             CopyName(f->triggerRow, "c");
+             s.doc.AddFlagEvent(f);
+         }},
+        {"edit flag",
+         [](S& s) {
+             FlagEvent* live = Flag(s.doc, "Flag1");
+             FlagEvent* edited = CopyFlagEvent(live);
+             CopyName(edited->displayName, "shown");
+             s.doc.RecordAction(kActEditFlag, kActEditFlag + 1, edited, live, 0, 0, 0.0, 0.0);
+         }},
+        {"move flag", [](S& s) { s.doc.MoveFlagEvent(Flag(s.doc, "Flag1"), 5000); }},
+        {"flag text", [](S& s) { s.doc.MoveFlagText(Flag(s.doc, "Flag1"), 20 * kNs, 3000); }},
+        {"delete flag", [](S& s) { s.doc.DeleteFlagEvent(Flag(s.doc, "Flag2")); }},
+        // Annotations and drawings.
+        {"add annotation",
+         [](S& s) {
+             Annotation* a = NewAnnotation(s.doc.m_annotations, MakeLogFont("Arial", 10));
+             SetHeapText(&a->text, "under b");
+             a->anchorMode = 0;
+             CopyName(a->anchorRow, "b");
+             a->anchorDistance = 120;
+             s.doc.AddAnnotation(a);
+         }},
+        {"edit annotation", [](S& s) { s.doc.SetAnnotationText(Note(s.doc, "free"), "free text"); }},
+        {"move annotation", [](S& s) { s.doc.MoveAnnotation(Note(s.doc, "under c"), 7 * kNs, 2600); }},
+        {"delete annotation", [](S& s) { s.doc.DeleteAnnotation(Note(s.doc, "free text")); }},
+        {"insert drawing",
+         [](S& s) {
+             Drawing* d = CopyDrawing(DrawingNamed(s.doc, "@&-Draw1"));
+             CopyName(d->name, "@&-Draw2");
+             d->drawingKind = kDrawArrow;
+             s.doc.InsertDrawing(d);
+         }},
+        {"move drawing", [](S& s) { s.doc.MoveDrawing(DrawingNamed(s.doc, "@&-Draw1"), 5 * kNs, 100); }},
+        {"drawing text", [](S& s) { s.doc.MoveDrawingText(DrawingNamed(s.doc, "@&-Draw1"), 20 * kNs, 3000); }},
+        {"resize drawing", [](S& s) { s.doc.ResizeDrawing(DrawingNamed(s.doc, "@&-Draw1"), 200 * kNs, 1500, 1); }},
+        {"edit drawing",
+         [](S& s) {
+             Drawing* edited = CopyDrawing(DrawingNamed(s.doc, "@&-Draw1"));
+             edited->lineWidth = 4;
+             s.doc.EditDrawing(edited);
+         }},
+        {"delete drawing", [](S& s) { s.doc.DeleteDrawing(DrawingNamed(s.doc, "@&-Draw2")); }},
+        // Rulers, spacers, breaks and the end of the diagram.
+        {"add ruler",
+         [](S& s) {
+             CustomRuler* r = s.doc.CopyCustomRuler(ItemOf<CustomRuler>(FindCustomRulerByName("@&-Ruler1", s.doc.m_waveforms, 0), "@&-Ruler1"));
+             CopyName(r->name, "@&-Ruler2");
+             s.doc.AddCustomRuler(r);
+         }},  // adding a row scrolls the views and redraws nothing: a view's kept lanes must see it
+        {"move graduation", [](S& s) { s.doc.MoveRulerGraduation("@&-Ruler1", 1, 40); }},
+        {"edit graduation",
+         [](S& s) {
+             CustomRuler* ruler = ItemOf<CustomRuler>(FindCustomRulerByName("@&-Ruler1", s.doc.m_waveforms, 0), "@&-Ruler1");
+             RulerGraduation* edited = CopyRulerGraduation(FindRulerGraduation(ruler, 1, nullptr));
+             SetHeapText(&edited->text, "g");
+             s.doc.RecordAction(kActEditRulerGrad, kActEditRulerGrad + 1, ruler->name, edited, 1, 0, 0.0, 0.0);
+         }},
+        {"edit ruler",
+         [](S& s) {
+             CustomRuler* live = ItemOf<CustomRuler>(FindCustomRulerByName("@&-Ruler1", s.doc.m_waveforms, 0), "@&-Ruler1");
+             CustomRuler* edited = s.doc.CopyCustomRuler(live);
+             edited->steps = 6;
+             edited->height = 900;
+             s.doc.EditCustomRuler(edited, live, 1);
+         }},
+        {"delete ruler", [](S& s) { s.doc.DeleteCustomRuler("@&-Ruler2"); }},
+        {"add spacer",
+         [](S& s) {
+             WaveformSeparator* sep = NewWaveformSeparator();
+             CopyName(sep->name, "@&-Spacer2");
+             sep->height = 500;
+             s.doc.AddWaveformSeparator(sep);
+         }},
+        {"edit spacer",
+         [](S& s) {
+             WaveformSeparator* edited =
+                 CopyWaveformSeparator(ItemOf<WaveformSeparator>(FindSeparatorByName("@&-Spacer1", s.doc.m_waveforms), "@&-Spacer1"));
+             edited->height = 1200;
+             s.doc.RecordAction(kActEditSeparator, kActEditSeparator + 1, edited, nullptr, 0, 0, 0.0, 0.0);
+         }},
+        {"delete spacer",
+         [](S& s) { s.doc.DeleteWaveformSeparator(ItemOf<WaveformSeparator>(FindSeparatorByName("@&-Spacer2", s.doc.m_waveforms), "@&-Spacer2")); }},
+        {"insert break", [](S& s) { s.doc.InsertTimeBreak(30 * kNs, 1); }},
+        {"edit break", [](S& s) { s.doc.ModifyTimeBreak(600 * kNs, 500 * kNs, 2); }},
+        {"delete break", [](S& s) { s.doc.DeleteTimeBreak(ItemOf<TimeBreak>(SFirst(s.doc.m_timeBreaks), "first break")); }},
+        {"end of diagram", [](S& s) { s.doc.SetDiagramEnd(700); }},
+        // Edits outside the history.
+        {"unit to ps",
+         [](S& s) {
+             s.doc.m_diagramSettings.displayUnit = kUnitPs;
+             s.doc.UpdateAllViews(nullptr);
+         },
+         [](S& s) {
+             s.doc.m_diagramSettings.displayUnit = kUnitNs;
+             s.doc.UpdateAllViews(nullptr);
+         }},
+        {"edge time in ps",
+         [=](S& s) { s.doc.RecordAction(kActEditEdgeTime, kActEditEdgeTime + 1, Row(s.doc, "b")->name, edgeCopy(s, "b", 2), 13500, -1, 0.0, 0.0); }},
+        {"unit back to ns",
+         [](S& s) {
+             s.doc.m_diagramSettings.displayUnit = kUnitNs;
+             s.doc.UpdateAllViews(nullptr);
+         },
+         [](S& s) {
+             s.doc.m_diagramSettings.displayUnit = kUnitPs;
+             s.doc.UpdateAllViews(nullptr);
+         }},
+        {"zoom in", [](S& s) { s.doc.OnViewGrow(); }, [](S& s) { s.doc.OnViewShrink(); }},
+        {"show hidden", [](S& s) { s.doc.OnViewShowHidden(); }, [](S& s) { s.doc.OnViewShowHidden(); }},
+        {"edit hidden row",
+         [](S& s) { s.doc.RecordAction(kActEditEdgeTime, kActEditEdgeTime + 1, Row(s.doc, "h")->name, CopyEdge(FindEdgeByIndex(Row(s.doc, "h"), 2)), 40, -1, 0.0, 0.0); }},
+        {"hide again", [](S& s) { s.doc.OnViewShowHidden(); }, [](S& s) { s.doc.OnViewShowHidden(); }},
+        {"zoom out", [](S& s) { s.doc.OnViewShrink(); }, [](S& s) { s.doc.OnViewGrow(); }},
+        // Rows.
+        {"clock offset",
+         [](S& s) {
+             Waveform* edited = s.doc.CopyWaveform(Row(s.doc, "clk"), 1);
+             edited->clockOffset = 3 * kNs;
+             s.doc.EditWaveform(edited, "clk", 1);
+         }},
+        {"rename row",
+         [](S& s) {
+             Waveform* edited = s.doc.CopyWaveform(Row(s.doc, "c"), 1);
+             CopyName(edited->name, "c2");
+             edited->height = 900;
+             s.doc.EditWaveform(edited, "c", 1);
+         }},
+        {"add row",
+         [](S& s) {
+             Waveform* w = NewWaveform();
+             CopyName(w->name, "Sig1");
+             w->height = 700;
+             s.doc.AddWaveform(w);
+         }},
+        {"move row", [](S& s) { s.doc.MoveWaveform("a", "b"); }},
+        {"search and replace", [](S& s) { s.doc.ReplaceWaveformNames("b", "bb", 0, 0); }},
+        {"hide rows",
+         [](S& s) {
+             ListHeader* rows = ListOf({Row(s.doc, "a")});
+             s.doc.HideWaveforms(rows, 1);
+             ListDestroy(rows, nullptr);
+         }},
+        {"lock rows",
+         [](S& s) {
+             ListHeader* rows = ListOf({Row(s.doc, "bb")});
+             s.doc.LockWaveforms(rows, 1);
+             ListDestroy(rows, nullptr);
+         }},
+        {"convert", [](S& s) { s.doc.ConvertWaveform(Row(s.doc, "bb"), kKindBus); }},
+        {"merge",
+         [](S& s) {
+             ListHeader* selection = ListOf({Row(s.doc, "a"), Row(s.doc, "c2")});
+             s.doc.CopySelection(selection);
+             ListDestroy(selection, nullptr);
+             const std::string merged = s.folder + "merged.vld";
+             std::filesystem::copy_file(s.doc.TempDesignPath(), merged, std::filesystem::copy_options::overwrite_existing);
+             s.app.fileNameAnswers.push_back(merged);
+             s.doc.MergeDiagrams();
+         }},
+        {"cut",
+         [](S& s) {
+             ListHeader* selection = ListOf({Row(s.doc, "e"), Row(s.doc, "f")});
+             s.doc.CutSelection(&selection);
+         }},
+        {"paste", [](S& s) { s.doc.Paste(0.0, 0.0); }},
+        {"delete objects",
+         [](S& s) {
+             ListHeader* selection = ListOf({Row(s.doc, "a-1"), Note(s.doc, "under a bit")});
+             s.doc.DeleteSelection(&selection);
+         }},
+        {"delete row", [](S& s) { s.doc.DeleteWaveform("c2"); }},
+    };
+    return steps;
+}
+
+// Performs every step, then undoes them all, then redoes them all, calling check after each
+// with what was just done and the step (none after loading); every action kind must have been
+// performed.
+inline void RunEveryStep(StepContext& context,
+                         const std::function<void(const std::string&, const ActionStep*)>& check) {
+    CTimingDoc& doc = context.doc;
+    const auto& steps = EveryActionSteps();
+    check("loading", nullptr);
+    std::set<std::int32_t> performed;
+    for (const auto& step : steps) {
+        const std::int32_t sequence = doc.GetCurrentSequence();
+        ASSERT_NO_THROW(step.edit(context)) << step.name;
+        if (!step.revert) {
+            ASSERT_NE(doc.GetCurrentSequence(), sequence) << step.name << " recorded nothing";
+            performed.insert(static_cast<EditAction*>(doc.m_currentAction->item)->doCode);
+        }
+        check(step.name, &step);
+    }
+    for (auto it = steps.rbegin(); it != steps.rend(); ++it) {
+        ASSERT_NO_THROW(it->revert ? it->revert(context) : doc.OnEditUndo()) << "undo of " << it->name;
+        check(std::string("undo of ") + it->name, &*it);
+    }
+    for (const auto& step : steps) {
+        ASSERT_NO_THROW(step.revert ? step.edit(context) : doc.OnEditRedo()) << "redo of " << step.name;
+        check(std::string("redo of ") + step.name, &step);
+    }
+    for (std::int32_t code = 1; code <= kActEditDrawing; code += 2) {
+        if (IsKnownActionCode(code)) {
+            EXPECT_TRUE(performed.count(code)) << "no step performs action " << code;
+        }
+    }
+}
+
+}  // namespace lane_steps
