@@ -305,20 +305,21 @@ void CParamGrid::EditExpression(int row, const std::string& text) {
     const std::string name = m_cells[row][kVariable].text;
     ParameterEdit edit(doc);
     ListHeader* changed = doc.SetParameterExpression(name.c_str(), text.empty() ? nullptr : text.c_str());
+    bool usedByDelay = false;
     if (text.empty()) {
         RecomputeValues(changed, false);
     } else {
         CTimingDoc::ParameterUseScope uses(doc);
         if (RecomputeValues(changed, true)) {
-            bool usedByDelay = false;
             for (const Parameter* p : DItems<Parameter>(changed)) {
                 ListHeader* moved = nullptr;
                 if (doc.ApplyParameterDelays(p->name, &moved)) usedByDelay = true;
                 if (moved) ListDestroy(moved, FreeWaveformItem);
             }
-            if (usedByDelay) doc.RedrawAllViews();
         }
     }
+    edit.ValuesChanged(changed);
     DListDestroy(changed, kDestroyForward, nullptr);
-    edit.Commit();
+    // Recording the change tells the views; a change that records nothing may still have moved delays.
+    if (!edit.Commit() && usedByDelay) doc.RedrawAllViews();
 }

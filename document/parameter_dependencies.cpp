@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "document/expression_evaluator.h"
+#include "document/model/list_changes.h"
 #include "document/model/lookups.h"
 #include "document/parameter_list.h"
 #include "document/timing_doc.h"
@@ -82,6 +83,23 @@ bool ExpressionNamesParameter(const char* expression, const char* name) {
         const int token = NextToken(expression, &position, &unused, false);
         if (token == kTokError || token == kTokEnd) return false;
         if (token == kTokName && Folded(LastTokenText()) == stem) return true;
+    }
+}
+
+std::set<std::string> FoldedParameterStems(const ListHeader* parameters) {
+    std::set<std::string> stems;
+    for (const Parameter* p : DItems<Parameter>(parameters)) stems.insert(FoldedStem(p->name));
+    return stems;
+}
+
+bool ExpressionNamesAnyOf(const char* expression, const std::set<std::string>& foldedStems) {
+    if (!expression || foldedStems.empty()) return false;
+    std::size_t position = 0;
+    for (;;) {
+        double unused = 0.0;
+        const int token = NextToken(expression, &position, &unused, false);
+        if (token == kTokError || token == kTokEnd) return false;
+        if (token == kTokName && foldedStems.count(Folded(LastTokenText()))) return true;
     }
 }
 
@@ -251,6 +269,7 @@ void OrderParametersByDependency(ListHeader* dependants) {
     }
     std::size_t k = 0;
     for (DListNode* node = DFirst(dependants); node; node = node->next) node->item = order[k++];
+    MarkListsChanged();
 }
 
 namespace {

@@ -1,12 +1,16 @@
 #include "document/parameter_edit.h"
 
+#include <set>
+
 #include "document/action_history.h"
+#include "document/edit_changes.h"
 #include "document/model/list.h"
 #include "document/model/records.h"
 #include "document/parameter_list.h"
 #include "document/timing_doc.h"
 
-ParameterEdit::ParameterEdit(CTimingDoc& doc) : m_doc(doc), m_before(CopyParameterList(doc.m_parameters)) {}
+ParameterEdit::ParameterEdit(CTimingDoc& doc)
+    : m_doc(doc), m_before(CopyParameterList(doc.m_parameters)), m_stampBefore(LastEdgeStamp()) {}
 
 ParameterEdit::~ParameterEdit() { FreeParameterList(&m_before); }
 
@@ -14,6 +18,23 @@ void ParameterEdit::Renamed(const std::string& oldName, const std::string& newNa
     m_oldName = oldName;
     m_newName = newName;
     m_renamed = true;
+}
+
+void ParameterEdit::ValuesChanged(const ListHeader* changed) {
+    m_local = false;
+    m_relationships.clear();
+    const std::set<std::string> stems = FoldedParameterStems(changed);
+    // Only a bus's values (and so its bit rows' states) are worked out from its edges' values.
+    for (void* item : SItems<void>(m_doc.m_waveforms)) {
+        if (!IsWaveformKind(KindOf(item))) continue;
+        const auto* w = static_cast<Waveform*>(item);
+        if (KindOf(item) != kKindBus && !w->bitRow) continue;
+        for (const Edge* e : SItems<Edge>(w->edges))
+            if (e->valueExpr && ExpressionNamesAnyOf(e->valueExpr, stems)) return;
+    }
+    for (Relationship* r : SItems<Relationship>(m_doc.m_relationships))
+        if (r->valueExpr && ExpressionNamesAnyOf(r->valueExpr, stems)) m_relationships.push_back(r);
+    m_local = true;
 }
 
 namespace {
@@ -34,9 +55,22 @@ bool SameLists(const ListHeader* a, const ListHeader* b) {
 }
 }  // namespace
 
-void ParameterEdit::Commit() {
-    if (!m_before && !m_doc.m_parameters) return;
-    if (SameLists(m_before, m_doc.m_parameters)) return;
+bool ParameterEdit::Commit() {
+    if (!m_before && !m_doc.m_parameters) return false;
+    if (SameLists(m_before, m_doc.m_parameters)) return false;
+    // The views hear of the change when it is recorded: as a local edit when it was one.
+    struct LocalChange {
+        EditChanges& changes;
+        bool on;
+        ~LocalChange() {
+            if (on) changes.Reset();
+        }
+    } local{m_doc.m_editChanges, m_local};
+    if (m_local) {
+        local.changes.Begin(true);
+        local.changes.stampBefore = m_stampBefore;
+        for (void* r : m_relationships) local.changes.Moved(r);
+    }
     ListHeader* before = m_before;
     m_before = nullptr;
     m_doc.RecordPerformedAction(kActModifParameters, CopyParameterList(m_doc.m_parameters), before, 0, 0, 0.0, 0.0);
@@ -51,4 +85,5 @@ void ParameterEdit::Commit() {
             }
         }
     }
+    return true;
 }

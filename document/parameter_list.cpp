@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "document/expression_evaluator.h"
+#include "document/model/list_changes.h"
 #include "document/model/lookups.h"
 #include "document/name_match.h"
 #include "document/number_template.h"
@@ -110,6 +111,7 @@ ListHeader* CTimingDoc::RenameParameter(const char* oldName, const char* newName
     CollectDependentParameters(oldName, &list);
     DropFromList(list, parameter);
     SetHeapText(&parameter->name, newName);
+    MarkListsChanged();
     DListPushFront(list, parameter);
     CollectDependentParameters(newName, &list);
     return list;
@@ -143,6 +145,7 @@ void CTimingDoc::MakeUniqueParameterName(Parameter* parameter) {
         const std::string candidate = FormatNumberTemplate(pattern, n);
         if (FindParameterByName(candidate.c_str(), m_parameters)) continue;
         SetHeapText(&parameter->name, (candidate + argumentList).c_str());
+        MarkListsChanged();
         return;
     }
 }

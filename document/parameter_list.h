@@ -5,6 +5,7 @@
 // operations are members of CTimingDoc (document/timing_doc.h).
 #include <cstdint>
 #include <set>
+#include <string>
 
 #include "document/model/list.h"
 #include "document/model/records.h"
@@ -29,6 +30,11 @@ void SetRelationshipsParameter(ListHeader* relationships, const char* name);
 
 // True when a name token of expression equals name cut before its argument list.
 bool ExpressionNamesParameter(const char* expression, const char* name);
+// The names of the parameters of the list, folded to lower case and cut before their argument lists.
+std::set<std::string> FoldedParameterStems(const ListHeader* parameters);
+// True when a name token of expression, folded to lower case, is one of foldedStems (names
+// folded to lower case and cut before their argument lists).
+bool ExpressionNamesAnyOf(const char* expression, const std::set<std::string>& foldedStems);
 // True when the parameter's value depends on itself through the parameters of the list. The
 // formal arguments of a user function's body are not references to other parameters.
 bool IsParameterInCycle(const ListHeader* parameters, const Parameter* parameter);

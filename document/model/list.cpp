@@ -1,6 +1,9 @@
 #include "document/model/list.h"
 
+#include <atomic>
 #include <new>
+
+#include "document/model/list_changes.h"
 
 namespace {
 
@@ -13,7 +16,13 @@ SListNode* FindPredecessor(const ListHeader* list, const SListNode* target) {
     return nullptr;
 }
 
+std::atomic<std::uint64_t> g_listChangeStamp{0};
+
 }  // namespace
+
+std::uint64_t ListChangeStamp() { return g_listChangeStamp.load(std::memory_order_relaxed); }
+
+void MarkListsChanged() { g_listChangeStamp.fetch_add(1, std::memory_order_relaxed); }
 
 ListHeader* ListCreate() {
     auto* list = new (std::nothrow) ListHeader;
@@ -178,6 +187,7 @@ DListNode* DListNewNode(void* item, DListNode* prev, DListNode* next) {
 static DListNode* DListLinkNew(ListHeader* list, void* item, DListNode* prev, DListNode* next) {
     DListNode* node = DListNewNode(item, prev, next);
     if (!node) return nullptr;
+    MarkListsChanged();
     if (prev) prev->next = node; else list->first = node;
     if (next) next->prev = node; else list->last = node;
     ++list->count;
@@ -200,6 +210,7 @@ DListNode* DListInsert(ListHeader* list, DListNode* ref, int where, void* item) 
 
 // Unlinks node, frees it and hands its item to the deleter.
 static std::int32_t DListUnlink(ListHeader* list, DListNode* node, ItemDeleter deleter) {
+    MarkListsChanged();
     if (node->prev) node->prev->next = node->next; else list->first = node->next;
     if (node->next) node->next->prev = node->prev; else list->last = node->prev;
     --list->count;
@@ -228,6 +239,7 @@ std::int32_t DListRemove(ListHeader* list, DListNode* node, ItemDeleter deleter)
 
 std::int32_t DListDestroy(ListHeader* list, int direction, ItemDeleter deleter) {
     if (!list) return 0;
+    MarkListsChanged();
     const bool forward = direction == kDestroyForward;
     DListNode* node = forward ? DFirst(list) : DLast(list);
     while (node) {

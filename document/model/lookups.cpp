@@ -3,6 +3,9 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+
+#include "document/model/list_changes.h"
 
 namespace {
 
@@ -63,14 +66,6 @@ SListNode* FindNamedItem(const char* name, const ListHeader* list) {
             default: return false;
         }
     });
-}
-
-DListNode* FindParameterByName(const char* name, const ListHeader* parameters) {
-    for (DListNode* n = DFirst(parameters); n; n = n->next) {
-        auto* p = static_cast<Parameter*>(n->item);
-        if (p && CompareParameterNames(p->name, name) == 0) return n;
-    }
-    return nullptr;
 }
 
 SListNode* FindPreviousNode(const ListHeader* list, const SListNode* node) {
@@ -135,4 +130,53 @@ int CompareParameterNames(const char* a, const char* b) {
         int cy = i < y.size() ? FoldAscii(static_cast<unsigned char>(y[i])) : 0;
         if (cx != cy || cx == 0) return cx - cy;
     }
+}
+
+namespace {
+
+DListNode* ScanParameters(const char* name, const ListHeader* parameters) {
+    for (DListNode* n = DFirst(parameters); n; n = n->next) {
+        auto* p = static_cast<Parameter*>(n->item);
+        if (p && CompareParameterNames(p->name, name) == 0) return n;
+    }
+    return nullptr;
+}
+
+std::string FoldedStem(const char* name) {
+    std::string key(NameStem(name));
+    for (char& c : key) c = static_cast<char>(FoldAscii(static_cast<unsigned char>(c)));
+    return key;
+}
+
+// The first node of every name of one long parameter list, valid while no list changed since it
+// was built. Expressions of relationships and parameters look names up many times per paint and
+// per evaluation; a short list is cheaper to walk.
+struct ParameterIndex {
+    static constexpr std::int32_t kMinimumCount = 16;
+    const ListHeader* list = nullptr;
+    std::uint64_t stamp = 0;
+    std::unordered_map<std::string, DListNode*> nodes;
+
+    void Build(const ListHeader* parameters) {
+        list = parameters;
+        stamp = ListChangeStamp();
+        nodes.clear();
+        for (DListNode* n = DFirst(parameters); n; n = n->next)
+            if (auto* p = static_cast<Parameter*>(n->item)) nodes.emplace(FoldedStem(p->name), n);
+    }
+};
+
+}  // namespace
+
+DListNode* FindParameterByName(const char* name, const ListHeader* parameters) {
+    if (ListCount(parameters) < ParameterIndex::kMinimumCount) return ScanParameters(name, parameters);
+    thread_local ParameterIndex index;
+    if (index.list != parameters || index.stamp != ListChangeStamp()) index.Build(parameters);
+    auto found = index.nodes.find(FoldedStem(name));
+    if (found == index.nodes.end()) return nullptr;
+    // A name rewritten without telling the lists is caught here: walk the list instead.
+    auto* p = static_cast<Parameter*>(found->second->item);
+    if (p && CompareParameterNames(p->name, name) == 0) return found->second;
+    index.list = nullptr;
+    return ScanParameters(name, parameters);
 }

@@ -437,3 +437,43 @@ TEST_F(ParameterDelays, ADelayThatCannotMoveFailsTheCheck) {
 }
 
 }  // namespace
+
+namespace {
+
+// The first parameter of the list with the name, any case, argument lists ignored: what a lookup
+// by name must answer however the list was changed since the last one.
+DListNode* FirstNamed(const char* name, const ListHeader* list) {
+    for (DListNode* n = DFirst(list); n; n = n->next)
+        if (CompareParameterNames(static_cast<Parameter*>(n->item)->name, name) == 0) return n;
+    return nullptr;
+}
+
+TEST_F(Parameters, LookupsInALongListFollowEveryChangeOfIt) {
+    for (int i = 0; i < 40; ++i) Add(("P" + std::to_string(i)).c_str(), std::to_string(i).c_str());
+    Add("f(x)", "x * 2");
+    const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+        {"rename", [&] { Evaluate(doc.RenameParameter("P5", "Q5")); }},
+        {"add the old name again", [&] { Add("P5", "55"); }},
+        {"rename in place, in another case", [&] { Evaluate(doc.RenameParameter("Q5", "p6")); }},
+        {"delete", [&] { Evaluate(doc.DeleteParameter("P6")); }},
+        {"sort", [&] { doc.SortParameters(&doc.m_parameters); }},
+        {"a unique name", [&] { doc.MakeUniqueParameterName(static_cast<Parameter*>(DLast(doc.m_parameters)->item)); }},
+        {"the list replaced by a copy", [&] {
+             ListHeader* copy = CopyParameterList(doc.m_parameters);
+             FreeParameterList(&doc.m_parameters);
+             doc.m_parameters = copy;
+         }},
+    };
+    const char* names[] = {"P0", "p5", "P5", "Q5", "p6", "P6", "P39", "f", "F(3)", "P39_1", "missing", ""};
+    for (const auto& [what, change] : changes) {
+        for (const char* name : names) FindParameterByName(name, doc.m_parameters);  // the index is built
+        change();
+        for (const char* name : names)
+            EXPECT_EQ(FindParameterByName(name, doc.m_parameters), FirstNamed(name, doc.m_parameters)) << what << ": " << name;
+    }
+    double minimum = 0, maximum = 0;
+    EXPECT_EQ(EvaluateExpression(doc.m_parameters, "P5 + f(P39)", &minimum, &maximum, -1), kEvalSingle);
+    EXPECT_DOUBLE_EQ(minimum, 55 + 78);
+}
+
+}  // namespace
