@@ -94,6 +94,24 @@ public:
 
     std::string UndoText() const { return doc.GetUndoDescription() ? doc.GetUndoDescription() : "(none)"; }
 
+    // A clock and arrows whose spans overlap on c, so that c's arrows take several lanes, with
+    // the annotation anchored under c.
+    void AddOverlappingArrowsOnC() {
+        Waveform* clk = AddRow("clk", kKindClock, kStateHigh, {});
+        clk->clockPeriod = 20 * kNs;
+        clk->dutyCycle = 50;
+        BuildClockEdges(clk, doc.m_diagramSettings.endOfDiagram, kNs);
+        AddDelay("D1", "a", 1, "c", 5, "23");
+        AddRelationship("K1", kRelConstraint, "b", 1, "a", 3, "5");
+        AddRelationship("M2", kRelMeasure, "clk", 3, "c", 3, nullptr);
+        AddRelationship("M3", kRelMeasure, "c", 1, "a", 5, nullptr);
+        AddRelationship("M5", kRelMeasure, "a", 1, "c", 5, nullptr);
+        AddRelationship("M6", kRelMeasure, "b", 1, "c", 3, nullptr);
+        annotation->anchorMode = 0;
+        CopyName(annotation->anchorRow, "c");
+        annotation->anchorDistance = 100;
+    }
+
     CTimingDoc& d = doc;  // for helpers outside the fixture
     Waveform* a;
     Waveform* b;

@@ -28,21 +28,7 @@ T* ItemOf(SListNode* n) {
 class KeptEdgeTimes : public EditTest {
 protected:
     KeptEdgeTimes() {
-        Waveform* clk = AddRow("clk", kKindClock, kStateHigh, {});
-        clk->clockPeriod = 20 * kNs;
-        clk->dutyCycle = 50;
-        BuildClockEdges(clk, doc.m_diagramSettings.endOfDiagram, kNs);
-        AddDelay("D1", "a", 1, "c", 5, "23");
-        AddRelationship("K1", kRelConstraint, "b", 1, "a", 3, "5");
-        AddRelationship("M2", kRelMeasure, "clk", 3, "c", 3, nullptr);
-        AddRelationship("M3", kRelMeasure, "c", 1, "a", 5, nullptr);
-        // Overlapping spans on c: its arrows take several lanes.
-        AddRelationship("M5", kRelMeasure, "a", 1, "c", 5, nullptr);
-        AddRelationship("M6", kRelMeasure, "b", 1, "c", 3, nullptr);
-        doc.m_annotations = doc.m_annotations ? doc.m_annotations : ListCreate();
-        annotation->anchorMode = 0;
-        CopyName(annotation->anchorRow, "c");
-        annotation->anchorDistance = 100;
+        AddOverlappingArrowsOnC();
         doc.RecalcLayout(1);
     }
 

@@ -120,20 +120,8 @@ const Step kSteps[] = {
 class LocalEditLayout : public EditTest {
 protected:
     LocalEditLayout() : view(doc) {
-        Waveform* clk = AddRow("clk", kKindClock, kStateHigh, {});
-        clk->clockPeriod = 20 * kNs;
-        clk->dutyCycle = 50;
-        BuildClockEdges(clk, doc.m_diagramSettings.endOfDiagram, kNs);
-        AddDelay("D1", "a", 1, "c", 5, "23");
-        AddRelationship("K1", kRelConstraint, "b", 1, "a", 3, "5");
-        AddRelationship("M2", kRelMeasure, "clk", 3, "c", 3, nullptr);
-        AddRelationship("M3", kRelMeasure, "c", 1, "a", 5, nullptr);
-        AddRelationship("M5", kRelMeasure, "a", 1, "c", 5, nullptr);
-        AddRelationship("M6", kRelMeasure, "b", 1, "c", 3, nullptr);
+        AddOverlappingArrowsOnC();
         AddRelationship("M7", kRelMeasure, "clk", 1, "c", 1, nullptr);
-        CopyName(annotation->anchorRow, "c");
-        annotation->anchorMode = 0;
-        annotation->anchorDistance = 100;
         Annotation* below = NewAnnotation(doc.m_annotations, LogFont{});
         ListAppend(doc.m_annotations, below);
         CopyName(below->anchorRow, "@&-Spacer1");

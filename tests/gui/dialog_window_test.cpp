@@ -32,6 +32,7 @@
 #include "document/scripted_app_services.h"
 #include "document/timing_doc.h"
 #include "settings/settings_store.h"
+#include "tests/document/timing_fixture.h"
 #include "tests/gui/dialog_shots.h"
 #include "tests/gui/wx_test_app.h"
 
@@ -78,21 +79,8 @@ struct DialogDiagram {
         bus->bitCount = 8;
         bus->msb = 7;
     }
-    Waveform* Row(const char* name, std::int32_t kind, std::int32_t initial,
-                  std::initializer_list<std::pair<std::int32_t, double>> recs) {
-        Waveform* w = NewWaveform();
-        w->kind = kind;
-        CopyName(w->name, name);
-        w->initialState = initial;
-        w->height = 700;
-        w->condensed = 1;
-        w->bitIndex = -1;
-        w->risingMin = w->risingMax = w->fallingMin = w->fallingMax = 0.0;
-        w->edges = ListCreate();
-        for (auto [state, ns] : recs) AddEdge(nullptr, kLabelDefault, w->edges, state, ns * 1e6);
-        RenumberEdges(w);
-        ListAppend(doc.m_waveforms, w);
-        return w;
+    Waveform* Row(const char* name, std::int32_t kind, std::int32_t initial, std::initializer_list<Rec> recs) {
+        return AppendTimingRow(doc, name, kind, initial, recs);
     }
     CTimingDoc doc;
     Waveform* clock;
