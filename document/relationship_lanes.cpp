@@ -162,6 +162,11 @@ void CTimingDoc::AssignArrowLanesOfRows(const std::vector<const char*>& rowNames
     }
 }
 
+double CTimingDoc::KeptEdgeTimeBound(const Waveform* w, std::int32_t transition, int late) {
+    if (!m_layoutTimes) m_layoutTimes = std::make_shared<EdgeTimeCache>();
+    return m_layoutTimes->Bound(w, transition, late);
+}
+
 void CTimingDoc::ForgetLayoutTimes() {
     m_layoutTimes.reset();
     m_layoutMemo.reset();

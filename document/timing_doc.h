@@ -454,6 +454,9 @@ public:
     SListNode* FindSampleEventOnRow(const char* rowName) const;
     // The transition's time widened by its uncertainty: the latest when late, else the earliest.
     double GetEdgeTimeBound(const Waveform* w, std::int32_t transition, int late) const;
+    // The same bound, read from the running sums the layout keeps per row: a walk of the row's
+    // records only when they changed since.
+    double KeptEdgeTimeBound(const Waveform* w, std::int32_t transition, int late);
     void GetRelationshipEdgeTimes(const Relationship* r, Waveform** ws, Waveform** we, double* ts, double* te) const;
     void GetRelationshipEdgeTimeRanges(const Relationship* r, Waveform** ws, Waveform** we, double* startEarliest,
                                        double* startLatest, double* endEarliest, double* endLatest) const;

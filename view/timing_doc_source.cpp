@@ -62,7 +62,7 @@ void TimingDocSource::DiagramExtent(double& depth, double& end, int showHidden, 
 double TimingDocSource::EdgeTime(const Waveform* w, int index) const { return GetEdgeTime(w, index); }
 
 double TimingDocSource::EdgeTimeBound(const Waveform* w, int transition, int late) const {
-    return m_doc.GetEdgeTimeBound(w, transition, late);
+    return m_doc.KeptEdgeTimeBound(w, transition, late);
 }
 
 double TimingDocSource::EdgeUncertainty(const Waveform* w, const Edge* e, int which) const {
