@@ -250,27 +250,32 @@ std::int32_t CTimingDoc::PlaceRowBottoms(bool anchorAnnotations) {
 
 void CTimingDoc::GetDiagramExtent(std::int32_t* height, double* endTime) {
     if (endTime) *endTime = m_diagramSettings.endOfDiagram;
-    std::int32_t lanes = 0;
-    std::int32_t below = kDiagramTopY;
+    std::int32_t h = 0;
     if (m_editChanges.local && RelayoutTouched()) {
         // From what the local edit's layout kept: the lanes of the row named "" and the rows' bottom.
         const LayoutMemo& memo = *m_layoutMemo;
         const std::int32_t g = memo.GroupOf("");
-        lanes = g < 0 ? 0 : memo.groups[static_cast<size_t>(g)].lanes;
-        below = memo.bottomKnown ? memo.bottom : PlaceRowBottoms(false);
+        const std::int32_t lanes = g < 0 ? 0 : memo.groups[static_cast<size_t>(g)].lanes;
+        h = DiagramHeight(lanes, memo.bottomKnown ? memo.bottom : PlaceRowBottoms(false));
     } else {
         ArrowLayoutBuilder builder(*this);
         FillArrowLayout(builder);
         auto table = std::make_unique<LaneTable>();
-        lanes = AssignBuiltRowLanes(builder, "", *table);
-        // One walk down the rows, where GetLastVisibleWaveform looks each bit row up by name.
-        below = PlaceRowBottoms(false);
+        h = DiagramHeightWithLanes(AssignBuiltRowLanes(builder, "", *table));
     }
-    std::int32_t h = -below + StackedRowsHeight(lanes) + GetDefaultWaveformHeight();
+    if (height) *height = h;
+}
+
+std::int32_t CTimingDoc::DiagramHeightWithLanes(std::int32_t unhostedLanes) {
+    return DiagramHeight(unhostedLanes, PlaceRowBottoms(false));
+}
+
+std::int32_t CTimingDoc::DiagramHeight(std::int32_t unhostedLanes, std::int32_t below) const {
+    std::int32_t h = -below + StackedRowsHeight(unhostedLanes) + GetDefaultWaveformHeight();
     for (const Annotation* a : SItems<Annotation>(m_annotations)) {
         if (a->anchorMode != 0) continue;
         std::int32_t y = RoundToInt(a->y);
         if (y > h) h = y;
     }
-    if (height) *height = h;
+    return h;
 }

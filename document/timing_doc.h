@@ -571,6 +571,9 @@ public:
     void DropKeptLayout();
     // Height of the whole diagram and its end time.
     void GetDiagramExtent(std::int32_t* height, double* endTime);
+    // The diagram's height when the arrows below every row take unhostedLanes lanes (what a view
+    // that keeps its own lanes knows), without laying the arrows out again.
+    std::int32_t DiagramHeightWithLanes(std::int32_t unhostedLanes);
     // The arrow spans of every relationship and sample event that is drawn; none when none.
     // Free with FreeArrowLayout.
     ListHeader* BuildArrowLayout();
@@ -616,6 +619,7 @@ private:
     // Walks the rows down once: the y below them (returned and kept) and, when asked, every
     // annotation anchored to a row placed at that row's bottom.
     std::int32_t PlaceRowBottoms(bool anchorAnnotations);
+    std::int32_t DiagramHeight(std::int32_t unhostedLanes, std::int32_t below) const;
 
 public:
 

@@ -128,7 +128,13 @@ void CTimingView::Paint(DrawSurface& dc, const std::vector<LRect>* area) {
     // An area is painted only while the diagram's extent stays as the last whole paint found it.
     const bool screen = !printing && !Output().IsPicture() && !Output().clipboard;
     double D = m_paintedDepth, endTime = 0.0;
-    if (!(area && screen)) m_doc.DiagramExtent(D, endTime, HiddenShown(), Settings().Height);
+    if (screen && !area) {
+        // The screen's lanes are kept current between paints: the extent follows from them.
+        const std::vector<int>& counts = Lanes().laneCounts;
+        m_doc.DiagramExtentWithLanes(D, endTime, HiddenShown(), Settings().Height, counts.empty() ? 0 : counts.back());
+    } else if (!screen) {
+        m_doc.DiagramExtent(D, endTime, HiddenShown(), Settings().Height);
+    }
     if (screen) m_paintedDepth = D;
     int F = -RoundHalf(D + 1800) - 100 * Output().pageTopMm;
     if (printing) {

@@ -105,6 +105,13 @@ public:
     virtual void RecalcLayout() {}
     // Depth of the diagram's bottom (rows, lanes and annotations) and its end time.
     virtual void DiagramExtent(double& depth, double& end, int showHidden, std::int32_t defaultHeight) const;
+    // The same, for a view whose lanes are current: unhostedLanes are the lanes of the row below
+    // all rows in them, which spares laying the arrows out again.
+    virtual void DiagramExtentWithLanes(double& depth, double& end, int showHidden, std::int32_t defaultHeight,
+                                        int unhostedLanes) const {
+        (void)unhostedLanes;
+        DiagramExtent(depth, end, showHidden, defaultHeight);
+    }
 
     // While one lives, the record-based edge times above look records up by index instead of
     // walking each row from its start (a layout pass asks for thousands of them).

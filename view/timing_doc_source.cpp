@@ -52,11 +52,18 @@ const DiagramLook& TimingDocSource::Look() const {
 
 void TimingDocSource::DiagramExtent(double& depth, double& end, int showHidden, std::int32_t defaultHeight) const {
     std::int32_t height = 0;
-    double docEnd = 0.0;
-    m_doc.GetDiagramExtent(&height, &docEnd);
+    m_doc.GetDiagramExtent(&height, nullptr);
     DiagramSource::DiagramExtent(depth, end, showHidden, defaultHeight);
     depth = std::max(depth, static_cast<double>(height));
-    end = std::max(end, docEnd);
+    end = std::max(end, m_doc.m_diagramSettings.endOfDiagram);
+}
+
+void TimingDocSource::DiagramExtentWithLanes(double& depth, double& end, int showHidden, std::int32_t defaultHeight,
+                                             int unhostedLanes) const {
+    const std::int32_t height = m_doc.DiagramHeightWithLanes(unhostedLanes);
+    DiagramSource::DiagramExtent(depth, end, showHidden, defaultHeight);
+    depth = std::max(depth, static_cast<double>(height));
+    end = std::max(end, m_doc.m_diagramSettings.endOfDiagram);
 }
 
 double TimingDocSource::EdgeTime(const Waveform* w, int index) const { return GetEdgeTime(w, index); }

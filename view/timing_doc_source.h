@@ -24,6 +24,8 @@ public:
     const DiagramLook& Look() const override;
     const ClipboardOptions& Clipboard() const override { return m_doc.m_clipboardOptions; }
     void DiagramExtent(double& depth, double& end, int showHidden, std::int32_t defaultHeight) const override;
+    void DiagramExtentWithLanes(double& depth, double& end, int showHidden, std::int32_t defaultHeight,
+                                int unhostedLanes) const override;
     void RecalcLayout() override { m_doc.RecalcLayout(1); }
 
     // The document's engine.
