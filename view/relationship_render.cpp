@@ -77,10 +77,17 @@ void CTimingView::DrawRelationships(DrawSurface& dc, bool draw, bool rel) {
         bool inArea = true;
     };
     std::vector<Geo> geos;
+    // Most arrows of a long diagram lie outside the window's times: they are passed over before
+    // their depths are looked up, as MayShowInWindow would pass them over after.
+    const bool window = m_painting && !Output().IsPicture();
+    const double margin = window ? XDistanceToTime(5000) : 0.0;
     for (const LaneEntry& o : lanes.entries) {
         if (KindOf(o.object) != kKindRelationship) continue;
         auto* r = static_cast<Relationship*>(o.object);
         if (r->hidden && !showHidden) continue;
+        if (window && r->labelOffsetY > 999999.0 &&
+            (std::max(o.t1, o.t2) + margin < m_visibleT0 || std::min(o.t1, o.t2) - margin > m_visibleT1))
+            continue;
         Geo g{r, o.t1, o.t2, LaneDepth(o), 0, static_cast<double>(depths.Of(o.first)), static_cast<double>(depths.Of(o.second))};
         const double hostDepth = o.host ? depths.Of(o.host) : g.L + Settings().Height;
         g.dir = hostDepth > g.startDepth ? 1 : hostDepth < g.startDepth ? -1 : 0;
