@@ -65,7 +65,7 @@ int RowWalk::Advance(SListNode* node, std::int32_t* y) {
     if (!IsWaveformKind(KindOf(item))) return AdvanceRowY(item, y, m_waveforms, m_showHidden, m_defaultHeight);
     const auto* w = static_cast<const Waveform*>(item);
     // Different names may share a hash: a name met before (or seemingly) takes the lookup by name.
-    const bool firstOfName = m_names.insert(FoldedNameHash(w->name)).second;
+    const bool firstOfName = !NameMetBefore(FoldedNameHash(w->name));
     if (!w->bitRow || !firstOfName) return AdvanceRowY(item, y, m_waveforms, m_showHidden, m_defaultHeight);
     if (IsRowItemHidden(item) && !m_showHidden) return 0;
     // As GetWaveformHeight: the top bit row takes its bus's height, the others their own.
@@ -78,4 +78,21 @@ int RowWalk::Advance(SListNode* node, std::int32_t* y) {
     }
     *y -= height;
     return 1;
+}
+
+bool RowWalk::NameMetBefore(std::uint64_t hash) {
+    if (m_names.empty()) {
+        std::size_t size = 64;
+        while (size < 2 * static_cast<std::size_t>(ListCount(m_waveforms))) size *= 2;
+        m_names.assign(size, 0);
+    }
+    if (hash == 0) hash = 1;
+    const std::size_t mask = m_names.size() - 1;
+    for (std::size_t i = static_cast<std::size_t>(hash) & mask;; i = (i + 1) & mask) {
+        if (m_names[i] == hash) return true;
+        if (m_names[i] == 0) {
+            m_names[i] = hash;
+            return false;
+        }
+    }
 }

@@ -4,7 +4,7 @@
 // objects are shown. defaultHeight is the height of a new row (the program's "Height" setting,
 // the TDML library's own), which an expanded bus takes.
 #include <cstdint>
-#include <unordered_set>
+#include <vector>
 
 #include "document/model/list.h"
 #include "document/model/records.h"
@@ -39,5 +39,8 @@ private:
     int m_showHidden;
     std::int32_t m_defaultHeight;
     SListNode* m_previous = nullptr;
-    std::unordered_set<std::uint64_t> m_names;  // folded hashes of the waveforms' names met so far
+    // Folded hashes of the waveforms' names met so far, an open-addressed table (0: free slot)
+    // made at the first waveform: one allocation a walk.
+    bool NameMetBefore(std::uint64_t hash);
+    std::vector<std::uint64_t> m_names;
 };
