@@ -98,10 +98,15 @@ void CTimingDoc::EditEdge(Waveform* w, std::int32_t k, std::int32_t oldTime, std
 }
 
 void CTimingDoc::EditEdgeDragged(Waveform* w, std::int32_t k, std::int32_t oldTime, std::int32_t newTime,
-                                 Edge* before) {
+                                 Edge* before, std::uint64_t stampAtPress) {
     const double t1 = (newTime - oldTime) * DisplayUnitFactor();
     if (before) before->index = k + 2;
+    if (stampAtPress != 0) {
+        m_editChanges.Begin(true);
+        m_editChanges.stampBefore = stampAtPress;
+    }
     RecordPerformedAction(kActDragEdge, w->name, before, newTime, oldTime, t1, 0.0);
+    if (stampAtPress != 0) m_editChanges.Reset();
 }
 
 void CTimingDoc::SetStateLevel(Waveform* w, std::int32_t index, std::int32_t state) {

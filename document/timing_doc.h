@@ -343,7 +343,10 @@ public:
     void EditEdge(Waveform* w, std::int32_t k, std::int32_t oldTime, std::int32_t newTime);
     // The same move when the drag has already made it in the diagram: before is a copy of the
     // state record k + 2 as it was before the drag (none at the end of the row), taken over.
-    void EditEdgeDragged(Waveform* w, std::int32_t k, std::int32_t oldTime, std::int32_t newTime, Edge* before);
+    // stampAtPress, the last edge stamp when the drag began, lets the views lay out again only
+    // the rows the drag changed and what is tied to them; 0 (unknown): everything.
+    void EditEdgeDragged(Waveform* w, std::int32_t k, std::int32_t oldTime, std::int32_t newTime, Edge* before,
+                         std::uint64_t stampAtPress = 0);
     // state -1: the next state of the cycle.
     void SetStateLevel(Waveform* w, std::int32_t index, std::int32_t state);
     void DeleteState(Waveform* w, std::int32_t index);

@@ -140,12 +140,8 @@ void EdgeDrag::Commit() {
     Waveform* row = m_row;
     const int record = m_record;
     End();
-    // The model changed during the drag: the views lay out again only the rows it changed and
-    // what is tied to them, as after an edit that changes rows' edges.
-    doc.m_editChanges.Begin(true);
-    doc.m_editChanges.stampBefore = m_pressStamp;
-    doc.EditEdgeDragged(row, record, oldTime, newTime, before);
-    doc.m_editChanges.Reset();
+    // The model changed during the drag: the views lay out again only the rows it changed.
+    doc.EditEdgeDragged(row, record, oldTime, newTime, before, m_pressStamp);
 }
 
 void EdgeDrag::End() {
