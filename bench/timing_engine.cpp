@@ -1,6 +1,6 @@
 // Cost of the timing engine's edits on generated diagrams: one delay edit (the dialog's check,
 // then its action with everything the window's update asks of the document), one clock edit with
-// 100 delays tied to the clock, one parameter change with its dependants, Smooth All, and the
+// 100 delays tied to the clock, one value typed in the parameters spreadsheet, Smooth All, and the
 // evaluation of every parameter of a long list.
 // Arguments: rows (besides the clock and the bus), relationships. Each row holds 500 edges; the
 // diagram also has an expanded 32-bit bus, 500 parameters and 200 annotations.
@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "dialogs/param_sheet.h"
 #include "document/action_history.h"
 #include "document/edge_timing.h"
 #include "document/expression_evaluator.h"
@@ -140,32 +141,49 @@ void ClockEdit(benchmark::State& state) {
     phases.Report(state);
 }
 
-// What the parameters spreadsheet does for a changed expression: the dependants evaluated again,
-// the delays using each checked and applied again (ApplyDependantRelationships), the layout.
+// The window's update, timed as the "layout" phase; what came before it as "parameters".
+class TimedWindowUpdates : public WindowUpdates {
+public:
+    TimedWindowUpdates(CTimingDoc& doc, Phases& phases) : WindowUpdates(doc), m_phases(phases) {}
+    void OnUpdate(View* view, std::intptr_t hint, void* p) override {
+        m_phases.Mark("parameters");
+        WindowUpdates::OnUpdate(view, hint, p);
+        m_phases.Mark("layout");
+    }
+
+private:
+    Phases& m_phases;
+};
+
+// A value typed in the parameters spreadsheet, as the user's edit runs it: the cell's edit
+// evaluates the parameter and its dependants, checks and moves the delays they value, records the
+// change as a local edit, and the window's update lays out what it touched. Phases: the command
+// up to its record ("parameters"), the window's update ("layout"), the rest of the cell's edit.
 void ParameterEdit(benchmark::State& state) {
     Diagram g(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     CTimingDoc& d = *g.doc;
-    bool up = false;
-    std::size_t dependants = 0;
+    CVarView sheet(d);
+    int row = 1;
+    while (row < sheet.Grid().GetRowCount() && sheet.Grid().Cell(row, param_grid::kVariable).text != g.editedParameter)
+        ++row;
+    if (row >= sheet.Grid().GetRowCount()) {
+        state.SkipWithError("no parameter to edit");
+        return;
+    }
     Phases phases;
+    TimedWindowUpdates window(d, phases);
+    d.AddView(&window);
+    bool up = false;
     for (auto _ : state) {
         up = !up;
-        std::string expr = g.parameterParent + (up ? " + 2" : " + 1");
+        const std::string expr = g.parameterParent + (up ? " + 2" : " + 1");
         phases.Start();
-        ListHeader* list = d.SetParameterExpression(g.editedParameter.c_str(), expr.c_str());
-        d.ReevaluateParameters(list);
-        phases.Mark("parameters");
-        dependants = static_cast<std::size_t>(ListCount(list));
-        ListHeader* changed = nullptr;
-        d.ApplyDependantRelationships(list, &changed);
-        if (changed) ListDestroy(changed, FreeWaveformItem);
-        DListDestroy(list, kDestroyForward, nullptr);
-        phases.Mark("delays");
-        d.RecalcLayout(1);
-        phases.Mark("layout");
+        sheet.Grid().OnEndEditCell(row, param_grid::kExpression, expr);
+        phases.Mark("after");
     }
     phases.Report(state);
-    state.counters["dependants"] = static_cast<double>(dependants);
+    state.counters["updates"] = static_cast<double>(window.updates) / static_cast<double>(state.iterations());
+    d.RemoveView(&window);
 }
 
 // Smooth All, from the same unsmoothed diagram each time.

@@ -289,6 +289,7 @@ void CParamGrid::EditVariable(int row, const std::string& old, const std::string
     ListHeader* changed = doc.RenameParameter(old.c_str(), text.c_str());
     if (users) {
         SetRelationshipsParameter(users, text.c_str());
+        doc.m_editChanges.Unreported();  // relationships' values changed outside the history
         edit.Renamed(old, text);
     }
     // Dependants' expressions now name the new name: their cells follow.

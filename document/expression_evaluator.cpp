@@ -282,7 +282,6 @@ int EvaluateNode(ListHeader* parameters, const ExprNode* node, double* first, do
 }
 
 int EvaluateText(ListHeader* parameters, const char* text, double* first, double* second, int bitWidth) {
-    RemoveTemporaryParameters(parameters);
     if (first) *first = 0.0;
     if (second) *second = 0.0;
     if (!text || !*text) return kEvalSingle;
@@ -302,7 +301,9 @@ int EvaluateText(ListHeader* parameters, const char* text, double* first, double
 }
 
 int EvaluateExpression(ListHeader* parameters, const char* text, double* first, double* second, int bitWidth) {
-    MarkParameters(parameters, 0);
+    // Bound arguments live in the scope's frames and nothing marks parameters while evaluating, so
+    // there is nothing in the list to clear or remove: an evaluation costs what its text names,
+    // whatever the length of the list.
     return EvaluateText(parameters, text, first, second, bitWidth);
 }
 

@@ -74,13 +74,15 @@ extern const char* const kMsgInvalidResult;       // a result that is infinite o
 extern const char* const kMsgDivisionByZero;      // "mod" by a value that rounds to 0
 extern const char* const kMsgNegativeFactorial;
 
-// Evaluates text over the parameter list (a doubly linked list of Parameter, may be none) after
-// clearing every parameter's recompute mark. bitWidth is the width "not" and "nand" invert
-// within; -1 for none. No text or an empty text gives kEvalSingle with 0.0. Both outputs are set
-// to 0.0 first; a single value leaves the second output at 0.0.
+// Evaluates text over the parameter list (a doubly linked list of Parameter, may be none).
+// bitWidth is the width "not" and "nand" invert within; -1 for none. No text or an empty text
+// gives kEvalSingle with 0.0. Both outputs are set to 0.0 first; a single value leaves the second
+// output at 0.0. The list is only read: a function call's arguments are bound outside it and no
+// record is marked, so its entries and their runtime fields stay as they are, and the cost does
+// not grow with the list's length.
 int EvaluateExpression(ListHeader* parameters, const char* text, double* first, double* second,
                        int bitWidth = -1);
-// The same without clearing the recompute marks.
+// The same (kept for callers that evaluate a parameter's own text).
 int EvaluateText(ListHeader* parameters, const char* text, double* first, double* second, int bitWidth);
 // Evaluates one parameter's expression into its own record: valid flag, couple flag, minimum
 // and maximum (a failure keeps the old values and clears the valid flag). Returns the status.
@@ -88,7 +90,8 @@ int EvaluateParameter(ListHeader* parameters, Parameter* parameter);
 void MarkParameters(ListHeader* parameters, int mark);
 
 // Removes every parameter of the list whose temporary-argument field is set. Bound arguments
-// never go into a document's list; this only cleans lists that carry such entries from elsewhere.
+// never go into a document's list and evaluating never calls this; it only cleans lists that
+// carry such entries from elsewhere.
 void RemoveTemporaryParameters(ListHeader* parameters);
 
 // ---- number format ("Number of Decimals") ----

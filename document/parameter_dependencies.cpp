@@ -4,6 +4,7 @@
 #include <cstring>
 #include <functional>
 #include <map>
+#include <optional>
 #include <queue>
 #include <set>
 #include <string>
@@ -50,9 +51,20 @@ std::set<std::string> FormalNames(const char* declaration) {
     return formals;
 }
 
-// The folded name tokens of an expression, up to the end or a token error.
-std::set<std::string> NameTokens(const char* expression) {
+// The names a parameter's value depends on: its expression's name tokens, without a user
+// function's formal arguments.
+std::set<std::string> NamesUsedBy(const Parameter* parameter) {
+    if (!parameter || !parameter->expression) return {};
+    std::set<std::string> names = FoldedNameTokens(parameter->expression);
+    for (const std::string& formal : FormalNames(parameter->name)) names.erase(formal);
+    return names;
+}
+
+}  // namespace
+
+std::set<std::string> FoldedNameTokens(const char* expression) {
     std::set<std::string> names;
+    if (!expression) return names;
     std::size_t position = 0;
     for (;;) {
         double unused = 0.0;
@@ -62,17 +74,6 @@ std::set<std::string> NameTokens(const char* expression) {
     }
     return names;
 }
-
-// The names a parameter's value depends on: its expression's name tokens, without a user
-// function's formal arguments.
-std::set<std::string> NamesUsedBy(const Parameter* parameter) {
-    if (!parameter || !parameter->expression) return {};
-    std::set<std::string> names = NameTokens(parameter->expression);
-    for (const std::string& formal : FormalNames(parameter->name)) names.erase(formal);
-    return names;
-}
-
-}  // namespace
 
 bool ExpressionNamesParameter(const char* expression, const char* name) {
     if (!expression) return false;
@@ -143,7 +144,34 @@ const std::set<const Parameter*>& CachedCyclicParameters(const ListHeader* param
 }
 }  // namespace
 
+namespace {
+// Whether the parameter reaches itself through what it names, found by walking only what it
+// reaches, as lookups find names (the first parameter of each): most parameters name a few
+// others, and then the answer costs those, not the list. None when the walk grows long.
+std::optional<bool> ReachesItself(const ListHeader* parameters, const Parameter* start) {
+    constexpr std::size_t kMaxWalk = 64;
+    std::vector<const Parameter*> pending{start};
+    std::vector<const Parameter*> seen;
+    while (!pending.empty()) {
+        const Parameter* p = pending.back();
+        pending.pop_back();
+        for (const std::string& name : NamesUsedBy(p)) {
+            DListNode* node = FindParameterByName(name.c_str(), parameters);
+            if (!node) continue;
+            const auto* q = static_cast<const Parameter*>(node->item);
+            if (q == start) return true;
+            if (std::find(seen.begin(), seen.end(), q) != seen.end()) continue;
+            if (seen.size() == kMaxWalk) return std::nullopt;
+            seen.push_back(q);
+            pending.push_back(q);
+        }
+    }
+    return false;
+}
+}  // namespace
+
 bool IsParameterInCycle(const ListHeader* parameters, const Parameter* parameter) {
+    if (const std::optional<bool> known = ReachesItself(parameters, parameter)) return *known;
     return CachedCyclicParameters(parameters).count(parameter) != 0;
 }
 
@@ -308,7 +336,7 @@ void CTimingDoc::CollectDependentParameters(const char* /*name*/, ListHeader** l
     // Every name token of every expression, read once.
     std::vector<std::pair<Parameter*, std::set<std::string>>> named;
     for (Parameter* q : DItems<Parameter>(m_parameters)) {
-        if (q->expression) named.emplace_back(q, NameTokens(q->expression));
+        if (q->expression) named.emplace_back(q, FoldedNameTokens(q->expression));
     }
     for (DListNode* node = DFirst(*list); node; node = node->next) {  // reaches appended entries too
         const auto* entry = static_cast<const Parameter*>(node->item);

@@ -21,20 +21,7 @@ void ParameterEdit::Renamed(const std::string& oldName, const std::string& newNa
 }
 
 void ParameterEdit::ValuesChanged(const ListHeader* changed) {
-    m_local = false;
-    m_relationships.clear();
-    const std::set<std::string> stems = FoldedParameterStems(changed);
-    // Only a bus's values (and so its bit rows' states) are worked out from its edges' values.
-    for (void* item : SItems<void>(m_doc.m_waveforms)) {
-        if (!IsWaveformKind(KindOf(item))) continue;
-        const auto* w = static_cast<Waveform*>(item);
-        if (KindOf(item) != kKindBus && !w->bitRow) continue;
-        for (const Edge* e : SItems<Edge>(w->edges))
-            if (e->valueExpr && ExpressionNamesAnyOf(e->valueExpr, stems)) return;
-    }
-    for (Relationship* r : SItems<Relationship>(m_doc.m_relationships))
-        if (r->valueExpr && ExpressionNamesAnyOf(r->valueExpr, stems)) m_relationships.push_back(r);
-    m_local = true;
+    m_local = m_doc.FindRelationshipsNaming(FoldedParameterStems(changed), m_relationships);
 }
 
 namespace {
@@ -66,6 +53,7 @@ bool ParameterEdit::Commit() {
             if (on) changes.Reset();
         }
     } local{m_doc.m_editChanges, m_local};
+    const std::uint64_t editBefore = m_doc.m_editChanges.edit;
     if (m_local) {
         local.changes.Begin(true);
         local.changes.stampBefore = m_stampBefore;
@@ -74,6 +62,8 @@ bool ParameterEdit::Commit() {
     ListHeader* before = m_before;
     m_before = nullptr;
     m_doc.RecordPerformedAction(kActModifParameters, CopyParameterList(m_doc.m_parameters), before, 0, 0, 0.0, 0.0);
+    // Relationships renamed with the parameter were reported (Unreported) when they changed.
+    m_doc.KeepParameterUsesThrough(editBefore);
     if (m_renamed && m_doc.m_currentAction) {
         auto* act = static_cast<EditAction*>(m_doc.m_currentAction->item);
         if (act->doCode == kActModifParameters) {

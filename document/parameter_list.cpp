@@ -3,6 +3,7 @@
 #include "document/parameter_list.h"
 
 #include <algorithm>
+#include <set>
 #include <cstring>
 #include <string>
 #include <unordered_map>
@@ -169,9 +170,23 @@ void CTimingDoc::SortParameters(ListHeader** list) {
     *list = sorted;
 }
 
-// Relationships by the folded hash of their value text: an open-addressed table of hashes, each
-// with the chain of its relationships in list order.
+// Relationships by what their value texts name, and the names that the edge values of buses
+// and bit rows use. Kept from one parameter change to the next: it stands while the lists hold
+// the same nodes and no edit ran since it was made (the history's edit count and generation
+// tell), except a parameter edit's own record, which changes no relationship and no edge.
+// Each part is made when first asked.
 struct CTimingDoc::ParameterUseIndex {
+    // What it was made from.
+    const ListHeader* relationshipList = nullptr;
+    const ListHeader* waveformList = nullptr;
+    std::int32_t count = 0;
+    const SListNode* first = nullptr;
+    const SListNode* last = nullptr;
+    std::uint64_t generation = 0;
+    std::uint64_t edit = 0;
+
+    // By the folded hash of the whole value text: an open-addressed table of hashes, each with
+    // the chain of its relationships in list order.
     struct Slot {
         std::uint64_t hash;
         std::int32_t first, last;  // first < 0: empty
@@ -182,6 +197,34 @@ struct CTimingDoc::ParameterUseIndex {
     std::vector<std::int32_t> next;  // chain of equal hashes; -1 ends it
     bool made = false;
 
+    // By each folded name the value text uses: list positions, ascending.
+    std::unordered_map<std::string, std::vector<std::int32_t>> byName;
+    // Folded names used by the edge values of buses and bit rows.
+    std::set<std::string> busNames;
+    bool namesMade = false;
+
+    bool Stands(const CTimingDoc& doc) const {
+        return relationshipList == doc.m_relationships && waveformList == doc.m_waveforms &&
+               count == ListCount(doc.m_relationships) && first == SFirst(doc.m_relationships) &&
+               last == SLast(doc.m_relationships) && generation == doc.m_editChanges.generation &&
+               edit == doc.m_editChanges.edit;
+    }
+    void Start(const CTimingDoc& doc) {
+        *this = ParameterUseIndex();
+        relationshipList = doc.m_relationships;
+        waveformList = doc.m_waveforms;
+        count = ListCount(doc.m_relationships);
+        first = SFirst(doc.m_relationships);
+        last = SLast(doc.m_relationships);
+        generation = doc.m_editChanges.generation;
+        edit = doc.m_editChanges.edit;
+    }
+    void ListAll(const ListHeader* list) {
+        if (!all.empty() || count == 0) return;
+        all.reserve(static_cast<size_t>(count));
+        for (Relationship* r : SItems<Relationship>(list)) all.push_back(r);
+    }
+
     size_t Home(std::uint64_t hash) const { return static_cast<size_t>(hash ^ (hash >> 29)) & (slots.size() - 1); }
     Slot& SlotOf(std::uint64_t hash) {
         size_t i = Home(hash);
@@ -189,14 +232,13 @@ struct CTimingDoc::ParameterUseIndex {
         return slots[i];
     }
     void Make(const ListHeader* list) {
+        ListAll(list);
         size_t n = 16;
         while (n < 2 * static_cast<size_t>(ListCount(list)) + 2) n <<= 1;
         slots.assign(n, Slot{0, -1, -1});
         // In passes, so that the reads of one pass do not wait on each other.
         // Reads a few places ahead are asked early.
         constexpr size_t kAhead = 8;
-        all.reserve(static_cast<size_t>(ListCount(list)));
-        for (Relationship* r : SItems<Relationship>(list)) all.push_back(r);
         relationships.reserve(all.size());
         for (size_t i = 0; i < all.size(); ++i) {
             if (i + kAhead < all.size()) __builtin_prefetch(&all[i + kAhead]->valueExpr);
@@ -221,33 +263,79 @@ struct CTimingDoc::ParameterUseIndex {
         }
         made = true;
     }
+    void MakeNames(const ListHeader* list, const ListHeader* waveforms) {
+        ListAll(list);
+        for (size_t i = 0; i < all.size(); ++i) {
+            for (const std::string& name : FoldedNameTokens(all[i]->valueExpr)) {
+                std::vector<std::int32_t>& positions = byName[name];
+                positions.push_back(static_cast<std::int32_t>(i));
+            }
+        }
+        // Only a bus's values (and so its bit rows' states) are worked out from its edges' values.
+        for (void* item : SItems<void>(waveforms)) {
+            if (!IsWaveformKind(KindOf(item))) continue;
+            const auto* w = static_cast<Waveform*>(item);
+            if (KindOf(item) != kKindBus && !w->bitRow) continue;
+            for (const Edge* e : SItems<Edge>(w->edges))
+                if (e->valueExpr) busNames.merge(FoldedNameTokens(e->valueExpr));
+        }
+        namesMade = true;
+    }
 };
 
-CTimingDoc::ParameterUseScope::ParameterUseScope(CTimingDoc& doc) : m_doc(doc) {
-    if (m_doc.m_parameterUseDepth++ == 0) m_doc.m_parameterUses = std::make_shared<ParameterUseIndex>();
+CTimingDoc::ParameterUseIndex& CTimingDoc::KeptParameterUses() {
+    if (!m_parameterUses) m_parameterUses = std::make_shared<ParameterUseIndex>();
+    if (!m_parameterUses->Stands(*this)) m_parameterUses->Start(*this);
+    return *m_parameterUses;
 }
 
-CTimingDoc::ParameterUseScope::~ParameterUseScope() {
-    if (--m_doc.m_parameterUseDepth == 0) {
-        m_doc.m_parameterUses.reset();
-        m_doc.m_networkTrusted = false;
+void CTimingDoc::KeepParameterUsesThrough(std::uint64_t editBefore) {
+    ParameterUseIndex* index = m_parameterUses.get();
+    if (!index || index->edit != editBefore) return;
+    index->edit = m_editChanges.edit;
+    if (!index->Stands(*this)) m_parameterUses.reset();
+}
+
+bool CTimingDoc::FindRelationshipsNaming(const std::set<std::string>& foldedStems, std::vector<void*>& out) {
+    out.clear();
+    ParameterUseIndex& index = KeptParameterUses();
+    if (!index.namesMade) index.MakeNames(m_relationships, m_waveforms);
+    for (const std::string& stem : foldedStems)
+        if (index.busNames.count(stem)) return false;
+    std::vector<std::int32_t> positions;
+    for (const std::string& stem : foldedStems) {
+        auto found = index.byName.find(stem);
+        if (found != index.byName.end()) positions.insert(positions.end(), found->second.begin(), found->second.end());
     }
+    std::sort(positions.begin(), positions.end());
+    positions.erase(std::unique(positions.begin(), positions.end()), positions.end());
+    for (std::int32_t p : positions) out.push_back(index.all[static_cast<size_t>(p)]);
+    return true;
+}
+
+CTimingDoc::ParameterUseScope::ParameterUseScope(CTimingDoc& doc) : m_doc(doc) { ++m_doc.m_parameterUseDepth; }
+
+CTimingDoc::ParameterUseScope::~ParameterUseScope() {
+    if (--m_doc.m_parameterUseDepth == 0) m_doc.m_networkTrusted = false;
 }
 
 const std::vector<Relationship*>* CTimingDoc::ScopedRelationships() const {
     const ParameterUseIndex* index = m_parameterUses.get();
     // A count that moved says the list changed after all: walk it then.
-    if (!index || !index->made || index->all.size() != static_cast<size_t>(ListCount(m_relationships))) return nullptr;
+    if (m_parameterUseDepth == 0 || !index || !index->made || !index->Stands(*this) ||
+        index->all.size() != static_cast<size_t>(ListCount(m_relationships)))
+        return nullptr;
     return &index->all;
 }
 
 ListHeader* CTimingDoc::FindRelationshipsUsingParameter(const char* name) {
     ListHeader* list = nullptr;
-    if (ParameterUseIndex* index = m_parameterUses.get()) {
-        if (!index->made) index->Make(m_relationships);
+    if (m_parameterUseDepth > 0) {
+        ParameterUseIndex& index = KeptParameterUses();
+        if (!index.made) index.Make(m_relationships);
         if (!name) return nullptr;
-        for (std::int32_t k = index->SlotOf(FoldedNameHash(name)).first; k >= 0; k = index->next[static_cast<size_t>(k)]) {
-            Relationship* r = index->relationships[static_cast<size_t>(k)];
+        for (std::int32_t k = index.SlotOf(FoldedNameHash(name)).first; k >= 0; k = index.next[static_cast<size_t>(k)]) {
+            Relationship* r = index.relationships[static_cast<size_t>(k)];
             if (!UsesParameter(r, name)) continue;
             if (!list && !(list = ListCreate())) throw -3;
             ListAppend(list, r);

@@ -28,6 +28,9 @@ DListNode* FindLowestParameterName(const ListHeader* list);
 // expression; the list's nodes are freed. Nothing for none.
 void SetRelationshipsParameter(ListHeader* relationships, const char* name);
 
+// The name tokens of expression folded to lower case, up to its end or a token it cannot read;
+// none for none.
+std::set<std::string> FoldedNameTokens(const char* expression);
 // True when a name token of expression equals name cut before its argument list.
 bool ExpressionNamesParameter(const char* expression, const char* name);
 // The names of the parameters of the list, folded to lower case and cut before their argument lists.

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -733,10 +734,19 @@ public:
     // each are checked and its delays applied again, under one ParameterUseScope. 1 when every
     // delay still applies (else 0, the last failure's text in EvalErrorText).
     int ApplyDependantRelationships(ListHeader* dependants, ListHeader** changed);
-    // While one lives, FindRelationshipsUsingParameter answers from one index of the relationships
-    // by value, made at its first call: for checking and applying the relationships of many
-    // dependants after one change. Relationships are not added, removed or given another value
-    // meanwhile (propagating delays does neither).
+    // The relationships whose value text names one of foldedStems (names folded to lower case and
+    // cut before their argument lists), in list order, into out; false (out empty) when an edge
+    // value of a bus or bit row names one. Answered from the kept index of what value texts name.
+    bool FindRelationshipsNaming(const std::set<std::string>& foldedStems, std::vector<void*>& out);
+    // Called by the record of a parameter edit that changed no relationship and no edge, with the
+    // edit count read before it began: what is kept about value texts stands through it.
+    void KeepParameterUsesThrough(std::uint64_t editBefore);
+    // While one lives, FindRelationshipsUsingParameter answers from the kept index of the
+    // relationships by value: for checking and applying the relationships of many dependants after
+    // one change. Relationships are not added, removed or given another value meanwhile
+    // (propagating delays does neither). The index is kept from one scope to the next while the
+    // lists hold the same nodes and no edit ran since (EditChanges: code that changes
+    // relationships outside the history calls Unreported()).
     class ParameterUseScope {
     public:
         explicit ParameterUseScope(CTimingDoc& doc);
@@ -750,8 +760,10 @@ public:
 
 private:
     struct ParameterUseIndex;
-    std::shared_ptr<ParameterUseIndex> m_parameterUses;  // while a ParameterUseScope lives
+    std::shared_ptr<ParameterUseIndex> m_parameterUses;  // kept while it stands (see above)
     int m_parameterUseDepth = 0;
+    // The kept index, started again when it no longer stands.
+    ParameterUseIndex& KeptParameterUses();
     // Inside a ParameterUseScope, once the delay network was found to match the lists: it serves
     // every propagation of the scope without being checked again, and keeps its visited marks.
     bool m_networkTrusted = false;

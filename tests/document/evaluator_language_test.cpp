@@ -182,14 +182,43 @@ TEST_F(EvaluatorLanguage, ParameterReferences) {
     EXPECT_EQ("Unknow parameter value in expression", EvalErrorText);
 }
 
-TEST_F(EvaluatorLanguage, EvaluationClearsRecomputeMarksAndLeftoverTemporaries) {
-    Parameter* p = Add("A", "1", 1.0);
-    p->recomputeMark = 1;
-    Parameter* temporary = Add("f@x", "3", 3.0);
-    temporary->tempArgValue = 1;
-    Eval("A");
-    EXPECT_EQ(0, p->recomputeMark);
-    EXPECT_EQ(1, ListCount(m_list));
+// Evaluating only reads the list: however a call ends (bound, failing midway through its
+// arguments, recursing), no entry comes or goes and no record's runtime fields change, and the
+// next call binds its own arguments from a clean scope.
+TEST_F(EvaluatorLanguage, EvaluationOnlyReadsTheList) {
+    Parameter* a = Add("A", "1", 1.0);
+    a->recomputeMark = 1;
+    Add("f(x, y)", "x * 10 + y");
+    Add("r(x)", "r(x) + 1");
+    Parameter* leftover = Add("f@x", "3", 3.0);  // a stray bound argument from elsewhere
+    leftover->tempArgValue = 1;
+    const struct {
+        const char* text;
+        int status;
+        double value;
+        const char* message;
+    } cases[] = {
+        {"f(A, abs(2))", kEvalSingle, 12, nullptr},
+        {"f(1, Missing)", kEvalError, 0, "Unknow parameter value in expression"},
+        {"f(2, f(1))", kEvalError, 0, "Not enought argument for the function 'f'"},
+        {"r(1)", kEvalError, 0, "The function 'r' calls itself"},
+        {"f(f(1, 2), A) + A", kEvalSingle, 122, nullptr},
+    };
+    for (const auto& c : cases) {
+        const Result r = Eval(c.text);
+        EXPECT_EQ(c.status, r.status) << c.text;
+        if (c.status != kEvalError) {
+            EXPECT_DOUBLE_EQ(c.value, r.first) << c.text;
+        } else {
+            EXPECT_STREQ(c.message, EvalErrorText.c_str()) << c.text;
+        }
+        EXPECT_EQ(4, ListCount(m_list)) << c.text;
+        EXPECT_EQ(1, a->recomputeMark) << c.text;
+        EXPECT_EQ(1, leftover->tempArgValue) << c.text;
+    }
+    // Lists that carry such entries are cleaned on request.
+    RemoveTemporaryParameters(m_list);
+    EXPECT_EQ(3, ListCount(m_list));
 }
 
 TEST(EvaluatorTokens, TokensAndLiterals) {

@@ -2,11 +2,18 @@
 // first question: the same relationships, in list order, as the scan over the list gives.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "document/action_history.h"
 #include "document/expression_evaluator.h"
+#include "document/model/lookups.h"
+#include "document/object_copies.h"
+#include "document/parameter_edit.h"
+#include "document/parameter_list.h"
 #include "tests/document/timing_fixture.h"
 
 namespace {
@@ -44,6 +51,68 @@ TEST_F(ParameterUses, TheIndexAnswersAsTheScan) {
     // Once the scope is gone, changes are seen again.
     SetHeapText(&static_cast<Relationship*>(SFirst(doc.m_relationships)->item)->valueExpr, "other");
     EXPECT_EQ(Users("tpd"), (std::vector<std::string>{"R3", "R5"}));
+}
+
+// What a value change asks of the kept index (the relationships whose value names a changed
+// parameter; none when a bus's edge value names one) and what its delays ask (the relationships
+// valued by a name) answer as the lists do now, after every kind of change that reaches them.
+TEST_F(ParameterUses, KeptIndexAnswersAsTheListsAfterEveryChange) {
+    Waveform* bus = AddRow("bus", kKindBus, kStateValid, {{kStateValid, 10}, {kStateValid, 20}});
+    Edge* busEdge = static_cast<Edge*>(SFirst(bus->edges)->item);
+    SetHeapText(&busEdge->valueExpr, "3");
+    doc.m_parameters = ListCreate();
+    for (const char* name : {"tpd", "q"}) {
+        Parameter* p = NewParameter();
+        p->name = CopyHeapText(name);
+        p->expression = CopyHeapText("1");
+        DListAppend(doc.m_parameters, p);
+    }
+    auto relationship = [&](const char* name) {
+        return static_cast<Relationship*>(FindRelationshipByName(name, doc.m_relationships)->item);
+    };
+    auto editValue = [&](const char* name, const char* value) {
+        Relationship* edited = CopyRelationship(relationship(name));
+        SetHeapText(&edited->valueExpr, value);
+        doc.RecordAction(kActEditRelationship, kActEditRelationship + 1, edited, relationship(name), 0, 0, 0.0, 0.0);
+    };
+    const std::function<void()> changes[] = {
+        [] {},
+        [&] { editValue("R2", "2 * q"); },  // a local edit
+        [&] { doc.OnEditUndo(); },
+        [&] { doc.OnEditRedo(); },
+        [&] {  // a value change of a parameter, recorded: the index stands through it...
+            ParameterEdit edit(doc);
+            ListHeader* list = doc.SetParameterExpression("q", "5");
+            doc.ReevaluateParameters(list);
+            edit.ValuesChanged(list);
+            DListDestroy(list, kDestroyForward, nullptr);
+            edit.Commit();
+        },
+        [&] { editValue("R4", "q + tpd2"); },  // ...and not through the next edit
+        [&] { doc.OnEditUndo(); },
+        [&] {  // changes outside the history, reported
+            SetHeapText(&busEdge->valueExpr, "Q * 2");
+            AddRelationship("R7", kRelDelay, "a", 1, "a", 3, "tpd");
+            doc.m_editChanges.Unreported();
+        },
+    };
+    const std::vector<std::set<std::string>> asked = {{"tpd"}, {"q"}, {"tpd2", "zz"}, {"nothing"}};
+    for (std::size_t i = 0; i < std::size(changes); ++i) {
+        changes[i]();
+        for (const std::set<std::string>& stems : asked) {
+            bool busNames = false;
+            for (const Edge* e : SItems<Edge>(bus->edges)) busNames = busNames || ExpressionNamesAnyOf(e->valueExpr, stems);
+            std::vector<void*> scanned;
+            for (Relationship* r : SItems<Relationship>(doc.m_relationships))
+                if (!busNames && ExpressionNamesAnyOf(r->valueExpr, stems)) scanned.push_back(r);
+            std::vector<void*> kept;
+            EXPECT_EQ(doc.FindRelationshipsNaming(stems, kept), !busNames) << i << " " << *stems.begin();
+            EXPECT_EQ(kept, scanned) << i << " " << *stems.begin();
+            const std::vector<std::string> valued = Users(stems.begin()->c_str());
+            CTimingDoc::ParameterUseScope scope(doc);
+            EXPECT_EQ(Users(stems.begin()->c_str()), valued) << i << " " << *stems.begin();
+        }
+    }
 }
 
 }  // namespace

@@ -139,6 +139,22 @@ TEST_F(Parameters, CycleCheckFollowsEveryChangeOfTheList) {
     EXPECT_TRUE(IsParameterInCycle(doc.m_parameters, Find("A")));
 }
 
+// The check walks what a parameter reaches; past a few dozen it asks the whole list instead.
+// Either way it agrees with the whole list's answer, near the start of a long chain and far down.
+TEST_F(Parameters, CycleCheckAgreesOnLongChains) {
+    constexpr int kLength = 150;
+    for (int i = 0; i < kLength; ++i)
+        Add(("C" + std::to_string(i)).c_str(), i == 0 ? "1" : ("C" + std::to_string(i - 1) + " + 1").c_str());
+    for (const char* first : {"1", "C149", "C40"}) {  // none, around the whole chain, a short loop
+        SetHeapText(&Find("C0")->expression, first);
+        const std::set<const Parameter*> cyclic = FindCyclicParameters(doc.m_parameters);
+        for (Parameter* p : DItems<Parameter>(doc.m_parameters))
+            EXPECT_EQ(IsParameterInCycle(doc.m_parameters, p), cyclic.count(p) == 1) << first << " " << p->name;
+    }
+    EXPECT_TRUE(IsParameterInCycle(doc.m_parameters, Find("C3")));
+    EXPECT_FALSE(IsParameterInCycle(doc.m_parameters, Find("C41")));
+}
+
 TEST_F(Parameters, CycleMembersAreToldApartFromWhatDependsOnThem) {
     Add("A", "1");
     Add("B", "A");
