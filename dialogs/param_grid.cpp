@@ -141,7 +141,7 @@ int CParamGrid::RecomputeValues(ListHeader* parameters, bool check) {
     if (check) uses.emplace(doc);
     // A parameter that depends on itself can only fail; the others are evaluated in list order
     // (dependant lists come ordered so that each follows what it names).
-    const std::set<const Parameter*> cyclic = FindCyclicParameters(doc.m_parameters);
+    const std::set<const Parameter*> cyclic = FindCyclicAmong(doc.m_parameters, parameters);
     for (Parameter* p : DItems<Parameter>(parameters)) {
         const double oldMin = p->minimum, oldMax = p->maximum;
         const std::int32_t oldCouple = p->isCouple;

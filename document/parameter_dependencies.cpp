@@ -350,8 +350,18 @@ void CTimingDoc::CollectDependentParameters(const char* /*name*/, ListHeader** l
     OrderParametersByDependency(*list);
 }
 
+std::set<const Parameter*> FindCyclicAmong(const ListHeader* parameters, const ListHeader* entries) {
+    // A few entries are asked about one by one (each walks what it reaches); many at once.
+    constexpr std::int32_t kAskedOneByOne = 32;
+    if (ListCount(entries) > kAskedOneByOne) return FindCyclicParameters(parameters);
+    std::set<const Parameter*> cyclic;
+    for (const Parameter* p : DItems<Parameter>(entries))
+        if (IsParameterInCycle(parameters, p)) cyclic.insert(p);
+    return cyclic;
+}
+
 int CTimingDoc::ReevaluateParameters(ListHeader* dependants) {
-    const std::set<const Parameter*> cyclic = FindCyclicParameters(m_parameters);
+    const std::set<const Parameter*> cyclic = FindCyclicAmong(m_parameters, dependants);
     int failures = 0;
     for (Parameter* p : DItems<Parameter>(dependants)) {
         if (p->name && std::strchr(p->name, '(')) continue;  // user functions are evaluated when called

@@ -43,6 +43,9 @@ bool ExpressionNamesAnyOf(const char* expression, const std::set<std::string>& f
 bool IsParameterInCycle(const ListHeader* parameters, const Parameter* parameter);
 // Every parameter of the list whose value depends on itself.
 std::set<const Parameter*> FindCyclicParameters(const ListHeader* parameters);
+// The parameters of entries (a list of some of them) whose value depends on itself through the
+// parameters of the list; a set that may also hold others of the list.
+std::set<const Parameter*> FindCyclicAmong(const ListHeader* parameters, const ListHeader* entries);
 // Reorders the items of a dependant list so that every parameter comes after the parameters of
 // the list that it names (the first entries stay first where they can). Parameters that depend on
 // themselves lose their valid flag: evaluating them can only reproduce a stale value.
