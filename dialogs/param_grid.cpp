@@ -312,11 +312,9 @@ void CParamGrid::EditExpression(int row, const std::string& text) {
     } else {
         CTimingDoc::ParameterUseScope uses(doc);
         if (RecomputeValues(changed, true)) {
-            for (const Parameter* p : DItems<Parameter>(changed)) {
-                ListHeader* moved = nullptr;
-                if (doc.ApplyParameterDelays(p->name, &moved)) usedByDelay = true;
-                if (moved) ListDestroy(moved, FreeWaveformItem);
-            }
+            // The record keeps the whole parameter list, not the rows the delays move: no copies.
+            for (const Parameter* p : DItems<Parameter>(changed))
+                if (doc.ApplyParameterDelays(p->name, nullptr)) usedByDelay = true;
         }
     }
     edit.ValuesChanged(changed);

@@ -728,7 +728,8 @@ public:
     // 1 when every delay using the parameter still applies (else 0, its message in
     // EvalErrorText); constraints using it get their violated state updated.
     int CheckRelationshipsOfParameter(const char* name);
-    // Propagates every delay that uses the parameter; 1 when at least one does.
+    // Propagates every delay that uses the parameter; 1 when at least one does. changed: none, or
+    // the list that gets a copy of each row before it first moves.
     int ApplyParameterDelays(const char* name, ListHeader** changed);
     // What a parameter edit does after evaluating its dependants again: the relationships of
     // each are checked and its delays applied again, under one ParameterUseScope. 1 when every
