@@ -170,6 +170,16 @@ void ParameterEdit(benchmark::State& state) {
         state.SkipWithError("no parameter to edit");
         return;
     }
+    // The delays valued by the parameter and its dependants: what the edit moves.
+    std::size_t valuedDelays = 0;
+    ListHeader* dependants = d.SetParameterExpression(g.editedParameter.c_str(),
+                                                      sheet.Grid().Cell(row, param_grid::kExpression).text.c_str());
+    for (const Parameter* p : DItems<Parameter>(dependants)) {
+        ListHeader* users = d.FindRelationshipsUsingParameter(p->name);
+        for (const Relationship* r : SItems<Relationship>(users)) valuedDelays += r->relKind == kRelDelay ? 1 : 0;
+        if (users) ListDestroy(users, nullptr);
+    }
+    DListDestroy(dependants, kDestroyForward, nullptr);
     Phases phases;
     TimedWindowUpdates window(d, phases);
     d.AddView(&window);
@@ -183,6 +193,7 @@ void ParameterEdit(benchmark::State& state) {
     }
     phases.Report(state);
     state.counters["updates"] = static_cast<double>(window.updates) / static_cast<double>(state.iterations());
+    state.counters["valued_delays"] = static_cast<double>(valuedDelays);
     d.RemoveView(&window);
 }
 

@@ -32,14 +32,3 @@ int CTimingDoc::ApplyParameterDelays(const char* name, ListHeader** changed) {
     if (users) ListDestroy(users, nullptr);
     return found;
 }
-
-int CTimingDoc::ApplyDependantRelationships(ListHeader* dependants, ListHeader** changed) {
-    // One index of the relationships by value serves every dependant.
-    ParameterUseScope uses(*this);
-    int answer = 1;
-    for (Parameter* p : DItems<Parameter>(dependants)) {
-        if (CheckRelationshipsOfParameter(p->name) != 1) answer = 0;
-        ApplyParameterDelays(p->name, changed);
-    }
-    return answer;
-}

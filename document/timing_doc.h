@@ -731,10 +731,6 @@ public:
     // Propagates every delay that uses the parameter; 1 when at least one does. changed: none, or
     // the list that gets a copy of each row before it first moves.
     int ApplyParameterDelays(const char* name, ListHeader** changed);
-    // What a parameter edit does after evaluating its dependants again: the relationships of
-    // each are checked and its delays applied again, under one ParameterUseScope. 1 when every
-    // delay still applies (else 0, the last failure's text in EvalErrorText).
-    int ApplyDependantRelationships(ListHeader* dependants, ListHeader** changed);
     // The relationships whose value text names one of foldedStems (names folded to lower case and
     // cut before their argument lists), in list order, into out; false (out empty) when an edge
     // value of a bus or bit row names one. Answered from the kept index of what value texts name.
