@@ -3,8 +3,8 @@
 #include "document/parameter_list.h"
 
 #include <algorithm>
-#include <set>
 #include <cstring>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <vector>
