@@ -1,6 +1,7 @@
 // Rows: signals, clocks and buses, custom rulers and their graduations, separators; moving,
 // renaming, converting, hiding and locking them.
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "document/actions/action_helpers.h"
@@ -132,6 +133,20 @@ Outcome UndoDelRuler(CTimingDoc& doc, EditAction* act) {
 
 // ---- Edit Signal: target the live name, before the row's copy, after the edited row ----
 
+// Grid lines that cross the other rows.
+bool DrawsGridLines(const Waveform& w) { return w.gridShown && w.gridLineStyle != 0; }
+
+// Whether turning row `was` into `now` changes only the row's edges and what its times read
+// (clock timing, jitters, initial state, edge labels and marks): the same name, kind, height and
+// visibility, no bus or bit row (their bit rows are made again) and grid lines across other rows
+// drawn either both times or neither. Such an edit reports what it touched through the rows'
+// edge stamps; any other lays everything out again.
+bool OnlyEdgesChange(const Waveform& was, const Waveform& now) {
+    return std::strcmp(was.name, now.name) == 0 && was.kind == now.kind && was.kind != kKindBus && !was.bitRow &&
+           !now.bitRow && was.height == now.height && was.hidden == now.hidden && was.condensed == now.condensed &&
+           DrawsGridLines(was) == DrawsGridLines(now);
+}
+
 bool CompleteEditSignal(CTimingDoc& doc, EditAction* act, void* target, void* p) {
     act->after.Take(static_cast<Waveform*>(target));
     SListNode* n = FindWaveformByName(static_cast<const char*>(p), doc.m_waveforms);
@@ -147,8 +162,9 @@ Outcome PerformEditSignal(CTimingDoc& doc, EditAction* act) {
     SListNode* n = FindWaveformByName(act->target.Text(), doc.m_waveforms);
     if (!n) return Outcome::kDone;
     auto* w = static_cast<Waveform*>(n->item);
-    MarkEdgesChanged(w);
     auto* edited = act->after.As<Waveform>();
+    if (!OnlyEdgesChange(*w, *edited)) doc.m_editChanges.Structural();
+    MarkEdgesChanged(w);
     const std::string oldName = w->name;
     ClockDelayTable delays;
     if (w->kind == kKindClock) delays = doc.CollectClockDelayEdges(w);
@@ -173,22 +189,24 @@ Outcome UndoEditSignal(CTimingDoc& doc, EditAction* act) {
     SListNode* n = FindWaveformByName(act->target.Text(), doc.m_waveforms);
     if (!n) return Outcome::kDone;
     auto* w = static_cast<Waveform*>(n->item);
+    if (!OnlyEdgesChange(*w, *act->before.As<Waveform>())) doc.m_editChanges.Structural();
     MarkEdgesChanged(w);
     doc.RemoveBusBitRows(n);
     ClockDelayTable delays;
     if (w->kind == kKindClock) delays = doc.CollectClockDelayEdges(w);
     doc.AssignWaveform(w, act->before.As<Waveform>());
     BuildClockEdges(w, end, unit);
+    auto* edited = act->after.As<Waveform>();
+    CopyName(edited->name, act->target.Text());
+    ReplaceHeapName(act->target, w->name);
+    // Renamed back before the delays are checked: they find the clock by the name it has again.
+    doc.RenameReferences(edited->name, w->name);
     if (!delays.empty()) {
         ListHeader* changed = nullptr;
         doc.CheckClockDelays(w, delays, &changed, nullptr, 1);
         FreeWaveformCopies(changed);
     }
     doc.UpdateBusRows(w);
-    auto* edited = act->after.As<Waveform>();
-    CopyName(edited->name, act->target.Text());
-    ReplaceHeapName(act->target, w->name);
-    doc.RenameReferences(edited->name, w->name);
     if (w->kind == kKindClock) doc.UpdateDerivedClockPeriods(w);
     return Outcome::kRedraw;
 }
@@ -689,7 +707,8 @@ std::span<const ActionKind> RowActionKinds() {
     static const ActionKind kinds[] = {
         {.code = kActDelSignal, .texts = {{61447, "Del signal"}},
          .complete = CompleteDelete, .perform = PerformDelSignal, .undo = UndoDelSignal, .suffix = QuotedTarget},
-        {.code = kActEditSignal, .texts = {{61450, "Edit Signal"}},
+        // Local while only the row's edges change (OnlyEdgesChange); structural otherwise.
+        {.code = kActEditSignal, .texts = {{61450, "Edit Signal"}}, .local = true,
          .complete = CompleteEditSignal, .perform = PerformEditSignal, .undo = UndoEditSignal, .suffix = QuotedTarget},
         {.code = kActAddSignal, .texts = {{61453, "Add signal"}}, .repeatable = true,
          .complete = CompleteAddSignal, .perform = PerformAddSignal, .undo = UndoAddSignal,
