@@ -449,9 +449,11 @@ void CTimingDoc::RestoreWaveformEdges(ListHeader** list) {
 // ---- clocks ----
 
 ClockDelayTable CTimingDoc::CollectClockDelayEdges(const Waveform* clock) {
+    // Only the relationships on the clock's row, from the index, in list order.
+    DelayNetworkScope scope(*this);
     ClockDelayTable table;
     const double u = DisplayUnitFactor();
-    for (Relationship* r : SItems<Relationship>(m_relationships)) {
+    for (Relationship* r : m_delayNetwork->OnRow(clock->name)) {
         if (r->relKind != kRelDelay) continue;
         bool found = false;
         double t = 0.0;

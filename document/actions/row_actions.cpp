@@ -7,6 +7,7 @@
 #include "document/actions/action_helpers.h"
 #include "document/actions/action_kind.h"
 #include "document/edge_timing.h"
+#include "document/edit_changes.h"
 #include "document/model/text_utils.h"
 #include "document/model/unique_names.h"
 #include "document/object_copies.h"
@@ -147,6 +148,22 @@ bool OnlyEdgesChange(const Waveform& was, const Waveform& now) {
            DrawsGridLines(was) == DrawsGridLines(now);
 }
 
+// Moves the other ends of the clock's delays from where the table found them to the clock's
+// edges now. A bus or bit row moved so has the bit rows made again from the buses, as after a
+// delay edit's propagation: rows come and go then.
+void FollowClockDelays(CTimingDoc& doc, Waveform* clock, const ClockDelayTable& delays) {
+    if (delays.empty()) return;
+    const std::uint64_t stamp = LastEdgeStamp();
+    doc.CheckClockDelays(clock, delays, nullptr, nullptr, 1);
+    for (const Waveform* w : RowsChangedSince(doc.m_waveforms, stamp)) {
+        if (w->kind != kKindBus && !w->bitRow) continue;
+        doc.m_editChanges.Structural();
+        doc.RemoveAllBitRows();
+        doc.UpdateAllBusRows();
+        return;
+    }
+}
+
 bool CompleteEditSignal(CTimingDoc& doc, EditAction* act, void* target, void* p) {
     act->after.Take(static_cast<Waveform*>(target));
     SListNode* n = FindWaveformByName(static_cast<const char*>(p), doc.m_waveforms);
@@ -172,11 +189,7 @@ Outcome PerformEditSignal(CTimingDoc& doc, EditAction* act) {
     doc.AssignWaveform(w, edited);
     BuildClockEdges(w, end, unit);
     doc.RenameReferences(oldName.c_str(), w->name);
-    if (!delays.empty()) {
-        ListHeader* changed = nullptr;
-        doc.CheckClockDelays(w, delays, &changed, nullptr, 1);
-        FreeWaveformCopies(changed);
-    }
+    FollowClockDelays(doc, w, delays);
     if (w->kind == kKindClock) doc.UpdateDerivedClockPeriods(w);
     doc.UpdateBusRows(w);
     ReplaceHeapName(act->target, w->name);
@@ -201,11 +214,7 @@ Outcome UndoEditSignal(CTimingDoc& doc, EditAction* act) {
     ReplaceHeapName(act->target, w->name);
     // Renamed back before the delays are checked: they find the clock by the name it has again.
     doc.RenameReferences(edited->name, w->name);
-    if (!delays.empty()) {
-        ListHeader* changed = nullptr;
-        doc.CheckClockDelays(w, delays, &changed, nullptr, 1);
-        FreeWaveformCopies(changed);
-    }
+    FollowClockDelays(doc, w, delays);
     doc.UpdateBusRows(w);
     if (w->kind == kKindClock) doc.UpdateDerivedClockPeriods(w);
     return Outcome::kRedraw;

@@ -1,6 +1,8 @@
 // Delays at a clock's edges when the clock changes, and the checks of constraints, setups and
 // holds against their measured distance.
+#include "document/action_history.h"
 #include "document/expression_evaluator.h"
+#include "document/model/lookups.h"
 #include "platform/message_service.h"
 #include "timing_fixture.h"
 
@@ -139,4 +141,28 @@ TEST_F(Constraints, ClockCyclesAfterADelayAreRefusedAndAfterOtherRelationshipsAs
     EXPECT_EQ(doc.CheckClockCycleInsertion(s, 1), 0);
     EXPECT_EQ(messages.Messages().back().caption, "Error found");
     EXPECT_EQ(messages.Messages().back().text.rfind("Delay 'D' found in the Clock Cycle boundaries\n", 0), 0u);
+}
+
+// The Edit Signal action of a clock with a delay ending on an expanded bus: the bus's transition
+// follows the clock's edge, and its bit rows show it; undo puts both back.
+TEST_F(ClockDelays, AnEditedClockMovesTheBitRowsOfTheBusItsDelayEndsOn) {
+    Waveform* bus = AddRow("B[1:0]", kKindBus, kStateValid, {{kStateValid, 15}, {kStateValid, 85}});
+    bus->bitCount = 2;
+    bus->msb = 1;
+    bus->lsb = 0;
+    int value = 1;
+    for (Edge* e : SItems<Edge>(bus->edges)) doc.SetEdgeValueExpression(bus, e, std::to_string(value++).c_str());
+    bus->condensed = 0;
+    doc.UpdateBusRows(bus);
+    AddDelay("D", "C", 1, "B[1:0]", 1, "5");
+    auto bitRow = [this] { return static_cast<Waveform*>(FindWaveformByName("B_0", doc.m_waveforms)->item); };
+    ASSERT_DOUBLE_EQ(At(bitRow(), 1), 15);
+    Waveform* edited = doc.CopyWaveform(clock, 1);
+    edited->clockPeriod = 40 * kNs;  // rises at 20
+    doc.EditWaveform(edited, "C", 0);
+    EXPECT_DOUBLE_EQ(At(bus, 1), 25);
+    EXPECT_DOUBLE_EQ(At(bitRow(), 1), 25);
+    doc.OnEditUndo();
+    EXPECT_DOUBLE_EQ(At(bus, 1), 15);
+    EXPECT_DOUBLE_EQ(At(bitRow(), 1), 15);
 }
