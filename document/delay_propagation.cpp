@@ -80,6 +80,10 @@ private:
     bool m_top = false;
 };
 
+CTimingDoc::DelayIndexHold::DelayIndexHold(CTimingDoc& doc) : m_scope(std::make_unique<DelayNetworkScope>(doc)) {}
+
+CTimingDoc::DelayIndexHold::~DelayIndexHold() = default;
+
 Waveform* CTimingDoc::FindDelayRow(const char* name) const {
     if (m_delayNetwork) return m_delayNetwork->Row(name);
     SListNode* n = FindWaveformByName(name, m_waveforms);

@@ -2,6 +2,7 @@
 // renaming, converting, hiding and locking them.
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "document/actions/action_helpers.h"
@@ -149,19 +150,22 @@ bool OnlyEdgesChange(const Waveform& was, const Waveform& now) {
 }
 
 // Moves the other ends of the clock's delays from where the table found them to the clock's
-// edges now. A bus or bit row moved so has the bit rows made again from the buses, as after a
-// delay edit's propagation: rows come and go then.
-void FollowClockDelays(CTimingDoc& doc, Waveform* clock, const ClockDelayTable& delays) {
-    if (delays.empty()) return;
+// edges now; true when a bus or a bit row moved with them.
+bool FollowClockDelays(CTimingDoc& doc, Waveform* clock, const ClockDelayTable& delays) {
+    if (delays.empty()) return false;
     const std::uint64_t stamp = LastEdgeStamp();
     doc.CheckClockDelays(clock, delays, nullptr, nullptr, 1);
-    for (const Waveform* w : RowsChangedSince(doc.m_waveforms, stamp)) {
-        if (w->kind != kKindBus && !w->bitRow) continue;
-        doc.m_editChanges.Structural();
-        doc.RemoveAllBitRows();
-        doc.UpdateAllBusRows();
-        return;
-    }
+    for (const Waveform* w : RowsChangedSince(doc.m_waveforms, stamp))
+        if (w->kind == kKindBus || w->bitRow) return true;
+    return false;
+}
+
+// After a clock's delays moved a bus or a bit row: the bit rows are made again from the buses,
+// as after a delay edit's propagation. Rows come and go.
+void RemakeBitRows(CTimingDoc& doc) {
+    doc.m_editChanges.Structural();
+    doc.RemoveAllBitRows();
+    doc.UpdateAllBusRows();
 }
 
 bool CompleteEditSignal(CTimingDoc& doc, EditAction* act, void* target, void* p) {
@@ -180,19 +184,27 @@ Outcome PerformEditSignal(CTimingDoc& doc, EditAction* act) {
     if (!n) return Outcome::kDone;
     auto* w = static_cast<Waveform*>(n->item);
     auto* edited = act->after.As<Waveform>();
-    if (!OnlyEdgesChange(*w, *edited)) doc.m_editChanges.Structural();
+    const bool local = OnlyEdgesChange(*w, *edited);
+    if (!local) doc.m_editChanges.Structural();
     MarkEdgesChanged(w);
     const std::string oldName = w->name;
-    ClockDelayTable delays;
-    if (w->kind == kKindClock) delays = doc.CollectClockDelayEdges(w);
-    if (w->kind == kKindBus && !w->condensed && edited->condensed) doc.RemoveBusBitRows(n);
-    doc.AssignWaveform(w, edited);
-    BuildClockEdges(w, end, unit);
-    doc.RenameReferences(oldName.c_str(), w->name);
-    FollowClockDelays(doc, w, delays);
+    bool busMoved = false;
+    {
+        // While only edges change, the clock's table and the moves read one delay index.
+        std::optional<CTimingDoc::DelayIndexHold> index;
+        if (local) index.emplace(doc);
+        ClockDelayTable delays;
+        if (w->kind == kKindClock) delays = doc.CollectClockDelayEdges(w);
+        if (w->kind == kKindBus && !w->condensed && edited->condensed) doc.RemoveBusBitRows(n);
+        doc.AssignWaveform(w, edited);
+        BuildClockEdges(w, end, unit);
+        doc.RenameReferences(oldName.c_str(), w->name);
+        busMoved = FollowClockDelays(doc, w, delays);
+    }
     if (w->kind == kKindClock) doc.UpdateDerivedClockPeriods(w);
     doc.UpdateBusRows(w);
     ReplaceHeapName(act->target, w->name);
+    if (busMoved) RemakeBitRows(doc);
     return Outcome::kRedraw;
 }
 
@@ -202,21 +214,29 @@ Outcome UndoEditSignal(CTimingDoc& doc, EditAction* act) {
     SListNode* n = FindWaveformByName(act->target.Text(), doc.m_waveforms);
     if (!n) return Outcome::kDone;
     auto* w = static_cast<Waveform*>(n->item);
-    if (!OnlyEdgesChange(*w, *act->before.As<Waveform>())) doc.m_editChanges.Structural();
+    auto* before = act->before.As<Waveform>();
+    auto* edited = act->after.As<Waveform>();
+    const bool local = OnlyEdgesChange(*w, *before);
+    if (!local) doc.m_editChanges.Structural();
     MarkEdgesChanged(w);
     doc.RemoveBusBitRows(n);
-    ClockDelayTable delays;
-    if (w->kind == kKindClock) delays = doc.CollectClockDelayEdges(w);
-    doc.AssignWaveform(w, act->before.As<Waveform>());
-    BuildClockEdges(w, end, unit);
-    auto* edited = act->after.As<Waveform>();
-    CopyName(edited->name, act->target.Text());
-    ReplaceHeapName(act->target, w->name);
-    // Renamed back before the delays are checked: they find the clock by the name it has again.
-    doc.RenameReferences(edited->name, w->name);
-    FollowClockDelays(doc, w, delays);
+    bool busMoved = false;
+    {
+        std::optional<CTimingDoc::DelayIndexHold> index;
+        if (local) index.emplace(doc);
+        ClockDelayTable delays;
+        if (w->kind == kKindClock) delays = doc.CollectClockDelayEdges(w);
+        doc.AssignWaveform(w, before);
+        BuildClockEdges(w, end, unit);
+        CopyName(edited->name, act->target.Text());
+        ReplaceHeapName(act->target, w->name);
+        // Renamed back before the delays are moved: they find the clock by the name it has again.
+        doc.RenameReferences(edited->name, w->name);
+        busMoved = FollowClockDelays(doc, w, delays);
+    }
     doc.UpdateBusRows(w);
     if (w->kind == kKindClock) doc.UpdateDerivedClockPeriods(w);
+    if (busMoved) RemakeBitRows(doc);
     return Outcome::kRedraw;
 }
 
