@@ -1,7 +1,7 @@
 // Cost of the timing engine's edits on generated diagrams: one delay edit (the dialog's check,
 // then its action with everything the window's update asks of the document), one clock edit with
-// 100 delays tied to the clock (through the clock dialog's driver), one parameter change with its dependants, Smooth All, and the
-// evaluation of every parameter of a long list.
+// 100 delays tied to the clock (the clock dialog's OK, likewise), one parameter change with its
+// dependants, Smooth All, and the evaluation of every parameter of a long list.
 // Arguments: rows (besides the clock and the bus), relationships. Each row holds 500 edges; the
 // diagram also has an expanded 32-bit bus, 500 parameters and 200 annotations.
 #include <benchmark/benchmark.h>

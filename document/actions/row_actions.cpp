@@ -192,7 +192,7 @@ Outcome PerformEditSignal(CTimingDoc& doc, EditAction* act) {
     {
         // While only edges change, the clock's table and the moves read one delay index.
         std::optional<CTimingDoc::DelayIndexHold> index;
-        if (local) index.emplace(doc);
+        if (local && w->kind == kKindClock) index.emplace(doc);
         ClockDelayTable delays;
         if (w->kind == kKindClock) delays = doc.CollectClockDelayEdges(w);
         if (w->kind == kKindBus && !w->condensed && edited->condensed) doc.RemoveBusBitRows(n);
@@ -223,7 +223,7 @@ Outcome UndoEditSignal(CTimingDoc& doc, EditAction* act) {
     bool busMoved = false;
     {
         std::optional<CTimingDoc::DelayIndexHold> index;
-        if (local) index.emplace(doc);
+        if (local && w->kind == kKindClock) index.emplace(doc);
         ClockDelayTable delays;
         if (w->kind == kKindClock) delays = doc.CollectClockDelayEdges(w);
         doc.AssignWaveform(w, before);

@@ -146,14 +146,7 @@ TEST_F(Constraints, ClockCyclesAfterADelayAreRefusedAndAfterOtherRelationshipsAs
 // The Edit Signal action of a clock with a delay ending on an expanded bus: the bus's transition
 // follows the clock's edge, and its bit rows show it; undo puts both back.
 TEST_F(ClockDelays, AnEditedClockMovesTheBitRowsOfTheBusItsDelayEndsOn) {
-    Waveform* bus = AddRow("B[1:0]", kKindBus, kStateValid, {{kStateValid, 15}, {kStateValid, 85}});
-    bus->bitCount = 2;
-    bus->msb = 1;
-    bus->lsb = 0;
-    int value = 1;
-    for (Edge* e : SItems<Edge>(bus->edges)) doc.SetEdgeValueExpression(bus, e, std::to_string(value++).c_str());
-    bus->condensed = 0;
-    doc.UpdateBusRows(bus);
+    Waveform* bus = AppendExpandedBus(doc, "B[1:0]", 1, {{kStateValid, 15}, {kStateValid, 85}}, 1);
     AddDelay("D", "C", 1, "B[1:0]", 1, "5");
     auto bitRow = [this] { return static_cast<Waveform*>(FindWaveformByName("B_0", doc.m_waveforms)->item); };
     ASSERT_DOUBLE_EQ(At(bitRow(), 1), 15);
