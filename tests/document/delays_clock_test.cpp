@@ -3,6 +3,7 @@
 #include "document/action_history.h"
 #include "document/expression_evaluator.h"
 #include "document/model/lookups.h"
+#include "document/object_copies.h"
 #include "platform/message_service.h"
 #include "timing_fixture.h"
 
@@ -84,6 +85,25 @@ TEST_F(ClockDelays, TheTablePairsDelaysByRelationshipWhateverTheirTime) {
     ClockDelayTable table = doc.CollectClockDelayEdges(clock);
     ASSERT_EQ(table.size(), 1u);
     EXPECT_EQ(table[0].time, -1);
+}
+
+// The table lists the clock's delays in list order, also one that a delay edit moved onto the
+// clock after the delay index was made.
+TEST_F(ClockDelays, TheTableKeepsListOrderAfterADelayMovedOntoTheClock) {
+    AddSignal("T", {{kStateLow, 15}, {kStateHigh, 85}});
+    Relationship* first = AddDelay("A", "T", 1, "S", 1, "0");    // T rises at 15, S at 15
+    Relationship* second = AddDelay("B", "C", 1, "S", 3, "35");  // the clock rises at 10, S falls at 45
+    ASSERT_EQ(doc.CollectClockDelayEdges(clock).size(), 1u);
+    Relationship* edited = CopyRelationship(first);
+    CopyName(edited->startRow, "C");
+    SetHeapText(&edited->valueExpr, "5");
+    doc.RecordAction(kActEditRelationship, kActEditRelationship + 1, edited, first, 0, 0, 0.0, 0.0);
+    ASSERT_EQ(std::string(first->startRow), "C");
+    ClockDelayTable table = doc.CollectClockDelayEdges(clock);
+    ASSERT_EQ(table.size(), 2u);
+    EXPECT_EQ(table[0].delay, first);
+    EXPECT_EQ(table[1].delay, second);
+    EXPECT_DOUBLE_EQ(At(s, 1), 15);
 }
 
 using Constraints = TimingTest;
