@@ -1,7 +1,7 @@
 // Cost of the timing engine's edits on generated diagrams: one delay edit (the dialog's check,
 // then its action with everything the window's update asks of the document), one clock edit with
-// 100 delays tied to the clock, one value typed in the parameters spreadsheet, Smooth All, and the
-// evaluation of every parameter of a long list.
+// 100 delays tied to the clock (the clock dialog's OK, likewise), one value typed in the
+// parameters spreadsheet, Smooth All, and the evaluation of every parameter of a long list.
 // Arguments: rows (besides the clock and the bus), relationships. Each row holds 500 edges; the
 // diagram also has an expanded 32-bit bus, 500 parameters and 200 annotations.
 #include <benchmark/benchmark.h>
@@ -18,12 +18,14 @@
 
 #include "dialogs/param_sheet.h"
 #include "document/action_history.h"
+#include "document/drivers/waveform_drivers.h"
 #include "document/edge_timing.h"
 #include "document/expression_evaluator.h"
 #include "document/model/list.h"
 #include "document/model/lookups.h"
 #include "document/model/records.h"
 #include "document/object_copies.h"
+#include "document/scripted_dialog_runner.h"
 #include "document/timing_doc.h"
 
 #include "bench/generated_diagram.h"
@@ -105,55 +107,55 @@ void DelayEdit(benchmark::State& state) {
     d.RemoveView(&window);
 }
 
-// What the clock dialog's OK does: the delays at the clock checked, then kept, with the clock
-// moved by one display unit.
-void ClockEdit(benchmark::State& state) {
-    Diagram g(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
-    CTimingDoc& d = *g.doc;
-    bool shifted = false;
-    Phases phases;
-    for (auto _ : state) {
-        shifted = !shifted;
-        phases.Start();
-        ClockDelayTable before = d.CollectClockDelayEdges(g.clock);
-        Waveform* copy = d.CopyWaveform(g.clock, 1);
-        copy->clockOffset = shifted ? 1 * kUnit : 0.0;
-        BuildClockEdges(copy, d.m_diagramSettings.endOfDiagram, kUnit);
-        phases.Mark("rebuild");
-        ListHeader* changed = nullptr;
-        Relationship* offending = nullptr;
-        if (!d.CheckClockDelays(copy, before, &changed, &offending, 0)) {
-            state.SkipWithError((std::string("clock check failed at ") + (offending ? offending->name : "?")).c_str());
-            FreeWaveformItem(copy);
-            break;
-        }
-        if (changed) ListDestroy(changed, FreeWaveformItem);
-        changed = nullptr;
-        phases.Mark("check");
-        if (!d.CheckClockDelays(copy, before, &changed, &offending, 1)) state.SkipWithError("clock apply failed");
-        phases.Mark("apply");
-        d.AssignWaveform(g.clock, copy);
-        FreeWaveformItem(copy);
-        d.RecalcLayout(1);
-        phases.Mark("layout");
-        if (changed) ListDestroy(changed, FreeWaveformItem);
-    }
-    phases.Report(state);
-}
-
-// The window's update, timed as the "layout" phase; what came before it as "parameters".
+// The window's update timed apart from the command that asked for it: the phase named first runs
+// from the mark before the command to the update, the second is the update itself.
 class TimedWindowUpdates : public WindowUpdates {
 public:
-    TimedWindowUpdates(CTimingDoc& doc, Phases& phases) : WindowUpdates(doc), m_phases(phases) {}
-    void OnUpdate(View* view, std::intptr_t hint, void* p) override {
-        m_phases.Mark("parameters");
-        WindowUpdates::OnUpdate(view, hint, p);
-        m_phases.Mark("layout");
+    TimedWindowUpdates(CTimingDoc& doc, Phases& phases, const char* command, const char* update)
+        : WindowUpdates(doc), m_phases(phases), m_command(command), m_update(update) {}
+    void OnUpdate(View* sender, std::intptr_t hint, void* object) override {
+        m_phases.Mark(m_command);
+        WindowUpdates::OnUpdate(sender, hint, object);
+        m_phases.Mark(m_update);
     }
 
 private:
     Phases& m_phases;
+    const char* m_command;
+    const char* m_update;
 };
+
+// What the clock dialog's OK does (the Clock Properties driver): the dialog filled from the
+// clock, its offset typed one display unit later (or back), the delays at the clock checked
+// against the new timing, the Edit Signal action (the clock made again, the other ends of its
+// 100 delays moved and propagated) and the window's update.
+void ClockEdit(benchmark::State& state) {
+    Diagram g(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    CTimingDoc& d = *g.doc;
+    Phases phases;
+    TimedWindowUpdates window(d, phases, "action", "window");
+    d.AddView(&window);
+    ScriptedDialogRunner dialogs;
+    dialogs.Offer<ClockPropFields>(kClockPropTemplate);
+    bool shifted = false;
+    for (auto _ : state) {
+        shifted = !shifted;
+        dialogs.Script<ClockPropFields>([shifted](ClockPropFields& f, const DialogRunner::Apply&) {
+            f.m_offset = shifted ? "1" : "0";
+            return kDialogOk;
+        });
+        phases.Start();
+        EditWaveformProperties(d, g.clock);
+        phases.Mark("action");
+        if (g.clock->clockOffset != (shifted ? kUnit : 0.0)) {
+            state.SkipWithError("the clock edit was refused");
+            break;
+        }
+    }
+    phases.Report(state);
+    state.counters["updates"] = static_cast<double>(window.updates) / static_cast<double>(state.iterations());
+    d.RemoveView(&window);
+}
 
 // A value typed in the parameters spreadsheet, as the user's edit runs it: the cell's edit
 // evaluates the parameter and its dependants, checks and moves the delays they value, records the
@@ -181,7 +183,7 @@ void ParameterEdit(benchmark::State& state) {
     }
     DListDestroy(dependants, kDestroyForward, nullptr);
     Phases phases;
-    TimedWindowUpdates window(d, phases);
+    TimedWindowUpdates window(d, phases, "parameters", "layout");
     d.AddView(&window);
     bool up = false;
     for (auto _ : state) {

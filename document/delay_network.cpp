@@ -139,6 +139,18 @@ std::vector<Relationship*> DelayNetwork::At(const char* row, std::int32_t transi
     return Holding({EndKey(NameHash(row), transition)});
 }
 
+std::vector<Relationship*> DelayNetwork::OnRow(const char* row) const {
+    auto it = m_byRow.find(NameHash(row));
+    if (it == m_byRow.end()) return {};
+    // Positions Rekey added come after the others, out of list order.
+    std::vector<int> positions = it->second;
+    std::sort(positions.begin(), positions.end());
+    std::vector<Relationship*> out;
+    out.reserve(positions.size());
+    for (int p : positions) out.push_back(static_cast<Relationship*>(m_nodes[static_cast<size_t>(p)]->item));
+    return out;
+}
+
 std::vector<Relationship*> DelayNetwork::Holding(std::initializer_list<std::uint64_t> keys) const {
     std::vector<int> positions;
     for (std::uint64_t key : keys) {

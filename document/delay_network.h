@@ -34,6 +34,8 @@ public:
     std::vector<Relationship*> Neighbours(const Relationship* r) const;
     // The same for the relationships that may start or end at the row's transition.
     std::vector<Relationship*> At(const char* row, std::int32_t transition) const;
+    // The same for the relationships that may start or end anywhere on the row.
+    std::vector<Relationship*> OnRow(const char* row) const;
     // At the end of a top-level propagation: every mark it set is cleared while the marked
     // records still exist (a stand-in is freed after it), so that between propagations no
     // relationship is marked and a propagation starts with nothing to clear.

@@ -80,6 +80,10 @@ private:
     bool m_top = false;
 };
 
+CTimingDoc::DelayIndexHold::DelayIndexHold(CTimingDoc& doc) : m_scope(std::make_unique<DelayNetworkScope>(doc)) {}
+
+CTimingDoc::DelayIndexHold::~DelayIndexHold() = default;
+
 Waveform* CTimingDoc::FindDelayRow(const char* name) const {
     if (m_delayNetwork) return m_delayNetwork->Row(name);
     SListNode* n = FindWaveformByName(name, m_waveforms);
@@ -449,9 +453,11 @@ void CTimingDoc::RestoreWaveformEdges(ListHeader** list) {
 // ---- clocks ----
 
 ClockDelayTable CTimingDoc::CollectClockDelayEdges(const Waveform* clock) {
+    // Only the relationships on the clock's row, from the index, in list order.
+    DelayNetworkScope scope(*this);
     ClockDelayTable table;
     const double u = DisplayUnitFactor();
-    for (Relationship* r : SItems<Relationship>(m_relationships)) {
+    for (Relationship* r : m_delayNetwork->OnRow(clock->name)) {
         if (r->relKind != kRelDelay) continue;
         bool found = false;
         double t = 0.0;

@@ -530,6 +530,20 @@ public:
     int MoveDelayOtherEnd(const Waveform* clock, Relationship* r, std::int32_t shift, ListHeader** changed = nullptr);
     int CheckClockDelays(Waveform* clock, ClockDelayTable before, ListHeader** changed, Relationship** offending,
                          int apply);
+    class DelayNetworkScope;  // one propagation's hold on the index (delay_propagation.cpp)
+    // While one lives, the clock functions and propagations share one delay index instead of each
+    // bringing it up to date again: between them only edge records may change (no row, no
+    // relationship or name comes, goes or changes).
+    class DelayIndexHold {
+    public:
+        explicit DelayIndexHold(CTimingDoc& doc);
+        ~DelayIndexHold();
+        DelayIndexHold(const DelayIndexHold&) = delete;
+        DelayIndexHold& operator=(const DelayIndexHold&) = delete;
+
+    private:
+        std::unique_ptr<DelayNetworkScope> m_scope;
+    };
     int CheckConstraintValue(Relationship* r, std::int32_t measured);
     int CheckConstraintMargin(Relationship* r);
     int CheckClockCycleInsertion(Waveform* w, std::int32_t transition);
@@ -539,7 +553,6 @@ public:
     std::vector<Relationship*> m_skippedDelays;
 
 private:
-    class DelayNetworkScope;
     struct SavedDurations {
         struct Values {
             double duration, minUncertainty, maxUncertainty;

@@ -1,11 +1,14 @@
 // Rows: signals, clocks and buses, custom rulers and their graduations, separators; moving,
 // renaming, converting, hiding and locking them.
 #include <cstdlib>
+#include <cstring>
+#include <optional>
 #include <string>
 
 #include "document/actions/action_helpers.h"
 #include "document/actions/action_kind.h"
 #include "document/edge_timing.h"
+#include "document/edit_changes.h"
 #include "document/model/text_utils.h"
 #include "document/model/unique_names.h"
 #include "document/object_copies.h"
@@ -132,6 +135,39 @@ Outcome UndoDelRuler(CTimingDoc& doc, EditAction* act) {
 
 // ---- Edit Signal: target the live name, before the row's copy, after the edited row ----
 
+// Grid lines that cross the other rows.
+bool DrawsGridLines(const Waveform& w) { return w.gridShown && w.gridLineStyle != 0; }
+
+// Whether turning row `was` into `now` changes only the row's edges and what its times read
+// (clock timing, jitters, initial state, edge labels and marks): the same name, kind, height and
+// visibility, no bus or bit row (their bit rows are made again) and grid lines across other rows
+// drawn either both times or neither. Such an edit reports what it touched through the rows'
+// edge stamps; any other lays everything out again.
+bool OnlyEdgesChange(const Waveform& was, const Waveform& now) {
+    return std::strcmp(was.name, now.name) == 0 && was.kind == now.kind && was.kind != kKindBus && !was.bitRow &&
+           !now.bitRow && was.height == now.height && was.hidden == now.hidden && was.condensed == now.condensed &&
+           DrawsGridLines(was) == DrawsGridLines(now);
+}
+
+// Moves the other ends of the clock's delays from where the table found them to the clock's
+// edges now; true when a bus or a bit row moved with them.
+bool FollowClockDelays(CTimingDoc& doc, Waveform* clock, const ClockDelayTable& delays) {
+    if (delays.empty()) return false;
+    const std::uint64_t stamp = LastEdgeStamp();
+    doc.CheckClockDelays(clock, delays, nullptr, nullptr, 1);
+    for (const Waveform* w : RowsChangedSince(doc.m_waveforms, stamp))
+        if (w->kind == kKindBus || w->bitRow) return true;
+    return false;
+}
+
+// After a clock's delays moved a bus or a bit row: the bit rows are made again from the buses,
+// as after a delay edit's propagation. Rows come and go.
+void RemakeBitRows(CTimingDoc& doc) {
+    doc.m_editChanges.Structural();
+    doc.RemoveAllBitRows();
+    doc.UpdateAllBusRows();
+}
+
 bool CompleteEditSignal(CTimingDoc& doc, EditAction* act, void* target, void* p) {
     act->after.Take(static_cast<Waveform*>(target));
     SListNode* n = FindWaveformByName(static_cast<const char*>(p), doc.m_waveforms);
@@ -147,23 +183,28 @@ Outcome PerformEditSignal(CTimingDoc& doc, EditAction* act) {
     SListNode* n = FindWaveformByName(act->target.Text(), doc.m_waveforms);
     if (!n) return Outcome::kDone;
     auto* w = static_cast<Waveform*>(n->item);
-    MarkEdgesChanged(w);
     auto* edited = act->after.As<Waveform>();
+    const bool local = OnlyEdgesChange(*w, *edited);
+    if (!local) doc.m_editChanges.Structural();
+    MarkEdgesChanged(w);
     const std::string oldName = w->name;
-    ClockDelayTable delays;
-    if (w->kind == kKindClock) delays = doc.CollectClockDelayEdges(w);
-    if (w->kind == kKindBus && !w->condensed && edited->condensed) doc.RemoveBusBitRows(n);
-    doc.AssignWaveform(w, edited);
-    BuildClockEdges(w, end, unit);
-    doc.RenameReferences(oldName.c_str(), w->name);
-    if (!delays.empty()) {
-        ListHeader* changed = nullptr;
-        doc.CheckClockDelays(w, delays, &changed, nullptr, 1);
-        FreeWaveformCopies(changed);
+    bool busMoved = false;
+    {
+        // While only edges change, the clock's table and the moves read one delay index.
+        std::optional<CTimingDoc::DelayIndexHold> index;
+        if (local && w->kind == kKindClock) index.emplace(doc);
+        ClockDelayTable delays;
+        if (w->kind == kKindClock) delays = doc.CollectClockDelayEdges(w);
+        if (w->kind == kKindBus && !w->condensed && edited->condensed) doc.RemoveBusBitRows(n);
+        doc.AssignWaveform(w, edited);
+        BuildClockEdges(w, end, unit);
+        doc.RenameReferences(oldName.c_str(), w->name);
+        busMoved = FollowClockDelays(doc, w, delays);
     }
     if (w->kind == kKindClock) doc.UpdateDerivedClockPeriods(w);
     doc.UpdateBusRows(w);
     ReplaceHeapName(act->target, w->name);
+    if (busMoved) RemakeBitRows(doc);
     return Outcome::kRedraw;
 }
 
@@ -173,23 +214,29 @@ Outcome UndoEditSignal(CTimingDoc& doc, EditAction* act) {
     SListNode* n = FindWaveformByName(act->target.Text(), doc.m_waveforms);
     if (!n) return Outcome::kDone;
     auto* w = static_cast<Waveform*>(n->item);
+    auto* before = act->before.As<Waveform>();
+    auto* edited = act->after.As<Waveform>();
+    const bool local = OnlyEdgesChange(*w, *before);
+    if (!local) doc.m_editChanges.Structural();
     MarkEdgesChanged(w);
     doc.RemoveBusBitRows(n);
-    ClockDelayTable delays;
-    if (w->kind == kKindClock) delays = doc.CollectClockDelayEdges(w);
-    doc.AssignWaveform(w, act->before.As<Waveform>());
-    BuildClockEdges(w, end, unit);
-    if (!delays.empty()) {
-        ListHeader* changed = nullptr;
-        doc.CheckClockDelays(w, delays, &changed, nullptr, 1);
-        FreeWaveformCopies(changed);
+    bool busMoved = false;
+    {
+        std::optional<CTimingDoc::DelayIndexHold> index;
+        if (local && w->kind == kKindClock) index.emplace(doc);
+        ClockDelayTable delays;
+        if (w->kind == kKindClock) delays = doc.CollectClockDelayEdges(w);
+        doc.AssignWaveform(w, before);
+        BuildClockEdges(w, end, unit);
+        CopyName(edited->name, act->target.Text());
+        ReplaceHeapName(act->target, w->name);
+        // Renamed back before the delays are moved: they find the clock by the name it has again.
+        doc.RenameReferences(edited->name, w->name);
+        busMoved = FollowClockDelays(doc, w, delays);
     }
     doc.UpdateBusRows(w);
-    auto* edited = act->after.As<Waveform>();
-    CopyName(edited->name, act->target.Text());
-    ReplaceHeapName(act->target, w->name);
-    doc.RenameReferences(edited->name, w->name);
     if (w->kind == kKindClock) doc.UpdateDerivedClockPeriods(w);
+    if (busMoved) RemakeBitRows(doc);
     return Outcome::kRedraw;
 }
 
@@ -689,7 +736,8 @@ std::span<const ActionKind> RowActionKinds() {
     static const ActionKind kinds[] = {
         {.code = kActDelSignal, .texts = {{61447, "Del signal"}},
          .complete = CompleteDelete, .perform = PerformDelSignal, .undo = UndoDelSignal, .suffix = QuotedTarget},
-        {.code = kActEditSignal, .texts = {{61450, "Edit Signal"}},
+        // Local while only the row's edges change (OnlyEdgesChange); structural otherwise.
+        {.code = kActEditSignal, .texts = {{61450, "Edit Signal"}}, .local = true,
          .complete = CompleteEditSignal, .perform = PerformEditSignal, .undo = UndoEditSignal, .suffix = QuotedTarget},
         {.code = kActAddSignal, .texts = {{61453, "Add signal"}}, .repeatable = true,
          .complete = CompleteAddSignal, .perform = PerformAddSignal, .undo = UndoAddSignal,

@@ -126,6 +126,21 @@ void TakeGridDefaults(CTimingDoc& doc, const Waveform* w) {
     doc.m_diagramSettings.gridWidth = w->gridLineWidth;
 }
 
+// Whether the delays held by the clock's edges can follow its new timing, the copy. The check
+// runs with the copy under the clock's old name, so that the delays find it; the table and the
+// check read one delay index, as only edge durations change between them.
+bool DelaysFollowClock(CTimingDoc& doc, const Waveform* live, Waveform* copy, Relationship** offending) {
+    CTimingDoc::DelayIndexHold index(doc);
+    ClockDelayTable delays = doc.CollectClockDelayEdges(live);
+    if (delays.empty()) return true;
+    BuildClockEdges(copy, doc.m_diagramSettings.endOfDiagram, doc.DisplayUnitFactor());
+    const std::string newName = copy->name;
+    CopyName(copy->name, live->name);
+    const int ok = doc.CheckClockDelays(copy, std::move(delays), nullptr, offending, 0);
+    CopyName(copy->name, newName.c_str());
+    return ok != 0;
+}
+
 template <class Fields, class Applier>
 bool CopyApplyRecord(CTimingDoc& doc, const Fields& dlg, int reset, Applier apply) {
     Waveform* live = dlg.m_waveform;
@@ -267,22 +282,12 @@ bool ApplyClockChanges(CTimingDoc& doc, const ClockPropFields& dlg) {
     Waveform* copy = doc.CopyWaveform(live, 1);
     if (!copy) throw -3;
     ApplyClockPropDlg(doc, copy, dlg);
-    ClockDelayTable delays = doc.CollectClockDelayEdges(live);
-    if (!delays.empty()) {
-        // The delays held by the clock's edges must be able to follow its new timing; the check
-        // runs with the copy under the clock's old name, so that the delays find it.
-        BuildClockEdges(copy, doc.m_diagramSettings.endOfDiagram, doc.DisplayUnitFactor());
-        std::string newName = copy->name;
-        CopyName(copy->name, live->name);
-        Relationship* offending = nullptr;
-        int ok = doc.CheckClockDelays(copy, std::move(delays), nullptr, &offending, 0);
-        CopyName(copy->name, newName.c_str());
-        if (!ok) {
-            ShowMessage(StringPrintf("Cannot apply. Offending delay '%s'", offending ? offending->name : ""),
-                        "Error found", kMsgOk | kMsgIconError);
-            FreeWaveformItem(copy);
-            return false;
-        }
+    Relationship* offending = nullptr;
+    if (!DelaysFollowClock(doc, live, copy, &offending)) {
+        ShowMessage(StringPrintf("Cannot apply. Offending delay '%s'", offending ? offending->name : ""), "Error found",
+                    kMsgOk | kMsgIconError);
+        FreeWaveformItem(copy);
+        return false;
     }
     doc.EditWaveform(copy, live->name, 0);
     return true;

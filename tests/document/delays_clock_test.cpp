@@ -1,6 +1,9 @@
 // Delays at a clock's edges when the clock changes, and the checks of constraints, setups and
 // holds against their measured distance.
+#include "document/action_history.h"
 #include "document/expression_evaluator.h"
+#include "document/model/lookups.h"
+#include "document/object_copies.h"
 #include "platform/message_service.h"
 #include "timing_fixture.h"
 
@@ -84,6 +87,25 @@ TEST_F(ClockDelays, TheTablePairsDelaysByRelationshipWhateverTheirTime) {
     EXPECT_EQ(table[0].time, -1);
 }
 
+// The table lists the clock's delays in list order, also one that a delay edit moved onto the
+// clock after the delay index was made.
+TEST_F(ClockDelays, TheTableKeepsListOrderAfterADelayMovedOntoTheClock) {
+    AddSignal("T", {{kStateLow, 15}, {kStateHigh, 85}});
+    Relationship* first = AddDelay("A", "T", 1, "S", 1, "0");    // T rises at 15, S at 15
+    Relationship* second = AddDelay("B", "C", 1, "S", 3, "35");  // the clock rises at 10, S falls at 45
+    ASSERT_EQ(doc.CollectClockDelayEdges(clock).size(), 1u);
+    Relationship* edited = CopyRelationship(first);
+    CopyName(edited->startRow, "C");
+    SetHeapText(&edited->valueExpr, "5");
+    doc.RecordAction(kActEditRelationship, kActEditRelationship + 1, edited, first, 0, 0, 0.0, 0.0);
+    ASSERT_EQ(std::string(first->startRow), "C");
+    ClockDelayTable table = doc.CollectClockDelayEdges(clock);
+    ASSERT_EQ(table.size(), 2u);
+    EXPECT_EQ(table[0].delay, first);
+    EXPECT_EQ(table[1].delay, second);
+    EXPECT_DOUBLE_EQ(At(s, 1), 15);
+}
+
 using Constraints = TimingTest;
 
 TEST_F(Constraints, ValuesAgainstTheMeasuredDistance) {
@@ -139,4 +161,21 @@ TEST_F(Constraints, ClockCyclesAfterADelayAreRefusedAndAfterOtherRelationshipsAs
     EXPECT_EQ(doc.CheckClockCycleInsertion(s, 1), 0);
     EXPECT_EQ(messages.Messages().back().caption, "Error found");
     EXPECT_EQ(messages.Messages().back().text.rfind("Delay 'D' found in the Clock Cycle boundaries\n", 0), 0u);
+}
+
+// The Edit Signal action of a clock with a delay ending on an expanded bus: the bus's transition
+// follows the clock's edge, and its bit rows show it; undo puts both back.
+TEST_F(ClockDelays, AnEditedClockMovesTheBitRowsOfTheBusItsDelayEndsOn) {
+    Waveform* bus = AppendExpandedBus(doc, "B[1:0]", 1, {{kStateValid, 15}, {kStateValid, 85}}, 1);
+    AddDelay("D", "C", 1, "B[1:0]", 1, "5");
+    auto bitRow = [this] { return static_cast<Waveform*>(FindWaveformByName("B_0", doc.m_waveforms)->item); };
+    ASSERT_DOUBLE_EQ(At(bitRow(), 1), 15);
+    Waveform* edited = doc.CopyWaveform(clock, 1);
+    edited->clockPeriod = 40 * kNs;  // rises at 20
+    doc.EditWaveform(edited, "C", 0);
+    EXPECT_DOUBLE_EQ(At(bus, 1), 25);
+    EXPECT_DOUBLE_EQ(At(bitRow(), 1), 25);
+    doc.OnEditUndo();
+    EXPECT_DOUBLE_EQ(At(bus, 1), 15);
+    EXPECT_DOUBLE_EQ(At(bitRow(), 1), 15);
 }

@@ -15,15 +15,7 @@ namespace {
 class BusActions : public EditTest {
 public:
     BusActions() {
-        bus = AddRow("D[3:0]", kKindBus, kStateValid, {{kStateValid, 10}, {kStateValid, 20}, {kStateInvalid, 30}});
-        bus->bitCount = 4;
-        bus->msb = 3;
-        bus->lsb = 0;
-        bus->radix = 1;
-        int value = 5;
-        for (Edge* e : SItems<Edge>(bus->edges)) doc.SetEdgeValueExpression(bus, e, std::to_string(value++).c_str());
-        bus->condensed = 0;
-        doc.UpdateBusRows(bus);
+        bus = AppendExpandedBus(doc, "D[3:0]", 3, {{kStateValid, 10}, {kStateValid, 20}, {kStateInvalid, 30}}, 5);
         doc.RecalcLayout(1);
     }
     Waveform* bus;

@@ -298,6 +298,13 @@ inline const std::vector<ActionStep>& EveryActionSteps() {
              edited->clockOffset = 3 * kNs;
              s.doc.EditWaveform(edited, "clk", 1);
          }},
+        {"derived clock offset",
+         [](S& s) {
+             // Only a clock's edges change: a local edit, the measure on it moving.
+             Waveform* edited = s.doc.CopyWaveform(Row(s.doc, "clk2"), 1);
+             edited->clockOffset = 4 * kNs;
+             s.doc.EditWaveform(edited, "clk2", 0);
+         }},
         {"rename row",
          [](S& s) {
              Waveform* edited = s.doc.CopyWaveform(Row(s.doc, "c"), 1);

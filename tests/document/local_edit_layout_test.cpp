@@ -11,7 +11,9 @@
 #include <vector>
 
 #include "document/action_history.h"
+#include "document/edge_timing.h"
 #include "document/relationship_lanes.h"
+#include "platform/number_format.h"
 #include "tests/document/edit_fixture.h"
 
 namespace {
@@ -61,6 +63,7 @@ public:
         m_doc.RecalcLayout(1);
         m_doc.GetDiagramExtent(&heightDuringEdit, nullptr);
         duringEdit = LaidOut(m_doc);
+        localDuringEdit = m_doc.m_editChanges.local;
         ++updates;
     }
     void MeasureObjectLabel(const void* object, double* width, double* height) override {
@@ -71,6 +74,7 @@ public:
 
     std::int32_t heightDuringEdit = 0;
     Result duringEdit;
+    bool localDuringEdit = false;
     int updates = 0;
 
 private:
@@ -195,6 +199,55 @@ TEST_F(LocalEditLayout, AnEditThatIsNotLocalDropsWhatWasKept) {
     ExpectAsFromNothing(kSteps[1].name);
     EditRelationship(*this, "M6", [](Relationship* r) { r->startEdge = 3; });
     ExpectAsFromNothing("measure on the renamed row");
+}
+
+// Edit Signal as the clock dialog records it. One that changes only the clock's timing moves the
+// other ends of the delays tied to it and stays a local edit; one that changes the row itself
+// (its name, height, kind, visibility, grid lines across other rows) lays everything out again.
+// Either way the layout, its undo and its redo equal a layout made from nothing.
+TEST_F(LocalEditLayout, ClockEditsStayLocalOnlyWhileTheRowKeepsItsPlace) {
+    Waveform* clk = Row(*this, "clk");
+    Relationship* delay = AddDelay("DK", "clk", 3, "b", 1, "0");
+    SetHeapText(&delay->valueExpr,
+                std::to_string(RoundToInt((GetEdgeTime(b, 1) - GetEdgeTime(clk, 3)) / kNs)).c_str());
+    doc.RecalcLayout(1);
+    struct Case {
+        const char* name;
+        std::function<void(Waveform*)> change;
+        bool local;
+        bool delayEndMoves;  // by the 3 ns the clock's edges move
+    };
+    const Case cases[] = {
+        {"offset", [](Waveform* w) { w->clockOffset = 3 * kNs; }, true, true},
+        {"period and duty cycle", [](Waveform* w) { w->clockPeriod = 24 * kNs; w->dutyCycle = 40; }, true, false},
+        {"jitter", [](Waveform* w) { w->risingMin = w->risingMax = 1 * kNs; }, true, false},
+        {"height", [](Waveform* w) { w->height = 900; w->clockOffset = 3 * kNs; }, false, true},
+        {"name", [](Waveform* w) { CopyName(w->name, "clk9"); w->clockOffset = 3 * kNs; }, false, true},
+        {"kind", [](Waveform* w) { w->kind = kKindSignal; }, false, false},
+        {"hidden", [](Waveform* w) { w->hidden = 1; }, false, false},
+        {"grid lines", [](Waveform* w) { w->gridShown = 1; w->gridLineStyle = 1; }, false, false},
+    };
+    for (const Case& c : cases) {
+        const double delayEnd = GetEdgeTime(b, 1);
+        Waveform* edited = doc.CopyWaveform(Row(*this, "clk"), 1);
+        c.change(edited);
+        doc.EditWaveform(edited, "clk", 0);
+        ASSERT_EQ(UndoText(), "Edit Signal 'clk'") << c.name;
+        EXPECT_EQ(view.localDuringEdit, c.local) << c.name;
+        if (c.delayEndMoves) {
+            EXPECT_DOUBLE_EQ(GetEdgeTime(b, 1), delayEnd + 3 * kNs) << c.name;
+        }
+        ExpectAsFromNothing(c.name);
+        doc.OnEditUndo();
+        EXPECT_EQ(view.localDuringEdit, c.local) << "undo of " << c.name;
+        EXPECT_DOUBLE_EQ(GetEdgeTime(b, 1), delayEnd) << "undo of " << c.name;
+        ExpectAsFromNothing(std::string("undo of ") + c.name);
+        doc.OnEditRedo();
+        EXPECT_EQ(view.localDuringEdit, c.local) << "redo of " << c.name;
+        ExpectAsFromNothing(std::string("redo of ") + c.name);
+        doc.OnEditUndo();
+        ExpectAsFromNothing(std::string("undo again of ") + c.name);
+    }
 }
 
 }  // namespace

@@ -39,6 +39,21 @@ inline Waveform* AppendTimingRow(CTimingDoc& doc, const char* name, std::int32_t
     return w;
 }
 
+// A bus of bits msb..0 in hexadecimal from the records, their values counting up from first,
+// appended to the diagram expanded into its bit rows.
+inline Waveform* AppendExpandedBus(CTimingDoc& doc, const char* name, std::int32_t msb, std::initializer_list<Rec> recs,
+                                   int first) {
+    Waveform* bus = AppendTimingRow(doc, name, kKindBus, kStateValid, recs);
+    bus->bitCount = msb + 1;
+    bus->msb = msb;
+    bus->lsb = 0;
+    bus->radix = 1;
+    for (Edge* e : SItems<Edge>(bus->edges)) doc.SetEdgeValueExpression(bus, e, std::to_string(first++).c_str());
+    bus->condensed = 0;
+    doc.UpdateBusRows(bus);
+    return bus;
+}
+
 class TimingTest : public ::testing::Test {
 protected:
     TimingTest() {
