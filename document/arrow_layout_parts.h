@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -273,6 +274,7 @@ struct CTimingDoc::LayoutMemo {
     bool anchored = false;       // the annotations sit where these lanes put them
     bool bottomKnown = false;
     std::int32_t bottom = 0;  // the y below every shown row
+    std::unique_ptr<LaneTable> scratch;  // the lanes of a group being placed again
 
     std::int32_t GroupOf(const char* name) const {
         return groupIndex.Find(name, FoldedNameHash(name),

@@ -229,11 +229,11 @@ bool CTimingDoc::RelayoutTouched() {
     }
     std::sort(changedGroups.begin(), changedGroups.end());
     changedGroups.erase(std::unique(changedGroups.begin(), changedGroups.end()), changedGroups.end());
-    auto table = std::make_unique<LaneTable>();
+    if (!changedGroups.empty() && !memo.scratch) memo.scratch = std::make_unique<LaneTable>();
     bool lanesMoved = false;
     for (std::int32_t g : changedGroups) {
         LayoutMemo::Group& group = memo.groups[static_cast<size_t>(g)];
-        const std::int32_t lanes = memo.LanesOf(group, *table);
+        const std::int32_t lanes = memo.LanesOf(group, *memo.scratch);
         if (lanes == group.lanes) continue;
         group.lanes = lanes;
         lanesMoved = true;
