@@ -151,15 +151,24 @@ void CTimingDoc::KeepLayout(ArrowLayoutBuilder& builder) {
     memo.reported = m_editChanges.objects.size();
 }
 
-bool CTimingDoc::RelayoutTouched() {
+bool CTimingDoc::RelayoutTouched(bool clocks) {
     if (!m_layoutMemo || !m_layoutMemo->kept || !m_layoutTimes) return false;
     LayoutMemo& memo = *m_layoutMemo;
     if (!(memo.setting == LayoutSettingOf<LayoutMemo::Setting>(*this))) return false;
-    if (memo.edit == m_editChanges.edit && memo.edgeStamp == LastEdgeStamp() &&
-        memo.reported == m_editChanges.objects.size()) {
+    auto upToDate = [&] {
+        return memo.edit == m_editChanges.edit && memo.edgeStamp == LastEdgeStamp() &&
+               memo.reported == m_editChanges.objects.size();
+    };
+    if (clocks && upToDate()) {
+        // Nothing to lay out unless making the clocks again changes one.
+        RegenerateClockEdges();
+        clocks = false;
+    }
+    if (upToDate()) {
         if (memo.lastGroup >= 0) m_lastRowLaneCount = memo.groups[static_cast<size_t>(memo.lastGroup)].lanes;
         return true;
     }
+    const double end = m_diagramSettings.endOfDiagram;
     // The rows: any change but of their edges lays everything out again.
     std::vector<std::int32_t> touched;
     size_t i = 0;
@@ -170,6 +179,9 @@ bool CTimingDoc::RelayoutTouched() {
             return false;
         if (!IsWaveformKind(KindOf(item))) continue;
         auto* w = static_cast<Waveform*>(item);
+        // As RegenerateClockEdges does it; a walk that stops short leaves the rest to it.
+        if (clocks && (w->kind == kKindClock ? !ClockEdgesAsBuilt(w, end, memo.setting.unit) : !w->edges))
+            BuildClockEdges(w, end, memo.setting.unit);
         if (w->laneCount != memo.groups[static_cast<size_t>(k.group)].lanes) return false;
         if (TakeEdgeFields(k, w) && k.row >= 0) {
             const std::vector<std::int32_t>& ends = memo.ends[static_cast<size_t>(k.row)];

@@ -617,8 +617,9 @@ private:
     void KeepLayout(ArrowLayoutBuilder& builder);
     // Inside a local edit, brings what was kept up to date with the rows whose edges changed and
     // the relationships the edit reports, giving the rows their lane counts; false when what was
-    // kept cannot serve (the whole pass is due).
-    bool RelayoutTouched();
+    // kept cannot serve (the whole pass is due). With clocks, the clocks are made again
+    // (RegenerateClockEdges) in the same walk down the rows.
+    bool RelayoutTouched(bool clocks = false);
     // Walks the rows down once: the y below them (returned and kept) and, when asked, every
     // annotation anchored to a row placed at that row's bottom.
     std::int32_t PlaceRowBottoms(bool anchorAnnotations);
