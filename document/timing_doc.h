@@ -45,6 +45,7 @@ struct LaneTable;
 struct ClockCyclesRequest;
 class DelayNetwork;
 class EdgeTimeCache;
+class ListNameIndex;
 
 void DeleteDelayNetwork(DelayNetwork* network);
 
@@ -205,6 +206,10 @@ public:
     void CountWaveformKinds(std::int32_t* clocks, std::int32_t* signals, std::int32_t* buses) const;
     SListNode* FindClockGridByWaveform(const char* name) const;
     SListNode* FindRulerByWaveform(const char* name) const;
+    // What FindWaveformByName and FindRelationshipByName find in the document's lists, through
+    // indexes kept over them (list_name_index.cpp).
+    SListNode* FindRowByName(const char* name);
+    SListNode* FindRelationshipNode(const char* name);
 
     // =========================================================================================
     // Design file, loading and saving, backups (load_save.cpp)
@@ -600,6 +605,7 @@ public:
     void* GetRowAndLaneAtY(std::int32_t v, std::int32_t* lane, char* nameBuffer) const;
 
 private:
+    std::shared_ptr<ListNameIndex> m_rowNames, m_relationshipNames;
     class ArrowLayoutBuilder;
     ArrowSpan* AppendArrowSpan(ArrowRow* row, void* object, std::int32_t x1, std::int32_t x2);
     void FillArrowLayout(ArrowLayoutBuilder& builder);
