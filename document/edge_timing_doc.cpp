@@ -138,7 +138,7 @@ Waveform* CTimingDoc::CopyWaveform(const Waveform* w, int withEdges) const {
     try {
         Waveform* copy = NewWaveform();
         *copy = *w;
-        copy->edgeStamp = NextEdgeStamp();
+        StampEdges(copy);
         copy->labelText = nullptr;
         copy->edges = nullptr;
         copy->labelText = CopyHeapText(w->labelText);
