@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -273,6 +274,12 @@ struct CTimingDoc::LayoutMemo {
     bool anchored = false;       // the annotations sit where these lanes put them
     bool bottomKnown = false;
     std::int32_t bottom = 0;  // the y below every shown row
+    std::unique_ptr<LaneTable> scratch;  // the lanes of a group being placed again
+    // The waveform list's links and the unreported-change count when the rows were last compared
+    // with the items above: while both stay, only rows stamped since need comparing again.
+    std::uint64_t rowLinks = 0, generation = 0;
+    std::vector<std::int32_t> regenerated;  // clocks and rows without records, by item place
+    std::unordered_map<const void*, std::int32_t> itemPlaces;  // made when first asked
 
     std::int32_t GroupOf(const char* name) const {
         return groupIndex.Find(name, FoldedNameHash(name),

@@ -13,9 +13,12 @@ DelayNetwork::DelayNetwork(const ListHeader* waveforms, const ListHeader* relati
         auto* w = static_cast<Waveform*>(item);
         std::uint64_t h = NameHash(w->name);
         m_rows.emplace(h, w);
+        m_rowPlaces.emplace(w, m_rowKeys.size());
         m_rowKeys.push_back({w, h});
         m_rowStamps.push_back(w->edgeStamp);
     }
+    m_rowLinks = waveforms ? waveforms->links : 0;
+    m_stampSeen = LastEdgeStamp();
     m_nodes.reserve(static_cast<size_t>(ListCount(relationships)));
     m_ends.reserve(2 * static_cast<size_t>(ListCount(relationships)));
     for (SListNode* n = SFirst(relationships); n; n = n->next) {
@@ -42,19 +45,25 @@ bool DelayNetwork::Refresh(const ListHeader* waveforms, const ListHeader* relati
         SLast(relationships) != m_last)
         return false;
     std::vector<std::uint64_t> movedRows;
-    size_t i = 0;
-    for (void* item : SItems<void>(waveforms)) {
-        if (!IsWaveformKind(KindOf(item))) continue;
-        auto* w = static_cast<const Waveform*>(item);
-        if (i >= m_rowKeys.size() || m_rowKeys[i].first != w || m_rowKeys[i].second != NameHash(w->name)) return false;
-        if (m_rowStamps[i] != w->edgeStamp) {
-            // Records came or went there: transitions that relationships name may have moved.
-            m_rowStamps[i] = w->edgeStamp;
-            movedRows.push_back(m_rowKeys[i].second);
+    if (!StampedRows(waveforms, movedRows)) {
+        movedRows.clear();
+        size_t i = 0;
+        for (void* item : SItems<void>(waveforms)) {
+            if (!IsWaveformKind(KindOf(item))) continue;
+            auto* w = static_cast<const Waveform*>(item);
+            if (i >= m_rowKeys.size() || m_rowKeys[i].first != w || m_rowKeys[i].second != NameHash(w->name))
+                return false;
+            if (m_rowStamps[i] != w->edgeStamp) {
+                // Records came or went there: transitions that relationships name may have moved.
+                m_rowStamps[i] = w->edgeStamp;
+                movedRows.push_back(m_rowKeys[i].second);
+            }
+            ++i;
         }
-        ++i;
+        if (i != m_rowKeys.size()) return false;
+        m_rowLinks = waveforms->links;
     }
-    if (i != m_rowKeys.size()) return false;
+    m_stampSeen = LastEdgeStamp();
     std::vector<int> touched;
     for (std::uint64_t h : movedRows) {
         auto it = m_byRow.find(h);
@@ -69,6 +78,24 @@ bool DelayNetwork::Refresh(const ListHeader* waveforms, const ListHeader* relati
     std::sort(touched.begin(), touched.end());
     touched.erase(std::unique(touched.begin(), touched.end()), touched.end());
     for (int p : touched) Rekey(p);
+    return true;
+}
+
+bool DelayNetwork::StampedRows(const ListHeader* waveforms, std::vector<std::uint64_t>& moved) {
+    if (!waveforms || waveforms->links != m_rowLinks) return false;
+    if (LastEdgeStamp() <= m_stampSeen) return true;
+    std::vector<const Waveform*> stamped;
+    if (!RecordsStampedSince(m_stampSeen, stamped)) return false;
+    // The same links: the rows kept are the list's rows still, in their places (records outside
+    // the list are passed over by address alone).
+    for (const Waveform* record : stamped) {
+        auto at = m_rowPlaces.find(record);
+        if (at == m_rowPlaces.end()) continue;
+        const size_t i = at->second;
+        if (m_rowStamps[i] == record->edgeStamp) continue;
+        m_rowStamps[i] = record->edgeStamp;
+        moved.push_back(m_rowKeys[i].second);
+    }
     return true;
 }
 

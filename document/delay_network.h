@@ -68,6 +68,13 @@ private:
     std::uint64_t m_generation;
     std::vector<std::pair<const Waveform*, std::uint64_t>> m_rowKeys;  // rows in list order
     std::vector<std::uint64_t> m_rowStamps;                            // their edge stamps
+    // The rows' links and the last stamp when the rows were last looked at, and each row's place:
+    // while the links stay, the rows stamped since are all that may have moved.
+    std::uint64_t m_rowLinks = 0, m_stampSeen = 0;
+    std::unordered_map<const Waveform*, std::size_t> m_rowPlaces;
+    // Rows whose edge stamps moved since they were last looked at, as name hashes; false when
+    // the rows must be walked (then each is compared with what was kept).
+    bool StampedRows(const ListHeader* waveforms, std::vector<std::uint64_t>& moved);
     std::vector<std::pair<std::uint64_t, std::uint64_t>> m_relKeys;    // start, end key by position
     std::unordered_map<std::uint64_t, Waveform*> m_rows;  // the first row of each name hash
     std::unordered_map<std::uint64_t, std::vector<int>> m_byRow;  // row name hash: positions ending there

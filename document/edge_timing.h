@@ -74,6 +74,9 @@ double GetEdgeDragLimit(const Waveform* w, std::int32_t record);
 
 // ---- building and changing edge lists ----
 void BuildClockEdges(Waveform* w, double endTime, double unitFactor);
+// Whether the clock's records are already what BuildClockEdges would make of them (a clock that
+// has records), so that building them again would change nothing but the edge stamp.
+bool ClockEdgesAsBuilt(const Waveform* w, double endTime, double unitFactor);
 void MarkGridEdges(Waveform* w);
 void SetEdgesDashed(Waveform* w, std::int32_t flag);
 void SetEdgeArrowHeads(Waveform* w);

@@ -1,6 +1,5 @@
 // Edge timing over the whole document: row lookups, edge-time bounds of relationships, clock
 // regeneration, derived clocks, clock-cycle insertion and copies of waveforms.
-#include <cstring>
 #include <cmath>
 
 #include "document/edge_timing.h"
@@ -74,51 +73,16 @@ void CTimingDoc::GetRelationshipEdgeTimeRanges(const Relationship* r, Waveform**
     if (endLatest) *endLatest = GetEdgeTimeBound(e, r->endEdge, 1);
 }
 
-namespace {
-
-// Whether two record lists hold the same records, field by field as BuildClockEdges sets them.
-bool SameClockRecords(const ListHeader* a, const ListHeader* b) {
-    if (ListCount(a) != ListCount(b)) return false;
-    const SListNode* m = SFirst(a);
-    for (const SListNode* n = SFirst(b); n; n = n->next, m = m->next) {
-        const auto* x = static_cast<const Edge*>(m->item);
-        const auto* y = static_cast<const Edge*>(n->item);
-        auto sameText = [](const char* p, const char* q) { return (!p && !q) || (p && q && std::strcmp(p, q) == 0); };
-        if (std::memcmp(&x->duration, &y->duration, sizeof x->duration) != 0 || x->state != y->state ||
-            x->index != y->index || x->labelType != y->labelType ||
-            std::memcmp(&x->minUncertainty, &y->minUncertainty, sizeof(double)) != 0 ||
-            std::memcmp(&x->maxUncertainty, &y->maxUncertainty, sizeof(double)) != 0 || x->gridMark != y->gridMark ||
-            x->dashed != y->dashed || x->locked != y->locked || x->arrowHead != y->arrowHead ||
-            x->peakCount != y->peakCount || x->gridPosition != y->gridPosition || !sameText(x->valueExpr, y->valueExpr) || !sameText(x->text, y->text))
-            return false;
-    }
-    return true;
-}
-
-}  // namespace
-
 void CTimingDoc::RegenerateClockEdges() {
     const double u = DisplayUnitFactor();
+    const double end = m_diagramSettings.endOfDiagram;
     for (void* item : SItems<void>(m_waveforms)) {
         if (!IsWaveformKind(KindOf(item))) continue;
         auto* w = static_cast<Waveform*>(item);
-        if (w->kind != kKindClock || !w->edges) {
-            BuildClockEdges(w, m_diagramSettings.endOfDiagram, u);
-            continue;
-        }
-        // A clock made again as it was keeps its records and its edge stamp, so that what was
-        // laid out or drawn from them stays valid.
-        ListHeader* kept = w->edges;
-        const std::uint64_t stamp = w->edgeStamp;
-        w->edges = CopyEdgeList(kept);
-        BuildClockEdges(w, m_diagramSettings.endOfDiagram, u);
-        if (SameClockRecords(kept, w->edges)) {
-            ListDestroy(w->edges, FreeEdge);
-            w->edges = kept;
-            w->edgeStamp = stamp;
-        } else {
-            ListDestroy(kept, FreeEdge);
-        }
+        // A clock whose records are already as they would be made keeps them and its edge stamp,
+        // so that what was laid out or drawn from them stays valid.
+        if (w->kind == kKindClock && ClockEdgesAsBuilt(w, end, u)) continue;
+        BuildClockEdges(w, end, u);
     }
 }
 
@@ -174,7 +138,7 @@ Waveform* CTimingDoc::CopyWaveform(const Waveform* w, int withEdges) const {
     try {
         Waveform* copy = NewWaveform();
         *copy = *w;
-        copy->edgeStamp = NextEdgeStamp();
+        StampEdges(copy);
         copy->labelText = nullptr;
         copy->edges = nullptr;
         copy->labelText = CopyHeapText(w->labelText);

@@ -118,6 +118,7 @@ void CTimingDoc::KeepLayout(ArrowLayoutBuilder& builder) {
         if (m.endRow != m.startRow) memo.ends[static_cast<size_t>(m.endRow)].push_back(static_cast<std::int32_t>(p));
     }
     memo.positions.clear();
+    memo.regenerated.clear();
     memo.items.clear();
     memo.itemNames.clear();
     memo.lastGroup = -1;
@@ -140,9 +141,13 @@ void CTimingDoc::KeepLayout(ArrowLayoutBuilder& builder) {
             w->laneCount = g.lanes;
             m_lastRowLaneCount = g.lanes;
             memo.lastGroup = k.group;
+            if (w->kind == kKindClock || !w->edges) memo.regenerated.push_back(static_cast<std::int32_t>(memo.items.size()));
         }
         memo.items.push_back(k);
     }
+    memo.rowLinks = m_waveforms ? m_waveforms->links : 0;
+    memo.generation = m_editChanges.generation;
+    memo.itemPlaces.clear();
     memo.kept = true;
     memo.anchored = false;
     memo.bottomKnown = false;
@@ -151,32 +156,78 @@ void CTimingDoc::KeepLayout(ArrowLayoutBuilder& builder) {
     memo.reported = m_editChanges.objects.size();
 }
 
-bool CTimingDoc::RelayoutTouched() {
+bool CTimingDoc::RelayoutTouched(bool clocks) {
     if (!m_layoutMemo || !m_layoutMemo->kept || !m_layoutTimes) return false;
     LayoutMemo& memo = *m_layoutMemo;
     if (!(memo.setting == LayoutSettingOf<LayoutMemo::Setting>(*this))) return false;
-    if (memo.edit == m_editChanges.edit && memo.edgeStamp == LastEdgeStamp() &&
-        memo.reported == m_editChanges.objects.size()) {
+    auto upToDate = [&] {
+        return memo.edit == m_editChanges.edit && memo.edgeStamp == LastEdgeStamp() &&
+               memo.reported == m_editChanges.objects.size();
+    };
+    const double end = m_diagramSettings.endOfDiagram;
+    const double u = memo.setting.unit;
+    // As RegenerateClockEdges does it.
+    auto regenerate = [&](Waveform* w) {
+        if (w->kind == kKindClock ? !ClockEdgesAsBuilt(w, end, u) : !w->edges) BuildClockEdges(w, end, u);
+    };
+    // With the same links and nothing unreported the items are the list's, in place and as they
+    // were but for their edges: only the rows stamped since need comparing, and only the clocks
+    // (and rows without records) making again.
+    const bool sameRows =
+        m_waveforms && m_waveforms->links == memo.rowLinks && m_editChanges.generation == memo.generation;
+    const bool regenerating = clocks;
+    if (clocks && sameRows) {
+        for (std::int32_t place : memo.regenerated)
+            regenerate(static_cast<Waveform*>(const_cast<void*>(memo.items[static_cast<size_t>(place)].item)));
+        clocks = false;
+    } else if (clocks && upToDate()) {
+        // Nothing to lay out unless making the clocks again changes one.
+        RegenerateClockEdges();
+        clocks = false;
+    }
+    if (upToDate()) {
         if (memo.lastGroup >= 0) m_lastRowLaneCount = memo.groups[static_cast<size_t>(memo.lastGroup)].lanes;
         return true;
     }
     // The rows: any change but of their edges lays everything out again.
     std::vector<std::int32_t> touched;
-    size_t i = 0;
-    for (void* item : SItems<void>(m_waveforms)) {
-        if (i >= memo.items.size()) return false;
-        LayoutMemo::Item& k = memo.items[i++];
+    auto rowHolds = [&](LayoutMemo::Item& k, void* item) {
         if (!SameRowFields(k, item) || std::strcmp(GetObjectNamePtr(item), memo.itemNames.c_str() + k.name) != 0)
             return false;
-        if (!IsWaveformKind(KindOf(item))) continue;
+        if (!IsWaveformKind(KindOf(item))) return true;
         auto* w = static_cast<Waveform*>(item);
         if (w->laneCount != memo.groups[static_cast<size_t>(k.group)].lanes) return false;
         if (TakeEdgeFields(k, w) && k.row >= 0) {
             const std::vector<std::int32_t>& ends = memo.ends[static_cast<size_t>(k.row)];
             touched.insert(touched.end(), ends.begin(), ends.end());
         }
+        return true;
+    };
+    std::vector<const Waveform*> stamped;
+    if (sameRows && RecordsStampedSince(memo.edgeStamp, stamped)) {
+        if (memo.itemPlaces.empty())
+            for (size_t p = 0; p < memo.items.size(); ++p) memo.itemPlaces.emplace(memo.items[p].item, static_cast<std::int32_t>(p));
+        for (const Waveform* record : stamped) {
+            auto at = memo.itemPlaces.find(record);
+            if (at == memo.itemPlaces.end()) continue;  // not a row of the list: passed over by address
+            LayoutMemo::Item& k = memo.items[static_cast<size_t>(at->second)];
+            void* item = const_cast<void*>(k.item);
+            if (regenerating && IsWaveformKind(KindOf(item))) regenerate(static_cast<Waveform*>(item));
+            if (!rowHolds(k, item)) return false;
+        }
+    } else {
+        size_t i = 0;
+        for (void* item : SItems<void>(m_waveforms)) {
+            if (i >= memo.items.size()) return false;
+            LayoutMemo::Item& k = memo.items[i++];
+            // A walk that stops short leaves the rest of the clocks to RegenerateClockEdges.
+            if (clocks && IsWaveformKind(KindOf(item)) && k.item == item) regenerate(static_cast<Waveform*>(item));
+            if (!rowHolds(k, item)) return false;
+        }
+        if (i != memo.items.size()) return false;
+        memo.rowLinks = m_waveforms ? m_waveforms->links : 0;
+        memo.generation = m_editChanges.generation;
     }
-    if (i != memo.items.size()) return false;
     // The relationships the edit reports.
     for (void* object : m_editChanges.objects) {
         if (KindOf(object) != kKindRelationship) return false;
@@ -188,7 +239,6 @@ bool CTimingDoc::RelayoutTouched() {
     }
     std::sort(touched.begin(), touched.end());
     touched.erase(std::unique(touched.begin(), touched.end()), touched.end());
-    const double u = memo.setting.unit;
     const bool showHidden = memo.setting.showHidden;
     memo.rows.Untime();
     std::vector<std::int32_t> changedGroups;
@@ -229,11 +279,11 @@ bool CTimingDoc::RelayoutTouched() {
     }
     std::sort(changedGroups.begin(), changedGroups.end());
     changedGroups.erase(std::unique(changedGroups.begin(), changedGroups.end()), changedGroups.end());
-    auto table = std::make_unique<LaneTable>();
+    if (!changedGroups.empty() && !memo.scratch) memo.scratch = std::make_unique<LaneTable>();
     bool lanesMoved = false;
     for (std::int32_t g : changedGroups) {
         LayoutMemo::Group& group = memo.groups[static_cast<size_t>(g)];
-        const std::int32_t lanes = memo.LanesOf(group, *table);
+        const std::int32_t lanes = memo.LanesOf(group, *memo.scratch);
         if (lanes == group.lanes) continue;
         group.lanes = lanes;
         lanesMoved = true;

@@ -46,6 +46,7 @@ struct LaneTable;
 struct ClockCyclesRequest;
 class DelayNetwork;
 class EdgeTimeCache;
+class ListNameIndex;
 
 void DeleteDelayNetwork(DelayNetwork* network);
 
@@ -206,6 +207,10 @@ public:
     void CountWaveformKinds(std::int32_t* clocks, std::int32_t* signals, std::int32_t* buses) const;
     SListNode* FindClockGridByWaveform(const char* name) const;
     SListNode* FindRulerByWaveform(const char* name) const;
+    // What FindWaveformByName and FindRelationshipByName find in the document's lists, through
+    // indexes kept over them (list_name_index.cpp).
+    SListNode* FindRowByName(const char* name);
+    SListNode* FindRelationshipNode(const char* name);
 
     // =========================================================================================
     // Design file, loading and saving, backups (load_save.cpp)
@@ -614,6 +619,7 @@ public:
     void* GetRowAndLaneAtY(std::int32_t v, std::int32_t* lane, char* nameBuffer) const;
 
 private:
+    std::shared_ptr<ListNameIndex> m_rowNames, m_relationshipNames;
     class ArrowLayoutBuilder;
     ArrowSpan* AppendArrowSpan(ArrowRow* row, void* object, std::int32_t x1, std::int32_t x2);
     void FillArrowLayout(ArrowLayoutBuilder& builder);
@@ -631,8 +637,9 @@ private:
     void KeepLayout(ArrowLayoutBuilder& builder);
     // Inside a local edit, brings what was kept up to date with the rows whose edges changed and
     // the relationships the edit reports, giving the rows their lane counts; false when what was
-    // kept cannot serve (the whole pass is due).
-    bool RelayoutTouched();
+    // kept cannot serve (the whole pass is due). With clocks, the clocks are made again
+    // (RegenerateClockEdges) in the same walk down the rows.
+    bool RelayoutTouched(bool clocks = false);
     // Walks the rows down once: the y below them (returned and kept) and, when asked, every
     // annotation anchored to a row placed at that row's bottom.
     std::int32_t PlaceRowBottoms(bool anchorAnnotations);

@@ -80,6 +80,9 @@ void CTimingDoc::UpdateAllScrollSizes() {
 }
 
 void CTimingDoc::RegenerateClocksAndLayout() {
+    // Inside a local edit the walk that brings the kept layout up to date makes the clocks again
+    // too; when what was kept cannot serve, everything is made again in turn.
+    if (m_layoutBatchDepth == 0 && m_editChanges.local && RelayoutTouched(true)) return;
     RegenerateClockEdges();
     RecalcLayout(0);
 }

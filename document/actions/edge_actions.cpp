@@ -23,7 +23,7 @@ bool CompleteEdgeMove(CTimingDoc& doc, EditAction* act, void* target, void* p) {
     const double unit = doc.DisplayUnitFactor();
     act->target.Take(HeapName(target));
     act->before.Take(static_cast<Edge*>(p));
-    SListNode* n = FindWaveformByName(static_cast<const char*>(target), doc.m_waveforms);
+    SListNode* n = doc.FindRowByName(static_cast<const char*>(target));
     if (!n) return false;
     auto* w = static_cast<Waveform*>(n->item);
     const auto* copy = static_cast<const Edge*>(p);
@@ -47,7 +47,7 @@ bool CompleteEdgeMove(CTimingDoc& doc, EditAction* act, void* target, void* p) {
 }
 
 Outcome PerformEdgeMove(CTimingDoc& doc, EditAction* act) {
-    SListNode* n = FindWaveformByName(act->target.Text(), doc.m_waveforms);
+    SListNode* n = doc.FindRowByName(act->target.Text());
     if (!n) return Outcome::kDone;
     auto* w = static_cast<Waveform*>(n->item);
     MarkEdgesChanged(w);
@@ -92,7 +92,7 @@ Outcome PerformEdgeMove(CTimingDoc& doc, EditAction* act) {
 }
 
 Outcome UndoEdgeDrag(CTimingDoc& doc, EditAction* act) {
-    SListNode* n = FindWaveformByName(act->target.Text(), doc.m_waveforms);
+    SListNode* n = doc.FindRowByName(act->target.Text());
     if (!n) return Outcome::kDone;
     auto* w = static_cast<Waveform*>(n->item);
     MarkEdgesChanged(w);

@@ -64,6 +64,12 @@ Outcome UndoInsert(CTimingDoc& doc, EditAction* act) {
     return Outcome::kRedraw;
 }
 
+// A relationship renamed in place is found by its new name only once the indexes over the list
+// are made again.
+void RenamedInPlace(CTimingDoc& doc, const Relationship* was, const Relationship* now) {
+    if (!NamesEqual(was->name, now->name)) doc.m_editChanges.Unreported();
+}
+
 // ---- Edit: target the live one's copy, before the edited one; after the rows a delay's
 // propagation changed ----
 
@@ -75,9 +81,10 @@ bool CompleteEdit(CTimingDoc&, EditAction* act, void* target, void* p) {
 
 Outcome PerformEdit(CTimingDoc& doc, EditAction* act) {
     auto* former = act->target.As<Relationship>();
-    auto* live = ItemOf<Relationship>(FindRelationshipByName(former->name, doc.m_relationships));
+    auto* live = ItemOf<Relationship>(doc.FindRelationshipNode(former->name));
     if (!live) return Outcome::kDone;
     AssignRelationship(live, act->before.As<Relationship>());
+    RenamedInPlace(doc, former, live);
     doc.m_editChanges.Moved(live);
     act->after.Reset();
     if (live->relKind == kRelDelay) {
@@ -93,9 +100,10 @@ Outcome PerformEdit(CTimingDoc& doc, EditAction* act) {
 
 Outcome UndoEdit(CTimingDoc& doc, EditAction* act) {
     auto* edited = act->before.As<Relationship>();
-    auto* live = ItemOf<Relationship>(FindRelationshipByName(edited->name, doc.m_relationships));
+    auto* live = ItemOf<Relationship>(doc.FindRelationshipNode(edited->name));
     if (!live) return Outcome::kDone;
     AssignRelationship(live, act->target.As<Relationship>());
+    RenamedInPlace(doc, edited, live);
     doc.m_editChanges.Moved(live);
     RestoreChangedEdges(doc, act->after);
     doc.RecalcLayout(1);

@@ -17,6 +17,9 @@ SListNode* FindPredecessor(const ListHeader* list, const SListNode* target) {
 }
 
 std::atomic<std::uint64_t> g_listChangeStamp{0};
+std::atomic<std::uint64_t> g_lastLinks{0};
+
+void Relinked(ListHeader* list) { list->links = g_lastLinks.fetch_add(1, std::memory_order_relaxed) + 1; }
 
 }  // namespace
 
@@ -30,6 +33,7 @@ ListHeader* ListCreate() {
     list->count = 0;
     list->first = nullptr;
     list->last = nullptr;
+    Relinked(list);
     return list;
 }
 
@@ -47,6 +51,7 @@ SListNode* ListPushFront(ListHeader* list, void* item) {
     if (!list->first) list->last = node;
     list->first = node;
     ++list->count;
+    Relinked(list);
     return node;
 }
 
@@ -59,6 +64,7 @@ SListNode* ListAppend(ListHeader* list, void* item) {
         list->first = node;
     list->last = node;
     ++list->count;
+    Relinked(list);
     return node;
 }
 
@@ -74,6 +80,7 @@ SListNode* ListInsert(ListHeader* list, SListNode* ref, int where, void* item) {
         if (!node) return nullptr;
         pred->next = node;
         ++list->count;
+        Relinked(list);
         return node;
     }
     if (where == kInsertAfter) {
@@ -81,6 +88,7 @@ SListNode* ListInsert(ListHeader* list, SListNode* ref, int where, void* item) {
         if (!node) return nullptr;
         ref->next = node;
         ++list->count;
+        Relinked(list);
         return node;
     }
     return nullptr;  // an unknown place inserts nothing
@@ -92,6 +100,7 @@ std::int32_t ListPopFront(ListHeader* list, ItemDeleter deleter) {
     list->first = node->next;
     if (!list->first) list->last = nullptr;
     --list->count;
+    Relinked(list);
     void* item = node->item;
     delete node;
     return HandOver(deleter, item);
@@ -109,6 +118,7 @@ std::int32_t ListPopBack(ListHeader* list, ItemDeleter deleter) {
         list->last = nullptr;
     }
     --list->count;
+    Relinked(list);
     void* item = node->item;
     delete node;
     return HandOver(deleter, item);
@@ -122,6 +132,7 @@ std::int32_t ListRemove(ListHeader* list, SListNode* node, ItemDeleter deleter) 
     if (!pred) return -1;  // not a node of this list: touch nothing
     pred->next = node->next;
     --list->count;
+    Relinked(list);
     void* item = node->item;
     delete node;
     return HandOver(deleter, item);
@@ -148,6 +159,8 @@ std::int32_t ListSplice(ListHeader* dst, ListHeader* src, SListNode* before) {
     src->count = 0;
     src->first = nullptr;
     src->last = nullptr;
+    Relinked(dst);
+    Relinked(src);
     return 0;
 }
 
@@ -162,6 +175,7 @@ std::int32_t ListDestroy(ListHeader* list, ItemDeleter deleter) {
         list->first = next;
         --list->count;
         if (!next) list->last = nullptr;
+        Relinked(list);
         if (deleter) {
             std::int32_t result = deleter(item);
             if (result != 0) return result;
@@ -188,6 +202,7 @@ static DListNode* DListLinkNew(ListHeader* list, void* item, DListNode* prev, DL
     DListNode* node = DListNewNode(item, prev, next);
     if (!node) return nullptr;
     MarkListsChanged();
+    Relinked(list);
     if (prev) prev->next = node; else list->first = node;
     if (next) next->prev = node; else list->last = node;
     ++list->count;
@@ -211,6 +226,7 @@ DListNode* DListInsert(ListHeader* list, DListNode* ref, int where, void* item) 
 // Unlinks node, frees it and hands its item to the deleter.
 static std::int32_t DListUnlink(ListHeader* list, DListNode* node, ItemDeleter deleter) {
     MarkListsChanged();
+    Relinked(list);
     if (node->prev) node->prev->next = node->next; else list->first = node->next;
     if (node->next) node->next->prev = node->prev; else list->last = node->prev;
     --list->count;
@@ -240,6 +256,7 @@ std::int32_t DListRemove(ListHeader* list, DListNode* node, ItemDeleter deleter)
 std::int32_t DListDestroy(ListHeader* list, int direction, ItemDeleter deleter) {
     if (!list) return 0;
     MarkListsChanged();
+    Relinked(list);
     const bool forward = direction == kDestroyForward;
     DListNode* node = forward ? DFirst(list) : DLast(list);
     while (node) {

@@ -21,6 +21,9 @@ struct ListHeader {
     std::int32_t count;
     void* first;
     void* last;
+    // Taken anew, from one counter for every list, whenever the list's links change (a node
+    // linked or unlinked, lists spliced): an index built over the list holds while it stays.
+    std::uint64_t links;
 };
 
 // Frees an item and reports 0 on success; a non-zero result stops a destroy at once.

@@ -15,6 +15,7 @@
 // Fields marked "runtime" are not stored in the design file; layout and drawing recompute them.
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "document/model/list.h"
 #include "platform/font_colour.h"
@@ -435,9 +436,15 @@ Waveform* NewWaveform();
 std::uint64_t NextEdgeStamp();
 // The last stamp handed out: rows with a newer stamp changed their edges since it was read.
 std::uint64_t LastEdgeStamp();
+// Gives the record a fresh edge stamp and notes which record took it (RecordsStampedSince).
+void StampEdges(Waveform* w);
 inline void MarkEdgesChanged(Waveform* w) {
-    if (w) w->edgeStamp = NextEdgeStamp();
+    if (w) StampEdges(w);
 }
+// Adds to records every record given a stamp newer than stamp by StampEdges, newest first (one
+// may come more than once). Some may have been freed since: compare them, never read through
+// them. False when more stamps were given since than are remembered.
+bool RecordsStampedSince(std::uint64_t stamp, std::vector<const Waveform*>& records);
 CustomRuler* NewCustomRuler();
 RulerGraduation* NewRulerGraduation();
 WaveformSeparator* NewWaveformSeparator();

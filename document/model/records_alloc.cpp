@@ -1,6 +1,7 @@
 // Allocators of the diagram records. Every field starts defined (zero, empty or none) before the
 // record's own defaults are set, so no field holds leftover heap contents.
 #include <atomic>
+#include <mutex>
 #include <cstdlib>
 #include <new>
 #include <type_traits>
@@ -23,16 +24,59 @@ T* Allocate() {
 
 namespace {
 std::atomic<std::uint64_t> g_lastEdgeStamp{0};
+
+// The records that took the last stamps, oldest overwritten first.
+struct StampLog {
+    struct Entry {
+        std::uint64_t stamp;
+        const Waveform* record;
+    };
+    static constexpr std::size_t kSize = 1 << 14;
+    std::mutex lock;
+    std::vector<Entry> entries = std::vector<Entry>(kSize, Entry{0, nullptr});
+    std::size_t next = 0;
+    std::uint64_t forgotten = 0;  // the newest stamp overwritten
+};
+
+StampLog& TheStampLog() {
+    static StampLog log;
+    return log;
+}
+
 }  // namespace
 
 std::uint64_t NextEdgeStamp() { return ++g_lastEdgeStamp; }
 
 std::uint64_t LastEdgeStamp() { return g_lastEdgeStamp.load(); }
 
+void StampEdges(Waveform* w) {
+    StampLog& log = TheStampLog();
+    std::lock_guard<std::mutex> hold(log.lock);
+    w->edgeStamp = NextEdgeStamp();
+    StampLog::Entry& slot = log.entries[log.next];
+    if (slot.stamp > log.forgotten) log.forgotten = slot.stamp;
+    slot = {w->edgeStamp, w};
+    log.next = (log.next + 1) % StampLog::kSize;
+}
+
+bool RecordsStampedSince(std::uint64_t stamp, std::vector<const Waveform*>& records) {
+    StampLog& log = TheStampLog();
+    std::lock_guard<std::mutex> hold(log.lock);
+    if (log.forgotten > stamp) return false;
+    for (std::size_t i = 0, at = log.next; i < StampLog::kSize; ++i) {
+        at = (at + StampLog::kSize - 1) % StampLog::kSize;
+        const StampLog::Entry& e = log.entries[at];
+        // Stamps are taken under the lock, so they grow along the log.
+        if (e.stamp <= stamp) break;
+        records.push_back(e.record);
+    }
+    return true;
+}
+
 Waveform* NewWaveform() {
     auto* w = Allocate<Waveform>();
     w->kind = kKindSignal;
-    w->edgeStamp = NextEdgeStamp();
+    StampEdges(w);
     return w;
 }
 

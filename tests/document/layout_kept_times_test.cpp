@@ -108,6 +108,34 @@ TEST_F(KeptLayout, EveryActionKindUndoAndRedoLaysOutAsFromNothing) {
     });
 }
 
+// A clock whose records are due to be made again (here a derived clock given another factor,
+// reported as a change outside the history would be, or not, as a local clock edit leaves it)
+// gets them from the layout of the next local edit, and its arrows follow.
+TEST_F(KeptLayout, AClockMadeAgainByALocalEditsLayoutMovesItsArrows) {
+    Waveform* a = lane_steps::Row(doc, "a");
+    std::int32_t units = 15;
+    auto moveEdge = [&] {
+        doc.RecordAction(kActEditEdgeTime, kActEditEdgeTime + 1, a->name, CopyEdge(FindEdgeByIndex(a, 2)), units++, -1,
+                         0.0, 0.0);
+    };
+    for (int factor : {4, 8}) {
+        moveEdge();  // a local edit whose layout is kept for the next
+        Waveform* clk2 = lane_steps::Row(doc, "clk2");
+        clk2->frequencyFactor = factor;
+        doc.UpdateDerivedClockPeriods(lane_steps::Row(doc, "clk"));
+        if (factor == 4) doc.m_editChanges.Unreported();
+        moveEdge();
+        Waveform* made = doc.CopyWaveform(clk2, 1);
+        BuildClockEdges(made, doc.m_diagramSettings.endOfDiagram, doc.DisplayUnitFactor());
+        std::vector<double> now, expected;
+        for (const Edge* e : SItems<const Edge>(clk2->edges)) now.push_back(e->duration);
+        for (const Edge* e : SItems<const Edge>(made->edges)) expected.push_back(e->duration);
+        FreeWaveformItem(made);
+        EXPECT_EQ(now, expected) << factor;
+        ExpectAsFromNothing("a derived clock made again");
+    }
+}
+
 // A delay edit's propagation moves rows that the layout has seen: their arrows follow.
 TEST_F(KeptEdgeTimes, PropagationMovesTheArrowsOfTheRowsItChanged) {
     auto* d1 = ItemOf<Relationship>(FindRelationshipByName("D1", doc.m_relationships));

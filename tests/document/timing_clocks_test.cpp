@@ -72,6 +72,52 @@ TEST_F(ClockEdges, RebuiltRecordsKeepWhatTheOldRecordsCarried) {
     EXPECT_DOUBLE_EQ(FindEdgeByIndex(c, 2)->duration / kNs, 4);
 }
 
+// Regenerating keeps a clock's records and edge stamp while they are what building would make,
+// and otherwise gives exactly what building them afresh gives.
+TEST_F(ClockEdges, RegeneratedClocksKeepRecordsAsBuiltAndRebuildAnyOther) {
+    using Change = void (*)(Waveform*);
+    const std::pair<const char*, Change> changes[] = {
+        {"none", [](Waveform*) {}},
+        {"marks and label kept", [](Waveform* c) {
+             FindEdgeByIndex(c, 2)->gridMark = 1;
+             SetEdgeExpressionText(FindEdgeByIndex(c, 2), "A+1");
+         }},
+        {"duration", [](Waveform* c) { FindEdgeByIndex(c, 2)->duration += kNs; }},
+        {"uncertainty", [](Waveform* c) { FindEdgeByIndex(c, 4)->maxUncertainty = 2 * kNs; }},
+        {"locked", [](Waveform* c) { FindEdgeByIndex(c, 0)->locked = 1; }},
+        {"empty value text", [](Waveform* c) { FindEdgeByIndex(c, 2)->valueExpr = CopyHeapText(""); }},
+        {"extra record", [](Waveform* c) { AddEdge(nullptr, kLabelDefault, c->edges, kStateLow, kNs); }},
+        {"record gone", [](Waveform* c) { ListPopBack(c->edges, FreeEdge); }},
+        {"period", [](Waveform* c) { c->clockPeriod = 8 * kNs; }},
+        {"duty cycle", [](Waveform* c) { c->dutyCycle = 30; }},
+    };
+    auto describe = [](const Waveform* c) {
+        std::string out;
+        for (const Edge* e : SItems<const Edge>(c->edges))
+            out += std::to_string(e->index) + ":" + std::to_string(e->state) + ":" + std::to_string(e->duration) + ":" +
+                   std::to_string(e->minUncertainty) + ":" + std::to_string(e->maxUncertainty) + ":" +
+                   std::to_string(e->locked) + ":" + std::to_string(e->gridMark) + ":" +
+                   (e->valueExpr ? std::string("'") + e->valueExpr + "'" : "none") + " ";
+        return out;
+    };
+    for (const auto& [name, change] : changes) {
+        Waveform* kept = Clock(AddRow((std::string("K ") + name).c_str(), kKindClock, kStateHigh, {}), 10, 0);
+        Waveform* built = Clock(AddRow((std::string("B ") + name).c_str(), kKindClock, kStateHigh, {}), 10, 0);
+        for (Waveform* c : {kept, built}) {
+            BuildClockEdges(c, 100 * kNs, kNs);
+            change(c);
+        }
+        const ListHeader* records = kept->edges;
+        const std::uint64_t stamp = kept->edgeStamp;
+        BuildClockEdges(built, 100 * kNs, kNs);
+        doc.m_diagramSettings.endOfDiagram = 100 * kNs;
+        doc.RegenerateClockEdges();  // every clock so far, this one among them
+        EXPECT_EQ(describe(kept), describe(built)) << name;
+        const bool asBuilt = std::string(name) == "none" || std::string(name) == "marks and label kept";
+        EXPECT_EQ(kept->edges == records && kept->edgeStamp == stamp, asBuilt) << name;
+    }
+}
+
 TEST_F(ClockEdges, DerivedClocksDivideTheSourcePeriod) {
     Waveform* src = Clock(AddRow("Src", kKindClock, kStateLow, {}), 10, 0);
     Waveform* derived = AddRow("D", kKindClock, kStateLow, {});
