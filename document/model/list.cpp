@@ -201,7 +201,6 @@ DListNode* DListNewNode(void* item, DListNode* prev, DListNode* next) {
 static DListNode* DListLinkNew(ListHeader* list, void* item, DListNode* prev, DListNode* next) {
     DListNode* node = DListNewNode(item, prev, next);
     if (!node) return nullptr;
-    MarkListsChanged();
     Relinked(list);
     if (prev) prev->next = node; else list->first = node;
     if (next) next->prev = node; else list->last = node;
@@ -225,7 +224,6 @@ DListNode* DListInsert(ListHeader* list, DListNode* ref, int where, void* item) 
 
 // Unlinks node, frees it and hands its item to the deleter.
 static std::int32_t DListUnlink(ListHeader* list, DListNode* node, ItemDeleter deleter) {
-    MarkListsChanged();
     Relinked(list);
     if (node->prev) node->prev->next = node->next; else list->first = node->next;
     if (node->next) node->next->prev = node->prev; else list->last = node->prev;
@@ -255,7 +253,6 @@ std::int32_t DListRemove(ListHeader* list, DListNode* node, ItemDeleter deleter)
 
 std::int32_t DListDestroy(ListHeader* list, int direction, ItemDeleter deleter) {
     if (!list) return 0;
-    MarkListsChanged();
     Relinked(list);
     const bool forward = direction == kDestroyForward;
     DListNode* node = forward ? DFirst(list) : DLast(list);

@@ -148,17 +148,18 @@ std::string FoldedStem(const char* name) {
     return key;
 }
 
-// The first node of every name of one long parameter list, valid while no list changed since it
-// was built. Expressions of relationships and parameters look names up many times per paint and
+// The first node of every name of one long parameter list, valid while its links and the names
+// of every list stay as they were when it was built. Expressions of relationships and parameters look names up many times per paint and
 // per evaluation; a short list is cheaper to walk.
 struct ParameterIndex {
     static constexpr std::int32_t kMinimumCount = 16;
     const ListHeader* list = nullptr;
-    std::uint64_t stamp = 0;
+    std::uint64_t links = 0, stamp = 0;
     std::unordered_map<std::string, DListNode*> nodes;
 
     void Build(const ListHeader* parameters) {
         list = parameters;
+        links = parameters->links;
         stamp = ListChangeStamp();
         nodes.clear();
         for (DListNode* n = DFirst(parameters); n; n = n->next)
@@ -171,7 +172,8 @@ struct ParameterIndex {
 DListNode* FindParameterByName(const char* name, const ListHeader* parameters) {
     if (ListCount(parameters) < ParameterIndex::kMinimumCount) return ScanParameters(name, parameters);
     thread_local ParameterIndex index;
-    if (index.list != parameters || index.stamp != ListChangeStamp()) index.Build(parameters);
+    if (index.list != parameters || index.links != parameters->links || index.stamp != ListChangeStamp())
+        index.Build(parameters);
     auto found = index.nodes.find(FoldedStem(name));
     if (found == index.nodes.end()) return nullptr;
     // A name rewritten without telling the lists is caught here: walk the list instead.
