@@ -154,6 +154,8 @@ class WaveformNames {
 public:
     explicit WaveformNames(const ListHeader* list);
     const Waveform* Find(const char* name) const;
+    // The same, with the row's index in the list.
+    const Waveform* Find(const char* name, std::size_t* row) const;
     // Row index in the list of any item by its name (rows.size() when none), first match.
     std::size_t RowOf(const char* name) const;
 
@@ -164,6 +166,7 @@ private:
         const char* name = nullptr;  // none: empty
         std::size_t row = 0;
         const Waveform* wave = nullptr;  // the first signal, clock or bus of the name
+        std::size_t waveRow = 0;
     };
     const Slot* Lookup(const char* name) const;
     std::vector<Slot> m_slots;

@@ -1,6 +1,7 @@
 #include "view/lanes.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "document/model/lookups.h"
 #include "document/model/row_heights.h"
@@ -11,13 +12,43 @@ RowDepths ComputeRowDepths(const ListHeader* list, int showHidden, std::int32_t 
     RowDepths d;
     std::int32_t y = GetDiagramTopY();
     RowWalk walk(list, showHidden, defaultHeight);
-    for (SListNode* n = SFirst(list); n; n = n->next)
-        if (walk.Advance(n, &y)) {
-            d.bottom[n->item] = -y;
-            d.ordered.push_back({-y, n->item});
-        }
+    std::size_t row = 0;
+    constexpr int kNotShown = std::numeric_limits<int>::min();
+    for (SListNode* n = SFirst(list); n; n = n->next, ++row) {
+        const bool shown = walk.Advance(n, &y);
+        d.byRow.push_back(shown ? -y : kNotShown);
+        d.items.push_back(n->item);
+        if (!shown) continue;
+        d.ordered.push_back({-y, n->item});
+        d.orderedRow.push_back(row);
+    }
     d.below = -y;
+    for (int& b : d.byRow)
+        if (b == kNotShown) b = d.below;
     return d;
+}
+
+const std::unordered_map<const void*, int>& RowDepths::Table() const {
+    if (!m_tabled) {
+        m_table.reserve(ordered.size());
+        for (const auto& [bottom, item] : ordered) m_table.emplace(item, bottom);
+        m_tabled = true;
+    }
+    return m_table;
+}
+
+int RowDepths::Of(const void* item) const {
+    const auto& table = Table();
+    auto it = table.find(item);
+    return it == table.end() ? below : it->second;
+}
+
+bool RowDepths::Shown(const void* item) const { return Table().count(item) != 0; }
+
+std::size_t RowDepths::FirstReaching(double depth) const {
+    return static_cast<std::size_t>(
+        std::lower_bound(ordered.begin(), ordered.end(), depth, [](const std::pair<int, void*>& r, double d) { return r.first < d; }) -
+        ordered.begin());
 }
 
 void FillLaneEntryTimes(const DiagramSource& doc, LaneEntry& e) {
@@ -46,12 +77,12 @@ void AppendRowEntries(const DiagramSource& doc, const WaveformNames& names, cons
             e.host = r < out.rows.size() ? out.rows[r] : nullptr;
             if (KindOf(s.object) == kKindRelationship) {
                 const auto* rel = static_cast<const Relationship*>(s.object);
-                e.first = names.Find(rel->startRow);
-                e.second = names.Find(rel->endRow);
+                e.first = names.Find(rel->startRow, &e.firstRow);
+                e.second = names.Find(rel->endRow, &e.secondRow);
             } else if (KindOf(s.object) == kKindSampleEvent) {
                 const auto* ev = static_cast<const SampleEvent*>(s.object);
-                e.first = names.Find(ev->triggerRow);
-                e.second = names.Find(ev->secondRow);
+                e.first = names.Find(ev->triggerRow, &e.firstRow);
+                e.second = names.Find(ev->secondRow, &e.secondRow);
             } else {
                 continue;
             }

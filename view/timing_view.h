@@ -371,7 +371,8 @@ private:
 
 namespace view {
 // Annotation helpers.
-const void* FindAnchorRow(const ListHeader* list, int y, int showHidden, std::int32_t defaultHeight, int* b);
+// The row a note at y is anchored to, and in *b the y of the bottom above it.
+const void* FindAnchorRow(const RowDepths& depths, int y, int* b);
 double CornerDistance(DiagPoint a, DiagPoint b);
 DiagPoint NearestBoxCorner(DiagPoint p, DiagPoint topLeft, double width, double height);
 }  // namespace view
