@@ -10,6 +10,7 @@
 #include "view/affine_matrix.h"
 #include "view/clip_geometry.h"
 #include "view/diagram_source.h"
+#include "view/lane_culling.h"
 #include "view/lanes.h"
 #include "view/print/page_layout.h"
 #include "view/draw_surface.h"
@@ -151,6 +152,7 @@ public:
     void InvalidateLayout() {
         ++m_geometryGeneration;
         m_lanesValid = false;
+        m_culling.Drop();
         m_depthsValid = false;
         m_rowIndex.clear();
         m_changed.whole = true;
@@ -350,6 +352,9 @@ private:
     std::vector<ObjectRef> m_selectedWaveforms;
     LaneLayout m_lanes;
     bool m_lanesValid = false;
+    LaneCulling m_culling;  // of m_lanes, made again at the first window paint after they change
+    // The entries of m_lanes a window or area paint may show, in layout order.
+    const std::vector<std::uint32_t>& EntriesNearWindow();
     std::unordered_map<const Waveform*, std::vector<std::size_t>> m_laneEntriesOfRow;  // entries tied to a row
     // Per row: its record nodes and their end times from the row's start, to find the first
     // record a window shows without walking from time 0.

@@ -57,9 +57,36 @@ const LaneLayout& CTimingView::Lanes() {
     if (!m_lanesValid) {
         m_lanes = BuildLaneLayout(m_doc, HiddenShown());
         m_lanesValid = true;
+        m_culling.Drop();
         IndexLaneEntries();
     }
     return m_lanes;
+}
+
+const std::vector<std::uint32_t>& CTimingView::EntriesNearWindow() {
+    const LaneLayout& lanes = Lanes();
+    if (!m_culling.Current()) m_culling.Build(lanes);
+    const RowDepths& depths = Depths();
+    const double margin = XDistanceToTime(5000);
+    m_culling.Clear();
+    m_culling.MarkTimes(m_visibleT0 - margin, m_visibleT1 + margin);
+    // A lane lies above its host row's bottom by the row's height setting and half of it a lane:
+    // the host rows whose bottom lies that near the window's depths (with the labels' reach).
+    const int H = Settings().Height;
+    int most = 0;
+    for (int c : lanes.laneCounts) most = std::max(most, c);
+    const double reach = 2001.0 + std::abs(H) + most * (std::abs(H) / 2.0);
+    const double d0 = -m_paintRect.top - reach, d1 = -m_paintRect.bottom + reach;
+    const std::size_t k0 = depths.FirstReaching(d0), k1 = depths.FirstReaching(std::floor(d1) + 1);
+    if (k0 < k1) m_culling.MarkHostRows(depths.orderedRow[k0], depths.orderedRow[k1 - 1] + 1);
+    // Rows not shown stand at the bottom, and so does the row below all rows.
+    if (depths.below >= d0 && depths.below <= d1)
+        for (std::size_t r = 0; r < depths.byRow.size(); ++r)
+            if (depths.byRow[r] == depths.below) m_culling.MarkHostRows(r, r + 1);
+    const double unhosted = depths.below + StackedRowsHeight(lanes.laneCounts.empty() ? 0 : lanes.laneCounts.back()) + H;
+    if (unhosted >= d0 && unhosted <= d1) m_culling.MarkHostRows(lanes.rows.size(), lanes.rows.size() + 1);
+    m_culling.MarkAlways();
+    return m_culling.Marked();
 }
 
 void CTimingView::IndexLaneEntries() {
@@ -138,6 +165,7 @@ void CTimingView::RowsChanged(const std::vector<const Waveform*>& rows, const st
     }
     const std::vector<int> countsBefore = m_lanes.laneCounts;
     RelayLaneRows(m_doc, HiddenShown(), hosts, m_lanes);
+    m_culling.Drop();
     IndexLaneEntries();
     // Rows stand lower when a row above them took or gave up a lane.
     if (m_lanes.laneCounts != countsBefore) {

@@ -289,6 +289,7 @@ void CTimingView::RowTimesChanged(const Waveform* w) {
     if (!m_lanesValid) return;
     auto it = m_laneEntriesOfRow.find(w);
     if (it == m_laneEntriesOfRow.end()) return;
+    m_culling.Drop();  // its entries' times move
     for (std::size_t i : it->second) {
         // The window shows it where it stood at the last paint: that place is painted again
         // with the edit that ends the drag.
