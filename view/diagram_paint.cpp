@@ -153,6 +153,7 @@ void CTimingView::Paint(DrawSurface& dc, const std::vector<LRect>* area) {
     const double paneSpan = m_visibleT0 - PaneTimeShift(P, m_visibleT0);  // a right-hand pane shows later times
     m_visibleT0 += paneSpan;
     m_visibleT1 += paneSpan;
+    m_paintMargin = XDistanceToTime(5000);
     if (printing) dc.ClipIntersect({R.left, R.top, R.right, R.bottom - 100});
     m_areaPaint = area && screen;
     if (m_areaPaint) {

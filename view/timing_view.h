@@ -370,6 +370,7 @@ private:
     mutable bool m_depthsValid = false;
     long m_geometryGeneration = 0;
     double m_visibleT0 = 0.0, m_visibleT1 = 0.0;  // time range of the paint in progress
+    double m_paintMargin = 0.0;  // the time labels and glyphs reach beside an object, of that paint
 };
 
 }  // namespace view

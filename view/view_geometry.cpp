@@ -67,9 +67,8 @@ const std::vector<std::uint32_t>& CTimingView::EntriesNearWindow() {
     const LaneLayout& lanes = Lanes();
     if (!m_culling.Current()) m_culling.Build(lanes);
     const RowDepths& depths = Depths();
-    const double margin = XDistanceToTime(5000);
     m_culling.Clear();
-    m_culling.MarkTimes(m_visibleT0 - margin, m_visibleT1 + margin);
+    m_culling.MarkTimes(m_visibleT0 - m_paintMargin, m_visibleT1 + m_paintMargin);
     // A lane lies above its host row's bottom by the row's height setting and half of it a lane:
     // the host rows whose bottom lies that near the window's depths (with the labels' reach).
     const int H = Settings().Height;
@@ -221,9 +220,8 @@ bool CTimingView::Shows(const LRect& r, double vt0, double vt1, double margin, d
 bool CTimingView::MayShow(double t0, double t1, double d0, double d1) const {
     if (!m_areaPaint) return MayShowInWindow(t0, t1, d0, d1);
     if (!m_painting || Output().IsPicture()) return true;
-    const double margin = XDistanceToTime(5000);
     for (const AreaPart& a : m_area)
-        if (Shows(a.rect, a.t0, a.t1, margin, t0, t1, d0, d1)) return true;
+        if (Shows(a.rect, a.t0, a.t1, m_paintMargin, t0, t1, d0, d1)) return true;
     return false;
 }
 
@@ -237,7 +235,7 @@ bool CTimingView::AreaShowsDepths(double d0, double d1) const {
 bool CTimingView::MayShowInWindow(double t0, double t1, double d0, double d1) const {
     if (!m_painting || Output().IsPicture()) return true;
     // Labels and glyphs lie beside the object.
-    return Shows(m_paintRect, m_visibleT0, m_visibleT1, XDistanceToTime(5000), t0, t1, d0, d1);
+    return Shows(m_paintRect, m_visibleT0, m_visibleT1, m_paintMargin, t0, t1, d0, d1);
 }
 
 void CTimingView::SetZoom(double zoom) {
