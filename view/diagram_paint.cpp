@@ -125,13 +125,15 @@ void CTimingView::Paint(DrawSurface& dc, const std::vector<LRect>* area) {
     const int N = R.left + W;
     const Colour white = Rgb(255, 255, 255);
 
+    m_depthsValid = false;  // row heights may have changed since the last paint
     // An area is painted only while the diagram's extent stays as the last whole paint found it.
     const bool screen = !printing && !Output().IsPicture() && !Output().clipboard;
     double D = m_paintedDepth, endTime = 0.0;
     if (screen && !area) {
         // The screen's lanes are kept current between paints: the extent follows from them.
         const std::vector<int>& counts = Lanes().laneCounts;
-        m_doc.DiagramExtentWithLanes(D, endTime, HiddenShown(), Settings().Height, counts.empty() ? 0 : counts.back());
+        m_doc.DiagramExtentWithLanes(D, endTime, HiddenShown(), Settings().Height, counts.empty() ? 0 : counts.back(),
+                                     -Depths().below);
     } else if (!screen) {
         m_doc.DiagramExtent(D, endTime, HiddenShown(), Settings().Height);
     }
@@ -147,7 +149,6 @@ void CTimingView::Paint(DrawSurface& dc, const std::vector<LRect>* area) {
     m_footerY = F;
     m_paintRect = R;
     m_painting = true;
-    m_depthsValid = false;  // row heights may have changed since the last paint
     m_visibleT0 = MatrixTransformPoint(&m_inverse, {static_cast<double>(R.left) - Output().pictureOffsetX, 0}).x;
     m_visibleT1 = MatrixTransformPoint(&m_inverse, {static_cast<double>(R.right) - Output().pictureOffsetX, 0}).x;
     const double paneSpan = m_visibleT0 - PaneTimeShift(P, m_visibleT0);  // a right-hand pane shows later times

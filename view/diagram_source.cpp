@@ -310,7 +310,11 @@ std::vector<RowLanes> DiagramSource::ArrowLayoutOfRows(int showHidden, const std
 void DiagramSource::DiagramExtent(double& depth, double& end, int showHidden, std::int32_t defaultHeight) const {
     std::int32_t y = GetDiagramTopY();
     GetLastVisibleWaveform(&y, Waveforms(), showHidden, defaultHeight);
-    depth = -static_cast<double>(y);
+    DiagramExtentBelow(depth, end, y);
+}
+
+void DiagramSource::DiagramExtentBelow(double& depth, double& end, std::int32_t belowY) const {
+    depth = -static_cast<double>(belowY);
     for (const Annotation* a : SItems<Annotation>(Annotations()))
         depth = std::max(depth, a->y + std::max(0.0, a->boxHeight));
     end = EndTime();

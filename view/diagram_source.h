@@ -105,12 +105,15 @@ public:
     virtual void RecalcLayout() {}
     // Depth of the diagram's bottom (rows, lanes and annotations) and its end time.
     virtual void DiagramExtent(double& depth, double& end, int showHidden, std::int32_t defaultHeight) const;
-    // The same, for a view whose lanes are current: unhostedLanes are the lanes of the row below
-    // all rows in them, which spares laying the arrows out again.
+    // The same from the y below all shown rows.
+    void DiagramExtentBelow(double& depth, double& end, std::int32_t belowY) const;
+    // The same, for a view whose lanes and row depths are current: unhostedLanes are the lanes of
+    // the row below all rows in them, belowY the y below all shown rows, which spares laying the
+    // arrows out and walking the rows again.
     virtual void DiagramExtentWithLanes(double& depth, double& end, int showHidden, std::int32_t defaultHeight,
-                                        int unhostedLanes) const {
-        (void)unhostedLanes;
-        DiagramExtent(depth, end, showHidden, defaultHeight);
+                                        int unhostedLanes, std::int32_t belowY) const {
+        (void)showHidden, (void)defaultHeight, (void)unhostedLanes;
+        DiagramExtentBelow(depth, end, belowY);
     }
 
     // While one lives, the record-based edge times above look records up by index instead of

@@ -9,7 +9,7 @@
 namespace view {
 namespace {
 // A label placed by hand may stand anywhere: its entry is looked at in every paint.
-bool LabelAtSetPlace(const void* object) {
+bool SetPlace(const void* object) {
     if (KindOf(object) == kKindRelationship) return !(static_cast<const Relationship*>(object)->labelOffsetY > 999999.0);
     if (KindOf(object) == kKindSampleEvent) return !(static_cast<const SampleEvent*>(object)->labelOffsetY > 999999.0);
     return false;
@@ -41,9 +41,11 @@ void LaneCulling::Build(const LaneLayout& lanes) {
     double low = 0.0, high = 0.0;
     bool any = false;
     m_always.clear();
+    m_setPlace.assign(n, 0);
     for (std::size_t i = 0; i < n; ++i) {
         const LaneEntry& e = lanes.entries[i];
-        if (!std::isfinite(e.t1) || !std::isfinite(e.t2) || LabelAtSetPlace(e.object)) m_always.push_back(static_cast<std::uint32_t>(i));
+        m_setPlace[i] = SetPlace(e.object) ? 1 : 0;
+        if (!std::isfinite(e.t1) || !std::isfinite(e.t2) || m_setPlace[i]) m_always.push_back(static_cast<std::uint32_t>(i));
         for (double t : {e.t1, e.t2}) {
             if (!std::isfinite(t)) continue;
             low = any ? std::min(low, t) : t;

@@ -25,6 +25,9 @@ public:
     void MarkHostRows(std::size_t from, std::size_t to);
     void MarkAlways();
     const std::vector<std::uint32_t>& Marked();
+    // Whether the entry's label stood at a set place when the index was made (then it may
+    // show wherever its ends are).
+    bool LabelAtSetPlace(std::uint32_t i) const { return m_setPlace[i] != 0; }
 
 private:
     struct Buckets {
@@ -42,6 +45,7 @@ private:
     Buckets m_starts, m_ends;
     std::vector<std::uint32_t> m_rowFirst;  // per host row, its first entry; then the end
     std::vector<std::uint32_t> m_always;    // times that are not numbers, labels at a set place
+    std::vector<std::uint8_t> m_setPlace;   // per entry
     std::vector<std::uint64_t> m_marks;
     std::vector<std::uint32_t> m_marked;
 };

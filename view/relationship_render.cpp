@@ -120,7 +120,21 @@ void CTimingView::DrawRelationships(DrawSurface& dc, bool draw, bool rel) {
         geos.push_back(g);
     };
     if (culled) {
-        for (std::uint32_t i : EntriesNearWindow()) consider(lanes.entries[i]);
+        // The window's depths, and the same test as MayShowInWindow's on the entry's own times
+        // and depths, to pass over an arrow before its record is read.
+        const double top = -m_paintRect.top - 2000.0, bottom = -m_paintRect.bottom + 2000.0;
+        const int H = Settings().Height;
+        const double unhosted = depths.below + StackedRowsHeight(lanes.laneCounts.empty() ? 0 : lanes.laneCounts.back()) + H;
+        for (std::uint32_t i : EntriesNearWindow()) {
+            const LaneEntry& o = lanes.entries[i];
+            if (!m_culling.LabelAtSetPlace(i)) {
+                if (std::max(o.t1, o.t2) + margin < m_visibleT0 || std::min(o.t1, o.t2) - margin > m_visibleT1) continue;
+                const double s = depths.OfRow(o.firstRow), e = depths.OfRow(o.secondRow);
+                const double L = (o.host ? depths.OfRow(o.row) : unhosted) - H - static_cast<double>(o.lane) * (H / 2);
+                if (std::max({s, e, L}) < top || std::min({s, e, L}) > bottom) continue;
+            }
+            consider(o);
+        }
     } else {
         for (const LaneEntry& o : lanes.entries) consider(o);
     }
