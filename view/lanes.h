@@ -36,8 +36,11 @@ struct LaneLayout {
 
 LaneLayout BuildLaneLayout(const DiagramSource& doc, int showHidden);
 // Lays the given rows (ascending indices, as ArrowLayoutOfRows takes them) out again and puts
-// their entries in place of the old ones; the other rows' entries stay as they were.
-void RelayLaneRows(const DiagramSource& doc, int showHidden, const std::vector<std::size_t>& rows, LaneLayout& layout);
+// their entries in place of the old ones; the other rows' entries stay as they were. True when
+// every entry kept its place in entries (each row kept its number of entries): then replaced,
+// when given, gets the old entries that were written over, in order.
+bool RelayLaneRows(const DiagramSource& doc, int showHidden, const std::vector<std::size_t>& rows, LaneLayout& layout,
+                   std::vector<LaneEntry>* replaced = nullptr);
 // The two times of an entry whose rows are set, from its object.
 void FillLaneEntryTimes(const DiagramSource& doc, LaneEntry& e);
 

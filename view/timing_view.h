@@ -366,6 +366,9 @@ private:
     std::unordered_map<const Waveform*, RowIndex> m_rowIndex;
     const RowIndex& RowIndexOf(const Waveform* w);
     void IndexLaneEntries();
+    // After RelayLaneRows kept every entry's place: the entries of the host rows given that now
+    // tie other rows than the replaced ones (in the same order) are indexed under them.
+    void ReindexLaneEntries(const std::vector<std::size_t>& hosts, const std::vector<LaneEntry>& replaced);
     mutable RowDepths m_depths;
     mutable bool m_depthsValid = false;
     long m_geometryGeneration = 0;

@@ -97,6 +97,31 @@ void CTimingView::IndexLaneEntries() {
     }
 }
 
+void CTimingView::ReindexLaneEntries(const std::vector<std::size_t>& hosts, const std::vector<LaneEntry>& replaced) {
+    auto drop = [this](const Waveform* row, std::size_t i) {
+        std::vector<std::size_t>& list = m_laneEntriesOfRow[row];
+        const auto at = std::lower_bound(list.begin(), list.end(), i);
+        if (at != list.end() && *at == i) list.erase(at);
+    };
+    auto add = [this](const Waveform* row, std::size_t i) {
+        std::vector<std::size_t>& list = m_laneEntriesOfRow[row];
+        list.insert(std::lower_bound(list.begin(), list.end(), i), i);
+    };
+    std::size_t j = 0;
+    for (std::size_t h : hosts) {
+        const auto from = std::lower_bound(m_lanes.entries.begin(), m_lanes.entries.end(), h, EntryRowLess{});
+        for (auto it = from; it != m_lanes.entries.end() && it->row == h; ++it, ++j) {
+            const LaneEntry& was = replaced[j];
+            if (was.first == it->first && was.second == it->second) continue;
+            const auto i = static_cast<std::size_t>(it - m_lanes.entries.begin());
+            drop(was.first, i);
+            if (was.second != was.first) drop(was.second, i);
+            add(it->first, i);
+            if (it->second != it->first) add(it->second, i);
+        }
+    }
+}
+
 void CTimingView::RowsChanged(const std::vector<const Waveform*>& rows, const std::vector<const void*>& objects) {
     ++m_geometryGeneration;
     for (const Waveform* w : rows) m_rowIndex.erase(w);
@@ -163,9 +188,10 @@ void CTimingView::RowsChanged(const std::vector<const Waveform*>& rows, const st
         });
     }
     const std::vector<int> countsBefore = m_lanes.laneCounts;
-    RelayLaneRows(m_doc, HiddenShown(), hosts, m_lanes);
+    std::vector<LaneEntry> replaced;
+    if (RelayLaneRows(m_doc, HiddenShown(), hosts, m_lanes, &replaced)) ReindexLaneEntries(hosts, replaced);
+    else IndexLaneEntries();
     m_culling.Drop();
-    IndexLaneEntries();
     // Rows stand lower when a row above them took or gave up a lane.
     if (m_lanes.laneCounts != countsBefore) {
         m_depthsValid = false;
