@@ -54,7 +54,7 @@ void LaneCulling::Build(const LaneLayout& lanes) {
         }
     }
     m_low = low;
-    m_bucketCount = std::max<std::size_t>(1, n / 4);
+    m_bucketCount = std::max<std::size_t>(64, n / 4);
     m_width = (high - low) / static_cast<double>(m_bucketCount);
     if (!(m_width > 0.0) || !std::isfinite(m_width)) m_width = 1.0;
     Fill(m_starts, lanes, true);
@@ -63,7 +63,18 @@ void LaneCulling::Build(const LaneLayout& lanes) {
     for (const LaneEntry& e : lanes.entries) ++m_rowFirst[std::min(e.row, lanes.rows.size()) + 1];
     for (std::size_t r = 0; r + 1 < m_rowFirst.size(); ++r) m_rowFirst[r + 1] += m_rowFirst[r];
     m_marks.assign(n / 64 + 1, 0);
+    m_moved.clear();
     m_current = true;
+}
+
+void LaneCulling::Moved(std::uint32_t i, const LaneEntry& e) {
+    if (!m_current) return;
+    if (i >= m_setPlace.size() || m_moved.size() >= std::max<std::size_t>(64, m_setPlace.size() / 16)) {
+        m_current = false;  // so many that the index is better made again
+        return;
+    }
+    m_setPlace[i] = SetPlace(e.object) ? 1 : 0;
+    m_moved.push_back(i);
 }
 
 void LaneCulling::Clear() { std::fill(m_marks.begin(), m_marks.end(), 0); }
@@ -87,6 +98,7 @@ void LaneCulling::MarkHostRows(std::size_t from, std::size_t to) {
 
 void LaneCulling::MarkAlways() {
     for (std::uint32_t i : m_always) Mark(i);
+    for (std::uint32_t i : m_moved) Mark(i);
 }
 
 const std::vector<std::uint32_t>& LaneCulling::Marked() {

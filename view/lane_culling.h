@@ -15,6 +15,9 @@ public:
     void Build(const LaneLayout& lanes);
     bool Current() const { return m_current; }
     void Drop() { m_current = false; }
+    // Entry i of the layout was written over in its place (other times or object): it is looked
+    // at always until the index is made again.
+    void Moved(std::uint32_t i, const LaneEntry& e);
 
     // Marks, of the layout it was made from, the entries whose start or end time may lie in
     // [t0, t1], the entries of the host rows [from, to) (list indices; rows.size() is the row
@@ -46,6 +49,7 @@ private:
     std::vector<std::uint32_t> m_rowFirst;  // per host row, its first entry; then the end
     std::vector<std::uint32_t> m_always;    // times that are not numbers, labels at a set place
     std::vector<std::uint8_t> m_setPlace;   // per entry
+    std::vector<std::uint32_t> m_moved;     // written over since the index was made
     std::vector<std::uint64_t> m_marks;
     std::vector<std::uint32_t> m_marked;
 };

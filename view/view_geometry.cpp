@@ -112,8 +112,9 @@ void CTimingView::ReindexLaneEntries(const std::vector<std::size_t>& hosts, cons
         const auto from = std::lower_bound(m_lanes.entries.begin(), m_lanes.entries.end(), h, EntryRowLess{});
         for (auto it = from; it != m_lanes.entries.end() && it->row == h; ++it, ++j) {
             const LaneEntry& was = replaced[j];
-            if (was.first == it->first && was.second == it->second) continue;
             const auto i = static_cast<std::size_t>(it - m_lanes.entries.begin());
+            m_culling.Moved(static_cast<std::uint32_t>(i), *it);
+            if (was.first == it->first && was.second == it->second) continue;
             drop(was.first, i);
             if (was.second != was.first) drop(was.second, i);
             add(it->first, i);
@@ -189,9 +190,12 @@ void CTimingView::RowsChanged(const std::vector<const Waveform*>& rows, const st
     }
     const std::vector<int> countsBefore = m_lanes.laneCounts;
     std::vector<LaneEntry> replaced;
-    if (RelayLaneRows(m_doc, HiddenShown(), hosts, m_lanes, &replaced)) ReindexLaneEntries(hosts, replaced);
-    else IndexLaneEntries();
-    m_culling.Drop();
+    if (RelayLaneRows(m_doc, HiddenShown(), hosts, m_lanes, &replaced)) {
+        ReindexLaneEntries(hosts, replaced);
+    } else {
+        IndexLaneEntries();
+        m_culling.Drop();
+    }
     // Rows stand lower when a row above them took or gave up a lane.
     if (m_lanes.laneCounts != countsBefore) {
         m_depthsValid = false;

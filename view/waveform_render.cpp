@@ -289,13 +289,13 @@ void CTimingView::RowTimesChanged(const Waveform* w) {
     if (!m_lanesValid) return;
     auto it = m_laneEntriesOfRow.find(w);
     if (it == m_laneEntriesOfRow.end()) return;
-    m_culling.Drop();  // its entries' times move
     for (std::size_t i : it->second) {
         // The window shows it where it stood at the last paint: that place is painted again
         // with the edit that ends the drag.
         if (!m_changed.whole && m_movedSincePaint.emplace(m_lanes.entries[i].object, true).second)
             MarkEntryChanged(m_lanes.entries[i]);
         FillLaneEntryTimes(m_doc, m_lanes.entries[i]);
+        m_culling.Moved(static_cast<std::uint32_t>(i), m_lanes.entries[i]);  // its times moved
     }
 }
 

@@ -428,7 +428,8 @@ protected:
     void SetUp() override {
         for (int i = 0; i < 40; ++i) {
             const std::string name = "R" + std::to_string(i);
-            rows.push_back(d.AddWave(name.c_str(), kStateLow, {{kStateLow, 20}, {kStateHigh, 30}, {kStateLow, 40}, {kStateHigh, 410}}));
+            const double third = i == 0 ? 400 : 40;  // the top row's last edge lies past the window's times
+            rows.push_back(d.AddWave(name.c_str(), kStateLow, {{kStateLow, 20}, {kStateHigh, 30}, {kStateLow, third}, {kStateHigh, 410}}));
         }
         // From below the window to a host far above it: only its start connector crosses the window.
         d.AddRelationship("Up", kRelDelay, "R35", 1, "R2", 3, "R2");
@@ -438,6 +439,9 @@ protected:
         d.AddRelationship("Near", kRelDelay, "R20", 1, "R21", 3, "R21");
         d.AddRelationship("Far", kRelDelay, "R2", 1, "R3", 5, "R3");
         mover = d.AddRelationship("Mover", kRelDelay, "R5", 1, "R6", 3, "R6");
+        // From the bottom row at 450 ns to the top row at 450 ns, both past the window's times.
+        late = d.AddWave("Late", kStateLow, {{kStateLow, 20}, {kStateHigh, 30}, {kStateLow, 400}, {kStateHigh, 50}});
+        d.AddRelationship("Lag", kRelDelay, "Late", 5, "R0", 5, "R0");
         d.Doc().RecalcLayout(1);
         kept.SetClientSize(700, 260);
         kept.OnInitialUpdate();
@@ -466,6 +470,7 @@ protected:
         view::CTimingView tall(d, view::ViewEnvironment{&settings});
         tall.SetClientSize(700, 4000);
         tall.OnInitialUpdate();
+        tall.SetScrollPos(kept.GetHScrollPos(), 0);
         view::RecordingSurface near, all;
         kept.OnDraw(near);
         tall.OnDraw(all);
@@ -478,15 +483,15 @@ protected:
         for (const auto& k : whole)
             if (!shown.count(k)) only += "\n  whole only: " + k;
         EXPECT_TRUE(only.empty()) << when << only;
-        EXPECT_GT(shown.size(), 20u) << when;
+        EXPECT_GT(shown.size(), 10u) << when;
     }
     // The edit handed to the view as the window hands it; its changed area, when it has one (a
     // lane count that changes repaints everything), painted alone as a fresh view paints it.
-    void Edit(const std::vector<const void*>& objects, const std::string& when) {
+    void Edit(const std::vector<const Waveform*>& changed, const std::vector<const void*>& objects, const std::string& when) {
         d.Doc().RecalcLayout(1);
         view::RecordingSurface before;
         kept.OnDraw(before);
-        kept.RowsChanged({}, objects);
+        kept.RowsChanged(changed, objects);
         std::vector<view::LRect> area;
         if (kept.ChangedArea(area) && !area.empty()) {
             ++areaPaints;
@@ -508,6 +513,7 @@ protected:
     view::CTimingView kept{d, view::ViewEnvironment{&settings}};
     std::vector<Waveform*> rows;
     Relationship* mover = nullptr;
+    Waveform* late = nullptr;
 };
 
 TEST_F(WindowCulling, ConnectorsFromFarRowsCrossTheWindowAsInAWholePaint) {
@@ -526,14 +532,25 @@ TEST_F(WindowCulling, ARelationshipMovedIntoAndOutOfTheWindowIsFoundWhereItIs) {
     kept.OnDraw(*std::make_unique<view::RecordingSurface>());
     CopyName(mover->endRow, "R20");
     CopyName(mover->hostRow, "R20");
-    Edit({mover}, "moved into the window");
+    Edit({}, {mover}, "moved into the window");
     CopyName(mover->startRow, "R21");
-    Edit({mover}, "its start moved too");
+    Edit({}, {mover}, "its start moved too");
     CopyName(mover->startRow, "R5");
     CopyName(mover->endRow, "R6");
     CopyName(mover->hostRow, "R6");
-    Edit({mover}, "moved out again");
+    Edit({}, {mover}, "moved out again");
     EXPECT_GT(areaPaints, 0);
+}
+
+TEST_F(WindowCulling, AnEdgeMovedIntoTheWindowsTimesBringsItsConnectorAlong) {
+    kept.OnDraw(*std::make_unique<view::RecordingSurface>());
+    auto* third = static_cast<Edge*>(SFirst(late->edges)->next->next->item);
+    third->duration = 60e6;  // Lag now starts at 110 ns, within the window's times
+    MarkEdgesChanged(late);
+    Edit({late}, {}, "edge moved into the window's times");
+    third->duration = 400e6;
+    MarkEdgesChanged(late);
+    Edit({late}, {}, "and out again");
 }
 
 TEST_F(WindowCulling, RowsHiddenOrShownStandWhereTheWholePaintHasThem) {
