@@ -643,9 +643,11 @@ private:
     // Walks the rows down once: the y below them (returned and kept) and, when asked, every
     // annotation anchored to a row placed at that row's bottom.
     std::int32_t PlaceRowBottoms(bool anchorAnnotations);
-    std::int32_t DiagramHeight(std::int32_t unhostedLanes, std::int32_t below) const;
 
 public:
+    // The diagram's height from the y below all rows (as the row walk gives it) and the lanes of
+    // the row below all rows, annotations included.
+    std::int32_t DiagramHeight(std::int32_t unhostedLanes, std::int32_t below) const;
 
     // =========================================================================================
     // Bus values and derived waveforms (bus_values.cpp; helpers in bus_values.h)

@@ -12,22 +12,17 @@
 namespace view {
 
 // The anchor row for a text whose top lies at logical y, and that row's lower boundary in *b.
-const void* FindAnchorRow(const ListHeader* list, int y, int showHidden, std::int32_t defaultHeight, int* b) {
-    std::int32_t r = GetDiagramTopY();
-    const void* prev = nullptr;
-    int prevPos = 0;
-    RowWalk walk(list, showHidden, defaultHeight);
-    for (SListNode* n = SFirst(list); n; n = n->next) {
-        const int shown = walk.Advance(n, &r);
-        if (shown && y >= r - 150) {
-            *b = prevPos;
-            return prev;
-        }
-        prev = n->item;
-        prevPos = r;
+const void* FindAnchorRow(const RowDepths& depths, int y, int* b) {
+    // The first shown row whose bottom lies less than 150 above y, found by its depth; the item
+    // before it in the list (shown or not) is the anchor, and the bottom above it the distance's base.
+    const std::size_t k = depths.FirstReaching(-static_cast<double>(y) - 150);
+    if (k == depths.ordered.size()) {
+        *b = -depths.below;
+        return depths.items.empty() ? nullptr : depths.items.back();
     }
-    *b = prevPos;
-    return prev;
+    const std::size_t row = depths.orderedRow[k];
+    *b = k > 0 ? -depths.ordered[k - 1].first : GetDiagramTopY();
+    return row > 0 ? depths.items[row - 1] : nullptr;
 }
 
 double CornerDistance(DiagPoint a, DiagPoint b) { return std::fabs(b.t - a.t) + (b.depth - a.depth) * (b.depth - a.depth); }
@@ -95,7 +90,7 @@ void CTimingView::DrawAnnotation(DrawSurface& dc, Annotation* A, bool draw, bool
         Q = ToLogical({A->x, A->y});
     }
     int b = 0;
-    const void* anchor = FindAnchorRow(list, -RoundHalf(A->y), HiddenShown(), Settings().Height, &b);
+    const void* anchor = FindAnchorRow(Depths(), -RoundHalf(A->y), &b);
     if (!anchor) {
         A->anchorRow[0] = '\0';
         A->anchorDistance = RoundHalf(A->y);

@@ -44,7 +44,7 @@ LRect Join(const LRect& a, const LRect& b) {
 
 void CTimingView::MarkRowChanged(const Waveform* w) {
     const RowDepths& depths = Depths();
-    if (!depths.bottom.count(w)) return;  // not shown
+    if (!depths.Shown(w)) return;  // not shown
     const double bottom = depths.Of(w);
     const double top = bottom - GetWaveformHeight(w, m_doc.Waveforms(), Settings().Height);
     m_changed.boxes.push_back({-kAllTimes, kAllTimes, top - kRowReach, bottom + kRowReach});

@@ -22,13 +22,13 @@ void CTimingView::DrawNameColumn(DrawSurface& dc, const LRect& R, int N) {
     dc.SetTextAlign(HAlign::Left, VAlign::Bottom);
     const int px = dc.LogicalPixel();
     const bool printing = Output().IsPrinting();
-    ListHeader* list = m_doc.Waveforms();
-    std::int32_t y = -GetFirstRowDepth(&dc);
-    RowWalk walk(list, HiddenShown(), Settings().Height);
-    for (SListNode* n = SFirst(list); n; n = n->next) {
-        void* item = n->item;
-        if (!walk.Advance(n, &y)) continue;
-        if (y > R.top + 2000 || y < R.bottom - 3000) continue;  // far off the window: nothing of it shows
+    // The rows far off the window show nothing: the walk starts at the first that comes near it.
+    const RowDepths& depths = Depths();
+    const int pan = GetFirstRowDepth(&dc) + GetDiagramTopY();  // a printed page's vertical pan
+    for (std::size_t k = depths.FirstReaching(-static_cast<double>(R.top) - 2000 - pan); k < depths.ordered.size(); ++k) {
+        void* item = depths.ordered[k].second;
+        const int y = -depths.ordered[k].first - pan;
+        if (y < R.bottom - 3000) break;
         const int kind = KindOf(item);
         // Icons.
         if (kind == kKindCustomRuler && !Output().IsPicture() && !printing) {
@@ -125,13 +125,15 @@ void CTimingView::Paint(DrawSurface& dc, const std::vector<LRect>* area) {
     const int N = R.left + W;
     const Colour white = Rgb(255, 255, 255);
 
+    m_depthsValid = false;  // row heights may have changed since the last paint
     // An area is painted only while the diagram's extent stays as the last whole paint found it.
     const bool screen = !printing && !Output().IsPicture() && !Output().clipboard;
     double D = m_paintedDepth, endTime = 0.0;
     if (screen && !area) {
         // The screen's lanes are kept current between paints: the extent follows from them.
         const std::vector<int>& counts = Lanes().laneCounts;
-        m_doc.DiagramExtentWithLanes(D, endTime, HiddenShown(), Settings().Height, counts.empty() ? 0 : counts.back());
+        m_doc.DiagramExtentWithLanes(D, endTime, HiddenShown(), Settings().Height, counts.empty() ? 0 : counts.back(),
+                                     -Depths().below);
     } else if (!screen) {
         m_doc.DiagramExtent(D, endTime, HiddenShown(), Settings().Height);
     }
@@ -147,12 +149,12 @@ void CTimingView::Paint(DrawSurface& dc, const std::vector<LRect>* area) {
     m_footerY = F;
     m_paintRect = R;
     m_painting = true;
-    m_depthsValid = false;  // row heights may have changed since the last paint
     m_visibleT0 = MatrixTransformPoint(&m_inverse, {static_cast<double>(R.left) - Output().pictureOffsetX, 0}).x;
     m_visibleT1 = MatrixTransformPoint(&m_inverse, {static_cast<double>(R.right) - Output().pictureOffsetX, 0}).x;
     const double paneSpan = m_visibleT0 - PaneTimeShift(P, m_visibleT0);  // a right-hand pane shows later times
     m_visibleT0 += paneSpan;
     m_visibleT1 += paneSpan;
+    m_paintMargin = XDistanceToTime(5000);
     if (printing) dc.ClipIntersect({R.left, R.top, R.right, R.bottom - 100});
     m_areaPaint = area && screen;
     if (m_areaPaint) {
@@ -238,7 +240,6 @@ void CTimingView::Paint(DrawSurface& dc, const std::vector<LRect>* area) {
     dc.SetRasterOp(RasterOp::Copy);
 
     // Rows, first pass: rulers, separators and waveforms.
-    ListHeader* list = m_doc.Waveforms();
     const RowDepths& rowDepths = Depths();
     // Depths of the diagram: the matrix alone carries the print's vertical pan.
     double depth = -GetDiagramTopY();
@@ -246,12 +247,10 @@ void CTimingView::Paint(DrawSurface& dc, const std::vector<LRect>* area) {
     const double pan = printing ? Output().pageOffset[1] : 0.0;
     const double topDepth = -R.top - pan, bottomDepth = -R.bottom - pan;
     const double firstVisibleDepth = topDepth - 3000, lastVisibleDepth = bottomDepth + 3000;
-    for (SListNode* n = SFirst(list); n; n = n->next) {
-        // The rows shown and their bottoms, worked out once for the paint.
-        const auto shown = rowDepths.bottom.find(n->item);
-        if (shown == rowDepths.bottom.end()) continue;
-        const int kind = KindOf(n->item);
-        const double rowBottom = shown->second;
+    // The rows shown and their bottoms, worked out once for the paint.
+    for (const auto& [bottom, item] : rowDepths.ordered) {
+        const int kind = KindOf(item);
+        const double rowBottom = bottom;
         // Rows wholly outside the window or page only keep their runtime depth; nothing of them
         // shows. A picture shows every row.
         // A printed page is clipped to its rectangle: there the row's own top and bottom decide.
@@ -262,13 +261,13 @@ void CTimingView::Paint(DrawSurface& dc, const std::vector<LRect>* area) {
                          !AreaShowsDepths(rowBottom - 9000, rowBottom + 3000)));
         if (kind == kKindCustomRuler) {
             bool want = !(printing && !set.PrintingWhatCustomRuler) && !(Output().clipboard && !m_doc.Clipboard().whatCustomRuler);
-            if (want && !offScreen) DrawCustomRuler(dc, static_cast<CustomRuler*>(n->item), depth);
+            if (want && !offScreen) DrawCustomRuler(dc, static_cast<CustomRuler*>(item), depth);
             else depth = rowBottom;
         } else if (kind == kKindSeparator) {
-            if (!offScreen) DrawSeparator(dc, static_cast<WaveformSeparator*>(n->item), depth);
+            if (!offScreen) DrawSeparator(dc, static_cast<WaveformSeparator*>(item), depth);
             else depth = rowBottom;
         } else {
-            auto* w = static_cast<Waveform*>(n->item);
+            auto* w = static_cast<Waveform*>(item);
             if (!offScreen) {
                 DrawWaveform(dc, w, 0.0, depth, false);
             } else {
@@ -278,11 +277,10 @@ void CTimingView::Paint(DrawSurface& dc, const std::vector<LRect>* area) {
         }
     }
     // Second pass: graduation lines and grids.
-    for (SListNode* n = SFirst(list); n; n = n->next) {
-        if (!rowDepths.bottom.count(n->item)) continue;
-        const int kind = KindOf(n->item);
-        if (kind == kKindCustomRuler) DrawRulerGraduationLines(dc, static_cast<CustomRuler*>(n->item));
-        else if (IsWaveformKind(kind)) DrawWaveformGrid(dc, static_cast<Waveform*>(n->item), false);
+    for (const auto& [bottom, item] : rowDepths.ordered) {
+        const int kind = KindOf(item);
+        if (kind == kKindCustomRuler) DrawRulerGraduationLines(dc, static_cast<CustomRuler*>(item));
+        else if (IsWaveformKind(kind)) DrawWaveformGrid(dc, static_cast<Waveform*>(item), false);
     }
 
     dc.SetTextAlign(HAlign::Left, VAlign::Top);

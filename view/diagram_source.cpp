@@ -31,7 +31,10 @@ WaveformNames::WaveformNames(const ListHeader* list) {
         while (m_slots[i].name && !(m_slots[i].hash == h && SameName(m_slots[i].name, name))) i = (i + 1) & m_mask;
         Slot& slot = m_slots[i];
         if (!slot.name) slot = Slot{h, name, m_count, nullptr};
-        if (!slot.wave && IsWaveformKind(KindOf(item))) slot.wave = static_cast<const Waveform*>(item);
+        if (!slot.wave && IsWaveformKind(KindOf(item))) {
+            slot.wave = static_cast<const Waveform*>(item);
+            slot.waveRow = m_count;
+        }
         ++m_count;
     }
 }
@@ -47,6 +50,12 @@ const WaveformNames::Slot* WaveformNames::Lookup(const char* name) const {
 
 const Waveform* WaveformNames::Find(const char* name) const {
     const Slot* slot = Lookup(name);
+    return slot ? slot->wave : nullptr;
+}
+
+const Waveform* WaveformNames::Find(const char* name, std::size_t* row) const {
+    const Slot* slot = Lookup(name);
+    if (row) *row = slot && slot->wave ? slot->waveRow : m_count;
     return slot ? slot->wave : nullptr;
 }
 
@@ -301,7 +310,11 @@ std::vector<RowLanes> DiagramSource::ArrowLayoutOfRows(int showHidden, const std
 void DiagramSource::DiagramExtent(double& depth, double& end, int showHidden, std::int32_t defaultHeight) const {
     std::int32_t y = GetDiagramTopY();
     GetLastVisibleWaveform(&y, Waveforms(), showHidden, defaultHeight);
-    depth = -static_cast<double>(y);
+    DiagramExtentBelow(depth, end, y);
+}
+
+void DiagramSource::DiagramExtentBelow(double& depth, double& end, std::int32_t belowY) const {
+    depth = -static_cast<double>(belowY);
     for (const Annotation* a : SItems<Annotation>(Annotations()))
         depth = std::max(depth, a->y + std::max(0.0, a->boxHeight));
     end = EndTime();

@@ -105,12 +105,15 @@ public:
     virtual void RecalcLayout() {}
     // Depth of the diagram's bottom (rows, lanes and annotations) and its end time.
     virtual void DiagramExtent(double& depth, double& end, int showHidden, std::int32_t defaultHeight) const;
-    // The same, for a view whose lanes are current: unhostedLanes are the lanes of the row below
-    // all rows in them, which spares laying the arrows out again.
+    // The same from the y below all shown rows.
+    void DiagramExtentBelow(double& depth, double& end, std::int32_t belowY) const;
+    // The same, for a view whose lanes and row depths are current: unhostedLanes are the lanes of
+    // the row below all rows in them, belowY the y below all shown rows, which spares laying the
+    // arrows out and walking the rows again.
     virtual void DiagramExtentWithLanes(double& depth, double& end, int showHidden, std::int32_t defaultHeight,
-                                        int unhostedLanes) const {
-        (void)unhostedLanes;
-        DiagramExtent(depth, end, showHidden, defaultHeight);
+                                        int unhostedLanes, std::int32_t belowY) const {
+        (void)showHidden, (void)defaultHeight, (void)unhostedLanes;
+        DiagramExtentBelow(depth, end, belowY);
     }
 
     // While one lives, the record-based edge times above look records up by index instead of
@@ -154,6 +157,8 @@ class WaveformNames {
 public:
     explicit WaveformNames(const ListHeader* list);
     const Waveform* Find(const char* name) const;
+    // The same, with the row's index in the list.
+    const Waveform* Find(const char* name, std::size_t* row) const;
     // Row index in the list of any item by its name (rows.size() when none), first match.
     std::size_t RowOf(const char* name) const;
 
@@ -164,6 +169,7 @@ private:
         const char* name = nullptr;  // none: empty
         std::size_t row = 0;
         const Waveform* wave = nullptr;  // the first signal, clock or bus of the name
+        std::size_t waveRow = 0;
     };
     const Slot* Lookup(const char* name) const;
     std::vector<Slot> m_slots;

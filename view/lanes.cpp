@@ -1,6 +1,7 @@
 #include "view/lanes.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "document/model/lookups.h"
 #include "document/model/row_heights.h"
@@ -11,13 +12,43 @@ RowDepths ComputeRowDepths(const ListHeader* list, int showHidden, std::int32_t 
     RowDepths d;
     std::int32_t y = GetDiagramTopY();
     RowWalk walk(list, showHidden, defaultHeight);
-    for (SListNode* n = SFirst(list); n; n = n->next)
-        if (walk.Advance(n, &y)) {
-            d.bottom[n->item] = -y;
-            d.ordered.push_back({-y, n->item});
-        }
+    std::size_t row = 0;
+    constexpr int kNotShown = std::numeric_limits<int>::min();
+    for (SListNode* n = SFirst(list); n; n = n->next, ++row) {
+        const bool shown = walk.Advance(n, &y);
+        d.byRow.push_back(shown ? -y : kNotShown);
+        d.items.push_back(n->item);
+        if (!shown) continue;
+        d.ordered.push_back({-y, n->item});
+        d.orderedRow.push_back(row);
+    }
     d.below = -y;
+    for (int& b : d.byRow)
+        if (b == kNotShown) b = d.below;
     return d;
+}
+
+const std::unordered_map<const void*, int>& RowDepths::Table() const {
+    if (!m_tabled) {
+        m_table.reserve(ordered.size());
+        for (const auto& [bottom, item] : ordered) m_table.emplace(item, bottom);
+        m_tabled = true;
+    }
+    return m_table;
+}
+
+int RowDepths::Of(const void* item) const {
+    const auto& table = Table();
+    auto it = table.find(item);
+    return it == table.end() ? below : it->second;
+}
+
+bool RowDepths::Shown(const void* item) const { return Table().count(item) != 0; }
+
+std::size_t RowDepths::FirstReaching(double depth) const {
+    return static_cast<std::size_t>(
+        std::lower_bound(ordered.begin(), ordered.end(), depth, [](const std::pair<int, void*>& r, double d) { return r.first < d; }) -
+        ordered.begin());
 }
 
 void FillLaneEntryTimes(const DiagramSource& doc, LaneEntry& e) {
@@ -36,28 +67,28 @@ namespace {
 
 // The entries of row r's lanes, appended to out in lane and slot order.
 void AppendRowEntries(const DiagramSource& doc, const WaveformNames& names, const RowLanes& lanes, std::size_t r,
-                      LaneLayout& out) {
+                      const std::vector<const void*>& rows, std::vector<LaneEntry>& out) {
     for (std::size_t k = 0; k < lanes.lanes.size(); ++k)
         for (const LaneSlot& s : lanes.lanes[k]) {
             LaneEntry e;
             e.object = s.object;
             e.row = r;
             e.lane = static_cast<int>(k);
-            e.host = r < out.rows.size() ? out.rows[r] : nullptr;
+            e.host = r < rows.size() ? rows[r] : nullptr;
             if (KindOf(s.object) == kKindRelationship) {
                 const auto* rel = static_cast<const Relationship*>(s.object);
-                e.first = names.Find(rel->startRow);
-                e.second = names.Find(rel->endRow);
+                e.first = names.Find(rel->startRow, &e.firstRow);
+                e.second = names.Find(rel->endRow, &e.secondRow);
             } else if (KindOf(s.object) == kKindSampleEvent) {
                 const auto* ev = static_cast<const SampleEvent*>(s.object);
-                e.first = names.Find(ev->triggerRow);
-                e.second = names.Find(ev->secondRow);
+                e.first = names.Find(ev->triggerRow, &e.firstRow);
+                e.second = names.Find(ev->secondRow, &e.secondRow);
             } else {
                 continue;
             }
             if (!e.first || !e.second) continue;  // a row that does not exist: left out
             FillLaneEntryTimes(doc, e);
-            out.entries.push_back(e);
+            out.push_back(e);
         }
 }
 
@@ -72,17 +103,44 @@ LaneLayout BuildLaneLayout(const DiagramSource& doc, int showHidden) {
     const std::vector<RowLanes> layout = doc.ArrowLayout(showHidden);
     for (std::size_t r = 0; r < layout.size() && r <= out.rows.size(); ++r) {
         out.laneCounts.push_back(static_cast<int>(layout[r].lanes.size()));
-        AppendRowEntries(doc, names, layout[r], r, out);
+        AppendRowEntries(doc, names, layout[r], r, out.rows, out.entries);
     }
     while (out.laneCounts.size() <= out.rows.size()) out.laneCounts.push_back(0);
     return out;
 }
 
-void RelayLaneRows(const DiagramSource& doc, int showHidden, const std::vector<std::size_t>& rows, LaneLayout& layout) {
-    if (rows.empty()) return;
+bool RelayLaneRows(const DiagramSource& doc, int showHidden, const std::vector<std::size_t>& rows, LaneLayout& layout,
+                   std::vector<LaneEntry>* replaced) {
+    if (rows.empty()) return true;
     const DiagramSource::IndexedTimes indexed(doc);
     const WaveformNames names(doc.Waveforms());
     const std::vector<RowLanes> fresh = doc.ArrowLayoutOfRows(showHidden, rows);
+    // Rows that keep as many entries (an edit moved what they host, it still hosts the same
+    // number) take their new entries in place: the others' stay where they are.
+    {
+        std::vector<std::vector<LaneEntry>> made(std::min(rows.size(), fresh.size()));
+        bool same = fresh.size() == rows.size();
+        for (std::size_t k = 0; k < made.size() && same; ++k) {
+            const std::size_t r = rows[k];
+            if (r >= layout.laneCounts.size()) continue;
+            AppendRowEntries(doc, names, fresh[k], r, layout.rows, made[k]);
+            const auto [from, to] = std::equal_range(layout.entries.begin(), layout.entries.end(), r, EntryRowLess{});
+            same = static_cast<std::size_t>(to - from) == made[k].size();
+        }
+        if (same) {
+            for (std::size_t k = 0; k < made.size(); ++k) {
+                const std::size_t r = rows[k];
+                if (r >= layout.laneCounts.size()) continue;
+                layout.laneCounts[r] = static_cast<int>(fresh[k].lanes.size());
+                const auto from = std::lower_bound(layout.entries.begin(), layout.entries.end(), r, EntryRowLess{});
+                for (std::size_t i = 0; i < made[k].size(); ++i) {
+                    if (replaced) replaced->push_back(from[static_cast<std::ptrdiff_t>(i)]);
+                    from[static_cast<std::ptrdiff_t>(i)] = made[k][i];
+                }
+            }
+            return true;
+        }
+    }
     LaneLayout out;
     out.rows = std::move(layout.rows);
     out.laneCounts = std::move(layout.laneCounts);
@@ -93,7 +151,7 @@ void RelayLaneRows(const DiagramSource& doc, int showHidden, const std::vector<s
             const std::size_t r = rows[next];
             if (r >= out.laneCounts.size()) continue;
             out.laneCounts[r] = static_cast<int>(fresh[next].lanes.size());
-            AppendRowEntries(doc, names, fresh[next], r, out);
+            AppendRowEntries(doc, names, fresh[next], r, out.rows, out.entries);
         }
     };
     std::size_t k = 0;
@@ -106,6 +164,7 @@ void RelayLaneRows(const DiagramSource& doc, int showHidden, const std::vector<s
     }
     relayUpTo(out.laneCounts.size());
     layout = std::move(out);
+    return false;
 }
 
 }  // namespace view

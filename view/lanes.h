@@ -15,6 +15,8 @@ struct LaneEntry {
     int lane = 0;
     const Waveform* first = nullptr;    // start row, or the trigger row
     const Waveform* second = nullptr;   // end row, or the second row
+    std::size_t firstRow = 0;           // list indices of first and second
+    std::size_t secondRow = 0;
     const void* host = nullptr;         // host row item; none below all rows
     double t1 = 0.0;                    // start time, or the trigger edge's time
     double t2 = 0.0;                    // end time, or the sample time
@@ -34,20 +36,31 @@ struct LaneLayout {
 
 LaneLayout BuildLaneLayout(const DiagramSource& doc, int showHidden);
 // Lays the given rows (ascending indices, as ArrowLayoutOfRows takes them) out again and puts
-// their entries in place of the old ones; the other rows' entries stay as they were.
-void RelayLaneRows(const DiagramSource& doc, int showHidden, const std::vector<std::size_t>& rows, LaneLayout& layout);
+// their entries in place of the old ones; the other rows' entries stay as they were. True when
+// every entry kept its place in entries (each row kept its number of entries): then replaced,
+// when given, gets the old entries that were written over, in order.
+bool RelayLaneRows(const DiagramSource& doc, int showHidden, const std::vector<std::size_t>& rows, LaneLayout& layout,
+                   std::vector<LaneEntry>* replaced = nullptr);
 // The two times of an entry whose rows are set, from its object.
 void FillLaneEntryTimes(const DiagramSource& doc, LaneEntry& e);
 
 // The lower boundary (a depth) of every shown row, and the depth below all of them.
 struct RowDepths {
-    std::unordered_map<const void*, int> bottom;
     std::vector<std::pair<int, void*>> ordered;  // (bottom, row) of the shown rows, top first
+    std::vector<std::size_t> orderedRow;         // the list index of each of them
+    std::vector<int> byRow;                      // per list index; below for a row not shown
+    std::vector<void*> items;                    // every row item in list order
     int below = 0;
-    int Of(const void* item) const {
-        auto it = bottom.find(item);
-        return it == bottom.end() ? below : it->second;
-    }
+    int Of(const void* item) const;  // looked up by a table made at the first call
+    int OfRow(std::size_t row) const { return row < byRow.size() ? byRow[row] : below; }
+    bool Shown(const void* item) const;
+    // The first shown row (a place in ordered) whose bottom lies at or below depth.
+    std::size_t FirstReaching(double depth) const;
+
+private:
+    const std::unordered_map<const void*, int>& Table() const;
+    mutable std::unordered_map<const void*, int> m_table;
+    mutable bool m_tabled = false;
 };
 RowDepths ComputeRowDepths(const ListHeader* list, int showHidden, std::int32_t defaultHeight);
 

@@ -74,39 +74,76 @@ void CTimingView::DrawRelationships(DrawSurface& dc, bool draw, bool rel) {
         double ts, te, L;
         int dir;
         double startDepth, endDepth;
-        bool inArea = true;
+        bool inArea = true;  // its arrow, label or end connector is drawn
+        bool spans = true;   // its start connector is merged and drawn
     };
     std::vector<Geo> geos;
     // Most arrows of a long diagram lie outside the window's times: they are passed over before
     // their depths are looked up, as MayShowInWindow would pass them over after.
     const bool window = m_painting && !Output().IsPicture();
     const double margin = window ? XDistanceToTime(5000) : 0.0;
-    for (const LaneEntry& o : lanes.entries) {
-        if (KindOf(o.object) != kKindRelationship) continue;
+    // A screen paint visits only the entries that may reach the window. There a start connector
+    // matters only where its time lies within the window's (then every connector merged with it
+    // does too); an arrow, its label and end connector only where they may show.
+    const bool culled = window && !Output().IsPrinting() && !Output().clipboard;
+    const double x0 = m_visibleT0 - margin, x1 = m_visibleT1 + margin;
+    auto consider = [&](const LaneEntry& o) {
+        if (KindOf(o.object) != kKindRelationship) return;
         auto* r = static_cast<Relationship*>(o.object);
-        if (r->hidden && !showHidden) continue;
+        if (r->hidden && !showHidden) return;
         if (window && r->labelOffsetY > 999999.0 &&
             (std::max(o.t1, o.t2) + margin < m_visibleT0 || std::min(o.t1, o.t2) - margin > m_visibleT1))
-            continue;
-        Geo g{r, o.t1, o.t2, LaneDepth(o), 0, static_cast<double>(depths.Of(o.first)), static_cast<double>(depths.Of(o.second))};
-        const double hostDepth = o.host ? depths.Of(o.host) : g.L + Settings().Height;
+            return;
+        Geo g{r, o.t1, o.t2, LaneDepth(o), 0, static_cast<double>(depths.OfRow(o.firstRow)),
+              static_cast<double>(depths.OfRow(o.secondRow))};
+        const double hostDepth = o.host ? depths.OfRow(o.row) : g.L + Settings().Height;
         g.dir = hostDepth > g.startDepth ? 1 : hostDepth < g.startDepth ? -1 : 0;
         // Off the window: nothing of it shows, its geometry stays as the last paint left it.
         const bool manualLabel = r->labelOffsetY <= 999999.0;
         const double top = std::min({g.startDepth, g.endDepth, g.L}), bottom = std::max({g.startDepth, g.endDepth, g.L});
         // Start connectors merge across relationships: those of the whole window are worked
         // out even when only an area is painted, so that a merged one is drawn whole there.
-        if (!manualLabel && !MayShowInWindow(g.ts, g.te, top, bottom)) continue;
-        // Of an area, the arrow along its lane with its label and the connector at each end.
-        g.inArea = manualLabel || !m_areaPaint || MayShow(g.ts, g.te, g.L, g.L) || MayShow(g.ts, g.ts, g.startDepth, g.L) ||
-                   MayShow(g.te, g.te, g.endDepth, g.L);
+        if (!manualLabel && !MayShowInWindow(g.ts, g.te, top, bottom)) return;
+        if (!culled) {
+            // Of an area, the arrow along its lane with its label and the connector at each end.
+            g.inArea = manualLabel || !m_areaPaint || MayShow(g.ts, g.te, g.L, g.L) ||
+                       MayShow(g.ts, g.ts, g.startDepth, g.L) || MayShow(g.te, g.te, g.endDepth, g.L);
+        } else {
+            g.spans = g.ts >= x0 && g.ts <= x1;
+            // Where the last paint left its geometry counts too, so that nothing is found there
+            // by the mouse once it went.
+            g.inArea = manualLabel || MayShow(g.ts, g.te, g.L, g.L) || MayShow(g.te, g.te, g.endDepth, g.L) ||
+                       MayShow(r->leftTime, r->leftTime + std::fabs(r->span), r->laneDepth - r->labelHeight, r->laneDepth + 50) ||
+                       MayShow(r->labelTime, r->labelTime + r->labelWidth, r->labelDepth - r->labelExtentHeight, r->labelDepth);
+            if (!g.spans && !g.inArea) return;
+        }
         geos.push_back(g);
+    };
+    if (culled) {
+        // The window's depths, and the same test as MayShowInWindow's on the entry's own times
+        // and depths, to pass over an arrow before its record is read.
+        const double top = -m_paintRect.top - 2000.0, bottom = -m_paintRect.bottom + 2000.0;
+        const int H = Settings().Height;
+        const double unhosted = depths.below + StackedRowsHeight(lanes.laneCounts.empty() ? 0 : lanes.laneCounts.back()) + H;
+        for (std::uint32_t i : EntriesNearWindow()) {
+            const LaneEntry& o = lanes.entries[i];
+            if (!m_culling.LabelAtSetPlace(i)) {
+                if (std::max(o.t1, o.t2) + margin < m_visibleT0 || std::min(o.t1, o.t2) - margin > m_visibleT1) continue;
+                const double s = depths.OfRow(o.firstRow), e = depths.OfRow(o.secondRow);
+                const double L = (o.host ? depths.OfRow(o.row) : unhosted) - H - static_cast<double>(o.lane) * (H / 2);
+                if (std::max({s, e, L}) < top || std::min({s, e, L}) > bottom) continue;
+            }
+            consider(o);
+        }
+    } else {
+        for (const LaneEntry& o : lanes.entries) consider(o);
     }
 
     // Pass 1: the start connectors, merged by x, direction, line style and short-arrow sign.
     ConnectorSpans spans;
     spans.Reserve(geos.size() + 8);
     for (const Geo& g : geos) {
+        if (!g.spans) continue;
         const DPoint2 Ps = DiagramToLogical(&dc, {g.ts, g.L}, rel);
         const DPoint2 Pe = DiagramToLogical(&dc, {g.te, g.L}, rel);
         int s = 0;

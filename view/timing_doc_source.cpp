@@ -5,6 +5,7 @@
 #include <limits>
 #include <memory>
 
+#include "document/app_services.h"
 #include "document/edge_timing.h"
 #include "document/model/lookups.h"
 #include "document/relationship_lanes.h"
@@ -59,9 +60,13 @@ void TimingDocSource::DiagramExtent(double& depth, double& end, int showHidden, 
 }
 
 void TimingDocSource::DiagramExtentWithLanes(double& depth, double& end, int showHidden, std::int32_t defaultHeight,
-                                             int unhostedLanes) const {
-    const std::int32_t height = m_doc.DiagramHeightWithLanes(unhostedLanes);
-    DiagramSource::DiagramExtent(depth, end, showHidden, defaultHeight);
+                                             int unhostedLanes, std::int32_t belowY) const {
+    // The document walks its rows with the program's settings: the view's walk serves when it
+    // took the same ones.
+    const bool sameWalk = showHidden == (AreHiddenObjectsShown() ? 1 : 0) && defaultHeight == GetDefaultWaveformHeight();
+    const std::int32_t height =
+        sameWalk ? m_doc.DiagramHeight(unhostedLanes, belowY) : m_doc.DiagramHeightWithLanes(unhostedLanes);
+    DiagramSource::DiagramExtentBelow(depth, end, belowY);
     depth = std::max(depth, static_cast<double>(height));
     end = std::max(end, m_doc.m_diagramSettings.endOfDiagram);
 }

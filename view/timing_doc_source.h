@@ -25,7 +25,7 @@ public:
     const ClipboardOptions& Clipboard() const override { return m_doc.m_clipboardOptions; }
     void DiagramExtent(double& depth, double& end, int showHidden, std::int32_t defaultHeight) const override;
     void DiagramExtentWithLanes(double& depth, double& end, int showHidden, std::int32_t defaultHeight,
-                                int unhostedLanes) const override;
+                                int unhostedLanes, std::int32_t belowY) const override;
     void RecalcLayout() override { m_doc.RecalcLayout(1); }
 
     // The document's engine.

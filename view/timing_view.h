@@ -10,6 +10,7 @@
 #include "view/affine_matrix.h"
 #include "view/clip_geometry.h"
 #include "view/diagram_source.h"
+#include "view/lane_culling.h"
 #include "view/lanes.h"
 #include "view/print/page_layout.h"
 #include "view/draw_surface.h"
@@ -151,6 +152,7 @@ public:
     void InvalidateLayout() {
         ++m_geometryGeneration;
         m_lanesValid = false;
+        m_culling.Drop();
         m_depthsValid = false;
         m_rowIndex.clear();
         m_changed.whole = true;
@@ -350,6 +352,9 @@ private:
     std::vector<ObjectRef> m_selectedWaveforms;
     LaneLayout m_lanes;
     bool m_lanesValid = false;
+    LaneCulling m_culling;  // of m_lanes, made again at the first window paint after they change
+    // The entries of m_lanes a window or area paint may show, in layout order.
+    const std::vector<std::uint32_t>& EntriesNearWindow();
     std::unordered_map<const Waveform*, std::vector<std::size_t>> m_laneEntriesOfRow;  // entries tied to a row
     // Per row: its record nodes and their end times from the row's start, to find the first
     // record a window shows without walking from time 0.
@@ -361,17 +366,23 @@ private:
     std::unordered_map<const Waveform*, RowIndex> m_rowIndex;
     const RowIndex& RowIndexOf(const Waveform* w);
     void IndexLaneEntries();
+    // After RelayLaneRows kept every entry's place: the entries of the host rows given that now
+    // tie other rows than the replaced ones (in the same order) are indexed under them, and the
+    // culling index looks at every entry written over.
+    void ReindexLaneEntries(const std::vector<std::size_t>& hosts, const std::vector<LaneEntry>& replaced);
     mutable RowDepths m_depths;
     mutable bool m_depthsValid = false;
     long m_geometryGeneration = 0;
     double m_visibleT0 = 0.0, m_visibleT1 = 0.0;  // time range of the paint in progress
+    double m_paintMargin = 0.0;  // the time labels and glyphs reach beside an object, of that paint
 };
 
 }  // namespace view
 
 namespace view {
 // Annotation helpers.
-const void* FindAnchorRow(const ListHeader* list, int y, int showHidden, std::int32_t defaultHeight, int* b);
+// The row a note at y is anchored to, and in *b the y of the bottom above it.
+const void* FindAnchorRow(const RowDepths& depths, int y, int* b);
 double CornerDistance(DiagPoint a, DiagPoint b);
 DiagPoint NearestBoxCorner(DiagPoint p, DiagPoint topLeft, double width, double height);
 }  // namespace view

@@ -57,9 +57,35 @@ const LaneLayout& CTimingView::Lanes() {
     if (!m_lanesValid) {
         m_lanes = BuildLaneLayout(m_doc, HiddenShown());
         m_lanesValid = true;
+        m_culling.Drop();
         IndexLaneEntries();
     }
     return m_lanes;
+}
+
+const std::vector<std::uint32_t>& CTimingView::EntriesNearWindow() {
+    const LaneLayout& lanes = Lanes();
+    if (!m_culling.Current()) m_culling.Build(lanes);
+    const RowDepths& depths = Depths();
+    m_culling.Clear();
+    m_culling.MarkTimes(m_visibleT0 - m_paintMargin, m_visibleT1 + m_paintMargin);
+    // A lane lies above its host row's bottom by the row's height setting and half of it a lane:
+    // the host rows whose bottom lies that near the window's depths (with the labels' reach).
+    const int H = Settings().Height;
+    int most = 0;
+    for (int c : lanes.laneCounts) most = std::max(most, c);
+    const double reach = 2001.0 + std::abs(H) + most * (std::abs(H) / 2.0);
+    const double d0 = -m_paintRect.top - reach, d1 = -m_paintRect.bottom + reach;
+    const std::size_t k0 = depths.FirstReaching(d0), k1 = depths.FirstReaching(std::floor(d1) + 1);
+    if (k0 < k1) m_culling.MarkHostRows(depths.orderedRow[k0], depths.orderedRow[k1 - 1] + 1);
+    // Rows not shown stand at the bottom, and so does the row below all rows.
+    if (depths.below >= d0 && depths.below <= d1)
+        for (std::size_t r = 0; r < depths.byRow.size(); ++r)
+            if (depths.byRow[r] == depths.below) m_culling.MarkHostRows(r, r + 1);
+    const double unhosted = depths.below + StackedRowsHeight(lanes.laneCounts.empty() ? 0 : lanes.laneCounts.back()) + H;
+    if (unhosted >= d0 && unhosted <= d1) m_culling.MarkHostRows(lanes.rows.size(), lanes.rows.size() + 1);
+    m_culling.MarkAlways();
+    return m_culling.Marked();
 }
 
 void CTimingView::IndexLaneEntries() {
@@ -68,6 +94,32 @@ void CTimingView::IndexLaneEntries() {
         const LaneEntry& e = m_lanes.entries[i];
         m_laneEntriesOfRow[e.first].push_back(i);
         if (e.second != e.first) m_laneEntriesOfRow[e.second].push_back(i);
+    }
+}
+
+void CTimingView::ReindexLaneEntries(const std::vector<std::size_t>& hosts, const std::vector<LaneEntry>& replaced) {
+    auto drop = [this](const Waveform* row, std::size_t i) {
+        std::vector<std::size_t>& list = m_laneEntriesOfRow[row];
+        const auto at = std::lower_bound(list.begin(), list.end(), i);
+        if (at != list.end() && *at == i) list.erase(at);
+    };
+    auto add = [this](const Waveform* row, std::size_t i) {
+        std::vector<std::size_t>& list = m_laneEntriesOfRow[row];
+        list.insert(std::lower_bound(list.begin(), list.end(), i), i);
+    };
+    std::size_t j = 0;
+    for (std::size_t h : hosts) {
+        const auto from = std::lower_bound(m_lanes.entries.begin(), m_lanes.entries.end(), h, EntryRowLess{});
+        for (auto it = from; it != m_lanes.entries.end() && it->row == h; ++it, ++j) {
+            const LaneEntry& was = replaced[j];
+            const auto i = static_cast<std::size_t>(it - m_lanes.entries.begin());
+            m_culling.Moved(static_cast<std::uint32_t>(i), *it);
+            if (was.first == it->first && was.second == it->second) continue;
+            drop(was.first, i);
+            if (was.second != was.first) drop(was.second, i);
+            add(it->first, i);
+            if (it->second != it->first) add(it->second, i);
+        }
     }
 }
 
@@ -137,8 +189,13 @@ void CTimingView::RowsChanged(const std::vector<const Waveform*>& rows, const st
         });
     }
     const std::vector<int> countsBefore = m_lanes.laneCounts;
-    RelayLaneRows(m_doc, HiddenShown(), hosts, m_lanes);
-    IndexLaneEntries();
+    std::vector<LaneEntry> replaced;
+    if (RelayLaneRows(m_doc, HiddenShown(), hosts, m_lanes, &replaced)) {
+        ReindexLaneEntries(hosts, replaced);
+    } else {
+        IndexLaneEntries();
+        m_culling.Drop();
+    }
     // Rows stand lower when a row above them took or gave up a lane.
     if (m_lanes.laneCounts != countsBefore) {
         m_depthsValid = false;
@@ -193,9 +250,8 @@ bool CTimingView::Shows(const LRect& r, double vt0, double vt1, double margin, d
 bool CTimingView::MayShow(double t0, double t1, double d0, double d1) const {
     if (!m_areaPaint) return MayShowInWindow(t0, t1, d0, d1);
     if (!m_painting || Output().IsPicture()) return true;
-    const double margin = XDistanceToTime(5000);
     for (const AreaPart& a : m_area)
-        if (Shows(a.rect, a.t0, a.t1, margin, t0, t1, d0, d1)) return true;
+        if (Shows(a.rect, a.t0, a.t1, m_paintMargin, t0, t1, d0, d1)) return true;
     return false;
 }
 
@@ -209,7 +265,7 @@ bool CTimingView::AreaShowsDepths(double d0, double d1) const {
 bool CTimingView::MayShowInWindow(double t0, double t1, double d0, double d1) const {
     if (!m_painting || Output().IsPicture()) return true;
     // Labels and glyphs lie beside the object.
-    return Shows(m_paintRect, m_visibleT0, m_visibleT1, XDistanceToTime(5000), t0, t1, d0, d1);
+    return Shows(m_paintRect, m_visibleT0, m_visibleT1, m_paintMargin, t0, t1, d0, d1);
 }
 
 void CTimingView::SetZoom(double zoom) {

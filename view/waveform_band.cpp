@@ -6,7 +6,7 @@ namespace view {
 
 void CTimingView::DrawWaveformBand(DrawSurface& dc, Waveform* w) {
     const RowDepths& depths = Depths();
-    if (!depths.bottom.count(w)) return;
+    if (!depths.Shown(w)) return;
     const LRect R = GetVisibleLogicalRect(&dc);
     dc.SetOrigin({R.left, R.top});
     const int P = GetPanePosition(&dc);

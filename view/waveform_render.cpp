@@ -295,6 +295,7 @@ void CTimingView::RowTimesChanged(const Waveform* w) {
         if (!m_changed.whole && m_movedSincePaint.emplace(m_lanes.entries[i].object, true).second)
             MarkEntryChanged(m_lanes.entries[i]);
         FillLaneEntryTimes(m_doc, m_lanes.entries[i]);
+        m_culling.Moved(static_cast<std::uint32_t>(i), m_lanes.entries[i]);  // its times moved
     }
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <set>
@@ -413,6 +414,154 @@ TEST_F(ChangedArea, LaneCountsOrGridsThatChangeRepaintEverything) {
     kept.RowsChanged({a});
     ASSERT_NE(kept.Lanes().laneCounts, counts);
     EXPECT_FALSE(kept.ChangedArea(area));
+}
+
+}  // namespace
+
+namespace {
+
+// Forty rows; a short window scrolled to rows near the middle. What it paints there must be
+// what a window tall enough for every row paints there: the paint of the short one visits only
+// the lane entries that may reach it.
+class WindowCulling : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (int i = 0; i < 40; ++i) {
+            const std::string name = "R" + std::to_string(i);
+            const double third = i == 0 ? 400 : 40;  // the top row's last edge lies past the window's times
+            rows.push_back(d.AddWave(name.c_str(), kStateLow, {{kStateLow, 20}, {kStateHigh, 30}, {kStateLow, third}, {kStateHigh, 410}}));
+        }
+        // From below the window to a host far above it: only its start connector crosses the window.
+        d.AddRelationship("Up", kRelDelay, "R35", 1, "R2", 3, "R2");
+        // Two from one edge whose start connectors merge into one.
+        d.AddRelationship("M1", kRelDelay, "R36", 5, "R1", 3, "R1");
+        d.AddRelationship("M2", kRelDelay, "R36", 5, "R3", 3, "R3");
+        d.AddRelationship("Near", kRelDelay, "R20", 1, "R21", 3, "R21");
+        d.AddRelationship("Far", kRelDelay, "R2", 1, "R3", 5, "R3");
+        mover = d.AddRelationship("Mover", kRelDelay, "R5", 1, "R6", 3, "R6");
+        // From the bottom row at 450 ns to the top row at 450 ns, both past the window's times.
+        late = d.AddWave("Late", kStateLow, {{kStateLow, 20}, {kStateHigh, 30}, {kStateLow, 400}, {kStateHigh, 50}});
+        d.AddRelationship("Lag", kRelDelay, "Late", 5, "R0", 5, "R0");
+        d.Doc().RecalcLayout(1);
+        kept.SetClientSize(700, 260);
+        kept.OnInitialUpdate();
+        kept.SetScrollPos(0, static_cast<int>(kept.Depths().Of(rows[19]) * 96.0 / 2540.0));
+    }
+    // The ops of a paint that meet r, lines cut to r: a window cuts long lines to its own height.
+    static std::multiset<std::string> Seen(const view::RecordingSurface& dc, const view::LRect& r) {
+        std::multiset<std::string> out;
+        for (const view::RecordedOp& op : dc.Ops()) {
+            if (IsClip(op) || (op.kind == view::OpKind::FillRect && op.fillColour == Rgb(255, 255, 255))) continue;
+            const view::LRect b = Box(op, dc);
+            if (!(b.left <= r.right && r.left <= b.right && b.bottom <= r.top && r.bottom <= b.top)) continue;
+            view::RecordedOp cut = op;
+            if (op.kind == view::OpKind::Line)
+                for (view::LPoint& p : cut.pts) p = {std::clamp(p.x, r.left, r.right), std::clamp(p.y, r.bottom, r.top)};
+            out.insert(Key(cut));
+        }
+        return out;
+    }
+    // The window's diagram area below the time scale, where both paints draw the same things.
+    view::LRect Inner(view::CTimingView& v) const {
+        const view::LRect R = v.GetVisibleLogicalRect(nullptr);
+        return {R.left + d.nameColumnWidth + 300, R.top - 1500, R.right, R.bottom};
+    }
+    void Expect(const std::string& when) {
+        view::CTimingView tall(d, view::ViewEnvironment{&settings});
+        tall.SetClientSize(700, 4000);
+        tall.OnInitialUpdate();
+        tall.SetScrollPos(kept.GetHScrollPos(), 0);
+        view::RecordingSurface near, all;
+        kept.OnDraw(near);
+        tall.OnDraw(all);
+        const view::LRect inner = Inner(kept);
+        const auto shown = Seen(near, inner);
+        const auto whole = Seen(all, inner);
+        std::string only;
+        for (const auto& k : shown)
+            if (!whole.count(k)) only += "\n  near only: " + k;
+        for (const auto& k : whole)
+            if (!shown.count(k)) only += "\n  whole only: " + k;
+        EXPECT_TRUE(only.empty()) << when << only;
+        EXPECT_GT(shown.size(), 10u) << when;
+    }
+    // The edit handed to the view as the window hands it; its changed area, when it has one (a
+    // lane count that changes repaints everything), painted alone as a fresh view paints it.
+    void Edit(const std::vector<const Waveform*>& changed, const std::vector<const void*>& objects, const std::string& when) {
+        d.Doc().RecalcLayout(1);
+        view::RecordingSurface before;
+        kept.OnDraw(before);
+        kept.RowsChanged(changed, objects);
+        std::vector<view::LRect> area;
+        if (kept.ChangedArea(area) && !area.empty()) {
+            ++areaPaints;
+            view::RecordingSurface part;
+            kept.OnDrawArea(part, area);
+            view::CTimingView fresh(d, view::ViewEnvironment{&settings});
+            fresh.SetClientSize(700, 260);
+            fresh.OnInitialUpdate();
+            fresh.SetScrollPos(kept.GetHScrollPos(), kept.GetVScrollPos());
+            view::RecordingSurface full;
+            fresh.OnDraw(full);
+            EXPECT_EQ(Ops(part, area, true), Ops(full, area, true)) << when;
+        }
+        Expect(when);
+    }
+    int areaPaints = 0;
+    Diagram d;
+    SettingsRecord settings;
+    view::CTimingView kept{d, view::ViewEnvironment{&settings}};
+    std::vector<Waveform*> rows;
+    Relationship* mover = nullptr;
+    Waveform* late = nullptr;
+};
+
+TEST_F(WindowCulling, ConnectorsFromFarRowsCrossTheWindowAsInAWholePaint) {
+    Expect("far hosts");
+    // Their start connectors are there, merged: one line at R36's sixth edge reaching R1's lanes.
+    view::RecordingSurface dc;
+    kept.OnDraw(dc);
+    const int x = static_cast<int>(std::lround(kept.DiagramToLogical(nullptr, {GetEdgeTime(rows[36], 5), 0}, false).x));
+    int crossing = 0;
+    for (const view::RecordedOp& op : dc.Ops())
+        if (op.pts.size() >= 2 && op.pts.front().x == x && op.pts.back().x == x) ++crossing;
+    EXPECT_GE(crossing, 1);
+}
+
+TEST_F(WindowCulling, ARelationshipMovedIntoAndOutOfTheWindowIsFoundWhereItIs) {
+    kept.OnDraw(*std::make_unique<view::RecordingSurface>());
+    CopyName(mover->endRow, "R20");
+    CopyName(mover->hostRow, "R20");
+    Edit({}, {mover}, "moved into the window");
+    CopyName(mover->startRow, "R21");
+    Edit({}, {mover}, "its start moved too");
+    CopyName(mover->startRow, "R5");
+    CopyName(mover->endRow, "R6");
+    CopyName(mover->hostRow, "R6");
+    Edit({}, {mover}, "moved out again");
+    EXPECT_GT(areaPaints, 0);
+}
+
+TEST_F(WindowCulling, AnEdgeMovedIntoTheWindowsTimesBringsItsConnectorAlong) {
+    kept.OnDraw(*std::make_unique<view::RecordingSurface>());
+    auto* third = static_cast<Edge*>(SFirst(late->edges)->next->next->item);
+    third->duration = 60e6;  // Lag now starts at 110 ns, within the window's times
+    MarkEdgesChanged(late);
+    Edit({late}, {}, "edge moved into the window's times");
+    third->duration = 400e6;
+    MarkEdgesChanged(late);
+    Edit({late}, {}, "and out again");
+}
+
+TEST_F(WindowCulling, RowsHiddenOrShownStandWhereTheWholePaintHasThem) {
+    rows[10]->hidden = 1;
+    rows[35]->hidden = 1;
+    for (int show : {0, 1}) {
+        settings.ShowHidden = show;
+        d.Doc().RecalcLayout(1);
+        kept.InvalidateLayout();
+        Expect(show ? "hidden rows shown" : "hidden rows left out");
+    }
 }
 
 }  // namespace

@@ -1,0 +1,112 @@
+#include "view/lane_culling.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+
+#include "document/model/lookups.h"
+
+namespace view {
+namespace {
+// A label placed by hand may stand anywhere: its entry is looked at in every paint.
+bool SetPlace(const void* object) {
+    if (KindOf(object) == kKindRelationship) return !(static_cast<const Relationship*>(object)->labelOffsetY > 999999.0);
+    if (KindOf(object) == kKindSampleEvent) return !(static_cast<const SampleEvent*>(object)->labelOffsetY > 999999.0);
+    return false;
+}
+}  // namespace
+
+std::size_t LaneCulling::Bucket(double t) const {
+    const double b = std::floor((t - m_low) / m_width);
+    if (!(b > 0.0)) return 0;
+    return b >= static_cast<double>(m_bucketCount - 1) ? m_bucketCount - 1 : static_cast<std::size_t>(b);
+}
+
+void LaneCulling::Fill(Buckets& b, const LaneLayout& lanes, bool start) const {
+    b.offsets.assign(m_bucketCount + 1, 0);
+    b.items.resize(lanes.entries.size());
+    std::vector<std::uint32_t> at(lanes.entries.size());
+    for (std::size_t i = 0; i < lanes.entries.size(); ++i) {
+        const LaneEntry& e = lanes.entries[i];
+        at[i] = static_cast<std::uint32_t>(Bucket(start ? e.t1 : e.t2));
+        ++b.offsets[at[i] + 1];
+    }
+    for (std::size_t k = 0; k < m_bucketCount; ++k) b.offsets[k + 1] += b.offsets[k];
+    std::vector<std::uint32_t> next(b.offsets.begin(), b.offsets.end() - 1);
+    for (std::size_t i = 0; i < lanes.entries.size(); ++i) b.items[next[at[i]]++] = static_cast<std::uint32_t>(i);
+}
+
+void LaneCulling::Build(const LaneLayout& lanes) {
+    const std::size_t n = lanes.entries.size();
+    double low = 0.0, high = 0.0;
+    bool any = false;
+    m_always.clear();
+    m_setPlace.assign(n, 0);
+    for (std::size_t i = 0; i < n; ++i) {
+        const LaneEntry& e = lanes.entries[i];
+        m_setPlace[i] = SetPlace(e.object) ? 1 : 0;
+        if (!std::isfinite(e.t1) || !std::isfinite(e.t2) || m_setPlace[i]) m_always.push_back(static_cast<std::uint32_t>(i));
+        for (double t : {e.t1, e.t2}) {
+            if (!std::isfinite(t)) continue;
+            low = any ? std::min(low, t) : t;
+            high = any ? std::max(high, t) : t;
+            any = true;
+        }
+    }
+    m_low = low;
+    m_bucketCount = std::max<std::size_t>(64, n / 4);
+    m_width = (high - low) / static_cast<double>(m_bucketCount);
+    if (!(m_width > 0.0) || !std::isfinite(m_width)) m_width = 1.0;
+    Fill(m_starts, lanes, true);
+    Fill(m_ends, lanes, false);
+    m_rowFirst.assign(lanes.rows.size() + 2, 0);
+    for (const LaneEntry& e : lanes.entries) ++m_rowFirst[std::min(e.row, lanes.rows.size()) + 1];
+    for (std::size_t r = 0; r + 1 < m_rowFirst.size(); ++r) m_rowFirst[r + 1] += m_rowFirst[r];
+    m_marks.assign(n / 64 + 1, 0);
+    m_moved.clear();
+    m_current = true;
+}
+
+void LaneCulling::Moved(std::uint32_t i, const LaneEntry& e) {
+    if (!m_current) return;
+    if (i >= m_setPlace.size() || m_moved.size() >= std::max<std::size_t>(64, m_setPlace.size() / 16)) {
+        m_current = false;  // so many that the index is better made again
+        return;
+    }
+    m_setPlace[i] = SetPlace(e.object) ? 1 : 0;
+    m_moved.push_back(i);
+}
+
+void LaneCulling::Clear() { std::fill(m_marks.begin(), m_marks.end(), 0); }
+
+void LaneCulling::MarkBuckets(const Buckets& b, std::size_t first, std::size_t last) {
+    for (std::uint32_t k = b.offsets[first]; k < b.offsets[last + 1]; ++k) Mark(b.items[k]);
+}
+
+void LaneCulling::MarkTimes(double t0, double t1) {
+    if (t0 > t1) return;
+    const std::size_t first = Bucket(t0), last = Bucket(t1);
+    MarkBuckets(m_starts, first, last);
+    MarkBuckets(m_ends, first, last);
+}
+
+void LaneCulling::MarkHostRows(std::size_t from, std::size_t to) {
+    to = std::min(to, m_rowFirst.size() - 1);
+    for (std::size_t r = from; r < to; ++r)
+        for (std::uint32_t i = m_rowFirst[r]; i < m_rowFirst[r + 1]; ++i) Mark(i);
+}
+
+void LaneCulling::MarkAlways() {
+    for (std::uint32_t i : m_always) Mark(i);
+    for (std::uint32_t i : m_moved) Mark(i);
+}
+
+const std::vector<std::uint32_t>& LaneCulling::Marked() {
+    m_marked.clear();
+    for (std::size_t w = 0; w < m_marks.size(); ++w)
+        for (std::uint64_t bits = m_marks[w]; bits; bits &= bits - 1)
+            m_marked.push_back(static_cast<std::uint32_t>(w * 64 + static_cast<std::size_t>(std::countr_zero(bits))));
+    return m_marked;
+}
+
+}  // namespace view

@@ -1,0 +1,57 @@
+#pragma once
+// Where the entries of a lane layout can show: the entries by the time of their start and of
+// their end (buckets of equal time spans), and by host row, so that a paint of the window visits
+// the entries that may reach it instead of every entry of the diagram.
+#include <cstdint>
+#include <vector>
+
+#include "view/lanes.h"
+
+namespace view {
+
+class LaneCulling {
+public:
+    // Made again from the layout (its entries in their order) when it is not current.
+    void Build(const LaneLayout& lanes);
+    bool Current() const { return m_current; }
+    void Drop() { m_current = false; }
+    // Entry i of the layout was written over in its place (other times or object): it is looked
+    // at always until the index is made again.
+    void Moved(std::uint32_t i, const LaneEntry& e);
+
+    // Marks, of the layout it was made from, the entries whose start or end time may lie in
+    // [t0, t1], the entries of the host rows [from, to) (list indices; rows.size() is the row
+    // below all rows), and those that must be looked at always; then gives the marked entries'
+    // indices in layout order.
+    void Clear();
+    void MarkTimes(double t0, double t1);
+    void MarkHostRows(std::size_t from, std::size_t to);
+    void MarkAlways();
+    const std::vector<std::uint32_t>& Marked();
+    // Whether the entry's label stood at a set place when the index was made (then it may
+    // show wherever its ends are).
+    bool LabelAtSetPlace(std::uint32_t i) const { return m_setPlace[i] != 0; }
+
+private:
+    struct Buckets {
+        std::vector<std::uint32_t> offsets;  // per bucket, then the end
+        std::vector<std::uint32_t> items;
+    };
+    std::size_t Bucket(double t) const;
+    void Fill(Buckets& b, const LaneLayout& lanes, bool start) const;
+    void MarkBuckets(const Buckets& b, std::size_t first, std::size_t last);
+    void Mark(std::uint32_t i) { m_marks[i >> 6] |= std::uint64_t{1} << (i & 63); }
+
+    bool m_current = false;
+    double m_low = 0.0, m_width = 1.0;
+    std::size_t m_bucketCount = 1;
+    Buckets m_starts, m_ends;
+    std::vector<std::uint32_t> m_rowFirst;  // per host row, its first entry; then the end
+    std::vector<std::uint32_t> m_always;    // times that are not numbers, labels at a set place
+    std::vector<std::uint8_t> m_setPlace;   // per entry
+    std::vector<std::uint32_t> m_moved;     // written over since the index was made
+    std::vector<std::uint64_t> m_marks;
+    std::vector<std::uint32_t> m_marked;
+};
+
+}  // namespace view
