@@ -2,6 +2,7 @@
 // part again instead of the whole diagram.
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <unordered_set>
 
 #include "document/model/lookups.h"
@@ -54,7 +55,7 @@ void CTimingView::MarkEntryChanged(const LaneEntry& e) {
     // An arrow along its lane with its label, and a connector down from each end's row to it.
     const RowDepths& depths = Depths();
     const double L = LaneDepth(e);
-    const double d1 = depths.Of(e.first), d2 = depths.Of(e.second);
+    const double d1 = depths.OfRow(e.firstRow, e.first), d2 = depths.OfRow(e.secondRow, e.second);
     const double reach = std::fabs(XDistanceToTime(kReachAcross)), near = std::fabs(XDistanceToTime(kReachBeside));
     std::vector<double> label;
     if (KindOf(e.object) == kKindRelationship) LabelTimes(static_cast<const Relationship*>(e.object), e, reach, label);
@@ -70,12 +71,16 @@ bool CTimingView::ChangesReachFurther(const std::vector<const Waveform*>& rows) 
     for (const Waveform* w : rows)
         if (w->gridShown && w->gridLineStyle != 0) return true;  // grid lines cross other rows
     const std::unordered_set<const Waveform*> changed(rows.begin(), rows.end());
-    const WaveformNames names(m_doc.Waveforms());
+    std::optional<WaveformNames> names;  // made when a note or flag first asks
+    auto changedRow = [&](const char* name) {
+        if (!names) names.emplace(m_doc.Waveforms());
+        return changed.count(names->Find(name)) != 0;
+    };
     // Notes placed at or tied to an edge of a changed row move with it, wherever they are.
     for (const Annotation* a : SItems<Annotation>(m_doc.Annotations()))
-        if ((a->attachMode != 0 || a->anchorMode == 4) && changed.count(names.Find(a->rowName))) return true;
+        if ((a->attachMode != 0 || a->anchorMode == 4) && changedRow(a->rowName)) return true;
     for (const FlagEvent* f : SItems<FlagEvent>(m_doc.FlagEvents()))
-        if (changed.count(names.Find(f->triggerRow)) || changed.count(names.Find(f->hostRow))) return true;
+        if (changedRow(f->triggerRow) || changedRow(f->hostRow)) return true;
     return false;
 }
 

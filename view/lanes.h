@@ -53,6 +53,10 @@ struct RowDepths {
     int below = 0;
     int Of(const void* item) const;  // looked up by a table made at the first call
     int OfRow(std::size_t row) const { return row < byRow.size() ? byRow[row] : below; }
+    // The row at list index row when item stands there, else item looked up by the table.
+    int OfRow(std::size_t row, const void* item) const {
+        return row < items.size() && items[row] == item ? OfRow(row) : Of(item);
+    }
     bool Shown(const void* item) const;
     // The first shown row (a place in ordered) whose bottom lies at or below depth.
     std::size_t FirstReaching(double depth) const;

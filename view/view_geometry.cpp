@@ -234,7 +234,7 @@ double CTimingView::LaneDepth(const LaneEntry& e) {
     const int H = Settings().Height;
     const LaneLayout& lanes = Lanes();
     double B;
-    if (e.host) B = Depths().Of(e.host);
+    if (e.host) B = Depths().OfRow(e.row, e.host);
     else B = Depths().below + StackedRowsHeight(lanes.laneCounts.empty() ? 0 : lanes.laneCounts.back()) + H;
     return B - H - static_cast<double>(e.lane) * (H / 2);
 }
@@ -380,7 +380,15 @@ DiagPoint CTimingView::MeasureTextInDiagramUnits(DrawSurface& dc, DiagPoint at, 
 
 void CTimingView::GetDiagramExtent(double& cx, double& cy) const {
     double depth = 0.0, end = 0.0;
-    m_doc.DiagramExtent(depth, end, HiddenShown(), Settings().Height);
+    // On screen, lanes and depths the view keeps current give the extent without a walk down
+    // every row, as the paint takes it.
+    const bool screen = !Output().IsPrinting() && !Output().IsPicture() && !Output().clipboard;
+    if (screen && m_lanesValid && m_depthsValid &&
+        m_lanes.rows.size() == static_cast<std::size_t>(ListCount(m_doc.Waveforms())) && !m_lanes.laneCounts.empty())
+        m_doc.DiagramExtentWithLanes(depth, end, HiddenShown(), Settings().Height, m_lanes.laneCounts.back(),
+                                     -m_depths.below);
+    else
+        m_doc.DiagramExtent(depth, end, HiddenShown(), Settings().Height);
     end = std::max(end, m_doc.EndTime());
     const double x = end + 20 * UnitFactor();
     if (Settings().ShowPrintHeadersFooters) {
