@@ -45,8 +45,12 @@ LRect Join(const LRect& a, const LRect& b) {
 
 void CTimingView::MarkRowChanged(const Waveform* w) {
     const RowDepths& depths = Depths();
-    if (!depths.Shown(w)) return;  // not shown
-    const double bottom = depths.Of(w);
+    // The row's place from the names the lanes keep; by the depths' table when it stands elsewhere.
+    std::size_t row = depths.items.size();
+    if (m_lanesValid && m_lanes.names) m_lanes.names->Find(w->name, &row);
+    const bool placed = row < depths.items.size() && depths.items[row] == w;
+    if (placed ? !depths.ShownAt(row) : !depths.Shown(w)) return;  // not shown
+    const double bottom = placed ? depths.OfRow(row) : depths.Of(w);
     const double top = bottom - GetWaveformHeight(w, m_doc.Waveforms(), Settings().Height);
     m_changed.boxes.push_back({-kAllTimes, kAllTimes, top - kRowReach, bottom + kRowReach});
 }

@@ -18,6 +18,7 @@ RowDepths ComputeRowDepths(const ListHeader* list, int showHidden, std::int32_t 
         const bool shown = walk.Advance(n, &y);
         d.byRow.push_back(shown ? -y : kNotShown);
         d.items.push_back(n->item);
+        d.shownRow.push_back(shown ? 1 : 0);
         if (!shown) continue;
         d.ordered.push_back({-y, n->item});
         d.orderedRow.push_back(row);
@@ -98,7 +99,8 @@ LaneLayout BuildLaneLayout(const DiagramSource& doc, int showHidden) {
     const DiagramSource::IndexedTimes indexed(doc);
     LaneLayout out;
     const ListHeader* list = doc.Waveforms();
-    const WaveformNames names(list);
+    out.names = std::make_shared<const WaveformNames>(list);
+    const WaveformNames& names = *out.names;
     for (void* item : SItems<void>(list)) out.rows.push_back(item);
     const std::vector<RowLanes> layout = doc.ArrowLayout(showHidden);
     for (std::size_t r = 0; r < layout.size() && r <= out.rows.size(); ++r) {
@@ -113,7 +115,8 @@ bool RelayLaneRows(const DiagramSource& doc, int showHidden, const std::vector<s
                    std::vector<LaneEntry>* replaced) {
     if (rows.empty()) return true;
     const DiagramSource::IndexedTimes indexed(doc);
-    const WaveformNames names(doc.Waveforms());
+    if (!layout.names) layout.names = std::make_shared<const WaveformNames>(doc.Waveforms());
+    const WaveformNames& names = *layout.names;
     const std::vector<RowLanes> fresh = doc.ArrowLayoutOfRows(showHidden, rows);
     // Rows that keep as many entries (an edit moved what they host, it still hosts the same
     // number) take their new entries in place: the others' stay where they are.
@@ -144,6 +147,7 @@ bool RelayLaneRows(const DiagramSource& doc, int showHidden, const std::vector<s
     LaneLayout out;
     out.rows = std::move(layout.rows);
     out.laneCounts = std::move(layout.laneCounts);
+    out.names = std::move(layout.names);
     out.entries.reserve(layout.entries.size() + 16);
     std::size_t next = 0;  // the next of the given rows
     auto relayUpTo = [&](std::size_t row) {  // the given rows before row, and row itself when given

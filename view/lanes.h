@@ -2,6 +2,7 @@
 // The lanes of relationships and sample events, with the rows and edge times that each one ties,
 // worked out once and kept until the document or the zoom changes: a paint then costs what it
 // shows, not what the diagram holds.
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -32,6 +33,9 @@ struct LaneLayout {
     std::vector<const void*> rows;      // the waveform list in order
     std::vector<int> laneCounts;        // per row, then the row below all rows
     std::vector<LaneEntry> entries;     // rows in list order, lanes from 0, slots in order
+    // The rows by name as they were laid out: a relayout of some rows (whose edits keep every
+    // row and its name) looks names up here instead of hashing every row again.
+    std::shared_ptr<const WaveformNames> names;
 };
 
 LaneLayout BuildLaneLayout(const DiagramSource& doc, int showHidden);
@@ -50,6 +54,7 @@ struct RowDepths {
     std::vector<std::size_t> orderedRow;         // the list index of each of them
     std::vector<int> byRow;                      // per list index; below for a row not shown
     std::vector<void*> items;                    // every row item in list order
+    std::vector<char> shownRow;                  // per list index
     int below = 0;
     int Of(const void* item) const;  // looked up by a table made at the first call
     int OfRow(std::size_t row) const { return row < byRow.size() ? byRow[row] : below; }
@@ -58,6 +63,7 @@ struct RowDepths {
         return row < items.size() && items[row] == item ? OfRow(row) : Of(item);
     }
     bool Shown(const void* item) const;
+    bool ShownAt(std::size_t row) const { return row < shownRow.size() && shownRow[row]; }
     // The first shown row (a place in ordered) whose bottom lies at or below depth.
     std::size_t FirstReaching(double depth) const;
 

@@ -147,7 +147,8 @@ void CTimingView::RowsChanged(const std::vector<const Waveform*>& rows, const st
         for (std::size_t i : it->second) hosts.push_back(m_lanes.entries[i].row);
     }
     if (!objects.empty()) {
-        const WaveformNames names(m_doc.Waveforms());
+        if (!m_lanes.names) m_lanes.names = std::make_shared<const WaveformNames>(m_doc.Waveforms());
+        const WaveformNames& names = *m_lanes.names;
         // A source may host an object on its own row or on one of its ends: all three are taken.
         for (const void* o : objects) {
             if (KindOf(o) == kKindRelationship) {
