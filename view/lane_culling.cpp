@@ -67,6 +67,14 @@ void LaneCulling::Build(const LaneLayout& lanes) {
     m_current = true;
 }
 
+void LaneCulling::Relaid(std::uint32_t i, const LaneEntry& was, const LaneEntry& e) {
+    // Same object and times (a time that is not a number never counts as the same), same label
+    // placing: the buckets and the host row still hold it.
+    const bool same = was.object == e.object && was.t1 == e.t1 && was.t2 == e.t2 && i < m_setPlace.size() &&
+                      (m_setPlace[i] != 0) == SetPlace(e.object);
+    if (!same) Moved(i, e);
+}
+
 void LaneCulling::Moved(std::uint32_t i, const LaneEntry& e) {
     if (!m_current) return;
     if (i >= m_setPlace.size() || m_moved.size() >= std::max<std::size_t>(64, m_setPlace.size() / 16)) {

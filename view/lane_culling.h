@@ -18,6 +18,8 @@ public:
     // Entry i of the layout was written over in its place (other times or object): it is looked
     // at always until the index is made again.
     void Moved(std::uint32_t i, const LaneEntry& e);
+    // The same for an entry laid out again over was, unless it stays where the index has it.
+    void Relaid(std::uint32_t i, const LaneEntry& was, const LaneEntry& e);
 
     // Marks, of the layout it was made from, the entries whose start or end time may lie in
     // [t0, t1], the entries of the host rows [from, to) (list indices; rows.size() is the row

@@ -113,7 +113,7 @@ void CTimingView::ReindexLaneEntries(const std::vector<std::size_t>& hosts, cons
         for (auto it = from; it != m_lanes.entries.end() && it->row == h; ++it, ++j) {
             const LaneEntry& was = replaced[j];
             const auto i = static_cast<std::size_t>(it - m_lanes.entries.begin());
-            m_culling.Moved(static_cast<std::uint32_t>(i), *it);
+            m_culling.Relaid(static_cast<std::uint32_t>(i), was, *it);
             if (was.first == it->first && was.second == it->second) continue;
             drop(was.first, i);
             if (was.second != was.first) drop(was.second, i);
