@@ -10,6 +10,7 @@
 #include <string>
 
 #include "bench/generated_diagram.h"
+#include "bench/window_updates.h"
 #include "dialogs/param_sheet.h"
 #include "document/action_history.h"
 #include "document/diagram_view_sink.h"
@@ -162,60 +163,16 @@ void Hover(benchmark::State& state) {
     s.Report(state);
 }
 
-// What the window does when the document tells it of an edit (TimingViewWindow::OnUpdate): after
-// a local action only what it touched is laid out again and only the area it changed is painted
-// again; else everything. The scroll sizes follow the diagram's extent, and a new extent repaints
-// everything too.
-class WindowUpdates : public DiagramViewSink {
-public:
-    explicit WindowUpdates(Scene& s) : m_s(s) { s.view.GetDiagramExtent(m_extent.first, m_extent.second); }
-    void OnUpdate(View*, std::intptr_t, void*) override {
-        CTimingDoc& doc = *m_s.g.doc;
-        const auto t0 = std::chrono::steady_clock::now();
-        const bool isLocal = doc.m_editChanges.local;
-        if (isLocal) {
-            doc.RegenerateClocksAndLayout();
-            t1 = std::chrono::steady_clock::now();
-            const std::vector<Waveform*> rows = RowsChangedSince(doc.m_waveforms, doc.m_editChanges.stampBefore);
-            m_s.view.RowsChanged(std::vector<const Waveform*>(rows.begin(), rows.end()),
-                                 std::vector<const void*>(doc.m_editChanges.objects.begin(), doc.m_editChanges.objects.end()));
-            ++local;
-        } else {
-            m_s.view.InvalidateLayout();
-            doc.RegenerateClocksAndLayout();
-            t1 = std::chrono::steady_clock::now();
-        }
-        std::vector<LRect> area;
-        const bool inArea = isLocal && m_s.view.ChangedArea(area);
-        const auto t2 = std::chrono::steady_clock::now();
-        double cx = 0, cy = 0;
-        m_s.view.GetDiagramExtent(cx, cy);
-        const bool resized = cx != m_extent.first || cy != m_extent.second;
-        m_extent = {cx, cy};
-        m_s.view.ClearSelection();
-        if (inArea && !resized) m_s.host.RepaintArea(area);
-        else m_s.host.RepaintAll();
-        const auto t3 = std::chrono::steady_clock::now();
-        layoutMs += std::chrono::duration<double, std::milli>(t1 - t0).count();
-        viewMs += std::chrono::duration<double, std::milli>(t2 - t1).count();
-        extentMs += std::chrono::duration<double, std::milli>(t3 - t2).count();
-        ++updates;
-    }
-    std::chrono::steady_clock::time_point t1;
-    double layoutMs = 0, viewMs = 0, extentMs = 0;
-    int local = 0, updates = 0;
-
-private:
-    Scene& m_s;
-    std::pair<double, double> m_extent{-1.0, -1.0};
-};
-
 // A command timed from the user's action to the end of the paint that follows it, with its
 // phases: edit is the command and the window's update, split into the document's layout, the
 // view's lanes and changed area, and the extent; paint is the next paint.
 class CommandTimer {
 public:
-    explicit CommandTimer(Scene& s) : m_s(s), m_window(s) {
+    explicit CommandTimer(Scene& s)
+        : m_s(s), m_window(*s.g.doc, s.view, [&s](const std::vector<LRect>* area) {
+              if (area) s.host.RepaintArea(*area);
+              else s.host.RepaintAll();
+          }) {
         s.g.doc->AddView(&m_window);
         m_s.host.Paint(m_s.ui.Feedback());  // the window before the first command
         m_s.host.areaPx = 0;

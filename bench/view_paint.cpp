@@ -4,11 +4,17 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cmath>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "bench/bench_diagram.h"
+#include "bench/window_updates.h"
+#include "document/action_history.h"
+#include "document/edge_timing.h"
+#include "view/timing_doc_source.h"
 #include "view/recording_surface.h"
 #include "view/timing_view.h"
 
@@ -62,46 +68,95 @@ void BM_PaintAfterChangeLarge(benchmark::State& state) {
     }
 }
 
-// The first paint after one edge of a row in the window moved (what an edge move or a drag
-// step hands the view): the lanes of the rows its relationships are hosted on are laid out
-// again, the rest is kept, and the window paints again only the area the change touched, as
-// TimingViewWindow does.
+// The large diagram held by a document, as the program holds it: its rows (all signals: clock
+// rows would be made again from clock settings the generated rows do not have) and relationships
+// move into the document, which lays them out once.
+struct DocumentWindow {
+    BenchDiagram rows{1000, 10000, 5000};
+    CTimingDoc doc;
+    TimingDocSource source{doc};
+    SettingsRecord settings;
+    CTimingView view{source, ViewEnvironment{&settings}};
+    RecordingSurface dc{1920, 1080};
+
+    DocumentWindow() {
+        for (Waveform* w : SItems<Waveform>(rows.waveforms)) w->kind = kKindSignal;
+        ListDestroy(doc.m_waveforms, FreeWaveformItem);
+        doc.m_waveforms = std::exchange(rows.waveforms, ListCreate());
+        if (doc.m_relationships) ListDestroy(doc.m_relationships, FreeRelationship);
+        doc.m_relationships = std::exchange(rows.relationships, ListCreate());
+        doc.m_diagramSettings.displayUnit = kUnitNs;
+        doc.m_diagramSettings.endOfDiagram = rows.endTime;
+        doc.RecalcLayout(1);
+        view.SetClientSize(1920, 1080);
+        view.SetScreenDpi(96.0);
+        view.OnInitialUpdate();
+        view.SetScrollPos(static_cast<int>(rows.endTime / 1e6 * 80 / 2 * 96 / 2540), 1500);
+        dc.SetRecording(false);
+    }
+};
+
+// The first paint after one edge of a row in the window moved by the Edge dialog: the action
+// (with the delays tied to the edge), the window's update (the rows its relationships are hosted
+// on laid out again, the rest kept) and the paint of the area the change touched, as
+// TimingViewWindow does. A paint with no change of the same window is timed beside it, untimed
+// by the benchmark, for the ratio between them.
 void BM_PaintAfterEdgeMoveLarge(benchmark::State& state) {
-    static BenchDiagram doc(1000, 10000, 5000);
-    Window win(doc);
+    static DocumentWindow win;
+    CTimingDoc& doc = win.doc;
     CTimingView& view = win.view;
     RecordingSurface& dc = win.dc;
+    bool whole = false;
+    std::vector<LRect> changed;
+    WindowUpdates window(doc, view, [&](const std::vector<LRect>* a) {
+        if (a) changed.insert(changed.end(), a->begin(), a->end());
+        else whole = true;
+    });
+    doc.AddView(&window);
     view.OnDraw(dc);
-    auto nth = [](const ListHeader* list, int n) {
-        SListNode* node = SFirst(list);
-        while (n-- > 0 && node) node = node->next;
-        return node->item;
-    };
-    auto* w = static_cast<Waveform*>(nth(doc.waveforms, 50));
-    // The record in the middle of the window and the next one: the edge between them moves.
-    auto* a = static_cast<Edge*>(nth(w->edges, 5000));
-    auto* b = static_cast<Edge*>(nth(w->edges, 5001));
-    double step = 1e6;
-    double relayMs = 0.0, areaPaints = 0.0;
+    SListNode* row = SFirst(doc.m_waveforms);
+    for (int n = 0; n < 50 && row->next; ++n) row = row->next;
+    auto* w = static_cast<Waveform*>(row->item);
+    // The transition in the middle of the window: the Edge dialog gives it a time one unit later,
+    // then back.
+    const std::int32_t transition = 2 * 5000 + 1;
+    const auto units = static_cast<std::int32_t>(std::lround(GetEdgeTime(w, transition) / 1e6));
+    bool forth = false;
+    double actionMs = 0.0, paintMs = 0.0, stillMs = 0.0, areaPaints = 0.0;
     for (auto _ : state) {
-        a->duration += step;
-        b->duration -= step;
-        step = -step;
+        forth = !forth;
+        changed.clear();
+        whole = false;
+        Edge* edited = CopyEdge(FindEdgeByIndex(w, transition + 1));
         const auto t0 = std::chrono::steady_clock::now();
-        view.RowsChanged({w});
-        std::vector<LRect> area;
-        const bool inArea = view.ChangedArea(area);
-        relayMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-        if (inArea) {
-            view.OnDrawArea(dc, area);
+        doc.RecordAction(kActEditEdgeTime, kActEditEdgeTime + 1, w->name, edited, units + (forth ? 1 : 0), -1, 0.0, 0.0);
+        const auto t1 = std::chrono::steady_clock::now();
+        if (std::fabs(GetEdgeTime(w, transition) - (units + (forth ? 1 : 0)) * 1e6) > 1.0) {
+            state.SkipWithError("the edge did not move");
+            break;
+        }
+        if (!whole && !changed.empty()) {
+            view.OnDrawArea(dc, changed);
             ++areaPaints;
         } else {
             view.OnDraw(dc);
         }
         benchmark::DoNotOptimize(dc.Count());
+        const auto t2 = std::chrono::steady_clock::now();
+        state.PauseTiming();
+        view.OnDraw(dc);
+        stillMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t2).count();
+        state.ResumeTiming();
+        actionMs += std::chrono::duration<double, std::milli>(t1 - t0).count();
+        paintMs += std::chrono::duration<double, std::milli>(t2 - t1).count();
     }
-    state.counters["relayout_ms"] = relayMs / static_cast<double>(state.iterations());
-    state.counters["area_paints"] = areaPaints / static_cast<double>(state.iterations());
+    doc.RemoveView(&window);
+    const double n = static_cast<double>(state.iterations());
+    state.counters["action_ms"] = actionMs / n;  // the action and the window's update
+    state.counters["relayout_ms"] = window.viewMs / n;
+    state.counters["paint_ms"] = paintMs / n;
+    state.counters["no_change_paint_ms"] = stillMs / n;
+    state.counters["area_paints"] = areaPaints / n;
 }
 
 }  // namespace
