@@ -66,9 +66,23 @@ void FillLaneEntryTimes(const DiagramSource& doc, LaneEntry& e) {
 
 namespace {
 
+// The entries row r had before it was laid out again, whose times may still hold.
+struct EarlierEntries {
+    const LaneEntry* from = nullptr;
+    const LaneEntry* to = nullptr;
+    const TimesHold* hold = nullptr;
+
+    const LaneEntry* Holding(const LaneEntry& e) const {
+        if (!hold || !*hold) return nullptr;
+        for (const LaneEntry* w = from; w != to; ++w)
+            if (w->object == e.object && w->first == e.first && w->second == e.second) return (*hold)(*w) ? w : nullptr;
+        return nullptr;
+    }
+};
+
 // The entries of row r's lanes, appended to out in lane and slot order.
 void AppendRowEntries(const DiagramSource& doc, const WaveformNames& names, const RowLanes& lanes, std::size_t r,
-                      const std::vector<const void*>& rows, std::vector<LaneEntry>& out) {
+                      const std::vector<const void*>& rows, std::vector<LaneEntry>& out, const EarlierEntries& earlier = {}) {
     for (std::size_t k = 0; k < lanes.lanes.size(); ++k)
         for (const LaneSlot& s : lanes.lanes[k]) {
             LaneEntry e;
@@ -88,7 +102,12 @@ void AppendRowEntries(const DiagramSource& doc, const WaveformNames& names, cons
                 continue;
             }
             if (!e.first || !e.second) continue;  // a row that does not exist: left out
-            FillLaneEntryTimes(doc, e);
+            if (const LaneEntry* was = earlier.Holding(e)) {
+                e.t1 = was->t1;
+                e.t2 = was->t2;
+            } else {
+                FillLaneEntryTimes(doc, e);
+            }
             out.push_back(e);
         }
 }
@@ -112,7 +131,12 @@ LaneLayout BuildLaneLayout(const DiagramSource& doc, int showHidden) {
 }
 
 bool RelayLaneRows(const DiagramSource& doc, int showHidden, const std::vector<std::size_t>& rows, LaneLayout& layout,
-                   std::vector<LaneEntry>* replaced) {
+                   std::vector<LaneEntry>* replaced, const TimesHold& timesHold) {
+    const auto earlierOf = [&](std::size_t r) {
+        const auto [from, to] = std::equal_range(layout.entries.begin(), layout.entries.end(), r, EntryRowLess{});
+        return EarlierEntries{layout.entries.data() + (from - layout.entries.begin()),
+                              layout.entries.data() + (to - layout.entries.begin()), &timesHold};
+    };
     if (rows.empty()) return true;
     const DiagramSource::IndexedTimes indexed(doc);
     if (!layout.names) layout.names = std::make_shared<const WaveformNames>(doc.Waveforms());
@@ -126,9 +150,9 @@ bool RelayLaneRows(const DiagramSource& doc, int showHidden, const std::vector<s
         for (std::size_t k = 0; k < made.size() && same; ++k) {
             const std::size_t r = rows[k];
             if (r >= layout.laneCounts.size()) continue;
-            AppendRowEntries(doc, names, fresh[k], r, layout.rows, made[k]);
-            const auto [from, to] = std::equal_range(layout.entries.begin(), layout.entries.end(), r, EntryRowLess{});
-            same = static_cast<std::size_t>(to - from) == made[k].size();
+            const EarlierEntries earlier = earlierOf(r);
+            AppendRowEntries(doc, names, fresh[k], r, layout.rows, made[k], earlier);
+            same = static_cast<std::size_t>(earlier.to - earlier.from) == made[k].size();
         }
         if (same) {
             for (std::size_t k = 0; k < made.size(); ++k) {
@@ -155,7 +179,7 @@ bool RelayLaneRows(const DiagramSource& doc, int showHidden, const std::vector<s
             const std::size_t r = rows[next];
             if (r >= out.laneCounts.size()) continue;
             out.laneCounts[r] = static_cast<int>(fresh[next].lanes.size());
-            AppendRowEntries(doc, names, fresh[next], r, out.rows, out.entries);
+            AppendRowEntries(doc, names, fresh[next], r, out.rows, out.entries, earlierOf(r));
         }
     };
     std::size_t k = 0;

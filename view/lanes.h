@@ -2,6 +2,7 @@
 // The lanes of relationships and sample events, with the rows and edge times that each one ties,
 // worked out once and kept until the document or the zoom changes: a paint then costs what it
 // shows, not what the diagram holds.
+#include <functional>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -43,8 +44,11 @@ LaneLayout BuildLaneLayout(const DiagramSource& doc, int showHidden);
 // their entries in place of the old ones; the other rows' entries stay as they were. True when
 // every entry kept its place in entries (each row kept its number of entries): then replaced,
 // when given, gets the old entries that were written over, in order.
+// An entry of a row laid out again takes the times of the entry of its object it replaces when
+// timesHold says they still hold (neither its rows' edges nor the object changed).
+using TimesHold = std::function<bool(const LaneEntry& was)>;
 bool RelayLaneRows(const DiagramSource& doc, int showHidden, const std::vector<std::size_t>& rows, LaneLayout& layout,
-                   std::vector<LaneEntry>* replaced = nullptr);
+                   std::vector<LaneEntry>* replaced = nullptr, const TimesHold& timesHold = nullptr);
 // The two times of an entry whose rows are set, from its object.
 void FillLaneEntryTimes(const DiagramSource& doc, LaneEntry& e);
 

@@ -191,7 +191,16 @@ void CTimingView::RowsChanged(const std::vector<const Waveform*>& rows, const st
     }
     const std::vector<int> countsBefore = m_lanes.laneCounts;
     std::vector<LaneEntry> replaced;
-    if (RelayLaneRows(m_doc, HiddenShown(), hosts, m_lanes, &replaced)) {
+    // Entries whose rows kept their edges and whose object the edit did not touch keep their times.
+    const std::unordered_set<const void*> touched = [&] {
+        std::unordered_set<const void*> t(rows.begin(), rows.end());
+        t.insert(objects.begin(), objects.end());
+        return t;
+    }();
+    const TimesHold timesHold = [&touched](const LaneEntry& was) {
+        return !touched.count(was.first) && !touched.count(was.second) && !touched.count(was.object);
+    };
+    if (RelayLaneRows(m_doc, HiddenShown(), hosts, m_lanes, &replaced, timesHold)) {
         ReindexLaneEntries(hosts, replaced);
     } else {
         IndexLaneEntries();
