@@ -22,16 +22,12 @@ void ListNameIndex::Build(const ListHeader* list, std::uint64_t generation) {
     std::sort(m_byHash.begin(), m_byHash.end());
 }
 
-SListNode* ListNameIndex::Lookup(const char* name, std::uint64_t hash, bool* stale) const {
-    *stale = false;
+SListNode* ListNameIndex::Lookup(const char* name, std::uint64_t hash) const {
     auto at = std::lower_bound(m_byHash.begin(), m_byHash.end(), std::make_pair(hash, std::int32_t{-1}));
     for (; at != m_byHash.end() && at->first == hash; ++at) {
         SListNode* n = m_nodes[static_cast<size_t>(at->second)];
         const char* now = n->item ? m_nameOf(n->item) : nullptr;
-        if (!now || FoldedNameHash(now) != hash) {
-            *stale = true;
-            return nullptr;
-        }
+        if (!now || FoldedNameHash(now) != hash) return nullptr;  // renamed in place: the caller makes it again
         if (NamesEqual(now, name)) return n;
     }
     return nullptr;
@@ -42,12 +38,11 @@ SListNode* ListNameIndex::Find(const ListHeader* list, std::uint64_t generation,
     const bool made = list != m_list || list->links != m_links || generation != m_generation;
     if (made) Build(list, generation);
     const std::uint64_t hash = FoldedNameHash(name);
-    bool stale = false;
-    SListNode* found = Lookup(name, hash, &stale);
+    SListNode* found = Lookup(name, hash);
     // An item renamed in place may be what is asked for, or no longer be: in doubt, made again.
     if (found || made) return found;
     Build(list, generation);
-    return Lookup(name, hash, &stale);
+    return Lookup(name, hash);
 }
 
 // ---- the document's lookups by name ----

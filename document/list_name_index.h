@@ -19,9 +19,9 @@ public:
 
 private:
     void Build(const ListHeader* list, std::uint64_t generation);
-    // From the index: the node, none when no item has the name, or stale when an item it holds
-    // under the name's hash has another name now.
-    SListNode* Lookup(const char* name, std::uint64_t hash, bool* stale) const;
+    // From the index: the node, or none when no item has the name or an item it holds under the
+    // name's hash has another name now.
+    SListNode* Lookup(const char* name, std::uint64_t hash) const;
 
     NameOf m_nameOf;
     const ListHeader* m_list = nullptr;

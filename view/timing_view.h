@@ -368,7 +368,7 @@ private:
     void IndexLaneEntries();
     // After RelayLaneRows kept every entry's place: the entries of the host rows given that now
     // tie other rows than the replaced ones (in the same order) are indexed under them, and the
-    // culling index looks at every entry written over.
+    // culling index looks at every entry written over with other times or label placing.
     void ReindexLaneEntries(const std::vector<std::size_t>& hosts, const std::vector<LaneEntry>& replaced);
     mutable RowDepths m_depths;
     mutable bool m_depthsValid = false;
