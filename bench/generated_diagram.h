@@ -3,8 +3,10 @@
 // 32-bit bus, 500 parameters, 200 annotations and `relationships` relationships (100 delays
 // from the clock, chains of delays across the signals and constraints), consistent like a real
 // diagram. Shared by the benchmarks that time edits on it.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <random>
 #include <set>
@@ -24,6 +26,7 @@ constexpr double kUnit = 1e6;  // ns
 constexpr int kEdges = 500;
 constexpr int kParameters = 500;
 constexpr int kClockDelays = 100;
+constexpr int kSubtreeDelays = 8;  // valued by the edited parameter's subtree
 
 std::string Name(const char* prefix, int i) { return prefix + std::to_string(i); }
 
@@ -98,7 +101,8 @@ struct Diagram {
             AddRel(Name("CD", j).c_str(), kRelDelay, clock, ct, s, st, Units(s, st) - Units(clock, ct));
         }
         std::uniform_int_distribution<int> kindDraw(0, 9);
-        while (made < relationships) {
+        const int random = std::max(made, relationships - kSubtreeDelays);
+        while (made < random) {
             if (kindDraw(rng) < 4) {
                 Waveform* a = signals[static_cast<size_t>(row(rng))];
                 Waveform* b = signals[static_cast<size_t>(row(rng))];
@@ -108,7 +112,7 @@ struct Diagram {
             }
             Waveform* from = signals[static_cast<size_t>(row(rng))];
             std::int32_t ft = 2 * transition(rng) + 1;
-            for (int c = 0; c < 5 && made < relationships; ++c, ++made) {
+            for (int c = 0; c < 5 && made < random; ++c, ++made) {
                 Waveform* to = signals[static_cast<size_t>(row(rng))];
                 std::int32_t tt = 2 * transition(rng) + 1;
                 Relationship* r = AddRel(Name("D", made).c_str(), kRelDelay, from, ft, to, tt, Units(to, tt) - Units(from, ft));
@@ -152,7 +156,74 @@ struct Diagram {
                 break;
             }
         }
+        ValueDelaysByEditedSubtree(relationships - made);
         d.RecalcLayout(1);
+    }
+
+    // The parameters under the edited one (itself included), by their place in the tree.
+    static bool InEditedSubtree(int i) {
+        while (i > 31) i = (i - 1) / 2;
+        return i == 31;
+    }
+
+    // A delay moves with a parameter when its value is the parameter's name. The edited
+    // parameter's change moves as many delays at every size: eight, added last in place of the
+    // last random ones, each valued by its own parameter of the subtree, between two rows that
+    // none of the others ties, near the diagram's start, holding, and able to grow by a unit.
+    // Delays of random ends that happen to hold a subtree parameter's value take their number
+    // instead.
+    void ValueDelaysByEditedSubtree(int count) {
+        CTimingDoc& d = *doc;
+        auto valueOf = [&](const std::string& name) {
+            double mn = 0, mx = 0;
+            d.EvaluateParameterValue(name.c_str(), &mn, &mx);
+            return mn;
+        };
+        for (Relationship* r : SItems<Relationship>(d.m_relationships)) {
+            const char* e = r->valueExpr;
+            if (r->relKind != kRelDelay || !e || e[0] != 'P') continue;
+            char* end = nullptr;
+            const long i = std::strtol(e + 1, &end, 10);
+            if (*end || !InEditedSubtree(static_cast<int>(i))) continue;
+            char text[32];
+            std::snprintf(text, sizeof text, "%.0f", valueOf(e));
+            SetHeapText(&r->valueExpr, text);
+        }
+        std::vector<Waveform*> free = signals;
+        int param = 31, added = 0;
+        std::size_t from = 0;
+        while (added < count && param < kParameters && from + 1 < free.size()) {
+            if (!InEditedSubtree(param)) {
+                ++param;
+                continue;
+            }
+            const std::string name = Name("P", param);
+            const double v = valueOf(name);
+            Waveform* a = free[from];
+            Relationship* made = nullptr;
+            for (std::size_t k = from + 1; k < free.size() && !made; ++k) {
+                Waveform* b = free[k];
+                for (std::int32_t ta = 1; ta < 40 && !made; ta += 2)
+                    for (std::int32_t tb = 1; tb < 60 && !made; tb += 2) {
+                        if (Units(b, tb) - Units(a, ta) != v) continue;
+                        Relationship* r = AddRel(Name("DP", param).c_str(), kRelDelay, a, ta, b, tb, v);
+                        SetHeapText(&r->valueExpr, (name + " + 1").c_str());
+                        const bool grows = d.CheckDelayApplies(r, 1, 0);
+                        SetHeapText(&r->valueExpr, name.c_str());
+                        if (grows) {
+                            made = r;
+                            std::swap(free[from + 1], free[k]);
+                        } else {
+                            ListPopBack(d.m_relationships, FreeRelationship);
+                        }
+                    }
+            }
+            from += made ? 2 : 1;
+            if (made) {
+                ++added;
+                ++param;
+            }
+        }
     }
 
     Waveform* Row(const char* name) const {

@@ -198,6 +198,7 @@ public:
         state.counters["paint_ms"] = m_paintMs / n;
         state.counters["updates"] = m_window.updates / n;
         state.counters["local"] = m_window.local / n;
+        state.counters["rows"] = m_window.rowsChanged / n;  // like work at both sizes
         state.counters["painted_px"] = m_s.host.areaPx / n;  // of 1920 x 1080
     }
 

@@ -32,6 +32,7 @@ public:
             m_view.RowsChanged(std::vector<const Waveform*>(rows.begin(), rows.end()),
                                std::vector<const void*>(m_doc.m_editChanges.objects.begin(), m_doc.m_editChanges.objects.end()));
             ++local;
+            rowsChanged += static_cast<double>(rows.size());
         } else {
             m_view.InvalidateLayout();
             m_doc.RegenerateClocksAndLayout();
@@ -55,6 +56,7 @@ public:
     std::chrono::steady_clock::time_point t1;
     double layoutMs = 0, viewMs = 0, extentMs = 0;
     int local = 0, updates = 0;
+    double rowsChanged = 0;  // the rows a local edit reported, summed
 
 private:
     CTimingDoc& m_doc;
