@@ -249,7 +249,8 @@ std::vector<RowLanes> DiagramSource::ArrowLayout(int showHidden) const {
     return ArrowLayoutOfRows(showHidden, all);
 }
 
-std::vector<RowLanes> DiagramSource::ArrowLayoutOfRows(int showHidden, const std::vector<std::size_t>& rows) const {
+std::vector<RowLanes> DiagramSource::ArrowLayoutOfRows(int showHidden, const std::vector<std::size_t>& rows,
+                                                       const std::vector<const void*>*) const {
     const IndexedTimes indexed(*this);
     const WaveformNames names(Waveforms());
     const std::size_t rowCount = static_cast<std::size_t>(ListCount(Waveforms())) + 1;

@@ -100,7 +100,9 @@ public:
     // The same for the rows given only (indices into the waveform list, its length for the row
     // below all rows; ascending): each as ArrowLayout gives it, in the order given. A row's lanes
     // follow only the objects it hosts, so an edit re-lays the rows hosting what it moved.
-    virtual std::vector<RowLanes> ArrowLayoutOfRows(int showHidden, const std::vector<std::size_t>& rows) const;
+    // items, when given, are the waveform list's items in order (their names spare a walk down it).
+    virtual std::vector<RowLanes> ArrowLayoutOfRows(int showHidden, const std::vector<std::size_t>& rows,
+                                                    const std::vector<const void*>* items = nullptr) const;
     // Rows were hidden or shown for an output job: lanes and annotation places follow.
     virtual void RecalcLayout() {}
     // Depth of the diagram's bottom (rows, lanes and annotations) and its end time.

@@ -52,6 +52,11 @@ std::size_t RowDepths::FirstReaching(double depth) const {
         ordered.begin());
 }
 
+void EditTouched::Sort() {
+    std::sort(rows.begin(), rows.end());
+    std::sort(objects.begin(), objects.end());
+}
+
 void FillLaneEntryTimes(const DiagramSource& doc, LaneEntry& e) {
     if (KindOf(e.object) == kKindRelationship) {
         const auto* rel = static_cast<const Relationship*>(e.object);
@@ -66,16 +71,27 @@ void FillLaneEntryTimes(const DiagramSource& doc, LaneEntry& e) {
 
 namespace {
 
-// The entries row r had before it was laid out again, whose times may still hold.
+// The entries row r had before it was laid out again, whose rows and times may still hold.
 struct EarlierEntries {
     const LaneEntry* from = nullptr;
     const LaneEntry* to = nullptr;
-    const TimesHold* hold = nullptr;
+    const EditTouched* touched = nullptr;
 
-    const LaneEntry* Holding(const LaneEntry& e) const {
-        if (!hold || !*hold) return nullptr;
+    // The first of them of an object the edit did not touch.
+    const LaneEntry* Untouched(const void* object) const {
+        if (!touched || touched->Object(object)) return nullptr;
         for (const LaneEntry* w = from; w != to; ++w)
-            if (w->object == e.object && w->first == e.first && w->second == e.second) return (*hold)(*w) ? w : nullptr;
+            if (w->object == object) return w;
+        return nullptr;
+    }
+    bool TimesHold(const LaneEntry& w) const {
+        return !touched->Row(w.first) && !touched->Row(w.second) && !touched->Object(w.object);
+    }
+    // The first of them of e's object and rows, when its times hold.
+    const LaneEntry* Holding(const LaneEntry& e) const {
+        if (!touched) return nullptr;
+        for (const LaneEntry* w = from; w != to; ++w)
+            if (w->object == e.object && w->first == e.first && w->second == e.second) return TimesHold(*w) ? w : nullptr;
         return nullptr;
     }
 };
@@ -90,7 +106,15 @@ void AppendRowEntries(const DiagramSource& doc, const WaveformNames& names, cons
             e.row = r;
             e.lane = static_cast<int>(k);
             e.host = r < rows.size() ? rows[r] : nullptr;
-            if (KindOf(s.object) == kKindRelationship) {
+            // An untouched object names the rows it named, found as they were: the first entry
+            // of it is also the first of it with those rows.
+            const LaneEntry* same = earlier.Untouched(s.object);
+            if (same) {
+                e.first = same->first;
+                e.second = same->second;
+                e.firstRow = same->firstRow;
+                e.secondRow = same->secondRow;
+            } else if (KindOf(s.object) == kKindRelationship) {
                 const auto* rel = static_cast<const Relationship*>(s.object);
                 e.first = names.Find(rel->startRow, &e.firstRow);
                 e.second = names.Find(rel->endRow, &e.secondRow);
@@ -102,7 +126,7 @@ void AppendRowEntries(const DiagramSource& doc, const WaveformNames& names, cons
                 continue;
             }
             if (!e.first || !e.second) continue;  // a row that does not exist: left out
-            if (const LaneEntry* was = earlier.Holding(e)) {
+            if (const LaneEntry* was = same ? (earlier.TimesHold(*same) ? same : nullptr) : earlier.Holding(e)) {
                 e.t1 = was->t1;
                 e.t2 = was->t2;
             } else {
@@ -121,6 +145,8 @@ LaneLayout BuildLaneLayout(const DiagramSource& doc, int showHidden) {
     out.names = std::make_shared<const WaveformNames>(list);
     const WaveformNames& names = *out.names;
     for (void* item : SItems<void>(list)) out.rows.push_back(item);
+    out.list = list;
+    out.links = list ? list->links : 0;
     const std::vector<RowLanes> layout = doc.ArrowLayout(showHidden);
     for (std::size_t r = 0; r < layout.size() && r <= out.rows.size(); ++r) {
         out.laneCounts.push_back(static_cast<int>(layout[r].lanes.size()));
@@ -131,17 +157,17 @@ LaneLayout BuildLaneLayout(const DiagramSource& doc, int showHidden) {
 }
 
 bool RelayLaneRows(const DiagramSource& doc, int showHidden, const std::vector<std::size_t>& rows, LaneLayout& layout,
-                   std::vector<LaneEntry>* replaced, const TimesHold& timesHold) {
+                   std::vector<LaneEntry>* replaced, const EditTouched* touched) {
     const auto earlierOf = [&](std::size_t r) {
         const auto [from, to] = std::equal_range(layout.entries.begin(), layout.entries.end(), r, EntryRowLess{});
         return EarlierEntries{layout.entries.data() + (from - layout.entries.begin()),
-                              layout.entries.data() + (to - layout.entries.begin()), &timesHold};
+                              layout.entries.data() + (to - layout.entries.begin()), touched};
     };
     if (rows.empty()) return true;
     const DiagramSource::IndexedTimes indexed(doc);
     if (!layout.names) layout.names = std::make_shared<const WaveformNames>(doc.Waveforms());
     const WaveformNames& names = *layout.names;
-    const std::vector<RowLanes> fresh = doc.ArrowLayoutOfRows(showHidden, rows);
+    const std::vector<RowLanes> fresh = doc.ArrowLayoutOfRows(showHidden, rows, layout.RowsOf(doc.Waveforms()) ? &layout.rows : nullptr);
     // Rows that keep as many entries (an edit moved what they host, it still hosts the same
     // number) take their new entries in place: the others' stay where they are.
     {
@@ -172,6 +198,8 @@ bool RelayLaneRows(const DiagramSource& doc, int showHidden, const std::vector<s
     out.rows = std::move(layout.rows);
     out.laneCounts = std::move(layout.laneCounts);
     out.names = std::move(layout.names);
+    out.list = layout.list;
+    out.links = layout.links;
     out.entries.reserve(layout.entries.size() + 16);
     std::size_t next = 0;  // the next of the given rows
     auto relayUpTo = [&](std::size_t row) {  // the given rows before row, and row itself when given

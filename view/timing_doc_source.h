@@ -41,7 +41,8 @@ public:
     std::string RulerLabelText(const CustomRuler* r, int labelType, const std::string& templ, int number) const override;
     int CheckConstraintValue(Relationship* r, double m) const override;
     std::vector<RowLanes> ArrowLayout(int showHidden) const override;
-    std::vector<RowLanes> ArrowLayoutOfRows(int showHidden, const std::vector<std::size_t>& rows) const override;
+    std::vector<RowLanes> ArrowLayoutOfRows(int showHidden, const std::vector<std::size_t>& rows,
+                                            const std::vector<const void*>* items = nullptr) const override;
 
     CTimingDoc& Document() const { return m_doc; }
 
