@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <unordered_map>
 #include <vector>
 
@@ -35,6 +36,12 @@ struct LaneLayout {
     std::vector<const void*> rows;      // the waveform list in order
     std::vector<int> laneCounts;        // per row, then the row below all rows
     std::vector<LaneEntry> entries;     // rows in list order, lanes from 0, slots in order
+    // Where each row's entries begin in entries, then their end: a relayout that keeps each
+    // row's number of entries keeps it.
+    std::vector<std::uint32_t> rowStarts;
+    void IndexRows();
+    // The entries of host row r, [first, second).
+    std::pair<std::size_t, std::size_t> EntriesOf(std::size_t r) const;
     // The rows by name as they were laid out: a relayout of some rows (whose edits keep every
     // row and its name) looks names up here instead of hashing every row again.
     std::shared_ptr<const WaveformNames> names;

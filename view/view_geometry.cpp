@@ -124,9 +124,8 @@ void CTimingView::ReindexLaneEntries(const std::vector<std::size_t>& hosts, cons
     auto relaid = [&](auto&& each) {
         std::size_t j = 0;
         for (std::size_t h : hosts) {
-            const auto from = std::lower_bound(m_lanes.entries.begin(), m_lanes.entries.end(), h, EntryRowLess{});
-            for (auto it = from; it != m_lanes.entries.end() && it->row == h; ++it, ++j)
-                each(static_cast<std::size_t>(it - m_lanes.entries.begin()), replaced[j], *it);
+            const auto [from, to] = m_lanes.EntriesOf(h);
+            for (std::size_t i = from; i < to; ++i, ++j) each(i, replaced[j], m_lanes.entries[i]);
         }
     };
     relaid([&](std::size_t i, const LaneEntry& was, const LaneEntry& now) {
@@ -212,8 +211,8 @@ void CTimingView::RowsChanged(const std::vector<const Waveform*>& rows, const st
     gone.clear();
     auto hostEntries = [&](auto&& each) {
         for (std::size_t h : hosts) {
-            auto [from, to] = std::equal_range(m_lanes.entries.begin(), m_lanes.entries.end(), h, EntryRowLess{});
-            for (auto it = from; it != to; ++it) each(*it);
+            const auto [from, to] = m_lanes.EntriesOf(h);
+            for (std::size_t i = from; i < to; ++i) each(m_lanes.entries[i]);
         }
     };
     if (!m_changed.whole) {
