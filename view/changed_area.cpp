@@ -95,23 +95,25 @@ bool CTimingView::ChangesReachFurther(const std::vector<const Waveform*>& rows) 
 bool CTimingView::ChangedArea(std::vector<LRect>& area) const {
     area.clear();
     if (m_changed.whole) return false;
-    std::vector<ChangedBox> boxes = m_changed.boxes;
-    const double reach = std::fabs(XDistanceToTime(kReachAcross));
-    for (const SelectionItem& it : m_selection)
-        boxes.push_back({std::min(it.boxLeft, it.boxRight) - reach, std::max(it.boxLeft, it.boxRight) + reach,
-                         std::min(it.boxTop, it.boxBottom) - kReach, std::max(it.boxTop, it.boxBottom) + kReach});
     const LRect R = GetVisibleLogicalRect(nullptr);
     auto x = [&](double t) {
         if (t <= -kAllTimes) return static_cast<double>(R.left);
         if (t >= kAllTimes) return static_cast<double>(R.right);
         return std::clamp(DiagramToLogical(nullptr, {t, 0}, false).x, static_cast<double>(R.left), static_cast<double>(R.right));
     };
-    // Depths grow downwards, logical y upwards.
-    for (const ChangedBox& b : boxes) {
-        const LRect r{static_cast<int>(std::floor(x(b.t0))), std::min(R.top, static_cast<int>(std::ceil(-b.d0))),
-                      static_cast<int>(std::ceil(x(b.t1))), std::max(R.bottom, static_cast<int>(std::floor(-b.d1)))};
-        if (r.left < r.right && r.top > r.bottom) area.push_back(r);
-    }
+    // Depths grow downwards, logical y upwards. A box below or above the window needs no times.
+    auto take = [&](const ChangedBox& b) {
+        const int top = std::min(R.top, static_cast<int>(std::ceil(-b.d0)));
+        const int bottom = std::max(R.bottom, static_cast<int>(std::floor(-b.d1)));
+        if (!(top > bottom)) return;
+        const LRect r{static_cast<int>(std::floor(x(b.t0))), top, static_cast<int>(std::ceil(x(b.t1))), bottom};
+        if (r.left < r.right) area.push_back(r);
+    };
+    for (const ChangedBox& b : m_changed.boxes) take(b);
+    const double reach = std::fabs(XDistanceToTime(kReachAcross));
+    for (const SelectionItem& it : m_selection)
+        take({std::min(it.boxLeft, it.boxRight) - reach, std::max(it.boxLeft, it.boxRight) + reach,
+              std::min(it.boxTop, it.boxBottom) - kReach, std::max(it.boxTop, it.boxBottom) + kReach});
     if (area.size() > 8 * kMostRects) area = {R};
     // Rectangles that the one holding both covers nearly as well are painted as one.
     auto size = [](const LRect& r) { return static_cast<double>(r.right - r.left) * (r.top - r.bottom); };

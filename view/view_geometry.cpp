@@ -202,6 +202,14 @@ void CTimingView::RowsChanged(const std::vector<const Waveform*>& rows, const st
     }
     std::sort(hosts.begin(), hosts.end());
     hosts.erase(std::unique(hosts.begin(), hosts.end()), hosts.end());
+    // The host rows' entries lie apart in a large layout: asked for all at once, their reads
+    // overlap instead of waiting one after another.
+    for (std::size_t h : hosts) {
+        const auto [from, to] = m_lanes.EntriesOf(h);
+        const char* first = reinterpret_cast<const char*>(m_lanes.entries.data() + from);
+        const char* end = reinterpret_cast<const char*>(m_lanes.entries.data() + to);
+        for (const char* p = first; p < end; p += 64) __builtin_prefetch(p);
+    }
     // What the changed rows showed, and what moved in the lanes laid out again, before and after.
     if (ChangesReachFurther(rows)) m_changed.whole = true;
     if (!m_changed.whole)
