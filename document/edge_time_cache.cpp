@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <cstdint>
 
 #include "document/edge_timing.h"
 
@@ -53,8 +54,14 @@ void EdgeTimeCache::Fill(Entry& e, const Waveform* w) {
     e.start = GetWaveformStartTime(w);
 }
 
+EdgeTimeCache::Entry& EdgeTimeCache::EntryOf(const Waveform* w) {
+    Recent& r = m_recent[(reinterpret_cast<std::uintptr_t>(w) >> 6) & 7];
+    if (r.w != w) r = Recent{w, &m_entries[w]};
+    return *r.entry;
+}
+
 const EdgeTimeCache::Entry& EdgeTimeCache::Get(const Waveform* w) {
-    Entry& e = m_entries[w];
+    Entry& e = EntryOf(w);
     // An entry may have been left by a row since deleted whose address was taken again: the new
     // row's own stamp tells them apart.
     if (!e.filled || !Current(e, w)) Fill(e, w);
@@ -64,6 +71,7 @@ const EdgeTimeCache::Entry& EdgeTimeCache::Get(const Waveform* w) {
 
 void EdgeTimeCache::EndPass() {
     if (m_asked == m_entries.size()) return;  // every entry was asked: none to forget
+    for (Recent& r : m_recent) r = Recent{};
     for (auto it = m_entries.begin(); it != m_entries.end();) {
         if (it->second.pass != m_pass) it = m_entries.erase(it);
         else ++it;
@@ -84,7 +92,7 @@ EdgeTimeCache::View EdgeTimeCache::ViewOf(const Entry& e, const Waveform* w) {
 }
 
 EdgeTimeCache::View EdgeTimeCache::Look(const Waveform* w) {
-    Entry& e = m_entries[w];
+    Entry& e = EntryOf(w);
     if (!e.filled || !Current(e, w)) Fill(e, w);
     Ask(e);
     View v = ViewOf(e, w);

@@ -14,6 +14,10 @@
 
 class EdgeTimeCache {
 public:
+    EdgeTimeCache() = default;
+    // The recent rows point into this cache's own entries.
+    EdgeTimeCache(const EdgeTimeCache&) = delete;
+    EdgeTimeCache& operator=(const EdgeTimeCache&) = delete;
     struct Entry;
     struct View;
     double Bound(const Waveform* w, std::int32_t transition, int late) {
@@ -80,7 +84,14 @@ private:
         ++m_asked;
     }
 
-    std::unordered_map<const Waveform*, Entry> m_entries;
+    // The entry of a row, found among the rows asked for lately before hashing.
+    Entry& EntryOf(const Waveform* w);
+    std::unordered_map<const Waveform*, Entry> m_entries;  // entries stay in place until erased
+    struct Recent {
+        const Waveform* w = nullptr;
+        Entry* entry = nullptr;
+    };
+    Recent m_recent[8];
     std::uint64_t m_pass = 0;
     size_t m_asked = 0;  // entries asked in this pass
 };

@@ -22,16 +22,19 @@ constexpr double kAllTimes = 1e300;
 constexpr std::size_t kMostRects = 48;
 
 // The label's time span: between the ends or after one of them; at a set place off the lane.
+struct LabelSpan {
+    double t0, t1;
+    bool placed = false;  // a set place: its times and its depth off the lane
+    double placedT0 = 0.0, placedT1 = 0.0, offsetY = 0.0;
+};
 template <class T>
-void LabelTimes(const T* o, const LaneEntry& e, double reach, std::vector<double>& out) {
+LabelSpan LabelTimes(const T* o, const LaneEntry& e, double reach) {
     const double width = std::max(0.0, std::fabs(o->labelWidth)) * 2;
     const double t0 = std::min(e.t1, e.t2), t1 = std::max(e.t1, e.t2);
-    out = {t0 - reach, t1 + width + reach};
-    if (o->labelOffsetY <= 999999.0) {
-        out.push_back(t0 + o->labelOffsetX - reach);
-        out.push_back(t1 + o->labelOffsetX + width + reach);
-        out.push_back(o->labelOffsetY);
-    }
+    LabelSpan out{t0 - reach, t1 + width + reach};
+    if (o->labelOffsetY <= 999999.0)
+        out = {out.t0, out.t1, true, t0 + o->labelOffsetX - reach, t1 + o->labelOffsetX + width + reach, o->labelOffsetY};
+    return out;
 }
 
 bool Overlap(const LRect& a, const LRect& b) {
@@ -61,11 +64,12 @@ void CTimingView::MarkEntryChanged(const LaneEntry& e) {
     const double L = LaneDepth(e);
     const double d1 = depths.OfRow(e.firstRow, e.first), d2 = depths.OfRow(e.secondRow, e.second);
     const double reach = std::fabs(XDistanceToTime(kReachAcross)), near = std::fabs(XDistanceToTime(kReachBeside));
-    std::vector<double> label;
-    if (KindOf(e.object) == kKindRelationship) LabelTimes(static_cast<const Relationship*>(e.object), e, reach, label);
-    else LabelTimes(static_cast<const SampleEvent*>(e.object), e, reach, label);
-    m_changed.boxes.push_back({label[0], label[1], L - kReach, L + kReach});
-    if (label.size() > 2) m_changed.boxes.push_back({label[2], label[3], L + label[4] - kReach, L + label[4] + kReach});
+    const LabelSpan label = KindOf(e.object) == kKindRelationship
+                                ? LabelTimes(static_cast<const Relationship*>(e.object), e, reach)
+                                : LabelTimes(static_cast<const SampleEvent*>(e.object), e, reach);
+    m_changed.boxes.push_back({label.t0, label.t1, L - kReach, L + kReach});
+    if (label.placed)
+        m_changed.boxes.push_back({label.placedT0, label.placedT1, L + label.offsetY - kReach, L + label.offsetY + kReach});
     m_changed.boxes.push_back({e.t1 - near, e.t1 + near, std::min(L, d1) - kReach, std::max(L, d1) + kReach});
     m_changed.boxes.push_back({e.t2 - near, e.t2 + near, std::min(L, d2) - kReach, std::max(L, d2) + kReach});
 }
@@ -91,23 +95,25 @@ bool CTimingView::ChangesReachFurther(const std::vector<const Waveform*>& rows) 
 bool CTimingView::ChangedArea(std::vector<LRect>& area) const {
     area.clear();
     if (m_changed.whole) return false;
-    std::vector<ChangedBox> boxes = m_changed.boxes;
-    const double reach = std::fabs(XDistanceToTime(kReachAcross));
-    for (const SelectionItem& it : m_selection)
-        boxes.push_back({std::min(it.boxLeft, it.boxRight) - reach, std::max(it.boxLeft, it.boxRight) + reach,
-                         std::min(it.boxTop, it.boxBottom) - kReach, std::max(it.boxTop, it.boxBottom) + kReach});
     const LRect R = GetVisibleLogicalRect(nullptr);
     auto x = [&](double t) {
         if (t <= -kAllTimes) return static_cast<double>(R.left);
         if (t >= kAllTimes) return static_cast<double>(R.right);
         return std::clamp(DiagramToLogical(nullptr, {t, 0}, false).x, static_cast<double>(R.left), static_cast<double>(R.right));
     };
-    // Depths grow downwards, logical y upwards.
-    for (const ChangedBox& b : boxes) {
-        const LRect r{static_cast<int>(std::floor(x(b.t0))), std::min(R.top, static_cast<int>(std::ceil(-b.d0))),
-                      static_cast<int>(std::ceil(x(b.t1))), std::max(R.bottom, static_cast<int>(std::floor(-b.d1)))};
-        if (r.left < r.right && r.top > r.bottom) area.push_back(r);
-    }
+    // Depths grow downwards, logical y upwards. A box below or above the window needs no times.
+    auto take = [&](const ChangedBox& b) {
+        const int top = std::min(R.top, static_cast<int>(std::ceil(-b.d0)));
+        const int bottom = std::max(R.bottom, static_cast<int>(std::floor(-b.d1)));
+        if (!(top > bottom)) return;
+        const LRect r{static_cast<int>(std::floor(x(b.t0))), top, static_cast<int>(std::ceil(x(b.t1))), bottom};
+        if (r.left < r.right) area.push_back(r);
+    };
+    for (const ChangedBox& b : m_changed.boxes) take(b);
+    const double reach = std::fabs(XDistanceToTime(kReachAcross));
+    for (const SelectionItem& it : m_selection)
+        take({std::min(it.boxLeft, it.boxRight) - reach, std::max(it.boxLeft, it.boxRight) + reach,
+              std::min(it.boxTop, it.boxBottom) - kReach, std::max(it.boxTop, it.boxBottom) + kReach});
     if (area.size() > 8 * kMostRects) area = {R};
     // Rectangles that the one holding both covers nearly as well are painted as one.
     auto size = [](const LRect& r) { return static_cast<double>(r.right - r.left) * (r.top - r.bottom); };

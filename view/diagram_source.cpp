@@ -243,13 +243,14 @@ std::string DiagramSource::RulerLabelText(const CustomRuler*, int labelType, con
     return templ.empty() ? FormatInt(number) : templ;
 }
 
-std::vector<RowLanes> DiagramSource::ArrowLayout(int showHidden) const {
+LanesOfRows DiagramSource::ArrowLayout(int showHidden) const {
     std::vector<std::size_t> all(static_cast<std::size_t>(ListCount(Waveforms())) + 1);
     for (std::size_t r = 0; r < all.size(); ++r) all[r] = r;
     return ArrowLayoutOfRows(showHidden, all);
 }
 
-std::vector<RowLanes> DiagramSource::ArrowLayoutOfRows(int showHidden, const std::vector<std::size_t>& rows) const {
+LanesOfRows DiagramSource::ArrowLayoutOfRows(int showHidden, const std::vector<std::size_t>& rows,
+                                             const std::vector<const void*>*) const {
     const IndexedTimes indexed(*this);
     const WaveformNames names(Waveforms());
     const std::size_t rowCount = static_cast<std::size_t>(ListCount(Waveforms())) + 1;
@@ -258,12 +259,12 @@ std::vector<RowLanes> DiagramSource::ArrowLayoutOfRows(int showHidden, const std
     std::vector<int> slotOf(rowCount, -1);
     for (std::size_t k = 0; k < rows.size(); ++k)
         if (rows[k] < rowCount) slotOf[rows[k]] = static_cast<int>(k);
-    std::vector<RowLanes> layout(rows.size());
+    std::vector<std::vector<std::vector<LaneSlot>>> layout(rows.size());  // per row its lanes
     struct Span { double t0, t1; };
     std::vector<std::vector<std::vector<Span>>> used(layout.size());
     auto place = [&](std::size_t slot, void* obj, int fixed, double a, double b) {
         if (a > b) std::swap(a, b);
-        auto& lanes = layout[slot].lanes;
+        auto& lanes = layout[slot];
         auto& spans = used[slot];
         std::size_t lane = 0;
         if (fixed >= 0) {
@@ -304,7 +305,15 @@ std::vector<RowLanes> DiagramSource::ArrowLayoutOfRows(int showHidden, const std
         const double tt = EdgeTime(s, ev->edge);
         place(static_cast<std::size_t>(slot), ev, ev->fixedLane, std::min(tt, ev->time) - margin, std::max(tt, ev->time) + margin);
     }
-    return layout;
+    LanesOfRows out;
+    for (const auto& lanes : layout) {
+        for (const auto& lane : lanes) {
+            out.BeginLane();
+            for (const LaneSlot& s : lane) out.Add(s.object);
+        }
+        out.EndRow();
+    }
+    return out;
 }
 
 void DiagramSource::DiagramExtent(double& depth, double& end, int showHidden, std::int32_t defaultHeight) const {

@@ -2,9 +2,11 @@
 // What the view needs of a diagram: its lists and settings, and the document's edge timing,
 // label texts, lane layout and constraint checks. The program's adapter answers from
 // CTimingDoc; the defaults here work from the records alone (tests, benchmarks, pictures).
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "document/model/list.h"
@@ -43,8 +45,36 @@ struct DiagramLook {
 struct LaneSlot {
     void* object = nullptr;  // Relationship* or SampleEvent* (told apart by KindOf)
 };
-struct RowLanes {
-    std::vector<std::vector<LaneSlot>> lanes;  // lane 0 first
+// The lanes of some rows in one piece (no allocation per row or lane): rows in order, each
+// row's lanes from lane 0, each lane's slots in order.
+class LanesOfRows {
+public:
+    // Filled row after row: a lane begins, takes its slots; the row ends.
+    void BeginLane() { m_laneEnds.push_back(static_cast<std::uint32_t>(m_slots.size())); }
+    void Add(void* object) {
+        m_slots.push_back({object});
+        ++m_laneEnds.back();
+    }
+    void EndRow() { m_rowEnds.push_back(static_cast<std::uint32_t>(m_laneEnds.size())); }
+    void Reserve(std::size_t rows, std::size_t slots) {
+        m_rowEnds.reserve(rows);
+        m_laneEnds.reserve(rows);
+        m_slots.reserve(slots);
+    }
+
+    std::size_t Rows() const { return m_rowEnds.size(); }
+    std::size_t LaneCount(std::size_t row) const { return m_rowEnds[row] - FirstLane(row); }
+    // The slots of lane k of a row, [first, second).
+    std::pair<const LaneSlot*, const LaneSlot*> Lane(std::size_t row, std::size_t k) const {
+        const std::size_t lane = FirstLane(row) + k;
+        return {m_slots.data() + (lane ? m_laneEnds[lane - 1] : 0), m_slots.data() + m_laneEnds[lane]};
+    }
+
+private:
+    std::size_t FirstLane(std::size_t row) const { return row ? m_rowEnds[row - 1] : 0; }
+    std::vector<LaneSlot> m_slots;
+    std::vector<std::uint32_t> m_laneEnds;  // per lane: the end of its slots
+    std::vector<std::uint32_t> m_rowEnds;   // per row: the end of its lanes
 };
 
 class DiagramSource {
@@ -96,11 +126,13 @@ public:
     virtual int CheckConstraintValue(Relationship* r, double m) const { return 1; }
 
     // Lanes of each row of the waveform list, then one entry for the pseudo-row below all rows.
-    virtual std::vector<RowLanes> ArrowLayout(int showHidden) const;
+    virtual LanesOfRows ArrowLayout(int showHidden) const;
     // The same for the rows given only (indices into the waveform list, its length for the row
     // below all rows; ascending): each as ArrowLayout gives it, in the order given. A row's lanes
     // follow only the objects it hosts, so an edit re-lays the rows hosting what it moved.
-    virtual std::vector<RowLanes> ArrowLayoutOfRows(int showHidden, const std::vector<std::size_t>& rows) const;
+    // items, when given, are the waveform list's items in order (their names spare a walk down it).
+    virtual LanesOfRows ArrowLayoutOfRows(int showHidden, const std::vector<std::size_t>& rows,
+                                          const std::vector<const void*>* items = nullptr) const;
     // Rows were hidden or shown for an output job: lanes and annotation places follow.
     virtual void RecalcLayout() {}
     // Depth of the diagram's bottom (rows, lanes and annotations) and its end time.

@@ -52,6 +52,29 @@ std::size_t RowDepths::FirstReaching(double depth) const {
         ordered.begin());
 }
 
+void LaneLayout::IndexRows() {
+    rowStarts.assign(laneCounts.size() + 1, 0);
+    for (const LaneEntry& e : entries) {
+        if (e.row >= laneCounts.size()) {  // a row without a count: found by searching
+            rowStarts.clear();
+            return;
+        }
+        ++rowStarts[e.row + 1];
+    }
+    for (std::size_t r = 1; r < rowStarts.size(); ++r) rowStarts[r] += rowStarts[r - 1];
+}
+
+std::pair<std::size_t, std::size_t> LaneLayout::EntriesOf(std::size_t r) const {
+    if (r + 1 < rowStarts.size()) return {rowStarts[r], rowStarts[r + 1]};
+    const auto [from, to] = std::equal_range(entries.begin(), entries.end(), r, EntryRowLess{});
+    return {static_cast<std::size_t>(from - entries.begin()), static_cast<std::size_t>(to - entries.begin())};
+}
+
+void EditTouched::Sort() {
+    std::sort(rows.begin(), rows.end());
+    std::sort(objects.begin(), objects.end());
+}
+
 void FillLaneEntryTimes(const DiagramSource& doc, LaneEntry& e) {
     if (KindOf(e.object) == kKindRelationship) {
         const auto* rel = static_cast<const Relationship*>(e.object);
@@ -66,43 +89,63 @@ void FillLaneEntryTimes(const DiagramSource& doc, LaneEntry& e) {
 
 namespace {
 
-// The entries row r had before it was laid out again, whose times may still hold.
+// The entries row r had before it was laid out again, whose rows and times may still hold.
 struct EarlierEntries {
     const LaneEntry* from = nullptr;
     const LaneEntry* to = nullptr;
-    const TimesHold* hold = nullptr;
+    const EditTouched* touched = nullptr;
 
-    const LaneEntry* Holding(const LaneEntry& e) const {
-        if (!hold || !*hold) return nullptr;
+    // The first of them of an object the edit did not touch.
+    const LaneEntry* Untouched(const void* object) const {
+        if (!touched || touched->Object(object)) return nullptr;
         for (const LaneEntry* w = from; w != to; ++w)
-            if (w->object == e.object && w->first == e.first && w->second == e.second) return (*hold)(*w) ? w : nullptr;
+            if (w->object == object) return w;
+        return nullptr;
+    }
+    bool TimesHold(const LaneEntry& w) const {
+        return !touched->Row(w.first) && !touched->Row(w.second) && !touched->Object(w.object);
+    }
+    // The first of them of e's object and rows, when its times hold.
+    const LaneEntry* Holding(const LaneEntry& e) const {
+        if (!touched) return nullptr;
+        for (const LaneEntry* w = from; w != to; ++w)
+            if (w->object == e.object && w->first == e.first && w->second == e.second) return TimesHold(*w) ? w : nullptr;
         return nullptr;
     }
 };
 
-// The entries of row r's lanes, appended to out in lane and slot order.
-void AppendRowEntries(const DiagramSource& doc, const WaveformNames& names, const RowLanes& lanes, std::size_t r,
-                      const std::vector<const void*>& rows, std::vector<LaneEntry>& out, const EarlierEntries& earlier = {}) {
-    for (std::size_t k = 0; k < lanes.lanes.size(); ++k)
-        for (const LaneSlot& s : lanes.lanes[k]) {
+// The entries of the lanes of row i of lanes (row r of the list), appended to out in lane and slot order.
+void AppendRowEntries(const DiagramSource& doc, const WaveformNames& names, const LanesOfRows& lanes, std::size_t i,
+                      std::size_t r, const std::vector<const void*>& rows, std::vector<LaneEntry>& out,
+                      const EarlierEntries& earlier = {}) {
+    for (std::size_t k = 0; k < lanes.LaneCount(i); ++k)
+        for (auto [s, end] = lanes.Lane(i, k); s != end; ++s) {
             LaneEntry e;
-            e.object = s.object;
+            e.object = s->object;
             e.row = r;
             e.lane = static_cast<int>(k);
             e.host = r < rows.size() ? rows[r] : nullptr;
-            if (KindOf(s.object) == kKindRelationship) {
-                const auto* rel = static_cast<const Relationship*>(s.object);
+            // An untouched object names the rows it named, found as they were: the first entry
+            // of it is also the first of it with those rows.
+            const LaneEntry* same = earlier.Untouched(s->object);
+            if (same) {
+                e.first = same->first;
+                e.second = same->second;
+                e.firstRow = same->firstRow;
+                e.secondRow = same->secondRow;
+            } else if (KindOf(s->object) == kKindRelationship) {
+                const auto* rel = static_cast<const Relationship*>(s->object);
                 e.first = names.Find(rel->startRow, &e.firstRow);
                 e.second = names.Find(rel->endRow, &e.secondRow);
-            } else if (KindOf(s.object) == kKindSampleEvent) {
-                const auto* ev = static_cast<const SampleEvent*>(s.object);
+            } else if (KindOf(s->object) == kKindSampleEvent) {
+                const auto* ev = static_cast<const SampleEvent*>(s->object);
                 e.first = names.Find(ev->triggerRow, &e.firstRow);
                 e.second = names.Find(ev->secondRow, &e.secondRow);
             } else {
                 continue;
             }
             if (!e.first || !e.second) continue;  // a row that does not exist: left out
-            if (const LaneEntry* was = earlier.Holding(e)) {
+            if (const LaneEntry* was = same ? (earlier.TimesHold(*same) ? same : nullptr) : earlier.Holding(e)) {
                 e.t1 = was->t1;
                 e.t2 = was->t2;
             } else {
@@ -121,48 +164,61 @@ LaneLayout BuildLaneLayout(const DiagramSource& doc, int showHidden) {
     out.names = std::make_shared<const WaveformNames>(list);
     const WaveformNames& names = *out.names;
     for (void* item : SItems<void>(list)) out.rows.push_back(item);
-    const std::vector<RowLanes> layout = doc.ArrowLayout(showHidden);
-    for (std::size_t r = 0; r < layout.size() && r <= out.rows.size(); ++r) {
-        out.laneCounts.push_back(static_cast<int>(layout[r].lanes.size()));
-        AppendRowEntries(doc, names, layout[r], r, out.rows, out.entries);
+    out.list = list;
+    out.links = list ? list->links : 0;
+    const LanesOfRows layout = doc.ArrowLayout(showHidden);
+    for (std::size_t r = 0; r < layout.Rows() && r <= out.rows.size(); ++r) {
+        out.laneCounts.push_back(static_cast<int>(layout.LaneCount(r)));
+        AppendRowEntries(doc, names, layout, r, r, out.rows, out.entries);
     }
     while (out.laneCounts.size() <= out.rows.size()) out.laneCounts.push_back(0);
+    out.IndexRows();
     return out;
 }
 
 bool RelayLaneRows(const DiagramSource& doc, int showHidden, const std::vector<std::size_t>& rows, LaneLayout& layout,
-                   std::vector<LaneEntry>* replaced, const TimesHold& timesHold) {
+                   std::vector<LaneEntry>* replaced, const EditTouched* touched) {
     const auto earlierOf = [&](std::size_t r) {
-        const auto [from, to] = std::equal_range(layout.entries.begin(), layout.entries.end(), r, EntryRowLess{});
-        return EarlierEntries{layout.entries.data() + (from - layout.entries.begin()),
-                              layout.entries.data() + (to - layout.entries.begin()), &timesHold};
+        const auto [from, to] = layout.EntriesOf(r);
+        return EarlierEntries{layout.entries.data() + from, layout.entries.data() + to, touched};
     };
     if (rows.empty()) return true;
     const DiagramSource::IndexedTimes indexed(doc);
     if (!layout.names) layout.names = std::make_shared<const WaveformNames>(doc.Waveforms());
     const WaveformNames& names = *layout.names;
-    const std::vector<RowLanes> fresh = doc.ArrowLayoutOfRows(showHidden, rows);
+    const LanesOfRows fresh = doc.ArrowLayoutOfRows(showHidden, rows, layout.RowsOf(doc.Waveforms()) ? &layout.rows : nullptr);
     // Rows that keep as many entries (an edit moved what they host, it still hosts the same
     // number) take their new entries in place: the others' stay where they are.
     {
-        std::vector<std::vector<LaneEntry>> made(std::min(rows.size(), fresh.size()));
-        bool same = fresh.size() == rows.size();
-        for (std::size_t k = 0; k < made.size() && same; ++k) {
+        std::vector<LaneEntry> made;
+        std::vector<std::size_t> ends;  // of each given row's entries in made
+        std::size_t earlierCount = 0;
+        for (std::size_t r : rows) {
+            const auto [from, to] = layout.EntriesOf(r);
+            earlierCount += to - from;
+        }
+        made.reserve(earlierCount + 16);
+        const std::size_t given = std::min(rows.size(), fresh.Rows());
+        bool same = fresh.Rows() == rows.size();
+        for (std::size_t k = 0; k < given && same; ++k) {
             const std::size_t r = rows[k];
-            if (r >= layout.laneCounts.size()) continue;
-            const EarlierEntries earlier = earlierOf(r);
-            AppendRowEntries(doc, names, fresh[k], r, layout.rows, made[k], earlier);
-            same = static_cast<std::size_t>(earlier.to - earlier.from) == made[k].size();
+            const std::size_t start = made.size();
+            if (r < layout.laneCounts.size()) {
+                const EarlierEntries earlier = earlierOf(r);
+                AppendRowEntries(doc, names, fresh, k, r, layout.rows, made, earlier);
+                same = static_cast<std::size_t>(earlier.to - earlier.from) == made.size() - start;
+            }
+            ends.push_back(made.size());
         }
         if (same) {
-            for (std::size_t k = 0; k < made.size(); ++k) {
+            for (std::size_t k = 0; k < given; ++k) {
                 const std::size_t r = rows[k];
                 if (r >= layout.laneCounts.size()) continue;
-                layout.laneCounts[r] = static_cast<int>(fresh[k].lanes.size());
-                const auto from = std::lower_bound(layout.entries.begin(), layout.entries.end(), r, EntryRowLess{});
-                for (std::size_t i = 0; i < made[k].size(); ++i) {
-                    if (replaced) replaced->push_back(from[static_cast<std::ptrdiff_t>(i)]);
-                    from[static_cast<std::ptrdiff_t>(i)] = made[k][i];
+                layout.laneCounts[r] = static_cast<int>(fresh.LaneCount(k));
+                std::size_t at = layout.EntriesOf(r).first;
+                for (std::size_t i = k ? ends[k - 1] : 0; i < ends[k]; ++i, ++at) {
+                    if (replaced) replaced->push_back(layout.entries[at]);
+                    layout.entries[at] = made[i];
                 }
             }
             return true;
@@ -172,14 +228,16 @@ bool RelayLaneRows(const DiagramSource& doc, int showHidden, const std::vector<s
     out.rows = std::move(layout.rows);
     out.laneCounts = std::move(layout.laneCounts);
     out.names = std::move(layout.names);
+    out.list = layout.list;
+    out.links = layout.links;
     out.entries.reserve(layout.entries.size() + 16);
     std::size_t next = 0;  // the next of the given rows
     auto relayUpTo = [&](std::size_t row) {  // the given rows before row, and row itself when given
-        for (; next < rows.size() && rows[next] <= row && next < fresh.size(); ++next) {
+        for (; next < rows.size() && rows[next] <= row && next < fresh.Rows(); ++next) {
             const std::size_t r = rows[next];
             if (r >= out.laneCounts.size()) continue;
-            out.laneCounts[r] = static_cast<int>(fresh[next].lanes.size());
-            AppendRowEntries(doc, names, fresh[next], r, out.rows, out.entries, earlierOf(r));
+            out.laneCounts[r] = static_cast<int>(fresh.LaneCount(next));
+            AppendRowEntries(doc, names, fresh, next, r, out.rows, out.entries, earlierOf(r));
         }
     };
     std::size_t k = 0;
@@ -191,6 +249,7 @@ bool RelayLaneRows(const DiagramSource& doc, int showHidden, const std::vector<s
             if (!given) out.entries.push_back(layout.entries[k]);
     }
     relayUpTo(out.laneCounts.size());
+    out.IndexRows();
     layout = std::move(out);
     return false;
 }

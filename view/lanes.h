@@ -2,8 +2,10 @@
 // The lanes of relationships and sample events, with the rows and edge times that each one ties,
 // worked out once and kept until the document or the zoom changes: a paint then costs what it
 // shows, not what the diagram holds.
-#include <functional>
+#include <algorithm>
+#include <cstdint>
 #include <memory>
+#include <utility>
 #include <unordered_map>
 #include <vector>
 
@@ -34,9 +36,20 @@ struct LaneLayout {
     std::vector<const void*> rows;      // the waveform list in order
     std::vector<int> laneCounts;        // per row, then the row below all rows
     std::vector<LaneEntry> entries;     // rows in list order, lanes from 0, slots in order
+    // Where each row's entries begin in entries, then their end: a relayout that keeps each
+    // row's number of entries keeps it.
+    std::vector<std::uint32_t> rowStarts;
+    void IndexRows();
+    // The entries of host row r, [first, second).
+    std::pair<std::size_t, std::size_t> EntriesOf(std::size_t r) const;
     // The rows by name as they were laid out: a relayout of some rows (whose edits keep every
     // row and its name) looks names up here instead of hashing every row again.
     std::shared_ptr<const WaveformNames> names;
+    // The waveform list and its links (ListHeader::links) when rows were last found to be its
+    // items: while both stay, they still are.
+    const ListHeader* list = nullptr;
+    std::uint64_t links = 0;
+    bool RowsOf(const ListHeader* l) const { return l && l == list && l->links == links; }
 };
 
 LaneLayout BuildLaneLayout(const DiagramSource& doc, int showHidden);
@@ -44,11 +57,17 @@ LaneLayout BuildLaneLayout(const DiagramSource& doc, int showHidden);
 // their entries in place of the old ones; the other rows' entries stay as they were. True when
 // every entry kept its place in entries (each row kept its number of entries): then replaced,
 // when given, gets the old entries that were written over, in order.
-// An entry of a row laid out again takes the times of the entry of its object it replaces when
-// timesHold says they still hold (neither its rows' edges nor the object changed).
-using TimesHold = std::function<bool(const LaneEntry& was)>;
+// What an edit touched (each sorted): an entry of a row laid out again whose object it did not
+// touch ties the rows of the entry of that object it replaces (the same names, looked up in the
+// same table), and takes its times too when neither of those rows is touched.
+struct EditTouched {
+    std::vector<const void*> rows, objects;
+    void Sort();
+    bool Row(const void* w) const { return std::binary_search(rows.begin(), rows.end(), w); }
+    bool Object(const void* o) const { return std::binary_search(objects.begin(), objects.end(), o); }
+};
 bool RelayLaneRows(const DiagramSource& doc, int showHidden, const std::vector<std::size_t>& rows, LaneLayout& layout,
-                   std::vector<LaneEntry>* replaced = nullptr, const TimesHold& timesHold = nullptr);
+                   std::vector<LaneEntry>* replaced = nullptr, const EditTouched* touched = nullptr);
 // The two times of an entry whose rows are set, from its object.
 void FillLaneEntryTimes(const DiagramSource& doc, LaneEntry& e);
 

@@ -115,28 +115,35 @@ int TimingDocSource::CheckConstraintValue(Relationship* r, double m) const {
     return m_doc.CheckConstraintValue(r, static_cast<std::int32_t>(std::isfinite(clamped) ? clamped : 0.0));
 }
 
-std::vector<RowLanes> TimingDocSource::ArrowLayout(int showHidden) const {
+LanesOfRows TimingDocSource::ArrowLayout(int showHidden) const {
     std::vector<std::size_t> all(static_cast<std::size_t>(ListCount(m_doc.m_waveforms)) + 1);
     for (std::size_t r = 0; r < all.size(); ++r) all[r] = r;
     return ArrowLayoutOfRows(showHidden, all);
 }
 
-std::vector<RowLanes> TimingDocSource::ArrowLayoutOfRows(int showHidden, const std::vector<std::size_t>& rows) const {
+LanesOfRows TimingDocSource::ArrowLayoutOfRows(int showHidden, const std::vector<std::size_t>& rows,
+                                               const std::vector<const void*>* items) const {
     std::vector<const char*> names;
     names.reserve(rows.size());
-    SListNode* node = SFirst(m_doc.m_waveforms);
-    std::size_t at = 0;
-    for (std::size_t r : rows) {
-        for (; node && at < r; node = node->next) ++at;
-        names.push_back(node ? GetObjectNamePtr(node->item) : "");
+    if (items) {
+        for (std::size_t r : rows) names.push_back(r < items->size() ? GetObjectNamePtr((*items)[r]) : "");
+    } else {
+        SListNode* node = SFirst(m_doc.m_waveforms);
+        std::size_t at = 0;
+        for (std::size_t r : rows) {
+            for (; node && at < r; node = node->next) ++at;
+            names.push_back(node ? GetObjectNamePtr(node->item) : "");
+        }
     }
-    std::vector<RowLanes> out(rows.size());
-    m_doc.AssignArrowLanesOfRows(names, [&out](std::size_t i, const LaneTable& table, std::int32_t lanes) {
+    LanesOfRows out;
+    out.Reserve(rows.size(), 16 * rows.size());
+    m_doc.AssignArrowLanesOfRows(names, [&out](std::size_t, const LaneTable& table, std::int32_t lanes) {
         const int n = std::clamp<int>(lanes, 0, kArrowLaneCount);
-        out[i].lanes.resize(static_cast<std::size_t>(n));
-        for (int k = 0; k < n; ++k)
-            for (int j = 0; j < std::min(table.count[k], kArrowLaneSpans); ++j)
-                out[i].lanes[static_cast<std::size_t>(k)].push_back({table.slots[k][j].object});
+        for (int k = 0; k < n; ++k) {
+            out.BeginLane();
+            for (int j = 0; j < std::min(table.count[k], kArrowLaneSpans); ++j) out.Add(table.slots[k][j].object);
+        }
+        out.EndRow();
     });
     (void)showHidden;
     return out;

@@ -40,8 +40,9 @@ public:
     std::string FlagLabelText(const FlagEvent* f) const override;
     std::string RulerLabelText(const CustomRuler* r, int labelType, const std::string& templ, int number) const override;
     int CheckConstraintValue(Relationship* r, double m) const override;
-    std::vector<RowLanes> ArrowLayout(int showHidden) const override;
-    std::vector<RowLanes> ArrowLayoutOfRows(int showHidden, const std::vector<std::size_t>& rows) const override;
+    LanesOfRows ArrowLayout(int showHidden) const override;
+    LanesOfRows ArrowLayoutOfRows(int showHidden, const std::vector<std::size_t>& rows,
+                                  const std::vector<const void*>* items = nullptr) const override;
 
     CTimingDoc& Document() const { return m_doc; }
 

@@ -12,6 +12,7 @@
 #include "view/diagram_source.h"
 #include "view/lane_culling.h"
 #include "view/lanes.h"
+#include "view/pointer_table.h"
 #include "view/print/page_layout.h"
 #include "view/draw_surface.h"
 #include "platform/print_context.h"
@@ -356,6 +357,26 @@ private:
     // The entries of m_lanes a window or area paint may show, in layout order.
     const std::vector<std::uint32_t>& EntriesNearWindow();
     std::unordered_map<const Waveform*, std::vector<std::size_t>> m_laneEntriesOfRow;  // entries tied to a row
+    // The entry of each object of m_lanes, made when an edit of objects first asks and kept with
+    // the entries; left unmade while the lanes hold an object twice.
+    PointerTable<std::uint32_t> m_entryOfObject;
+    enum class ObjectEntries { kUnmade, kMade, kDoubled } m_objectEntries = ObjectEntries::kUnmade;
+    bool IndexObjectEntries();  // true when m_entryOfObject holds every object's entry
+    // What RowsChanged works with, kept between edits so that it allocates nothing once grown.
+    struct Place {
+        int lane;
+        double t1, t2;
+        std::size_t row;
+        bool operator==(const Place&) const = default;
+    };
+    struct RelayScratch {
+        std::vector<std::size_t> hosts;
+        PointerTable<Place> before;  // of the entries in the rows laid out again
+        std::vector<LaneEntry> gone, replaced;
+        std::vector<int> countsBefore;
+        EditTouched touched;
+        PointerTable<char> moved, present;
+    } m_relay;
     // Per row: its record nodes and their end times from the row's start, to find the first
     // record a window shows without walking from time 0.
     struct RowIndex {

@@ -2,7 +2,6 @@
 #include <algorithm>
 #include <cmath>
 #include <unordered_map>
-#include <unordered_set>
 
 #include "document/model/lookups.h"
 #include "document/model/row_heights.h"
@@ -95,6 +94,20 @@ void CTimingView::IndexLaneEntries() {
         m_laneEntriesOfRow[e.first].push_back(i);
         if (e.second != e.first) m_laneEntriesOfRow[e.second].push_back(i);
     }
+    m_objectEntries = ObjectEntries::kUnmade;
+}
+
+bool CTimingView::IndexObjectEntries() {
+    if (m_objectEntries == ObjectEntries::kUnmade) {
+        m_entryOfObject.Clear(m_lanes.entries.size());
+        m_objectEntries = ObjectEntries::kMade;
+        for (std::size_t i = 0; i < m_lanes.entries.size(); ++i)
+            if (m_entryOfObject.Insert(m_lanes.entries[i].object, static_cast<std::uint32_t>(i)) != i) {
+                m_objectEntries = ObjectEntries::kDoubled;
+                break;
+            }
+    }
+    return m_objectEntries == ObjectEntries::kMade;
 }
 
 void CTimingView::ReindexLaneEntries(const std::vector<std::size_t>& hosts, const std::vector<LaneEntry>& replaced) {
@@ -107,20 +120,32 @@ void CTimingView::ReindexLaneEntries(const std::vector<std::size_t>& hosts, cons
         std::vector<std::size_t>& list = m_laneEntriesOfRow[row];
         list.insert(std::lower_bound(list.begin(), list.end(), i), i);
     };
-    std::size_t j = 0;
-    for (std::size_t h : hosts) {
-        const auto from = std::lower_bound(m_lanes.entries.begin(), m_lanes.entries.end(), h, EntryRowLess{});
-        for (auto it = from; it != m_lanes.entries.end() && it->row == h; ++it, ++j) {
-            const LaneEntry& was = replaced[j];
-            const auto i = static_cast<std::size_t>(it - m_lanes.entries.begin());
-            m_culling.Relaid(static_cast<std::uint32_t>(i), was, *it);
-            if (was.first == it->first && was.second == it->second) continue;
-            drop(was.first, i);
-            if (was.second != was.first) drop(was.second, i);
-            add(it->first, i);
-            if (it->second != it->first) add(it->second, i);
+    // Each entry written over, with its index and what replaced it.
+    auto relaid = [&](auto&& each) {
+        std::size_t j = 0;
+        for (std::size_t h : hosts) {
+            const auto [from, to] = m_lanes.EntriesOf(h);
+            for (std::size_t i = from; i < to; ++i, ++j) each(i, replaced[j], m_lanes.entries[i]);
         }
-    }
+    };
+    relaid([&](std::size_t i, const LaneEntry& was, const LaneEntry& now) {
+        m_culling.Relaid(static_cast<std::uint32_t>(i), was, now);
+        if (was.first == now.first && was.second == now.second) return;
+        drop(was.first, i);
+        if (was.second != was.first) drop(was.second, i);
+        add(now.first, i);
+        if (now.second != now.first) add(now.second, i);
+    });
+    if (m_objectEntries != ObjectEntries::kMade) return;
+    // Objects that left an entry first, so that one found elsewhere afterwards is there twice.
+    relaid([&](std::size_t i, const LaneEntry& was, const LaneEntry& now) {
+        if (was.object == now.object) return;
+        if (const std::uint32_t* at = m_entryOfObject.Find(was.object); at && *at == i) m_entryOfObject.Erase(was.object);
+    });
+    relaid([&](std::size_t i, const LaneEntry& was, const LaneEntry& now) {
+        if (was.object != now.object && m_entryOfObject.Insert(now.object, static_cast<std::uint32_t>(i)) != i)
+            m_objectEntries = ObjectEntries::kDoubled;
+    });
 }
 
 void CTimingView::RowsChanged(const std::vector<const Waveform*>& rows, const std::vector<const void*>& objects) {
@@ -132,15 +157,22 @@ void CTimingView::RowsChanged(const std::vector<const Waveform*>& rows, const st
         return;
     }
     // Rows that came, went or were made again (bit rows of a bus): not an edit of edges alone.
-    bool sameRows = m_lanes.rows.size() == static_cast<std::size_t>(ListCount(m_doc.Waveforms()));
-    std::size_t at = 0;
-    for (SListNode* n = SFirst(m_doc.Waveforms()); n && sameRows; n = n->next) sameRows = m_lanes.rows[at++] == n->item;
-    if (!sameRows) {
-        InvalidateLayout();
-        return;
+    // The list's links tell when it still holds the rows last compared.
+    const ListHeader* list = m_doc.Waveforms();
+    if (!m_lanes.RowsOf(list)) {
+        bool sameRows = m_lanes.rows.size() == static_cast<std::size_t>(ListCount(list));
+        std::size_t at = 0;
+        for (SListNode* n = SFirst(list); n && sameRows; n = n->next) sameRows = m_lanes.rows[at++] == n->item;
+        if (!sameRows) {
+            InvalidateLayout();
+            return;
+        }
+        m_lanes.list = list;
+        m_lanes.links = list ? list->links : 0;
     }
     // The rows hosting an object tied to a changed row, or a changed object, are laid out again.
-    std::vector<std::size_t> hosts;
+    std::vector<std::size_t>& hosts = m_relay.hosts;
+    hosts.clear();
     for (const Waveform* w : rows) {
         auto it = m_laneEntriesOfRow.find(w);
         if (it == m_laneEntriesOfRow.end()) continue;
@@ -160,74 +192,91 @@ void CTimingView::RowsChanged(const std::vector<const Waveform*>& rows, const st
             }
         }
         // Where it was hosted before.
-        for (const LaneEntry& e : m_lanes.entries)
-            if (std::find(objects.begin(), objects.end(), e.object) != objects.end()) hosts.push_back(e.row);
+        if (IndexObjectEntries()) {
+            for (const void* o : objects)
+                if (const std::uint32_t* i = m_entryOfObject.Find(o)) hosts.push_back(m_lanes.entries[*i].row);
+        } else {
+            for (const LaneEntry& e : m_lanes.entries)
+                if (std::find(objects.begin(), objects.end(), e.object) != objects.end()) hosts.push_back(e.row);
+        }
     }
     std::sort(hosts.begin(), hosts.end());
     hosts.erase(std::unique(hosts.begin(), hosts.end()), hosts.end());
+    // The host rows' entries lie apart in a large layout: asked for all at once, their reads
+    // overlap instead of waiting one after another.
+    for (std::size_t h : hosts) {
+        const auto [from, to] = m_lanes.EntriesOf(h);
+        const char* first = reinterpret_cast<const char*>(m_lanes.entries.data() + from);
+        const char* end = reinterpret_cast<const char*>(m_lanes.entries.data() + to);
+        for (const char* p = first; p < end; p += 64) __builtin_prefetch(p);
+    }
     // What the changed rows showed, and what moved in the lanes laid out again, before and after.
     if (ChangesReachFurther(rows)) m_changed.whole = true;
     if (!m_changed.whole)
         for (const Waveform* w : rows) MarkRowChanged(w);
-    struct Place {
-        int lane;
-        double t1, t2;
-        std::size_t row;
-        bool operator==(const Place&) const = default;
-    };
-    std::unordered_map<const void*, Place> before;  // of the entries in the rows laid out again
-    std::vector<LaneEntry> gone;
+    PointerTable<Place>& before = m_relay.before;
+    std::vector<LaneEntry>& gone = m_relay.gone;
+    gone.clear();
     auto hostEntries = [&](auto&& each) {
         for (std::size_t h : hosts) {
-            auto [from, to] = std::equal_range(m_lanes.entries.begin(), m_lanes.entries.end(), h, EntryRowLess{});
-            for (auto it = from; it != to; ++it) each(*it);
+            const auto [from, to] = m_lanes.EntriesOf(h);
+            for (std::size_t i = from; i < to; ++i) each(m_lanes.entries[i]);
         }
     };
     if (!m_changed.whole) {
+        before.Clear(gone.capacity());
         hostEntries([&](const LaneEntry& e) {
             before[e.object] = {e.lane, e.t1, e.t2, e.row};
             gone.push_back(e);
         });
     }
-    const std::vector<int> countsBefore = m_lanes.laneCounts;
-    std::vector<LaneEntry> replaced;
-    // Entries whose rows kept their edges and whose object the edit did not touch keep their times.
-    const std::unordered_set<const void*> touched = [&] {
-        std::unordered_set<const void*> t(rows.begin(), rows.end());
-        t.insert(objects.begin(), objects.end());
-        return t;
-    }();
-    const TimesHold timesHold = [&touched](const LaneEntry& was) {
-        return !touched.count(was.first) && !touched.count(was.second) && !touched.count(was.object);
-    };
-    if (RelayLaneRows(m_doc, HiddenShown(), hosts, m_lanes, &replaced, timesHold)) {
+    // Only the rows laid out again take other lane counts.
+    std::vector<int>& countsBefore = m_relay.countsBefore;
+    countsBefore.clear();
+    for (std::size_t h : hosts) countsBefore.push_back(h < m_lanes.laneCounts.size() ? m_lanes.laneCounts[h] : 0);
+    std::vector<LaneEntry>& replaced = m_relay.replaced;
+    replaced.clear();
+    // Entries whose object the edit did not touch keep their rows, and their times too when
+    // those rows kept their edges.
+    EditTouched& touched = m_relay.touched;
+    touched.rows.assign(rows.begin(), rows.end());
+    touched.objects.assign(objects.begin(), objects.end());
+    touched.Sort();
+    if (RelayLaneRows(m_doc, HiddenShown(), hosts, m_lanes, &replaced, &touched)) {
         ReindexLaneEntries(hosts, replaced);
     } else {
         IndexLaneEntries();
         m_culling.Drop();
     }
     // Rows stand lower when a row above them took or gave up a lane.
-    if (m_lanes.laneCounts != countsBefore) {
+    bool countsKept = true;
+    for (std::size_t k = 0; k < hosts.size() && countsKept; ++k)
+        countsKept = countsBefore[k] == (hosts[k] < m_lanes.laneCounts.size() ? m_lanes.laneCounts[hosts[k]] : 0);
+    if (!countsKept) {
         m_depthsValid = false;
         m_changed.whole = true;
     }
     if (!m_changed.whole) {
         // An edited object may show another label, and one tied to a changed row another time
         // (a drag moved it before): they count as moved, with what took another place.
-        std::unordered_set<const void*> moved(objects.begin(), objects.end()), present;
+        PointerTable<char>& moved = m_relay.moved;
+        PointerTable<char>& present = m_relay.present;
+        moved.Clear(gone.size());
+        present.Clear(gone.size());
+        for (const void* o : objects) moved.Insert(o);
         for (const Waveform* w : rows)
             if (auto it = m_laneEntriesOfRow.find(w); it != m_laneEntriesOfRow.end())
-                for (std::size_t i : it->second) moved.insert(m_lanes.entries[i].object);
+                for (std::size_t i : it->second) moved.Insert(m_lanes.entries[i].object);
         hostEntries([&](const LaneEntry& e) {
-            present.insert(e.object);
-            auto it = before.find(e.object);
-            if (it == before.end() || !(it->second == Place{e.lane, e.t1, e.t2, e.row})) moved.insert(e.object);
-            if (moved.count(e.object)) MarkEntryChanged(e);
+            present.Insert(e.object);
+            const Place* was = before.Find(e.object);
+            if (!was || !(*was == Place{e.lane, e.t1, e.t2, e.row})) moved.Insert(e.object);
+            if (moved.Contains(e.object)) MarkEntryChanged(e);
         });
         // Where what moved or went was: the rows hosting it kept their lane counts, so its old
         // lane stands where it stood.
         for (const LaneEntry& e : gone)
-            if (moved.count(e.object) || !present.count(e.object)) MarkEntryChanged(e);
+            if (moved.Contains(e.object) || !present.Contains(e.object)) MarkEntryChanged(e);
     }
     if (m_changed.boxes.size() > 4096) m_changed.whole = true;  // edits with no paint between them
 }

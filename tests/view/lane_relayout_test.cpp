@@ -53,7 +53,7 @@ protected:
         d1 = d.AddRelationship("D1", kRelDelay, "A", 1, "B", 1, "B");
         d2 = d.AddRelationship("D2", kRelDelay, "A", 3, "B", 3, "B");
         d.AddRelationship("D3", kRelDelay, "A", 1, "B", 3, "B");
-        d.AddRelationship("D4", kRelDelay, "B", 1, "C", 1, "C");
+        d4 = d.AddRelationship("D4", kRelDelay, "B", 1, "C", 1, "C");
         if constexpr (std::is_same_v<D, Diagram>) d.Doc().RecalcLayout(0);
     }
     // Lanes kept through RowsChanged against lanes worked out from nothing.
@@ -78,7 +78,7 @@ protected:
     }
     D d;
     Waveform *a = nullptr, *b = nullptr;
-    Relationship *d1 = nullptr, *d2 = nullptr;
+    Relationship *d1 = nullptr, *d2 = nullptr, *d4 = nullptr;
 };
 
 using Sources = ::testing::Types<Diagram, StandInDiagram>;
@@ -104,6 +104,31 @@ TYPED_TEST(LaneRelayout, MovedEndsAndANewHostRelayOldAndNewHosts) {
         CopyName(this->d1->endRow, "C");
     };
     this->Check(edit, {}, {this->d1, this->d2});
+}
+
+TYPED_TEST(LaneRelayout, ObjectsThatSwappedHostsAreFoundWhereTheyWentByTheNextEdit) {
+    view::CTimingView kept(this->d, view::ViewEnvironment{});
+    kept.OnInitialUpdate();
+    kept.Lanes();
+    auto host = [](Relationship* r, const char* row) {
+        CopyName(r->endRow, row);
+        CopyName(r->hostRow, row);
+    };
+    auto edited = [&](std::vector<const void*> objects, const char* when) {
+        if constexpr (std::is_same_v<TypeParam, Diagram>) this->d.Doc().RecalcLayout(0);
+        kept.RowsChanged({}, objects);
+        view::CTimingView fresh(this->d, view::ViewEnvironment{});
+        fresh.OnInitialUpdate();
+        EXPECT_EQ(Dump(kept.Lanes()), Dump(fresh.Lanes())) << when;
+    };
+    edited({this->d2}, "an edit that indexes the objects' entries");
+    // D1 goes from B to C and D4 from C to B: each row keeps its number of entries.
+    host(this->d1, "C");
+    host(this->d4, "B");
+    edited({this->d1, this->d4}, "swapped");
+    // D1's entry on C is known only from where the swap put it.
+    host(this->d1, "B");
+    edited({this->d1}, "D1 back on B");
 }
 
 TYPED_TEST(LaneRelayout, RowsComingOrGoingLayEverythingOutAgain) {
