@@ -68,6 +68,7 @@ void CTimingView::DrawRelationships(DrawSurface& dc, bool draw, bool rel) {
     dc.SetTextAlign(HAlign::Left, VAlign::Bottom);
     const bool picture = InPicture();
     const LRect R = GetVisibleLogicalRect(&dc);
+    const LogicalMap toLogical = LogicalMapOf(&dc, rel);
 
     struct Geo {
         Relationship* r;
@@ -144,13 +145,13 @@ void CTimingView::DrawRelationships(DrawSurface& dc, bool draw, bool rel) {
     spans.Reserve(geos.size() + 8);
     for (const Geo& g : geos) {
         if (!g.spans) continue;
-        const DPoint2 Ps = DiagramToLogical(&dc, {g.ts, g.L}, rel);
-        const DPoint2 Pe = DiagramToLogical(&dc, {g.te, g.L}, rel);
+        const DPoint2 Ps = toLogical({g.ts, g.L});
+        const DPoint2 Pe = toLogical({g.te, g.L});
         int s = 0;
         const int d = RoundHalf(Pe.x - Ps.x);
         if (!ConstraintLike(g.r->relKind) && std::abs(d) < 200) s = d > 0 ? 1 : -1;
         const int x = RoundHalf(Ps.x);
-        const int yS = RoundHalf(DiagramToLogical(&dc, {0, g.startDepth}, rel).y) + 200;
+        const int yS = RoundHalf(toLogical({0, g.startDepth}).y) + 200;
         double yL = Ps.y;
         if (ConstraintLike(g.r->relKind)) yL += g.dir > 0 ? -200 : 200;
         spans.Add(g.dir, x, yS, RoundHalf(yL), g.r->lineStyle, s);
@@ -177,8 +178,8 @@ void CTimingView::DrawRelationships(DrawSurface& dc, bool draw, bool rel) {
         r->labelWidth = ext.t;
         r->labelExtentHeight = ext.depth;
         r->labelHeight = ext.depth;
-        const DPoint2 Ps = DiagramToLogical(&dc, {ts0, g.L}, rel);
-        const DPoint2 Pe = DiagramToLogical(&dc, {te0, g.L}, rel);
+        const DPoint2 Ps = toLogical({ts0, g.L});
+        const DPoint2 Pe = toLogical({te0, g.L});
         dc.SetPen({c, 1});
         const int sign = spans.Find(g.dir, RoundHalf(Ps.x));
         LPoint from{RoundHalf(Ps.x), RoundHalf(Ps.y)};
@@ -186,7 +187,7 @@ void CTimingView::DrawRelationships(DrawSurface& dc, bool draw, bool rel) {
         else if (sign == -1) from.x += 200;
         const LPoint to{RoundHalf(Pe.x), RoundHalf(Pe.y)};
         dc.Line(from, to);
-        const int yE = RoundHalf(DiagramToLogical(&dc, {0, g.endDepth}, rel).y) + 200;
+        const int yE = RoundHalf(toLogical({0, g.endDepth}).y) + 200;
         int yA;
         if (!ConstraintLike(r->relKind) && te0 < ts0) yA = RoundHalf(Ps.y) + 200;
         else yA = g.L > g.endDepth ? RoundHalf(Pe.y) - 150 : RoundHalf(Pe.y) + 150;
@@ -253,7 +254,7 @@ void CTimingView::DrawRelationships(DrawSurface& dc, bool draw, bool rel) {
         } else {
             r->labelTime = ts0 + r->labelOffsetX;
             r->labelDepth = g.L + r->labelOffsetY;
-            const DPoint2 lp = DiagramToLogical(&dc, {r->labelTime, r->labelDepth}, rel);
+            const DPoint2 lp = toLogical({r->labelTime, r->labelDepth});
             x = RoundHalf(lp.x);
             y = RoundHalf(lp.y);
         }

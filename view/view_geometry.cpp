@@ -11,8 +11,6 @@
 
 namespace view {
 
-int RoundHalf(double v) { return RoundLogical(v); }
-
 CTimingView::CTimingView(DiagramSource& doc, ViewEnvironment env) : m_doc(doc), m_env(env) {
     if (!m_env.settings) m_env.settings = &m_defaultSettings;
     m_zoom = doc.Zoom();
@@ -304,29 +302,22 @@ void CTimingView::BuildMatrices() {
     MatrixScale(&m_inverse, 1.0 / s, -1.0);
 }
 
-DPoint2 CTimingView::TransformPoint(const AffineMatrix& m, DPoint2 in) const {
-    DPoint2 out = MatrixTransformPoint(&m, in);
-    out.x += Output().pictureOffsetX;
-    if (Output().IsPicture()) out.x = std::clamp(out.x, -32767.0, 32767.0);
-    return out;
-}
-
-DPoint2 CTimingView::ToLogical(DiagPoint p) const { return TransformPoint(m_matrix, {p.t, p.depth}); }
-
-LPoint CTimingView::L(DiagPoint p) const {
-    const DPoint2 d = ToLogical(p);
-    return {RoundHalf(d.x), RoundHalf(d.y)};
-}
-
 DPoint2 CTimingView::DiagramToLogical(DrawSurface* dc, DiagPoint p, bool windowRelative) const {
-    DPoint2 out = ToLogical(p);
-    if (GetPanePosition(dc) & 1) out.x -= m_doc.NameColumnWidth();
+    return LogicalMapOf(dc, windowRelative)(p);
+}
+
+CTimingView::LogicalMap CTimingView::LogicalMapOf(DrawSurface* dc, bool windowRelative) const {
+    LogicalMap map;
+    map.matrix = m_matrix;
+    map.offsetX = Output().pictureOffsetX;
+    map.clampX = Output().IsPicture();
+    if (GetPanePosition(dc) & 1) map.paneX = m_doc.NameColumnWidth();
     if (windowRelative) {
         const LRect r = GetVisibleLogicalRect(dc);
-        out.x -= r.left;
-        out.y -= r.top;
+        map.windowX = r.left;
+        map.windowY = r.top;
     }
-    return out;
+    return map;
 }
 
 DiagPoint CTimingView::LogicalToDiagram(DPoint2 p) const {
