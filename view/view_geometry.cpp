@@ -232,10 +232,16 @@ void CTimingView::RowsChanged(const std::vector<const Waveform*>& rows, const st
 
 const RowDepths& CTimingView::Depths() const {
     if (!m_depthsValid) {
-        m_depths = ComputeRowDepths(m_doc.Waveforms(), HiddenShown(), Settings().Height);
+        m_depthsFrom = DepthsSourceNow();
+        m_depths = ComputeRowDepths(m_depthsFrom.list, m_depthsFrom.showHidden, m_depthsFrom.defaultHeight);
         m_depthsValid = true;
     }
     return m_depths;
+}
+
+CTimingView::DepthsSource CTimingView::DepthsSourceNow() const {
+    const ListHeader* list = m_doc.Waveforms();
+    return {list, ListCount(list), HiddenShown(), Settings().Height};
 }
 
 double CTimingView::LaneDepth(const LaneEntry& e) {
