@@ -172,6 +172,18 @@ void CTimingView::Paint(DrawSurface& dc, const std::vector<LRect>* area) {
             m_area.push_back({r, MatrixTransformPoint(&m_inverse, {static_cast<double>(r.left), 0}).x + paneSpan,
                               MatrixTransformPoint(&m_inverse, {static_cast<double>(r.right), 0}).x + paneSpan});
         }
+        for (std::size_t k = 0; k < m_area.size(); ++k) {
+            const AreaPart& a = m_area[k];
+            AreaPart& b = m_areaBounds;
+            if (k == 0) {
+                b = a;
+                continue;
+            }
+            b.rect = {std::min(b.rect.left, a.rect.left), std::max(b.rect.top, a.rect.top),
+                      std::max(b.rect.right, a.rect.right), std::min(b.rect.bottom, a.rect.bottom)};
+            b.t0 = std::min(b.t0, a.t0);
+            b.t1 = std::max(b.t1, a.t1);
+        }
         dc.ClipIntersectUnion(rects);
         for (const LRect& r : rects) dc.FillRect(r, white);
     }

@@ -137,7 +137,7 @@ void CTimingView::DrawRelationships(DrawSurface& dc, bool draw, bool rel) {
         // Depths first, from the index's small copy of the rows: most entries the window's times
         // reach lie far above or below it. The entries left are read after, a few ahead of use.
         std::vector<std::uint32_t> left;
-        left.reserve(std::min<std::size_t>(near.size(), 4096));
+        left.reserve(near.size());
         for (std::uint32_t i : near) {
             if (!m_culling.LabelAtSetPlace(i)) {
                 const LaneCulling::Rows& p = m_culling.RowsOf(i);

@@ -347,6 +347,7 @@ private:
     bool m_areaPaint = false;
     double m_paintedDepth = 0.0;  // the diagram's depth the last screen paint found
     std::vector<AreaPart> m_area;
+    AreaPart m_areaBounds{};  // around every part: what does not show there shows in none
     bool AreaShowsDepths(double d0, double d1) const;
     static bool Shows(const LRect& r, double vt0, double vt1, double margin, double t0, double t1, double d0, double d1);
     // What RowsChanged changed in the picture since the last screen paint, as boxes of times and

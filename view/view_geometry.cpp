@@ -264,6 +264,9 @@ bool CTimingView::Shows(const LRect& r, double vt0, double vt1, double margin, d
 bool CTimingView::MayShow(double t0, double t1, double d0, double d1) const {
     if (!m_areaPaint) return MayShowInWindow(t0, t1, d0, d1);
     if (!m_painting || Output().IsPicture()) return true;
+    if (m_area.empty()) return false;
+    const AreaPart& b = m_areaBounds;
+    if (m_area.size() > 1 && !Shows(b.rect, b.t0, b.t1, m_paintMargin, t0, t1, d0, d1)) return false;
     for (const AreaPart& a : m_area)
         if (Shows(a.rect, a.t0, a.t1, m_paintMargin, t0, t1, d0, d1)) return true;
     return false;
