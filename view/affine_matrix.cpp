@@ -60,7 +60,7 @@ void MatrixScale(AffineMatrix* m, double sx, double sy, AffineMatrix* inverse) {
 
 DPoint2 MatrixTransformPoint(const AffineMatrix* m, DPoint2 in, DPoint2* out) {
     const AffineMatrix& a = m ? *m : g_default;
-    DPoint2 r{in.x * a.m[0][0] + in.y * a.m[1][0] + a.m[2][0], in.x * a.m[0][1] + in.y * a.m[1][1] + a.m[2][1]};
+    const DPoint2 r = TransformByMatrix(a, in);
     if (out) *out = r;
     return r;
 }

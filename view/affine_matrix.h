@@ -18,5 +18,9 @@ void MatrixPreMultiply(AffineMatrix* m, AffineMatrix* b);         // m := b x m 
 void MatrixTranslate(AffineMatrix* m, int dx, int dy, AffineMatrix* inverse = nullptr);
 void MatrixScale(AffineMatrix* m, double sx, double sy, AffineMatrix* inverse = nullptr);
 DPoint2 MatrixTransformPoint(const AffineMatrix* m, DPoint2 in, DPoint2* out = nullptr);
+// The same for a given matrix, inline: the paint transforms every point it draws.
+inline DPoint2 TransformByMatrix(const AffineMatrix& a, DPoint2 in) {
+    return {in.x * a.m[0][0] + in.y * a.m[1][0] + a.m[2][0], in.x * a.m[0][1] + in.y * a.m[1][1] + a.m[2][1]};
+}
 void MatrixCopy(AffineMatrix* dest, const AffineMatrix& src);
 AffineMatrix& DefaultMatrix();

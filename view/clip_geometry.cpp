@@ -4,14 +4,6 @@
 
 namespace view {
 
-int RoundLogical(double v) {
-    constexpr double kLimit = 1.0e9;
-    if (std::isnan(v)) return 0;
-    if (v > kLimit) return static_cast<int>(kLimit);
-    if (v < -kLimit) return -static_cast<int>(kLimit);
-    return static_cast<int>(std::round(v));
-}
-
 bool ClipSegment(DXY& a, DXY& b, const DBox& box) {
     const double dx = b.x - a.x;
     const double dy = b.y - a.y;

@@ -125,9 +125,12 @@ void CTimingView::Paint(DrawSurface& dc, const std::vector<LRect>* area) {
     const int N = R.left + W;
     const Colour white = Rgb(255, 255, 255);
 
-    m_depthsValid = false;  // row heights may have changed since the last paint
     // An area is painted only while the diagram's extent stays as the last whole paint found it.
     const bool screen = !printing && !Output().IsPicture() && !Output().clipboard;
+    // Row heights may have changed since the last paint, unless it was a screen paint with no
+    // edit told since and the list and settings the depths read stay.
+    if (!screen || m_depthsPaintedAt != m_geometryGeneration || !(m_depthsFrom == DepthsSourceNow()))
+        m_depthsValid = false;
     double D = m_paintedDepth, endTime = 0.0;
     if (screen && !area) {
         // The screen's lanes are kept current between paints: the extent follows from them.
@@ -168,6 +171,18 @@ void CTimingView::Paint(DrawSurface& dc, const std::vector<LRect>* area) {
             rects.push_back(r);
             m_area.push_back({r, MatrixTransformPoint(&m_inverse, {static_cast<double>(r.left), 0}).x + paneSpan,
                               MatrixTransformPoint(&m_inverse, {static_cast<double>(r.right), 0}).x + paneSpan});
+        }
+        for (std::size_t k = 0; k < m_area.size(); ++k) {
+            const AreaPart& a = m_area[k];
+            AreaPart& b = m_areaBounds;
+            if (k == 0) {
+                b = a;
+                continue;
+            }
+            b.rect = {std::min(b.rect.left, a.rect.left), std::max(b.rect.top, a.rect.top),
+                      std::max(b.rect.right, a.rect.right), std::min(b.rect.bottom, a.rect.bottom)};
+            b.t0 = std::min(b.t0, a.t0);
+            b.t1 = std::max(b.t1, a.t1);
         }
         dc.ClipIntersectUnion(rects);
         for (const LRect& r : rects) dc.FillRect(r, white);
@@ -339,6 +354,7 @@ void CTimingView::Paint(DrawSurface& dc, const std::vector<LRect>* area) {
         m_movedSincePaint.clear();
     }
     ++m_geometryGeneration;
+    if (screen) m_depthsPaintedAt = m_geometryGeneration;
 }
 
 }  // namespace view

@@ -14,7 +14,13 @@ bool SetPlace(const void* object) {
     if (KindOf(object) == kKindSampleEvent) return !(static_cast<const SampleEvent*>(object)->labelOffsetY > 999999.0);
     return false;
 }
+
+std::uint32_t Narrow(std::size_t row) { return static_cast<std::uint32_t>(std::min<std::size_t>(row, 0xFFFFFFFFu)); }
 }  // namespace
+
+LaneCulling::Rows LaneCulling::RowsOfEntry(const LaneEntry& e) {
+    return {Narrow(e.firstRow), Narrow(e.secondRow), e.host ? Narrow(e.row) : kNoHost, e.lane};
+}
 
 std::size_t LaneCulling::Bucket(double t) const {
     const double b = std::floor((t - m_low) / m_width);
@@ -42,8 +48,10 @@ void LaneCulling::Build(const LaneLayout& lanes) {
     bool any = false;
     m_always.clear();
     m_setPlace.assign(n, 0);
+    m_rows.resize(n);
     for (std::size_t i = 0; i < n; ++i) {
         const LaneEntry& e = lanes.entries[i];
+        m_rows[i] = RowsOfEntry(e);
         m_setPlace[i] = SetPlace(e.object) ? 1 : 0;
         if (!std::isfinite(e.t1) || !std::isfinite(e.t2) || m_setPlace[i]) m_always.push_back(static_cast<std::uint32_t>(i));
         for (double t : {e.t1, e.t2}) {
@@ -68,6 +76,7 @@ void LaneCulling::Build(const LaneLayout& lanes) {
 }
 
 void LaneCulling::Relaid(std::uint32_t i, const LaneEntry& was, const LaneEntry& e) {
+    if (m_current && i < m_rows.size()) m_rows[i] = RowsOfEntry(e);  // its lane may be another
     // Same object and times (a time that is not a number never counts as the same), same label
     // placing: the buckets and the host row still hold it.
     const bool same = was.object == e.object && was.t1 == e.t1 && was.t2 == e.t2 && i < m_setPlace.size() &&
@@ -82,6 +91,7 @@ void LaneCulling::Moved(std::uint32_t i, const LaneEntry& e) {
         return;
     }
     m_setPlace[i] = SetPlace(e.object) ? 1 : 0;
+    m_rows[i] = RowsOfEntry(e);
     m_moved.push_back(i);
 }
 

@@ -16,7 +16,8 @@ public:
     bool Current() const { return m_current; }
     void Drop() { m_current = false; }
     // Entry i of the layout was written over in its place (other times or object): it is looked
-    // at always until the index is made again.
+    // at always until the index is made again. Every entry written over is told by this or by
+    // Relaid, since the index keeps the rows and lane of each.
     void Moved(std::uint32_t i, const LaneEntry& e);
     // The same for an entry laid out again over was, unless it stays where the index has it.
     void Relaid(std::uint32_t i, const LaneEntry& was, const LaneEntry& e);
@@ -33,6 +34,16 @@ public:
     // Whether the entry's label stood at a set place when the index was made (then it may
     // show wherever its ends are).
     bool LabelAtSetPlace(std::uint32_t i) const { return m_setPlace[i] != 0; }
+    // The rows and lane of entry i as the layout has them now, packed small: a paint reads them
+    // for thousands of entries the window's times reach, to pass over those far off in depth
+    // before their entries are read.
+    struct Rows {
+        std::uint32_t first, second;  // list indices; beyond the list when there is none
+        std::uint32_t host;           // kNoHost below all rows
+        int lane;
+    };
+    static constexpr std::uint32_t kNoHost = 0xFFFFFFFFu;
+    const Rows& RowsOf(std::uint32_t i) const { return m_rows[i]; }
 
 private:
     struct Buckets {
@@ -51,6 +62,8 @@ private:
     std::vector<std::uint32_t> m_rowFirst;  // per host row, its first entry; then the end
     std::vector<std::uint32_t> m_always;    // times that are not numbers, labels at a set place
     std::vector<std::uint8_t> m_setPlace;   // per entry
+    std::vector<Rows> m_rows;               // per entry
+    static Rows RowsOfEntry(const LaneEntry& e);
     std::vector<std::uint32_t> m_moved;     // written over since the index was made
     std::vector<std::uint64_t> m_marks;
     std::vector<std::uint32_t> m_marked;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
 
 #include "document/model/lookups.h"
 #include "document/model/row_heights.h"
@@ -68,6 +70,7 @@ void CTimingView::DrawRelationships(DrawSurface& dc, bool draw, bool rel) {
     dc.SetTextAlign(HAlign::Left, VAlign::Bottom);
     const bool picture = InPicture();
     const LRect R = GetVisibleLogicalRect(&dc);
+    const LogicalMap toLogical = LogicalMapOf(&dc, rel);
 
     struct Geo {
         Relationship* r;
@@ -76,6 +79,9 @@ void CTimingView::DrawRelationships(DrawSurface& dc, bool draw, bool rel) {
         double startDepth, endDepth;
         bool inArea = true;  // its arrow, label or end connector is drawn
         bool spans = true;   // its start connector is merged and drawn
+        // Of the record, read while it is at hand: the merge reads no record again.
+        bool constraint = false;
+        int lineStyle = 0;
     };
     std::vector<Geo> geos;
     // Most arrows of a long diagram lie outside the window's times: they are passed over before
@@ -96,6 +102,8 @@ void CTimingView::DrawRelationships(DrawSurface& dc, bool draw, bool rel) {
             return;
         Geo g{r, o.t1, o.t2, LaneDepth(o), 0, static_cast<double>(depths.OfRow(o.firstRow)),
               static_cast<double>(depths.OfRow(o.secondRow))};
+        g.constraint = ConstraintLike(r->relKind);
+        g.lineStyle = r->lineStyle;
         const double hostDepth = o.host ? depths.OfRow(o.row) : g.L + Settings().Height;
         g.dir = hostDepth > g.startDepth ? 1 : hostDepth < g.startDepth ? -1 : 0;
         // Off the window: nothing of it shows, its geometry stays as the last paint left it.
@@ -125,14 +133,37 @@ void CTimingView::DrawRelationships(DrawSurface& dc, bool draw, bool rel) {
         const double top = -m_paintRect.top - 2000.0, bottom = -m_paintRect.bottom + 2000.0;
         const int H = Settings().Height;
         const double unhosted = depths.below + StackedRowsHeight(lanes.laneCounts.empty() ? 0 : lanes.laneCounts.back()) + H;
-        for (std::uint32_t i : EntriesNearWindow()) {
-            const LaneEntry& o = lanes.entries[i];
+        const std::vector<std::uint32_t>& near = EntriesNearWindow();
+        // Depths first, from the index's small copy of the rows: most entries the window's times
+        // reach lie far above or below it. The entries left are read after, a few ahead of use.
+        std::vector<std::uint32_t> left;
+        left.reserve(near.size());
+        for (std::uint32_t i : near) {
             if (!m_culling.LabelAtSetPlace(i)) {
-                if (std::max(o.t1, o.t2) + margin < m_visibleT0 || std::min(o.t1, o.t2) - margin > m_visibleT1) continue;
-                const double s = depths.OfRow(o.firstRow), e = depths.OfRow(o.secondRow);
-                const double L = (o.host ? depths.OfRow(o.row) : unhosted) - H - static_cast<double>(o.lane) * (H / 2);
+                const LaneCulling::Rows& p = m_culling.RowsOf(i);
+                const double s = depths.OfRow(p.first), e = depths.OfRow(p.second);
+                const double L = (p.host != LaneCulling::kNoHost ? depths.OfRow(p.host) : unhosted) - H -
+                                 static_cast<double>(p.lane) * (H / 2);
                 if (std::max({s, e, L}) < top || std::min({s, e, L}) > bottom) continue;
             }
+            left.push_back(i);
+        }
+        geos.reserve(left.size());
+        constexpr std::size_t kAhead = 8;
+        for (std::size_t k = 0; k < left.size(); ++k) {
+            if (k + kAhead < left.size()) __builtin_prefetch(&lanes.entries[left[k + kAhead]]);
+            if (k + kAhead / 2 < left.size()) {
+                // The fields of a relationship's record that consider reads first; an address
+                // only, so any record will do (a prefetch never faults).
+                const auto at = reinterpret_cast<std::uintptr_t>(lanes.entries[left[k + kAhead / 2]].object);
+                for (std::size_t field : {std::size_t{0}, offsetof(Relationship, hidden), offsetof(Relationship, labelOffsetY)})
+                    __builtin_prefetch(reinterpret_cast<const void*>(at + field));
+            }
+            const std::uint32_t i = left[k];
+            const LaneEntry& o = lanes.entries[i];
+            if (!m_culling.LabelAtSetPlace(i) &&
+                (std::max(o.t1, o.t2) + margin < m_visibleT0 || std::min(o.t1, o.t2) - margin > m_visibleT1))
+                continue;
             consider(o);
         }
     } else {
@@ -144,16 +175,16 @@ void CTimingView::DrawRelationships(DrawSurface& dc, bool draw, bool rel) {
     spans.Reserve(geos.size() + 8);
     for (const Geo& g : geos) {
         if (!g.spans) continue;
-        const DPoint2 Ps = DiagramToLogical(&dc, {g.ts, g.L}, rel);
-        const DPoint2 Pe = DiagramToLogical(&dc, {g.te, g.L}, rel);
+        const DPoint2 Ps = toLogical({g.ts, g.L});
+        const DPoint2 Pe = toLogical({g.te, g.L});
         int s = 0;
         const int d = RoundHalf(Pe.x - Ps.x);
-        if (!ConstraintLike(g.r->relKind) && std::abs(d) < 200) s = d > 0 ? 1 : -1;
+        if (!g.constraint && std::abs(d) < 200) s = d > 0 ? 1 : -1;
         const int x = RoundHalf(Ps.x);
-        const int yS = RoundHalf(DiagramToLogical(&dc, {0, g.startDepth}, rel).y) + 200;
+        const int yS = RoundHalf(toLogical({0, g.startDepth}).y) + 200;
         double yL = Ps.y;
-        if (ConstraintLike(g.r->relKind)) yL += g.dir > 0 ? -200 : 200;
-        spans.Add(g.dir, x, yS, RoundHalf(yL), g.r->lineStyle, s);
+        if (g.constraint) yL += g.dir > 0 ? -200 : 200;
+        spans.Add(g.dir, x, yS, RoundHalf(yL), g.lineStyle, s);
     }
 
     // Pass 2: arrows, end connectors, glyphs and labels.
@@ -177,8 +208,8 @@ void CTimingView::DrawRelationships(DrawSurface& dc, bool draw, bool rel) {
         r->labelWidth = ext.t;
         r->labelExtentHeight = ext.depth;
         r->labelHeight = ext.depth;
-        const DPoint2 Ps = DiagramToLogical(&dc, {ts0, g.L}, rel);
-        const DPoint2 Pe = DiagramToLogical(&dc, {te0, g.L}, rel);
+        const DPoint2 Ps = toLogical({ts0, g.L});
+        const DPoint2 Pe = toLogical({te0, g.L});
         dc.SetPen({c, 1});
         const int sign = spans.Find(g.dir, RoundHalf(Ps.x));
         LPoint from{RoundHalf(Ps.x), RoundHalf(Ps.y)};
@@ -186,7 +217,7 @@ void CTimingView::DrawRelationships(DrawSurface& dc, bool draw, bool rel) {
         else if (sign == -1) from.x += 200;
         const LPoint to{RoundHalf(Pe.x), RoundHalf(Pe.y)};
         dc.Line(from, to);
-        const int yE = RoundHalf(DiagramToLogical(&dc, {0, g.endDepth}, rel).y) + 200;
+        const int yE = RoundHalf(toLogical({0, g.endDepth}).y) + 200;
         int yA;
         if (!ConstraintLike(r->relKind) && te0 < ts0) yA = RoundHalf(Ps.y) + 200;
         else yA = g.L > g.endDepth ? RoundHalf(Pe.y) - 150 : RoundHalf(Pe.y) + 150;
@@ -253,7 +284,7 @@ void CTimingView::DrawRelationships(DrawSurface& dc, bool draw, bool rel) {
         } else {
             r->labelTime = ts0 + r->labelOffsetX;
             r->labelDepth = g.L + r->labelOffsetY;
-            const DPoint2 lp = DiagramToLogical(&dc, {r->labelTime, r->labelDepth}, rel);
+            const DPoint2 lp = toLogical({r->labelTime, r->labelDepth});
             x = RoundHalf(lp.x);
             y = RoundHalf(lp.y);
         }

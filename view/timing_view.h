@@ -2,6 +2,7 @@
 // CTimingView: the diagram view's state, its transform and every renderer of the diagram,
 // drawing through a DrawSurface. No window here: the wx window in view/wx/ feeds it the client
 // size, scroll position and pane, and hands it a surface to paint on.
+#include <algorithm>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -42,7 +43,8 @@ struct ConnectorSpan {
     int tag = 0;
 };
 // The start connectors of a paint, merged by x, lane direction, line style and short-arrow sign,
-// in the order they first came; looked up by hash, since a paint may hold thousands.
+// in the order they first came. A paint may hold thousands: they are looked up in two flat
+// tables of open addressing (span indices), with no allocation for each.
 class ConnectorSpans {
 public:
     void Add(int lane, int x, int y1, int y2, int tag, int value);
@@ -52,16 +54,13 @@ public:
     void Reserve(std::size_t n);
 
 private:
-    struct Key {
-        int x, lane, value, tag;
-        bool operator==(const Key&) const = default;
-    };
-    struct KeyHash {
-        std::size_t operator()(const Key& k) const;
-    };
+    void Rehash(std::size_t slots);
+    // The slot holding the span that matches (all four keys, or x and lane only), else the free
+    // slot where it goes.
+    std::size_t Slot(const std::vector<std::uint32_t>& table, const ConnectorSpan& key, bool byPlace) const;
     std::vector<ConnectorSpan> m_spans;
-    std::unordered_map<Key, std::size_t, KeyHash> m_merged;
-    std::unordered_map<Key, std::size_t, KeyHash> m_firstAt;  // by x and lane only
+    std::vector<std::uint32_t> m_merged;   // span index + 1; 0 is a free slot
+    std::vector<std::uint32_t> m_firstAt;  // the same, by x and lane only
 };
 
 // Free helpers of the renderers.
@@ -71,7 +70,7 @@ void SnapAngle(double ox, double oy, double& x, double& y, double stepDegrees);
 void RotatePoints(std::vector<LPoint>& pts, int cx, int cy, double angle);
 void RotatePoints(std::vector<DevPoint>& pts, int cx, int cy, double angle);
 void DrawBezier(DrawSurface& dc, const LPoint* pts, int count);
-int RoundHalf(double v);  // half away from zero, saturating
+inline int RoundHalf(double v) { return RoundLogical(v); }  // half away from zero, saturating
 const char* TimeUnitLabel(int unit);  // "ps" ... "s"
 
 class CTimingView {
@@ -108,6 +107,24 @@ public:
     DPoint2 TransformPoint(const AffineMatrix& m, DPoint2 in) const;
     DPoint2 ToLogical(DiagPoint p) const;  // TransformPoint with m_matrix
     DPoint2 DiagramToLogical(DrawSurface* dc, DiagPoint p, bool windowRelative) const;
+    // DiagramToLogical's transform for one surface, worked out once for the many points of a paint.
+    struct LogicalMap {
+        AffineMatrix matrix;
+        double offsetX = 0.0;      // the picture's offset
+        bool clampX = false;       // a picture's x stays in the range of its device
+        double paneX = 0.0;                 // a right-hand pane's shift, subtracted
+        double windowX = 0.0, windowY = 0.0;  // the window's corner, subtracted when relative to it
+        DPoint2 operator()(DiagPoint p) const {
+            DPoint2 out = TransformByMatrix(matrix, {p.t, p.depth});
+            out.x += offsetX;
+            if (clampX) out.x = std::clamp(out.x, -32767.0, 32767.0);
+            out.x -= paneX;
+            out.x -= windowX;
+            out.y -= windowY;
+            return out;
+        }
+    };
+    LogicalMap LogicalMapOf(DrawSurface* dc, bool windowRelative) const;
     DiagPoint LogicalToDiagram(DPoint2 p) const;
     int TimeSpanToLogical(double t1, double t2) const;
     int GetTimeScaleHeight() const { return 1400; }
@@ -331,6 +348,7 @@ private:
     bool m_areaPaint = false;
     double m_paintedDepth = 0.0;  // the diagram's depth the last screen paint found
     std::vector<AreaPart> m_area;
+    AreaPart m_areaBounds{};  // around every part: what does not show there shows in none
     bool AreaShowsDepths(double d0, double d1) const;
     static bool Shows(const LRect& r, double vt0, double vt1, double margin, double t0, double t1, double d0, double d1);
     // What RowsChanged changed in the picture since the last screen paint, as boxes of times and
@@ -393,10 +411,38 @@ private:
     void ReindexLaneEntries(const std::vector<std::size_t>& hosts, const std::vector<LaneEntry>& replaced);
     mutable RowDepths m_depths;
     mutable bool m_depthsValid = false;
+    // A screen paint keeps the depths of the last one when nothing told the view of an edit
+    // between them (edits reach it through RowsChanged and InvalidateLayout, which count in
+    // m_geometryGeneration) and the list and settings they were worked out from stay.
+    struct DepthsSource {
+        const ListHeader* list = nullptr;
+        std::int32_t count = 0;
+        int showHidden = 0;
+        std::int32_t defaultHeight = 0;
+        bool operator==(const DepthsSource&) const = default;
+    };
+    DepthsSource DepthsSourceNow() const;
+    mutable DepthsSource m_depthsFrom;
+    long m_depthsPaintedAt = -1;  // m_geometryGeneration after the last screen paint
     long m_geometryGeneration = 0;
     double m_visibleT0 = 0.0, m_visibleT1 = 0.0;  // time range of the paint in progress
     double m_paintMargin = 0.0;  // the time labels and glyphs reach beside an object, of that paint
 };
+
+// Inline: the paint transforms every point it draws.
+inline DPoint2 CTimingView::TransformPoint(const AffineMatrix& m, DPoint2 in) const {
+    DPoint2 out = TransformByMatrix(m, in);
+    out.x += Output().pictureOffsetX;
+    if (Output().IsPicture()) out.x = std::clamp(out.x, -32767.0, 32767.0);
+    return out;
+}
+
+inline DPoint2 CTimingView::ToLogical(DiagPoint p) const { return TransformPoint(m_matrix, {p.t, p.depth}); }
+
+inline LPoint CTimingView::L(DiagPoint p) const {
+    const DPoint2 d = ToLogical(p);
+    return {RoundHalf(d.x), RoundHalf(d.y)};
+}
 
 }  // namespace view
 

@@ -10,8 +10,6 @@
 
 namespace view {
 
-int RoundHalf(double v) { return RoundLogical(v); }
-
 CTimingView::CTimingView(DiagramSource& doc, ViewEnvironment env) : m_doc(doc), m_env(env) {
     if (!m_env.settings) m_env.settings = &m_defaultSettings;
     m_zoom = doc.Zoom();
@@ -283,10 +281,16 @@ void CTimingView::RowsChanged(const std::vector<const Waveform*>& rows, const st
 
 const RowDepths& CTimingView::Depths() const {
     if (!m_depthsValid) {
-        m_depths = ComputeRowDepths(m_doc.Waveforms(), HiddenShown(), Settings().Height);
+        m_depthsFrom = DepthsSourceNow();
+        m_depths = ComputeRowDepths(m_depthsFrom.list, m_depthsFrom.showHidden, m_depthsFrom.defaultHeight);
         m_depthsValid = true;
     }
     return m_depths;
+}
+
+CTimingView::DepthsSource CTimingView::DepthsSourceNow() const {
+    const ListHeader* list = m_doc.Waveforms();
+    return {list, ListCount(list), HiddenShown(), Settings().Height};
 }
 
 double CTimingView::LaneDepth(const LaneEntry& e) {
@@ -309,6 +313,9 @@ bool CTimingView::Shows(const LRect& r, double vt0, double vt1, double margin, d
 bool CTimingView::MayShow(double t0, double t1, double d0, double d1) const {
     if (!m_areaPaint) return MayShowInWindow(t0, t1, d0, d1);
     if (!m_painting || Output().IsPicture()) return true;
+    if (m_area.empty()) return false;
+    const AreaPart& b = m_areaBounds;
+    if (m_area.size() > 1 && !Shows(b.rect, b.t0, b.t1, m_paintMargin, t0, t1, d0, d1)) return false;
     for (const AreaPart& a : m_area)
         if (Shows(a.rect, a.t0, a.t1, m_paintMargin, t0, t1, d0, d1)) return true;
     return false;
@@ -353,29 +360,22 @@ void CTimingView::BuildMatrices() {
     MatrixScale(&m_inverse, 1.0 / s, -1.0);
 }
 
-DPoint2 CTimingView::TransformPoint(const AffineMatrix& m, DPoint2 in) const {
-    DPoint2 out = MatrixTransformPoint(&m, in);
-    out.x += Output().pictureOffsetX;
-    if (Output().IsPicture()) out.x = std::clamp(out.x, -32767.0, 32767.0);
-    return out;
-}
-
-DPoint2 CTimingView::ToLogical(DiagPoint p) const { return TransformPoint(m_matrix, {p.t, p.depth}); }
-
-LPoint CTimingView::L(DiagPoint p) const {
-    const DPoint2 d = ToLogical(p);
-    return {RoundHalf(d.x), RoundHalf(d.y)};
-}
-
 DPoint2 CTimingView::DiagramToLogical(DrawSurface* dc, DiagPoint p, bool windowRelative) const {
-    DPoint2 out = ToLogical(p);
-    if (GetPanePosition(dc) & 1) out.x -= m_doc.NameColumnWidth();
+    return LogicalMapOf(dc, windowRelative)(p);
+}
+
+CTimingView::LogicalMap CTimingView::LogicalMapOf(DrawSurface* dc, bool windowRelative) const {
+    LogicalMap map;
+    map.matrix = m_matrix;
+    map.offsetX = Output().pictureOffsetX;
+    map.clampX = Output().IsPicture();
+    if (GetPanePosition(dc) & 1) map.paneX = m_doc.NameColumnWidth();
     if (windowRelative) {
         const LRect r = GetVisibleLogicalRect(dc);
-        out.x -= r.left;
-        out.y -= r.top;
+        map.windowX = r.left;
+        map.windowY = r.top;
     }
-    return out;
+    return map;
 }
 
 DiagPoint CTimingView::LogicalToDiagram(DPoint2 p) const {

@@ -578,6 +578,54 @@ TEST_F(WindowCulling, AnEdgeMovedIntoTheWindowsTimesBringsItsConnectorAlong) {
     Edit({late}, {}, "and out again");
 }
 
+// The window keeps the row depths of one paint for the next: a row's height or hidden flag
+// changed by an edit, or a setting the depths read changed, reaches the next paint all the same.
+TEST_F(WindowCulling, RowHeightsAndSettingsChangedBetweenPaintsReachTheNextPaint) {
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+    };
+    const Case cases[] = {
+        {"a row above the window taller, the layout dropped",
+         [&] {
+             rows[15]->height += 900;
+             kept.InvalidateLayout();
+         }},
+        {"a row above the window hidden, the layout dropped",
+         [&] {
+             rows[12]->hidden = 1;
+             kept.InvalidateLayout();
+         }},
+        {"a row's height changed with a local edit of its edges",
+         [&] {
+             rows[16]->height -= 300;
+             MarkEdgesChanged(rows[16]);
+             kept.RowsChanged({rows[16]});
+         }},
+        {"hidden rows shown", [&] { settings.ShowHidden = 1; }},
+        {"hidden rows left out", [&] { settings.ShowHidden = 0; }},
+        {"another height for new rows", [&] { settings.Height = 900; }},
+    };
+    auto painted = [](view::CTimingView& v) {
+        view::RecordingSurface dc;
+        v.OnDraw(dc);
+        std::vector<std::string> out;
+        for (const view::RecordedOp& op : dc.Ops()) out.push_back(Key(op));
+        return out;
+    };
+    for (const Case& c : cases) {
+        painted(kept);
+        painted(kept);  // kept from the paint before
+        c.change();
+        d.Doc().RecalcLayout(1);
+        view::CTimingView fresh(d, view::ViewEnvironment{&settings});
+        fresh.SetClientSize(700, 260);
+        fresh.OnInitialUpdate();
+        fresh.SetScrollPos(kept.GetHScrollPos(), kept.GetVScrollPos());
+        EXPECT_EQ(painted(kept), painted(fresh)) << c.what;
+    }
+}
+
 TEST_F(WindowCulling, RowsHiddenOrShownStandWhereTheWholePaintHasThem) {
     rows[10]->hidden = 1;
     rows[35]->hidden = 1;

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include "view/rich_text.h"
 #include "view/styled_line.h"
 #include "view_fixture.h"
@@ -133,4 +136,49 @@ TEST(FitText, AsterisksWhenTooWide) {
     EXPECT_EQ(FitTextToWidth(dc, "AB", 60, out), 1);
     EXPECT_EQ(out, "*");
     EXPECT_EQ(FitTextToWidth(dc, "", 60, out), 0);
+}
+
+TEST(RoundLogical, HalvesAwayFromZeroAndSaturates) {
+    // The cases round to nearest tends to get wrong: the double just below a half, halves of
+    // odd and even numbers either side of zero, and the limits.
+    for (double v : {0.0, -0.0, 0.49999999999999994, -0.49999999999999994, 0.5, -0.5, 1.5, -1.5, 2.5, -2.5,
+                     2.4999999999999996, 123456.5, -123456.5, 999999999.4,
+                     999999999.5, -999999999.5, 1e9, -1e9})
+        EXPECT_EQ(RoundLogical(v), static_cast<int>(std::round(v))) << v;
+    EXPECT_EQ(RoundLogical(1e9 + 1), 1000000000);
+    EXPECT_EQ(RoundLogical(-1e300), -1000000000);
+    EXPECT_EQ(RoundLogical(std::numeric_limits<double>::infinity()), 1000000000);
+    EXPECT_EQ(RoundLogical(std::nan("")), 0);
+}
+
+TEST(ConnectorSpans, MergeInFirstOrderAndFindTheFirstSignAtAPlace) {
+    ConnectorSpans s;
+    s.Add(1, 100, 0, -50, 0, 0);
+    s.Add(1, 100, -10, -300, 0, 1);   // same place, other sign: a span of its own
+    s.Add(-1, 100, 20, 10, 0, -1);    // other direction
+    s.Add(1, 100, 40, -20, 0, 0);     // merges into the first
+    s.Add(1, 200, 5, 5, 2, 0);
+    s.Add(1, 200, 9, 1, 3, 0);        // other line style
+    const std::vector<ConnectorSpan>& all = s.All();
+    ASSERT_EQ(all.size(), 5u);
+    EXPECT_EQ(all[0].high, 40);
+    EXPECT_EQ(all[0].low, -50);
+    EXPECT_EQ(all[1].value, 1);
+    EXPECT_EQ(all[2].lane, -1);
+    EXPECT_EQ(all[4].tag, 3);
+    EXPECT_EQ(s.Find(1, 100), 0);   // the first span there had no short arrow
+    EXPECT_EQ(s.Find(-1, 100), -1);
+    EXPECT_EQ(s.Find(0, 100), 0);
+    EXPECT_EQ(s.Find(1, 300), 0);
+
+    // Many places, so that the tables grow while spans come: each keeps its first sign.
+    ConnectorSpans many;
+    for (int i = 0; i < 5000; ++i) many.Add(i % 3 - 1, i / 3, i, -i, i % 5, i % 2 ? 1 : -1);
+    for (int i = 0; i < 5000; ++i) many.Add(i % 3 - 1, i / 3, 2 * i, 0, i % 5, i % 2 ? 1 : -1);
+    ASSERT_EQ(many.All().size(), 5000u);
+    for (int i = 0; i < 5000; i += 7) {
+        EXPECT_EQ(many.All()[i].x, i / 3);
+        EXPECT_EQ(many.All()[i].high, 2 * i);
+        EXPECT_EQ(many.Find(i % 3 - 1, i / 3), i % 2 ? 1 : -1);
+    }
 }
