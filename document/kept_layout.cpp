@@ -138,6 +138,7 @@ void CTimingDoc::KeepLayout(ArrowLayoutBuilder& builder) {
             g.items.push_back(static_cast<std::int32_t>(memo.items.size()));
             std::int32_t row = memo.rows.Find(name, FoldedNameHash(name));
             k.row = row >= 0 && memo.rows.RowAt(row) == w ? row : -1;
+            if (w->laneCount != g.lanes) ++m_laneCountChanges;
             w->laneCount = g.lanes;
             m_lastRowLaneCount = g.lanes;
             memo.lastGroup = k.group;
@@ -291,7 +292,10 @@ bool CTimingDoc::RelayoutTouched(bool clocks) {
             static_cast<Waveform*>(const_cast<void*>(memo.items[static_cast<size_t>(item)].item))->laneCount = lanes;
     }
     if (memo.lastGroup >= 0) m_lastRowLaneCount = memo.groups[static_cast<size_t>(memo.lastGroup)].lanes;
-    if (lanesMoved) memo.anchored = memo.bottomKnown = false;
+    if (lanesMoved) {
+        memo.anchored = memo.bottomKnown = false;
+        ++m_laneCountChanges;
+    }
     memo.edit = m_editChanges.edit;
     memo.edgeStamp = LastEdgeStamp();
     memo.reported = m_editChanges.objects.size();

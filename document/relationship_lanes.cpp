@@ -196,8 +196,10 @@ void CTimingDoc::RecalcLayout(int anchorAnnotations) {
             std::int32_t kind = KindOf(item);
             if (kind == kKindCustomRuler || kind == kKindSeparator) continue;
             auto* w = static_cast<Waveform*>(item);
-            w->laneCount = AssignBuiltRowLanes(builder, w->name, *table);
-            m_lastRowLaneCount = w->laneCount;
+            const std::int32_t lanes = AssignBuiltRowLanes(builder, w->name, *table);
+            if (w->laneCount != lanes) ++m_laneCountChanges;
+            w->laneCount = lanes;
+            m_lastRowLaneCount = lanes;
         }
     }
     if (anchorAnnotations) PlaceRowBottoms(true);

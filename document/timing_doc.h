@@ -123,6 +123,8 @@ public:
     double m_cyclesRisingJitter = 0.0;
     double m_cyclesFallingJitter = 0.0;
     std::int32_t m_lastRowLaneCount = 0;  // runtime, kept by the layout
+    // Counts the layouts that gave a row another lane count (rows then stand elsewhere).
+    std::uint64_t m_laneCountChanges = 0;
     EditChanges m_editChanges;            // runtime: what the action being run touched
     std::int32_t m_notLoading = 1;        // 0 while a design file is being read
     bool m_fitAwaitsView = false;         // the last Full View had no view to measure

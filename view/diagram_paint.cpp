@@ -127,10 +127,9 @@ void CTimingView::Paint(DrawSurface& dc, const std::vector<LRect>* area) {
 
     // An area is painted only while the diagram's extent stays as the last whole paint found it.
     const bool screen = !printing && !Output().IsPicture() && !Output().clipboard;
-    // Row heights may have changed since the last paint, unless it was a screen paint with no
-    // edit told since and the list and settings the depths read stay.
-    if (!screen || m_depthsPaintedAt != m_geometryGeneration || !(m_depthsFrom == DepthsSourceNow()))
-        m_depthsValid = false;
+    // Row heights may have changed since the last paint, unless the depths were worked out for
+    // the screen from the list, settings and lane counts that stand now.
+    if (!screen || !(m_depthsFrom == DepthsSourceNow())) m_depthsValid = false;
     double D = m_paintedDepth, endTime = 0.0;
     if (screen && !area) {
         // The screen's lanes are kept current between paints: the extent follows from them.
@@ -354,7 +353,6 @@ void CTimingView::Paint(DrawSurface& dc, const std::vector<LRect>* area) {
         m_movedSincePaint.clear();
     }
     ++m_geometryGeneration;
-    if (screen) m_depthsPaintedAt = m_geometryGeneration;
 }
 
 }  // namespace view

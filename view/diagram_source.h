@@ -142,6 +142,8 @@ public:
     // The same, for a view whose lanes and row depths are current: unhostedLanes are the lanes of
     // the row below all rows in them, belowY the y below all shown rows, which spares laying the
     // arrows out and walking the rows again.
+    // Counts the layouts that gave a row another lane count: rows below it then stand lower.
+    virtual std::uint64_t LaneCountChanges() const { return 0; }
     virtual void DiagramExtentWithLanes(double& depth, double& end, int showHidden, std::int32_t defaultHeight,
                                         int unhostedLanes, std::int32_t belowY) const {
         (void)showHidden, (void)defaultHeight, (void)unhostedLanes;

@@ -18,6 +18,7 @@ RowDepths ComputeRowDepths(const ListHeader* list, int showHidden, std::int32_t 
         const bool shown = walk.Advance(n, &y);
         d.byRow.push_back(shown ? -y : kNotShown);
         d.items.push_back(n->item);
+        d.shapes.push_back(RowDepths::ShapeOf(n->item));
         d.shownRow.push_back(shown ? 1 : 0);
         if (!shown) continue;
         d.ordered.push_back({-y, n->item});
@@ -29,10 +30,10 @@ RowDepths ComputeRowDepths(const ListHeader* list, int showHidden, std::int32_t 
     return d;
 }
 
-const std::unordered_map<const void*, int>& RowDepths::Table() const {
+const std::unordered_map<const void*, std::size_t>& RowDepths::Table() const {
     if (!m_tabled) {
-        m_table.reserve(ordered.size());
-        for (const auto& [bottom, item] : ordered) m_table.emplace(item, bottom);
+        m_table.reserve(items.size());
+        for (std::size_t i = 0; i < items.size(); ++i) m_table.emplace(items[i], i);
         m_tabled = true;
     }
     return m_table;
@@ -41,10 +42,31 @@ const std::unordered_map<const void*, int>& RowDepths::Table() const {
 int RowDepths::Of(const void* item) const {
     const auto& table = Table();
     auto it = table.find(item);
-    return it == table.end() ? below : it->second;
+    return it == table.end() ? below : byRow[it->second];
 }
 
-bool RowDepths::Shown(const void* item) const { return Table().count(item) != 0; }
+bool RowDepths::Shown(const void* item) const {
+    const auto& table = Table();
+    auto it = table.find(item);
+    return it != table.end() && shownRow[it->second];
+}
+
+RowDepths::Shape RowDepths::ShapeOf(const void* item) {
+    const int kind = KindOf(item);
+    if (IsWaveformKind(kind)) {
+        const auto* w = static_cast<const Waveform*>(item);
+        return {w->height, w->hidden, w->laneCount};
+    }
+    if (kind == kKindCustomRuler) return {0, static_cast<const CustomRuler*>(item)->hidden, 0};
+    if (kind == kKindSeparator) return {0, static_cast<const WaveformSeparator*>(item)->hidden, 0};
+    return {};
+}
+
+bool RowDepths::Keeps(const void* item) const {
+    const auto& table = Table();
+    auto it = table.find(item);
+    return it != table.end() && shapes[it->second] == ShapeOf(item);
+}
 
 std::size_t RowDepths::FirstReaching(double depth) const {
     return static_cast<std::size_t>(

@@ -89,10 +89,20 @@ struct RowDepths {
     bool ShownAt(std::size_t row) const { return row < shownRow.size() && shownRow[row]; }
     // The first shown row (a place in ordered) whose bottom lies at or below depth.
     std::size_t FirstReaching(double depth) const;
+    // What of a row's own record its place follows.
+    struct Shape {
+        std::int32_t height = 0, hidden = 0, lanes = 0;
+        bool operator==(const Shape&) const = default;
+    };
+    static Shape ShapeOf(const void* item);
+    std::vector<Shape> shapes;  // per list index, as the depths were worked out
+    // Whether item is a row of these depths and keeps the shape they were worked out with.
+    bool Keeps(const void* item) const;
 
 private:
-    const std::unordered_map<const void*, int>& Table() const;
-    mutable std::unordered_map<const void*, int> m_table;
+    // List index by row item.
+    const std::unordered_map<const void*, std::size_t>& Table() const;
+    mutable std::unordered_map<const void*, std::size_t> m_table;
     mutable bool m_tabled = false;
 };
 RowDepths ComputeRowDepths(const ListHeader* list, int showHidden, std::int32_t defaultHeight);

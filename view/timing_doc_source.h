@@ -24,6 +24,7 @@ public:
     const DiagramLook& Look() const override;
     const ClipboardOptions& Clipboard() const override { return m_doc.m_clipboardOptions; }
     void DiagramExtent(double& depth, double& end, int showHidden, std::int32_t defaultHeight) const override;
+    std::uint64_t LaneCountChanges() const override { return m_doc.m_laneCountChanges; }
     void DiagramExtentWithLanes(double& depth, double& end, int showHidden, std::int32_t defaultHeight,
                                 int unhostedLanes, std::int32_t belowY) const override;
     void RecalcLayout() override { m_doc.RecalcLayout(1); }

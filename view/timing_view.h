@@ -411,19 +411,20 @@ private:
     void ReindexLaneEntries(const std::vector<std::size_t>& hosts, const std::vector<LaneEntry>& replaced);
     mutable RowDepths m_depths;
     mutable bool m_depthsValid = false;
-    // A screen paint keeps the depths of the last one when nothing told the view of an edit
-    // between them (edits reach it through RowsChanged and InvalidateLayout, which count in
-    // m_geometryGeneration) and the list and settings they were worked out from stay.
+    // A screen paint keeps the depths worked out for the screen while the list, settings and
+    // lane counts they read stay. Edits reach the view through InvalidateLayout, which drops
+    // them, and RowsChanged, which drops them when a row it is told of took another shape.
     struct DepthsSource {
         const ListHeader* list = nullptr;
         std::int32_t count = 0;
         int showHidden = 0;
         std::int32_t defaultHeight = 0;
+        std::uint64_t laneCountChanges = 0;
+        bool screen = false;
         bool operator==(const DepthsSource&) const = default;
     };
     DepthsSource DepthsSourceNow() const;
     mutable DepthsSource m_depthsFrom;
-    long m_depthsPaintedAt = -1;  // m_geometryGeneration after the last screen paint
     long m_geometryGeneration = 0;
     double m_visibleT0 = 0.0, m_visibleT1 = 0.0;  // time range of the paint in progress
     double m_paintMargin = 0.0;  // the time labels and glyphs reach beside an object, of that paint

@@ -149,6 +149,11 @@ void CTimingView::ReindexLaneEntries(const std::vector<std::size_t>& hosts, cons
 void CTimingView::RowsChanged(const std::vector<const Waveform*>& rows, const std::vector<const void*>& objects) {
     ++m_geometryGeneration;
     for (const Waveform* w : rows) m_rowIndex.erase(w);
+    // Rows keep their places while those told of keep their heights, flags and lanes (the
+    // document counts the lane counts it changes).
+    if (m_depthsValid)
+        for (const Waveform* w : rows)
+            if (!m_depths.Keeps(w)) m_depthsValid = false;
     if (!m_lanesValid) {
         m_depthsValid = false;
         m_changed.whole = true;
@@ -280,7 +285,8 @@ void CTimingView::RowsChanged(const std::vector<const Waveform*>& rows, const st
 }
 
 const RowDepths& CTimingView::Depths() const {
-    if (!m_depthsValid) {
+    // A layout that gave a row other lanes moved the rows below it.
+    if (!m_depthsValid || m_depthsFrom.laneCountChanges != m_doc.LaneCountChanges()) {
         m_depthsFrom = DepthsSourceNow();
         m_depths = ComputeRowDepths(m_depthsFrom.list, m_depthsFrom.showHidden, m_depthsFrom.defaultHeight);
         m_depthsValid = true;
@@ -290,7 +296,8 @@ const RowDepths& CTimingView::Depths() const {
 
 CTimingView::DepthsSource CTimingView::DepthsSourceNow() const {
     const ListHeader* list = m_doc.Waveforms();
-    return {list, ListCount(list), HiddenShown(), Settings().Height};
+    const bool screen = !Output().IsPrinting() && !Output().IsPicture() && !Output().clipboard;
+    return {list, ListCount(list), HiddenShown(), Settings().Height, m_doc.LaneCountChanges(), screen};
 }
 
 double CTimingView::LaneDepth(const LaneEntry& e) {
