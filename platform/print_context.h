@@ -34,6 +34,8 @@ struct PrintContext {
     bool IsScreen() const { return kind == OutputKind::kScreen; }
     bool IsPrinting() const { return kind == OutputKind::kPrinter; }
     bool IsPicture() const { return kind == OutputKind::kPicture; }
+    // Drawn in the window: the screen, not the clipboard.
+    bool IsWindow() const { return IsScreen() && !clipboard; }
     // Printed pages and pictures are laid out as a whole, not as the visible part of a window.
     bool IsPaper() const { return kind != OutputKind::kScreen; }
     // Hidden objects are drawn on screen only: never on a printed page or the clipboard.

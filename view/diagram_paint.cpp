@@ -126,7 +126,7 @@ void CTimingView::Paint(DrawSurface& dc, const std::vector<LRect>* area) {
     const Colour white = Rgb(255, 255, 255);
 
     // An area is painted only while the diagram's extent stays as the last whole paint found it.
-    const bool screen = !printing && !Output().IsPicture() && !Output().clipboard;
+    const bool screen = Output().IsWindow();
     // Row heights may have changed since the last paint, unless the depths were worked out for
     // the screen from the list, settings and lane counts that stand now.
     if (!screen || !(m_depthsFrom == DepthsSourceNow())) m_depthsValid = false;
@@ -300,7 +300,7 @@ void CTimingView::Paint(DrawSurface& dc, const std::vector<LRect>* area) {
     dc.SetTextAlign(HAlign::Left, VAlign::Top);
     m_hoverKind = kHoverNone;
     // Selection marks belong to the screen only: never on paper or in a picture.
-    if (!printing && !Output().IsPicture() && !Output().clipboard) DrawSelectionMarks(dc, false);
+    if (screen) DrawSelectionMarks(dc, false);
 
     DrawTimeBreaks(dc, nullptr);
     const bool overlays = (!printing || set.PrintingWhatDelay) && (!Output().clipboard || m_doc.Clipboard().whatDelay);

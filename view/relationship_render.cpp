@@ -91,7 +91,7 @@ void CTimingView::DrawRelationships(DrawSurface& dc, bool draw, bool rel) {
     // A screen paint visits only the entries that may reach the window. There a start connector
     // matters only where its time lies within the window's (then every connector merged with it
     // does too); an arrow, its label and end connector only where they may show.
-    const bool culled = window && !Output().IsPrinting() && !Output().clipboard;
+    const bool culled = m_painting && Output().IsWindow();
     const double x0 = m_visibleT0 - margin, x1 = m_visibleT1 + margin;
     auto consider = [&](const LaneEntry& o) {
         if (KindOf(o.object) != kKindRelationship) return;

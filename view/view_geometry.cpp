@@ -296,8 +296,7 @@ const RowDepths& CTimingView::Depths() const {
 
 CTimingView::DepthsSource CTimingView::DepthsSourceNow() const {
     const ListHeader* list = m_doc.Waveforms();
-    const bool screen = !Output().IsPrinting() && !Output().IsPicture() && !Output().clipboard;
-    return {list, ListCount(list), HiddenShown(), Settings().Height, m_doc.LaneCountChanges(), screen};
+    return {list, ListCount(list), HiddenShown(), Settings().Height, m_doc.LaneCountChanges(), Output().IsWindow()};
 }
 
 double CTimingView::LaneDepth(const LaneEntry& e) {
@@ -448,7 +447,7 @@ void CTimingView::GetDiagramExtent(double& cx, double& cy) const {
     double depth = 0.0, end = 0.0;
     // On screen, lanes and depths the view keeps current give the extent without a walk down
     // every row, as the paint takes it.
-    const bool screen = Output().IsScreen() && !Output().clipboard;
+    const bool screen = Output().IsWindow();
     if (screen && m_lanesValid && m_depthsValid &&
         m_lanes.rows.size() == static_cast<std::size_t>(ListCount(m_doc.Waveforms())) && !m_lanes.laneCounts.empty())
         m_doc.DiagramExtentWithLanes(depth, end, HiddenShown(), Settings().Height, m_lanes.laneCounts.back(),
