@@ -295,6 +295,8 @@ void OrderParametersByDependency(ListHeader* dependants) {
     for (std::size_t i = 0; i < n; ++i) {
         if (selfReference[i] || cyclic.count(entries[i])) entries[i]->valueValid = 0;
     }
+    // Lookups indexed by the lists' stamp are made again only when the order changed.
+    if (order == entries) return;
     std::size_t k = 0;
     for (DListNode* node = DFirst(dependants); node; node = node->next) node->item = order[k++];
     MarkListsChanged();
@@ -333,16 +335,38 @@ int EvaluateParameter(ListHeader* parameters, Parameter* parameter) {
 
 void CTimingDoc::CollectDependentParameters(const char* /*name*/, ListHeader** list) {
     if (!list || !*list) return;
-    // Every name token of every expression, read once.
-    std::vector<std::pair<Parameter*, std::set<std::string>>> named;
+    // Every expression folded, one after another, each ended by a zero: an expression names a
+    // stem only where the stem stands in its text, so each entry's stem is looked for in the
+    // whole text at once, and only the expressions it stands in are read for their names.
+    std::string folded;
+    std::vector<std::size_t> starts;
+    std::vector<std::pair<Parameter*, std::optional<std::set<std::string>>>> named;
     for (Parameter* q : DItems<Parameter>(m_parameters)) {
-        if (q->expression) named.emplace_back(q, FoldedNameTokens(q->expression));
+        if (!q->expression) continue;
+        starts.push_back(folded.size());
+        named.emplace_back(q, std::nullopt);
+        folded += Folded(q->expression);
+        folded.push_back('\0');
     }
+    std::vector<std::size_t> holding;
     for (DListNode* node = DFirst(*list); node; node = node->next) {  // reaches appended entries too
         const auto* entry = static_cast<const Parameter*>(node->item);
         const std::string stem = FoldedStem(entry->name);
-        for (const auto& [q, names] : named) {
-            if (q == entry || !names.count(stem)) continue;
+        holding.clear();
+        if (stem.empty()) {
+            for (std::size_t k = 0; k < named.size(); ++k) holding.push_back(k);
+        } else {
+            for (std::size_t at = folded.find(stem); at != std::string::npos;) {
+                const std::size_t k = static_cast<std::size_t>(std::upper_bound(starts.begin(), starts.end(), at) - starts.begin()) - 1;
+                holding.push_back(k);
+                at = k + 1 < starts.size() ? folded.find(stem, starts[k + 1]) : std::string::npos;
+            }
+        }
+        for (std::size_t k : holding) {
+            auto& [q, names] = named[k];
+            if (q == entry) continue;
+            if (!names) names = FoldedNameTokens(q->expression);
+            if (!names->count(stem)) continue;
             if (FindParameterByName(q->name, *list)) continue;
             if (!DListAppend(*list, q)) throw -3;
         }

@@ -1,5 +1,6 @@
 #include "document/parameter_edit.h"
 
+#include <cstring>
 #include <set>
 
 #include "document/action_history.h"
@@ -31,7 +32,7 @@ bool SameLists(const ListHeader* a, const ListHeader* b) {
     for (DListNode* n = DFirst(a); n; n = n->next, m = m->next) {
         auto* p = static_cast<const Parameter*>(n->item);
         auto* q = static_cast<const Parameter*>(m->item);
-        auto same = [](const char* x, const char* y) { return std::string(x ? x : "") == std::string(y ? y : ""); };
+        auto same = [](const char* x, const char* y) { return std::strcmp(x ? x : "", y ? y : "") == 0; };
         if (!same(p->name, q->name) || !same(p->expression, q->expression) ||
             !same(p->description, q->description) || !same(p->unit, q->unit) || p->minimum != q->minimum ||
             p->maximum != q->maximum || p->isCouple != q->isCouple || p->valueValid != q->valueValid ||

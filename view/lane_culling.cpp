@@ -18,8 +18,8 @@ bool SetPlace(const void* object) {
 std::uint32_t Narrow(std::size_t row) { return static_cast<std::uint32_t>(std::min<std::size_t>(row, 0xFFFFFFFFu)); }
 }  // namespace
 
-LaneCulling::Rows LaneCulling::RowsOfEntry(const LaneEntry& e) {
-    return {Narrow(e.firstRow), Narrow(e.secondRow), e.host ? Narrow(e.row) : kNoHost, e.lane};
+LaneCulling::Brief LaneCulling::BriefOfEntry(const LaneEntry& e) {
+    return {Narrow(e.firstRow), Narrow(e.secondRow), e.host ? Narrow(e.row) : kNoHost, e.lane, e.object};
 }
 
 std::size_t LaneCulling::Bucket(double t) const {
@@ -48,10 +48,10 @@ void LaneCulling::Build(const LaneLayout& lanes) {
     bool any = false;
     m_always.clear();
     m_setPlace.assign(n, 0);
-    m_rows.resize(n);
+    m_briefs.resize(n);
     for (std::size_t i = 0; i < n; ++i) {
         const LaneEntry& e = lanes.entries[i];
-        m_rows[i] = RowsOfEntry(e);
+        m_briefs[i] = BriefOfEntry(e);
         m_setPlace[i] = SetPlace(e.object) ? 1 : 0;
         if (!std::isfinite(e.t1) || !std::isfinite(e.t2) || m_setPlace[i]) m_always.push_back(static_cast<std::uint32_t>(i));
         for (double t : {e.t1, e.t2}) {
@@ -68,7 +68,7 @@ void LaneCulling::Build(const LaneLayout& lanes) {
     Fill(m_starts, lanes, true);
     Fill(m_ends, lanes, false);
     m_rowFirst.assign(lanes.rows.size() + 2, 0);
-    for (const LaneEntry& e : lanes.entries) ++m_rowFirst[std::min(e.row, lanes.rows.size()) + 1];
+    for (const LaneEntry& e : lanes.entries) ++m_rowFirst[std::min<std::size_t>(e.row, lanes.rows.size()) + 1];
     for (std::size_t r = 0; r + 1 < m_rowFirst.size(); ++r) m_rowFirst[r + 1] += m_rowFirst[r];
     m_marks.assign(n / 64 + 1, 0);
     m_moved.clear();
@@ -76,7 +76,7 @@ void LaneCulling::Build(const LaneLayout& lanes) {
 }
 
 void LaneCulling::Relaid(std::uint32_t i, const LaneEntry& was, const LaneEntry& e) {
-    if (m_current && i < m_rows.size()) m_rows[i] = RowsOfEntry(e);  // its lane may be another
+    if (m_current && i < m_briefs.size()) m_briefs[i] = BriefOfEntry(e);  // its lane may be another
     // Same object and times (a time that is not a number never counts as the same), same label
     // placing: the buckets and the host row still hold it.
     const bool same = was.object == e.object && was.t1 == e.t1 && was.t2 == e.t2 && i < m_setPlace.size() &&
@@ -91,7 +91,7 @@ void LaneCulling::Moved(std::uint32_t i, const LaneEntry& e) {
         return;
     }
     m_setPlace[i] = SetPlace(e.object) ? 1 : 0;
-    m_rows[i] = RowsOfEntry(e);
+    m_briefs[i] = BriefOfEntry(e);
     m_moved.push_back(i);
 }
 

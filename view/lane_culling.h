@@ -34,16 +34,17 @@ public:
     // Whether the entry's label stood at a set place when the index was made (then it may
     // show wherever its ends are).
     bool LabelAtSetPlace(std::uint32_t i) const { return m_setPlace[i] != 0; }
-    // The rows and lane of entry i as the layout has them now, packed small: a paint reads them
-    // for thousands of entries the window's times reach, to pass over those far off in depth
-    // before their entries are read.
-    struct Rows {
+    // The rows, lane and object of entry i as the layout has them now, packed small: a paint
+    // reads them for thousands of entries the window's times reach, to pass over those far off
+    // in depth before their entries are read, and to ask for the records of the rest ahead.
+    struct Brief {
         std::uint32_t first, second;  // list indices; beyond the list when there is none
         std::uint32_t host;           // kNoHost below all rows
         int lane;
+        const void* object;
     };
     static constexpr std::uint32_t kNoHost = 0xFFFFFFFFu;
-    const Rows& RowsOf(std::uint32_t i) const { return m_rows[i]; }
+    const Brief& BriefOf(std::uint32_t i) const { return m_briefs[i]; }
 
 private:
     struct Buckets {
@@ -62,8 +63,8 @@ private:
     std::vector<std::uint32_t> m_rowFirst;  // per host row, its first entry; then the end
     std::vector<std::uint32_t> m_always;    // times that are not numbers, labels at a set place
     std::vector<std::uint8_t> m_setPlace;   // per entry
-    std::vector<Rows> m_rows;               // per entry
-    static Rows RowsOfEntry(const LaneEntry& e);
+    std::vector<Brief> m_briefs;            // per entry
+    static Brief BriefOfEntry(const LaneEntry& e);
     std::vector<std::uint32_t> m_moved;     // written over since the index was made
     std::vector<std::uint64_t> m_marks;
     std::vector<std::uint32_t> m_marked;

@@ -136,6 +136,13 @@ struct EarlierEntries {
     }
 };
 
+const Waveform* FindRow(const WaveformNames& names, const char* name, std::uint32_t& row) {
+    std::size_t at = row;
+    const Waveform* w = names.Find(name, &at);
+    row = static_cast<std::uint32_t>(at);
+    return w;
+}
+
 // The entries of the lanes of row i of lanes (row r of the list), appended to out in lane and slot order.
 void AppendRowEntries(const DiagramSource& doc, const WaveformNames& names, const LanesOfRows& lanes, std::size_t i,
                       std::size_t r, const std::vector<const void*>& rows, std::vector<LaneEntry>& out,
@@ -144,7 +151,7 @@ void AppendRowEntries(const DiagramSource& doc, const WaveformNames& names, cons
         for (auto [s, end] = lanes.Lane(i, k); s != end; ++s) {
             LaneEntry e;
             e.object = s->object;
-            e.row = r;
+            e.row = static_cast<std::uint32_t>(r);
             e.lane = static_cast<int>(k);
             e.host = r < rows.size() ? rows[r] : nullptr;
             // An untouched object names the rows it named, found as they were: the first entry
@@ -157,12 +164,12 @@ void AppendRowEntries(const DiagramSource& doc, const WaveformNames& names, cons
                 e.secondRow = same->secondRow;
             } else if (KindOf(s->object) == kKindRelationship) {
                 const auto* rel = static_cast<const Relationship*>(s->object);
-                e.first = names.Find(rel->startRow, &e.firstRow);
-                e.second = names.Find(rel->endRow, &e.secondRow);
+                e.first = FindRow(names, rel->startRow, e.firstRow);
+                e.second = FindRow(names, rel->endRow, e.secondRow);
             } else if (KindOf(s->object) == kKindSampleEvent) {
                 const auto* ev = static_cast<const SampleEvent*>(s->object);
-                e.first = names.Find(ev->triggerRow, &e.firstRow);
-                e.second = names.Find(ev->secondRow, &e.secondRow);
+                e.first = FindRow(names, ev->triggerRow, e.firstRow);
+                e.second = FindRow(names, ev->secondRow, e.secondRow);
             } else {
                 continue;
             }

@@ -13,18 +13,20 @@
 
 namespace view {
 
-struct LaneEntry {
+// One cache line each: a paint reads thousands of them in no order.
+struct alignas(64) LaneEntry {
     void* object = nullptr;             // Relationship* or SampleEvent*
-    std::size_t row = 0;                // index of the host row; rows.size() for the row below all rows
+    std::uint32_t row = 0;              // index of the host row; rows.size() for the row below all rows
     int lane = 0;
     const Waveform* first = nullptr;    // start row, or the trigger row
     const Waveform* second = nullptr;   // end row, or the second row
-    std::size_t firstRow = 0;           // list indices of first and second
-    std::size_t secondRow = 0;
+    std::uint32_t firstRow = 0;         // list indices of first and second
+    std::uint32_t secondRow = 0;
     const void* host = nullptr;         // host row item; none below all rows
     double t1 = 0.0;                    // start time, or the trigger edge's time
     double t2 = 0.0;                    // end time, or the sample time
 };
+static_assert(sizeof(LaneEntry) == 64);
 
 // Orders entries by host row, as a layout holds them.
 struct EntryRowLess {

@@ -5,10 +5,13 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 #include "document/model/lookups.h"
 #include "document/model/row_heights.h"
 #include "view/glyphs.h"
+#include "view/styled_line.h"
 #include "view/timing_view.h"
 
 namespace view {
@@ -140,7 +143,7 @@ void CTimingView::DrawRelationships(DrawSurface& dc, bool draw, bool rel) {
         left.reserve(near.size());
         for (std::uint32_t i : near) {
             if (!m_culling.LabelAtSetPlace(i)) {
-                const LaneCulling::Rows& p = m_culling.RowsOf(i);
+                const LaneCulling::Brief& p = m_culling.BriefOf(i);
                 const double s = depths.OfRow(p.first), e = depths.OfRow(p.second);
                 const double L = (p.host != LaneCulling::kNoHost ? depths.OfRow(p.host) : unhosted) - H -
                                  static_cast<double>(p.lane) * (H / 2);
@@ -151,12 +154,14 @@ void CTimingView::DrawRelationships(DrawSurface& dc, bool draw, bool rel) {
         geos.reserve(left.size());
         constexpr std::size_t kAhead = 8;
         for (std::size_t k = 0; k < left.size(); ++k) {
-            if (k + kAhead < left.size()) __builtin_prefetch(&lanes.entries[left[k + kAhead]]);
-            if (k + kAhead / 2 < left.size()) {
-                // The fields of a relationship's record that consider reads first; an address
-                // only, so any record will do (a prefetch never faults).
-                const auto at = reinterpret_cast<std::uintptr_t>(lanes.entries[left[k + kAhead / 2]].object);
-                for (std::size_t field : {std::size_t{0}, offsetof(Relationship, hidden), offsetof(Relationship, labelOffsetY)})
+            if (k + kAhead < left.size()) {
+                // The entry, and the fields of its record that consider reads, from the index's
+                // copy of its object: an address only, so any record will do (a prefetch never
+                // faults).
+                const std::uint32_t ahead = left[k + kAhead];
+                __builtin_prefetch(&lanes.entries[ahead]);
+                const auto at = reinterpret_cast<std::uintptr_t>(m_culling.BriefOf(ahead).object);
+                for (std::size_t field : {std::size_t{0}, offsetof(Relationship, labelDepth)})
                     __builtin_prefetch(reinterpret_cast<const void*>(at + field));
             }
             const std::uint32_t i = left[k];
@@ -298,12 +303,34 @@ void CTimingView::DrawRelationships(DrawSurface& dc, bool draw, bool rel) {
         }
     }
 
-    // Pass 3: merged start connectors.
+    // Pass 3: merged start connectors; of an area, those that reach it, and the dashes of a
+    // straight one only where it crosses the area's parts (the rest would be clipped away; each
+    // dash stands where the whole line has it).
+    const bool area = m_areaPaint && !rel;
+    const int reach = 400 + 2 * dc.LogicalPixel();  // a short arrow's step aside, and the pen
+    std::vector<std::pair<double, double>> runs;  // logical heights, from the bottom up
     for (const ConnectorSpan& s : spans.All()) {
+        if (area && !AreaMeets({s.x - reach, std::max(s.high, s.low) + reach, s.x + reach, std::min(s.high, s.low) - 400 - reach}))
+            continue;
         const Colour ink = draw ? Rgb(0, 0, 0) : white;
         if (s.value == 0) {
-            DrawStyledLine(dc, {static_cast<double>(s.x), static_cast<double>(s.high)},
-                           {static_cast<double>(s.x), static_cast<double>(s.low)}, ink, s.tag + 1, 1, 2.0);
+            const DPoint2 a{static_cast<double>(s.x), static_cast<double>(s.high)}, b{static_cast<double>(s.x), static_cast<double>(s.low)};
+            if (!area || !IsDashedStyle(s.tag + 1)) {
+                DrawStyledLine(dc, a, b, ink, s.tag + 1, 1, 2.0);
+                continue;
+            }
+            runs.clear();
+            for (const AreaPart& p : m_area)
+                if (p.rect.left - reach <= s.x && s.x <= p.rect.right + reach)
+                    runs.emplace_back(static_cast<double>(p.rect.bottom) - reach, static_cast<double>(p.rect.top) + reach);
+            std::sort(runs.begin(), runs.end());
+            const DBox window = PaintClip();
+            for (std::size_t k = 0; k < runs.size();) {
+                double y0 = runs[k].first, y1 = runs[k].second;
+                for (++k; k < runs.size() && runs[k].first <= y1; ++k) y1 = std::max(y1, runs[k].second);
+                const DBox clip{window.x0, std::max(window.y0, y0), window.x1, std::min(window.y1, y1)};
+                if (clip.y0 < clip.y1) DrawStyledLine(dc, a, b, ink, s.tag + 1, 1, 2.0, &clip);
+            }
         } else {
             dc.SetPen({ink, 1});
             const int xs = s.value == 1 ? s.x - 200 : s.x + 200;

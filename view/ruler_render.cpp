@@ -16,23 +16,23 @@ DBox CTimingView::PaintClip() const {
             static_cast<double>(r.top) + 1000};
 }
 
-void CTimingView::DrawStyledLine(DrawSurface& dc, DPoint2 a, DPoint2 b, Colour c, int style, int widthPx,
-                                 double scale) const {
+void CTimingView::DrawStyledLine(DrawSurface& dc, DPoint2 a, DPoint2 b, Colour c, int style, int widthPx, double scale,
+                                 const DBox* clip) const {
     const bool vertical = RoundHalf(a.x) == RoundHalf(b.x);
     const bool horizontal = RoundHalf(a.y) == RoundHalf(b.y);
     if (!vertical && !horizontal) return;
     if (vertical ? a.y < b.y : a.x > b.x) std::swap(a, b);
-    DrawStyledSlantedLine(dc, a, b, c, style, widthPx, scale);
+    DrawStyledSlantedLine(dc, a, b, c, style, widthPx, scale, clip);
 }
 
 void CTimingView::DrawStyledSlantedLine(DrawSurface& dc, DPoint2 a, DPoint2 b, Colour c, int style, int widthPx,
-                                        double scale) const {
+                                        double scale, const DBox* clip) const {
     widthPx = std::max(1, widthPx);  // a zero or negative width from a file would never advance the pattern
     const int w = std::max(1, PixelsToLogical(widthPx));
     dc.SetPen(StyledLinePen(c, widthPx, w));
     const DashPattern pattern = MakeDashPattern(style, w, scale);
-    const DBox clip = PaintClip();
-    DrawDashedRun(dc, {a.x, a.y}, {b.x, b.y}, pattern, m_painting ? &clip : nullptr);
+    const DBox window = PaintClip();
+    DrawDashedRun(dc, {a.x, a.y}, {b.x, b.y}, pattern, clip ? clip : m_painting ? &window : nullptr);
 }
 
 void CTimingView::DrawTimeLine(DrawSurface& dc, double t, double y1, double y2, int style, Colour c, int widthPx,

@@ -16,6 +16,7 @@ DashPattern MakeDashPattern(int style, int w, double scale) {
     const double s = scale > 0.0 ? scale : 1.0;
     const double dash = 5.0 * ww * s, gap = 3.0 * ww * s, dot = 50.0 * s, dotGap = (ww + 100.0) * s;
     DashPattern p;
+    if (!IsDashedStyle(style)) return p;
     switch (style) {
         case 2: p.lengths = {dash, gap}; break;
         case 3: p.lengths = {dot, dotGap}; break;

@@ -18,6 +18,7 @@ struct DashPattern {
 // Styles 0, 1 and above 5 are solid; 2 dashed, 3 dotted, 4 dash-dot, 5 dash-dot-dot.
 // w is the pen width in logical units (at least 1 is used), scale the caller's dash scale.
 DashPattern MakeDashPattern(int style, int w, double scale);
+inline bool IsDashedStyle(int style) { return style >= 2 && style <= 5; }
 
 // The geometric pen of a styled line: w wide, or 1 unit when the width is below 2 pixels.
 Pen StyledLinePen(Colour colour, int widthPixels, int w);

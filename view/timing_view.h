@@ -220,9 +220,12 @@ public:
     Colour RowColour(const Waveform* w) const;
 
     // styled lines and rulers
-    void DrawStyledLine(DrawSurface& dc, DPoint2 a, DPoint2 b, Colour c, int style, int widthPx, double scale) const;
-    void DrawStyledSlantedLine(DrawSurface& dc, DPoint2 a, DPoint2 b, Colour c, int style, int widthPx,
-                               double scale) const;
+    // Cut to clip (logical) when given, to the paint's rectangle otherwise; the dashes keep the
+    // phase of the whole line.
+    void DrawStyledLine(DrawSurface& dc, DPoint2 a, DPoint2 b, Colour c, int style, int widthPx, double scale,
+                        const DBox* clip = nullptr) const;
+    void DrawStyledSlantedLine(DrawSurface& dc, DPoint2 a, DPoint2 b, Colour c, int style, int widthPx, double scale,
+                               const DBox* clip = nullptr) const;
     void DrawTimeLine(DrawSurface& dc, double t, double y1, double y2, int style, Colour c, int widthPx,
                       bool windowRelative) const;
     void DrawCustomRuler(DrawSurface& dc, CustomRuler* ruler, double& depth);
@@ -350,7 +353,15 @@ private:
     std::vector<AreaPart> m_area;
     AreaPart m_areaBounds{};  // around every part: what does not show there shows in none
     bool AreaShowsDepths(double d0, double d1) const;
-    static bool Shows(const LRect& r, double vt0, double vt1, double margin, double t0, double t1, double d0, double d1);
+    // Whether a logical rectangle meets the area of the paint in progress (always when the paint
+    // is not of an area).
+    bool AreaMeets(const LRect& r) const;
+    static bool Shows(const LRect& r, double vt0, double vt1, double margin, double t0, double t1, double d0, double d1) {
+        if (t0 > t1) std::swap(t0, t1);
+        if (d0 > d1) std::swap(d0, d1);
+        if (t1 + margin < vt0 || t0 - margin > vt1) return false;
+        return !(d1 + 2000 < -r.top || d0 - 2000 > -r.bottom);
+    }
     // What RowsChanged changed in the picture since the last screen paint, as boxes of times and
     // depths (a row's band spans all times); everything when whole.
     struct ChangedBox {

@@ -308,14 +308,6 @@ double CTimingView::LaneDepth(const LaneEntry& e) {
     return B - H - static_cast<double>(e.lane) * (H / 2);
 }
 
-bool CTimingView::Shows(const LRect& r, double vt0, double vt1, double margin, double t0, double t1, double d0,
-                        double d1) {
-    if (t0 > t1) std::swap(t0, t1);
-    if (d0 > d1) std::swap(d0, d1);
-    if (t1 + margin < vt0 || t0 - margin > vt1) return false;
-    return !(d1 + 2000 < -r.top || d0 - 2000 > -r.bottom);
-}
-
 bool CTimingView::MayShow(double t0, double t1, double d0, double d1) const {
     if (!m_areaPaint) return MayShowInWindow(t0, t1, d0, d1);
     if (!m_painting || Output().IsPicture()) return true;
@@ -331,6 +323,15 @@ bool CTimingView::AreaShowsDepths(double d0, double d1) const {
     if (!m_areaPaint) return true;
     for (const AreaPart& a : m_area)
         if (!(d1 < -a.rect.top || d0 > -a.rect.bottom)) return true;
+    return false;
+}
+
+bool CTimingView::AreaMeets(const LRect& r) const {
+    if (!m_areaPaint) return true;
+    auto meets = [&r](const LRect& a) { return r.left <= a.right && a.left <= r.right && r.bottom <= a.top && a.bottom <= r.top; };
+    if (m_area.size() > 1 && !meets(m_areaBounds.rect)) return false;
+    for (const AreaPart& a : m_area)
+        if (meets(a.rect)) return true;
     return false;
 }
 
@@ -430,7 +431,7 @@ double CTimingView::GetSlopeTime(const DrawSurface* dc, const Waveform* w) const
 }
 
 double CTimingView::XDistanceToTime(double dx) const {
-    return MatrixTransformPoint(&m_inverse, {dx, 0}).x - MatrixTransformPoint(&m_inverse, {0, 0}).x;
+    return TransformByMatrix(m_inverse, {dx, 0}).x - TransformByMatrix(m_inverse, {0, 0}).x;
 }
 
 DiagPoint CTimingView::MeasureTextInDiagramUnits(DrawSurface& dc, DiagPoint at, const std::string& text) const {

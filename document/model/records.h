@@ -268,6 +268,10 @@ struct Annotation {
 struct Relationship {
     std::int32_t kind;     // kKindRelationship
     std::int32_t relKind;  // RelationshipKind
+    // What a screen paint reads of thousands of relationships stands together at the front.
+    std::int32_t hidden;
+    std::int32_t lineStyle;
+    double labelOffsetY;
     double leftTime;       // earlier end time; rewritten by paint, stored
     double laneDepth;      // depth of the arrow's lane; rewritten by paint, stored
     double span;           // later minus earlier end time (negative when reversed); stored
@@ -289,8 +293,6 @@ struct Relationship {
     std::int32_t endEdge;
     std::int32_t visited;  // runtime
     std::int32_t arrowHeadStyle;
-    std::int32_t lineStyle;
-    std::int32_t hidden;
     std::int32_t keptInt;  // carried unchanged
     std::int32_t subscriptEffects;
     std::int32_t newFlag;  // 1 from the allocator, cleared when the property dialog applies
@@ -302,7 +304,6 @@ struct Relationship {
     Colour colour;
     std::int32_t keptInts[3];
     double labelOffsetX;
-    double labelOffsetY;
 };
 
 struct SampleEvent {

@@ -78,6 +78,18 @@ TEST_F(Parameters, DependantsComeInEvaluationOrder) {
     EXPECT_DOUBLE_EQ(12, Value("C"));
 }
 
+// A name counts as a whole token in any letter case, never as a piece of a longer name.
+TEST_F(Parameters, DependantsNameTheWholeNameInAnyCase) {
+    Add("t", "1");
+    Add("tMax", "T * 2");
+    Add("tt", "TMAX + 1");
+    Add("Late", "tT - 3");
+    Add("Apart", "totals + 1");
+    Add("Aside", "tmax2");
+    EXPECT_EQ((Names_t{"t", "tMax", "tt", "Late"}), Names(doc.SetParameterExpression("t", "2")));
+    EXPECT_EQ((Names_t{"tt", "Late"}), Names(doc.SetParameterExpression("TT", "tmax + 1")));
+}
+
 // Listed A, B, C with B naming C: a breadth-first walk would evaluate B before C.
 TEST_F(Parameters, ADependantListedEarlierWaitsForWhatItNames) {
     Add("A", "1");

@@ -567,6 +567,22 @@ TEST_F(WindowCulling, ARelationshipMovedIntoAndOutOfTheWindowIsFoundWhereItIs) {
     EXPECT_GT(areaPaints, 0);
 }
 
+// Start connectors from rows far off the window, dashed and dotted, cross the band of a row
+// whose edge moved: the area shows each dash where the whole paint has it.
+TEST_F(WindowCulling, DashedConnectorsCrossingTheAreaKeepTheirDashes) {
+    for (Relationship* r : SItems<Relationship>(d.Doc().m_relationships)) {
+        if (std::string(r->name) == "Up") r->lineStyle = 1;
+        if (std::string(r->name) == "M1" || std::string(r->name) == "M2") r->lineStyle = 2;
+    }
+    kept.InvalidateLayout();
+    kept.OnDraw(*std::make_unique<view::RecordingSurface>());
+    auto* second = static_cast<Edge*>(SFirst(rows[20]->edges)->next->item);
+    second->duration += 3e6;
+    MarkEdgesChanged(rows[20]);
+    Edit({rows[20]}, {}, "an edge of a row the dashed connectors cross");
+    EXPECT_GT(areaPaints, 0);
+}
+
 TEST_F(WindowCulling, AnEdgeMovedIntoTheWindowsTimesBringsItsConnectorAlong) {
     kept.OnDraw(*std::make_unique<view::RecordingSurface>());
     auto* third = static_cast<Edge*>(SFirst(late->edges)->next->next->item);
