@@ -334,10 +334,10 @@ void CTimingView::DrawRelationships(DrawSurface& dc, bool draw, bool rel) {
         } else {
             dc.SetPen({ink, 1});
             const int xs = s.value == 1 ? s.x - 200 : s.x + 200;
-            std::vector<LPoint> p;
-            if (s.lane == -1) p = {{s.x, s.high}, {xs, s.high}, {xs, s.low}, {s.x, s.low}};
-            else p = {{s.x, s.high}, {s.x, s.high - 200}, {xs, s.high - 400}, {xs, s.low}, {s.x, s.low}};
-            dc.Polyline(p);
+            const LPoint up[] = {{s.x, s.high}, {xs, s.high}, {xs, s.low}, {s.x, s.low}};
+            const LPoint down[] = {{s.x, s.high}, {s.x, s.high - 200}, {xs, s.high - 400}, {xs, s.low}, {s.x, s.low}};
+            if (s.lane == -1) dc.Polyline(up);
+            else dc.Polyline(down);
         }
     }
     dc.SetBackground(false, white);

@@ -36,9 +36,19 @@ Pen StyledLinePen(Colour colour, int widthPixels, int w) {
     return pen;
 }
 
+namespace {
+// hypot, without its cost along an axis, where it is the other side's size exactly: most runs
+// drawn are level or upright.
+double Distance(double dx, double dy) {
+    if (dx == 0.0) return std::fabs(dy);
+    if (dy == 0.0) return std::fabs(dx);
+    return std::hypot(dx, dy);
+}
+}  // namespace
+
 void DrawDashedRun(DrawSurface& dc, DXY a, DXY b, const DashPattern& pattern, const DBox* clip, int maxSegments) {
     const double dx = b.x - a.x, dy = b.y - a.y;
-    const double length = std::hypot(dx, dy);
+    const double length = Distance(dx, dy);
     if (!(length >= 0.0) || !std::isfinite(length)) return;
     if (length == 0.0) {
         dc.Line({RoundLogical(a.x), RoundLogical(a.y)}, {RoundLogical(b.x), RoundLogical(b.y)});
@@ -49,8 +59,8 @@ void DrawDashedRun(DrawSurface& dc, DXY a, DXY b, const DashPattern& pattern, co
     if (clip) {
         DXY c0 = a, c1 = b;
         if (!ClipSegment(c0, c1, *clip)) return;
-        p0 = std::hypot(c0.x - a.x, c0.y - a.y);
-        p1 = std::hypot(c1.x - a.x, c1.y - a.y);
+        p0 = Distance(c0.x - a.x, c0.y - a.y);
+        p1 = Distance(c1.x - a.x, c1.y - a.y);
         if (p0 > p1) std::swap(p0, p1);
     }
     auto at = [&](double p) { return LPoint{RoundLogical(a.x + ux * p), RoundLogical(a.y + uy * p)}; };
