@@ -37,10 +37,6 @@ LabelSpan LabelTimes(const T* o, const LaneEntry& e, double reach) {
     return out;
 }
 
-bool Overlap(const LRect& a, const LRect& b) {
-    return a.left <= b.right && b.left <= a.right && a.bottom <= b.top && b.bottom <= a.top;
-}
-
 LRect Join(const LRect& a, const LRect& b) {
     return {std::min(a.left, b.left), std::max(a.top, b.top), std::max(a.right, b.right), std::min(a.bottom, b.bottom)};
 }
@@ -122,7 +118,7 @@ bool CTimingView::ChangedArea(std::vector<LRect>& area) const {
         for (std::size_t i = 0; i < area.size(); ++i)
             for (std::size_t j = i + 1; j < area.size(); ++j) {
                 const LRect both = Join(area[i], area[j]);
-                if (Overlap(area[i], area[j]) && size(both) <= 1.25 * (size(area[i]) + size(area[j]))) {
+                if (RectsMeet(area[i], area[j]) && size(both) <= 1.25 * (size(area[i]) + size(area[j]))) {
                     area[i] = both;
                     area.erase(area.begin() + static_cast<std::ptrdiff_t>(j));
                     joined = true;

@@ -26,6 +26,10 @@ struct LRect {
     int bottom = 0;
     bool operator==(const LRect&) const = default;
 };
+// Whether two rectangles (top above bottom) share a point, their edges included.
+inline bool RectsMeet(const LRect& a, const LRect& b) {
+    return a.left <= b.right && b.left <= a.right && a.bottom <= b.top && b.bottom <= a.top;
+}
 
 struct DevPoint {
     int x = 0;

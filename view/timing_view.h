@@ -356,6 +356,9 @@ private:
     // Whether a logical rectangle meets the area of the paint in progress (always when the paint
     // is not of an area).
     bool AreaMeets(const LRect& r) const;
+    // Whether meets holds for a part of the area (none when it has no parts).
+    template <class Meets>
+    bool AnyAreaPart(Meets meets) const;
     static bool Shows(const LRect& r, double vt0, double vt1, double margin, double t0, double t1, double d0, double d1) {
         if (t0 > t1) std::swap(t0, t1);
         if (d0 > d1) std::swap(d0, d1);

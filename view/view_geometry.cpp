@@ -308,15 +308,19 @@ double CTimingView::LaneDepth(const LaneEntry& e) {
     return B - H - static_cast<double>(e.lane) * (H / 2);
 }
 
+template <class Meets>
+bool CTimingView::AnyAreaPart(Meets meets) const {
+    // What misses the box around every part misses each of them.
+    if (m_area.size() > 1 && !meets(m_areaBounds)) return false;
+    for (const AreaPart& a : m_area)
+        if (meets(a)) return true;
+    return false;
+}
+
 bool CTimingView::MayShow(double t0, double t1, double d0, double d1) const {
     if (!m_areaPaint) return MayShowInWindow(t0, t1, d0, d1);
     if (!m_painting || Output().IsPicture()) return true;
-    if (m_area.empty()) return false;
-    const AreaPart& b = m_areaBounds;
-    if (m_area.size() > 1 && !Shows(b.rect, b.t0, b.t1, m_paintMargin, t0, t1, d0, d1)) return false;
-    for (const AreaPart& a : m_area)
-        if (Shows(a.rect, a.t0, a.t1, m_paintMargin, t0, t1, d0, d1)) return true;
-    return false;
+    return AnyAreaPart([&](const AreaPart& a) { return Shows(a.rect, a.t0, a.t1, m_paintMargin, t0, t1, d0, d1); });
 }
 
 bool CTimingView::AreaShowsDepths(double d0, double d1) const {
@@ -327,12 +331,7 @@ bool CTimingView::AreaShowsDepths(double d0, double d1) const {
 }
 
 bool CTimingView::AreaMeets(const LRect& r) const {
-    if (!m_areaPaint) return true;
-    auto meets = [&r](const LRect& a) { return r.left <= a.right && a.left <= r.right && r.bottom <= a.top && a.bottom <= r.top; };
-    if (m_area.size() > 1 && !meets(m_areaBounds.rect)) return false;
-    for (const AreaPart& a : m_area)
-        if (meets(a.rect)) return true;
-    return false;
+    return !m_areaPaint || AnyAreaPart([&r](const AreaPart& a) { return RectsMeet(r, a.rect); });
 }
 
 bool CTimingView::MayShowInWindow(double t0, double t1, double d0, double d1) const {
