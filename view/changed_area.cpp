@@ -70,6 +70,16 @@ void CTimingView::MarkEntryChanged(const LaneEntry& e) {
     m_changed.boxes.push_back({e.t2 - near, e.t2 + near, std::min(L, d2) - kReach, std::max(L, d2) + kReach});
 }
 
+void CTimingView::NoteStartChanged(double t) {
+    if (m_changed.startsLost) return;
+    if (m_changed.starts.size() >= 4096) {
+        m_changed.startsLost = true;
+        m_changed.starts.clear();
+        return;
+    }
+    m_changed.starts.push_back(t);
+}
+
 bool CTimingView::ChangesReachFurther(const std::vector<const Waveform*>& rows) const {
     if (rows.empty()) return false;
     for (const Waveform* w : rows)

@@ -351,6 +351,7 @@ void CTimingView::Paint(DrawSurface& dc, const std::vector<LRect>* area) {
     if (screen) {  // the window shows the model as it is
         m_changed = ChangedParts{false, {}};
         m_movedSincePaint.clear();
+        ++m_screenPaints;
     }
     ++m_geometryGeneration;
 }

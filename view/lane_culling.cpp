@@ -47,13 +47,13 @@ void LaneCulling::Build(const LaneLayout& lanes) {
     double low = 0.0, high = 0.0;
     bool any = false;
     m_always.clear();
-    m_setPlace.assign(n, 0);
+    m_flags.assign(n, 0);
     m_briefs.resize(n);
     for (std::size_t i = 0; i < n; ++i) {
         const LaneEntry& e = lanes.entries[i];
         m_briefs[i] = BriefOfEntry(e);
-        m_setPlace[i] = SetPlace(e.object) ? 1 : 0;
-        if (!std::isfinite(e.t1) || !std::isfinite(e.t2) || m_setPlace[i]) m_always.push_back(static_cast<std::uint32_t>(i));
+        m_flags[i] = SetPlace(e.object) ? kSetPlace : 0;
+        if (!std::isfinite(e.t1) || !std::isfinite(e.t2) || m_flags[i]) m_always.push_back(static_cast<std::uint32_t>(i));
         for (double t : {e.t1, e.t2}) {
             if (!std::isfinite(t)) continue;
             low = any ? std::min(low, t) : t;
@@ -73,24 +73,33 @@ void LaneCulling::Build(const LaneLayout& lanes) {
     m_marks.assign(n / 64 + 1, 0);
     m_moved.clear();
     m_current = true;
+    ++m_builds;
 }
 
 void LaneCulling::Relaid(std::uint32_t i, const LaneEntry& was, const LaneEntry& e) {
-    if (m_current && i < m_briefs.size()) m_briefs[i] = BriefOfEntry(e);  // its lane may be another
+    if (!m_current) return;
+    if (i >= m_flags.size()) {
+        m_current = false;
+        return;
+    }
+    m_briefs[i] = BriefOfEntry(e);  // its lane may be another
     // Same object and times (a time that is not a number never counts as the same), same label
     // placing: the buckets and the host row still hold it.
-    const bool same = was.object == e.object && was.t1 == e.t1 && was.t2 == e.t2 && i < m_setPlace.size() &&
-                      (m_setPlace[i] != 0) == SetPlace(e.object);
+    const bool same = was.object == e.object && was.t1 == e.t1 && was.t2 == e.t2 &&
+                      ((m_flags[i] & kSetPlace) != 0) == SetPlace(e.object);
     if (!same) Moved(i, e);
+    else if (was.firstRow != e.firstRow || was.secondRow != e.secondRow || was.row != e.row || was.host != e.host ||
+             was.lane != e.lane)
+        m_flags[i] |= kWrittenOver;
 }
 
 void LaneCulling::Moved(std::uint32_t i, const LaneEntry& e) {
     if (!m_current) return;
-    if (i >= m_setPlace.size() || m_moved.size() >= std::max<std::size_t>(64, m_setPlace.size() / 16)) {
+    if (i >= m_flags.size() || m_moved.size() >= std::max<std::size_t>(64, m_flags.size() / 16)) {
         m_current = false;  // so many that the index is better made again
         return;
     }
-    m_setPlace[i] = SetPlace(e.object) ? 1 : 0;
+    m_flags[i] = (SetPlace(e.object) ? kSetPlace : 0) | kWrittenOver;
     m_briefs[i] = BriefOfEntry(e);
     m_moved.push_back(i);
 }
@@ -99,6 +108,12 @@ void LaneCulling::Clear() { std::fill(m_marks.begin(), m_marks.end(), 0); }
 
 void LaneCulling::MarkBuckets(const Buckets& b, std::size_t first, std::size_t last) {
     for (std::uint32_t k = b.offsets[first]; k < b.offsets[last + 1]; ++k) Mark(b.items[k]);
+}
+
+void LaneCulling::StartsNear(double t0, double t1, std::vector<std::uint32_t>& out) const {
+    if (!(t0 <= t1)) return;
+    const std::size_t first = Bucket(t0), last = Bucket(t1);
+    out.insert(out.end(), m_starts.items.begin() + m_starts.offsets[first], m_starts.items.begin() + m_starts.offsets[last + 1]);
 }
 
 void LaneCulling::MarkTimes(double t0, double t1) {

@@ -14,6 +14,7 @@ public:
     // Made again from the layout (its entries in their order) when it is not current.
     void Build(const LaneLayout& lanes);
     bool Current() const { return m_current; }
+    std::uint64_t Builds() const { return m_builds; }  // how many times it was made
     void Drop() { m_current = false; }
     // Entry i of the layout was written over in its place (other times or object): it is looked
     // at always until the index is made again. Every entry written over is told by this or by
@@ -33,7 +34,12 @@ public:
     const std::vector<std::uint32_t>& Marked();
     // Whether the entry's label stood at a set place when the index was made (then it may
     // show wherever its ends are).
-    bool LabelAtSetPlace(std::uint32_t i) const { return m_setPlace[i] != 0; }
+    bool LabelAtSetPlace(std::uint32_t i) const { return (m_flags[i] & kSetPlace) != 0; }
+    // Whether entry i was written over with other times, rows or lane since the index was made.
+    bool WrittenOver(std::uint32_t i) const { return (m_flags[i] & kWrittenOver) != 0; }
+    // Appends the entries whose start time lay near [t0, t1] when the index was made (and
+    // others): an entry written over since may start elsewhere.
+    void StartsNear(double t0, double t1, std::vector<std::uint32_t>& out) const;
     // The rows, lane and object of entry i as the layout has them now, packed small: a paint
     // reads them for thousands of entries the window's times reach, to pass over those far off
     // in depth before their entries are read, and to ask for the records of the rest ahead.
@@ -57,12 +63,14 @@ private:
     void Mark(std::uint32_t i) { m_marks[i >> 6] |= std::uint64_t{1} << (i & 63); }
 
     bool m_current = false;
+    std::uint64_t m_builds = 0;
     double m_low = 0.0, m_width = 1.0;
     std::size_t m_bucketCount = 1;
     Buckets m_starts, m_ends;
     std::vector<std::uint32_t> m_rowFirst;  // per host row, its first entry; then the end
     std::vector<std::uint32_t> m_always;    // times that are not numbers, labels at a set place
-    std::vector<std::uint8_t> m_setPlace;   // per entry
+    static constexpr std::uint8_t kSetPlace = 1, kWrittenOver = 2;
+    std::vector<std::uint8_t> m_flags;      // per entry
     std::vector<Brief> m_briefs;            // per entry
     static Brief BriefOfEntry(const LaneEntry& e);
     std::vector<std::uint32_t> m_moved;     // written over since the index was made

@@ -87,6 +87,7 @@ void CTimingView::DrawRelationships(DrawSurface& dc, bool draw, bool rel) {
         int lineStyle = 0;
     };
     std::vector<Geo> geos;
+    KeptStartSpans::Key key;
     // Most arrows of a long diagram lie outside the window's times: they are passed over before
     // their depths are looked up, as MayShowInWindow would pass them over after.
     const bool window = m_painting && !Output().IsPicture();
@@ -96,6 +97,11 @@ void CTimingView::DrawRelationships(DrawSurface& dc, bool draw, bool rel) {
     // does too); an arrow, its label and end connector only where they may show.
     const bool culled = m_painting && Output().IsWindow();
     const double x0 = m_visibleT0 - margin, x1 = m_visibleT1 + margin;
+    // An area paint of the window merges again only the start connectors at the places edits
+    // moved one, and takes the others from the paint before.
+    const ConnectorSpans* kept = nullptr;
+    std::vector<int> regrouped;             // those places
+    std::vector<std::uint32_t> regrouping;  // the entries that may start there
     auto consider = [&](const LaneEntry& o) {
         if (KindOf(o.object) != kKindRelationship) return;
         auto* r = static_cast<Relationship*>(o.object);
@@ -120,7 +126,8 @@ void CTimingView::DrawRelationships(DrawSurface& dc, bool draw, bool rel) {
             g.inArea = manualLabel || !m_areaPaint || MayShow(g.ts, g.te, g.L, g.L) ||
                        MayShow(g.ts, g.ts, g.startDepth, g.L) || MayShow(g.te, g.te, g.endDepth, g.L);
         } else {
-            g.spans = g.ts >= x0 && g.ts <= x1;
+            g.spans = g.ts >= x0 && g.ts <= x1 &&
+                      (!kept || std::binary_search(regrouped.begin(), regrouped.end(), RoundHalf(toLogical({g.ts, g.L}).x)));
             // Where the last paint left its geometry counts too, so that nothing is found there
             // by the mouse once it went.
             g.inArea = manualLabel || MayShow(g.ts, g.te, g.L, g.L) || MayShow(g.te, g.te, g.endDepth, g.L) ||
@@ -137,6 +144,13 @@ void CTimingView::DrawRelationships(DrawSurface& dc, bool draw, bool rel) {
         const int H = Settings().Height;
         const double unhosted = depths.below + StackedRowsHeight(lanes.laneCounts.empty() ? 0 : lanes.laneCounts.back()) + H;
         const std::vector<std::uint32_t>& near = EntriesNearWindow();
+        key = StartSpansKey(toLogical, margin);
+        if (m_areaPaint && !rel) kept = m_keptSpans.Before(key, m_screenPaints);
+        if (kept && !StartPlacesChanged(toLogical, regrouped, regrouping)) kept = nullptr;
+        // With the spans kept, an entry that reaches the area by its start connector alone is
+        // passed over: its arrow, label and end connector lie by its lane and end row. One
+        // written over since the index was made may have been painted elsewhere last time.
+        const double labelReach = 2100.0 + m_tallestLabel;
         // Depths first, from the index's small copy of the rows: most entries the window's times
         // reach lie far above or below it. The entries left are read after, a few ahead of use.
         std::vector<std::uint32_t> left;
@@ -148,6 +162,10 @@ void CTimingView::DrawRelationships(DrawSurface& dc, bool draw, bool rel) {
                 const double L = (p.host != LaneCulling::kNoHost ? depths.OfRow(p.host) : unhosted) - H -
                                  static_cast<double>(p.lane) * (H / 2);
                 if (std::max({s, e, L}) < top || std::min({s, e, L}) > bottom) continue;
+                if (kept && !m_culling.WrittenOver(i) &&
+                    !AreaShowsDepths(std::min(e, L) - labelReach, std::max(e, L) + labelReach) &&
+                    !std::binary_search(regrouping.begin(), regrouping.end(), i))
+                    continue;
             }
             left.push_back(i);
         }
@@ -177,7 +195,8 @@ void CTimingView::DrawRelationships(DrawSurface& dc, bool draw, bool rel) {
 
     // Pass 1: the start connectors, merged by x, direction, line style and short-arrow sign.
     ConnectorSpans spans;
-    spans.Reserve(geos.size() + 8);
+    if (kept) spans.AllBut(*kept, regrouped);
+    spans.Reserve(spans.All().size() + geos.size() + 8);
     for (const Geo& g : geos) {
         if (!g.spans) continue;
         const DPoint2 Ps = toLogical({g.ts, g.L});
@@ -213,6 +232,7 @@ void CTimingView::DrawRelationships(DrawSurface& dc, bool draw, bool rel) {
         r->labelWidth = ext.t;
         r->labelExtentHeight = ext.depth;
         r->labelHeight = ext.depth;
+        m_tallestLabel = std::max(m_tallestLabel, ext.depth);
         const DPoint2 Ps = toLogical({ts0, g.L});
         const DPoint2 Pe = toLogical({te0, g.L});
         dc.SetPen({c, 1});
@@ -229,6 +249,7 @@ void CTimingView::DrawRelationships(DrawSurface& dc, bool draw, bool rel) {
         DrawStyledLine(dc, {Pe.x, static_cast<double>(yA)}, {Pe.x, static_cast<double>(yE)}, ink, r->lineStyle + 1, 1, 2.0);
         dc.SetFont(font);
         const TextExtent lab = MeasureRelationshipLabel(dc, text, r->subscriptEffects != 0, r->font);
+        m_tallestLabel = std::max(m_tallestLabel, static_cast<double>(lab.cy));
 
         // Arrowheads.
         if (r->arrowHeadStyle >= 0 && r->arrowHeadStyle <= 2) {
@@ -341,6 +362,7 @@ void CTimingView::DrawRelationships(DrawSurface& dc, bool draw, bool rel) {
         }
     }
     dc.SetBackground(false, white);
+    if (culled && !rel) m_keptSpans.Keep(key, m_screenPaints, std::move(spans));
 }
 
 }  // namespace view

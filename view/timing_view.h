@@ -10,6 +10,7 @@
 #include "settings/settings_record.h"
 #include "view/affine_matrix.h"
 #include "view/clip_geometry.h"
+#include "view/connector_spans.h"
 #include "view/diagram_source.h"
 #include "view/lane_culling.h"
 #include "view/lanes.h"
@@ -32,35 +33,6 @@ struct DiagPoint {
 struct ViewEnvironment {
     const SettingsRecord* settings = nullptr;
     const PrintContext* output = nullptr;
-};
-
-struct ConnectorSpan {
-    int x = 0;
-    int lane = 0;
-    int high = 0;
-    int low = 0;
-    int value = 0;
-    int tag = 0;
-};
-// The start connectors of a paint, merged by x, lane direction, line style and short-arrow sign,
-// in the order they first came. A paint may hold thousands: they are looked up in two flat
-// tables of open addressing (span indices), with no allocation for each.
-class ConnectorSpans {
-public:
-    void Add(int lane, int x, int y1, int y2, int tag, int value);
-    // The short-arrow sign of the first span at x in the lane direction; 0 when none.
-    int Find(int lane, int x) const;
-    const std::vector<ConnectorSpan>& All() const { return m_spans; }
-    void Reserve(std::size_t n);
-
-private:
-    void Rehash(std::size_t slots);
-    // The slot holding the span that matches (all four keys, or x and lane only), else the free
-    // slot where it goes.
-    std::size_t Slot(const std::vector<std::uint32_t>& table, const ConnectorSpan& key, bool byPlace) const;
-    std::vector<ConnectorSpan> m_spans;
-    std::vector<std::uint32_t> m_merged;   // span index + 1; 0 is a free slot
-    std::vector<std::uint32_t> m_firstAt;  // the same, by x and lane only
 };
 
 // Free helpers of the renderers.
@@ -373,7 +345,20 @@ private:
     struct ChangedParts {
         bool whole = true;
         std::vector<ChangedBox> boxes;
+        // The start times of the lane entries marked, before and after the edit: the start
+        // connectors merged at those places are merged again. Too many: lost, and all are.
+        std::vector<double> starts;
+        bool startsLost = false;
     };
+    void NoteStartChanged(double t);
+    // The start connectors of the last window paint, and the window paints so far.
+    KeptStartSpans m_keptSpans;
+    std::uint64_t m_screenPaints = 0;
+    KeptStartSpans::Key StartSpansKey(const LogicalMap& toLogical, double margin);
+    // The places whose start connectors an area paint merges again, and the entries that may
+    // start there; false when the spans kept cannot serve.
+    bool StartPlacesChanged(const LogicalMap& toLogical, std::vector<int>& xs, std::vector<std::uint32_t>& entries) const;
+    double m_tallestLabel = 0.0;  // of the relationship labels painted so far, in depth
     ChangedParts m_changed;
     std::unordered_map<const void*, bool> m_movedSincePaint;  // objects a live drag moved, their old places marked
     void MarkRowChanged(const Waveform* w);
@@ -425,6 +410,7 @@ private:
     void ReindexLaneEntries(const std::vector<std::size_t>& hosts, const std::vector<LaneEntry>& replaced);
     mutable RowDepths m_depths;
     mutable bool m_depthsValid = false;
+    mutable std::uint64_t m_depthsMade = 0;  // how many times they were worked out
     // A screen paint keeps the depths worked out for the screen while the list, settings and
     // lane counts they read stay. Edits reach the view through InvalidateLayout, which drops
     // them, and RowsChanged, which drops them when a row it is told of took another shape.

@@ -261,25 +261,36 @@ void CTimingView::RowsChanged(const std::vector<const Waveform*>& rows, const st
     }
     if (!m_changed.whole) {
         // An edited object may show another label, and one tied to a changed row another time
-        // (a drag moved it before): they count as moved, with what took another place.
+        // (a drag moved it before): they count as moved, with what took another place. The start
+        // connector of what was edited or took another place may stand elsewhere too (a drag
+        // told its places as it went).
+        constexpr char kRepainted = 1, kRestarted = 2;
         PointerTable<char>& moved = m_relay.moved;
         PointerTable<char>& present = m_relay.present;
         moved.Clear(gone.size());
         present.Clear(gone.size());
-        for (const void* o : objects) moved.Insert(o);
+        for (const void* o : objects) moved.Insert(o) = kRepainted | kRestarted;
         for (const Waveform* w : rows)
             if (auto it = m_laneEntriesOfRow.find(w); it != m_laneEntriesOfRow.end())
-                for (std::size_t i : it->second) moved.Insert(m_lanes.entries[i].object);
+                for (std::size_t i : it->second) moved.Insert(m_lanes.entries[i].object) |= kRepainted;
         hostEntries([&](const LaneEntry& e) {
             present.Insert(e.object);
             const Place* was = before.Find(e.object);
-            if (!was || !(*was == Place{e.lane, e.t1, e.t2, e.row})) moved.Insert(e.object);
-            if (moved.Contains(e.object)) MarkEntryChanged(e);
+            if (!was || !(*was == Place{e.lane, e.t1, e.t2, e.row})) moved.Insert(e.object) |= kRepainted | kRestarted;
+            if (const char* how = moved.Find(e.object)) {
+                MarkEntryChanged(e);
+                if (*how & kRestarted) NoteStartChanged(e.t1);
+            }
         });
         // Where what moved or went was: the rows hosting it kept their lane counts, so its old
         // lane stands where it stood.
-        for (const LaneEntry& e : gone)
-            if (moved.Contains(e.object) || !present.Contains(e.object)) MarkEntryChanged(e);
+        for (const LaneEntry& e : gone) {
+            const char* how = moved.Find(e.object);
+            const bool went = !present.Contains(e.object);
+            if (!how && !went) continue;
+            MarkEntryChanged(e);
+            if (went || (*how & kRestarted)) NoteStartChanged(e.t1);
+        }
     }
     if (m_changed.boxes.size() > 4096) m_changed.whole = true;  // edits with no paint between them
 }
@@ -290,6 +301,7 @@ const RowDepths& CTimingView::Depths() const {
         m_depthsFrom = DepthsSourceNow();
         m_depths = ComputeRowDepths(m_depthsFrom.list, m_depthsFrom.showHidden, m_depthsFrom.defaultHeight);
         m_depthsValid = true;
+        ++m_depthsMade;
     }
     return m_depths;
 }
@@ -324,10 +336,7 @@ bool CTimingView::MayShow(double t0, double t1, double d0, double d1) const {
 }
 
 bool CTimingView::AreaShowsDepths(double d0, double d1) const {
-    if (!m_areaPaint) return true;
-    for (const AreaPart& a : m_area)
-        if (!(d1 < -a.rect.top || d0 > -a.rect.bottom)) return true;
-    return false;
+    return !m_areaPaint || AnyAreaPart([d0, d1](const AreaPart& a) { return !(d1 < -a.rect.top || d0 > -a.rect.bottom); });
 }
 
 bool CTimingView::AreaMeets(const LRect& r) const {

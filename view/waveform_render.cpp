@@ -292,10 +292,13 @@ void CTimingView::RowTimesChanged(const Waveform* w) {
     for (std::size_t i : it->second) {
         // The window shows it where it stood at the last paint: that place is painted again
         // with the edit that ends the drag.
-        if (!m_changed.whole && m_movedSincePaint.emplace(m_lanes.entries[i].object, true).second)
+        if (!m_changed.whole && m_movedSincePaint.emplace(m_lanes.entries[i].object, true).second) {
             MarkEntryChanged(m_lanes.entries[i]);
+            NoteStartChanged(m_lanes.entries[i].t1);
+        }
         FillLaneEntryTimes(m_doc, m_lanes.entries[i]);
         m_culling.Moved(static_cast<std::uint32_t>(i), m_lanes.entries[i]);  // its times moved
+        if (!m_changed.whole) NoteStartChanged(m_lanes.entries[i].t1);
     }
 }
 

@@ -145,6 +145,51 @@ TYPED_TEST(LaneRelayout, RowsComingOrGoingLayEverythingOutAgain) {
 
 namespace {
 
+// What an op can paint over, in logical units: text by its extent on every side of its anchor,
+// device ops by the surface's scale with a glyph's size around them.
+view::LRect Box(const view::RecordedOp& op, const view::RecordingSurface& dc) {
+    view::LRect b{1 << 30, -(1 << 30), -(1 << 30), 1 << 30};
+    auto take = [&b](int x, int y, int rx, int ry) {
+        b.left = std::min(b.left, x - rx), b.right = std::max(b.right, x + rx);
+        b.top = std::max(b.top, y + ry), b.bottom = std::min(b.bottom, y - ry);
+    };
+    const view::TextExtent e = op.kind == view::OpKind::Text ? view::RecordedTextExtent(op.font, op.text) : view::TextExtent{};
+    for (const view::LPoint& p : op.pts) take(p.x, p.y, e.cx, e.cy);
+    for (const view::DevPoint& p : op.dev)
+        take(dc.Origin().x + static_cast<int>(p.x / dc.DevicePerLogical()),
+             dc.Origin().y - static_cast<int>(p.y / dc.DevicePerLogical()), 300, 300);
+    return b;
+}
+
+std::string Key(const view::RecordedOp& op) {
+    std::string k = std::to_string(static_cast<int>(op.kind)) + " " + op.text + " " + std::to_string(op.pen.colour) + " " +
+                    std::to_string(op.fillColour) + " " + std::to_string(op.textColour) + ":";
+    for (const view::LPoint& p : op.pts) k += " " + std::to_string(p.x) + "," + std::to_string(p.y);
+    for (const view::DevPoint& p : op.dev) k += " d" + std::to_string(p.x) + "," + std::to_string(p.y);
+    return k;
+}
+
+bool IsClip(const view::RecordedOp& op) {
+    return op.kind == view::OpKind::ClipIntersect || op.kind == view::OpKind::ClipExclude ||
+           op.kind == view::OpKind::ClipReset;
+}
+
+// The ops of a paint that meet the area's rectangles, or that are not wholly inside one of them.
+std::multiset<std::string> Ops(const view::RecordingSurface& dc, const std::vector<view::LRect>& area, bool meeting) {
+    std::multiset<std::string> out;
+    for (const view::RecordedOp& op : dc.Ops()) {
+        if (IsClip(op) || (op.kind == view::OpKind::FillRect && op.fillColour == Rgb(255, 255, 255))) continue;
+        const view::LRect b = Box(op, dc);
+        bool meets = false, within = false;
+        for (const view::LRect& r : area) {
+            meets = meets || (b.left <= r.right && r.left <= b.right && b.bottom <= r.top && r.bottom <= b.top);
+            within = within || (b.left >= r.left && b.right <= r.right && b.top <= r.top && b.bottom >= r.bottom);
+        }
+        if (meeting ? meets : !within) out.insert(Key(op));
+    }
+    return out;
+}
+
 // What the window does on a document update, on a view without a window: after a local action
 // only what it touched is laid out again; then its lanes must be the lanes of a fresh view.
 class KeptLanesView : public DiagramViewSink {
@@ -167,12 +212,33 @@ public:
             m_view.RowsChanged(std::vector<const Waveform*>(changed.begin(), changed.end()),
                                std::vector<const void*>(doc.m_editChanges.objects.begin(), doc.m_editChanges.objects.end()));
             ++localUpdates;
+            std::vector<view::LRect> area;
+            if (m_view.ChangedArea(area)) m_stale.insert(m_stale.end(), area.begin(), area.end());
+            else m_whole = true;
+        } else {
+            m_whole = true;
         }
     }
     // As the window does: a row drawn again, or the view made invalid, is laid out with
-    // everything else.
-    void RedrawWaveformRow(Waveform*, bool) override { m_view.InvalidateLayout(); }
-    void InvalidateView() override { m_view.InvalidateLayout(); }
+    // everything else and painted whole.
+    void RedrawWaveformRow(Waveform*, bool) override {
+        m_view.InvalidateLayout();
+        m_whole = true;
+    }
+    void InvalidateView() override {
+        m_view.InvalidateLayout();
+        m_whole = true;
+    }
+    // The window's next paint: the areas the updates since the last one changed, painted alone
+    // when nothing asked for a whole paint. Gives the area so painted, else none.
+    std::vector<view::LRect> PaintStale(view::RecordingSurface& dc) {
+        std::vector<view::LRect> area;
+        if (m_whole) m_view.OnDraw(dc);
+        else if (!m_stale.empty()) m_view.OnDrawArea(dc, area = m_stale);
+        m_whole = false;
+        m_stale.clear();
+        return area;
+    }
     // The document's layout measures labels through its first view, as through the window.
     void MeasureObjectLabel(const void* object, double* width, double* height) override {
         MeasureLabelThrough(m_view, object, width, height);
@@ -188,6 +254,8 @@ public:
 private:
     Diagram& m_d;
     view::CTimingView m_view;
+    bool m_whole = true;
+    std::vector<view::LRect> m_stale;
 };
 
 TEST(LaneRelayoutThroughActions, EveryLocalActionUndoAndRedoKeepsTheLanesOfAFreshView) {
@@ -280,7 +348,8 @@ std::vector<std::string> Painted(view::CTimingView& v) {
 }
 
 // Through the window's update path, after every action kind (local ones relay only what they
-// touched), its undo and its redo: the kept view's lanes and paint are those of a fresh view.
+// touched), its undo and its redo: the kept view's lanes and paint are those of a fresh view, and
+// so is what the window paints again in the changed area alone.
 TEST(LaneRelayoutThroughActions, EveryActionKindKeepsTheLanesAndPaintOfAFreshView) {
     ScriptedAppServices app;
     lane_steps::StepFolder folder("view");
@@ -295,66 +364,31 @@ TEST(LaneRelayoutThroughActions, EveryActionKindKeepsTheLanesAndPaintOfAFreshVie
     doc.RecalcLayout(1);  // with the window's measures
     sink.Kept().InvalidateLayout();
     lane_steps::StepContext context{doc, app, folder.Path(), [&sink](Waveform* w) { sink.Kept().RowTimesChanged(w); }};
+    int areaPaints = 0;
     lane_steps::RunEveryStep(context, [&](const std::string& when, const lane_steps::ActionStep*) {
         std::unique_ptr<FreshView> fresh;
         ASSERT_NO_THROW(fresh = std::make_unique<FreshView>(doc)) << "saving after " << when;
         ASSERT_TRUE(fresh->Loaded()) << when;
         EXPECT_EQ(Dump(sink.Kept().Lanes()), Dump(fresh->View().Lanes())) << "lanes after " << when;
+        view::RecordingSurface part;
+        const std::vector<view::LRect> area = sink.PaintStale(part);
+        if (!area.empty()) {
+            view::RecordingSurface full;
+            fresh->View().OnDraw(full);
+            EXPECT_EQ(Ops(part, area, true), Ops(full, area, true)) << "area paint after " << when;
+            ++areaPaints;
+        }
         const std::string difference = lane_steps::FirstDifference(Painted(sink.Kept()), Painted(fresh->View()));
         EXPECT_TRUE(difference.empty()) << "paint after " << when << ": " << difference;
     });
     EXPECT_GT(sink.localUpdates, 0);
+    EXPECT_GT(areaPaints, 0);
     doc.RemoveView(&sink);
 }
 
 }  // namespace
 
 namespace {
-
-// What an op can paint over, in logical units: text by its extent on every side of its anchor,
-// device ops by the surface's scale with a glyph's size around them.
-view::LRect Box(const view::RecordedOp& op, const view::RecordingSurface& dc) {
-    view::LRect b{1 << 30, -(1 << 30), -(1 << 30), 1 << 30};
-    auto take = [&b](int x, int y, int rx, int ry) {
-        b.left = std::min(b.left, x - rx), b.right = std::max(b.right, x + rx);
-        b.top = std::max(b.top, y + ry), b.bottom = std::min(b.bottom, y - ry);
-    };
-    const view::TextExtent e = op.kind == view::OpKind::Text ? view::RecordedTextExtent(op.font, op.text) : view::TextExtent{};
-    for (const view::LPoint& p : op.pts) take(p.x, p.y, e.cx, e.cy);
-    for (const view::DevPoint& p : op.dev)
-        take(dc.Origin().x + static_cast<int>(p.x / dc.DevicePerLogical()),
-             dc.Origin().y - static_cast<int>(p.y / dc.DevicePerLogical()), 300, 300);
-    return b;
-}
-
-std::string Key(const view::RecordedOp& op) {
-    std::string k = std::to_string(static_cast<int>(op.kind)) + " " + op.text + " " + std::to_string(op.pen.colour) + " " +
-                    std::to_string(op.fillColour) + " " + std::to_string(op.textColour) + ":";
-    for (const view::LPoint& p : op.pts) k += " " + std::to_string(p.x) + "," + std::to_string(p.y);
-    for (const view::DevPoint& p : op.dev) k += " d" + std::to_string(p.x) + "," + std::to_string(p.y);
-    return k;
-}
-
-bool IsClip(const view::RecordedOp& op) {
-    return op.kind == view::OpKind::ClipIntersect || op.kind == view::OpKind::ClipExclude ||
-           op.kind == view::OpKind::ClipReset;
-}
-
-// The ops of a paint that meet the area's rectangles, or that are not wholly inside one of them.
-std::multiset<std::string> Ops(const view::RecordingSurface& dc, const std::vector<view::LRect>& area, bool meeting) {
-    std::multiset<std::string> out;
-    for (const view::RecordedOp& op : dc.Ops()) {
-        if (IsClip(op) || (op.kind == view::OpKind::FillRect && op.fillColour == Rgb(255, 255, 255))) continue;
-        const view::LRect b = Box(op, dc);
-        bool meets = false, within = false;
-        for (const view::LRect& r : area) {
-            meets = meets || (b.left <= r.right && r.left <= b.right && b.bottom <= r.top && r.bottom <= b.top);
-            within = within || (b.left >= r.left && b.right <= r.right && b.top <= r.top && b.bottom >= r.bottom);
-        }
-        if (meeting ? meets : !within) out.insert(Key(op));
-    }
-    return out;
-}
 
 // Rows A, B, C with delays between them, then rows far below with a delay of their own: an
 // edit of A's edges changes the picture around A, B and C only.
@@ -512,10 +546,11 @@ protected:
     }
     // The edit handed to the view as the window hands it; its changed area, when it has one (a
     // lane count that changes repaints everything), painted alone as a fresh view paints it.
-    void Edit(const std::vector<const Waveform*>& changed, const std::vector<const void*>& objects, const std::string& when) {
+    // Chained: the window was last painted by the edit before, in its area alone.
+    void Edit(const std::vector<const Waveform*>& changed, const std::vector<const void*>& objects, const std::string& when,
+              bool chained = false) {
         d.Doc().RecalcLayout(1);
-        view::RecordingSurface before;
-        kept.OnDraw(before);
+        if (!chained) kept.OnDraw(*std::make_unique<view::RecordingSurface>());
         kept.RowsChanged(changed, objects);
         std::vector<view::LRect> area;
         if (kept.ChangedArea(area) && !area.empty()) {
@@ -530,7 +565,20 @@ protected:
             fresh.OnDraw(full);
             EXPECT_EQ(Ops(part, area, true), Ops(full, area, true)) << when;
         }
-        Expect(when);
+        if (!chained) Expect(when);
+    }
+    Relationship* Named(const char* name) {
+        for (Relationship* r : SItems<Relationship>(d.Doc().m_relationships))
+            if (std::string(r->name) == name) return r;
+        return nullptr;
+    }
+    // Moves the edge that ends record k of w by ns, the later edges staying where they are.
+    static void MoveRecordEnd(Waveform* w, int k, double ns) {
+        SListNode* n = SFirst(w->edges);
+        for (int i = 0; i < k; ++i) n = n->next;
+        static_cast<Edge*>(n->item)->duration += ns * 1e6;
+        static_cast<Edge*>(n->next->item)->duration -= ns * 1e6;
+        MarkEdgesChanged(w);
     }
     int areaPaints = 0;
     Diagram d;
@@ -581,6 +629,34 @@ TEST_F(WindowCulling, DashedConnectorsCrossingTheAreaKeepTheirDashes) {
     MarkEdgesChanged(rows[20]);
     Edit({rows[20]}, {}, "an edge of a row the dashed connectors cross");
     EXPECT_GT(areaPaints, 0);
+}
+
+// Edits one after another, each followed by the paint of its area alone: the start connectors
+// merged by the paint before serve the next one except where an edit moved, restyled or took away
+// a connector, and a drag tells each place it passed.
+TEST_F(WindowCulling, MergedStartConnectorsFollowEditsFromAreaPaintToAreaPaint) {
+    kept.OnDraw(*std::make_unique<view::RecordingSurface>());
+    Waveform* from = rows[36];  // M1 and M2 start at its sixth edge, below the window
+    const double start = GetEdgeTime(from, 5);
+    MoveRecordEnd(from, 2, 4);
+    ASSERT_NE(GetEdgeTime(from, 5), start) << "the edge M1 and M2 start at";
+    Edit({from}, {}, "the merged connector moved", true);
+    for (double step : {3.0, 5.0}) {
+        MoveRecordEnd(from, 2, step);
+        d.Doc().RecalcLayout(1);
+        kept.RowTimesChanged(from);
+    }
+    Edit({from}, {}, "after a drag's steps", true);
+    Relationship* up = Named("Up");
+    up->lineStyle = 2;
+    Edit({}, {up}, "a connector dotted", true);
+    Relationship* m2 = Named("M2");
+    CopyName(m2->startRow, "R37");
+    Edit({}, {m2}, "one of the merged connectors from another row", true);
+    MoveRecordEnd(from, 2, -12);
+    Edit({from}, {}, "the edge back", true);
+    EXPECT_EQ(areaPaints, 5);
+    Expect("after the area paints");
 }
 
 TEST_F(WindowCulling, AnEdgeMovedIntoTheWindowsTimesBringsItsConnectorAlong) {
