@@ -260,19 +260,17 @@ void CTimingView::RowsChanged(const std::vector<const Waveform*>& rows, const st
         m_changed.whole = true;
     }
     if (!m_changed.whole) {
-        // An edited object may show another label, and one tied to a changed row another time
-        // (a drag moved it before): they count as moved, with what took another place. The start
-        // connector of what was edited or took another place may stand elsewhere too (a drag
-        // told its places as it went).
+        // An edited object may show another label, and one a drag moved since the last paint
+        // stands elsewhere than its entry was before: they count as moved, with what took another
+        // place. The start connector of what was edited or took another place may stand elsewhere
+        // too (a drag told its places as it went).
         constexpr char kRepainted = 1, kRestarted = 2;
         PointerTable<char>& moved = m_relay.moved;
         PointerTable<char>& present = m_relay.present;
         moved.Clear(gone.size());
         present.Clear(gone.size());
         for (const void* o : objects) moved.Insert(o) = kRepainted | kRestarted;
-        for (const Waveform* w : rows)
-            if (auto it = m_laneEntriesOfRow.find(w); it != m_laneEntriesOfRow.end())
-                for (std::size_t i : it->second) moved.Insert(m_lanes.entries[i].object) |= kRepainted;
+        for (const auto& [o, marked] : m_movedSincePaint) moved.Insert(o) |= kRepainted;
         hostEntries([&](const LaneEntry& e) {
             present.Insert(e.object);
             const Place* was = before.Find(e.object);
