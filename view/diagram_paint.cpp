@@ -349,7 +349,7 @@ void CTimingView::Paint(DrawSurface& dc, const std::vector<LRect>* area) {
     m_painting = false;
     m_areaPaint = false;
     if (screen) {  // the window shows the model as it is
-        m_changed = ChangedParts{false, {}};
+        m_changed.Clear();  // keeps what its lists hold for the next edit
         m_movedSincePaint.clear();
         ++m_screenPaints;
     }

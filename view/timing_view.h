@@ -349,6 +349,11 @@ private:
         // connectors merged at those places are merged again. Too many: lost, and all are.
         std::vector<double> starts;
         bool startsLost = false;
+        void Clear() {
+            whole = startsLost = false;
+            boxes.clear();
+            starts.clear();
+        }
     };
     void NoteStartChanged(double t);
     // The start connectors of the last window paint, and the window paints so far.

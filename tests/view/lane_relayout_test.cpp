@@ -10,6 +10,7 @@
 #include "document/action_history.h"
 #include "document/diagram_view_sink.h"
 #include "document/edge_timing.h"
+#include "document/model/lookups.h"
 #include "document/object_copies.h"
 #include "tests/document/every_action_steps.h"
 #include "view/recording_surface.h"
@@ -568,9 +569,7 @@ protected:
         if (!chained) Expect(when);
     }
     Relationship* Named(const char* name) {
-        for (Relationship* r : SItems<Relationship>(d.Doc().m_relationships))
-            if (std::string(r->name) == name) return r;
-        return nullptr;
+        return static_cast<Relationship*>(FindRelationshipByName(name, d.Doc().m_relationships)->item);
     }
     // Moves the edge that ends record k of w by ns, the later edges staying where they are.
     static void MoveRecordEnd(Waveform* w, int k, double ns) {
