@@ -232,7 +232,6 @@ void CTimingView::DrawRelationships(DrawSurface& dc, bool draw, bool rel) {
         r->labelWidth = ext.t;
         r->labelExtentHeight = ext.depth;
         r->labelHeight = ext.depth;
-        m_tallestLabel = std::max(m_tallestLabel, ext.depth);
         const DPoint2 Ps = toLogical({ts0, g.L});
         const DPoint2 Pe = toLogical({te0, g.L});
         dc.SetPen({c, 1});
@@ -249,7 +248,7 @@ void CTimingView::DrawRelationships(DrawSurface& dc, bool draw, bool rel) {
         DrawStyledLine(dc, {Pe.x, static_cast<double>(yA)}, {Pe.x, static_cast<double>(yE)}, ink, r->lineStyle + 1, 1, 2.0);
         dc.SetFont(font);
         const TextExtent lab = MeasureRelationshipLabel(dc, text, r->subscriptEffects != 0, r->font);
-        m_tallestLabel = std::max(m_tallestLabel, static_cast<double>(lab.cy));
+        m_tallestLabel = std::max({m_tallestLabel, ext.depth, static_cast<double>(lab.cy)});
 
         // Arrowheads.
         if (r->arrowHeadStyle >= 0 && r->arrowHeadStyle <= 2) {

@@ -13,7 +13,7 @@ KeptStartSpans::Key CTimingView::StartSpansKey(const LogicalMap& toLogical, doub
     for (const auto& row : toLogical.matrix.m)
         for (double v : row) key.placing[k++] = v;
     for (double v : {toLogical.offsetX, toLogical.paneX, toLogical.windowX, toLogical.windowY,
-                     toLogical.clampX ? 1.0 : 0.0, m_visibleT0, m_visibleT1, margin, m_paintMargin})
+                     toLogical.clampX ? 1.0 : 0.0, m_visibleT0, m_visibleT1, margin})
         key.placing[k++] = v;
     key.window = m_paintRect;
     Depths();
