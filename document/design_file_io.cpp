@@ -1,10 +1,12 @@
 // Whole-file reading and the temporary-file-and-rename save.
 #include "document/design_file_io.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -60,9 +62,48 @@ bool SaveBytesAtomically(const std::string& path, const std::vector<std::uint8_t
         path, [&](BinaryWriter& out) { out.WriteBytes(bytes.data(), bytes.size()); }, error);
 }
 
+namespace {
+
+constexpr const char* kTempInfix = ".saving-";
+constexpr std::size_t kTempRandomLength = 6;  // mkostemp's XXXXXX
+
+bool IsTempRandom(const std::string& text) {
+    if (text.size() != kTempRandomLength) return false;
+    for (char c : text)
+        if (!std::isalnum(static_cast<unsigned char>(c))) return false;
+    return true;
+}
+
+}  // namespace
+
+void RemoveLeftoverSaves(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    const std::string prefix = (slash == std::string::npos ? path : path.substr(slash + 1)) + kTempInfix;
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir) return;
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (name.size() != prefix.size() + kTempRandomLength || name.compare(0, prefix.size(), prefix) != 0 ||
+            !IsTempRandom(name.substr(prefix.size())))
+            continue;
+        const std::string leftover = folder + "/" + name;
+        struct stat info {};
+        if (::lstat(leftover.c_str(), &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == ::geteuid())
+            ::unlink(leftover.c_str());
+    }
+    ::closedir(dir);
+}
+
+std::string SaveTempPattern(const std::string& path) {
+    return path + kTempInfix + std::string(kTempRandomLength, 'X');
+}
+
 bool SaveAtomically(const std::string& path, const std::function<void(BinaryWriter&)>& write,
                     std::string* error) {
-    std::string temp = path + ".XXXXXX";
+    // A save that was killed mid-write left its temporary file; this save takes its place.
+    RemoveLeftoverSaves(path);
+    std::string temp = SaveTempPattern(path);
     std::vector<char> name(temp.begin(), temp.end());
     name.push_back('\0');
     int fd = ::mkostemp(name.data(), O_CLOEXEC);

@@ -17,6 +17,13 @@ constexpr long long kMaxReadFileSize = 4LL * 1024 * 1024 * 1024;
 bool ReadFileBytes(const std::string& path, std::vector<std::uint8_t>& out, std::string* error = nullptr,
                    long long maxSize = kMaxReadFileSize);
 
+// The name of a save's temporary file beside path: path, ".saving-" and six random letters or
+// digits (the XXXXXX that mkostemp fills in).
+std::string SaveTempPattern(const std::string& path);
+// Removes the temporary files that saves of path killed mid-write left beside it (only regular
+// files of this user named by SaveTempPattern). Every save does it first.
+void RemoveLeftoverSaves(const std::string& path);
+
 // Writes bytes to path atomically: a temporary file beside it, flushed to disk, then renamed over
 // path. The file keeps the permissions of the one it replaces. On failure the temporary file is
 // removed, path is untouched, and *error holds the system's reason.

@@ -28,13 +28,6 @@ std::string Folded(std::string text) {
     return text;
 }
 
-std::string FoldedStem(const char* name) {
-    char* stem = CopyNameWithoutArgs(name ? name : "");
-    std::string folded = Folded(stem ? stem : "");
-    FreeHeapText(stem);
-    return folded;
-}
-
 // The formal argument names of a user function's declaration ("f(x, y)"), folded.
 std::set<std::string> FormalNames(const char* declaration) {
     std::set<std::string> formals;

@@ -1,7 +1,10 @@
 #include "document/parameters_file.h"
 
+#include <sys/stat.h>
+
 #include <cmath>
 #include <cstdio>
+#include <unordered_map>
 
 #include "document/design_file.h"
 #include "document/design_file_io.h"
@@ -15,9 +18,10 @@ namespace {
 
 bool IsWritable(const Parameter* p) { return p && p->name && *p->name && CheckParameterName(p->name) == 0; }
 
-// Flags read as 0 or 1.
-void NormaliseRead(Parameter* p) {
-    p->isCouple = p->isCouple ? 1 : 0;
+// The couple flag chooses how the value is shown and compared: anything but 0 or 1 is a damaged
+// record. The valid flag is read as 0 or 1.
+void CheckFlags(Parameter* p) {
+    if (p->isCouple != 0 && p->isCouple != 1) throw kDesignBadTag;
     p->valueValid = p->valueValid ? 1 : 0;
 }
 
@@ -65,7 +69,7 @@ ListHeader* ReadParametersFile(BinaryReader& in) {
             ReadDesignParameter(p, in);
             // A record without a usable name could be neither found nor shown.
             if (!IsWritable(p)) throw kDesignBadTag;
-            NormaliseRead(p);
+            CheckFlags(p);
         }
         if (!in.AtEnd()) throw kDesignBadTag;
     } catch (...) {
@@ -77,16 +81,22 @@ ListHeader* ReadParametersFile(BinaryReader& in) {
 
 void MergeParameters(ListHeader** list, ListHeader* read) {
     if (!read) return;
+    if (!*list && DFirst(read)) *list = ListCreate();
+    if (!*list) {
+        FreeParameterList(&read);
+        return;
+    }
+    // The list's names are indexed once: a lookup per record would index them again after
+    // every append, which made large files take time growing with the square of their size.
+    std::unordered_map<std::string, Parameter*> byName;
+    for (DListNode* n = DFirst(*list); n; n = n->next)
+        if (auto* p = static_cast<Parameter*>(n->item)) byName.emplace(FoldedStem(p->name), p);
     while (DListNode* n = DFirst(read)) {
         auto* p = static_cast<Parameter*>(n->item);
         DListRemove(read, n, nullptr);
-        if (!*list) *list = ListCreate();
-        if (!*list) {
-            FreeParameter(p);
-            continue;
-        }
-        if (DListNode* same = FindParameterByName(p->name, *list)) {
-            auto* own = static_cast<Parameter*>(same->item);
+        const auto [at, added] = byName.emplace(FoldedStem(p->name), p);
+        if (!added) {
+            Parameter* own = at->second;
             ReplaceText(own->name, p->name);
             ReplaceText(own->expression, p->expression);
             ReplaceText(own->description, p->description);
@@ -98,6 +108,7 @@ void MergeParameters(ListHeader** list, ListHeader* read) {
             own->violated = 0;
             FreeParameter(p);
         } else if (!DListAppend(*list, p)) {
+            byName.erase(at);
             FreeParameter(p);
         }
     }
@@ -113,8 +124,14 @@ std::string ParametersFileFormatError(const std::string& path) {
 std::string ParametersFileReadError(const std::string& path) { return "Error reading file '" + path + "'"; }
 
 bool ImportParametersFile(const std::string& path, ListHeader** list, std::string* message) {
+    // Refused by its size before a byte is read: no parameters file is that large.
+    struct stat info {};
+    if (::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && info.st_size > kMaxParametersFileSize) {
+        *message = ParametersFileFormatError(path);
+        return false;
+    }
     std::vector<std::uint8_t> bytes;
-    if (!ReadFileBytes(path, bytes)) {
+    if (!ReadFileBytes(path, bytes, nullptr, kMaxParametersFileSize)) {
         *message = ParametersFileOpenError();
         return false;
     }

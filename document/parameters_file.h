@@ -12,6 +12,9 @@
 #include "document/model/list.h"
 #include "platform/binary_stream.h"
 
+// Largest parameters file read: 100,000 parameters take about 5 MB.
+constexpr long long kMaxParametersFileSize = 64LL * 1024 * 1024;
+
 // The file's bytes for the list (none: an empty list). Parameters without a name are left
 // out: the reader refuses them.
 std::vector<std::uint8_t> ParametersFileBytes(const ListHeader* parameters);
@@ -19,7 +22,7 @@ std::vector<std::uint8_t> ParametersFileBytes(const ListHeader* parameters);
 // Reads a whole parameters file into a new doubly linked list of Parameter records (empty for
 // an empty file). Throws the design file's codes: -1 short read, -2 a tag, a record or trailing
 // bytes the format does not allow (a record without a name, a name that is no parameter name,
-// over-long texts), -3 out of memory; nothing is left allocated then.
+// over-long texts, a couple flag other than 0 or 1), -3 out of memory; nothing is left allocated then.
 ListHeader* ReadParametersFile(BinaryReader& in);
 
 // Merges what was read into *list (created when none): a parameter of the same name (case and
@@ -33,7 +36,8 @@ std::string ParametersFileFormatError(const std::string& path);  // 62025
 std::string ParametersFileReadError(const std::string& path);    // 62024
 
 // Reads path and merges it into *list. False, with the message for the user in *message and
-// *list untouched, when the file cannot be read or is not a parameters file.
+// *list untouched, when the file cannot be read or is not a parameters file (a file larger than
+// kMaxParametersFileSize is refused as one before it is read).
 bool ImportParametersFile(const std::string& path, ListHeader** list, std::string* message);
 // Writes the list to path through a temporary file; false with the message when it failed.
 bool ExportParametersFile(const std::string& path, const ListHeader* list, std::string* message);

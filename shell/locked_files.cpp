@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -35,15 +36,37 @@ bool IsRegularFile(const std::string& path) {
     return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-int AskReadOnlySave() {
+// The folder of path, as the save will write into it.
+std::string FolderOf(const std::string& path) {
+    const std::string canonical = LockedFileList::CanonicalPath(path);
+    const std::size_t slash = canonical.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : canonical.substr(0, slash);
+}
+
+// True when the folder refuses the new file that every save writes before renaming it.
+bool FolderRefusesNewFiles(const std::string& folder) {
+    std::string probe = folder + (folder == "/" ? "" : "/") + ".velmora-probe-XXXXXX";
+    const int fd = ::mkostemp(probe.data(), O_CLOEXEC);
+    if (fd >= 0) {
+        ::close(fd);
+        ::unlink(probe.c_str());
+        return false;
+    }
+    return errno == EACCES || errno == EPERM || errno == EROFS;
+}
+
+int AskSaveAs(const std::string& text) {
     MessageRequest request;
-    request.text = kReadOnlySaveMessage;
+    request.text = text;
     request.detail = kReadOnlySaveDetail;
     request.caption = "Error";
     request.okLabel = "Save As...";
     request.flags = kMsgOkCancel | kMsgIconError;
     return ShowMessage(request) == kAnswerOk ? 0 : -1;
 }
+
+int AskReadOnlySave() { return AskSaveAs(kReadOnlySaveMessage); }
 
 }  // namespace
 
@@ -136,6 +159,10 @@ bool LockedFileList::LockFileOnOpen(const std::string& path) {
 }
 
 int LockedFileList::CheckSaveAllowed(const std::string& path, bool release) {
+    // A folder that takes no new file refuses the save whatever the file's own permissions: the
+    // save writes a new file beside the old one and renames it over.
+    const std::string folder = FolderOf(path);
+    if (FolderRefusesNewFiles(folder)) return AskSaveAs(ReadOnlyFolderMessage(folder));
     if (LockedFile* item = FindLockedFile(path)) {
         if (item->nState == 0) {
             if (release) ReleaseFileLock(path);
@@ -153,4 +180,8 @@ int LockedFileList::CheckSaveAllowed(const std::string& path, bool release) {
         if (free) return 1;
     }
     return AskReadOnlySave();
+}
+
+std::string ReadOnlyFolderMessage(const std::string& folder) {
+    return "Cannot save. The folder '" + folder + "' is read-only.";
 }

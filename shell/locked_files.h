@@ -45,3 +45,5 @@ inline constexpr const char* kBusyFileMessage = "The file is busy or already in 
 inline constexpr const char* kBusyFileDetail = "Do you want to open in Read Only mode ?";
 inline constexpr const char* kReadOnlySaveMessage = "Cannot save. The file exists and is marked Read Only.";
 inline constexpr const char* kReadOnlySaveDetail = "Save the file with another file name or another location.";
+// The message of a save into a folder that takes no new file.
+std::string ReadOnlyFolderMessage(const std::string& folder);

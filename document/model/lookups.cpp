@@ -123,6 +123,12 @@ std::string_view NameStem(const char* name) {
 
 char* CopyNameWithoutArgs(const char* name) { return CopyHeapText(std::string(NameStem(name)).c_str()); }
 
+std::string FoldedStem(const char* name) {
+    std::string key(NameStem(name));
+    for (char& c : key) c = static_cast<char>(FoldAscii(static_cast<unsigned char>(c)));
+    return key;
+}
+
 int CompareParameterNames(const char* a, const char* b) {
     std::string_view x = NameStem(a), y = NameStem(b);
     for (std::size_t i = 0;; ++i) {
@@ -140,12 +146,6 @@ DListNode* ScanParameters(const char* name, const ListHeader* parameters) {
         if (p && CompareParameterNames(p->name, name) == 0) return n;
     }
     return nullptr;
-}
-
-std::string FoldedStem(const char* name) {
-    std::string key(NameStem(name));
-    for (char& c : key) c = static_cast<char>(FoldAscii(static_cast<unsigned char>(c)));
-    return key;
 }
 
 // The first node of every name of one long parameter list, valid while its links and the names

@@ -3,6 +3,7 @@
 // waveform list and parameter-name comparison. Lookups return the first matching node, or none
 // when the list is none, empty or holds no match.
 #include <cstdint>
+#include <string>
 
 #include "document/model/list.h"
 #include "document/model/records.h"
@@ -36,3 +37,6 @@ bool IsRowItemHidden(const void* item);
 char* CopyNameWithoutArgs(const char* name);
 // Case-insensitive comparison of two parameter names with their argument lists ignored.
 int CompareParameterNames(const char* a, const char* b);
+// The key under which CompareParameterNames finds a name equal: cut before its argument list and
+// folded to lower case.
+std::string FoldedStem(const char* name);

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
@@ -230,6 +231,25 @@ TEST_F(LoadSave, SaveThatThrowsLeavesThePreviousFileWhole) {
                  int);
     EXPECT_EQ(Bytes(path), (std::vector<std::uint8_t>{1, 2, 3}));
     EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator{}), 1);
+}
+
+// A save killed mid-write leaves its temporary file; the next save of that file removes it, and
+// nothing else that merely looks alike.
+TEST_F(LoadSave, TheNextSaveRemovesTheLeftoverOfAKilledSave) {
+    const std::string path = Path("d.vld");
+    std::string pattern = SaveTempPattern(path);
+    int fd = ::mkstemp(pattern.data());  // as a killed save leaves it
+    ASSERT_GE(fd, 0);
+    ::close(fd);
+    const std::string others[] = {Path("d.vld.backup"), Path("e.vld") + pattern.substr(path.size()),
+                                  path + ".saving-abc"};
+    for (const std::string& other : others) WriteRaw(other, {7});
+
+    ASSERT_TRUE(SaveBytesAtomically(path, {1, 2}));
+    EXPECT_FALSE(fs::exists(pattern));
+    for (const std::string& other : others) EXPECT_TRUE(fs::exists(other)) << other;
+    EXPECT_EQ(Bytes(path), (std::vector<std::uint8_t>{1, 2}));
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator{}), 4);
 }
 
 TEST_F(LoadSave, BackupsRotateNewestFirstAndLeaveTheMarkAlone) {

@@ -2,6 +2,8 @@
 // leaves the list as it was; a good file merges by name.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <limits>
 #include <fstream>
@@ -130,6 +132,8 @@ TEST_F(ParametersFileTest, HostileFilesChangeNothing) {
         std::vector<std::uint8_t> bytes;
         bool formatError;
     };
+    std::vector<std::uint8_t> coupleSeven = record("a");
+    coupleSeven[coupleSeven.size() - 8] = 7;  // the couple flag
     std::vector<std::uint8_t> hugeText{0x0B, 0x18};
     hugeText.insert(hugeText.end(), 1 << 20, 'x');
     const Case cases[] = {
@@ -141,6 +145,7 @@ TEST_F(ParametersFileTest, HostileFilesChangeNothing) {
         {"bytes after the end", {0x0B, 0xFE, 0x00}, true},
         {"record without a name", file(record("")), true},
         {"name that is no parameter name", file(record("a+b")), true},
+        {"couple flag of 7", file(coupleSeven), true},
         {"text that never ends", hugeText, false},
     };
     for (const Case& c : cases) {
@@ -155,6 +160,13 @@ TEST_F(ParametersFileTest, HostileFilesChangeNothing) {
     std::string message;
     EXPECT_FALSE(ImportParametersFile(dir + "/missing.vlv", &list, &message));
     EXPECT_EQ(message, "Cannot Open File");
+
+    // A file beyond the size limit is refused before it is read (sparse: nothing is written).
+    const std::string large = WriteRaw("large.vlv", whole);
+    ASSERT_EQ(::truncate(large.c_str(), kMaxParametersFileSize + 1), 0);
+    EXPECT_FALSE(ImportParametersFile(large, &list, &message));
+    EXPECT_EQ(message, ParametersFileFormatError(large));
+    EXPECT_EQ(ListCount(list), 1);
 }
 
 // A value that is no number is written as an invalid zero: the reader refuses such values.

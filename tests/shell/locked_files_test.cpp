@@ -144,3 +144,32 @@ TEST_F(LockedFilesTest, ReleasingForASaveAndRelockingAfterIt) {
 }
 
 }  // namespace
+
+namespace {
+
+// A save into a folder that takes no new file names the folder, whether the file is listed or
+// not, and offers Save As. Root ignores a folder's permissions; sysfs refuses new files to all.
+TEST_F(LockedFilesTest, ASaveIntoAReadOnlyFolderNamesTheFolder) {
+    fs::path folder = m_dir / "locked";
+    fs::create_directories(folder);
+    std::ofstream((folder / "a.vld").string()) << "design";
+    fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
+    if (::geteuid() == 0) folder = "/sys";
+    const std::string path = (folder / "a.vld").string();
+
+    ScopedMessageCapture messages;
+    LockedFileList locks;
+    EXPECT_TRUE(locks.LockFileOnOpen(path));
+    messages.Answer(kAnswerOk);
+    EXPECT_EQ(locks.CheckSaveAllowed(path, true), 0);
+    messages.Answer(kAnswerCancel);
+    EXPECT_EQ(locks.CheckSaveAllowed((folder / "new.vld").string(), true), -1);
+    ASSERT_EQ(messages.Messages().size(), 2u);
+    for (const MessageRequest& asked : messages.Messages()) {
+        EXPECT_EQ(asked.text, "Cannot save. The folder '" + folder.string() + "' is read-only.");
+        EXPECT_EQ(asked.okLabel, "Save As...");
+    }
+    fs::permissions(m_dir / "locked", fs::perms::owner_all);
+}
+
+}  // namespace
