@@ -22,6 +22,25 @@ void ShowError(const std::string& text) { ShowMessage(text, kErrorCaption, kMsgO
 
 void AddLine(MessageList** messages, const std::string& text) { AddMessageText(messages, text.c_str()); }
 
+// The diagram's texts that TDML has no element for, carried as top-level user-defined values so
+// that an import gives them back. The page headers' and footers' fonts and colours, the margins and
+// the other print settings are not carried.
+struct TdmlUserValue {
+    const char* key;
+    std::string& (*text)(DiagramSettings&);
+};
+template <int I>
+std::string& PageText(DiagramSettings& d) { return d.headerFooterText[I]; }
+template <int I>
+std::string& Property(DiagramSettings& d) { return d.properties[I]; }
+const TdmlUserValue kTdmlUserValues[] = {
+    {"PageHeaderLeft", PageText<0>},   {"PageHeaderCentre", PageText<1>}, {"PageHeaderRight", PageText<2>},
+    {"PageFooterLeft", PageText<3>},   {"PageFooterCentre", PageText<4>}, {"PageFooterRight", PageText<5>},
+    {"Title", Property<kPropTitle>},   {"Company", Property<kPropCompany>}, {"Version", Property<kPropVersion>},
+    {"DocumentNumber", Property<kPropDocNumber>}, {"Property9", Property<8>}, {"Property10", Property<9>},
+    {"Property11", Property<10>},      {"Property12", Property<11>},
+};
+
 // Reports a failure: message box and message list.
 void ReportFailure(MessageList** messages, const std::string& text) {
     ShowError(text);
@@ -117,8 +136,20 @@ bool CTimingDoc::ExportTdml(const std::string& target) {
         for (FlagEvent* x : SItems<FlagEvent>(m_flagEvents))
             if (!r) r = Fmt_OutFlag(x);
         if (!r) r = Fmt_OutEndRelation();
-        for (Annotation* x : SItems<Annotation>(m_annotations))
-            if (!r) r = Fmt_OutAnnotation(x);
+        for (Annotation* x : SItems<Annotation>(m_annotations)) {
+            // An annotation in the default font is written with the font and colour it is drawn in:
+            // the file has no "default", and the reader takes the written ones.
+            Annotation shown = *x;
+            if (shown.useDefaultFont) {
+                shown.font = s.AnnotationFont;
+                shown.colour = s.AnnotationColor;
+            }
+            if (!r) r = Fmt_OutAnnotation(&shown);
+        }
+        for (const TdmlUserValue& value : kTdmlUserValues) {
+            const std::string& text = value.text(m_diagramSettings);
+            if (!r && !text.empty()) r = Fmt_OutUserValue(value.key, text.c_str());
+        }
         if (!r)
             r = Fmt_OutFooter(props[kPropDateText].c_str(), props[kPropSubject].c_str(), props[kPropAuthor].c_str(),
                               props[kPropRevision].c_str());
@@ -179,6 +210,8 @@ bool CTimingDoc::ImportTdml(const std::string& path) {
                 m_diagramSettings.properties[kPropSubject] = description;
                 m_diagramSettings.properties[kPropAuthor] = designer;
                 m_diagramSettings.properties[kPropRevision] = revision;
+                for (const TdmlUserValue& value : kTdmlUserValues)
+                    if (const char* text = Fmt_InUserValue(value.key)) value.text(m_diagramSettings) = text;
             }
         }
     }

@@ -60,6 +60,7 @@ std::int32_t SetInOutFormat(std::FILE* stream, std::int32_t format, std::int32_t
     s.messages = messages;
     // What an earlier run left is forgotten, not freed (its reset call freed it).
     s.fonts.clear();
+    s.userValues.clear();
     s.internalCc = nullptr;
     s.idCounter = 1000000;
     s.spacerWritten = s.bounceConverted = false;
@@ -73,6 +74,7 @@ std::int32_t SetInOutFormat(std::FILE* stream, std::int32_t format, std::int32_t
 void Fmt_OutReset() {
     State& s = S();
     s.fonts.clear();
+    s.userValues.clear();
     DestroyInternalCc();
 }
 
@@ -84,6 +86,13 @@ std::int32_t Fmt_OutSignals(void* item) {
 }
 std::int32_t Fmt_OutFooter(const char* date, const char* description, const char* designer, const char* revision) {
     return Guard([&] { return OutFooter(date, description, designer, revision); });
+}
+std::int32_t Fmt_OutUserValue(const char* key, const char* value) {
+    State& s = S();
+    if (!s.bound) return -4;
+    if (!key || !*key) return 0;
+    s.userValues.emplace_back(key, value ? value : "");
+    return 0;
 }
 std::int32_t Fmt_OutStartRelation(double endTime) {
     return Guard([&] { return OutStartRelation(endTime); });
@@ -179,6 +188,14 @@ const char* Fmt_InErr(std::int32_t* line) {
     if (line) *line = s.failure.line;
     s.errorExcerpt = s.failure.excerpt;
     return s.errorExcerpt.c_str();
+}
+
+const char* Fmt_InUserValue(const char* key) {
+    const tdml::TdmlDocument* d = S().doc.get();
+    if (!d || !key) return nullptr;
+    for (const auto& [k, v] : d->userValues)
+        if (tdml::SameName(k, key)) return v.c_str();
+    return nullptr;
 }
 
 void Fmt_InReset() { S().doc.reset(); }

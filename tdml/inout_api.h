@@ -31,6 +31,9 @@ INOUT_API std::int32_t Fmt_OutHeader(std::int32_t timeUnit, const LogFont* label
 INOUT_API std::int32_t Fmt_OutSignals(void* item);
 INOUT_API std::int32_t Fmt_OutFooter(const char* date, const char* description, const char* designer,
                                      const char* revision);
+// A diagram text that TDML has no element for, kept until Fmt_OutFooter writes it as a
+// top-level user-defined value after the date, description, designer and revision.
+INOUT_API std::int32_t Fmt_OutUserValue(const char* key, const char* value);
 INOUT_API std::int32_t Fmt_OutStartRelation(double endTime);
 INOUT_API std::int32_t Fmt_OutDelay(Relationship* relationship);
 INOUT_API std::int32_t Fmt_OutBreak(TimeBreak* timeBreak);
@@ -52,6 +55,9 @@ INOUT_API std::int32_t Fmt_InHeader(std::int32_t* timeUnit, const LogFont* label
 // Buffers of kInDateSize, kInTextSize, kInTextSize and kInTextSize bytes.
 INOUT_API std::int32_t Fmt_InFooter(char* date, char* description, char* designer, char* revision);
 INOUT_API const char* Fmt_InErr(std::int32_t* line);
+// The value of a top-level user-defined element of that key (case ignored; the last one read),
+// valid until Fmt_InReset; none when the file has none.
+INOUT_API const char* Fmt_InUserValue(const char* key);
 INOUT_API void Fmt_InReset();
 
 }  // extern "C"

@@ -40,6 +40,8 @@ struct State {
     double unitFs = 1e6;               // femtoseconds per display unit of the diagram
     bool spacerWritten = false;
     bool bounceConverted = false;
+    // Diagram texts that TDML has no element for, written as top-level user-defined values.
+    std::vector<std::pair<std::string, std::string>> userValues;
 
     // Reader.
     std::unique_ptr<tdml::TdmlDocument> doc;

@@ -252,6 +252,8 @@ bool Parser::FinishUserDefined() {
         else if (SameName(k, "RulerDef")) {
             m_ruler.emplace();
             m_ruler->name = "@&-" + v;
+        } else {
+            d.userValues.emplace_back(k, v);
         }
         return true;
     }

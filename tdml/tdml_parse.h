@@ -165,6 +165,7 @@ struct TdmlDocument {
     double fsPerFileUnit = 1e15;
     double lastEdgeTime = 0.0;
     std::string date, description, designer, revision;
+    std::vector<std::pair<std::string, std::string>> userValues;  // other top-level user-defined values
 
     std::vector<ParseConnection> connections;
     std::vector<ParseSignal> signals;

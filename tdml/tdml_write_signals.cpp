@@ -413,6 +413,9 @@ std::int32_t OutFooter(const char* date, const char* description, const char* de
     for (int k = 0; k < 4; ++k)
         s += std::string("  <user.defined>\n    <key>") + keys[k] + "</key>\n    <user.value>" + Esc(values[k]) +
              "</user.value>\n  </user.defined>\n";
+    for (const auto& [key, value] : st.userValues)
+        s += "  <user.defined>\n    <key>" + Esc(key.c_str()) + "</key>\n    <user.value>" + Esc(value.c_str()) +
+             "</user.value>\n  </user.defined>\n";
     s += "</timing.diagram>\n";
     if (!Out(s)) return -5;
     if (st.spacerWritten) Log("WARNING: ALL Spacers converted to Signal (Empty waveform)");

@@ -143,6 +143,47 @@ TEST_F(TdmlCommands, ImportReadsAnExportBackAndMarksTheDiagramModified) {
     EXPECT_TRUE(messages.Texts().empty());
 }
 
+// What the diagram holds beyond TDML's own elements comes back from its export: page headers
+// and footers, every property text, and an annotation's colour and font as drawn, the default
+// font's included.
+TEST_F(TdmlCommands, AnImportOfAnExportKeepsHeadersFootersPropertiesAndAnnotationLooks) {
+    CTimingDoc src;
+    Fill(src);
+    DiagramSettings& d = src.m_diagramSettings;
+    for (int i = 0; i < kHeaderFooterCount; ++i) d.headerFooterText[i] = "page <" + std::to_string(i) + "> & %title";
+    for (int i = 0; i < kPropertyCount; ++i) d.properties[i] = "property " + std::to_string(i);
+    app.Settings().AnnotationColor = Rgb(0, 0, 200);
+    app.Settings().AnnotationFont = MakeLogFont("Liberation Serif", 12);
+    src.m_annotations = ListCreate();
+    Annotation* plain = NewAnnotation(nullptr, app.Settings().AnnotationFont);
+    plain->useDefaultFont = 1;
+    plain->colour = Rgb(0, 0, 0);  // not what it is drawn in
+    plain->font = MakeLogFont("Arial", 8);
+    plain->text = CopyHeapText("plain");
+    ListAppend(src.m_annotations, plain);
+    Annotation* red = NewAnnotation(nullptr, MakeLogFont("DejaVu Sans", 9));
+    red->useDefaultFont = 0;
+    red->colour = Rgb(200, 0, 0);
+    red->text = CopyHeapText("red");
+    ListAppend(src.m_annotations, red);
+    const std::string file = Path("kept.tdml");
+    ASSERT_TRUE(src.ExportTdml(file));
+
+    CTimingDoc doc;
+    ASSERT_TRUE(doc.ImportTdml(file));
+    for (int i = 0; i < kHeaderFooterCount; ++i)
+        EXPECT_EQ(doc.m_diagramSettings.headerFooterText[i], d.headerFooterText[i]) << i;
+    for (int i = 0; i < kPropertyCount; ++i) EXPECT_EQ(doc.m_diagramSettings.properties[i], d.properties[i]) << i;
+    ASSERT_EQ(ListCount(doc.m_annotations), 2);
+    const auto* first = static_cast<Annotation*>(SFirst(doc.m_annotations)->item);
+    const auto* second = static_cast<Annotation*>(SFirst(doc.m_annotations)->next->item);
+    EXPECT_EQ(first->colour, Rgb(0, 0, 200));
+    EXPECT_STREQ(first->font.faceName, "Liberation Serif");
+    EXPECT_EQ(first->font.height, 12);
+    EXPECT_EQ(second->colour, Rgb(200, 0, 0));
+    EXPECT_STREQ(second->font.faceName, "DejaVu Sans");
+}
+
 TEST_F(TdmlCommands, ImportWithASyntaxErrorReportsWhereAndKeepsWhatWasRead) {
     const std::string file = Path("bad.log");  // a log-named input must not be overwritten by its log
     std::ofstream(file) << "<timing.diagram default.time.units=\"1e-12\" user.time.units=\"1e-9\">\n"
