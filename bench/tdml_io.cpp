@@ -6,6 +6,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <unistd.h>
 #include <string>
 #include <sys/stat.h>
 
@@ -61,10 +63,33 @@ void Generate(TdmlLists& d, int steps) {
     }
 }
 
-std::string FileFor(int steps) { return "/tmp/velmora_bench_" + std::to_string(steps) + ".tdml"; }
+// A folder of this run's own, so that two runs on one machine never share a file; removed at exit.
+class RunFolder {
+public:
+    RunFolder() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "velmora-bench-tdml-XXXXXX").string();
+        if (::mkdtemp(pattern.data())) m_path = pattern;
+    }
+    ~RunFolder() {
+        std::error_code ec;
+        if (!m_path.empty()) std::filesystem::remove_all(m_path, ec);
+    }
+    // Empty when the folder could not be made.
+    std::string File(const std::string& name) const { return m_path.empty() ? std::string() : m_path + "/" + name; }
+
+private:
+    std::string m_path;
+};
+
+std::string RunFile(const std::string& name) {
+    static RunFolder folder;
+    return folder.File(name);
+}
+
+std::string FileFor(int steps) { return RunFile("steps_" + std::to_string(steps) + ".tdml"); }
 
 std::int32_t Export(TdmlLists& d, const std::string& path) {
-    std::FILE* f = std::fopen(path.c_str(), "w");
+    std::FILE* f = path.empty() ? nullptr : std::fopen(path.c_str(), "w");
     if (!f) return -5;
     std::int32_t r = ExportLists(d, f, kUnitNs, 1e12);
     if (std::fclose(f) != 0 && !r) r = -5;
@@ -85,7 +110,8 @@ void BM_TdmlExport(benchmark::State& state) {
 
 // Reads the file at path into d; false when the reader fails.
 bool Import(TdmlLists& d, const std::string& path) {
-    std::FILE* f = std::fopen(path.c_str(), "r");
+    std::FILE* f = path.empty() ? nullptr : std::fopen(path.c_str(), "r");
+    if (!f) return false;
     const bool read = ImportLists(d, f).code == 0;
     std::fclose(f);
     return read;
@@ -97,8 +123,10 @@ void BM_TdmlImport(benchmark::State& state) {
     if (stat(path.c_str(), &st) != 0) {
         TdmlLists d;
         Generate(d, static_cast<int>(state.range(0)));
-        Export(d, path);
-        stat(path.c_str(), &st);
+        if (Export(d, path) != 0 || stat(path.c_str(), &st) != 0) {
+            state.SkipWithError("cannot write the TDML file");
+            return;
+        }
     }
     for (auto _ : state) {
         TdmlLists d;
@@ -110,7 +138,12 @@ void BM_TdmlImport(benchmark::State& state) {
 
 void BM_XmllintStream(benchmark::State& state) {
     std::string path = FileFor(static_cast<int>(state.range(0)));
-    std::string cmd = "xmllint --noout --stream " + path;
+    struct stat written {};
+    if (stat(path.c_str(), &written) != 0) {
+        state.SkipWithError("the TDML file of the import benchmark is missing");
+        return;
+    }
+    std::string cmd = "xmllint --noout --stream '" + path + "'";
     for (auto _ : state)
         if (std::system(cmd.c_str()) != 0) state.SkipWithError("xmllint failed");
     struct stat st {};
@@ -123,7 +156,7 @@ void BM_XmllintStream(benchmark::State& state) {
 // names and annotation ids must not cost a search of everything made so far.
 void BM_TdmlImportManyObjects(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
-    std::string path = "/tmp/velmora_bench_objects_" + std::to_string(n) + ".tdml";
+    std::string path = RunFile("objects_" + std::to_string(n) + ".tdml");
     {
         std::string t = "<timing.diagram default.time.units=\"1e-12\" user.time.units=\"1e-9\">\n"
                         "<sources><connection id=\"c\"><conn.mnemonic>A</conn.mnemonic></connection></sources>\n"
@@ -140,9 +173,12 @@ void BM_TdmlImportManyObjects(benchmark::State& state) {
         t += "</edge.relationships>\n";
         for (int i = 0; i < n; ++i) t += "<annotation x.offset=\"1\"><code.listing><line>a</line></code.listing></annotation>\n";
         t += "<cc.list><tdml.cc id=\"k\"><parm><parm.symbol>x</parm.symbol></parm></tdml.cc></cc.list>\n</timing.diagram>\n";
-        std::FILE* f = std::fopen(path.c_str(), "w");
-        std::fwrite(t.data(), 1, t.size(), f);
-        std::fclose(f);
+        std::FILE* f = path.empty() ? nullptr : std::fopen(path.c_str(), "w");
+        const bool written = f && std::fwrite(t.data(), 1, t.size(), f) == t.size();
+        if ((f && std::fclose(f) != 0) || !written) {
+            state.SkipWithError("cannot write the TDML file");
+            return;
+        }
     }
     for (auto _ : state) {
         TdmlLists d;
