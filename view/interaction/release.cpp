@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "document/drivers/object_drivers.h"
 #include "document/edge_timing.h"
 #include "document/model/list.h"
 #include "document/model/lookups.h"
@@ -186,9 +187,11 @@ bool ViewInteraction::CommitDrag(MouseFlags flags) {
                 Finish();
                 return true;
             }
-            // Re-placing the event's body goes through its property dialog's record, which the
-            // dialogs provide; an unmoved body is a selection click.
-            return RoundHalf(r.t / unit) != RoundHalf(m_press.t / unit) || r.depth != m_press.depth;
+            // An unmoved body is a selection click.
+            if (RoundHalf(r.t / unit) == RoundHalf(m_press.t / unit) && r.depth == m_press.depth) return false;
+            ReplaceSampleEvent(m_doc, e, r.t, RoundHalf(r.depth));
+            Finish();
+            return true;
         }
         case ToolDragAnnotation:
         case ToolMoveAnnotation: {
