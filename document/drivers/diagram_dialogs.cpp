@@ -98,5 +98,7 @@ void EditTimeBreakProperties(CTimingDoc& doc, double time) {
         ShowMessage("A break already exists at this position", "Error found", kMsgOk | kMsgIconError);
         return;
     }
+    // The next break inserted takes the style chosen last.
+    doc.m_diagramSettings.breakStyle = f.m_style;
     doc.ModifyTimeBreak(newTime, time, f.m_style);
 }

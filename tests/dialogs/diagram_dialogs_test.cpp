@@ -71,6 +71,7 @@ TEST_F(DiagramDialogsTest, ATimeBreakIsNotMovedOntoAnotherBreak) {
     EditTimeBreakProperties(doc, 50 * kNs);
     ASSERT_NE(doc.FindTimeBreakAt(50 * kNs), nullptr);
     EXPECT_EQ(doc.FindTimeBreakAt(50 * kNs)->style, 1);
+    EXPECT_EQ(doc.m_diagramSettings.breakStyle, 1) << "the style of the next break inserted";
     EXPECT_EQ(UndoText(), "Edit Break");
     EXPECT_EQ(Shown().size(), 1u);
 }

@@ -377,6 +377,25 @@ TEST_F(DragTest, TheEndOfTheDiagramDraggedInTheTimeScale) {
     EXPECT_DOUBLE_EQ(doc.m_diagramSettings.endOfDiagram, (end - 100) * kNs);
 }
 
+// A time break dropped onto another break stays where it was, and nothing is recorded.
+TEST_F(DragTest, ATimeBreakIsNotDroppedOntoAnotherBreak) {
+    doc.m_timeBreaks = ListCreate();
+    for (double t : {100.0, 150.0}) {
+        TimeBreak* k = NewTimeBreak();
+        k->time = t * kNs;
+        ListAppend(doc.m_timeBreaks, k);
+    }
+    Make();
+    Down(100, Mid(a));
+    ASSERT_EQ(ui->Mode(), ToolDragTimeBreak);
+    Move(150, Mid(a), {true});
+    Up(150, Mid(a));
+    EXPECT_EQ(ui->Mode(), ToolPointer);
+    EXPECT_EQ(UndoText(), "(none)");
+    EXPECT_NE(doc.FindTimeBreakAt(100 * kNs), nullptr);
+    EXPECT_EQ(ListCount(doc.m_timeBreaks), 2);
+}
+
 // A sample event's body dragged elsewhere takes the release time as its sample time and the row
 // and lane under the release as its place, as one recorded edit of the event.
 TEST_F(DragTest, ASampleEventDraggedByItsBodyIsPlacedAtTheRelease) {

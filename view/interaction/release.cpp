@@ -100,11 +100,14 @@ bool ViewInteraction::CommitDrag(MouseFlags flags) {
             SetReferenceTime(r.t, 0);
             Finish();
             return true;
-        case ToolDragTimeBreak:
+        case ToolDragTimeBreak: {
             toPointer();
-            m_doc.ModifyTimeBreak(r.t, m_hoverBreakTime, -1);
+            // Dropped onto another break it stays: two breaks at one time could not be told apart.
+            const TimeBreak* there = m_doc.FindTimeBreakAt(r.t);
+            if (!there || r.t == m_hoverBreakTime) m_doc.ModifyTimeBreak(r.t, m_hoverBreakTime, -1);
             Finish();
             return true;
+        }
         case ToolPanTimeScale:
             m_buttonDown = false;
             m_mode = m_savedMode;
