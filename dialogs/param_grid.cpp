@@ -32,6 +32,9 @@ bool IsUserFunction(const Parameter* p) { return p->name && std::strchr(p->name,
 
 const char* Or(const char* text) { return text ? text : ""; }
 
+// The Value cell of a parameter that has no expression yet, or no longer has one.
+constexpr char kNoValueText[] = "0";
+
 void ShowError(const char* text) { ShowMessage(text, kErrorCaption, kMsgOk | kMsgIconError); }
 
 // The parameter's mark and reason when it has one.
@@ -269,6 +272,7 @@ void CParamGrid::EditVariable(int row, const std::string& old, const std::string
         if (!doc.m_parameters) doc.m_parameters = ListCreate();
         DListAppend(doc.m_parameters, p);
         FillRow(row, p);
+        if (!IsUserFunction(p)) m_cells[row][kValue].text = kNoValueText;
         AppendEmptyRow();
         edit.Commit();
         return;
@@ -309,6 +313,7 @@ void CParamGrid::EditExpression(int row, const std::string& text) {
     bool usedByDelay = false;
     if (text.empty()) {
         RecomputeValues(changed, false);
+        if (name.find('(') == std::string::npos) m_cells[row][kValue].text = kNoValueText;
     } else {
         CTimingDoc::ParameterUseScope uses(doc);
         if (RecomputeValues(changed, true)) {

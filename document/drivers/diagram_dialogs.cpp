@@ -9,6 +9,7 @@
 #include "document/expression_evaluator.h"
 #include "document/model/records.h"
 #include "document/timing_doc.h"
+#include "platform/message_service.h"
 #include "platform/number_format.h"
 
 namespace {
@@ -63,6 +64,12 @@ void SearchReplaceWaveformName(CTimingDoc& doc) {
     dialog.fields->m_document = &doc;
     if (Dialogs().Run(*dialog.dialog) != kDialogOk) return;
     const NameReplaceFields& f = *dialog.fields;
+    if (f.m_search == f.m_replaceWith) return;
+    if (!doc.CanReplaceNames(f.m_search.c_str(), f.m_replaceWith.c_str(), f.m_caseSensitive, f.m_includeLocked)) {
+        ShowMessage("Cannot proceed.\nThis operation will result in duplicate waveform names", "Error found",
+                    kMsgOk | kMsgIconError);
+        return;
+    }
     doc.ReplaceWaveformNames(f.m_search.c_str(), f.m_replaceWith.c_str(), f.m_caseSensitive, f.m_includeLocked);
 }
 
@@ -80,6 +87,18 @@ void EditTimeBreakProperties(CTimingDoc& doc, double time) {
     f.m_unitText = UnitLabel(doc.m_diagramSettings.displayUnit);
     f.m_style = b->style;
     // The dialog deletes the break itself (Delete, or a time below 1) and then answers Cancel.
+    const std::string shown = f.m_time;
     if (Dialogs().Run(*dialog.dialog) != kDialogOk) return;
-    doc.ModifyTimeBreak(LeadingDouble(f.m_time.c_str()) * unit, time, f.m_style);
+    // A time left as shown keeps the break where it is, even where the text rounds it.
+    const double newTime = f.m_time == shown ? time : LeadingDouble(f.m_time.c_str()) * unit;
+    if (newTime <= 0.9) return;
+    // Two breaks at one time could no longer be told apart by their time.
+    const TimeBreak* there = doc.FindTimeBreakAt(newTime);
+    if (there && there != b) {
+        ShowMessage("A break already exists at this position", "Error found", kMsgOk | kMsgIconError);
+        return;
+    }
+    // The next break inserted takes the style chosen last.
+    doc.m_diagramSettings.breakStyle = f.m_style;
+    doc.ModifyTimeBreak(newTime, time, f.m_style);
 }

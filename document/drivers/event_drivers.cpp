@@ -5,6 +5,7 @@
 #include "document/drivers/driver_parts.h"
 #include "document/drivers/object_drivers.h"
 #include "document/drivers/run_property_dialog.h"
+#include "document/edge_timing.h"
 #include "document/model/lookups.h"
 #include "document/model/records.h"
 #include "document/model/unique_names.h"
@@ -141,6 +142,22 @@ void EditSampleEventProperties(CTimingDoc& doc, SampleEvent* e) {
     RunPropertyDialog<SampleEventPropFields>(
         doc, kSampleEventPropTemplate, [&](SampleEventPropFields& dlg) { FillSampleEventPropDlg(doc, e, dlg); },
         CommitSampleEventPropDlg);
+}
+
+bool ReplaceSampleEvent(CTimingDoc& doc, SampleEvent* e, double time, std::int32_t depth) {
+    // The sample time stays after the edge the event starts from.
+    const Waveform* trigger = RowNamed(doc, e->triggerRow);
+    if (!trigger || time <= GetEdgeTime(trigger, e->edge)) return false;
+    SampleEventPropFields dlg;
+    FillSampleEventPropDlg(doc, e, dlg);
+    dlg.m_endTime = time;
+    dlg.m_endText = WholeUnits(doc, time);
+    std::int32_t lane = 0;
+    char host[kNameSize] = "";
+    doc.GetRowAndLaneAtY(doc.SnapVerticalPosition(depth), &lane, host);
+    dlg.m_fixedLane = lane;
+    dlg.m_hostRow = host;
+    return CommitSampleEventPropDlg(doc, dlg);
 }
 
 // ---- flags ----

@@ -65,6 +65,9 @@ void ApplySampleEventPropDlg(CTimingDoc& doc, SampleEvent* copy, const SampleEve
 // none ("Add Sample Event"), which the dialog then edits on its next Apply; false when the name
 // is another event's.
 bool CommitSampleEventPropDlg(CTimingDoc& doc, SampleEventPropFields& dlg);
+// Moves an event's sample to a time and its arrow to the row and lane at a depth, recorded as an
+// edit of its dialog's record; false when the time is not after its start edge.
+bool ReplaceSampleEvent(CTimingDoc& doc, SampleEvent* e, double time, std::int32_t depth);
 void EditFlagEventProperties(CTimingDoc& doc, FlagEvent* f);
 int FillFlagEventPropDlg(CTimingDoc& doc, FlagEvent* f, FlagEventPropFields& dlg);
 void ApplyFlagEventPropDlg(CTimingDoc& doc, FlagEvent* copy, const FlagEventPropFields& dlg);

@@ -50,6 +50,32 @@ TEST_F(DiagramDialogsTest, ATimeBreakMovesOrGoesBelowOneUnit) {
     EXPECT_EQ(UndoText(), "Delete Break");
 }
 
+TEST_F(DiagramDialogsTest, ATimeBreakIsNotMovedOntoAnotherBreak) {
+    doc.InsertTimeBreak(30 * kNs, 0);
+    doc.InsertTimeBreak(50 * kNs, 0);
+    host.Then([](Dialog& d) {
+        d.Type(1060, "30");
+        d.Press(kIdOk);
+    });
+    EditTimeBreakProperties(doc, 50 * kNs);
+    EXPECT_EQ(Shown(), std::vector<std::string>{"A break already exists at this position"});
+    EXPECT_EQ(ListCount(doc.m_timeBreaks), 2);
+    EXPECT_NE(doc.FindTimeBreakAt(50 * kNs), nullptr);
+    EXPECT_EQ(UndoText(), "Insert Break");
+
+    // Its own time with another style is an edit of the break.
+    host.Then([](Dialog& d) {
+        d.Select(1063, 1);
+        d.Press(kIdOk);
+    });
+    EditTimeBreakProperties(doc, 50 * kNs);
+    ASSERT_NE(doc.FindTimeBreakAt(50 * kNs), nullptr);
+    EXPECT_EQ(doc.FindTimeBreakAt(50 * kNs)->style, 1);
+    EXPECT_EQ(doc.m_diagramSettings.breakStyle, 1) << "the style of the next break inserted";
+    EXPECT_EQ(UndoText(), "Edit Break");
+    EXPECT_EQ(Shown().size(), 1u);
+}
+
 TEST_F(DiagramDialogsTest, SearchAndReplaceRenamesTheRows) {
     AddSignal("DATA_IN", {{kStateLow, 10}});
     AddSignal("DATA_OUT", {{kStateLow, 10}});
@@ -61,6 +87,30 @@ TEST_F(DiagramDialogsTest, SearchAndReplaceRenamesTheRows) {
     SearchReplaceWaveformName(doc);
     EXPECT_EQ(UndoText(), "Search & Replace");
     EXPECT_STREQ(static_cast<Waveform*>(SFirst(doc.m_waveforms)->item)->name, "BUS_IN");
+}
+
+TEST_F(DiagramDialogsTest, SearchAndReplaceRefusesDuplicateNamesAndIgnoresAnUnchangedText) {
+    AddSignal("Clk", {{kStateLow, 10}});
+    AddSignal("Clock", {{kStateLow, 10}});
+    host.Then([](Dialog& d) {
+        d.Type(1056, "Clk");
+        d.Type(1057, "Clock");
+        d.Press(kIdOk);
+    });
+    SearchReplaceWaveformName(doc);
+    EXPECT_EQ(Shown(),
+              std::vector<std::string>{"Cannot proceed.\nThis operation will result in duplicate waveform names"});
+    for (const MessageRequest& m : messages.Messages()) EXPECT_EQ(m.caption, "Error found");
+    EXPECT_EQ(UndoText(), "(none)");
+
+    host.Then([](Dialog& d) {
+        d.Type(1056, "Clk");
+        d.Type(1057, "Clk");
+        d.Press(kIdOk);
+    });
+    SearchReplaceWaveformName(doc);
+    EXPECT_EQ(UndoText(), "(none)");
+    EXPECT_EQ(Shown().size(), 1u);
 }
 
 }  // namespace

@@ -58,7 +58,7 @@ TEST_F(ParamSheetTest, ANameTypedInTheLastRowMakesAParameterAndANewEmptyRow) {
     EXPECT_EQ(Text(2, kValue), "User function");
     EXPECT_FALSE(Grid().Cell(2, kExpression).readOnly);
     Type(3, kVariable, "c");
-    EXPECT_EQ(Text(3, kValue), "0.00");
+    EXPECT_EQ(Text(3, kValue), "0");
     EXPECT_EQ(Grid().GetRowCount(), 5);
     EXPECT_TRUE(Grid().Cell(4, kExpression).readOnly);
     EXPECT_EQ(Text(4, kUnit), "ns");
@@ -79,7 +79,7 @@ TEST_F(ParamSheetTest, AnExpressionRecomputesItsDependantsAndShowsErrorsInTheirC
     EXPECT_EQ(Text(2, kValue), "6.00,8.00");  // the last good value stays
 
     Type(2, kExpression, "");
-    EXPECT_EQ(Text(2, kValue), "0.00");
+    EXPECT_EQ(Text(2, kValue), "0");
     EXPECT_EQ(Text(2, kFlag), "");
     EXPECT_TRUE(Grid().Cell(2, kValue).tip.empty());
 }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include <wx/init.h>
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
+#include <wx/time.h>
 #include <wx/utils.h>
 
 #include "document/edge_timing.h"
@@ -253,3 +255,39 @@ TEST(ViewInteractionGui, AnAnnotationsTextIsEditedInPlace) {
     EXPECT_STREQ(live()->text, "new\r\ntwo");
     EXPECT_EQ(ListCount(w.doc.m_history), actions + 1);
 }
+
+namespace {
+
+// Yields to the window until the condition holds or two seconds have passed.
+bool WaitFor(const std::function<bool()>& done) {
+    const wxLongLong deadline = wxGetLocalTimeMillis() + 2000;
+    while (!done()) {
+        if (wxGetLocalTimeMillis() > deadline) return false;
+        wxYield();
+        wxMilliSleep(5);
+    }
+    return true;
+}
+
+// A click in the corner above the names opens the time-unit selector over the unit's text, which
+// the corner writes 2150 units right of its left edge and 700 below its top.
+TEST(ViewInteractionGui, TheTimeUnitSelectorOpensOverTheUnitsText) {
+    ASSERT_TRUE(EnsureWx());
+    Window w;
+    wxUIActionSimulator sim;
+    sim.MouseMove(w.win->ClientToScreen(wxPoint(4, 4)));
+    sim.MouseClick();
+    wxWindow* selector = nullptr;
+    ASSERT_TRUE(WaitFor([&] {
+        selector = wxWindow::FindWindowById(1000, w.win);
+        return selector && selector->IsShown();
+    }));
+    const double k = w.win->GetView().ScreenDpi() / 2540.0;
+    const wxRect r = selector->GetRect();
+    EXPECT_NEAR(r.x, 2150 * k, 1);
+    EXPECT_NEAR(r.y, 200 * k, 1);
+    EXPECT_TRUE(r.Contains(wxPoint(static_cast<int>(2300 * k), static_cast<int>(800 * k)))) << "over the unit's text";
+    EXPECT_LT(r.x, static_cast<int>(w.doc.m_diagramSettings.nameColumnWidth * k)) << "inside the name column";
+}
+
+}  // namespace

@@ -250,6 +250,8 @@ TEST_F(EditCommandTest, TheTimeUnitSelectorSetsTheDiagramsUnit) {
     ui->OnLButtonDown(10, 10, {true});
     ui->OnLButtonUp(10, 10, {});
     EXPECT_EQ(host.unitShown, kUnitNs);
+    // Over the unit's text, which the corner writes 2150 units right of its left edge.
+    EXPECT_EQ(host.unitSelectorAt, (std::vector<int>{2150, 200, 1500}));
     EXPECT_FALSE(doc.IsModified());
     ui->OnSelchangeTimeUnit(kUnitUs);
     EXPECT_EQ(host.unitShown, -1);

@@ -3,6 +3,8 @@
 // the tool active and record nothing.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "document/drivers/object_drivers.h"
 #include "document/drivers/shape_drivers.h"
 #include "document/drivers/waveform_drivers.h"
@@ -152,6 +154,11 @@ public:
         BuildClockEdges(clk, doc.m_diagramSettings.endOfDiagram, doc.DisplayUnitFactor());
         Make();
     }
+    int Bands() const {
+        int n = 0;
+        for (const FeedbackShape& s : ui->Feedback().Shapes()) n += s.kind == FeedbackKind::Line && s.colour == Rgb(220, 220, 220);
+        return n;
+    }
     Waveform *a, *b, *clk;
 };
 
@@ -246,6 +253,61 @@ TEST_F(ToolTest, SampleEventAnnotationAndTimeBreak) {
     EXPECT_EQ(messages.Texts()[0], "A break already exists at this position");
     EXPECT_EQ(ui->Mode(), ToolInsertTimeBreak);
     EXPECT_EQ(ListCount(doc.m_timeBreaks), 1);
+}
+
+// The tools that pick anchors do so over the diagram only: the name column's border and the time
+// scale's two markers are dragged in them as with the pointer, which ends the tool.
+TEST_F(ToolTest, TheBorderAndTheTimeMarkersAreDraggedInEveryAnchorTool) {
+    struct Tool {
+        const char* name;
+        int command;
+        bool firstEnd;  // the first end is clicked on a's rise at 200 ns
+    };
+    const Tool tools[] = {
+        {"annotation", tool_cmd::kInsertAnnotation, false},   {"time break", tool_cmd::kInsertTimeBreak, false},
+        {"relation start", tool_cmd::kInsertDelay, false},     {"relation end", tool_cmd::kInsertDelay, true},
+        {"sample start", tool_cmd::kInsertSampleEvent, false}, {"sample end", tool_cmd::kInsertSampleEvent, true},
+        {"flag start", tool_cmd::kInsertFlagEvent, false},     {"flag end", tool_cmd::kInsertFlagEvent, true},
+    };
+    const double end = doc.m_diagramSettings.endOfDiagram / kNs;
+    struct Target {
+        const char* name;
+        double at, depth, to;  // press at, in ns; the band's depth; release at
+        ToolMode drag;
+        std::function<bool(ToolTest&)> done;
+    };
+    const Target targets[] = {
+        // x = 80 t + 4200: the border at 4000 lies at -2.5 ns, 5000 at 10 ns.
+        {"border", -3.7, 0, 10, ToolResizeNameColumn,
+         [](ToolTest& t) { return t.doc.m_diagramSettings.nameColumnWidth == 5000; }},
+        {"end marker", end, 300, end - 100, ToolDragDiagramEnd,
+         [end](ToolTest& t) { return t.doc.m_diagramSettings.endOfDiagram == (end - 100) * kNs; }},
+        {"reference cursor", 600, 300, 650, ToolDragReferenceCursor,
+         [](ToolTest& t) { return t.ui->ReferenceTime() == 650 * kNs; }},
+    };
+    for (const Target& target : targets) {
+        for (const Tool& tool : tools) {
+            SCOPED_TRACE(std::string(target.name) + " in " + tool.name);
+            doc.m_diagramSettings.nameColumnWidth = 4000;
+            doc.m_diagramSettings.endOfDiagram = end * kNs;
+            Make();
+            ui->SetReferenceTime(600 * kNs, 0);
+            ui->OnCommand(tool.command);
+            if (tool.firstEnd) {
+                Click(200, Mid(a));
+                Move(400, Mid(b), {true});
+                ASSERT_EQ(Bands(), 1);
+            }
+            const double depth = target.depth ? target.depth : Mid(a);
+            Down(target.at, depth);
+            EXPECT_EQ(ui->Mode(), target.drag);
+            EXPECT_EQ(Bands(), 0) << "no rubber band is left behind";
+            Move(target.to, depth, {true});
+            Up(target.to, depth);
+            EXPECT_TRUE(target.done(*this));
+            EXPECT_EQ(ui->Mode(), ToolPointer);
+        }
+    }
 }
 
 TEST_F(ToolTest, FlagEventOnlyOnTheFirstRowOrBelow) {

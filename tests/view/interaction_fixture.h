@@ -42,7 +42,10 @@ public:
     std::string EditorText(InPlaceEditor which) const override {
         return which == InPlaceEditor::Name ? nameEditor : textEditor;
     }
-    void ShowUnitSelector(int, int, int, int u) override { unitShown = u; }
+    void ShowUnitSelector(int x, int y, int w, int u) override {
+        unitShown = u;
+        unitSelectorAt = {x, y, w};
+    }
     void HideUnitSelector() override { unitShown = -1; }
     TextExtent MeasureText(const std::string& text, const LogFont&) override {
         return {static_cast<int>(100 * text.size()), 200};
@@ -57,6 +60,7 @@ public:
     std::vector<DevPoint> scrolls, warps;
     std::vector<PropertyTarget> opened;
     int unitShown = -1;  // the unit the time-unit selector shows; -1 hidden
+    std::vector<int> unitSelectorAt;  // where the selector was placed: x, y, width (client pixels)
     // What each in-place editor holds (opened with, or typed since); "(hidden)" when closed.
     std::string nameEditor = "(hidden)";
     std::string textEditor = "(hidden)";

@@ -377,6 +377,62 @@ TEST_F(DragTest, TheEndOfTheDiagramDraggedInTheTimeScale) {
     EXPECT_DOUBLE_EQ(doc.m_diagramSettings.endOfDiagram, (end - 100) * kNs);
 }
 
+// A time break dropped onto another break stays where it was, and nothing is recorded.
+TEST_F(DragTest, ATimeBreakIsNotDroppedOntoAnotherBreak) {
+    doc.m_timeBreaks = ListCreate();
+    for (double t : {100.0, 150.0}) {
+        TimeBreak* k = NewTimeBreak();
+        k->time = t * kNs;
+        ListAppend(doc.m_timeBreaks, k);
+    }
+    Make();
+    Down(100, Mid(a));
+    ASSERT_EQ(ui->Mode(), ToolDragTimeBreak);
+    Move(150, Mid(a), {true});
+    Up(150, Mid(a));
+    EXPECT_EQ(ui->Mode(), ToolPointer);
+    EXPECT_EQ(UndoText(), "(none)");
+    EXPECT_NE(doc.FindTimeBreakAt(100 * kNs), nullptr);
+    EXPECT_EQ(ListCount(doc.m_timeBreaks), 2);
+}
+
+// A sample event's body dragged elsewhere takes the release time as its sample time and the row
+// and lane under the release as its place, as one recorded edit of the event.
+TEST_F(DragTest, ASampleEventDraggedByItsBodyIsPlacedAtTheRelease) {
+    doc.m_sampleEvents = ListCreate();
+    SampleEvent* e = NewSampleEvent();
+    CopyName(e->name, "SampleEvent1");
+    CopyName(e->triggerRow, "a");
+    e->edge = 1;
+    CopyName(e->secondRow, "b");
+    e->time = 100 * kNs;
+    ListAppend(doc.m_sampleEvents, e);
+    Make();
+    auto event = [&] { return static_cast<SampleEvent*>(SFirst(doc.m_sampleEvents)->item); };
+    const double lane = event()->laneDepth;
+    Down(100, lane);
+    ASSERT_EQ(ui->Mode(), ToolDragSampleEvent);
+    // Dropped on a's band, the arrow takes the first lane under a, which belongs to b.
+    Move(200, Mid(a), {true});
+    Up(200, Mid(a));
+    EXPECT_EQ(ui->Mode(), ToolPointer);
+    EXPECT_EQ(UndoText(), "Edit Sample Event");
+    EXPECT_DOUBLE_EQ(event()->time, 200 * kNs);
+    EXPECT_STREQ(event()->hostRow, "b");
+    EXPECT_EQ(event()->fixedLane, 0);
+    doc.OnEditUndo();
+    EXPECT_DOUBLE_EQ(event()->time, 100 * kNs);
+
+    // Not before the edge it starts from.
+    Paint();
+    Down(100, lane);
+    ASSERT_EQ(ui->Mode(), ToolDragSampleEvent);
+    Move(2, lane, {true});
+    Up(2, lane);
+    EXPECT_EQ(UndoText(), "(none)");
+    EXPECT_DOUBLE_EQ(event()->time, 100 * kNs);
+}
+
 // A hovered object that an edit removed is forgotten: a press at the same point finds nothing
 // to drag.
 TEST_F(DragTest, AStaleHoverItemIsNotDragged) {

@@ -11,6 +11,12 @@
 #include "view/timing_view.h"
 
 namespace view {
+namespace {
+// Where the corner above the names shows the unit's text (logical units from its top left).
+constexpr int kUnitSelectorLeft = 2150;
+constexpr int kUnitSelectorTop = 200;
+constexpr int kUnitSelectorWidth = 1500;
+}  // namespace
 
 void ViewInteraction::OnLButtonDown(int x, int y, MouseFlags flags) {
     // A press anywhere in the view ends an annotation's text edit with what was typed.
@@ -43,14 +49,16 @@ void ViewInteraction::OnLButtonDown(int x, int y, MouseFlags flags) {
         // The time scale pans in every mode; the tool comes back at the release.
         m_savedMode = m_mode;
         m_mode = ToolPanTimeScale, m_buttonDown = true;
+    } else if (m_onBorder || m_onEndMarker || m_onRefCursor) {
+        // The name column's border and the two markers keep their drag in every mode; a rubber
+        // band of a two-click tool goes with the tool.
+        if (anchorTool) EraseRubberBand();
+        if (m_onBorder) m_mode = ToolResizeNameColumn, m_buttonDown = false;
+        else if (m_onEndMarker) m_mode = ToolDragDiagramEnd, m_buttonDown = true;
+        else m_mode = ToolDragReferenceCursor, m_buttonDown = true;
     } else if (anchorTool) {
-        // Insertion tools never turn into a drag: they pick their anchors at the release.
-    } else if (m_onBorder) {
-        m_mode = ToolResizeNameColumn;
-    } else if (m_onEndMarker) {
-        m_mode = ToolDragDiagramEnd, m_buttonDown = true;
-    } else if (m_onRefCursor) {
-        m_mode = ToolDragReferenceCursor, m_buttonDown = true;
+        // Over the diagram the insertion tools never turn into a drag: they pick their anchors
+        // at the release.
     } else if (m_hoverBreakTime >= 0) {
         m_mode = ToolDragTimeBreak, m_buttonDown = true;
     } else if (m_hoverGraduationTime >= 0) {
@@ -88,10 +96,11 @@ void ViewInteraction::OnLButtonDown(int x, int y, MouseFlags flags) {
     m_view.m_toolMode = m_mode;
     if (nameColumn) {
         if (m_view.PixelsToLogical(x) <= NameWidth() && m_view.PixelsToLogical(y) <= m_view.GetTimeScaleHeight()) {
-            // The corner above the names holds the time-unit selector.
+            // The corner above the names holds the time-unit selector, over the unit's text.
             m_context->Clear();
             const double k = m_view.ScreenDpi() / 2540.0;
-            m_host.ShowUnitSelector(2, 2, std::max(60, RoundHalf(NameWidth() * k) / 2), m_view.Unit());
+            m_host.ShowUnitSelector(RoundHalf(kUnitSelectorLeft * k), RoundHalf(kUnitSelectorTop * k),
+                                    RoundHalf(kUnitSelectorWidth * k), m_view.Unit());
             return;
         }
         m_hover = HitTest(m_view, {d.t, d.depth, l.x, true}, m_mode);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "document/drivers/object_drivers.h"
 #include "document/edge_timing.h"
 #include "document/model/list.h"
 #include "document/model/lookups.h"
@@ -99,11 +100,14 @@ bool ViewInteraction::CommitDrag(MouseFlags flags) {
             SetReferenceTime(r.t, 0);
             Finish();
             return true;
-        case ToolDragTimeBreak:
+        case ToolDragTimeBreak: {
             toPointer();
-            m_doc.ModifyTimeBreak(r.t, m_hoverBreakTime, -1);
+            // Dropped onto another break it stays: two breaks at one time could not be told apart.
+            const TimeBreak* there = m_doc.FindTimeBreakAt(r.t);
+            if (!there || r.t == m_hoverBreakTime) m_doc.ModifyTimeBreak(r.t, m_hoverBreakTime, -1);
             Finish();
             return true;
+        }
         case ToolPanTimeScale:
             m_buttonDown = false;
             m_mode = m_savedMode;
@@ -186,9 +190,11 @@ bool ViewInteraction::CommitDrag(MouseFlags flags) {
                 Finish();
                 return true;
             }
-            // Re-placing the event's body goes through its property dialog's record, which the
-            // dialogs provide; an unmoved body is a selection click.
-            return RoundHalf(r.t / unit) != RoundHalf(m_press.t / unit) || r.depth != m_press.depth;
+            // An unmoved body is a selection click.
+            if (RoundHalf(r.t / unit) == RoundHalf(m_press.t / unit) && r.depth == m_press.depth) return false;
+            ReplaceSampleEvent(m_doc, e, r.t, RoundHalf(r.depth));
+            Finish();
+            return true;
         }
         case ToolDragAnnotation:
         case ToolMoveAnnotation: {

@@ -128,7 +128,8 @@ void TimingViewHost::ShowUnitSelector(int x, int y, int width, int unit) {
         });
     }
     m_unitSelector->SetSelection(unit);
-    m_unitSelector->SetSize(x, y, width, -1);
+    // Never narrower than the control needs to show its unit and its arrow.
+    m_unitSelector->SetSize(x, y, std::max(width, m_unitSelector->GetBestSize().x), -1);
     m_unitSelector->Show();
 }
 
