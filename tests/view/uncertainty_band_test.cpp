@@ -118,45 +118,52 @@ TEST(UncertaintyBand, SlopedBandIsCentredOnItsBounds) {
     EXPECT_TRUE(Meets(p.dc, X(p, 56 + half), Y + 400));
 }
 
-// Five uncertain high-impedance/valid pairs (in: 1 early, 3 late; out: 1 and 1) and then certain
-// states: the certain valid state of 250-300 ns is drawn at 250-300, and every uncertain state
-// between its own bounds.
+// Five pairs of uncertain transitions into valid states (in: 1 early, 3 late) and out of them (1
+// and 1), between high-impedance or invalid states, and then certain states: the certain valid
+// state of 250-300 ns is drawn at 250-300, and every uncertain one between its own bounds.
 TEST(UncertaintyBand, BusStatesDoNotDriftAlongTheRow) {
-    for (bool sloped : {false, true}) {
+    struct Case {
+        int between;
+        bool sloped;
+    } cases[] = {{kStateHighZ, false}, {kStateHighZ, true}, {kStateInvalid, false}, {kStateInvalid, true}};
+    for (const Case& c : cases) {
         Painted p;
-        Waveform* bus = p.doc.AddWave("D", kStateHighZ, {}, kKindBus);
-        bus->slopedEdges = sloped ? 1 : 0;
+        Waveform* bus = p.doc.AddWave("D", c.between, {}, kKindBus);
+        bus->slopedEdges = c.sloped ? 1 : 0;
         auto add = [&](int state, double ns, double early, double late) {
             Edge* e = NewEdge(nullptr, -1, state, ns * kNs);
             e->minUncertainty = early * kNs;
             e->maxUncertainty = late * kNs;
             ListAppend(bus->edges, e);
         };
-        add(kStateHighZ, 20, 0, 0);
+        add(c.between, 20, 0, 0);
         for (int i = 0; i < 5; ++i) {
             add(kStateValid, 20, 1, 3);
-            add(kStateHighZ, i == 4 ? 50 : 20, 1, 1);
+            add(c.between, i == 4 ? 50 : 20, 1, 1);
         }
         add(kStateValid, 50, 0, 0);   // 250-300 ns
         add(kStateHighZ, 200, 0, 0);  // 300-500 ns
         p.Make();
         p.Paint();
-        const double h = p.view->GetSlopeTime(nullptr, bus) / 2 / kNs;
+        const std::string where = std::to_string(c.between) + (c.sloped ? " sloped" : "");
+        // A state opens from a level with a whole slope, from another state with a half one (its tip).
+        const double S = p.view->GetSlopeTime(nullptr, bus) / kNs;
+        const double h = c.between == kStateHighZ ? S / 2 : 0.0;
         std::vector<LRect> states;
         for (const RecordedOp* op : p.dc.OfKind(OpKind::Polygon))
             if (op->brush.kind == BrushKind::Solid && op->brush.colour == Rgb(255, 255, 255)) states.push_back(op->Bounds());
-        ASSERT_EQ(states.size(), 6u) << sloped;
+        ASSERT_EQ(states.size(), 6u) << where;
         for (int i = 0; i < 5; ++i) {
             const double start = 20 + 40 * i;
             // Opens at its latest start, closes from its earliest end.
-            EXPECT_NEAR(states[i].left, X(p, start + 3 - h), 1) << sloped << " state " << i;
-            EXPECT_NEAR(states[i].right, X(p, start + 20 - 1 + h), 1) << sloped << " state " << i;
+            EXPECT_NEAR(states[i].left, X(p, start + 3 - h), 1) << where << " state " << i;
+            EXPECT_NEAR(states[i].right, X(p, start + 20 - 1 + h), 1) << where << " state " << i;
         }
-        EXPECT_NEAR(states[5].left, X(p, 250 - h), 1) << sloped;
-        EXPECT_NEAR(states[5].right, X(p, 300 + h), 1) << sloped;
+        EXPECT_NEAR(states[5].left, X(p, 250 - h), 1) << where;
+        EXPECT_NEAR(states[5].right, X(p, 300 + S / 2), 1) << where;
         const int Y = -bus->rowPosition;
-        EXPECT_TRUE(Meets(p.dc, X(p, 300 + h), Y + 200)) << sloped << ": the level after starts at 300 ns";
-        EXPECT_EQ(Bands(p.dc).size(), 10u) << sloped;
+        EXPECT_TRUE(Meets(p.dc, X(p, 300 + S / 2), Y + 200)) << where << ": the level after starts at 300 ns";
+        EXPECT_EQ(Bands(p.dc).size(), 10u) << where;
     }
 }
 
