@@ -89,7 +89,6 @@ int TransitionKindOfStates(int from, int to) {
     return kRuleA[from][to];
 }
 
-namespace {
 int EdgeTransitionKindOfStates(int from, int to) {
     static const int kRuleB[6][6] = {
         {0, 1, 1, 1, 1, 1}, {2, 0, 2, 2, 2, 2}, {2, 1, 0, 2, 2, 2},
@@ -99,6 +98,7 @@ int EdgeTransitionKindOfStates(int from, int to) {
     return kRuleB[from][to];
 }
 
+namespace {
 double StartTime(const Waveform* w) { return w->kind == kKindClock ? w->clockOffset : 0.0; }
 }  // namespace
 

@@ -215,6 +215,8 @@ private:
 Edge* EdgeByIndex(const Waveform* w, int index);
 Edge* NextEdge(const Waveform* w, const Edge* e);
 int TransitionKindOfStates(int from, int to);  // 0 none, 1 falling, 2 rising
+// The kind that picks a transition's uncertainty pair where its time is bounded (relationships).
+int EdgeTransitionKindOfStates(int from, int to);
 
 // A diagram held in plain lists: owns nothing but the lists given to it.
 class BasicDiagram : public DiagramSource {

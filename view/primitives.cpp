@@ -6,6 +6,7 @@
 
 #include "view/clip_geometry.h"
 #include "view/timing_view.h"
+#include "view/transition_span.h"
 
 namespace view {
 namespace {
@@ -169,50 +170,29 @@ Colour CTimingView::PickColor(Colour c, bool background) const {
     return c;
 }
 
-void CTimingView::DrawUncertaintyBand(DrawSurface& dc, const Waveform* w, double Y, double& t, int fromShape, int toFlag,
-                                      const Edge* edge, Colour colour) const {
-    const double S = GetSlopeTime(&dc, w);
-    double startY, endY;
-    int pair;  // 0 rising, 2 falling
-    if (fromShape == 0) {
-        startY = Y - 400;
-        pair = 2;
-        endY = toFlag == 1 ? Y : Y - 200;
-    } else if (fromShape == 1) {
-        startY = Y;
-        pair = 0;
-        endY = toFlag == 0 ? Y - 400 : Y - 200;
-    } else {
-        startY = Y - 200;
-        pair = toFlag == 1 ? 2 : 0;
-        endY = toFlag == 1 ? Y : Y - 400;
-    }
-    const double u = m_doc.EdgeUncertainty(w, edge, pair) + m_doc.EdgeUncertainty(w, edge, pair + 1);
+void CTimingView::DrawUncertaintyBand(DrawSurface& dc, const Waveform* w, double Y, int fromState, int toState,
+                                      double first, double last) const {
     const double end = m_doc.EndTime();
-    auto lim = [&](double v) { return std::min(v, end); };
-    const DPoint2 p0 = ToLogical({lim(t), startY});
-    const DPoint2 p1 = ToLogical({lim(t + S), endY});
-    const DPoint2 p2 = ToLogical({lim(t + S + u), endY});
-    const LPoint pts[4] = {{RoundHalf(p0.x), RoundHalf(p0.y)}, {RoundHalf(p1.x), RoundHalf(p1.y)},
-                           {RoundHalf(p2.x), RoundHalf(p2.y)}, {RoundHalf(p0.x + p2.x - p1.x), RoundHalf(p0.y)}};
-    t = t + S + u;
+    std::vector<LPoint> pts;
+    for (const DiagPoint& q : TransitionBandCorners(Y, fromState, toState, first, last, GetSlopeTime(&dc, w))) {
+        const DPoint2 p = ToLogical({std::min(q.t, end), q.depth});
+        pts.push_back({RoundHalf(p.x), RoundHalf(p.y)});
+    }
+    if (pts.size() < 3) return;
     dc.SetBrush({HatchOf(m_doc.Look().uncertaintyHatch), PickColor(m_doc.Look().uncertaintyColour, false)});
     dc.Polygon(pts);
-    (void)colour;
 }
 
-void CTimingView::DrawUndefinedStatePolygon(DrawSurface& dc, const Waveform* w, double Y, double& t, double d,
-                                            int prevShape, int nextState, int state, const Edge* edge,
-                                            const Edge* next, Colour colour) const {
+void CTimingView::DrawUndefinedStatePolygon(DrawSurface& dc, const Waveform* w, double Y, double& t, double topEnd,
+                                            int prevShape, int nextState, int state) const {
     const double S = GetSlopeTime(&dc, w);
     const double t0 = t;
     const double prevLevel = prevShape == 0 ? Y - 400 : prevShape == 1 ? Y : Y - 200;
     const bool afterBand = prevShape == 3 || prevShape == 4;
     const double t1 = t + (afterBand ? S / 2 : S);
-    const double inMin = m_doc.EdgeUncertainty(w, edge, prevShape == 0 ? 2 : 0);
-    const bool outRising = nextState == kStateHigh || nextState == kStateValid || nextState == kStateInvalid;
-    const double outMax = m_doc.EdgeUncertainty(w, next, outRising ? 1 : 3);
-    const double t2 = t1 + d - S + inMin + outMax;
+    // The top line ends where the closing edge may start at the earliest; a state shorter than its
+    // edges still keeps its opening slope.
+    const double t2 = std::max(topEnd, t1);
     double t3 = t2 + S, y3 = Y - 400;
     switch (nextState) {
         case kStateHigh: y3 = Y - 400; break;
@@ -225,14 +205,6 @@ void CTimingView::DrawUndefinedStatePolygon(DrawSurface& dc, const Waveform* w, 
     if (state == kStateValid) dc.SetBrush({BrushKind::Solid, Rgb(255, 255, 255)});
     else dc.SetBrush({HatchOf(m_doc.Look().undefStateHatch), PickColor(m_doc.Look().invalidColour, false)});
     dc.Polygon(pts);
-    // An uncertain incoming transition: its span shaded before the state.
-    const double uin = m_doc.EdgeUncertainty(w, edge, prevShape == 0 ? 2 : 0) + m_doc.EdgeUncertainty(w, edge, prevShape == 0 ? 3 : 1);
-    if (uin > 100.0 && !afterBand) {
-        const LPoint band[4] = {L({t0 - uin, prevLevel}), L({t0, prevLevel}), L({t1, Y - 400}), L({t1 - uin, Y - 400})};
-        dc.SetBrush({HatchOf(m_doc.Look().uncertaintyHatch), PickColor(m_doc.Look().uncertaintyColour, false)});
-        dc.Polygon(band);
-    }
-    (void)colour;
 }
 
 void CTimingView::DrawStateStartPolygon(DrawSurface& dc, const Waveform* w, double Y, double t, int nextState,

@@ -174,10 +174,12 @@ public:
     void DrawBevelLine(DrawSurface& dc, int start, int end, int c, int side, bool keepStart, bool keepEnd) const;
     int GetScaledGap() const;
     Colour PickColor(Colour c, bool background) const;
-    void DrawUncertaintyBand(DrawSurface& dc, const Waveform* w, double Y, double& t, int fromShape, int toFlag,
-                             const Edge* edge, Colour colour) const;
-    void DrawUndefinedStatePolygon(DrawSurface& dc, const Waveform* w, double Y, double& t, double d, int prevShape,
-                                   int nextState, int state, const Edge* edge, const Edge* next, Colour colour) const;
+    // The hatched band of an uncertain transition drawn from `first` to `last` (times).
+    void DrawUncertaintyBand(DrawSurface& dc, const Waveform* w, double Y, int fromState, int toState, double first,
+                             double last) const;
+    // A valid or invalid state from t (in/out) whose top line runs to topEnd.
+    void DrawUndefinedStatePolygon(DrawSurface& dc, const Waveform* w, double Y, double& t, double topEnd, int prevShape,
+                                   int nextState, int state) const;
     void DrawStateStartPolygon(DrawSurface& dc, const Waveform* w, double Y, double t, int nextState, Colour colour,
                                int state) const;
 

@@ -8,11 +8,14 @@
 #include "document/model/row_heights.h"
 #include "platform/number_format.h"
 #include "view/timing_view.h"
+#include "view/transition_span.h"
 
 namespace view {
 namespace {
 bool IsBand(int s) { return s == kStateValid || s == kStateInvalid; }
 bool IsLevel(int s) { return s == kStateHigh || s == kStateLow || s == kStateHighZ; }
+// The previous shape a valid or invalid state's polygon opens from.
+int prevShapeOf(int s) { return s == kStateHigh ? 0 : s == kStateLow ? 1 : s == kStateHighZ ? 2 : 3; }
 }  // namespace
 
 Colour CTimingView::RowColour(const Waveform* w) const {
@@ -386,37 +389,48 @@ void CTimingView::DrawWaveform(DrawSurface& dc, Waveform* w, double timeOffset, 
     const double walkStart = t;
     Edge* firstRec = static_cast<Edge*>(node->item);
     const int init = w->initialState;
-    if (IsBand(init) && firstRec->state != init) DrawStateStartPolygon(dc, w, Y, t, firstRec->state, c, init);
-    auto uncertainty = [&](const Edge* from, const Edge* to, int fromState) {
-        const int kind = TransitionKindOfStates(fromState, to ? to->state : m_doc.StateAfterLastEdge(w));
-        const int pair = kind == 2 ? 0 : 2;
-        (void)from;
-        return m_doc.EdgeUncertainty(w, to, pair) + m_doc.EdgeUncertainty(w, to, pair + 1);
-    };
-    // First transition, from the initial state into record 0.
+    auto spanOf = [&](int fromState, const Edge* to) { return SpanOfTransition(m_doc, w, fromState, to); };
+    // First transition, from the initial state into record 0 at T = t.
     {
         dc.SetPen(firstRec->dashed ? dotted : solid);
         const int to = firstRec->state;
-        const double u = uncertainty(nullptr, firstRec, init);
+        const double T = t;
+        const TransitionSpan in = spanOf(init, firstRec);
+        if (IsBand(init) && to != init)
+            DrawStateStartPolygon(dc, w, Y, in.uncertain ? T - in.early : T, to, c, init);
         if (IsBand(to)) {
-            if (u > 100.0 && IsBand(to)) t += 0.0;
+            // The state's polygon opens at the latest edge; an uncertain opening is a band before it.
+            if (in.uncertain && to != init) {
+                DrawUncertaintyBand(dc, w, Y, init, to, in.First(T, S), in.Last(T, S));
+                t = in.Last(T, S) - (IsBand(init) ? S / 2 : S);
+            }
         } else if (to != init && (to == kStateLow || to == kStateHigh)) {
             const double prevLevel = init == kStateHighZ ? Y - 200 : (init == kStateHigh ? Y - 400 : Y);
-            if (u > 100.0) {
-                t -= S / 2 + u;
-                dc.Line(LP(t, prevLevel), LP(t, StateLevelY(RoundHalf(Y), to)));
-                DrawUncertaintyBand(dc, w, Y, t, init == kStateHigh ? 0 : init == kStateLow ? 1 : 2, to, firstRec, c);
+            const double toLevel = StateLevelY(RoundHalf(Y), to);
+            if (in.uncertain) {
+                const double first = in.First(T, S);
+                if (!IsBand(init)) dc.Line(LP(first, prevLevel), LP(first, toLevel));
+                DrawUncertaintyBand(dc, w, Y, init, to, first, in.Last(T, S));
+                t = in.Last(T, S);
             } else {
                 t -= S / 2;
-                dc.Line(LP(t, prevLevel), LP(t + S, StateLevelY(RoundHalf(Y), to)));
+                dc.Line(LP(t, prevLevel), LP(t + S, toLevel));
                 if (init == kStateHigh && firstRec->arrowHead) {
-                    const LPoint m = LP(t + S, StateLevelY(RoundHalf(Y), to));
+                    const LPoint m = LP(t + S, toLevel);
                     DrawEdgeMarker(dc, m.x, m.y, c, false, w->slopedEdges != 0, windowRelative);
                 }
                 t += S;
             }
         }
     }
+    // Where the drawing of record R, starting at T, begins when the walk starts with it.
+    auto entryOf = [&](int prev, const Edge* R, double T) {
+        TransitionSpan in = spanOf(prev, R);
+        if (prev == R->state && !IsBand(prev)) in.uncertain = false;  // a tick, not an edge
+        if (!IsBand(R->state)) return in.Last(T, S);
+        const double slope = IsBand(prev) ? S / 2 : S;
+        return in.uncertain ? in.Last(T, S) - slope : (IsBand(prev) ? T : T - S / 2);
+    };
 
     int number = 0;
     int prevState = init;
@@ -447,8 +461,8 @@ void CTimingView::DrawWaveform(DrawSurface& dc, Waveform* w, double timeOffset, 
                 node = ix.nodes[i];
                 number = static_cast<int>(2 * i);
                 nominal = walkStart + ix.ends[i - 1];
-                t = nominal + S / 2;
                 prevState = static_cast<const Edge*>(ix.nodes[i - 1]->item)->state;
+                t = entryOf(prevState, static_cast<const Edge*>(node->item), nominal);
                 walk.time = ix.ends[i - 1];
                 walk.sequence = static_cast<int>(i);
             }
@@ -461,12 +475,13 @@ void CTimingView::DrawWaveform(DrawSurface& dc, Waveform* w, double timeOffset, 
         const Edge* N = n->next ? static_cast<Edge*>(n->next->item) : nullptr;
         const int nextState = N ? N->state : m_doc.StateAfterLastEdge(w);
         const double d = R0->duration;
+        const double Te = nominal + d;  // the record's end by the records' own times
         // Off to the left of the window: keep only the numbering and the running time.
         if (screen && nominal + d + reachBack < firstVisible && N) {
             nextLabel(R0);
             nominal += d;
-            t = nominal + S / 2;
             prevState = R0->state;
+            t = entryOf(prevState, N, nominal);
             continue;
         }
         if (t < walkStart - S - 1.0 && n != node) break;
@@ -478,44 +493,62 @@ void CTimingView::DrawWaveform(DrawSurface& dc, Waveform* w, double timeOffset, 
         if (R0->state == kStateBounce) {
             DrawContactBounce(dc, w, R0, prevState, N, Y, t, c, pen);
         } else if (IsBand(R0->state)) {
-            double dd = d;
-            const double uin = uncertainty(nullptr, R0, prevState);
-            if (IsBand(prevState) && prevState == R0->state && uin < 1.0) {
-                dd += 4 * f;
-                t -= 4 * f;
-            }
-            if (IsBand(prevState) && uin > 100.0) t -= m_doc.EdgeUncertainty(w, R0, 1);
+            const TransitionSpan in = spanOf(prevState, R0);
+            const double uin = in.early + in.late;
+            if (IsBand(prevState) && prevState == R0->state && uin < 1.0) t -= 4 * f;
+            // The state's top line runs to where its closing edge may start at the earliest; an
+            // uncertain closing edge is a band from there to its latest end, where the next record
+            // begins. Both ends come from the records' own times, so nothing drifts along the row.
+            const bool atDiagramEnd = !N && Te >= endT - 0.5;
+            const TransitionSpan out = atDiagramEnd ? TransitionSpan{} : spanOf(R0->state, N);
             const double tStart = t;
-            DrawUndefinedStatePolygon(dc, w, Y, t, dd, prevState == kStateHigh ? 0 : prevState == kStateLow ? 1 : prevState == kStateHighZ ? 2 : 3,
-                                      nextState, R0->state, R0, N, c);
+            DrawUndefinedStatePolygon(dc, w, Y, t, out.First(Te, S), prevShapeOf(prevState), nextState, R0->state);
+            const double labelEnd = t;
+            if (out.uncertain) {
+                DrawUncertaintyBand(dc, w, Y, R0->state, nextState, out.First(Te, S), out.Last(Te, S));
+                t = out.Last(Te, S) - (IsBand(nextState) ? S / 2 : 0.0);
+            }
             // A Value label shows on a valid state only.
             if (lt != kLabelBlank && lt != kLabelSkip && (lt != kLabelValue || R0->state == kStateValid))
-                DrawWaveformLabel(dc, R0, labelText, edgeLabel, tStart, t, Y, R0->state);
+                DrawWaveformLabel(dc, R0, labelText, edgeLabel, tStart, labelEnd, Y, R0->state);
         } else {
-            const double uout = (N && N->state == R0->state) ? 0.0 : uncertainty(R0, N, R0->state);
+            TransitionSpan out = (N && N->state == R0->state) ? TransitionSpan{} : spanOf(R0->state, N);
+            if (nextState == kStateBounce) out = TransitionSpan{};
             const double tStart = t;
             // The state after the last record starts only where the diagram ends: the level runs to
             // the end and no edge leads into that state.
-            const bool atDiagramEnd = !N && nominal + d >= endT - 0.5;
-            double t2 = atDiagramEnd ? endT : std::min(t + d - (uout + S), endT);
-            if (t2 > t || S == 0) dc.Line(LP(t, lvl), LP(t2, lvl));
-            t = std::max(t, t2);
-            if (t < endT && !IsBand(nextState) && !atDiagramEnd) {
+            const bool atDiagramEnd = !N && Te >= endT - 0.5;
+            // The level runs to where the edge may start at the earliest.
+            const double leave = std::min(out.First(Te, S), endT);
+            const double t2 = atDiagramEnd ? endT : leave;
+            if (t2 > t || S == 0) dc.Line(LP(t, lvl), LP(std::max(t, t2), lvl));
+            if (t2 < endT && !atDiagramEnd) {
                 const bool locked = set.ShowLockedEdge && N && N->locked;
-                if (nextState == kStateBounce) {
+                if (IsBand(nextState)) {
+                    // The next state's polygon opens at the edge's latest start.
+                    if (out.uncertain) {
+                        DrawUncertaintyBand(dc, w, Y, R0->state, nextState, leave, out.Last(Te, S));
+                        t = out.Last(Te, S) - S;
+                    } else {
+                        t = std::max(t, t2);
+                    }
+                } else if (nextState == kStateBounce) {
+                    t = std::max(t, t2);
                     dc.Line(LP(t, lvl), LP(t + S / 2, lvl));
                     t += S / 2;
                 } else if (nextState == R0->state) {
+                    t = std::max(t, t2);
                     dc.Line(LP(t, lvl), LP(t + S / 2, lvl));
                     t += S / 2;
                     dc.Line(LP(t, lvl - 50), LP(t, lvl + 50));
                     dc.Line(LP(t, lvl), LP(t + S / 2, lvl));
                     t += S / 2;
-                } else if (uout > 100.0 && IsLevel(nextState)) {
+                } else if (out.uncertain && IsLevel(nextState)) {
                     if (locked) dc.SetPen({PickColor(Rgb(255, 0, 0), false), 1});
-                    DrawUncertaintyBand(dc, w, Y, t, R0->state == kStateHigh ? 0 : R0->state == kStateLow ? 1 : 2,
-                                        nextState, N, c);
+                    DrawUncertaintyBand(dc, w, Y, R0->state, nextState, leave, out.Last(Te, S));
+                    t = out.Last(Te, S);
                 } else {
+                    t = std::max(t, t2);
                     if (locked) dc.SetPen({PickColor(Rgb(255, 0, 0), false), 1});
                     const int nl = StateLevelY(RoundHalf(Y), nextState);
                     dc.Line(LP(t, lvl), LP(t + S, nl));
@@ -527,6 +560,8 @@ void CTimingView::DrawWaveform(DrawSurface& dc, Waveform* w, double timeOffset, 
                     }
                     t += S;
                 }
+            } else {
+                t = std::max(t, t2);
             }
             if (lt != kLabelBlank && lt != kLabelSkip && (edgeLabel || lt != kLabelValue))
                 DrawWaveformLabel(dc, R0, labelText, edgeLabel, tStart, t, Y, R0->state);

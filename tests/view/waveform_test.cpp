@@ -58,8 +58,8 @@ TEST(Waveform, SlopedEdgesUncertaintyBandsAndValidStates) {
     uncertain->maxUncertainty = 3e6;
     p.Make();
     p.Paint();
-    // Sloped rise at 20 ns: 1 mm wide, ending at the transition (the row starts on the level of record 0).
-    EXPECT_EQ(CountLine(p.dc, {5700, -2500}, {5800, -2100}), 1);
+    // Sloped rise at 20 ns: 1 mm wide, centred on the transition as its selection box is.
+    EXPECT_EQ(CountLine(p.dc, {5750, -2500}, {5850, -2100}), 1);
     // No edge into the state after the last record where the diagram ends; the level runs to the end.
     EXPECT_EQ(CountLine(p.dc, {44100, -2500}, {44200, -2100}), 0);
     bool lastLevel = false;
