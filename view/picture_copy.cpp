@@ -36,9 +36,8 @@ void FillFields(CopyToClipboardFields& f, CTimingDoc& doc, PictureJob job, Scree
     // An end of 0 stands for the diagram's end: the dialog shows it, and it is kept so.
     if (o.timeTo == 0) o.timeTo = RoundToInt(EndInUnits(doc));
     f.m_timeTo = FormatInt(o.timeTo);
-    const std::int32_t mm[2] = {o.sizeX, o.sizeY};
     std::int32_t shown[2];
-    ConvertSizeFromMm(mm, shown, o.sizeUnit, ppi);
+    PictureSizeInUnit(o, shown, o.sizeUnit, ppi);
     f.m_width = FormatInt(shown[0]);
     f.m_height = FormatInt(shown[1]);
     f.m_unit = o.sizeUnit;
@@ -67,6 +66,10 @@ void StoreFields(const CopyToClipboardFields& f, CTimingDoc& doc, ScreenPpi ppi)
     ConvertSizeToMm(typed, mm, f.m_shownUnit, ppi);
     o.sizeX = mm[0];
     o.sizeY = mm[1];
+    // The numbers typed stay, so that 1600 pixels are 1600 and not the 1599 of 423 mm.
+    const bool typedInUnit = f.m_shownUnit == f.m_unit;
+    o.typedSize[0] = typedInUnit ? typed[0] : 0;
+    o.typedSize[1] = typedInUnit ? typed[1] : 0;
     SettingsRecord& s = App().Settings();
     s.ClipboardSizeUnit = o.sizeUnit;
     s.ClipboardSizeX = o.sizeX;
