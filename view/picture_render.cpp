@@ -25,6 +25,7 @@ PictureGeometry ComputePictureGeometry(const ClipboardOptions& options, int name
     PictureSizeExactMm(options, exact, ppi);
     const double ppiOf[2] = {ppi.x, ppi.y};
     for (int i = 0; i < 2; ++i) {
+        // A side held to the smallest or largest picture is that side, whatever was typed.
         if (g.sizeMm[i] != (i == 0 ? options.sizeX : options.sizeY)) exact[i] = g.sizeMm[i];
         g.pixels[i] = RoundToInt(exact[i] * ppiOf[i] / 25.4);
     }
