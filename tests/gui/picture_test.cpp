@@ -221,8 +221,9 @@ int InkedColumnsNearTheRight(const wxImage& img) {
     return n;
 }
 
+// Up to the largest side a picture may have.
 TEST_F(PictureOnDisplay, ExamplesWholeAtTheSizeTypedInPixels) {
-    const wxSize sizes[] = {{643, 378}, {1600, 600}, {1800, 900}, {4000, 1000}};
+    const wxSize sizes[] = {{643, 378}, {1600, 600}, {1800, 900}, {4000, 1000}, {view::kMaxPictureSidePixels, 300}};
     for (const char* file : {"bus_write.vld", "events_and_drawings.vld"}) {
         Open(file);
         const std::string stem = fs::path(file).stem().string();
