@@ -15,6 +15,21 @@ double EndInUnits(const CTimingDoc& doc) {
     return doc.m_diagramSettings.endOfDiagram / TimeUnitFemtoseconds(doc.m_diagramSettings.displayUnit);
 }
 
+// The picture options' names switch off while it lives, when asked.
+class NamesLeftOut {
+public:
+    NamesLeftOut(std::int32_t& names, bool leaveOut) : m_names(names), m_kept(names) {
+        if (leaveOut) m_names = 0;
+    }
+    ~NamesLeftOut() { m_names = m_kept; }
+    NamesLeftOut(const NamesLeftOut&) = delete;
+    NamesLeftOut& operator=(const NamesLeftOut&) = delete;
+
+private:
+    std::int32_t& m_names;
+    std::int32_t m_kept;
+};
+
 // A size field as the dialog's reader takes it: the leading number of its first 19 characters.
 std::int32_t SizeNumber(const std::string& text) { return LeadingInt(text.substr(0, 19).c_str()); }
 
@@ -107,6 +122,9 @@ bool CopyOrExportPicture(CTimingDoc& doc, PictureJob job, ScreenPpi ppi, const P
         ScopedAppOutput output(PictureOutput());
         const PictureGeometry g =
             ComputePictureGeometry(o, doc.m_diagramSettings.nameColumnWidth, EndInUnits(doc), ppi);
+        // A picture narrower than the name column would show the names alone: it leaves them
+        // out and shows the range instead.
+        NamesLeftOut names(doc.m_clipboardOptions.whatName, !g.names);
         made = produce && produce(g);
     }
     doc.RecalcLayout(1);

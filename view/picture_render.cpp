@@ -32,6 +32,7 @@ PictureGeometry ComputePictureGeometry(const ClipboardOptions& options, int name
     g.himetric[0] = RoundToInt(exact[0] * 100);
     g.himetric[1] = -RoundToInt(exact[1] * 100);
     g.axisWidthMm = std::max(g.sizeMm[0] - nameColumnWidth / 100, kMinPictureSideMm);
+    g.names = options.whatName != 0 && g.sizeMm[0] - nameColumnWidth / 100 >= kMinPictureSideMm;
     const double end = RoundHalfAway(std::max(endUnits, 0.0));
     g.timeFrom = options.timeFrom;
     g.timeTo = options.timeTo > 0 ? options.timeTo : end;

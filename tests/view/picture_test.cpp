@@ -25,17 +25,21 @@ TEST(PictureGeometry, SizesForEachUnitAndRange) {
         EXPECT_EQ(g.pixels[0], 643);
         EXPECT_EQ(g.pixels[1], 378);
         EXPECT_EQ(g.axisWidthMm, 130);
+        EXPECT_TRUE(g.names);
         EXPECT_DOUBLE_EQ(g.rangeZoom, 130 / (210 * 0.8));
         EXPECT_DOUBLE_EQ(g.fullFitZoom, 130 / (510 * 0.8));
     }
     EXPECT_EQ(ComputePictureGeometry(o, 4000, 500, {192, 144}).pixels[0], 1285);
     EXPECT_EQ(ComputePictureGeometry(o, 4000, 500, {192, 144}).pixels[1], 567);
 
-    // Narrower than the name column: still a 10 mm axis. A side under 10 mm counts as 10.
+    // Narrower than the name column: still a 10 mm axis, and no names. A side under 10 mm
+    // counts as 10.
     o.sizeX = 20;
     o.sizeY = 3;
     PictureGeometry g = ComputePictureGeometry(o, 4000, 500, {96, 96});
     EXPECT_EQ(g.axisWidthMm, 10);
+    EXPECT_FALSE(g.names);
+    EXPECT_TRUE(ComputePictureGeometry(o, 1000, 500, {96, 96}).names);
     EXPECT_EQ(g.himetric[1], -1000);
     // An end of 0 means the diagram's end; a range with no width shows the whole diagram.
     o.timeTo = 0;
@@ -160,7 +164,7 @@ TEST(PictureContent, RangeAcrossThePictureAndTheViewAsBefore) {
 TEST(PictureContent, WholeRangeAtExactlyTheSizeTypedInPixels) {
     struct Case {
         int width, height;
-        bool names;  // a picture narrower than the name column shows the diagram without it
+        bool names;  // a picture narrower than the name column shows the range without it
     };
     const Case cases[] = {{100, 80, false}, {643, 378, true}, {1600, 600, true}, {1800, 900, true}, {4000, 1200, true}};
     const SettingsRecord keptSettings = App().Settings();  // OK stores the size there
@@ -168,7 +172,6 @@ TEST(PictureContent, WholeRangeAtExactlyTheSizeTypedInPixels) {
         SCOPED_TRACE(c.width);
         PicturePainted p;
         p.doc.AddWave("C", kStateLow, {{kStateLow, 490}, {kStateHigh, 10}});  // rises at 490 ns
-        p.doc.clipboard.whatName = c.names;
         PictureGeometry g;
         RecordingSurface picture;
         ASSERT_TRUE(CopyOrExportPicture(
@@ -189,6 +192,8 @@ TEST(PictureContent, WholeRangeAtExactlyTheSizeTypedInPixels) {
             }));
         EXPECT_EQ(g.pixels[0], c.width);
         EXPECT_EQ(g.pixels[1], c.height);
+        EXPECT_EQ(picture.Texts("A").empty(), !c.names);
+        EXPECT_EQ(p.doc.clipboard.whatName, 1);  // asked for, and still so after
         // The dialog shows the size as it was typed the next time.
         CopyToClipboardFields shown;
         CopyOrExportPicture(p.doc.Doc(), PictureJob::kExport, {96, 96}, [&](CopyToClipboardFields& f) {
