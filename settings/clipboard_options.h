@@ -25,6 +25,9 @@ struct ClipboardOptions {
     std::int32_t sizeX = 170;
     std::int32_t sizeY = 100;
     std::int32_t sizeUnit = 1;
+    // The size as last typed, in sizeUnit: whole millimetres cannot hold every number of pixels
+    // or mils, so the picture takes these while they still give sizeX and sizeY. Not stored.
+    std::int32_t typedSize[2] = {0, 0};
 
     bool operator==(const ClipboardOptions&) const = default;
 };

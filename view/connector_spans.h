@@ -51,7 +51,7 @@ public:
     // What the spans were worked out from: the paint's transform and window (times, margin and
     // rectangle), the depths and the culling index it read, and the settings that place lanes.
     struct Key {
-        std::array<double, 17> placing{};
+        std::array<double, 16> placing{};
         LRect window;
         std::uint64_t depths = 0, culling = 0;
         int showHidden = 0, rowHeight = 0;

@@ -237,8 +237,10 @@ std::string DiagramSource::FlagLabelText(const FlagEvent* f) const {
     if (f->labelType == kLabelBlank) return "";
     return NameOr(f->displayName, f->name);
 }
-std::string DiagramSource::RulerLabelText(const CustomRuler*, int labelType, const std::string& templ, int number) const {
+std::string DiagramSource::RulerLabelText(const CustomRuler*, int labelType, const std::string& templ, int number,
+                                          double time) const {
     if (labelType == kLabelBlank) return "";
+    if (labelType == kLabelTime) return FormatInt(std::llround(time / TimeUnitFemtoseconds(Unit())));
     if (templ.find('%') != std::string::npos) return StringPrintf(templ.c_str(), number);
     return templ.empty() ? FormatInt(number) : templ;
 }

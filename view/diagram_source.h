@@ -120,7 +120,9 @@ public:
     virtual std::string RelationshipLabelText(const Relationship* r) const;
     virtual std::string SampleEventLabelText(const SampleEvent* e) const;
     virtual std::string FlagLabelText(const FlagEvent* f) const;
-    virtual std::string RulerLabelText(const CustomRuler* r, int labelType, const std::string& templ, int number) const;
+    // The label of a ruler's graduation: its number in the ruler and its time (fs).
+    virtual std::string RulerLabelText(const CustomRuler* r, int labelType, const std::string& templ, int number,
+                                       double time) const;
 
     // 0 when the relationship's measured value m (display units) violates it.
     virtual int CheckConstraintValue(Relationship* r, double m) const { return 1; }

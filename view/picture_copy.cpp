@@ -15,6 +15,21 @@ double EndInUnits(const CTimingDoc& doc) {
     return doc.m_diagramSettings.endOfDiagram / TimeUnitFemtoseconds(doc.m_diagramSettings.displayUnit);
 }
 
+// The picture options' names switch off while it lives, when asked.
+class NamesLeftOut {
+public:
+    NamesLeftOut(std::int32_t& names, bool leaveOut) : m_names(names), m_kept(names) {
+        if (leaveOut) m_names = 0;
+    }
+    ~NamesLeftOut() { m_names = m_kept; }
+    NamesLeftOut(const NamesLeftOut&) = delete;
+    NamesLeftOut& operator=(const NamesLeftOut&) = delete;
+
+private:
+    std::int32_t& m_names;
+    std::int32_t m_kept;
+};
+
 // A size field as the dialog's reader takes it: the leading number of its first 19 characters.
 std::int32_t SizeNumber(const std::string& text) { return LeadingInt(text.substr(0, 19).c_str()); }
 
@@ -36,9 +51,8 @@ void FillFields(CopyToClipboardFields& f, CTimingDoc& doc, PictureJob job, Scree
     // An end of 0 stands for the diagram's end: the dialog shows it, and it is kept so.
     if (o.timeTo == 0) o.timeTo = RoundToInt(EndInUnits(doc));
     f.m_timeTo = FormatInt(o.timeTo);
-    const std::int32_t mm[2] = {o.sizeX, o.sizeY};
     std::int32_t shown[2];
-    ConvertSizeFromMm(mm, shown, o.sizeUnit, ppi);
+    PictureSizeInUnit(o, shown, o.sizeUnit, ppi);
     f.m_width = FormatInt(shown[0]);
     f.m_height = FormatInt(shown[1]);
     f.m_unit = o.sizeUnit;
@@ -67,6 +81,10 @@ void StoreFields(const CopyToClipboardFields& f, CTimingDoc& doc, ScreenPpi ppi)
     ConvertSizeToMm(typed, mm, f.m_shownUnit, ppi);
     o.sizeX = mm[0];
     o.sizeY = mm[1];
+    // The numbers typed stay, so that 1600 pixels are 1600 and not the 1599 of 423 mm.
+    const bool typedInUnit = f.m_shownUnit == f.m_unit;
+    o.typedSize[0] = typedInUnit ? typed[0] : 0;
+    o.typedSize[1] = typedInUnit ? typed[1] : 0;
     SettingsRecord& s = App().Settings();
     s.ClipboardSizeUnit = o.sizeUnit;
     s.ClipboardSizeX = o.sizeX;
@@ -104,6 +122,9 @@ bool CopyOrExportPicture(CTimingDoc& doc, PictureJob job, ScreenPpi ppi, const P
         ScopedAppOutput output(PictureOutput());
         const PictureGeometry g =
             ComputePictureGeometry(o, doc.m_diagramSettings.nameColumnWidth, EndInUnits(doc), ppi);
+        // A picture narrower than the name column would show the names alone: it leaves them
+        // out and shows the range instead.
+        NamesLeftOut names(doc.m_clipboardOptions.whatName, !g.names);
         made = produce && produce(g);
     }
     doc.RecalcLayout(1);

@@ -20,10 +20,19 @@ PictureGeometry ComputePictureGeometry(const ClipboardOptions& options, int name
     PictureGeometry g;
     g.sizeMm[0] = std::clamp(options.sizeX, kMinPictureSideMm, kMaxPictureSideMm);
     g.sizeMm[1] = std::clamp(options.sizeY, kMinPictureSideMm, kMaxPictureSideMm);
-    g.himetric[0] = g.sizeMm[0] * 100;
-    g.himetric[1] = -(g.sizeMm[1] * 100);
-    ConvertSizeFromMm(g.sizeMm, g.pixels, kSizePixels, ppi);
+    // The size as typed where it still holds (1600 pixels stay 1600), else the millimetres.
+    double exact[2];
+    PictureSizeExactMm(options, exact, ppi);
+    const double ppiOf[2] = {ppi.x, ppi.y};
+    for (int i = 0; i < 2; ++i) {
+        // A side held to the smallest or largest picture is that side, whatever was typed.
+        if (g.sizeMm[i] != (i == 0 ? options.sizeX : options.sizeY)) exact[i] = g.sizeMm[i];
+        g.pixels[i] = RoundToInt(exact[i] * ppiOf[i] / 25.4);
+    }
+    g.himetric[0] = RoundToInt(exact[0] * 100);
+    g.himetric[1] = -RoundToInt(exact[1] * 100);
     g.axisWidthMm = std::max(g.sizeMm[0] - nameColumnWidth / 100, kMinPictureSideMm);
+    g.names = options.whatName != 0 && g.sizeMm[0] - nameColumnWidth / 100 >= kMinPictureSideMm;
     const double end = RoundHalfAway(std::max(endUnits, 0.0));
     g.timeFrom = options.timeFrom;
     g.timeTo = options.timeTo > 0 ? options.timeTo : end;

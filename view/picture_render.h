@@ -18,6 +18,7 @@ struct PictureGeometry {
     std::int32_t himetric[2] = {0, 0};   // (width x 100, -(height x 100)): y grows upwards
     std::int32_t pixels[2] = {0, 0};     // at the screen's pixels per inch
     std::int32_t axisWidthMm = 0;        // width left for the time axis, at least 10 mm
+    bool names = true;                   // the names are asked for and leave the axis its 10 mm
     double timeFrom = 0.0;               // display units
     double timeTo = 0.0;                 // display units; 0 in the options means the diagram's end
     double rangeZoom = 1.0;              // draws from..to (+10 units of room) across the axis width

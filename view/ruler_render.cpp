@@ -79,7 +79,7 @@ void CTimingView::DrawCustomRuler(DrawSurface& dc, CustomRuler* ruler, double& d
         RulerGraduation* g = static_cast<RulerGraduation*>(n->item);
         if (g->text && *g->text) templ = g->text;
         const int lt = g->labelType >= 0 ? g->labelType : ruler->labelType;
-        std::string label = m_doc.RulerLabelText(ruler, lt, templ, number);
+        std::string label = m_doc.RulerLabelText(ruler, lt, templ, number, g->time);
         if (ruler->barStyle == 0) label = " " + label + " ";
         const TextExtent e = dc.Measure(label);
         LPoint at = L({g->time, depth});

@@ -12,8 +12,8 @@ KeptStartSpans::Key CTimingView::StartSpansKey(const LogicalMap& toLogical, doub
     std::size_t k = 0;
     for (const auto& row : toLogical.matrix.m)
         for (double v : row) key.placing[k++] = v;
-    for (double v : {toLogical.offsetX, toLogical.paneX, toLogical.windowX, toLogical.windowY,
-                     toLogical.clampX ? 1.0 : 0.0, m_visibleT0, m_visibleT1, margin})
+    for (double v : {toLogical.offsetX, toLogical.paneX, toLogical.windowX, toLogical.windowY, m_visibleT0,
+                     m_visibleT1, margin})
         key.placing[k++] = v;
     key.window = m_paintRect;
     Depths();

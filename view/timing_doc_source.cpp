@@ -103,10 +103,11 @@ std::string TimingDocSource::RelationshipLabelText(const Relationship* r) const 
 std::string TimingDocSource::SampleEventLabelText(const SampleEvent* e) const { return m_doc.GetSampleEventLabelText(e); }
 std::string TimingDocSource::FlagLabelText(const FlagEvent* f) const { return m_doc.GetFlagLabelText(f); }
 
-std::string TimingDocSource::RulerLabelText(const CustomRuler* r, int labelType, const std::string& templ, int number) const {
+std::string TimingDocSource::RulerLabelText(const CustomRuler* r, int labelType, const std::string& templ, int number,
+                                            double time) const {
     std::string value = templ, out;
     int count = 0;
-    m_doc.FormatLabelText(r, labelType, value, out, count, number, 0.0, 0.0);
+    m_doc.FormatLabelText(r, labelType, value, out, count, number, time, 0.0);
     return out;
 }
 

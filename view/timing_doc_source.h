@@ -39,7 +39,8 @@ public:
     std::string RelationshipLabelText(const Relationship* r) const override;
     std::string SampleEventLabelText(const SampleEvent* e) const override;
     std::string FlagLabelText(const FlagEvent* f) const override;
-    std::string RulerLabelText(const CustomRuler* r, int labelType, const std::string& templ, int number) const override;
+    std::string RulerLabelText(const CustomRuler* r, int labelType, const std::string& templ, int number,
+                               double time) const override;
     int CheckConstraintValue(Relationship* r, double m) const override;
     LanesOfRows ArrowLayout(int showHidden) const override;
     LanesOfRows ArrowLayoutOfRows(int showHidden, const std::vector<std::size_t>& rows,

@@ -83,13 +83,11 @@ public:
     struct LogicalMap {
         AffineMatrix matrix;
         double offsetX = 0.0;      // the picture's offset
-        bool clampX = false;       // a picture's x stays in the range of its device
         double paneX = 0.0;                 // a right-hand pane's shift, subtracted
         double windowX = 0.0, windowY = 0.0;  // the window's corner, subtracted when relative to it
         DPoint2 operator()(DiagPoint p) const {
             DPoint2 out = TransformByMatrix(matrix, {p.t, p.depth});
             out.x += offsetX;
-            if (clampX) out.x = std::clamp(out.x, -32767.0, 32767.0);
             out.x -= paneX;
             out.x -= windowX;
             out.y -= windowY;
@@ -441,7 +439,6 @@ private:
 inline DPoint2 CTimingView::TransformPoint(const AffineMatrix& m, DPoint2 in) const {
     DPoint2 out = TransformByMatrix(m, in);
     out.x += Output().pictureOffsetX;
-    if (Output().IsPicture()) out.x = std::clamp(out.x, -32767.0, 32767.0);
     return out;
 }
 

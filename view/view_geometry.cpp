@@ -381,7 +381,6 @@ CTimingView::LogicalMap CTimingView::LogicalMapOf(DrawSurface* dc, bool windowRe
     LogicalMap map;
     map.matrix = m_matrix;
     map.offsetX = Output().pictureOffsetX;
-    map.clampX = Output().IsPicture();
     if (GetPanePosition(dc) & 1) map.paneX = m_doc.NameColumnWidth();
     if (windowRelative) {
         const LRect r = GetVisibleLogicalRect(dc);

@@ -208,6 +208,45 @@ TEST_F(PictureOnDisplay, ExamplesExportedAsBmpAndPng) {
     }
 }
 
+// Inked (not white) columns of the picture's right tenth before its last 2 %: where the range
+// ends, after the edges of the examples' last nanoseconds.
+int InkedColumnsNearTheRight(const wxImage& img) {
+    int n = 0;
+    for (int x = img.GetWidth() * 9 / 10; x < img.GetWidth() * 98 / 100; ++x)
+        for (int y = 0; y < img.GetHeight(); ++y)
+            if (img.GetRed(x, y) < 128 || img.GetGreen(x, y) < 128 || img.GetBlue(x, y) < 128) {
+                ++n;
+                break;
+            }
+    return n;
+}
+
+// Up to the largest side a picture may have.
+TEST_F(PictureOnDisplay, ExamplesWholeAtTheSizeTypedInPixels) {
+    const wxSize sizes[] = {{643, 378}, {1600, 600}, {1800, 900}, {4000, 1000}, {view::kMaxPictureSidePixels, 300}};
+    for (const char* file : {"bus_write.vld", "events_and_drawings.vld"}) {
+        Open(file);
+        const std::string stem = fs::path(file).stem().string();
+        for (const wxSize& size : sizes) {
+            edit = [size](CopyToClipboardFields& f) {
+                f.m_unit = f.m_shownUnit = kSizePixels;
+                f.m_width = std::to_string(size.x);
+                f.m_height = std::to_string(size.y);
+                f.m_timeFrom = "0";
+                f.m_timeTo = "0";
+            };
+            const fs::path out = dir / ("whole_" + stem + "_" + std::to_string(size.x) + ".png");
+            ASSERT_TRUE(view::ExportPicture(*win, out.string())) << out;
+            wxImage img(wxString(out.string()), wxBITMAP_TYPE_PNG);
+            ASSERT_TRUE(img.IsOk());
+            EXPECT_EQ(img.GetSize(), size) << out;
+            EXPECT_GT(InkedColumnsNearTheRight(img), img.GetWidth() / 20) << out;
+            Keep(out);
+        }
+        Close();
+    }
+}
+
 TEST_F(PictureOnDisplay, MonochromeRangeAndFailedWrite) {
     Open("events_and_drawings.vld");
     edit = [](CopyToClipboardFields& f) {

@@ -36,4 +36,41 @@ TEST(PictureSize, ConvertsEachWayByUnit) {
     EXPECT_EQ(mm[1], 10);
 }
 
+TEST(PictureSize, TypedSizeKeptWhileItGivesTheMillimetres) {
+    struct Case {
+        std::int32_t unit;
+        std::int32_t typed[2];
+        std::int32_t mm[2];      // as kept
+        std::int32_t shown[2];   // in the unit typed
+        double exactMm[2];
+    };
+    const Case cases[] = {
+        {kSizePixels, {1600, 300}, {423, 79}, {1600, 300}, {1600 * 25.4 / 96, 300 * 25.4 / 96}},
+        {kSizeMils, {1000, 3937}, {25, 100}, {1000, 3937}, {25.4, 3937 * 0.0254}},
+        // A file or the settings changed the millimetres since: the typed size no longer counts.
+        {kSizePixels, {1600, 300}, {170, 79}, {643, 300}, {170, 300 * 25.4 / 96}},
+        // Under the smallest side: the 10 mm put in its place.
+        {kSizePixels, {37, 0}, {10, 10}, {38, 38}, {10, 10}},
+    };
+    for (const Case& c : cases) {
+        ClipboardOptions o;
+        o.sizeUnit = c.unit;
+        o.typedSize[0] = c.typed[0];
+        o.typedSize[1] = c.typed[1];
+        o.sizeX = c.mm[0];
+        o.sizeY = c.mm[1];
+        std::int32_t shown[2];
+        double exact[2];
+        PictureSizeInUnit(o, shown, c.unit, {96, 96});
+        PictureSizeExactMm(o, exact, {96, 96});
+        for (int i = 0; i < 2; ++i) {
+            EXPECT_EQ(shown[i], c.shown[i]) << c.typed[0];
+            EXPECT_NEAR(exact[i], c.exactMm[i], 1e-9) << c.typed[0];
+        }
+        // Shown in another unit, the millimetres are converted.
+        PictureSizeInUnit(o, shown, kSizeMm, {96, 96});
+        EXPECT_EQ(shown[0], c.mm[0]);
+    }
+}
+
 }  // namespace

@@ -343,6 +343,41 @@ TEST(NameColumn, NamesUnitHeaderSeparatorAndRuler) {
     EXPECT_EQ(ruler->spanBottom, 4900 + 150);
 }
 
+TEST(NameColumn, RulerTimeLabelsShowEachGraduationsTime) {
+    // The document's own label texts: "Time (Edge)" on the ruler, one graduation every 10 ns.
+    Painted p;
+    BuildF(p.doc);
+    CustomRuler* ruler = NewCustomRuler();
+    CopyName(ruler->name, "R");
+    ruler->height = 700;
+    ruler->endTime = 200e6;
+    ruler->barStyle = 1;
+    ruler->font = MakeLogFont("Arial", 10);
+    ruler->labelType = kLabelTime;
+    // A graduation off the whole unit (rounded half away from zero), the last of its own type.
+    for (int i = 0; i < 20; ++i) {
+        RulerGraduation* g = NewRulerGraduation();
+        g->time = i == 3 ? 32.5e6 : i * 10e6;
+        g->location = 0;
+        if (i == 19) g->labelType = kLabelSequential;
+        ListAppend(ruler->graduations, g);
+    }
+    ListAppend(p.doc.waveforms, ruler);
+    p.Make();
+    p.Paint();
+    // The ruler's row ends at 3700 + 700; its labels stand on that line.
+    std::vector<std::pair<std::string, int>> labels;
+    for (const RecordedOp* op : p.dc.OfKind(OpKind::Text))
+        if (op->pts[0].y > -4400 && op->pts[0].y < -4000) labels.emplace_back(op->text, op->pts[0].x);
+    std::vector<std::pair<std::string, int>> expected;
+    for (int i = 0; i < 19; ++i) {
+        const double ns = i == 3 ? 32.5 : i * 10.0;
+        expected.emplace_back(i == 3 ? "33" : std::to_string(i * 10), 4200 + RoundHalf(ns * 80) + 150);
+    }
+    expected.emplace_back("19", 4200 + 190 * 80 + 150);
+    EXPECT_EQ(labels, expected);
+}
+
 TEST(NameColumn, PageTextsOfAZoomedOutDiagramStartRightOfTheNames) {
     // The diagram drawn narrower than the texts: centred and right blocks would start under the
     // name column, which covers them.

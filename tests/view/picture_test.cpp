@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "document/app_services.h"
+#include "view/picture_copy.h"
 #include "view/picture_render.h"
 #include "view_fixture.h"
 
@@ -24,17 +25,21 @@ TEST(PictureGeometry, SizesForEachUnitAndRange) {
         EXPECT_EQ(g.pixels[0], 643);
         EXPECT_EQ(g.pixels[1], 378);
         EXPECT_EQ(g.axisWidthMm, 130);
+        EXPECT_TRUE(g.names);
         EXPECT_DOUBLE_EQ(g.rangeZoom, 130 / (210 * 0.8));
         EXPECT_DOUBLE_EQ(g.fullFitZoom, 130 / (510 * 0.8));
     }
     EXPECT_EQ(ComputePictureGeometry(o, 4000, 500, {192, 144}).pixels[0], 1285);
     EXPECT_EQ(ComputePictureGeometry(o, 4000, 500, {192, 144}).pixels[1], 567);
 
-    // Narrower than the name column: still a 10 mm axis. A side under 10 mm counts as 10.
+    // Narrower than the name column: still a 10 mm axis, and no names. A side under 10 mm
+    // counts as 10.
     o.sizeX = 20;
     o.sizeY = 3;
     PictureGeometry g = ComputePictureGeometry(o, 4000, 500, {96, 96});
     EXPECT_EQ(g.axisWidthMm, 10);
+    EXPECT_FALSE(g.names);
+    EXPECT_TRUE(ComputePictureGeometry(o, 1000, 500, {96, 96}).names);
     EXPECT_EQ(g.himetric[1], -1000);
     // An end of 0 means the diagram's end; a range with no width shows the whole diagram.
     o.timeTo = 0;
@@ -154,6 +159,68 @@ TEST(PictureContent, RangeAcrossThePictureAndTheViewAsBefore) {
     EXPECT_TRUE(p.view->Output().IsScreen());
     EXPECT_TRUE(App().Output().IsScreen());
     EXPECT_EQ(p.view->GetSelection().size(), 1u);
+}
+
+TEST(PictureContent, WholeRangeAtExactlyTheSizeTypedInPixels) {
+    struct Case {
+        int width, height;
+        bool names;  // a picture narrower than the name column shows the range without it
+    };
+    const Case cases[] = {{100, 80, false}, {643, 378, true}, {1600, 600, true}, {1800, 900, true}, {4000, 1200, true}};
+    const SettingsRecord keptSettings = App().Settings();  // OK stores the size there
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.width);
+        PicturePainted p;
+        p.doc.AddWave("C", kStateLow, {{kStateLow, 490}, {kStateHigh, 10}});  // rises at 490 ns
+        PictureGeometry g;
+        RecordingSurface picture;
+        ASSERT_TRUE(CopyOrExportPicture(
+            p.doc.Doc(), PictureJob::kExport, {96, 96},
+            [&](CopyToClipboardFields& f) {
+                f.m_unit = f.m_shownUnit = kSizePixels;
+                f.m_width = std::to_string(c.width);
+                f.m_height = std::to_string(c.height);
+                f.m_timeFrom = "0";
+                f.m_timeTo = "500";
+                return true;
+            },
+            [&](const PictureGeometry& made) {
+                g = made;
+                picture = RecordingSurface(g.pixels[0], g.pixels[1], 96.0);
+                RenderPicture(*p.view, picture, p.screen, g);
+                return true;
+            }));
+        EXPECT_EQ(g.pixels[0], c.width);
+        EXPECT_EQ(g.pixels[1], c.height);
+        EXPECT_EQ(picture.Texts("A").empty(), !c.names);
+        EXPECT_EQ(p.doc.clipboard.whatName, 1);  // asked for, and still so after
+        // The dialog shows the size as it was typed the next time.
+        CopyToClipboardFields shown;
+        CopyOrExportPicture(p.doc.Doc(), PictureJob::kExport, {96, 96}, [&](CopyToClipboardFields& f) {
+            shown = f;
+            return false;
+        }, nullptr);
+        EXPECT_EQ(shown.m_width, std::to_string(c.width));
+        EXPECT_EQ(shown.m_height, std::to_string(c.height));
+
+        // C's rising edge at 490 ns where the range puts it, inside the picture.
+        const int left = (c.names ? 4000 : 0) + 200;
+        const int edge = left + RoundHalf(490 * g.rangeZoom * 80);
+        EXPECT_LT(picture.ToDevice({edge, 0}).x, c.width);
+        bool edgeFound = false;
+        for (const RecordedOp* op : picture.LinesWithColour(Rgb(200, 0, 0)))
+            if (op->pts.size() == 2 && std::abs(op->pts[0].x - edge) <= 1 && std::abs(op->pts[1].x - edge) <= 1)
+                edgeFound = true;
+        EXPECT_TRUE(edgeFound) << "no edge at " << edge;
+        // The main ruler's numbers stand apart, left to right, the last inside the picture.
+        std::vector<int> numbers;
+        for (const RecordedOp* op : picture.OfKind(OpKind::Text))
+            if (!op->text.empty() && std::isdigit(static_cast<unsigned char>(op->text[0]))) numbers.push_back(op->pts[0].x);
+        ASSERT_GE(numbers.size(), 2u);
+        for (std::size_t i = 1; i < numbers.size(); ++i) EXPECT_GT(numbers[i], numbers[i - 1]);
+        EXPECT_LT(picture.ToDevice({numbers.back(), 0}).x, c.width);
+    }
+    App().Settings() = keptSettings;
 }
 
 TEST(PictureContent, MonochromeHeadersAndSwitches) {

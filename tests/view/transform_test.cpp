@@ -52,7 +52,7 @@ TEST(ViewTransform, TimesMapByZoomAndUnit) {
     EXPECT_GT(p.view->TimeSpanToLogical(10e9, 5e9), 0);
 }
 
-TEST(ViewTransform, RightPaneAndPictureClamp) {
+TEST(ViewTransform, RightPaneAndPictureBeyondSixteenBits) {
     Painted p;
     BuildF(p.doc);
     p.Make();
@@ -60,9 +60,12 @@ TEST(ViewTransform, RightPaneAndPictureClamp) {
     EXPECT_DOUBLE_EQ(p.view->DiagramToLogical(nullptr, {20e6, 0}, false).x, 1800);
     p.view->SetPaneId(0);
     EXPECT_DOUBLE_EQ(p.view->DiagramToLogical(nullptr, {20e6, 0}, false).x, 5800);
+    // A picture wider than 327 mm goes on past 32767 logical units: its right part is not
+    // squeezed onto one place.
     p.output.kind = OutputKind::kPicture;
-    EXPECT_DOUBLE_EQ(p.view->ToLogical({1e15, -3}).x, 32767.0);
-    EXPECT_DOUBLE_EQ(p.view->ToLogical({-1e15, -3}).x, -32767.0);
+    EXPECT_DOUBLE_EQ(p.view->ToLogical({500e6, -3}).x, 44200);
+    EXPECT_DOUBLE_EQ(p.view->DiagramToLogical(nullptr, {500e6, 0}, false).x, 44200);
+    EXPECT_DOUBLE_EQ(p.view->ToLogical({-500e6, -3}).x, -35800);
     EXPECT_DOUBLE_EQ(p.view->ToLogical({1e15, -3}).y, 3.0);
 }
 
