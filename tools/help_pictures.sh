@@ -1,0 +1,94 @@
+#!/bin/bash
+# Makes the pictures of the help pages from the running program, so that they show what the
+# program shows today: its dialogs as the window tests open them on the examples, and its own
+# windows (diagrams, palette, help, About) started on the examples under a private X server.
+# Usage: tools/help_pictures.sh [build folder]
+set -euo pipefail
+ROOT=$(cd "$(dirname "$0")/.." && pwd)
+BUILD=$(cd "${1:-$ROOT/build}" && pwd)
+OUT=$ROOT/resources/help/pictures
+EXAMPLES=$ROOT/resources/examples
+WORK=$(mktemp -d /tmp/velmora-pictures.XXXXXX)
+XPID=
+PIDS=()
+cleanup() {
+  for p in "${PIDS[@]}"; do kill "$p" 2>/dev/null || true; done
+  [ -n "$XPID" ] && kill "$XPID" 2>/dev/null || true
+  rm -rf "$WORK"
+}
+trap cleanup EXIT
+for tool in Xvfb xdotool import convert optipng; do
+  command -v $tool >/dev/null || { echo "help-pictures needs $tool" >&2; exit 1; }
+done
+mkdir -p "$OUT" "$WORK/shots" "$WORK/home"
+
+# A display of our own, the first free one from 70.
+D=70
+while [ -e /tmp/.X11-unix/X$D ] || [ -e /tmp/.X$D-lock ]; do D=$((D + 1)); done
+Xvfb :$D -screen 0 1280x900x24 -nolisten tcp >/dev/null 2>&1 &
+XPID=$!
+export DISPLAY=:$D GDK_BACKEND=x11 NO_AT_BRIDGE=1
+for i in $(seq 100); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
+
+# 1. The dialogs, as the window tests show them on the examples.
+VELMORA_SHOTS=$WORK/shots "$BUILD/tests/test_gui" \
+  --gtest_filter='DialogWindow.*:OptionDialogWindows.*:PrintDialogWindows.*:SettingsWindow.*:ParamSheetWindowTest.*:PictureOnDisplay.DialogShown*' \
+  >"$WORK/tests.log" 2>&1 || echo "note: some window tests failed; their pictures may be missing" >&2
+
+# 2. The program's own windows, with settings of their own.
+export HOME=$WORK/home XDG_CONFIG_HOME=$WORK/home/cfg XDG_DATA_HOME=$WORK/home/data XDG_RUNTIME_DIR=$WORK/home/run
+mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+PROGRAM=$BUILD/shell/velmora
+
+window() {  # the id of the shown window with that exact title, waiting for it
+  xdotool search --sync --onlyvisible --name "^$1\$" 2>/dev/null | head -1
+}
+shoot() {  # shot <window title> <file>
+  local id; id=$(window "$1")
+  sleep 1  # let the window paint once it has shown
+  import -window "$id" "$WORK/shots/$2"
+}
+start() {
+  "$PROGRAM" "$@" >>"$WORK/program.log" 2>&1 &
+  PIDS+=($!)
+}
+stop() {
+  kill "${PIDS[-1]}" 2>/dev/null || true
+  wait "${PIDS[-1]}" 2>/dev/null || true
+  unset 'PIDS[-1]'
+}
+keys() {  # keys <window title> <key>...: the pointer over the window, then the keys
+  local id; id=$(window "$1"); shift
+  xdotool mousemove --window "$id" 300 300
+  for k in "$@"; do xdotool key --clearmodifiers "$k"; sleep 0.4; done
+}
+
+start "$EXAMPLES/bus_write.vld"
+shoot "Velmora - bus_write.vld" main_bus_write.png
+keys "Velmora - bus_write.vld" alt+h a
+shoot "About Velmora" about.png
+keys "About Velmora" Escape
+keys "Velmora - bus_write.vld" F1
+shoot "Velmora Help: Getting started" help_window.png
+stop
+
+start
+keys "Velmora" ctrl+n
+shoot "Velmora - Untitled 1" main_new.png
+stop
+
+start "$EXAMPLES/events_and_drawings.vld"
+shoot "Velmora - events_and_drawings.vld" main_events.png
+stop
+
+# 3. Into the help folder, only the pictures the pages show: small PNGs, at most 700 pixels wide
+# (the help window's page).
+rm -f "$OUT"/*.png
+missing=0
+for name in $(grep -oh 'pictures/[A-Za-z0-9_.-]*\.png' "$ROOT"/resources/help/*.html | sort -u | sed 's|pictures/||'); do
+  if [ ! -f "$WORK/shots/$name" ]; then echo "missing picture: $name" >&2; missing=1; continue; fi
+  convert "$WORK/shots/$name" -resize '700x>' -strip "$OUT/$name"
+  optipng -quiet -o2 "$OUT/$name"
+done
+echo "pictures in $OUT: $(ls "$OUT" | wc -l), $(du -sh "$OUT" | cut -f1)"
+exit $missing
