@@ -68,6 +68,10 @@ shoot "Velmora - bus_write.vld" main_bus_write.png
 keys "Velmora - bus_write.vld" alt+h a
 shoot "About Velmora" about.png
 keys "About Velmora" Escape
+# A double click on the setup's label (tSU, at a fixed place of the example at this window size).
+xdotool mousemove --window "$(window 'Velmora - bus_write.vld')" 297 205 click --repeat 2 --delay 80 1
+shoot "Setup Properties" setup_dialog.png
+xdotool mousemove --window "$(window 'Setup Properties')" 536 444 click 1  # Cancel
 keys "Velmora - bus_write.vld" F1
 shoot "Velmora Help: Getting started" help_window.png
 stop
