@@ -91,7 +91,8 @@ rm -f "$OUT"/*.png
 missing=0
 for name in $(grep -oh 'pictures/[A-Za-z0-9_.-]*\.png' "$ROOT"/resources/help/*.html | sort -u | sed 's|pictures/||'); do
   if [ ! -f "$WORK/shots/$name" ]; then echo "missing picture: $name" >&2; missing=1; continue; fi
-  convert "$WORK/shots/$name" -resize '700x>' -strip "$OUT/$name"
+  # Black left where a window did not cover its frame is cut away.
+  convert "$WORK/shots/$name" -bordercolor black -border 1 -fuzz 3% -trim +repage -resize '700x>' -strip "$OUT/$name"
   optipng -quiet -o2 "$OUT/$name"
 done
 echo "pictures in $OUT: $(ls "$OUT" | wc -l), $(du -sh "$OUT" | cut -f1)"
