@@ -41,7 +41,7 @@ mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
 PROGRAM=$BUILD/shell/velmora
 
 window() {  # the id of the shown window with that exact title, waiting for it
-  xdotool search --sync --onlyvisible --name "^$1\$" 2>/dev/null | head -1
+  timeout 20 xdotool search --sync --onlyvisible --name "^$1\$" 2>/dev/null | head -1
 }
 shoot() {  # shot <window title> <file>
   local id; id=$(window "$1")
@@ -52,9 +52,12 @@ start() {
   "$PROGRAM" "$@" >>"$WORK/program.log" 2>&1 &
   PIDS+=($!)
 }
-stop() {
-  kill "${PIDS[-1]}" 2>/dev/null || true
-  wait "${PIDS[-1]}" 2>/dev/null || true
+stop() {  # a changed diagram would ask about saving: it is not asked
+  local pid=${PIDS[-1]}
+  kill "$pid" 2>/dev/null || true
+  for i in $(seq 30); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+  kill -9 "$pid" 2>/dev/null || true
+  wait "$pid" 2>/dev/null || true
   unset 'PIDS[-1]'
 }
 keys() {  # keys <window title> <key>...: the pointer over the window, then the keys
@@ -76,16 +79,73 @@ keys "Velmora - bus_write.vld" F1
 shoot "Velmora Help: Getting started" help_window.png
 stop
 
+# 3. The Getting started walk-through, done as a user does it on a new diagram. The places are
+# those of a fresh start at the main window's first size; pointer over a window, keys go there.
 start
 keys "Velmora" ctrl+n
 shoot "Velmora - Untitled 1" main_new.png
+MAIN='Velmora - Untitled 1\*'
+at() { xdotool mousemove --window "$(window "$1")" "$2" "$3"; sleep 0.3; }
+click() { at "$@"; xdotool click 1; sleep 0.6; }
+dclick() { at "$@"; xdotool click --repeat 2 --delay 80 1; sleep 1; }
+typein() { sleep 0.3; xdotool type --delay 60 "$1"; sleep 0.3; }
+named() {  # named <dialog title> <name>: the dialog opens with its Name field chosen
+  at "$1" 300 20; xdotool key ctrl+a; typein "$2"
+}
+keys "Velmora - Untitled 1" alt+a c
+named "Clock Properties" CLK
+shoot "Clock Properties" gs_clock_dialog.png
+xdotool key Return
+shoot "$MAIN" gs_clock.png
+keys "$MAIN" alt+a s
+named "Signal Properties" WE
+xdotool key Return
+for x in 530 700 900; do click "$MAIN" $x 205; done  # each click appends a state up to it
+at "$MAIN" 600 500
+shoot "$MAIN" gs_signal.png
+keys "$MAIN" alt+a b
+named "Bus Properties" DATA
+xdotool key Return
+for x in 350 800 950; do click "$MAIN" $x 232; done
+click "$MAIN" 18 173  # the palette's Pulse
+at "$MAIN" 500 232; xdotool mousedown 1
+for x in 550 600 650; do at "$MAIN" $x 232; done
+xdotool mouseup 1; sleep 0.6
+click "$MAIN" 18 77  # the Pointer
+for s in "450 3A" "720 5C"; do
+  set -- $s
+  dclick "$MAIN" $1 232
+  click "State Properties" 240 171  # Label ...
+  click "State Properties" 113 290  # ... Text
+  click "State Properties" 240 208
+  typein $2
+  [ $2 = 3A ] && shoot "State Properties" gs_state_dialog.png
+  xdotool key Return; sleep 0.6
+done
+at "$MAIN" 600 500
+shoot "$MAIN" gs_bus.png
+click "$MAIN" 493 39  # View/Parameters Spreadsheet
+click "Velmora - Edit Parameters \(Untitled 1\)" 137 159
+typein tCO; xdotool key Tab; typein 2,5; xdotool key Return
+at "Velmora - Edit Parameters \(Untitled 1\)" 600 500
+shoot "Velmora - Edit Parameters \(Untitled 1\)" gs_parameters.png
+click "Velmora - Edit Parameters \(Untitled 1\)" 92 71  # back to the diagram's tab
+click "$MAIN" 18 317  # the palette's Delay
+click "$MAIN" 347 180
+click "$MAIN" 347 232
+click "Delay Properties" 188 232
+typein tCO
+shoot "Delay Properties" gs_delay_dialog.png
+xdotool key Return; sleep 0.6
+at "$MAIN" 600 500
+shoot "$MAIN" gs_delay.png
 stop
 
 start "$EXAMPLES/events_and_drawings.vld"
 shoot "Velmora - events_and_drawings.vld" main_events.png
 stop
 
-# 3. Into the help folder, only the pictures the pages show: small PNGs, at most 700 pixels wide
+# 4. Into the help folder, only the pictures the pages show: small PNGs, at most 700 pixels wide
 # (the help window's page).
 rm -f "$OUT"/*.png
 missing=0
