@@ -9,10 +9,10 @@ SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 PACKAGES := build-essential cmake ninja-build ccache pkg-config libwxgtk3.2-dev \
 	googletest libgtest-dev libgmock-dev libbenchmark-dev libcurl4-openssl-dev \
 	libcups2-dev poppler-utils libxtst-dev xvfb xauth xfonts-base fonts-dejavu-core libxml2-utils clang libclang-rt-14-dev \
-	locales libpng-dev xclip imagemagick libgtk-3-dev
+	locales libpng-dev xclip imagemagick libgtk-3-dev desktop-file-utils xdotool optipng
 CMAKE_FLAGS ?=
 
-.PHONY: deps configure build run test fuzz bench clean
+.PHONY: deps configure build run test fuzz bench clean help-pictures
 
 deps:
 	@missing=$$(for p in $(PACKAGES); do dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q '^install ok installed' || echo $$p; done); \
@@ -51,6 +51,10 @@ fuzz: deps
 	  echo "== $$name for $(FUZZ_SECONDS) s"; \
 	  $$f -max_total_time=$(FUZZ_SECONDS) -rss_limit_mb=2048 -timeout=10 $(FUZZ_BUILD)/corpus/$$name $$( [ -d $$corpus ] && echo $$corpus ); \
 	done
+
+# The help pages' pictures, taken from the program running on the examples under Xvfb.
+help-pictures: build
+	tools/help_pictures.sh $(BUILD)
 
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] && $$b; done

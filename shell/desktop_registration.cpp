@@ -99,6 +99,7 @@ std::string MimeTypeText() {
            "<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n"
            "  <mime-type type=\"" + std::string(kDiagramMimeType) + "\">\n"
            "    <comment>Velmora Diagram</comment>\n"
+           "    <icon name=\"" + std::string(kDiagramIconName) + "\"/>\n"
            "    <magic priority=\"50\">\n"
            "      <match type=\"string\" offset=\"0\" value=\"\\x01Velmora V\"/>\n"
            "    </magic>\n"
@@ -107,14 +108,30 @@ std::string MimeTypeText() {
            "</mime-info>\n";
 }
 
-int RegisterDesktopEntry(const std::string& programPath, const std::string& dataHome) {
+std::string ThemeIconPath(const std::string& name, int size, bool fileType) {
+    const std::string folder = size > 0 ? std::to_string(size) + "x" + std::to_string(size) : "scalable";
+    return folder + (fileType ? "/mimetypes/" : "/apps/") + name + (size > 0 ? ".png" : ".svg");
+}
+
+int RegisterDesktopEntry(const std::string& programPath, const std::string& dataHome,
+                         const std::vector<ThemeIcon>& icons) {
     const std::string apps = dataHome + "/applications";
     const std::string mime = dataHome + "/mime";
     int rc = MakeFolders(apps);
     if (rc == 0) rc = MakeFolders(mime + "/packages");
     if (rc == 0) rc = WriteFileAtomically(apps + "/velmora.desktop", DesktopEntryText(programPath));
     if (rc == 0) rc = WriteFileAtomically(mime + "/packages/velmora.xml", MimeTypeText());
+    const std::string theme = dataHome + "/icons/hicolor/";
+    for (const ThemeIcon& icon : icons) {
+        if (rc != 0) break;
+        const std::string path = theme + icon.path;
+        rc = MakeFolders(path.substr(0, path.rfind('/')));
+        if (rc == 0) rc = WriteFileAtomically(path, icon.bytes);
+    }
     if (rc != 0) return rc;
+    // A theme cache made before would hide the new icons until it is made again.
+    if (!icons.empty() && ::access((theme + "icon-theme.cache").c_str(), F_OK) == 0)
+        RunTool("gtk-update-icon-cache", theme);
     RunTool("update-mime-database", mime);
     RunTool("update-desktop-database", apps);
     return 0;

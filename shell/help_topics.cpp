@@ -61,7 +61,7 @@ int CommandPopupText(int command) { return Lookup(PopupRanges(), command, 0); }
 
 const std::vector<HelpPage>& HelpPages() {
     static const std::vector<HelpPage> pages = {
-        {1000, "index.html", "Velmora Help"},
+        {1000, "getting-started.html", "Getting started"},
         {1005, "new-diagram.html", "Creating a diagram"},
         {1006, "open-diagram.html", "Opening a diagram"},
         {1007, "save-diagram.html", "Saving a diagram"},

@@ -70,8 +70,12 @@ int ShowHelpTopic(wxWindow*, int topic) {
     // Topics are pages of the book; a number without a page opens the contents.
     const HelpPage* page = FindHelpPage(topic);
     help->Display(wxString(page ? page->file : "index.html"));
-    if (place)
-        if (wxFrame* frame = help->GetFrame()) frame->SetSize(r.left, r.top, r.Width(), r.Height());
+    if (wxFrame* frame = help->GetFrame()) {
+        if (place)
+            frame->SetSize(r.left, r.top, r.Width(), r.Height());
+        else if (!h.shownBefore)  // room for the pages' pictures beside the contents
+            frame->SetSize(frame->FromDIP(wxSize(1000, 760)));
+    }
     h.shownBefore = true;
     return 1;
 }

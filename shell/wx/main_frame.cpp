@@ -22,6 +22,7 @@
 #include "shell/wx/help_window.h"
 #include "shell/wx/measure_commands.h"
 #include "shell/wx/menu_builder.h"
+#include "shell/wx/program_icon.h"
 #include "shell/wx/settings_host.h"
 #include "shell/wx/tool_palette.h"
 #include "shell/wx/update_window.h"
@@ -57,6 +58,7 @@ CMainFrame::CMainFrame()
       m_backupTimer(this, kBackupTimerId),
       m_handOverTimer(this, kHandOverTimerId) {
     SetName("VelmoraMainFrame");
+    SetIcons(ProgramIcons());
     SetMenuBar(BuildMenuBar(BuildMenuBarModel(MenuKind::Diagram)));
     CreateToolbars();
     // The tool bar's width, and height for the tabs and a diagram pane with its scroll bars:

@@ -1,5 +1,5 @@
 #pragma once
-// The splash and About window: the welcome picture with the program's version, without border or
+// The start-up splash: the welcome picture with the program's version, without border or
 // caption. At start-up it closes itself after three seconds; any key or mouse button released
 // over it closes it at once.
 #include <memory>

@@ -26,9 +26,6 @@ const std::map<int, wxArtID>& StockArt() {
         {cmd::kEditCutWaveform, wxART_CUT},  {cmd::kEditCopyWaveform, wxART_COPY},
         {cmd::kEditPasteWaveform, wxART_PASTE}, {cmd::kEditDelete, wxART_DELETE},
         {cmd::kEditUndo, wxART_UNDO},        {cmd::kEditRedo, wxART_REDO},
-        {cmd::kHelpContents, wxART_HELP_BOOK},
-        {cmd::kGrowView, "zoom-in"},         {cmd::kShrinkView, "zoom-out"},
-        {cmd::kFullView, "zoom-fit-best"},
     };
     return art;
 }
@@ -55,6 +52,9 @@ const std::map<int, const char*>& OwnPictures() {
         {cmd::kContextHelp, "whats-this"},    {cmd::kLockWaveform, "lock-waveform"},
         {cmd::kEditHide, "hide"},             {cmd::kInsertContactBounce, "contact-bounce"},
         {cmd::kInsertClockCycles, "clock-cycles"}, {cmd::kEditRepeat, "repeat"},
+        // The theme has these only as symbolic pictures, too faint among the toolbar's colours.
+        {cmd::kGrowView, "grow-view"},        {cmd::kShrinkView, "shrink-view"},
+        {cmd::kFullView, "full-view"},        {cmd::kHelpContents, "help-book"},
     };
     return files;
 }

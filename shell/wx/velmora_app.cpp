@@ -28,11 +28,13 @@
 #include "shell/log_document.h"
 #include "settings/settings_persist.h"
 #include "settings/settings_store.h"
+#include "shell/wx/about_dialog.h"
 #include "shell/wx/busy_window.h"
 #include "shell/wx/child_frame.h"
 #include "shell/wx/help_window.h"
 #include "shell/wx/log_view.h"
 #include "shell/wx/main_frame.h"
+#include "shell/wx/program_icon.h"
 #include "shell/wx/splash_window.h"
 #include "shell/wx/tool_pictures.h"
 #include "shell/wx/view_dialogs.h"
@@ -258,7 +260,7 @@ bool CTimingApp::OnInit() {
 
     if (m_plan.writeUpdateTimestamp)
         WriteSettingUInt("Last Check Updates Timestamp", kSectionGlobal, static_cast<std::uint32_t>(std::time(nullptr)));
-    if (m_plan.registerDesktopEntry) RegisterDesktopEntry(ExecutablePath(), UserDataHome());
+    if (m_plan.registerDesktopEntry) RegisterDesktopEntry(ExecutablePath(), UserDataHome(), ThemeIconFiles());
 
     const std::string fileName =
         ResolveCommandLinePath(commandLine.fileName, m_startFolder, m_services.GetLastFolder());
@@ -518,8 +520,7 @@ void CTimingApp::ShowSplash() {
 }
 
 void CTimingApp::OnAppAbout() {
-    CSplashDlg about(m_mainFrame);
-    about.m_bAutoClose = false;
+    AboutDialog about(m_mainFrame);
     about.ShowModal();
     if (m_mainFrame)
         if (CChildFrame* child = m_mainFrame->GetActiveChildFrame())

@@ -5,6 +5,7 @@
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
+#include <algorithm>
 #include <chrono>
 #include <fcntl.h>
 #include <iostream>
@@ -509,7 +510,106 @@ TEST_F(ProgramTest, HelpContentsOpensTheHelpBook) {
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     ASSERT_TRUE(PointAt(m_display, "Velmora - notes.log"));  // over no toolbar button
     Press({XK_F1});
-    EXPECT_TRUE(WaitForTitle("Velmora Help: Velmora Help"));
+    EXPECT_TRUE(WaitForTitle("Velmora Help: Getting started"));
+    EXPECT_EQ(Stop(pid), 0);
+}
+
+// Asks the window with that title to close, as its close box does. False when there is none.
+bool AskToClose(Display* d, const std::string& title) {
+    XSetErrorHandler(IgnoreXErrors);
+    return WalkWindows(d, [&](Window w, const std::optional<std::string>& name) {
+        XWindowAttributes a;
+        if (name != title || !XGetWindowAttributes(d, w, &a) || a.map_state != IsViewable) return false;
+        XEvent e{};
+        e.xclient.type = ClientMessage;
+        e.xclient.window = w;
+        e.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
+        e.xclient.format = 32;
+        e.xclient.data.l[0] = static_cast<long>(XInternAtom(d, "WM_DELETE_WINDOW", False));
+        e.xclient.data.l[1] = CurrentTime;
+        XSendEvent(d, w, False, NoEventMask, &e);
+        XFlush(d);
+        return true;
+    });
+}
+
+// The widths of the icons a window offers the window manager (_NET_WM_ICON).
+std::vector<long> IconWidths(Display* d, const std::string& title) {
+    std::vector<long> widths;
+    XSetErrorHandler(IgnoreXErrors);
+    WalkWindows(d, [&](Window w, const std::optional<std::string>& name) {
+        if (name != title) return false;
+        Atom type;
+        int format;
+        unsigned long count, after;
+        unsigned char* data = nullptr;
+        if (XGetWindowProperty(d, w, XInternAtom(d, "_NET_WM_ICON", False), 0, 1L << 20, False, XA_CARDINAL, &type,
+                               &format, &count, &after, &data) == Success && data) {
+            const long* v = reinterpret_cast<const long*>(data);
+            for (unsigned long i = 0; i + 1 < count; i += 2 + v[i] * v[i + 1]) widths.push_back(v[i]);
+            XFree(data);
+        }
+        return !widths.empty();
+    });
+    return widths;
+}
+
+TEST_F(ProgramTest, AboutClosesByEscapeItsButtonAndTheCloseBox) {
+    pid_t pid = Start({MakeLog("notes.log")});
+    ASSERT_TRUE(WaitForTitle("Velmora - notes.log"));
+    const auto openAbout = [&] {
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            PointAt(m_display, "Velmora - notes.log");
+            Press({XK_Alt_L, XK_h});
+            Press({XK_a});
+            if (WaitForTitle("About Velmora", 5)) return true;
+            Press({XK_Escape});
+        }
+        return false;
+    };
+    ASSERT_TRUE(openAbout());
+    PointAt(m_display, "About Velmora");
+    Press({XK_Escape});
+    EXPECT_TRUE(WaitForNoTitle("About Velmora"));
+    ASSERT_TRUE(openAbout());
+    PointAt(m_display, "About Velmora");
+    Press({XK_Return});  // the Close button is the default
+    EXPECT_TRUE(WaitForNoTitle("About Velmora"));
+    ASSERT_TRUE(openAbout());
+    ASSERT_TRUE(AskToClose(m_display, "About Velmora"));
+    EXPECT_TRUE(WaitForNoTitle("About Velmora"));
+    EXPECT_EQ(Stop(pid), 0);
+}
+
+TEST_F(ProgramTest, InitInstallsTheIconsThatTheEntryAndTheMainWindowShow) {
+    ASSERT_EQ(Finish(Start({"/Init"})), 0);
+    const fs::path data = m_home / "data";
+    std::stringstream entry;
+    entry << std::ifstream(data / "applications" / "velmora.desktop").rdbuf();
+    EXPECT_NE(entry.str().find("\nIcon=velmora\n"), std::string::npos) << entry.str();
+    const fs::path theme = data / "icons" / "hicolor";
+    for (const char* kind : {"apps/velmora", "mimetypes/application-x-velmora-diagram"}) {
+        EXPECT_TRUE(fs::exists(theme / "scalable" / (std::string(kind) + ".svg"))) << kind;
+        for (int size : {16, 32, 48, 128, 256}) {
+            const fs::path png = theme / (std::to_string(size) + "x" + std::to_string(size)) / (std::string(kind) + ".png");
+            // The PNG's own header carries its width and height (big-endian, at bytes 16 and 20).
+            std::ifstream in(png, std::ios::binary);
+            unsigned char head[24] = {};
+            in.read(reinterpret_cast<char*>(head), sizeof head);
+            ASSERT_TRUE(in) << png;
+            EXPECT_EQ((head[18] << 8) | head[19], size) << png;
+            EXPECT_EQ((head[22] << 8) | head[23], size) << png;
+        }
+    }
+    pid_t pid = Start({MakeLog("notes.log")});
+    ASSERT_TRUE(WaitForTitle("Velmora - notes.log"));
+    std::vector<long> widths;
+    for (int i = 0; i < 100 && widths.empty(); ++i) {
+        widths = IconWidths(m_display, "Velmora - notes.log");
+        if (widths.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    std::sort(widths.begin(), widths.end());
+    EXPECT_EQ(widths, (std::vector<long>{16, 32, 48, 128, 256}));
     EXPECT_EQ(Stop(pid), 0);
 }
 
