@@ -299,6 +299,11 @@ TEST_F(SettingsDialogTest, WaveformsPageReadsTheEndInTheUnitChosen) {
         {0, "height", "6", "Height too small (must be greater than 276 mils or 7mm)", 0},
         {1, "height", "276", "", 701},
         {1, "height", "275", "Height too small (must be greater than 276 mils or 7mm)", 0},
+        // The tallest row the design file holds, and no taller.
+        {0, "height", "1000", "", 100000},
+        {0, "height", "99999", "Height too big (must be at most 39370 mils or 1000mm)", 0},
+        {1, "height", "39370", "", 100000},
+        {1, "height", "39371", "Height too big (must be at most 39370 mils or 1000mm)", 0},
         {0, "width", "0", "'Width' should be numeric not equal to 0", 0},
     };
     for (const Case& c : cases) {
