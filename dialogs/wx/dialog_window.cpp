@@ -77,11 +77,21 @@ wxSizer* DialogControls::BuildSections(wxWindow* parent) {
     const DialogTemplate& t = m_dialog.Template();
     auto* columns = new wxBoxSizer(wxHORIZONTAL);
     wxBoxSizer* column[2] = {new wxBoxSizer(wxVERTICAL), nullptr};
+    // The labels of a column's unframed sections, so that their fields start at one edge.
+    std::vector<wxWindow*> labels[2];
     for (const DialogSection& section : t.sections) {
         int c = section.column == 1 ? 1 : 0;
         if (!column[c]) column[c] = new wxBoxSizer(wxVERTICAL);
         if (column[c]->GetItemCount() > 0) column[c]->AddSpacer(kGap * 2);
-        column[c]->Add(BuildSection(parent, section), 0, wxEXPAND);
+        SectionLayout layout = BuildSection(parent, section);
+        // A section with a text of several lines takes the height the other column leaves.
+        column[c]->Add(layout.sizer, layout.grows ? 1 : 0, wxEXPAND);
+        if (section.caption.empty()) labels[c].insert(labels[c].end(), layout.labels.begin(), layout.labels.end());
+    }
+    for (const auto& list : labels) {
+        int widest = 0;
+        for (wxWindow* label : list) widest = std::max(widest, label->GetBestSize().x);
+        for (wxWindow* label : list) label->SetMinSize(wxSize(widest, -1));
     }
     columns->Add(column[0], 1, wxEXPAND);
     if (column[1]) {
@@ -105,7 +115,18 @@ wxStdDialogButtonSizer* DialogControls::BuildStandardButtons(wxWindow* parent) {
     return buttons;
 }
 
-wxSizer* DialogControls::BuildSection(wxWindow* parent, const DialogSection& section) {
+namespace {
+bool IsShortEdit(const ControlSpec& spec) {
+    return spec.kind == ControlKind::kEdit && !(spec.flags & (kCtlMultiLine | kCtlWide));
+}
+bool FillsItsCell(const ControlSpec& spec) {
+    return spec.kind == ControlKind::kEdit || spec.kind == ControlKind::kDropList ||
+           spec.kind == ControlKind::kLineStyle || spec.kind == ControlKind::kCombo || (spec.flags & kCtlWide);
+}
+}  // namespace
+
+DialogControls::SectionLayout DialogControls::BuildSection(wxWindow* parent, const DialogSection& section) {
+    SectionLayout layout;
     wxSizer* outer;
     if (!section.caption.empty()) {
         auto* box = new wxStaticBoxSizer(wxVERTICAL, parent, Label(section.caption));
@@ -114,46 +135,90 @@ wxSizer* DialogControls::BuildSection(wxWindow* parent, const DialogSection& sec
     } else {
         outer = new wxBoxSizer(wxVERTICAL);
     }
+    const int inset = section.caption.empty() ? 0 : kGap;
+    const DialogTemplate& t = m_dialog.Template();
+    auto spec = [&t](const std::vector<int>& row, std::size_t c) {
+        return c < row.size() && row[c] ? t.Find(row[c]) : nullptr;
+    };
     std::size_t columns = 1;
     for (const auto& row : section.rows) columns = std::max(columns, row.size());
+    // Lines of one control before the grid (the edges a relationship joins, say) span its width
+    // instead of widening its first column.
+    std::size_t first = 0;
+    while (columns > 1 && first < section.rows.size() && section.rows[first].size() == 1 && spec(section.rows[first], 0)) {
+        outer->Add(CreateControl(parent, *spec(section.rows[first], 0)), 0, wxLEFT | wxRIGHT | wxTOP, inset);
+        outer->AddSpacer(kGap);
+        ++first;
+    }
     auto* grid = new wxFlexGridSizer(static_cast<int>(columns), kGap, kGap * 2);
-    const DialogTemplate& t = m_dialog.Template();
     // Columns holding lists or wide fields take the section's spare width; short fields and
     // checks stay beside their labels.
+    std::vector<bool> grows(columns, false);
     for (std::size_t c = 1; c < columns; ++c) {
-        bool grows = false;
-        for (const auto& row : section.rows) {
-            const ControlSpec* spec = c < row.size() && row[c] ? t.Find(row[c]) : nullptr;
-            if (spec && (spec->kind == ControlKind::kDropList || spec->kind == ControlKind::kLineStyle ||
-                         spec->kind == ControlKind::kCombo ||
-                         (spec->flags & kCtlWide)))
-                grows = true;
+        for (std::size_t r = first; r < section.rows.size(); ++r) {
+            const ControlSpec* s = spec(section.rows[r], c);
+            if (s && FillsItsCell(*s) && !IsShortEdit(*s)) grows[c] = true;
         }
-        if (grows) grid->AddGrowableCol(c, 1);
+        if (grows[c]) grid->AddGrowableCol(c, 1);
     }
-    for (const auto& row : section.rows) {
+    std::vector<std::vector<wxWindow*>> cells(section.rows.size(), std::vector<wxWindow*>(columns, nullptr));
+    for (std::size_t r = first; r < section.rows.size(); ++r) {
+        const auto& row = section.rows[r];
         for (std::size_t c = 0; c < columns; ++c) {
-            const ControlSpec* spec = c < row.size() && row[c] ? t.Find(row[c]) : nullptr;
-            if (!spec) {
+            const ControlSpec* s = spec(row, c);
+            if (!s) {
                 grid->AddSpacer(0);
                 continue;
             }
-            wxWindow* window = CreateControl(parent, *spec);
-            int flags = wxALIGN_CENTER_VERTICAL;
-            if (spec->kind == ControlKind::kEdit || spec->kind == ControlKind::kDropList ||
-                spec->kind == ControlKind::kLineStyle || spec->kind == ControlKind::kCombo || (spec->flags & kCtlWide))
-                flags = wxEXPAND;
-            grid->Add(window, 0, flags);
+            wxWindow* window = CreateControl(parent, *s);
+            cells[r][c] = window;
+            grid->Add(window, 0, FillsItsCell(*s) ? wxEXPAND : wxALIGN_CENTER_VERTICAL);
+            if (s->kind == ControlKind::kEdit && (s->flags & kCtlMultiLine)) {
+                grid->AddGrowableRow(r - first, 1);
+                layout.grows = true;
+            }
+            if (c == 0 && columns > 1 && s->kind == ControlKind::kStatic) layout.labels.push_back(window);
         }
     }
-    outer->Add(grid, 1, wxEXPAND | (section.caption.empty() ? 0 : wxALL), section.caption.empty() ? 0 : kGap);
-    return outer;
+    // The columns of short fields are as wide as each other, so that fields side by side (the
+    // earliest and latest of an edge, say) look alike whatever the labels around them.
+    int widest = 0;
+    std::vector<std::size_t> fieldColumns;
+    for (std::size_t c = 0; c < columns; ++c) {
+        if (grows[c]) continue;
+        bool hasField = false;
+        int width = 0;
+        for (std::size_t r = first; r < section.rows.size(); ++r) {
+            const ControlSpec* s = spec(section.rows[r], c);
+            if (!s || !cells[r][c]) continue;
+            hasField = hasField || IsShortEdit(*s);
+            width = std::max(width, cells[r][c]->GetEffectiveMinSize().x);
+        }
+        if (!hasField) continue;
+        fieldColumns.push_back(c);
+        widest = std::max(widest, width);
+    }
+    if (fieldColumns.size() > 1)
+        for (std::size_t c : fieldColumns)
+            for (std::size_t r = first; r < section.rows.size(); ++r) {
+                const ControlSpec* s = spec(section.rows[r], c);
+                if (s && IsShortEdit(*s)) cells[r][c]->SetMinSize(wxSize(widest, cells[r][c]->GetMinSize().y));
+            }
+    outer->Add(grid, 1, wxEXPAND | (section.caption.empty() ? 0 : wxALL), inset);
+    layout.sizer = outer;
+    return layout;
 }
 
 wxWindow* DialogControls::CreateControl(wxWindow* parent, const ControlSpec& spec) {
     wxWindow* window = nullptr;
     switch (spec.kind) {
-        case ControlKind::kStatic: window = new wxStaticText(parent, wxID_ANY, Label(spec.caption)); break;
+        case ControlKind::kStatic:
+            // A text the dialog writes while it is open (a preview, an edge's time) keeps the
+            // room it had when the dialog opened, so that typing never moves the fields.
+            window = new wxStaticText(parent, wxID_ANY, Label(spec.caption), wxDefaultPosition, wxDefaultSize,
+                                      spec.caption.empty() ? wxST_NO_AUTORESIZE | wxST_ELLIPSIZE_END : 0);
+            if (spec.caption.empty()) m_runtimeTexts.push_back(window);
+            break;
         case ControlKind::kEdit: {
             const bool lines = (spec.flags & kCtlMultiLine) != 0;
             auto* edit = new wxTextCtrl(parent, wxID_ANY, wxEmptyString, wxDefaultPosition,
@@ -347,6 +412,8 @@ void DialogControls::ControlChanged(int id) {
 
 void DialogControls::PushAll() {
     for (const auto& entry : m_windows) ControlChanged(entry.first);
+    // The texts the dialog opened with count for its size; later ones do not move anything.
+    for (wxWindow* text : m_runtimeTexts) text->InvalidateBestSize();
 }
 
 void DialogWindow::DialogEnded(int result) {
