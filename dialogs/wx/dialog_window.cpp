@@ -71,7 +71,12 @@ DialogWindow::DialogWindow(wxWindow* parent, Dialog& dialog)
     Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { m_dialog.Cancel(); });
 }
 
-DialogWindow::~DialogWindow() { m_dialog.SetObserver(nullptr); }
+DialogWindow::~DialogWindow() {
+    m_dialog.SetObserver(nullptr);
+    // The controls go while their binding is still here (a field may lose the focus as it goes).
+    m_controls.SetEnded();
+    DestroyChildren();
+}
 
 wxSizer* DialogControls::BuildSections(wxWindow* parent) {
     const DialogTemplate& t = m_dialog.Template();
@@ -142,27 +147,35 @@ DialogControls::SectionLayout DialogControls::BuildSection(wxWindow* parent, con
     };
     std::size_t columns = 1;
     for (const auto& row : section.rows) columns = std::max(columns, row.size());
-    // Lines of one control before the grid (the edges a relationship joins, say) span its width
-    // instead of widening its first column.
-    std::size_t first = 0;
-    while (columns > 1 && first < section.rows.size() && section.rows[first].size() == 1 && spec(section.rows[first], 0)) {
-        outer->Add(CreateControl(parent, *spec(section.rows[first], 0)), 0, wxLEFT | wxRIGHT | wxTOP, inset);
+    // Lines of one control before or after the grid (the edge an object starts from, say) span
+    // its width instead of widening its first column.
+    auto alone = [&](const std::vector<int>& row) {
+        if (columns < 2 || !spec(row, 0)) return false;
+        for (std::size_t c = 1; c < row.size(); ++c)
+            if (row[c]) return false;
+        return true;
+    };
+    std::size_t first = 0, end = section.rows.size();
+    while (first < end && alone(section.rows[first])) ++first;
+    while (end > first && alone(section.rows[end - 1])) --end;
+    if (first == end) first = end = section.rows.size();  // all alone: one column after all
+    for (std::size_t r = 0; r < first; ++r) {
+        outer->Add(CreateControl(parent, *spec(section.rows[r], 0)), 0, wxLEFT | wxRIGHT | wxTOP, inset);
         outer->AddSpacer(kGap);
-        ++first;
     }
     auto* grid = new wxFlexGridSizer(static_cast<int>(columns), kGap, kGap * 2);
     // Columns holding lists or wide fields take the section's spare width; short fields and
     // checks stay beside their labels.
     std::vector<bool> grows(columns, false);
     for (std::size_t c = 1; c < columns; ++c) {
-        for (std::size_t r = first; r < section.rows.size(); ++r) {
+        for (std::size_t r = first; r < end; ++r) {
             const ControlSpec* s = spec(section.rows[r], c);
             if (s && FillsItsCell(*s) && !IsShortEdit(*s)) grows[c] = true;
         }
         if (grows[c]) grid->AddGrowableCol(c, 1);
     }
     std::vector<std::vector<wxWindow*>> cells(section.rows.size(), std::vector<wxWindow*>(columns, nullptr));
-    for (std::size_t r = first; r < section.rows.size(); ++r) {
+    for (std::size_t r = first; r < end; ++r) {
         const auto& row = section.rows[r];
         for (std::size_t c = 0; c < columns; ++c) {
             const ControlSpec* s = spec(row, c);
@@ -188,7 +201,7 @@ DialogControls::SectionLayout DialogControls::BuildSection(wxWindow* parent, con
         if (grows[c]) continue;
         bool hasField = false;
         int width = 0;
-        for (std::size_t r = first; r < section.rows.size(); ++r) {
+        for (std::size_t r = first; r < end; ++r) {
             const ControlSpec* s = spec(section.rows[r], c);
             if (!s || !cells[r][c]) continue;
             hasField = hasField || IsShortEdit(*s);
@@ -200,11 +213,15 @@ DialogControls::SectionLayout DialogControls::BuildSection(wxWindow* parent, con
     }
     if (fieldColumns.size() > 1)
         for (std::size_t c : fieldColumns)
-            for (std::size_t r = first; r < section.rows.size(); ++r) {
+            for (std::size_t r = first; r < end; ++r) {
                 const ControlSpec* s = spec(section.rows[r], c);
                 if (s && IsShortEdit(*s)) cells[r][c]->SetMinSize(wxSize(widest, cells[r][c]->GetMinSize().y));
             }
     outer->Add(grid, 1, wxEXPAND | (section.caption.empty() ? 0 : wxALL), inset);
+    for (std::size_t r = end; r < section.rows.size(); ++r) {
+        outer->AddSpacer(kGap);
+        outer->Add(CreateControl(parent, *spec(section.rows[r], 0)), 0, wxLEFT | wxRIGHT | wxBOTTOM, inset);
+    }
     layout.sizer = outer;
     return layout;
 }
