@@ -7,6 +7,7 @@
 #include <wx/colordlg.h>
 #include <wx/combobox.h>
 #include <wx/fontenum.h>
+#include <wx/gbsizer.h>
 #include <wx/radiobut.h>
 #include <wx/sizer.h>
 #include <wx/spinbutt.h>
@@ -163,7 +164,8 @@ DialogControls::SectionLayout DialogControls::BuildSection(wxWindow* parent, con
         outer->Add(CreateControl(parent, *spec(section.rows[r], 0)), 0, wxLEFT | wxRIGHT | wxTOP, inset);
         outer->AddSpacer(kGap);
     }
-    auto* grid = new wxFlexGridSizer(static_cast<int>(columns), kGap, kGap * 2);
+    auto* grid = new wxGridBagSizer(kGap, kGap * 2);
+    grid->SetCols(static_cast<int>(columns));  // so that its columns can grow before they are filled
     // Columns holding lists or wide fields take the section's spare width; short fields and
     // checks stay beside their labels.
     std::vector<bool> grows(columns, false);
@@ -177,17 +179,22 @@ DialogControls::SectionLayout DialogControls::BuildSection(wxWindow* parent, con
     std::vector<std::vector<wxWindow*>> cells(section.rows.size(), std::vector<wxWindow*>(columns, nullptr));
     for (std::size_t r = first; r < end; ++r) {
         const auto& row = section.rows[r];
+        const int gridRow = static_cast<int>(r - first);
+        if (alone(row)) {
+            // A line between rows (a check of its own, say) spans the grid.
+            grid->Add(CreateControl(parent, *spec(row, 0)), wxGBPosition(gridRow, 0),
+                      wxGBSpan(1, static_cast<int>(columns)), wxALIGN_CENTER_VERTICAL);
+            continue;
+        }
         for (std::size_t c = 0; c < columns; ++c) {
             const ControlSpec* s = spec(row, c);
-            if (!s) {
-                grid->AddSpacer(0);
-                continue;
-            }
+            if (!s) continue;
             wxWindow* window = CreateControl(parent, *s);
             cells[r][c] = window;
-            grid->Add(window, 0, FillsItsCell(*s) ? wxEXPAND : wxALIGN_CENTER_VERTICAL);
+            grid->Add(window, wxGBPosition(gridRow, static_cast<int>(c)), wxDefaultSpan,
+                      FillsItsCell(*s) ? wxEXPAND : wxALIGN_CENTER_VERTICAL);
             if (s->kind == ControlKind::kEdit && (s->flags & kCtlMultiLine)) {
-                grid->AddGrowableRow(r - first, 1);
+                grid->AddGrowableRow(static_cast<std::size_t>(gridRow), 1);
                 layout.grows = true;
             }
             if (c == 0 && columns > 1 && s->kind == ControlKind::kStatic) layout.labels.push_back(window);
