@@ -10,11 +10,15 @@
 #include <wx/textctrl.h>
 
 #include "dialogs/annotation_prop_dlg.h"
+#include "dialogs/clock_prop_dlg.h"
+#include "dialogs/copy_to_clipboard_dlg.h"
 #include "dialogs/delay_prop_dlg.h"
+#include "dialogs/shape_prop_dlgs.h"
 #include "dialogs/signal_bus_prop_dlg.h"
 #include "dialogs/wx/dialog_window.h"
 #include "document/model/records.h"
 #include "document/drivers/object_drivers.h"
+#include "document/drivers/shape_drivers.h"
 #include "document/drivers/waveform_drivers.h"
 #include "document/scripted_app_services.h"
 #include "document/timing_doc.h"
@@ -114,6 +118,23 @@ TEST_F(DialogLayout, ARelationshipsDialogStaysPutWhileItsValueIsTyped) {
             EXPECT_EQ(LayoutProblems(w), "");
         });
     }
+}
+
+// The dialogs no other window test opens, laid out with room for their texts.
+TEST_F(DialogLayout, TheRemainingDialogsLayOutWithRoomForTheirTexts) {
+    Waveform* clock = AppendTimingRow(doc, "CLK", kKindClock, kStateLow, {});
+    clock->clockPeriod = 20 * 1e6;
+    clock->dutyCycle = 50;
+    CCopyToClipboardDlg clipboard(doc, "Copy to Clipboard", {96, 96});
+    CClockCyclesPropDlg cycles;
+    FillClockCyclesPropDlg(doc, ClockCyclesDefaults(doc), cycles);
+    CDerivedClockPropDlg derived(doc);
+    derived.m_clock = clock;
+    derived.m_factorText = "2";
+    const std::pair<Dialog*, const char*> dialogs[] = {
+        {&clipboard, "copy_to_clipboard_dialog.png"}, {&cycles, "clock_cycles_dialog.png"}, {&derived, "derived_clock_dialog.png"}};
+    for (const auto& [dlg, shot] : dialogs)
+        WhileShown(*dlg, shot, [&, shot = shot](DialogWindow& w) { EXPECT_EQ(LayoutProblems(w), "") << shot; });
 }
 
 }  // namespace
