@@ -236,13 +236,16 @@ DialogControls::SectionLayout DialogControls::BuildSection(wxWindow* parent, con
 wxWindow* DialogControls::CreateControl(wxWindow* parent, const ControlSpec& spec) {
     wxWindow* window = nullptr;
     switch (spec.kind) {
-        case ControlKind::kStatic:
-            // A text the dialog writes while it is open (a preview, an edge's time) keeps the
-            // room it had when the dialog opened, so that typing never moves the fields.
+        case ControlKind::kStatic: {
+            // A wide text the dialog writes while it is open (a value's preview) keeps the room
+            // it had when the dialog opened, so that typing never moves the fields; it fills its
+            // cell, so the room is the whole width of its column.
+            const bool runtime = spec.caption.empty() && (spec.flags & kCtlWide);
             window = new wxStaticText(parent, wxID_ANY, Label(spec.caption), wxDefaultPosition, wxDefaultSize,
-                                      spec.caption.empty() ? wxST_NO_AUTORESIZE | wxST_ELLIPSIZE_END : 0);
-            if (spec.caption.empty()) m_runtimeTexts.push_back(window);
+                                      runtime ? wxST_NO_AUTORESIZE | wxST_ELLIPSIZE_END : 0);
+            if (runtime) m_runtimeTexts.push_back(window);
             break;
+        }
         case ControlKind::kEdit: {
             const bool lines = (spec.flags & kCtlMultiLine) != 0;
             auto* edit = new wxTextCtrl(parent, wxID_ANY, wxEmptyString, wxDefaultPosition,

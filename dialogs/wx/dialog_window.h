@@ -39,7 +39,7 @@ private:
     Dialog& m_dialog;
     std::map<int, wxWindow*> m_windows;
     std::map<int, std::string> m_fonts;  // the font last given to each edit
-    std::vector<wxWindow*> m_runtimeTexts;  // labels without a caption of their own
+    std::vector<wxWindow*> m_runtimeTexts;  // wide labels the dialog fills while open
     bool m_pushing = false;
     bool m_ended = false;
 };
