@@ -1,5 +1,6 @@
 #include "dialogs/delay_prop_dlg.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "dialogs/dialog_checks.h"
@@ -214,7 +215,13 @@ void CDelayPropDlg::UpdateValuePreview() {
 
 int CDelayPropDlg::ListedKind() const {
     if (m_kind == kDelayDialogDelay || m_kind == kDelayDialogMeasure) return m_kind;
-    return KindOfType(m_typeIndex);
+    return KindOfType(ShownTypeIndex());
+}
+
+int CDelayPropDlg::ShownTypeIndex() const {
+    // A new relationship's type is undecided, but the type list already shows its first entry
+    // (and OK takes it): its names are the ones to offer.
+    return m_typeIndex >= 0 ? m_typeIndex : std::max(Selection(kType), 0);
 }
 
 void CDelayPropDlg::FillNameList() {
@@ -231,7 +238,7 @@ void CDelayPropDlg::FillNameList() {
 
 void CDelayPropDlg::OnNameChange() {
     const std::string text = Text(kName);
-    const int kind = m_kind == kDelayDialogConstraint ? KindOfType(m_typeIndex) : -1;
+    const int kind = m_kind == kDelayDialogConstraint ? KindOfType(ShownTypeIndex()) : -1;
     if (kind < 0 || !m_document) return;
     for (const Relationship* r : SItems<Relationship>(m_document->m_relationships)) {
         if (r->relKind != kind || !SameName(ShownName(r), text.c_str()) || !r->valueExpr) continue;

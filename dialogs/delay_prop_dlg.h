@@ -34,6 +34,8 @@ private:
     void OnNameChange();
     // The relationship kind whose names the name list offers; -1 none.
     int ListedKind() const;
+    // The constraint family's type as the type list shows it.
+    int ShownTypeIndex() const;
     std::string EdgeLine(const Waveform* w, int transition, int* units) const;
     bool TryDelay();
 };

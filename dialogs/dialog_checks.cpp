@@ -6,6 +6,7 @@
 #include "dialogs/dialog_base.h"
 #include "dialogs/font_dialog.h"
 #include "document/app_services.h"
+#include "document/design_file.h"
 #include "document/model/records.h"
 #include "document/name_match.h"
 #include "document/timing_doc.h"
@@ -67,6 +68,14 @@ const char* GetUnitLabel() { return App().Settings().SystemUnit ? "mils" : "mm";
 int LengthToMils(int length) {
     if (App().Settings().SystemUnit) return length;
     return RoundToInt(length * 1000.0 * 0.03937007874015748);
+}
+
+bool CheckHeightNotTooBig(long long heightMils) {
+    // A taller row could not be saved; 1000 mm is 39370 mils.
+    constexpr long long kMostMils = static_cast<long long>(kMaxRowHeight * 0.3937007874015748);
+    if (heightMils <= kMostMils) return true;
+    ShowCheckMessage("Height too big (must be at most 39370 mils or 1000mm)");
+    return false;
 }
 
 void SetValueLabelCaption(Dialog& dialog, int staticId, int labelType) {

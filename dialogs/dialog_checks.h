@@ -28,6 +28,9 @@ bool ValidatePositiveNumber(const std::string& text, const std::string& field);
 // "mils" when the System Unit setting is on, else "mm".
 const char* GetUnitLabel();
 int LengthToMils(int length);
+// A row height (in mils) no taller than the design file holds; otherwise shows the range and
+// answers false.
+bool CheckHeightNotTooBig(long long heightMils);
 // The caption of the "Text/Value" label for a label type (unchanged for other types).
 void SetValueLabelCaption(Dialog& dialog, int staticId, int labelType);
 // Position of the first item equal to text in any case, or -1.

@@ -86,7 +86,10 @@ bool CheckNameFree(const CTimingDoc& doc, const std::string& name, const Wavefor
 
 bool CheckRowHeight(const std::string& heightText) {
     if (!ValidateNonZeroInt(heightText, "Height")) return false;
-    if (LengthToMils(LeadingInt(heightText.c_str())) >= 276) return true;
-    ShowCheckMessage("Height too small (must be greater than 276 mils or 7mm)");
-    return false;
+    const int mils = LengthToMils(LeadingInt(heightText.c_str()));
+    if (mils < 276) {
+        ShowCheckMessage("Height too small (must be greater than 276 mils or 7mm)");
+        return false;
+    }
+    return CheckHeightNotTooBig(mils);
 }

@@ -294,6 +294,18 @@ void CDiagramPropDlg::OnInitDialog() {
     Dialog::OnInitDialog();
 }
 
+void CDiagramPropDlg::OnOK() {
+    UpdateData(true);
+    if (!ValidateNonNegativeInt(m_year, "Year")) return;
+    // Stored as a number: "2026.00" is 2026, but nothing outside the years a date shows.
+    const int year = LeadingInt(m_year.c_str());
+    if (m_year.empty() || year < 1 || year > 9999) {
+        ShowCheckMessage("The year must be between 1 and 9999");
+        return;
+    }
+    EndDialog(kIdOk);
+}
+
 // ---- Range View ----
 
 CRangeViewDlg::CRangeViewDlg() : Dialog(RangeViewTemplate()) { RouteHelp(*this, 3, 1049); }

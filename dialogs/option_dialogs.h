@@ -76,6 +76,8 @@ public:
 protected:
     void Exchange(DataExchange& dx) override;
     void OnInitDialog() override;
+    // The year must be a whole year: a text the date cannot hold keeps the dialog open.
+    void OnOK() override;
 };
 
 class CRangeViewDlg : public Dialog, public RangeViewFields {

@@ -43,7 +43,10 @@ const char* param_sheet::HintText(int index) {
     return index >= 0 && index < kCount ? kHints[index] : "";
 }
 
-CVarDoc::CVarDoc(CTimingDoc& diagram) : m_diagram(&diagram), m_sheet(std::make_unique<CVarView>(diagram)) {}
+CVarDoc::CVarDoc(CTimingDoc& diagram) : m_diagram(&diagram), m_sheet(std::make_unique<CVarView>(diagram)) {
+    // Save As renames the diagram while its spreadsheet is open.
+    m_sheet->SetTitleHandler([this] { SetTitle(m_sheet->Title()); });
+}
 
 CVarDoc::~CVarDoc() = default;
 
@@ -88,7 +91,9 @@ CVarView::~CVarView() {
     FreeParameterList(&m_clipboard);
 }
 
-void CVarView::DiagramObserver::OnTitleChanged() {}
+void CVarView::DiagramObserver::OnTitleChanged() {
+    if (m_sheet.m_retitle) m_sheet.m_retitle();
+}
 
 std::string CVarView::Title() const {
     std::string title = m_diagram.GetTitle();

@@ -92,6 +92,8 @@ public:
     void RefreshGrid();
     // The grid's column widths into the diagram's settings (the frame calls it when it closes).
     void SaveColumnWidths() { m_grid.SaveColumnWidths(); }
+    // What follows a new title of the diagram (its document takes the new "Edit Parameters").
+    void SetTitleHandler(std::function<void()> retitle) { m_retitle = std::move(retitle); }
     // How Print reaches the diagram's view (it prints the parameter table); none: nothing.
     void SetPrintParametersHandler(std::function<void()> print) { m_print = std::move(print); }
     // The clipboard of copied parameters (none until a copy).
@@ -117,4 +119,5 @@ private:
     DiagramObserver m_observer;
     ListHeader* m_clipboard = nullptr;
     std::function<void()> m_print;
+    std::function<void()> m_retitle;
 };

@@ -200,9 +200,11 @@ bool RunSettingsDialog(SettingsDialogHost& host) {
     dlg.m_Settings = App().Settings();
     const bool oldBackup = App().Settings().DoAutoBackup != 0;
     const int result = host.RunModal(dlg);
-    host.RefreshActiveViews();
-    if (result != kIdOk) return false;
-    dlg.ApplySettings();
-    host.SetAutoBackupTimer(oldBackup);
-    return true;
+    if (result == kIdOk) {
+        dlg.ApplySettings();
+        host.SetAutoBackupTimer(oldBackup);
+    }
+    // Only now: a layout worked out before the settings changed would be kept by the views.
+    host.RefreshDiagramViews();
+    return result == kIdOk;
 }

@@ -27,8 +27,9 @@ public:
     virtual void ShowToolPalette(bool show) {}
     // Every open diagram takes the new defaults (and counts as changed).
     virtual void ApplySettingsToAllDiagrams() {}
-    // Redraws the active diagram's views (after the dialog, whatever its end).
-    virtual void RefreshActiveViews() {}
+    // Redraws the views of every open diagram (after the dialog, whatever its end): they lay
+    // their rows out by the settings.
+    virtual void RefreshDiagramViews() {}
     // Re-arms the backup timer from the settings.
     virtual void SetAutoBackupTimer(bool keepMarks) {}
     // Runs the dialog modally (the window binding shows its notebook; tests script it).

@@ -118,6 +118,7 @@ bool CWaveformsPage::StoreToRecord() {
         ShowCheckMessage("Height too small (must be greater than 276 mils or 7mm)");
         return false;
     }
+    if (!CheckHeightNotTooBig(heightMils)) return false;
     const int unit = UnitIndex(m_unit);
     s.DocumentUnit = unit;
     s.BreakStyle = std::clamp(m_breakStyle, 0, 2);

@@ -75,6 +75,15 @@ bool UpdateFrameCommand(int command, const FrameFacts& facts, CommandState& stat
         case cmd::kHelpContents:
         case cmd::kContextHelp:
             return true;
+        case cmd::kEditUndo:
+        case cmd::kEditRedo: {
+            // Reached only when no diagram answers: the last one's "Undo 'step'" must not stay.
+            static const MenuBarModel menus = BuildMenuBarModel(MenuKind::Diagram);
+            const MenuItem* item = FindMenuItem(menus, command);
+            state.enabled = false;
+            state.text = item ? item->text : std::string();
+            return true;
+        }
         default:
             if (command >= cmd::kMruFirst && command <= cmd::kMruLast) return true;
             return false;

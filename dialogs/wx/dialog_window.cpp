@@ -7,6 +7,7 @@
 #include <wx/colordlg.h>
 #include <wx/combobox.h>
 #include <wx/fontenum.h>
+#include <wx/gbsizer.h>
 #include <wx/radiobut.h>
 #include <wx/sizer.h>
 #include <wx/spinbutt.h>
@@ -71,17 +72,32 @@ DialogWindow::DialogWindow(wxWindow* parent, Dialog& dialog)
     Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { m_dialog.Cancel(); });
 }
 
-DialogWindow::~DialogWindow() { m_dialog.SetObserver(nullptr); }
+DialogWindow::~DialogWindow() {
+    m_dialog.SetObserver(nullptr);
+    // The controls go while their binding is still here (a field may lose the focus as it goes).
+    m_controls.SetEnded();
+    DestroyChildren();
+}
 
 wxSizer* DialogControls::BuildSections(wxWindow* parent) {
     const DialogTemplate& t = m_dialog.Template();
     auto* columns = new wxBoxSizer(wxHORIZONTAL);
     wxBoxSizer* column[2] = {new wxBoxSizer(wxVERTICAL), nullptr};
+    // The labels of a column's unframed sections, so that their fields start at one edge.
+    std::vector<wxWindow*> labels[2];
     for (const DialogSection& section : t.sections) {
         int c = section.column == 1 ? 1 : 0;
         if (!column[c]) column[c] = new wxBoxSizer(wxVERTICAL);
         if (column[c]->GetItemCount() > 0) column[c]->AddSpacer(kGap * 2);
-        column[c]->Add(BuildSection(parent, section), 0, wxEXPAND);
+        SectionLayout layout = BuildSection(parent, section);
+        // A section with a text of several lines takes the height the other column leaves.
+        column[c]->Add(layout.sizer, layout.grows ? 1 : 0, wxEXPAND);
+        if (section.caption.empty()) labels[c].insert(labels[c].end(), layout.labels.begin(), layout.labels.end());
+    }
+    for (const auto& list : labels) {
+        int widest = 0;
+        for (wxWindow* label : list) widest = std::max(widest, label->GetBestSize().x);
+        for (wxWindow* label : list) label->SetMinSize(wxSize(widest, -1));
     }
     columns->Add(column[0], 1, wxEXPAND);
     if (column[1]) {
@@ -105,7 +121,18 @@ wxStdDialogButtonSizer* DialogControls::BuildStandardButtons(wxWindow* parent) {
     return buttons;
 }
 
-wxSizer* DialogControls::BuildSection(wxWindow* parent, const DialogSection& section) {
+namespace {
+bool IsShortEdit(const ControlSpec& spec) {
+    return spec.kind == ControlKind::kEdit && !(spec.flags & (kCtlMultiLine | kCtlWide));
+}
+bool FillsItsCell(const ControlSpec& spec) {
+    return spec.kind == ControlKind::kEdit || spec.kind == ControlKind::kDropList ||
+           spec.kind == ControlKind::kLineStyle || spec.kind == ControlKind::kCombo || (spec.flags & kCtlWide);
+}
+}  // namespace
+
+DialogControls::SectionLayout DialogControls::BuildSection(wxWindow* parent, const DialogSection& section) {
+    SectionLayout layout;
     wxSizer* outer;
     if (!section.caption.empty()) {
         auto* box = new wxStaticBoxSizer(wxVERTICAL, parent, Label(section.caption));
@@ -114,46 +141,111 @@ wxSizer* DialogControls::BuildSection(wxWindow* parent, const DialogSection& sec
     } else {
         outer = new wxBoxSizer(wxVERTICAL);
     }
+    const int inset = section.caption.empty() ? 0 : kGap;
+    const DialogTemplate& t = m_dialog.Template();
+    auto spec = [&t](const std::vector<int>& row, std::size_t c) {
+        return c < row.size() && row[c] ? t.Find(row[c]) : nullptr;
+    };
     std::size_t columns = 1;
     for (const auto& row : section.rows) columns = std::max(columns, row.size());
-    auto* grid = new wxFlexGridSizer(static_cast<int>(columns), kGap, kGap * 2);
-    const DialogTemplate& t = m_dialog.Template();
+    // Lines of one control before or after the grid (the edge an object starts from, say) span
+    // its width instead of widening its first column.
+    auto alone = [&](const std::vector<int>& row) {
+        if (columns < 2 || !spec(row, 0)) return false;
+        for (std::size_t c = 1; c < row.size(); ++c)
+            if (row[c]) return false;
+        return true;
+    };
+    std::size_t first = 0, end = section.rows.size();
+    while (first < end && alone(section.rows[first])) ++first;
+    while (end > first && alone(section.rows[end - 1])) --end;
+    if (first == end) first = end = section.rows.size();  // all alone: one column after all
+    for (std::size_t r = 0; r < first; ++r) {
+        outer->Add(CreateControl(parent, *spec(section.rows[r], 0)), 0, wxLEFT | wxRIGHT | wxTOP, inset);
+        outer->AddSpacer(kGap);
+    }
+    auto* grid = new wxGridBagSizer(kGap, kGap * 2);
+    grid->SetCols(static_cast<int>(columns));  // so that its columns can grow before they are filled
     // Columns holding lists or wide fields take the section's spare width; short fields and
     // checks stay beside their labels.
+    std::vector<bool> grows(columns, false);
     for (std::size_t c = 1; c < columns; ++c) {
-        bool grows = false;
-        for (const auto& row : section.rows) {
-            const ControlSpec* spec = c < row.size() && row[c] ? t.Find(row[c]) : nullptr;
-            if (spec && (spec->kind == ControlKind::kDropList || spec->kind == ControlKind::kLineStyle ||
-                         spec->kind == ControlKind::kCombo ||
-                         (spec->flags & kCtlWide)))
-                grows = true;
+        for (std::size_t r = first; r < end; ++r) {
+            const ControlSpec* s = spec(section.rows[r], c);
+            if (s && FillsItsCell(*s) && !IsShortEdit(*s)) grows[c] = true;
         }
-        if (grows) grid->AddGrowableCol(c, 1);
+        if (grows[c]) grid->AddGrowableCol(c, 1);
     }
-    for (const auto& row : section.rows) {
+    std::vector<std::vector<wxWindow*>> cells(section.rows.size(), std::vector<wxWindow*>(columns, nullptr));
+    for (std::size_t r = first; r < end; ++r) {
+        const auto& row = section.rows[r];
+        const int gridRow = static_cast<int>(r - first);
+        if (alone(row)) {
+            // A line between rows (a check of its own, say) spans the grid.
+            grid->Add(CreateControl(parent, *spec(row, 0)), wxGBPosition(gridRow, 0),
+                      wxGBSpan(1, static_cast<int>(columns)), wxALIGN_CENTER_VERTICAL);
+            continue;
+        }
         for (std::size_t c = 0; c < columns; ++c) {
-            const ControlSpec* spec = c < row.size() && row[c] ? t.Find(row[c]) : nullptr;
-            if (!spec) {
-                grid->AddSpacer(0);
-                continue;
+            const ControlSpec* s = spec(row, c);
+            if (!s) continue;
+            wxWindow* window = CreateControl(parent, *s);
+            cells[r][c] = window;
+            grid->Add(window, wxGBPosition(gridRow, static_cast<int>(c)), wxDefaultSpan,
+                      FillsItsCell(*s) ? wxEXPAND : wxALIGN_CENTER_VERTICAL);
+            if (s->kind == ControlKind::kEdit && (s->flags & kCtlMultiLine)) {
+                grid->AddGrowableRow(static_cast<std::size_t>(gridRow), 1);
+                layout.grows = true;
             }
-            wxWindow* window = CreateControl(parent, *spec);
-            int flags = wxALIGN_CENTER_VERTICAL;
-            if (spec->kind == ControlKind::kEdit || spec->kind == ControlKind::kDropList ||
-                spec->kind == ControlKind::kLineStyle || spec->kind == ControlKind::kCombo || (spec->flags & kCtlWide))
-                flags = wxEXPAND;
-            grid->Add(window, 0, flags);
+            if (c == 0 && columns > 1 && s->kind == ControlKind::kStatic) layout.labels.push_back(window);
         }
     }
-    outer->Add(grid, 1, wxEXPAND | (section.caption.empty() ? 0 : wxALL), section.caption.empty() ? 0 : kGap);
-    return outer;
+    // The columns of short fields are as wide as each other, so that fields side by side (the
+    // earliest and latest of an edge, say) look alike whatever the labels around them.
+    int widest = 0;
+    std::vector<std::size_t> fieldColumns;
+    for (std::size_t c = 0; c < columns; ++c) {
+        if (grows[c]) continue;
+        bool hasField = false;
+        int width = 0;
+        for (std::size_t r = first; r < end; ++r) {
+            const ControlSpec* s = spec(section.rows[r], c);
+            if (!s || !cells[r][c]) continue;
+            hasField = hasField || IsShortEdit(*s);
+            width = std::max(width, cells[r][c]->GetEffectiveMinSize().x);
+        }
+        if (!hasField) continue;
+        fieldColumns.push_back(c);
+        widest = std::max(widest, width);
+    }
+    if (fieldColumns.size() > 1)
+        for (std::size_t c : fieldColumns)
+            for (std::size_t r = first; r < end; ++r) {
+                const ControlSpec* s = spec(section.rows[r], c);
+                if (s && IsShortEdit(*s)) cells[r][c]->SetMinSize(wxSize(widest, cells[r][c]->GetMinSize().y));
+            }
+    outer->Add(grid, 1, wxEXPAND | (section.caption.empty() ? 0 : wxALL), inset);
+    for (std::size_t r = end; r < section.rows.size(); ++r) {
+        outer->AddSpacer(kGap);
+        outer->Add(CreateControl(parent, *spec(section.rows[r], 0)), 0, wxLEFT | wxRIGHT | wxBOTTOM, inset);
+    }
+    layout.sizer = outer;
+    return layout;
 }
 
 wxWindow* DialogControls::CreateControl(wxWindow* parent, const ControlSpec& spec) {
     wxWindow* window = nullptr;
     switch (spec.kind) {
-        case ControlKind::kStatic: window = new wxStaticText(parent, wxID_ANY, Label(spec.caption)); break;
+        case ControlKind::kStatic: {
+            // A wide text the dialog writes while it is open (a value's preview) keeps the room
+            // it had when the dialog opened, so that typing never moves the fields; it fills its
+            // cell, so the room is the whole width of its column.
+            const bool runtime = spec.caption.empty() && (spec.flags & kCtlWide);
+            window = new wxStaticText(parent, wxID_ANY, Label(spec.caption), wxDefaultPosition, wxDefaultSize,
+                                      runtime ? wxST_NO_AUTORESIZE | wxST_ELLIPSIZE_END : 0);
+            if (runtime) m_runtimeTexts.push_back(window);
+            break;
+        }
         case ControlKind::kEdit: {
             const bool lines = (spec.flags & kCtlMultiLine) != 0;
             auto* edit = new wxTextCtrl(parent, wxID_ANY, wxEmptyString, wxDefaultPosition,
@@ -347,6 +439,8 @@ void DialogControls::ControlChanged(int id) {
 
 void DialogControls::PushAll() {
     for (const auto& entry : m_windows) ControlChanged(entry.first);
+    // The texts the dialog opened with count for its size; later ones do not move anything.
+    for (wxWindow* text : m_runtimeTexts) text->InvalidateBestSize();
 }
 
 void DialogWindow::DialogEnded(int result) {

@@ -3,6 +3,7 @@
 // states in step: user input goes to the dialog's handlers, the dialog's changes to the controls.
 #include <map>
 #include <string>
+#include <vector>
 
 #include <wx/dialog.h>
 
@@ -28,11 +29,17 @@ public:
     void SetEnded() { m_ended = true; }
 
 private:
-    wxSizer* BuildSection(wxWindow* parent, const DialogSection& section);
+    struct SectionLayout {
+        wxSizer* sizer = nullptr;
+        bool grows = false;                // holds a text of several lines
+        std::vector<wxWindow*> labels;     // the labels of its first column
+    };
+    SectionLayout BuildSection(wxWindow* parent, const DialogSection& section);
     void BindControl(wxWindow* window, const ControlSpec& spec);
     Dialog& m_dialog;
     std::map<int, wxWindow*> m_windows;
     std::map<int, std::string> m_fonts;  // the font last given to each edit
+    std::vector<wxWindow*> m_runtimeTexts;  // wide labels the dialog fills while open
     bool m_pushing = false;
     bool m_ended = false;
 };

@@ -53,6 +53,11 @@ SettingsWindow::SettingsWindow(wxWindow* parent, CSettingsDlg& dialog)
 SettingsWindow::~SettingsWindow() {
     m_dialog.SetObserver(nullptr);
     for (int i = 0; i < settings_dlg::kPageCount; ++i) m_dialog.Page(i).SetObserver(nullptr);
+    // The controls go while the objects their events reach are still here: a field losing the
+    // focus as the window goes would otherwise call into freed ones.
+    for (auto& controls : m_pageControls) controls->SetEnded();
+    m_controls.SetEnded();
+    DestroyChildren();
 }
 
 void SettingsWindow::OnPageChanging(wxBookCtrlEvent& event) {

@@ -387,6 +387,7 @@ void CMainFrame::OnUpdateUi(wxUpdateUIEvent& event) {
     if (UpdateFrameCommand(id, facts, state)) {
         event.Enable(state.enabled);
         if (IsFrameCheckCommand(id)) event.Check(state.checked);
+        if (!state.text.empty()) event.SetText(wxString::FromUTF8(state.text));
         return;
     }
     switch (id) {

@@ -207,4 +207,22 @@ TEST_F(DelayDialog, ANewConstraintChoosesItsTypeAndItsCheckLeavesNoRelationship)
     EXPECT_EQ(dlg.m_relationship, nullptr);
     EXPECT_EQ(ListCount(doc.m_relationships), 1);
 }
+
+// The type list of a new constraint shows "Hold" from the start: the names offered are the
+// holds', and picking one takes its value, before any type is chosen.
+TEST_F(DelayDialog, ANewConstraintOffersTheNamesOfTheTypeItShows) {
+    AddRelationship("tH", kRelHold, "A", 1, "B", 1, "P");
+    AddRelationship("tS", kRelSetup, "A", 1, "C", 1, "4");
+    CDelayPropDlg dlg;
+    dlg.m_document = &doc;
+    dlg.m_kind = kDelayDialogConstraint;
+    dlg.m_labelTypes = RelationshipLabelChoices(kDelayDialogConstraint);
+    dlg.Open();
+    EXPECT_EQ(dlg.Text(kType), "Hold");
+    EXPECT_EQ(dlg.State(kName).items, std::vector<std::string>{"tH"});
+    dlg.Select(kName, 0);
+    EXPECT_EQ(dlg.Text(kValue), "P");
+    dlg.Select(kType, 1);
+    EXPECT_EQ(dlg.State(kName).items, std::vector<std::string>{"tS"});
+}
 }  // namespace

@@ -181,10 +181,26 @@ TEST_F(OptionDialogTest, DiagramPropertiesOffersTwelveMonthsAndThirtyOneDays) {
     EXPECT_EQ(dlg.State(1361).items.size(), 12u);
     EXPECT_EQ(dlg.Text(1361), "May");
     EXPECT_EQ(dlg.Text(1362), "31");
-    dlg.Type(1300, "any year");
     dlg.Press(kIdOk);
-    EXPECT_EQ(dlg.Result(), kIdOk);
-    EXPECT_EQ(dlg.m_year, "any year");
+    EXPECT_EQ(dlg.Result(), kIdOk);  // day 31 passes in any month
+}
+
+TEST_F(OptionDialogTest, DiagramPropertiesRefusesAYearThatIsNoWholeYear) {
+    const char* numeric = "'Year' should be numeric and not negative";
+    const char* range = "The year must be between 1 and 9999";
+    const struct {
+        const char* typed;
+        const char* message;  // none: accepted
+    } cases[] = {{"20x6", numeric}, {"-2026", numeric}, {"", range},           {"0", range},
+                 {"10000", range},  {"99999999999", range}, {"2026", nullptr}, {"2026.00", nullptr}};
+    for (const auto& c : cases) {
+        messages.Clear();
+        CDiagramPropDlg dlg;
+        dlg.m_year = "2026";
+        const int result = TypeAndOk(dlg, {{1300, c.typed}});
+        EXPECT_EQ(result, c.message ? -1 : kIdOk) << c.typed;
+        EXPECT_EQ(Shown(), c.message ? std::vector<std::string>{c.message} : std::vector<std::string>{}) << c.typed;
+    }
 }
 
 }  // namespace

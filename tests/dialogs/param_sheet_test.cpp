@@ -249,4 +249,16 @@ TEST_F(ParamSheetTest, ClosingTheSpreadsheetKeepsItsWidthsInTheDiagram) {
     EXPECT_EQ(ListCount(doc.m_parameters), 1);
 }
 
+// Save As gives the diagram another title while the spreadsheet is open: its title follows.
+TEST_F(ParamSheetTest, TheSpreadsheetsTitleFollowsTheDiagrams) {
+    CVarDoc sheetDoc(doc);
+    doc.m_pVarDoc = &sheetDoc;
+    sheetDoc.OnNewDocument();
+    doc.SetTitle("renamed.vld");
+    EXPECT_EQ(sheetDoc.GetTitle(), "Edit Parameters (renamed.vld)");
+    sheetDoc.OnCloseDocument();
+    doc.SetTitle("again.vld");  // a closed spreadsheet follows nothing
+    EXPECT_EQ(sheetDoc.GetTitle(), "Edit Parameters (renamed.vld)");
+}
+
 }  // namespace

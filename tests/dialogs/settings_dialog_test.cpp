@@ -27,7 +27,10 @@ public:
     void ShowToolPalette(bool show) override { palette.push_back(show); }
     void ApplySettingsToAllDiagrams() override { ++replaced; }
     void SetAutoBackupTimer(bool) override { ++timers; }
+    // The row height the views were redrawn with.
+    void RefreshDiagramViews() override { redrawnHeights.push_back(App().Settings().Height); }
     std::vector<bool> palette;
+    std::vector<std::int32_t> redrawnHeights;
     int replaced = 0;
     int timers = 0;
 };
@@ -299,6 +302,11 @@ TEST_F(SettingsDialogTest, WaveformsPageReadsTheEndInTheUnitChosen) {
         {0, "height", "6", "Height too small (must be greater than 276 mils or 7mm)", 0},
         {1, "height", "276", "", 701},
         {1, "height", "275", "Height too small (must be greater than 276 mils or 7mm)", 0},
+        // The tallest row the design file holds, and no taller.
+        {0, "height", "1000", "", 100000},
+        {0, "height", "99999", "Height too big (must be at most 39370 mils or 1000mm)", 0},
+        {1, "height", "39370", "", 100000},
+        {1, "height", "39371", "Height too big (must be at most 39370 mils or 1000mm)", 0},
         {0, "width", "0", "'Width' should be numeric not equal to 0", 0},
     };
     for (const Case& c : cases) {
@@ -368,6 +376,23 @@ TEST_F(SettingsDialogTest, OkAppliesAndSavesWhileCancelDiscards) {
     });
     EXPECT_FALSE(RunSettingsDialog(host));
     EXPECT_EQ(app.Settings().ShowPalette, 0);
+}
+
+// The views lay the rows out by the default height: they are redrawn with the settings that OK
+// applied, not with those before (Cancel redraws them too).
+TEST_F(SettingsDialogTest, TheDiagramsAreRedrawnWithTheAppliedSettings) {
+    app.Settings().Height = 700;
+    ScriptedDialogHost script;
+    script.Then([](Dialog& d) {
+        auto& settings = static_cast<CSettingsDlg&>(d);
+        settings.SelectPage(kWaveforms);
+        settings.Page(kWaveforms).SetText(waveforms_page::kHeight, "15");
+        d.Press(kIdOk);
+    });
+    EXPECT_TRUE(RunSettingsDialog(host));
+    script.Then([](Dialog& d) { d.Cancel(); });
+    EXPECT_FALSE(RunSettingsDialog(host));
+    EXPECT_EQ(host.redrawnHeights, (std::vector<std::int32_t>{1500, 1500}));
 }
 
 TEST_F(SettingsDialogTest, ReplaceAllAppliesAtOnceAndCancelKeepsIt) {

@@ -65,6 +65,7 @@ TEST_F(SignalBusDialog, SignalChecksInTheirOrder) {
     EXPECT_EQ(Typed(sig, {{kName, ""}, {kHeight, "0"}}), V{"Please enter a valid Name"});
     EXPECT_EQ(Typed(sig, {{kName, "Bus"}}), V{"This name is already in use. Choose a different one"});
     EXPECT_EQ(Typed(sig, {{kHeight, "6"}}), V{"Height too small (must be greater than 276 mils or 7mm)"});
+    EXPECT_EQ(Typed(sig, {{kHeight, "1001"}}), V{"Height too big (must be at most 39370 mils or 1000mm)"});
     EXPECT_EQ(Typed(sig, {{kFallingEarliest, "-1"}, {kRisingLatest, "x"}}), V{"'Uncertainty' must be 0 or positive value"});
     EXPECT_EQ(Typed(sig, {{kName, "SIG"}, {kHeight, "7"}}), V{});
 }

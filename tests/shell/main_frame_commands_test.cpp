@@ -87,6 +87,14 @@ TEST(MeasureCommandsTest, FrameCommandsAndTheirEnabling) {
     EXPECT_FALSE(state.checked);
     ASSERT_TRUE(UpdateFrameCommand(cmd::kToolPalette, FrameFacts{false, 0.0, true}, state));
     EXPECT_TRUE(state.checked);
+    // Undo and Redo reach the frame only when no diagram answers: greyed, without the texts of
+    // the last diagram's steps.
+    ASSERT_TRUE(UpdateFrameCommand(cmd::kEditUndo, noView, state));
+    EXPECT_FALSE(state.enabled);
+    EXPECT_EQ(state.text, "&Undo\tCtrl+Z");
+    ASSERT_TRUE(UpdateFrameCommand(cmd::kEditRedo, noView, state));
+    EXPECT_FALSE(state.enabled);
+    EXPECT_EQ(state.text, "&Redo\tCtrl+Y");
     // Commands of the views and documents are not the frame's to answer.
     EXPECT_FALSE(UpdateFrameCommand(cmd::kInsertDelay, noView, state));
     EXPECT_FALSE(UpdateFrameCommand(cmd::kMruLast + 1, noView, state));
