@@ -1,5 +1,7 @@
 #include "shell/wx/child_frame.h"
 
+#include <vector>
+
 #include <wx/accel.h>
 #include <wx/splitter.h>
 
@@ -11,6 +13,7 @@
 #include "shell/wx/main_frame.h"
 #include "shell/wx/menu_builder.h"
 #include "shell/wx/velmora_app.h"
+#include "view/wx/pane_tools.h"
 #include "view/wx/timing_view_window.h"
 
 namespace {
@@ -50,6 +53,7 @@ CChildFrame::CChildFrame(wxMDIParentFrame* parent, Document& doc, const std::str
     m_rows[0] = new wxSplitterWindow(m_columns, wxID_ANY, wxDefaultPosition, start, wxSP_LIVE_UPDATE | wxSP_3DSASH);
     m_rows[0]->SetMinimumPaneSize(MinimumPaneSize());
     m_panes[0] = CreateViewWindow(documentName, m_rows[0], doc);
+    WatchPane(m_panes[0]);
     m_rows[0]->Initialize(m_panes[0]);
     m_columns->Initialize(m_rows[0]);
     m_columns->SizeWindows();
@@ -100,6 +104,21 @@ const char* CChildFrame::DimensionsValueName() const {
     return "Child Dimensions";
 }
 
+void CChildFrame::WatchPane(wxWindow* pane) {
+    auto* diagram = dynamic_cast<view::TimingViewWindow*>(pane);
+    if (!diagram) return;
+    view::ShareToolWithSiblingPanes(
+        diagram,
+        [this] {
+            std::vector<view::TimingViewWindow*> panes;
+            for (wxWindow* p : m_panes)
+                if (auto* d = dynamic_cast<view::TimingViewWindow*>(p)) panes.push_back(d);
+            return panes;
+        },
+        // The menus and the palette show the tool of the pane that holds it.
+        [this](view::TimingViewWindow* taken) { m_activePane = taken; });
+}
+
 wxWindow* CChildFrame::GetActivePane() const { return m_activePane ? m_activePane : m_panes[0]; }
 
 bool CChildFrame::IsSplit() const { return m_columns->IsSplit(); }
@@ -123,7 +142,10 @@ void CChildFrame::ToggleSplit() {
     m_panes[1] = CreateViewWindow(m_documentName, m_rows[1], *m_doc);
     m_panes[2] = CreateViewWindow(m_documentName, m_rows[0], *m_doc);
     m_panes[3] = CreateViewWindow(m_documentName, m_rows[1], *m_doc);
-    for (int i : {1, 2, 3}) SetPaneIdOf(m_panes[i], i);
+    for (int i : {1, 2, 3}) {
+        SetPaneIdOf(m_panes[i], i);
+        WatchPane(m_panes[i]);
+    }
     const wxSize size = GetClientSize();
     m_rows[0]->SplitHorizontally(m_panes[0], m_panes[2], size.y / 2);
     m_rows[1]->SplitHorizontally(m_panes[1], m_panes[3], size.y / 2);
