@@ -1,5 +1,6 @@
 #include "shell/wx/child_frame.h"
 
+#include <algorithm>
 #include <vector>
 
 #include <wx/accel.h>
@@ -115,8 +116,13 @@ void CChildFrame::WatchPane(wxWindow* pane) {
                 if (auto* d = dynamic_cast<view::TimingViewWindow*>(p)) panes.push_back(d);
             return panes;
         },
-        // The menus and the palette show the tool of the pane that holds it.
-        [this](view::TimingViewWindow* taken) { m_activePane = taken; });
+        // The menus and the palette show the tool of the pane that holds it, and Escape goes to
+        // that pane when the keys were in the diagram.
+        [this](view::TimingViewWindow* taken) {
+            m_activePane = taken;
+            wxWindow* focus = wxWindow::FindFocus();
+            if (focus != taken && std::find(m_panes.begin(), m_panes.end(), focus) != m_panes.end()) taken->SetFocus();
+        });
 }
 
 wxWindow* CChildFrame::GetActivePane() const { return m_activePane ? m_activePane : m_panes[0]; }
@@ -206,6 +212,13 @@ void CChildFrame::OnChildFocus(wxChildFocusEvent& event) {
 
 void CChildFrame::OnActivate(wxActivateEvent& event) {
     event.Skip();
+    // A tab left for another takes its tips and hover marks with it: the mouse has gone.
+    if (!event.GetActive())
+        for (wxWindow* pane : m_panes)
+            if (auto* diagram = dynamic_cast<view::TimingViewWindow*>(pane)) {
+                diagram->GetInteraction().OnMouseLeave();
+                diagram->Refresh(false);
+            }
     // A tab's activation comes while the notebook still shows the page it leaves: the title and
     // the Window menu follow once the switch is done.
     // Queued on the main frame, so that it is dropped should the frame go first.

@@ -470,6 +470,13 @@ void ViewInteraction::LostDragCheck(MouseFlags) {
 }
 
 void ViewInteraction::OnMouseLeave() {
+    // The tip goes with the mouse (to another tab, too), and none comes up once it is gone.
+    m_host.KillTimer(kHoverTipTimer);
+    if (m_tipShown) {
+        m_feedback.Remove(m_tipShape);
+        m_tipShown = false;
+        m_host.RepaintFeedback();
+    }
     HoverOff(3);
     m_hoverX = m_hoverY = -1;
     m_tracking = false;
