@@ -328,6 +328,21 @@ TEST_F(ToolTest, AnotherPaneTakesTheToolOver) {
     ui->OnCommand(tool_cmd::kStateHighZ);
     ASSERT_TRUE(other.TakeToolFrom(*ui, false));
     EXPECT_EQ(other.Mode(), ToolStateHighZ);
+    other.AbortToolStep();
+
+    // Grow Region too: it follows the mouse until its first corner is set.
+    ui->SetTool(ToolGrowRegion);
+    ASSERT_TRUE(other.TakeToolFrom(*ui, false));
+    EXPECT_EQ(other.Mode(), ToolGrowRegion);
+    EXPECT_EQ(ui->Mode(), ToolPointer);
+    other.AbortToolStep();
+    ui->SetTool(ToolGrowRegion);
+    Click(100, Mid(a));  // the first corner
+    ASSERT_EQ(ui->Mode(), ToolGrowRegion);
+    EXPECT_FALSE(other.TakeToolFrom(*ui, false));
+    ASSERT_TRUE(other.TakeToolFrom(*ui, true));
+    EXPECT_EQ(other.Mode(), ToolGrowRegion);
+    EXPECT_EQ(ui->Mode(), ToolPointer);
 }
 
 TEST_F(ToolTest, ContactBounceNeedsRoom) {

@@ -558,7 +558,9 @@ void ViewInteraction::AbortToolStep() {
 }
 
 bool ViewInteraction::TakeToolFrom(ViewInteraction& other, bool midStep) {
-    if (&other == this || other.ActiveToolCommand() == 0) return false;
+    const bool grow = other.m_mode == ToolGrowRegion;
+    if (&other == this || (!grow && other.ActiveToolCommand() == 0)) return false;
+    if (grow && other.m_growFirstSet && !midStep) return false;  // its rectangle is being drawn there
     ToolMode mode = other.m_mode;
     switch (mode) {
         case ToolRelationEnd: mode = ToolRelationStart; break;

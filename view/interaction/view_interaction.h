@@ -95,8 +95,8 @@ public:
     void AbortToolStep();
     // Another pane of the same diagram takes over the tool a command started here (this pane
     // goes back to the pointer; a first click made here is dropped, the tool starts afresh).
-    // `midStep`: also while a two-click tool waits for its second click. False, changing
-    // nothing, when the other pane holds no such tool.
+    // `midStep`: also while a two-click tool (Grow Region too) waits for its second click.
+    // False, changing nothing, when the other pane holds no such tool.
     bool TakeToolFrom(ViewInteraction& other, bool midStep);
     // The command whose tool is on (its second step too); 0 in the pointer and the drags.
     int ActiveToolCommand() const;
