@@ -1,5 +1,7 @@
 #include "dialogs/font_dialog.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstring>
 
 #include "dialogs/dialog_checks.h"
@@ -9,6 +11,16 @@ namespace {
 FontFaceSource& FaceSource() {
     static FontFaceSource source;
     return source;
+}
+
+int CompareNoCase(const std::string& a, const std::string& b) {
+    const std::size_t n = std::min(a.size(), b.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        const int ca = std::tolower(static_cast<unsigned char>(a[i]));
+        const int cb = std::tolower(static_cast<unsigned char>(b[i]));
+        if (ca != cb) return ca < cb ? -1 : 1;
+    }
+    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
 }
 
 const std::vector<std::string> kStyles = {"Regular", "Italic", "Bold", "Bold Italic"};
@@ -74,6 +86,16 @@ void CXFontDialog::OnInitDialog() {
     using namespace font_dlg;
     Dialog::OnInitDialog();
     m_faces = FilteredFaces();
+    // A stored face this machine lacks stays listed and chosen: OK without a pick keeps it, and
+    // drawing takes the closest installed match.
+    if (!m_faceName.empty()) {
+        auto same = [this](const FontFace& f) { return CompareNoCase(f.name, m_faceName) == 0; };
+        if (std::none_of(m_faces.begin(), m_faces.end(), same)) {
+            auto after = std::find_if(m_faces.begin(), m_faces.end(),
+                                      [this](const FontFace& f) { return CompareNoCase(f.name, m_faceName) > 0; });
+            m_faces.insert(after, FontFace{m_faceName, false, false});
+        }
+    }
     std::vector<std::string> names;
     for (const FontFace& f : m_faces) names.push_back(f.name);
     SetItems(kFace, names);

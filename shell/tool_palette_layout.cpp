@@ -47,6 +47,33 @@ const PaletteButton* FindPaletteButton(int command) {
     return nullptr;
 }
 
+bool PaletteButtonIsTool(int command) {
+    switch (command) {
+        case cmd::kPointer:
+        case cmd::kInsertPulse:
+        case cmd::kStateLow:
+        case cmd::kStateHigh:
+        case cmd::kStateHighZ:
+        case cmd::kStateValid:
+        case cmd::kStateInvalid:
+        case cmd::kInsertDelay:
+        case cmd::kInsertTimeBreak:
+        case cmd::kInsertSampleEvent:
+        case cmd::kInsertFlagEvent:
+        case cmd::kInsertRelationship:
+        case cmd::kInsertMeasure:
+        case cmd::kInsertAnnotation: return true;
+        default: return false;
+    }
+}
+
+WindowRect KeepInWorkArea(const WindowRect& frame, const WindowRect& area) {
+    const int width = frame.Width(), height = frame.Height();
+    const int left = std::max(std::min(frame.left, area.right - width), area.left);
+    const int top = std::max(std::min(frame.top, area.bottom - height), area.top);
+    return WindowRect{top, left, top + height, left + width};
+}
+
 PaletteLayout DefaultPaletteLayout() {
     PaletteLayout layout;
     for (const PaletteButton& b : PaletteButtons()) layout.push_back(b.command);

@@ -16,6 +16,9 @@ struct PaletteButton {
 // Every button the palette offers, in its first order.
 const std::vector<PaletteButton>& PaletteButtons();
 const PaletteButton* FindPaletteButton(int command);
+// Whether a button switches a tool on (and shows pressed while it is on), as opposed to one that
+// acts at once.
+bool PaletteButtonIsTool(int command);
 
 // A palette layout: button commands in order, 0 for a separator.
 using PaletteLayout = std::vector<int>;
@@ -58,6 +61,11 @@ struct PalettePlace {
     int rows = 0;            // rows less one; 0: none imposed
 };
 PalettePlace PlaceToolPalette(const PalettePlacementRecord& placement, int mainLeft);
+
+// A floating palette's frame moved wholly into the desktop's work area (as much of it as fits,
+// its top left corner first), so that a palette saved on a screen that is gone, or under another
+// desktop's panels, comes back where the user can reach it.
+WindowRect KeepInWorkArea(const WindowRect& frame, const WindowRect& area);
 
 // The customise dialog's model: the layout being edited and the buttons that may be added (every
 // table button not on the palette, and always a separator). Reset goes back to the layout the

@@ -1,5 +1,8 @@
 #include "shell/wx/child_frame.h"
 
+#include <algorithm>
+#include <vector>
+
 #include <wx/accel.h>
 #include <wx/splitter.h>
 
@@ -11,6 +14,7 @@
 #include "shell/wx/main_frame.h"
 #include "shell/wx/menu_builder.h"
 #include "shell/wx/velmora_app.h"
+#include "view/wx/pane_tools.h"
 #include "view/wx/timing_view_window.h"
 
 namespace {
@@ -50,6 +54,7 @@ CChildFrame::CChildFrame(wxMDIParentFrame* parent, Document& doc, const std::str
     m_rows[0] = new wxSplitterWindow(m_columns, wxID_ANY, wxDefaultPosition, start, wxSP_LIVE_UPDATE | wxSP_3DSASH);
     m_rows[0]->SetMinimumPaneSize(MinimumPaneSize());
     m_panes[0] = CreateViewWindow(documentName, m_rows[0], doc);
+    WatchPane(m_panes[0]);
     m_rows[0]->Initialize(m_panes[0]);
     m_columns->Initialize(m_rows[0]);
     m_columns->SizeWindows();
@@ -100,6 +105,26 @@ const char* CChildFrame::DimensionsValueName() const {
     return "Child Dimensions";
 }
 
+void CChildFrame::WatchPane(wxWindow* pane) {
+    auto* diagram = dynamic_cast<view::TimingViewWindow*>(pane);
+    if (!diagram) return;
+    view::ShareToolWithSiblingPanes(
+        diagram,
+        [this] {
+            std::vector<view::TimingViewWindow*> panes;
+            for (wxWindow* p : m_panes)
+                if (auto* d = dynamic_cast<view::TimingViewWindow*>(p)) panes.push_back(d);
+            return panes;
+        },
+        // The menus and the palette show the tool of the pane that holds it, and Escape goes to
+        // that pane when the keys were in the diagram.
+        [this](view::TimingViewWindow* taken) {
+            m_activePane = taken;
+            wxWindow* focus = wxWindow::FindFocus();
+            if (focus != taken && std::find(m_panes.begin(), m_panes.end(), focus) != m_panes.end()) taken->SetFocus();
+        });
+}
+
 wxWindow* CChildFrame::GetActivePane() const { return m_activePane ? m_activePane : m_panes[0]; }
 
 bool CChildFrame::IsSplit() const { return m_columns->IsSplit(); }
@@ -123,7 +148,10 @@ void CChildFrame::ToggleSplit() {
     m_panes[1] = CreateViewWindow(m_documentName, m_rows[1], *m_doc);
     m_panes[2] = CreateViewWindow(m_documentName, m_rows[0], *m_doc);
     m_panes[3] = CreateViewWindow(m_documentName, m_rows[1], *m_doc);
-    for (int i : {1, 2, 3}) SetPaneIdOf(m_panes[i], i);
+    for (int i : {1, 2, 3}) {
+        SetPaneIdOf(m_panes[i], i);
+        WatchPane(m_panes[i]);
+    }
     const wxSize size = GetClientSize();
     m_rows[0]->SplitHorizontally(m_panes[0], m_panes[2], size.y / 2);
     m_rows[1]->SplitHorizontally(m_panes[1], m_panes[3], size.y / 2);
@@ -184,6 +212,13 @@ void CChildFrame::OnChildFocus(wxChildFocusEvent& event) {
 
 void CChildFrame::OnActivate(wxActivateEvent& event) {
     event.Skip();
+    // A tab left for another takes its tips and hover marks with it: the mouse has gone.
+    if (!event.GetActive())
+        for (wxWindow* pane : m_panes)
+            if (auto* diagram = dynamic_cast<view::TimingViewWindow*>(pane)) {
+                diagram->GetInteraction().OnMouseLeave();
+                diagram->Refresh(false);
+            }
     // A tab's activation comes while the notebook still shows the page it leaves: the title and
     // the Window menu follow once the switch is done.
     // Queued on the main frame, so that it is dropped should the frame go first.

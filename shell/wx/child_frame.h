@@ -46,6 +46,8 @@ private:
     void OnChildFocus(wxChildFocusEvent& event);
     void OnActivate(wxActivateEvent& event);
     void SavePlacement();
+    // A diagram pane takes the tool over from its siblings when the user turns to it.
+    void WatchPane(wxWindow* pane);
 
     Document* m_doc;
     std::string m_documentName;

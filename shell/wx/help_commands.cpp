@@ -5,6 +5,7 @@
 #include <wx/toplevel.h>
 #include <wx/utils.h>
 
+#include "platform/wx/floating_panes.h"
 #include "shell/help_topics.h"
 #include "shell/main_frame_commands.h"
 #include "shell/wx/child_frame.h"
@@ -28,7 +29,8 @@ public:
     int FilterEvent(wxEvent& event) override {
         const wxEventType type = event.GetEventType();
         auto* window = dynamic_cast<wxWindow*>(event.GetEventObject());
-        if (!window || wxGetTopLevelParent(window) != m_frame) return Event_Skip;
+        // The floating palette's clicks are the main window's too.
+        if (!window || platform::OwningFrame(window) != m_frame) return Event_Skip;
         if (type == wxEVT_KEY_DOWN || type == wxEVT_CHAR_HOOK) {
             if (static_cast<wxKeyEvent&>(event).GetKeyCode() != WXK_ESCAPE) return Event_Skip;
             m_frame->CallAfter([] { EndWhatsThisMode(); });

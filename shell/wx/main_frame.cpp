@@ -154,6 +154,8 @@ void CMainFrame::SetViewMenuBitmap(int command) {
     ShowMenuItemPicture(item);
 }
 
+void CMainFrame::BringPaletteForward() { BringFloatingPaletteForward(m_palette); }
+
 void CMainFrame::CreateToolbars() { CreateFrameToolBars(this, m_aui, m_mainToolBar, m_palette); }
 
 void CMainFrame::PlaceFromStore() {

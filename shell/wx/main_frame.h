@@ -8,6 +8,7 @@
 #include <wx/timer.h>
 
 #include "platform/font_colour.h"
+#include "platform/wx/floating_panes.h"
 
 class Document;
 class View;
@@ -41,6 +42,8 @@ public:
     void SetAutoBackupTimer(bool flag);
     bool IsBackupTimerRunning() const { return m_backupTimer.IsRunning(); }
     void ShowToolPalette(bool show);
+    // A floating palette brought into view once this window shows.
+    void BringPaletteForward();
     // Changes the picture of a toolbar button (the picture file of that id, when there is one).
     void SetToolBarButtonImage(int command, int bitmapId);
     // Every open diagram takes the user's defaults again and counts as changed.
@@ -74,7 +77,7 @@ private:
     // Edit/Convert waveform: a submenu for a selected clock, "Convert to Bus" for a signal.
     void UpdateConvertItem(wxMenu* edit);
 
-    wxAuiManager m_aui;  // the toolbars' docks around the windows' area
+    platform::DockingAuiManager m_aui;  // the toolbars' docks around the windows' area
     CCustomToolBar* m_mainToolBar = nullptr;
     CCustomToolBar* m_palette = nullptr;
     wxTimer m_backupTimer;

@@ -1,10 +1,12 @@
 #include "shell/wx/tool_palette.h"
 
 #include <wx/dc.h>
+#include <wx/display.h>
 #include <wx/filename.h>
 #include <wx/frame.h>
 #include <wx/utils.h>
 
+#include "platform/wx/floating_panes.h"
 #include "shell/menu_model.h"
 #include "shell/tool_glyphs.h"
 #include "shell/wx/help_commands.h"
@@ -78,6 +80,19 @@ public:
         }
     }
 
+    void DrawButton(wxDC& dc, wxWindow* wnd, const wxAuiToolBarItem& item, const wxRect& rect) override {
+        const int state = item.GetState();
+        if (!(state & wxAUI_BUTTON_STATE_CHECKED) || !(state & wxAUI_BUTTON_STATE_DISABLED)) {
+            wxAuiDefaultToolBarArt::DrawButton(dc, wnd, item, rect);
+            return;
+        }
+        // A tool's button is greyed while the tool runs (no second start); it still shows that
+        // the tool is on: pressed, in its own colours.
+        wxAuiToolBarItem on = item;
+        on.SetState(state & ~wxAUI_BUTTON_STATE_DISABLED);
+        wxAuiDefaultToolBarArt::DrawButton(dc, wnd, on, rect);
+    }
+
 private:
     wxBitmap Background(wxWindow* wnd) {
         if (!m_bundle.IsOk()) {
@@ -88,6 +103,9 @@ private:
     }
     wxBitmapBundle m_bundle;
 };
+
+// Tool buttons are check buttons: they show pressed while their tool is on.
+wxItemKind PaletteButtonKind(int command) { return PaletteButtonIsTool(command) ? wxITEM_CHECK : wxITEM_NORMAL; }
 
 wxAuiPaneInfo PalettePaneInfo() {
     return wxAuiPaneInfo()
@@ -135,7 +153,7 @@ void CCustomToolBar::SetLayout(const PaletteLayout& layout) {
             continue;
         }
         for (const PaletteButton& b : m_table)
-            if (b.command == command) AddButton(b.command, b.tip);
+            if (b.command == command) AddButton(b.command, b.tip, PaletteButtonKind(b.command));
     }
     Realize();
     Relayout();
@@ -214,10 +232,18 @@ void CreateFrameToolBars(wxFrame* frame, wxAuiManager& manager, CCustomToolBar*&
 
     palette = new CCustomToolBar(frame, "VelmoraPalette");
     palette->SetButtonTable(PaletteButtons());
-    for (const PaletteButton& b : PaletteButtons()) palette->AddButton(b.command, b.tip);
+    for (const PaletteButton& b : PaletteButtons()) palette->AddButton(b.command, b.tip, PaletteButtonKind(b.command));
     palette->Realize();
     manager.AddPane(palette, PalettePaneInfo());
     palette->RestoreButtonState();
+    if (auto* docking = dynamic_cast<platform::DockingAuiManager*>(&manager))
+        docking->OnDocked([palette](wxAuiPaneInfo& pane, platform::DockEdge edge) {
+            if (pane.window != palette) return;
+            // Buttons across along the top, down a side.
+            const bool across = edge == platform::DockEdge::Top;
+            palette->SetLineOrientation(across ? wxHORIZONTAL : wxVERTICAL);
+            pane.Layer(1).BestSize(palette->GetHintSize(across ? wxAUI_DOCK_TOP : wxAUI_DOCK_LEFT));
+        });
 
     PalettePlacementRecord placement;
     if (ReadPalettePlacement(placement)) {
@@ -272,6 +298,26 @@ void SaveToolPalette(CCustomToolBar* palette, bool setUpRun) {
         r.SetPosition(wxPoint(frame.x + 2, frame.y + 18));
     }
     SavePalettePlacement({WindowRect{r.y, r.x, r.y + r.height, r.x + r.width}, !pane.IsFloating(), 0});
+}
+
+void BringFloatingPaletteForward(CCustomToolBar* palette) {
+    wxAuiManager* manager = palette ? wxAuiManager::GetManager(palette) : nullptr;
+    if (!manager) return;
+    wxAuiPaneInfo& pane = manager->GetPane(palette);
+    if (!pane.IsOk() || !pane.IsFloating() || !pane.IsShown() || !pane.frame) return;
+    wxWindow* frame = pane.frame;
+    int display = wxDisplay::GetFromWindow(palette->GetParent());
+    if (display == wxNOT_FOUND) display = 0;
+    const wxRect area = wxDisplay(static_cast<unsigned>(display)).GetClientArea();
+    const wxRect now = frame->GetScreenRect();
+    const WindowRect kept = KeepInWorkArea({now.y, now.x, now.y + now.height, now.x + now.width},
+                                           {area.y, area.x, area.y + area.height, area.x + area.width});
+    if (kept.left != now.x || kept.top != now.y) {
+        pane.FloatingPosition(kept.left, kept.top);
+        frame->Move(kept.left, kept.top);
+    }
+    frame->Show();
+    frame->Raise();
 }
 
 void ShowToolBarPane(CCustomToolBar* bar, bool show) {

@@ -52,6 +52,9 @@ void CreateFrameToolBars(wxFrame* frame, wxAuiManager& manager, CCustomToolBar*&
 void SaveToolPalette(CCustomToolBar* palette, bool setUpRun);
 // Puts the palette where a stored placement says.
 void PlaceToolPalette(CCustomToolBar* palette, const PalettePlacementRecord& placement, int mainLeft);
+// Once the main window shows: a floating palette is brought into the desktop's work area and
+// above the main window (some window managers stack a window shown before its owner below it).
+void BringFloatingPaletteForward(CCustomToolBar* palette);
 // Shows or hides a toolbar pane.
 void ShowToolBarPane(CCustomToolBar* bar, bool show);
 

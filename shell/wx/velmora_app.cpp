@@ -312,6 +312,9 @@ bool CTimingApp::OnInit() {
     if (maximize) m_mainFrame->Maximize(true);
     m_mainFrame->Show(true);
     m_mainFrame->Raise();
+    CallAfter([this] {
+        if (m_mainFrame) m_mainFrame->BringPaletteForward();
+    });
     // Once the window is up: the automatic update check by its period.
     CallAfter([this] {
         if (m_mainFrame) m_mainFrame->AutoCheckForUpdates();

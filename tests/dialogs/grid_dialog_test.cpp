@@ -148,4 +148,32 @@ TEST_F(FontDialog, PickFontReturnsFontAndColourOnlyOnOk) {
     EXPECT_EQ(font, MakeLogFont("DejaVu Sans Mono", 12, true, true));
     EXPECT_EQ(colour, Rgb(255, 0, 0));
 }
+
+TEST_F(FontDialog, AFaceNotInstalledIsShownAndKeptUnlessAnotherIsPicked) {
+    LogFont font = MakeLogFont("Arial", 10);
+    Colour colour = Rgb(0, 0, 0);
+    std::string shown;
+    host.Then([&](Dialog& d) {
+        const ControlState& face = d.State(font_dlg::kFace);
+        if (face.selection >= 0 && face.selection < static_cast<int>(face.items.size()))
+            shown = face.items[static_cast<std::size_t>(face.selection)];
+        d.Press(kIdOk);
+    });
+    ASSERT_TRUE(PickFont(font, colour));
+    EXPECT_EQ(shown, "Arial");
+    EXPECT_EQ(font, MakeLogFont("Arial", 10));
+
+    host.Then([](Dialog& d) {
+        d.Select(font_dlg::kFace, 0);
+        d.Press(kIdOk);
+    });
+    ASSERT_TRUE(PickFont(font, colour));
+    EXPECT_EQ(font, MakeLogFont("Arial", 10)) << "listed in its order: first, before the DejaVu faces";
+    host.Then([](Dialog& d) {
+        d.Select(font_dlg::kFace, 1);
+        d.Press(kIdOk);
+    });
+    ASSERT_TRUE(PickFont(font, colour));
+    EXPECT_EQ(font, MakeLogFont("DejaVu Sans", 10));
+}
 }  // namespace

@@ -504,6 +504,85 @@ TEST_F(ProgramTest, ThePaletteComesBackWhereItWasLeft) {
     }
 }
 
+namespace {
+// Where a titled window sits among the root's children (bottom to top), with its place and size
+// on the screen; index -1 when it does not show.
+struct Stacked {
+    int index = -1;
+    int x = 0, y = 0, width = 0, height = 0;
+};
+Stacked FindStacked(Display* d, const std::string& title) {
+    XSetErrorHandler(IgnoreXErrors);
+    Stacked found;
+    Window root = DefaultRootWindow(d), parent, *children = nullptr;
+    unsigned int n = 0;
+    if (!XQueryTree(d, root, &root, &parent, &children, &n)) return found;
+    for (unsigned int i = 0; i < n && found.index < 0; ++i) {
+        // The window itself, or (under a window manager) the frame that holds it.
+        std::vector<Window> pending{children[i]};
+        while (!pending.empty() && found.index < 0) {
+            Window w = pending.back();
+            pending.pop_back();
+            Atom type;
+            int format;
+            unsigned long count, after;
+            unsigned char* data = nullptr;
+            XWindowAttributes a;
+            if (XGetWindowProperty(d, w, XInternAtom(d, "_NET_WM_NAME", False), 0, 1024, False,
+                                   XInternAtom(d, "UTF8_STRING", False), &type, &format, &count, &after, &data) == Success &&
+                data) {
+                const std::string name(reinterpret_cast<char*>(data), count);
+                XFree(data);
+                if (name == title && XGetWindowAttributes(d, w, &a) && a.map_state == IsViewable) {
+                    Window child;
+                    found.index = static_cast<int>(i);
+                    XTranslateCoordinates(d, w, DefaultRootWindow(d), 0, 0, &found.x, &found.y, &child);
+                    found.width = a.width;
+                    found.height = a.height;
+                }
+            }
+            Window r, p, *kids = nullptr;
+            unsigned int k = 0;
+            if (XQueryTree(d, w, &r, &p, &kids, &k)) {
+                for (unsigned int j = 0; j < k; ++j) pending.push_back(kids[j]);
+                if (kids) XFree(kids);
+            }
+        }
+    }
+    if (children) XFree(children);
+    return found;
+}
+}  // namespace
+
+TEST_F(ProgramTest, AFloatingPaletteComesBackAboveTheMainWindowAndOnTheScreen) {
+    const std::string diagram = MakeLog("notes.log");
+    const int screenWidth = DisplayWidth(m_display, DefaultScreen(m_display));
+    const int screenHeight = DisplayHeight(m_display, DefaultScreen(m_display));
+    // Saved floating on a screen to the right that is gone.
+    fs::create_directories(m_home / "cfg" / "Velmora");
+    std::ofstream(m_home / "cfg" / "Velmora" / "Velmora.ini")
+        << "[Settings\\Toolbar]\nDimensions=(top:300,left:" << screenWidth + 400 << ",bottom:326,right:"
+        << screenWidth + 1100 << ")\nDocked=no\n";
+    Start({diagram});
+    ASSERT_TRUE(WaitForTitle("Velmora - notes.log"));
+    Stacked palette, main;
+    bool above = false;
+    // Shown, above the main window and wholly on the screen, once the start has settled.
+    for (int i = 0; i < 100 && !above; ++i) {
+        palette = FindStacked(m_display, "Tool Palette");
+        main = FindStacked(m_display, "Velmora - notes.log");
+        above = palette.index >= 0 && palette.index > main.index && palette.x >= 0 &&
+                palette.x + palette.width <= screenWidth;
+        if (!above) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    ASSERT_GE(palette.index, 0) << "the palette does not show";
+    EXPECT_GT(palette.index, main.index) << "the palette is below the main window";
+    EXPECT_GE(palette.x, 0);
+    EXPECT_LE(palette.x + palette.width, screenWidth) << "the palette is off the screen at x " << palette.x;
+    EXPECT_GE(palette.y, 0);
+    EXPECT_LE(palette.y + palette.height, screenHeight);
+}
+
 TEST_F(ProgramTest, HelpContentsOpensTheHelpBook) {
     pid_t pid = Start({MakeLog("notes.log")});
     ASSERT_TRUE(WaitForTitle("Velmora - notes.log"));

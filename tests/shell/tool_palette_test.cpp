@@ -168,3 +168,29 @@ TEST(PaletteCustomizerTest, OffersExactlyTheButtonsNotOnThePaletteAndResetsToThe
 }
 
 }  // namespace
+
+TEST(PaletteButtonsTest, ToolButtonsAreTheOnesThatStayPressed) {
+    // A button that switches a tool on shows pressed while it is on; the others act at once.
+    for (const PaletteButton& b : PaletteButtons()) {
+        const std::string tip = b.tip;
+        const bool acts = tip.rfind("Add ", 0) == 0 || tip.rfind("Reach ", 0) == 0;
+        EXPECT_EQ(PaletteButtonIsTool(b.command), !acts) << tip;
+    }
+}
+
+TEST(PaletteWorkAreaTest, AFloatingPaletteComesBackInsideTheWorkArea) {
+    const WindowRect area{30, 0, 1000, 1600};  // a panel along the top
+    struct Case {
+        WindowRect frame, expected;
+        const char* what;
+    };
+    const Case cases[] = {
+        {{300, 300, 340, 900}, {300, 300, 340, 900}, "inside: left alone"},
+        {{0, 100, 40, 700}, {30, 100, 70, 700}, "under the panel: moved below it"},
+        {{500, 3000, 540, 3600}, {500, 1000, 540, 1600}, "on a screen that is gone"},
+        {{-200, -50, -160, 550}, {30, 0, 70, 600}, "above and left of the desktop"},
+        {{990, 200, 1030, 800}, {960, 200, 1000, 800}, "hanging below the bottom"},
+        {{100, 100, 1300, 300}, {30, 100, 1230, 300}, "taller than the area: its top shows"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(KeepInWorkArea(c.frame, area), c.expected) << c.what;
+}

@@ -314,9 +314,17 @@ TEST_F(ToolTest, FlagEventOnlyOnTheFirstRowOrBelow) {
     ui->OnCommand(tool_cmd::kInsertFlagEvent);
     Click(100, Mid(b));
     ASSERT_EQ(ui->Mode(), ToolFlagEventEnd);
-    Click(300, Mid(a));  // above: ignored, the tool waits
+    Click(300, Mid(a));  // above: ignored, the tool waits, and the status bar says why
     EXPECT_EQ(ui->Mode(), ToolFlagEventEnd);
     EXPECT_TRUE(runner.calls.empty());
+    const std::string why = "A flag ends on the row where it starts or on a row below";
+    EXPECT_EQ(host.status, why);
+    Move(320, Mid(a));
+    EXPECT_EQ(host.status, why) << "kept while the mouse stays on that row";
+    Move(320, Mid(b));
+    EXPECT_NE(host.status, why);
+    Move(320, Mid(a));
+    EXPECT_NE(host.status, why) << "gone once the mouse left the row";
     Answer<FlagEventPropFields>([](FlagEventPropFields& f) {
         EXPECT_EQ(f.m_endText, "100") << "the first click on a state anchors at its point";
         EXPECT_EQ(f.m_flagType, "Wait");
@@ -325,6 +333,78 @@ TEST_F(ToolTest, FlagEventOnlyOnTheFirstRowOrBelow) {
     EXPECT_EQ(ui->Mode(), ToolPointer);
     ASSERT_EQ(ListCount(doc.m_flagEvents), 1);
     EXPECT_EQ(UndoText().rfind("Add Flag", 0), 0u) << UndoText();
+}
+
+TEST_F(ToolTest, TheCommandOfTheToolThatIsOnShowsChecked) {
+    auto checked = [&](int id) {
+        CommandState state;
+        ui->OnUpdateCommand(id, state);
+        return state.checked;
+    };
+    const int tools[] = {tool_cmd::kInsertDelay, tool_cmd::kInsertMeasure, tool_cmd::kInsertFlagEvent,
+                         tool_cmd::kStateHigh, tool_cmd::kInsertTimeBreak, tool_cmd::kDrawBrace};
+    EXPECT_TRUE(checked(view_cmd::kPointer));
+    for (int id : tools) EXPECT_FALSE(checked(id)) << id;
+    for (int on : tools) {
+        ui->OnCommand(on);
+        for (int id : tools) EXPECT_EQ(checked(id), id == on) << on << " on, " << id << " asked";
+        EXPECT_FALSE(checked(view_cmd::kPointer));
+        ui->AbortToolStep();
+    }
+    ui->OnCommand(tool_cmd::kInsertDelay);
+    Click(100, Mid(a));
+    ASSERT_EQ(ui->Mode(), ToolRelationEnd);
+    EXPECT_TRUE(checked(tool_cmd::kInsertDelay)) << "through the second click's wait";
+}
+
+TEST_F(ToolTest, AnotherPaneTakesTheToolOver) {
+    CTimingView second(source, ViewEnvironment{&settings});
+    second.SetScreenDpi(2540.0);
+    second.SetClientSize(60000, 12000);
+    second.SetPaneId(16);  // the pane below the first
+    second.OnInitialUpdate();
+    RecordingSurface dc(60000, 12000, 2540.0);
+    second.OnDraw(dc);
+    FakeHost secondHost;
+    ViewInteraction other(second, doc, secondHost);
+
+    EXPECT_FALSE(other.TakeToolFrom(*ui, true)) << "no tool on: nothing to take";
+    ui->OnCommand(tool_cmd::kInsertRelationship);
+    ASSERT_TRUE(other.TakeToolFrom(*ui, false));
+    EXPECT_EQ(other.Mode(), ToolRelationStart);
+    EXPECT_EQ(other.ActiveToolCommand(), tool_cmd::kInsertRelationship);
+    EXPECT_EQ(ui->Mode(), ToolPointer);
+    EXPECT_EQ(secondHost.cursor, kCursorRelationStart);
+
+    // Waiting for its second click, the tool moves only on a click, and starts afresh.
+    ui->OnCommand(tool_cmd::kInsertFlagEvent);
+    Click(100, Mid(b));
+    ASSERT_EQ(ui->Mode(), ToolFlagEventEnd);
+    EXPECT_FALSE(other.TakeToolFrom(*ui, false));
+    EXPECT_EQ(ui->Mode(), ToolFlagEventEnd);
+    ASSERT_TRUE(other.TakeToolFrom(*ui, true));
+    EXPECT_EQ(other.Mode(), ToolFlagEventStart);
+    EXPECT_EQ(ui->Mode(), ToolPointer);
+
+    // The click tools keep their kind: a state tool stays a state tool.
+    ui->OnCommand(tool_cmd::kStateHighZ);
+    ASSERT_TRUE(other.TakeToolFrom(*ui, false));
+    EXPECT_EQ(other.Mode(), ToolStateHighZ);
+    other.AbortToolStep();
+
+    // Grow Region too: it follows the mouse until its first corner is set.
+    ui->SetTool(ToolGrowRegion);
+    ASSERT_TRUE(other.TakeToolFrom(*ui, false));
+    EXPECT_EQ(other.Mode(), ToolGrowRegion);
+    EXPECT_EQ(ui->Mode(), ToolPointer);
+    other.AbortToolStep();
+    ui->SetTool(ToolGrowRegion);
+    Click(100, Mid(a));  // the first corner
+    ASSERT_EQ(ui->Mode(), ToolGrowRegion);
+    EXPECT_FALSE(other.TakeToolFrom(*ui, false));
+    ASSERT_TRUE(other.TakeToolFrom(*ui, true));
+    EXPECT_EQ(other.Mode(), ToolGrowRegion);
+    EXPECT_EQ(ui->Mode(), ToolPointer);
 }
 
 TEST_F(ToolTest, ContactBounceNeedsRoom) {

@@ -531,6 +531,22 @@ TEST_F(DragTest, TheTipNamesADerivedClocksSource) {
     Move(-15, Mid(a));  // a move takes the tip away; a signal's name has none
     ui->OnTimer(kHoverTipTimer);
     for (const FeedbackShape& s : ui->Feedback().Shapes()) EXPECT_EQ(s.text.find("Derived"), std::string::npos);
+
+    // Leaving the view (for another tab, say) takes the tip away and stops the wait for one.
+    auto tipShown = [&] {
+        for (const FeedbackShape& s : ui->Feedback().Shapes())
+            if (s.text == "Derived from 'base'") return true;
+        return false;
+    };
+    Move(-15, Mid(derived));
+    ui->OnTimer(kHoverTipTimer);
+    ASSERT_TRUE(tipShown());
+    ui->OnMouseLeave();
+    EXPECT_FALSE(tipShown());
+    Move(-15, Mid(derived));
+    ASSERT_EQ(host.timer, 500);
+    ui->OnMouseLeave();
+    EXPECT_EQ(host.timer, 0) << "no tip comes up in a view the mouse left";
 }
 
 }  // namespace

@@ -30,6 +30,7 @@ namespace view {
 namespace {
 
 constexpr const char* kErrorFound = "Error found";
+constexpr const char* kFlagEndAbove = "A flag ends on the row where it starts or on a row below";
 
 // Runs a new object's dialog; apply (the dialog's Apply button and OK) commits it. True on OK.
 template <class Fields, class Commit>
@@ -47,15 +48,49 @@ int TransitionOf(const HitResult& hit) { return hit.edge ? hit.edge->index + 1 :
 
 // ---- commands ----
 
+void ViewInteraction::EnterTool(ToolMode mode, RelationTool relation, int shape) {
+    m_view.ClearSelection();
+    ClearSelectionMarks();
+    HoverOff(0);
+    SetTool(mode, relation, shape);
+    m_buttonDown = mode == ToolInsertAnnotation;
+    m_braceFlag = mode == ToolDrawingStart && shape == kDrawBrace;
+    m_host.RepaintFeedback();
+}
+
+int ViewInteraction::ActiveToolCommand() const {
+    switch (m_mode) {
+        case ToolStateHigh: return tool_cmd::kStateHigh;
+        case ToolStateLow: return tool_cmd::kStateLow;
+        case ToolStateHighZ: return tool_cmd::kStateHighZ;
+        case ToolStateValid: return tool_cmd::kStateValid;
+        case ToolStateInvalid: return tool_cmd::kStateInvalid;
+        case ToolInsertPulse: return tool_cmd::kInsertPulse;
+        case ToolRelationStart:
+        case ToolRelationEnd:
+            return m_relationTool == RelationTool::Measure        ? tool_cmd::kInsertMeasure
+                   : m_relationTool == RelationTool::Relationship ? tool_cmd::kInsertRelationship
+                                                                  : tool_cmd::kInsertDelay;
+        case ToolInsertAnnotation: return tool_cmd::kInsertAnnotation;
+        case ToolInsertTimeBreak: return tool_cmd::kInsertTimeBreak;
+        case ToolSampleEventStart:
+        case ToolSampleEventEnd: return tool_cmd::kInsertSampleEvent;
+        case ToolFlagEventStart:
+        case ToolFlagEventEnd: return tool_cmd::kInsertFlagEvent;
+        case ToolInsertContactBounce: return tool_cmd::kInsertContactBounce;
+        case ToolInsertClockCycles: return tool_cmd::kInsertClockCycles;
+        case ToolDrawingStart:
+        case ToolDrawingEnd:
+            return m_drawingShape == kDrawBrace ? tool_cmd::kDrawBrace
+                   : m_drawingShape == kDrawBox ? tool_cmd::kDrawBox
+                                                : tool_cmd::kDrawLine;
+        default: return 0;
+    }
+}
+
 bool ViewInteraction::OnToolCommand(int id) {
     auto enter = [&](ToolMode mode, RelationTool relation = RelationTool::Delay, int shape = 0) {
-        m_view.ClearSelection();
-        ClearSelectionMarks();
-        HoverOff(0);
-        SetTool(mode, relation, shape);
-        m_buttonDown = mode == ToolInsertAnnotation;
-        m_braceFlag = mode == ToolDrawingStart && shape == kDrawBrace;
-        m_host.RepaintFeedback();
+        EnterTool(mode, relation, shape);
     };
     switch (id) {
         case tool_cmd::kAddSignal: AddSignal(m_doc); return true;
@@ -90,6 +125,8 @@ bool ViewInteraction::OnUpdateToolCommand(int id, CommandState& state) const {
     m_doc.CountWaveformKinds(&clocks, &signals, &buses);
     const int rows = clocks + signals + buses;
     const bool pointer = m_mode == ToolPointer;
+    // The button of the tool that is on shows pressed, through its second step too.
+    state.checked = id == ActiveToolCommand();
     switch (id) {
         case tool_cmd::kStateHigh:
         case tool_cmd::kStateLow:
@@ -103,11 +140,6 @@ bool ViewInteraction::OnUpdateToolCommand(int id, CommandState& state) const {
                 if ((kind == kKindSignal || kind == kKindBus) && SFirst(static_cast<Waveform*>(item)->edges)) edges = true;
             }
             state.enabled = modeOk && edges;
-            state.checked = m_mode == ToolStateLow + (id == tool_cmd::kStateLow     ? 0
-                                                      : id == tool_cmd::kStateHigh ? 1
-                                                      : id == tool_cmd::kStateHighZ ? 2
-                                                      : id == tool_cmd::kStateValid ? 3
-                                                                                    : 4);
             return true;
         }
         case tool_cmd::kInsertPulse:
@@ -320,8 +352,11 @@ void ViewInteraction::PlaceFlagEvent(double anchorTime) {
     if (!first || !row) return;
     const int height = GetDefaultWaveformHeight();
     const bool shown = m_view.HiddenShown();
-    if (GetWaveformTop(row, m_doc.m_waveforms, shown, height) > GetWaveformTop(first, m_doc.m_waveforms, shown, height))
-        return;  // above the first end's row
+    if (GetWaveformTop(row, m_doc.m_waveforms, shown, height) > GetWaveformTop(first, m_doc.m_waveforms, shown, height)) {
+        // The tool waits for another click; the user is told why this one did nothing.
+        ShowRefusal(kFlagEndAbove, row);
+        return;
+    }
     auto made = Dialogs().Make<FlagEventPropFields>(kFlagEventPropTemplate);
     if (!made) return;
     const SettingsRecord& s = App().Settings();

@@ -81,6 +81,12 @@ void ViewInteraction::SetCursorIfChanged(int cursor) {
     m_host.SetCursor(cursor);
 }
 
+void ViewInteraction::ShowRefusal(const char* reason, const void* row) {
+    m_refusal = reason;
+    m_refusalRow = row;
+    ShowStatus(reason);
+}
+
 void ViewInteraction::ShowStatus(const char* text) {
     if (m_status == text) return;
     m_status = text;
@@ -302,7 +308,12 @@ bool ViewInteraction::HoverOn(int reason) {
             m_refOf = m_hover;
         }
     }
-    ShowStatus(m_hover.hint);
+    if (!m_refusal.empty() && m_hover.row == m_refusalRow) {
+        ShowStatus(m_refusal.c_str());
+    } else {
+        m_refusal.clear();
+        ShowStatus(m_hover.hint);
+    }
     if (m_hover.kind == kHoverName && m_mode != ToolResizeNameColumn) {
         if (m_mode == ToolPointer) cursor = NameCursorOf(m_hover.row);
     } else if (m_mode == ToolPointer || m_mode == ToolMoveWaveform || m_mode == ToolMoveAnnotation) {
@@ -459,6 +470,13 @@ void ViewInteraction::LostDragCheck(MouseFlags) {
 }
 
 void ViewInteraction::OnMouseLeave() {
+    // The tip goes with the mouse (to another tab, too), and none comes up once it is gone.
+    m_host.KillTimer(kHoverTipTimer);
+    if (m_tipShown) {
+        m_feedback.Remove(m_tipShape);
+        m_tipShown = false;
+        m_host.RepaintFeedback();
+    }
     HoverOff(3);
     m_hoverX = m_hoverY = -1;
     m_tracking = false;
@@ -521,6 +539,7 @@ void ViewInteraction::AbortToolStep() {
         default: m_mode = ToolPointer; break;
     }
     m_view.m_toolMode = m_mode;
+    m_refusal.clear();
     if (m_outlineShown) {
         m_feedback.Remove(m_outline);
         m_outlineShown = false;
@@ -538,12 +557,35 @@ void ViewInteraction::AbortToolStep() {
     m_host.RepaintFeedback();
 }
 
+bool ViewInteraction::TakeToolFrom(ViewInteraction& other, bool midStep) {
+    const bool grow = other.m_mode == ToolGrowRegion;
+    if (&other == this || (!grow && other.ActiveToolCommand() == 0)) return false;
+    if (grow && other.m_growFirstSet && !midStep) return false;  // its rectangle is being drawn there
+    ToolMode mode = other.m_mode;
+    switch (mode) {
+        case ToolRelationEnd: mode = ToolRelationStart; break;
+        case ToolSampleEventEnd: mode = ToolSampleEventStart; break;
+        case ToolFlagEventEnd: mode = ToolFlagEventStart; break;
+        case ToolDrawingEnd: mode = ToolDrawingStart; break;
+        default: break;
+    }
+    if (mode != other.m_mode && !midStep) return false;
+    const RelationTool relation = other.m_relationTool;
+    const int shape = other.m_drawingShape;
+    // Back to the pointer there: one step back for a two-click tool, then out of the tool.
+    other.AbortToolStep();
+    if (other.m_mode != ToolPointer) other.AbortToolStep();
+    EnterTool(mode, relation, shape);
+    return true;
+}
+
 void ViewInteraction::SetTool(ToolMode mode, RelationTool relation, int drawingShape) {
     if (mode == ToolGrowRegion && m_growFirstSet) {
         // Grow Region starts again from its first corner.
         m_feedback.Remove(m_growShape);
         m_growFirstSet = false;
     }
+    m_refusal.clear();
     m_mode = mode;
     m_view.m_toolMode = mode;
     m_relationTool = relation;

@@ -93,6 +93,13 @@ public:
     void SetTool(ToolMode mode, RelationTool relation = RelationTool::Delay, int drawingShape = 0);
     // Escape, the Pointer command, a lost drag: steps back or returns to the pointer.
     void AbortToolStep();
+    // Another pane of the same diagram takes over the tool a command started here (this pane
+    // goes back to the pointer; a first click made here is dropped, the tool starts afresh).
+    // `midStep`: also while a two-click tool (Grow Region too) waits for its second click.
+    // False, changing nothing, when the other pane holds no such tool.
+    bool TakeToolFrom(ViewInteraction& other, bool midStep);
+    // The command whose tool is on (its second step too); 0 in the pointer and the drags.
+    int ActiveToolCommand() const;
     void SetReferenceTime(double t, int flag);
     bool CanReach() const;
     bool OnViewReach(Reach which);
@@ -170,6 +177,9 @@ private:
     void OnMouseEnter(int x, int y, MouseFlags flags);
     void SetCursorIfChanged(int cursor);
     void ShowStatus(const char* text);
+    // A click the tool refused: the reason stays in the status bar while the mouse stays on
+    // the row of the click (or off every row, for none).
+    void ShowRefusal(const char* reason, const void* row);
     void ResetCandidates();
     bool HoverBox(double& t0, double& t1, double& d0, double& d1) const;
     void HoverBoxShapes(std::vector<FeedbackShape>& out) const;
@@ -202,6 +212,8 @@ private:
     // the Add, Insert and State commands and the insertion tools' last steps
     // (view/commands/insert_tools.cpp)
     bool OnToolCommand(int id);
+    // Enters a command's tool: the selection goes, the feedback is redrawn.
+    void EnterTool(ToolMode mode, RelationTool relation = RelationTool::Delay, int shape = 0);
     bool OnUpdateToolCommand(int id, CommandState& state) const;
     void ToPointerAfterInsert();
     void CreateRelationFromTool();
@@ -235,6 +247,8 @@ private:
     bool m_buttonDown = false;
     int m_cursor = kCursorArrow;
     std::string m_status;
+    std::string m_refusal;           // why the last click was refused; empty when none
+    const void* m_refusalRow = nullptr;
 
     // hover state
     HitResult m_hover;

@@ -1,0 +1,16 @@
+#pragma once
+// Where a floating pane dropped by the user docks: at the edge of the main window's client area
+// that it was dropped on, or nowhere (it stays floating). Rectangles in screen pixels.
+namespace platform {
+
+struct ScreenRect {
+    int left = 0, top = 0, right = 0, bottom = 0;  // right and bottom exclusive
+};
+
+enum class DockEdge { None, Left, Top, Right };
+
+// The pane docks at an edge when its own matching edge lies within `reach` pixels of it (inside
+// or outside) and the two overlap along that edge; left is tried first, then right, then top.
+DockEdge DockEdgeForDrop(const ScreenRect& pane, const ScreenRect& client, int reach);
+
+}  // namespace platform

@@ -1,0 +1,117 @@
+// Two panes of one diagram, as a split window holds them: a tool started in one works in the
+// other, driven by the real mouse under Xvfb.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <vector>
+
+#include <wx/app.h>
+#include <wx/frame.h>
+#include <wx/splitter.h>
+#include <wx/uiaction.h>
+#include <wx/utils.h>
+
+#include "document/edge_timing.h"
+#include "document/model/list.h"
+#include "document/timing_doc.h"
+#include "tests/gui/wx_test_app.h"
+#include "view/commands/tool_commands.h"
+#include "view/wx/pane_tools.h"
+#include "view/wx/timing_view_window.h"
+
+namespace {
+
+constexpr double kNs = 1e6;
+
+// Runs the event loop until the condition holds or five seconds went by; whether it held.
+bool WaitFor(const std::function<bool()>& done) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > end) return false;
+        wxYield();
+        wxMilliSleep(10);
+    }
+    return true;
+}
+
+struct SplitWindow {
+    CTimingDoc doc;
+    Waveform* a = nullptr;
+    wxFrame* frame = nullptr;
+    std::vector<view::TimingViewWindow*> panes;
+    view::TimingViewWindow* taken = nullptr;
+
+    SplitWindow() {
+        doc.ApplyDefaultSettings();
+        doc.m_diagramSettings.displayUnit = kUnitNs;
+        doc.m_diagramSettings.endOfDiagram = 200 * kNs;
+        doc.m_diagramSettings.zoom = 2.0;
+        a = NewWaveform();
+        a->kind = kKindSignal;
+        CopyName(a->name, "a");
+        a->height = 700;
+        a->condensed = 1;
+        a->bitIndex = -1;
+        a->initialState = kStateLow;
+        a->edges = ListCreate();
+        for (auto [s, ns] : std::vector<std::pair<int, double>>{{kStateHigh, 20}, {kStateLow, 40}, {kStateHigh, 60}})
+            AddEdge(nullptr, kLabelDefault, a->edges, s, ns * kNs);
+        RenumberEdges(a);
+        ListAppend(doc.m_waveforms, a);
+        doc.RecalcLayout(1);
+        frame = new wxFrame(nullptr, wxID_ANY, "split", wxPoint(0, 0), wxSize(1000, 600));
+        auto* rows = new wxSplitterWindow(frame, wxID_ANY);
+        panes = {new view::TimingViewWindow(rows, doc, 0), new view::TimingViewWindow(rows, doc, 16)};
+        rows->SplitHorizontally(panes[0], panes[1], 300);
+        for (view::TimingViewWindow* pane : panes)
+            view::ShareToolWithSiblingPanes(pane, [this] { return panes; },
+                                            [this](view::TimingViewWindow* p) { taken = p; });
+        frame->Show();
+        WaitFor([this] { return panes[1]->IsShownOnScreen() && panes[1]->GetClientSize().y > 100; });
+    }
+    ~SplitWindow() {
+        frame->Destroy();
+        wxYield();
+    }
+    // The screen point of a time (ns) on row a's band in a pane.
+    wxPoint At(view::TimingViewWindow* pane, double ns) {
+        const double depth = pane->GetView().Depths().Of(a) - 200;
+        const view::DevPoint p = pane->GetInteraction().ToClient(ns * kNs, depth);
+        return pane->ClientToScreen(wxPoint(p.x, p.y));
+    }
+};
+
+}  // namespace
+
+TEST(SplitPanes, AToolStartedInOnePaneWorksInTheOther) {
+    ASSERT_TRUE(EnsureWx());
+    SplitWindow w;
+    view::ViewInteraction& top = w.panes[0]->GetInteraction();
+    view::ViewInteraction& bottom = w.panes[1]->GetInteraction();
+    wxUIActionSimulator sim;
+
+    // Started in the top pane; the mouse comes into the bottom one and the tool follows it.
+    top.OnCommand(view::tool_cmd::kStateHigh);
+    sim.MouseMove(w.At(w.panes[1], 30));
+    ASSERT_TRUE(WaitFor([&] { return bottom.Mode() == view::ToolStateHigh; })) << "the tool follows the mouse";
+    EXPECT_EQ(top.Mode(), view::ToolPointer);
+    EXPECT_EQ(w.taken, w.panes[1]);
+
+    // The click in the bottom pane uses it: the low state at 20-40 ns turns high.
+    sim.MouseClick();
+    ASSERT_TRUE(WaitFor([&] { return w.doc.GetUndoDescription() != nullptr; })) << "the click made no edit";
+    EXPECT_EQ(bottom.Mode(), view::ToolStateHigh) << "a state tool stays on after its click";
+
+    // Between the two clicks of a two-click tool, a click in the other pane takes it afresh.
+    bottom.OnCommand(view::tool_cmd::kInsertDelay);
+    bottom.SetTool(view::ToolRelationEnd, view::RelationTool::Delay);
+    sim.MouseMove(w.At(w.panes[0], 30));
+    const wxPoint there = w.At(w.panes[0], 30);
+    ASSERT_TRUE(WaitFor([&] { return wxGetMousePosition() == there; }));
+    EXPECT_EQ(bottom.Mode(), view::ToolRelationEnd) << "a move alone does not break off a tool step";
+    sim.MouseClick();
+    ASSERT_TRUE(WaitFor([&] { return top.Mode() != view::ToolPointer; }));
+    EXPECT_EQ(bottom.Mode(), view::ToolPointer);
+    EXPECT_EQ(w.taken, w.panes[0]);
+}

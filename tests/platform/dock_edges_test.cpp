@@ -1,0 +1,28 @@
+#include "platform/dock_edges.h"
+
+#include <gtest/gtest.h>
+
+using platform::DockEdge;
+using platform::ScreenRect;
+
+TEST(DockEdges, APaneDroppedOnAnEdgeDocksThere) {
+    const ScreenRect client{100, 80, 1100, 780};
+    struct Case {
+        ScreenRect pane;
+        DockEdge edge;
+        const char* what;
+    };
+    const Case cases[] = {
+        {{100, 300, 130, 800}, DockEdge::Left, "on the left edge"},
+        {{70, 300, 100, 800}, DockEdge::Left, "just outside the left edge"},
+        {{132, 300, 162, 800}, DockEdge::Left, "32 pixels in: within reach"},
+        {{133, 300, 163, 800}, DockEdge::None, "33 pixels in: out of reach"},
+        {{1075, 200, 1105, 700}, DockEdge::Right, "on the right edge"},
+        {{300, 70, 900, 100}, DockEdge::Top, "along the top"},
+        {{95, 85, 700, 115}, DockEdge::Left, "in the top left corner: left first"},
+        {{400, 300, 430, 800}, DockEdge::None, "in the middle"},
+        {{100, 800, 130, 900}, DockEdge::None, "at the left edge but below the window"},
+        {{1200, 70, 1800, 100}, DockEdge::None, "at the top's height but beside the window"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(DockEdgeForDrop(c.pane, client, 32), c.edge) << c.what;
+}
