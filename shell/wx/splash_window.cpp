@@ -32,9 +32,16 @@ int CSplashDlg::ShowModal() {
     return wxDialog::ShowModal();
 }
 
+void CSplashDlg::ShowAutoClosing() {
+    m_bAutoClose = true;
+    m_timer.StartOnce(kSplashMilliseconds);
+    Show();
+}
+
 void CSplashDlg::OnClose() {
     m_timer.Stop();
     if (IsModal()) EndModal(wxID_OK);
+    else if (!IsBeingDeleted()) Destroy();
 }
 
 void CSplashDlg::OnPaint(wxPaintEvent&) {
