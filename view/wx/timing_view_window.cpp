@@ -12,6 +12,7 @@
 #include "document/app_services.h"
 #include "view/commands/waveform_commands.h"
 #include "view/commands/edit_commands.h"
+#include "view/wx/label_measure.h"
 #include "view/wx/timing_view_host.h"
 #include "view/wx/picture_commands.h"
 #include "view/wx/wx_surface.h"
@@ -373,11 +374,10 @@ void TimingViewWindow::ScrollToPosition(int time, int y, bool force) {
 int TimingViewWindow::GetDiagramWidthMm() const { return m_view->GetDiagramWidthMm(); }
 
 void TimingViewWindow::MeasureObjectLabel(const void* object, double* width, double* height) {
-    // Measured on a small bitmap so that it works before the first paint and between paints.
-    wxBitmap scratch(8, 8);
-    wxMemoryDC mdc(scratch);
-    WxSurface surface(mdc, kDpi, wxSize(8, 8));
-    const DiagPoint e = m_view->MeasureObjectLabel(surface, object);
+    // Measured on a small bitmap of its own so that it works before the first paint and between
+    // paints.
+    if (!m_measure) m_measure = std::make_unique<LabelMeasure>(kDpi);
+    const DiagPoint e = m_view->MeasureObjectLabel(m_measure->Surface(), object);
     *width = e.t;
     *height = e.depth;
 }
