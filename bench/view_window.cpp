@@ -13,6 +13,7 @@
 
 #include <wx/app.h>
 #include <wx/frame.h>
+#include <wx/image.h>
 #include <wx/init.h>
 
 #include "bench/bench_diagram.h"
@@ -103,28 +104,51 @@ void BM_WindowPaintLarge(benchmark::State& state) {
             break;
         }
     }
+    state.counters["width_px"] = s.window->KeptPicture().GetWidth();
+    state.counters["height_px"] = s.window->KeptPicture().GetHeight();
 }
 
 // The first paint after one edge of a row in the window moved by the Edge dialog's action (one
 // unit later, then back): the action and the window's update are timed beside it.
 void BM_FirstPaintAfterEdgeMoveLarge(benchmark::State& state) {
     Scene& s = Large();
-    SListNode* row = SFirst(s.doc.m_waveforms);
-    for (int n = 0; n < 60 && row->next; ++n) row = row->next;
-    auto* w = static_cast<Waveform*>(row->item);
+    // The row in the middle of the window.
+    view::CTimingView& v = s.window->GetView();
+    const view::LRect shown = v.GetVisibleLogicalRect(nullptr);
+    const view::RowDepths& depths = v.Depths();
+    const std::size_t middle = depths.FirstReaching(std::fabs(shown.top + shown.bottom) / 2.0);
+    if (middle >= depths.ordered.size()) {
+        state.SkipWithError("no row in the window");
+        return;
+    }
+    auto* w = static_cast<Waveform*>(depths.ordered[middle].second);
     const std::int32_t transition = 2 * 5000 + 1;
     const auto units = static_cast<std::int32_t>(std::lround(GetEdgeTime(w, transition) / 1e6));
+    auto move = [&](bool forth) {
+        s.doc.RecordAction(kActEditEdgeTime, kActEditEdgeTime + 1, w->name, CopyEdge(FindEdgeByIndex(w, transition + 1)),
+                           units + (forth ? 1 : 0), -1, 0.0, 0.0);
+        return std::fabs(GetEdgeTime(w, transition) - (units + (forth ? 1 : 0)) * 1e6) <= 1.0;
+    };
+    // The pixels one move changes in the window's picture: the edge is in the window.
+    const wxImage before = s.window->KeptPicture().ConvertToImage();
+    move(true);
+    s.Paint();
+    const wxImage after = s.window->KeptPicture().ConvertToImage();
+    move(false);
+    s.Paint();
+    int changed = 0;
+    for (int y = 0; y < before.GetHeight(); ++y)
+        for (int x = 0; x < before.GetWidth(); ++x)
+            changed += before.GetRed(x, y) != after.GetRed(x, y) || before.GetBlue(x, y) != after.GetBlue(x, y);
     bool forth = false;
     double actionMs = 0.0;
     for (auto _ : state) {
         forth = !forth;
         state.PauseTiming();
-        Edge* edited = CopyEdge(FindEdgeByIndex(w, transition + 1));
         const auto t0 = std::chrono::steady_clock::now();
-        s.doc.RecordAction(kActEditEdgeTime, kActEditEdgeTime + 1, w->name, edited, units + (forth ? 1 : 0), -1, 0.0,
-                           0.0);
+        const bool moved = move(forth);
         actionMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-        if (std::fabs(GetEdgeTime(w, transition) - (units + (forth ? 1 : 0)) * 1e6) > 1.0) {
+        if (!moved) {
             state.SkipWithError("the edge did not move");
             break;
         }
@@ -134,7 +158,9 @@ void BM_FirstPaintAfterEdgeMoveLarge(benchmark::State& state) {
             break;
         }
     }
+    // The action with the window's update, untimed.
     state.counters["action_ms"] = actionMs / static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
+    state.counters["changed_px"] = changed;
 }
 
 }  // namespace
