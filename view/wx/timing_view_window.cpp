@@ -164,6 +164,12 @@ void TimingViewWindow::DrawFeedback(wxDC& dc) {
 
 void TimingViewWindow::OnPaint(wxPaintEvent&) {
     wxPaintDC dc(this);
+    if (m_relayingOut && m_buffer.IsOk()) {
+        // The scroll range changing in the middle of a new layout paints at once, at a position
+        // the layout is about to change: the last picture stands in until the layout is done.
+        dc.DrawBitmap(m_buffer, 0, 0, false);
+        return;
+    }
     SyncViewState();
     if (!m_pictureValid || !m_buffer.IsOk() || m_buffer.GetSize() != GetClientSize()) {
         Render(m_buffer);
@@ -391,11 +397,16 @@ void TimingViewWindow::RefreshLayout() {
     m_view->SetZoom(m_doc.m_diagramSettings.zoom);
     const int x = m_view->GetHScrollPos();  // moved by a new zoom or unit to keep the time shown
     m_doc.RegenerateClocksAndLayout();
-    UpdateScrollSizes();
-    if (x != xBefore) {
-        Scroll((x + kScrollUnit / 2) / kScrollUnit, -1);
-        RepaintPicture();
+    {
+        m_relayingOut = true;
+        struct Done {
+            bool& flag;
+            ~Done() { flag = false; }
+        } done{m_relayingOut};
+        UpdateScrollSizes();
+        if (x != xBefore) Scroll((x + kScrollUnit / 2) / kScrollUnit, -1);
     }
+    RepaintPicture();
 }
 
 }  // namespace view

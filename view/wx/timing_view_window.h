@@ -90,6 +90,7 @@ private:
     std::unique_ptr<ViewHost> m_host;
     std::unique_ptr<ViewInteraction> m_interaction;
     bool m_shown = false;  // painted once at its real size
+    bool m_relayingOut = false;  // inside RefreshLayout: a paint shows the last picture
     static constexpr int kScrollUnit = 10;  // pixels per scroll step
 };
 
