@@ -1,5 +1,6 @@
 #include "shell/wx/splash_window.h"
 
+#include <wx/app.h>
 #include <wx/dcclient.h>
 #include <wx/display.h>
 
@@ -36,6 +37,9 @@ void CSplashDlg::ShowAutoClosing() {
     m_bAutoClose = true;
     m_timer.StartOnce(kSplashMilliseconds);
     Show();
+    // Painted now: a large file may hold the event loop back while it opens.
+    Update();
+    if (wxTheApp) wxTheApp->SafeYieldFor(nullptr, wxEVT_CATEGORY_UI);
 }
 
 void CSplashDlg::OnClose() {
