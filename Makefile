@@ -56,8 +56,15 @@ fuzz: deps
 help-pictures: build
 	tools/help_pictures.sh $(BUILD)
 
+# Benchmarks of the window side paint real pixels on a display: they run under Xvfb.
 bench: build
-	@for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] && $$b; done
+	@display=" $$(tr ';' ' ' < $(BUILD)/bench/display_benchmarks 2>/dev/null) "; \
+	for b in $(BUILD)/bench/bench_*; do \
+	  [ -x "$$b" ] || continue; name=$$(basename $$b); \
+	  if [[ "$$display" == *" $${name#bench_} "* ]]; then \
+	    GDK_BACKEND=x11 xvfb-run -a -s "-screen 0 1920x1200x24" $$b; \
+	  else $$b; fi; \
+	done
 
 clean:
 	rm -rf $(BUILD) $(FUZZ_BUILD)

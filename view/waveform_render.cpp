@@ -313,6 +313,9 @@ const CTimingView::RowIndex& CTimingView::RowIndexOf(const Waveform* w) {
     double end = 0.0;
     ix.labelled = w->labelType != kLabelBlank && w->labelType != kLabelDefault;
     std::int32_t number = 0;
+    const auto count = static_cast<std::size_t>(std::max<std::int32_t>(0, ListCount(w->edges)));
+    ix.nodes.reserve(count);
+    ix.ends.reserve(count);
     for (SListNode* n = SFirst(w->edges); n; n = n->next, number += 2) {
         Edge* e = static_cast<Edge*>(n->item);
         e->index = number;  // numbered once here, so a paint that stops early need not number the rest

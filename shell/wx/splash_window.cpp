@@ -1,5 +1,6 @@
 #include "shell/wx/splash_window.h"
 
+#include <wx/app.h>
 #include <wx/dcclient.h>
 #include <wx/display.h>
 
@@ -32,9 +33,19 @@ int CSplashDlg::ShowModal() {
     return wxDialog::ShowModal();
 }
 
+void CSplashDlg::ShowAutoClosing() {
+    m_bAutoClose = true;
+    m_timer.StartOnce(kSplashMilliseconds);
+    Show();
+    // Painted now: a large file may hold the event loop back while it opens.
+    Update();
+    if (wxTheApp) wxTheApp->SafeYieldFor(nullptr, wxEVT_CATEGORY_UI);
+}
+
 void CSplashDlg::OnClose() {
     m_timer.Stop();
     if (IsModal()) EndModal(wxID_OK);
+    else if (!IsBeingDeleted()) Destroy();
 }
 
 void CSplashDlg::OnPaint(wxPaintEvent&) {

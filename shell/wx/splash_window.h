@@ -1,7 +1,7 @@
 #pragma once
 // The start-up splash: the welcome picture with the program's version, without border or
-// caption. At start-up it closes itself after three seconds; any key or mouse button released
-// over it closes it at once.
+// caption. It shows beside the program's work and destroys itself after three seconds; any key or
+// mouse button released over it closes it at once.
 #include <memory>
 
 #include <wx/bitmap.h>
@@ -13,9 +13,11 @@ public:
     explicit CSplashDlg(wxWindow* parent);
     ~CSplashDlg() override;
 
-    bool m_bAutoClose = false;  // the start-up splash; the About box waits for the user
+    bool m_bAutoClose = false;  // closes itself after its time
 
     int ShowModal() override;
+    // The start-up splash: shown without holding the caller, gone after its time on its own.
+    void ShowAutoClosing();
 
 private:
     void OnPaint(wxPaintEvent& event);

@@ -297,7 +297,8 @@ bool CTimingApp::OnInit() {
         return true;
     }
 
-    if (m_plan.showSplash) ShowSplash();
+    // The splash shows over the window for its time; the file does not wait for it.
+    wxWeakRef<wxWindow> splash = m_plan.showSplash ? ShowSplash() : nullptr;
     // The temporary design file of cut and paste from an earlier run.
     ::unlink(m_services.MakeProgramPath("tmp_$00$.vld").c_str());
     if (m_plan.openFile && !OpenDocumentFile(fileName)) {
@@ -312,8 +313,11 @@ bool CTimingApp::OnInit() {
     if (maximize) m_mainFrame->Maximize(true);
     m_mainFrame->Show(true);
     m_mainFrame->Raise();
-    CallAfter([this] {
+    // Over the window once it is up: shown before it, the splash would end up beneath it; a
+    // floating palette comes forward with the window.
+    CallAfter([this, splash] {
         if (m_mainFrame) m_mainFrame->BringPaletteForward();
+        if (splash) splash->Raise();
     });
     // Once the window is up: the automatic update check by its period.
     CallAfter([this] {
@@ -516,10 +520,10 @@ void CTimingApp::OnFileImport() {
     doc->ImportTdml(path);
 }
 
-void CTimingApp::ShowSplash() {
-    CSplashDlg splash(m_mainFrame);
-    splash.m_bAutoClose = true;
-    splash.ShowModal();
+wxWindow* CTimingApp::ShowSplash() {
+    auto* splash = new CSplashDlg(m_mainFrame);
+    splash->ShowAutoClosing();
+    return splash;
 }
 
 void CTimingApp::OnAppAbout() {

@@ -69,8 +69,9 @@ public:
     void OnFileOpen();
     // File/Import: asks for a TDML file and reads it into a new untitled diagram.
     void OnFileImport();
-    // The welcome picture with the version: for three seconds at start-up, and as the About box.
-    void ShowSplash();
+    // The welcome picture with the version: for three seconds at start-up (the start goes on
+    // meanwhile; the window destroys itself), and as the About box.
+    wxWindow* ShowSplash();
     void OnAppAbout();
     // Closes the document (a diagram asks about its changes first); false when cancelled.
     bool CloseDocument(Document& doc);

@@ -116,6 +116,24 @@ bool WaitForNoTitle(const std::string& title, int seconds = 10) {
     return false;
 }
 
+bool WindowOfSizeShows(Display* d, int width, int height) {
+    XSetErrorHandler(IgnoreXErrors);
+    return WalkWindows(d, [&](Window w, const std::optional<std::string>&) {
+        XWindowAttributes a;
+        return XGetWindowAttributes(d, w, &a) && a.map_state == IsViewable && a.width == width && a.height == height;
+    });
+}
+
+// The start-up splash (the welcome picture's size) stays over the main window for a while; keys
+// and clicks meant for the window wait until it has gone.
+bool WaitForNoSplash(Display* d, int seconds = 10) {
+    for (int i = 0; i < seconds * 20; ++i) {
+        if (!WindowOfSizeShows(d, 496, 396)) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+}
+
 // Waits for the process to end; its exit code, or -1 when it did not end in time.
 int WaitForExit(pid_t pid, int seconds = 20) {
     for (int i = 0; i < seconds * 20; ++i) {
@@ -335,6 +353,7 @@ TEST_F(ProgramTest, TheSetUpRunRegistersAndQuits) {
 TEST_F(ProgramTest, TypedKeysReachTheCommands) {
     pid_t pid = Start({});
     ASSERT_TRUE(WaitForTitle("Velmora"));
+    ASSERT_TRUE(WaitForNoSplash(m_display));
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     // With no window manager, keys go to the window under the pointer.
     XTestFakeMotionEvent(m_display, -1, 600, 400, CurrentTime);
@@ -353,6 +372,7 @@ TEST_F(ProgramTest, TypedKeysReachTheCommands) {
 TEST_F(ProgramTest, EnterClosesTheLogOfAnExport) {
     pid_t pid = Start({});
     ASSERT_TRUE(WaitForTitle("Velmora"));
+    ASSERT_TRUE(WaitForNoSplash(m_display));
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     ASSERT_TRUE(PointAt(m_display, "Velmora"));
     Press({XK_Control_L, XK_n});
@@ -374,6 +394,7 @@ TEST_F(ProgramTest, EnterClosesTheLogOfAnExport) {
 TEST_F(ProgramTest, TheTitleFollowsTheActiveDiagram) {
     pid_t pid = Start({});
     ASSERT_TRUE(WaitForTitle("Velmora"));
+    ASSERT_TRUE(WaitForNoSplash(m_display));
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     XTestFakeMotionEvent(m_display, -1, 600, 400, CurrentTime);
     Press({XK_Control_L, XK_n});
@@ -392,6 +413,7 @@ TEST_F(ProgramTest, TheTitleFollowsTheActiveDiagram) {
 TEST_F(ProgramTest, ASettingChangedInTheDialogSurvivesARestart) {
     pid_t pid = Start({});
     ASSERT_TRUE(WaitForTitle("Velmora"));
+    ASSERT_TRUE(WaitForNoSplash(m_display));
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     XTestFakeMotionEvent(m_display, -1, 600, 400, CurrentTime);
     Press({XK_Alt_L, XK_o});
@@ -400,8 +422,8 @@ TEST_F(ProgramTest, ASettingChangedInTheDialogSurvivesARestart) {
     ASSERT_TRUE(WaitForTitle("Settings"));
     std::this_thread::sleep_for(std::chrono::milliseconds(800));
     ASSERT_TRUE(PointAt(m_display, "Settings"));
-    for (int i = 0; i < 5; ++i) Press({XK_Control_L, XK_Next});  // the Updates tab
-    Press({XK_Tab});    // "Automatically check for updates"
+    // The Updates tab; its first control, "Automatically check for updates", takes the focus.
+    for (int i = 0; i < 5; ++i) Press({XK_Control_L, XK_Next});
     Press({XK_space});  // off
     Press({XK_Return});
     ASSERT_TRUE(WaitForNoTitle("Settings"));
@@ -427,14 +449,6 @@ TEST_F(ProgramTest, ASettingChangedInTheDialogSurvivesARestart) {
 namespace {
 
 // Whether a window of that size shows on the display now.
-bool WindowOfSizeShows(Display* d, int width, int height) {
-    XSetErrorHandler(IgnoreXErrors);
-    return WalkWindows(d, [&](Window w, const std::optional<std::string>&) {
-        XWindowAttributes a;
-        return XGetWindowAttributes(d, w, &a) && a.map_state == IsViewable && a.width == width && a.height == height;
-    });
-}
-
 // The value of a name in the store's text after a section header.
 std::string StoreValue(const std::string& store, const std::string& section, const std::string& name) {
     const std::size_t at = store.find("[" + section + "]\n");
@@ -446,16 +460,12 @@ std::string StoreValue(const std::string& store, const std::string& section, con
     return store.substr(from, store.find('\n', from) - from);
 }
 
-TEST_F(ProgramTest, TheSplashShowsTheWelcomePictureBeforeTheMainWindow) {
+// The file opens and its window shows while the splash is still up; the splash goes by itself.
+TEST_F(ProgramTest, TheSplashStaysOverTheOpenedFileWithoutHoldingItBack) {
     pid_t pid = Start({MakeLog("notes.log")});
-    bool splash = false;
-    for (int i = 0; i < 100 && !splash; ++i) {
-        splash = WindowOfSizeShows(m_display, 496, 396);
-        if (!splash) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    EXPECT_TRUE(splash);
     ASSERT_TRUE(WaitForTitle("Velmora - notes.log"));
-    EXPECT_FALSE(WindowOfSizeShows(m_display, 496, 396));
+    EXPECT_TRUE(WindowOfSizeShows(m_display, 496, 396));
+    EXPECT_TRUE(WaitForNoSplash(m_display));
     EXPECT_EQ(Stop(pid), 0);
 }
 
@@ -586,6 +596,7 @@ TEST_F(ProgramTest, AFloatingPaletteComesBackAboveTheMainWindowAndOnTheScreen) {
 TEST_F(ProgramTest, HelpContentsOpensTheHelpBook) {
     pid_t pid = Start({MakeLog("notes.log")});
     ASSERT_TRUE(WaitForTitle("Velmora - notes.log"));
+    ASSERT_TRUE(WaitForNoSplash(m_display));
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     ASSERT_TRUE(PointAt(m_display, "Velmora - notes.log"));  // over no toolbar button
     Press({XK_F1});

@@ -107,6 +107,42 @@ TEST(ViewWindow, PaintsExamplesAtSeveralZoomsAndScrollPositions) {
 // After an edit that moves one edge and the delay tied to it, the window paints again only the
 // area the edit changed in its kept picture: that picture is then the whole paint's, pixel for
 // pixel, with nothing of the edge or the delay left where they were.
+// The window keeps what label texts measured between layouts; a label measures anew when its
+// text or its font changes, and the same as a window that measures it for the first time.
+TEST(ViewWindow, LabelsMeasureAgainWhenTheirTextOrFontChanges) {
+    ASSERT_TRUE(EnsureWx());
+    CTimingDoc doc;
+    doc.ApplyDefaultSettings();
+    ASSERT_TRUE(doc.LoadDesign(std::string(VELMORA_TEST_DATA) + "/../../resources/examples/bus_write.vld"));
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "view", wxDefaultPosition, wxSize(800, 600));
+    auto* win = new view::TimingViewWindow(frame, doc);
+    ASSERT_NE(SFirst(doc.m_relationships), nullptr);
+    auto* r = static_cast<Relationship*>(SFirst(doc.m_relationships)->item);
+    r->labelType = kLabelName;
+    r->labelOffsetY = kLabelOffsetDefaultY;
+    auto width = [&](view::TimingViewWindow& w) {
+        double cx = 0, cy = 0;
+        w.MeasureObjectLabel(r, &cx, &cy);
+        return cx;
+    };
+    CopyName(r->name, "t1");
+    const double shortName = width(*win);
+    EXPECT_GT(shortName, 0.0);
+    CopyName(r->name, "tLongerName");
+    const double longName = width(*win);
+    EXPECT_GT(longName, shortName);
+    r->font.height *= 2;
+    const double largeFont = width(*win);
+    EXPECT_GT(largeFont, longName);
+    auto* fresh = new view::TimingViewWindow(frame, doc);
+    EXPECT_EQ(width(*fresh), largeFont);
+    r->font.height /= 2;
+    CopyName(r->name, "t1");
+    EXPECT_EQ(width(*win), shortName);
+    frame->Destroy();
+    wxYield();
+}
+
 TEST(ViewWindow, AnEditsAreaRepaintLeavesTheWholePaintsPicture) {
     ASSERT_TRUE(EnsureWx());
     CTimingDoc doc;

@@ -12,6 +12,7 @@
 #include "document/app_services.h"
 #include "view/commands/waveform_commands.h"
 #include "view/commands/edit_commands.h"
+#include "view/wx/label_measure.h"
 #include "view/wx/timing_view_host.h"
 #include "view/wx/picture_commands.h"
 #include "view/wx/wx_surface.h"
@@ -163,6 +164,12 @@ void TimingViewWindow::DrawFeedback(wxDC& dc) {
 
 void TimingViewWindow::OnPaint(wxPaintEvent&) {
     wxPaintDC dc(this);
+    if (m_relayingOut && m_buffer.IsOk()) {
+        // The scroll range changing in the middle of a new layout paints at once, at a position
+        // the layout is about to change: the last picture stands in until the layout is done.
+        dc.DrawBitmap(m_buffer, 0, 0, false);
+        return;
+    }
     SyncViewState();
     if (!m_pictureValid || !m_buffer.IsOk() || m_buffer.GetSize() != GetClientSize()) {
         Render(m_buffer);
@@ -373,11 +380,10 @@ void TimingViewWindow::ScrollToPosition(int time, int y, bool force) {
 int TimingViewWindow::GetDiagramWidthMm() const { return m_view->GetDiagramWidthMm(); }
 
 void TimingViewWindow::MeasureObjectLabel(const void* object, double* width, double* height) {
-    // Measured on a small bitmap so that it works before the first paint and between paints.
-    wxBitmap scratch(8, 8);
-    wxMemoryDC mdc(scratch);
-    WxSurface surface(mdc, kDpi, wxSize(8, 8));
-    const DiagPoint e = m_view->MeasureObjectLabel(surface, object);
+    // Measured on a small bitmap of its own so that it works before the first paint and between
+    // paints.
+    if (!m_measure) m_measure = std::make_unique<LabelMeasure>(kDpi);
+    const DiagPoint e = m_view->MeasureObjectLabel(m_measure->Surface(), object);
     *width = e.t;
     *height = e.depth;
 }
@@ -391,11 +397,16 @@ void TimingViewWindow::RefreshLayout() {
     m_view->SetZoom(m_doc.m_diagramSettings.zoom);
     const int x = m_view->GetHScrollPos();  // moved by a new zoom or unit to keep the time shown
     m_doc.RegenerateClocksAndLayout();
-    UpdateScrollSizes();
-    if (x != xBefore) {
-        Scroll((x + kScrollUnit / 2) / kScrollUnit, -1);
-        RepaintPicture();
+    {
+        m_relayingOut = true;
+        struct Done {
+            bool& flag;
+            ~Done() { flag = false; }
+        } done{m_relayingOut};
+        UpdateScrollSizes();
+        if (x != xBefore) Scroll((x + kScrollUnit / 2) / kScrollUnit, -1);
     }
+    RepaintPicture();
 }
 
 }  // namespace view

@@ -18,6 +18,8 @@
 
 namespace view {
 
+class LabelMeasure;
+
 class TimingViewWindow : public wxScrolledWindow, public DiagramViewSink {
 public:
     TimingViewWindow(wxWindow* parent, CTimingDoc& doc, int paneId = 0, wxWindowID id = wxID_ANY);
@@ -80,6 +82,7 @@ private:
     TimingDocSource m_source;
     std::unique_ptr<CTimingView> m_view;
     std::unique_ptr<DiagramPrintCommands> m_print;
+    std::unique_ptr<LabelMeasure> m_measure;  // made at the first measure
     wxBitmap m_buffer;
     bool m_pictureValid = false;  // m_buffer shows the model as it is
     std::vector<LRect> m_staleArea;  // but for these rectangles, painted again at the next paint
@@ -87,6 +90,7 @@ private:
     std::unique_ptr<ViewHost> m_host;
     std::unique_ptr<ViewInteraction> m_interaction;
     bool m_shown = false;  // painted once at its real size
+    bool m_relayingOut = false;  // inside RefreshLayout: a paint shows the last picture
     static constexpr int kScrollUnit = 10;  // pixels per scroll step
 };
 

@@ -145,7 +145,8 @@ void WxSurface::ClipReset() {
 
 void WxSurface::SetFont(const LogFont& font) {
     m_font = font;
-    std::string key(reinterpret_cast<const char*>(&font), sizeof font);
+    m_fontKey.assign(reinterpret_cast<const char*>(&font), sizeof font);
+    std::string key = m_fontKey;
     auto it = m_fontCache.find(key);
     if (it != m_fontCache.end()) {
         m_wxFont = it->second;
@@ -328,6 +329,20 @@ void WxSurface::Text(LPoint at, std::string_view text) {
 }
 
 TextExtent WxSurface::Measure(std::string_view text) {
+    std::string key;
+    if (m_keepExtents) {
+        key.reserve(m_fontKey.size() + text.size());
+        key.append(m_fontKey).append(text);
+        if (auto it = m_extents.find(key); it != m_extents.end()) return it->second;
+        // Bounded: a long session's texts do not pile up.
+        if (m_extents.size() >= kKeptExtents) m_extents.clear();
+    }
+    const TextExtent e = MeasureNow(text);
+    if (m_keepExtents) m_extents.emplace(std::move(key), e);
+    return e;
+}
+
+TextExtent WxSurface::MeasureNow(std::string_view text) {
     m_dc.SetFont(m_wxFont);
     wxCoord w = 0, h = 0;
     if (text.empty()) {

@@ -4,6 +4,7 @@
 // reaches cairo, keeps its own clip region and emulates text alignment.
 #include <map>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include <wx/dc.h>
@@ -48,6 +49,9 @@ public:
     void Arc(const LRect& box, LPoint startRadial, LPoint endRadial) override;
     void Text(LPoint at, std::string_view text) override;
     TextExtent Measure(std::string_view text) override;
+    // Keeps what each text measured in each font for the surface's life: for a surface that only
+    // measures, and measures the same labels again at every layout.
+    void KeepTextExtents() { m_keepExtents = true; }
 
     void PolygonDevice(std::span<const DevPoint> pts) override;
     void DrawGlyph(const Glyph& g, DevPoint topLeft, Colour ink, GlyphBack back) override;
@@ -62,6 +66,8 @@ private:
     void DevXY(LPoint p, double& x, double& y) const;
     // Strokes the lines that wait for their pen.
     void FlushLines();
+    TextExtent MeasureNow(std::string_view text);
+    static constexpr std::size_t kKeptExtents = 1 << 16;
 
     wxDC& m_dc;
     double m_k;
@@ -71,6 +77,9 @@ private:
     LogFont m_font;
     wxFont m_wxFont;
     std::map<std::string, wxFont> m_fontCache;
+    std::string m_fontKey;  // the font's bytes, the key of both caches
+    bool m_keepExtents = false;
+    std::unordered_map<std::string, TextExtent> m_extents;  // font key + text
     Colour m_textColour = 0;
     bool m_opaque = false;
     Colour m_background = 0xFFFFFF;
