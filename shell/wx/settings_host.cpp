@@ -1,12 +1,19 @@
 #include "shell/wx/settings_host.h"
 
 #include "dialogs/wx/settings_window.h"
+#include "document/timing_doc.h"
 #include "platform/doc_view.h"
 #include "shell/wx/main_frame.h"
+#include "shell/wx/velmora_app.h"
 
 void MainFrameSettingsHost::ShowToolPalette(bool show) { m_frame.ShowToolPalette(show); }
 
 void MainFrameSettingsHost::ApplySettingsToAllDiagrams() { m_frame.ApplySettingsToAllDiagrams(); }
+
+void MainFrameSettingsHost::ApplyNumberFormatToAllDiagrams(NumberFormat format) {
+    for (Document* doc : wxGetApp().Documents())
+        if (auto* diagram = dynamic_cast<CTimingDoc*>(doc)) diagram->m_numberFormat = format;
+}
 
 void MainFrameSettingsHost::RefreshActiveViews() {
     if (Document* doc = m_frame.GetActiveDoc()) doc->UpdateAllViews(nullptr);
