@@ -464,6 +464,8 @@ TEST_F(ProgramTest, ASettingChangedInTheDialogSurvivesARestart) {
     ASSERT_TRUE(WaitUntilIdle(m_display, pid));
     Press({XK_Return});
     ASSERT_TRUE(WaitForNoTitle("Settings"));
+    // The settings are written once the dialog's window has gone.
+    ASSERT_TRUE(WaitUntilIdle(m_display, pid));
     EXPECT_NE(Store().find("Check Updates=no"), std::string::npos) << Store();
     // The program takes its end request from its event loop: the pointer's move wakes it.
     XTestFakeMotionEvent(m_display, -1, 620, 420, CurrentTime);
