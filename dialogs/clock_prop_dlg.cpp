@@ -258,7 +258,7 @@ void CClockPropDlg::OnDerivedButton() {
     CDerivedClockPropDlg derived(*m_document);
     derived.m_clock = m_waveform;
     derived.m_sourceName = m_sourceClock;
-    derived.m_factorText = FormatNumber(m_factor);
+    derived.m_factorText = FormatNumber(m_factor, m_document->m_numberFormat);
     if (derived.DoModal() != kIdOk) return;
     SListNode* n = m_document->FindWaveformNode(derived.m_sourceName.c_str());
     const Waveform* source = n && KindOf(n->item) == kKindClock ? static_cast<const Waveform*>(n->item) : nullptr;

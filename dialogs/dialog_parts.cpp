@@ -18,7 +18,7 @@ const char* DisplayUnitLabel(const CTimingDoc& doc) {
 }
 
 std::string FormatDisplayTime(const CTimingDoc& doc, double femtoseconds) {
-    return FormatNumber(femtoseconds / doc.DisplayUnitFactor());
+    return FormatNumber(femtoseconds / doc.DisplayUnitFactor(), doc.m_numberFormat);
 }
 
 int WholeDisplayUnits(const CTimingDoc& doc, double femtoseconds) {

@@ -110,7 +110,9 @@ void CEdgePropDlg::ShowEdgeInfo(bool showTime) {
     bool rising = GetEdgeTransitionKind(m_waveform, m_edgeIndex - 1) == kTransitionRising;
     double earliest = GetEdgeUncertainty(m_waveform, e, rising ? kRisingMin : kFallingMin, 0) / doc.DisplayUnitFactor();
     double latest = GetEdgeUncertainty(m_waveform, e, rising ? kRisingMax : kFallingMax, 0) / doc.DisplayUnitFactor();
-    SetText(kGlobal, FormatNumber(earliest + latest) + " (" + FormatNumber(earliest) + "+" + FormatNumber(latest) + ")");
+    const NumberFormat format = doc.m_numberFormat;
+    SetText(kGlobal, FormatNumber(earliest + latest, format) + " (" + FormatNumber(earliest, format) + "+" +
+                         FormatNumber(latest, format) + ")");
 }
 
 void CEdgePropDlg::OnInitDialog() {

@@ -42,9 +42,9 @@ bool HasError(const Parameter* p) { return p->unit && *p->unit && (!p->valueVali
 
 }  // namespace
 
-std::string ParameterValueText(const Parameter& p) {
+std::string ParameterValueText(const Parameter& p, NumberFormat format) {
     if (IsUserFunction(&p)) return "User function";
-    return p.isCouple ? FormatCouple(p.minimum, p.maximum) : FormatNumber(p.minimum);
+    return p.isCouple ? FormatCouple(p.minimum, p.maximum, format) : FormatNumber(p.minimum, format);
 }
 
 CParamGrid::CParamGrid(ParamGridOwner& owner) : m_owner(owner) { SetRowCount(2); }
@@ -115,7 +115,7 @@ void CParamGrid::FillRow(int row, const Parameter* p) {
 
 void CParamGrid::ShowValue(int row, const Parameter* p) {
     std::vector<ParamCell>& cells = m_cells[row];
-    cells[kValue].text = ParameterValueText(*p);
+    cells[kValue].text = ParameterValueText(*p, GetDiagramDoc().m_numberFormat);
     const bool error = HasError(p);
     for (int c = kFlag; c <= kDescription; ++c) {
         cells[c].tip = error ? p->unit : "";

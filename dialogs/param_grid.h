@@ -10,6 +10,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/number_format.h"
+
 class CTimingDoc;
 struct ListHeader;
 struct Parameter;
@@ -102,6 +104,6 @@ private:
     bool m_widthsLoaded = false;
 };
 
-// The text of a parameter's Value cell: "User function", one value or "min,max" in the number
-// format.
-std::string ParameterValueText(const Parameter& p);
+// The text of a parameter's Value cell: "User function", one value or "min,max" in the diagram's
+// number format.
+std::string ParameterValueText(const Parameter& p, NumberFormat format);

@@ -10,7 +10,6 @@
 #include "dialogs/settings_waveforms_page.h"
 #include "document/app_services.h"
 #include "document/design_file_io.h"
-#include "document/expression_evaluator.h"
 #include "platform/message_service.h"
 #include "platform/number_format.h"
 #include "settings/config_file.h"
@@ -121,8 +120,8 @@ void CSettingsDlg::ApplySettings() {
     // The design folder becomes the folder the file dialogs start in.
     if (!m_Settings.DesignPath.empty() && m_Settings.DesignPath.front() == '/')
         App().RememberFolder(WithSlash(m_Settings.DesignPath));
-    SetNumberOfDecimals(m_Settings.NumberOfDecimals);
     SaveSettings(App().Settings());
+    if (m_host) m_host->ApplyNumberFormatToAllDiagrams(NumberFormat{m_Settings.NumberOfDecimals});
     if (m_host) m_host->ShowToolPalette(m_Settings.ShowPalette != 0);
 }
 

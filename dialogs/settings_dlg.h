@@ -9,6 +9,7 @@
 #include <string>
 
 #include "dialogs/dialog_base.h"
+#include "platform/number_format.h"
 #include "settings/settings_record.h"
 
 class CSettingsDlg;
@@ -27,6 +28,8 @@ public:
     virtual void ShowToolPalette(bool show) {}
     // Every open diagram takes the new defaults (and counts as changed).
     virtual void ApplySettingsToAllDiagrams() {}
+    // Every open diagram shows its values with the new number format (no change to the diagram).
+    virtual void ApplyNumberFormatToAllDiagrams(NumberFormat format) {}
     // Redraws the views of every open diagram (after the dialog, whatever its end): they lay
     // their rows out by the settings.
     virtual void RefreshDiagramViews() {}

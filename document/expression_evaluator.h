@@ -3,14 +3,15 @@
 // A value is a single number or a couple (minimum, maximum). Expressions name the diagram's
 // parameters, call built-in functions and call user functions (parameters named "f(x, y)").
 //
-// Process-wide state (user-interface thread only): the last failure's text, the last token's
-// text and the number of decimals of the number format.
+// Process-wide state (user-interface thread only): the last failure's text and the last token's
+// text. The number format is the caller's: each document carries its own.
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
 #include "document/model/list.h"
 #include "document/model/records.h"
+#include "platform/number_format.h"
 
 // The result of every evaluation.
 enum EvalStatus : int {
@@ -95,16 +96,14 @@ void MarkParameters(ListHeader* parameters, int mark);
 void RemoveTemporaryParameters(ListHeader* parameters);
 
 // ---- number format ("Number of Decimals") ----
-// The printf fixed-point format with the current number of decimals ("%.2f" for 2).
-const char* NumberFormatString();
-void SetNumberOfDecimals(int decimals);
-int GetNumberOfDecimals();
+// The printf fixed-point format of the number format ("%.2f" for 2 decimals).
+std::string NumberFormatString(NumberFormat format);
 // A value written with the number format, ties rounded half away from zero, no locale.
-std::string FormatNumber(double value);
+std::string FormatNumber(double value, NumberFormat format);
 // "%s,%s" of both ends in the number format ("2.000,5.000").
-std::string FormatCouple(double minimum, double maximum);
+std::string FormatCouple(double minimum, double maximum, NumberFormat format);
 // FormatNumber for kEvalSingle, FormatCouple for kEvalCouple, "" otherwise.
-std::string FormatEvalResult(int status, double first, double second);
+std::string FormatEvalResult(int status, double first, double second, NumberFormat format);
 
 // ---- tokens ----
 // Reads the token starting at *position (after blanks and tabs) and advances past it. A number

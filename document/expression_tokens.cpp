@@ -36,8 +36,6 @@ namespace {
 constexpr std::size_t kMaxTokenLength = 49;  // a name or number of 50 characters is an error
 
 std::string g_tokenText;
-int g_decimals = 2;
-std::string g_numberFormat;
 
 char FoldCase(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
@@ -245,25 +243,22 @@ int OperatorPrecedence(int kind) {
 
 // ---- number format ----
 
-const char* NumberFormatString() {
-    g_numberFormat = "%." + std::to_string(GetNumberOfDecimals()) + "f";
-    return g_numberFormat.c_str();
-}
-
-void SetNumberOfDecimals(int decimals) { g_decimals = decimals; }
-
+namespace {
 // Kept within what a fixed-point format can print, so a bad setting cannot make a bad format.
-int GetNumberOfDecimals() { return std::clamp(g_decimals, 0, 30); }
+int Decimals(NumberFormat format) { return std::clamp(format.decimals, 0, 30); }
+}  // namespace
 
-std::string FormatNumber(double value) { return FormatFixed(value, GetNumberOfDecimals()); }
+std::string NumberFormatString(NumberFormat format) { return "%." + std::to_string(Decimals(format)) + "f"; }
 
-std::string FormatCouple(double minimum, double maximum) {
-    return FormatNumber(minimum) + "," + FormatNumber(maximum);
+std::string FormatNumber(double value, NumberFormat format) { return FormatFixed(value, Decimals(format)); }
+
+std::string FormatCouple(double minimum, double maximum, NumberFormat format) {
+    return FormatNumber(minimum, format) + "," + FormatNumber(maximum, format);
 }
 
-std::string FormatEvalResult(int status, double first, double second) {
-    if (status == kEvalSingle) return FormatNumber(first);
-    if (status == kEvalCouple) return FormatCouple(first, second);
+std::string FormatEvalResult(int status, double first, double second, NumberFormat format) {
+    if (status == kEvalSingle) return FormatNumber(first, format);
+    if (status == kEvalCouple) return FormatCouple(first, second, format);
     return std::string();
 }
 

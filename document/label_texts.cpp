@@ -39,7 +39,9 @@ std::string FormatMeasureText(const CTimingDoc& doc, const Relationship* relatio
     doc.GetRelationshipEdgeTimes(relationship, &start, &end, &s, &e);
     const double unit = DisplayUnit(doc);
     const double distance = relationship->relKind == kRelHold ? s - e : e - s;
-    return "M[" + FormatNumber(s / unit) + "," + FormatNumber(e / unit) + "]=" + FormatNumber(distance / unit);
+    const NumberFormat format = doc.m_numberFormat;
+    return "M[" + FormatNumber(s / unit, format) + "," + FormatNumber(e / unit, format) + "]=" +
+           FormatNumber(distance / unit, format);
 }
 
 // The distance's range over the uncertainties of both ends, in display units.
@@ -174,7 +176,7 @@ void CTimingDoc::SetEdgeValueExpression(Waveform* waveform, Edge* edge, const ch
 void CTimingDoc::FormatExpressionValue(std::string& text) {
     double minimum = 0.0, maximum = 0.0;
     const int status = EvaluateExpression(m_parameters, text.c_str(), &minimum, &maximum, -1);
-    text = status == kEvalError ? std::string("!ERR") : FormatEvalResult(status, minimum, maximum);
+    text = status == kEvalError ? std::string("!ERR") : FormatEvalResult(status, minimum, maximum, m_numberFormat);
 }
 
 std::string CTimingDoc::GetRelationshipLabelText(const Relationship* relationship) {
@@ -195,7 +197,7 @@ std::string CTimingDoc::GetRelationshipLabelText(const Relationship* relationshi
         case kLabelMargin: {
             double low = 0.0, high = 0.0;
             GetMarginLimits(*this, relationship, &low, &high);
-            return "<" + FormatNumber(low) + "," + FormatNumber(high) + ">";
+            return "<" + FormatNumber(low, m_numberFormat) + "," + FormatNumber(high, m_numberFormat) + ">";
         }
         default: return NameOrIdentifier(relationship->displayName, relationship->name);
     }
@@ -212,22 +214,23 @@ void CTimingDoc::ExpandLabelTemplate(const Relationship* relationship, std::stri
         if (!valueExpr) return std::string();
         if (!p) return valueExpr;
         if (!p->valueValid) return "Err";
-        if (which == 0) return FormatNumber(p->minimum);
-        if (which == 1) return FormatNumber(p->isCouple ? p->maximum : p->minimum);
-        return p->isCouple ? FormatCouple(p->minimum, p->maximum) : FormatNumber(p->minimum);
+        if (which == 0) return FormatNumber(p->minimum, m_numberFormat);
+        if (which == 1) return FormatNumber(p->isCouple ? p->maximum : p->minimum, m_numberFormat);
+        return p->isCouple ? FormatCouple(p->minimum, p->maximum, m_numberFormat)
+                           : FormatNumber(p->minimum, m_numberFormat);
     };
     auto measureTime = [&](bool atEnd) {
         Waveform *start = nullptr, *end = nullptr;
         double s = 0.0, e = 0.0;
         GetRelationshipEdgeTimes(relationship, &start, &end, &s, &e);
-        return FormatNumber((atEnd ? e : s) / TimeUnitFemtoseconds(m_diagramSettings.displayUnit));
+        return FormatNumber((atEnd ? e : s) / TimeUnitFemtoseconds(m_diagramSettings.displayUnit), m_numberFormat);
     };
     auto margin = [&](int which) {
         double low = 0.0, high = 0.0;
         GetMarginLimits(*this, relationship, &low, &high);
-        if (which == 0) return FormatNumber(low);
-        if (which == 1) return FormatNumber(high);
-        return "<" + FormatNumber(low) + "," + FormatNumber(high) + ">";
+        if (which == 0) return FormatNumber(low, m_numberFormat);
+        if (which == 1) return FormatNumber(high, m_numberFormat);
+        return "<" + FormatNumber(low, m_numberFormat) + "," + FormatNumber(high, m_numberFormat) + ">";
     };
 
     // Each key once, in this order: longer keys before their prefixes, and a key that a

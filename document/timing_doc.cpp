@@ -20,6 +20,7 @@ CTimingDoc::CTimingDoc() {
     d.endOfDiagram = s.EndDiagram;
     d.displayUnit = s.DocumentUnit;
     d.zoom = 1.0;
+    m_numberFormat = NumberFormat{s.NumberOfDecimals};
 
     const double unit = TimeUnitFemtoseconds(d.displayUnit);
     m_bouncePeaks = 3;

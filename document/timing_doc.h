@@ -21,6 +21,7 @@
 #include "document/diagram_view_sink.h"
 #include "document/edit_changes.h"
 #include "platform/doc_view.h"
+#include "platform/number_format.h"
 #include "settings/clipboard_options.h"
 
 struct ListHeader;
@@ -101,6 +102,7 @@ public:
     CVarDoc* m_pVarDoc = nullptr;  // the parameters spreadsheet showing this diagram, none while closed
     DiagramSettings m_diagramSettings;
     ClipboardOptions m_clipboardOptions;
+    NumberFormat m_numberFormat;  // how its values are shown: the settings' "Number of Decimals"
     ListHeader* m_annotations = nullptr;    // Annotation; none until the first one
     ListHeader* m_relationships = nullptr;  // Relationship; none until the first one
     ListHeader* m_waveforms = nullptr;      // Waveform, CustomRuler, WaveformSeparator in display order; never none
@@ -696,8 +698,8 @@ public:
     void RestoreClippedObjects(ListHeader* list);
 
     // =========================================================================================
-    // Label texts (label_texts.cpp). Values are written with the evaluator's number format
-    // (NumberFormatString's decimals, ties away from zero); times in whole display units.
+    // Label texts (label_texts.cpp). Values are written with the document's number format
+    // (its decimals, ties away from zero); times in whole display units.
     // =========================================================================================
     // The label of one record along a row (a waveform, or a custom ruler for its graduations).
     // value and count are carried from record to record: the text or number template, and the

@@ -14,6 +14,13 @@ int RoundToInt(double value);
 std::string FormatFixed(double value, int decimals);
 std::string FormatInt(long long value);
 
+// How shown values are written: the number of decimals ("Number of Decimals"). Each document
+// holds its own, taken from the settings, and hands it to whatever formats its values.
+struct NumberFormat {
+    int decimals = 2;
+    bool operator==(const NumberFormat&) const = default;
+};
+
 // printf-style formatting in the C locale. Numbers printed through %f here round as the C
 // library does; use FormatFixed where ties matter.
 std::string StringPrintf(const char* format, ...) __attribute__((format(printf, 1, 2)));

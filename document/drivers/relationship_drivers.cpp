@@ -143,7 +143,7 @@ void SetRelationshipEnds(CTimingDoc& doc, Relationship* r, const char* startRow,
     const Waveform* s = RowNamed(doc, startRow);
     const Waveform* e = RowNamed(doc, endRow);
     const double span = doc.GetEdgeTimeBound(e, endTransition, 1) - doc.GetEdgeTimeBound(s, startTransition, 1);
-    SetHeapText(&r->valueExpr, FormatNumber(span / doc.DisplayUnitFactor()).c_str());
+    SetHeapText(&r->valueExpr, FormatNumber(span / doc.DisplayUnitFactor(), doc.m_numberFormat).c_str());
     CopyName(r->startRow, startRow ? startRow : "");
     CopyName(r->endRow, endRow ? endRow : "");
     r->startEdge = startTransition;

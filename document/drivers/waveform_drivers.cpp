@@ -36,7 +36,7 @@ std::string PeriodText(double value) {
 }
 
 std::string DisplayText(const CTimingDoc& doc, double femtoseconds) {
-    return FormatNumber(femtoseconds / doc.DisplayUnitFactor());
+    return FormatNumber(femtoseconds / doc.DisplayUnitFactor(), doc.m_numberFormat);
 }
 
 // A typed time in display units, or the stored value when the text is as it was shown.

@@ -10,6 +10,11 @@ void MainFrameSettingsHost::ShowToolPalette(bool show) { m_frame.ShowToolPalette
 
 void MainFrameSettingsHost::ApplySettingsToAllDiagrams() { m_frame.ApplySettingsToAllDiagrams(); }
 
+void MainFrameSettingsHost::ApplyNumberFormatToAllDiagrams(NumberFormat format) {
+    for (Document* doc : wxGetApp().Documents())
+        if (auto* diagram = dynamic_cast<CTimingDoc*>(doc)) diagram->m_numberFormat = format;
+}
+
 void MainFrameSettingsHost::RefreshDiagramViews() {
     for (Document* doc : wxGetApp().Documents())
         if (auto* diagram = dynamic_cast<CTimingDoc*>(doc)) diagram->UpdateAllViews(nullptr);

@@ -9,6 +9,7 @@ public:
     explicit MainFrameSettingsHost(CMainFrame& frame) : m_frame(frame) {}
     void ShowToolPalette(bool show) override;
     void ApplySettingsToAllDiagrams() override;
+    void ApplyNumberFormatToAllDiagrams(NumberFormat format) override;
     void RefreshDiagramViews() override;
     void SetAutoBackupTimer(bool keepMarks) override;
     int RunModal(CSettingsDlg& dialog) override;

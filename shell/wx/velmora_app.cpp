@@ -18,7 +18,6 @@
 #include <wx/utils.h>
 #include <wx/weakref.h>
 
-#include "document/expression_evaluator.h"
 #include "document/model/list.h"
 #include "document/timing_doc.h"
 #include "platform/message_service.h"
@@ -204,13 +203,13 @@ bool CTimingApp::PlacementSaveOff() const { return !m_mainFrame || m_mainFrame->
 bool CTimingApp::OnInit() {
     // Taken at once; the close it asks for runs from the event loop, once start-up is over.
     WatchTerminateRequests();
-    // What the application object's construction does: program folder, settings, decimals.
+    // What the application object's construction does: program folder, settings (each new
+    // diagram takes its number format from them).
     m_startFolder = wxGetCwd().utf8_string();
     SetAppServices(&m_services);
     m_services.SetProgramFolder(ShellServices::FindProgramFolder(ExecutablePath(), m_startFolder));
     SetDefaultSettings(m_services.Settings());
     LoadSettings(m_services.Settings());
-    SetNumberOfDecimals(m_services.Settings().NumberOfDecimals);
     InstallWxMessageService();
     wxInitAllImageHandlers();
 #ifdef VELMORA_SOURCE_RESOURCES

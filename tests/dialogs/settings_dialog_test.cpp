@@ -26,12 +26,14 @@ class RecordingHost : public SettingsDialogHost {
 public:
     void ShowToolPalette(bool show) override { palette.push_back(show); }
     void ApplySettingsToAllDiagrams() override { ++replaced; }
+    void ApplyNumberFormatToAllDiagrams(NumberFormat format) override { decimals.push_back(format.decimals); }
     void SetAutoBackupTimer(bool) override { ++timers; }
     // The row height the views were redrawn with.
     void RefreshDiagramViews() override { redrawnHeights.push_back(App().Settings().Height); }
     std::vector<bool> palette;
     std::vector<std::int32_t> redrawnHeights;
     int replaced = 0;
+    std::vector<int> decimals;  // the number formats handed to the open diagrams
     int timers = 0;
 };
 
@@ -365,6 +367,7 @@ TEST_F(SettingsDialogTest, OkAppliesAndSavesWhileCancelDiscards) {
     EXPECT_TRUE(RunSettingsDialog(host));
     EXPECT_EQ(app.Settings().ShowPalette, 0);
     EXPECT_EQ(host.palette, std::vector<bool>{false});
+    EXPECT_EQ(host.decimals, std::vector<int>{app.Settings().NumberOfDecimals});
     EXPECT_EQ(host.timers, 1);
     SettingsRecord stored;
     LoadSettings(stored);
@@ -376,6 +379,19 @@ TEST_F(SettingsDialogTest, OkAppliesAndSavesWhileCancelDiscards) {
     });
     EXPECT_FALSE(RunSettingsDialog(host));
     EXPECT_EQ(app.Settings().ShowPalette, 0);
+    EXPECT_EQ(host.decimals.size(), 1u) << "a cancelled dialog leaves the diagrams' format";
+}
+
+// The decimals typed on the General page reach every open diagram when the dialog is accepted.
+TEST_F(SettingsDialogTest, OkHandsTheDecimalsToTheOpenDiagrams) {
+    ScriptedDialogHost script;
+    script.Then([](Dialog& d) {
+        static_cast<CSettingsDlg&>(d).Page(kGeneral).SetText(general_page::kDecimals, "4");
+        d.Press(kIdOk);
+    });
+    EXPECT_TRUE(RunSettingsDialog(host));
+    EXPECT_EQ(app.Settings().NumberOfDecimals, 4);
+    EXPECT_EQ(host.decimals, std::vector<int>{4});
 }
 
 // The views lay the rows out by the default height: they are redrawn with the settings that OK

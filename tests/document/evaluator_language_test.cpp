@@ -267,19 +267,15 @@ TEST(EvaluatorTokens, BaseDigitsAndInversion) {
 }
 
 TEST(EvaluatorNumberFormat, DecimalsSetting) {
-    SetNumberOfDecimals(3);
-    EXPECT_STREQ("%.3f", NumberFormatString());
-    EXPECT_EQ("2.000,5.000", FormatCouple(2, 5));
-    EXPECT_EQ("-1.500", FormatEvalResult(kEvalSingle, -1.5, 9));
-    EXPECT_EQ("", FormatEvalResult(kEvalError, 1, 2));
-    SetNumberOfDecimals(2);
-    EXPECT_EQ("0.13", FormatNumber(0.125));  // ties away from zero
-    SetNumberOfDecimals(0);
-    EXPECT_STREQ("%.0f", NumberFormatString());
-    EXPECT_EQ("3", FormatNumber(2.5));
-    SetNumberOfDecimals(-4);  // a bad setting still gives a usable format
-    EXPECT_STREQ("%.0f", NumberFormatString());
-    SetNumberOfDecimals(2);
+    const NumberFormat three{3}, two{2}, none{0}, bad{-4};
+    EXPECT_EQ("%.3f", NumberFormatString(three));
+    EXPECT_EQ("2.000,5.000", FormatCouple(2, 5, three));
+    EXPECT_EQ("-1.500", FormatEvalResult(kEvalSingle, -1.5, 9, three));
+    EXPECT_EQ("", FormatEvalResult(kEvalError, 1, 2, three));
+    EXPECT_EQ("0.13", FormatNumber(0.125, two));  // ties away from zero
+    EXPECT_EQ("%.0f", NumberFormatString(none));
+    EXPECT_EQ("3", FormatNumber(2.5, none));
+    EXPECT_EQ("%.0f", NumberFormatString(bad));  // a bad setting still gives a usable format
 }
 
 TEST(EvaluatorFileNames, TruncateAtSuffixTouchesOnlyTheFileName) {

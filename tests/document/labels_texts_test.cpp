@@ -8,6 +8,7 @@
 #include "document/expression_evaluator.h"
 #include "document/model/list.h"
 #include "document/model/records.h"
+#include "document/scripted_app_services.h"
 #include "document/timing_doc.h"
 
 namespace {
@@ -17,10 +18,9 @@ constexpr double kNs = 1e6;
 class Labels : public ::testing::Test {
 protected:
     Labels() {
-        SetNumberOfDecimals(3);
+        doc.m_numberFormat = NumberFormat{3};
         doc.m_diagramSettings.displayUnit = kUnitNs;
     }
-    ~Labels() override { SetNumberOfDecimals(2); }
 
     // A row with records of the given states and durations (ns), in the document's list.
     Waveform* AddRow(const char* name, int kind, std::vector<std::pair<int, double>> records) {
@@ -198,6 +198,25 @@ TEST_F(Labels, ExpressionValues) {
         std::string text = c.text;
         doc.FormatExpressionValue(text);
         EXPECT_EQ(c.shown, text) << c.text;
+    }
+}
+
+// Each diagram writes its values with its own number format: one diagram's decimals never reach
+// another's, and a new diagram takes the settings' "Number of Decimals".
+TEST_F(Labels, EachDiagramKeepsItsOwnDecimals) {
+    ScriptedAppServices app;
+    app.Settings().NumberOfDecimals = 1;
+    CTimingDoc other;
+    EXPECT_EQ(NumberFormat{1}, other.m_numberFormat);
+    other.m_numberFormat = NumberFormat{0};
+    const struct {
+        CTimingDoc* diagram;
+        const char* shown;
+    } cases[] = {{&doc, "2.500"}, {&other, "3"}, {&doc, "2.500"}};
+    for (const auto& c : cases) {
+        std::string text = "5 / 2";
+        c.diagram->FormatExpressionValue(text);
+        EXPECT_EQ(c.shown, text);
     }
 }
 

@@ -22,8 +22,7 @@ namespace {
 
 class Parameters : public ::testing::Test {
 protected:
-    Parameters() { SetNumberOfDecimals(3); }
-    ~Parameters() override { SetNumberOfDecimals(2); }
+    Parameters() { doc.m_numberFormat = NumberFormat{3}; }
 
     // Adds a parameter and evaluates it (and whatever names it) as the spreadsheet does.
     Parameter* Add(const char* name, const char* expression) {

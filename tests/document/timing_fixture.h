@@ -57,6 +57,7 @@ inline Waveform* AppendExpandedBus(CTimingDoc& doc, const char* name, std::int32
 class TimingTest : public ::testing::Test {
 protected:
     TimingTest() {
+        doc.m_numberFormat = NumberFormat{2};  // values shown with two decimals
         doc.m_diagramSettings.displayUnit = kUnitNs;
         doc.m_diagramSettings.endOfDiagram = 1000 * kNs;
     }

@@ -53,7 +53,7 @@ inline void SaveShot(wxWindow& window, const std::string& name) {
     const char* dir = std::getenv("VELMORA_SHOTS");
     if (!dir) return;
     window.Update();
-    wxYield();
+    ProcessDisplayEvents();
     wxClientDC dc(&window);
     wxSize size = window.GetClientSize();
     wxBitmap bitmap(size);
@@ -66,18 +66,22 @@ inline void SaveShot(wxWindow& window, const std::string& name) {
 // Types a key into a shown window: the pointer is moved over it and it takes the focus first, so
 // that the key reaches it whatever else is on the display.
 inline void TypeInto(wxWindow& window, int key, wxWindow* focus = nullptr) {
-    wxUIActionSimulator sim;
+    DisplayInput input;
     const wxRect r = window.GetScreenRect();
-    sim.MouseMove(r.x + r.width / 2, r.y + 8);
-    wxYield();
+    input.PointerTo(wxPoint(r.x + r.width / 2, r.y + 8));
     window.Raise();
-    (focus ? focus : &window)->SetFocus();
-    wxYield();
-    sim.Char(key);
+    wxWindow* target = focus ? focus : &window;
+    target->SetFocus();
+    PumpUntil([&] {
+        const wxWindow* has = wxWindow::FindFocus();
+        while (has && has != target) has = has->GetParent();
+        return has == target;
+    });
+    input.Key(key == WXK_RETURN ? "Return" : key == WXK_ESCAPE ? "Escape" : "space");
 }
 
-// Ends a modal dialog that is still open some seconds after a key should have closed it, so that
-// a lost key fails the test instead of hanging it.
+// Ends a modal dialog that is still open long after a key should have closed it, so that a lost
+// key fails the test instead of hanging it.
 inline void CloseIfStillOpen(wxDialog& dialog, bool* stillOpen) {
     auto* timer = new wxTimer();
     wxWeakRef<wxDialog> weak(&dialog);  // the dialog may be gone by then
@@ -88,7 +92,7 @@ inline void CloseIfStillOpen(wxDialog& dialog, bool* stillOpen) {
         }
         timer->CallAfter([timer] { delete timer; });
     });
-    timer->StartOnce(3000);
+    timer->StartOnce(static_cast<int>(std::chrono::milliseconds(kDisplayDeadline).count()));
 }
 
 // Runs action once the (modal) window is shown and has settled.
@@ -96,9 +100,9 @@ inline void RunWhenShown(wxWindow& window, std::function<void()> action) {
     auto* timer = new wxTimer();
     auto tries = std::make_shared<int>(0);
     timer->Bind(wxEVT_TIMER, [timer, &window, action, tries](wxTimerEvent&) {
-        if (!window.IsShownOnScreen() && ++*tries < 50) return;
+        if (!window.IsShownOnScreen() && ++*tries < 10 * kDisplayDeadline.count()) return;
         timer->Stop();
-        wxYield();
+        ProcessDisplayEvents();
         action();
         timer->CallAfter([timer] { delete timer; });
     });

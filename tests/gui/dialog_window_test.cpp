@@ -100,7 +100,7 @@ std::string RenderAndEscape(const std::string& shot, const std::function<void()>
             if (auto* d = dynamic_cast<DialogWindow*>(w); d && d->IsShownOnScreen()) dialog = d;
         if (!dialog) return;
         timer->Stop();
-        wxYield();
+        ProcessDisplayEvents();
         problems = LayoutProblems(*dialog);
         SaveShot(*dialog, shot);
         CloseIfStillOpen(*dialog, &stillOpen);

@@ -24,13 +24,6 @@ namespace {
 
 class ParamSheetWindowTest : public TimingTest {};
 
-void Settle() {
-    for (int i = 0; i < 20; ++i) {
-        wxYield();
-        wxMilliSleep(10);
-    }
-}
-
 TEST_F(ParamSheetWindowTest, AValueTypedInTheGridMovesTheDelayInTheDiagram) {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
     ASSERT_TRUE(EnsureWx());
@@ -59,7 +52,7 @@ TEST_F(ParamSheetWindowTest, AValueTypedInTheGridMovesTheDelayInTheDiagram) {
     sizer->Add(window, 1, wxEXPAND);
     frame->SetSizer(sizer);
     frame->Show();
-    Settle();
+    ASSERT_TRUE(WaitUntilShown(*frame));
     EXPECT_DOUBLE_EQ(At(sig2, 1), 15);
 
     // Typed as the user types: the cell's editor opens on the key, Enter ends it.
@@ -67,34 +60,32 @@ TEST_F(ParamSheetWindowTest, AValueTypedInTheGridMovesTheDelayInTheDiagram) {
     ASSERT_NE(grid, nullptr);
     grid->SetGridCursor(0, param_grid::kExpression - 1);
     grid->SetFocus();
-    Settle();
-    wxUIActionSimulator sim;
-    sim.Char('8');
-    Settle();
-    sim.Char(WXK_RETURN);
-    Settle();
+    ASSERT_TRUE(PumpUntil([&] { return grid->GetGridWindow()->HasFocus() || grid->HasFocus(); }));
+    DisplayInput sim;
+    sim.Key("8");
+    EXPECT_TRUE(PumpUntil([&] { return grid->IsCellEditControlShown(); }));
+    sim.Key("Return");
+    EXPECT_TRUE(PumpUntil([&] { return !grid->IsCellEditControlShown(); }));
     EXPECT_EQ(sheet.Grid().Cell(1, param_grid::kExpression).text, "8");
     EXPECT_DOUBLE_EQ(At(sig2, 1), 18);
     EXPECT_EQ(sheet.Grid().Cell(2, param_grid::kValue).text, "16.00");
     EXPECT_EQ(sheet.Grid().Cell(3, param_grid::kFlag).text, "?");
     EXPECT_FALSE(window->Button(param_sheet::kUndo)->IsDisabled());
     window->Button(param_sheet::kSort)->ShowHint();
-    Settle();
-    EXPECT_TRUE(window->Button(param_sheet::kSort)->IsHintShown());
+    EXPECT_TRUE(PumpUntil([&] { return window->Button(param_sheet::kSort)->IsHintShown(); }));
     SaveShot(*frame, "parameters_beside_diagram.png");
     if (const char* shots = std::getenv("VELMORA_SHOTS")) doc.StoreDesign(std::string(shots) + "/delays.vld");
 
     // The diagram's Undo takes the value back in both windows.
     doc.OnEditUndo();
-    Settle();
+    PumpUntil([&] { return grid->GetCellValue(0, param_grid::kExpression - 1) == "5"; });
     EXPECT_EQ(grid->GetCellValue(0, param_grid::kExpression - 1), "5");
     EXPECT_DOUBLE_EQ(At(sig2, 1), 15);
 
     sheetDoc.OnCloseDocument();
-    Settle();
-    EXPECT_EQ(window->Grid(), nullptr);
+    EXPECT_TRUE(PumpUntil([&] { return window->Grid() == nullptr; }));
     frame->Destroy();
-    Settle();
+    ProcessDisplayEvents();
 }
 
 }  // namespace

@@ -98,6 +98,7 @@ protected:
         dir = ::mkdtemp(name);
         if (const char* data = std::getenv("XDG_DATA_HOME")) keptDataHome = data;
         ::setenv("XDG_DATA_HOME", dir.c_str(), 1);
+        keptSettings = App().Settings();
         App().Settings() = SettingsRecord();
         shots = std::getenv("VELMORA_SHOTS") ? std::getenv("VELMORA_SHOTS") : "";
         // The dialog answers OK with what the test puts in.
@@ -109,6 +110,7 @@ protected:
     }
     void TearDown() override {
         view::SetPictureDialog({});
+        App().Settings() = keptSettings;
         if (keptDataHome) ::setenv("XDG_DATA_HOME", keptDataHome->c_str(), 1);
         else ::unsetenv("XDG_DATA_HOME");
         fs::remove_all(dir);
@@ -120,11 +122,11 @@ protected:
         frame = new wxFrame(nullptr, wxID_ANY, "picture", wxDefaultPosition, wxSize(1000, 700));
         win = new view::TimingViewWindow(frame, *doc);
         frame->Show();
-        wxYield();
+        ASSERT_TRUE(WaitUntilShown(*win));
     }
     void Close() {
         frame->Destroy();
-        wxYield();
+        ProcessDisplayEvents();
         doc.reset();
     }
     // The size the picture gets at the display's resolution.
@@ -140,6 +142,7 @@ protected:
 
     fs::path dir;
     std::optional<std::string> keptDataHome;
+    SettingsRecord keptSettings;  // the application's, given back after the test
     std::string shots;
     std::unique_ptr<CTimingDoc> doc;
     wxFrame* frame = nullptr;

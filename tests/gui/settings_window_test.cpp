@@ -26,7 +26,7 @@ TEST(SettingsWindow, EveryPageShowsInItsTabAndAFailingPageKeepsIt) {
     ASSERT_EQ(tabs->GetPageCount(), 6u);
     for (int i = 0; i < 6; ++i) {
         tabs->SetSelection(static_cast<size_t>(i));
-        wxYield();
+        ProcessDisplayEvents();
         EXPECT_EQ(dlg.CurrentPage(), i);
         wxWindow* page = tabs->GetPage(static_cast<size_t>(i));
         EXPECT_TRUE(page->IsShown()) << i;
@@ -42,10 +42,10 @@ TEST(SettingsWindow, EveryPageShowsInItsTabAndAFailingPageKeepsIt) {
 
     // A percent of 0 on the General page: the tab stays, with the check's message.
     tabs->SetSelection(0);
-    wxYield();
+    ProcessDisplayEvents();
     dlg.Page(settings_dlg::kGeneral).SetText(general_page::kPercent, "0");
     tabs->SetSelection(3);
-    wxYield();
+    ProcessDisplayEvents();
     EXPECT_EQ(tabs->GetSelection(), 0);
     EXPECT_EQ(dlg.CurrentPage(), 0);
     EXPECT_EQ(messages.Texts(), std::vector<std::string>{"'Subscript percent' should be numeric not equal to 0"});
@@ -53,11 +53,11 @@ TEST(SettingsWindow, EveryPageShowsInItsTabAndAFailingPageKeepsIt) {
     // Factory Setting moves the notebook back to the General tab.
     dlg.Page(settings_dlg::kGeneral).SetText(general_page::kPercent, "80");
     tabs->SetSelection(2);
-    wxYield();
+    ProcessDisplayEvents();
     messages.Answer(kAnswerYes);
     dlg.Press(settings_dlg::kFactory);
     EXPECT_EQ(tabs->GetSelection(), 0);
     dlg.Cancel();  // as the window's close box: the controls stop talking to the dialog
     window->Destroy();
-    wxYield();
+    ProcessDisplayEvents();
 }

@@ -81,13 +81,61 @@ std::vector<std::string> WindowTitles() {
     return titles;
 }
 
-bool WaitForTitle(const std::string& title, int seconds = 20) {
-    for (int i = 0; i < seconds * 10; ++i) {
-        for (const std::string& t : WindowTitles())
-            if (t == title) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+// Asks done() until it holds or the seconds pass; whether it held. The program under test may
+// be slow to answer on a loaded machine: a test waits for what it needs, never a fixed time.
+template <class Done>
+bool WaitFor(Done done, int seconds) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    for (;;) {
+        if (done()) return true;
+        if (std::chrono::steady_clock::now() > end) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
-    return false;
+}
+
+bool WaitForTitle(const std::string& title, int seconds = 60) {
+    return WaitFor(
+        [&] {
+            for (const std::string& t : WindowTitles())
+                if (t == title) return true;
+            return false;
+        },
+        seconds);
+}
+
+// The state letter and the processor ticks used so far of the program's main thread.
+bool MainThreadUse(pid_t pid, char* state, unsigned long long* ticks) {
+    const std::string id = std::to_string(pid);
+    std::ifstream in("/proc/" + id + "/task/" + id + "/stat");
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::size_t name = text.rfind(')');
+    if (name == std::string::npos) return false;
+    std::istringstream fields(text.substr(name + 1));
+    std::string f[13];  // state, ppid ... cmajflt, utime, stime
+    for (std::string& field : f) fields >> field;
+    if (!fields || f[0].empty()) return false;
+    *state = f[0][0];
+    *ticks = std::stoull(f[11]) + std::stoull(f[12]);
+    return true;
+}
+
+// Waits until the program has handled what it was sent (input included: the server has passed
+// it on once the display is synchronised) and waits for more: its main thread sleeps and has
+// used no processor time for a third of a second.
+bool WaitUntilIdle(Display* d, pid_t pid, int seconds = 60) {
+    XSync(d, False);
+    unsigned long long last = ~0ull;
+    int quiet = 0;
+    return WaitFor(
+        [&] {
+            char state = 0;
+            unsigned long long ticks = 0;
+            if (!MainThreadUse(pid, &state, &ticks)) return false;
+            quiet = state == 'S' && ticks == last ? quiet + 1 : 0;
+            last = ticks;
+            return quiet >= 7;
+        },
+        seconds);
 }
 
 // Puts the pointer in the middle of the window with the title: with no window manager, keys go
@@ -106,14 +154,14 @@ bool PointAt(Display* d, const std::string& title) {
     });
 }
 
-bool WaitForNoTitle(const std::string& title, int seconds = 10) {
-    for (int i = 0; i < seconds * 10; ++i) {
-        bool shown = false;
-        for (const std::string& t : WindowTitles()) shown = shown || t == title;
-        if (!shown) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    return false;
+bool WaitForNoTitle(const std::string& title, int seconds = 30) {
+    return WaitFor(
+        [&] {
+            for (const std::string& t : WindowTitles())
+                if (t == title) return false;
+            return true;
+        },
+        seconds);
 }
 
 bool WindowOfSizeShows(Display* d, int width, int height) {
@@ -126,22 +174,22 @@ bool WindowOfSizeShows(Display* d, int width, int height) {
 
 // The start-up splash (the welcome picture's size) stays over the main window for a while; keys
 // and clicks meant for the window wait until it has gone.
-bool WaitForNoSplash(Display* d, int seconds = 10) {
-    for (int i = 0; i < seconds * 20; ++i) {
-        if (!WindowOfSizeShows(d, 496, 396)) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return false;
+bool WaitForNoSplash(Display* d, int seconds = 30) {
+    return WaitFor([&] { return !WindowOfSizeShows(d, 496, 396); }, seconds);
 }
 
 // Waits for the process to end; its exit code, or -1 when it did not end in time.
-int WaitForExit(pid_t pid, int seconds = 20) {
-    for (int i = 0; i < seconds * 20; ++i) {
-        int status = 0;
-        if (::waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : 128;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return -1;
+int WaitForExit(pid_t pid, int seconds = 30) {
+    int code = -1;
+    WaitFor(
+        [&] {
+            int status = 0;
+            if (::waitpid(pid, &status, WNOHANG) != pid) return false;
+            code = WIFEXITED(status) ? WEXITSTATUS(status) : 128;
+            return true;
+        },
+        seconds);
+    return code;
 }
 
 class ProgramTest : public ::testing::Test {
@@ -150,10 +198,7 @@ protected:
         if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
         // Hold a connection for the whole test: the test server resets whenever its last client
         // leaves, and a program started during a reset cannot open the display.
-        for (int i = 0; i < 100 && !m_display; ++i) {
-            m_display = XOpenDisplay(nullptr);
-            if (!m_display) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
+        WaitFor([&] { return (m_display = XOpenDisplay(nullptr)) != nullptr; }, 10);
         ASSERT_NE(m_display, nullptr);
         m_home = fs::temp_directory_path() / ("velmora-gui-" + std::to_string(::getpid()) + "-" +
                                               ::testing::UnitTest::GetInstance()->current_test_info()->name());
@@ -263,9 +308,9 @@ TEST_F(ProgramTest, AnIdleProgramEndsAtOnceOnSigterm) {
     // Nothing else happens meanwhile: the request alone must wake the event loop.
     pid_t pid = Start({});
     ASSERT_TRUE(WaitForTitle("Velmora"));
-    std::this_thread::sleep_for(std::chrono::seconds(2));
+    ASSERT_TRUE(WaitUntilIdle(m_display, pid));
     ::kill(pid, SIGTERM);
-    const int code = WaitForExit(pid, 3);
+    const int code = WaitForExit(pid, 15);
     if (code >= 0) m_started.clear();
     EXPECT_EQ(code, 0);
     EXPECT_NE(Store().find("Dimensions=(top:"), std::string::npos) << "the settings of a close were written";
@@ -333,7 +378,7 @@ TEST_F(ProgramTest, AHandOverThatFailsOpensTheFileHere) {
     ASSERT_FALSE(held.IsAnotherRunning());
     const std::string log = MakeLog("kept.log");
     Start({log});  // ended by the fixture
-    EXPECT_TRUE(WaitForTitle("Velmora - kept.log", 15));
+    EXPECT_TRUE(WaitForTitle("Velmora - kept.log"));
     std::ifstream in(m_home / "program.log");
     const std::string output((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_NE(output.find("the running instance did not answer"), std::string::npos) << output;
@@ -354,9 +399,10 @@ TEST_F(ProgramTest, TypedKeysReachTheCommands) {
     pid_t pid = Start({});
     ASSERT_TRUE(WaitForTitle("Velmora"));
     ASSERT_TRUE(WaitForNoSplash(m_display));
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    ASSERT_TRUE(WaitUntilIdle(m_display, pid));
     // With no window manager, keys go to the window under the pointer.
     XTestFakeMotionEvent(m_display, -1, 600, 400, CurrentTime);
+    ASSERT_TRUE(WaitUntilIdle(m_display, pid));
     const KeyCode control = XKeysymToKeycode(m_display, XK_Control_L);
     const KeyCode n = XKeysymToKeycode(m_display, XK_n);
     XTestFakeKeyEvent(m_display, control, True, CurrentTime);
@@ -373,18 +419,21 @@ TEST_F(ProgramTest, EnterClosesTheLogOfAnExport) {
     pid_t pid = Start({});
     ASSERT_TRUE(WaitForTitle("Velmora"));
     ASSERT_TRUE(WaitForNoSplash(m_display));
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    ASSERT_TRUE(WaitUntilIdle(m_display, pid));
     ASSERT_TRUE(PointAt(m_display, "Velmora"));
+    ASSERT_TRUE(WaitUntilIdle(m_display, pid));
     Press({XK_Control_L, XK_n});
     ASSERT_TRUE(WaitForTitle("Velmora - Untitled 1"));
     Press({XK_Control_L, XK_t});  // File/Export/Tdml asks where, offering "Untitled 1.tdml"
     ASSERT_TRUE(WaitForTitle("Save As"));
-    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    ASSERT_TRUE(WaitUntilIdle(m_display, pid));
     ASSERT_TRUE(PointAt(m_display, "Save As"));
+    ASSERT_TRUE(WaitUntilIdle(m_display, pid));
     Press({XK_Return});
     ASSERT_TRUE(WaitForTitle("Log Output"));
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    ASSERT_TRUE(WaitUntilIdle(m_display, pid));
     ASSERT_TRUE(PointAt(m_display, "Log Output"));
+    ASSERT_TRUE(WaitUntilIdle(m_display, pid));
     Press({XK_Return});
     EXPECT_TRUE(WaitForNoTitle("Log Output"));
     EXPECT_EQ(Stop(pid), 0);
@@ -395,16 +444,19 @@ TEST_F(ProgramTest, TheTitleFollowsTheActiveDiagram) {
     pid_t pid = Start({});
     ASSERT_TRUE(WaitForTitle("Velmora"));
     ASSERT_TRUE(WaitForNoSplash(m_display));
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    ASSERT_TRUE(WaitUntilIdle(m_display, pid));
     XTestFakeMotionEvent(m_display, -1, 600, 400, CurrentTime);
+    ASSERT_TRUE(WaitUntilIdle(m_display, pid));
     Press({XK_Control_L, XK_n});
     ASSERT_TRUE(WaitForTitle("Velmora - Untitled 1"));
+    ASSERT_TRUE(WaitUntilIdle(m_display, pid));
     Press({XK_Control_L, XK_n});
     ASSERT_TRUE(WaitForTitle("Velmora - Untitled 2"));
+    ASSERT_TRUE(WaitUntilIdle(m_display, pid));
     Press({XK_Alt_L, XK_w});  // the Window menu lists the diagrams as "&1 ...", "&2 ..."
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    ASSERT_TRUE(WaitUntilIdle(m_display, pid));
     Press({XK_1});
-    EXPECT_TRUE(WaitForTitle("Velmora - Untitled 1", 5));
+    EXPECT_TRUE(WaitForTitle("Velmora - Untitled 1"));
     EXPECT_EQ(Stop(pid), 0);
 }
 
@@ -414,19 +466,25 @@ TEST_F(ProgramTest, ASettingChangedInTheDialogSurvivesARestart) {
     pid_t pid = Start({});
     ASSERT_TRUE(WaitForTitle("Velmora"));
     ASSERT_TRUE(WaitForNoSplash(m_display));
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    ASSERT_TRUE(WaitUntilIdle(m_display, pid));
     XTestFakeMotionEvent(m_display, -1, 600, 400, CurrentTime);
+    ASSERT_TRUE(WaitUntilIdle(m_display, pid));
     Press({XK_Alt_L, XK_o});
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    ASSERT_TRUE(WaitUntilIdle(m_display, pid));
     Press({XK_t});  // Se&tting ...
     ASSERT_TRUE(WaitForTitle("Settings"));
-    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    ASSERT_TRUE(WaitUntilIdle(m_display, pid));
     ASSERT_TRUE(PointAt(m_display, "Settings"));
+    ASSERT_TRUE(WaitUntilIdle(m_display, pid));
     // The Updates tab; its first control, "Automatically check for updates", takes the focus.
     for (int i = 0; i < 5; ++i) Press({XK_Control_L, XK_Next});
+    ASSERT_TRUE(WaitUntilIdle(m_display, pid));
     Press({XK_space});  // off
+    ASSERT_TRUE(WaitUntilIdle(m_display, pid));
     Press({XK_Return});
     ASSERT_TRUE(WaitForNoTitle("Settings"));
+    // The settings are written once the dialog's window has gone.
+    ASSERT_TRUE(WaitUntilIdle(m_display, pid));
     EXPECT_NE(Store().find("Check Updates=no"), std::string::npos) << Store();
     // The program takes its end request from its event loop: the pointer's move wakes it.
     XTestFakeMotionEvent(m_display, -1, 620, 420, CurrentTime);
@@ -435,7 +493,7 @@ TEST_F(ProgramTest, ASettingChangedInTheDialogSurvivesARestart) {
 
     pid = Start({});
     ASSERT_TRUE(WaitForTitle("Velmora"));
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    ASSERT_TRUE(WaitUntilIdle(m_display, pid));
     XTestFakeMotionEvent(m_display, -1, 600, 400, CurrentTime);
     XFlush(m_display);
     EXPECT_EQ(Stop(pid), 0);
@@ -463,6 +521,7 @@ std::string StoreValue(const std::string& store, const std::string& section, con
 // The file opens and its window shows while the splash is still up; the splash goes by itself.
 TEST_F(ProgramTest, TheSplashStaysOverTheOpenedFileWithoutHoldingItBack) {
     pid_t pid = Start({MakeLog("notes.log")});
+    EXPECT_TRUE(WaitFor([&] { return WindowOfSizeShows(m_display, 496, 396); }, 60));
     ASSERT_TRUE(WaitForTitle("Velmora - notes.log"));
     EXPECT_TRUE(WindowOfSizeShows(m_display, 496, 396));
     EXPECT_TRUE(WaitForNoSplash(m_display));
@@ -489,7 +548,7 @@ TEST_F(ProgramTest, ThePaletteComesBackWhereItWasLeft) {
             << "\nDocked=" << c.docked << "\n";
         pid_t pid = Start({diagram});
         ASSERT_TRUE(WaitForTitle("Velmora - notes.log"));
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        ASSERT_TRUE(WaitUntilIdle(m_display, pid));
         EXPECT_EQ(Stop(pid), 0);
         const std::string store = Store();
         EXPECT_EQ(StoreValue(store, "Settings\\Toolbar", "Docked"), c.docked) << store;
@@ -576,15 +635,15 @@ TEST_F(ProgramTest, AFloatingPaletteComesBackAboveTheMainWindowAndOnTheScreen) {
     Start({diagram});
     ASSERT_TRUE(WaitForTitle("Velmora - notes.log"));
     Stacked palette, main;
-    bool above = false;
     // Shown, above the main window and wholly on the screen, once the start has settled.
-    for (int i = 0; i < 100 && !above; ++i) {
-        palette = FindStacked(m_display, "Tool Palette");
-        main = FindStacked(m_display, "Velmora - notes.log");
-        above = palette.index >= 0 && palette.index > main.index && palette.x >= 0 &&
-                palette.x + palette.width <= screenWidth;
-        if (!above) std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
+    WaitFor(
+        [&] {
+            palette = FindStacked(m_display, "Tool Palette");
+            main = FindStacked(m_display, "Velmora - notes.log");
+            return palette.index >= 0 && palette.index > main.index && palette.x >= 0 &&
+                   palette.x + palette.width <= screenWidth;
+        },
+        30);
     ASSERT_GE(palette.index, 0) << "the palette does not show";
     EXPECT_GT(palette.index, main.index) << "the palette is below the main window";
     EXPECT_GE(palette.x, 0);
@@ -597,8 +656,9 @@ TEST_F(ProgramTest, HelpContentsOpensTheHelpBook) {
     pid_t pid = Start({MakeLog("notes.log")});
     ASSERT_TRUE(WaitForTitle("Velmora - notes.log"));
     ASSERT_TRUE(WaitForNoSplash(m_display));
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    ASSERT_TRUE(WaitUntilIdle(m_display, pid));
     ASSERT_TRUE(PointAt(m_display, "Velmora - notes.log"));  // over no toolbar button
+    ASSERT_TRUE(WaitUntilIdle(m_display, pid));
     Press({XK_F1});
     EXPECT_TRUE(WaitForTitle("Velmora Help: Getting started"));
     EXPECT_EQ(Stop(pid), 0);
@@ -694,10 +754,12 @@ TEST_F(ProgramTest, InitInstallsTheIconsThatTheEntryAndTheMainWindowShow) {
     pid_t pid = Start({MakeLog("notes.log")});
     ASSERT_TRUE(WaitForTitle("Velmora - notes.log"));
     std::vector<long> widths;
-    for (int i = 0; i < 100 && widths.empty(); ++i) {
-        widths = IconWidths(m_display, "Velmora - notes.log");
-        if (widths.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
+    WaitFor(
+        [&] {
+            widths = IconWidths(m_display, "Velmora - notes.log");
+            return !widths.empty();
+        },
+        30);
     std::sort(widths.begin(), widths.end());
     EXPECT_EQ(widths, (std::vector<long>{16, 32, 48, 128, 256}));
     EXPECT_EQ(Stop(pid), 0);

@@ -29,13 +29,6 @@ namespace {
 constexpr double kNs = 1e6;
 
 
-void Settle(int ms = 60) {
-    for (int i = 0; i < 6; ++i) {
-        wxMilliSleep(ms / 6);
-        wxYield();
-    }
-}
-
 Waveform* Row(CTimingDoc& doc, const char* name, std::vector<std::pair<int, double>> recs) {
     Waveform* w = NewWaveform();
     w->kind = kKindSignal;
@@ -94,24 +87,19 @@ struct Window {
         frame = new wxFrame(nullptr, wxID_ANY, "interaction", wxPoint(0, 0), wxSize(1000, 500));
         win = new view::TimingViewWindow(frame, doc);
         frame->Show();
-        Settle(200);
+        EXPECT_TRUE(WaitUntilShown(*win));
         win->SetFocus();
-        Settle();
+        EXPECT_TRUE(PumpUntil([&] { return win->HasFocus(); }));
     }
     ~Window() {
         frame->Destroy();
-        wxYield();
+        ProcessDisplayEvents();
     }
     // Presses the edge at `from` on a's band and moves the pointer through `moves`, button held.
-    void PressAndDrag(wxUIActionSimulator& sim, double from, std::initializer_list<double> moves) {
+    void PressAndDrag(DisplayInput& sim, double from, std::initializer_list<double> moves) {
         sim.MouseMove(At(from, a));
-        Settle();
         sim.MouseDown();
-        Settle();
-        for (double ns : moves) {
-            sim.MouseMove(At(ns, a));
-            Settle();
-        }
+        for (double ns : moves) sim.MouseMove(At(ns, a));
     }
     // The screen point of a time (ns) on a row's band.
     wxPoint At(double ns, const void* row) {
@@ -126,10 +114,9 @@ struct Window {
 TEST(ViewInteractionGui, DraggedEdgeMovesItsDelayFollowsAndUndoRestores) {
     ASSERT_TRUE(EnsureWx());
     Window w;
-    wxUIActionSimulator sim;
+    DisplayInput sim;
     w.PressAndDrag(sim, 20, {22.0, 25.0, 28.0, 30.0});
     sim.MouseUp();
-    Settle();
     EXPECT_EQ(Durations(w.a), (std::vector<double>{30, 30, 60}));
     EXPECT_EQ(Durations(w.b), (std::vector<double>{60, 140})) << "the delay's far end follows";
     ASSERT_NE(w.doc.GetUndoDescription(), nullptr);
@@ -142,10 +129,9 @@ TEST(ViewInteractionGui, DraggedEdgeMovesItsDelayFollowsAndUndoRestores) {
 TEST(ViewInteractionGui, FeedbackAsTheWindowShowsIt) {
     ASSERT_TRUE(EnsureWx());
     Window w;
-    wxUIActionSimulator sim;
+    DisplayInput sim;
     // Hover over a state: the grey frame and the time cursor with its label.
     sim.MouseMove(w.At(45, w.a));
-    Settle();
     wxImage hover = w.win->RenderWithFeedback().ConvertToImage();
     Save(hover, "hover_and_time_cursor.png");
     int grey = 0;
@@ -157,9 +143,7 @@ TEST(ViewInteractionGui, FeedbackAsTheWindowShowsIt) {
     // A box being drawn: the rubber band from the first corner to the mouse.
     w.win->GetInteraction().SetTool(view::ToolDrawingStart, view::RelationTool::Delay, kDrawBox);
     sim.MouseClick();
-    Settle();
     sim.MouseMove(w.At(90, w.b) + wxPoint(0, 40));
-    Settle();
     EXPECT_EQ(w.win->GetInteraction().Mode(), view::ToolDrawingEnd);
     Save(w.win->RenderWithFeedback().ConvertToImage(), "rubber_band.png");
     w.win->GetInteraction().AbortToolStep();
@@ -181,16 +165,13 @@ TEST(ViewInteractionGui, FeedbackAsTheWindowShowsIt) {
 TEST(ViewInteractionGui, ADragReleasedOutsideTheViewIsLost) {
     ASSERT_TRUE(EnsureWx());
     Window w;
-    wxUIActionSimulator sim;
+    DisplayInput sim;
     w.PressAndDrag(sim, 20, {24.0, 28.0});
     ASSERT_EQ(Durations(w.a), (std::vector<double>{28, 32, 60}));
     const wxRect screen = w.win->GetScreenRect();
-    sim.MouseMove(screen.GetRight() + 150, screen.GetBottom() + 150);
-    Settle();
+    sim.MouseMove(wxPoint(screen.GetRight() + 150, screen.GetBottom() + 150));
     sim.MouseUp();
-    Settle();
     sim.MouseMove(w.At(80, w.b));
-    Settle();
     EXPECT_EQ(Durations(w.a), (std::vector<double>{20, 40, 60}));
     EXPECT_EQ(Durations(w.b), (std::vector<double>{50, 150}));
     EXPECT_EQ(w.doc.GetUndoDescription(), nullptr);
@@ -210,18 +191,21 @@ TEST(ViewInteractionGui, AnAnnotationsTextIsEditedInPlace) {
     note->y = w.win->GetView().Depths().Of(w.b) - 300;
     ListAppend(w.doc.m_annotations, note);
     w.doc.UpdateAllViews(nullptr);
-    Settle(200);
+    // The paint measures the annotation's box.
+    ASSERT_TRUE(PumpUntil([&] {
+        w.win->Update();
+        return note->boxWidth > 0 && note->boxHeight > 0;
+    }));
     auto live = [&] { return static_cast<Annotation*>(SFirst(w.doc.m_annotations)->item); };
-    wxUIActionSimulator sim;
+    DisplayInput sim;
     const view::DevPoint middle =
         w.win->GetInteraction().ToClient(note->x + note->boxWidth / 2, note->y + note->boxHeight / 2);
     const wxPoint onNote = w.win->ClientToScreen(wxPoint(middle.x, middle.y));
     auto open = [&] {
         for (int i = 0; i < 2; ++i) {
             sim.MouseMove(onNote);
-            Settle();
             sim.MouseClick();
-            Settle(800);  // apart, so that the two clicks are no double click
+            PumpFor(std::chrono::milliseconds(800));  // apart, so that the two clicks are no double click
         }
         return dynamic_cast<wxTextCtrl*>(wxWindow::FindWindowById(105, w.win));
     };
@@ -232,15 +216,12 @@ TEST(ViewInteractionGui, AnAnnotationsTextIsEditedInPlace) {
     EXPECT_TRUE(editor->GetScreenRect().Contains(onNote)) << "over the annotation";
 
     sim.Text("new");
-    sim.Char(WXK_RETURN);
+    sim.Key("Return");
     sim.Text("two");
-    Settle();
     EXPECT_TRUE(editor->IsShown()) << "Enter is a line break";
     const int actions = ListCount(w.doc.m_history);
     sim.MouseMove(w.At(30, w.a));
-    Settle();
     sim.MouseClick();
-    Settle(200);
     EXPECT_FALSE(editor->IsShown());
     EXPECT_STREQ(live()->text, "new\r\ntwo");
     EXPECT_EQ(ListCount(w.doc.m_history), actions + 1) << "one recorded edit";
@@ -249,8 +230,7 @@ TEST(ViewInteractionGui, AnAnnotationsTextIsEditedInPlace) {
     ASSERT_EQ(open(), editor);
     ASSERT_TRUE(editor->IsShown());
     sim.Text("gone");
-    sim.Char(WXK_ESCAPE);
-    Settle(200);
+    sim.Key("Escape");
     EXPECT_FALSE(editor->IsShown());
     EXPECT_STREQ(live()->text, "new\r\ntwo");
     EXPECT_EQ(ListCount(w.doc.m_history), actions + 1);

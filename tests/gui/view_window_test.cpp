@@ -67,7 +67,7 @@ TEST(ViewWindow, PaintsExamplesAtSeveralZoomsAndScrollPositions) {
         auto* frame = new wxFrame(nullptr, wxID_ANY, "view", wxDefaultPosition, wxSize(1400, 800));
         auto* win = new view::TimingViewWindow(frame, doc);
         frame->Show();
-        wxYield();
+        ASSERT_TRUE(WaitUntilShown(*win)) << file;
         const std::string stem = std::string(file).substr(0, std::string(file).find('.'));
         struct Step {
             double zoom;
@@ -79,7 +79,7 @@ TEST(ViewWindow, PaintsExamplesAtSeveralZoomsAndScrollPositions) {
             doc.m_diagramSettings.zoom = s.zoom;
             win->RefreshLayout();
             win->Scroll(s.scrollX, s.scrollY);
-            wxYield();
+            ProcessDisplayEvents();
             const wxImage img = win->RenderToBitmap().ConvertToImage();
             ASSERT_TRUE(img.IsOk());
             const int nameColumn = static_cast<int>(doc.m_diagramSettings.nameColumnWidth * 96.0 / 2540.0);
@@ -100,7 +100,7 @@ TEST(ViewWindow, PaintsExamplesAtSeveralZoomsAndScrollPositions) {
             }
         }
         frame->Destroy();
-        wxYield();
+        ProcessDisplayEvents();
     }
 }
 
@@ -151,8 +151,12 @@ TEST(ViewWindow, AnEditsAreaRepaintLeavesTheWholePaintsPicture) {
     auto* frame = new wxFrame(nullptr, wxID_ANY, "view", wxDefaultPosition, wxSize(1400, 800));
     auto* win = new view::TimingViewWindow(frame, doc);
     frame->Show();
-    wxYield();
-    win->Update();
+    // The kept picture is there once the window has been painted on the screen.
+    const auto painted = [&] {
+        win->Update();
+        return win->KeptPicture().IsOk() && win->KeptPicture().GetSize() == win->GetClientSize();
+    };
+    ASSERT_TRUE(PumpUntil(painted));
     const Relationship* tH = nullptr;
     for (const Relationship* r : SItems<Relationship>(doc.m_relationships))
         if (std::string(r->name) == "tH") tH = r;
@@ -164,25 +168,31 @@ TEST(ViewWindow, AnEditsAreaRepaintLeavesTheWholePaintsPicture) {
         const int units = static_cast<int>(std::lround(GetEdgeTime(row, tH->startEdge) / unit)) + shift;
         doc.RecordAction(kActEditEdgeTime, kActEditEdgeTime + 1, row->name, CopyEdge(FindEdgeByIndex(row, tH->startEdge + 1)),
                          units, -1, 0.0, 0.0);
-        wxYield();
-        win->Update();
-        const wxImage kept = win->KeptPicture().ConvertToImage();
-        const wxImage whole = win->RenderToBitmap().ConvertToImage();
+        // The window's next paint takes the edit's area; it may come late on a loaded display.
+        wxImage kept, whole;
+        const auto differing = [&] {
+            kept = win->KeptPicture().ConvertToImage();
+            whole = win->RenderToBitmap().ConvertToImage();
+            int differ = kept.GetSize() == whole.GetSize() ? 0 : 1;
+            for (int y = 0; !differ && y < kept.GetHeight(); ++y)
+                for (int x = 0; x < kept.GetWidth(); ++x)
+                    differ += kept.GetRed(x, y) != whole.GetRed(x, y) || kept.GetGreen(x, y) != whole.GetGreen(x, y) ||
+                              kept.GetBlue(x, y) != whole.GetBlue(x, y);
+            return differ;
+        };
+        PumpUntil([&] { return painted() && differing() == 0; }, std::chrono::seconds(10));
         ASSERT_EQ(kept.GetSize(), whole.GetSize());
-        int differ = 0, changed = 0;
+        EXPECT_EQ(differing(), 0) << shift;
+        int changed = 0;
         for (int y = 0; y < kept.GetHeight(); ++y)
-            for (int x = 0; x < kept.GetWidth(); ++x) {
-                differ += kept.GetRed(x, y) != whole.GetRed(x, y) || kept.GetGreen(x, y) != whole.GetGreen(x, y) ||
-                          kept.GetBlue(x, y) != whole.GetBlue(x, y);
+            for (int x = 0; x < kept.GetWidth(); ++x)
                 changed += kept.GetRed(x, y) != before.GetRed(x, y) || kept.GetBlue(x, y) != before.GetBlue(x, y);
-            }
-        EXPECT_EQ(differ, 0) << shift;
         if (shift > 0) EXPECT_GT(changed, 20) << "the edge moved";
         else EXPECT_EQ(changed, 0) << "and came back";
         Save(kept, "bus_write_edge_moved_" + std::to_string(shift) + ".png");
     }
     frame->Destroy();
-    wxYield();
+    ProcessDisplayEvents();
 }
 
 TEST(ViewWindow, PrintsPagesOnAPrinterContext) {
@@ -254,6 +264,12 @@ bool AimAtPdf(wxPrintData& data, const std::string& path) {
     return true;
 }
 
+// The printer has begun the file: its first bytes ("%PDF") are there.
+bool PdfStarted(const std::string& path) {
+    const wxString name = wxString::FromUTF8(path);
+    return wxFileExists(name) && wxFileName::GetSize(name) >= 4;
+}
+
 // Answers GTK's print dialog with Print once it shows (the printer list fills in by then).
 class PressPrint : public wxTimer {
 public:
@@ -319,7 +335,7 @@ TEST(ViewWindow, PrintsEachExampleToAPdfFile) {
             PressPrint press;
             EXPECT_TRUE(view::PrintDiagram(nullptr, v, true)) << file;
         }
-        for (int i = 0; i < 50 && !wxFileExists(wxString::FromUTF8(pdf)); ++i) wxMilliSleep(20);
+        EXPECT_TRUE(PumpUntil([&] { return PdfStarted(pdf); })) << pdf;
         wxFile in;
         ASSERT_TRUE(in.Open(wxString::FromUTF8(pdf))) << pdf;
         char head[5] = {};
@@ -361,8 +377,7 @@ TEST(ViewWindow, PrintsTheParameterTableToAPdfFile) {
         view::ParameterTablePrintout printout(job);
         EXPECT_TRUE(printer.Print(nullptr, &printout, true));
     }
-    for (int i = 0; i < 50 && !wxFileExists(wxString::FromUTF8(pdf)); ++i) wxMilliSleep(20);
-    EXPECT_TRUE(wxFileExists(wxString::FromUTF8(pdf)));
+    EXPECT_TRUE(PumpUntil([&] { return PdfStarted(pdf); })) << pdf;
     if (!shots) wxRemoveFile(wxString::FromUTF8(pdf));
     for (DListNode* n = DFirst(list); n; n = n->next) FreeParameter(n->item);
     ListDestroy(list, nullptr);

@@ -9,6 +9,7 @@
 
 #include "document/app_services.h"
 #include "document/model/records.h"
+#include "document/scripted_app_services.h"
 #include "shell/help_topics.h"
 #include "shell/menu_model.h"
 #include "shell/splash_layout.h"
@@ -101,6 +102,7 @@ TEST(MeasureCommandsTest, FrameCommandsAndTheirEnabling) {
 }
 
 TEST(MeasureCommandsTest, MeasureFromZeroTurnsTheTimeCursorOn) {
+    ScriptedAppServices app;  // the settings it changes are this test's own
     App().Settings().ShowCursor = 0;
     FakeMeasureHost host;
     host.reference = 5e6;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <thread>
@@ -101,9 +103,10 @@ TEST(InstanceChannelTest, HandsOverBoundedNames) {
         EXPECT_FALSE(SendToRunningInstance(path, longest + "x"));  // refused, never cut
     });
     std::vector<std::string> got;
-    for (int i = 0; i < 100 && got.size() < 3; ++i) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (got.size() < 3 && std::chrono::steady_clock::now() < until) {
         for (auto& n : server.Poll()) got.push_back(n);
-        ::usleep(20000);
+        ::usleep(10000);
     }
     sender.join();
     ASSERT_EQ(got.size(), 3u);
@@ -123,6 +126,7 @@ TEST(InstanceChannelTest, ARawOversizedMessageIsDropped) {
     const std::string path = (dir / "s.sock").string();
     InstanceServer server;
     ASSERT_TRUE(server.Listen(path));
+    std::atomic<bool> answered{false};
     std::thread sender([&] {
         int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
         sockaddr_un addr{};
@@ -134,13 +138,18 @@ TEST(InstanceChannelTest, ARawOversizedMessageIsDropped) {
         char ack = 0;
         EXPECT_LE(::recv(fd, &ack, 1, 0), 0);  // closed without an answer
         ::close(fd);
+        answered = true;
     });
+    // Polled until the server has closed the connection (or a sender's failed assertion ended it).
     std::vector<std::string> got;
-    for (int i = 0; i < 20; ++i) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!answered && std::chrono::steady_clock::now() < until) {
         for (auto& n : server.Poll()) got.push_back(n);
         ::usleep(10000);
     }
+    for (auto& n : server.Poll()) got.push_back(n);
     sender.join();
+    EXPECT_TRUE(answered);
     EXPECT_TRUE(got.empty());
     fs::remove_all(dir);
 }

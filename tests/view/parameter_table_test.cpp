@@ -47,8 +47,8 @@ const PrinterMetrics kA4{210, 297, 827, 1169, 100.0, 100.0};
 }  // namespace
 
 TEST(ParameterTable, RowsCarryListPositionsMarksAndValues) {
-    SetNumberOfDecimals(2);
     Table t;
+    t.job.format = NumberFormat{2};
     t.Add("tA", "2+3", 5);
     t.Add("tB", "tX*2", 1, false);       // not evaluable: "?" and its stored value
     t.Add("tC", nullptr, 7, true, true);  // violated: "!"

@@ -22,8 +22,9 @@ void ForEachPrinted(const ParameterTableJob& job, F f) {
         if (position >= job.first && position <= job.last) f(position, *static_cast<const Parameter*>(n->item));
 }
 
-std::string ValueText(const Parameter& p) {
-    return p.isCouple ? FormatCouple(p.minimum, p.maximum) : StringPrintf(NumberFormatString(), p.minimum);
+std::string ValueText(const Parameter& p, NumberFormat format) {
+    return p.isCouple ? FormatCouple(p.minimum, p.maximum, format)
+                      : StringPrintf(NumberFormatString(format).c_str(), p.minimum);
 }
 }  // namespace
 
@@ -40,7 +41,7 @@ ParameterTableMeasures MeasureParameterTable(DrawSurface& dc, const ParameterTab
     ForEachPrinted(job, [&](int, const Parameter& p) {
         m.n = std::max(m.n, WidthMm(dc, p.name ? p.name : ""));
         m.e = std::max(m.e, WidthMm(dc, p.expression ? p.expression : ""));
-        m.v = std::max(m.v, WidthMm(dc, ValueText(p)));
+        m.v = std::max(m.v, WidthMm(dc, ValueText(p, job.format)));
         m.d = std::max(m.d, WidthMm(dc, p.description ? p.description : ""));
     });
     return m;
@@ -91,7 +92,7 @@ void DrawParameterTable(DrawSurface& dc, const ParameterTableJob& job, const Par
         if (mark) dc.Text({(c + 20) * 100, y}, mark);
         dc.Text({columns[0], y}, p.name ? p.name : "");
         if (p.expression) dc.Text({columns[1], y}, p.expression);
-        dc.Text({columns[2], y}, ValueText(p));
+        dc.Text({columns[2], y}, ValueText(p, job.format));
         if (p.description) dc.Text({columns[3], y}, p.description);
         y -= (h + 3) * 100;
         ++printed;

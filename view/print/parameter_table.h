@@ -5,6 +5,7 @@
 
 #include "document/model/list.h"
 #include "platform/font_colour.h"
+#include "platform/number_format.h"
 #include "view/draw_surface.h"
 #include "view/print/page_layout.h"
 
@@ -29,6 +30,7 @@ struct ParameterTableJob {
     bool horizontalGrid = true;
     bool verticalGrid = true;
     std::string title;  // the diagram's title
+    NumberFormat format;  // the diagram's
 };
 
 ParameterTableMeasures MeasureParameterTable(DrawSurface& dc, const ParameterTableJob& job);

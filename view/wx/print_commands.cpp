@@ -85,6 +85,7 @@ void DiagramPrintCommands::PrintParameters() {
     job.horizontalGrid = settings.PrintParametersHorizontalGrid != 0;
     job.verticalGrid = settings.PrintParametersVerticalGrid != 0;
     job.title = m_doc.m_diagramSettings.properties[kPropTitle];
+    job.format = m_doc.m_numberFormat;
     wxPrintDialogData dialogData(ApplicationPrintData());
     wxPrinter printer(&dialogData);
     ParameterTablePrintout printout(job);
