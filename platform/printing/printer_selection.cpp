@@ -47,6 +47,10 @@ const PrintSpooler& GetPrintSpooler() {
     return g_spooler ? *g_spooler : cups;
 }
 
+bool CanPrintWithoutDialog(const std::string& name) {
+    return !name.empty() && Find(GetPrintSpooler().Printers(), name) != nullptr;
+}
+
 std::uint16_t DevNames::Word(int i) const {
     const std::size_t at = static_cast<std::size_t>(i) * 2;
     if (block.size() < at + 2) return 0;

@@ -47,6 +47,11 @@ struct DevMode {
     std::string deviceName;
 };
 
+// True when a job can go to the named printer without the system's print dialog: the spooler
+// lists it. Any other name (none, or a printer the print dialog offers of its own such as printing
+// to a file) can only be reached through that dialog; a job sent there directly waits forever.
+bool CanPrintWithoutDialog(const std::string& name);
+
 // True when the system has a default printer; its name in name (emptied first).
 bool GetDefaultPrinterName(std::string& name);
 // The device names and settings of the named printer; false (and nothing made) when there is no

@@ -47,3 +47,16 @@ TEST(PrinterSelection, UnknownPrinterMakesNothingAndTheDefaultIsFound) {
     EXPECT_FALSE(GetDefaultPrinterName(name));
     EXPECT_EQ(name, "");
 }
+
+// A job goes straight to a printer only when the spooler lists it: any other name (none, or the
+// print dialog's own file printer) would leave a direct job waiting for it for ever.
+TEST(PrinterSelection, OnlyTheSpoolersPrintersAreReachedWithoutTheDialog) {
+    Installed s;
+    s.spooler.printers = {{"office", "Laser", "", "", false, true}};
+    EXPECT_TRUE(CanPrintWithoutDialog("office"));
+    EXPECT_FALSE(CanPrintWithoutDialog(""));
+    EXPECT_FALSE(CanPrintWithoutDialog("Print to File"));
+    EXPECT_FALSE(CanPrintWithoutDialog("Office"));
+    s.spooler.printers.clear();
+    EXPECT_FALSE(CanPrintWithoutDialog("office"));
+}

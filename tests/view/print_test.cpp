@@ -51,17 +51,18 @@ TEST(PageLayout, WidthHeightAndPageCounts) {
         int width, pageHeight, down;
     };
     const Case cases[] = {
-        // (210 - 10 - 10 - 10) x 100 - 4000; (297 - 10 - 10 - 10 - 18) x 100
-        {"one page", kA4, Margins(10), 1, 5000, 14000, 24900, 1},
+        // (210 - 10 - 10 - 10) x 100 - 4000; (297 - 10 - 10 - 10) x 100
+        {"one page", kA4, Margins(10), 1, 5000, 14000, 26700, 1},
         // names on all pages cost the time axis a name column for each further page
-        {"two across, names repeated", kA4, Margins(10), 2, 5000, 28000, 24900, 1},
-        {"two across, names once", kA4, Margins(10, false), 2, 5000, 32000, 24900, 1},
-        // exactly two pages high gives two pages, not an empty third
-        {"exact multiple", kA4, Margins(10), 1, 49800, 14000, 24900, 2},
-        {"just over", kA4, Margins(10), 1, 49801, 14000, 24900, 3},
-        // margins wider than the paper still leave 10 mm each way
-        {"margins beyond the paper", kA4, Margins(150), 3, 5000, 1000, 1000, 5},
-        {"no pages across counts as one", kA4, Margins(10), 0, 5000, 14000, 24900, 1},
+        {"two across, names repeated", kA4, Margins(10), 2, 5000, 28000, 26700, 1},
+        {"two across, names once", kA4, Margins(10, false), 2, 5000, 32000, 26700, 1},
+        // a further page shows its height less the time-scale band: exactly two pages high
+        // gives two pages, not an empty third
+        {"exact multiple", kA4, Margins(10), 1, 26700 + 25300, 14000, 26700, 2},
+        {"just over", kA4, Margins(10), 1, 26700 + 25300 + 1, 14000, 26700, 3},
+        // margins wider than the paper still leave 10 mm of rows on each page
+        {"margins beyond the paper", kA4, Margins(150), 3, 5000, 1000, 2400, 4},
+        {"no pages across counts as one", kA4, Margins(10), 0, 5000, 14000, 26700, 1},
     };
     for (const Case& c : cases) {
         const PageLayout l = ComputePageLayout(c.printer, c.setup, c.across, c.height, 500);
@@ -82,13 +83,18 @@ TEST(PageLayout, PageOriginsStepByThePrintableAreaOnEachAxis) {
     EXPECT_EQ(l.headerZoneMm, 20);
     // Across: 827 - round(20 x 3.937) - round(10 x 3.937) - round(40 x 3.937) = 827 - 79 - 39 - 157.
     EXPECT_EQ(PageDeviceOrigin(kA4, s, l, 1, 0, 0).x, 552);
-    // Down: 1169 - round(30 x 3.937) - 39 - round(18 x 3.937).
-    EXPECT_EQ(PageDeviceOrigin(kA4, s, l, 0, 1, 0).y, 1169 - 118 - 39 - 71);
+    // Down: the page's rows, (297 - 30 - 10) mm less the 14 mm band, at 3.937 dots a millimetre.
+    EXPECT_EQ(PageDeviceOrigin(kA4, s, l, 0, 1, 0).y, 957);
+    EXPECT_EQ(PageDeviceOrigin(kA4, s, l, 0, 2, 0).y, 1913);  // rounded once, not per page
+    // Whether the scale is printed on every page or not, the band hides the same rows.
+    PageSetup noRuler = s;
+    noRuler.rulerOnAllPages = false;
+    EXPECT_EQ(PageDeviceOrigin(kA4, noRuler, l, 0, 1, 0).y, 957);
     // A range offset of 123.45 mm moves every page by 123 mm.
     EXPECT_EQ(PageDeviceOrigin(kA4, s, l, 0, 0, 12345).x, 484);
     // A printer with half the resolution down steps by half as many dots down.
     const PrinterMetrics coarse{210, 297, 827, 585, 100.0, 50.0};
-    EXPECT_EQ(PageDeviceOrigin(coarse, s, l, 0, 1, 0).y, 585 - 59 - 20 - 35);
+    EXPECT_EQ(PageDeviceOrigin(coarse, s, l, 0, 1, 0).y, 478);
 }
 
 TEST(PageLayout, FooterStandsUnderTheDiagramButWithinThePage) {
@@ -106,6 +112,7 @@ struct PrintFixture {
     std::unique_ptr<CTimingView> view;
     std::vector<LRect> rects;  // each page's printable area, as the view drew it
     PageTexts texts;
+    PageLayout layout;
     PrintFixture() {
         doc.AddWave("A", kStateLow, {{kStateLow, 100}, {kStateHigh, 100}, {kStateLow, 300}});
         doc.AddWave("B", kStateLow, {{kStateLow, 150}, {kStateHigh, 350}});
@@ -132,6 +139,7 @@ struct PrintFixture {
             rects.push_back(job.LastPageRect());
         }
         texts = job.Texts();
+        layout = job.Layout();
         return out;
     }
 };
@@ -343,20 +351,27 @@ TEST(DiagramPrint, PrintDialogChoicesGoToSettingsDiagramAndView) {
     EXPECT_GT(v.m_printChoices.to, v.m_printChoices.from);
 }
 
-TEST(DiagramPrint, TallDiagramsGoOnDownAndEveryRowLandsOnAPage) {
+TEST(DiagramPrint, TallDiagramsGoOnDownAndEveryRowLandsOnOnePage) {
     PrintFixture f;
     for (int i = 0; i < 60; ++i) f.doc.AddWave(("R" + std::to_string(i)).c_str(), kStateLow, {{kStateHigh, 250}});
-    auto pages = f.Print({});
-    ASSERT_GE(pages.size(), 2u);
-    for (int i = 0; i < 60; ++i) {
-        const std::string name = "R" + std::to_string(i);
-        int on = 0;
-        for (std::size_t p = 0; p < pages.size(); ++p) {
-            for (const RecordedOp* op : pages[p].Texts(name))
-                if (op->pts[0].y <= f.rects[p].top - 1400 && op->pts[0].y >= f.rects[p].bottom) ++on;
+    // With or without the scale on every page, each row's name stands on exactly one page,
+    // below the page's time-scale band and above the bottom of its rows (the frame's).
+    for (int ruler : {1, 0}) {
+        f.settings.PrintingWhatRulerOnAllPages = ruler;
+        auto pages = f.Print({});
+        ASSERT_GE(pages.size(), 2u);
+        for (int i = 0; i < 60; ++i) {
+            const std::string name = "R" + std::to_string(i);
+            int on = 0;
+            for (std::size_t p = 0; p < pages.size(); ++p) {
+                for (const RecordedOp* op : pages[p].Texts(name))
+                    if (op->pts[0].y < f.rects[p].top - 1400 && op->pts[0].y >= f.rects[p].top - f.layout.pageHeight) ++on;
+            }
+            EXPECT_EQ(on, 1) << name << " ruler on all pages " << ruler;
         }
-        EXPECT_GE(on, 1) << name;
     }
+    f.settings.PrintingWhatRulerOnAllPages = 1;
+    auto pages = f.Print({});
     // Rows far below a page are not drawn on it.
     EXPECT_TRUE(pages[0].Texts("R59").empty());
     // The pages down count only the rows printed.

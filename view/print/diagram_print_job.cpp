@@ -82,6 +82,12 @@ int DiagramPrintJob::Begin(DrawSurface& measure, const PrinterMetrics& printer) 
 
 void DiagramPrintJob::PrintPage(DrawSurface& dc, int page) {
     if (!m_begun) return;
+    // Events run between the pages of a print: whatever touched the view meanwhile, each page
+    // is drawn in the job's own shape.
+    ViewEnvironment& env = m_view.Environment();
+    env.settings = &m_settings;
+    env.output = &m_output;
+    if (m_view.Zoom() != m_layout.zoom) m_view.SetZoom(m_layout.zoom);
     int column = 0, row = 0;
     PageCell(m_layout, page, column, row);
     const DeviceOffset o = PageDeviceOrigin(m_printer, m_setup, m_layout, column, row, m_rangeOffset);

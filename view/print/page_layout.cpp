@@ -24,11 +24,14 @@ PageLayout ComputePageLayout(const PrinterMetrics& printer, const PageSetup& set
     if (out.pagesAcross > 1 && setup.namesOnAllPages)
         w -= static_cast<long long>(out.pagesAcross - 1) * setup.nameColumnWidth;
     out.printableWidth = static_cast<int>(std::clamp<long long>(w, 1000, 2000000000));
-    const long long h =
-        static_cast<long long>(printer.vertSizeMm - 10 - out.footerZoneMm - out.headerZoneMm - 18) * 100;
-    out.pageHeight = static_cast<int>(std::clamp<long long>(h, 1000, 2000000000));
+    // Every page keeps its top for the time-scale band (whether the scale is printed there or
+    // not, nothing else shows in it): the first page shows the diagram from its top, every
+    // further one goes on where the page above stopped, below its own band.
+    const long long h = static_cast<long long>(printer.vertSizeMm - 10 - out.footerZoneMm - out.headerZoneMm) * 100;
+    out.pageHeight = static_cast<int>(std::clamp<long long>(h, kTimeScaleBand + 1000, 2000000000));
     // Whole pages: a diagram exactly one page high needs one page, not an empty second one.
-    const double down = std::ceil(std::max(0.0, diagramHeight) / out.pageHeight);
+    const double rest = std::max(0.0, diagramHeight - out.pageHeight);
+    const double down = 1.0 + std::ceil(rest / (out.pageHeight - kTimeScaleBand));
     out.pagesDown = static_cast<int>(std::clamp(down, 1.0, 10000.0));
     out.zoom = out.printableWidth / ((span > 0 ? span : 1.0) * 80.0);
     return out;
@@ -41,15 +44,14 @@ DeviceOffset PageDeviceOrigin(const PrinterMetrics& printer, const PageSetup& se
     const double py = printer.ppiY * kMmPerInch;
     const int names = RoundAway((setup.nameColumnWidth / 100) * px);
     const int margins = RoundAway((setup.marginLeftMm + setup.marginRightMm) * px);
-    const int zones = RoundAway((layout.headerZoneMm + layout.footerZoneMm) * py);
     const int tenX = RoundAway(10 * px);
-    const int tenY = RoundAway(10 * py);
-    const int ruler = setup.rulerOnAllPages ? RoundAway(18 * py) : 0;
     const int stepX = printer.horzRes - margins - tenX - (setup.namesOnAllPages ? names : 0);
-    const int stepY = printer.vertRes - zones - tenY - ruler;
+    // Down, a page goes on where the one above stopped: its diagram height less its band, in
+    // the same rounding as the page's own rectangle so that no row is lost or shown twice.
+    const double stepY = (layout.pageHeight - kTimeScaleBand) * py / 100.0;
     DeviceOffset o;
     o.x = stepX * column + RoundAway((rangeOffset / 100) * px);
-    o.y = stepY * row;
+    o.y = RoundAway(stepY * row);
     return o;
 }
 

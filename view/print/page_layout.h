@@ -44,11 +44,16 @@ struct PageSetup {
     bool rulerOnAllPages = true;
 };
 
+// The height (0.01 mm) of the time-scale band at the top of every printed page: it hides the
+// rows under it, printed scale or not.
+constexpr int kTimeScaleBand = 1400;
+
 struct PageLayout {
     int headerZoneMm = 0;  // from the paper's top edge to the printed diagram
     int footerZoneMm = 0;
     int printableWidth = 0;  // W: 0.01 mm of time axis over all pages across
-    int pageHeight = 0;      // H: 0.01 mm of diagram on one page
+    int pageHeight = 0;      // H: 0.01 mm from the page's top (under the header zone) to its bottom
+                             // (above the footer zone and 10 mm); the band's part of it is not a row's
     int pagesAcross = 1;
     int pagesDown = 1;
     double zoom = 1.0;

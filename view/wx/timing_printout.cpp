@@ -152,13 +152,20 @@ wxPrintData& ApplicationPrintData() {
     return data;
 }
 
-bool PrintDiagram(wxWindow* parent, CTimingView& view, bool prompt) {
+bool RunPrintJob(wxWindow* parent, wxPrintout& printout, bool prompt) {
+    // A printer the spooler does not list (printing to a file, say) is reached only through the
+    // system's dialog: without it the job would wait for that printer for ever.
+    if (!CanPrintWithoutDialog(ApplicationPrintData().GetPrinterName().utf8_string())) prompt = true;
     wxPrintDialogData dialogData(ApplicationPrintData());
     wxPrinter printer(&dialogData);
-    TimingPrintout printout(view);
     const bool done = printer.Print(parent, &printout, prompt);
     if (done) ApplicationPrintData() = printer.GetPrintDialogData().GetPrintData();
     return done;
+}
+
+bool PrintDiagram(wxWindow* parent, CTimingView& view, bool prompt) {
+    TimingPrintout printout(view);
+    return RunPrintJob(parent, printout, prompt);
 }
 
 namespace {

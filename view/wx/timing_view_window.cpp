@@ -129,7 +129,13 @@ void TimingViewWindow::SetPaneId(int paneId) {
     RepaintPicture();
 }
 
+bool TimingViewWindow::PrintInProgress() const {
+    return App().Output().IsPrinting() || m_view->Output().IsPrinting();
+}
+
 void TimingViewWindow::SyncViewState() {
+    // A print job has the view in its page shape until it ends; the window leaves it alone.
+    if (m_view->Output().IsPrinting()) return;
     ViewEnvironment& env = m_view->Environment();
     env.settings = &App().Settings();
     env.output = &App().Output();
@@ -163,6 +169,12 @@ void TimingViewWindow::DrawFeedback(wxDC& dc) {
 
 void TimingViewWindow::OnPaint(wxPaintEvent&) {
     wxPaintDC dc(this);
+    if (PrintInProgress()) {
+        // The system's print loop runs events between pages: the picture drawn before the job
+        // still stands (the job gives everything back); nothing is painted in a page's shape.
+        if (m_buffer.IsOk()) dc.DrawBitmap(m_buffer, 0, 0, false);
+        return;
+    }
     SyncViewState();
     if (!m_pictureValid || !m_buffer.IsOk() || m_buffer.GetSize() != GetClientSize()) {
         Render(m_buffer);
@@ -229,6 +241,10 @@ void TimingViewWindow::OnScrolled(wxScrollWinEvent& event) {
 }
 
 void TimingViewWindow::OnMouse(wxMouseEvent& event) {
+    if (PrintInProgress()) {
+        event.Skip();
+        return;
+    }
     SyncViewState();
     const wxPoint p = event.GetPosition();
     const MouseFlags flags{event.LeftIsDown(), event.ControlDown(), event.ShiftDown()};
