@@ -17,7 +17,8 @@ void CTimingView::DrawNameColumn(DrawSurface& dc, const LRect& R, int N) {
     const SettingsRecord& set = Settings();
     const Colour zone = PickColor(set.SignalNameZoneColor, true);
     dc.FillRect({R.left, R.top, N, R.bottom}, zone);
-    const LogFont signalFont = GetZoomedFont(set.SignalFont, 1.0);
+    // Names with a bar over them are sized as the others (which go through the rich text).
+    const LogFont signalFont = GetZoomedFont(set.SignalFont, Output().textScale);
     dc.SetFont(signalFont);
     dc.SetTextAlign(HAlign::Left, VAlign::Bottom);
     const int px = dc.LogicalPixel();

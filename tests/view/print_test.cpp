@@ -380,3 +380,26 @@ TEST(DiagramPrint, TallDiagramsGoOnDownAndEveryRowLandsOnOnePage) {
     two.lastWaveform = "R11";
     EXPECT_EQ(f.Print(two).size(), 1u);
 }
+
+// Every page across is framed and headed alike: the same frame and header lines, each at the
+// same place on its page.
+TEST(DiagramPrint, PagesAcrossAreFramedAndHeadedAlike) {
+    PrintFixture f;
+    f.settings.PrintingTopFrame = f.settings.PrintingBottomFrame = 1;
+    f.settings.PrintingLeftFrame = f.settings.PrintingRightFrame = 1;
+    for (int across : {2, 3}) {
+        PrintChoices c;
+        c.pagesAcross = across;
+        auto pages = f.Print(c);
+        ASSERT_EQ(pages.size(), static_cast<std::size_t>(across));
+        std::vector<std::vector<int>> frames;  // each page's frame lines, relative to its corner
+        for (std::size_t p = 0; p < pages.size(); ++p) {
+            std::vector<int> lines;
+            for (const RecordedOp* op : pages[p].OfKind(OpKind::Line))
+                if (op->pen.width >= 50 && op->pen.colour == 0)
+                    for (const LPoint& q : op->pts) lines.push_back(q.x - f.rects[p].left), lines.push_back(q.y - f.rects[p].top);
+            frames.push_back(lines);
+        }
+        for (std::size_t p = 1; p < pages.size(); ++p) EXPECT_EQ(frames[p], frames[0]) << "page " << p + 1 << " of " << across;
+    }
+}

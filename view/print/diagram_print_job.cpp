@@ -62,7 +62,10 @@ int DiagramPrintJob::Begin(DrawSurface& measure, const PrinterMetrics& printer) 
     m_layout = ComputePageLayout(printer, m_setup, m_choices.pagesAcross, m_diagramHeight, span);
 
     // The view in its print shape: pans to the page's printable corner, the print zoom, and the
-    // text scale that keeps the texts' proportion of the whole diagram fitted to the window.
+    // text scale. Rows, the name column and the bands keep their size on paper whatever the
+    // zoom; texts keep theirs too (times the font ratio), so that a name or a label stands in its
+    // row as it does on the screen. (Scaling them with the time axis shrank them to a few
+    // points whenever the window was wider than the paper.)
     env.settings = &m_settings;
     m_output.pagesAcross = m_layout.pagesAcross;
     m_output.pagesDown = m_layout.pagesDown;
@@ -70,11 +73,8 @@ int DiagramPrintJob::Begin(DrawSurface& measure, const PrinterMetrics& printer) 
     m_output.pageBottomMm = m_layout.footerZoneMm;
     m_output.pageOffset[0] = m_setup.marginLeftMm * 100;
     m_output.pageOffset[1] = m_layout.headerZoneMm * 100;
-    const double fitted = m_view.MeasureSampleTextAtFitZoom(measure, -1);
     m_view.SetZoom(m_layout.zoom);
-    const double printed = m_view.MeasureSampleText(measure);
-    const double ratio = look.printFontRatio * 0.01;
-    m_output.textScale = (printed > 0 && fitted > 0) ? fitted / printed * ratio : ratio;
+    m_output.textScale = look.printFontRatio > 0 ? look.printFontRatio * 0.01 : 1.0;
     m_output.scale = m_output.textScale;
     m_rangeOffset = ranged ? static_cast<int>(m_view.TimeToDiagramX(m_choices.from * f)) : 0;
     return m_layout.PageCount();
