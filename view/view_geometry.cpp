@@ -408,9 +408,9 @@ LRect CTimingView::GetVisibleLogicalRect(const DrawSurface* dc) const {
         const double k = dc->DevicePerLogical();
         const double d = k * 2540.0 * 0.03937007874015748;  // device pixels per mm
         const DevPoint size = dc->DeviceSize();
-        const int left = RoundHalf(d * m_doc.Look().leftMarginMm);
+        const int left = RoundHalf(d * Output().pageLeftMm);
         const int top = RoundHalf(d * Output().pageTopMm);
-        const int right = size.x - RoundHalf(d * m_doc.Look().rightMarginMm);
+        const int right = size.x - RoundHalf(d * Output().pageRightMm);
         const int bottom = size.y - RoundHalf(d * Output().pageBottomMm);
         // The page's place on the printed plane is the surface's origin.
         const LPoint o = dc->Origin();

@@ -270,12 +270,14 @@ TEST(DiagramPrint, FramesFollowTheirSwitches) {
         return false;
     };
     const LRect R = f.rects[0];
-    EXPECT_TRUE(framed(pages[0], false, R.top));
+    // Frame lines lie wholly inside the page's rectangle: the top one (thin, a margin is set)
+    // half its width under the top.
+    EXPECT_TRUE(framed(pages[0], false, R.top - 25));
     EXPECT_TRUE(framed(pages[0], true, R.left + 4000));  // after the name column
-    EXPECT_FALSE(framed(pages[0], true, R.left));        // no left frame
+    EXPECT_FALSE(framed(pages[0], true, R.left + 25));   // no left frame
     f.settings.PrintingTopFrame = 0;
     pages = f.Print({});
-    EXPECT_FALSE(framed(pages[0], false, R.top));
+    EXPECT_FALSE(framed(pages[0], false, R.top - 25));
 }
 
 TEST(DiagramPrint, LeavesTheDesignFileByteForByte) {
@@ -402,4 +404,54 @@ TEST(DiagramPrint, PagesAcrossAreFramedAndHeadedAlike) {
         }
         for (std::size_t p = 1; p < pages.size(); ++p) EXPECT_EQ(frames[p], frames[0]) << "page " << p + 1 << " of " << across;
     }
+}
+
+// A printer that cannot print near the paper's edges moves the margins in, never out: stored
+// margins wider than its edges stay, narrower ones grow to them (whole millimetres).
+TEST(PageLayout, MarginsNeverReachIntoTheUnprintableEdge) {
+    PrinterMetrics edged = kA4;
+    edged.unprintableMm[0] = 4.2;
+    edged.unprintableMm[1] = 6.35;
+    edged.unprintableMm[2] = 3.0;
+    edged.unprintableMm[3] = 12.7;
+    const PageSetup s = PrintableSetup(Margins(5), edged);
+    EXPECT_EQ(s.marginLeftMm, 5);
+    EXPECT_EQ(s.marginTopMm, 7);
+    EXPECT_EQ(s.marginRightMm, 5);
+    EXPECT_EQ(s.marginBottomMm, 13);
+    const PageSetup edge = PrintableSetup(Margins(0), kA4);
+    EXPECT_EQ(edge.marginLeftMm + edge.marginTopMm + edge.marginRightMm + edge.marginBottomMm, 0);
+}
+
+// With margins of 0 on a printer with unprintable edges, the header, the footer and the frame
+// all stay inside the printable area, and the diagram's stored margins are left as they were.
+TEST(DiagramPrint, HeadersFootersAndFramesStayOnThePrintableArea) {
+    PrintFixture f;
+    DiagramSettings& d = f.doc.Doc().m_diagramSettings;
+    d.marginTop = d.marginBottom = d.marginLeft = d.marginRight = 0;
+    d.headerFooterText[0] = "Head";
+    d.headerFooterText[5] = "Foot";
+    d.headerFooterFont[0] = d.headerFooterFont[5] = MakeLogFont("Arial", 12);
+    f.settings.PrintingTopFrame = f.settings.PrintingBottomFrame = 1;
+    f.settings.PrintingLeftFrame = f.settings.PrintingRightFrame = 1;
+    PrinterMetrics edged = kA4;
+    for (double& e : edged.unprintableMm) e = 6.35;
+    DiagramPrintJob job(*f.view, f.settings, {});
+    RecordingSurface measure = A4Page();
+    ASSERT_EQ(job.Begin(measure, edged), 1);
+    RecordingSurface page = A4Page();
+    job.PrintPage(page, 1);
+    const LRect area{700, -700, 21000 - 700, -(29700 - 700)};  // 7 mm in from each edge
+    ASSERT_FALSE(page.Texts("Head").empty());
+    ASSERT_FALSE(page.Texts("Foot").empty());
+    for (const RecordedOp& o : page.Ops()) {
+        const RecordedOp* op = &o;
+        if (op->kind != OpKind::Text && !(op->kind == OpKind::Line && op->pen.width >= 50)) continue;
+        const LRect b = op->Bounds();
+        EXPECT_GE(b.left, area.left) << op->text;
+        EXPECT_LE(b.right, area.right) << op->text;
+        EXPECT_LE(b.top, area.top) << op->text;
+        EXPECT_GE(b.bottom, area.bottom) << op->text;
+    }
+    EXPECT_EQ(d.marginTop + d.marginBottom + d.marginLeft + d.marginRight, 0);
 }

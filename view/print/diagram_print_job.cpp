@@ -52,6 +52,7 @@ int DiagramPrintJob::Begin(DrawSurface& measure, const PrinterMetrics& printer) 
     m_setup.nameColumnWidth = doc.NameColumnWidth();
     m_setup.namesOnAllPages = m_settings.PrintingWhatSignalName != 0;
     m_setup.rulerOnAllPages = m_settings.PrintingWhatRulerOnAllPages != 0;
+    m_setup = PrintableSetup(m_setup, printer);
 
     double depth = 0.0, end = 0.0;
     doc.DiagramExtent(depth, end, 0, m_settings.Height);
@@ -71,6 +72,8 @@ int DiagramPrintJob::Begin(DrawSurface& measure, const PrinterMetrics& printer) 
     m_output.pagesDown = m_layout.pagesDown;
     m_output.pageTopMm = m_layout.headerZoneMm;
     m_output.pageBottomMm = m_layout.footerZoneMm;
+    m_output.pageLeftMm = m_setup.marginLeftMm;
+    m_output.pageRightMm = m_setup.marginRightMm;
     m_output.pageOffset[0] = m_setup.marginLeftMm * 100;
     m_output.pageOffset[1] = m_layout.headerZoneMm * 100;
     m_view.SetZoom(m_layout.zoom);

@@ -10,6 +10,18 @@ constexpr double kMmPerInch = 0.03937007874015748;  // inches per millimetre
 int RoundAway(double v) { return static_cast<int>(v < 0 ? -std::floor(-v + 0.5) : std::floor(v + 0.5)); }
 }  // namespace
 
+PageSetup PrintableSetup(const PageSetup& stored, const PrinterMetrics& printer) {
+    PageSetup s = stored;
+    auto atLeast = [](int margin, double edge) {
+        return std::max(margin, static_cast<int>(std::ceil(std::max(0.0, edge) - 1e-9)));
+    };
+    s.marginLeftMm = atLeast(s.marginLeftMm, printer.unprintableMm[0]);
+    s.marginTopMm = atLeast(s.marginTopMm, printer.unprintableMm[1]);
+    s.marginRightMm = atLeast(s.marginRightMm, printer.unprintableMm[2]);
+    s.marginBottomMm = atLeast(s.marginBottomMm, printer.unprintableMm[3]);
+    return s;
+}
+
 PageLayout ComputePageLayout(const PrinterMetrics& printer, const PageSetup& setup, int pagesAcross,
                              double diagramHeight, double span) {
     PageLayout out;

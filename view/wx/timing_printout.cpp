@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 
+#include <wx/bitmap.h>
 #include <wx/dcgraph.h>
 #include <wx/dcmemory.h>
 #include <wx/dcprint.h>
@@ -23,6 +24,16 @@ PrinterMetrics MetricsOf(wxPrintout& out) {
     out.GetPageSizeMM(&m.horzSizeMm, &m.vertSizeMm);
     m.ppiX = ppiX > 0 ? ppiX : 72;
     m.ppiY = ppiY > 0 ? ppiY : m.ppiX;
+    // The paper's rectangle is given from the printable area's corner: what lies outside the
+    // printable area on each side is the printer's unprintable edge.
+    const wxRect paper = out.GetPaperRectPixels();
+    if (!paper.IsEmpty()) {
+        const double mmX = 25.4 / m.ppiX, mmY = 25.4 / m.ppiY;
+        m.unprintableMm[0] = std::max(0, -paper.x) * mmX;
+        m.unprintableMm[1] = std::max(0, -paper.y) * mmY;
+        m.unprintableMm[2] = std::max(0, paper.GetRight() + 1 - m.horzRes) * mmX;
+        m.unprintableMm[3] = std::max(0, paper.GetBottom() + 1 - m.vertRes) * mmY;
+    }
     return m;
 }
 
@@ -69,14 +80,25 @@ TimingPrintout::TimingPrintout(CTimingView& view, const wxString& title) : wxPri
 
 TimingPrintout::~TimingPrintout() = default;
 
+namespace {
+// The page layout measures its texts at the printer's own resolution, whatever the context: a
+// preview's small picture would round the header and footer to its coarse pixels and move the
+// whole page against the paper.
+int BeginAtPrinterResolution(DiagramPrintJob& job, const PrinterMetrics& m) {
+    wxBitmap one(1, 1);
+    wxMemoryDC scratch(one);
+    WxSurface measure(scratch, m.ppiX, wxSize(m.horzRes, m.vertRes), true);
+    return std::max(1, job.Begin(measure, m));
+}
+}  // namespace
+
 std::unique_ptr<TimingPrintout::Job> TimingPrintout::BeginJob() {
     wxDC* dc = GetDC();
     const PrinterMetrics m = MetricsOf(*this);
     if (!dc || m.horzRes <= 0 || m.vertRes <= 0) return nullptr;
     auto job = std::make_unique<Job>(m_view);
     job->metrics = m;
-    PageSurface page(*dc, m);
-    m_pages = std::max(1, job->job.Begin(page.Surface(), m));
+    m_pages = BeginAtPrinterResolution(job->job, m);
     return job;
 }
 
@@ -84,11 +106,8 @@ void TimingPrintout::OnPreparePrinting() {
     // The page count: the job's layout, given back at once.
     const PrinterMetrics m = MetricsOf(*this);
     if (m.horzRes <= 0 || m.vertRes <= 0) return;
-    wxMemoryDC scratch;
-    wxDC* dc = GetDC() ? GetDC() : &scratch;
-    WxSurface surface(*dc, m.ppiX, wxSize(m.horzRes, m.vertRes), true);
     AppPrintJob job(m_view);
-    m_pages = std::max(1, job.Begin(surface, m));
+    m_pages = BeginAtPrinterResolution(job, m);
 }
 
 void TimingPrintout::OnBeginPrinting() { m_job = BeginJob(); }
