@@ -34,6 +34,11 @@ PrinterMetrics MetricsOf(wxPrintout& out) {
         m.unprintableMm[2] = std::max(0, paper.GetRight() + 1 - m.horzRes) * mmX;
         m.unprintableMm[3] = std::max(0, paper.GetBottom() + 1 - m.vertRes) * mmY;
     }
+    // GTK lays the page over the whole paper and does not say where the printer stops: its
+    // spooler does, for the printer the job goes to (a preview shows that printer's page too).
+    double edges[4];
+    if (GetUnprintableEdges(ApplicationPrintData().GetPrinterName().utf8_string(), edges))
+        for (int i = 0; i < 4; ++i) m.unprintableMm[i] = std::max(m.unprintableMm[i], edges[i]);
     return m;
 }
 
