@@ -455,3 +455,18 @@ TEST(DiagramPrint, HeadersFootersAndFramesStayOnThePrintableArea) {
     }
     EXPECT_EQ(d.marginTop + d.marginBottom + d.marginLeft + d.marginRight, 0);
 }
+
+// Relationships, like rows, are found on a page by the depths it shows, whatever the height of
+// its header zone: with a deep top margin the delay still prints on its row.
+TEST(DiagramPrint, RelationshipsPrintUnderAnyHeaderZone) {
+    for (int margin : {10, 60, 100}) {
+        PrintFixture f;
+        f.doc.AddRelationship("Delay1", kRelDelay, "A", 1, "B", 1, "B");
+        DiagramSettings& d = f.doc.Doc().m_diagramSettings;
+        d.marginTop = margin;
+        auto pages = f.Print({});
+        int labels = 0;
+        for (const RecordingSurface& page : pages) labels += static_cast<int>(page.TextsContaining("Delay1").size());
+        EXPECT_GE(labels, 1) << "top margin " << margin;
+    }
+}
