@@ -470,3 +470,37 @@ TEST(DiagramPrint, RelationshipsPrintUnderAnyHeaderZone) {
         EXPECT_GE(labels, 1) << "top margin " << margin;
     }
 }
+
+// A preview draws each page in a job of its own; paper draws them all in one. Both give the same
+// page: every text and frame line of each page stands where a job drawing that page alone puts it.
+TEST(DiagramPrint, EachPageIsTheSameAloneOrAfterThePagesBeforeIt) {
+    PrintFixture f;
+    for (int i = 0; i < 40; ++i) f.doc.AddWave(("R" + std::to_string(i)).c_str(), kStateLow, {{kStateHigh, 250}});
+    f.doc.AddRelationship("Delay1", kRelDelay, "A", 1, "B", 1, "B");
+    f.doc.AddRelationship("Delay2", kRelDelay, "R30", 1, "R31", 1, "R31");
+    f.settings.PrintingTopFrame = f.settings.PrintingBottomFrame = 1;
+    // Labels print larger than the screen drew them: the screen's geometry is not the paper's.
+    f.doc.Doc().m_diagramSettings.printFontRatio = 250;
+    RecordingSurface screen;
+    f.view->OnDraw(screen);
+    auto shapes = [](const RecordingSurface& dc) {
+        std::vector<std::string> out;
+        for (const RecordedOp& op : dc.Ops())
+            if (op.kind == OpKind::Text || (op.kind == OpKind::Line && op.pen.width >= 50))
+                out.push_back(op.text + "@" + std::to_string(op.pts[0].x) + "," + std::to_string(op.pts[0].y));
+        return out;
+    };
+    PrintChoices two;
+    two.pagesAcross = 2;
+    auto all = f.Print(two);
+    ASSERT_GE(all.size(), 4u);
+    for (std::size_t p = 0; p < all.size(); ++p) {
+        f.view->OnDraw(screen);  // as a preview's pages are drawn: the window paints between them
+        DiagramPrintJob alone(*f.view, f.settings, two);
+        RecordingSurface measure = A4Page();
+        ASSERT_EQ(alone.Begin(measure, kA4), static_cast<int>(all.size()));
+        RecordingSurface page = A4Page();
+        alone.PrintPage(page, static_cast<int>(p) + 1);
+        EXPECT_EQ(shapes(page), shapes(all[p])) << "page " << p + 1;
+    }
+}

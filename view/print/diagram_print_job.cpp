@@ -5,6 +5,7 @@
 #include "document/model/lookups.h"
 #include "document/model/row_heights.h"
 #include "view/print/diagram_geometry_snapshot.h"
+#include "view/print/measuring_surface.h"
 #include "view/timing_view.h"
 
 namespace view {
@@ -80,7 +81,33 @@ int DiagramPrintJob::Begin(DrawSurface& measure, const PrinterMetrics& printer) 
     m_output.textScale = look.printFontRatio > 0 ? look.printFontRatio * 0.01 : 1.0;
     m_output.scale = m_output.textScale;
     m_rangeOffset = ranged ? static_cast<int>(m_view.TimeToDiagramX(m_choices.from * f)) : 0;
+
+    // A paint writes the geometry it lays out (label sizes, lanes) into the records, and the
+    // next page reads it: every page is laid out once in the print's shape before the pages
+    // are counted, so that each page (or a preview of it) starts from the same geometry.
+    MeasuringSurface settle(measure);
+    for (int round = 0, laidOut = 0; round < 2 && laidOut < m_layout.PageCount(); ++round) {
+        for (int page = laidOut + 1; page <= m_layout.PageCount(); ++page) {
+            PlacePage(settle, page);
+            m_view.OnDraw(settle);
+        }
+        laidOut = m_layout.PageCount();
+        doc.DiagramExtent(depth, end, 0, m_settings.Height);
+        m_diagramHeight = depth - GetDiagramTopY();
+        m_layout = ComputePageLayout(printer, m_setup, m_choices.pagesAcross, m_diagramHeight, span);
+        m_output.pagesDown = m_layout.pagesDown;
+    }
     return m_layout.PageCount();
+}
+
+void DiagramPrintJob::PlacePage(DrawSurface& dc, int page) {
+    int column = 0, row = 0;
+    PageCell(m_layout, page, column, row);
+    const DeviceOffset o = PageDeviceOrigin(m_printer, m_setup, m_layout, column, row, m_rangeOffset);
+    // The origin is a point of the printer's page; a preview surface may have other pixels.
+    const double kx = m_printer.ppiX / 2540.0, ky = m_printer.ppiY / 2540.0;
+    dc.SetOrigin({static_cast<int>(std::lround(o.x / kx)), -static_cast<int>(std::lround(o.y / ky))});
+    m_output.pageColumn = column;
 }
 
 void DiagramPrintJob::PrintPage(DrawSurface& dc, int page) {
@@ -91,13 +118,7 @@ void DiagramPrintJob::PrintPage(DrawSurface& dc, int page) {
     env.settings = &m_settings;
     env.output = &m_output;
     if (m_view.Zoom() != m_layout.zoom) m_view.SetZoom(m_layout.zoom);
-    int column = 0, row = 0;
-    PageCell(m_layout, page, column, row);
-    const DeviceOffset o = PageDeviceOrigin(m_printer, m_setup, m_layout, column, row, m_rangeOffset);
-    // The origin is a point of the printer's page; a preview surface may have other pixels.
-    const double kx = m_printer.ppiX / 2540.0, ky = m_printer.ppiY / 2540.0;
-    dc.SetOrigin({static_cast<int>(std::lround(o.x / kx)), -static_cast<int>(std::lround(o.y / ky))});
-    m_output.pageColumn = column;
+    PlacePage(dc, page);
     m_view.OnDraw(dc);
     dc.ClipReset();
     m_lastPage = m_view.GetVisibleLogicalRect(&dc);
