@@ -25,6 +25,8 @@ struct PrintContext {
     int pagesDown = 1;
     int pageTopMm = 0;
     int pageBottomMm = 0;
+    int pageLeftMm = 0;  // the margins the page is laid out with (never inside the unprintable edge)
+    int pageRightMm = 0;
 
     // A picture: its size and horizontal offset in logical units, and the factor on its texts.
     int pictureSize[2] = {0, 0};

@@ -17,7 +17,8 @@ void CTimingView::DrawNameColumn(DrawSurface& dc, const LRect& R, int N) {
     const SettingsRecord& set = Settings();
     const Colour zone = PickColor(set.SignalNameZoneColor, true);
     dc.FillRect({R.left, R.top, N, R.bottom}, zone);
-    const LogFont signalFont = GetZoomedFont(set.SignalFont, 1.0);
+    // Names with a bar over them are sized as the others (which go through the rich text).
+    const LogFont signalFont = GetZoomedFont(set.SignalFont, Output().textScale);
     dc.SetFont(signalFont);
     dc.SetTextAlign(HAlign::Left, VAlign::Bottom);
     const int px = dc.LogicalPixel();
@@ -324,21 +325,26 @@ void CTimingView::Paint(DrawSurface& dc, const std::vector<LRect>* area) {
         dc.ClipIntersect({R.left, R.top, R.right, R.bottom - 100});
         const Pen thick{Rgb(0, 0, 0), 100}, thin{Rgb(0, 0, 0), 50};
         const DiagramLook& look = m_doc.Look();
+        // Each frame line lies wholly inside the page's rectangle: on its edge the clip would
+        // take half of it (and all of a one-dot line on the right or at the top).
         if (set.PrintingTopFrame) {
-            dc.SetPen(Output().pageTopMm ? thin : thick);
-            dc.Line({R.left, R.top}, {R.right, R.top});
+            const Pen& pen = Output().pageTopMm ? thin : thick;
+            dc.SetPen(pen);
+            dc.Line({R.left, R.top - pen.width / 2}, {R.right, R.top - pen.width / 2});
         }
         if (set.PrintingLeftFrame) {
-            dc.SetPen(look.leftMarginMm ? thin : thick);
-            dc.Line({R.left, R.top}, {R.left, R.bottom});
+            const Pen& pen = look.leftMarginMm ? thin : thick;
+            dc.SetPen(pen);
+            dc.Line({R.left + pen.width / 2, R.top}, {R.left + pen.width / 2, R.bottom});
         }
         if (set.PrintingRightFrame) {
-            dc.SetPen(look.rightMarginMm ? thin : thick);
-            dc.Line({R.right, R.top}, {R.right, R.bottom});
+            const Pen& pen = look.rightMarginMm ? thin : thick;
+            dc.SetPen(pen);
+            dc.Line({R.right - pen.width / 2, R.top}, {R.right - pen.width / 2, R.bottom});
         }
         if (set.PrintingBottomFrame) {
             dc.SetPen(thin);
-            dc.Line({R.left, R.bottom}, {R.right, R.bottom});
+            dc.Line({R.left, R.bottom + thin.width / 2}, {R.right, R.bottom + thin.width / 2});
         }
         if (set.PrintingInsideFrame && names) {
             dc.SetPen(thin);

@@ -140,7 +140,8 @@ void CTimingView::DrawRelationships(DrawSurface& dc, bool draw, bool rel) {
     if (culled) {
         // The window's depths, and the same test as MayShowInWindow's on the entry's own times
         // and depths, to pass over an arrow before its record is read.
-        const double top = -m_paintRect.top - 2000.0, bottom = -m_paintRect.bottom + 2000.0;
+        const LRect shown = PaintedDepths();
+        const double top = -shown.top - 2000.0, bottom = -shown.bottom + 2000.0;
         const int H = Settings().Height;
         const double unhosted = depths.below + StackedRowsHeight(lanes.laneCounts.empty() ? 0 : lanes.laneCounts.back()) + H;
         const std::vector<std::uint32_t>& near = EntriesNearWindow();

@@ -165,6 +165,9 @@ public:
     bool MayShow(double t0, double t1, double d0, double d1) const;
     // The same for the whole window, also while an area is painted.
     bool MayShowInWindow(double t0, double t1, double d0, double d1) const;
+    // The painted rectangle with the vertical pan of a printed page taken out: the depths it shows
+    // (y = -(depth + pan)); the paint's rectangle itself on the screen.
+    LRect PaintedDepths() const;
 
     // primitives
     void DrawOutlineBand(DrawSurface& dc, int x1, int y1, int x2, int y2, bool rect) const;

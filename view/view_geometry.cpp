@@ -72,7 +72,8 @@ const std::vector<std::uint32_t>& CTimingView::EntriesNearWindow() {
     int most = 0;
     for (int c : lanes.laneCounts) most = std::max(most, c);
     const double reach = 2001.0 + std::abs(H) + most * (std::abs(H) / 2.0);
-    const double d0 = -m_paintRect.top - reach, d1 = -m_paintRect.bottom + reach;
+    const LRect shown = PaintedDepths();
+    const double d0 = -shown.top - reach, d1 = -shown.bottom + reach;
     const std::size_t k0 = depths.FirstReaching(d0), k1 = depths.FirstReaching(std::floor(d1) + 1);
     if (k0 < k1) m_culling.MarkHostRows(depths.orderedRow[k0], depths.orderedRow[k1 - 1] + 1);
     // Rows not shown stand at the bottom, and so does the row below all rows.
@@ -344,7 +345,16 @@ bool CTimingView::AreaMeets(const LRect& r) const {
 bool CTimingView::MayShowInWindow(double t0, double t1, double d0, double d1) const {
     if (!m_painting || Output().IsPicture()) return true;
     // Labels and glyphs lie beside the object.
-    return Shows(m_paintRect, m_visibleT0, m_visibleT1, m_paintMargin, t0, t1, d0, d1);
+    return Shows(PaintedDepths(), m_visibleT0, m_visibleT1, m_paintMargin, t0, t1, d0, d1);
+}
+
+LRect CTimingView::PaintedDepths() const {
+    LRect r = m_paintRect;
+    if (Output().IsPrinting()) {
+        r.top += Output().pageOffset[1];
+        r.bottom += Output().pageOffset[1];
+    }
+    return r;
 }
 
 void CTimingView::SetZoom(double zoom) {
@@ -407,9 +417,9 @@ LRect CTimingView::GetVisibleLogicalRect(const DrawSurface* dc) const {
         const double k = dc->DevicePerLogical();
         const double d = k * 2540.0 * 0.03937007874015748;  // device pixels per mm
         const DevPoint size = dc->DeviceSize();
-        const int left = RoundHalf(d * m_doc.Look().leftMarginMm);
+        const int left = RoundHalf(d * Output().pageLeftMm);
         const int top = RoundHalf(d * Output().pageTopMm);
-        const int right = size.x - RoundHalf(d * m_doc.Look().rightMarginMm);
+        const int right = size.x - RoundHalf(d * Output().pageRightMm);
         const int bottom = size.y - RoundHalf(d * Output().pageBottomMm);
         // The page's place on the printed plane is the surface's origin.
         const LPoint o = dc->Origin();

@@ -29,6 +29,23 @@ public:
         cupsFreeDests(count, dests);
         return out;
     }
+    bool UnprintableEdges(const std::string& name, double mm[4]) const override {
+        cups_dest_t* dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, name.c_str(), nullptr);
+        if (!dest) return false;
+        cups_dinfo_t* info = cupsCopyDestInfo(CUPS_HTTP_DEFAULT, dest);
+        cups_size_t size{};
+        const bool known = info && cupsGetDestMediaDefault(CUPS_HTTP_DEFAULT, dest, info, 0, &size);
+        if (known) {
+            // CUPS gives the margins of its media in hundredths of a millimetre.
+            mm[0] = size.left / 100.0;
+            mm[1] = size.top / 100.0;
+            mm[2] = size.right / 100.0;
+            mm[3] = size.bottom / 100.0;
+        }
+        if (info) cupsFreeDestInfo(info);
+        cupsFreeDests(1, dest);
+        return known;
+    }
 };
 
 const PrintSpooler* g_spooler = nullptr;
@@ -45,6 +62,19 @@ void SetPrintSpooler(const PrintSpooler* spooler) { g_spooler = spooler; }
 const PrintSpooler& GetPrintSpooler() {
     static const CupsSpooler cups;
     return g_spooler ? *g_spooler : cups;
+}
+
+bool GetUnprintableEdges(const std::string& name, double mm[4]) {
+    for (int i = 0; i < 4; ++i) mm[i] = 0.0;
+    if (!CanPrintWithoutDialog(name)) return false;
+    double edges[4] = {0.0, 0.0, 0.0, 0.0};
+    if (!GetPrintSpooler().UnprintableEdges(name, edges)) return false;
+    for (int i = 0; i < 4; ++i) mm[i] = edges[i] > 0.0 ? edges[i] : 0.0;
+    return true;
+}
+
+bool CanPrintWithoutDialog(const std::string& name) {
+    return !name.empty() && Find(GetPrintSpooler().Printers(), name) != nullptr;
 }
 
 std::uint16_t DevNames::Word(int i) const {

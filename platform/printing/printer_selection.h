@@ -21,6 +21,9 @@ public:
     virtual ~PrintSpooler() = default;
     // Every printer the spooler knows, in its order; empty when there is none (or no spooler).
     virtual std::vector<PrinterInfo> Printers() const = 0;
+    // The edges of the named printer's default paper it cannot print on, in millimetres from the
+    // left, top, right and bottom edge; false when the spooler does not say.
+    virtual bool UnprintableEdges(const std::string& name, double mm[4]) const { return false; }
 };
 
 // The installed spooler; with none installed, the system's CUPS.
@@ -46,6 +49,15 @@ DevNames MakeDevNames(const std::string& driver, const std::string& device, cons
 struct DevMode {
     std::string deviceName;
 };
+
+// True when a job can go to the named printer without the system's print dialog: the spooler
+// lists it. Any other name (none, or a printer the print dialog offers of its own such as printing
+// to a file) can only be reached through that dialog; a job sent there directly waits forever.
+bool CanPrintWithoutDialog(const std::string& name);
+
+// The named printer's unprintable edges (left, top, right, bottom, millimetres) as its spooler
+// reports them; all 0 (and false) for a name the spooler does not list or does not describe.
+bool GetUnprintableEdges(const std::string& name, double mm[4]);
 
 // True when the system has a default printer; its name in name (emptied first).
 bool GetDefaultPrinterName(std::string& name);

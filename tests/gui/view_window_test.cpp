@@ -346,6 +346,41 @@ TEST(ViewWindow, PrintsEachExampleToAPdfFile) {
     }
 }
 
+// After a print through the system's dialog to its file printer, further prints of the diagram
+// and of the parameter table go through that dialog again and write their files: a job sent
+// straight to the file printer would wait for it for ever.
+TEST(ViewWindow, PrintsAgainAndAgainAfterPrintingToAFile) {
+    ASSERT_TRUE(EnsureWx());
+    const std::string dir = wxFileName::GetTempDir().utf8_string();
+    CTimingDoc doc;
+    doc.ApplyDefaultSettings();
+    ASSERT_TRUE(doc.LoadDesign(std::string(VELMORA_TEST_DATA) + "/../../resources/examples/bus_write.vld"));
+    view::TimingDocSource source(doc);
+    view::CTimingView v(source, view::ViewEnvironment{&App().Settings()});
+    v.OnInitialUpdate();
+    view::ParameterTableJob table;
+    table.parameters = doc.m_parameters;
+    for (int k = 0; k < 3; ++k) {
+        const std::string pdf = dir + "/again_" + std::to_string(::getpid()) + "_" + std::to_string(k) + ".pdf";
+        if (wxFileExists(wxString::FromUTF8(pdf))) wxRemoveFile(wxString::FromUTF8(pdf));
+        ASSERT_TRUE(AimAtPdf(view::ApplicationPrintData(), pdf));
+        {
+            PressPrint press;
+            // The first asks; the others are sent as the preview's Print sends them.
+            if (k == 2) {
+                view::ParameterTablePrintout printout(table);
+                EXPECT_TRUE(view::RunPrintJob(nullptr, printout, false)) << k;
+            } else {
+                EXPECT_TRUE(view::PrintDiagram(nullptr, v, k == 0)) << k;
+            }
+        }
+        for (int i = 0; i < 100 && !wxFileExists(wxString::FromUTF8(pdf)); ++i) wxMilliSleep(20);
+        EXPECT_TRUE(wxFileExists(wxString::FromUTF8(pdf))) << k;
+        EXPECT_FALSE(App().Output().IsPrinting());
+        wxRemoveFile(wxString::FromUTF8(pdf));
+    }
+}
+
 // The parameter table through the same print path.
 TEST(ViewWindow, PrintsTheParameterTableToAPdfFile) {
     ASSERT_TRUE(EnsureWx());

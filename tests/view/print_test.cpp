@@ -51,17 +51,18 @@ TEST(PageLayout, WidthHeightAndPageCounts) {
         int width, pageHeight, down;
     };
     const Case cases[] = {
-        // (210 - 10 - 10 - 10) x 100 - 4000; (297 - 10 - 10 - 10 - 18) x 100
-        {"one page", kA4, Margins(10), 1, 5000, 14000, 24900, 1},
+        // (210 - 10 - 10 - 10) x 100 - 4000; (297 - 10 - 10 - 10) x 100
+        {"one page", kA4, Margins(10), 1, 5000, 14000, 26700, 1},
         // names on all pages cost the time axis a name column for each further page
-        {"two across, names repeated", kA4, Margins(10), 2, 5000, 28000, 24900, 1},
-        {"two across, names once", kA4, Margins(10, false), 2, 5000, 32000, 24900, 1},
-        // exactly two pages high gives two pages, not an empty third
-        {"exact multiple", kA4, Margins(10), 1, 49800, 14000, 24900, 2},
-        {"just over", kA4, Margins(10), 1, 49801, 14000, 24900, 3},
-        // margins wider than the paper still leave 10 mm each way
-        {"margins beyond the paper", kA4, Margins(150), 3, 5000, 1000, 1000, 5},
-        {"no pages across counts as one", kA4, Margins(10), 0, 5000, 14000, 24900, 1},
+        {"two across, names repeated", kA4, Margins(10), 2, 5000, 28000, 26700, 1},
+        {"two across, names once", kA4, Margins(10, false), 2, 5000, 32000, 26700, 1},
+        // a further page shows its height less the time-scale band: exactly two pages high
+        // gives two pages, not an empty third
+        {"exact multiple", kA4, Margins(10), 1, 26700 + 25300, 14000, 26700, 2},
+        {"just over", kA4, Margins(10), 1, 26700 + 25300 + 1, 14000, 26700, 3},
+        // margins wider than the paper still leave 10 mm of rows on each page
+        {"margins beyond the paper", kA4, Margins(150), 3, 5000, 1000, 2400, 4},
+        {"no pages across counts as one", kA4, Margins(10), 0, 5000, 14000, 26700, 1},
     };
     for (const Case& c : cases) {
         const PageLayout l = ComputePageLayout(c.printer, c.setup, c.across, c.height, 500);
@@ -82,13 +83,18 @@ TEST(PageLayout, PageOriginsStepByThePrintableAreaOnEachAxis) {
     EXPECT_EQ(l.headerZoneMm, 20);
     // Across: 827 - round(20 x 3.937) - round(10 x 3.937) - round(40 x 3.937) = 827 - 79 - 39 - 157.
     EXPECT_EQ(PageDeviceOrigin(kA4, s, l, 1, 0, 0).x, 552);
-    // Down: 1169 - round(30 x 3.937) - 39 - round(18 x 3.937).
-    EXPECT_EQ(PageDeviceOrigin(kA4, s, l, 0, 1, 0).y, 1169 - 118 - 39 - 71);
+    // Down: the page's rows, (297 - 30 - 10) mm less the 14 mm band, at 3.937 dots a millimetre.
+    EXPECT_EQ(PageDeviceOrigin(kA4, s, l, 0, 1, 0).y, 957);
+    EXPECT_EQ(PageDeviceOrigin(kA4, s, l, 0, 2, 0).y, 1913);  // rounded once, not per page
+    // Whether the scale is printed on every page or not, the band hides the same rows.
+    PageSetup noRuler = s;
+    noRuler.rulerOnAllPages = false;
+    EXPECT_EQ(PageDeviceOrigin(kA4, noRuler, l, 0, 1, 0).y, 957);
     // A range offset of 123.45 mm moves every page by 123 mm.
     EXPECT_EQ(PageDeviceOrigin(kA4, s, l, 0, 0, 12345).x, 484);
     // A printer with half the resolution down steps by half as many dots down.
     const PrinterMetrics coarse{210, 297, 827, 585, 100.0, 50.0};
-    EXPECT_EQ(PageDeviceOrigin(coarse, s, l, 0, 1, 0).y, 585 - 59 - 20 - 35);
+    EXPECT_EQ(PageDeviceOrigin(coarse, s, l, 0, 1, 0).y, 478);
 }
 
 TEST(PageLayout, FooterStandsUnderTheDiagramButWithinThePage) {
@@ -106,6 +112,7 @@ struct PrintFixture {
     std::unique_ptr<CTimingView> view;
     std::vector<LRect> rects;  // each page's printable area, as the view drew it
     PageTexts texts;
+    PageLayout layout;
     PrintFixture() {
         doc.AddWave("A", kStateLow, {{kStateLow, 100}, {kStateHigh, 100}, {kStateLow, 300}});
         doc.AddWave("B", kStateLow, {{kStateLow, 150}, {kStateHigh, 350}});
@@ -132,6 +139,7 @@ struct PrintFixture {
             rects.push_back(job.LastPageRect());
         }
         texts = job.Texts();
+        layout = job.Layout();
         return out;
     }
 };
@@ -262,12 +270,14 @@ TEST(DiagramPrint, FramesFollowTheirSwitches) {
         return false;
     };
     const LRect R = f.rects[0];
-    EXPECT_TRUE(framed(pages[0], false, R.top));
+    // Frame lines lie wholly inside the page's rectangle: the top one (thin, a margin is set)
+    // half its width under the top.
+    EXPECT_TRUE(framed(pages[0], false, R.top - 25));
     EXPECT_TRUE(framed(pages[0], true, R.left + 4000));  // after the name column
-    EXPECT_FALSE(framed(pages[0], true, R.left));        // no left frame
+    EXPECT_FALSE(framed(pages[0], true, R.left + 25));   // no left frame
     f.settings.PrintingTopFrame = 0;
     pages = f.Print({});
-    EXPECT_FALSE(framed(pages[0], false, R.top));
+    EXPECT_FALSE(framed(pages[0], false, R.top - 25));
 }
 
 TEST(DiagramPrint, LeavesTheDesignFileByteForByte) {
@@ -343,20 +353,27 @@ TEST(DiagramPrint, PrintDialogChoicesGoToSettingsDiagramAndView) {
     EXPECT_GT(v.m_printChoices.to, v.m_printChoices.from);
 }
 
-TEST(DiagramPrint, TallDiagramsGoOnDownAndEveryRowLandsOnAPage) {
+TEST(DiagramPrint, TallDiagramsGoOnDownAndEveryRowLandsOnOnePage) {
     PrintFixture f;
     for (int i = 0; i < 60; ++i) f.doc.AddWave(("R" + std::to_string(i)).c_str(), kStateLow, {{kStateHigh, 250}});
-    auto pages = f.Print({});
-    ASSERT_GE(pages.size(), 2u);
-    for (int i = 0; i < 60; ++i) {
-        const std::string name = "R" + std::to_string(i);
-        int on = 0;
-        for (std::size_t p = 0; p < pages.size(); ++p) {
-            for (const RecordedOp* op : pages[p].Texts(name))
-                if (op->pts[0].y <= f.rects[p].top - 1400 && op->pts[0].y >= f.rects[p].bottom) ++on;
+    // With or without the scale on every page, each row's name stands on exactly one page,
+    // below the page's time-scale band and above the bottom of its rows (the frame's).
+    for (int ruler : {1, 0}) {
+        f.settings.PrintingWhatRulerOnAllPages = ruler;
+        auto pages = f.Print({});
+        ASSERT_GE(pages.size(), 2u);
+        for (int i = 0; i < 60; ++i) {
+            const std::string name = "R" + std::to_string(i);
+            int on = 0;
+            for (std::size_t p = 0; p < pages.size(); ++p) {
+                for (const RecordedOp* op : pages[p].Texts(name))
+                    if (op->pts[0].y < f.rects[p].top - 1400 && op->pts[0].y >= f.rects[p].top - f.layout.pageHeight) ++on;
+            }
+            EXPECT_EQ(on, 1) << name << " ruler on all pages " << ruler;
         }
-        EXPECT_GE(on, 1) << name;
     }
+    f.settings.PrintingWhatRulerOnAllPages = 1;
+    auto pages = f.Print({});
     // Rows far below a page are not drawn on it.
     EXPECT_TRUE(pages[0].Texts("R59").empty());
     // The pages down count only the rows printed.
@@ -364,4 +381,126 @@ TEST(DiagramPrint, TallDiagramsGoOnDownAndEveryRowLandsOnAPage) {
     two.firstWaveform = "R10";
     two.lastWaveform = "R11";
     EXPECT_EQ(f.Print(two).size(), 1u);
+}
+
+// Every page across is framed and headed alike: the same frame and header lines, each at the
+// same place on its page.
+TEST(DiagramPrint, PagesAcrossAreFramedAndHeadedAlike) {
+    PrintFixture f;
+    f.settings.PrintingTopFrame = f.settings.PrintingBottomFrame = 1;
+    f.settings.PrintingLeftFrame = f.settings.PrintingRightFrame = 1;
+    for (int across : {2, 3}) {
+        PrintChoices c;
+        c.pagesAcross = across;
+        auto pages = f.Print(c);
+        ASSERT_EQ(pages.size(), static_cast<std::size_t>(across));
+        std::vector<std::vector<int>> frames;  // each page's frame lines, relative to its corner
+        for (std::size_t p = 0; p < pages.size(); ++p) {
+            std::vector<int> lines;
+            for (const RecordedOp* op : pages[p].OfKind(OpKind::Line))
+                if (op->pen.width >= 50 && op->pen.colour == 0)
+                    for (const LPoint& q : op->pts) lines.push_back(q.x - f.rects[p].left), lines.push_back(q.y - f.rects[p].top);
+            frames.push_back(lines);
+        }
+        for (std::size_t p = 1; p < pages.size(); ++p) EXPECT_EQ(frames[p], frames[0]) << "page " << p + 1 << " of " << across;
+    }
+}
+
+// A printer that cannot print near the paper's edges moves the margins in, never out: stored
+// margins wider than its edges stay, narrower ones grow to them (whole millimetres).
+TEST(PageLayout, MarginsNeverReachIntoTheUnprintableEdge) {
+    PrinterMetrics edged = kA4;
+    edged.unprintableMm[0] = 4.2;
+    edged.unprintableMm[1] = 6.35;
+    edged.unprintableMm[2] = 3.0;
+    edged.unprintableMm[3] = 12.7;
+    const PageSetup s = PrintableSetup(Margins(5), edged);
+    EXPECT_EQ(s.marginLeftMm, 5);
+    EXPECT_EQ(s.marginTopMm, 7);
+    EXPECT_EQ(s.marginRightMm, 5);
+    EXPECT_EQ(s.marginBottomMm, 13);
+    const PageSetup edge = PrintableSetup(Margins(0), kA4);
+    EXPECT_EQ(edge.marginLeftMm + edge.marginTopMm + edge.marginRightMm + edge.marginBottomMm, 0);
+}
+
+// With margins of 0 on a printer with unprintable edges, the header, the footer and the frame
+// all stay inside the printable area, and the diagram's stored margins are left as they were.
+TEST(DiagramPrint, HeadersFootersAndFramesStayOnThePrintableArea) {
+    PrintFixture f;
+    DiagramSettings& d = f.doc.Doc().m_diagramSettings;
+    d.marginTop = d.marginBottom = d.marginLeft = d.marginRight = 0;
+    d.headerFooterText[0] = "Head";
+    d.headerFooterText[5] = "Foot";
+    d.headerFooterFont[0] = d.headerFooterFont[5] = MakeLogFont("Arial", 12);
+    f.settings.PrintingTopFrame = f.settings.PrintingBottomFrame = 1;
+    f.settings.PrintingLeftFrame = f.settings.PrintingRightFrame = 1;
+    PrinterMetrics edged = kA4;
+    for (double& e : edged.unprintableMm) e = 6.35;
+    DiagramPrintJob job(*f.view, f.settings, {});
+    RecordingSurface measure = A4Page();
+    ASSERT_EQ(job.Begin(measure, edged), 1);
+    RecordingSurface page = A4Page();
+    job.PrintPage(page, 1);
+    const LRect area{700, -700, 21000 - 700, -(29700 - 700)};  // 7 mm in from each edge
+    ASSERT_FALSE(page.Texts("Head").empty());
+    ASSERT_FALSE(page.Texts("Foot").empty());
+    for (const RecordedOp& o : page.Ops()) {
+        const RecordedOp* op = &o;
+        if (op->kind != OpKind::Text && !(op->kind == OpKind::Line && op->pen.width >= 50)) continue;
+        const LRect b = op->Bounds();
+        EXPECT_GE(b.left, area.left) << op->text;
+        EXPECT_LE(b.right, area.right) << op->text;
+        EXPECT_LE(b.top, area.top) << op->text;
+        EXPECT_GE(b.bottom, area.bottom) << op->text;
+    }
+    EXPECT_EQ(d.marginTop + d.marginBottom + d.marginLeft + d.marginRight, 0);
+}
+
+// Relationships, like rows, are found on a page by the depths it shows, whatever the height of
+// its header zone: with a deep top margin the delay still prints on its row.
+TEST(DiagramPrint, RelationshipsPrintUnderAnyHeaderZone) {
+    for (int margin : {10, 60, 100}) {
+        PrintFixture f;
+        f.doc.AddRelationship("Delay1", kRelDelay, "A", 1, "B", 1, "B");
+        DiagramSettings& d = f.doc.Doc().m_diagramSettings;
+        d.marginTop = margin;
+        auto pages = f.Print({});
+        int labels = 0;
+        for (const RecordingSurface& page : pages) labels += static_cast<int>(page.TextsContaining("Delay1").size());
+        EXPECT_GE(labels, 1) << "top margin " << margin;
+    }
+}
+
+// A preview draws each page in a job of its own; paper draws them all in one. Both give the same
+// page: every text and frame line of each page stands where a job drawing that page alone puts it.
+TEST(DiagramPrint, EachPageIsTheSameAloneOrAfterThePagesBeforeIt) {
+    PrintFixture f;
+    for (int i = 0; i < 40; ++i) f.doc.AddWave(("R" + std::to_string(i)).c_str(), kStateLow, {{kStateHigh, 250}});
+    f.doc.AddRelationship("Delay1", kRelDelay, "A", 1, "B", 1, "B");
+    f.doc.AddRelationship("Delay2", kRelDelay, "R30", 1, "R31", 1, "R31");
+    f.settings.PrintingTopFrame = f.settings.PrintingBottomFrame = 1;
+    // Labels print larger than the screen drew them: the screen's geometry is not the paper's.
+    f.doc.Doc().m_diagramSettings.printFontRatio = 250;
+    RecordingSurface screen;
+    f.view->OnDraw(screen);
+    auto shapes = [](const RecordingSurface& dc) {
+        std::vector<std::string> out;
+        for (const RecordedOp& op : dc.Ops())
+            if (op.kind == OpKind::Text || (op.kind == OpKind::Line && op.pen.width >= 50))
+                out.push_back(op.text + "@" + std::to_string(op.pts[0].x) + "," + std::to_string(op.pts[0].y));
+        return out;
+    };
+    PrintChoices two;
+    two.pagesAcross = 2;
+    auto all = f.Print(two);
+    ASSERT_GE(all.size(), 4u);
+    for (std::size_t p = 0; p < all.size(); ++p) {
+        f.view->OnDraw(screen);  // as a preview's pages are drawn: the window paints between them
+        DiagramPrintJob alone(*f.view, f.settings, two);
+        RecordingSurface measure = A4Page();
+        ASSERT_EQ(alone.Begin(measure, kA4), static_cast<int>(all.size()));
+        RecordingSurface page = A4Page();
+        alone.PrintPage(page, static_cast<int>(p) + 1);
+        EXPECT_EQ(shapes(page), shapes(all[p])) << "page " << p + 1;
+    }
 }

@@ -5,6 +5,7 @@
 #include "document/model/lookups.h"
 #include "document/model/row_heights.h"
 #include "view/print/diagram_geometry_snapshot.h"
+#include "view/print/measuring_surface.h"
 #include "view/timing_view.h"
 
 namespace view {
@@ -52,6 +53,7 @@ int DiagramPrintJob::Begin(DrawSurface& measure, const PrinterMetrics& printer) 
     m_setup.nameColumnWidth = doc.NameColumnWidth();
     m_setup.namesOnAllPages = m_settings.PrintingWhatSignalName != 0;
     m_setup.rulerOnAllPages = m_settings.PrintingWhatRulerOnAllPages != 0;
+    m_setup = PrintableSetup(m_setup, printer);
 
     double depth = 0.0, end = 0.0;
     doc.DiagramExtent(depth, end, 0, m_settings.Height);
@@ -62,26 +64,43 @@ int DiagramPrintJob::Begin(DrawSurface& measure, const PrinterMetrics& printer) 
     m_layout = ComputePageLayout(printer, m_setup, m_choices.pagesAcross, m_diagramHeight, span);
 
     // The view in its print shape: pans to the page's printable corner, the print zoom, and the
-    // text scale that keeps the texts' proportion of the whole diagram fitted to the window.
+    // text scale. Rows, the name column and the bands keep their size on paper whatever the
+    // zoom; texts keep theirs too (times the font ratio), so that a name or a label stands in its
+    // row as it does on the screen. (Scaling them with the time axis shrank them to a few
+    // points whenever the window was wider than the paper.)
     env.settings = &m_settings;
     m_output.pagesAcross = m_layout.pagesAcross;
     m_output.pagesDown = m_layout.pagesDown;
     m_output.pageTopMm = m_layout.headerZoneMm;
     m_output.pageBottomMm = m_layout.footerZoneMm;
+    m_output.pageLeftMm = m_setup.marginLeftMm;
+    m_output.pageRightMm = m_setup.marginRightMm;
     m_output.pageOffset[0] = m_setup.marginLeftMm * 100;
     m_output.pageOffset[1] = m_layout.headerZoneMm * 100;
-    const double fitted = m_view.MeasureSampleTextAtFitZoom(measure, -1);
     m_view.SetZoom(m_layout.zoom);
-    const double printed = m_view.MeasureSampleText(measure);
-    const double ratio = look.printFontRatio * 0.01;
-    m_output.textScale = (printed > 0 && fitted > 0) ? fitted / printed * ratio : ratio;
+    m_output.textScale = look.printFontRatio > 0 ? look.printFontRatio * 0.01 : 1.0;
     m_output.scale = m_output.textScale;
     m_rangeOffset = ranged ? static_cast<int>(m_view.TimeToDiagramX(m_choices.from * f)) : 0;
+
+    // A paint writes the geometry it lays out (label sizes, lanes) into the records, and the
+    // next page reads it: every page is laid out once in the print's shape before the pages
+    // are counted, so that each page (or a preview of it) starts from the same geometry.
+    MeasuringSurface settle(measure);
+    for (int round = 0, laidOut = 0; round < 2 && laidOut < m_layout.PageCount(); ++round) {
+        for (int page = laidOut + 1; page <= m_layout.PageCount(); ++page) {
+            PlacePage(settle, page);
+            m_view.OnDraw(settle);
+        }
+        laidOut = m_layout.PageCount();
+        doc.DiagramExtent(depth, end, 0, m_settings.Height);
+        m_diagramHeight = depth - GetDiagramTopY();
+        m_layout = ComputePageLayout(printer, m_setup, m_choices.pagesAcross, m_diagramHeight, span);
+        m_output.pagesDown = m_layout.pagesDown;
+    }
     return m_layout.PageCount();
 }
 
-void DiagramPrintJob::PrintPage(DrawSurface& dc, int page) {
-    if (!m_begun) return;
+void DiagramPrintJob::PlacePage(DrawSurface& dc, int page) {
     int column = 0, row = 0;
     PageCell(m_layout, page, column, row);
     const DeviceOffset o = PageDeviceOrigin(m_printer, m_setup, m_layout, column, row, m_rangeOffset);
@@ -89,6 +108,17 @@ void DiagramPrintJob::PrintPage(DrawSurface& dc, int page) {
     const double kx = m_printer.ppiX / 2540.0, ky = m_printer.ppiY / 2540.0;
     dc.SetOrigin({static_cast<int>(std::lround(o.x / kx)), -static_cast<int>(std::lround(o.y / ky))});
     m_output.pageColumn = column;
+}
+
+void DiagramPrintJob::PrintPage(DrawSurface& dc, int page) {
+    if (!m_begun) return;
+    // Events run between the pages of a print: whatever touched the view meanwhile, each page
+    // is drawn in the job's own shape.
+    ViewEnvironment& env = m_view.Environment();
+    env.settings = &m_settings;
+    env.output = &m_output;
+    if (m_view.Zoom() != m_layout.zoom) m_view.SetZoom(m_layout.zoom);
+    PlacePage(dc, page);
     m_view.OnDraw(dc);
     dc.ClipReset();
     m_lastPage = m_view.GetVisibleLogicalRect(&dc);

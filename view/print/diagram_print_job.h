@@ -49,6 +49,8 @@ public:
     const LRect& LastPageRect() const { return m_lastPage; }
 
 private:
+    // Sets dc's origin (and the output's page column) for page.
+    void PlacePage(DrawSurface& dc, int page);
     CTimingView& m_view;
     SettingsRecord m_settings;
     PrintChoices m_choices;

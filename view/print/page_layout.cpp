@@ -10,6 +10,18 @@ constexpr double kMmPerInch = 0.03937007874015748;  // inches per millimetre
 int RoundAway(double v) { return static_cast<int>(v < 0 ? -std::floor(-v + 0.5) : std::floor(v + 0.5)); }
 }  // namespace
 
+PageSetup PrintableSetup(const PageSetup& stored, const PrinterMetrics& printer) {
+    PageSetup s = stored;
+    auto atLeast = [](int margin, double edge) {
+        return std::max(margin, static_cast<int>(std::ceil(std::max(0.0, edge) - 1e-9)));
+    };
+    s.marginLeftMm = atLeast(s.marginLeftMm, printer.unprintableMm[0]);
+    s.marginTopMm = atLeast(s.marginTopMm, printer.unprintableMm[1]);
+    s.marginRightMm = atLeast(s.marginRightMm, printer.unprintableMm[2]);
+    s.marginBottomMm = atLeast(s.marginBottomMm, printer.unprintableMm[3]);
+    return s;
+}
+
 PageLayout ComputePageLayout(const PrinterMetrics& printer, const PageSetup& setup, int pagesAcross,
                              double diagramHeight, double span) {
     PageLayout out;
@@ -24,11 +36,14 @@ PageLayout ComputePageLayout(const PrinterMetrics& printer, const PageSetup& set
     if (out.pagesAcross > 1 && setup.namesOnAllPages)
         w -= static_cast<long long>(out.pagesAcross - 1) * setup.nameColumnWidth;
     out.printableWidth = static_cast<int>(std::clamp<long long>(w, 1000, 2000000000));
-    const long long h =
-        static_cast<long long>(printer.vertSizeMm - 10 - out.footerZoneMm - out.headerZoneMm - 18) * 100;
-    out.pageHeight = static_cast<int>(std::clamp<long long>(h, 1000, 2000000000));
+    // Every page keeps its top for the time-scale band (whether the scale is printed there or
+    // not, nothing else shows in it): the first page shows the diagram from its top, every
+    // further one goes on where the page above stopped, below its own band.
+    const long long h = static_cast<long long>(printer.vertSizeMm - 10 - out.footerZoneMm - out.headerZoneMm) * 100;
+    out.pageHeight = static_cast<int>(std::clamp<long long>(h, kTimeScaleBand + 1000, 2000000000));
     // Whole pages: a diagram exactly one page high needs one page, not an empty second one.
-    const double down = std::ceil(std::max(0.0, diagramHeight) / out.pageHeight);
+    const double rest = std::max(0.0, diagramHeight - out.pageHeight);
+    const double down = 1.0 + std::ceil(rest / (out.pageHeight - kTimeScaleBand));
     out.pagesDown = static_cast<int>(std::clamp(down, 1.0, 10000.0));
     out.zoom = out.printableWidth / ((span > 0 ? span : 1.0) * 80.0);
     return out;
@@ -41,15 +56,14 @@ DeviceOffset PageDeviceOrigin(const PrinterMetrics& printer, const PageSetup& se
     const double py = printer.ppiY * kMmPerInch;
     const int names = RoundAway((setup.nameColumnWidth / 100) * px);
     const int margins = RoundAway((setup.marginLeftMm + setup.marginRightMm) * px);
-    const int zones = RoundAway((layout.headerZoneMm + layout.footerZoneMm) * py);
     const int tenX = RoundAway(10 * px);
-    const int tenY = RoundAway(10 * py);
-    const int ruler = setup.rulerOnAllPages ? RoundAway(18 * py) : 0;
     const int stepX = printer.horzRes - margins - tenX - (setup.namesOnAllPages ? names : 0);
-    const int stepY = printer.vertRes - zones - tenY - ruler;
+    // Down, a page goes on where the one above stopped: its diagram height less its band, in
+    // the same rounding as the page's own rectangle so that no row is lost or shown twice.
+    const double stepY = (layout.pageHeight - kTimeScaleBand) * py / 100.0;
     DeviceOffset o;
     o.x = stepX * column + RoundAway((rangeOffset / 100) * px);
-    o.y = stepY * row;
+    o.y = RoundAway(stepY * row);
     return o;
 }
 

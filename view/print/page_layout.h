@@ -14,6 +14,9 @@ struct PrinterMetrics {
     int vertRes = 0;
     double ppiX = 0.0;  // device pixels per inch
     double ppiY = 0.0;
+    // The edges the printer cannot print on, in millimetres from the paper's left, top, right and
+    // bottom edge (0 where it prints to the edge).
+    double unprintableMm[4] = {0.0, 0.0, 0.0, 0.0};
 };
 
 // The view's print state that outlives a job: what the Print dialog chose last.
@@ -44,16 +47,26 @@ struct PageSetup {
     bool rulerOnAllPages = true;
 };
 
+// The height (0.01 mm) of the time-scale band at the top of every printed page: it hides the
+// rows under it, printed scale or not.
+constexpr int kTimeScaleBand = 1400;
+
 struct PageLayout {
     int headerZoneMm = 0;  // from the paper's top edge to the printed diagram
     int footerZoneMm = 0;
     int printableWidth = 0;  // W: 0.01 mm of time axis over all pages across
-    int pageHeight = 0;      // H: 0.01 mm of diagram on one page
+    int pageHeight = 0;      // H: 0.01 mm from the page's top (under the header zone) to its bottom
+                             // (above the footer zone and 10 mm); the band's part of it is not a row's
     int pagesAcross = 1;
     int pagesDown = 1;
     double zoom = 1.0;
     int PageCount() const { return pagesAcross * pagesDown; }
 };
+
+// The margins a page is laid out with: the stored ones, but never less than the printer's
+// unprintable edge (rounded up to whole millimetres), so that no header, footer or frame falls
+// where the printer cannot print. The stored margins themselves stay as they are.
+PageSetup PrintableSetup(const PageSetup& stored, const PrinterMetrics& printer);
 
 // diagramHeight: the rows' extent from the top of the diagram (0.01 mm); span: the printed time
 // span in display units. pagesAcross below 1 counts as 1; a span of 0 or less prints nothing

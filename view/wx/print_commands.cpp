@@ -86,10 +86,8 @@ void DiagramPrintCommands::PrintParameters() {
     job.verticalGrid = settings.PrintParametersVerticalGrid != 0;
     job.title = m_doc.m_diagramSettings.properties[kPropTitle];
     job.format = m_doc.m_numberFormat;
-    wxPrintDialogData dialogData(ApplicationPrintData());
-    wxPrinter printer(&dialogData);
     ParameterTablePrintout printout(job);
-    printer.Print(&m_window, &printout, ApplicationPrinter().empty());
+    RunPrintJob(&m_window, printout, ApplicationPrinter().empty());
 }
 
 void DiagramPrintCommands::OnPrint() {
@@ -102,6 +100,7 @@ void DiagramPrintCommands::OnPrint() {
     if (m_printAfterPreview) {
         m_printAfterPreview = false;
         PrintDiagram(&m_window, m_view, ApplicationPrinter().empty());
+        m_window.Refresh(false);
         return;
     }
     PrintDialogServices services;
@@ -133,6 +132,7 @@ void DiagramPrintCommands::OnPrint() {
     }
     // Straight to the chosen printer; without one the system's print dialog picks it.
     PrintDiagram(&m_window, m_view, ApplicationPrinter().empty());
+    m_window.Refresh(false);  // the window painted nothing of its own while the job ran
 }
 
 void DiagramPrintCommands::OnPreview() {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 
+#include <wx/bitmap.h>
 #include <wx/dcgraph.h>
 #include <wx/dcmemory.h>
 #include <wx/dcprint.h>
@@ -23,6 +24,21 @@ PrinterMetrics MetricsOf(wxPrintout& out) {
     out.GetPageSizeMM(&m.horzSizeMm, &m.vertSizeMm);
     m.ppiX = ppiX > 0 ? ppiX : 72;
     m.ppiY = ppiY > 0 ? ppiY : m.ppiX;
+    // The paper's rectangle is given from the printable area's corner: what lies outside the
+    // printable area on each side is the printer's unprintable edge.
+    const wxRect paper = out.GetPaperRectPixels();
+    if (!paper.IsEmpty()) {
+        const double mmX = 25.4 / m.ppiX, mmY = 25.4 / m.ppiY;
+        m.unprintableMm[0] = std::max(0, -paper.x) * mmX;
+        m.unprintableMm[1] = std::max(0, -paper.y) * mmY;
+        m.unprintableMm[2] = std::max(0, paper.GetRight() + 1 - m.horzRes) * mmX;
+        m.unprintableMm[3] = std::max(0, paper.GetBottom() + 1 - m.vertRes) * mmY;
+    }
+    // GTK lays the page over the whole paper and does not say where the printer stops: its
+    // spooler does, for the printer the job goes to (a preview shows that printer's page too).
+    double edges[4];
+    if (GetUnprintableEdges(ApplicationPrintData().GetPrinterName().utf8_string(), edges))
+        for (int i = 0; i < 4; ++i) m.unprintableMm[i] = std::max(m.unprintableMm[i], edges[i]);
     return m;
 }
 
@@ -69,14 +85,25 @@ TimingPrintout::TimingPrintout(CTimingView& view, const wxString& title) : wxPri
 
 TimingPrintout::~TimingPrintout() = default;
 
+namespace {
+// The page layout measures its texts at the printer's own resolution, whatever the context: a
+// preview's small picture would round the header and footer to its coarse pixels and move the
+// whole page against the paper.
+int BeginAtPrinterResolution(DiagramPrintJob& job, const PrinterMetrics& m) {
+    wxBitmap one(1, 1);
+    wxMemoryDC scratch(one);
+    WxSurface measure(scratch, m.ppiX, wxSize(m.horzRes, m.vertRes), true);
+    return std::max(1, job.Begin(measure, m));
+}
+}  // namespace
+
 std::unique_ptr<TimingPrintout::Job> TimingPrintout::BeginJob() {
     wxDC* dc = GetDC();
     const PrinterMetrics m = MetricsOf(*this);
     if (!dc || m.horzRes <= 0 || m.vertRes <= 0) return nullptr;
     auto job = std::make_unique<Job>(m_view);
     job->metrics = m;
-    PageSurface page(*dc, m);
-    m_pages = std::max(1, job->job.Begin(page.Surface(), m));
+    m_pages = BeginAtPrinterResolution(job->job, m);
     return job;
 }
 
@@ -84,11 +111,8 @@ void TimingPrintout::OnPreparePrinting() {
     // The page count: the job's layout, given back at once.
     const PrinterMetrics m = MetricsOf(*this);
     if (m.horzRes <= 0 || m.vertRes <= 0) return;
-    wxMemoryDC scratch;
-    wxDC* dc = GetDC() ? GetDC() : &scratch;
-    WxSurface surface(*dc, m.ppiX, wxSize(m.horzRes, m.vertRes), true);
     AppPrintJob job(m_view);
-    m_pages = std::max(1, job.Begin(surface, m));
+    m_pages = BeginAtPrinterResolution(job, m);
 }
 
 void TimingPrintout::OnBeginPrinting() { m_job = BeginJob(); }
@@ -152,13 +176,20 @@ wxPrintData& ApplicationPrintData() {
     return data;
 }
 
-bool PrintDiagram(wxWindow* parent, CTimingView& view, bool prompt) {
+bool RunPrintJob(wxWindow* parent, wxPrintout& printout, bool prompt) {
+    // A printer the spooler does not list (printing to a file, say) is reached only through the
+    // system's dialog: without it the job would wait for that printer for ever.
+    if (!CanPrintWithoutDialog(ApplicationPrintData().GetPrinterName().utf8_string())) prompt = true;
     wxPrintDialogData dialogData(ApplicationPrintData());
     wxPrinter printer(&dialogData);
-    TimingPrintout printout(view);
     const bool done = printer.Print(parent, &printout, prompt);
     if (done) ApplicationPrintData() = printer.GetPrintDialogData().GetPrintData();
     return done;
+}
+
+bool PrintDiagram(wxWindow* parent, CTimingView& view, bool prompt) {
+    TimingPrintout printout(view);
+    return RunPrintJob(parent, printout, prompt);
 }
 
 namespace {

@@ -54,6 +54,9 @@ private:
 // The printer the application prints on (its name and paper); shared by print, preview and setup.
 wxPrintData& ApplicationPrintData();
 
+// Runs one print job on the application's printer; prompt shows the system's print dialog first,
+// as does a printer that cannot be reached without it. False when nothing printed.
+bool RunPrintJob(wxWindow* parent, wxPrintout& printout, bool prompt);
 // Prints the diagram; prompt shows the system's print dialog first. False when nothing printed.
 bool PrintDiagram(wxWindow* parent, CTimingView& view, bool prompt);
 // Opens the print preview (none when it cannot start). Closing it calls afterClose with true when

@@ -130,7 +130,13 @@ void TimingViewWindow::SetPaneId(int paneId) {
     RepaintPicture();
 }
 
+bool TimingViewWindow::PrintInProgress() const {
+    return App().Output().IsPrinting() || m_view->Output().IsPrinting();
+}
+
 void TimingViewWindow::SyncViewState() {
+    // A print job has the view in its page shape until it ends; the window leaves it alone.
+    if (m_view->Output().IsPrinting()) return;
     ViewEnvironment& env = m_view->Environment();
     env.settings = &App().Settings();
     env.output = &App().Output();
@@ -164,12 +170,14 @@ void TimingViewWindow::DrawFeedback(wxDC& dc) {
 
 void TimingViewWindow::OnPaint(wxPaintEvent&) {
     wxPaintDC dc(this);
-    if (m_relayingOut && m_buffer.IsOk()) {
-        // The scroll range changing in the middle of a new layout paints at once, at a position
-        // the layout is about to change: the last picture stands in until the layout is done.
+    if ((m_relayingOut || PrintInProgress()) && m_buffer.IsOk()) {
+        // The last picture stands in while a new layout is under way (the scroll range changing
+        // paints at once, at a position the layout is about to change) and while a print job
+        // runs (the system's print loop runs events between pages, with the view in a page's shape).
         dc.DrawBitmap(m_buffer, 0, 0, false);
         return;
     }
+    if (PrintInProgress()) return;  // nothing is painted in a page's shape
     SyncViewState();
     if (!m_pictureValid || !m_buffer.IsOk() || m_buffer.GetSize() != GetClientSize()) {
         Render(m_buffer);
@@ -236,6 +244,10 @@ void TimingViewWindow::OnScrolled(wxScrollWinEvent& event) {
 }
 
 void TimingViewWindow::OnMouse(wxMouseEvent& event) {
+    if (PrintInProgress()) {
+        event.Skip();
+        return;
+    }
     SyncViewState();
     const wxPoint p = event.GetPosition();
     const MouseFlags flags{event.LeftIsDown(), event.ControlDown(), event.ShiftDown()};

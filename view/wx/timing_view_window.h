@@ -67,6 +67,8 @@ private:
     void OnSize(wxSizeEvent& event);
     void Render(wxBitmap& target);
     void SyncViewState();
+    // A print job (this window's or another's) holds the views' output until it ends.
+    bool PrintInProgress() const;
     // After an action that touched only some rows and relationships: the view lays out again
     // what it touched (RefreshLayout lays out everything).
     void RefreshEdited();

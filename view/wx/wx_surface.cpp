@@ -152,15 +152,22 @@ void WxSurface::SetFont(const LogFont& font) {
         m_wxFont = it->second;
         return;
     }
-    // The stored height is a cell height; Pango sizes fonts by their em, about 0.85 of the cell.
-    const int px = std::max(1, static_cast<int>(std::lround(std::abs(font.height) * m_k * 0.85)));
-    wxFontInfo info(wxSize(0, px));
+    // The stored height is a cell height (ascent and descent). Faces differ in how tall a cell
+    // their points make, and so do the screen and a printer: the face is measured on this
+    // context at a reference size and set to the fractional size whose cell is the one asked.
+    constexpr double kReference = 100.0;
+    wxFontInfo info(kReference);
     const std::string face(font.faceName, strnlen(font.faceName, kFaceNameSize));
     if (!face.empty()) info.FaceName(face);
     info.Bold(font.weight >= kFontWeightBold).Italic(font.italic != 0).Underlined(font.underline != 0)
         .Strikethrough(font.strikeOut != 0);
     m_wxFont = wxFont(info);
     if (!m_wxFont.IsOk()) m_wxFont = *wxNORMAL_FONT;
+    m_dc.SetFont(m_wxFont);
+    wxCoord w = 0, cell = 0;
+    m_dc.GetTextExtent("Xg", &w, &cell);
+    const double wanted = std::abs(font.height) * m_k;
+    if (cell > 0) m_wxFont.SetFractionalPointSize(std::max(0.1, m_wxFont.GetFractionalPointSize() * wanted / cell));
     m_fontCache.emplace(std::move(key), m_wxFont);
 }
 
