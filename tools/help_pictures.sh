@@ -29,15 +29,17 @@ Xvfb :$D -screen 0 1280x900x24 -nolisten tcp >/dev/null 2>&1 &
 XPID=$!
 export DISPLAY=:$D GDK_BACKEND=x11 NO_AT_BRIDGE=1
 for i in $(seq 100); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
+xdotool getdisplaygeometry >/dev/null 2>&1 || { echo "help-pictures: Xvfb :$D did not start" >&2; exit 1; }
+# Settings of their own, for the window tests and the program alike.
+export HOME=$WORK/home XDG_CONFIG_HOME=$WORK/home/cfg XDG_DATA_HOME=$WORK/home/data XDG_RUNTIME_DIR=$WORK/home/run
+mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
 
 # 1. The dialogs, as the window tests show them on the examples.
 VELMORA_SHOTS=$WORK/shots timeout 300 "$BUILD/tests/test_gui" \
   --gtest_filter='DialogWindow.*:OptionDialogWindows.*:PrintDialogWindows.*:SettingsWindow.*:ParamSheetWindowTest.*:PictureOnDisplay.DialogShown*' \
   >"$WORK/tests.log" 2>&1 || echo "note: some window tests failed; their pictures may be missing" >&2
 
-# 2. The program's own windows, with settings of their own.
-export HOME=$WORK/home XDG_CONFIG_HOME=$WORK/home/cfg XDG_DATA_HOME=$WORK/home/data XDG_RUNTIME_DIR=$WORK/home/run
-mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+# 2. The program's own windows.
 PROGRAM=$BUILD/shell/velmora
 failed=0
 
