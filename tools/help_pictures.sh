@@ -45,10 +45,11 @@ failed=0
 
 # Every wait below is bounded: a window that does not come ends its part of the run, not the run.
 fail() { echo "help-pictures: $*" >&2; exit 1; }
-window() {  # the id of the shown window with that exact title, waiting up to 15 s for it
-  local id
-  id=$(timeout 15 xdotool search --sync --onlyvisible --name "^$1\$" 2>/dev/null | head -1) || true
-  [ -n "$id" ] || fail "no window \"$1\" within 15 s"
+window() {  # window <title> [seconds]: the id of the shown window with that exact title, waiting
+  # for it up to 15 s or the given time
+  local id wait=${2:-15}
+  id=$(timeout "$wait" xdotool search --sync --onlyvisible --name "^$1\$" 2>/dev/null | head -1) || true
+  [ -n "$id" ] || fail "no window \"$1\" within $wait s"
   echo "$id"
 }
 gone() {  # gone <title>: waits up to 10 s for the window with that title to go
@@ -68,7 +69,7 @@ start() {  # start [file]: the program, up and with its start-up splash gone
   PIDS+=($!)
   local title="Velmora"
   [ $# -gt 0 ] && title="Velmora - $(basename "$1")"
-  window "$title" >/dev/null || exit 1
+  window "$title" 40 >/dev/null || exit 1  # a loaded machine starts it slowly
   # The splash is a shown window without a title over the main one; a button released over it
   # closes it at once, and until it has gone clicks and keys would land on it.
   local pid=${PIDS[-1]} w left
@@ -125,7 +126,9 @@ row() {  # row <window title> <n>: the y of a click in the nth waveform row, fro
 section() {  # section <name> <function>: a part of the run; the program it started stops with it
   echo "== $1" >&2
   ( trap 'while [ ${#PIDS[@]} -gt 0 ]; do stop; done' EXIT; "$2" ) || {
-    echo "help-pictures: \"$1\" did not finish; its pictures may be missing" >&2; failed=1; }
+    echo "help-pictures: \"$1\" did not finish; its pictures may be missing" >&2
+    tail -5 "$WORK/program.log" >&2 2>/dev/null || true
+    failed=1; }
 }
 
 # 2a. The finished example: its window, About, a setup's properties and the help window.
