@@ -29,30 +29,63 @@ Xvfb :$D -screen 0 1280x900x24 -nolisten tcp >/dev/null 2>&1 &
 XPID=$!
 export DISPLAY=:$D GDK_BACKEND=x11 NO_AT_BRIDGE=1
 for i in $(seq 100); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
+xdotool getdisplaygeometry >/dev/null 2>&1 || { echo "help-pictures: Xvfb :$D did not start" >&2; exit 1; }
+# Settings of their own, for the window tests and the program alike.
+export HOME=$WORK/home XDG_CONFIG_HOME=$WORK/home/cfg XDG_DATA_HOME=$WORK/home/data XDG_RUNTIME_DIR=$WORK/home/run
+mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
 
 # 1. The dialogs, as the window tests show them on the examples.
-VELMORA_SHOTS=$WORK/shots "$BUILD/tests/test_gui" \
+VELMORA_SHOTS=$WORK/shots timeout 300 "$BUILD/tests/test_gui" \
   --gtest_filter='DialogWindow.*:OptionDialogWindows.*:PrintDialogWindows.*:SettingsWindow.*:ParamSheetWindowTest.*:PictureOnDisplay.DialogShown*' \
   >"$WORK/tests.log" 2>&1 || echo "note: some window tests failed; their pictures may be missing" >&2
 
-# 2. The program's own windows, with settings of their own.
-export HOME=$WORK/home XDG_CONFIG_HOME=$WORK/home/cfg XDG_DATA_HOME=$WORK/home/data XDG_RUNTIME_DIR=$WORK/home/run
-mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+# 2. The program's own windows.
 PROGRAM=$BUILD/shell/velmora
+failed=0
 
-window() {  # the id of the shown window with that exact title, waiting for it
-  timeout 20 xdotool search --sync --onlyvisible --name "^$1\$" 2>/dev/null | head -1
+# Every wait below is bounded: a window that does not come ends its part of the run, not the run.
+fail() { echo "help-pictures: $*" >&2; exit 1; }
+window() {  # window <title> [seconds]: the id of the shown window with that exact title, waiting
+  # for it up to 15 s or the given time
+  local id wait=${2:-15}
+  id=$(timeout "$wait" xdotool search --sync --onlyvisible --name "^$1\$" 2>/dev/null | head -1) || true
+  [ -n "$id" ] || fail "no window \"$1\" within $wait s"
+  echo "$id"
 }
-shoot() {  # shot <window title> <file>
-  local id; id=$(window "$1")
+gone() {  # gone <title>: waits up to 10 s for the window with that title to go
+  for i in $(seq 100); do
+    xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1 || return 0
+    sleep 0.1
+  done
+  fail "window \"$1\" still shown after 10 s"
+}
+shoot() {  # shoot <window title> <file>
+  local id; id=$(window "$1") || exit 1
   sleep 1  # let the window paint once it has shown
-  import -window "$id" "$WORK/shots/$2"
+  import -window "$id" "$WORK/shots/$2" || fail "no picture of \"$1\""
 }
-start() {
+start() {  # start [file]: the program, up and with its start-up splash gone
   "$PROGRAM" "$@" >>"$WORK/program.log" 2>&1 &
   PIDS+=($!)
+  local title="Velmora"
+  [ $# -gt 0 ] && title="Velmora - $(basename "$1")"
+  window "$title" 40 >/dev/null || exit 1  # a loaded machine starts it slowly
+  # The splash is a shown window without a title over the main one; a button released over it
+  # closes it at once, and until it has gone clicks and keys would land on it.
+  local pid=${PIDS[-1]} w left
+  for i in $(seq 100); do
+    left=
+    for w in $(xdotool search --onlyvisible --pid "$pid" 2>/dev/null); do
+      [ -z "$(xdotool getwindowname "$w" 2>/dev/null)" ] && left=$w
+    done
+    [ -z "$left" ] && return 0
+    xdotool mousemove --window "$left" 20 20 click 1 2>/dev/null || true
+    sleep 0.2
+  done
+  fail "the start-up splash did not go within 20 s"
 }
 stop() {  # a changed diagram would ask about saving: it is not asked
+  [ ${#PIDS[@]} -gt 0 ] || return 0
   local pid=${PIDS[-1]}
   kill "$pid" 2>/dev/null || true
   for i in $(seq 30); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
@@ -60,90 +93,130 @@ stop() {  # a changed diagram would ask about saving: it is not asked
   wait "$pid" 2>/dev/null || true
   unset 'PIDS[-1]'
 }
+focus() {  # focus <window title>: with no window manager keys go to the window under the pointer
+  local id WIDTH HEIGHT; id=$(window "$1") || exit 1
+  eval "$(xdotool getwindowgeometry --shell "$id" | grep -E '^(WIDTH|HEIGHT)=[0-9]+$')"
+  xdotool mousemove --window "$id" $((WIDTH / 2)) $((HEIGHT / 2)); sleep 0.2
+}
 keys() {  # keys <window title> <key>...: the pointer over the window, then the keys
-  local id; id=$(window "$1"); shift
-  xdotool mousemove --window "$id" 300 300
+  focus "$1" || exit 1; shift
   for k in "$@"; do xdotool key --clearmodifiers "$k"; sleep 0.4; done
 }
-
-start "$EXAMPLES/bus_write.vld"
-shoot "Velmora - bus_write.vld" main_bus_write.png
-keys "Velmora - bus_write.vld" alt+h a
-shoot "About Velmora" about.png
-keys "About Velmora" Escape
-# A double click on the setup's label (tSU, at a fixed place of the example at this window size).
-xdotool mousemove --window "$(window 'Velmora - bus_write.vld')" 297 205 click --repeat 2 --delay 80 1
-shoot "Setup Properties" setup_dialog.png
-xdotool mousemove --window "$(window 'Setup Properties')" 536 444 click 1  # Cancel
-keys "Velmora - bus_write.vld" F1
-shoot "Velmora Help: Getting started" help_window.png
-stop
-
-# 3. The Getting started walk-through, done as a user does it on a new diagram. The places are
-# those of a fresh start at the main window's first size; pointer over a window, keys go there.
-start
-keys "Velmora" ctrl+n
-shoot "Velmora - Untitled 1" main_new.png
-MAIN='Velmora - Untitled 1\*'
-at() { xdotool mousemove --window "$(window "$1")" "$2" "$3"; sleep 0.3; }
+at() { local id; id=$(window "$1") || exit 1; xdotool mousemove --window "$id" "$2" "$3"; sleep 0.3; }
 click() { at "$@"; xdotool click 1; sleep 0.6; }
-dclick() { at "$@"; xdotool click --repeat 2 --delay 80 1; sleep 1; }
+dclick() { at "$@"; xdotool click --repeat 2 --delay 80 1; sleep 0.6; }
 typein() { sleep 0.3; xdotool type --delay 60 "$1"; sleep 0.3; }
 named() {  # named <dialog title> <name>: the dialog opens with its Name field chosen
-  at "$1" 300 20; xdotool key ctrl+a; typein "$2"
+  focus "$1" || exit 1
+  xdotool key ctrl+a; typein "$2"
 }
-keys "Velmora - Untitled 1" alt+a c
-named "Clock Properties" CLK
-shoot "Clock Properties" gs_clock_dialog.png
-xdotool key Return
-shoot "$MAIN" gs_clock.png
-keys "$MAIN" alt+a s
-named "Signal Properties" WE
-xdotool key Return
-for x in 530 700 900; do click "$MAIN" $x 205; done  # each click appends a state up to it
-at "$MAIN" 600 500
-shoot "$MAIN" gs_signal.png
-keys "$MAIN" alt+a b
-named "Bus Properties" DATA
-xdotool key Return
-for x in 350 800 950; do click "$MAIN" $x 232; done
-click "$MAIN" 18 173  # the palette's Pulse
-at "$MAIN" 500 232; xdotool mousedown 1
-for x in 550 600 650; do at "$MAIN" $x 232; done
-xdotool mouseup 1; sleep 0.6
-click "$MAIN" 18 77  # the Pointer
-for s in "450 3A" "720 5C"; do
-  set -- $s
-  dclick "$MAIN" $1 232
-  click "State Properties" 240 171  # Label ...
-  click "State Properties" 113 290  # ... Text
-  click "State Properties" 240 208
-  typein $2
-  [ $2 = 3A ] && shoot "State Properties" gs_state_dialog.png
-  xdotool key Return; sleep 0.6
-done
-at "$MAIN" 600 500
-shoot "$MAIN" gs_bus.png
-click "$MAIN" 493 39  # View/Parameters Spreadsheet
-click "Velmora - Edit Parameters \(Untitled 1\)" 137 159
-typein tCO; xdotool key Tab; typein 2,5; xdotool key Return
-at "Velmora - Edit Parameters \(Untitled 1\)" 600 500
-shoot "Velmora - Edit Parameters \(Untitled 1\)" gs_parameters.png
-click "Velmora - Edit Parameters \(Untitled 1\)" 92 71  # back to the diagram's tab
-click "$MAIN" 18 317  # the palette's Delay
-click "$MAIN" 347 180
-click "$MAIN" 347 232
-click "Delay Properties" 188 232
-typein tCO
-shoot "Delay Properties" gs_delay_dialog.png
-xdotool key Return; sleep 0.6
-at "$MAIN" 600 500
-shoot "$MAIN" gs_delay.png
-stop
+ok() {  # ok <dialog title>: Enter presses OK, and the dialog goes
+  xdotool key Return; gone "$1"; sleep 0.3
+}
+row() {  # row <window title> <n>: the y of a click in the nth waveform row, from the name column's
+  # dashed base lines as the window shows them now
+  local id y; id=$(window "$1") || exit 1
+  import -window "$id" "$WORK/probe.png"
+  y=$(convert "$WORK/probe.png" -crop 24x+140+90 +repage txt:- |
+      awk -F'[,:]' '/#646464/ { print $2 + 90 }' | sort -nu |
+      awk 'NR == 1 || $1 > last + 2 { n++; if (n == '"$2"') print $1 - 6 } { last = $1 }')
+  [ -n "$y" ] || fail "no row $2 in \"$1\""
+  echo "$y"
+}
+section() {  # section <name> <function>: a part of the run; the program it started stops with it
+  echo "== $1" >&2
+  ( trap 'while [ ${#PIDS[@]} -gt 0 ]; do stop; done' EXIT; "$2" ) || {
+    echo "help-pictures: \"$1\" did not finish; its pictures may be missing" >&2
+    tail -5 "$WORK/program.log" >&2 2>/dev/null || true
+    failed=1; }
+}
 
-start "$EXAMPLES/events_and_drawings.vld"
-shoot "Velmora - events_and_drawings.vld" main_events.png
-stop
+# 2a. The finished example: its window, About, a setup's properties and the help window.
+example() {
+  local main='Velmora - bus_write.vld'
+  start "$EXAMPLES/bus_write.vld"
+  shoot "$main" main_bus_write.png
+  keys "$main" alt+h a
+  shoot "About Velmora" about.png
+  keys "About Velmora" Escape
+  gone "About Velmora"
+  # A double click on the setup's label, tSU, where the example draws it at this window size.
+  dclick "$main" 262 205
+  shoot "Setup Properties" setup_dialog.png
+  keys "Setup Properties" Escape
+  gone "Setup Properties"
+  keys "$main" F1
+  shoot "Velmora Help: Getting started" help_window.png
+}
+section "bus_write example" example
+
+# 3. The Getting started walk-through, done as a user does it on a new diagram: menus and dialogs
+# by keys, clicks in the rows at places found from the window.
+walkthrough() {
+  local main='Velmora - Untitled 1\*' sheet='Velmora - Edit Parameters \(Untitled 1\)' y s
+  start
+  keys "Velmora" ctrl+n
+  shoot "Velmora - Untitled 1" main_new.png
+  keys "Velmora - Untitled 1" alt+a c
+  named "Clock Properties" CLK
+  shoot "Clock Properties" gs_clock_dialog.png
+  ok "Clock Properties"
+  shoot "$main" gs_clock.png
+  keys "$main" alt+a s
+  named "Signal Properties" WE
+  ok "Signal Properties"
+  y=$(row "$main" 2) || exit 1
+  for x in 530 700 900; do click "$main" $x "$y"; done  # each click appends a state up to it
+  at "$main" 600 500
+  shoot "$main" gs_signal.png
+  keys "$main" alt+a b
+  named "Bus Properties" DATA
+  ok "Bus Properties"
+  y=$(row "$main" 3) || exit 1
+  for x in 350 800 950; do click "$main" $x "$y"; done
+  keys "$main" alt+i Return  # Insert/Pulse
+  at "$main" 500 "$y"; xdotool mousedown 1
+  for x in 550 600 650; do at "$main" $x "$y"; done
+  xdotool mouseup 1; sleep 0.6
+  click "$main" 18 77  # the palette's Pointer
+  for s in "450 3A" "720 5C"; do
+    set -- $s
+    dclick "$main" $1 "$y"
+    focus "State Properties" || exit 1
+    # From the chosen state to Label, down to Text, and on to Text/Value.
+    xdotool key Tab; sleep 0.2
+    for i in 1 2 3 4; do xdotool key Down; sleep 0.2; done
+    xdotool key Tab
+    typein $2
+    [ $2 = 3A ] && shoot "State Properties" gs_state_dialog.png
+    ok "State Properties"
+  done
+  at "$main" 600 500
+  shoot "$main" gs_bus.png
+  keys "$main" alt+v Up Return  # View/Parameters Spreadsheet, the menu's last item
+  click "$sheet" 137 159  # the first Variable cell
+  typein tCO; xdotool key Tab; typein 2,5; xdotool key Return
+  at "$sheet" 600 500
+  shoot "$sheet" gs_parameters.png
+  click "$sheet" 92 71  # back to the diagram's tab
+  keys "$main" alt+i Down Down Down Return  # Insert/Delay
+  click "$main" 347 180  # the clock's rising edge at 50 ns
+  click "$main" 347 "$y"  # the bus edge it causes
+  focus "Delay Properties" || exit 1
+  xdotool key Tab Tab Tab  # From, To, Name, then Value
+  typein tCO
+  shoot "Delay Properties" gs_delay_dialog.png
+  ok "Delay Properties"
+  at "$main" 600 500
+  shoot "$main" gs_delay.png
+}
+section "Getting started" walkthrough
+
+events() {
+  start "$EXAMPLES/events_and_drawings.vld"
+  shoot "Velmora - events_and_drawings.vld" main_events.png
+}
+section "events example" events
 
 # 4. Into the help folder, only the pictures the pages show: small PNGs, at most 700 pixels wide
 # (the help window's page).
@@ -156,4 +229,4 @@ for name in $(grep -oh 'pictures/[A-Za-z0-9_.-]*\.png' "$ROOT"/resources/help/*.
   optipng -quiet -o2 "$OUT/$name"
 done
 echo "pictures in $OUT: $(ls "$OUT" | wc -l), $(du -sh "$OUT" | cut -f1)"
-exit $missing
+[ $failed = 0 ] && exit $missing || exit 1
