@@ -14,6 +14,7 @@
 #include "shell/wx/main_frame.h"
 #include "shell/wx/menu_builder.h"
 #include "shell/wx/velmora_app.h"
+#include "view/wx/pane_splitter.h"
 #include "view/wx/pane_tools.h"
 #include "view/wx/timing_view_window.h"
 
@@ -49,10 +50,8 @@ CChildFrame::CChildFrame(wxMDIParentFrame* parent, Document& doc, const std::str
     // Panes start at the size of the tab and never shrink below what their scroll bars need:
     // GTK warns about every scroll bar it must lay out in less.
     const wxSize start = FirstTabSize(parent);
-    m_columns = new wxSplitterWindow(this, wxID_ANY, wxDefaultPosition, start, wxSP_LIVE_UPDATE | wxSP_3DSASH);
-    m_columns->SetMinimumPaneSize(MinimumPaneSize());
-    m_rows[0] = new wxSplitterWindow(m_columns, wxID_ANY, wxDefaultPosition, start, wxSP_LIVE_UPDATE | wxSP_3DSASH);
-    m_rows[0]->SetMinimumPaneSize(MinimumPaneSize());
+    m_columns = view::NewPaneSplitter(this, start, MinimumPaneSize());
+    m_rows[0] = view::NewPaneSplitter(m_columns, start, MinimumPaneSize());
     m_panes[0] = CreateViewWindow(documentName, m_rows[0], doc);
     WatchPane(m_panes[0]);
     m_rows[0]->Initialize(m_panes[0]);
@@ -143,8 +142,7 @@ void CChildFrame::ToggleSplit() {
         m_activePane = m_panes[0];
         return;
     }
-    m_rows[1] = new wxSplitterWindow(m_columns, wxID_ANY, wxDefaultPosition, m_rows[0]->GetSize(), wxSP_LIVE_UPDATE | wxSP_3DSASH);
-    m_rows[1]->SetMinimumPaneSize(MinimumPaneSize());
+    m_rows[1] = view::NewPaneSplitter(m_columns, m_rows[0]->GetSize(), MinimumPaneSize());
     m_panes[1] = CreateViewWindow(m_documentName, m_rows[1], *m_doc);
     m_panes[2] = CreateViewWindow(m_documentName, m_rows[0], *m_doc);
     m_panes[3] = CreateViewWindow(m_documentName, m_rows[1], *m_doc);

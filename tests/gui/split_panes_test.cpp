@@ -17,6 +17,7 @@
 #include "document/timing_doc.h"
 #include "tests/gui/wx_test_app.h"
 #include "view/commands/tool_commands.h"
+#include "view/wx/pane_splitter.h"
 #include "view/wx/pane_tools.h"
 #include "view/wx/timing_view_window.h"
 
@@ -114,4 +115,27 @@ TEST(SplitPanes, AToolStartedInOnePaneWorksInTheOther) {
     ASSERT_TRUE(WaitFor([&] { return top.Mode() != view::ToolPointer; }));
     EXPECT_EQ(bottom.Mode(), view::ToolPointer);
     EXPECT_EQ(w.taken, w.panes[0]);
+}
+
+// A window split into two columns (each of two rows) whose splitters were made at a first size
+// larger than the window: the columns split where asked, and the right one gets its share.
+TEST(SplitPanes, ColumnsMadeAtALargerFirstSizeSplitWhereAsked) {
+    ASSERT_TRUE(EnsureWx());
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "columns", wxPoint(0, 0), wxSize(800, 500));
+    const wxSize first(1600, 1000);
+    wxSplitterWindow* columns = view::NewPaneSplitter(frame, first, 64);
+    wxSplitterWindow* left = view::NewPaneSplitter(columns, first, 64);
+    wxSplitterWindow* right = view::NewPaneSplitter(columns, first, 64);
+    for (wxSplitterWindow* column : {left, right})
+        column->SplitHorizontally(new wxWindow(column, wxID_ANY), new wxWindow(column, wxID_ANY), 200);
+    columns->Initialize(left);
+    frame->Show();
+    ASSERT_TRUE(WaitFor([&] { return columns->IsShownOnScreen() && columns->GetClientSize().x < 1000; }));
+    const int width = columns->GetClientSize().x;
+    ASSERT_TRUE(columns->SplitVertically(left, right, width / 2));
+    EXPECT_NEAR(columns->GetSashPosition(), width / 2, 2);
+    EXPECT_TRUE(WaitFor([&] { return right->GetSize().x > width / 3 && left->GetSize().x < width * 2 / 3; }))
+        << "left " << left->GetSize().x << ", right " << right->GetSize().x << " of " << width;
+    frame->Destroy();
+    wxYield();
 }
