@@ -93,14 +93,14 @@ bool WaitFor(Done done, int seconds) {
     }
 }
 
+bool TitleShown(const std::string& title) {
+    for (const std::string& t : WindowTitles())
+        if (t == title) return true;
+    return false;
+}
+
 bool WaitForTitle(const std::string& title, int seconds = 60) {
-    return WaitFor(
-        [&] {
-            for (const std::string& t : WindowTitles())
-                if (t == title) return true;
-            return false;
-        },
-        seconds);
+    return WaitFor([&] { return TitleShown(title); }, seconds);
 }
 
 // The state letter and the processor ticks used so far of the program's main thread.
@@ -155,13 +155,7 @@ bool PointAt(Display* d, const std::string& title) {
 }
 
 bool WaitForNoTitle(const std::string& title, int seconds = 30) {
-    return WaitFor(
-        [&] {
-            for (const std::string& t : WindowTitles())
-                if (t == title) return false;
-            return true;
-        },
-        seconds);
+    return WaitFor([&] { return !TitleShown(title); }, seconds);
 }
 
 bool WindowOfSizeShows(Display* d, int width, int height) {
