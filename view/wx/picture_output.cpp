@@ -9,6 +9,10 @@
 #include <wx/dcscreen.h>
 #include <wx/rawbmp.h>
 
+#ifdef __WXGTK3__
+#include <cairo.h>
+#endif
+
 #include "view/wx/wx_surface.h"
 
 namespace view {
@@ -40,9 +44,53 @@ wxBitmap PaintPicture(CTimingView& view, const PictureGeometry& g, ScreenPpi ppi
     return picture;
 }
 
+#ifdef __WXGTK3__
+namespace {
+// The bitmap's own cairo pixels, when it holds them as an opaque image: read in place, since the
+// raw-data path would first copy the whole picture into a pixbuf. False when it cannot.
+bool ReadOpaqueSurface(const wxBitmap& bitmap, RasterImage& out) {
+    cairo_t* cr = bitmap.CairoCreate();
+    if (!cr) return false;
+    cairo_surface_t* surface = cairo_get_target(cr);
+    bool read = false;
+    if (cairo_surface_get_type(surface) == CAIRO_SURFACE_TYPE_IMAGE &&
+        cairo_image_surface_get_format(surface) == CAIRO_FORMAT_RGB24) {
+        cairo_surface_flush(surface);
+        const unsigned char* data = cairo_image_surface_get_data(surface);
+        const int width = cairo_image_surface_get_width(surface);
+        const int height = cairo_image_surface_get_height(surface);
+        const int stride = cairo_image_surface_get_stride(surface);
+        if (data && width == bitmap.GetWidth() && height == bitmap.GetHeight()) {
+            out.width = width;
+            out.height = height;
+            out.bitCount = 24;
+            out.pixels.resize(static_cast<std::size_t>(width) * height * 3);
+            std::uint8_t* dst = out.pixels.data();
+            for (int y = 0; y < height; ++y) {
+                // A pixel is a native 32-bit word 0x00RRGGBB.
+                const auto* row = reinterpret_cast<const std::uint32_t*>(data + static_cast<std::size_t>(y) * stride);
+                for (int x = 0; x < width; ++x) {
+                    const std::uint32_t p = row[x];
+                    *dst++ = static_cast<std::uint8_t>(p >> 16);
+                    *dst++ = static_cast<std::uint8_t>(p >> 8);
+                    *dst++ = static_cast<std::uint8_t>(p);
+                }
+            }
+            read = true;
+        }
+    }
+    cairo_destroy(cr);
+    return read;
+}
+}  // namespace
+#endif
+
 RasterImage ToRasterImage(const wxBitmap& bitmap) {
     // Straight from the bitmap's pixels: no image in between.
     RasterImage out;
+#ifdef __WXGTK3__
+    if (bitmap.IsOk() && ReadOpaqueSurface(bitmap, out)) return out;
+#endif
     wxNativePixelData data(const_cast<wxBitmap&>(bitmap));
     if (!data) return ToRasterImage(bitmap.ConvertToImage());
     out.width = data.GetWidth();
