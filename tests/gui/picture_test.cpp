@@ -359,6 +359,11 @@ TEST_F(PictureOnDisplay, RasterIsTheBitmapsPixels) {
         ASSERT_EQ(raster.pixels.size(), n) << file;
         EXPECT_TRUE(std::equal(raster.pixels.begin(), raster.pixels.end(), image.GetData())) << file;
         EXPECT_GT(ColouredPixels(image), 0) << file;
+        // The PNG written from the bitmap is the one its rows make.
+        const fs::path png = dir / "raster.png";
+        std::string error;
+        ASSERT_TRUE(view::WritePictureFile(png.string(), picture, &error)) << error;
+        EXPECT_EQ(ReadAll(png), view::EncodePng(raster, view::kPicturePngLevel)) << file;
         Close();
     }
 }

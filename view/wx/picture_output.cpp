@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cstring>
+#include <functional>
 
 #include <wx/clipbrd.h>
 #include <wx/dataobj.h>
@@ -44,11 +45,12 @@ wxBitmap PaintPicture(CTimingView& view, const PictureGeometry& g, ScreenPpi ppi
     return picture;
 }
 
-#ifdef __WXGTK3__
 namespace {
-// The bitmap's own cairo pixels, when it holds them as an opaque image: read in place, since the
-// raw-data path would first copy the whole picture into a pixbuf. False when it cannot.
-bool ReadOpaqueSurface(const wxBitmap& bitmap, RasterImage& out) {
+// Calls use with the bitmap's own pixels when it holds them as an opaque cairo image, read in
+// place: the raw-data path would first copy the whole picture into a pixbuf. False when it cannot.
+bool WithPixelWords(const wxBitmap& bitmap, const std::function<void(const PixelWords&)>& use) {
+#ifdef __WXGTK3__
+    if (!bitmap.IsOk()) return false;
     cairo_t* cr = bitmap.CairoCreate();
     if (!cr) return false;
     cairo_surface_t* surface = cairo_get_target(cr);
@@ -56,41 +58,46 @@ bool ReadOpaqueSurface(const wxBitmap& bitmap, RasterImage& out) {
     if (cairo_surface_get_type(surface) == CAIRO_SURFACE_TYPE_IMAGE &&
         cairo_image_surface_get_format(surface) == CAIRO_FORMAT_RGB24) {
         cairo_surface_flush(surface);
-        const unsigned char* data = cairo_image_surface_get_data(surface);
-        const int width = cairo_image_surface_get_width(surface);
-        const int height = cairo_image_surface_get_height(surface);
-        const int stride = cairo_image_surface_get_stride(surface);
-        if (data && width == bitmap.GetWidth() && height == bitmap.GetHeight()) {
-            out.width = width;
-            out.height = height;
-            out.bitCount = 24;
-            out.pixels.resize(static_cast<std::size_t>(width) * height * 3);
-            std::uint8_t* dst = out.pixels.data();
-            for (int y = 0; y < height; ++y) {
-                // A pixel is a native 32-bit word 0x00RRGGBB.
-                const auto* row = reinterpret_cast<const std::uint32_t*>(data + static_cast<std::size_t>(y) * stride);
-                for (int x = 0; x < width; ++x) {
-                    const std::uint32_t p = row[x];
-                    *dst++ = static_cast<std::uint8_t>(p >> 16);
-                    *dst++ = static_cast<std::uint8_t>(p >> 8);
-                    *dst++ = static_cast<std::uint8_t>(p);
-                }
-            }
+        PixelWords words;
+        words.data = cairo_image_surface_get_data(surface);
+        words.width = cairo_image_surface_get_width(surface);
+        words.height = cairo_image_surface_get_height(surface);
+        words.stride = static_cast<std::size_t>(cairo_image_surface_get_stride(surface));
+        if (words.data && words.width == bitmap.GetWidth() && words.height == bitmap.GetHeight()) {
+            use(words);
             read = true;
         }
     }
     cairo_destroy(cr);
     return read;
+#else
+    (void)bitmap;
+    (void)use;
+    return false;
+#endif
 }
 }  // namespace
-#endif
 
 RasterImage ToRasterImage(const wxBitmap& bitmap) {
     // Straight from the bitmap's pixels: no image in between.
     RasterImage out;
-#ifdef __WXGTK3__
-    if (bitmap.IsOk() && ReadOpaqueSurface(bitmap, out)) return out;
-#endif
+    const bool read = WithPixelWords(bitmap, [&out](const PixelWords& words) {
+        out.width = words.width;
+        out.height = words.height;
+        out.bitCount = 24;
+        out.pixels.resize(static_cast<std::size_t>(words.width) * words.height * 3);
+        std::uint8_t* dst = out.pixels.data();
+        for (int y = 0; y < words.height; ++y) {
+            const auto* row = reinterpret_cast<const std::uint32_t*>(words.data + static_cast<std::size_t>(y) * words.stride);
+            for (int x = 0; x < words.width; ++x) {
+                const std::uint32_t p = row[x];
+                *dst++ = static_cast<std::uint8_t>(p >> 16);
+                *dst++ = static_cast<std::uint8_t>(p >> 8);
+                *dst++ = static_cast<std::uint8_t>(p);
+            }
+        }
+    });
+    if (read) return out;
     wxNativePixelData data(const_cast<wxBitmap&>(bitmap));
     if (!data) return ToRasterImage(bitmap.ConvertToImage());
     out.width = data.GetWidth();
@@ -128,6 +135,19 @@ bool WritePictureFile(const std::string& path, const RasterImage& image, std::st
     for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     if (ext == "png") return SavePngFile(path, image, kPicturePngLevel, error);
     return SaveDibToFile(path, BitmapToDib(image, kDibRgb, nullptr), error);
+}
+
+bool WritePictureFile(const std::string& path, const wxBitmap& picture, std::string* error) {
+    const std::size_t dot = path.rfind('.');
+    std::string ext = dot == std::string::npos ? "" : path.substr(dot + 1);
+    for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    bool written = false;
+    // A PNG straight from the bitmap's pixels: no picture-sized copy in between.
+    if (ext == "png" && WithPixelWords(picture, [&](const PixelWords& words) {
+            written = SavePngFile(path, words, kPicturePngLevel, error);
+        }))
+        return written;
+    return WritePictureFile(path, ToRasterImage(picture), error);
 }
 
 bool PutPictureOnClipboard(const wxBitmap& picture, const RasterImage& raster,
