@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <wx/app.h>
 #include <wx/frame.h>
@@ -18,6 +19,7 @@
 #include <wx/init.h>
 
 #include "document/app_services.h"
+#include "document/design_file_io.h"
 #include "document/edge_timing.h"
 #include "document/model/list.h"
 #include "document/model/records.h"
@@ -109,6 +111,12 @@ void Export(benchmark::State& state, Scene& s) {
     for (auto _ : state)
         if (!view::ExportPicture(*s.window, s.path)) state.SkipWithError("the export failed");
     Counters(state, s);
+    // 1 when the file is, byte for byte, the PNG of the picture's rows as wx converts the bitmap.
+    const view::PictureGeometry g = Geometry(s);
+    const wxImage rows = view::PaintPicture(s.window->GetView(), g, view::ScreenPixelsPerInch()).ConvertToImage();
+    std::vector<std::uint8_t> written;
+    state.counters["same_png"] = ReadFileBytes(s.path, written, nullptr) &&
+                                 written == view::EncodePng(view::ToRasterImage(rows), view::kPicturePngLevel);
     std::filesystem::remove(s.path);
 }
 

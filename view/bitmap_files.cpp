@@ -111,24 +111,55 @@ void AppendPngBytes(png_structp png, png_bytep data, png_size_t size) {
 }
 void FlushNothing(png_structp) {}
 
+// What libpng is given: rows and how their pixels are laid out.
+struct PngSource {
+    int width = 0;
+    int height = 0;
+    bool indexed = false;
+    bool words = false;  // 0x00RRGGBB words in the machine's byte order, the filler byte stripped
+    const std::vector<png_color>* colours = nullptr;
+    const std::vector<png_bytep>* rows = nullptr;
+};
+
 // libpng reports errors by a long jump: nothing in here owns memory that a jump would leak.
-bool WritePng(png_structp png, png_infop info, const RasterImage& image, int level, std::vector<std::uint8_t>* out,
-              const std::vector<png_color>& colours, const std::vector<png_bytep>& rows) {
+bool WritePng(png_structp png, png_infop info, const PngSource& source, int level, std::vector<std::uint8_t>* out) {
     if (setjmp(png_jmpbuf(png))) return false;
     png_set_write_fn(png, out, AppendPngBytes, FlushNothing);
     png_set_compression_level(png, std::clamp(level, 0, 9));
     // Drawings are flat areas and thin lines: at the fast levels unfiltered rows pack as well as
     // filtered ones and save the filter's pass.
     png_set_filter(png, PNG_FILTER_TYPE_BASE, level <= 1 ? PNG_FILTER_NONE : PNG_ALL_FILTERS);
-    const bool indexed = image.bitCount == 8;
-    png_set_IHDR(png, info, static_cast<png_uint_32>(image.width), static_cast<png_uint_32>(image.height), 8,
-                 indexed ? PNG_COLOR_TYPE_PALETTE : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_BASE,
-                 PNG_FILTER_TYPE_BASE);
-    if (indexed) png_set_PLTE(png, info, colours.data(), static_cast<int>(colours.size()));
+    png_set_IHDR(png, info, static_cast<png_uint_32>(source.width), static_cast<png_uint_32>(source.height), 8,
+                 source.indexed ? PNG_COLOR_TYPE_PALETTE : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_BASE, PNG_FILTER_TYPE_BASE);
+    if (source.indexed) png_set_PLTE(png, info, source.colours->data(), static_cast<int>(source.colours->size()));
     png_write_info(png, info);
-    png_write_image(png, const_cast<png_bytepp>(rows.data()));
+    if (source.words) {
+        const std::uint32_t one = 1;
+        std::uint8_t first = 0;
+        std::memcpy(&first, &one, 1);
+        if (first == 1) {  // little-endian: blue, green, red, filler
+            png_set_bgr(png);
+            png_set_filler(png, 0, PNG_FILLER_AFTER);
+        } else {  // filler, red, green, blue
+            png_set_filler(png, 0, PNG_FILLER_BEFORE);
+        }
+    }
+    png_write_image(png, const_cast<png_bytepp>(source.rows->data()));
     png_write_end(png, nullptr);
     return true;
+}
+
+std::vector<std::uint8_t> Encode(const PngSource& source, std::size_t rawBytes, int level) {
+    std::vector<std::uint8_t> out;
+    out.reserve(rawBytes / 8 + 1024);
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    if (!png) return {};
+    png_infop info = png_create_info_struct(png);
+    const bool ok = info && WritePng(png, info, source, level, &out);
+    png_destroy_write_struct(&png, &info);
+    if (!ok) out.clear();
+    return out;
 }
 }  // namespace
 
@@ -145,15 +176,37 @@ std::vector<std::uint8_t> EncodePng(const RasterImage& image, int level) {
     std::vector<png_bytep> rows(static_cast<std::size_t>(image.height));
     for (int y = 0; y < image.height; ++y)
         rows[static_cast<std::size_t>(y)] = const_cast<png_bytep>(image.pixels.data() + y * stride);
-    std::vector<std::uint8_t> out;
-    out.reserve(stride * image.height / 8 + 1024);
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    if (!png) return {};
-    png_infop info = png_create_info_struct(png);
-    const bool ok = info && WritePng(png, info, image, level, &out, colours, rows);
-    png_destroy_write_struct(&png, &info);
-    if (!ok) out.clear();
-    return out;
+    PngSource source;
+    source.width = image.width;
+    source.height = image.height;
+    source.indexed = image.bitCount == 8;
+    source.colours = &colours;
+    source.rows = &rows;
+    return Encode(source, stride * image.height, level);
+}
+
+std::vector<std::uint8_t> EncodePng(const PixelWords& image, int level) {
+    if (image.width <= 0 || image.height <= 0 || !image.data ||
+        image.stride < static_cast<std::size_t>(image.width) * 4)
+        return {};
+    std::vector<png_bytep> rows(static_cast<std::size_t>(image.height));
+    for (int y = 0; y < image.height; ++y)
+        rows[static_cast<std::size_t>(y)] = const_cast<png_bytep>(image.data + static_cast<std::size_t>(y) * image.stride);
+    PngSource source;
+    source.width = image.width;
+    source.height = image.height;
+    source.words = true;
+    source.rows = &rows;
+    return Encode(source, static_cast<std::size_t>(image.width) * image.height * 3, level);
+}
+
+bool SavePngFile(const std::string& path, const PixelWords& image, int level, std::string* error) {
+    const std::vector<std::uint8_t> bytes = EncodePng(image, level);
+    if (bytes.empty()) {
+        if (error) *error = "There is no picture to write.";
+        return false;
+    }
+    return SaveBytesAtomically(path, bytes, error);
 }
 
 bool SavePngFile(const std::string& path, const RasterImage& image, int level, std::string* error) {

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -339,3 +340,30 @@ TEST_F(PictureOnDisplay, DialogShownAndAnsweredThroughItsWindow) {
 }
 
 }  // namespace
+
+// The picture's pixels as written are the bitmap's own, byte for byte, whichever way they are read.
+TEST_F(PictureOnDisplay, RasterIsTheBitmapsPixels) {
+    for (const char* file : {"bus_write.vld", "events_and_drawings.vld"}) {
+        Open(file);
+        const ScreenPpi ppi = view::ScreenPixelsPerInch();
+        const view::PictureGeometry g =
+            view::ComputePictureGeometry(doc->m_clipboardOptions, doc->m_diagramSettings.nameColumnWidth,
+                                         doc->m_diagramSettings.endOfDiagram / 1e6, ppi);
+        const wxBitmap picture = view::PaintPicture(win->GetView(), g, ppi);
+        ASSERT_TRUE(picture.IsOk()) << file;
+        const view::RasterImage raster = view::ToRasterImage(picture);
+        const wxImage image = picture.ConvertToImage();
+        ASSERT_EQ(raster.width, image.GetWidth()) << file;
+        ASSERT_EQ(raster.height, image.GetHeight()) << file;
+        const std::size_t n = static_cast<std::size_t>(image.GetWidth()) * image.GetHeight() * 3;
+        ASSERT_EQ(raster.pixels.size(), n) << file;
+        EXPECT_TRUE(std::equal(raster.pixels.begin(), raster.pixels.end(), image.GetData())) << file;
+        EXPECT_GT(ColouredPixels(image), 0) << file;
+        // The PNG written from the bitmap is the one its rows make.
+        const fs::path png = dir / "raster.png";
+        std::string error;
+        ASSERT_TRUE(view::WritePictureFile(png.string(), picture, &error)) << error;
+        EXPECT_EQ(ReadAll(png), view::EncodePng(raster, view::kPicturePngLevel)) << file;
+        Close();
+    }
+}

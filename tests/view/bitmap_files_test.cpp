@@ -170,3 +170,39 @@ TEST(BitmapFiles, FailedWriteIsReportedAndLeavesNothing) {
 }
 
 }  // namespace
+
+// A surface's 32-bit pixel words, with rows padded past the picture's width, encode to the very
+// PNG that the same picture as RGB rows does, at every level; words that do not fill the picture
+// are refused.
+TEST(BitmapFiles, PngOfPixelWordsIsThePngOfTheirRows) {
+    constexpr int kWidth = 37, kHeight = 23, kStrideWords = 40;
+    RasterImage rgb;
+    rgb.width = kWidth;
+    rgb.height = kHeight;
+    std::vector<std::uint32_t> words(static_cast<std::size_t>(kStrideWords) * kHeight, 0xDEADBEEFu);
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            const std::uint8_t r = static_cast<std::uint8_t>(x * 7 + y), g = static_cast<std::uint8_t>(y * 11),
+                               b = static_cast<std::uint8_t>(x ^ y * 3);
+            rgb.pixels.insert(rgb.pixels.end(), {r, g, b});
+            // The filler byte is what a surface leaves there: not necessarily zero.
+            words[static_cast<std::size_t>(y) * kStrideWords + x] = 0xAB000000u | (r << 16) | (g << 8) | b;
+        }
+    PixelWords view;
+    view.width = kWidth;
+    view.height = kHeight;
+    view.data = reinterpret_cast<const std::uint8_t*>(words.data());
+    view.stride = kStrideWords * 4;
+    for (int level : {0, 1, 6}) {
+        const std::vector<std::uint8_t> expected = EncodePng(rgb, level);
+        ASSERT_FALSE(expected.empty());
+        EXPECT_EQ(EncodePng(view, level), expected) << "level " << level;
+    }
+    PixelWords narrow = view;
+    narrow.stride = kWidth * 4 - 1;
+    PixelWords none = view;
+    none.data = nullptr;
+    PixelWords empty = view;
+    empty.height = 0;
+    for (const PixelWords& refused : {narrow, none, empty}) EXPECT_TRUE(EncodePng(refused, 1).empty());
+}

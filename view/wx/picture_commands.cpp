@@ -79,7 +79,7 @@ bool ExportPicture(TimingViewWindow& window, const std::string& path) {
         const wxBitmap picture = MakePicture(window, g, ppi);
         if (!picture.IsOk()) return false;
         std::string error;
-        if (WritePictureFile(path, ToRasterImage(picture), &error)) return true;
+        if (WritePictureFile(path, picture, &error)) return true;
         Tell("The file '" + path + "' could not be written:\n" + error);
         return false;
     });

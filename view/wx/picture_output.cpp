@@ -2,12 +2,17 @@
 
 #include <cctype>
 #include <cstring>
+#include <functional>
 
 #include <wx/clipbrd.h>
 #include <wx/dataobj.h>
 #include <wx/dcmemory.h>
 #include <wx/dcscreen.h>
 #include <wx/rawbmp.h>
+
+#ifdef __WXGTK3__
+#include <cairo.h>
+#endif
 
 #include "view/wx/wx_surface.h"
 
@@ -40,9 +45,59 @@ wxBitmap PaintPicture(CTimingView& view, const PictureGeometry& g, ScreenPpi ppi
     return picture;
 }
 
+namespace {
+// Calls use with the bitmap's own pixels when it holds them as an opaque cairo image, read in
+// place: the raw-data path would first copy the whole picture into a pixbuf. False when it cannot.
+bool WithPixelWords(const wxBitmap& bitmap, const std::function<void(const PixelWords&)>& use) {
+#ifdef __WXGTK3__
+    if (!bitmap.IsOk()) return false;
+    cairo_t* cr = bitmap.CairoCreate();
+    if (!cr) return false;
+    cairo_surface_t* surface = cairo_get_target(cr);
+    bool read = false;
+    if (cairo_surface_get_type(surface) == CAIRO_SURFACE_TYPE_IMAGE &&
+        cairo_image_surface_get_format(surface) == CAIRO_FORMAT_RGB24) {
+        cairo_surface_flush(surface);
+        PixelWords words;
+        words.data = cairo_image_surface_get_data(surface);
+        words.width = cairo_image_surface_get_width(surface);
+        words.height = cairo_image_surface_get_height(surface);
+        words.stride = static_cast<std::size_t>(cairo_image_surface_get_stride(surface));
+        if (words.data && words.width == bitmap.GetWidth() && words.height == bitmap.GetHeight()) {
+            use(words);
+            read = true;
+        }
+    }
+    cairo_destroy(cr);
+    return read;
+#else
+    (void)bitmap;
+    (void)use;
+    return false;
+#endif
+}
+}  // namespace
+
 RasterImage ToRasterImage(const wxBitmap& bitmap) {
     // Straight from the bitmap's pixels: no image in between.
     RasterImage out;
+    const bool read = WithPixelWords(bitmap, [&out](const PixelWords& words) {
+        out.width = words.width;
+        out.height = words.height;
+        out.bitCount = 24;
+        out.pixels.resize(static_cast<std::size_t>(words.width) * words.height * 3);
+        std::uint8_t* dst = out.pixels.data();
+        for (int y = 0; y < words.height; ++y) {
+            const auto* row = reinterpret_cast<const std::uint32_t*>(words.data + static_cast<std::size_t>(y) * words.stride);
+            for (int x = 0; x < words.width; ++x) {
+                const std::uint32_t p = row[x];
+                *dst++ = static_cast<std::uint8_t>(p >> 16);
+                *dst++ = static_cast<std::uint8_t>(p >> 8);
+                *dst++ = static_cast<std::uint8_t>(p);
+            }
+        }
+    });
+    if (read) return out;
     wxNativePixelData data(const_cast<wxBitmap&>(bitmap));
     if (!data) return ToRasterImage(bitmap.ConvertToImage());
     out.width = data.GetWidth();
@@ -80,6 +135,19 @@ bool WritePictureFile(const std::string& path, const RasterImage& image, std::st
     for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     if (ext == "png") return SavePngFile(path, image, kPicturePngLevel, error);
     return SaveDibToFile(path, BitmapToDib(image, kDibRgb, nullptr), error);
+}
+
+bool WritePictureFile(const std::string& path, const wxBitmap& picture, std::string* error) {
+    const std::size_t dot = path.rfind('.');
+    std::string ext = dot == std::string::npos ? "" : path.substr(dot + 1);
+    for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    bool written = false;
+    // A PNG straight from the bitmap's pixels: no picture-sized copy in between.
+    if (ext == "png" && WithPixelWords(picture, [&](const PixelWords& words) {
+            written = SavePngFile(path, words, kPicturePngLevel, error);
+        }))
+        return written;
+    return WritePictureFile(path, ToRasterImage(picture), error);
 }
 
 bool PutPictureOnClipboard(const wxBitmap& picture, const RasterImage& raster,

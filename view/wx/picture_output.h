@@ -32,6 +32,7 @@ RasterImage ToRasterImage(const wxBitmap& bitmap);
 
 // A PNG when the name ends in ".png" (any case), else a 24-bit BMP; whole or not at all.
 bool WritePictureFile(const std::string& path, const RasterImage& image, std::string* error);
+bool WritePictureFile(const std::string& path, const wxBitmap& picture, std::string* error);
 
 // Puts the picture (as PNG and as BMP) and, when there are any, the diagram's bytes on the
 // clipboard; false when the clipboard cannot be opened.
