@@ -1,9 +1,11 @@
 #pragma once
 // A diagram of generated rows, edges and relationships for the view's benchmarks.
 #include <string>
+#include <utility>
 
 #include "document/model/list.h"
 #include "document/model/records.h"
+#include "document/timing_doc.h"
 #include "view/diagram_source.h"
 
 namespace view {
@@ -49,6 +51,19 @@ public:
             if (host) static_cast<Waveform*>(host->item)->laneCount = 1;
         }
     }
+    // Moves the rows and relationships into a document, as the program holds them; every row
+    // becomes a signal (clock rows would be made again from clock settings the generated rows do
+    // not have). This diagram is left empty.
+    void MoveInto(CTimingDoc& doc) {
+        for (Waveform* w : SItems<Waveform>(waveforms)) w->kind = kKindSignal;
+        ListDestroy(doc.m_waveforms, FreeWaveformItem);
+        doc.m_waveforms = std::exchange(waveforms, ListCreate());
+        if (doc.m_relationships) ListDestroy(doc.m_relationships, FreeRelationship);
+        doc.m_relationships = std::exchange(relationships, ListCreate());
+        doc.m_diagramSettings.displayUnit = kUnitNs;
+        doc.m_diagramSettings.endOfDiagram = endTime;
+    }
+
     ~BenchDiagram() override {
         ListDestroy(waveforms, FreeWaveformItem);
         ListDestroy(relationships, FreeRelationship);

@@ -5,6 +5,8 @@
 // process's peak, and what the open document holds per edge (resident size with the document
 // open and painted, less the size before, over the edge count). Needs a display (run it under Xvfb).
 #include <benchmark/benchmark.h>
+
+#include "bench/display_main.h"
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -163,17 +165,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "The design file %s could not be written.\n", g_path.c_str());
         return 1;
     }
-    wxApp::SetInstance(new wxApp);
-    int wxArgc = 1;
-    char* wxArgv[] = {argv[0], nullptr};
-    if (!wxEntryStart(wxArgc, wxArgv) || !wxTheApp->CallOnInit()) {
-        std::fprintf(stderr, "A display is needed: run under xvfb-run.\n");
-        std::remove(g_path.c_str());
-        return 1;
-    }
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    const int result = StartWxOnDisplay(argv[0]) ? RunBenchmarks(argc, argv) : 1;
     std::remove(g_path.c_str());
-    return 0;
+    return result;
 }

@@ -5,6 +5,8 @@
 // (so that every edge is drawn) and is as tall as the diagram. The painting and the encoding are
 // also timed alone to show where the time goes. Needs a display (run it under Xvfb).
 #include <benchmark/benchmark.h>
+
+#include "bench/display_main.h"
 #include <unistd.h>
 
 #include <cmath>
@@ -156,18 +158,9 @@ BENCHMARK(BM_ConvertPictureLarge)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_EncodePngLarge)->Unit(benchmark::kMillisecond)->Iterations(3)->Arg(1)->Arg(3)->Arg(6);
 
 int main(int argc, char** argv) {
-    wxApp::SetInstance(new wxApp);
-    int wxArgc = 1;
-    char* wxArgv[] = {argv[0], nullptr};
-    if (!wxEntryStart(wxArgc, wxArgv) || !wxTheApp->CallOnInit()) {
-        std::fprintf(stderr, "A display is needed: run under xvfb-run.\n");
-        return 1;
-    }
+    if (!StartWxOnDisplay(argv[0])) return 1;
     wxInitAllImageHandlers();
     // The dialog answers OK with the diagram's own picture options.
     view::SetPictureDialog([](const CTimingDoc&, ScreenPpi, CopyToClipboardFields&) { return true; });
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarks(argc, argv);
 }

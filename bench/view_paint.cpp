@@ -80,13 +80,7 @@ struct DocumentWindow {
     RecordingSurface dc{1920, 1080};
 
     DocumentWindow() {
-        for (Waveform* w : SItems<Waveform>(rows.waveforms)) w->kind = kKindSignal;
-        ListDestroy(doc.m_waveforms, FreeWaveformItem);
-        doc.m_waveforms = std::exchange(rows.waveforms, ListCreate());
-        if (doc.m_relationships) ListDestroy(doc.m_relationships, FreeRelationship);
-        doc.m_relationships = std::exchange(rows.relationships, ListCreate());
-        doc.m_diagramSettings.displayUnit = kUnitNs;
-        doc.m_diagramSettings.endOfDiagram = rows.endTime;
+        rows.MoveInto(doc);
         doc.RecalcLayout(1);
         view.SetClientSize(1920, 1080);
         view.SetScreenDpi(96.0);

@@ -5,6 +5,8 @@
 // Needs a display (run it under Xvfb).
 #include <benchmark/benchmark.h>
 
+#include "bench/display_main.h"
+
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -39,13 +41,7 @@ struct Scene {
     int paints = 0;
 
     Scene() {
-        for (Waveform* w : SItems<Waveform>(rows.waveforms)) w->kind = kKindSignal;
-        ListDestroy(doc.m_waveforms, FreeWaveformItem);
-        doc.m_waveforms = std::exchange(rows.waveforms, ListCreate());
-        if (doc.m_relationships) ListDestroy(doc.m_relationships, FreeRelationship);
-        doc.m_relationships = std::exchange(rows.relationships, ListCreate());
-        doc.m_diagramSettings.displayUnit = kUnitNs;
-        doc.m_diagramSettings.endOfDiagram = rows.endTime;
+        rows.MoveInto(doc);
         frame = new wxFrame(nullptr, wxID_ANY, "bench");
         frame->SetClientSize(kWidth, kHeight);
         window = new view::TimingViewWindow(frame, doc);
@@ -170,15 +166,6 @@ BENCHMARK(BM_WindowPaintLarge)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FirstPaintAfterEdgeMoveLarge)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
-    wxApp::SetInstance(new wxApp);
-    int wxArgc = 1;
-    char* wxArgv[] = {argv[0], nullptr};
-    if (!wxEntryStart(wxArgc, wxArgv) || !wxTheApp->CallOnInit()) {
-        std::fprintf(stderr, "A display is needed: run under xvfb-run.\n");
-        return 1;
-    }
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    if (!StartWxOnDisplay(argv[0])) return 1;
+    return RunBenchmarks(argc, argv);
 }

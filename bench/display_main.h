@@ -1,0 +1,25 @@
+#pragma once
+// The start and run of a benchmark program of the window side: wx on the display first.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+
+#include <wx/app.h>
+#include <wx/init.h>
+
+// Starts wx on the display; false, with a message, when there is none.
+inline bool StartWxOnDisplay(char* program) {
+    wxApp::SetInstance(new wxApp);
+    int wxArgc = 1;
+    char* wxArgv[] = {program, nullptr};
+    if (wxEntryStart(wxArgc, wxArgv) && wxTheApp->CallOnInit()) return true;
+    std::fprintf(stderr, "A display is needed: run under xvfb-run.\n");
+    return false;
+}
+
+inline int RunBenchmarks(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
