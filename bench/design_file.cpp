@@ -7,6 +7,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "bench/design_rows.h"
 #include "document/design_file.h"
 #include "document/design_file_io.h"
 #include "document/model/records.h"
@@ -17,18 +18,7 @@ namespace {
 DesignLists MakeDiagram(int rows, int edges) {
     DesignLists lists;
     lists.waveforms = ListCreate();
-    for (int r = 0; r < rows; ++r) {
-        Waveform* w = NewWaveform();
-        w->kind = r % 3;
-        std::snprintf(w->name, sizeof w->name, "Sig%d", r);
-        w->height = 900;
-        w->condensed = 1;
-        w->bitIndex = -1;
-        w->edges = ListCreate();
-        for (int e = 0; e < edges; ++e)
-            ListAppend(w->edges, NewEdge(nullptr, kLabelDefault, e % 2 ? kStateHigh : kStateLow, 10000.0 + e));
-        ListAppend(lists.waveforms, w);
-    }
+    AppendDesignRows(lists.waveforms, rows, edges);
     return lists;
 }
 

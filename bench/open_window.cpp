@@ -22,6 +22,7 @@
 #include <wx/frame.h>
 #include <wx/init.h>
 
+#include "bench/design_rows.h"
 #include "document/model/list.h"
 #include "document/model/records.h"
 #include "document/timing_doc.h"
@@ -42,18 +43,7 @@ bool WriteDesignFile(const std::string& path) {
     if (child == 0) {
         CTimingDoc doc;
         doc.m_diagramSettings.endOfDiagram = 12000.0 * kEdgesPerRow;
-        for (int r = 0; r < kRows; ++r) {
-            Waveform* w = NewWaveform();
-            w->kind = r % 3;
-            std::snprintf(w->name, sizeof w->name, "Sig%d", r);
-            w->height = 900;
-            w->condensed = 1;
-            w->bitIndex = -1;
-            w->edges = ListCreate();
-            for (int e = 0; e < kEdgesPerRow; ++e)
-                ListAppend(w->edges, NewEdge(nullptr, kLabelDefault, e % 2 ? kStateHigh : kStateLow, 10000.0 + e));
-            ListAppend(doc.m_waveforms, w);
-        }
+        AppendDesignRows(doc.m_waveforms, kRows, kEdgesPerRow);
         _exit(doc.StoreDesign(path) ? 0 : 1);
     }
     int status = 0;

@@ -2,8 +2,6 @@
 // edge of the window it docks there, with no pointer events from a window manager to go by.
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <functional>
 
 #include <wx/aui/auibar.h>
 #include <wx/frame.h>
@@ -14,16 +12,6 @@
 #include "tests/gui/wx_test_app.h"
 
 namespace {
-
-bool WaitFor(const std::function<bool()>& done) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > end) return false;
-        wxYield();
-        wxMilliSleep(10);
-    }
-    return true;
-}
 
 }  // namespace
 
@@ -42,7 +30,7 @@ TEST(FloatingPanes, AFloatingPaneBelongsToItsWindowAndDocksWhereItIsDropped) {
     manager.Update();
     frame->Show();
     wxAuiPaneInfo& pane = manager.GetPane(bar);
-    ASSERT_TRUE(WaitFor([&] { return pane.frame && pane.frame->IsShownOnScreen(); }));
+    ASSERT_TRUE(PumpUntil([&] { return pane.frame && pane.frame->IsShownOnScreen(); }));
 
     EXPECT_EQ(platform::OwningFrame(bar), frame);
     EXPECT_EQ(platform::OwningFrame(pane.frame), frame);
@@ -56,7 +44,7 @@ TEST(FloatingPanes, AFloatingPaneBelongsToItsWindowAndDocksWhereItIsDropped) {
     // Moved onto the left edge of the window's client area, the way a window manager moves it.
     const wxPoint edge = frame->ClientToScreen(wxPoint(0, 120));
     pane.frame->Move(edge);
-    ASSERT_TRUE(WaitFor([&] { return manager.GetPane(bar).IsDocked(); })) << "the dropped pane did not dock";
+    ASSERT_TRUE(PumpUntil([&] { return manager.GetPane(bar).IsDocked(); })) << "the dropped pane did not dock";
     EXPECT_EQ(manager.GetPane(bar).dock_direction, wxAUI_DOCK_LEFT);
     EXPECT_EQ(docked, platform::DockEdge::Left);
 

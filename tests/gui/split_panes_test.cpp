@@ -2,8 +2,6 @@
 // other, driven by the real mouse under Xvfb.
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <functional>
 #include <vector>
 
 #include <wx/app.h>
@@ -24,17 +22,6 @@
 namespace {
 
 constexpr double kNs = 1e6;
-
-// Runs the event loop until the condition holds or five seconds went by; whether it held.
-bool WaitFor(const std::function<bool()>& done) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > end) return false;
-        wxYield();
-        wxMilliSleep(10);
-    }
-    return true;
-}
 
 struct SplitWindow {
     CTimingDoc doc;
@@ -69,7 +56,7 @@ struct SplitWindow {
             view::ShareToolWithSiblingPanes(pane, [this] { return panes; },
                                             [this](view::TimingViewWindow* p) { taken = p; });
         frame->Show();
-        WaitFor([this] { return panes[1]->IsShownOnScreen() && panes[1]->GetClientSize().y > 100; });
+        PumpUntil([this] { return panes[1]->IsShownOnScreen() && panes[1]->GetClientSize().y > 100; });
     }
     ~SplitWindow() {
         frame->Destroy();
@@ -95,13 +82,13 @@ TEST(SplitPanes, AToolStartedInOnePaneWorksInTheOther) {
     // Started in the top pane; the mouse comes into the bottom one and the tool follows it.
     top.OnCommand(view::tool_cmd::kStateHigh);
     sim.MouseMove(w.At(w.panes[1], 30));
-    ASSERT_TRUE(WaitFor([&] { return bottom.Mode() == view::ToolStateHigh; })) << "the tool follows the mouse";
+    ASSERT_TRUE(PumpUntil([&] { return bottom.Mode() == view::ToolStateHigh; })) << "the tool follows the mouse";
     EXPECT_EQ(top.Mode(), view::ToolPointer);
     EXPECT_EQ(w.taken, w.panes[1]);
 
     // The click in the bottom pane uses it: the low state at 20-40 ns turns high.
     sim.MouseClick();
-    ASSERT_TRUE(WaitFor([&] { return w.doc.GetUndoDescription() != nullptr; })) << "the click made no edit";
+    ASSERT_TRUE(PumpUntil([&] { return w.doc.GetUndoDescription() != nullptr; })) << "the click made no edit";
     EXPECT_EQ(bottom.Mode(), view::ToolStateHigh) << "a state tool stays on after its click";
 
     // Between the two clicks of a two-click tool, a click in the other pane takes it afresh.
@@ -109,10 +96,10 @@ TEST(SplitPanes, AToolStartedInOnePaneWorksInTheOther) {
     bottom.SetTool(view::ToolRelationEnd, view::RelationTool::Delay);
     sim.MouseMove(w.At(w.panes[0], 30));
     const wxPoint there = w.At(w.panes[0], 30);
-    ASSERT_TRUE(WaitFor([&] { return wxGetMousePosition() == there; }));
+    ASSERT_TRUE(PumpUntil([&] { return wxGetMousePosition() == there; }));
     EXPECT_EQ(bottom.Mode(), view::ToolRelationEnd) << "a move alone does not break off a tool step";
     sim.MouseClick();
-    ASSERT_TRUE(WaitFor([&] { return top.Mode() != view::ToolPointer; }));
+    ASSERT_TRUE(PumpUntil([&] { return top.Mode() != view::ToolPointer; }));
     EXPECT_EQ(bottom.Mode(), view::ToolPointer);
     EXPECT_EQ(w.taken, w.panes[0]);
 }
@@ -130,11 +117,11 @@ TEST(SplitPanes, ColumnsMadeAtALargerFirstSizeSplitWhereAsked) {
         column->SplitHorizontally(new wxWindow(column, wxID_ANY), new wxWindow(column, wxID_ANY), 200);
     columns->Initialize(left);
     frame->Show();
-    ASSERT_TRUE(WaitFor([&] { return columns->IsShownOnScreen() && columns->GetClientSize().x < 1000; }));
+    ASSERT_TRUE(PumpUntil([&] { return columns->IsShownOnScreen() && columns->GetClientSize().x < 1000; }));
     const int width = columns->GetClientSize().x;
     ASSERT_TRUE(columns->SplitVertically(left, right, width / 2));
     EXPECT_NEAR(columns->GetSashPosition(), width / 2, 2);
-    EXPECT_TRUE(WaitFor([&] { return right->GetSize().x > width / 3 && left->GetSize().x < width * 2 / 3; }))
+    EXPECT_TRUE(PumpUntil([&] { return right->GetSize().x > width / 3 && left->GetSize().x < width * 2 / 3; }))
         << "left " << left->GetSize().x << ", right " << right->GetSize().x << " of " << width;
     frame->Destroy();
     wxYield();
