@@ -5,9 +5,11 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <vector>
 
 #include "document/actions/action_kind.h"
 #include "document/app_services.h"
+#include "document/change_set.h"
 #include "document/timing_doc.h"
 #include "platform/trace.h"
 
@@ -164,7 +166,12 @@ void CTimingDoc::RunCurrentAction(bool undo) {
     }
     m_editChanges.Begin(kind->local);
     if (!kind->local) m_editChanges.Unreported();
-    if ((undo ? kind->undo : kind->perform)(*this, act) == ActionOutcome::kRedraw) RedrawAllViews();
+    if ((undo ? kind->undo : kind->perform)(*this, act) == ActionOutcome::kRedraw) {
+        const ChangeSet change = ChangeSetOf(m_editChanges, m_waveforms);
+        for (View* v : std::vector<View*>(GetViews()))
+            if (auto* sink = dynamic_cast<DiagramViewSink*>(v)) sink->OnDiagramChanged(change);
+            else v->OnUpdate(nullptr, 0, nullptr);
+    }
     // What is kept for local edits stands only while every edit since reported what it touched.
     if (!m_editChanges.local) {
         m_editChanges.Unreported();

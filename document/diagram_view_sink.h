@@ -3,6 +3,8 @@
 // fakes. A view without a window (or before it has one) answers every request safely.
 #include "platform/doc_view.h"
 
+struct ChangeSet;
+
 struct Waveform;
 
 // Passed for a scroll coordinate that stays where it is.
@@ -12,6 +14,9 @@ constexpr int kDefaultDiagramWidthMm = 100;
 
 class DiagramViewSink : public View {
 public:
+    // The diagram changed as the change set says (an edit, undo or redo). A view that does not
+    // tell changes apart updates as for any other change.
+    virtual void OnDiagramChanged(const ChangeSet& change) { OnUpdate(nullptr, 0, nullptr); }
     // Invalidates the whole window, erasing it.
     virtual void InvalidateView() {}
     // Removes the hover and selection marks and frees the selection.

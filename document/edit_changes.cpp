@@ -1,5 +1,7 @@
 #include "document/edit_changes.h"
 
+#include "document/change_set.h"
+
 #include <algorithm>
 #include <unordered_map>
 #include <utility>
@@ -64,4 +66,13 @@ std::vector<Waveform*> RowsChangedSince(const ListHeader* waveforms, std::uint64
     for (const SListNode* n : walked.nodes)
         if (ChangedSince(n->item, stamp)) rows.push_back(static_cast<Waveform*>(n->item));
     return rows;
+}
+
+ChangeSet ChangeSetOf(const EditChanges& changes, const ListHeader* waveforms) {
+    ChangeSet change;
+    change.whole = !changes.local;
+    if (change.whole) return change;
+    for (const Waveform* w : RowsChangedSince(waveforms, changes.stampBefore)) change.rows.push_back(w);
+    change.moved.assign(changes.objects.begin(), changes.objects.end());
+    return change;
 }

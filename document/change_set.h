@@ -1,0 +1,22 @@
+#pragma once
+// What one edit, undo or redo changed, as the views need it: they lay out and paint again only
+// what it touched, or everything when it may have changed anything.
+#include <cstdint>
+#include <vector>
+
+struct ListHeader;
+struct Waveform;
+struct EditChanges;
+
+struct ChangeSet {
+    // Rows or objects came or went, or something beyond edge times and the ends or host rows of
+    // relationships changed (settings, names, lists): views lay out and paint everything again.
+    bool whole = true;
+    // The rows whose edges changed, in list order.
+    std::vector<const Waveform*> rows;
+    // The relationships and sample events whose ends or host row moved.
+    std::vector<const void*> moved;
+};
+
+// The change set of the action being run, from what it reported while it ran.
+ChangeSet ChangeSetOf(const EditChanges& changes, const ListHeader* waveforms);
