@@ -48,6 +48,8 @@ struct ClockCyclesRequest;
 class DelayNetwork;
 class EdgeTimeCache;
 class ListNameIndex;
+class DesignFiles;
+class ClipboardTransfer;
 
 void DeleteDelayNetwork(DelayNetwork* network);
 
@@ -217,66 +219,17 @@ public:
     SListNode* FindRelationshipNode(const char* name);
 
     // =========================================================================================
-    // Design file, loading and saving, backups (load_save.cpp)
-    // Failures are reported to the user here; a false result means the message was shown.
+    // Design file, loading and saving, backups, TDML export and import (DesignFiles)
     // =========================================================================================
-    // File/Open: reads the design file into this new document and makes it the document's
-    // file; a file that cannot be read leaves the document as it was.
-    bool OnOpenDocument(const std::string& path);
-    // Reads the file's settings and objects into the document (appended to its lists), then
-    // regenerates clocks, converts older designs, fits the view and lays the diagram out.
-    // With error, a failure's message is put there instead of being shown.
-    bool LoadDesign(const std::string& path, std::string* error = nullptr);
-    // Writes the document (only the objects of m_selectionNames while that is set) through a
-    // temporary file renamed over path.
-    bool StoreDesign(const std::string& path, std::string* error = nullptr);
-    // Reads a design file into the given settings and lists without touching the document;
-    // reports a failure (the lists then hold what was read before it).
-    bool ReadDesignInto(const std::string& path, DiagramSettings& settings, ClipboardOptions& clipboard,
-                        DesignLists& lists);
-    // The same over bytes already in memory; path names the file in the messages.
-    bool ReadDesignBytes(const std::uint8_t* data, std::size_t size, const std::string& path,
-                         DiagramSettings& settings, ClipboardOptions& clipboard, DesignLists& lists);
-    // Makes what a read gave the document's own and runs the steps that follow a load.
-    void TakeLoadedDesign(const DiagramSettings& settings, const ClipboardOptions& clipboard, DesignLists& lists);
-    // Appends every loaded list to the document's own (the loaded headers are freed).
-    void AppendLoadedLists(DesignLists& lists);
-    // The document's lists as the design file sees them (not owned).
-    DesignLists DocumentLists() const;
-    void ConvertOldDesign();
-    // Relationships and sample events of old files kept a row's y in their fixed lane.
-    void ConvertOldFixedLanes();
-    // The loader's messages for the codes -1, -2 and -3.
-    static void ReportDesignReadError(int code, const std::string& path);
-    // A file that could not be opened or written; silent while a load runs.
-    void ReportSaveLoadException(const std::string& path, const std::string& reason, bool saving);
-    // True when the diagram was written.
-    bool OnFileSave();
-    bool OnFileSaveAs();
-    void OnFileClose();
-    // 0: an ordinary save; otherwise a backup copy "%s-1.bak" (older ones shifted up to the
-    // "Auto Backup Revision" setting) that changes neither the path nor the modified mark.
-    void AutoBackup(int flag);
-    // 0 when the user cancelled the close.
-    int CloseDiagram();
-    // Closing goes through OnFileClose, never the framework's own question.
+    DesignFiles& Files();
+    const DesignFiles& Files() const;
+    // Closing goes through Files().OnFileClose, never the framework's own question.
     bool SaveModified() override { return false; }
-    void OnOptionsAutobackup();
-    void OnUpdateOptionsAutobackup(CommandState& state);
-    void CloseParametersDocument();
 
-    // =========================================================================================
-    // TDML export and import (tdml_commands.cpp)
-    // =========================================================================================
-    // File/Export/Tdml: asks for the target (the title with ".tdml"), then ExportTdml.
-    void OnExportTdml();
-    // Writes the diagram as a TDML file at path, its messages to the ".log" beside it and in the
-    // Log Output dialog. False when the export failed (reported; an earlier file is kept).
-    bool ExportTdml(const std::string& path);
-    // File/Import on a new diagram: reads the TDML file into the document, recomputes it and
-    // marks it modified; what was read before a failure stays. False when the import failed
-    // (reported and logged).
-    bool ImportTdml(const std::string& path);
+private:
+    std::unique_ptr<DesignFiles> m_files;
+
+public:
 
     // =========================================================================================
     // Action history: recording, undo, redo, repeat
@@ -418,40 +371,13 @@ public:
 public:
 
     // =========================================================================================
-    // Cut, copy, paste and merge (clipboard_merge.cpp). Rows, annotations and drawings travel
-    // through the temporary design file in the user's own folder.
+    // Cut, copy, paste and merge (ClipboardTransfer)
     // =========================================================================================
-    // Writes the selected objects (items are object records) to the temporary file.
-    void CopySelection(const ListHeader* selection);
-    // Records a cut once the selected objects are in the temporary file (nothing when it could
-    // not be written). Consumes the selection: its list (nodes only) is destroyed.
-    void CutSelection(ListHeader** selection);
-    // Pastes the temporary file's objects; annotations and drawings land at (x, y).
-    void Paste(double x, double y);
-    // Asks for a design file and merges its objects into the diagram.
-    void MergeDiagrams();
-    std::string TempDesignPath() const;
-    // Writes only the named objects to the temporary file; false (reported) when it failed.
-    bool SaveToTempFile(ListHeader* names);
-    // Takes the named rows, drawings and annotations ("@&-Annot%d") out of the diagram (also for
-    // Del Waveforms); the removal list (RemovedObjectEntry items) gives them back through
-    // RestoreRemovedObjects, which frees it and sets the pointer to none.
-    ListHeader* RemoveNamedObjects(ListHeader* names);
-    void RestoreRemovedObjects(ListHeader** removed);
-    // With the loaded objects standing in the document's lists: renames the loaded rows whose
-    // names the set-aside list has (and their references), listing every row in added.
-    void MergeWaveformRows(ListHeader* setAside, ListHeader* added);
-    // The same for the loaded objects of one kind; position (x, y) places annotations and
-    // drawings of a paste.
-    void MergeLoadedList(std::int32_t kind, ListHeader* setAside, ListHeader* added, const double* position);
-    // Takes out every object a paste or merge added that is still there; frees the list.
-    void RemovePastedObjects(ListHeader** added);
+    ClipboardTransfer& Clipboard();
+    const ClipboardTransfer& Clipboard() const;
 
 private:
-    ActionOutcome PerformPasteOrMerge(EditAction* action);
-    // Reports a design file that cannot be read.
-    bool CanReadForMerge(const std::string& path);
-    void FitLoadedObjects(EditAction* action, const DesignLists& own, ListHeader* added, bool* orphanedClock);
+    std::unique_ptr<ClipboardTransfer> m_clipboard;
 
 public:
 

@@ -4,6 +4,7 @@
 
 #include "document/actions/action_helpers.h"
 #include "document/actions/action_kind.h"
+#include "document/clipboard_transfer.h"
 #include "document/object_copies.h"
 #include "document/parameter_list.h"
 
@@ -120,7 +121,7 @@ Outcome PerformFixEndDiagram(CTimingDoc& doc, EditAction* act) {
 }
 
 Outcome PerformDelWaveforms(CTimingDoc& doc, EditAction* act) {
-    act->before.TakeList(PayloadKind::kRemovedList, doc.RemoveNamedObjects(act->target.List()));
+    act->before.TakeList(PayloadKind::kRemovedList, doc.Clipboard().RemoveNamedObjects(act->target.List()));
     return Outcome::kRedraw;
 }
 
@@ -179,7 +180,7 @@ Outcome UndoFixEndDiagram(CTimingDoc& doc, EditAction* act) {
 
 Outcome UndoDelWaveforms(CTimingDoc& doc, EditAction* act) {
     ListHeader* removed = act->before.ReleaseAs<ListHeader>();
-    doc.RestoreRemovedObjects(&removed);
+    doc.Clipboard().RestoreRemovedObjects(&removed);
     act->before.TakeList(PayloadKind::kRemovedList, removed);
     return Outcome::kRedraw;
 }
