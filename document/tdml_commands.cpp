@@ -7,6 +7,7 @@
 #include <string>
 
 #include "document/app_services.h"
+#include "document/delay_propagation.h"
 #include "document/model/list.h"
 #include "document/model/records.h"
 #include "document/timing_doc.h"
@@ -231,7 +232,7 @@ bool CTimingDoc::ImportTdml(const std::string& path) {
     std::fclose(f);
     // Whatever was read stays in the diagram and is recomputed; the diagram is new work now.
     RegenerateClockEdges();
-    PropagateAllDelays(&messages);
+    Delays().PropagateAllDelays(&messages);
     RecalcLayout(1);
     MarkModified();
     RedrawAllViews();

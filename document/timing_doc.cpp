@@ -4,11 +4,12 @@
 #include <new>
 
 #include "document/app_services.h"
+#include "document/delay_propagation.h"
 #include "document/model/list.h"
 #include "document/model/records.h"
 #include "settings/settings_record.h"
 
-CTimingDoc::CTimingDoc() {
+CTimingDoc::CTimingDoc() : m_delays(std::make_unique<DelayPropagation>(*this)) {
     const SettingsRecord& s = App().Settings();
 
     m_waveforms = ListCreate();
