@@ -18,6 +18,7 @@
 
 #include "dialogs/param_sheet.h"
 #include "document/action_history.h"
+#include "document/delay_propagation.h"
 #include "document/drivers/waveform_drivers.h"
 #include "document/edge_timing.h"
 #include "document/expression_evaluator.h"
@@ -91,7 +92,7 @@ void DelayEdit(benchmark::State& state) {
         SetHeapText(&edited->valueExpr, value.c_str());
         phases.Start();
         node->item = edited;
-        const int ok = d.CheckDelayApplies(edited, 1, 0);
+        const int ok = d.Delays().CheckDelayApplies(edited, 1, 0);
         node->item = g.editedDelay;
         if (!ok) {
             state.SkipWithError(("delay refused: " + EvalErrorText).c_str());

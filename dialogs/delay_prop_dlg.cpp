@@ -292,7 +292,7 @@ bool CDelayPropDlg::TryDelay() {
         for (SListNode* n = SFirst(doc.m_relationships); n && m_relationship; n = n->next)
             if (n->item == m_relationship) node = n;
         ListSwap swap(node, trial);
-        ok = doc.CheckDelayApplies(trial, 1, 0);
+        ok = doc.Delays().CheckDelayApplies(trial, 1, 0);
     } catch (...) {
         FreeRelationship(trial);
         throw;

@@ -4,6 +4,7 @@
 #include "dialogs/dialog_parts.h"
 #include "dialogs/grid_prop_dlg.h"
 #include "document/app_services.h"
+#include "document/delay_propagation.h"
 #include "document/drivers/waveform_drivers.h"
 #include "document/edge_timing.h"
 #include "document/expression_evaluator.h"
@@ -240,7 +241,7 @@ bool CEdgePropDlg::CheckDelaysOnEdge(int time) {
         MarkEdgesChanged(m_waveform);
         int ok = 0;
         try {
-            ok = doc.CheckDelayApplies(r, starts ? 1 : 0, 1);
+            ok = doc.Delays().CheckDelayApplies(r, starts ? 1 : 0, 1);
         } catch (...) {
             *own = savedOwn;
             *previous = savedPrevious;

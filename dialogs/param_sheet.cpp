@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "document/app_services.h"
+#include "document/delay_propagation.h"
 #include "document/model/list.h"
 #include "document/model/records.h"
 #include "document/parameter_edit.h"
@@ -165,7 +166,7 @@ void CVarView::OnImport() {
         return;
     }
     // Delays valued by replaced parameters follow their new values.
-    m_diagram.PropagateAllDelays();
+    m_diagram.Delays().PropagateAllDelays();
     SaveColumnWidths();
     edit.Commit();
     m_diagram.RedrawAllViews();

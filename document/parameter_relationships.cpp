@@ -1,5 +1,6 @@
 // What a parameter change means for the relationships whose value is that parameter: whether
 // their delays still hold, and applying those delays again.
+#include "document/delay_propagation.h"
 #include "document/model/list.h"
 #include "document/model/records.h"
 #include "document/timing_doc.h"
@@ -11,9 +12,9 @@ int CTimingDoc::CheckRelationshipsOfParameter(const char* name) {
         if (answer != 1) break;
         if (r->relKind == kRelMeasure) continue;
         if (r->relKind == kRelDelay) {
-            answer = CheckDelayApplies(r, 1, 0);  // a failure leaves its text in EvalErrorText
+            answer = Delays().CheckDelayApplies(r, 1, 0);  // a failure leaves its text in EvalErrorText
         } else {
-            CheckConstraintMargin(r);  // updates the violated state only
+            Delays().CheckConstraintMargin(r);  // updates the violated state only
         }
     }
     if (users) ListDestroy(users, nullptr);
@@ -27,7 +28,7 @@ int CTimingDoc::ApplyParameterDelays(const char* name, ListHeader** changed) {
         if (r->relKind != kRelDelay) continue;
         found = 1;
         Relationship* offending = nullptr;
-        PropagateDelayFresh(r, 1, 1, nullptr, changed, &offending);
+        Delays().PropagateDelayFresh(r, 1, 1, nullptr, changed, &offending);
     }
     if (users) ListDestroy(users, nullptr);
     return found;

@@ -8,6 +8,7 @@
 
 #include "document/app_services.h"
 #include "document/design_files.h"
+#include "document/delay_propagation.h"
 #include "document/model/list.h"
 #include "document/model/records.h"
 #include "document/timing_doc.h"
@@ -232,7 +233,7 @@ bool DesignFiles::ImportTdml(const std::string& path) {
     std::fclose(f);
     // Whatever was read stays in the diagram and is recomputed; the diagram is new work now.
     m_doc.RegenerateClockEdges();
-    m_doc.PropagateAllDelays(&messages);
+    m_doc.Delays().PropagateAllDelays(&messages);
     m_doc.RecalcLayout(1);
     m_doc.MarkModified();
     m_doc.RedrawAllViews();

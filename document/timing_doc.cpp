@@ -6,12 +6,15 @@
 #include "document/app_services.h"
 #include "document/clipboard_transfer.h"
 #include "document/design_files.h"
+#include "document/delay_propagation.h"
 #include "document/model/list.h"
 #include "document/model/records.h"
 #include "settings/settings_record.h"
 
 CTimingDoc::CTimingDoc()
-    : m_files(std::make_unique<DesignFiles>(*this)), m_clipboard(std::make_unique<ClipboardTransfer>(*this)) {
+    : m_files(std::make_unique<DesignFiles>(*this)),
+      m_clipboard(std::make_unique<ClipboardTransfer>(*this)),
+      m_delays(std::make_unique<DelayPropagation>(*this)) {
     const SettingsRecord& s = App().Settings();
 
     m_waveforms = ListCreate();

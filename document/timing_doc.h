@@ -15,7 +15,6 @@
 #include <unordered_map>
 #include <vector>
 
-#include "document/delay_propagation.h"
 #include "document/design_file.h"
 #include "document/diagram_settings.h"
 #include "document/diagram_view_sink.h"
@@ -45,13 +44,11 @@ struct ArrowRow;
 struct ArrowSpan;
 struct LaneTable;
 struct ClockCyclesRequest;
-class DelayNetwork;
+class DelayPropagation;
 class EdgeTimeCache;
 class ListNameIndex;
 class DesignFiles;
 class ClipboardTransfer;
-
-void DeleteDelayNetwork(DelayNetwork* network);
 
 // An edge that the view's drag is moving: delays on it are looked up by FindDelayAtEdge.
 struct MovedEdgeEntry {
@@ -442,70 +439,14 @@ private:
 public:
 
     // =========================================================================================
-    // Delay propagation and constraint checks (delay_propagation.cpp)
+    // Delay propagation and constraint checks (delay_propagation.h)
     // =========================================================================================
-    // side 1 moves the end transition, 0 the start transition; override stands for the row of
-    // its name (a changed copy of a clock). Returns 0.0 or a DelayStatus.
-    double PropagateDelay(Relationship* r, int apply, int side, Waveform* override, ListHeader** changed,
-                          Relationship** offending);
-    // Clears the visited marks first. Also fails with kDelayCannotHold when, once applied, a
-    // delay it reached still does not hold (a cycle of delays).
-    double PropagateDelayFresh(Relationship* r, int apply, int side, Waveform* override, ListHeader** changed,
-                               Relationship** offending);
-    Relationship* NextUnpropagatedDelay();
-    // With moves, a "WARNING:" line goes there for each edge a delay moved (its row, its time
-    // before and after), so that an import says where the file's edges did not fit its delays.
-    void PropagateAllDelays(MessageList** moves = nullptr);
-    double PropagateDelaysAtEdge(Waveform* w, std::int32_t transition, ListHeader** changed, Relationship** offending);
-    int CheckDelayApplies(Relationship* r, int side, int show);
-    void RestoreWaveformEdges(ListHeader** changed);
-    ClockDelayTable CollectClockDelayEdges(const Waveform* clock);
-    // Moves the end of r that lies on another row by shift display units; 1 when that state
-    // stays within its bounds. With changed, the row is copied there first (for undo).
-    int MoveDelayOtherEnd(const Waveform* clock, Relationship* r, std::int32_t shift, ListHeader** changed = nullptr);
-    int CheckClockDelays(Waveform* clock, ClockDelayTable before, ListHeader** changed, Relationship** offending,
-                         int apply);
-    class DelayNetworkScope;  // one propagation's hold on the index (delay_propagation.cpp)
-    // While one lives, the clock functions and propagations share one delay index instead of each
-    // bringing it up to date again: between them only edge records may change (no row, no
-    // relationship or name comes, goes or changes).
-    class DelayIndexHold {
-    public:
-        explicit DelayIndexHold(CTimingDoc& doc);
-        ~DelayIndexHold();
-        DelayIndexHold(const DelayIndexHold&) = delete;
-        DelayIndexHold& operator=(const DelayIndexHold&) = delete;
-
-    private:
-        std::unique_ptr<DelayNetworkScope> m_scope;
-    };
-    int CheckConstraintValue(Relationship* r, std::int32_t measured);
-    int CheckConstraintMargin(Relationship* r);
-    int CheckClockCycleInsertion(Waveform* w, std::int32_t transition);
-    // Appends a copy of w with its edges unless one of that name is there; creates the list.
-    void AddUniqueWaveformCopy(ListHeader** list, const Waveform* w);
-    // Delays that the last apply-mode propagation left as they were (they could not hold).
-    std::vector<Relationship*> m_skippedDelays;
+    DelayPropagation& Delays() { return *m_delays; }
+    const DelayPropagation& Delays() const { return *m_delays; }
 
 private:
-    struct SavedDurations {
-        struct Values {
-            double duration, minUncertainty, maxUncertainty;
-        };
-        Waveform* waveform;
-        std::vector<Values> values;
-    };
-    Waveform* FindDelayRow(const char* name) const;
-    void ClearVisitedMarks();
-    void NoteSkippedDelay(Relationship* r);
-    void SaveBeforeChange(Waveform* w, ListHeader** changed);
-    Relationship* FirstBrokenVisitedDelay(Waveform* override);
-    bool DelayHolds(Relationship* r, Waveform* override);
-    void MarkVisited(Relationship* r);
-    int DelayValue(const Relationship* r, double* minimum, double* maximum);
-    DelayNetwork* m_delayNetwork = nullptr;  // the network of the propagation running now
-    std::unique_ptr<DelayNetwork, void (*)(DelayNetwork*)> m_networkCache{nullptr, DeleteDelayNetwork};
-    std::vector<SavedDurations>* m_trialSave = nullptr;
+    friend class DelayPropagation;  // reads the parameter scopes' state (m_networkTrusted and its kin)
+    std::unique_ptr<DelayPropagation> m_delays;
 
 public:
 

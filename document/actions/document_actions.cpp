@@ -5,6 +5,7 @@
 #include "document/actions/action_helpers.h"
 #include "document/actions/action_kind.h"
 #include "document/clipboard_transfer.h"
+#include "document/delay_propagation.h"
 #include "document/object_copies.h"
 #include "document/parameter_list.h"
 
@@ -142,7 +143,7 @@ Outcome PerformModifParameters(CTimingDoc& doc, EditAction* act) {
     act->after.TakeList(PayloadKind::kObjectList, removed);
     FreeParameterList(&doc.m_parameters);
     doc.m_parameters = CopyParameterList(act->target.List());
-    doc.PropagateAllDelays();
+    doc.Delays().PropagateAllDelays();
     return Outcome::kRedraw;
 }
 
@@ -190,7 +191,7 @@ Outcome UndoModifParameters(CTimingDoc& doc, EditAction* act) {
     FreeParameterList(&doc.m_parameters);
     doc.m_parameters = CopyParameterList(act->before.List());
     RenameRelationshipValues(doc, *act, true);
-    doc.PropagateAllDelays();
+    doc.Delays().PropagateAllDelays();
     return Outcome::kRedraw;
 }
 

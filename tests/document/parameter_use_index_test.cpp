@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "document/action_history.h"
+#include "document/delay_propagation.h"
 #include "document/expression_evaluator.h"
 #include "document/model/lookups.h"
 #include "document/object_copies.h"
@@ -194,8 +195,8 @@ TEST_F(ParameterScopes, PropagationsUnderOneScopeMoveWhatSeparateOnesMove) {
     CTimingDoc scoped;
     BuildDiagram(doc);
     BuildDiagram(scoped);
-    doc.PropagateAllDelays();
-    scoped.PropagateAllDelays();
+    doc.Delays().PropagateAllDelays();
+    scoped.Delays().PropagateAllDelays();
     for (const char* expr : {"5", "2", "7", "0", "30"}) {
         std::vector<int> plain, inScope;
         std::vector<double> expected = ChangeParameter(doc, expr, false, plain);
