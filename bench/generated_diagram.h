@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "document/diagram_parameters.h"
 #include "document/edge_timing.h"
 #include "document/expression_evaluator.h"
 #include "document/model/list.h"
@@ -136,7 +137,7 @@ struct Diagram {
             Waveform* a = Row(r->startRow);
             Waveform* b = Row(r->endRow);
             double mn = 0, mx = 0;
-            d.EvaluateParameterValue(r->valueExpr, &mn, &mx);
+            d.Parameters().EvaluateParameterValue(r->valueExpr, &mn, &mx);
             double measured = Units(b, r->endEdge) - Units(a, r->startEdge);
             if (std::fabs(measured - mn) * kUnit > 1.0) {
                 char text[32];
@@ -176,7 +177,7 @@ struct Diagram {
         CTimingDoc& d = *doc;
         auto valueOf = [&](const std::string& name) {
             double mn = 0, mx = 0;
-            d.EvaluateParameterValue(name.c_str(), &mn, &mx);
+            d.Parameters().EvaluateParameterValue(name.c_str(), &mn, &mx);
             return mn;
         };
         for (Relationship* r : SItems<Relationship>(d.m_relationships)) {

@@ -9,6 +9,7 @@
 
 #include "document/delay_network.h"
 #include "document/delay_propagation.h"
+#include "document/diagram_parameters.h"
 #include "document/edge_timing.h"
 #include "document/expression_evaluator.h"
 #include "document/model/lookups.h"
@@ -52,7 +53,7 @@ public:
         m_top = true;
         // Under a ParameterUseScope the lists do not change: a network found to serve serves the
         // scope's later propagations as it is.
-        if (!(doc.m_networkTrusted && doc.m_parameterUseDepth > 0 && doc.m_networkCache)) {
+        if (!(doc.m_networkTrusted && doc.Parameters().InUseScope() && doc.m_networkCache)) {
             static const std::vector<void*> kNone;
             const EditChanges& changes = doc.m_editChanges;
             if (!doc.m_networkCache ||
@@ -62,7 +63,7 @@ public:
                 // A new network knows no marks: the first clear walks the list.
                 doc.m_networkCache->clearedAll = false;
             }
-            doc.m_networkTrusted = doc.m_parameterUseDepth > 0;
+            doc.m_networkTrusted = doc.Parameters().InUseScope();
         }
         doc.m_networkCache->values.clear();
         doc.m_delayNetwork = doc.m_networkCache.get();
@@ -94,7 +95,7 @@ void CTimingDoc::ClearVisitedMarks() {
     DelayNetwork* net = m_delayNetwork;
     if (net && net->clearedAll) {
         for (Relationship* r : net->marked) r->visited = 0;
-    } else if (const std::vector<Relationship*>* all = ScopedRelationships()) {
+    } else if (const std::vector<Relationship*>* all = Parameters().ScopedRelationships()) {
         // From the array, the marks a few places ahead asked early.
         constexpr size_t kAhead = 8;
         const size_t n = all->size();
@@ -113,11 +114,11 @@ void CTimingDoc::ClearVisitedMarks() {
 
 int CTimingDoc::DelayValue(const Relationship* r, double* minimum, double* maximum) {
     // Parameters and values do not change while one propagation runs: evaluate each delay once.
-    if (!m_delayNetwork) return EvaluateParameterValue(r->valueExpr, minimum, maximum);
+    if (!m_delayNetwork) return Parameters().EvaluateParameterValue(r->valueExpr, minimum, maximum);
     auto it = m_delayNetwork->values.find(r);
     if (it == m_delayNetwork->values.end() || it->second.text != r->valueExpr) {
         DelayNetwork::Value v{r->valueExpr, 0, 0.0, 0.0};
-        v.status = EvaluateParameterValue(r->valueExpr, &v.minimum, &v.maximum);
+        v.status = Parameters().EvaluateParameterValue(r->valueExpr, &v.minimum, &v.maximum);
         it = m_delayNetwork->values.insert_or_assign(r, v).first;
     }
     *minimum = it->second.minimum;
@@ -548,7 +549,7 @@ int CTimingDoc::CheckConstraintValue(Relationship* r, std::int32_t measured) {
     if (r->relKind != kRelConstraint && r->relKind != kRelSetup && r->relKind != kRelHold) return 1;
     if (!HasValue(r)) return 1;
     double mn = 0.0, mx = 0.0;
-    int status = EvaluateParameterValue(r->valueExpr, &mn, &mx);
+    int status = Parameters().EvaluateParameterValue(r->valueExpr, &mn, &mx);
     if (status == kEvalError) return 0;
     long long m = measured;
     if (r->relKind == kRelHold) m = -m;

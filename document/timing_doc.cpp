@@ -4,11 +4,12 @@
 #include <new>
 
 #include "document/app_services.h"
+#include "document/diagram_parameters.h"
 #include "document/model/list.h"
 #include "document/model/records.h"
 #include "settings/settings_record.h"
 
-CTimingDoc::CTimingDoc() {
+CTimingDoc::CTimingDoc() : m_parameterPart(std::make_unique<DiagramParameters>(*this)) {
     const SettingsRecord& s = App().Settings();
 
     m_waveforms = ListCreate();
