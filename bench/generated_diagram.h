@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "document/delay_propagation.h"
+#include "document/diagram_parameters.h"
 #include "document/edge_timing.h"
 #include "document/expression_evaluator.h"
 #include "document/model/list.h"
@@ -137,7 +138,7 @@ struct Diagram {
             Waveform* a = Row(r->startRow);
             Waveform* b = Row(r->endRow);
             double mn = 0, mx = 0;
-            d.EvaluateParameterValue(r->valueExpr, &mn, &mx);
+            d.Parameters().EvaluateParameterValue(r->valueExpr, &mn, &mx);
             double measured = Units(b, r->endEdge) - Units(a, r->startEdge);
             if (std::fabs(measured - mn) * kUnit > 1.0) {
                 char text[32];
@@ -177,7 +178,7 @@ struct Diagram {
         CTimingDoc& d = *doc;
         auto valueOf = [&](const std::string& name) {
             double mn = 0, mx = 0;
-            d.EvaluateParameterValue(name.c_str(), &mn, &mx);
+            d.Parameters().EvaluateParameterValue(name.c_str(), &mn, &mx);
             return mn;
         };
         for (Relationship* r : SItems<Relationship>(d.m_relationships)) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "document/app_services.h"
+#include "document/diagram_parameters.h"
 #include "document/dialog_runner.h"
 #include "document/drivers/command_dialogs.h"
 #include "document/design_file.h"
@@ -283,7 +284,7 @@ void DesignFiles::ConvertOldDesign() {
         const int status = EvaluateText(m_doc.m_parameters, r->valueExpr, &minimum, &maximum, -1);
         Parameter* p = NewParameter();
         p->name = CopyHeapText(r->name);
-        if (names.count(ParameterKey(p->name))) m_doc.MakeUniqueParameterName(p);
+        if (names.count(ParameterKey(p->name))) m_doc.Parameters().MakeUniqueParameterName(p);
         p->expression = r->valueExpr;
         r->valueExpr = CopyHeapText(p->name);
         p->isCouple = status == kEvalCouple ? 1 : 0;

@@ -5,8 +5,9 @@
 
 #include "document/app_services.h"
 #include "document/clipboard_transfer.h"
-#include "document/design_files.h"
 #include "document/delay_propagation.h"
+#include "document/design_files.h"
+#include "document/diagram_parameters.h"
 #include "document/model/list.h"
 #include "document/model/records.h"
 #include "settings/settings_record.h"
@@ -14,7 +15,8 @@
 CTimingDoc::CTimingDoc()
     : m_files(std::make_unique<DesignFiles>(*this)),
       m_clipboard(std::make_unique<ClipboardTransfer>(*this)),
-      m_delays(std::make_unique<DelayPropagation>(*this)) {
+      m_delays(std::make_unique<DelayPropagation>(*this)),
+      m_parameterPart(std::make_unique<DiagramParameters>(*this)) {
     const SettingsRecord& s = App().Settings();
 
     m_waveforms = ListCreate();

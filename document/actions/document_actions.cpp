@@ -6,6 +6,7 @@
 #include "document/actions/action_kind.h"
 #include "document/clipboard_transfer.h"
 #include "document/delay_propagation.h"
+#include "document/diagram_parameters.h"
 #include "document/object_copies.h"
 #include "document/parameter_list.h"
 
@@ -70,7 +71,7 @@ void RenameRelationshipValues(CTimingDoc& doc, const EditAction& act, bool undo)
     const char* oldName = static_cast<const char*>(SFirst(names)->item);
     const char* newName = static_cast<const char*>(SFirst(names)->next->item);
     if (undo) std::swap(oldName, newName);
-    SetRelationshipsParameter(doc.FindRelationshipsUsingParameter(oldName), newName);
+    SetRelationshipsParameter(doc.Parameters().FindRelationshipsUsingParameter(oldName), newName);
 }
 
 bool CompleteModifParameters(CTimingDoc&, EditAction* act, void* target, void* p) {
