@@ -83,7 +83,8 @@ public:
     std::vector<std::uint8_t> Snapshot() const {
         std::vector<std::uint8_t> bytes;
         BinaryWriter out(bytes);
-        WriteDesign(out, "test", nullptr, false, doc.m_clipboardOptions, doc.m_diagramSettings, doc.Files().DocumentLists());
+        WriteDesign(out, "test", nullptr, false, doc.m_clipboardOptions, doc.m_diagramSettings,
+                    doc.Files().DocumentLists());
         return bytes;
     }
 

@@ -286,7 +286,8 @@ public:
     explicit FreshCopy(const CTimingDoc& kept) {
         std::vector<std::uint8_t> bytes;
         BinaryWriter out(bytes);
-        WriteDesign(out, "kept", nullptr, false, kept.m_clipboardOptions, kept.m_diagramSettings, kept.Files().DocumentLists());
+        WriteDesign(out, "kept", nullptr, false, kept.m_clipboardOptions, kept.m_diagramSettings,
+                    kept.Files().DocumentLists());
         DiagramSettings settings;
         ClipboardOptions clipboard;
         DesignLists lists;

@@ -64,7 +64,8 @@ TEST(ViewWindow, PaintsExamplesAtSeveralZoomsAndScrollPositions) {
     for (const char* file : {"bus_write.vld", "events_and_drawings.vld"}) {
         CTimingDoc doc;
         doc.ApplyDefaultSettings();
-        ASSERT_TRUE(doc.Files().LoadDesign(std::string(VELMORA_TEST_DATA) + "/../../resources/examples/" + file)) << file;
+        ASSERT_TRUE(
+            doc.Files().LoadDesign(std::string(VELMORA_TEST_DATA) + "/../../resources/examples/" + file)) << file;
         auto* frame = new wxFrame(nullptr, wxID_ANY, "view", wxDefaultPosition, wxSize(1400, 800));
         auto* win = new view::TimingViewWindow(frame, doc);
         frame->Show();
@@ -313,7 +314,8 @@ TEST(ViewWindow, PrintsEachExampleToAPdfFile) {
         const char* file = c.name;
         CTimingDoc doc;
         doc.ApplyDefaultSettings();
-        ASSERT_TRUE(doc.Files().LoadDesign(std::string(VELMORA_TEST_DATA) + "/../../resources/examples/" + c.file + ".vld"));
+        ASSERT_TRUE(
+            doc.Files().LoadDesign(std::string(VELMORA_TEST_DATA) + "/../../resources/examples/" + c.file + ".vld"));
         std::vector<Waveform*> rows;
         for (SListNode* n = SFirst(doc.m_waveforms); n; n = n->next)
             if (IsWaveformKind(KindOf(n->item))) rows.push_back(static_cast<Waveform*>(n->item));
