@@ -19,6 +19,7 @@
 #include "document/model/lookups.h"
 #include "document/model/unique_names.h"
 #include "document/object_copies.h"
+#include "document/relationship_layout.h"
 #include "document/timing_doc.h"
 #include "platform/message_service.h"
 #include "platform/number_format.h"
@@ -427,7 +428,7 @@ CTimingDoc::ActionOutcome CTimingDoc::PerformPasteOrMerge(EditAction* act) {
     RegenerateClockEdges();
     ConvertOldDesign();
     UpdateAllBusRows();
-    RecalcLayout(1);
+    Layout().RecalcLayout(1);
     if (orphanedClock)
         ShowMessage("Some derived clock are being pasted without their source reference clock, they have been "
                     "translated to Basic clock",
@@ -501,7 +502,7 @@ CTimingDoc::ActionOutcome CTimingDoc::PerformClipboardAction(EditAction* act, bo
             if (!undo) return PerformPasteOrMerge(act);
             auto* added = act->before.ReleaseAs<ListHeader>();
             RemovePastedObjects(&added);
-            RecalcLayout(1);
+            Layout().RecalcLayout(1);
             return ActionOutcome::kRedraw;
         }
         default: return ActionOutcome::kUnknown;

@@ -15,6 +15,7 @@
 #include "document/model/lookups.h"
 #include "document/model/text_utils.h"
 #include "document/program_version.h"
+#include "document/relationship_layout.h"
 #include "document/timing_doc.h"
 #include "platform/message_service.h"
 #include "platform/number_format.h"
@@ -160,7 +161,7 @@ void CTimingDoc::TakeLoadedDesign(const DiagramSettings& settings, const Clipboa
         RegenerateClockEdges();
         ConvertOldDesign();
         OnViewFullView();
-        RecalcLayout(0);
+        Layout().RecalcLayout(0);
     }
 }
 
@@ -438,7 +439,7 @@ void CTimingDoc::ConvertOldFixedLanes() {
     // Old files kept the y of the host row in the fixed lane; lane numbers are small.
     auto convert = [&](std::int32_t& fixedLane, char (&hostRow)[kNameSize]) {
         if (fixedLane <= 500) return;
-        const void* row = FindRowAtY(-fixedLane, nullptr);
+        const void* row = Layout().FindRowAtY(-fixedLane, nullptr);
         CopyName(hostRow, row ? GetObjectNamePtr(row) : "");
         fixedLane = 0;
     };

@@ -9,6 +9,7 @@
 #include "document/app_services.h"
 #include "document/model/list.h"
 #include "document/model/records.h"
+#include "document/relationship_layout.h"
 #include "document/timing_doc.h"
 #include "platform/message_service.h"
 #include "platform/number_format.h"
@@ -232,7 +233,7 @@ bool CTimingDoc::ImportTdml(const std::string& path) {
     // Whatever was read stays in the diagram and is recomputed; the diagram is new work now.
     RegenerateClockEdges();
     PropagateAllDelays(&messages);
-    RecalcLayout(1);
+    Layout().RecalcLayout(1);
     MarkModified();
     RedrawAllViews();
     WriteLog(*this, messages, path, "End of TDML Import");

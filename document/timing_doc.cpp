@@ -6,9 +6,10 @@
 #include "document/app_services.h"
 #include "document/model/list.h"
 #include "document/model/records.h"
+#include "document/relationship_layout.h"
 #include "settings/settings_record.h"
 
-CTimingDoc::CTimingDoc() {
+CTimingDoc::CTimingDoc() : m_layout(std::make_unique<RelationshipLayout>(*this)) {
     const SettingsRecord& s = App().Settings();
 
     m_waveforms = ListCreate();
@@ -126,7 +127,7 @@ void CTimingDoc::ApplyDefaultSettings() {
                 r->colour = s.ConstraintColor;
             }
         }
-        RecalcLayout(1);
+        Layout().RecalcLayout(1);
     }
 
     for (Annotation* a : SItems<Annotation>(m_annotations)) {
