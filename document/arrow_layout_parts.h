@@ -16,7 +16,6 @@
 #include "document/name_match.h"
 #include "document/relationship_lanes.h"
 #include "document/relationship_layout.h"
-#include "document/timing_doc.h"
 #include "platform/number_format.h"
 
 namespace arrow_layout {

@@ -11,6 +11,7 @@
 #include "document/edge_timing.h"
 #include "document/model/row_heights.h"
 #include "document/relationship_layout.h"
+#include "document/timing_doc.h"
 
 using namespace arrow_layout;
 
