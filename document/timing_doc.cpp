@@ -10,12 +10,14 @@
 #include "document/diagram_parameters.h"
 #include "document/model/list.h"
 #include "document/model/records.h"
+#include "document/relationship_layout.h"
 #include "settings/settings_record.h"
 
 CTimingDoc::CTimingDoc()
     : m_files(std::make_unique<DesignFiles>(*this)),
       m_clipboard(std::make_unique<ClipboardTransfer>(*this)),
       m_delays(std::make_unique<DelayPropagation>(*this)),
+      m_layout(std::make_unique<RelationshipLayout>(*this)),
       m_parameterPart(std::make_unique<DiagramParameters>(*this)) {
     const SettingsRecord& s = App().Settings();
 
@@ -139,7 +141,7 @@ void CTimingDoc::ApplyDefaultSettings() {
                 r->colour = s.ConstraintColor;
             }
         }
-        RecalcLayout(1);
+        Layout().RecalcLayout(1);
     }
 
     for (Annotation* a : SItems<Annotation>(m_annotations)) {

@@ -8,6 +8,7 @@
 #include "document/design_files.h"
 #include "document/model/lookups.h"
 #include "document/object_copies.h"
+#include "document/relationship_layout.h"
 #include "platform/binary_stream.h"
 #include "tests/document/timing_fixture.h"
 
@@ -76,7 +77,7 @@ public:
         timeBreak = NewTimeBreak();
         timeBreak->time = 500 * kNs;
         ListAppend(doc.m_timeBreaks, timeBreak);
-        doc.RecalcLayout(1);  // as after a load: rows know their lanes
+        doc.Layout().RecalcLayout(1);  // as after a load: rows know their lanes
     }
 
     // Everything the design file keeps of the diagram.

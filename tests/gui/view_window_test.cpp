@@ -27,6 +27,7 @@
 #include "document/edge_timing.h"
 #include "document/action_history.h"
 #include "document/model/lookups.h"
+#include "document/relationship_layout.h"
 #include "document/timing_doc.h"
 #include "tests/gui/wx_test_app.h"
 #include "view/timing_doc_source.h"
@@ -325,7 +326,7 @@ TEST(ViewWindow, PrintsEachExampleToAPdfFile) {
                 CopyName(copy->name, (std::string(w->name) + "_" + std::to_string(k)).c_str());
                 ListAppend(doc.m_waveforms, copy);
             }
-        doc.RecalcLayout(1);
+        doc.Layout().RecalcLayout(1);
         view::TimingDocSource source(doc);
         view::CTimingView v(source, view::ViewEnvironment{&App().Settings()});
         v.OnInitialUpdate();
