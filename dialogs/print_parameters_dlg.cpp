@@ -4,7 +4,9 @@
 
 #include "dialogs/dialog_checks.h"
 #include "document/app_services.h"
-#include "document/timing_doc.h"
+#include "document/diagram_parameters.h"
+#include "document/model/list.h"
+#include "document/model/records.h"
 
 namespace {
 const DialogTemplate& ParamsTemplate() {
@@ -40,7 +42,8 @@ const DialogTemplate& ParamsTemplate() {
 }
 }  // namespace
 
-CPrintParametersDlg::CPrintParametersDlg(const CTimingDoc* doc) : Dialog(ParamsTemplate()), m_doc(doc) {
+CPrintParametersDlg::CPrintParametersDlg(const DiagramParameters* parameters)
+    : Dialog(ParamsTemplate()), m_parameters(parameters) {
     using namespace print_params_dlg;
     Route(kAll, Notification::kClicked, [this] {
         m_firstIndex = 0;
@@ -73,7 +76,7 @@ void CPrintParametersDlg::FillParameterCombos() {
     using namespace print_params_dlg;
     std::vector<std::string> from, to;
     int index = 0;
-    for (DListNode* n = DFirst(m_doc ? m_doc->m_parameters : nullptr); n; n = n->next, ++index) {
+    for (DListNode* n = DFirst(m_parameters ? m_parameters->List() : nullptr); n; n = n->next, ++index) {
         const auto* p = static_cast<const Parameter*>(n->item);
         const std::string name = p->name ? p->name : "";
         from.push_back(name);

@@ -25,6 +25,9 @@ public:
     DiagramParameters(const DiagramParameters&) = delete;
     DiagramParameters& operator=(const DiagramParameters&) = delete;
 
+    // The document's parameter list (doubly linked Parameter records); none until the first.
+    const ListHeader* List() const;
+
     // Appends, transitively, every parameter that names an entry of *list, then orders the list.
     void CollectDependentParameters(const char* name, ListHeader** list);
     // The dependants of the deleted parameter; empty when no parameter has the name.

@@ -335,11 +335,15 @@ void DiagramParameters::CollectDependentParameters(const char* /*name*/, ListHea
     std::string folded;
     std::vector<std::size_t> starts;
     std::vector<std::pair<Parameter*, std::optional<std::set<std::string>>>> named;
+    const auto count = static_cast<std::size_t>(ListCount(m_doc.m_parameters));
+    starts.reserve(count);
+    named.reserve(count);
+    folded.reserve(16 * count);
     for (Parameter* q : DItems<Parameter>(m_doc.m_parameters)) {
         if (!q->expression) continue;
         starts.push_back(folded.size());
         named.emplace_back(q, std::nullopt);
-        folded += Folded(q->expression);
+        for (const char* c = q->expression; *c; ++c) folded.push_back(*c >= 'A' && *c <= 'Z' ? static_cast<char>(*c - 'A' + 'a') : *c);
         folded.push_back('\0');
     }
     std::vector<std::size_t> holding;

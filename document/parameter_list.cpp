@@ -92,6 +92,8 @@ bool UsesParameter(const Relationship* r, const char* name) {
 
 }  // namespace
 
+const ListHeader* DiagramParameters::List() const { return m_doc.m_parameters; }
+
 ListHeader* DiagramParameters::DeleteParameter(const char* name) {
     ListHeader* list = NewDependantList();
     DListNode* node = name ? FindParameterByName(name, m_doc.m_parameters) : nullptr;

@@ -89,13 +89,21 @@ void ParamGridWindow::Follow() {
 int ParamGridWindow::ColumnPixels(int column) const {
     int width = FromDIP(m_grid.ColumnWidth(column));
     // A header is never cut: the narrow Unit column is as wide as its bold title at least.
-    const wxString title = wxString::FromUTF8(m_grid.Cell(0, column).text);
-    if (!title.empty()) {
-        wxClientDC dc(const_cast<ParamGridWindow*>(this));
-        dc.SetFont(GetLabelFont());
-        width = std::max(width, dc.GetTextExtent(title).x + FromDIP(8));
-    }
+    const std::string& title = m_grid.Cell(0, column).text;
+    if (!title.empty()) width = std::max(width, TitlePixels(title) + FromDIP(8));
     return width;
+}
+
+int ParamGridWindow::TitlePixels(const std::string& title) const {
+    // Measured once for each title and label font: every change of the cells asks again.
+    const wxFont font = GetLabelFont();
+    const std::pair<std::string, double> key{title, font.GetFractionalPointSize()};
+    if (auto found = m_titlePixels.find(key); found != m_titlePixels.end()) return found->second;
+    wxClientDC dc(const_cast<ParamGridWindow*>(this));
+    dc.SetFont(font);
+    const int pixels = dc.GetTextExtent(wxString::FromUTF8(title)).x;
+    m_titlePixels.emplace(key, pixels);
+    return pixels;
 }
 
 void ParamGridWindow::SyncSelection() {

@@ -3,6 +3,10 @@
 // header row as column labels, the number column as row labels), the cell's tip under the mouse,
 // Delete, Backspace and the keypad's decimal key handed to the grid's owner, and each finished
 // edit handed to CParamGrid::OnEndEditCell once the grid's own editing is over.
+#include <map>
+#include <string>
+#include <utility>
+
 #include <wx/grid.h>
 
 #include "dialogs/param_grid.h"
@@ -24,9 +28,12 @@ private:
     void OnColumnSized(wxGridSizeEvent& event);
     // A column's width on the screen.
     int ColumnPixels(int column) const;
+    // The width of a column's title in the label font.
+    int TitlePixels(const std::string& title) const;
 
     CParamGrid& m_grid;
     Table* m_table;
     int m_shownRows = 0;
     wxString m_tip;
+    mutable std::map<std::pair<std::string, double>, int> m_titlePixels;  // by title and point size
 };

@@ -5,6 +5,7 @@
 #include "dialogs/print_options_dlg.h"
 #include "dialogs/print_parameters_dlg.h"
 #include "document/app_services.h"
+#include "document/diagram_parameters.h"
 #include "platform/number_format.h"
 #include "tests/dialogs/dialog_fixture.h"
 
@@ -200,7 +201,7 @@ TEST_F(PrintDialogs, PrintParametersToListStartsAtTheFirst) {
         std::strcpy(p->name, name.c_str());
         DListAppend(doc.m_parameters, p);
     }
-    CPrintParametersDlg dlg(&doc);
+    CPrintParametersDlg dlg(&doc.Parameters());
     dlg.m_firstIndex = 3;
     dlg.m_lastIndex = 20;
     dlg.Open();

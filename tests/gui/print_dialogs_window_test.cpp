@@ -12,6 +12,7 @@
 #include "dialogs/print_options_dlg.h"
 #include "dialogs/print_parameters_dlg.h"
 #include "dialogs/wx/dialog_window.h"
+#include "document/diagram_parameters.h"
 #include "document/scripted_app_services.h"
 #include "document/timing_doc.h"
 #include "tests/gui/dialog_shots.h"
@@ -33,7 +34,7 @@ TEST(PrintDialogWindows, LayOutWithRoomForTheirTexts) {
     margins.m_left = margins.m_right = margins.m_top = margins.m_bottom = "10";
     CHeaderFooterDlg headers;
     headers.m_texts[1] = "%title\r\n%date(%d/%m/%Y)";
-    CPrintParametersDlg params(&doc);
+    CPrintParametersDlg params(&doc.Parameters());
     const std::pair<Dialog*, const char*> dialogs[] = {
         {&print, "print_dialog.png"}, {&margins, "print_margins_dialog.png"},
         {&headers, "headers_footers_dialog.png"}, {&params, "print_parameters_dialog.png"}};

@@ -10,6 +10,7 @@
 #include "dialogs/print_parameters_dlg.h"
 #include "dialogs/wx/dialog_window.h"
 #include "document/app_services.h"
+#include "document/diagram_parameters.h"
 #include "document/timing_doc.h"
 #include "platform/printing/printer_selection.h"
 #include "view/print/print_options_exchange.h"
@@ -59,7 +60,7 @@ void DiagramPrintCommands::ClosePreview() {
 void DiagramPrintCommands::PrintParameters() {
     PrintChoices& c = m_view.m_printChoices;
     SettingsRecord& settings = App().Settings();
-    CPrintParametersDlg dlg(&m_doc);
+    CPrintParametersDlg dlg(&m_doc.Parameters());
     dlg.m_firstIndex = c.firstParameter;
     dlg.m_lastIndex = c.lastParameter;
     dlg.m_horizontalGrid = settings.PrintParametersHorizontalGrid;
