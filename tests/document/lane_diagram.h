@@ -15,6 +15,7 @@
 
 #include "document/change_set.h"
 #include "document/design_file.h"
+#include "document/design_files.h"
 #include "document/diagram_view_sink.h"
 #include "document/edge_timing.h"
 #include "document/model/list.h"
@@ -296,12 +297,12 @@ public:
     explicit FreshCopy(const CTimingDoc& kept) {
         std::vector<std::uint8_t> bytes;
         BinaryWriter out(bytes);
-        WriteDesign(out, "kept", nullptr, false, kept.m_clipboardOptions, kept.m_diagramSettings, kept.DocumentLists());
+        WriteDesign(out, "kept", nullptr, false, kept.m_clipboardOptions, kept.m_diagramSettings, kept.Files().DocumentLists());
         DiagramSettings settings;
         ClipboardOptions clipboard;
         DesignLists lists;
-        ok = doc.ReadDesignBytes(bytes.data(), bytes.size(), "kept.vld", settings, clipboard, lists);
-        doc.AppendLoadedLists(lists);
+        ok = doc.Files().ReadDesignBytes(bytes.data(), bytes.size(), "kept.vld", settings, clipboard, lists);
+        doc.Files().AppendLoadedLists(lists);
         doc.m_diagramSettings = kept.m_diagramSettings;
         doc.m_clipboardOptions = kept.m_clipboardOptions;
     }

@@ -9,6 +9,7 @@
 
 #include "dialogs/param_sheet.h"
 #include "document/change_set.h"
+#include "document/delay_propagation.h"
 #include "document/diagram_view_sink.h"
 #include "document/edge_timing.h"
 #include "document/edit_changes.h"
@@ -102,7 +103,7 @@ protected:
         Waveform* bus = d.AddWave("V", kStateValid, {{kStateValid, 100}, {kStateValid, 400}}, kKindBus);
         bus->bitCount = 8;
         SetHeapText(&static_cast<Edge*>(SFirst(bus->edges)->next->item)->valueExpr, "Tlab * 2");
-        doc.PropagateAllDelays();
+        doc.Delays().PropagateAllDelays();
         doc.RecalcLayout(1);
         window = std::make_unique<Window>(d);
         doc.AddView(window.get());
