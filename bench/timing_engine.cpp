@@ -30,6 +30,10 @@
 #include "document/relationship_layout.h"
 #include "document/scripted_dialog_runner.h"
 #include "document/timing_doc.h"
+#include "document/change_set.h"
+#include "view/timing_doc_source.h"
+#include "view/timing_view.h"
+#include "view/view_updater.h"
 
 #include "bench/generated_diagram.h"
 
@@ -56,22 +60,28 @@ private:
     std::map<std::string, double> m_ms;
 };
 
-// What the window asks of the document when told of an edit (TimingViewWindow::OnUpdate): the
-// clocks and layout, then the diagram's extent for the scroll sizes.
+// A window of the document without a display: told of an edit, it runs the window's own update
+// (the clocks and layout, its view's kept lanes, the changed area and the extent). Its view's lanes
+// are made first, as a shown window's paint has made them.
 class WindowUpdates : public DiagramViewSink {
 public:
-    explicit WindowUpdates(CTimingDoc& doc) : m_doc(doc) {}
-    void OnUpdate(View*, std::intptr_t, void*) override {
-        m_doc.RegenerateClocksAndLayout();
-        std::int32_t height = 0;
-        double end = 0.0;
-        m_doc.Layout().GetDiagramExtent(&height, &end);
+    explicit WindowUpdates(CTimingDoc& doc)
+        : m_source(doc), m_view(m_source, view::ViewEnvironment{}), m_updater(doc, m_view) {
+        m_view.OnInitialUpdate();
+        m_view.Lanes();
+        m_updater.TakeExtent();
+    }
+    void OnUpdate(View*, std::intptr_t, void*) override { OnDiagramChanged(ChangeSet{}); }
+    void OnDiagramChanged(const ChangeSet& change) override {
+        m_updater.Update(change);
         ++updates;
     }
     int updates = 0;
 
 private:
-    CTimingDoc& m_doc;
+    view::TimingDocSource m_source;
+    view::CTimingView m_view;
+    view::ViewUpdater m_updater;
 };
 
 // What the Delay dialog's OK does: its check (the edited copy stands in the delay's place in the
@@ -116,9 +126,9 @@ class TimedWindowUpdates : public WindowUpdates {
 public:
     TimedWindowUpdates(CTimingDoc& doc, Phases& phases, const char* command, const char* update)
         : WindowUpdates(doc), m_phases(phases), m_command(command), m_update(update) {}
-    void OnUpdate(View* sender, std::intptr_t hint, void* object) override {
+    void OnDiagramChanged(const ChangeSet& change) override {
         m_phases.Mark(m_command);
-        WindowUpdates::OnUpdate(sender, hint, object);
+        WindowUpdates::OnDiagramChanged(change);
         m_phases.Mark(m_update);
     }
 

@@ -164,8 +164,8 @@ void Hover(benchmark::State& state) {
 }
 
 // A command timed from the user's action to the end of the paint that follows it, with its
-// phases: edit is the command and the window's update, split into the document's layout, the
-// view's lanes and changed area, and the extent; paint is the next paint.
+// phases: action is the command and the window's update (also timed alone); paint is the next
+// paint.
 class CommandTimer {
 public:
     explicit CommandTimer(Scene& s)
@@ -192,9 +192,7 @@ public:
     void Report(benchmark::State& state) const {
         const double n = std::max(1, m_runs);
         state.counters["action_ms"] = m_actionMs / n;  // the command and the window's update
-        state.counters["doc_layout_ms"] = m_window.layoutMs / n;
-        state.counters["view_lanes_ms"] = m_window.viewMs / n;
-        state.counters["extent_ms"] = m_window.extentMs / n;
+        state.counters["update_ms"] = m_window.updateMs / n;  // the window's update alone
         state.counters["paint_ms"] = m_paintMs / n;
         state.counters["updates"] = m_window.updates / n;
         state.counters["local"] = m_window.local / n;

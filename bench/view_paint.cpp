@@ -148,7 +148,7 @@ void BM_PaintAfterEdgeMoveLarge(benchmark::State& state) {
     doc.RemoveView(&window);
     const double n = static_cast<double>(state.iterations());
     state.counters["action_ms"] = actionMs / n;  // the action and the window's update
-    state.counters["relayout_ms"] = window.viewMs / n;
+    state.counters["update_ms"] = window.updateMs / n;  // the window's update alone
     state.counters["paint_ms"] = paintMs / n;
     state.counters["no_change_paint_ms"] = stillMs / n;
     state.counters["area_paints"] = areaPaints / n;

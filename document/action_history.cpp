@@ -14,6 +14,17 @@
 #include "document/timing_doc.h"
 #include "platform/trace.h"
 
+namespace {
+// Each view is handed what the edit being run or recorded changed; a view that takes no change
+// sets updates as for any change.
+void TellViewsOfChange(CTimingDoc& doc) {
+    const ChangeSet change = ChangeSetOf(doc.m_editChanges, doc.m_waveforms);
+    for (View* v : std::vector<View*>(doc.GetViews()))
+        if (auto* sink = dynamic_cast<DiagramViewSink*>(v)) sink->OnDiagramChanged(change);
+        else v->OnUpdate(nullptr, 0, nullptr);
+}
+}  // namespace
+
 const ActionDescription* FindActionDescription(std::int32_t doCode, std::int32_t variant) {
     const ActionKind* kind = FindActionKind(doCode);
     if (!kind) return nullptr;
@@ -138,10 +149,10 @@ void CTimingDoc::PushAction(EditAction* act, bool perform) {
         PerformAction();
         return;
     }
-    // Already in the diagram: the views only need to show it.
+    // Already in the diagram: the views only need to show it, as what the edit reported.
     UpdateModifiedState();
     Layout().m_lastRowLaneCount = 0;
-    RedrawAllViews();
+    TellViewsOfChange(*this);
 }
 
 std::int32_t CTimingDoc::GetCurrentSequence() const {
@@ -168,10 +179,7 @@ void CTimingDoc::RunCurrentAction(bool undo) {
     m_editChanges.Begin(kind->local);
     if (!kind->local) m_editChanges.Unreported();
     if ((undo ? kind->undo : kind->perform)(*this, act) == ActionOutcome::kRedraw) {
-        const ChangeSet change = ChangeSetOf(m_editChanges, m_waveforms);
-        for (View* v : std::vector<View*>(GetViews()))
-            if (auto* sink = dynamic_cast<DiagramViewSink*>(v)) sink->OnDiagramChanged(change);
-            else v->OnUpdate(nullptr, 0, nullptr);
+        TellViewsOfChange(*this);
     }
     // What is kept for local edits stands only while every edit since reported what it touched.
     if (!m_editChanges.local) {

@@ -16,6 +16,9 @@ struct ChangeSet {
     std::vector<const Waveform*> rows;
     // The relationships and sample events whose ends or host row moved.
     std::vector<const void*> moved;
+    // The last edge stamp handed out when the set was made: rows stamped after it had their edges
+    // made again by the layout that follows (clocks), and count as changed too.
+    std::uint64_t stamp = 0;
 };
 
 // The change set of the action being run, from what it reported while it ran.

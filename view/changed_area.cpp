@@ -28,8 +28,8 @@ struct LabelSpan {
     double placedT0 = 0.0, placedT1 = 0.0, offsetY = 0.0;
 };
 template <class T>
-LabelSpan LabelTimes(const T* o, const LaneEntry& e, double reach) {
-    const double width = std::max(0.0, std::fabs(o->labelWidth)) * 2;
+LabelSpan LabelTimes(const T* o, double labelWidth, const LaneEntry& e, double reach) {
+    const double width = std::max(0.0, std::fabs(labelWidth)) * 2;
     const double t0 = std::min(e.t1, e.t2), t1 = std::max(e.t1, e.t2);
     LabelSpan out{t0 - reach, t1 + width + reach};
     if (o->labelOffsetY <= 999999.0)
@@ -60,9 +60,10 @@ void CTimingView::MarkEntryChanged(const LaneEntry& e) {
     const double L = LaneDepth(e);
     const double d1 = depths.OfRow(e.firstRow, e.first), d2 = depths.OfRow(e.secondRow, e.second);
     const double reach = std::fabs(XDistanceToTime(kReachAcross)), near = std::fabs(XDistanceToTime(kReachBeside));
+    const double labelWidth = m_paintedLabels.Of(e.object).width;
     const LabelSpan label = KindOf(e.object) == kKindRelationship
-                                ? LabelTimes(static_cast<const Relationship*>(e.object), e, reach)
-                                : LabelTimes(static_cast<const SampleEvent*>(e.object), e, reach);
+                                ? LabelTimes(static_cast<const Relationship*>(e.object), labelWidth, e, reach)
+                                : LabelTimes(static_cast<const SampleEvent*>(e.object), labelWidth, e, reach);
     m_changed.boxes.push_back({label.t0, label.t1, L - kReach, L + kReach});
     if (label.placed)
         m_changed.boxes.push_back({label.placedT0, label.placedT1, L + label.offsetY - kReach, L + label.offsetY + kReach});

@@ -13,13 +13,14 @@ namespace view {
 
 namespace {
 
-// A label the user moved stands at its offsets from the anchor; keeps that diagram place in the
-// event and gives its logical place.
+// A label the user moved stands at its offsets from the anchor; keeps that diagram place with the
+// label and gives its logical place.
 template <class Event>
-LPoint MovedLabelAt(const CTimingView& view, DrawSurface& dc, Event& e, DiagPoint anchor, bool rel) {
-    e.labelTime = anchor.t + e.labelOffsetX;
-    e.labelDepth = anchor.depth + e.labelOffsetY;
-    const DPoint2 lp = view.DiagramToLogical(&dc, {e.labelTime, e.labelDepth}, rel);
+LPoint MovedLabelAt(const CTimingView& view, DrawSurface& dc, const Event& e, LabelExtent& label, DiagPoint anchor,
+                    bool rel) {
+    label.t = anchor.t + e.labelOffsetX;
+    label.depth = anchor.depth + e.labelOffsetY;
+    const DPoint2 lp = view.DiagramToLogical(&dc, {label.t, label.depth}, rel);
     return {RoundHalf(lp.x), RoundHalf(lp.y)};
 }
 
@@ -117,8 +118,9 @@ void CTimingView::DrawSampleEvents(DrawSurface& dc, bool draw, bool rel) {
         dc.Line(S, {S.x, endY});
         const std::string text = m_doc.SampleEventLabelText(E);
         const DiagPoint ext = MeasureTextInDiagramUnits(dc, {0, 0}, text);
-        E->labelWidth = ext.t;
-        E->labelHeight = ext.depth;
+        LabelExtent& painted = m_paintedLabels.At(E);
+        painted.width = ext.t;
+        painted.height = painted.extentHeight = ext.depth;
         const TextExtent lab = dc.Measure(text);
         if (E->arrowHeadStyle >= 0 && E->arrowHeadStyle <= 2) {
             GlyphId id = E->arrowHeadStyle == 2 ? GlyphId::VDiamond
@@ -138,9 +140,9 @@ void CTimingView::DrawSampleEvents(DrawSurface& dc, bool draw, bool rel) {
             }
         }
         LPoint at{S.x + GetScaledGap(), S.y - lab.cy / 2};
-        E->labelTime = ts + XDistanceToTime(GetScaledGap());
-        E->labelDepth = L + ext.depth / 2;
-        if (!(E->labelOffsetY > 999999.0)) at = MovedLabelAt(*this, dc, *E, {ts, L}, rel);
+        painted.t = ts + XDistanceToTime(GetScaledGap());
+        painted.depth = L + ext.depth / 2;
+        if (!(E->labelOffsetY > 999999.0)) at = MovedLabelAt(*this, dc, *E, painted, {ts, L}, rel);
         WriteLabel(dc, draw, at, text, lab, c);
     }
     dc.SetBackground(false, white);
@@ -224,13 +226,14 @@ void CTimingView::DrawFlagEvents(DrawSurface& dc, bool draw, bool rel) {
         }
         const std::string text = m_doc.FlagLabelText(F);
         const DiagPoint ext = MeasureTextInDiagramUnits(dc, {0, 0}, text);
-        F->labelWidth = ext.t;
-        F->labelHeight = ext.depth;
+        LabelExtent& painted = m_paintedLabels.At(F);
+        painted.width = ext.t;
+        painted.height = painted.extentHeight = ext.depth;
         const TextExtent lab = dc.Measure(text);
         LPoint at{X - lab.cx / 2, Y + 100};
-        F->labelTime = t - ext.t / 2;
-        F->labelDepth = DT - 100;
-        if (!(F->labelOffsetY > 999999.0)) at = MovedLabelAt(*this, dc, *F, {t, DT}, rel);
+        painted.t = t - ext.t / 2;
+        painted.depth = DT - 100;
+        if (!(F->labelOffsetY > 999999.0)) at = MovedLabelAt(*this, dc, *F, painted, {t, DT}, rel);
         WriteLabel(dc, draw, at, text, lab, c);
     }
     dc.SetBackground(false, white);

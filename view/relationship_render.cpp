@@ -130,9 +130,10 @@ void CTimingView::DrawRelationships(DrawSurface& dc, bool draw, bool rel) {
                       (!kept || std::binary_search(regrouped.begin(), regrouped.end(), RoundHalf(toLogical({g.ts, g.L}).x)));
             // Where the last paint left its geometry counts too, so that nothing is found there
             // by the mouse once it went.
+            const LabelExtent& painted = m_paintedLabels.Of(r);
             g.inArea = manualLabel || MayShow(g.ts, g.te, g.L, g.L) || MayShow(g.te, g.te, g.endDepth, g.L) ||
-                       MayShow(r->leftTime, r->leftTime + std::fabs(r->span), r->laneDepth - r->labelHeight, r->laneDepth + 50) ||
-                       MayShow(r->labelTime, r->labelTime + r->labelWidth, r->labelDepth - r->labelExtentHeight, r->labelDepth);
+                       MayShow(r->leftTime, r->leftTime + std::fabs(r->span), r->laneDepth - painted.height, r->laneDepth + 50) ||
+                       MayShow(painted.t, painted.t + painted.width, painted.depth - painted.extentHeight, painted.depth);
             if (!g.spans && !g.inArea) return;
         }
         geos.push_back(g);
@@ -180,7 +181,7 @@ void CTimingView::DrawRelationships(DrawSurface& dc, bool draw, bool rel) {
                 const std::uint32_t ahead = left[k + kAhead];
                 __builtin_prefetch(&lanes.entries[ahead]);
                 const auto at = reinterpret_cast<std::uintptr_t>(m_culling.BriefOf(ahead).object);
-                for (std::size_t field : {std::size_t{0}, offsetof(Relationship, labelDepth)})
+                for (std::size_t field : {std::size_t{0}, offsetof(Relationship, span)})
                     __builtin_prefetch(reinterpret_cast<const void*>(at + field));
             }
             const std::uint32_t i = left[k];
@@ -230,9 +231,9 @@ void CTimingView::DrawRelationships(DrawSurface& dc, bool draw, bool rel) {
         r->leftTime = tmin;
         r->laneDepth = g.L;
         r->span = std::max(tmax - tmin, 4 * f);
-        r->labelWidth = ext.t;
-        r->labelExtentHeight = ext.depth;
-        r->labelHeight = ext.depth;
+        LabelExtent& painted = m_paintedLabels.At(r);
+        painted.width = ext.t;
+        painted.height = painted.extentHeight = ext.depth;
         const DPoint2 Ps = toLogical({ts0, g.L});
         const DPoint2 Pe = toLogical({te0, g.L});
         dc.SetPen({c, 1});
@@ -294,23 +295,23 @@ void CTimingView::DrawRelationships(DrawSurface& dc, bool draw, bool rel) {
         const int laneY = RoundHalf(Ps.y);
         if (r->labelOffsetY > 999999.0) {
             if (std::abs(RoundHalf(Pe.x - Ps.x)) - 320 > lab.cx) {
-                r->labelTime = (ts0 + te0) / 2 - ext.t / 2;
+                painted.t = (ts0 + te0) / 2 - ext.t / 2;
                 x = RoundHalf(Pe.x + Ps.x) / 2 - lab.cx / 2;
             } else if (ts0 < te0) {
-                r->labelTime = te0 + XDistanceToTime(GetScaledGap());
+                painted.t = te0 + XDistanceToTime(GetScaledGap());
                 x = RoundHalf(Pe.x) + GetScaledGap();
             } else {
-                r->labelTime = ts0 + XDistanceToTime(GetScaledGap());
+                painted.t = ts0 + XDistanceToTime(GetScaledGap());
                 x = RoundHalf(Ps.x) + GetScaledGap();
             }
             if (r->labelPosition == 1) y = laneY;
             else if (r->labelPosition == 2) y = laneY - lab.cy - 20;
             else y = laneY - lab.cy / 2;
-            r->labelDepth = -y;
+            painted.depth = -y;
         } else {
-            r->labelTime = ts0 + r->labelOffsetX;
-            r->labelDepth = g.L + r->labelOffsetY;
-            const DPoint2 lp = toLogical({r->labelTime, r->labelDepth});
+            painted.t = ts0 + r->labelOffsetX;
+            painted.depth = g.L + r->labelOffsetY;
+            const DPoint2 lp = toLogical({painted.t, painted.depth});
             x = RoundHalf(lp.x);
             y = RoundHalf(lp.y);
         }

@@ -14,6 +14,7 @@
 #include "view/diagram_source.h"
 #include "view/lane_culling.h"
 #include "view/lanes.h"
+#include "view/painted_labels.h"
 #include "view/pointer_table.h"
 #include "view/print/page_layout.h"
 #include "view/draw_surface.h"
@@ -157,6 +158,10 @@ public:
     void DrawWaveformBand(DrawSurface& dc, Waveform* w);
     // Changes whenever the layout is dropped or a paint wrote the objects' run-time geometry.
     long GeometryGeneration() const { return m_geometryGeneration; }
+    // The label extents the last paint measured; an output job that paints in another shape puts
+    // them back afterwards.
+    const LabelExtent& PaintedLabel(const void* object) const { return m_paintedLabels.Of(object); }
+    PaintedLabels& PaintedLabelExtents() { return m_paintedLabels; }
     const LaneLayout& Lanes();
     const RowDepths& Depths() const;
     double LaneDepth(const LaneEntry& e);
@@ -340,6 +345,35 @@ private:
         if (t1 + margin < vt0 || t0 - margin > vt1) return false;
         return !(d1 + 2000 < -r.top || d0 - 2000 > -r.bottom);
     }
+    // ---- What the view keeps between paints, and when it goes ----
+    // A change reaches the view through ViewUpdater with its change set: a whole one calls
+    // InvalidateLayout (and drops m_paintedLabels), a local one RowsChanged with the set's rows and
+    // moved objects. A new zoom or unit, a print and a row drawn again drop the layout too.
+    //   m_lanes, m_lanesValid: the lanes of relationships and sample events; made at the first
+    //     paint that asks (Lanes), dropped by InvalidateLayout; RowsChanged lays out again only the
+    //     rows hosting what the change touched.
+    //   m_culling: the entries of m_lanes by place, for a window paint to find what shows; made at
+    //     the first window paint after the lanes change, dropped with them; RowsChanged marks the
+    //     rows it laid out again.
+    //   m_laneEntriesOfRow, m_entryOfObject (m_objectEntries): the entries tied to each row, and
+    //     each object's entry (made when a change of objects first asks); kept with the entries,
+    //     brought up to date by RowsChanged, dropped with the lanes.
+    //   m_rowIndex: per row, its record nodes and end times; made when a paint first reads the row;
+    //     the rows of a change set are dropped, all of them by InvalidateLayout.
+    //   m_depths, m_depthsValid, m_depthsFrom, m_depthsMade: the rows' depths, kept while what they
+    //     read (m_depthsFrom) stays; dropped by InvalidateLayout, and by RowsChanged when a row told
+    //     of took another shape.
+    //   m_changed: what the changes since the last screen paint touched (boxes, start places), or
+    //     whole; ChangedArea reads it, a screen paint clears it, InvalidateLayout makes it whole.
+    //   m_keptSpans, m_screenPaints: the start connectors of the last window paint, under the key
+    //     of what they were made from; an area paint merges again only those at m_changed's starts.
+    //   m_paintedLabels: each label's place and extent as the last paint left them (the records
+    //     hold none); a paint writes those it draws, a whole change drops all.
+    //   m_tallestLabel: the tallest relationship label painted so far; it only grows.
+    //   m_movedSincePaint: the objects a live drag moved since the last paint, cleared by it.
+    //   m_geometryGeneration: grows whenever the layout is dropped or a paint placed labels again;
+    //     the mouse code's indexes are kept under it.
+    //   m_relay: RowsChanged's working space; holds nothing from one change to the next.
     // What RowsChanged changed in the picture since the last screen paint, as boxes of times and
     // depths (a row's band spans all times); everything when whole.
     struct ChangedBox {
@@ -376,6 +410,7 @@ private:
     bool ChangesReachFurther(const std::vector<const Waveform*>& rows) const;
     Selection m_selection;
     std::vector<ObjectRef> m_selectedWaveforms;
+    PaintedLabels m_paintedLabels;
     LaneLayout m_lanes;
     bool m_lanesValid = false;
     LaneCulling m_culling;  // of m_lanes, made again at the first window paint after they change

@@ -98,7 +98,8 @@ Outcome UndoMoveFlag(CTimingDoc& doc, EditAction* act) {
 Outcome MoveSampleEventText(CTimingDoc& doc, EditAction* act, bool undo) {
     auto* e = ItemOf<SampleEvent>(FindNamedItem(act->target.Text(), doc.m_sampleEvents));
     if (!e) return MoveLabel(act, undo, nullptr);
-    const LabelPlace place{&e->labelOffsetX, &e->labelOffsetY, &e->labelTime, &e->labelDepth,
+    double placeX = 0.0, placeY = 0.0;  // the label's place is the view's: only its offsets are kept
+    const LabelPlace place{&e->labelOffsetX, &e->labelOffsetY, &placeX, &placeY,
                            e->time,          e->laneDepth,     0.0};
     return MoveLabel(act, undo, &place);
 }
@@ -106,7 +107,8 @@ Outcome MoveSampleEventText(CTimingDoc& doc, EditAction* act, bool undo) {
 Outcome MoveFlagText(CTimingDoc& doc, EditAction* act, bool undo) {
     auto* f = ItemOf<FlagEvent>(FindFlagEventByName(act->target.Text(), doc.m_flagEvents));
     if (!f) return MoveLabel(act, undo, nullptr);
-    const LabelPlace place{&f->labelOffsetX, &f->labelOffsetY,        &f->labelTime, &f->labelDepth,
+    double placeX = 0.0, placeY = 0.0;  // the label's place is the view's: only its offsets are kept
+    const LabelPlace place{&f->labelOffsetX, &f->labelOffsetY,        &placeX, &placeY,
                            f->time + f->startOffset, f->topDepth, 0.0};
     return MoveLabel(act, undo, &place);
 }

@@ -196,7 +196,8 @@ Outcome UndoMove(CTimingDoc& doc, EditAction* act) {
 Outcome MoveText(CTimingDoc& doc, EditAction* act, bool undo) {
     auto* r = ItemOf<Relationship>(FindRelationshipByName(act->target.Text(), doc.m_relationships));
     if (!r) return MoveLabel(act, undo, nullptr);
-    const LabelPlace place{&r->labelOffsetX, &r->labelOffsetY, &r->labelTime, &r->labelDepth,
+    double placeX = 0.0, placeY = 0.0;  // the label's place is the view's: only its offsets are kept
+    const LabelPlace place{&r->labelOffsetX, &r->labelOffsetY, &placeX, &placeY,
                            r->leftTime,      r->laneDepth,     0.0};
     return MoveLabel(act, undo, &place);
 }

@@ -275,11 +275,7 @@ struct Relationship {
     double leftTime;       // earlier end time; rewritten by paint, stored
     double laneDepth;      // depth of the arrow's lane; rewritten by paint, stored
     double span;           // later minus earlier end time (negative when reversed); stored
-    double labelHeight;    // runtime label geometry
-    double labelWidth;     // extent as a time span
-    double labelExtentHeight;
-    double labelTime;      // placed label position
-    double labelDepth;
+    // The label's place and extent are the view's (worked out by its paint).
     char name[kNameSize];         // unique identifier
     char displayName[kNameSize];  // shown and edited; empty reads as the identifier
     char* comment;                // heap; label template of the Comment label type
@@ -314,10 +310,7 @@ struct SampleEvent {
     char triggerRow[kNameSize];
     std::int32_t edge;
     char secondRow[kNameSize];
-    double labelWidth;  // runtime label geometry
-    double labelHeight;
-    double labelTime;
-    double labelDepth;
+    // The label's place and extent are the view's (worked out by its paint).
     std::int32_t fixedLane;  // kAutomaticLane
     char hostRow[kNameSize];
     double startOffset;  // femtoseconds
@@ -349,11 +342,7 @@ struct FlagEvent {
     char hostRow[kNameSize];
     double startOffset;  // femtoseconds
     double time;         // femtoseconds
-    double topDepth;     // runtime label geometry
-    double labelWidth;
-    double labelHeight;
-    double labelTime;
-    double labelDepth;
+    double topDepth;     // runtime geometry; the label's place and extent are the view's
     std::int32_t typeChoice;
     std::int32_t tackHeadStyle;
     std::int32_t labelType;

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "document/change_set.h"
 #include "document/design_file.h"
 #include "document/design_files.h"
 #include "document/diagram_view_sink.h"
@@ -28,6 +29,9 @@
 #include "platform/binary_stream.h"
 #include "platform/font_colour.h"
 #include "tests/document/edit_fixture.h"
+#include "view/timing_doc_source.h"
+#include "view/timing_view.h"
+#include "view/view_updater.h"
 
 namespace lane_steps {
 
@@ -70,11 +74,15 @@ inline std::string ArrowObjectName(const void* object) {
 }
 
 // A window that measures labels and turns pixels into time by the zoom, as the real one does,
-// and lays the diagram out again on every update of the document: what the layout reads of a view.
+// and runs the window's update on every change of the document: what the layout reads of a view.
 class MeasuringView : public DiagramViewSink {
 public:
-    explicit MeasuringView(CTimingDoc& doc) : m_doc(doc) {}
-    void OnUpdate(View*, std::intptr_t, void*) override { m_doc.RegenerateClocksAndLayout(); }
+    explicit MeasuringView(CTimingDoc& doc)
+        : m_doc(doc), m_source(doc), m_view(m_source, view::ViewEnvironment{}), m_updater(doc, m_view) {
+        m_view.OnInitialUpdate();
+    }
+    void OnUpdate(View*, std::intptr_t, void*) override { OnDiagramChanged(ChangeSet{}); }
+    void OnDiagramChanged(const ChangeSet& change) override { m_updater.Update(change); }
     void MeasureObjectLabel(const void* object, double* width, double* height) override {
         const std::string name = ArrowObjectName(object);
         *width = static_cast<double>(name.size()) * 2 * kNs / m_doc.m_diagramSettings.zoom;
@@ -84,6 +92,9 @@ public:
 
 private:
     CTimingDoc& m_doc;
+    view::TimingDocSource m_source;
+    view::CTimingView m_view;
+    view::ViewUpdater m_updater;
 };
 
 namespace detail {

@@ -11,12 +11,16 @@
 #include <vector>
 
 #include "document/action_history.h"
+#include "document/change_set.h"
 #include "document/design_files.h"
 #include "document/edge_timing.h"
 #include "document/relationship_lanes.h"
 #include "document/relationship_layout.h"
 #include "platform/number_format.h"
 #include "tests/document/edit_fixture.h"
+#include "view/timing_doc_source.h"
+#include "view/timing_view.h"
+#include "view/view_updater.h"
 
 namespace {
 
@@ -56,17 +60,21 @@ Result LaidOut(CTimingDoc& doc) {
     return out;
 }
 
-// A view that measures labels (their width grows with the name) and, told of an edit, lays the
-// diagram out with its annotations and asks for its height, while the edit runs.
+// A view that measures labels (their width grows with the name) and, told of an edit, runs the
+// window's update (the diagram laid out with its annotations) and asks for its height, while the
+// edit runs.
 class MeasuringView : public DiagramViewSink {
 public:
-    explicit MeasuringView(CTimingDoc& doc) : m_doc(doc) {}
-    void OnUpdate(View*, std::intptr_t, void*) override {
-        m_doc.RegenerateClockEdges();
-        m_doc.Layout().RecalcLayout(1);
+    explicit MeasuringView(CTimingDoc& doc)
+        : m_doc(doc), m_source(doc), m_view(m_source, view::ViewEnvironment{}), m_updater(doc, m_view) {
+        m_view.OnInitialUpdate();
+    }
+    void OnUpdate(View*, std::intptr_t, void*) override { OnDiagramChanged(ChangeSet{}); }
+    void OnDiagramChanged(const ChangeSet& change) override {
+        m_updater.Update(change);
         m_doc.Layout().GetDiagramExtent(&heightDuringEdit, nullptr);
         duringEdit = LaidOut(m_doc);
-        localDuringEdit = m_doc.m_editChanges.local;
+        localDuringEdit = !change.whole;
         ++updates;
     }
     void MeasureObjectLabel(const void* object, double* width, double* height) override {
@@ -82,6 +90,9 @@ public:
 
 private:
     CTimingDoc& m_doc;
+    view::TimingDocSource m_source;
+    view::CTimingView m_view;
+    view::ViewUpdater m_updater;
 };
 
 struct Step {

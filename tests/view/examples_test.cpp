@@ -246,3 +246,45 @@ TEST(Examples, SaveReadBackAndPaintTheSame) {
     }
     std::filesystem::remove_all(tmp);
 }
+
+
+// The paint reads the model and writes nothing into it: every record holds the same bytes after
+// paints at two zooms (the geometry a paint keeps of labels is the view's), and the view has the
+// labels' extents, measured again at each zoom.
+TEST(Examples, PaintingLeavesTheRecordsAsTheyWere) {
+    for (const auto& build : {BuildBusWrite, BuildEventsAndDrawings}) {
+        CTimingDoc doc;
+        build(doc);
+        // The geometry the paint still places in records (label places, arrows' lanes and spans) is
+        // set by a first paint; from then on paints at any zoom change no byte.
+        TimingDocSource source(doc);
+        CTimingView view(source, ViewEnvironment{});
+        view.OnInitialUpdate();
+        RecordingSurface first;
+        view.OnDraw(first);
+        auto records = [&doc] {
+            std::vector<std::string> out;
+            auto take = [&out](const void* p, std::size_t size) { out.emplace_back(static_cast<const char*>(p), size); };
+            for (const Relationship* r : SItems<Relationship>(doc.m_relationships)) take(r, sizeof *r);
+            for (const SampleEvent* e : SItems<SampleEvent>(doc.m_sampleEvents)) take(e, sizeof *e);
+            for (const FlagEvent* f : SItems<FlagEvent>(doc.m_flagEvents)) take(f, sizeof *f);
+            return out;
+        };
+        const std::vector<std::string> before = records();
+        ASSERT_FALSE(before.empty());
+        std::vector<double> widths;
+        for (double zoom : {1.0, 3.0}) {
+            view.SetZoom(zoom);
+            RecordingSurface dc;
+            view.OnDraw(dc);
+            EXPECT_GT(dc.Ops().size(), 10u);
+            EXPECT_EQ(records(), before) << "zoom " << zoom;
+            double width = 0;
+            for (const Relationship* r : SItems<Relationship>(doc.m_relationships)) width += view.PaintedLabel(r).width;
+            for (const SampleEvent* e : SItems<SampleEvent>(doc.m_sampleEvents)) width += view.PaintedLabel(e).width;
+            for (const FlagEvent* f : SItems<FlagEvent>(doc.m_flagEvents)) width += view.PaintedLabel(f).width;
+            widths.push_back(width);
+        }
+        EXPECT_GT(widths[0], widths[1]) << "a label spans less time at a larger zoom";
+    }
+}

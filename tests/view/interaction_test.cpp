@@ -9,6 +9,7 @@
 #include "dialogs/dialog_base.h"
 #include "dialogs/page_setup_dlgs.h"
 #include "document/diagram_view_sink.h"
+#include "document/change_set.h"
 #include "document/edit_changes.h"
 #include "document/model/lookups.h"
 #include "interaction_fixture.h"
@@ -107,11 +108,11 @@ TEST_F(DragTest, TheReleaseIsAnEditOfTheRowsTheDragChanged) {
         CTimingDoc* doc = nullptr;
         int updates = 0;
         bool local = false;
-        std::vector<Waveform*> rows;
-        void OnUpdate(View*, std::intptr_t, void*) override {
+        std::vector<const Waveform*> rows;
+        void OnDiagramChanged(const ChangeSet& change) override {
             ++updates;
-            local = doc->m_editChanges.local;
-            rows = RowsChangedSince(doc->m_waveforms, doc->m_editChanges.stampBefore);
+            local = !change.whole;
+            rows = change.rows;
         }
     } views;
     Make();
@@ -121,7 +122,7 @@ TEST_F(DragTest, TheReleaseIsAnEditOfTheRowsTheDragChanged) {
     doc.RemoveView(&views);
     EXPECT_EQ(views.updates, 1);
     EXPECT_TRUE(views.local);
-    EXPECT_EQ(views.rows, (std::vector<Waveform*>{a, b}));
+    EXPECT_EQ(views.rows, (std::vector<const Waveform*>{a, b}));
     EXPECT_FALSE(doc.m_editChanges.local) << "later updates are no longer this drag's";
 }
 

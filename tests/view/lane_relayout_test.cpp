@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "document/action_history.h"
+#include "document/change_set.h"
 #include "document/diagram_view_sink.h"
 #include "document/edge_timing.h"
 #include "document/model/lookups.h"
@@ -17,6 +18,7 @@
 #include "view/recording_surface.h"
 #include "view/timing_doc_source.h"
 #include "view/timing_view.h"
+#include "view/view_updater.h"
 #include "view_fixture.h"
 
 using namespace viewtest;
@@ -192,34 +194,21 @@ std::multiset<std::string> Ops(const view::RecordingSurface& dc, const std::vect
     return out;
 }
 
-// What the window does on a document update, on a view without a window: after a local action
+// A window without a display: told of a change, it runs the window's update; after a local action
 // only what it touched is laid out again; then its lanes must be the lanes of a fresh view.
 class KeptLanesView : public DiagramViewSink {
 public:
-    explicit KeptLanesView(Diagram& d) : m_d(d), m_view(d, view::ViewEnvironment{}) {
+    explicit KeptLanesView(Diagram& d) : m_d(d), m_view(d, view::ViewEnvironment{}), m_updater(d.Doc(), m_view) {
         m_view.OnInitialUpdate();
         m_view.Lanes();
+        m_updater.TakeExtent();
     }
-    void OnUpdate(View*, std::intptr_t, void*) override {
-        CTimingDoc& doc = m_d.Doc();
-        const bool local = doc.m_editChanges.local;
-        if (!local) {
-            m_view.InvalidateLayout();
-            m_view.SetUnit(doc.m_diagramSettings.displayUnit);
-            m_view.SetZoom(doc.m_diagramSettings.zoom);
-        }
-        doc.RegenerateClocksAndLayout();
-        if (local) {
-            const std::vector<Waveform*> changed = RowsChangedSince(doc.m_waveforms, doc.m_editChanges.stampBefore);
-            m_view.RowsChanged(std::vector<const Waveform*>(changed.begin(), changed.end()),
-                               std::vector<const void*>(doc.m_editChanges.objects.begin(), doc.m_editChanges.objects.end()));
-            ++localUpdates;
-            std::vector<view::LRect> area;
-            if (m_view.ChangedArea(area)) m_stale.insert(m_stale.end(), area.begin(), area.end());
-            else m_whole = true;
-        } else {
-            m_whole = true;
-        }
+    void OnUpdate(View*, std::intptr_t, void*) override { OnDiagramChanged(ChangeSet{}); }
+    void OnDiagramChanged(const ChangeSet& change) override {
+        const view::ViewRefresh& refresh = m_updater.Update(change);
+        if (!change.whole) ++localUpdates;
+        if (refresh.everything) m_whole = true;
+        else m_stale.insert(m_stale.end(), refresh.area.begin(), refresh.area.end());
     }
     // As the window does: a row drawn again, or the view made invalid, is laid out with
     // everything else and painted whole.
@@ -256,6 +245,7 @@ public:
 private:
     Diagram& m_d;
     view::CTimingView m_view;
+    view::ViewUpdater m_updater;
     bool m_whole = true;
     std::vector<view::LRect> m_stale;
 };

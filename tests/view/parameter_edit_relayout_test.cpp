@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "dialogs/param_sheet.h"
+#include "document/change_set.h"
 #include "document/delay_propagation.h"
 #include "document/diagram_view_sink.h"
 #include "document/edge_timing.h"
@@ -17,6 +18,7 @@
 #include "document/scripted_app_services.h"
 #include "platform/message_service.h"
 #include "view/timing_view.h"
+#include "view/view_updater.h"
 #include "view_fixture.h"
 
 using namespace viewtest;
@@ -41,31 +43,25 @@ std::vector<std::int32_t> RowLanes(const CTimingDoc& doc) {
     return lanes;
 }
 
-// What the window does when told of an edit: a local one lays out again what it touched and
-// asks for the area to paint; anything else lays out and paints everything.
+// A window without a display: told of an edit, it runs the window's update (a local edit lays out
+// again what it touched and asks for the area to paint; anything else lays out and paints
+// everything) and paints what it is told to.
 class Window : public DiagramViewSink {
 public:
-    explicit Window(Diagram& d) : m_d(d), view(d, view::ViewEnvironment{}) {
+    explicit Window(Diagram& d) : m_d(d), view(d, view::ViewEnvironment{}), updater(d.Doc(), view) {
         view.SetClientSize(800, 1000);
         view.OnInitialUpdate();
         view.OnDraw(screen);
+        updater.TakeExtent();
     }
-    void OnUpdate(View*, std::intptr_t, void*) override {
-        CTimingDoc& doc = m_d.Doc();
+    void OnUpdate(View*, std::intptr_t, void*) override { OnDiagramChanged(ChangeSet{}); }
+    void OnDiagramChanged(const ChangeSet& change) override {
         ++updates;
-        local = doc.m_editChanges.local;
-        doc.RegenerateClocksAndLayout();
-        docLanes = RowLanes(doc);
-        area.clear();
-        inArea = false;
-        if (local) {
-            const std::vector<Waveform*> rows = RowsChangedSince(doc.m_waveforms, doc.m_editChanges.stampBefore);
-            view.RowsChanged(std::vector<const Waveform*>(rows.begin(), rows.end()),
-                             std::vector<const void*>(doc.m_editChanges.objects.begin(), doc.m_editChanges.objects.end()));
-            inArea = view.ChangedArea(area);
-        } else {
-            view.InvalidateLayout();
-        }
+        local = !change.whole;
+        const view::ViewRefresh& refresh = updater.Update(change);
+        docLanes = RowLanes(m_d.Doc());
+        inArea = !refresh.everything;
+        area = refresh.area;
         if (inArea) view.OnDrawArea(screen, area);
         else view.OnDraw(screen);
     }
@@ -73,6 +69,7 @@ public:
 
     Diagram& m_d;
     view::CTimingView view;
+    view::ViewUpdater updater;
     int updates = 0;
     bool local = false, inArea = false;
     std::vector<view::LRect> area;

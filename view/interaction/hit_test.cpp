@@ -161,8 +161,8 @@ constexpr int kBucket = 1000;  // depth units a bucket of the relationship index
 constexpr int kMaxSpan = 16;   // buckets; a relationship that covers more is tested always
 
 // The stretch of depths the arrow's band occupies.
-void ArrowBand(const Relationship* r, double& top, double& bottom) {
-    const double h = r->labelHeight;
+void ArrowBand(const CTimingView& view, const Relationship* r, double& top, double& bottom) {
+    const double h = view.PaintedLabel(r).height;
     const double y0 = r->laneDepth - (r->labelPosition == 1 ? h : r->labelPosition == 0 ? h / 2 : 0.0);
     top = y0 - 50;
     bottom = y0 + h + 50;
@@ -170,9 +170,10 @@ void ArrowBand(const Relationship* r, double& top, double& bottom) {
 
 int TestRelationship(const CTimingView& view, const Relationship* r, double t, double y) {
     if (!Shown(view, r->hidden)) return -1;
-    if (InLabelBox(t, y, r->labelTime, r->labelWidth, r->labelDepth, r->labelExtentHeight)) return 1;
+    const LabelExtent& label = view.PaintedLabel(r);
+    if (InLabelBox(t, y, label.t, label.width, label.depth, label.extentHeight)) return 1;
     double top, bottom;
-    ArrowBand(r, top, bottom);
+    ArrowBand(view, r, top, bottom);
     // The paint keeps the earlier end as the left time; the span's sign only tells the arrow's
     // direction, so the tested stretch always runs rightwards from the left time.
     if (y >= top && y <= bottom && t >= r->leftTime && t <= r->leftTime + std::fabs(r->span)) return 0;
@@ -194,9 +195,10 @@ void RelationshipIndex::Refresh(const CTimingView& view) {
     int lo = 0, hi = -1;
     for (Relationship* r : SItems<Relationship>(list)) {
         double top, bottom;
-        ArrowBand(r, top, bottom);
-        top = std::min(top, r->labelDepth - r->labelExtentHeight);
-        bottom = std::max(bottom, r->labelDepth);
+        ArrowBand(view, r, top, bottom);
+        const LabelExtent& label = view.PaintedLabel(r);
+        top = std::min(top, label.depth - label.extentHeight);
+        bottom = std::max(bottom, label.depth);
         const int a = static_cast<int>(std::floor(top / kBucket)), b = static_cast<int>(std::floor(bottom / kBucket));
         spans.push_back({a, b});
         all.push_back(r);
@@ -259,7 +261,8 @@ SampleEvent* HitTestSampleEvents(const CTimingView& view, double t, double y, in
     const int h = view.Settings().Height / 2;
     for (SampleEvent* e : SItems<SampleEvent>(view.Doc().SampleEvents())) {
         if (!Shown(view, e->hidden)) continue;
-        if (InLabelBox(t, y, e->labelTime, e->labelWidth, e->labelDepth, e->labelHeight)) {
+        const LabelExtent& label = view.PaintedLabel(e);
+        if (InLabelBox(t, y, label.t, label.width, label.depth, label.height)) {
             *onLabel = 1;
             return e;
         }
@@ -280,7 +283,8 @@ FlagEvent* HitTestFlagEvents(const CTimingView& view, double t, double y, int* o
             *onLabel = 0;
             return f;
         }
-        if (InLabelBox(t, y, f->labelTime, f->labelWidth, f->labelDepth, f->labelHeight)) {
+        const LabelExtent& label = view.PaintedLabel(f);
+        if (InLabelBox(t, y, label.t, label.width, label.depth, label.height)) {
             *onLabel = 1;
             return f;
         }

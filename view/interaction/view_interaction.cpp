@@ -144,13 +144,15 @@ bool ViewInteraction::HoverBox(double& t0, double& t1, double& d0, double& d1) c
         }
         case kHoverRelationship: {
             const Relationship* r = h.relationship;
-            if (h.onLabel) label(r->labelTime, r->labelWidth, r->labelDepth, r->labelExtentHeight);
-            else t0 = r->leftTime, t1 = r->leftTime + std::fabs(r->span), d0 = r->laneDepth - r->labelHeight, d1 = r->laneDepth + 50;
+            const LabelExtent& painted = m_view.PaintedLabel(r);
+            if (h.onLabel) label(painted.t, painted.width, painted.depth, painted.extentHeight);
+            else t0 = r->leftTime, t1 = r->leftTime + std::fabs(r->span), d0 = r->laneDepth - painted.height, d1 = r->laneDepth + 50;
             break;
         }
         case kHoverSampleEvent: {
             const SampleEvent* e = h.sampleEvent;
-            if (h.onLabel) label(e->labelTime, e->labelWidth, e->labelDepth, e->labelHeight);
+            const LabelExtent& painted = m_view.PaintedLabel(e);
+            if (h.onLabel) label(painted.t, painted.width, painted.depth, painted.height);
             else {
                 const double g = m_view.XDistanceToTime(m_view.GetScaledGap());
                 t0 = e->time - g, t1 = e->time + g, d0 = e->laneDepth - half, d1 = e->laneDepth + half;
@@ -159,7 +161,8 @@ bool ViewInteraction::HoverBox(double& t0, double& t1, double& d0, double& d1) c
         }
         case kHoverFlagEvent: {
             const FlagEvent* f = h.flagEvent;
-            if (h.onLabel) label(f->labelTime, f->labelWidth, f->labelDepth, f->labelHeight);
+            const LabelExtent& painted = m_view.PaintedLabel(f);
+            if (h.onLabel) label(painted.t, painted.width, painted.depth, painted.height);
             else {
                 const double ft = f->time + (f->startOffset > 1.0 ? f->startOffset : 0.0);
                 const double g = m_view.XDistanceToTime(100);
@@ -341,7 +344,7 @@ bool ViewInteraction::HoverOn(int reason) {
             case kHoverSampleEvent:
                 m_hoverSample = m_hover.sampleEvent;
                 m_hoverSampleAt = {mt, static_cast<double>(my)};
-                grab(m_hoverSample->labelTime, m_hoverSample->labelDepth);
+                grab(m_view.PaintedLabel(m_hoverSample).t, m_view.PaintedLabel(m_hoverSample).depth);
                 cursor = kCursorMove;
                 break;
             case kHoverDrawing:
@@ -353,13 +356,13 @@ bool ViewInteraction::HoverOn(int reason) {
             case kHoverFlagEvent:
                 m_hoverFlag = m_hover.flagEvent;
                 m_hoverFlagY = my;
-                grab(m_hoverFlag->labelTime, m_hoverFlag->labelDepth);
+                grab(m_view.PaintedLabel(m_hoverFlag).t, m_view.PaintedLabel(m_hoverFlag).depth);
                 cursor = m_grabPart ? kCursorMove : kCursorSizeNS;
                 break;
             case kHoverRelationship:
                 m_hoverRelationship = m_hover.relationship;
                 m_hoverRelY = my;
-                grab(m_hoverRelationship->labelTime, m_hoverRelationship->labelDepth);
+                grab(m_view.PaintedLabel(m_hoverRelationship).t, m_view.PaintedLabel(m_hoverRelationship).depth);
                 cursor = m_grabPart ? kCursorMove : kCursorSizeNS;
                 break;
             case kHoverEdge: {

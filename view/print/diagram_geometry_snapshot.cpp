@@ -7,8 +7,7 @@ namespace view {
 DiagramGeometrySnapshot::DiagramGeometrySnapshot(const DiagramSource& doc) {
     for (SListNode* n = SFirst(doc.Relationships()); n; n = n->next) {
         auto* r = static_cast<Relationship*>(n->item);
-        m_relationships.push_back({r, r->leftTime, r->laneDepth, r->span, r->labelHeight, r->labelWidth,
-                                   r->labelExtentHeight, r->labelTime, r->labelDepth});
+        m_relationships.push_back({r, r->leftTime, r->laneDepth, r->span});
     }
     for (SListNode* n = SFirst(doc.Annotations()); n; n = n->next) {
         auto* a = static_cast<Annotation*>(n->item);
@@ -32,8 +31,6 @@ void DiagramGeometrySnapshot::Restore() const {
     for (const RelationshipGeometry& g : m_relationships) {
         Relationship* r = g.r;
         r->leftTime = g.leftTime, r->laneDepth = g.laneDepth, r->span = g.span;
-        r->labelHeight = g.labelHeight, r->labelWidth = g.labelWidth, r->labelExtentHeight = g.labelExtentHeight;
-        r->labelTime = g.labelTime, r->labelDepth = g.labelDepth;
     }
     for (const AnnotationGeometry& g : m_annotations) {
         Annotation* a = g.a;

@@ -19,7 +19,7 @@ public:
 private:
     struct RelationshipGeometry {
         Relationship* r;
-        double leftTime, laneDepth, span, labelHeight, labelWidth, labelExtentHeight, labelTime, labelDepth;
+        double leftTime, laneDepth, span;
     };
     struct AnnotationGeometry {
         Annotation* a;

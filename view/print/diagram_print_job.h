@@ -13,6 +13,7 @@
 #include "view/draw_surface.h"
 #include "view/print/page_decor.h"
 #include "view/hidden_rows_scope.h"
+#include "view/painted_labels.h"
 #include "view/print/page_layout.h"
 
 namespace view {
@@ -69,6 +70,7 @@ private:
     double m_savedZoom = 1.0;
     int m_savedScroll[2] = {0, 0};
     std::unique_ptr<DiagramGeometrySnapshot> m_geometry;
+    PaintedLabels m_savedLabels;  // the view's, put back at the end
     std::unique_ptr<HiddenRowsScope> m_rows;
 };
 

@@ -29,6 +29,7 @@ TimingViewWindow::TimingViewWindow(wxWindow* parent, CTimingDoc& doc, int paneId
     ViewEnvironment env;
     env.settings = &App().Settings();
     m_view = std::make_unique<CTimingView>(m_source, env);
+    m_updater = std::make_unique<ViewUpdater>(m_doc, *m_view);
     m_view->SetScreenDpi(kDpi);
     m_view->SetPaneId(paneId);
     SetBackgroundStyle(wxBG_STYLE_PAINT);
@@ -315,28 +316,25 @@ wxBitmap TimingViewWindow::RenderWithFeedback() {
 }
 
 void TimingViewWindow::OnUpdate(View*, std::intptr_t, void*) {
-    if (m_doc.m_editChanges.local) RefreshEdited();
-    else RefreshLayout();
+    // Without a change set anything may have changed.
+    RefreshLayout();
 }
 
-void TimingViewWindow::RefreshEdited() {
+void TimingViewWindow::OnDiagramChanged(const ChangeSet& change) {
+    if (change.whole) {
+        RefreshLayout();
+        return;
+    }
     SyncViewState();
     const bool feedbackShown = !m_interaction->Feedback().Empty();
     m_interaction->OnDocumentChanged();
-    m_doc.RegenerateClocksAndLayout();
-    const std::vector<Waveform*> changed = RowsChangedSince(m_doc.m_waveforms, m_doc.m_editChanges.stampBefore);
-    const std::vector<const Waveform*> rows(changed.begin(), changed.end());
-    const std::vector<const void*> objects(m_doc.m_editChanges.objects.begin(), m_doc.m_editChanges.objects.end());
-    m_view->RowsChanged(rows, objects);
-    std::vector<LRect> area;
-    const bool inArea = m_view->ChangedArea(area);
-    const bool resized = SetScrollSizes();
-    m_view->ClearSelection();
-    if (!inArea || resized) {
+    const ViewRefresh& refresh = m_updater->Update(change);
+    SetVirtualExtent(refresh);
+    if (refresh.everything) {
         RepaintPicture();
         return;
     }
-    RepaintArea(area);
+    RepaintArea(refresh.area);
     // The feedback drawn over the picture went: the kept picture shows again everywhere.
     if (feedbackShown) Refresh(false);
 }
@@ -362,22 +360,18 @@ void TimingViewWindow::RedrawWaveformRow(Waveform*, bool) {
 }
 
 void TimingViewWindow::UpdateScrollSizes() {
-    SetScrollSizes();
+    SyncViewState();
+    m_updater->TakeExtent();
+    SetVirtualExtent(m_updater->Last());
     m_view->ClearSelection();
     RepaintPicture();
 }
 
-bool TimingViewWindow::SetScrollSizes() {
-    SyncViewState();
-    double cx = 0, cy = 0;
-    m_view->GetDiagramExtent(cx, cy);
-    const bool changed = cx != m_extent.first || cy != m_extent.second;
-    m_extent = {cx, cy};
+void TimingViewWindow::SetVirtualExtent(const ViewRefresh& refresh) {
     const double k = kDpi / 2540.0;
-    const int w = static_cast<int>(std::min(1.0e9, std::ceil(cx * k)));
-    const int h = static_cast<int>(std::min(1.0e9, std::ceil(cy * k)));
+    const int w = static_cast<int>(std::min(1.0e9, std::ceil(refresh.extentX * k)));
+    const int h = static_cast<int>(std::min(1.0e9, std::ceil(refresh.extentY * k)));
     SetVirtualSize(w, h);
-    return changed;
 }
 
 void TimingViewWindow::ScrollToPosition(int time, int y, bool force) {
@@ -404,18 +398,15 @@ void TimingViewWindow::RefreshLayout() {
     SyncViewState();
     m_interaction->OnDocumentChanged();
     const int xBefore = m_view->GetHScrollPos();
-    m_view->InvalidateLayout();
-    m_view->SetUnit(m_doc.m_diagramSettings.displayUnit);
-    m_view->SetZoom(m_doc.m_diagramSettings.zoom);
-    const int x = m_view->GetHScrollPos();  // moved by a new zoom or unit to keep the time shown
-    m_doc.RegenerateClocksAndLayout();
     {
         m_relayingOut = true;
         struct Done {
             bool& flag;
             ~Done() { flag = false; }
         } done{m_relayingOut};
-        UpdateScrollSizes();
+        const ViewRefresh& refresh = m_updater->Update(ChangeSet{});
+        const int x = m_view->GetHScrollPos();  // moved by a new zoom or unit to keep the time shown
+        SetVirtualExtent(refresh);
         if (x != xBefore) Scroll((x + kScrollUnit / 2) / kScrollUnit, -1);
     }
     RepaintPicture();

@@ -9,11 +9,13 @@
 #include <wx/bitmap.h>
 #include <wx/scrolwin.h>
 
+#include "document/change_set.h"
 #include "document/diagram_view_sink.h"
 #include "document/timing_doc.h"
 #include "view/timing_doc_source.h"
 #include "view/interaction/view_interaction.h"
 #include "view/timing_view.h"
+#include "view/view_updater.h"
 #include "view/wx/print_commands.h"
 
 namespace view {
@@ -32,6 +34,7 @@ public:
 
     // DiagramViewSink
     void OnUpdate(View* sender, std::intptr_t hint, void* hintObject) override;
+    void OnDiagramChanged(const ChangeSet& change) override;
     void InvalidateView() override;
     void ClearSelection() override;
     void DrawMarkedWaveformIcon(bool show) override;
@@ -69,11 +72,8 @@ private:
     void SyncViewState();
     // A print job (this window's or another's) holds the views' output until it ends.
     bool PrintInProgress() const;
-    // After an action that touched only some rows and relationships: the view lays out again
-    // what it touched (RefreshLayout lays out everything).
-    void RefreshEdited();
-    // The scroll range follows the diagram's extent; true when the extent changed.
-    bool SetScrollSizes();
+    // The scroll range follows the diagram's extent.
+    void SetVirtualExtent(const ViewRefresh& refresh);
     void DrawFeedback(wxDC& dc);
     // Mouse and keys, forwarded to the interaction core.
     void OnMouse(wxMouseEvent& event);
@@ -88,7 +88,7 @@ private:
     wxBitmap m_buffer;
     bool m_pictureValid = false;  // m_buffer shows the model as it is
     std::vector<LRect> m_staleArea;  // but for these rectangles, painted again at the next paint
-    std::pair<double, double> m_extent{-1.0, -1.0};  // the diagram's extent the scroll range follows
+    std::unique_ptr<ViewUpdater> m_updater;  // what a change of the document does to m_view
     std::unique_ptr<ViewHost> m_host;
     std::unique_ptr<ViewInteraction> m_interaction;
     bool m_shown = false;  // painted once at its real size

@@ -1,0 +1,67 @@
+#include "view/view_updater.h"
+
+#include <unordered_set>
+
+#include "document/change_set.h"
+#include "document/edit_changes.h"
+#include "document/timing_doc.h"
+#include "view/timing_view.h"
+
+namespace view {
+namespace {
+
+// The rows of the change set and those whose edges the layout made again after it (clocks), in
+// list order.
+std::vector<const Waveform*> RowsWithRemade(const ListHeader* list, const std::vector<const Waveform*>& told,
+                                            const std::vector<Waveform*>& remade) {
+    std::unordered_set<const void*> changed(told.begin(), told.end());
+    changed.insert(remade.begin(), remade.end());
+    std::vector<const Waveform*> rows;
+    for (const SListNode* n = SFirst(list); n; n = n->next)
+        if (changed.count(n->item)) rows.push_back(static_cast<const Waveform*>(n->item));
+    return rows;
+}
+
+}  // namespace
+
+ViewUpdater::ViewUpdater(CTimingDoc& doc, CTimingView& view) : m_doc(doc), m_view(view) {}
+
+const ViewRefresh& ViewUpdater::Update(const ChangeSet& change) {
+    m_last.area.clear();
+    bool inArea = false;
+    if (change.whole) {
+        m_view.InvalidateLayout();
+        m_view.PaintedLabelExtents().Drop();
+        m_view.SetUnit(m_doc.m_diagramSettings.displayUnit);
+        m_view.SetZoom(m_doc.m_diagramSettings.zoom);
+        m_doc.RegenerateClocksAndLayout();
+    } else {
+        m_doc.RegenerateClocksAndLayout();
+        // Making the clocks again (here or for another view of the document) may have stamped rows
+        // the edit did not report.
+        if (LastEdgeStamp() == change.stamp) {
+            m_view.RowsChanged(change.rows, change.moved);
+        } else {
+            const std::vector<Waveform*> remade = RowsChangedSince(m_doc.m_waveforms, change.stamp);
+            m_view.RowsChanged(RowsWithRemade(m_doc.m_waveforms, change.rows, remade), change.moved);
+        }
+        inArea = m_view.ChangedArea(m_last.area);
+    }
+    const bool resized = TakeExtent();
+    m_view.ClearSelection();
+    m_last.everything = !inArea || resized;
+    if (m_last.everything) m_last.area.clear();
+    return m_last;
+}
+
+bool ViewUpdater::TakeExtent() {
+    double cx = 0, cy = 0;
+    m_view.GetDiagramExtent(cx, cy);
+    m_last.resized = cx != m_extent.first || cy != m_extent.second;
+    m_extent = {cx, cy};
+    m_last.extentX = cx;
+    m_last.extentY = cy;
+    return m_last.resized;
+}
+
+}  // namespace view
