@@ -24,6 +24,7 @@
 #include <wx/init.h>
 
 #include "bench/design_rows.h"
+#include "document/design_files.h"
 #include "document/model/list.h"
 #include "document/model/records.h"
 #include "document/timing_doc.h"
@@ -49,7 +50,7 @@ bool WriteDesignFile(const std::string& path, int rows) {
         CTimingDoc doc;
         doc.m_diagramSettings.endOfDiagram = 12000.0 * kEdgesPerRow;
         AppendDesignRows(doc.m_waveforms, rows, kEdgesPerRow);
-        _exit(doc.StoreDesign(path) ? 0 : 1);
+        _exit(doc.Files().StoreDesign(path) ? 0 : 1);
     }
     int status = 0;
     return waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
@@ -94,7 +95,7 @@ bool Open(Opened& o, const std::string& path) {
     auto t = Clock::now();
     o.doc = std::make_unique<CTimingDoc>();
     o.doc->OnNewDocument();
-    if (!o.doc->OnOpenDocument(path)) return false;
+    if (!o.doc->Files().OnOpenDocument(path)) return false;
     o.readMs = ms(t);
     o.readResident = ResidentBytes();
     t = Clock::now();

@@ -17,6 +17,7 @@
 
 #include "document/model/list.h"
 #include "document/model/records.h"
+#include "document/design_files.h"
 #include "document/timing_doc.h"
 #include "tdml/inout_api.h"
 #include "fixtures/tdml_lists.h"
@@ -159,7 +160,7 @@ void BM_TdmlImport(benchmark::State& state) {
         auto doc = std::make_unique<CTimingDoc>();
         doc->OnNewDocument();
         const auto start = std::chrono::steady_clock::now();
-        const bool imported = doc->ImportTdml(path);
+        const bool imported = doc->Files().ImportTdml(path);
         const double importSeconds = Seconds(start);
         state.PauseTiming();
         if (!imported) {
