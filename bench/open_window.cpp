@@ -1,9 +1,10 @@
 // File/Open of a large design file until its window has painted, as the program runs it: a new
 // document opens the file (OnOpenDocument), a diagram window is made for it and shown, and the
 // window paints, including the fit to the window that follows the first paint. The file holds 200
-// rows of 5,000 edges (one million edges). Resident memory is reported beside the time: the
-// process's peak, and what the open document holds per edge (resident size with the document
-// open and painted, less the size before, over the edge count). Needs a display (run it under Xvfb).
+// rows of 5,000 edges (one million edges), and ten times as many rows in the second benchmark.
+// Resident memory is reported beside the time: the process's peak (getrusage), and what the open
+// document holds per edge (resident size with the document read, and with it painted, less the
+// size before, over the edge count). Needs a display (run it under Xvfb).
 #include <benchmark/benchmark.h>
 
 #include "bench/display_main.h"
@@ -31,20 +32,24 @@
 
 namespace {
 
-constexpr int kRows = 200;
 constexpr int kEdgesPerRow = 5000;
 
-std::string g_path;
+// VELMORA_BENCH_DIR picks the folder (a RAM folder keeps the disk out of the figures).
+std::string PathFor(int rows) {
+    const char* dir = std::getenv("VELMORA_BENCH_DIR");
+    return std::string(dir && *dir ? dir : "/tmp") + "/velmora_open_" + std::to_string(getpid()) + "_" +
+           std::to_string(rows) + ".vld";
+}
 
 // Written through the program's save path, in a child process so that the writer's memory stays
 // out of this process's peak.
-bool WriteDesignFile(const std::string& path) {
+bool WriteDesignFile(const std::string& path, int rows) {
     const pid_t child = fork();
     if (child < 0) return false;
     if (child == 0) {
         CTimingDoc doc;
         doc.m_diagramSettings.endOfDiagram = 12000.0 * kEdgesPerRow;
-        AppendDesignRows(doc.m_waveforms, kRows, kEdgesPerRow);
+        AppendDesignRows(doc.m_waveforms, rows, kEdgesPerRow);
         _exit(doc.Files().StoreDesign(path) ? 0 : 1);
     }
     int status = 0;
@@ -73,6 +78,7 @@ struct Opened {
     int paints = 0;
     // Where the time went, in ms: the file read into the document, the window made, the paints.
     double readMs = 0.0, windowMs = 0.0, paintMs = 0.0;
+    double readResident = 0.0;
 
     ~Opened() {
         delete frame;  // the window goes before its document
@@ -81,7 +87,7 @@ struct Opened {
 };
 
 // The opening; false when the file did not open or the window did not paint.
-bool Open(Opened& o) {
+bool Open(Opened& o, const std::string& path) {
     using Clock = std::chrono::steady_clock;
     const auto ms = [](Clock::time_point from) {
         return std::chrono::duration<double, std::milli>(Clock::now() - from).count();
@@ -89,8 +95,9 @@ bool Open(Opened& o) {
     auto t = Clock::now();
     o.doc = std::make_unique<CTimingDoc>();
     o.doc->OnNewDocument();
-    if (!o.doc->Files().OnOpenDocument(g_path)) return false;
+    if (!o.doc->Files().OnOpenDocument(path)) return false;
     o.readMs = ms(t);
+    o.readResident = ResidentBytes();
     t = Clock::now();
     o.frame = new wxFrame(nullptr, wxID_ANY, "bench");
     o.frame->SetClientSize(1600, 900);
@@ -115,14 +122,37 @@ bool Open(Opened& o) {
     return o.paints > 0;
 }
 
+// The file of rows rows, written once; removed when the program ends.
+class DesignFile {
+public:
+    explicit DesignFile(int rows) : m_path(PathFor(rows)), m_written(WriteDesignFile(m_path, rows)) {}
+    ~DesignFile() { std::remove(m_path.c_str()); }
+    DesignFile(const DesignFile&) = delete;
+    DesignFile& operator=(const DesignFile&) = delete;
+    const std::string& Path() const { return m_path; }
+    bool Written() const { return m_written; }
+
+private:
+    std::string m_path;
+    bool m_written;
+};
+
+// Rows of kEdgesPerRow edges: state.range(0).
 void BM_OpenDesignWindow(benchmark::State& state) {
-    double perEdge = -1.0, readMs = 0.0, windowMs = 0.0, paintMs = 0.0;
+    const int rows = static_cast<int>(state.range(0));
+    const double edges = static_cast<double>(rows) * kEdgesPerRow;
+    const DesignFile file(rows);
+    if (!file.Written()) {
+        state.SkipWithError("the design file could not be written");
+        return;
+    }
+    double perEdge = -1.0, readPerEdge = 0.0, readMs = 0.0, windowMs = 0.0, paintMs = 0.0;
     for (auto _ : state) {
         state.PauseTiming();
         const double before = ResidentBytes();
         auto o = std::make_unique<Opened>();
         state.ResumeTiming();
-        if (!Open(*o)) {
+        if (!Open(*o, file.Path())) {
             state.SkipWithError("the file did not open or the window did not paint");
             break;
         }
@@ -131,7 +161,10 @@ void BM_OpenDesignWindow(benchmark::State& state) {
         windowMs += o->windowMs;
         paintMs += o->paintMs;
         // The first opening only: later ones reuse what the allocator kept from the one before.
-        if (perEdge < 0.0) perEdge = (ResidentBytes() - before) / (static_cast<double>(kRows) * kEdgesPerRow);
+        if (perEdge < 0.0) {
+            readPerEdge = (o->readResident - before) / edges;
+            perEdge = (ResidentBytes() - before) / edges;
+        }
         o.reset();
         state.ResumeTiming();
     }
@@ -139,24 +172,16 @@ void BM_OpenDesignWindow(benchmark::State& state) {
     state.counters["read_ms"] = readMs / n;
     state.counters["window_ms"] = windowMs / n;
     state.counters["paint_ms"] = paintMs / n;
-    state.counters["edges"] = static_cast<double>(kRows) * kEdgesPerRow;
+    state.counters["edges"] = edges;
     state.counters["bytes_per_edge"] = perEdge;
+    state.counters["read_bytes_per_edge"] = readPerEdge;
     state.counters["peak_rss_MB"] = PeakResidentBytes() / 1e6;
 }
 
 }  // namespace
 
-BENCHMARK(BM_OpenDesignWindow)->Unit(benchmark::kMillisecond)->Iterations(3);
+// One million edges, then ten million (once: it is long, and its peak is the process's).
+BENCHMARK(BM_OpenDesignWindow)->Arg(200)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_OpenDesignWindow)->Arg(2000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-int main(int argc, char** argv) {
-    // VELMORA_BENCH_DIR picks the folder (a RAM folder keeps the disk out of the figures).
-    const char* dir = std::getenv("VELMORA_BENCH_DIR");
-    g_path = std::string(dir && *dir ? dir : "/tmp") + "/velmora_open_" + std::to_string(getpid()) + ".vld";
-    if (!WriteDesignFile(g_path)) {
-        std::fprintf(stderr, "The design file %s could not be written.\n", g_path.c_str());
-        return 1;
-    }
-    const int result = StartWxOnDisplay(argv[0]) ? RunBenchmarks(argc, argv) : 1;
-    std::remove(g_path.c_str());
-    return result;
-}
+int main(int argc, char** argv) { return StartWxOnDisplay(argv[0]) ? RunBenchmarks(argc, argv) : 1; }

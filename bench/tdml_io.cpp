@@ -1,18 +1,24 @@
 // TDML export and import of a generated diagram (about 10 MB of file per step of the argument:
-// 10 gives a file of about 100 MB), and xmllint's streaming parse of the same file for
-// comparison. The import should stay within twice xmllint's time, and ten times the file should
-// cost at most twelve times as much.
+// 10 gives a file of about 130 MB), and xmllint's streaming parse of the same file for
+// comparison. The import into a new document should stay within 1.2 times xmllint's time in the
+// same run, and ten times the file should cost at most twelve times as much.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
+#include <vector>
 #include <unistd.h>
 #include <string>
 #include <sys/stat.h>
 
 #include "document/model/list.h"
 #include "document/model/records.h"
+#include "document/design_files.h"
+#include "document/timing_doc.h"
 #include "tdml/inout_api.h"
 #include "fixtures/tdml_lists.h"
 
@@ -117,17 +123,78 @@ bool Import(TdmlLists& d, const std::string& path) {
     return read;
 }
 
+// The file of the given size, written once per run.
+bool EnsureFile(int steps, struct stat* st) {
+    const std::string path = FileFor(steps);
+    if (stat(path.c_str(), st) == 0) return true;
+    TdmlLists d;
+    Generate(d, steps);
+    return Export(d, path) == 0 && stat(path.c_str(), st) == 0;
+}
+
+double Seconds(std::chrono::steady_clock::time_point from) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count();
+}
+
+double Median(std::vector<double> v) {
+    if (v.empty()) return 0.0;
+    std::sort(v.begin(), v.end());
+    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2.0;
+}
+
+// File/Import of the file into a new document, as the program runs it (the format library's
+// read, then the clocks, delays and layout of the document), and beside each import xmllint's
+// streaming parse of the same file (not timed by the benchmark itself): the counters give the
+// medians of both and of their ratio.
 void BM_TdmlImport(benchmark::State& state) {
-    std::string path = FileFor(static_cast<int>(state.range(0)));
+    const int steps = static_cast<int>(state.range(0));
     struct stat st {};
-    if (stat(path.c_str(), &st) != 0) {
-        TdmlLists d;
-        Generate(d, static_cast<int>(state.range(0)));
-        if (Export(d, path) != 0 || stat(path.c_str(), &st) != 0) {
-            state.SkipWithError("cannot write the TDML file");
-            return;
-        }
+    if (!EnsureFile(steps, &st)) {
+        state.SkipWithError("cannot write the TDML file");
+        return;
     }
+    const std::string path = FileFor(steps);
+    const std::string lint = "xmllint --noout --stream '" + path + "'";
+    std::vector<double> imports, lints, ratios;
+    for (auto _ : state) {
+        auto doc = std::make_unique<CTimingDoc>();
+        doc->OnNewDocument();
+        const auto start = std::chrono::steady_clock::now();
+        const bool imported = doc->Files().ImportTdml(path);
+        const double importSeconds = Seconds(start);
+        state.PauseTiming();
+        if (!imported) {
+            state.SkipWithError("import failed");
+            break;
+        }
+        doc.reset();
+        const auto lintStart = std::chrono::steady_clock::now();
+        if (std::system(lint.c_str()) != 0) {
+            state.SkipWithError("xmllint failed");
+            break;
+        }
+        const double lintSeconds = Seconds(lintStart);
+        imports.push_back(importSeconds);
+        lints.push_back(lintSeconds);
+        ratios.push_back(importSeconds / lintSeconds);
+        state.ResumeTiming();
+    }
+    state.counters["MB"] = static_cast<double>(st.st_size) / 1e6;
+    state.counters["import_ms"] = Median(imports) * 1e3;
+    state.counters["xmllint_ms"] = Median(lints) * 1e3;
+    state.counters["ratio_to_xmllint"] = Median(ratios);
+    state.SetBytesProcessed(state.iterations() * st.st_size);
+}
+
+// The format library's read alone, into bare lists.
+void BM_TdmlReadLists(benchmark::State& state) {
+    const int steps = static_cast<int>(state.range(0));
+    struct stat st {};
+    if (!EnsureFile(steps, &st)) {
+        state.SkipWithError("cannot write the TDML file");
+        return;
+    }
+    const std::string path = FileFor(steps);
     for (auto _ : state) {
         TdmlLists d;
         if (!Import(d, path)) state.SkipWithError("import failed");
@@ -190,6 +257,7 @@ void BM_TdmlImportManyObjects(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_TdmlExport)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
-BENCHMARK(BM_TdmlImport)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_TdmlImport)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_TdmlReadLists)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_XmllintStream)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_TdmlImportManyObjects)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);

@@ -17,6 +17,8 @@
 #include "platform/binary_stream.h"
 #include "settings/clipboard_options.h"
 
+class EdgeBlocks;
+
 constexpr int kDesignShortRead = -1;
 constexpr int kDesignBadTag = -2;
 constexpr int kDesignNoMemory = -3;
@@ -119,6 +121,8 @@ void ReadDesignGraduation(RulerGraduation* grad, BinaryReader& in);
 // item (a Waveform, CustomRuler or WaveformSeparator). A kind code it does not know is read as a
 // signal (the file's layout for other kinds), with a trace line.
 void* ReadDesignWaveformItem(BinaryReader& in);
+// The same, its edges made in the given blocks (a reader of many rows shares them).
+void* ReadDesignWaveformItem(BinaryReader& in, EdgeBlocks& edges);
 void ReadDesignAnnotationV1(Annotation* a, BinaryReader& in);
 void ReadDesignAnnotation(Annotation* a, BinaryReader& in);
 void ReadDesignRelationshipV1(Relationship* r, BinaryReader& in);

@@ -17,12 +17,13 @@ void SetError(std::string* error, int code) {
 }
 }  // namespace
 
-bool ReadFileBytes(const std::string& path, std::vector<std::uint8_t>& out, std::string* error, long long maxSize) {
-    out.clear();
+namespace {
+// The open file descriptor of a regular file of at most maxSize bytes; -1 with the reason in *error.
+int OpenRegularFile(const std::string& path, std::string* error, long long maxSize) {
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         SetError(error, errno);
-        return false;
+        return -1;
     }
     // Only regular files: a device or a pipe named like a design could be read forever.
     struct stat info {};
@@ -30,8 +31,29 @@ bool ReadFileBytes(const std::string& path, std::vector<std::uint8_t>& out, std:
         const int code = ::fstat(fd, &info) != 0 ? errno : !S_ISREG(info.st_mode) ? EINVAL : EFBIG;
         ::close(fd);
         SetError(error, code);
-        return false;
+        return -1;
     }
+    return fd;
+}
+}  // namespace
+
+std::FILE* OpenFileForReading(const std::string& path, std::string* error, long long maxSize) {
+    const int fd = OpenRegularFile(path, error, maxSize);
+    if (fd < 0) return nullptr;
+    std::FILE* file = ::fdopen(fd, "rb");
+    if (!file) {
+        SetError(error, errno);
+        ::close(fd);
+    }
+    return file;
+}
+
+bool ReadFileBytes(const std::string& path, std::vector<std::uint8_t>& out, std::string* error, long long maxSize) {
+    out.clear();
+    const int fd = OpenRegularFile(path, error, maxSize);
+    if (fd < 0) return false;
+    struct stat info {};
+    ::fstat(fd, &info);
     out.reserve(static_cast<std::size_t>(info.st_size));
     std::uint8_t chunk[1 << 16];
     for (;;) {

@@ -3,6 +3,7 @@
 // the same folder that is renamed over the old one only once every byte is on disk, so that a
 // failed save never damages the previous file.
 #include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
@@ -16,6 +17,11 @@ constexpr long long kMaxReadFileSize = 4LL * 1024 * 1024 * 1024;
 // (a device, pipe or folder is refused) or holds more than maxSize bytes.
 bool ReadFileBytes(const std::string& path, std::vector<std::uint8_t>& out, std::string* error = nullptr,
                    long long maxSize = kMaxReadFileSize);
+
+// Opens the regular file for reading in pieces (BinaryReader over it), refusing what
+// ReadFileBytes refuses; none with the system's reason in *error. The caller closes it.
+std::FILE* OpenFileForReading(const std::string& path, std::string* error = nullptr,
+                              long long maxSize = kMaxReadFileSize);
 
 // The name of a save's temporary file beside path: path, ".saving-" and six random letters or
 // digits (the XXXXXX that mkostemp fills in).

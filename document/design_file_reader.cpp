@@ -8,6 +8,7 @@
 #include <set>
 
 #include "document/design_file.h"
+#include "document/model/edge_blocks.h"
 #include "document/model/lookups.h"
 #include "platform/trace.h"
 
@@ -53,7 +54,7 @@ void AppendItem(ListHeader*& list, void* item, std::int32_t (*deleter)(void*)) {
     }
 }
 
-void ReadSignalItem(Waveform* w, BinaryReader& in) {
+void ReadSignalItem(Waveform* w, BinaryReader& in, EdgeBlocks& blocks) {
     ReadInline(in, w->name);
     w->locked = ReadInt(in);
     w->hidden = ReadInt(in);
@@ -109,8 +110,13 @@ void ReadSignalItem(Waveform* w, BinaryReader& in) {
     std::int32_t index = 0;
     while (tag != kEnd) {
         if (tag != kEdge) BadTag();
-        Edge* e = NewEdge(nullptr, kLabelDefault, kStateLow, 0.0);
-        AppendItem(w->edges, e, FreeEdge);
+        if (!w->edges && !(w->edges = ListCreate())) throw kDesignNoMemory;
+        Edge* e = nullptr;
+        try {
+            e = blocks.Append(w->edges, kLabelDefault, kStateLow, 0.0);
+        } catch (int) {
+            throw kDesignNoMemory;
+        }
         ReadDesignEdge(e, in);
         e->index = index;
         index += 2;
@@ -245,6 +251,11 @@ void ReadDesignGraduation(RulerGraduation* g, BinaryReader& in) {
 }
 
 void* ReadDesignWaveformItem(BinaryReader& in) {
+    EdgeBlocks edges;
+    return ReadDesignWaveformItem(in, edges);
+}
+
+void* ReadDesignWaveformItem(BinaryReader& in, EdgeBlocks& edges) {
     std::int32_t code = ReadInt(in);
     // A kind this program does not know is laid out as a signal in the file: read it as one, so
     // that the rest of the file still opens. Its code is not kept, since a row whose kind names
@@ -281,7 +292,7 @@ void* ReadDesignWaveformItem(BinaryReader& in) {
             Waveform* w = NewWaveform();
             w->kind = code;
             try {
-                ReadSignalItem(w, in);
+                ReadSignalItem(w, in, edges);
             } catch (...) {
                 FreeWaveformItem(w);
                 throw;
@@ -629,9 +640,10 @@ DesignReadResult ReadDesign(BinaryReader& in, DiagramSettings& s, ClipboardOptio
     if (!lists.waveforms) lists.waveforms = ListCreate();
     if (!lists.waveforms) throw kDesignNoMemory;
     std::int64_t totalHeight = 0;
+    EdgeBlocks edges;  // the rows' edges share blocks
     for (tag = in.ReadByte(); tag != kEnd; tag = in.ReadByte()) {
         if (tag != kRow) BadTag();
-        void* item = ReadDesignWaveformItem(in);
+        void* item = ReadDesignWaveformItem(in, edges);
         AppendItem(lists.waveforms, item, FreeWaveformItem);
         totalHeight += KindOf(item) == kKindCustomRuler  ? static_cast<CustomRuler*>(item)->height
                        : KindOf(item) == kKindSeparator ? static_cast<WaveformSeparator*>(item)->height

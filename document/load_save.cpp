@@ -106,13 +106,26 @@ void DesignFiles::ReportSaveLoadException(const std::string& path, const std::st
 
 bool DesignFiles::ReadDesignInto(const std::string& path, DiagramSettings& settings, ClipboardOptions& clipboard,
                                 DesignLists& lists) {
-    std::vector<std::uint8_t> bytes;
+    // Read in pieces: a whole copy of a large file in memory would double what the load takes.
     std::string reason;
-    if (!ReadFileBytes(path, bytes, &reason)) {
+    std::FILE* file = OpenFileForReading(path, &reason);
+    if (!file) {
         ReportSaveLoadException(path, reason, false);
         return false;
     }
-    return ReadDesignBytes(bytes.data(), bytes.size(), path, settings, clipboard, lists);
+    bool read = true;
+    {
+        LoadingScope loading(m_doc.m_notLoading);
+        try {
+            BinaryReader in(file);
+            ReadDesign(in, settings, clipboard, lists, App().Settings().AnnotationFont);
+        } catch (int code) {
+            ReportDesignReadError(code, path);
+            read = false;
+        }
+    }
+    std::fclose(file);
+    return read;
 }
 
 bool DesignFiles::ReadDesignBytes(const std::uint8_t* data, std::size_t size, const std::string& path,

@@ -1,5 +1,6 @@
 #include "platform/binary_stream.h"
 
+#include <algorithm>
 #include <cstring>
 #include <sys/stat.h>
 
@@ -57,34 +58,44 @@ BinaryReader::BinaryReader(std::FILE* file) : m_file(file) {
     const long start = file ? std::ftell(file) : -1;
     if (file && start >= 0 && fstat(fileno(file), &info) == 0 && info.st_size >= start)
         m_size = static_cast<std::size_t>(info.st_size - start);
+    if (m_file) m_window.resize(std::min(kWindowSize, std::max<std::size_t>(m_size, 1)));
 }
 
-std::size_t BinaryReader::Remaining() const { return m_position <= m_size ? m_size - m_position : 0; }
+bool BinaryReader::Refill() {
+    if (!m_file) return false;
+    const std::size_t left = static_cast<std::size_t>(m_end - m_cur);
+    const std::size_t position = Position();
+    if (left > 0 && m_cur != m_window.data()) std::memmove(m_window.data(), m_cur, left);
+    const std::size_t wanted = std::min(m_window.size() - left, m_size - std::min(m_size, position + left));
+    const std::size_t got = wanted > 0 ? std::fread(m_window.data() + left, 1, wanted, m_file) : 0;
+    m_windowPosition = position;
+    m_begin = m_window.data();
+    m_cur = m_begin;
+    m_end = m_begin + left + got;
+    return got > 0;
+}
+
+const std::uint8_t* BinaryReader::TakeAfterRefill(std::size_t n) {
+    while (static_cast<std::size_t>(m_end - m_cur) < n)
+        if (n > m_window.size() || !Refill()) throw kShortRead;
+    const std::uint8_t* at = m_cur;
+    m_cur += n;
+    return at;
+}
 
 void BinaryReader::ReadBytes(void* out, std::size_t size) {
     if (size > Remaining()) throw kShortRead;
-    if (m_file) {
-        if (std::fread(out, 1, size, m_file) != size) throw kShortRead;
-    } else if (size > 0) {
-        std::memcpy(out, m_data + m_position, size);
+    auto* to = static_cast<std::uint8_t*>(out);
+    for (;;) {
+        const std::size_t piece = std::min(size, static_cast<std::size_t>(m_end - m_cur));
+        if (piece > 0) std::memcpy(to, m_cur, piece);
+        m_cur += piece;
+        to += piece;
+        size -= piece;
+        if (size == 0) return;
+        if (!Refill()) throw kShortRead;
     }
-    m_position += size;
 }
-
-std::uint8_t BinaryReader::ReadByte() {
-    std::uint8_t value = 0;
-    ReadBytes(&value, 1);
-    return value;
-}
-
-std::uint32_t BinaryReader::ReadUInt32() {
-    std::uint8_t b[4];
-    ReadBytes(b, 4);
-    return static_cast<std::uint32_t>(b[0]) | (static_cast<std::uint32_t>(b[1]) << 8) |
-           (static_cast<std::uint32_t>(b[2]) << 16) | (static_cast<std::uint32_t>(b[3]) << 24);
-}
-
-std::int32_t BinaryReader::ReadInt32() { return static_cast<std::int32_t>(ReadUInt32()); }
 
 double BinaryReader::ReadDouble() {
     const std::uint64_t low = ReadUInt32();
@@ -98,9 +109,17 @@ double BinaryReader::ReadDouble() {
 std::string BinaryReader::ReadString() {
     std::string text;
     for (;;) {
-        const std::uint8_t c = ReadByte();
-        if (c == 0) return text;
-        text.push_back(static_cast<char>(c));
+        const std::size_t at_hand = std::min(static_cast<std::size_t>(m_end - m_cur), Remaining());
+        const void* zero = at_hand > 0 ? std::memchr(m_cur, 0, at_hand) : nullptr;
+        if (zero) {
+            const auto* stop = static_cast<const std::uint8_t*>(zero);
+            text.append(reinterpret_cast<const char*>(m_cur), static_cast<std::size_t>(stop - m_cur));
+            m_cur = stop + 1;
+            return text;
+        }
+        text.append(reinterpret_cast<const char*>(m_cur), at_hand);
+        m_cur += at_hand;
+        if (!Refill()) throw kShortRead;
     }
 }
 

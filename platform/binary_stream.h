@@ -43,15 +43,20 @@ private:
 class BinaryReader {
 public:
     // Reads a byte buffer the caller keeps alive.
-    BinaryReader(const std::uint8_t* data, std::size_t size) : m_data(data), m_size(size) {}
+    BinaryReader(const std::uint8_t* data, std::size_t size) : m_begin(data), m_cur(data), m_end(data + size), m_size(size) {}
     explicit BinaryReader(const std::vector<std::uint8_t>& buffer) : BinaryReader(buffer.data(), buffer.size()) {}
-    // Reads an open file from its current position.
+    // Reads an open file from its current position, a piece at a time: the file's own position
+    // runs ahead of what has been read.
     explicit BinaryReader(std::FILE* file);
 
     void ReadBytes(void* out, std::size_t size);
-    std::uint8_t ReadByte();
-    std::int32_t ReadInt32();
-    std::uint32_t ReadUInt32();
+    std::uint8_t ReadByte() { return *Take(1); }
+    std::int32_t ReadInt32() { return static_cast<std::int32_t>(ReadUInt32()); }
+    std::uint32_t ReadUInt32() {
+        const std::uint8_t* b = Take(4);
+        return static_cast<std::uint32_t>(b[0]) | (static_cast<std::uint32_t>(b[1]) << 8) |
+               (static_cast<std::uint32_t>(b[2]) << 16) | (static_cast<std::uint32_t>(b[3]) << 24);
+    }
     double ReadDouble();
     // Up to the terminating zero; the string can be no longer than what is left to read.
     std::string ReadString();
@@ -59,13 +64,32 @@ public:
     LogFont ReadFont();
 
     // Bytes not yet read: lets readers refuse counts the rest of the file cannot hold.
-    std::size_t Remaining() const;
-    std::size_t Position() const { return m_position; }
+    std::size_t Remaining() const { return Position() <= m_size ? m_size - Position() : 0; }
+    std::size_t Position() const { return m_windowPosition + static_cast<std::size_t>(m_cur - m_begin); }
     bool AtEnd() const { return Remaining() == 0; }
 
 private:
-    const std::uint8_t* m_data = nullptr;
+    // The next n (at most kWindowSize) bytes, in one piece; throws kShortRead past the end.
+    const std::uint8_t* Take(std::size_t n) {
+        if (static_cast<std::size_t>(m_end - m_cur) >= n) {
+            const std::uint8_t* at = m_cur;
+            m_cur += n;
+            return at;
+        }
+        return TakeAfterRefill(n);
+    }
+    const std::uint8_t* TakeAfterRefill(std::size_t n);
+    // Moves what is left of the window to its front and reads on behind it; false when nothing
+    // more could be read.
+    bool Refill();
+
+    static constexpr std::size_t kWindowSize = std::size_t{1} << 20;
+    // The bytes at hand: the whole buffer, or the window of a file.
+    const std::uint8_t* m_begin = nullptr;
+    const std::uint8_t* m_cur = nullptr;
+    const std::uint8_t* m_end = nullptr;
+    std::size_t m_windowPosition = 0;  // of m_begin
     std::size_t m_size = 0;
     std::FILE* m_file = nullptr;
-    std::size_t m_position = 0;
+    std::vector<std::uint8_t> m_window;
 };

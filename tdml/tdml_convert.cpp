@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "document/model/edge_blocks.h"
 #include "document/model/lookups.h"
 #include "document/model/row_heights.h"
 #include "document/model/unique_names.h"
@@ -152,6 +153,7 @@ private:
     std::unordered_set<std::string> parameterKeys;
     std::unordered_map<std::string, int> measuredNext;
     std::int32_t nextAnnotationId = 1;
+    EdgeBlocks edgeBlocks;  // the rows' edges share blocks
 };
 
 bool Converter::ConvertSignal(std::size_t index) {
@@ -229,18 +231,15 @@ bool Converter::ConvertSignal(std::size_t index) {
                         labelType = kLabelValue;
                         label = FormatInt(pending->value);
                     }
-                    Edge* edge = NewEdge(label.c_str(), labelType, pending ? pending->state : w->initialState,
-                                         mid - prevMid);
+                    Edge* edge = edgeBlocks.Append(w->edges, labelType, pending ? pending->state : w->initialState,
+                                                   mid - prevMid);
+                    edge->valueExpr = CopyHeapTextOrNone(label.c_str());
                     edge->index = 2 * made;
                     edge->locked = pending ? pending->locked : 0;
                     if (prevMin + prevMax >= 0.1) {
                         edge->minUncertainty = prevMin;
                         edge->maxUncertainty = prevMax;
                         if (pending && !pending->hasNominal) uncertaintyWarning = true;
-                    }
-                    if (!ListAppend(w->edges, edge)) {
-                        FreeEdge(edge);
-                        throw -3;
                     }
                     ++made;
                     pending = &e;

@@ -3,6 +3,7 @@
 // Times are femtoseconds, converted with the units that the file declares.
 #include <cstdint>
 #include <cstdio>
+#include <deque>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -52,7 +53,8 @@ struct ParseSignal {
     int lsb = 0;
     int radix = 0;
     bool hasWidth = false;
-    std::vector<ParseEdge> edges;
+    // A row may hold millions: a deque grows without moving or copying what it holds.
+    std::deque<ParseEdge> edges;
 };
 
 struct ParseRelationship {

@@ -16,6 +16,10 @@ SListNode* FindPredecessor(const ListHeader* list, const SListNode* target) {
     return nullptr;
 }
 
+void FreeNode(SListNode* node) {
+    if (!NodeGoesWithItem(node)) delete node;
+}
+
 std::atomic<std::uint64_t> g_listChangeStamp{0};
 std::atomic<std::uint64_t> g_lastLinks{0};
 
@@ -68,6 +72,16 @@ SListNode* ListAppend(ListHeader* list, void* item) {
     return node;
 }
 
+void ListAppendNode(ListHeader* list, SListNode* node) {
+    if (SListNode* last = SLast(list))
+        last->next = node;
+    else
+        list->first = node;
+    list->last = node;
+    ++list->count;
+    Relinked(list);
+}
+
 SListNode* ListInsert(ListHeader* list, SListNode* ref, int where, void* item) {
     if ((ref == SFirst(list) && where == kInsertBefore) || (!ref && where == kInsertAfter))
         return ListPushFront(list, item);
@@ -102,7 +116,7 @@ std::int32_t ListPopFront(ListHeader* list, ItemDeleter deleter) {
     --list->count;
     Relinked(list);
     void* item = node->item;
-    delete node;
+    FreeNode(node);
     return HandOver(deleter, item);
 }
 
@@ -120,7 +134,7 @@ std::int32_t ListPopBack(ListHeader* list, ItemDeleter deleter) {
     --list->count;
     Relinked(list);
     void* item = node->item;
-    delete node;
+    FreeNode(node);
     return HandOver(deleter, item);
 }
 
@@ -134,7 +148,7 @@ std::int32_t ListRemove(ListHeader* list, SListNode* node, ItemDeleter deleter) 
     --list->count;
     Relinked(list);
     void* item = node->item;
-    delete node;
+    FreeNode(node);
     return HandOver(deleter, item);
 }
 
@@ -170,7 +184,7 @@ std::int32_t ListDestroy(ListHeader* list, ItemDeleter deleter) {
     while (node) {
         SListNode* next = node->next;
         void* item = node->item;
-        delete node;
+        FreeNode(node);
         // Keep the header consistent so a stopped destroy leaves a walkable list.
         list->first = next;
         --list->count;

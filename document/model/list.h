@@ -3,6 +3,7 @@
 // is one of these; callers walk the nodes directly (header, node layouts are the interface).
 // A list owns its header and nodes, never its items, except that an item is handed to the
 // deleter passed to an operation when its node goes for good.
+#include <cstddef>
 #include <cstdint>
 
 struct SListNode {
@@ -44,6 +45,15 @@ std::int32_t ListPopBack(ListHeader* list, ItemDeleter deleter);
 std::int32_t ListRemove(ListHeader* list, SListNode* node, ItemDeleter deleter);
 std::int32_t ListSplice(ListHeader* dst, ListHeader* src, SListNode* before);
 std::int32_t ListDestroy(ListHeader* list, ItemDeleter deleter);
+
+// A node made in one allocation with its item, kNodeItemOffset bytes before it (EdgeBlocks),
+// goes with its item: the list never frees it by itself. No node from ListNewNode can be one.
+constexpr std::size_t kNodeItemOffset = sizeof(SListNode) + sizeof(void*);
+inline bool NodeGoesWithItem(const SListNode* node) {
+    return node->item == reinterpret_cast<const char*>(node) + kNodeItemOffset;
+}
+// Appends such a node (its next none).
+void ListAppendNode(ListHeader* list, SListNode* node);
 
 // Doubly linked lists.
 DListNode* DListNewNode(void* item, DListNode* prev, DListNode* next);

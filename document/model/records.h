@@ -10,7 +10,8 @@
 //
 // Records are plain malloc blocks: make them only with the allocators below (a copy is an
 // allocator's record assigned from the original, then its heap texts and lists copied anew) and
-// free them only with the deleters.
+// free them only with the deleters. Edges are the exception to plain blocks: they carry a hidden
+// word before the record and may live many to a block (edge_blocks.h).
 //
 // Fields marked "runtime" are not stored in the design file; layout and drawing recompute them.
 #include <cstddef>
@@ -219,7 +220,8 @@ struct WaveformSeparator {
     SeparatorTextBlock blocks[3];
 };
 
-// One edge of a waveform together with the state that it starts.
+// One edge of a waveform together with the state that it starts. Fields are ordered so that
+// the record has no padding holes: a large diagram holds millions of them.
 struct Edge {
     std::int32_t index;  // even 0, 2, 4 ... in list order (not stored)
     std::int32_t state;  // EdgeState
@@ -228,10 +230,10 @@ struct Edge {
     std::int32_t dashed;
     std::int32_t truncatedLabel;  // runtime
     std::int32_t arrowHead;
+    std::int32_t labelType;  // -1: the waveform's default
     char* shownLabel;  // runtime heap: the label as last worked out or fitted
     char* text;        // heap: the edge's value text
     double duration;   // femtoseconds, length of the state this edge starts (bounce: bounce time)
-    std::int32_t labelType;  // -1: the waveform's default
     char* valueExpr;         // heap; none when empty
     double minUncertainty;   // -1.0 unset (bounce: end jitter)
     double maxUncertainty;   // -1.0 unset (bounce: start jitter)

@@ -6,6 +6,7 @@
 #include <new>
 #include <type_traits>
 
+#include "document/model/edge_blocks.h"
 #include "document/model/records.h"
 
 namespace {
@@ -110,7 +111,7 @@ Edge* NewEdge(const char* valueExpr, std::int32_t labelType, std::int32_t state,
     char* expr = CopyHeapTextOrNone(valueExpr);
     Edge* e = nullptr;
     try {
-        e = Allocate<Edge>();
+        e = AllocateLoneEdge();
     } catch (...) {
         FreeHeapText(expr);
         throw;

@@ -1,6 +1,7 @@
 // Item deleters of the diagram records: each frees what the record owns, then the record.
 #include <cstdlib>
 
+#include "document/model/edge_blocks.h"
 #include "document/model/records.h"
 
 std::int32_t FreeCustomRuler(void* item) {
@@ -48,7 +49,7 @@ std::int32_t FreeEdge(void* item) {
     FreeHeapText(e->valueExpr);
     FreeHeapText(e->shownLabel);
     FreeHeapText(e->text);
-    std::free(e);
+    ReleaseEdgeMemory(e);
     return 0;
 }
 

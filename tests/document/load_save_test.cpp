@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <set>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -86,6 +87,46 @@ TEST_F(LoadSave, SavedDiagramOpensWithItsObjectsAndUnmodified) {
     EXPECT_TRUE(messages.Messages().empty());
     // Saved twice (the save and the open), both in the recent-file list.
     EXPECT_EQ(std::count(app.calls.begin(), app.calls.end(), "AddToRecentFileList " + path), 2);
+}
+
+// Large enough for the reader's large pieces and blocks: every edge reads back, and the opened
+// rows are edited and closed like any others.
+TEST_F(LoadSave, LargeDiagramOpensWholeAndItsEdgesEditAndFree) {
+    constexpr int kRows = 3, kEdges = 20000;
+    CTimingDoc doc;
+    for (int r = 0; r < kRows; ++r) {
+        AddSignal(doc, ("s" + std::to_string(r)).c_str());
+        auto* w = static_cast<Waveform*>(SLast(doc.m_waveforms)->item);
+        for (int i = 1; i < kEdges; ++i) {
+            Edge* e = NewEdge(i % 100 ? nullptr : "tpd", -1, i % 2 ? kStateLow : kStateHigh, 1e6 + i);
+            if (i % 7 == 0) e->text = CopyHeapText(("v" + std::to_string(i)).c_str());
+            ListAppend(w->edges, e);
+        }
+    }
+    const std::string path = Path("large.vld");
+    ASSERT_TRUE(doc.Files().StoreDesign(path));
+
+    auto opened = std::make_unique<CTimingDoc>();
+    ASSERT_TRUE(opened->Files().OnOpenDocument(path));
+    ASSERT_EQ(ListCount(opened->m_waveforms), kRows);
+    for (Waveform* w : SItems<Waveform>(opened->m_waveforms)) {
+        ASSERT_EQ(ListCount(w->edges), kEdges);
+        int i = 0;
+        for (Edge* e : SItems<Edge>(w->edges)) {
+            ASSERT_EQ(e->index, 2 * i);
+            ASSERT_EQ(e->duration, i == 0 ? 5e6 : 1e6 + i);
+            ASSERT_STREQ(e->valueExpr, i > 0 && i % 100 == 0 ? "tpd" : nullptr);
+            ASSERT_STREQ(e->text, i > 0 && i % 7 == 0 ? ("v" + std::to_string(i)).c_str() : nullptr);
+            ++i;
+        }
+    }
+    // Edges deleted from the middle and the last row dropped while the others stay.
+    auto* first = static_cast<Waveform*>(SFirst(opened->m_waveforms)->item);
+    while (ListCount(first->edges) > 10) ListRemove(first->edges, SFirst(first->edges)->next, FreeEdge);
+    ListPopBack(opened->m_waveforms, FreeWaveformItem);
+    EXPECT_EQ(static_cast<Edge*>(SLast(first->edges)->item)->duration, 1e6 + kEdges - 1);
+    opened.reset();
+    EXPECT_TRUE(messages.Messages().empty());
 }
 
 TEST_F(LoadSave, BadFilesShowTheirMessageAndChangeNothing) {

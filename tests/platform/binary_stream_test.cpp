@@ -47,6 +47,34 @@ TEST(BinaryStream, RoundTripsEveryPrimitiveThroughAFile) {
     std::fclose(f);
 }
 
+// A file is read a piece at a time: values and texts across the pieces' borders read whole.
+TEST(BinaryStream, FileValuesAcrossReadPiecesReadWhole) {
+    std::FILE* f = std::tmpfile();
+    ASSERT_NE(f, nullptr);
+    const std::string longText(3'000'001, 'y');
+    {
+        BinaryWriter w(f);
+        for (int i = 0; i < 262'143; ++i) w.WriteInt32(i);  // a megabyte less four bytes
+        w.WriteByte(7);
+        w.WriteDouble(-5e8);  // across the first border
+        w.WriteString(longText);
+        w.WriteInt32(-1);
+        EXPECT_FALSE(w.Failed());
+    }
+    std::fflush(f);
+    std::rewind(f);
+    BinaryReader r(f);
+    for (int i = 0; i < 262'143; ++i) ASSERT_EQ(r.ReadInt32(), i);
+    EXPECT_EQ(r.ReadByte(), 7);
+    EXPECT_EQ(r.ReadDouble(), -5e8);
+    EXPECT_EQ(r.ReadString(), longText);
+    EXPECT_EQ(r.Remaining(), 4u);
+    EXPECT_EQ(r.ReadInt32(), -1);
+    EXPECT_TRUE(r.AtEnd());
+    EXPECT_THROW(r.ReadByte(), int);
+    std::fclose(f);
+}
+
 TEST(BinaryStream, ShortReadsThrowMinusOne) {
     const std::vector<std::uint8_t> three = {1, 2, 3};
     BinaryReader ints(three);
