@@ -515,6 +515,7 @@ public:
     // =========================================================================================
     // Delay propagation and constraint checks (delay_propagation.h)
     // =========================================================================================
+    // The part that moves edges so that delays hold, and checks delays and constraints.
     DelayPropagation& Delays() { return *m_delays; }
     const DelayPropagation& Delays() const { return *m_delays; }
 
