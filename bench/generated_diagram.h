@@ -14,11 +14,13 @@
 #include <vector>
 
 #include "document/delay_propagation.h"
+#include "document/diagram_parameters.h"
 #include "document/edge_timing.h"
 #include "document/expression_evaluator.h"
 #include "document/model/list.h"
 #include "document/model/lookups.h"
 #include "document/model/records.h"
+#include "document/relationship_layout.h"
 #include "document/timing_doc.h"
 
 namespace generated {
@@ -137,7 +139,7 @@ struct Diagram {
             Waveform* a = Row(r->startRow);
             Waveform* b = Row(r->endRow);
             double mn = 0, mx = 0;
-            d.EvaluateParameterValue(r->valueExpr, &mn, &mx);
+            d.Parameters().EvaluateParameterValue(r->valueExpr, &mn, &mx);
             double measured = Units(b, r->endEdge) - Units(a, r->startEdge);
             if (std::fabs(measured - mn) * kUnit > 1.0) {
                 char text[32];
@@ -158,7 +160,7 @@ struct Diagram {
             }
         }
         ValueDelaysByEditedSubtree(relationships - made);
-        d.RecalcLayout(1);
+        d.Layout().RecalcLayout(1);
     }
 
     // The parameters under the edited one (itself included), by their place in the tree.
@@ -177,7 +179,7 @@ struct Diagram {
         CTimingDoc& d = *doc;
         auto valueOf = [&](const std::string& name) {
             double mn = 0, mx = 0;
-            d.EvaluateParameterValue(name.c_str(), &mn, &mx);
+            d.Parameters().EvaluateParameterValue(name.c_str(), &mn, &mx);
             return mn;
         };
         for (Relationship* r : SItems<Relationship>(d.m_relationships)) {

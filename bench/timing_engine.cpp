@@ -19,6 +19,7 @@
 #include "dialogs/param_sheet.h"
 #include "document/action_history.h"
 #include "document/delay_propagation.h"
+#include "document/diagram_parameters.h"
 #include "document/drivers/waveform_drivers.h"
 #include "document/edge_timing.h"
 #include "document/expression_evaluator.h"
@@ -26,6 +27,7 @@
 #include "document/model/lookups.h"
 #include "document/model/records.h"
 #include "document/object_copies.h"
+#include "document/relationship_layout.h"
 #include "document/scripted_dialog_runner.h"
 #include "document/timing_doc.h"
 
@@ -63,7 +65,7 @@ public:
         m_doc.RegenerateClocksAndLayout();
         std::int32_t height = 0;
         double end = 0.0;
-        m_doc.GetDiagramExtent(&height, &end);
+        m_doc.Layout().GetDiagramExtent(&height, &end);
         ++updates;
     }
     int updates = 0;
@@ -175,10 +177,10 @@ void ParameterEdit(benchmark::State& state) {
     }
     // The delays valued by the parameter and its dependants: what the edit moves.
     std::size_t valuedDelays = 0;
-    ListHeader* dependants = d.SetParameterExpression(g.editedParameter.c_str(),
+    ListHeader* dependants = d.Parameters().SetParameterExpression(g.editedParameter.c_str(),
                                                       sheet.Grid().Cell(row, param_grid::kExpression).text.c_str());
     for (const Parameter* p : DItems<Parameter>(dependants)) {
-        ListHeader* users = d.FindRelationshipsUsingParameter(p->name);
+        ListHeader* users = d.Parameters().FindRelationshipsUsingParameter(p->name);
         for (const Relationship* r : SItems<Relationship>(users)) valuedDelays += r->relKind == kRelDelay ? 1 : 0;
         if (users) ListDestroy(users, nullptr);
     }
@@ -269,7 +271,7 @@ namespace {
 // The layout alone, which most edits end with.
 void Layout(benchmark::State& state) {
     Diagram g(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
-    for (auto _ : state) g.doc->RecalcLayout(1);
+    for (auto _ : state) g.doc->Layout().RecalcLayout(1);
 }
 
 }  // namespace

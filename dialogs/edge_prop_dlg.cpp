@@ -5,6 +5,7 @@
 #include "dialogs/grid_prop_dlg.h"
 #include "document/app_services.h"
 #include "document/delay_propagation.h"
+#include "document/diagram_parameters.h"
 #include "document/drivers/waveform_drivers.h"
 #include "document/edge_timing.h"
 #include "document/expression_evaluator.h"
@@ -143,7 +144,7 @@ void CEdgePropDlg::UpdateEnabling() {
         EnableAll(*this, {kTime, kLocked, kLabel}, false);
     else
         Enable(kTime, m_locked == 0);
-    if (m_document && m_waveform && m_document->IsEdgeUncertaintyFromDelay(m_waveform, &m_edgeIndex))
+    if (m_document && m_waveform && m_document->Parameters().IsEdgeUncertaintyFromDelay(m_waveform, &m_edgeIndex))
         EnableAll(*this, {kEarliest, kLatest}, false);
     Enable(kGridButton, m_showGrid != 0);
 }

@@ -9,6 +9,7 @@
 
 #include "document/delay_network.h"
 #include "document/delay_propagation.h"
+#include "document/diagram_parameters.h"
 #include "document/edge_timing.h"
 #include "document/expression_evaluator.h"
 #include "document/model/lookups.h"
@@ -57,7 +58,7 @@ public:
         CTimingDoc& doc = delays.m_doc;
         // Under a ParameterUseScope the lists do not change: a network found to serve serves the
         // scope's later propagations as it is.
-        if (!(doc.m_networkTrusted && doc.m_parameterUseDepth > 0 && delays.m_networkCache)) {
+        if (!(doc.m_networkTrusted && doc.Parameters().InUseScope() && delays.m_networkCache)) {
             static const std::vector<void*> kNone;
             const EditChanges& changes = doc.m_editChanges;
             if (!delays.m_networkCache ||
@@ -67,7 +68,7 @@ public:
                 // A new network knows no marks: the first clear walks the list.
                 delays.m_networkCache->clearedAll = false;
             }
-            doc.m_networkTrusted = doc.m_parameterUseDepth > 0;
+            doc.m_networkTrusted = doc.Parameters().InUseScope();
         }
         delays.m_networkCache->values.clear();
         delays.m_delayNetwork = delays.m_networkCache.get();
@@ -100,7 +101,7 @@ void DelayPropagation::ClearVisitedMarks() {
     DelayNetwork* net = m_delayNetwork;
     if (net && net->clearedAll) {
         for (Relationship* r : net->marked) r->visited = 0;
-    } else if (const std::vector<Relationship*>* all = m_doc.ScopedRelationships()) {
+    } else if (const std::vector<Relationship*>* all = m_doc.Parameters().ScopedRelationships()) {
         // From the array, the marks a few places ahead asked early.
         constexpr size_t kAhead = 8;
         const size_t n = all->size();
@@ -119,11 +120,11 @@ void DelayPropagation::ClearVisitedMarks() {
 
 int DelayPropagation::DelayValue(const Relationship* r, double* minimum, double* maximum) {
     // Parameters and values do not change while one propagation runs: evaluate each delay once.
-    if (!m_delayNetwork) return m_doc.EvaluateParameterValue(r->valueExpr, minimum, maximum);
+    if (!m_delayNetwork) return m_doc.Parameters().EvaluateParameterValue(r->valueExpr, minimum, maximum);
     auto it = m_delayNetwork->values.find(r);
     if (it == m_delayNetwork->values.end() || it->second.text != r->valueExpr) {
         DelayNetwork::Value v{r->valueExpr, 0, 0.0, 0.0};
-        v.status = m_doc.EvaluateParameterValue(r->valueExpr, &v.minimum, &v.maximum);
+        v.status = m_doc.Parameters().EvaluateParameterValue(r->valueExpr, &v.minimum, &v.maximum);
         it = m_delayNetwork->values.insert_or_assign(r, v).first;
     }
     *minimum = it->second.minimum;
@@ -554,7 +555,7 @@ int DelayPropagation::CheckConstraintValue(Relationship* r, std::int32_t measure
     if (r->relKind != kRelConstraint && r->relKind != kRelSetup && r->relKind != kRelHold) return 1;
     if (!HasValue(r)) return 1;
     double mn = 0.0, mx = 0.0;
-    int status = m_doc.EvaluateParameterValue(r->valueExpr, &mn, &mx);
+    int status = m_doc.Parameters().EvaluateParameterValue(r->valueExpr, &mn, &mx);
     if (status == kEvalError) return 0;
     long long m = measured;
     if (r->relKind == kRelHold) m = -m;

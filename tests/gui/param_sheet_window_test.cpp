@@ -15,6 +15,7 @@
 #include "dialogs/wx/param_grid_window.h"
 #include "dialogs/wx/param_properties_window.h"
 #include "dialogs/wx/param_sheet_window.h"
+#include "document/design_files.h"
 #include "document/delay_propagation.h"
 #include "tests/document/timing_fixture.h"
 #include "tests/gui/dialog_shots.h"
@@ -75,7 +76,7 @@ TEST_F(ParamSheetWindowTest, AValueTypedInTheGridMovesTheDelayInTheDiagram) {
     window->Button(param_sheet::kSort)->ShowHint();
     EXPECT_TRUE(PumpUntil([&] { return window->Button(param_sheet::kSort)->IsHintShown(); }));
     SaveShot(*frame, "parameters_beside_diagram.png");
-    if (const char* shots = std::getenv("VELMORA_SHOTS")) doc.StoreDesign(std::string(shots) + "/delays.vld");
+    if (const char* shots = std::getenv("VELMORA_SHOTS")) doc.Files().StoreDesign(std::string(shots) + "/delays.vld");
 
     // The diagram's Undo takes the value back in both windows.
     doc.OnEditUndo();

@@ -8,6 +8,7 @@
 
 #include "document/app_services.h"
 #include "document/delay_propagation.h"
+#include "document/diagram_parameters.h"
 #include "document/dialog_runner.h"
 #include "document/drivers/driver_parts.h"
 #include "document/drivers/object_drivers.h"
@@ -255,7 +256,7 @@ void ViewInteraction::CreateRelationFromTool() {
         ShowMessage("End Delay point cannot be a Clock", kErrorFound, kMsgOk | kMsgIconError);
         // The value's parameter made by the apply goes again.
         if (!hadParameter && r->valueExpr && std::string(r->valueExpr) != f.m_value)
-            if (ListHeader* dependants = m_doc.DeleteParameter(r->valueExpr)) ListDestroy(dependants, nullptr);
+            if (ListHeader* dependants = m_doc.Parameters().DeleteParameter(r->valueExpr)) ListDestroy(dependants, nullptr);
         FreeRelationship(r);
         m_buttonDown = true;
         return;
