@@ -414,7 +414,6 @@ public:
     const DelayPropagation& Delays() const { return *m_delays; }
 
 private:
-    friend class DelayPropagation;  // reads the parameter scopes' state (m_networkTrusted and its kin)
     std::unique_ptr<DelayPropagation> m_delays;
 
 public:
