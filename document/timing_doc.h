@@ -409,11 +409,11 @@ public:
     // =========================================================================================
     // Delay propagation and constraint checks (delay_propagation.h)
     // =========================================================================================
+    // The part that moves edges so that delays hold, and checks delays and constraints.
     DelayPropagation& Delays() { return *m_delays; }
     const DelayPropagation& Delays() const { return *m_delays; }
 
 private:
-    friend class DelayPropagation;  // reads the parameter scopes' state (m_networkTrusted and its kin)
     std::unique_ptr<DelayPropagation> m_delays;
 
 public:
