@@ -4,7 +4,7 @@
 
 #include "dialogs/dialog_checks.h"
 #include "document/app_services.h"
-#include "document/timing_doc.h"
+#include "document/diagram_content.h"
 
 namespace {
 const DialogTemplate& ParamsTemplate() {
@@ -40,7 +40,7 @@ const DialogTemplate& ParamsTemplate() {
 }
 }  // namespace
 
-CPrintParametersDlg::CPrintParametersDlg(const CTimingDoc* doc) : Dialog(ParamsTemplate()), m_doc(doc) {
+CPrintParametersDlg::CPrintParametersDlg(const DiagramContent* doc) : Dialog(ParamsTemplate()), m_doc(doc) {
     using namespace print_params_dlg;
     Route(kAll, Notification::kClicked, [this] {
         m_firstIndex = 0;

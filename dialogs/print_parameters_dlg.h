@@ -6,7 +6,7 @@
 #include "dialogs/dialog_base.h"
 #include "platform/font_colour.h"
 
-class CTimingDoc;
+class DiagramContent;
 
 namespace print_params_dlg {
 constexpr int kTemplate = 476;
@@ -16,7 +16,7 @@ constexpr int kAll = 1326, kFrom = 1327, kTo = 1328, kHorizontal = 1329, kVertic
 
 class CPrintParametersDlg : public Dialog {
 public:
-    explicit CPrintParametersDlg(const CTimingDoc* doc);
+    explicit CPrintParametersDlg(const DiagramContent* doc);
 
     int m_firstIndex = -1;
     // Before the run: the last printed parameter's index in the list; after OK: the chosen item
@@ -36,5 +36,5 @@ protected:
     void OnOK() override;
 
 private:
-    const CTimingDoc* m_doc;
+    const DiagramContent* m_doc;
 };

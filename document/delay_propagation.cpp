@@ -130,8 +130,6 @@ void CTimingDoc::MarkVisited(Relationship* r) {
     if (m_delayNetwork) m_delayNetwork->marked.push_back(r);
 }
 
-double CTimingDoc::DisplayUnitFactor() const { return TimeUnitFemtoseconds(m_diagramSettings.displayUnit); }
-
 // ---- propagation ----
 
 double CTimingDoc::PropagateDelay(Relationship* r, int apply, int side, Waveform* override, ListHeader** changed,

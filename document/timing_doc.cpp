@@ -4,6 +4,7 @@
 #include <new>
 
 #include "document/app_services.h"
+#include "document/doc_commands.h"
 #include "document/model/list.h"
 #include "document/model/records.h"
 #include "settings/settings_record.h"

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "document/dialog_runner.h"
+#include "document/doc_commands.h"
 #include "document/drivers/command_dialogs.h"
 #include "document/drivers/diagram_dialogs.h"
 #include "document/timing_doc.h"
