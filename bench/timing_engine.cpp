@@ -18,6 +18,8 @@
 
 #include "dialogs/param_sheet.h"
 #include "document/action_history.h"
+#include "document/delay_propagation.h"
+#include "document/diagram_parameters.h"
 #include "document/drivers/waveform_drivers.h"
 #include "document/edge_timing.h"
 #include "document/expression_evaluator.h"
@@ -91,7 +93,7 @@ void DelayEdit(benchmark::State& state) {
         SetHeapText(&edited->valueExpr, value.c_str());
         phases.Start();
         node->item = edited;
-        const int ok = d.CheckDelayApplies(edited, 1, 0);
+        const int ok = d.Delays().CheckDelayApplies(edited, 1, 0);
         node->item = g.editedDelay;
         if (!ok) {
             state.SkipWithError(("delay refused: " + EvalErrorText).c_str());
@@ -174,10 +176,10 @@ void ParameterEdit(benchmark::State& state) {
     }
     // The delays valued by the parameter and its dependants: what the edit moves.
     std::size_t valuedDelays = 0;
-    ListHeader* dependants = d.SetParameterExpression(g.editedParameter.c_str(),
+    ListHeader* dependants = d.Parameters().SetParameterExpression(g.editedParameter.c_str(),
                                                       sheet.Grid().Cell(row, param_grid::kExpression).text.c_str());
     for (const Parameter* p : DItems<Parameter>(dependants)) {
-        ListHeader* users = d.FindRelationshipsUsingParameter(p->name);
+        ListHeader* users = d.Parameters().FindRelationshipsUsingParameter(p->name);
         for (const Relationship* r : SItems<Relationship>(users)) valuedDelays += r->relKind == kRelDelay ? 1 : 0;
         if (users) ListDestroy(users, nullptr);
     }

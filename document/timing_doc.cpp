@@ -4,12 +4,20 @@
 #include <new>
 
 #include "document/app_services.h"
+#include "document/clipboard_transfer.h"
+#include "document/delay_propagation.h"
+#include "document/design_files.h"
+#include "document/diagram_parameters.h"
 #include "document/doc_commands.h"
 #include "document/model/list.h"
 #include "document/model/records.h"
 #include "settings/settings_record.h"
 
-CTimingDoc::CTimingDoc() {
+CTimingDoc::CTimingDoc()
+    : m_files(std::make_unique<DesignFiles>(*this)),
+      m_clipboard(std::make_unique<ClipboardTransfer>(*this)),
+      m_delays(std::make_unique<DelayPropagation>(*this)),
+      m_parameterPart(std::make_unique<DiagramParameters>(*this)) {
     const SettingsRecord& s = App().Settings();
 
     m_waveforms = ListCreate();
@@ -70,6 +78,11 @@ CTimingDoc::~CTimingDoc() {
     DestroyHistory();
     ListDestroy(m_selectionNames, FreeHeapTextItem);
 }
+
+DesignFiles& CTimingDoc::Files() { return *m_files; }
+const DesignFiles& CTimingDoc::Files() const { return *m_files; }
+ClipboardTransfer& CTimingDoc::Clipboard() { return *m_clipboard; }
+const ClipboardTransfer& CTimingDoc::Clipboard() const { return *m_clipboard; }
 
 bool CTimingDoc::OnNewDocument() { return Document::OnNewDocument(); }
 

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "document/app_services.h"
+#include "document/delay_propagation.h"
 #include "document/edge_timing.h"
 #include "document/model/lookups.h"
 #include "document/relationship_lanes.h"
@@ -113,7 +114,7 @@ std::string TimingDocSource::RulerLabelText(const CustomRuler* r, int labelType,
 
 int TimingDocSource::CheckConstraintValue(Relationship* r, double m) const {
     const double clamped = std::clamp(m, -2147483648.0, 2147483647.0);
-    return m_doc.CheckConstraintValue(r, static_cast<std::int32_t>(std::isfinite(clamped) ? clamped : 0.0));
+    return m_doc.Delays().CheckConstraintValue(r, static_cast<std::int32_t>(std::isfinite(clamped) ? clamped : 0.0));
 }
 
 LanesOfRows TimingDocSource::ArrowLayout(int showHidden) const {

@@ -4,6 +4,7 @@
 
 #include "document/actions/action_helpers.h"
 #include "document/actions/action_kind.h"
+#include "document/delay_propagation.h"
 #include "document/edge_timing.h"
 #include "document/object_copies.h"
 
@@ -25,7 +26,7 @@ std::int32_t VariantOfNamed(const CTimingDoc& doc, const EditAction& act) {
 // Gives back the edges a propagation changed (and frees their copies).
 void RestoreChangedEdges(CTimingDoc& doc, Payload& changedSlot) {
     ListHeader* changed = changedSlot.ReleaseAs<ListHeader>();
-    doc.RestoreWaveformEdges(&changed);
+    doc.Delays().RestoreWaveformEdges(&changed);
     if (changed) ListDestroy(changed, FreeWaveformItem);
 }
 
@@ -45,7 +46,7 @@ Outcome PerformInsert(CTimingDoc& doc, EditAction* act) {
     }
     if (r->relKind == kRelDelay) {
         ListHeader* changed = nullptr;
-        doc.PropagateDelayFresh(r, 1, 1, nullptr, &changed, nullptr);
+        doc.Delays().PropagateDelayFresh(r, 1, 1, nullptr, &changed, nullptr);
         act->before.TakeList(PayloadKind::kRowList, changed);
     }
     doc.RecalcLayout(1);
@@ -89,7 +90,7 @@ Outcome PerformEdit(CTimingDoc& doc, EditAction* act) {
     act->after.Reset();
     if (live->relKind == kRelDelay) {
         ListHeader* changed = nullptr;
-        doc.PropagateDelayFresh(live, 1, 1, nullptr, &changed, nullptr);
+        doc.Delays().PropagateDelayFresh(live, 1, 1, nullptr, &changed, nullptr);
         act->after.TakeList(PayloadKind::kObjectList, changed);
     }
     // Only a propagation that moved a bus or a bit row changes what the bit rows show.

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "document/design_file.h"
+#include "document/design_files.h"
 #include "document/model/lookups.h"
 #include "document/object_copies.h"
 #include "platform/binary_stream.h"
@@ -82,7 +83,7 @@ public:
     std::vector<std::uint8_t> Snapshot() const {
         std::vector<std::uint8_t> bytes;
         BinaryWriter out(bytes);
-        WriteDesign(out, "test", nullptr, false, doc.m_clipboardOptions, doc.m_diagramSettings, doc.DocumentLists());
+        WriteDesign(out, "test", nullptr, false, doc.m_clipboardOptions, doc.m_diagramSettings, doc.Files().DocumentLists());
         return bytes;
     }
 

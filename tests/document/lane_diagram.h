@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "document/design_file.h"
+#include "document/design_files.h"
 #include "document/diagram_view_sink.h"
 #include "document/edge_timing.h"
 #include "document/model/list.h"
@@ -285,12 +286,12 @@ public:
     explicit FreshCopy(const CTimingDoc& kept) {
         std::vector<std::uint8_t> bytes;
         BinaryWriter out(bytes);
-        WriteDesign(out, "kept", nullptr, false, kept.m_clipboardOptions, kept.m_diagramSettings, kept.DocumentLists());
+        WriteDesign(out, "kept", nullptr, false, kept.m_clipboardOptions, kept.m_diagramSettings, kept.Files().DocumentLists());
         DiagramSettings settings;
         ClipboardOptions clipboard;
         DesignLists lists;
-        ok = doc.ReadDesignBytes(bytes.data(), bytes.size(), "kept.vld", settings, clipboard, lists);
-        doc.AppendLoadedLists(lists);
+        ok = doc.Files().ReadDesignBytes(bytes.data(), bytes.size(), "kept.vld", settings, clipboard, lists);
+        doc.Files().AppendLoadedLists(lists);
         doc.m_diagramSettings = kept.m_diagramSettings;
         doc.m_clipboardOptions = kept.m_clipboardOptions;
     }

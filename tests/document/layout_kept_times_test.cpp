@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "document/action_history.h"
+#include "document/delay_propagation.h"
 #include "document/relationship_lanes.h"
 #include "document/model/row_heights.h"
 #include "tests/document/edit_fixture.h"
@@ -142,7 +143,7 @@ TEST_F(KeptEdgeTimes, PropagationMovesTheArrowsOfTheRowsItChanged) {
     const double before = At(c, 5);
     SetHeapText(&d1->valueExpr, "25");
     ListHeader* changed = nullptr;
-    doc.PropagateDelayFresh(d1, 1, 1, nullptr, &changed, nullptr);
+    doc.Delays().PropagateDelayFresh(d1, 1, 1, nullptr, &changed, nullptr);
     ASSERT_NE(At(c, 5), before);
     doc.RebuildBitRowsAfter(changed);
     ExpectAsFromNothing("propagation");

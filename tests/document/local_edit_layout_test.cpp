@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "document/action_history.h"
+#include "document/design_files.h"
 #include "document/edge_timing.h"
 #include "document/relationship_lanes.h"
 #include "platform/number_format.h"
@@ -145,8 +146,8 @@ protected:
         DiagramSettings settings;
         ClipboardOptions clipboard;
         DesignLists lists;
-        EXPECT_TRUE(fresh.ReadDesignBytes(bytes.data(), bytes.size(), "fresh", settings, clipboard, lists));
-        fresh.TakeLoadedDesign(settings, clipboard, lists);
+        EXPECT_TRUE(fresh.Files().ReadDesignBytes(bytes.data(), bytes.size(), "fresh", settings, clipboard, lists));
+        fresh.Files().TakeLoadedDesign(settings, clipboard, lists);
         fresh.RecalcLayout(1);
         fresh.GetDiagramExtent(height, nullptr);
         Result out = LaidOut(fresh);

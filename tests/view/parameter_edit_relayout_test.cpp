@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "dialogs/param_sheet.h"
+#include "document/delay_propagation.h"
 #include "document/diagram_view_sink.h"
 #include "document/edge_timing.h"
 #include "document/edit_changes.h"
@@ -105,7 +106,7 @@ protected:
         Waveform* bus = d.AddWave("V", kStateValid, {{kStateValid, 100}, {kStateValid, 400}}, kKindBus);
         bus->bitCount = 8;
         SetHeapText(&static_cast<Edge*>(SFirst(bus->edges)->next->item)->valueExpr, "Tlab * 2");
-        doc.PropagateAllDelays();
+        doc.Delays().PropagateAllDelays();
         doc.RecalcLayout(1);
         window = std::make_unique<Window>(d);
         doc.AddView(window.get());
