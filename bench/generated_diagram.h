@@ -20,6 +20,7 @@
 #include "document/model/list.h"
 #include "document/model/lookups.h"
 #include "document/model/records.h"
+#include "document/relationship_layout.h"
 #include "document/timing_doc.h"
 
 namespace generated {
@@ -159,7 +160,7 @@ struct Diagram {
             }
         }
         ValueDelaysByEditedSubtree(relationships - made);
-        d.RecalcLayout(1);
+        d.Layout().RecalcLayout(1);
     }
 
     // The parameters under the edited one (itself included), by their place in the tree.

@@ -27,6 +27,7 @@
 #include "document/model/lookups.h"
 #include "document/model/records.h"
 #include "document/object_copies.h"
+#include "document/relationship_layout.h"
 #include "document/scripted_dialog_runner.h"
 #include "document/timing_doc.h"
 
@@ -64,7 +65,7 @@ public:
         m_doc.RegenerateClocksAndLayout();
         std::int32_t height = 0;
         double end = 0.0;
-        m_doc.GetDiagramExtent(&height, &end);
+        m_doc.Layout().GetDiagramExtent(&height, &end);
         ++updates;
     }
     int updates = 0;
@@ -270,7 +271,7 @@ namespace {
 // The layout alone, which most edits end with.
 void Layout(benchmark::State& state) {
     Diagram g(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
-    for (auto _ : state) g.doc->RecalcLayout(1);
+    for (auto _ : state) g.doc->Layout().RecalcLayout(1);
 }
 
 }  // namespace

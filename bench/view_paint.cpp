@@ -14,6 +14,7 @@
 #include "bench/window_updates.h"
 #include "document/action_history.h"
 #include "document/edge_timing.h"
+#include "document/relationship_layout.h"
 #include "view/timing_doc_source.h"
 #include "view/recording_surface.h"
 #include "view/timing_view.h"
@@ -81,7 +82,7 @@ struct DocumentWindow {
 
     DocumentWindow() {
         rows.MoveInto(doc);
-        doc.RecalcLayout(1);
+        doc.Layout().RecalcLayout(1);
         view.SetClientSize(1920, 1080);
         view.SetScreenDpi(96.0);
         view.OnInitialUpdate();

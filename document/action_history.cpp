@@ -10,6 +10,7 @@
 #include "document/actions/action_kind.h"
 #include "document/app_services.h"
 #include "document/change_set.h"
+#include "document/relationship_layout.h"
 #include "document/timing_doc.h"
 #include "platform/trace.h"
 
@@ -139,7 +140,7 @@ void CTimingDoc::PushAction(EditAction* act, bool perform) {
     }
     // Already in the diagram: the views only need to show it.
     UpdateModifiedState();
-    m_lastRowLaneCount = 0;
+    Layout().m_lastRowLaneCount = 0;
     RedrawAllViews();
 }
 
@@ -175,20 +176,20 @@ void CTimingDoc::RunCurrentAction(bool undo) {
     // What is kept for local edits stands only while every edit since reported what it touched.
     if (!m_editChanges.local) {
         m_editChanges.Unreported();
-        DropKeptLayout();
+        Layout().DropKeptLayout();
     }
     m_editChanges.Reset();
 }
 
 void CTimingDoc::PerformAction() {
     UpdateModifiedState();
-    m_lastRowLaneCount = 0;
+    Layout().m_lastRowLaneCount = 0;
     if (!m_history || !m_currentAction) return;
     RunCurrentAction(false);
 }
 
 void CTimingDoc::UndoAction() {
-    m_lastRowLaneCount = 0;
+    Layout().m_lastRowLaneCount = 0;
     if (!m_history || !m_currentAction) return;
     RunCurrentAction(true);
 }

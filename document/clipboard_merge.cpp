@@ -21,6 +21,7 @@
 #include "document/model/lookups.h"
 #include "document/model/unique_names.h"
 #include "document/object_copies.h"
+#include "document/relationship_layout.h"
 #include "document/timing_doc.h"
 #include "platform/message_service.h"
 #include "platform/number_format.h"
@@ -432,7 +433,7 @@ bool ClipboardTransfer::PerformPasteOrMerge(EditAction* act) {
     m_doc.RegenerateClockEdges();
     m_doc.Files().ConvertOldDesign();
     m_doc.UpdateAllBusRows();
-    m_doc.RecalcLayout(1);
+    m_doc.Layout().RecalcLayout(1);
     if (orphanedClock)
         ShowMessage("Some derived clock are being pasted without their source reference clock, they have been "
                     "translated to Basic clock",
@@ -512,7 +513,7 @@ CTimingDoc::ActionOutcome CTimingDoc::PerformClipboardAction(EditAction* act, bo
                 return Clipboard().PerformPasteOrMerge(act) ? ActionOutcome::kRedraw : ActionOutcome::kDone;
             auto* added = act->before.ReleaseAs<ListHeader>();
             Clipboard().RemovePastedObjects(&added);
-            RecalcLayout(1);
+            Layout().RecalcLayout(1);
             return ActionOutcome::kRedraw;
         }
         default: return ActionOutcome::kUnknown;

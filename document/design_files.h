@@ -30,7 +30,7 @@ public:
     // regenerates clocks, converts older designs, fits the view and lays the diagram out.
     // With error, a failure's message is put there instead of being shown.
     bool LoadDesign(const std::string& path, std::string* error = nullptr);
-    // Writes the document (only the objects of m_selectionNames while that is set) through a
+    // Writes the document (only the objects of its m_selectionNames while that is set) through a
     // temporary file renamed over path.
     bool StoreDesign(const std::string& path, std::string* error = nullptr);
     // Reads a design file into the given settings and lists without touching the document;

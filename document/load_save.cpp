@@ -18,6 +18,7 @@
 #include "document/model/lookups.h"
 #include "document/model/text_utils.h"
 #include "document/program_version.h"
+#include "document/relationship_layout.h"
 #include "document/timing_doc.h"
 #include "platform/message_service.h"
 #include "platform/number_format.h"
@@ -163,7 +164,7 @@ void DesignFiles::TakeLoadedDesign(const DiagramSettings& settings, const Clipbo
         m_doc.RegenerateClockEdges();
         ConvertOldDesign();
         m_doc.OnViewFullView();
-        m_doc.RecalcLayout(0);
+        m_doc.Layout().RecalcLayout(0);
     }
 }
 
@@ -441,7 +442,7 @@ void DesignFiles::ConvertOldFixedLanes() {
     // Old files kept the y of the host row in the fixed lane; lane numbers are small.
     auto convert = [&](std::int32_t& fixedLane, char (&hostRow)[kNameSize]) {
         if (fixedLane <= 500) return;
-        const void* row = m_doc.FindRowAtY(-fixedLane, nullptr);
+        const void* row = m_doc.Layout().FindRowAtY(-fixedLane, nullptr);
         CopyName(hostRow, row ? GetObjectNamePtr(row) : "");
         fixedLane = 0;
     };

@@ -11,6 +11,7 @@
 #include "document/delay_propagation.h"
 #include "document/model/list.h"
 #include "document/model/records.h"
+#include "document/relationship_layout.h"
 #include "document/timing_doc.h"
 #include "platform/message_service.h"
 #include "platform/number_format.h"
@@ -234,7 +235,7 @@ bool DesignFiles::ImportTdml(const std::string& path) {
     // Whatever was read stays in the diagram and is recomputed; the diagram is new work now.
     m_doc.RegenerateClockEdges();
     m_doc.Delays().PropagateAllDelays(&messages);
-    m_doc.RecalcLayout(1);
+    m_doc.Layout().RecalcLayout(1);
     m_doc.MarkModified();
     m_doc.RedrawAllViews();
     WriteLog(m_doc, messages, path, "End of TDML Import");

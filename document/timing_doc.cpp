@@ -11,12 +11,14 @@
 #include "document/doc_commands.h"
 #include "document/model/list.h"
 #include "document/model/records.h"
+#include "document/relationship_layout.h"
 #include "settings/settings_record.h"
 
 CTimingDoc::CTimingDoc()
     : m_files(std::make_unique<DesignFiles>(*this)),
       m_clipboard(std::make_unique<ClipboardTransfer>(*this)),
       m_delays(std::make_unique<DelayPropagation>(*this)),
+      m_layout(std::make_unique<RelationshipLayout>(*this)),
       m_parameterPart(std::make_unique<DiagramParameters>(*this)) {
     const SettingsRecord& s = App().Settings();
 
@@ -140,7 +142,7 @@ void CTimingDoc::ApplyDefaultSettings() {
                 r->colour = s.ConstraintColor;
             }
         }
-        RecalcLayout(1);
+        Layout().RecalcLayout(1);
     }
 
     for (Annotation* a : SItems<Annotation>(m_annotations)) {

@@ -22,7 +22,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::vector<std::uint8_t> out;
     BinaryWriter writer(out);
     try {
-        WriteDesign(writer, "F", nullptr, false, doc.m_clipboardOptions, doc.m_diagramSettings, doc.Files().DocumentLists());
+        WriteDesign(writer, "F", nullptr, false, doc.m_clipboardOptions, doc.m_diagramSettings,
+                    doc.Files().DocumentLists());
     } catch (const DesignValueError&) {
         // What the load made of the file (a clock's edges rebuilt shorter than its relationships
         // reach) is refused at the save with its message, as the program does.

@@ -7,6 +7,7 @@
 #include "document/delay_propagation.h"
 #include "document/edge_timing.h"
 #include "document/object_copies.h"
+#include "document/relationship_layout.h"
 
 using namespace actions;
 
@@ -49,7 +50,7 @@ Outcome PerformInsert(CTimingDoc& doc, EditAction* act) {
         doc.Delays().PropagateDelayFresh(r, 1, 1, nullptr, &changed, nullptr);
         act->before.TakeList(PayloadKind::kRowList, changed);
     }
-    doc.RecalcLayout(1);
+    doc.Layout().RecalcLayout(1);
     return Outcome::kRedraw;
 }
 
@@ -61,7 +62,7 @@ Outcome UndoInsert(CTimingDoc& doc, EditAction* act) {
     for (SListNode* n = SFirst(doc.m_relationships); n; n = n->next)
         if (NamesEqual(static_cast<Relationship*>(n->item)->name, act->target.As<Relationship>()->name)) inserted = n;
     RemoveAndDropEmpty(doc.m_relationships, inserted, FreeRelationship);
-    doc.RecalcLayout(1);
+    doc.Layout().RecalcLayout(1);
     return Outcome::kRedraw;
 }
 
@@ -95,7 +96,7 @@ Outcome PerformEdit(CTimingDoc& doc, EditAction* act) {
     }
     // Only a propagation that moved a bus or a bit row changes what the bit rows show.
     doc.RebuildBitRowsAfter(act->after.List());
-    doc.RecalcLayout(1);
+    doc.Layout().RecalcLayout(1);
     return Outcome::kRedraw;
 }
 
@@ -107,7 +108,7 @@ Outcome UndoEdit(CTimingDoc& doc, EditAction* act) {
     RenamedInPlace(doc, edited, live);
     doc.m_editChanges.Moved(live);
     RestoreChangedEdges(doc, act->after);
-    doc.RecalcLayout(1);
+    doc.Layout().RecalcLayout(1);
     return Outcome::kRedraw;
 }
 
@@ -139,7 +140,7 @@ Outcome PerformDelete(CTimingDoc& doc, EditAction* act) {
         }
     }
     ListRemove(doc.m_relationships, n, FreeRelationship);
-    doc.RecalcLayout(1);
+    doc.Layout().RecalcLayout(1);
     return Outcome::kRedraw;
 }
 
@@ -158,7 +159,7 @@ Outcome UndoDelete(CTimingDoc& doc, EditAction* act) {
             e->maxUncertainty = act->t2;
         }
     }
-    doc.RecalcLayout(1);
+    doc.Layout().RecalcLayout(1);
     return Outcome::kRedraw;
 }
 
@@ -172,11 +173,11 @@ Outcome PerformMove(CTimingDoc& doc, EditAction* act) {
     act->before.Take(CopyHeapText(r->hostRow));
     std::int32_t lane = r->fixedLane;
     char host[kNameSize] = "";
-    doc.GetRowAndLaneAtY(act->a, &lane, host);
+    doc.Layout().GetRowAndLaneAtY(act->a, &lane, host);
     r->fixedLane = lane;
     CopyName(r->hostRow, host);
     doc.m_editChanges.Moved(r);
-    doc.RecalcLayout(1);
+    doc.Layout().RecalcLayout(1);
     return Outcome::kRedraw;
 }
 
@@ -186,7 +187,7 @@ Outcome UndoMove(CTimingDoc& doc, EditAction* act) {
     r->fixedLane = act->b;
     CopyName(r->hostRow, act->before.Text());
     doc.m_editChanges.Moved(r);
-    doc.RecalcLayout(1);
+    doc.Layout().RecalcLayout(1);
     return Outcome::kRedraw;
 }
 

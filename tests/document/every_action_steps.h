@@ -341,7 +341,8 @@ inline const std::vector<ActionStep>& EveryActionSteps() {
              s.doc.Clipboard().CopySelection(selection);
              ListDestroy(selection, nullptr);
              const std::string merged = s.folder + "merged.vld";
-             std::filesystem::copy_file(s.doc.Clipboard().TempDesignPath(), merged, std::filesystem::copy_options::overwrite_existing);
+             std::filesystem::copy_file(s.doc.Clipboard().TempDesignPath(), merged,
+                                        std::filesystem::copy_options::overwrite_existing);
              s.app.fileNameAnswers.push_back(merged);
              s.doc.Clipboard().MergeDiagrams();
          }},

@@ -23,6 +23,7 @@
 #include "document/object_copies.h"
 #include "document/parameter_list.h"
 #include "document/relationship_lanes.h"
+#include "document/relationship_layout.h"
 #include "document/timing_doc.h"
 #include "platform/binary_stream.h"
 #include "platform/font_colour.h"
@@ -237,7 +238,7 @@ inline void BuildLaneDiagram(CTimingDoc& d) {
     TimeBreak* gap = NewTimeBreak();
     gap->time = 500 * kNs;
     ListAppend(d.m_timeBreaks, gap);
-    d.RecalcLayout(1);  // as after a load
+    d.Layout().RecalcLayout(1);  // as after a load
 }
 
 // Everything the layout works out, as lines of text: each row's lane count and edge times, each
@@ -261,7 +262,7 @@ inline std::vector<std::string> DescribeLayout(CTimingDoc& d) {
             line += " " + number(d.GetEdgeTimeBound(w, t, 0)) + "/" + number(d.GetEdgeTimeBound(w, t, 1));
         out.push_back(line);
     }
-    d.AssignArrowLanesOfRows(rows, [&](std::size_t i, const LaneTable& table, std::int32_t lanes) {
+    d.Layout().AssignArrowLanesOfRows(rows, [&](std::size_t i, const LaneTable& table, std::int32_t lanes) {
         out.push_back(std::string("lanes of ") + rows[i] + ": " + std::to_string(lanes));
         for (int lane = 0; lane < kArrowLaneCount; ++lane)
             for (int k = 0; k < table.count[lane]; ++k) {
@@ -274,7 +275,7 @@ inline std::vector<std::string> DescribeLayout(CTimingDoc& d) {
         out.push_back(std::string("note ") + (a->text ? a->text : "") + " at " + number(a->x) + "," + number(a->y));
     std::int32_t height = 0;
     double end = 0.0;
-    d.GetDiagramExtent(&height, &end);
+    d.Layout().GetDiagramExtent(&height, &end);
     out.push_back("extent " + std::to_string(height) + " " + number(end));
     return out;
 }
@@ -286,7 +287,8 @@ public:
     explicit FreshCopy(const CTimingDoc& kept) {
         std::vector<std::uint8_t> bytes;
         BinaryWriter out(bytes);
-        WriteDesign(out, "kept", nullptr, false, kept.m_clipboardOptions, kept.m_diagramSettings, kept.Files().DocumentLists());
+        WriteDesign(out, "kept", nullptr, false, kept.m_clipboardOptions, kept.m_diagramSettings,
+                    kept.Files().DocumentLists());
         DiagramSettings settings;
         ClipboardOptions clipboard;
         DesignLists lists;

@@ -16,6 +16,7 @@
 #include "document/drivers/command_dialogs.h"
 #include "document/model/lookups.h"
 #include "document/model/records.h"
+#include "document/relationship_layout.h"
 #include "document/scripted_app_services.h"
 #include "document/scripted_dialog_runner.h"
 #include "document/timing_doc.h"
@@ -384,7 +385,7 @@ TEST_F(LoadSave, OldFixedLanesHoldingARowPositionNameTheRow) {
     doc.m_sampleEvents = ListCreate();
     SampleEvent* e = NewSampleEvent();
     std::int32_t rowY = 0;
-    const void* second = doc.FindRowAtY(-2700, &rowY);
+    const void* second = doc.Layout().FindRowAtY(-2700, &rowY);
     ASSERT_NE(second, nullptr);
     e->fixedLane = 2700;
     ListAppend(doc.m_sampleEvents, e);

@@ -121,7 +121,8 @@ protected:
     void Open(const char* file) {
         doc = std::make_unique<CTimingDoc>();
         doc->ApplyDefaultSettings();
-        ASSERT_TRUE(doc->Files().LoadDesign(std::string(VELMORA_TEST_DATA) + "/../../resources/examples/" + file)) << file;
+        ASSERT_TRUE(
+            doc->Files().LoadDesign(std::string(VELMORA_TEST_DATA) + "/../../resources/examples/" + file)) << file;
         frame = new wxFrame(nullptr, wxID_ANY, "picture", wxDefaultPosition, wxSize(1000, 700));
         win = new view::TimingViewWindow(frame, *doc);
         frame->Show();

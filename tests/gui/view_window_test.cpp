@@ -27,6 +27,7 @@
 #include "document/edge_timing.h"
 #include "document/action_history.h"
 #include "document/model/lookups.h"
+#include "document/relationship_layout.h"
 #include "document/timing_doc.h"
 #include "tests/gui/wx_test_app.h"
 #include "view/timing_doc_source.h"
@@ -64,7 +65,8 @@ TEST(ViewWindow, PaintsExamplesAtSeveralZoomsAndScrollPositions) {
     for (const char* file : {"bus_write.vld", "events_and_drawings.vld"}) {
         CTimingDoc doc;
         doc.ApplyDefaultSettings();
-        ASSERT_TRUE(doc.Files().LoadDesign(std::string(VELMORA_TEST_DATA) + "/../../resources/examples/" + file)) << file;
+        ASSERT_TRUE(
+            doc.Files().LoadDesign(std::string(VELMORA_TEST_DATA) + "/../../resources/examples/" + file)) << file;
         auto* frame = new wxFrame(nullptr, wxID_ANY, "view", wxDefaultPosition, wxSize(1400, 800));
         auto* win = new view::TimingViewWindow(frame, doc);
         frame->Show();
@@ -313,7 +315,8 @@ TEST(ViewWindow, PrintsEachExampleToAPdfFile) {
         const char* file = c.name;
         CTimingDoc doc;
         doc.ApplyDefaultSettings();
-        ASSERT_TRUE(doc.Files().LoadDesign(std::string(VELMORA_TEST_DATA) + "/../../resources/examples/" + c.file + ".vld"));
+        ASSERT_TRUE(
+            doc.Files().LoadDesign(std::string(VELMORA_TEST_DATA) + "/../../resources/examples/" + c.file + ".vld"));
         std::vector<Waveform*> rows;
         for (SListNode* n = SFirst(doc.m_waveforms); n; n = n->next)
             if (IsWaveformKind(KindOf(n->item))) rows.push_back(static_cast<Waveform*>(n->item));
@@ -323,7 +326,7 @@ TEST(ViewWindow, PrintsEachExampleToAPdfFile) {
                 CopyName(copy->name, (std::string(w->name) + "_" + std::to_string(k)).c_str());
                 ListAppend(doc.m_waveforms, copy);
             }
-        doc.RecalcLayout(1);
+        doc.Layout().RecalcLayout(1);
         view::TimingDocSource source(doc);
         view::CTimingView v(source, view::ViewEnvironment{&App().Settings()});
         v.OnInitialUpdate();

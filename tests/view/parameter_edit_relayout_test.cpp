@@ -13,6 +13,7 @@
 #include "document/edge_timing.h"
 #include "document/edit_changes.h"
 #include "document/model/lookups.h"
+#include "document/relationship_layout.h"
 #include "document/scripted_app_services.h"
 #include "platform/message_service.h"
 #include "view/timing_view.h"
@@ -107,7 +108,7 @@ protected:
         bus->bitCount = 8;
         SetHeapText(&static_cast<Edge*>(SFirst(bus->edges)->next->item)->valueExpr, "Tlab * 2");
         doc.Delays().PropagateAllDelays();
-        doc.RecalcLayout(1);
+        doc.Layout().RecalcLayout(1);
         window = std::make_unique<Window>(d);
         doc.AddView(window.get());
     }
@@ -128,7 +129,7 @@ protected:
         fresh.SetClientSize(800, 1000);
         fresh.OnInitialUpdate();
         EXPECT_EQ(Lanes(window->view.Lanes()), Lanes(fresh.Lanes())) << when;
-        doc.RecalcLayout(1);
+        doc.Layout().RecalcLayout(1);
         EXPECT_EQ(window->docLanes, RowLanes(doc)) << when;
     }
 
