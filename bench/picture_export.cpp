@@ -230,6 +230,6 @@ int main(int argc, char** argv) {
     if (!StartWxOnDisplay(argv[0])) return 1;
     wxInitAllImageHandlers();
     // The dialog answers OK with the diagram's own picture options.
-    view::SetPictureDialog([](const CTimingDoc&, ScreenPpi, CopyToClipboardFields&) { return true; });
+    view::SetPictureDialog([](const DiagramContent&, ScreenPpi, CopyToClipboardFields&) { return true; });
     return RunBenchmarks(argc, argv);
 }

@@ -20,6 +20,7 @@
 
 #include "bench/bench_diagram.h"
 #include "document/action_history.h"
+#include "document/doc_commands.h"
 #include "document/edge_timing.h"
 #include "document/model/list.h"
 #include "document/model/records.h"

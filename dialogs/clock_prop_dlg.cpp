@@ -7,7 +7,7 @@
 #include "document/expression_evaluator.h"
 #include "document/model/records.h"
 #include "document/name_match.h"
-#include "document/timing_doc.h"
+#include "document/diagram_content.h"
 #include "platform/message_service.h"
 #include "platform/number_format.h"
 
@@ -290,7 +290,7 @@ bool CClockPropDlg::ValidateFields() {
         return false;
     }
     if (m_document) {
-        const CTimingDoc& doc = *m_document;
+        const DiagramContent& doc = *m_document;
         if (LeadingInt(m_offset.c_str()) > RoundToInt(doc.m_diagramSettings.endOfDiagram / doc.DisplayUnitFactor())) {
             ShowCheckMessage("Specified Offset greater than End Diagram");
             return false;
@@ -332,7 +332,7 @@ const DialogTemplate& DerivedTemplate() {
 }
 }  // namespace
 
-CDerivedClockPropDlg::CDerivedClockPropDlg(const CTimingDoc& doc) : Dialog(DerivedTemplate()), m_doc(doc) {
+CDerivedClockPropDlg::CDerivedClockPropDlg(const DiagramContent& doc) : Dialog(DerivedTemplate()), m_doc(doc) {
     Route(derived_dlg::kSource, Notification::kSelChange, [this] { m_sourceName = Text(derived_dlg::kSource); });
     Route(derived_dlg::kHelp, Notification::kClicked, [] { App().ShowHelpTopic(1189); });
 }

@@ -44,7 +44,7 @@ constexpr int kFactor = 1229, kSource = 1225, kHelp = 1299;
 
 class CDerivedClockPropDlg : public Dialog {
 public:
-    explicit CDerivedClockPropDlg(const CTimingDoc& doc);
+    explicit CDerivedClockPropDlg(const DiagramContent& doc);
     std::string m_factorText;
     int m_sourceIndex = -1;
     const Waveform* m_clock = nullptr;
@@ -56,5 +56,5 @@ protected:
     void OnOK() override;
 
 private:
-    const CTimingDoc& m_doc;
+    const DiagramContent& m_doc;
 };

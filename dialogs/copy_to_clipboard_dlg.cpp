@@ -6,7 +6,7 @@
 #include "document/app_services.h"
 #include "document/model/lookups.h"
 #include "document/name_match.h"
-#include "document/timing_doc.h"
+#include "document/diagram_content.h"
 #include "platform/number_format.h"
 
 namespace {
@@ -72,7 +72,7 @@ const DialogTemplate& TemplateFor(const std::string& caption) {
 
 }  // namespace
 
-CCopyToClipboardDlg::CCopyToClipboardDlg(const CTimingDoc& doc, const std::string& caption, ScreenPpi ppi)
+CCopyToClipboardDlg::CCopyToClipboardDlg(const DiagramContent& doc, const std::string& caption, ScreenPpi ppi)
     : Dialog(TemplateFor(caption)), m_doc(doc), m_ppi(ppi) {
     using namespace clip_dlg;
     m_caption = caption;
@@ -179,7 +179,7 @@ void CCopyToClipboardDlg::OnOK() {
     EndDialog(kIdOk);
 }
 
-bool RunCopyToClipboardDlg(const CTimingDoc& doc, ScreenPpi ppi, CopyToClipboardFields& fields) {
+bool RunCopyToClipboardDlg(const DiagramContent& doc, ScreenPpi ppi, CopyToClipboardFields& fields) {
     CCopyToClipboardDlg dlg(doc, fields.m_caption, ppi);
     static_cast<CopyToClipboardFields&>(dlg) = fields;
     if (dlg.DoModal() != kIdOk) return false;

@@ -9,7 +9,7 @@
 #include "document/drivers/copy_to_clipboard_fields.h"
 #include "settings/picture_size.h"
 
-class CTimingDoc;
+class DiagramContent;
 
 namespace clip_dlg {
 constexpr int kFrom = 1303, kTo = 1304, kAllWaveforms = 1305, kTimeFrom = 1306, kTimeTo = 1307, kFromUnit = 1308,
@@ -21,7 +21,7 @@ constexpr int kFrom = 1303, kTo = 1304, kAllWaveforms = 1305, kTimeFrom = 1306, 
 class CCopyToClipboardDlg : public Dialog, public CopyToClipboardFields {
 public:
     // caption: the window's caption; ppi: the screen's, for sizes in pixels.
-    CCopyToClipboardDlg(const CTimingDoc& doc, const std::string& caption, ScreenPpi ppi);
+    CCopyToClipboardDlg(const DiagramContent& doc, const std::string& caption, ScreenPpi ppi);
 
 protected:
     void Exchange(DataExchange& dx) override;
@@ -33,9 +33,9 @@ private:
     void OnFromChanged();
     void OnAllWaveforms();
     void OnAllTime();
-    const CTimingDoc& m_doc;
+    const DiagramContent& m_doc;
     ScreenPpi m_ppi;
 };
 
 // Runs the dialog on the fields; true (and the fields as typed) on OK.
-bool RunCopyToClipboardDlg(const CTimingDoc& doc, ScreenPpi ppi, CopyToClipboardFields& fields);
+bool RunCopyToClipboardDlg(const DiagramContent& doc, ScreenPpi ppi, CopyToClipboardFields& fields);

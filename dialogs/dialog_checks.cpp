@@ -9,7 +9,7 @@
 #include "document/design_file.h"
 #include "document/model/records.h"
 #include "document/name_match.h"
-#include "document/timing_doc.h"
+#include "document/diagram_content.h"
 #include "platform/message_service.h"
 #include "platform/number_format.h"
 
@@ -93,7 +93,7 @@ int FindComboString(const std::vector<std::string>& items, const std::string& te
     return -1;
 }
 
-int FillWaveformCombos(const CTimingDoc& doc, std::vector<std::string>& a, std::vector<std::string>& b,
+int FillWaveformCombos(const DiagramContent& doc, std::vector<std::string>& a, std::vector<std::string>& b,
                        bool withFirstLast, bool withRuler) {
     if (withRuler) a.push_back("Ruler");
     if (withFirstLast) {

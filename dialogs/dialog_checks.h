@@ -10,6 +10,7 @@
 #include "platform/font_colour.h"
 
 class CTimingDoc;
+class DiagramContent;
 class Dialog;
 
 constexpr char kErrorFoundCaption[] = "Error found";
@@ -37,7 +38,7 @@ void SetValueLabelCaption(Dialog& dialog, int staticId, int labelType);
 int FindComboString(const std::vector<std::string>& items, const std::string& text);
 // Appends the diagram's shown waveform names to both lists (with "Ruler" first in a when
 // withRuler, "First" and "Last" around the names when withFirstLast); how many names it added.
-int FillWaveformCombos(const CTimingDoc& doc, std::vector<std::string>& a, std::vector<std::string>& b,
+int FillWaveformCombos(const DiagramContent& doc, std::vector<std::string>& a, std::vector<std::string>& b,
                        bool withFirstLast, bool withRuler);
 
 

@@ -8,24 +8,24 @@
 #include "document/expression_evaluator.h"
 #include "document/model/records.h"
 #include "document/name_match.h"
-#include "document/timing_doc.h"
+#include "document/diagram_content.h"
 #include "platform/number_format.h"
 
-const char* DisplayUnitLabel(const CTimingDoc& doc) {
+const char* DisplayUnitLabel(const DiagramContent& doc) {
     static const char* const labels[] = {"ps", "ns", "us", "ms", "s"};
     int unit = doc.m_diagramSettings.displayUnit;
     return unit >= 0 && unit <= 4 ? labels[unit] : "ns";
 }
 
-std::string FormatDisplayTime(const CTimingDoc& doc, double femtoseconds) {
+std::string FormatDisplayTime(const DiagramContent& doc, double femtoseconds) {
     return FormatNumber(femtoseconds / doc.DisplayUnitFactor(), doc.m_numberFormat);
 }
 
-int WholeDisplayUnits(const CTimingDoc& doc, double femtoseconds) {
+int WholeDisplayUnits(const DiagramContent& doc, double femtoseconds) {
     return RoundToInt(femtoseconds / doc.DisplayUnitFactor());
 }
 
-std::string FormatWholeDisplayTime(const CTimingDoc& doc, double femtoseconds) {
+std::string FormatWholeDisplayTime(const DiagramContent& doc, double femtoseconds) {
     return FormatInt(WholeDisplayUnits(doc, femtoseconds));
 }
 
@@ -64,7 +64,7 @@ void EnableAll(Dialog& dialog, std::initializer_list<int> ids, bool enabled) {
     for (int id : ids) dialog.Enable(id, enabled);
 }
 
-bool NameUsedByOtherWaveform(const CTimingDoc& doc, const std::string& name, const Waveform* self) {
+bool NameUsedByOtherWaveform(const DiagramContent& doc, const std::string& name, const Waveform* self) {
     for (SListNode* n = SFirst(doc.m_waveforms); n; n = n->next) {
         if (!IsWaveformKind(KindOf(n->item)) || n->item == self) continue;
         if (SameName(static_cast<const Waveform*>(n->item)->name, name.c_str())) return true;
@@ -78,7 +78,7 @@ bool CheckNameNotEmpty(const std::string& name) {
     return false;
 }
 
-bool CheckNameFree(const CTimingDoc& doc, const std::string& name, const Waveform* self) {
+bool CheckNameFree(const DiagramContent& doc, const std::string& name, const Waveform* self) {
     if (!NameUsedByOtherWaveform(doc, name, self)) return true;
     ShowCheckMessage("This name is already in use. Choose a different one");
     return false;

@@ -5,17 +5,17 @@
 
 #include "platform/font_colour.h"
 
-class CTimingDoc;
+class DiagramContent;
 class Dialog;
 class LabelTypeChoices;
 
 // "ps", "ns", "us", "ms" or "s": the label of the diagram's display unit.
-const char* DisplayUnitLabel(const CTimingDoc& doc);
+const char* DisplayUnitLabel(const DiagramContent& doc);
 // A time in femtoseconds in display units, written with the program's number format.
-std::string FormatDisplayTime(const CTimingDoc& doc, double femtoseconds);
+std::string FormatDisplayTime(const DiagramContent& doc, double femtoseconds);
 // The same rounded half away from zero to whole units, written with "%d".
-std::string FormatWholeDisplayTime(const CTimingDoc& doc, double femtoseconds);
-int WholeDisplayUnits(const CTimingDoc& doc, double femtoseconds);
+std::string FormatWholeDisplayTime(const DiagramContent& doc, double femtoseconds);
+int WholeDisplayUnits(const DiagramContent& doc, double femtoseconds);
 
 // Fills a label drop list from the choices and selects a position.
 void FillLabelCombo(Dialog& dialog, int comboId, const LabelTypeChoices& choices, int position);
@@ -34,9 +34,9 @@ void EnableAll(Dialog& dialog, std::initializer_list<int> ids, bool enabled);
 
 struct Waveform;
 // Another waveform row (not a ruler or separator, and not self) bearing the name, any case.
-bool NameUsedByOtherWaveform(const CTimingDoc& doc, const std::string& name, const Waveform* self);
+bool NameUsedByOtherWaveform(const DiagramContent& doc, const std::string& name, const Waveform* self);
 // The name checks of the row dialogs: not empty, then not another row's.
 bool CheckNameNotEmpty(const std::string& name);
-bool CheckNameFree(const CTimingDoc& doc, const std::string& name, const Waveform* self);
+bool CheckNameFree(const DiagramContent& doc, const std::string& name, const Waveform* self);
 // A row height: a whole number not 0, and at least 276 mils.
 bool CheckRowHeight(const std::string& heightText);

@@ -7,7 +7,7 @@
 #include "document/app_services.h"
 #include "document/model/records.h"
 #include "document/name_match.h"
-#include "document/timing_doc.h"
+#include "document/diagram_content.h"
 #include "platform/number_format.h"
 
 namespace {
@@ -55,7 +55,7 @@ std::string Cut(const std::string& text, std::size_t capacity) {
 }
 }  // namespace
 
-CGridPropDlg::CGridPropDlg(const CTimingDoc& doc) : Dialog(GridTemplate()), m_doc(doc) {
+CGridPropDlg::CGridPropDlg(const DiagramContent& doc) : Dialog(GridTemplate()), m_doc(doc) {
     using namespace grid_dlg;
     Route(kEndEvent, Notification::kClicked, [this] { OnEndEventClick(); });
     Route(kAllEdges, Notification::kClicked, [this] { OnApplyAllClick(); });
@@ -125,7 +125,7 @@ void CGridPropDlg::OnOK() {
     EndDialog(kIdOk);
 }
 
-bool OpenGridPropDlg(const CTimingDoc& doc, const Waveform* waveform, GridBlock& grid, bool noAllEdges) {
+bool OpenGridPropDlg(const DiagramContent& doc, const Waveform* waveform, GridBlock& grid, bool noAllEdges) {
     CGridPropDlg dlg(doc);
     dlg.m_waveform = waveform;
     dlg.m_fromName = grid.from;

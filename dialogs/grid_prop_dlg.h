@@ -7,7 +7,7 @@
 #include "dialogs/dialog_base.h"
 #include "document/drivers/waveform_dialogs.h"
 
-class CTimingDoc;
+class DiagramContent;
 struct Waveform;
 
 namespace grid_dlg {
@@ -17,7 +17,7 @@ constexpr int kStyle = 1113, kColour = 1116, kFrom = 1114, kTo = 1115, kEnd = 11
 
 class CGridPropDlg : public Dialog {
 public:
-    CGridPropDlg(const CTimingDoc& doc);
+    CGridPropDlg(const DiagramContent& doc);
 
     int m_style = 0;  // the style list's selection
     Colour m_colour = 0;
@@ -43,8 +43,8 @@ protected:
 private:
     void OnApplyAllClick();
     void OnEndEventClick();
-    const CTimingDoc& m_doc;
+    const DiagramContent& m_doc;
 };
 
 // Runs the dialog on a grid; true (and the grid written back) when the user pressed OK.
-bool OpenGridPropDlg(const CTimingDoc& doc, const Waveform* waveform, GridBlock& grid, bool noAllEdges);
+bool OpenGridPropDlg(const DiagramContent& doc, const Waveform* waveform, GridBlock& grid, bool noAllEdges);

@@ -8,7 +8,7 @@
 #include "dialogs/field_number.h"
 #include "document/app_services.h"
 #include "document/model/lookups.h"
-#include "document/timing_doc.h"
+#include "document/diagram_content.h"
 #include "platform/number_format.h"
 
 namespace {
@@ -86,7 +86,7 @@ const DialogTemplate& PrintTemplate() {
 }
 }  // namespace
 
-CPrintOptionsDlg::CPrintOptionsDlg(const CTimingDoc* doc, PrintDialogServices services)
+CPrintOptionsDlg::CPrintOptionsDlg(const DiagramContent* doc, PrintDialogServices services)
     : Dialog(PrintTemplate()), m_doc(doc), m_services(std::move(services)) {
     using namespace print_dlg;
     for (int id : {kRangeAll, kRangeScreen, kRangeTime}) Route(id, Notification::kClicked, [this] { EnableRange(); });

@@ -8,7 +8,7 @@
 
 #include "dialogs/dialog_base.h"
 
-class CTimingDoc;
+class DiagramContent;
 
 namespace print_dlg {
 constexpr int kTemplate = 440;
@@ -49,7 +49,7 @@ struct PrintDialogServices {
 class CPrintOptionsDlg : public Dialog {
 public:
     // doc: the active diagram (waveform names, end time, margins); may be none.
-    CPrintOptionsDlg(const CTimingDoc* doc, PrintDialogServices services);
+    CPrintOptionsDlg(const DiagramContent* doc, PrintDialogServices services);
 
     std::vector<PrinterEntry> m_printers;
     std::string m_printerName;  // the application's printer when the dialog opens
@@ -85,6 +85,6 @@ private:
     void OnPrinterChange();
     void OnPrinterSetup();
     void OnBestScale();
-    const CTimingDoc* m_doc;
+    const DiagramContent* m_doc;
     PrintDialogServices m_services;
 };

@@ -5,7 +5,7 @@
 #include "document/app_services.h"
 #include "document/model/lookups.h"
 #include "document/model/records.h"
-#include "document/timing_doc.h"
+#include "document/diagram_content.h"
 #include "platform/number_format.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "document/app_services.h"
 #include "document/model/records.h"
 #include "document/name_match.h"
-#include "document/timing_doc.h"
+#include "document/diagram_content.h"
 #include "platform/number_format.h"
 
 namespace {
@@ -176,7 +176,7 @@ void TakeInitialUncertainty(const UncertaintyFields& f, double out[4]) {
 bool CheckUncertainties(const RowPropFields& row, const UncertaintyFields& f, const double initial[4]) {
     for (const std::string* text : {&f.m_risingLatest, &f.m_risingEarliest, &f.m_fallingLatest, &f.m_fallingEarliest})
         if (!ValidateNonNegativeNumber(*text, "Uncertainty")) return false;
-    const CTimingDoc* doc = row.m_document;
+    const DiagramContent* doc = row.m_document;
     if (!row.m_waveform || !doc || !SFirst(doc->m_relationships) || !f.m_resetEdgeUncertainty) return true;
     double now[4];
     TakeInitialUncertainty(f, now);

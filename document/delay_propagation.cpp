@@ -137,8 +137,6 @@ void DelayPropagation::MarkVisited(Relationship* r) {
     if (m_delayNetwork) m_delayNetwork->marked.push_back(r);
 }
 
-double CTimingDoc::DisplayUnitFactor() const { return TimeUnitFemtoseconds(m_diagramSettings.displayUnit); }
-
 // ---- propagation ----
 
 double DelayPropagation::PropagateDelay(Relationship* r, int apply, int side, Waveform* override, ListHeader** changed,

@@ -1,6 +1,7 @@
 // View/Show Hidden and View/Show Locked Edges: application-wide display settings that every open
 // diagram follows at its next redraw. Neither changes the diagram itself.
 #include "document/app_services.h"
+#include "document/doc_commands.h"
 #include "document/model/list.h"
 #include "document/model/records.h"
 #include "document/relationship_layout.h"

@@ -1,5 +1,5 @@
 // Smoothing and unsmoothing of edge lists, the shifting of the edge references that follow them,
-// the order of flag rows and the searches of edges by time.
+// and the order of flag rows.
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -188,66 +188,4 @@ void CTimingDoc::NormalizeFlagRows() {
             CopyName(f->hostRow, kept);
         }
     }
-}
-
-// ---- searches by time ----
-
-double CTimingDoc::FindEdgeTimeFrom(const Waveform* w, double time, std::int32_t kind, std::int32_t n) const {
-    if (!w || !w->edges) return 0.0;
-    std::vector<const Edge*> recs;
-    for (const Edge* e : SItems<Edge>(w->edges)) recs.push_back(e);
-    const size_t m = recs.size();
-    auto matches = [&](size_t j) {
-        std::int32_t from = j == 0 ? w->initialState : recs[j - 1]->state;
-        std::int32_t k = TransitionKindOfStates(from, recs[j]->state);
-        if (kind == 2) return true;
-        if (kind == 1) return k == kTransitionRising;
-        return k != kTransitionRising;
-    };
-    double start = GetWaveformStartTime(w);
-    size_t first = 0;
-    while (first < m && !(start > time)) {
-        start += recs[first]->duration;
-        ++first;
-    }
-    // Here `first` is the first record starting after the time (m when none) and `start` its start.
-    if (first < m && !(start > time)) first = m;
-    if (n >= 0) {
-        if (first >= m) return GetEdgeTime(w, kEndOfEdges);
-        std::int32_t counter = 0;
-        double t = start;
-        for (size_t j = first; j < m; ++j) {
-            if (matches(j) && ++counter == n) return t;
-            t += recs[j]->duration;
-        }
-        return t;
-    }
-    // Backwards: from the record before the first one after the time; beyond the last edge the
-    // search starts at the last record.
-    if (first == 0) return 0.0;
-    size_t j = first - 1;
-    double t = start - recs[j]->duration;
-    std::int32_t counter = 0;
-    for (;;) {
-        if (matches(j) && --counter == n) return t;
-        if (j == 0) return t;
-        --j;
-        t -= recs[j]->duration;
-    }
-}
-
-double CTimingDoc::FindNearestEdgeTime(double time, std::int32_t n) const {
-    double best = time;
-    bool found = false;
-    for (void* item : SItems<void>(m_waveforms)) {
-        if (!IsWaveformKind(KindOf(item))) continue;
-        auto* w = static_cast<const Waveform*>(item);
-        if (ListCount(w->edges) == 0) continue;  // a row without edges has no edge to offer
-        double t = FindEdgeTimeFrom(w, time, 2, n);
-        if (!found || std::fabs(t - time) < std::fabs(best - time)) {
-            best = t;
-            found = true;
-        }
-    }
-    return best;
 }

@@ -1,6 +1,6 @@
 #pragma once
-// Edge-time bounds of many transitions at once. Works like CTimingDoc::GetEdgeTimeBound (the same
-// sums in the same order, so the same doubles), from running sums kept per waveform.
+// Edge-time bounds of many transitions at once. Works like DiagramContent::GetEdgeTimeBound (the
+// same sums in the same order, so the same doubles), from running sums kept per waveform.
 //
 // A row's sums (and its records' states and uncertainties) are kept while its edge stamp
 // (Waveform::edgeStamp), its edge list and the list's ends, count, kind and clock offset stay the

@@ -1,51 +1,11 @@
-// Edge timing over the whole document: row lookups, edge-time bounds of relationships, clock
-// regeneration, derived clocks, clock-cycle insertion and copies of waveforms.
+// Edge timing over the whole document: edge-time bounds of relationships, clock regeneration,
+// derived clocks, clock-cycle insertion and copies of waveforms.
 #include <cmath>
 
 #include "document/edge_timing.h"
 #include "document/model/lookups.h"
 #include "document/timing_doc.h"
 #include "platform/number_format.h"
-
-SListNode* CTimingDoc::FindWaveformNode(const char* name, const ListHeader* list) const {
-    for (SListNode* n = SFirst(list ? list : m_waveforms); n; n = n->next)
-        if (NamesEqual(GetObjectNamePtr(static_cast<const void*>(n->item)), name)) return n;
-    return nullptr;
-}
-
-SListNode* CTimingDoc::FindClockDerivedFrom(const char* clockName) const {
-    for (SListNode* n = SFirst(m_waveforms); n; n = n->next) {
-        auto* w = static_cast<Waveform*>(n->item);
-        if (w->kind == kKindClock && NamesEqual(w->sourceClock, clockName)) return n;
-    }
-    return nullptr;
-}
-
-SListNode* CTimingDoc::FindFlagOnRow(const char* rowName) const {
-    for (SListNode* n = SFirst(m_flagEvents); n; n = n->next) {
-        auto* f = static_cast<FlagEvent*>(n->item);
-        if (NamesEqual(f->triggerRow, rowName) || NamesEqual(f->hostRow, rowName)) return n;
-    }
-    return nullptr;
-}
-
-SListNode* CTimingDoc::FindSampleEventOnRow(const char* rowName) const {
-    for (SListNode* n = SFirst(m_sampleEvents); n; n = n->next) {
-        auto* s = static_cast<SampleEvent*>(n->item);
-        if (NamesEqual(s->triggerRow, rowName) || NamesEqual(s->secondRow, rowName)) return n;
-    }
-    return nullptr;
-}
-
-double CTimingDoc::GetEdgeTimeBound(const Waveform* w, std::int32_t transition, int late) const {
-    if (!w) return 0.0;
-    double t = GetEdgeTime(w, transition);
-    const Edge* opened = FindEdgeByIndex(w, NeighbourIndex(transition, 1));
-    if (!opened) return t;
-    bool rising = GetEdgeTransitionKind(w, transition) == kTransitionRising;
-    if (late) return t + GetEdgeUncertainty(w, opened, rising ? kRisingMax : kFallingMax, 0);
-    return t - GetEdgeUncertainty(w, opened, rising ? kRisingMin : kFallingMin, 0);
-}
 
 void CTimingDoc::GetRelationshipEdgeTimes(const Relationship* r, Waveform** ws, Waveform** we, double* ts,
                                           double* te) const {

@@ -8,6 +8,7 @@
 #include "document/app_services.h"
 #include "document/diagram_parameters.h"
 #include "document/dialog_runner.h"
+#include "document/doc_commands.h"
 #include "document/drivers/command_dialogs.h"
 #include "document/design_file.h"
 #include "document/design_file_io.h"

@@ -43,17 +43,6 @@ void DetachWhere(ListHeader* list, ListHeader** out, Pred take) {
 
 }  // namespace
 
-SListNode* CTimingDoc::FindTimeBreakNodeAt(double time, const ListHeader* list) const {
-    for (SListNode* n = SFirst(list ? list : m_timeBreaks); n; n = n->next)
-        if (static_cast<TimeBreak*>(n->item)->time == time) return n;
-    return nullptr;
-}
-
-TimeBreak* CTimingDoc::FindTimeBreakAt(double time) const {
-    SListNode* n = FindTimeBreakNodeAt(time, nullptr);
-    return n ? static_cast<TimeBreak*>(n->item) : nullptr;
-}
-
 void CTimingDoc::RenameReferences(const char* oldName, const char* newName) {
     if (NamesEqual(oldName, newName)) return;
     auto rename = [&](char (&field)[kNameSize]) {

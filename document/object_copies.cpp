@@ -230,39 +230,6 @@ ListHeader* CTimingDoc::CopyGraduationList(const ListHeader* list) const {
     return copy;
 }
 
-void CTimingDoc::CountWaveformKinds(std::int32_t* clocks, std::int32_t* signals, std::int32_t* buses) const {
-    std::int32_t c = 0, s = 0, b = 0;
-    for (void* item : SItems<void>(m_waveforms)) {
-        switch (KindOf(item)) {
-            case kKindClock: ++c; break;
-            case kKindSignal: ++s; break;
-            case kKindBus: ++b; break;
-            default: break;
-        }
-    }
-    if (clocks) *clocks = c;
-    if (signals) *signals = s;
-    if (buses) *buses = b;
-}
-
-SListNode* CTimingDoc::FindClockGridByWaveform(const char* name) const {
-    for (SListNode* n = SFirst(m_waveforms); n; n = n->next) {
-        if (KindOf(n->item) != kKindClock) continue;
-        auto* w = static_cast<Waveform*>(n->item);
-        if (NamesEqual(w->gridStartWaveform, name) || NamesEqual(w->gridEndWaveform, name)) return n;
-    }
-    return nullptr;
-}
-
-SListNode* CTimingDoc::FindRulerByWaveform(const char* name) const {
-    for (SListNode* n = SFirst(m_waveforms); n; n = n->next) {
-        if (KindOf(n->item) != kKindCustomRuler) continue;
-        auto* r = static_cast<CustomRuler*>(n->item);
-        if (NamesEqual(r->startWaveform, name) || NamesEqual(r->endWaveform, name)) return n;
-    }
-    return nullptr;
-}
-
 // ---- graduations ----
 
 void SetGraduationText(RulerGraduation* g, const char* text) { SetHeapText(&g->text, text); }

@@ -8,6 +8,7 @@
 #include "document/delay_propagation.h"
 #include "document/design_files.h"
 #include "document/diagram_parameters.h"
+#include "document/doc_commands.h"
 #include "document/model/list.h"
 #include "document/model/records.h"
 #include "document/relationship_layout.h"

@@ -1,7 +1,7 @@
 #pragma once
-// CTimingDoc: the document of one timing diagram. It owns the diagram's object lists, its own
-// settings block, its clipboard picture options, the action history, the defaults of the Contact
-// Bounce and Clock Cycles dialogs, and the save point that decides whether it is modified.
+// CTimingDoc: the document of one timing diagram: its contents (DiagramContent, whose lists it
+// owns), the action history, the defaults of the Contact Bounce and Clock Cycles dialogs, and the
+// save point that decides whether it is modified.
 //
 // Its members are grouped by area below; each section names the source files that define them.
 // What the document does with its data lives here; what acts on it from outside has its own
@@ -15,12 +15,10 @@
 #include <vector>
 
 #include "document/design_file.h"
-#include "document/diagram_settings.h"
+#include "document/diagram_content.h"
 #include "document/diagram_view_sink.h"
 #include "document/edit_changes.h"
 #include "platform/doc_view.h"
-#include "platform/number_format.h"
-#include "settings/clipboard_options.h"
 
 struct ListHeader;
 struct SListNode;
@@ -47,36 +45,7 @@ class DesignFiles;
 class ClipboardTransfer;
 class RelationshipLayout;
 
-// Command ids of the document's commands.
-namespace doc_cmd {
-constexpr int kEditRedo = 57644;
-constexpr int kEditUndo = 32856;
-constexpr int kEditRepeat = 57640;
-constexpr int kViewFullView = 32773;
-constexpr int kViewGrow = 32772;
-constexpr int kViewShrink = 32771;
-constexpr int kViewRangeView = 32774;
-constexpr int kViewShowHidden = 32833;
-constexpr int kViewShowLockedEdges = 32849;
-constexpr int kUnhideAllWaveforms = 32828;
-constexpr int kEditSearchReplaceWaveformName = 32836;
-constexpr int kRefresh = 32850;
-constexpr int kFileSave = 57603;
-constexpr int kFileSaveAs = 57604;
-constexpr int kFileClose = 57602;
-constexpr int kOptionsAutobackup = 32795;
-constexpr int kFileDiagramProperties = 32870;
-constexpr int kExportTdml = 32854;
-constexpr int kAddVariable = 32807;  // toolbar button whose image a new document puts back
-}  // namespace doc_cmd
-
-constexpr int kAddVariableBitmap = 346;
-
-// Zoom limits of Grow and Shrink.
-constexpr double kMinZoom = 0.001;
-constexpr double kMaxZoom = 128.0;
-
-class CTimingDoc : public Document {
+class CTimingDoc : public Document, public DiagramContent {
 public:
     // =========================================================================================
     // Construction and destruction (timing_doc.cpp)
@@ -88,20 +57,10 @@ public:
     // =========================================================================================
     // Members, in order (timing_doc.cpp initialises every one)
     // =========================================================================================
+    // The diagram's lists, settings block, clipboard options and number format are DiagramContent's.
     CVarDoc* m_pVarDoc = nullptr;  // the parameters spreadsheet showing this diagram, none while closed
-    DiagramSettings m_diagramSettings;
-    ClipboardOptions m_clipboardOptions;
-    NumberFormat m_numberFormat;  // how its values are shown: the settings' "Number of Decimals"
-    ListHeader* m_annotations = nullptr;    // Annotation; none until the first one
-    ListHeader* m_relationships = nullptr;  // Relationship; none until the first one
-    ListHeader* m_waveforms = nullptr;      // Waveform, CustomRuler, WaveformSeparator in display order; never none
-    ListHeader* m_sampleEvents = nullptr;
-    ListHeader* m_flagEvents = nullptr;
-    ListHeader* m_drawings = nullptr;
-    ListHeader* m_timeBreaks = nullptr;     // TimeBreak
     DListNode* m_currentAction = nullptr;   // history node of the last performed action; none when none
     ListHeader* m_history = nullptr;        // doubly linked EditAction records; none until the first
-    ListHeader* m_parameters = nullptr;     // doubly linked Parameter records; none until the first
     // Last values of the Contact Bounce dialog.
     std::int32_t m_bouncePeaks = 3;
     double m_bounceTime = 0.0;         // femtoseconds; 10 display units after construction
@@ -194,9 +153,6 @@ public:
     void AssignCustomRuler(CustomRuler* dst, const CustomRuler* src);
     Annotation* CopyAnnotation(const Annotation* src);  // the copy gets a free id of this document
     ListHeader* CopyGraduationList(const ListHeader* graduations) const;
-    void CountWaveformKinds(std::int32_t* clocks, std::int32_t* signals, std::int32_t* buses) const;
-    SListNode* FindClockGridByWaveform(const char* name) const;
-    SListNode* FindRulerByWaveform(const char* name) const;
     // What FindWaveformByName and FindRelationshipByName find in the document's lists, through
     // indexes kept over them (list_name_index.cpp).
     SListNode* FindRowByName(const char* name);
@@ -370,13 +326,6 @@ public:
     // edge_timing.h)
     // =========================================================================================
     void RegenerateClockEdges();
-    // The item of that name: separators and rulers by their own names, waveforms by theirs.
-    SListNode* FindWaveformNode(const char* name, const ListHeader* list = nullptr) const;
-    SListNode* FindClockDerivedFrom(const char* clockName) const;
-    SListNode* FindFlagOnRow(const char* rowName) const;
-    SListNode* FindSampleEventOnRow(const char* rowName) const;
-    // The transition's time widened by its uncertainty: the latest when late, else the earliest.
-    double GetEdgeTimeBound(const Waveform* w, std::int32_t transition, int late) const;
     void GetRelationshipEdgeTimes(const Relationship* r, Waveform** ws, Waveform** we, double* ts, double* te) const;
     void GetRelationshipEdgeTimeRanges(const Relationship* r, Waveform** ws, Waveform** we, double* startEarliest,
                                        double* startLatest, double* endEarliest, double* endLatest) const;
@@ -392,10 +341,6 @@ public:
     void ShiftEdgeReferences(const Waveform* w, std::int32_t index, std::int32_t count);
     void NormalizeFlagRows();
     Waveform* CopyWaveform(const Waveform* w, int withEdges) const;  // none when memory runs out
-    // kind 0 falling, 1 rising, 2 any; the n-th such edge after (n > 0) or before (n < 0) time.
-    double FindEdgeTimeFrom(const Waveform* w, double time, std::int32_t kind, std::int32_t n) const;
-    double FindNearestEdgeTime(double time, std::int32_t n) const;
-    double DisplayUnitFactor() const;  // femtoseconds of the display unit
 
 private:
     void SmoothRecords(Waveform* w);
@@ -459,8 +404,6 @@ public:
     // =========================================================================================
     // (name_references.cpp) Detached objects go into lists that the caller (an edit action) owns
     // until a restore takes them back; each restore frees the list itself.
-    SListNode* FindTimeBreakNodeAt(double time, const ListHeader* list = nullptr) const;
-    TimeBreak* FindTimeBreakAt(double time) const;
     void RenameReferences(const char* oldName, const char* newName);
     void DetachEdgeReferences(ListHeader** list, const char* rowName, std::int32_t transition);
     ListHeader* DetachReferencesOfMergedStates(const Waveform* w, std::int32_t record);
@@ -518,9 +461,5 @@ private:
     bool m_modifiedOutsideHistory = false;
 };
 
-// Lengths in hundredths of a millimetre to and from the unit of lengths shown in dialogs
-// (mils when the "System Unit" setting is on, else millimetres).
-std::int32_t HimetricToSystemUnits(std::int32_t value);
 // Clears the hidden flag of every signal, clock and bus (rulers and separators keep theirs).
 void UnhideAllWaveforms(CTimingDoc& doc);
-std::int32_t SystemUnitsToHimetric(std::int32_t value);

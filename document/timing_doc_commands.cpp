@@ -3,6 +3,7 @@
 
 #include "document/design_files.h"
 #include "document/dialog_runner.h"
+#include "document/doc_commands.h"
 #include "document/drivers/command_dialogs.h"
 #include "document/drivers/diagram_dialogs.h"
 #include "document/timing_doc.h"

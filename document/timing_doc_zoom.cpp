@@ -1,4 +1,4 @@
-// The zoom commands and the conversion of lengths to the unit shown in dialogs.
+// The zoom commands.
 #include <algorithm>
 #include <string>
 
@@ -16,6 +16,9 @@ namespace {
 constexpr double kMmPerUnit = 0.8;
 // The full view leaves this much room (fs) after the end of the diagram.
 constexpr double kFullViewMargin = 40000000.0;
+// Zoom limits of Grow and Shrink.
+constexpr double kMinZoom = 0.001;
+constexpr double kMaxZoom = 128.0;
 
 int FirstViewWidthMm(const CTimingDoc& doc) {
     const DiagramViewSink* view = doc.GetFirstDiagramView();
@@ -90,14 +93,4 @@ void CTimingDoc::ZoomToRange(double start, double end) {
         if (DiagramViewSink* view = GetFirstDiagramView()) view->RefreshLayout();
     }
     ScrollAllViews(RoundToInt(start), true);
-}
-
-std::int32_t HimetricToSystemUnits(std::int32_t value) {
-    if (App().Settings().SystemUnit) return RoundToInt(value * 10 * 0.03937007874015748);
-    return value / 100;  // whole millimetres, the fraction dropped
-}
-
-std::int32_t SystemUnitsToHimetric(std::int32_t value) {
-    if (App().Settings().SystemUnit) return RoundToInt(value * 2.54);
-    return value * 100;
 }

@@ -101,7 +101,7 @@ PictureDialogShow& InstalledDialog() {
 
 void SetPictureDialog(PictureDialogShow show) { InstalledDialog() = std::move(show); }
 
-bool ShowPictureDialog(const CTimingDoc& doc, ScreenPpi ppi, CopyToClipboardFields& fields) {
+bool ShowPictureDialog(const DiagramContent& doc, ScreenPpi ppi, CopyToClipboardFields& fields) {
     return InstalledDialog() && InstalledDialog()(doc, ppi, fields);
 }
 

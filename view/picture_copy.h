@@ -10,6 +10,7 @@
 #include "view/picture_render.h"
 
 class CTimingDoc;
+class DiagramContent;
 
 namespace view {
 
@@ -27,9 +28,9 @@ using PictureProducer = std::function<bool(const PictureGeometry&)>;
 
 // The Copy to Clipboard dialog as the program shows it, on the fields' values; true on OK with
 // the values typed. The program installs it; without one the dialog answers Cancel.
-using PictureDialogShow = std::function<bool(const CTimingDoc& doc, ScreenPpi ppi, CopyToClipboardFields& fields)>;
+using PictureDialogShow = std::function<bool(const DiagramContent& doc, ScreenPpi ppi, CopyToClipboardFields& fields)>;
 void SetPictureDialog(PictureDialogShow show);
-bool ShowPictureDialog(const CTimingDoc& doc, ScreenPpi ppi, CopyToClipboardFields& fields);
+bool ShowPictureDialog(const DiagramContent& doc, ScreenPpi ppi, CopyToClipboardFields& fields);
 
 // The dialog's captions.
 constexpr char kCopyPictureCaption[] = "Copy to ClipBoard";

@@ -2,16 +2,16 @@
 
 #include "document/model/lookups.h"
 #include "document/model/records.h"
-#include "document/timing_doc.h"
+#include "document/diagram_content.h"
 #include "platform/message_service.h"
 #include "platform/number_format.h"
 
-Waveform* RowNamed(const CTimingDoc& doc, const char* name) {
+Waveform* RowNamed(const DiagramContent& doc, const char* name) {
     SListNode* n = name && name[0] ? FindWaveformByName(name, doc.m_waveforms) : nullptr;
     return n ? static_cast<Waveform*>(n->item) : nullptr;
 }
 
-std::string WholeUnits(const CTimingDoc& doc, double femtoseconds) {
+std::string WholeUnits(const DiagramContent& doc, double femtoseconds) {
     return FormatInt(RoundToInt(femtoseconds / doc.DisplayUnitFactor()));
 }
 

@@ -5,13 +5,13 @@
 #include "document/model/list.h"
 #include "document/name_match.h"
 
-class CTimingDoc;
+class DiagramContent;
 struct Waveform;
 
 // The waveform row of that name; none for an empty name or a row that is gone.
-Waveform* RowNamed(const CTimingDoc& doc, const char* name);
+Waveform* RowNamed(const DiagramContent& doc, const char* name);
 // A time in whole display units (half away from zero), as "%d".
-std::string WholeUnits(const CTimingDoc& doc, double femtoseconds);
+std::string WholeUnits(const DiagramContent& doc, double femtoseconds);
 // "This name is already in use. Choose a different one" under "Error found".
 void ShowNameInUse();
 

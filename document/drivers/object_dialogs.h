@@ -9,6 +9,7 @@
 #include "platform/font_colour.h"
 
 class CTimingDoc;
+class DiagramContent;
 struct Annotation;
 struct CustomRuler;
 struct FlagEvent;
@@ -80,7 +81,7 @@ struct AnnotationPropFields {
 };
 
 struct CustomRulerPropFields {
-    CTimingDoc* m_document = nullptr;
+    DiagramContent* m_document = nullptr;
     int m_gridStyle = 0;
     Colour m_gridColour = 0;
     Colour m_barColour = 0;
@@ -111,7 +112,7 @@ struct CustomRulerPropFields {
 };
 
 struct GraduationPropFields {
-    CTimingDoc* m_document = nullptr;
+    DiagramContent* m_document = nullptr;
     int m_labelIndex = -1;
     int m_labelPosition = -1;  // 0 Boundary, 1 Center, 2 Default
     std::string m_labelText;

@@ -7,6 +7,7 @@
 #include "document/drivers/object_drivers.h"
 #include "document/model/records.h"
 #include "document/object_copies.h"
+#include "document/system_units.h"
 #include "document/timing_doc.h"
 #include "platform/number_format.h"
 

@@ -1,12 +1,11 @@
 #pragma once
 // How a property driver runs its dialog: made by its template, filled, run through the dialog
 // runner (Apply, when the dialog has one, calls apply while it stays open), every view
-// invalidated, and apply once more when it ends with OK.
+// invalidated, and apply once more when it ends with OK. Doc is the document (CTimingDoc).
 #include "document/dialog_runner.h"
-#include "document/timing_doc.h"
 
-template <class Fields, class Fill, class Apply>
-void RunPropertyDialog(CTimingDoc& doc, int templateId, Fill fill, Apply apply, bool hasApply = true) {
+template <class Fields, class Doc, class Fill, class Apply>
+void RunPropertyDialog(Doc& doc, int templateId, Fill fill, Apply apply, bool hasApply = true) {
     auto dialog = Dialogs().Make<Fields>(templateId);
     if (!dialog) return;
     Fields& fields = *dialog.fields;

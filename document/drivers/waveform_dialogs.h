@@ -8,6 +8,7 @@
 #include "platform/font_colour.h"
 
 class CTimingDoc;
+class DiagramContent;
 struct SListNode;
 struct Waveform;
 
@@ -42,7 +43,7 @@ void WriteGridBlock(const GridBlock& g, Waveform& w);
 
 // What the three row dialogs share.
 struct RowPropFields {
-    CTimingDoc* m_document = nullptr;
+    DiagramContent* m_document = nullptr;
     Waveform* m_waveform = nullptr;  // the row edited; none for a new one
     std::string m_name;
     std::string m_heightText;  // in the system unit

@@ -9,6 +9,7 @@
 #include "document/expression_evaluator.h"
 #include "document/model/records.h"
 #include "document/name_match.h"
+#include "document/system_units.h"
 #include "document/timing_doc.h"
 #include "platform/message_service.h"
 #include "platform/number_format.h"

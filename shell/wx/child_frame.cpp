@@ -6,8 +6,9 @@
 #include <wx/accel.h>
 #include <wx/splitter.h>
 
+#include "document/diagram_content.h"
+#include "document/doc_commands.h"
 #include "platform/doc_view.h"
-#include "document/timing_doc.h"
 #include "platform/wx/doc_view_wx.h"
 #include "shell/log_document.h"
 #include "settings/settings_store.h"
@@ -172,7 +173,7 @@ void CChildFrame::SavePlacement() {
 
 void CChildFrame::SavePlacementOnClose(int childFrameCount) {
     if (wxGetApp().PlacementSaveOff()) return;
-    if (dynamic_cast<CTimingDoc*>(m_doc) && childFrameCount != 1) return;
+    if (dynamic_cast<DiagramContent*>(m_doc) && childFrameCount != 1) return;
     SavePlacement();
 }
 
@@ -191,7 +192,7 @@ void CChildFrame::OnClose(wxCloseEvent& event) {
 void CChildFrame::OnSize(wxSizeEvent& event) {
     event.Skip();
     // The last size of a diagram window is kept even while other windows are open.
-    if (m_doc && dynamic_cast<CTimingDoc*>(m_doc) && IsShownOnScreen()) {
+    if (m_doc && dynamic_cast<DiagramContent*>(m_doc) && IsShownOnScreen()) {
         static wxRect last;
         const wxRect now = GetRect();
         if (now != last && !wxGetApp().PlacementSaveOff()) {

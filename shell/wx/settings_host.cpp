@@ -1,7 +1,7 @@
 #include "shell/wx/settings_host.h"
 
 #include "dialogs/wx/settings_window.h"
-#include "document/timing_doc.h"
+#include "document/diagram_content.h"
 #include "platform/doc_view.h"
 #include "shell/wx/main_frame.h"
 #include "shell/wx/velmora_app.h"
@@ -12,12 +12,12 @@ void MainFrameSettingsHost::ApplySettingsToAllDiagrams() { m_frame.ApplySettings
 
 void MainFrameSettingsHost::ApplyNumberFormatToAllDiagrams(NumberFormat format) {
     for (Document* doc : wxGetApp().Documents())
-        if (auto* diagram = dynamic_cast<CTimingDoc*>(doc)) diagram->m_numberFormat = format;
+        if (auto* diagram = dynamic_cast<DiagramContent*>(doc)) diagram->m_numberFormat = format;
 }
 
 void MainFrameSettingsHost::RefreshDiagramViews() {
     for (Document* doc : wxGetApp().Documents())
-        if (auto* diagram = dynamic_cast<CTimingDoc*>(doc)) diagram->UpdateAllViews(nullptr);
+        if (dynamic_cast<DiagramContent*>(doc)) doc->UpdateAllViews(nullptr);
 }
 
 void MainFrameSettingsHost::SetAutoBackupTimer(bool keepMarks) { m_frame.SetAutoBackupTimer(keepMarks); }

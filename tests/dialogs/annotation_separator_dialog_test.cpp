@@ -8,6 +8,7 @@
 #include "document/app_services.h"
 #include "document/drivers/object_drivers.h"
 #include "document/model/row_heights.h"
+#include "document/system_units.h"
 #include "tests/dialogs/dialog_fixture.h"
 
 namespace {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "document/doc_commands.h"
 #include "document/model/list.h"
 #include "document/model/records.h"
 #include "document/scripted_app_services.h"

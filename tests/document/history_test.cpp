@@ -6,6 +6,7 @@
 #include <string>
 
 #include "document/action_history.h"
+#include "document/doc_commands.h"
 #include "document/model/lookups.h"
 #include "document/model/unique_names.h"
 #include "platform/trace.h"

@@ -1,9 +1,11 @@
 // Zoom commands and the conversion of lengths to the unit shown in dialogs.
 #include <gtest/gtest.h>
 
+#include "document/doc_commands.h"
 #include "document/drivers/command_dialogs.h"
 #include "document/scripted_app_services.h"
 #include "document/scripted_dialog_runner.h"
+#include "document/system_units.h"
 #include "document/timing_doc.h"
 #include "fake_diagram_view.h"
 

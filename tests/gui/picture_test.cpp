@@ -105,7 +105,7 @@ protected:
         App().Settings() = SettingsRecord();
         shots = std::getenv("VELMORA_SHOTS") ? std::getenv("VELMORA_SHOTS") : "";
         // The dialog answers OK with what the test puts in.
-        view::SetPictureDialog([this](const CTimingDoc&, ScreenPpi, CopyToClipboardFields& f) {
+        view::SetPictureDialog([this](const DiagramContent&, ScreenPpi, CopyToClipboardFields& f) {
             ++dialogs;
             edit(f);
             return true;

@@ -8,6 +8,7 @@
 #include "document/drivers/waveform_drivers.h"
 #include "document/model/records.h"
 #include "document/model/unique_names.h"
+#include "document/system_units.h"
 #include "document/timing_doc.h"
 #include "platform/number_format.h"
 

@@ -5,7 +5,7 @@
 
 #include "document/model/list.h"
 #include "document/model/lookups.h"
-#include "document/timing_doc.h"
+#include "document/diagram_content.h"
 #include "platform/trace.h"
 #include "view/interaction/view_interaction.h"
 #include "view/timing_view.h"
@@ -89,7 +89,7 @@ void ViewInteraction::MoveFeedback(MouseFlags flags) {
             m_hoverEdgeTime = SnapTime(m_edgeDrag.EdgeTimeNow());
             for (Waveform* w : m_edgeDrag.LastMoved()) m_view.RowTimesChanged(w);
             m_host.RepaintRows(m_edgeDrag.LastMoved());
-            if (m_doc.m_diagramSettings.markedWaveform[0]) {
+            if (m_content.m_diagramSettings.markedWaveform[0]) {
                 const DevPoint p = ToClient(m_edgeDrag.EdgeTimeNow(), m_mouse.depth);
                 m_host.WarpPointer(p.x, m_hoverY);
             }

@@ -5,7 +5,6 @@
 
 #include "document/model/list.h"
 #include "document/model/row_heights.h"
-#include "document/timing_doc.h"
 #include "view/commands/context_commands.h"
 #include "view/interaction/view_interaction.h"
 #include "view/timing_view.h"

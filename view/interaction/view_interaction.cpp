@@ -30,7 +30,7 @@ LPoint P(double x, double y) { return {RoundHalf(x), RoundHalf(y)}; }
 bool FocusTraceOn() { return g_focusTrace; }
 
 ViewInteraction::ViewInteraction(CTimingView& view, CTimingDoc& doc, ViewHost& host)
-    : m_view(view), m_doc(doc), m_host(host), m_edit(std::make_unique<EditCommands>(view, doc, *this)),
+    : m_view(view), m_doc(doc), m_content(doc), m_host(host), m_edit(std::make_unique<EditCommands>(view, doc, *this)),
       m_context(std::make_unique<ContextCommands>(view, doc)) {}
 
 ViewInteraction::~ViewInteraction() {

@@ -16,6 +16,7 @@
 #include "view/timing_view.h"
 
 class CTimingDoc;
+class DiagramContent;
 
 namespace view {
 
@@ -236,6 +237,7 @@ private:
 
     CTimingView& m_view;
     CTimingDoc& m_doc;
+    DiagramContent& m_content;  // the same document, for what reads only its lists and settings
     ViewHost& m_host;
     FeedbackSet m_feedback;
     EdgeDrag m_edgeDrag;
