@@ -9,15 +9,17 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <set>
 #include <map>
 #include <memory>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "bench/generated_diagram.h"
 #include "dialogs/param_sheet.h"
 #include "document/action_history.h"
+#include "document/commit.h"
 #include "document/drivers/waveform_drivers.h"
 #include "document/edge_timing.h"
 #include "document/expression_evaluator.h"
@@ -27,8 +29,6 @@
 #include "document/object_copies.h"
 #include "document/scripted_dialog_runner.h"
 #include "document/timing_doc.h"
-
-#include "bench/generated_diagram.h"
 
 namespace {
 
@@ -99,7 +99,7 @@ void DelayEdit(benchmark::State& state) {
             break;
         }
         phases.Mark("check");
-        d.RecordAction(kActEditRelationship, kActEditRelationship + 1, edited, g.editedDelay, 0, 0, 0.0, 0.0);
+        Commit(d).Stage(EditRequest(kActEditRelationship).Target(edited).WithLive(g.editedDelay)).Push();
         phases.Mark("action");
     }
     phases.Report(state);

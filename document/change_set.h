@@ -16,7 +16,16 @@ struct ChangeSet {
     std::vector<const Waveform*> rows;
     // The relationships and sample events whose ends or host row moved.
     std::vector<const void*> moved;
+    // No action ran: nothing was recorded, undone or redone.
+    bool nothing = false;
 };
+
+// The change set of an edit that changed nothing.
+inline ChangeSet NoChange() {
+    ChangeSet change;
+    change.nothing = true;
+    return change;
+}
 
 // The change set of the action being run, from what it reported while it ran.
 ChangeSet ChangeSetOf(const EditChanges& changes, const ListHeader* waveforms);

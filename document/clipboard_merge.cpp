@@ -13,6 +13,7 @@
 
 #include "document/action_history.h"
 #include "document/app_services.h"
+#include "document/commit.h"
 #include "document/design_file.h"
 #include "document/design_file_io.h"
 #include "document/load_save.h"
@@ -108,7 +109,7 @@ void CTimingDoc::CutSelection(ListHeader** selection) {
     ListHeader* names = SelectionToNameList(selection ? *selection : nullptr, &content);
     // The objects go only once they are safe in the temporary file.
     if (SaveToTempFile(names))
-        RecordAction(kActCut, kActCut + 1, names, nullptr, content, 0, 0.0, 0.0);
+        Commit(*this).Stage(EditRequest(kActCut).TargetList(PayloadKind::kSimpleList, names).Numbers(content)).Push();
     else
         FreeSimpleList(names);
     if (selection && *selection) {
@@ -129,14 +130,14 @@ void CTimingDoc::Paste(double x, double y) {
     const std::string path = TempDesignPath();
     // Nothing to paste (no copy yet, or the file went): nothing is recorded.
     if (!CanReadForMerge(path)) return;
-    RecordAction(kActPaste, kActPaste + 1, const_cast<char*>(path.c_str()), nullptr, 0, 0, x, y);
+    Commit(*this).Stage(EditRequest(kActPaste).TargetName(path.c_str()).Times(x, y)).Push();
 }
 
 void CTimingDoc::MergeDiagrams() {
     std::string path;
     if (!App().AskFileName(true, App().GetLastFolder(), "Design File", "vld", path)) return;
     if (!CanReadForMerge(path)) return;
-    RecordAction(kActMerge, kActMerge + 1, const_cast<char*>(path.c_str()), nullptr, 0, 0, 0.0, 0.0);
+    Commit(*this).Stage(EditRequest(kActMerge).TargetName(path.c_str())).Push();
 }
 
 // ---- removal and restoration of named objects (cut, and the deletion of several objects) ----
