@@ -10,6 +10,7 @@
 #include "bench/design_rows.h"
 #include "document/design_file.h"
 #include "document/design_file_io.h"
+#include "document/design_files.h"
 #include "document/model/records.h"
 #include "document/timing_doc.h"
 
@@ -53,7 +54,7 @@ void BM_SaveDesign(benchmark::State& state) {
     FillDocument(doc, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     const std::string path = BenchPath();
     for (auto _ : state)
-        if (!doc.StoreDesign(path)) state.SkipWithError("save failed");
+        if (!doc.Files().StoreDesign(path)) state.SkipWithError("save failed");
     std::remove(path.c_str());
 }
 
@@ -62,7 +63,7 @@ void BM_SaveDesign(benchmark::State& state) {
 void TimeOpening(benchmark::State& state, const std::string& path) {
     for (auto _ : state) {
         auto* doc = new CTimingDoc;
-        if (!doc->LoadDesign(path)) state.SkipWithError("open failed");
+        if (!doc->Files().LoadDesign(path)) state.SkipWithError("open failed");
         benchmark::DoNotOptimize(doc->m_waveforms);
         state.PauseTiming();
         delete doc;
@@ -78,7 +79,7 @@ void BM_OpenDesign(benchmark::State& state) {
     {
         CTimingDoc doc;
         FillDocument(doc, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
-        doc.StoreDesign(path);
+        doc.Files().StoreDesign(path);
     }
     TimeOpening(state, path);
 }
@@ -95,7 +96,7 @@ void BM_OpenManyAnnotations(benchmark::State& state) {
             a->x = 1000.0 * i;
             ListAppend(doc.m_annotations, a);
         }
-        doc.StoreDesign(path);
+        doc.Files().StoreDesign(path);
     }
     TimeOpening(state, path);
 }
@@ -117,7 +118,7 @@ void BM_OpenManyOldRelationships(benchmark::State& state) {
             r->valueExpr = CopyHeapText("[1, 2]");
             ListAppend(doc.m_relationships, r);
         }
-        doc.StoreDesign(path);
+        doc.Files().StoreDesign(path);
     }
     TimeOpening(state, path);
 }

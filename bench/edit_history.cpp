@@ -7,6 +7,7 @@
 #include "document/edge_timing.h"
 #include "document/model/list.h"
 #include "document/model/records.h"
+#include "document/relationship_layout.h"
 #include "document/timing_doc.h"
 
 namespace {
@@ -32,7 +33,7 @@ struct Rows {
             RenumberEdges(w);
             ListAppend(doc.m_waveforms, w);
         }
-        doc.RecalcLayout(1);
+        doc.Layout().RecalcLayout(1);
     }
     Waveform* Row(int r) { return static_cast<Waveform*>(doc.FindWaveformNode(("S" + std::to_string(r)).c_str())->item); }
 };

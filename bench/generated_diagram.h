@@ -13,11 +13,14 @@
 #include <string>
 #include <vector>
 
+#include "document/delay_propagation.h"
+#include "document/diagram_parameters.h"
 #include "document/edge_timing.h"
 #include "document/expression_evaluator.h"
 #include "document/model/list.h"
 #include "document/model/lookups.h"
 #include "document/model/records.h"
+#include "document/relationship_layout.h"
 #include "document/timing_doc.h"
 
 namespace generated {
@@ -128,7 +131,7 @@ struct Diagram {
             CopyName(a->anchorRow, signals[static_cast<size_t>(i) % signals.size()]->name);
             a->anchorDistance = 100;
         }
-        d.PropagateAllDelays();
+        d.Delays().PropagateAllDelays();
         // Random ends make some delays contradict others: give each delay that does not hold the
         // value it measures now, so that the diagram is consistent like a real one.
         for (Relationship* r : SItems<Relationship>(d.m_relationships)) {
@@ -136,7 +139,7 @@ struct Diagram {
             Waveform* a = Row(r->startRow);
             Waveform* b = Row(r->endRow);
             double mn = 0, mx = 0;
-            d.EvaluateParameterValue(r->valueExpr, &mn, &mx);
+            d.Parameters().EvaluateParameterValue(r->valueExpr, &mn, &mx);
             double measured = Units(b, r->endEdge) - Units(a, r->startEdge);
             if (std::fabs(measured - mn) * kUnit > 1.0) {
                 char text[32];
@@ -149,7 +152,7 @@ struct Diagram {
             if (r->relKind != kRelDelay || r->name[0] != 'D') continue;
             std::string base = r->valueExpr;
             SetHeapText(&r->valueExpr, (base + " + 1").c_str());
-            bool ok = d.CheckDelayApplies(r, 1, 0);
+            bool ok = d.Delays().CheckDelayApplies(r, 1, 0);
             SetHeapText(&r->valueExpr, base.c_str());
             if (ok) {
                 editedDelay = r;
@@ -157,7 +160,7 @@ struct Diagram {
             }
         }
         ValueDelaysByEditedSubtree(relationships - made);
-        d.RecalcLayout(1);
+        d.Layout().RecalcLayout(1);
     }
 
     // The parameters under the edited one (itself included), by their place in the tree.
@@ -176,7 +179,7 @@ struct Diagram {
         CTimingDoc& d = *doc;
         auto valueOf = [&](const std::string& name) {
             double mn = 0, mx = 0;
-            d.EvaluateParameterValue(name.c_str(), &mn, &mx);
+            d.Parameters().EvaluateParameterValue(name.c_str(), &mn, &mx);
             return mn;
         };
         for (Relationship* r : SItems<Relationship>(d.m_relationships)) {
@@ -208,7 +211,7 @@ struct Diagram {
                         if (Units(b, tb) - Units(a, ta) != v) continue;
                         Relationship* r = AddRel(Name("DP", param).c_str(), kRelDelay, a, ta, b, tb, v);
                         SetHeapText(&r->valueExpr, (name + " + 1").c_str());
-                        const bool grows = d.CheckDelayApplies(r, 1, 0);
+                        const bool grows = d.Delays().CheckDelayApplies(r, 1, 0);
                         SetHeapText(&r->valueExpr, name.c_str());
                         if (grows) {
                             made = r;

@@ -23,6 +23,7 @@
 #include <wx/init.h>
 
 #include "bench/design_rows.h"
+#include "document/design_files.h"
 #include "document/model/list.h"
 #include "document/model/records.h"
 #include "document/timing_doc.h"
@@ -44,7 +45,7 @@ bool WriteDesignFile(const std::string& path) {
         CTimingDoc doc;
         doc.m_diagramSettings.endOfDiagram = 12000.0 * kEdgesPerRow;
         AppendDesignRows(doc.m_waveforms, kRows, kEdgesPerRow);
-        _exit(doc.StoreDesign(path) ? 0 : 1);
+        _exit(doc.Files().StoreDesign(path) ? 0 : 1);
     }
     int status = 0;
     return waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
@@ -88,7 +89,7 @@ bool Open(Opened& o) {
     auto t = Clock::now();
     o.doc = std::make_unique<CTimingDoc>();
     o.doc->OnNewDocument();
-    if (!o.doc->OnOpenDocument(g_path)) return false;
+    if (!o.doc->Files().OnOpenDocument(g_path)) return false;
     o.readMs = ms(t);
     t = Clock::now();
     o.frame = new wxFrame(nullptr, wxID_ANY, "bench");

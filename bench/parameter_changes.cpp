@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "document/diagram_parameters.h"
 #include "document/expression_evaluator.h"
 #include "document/model/list.h"
 #include "document/model/records.h"
@@ -29,8 +30,8 @@ void BM_ChangeParameterWithDependants(benchmark::State& state) {
     FillChain(doc, static_cast<int>(state.range(0)));
     int value = 1;
     for (auto _ : state) {
-        ListHeader* dependants = doc.SetParameterExpression("P0", std::to_string(++value % 7).c_str());
-        benchmark::DoNotOptimize(doc.ReevaluateParameters(dependants));
+        ListHeader* dependants = doc.Parameters().SetParameterExpression("P0", std::to_string(++value % 7).c_str());
+        benchmark::DoNotOptimize(doc.Parameters().ReevaluateParameters(dependants));
         DListDestroy(dependants, kDestroyForward, nullptr);
     }
 }

@@ -7,10 +7,14 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/display_main.h"
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -149,8 +153,73 @@ void BM_EncodePngLarge(benchmark::State& state) {
     state.counters["png_bytes"] = static_cast<double>(bytes);
 }
 
+// The same rows as WaveJSON for the open-source waveform renderer's command-line tool: one
+// character per half cycle, sampled in its middle, each row's shift as a negative phase.
+std::string RowsAsWaveJson(const CTimingDoc& doc, int cycles) {
+    const double slot = kCycleNs / 2 * 1e6;
+    std::string json = "{\"signal\": [";
+    int r = 0;
+    for (const SListNode* n = SFirst(doc.m_waveforms); n; n = n->next, ++r) {
+        const auto* w = static_cast<const Waveform*>(n->item);
+        const double shift = (r % 7) * 1e6;
+        std::string wave;
+        const SListNode* e = SFirst(w->edges);
+        double end = e ? static_cast<const Edge*>(e->item)->duration : 0.0;
+        for (int i = 0; i < 2 * cycles; ++i) {
+            const double t = shift + (i + 0.5) * slot;
+            while (e && e->next && t >= end) {
+                e = e->next;
+                end += static_cast<const Edge*>(e->item)->duration;
+            }
+            const int state = e ? static_cast<const Edge*>(e->item)->state : w->initialState;
+            wave += state == kStateHigh ? '1' : '0';
+        }
+        json += std::string(r ? ", " : "") + "{\"name\": \"" + w->name + "\", \"wave\": \"" + wave +
+                "\", \"phase\": " + std::to_string(-(r % 7) / 10.0) + "}";
+    }
+    return json + "]}\n";
+}
+
+// Runs the tool on in, writing an SVG to out; false when it could not be run or failed.
+bool RunPeerTool(const std::string& in, const std::string& out) {
+    const char* argv[] = {"npx", "--offline", "--yes", "wavedrom-cli@3.2.0", "-i", in.c_str(), "-s", out.c_str(), nullptr};
+    pid_t pid = 0;
+    if (posix_spawnp(&pid, "npx", nullptr, nullptr, const_cast<char* const*>(argv), environ) != 0) return false;
+    int status = 0;
+    return waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// The peer tool (npx wavedrom-cli@3.2.0, from npm's cache) on the large diagram's rows, each of
+// its runs followed by one run of our own export, so that the ratio is measured in one run.
+void BM_PeerToolSvgLarge(benchmark::State& state) {
+    Scene& s = Large();
+    const std::string in = s.path + ".json", out = s.path + ".svg";
+    std::ofstream(in) << RowsAsWaveJson(*s.doc, 500);
+    double ownMs = 0, peerMs = 0;
+    for (auto _ : state) {
+        const auto p0 = std::chrono::steady_clock::now();
+        const bool ran = RunPeerTool(in, out);
+        peerMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - p0).count();
+        if (!ran) {
+            state.SkipWithError("the peer tool could not be run (npx wavedrom-cli@3.2.0 not in npm's cache)");
+            break;
+        }
+        state.PauseTiming();
+        const auto t0 = std::chrono::steady_clock::now();
+        if (!view::ExportPicture(*s.window, s.path)) state.SkipWithError("the export failed");
+        ownMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+        state.ResumeTiming();
+    }
+    std::error_code ec;
+    state.counters["svg_bytes"] = static_cast<double>(std::filesystem::file_size(out, ec));
+    state.counters["own_export_ms"] = ownMs / static_cast<double>(state.iterations());
+    state.counters["own_to_peer"] = peerMs > 0 ? ownMs / peerMs : 0.0;
+    for (const std::string& f : {in, out, s.path}) std::filesystem::remove(f, ec);
+}
+
 }  // namespace
 
+BENCHMARK(BM_PeerToolSvgLarge)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ExportPngLarge)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_ExportPngSmall)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PaintPictureLarge)->Unit(benchmark::kMillisecond)->Iterations(5);

@@ -20,6 +20,8 @@
 #include "dialogs/param_sheet.h"
 #include "document/action_history.h"
 #include "document/commit.h"
+#include "document/delay_propagation.h"
+#include "document/diagram_parameters.h"
 #include "document/drivers/waveform_drivers.h"
 #include "document/edge_timing.h"
 #include "document/expression_evaluator.h"
@@ -27,6 +29,7 @@
 #include "document/model/lookups.h"
 #include "document/model/records.h"
 #include "document/object_copies.h"
+#include "document/relationship_layout.h"
 #include "document/scripted_dialog_runner.h"
 #include "document/timing_doc.h"
 
@@ -62,7 +65,7 @@ public:
         m_doc.RegenerateClocksAndLayout();
         std::int32_t height = 0;
         double end = 0.0;
-        m_doc.GetDiagramExtent(&height, &end);
+        m_doc.Layout().GetDiagramExtent(&height, &end);
         ++updates;
     }
     int updates = 0;
@@ -91,7 +94,7 @@ void DelayEdit(benchmark::State& state) {
         SetHeapText(&edited->valueExpr, value.c_str());
         phases.Start();
         node->item = edited;
-        const int ok = d.CheckDelayApplies(edited, 1, 0);
+        const int ok = d.Delays().CheckDelayApplies(edited, 1, 0);
         node->item = g.editedDelay;
         if (!ok) {
             state.SkipWithError(("delay refused: " + EvalErrorText).c_str());
@@ -174,10 +177,10 @@ void ParameterEdit(benchmark::State& state) {
     }
     // The delays valued by the parameter and its dependants: what the edit moves.
     std::size_t valuedDelays = 0;
-    ListHeader* dependants = d.SetParameterExpression(g.editedParameter.c_str(),
+    ListHeader* dependants = d.Parameters().SetParameterExpression(g.editedParameter.c_str(),
                                                       sheet.Grid().Cell(row, param_grid::kExpression).text.c_str());
     for (const Parameter* p : DItems<Parameter>(dependants)) {
-        ListHeader* users = d.FindRelationshipsUsingParameter(p->name);
+        ListHeader* users = d.Parameters().FindRelationshipsUsingParameter(p->name);
         for (const Relationship* r : SItems<Relationship>(users)) valuedDelays += r->relKind == kRelDelay ? 1 : 0;
         if (users) ListDestroy(users, nullptr);
     }
@@ -268,7 +271,7 @@ namespace {
 // The layout alone, which most edits end with.
 void Layout(benchmark::State& state) {
     Diagram g(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
-    for (auto _ : state) g.doc->RecalcLayout(1);
+    for (auto _ : state) g.doc->Layout().RecalcLayout(1);
 }
 
 }  // namespace

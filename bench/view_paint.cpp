@@ -15,8 +15,9 @@
 #include "document/action_history.h"
 #include "document/commit.h"
 #include "document/edge_timing.h"
-#include "view/recording_surface.h"
+#include "document/relationship_layout.h"
 #include "view/timing_doc_source.h"
+#include "view/recording_surface.h"
 #include "view/timing_view.h"
 
 using namespace view;
@@ -82,7 +83,7 @@ struct DocumentWindow {
 
     DocumentWindow() {
         rows.MoveInto(doc);
-        doc.RecalcLayout(1);
+        doc.Layout().RecalcLayout(1);
         view.SetClientSize(1920, 1080);
         view.SetScreenDpi(96.0);
         view.OnInitialUpdate();

@@ -7,6 +7,7 @@
 #include "dialogs/dialog_parts.h"
 #include "document/app_services.h"
 #include "document/delay_propagation.h"
+#include "document/diagram_parameters.h"
 #include "document/drivers/object_drivers.h"
 #include "document/expression_evaluator.h"
 #include "document/model/records.h"
@@ -193,7 +194,7 @@ void CDelayPropDlg::UpdateValuePreview() {
     SetText(kPreview, "");
     if (text.empty() || !m_document) return;
     double minimum = 0.0, maximum = 0.0;
-    const int status = m_document->EvaluateParameterValue(text.c_str(), &minimum, &maximum);
+    const int status = m_document->Parameters().EvaluateParameterValue(text.c_str(), &minimum, &maximum);
     if (status == kEvalError) {
         SetText(kPreview, "Err!");
         return;
@@ -263,7 +264,7 @@ bool CDelayPropDlg::CheckValues() {
     UpdateData(true);
     if (m_value.empty() || !m_document) return true;
     double minimum = 0.0, maximum = 0.0;
-    const int status = m_document->EvaluateParameterValue(m_value.c_str(), &minimum, &maximum);
+    const int status = m_document->Parameters().EvaluateParameterValue(m_value.c_str(), &minimum, &maximum);
     if (status == kEvalError) {
         ShowCheckMessage("Enter a valid expression");
         return false;
@@ -292,7 +293,7 @@ bool CDelayPropDlg::TryDelay() {
         for (SListNode* n = SFirst(doc.m_relationships); n && m_relationship; n = n->next)
             if (n->item == m_relationship) node = n;
         ListSwap swap(node, trial);
-        ok = doc.CheckDelayApplies(trial, 1, 0);
+        ok = doc.Delays().CheckDelayApplies(trial, 1, 0);
     } catch (...) {
         FreeRelationship(trial);
         throw;

@@ -4,6 +4,8 @@
 #include "dialogs/dialog_parts.h"
 #include "dialogs/grid_prop_dlg.h"
 #include "document/app_services.h"
+#include "document/delay_propagation.h"
+#include "document/diagram_parameters.h"
 #include "document/drivers/waveform_drivers.h"
 #include "document/edge_timing.h"
 #include "document/expression_evaluator.h"
@@ -142,7 +144,7 @@ void CEdgePropDlg::UpdateEnabling() {
         EnableAll(*this, {kTime, kLocked, kLabel}, false);
     else
         Enable(kTime, m_locked == 0);
-    if (m_document && m_waveform && m_document->IsEdgeUncertaintyFromDelay(m_waveform, &m_edgeIndex))
+    if (m_document && m_waveform && m_document->Parameters().IsEdgeUncertaintyFromDelay(m_waveform, &m_edgeIndex))
         EnableAll(*this, {kEarliest, kLatest}, false);
     Enable(kGridButton, m_showGrid != 0);
 }
@@ -240,7 +242,7 @@ bool CEdgePropDlg::CheckDelaysOnEdge(int time) {
         MarkEdgesChanged(m_waveform);
         int ok = 0;
         try {
-            ok = doc.CheckDelayApplies(r, starts ? 1 : 0, 1);
+            ok = doc.Delays().CheckDelayApplies(r, starts ? 1 : 0, 1);
         } catch (...) {
             *own = savedOwn;
             *previous = savedPrevious;

@@ -4,6 +4,7 @@
 #include <optional>
 #include <set>
 
+#include "document/diagram_parameters.h"
 #include "document/expression_evaluator.h"
 #include "document/model/list.h"
 #include "document/model/lookups.h"
@@ -140,8 +141,8 @@ int CParamGrid::FindRow(const char* name) {
 int CParamGrid::RecomputeValues(ListHeader* parameters, bool check) {
     CTimingDoc& doc = GetDiagramDoc();
     int result = 1;
-    std::optional<CTimingDoc::ParameterUseScope> uses;
-    if (check) uses.emplace(doc);
+    std::optional<DiagramParameters::ParameterUseScope> uses;
+    if (check) uses.emplace(doc.Parameters());
     // A parameter that depends on itself can only fail; the others are evaluated in list order
     // (dependant lists come ordered so that each follows what it names).
     const std::set<const Parameter*> cyclic = FindCyclicAmong(doc.m_parameters, parameters);
@@ -176,7 +177,7 @@ int CParamGrid::RecomputeValues(ListHeader* parameters, bool check) {
             m_cells[row][kValue].text = "User function";
             continue;
         }
-        if (check && p->valueValid && !doc.CheckRelationshipsOfParameter(p->name)) {
+        if (check && p->valueValid && !doc.Parameters().CheckRelationshipsOfParameter(p->name)) {
             // Every failure counts: one parameter's broken delay must not be masked by the next.
             result = 0;
             p->minimum = oldMin;
@@ -235,14 +236,14 @@ void CParamGrid::OnEndEditCell(int row, int column, const std::string& text) {
 void CParamGrid::DeleteRowParameter(int row, const std::string& name) {
     CTimingDoc& doc = GetDiagramDoc();
     // A relationship valued by the parameter would be left naming nothing.
-    if (doc.IsParameterUsedByRelationship(name.c_str())) {
+    if (doc.Parameters().IsParameterUsedByRelationship(name.c_str())) {
         SetText(row, kVariable, name);
         ShowMessage("The parameter '" + name + "' is in use and cannot be deleted", "Warning",
                     kMsgOk | kMsgIconError);
         return;
     }
     ParameterEdit edit(doc);
-    ListHeader* dependants = doc.DeleteParameter(name.c_str());
+    ListHeader* dependants = doc.Parameters().DeleteParameter(name.c_str());
     m_cells.erase(m_cells.begin() + row);
     for (int r = row; r < GetRowCount(); ++r) m_cells[r][kNumber].text = std::to_string(r);
     m_rowIndexStale = true;
@@ -289,8 +290,8 @@ void CParamGrid::EditVariable(int row, const std::string& old, const std::string
         edit.Commit();
         return;
     }
-    ListHeader* users = doc.FindRelationshipsUsingParameter(old.c_str());
-    ListHeader* changed = doc.RenameParameter(old.c_str(), text.c_str());
+    ListHeader* users = doc.Parameters().FindRelationshipsUsingParameter(old.c_str());
+    ListHeader* changed = doc.Parameters().RenameParameter(old.c_str(), text.c_str());
     if (users) {
         SetRelationshipsParameter(users, text.c_str());
         doc.m_editChanges.Unreported();  // relationships' values changed outside the history
@@ -309,17 +310,17 @@ void CParamGrid::EditExpression(int row, const std::string& text) {
     CTimingDoc& doc = GetDiagramDoc();
     const std::string name = m_cells[row][kVariable].text;
     ParameterEdit edit(doc);
-    ListHeader* changed = doc.SetParameterExpression(name.c_str(), text.empty() ? nullptr : text.c_str());
+    ListHeader* changed = doc.Parameters().SetParameterExpression(name.c_str(), text.empty() ? nullptr : text.c_str());
     bool usedByDelay = false;
     if (text.empty()) {
         RecomputeValues(changed, false);
         if (name.find('(') == std::string::npos) m_cells[row][kValue].text = kNoValueText;
     } else {
-        CTimingDoc::ParameterUseScope uses(doc);
+        DiagramParameters::ParameterUseScope uses(doc.Parameters());
         if (RecomputeValues(changed, true)) {
             // The record keeps the whole parameter list, not the rows the delays move: no copies.
             for (const Parameter* p : DItems<Parameter>(changed))
-                if (doc.ApplyParameterDelays(p->name, nullptr)) usedByDelay = true;
+                if (doc.Parameters().ApplyParameterDelays(p->name, nullptr)) usedByDelay = true;
         }
     }
     edit.ValuesChanged(changed);

@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "document/app_services.h"
+#include "document/delay_propagation.h"
+#include "document/diagram_parameters.h"
 #include "document/model/list.h"
 #include "document/model/records.h"
 #include "document/parameter_edit.h"
@@ -137,7 +139,7 @@ void CVarView::OnClear() {
     std::vector<Parameter*> kept;
     std::string firstInUse;
     for (Parameter* p : InOrder(m_diagram.m_parameters)) {
-        if (m_diagram.IsParameterUsedByRelationship(p->name)) {
+        if (m_diagram.Parameters().IsParameterUsedByRelationship(p->name)) {
             if (firstInUse.empty()) firstInUse = p->name;
             kept.push_back(p);
         } else {
@@ -165,7 +167,7 @@ void CVarView::OnImport() {
         return;
     }
     // Delays valued by replaced parameters follow their new values.
-    m_diagram.PropagateAllDelays();
+    m_diagram.Delays().PropagateAllDelays();
     SaveColumnWidths();
     edit.Commit();
     m_diagram.RedrawAllViews();
@@ -218,12 +220,12 @@ void CVarView::OnDelete() {
     bool deleted = false;
     for (int row = first; row <= last; ++row) {
         const std::string& name = names[row - 1];
-        if (m_diagram.IsParameterUsedByRelationship(name.c_str())) {
+        if (m_diagram.Parameters().IsParameterUsedByRelationship(name.c_str())) {
             ShowInUse(name);
             continue;
         }
-        ListHeader* dependants = m_diagram.DeleteParameter(name.c_str());
-        m_diagram.ReevaluateParameters(dependants);
+        ListHeader* dependants = m_diagram.Parameters().DeleteParameter(name.c_str());
+        m_diagram.Parameters().ReevaluateParameters(dependants);
         DListDestroy(dependants, kDestroyForward, nullptr);
         deleted = true;
     }
@@ -239,7 +241,7 @@ void CVarView::OnPaste() {
     ParameterEdit edit(m_diagram);
     for (const Parameter* p : DItems<Parameter>(m_clipboard)) {
         Parameter* copy = CopyParameter(p);
-        m_diagram.MakeUniqueParameterName(copy);
+        m_diagram.Parameters().MakeUniqueParameterName(copy);
         if (!m_diagram.m_parameters) m_diagram.m_parameters = ListCreate();
         DListAppend(m_diagram.m_parameters, copy);
     }
@@ -254,7 +256,7 @@ void CVarView::OnRedo() { m_diagram.OnEditRedo(); }
 
 void CVarView::OnSort() {
     ParameterEdit edit(m_diagram);
-    m_diagram.SortParameters(&m_diagram.m_parameters);
+    m_diagram.Parameters().SortParameters(&m_diagram.m_parameters);
     edit.Commit();
     RefreshGrid();
 }

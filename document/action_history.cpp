@@ -11,6 +11,7 @@
 #include "document/app_services.h"
 #include "document/change_set.h"
 #include "document/edit_request.h"
+#include "document/relationship_layout.h"
 #include "document/timing_doc.h"
 #include "platform/trace.h"
 
@@ -146,7 +147,7 @@ ChangeSet CTimingDoc::PushAction(EditAction* act, bool perform) {
     // Already in the diagram: the views only need to show it.
     ChangeSet change = ChangeSetOf(m_editChanges, m_waveforms);
     UpdateModifiedState();
-    m_lastRowLaneCount = 0;
+    Layout().m_lastRowLaneCount = 0;
     RedrawAllViews();
     return change;
 }
@@ -184,7 +185,7 @@ ChangeSet CTimingDoc::RunCurrentAction(bool undo) {
     // What is kept for local edits stands only while every edit since reported what it touched.
     if (!m_editChanges.local) {
         m_editChanges.Unreported();
-        DropKeptLayout();
+        Layout().DropKeptLayout();
     }
     m_editChanges.Reset();
     return change;
@@ -192,13 +193,13 @@ ChangeSet CTimingDoc::RunCurrentAction(bool undo) {
 
 ChangeSet CTimingDoc::PerformAction() {
     UpdateModifiedState();
-    m_lastRowLaneCount = 0;
+    Layout().m_lastRowLaneCount = 0;
     if (!m_history || !m_currentAction) return NoChange();
     return RunCurrentAction(false);
 }
 
 ChangeSet CTimingDoc::UndoAction() {
-    m_lastRowLaneCount = 0;
+    Layout().m_lastRowLaneCount = 0;
     if (!m_history || !m_currentAction) return NoChange();
     return RunCurrentAction(true);
 }

@@ -15,7 +15,7 @@
 #include "document/model/lookups.h"
 #include "document/name_match.h"
 #include "document/relationship_lanes.h"
-#include "document/timing_doc.h"
+#include "document/relationship_layout.h"
 #include "platform/number_format.h"
 
 namespace arrow_layout {
@@ -194,7 +194,7 @@ std::int32_t LanesOfSpans(LaneTable& table, const ForEach& forEach) {
 // at; and, after a pass run for a local edit, everything the pass found (the spans of each host
 // row name with its lanes, what each row was), so that the next local edit lays out again only
 // the host rows of the relationships it touched, or whose rows' edges changed.
-struct CTimingDoc::LayoutMemo {
+struct RelationshipLayout::LayoutMemo {
     struct Span {
         const Relationship* relationship = nullptr;
         std::uint64_t startVersion = 0, endVersion = 0;
@@ -297,7 +297,7 @@ struct CTimingDoc::LayoutMemo {
 // Rows of a layout being built, by folded name, so that adding a span does not scan every row.
 // Spans are gathered in one array and sorted by row (stably) once all are in; Release gives them
 // as the list layout, rows and spans in the order they came.
-class CTimingDoc::ArrowLayoutBuilder {
+class RelationshipLayout::ArrowLayoutBuilder {
 public:
     struct Item {
         std::int32_t row;
@@ -310,7 +310,7 @@ public:
         const Item* end;
     };
 
-    explicit ArrowLayoutBuilder(CTimingDoc& doc) : m_doc(doc) {}
+    explicit ArrowLayoutBuilder(RelationshipLayout& layout) : m_layout(layout) {}
 
     // hash: FoldedNameHash of row; same: a name equal to row (what is compared).
     void Add(void* object, std::int32_t key, const char* row, std::int32_t x1, std::int32_t x2) {
@@ -332,7 +332,7 @@ public:
     // Add to a row numbered by RowNumber.
     void AddToRow(std::int32_t r, void* object, std::int32_t key, std::int32_t x1, std::int32_t x2) {
         ArrowSpan span{std::min(x1, x2), std::max(x1, x2), object};
-        m_doc.WidenArrowSpan(span, x1, x2);
+        m_layout.WidenArrowSpan(span, x1, x2);
         m_items.push_back(Item{r, arrow_layout::FixedLaneOf(object), key, span});
         m_sorted = false;
     }
@@ -390,7 +390,7 @@ private:
         m_sorted = true;
     }
 
-    CTimingDoc& m_doc;
+    RelationshipLayout& m_layout;
     std::vector<const char*> m_names;  // rows in the order they came
     std::string m_arena;               // their names, copied for the lookups
     std::vector<size_t> m_offsets;

@@ -13,13 +13,16 @@
 
 #include "document/action_history.h"
 #include "document/app_services.h"
+#include "document/clipboard_transfer.h"
 #include "document/commit.h"
 #include "document/design_file.h"
 #include "document/design_file_io.h"
+#include "document/design_files.h"
 #include "document/load_save.h"
 #include "document/model/lookups.h"
 #include "document/model/unique_names.h"
 #include "document/object_copies.h"
+#include "document/relationship_layout.h"
 #include "document/timing_doc.h"
 #include "platform/message_service.h"
 #include "platform/number_format.h"
@@ -85,31 +88,31 @@ ListHeader* Concatenate(ListHeader* own, ListHeader* loaded) {
 
 }  // namespace
 
-std::string CTimingDoc::TempDesignPath() const { return App().MakeProgramPath(TempDesignFileName()); }
+std::string ClipboardTransfer::TempDesignPath() const { return App().MakeProgramPath(TempDesignFileName()); }
 
-bool CTimingDoc::SaveToTempFile(ListHeader* names) {
-    m_selectionNames = names;
-    const bool ok = StoreDesign(TempDesignPath());
-    m_selectionNames = nullptr;
+bool ClipboardTransfer::SaveToTempFile(ListHeader* names) {
+    m_doc.m_selectionNames = names;
+    const bool ok = m_doc.Files().StoreDesign(TempDesignPath());
+    m_doc.m_selectionNames = nullptr;
     // What was copied stays the user's own.
     if (ok) ::chmod(TempDesignPath().c_str(), 0600);
     return ok;
 }
 
-void CTimingDoc::CopySelection(const ListHeader* selection) {
+void ClipboardTransfer::CopySelection(const ListHeader* selection) {
     std::int32_t content = 0;
-    ListHeader* names = SelectionToNameList(selection, &content);
+    ListHeader* names = m_doc.SelectionToNameList(selection, &content);
     SaveToTempFile(names);
     FreeSimpleList(names);
-    UpdateAllViews(nullptr, 0, nullptr);
+    m_doc.UpdateAllViews(nullptr, 0, nullptr);
 }
 
-void CTimingDoc::CutSelection(ListHeader** selection) {
+void ClipboardTransfer::CutSelection(ListHeader** selection) {
     std::int32_t content = 0;
-    ListHeader* names = SelectionToNameList(selection ? *selection : nullptr, &content);
+    ListHeader* names = m_doc.SelectionToNameList(selection ? *selection : nullptr, &content);
     // The objects go only once they are safe in the temporary file.
     if (SaveToTempFile(names))
-        Commit(*this).Stage(EditRequest(kActCut).TargetList(PayloadKind::kSimpleList, names).Numbers(content)).Push();
+        Commit(m_doc).Stage(EditRequest(kActCut).TargetList(PayloadKind::kSimpleList, names).Numbers(content)).Push();
     else
         FreeSimpleList(names);
     if (selection && *selection) {
@@ -118,52 +121,52 @@ void CTimingDoc::CutSelection(ListHeader** selection) {
     }
 }
 
-bool CTimingDoc::CanReadForMerge(const std::string& path) {
+bool ClipboardTransfer::CanReadForMerge(const std::string& path) {
     std::vector<std::uint8_t> bytes;
     std::string reason;
     if (ReadFileBytes(path, bytes, &reason)) return true;
-    ReportSaveLoadException(path, reason, false);
+    m_doc.Files().ReportSaveLoadException(path, reason, false);
     return false;
 }
 
-void CTimingDoc::Paste(double x, double y) {
+void ClipboardTransfer::Paste(double x, double y) {
     const std::string path = TempDesignPath();
     // Nothing to paste (no copy yet, or the file went): nothing is recorded.
     if (!CanReadForMerge(path)) return;
-    Commit(*this).Stage(EditRequest(kActPaste).TargetName(path.c_str()).Times(x, y)).Push();
+    Commit(m_doc).Stage(EditRequest(kActPaste).TargetName(path.c_str()).Times(x, y)).Push();
 }
 
-void CTimingDoc::MergeDiagrams() {
+void ClipboardTransfer::MergeDiagrams() {
     std::string path;
     if (!App().AskFileName(true, App().GetLastFolder(), "Design File", "vld", path)) return;
     if (!CanReadForMerge(path)) return;
-    Commit(*this).Stage(EditRequest(kActMerge).TargetName(path.c_str())).Push();
+    Commit(m_doc).Stage(EditRequest(kActMerge).TargetName(path.c_str())).Push();
 }
 
 // ---- removal and restoration of named objects (cut, and the deletion of several objects) ----
 
-ListHeader* CTimingDoc::RemoveNamedObjects(ListHeader* names) {
+ListHeader* ClipboardTransfer::RemoveNamedObjects(ListHeader* names) {
     ListHeader* removed = ListCreate();
     if (!removed) return nullptr;
-    RemoveAllBitRows();
+    m_doc.RemoveAllBitRows();
     for (const char* name : SItems<const char>(names)) {
         auto* entry = static_cast<RemovedObjectEntry*>(std::calloc(1, sizeof(RemovedObjectEntry)));
         if (!entry) break;
-        if (SListNode* node = FindWaveformNode(name)) {
+        if (SListNode* node = m_doc.FindWaveformNode(name)) {
             void* row = node->item;
             entry->name = node->next ? CopyHeapText(GetObjectNamePtr(static_cast<const void*>(node->next->item)))
                                      : nullptr;
-            ListRemove(m_waveforms, node, nullptr);
+            ListRemove(m_doc.m_waveforms, node, nullptr);
             entry->object = row;
-            if (IsWaveformKind(KindOf(row))) entry->dependants = RemoveRowReferences(GetObjectNamePtr(row));
-        } else if (SListNode* d = FindNamedItem(name, m_drawings)) {
+            if (IsWaveformKind(KindOf(row))) entry->dependants = m_doc.RemoveRowReferences(GetObjectNamePtr(row));
+        } else if (SListNode* d = FindNamedItem(name, m_doc.m_drawings)) {
             entry->object = d->item;
-            ListRemove(m_drawings, d, nullptr);
+            ListRemove(m_doc.m_drawings, d, nullptr);
         } else if (std::int32_t id = 0; ParseAnnotationName(name, &id)) {
-            SListNode* a = FindAnnotationNodeById(m_annotations, id);
+            SListNode* a = FindAnnotationNodeById(m_doc.m_annotations, id);
             if (a) {
                 entry->object = a->item;
-                ListRemove(m_annotations, a, nullptr);
+                ListRemove(m_doc.m_annotations, a, nullptr);
             }
         }
         if (!entry->object) {
@@ -172,31 +175,31 @@ ListHeader* CTimingDoc::RemoveNamedObjects(ListHeader* names) {
         }
         if (!DListAppend(removed, entry)) FreeRemovedObjectEntry(entry);
     }
-    UpdateAllBusRows();
+    m_doc.UpdateAllBusRows();
     return removed;
 }
 
-void CTimingDoc::RestoreRemovedObjects(ListHeader** removed) {
+void ClipboardTransfer::RestoreRemovedObjects(ListHeader** removed) {
     if (!removed || !*removed) return;
     // Rows go back beside the rows they stood by, never among a bus's bit rows.
-    RemoveAllBitRows();
+    m_doc.RemoveAllBitRows();
     // Last first, so that rows that stood next to each other come back in their order.
     for (DListNode* n = DLast(*removed); n; n = n->prev) {
         auto* entry = static_cast<RemovedObjectEntry*>(n->item);
         void* object = entry->object;
         const std::int32_t kind = KindOf(object);
         if (kind == kKindDrawing) {
-            if (!m_drawings) m_drawings = ListCreate();
-            ListAppend(m_drawings, object);
+            if (!m_doc.m_drawings) m_doc.m_drawings = ListCreate();
+            ListAppend(m_doc.m_drawings, object);
         } else if (kind == kKindAnnotation) {
-            if (!m_annotations) m_annotations = ListCreate();
-            ListAppend(m_annotations, object);
+            if (!m_doc.m_annotations) m_doc.m_annotations = ListCreate();
+            ListAppend(m_doc.m_annotations, object);
         } else {
-            SListNode* following = entry->name ? FindWaveformNode(entry->name) : nullptr;
-            SListNode* node = following ? ListInsert(m_waveforms, following, kInsertBefore, object)
-                                        : ListAppend(m_waveforms, object);
+            SListNode* following = entry->name ? m_doc.FindWaveformNode(entry->name) : nullptr;
+            SListNode* node = following ? ListInsert(m_doc.m_waveforms, following, kInsertBefore, object)
+                                        : ListAppend(m_doc.m_waveforms, object);
             if (IsWaveformKind(kind)) {
-                RestoreRowReferences(entry->dependants, node);
+                m_doc.RestoreRowReferences(entry->dependants, node);
                 entry->dependants = nullptr;
             }
         }
@@ -206,33 +209,34 @@ void CTimingDoc::RestoreRemovedObjects(ListHeader** removed) {
     }
     DListDestroy(*removed, kDestroyForward, nullptr);
     *removed = nullptr;
-    UpdateAllBusRows();
+    m_doc.UpdateAllBusRows();
 }
 
 // ---- paste and merge ----
 
-void CTimingDoc::MergeWaveformRows(ListHeader* setAside, ListHeader* added) {
+void ClipboardTransfer::MergeWaveformRows(ListHeader* setAside, ListHeader* added) {
     // The document's waveform list holds the loaded rows here.
-    for (void* row : SItems<void>(m_waveforms)) {
+    for (void* row : SItems<void>(m_doc.m_waveforms)) {
         char* name = GetObjectNamePtr(row);
-        if (FindWaveformNode(name, setAside)) {
+        if (m_doc.FindWaveformNode(name, setAside)) {
             char fresh[kNameSize];
-            MakeUniqueCopyNameIn(KindOf(row), name, fresh, sizeof fresh, m_waveforms, setAside);
+            MakeUniqueCopyNameIn(KindOf(row), name, fresh, sizeof fresh, m_doc.m_waveforms, setAside);
             char old[kNameSize];
             CopyName(old, name);
             CopyInlineText(name, kNameSize, fresh);
-            RenameReferences(old, fresh);
+            m_doc.RenameReferences(old, fresh);
         }
         AddPair(added, 0, name);
     }
 }
 
-void CTimingDoc::MergeLoadedList(std::int32_t kind, ListHeader* setAside, ListHeader* added, const double* position) {
+void ClipboardTransfer::MergeLoadedList(std::int32_t kind, ListHeader* setAside, ListHeader* added,
+                                        const double* position) {
     switch (kind) {
         case kKindAnnotation: {
             std::set<std::int32_t> used;
             for (const Annotation* a : SItems<const Annotation>(setAside)) used.insert(a->id);
-            for (Annotation* a : SItems<Annotation>(m_annotations)) {
+            for (Annotation* a : SItems<Annotation>(m_doc.m_annotations)) {
                 std::int32_t id = 1;
                 while (used.count(id)) ++id;
                 a->id = id;
@@ -246,54 +250,55 @@ void CTimingDoc::MergeLoadedList(std::int32_t kind, ListHeader* setAside, ListHe
             break;
         }
         case kKindRelationship:
-            for (Relationship* r : SItems<Relationship>(m_relationships)) {
+            for (Relationship* r : SItems<Relationship>(m_doc.m_relationships)) {
                 if (FindRelationshipByName(r->name, setAside)) {
                     char fresh[kNameSize];
                     MakeUniqueCopyNameIn(kUniqueKindRelationship + r->relKind, r->name, fresh, sizeof fresh,
-                                         m_relationships, setAside);
+                                         m_doc.m_relationships, setAside);
                     CopyName(r->name, fresh);
                 }
                 AddPair(added, kKindRelationship, r->name);
             }
             break;
         case kKindSampleEvent:
-            for (SampleEvent* e : SItems<SampleEvent>(m_sampleEvents)) {
+            for (SampleEvent* e : SItems<SampleEvent>(m_doc.m_sampleEvents)) {
                 if (FindNamedItem(e->name, setAside)) {
                     char fresh[kNameSize];
-                    MakeUniqueCopyNameIn(kKindSampleEvent, e->name, fresh, sizeof fresh, m_sampleEvents, setAside);
+                    MakeUniqueCopyNameIn(kKindSampleEvent, e->name, fresh, sizeof fresh, m_doc.m_sampleEvents,
+                                         setAside);
                     CopyName(e->name, fresh);
                 }
                 AddPair(added, kKindSampleEvent, e->name);
             }
             break;
         case kKindFlagEvent:
-            for (FlagEvent* f : SItems<FlagEvent>(m_flagEvents)) {
+            for (FlagEvent* f : SItems<FlagEvent>(m_doc.m_flagEvents)) {
                 if (FindFlagEventByName(f->name, setAside)) {
                     char fresh[kNameSize];
-                    MakeUniqueCopyNameIn(kKindFlagEvent, f->name, fresh, sizeof fresh, m_flagEvents, setAside);
+                    MakeUniqueCopyNameIn(kKindFlagEvent, f->name, fresh, sizeof fresh, m_doc.m_flagEvents, setAside);
                     CopyName(f->name, fresh);
                 }
                 AddPair(added, kKindFlagEvent, f->name);
             }
             break;
         case kKindTimeBreak:
-            for (SListNode* n = SFirst(m_timeBreaks); n;) {
+            for (SListNode* n = SFirst(m_doc.m_timeBreaks); n;) {
                 SListNode* next = n->next;
                 auto* b = static_cast<TimeBreak*>(n->item);
                 bool clash = false;
                 for (const TimeBreak* own : SItems<const TimeBreak>(setAside)) clash = clash || own->time == b->time;
                 if (clash)
-                    ListRemove(m_timeBreaks, n, FreeTimeBreak);
+                    ListRemove(m_doc.m_timeBreaks, n, FreeTimeBreak);
                 else
                     AddPair(added, kKindTimeBreak, TimeKey(b->time).c_str());
                 n = next;
             }
             break;
         case kKindDrawing:
-            for (Drawing* d : SItems<Drawing>(m_drawings)) {
+            for (Drawing* d : SItems<Drawing>(m_doc.m_drawings)) {
                 if (FindNamedItem(d->name, setAside)) {
                     char fresh[kNameSize];
-                    MakeUniqueCopyNameIn(kKindDrawing, d->name, fresh, sizeof fresh, m_drawings, setAside);
+                    MakeUniqueCopyNameIn(kKindDrawing, d->name, fresh, sizeof fresh, m_doc.m_drawings, setAside);
                     CopyName(d->name, fresh);
                 }
                 if (position) {
@@ -313,13 +318,14 @@ void CTimingDoc::MergeLoadedList(std::int32_t kind, ListHeader* setAside, ListHe
 
 // With the loaded objects in the document's lists: clips them to the diagram's end, turns derived
 // clocks without their source into base clocks, and gives clashing objects new names.
-void CTimingDoc::FitLoadedObjects(EditAction* act, const DesignLists& own, ListHeader* added, bool* orphanedClock) {
-    FreeObjectList(ClipToDiagramEnd());
+void ClipboardTransfer::FitLoadedObjects(EditAction* act, const DesignLists& own, ListHeader* added,
+                                         bool* orphanedClock) {
+    FreeObjectList(m_doc.ClipToDiagramEnd());
 
-    for (void* row : SItems<void>(m_waveforms)) {
+    for (void* row : SItems<void>(m_doc.m_waveforms)) {
         if (KindOf(row) == kKindClock) {
             auto* w = static_cast<Waveform*>(row);
-            if (w->sourceClock[0] && !FindWaveformNode(w->sourceClock)) {
+            if (w->sourceClock[0] && !m_doc.FindWaveformNode(w->sourceClock)) {
                 w->sourceClock[0] = '\0';
                 *orphanedClock = true;
             }
@@ -339,7 +345,7 @@ void CTimingDoc::FitLoadedObjects(EditAction* act, const DesignLists& own, ListH
     MergeLoadedList(kKindDrawing, own.drawings, added, at);
 }
 
-CTimingDoc::ActionOutcome CTimingDoc::PerformPasteOrMerge(EditAction* act) {
+bool ClipboardTransfer::PerformPasteOrMerge(EditAction* act) {
     const bool paste = act->doCode == kActPaste;
     const std::string path = act->target.As<const char>();
     std::vector<std::uint8_t> bytes;
@@ -349,38 +355,38 @@ CTimingDoc::ActionOutcome CTimingDoc::PerformPasteOrMerge(EditAction* act) {
     } else {
         std::string reason;
         if (!ReadFileBytes(path, bytes, &reason)) {
-            ReportSaveLoadException(path, reason, false);
-            return ActionOutcome::kDone;
+            m_doc.Files().ReportSaveLoadException(path, reason, false);
+            return false;
         }
         if (paste) act->kept.TakeList(PayloadKind::kSimpleList, KeepBytes(bytes));
     }
 
-    DiagramSettings settings = m_diagramSettings;
-    ClipboardOptions clipboard = m_clipboardOptions;
+    DiagramSettings settings = m_doc.m_diagramSettings;
+    ClipboardOptions clipboard = m_doc.m_clipboardOptions;
     DesignLists loaded;
     if (!bytes.empty()) {
         try {
             BinaryReader in(bytes);
             ReadDesign(in, settings, clipboard, loaded, App().Settings().AnnotationFont);
         } catch (int code) {
-            ReportDesignReadError(code, path);
+            m_doc.Files().ReportDesignReadError(code, path);
             FreeDesignLists(loaded);
-            return ActionOutcome::kDone;
+            return false;
         }
     }
     if (!loaded.waveforms) loaded.waveforms = ListCreate();
 
     // The loaded objects stand in the document's lists while they are fitted in, so that the
     // renaming cascades and the clipping reach them and nothing else.
-    DesignLists own = DocumentLists();
+    DesignLists own = m_doc.Files().DocumentLists();
     own.parameters = nullptr;
-    m_waveforms = loaded.waveforms;
-    m_relationships = loaded.relationships;
-    m_annotations = loaded.annotations;
-    m_timeBreaks = loaded.timeBreaks;
-    m_sampleEvents = loaded.sampleEvents;
-    m_drawings = loaded.drawings;
-    m_flagEvents = loaded.flagEvents;
+    m_doc.m_waveforms = loaded.waveforms;
+    m_doc.m_relationships = loaded.relationships;
+    m_doc.m_annotations = loaded.annotations;
+    m_doc.m_timeBreaks = loaded.timeBreaks;
+    m_doc.m_sampleEvents = loaded.sampleEvents;
+    m_doc.m_drawings = loaded.drawings;
+    m_doc.m_flagEvents = loaded.flagEvents;
 
     bool orphanedClock = false;
     ListHeader* added = ListCreate();
@@ -388,35 +394,35 @@ CTimingDoc::ActionOutcome CTimingDoc::PerformPasteOrMerge(EditAction* act) {
         FitLoadedObjects(act, own, added, &orphanedClock);
     } catch (int) {
         // Out of memory half-way: the diagram gets its own lists back and nothing is merged.
-        DesignLists partial = DocumentLists();
+        DesignLists partial = m_doc.Files().DocumentLists();
         partial.parameters = loaded.parameters;  // the loaded ones, never the diagram's own
         FreeDesignLists(partial);
-        m_waveforms = own.waveforms;
-        m_relationships = own.relationships;
-        m_annotations = own.annotations;
-        m_timeBreaks = own.timeBreaks;
-        m_sampleEvents = own.sampleEvents;
-        m_drawings = own.drawings;
-        m_flagEvents = own.flagEvents;
+        m_doc.m_waveforms = own.waveforms;
+        m_doc.m_relationships = own.relationships;
+        m_doc.m_annotations = own.annotations;
+        m_doc.m_timeBreaks = own.timeBreaks;
+        m_doc.m_sampleEvents = own.sampleEvents;
+        m_doc.m_drawings = own.drawings;
+        m_doc.m_flagEvents = own.flagEvents;
         FreeNamePairList(added);
         ShowMessage("No More Memory", "Error found", kMsgOk | kMsgIconError);
-        return ActionOutcome::kDone;
+        return false;
     }
 
-    m_waveforms = Concatenate(own.waveforms, m_waveforms);
-    m_relationships = Concatenate(own.relationships, m_relationships);
-    m_annotations = Concatenate(own.annotations, m_annotations);
-    m_timeBreaks = Concatenate(own.timeBreaks, m_timeBreaks);
-    m_sampleEvents = Concatenate(own.sampleEvents, m_sampleEvents);
-    m_drawings = Concatenate(own.drawings, m_drawings);
-    m_flagEvents = Concatenate(own.flagEvents, m_flagEvents);
+    m_doc.m_waveforms = Concatenate(own.waveforms, m_doc.m_waveforms);
+    m_doc.m_relationships = Concatenate(own.relationships, m_doc.m_relationships);
+    m_doc.m_annotations = Concatenate(own.annotations, m_doc.m_annotations);
+    m_doc.m_timeBreaks = Concatenate(own.timeBreaks, m_doc.m_timeBreaks);
+    m_doc.m_sampleEvents = Concatenate(own.sampleEvents, m_doc.m_sampleEvents);
+    m_doc.m_drawings = Concatenate(own.drawings, m_doc.m_drawings);
+    m_doc.m_flagEvents = Concatenate(own.flagEvents, m_doc.m_flagEvents);
 
     // Parameters of a merged file join the diagram's unless it has one of that name already.
     for (DListNode* n = DFirst(loaded.parameters); n; n = n->next) {
         auto* p = static_cast<Parameter*>(n->item);
-        if (FindParameterByName(p->name, m_parameters)) continue;
-        if (!m_parameters) m_parameters = ListCreate();
-        if (m_parameters && DListAppend(m_parameters, p)) {
+        if (FindParameterByName(p->name, m_doc.m_parameters)) continue;
+        if (!m_doc.m_parameters) m_doc.m_parameters = ListCreate();
+        if (m_doc.m_parameters && DListAppend(m_doc.m_parameters, p)) {
             AddPair(added, kAddedParameter, p->name);
             n->item = nullptr;
         }
@@ -425,60 +431,65 @@ CTimingDoc::ActionOutcome CTimingDoc::PerformPasteOrMerge(EditAction* act) {
 
     act->before.TakeList(PayloadKind::kNamePairList, added);
 
-    RegenerateClockEdges();
-    ConvertOldDesign();
-    UpdateAllBusRows();
-    RecalcLayout(1);
+    m_doc.RegenerateClockEdges();
+    m_doc.Files().ConvertOldDesign();
+    m_doc.UpdateAllBusRows();
+    m_doc.Layout().RecalcLayout(1);
     if (orphanedClock)
         ShowMessage("Some derived clock are being pasted without their source reference clock, they have been "
                     "translated to Basic clock",
                     "Warning", kMsgOk | kMsgIconInformation);
-    return ActionOutcome::kRedraw;
+    return true;
 }
 
-void CTimingDoc::RemovePastedObjects(ListHeader** added) {
+void ClipboardTransfer::RemovePastedObjects(ListHeader** added) {
     if (!added || !*added) return;
-    RemoveAllBitRows();
+    m_doc.RemoveAllBitRows();
     for (const NamePair* pair : SItems<const NamePair>(*added)) {
         const char* name = pair->name ? pair->name : "";
         switch (pair->flag) {
             case 0:
-                if (SListNode* n = FindWaveformNode(name)) ListRemove(m_waveforms, n, FreeWaveformItem);
+                if (SListNode* n = m_doc.FindWaveformNode(name))
+                    ListRemove(m_doc.m_waveforms, n, FreeWaveformItem);
                 break;
             case kKindAnnotation: {
                 int id = 0;
                 if (ParseInt(name, &id))
-                    if (SListNode* n = FindAnnotationNodeById(m_annotations, id))
-                        ListRemove(m_annotations, n, FreeAnnotation);
+                    if (SListNode* n = FindAnnotationNodeById(m_doc.m_annotations, id))
+                        ListRemove(m_doc.m_annotations, n, FreeAnnotation);
                 break;
             }
             case kKindRelationship:
-                if (SListNode* n = FindRelationshipByName(name, m_relationships))
-                    ListRemove(m_relationships, n, FreeRelationship);
+                if (SListNode* n = FindRelationshipByName(name, m_doc.m_relationships))
+                    ListRemove(m_doc.m_relationships, n, FreeRelationship);
                 break;
             case kKindSampleEvent:
-                if (SListNode* n = FindNamedItem(name, m_sampleEvents)) ListRemove(m_sampleEvents, n, FreeSampleEvent);
+                if (SListNode* n = FindNamedItem(name, m_doc.m_sampleEvents))
+                    ListRemove(m_doc.m_sampleEvents, n, FreeSampleEvent);
                 break;
             case kKindFlagEvent:
-                if (SListNode* n = FindFlagEventByName(name, m_flagEvents)) ListRemove(m_flagEvents, n, FreeFlagEvent);
+                if (SListNode* n = FindFlagEventByName(name, m_doc.m_flagEvents))
+                    ListRemove(m_doc.m_flagEvents, n, FreeFlagEvent);
                 break;
             case kKindDrawing:
-                if (SListNode* n = FindNamedItem(name, m_drawings)) ListRemove(m_drawings, n, FreeDrawing);
+                if (SListNode* n = FindNamedItem(name, m_doc.m_drawings))
+                    ListRemove(m_doc.m_drawings, n, FreeDrawing);
                 break;
             case kKindTimeBreak:
-                for (SListNode* n = SFirst(m_timeBreaks); n; n = n->next)
+                for (SListNode* n = SFirst(m_doc.m_timeBreaks); n; n = n->next)
                     if (TimeKey(static_cast<TimeBreak*>(n->item)->time) == name) {
-                        ListRemove(m_timeBreaks, n, FreeTimeBreak);
+                        ListRemove(m_doc.m_timeBreaks, n, FreeTimeBreak);
                         break;
                     }
                 break;
             case kAddedParameter:
-                if (DListNode* n = FindParameterByName(name, m_parameters)) DListRemove(m_parameters, n, FreeParameter);
+                if (DListNode* n = FindParameterByName(name, m_doc.m_parameters))
+                    DListRemove(m_doc.m_parameters, n, FreeParameter);
                 break;
             default: break;
         }
     }
-    UpdateAllBusRows();
+    m_doc.UpdateAllBusRows();
     FreeNamePairList(*added);
     *added = nullptr;
 }
@@ -489,20 +500,21 @@ CTimingDoc::ActionOutcome CTimingDoc::PerformClipboardAction(EditAction* act, bo
             if (undo) {
                 // The temporary file keeps whatever was copied last.
                 auto* removed = act->before.ReleaseAs<ListHeader>();
-                RestoreRemovedObjects(&removed);
+                Clipboard().RestoreRemovedObjects(&removed);
                 return ActionOutcome::kRedraw;
             }
             auto* names = act->target.As<ListHeader>();
-            if (!SaveToTempFile(names)) return ActionOutcome::kDone;
-            act->before.TakeList(PayloadKind::kRemovedList, RemoveNamedObjects(names));
+            if (!Clipboard().SaveToTempFile(names)) return ActionOutcome::kDone;
+            act->before.TakeList(PayloadKind::kRemovedList, Clipboard().RemoveNamedObjects(names));
             return ActionOutcome::kRedraw;
         }
         case kActPaste:
         case kActMerge: {
-            if (!undo) return PerformPasteOrMerge(act);
+            if (!undo)
+                return Clipboard().PerformPasteOrMerge(act) ? ActionOutcome::kRedraw : ActionOutcome::kDone;
             auto* added = act->before.ReleaseAs<ListHeader>();
-            RemovePastedObjects(&added);
-            RecalcLayout(1);
+            Clipboard().RemovePastedObjects(&added);
+            Layout().RecalcLayout(1);
             return ActionOutcome::kRedraw;
         }
         default: return ActionOutcome::kUnknown;

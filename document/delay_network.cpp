@@ -137,8 +137,6 @@ void DelayNetwork::ClearMarks() {
     marked.clear();
 }
 
-void DeleteDelayNetwork(DelayNetwork* network) { delete network; }
-
 std::uint64_t DelayNetwork::NameHash(const char* name) {
     std::uint64_t h = 1469598103934665603ULL;
     for (const char* c = name ? name : ""; *c; ++c) h = (h ^ static_cast<unsigned char>(FoldAscii(*c))) * 1099511628211ULL;

@@ -9,6 +9,7 @@
 
 #include "document/delay_network.h"
 #include "document/delay_propagation.h"
+#include "document/diagram_parameters.h"
 #include "document/edge_timing.h"
 #include "document/expression_evaluator.h"
 #include "document/model/lookups.h"
@@ -28,6 +29,10 @@ Edge* EdgeOf(const SListNode* n) { return n ? static_cast<Edge*>(n->item) : null
 
 }  // namespace
 
+DelayPropagation::DelayPropagation(CTimingDoc& doc) : m_doc(doc) {}
+
+DelayPropagation::~DelayPropagation() = default;
+
 std::string DelayStatusMessage(int status, const char* valueExpr, const char* name) {
     switch (status) {
         case kDelayNotEvaluable: return StringPrintf("Error Evaluating Expression\n%s", valueExpr ? valueExpr : "");
@@ -44,57 +49,59 @@ std::string DelayStatusMessage(int status, const char* valueExpr, const char* na
 }
 
 // Keeps one network for a whole top-level propagation: every nested call reuses it.
-class CTimingDoc::DelayNetworkScope {
+class DelayPropagation::DelayNetworkScope {
 public:
     // The network of the last propagation serves again while the lists still match it.
-    explicit DelayNetworkScope(CTimingDoc& doc) : m_doc(doc) {
-        if (doc.m_delayNetwork) return;
+    explicit DelayNetworkScope(DelayPropagation& delays) : m_delays(delays) {
+        if (delays.m_delayNetwork) return;
         m_top = true;
+        CTimingDoc& doc = delays.m_doc;
         // Under a ParameterUseScope the lists do not change: a network found to serve serves the
         // scope's later propagations as it is.
-        if (!(doc.m_networkTrusted && doc.m_parameterUseDepth > 0 && doc.m_networkCache)) {
+        if (!(doc.m_networkTrusted && doc.Parameters().InUseScope() && delays.m_networkCache)) {
             static const std::vector<void*> kNone;
             const EditChanges& changes = doc.m_editChanges;
-            if (!doc.m_networkCache ||
-                !doc.m_networkCache->Refresh(doc.m_waveforms, doc.m_relationships, changes.generation,
-                                             changes.local ? changes.objects : kNone)) {
-                doc.m_networkCache.reset(new DelayNetwork(doc.m_waveforms, doc.m_relationships, changes.generation));
+            if (!delays.m_networkCache ||
+                !delays.m_networkCache->Refresh(doc.m_waveforms, doc.m_relationships, changes.generation,
+                                                changes.local ? changes.objects : kNone)) {
+                delays.m_networkCache.reset(new DelayNetwork(doc.m_waveforms, doc.m_relationships, changes.generation));
                 // A new network knows no marks: the first clear walks the list.
-                doc.m_networkCache->clearedAll = false;
+                delays.m_networkCache->clearedAll = false;
             }
-            doc.m_networkTrusted = doc.m_parameterUseDepth > 0;
+            doc.m_networkTrusted = doc.Parameters().InUseScope();
         }
-        doc.m_networkCache->values.clear();
-        doc.m_delayNetwork = doc.m_networkCache.get();
+        delays.m_networkCache->values.clear();
+        delays.m_delayNetwork = delays.m_networkCache.get();
     }
     ~DelayNetworkScope() {
         if (!m_top) return;
-        m_doc.m_delayNetwork->ClearMarks();
-        m_doc.m_delayNetwork = nullptr;
+        m_delays.m_delayNetwork->ClearMarks();
+        m_delays.m_delayNetwork = nullptr;
     }
     DelayNetworkScope(const DelayNetworkScope&) = delete;
     DelayNetworkScope& operator=(const DelayNetworkScope&) = delete;
 
 private:
-    CTimingDoc& m_doc;
+    DelayPropagation& m_delays;
     bool m_top = false;
 };
 
-CTimingDoc::DelayIndexHold::DelayIndexHold(CTimingDoc& doc) : m_scope(std::make_unique<DelayNetworkScope>(doc)) {}
+DelayPropagation::DelayIndexHold::DelayIndexHold(DelayPropagation& delays)
+    : m_scope(std::make_unique<DelayNetworkScope>(delays)) {}
 
-CTimingDoc::DelayIndexHold::~DelayIndexHold() = default;
+DelayPropagation::DelayIndexHold::~DelayIndexHold() = default;
 
-Waveform* CTimingDoc::FindDelayRow(const char* name) const {
+Waveform* DelayPropagation::FindDelayRow(const char* name) const {
     if (m_delayNetwork) return m_delayNetwork->Row(name);
-    SListNode* n = FindWaveformByName(name, m_waveforms);
+    SListNode* n = FindWaveformByName(name, m_doc.m_waveforms);
     return n ? static_cast<Waveform*>(n->item) : nullptr;
 }
 
-void CTimingDoc::ClearVisitedMarks() {
+void DelayPropagation::ClearVisitedMarks() {
     DelayNetwork* net = m_delayNetwork;
     if (net && net->clearedAll) {
         for (Relationship* r : net->marked) r->visited = 0;
-    } else if (const std::vector<Relationship*>* all = ScopedRelationships()) {
+    } else if (const std::vector<Relationship*>* all = m_doc.Parameters().ScopedRelationships()) {
         // From the array, the marks a few places ahead asked early.
         constexpr size_t kAhead = 8;
         const size_t n = all->size();
@@ -105,19 +112,19 @@ void CTimingDoc::ClearVisitedMarks() {
         }
         if (net) net->clearedAll = true;
     } else {
-        for (Relationship* r : SItems<Relationship>(m_relationships)) r->visited = 0;
+        for (Relationship* r : SItems<Relationship>(m_doc.m_relationships)) r->visited = 0;
         if (net) net->clearedAll = true;
     }
     if (net) net->marked.clear();
 }
 
-int CTimingDoc::DelayValue(const Relationship* r, double* minimum, double* maximum) {
+int DelayPropagation::DelayValue(const Relationship* r, double* minimum, double* maximum) {
     // Parameters and values do not change while one propagation runs: evaluate each delay once.
-    if (!m_delayNetwork) return EvaluateParameterValue(r->valueExpr, minimum, maximum);
+    if (!m_delayNetwork) return m_doc.Parameters().EvaluateParameterValue(r->valueExpr, minimum, maximum);
     auto it = m_delayNetwork->values.find(r);
     if (it == m_delayNetwork->values.end() || it->second.text != r->valueExpr) {
         DelayNetwork::Value v{r->valueExpr, 0, 0.0, 0.0};
-        v.status = EvaluateParameterValue(r->valueExpr, &v.minimum, &v.maximum);
+        v.status = m_doc.Parameters().EvaluateParameterValue(r->valueExpr, &v.minimum, &v.maximum);
         it = m_delayNetwork->values.insert_or_assign(r, v).first;
     }
     *minimum = it->second.minimum;
@@ -125,7 +132,7 @@ int CTimingDoc::DelayValue(const Relationship* r, double* minimum, double* maxim
     return it->second.status;
 }
 
-void CTimingDoc::MarkVisited(Relationship* r) {
+void DelayPropagation::MarkVisited(Relationship* r) {
     r->visited = 1;
     if (m_delayNetwork) m_delayNetwork->marked.push_back(r);
 }
@@ -134,7 +141,7 @@ double CTimingDoc::DisplayUnitFactor() const { return TimeUnitFemtoseconds(m_dia
 
 // ---- propagation ----
 
-double CTimingDoc::PropagateDelay(Relationship* r, int apply, int side, Waveform* override, ListHeader** changed,
+double DelayPropagation::PropagateDelay(Relationship* r, int apply, int side, Waveform* override, ListHeader** changed,
                                   Relationship** offending) {
     DelayNetworkScope scope(*this);
     if (offending) *offending = r;
@@ -150,7 +157,7 @@ double CTimingDoc::PropagateDelay(Relationship* r, int apply, int side, Waveform
         MarkVisited(r);
         return 0.0;
     }
-    const double u = DisplayUnitFactor();
+    const double u = m_doc.DisplayUnitFactor();
     double mn = 0.0, mx = 0.0;
     int status = DelayValue(r, &mn, &mx);
     bool usable = status != kEvalError && std::isfinite(mn) && (status != kEvalCouple || std::isfinite(mx));
@@ -246,13 +253,13 @@ double CTimingDoc::PropagateDelay(Relationship* r, int apply, int side, Waveform
     return 0.0;
 }
 
-void CTimingDoc::NoteSkippedDelay(Relationship* r) {
+void DelayPropagation::NoteSkippedDelay(Relationship* r) {
     if (m_trialSave) return;  // a check's trial run reports through its result
     m_skippedDelays.push_back(r);
     Trace("delay '%s' not applied: it cannot hold", r->name);
 }
 
-void CTimingDoc::SaveBeforeChange(Waveform* w, ListHeader** changed) {
+void DelayPropagation::SaveBeforeChange(Waveform* w, ListHeader** changed) {
     if (m_trialSave) {
         for (const SavedDurations& s : *m_trialSave)
             if (s.waveform == w) return;
@@ -265,7 +272,7 @@ void CTimingDoc::SaveBeforeChange(Waveform* w, ListHeader** changed) {
     if (changed) AddUniqueWaveformCopy(changed, w);
 }
 
-bool CTimingDoc::DelayHolds(Relationship* r, Waveform* override) {
+bool DelayPropagation::DelayHolds(Relationship* r, Waveform* override) {
     Waveform* ws = FindDelayRow(r->startRow);
     Waveform* we = FindDelayRow(r->endRow);
     if (override) {
@@ -275,16 +282,16 @@ bool CTimingDoc::DelayHolds(Relationship* r, Waveform* override) {
     double mn = 0.0, mx = 0.0;
     int status = DelayValue(r, &mn, &mx);
     if (status == kEvalError || !std::isfinite(mn) || !ws || !we) return false;
-    double s = GetEdgeTime(ws, r->startEdge) + mn * DisplayUnitFactor() - GetEdgeTime(we, r->endEdge);
+    double s = GetEdgeTime(ws, r->startEdge) + mn * m_doc.DisplayUnitFactor() - GetEdgeTime(we, r->endEdge);
     return std::fabs(s) <= kMoveTolerance;
 }
 
-Relationship* CTimingDoc::FirstBrokenVisitedDelay(Waveform* override) {
+Relationship* DelayPropagation::FirstBrokenVisitedDelay(Waveform* override) {
     auto broken = [&](Relationship* r) {
         return r->visited && r->relKind == kRelDelay && HasValue(r) && !DelayHolds(r, override);
     };
     if (!m_delayNetwork || !m_delayNetwork->clearedAll) {
-        for (Relationship* r : SItems<Relationship>(m_relationships))
+        for (Relationship* r : SItems<Relationship>(m_doc.m_relationships))
             if (broken(r)) return r;
         return nullptr;
     }
@@ -293,12 +300,12 @@ Relationship* CTimingDoc::FirstBrokenVisitedDelay(Waveform* override) {
     for (Relationship* r : m_delayNetwork->marked)
         if (broken(r)) found.push_back(r);
     if (found.size() <= 1) return found.empty() ? nullptr : found[0];
-    for (Relationship* r : SItems<Relationship>(m_relationships))
+    for (Relationship* r : SItems<Relationship>(m_doc.m_relationships))
         if (std::find(found.begin(), found.end(), r) != found.end()) return r;
     return found[0];
 }
 
-double CTimingDoc::PropagateDelayFresh(Relationship* r, int apply, int side, Waveform* override, ListHeader** changed,
+double DelayPropagation::PropagateDelayFresh(Relationship* r, int apply, int side, Waveform* override, ListHeader** changed,
                                        Relationship** offending) {
     DelayNetworkScope scope(*this);
     Relationship* ignored = nullptr;
@@ -340,8 +347,8 @@ double CTimingDoc::PropagateDelayFresh(Relationship* r, int apply, int side, Wav
     return st;
 }
 
-Relationship* CTimingDoc::NextUnpropagatedDelay() {
-    for (Relationship* r : SItems<Relationship>(m_relationships))
+Relationship* DelayPropagation::NextUnpropagatedDelay() {
+    for (Relationship* r : SItems<Relationship>(m_doc.m_relationships))
         if (r->relKind == kRelDelay && !r->visited) return r;
     return nullptr;
 }
@@ -372,7 +379,7 @@ void ReportMovedEdges(const Relationship* r, const ListHeader* before, const Lis
 }
 }  // namespace
 
-void CTimingDoc::PropagateAllDelays(MessageList** moves) {
+void DelayPropagation::PropagateAllDelays(MessageList** moves) {
     DelayNetworkScope scope(*this);
     ClearVisitedMarks();
     m_skippedDelays.clear();
@@ -380,7 +387,7 @@ void CTimingDoc::PropagateAllDelays(MessageList** moves) {
     Relationship* offending = nullptr;
     // Marks are only ever set here, so the next unpropagated delay always lies after the last
     // one taken: go on from there rather than from the start of the list each time.
-    for (SListNode* n = SFirst(m_relationships); n; n = n->next) {
+    for (SListNode* n = SFirst(m_doc.m_relationships); n; n = n->next) {
         auto* r = static_cast<Relationship*>(n->item);
         if (r->relKind != kRelDelay || r->visited) continue;
         // With moves, each delay gets its own copies: they hold the rows as they were before it.
@@ -388,14 +395,14 @@ void CTimingDoc::PropagateAllDelays(MessageList** moves) {
         PropagateDelay(r, 1, 1, nullptr, moves ? &mine : &changed, &offending);
         if (!r->visited) MarkVisited(r);
         if (mine) {
-            ReportMovedEdges(r, mine, m_waveforms, m_diagramSettings.displayUnit, moves);
+            ReportMovedEdges(r, mine, m_doc.m_waveforms, m_doc.m_diagramSettings.displayUnit, moves);
             ListDestroy(mine, FreeWaveformItem);
         }
     }
     if (changed) ListDestroy(changed, FreeWaveformItem);
 }
 
-double CTimingDoc::PropagateDelaysAtEdge(Waveform* w, std::int32_t transition, ListHeader** changed,
+double DelayPropagation::PropagateDelaysAtEdge(Waveform* w, std::int32_t transition, ListHeader** changed,
                                          Relationship** offending) {
     DelayNetworkScope scope(*this);
     // The first relationship of the list at the transition, found through the network.
@@ -407,7 +414,7 @@ double CTimingDoc::PropagateDelaysAtEdge(Waveform* w, std::int32_t transition, L
     return 0.0;
 }
 
-int CTimingDoc::CheckDelayApplies(Relationship* r, int side, int show) {
+int DelayPropagation::CheckDelayApplies(Relationship* r, int side, int show) {
     ListHeader* changed = nullptr;
     Relationship* offending = nullptr;
     double st = PropagateDelayFresh(r, 0, side, nullptr, &changed, &offending);
@@ -424,20 +431,20 @@ int CTimingDoc::CheckDelayApplies(Relationship* r, int side, int show) {
     return 0;
 }
 
-void CTimingDoc::AddUniqueWaveformCopy(ListHeader** list, const Waveform* w) {
+void DelayPropagation::AddUniqueWaveformCopy(ListHeader** list, const Waveform* w) {
     if (!list || !w) return;
     for (Waveform* c : SItems<Waveform>(*list))
         if (NamesEqual(c->name, w->name)) return;
     if (!*list) *list = ListCreate();
     if (!*list) return;
-    if (Waveform* copy = CopyWaveform(w, 1))
+    if (Waveform* copy = m_doc.CopyWaveform(w, 1))
         if (!ListAppend(*list, copy)) FreeWaveformItem(copy);
 }
 
-void CTimingDoc::RestoreWaveformEdges(ListHeader** list) {
+void DelayPropagation::RestoreWaveformEdges(ListHeader** list) {
     if (!list || !*list) return;
     for (Waveform* saved : SItems<Waveform>(*list)) {
-        for (void* item : SItems<void>(m_waveforms)) {
+        for (void* item : SItems<void>(m_doc.m_waveforms)) {
             if (!IsWaveformKind(KindOf(item))) continue;
             auto* w = static_cast<Waveform*>(item);
             if (!NamesEqual(w->name, saved->name)) continue;
@@ -452,11 +459,11 @@ void CTimingDoc::RestoreWaveformEdges(ListHeader** list) {
 
 // ---- clocks ----
 
-ClockDelayTable CTimingDoc::CollectClockDelayEdges(const Waveform* clock) {
+ClockDelayTable DelayPropagation::CollectClockDelayEdges(const Waveform* clock) {
     // Only the relationships on the clock's row, from the index, in list order.
     DelayNetworkScope scope(*this);
     ClockDelayTable table;
-    const double u = DisplayUnitFactor();
+    const double u = m_doc.DisplayUnitFactor();
     for (Relationship* r : m_delayNetwork->OnRow(clock->name)) {
         if (r->relKind != kRelDelay) continue;
         bool found = false;
@@ -475,7 +482,7 @@ ClockDelayTable CTimingDoc::CollectClockDelayEdges(const Waveform* clock) {
     return table;
 }
 
-int CTimingDoc::MoveDelayOtherEnd(const Waveform* clock, Relationship* r, std::int32_t shift, ListHeader** changed) {
+int DelayPropagation::MoveDelayOtherEnd(const Waveform* clock, Relationship* r, std::int32_t shift, ListHeader** changed) {
     const char* row;
     std::int32_t t;
     if (NamesEqual(r->startRow, clock->name)) {
@@ -491,7 +498,7 @@ int CTimingDoc::MoveDelayOtherEnd(const Waveform* clock, Relationship* r, std::i
     SListNode* bNode = t == -1 ? nullptr : FindEdgeNodeByIndex(w, NeighbourIndex(t, -1));
     Edge* b = EdgeOf(bNode);
     if (!b) return 0;  // the initial transition cannot move
-    const double u = DisplayUnitFactor();
+    const double u = m_doc.DisplayUnitFactor();
     double lo = GetEdgeMinDuration(w, t - 1) + 2 * u;
     double hi = GetEdgeDragLimit(w, t - 1) - 2 * u;
     if (changed) AddUniqueWaveformCopy(changed, w);
@@ -502,7 +509,7 @@ int CTimingDoc::MoveDelayOtherEnd(const Waveform* clock, Relationship* r, std::i
     return (lo <= newDuration && newDuration <= hi) ? 1 : 0;
 }
 
-int CTimingDoc::CheckClockDelays(Waveform* clock, ClockDelayTable before, ListHeader** changed,
+int DelayPropagation::CheckClockDelays(Waveform* clock, ClockDelayTable before, ListHeader** changed,
                                  Relationship** offending, int apply) {
     DelayNetworkScope scope(*this);
     ClockDelayTable now = CollectClockDelayEdges(clock);
@@ -544,36 +551,36 @@ int CTimingDoc::CheckClockDelays(Waveform* clock, ClockDelayTable before, ListHe
 
 // ---- constraints ----
 
-int CTimingDoc::CheckConstraintValue(Relationship* r, std::int32_t measured) {
+int DelayPropagation::CheckConstraintValue(Relationship* r, std::int32_t measured) {
     if (r->relKind != kRelConstraint && r->relKind != kRelSetup && r->relKind != kRelHold) return 1;
     if (!HasValue(r)) return 1;
     double mn = 0.0, mx = 0.0;
-    int status = EvaluateParameterValue(r->valueExpr, &mn, &mx);
+    int status = m_doc.Parameters().EvaluateParameterValue(r->valueExpr, &mn, &mx);
     if (status == kEvalError) return 0;
     long long m = measured;
     if (r->relKind == kRelHold) m = -m;
     double lo = RoundHalfAway(mn);
     double hi = RoundHalfAway(mx);
     int result = status == kEvalCouple ? (lo <= m && m <= hi) : (m == lo);
-    if (DListNode* p = FindParameterByName(r->valueExpr, m_parameters))
+    if (DListNode* p = FindParameterByName(r->valueExpr, m_doc.m_parameters))
         static_cast<Parameter*>(p->item)->violated = result ? 0 : 1;
     return result;
 }
 
-int CTimingDoc::CheckConstraintMargin(Relationship* r) {
+int DelayPropagation::CheckConstraintMargin(Relationship* r) {
     if (r->relKind == kRelDelay || r->relKind == kRelMeasure) return 1;
     Waveform* ws = FindDelayRow(r->startRow);
     Waveform* we = FindDelayRow(r->endRow);
     if (!ws || !we) return 1;  // nothing to measure
-    const double u = DisplayUnitFactor();
-    double m = (GetEdgeTimeBound(we, r->endEdge, 1) - GetEdgeTimeBound(ws, r->startEdge, 1)) / u;
+    const double u = m_doc.DisplayUnitFactor();
+    double m = (m_doc.GetEdgeTimeBound(we, r->endEdge, 1) - m_doc.GetEdgeTimeBound(ws, r->startEdge, 1)) / u;
     if (CheckConstraintValue(r, RoundToInt(m))) return 1;
     EvalErrorText = StringPrintf("Not a qualified constraint '%s'", r->name);
     return 0;
 }
 
-int CTimingDoc::CheckClockCycleInsertion(Waveform* w, std::int32_t transition) {
-    for (Relationship* r : SItems<Relationship>(m_relationships)) {
+int DelayPropagation::CheckClockCycleInsertion(Waveform* w, std::int32_t transition) {
+    for (Relationship* r : SItems<Relationship>(m_doc.m_relationships)) {
         bool after = (NamesEqual(r->startRow, w->name) && r->startEdge > transition) ||
                      (NamesEqual(r->endRow, w->name) && r->endEdge > transition);
         if (!after) continue;

@@ -1,11 +1,18 @@
 #pragma once
-// Delay propagation: the status codes of a delay check, their messages, and the delay-edge table
-// of a clock. The operations themselves are members of CTimingDoc (document/timing_doc.h).
+// Delay propagation: the status codes of a delay check, their messages, the delay-edge table of
+// a clock, and DelayPropagation, the document's part that moves edges so that delays hold and
+// checks delays and constraints (CTimingDoc::Delays()).
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 struct Relationship;
+struct Waveform;
+struct ListHeader;
+using MessageList = ListHeader;
+class CTimingDoc;
+class DelayNetwork;
 
 // Status of a propagation, as the double the propagation returns (rounded by callers).
 enum DelayStatus : int {
@@ -38,3 +45,77 @@ struct ClockDelayEdge {
 };
 // In relationship-list order; empty when no delay starts or ends on the clock.
 using ClockDelayTable = std::vector<ClockDelayEdge>;
+
+// Propagations, checks and the delay index of one document (delay_propagation.cpp).
+class DelayPropagation {
+public:
+    explicit DelayPropagation(CTimingDoc& doc);
+    ~DelayPropagation();
+    DelayPropagation(const DelayPropagation&) = delete;
+    DelayPropagation& operator=(const DelayPropagation&) = delete;
+
+    // side 1 moves the end transition, 0 the start transition; override stands for the row of
+    // its name (a changed copy of a clock). Returns 0.0 or a DelayStatus.
+    double PropagateDelay(Relationship* r, int apply, int side, Waveform* override, ListHeader** changed,
+                          Relationship** offending);
+    // Clears the visited marks first. Also fails with kDelayCannotHold when, once applied, a
+    // delay it reached still does not hold (a cycle of delays).
+    double PropagateDelayFresh(Relationship* r, int apply, int side, Waveform* override, ListHeader** changed,
+                               Relationship** offending);
+    Relationship* NextUnpropagatedDelay();
+    // With moves, a "WARNING:" line goes there for each edge a delay moved (its row, its time
+    // before and after), so that an import says where the file's edges did not fit its delays.
+    void PropagateAllDelays(MessageList** moves = nullptr);
+    double PropagateDelaysAtEdge(Waveform* w, std::int32_t transition, ListHeader** changed, Relationship** offending);
+    int CheckDelayApplies(Relationship* r, int side, int show);
+    void RestoreWaveformEdges(ListHeader** changed);
+    ClockDelayTable CollectClockDelayEdges(const Waveform* clock);
+    // Moves the end of r that lies on another row by shift display units; 1 when that state
+    // stays within its bounds. With changed, the row is copied there first (for undo).
+    int MoveDelayOtherEnd(const Waveform* clock, Relationship* r, std::int32_t shift, ListHeader** changed = nullptr);
+    int CheckClockDelays(Waveform* clock, ClockDelayTable before, ListHeader** changed, Relationship** offending,
+                         int apply);
+    class DelayNetworkScope;  // one propagation's hold on the index (delay_propagation.cpp)
+    // While one lives, the clock functions and propagations share one delay index instead of each
+    // bringing it up to date again: between them only edge records may change (no row, no
+    // relationship or name comes, goes or changes).
+    class DelayIndexHold {
+    public:
+        explicit DelayIndexHold(DelayPropagation& delays);
+        ~DelayIndexHold();
+        DelayIndexHold(const DelayIndexHold&) = delete;
+        DelayIndexHold& operator=(const DelayIndexHold&) = delete;
+
+    private:
+        std::unique_ptr<DelayNetworkScope> m_scope;
+    };
+    int CheckConstraintValue(Relationship* r, std::int32_t measured);
+    int CheckConstraintMargin(Relationship* r);
+    int CheckClockCycleInsertion(Waveform* w, std::int32_t transition);
+    // Appends a copy of w with its edges unless one of that name is there; creates the list.
+    void AddUniqueWaveformCopy(ListHeader** list, const Waveform* w);
+    // Delays that the last apply-mode propagation left as they were (they could not hold).
+    std::vector<Relationship*> m_skippedDelays;
+
+private:
+    struct SavedDurations {
+        struct Values {
+            double duration, minUncertainty, maxUncertainty;
+        };
+        Waveform* waveform;
+        std::vector<Values> values;
+    };
+    Waveform* FindDelayRow(const char* name) const;
+    void ClearVisitedMarks();
+    void NoteSkippedDelay(Relationship* r);
+    void SaveBeforeChange(Waveform* w, ListHeader** changed);
+    Relationship* FirstBrokenVisitedDelay(Waveform* override);
+    bool DelayHolds(Relationship* r, Waveform* override);
+    void MarkVisited(Relationship* r);
+    int DelayValue(const Relationship* r, double* minimum, double* maximum);
+
+    CTimingDoc& m_doc;
+    DelayNetwork* m_delayNetwork = nullptr;  // the network of the propagation running now
+    std::unique_ptr<DelayNetwork> m_networkCache;
+    std::vector<SavedDurations>* m_trialSave = nullptr;
+};

@@ -3,6 +3,7 @@
 #include "document/app_services.h"
 #include "document/model/list.h"
 #include "document/model/records.h"
+#include "document/relationship_layout.h"
 #include "document/timing_doc.h"
 
 namespace {
@@ -18,7 +19,7 @@ void CTimingDoc::OnViewShowHidden() {
     App().SetMenuItemCheck(doc_cmd::kViewShowHidden, shown);
     App().SetToolBarButtonImage(doc_cmd::kViewShowHidden, shown ? kHiddenShownBitmap : kHiddenNotShownBitmap);
     // Hidden rows take room only while they show: rows and annotations move.
-    RecalcLayout(1);
+    Layout().RecalcLayout(1);
     UpdateAllViews(nullptr);
 }
 
@@ -41,6 +42,6 @@ void UnhideAllWaveforms(CTimingDoc& doc) {
     // Shown again as a view option: neither recorded nor a modification of the diagram.
     for (void* item : SItems<void>(doc.m_waveforms))
         if (IsWaveformKind(KindOf(item))) static_cast<Waveform*>(item)->hidden = 0;
-    doc.RecalcLayout(1);
+    doc.Layout().RecalcLayout(1);
     doc.UpdateAllViews(nullptr);
 }

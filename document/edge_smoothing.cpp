@@ -9,6 +9,7 @@
 #include "document/model/lookups.h"
 #include "document/model/row_heights.h"
 #include "document/name_match.h"
+#include "document/relationship_layout.h"
 #include "document/timing_doc.h"
 
 namespace {
@@ -24,18 +25,6 @@ std::int32_t ShiftedReference(std::int32_t v, const std::vector<std::int32_t>& m
 
 }  // namespace
 
-// ---- layout batching ----
-
-CTimingDoc::LayoutBatch::LayoutBatch(CTimingDoc& doc) : m_doc(doc) { ++doc.m_layoutBatchDepth; }
-
-CTimingDoc::LayoutBatch::~LayoutBatch() {
-    if (--m_doc.m_layoutBatchDepth > 0 || !m_doc.m_layoutPending) return;
-    int anchor = m_doc.m_layoutPendingAnchor;
-    m_doc.m_layoutPending = false;
-    m_doc.m_layoutPendingAnchor = 0;
-    m_doc.RecalcLayout(anchor);
-}
-
 // ---- references ----
 
 void CTimingDoc::ShiftEdgeReferences(const Waveform* w, std::int32_t index, std::int32_t count) {
@@ -44,7 +33,7 @@ void CTimingDoc::ShiftEdgeReferences(const Waveform* w, std::int32_t index, std:
         if (NamesEqual(r->startRow, w->name) && r->startEdge > index) r->startEdge += d;
         if (NamesEqual(r->endRow, w->name) && r->endEdge > index) r->endEdge += d;
     }
-    if (m_relationships) RecalcLayout(1);
+    if (m_relationships) Layout().RecalcLayout(1);
     for (Annotation* a : SItems<Annotation>(m_annotations))
         if (NamesEqual(a->rowName, w->name) && a->edgeIndex > index) a->edgeIndex += d;
     for (SampleEvent* s : SItems<SampleEvent>(m_sampleEvents))
@@ -57,7 +46,7 @@ void CTimingDoc::ShiftMergedReferences(const Waveform* w, const std::vector<std:
         if (NamesEqual(r->startRow, w->name)) r->startEdge = ShiftedReference(r->startEdge, merges);
         if (NamesEqual(r->endRow, w->name)) r->endEdge = ShiftedReference(r->endEdge, merges);
     }
-    if (m_relationships) RecalcLayout(1);
+    if (m_relationships) Layout().RecalcLayout(1);
     for (Annotation* a : SItems<Annotation>(m_annotations))
         if (NamesEqual(a->rowName, w->name)) a->edgeIndex = ShiftedReference(a->edgeIndex, merges);
     for (SampleEvent* s : SItems<SampleEvent>(m_sampleEvents))
@@ -94,7 +83,7 @@ void CTimingDoc::SmoothRecords(Waveform* w) {
 }
 
 void CTimingDoc::SmoothRows(const std::vector<Waveform*>& rows) {
-    LayoutBatch batch(*this);
+    RelationshipLayout::LayoutBatch batch(Layout());
     // Each row's merges are kept, then every reference is shifted in one pass over the
     // references: the same numbers as shifting after each row, without a pass per row.
     PendingShifts pending;
@@ -116,13 +105,13 @@ void CTimingDoc::SmoothRows(const std::vector<Waveform*>& rows) {
         shift(r->startRow, r->startEdge);
         shift(r->endRow, r->endEdge);
     }
-    if (m_relationships) RecalcLayout(1);
+    if (m_relationships) Layout().RecalcLayout(1);
     for (Annotation* a : SItems<Annotation>(m_annotations)) shift(a->rowName, a->edgeIndex);
     for (SampleEvent* e : SItems<SampleEvent>(m_sampleEvents)) shift(e->triggerRow, e->edge);
 }
 
 void CTimingDoc::SmoothWaveform(Waveform* w) {
-    LayoutBatch batch(*this);
+    RelationshipLayout::LayoutBatch batch(Layout());
     if (w->kind == kKindBus && !w->condensed && !w->bitRow) {
         std::vector<SListNode*> above;
         for (SListNode* n = SFirst(m_waveforms); n; n = n->next) {
@@ -145,7 +134,7 @@ void CTimingDoc::UnsmoothWaveform(Waveform* w, const ListHeader* earlier) {
     SListNode* copyNode = FindWaveformNode(w->name, earlier);
     if (!copyNode || !IsWaveformKind(KindOf(copyNode->item))) return;
     auto* copy = static_cast<const Waveform*>(copyNode->item);
-    LayoutBatch batch(*this);
+    RelationshipLayout::LayoutBatch batch(Layout());
     std::int32_t i = 0;
     SListNode* r = SFirst(w->edges);
     SListNode* c = SFirst(copy->edges);

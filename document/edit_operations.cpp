@@ -12,6 +12,7 @@
 #include "document/model/records.h"
 #include "document/model/unique_names.h"
 #include "document/object_copies.h"
+#include "document/relationship_layout.h"
 #include "document/timing_doc.h"
 #include "platform/message_service.h"
 #include "platform/number_format.h"
@@ -229,7 +230,7 @@ void CTimingDoc::DeleteFlagEvent(FlagEvent* f) { Push(*this, EditRequest(kActDel
 
 std::int32_t CTimingDoc::SnapVerticalPosition(std::int32_t v) const {
     std::int32_t rowY = 0;
-    if (WaveformAtY(-v, &rowY)) v = 200 - rowY;
+    if (Layout().WaveformAtY(-v, &rowY)) v = 200 - rowY;
     const std::int32_t top = kTimeScaleHeight + 500;
     return v < top ? top : v;
 }

@@ -10,14 +10,16 @@
 #include "document/arrow_layout_parts.h"
 #include "document/edge_timing.h"
 #include "document/model/row_heights.h"
+#include "document/relationship_layout.h"
+#include "document/timing_doc.h"
 
 using namespace arrow_layout;
 
-void CTimingDoc::DropKeptLayout() {
+void RelationshipLayout::DropKeptLayout() {
     if (m_layoutMemo) m_layoutMemo->kept = false;
 }
 
-std::int32_t CTimingDoc::LayoutMemo::LanesOf(const Group& group, LaneTable& table) {
+std::int32_t RelationshipLayout::LayoutMemo::LanesOf(const Group& group, LaneTable& table) {
     return LanesOfSpans(table, [&group](const auto& visit) {
         for (const Placed& p : group.spans) visit(p.span, p.fixed);
     });
@@ -89,11 +91,11 @@ bool TakeEdgeFields(Item& k, const Waveform* w) {
 
 }  // namespace
 
-void CTimingDoc::KeepLayout(ArrowLayoutBuilder& builder) {
+void RelationshipLayout::KeepLayout(ArrowLayoutBuilder& builder) {
     LayoutMemo& memo = *m_layoutMemo;
-    memo.setting = LayoutSettingOf<LayoutMemo::Setting>(*this);
+    memo.setting = LayoutSettingOf<LayoutMemo::Setting>(m_doc);
     memo.groups.clear();
-    memo.groupIndex = NameIndex(static_cast<size_t>(builder.RowCount() + ListCount(m_waveforms)));
+    memo.groupIndex = NameIndex(static_cast<size_t>(builder.RowCount() + ListCount(m_doc.m_waveforms)));
     auto table = std::make_unique<LaneTable>();
     for (std::int32_t r = 0; r < builder.RowCount(); ++r) {
         LayoutMemo::Group& g = memo.groups[static_cast<size_t>(memo.AddGroup(builder.NameAt(r)))];
@@ -101,10 +103,10 @@ void CTimingDoc::KeepLayout(ArrowLayoutBuilder& builder) {
         for (const auto* it = spans.begin; it != spans.end; ++it) g.spans.push_back({it->key, it->fixed, it->span});
         g.lanes = memo.LanesOf(g, *table);
     }
-    const auto relationships = static_cast<size_t>(ListCount(m_relationships));
+    const auto relationships = static_cast<size_t>(ListCount(m_doc.m_relationships));
     memo.order.clear();
     memo.order.reserve(relationships);
-    for (Relationship* r : SItems<Relationship>(m_relationships)) memo.order.push_back(r);
+    for (Relationship* r : SItems<Relationship>(m_doc.m_relationships)) memo.order.push_back(r);
     memo.places.assign(relationships, LayoutMemo::Place{});
     for (size_t g = 0; g < memo.groups.size(); ++g)
         for (const LayoutMemo::Placed& p : memo.groups[g].spans)
@@ -122,7 +124,7 @@ void CTimingDoc::KeepLayout(ArrowLayoutBuilder& builder) {
     memo.items.clear();
     memo.itemNames.clear();
     memo.lastGroup = -1;
-    for (void* item : SItems<void>(m_waveforms)) {
+    for (void* item : SItems<void>(m_doc.m_waveforms)) {
         LayoutMemo::Item k;
         TakeRowFields(k, item);
         const char* name = GetObjectNamePtr(item);
@@ -146,26 +148,26 @@ void CTimingDoc::KeepLayout(ArrowLayoutBuilder& builder) {
         }
         memo.items.push_back(k);
     }
-    memo.rowLinks = m_waveforms ? m_waveforms->links : 0;
-    memo.generation = m_editChanges.generation;
+    memo.rowLinks = m_doc.m_waveforms ? m_doc.m_waveforms->links : 0;
+    memo.generation = m_doc.m_editChanges.generation;
     memo.itemPlaces.clear();
     memo.kept = true;
     memo.anchored = false;
     memo.bottomKnown = false;
-    memo.edit = m_editChanges.edit;
+    memo.edit = m_doc.m_editChanges.edit;
     memo.edgeStamp = LastEdgeStamp();
-    memo.reported = m_editChanges.objects.size();
+    memo.reported = m_doc.m_editChanges.objects.size();
 }
 
-bool CTimingDoc::RelayoutTouched(bool clocks) {
+bool RelationshipLayout::RelayoutTouched(bool clocks) {
     if (!m_layoutMemo || !m_layoutMemo->kept || !m_layoutTimes) return false;
     LayoutMemo& memo = *m_layoutMemo;
-    if (!(memo.setting == LayoutSettingOf<LayoutMemo::Setting>(*this))) return false;
+    if (!(memo.setting == LayoutSettingOf<LayoutMemo::Setting>(m_doc))) return false;
     auto upToDate = [&] {
-        return memo.edit == m_editChanges.edit && memo.edgeStamp == LastEdgeStamp() &&
-               memo.reported == m_editChanges.objects.size();
+        return memo.edit == m_doc.m_editChanges.edit && memo.edgeStamp == LastEdgeStamp() &&
+               memo.reported == m_doc.m_editChanges.objects.size();
     };
-    const double end = m_diagramSettings.endOfDiagram;
+    const double end = m_doc.m_diagramSettings.endOfDiagram;
     const double u = memo.setting.unit;
     // As RegenerateClockEdges does it.
     auto regenerate = [&](Waveform* w) {
@@ -174,8 +176,8 @@ bool CTimingDoc::RelayoutTouched(bool clocks) {
     // With the same links and nothing unreported the items are the list's, in place and as they
     // were but for their edges: only the rows stamped since need comparing, and only the clocks
     // (and rows without records) making again.
-    const bool sameRows =
-        m_waveforms && m_waveforms->links == memo.rowLinks && m_editChanges.generation == memo.generation;
+    const bool sameRows = m_doc.m_waveforms && m_doc.m_waveforms->links == memo.rowLinks &&
+                          m_doc.m_editChanges.generation == memo.generation;
     const bool regenerating = clocks;
     if (clocks && sameRows) {
         for (std::int32_t place : memo.regenerated)
@@ -183,7 +185,7 @@ bool CTimingDoc::RelayoutTouched(bool clocks) {
         clocks = false;
     } else if (clocks && upToDate()) {
         // Nothing to lay out unless making the clocks again changes one.
-        RegenerateClockEdges();
+        m_doc.RegenerateClockEdges();
         clocks = false;
     }
     if (upToDate()) {
@@ -218,7 +220,7 @@ bool CTimingDoc::RelayoutTouched(bool clocks) {
         }
     } else {
         size_t i = 0;
-        for (void* item : SItems<void>(m_waveforms)) {
+        for (void* item : SItems<void>(m_doc.m_waveforms)) {
             if (i >= memo.items.size()) return false;
             LayoutMemo::Item& k = memo.items[i++];
             // A walk that stops short leaves the rest of the clocks to RegenerateClockEdges.
@@ -226,11 +228,11 @@ bool CTimingDoc::RelayoutTouched(bool clocks) {
             if (!rowHolds(k, item)) return false;
         }
         if (i != memo.items.size()) return false;
-        memo.rowLinks = m_waveforms ? m_waveforms->links : 0;
-        memo.generation = m_editChanges.generation;
+        memo.rowLinks = m_doc.m_waveforms ? m_doc.m_waveforms->links : 0;
+        memo.generation = m_doc.m_editChanges.generation;
     }
     // The relationships the edit reports.
-    for (void* object : m_editChanges.objects) {
+    for (void* object : m_doc.m_editChanges.objects) {
         if (KindOf(object) != kKindRelationship) return false;
         if (memo.positions.empty())
             for (size_t p = 0; p < memo.order.size(); ++p) memo.positions.emplace(memo.order[p], static_cast<std::int32_t>(p));
@@ -296,8 +298,8 @@ bool CTimingDoc::RelayoutTouched(bool clocks) {
         memo.anchored = memo.bottomKnown = false;
         ++m_laneCountChanges;
     }
-    memo.edit = m_editChanges.edit;
+    memo.edit = m_doc.m_editChanges.edit;
     memo.edgeStamp = LastEdgeStamp();
-    memo.reported = m_editChanges.objects.size();
+    memo.reported = m_doc.m_editChanges.objects.size();
     return true;
 }

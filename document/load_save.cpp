@@ -6,15 +6,18 @@
 #include <vector>
 
 #include "document/app_services.h"
+#include "document/diagram_parameters.h"
 #include "document/dialog_runner.h"
 #include "document/drivers/command_dialogs.h"
 #include "document/design_file.h"
 #include "document/design_file_io.h"
+#include "document/design_files.h"
 #include "document/expression_evaluator.h"
 #include "document/load_save.h"
 #include "document/model/lookups.h"
 #include "document/model/text_utils.h"
 #include "document/program_version.h"
+#include "document/relationship_layout.h"
 #include "document/timing_doc.h"
 #include "platform/message_service.h"
 #include "platform/number_format.h"
@@ -83,7 +86,7 @@ bool IsTempDesignPath(const std::string& path) { return NamesEqual(FileNameOf(pa
 
 std::string TempDesignFileName() { return kTempDesignName; }
 
-void CTimingDoc::ReportDesignReadError(int code, const std::string& path) {
+void DesignFiles::ReportDesignReadError(int code, const std::string& path) {
     switch (code) {
         case kDesignShortRead: ShowError(StringPrintf("Error reading file '%s'", path.c_str())); break;
         case kDesignBadTag:
@@ -94,14 +97,14 @@ void CTimingDoc::ReportDesignReadError(int code, const std::string& path) {
     }
 }
 
-void CTimingDoc::ReportSaveLoadException(const std::string& path, const std::string& reason, bool saving) {
+void DesignFiles::ReportSaveLoadException(const std::string& path, const std::string& reason, bool saving) {
     // While a load runs the loader has shown its own message.
-    if (!m_notLoading) return;
+    if (!m_doc.m_notLoading) return;
     ShowError(saving ? "Failed to save document." : "Failed to open document.",
               reason.empty() ? path : path + ": " + reason);
 }
 
-bool CTimingDoc::ReadDesignInto(const std::string& path, DiagramSettings& settings, ClipboardOptions& clipboard,
+bool DesignFiles::ReadDesignInto(const std::string& path, DiagramSettings& settings, ClipboardOptions& clipboard,
                                 DesignLists& lists) {
     std::vector<std::uint8_t> bytes;
     std::string reason;
@@ -112,9 +115,9 @@ bool CTimingDoc::ReadDesignInto(const std::string& path, DiagramSettings& settin
     return ReadDesignBytes(bytes.data(), bytes.size(), path, settings, clipboard, lists);
 }
 
-bool CTimingDoc::ReadDesignBytes(const std::uint8_t* data, std::size_t size, const std::string& path,
+bool DesignFiles::ReadDesignBytes(const std::uint8_t* data, std::size_t size, const std::string& path,
                                  DiagramSettings& settings, ClipboardOptions& clipboard, DesignLists& lists) {
-    LoadingScope loading(m_notLoading);
+    LoadingScope loading(m_doc.m_notLoading);
     try {
         BinaryReader in(data, size);
         ReadDesign(in, settings, clipboard, lists, App().Settings().AnnotationFont);
@@ -125,7 +128,7 @@ bool CTimingDoc::ReadDesignBytes(const std::uint8_t* data, std::size_t size, con
     return true;
 }
 
-bool CTimingDoc::LoadDesign(const std::string& path, std::string* error) {
+bool DesignFiles::LoadDesign(const std::string& path, std::string* error) {
     ErrorTextScope errors(error);
     if (IsBackupPath(path)) {
         ShowMessage("This is a Backup File\nSave it as '.vld' file before editing the diagram", "Warning",
@@ -133,13 +136,13 @@ bool CTimingDoc::LoadDesign(const std::string& path, std::string* error) {
     }
     // Read into a copy of the settings and lists of their own: a file that fails to load leaves
     // the document exactly as it was.
-    DiagramSettings settings = m_diagramSettings;
+    DiagramSettings settings = m_doc.m_diagramSettings;
     if (settings.properties[kPropDateText].empty()) {
         settings.day = 1;
         settings.month = 0;
         settings.year = 2006;
     }
-    ClipboardOptions clipboard = m_clipboardOptions;
+    ClipboardOptions clipboard = m_doc.m_clipboardOptions;
     DesignLists lists;
     if (!ReadDesignInto(path, settings, clipboard, lists)) {
         FreeDesignLists(lists);
@@ -150,22 +153,22 @@ bool CTimingDoc::LoadDesign(const std::string& path, std::string* error) {
     return true;
 }
 
-void CTimingDoc::TakeLoadedDesign(const DiagramSettings& settings, const ClipboardOptions& clipboard,
+void DesignFiles::TakeLoadedDesign(const DiagramSettings& settings, const ClipboardOptions& clipboard,
                                   DesignLists& lists) {
     {
-        LoadingScope loading(m_notLoading);
-        m_diagramSettings = settings;
-        m_clipboardOptions = clipboard;
+        LoadingScope loading(m_doc.m_notLoading);
+        m_doc.m_diagramSettings = settings;
+        m_doc.m_clipboardOptions = clipboard;
         AppendLoadedLists(lists);
-        RegenerateClockEdges();
+        m_doc.RegenerateClockEdges();
         ConvertOldDesign();
-        OnViewFullView();
-        RecalcLayout(0);
+        m_doc.OnViewFullView();
+        m_doc.Layout().RecalcLayout(0);
     }
 }
 
-void CTimingDoc::AppendLoadedLists(DesignLists& lists) {
-    m_editChanges.Unreported();
+void DesignFiles::AppendLoadedLists(DesignLists& lists) {
+    m_doc.m_editChanges.Unreported();
     auto append = [](ListHeader*& mine, ListHeader*& loaded) {
         if (!loaded) return;
         if (!mine) {
@@ -176,21 +179,21 @@ void CTimingDoc::AppendLoadedLists(DesignLists& lists) {
         }
         loaded = nullptr;
     };
-    append(m_waveforms, lists.waveforms);
-    append(m_relationships, lists.relationships);
-    append(m_annotations, lists.annotations);
-    append(m_timeBreaks, lists.timeBreaks);
-    append(m_sampleEvents, lists.sampleEvents);
-    append(m_drawings, lists.drawings);
-    append(m_flagEvents, lists.flagEvents);
+    append(m_doc.m_waveforms, lists.waveforms);
+    append(m_doc.m_relationships, lists.relationships);
+    append(m_doc.m_annotations, lists.annotations);
+    append(m_doc.m_timeBreaks, lists.timeBreaks);
+    append(m_doc.m_sampleEvents, lists.sampleEvents);
+    append(m_doc.m_drawings, lists.drawings);
+    append(m_doc.m_flagEvents, lists.flagEvents);
     if (lists.parameters) {
-        if (!m_parameters) {
-            m_parameters = lists.parameters;
+        if (!m_doc.m_parameters) {
+            m_doc.m_parameters = lists.parameters;
         } else {
             while (DListNode* n = DFirst(lists.parameters)) {
                 void* item = n->item;
                 DListPopFront(lists.parameters, nullptr);
-                DListAppend(m_parameters, item);
+                DListAppend(m_doc.m_parameters, item);
             }
             DListDestroy(lists.parameters, kDestroyForward, nullptr);
         }
@@ -198,20 +201,20 @@ void CTimingDoc::AppendLoadedLists(DesignLists& lists) {
     }
 }
 
-DesignLists CTimingDoc::DocumentLists() const {
+DesignLists DesignFiles::DocumentLists() const {
     DesignLists lists;
-    lists.parameters = m_parameters;
-    lists.waveforms = m_waveforms;
-    lists.relationships = m_relationships;
-    lists.annotations = m_annotations;
-    lists.timeBreaks = m_timeBreaks;
-    lists.sampleEvents = m_sampleEvents;
-    lists.drawings = m_drawings;
-    lists.flagEvents = m_flagEvents;
+    lists.parameters = m_doc.m_parameters;
+    lists.waveforms = m_doc.m_waveforms;
+    lists.relationships = m_doc.m_relationships;
+    lists.annotations = m_doc.m_annotations;
+    lists.timeBreaks = m_doc.m_timeBreaks;
+    lists.sampleEvents = m_doc.m_sampleEvents;
+    lists.drawings = m_doc.m_drawings;
+    lists.flagEvents = m_doc.m_flagEvents;
     return lists;
 }
 
-bool CTimingDoc::StoreDesign(const std::string& path, std::string* error) {
+bool DesignFiles::StoreDesign(const std::string& path, std::string* error) {
     ErrorTextScope errors(error);
     std::string version, build;
     GetProgramVersion(&version, &build);
@@ -219,13 +222,13 @@ bool CTimingDoc::StoreDesign(const std::string& path, std::string* error) {
     std::string reason;
     bool ok;
     {
-        LoadingScope storing(m_notLoading);
+        LoadingScope storing(m_doc.m_notLoading);
         try {
             ok = SaveAtomically(
                 path,
                 [&](BinaryWriter& out) {
-                    WriteDesign(out, producer, m_selectionNames, App().Output().clipboard, m_clipboardOptions,
-                                m_diagramSettings, DocumentLists());
+                    WriteDesign(out, producer, m_doc.m_selectionNames, App().Output().clipboard,
+                                m_doc.m_clipboardOptions, m_doc.m_diagramSettings, DocumentLists());
                 },
                 &reason);
         } catch (const DesignValueError& e) {
@@ -242,12 +245,12 @@ bool CTimingDoc::StoreDesign(const std::string& path, std::string* error) {
     return true;
 }
 
-bool CTimingDoc::OnOpenDocument(const std::string& path) {
+bool DesignFiles::OnOpenDocument(const std::string& path) {
     if (!LoadDesign(path)) return false;
-    SetPathName(path);
-    SetTitle(FileNameOf(path));
-    m_savePoint = 0;
-    UpdateModifiedState();
+    m_doc.SetPathName(path);
+    m_doc.SetTitle(FileNameOf(path));
+    m_doc.m_savePoint = 0;
+    m_doc.UpdateModifiedState();
     return true;
 }
 
@@ -266,23 +269,23 @@ std::string ParameterKey(const char* name) {
 }
 }  // namespace
 
-void CTimingDoc::ConvertOldDesign() {
+void DesignFiles::ConvertOldDesign() {
     // Designs from before relationship values were parameters: the value becomes a parameter
     // named after the relationship. The names are kept in a set so that a design with many
     // relationships converts in linear time.
     std::unordered_set<std::string> names;
-    for (DListNode* n = DFirst(m_parameters); n; n = n->next)
+    for (DListNode* n = DFirst(m_doc.m_parameters); n; n = n->next)
         names.insert(ParameterKey(static_cast<Parameter*>(n->item)->name));
-    MarkParameters(m_parameters, 0);
-    for (Relationship* r : SItems<Relationship>(m_relationships)) {
+    MarkParameters(m_doc.m_parameters, 0);
+    for (Relationship* r : SItems<Relationship>(m_doc.m_relationships)) {
         if (r->relKind == kRelMeasure || !r->valueExpr || !*r->valueExpr) continue;
         if (names.count(ParameterKey(r->valueExpr))) continue;
         double minimum = 0.0, maximum = 0.0;
         // Not a parameter's name (the set says so): evaluated as an expression.
-        const int status = EvaluateText(m_parameters, r->valueExpr, &minimum, &maximum, -1);
+        const int status = EvaluateText(m_doc.m_parameters, r->valueExpr, &minimum, &maximum, -1);
         Parameter* p = NewParameter();
         p->name = CopyHeapText(r->name);
-        if (names.count(ParameterKey(p->name))) MakeUniqueParameterName(p);
+        if (names.count(ParameterKey(p->name))) m_doc.Parameters().MakeUniqueParameterName(p);
         p->expression = r->valueExpr;
         r->valueExpr = CopyHeapText(p->name);
         p->isCouple = status == kEvalCouple ? 1 : 0;
@@ -290,8 +293,8 @@ void CTimingDoc::ConvertOldDesign() {
         p->valueValid = status == kEvalError ? 0 : 1;
         p->minimum = status == kEvalError ? 0.0 : minimum;
         p->maximum = status == kEvalError ? 0.0 : maximum;
-        if (!m_parameters) m_parameters = ListCreate();
-        if (!m_parameters || !DListAppend(m_parameters, p)) {
+        if (!m_doc.m_parameters) m_doc.m_parameters = ListCreate();
+        if (!m_doc.m_parameters || !DListAppend(m_doc.m_parameters, p)) {
             FreeParameter(p);
             continue;
         }
@@ -302,21 +305,21 @@ void CTimingDoc::ConvertOldDesign() {
 
 // ---- File/Save, Save As, Close ----
 
-bool CTimingDoc::OnFileSave() {
-    const std::string path = GetPathName();
+bool DesignFiles::OnFileSave() {
+    const std::string path = m_doc.GetPathName();
     if (path.empty() || IsBackupPath(path)) return OnFileSaveAs();
     const int answer = App().CheckSaveAllowed(path, true);
     if (answer == 0) return OnFileSaveAs();
     if (answer != 1) return false;
     const bool ok = StoreDesign(path);
     // A failed write keeps the diagram modified: nothing was saved.
-    if (ok) TakeSavePoint();
+    if (ok) m_doc.TakeSavePoint();
     App().LockFileOnOpen(path);
     return ok;
 }
 
-bool CTimingDoc::OnFileSaveAs() {
-    std::string name = GetTitleWithoutMark();
+bool DesignFiles::OnFileSaveAs() {
+    std::string name = m_doc.GetTitleWithoutMark();
     const std::size_t bak = [&] {
         for (std::size_t i = 0; i + 4 <= name.size(); ++i)
             if (NamesEqual(name.substr(i, 4).c_str(), ".bak")) return i;
@@ -329,13 +332,13 @@ bool CTimingDoc::OnFileSaveAs() {
     for (;;) {
         path = name;
         if (!App().AskFileName(false, App().GetLastFolder(), "Design File", "vld", path)) return false;
-        InvalidateAllViews();
+        m_doc.InvalidateAllViews();
         const int answer = App().CheckSaveAllowed(path, true);
         if (answer == 0) continue;
         if (answer != 1) return false;
         break;
     }
-    const std::string oldPath = GetPathName();
+    const std::string oldPath = m_doc.GetPathName();
     if (!oldPath.empty()) App().ReleaseFileLock(oldPath);
     App().RememberFolder(path);
     if (!StoreDesign(path)) {
@@ -343,16 +346,16 @@ bool CTimingDoc::OnFileSaveAs() {
         if (!oldPath.empty()) App().LockFileOnOpen(oldPath);
         return false;
     }
-    SetPathName(path);
-    SetTitle(FileNameOf(path));
-    TakeSavePoint();
+    m_doc.SetPathName(path);
+    m_doc.SetTitle(FileNameOf(path));
+    m_doc.TakeSavePoint();
     App().LockFileOnOpen(path);
     return true;
 }
 
-void CTimingDoc::OnFileClose() {
-    if (!(App().IsEmbeddingServer() && App().IsInContainer()) && IsModified()) {
-        const int answer = ShowMessage("Save the Changes in\n" + GetTitleWithoutMark() + "?", "Please Confirm",
+void DesignFiles::OnFileClose() {
+    if (!(App().IsEmbeddingServer() && App().IsInContainer()) && m_doc.IsModified()) {
+        const int answer = ShowMessage("Save the Changes in\n" + m_doc.GetTitleWithoutMark() + "?", "Please Confirm",
                                        kMsgYesNoCancel | kMsgIconQuestion);
         if (answer == kAnswerCancel || (answer == kAnswerYes && !OnFileSave())) {
             // A save that did not happen (cancelled or failed) keeps the diagram open.
@@ -360,15 +363,15 @@ void CTimingDoc::OnFileClose() {
             return;
         }
     }
-    if (!GetPathName().empty()) App().ReleaseFileLock(GetPathName());
+    if (!m_doc.GetPathName().empty()) App().ReleaseFileLock(m_doc.GetPathName());
     App().SetEmbeddingServer(false);
     CloseParametersDocument();
     AppServices& app = App();
-    OnCloseDocument();  // may delete this document
+    m_doc.OnCloseDocument();  // may delete this document
     app.UpdateMainTitle();
 }
 
-int CTimingDoc::CloseDiagram() {
+int DesignFiles::CloseDiagram() {
     App().SetCloseCancelled(false);
     OnFileClose();
     return App().IsCloseCancelled() ? 0 : 1;
@@ -376,14 +379,14 @@ int CTimingDoc::CloseDiagram() {
 
 // ---- backups ----
 
-void CTimingDoc::AutoBackup(int flag) {
-    const std::string path = GetPathName();
+void DesignFiles::AutoBackup(int flag) {
+    const std::string path = m_doc.GetPathName();
     if (flag == 0 || path.empty()) {
         OnFileSave();
         return;
     }
     if (IsBackupPath(path)) return;
-    const bool modified = IsModified();
+    const bool modified = m_doc.IsModified();
     std::string base = path;
     TruncateAtSuffix(base, ".vld");
     int revisions = App().Settings().AutoBackupRevision;
@@ -393,10 +396,10 @@ void CTimingDoc::AutoBackup(int flag) {
     std::remove(backupName(revisions).c_str());
     for (int i = revisions; i >= 2; --i) std::rename(backupName(i - 1).c_str(), backupName(i).c_str());
     StoreDesign(backupName(1));
-    SetModifiedFlag(modified);
+    m_doc.SetModifiedFlag(modified);
 }
 
-void CTimingDoc::OnOptionsAutobackup() {
+void DesignFiles::OnOptionsAutobackup() {
     SettingsRecord& s = App().Settings();
     s.DoAutoBackup = s.DoAutoBackup ? 0 : 1;
     if (!s.DoAutoBackup) {
@@ -410,7 +413,7 @@ void CTimingDoc::OnOptionsAutobackup() {
         dialog.fields->m_revisions = FormatInt(s.AutoBackupRevision);
         ok = Dialogs().Run(*dialog.dialog) == kDialogOk;
     }
-    InvalidateAllViews();
+    m_doc.InvalidateAllViews();
     if (!ok) {
         s.DoAutoBackup = 0;
         App().SetMenuItemCheck(doc_cmd::kOptionsAutobackup, false);
@@ -423,25 +426,25 @@ void CTimingDoc::OnOptionsAutobackup() {
     App().SetAutoBackupTimer(true);
 }
 
-void CTimingDoc::OnUpdateOptionsAutobackup(CommandState& state) {
+void DesignFiles::OnUpdateOptionsAutobackup(CommandState& state) {
     state.checked = App().Settings().DoAutoBackup != 0;
     App().SetMenuItemCheck(doc_cmd::kOptionsAutobackup, state.checked);
 }
 
-void CTimingDoc::CloseParametersDocument() {
-    if (!m_pVarDoc) return;
-    App().CloseParametersDocument(m_pVarDoc);
-    m_pVarDoc = nullptr;
+void DesignFiles::CloseParametersDocument() {
+    if (!m_doc.m_pVarDoc) return;
+    App().CloseParametersDocument(m_doc.m_pVarDoc);
+    m_doc.m_pVarDoc = nullptr;
 }
 
-void CTimingDoc::ConvertOldFixedLanes() {
+void DesignFiles::ConvertOldFixedLanes() {
     // Old files kept the y of the host row in the fixed lane; lane numbers are small.
     auto convert = [&](std::int32_t& fixedLane, char (&hostRow)[kNameSize]) {
         if (fixedLane <= 500) return;
-        const void* row = FindRowAtY(-fixedLane, nullptr);
+        const void* row = m_doc.Layout().FindRowAtY(-fixedLane, nullptr);
         CopyName(hostRow, row ? GetObjectNamePtr(row) : "");
         fixedLane = 0;
     };
-    for (Relationship* r : SItems<Relationship>(m_relationships)) convert(r->fixedLane, r->hostRow);
-    for (SampleEvent* e : SItems<SampleEvent>(m_sampleEvents)) convert(e->fixedLane, e->hostRow);
+    for (Relationship* r : SItems<Relationship>(m_doc.m_relationships)) convert(r->fixedLane, r->hostRow);
+    for (SampleEvent* e : SItems<SampleEvent>(m_doc.m_sampleEvents)) convert(e->fixedLane, e->hostRow);
 }

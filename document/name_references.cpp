@@ -5,6 +5,7 @@
 #include "document/edge_timing.h"
 #include "document/model/lookups.h"
 #include "document/object_copies.h"
+#include "document/relationship_layout.h"
 #include "document/timing_doc.h"
 #include "platform/number_format.h"
 
@@ -93,14 +94,14 @@ void CTimingDoc::RenameReferences(const char* oldName, const char* newName) {
 }
 
 void CTimingDoc::DetachEdgeReferences(ListHeader** list, const char* rowName, std::int32_t transition) {
-    while (SListNode* n = FindRelationshipAtEdge(rowName, transition)) {
+    while (SListNode* n = Layout().FindRelationshipAtEdge(rowName, transition)) {
         void* r = n->item;
         ListRemove(m_relationships, n, nullptr);
         m_editChanges.Structural();  // the relationship list changed
         Append(list, r);
     }
-    for (SListNode* n = FindEdgeAnnotation(nullptr, rowName, transition); n;
-         n = FindEdgeAnnotation(n, rowName, transition)) {
+    for (SListNode* n = Layout().FindEdgeAnnotation(nullptr, rowName, transition); n;
+         n = Layout().FindEdgeAnnotation(n, rowName, transition)) {
         auto* a = static_cast<Annotation*>(n->item);
         Annotation* copy = CopyAnnotation(a);
         if (!copy) throw -3;
@@ -191,7 +192,7 @@ ListHeader* CTimingDoc::RemoveRowReferences(const char* rowName) {
         n = next;
     }
     DetachRowReferences(row, &list);
-    if (ListCount(list) > 0) RecalcLayout(1);
+    if (ListCount(list) > 0) Layout().RecalcLayout(1);
     return list;
 }
 
@@ -229,7 +230,7 @@ void CTimingDoc::RestoreRowReferences(ListHeader* list, SListNode* after) {
             if (!made) throw -3;
         }
     }
-    RecalcLayout(1);
+    Layout().RecalcLayout(1);
     if (list) ListDestroy(list, nullptr);
 }
 
@@ -248,7 +249,7 @@ void CTimingDoc::RestoreEdgeReferences(ListHeader* list) {
             AppendTo(m_relationships, item);
         }
     }
-    RecalcLayout(1);
+    Layout().RecalcLayout(1);
     if (list) ListDestroy(list, nullptr);
 }
 
@@ -379,6 +380,6 @@ void CTimingDoc::RestoreClippedObjects(ListHeader* list) {
         }
         n = next;
     }
-    RecalcLayout(1);
+    Layout().RecalcLayout(1);
     if (list) ListDestroy(list, nullptr);
 }

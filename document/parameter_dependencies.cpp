@@ -11,6 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "document/diagram_parameters.h"
 #include "document/expression_evaluator.h"
 #include "document/model/list_changes.h"
 #include "document/model/lookups.h"
@@ -326,7 +327,7 @@ int EvaluateParameter(ListHeader* parameters, Parameter* parameter) {
     return EvaluateAcyclicParameter(parameters, parameter);
 }
 
-void CTimingDoc::CollectDependentParameters(const char* /*name*/, ListHeader** list) {
+void DiagramParameters::CollectDependentParameters(const char* /*name*/, ListHeader** list) {
     if (!list || !*list) return;
     // Every expression folded, one after another, each ended by a zero: an expression names a
     // stem only where the stem stands in its text, so each entry's stem is looked for in the
@@ -334,7 +335,7 @@ void CTimingDoc::CollectDependentParameters(const char* /*name*/, ListHeader** l
     std::string folded;
     std::vector<std::size_t> starts;
     std::vector<std::pair<Parameter*, std::optional<std::set<std::string>>>> named;
-    for (Parameter* q : DItems<Parameter>(m_parameters)) {
+    for (Parameter* q : DItems<Parameter>(m_doc.m_parameters)) {
         if (!q->expression) continue;
         starts.push_back(folded.size());
         named.emplace_back(q, std::nullopt);
@@ -377,13 +378,13 @@ std::set<const Parameter*> FindCyclicAmong(const ListHeader* parameters, const L
     return cyclic;
 }
 
-int CTimingDoc::ReevaluateParameters(ListHeader* dependants) {
-    const std::set<const Parameter*> cyclic = FindCyclicAmong(m_parameters, dependants);
+int DiagramParameters::ReevaluateParameters(ListHeader* dependants) {
+    const std::set<const Parameter*> cyclic = FindCyclicAmong(m_doc.m_parameters, dependants);
     int failures = 0;
     for (Parameter* p : DItems<Parameter>(dependants)) {
         if (p->name && std::strchr(p->name, '(')) continue;  // user functions are evaluated when called
         p->recomputeMark = 0;
-        const int status = cyclic.count(p) ? FailAsCircular(p) : EvaluateAcyclicParameter(m_parameters, p);
+        const int status = cyclic.count(p) ? FailAsCircular(p) : EvaluateAcyclicParameter(m_doc.m_parameters, p);
         if (status == kEvalError) ++failures;
     }
     return failures;

@@ -5,6 +5,7 @@
 
 #include "document/action_history.h"
 #include "document/commit.h"
+#include "document/diagram_parameters.h"
 #include "document/edit_changes.h"
 #include "document/model/list.h"
 #include "document/model/records.h"
@@ -23,7 +24,7 @@ void ParameterEdit::Renamed(const std::string& oldName, const std::string& newNa
 }
 
 void ParameterEdit::ValuesChanged(const ListHeader* changed) {
-    m_local = m_doc.FindRelationshipsNaming(FoldedParameterStems(changed), m_relationships);
+    m_local = m_doc.Parameters().FindRelationshipsNaming(FoldedParameterStems(changed), m_relationships);
 }
 
 namespace {
@@ -69,7 +70,7 @@ bool ParameterEdit::Commit() {
                    .WithList(PayloadKind::kParameterList, before))
         .PushPerformed();
     // Relationships renamed with the parameter were reported (Unreported) when they changed.
-    m_doc.KeepParameterUsesThrough(editBefore);
+    m_doc.Parameters().KeepParameterUsesThrough(editBefore);
     if (m_renamed && m_doc.m_currentAction) {
         auto* act = static_cast<EditAction*>(m_doc.m_currentAction->item);
         if (act->doCode == kActModifParameters) {

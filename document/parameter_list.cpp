@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "document/diagram_parameters.h"
 #include "document/expression_evaluator.h"
 #include "document/model/list_changes.h"
 #include "document/model/lookups.h"
@@ -91,21 +92,21 @@ bool UsesParameter(const Relationship* r, const char* name) {
 
 }  // namespace
 
-ListHeader* CTimingDoc::DeleteParameter(const char* name) {
+ListHeader* DiagramParameters::DeleteParameter(const char* name) {
     ListHeader* list = NewDependantList();
-    DListNode* node = name ? FindParameterByName(name, m_parameters) : nullptr;
+    DListNode* node = name ? FindParameterByName(name, m_doc.m_parameters) : nullptr;
     if (!node) return list;
     auto* parameter = static_cast<Parameter*>(node->item);
     DListAppend(list, parameter);
     CollectDependentParameters(name, &list);
     DropFromList(list, parameter);
-    DListRemove(m_parameters, node, FreeParameter);
+    DListRemove(m_doc.m_parameters, node, FreeParameter);
     return list;
 }
 
-ListHeader* CTimingDoc::RenameParameter(const char* oldName, const char* newName) {
+ListHeader* DiagramParameters::RenameParameter(const char* oldName, const char* newName) {
     ListHeader* list = NewDependantList();
-    DListNode* node = oldName ? FindParameterByName(oldName, m_parameters) : nullptr;
+    DListNode* node = oldName ? FindParameterByName(oldName, m_doc.m_parameters) : nullptr;
     if (!node) return list;
     auto* parameter = static_cast<Parameter*>(node->item);
     DListAppend(list, parameter);
@@ -118,9 +119,9 @@ ListHeader* CTimingDoc::RenameParameter(const char* oldName, const char* newName
     return list;
 }
 
-ListHeader* CTimingDoc::SetParameterExpression(const char* name, const char* expression) {
+ListHeader* DiagramParameters::SetParameterExpression(const char* name, const char* expression) {
     ListHeader* list = NewDependantList();
-    DListNode* node = name ? FindParameterByName(name, m_parameters) : nullptr;
+    DListNode* node = name ? FindParameterByName(name, m_doc.m_parameters) : nullptr;
     if (!node) return list;
     auto* parameter = static_cast<Parameter*>(node->item);
     SetHeapText(&parameter->expression, expression);
@@ -129,7 +130,7 @@ ListHeader* CTimingDoc::SetParameterExpression(const char* name, const char* exp
     return list;
 }
 
-void CTimingDoc::MakeUniqueParameterName(Parameter* parameter) {
+void DiagramParameters::MakeUniqueParameterName(Parameter* parameter) {
     if (!parameter || !parameter->name) return;
     // A user function keeps its argument list; only the name before it is numbered.
     const char* args = std::strchr(parameter->name, '(');
@@ -144,14 +145,14 @@ void CTimingDoc::MakeUniqueParameterName(Parameter* parameter) {
     EnsureNumberPlaceholder(pattern);
     for (int n = 1; n <= 999; ++n) {
         const std::string candidate = FormatNumberTemplate(pattern, n);
-        if (FindParameterByName(candidate.c_str(), m_parameters)) continue;
+        if (FindParameterByName(candidate.c_str(), m_doc.m_parameters)) continue;
         SetHeapText(&parameter->name, (candidate + argumentList).c_str());
         MarkListsChanged();
         return;
     }
 }
 
-void CTimingDoc::SortParameters(ListHeader** list) {
+void DiagramParameters::SortParameters(ListHeader** list) {
     if (!list || !*list) return;
     std::vector<Parameter*> items;
     for (Parameter* p : DItems<Parameter>(*list)) items.push_back(p);
@@ -175,7 +176,7 @@ void CTimingDoc::SortParameters(ListHeader** list) {
 // the same nodes and no edit ran since it was made (the history's edit count and generation
 // tell), except a parameter edit's own record, which changes no relationship and no edge.
 // Each part is made when first asked.
-struct CTimingDoc::ParameterUseIndex {
+struct DiagramParameters::ParameterUseIndex {
     // What it was made from.
     const ListHeader* relationshipList = nullptr;
     const ListHeader* waveformList = nullptr;
@@ -283,23 +284,23 @@ struct CTimingDoc::ParameterUseIndex {
     }
 };
 
-CTimingDoc::ParameterUseIndex& CTimingDoc::KeptParameterUses() {
+DiagramParameters::ParameterUseIndex& DiagramParameters::KeptParameterUses() {
     if (!m_parameterUses) m_parameterUses = std::make_shared<ParameterUseIndex>();
-    if (!m_parameterUses->Stands(*this)) m_parameterUses->Start(*this);
+    if (!m_parameterUses->Stands(m_doc)) m_parameterUses->Start(m_doc);
     return *m_parameterUses;
 }
 
-void CTimingDoc::KeepParameterUsesThrough(std::uint64_t editBefore) {
+void DiagramParameters::KeepParameterUsesThrough(std::uint64_t editBefore) {
     ParameterUseIndex* index = m_parameterUses.get();
     if (!index || index->edit != editBefore) return;
-    index->edit = m_editChanges.edit;
-    if (!index->Stands(*this)) m_parameterUses.reset();
+    index->edit = m_doc.m_editChanges.edit;
+    if (!index->Stands(m_doc)) m_parameterUses.reset();
 }
 
-bool CTimingDoc::FindRelationshipsNaming(const std::set<std::string>& foldedStems, std::vector<void*>& out) {
+bool DiagramParameters::FindRelationshipsNaming(const std::set<std::string>& foldedStems, std::vector<void*>& out) {
     out.clear();
     ParameterUseIndex& index = KeptParameterUses();
-    if (!index.namesMade) index.MakeNames(m_relationships, m_waveforms);
+    if (!index.namesMade) index.MakeNames(m_doc.m_relationships, m_doc.m_waveforms);
     for (const std::string& stem : foldedStems)
         if (index.busNames.count(stem)) return false;
     std::vector<std::int32_t> positions;
@@ -313,26 +314,28 @@ bool CTimingDoc::FindRelationshipsNaming(const std::set<std::string>& foldedStem
     return true;
 }
 
-CTimingDoc::ParameterUseScope::ParameterUseScope(CTimingDoc& doc) : m_doc(doc) { ++m_doc.m_parameterUseDepth; }
-
-CTimingDoc::ParameterUseScope::~ParameterUseScope() {
-    if (--m_doc.m_parameterUseDepth == 0) m_doc.m_networkTrusted = false;
+DiagramParameters::ParameterUseScope::ParameterUseScope(DiagramParameters& parameters) : m_parameters(parameters) {
+    ++m_parameters.m_parameterUseDepth;
 }
 
-const std::vector<Relationship*>* CTimingDoc::ScopedRelationships() const {
+DiagramParameters::ParameterUseScope::~ParameterUseScope() {
+    if (--m_parameters.m_parameterUseDepth == 0) m_parameters.m_doc.m_networkTrusted = false;
+}
+
+const std::vector<Relationship*>* DiagramParameters::ScopedRelationships() const {
     const ParameterUseIndex* index = m_parameterUses.get();
     // A count that moved says the list changed after all: walk it then.
-    if (m_parameterUseDepth == 0 || !index || !index->made || !index->Stands(*this) ||
-        index->all.size() != static_cast<size_t>(ListCount(m_relationships)))
+    if (m_parameterUseDepth == 0 || !index || !index->made || !index->Stands(m_doc) ||
+        index->all.size() != static_cast<size_t>(ListCount(m_doc.m_relationships)))
         return nullptr;
     return &index->all;
 }
 
-ListHeader* CTimingDoc::FindRelationshipsUsingParameter(const char* name) {
+ListHeader* DiagramParameters::FindRelationshipsUsingParameter(const char* name) {
     ListHeader* list = nullptr;
     if (m_parameterUseDepth > 0) {
         ParameterUseIndex& index = KeptParameterUses();
-        if (!index.made) index.Make(m_relationships);
+        if (!index.made) index.Make(m_doc.m_relationships);
         if (!name) return nullptr;
         for (std::int32_t k = index.SlotOf(FoldedNameHash(name)).first; k >= 0; k = index.next[static_cast<size_t>(k)]) {
             Relationship* r = index.relationships[static_cast<size_t>(k)];
@@ -342,7 +345,7 @@ ListHeader* CTimingDoc::FindRelationshipsUsingParameter(const char* name) {
         }
         return list;
     }
-    for (Relationship* r : SItems<Relationship>(m_relationships)) {
+    for (Relationship* r : SItems<Relationship>(m_doc.m_relationships)) {
         if (!UsesParameter(r, name)) continue;
         if (!list && !(list = ListCreate())) throw -3;
         ListAppend(list, r);
@@ -350,17 +353,17 @@ ListHeader* CTimingDoc::FindRelationshipsUsingParameter(const char* name) {
     return list;
 }
 
-bool CTimingDoc::IsParameterUsedByRelationship(const char* name) {
-    for (const Relationship* r : SItems<Relationship>(m_relationships)) {
+bool DiagramParameters::IsParameterUsedByRelationship(const char* name) {
+    for (const Relationship* r : SItems<Relationship>(m_doc.m_relationships)) {
         if (UsesParameter(r, name)) return true;
     }
     return false;
 }
 
-bool CTimingDoc::IsEdgeUncertaintyFromDelay(const Waveform* waveform, const std::int32_t* edgeIndex) {
+bool DiagramParameters::IsEdgeUncertaintyFromDelay(const Waveform* waveform, const std::int32_t* edgeIndex) {
     if (!waveform || !edgeIndex) return false;
-    const double unit = TimeUnitFemtoseconds(m_diagramSettings.displayUnit);
-    for (const Relationship* r : SItems<Relationship>(m_relationships)) {
+    const double unit = TimeUnitFemtoseconds(m_doc.m_diagramSettings.displayUnit);
+    for (const Relationship* r : SItems<Relationship>(m_doc.m_relationships)) {
         if (r->relKind != kRelDelay || !NamesEqual(r->endRow, waveform->name)) continue;
         if (r->endEdge != *edgeIndex - 1 || !r->valueExpr || !*r->valueExpr) continue;
         double minimum = 0.0, maximum = 0.0;
@@ -370,8 +373,8 @@ bool CTimingDoc::IsEdgeUncertaintyFromDelay(const Waveform* waveform, const std:
     return false;
 }
 
-int CTimingDoc::EvaluateParameterValue(const char* text, double* minimum, double* maximum) {
-    DListNode* node = text ? FindParameterByName(text, m_parameters) : nullptr;
+int DiagramParameters::EvaluateParameterValue(const char* text, double* minimum, double* maximum) {
+    DListNode* node = text ? FindParameterByName(text, m_doc.m_parameters) : nullptr;
     const auto* parameter = node ? static_cast<const Parameter*>(node->item) : nullptr;
     // A call such as f(2, 3) finds the function by its name; it must be evaluated, not read.
     if (parameter && !std::strchr(text, '(') && !(parameter->name && std::strchr(parameter->name, '('))) {
@@ -383,7 +386,7 @@ int CTimingDoc::EvaluateParameterValue(const char* text, double* minimum, double
         }
         return parameter->isCouple ? kEvalCouple : kEvalSingle;
     }
-    return EvaluateExpression(m_parameters, text, minimum, maximum, -1);
+    return EvaluateExpression(m_doc.m_parameters, text, minimum, maximum, -1);
 }
 
 int CheckParameterName(const char* text) {

@@ -2,7 +2,7 @@
 // Operations on parameter lists that need no document: copies, freeing, sorting helpers and the
 // "names" relation between parameters (a parameter names another when a name token of its
 // expression equals the other's name without its argument list, any case). The document's own
-// operations are members of CTimingDoc (document/timing_doc.h).
+// operations are members of DiagramParameters (document/diagram_parameters.h).
 #include <cstdint>
 #include <set>
 #include <string>

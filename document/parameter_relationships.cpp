@@ -1,33 +1,35 @@
 // What a parameter change means for the relationships whose value is that parameter: whether
 // their delays still hold, and applying those delays again.
+#include "document/delay_propagation.h"
+#include "document/diagram_parameters.h"
 #include "document/model/list.h"
 #include "document/model/records.h"
 #include "document/timing_doc.h"
 
-int CTimingDoc::CheckRelationshipsOfParameter(const char* name) {
+int DiagramParameters::CheckRelationshipsOfParameter(const char* name) {
     ListHeader* users = FindRelationshipsUsingParameter(name);
     int answer = 1;
     for (Relationship* r : SItems<Relationship>(users)) {
         if (answer != 1) break;
         if (r->relKind == kRelMeasure) continue;
         if (r->relKind == kRelDelay) {
-            answer = CheckDelayApplies(r, 1, 0);  // a failure leaves its text in EvalErrorText
+            answer = m_doc.Delays().CheckDelayApplies(r, 1, 0);  // a failure leaves its text in EvalErrorText
         } else {
-            CheckConstraintMargin(r);  // updates the violated state only
+            m_doc.Delays().CheckConstraintMargin(r);  // updates the violated state only
         }
     }
     if (users) ListDestroy(users, nullptr);
     return answer;
 }
 
-int CTimingDoc::ApplyParameterDelays(const char* name, ListHeader** changed) {
+int DiagramParameters::ApplyParameterDelays(const char* name, ListHeader** changed) {
     ListHeader* users = FindRelationshipsUsingParameter(name);
     int found = 0;
     for (Relationship* r : SItems<Relationship>(users)) {
         if (r->relKind != kRelDelay) continue;
         found = 1;
         Relationship* offending = nullptr;
-        PropagateDelayFresh(r, 1, 1, nullptr, changed, &offending);
+        m_doc.Delays().PropagateDelayFresh(r, 1, 1, nullptr, changed, &offending);
     }
     if (users) ListDestroy(users, nullptr);
     return found;

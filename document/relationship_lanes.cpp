@@ -1,7 +1,7 @@
 // The arrow layout of relationships and sample events, lane counts of rows, re-anchoring of
 // annotations and the diagram's extent (the lookups that editing and drawing ask are in
 // row_lookups.cpp, what a local edit's layout keeps in kept_layout.cpp).
-#include "document/relationship_lanes.h"
+#include "document/relationship_layout.h"
 
 #include <algorithm>
 #include <cstring>
@@ -17,16 +17,17 @@
 #include "document/model/lookups.h"
 #include "document/model/row_heights.h"
 #include "document/name_match.h"
+#include "document/relationship_lanes.h"
 #include "document/timing_doc.h"
 #include "platform/number_format.h"
 
 using namespace arrow_layout;
 
-void CTimingDoc::WidenArrowSpan(ArrowSpan& span, std::int32_t x1, std::int32_t x2) {
-    DiagramViewSink* view = GetFirstDiagramView();
+void RelationshipLayout::WidenArrowSpan(ArrowSpan& span, std::int32_t x1, std::int32_t x2) {
+    DiagramViewSink* view = m_doc.GetFirstDiagramView();
     if (!view) return;
     void* object = span.object;
-    const double u = DisplayUnitFactor();
+    const double u = m_doc.DisplayUnitFactor();
     double width = 0.0, height = 0.0;
     view->MeasureObjectLabel(object, &width, &height);
     if (KindOf(object) == kKindRelationship) {
@@ -38,7 +39,7 @@ void CTimingDoc::WidenArrowSpan(ArrowSpan& span, std::int32_t x1, std::int32_t x
     }
 }
 
-ArrowSpan* CTimingDoc::AppendArrowSpan(ArrowRow* row, void* object, std::int32_t x1, std::int32_t x2) {
+ArrowSpan* RelationshipLayout::AppendArrowSpan(ArrowRow* row, void* object, std::int32_t x1, std::int32_t x2) {
     auto* span = new ArrowSpan{std::min(x1, x2), std::max(x1, x2), object};
     try {
         WidenArrowSpan(*span, x1, x2);
@@ -54,7 +55,7 @@ ArrowSpan* CTimingDoc::AppendArrowSpan(ArrowRow* row, void* object, std::int32_t
     return span;
 }
 
-ArrowSpan* CTimingDoc::AddArrowSpan(ListHeader* layout, void* object, const char* rowName, std::int32_t x1,
+ArrowSpan* RelationshipLayout::AddArrowSpan(ListHeader* layout, void* object, const char* rowName, std::int32_t x1,
                                     std::int32_t x2) {
     ArrowRow* row = FindArrowRow(layout, rowName);
     if (!row) {
@@ -67,8 +68,8 @@ ArrowSpan* CTimingDoc::AddArrowSpan(ListHeader* layout, void* object, const char
     return AppendArrowSpan(row, object, x1, x2);
 }
 
-void CTimingDoc::FillArrowLayout(ArrowLayoutBuilder& builder) {
-    const double u = DisplayUnitFactor();
+void RelationshipLayout::FillArrowLayout(ArrowLayoutBuilder& builder) {
+    const double u = m_doc.DisplayUnitFactor();
     const bool showHidden = AreHiddenObjectsShown();
     if (!m_layoutTimes) m_layoutTimes = std::make_shared<EdgeTimeCache>();
     EdgeTimeCache& times = *m_layoutTimes;
@@ -77,11 +78,11 @@ void CTimingDoc::FillArrowLayout(ArrowLayoutBuilder& builder) {
     // Rows by folded-name hash; the first row of a name is the one the lookups find. Each with
     // its kept edge times once asked.
     LayoutRows& rows = m_layoutMemo->rows;
-    rows.Fill(m_waveforms);
+    rows.Fill(m_doc.m_waveforms);
     std::vector<LayoutMemo::Span>& memo = m_layoutMemo->spans;
-    memo.resize(static_cast<size_t>(ListCount(m_relationships)));
+    memo.resize(static_cast<size_t>(ListCount(m_doc.m_relationships)));
     std::int32_t position = 0;
-    for (Relationship* r : SItems<Relationship>(m_relationships)) {
+    for (Relationship* r : SItems<Relationship>(m_doc.m_relationships)) {
         const std::int32_t key = position++;
         LayoutMemo::Span& m = memo[static_cast<size_t>(key)];
         LayoutRow* re = nullptr;
@@ -93,7 +94,7 @@ void CTimingDoc::FillArrowLayout(ArrowLayoutBuilder& builder) {
             builder.AddToRow(re->built, r, key, m.x1, m.x2);
         }
     }
-    for (SampleEvent* s : SItems<SampleEvent>(m_sampleEvents)) {
+    for (SampleEvent* s : SItems<SampleEvent>(m_doc.m_sampleEvents)) {
         const std::int32_t key = position++;
         if (s->hidden && !showHidden) continue;
         if (!showHidden) {
@@ -108,13 +109,13 @@ void CTimingDoc::FillArrowLayout(ArrowLayoutBuilder& builder) {
     times.EndPass();
 }
 
-ListHeader* CTimingDoc::BuildArrowLayout() {
+ListHeader* RelationshipLayout::BuildArrowLayout() {
     ArrowLayoutBuilder builder(*this);
     FillArrowLayout(builder);
     return builder.Release();
 }
 
-std::int32_t CTimingDoc::AssignRowLanes(const ArrowRow* row, LaneTable& table) {
+std::int32_t RelationshipLayout::AssignRowLanes(const ArrowRow* row, LaneTable& table) {
     table.Clear();
     m_lastRowLaneCount = 0;
     if (!row) return 0;
@@ -124,7 +125,8 @@ std::int32_t CTimingDoc::AssignRowLanes(const ArrowRow* row, LaneTable& table) {
     return m_lastRowLaneCount;
 }
 
-std::int32_t CTimingDoc::AssignBuiltRowLanes(ArrowLayoutBuilder& builder, const char* rowName, LaneTable& table) {
+std::int32_t RelationshipLayout::AssignBuiltRowLanes(ArrowLayoutBuilder& builder, const char* rowName,
+                                                     LaneTable& table) {
     table.Clear();
     m_lastRowLaneCount = 0;
     const ArrowLayoutBuilder::Spans spans = builder.Find(rowName);
@@ -135,13 +137,13 @@ std::int32_t CTimingDoc::AssignBuiltRowLanes(ArrowLayoutBuilder& builder, const 
     return m_lastRowLaneCount;
 }
 
-std::int32_t CTimingDoc::AssignArrowLanes(const ListHeader* layout, const char* rowName, LaneTable& table) {
+std::int32_t RelationshipLayout::AssignArrowLanes(const ListHeader* layout, const char* rowName, LaneTable& table) {
     return AssignRowLanes(FindArrowRow(layout, rowName), table);
 }
 
-void CTimingDoc::AssignArrowLanesOfRows(const std::vector<const char*>& rowNames,
+void RelationshipLayout::AssignArrowLanesOfRows(const std::vector<const char*>& rowNames,
                                         const std::function<void(std::size_t, const LaneTable&, std::int32_t)>& each) {
-    if (m_editChanges.local && RelayoutTouched()) {
+    if (m_doc.m_editChanges.local && RelayoutTouched()) {
         // Inside a local edit, from the spans its layout kept for each row name.
         const LayoutMemo& memo = *m_layoutMemo;
         auto table = std::make_unique<LaneTable>();
@@ -162,17 +164,17 @@ void CTimingDoc::AssignArrowLanesOfRows(const std::vector<const char*>& rowNames
     }
 }
 
-double CTimingDoc::KeptEdgeTimeBound(const Waveform* w, std::int32_t transition, int late) {
+double RelationshipLayout::KeptEdgeTimeBound(const Waveform* w, std::int32_t transition, int late) {
     if (!m_layoutTimes) m_layoutTimes = std::make_shared<EdgeTimeCache>();
     return m_layoutTimes->Bound(w, transition, late);
 }
 
-void CTimingDoc::ForgetLayoutTimes() {
+void RelationshipLayout::ForgetLayoutTimes() {
     m_layoutTimes.reset();
     m_layoutMemo.reset();
 }
 
-void CTimingDoc::RecalcLayout(int anchorAnnotations) {
+void RelationshipLayout::RecalcLayout(int anchorAnnotations) {
     if (m_layoutBatchDepth > 0) {
         m_layoutPending = true;
         m_layoutPendingAnchor |= anchorAnnotations ? 1 : 0;
@@ -180,19 +182,19 @@ void CTimingDoc::RecalcLayout(int anchorAnnotations) {
     }
     // A local edit lays out again only the host rows of what it touched while what was kept
     // still stands for the diagram; anything else, or in doubt, takes the whole pass.
-    if (m_editChanges.local && RelayoutTouched()) {
+    if (m_doc.m_editChanges.local && RelayoutTouched()) {
         if (anchorAnnotations && !m_layoutMemo->anchored) PlaceRowBottoms(true);
         return;
     }
     ArrowLayoutBuilder builder(*this);
     FillArrowLayout(builder);
-    if (m_editChanges.local) {
+    if (m_doc.m_editChanges.local) {
         KeepLayout(builder);
     } else {
         // A layout outside a local edit may follow changes nobody reported: nothing is kept.
         m_layoutMemo->kept = false;
         auto table = std::make_unique<LaneTable>();
-        for (void* item : SItems<void>(m_waveforms)) {
+        for (void* item : SItems<void>(m_doc.m_waveforms)) {
             std::int32_t kind = KindOf(item);
             if (kind == kKindCustomRuler || kind == kKindSeparator) continue;
             auto* w = static_cast<Waveform*>(item);
@@ -205,8 +207,8 @@ void CTimingDoc::RecalcLayout(int anchorAnnotations) {
     if (anchorAnnotations) PlaceRowBottoms(true);
 }
 
-std::int32_t CTimingDoc::PlaceRowBottoms(bool anchorAnnotations) {
-    if (anchorAnnotations && ListCount(m_annotations) == 0) {
+std::int32_t RelationshipLayout::PlaceRowBottoms(bool anchorAnnotations) {
+    if (anchorAnnotations && ListCount(m_doc.m_annotations) == 0) {
         if (m_layoutMemo) m_layoutMemo->anchored = true;
         return 0;
     }
@@ -214,7 +216,7 @@ std::int32_t CTimingDoc::PlaceRowBottoms(bool anchorAnnotations) {
     // and the rows by name (the first of a name, as FindWaveformNode finds it).
     const int showHidden = AreHiddenObjectsShown() ? 1 : 0;
     const std::int32_t defaultHeight = GetDefaultWaveformHeight();
-    const auto rowCount = static_cast<size_t>(ListCount(m_waveforms));
+    const auto rowCount = static_cast<size_t>(ListCount(m_doc.m_waveforms));
     struct Bottom {
         const char* name;
         std::int32_t y;
@@ -223,8 +225,8 @@ std::int32_t CTimingDoc::PlaceRowBottoms(bool anchorAnnotations) {
     NameIndex bottomIndex(rowCount);
     auto bottomName = [&bottoms](std::int32_t i) { return bottoms[static_cast<size_t>(i)].name; };
     std::int32_t y = kDiagramTopY;
-    RowWalk walk(m_waveforms, showHidden, defaultHeight);
-    for (SListNode* node = SFirst(m_waveforms); node; node = node->next) {
+    RowWalk walk(m_doc.m_waveforms, showHidden, defaultHeight);
+    for (SListNode* node = SFirst(m_doc.m_waveforms); node; node = node->next) {
         void* item = node->item;
         const bool shown = walk.Advance(node, &y) != 0;
         const char* name = GetObjectNamePtr(item);
@@ -238,7 +240,7 @@ std::int32_t CTimingDoc::PlaceRowBottoms(bool anchorAnnotations) {
         m_layoutMemo->bottomKnown = true;
     }
     if (!anchorAnnotations) return y;
-    for (Annotation* a : SItems<Annotation>(m_annotations)) {
+    for (Annotation* a : SItems<Annotation>(m_doc.m_annotations)) {
         if (a->anchorMode != 0 || !a->anchorRow[0]) continue;
         std::int32_t found = bottomIndex.Find(a->anchorRow, FoldedNameHash(a->anchorRow), bottomName);
         if (found < 0) continue;
@@ -250,10 +252,10 @@ std::int32_t CTimingDoc::PlaceRowBottoms(bool anchorAnnotations) {
     return y;
 }
 
-void CTimingDoc::GetDiagramExtent(std::int32_t* height, double* endTime) {
-    if (endTime) *endTime = m_diagramSettings.endOfDiagram;
+void RelationshipLayout::GetDiagramExtent(std::int32_t* height, double* endTime) {
+    if (endTime) *endTime = m_doc.m_diagramSettings.endOfDiagram;
     std::int32_t h = 0;
-    if (m_editChanges.local && RelayoutTouched()) {
+    if (m_doc.m_editChanges.local && RelayoutTouched()) {
         // From what the local edit's layout kept: the lanes of the row named "" and the rows' bottom.
         const LayoutMemo& memo = *m_layoutMemo;
         const std::int32_t g = memo.GroupOf("");
@@ -268,13 +270,13 @@ void CTimingDoc::GetDiagramExtent(std::int32_t* height, double* endTime) {
     if (height) *height = h;
 }
 
-std::int32_t CTimingDoc::DiagramHeightWithLanes(std::int32_t unhostedLanes) {
+std::int32_t RelationshipLayout::DiagramHeightWithLanes(std::int32_t unhostedLanes) {
     return DiagramHeight(unhostedLanes, PlaceRowBottoms(false));
 }
 
-std::int32_t CTimingDoc::DiagramHeight(std::int32_t unhostedLanes, std::int32_t below) const {
+std::int32_t RelationshipLayout::DiagramHeight(std::int32_t unhostedLanes, std::int32_t below) const {
     std::int32_t h = -below + StackedRowsHeight(unhostedLanes) + GetDefaultWaveformHeight();
-    for (const Annotation* a : SItems<Annotation>(m_annotations)) {
+    for (const Annotation* a : SItems<Annotation>(m_doc.m_annotations)) {
         if (a->anchorMode != 0) continue;
         std::int32_t y = RoundToInt(a->y);
         if (y > h) h = y;

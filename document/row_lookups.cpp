@@ -5,6 +5,7 @@
 #include "document/model/lookups.h"
 #include "document/model/row_heights.h"
 #include "document/name_match.h"
+#include "document/relationship_layout.h"
 #include "document/timing_doc.h"
 
 namespace {
@@ -15,8 +16,8 @@ constexpr std::int32_t kLaneHeight = 350;
 
 }  // namespace
 
-SListNode* CTimingDoc::FindRelationshipBesideEdge(const char* rowName, std::int32_t record) const {
-    for (SListNode* n = SFirst(m_relationships); n; n = n->next) {
+SListNode* RelationshipLayout::FindRelationshipBesideEdge(const char* rowName, std::int32_t record) const {
+    for (SListNode* n = SFirst(m_doc.m_relationships); n; n = n->next) {
         auto* r = static_cast<Relationship*>(n->item);
         bool start = NamesEqual(r->startRow, rowName) && (r->startEdge == record - 1 || r->startEdge == record + 1);
         bool end = NamesEqual(r->endRow, rowName) && (r->endEdge == record - 1 || r->endEdge == record + 1);
@@ -25,8 +26,8 @@ SListNode* CTimingDoc::FindRelationshipBesideEdge(const char* rowName, std::int3
     return nullptr;
 }
 
-SListNode* CTimingDoc::FindRelationshipAtEdge(const char* rowName, std::int32_t transition) const {
-    for (SListNode* n = SFirst(m_relationships); n; n = n->next) {
+SListNode* RelationshipLayout::FindRelationshipAtEdge(const char* rowName, std::int32_t transition) const {
+    for (SListNode* n = SFirst(m_doc.m_relationships); n; n = n->next) {
         auto* r = static_cast<Relationship*>(n->item);
         if ((NamesEqual(r->startRow, rowName) && r->startEdge == transition) ||
             (NamesEqual(r->endRow, rowName) && r->endEdge == transition))
@@ -35,17 +36,17 @@ SListNode* CTimingDoc::FindRelationshipAtEdge(const char* rowName, std::int32_t 
     return nullptr;
 }
 
-SListNode* CTimingDoc::FindRelationshipOnRow(const char* rowName) const {
-    for (SListNode* n = SFirst(m_relationships); n; n = n->next) {
+SListNode* RelationshipLayout::FindRelationshipOnRow(const char* rowName) const {
+    for (SListNode* n = SFirst(m_doc.m_relationships); n; n = n->next) {
         auto* r = static_cast<Relationship*>(n->item);
         if (NamesEqual(r->startRow, rowName) || NamesEqual(r->endRow, rowName)) return n;
     }
     return nullptr;
 }
 
-SListNode* CTimingDoc::FindDelayAtEdge(const char* rowName, std::int32_t transition, int* startsHere,
+SListNode* RelationshipLayout::FindDelayAtEdge(const char* rowName, std::int32_t transition, int* startsHere,
                                        const MovedEdgeEntry* entries, int count) const {
-    for (SListNode* n = SFirst(m_relationships); n; n = n->next) {
+    for (SListNode* n = SFirst(m_doc.m_relationships); n; n = n->next) {
         auto* r = static_cast<Relationship*>(n->item);
         if (r->relKind != kRelDelay) continue;
         bool moved = false;
@@ -67,8 +68,8 @@ SListNode* CTimingDoc::FindDelayAtEdge(const char* rowName, std::int32_t transit
     return nullptr;
 }
 
-SListNode* CTimingDoc::FindEdgeAnnotation(SListNode* after, const char* rowName, std::int32_t edgeIndex) const {
-    for (SListNode* n = after ? after->next : SFirst(m_annotations); n; n = n->next) {
+SListNode* RelationshipLayout::FindEdgeAnnotation(SListNode* after, const char* rowName, std::int32_t edgeIndex) const {
+    for (SListNode* n = after ? after->next : SFirst(m_doc.m_annotations); n; n = n->next) {
         auto* a = static_cast<Annotation*>(n->item);
         if (a->attachMode != 0 && NamesEqual(a->rowName, rowName) && (edgeIndex == kAnyEdge || a->edgeIndex == edgeIndex))
             return n;
@@ -76,13 +77,13 @@ SListNode* CTimingDoc::FindEdgeAnnotation(SListNode* after, const char* rowName,
     return nullptr;
 }
 
-void* CTimingDoc::WaveformAtY(std::int32_t y, std::int32_t* rowY) const {
+void* RelationshipLayout::WaveformAtY(std::int32_t y, std::int32_t* rowY) const {
     const int showHidden = AreHiddenObjectsShown() ? 1 : 0;
     std::int32_t running = kDiagramTopY;
     const std::int32_t band = GetDefaultWaveformHeight();
     void* found = nullptr;
-    RowWalk walk(m_waveforms, showHidden, band);
-    for (SListNode* node = SFirst(m_waveforms); node; node = node->next) {
+    RowWalk walk(m_doc.m_waveforms, showHidden, band);
+    for (SListNode* node = SFirst(m_doc.m_waveforms); node; node = node->next) {
         void* item = node->item;
         if (!walk.Advance(node, &running)) continue;
         if (running - kRowBandOffset <= y && y <= running - kRowBandOffset + band) {
@@ -94,13 +95,13 @@ void* CTimingDoc::WaveformAtY(std::int32_t y, std::int32_t* rowY) const {
     return found;
 }
 
-void* CTimingDoc::FindRowAtY(std::int32_t y, std::int32_t* rowY) const {
+void* RelationshipLayout::FindRowAtY(std::int32_t y, std::int32_t* rowY) const {
     const int showHidden = AreHiddenObjectsShown() ? 1 : 0;
     std::int32_t running = kDiagramTopY;
     void* found = nullptr;
     const std::int32_t defaultHeight = GetDefaultWaveformHeight();
-    RowWalk walk(m_waveforms, showHidden, defaultHeight);
-    for (SListNode* node = SFirst(m_waveforms); node; node = node->next) {
+    RowWalk walk(m_doc.m_waveforms, showHidden, defaultHeight);
+    for (SListNode* node = SFirst(m_doc.m_waveforms); node; node = node->next) {
         void* item = node->item;
         if (!walk.Advance(node, &running)) continue;
         if (running - kRowBandOffset <= y) {
@@ -112,7 +113,7 @@ void* CTimingDoc::FindRowAtY(std::int32_t y, std::int32_t* rowY) const {
     return found;
 }
 
-void* CTimingDoc::GetRowAndLaneAtY(std::int32_t v, std::int32_t* lane, char* nameBuffer) const {
+void* RelationshipLayout::GetRowAndLaneAtY(std::int32_t v, std::int32_t* lane, char* nameBuffer) const {
     std::int32_t bottom = kDiagramTopY;
     void* row = FindRowAtY(-v, &bottom);
     if (nameBuffer) CopyInlineText(nameBuffer, kNameSize, row ? GetObjectNamePtr(static_cast<const void*>(row)) : "");

@@ -7,8 +7,11 @@
 #include <string>
 
 #include "document/app_services.h"
+#include "document/design_files.h"
+#include "document/delay_propagation.h"
 #include "document/model/list.h"
 #include "document/model/records.h"
+#include "document/relationship_layout.h"
 #include "document/timing_doc.h"
 #include "platform/message_service.h"
 #include "platform/number_format.h"
@@ -91,21 +94,21 @@ std::string ResultMessage(int code, const std::string& path) {
 
 }  // namespace
 
-void CTimingDoc::OnExportTdml() {
+void DesignFiles::OnExportTdml() {
     // The title without "*", cut at its first "." (a leading one does not count), then ".tdml".
-    std::string target = GetTitleWithoutMark();
+    std::string target = m_doc.GetTitleWithoutMark();
     std::size_t dot = target.find('.', 1);
     if (dot != std::string::npos) target.erase(dot);
     target += ".tdml";
     if (!App().AskFileName(false, App().GetLastFolder(), "Export Tdml File", "tdml", target)) {
-        RedrawAllViews();
+        m_doc.RedrawAllViews();
         return;
     }
     App().RememberFolder(target);
     ExportTdml(target);
 }
 
-bool CTimingDoc::ExportTdml(const std::string& target) {
+bool DesignFiles::ExportTdml(const std::string& target) {
     MessageList* messages = nullptr;
     bool ok = false;
     // Written beside the target and renamed over it only when complete, so that a failed export
@@ -119,24 +122,24 @@ bool CTimingDoc::ExportTdml(const std::string& target) {
         AddLine(&messages, "TDML Conversion of '" + target + "'");
         AddLine(&messages, " ");
         const SettingsRecord& s = App().Settings();
-        const std::string* props = m_diagramSettings.properties;
-        std::int32_t r = SetInOutFormat(f, kInOutFormatTdml, App().GetDefaultWaveformHeight(), &m_waveforms,
-                                        &m_timeBreaks, &m_annotations, &m_relationships, &m_sampleEvents,
-                                        &m_flagEvents, &m_parameters, &messages);
-        if (!r) r = Fmt_OutHeader(m_diagramSettings.displayUnit, &s.LabelFont, s.LabelColor);
-        for (void* item : SItems<void>(m_waveforms))
+        const std::string* props = m_doc.m_diagramSettings.properties;
+        std::int32_t r = SetInOutFormat(f, kInOutFormatTdml, App().GetDefaultWaveformHeight(), &m_doc.m_waveforms,
+                                        &m_doc.m_timeBreaks, &m_doc.m_annotations, &m_doc.m_relationships,
+                                        &m_doc.m_sampleEvents, &m_doc.m_flagEvents, &m_doc.m_parameters, &messages);
+        if (!r) r = Fmt_OutHeader(m_doc.m_diagramSettings.displayUnit, &s.LabelFont, s.LabelColor);
+        for (void* item : SItems<void>(m_doc.m_waveforms))
             if (!r) r = Fmt_OutSignals(item);
-        if (!r) r = Fmt_OutStartRelation(m_diagramSettings.endOfDiagram);
-        for (Relationship* x : SItems<Relationship>(m_relationships))
+        if (!r) r = Fmt_OutStartRelation(m_doc.m_diagramSettings.endOfDiagram);
+        for (Relationship* x : SItems<Relationship>(m_doc.m_relationships))
             if (!r) r = Fmt_OutDelay(x);
-        for (TimeBreak* x : SItems<TimeBreak>(m_timeBreaks))
+        for (TimeBreak* x : SItems<TimeBreak>(m_doc.m_timeBreaks))
             if (!r) r = Fmt_OutBreak(x);
-        for (SampleEvent* x : SItems<SampleEvent>(m_sampleEvents))
+        for (SampleEvent* x : SItems<SampleEvent>(m_doc.m_sampleEvents))
             if (!r) r = Fmt_OutEvent(x);
-        for (FlagEvent* x : SItems<FlagEvent>(m_flagEvents))
+        for (FlagEvent* x : SItems<FlagEvent>(m_doc.m_flagEvents))
             if (!r) r = Fmt_OutFlag(x);
         if (!r) r = Fmt_OutEndRelation();
-        for (Annotation* x : SItems<Annotation>(m_annotations)) {
+        for (Annotation* x : SItems<Annotation>(m_doc.m_annotations)) {
             // An annotation in the default font is written with the font and colour it is drawn in:
             // the file has no "default", and the reader takes the written ones.
             Annotation shown = *x;
@@ -147,7 +150,7 @@ bool CTimingDoc::ExportTdml(const std::string& target) {
             if (!r) r = Fmt_OutAnnotation(&shown);
         }
         for (const TdmlUserValue& value : kTdmlUserValues) {
-            const std::string& text = value.text(m_diagramSettings);
+            const std::string& text = value.text(m_doc.m_diagramSettings);
             if (!r && !text.empty()) r = Fmt_OutUserValue(value.key, text.c_str());
         }
         if (!r)
@@ -168,16 +171,16 @@ bool CTimingDoc::ExportTdml(const std::string& target) {
             ok = true;
         }
     }
-    RedrawAllViews();
+    m_doc.RedrawAllViews();
     if (messages) {
         if (ok) AddLine(&messages, "Target file '" + target + "' is generated");
         else AddLine(&messages, "Target file '" + target + "' is not generated");
-        WriteLog(*this, messages, target, "End of TDML conversion");
+        WriteLog(m_doc, messages, target, "End of TDML conversion");
     }
     return ok;
 }
 
-bool CTimingDoc::ImportTdml(const std::string& path) {
+bool DesignFiles::ImportTdml(const std::string& path) {
     std::FILE* f = std::fopen(path.c_str(), "r");
     if (!f) {
         ShowError("Cannot Open File");
@@ -188,30 +191,30 @@ bool CTimingDoc::ImportTdml(const std::string& path) {
     AddLine(&messages, "TDML Import from '" + path + "'");
     AddLine(&messages, " ");
     const SettingsRecord& s = App().Settings();
-    std::int32_t r = SetInOutFormat(f, kInOutFormatTdml, App().GetDefaultWaveformHeight(), &m_waveforms,
-                                    &m_timeBreaks, &m_annotations, &m_relationships, &m_sampleEvents,
-                                    &m_flagEvents, &m_parameters, &messages);
+    std::int32_t r = SetInOutFormat(f, kInOutFormatTdml, App().GetDefaultWaveformHeight(), &m_doc.m_waveforms,
+                                    &m_doc.m_timeBreaks, &m_doc.m_annotations, &m_doc.m_relationships,
+                                    &m_doc.m_sampleEvents, &m_doc.m_flagEvents, &m_doc.m_parameters, &messages);
     if (!r) {
         Fmt_InParams(s.BreakStyle, &s.DelayFont, s.DelayColor, &s.ConstraintFont, s.ConstraintColor,
                      &s.FlagEventFont, s.FlagEventColor, &s.SampleEventFont, s.SampleEventColor,
                      &s.AnnotationFont, s.AnnotationColor, &s.RulerFont, s.RulerColor, &s.MeasureFont,
                      s.MeasureColor);
-        std::int32_t unit = m_diagramSettings.displayUnit;
-        double end = m_diagramSettings.endOfDiagram;
+        std::int32_t unit = m_doc.m_diagramSettings.displayUnit;
+        double end = m_doc.m_diagramSettings.endOfDiagram;
         r = Fmt_InHeader(&unit, &s.LabelFont, s.LabelColor, &end);
         if (!r) {
-            m_diagramSettings.displayUnit = unit;
-            m_diagramSettings.endOfDiagram = end;
+            m_doc.m_diagramSettings.displayUnit = unit;
+            m_doc.m_diagramSettings.endOfDiagram = end;
             char date[kInDateSize] = {}, description[kInTextSize] = {}, designer[kInTextSize] = {},
                  revision[kInTextSize] = {};
             r = Fmt_InFooter(date, description, designer, revision);
             if (!r) {
-                m_diagramSettings.properties[kPropDateText] = date;
-                m_diagramSettings.properties[kPropSubject] = description;
-                m_diagramSettings.properties[kPropAuthor] = designer;
-                m_diagramSettings.properties[kPropRevision] = revision;
+                m_doc.m_diagramSettings.properties[kPropDateText] = date;
+                m_doc.m_diagramSettings.properties[kPropSubject] = description;
+                m_doc.m_diagramSettings.properties[kPropAuthor] = designer;
+                m_doc.m_diagramSettings.properties[kPropRevision] = revision;
                 for (const TdmlUserValue& value : kTdmlUserValues)
-                    if (const char* text = Fmt_InUserValue(value.key)) value.text(m_diagramSettings) = text;
+                    if (const char* text = Fmt_InUserValue(value.key)) value.text(m_doc.m_diagramSettings) = text;
             }
         }
     }
@@ -230,11 +233,11 @@ bool CTimingDoc::ImportTdml(const std::string& path) {
     Fmt_InReset();
     std::fclose(f);
     // Whatever was read stays in the diagram and is recomputed; the diagram is new work now.
-    RegenerateClockEdges();
-    PropagateAllDelays(&messages);
-    RecalcLayout(1);
-    MarkModified();
-    RedrawAllViews();
-    WriteLog(*this, messages, path, "End of TDML Import");
+    m_doc.RegenerateClockEdges();
+    m_doc.Delays().PropagateAllDelays(&messages);
+    m_doc.Layout().RecalcLayout(1);
+    m_doc.MarkModified();
+    m_doc.RedrawAllViews();
+    WriteLog(m_doc, messages, path, "End of TDML Import");
     return r == 0;
 }

@@ -4,11 +4,21 @@
 #include <new>
 
 #include "document/app_services.h"
+#include "document/clipboard_transfer.h"
+#include "document/delay_propagation.h"
+#include "document/design_files.h"
+#include "document/diagram_parameters.h"
 #include "document/model/list.h"
 #include "document/model/records.h"
+#include "document/relationship_layout.h"
 #include "settings/settings_record.h"
 
-CTimingDoc::CTimingDoc() {
+CTimingDoc::CTimingDoc()
+    : m_files(std::make_unique<DesignFiles>(*this)),
+      m_clipboard(std::make_unique<ClipboardTransfer>(*this)),
+      m_delays(std::make_unique<DelayPropagation>(*this)),
+      m_layout(std::make_unique<RelationshipLayout>(*this)),
+      m_parameterPart(std::make_unique<DiagramParameters>(*this)) {
     const SettingsRecord& s = App().Settings();
 
     m_waveforms = ListCreate();
@@ -70,6 +80,11 @@ CTimingDoc::~CTimingDoc() {
     ListDestroy(m_selectionNames, FreeHeapTextItem);
 }
 
+DesignFiles& CTimingDoc::Files() { return *m_files; }
+const DesignFiles& CTimingDoc::Files() const { return *m_files; }
+ClipboardTransfer& CTimingDoc::Clipboard() { return *m_clipboard; }
+const ClipboardTransfer& CTimingDoc::Clipboard() const { return *m_clipboard; }
+
 bool CTimingDoc::OnNewDocument() { return Document::OnNewDocument(); }
 
 void CTimingDoc::ApplyDefaultSettings() {
@@ -126,7 +141,7 @@ void CTimingDoc::ApplyDefaultSettings() {
                 r->colour = s.ConstraintColor;
             }
         }
-        RecalcLayout(1);
+        Layout().RecalcLayout(1);
     }
 
     for (Annotation* a : SItems<Annotation>(m_annotations)) {

@@ -8,7 +8,6 @@
 // home: the action kinds in document/actions/, the property-dialog drivers in
 // document/drivers/ (functions over the document and the dialog runner).
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -44,22 +43,13 @@ class EditRequest;
 class ActionKindTable;
 struct SettingsRecord;
 class CVarDoc;
-struct ArrowRow;
-struct ArrowSpan;
-struct LaneTable;
+class DiagramParameters;
 struct ClockCyclesRequest;
-class DelayNetwork;
-class EdgeTimeCache;
+class DelayPropagation;
 class ListNameIndex;
-
-void DeleteDelayNetwork(DelayNetwork* network);
-
-// An edge that the view's drag is moving: delays on it are looked up by FindDelayAtEdge.
-struct MovedEdgeEntry {
-    Waveform* waveform;
-    std::int32_t edgeIndex;
-    void* object;
-};
+class DesignFiles;
+class ClipboardTransfer;
+class RelationshipLayout;
 
 // Command ids of the document's commands.
 namespace doc_cmd {
@@ -128,9 +118,6 @@ public:
     std::int32_t m_cyclesDuty = 50;    // percent
     double m_cyclesRisingJitter = 0.0;
     double m_cyclesFallingJitter = 0.0;
-    std::int32_t m_lastRowLaneCount = 0;  // runtime, kept by the layout
-    // Counts the layouts that gave a row another lane count (rows then stand elsewhere).
-    std::uint64_t m_laneCountChanges = 0;
     EditChanges m_editChanges;            // runtime: what the action being run touched
     std::int32_t m_notLoading = 1;        // 0 while a design file is being read
     bool m_fitAwaitsView = false;         // the last Full View had no view to measure
@@ -221,66 +208,17 @@ public:
     SListNode* FindRelationshipNode(const char* name);
 
     // =========================================================================================
-    // Design file, loading and saving, backups (load_save.cpp)
-    // Failures are reported to the user here; a false result means the message was shown.
+    // Design file, loading and saving, backups, TDML export and import (DesignFiles)
     // =========================================================================================
-    // File/Open: reads the design file into this new document and makes it the document's
-    // file; a file that cannot be read leaves the document as it was.
-    bool OnOpenDocument(const std::string& path);
-    // Reads the file's settings and objects into the document (appended to its lists), then
-    // regenerates clocks, converts older designs, fits the view and lays the diagram out.
-    // With error, a failure's message is put there instead of being shown.
-    bool LoadDesign(const std::string& path, std::string* error = nullptr);
-    // Writes the document (only the objects of m_selectionNames while that is set) through a
-    // temporary file renamed over path.
-    bool StoreDesign(const std::string& path, std::string* error = nullptr);
-    // Reads a design file into the given settings and lists without touching the document;
-    // reports a failure (the lists then hold what was read before it).
-    bool ReadDesignInto(const std::string& path, DiagramSettings& settings, ClipboardOptions& clipboard,
-                        DesignLists& lists);
-    // The same over bytes already in memory; path names the file in the messages.
-    bool ReadDesignBytes(const std::uint8_t* data, std::size_t size, const std::string& path,
-                         DiagramSettings& settings, ClipboardOptions& clipboard, DesignLists& lists);
-    // Makes what a read gave the document's own and runs the steps that follow a load.
-    void TakeLoadedDesign(const DiagramSettings& settings, const ClipboardOptions& clipboard, DesignLists& lists);
-    // Appends every loaded list to the document's own (the loaded headers are freed).
-    void AppendLoadedLists(DesignLists& lists);
-    // The document's lists as the design file sees them (not owned).
-    DesignLists DocumentLists() const;
-    void ConvertOldDesign();
-    // Relationships and sample events of old files kept a row's y in their fixed lane.
-    void ConvertOldFixedLanes();
-    // The loader's messages for the codes -1, -2 and -3.
-    static void ReportDesignReadError(int code, const std::string& path);
-    // A file that could not be opened or written; silent while a load runs.
-    void ReportSaveLoadException(const std::string& path, const std::string& reason, bool saving);
-    // True when the diagram was written.
-    bool OnFileSave();
-    bool OnFileSaveAs();
-    void OnFileClose();
-    // 0: an ordinary save; otherwise a backup copy "%s-1.bak" (older ones shifted up to the
-    // "Auto Backup Revision" setting) that changes neither the path nor the modified mark.
-    void AutoBackup(int flag);
-    // 0 when the user cancelled the close.
-    int CloseDiagram();
-    // Closing goes through OnFileClose, never the framework's own question.
+    DesignFiles& Files();
+    const DesignFiles& Files() const;
+    // Closing goes through Files().OnFileClose, never the framework's own question.
     bool SaveModified() override { return false; }
-    void OnOptionsAutobackup();
-    void OnUpdateOptionsAutobackup(CommandState& state);
-    void CloseParametersDocument();
 
-    // =========================================================================================
-    // TDML export and import (tdml_commands.cpp)
-    // =========================================================================================
-    // File/Export/Tdml: asks for the target (the title with ".tdml"), then ExportTdml.
-    void OnExportTdml();
-    // Writes the diagram as a TDML file at path, its messages to the ".log" beside it and in the
-    // Log Output dialog. False when the export failed (reported; an earlier file is kept).
-    bool ExportTdml(const std::string& path);
-    // File/Import on a new diagram: reads the TDML file into the document, recomputes it and
-    // marks it modified; what was read before a failure stays. False when the import failed
-    // (reported and logged).
-    bool ImportTdml(const std::string& path);
+private:
+    std::unique_ptr<DesignFiles> m_files;
+
+public:
 
     // =========================================================================================
     // Action history: recording, undo, redo, repeat
@@ -427,40 +365,13 @@ public:
 public:
 
     // =========================================================================================
-    // Cut, copy, paste and merge (clipboard_merge.cpp). Rows, annotations and drawings travel
-    // through the temporary design file in the user's own folder.
+    // Cut, copy, paste and merge (ClipboardTransfer)
     // =========================================================================================
-    // Writes the selected objects (items are object records) to the temporary file.
-    void CopySelection(const ListHeader* selection);
-    // Records a cut once the selected objects are in the temporary file (nothing when it could
-    // not be written). Consumes the selection: its list (nodes only) is destroyed.
-    void CutSelection(ListHeader** selection);
-    // Pastes the temporary file's objects; annotations and drawings land at (x, y).
-    void Paste(double x, double y);
-    // Asks for a design file and merges its objects into the diagram.
-    void MergeDiagrams();
-    std::string TempDesignPath() const;
-    // Writes only the named objects to the temporary file; false (reported) when it failed.
-    bool SaveToTempFile(ListHeader* names);
-    // Takes the named rows, drawings and annotations ("@&-Annot%d") out of the diagram (also for
-    // Del Waveforms); the removal list (RemovedObjectEntry items) gives them back through
-    // RestoreRemovedObjects, which frees it and sets the pointer to none.
-    ListHeader* RemoveNamedObjects(ListHeader* names);
-    void RestoreRemovedObjects(ListHeader** removed);
-    // With the loaded objects standing in the document's lists: renames the loaded rows whose
-    // names the set-aside list has (and their references), listing every row in added.
-    void MergeWaveformRows(ListHeader* setAside, ListHeader* added);
-    // The same for the loaded objects of one kind; position (x, y) places annotations and
-    // drawings of a paste.
-    void MergeLoadedList(std::int32_t kind, ListHeader* setAside, ListHeader* added, const double* position);
-    // Takes out every object a paste or merge added that is still there; frees the list.
-    void RemovePastedObjects(ListHeader** added);
+    ClipboardTransfer& Clipboard();
+    const ClipboardTransfer& Clipboard() const;
 
 private:
-    ActionOutcome PerformPasteOrMerge(EditAction* action);
-    // Reports a design file that cannot be read.
-    bool CanReadForMerge(const std::string& path);
-    void FitLoadedObjects(EditAction* action, const DesignLists& own, ListHeader* added, bool* orphanedClock);
+    std::unique_ptr<ClipboardTransfer> m_clipboard;
 
 public:
 
@@ -476,9 +387,6 @@ public:
     SListNode* FindSampleEventOnRow(const char* rowName) const;
     // The transition's time widened by its uncertainty: the latest when late, else the earliest.
     double GetEdgeTimeBound(const Waveform* w, std::int32_t transition, int late) const;
-    // The same bound, read from the running sums the layout keeps per row: a walk of the row's
-    // records only when they changed since.
-    double KeptEdgeTimeBound(const Waveform* w, std::int32_t transition, int late);
     void GetRelationshipEdgeTimes(const Relationship* r, Waveform** ws, Waveform** we, double* ts, double* te) const;
     void GetRelationshipEdgeTimeRanges(const Relationship* r, Waveform** ws, Waveform** we, double* startEarliest,
                                        double* startLatest, double* endEarliest, double* endLatest) const;
@@ -499,169 +407,38 @@ public:
     double FindNearestEdgeTime(double time, std::int32_t n) const;
     double DisplayUnitFactor() const;  // femtoseconds of the display unit
 
-    // While a LayoutBatch lives, RecalcLayout only notes that it is due; the last batch to end
-    // runs it once (with re-anchoring when any call asked for it).
-    class LayoutBatch {
-    public:
-        explicit LayoutBatch(CTimingDoc& doc);
-        ~LayoutBatch();
-        LayoutBatch(const LayoutBatch&) = delete;
-        LayoutBatch& operator=(const LayoutBatch&) = delete;
-
-    private:
-        CTimingDoc& m_doc;
-    };
-
 private:
     void SmoothRecords(Waveform* w);
     void ShiftMergedReferences(const Waveform* w, const std::vector<std::int32_t>& merges);
     // Row (folded name) -> the merges of each smoothing of it, while SmoothRows runs.
     using PendingShifts = std::unordered_map<std::string, std::vector<std::vector<std::int32_t>>>;
     PendingShifts* m_pendingShifts = nullptr;
-    int m_layoutBatchDepth = 0;
-    bool m_layoutPending = false;
-    int m_layoutPendingAnchor = 0;
 
 public:
 
     // =========================================================================================
-    // Delay propagation and constraint checks (delay_propagation.cpp)
+    // Delay propagation and constraint checks (delay_propagation.h)
     // =========================================================================================
-    // side 1 moves the end transition, 0 the start transition; override stands for the row of
-    // its name (a changed copy of a clock). Returns 0.0 or a DelayStatus.
-    double PropagateDelay(Relationship* r, int apply, int side, Waveform* override, ListHeader** changed,
-                          Relationship** offending);
-    // Clears the visited marks first. Also fails with kDelayCannotHold when, once applied, a
-    // delay it reached still does not hold (a cycle of delays).
-    double PropagateDelayFresh(Relationship* r, int apply, int side, Waveform* override, ListHeader** changed,
-                               Relationship** offending);
-    Relationship* NextUnpropagatedDelay();
-    // With moves, a "WARNING:" line goes there for each edge a delay moved (its row, its time
-    // before and after), so that an import says where the file's edges did not fit its delays.
-    void PropagateAllDelays(MessageList** moves = nullptr);
-    double PropagateDelaysAtEdge(Waveform* w, std::int32_t transition, ListHeader** changed, Relationship** offending);
-    int CheckDelayApplies(Relationship* r, int side, int show);
-    void RestoreWaveformEdges(ListHeader** changed);
-    ClockDelayTable CollectClockDelayEdges(const Waveform* clock);
-    // Moves the end of r that lies on another row by shift display units; 1 when that state
-    // stays within its bounds. With changed, the row is copied there first (for undo).
-    int MoveDelayOtherEnd(const Waveform* clock, Relationship* r, std::int32_t shift, ListHeader** changed = nullptr);
-    int CheckClockDelays(Waveform* clock, ClockDelayTable before, ListHeader** changed, Relationship** offending,
-                         int apply);
-    class DelayNetworkScope;  // one propagation's hold on the index (delay_propagation.cpp)
-    // While one lives, the clock functions and propagations share one delay index instead of each
-    // bringing it up to date again: between them only edge records may change (no row, no
-    // relationship or name comes, goes or changes).
-    class DelayIndexHold {
-    public:
-        explicit DelayIndexHold(CTimingDoc& doc);
-        ~DelayIndexHold();
-        DelayIndexHold(const DelayIndexHold&) = delete;
-        DelayIndexHold& operator=(const DelayIndexHold&) = delete;
-
-    private:
-        std::unique_ptr<DelayNetworkScope> m_scope;
-    };
-    int CheckConstraintValue(Relationship* r, std::int32_t measured);
-    int CheckConstraintMargin(Relationship* r);
-    int CheckClockCycleInsertion(Waveform* w, std::int32_t transition);
-    // Appends a copy of w with its edges unless one of that name is there; creates the list.
-    void AddUniqueWaveformCopy(ListHeader** list, const Waveform* w);
-    // Delays that the last apply-mode propagation left as they were (they could not hold).
-    std::vector<Relationship*> m_skippedDelays;
+    DelayPropagation& Delays() { return *m_delays; }
+    const DelayPropagation& Delays() const { return *m_delays; }
 
 private:
-    struct SavedDurations {
-        struct Values {
-            double duration, minUncertainty, maxUncertainty;
-        };
-        Waveform* waveform;
-        std::vector<Values> values;
-    };
-    Waveform* FindDelayRow(const char* name) const;
-    void ClearVisitedMarks();
-    void NoteSkippedDelay(Relationship* r);
-    void SaveBeforeChange(Waveform* w, ListHeader** changed);
-    Relationship* FirstBrokenVisitedDelay(Waveform* override);
-    bool DelayHolds(Relationship* r, Waveform* override);
-    void MarkVisited(Relationship* r);
-    int DelayValue(const Relationship* r, double* minimum, double* maximum);
-    DelayNetwork* m_delayNetwork = nullptr;  // the network of the propagation running now
-    std::unique_ptr<DelayNetwork, void (*)(DelayNetwork*)> m_networkCache{nullptr, DeleteDelayNetwork};
-    std::vector<SavedDurations>* m_trialSave = nullptr;
+    friend class DelayPropagation;  // reads the parameter scopes' state (m_networkTrusted and its kin)
+    std::unique_ptr<DelayPropagation> m_delays;
 
 public:
 
     // =========================================================================================
-    // Relationship lanes, layout and row lookup (relationship_lanes.cpp, kept_layout.cpp,
-    // row_lookups.cpp, lane_table.cpp)
+    // Relationship lanes, layout and row lookup (RelationshipLayout, relationship_layout.h)
     // =========================================================================================
-    // Arrow lanes of every shown row; with anchorAnnotations the annotations are re-anchored.
-    void RecalcLayout(int anchorAnnotations);
-    // The layout keeps each row's edge times while the row's edge stamp stays; records changed
-    // without MarkEdgesChanged need this before the next layout.
-    void ForgetLayoutTimes();
-    // What the last layout kept for the next local edit is dropped: an edit that is not local
-    // (or changed what it did not report) lays everything out again.
-    void DropKeptLayout();
-    // Height of the whole diagram and its end time.
-    void GetDiagramExtent(std::int32_t* height, double* endTime);
-    // The diagram's height when the arrows below every row take unhostedLanes lanes (what a view
-    // that keeps its own lanes knows), without laying the arrows out again.
-    std::int32_t DiagramHeightWithLanes(std::int32_t unhostedLanes);
-    // The arrow spans of every relationship and sample event that is drawn; none when none.
-    // Free with FreeArrowLayout.
-    ListHeader* BuildArrowLayout();
-    ArrowSpan* AddArrowSpan(ListHeader* layout, void* object, const char* rowName, std::int32_t x1, std::int32_t x2);
-    std::int32_t AssignArrowLanes(const ListHeader* layout, const char* rowName, LaneTable& table);
-    // AssignArrowLanes for the rows of these names, from one layout pass that makes no list:
-    // each(i, table, lanes) is called for rowNames[i] in turn.
-    void AssignArrowLanesOfRows(const std::vector<const char*>& rowNames,
-                                const std::function<void(std::size_t, const LaneTable&, std::int32_t)>& each);
-    SListNode* FindRelationshipBesideEdge(const char* rowName, std::int32_t record) const;
-    SListNode* FindRelationshipAtEdge(const char* rowName, std::int32_t transition) const;
-    SListNode* FindRelationshipOnRow(const char* rowName) const;
-    SListNode* FindDelayAtEdge(const char* rowName, std::int32_t transition, int* startsHere,
-                               const MovedEdgeEntry* entries, int count) const;
-    // The next annotation attached to the row (and edge, unless kAnyEdge) after `after`.
-    SListNode* FindEdgeAnnotation(SListNode* after, const char* rowName, std::int32_t edgeIndex) const;
-    // Waveform-list items at a y position (y negative downwards); rowY gets the row's bottom.
-    void* WaveformAtY(std::int32_t y, std::int32_t* rowY) const;
-    void* FindRowAtY(std::int32_t y, std::int32_t* rowY) const;
-    // v is a positive depth; nameBuffer (kNameSize bytes) gets the row's name or "".
-    void* GetRowAndLaneAtY(std::int32_t v, std::int32_t* lane, char* nameBuffer) const;
+    RelationshipLayout& Layout() { return *m_layout; }
+    const RelationshipLayout& Layout() const { return *m_layout; }
 
 private:
+    std::unique_ptr<RelationshipLayout> m_layout;
     std::shared_ptr<ListNameIndex> m_rowNames, m_relationshipNames;
-    class ArrowLayoutBuilder;
-    ArrowSpan* AppendArrowSpan(ArrowRow* row, void* object, std::int32_t x1, std::int32_t x2);
-    void FillArrowLayout(ArrowLayoutBuilder& builder);
-    // A span's end moved past its label when a view shows the labels.
-    void WidenArrowSpan(ArrowSpan& span, std::int32_t x1, std::int32_t x2);
-    std::int32_t AssignBuiltRowLanes(ArrowLayoutBuilder& builder, const char* rowName, LaneTable& table);
-    // Edge times of the rows, kept from layout to layout (see EdgeTimeCache), and each
-    // relationship's span ends with the row versions they were taken at.
-    std::shared_ptr<EdgeTimeCache> m_layoutTimes;
-    struct LayoutMemo;
-    std::shared_ptr<LayoutMemo> m_layoutMemo;
-    std::int32_t AssignRowLanes(const ArrowRow* row, LaneTable& table);
-    // Keeps what a whole pass found for the local edits that follow, and gives the rows their
-    // lane counts.
-    void KeepLayout(ArrowLayoutBuilder& builder);
-    // Inside a local edit, brings what was kept up to date with the rows whose edges changed and
-    // the relationships the edit reports, giving the rows their lane counts; false when what was
-    // kept cannot serve (the whole pass is due). With clocks, the clocks are made again
-    // (RegenerateClockEdges) in the same walk down the rows.
-    bool RelayoutTouched(bool clocks = false);
-    // Walks the rows down once: the y below them (returned and kept) and, when asked, every
-    // annotation anchored to a row placed at that row's bottom.
-    std::int32_t PlaceRowBottoms(bool anchorAnnotations);
 
 public:
-    // The diagram's height from the y below all rows (as the row walk gives it) and the lanes of
-    // the row below all rows, annotations included.
-    std::int32_t DiagramHeight(std::int32_t unhostedLanes, std::int32_t below) const;
-
     // =========================================================================================
     // Bus values and derived waveforms (bus_values.cpp; helpers in bus_values.h)
     // =========================================================================================
@@ -731,76 +508,18 @@ public:
     std::string GetFlagLabelText(const FlagEvent* f);
 
     // =========================================================================================
-    // Expression evaluator and parameters (parameter_list.cpp, parameter_dependencies.cpp)
-    // Dependant lists are new doubly linked lists of pointers into m_parameters, ordered so that
-    // each parameter comes after the ones it names: evaluate them in list order (or with
-    // ReevaluateParameters). The caller frees the list without an item deleter.
+    // Expression evaluator and parameters: the operations on m_parameters, the relationships
+    // that use a parameter and the kept index of what value texts name (document/diagram_parameters.h)
     // =========================================================================================
-    // Appends, transitively, every parameter that names an entry of *list, then orders the list.
-    void CollectDependentParameters(const char* name, ListHeader** list);
-    // The dependants of the deleted parameter; empty when no parameter has the name.
-    ListHeader* DeleteParameter(const char* name);
-    // The renamed parameter and every parameter naming the old or the new name. Expressions are
-    // not rewritten; relationships keep the old name until the caller changes them.
-    ListHeader* RenameParameter(const char* oldName, const char* newName);
-    // The parameter and its dependants; an empty or none text leaves no expression.
-    ListHeader* SetParameterExpression(const char* name, const char* expression);
-    // Evaluates every entry of a dependant list in order into its record (user functions are
-    // skipped); the number that failed.
-    int ReevaluateParameters(ListHeader* dependants);
-    // Renames the parameter to the first free "name_n" (n = 1..999); unchanged when none is free.
-    void MakeUniqueParameterName(Parameter* parameter);
-    // Replaces *list by a new list of the same records sorted by name, any case, stable.
-    void SortParameters(ListHeader** list);
-    // Relationships whose value expression is the name (any case); none when there are none.
-    ListHeader* FindRelationshipsUsingParameter(const char* name);
-    bool IsParameterUsedByRelationship(const char* name);
-    // True when a delay ending at the transition before *edgeIndex gives it a range.
-    bool IsEdgeUncertaintyFromDelay(const Waveform* waveform, const std::int32_t* edgeIndex);
-    // A relationship's value: a parameter's stored values when text names one, else text
-    // evaluated over the parameters. An EvalStatus.
-    int EvaluateParameterValue(const char* text, double* minimum, double* maximum);
-    // 1 when every delay using the parameter still applies (else 0, its message in
-    // EvalErrorText); constraints using it get their violated state updated.
-    int CheckRelationshipsOfParameter(const char* name);
-    // Propagates every delay that uses the parameter; 1 when at least one does. changed: none, or
-    // the list that gets a copy of each row before it first moves.
-    int ApplyParameterDelays(const char* name, ListHeader** changed);
-    // The relationships whose value text names one of foldedStems (names folded to lower case and
-    // cut before their argument lists), in list order, into out; false (out empty) when an edge
-    // value of a bus or bit row names one. Answered from the kept index of what value texts name.
-    bool FindRelationshipsNaming(const std::set<std::string>& foldedStems, std::vector<void*>& out);
-    // Called by the record of a parameter edit that changed no relationship and no edge, with the
-    // edit count read before it began: what is kept about value texts stands through it.
-    void KeepParameterUsesThrough(std::uint64_t editBefore);
-    // While one lives, FindRelationshipsUsingParameter answers from the kept index of the
-    // relationships by value: for checking and applying the relationships of many dependants after
-    // one change. Relationships are not added, removed or given another value meanwhile
-    // (propagating delays does neither). The index is kept from one scope to the next while the
-    // lists hold the same nodes and no edit ran since (EditChanges: code that changes
-    // relationships outside the history calls Unreported()).
-    class ParameterUseScope {
-    public:
-        explicit ParameterUseScope(CTimingDoc& doc);
-        ~ParameterUseScope();
-        ParameterUseScope(const ParameterUseScope&) = delete;
-        ParameterUseScope& operator=(const ParameterUseScope&) = delete;
-
-    private:
-        CTimingDoc& m_doc;
-    };
+    DiagramParameters& Parameters() { return *m_parameterPart; }
+    const DiagramParameters& Parameters() const { return *m_parameterPart; }
+    // Inside a DiagramParameters::ParameterUseScope, once the delay network was found to match the
+    // lists: it serves every propagation of the scope without being checked again, and keeps its
+    // visited marks. The scope's end clears it.
+    bool m_networkTrusted = false;
 
 private:
-    struct ParameterUseIndex;
-    std::shared_ptr<ParameterUseIndex> m_parameterUses;  // kept while it stands (see above)
-    int m_parameterUseDepth = 0;
-    // The kept index, started again when it no longer stands.
-    ParameterUseIndex& KeptParameterUses();
-    // Inside a ParameterUseScope, once the delay network was found to match the lists: it serves
-    // every propagation of the scope without being checked again, and keeps its visited marks.
-    bool m_networkTrusted = false;
-    // Under a ParameterUseScope whose index is made: the relationship list's items in order.
-    const std::vector<Relationship*>* ScopedRelationships() const;
+    std::unique_ptr<DiagramParameters> m_parameterPart;
 
 private:
     // Largest sequence number handed out or seen; only grows.

@@ -1,6 +1,7 @@
 // Command routing of the diagram document: one case per command id.
 #include <string>
 
+#include "document/design_files.h"
 #include "document/dialog_runner.h"
 #include "document/drivers/command_dialogs.h"
 #include "document/drivers/diagram_dialogs.h"
@@ -16,14 +17,14 @@ bool CTimingDoc::OnCommand(int id) {
         case doc_cmd::kViewShowLockedEdges: OnViewShowLockedEdges(); return true;
         case doc_cmd::kUnhideAllWaveforms: UnhideAllWaveforms(*this); return true;
         case doc_cmd::kRefresh: UpdateAllViews(nullptr); return true;
-        case doc_cmd::kFileSave: OnFileSave(); return true;
-        case doc_cmd::kFileSaveAs: OnFileSaveAs(); return true;
-        case doc_cmd::kFileClose: OnFileClose(); return true;
-        case doc_cmd::kOptionsAutobackup: OnOptionsAutobackup(); return true;
+        case doc_cmd::kFileSave: Files().OnFileSave(); return true;
+        case doc_cmd::kFileSaveAs: Files().OnFileSaveAs(); return true;
+        case doc_cmd::kFileClose: Files().OnFileClose(); return true;
+        case doc_cmd::kOptionsAutobackup: Files().OnOptionsAutobackup(); return true;
         case doc_cmd::kEditUndo: OnEditUndo(); return true;
         case doc_cmd::kEditRedo: OnEditRedo(); return true;
         case doc_cmd::kEditRepeat: OnEditRepeat(); return true;
-        case doc_cmd::kExportTdml: OnExportTdml(); return true;
+        case doc_cmd::kExportTdml: Files().OnExportTdml(); return true;
         case doc_cmd::kFileDiagramProperties: EditDiagramProperties(*this); return true;
         case doc_cmd::kEditSearchReplaceWaveformName: SearchReplaceWaveformName(*this); return true;
         default: return Document::OnCommand(id);
@@ -46,7 +47,7 @@ std::string HistoryItemText(const char* verb, const char* description, char quot
 
 bool CTimingDoc::OnUpdateCommand(int id, CommandState& state) {
     switch (id) {
-        case doc_cmd::kOptionsAutobackup: OnUpdateOptionsAutobackup(state); return true;
+        case doc_cmd::kOptionsAutobackup: Files().OnUpdateOptionsAutobackup(state); return true;
         case doc_cmd::kEditRepeat: OnUpdateEditRepeat(state); return true;
         case doc_cmd::kViewShowHidden: OnUpdateViewShowHidden(state); return true;
         case doc_cmd::kViewShowLockedEdges: OnUpdateViewShowLockedEdges(state); return true;

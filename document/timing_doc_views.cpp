@@ -2,6 +2,7 @@
 #include "document/model/list.h"
 #include "document/model/lookups.h"
 #include "document/model/records.h"
+#include "document/relationship_layout.h"
 #include "document/timing_doc.h"
 
 namespace {
@@ -44,7 +45,7 @@ void CTimingDoc::SelectWaveformInViews(Waveform* waveform, bool busFlag, bool ke
     if (!waveform) return;
     // It stands for a redraw after an edit of the row: rows stand by the lane counts of the rows
     // above them, so the layout follows the edit first, as a redraw's would.
-    RecalcLayout(0);
+    Layout().RecalcLayout(0);
     SListNode* node = FindItemNode(m_waveforms, waveform);
     if (busFlag && waveform->bitRow && node) {
         node = FindOwnerBusNode(node);
@@ -82,7 +83,7 @@ void CTimingDoc::UpdateAllScrollSizes() {
 void CTimingDoc::RegenerateClocksAndLayout() {
     // Inside a local edit the walk that brings the kept layout up to date makes the clocks again
     // too; when what was kept cannot serve, everything is made again in turn.
-    if (m_layoutBatchDepth == 0 && m_editChanges.local && RelayoutTouched(true)) return;
+    if (!Layout().InBatch() && m_editChanges.local && Layout().RelayoutTouched(true)) return;
     RegenerateClockEdges();
-    RecalcLayout(0);
+    Layout().RecalcLayout(0);
 }

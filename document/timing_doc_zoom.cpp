@@ -6,6 +6,7 @@
 #include "document/dialog_runner.h"
 #include "document/drivers/command_dialogs.h"
 #include "document/model/records.h"
+#include "document/relationship_layout.h"
 #include "document/timing_doc.h"
 #include "platform/number_format.h"
 
@@ -38,7 +39,7 @@ void CTimingDoc::OnViewGrow() {
 double CTimingDoc::GetFullViewZoom(int widthMm) {
     std::int32_t height = 0;
     double end = 0.0;
-    GetDiagramExtent(&height, &end);
+    Layout().GetDiagramExtent(&height, &end);
     const double len = (end + kFullViewMargin) / TimeUnitFemtoseconds(m_diagramSettings.displayUnit);
     return len >= 0.1 ? widthMm / (len * kMmPerUnit) : 0.5;
 }

@@ -5,6 +5,7 @@
 #include "document/app_services.h"
 #include "document/expression_evaluator.h"
 #include "document/model/lookups.h"
+#include "document/relationship_layout.h"
 #include "document/timing_doc.h"
 #include "platform/number_format.h"
 
@@ -127,7 +128,7 @@ bool CopyOrExportPicture(CTimingDoc& doc, PictureJob job, ScreenPpi ppi, const P
         NamesLeftOut names(doc.m_clipboardOptions.whatName, !g.names);
         made = produce && produce(g);
     }
-    doc.RecalcLayout(1);
+    doc.Layout().RecalcLayout(1);
     doc.InvalidateAllViews();
     return made;
 }

@@ -6,9 +6,11 @@
 #include <memory>
 
 #include "document/app_services.h"
+#include "document/delay_propagation.h"
 #include "document/edge_timing.h"
 #include "document/model/lookups.h"
 #include "document/relationship_lanes.h"
+#include "document/relationship_layout.h"
 
 namespace view {
 
@@ -53,7 +55,7 @@ const DiagramLook& TimingDocSource::Look() const {
 
 void TimingDocSource::DiagramExtent(double& depth, double& end, int showHidden, std::int32_t defaultHeight) const {
     std::int32_t height = 0;
-    m_doc.GetDiagramExtent(&height, nullptr);
+    m_doc.Layout().GetDiagramExtent(&height, nullptr);
     DiagramSource::DiagramExtent(depth, end, showHidden, defaultHeight);
     depth = std::max(depth, static_cast<double>(height));
     end = std::max(end, m_doc.m_diagramSettings.endOfDiagram);
@@ -64,8 +66,9 @@ void TimingDocSource::DiagramExtentWithLanes(double& depth, double& end, int sho
     // The document walks its rows with the program's settings: the view's walk serves when it
     // took the same ones.
     const bool sameWalk = showHidden == (AreHiddenObjectsShown() ? 1 : 0) && defaultHeight == GetDefaultWaveformHeight();
+    RelationshipLayout& layout = m_doc.Layout();
     const std::int32_t height =
-        sameWalk ? m_doc.DiagramHeight(unhostedLanes, belowY) : m_doc.DiagramHeightWithLanes(unhostedLanes);
+        sameWalk ? layout.DiagramHeight(unhostedLanes, belowY) : layout.DiagramHeightWithLanes(unhostedLanes);
     DiagramSource::DiagramExtentBelow(depth, end, belowY);
     depth = std::max(depth, static_cast<double>(height));
     end = std::max(end, m_doc.m_diagramSettings.endOfDiagram);
@@ -74,7 +77,7 @@ void TimingDocSource::DiagramExtentWithLanes(double& depth, double& end, int sho
 double TimingDocSource::EdgeTime(const Waveform* w, int index) const { return GetEdgeTime(w, index); }
 
 double TimingDocSource::EdgeTimeBound(const Waveform* w, int transition, int late) const {
-    return m_doc.KeptEdgeTimeBound(w, transition, late);
+    return m_doc.Layout().KeptEdgeTimeBound(w, transition, late);
 }
 
 double TimingDocSource::EdgeUncertainty(const Waveform* w, const Edge* e, int which) const {
@@ -113,7 +116,7 @@ std::string TimingDocSource::RulerLabelText(const CustomRuler* r, int labelType,
 
 int TimingDocSource::CheckConstraintValue(Relationship* r, double m) const {
     const double clamped = std::clamp(m, -2147483648.0, 2147483647.0);
-    return m_doc.CheckConstraintValue(r, static_cast<std::int32_t>(std::isfinite(clamped) ? clamped : 0.0));
+    return m_doc.Delays().CheckConstraintValue(r, static_cast<std::int32_t>(std::isfinite(clamped) ? clamped : 0.0));
 }
 
 LanesOfRows TimingDocSource::ArrowLayout(int showHidden) const {
@@ -138,7 +141,7 @@ LanesOfRows TimingDocSource::ArrowLayoutOfRows(int showHidden, const std::vector
     }
     LanesOfRows out;
     out.Reserve(rows.size(), 16 * rows.size());
-    m_doc.AssignArrowLanesOfRows(names, [&out](std::size_t, const LaneTable& table, std::int32_t lanes) {
+    m_doc.Layout().AssignArrowLanesOfRows(names, [&out](std::size_t, const LaneTable& table, std::int32_t lanes) {
         const int n = std::clamp<int>(lanes, 0, kArrowLaneCount);
         for (int k = 0; k < n; ++k) {
             out.BeginLane();

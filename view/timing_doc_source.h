@@ -1,5 +1,6 @@
 #pragma once
 // The view's access to a CTimingDoc: its lists, its settings block and clipboard options.
+#include "document/relationship_layout.h"
 #include "document/timing_doc.h"
 #include "view/diagram_source.h"
 
@@ -24,10 +25,10 @@ public:
     const DiagramLook& Look() const override;
     const ClipboardOptions& Clipboard() const override { return m_doc.m_clipboardOptions; }
     void DiagramExtent(double& depth, double& end, int showHidden, std::int32_t defaultHeight) const override;
-    std::uint64_t LaneCountChanges() const override { return m_doc.m_laneCountChanges; }
+    std::uint64_t LaneCountChanges() const override { return m_doc.Layout().m_laneCountChanges; }
     void DiagramExtentWithLanes(double& depth, double& end, int showHidden, std::int32_t defaultHeight,
                                 int unhostedLanes, std::int32_t belowY) const override;
-    void RecalcLayout() override { m_doc.RecalcLayout(1); }
+    void RecalcLayout() override { m_doc.Layout().RecalcLayout(1); }
 
     // The document's engine.
     double EdgeTime(const Waveform* w, int index) const override;

@@ -4,6 +4,9 @@
 
 #include "document/actions/action_helpers.h"
 #include "document/actions/action_kind.h"
+#include "document/clipboard_transfer.h"
+#include "document/delay_propagation.h"
+#include "document/diagram_parameters.h"
 #include "document/object_copies.h"
 #include "document/parameter_list.h"
 
@@ -70,7 +73,7 @@ void RenameRelationshipValues(CTimingDoc& doc, const EditAction& act, bool undo)
     const char* oldName = static_cast<const char*>(SFirst(names)->item);
     const char* newName = static_cast<const char*>(SFirst(names)->next->item);
     if (undo) std::swap(oldName, newName);
-    SetRelationshipsParameter(doc.FindRelationshipsUsingParameter(oldName), newName);
+    SetRelationshipsParameter(doc.Parameters().FindRelationshipsUsingParameter(oldName), newName);
 }
 
 bool CompleteModifParameters(CTimingDoc&, EditAction* act, EditRequest& request) {
@@ -122,7 +125,7 @@ Outcome PerformFixEndDiagram(CTimingDoc& doc, EditAction* act) {
 }
 
 Outcome PerformDelWaveforms(CTimingDoc& doc, EditAction* act) {
-    act->before.TakeList(PayloadKind::kRemovedList, doc.RemoveNamedObjects(act->target.List()));
+    act->before.TakeList(PayloadKind::kRemovedList, doc.Clipboard().RemoveNamedObjects(act->target.List()));
     return Outcome::kRedraw;
 }
 
@@ -143,7 +146,7 @@ Outcome PerformModifParameters(CTimingDoc& doc, EditAction* act) {
     act->after.TakeList(PayloadKind::kObjectList, removed);
     FreeParameterList(&doc.m_parameters);
     doc.m_parameters = CopyParameterList(act->target.List());
-    doc.PropagateAllDelays();
+    doc.Delays().PropagateAllDelays();
     return Outcome::kRedraw;
 }
 
@@ -181,7 +184,7 @@ Outcome UndoFixEndDiagram(CTimingDoc& doc, EditAction* act) {
 
 Outcome UndoDelWaveforms(CTimingDoc& doc, EditAction* act) {
     ListHeader* removed = act->before.ReleaseAs<ListHeader>();
-    doc.RestoreRemovedObjects(&removed);
+    doc.Clipboard().RestoreRemovedObjects(&removed);
     act->before.TakeList(PayloadKind::kRemovedList, removed);
     return Outcome::kRedraw;
 }
@@ -191,7 +194,7 @@ Outcome UndoModifParameters(CTimingDoc& doc, EditAction* act) {
     FreeParameterList(&doc.m_parameters);
     doc.m_parameters = CopyParameterList(act->before.List());
     RenameRelationshipValues(doc, *act, true);
-    doc.PropagateAllDelays();
+    doc.Delays().PropagateAllDelays();
     return Outcome::kRedraw;
 }
 

@@ -4,6 +4,7 @@
 
 #include "document/actions/action_helpers.h"
 #include "document/actions/action_kind.h"
+#include "document/delay_propagation.h"
 #include "document/edge_timing.h"
 #include "document/object_copies.h"
 #include "platform/number_format.h"
@@ -80,7 +81,7 @@ Outcome PerformEdgeMove(CTimingDoc& doc, EditAction* act) {
     if (act->b == -1) {
         const std::int32_t transition = move();
         ListHeader* changed = nullptr;
-        doc.PropagateDelaysAtEdge(w, transition, &changed, nullptr);
+        doc.Delays().PropagateDelaysAtEdge(w, transition, &changed, nullptr);
         act->kept.TakeList(PayloadKind::kObjectList, changed);
     } else if (act->doCode == kActDragEdge) {
         move();
@@ -109,11 +110,11 @@ Outcome UndoEdgeDrag(CTimingDoc& doc, EditAction* act) {
             if (pn) static_cast<Edge*>(pn->item)->duration -= act->t1;
             e->duration += act->t1;
         }
-        doc.PropagateDelaysAtEdge(w, copy->index - 1, &changed, nullptr);
+        doc.Delays().PropagateDelaysAtEdge(w, copy->index - 1, &changed, nullptr);
     } else if (SLast(w->edges)) {
         auto* last = static_cast<Edge*>(SLast(w->edges)->item);
         last->duration -= act->t1;
-        doc.PropagateDelaysAtEdge(w, last->index + 1, &changed, nullptr);
+        doc.Delays().PropagateDelaysAtEdge(w, last->index + 1, &changed, nullptr);
     }
     FreeWaveformCopies(changed);
     if (w->kind == kKindBus) {
@@ -137,7 +138,7 @@ Outcome UndoEdgeTime(CTimingDoc& doc, EditAction* act) {
     bool restored = false;
     if (act->kept) {
         ListHeader* kept = act->kept.ReleaseAs<ListHeader>();
-        doc.RestoreWaveformEdges(&kept);
+        doc.Delays().RestoreWaveformEdges(&kept);
         FreeWaveformCopies(kept);
         restored = true;
     }

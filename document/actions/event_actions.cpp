@@ -5,6 +5,7 @@
 #include "document/actions/action_helpers.h"
 #include "document/actions/action_kind.h"
 #include "document/object_copies.h"
+#include "document/relationship_layout.h"
 
 using namespace actions;
 
@@ -26,7 +27,7 @@ const NamedKind<FlagEvent>& Kind<FlagEvent>() { return kFlags; }
 
 // Every change lays the lanes out again.
 Outcome LaidOut(CTimingDoc& doc) {
-    doc.RecalcLayout(1);
+    doc.Layout().RecalcLayout(1);
     return Outcome::kRedraw;
 }
 

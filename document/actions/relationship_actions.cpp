@@ -4,8 +4,10 @@
 
 #include "document/actions/action_helpers.h"
 #include "document/actions/action_kind.h"
+#include "document/delay_propagation.h"
 #include "document/edge_timing.h"
 #include "document/object_copies.h"
+#include "document/relationship_layout.h"
 
 using namespace actions;
 
@@ -25,7 +27,7 @@ std::int32_t VariantOfNamed(const CTimingDoc& doc, const EditAction& act) {
 // Gives back the edges a propagation changed (and frees their copies).
 void RestoreChangedEdges(CTimingDoc& doc, Payload& changedSlot) {
     ListHeader* changed = changedSlot.ReleaseAs<ListHeader>();
-    doc.RestoreWaveformEdges(&changed);
+    doc.Delays().RestoreWaveformEdges(&changed);
     if (changed) ListDestroy(changed, FreeWaveformItem);
 }
 
@@ -45,10 +47,10 @@ Outcome PerformInsert(CTimingDoc& doc, EditAction* act) {
     }
     if (r->relKind == kRelDelay) {
         ListHeader* changed = nullptr;
-        doc.PropagateDelayFresh(r, 1, 1, nullptr, &changed, nullptr);
+        doc.Delays().PropagateDelayFresh(r, 1, 1, nullptr, &changed, nullptr);
         act->before.TakeList(PayloadKind::kRowList, changed);
     }
-    doc.RecalcLayout(1);
+    doc.Layout().RecalcLayout(1);
     return Outcome::kRedraw;
 }
 
@@ -60,7 +62,7 @@ Outcome UndoInsert(CTimingDoc& doc, EditAction* act) {
     for (SListNode* n = SFirst(doc.m_relationships); n; n = n->next)
         if (NamesEqual(static_cast<Relationship*>(n->item)->name, act->target.As<Relationship>()->name)) inserted = n;
     RemoveAndDropEmpty(doc.m_relationships, inserted, FreeRelationship);
-    doc.RecalcLayout(1);
+    doc.Layout().RecalcLayout(1);
     return Outcome::kRedraw;
 }
 
@@ -91,12 +93,12 @@ Outcome PerformEdit(CTimingDoc& doc, EditAction* act) {
     act->after.Reset();
     if (live->relKind == kRelDelay) {
         ListHeader* changed = nullptr;
-        doc.PropagateDelayFresh(live, 1, 1, nullptr, &changed, nullptr);
+        doc.Delays().PropagateDelayFresh(live, 1, 1, nullptr, &changed, nullptr);
         act->after.TakeList(PayloadKind::kObjectList, changed);
     }
     // Only a propagation that moved a bus or a bit row changes what the bit rows show.
     doc.RebuildBitRowsAfter(act->after.List());
-    doc.RecalcLayout(1);
+    doc.Layout().RecalcLayout(1);
     return Outcome::kRedraw;
 }
 
@@ -108,7 +110,7 @@ Outcome UndoEdit(CTimingDoc& doc, EditAction* act) {
     RenamedInPlace(doc, edited, live);
     doc.m_editChanges.Moved(live);
     RestoreChangedEdges(doc, act->after);
-    doc.RecalcLayout(1);
+    doc.Layout().RecalcLayout(1);
     return Outcome::kRedraw;
 }
 
@@ -142,7 +144,7 @@ Outcome PerformDelete(CTimingDoc& doc, EditAction* act) {
         }
     }
     ListRemove(doc.m_relationships, n, FreeRelationship);
-    doc.RecalcLayout(1);
+    doc.Layout().RecalcLayout(1);
     return Outcome::kRedraw;
 }
 
@@ -161,7 +163,7 @@ Outcome UndoDelete(CTimingDoc& doc, EditAction* act) {
             e->maxUncertainty = act->t2;
         }
     }
-    doc.RecalcLayout(1);
+    doc.Layout().RecalcLayout(1);
     return Outcome::kRedraw;
 }
 
@@ -175,11 +177,11 @@ Outcome PerformMove(CTimingDoc& doc, EditAction* act) {
     act->before.Take(CopyHeapText(r->hostRow));
     std::int32_t lane = r->fixedLane;
     char host[kNameSize] = "";
-    doc.GetRowAndLaneAtY(act->a, &lane, host);
+    doc.Layout().GetRowAndLaneAtY(act->a, &lane, host);
     r->fixedLane = lane;
     CopyName(r->hostRow, host);
     doc.m_editChanges.Moved(r);
-    doc.RecalcLayout(1);
+    doc.Layout().RecalcLayout(1);
     return Outcome::kRedraw;
 }
 
@@ -189,7 +191,7 @@ Outcome UndoMove(CTimingDoc& doc, EditAction* act) {
     r->fixedLane = act->b;
     CopyName(r->hostRow, act->before.Text());
     doc.m_editChanges.Moved(r);
-    doc.RecalcLayout(1);
+    doc.Layout().RecalcLayout(1);
     return Outcome::kRedraw;
 }
 

@@ -7,6 +7,7 @@
 
 #include "document/actions/action_helpers.h"
 #include "document/actions/action_kind.h"
+#include "document/delay_propagation.h"
 #include "document/edge_timing.h"
 #include "document/edit_changes.h"
 #include "document/model/text_utils.h"
@@ -154,7 +155,7 @@ bool OnlyEdgesChange(const Waveform& was, const Waveform& now) {
 bool FollowClockDelays(CTimingDoc& doc, Waveform* clock, const ClockDelayTable& delays) {
     if (delays.empty()) return false;
     const std::uint64_t stamp = LastEdgeStamp();
-    doc.CheckClockDelays(clock, delays, nullptr, nullptr, 1);
+    doc.Delays().CheckClockDelays(clock, delays, nullptr, nullptr, 1);
     for (const Waveform* w : RowsChangedSince(doc.m_waveforms, stamp))
         if (w->kind == kKindBus || w->bitRow) return true;
     return false;
@@ -191,10 +192,10 @@ Outcome PerformEditSignal(CTimingDoc& doc, EditAction* act) {
     bool busMoved = false;
     {
         // While only edges change, the clock's table and the moves read one delay index.
-        std::optional<CTimingDoc::DelayIndexHold> index;
-        if (local && w->kind == kKindClock) index.emplace(doc);
+        std::optional<DelayPropagation::DelayIndexHold> index;
+        if (local && w->kind == kKindClock) index.emplace(doc.Delays());
         ClockDelayTable delays;
-        if (w->kind == kKindClock) delays = doc.CollectClockDelayEdges(w);
+        if (w->kind == kKindClock) delays = doc.Delays().CollectClockDelayEdges(w);
         if (w->kind == kKindBus && !w->condensed && edited->condensed) doc.RemoveBusBitRows(n);
         doc.AssignWaveform(w, edited);
         BuildClockEdges(w, end, unit);
@@ -222,10 +223,10 @@ Outcome UndoEditSignal(CTimingDoc& doc, EditAction* act) {
     doc.RemoveBusBitRows(n);
     bool busMoved = false;
     {
-        std::optional<CTimingDoc::DelayIndexHold> index;
-        if (local && w->kind == kKindClock) index.emplace(doc);
+        std::optional<DelayPropagation::DelayIndexHold> index;
+        if (local && w->kind == kKindClock) index.emplace(doc.Delays());
         ClockDelayTable delays;
-        if (w->kind == kKindClock) delays = doc.CollectClockDelayEdges(w);
+        if (w->kind == kKindClock) delays = doc.Delays().CollectClockDelayEdges(w);
         doc.AssignWaveform(w, before);
         BuildClockEdges(w, end, unit);
         CopyName(edited->name, act->target.Text());

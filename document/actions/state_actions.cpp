@@ -7,6 +7,7 @@
 #include "document/bus_values.h"
 #include "document/edge_timing.h"
 #include "document/object_copies.h"
+#include "document/relationship_layout.h"
 
 using namespace actions;
 
@@ -84,7 +85,7 @@ Outcome PerformStateLevel(CTimingDoc& doc, EditAction* act) {
     }
     doc.UpdateBusRows(w);
     if (ListCount(act->before.List()) > 0) {
-        doc.RecalcLayout(1);
+        doc.Layout().RecalcLayout(1);
         return Outcome::kRedraw;
     }
     doc.SelectWaveformInViews(w, false, false);
@@ -105,11 +106,11 @@ Outcome PerformDelState(CTimingDoc& doc, EditAction* act) {
         e->state = kStateLow;
     doc.UpdateBusRows(w);
     act->after.Reset();
-    if (SListNode* rn = doc.FindRelationshipBesideEdge(w->name, act->a)) {
+    if (SListNode* rn = doc.Layout().FindRelationshipBesideEdge(w->name, act->a)) {
         act->after.Take(CopyRelationship(static_cast<Relationship*>(rn->item)));
         ListRemove(doc.m_relationships, rn, FreeRelationship);
         doc.m_editChanges.Structural();  // a relationship went
-        doc.RecalcLayout(1);
+        doc.Layout().RecalcLayout(1);
         return Outcome::kRedraw;
     }
     doc.SelectWaveformInViews(w, false, false);
@@ -216,7 +217,7 @@ Outcome UndoStateLevel(CTimingDoc& doc, EditAction* act) {
     doc.RestoreEdgeReferences(act->before.ReleaseAs<ListHeader>());
     doc.UpdateBusRows(w);
     if (detached) {
-        doc.RecalcLayout(1);
+        doc.Layout().RecalcLayout(1);
         return Outcome::kRedraw;
     }
     doc.SelectWaveformInViews(w, false, false);
@@ -243,7 +244,7 @@ Outcome UndoDelState(CTimingDoc& doc, EditAction* act) {
         if (doc.m_relationships && ListAppend(doc.m_relationships, act->after.As<Relationship>()))
             act->after.Release();
         doc.m_editChanges.Structural();  // the relationship came back
-        doc.RecalcLayout(1);
+        doc.Layout().RecalcLayout(1);
         return Outcome::kRedraw;
     }
     doc.SelectWaveformInViews(w, false, false);
@@ -268,7 +269,7 @@ Outcome UndoAddPulse(CTimingDoc& doc, EditAction* act) {
 }
 
 Outcome UndoSmoothAll(CTimingDoc& doc, EditAction* act) {
-    CTimingDoc::LayoutBatch batch(doc);  // one layout for all the rows
+    RelationshipLayout::LayoutBatch batch(doc.Layout());  // one layout for all the rows
     for (void* item : SItems<void>(doc.m_waveforms)) {
         if (!IsWaveformKind(KindOf(item))) continue;
         auto* w = static_cast<Waveform*>(item);
@@ -278,7 +279,7 @@ Outcome UndoSmoothAll(CTimingDoc& doc, EditAction* act) {
 }
 
 Outcome UndoSmoothSignal(CTimingDoc& doc, EditAction* act) {
-    CTimingDoc::LayoutBatch batch(doc);
+    RelationshipLayout::LayoutBatch batch(doc.Layout());
     for (Waveform* copy : SItems<Waveform>(act->before.List())) {
         SListNode* n = FindWaveformByName(copy->name, doc.m_waveforms);
         if (n) doc.UnsmoothWaveform(static_cast<Waveform*>(n->item), act->before.List());

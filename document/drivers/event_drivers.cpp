@@ -12,6 +12,7 @@
 #include "document/model/unique_names.h"
 #include "document/name_match.h"
 #include "document/object_copies.h"
+#include "document/relationship_layout.h"
 #include "document/timing_doc.h"
 #include "platform/number_format.h"
 
@@ -155,7 +156,7 @@ bool ReplaceSampleEvent(CTimingDoc& doc, SampleEvent* e, double time, std::int32
     dlg.m_endText = WholeUnits(doc, time);
     std::int32_t lane = 0;
     char host[kNameSize] = "";
-    doc.GetRowAndLaneAtY(doc.SnapVerticalPosition(depth), &lane, host);
+    doc.Layout().GetRowAndLaneAtY(doc.SnapVerticalPosition(depth), &lane, host);
     dlg.m_fixedLane = lane;
     dlg.m_hostRow = host;
     return CommitSampleEventPropDlg(doc, dlg);

@@ -6,6 +6,7 @@
 #include "document/action_history.h"
 #include "document/app_services.h"
 #include "document/commit.h"
+#include "document/diagram_parameters.h"
 #include "document/drivers/run_property_dialog.h"
 #include "document/drivers/driver_parts.h"
 #include "document/drivers/object_drivers.h"
@@ -37,10 +38,10 @@ std::string MakeValueParameter(CTimingDoc& doc, const Relationship* r, const std
     if (!p) throw -3;
     const char* base = r->displayName[0] ? r->displayName : r->name;
     SetHeapText(&p->name, base);
-    if (FindParameterByName(base, doc.m_parameters)) doc.MakeUniqueParameterName(p);
+    if (FindParameterByName(base, doc.m_parameters)) doc.Parameters().MakeUniqueParameterName(p);
     SetHeapText(&p->expression, text.c_str());
     double minimum = 0.0, maximum = 0.0;
-    const int status = doc.EvaluateParameterValue(text.c_str(), &minimum, &maximum);
+    const int status = doc.Parameters().EvaluateParameterValue(text.c_str(), &minimum, &maximum);
     p->valueValid = 1;
     p->isCouple = status == kEvalCouple ? 1 : 0;
     p->minimum = minimum;

@@ -4,6 +4,7 @@
 
 #include "document/action_history.h"
 #include "document/commit.h"
+#include "document/delay_propagation.h"
 #include "document/dialog_runner.h"
 #include "document/edge_timing.h"
 #include "document/expression_evaluator.h"
@@ -131,13 +132,13 @@ void TakeGridDefaults(CTimingDoc& doc, const Waveform* w) {
 // runs with the copy under the clock's old name, so that the delays find it; the table and the
 // check read one delay index, as only edge durations change between them.
 bool DelaysFollowClock(CTimingDoc& doc, const Waveform* live, Waveform* copy, Relationship** offending) {
-    CTimingDoc::DelayIndexHold index(doc);
-    ClockDelayTable delays = doc.CollectClockDelayEdges(live);
+    DelayPropagation::DelayIndexHold index(doc.Delays());
+    ClockDelayTable delays = doc.Delays().CollectClockDelayEdges(live);
     if (delays.empty()) return true;
     BuildClockEdges(copy, doc.m_diagramSettings.endOfDiagram, doc.DisplayUnitFactor());
     const std::string newName = copy->name;
     CopyName(copy->name, live->name);
-    const int ok = doc.CheckClockDelays(copy, std::move(delays), nullptr, offending, 0);
+    const int ok = doc.Delays().CheckClockDelays(copy, std::move(delays), nullptr, offending, 0);
     CopyName(copy->name, newName.c_str());
     return ok != 0;
 }

@@ -18,6 +18,7 @@
 #include <wx/utils.h>
 #include <wx/weakref.h>
 
+#include "document/design_files.h"
 #include "document/model/list.h"
 #include "document/timing_doc.h"
 #include "platform/message_service.h"
@@ -466,7 +467,7 @@ Document* CTimingApp::OpenDocumentFile(const std::string& given) {
         // The diagram reads its design file and reports a failure itself.
         auto diagram = std::make_unique<CTimingDoc>();
         diagram->OnNewDocument();
-        loaded = diagram->OnOpenDocument(path);
+        loaded = diagram->Files().OnOpenDocument(path);
         doc = std::move(diagram);
     }
     if (!loaded) {
@@ -516,7 +517,7 @@ void CTimingApp::OnFileImport() {
     auto* doc = dynamic_cast<CTimingDoc*>(NewDocumentOfType(kDiagramName));
     if (!doc) return;
     m_services.RememberFolder(path);
-    doc->ImportTdml(path);
+    doc->Files().ImportTdml(path);
 }
 
 wxWindow* CTimingApp::ShowSplash() {
@@ -535,7 +536,7 @@ void CTimingApp::OnAppAbout() {
 
 bool CTimingApp::CloseDocument(Document& doc) {
     // A diagram asks about its changes and closes itself through its close handler.
-    if (auto* diagram = dynamic_cast<CTimingDoc*>(&doc)) return diagram->CloseDiagram() != 0;
+    if (auto* diagram = dynamic_cast<CTimingDoc*>(&doc)) return diagram->Files().CloseDiagram() != 0;
     if (!doc.GetPathName().empty()) m_services.ReleaseFileLock(doc.GetPathName());
     doc.OnCloseDocument();
     return true;
@@ -582,4 +583,4 @@ void CTimingApp::UpdateMainTitle() {
     if (m_mainFrame->GetTitle() != title) m_mainFrame->SetTitle(title);
 }
 
-void CTimingApp::BackupDiagram(CTimingDoc& doc) { doc.AutoBackup(1); }
+void CTimingApp::BackupDiagram(CTimingDoc& doc) { doc.Files().AutoBackup(1); }

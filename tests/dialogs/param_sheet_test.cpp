@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "dialogs/param_sheet.h"
+#include "document/delay_propagation.h"
 #include "document/model/lookups.h"
 #include "document/parameters_file.h"
 #include "document/scripted_app_services.h"
@@ -26,7 +27,7 @@ protected:
         Type(1, kVariable, "Tpd");
         Type(1, kExpression, "5");
         delay = AddDelay("Delay1", "Sig1", 1, "Sig2", 1, "Tpd");
-        doc.PropagateAllDelays();
+        doc.Delays().PropagateAllDelays();
     }
     CParamGrid& Grid() { return sheet->Grid(); }
     void Type(int row, int column, const std::string& text) { Grid().OnEndEditCell(row, column, text); }

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "document/clipboard_transfer.h"
+#include "document/design_files.h"
 #include "document/model/lookups.h"
 #include "document/model/records.h"
 #include "document/object_copies.h"
@@ -73,7 +75,7 @@ TEST_F(Clipboard, PastedRowsTakeNewNamesAndUndoRedoTakeThemOutAndBack) {
     AddRow(doc, "Sig2");
     AddRow(doc, "Other");
     ListHeader* selection = Select({Row(doc, "Sig1"), Row(doc, "Sig2")});
-    doc.CopySelection(selection);
+    doc.Clipboard().CopySelection(selection);
     ListDestroy(selection, nullptr);
     EXPECT_EQ(doc.GetUndoDescription(), nullptr) << "copy records nothing";
 
@@ -82,7 +84,7 @@ TEST_F(Clipboard, PastedRowsTakeNewNamesAndUndoRedoTakeThemOutAndBack) {
     ASSERT_EQ(::stat((dir / "tmp_$00$.vld").c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600u);
 
-    doc.Paste(0.0, 0.0);
+    doc.Clipboard().Paste(0.0, 0.0);
     EXPECT_EQ(Rows(doc), (std::vector<std::string>{"Sig1", "Sig2", "Other", "Sig1-1", "Sig2-1"}));
     EXPECT_STREQ(doc.GetUndoDescription(), "Paste");
     EXPECT_TRUE(doc.IsModified());
@@ -98,12 +100,12 @@ TEST_F(Clipboard, RedoPastesWhatWasPastedWhateverWasCopiedSince) {
     AddRow(doc, "A");
     AddRow(doc, "B");
     ListHeader* selection = Select({Row(doc, "A")});
-    doc.CopySelection(selection);
+    doc.Clipboard().CopySelection(selection);
     ListDestroy(selection, nullptr);
-    doc.Paste(0.0, 0.0);
+    doc.Clipboard().Paste(0.0, 0.0);
     doc.OnEditUndo();
     selection = Select({Row(doc, "B")});
-    doc.CopySelection(selection);
+    doc.Clipboard().CopySelection(selection);
     ListDestroy(selection, nullptr);
     doc.OnEditRedo();
     EXPECT_EQ(Rows(doc), (std::vector<std::string>{"A", "B", "A-1"}));
@@ -114,7 +116,7 @@ TEST_F(Clipboard, CutRowsComeBackInTheirOrderAndTheClipboardKeepsTheLastCopy) {
     for (const char* name : {"top", "r1", "r2", "r3", "bottom"}) AddRow(doc, name);
     Annotation* note = AddAnnotation(doc, 1);
     ListHeader* selection = Select({Row(doc, "r1"), Row(doc, "r2"), Row(doc, "r3"), note});
-    doc.CutSelection(&selection);
+    doc.Clipboard().CutSelection(&selection);
     EXPECT_EQ(selection, nullptr);
     EXPECT_EQ(Rows(doc), (std::vector<std::string>{"top", "bottom"}));
     EXPECT_EQ(ListCount(doc.m_annotations), 0);
@@ -122,13 +124,13 @@ TEST_F(Clipboard, CutRowsComeBackInTheirOrderAndTheClipboardKeepsTheLastCopy) {
 
     // Something else is copied; undoing the cut must not overwrite it.
     selection = Select({Row(doc, "top")});
-    doc.CopySelection(selection);
+    doc.Clipboard().CopySelection(selection);
     ListDestroy(selection, nullptr);
     doc.OnEditUndo();
     EXPECT_EQ(Rows(doc), (std::vector<std::string>{"top", "r1", "r2", "r3", "bottom"}));
     ASSERT_EQ(ListCount(doc.m_annotations), 1);
     EXPECT_EQ(static_cast<Annotation*>(SFirst(doc.m_annotations)->item)->id, 1);
-    doc.Paste(0.0, 0.0);
+    doc.Clipboard().Paste(0.0, 0.0);
     EXPECT_EQ(Rows(doc).back(), "top-1");
 }
 
@@ -143,7 +145,7 @@ TEST_F(Clipboard, CutRowAboveAnExpandedBusReturnsAboveItsBitRows) {
     const std::vector<std::string> before = Rows(doc);
     ASSERT_EQ(before.size(), 4u) << "two bit rows stand above the bus";
     ListHeader* selection = Select({Row(doc, "s")});
-    doc.CutSelection(&selection);
+    doc.Clipboard().CutSelection(&selection);
     EXPECT_EQ(Rows(doc).size(), 3u);
     doc.OnEditUndo();
     EXPECT_EQ(Rows(doc), before);
@@ -151,7 +153,7 @@ TEST_F(Clipboard, CutRowAboveAnExpandedBusReturnsAboveItsBitRows) {
 
 TEST_F(Clipboard, PasteWithNothingCopiedRecordsNothing) {
     CTimingDoc doc;
-    doc.Paste(0.0, 0.0);
+    doc.Clipboard().Paste(0.0, 0.0);
     EXPECT_EQ(doc.GetUndoDescription(), nullptr);
     EXPECT_FALSE(doc.IsModified());
     ASSERT_EQ(messages.Messages().size(), 1u);
@@ -163,7 +165,7 @@ TEST_F(Clipboard, CutRemovesNothingWhenTheTemporaryFileCannotBeWritten) {
     AddRow(doc, "keep");
     app.programFolder = (dir / "missing" / "folder").string() + "/";
     ListHeader* selection = Select({Row(doc, "keep")});
-    doc.CutSelection(&selection);
+    doc.Clipboard().CutSelection(&selection);
     EXPECT_EQ(Rows(doc), (std::vector<std::string>{"keep"}));
     EXPECT_EQ(doc.GetUndoDescription(), nullptr);
     ASSERT_EQ(messages.Messages().size(), 1u);
@@ -178,11 +180,11 @@ TEST_F(Clipboard, DerivedClockWithoutItsSourceBecomesABaseClockWithOneWarning) {
     CopyName(d1->sourceClock, "base");
     CopyName(d2->sourceClock, "base");
     ListHeader* selection = Select({d1, d2});
-    source.CopySelection(selection);
+    source.Clipboard().CopySelection(selection);
     ListDestroy(selection, nullptr);
 
     CTimingDoc target;
-    target.Paste(0.0, 0.0);
+    target.Clipboard().Paste(0.0, 0.0);
     ASSERT_EQ(Rows(target), (std::vector<std::string>{"d1", "d2"}));
     for (void* row : SItems<void>(target.m_waveforms)) EXPECT_STREQ(static_cast<Waveform*>(row)->sourceClock, "");
     ASSERT_EQ(messages.Messages().size(), 1u);
@@ -197,9 +199,9 @@ TEST_F(Clipboard, PastedClockAndItsDerivedClockKeepTheirLinkUnderNewNames) {
     Waveform* derived = AddRow(doc, "half", kKindClock);
     CopyName(derived->sourceClock, "clk");
     ListHeader* selection = Select({Row(doc, "clk"), derived});
-    doc.CopySelection(selection);
+    doc.Clipboard().CopySelection(selection);
     ListDestroy(selection, nullptr);
-    doc.Paste(0.0, 0.0);
+    doc.Clipboard().Paste(0.0, 0.0);
     EXPECT_EQ(Rows(doc), (std::vector<std::string>{"clk", "half", "clk-1", "half-1"}));
     EXPECT_STREQ(static_cast<Waveform*>(Row(doc, "half-1"))->sourceClock, "clk-1");
     EXPECT_STREQ(derived->sourceClock, "clk") << "the diagram's own clock is not renamed";
@@ -220,7 +222,7 @@ TEST_F(Clipboard, CutSignalComesBackWithTheRelationshipThatReferredToIt) {
     r->endEdge = -1;
     ListAppend(doc.m_relationships, r);
     ListHeader* selection = Select({Row(doc, "a")});
-    doc.CutSelection(&selection);
+    doc.Clipboard().CutSelection(&selection);
     EXPECT_EQ(Rows(doc), (std::vector<std::string>{"b"}));
     EXPECT_EQ(ListCount(doc.m_relationships), 0);
     doc.OnEditUndo();
@@ -243,10 +245,10 @@ TEST_F(Clipboard, PastedAnnotationsAndDrawingsTakeFreeIdsAndThePastePosition) {
     box->y2 = 40;
     ListAppend(doc.m_drawings, box);
     ListHeader* selection = Select({three, second, box});
-    doc.CopySelection(selection);
+    doc.Clipboard().CopySelection(selection);
     ListDestroy(selection, nullptr);
 
-    doc.Paste(500.0, 700.0);
+    doc.Clipboard().Paste(500.0, 700.0);
     ASSERT_EQ(ListCount(doc.m_annotations), 5);
     SListNode* n = SFirst(doc.m_annotations)->next->next->next;
     auto* p1 = static_cast<Annotation*>(n->item);
@@ -285,7 +287,7 @@ TEST_F(Clipboard, MergeKeepsOneBreakPerTimeAndNoDuplicateParameters) {
             p->expression = CopyHeapText("99");
             DListAppend(d.m_parameters, p);
         }
-        ASSERT_TRUE(d.StoreDesign(other));
+        ASSERT_TRUE(d.Files().StoreDesign(other));
     }
     CTimingDoc doc;
     AddRow(doc, "m");
@@ -300,7 +302,7 @@ TEST_F(Clipboard, MergeKeepsOneBreakPerTimeAndNoDuplicateParameters) {
     DListAppend(doc.m_parameters, tpd);
 
     app.fileNameAnswers.push_back(other);
-    doc.MergeDiagrams();
+    doc.Clipboard().MergeDiagrams();
     EXPECT_STREQ(doc.GetUndoDescription(), "Merge Diagrams");
     EXPECT_EQ(Rows(doc), (std::vector<std::string>{"m", "m-1"}));
     EXPECT_EQ(ListCount(doc.m_timeBreaks), 2);
@@ -327,12 +329,12 @@ TEST_F(Clipboard, MergeLeavesOutWhatLiesBeyondTheDiagramsEnd) {
             b->time = t;
             ListAppend(d.m_timeBreaks, b);
         }
-        ASSERT_TRUE(d.StoreDesign(other));
+        ASSERT_TRUE(d.Files().StoreDesign(other));
     }
     CTimingDoc doc;
     doc.m_diagramSettings.endOfDiagram = 1e8;
     app.fileNameAnswers.push_back(other);
-    doc.MergeDiagrams();
+    doc.Clipboard().MergeDiagrams();
     ASSERT_EQ(ListCount(doc.m_timeBreaks), 1);
     EXPECT_DOUBLE_EQ(static_cast<TimeBreak*>(SFirst(doc.m_timeBreaks)->item)->time, 1e6);
     EXPECT_DOUBLE_EQ(doc.m_diagramSettings.endOfDiagram, 1e8) << "the diagram keeps its own settings";
@@ -346,7 +348,7 @@ TEST_F(Clipboard, MergeOfABadFileChangesNothing) {
     CTimingDoc doc;
     AddRow(doc, "mine");
     app.fileNameAnswers.push_back(bad);
-    doc.MergeDiagrams();
+    doc.Clipboard().MergeDiagrams();
     EXPECT_EQ(Rows(doc), (std::vector<std::string>{"mine"}));
     EXPECT_EQ(doc.m_relationships, nullptr);
     ASSERT_EQ(messages.Messages().size(), 1u);

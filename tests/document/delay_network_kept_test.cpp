@@ -9,6 +9,7 @@
 
 #include "document/action_history.h"
 #include "document/commit.h"
+#include "document/delay_propagation.h"
 #include "document/object_copies.h"
 #include "tests/document/timing_fixture.h"
 
@@ -24,7 +25,7 @@ protected:
         d1 = AddDelay("D1", "a", 1, "c", 3, "20");
         d2 = AddDelay("D2", "c", 3, "b", 3, "20");
         // A first propagation makes the index that the next ones keep.
-        doc.PropagateDelayFresh(d1, 1, 1, nullptr, nullptr, nullptr);
+        doc.Delays().PropagateDelayFresh(d1, 1, 1, nullptr, nullptr, nullptr);
     }
 
     void Edit(Relationship* live, const std::function<void(Relationship*)>& change) {
@@ -50,9 +51,9 @@ TEST_F(KeptDelayNetwork, AStandInPutInTheNodeOfItsDelayIsTheOneFound) {
     Relationship* trial = CopyRelationship(d1);
     SetHeapText(&trial->valueExpr, "24");
     node->item = trial;
-    EXPECT_EQ(doc.CheckDelayApplies(trial, 1, 0), 1);
+    EXPECT_EQ(doc.Delays().CheckDelayApplies(trial, 1, 0), 1);
     ListHeader* changed = nullptr;
-    doc.PropagateDelayFresh(trial, 1, 1, nullptr, &changed, nullptr);
+    doc.Delays().PropagateDelayFresh(trial, 1, 1, nullptr, &changed, nullptr);
     node->item = d1;
     FreeRelationship(trial);
     // Reached again from D2, the delay in the node is the stand-in, already done: the live one

@@ -2,6 +2,7 @@
 // holds against their measured distance.
 #include "document/action_history.h"
 #include "document/commit.h"
+#include "document/delay_propagation.h"
 #include "document/expression_evaluator.h"
 #include "document/model/lookups.h"
 #include "document/object_copies.h"
@@ -34,20 +35,20 @@ protected:
 
 TEST_F(ClockDelays, TheOtherEndFollowsTheClockAndUndoRestoresIt) {
     Relationship* d = AddDelay("D", "C", 1, "S", 1, "5");
-    ClockDelayTable before = doc.CollectClockDelayEdges(clock);
+    ClockDelayTable before = doc.Delays().CollectClockDelayEdges(clock);
     ASSERT_EQ(before.size(), 1u);
     EXPECT_EQ(before[0].time, 10);
     Waveform* copy = ChangedClock(40);  // rises at 20
 
     ListHeader* changed = nullptr;
     Relationship* offending = nullptr;
-    EXPECT_EQ(doc.CheckClockDelays(copy, before, &changed, &offending, 0), 1);
+    EXPECT_EQ(doc.Delays().CheckClockDelays(copy, before, &changed, &offending, 0), 1);
     EXPECT_DOUBLE_EQ(At(s, 1), 15);  // a check moves nothing for good
-    EXPECT_EQ(doc.CheckClockDelays(copy, before, &changed, &offending, 1), 1);
+    EXPECT_EQ(doc.Delays().CheckClockDelays(copy, before, &changed, &offending, 1), 1);
     EXPECT_DOUBLE_EQ(At(s, 1), 25);
     EXPECT_DOUBLE_EQ(At(s, 3), 45);
     // The undo copies were taken before the other end moved.
-    doc.RestoreWaveformEdges(&changed);
+    doc.Delays().RestoreWaveformEdges(&changed);
     EXPECT_DOUBLE_EQ(At(s, 1), 15);
     (void)d;
     FreeWaveformItem(copy);
@@ -55,11 +56,11 @@ TEST_F(ClockDelays, TheOtherEndFollowsTheClockAndUndoRestoresIt) {
 
 TEST_F(ClockDelays, AMoveBeyondTheStateBoundsFailsAndIsTakenBack) {
     Relationship* d = AddDelay("D", "C", 1, "S", 1, "5");
-    ClockDelayTable before = doc.CollectClockDelayEdges(clock);
+    ClockDelayTable before = doc.Delays().CollectClockDelayEdges(clock);
     Waveform* copy = ChangedClock(200);  // rises at 100: S's first state would need 105
     ListHeader* changed = nullptr;
     Relationship* offending = nullptr;
-    EXPECT_EQ(doc.CheckClockDelays(copy, before, &changed, &offending, 0), 0);
+    EXPECT_EQ(doc.Delays().CheckClockDelays(copy, before, &changed, &offending, 0), 0);
     EXPECT_EQ(offending, d);
     EXPECT_EQ(Durations(s), (std::vector<double>{15, 30, 55}));
     FreeWaveformItem(copy);
@@ -68,11 +69,11 @@ TEST_F(ClockDelays, AMoveBeyondTheStateBoundsFailsAndIsTakenBack) {
 TEST_F(ClockDelays, ADelayEndingOnTheClockIsMeasuredFromItsOwnStart) {
     Waveform* t = AddSignal("T", {{kStateLow, 15}, {kStateHigh, 85}});
     AddDelay("E", "T", 1, "C", 3, "5");  // T rises at 15, the clock falls at 20
-    ClockDelayTable before = doc.CollectClockDelayEdges(clock);
+    ClockDelayTable before = doc.Delays().CollectClockDelayEdges(clock);
     Waveform* copy = ChangedClock(40);  // falls at 40
     ListHeader* changed = nullptr;
     Relationship* offending = nullptr;
-    EXPECT_EQ(doc.CheckClockDelays(copy, before, &changed, &offending, 1), 1);
+    EXPECT_EQ(doc.Delays().CheckClockDelays(copy, before, &changed, &offending, 1), 1);
     EXPECT_DOUBLE_EQ(At(t, 1), 35);
     if (changed) ListDestroy(changed, FreeWaveformItem);
     FreeWaveformItem(copy);
@@ -83,7 +84,7 @@ TEST_F(ClockDelays, TheTablePairsDelaysByRelationshipWhateverTheirTime) {
     clock->clockOffset = -11 * kNs;
     AddDelay("D", "C", 1, "S", 1, "26");
     AddRelationship("K", kRelConstraint, "C", 1, "S", 1, "1");
-    ClockDelayTable table = doc.CollectClockDelayEdges(clock);
+    ClockDelayTable table = doc.Delays().CollectClockDelayEdges(clock);
     ASSERT_EQ(table.size(), 1u);
     EXPECT_EQ(table[0].time, -1);
 }
@@ -94,13 +95,13 @@ TEST_F(ClockDelays, TheTableKeepsListOrderAfterADelayMovedOntoTheClock) {
     AddSignal("T", {{kStateLow, 15}, {kStateHigh, 85}});
     Relationship* first = AddDelay("A", "T", 1, "S", 1, "0");    // T rises at 15, S at 15
     Relationship* second = AddDelay("B", "C", 1, "S", 3, "35");  // the clock rises at 10, S falls at 45
-    ASSERT_EQ(doc.CollectClockDelayEdges(clock).size(), 1u);
+    ASSERT_EQ(doc.Delays().CollectClockDelayEdges(clock).size(), 1u);
     Relationship* edited = CopyRelationship(first);
     CopyName(edited->startRow, "C");
     SetHeapText(&edited->valueExpr, "5");
     Commit(doc).Stage(EditRequest(kActEditRelationship).Target(edited).WithLive(first)).Push();
     ASSERT_EQ(std::string(first->startRow), "C");
-    ClockDelayTable table = doc.CollectClockDelayEdges(clock);
+    ClockDelayTable table = doc.Delays().CollectClockDelayEdges(clock);
     ASSERT_EQ(table.size(), 2u);
     EXPECT_EQ(table[0].delay, first);
     EXPECT_EQ(table[1].delay, second);
@@ -117,7 +118,7 @@ TEST_F(Constraints, ValuesAgainstTheMeasuredDistance) {
     const Case cases[] = {
         {hold, -3, 1}, {hold, 3, 0}, {con, 2, 1}, {con, 6, 1}, {con, 1, 0}, {con, 7, 0}, {measure, 99, 1},
     };
-    for (const Case& k : cases) EXPECT_EQ(doc.CheckConstraintValue(k.r, k.m), k.pass) << k.r->name << " " << k.m;
+    for (const Case& k : cases) EXPECT_EQ(doc.Delays().CheckConstraintValue(k.r, k.m), k.pass) << k.r->name << " " << k.m;
 
     doc.m_parameters = ListCreate();
     Parameter* tsu = NewParameter();
@@ -126,9 +127,9 @@ TEST_F(Constraints, ValuesAgainstTheMeasuredDistance) {
     tsu->minimum = 3;
     DListAppend(doc.m_parameters, tsu);
     Relationship* setup = AddRelationship("S", kRelSetup, "A", 1, "B", 1, "tsu");
-    EXPECT_EQ(doc.CheckConstraintValue(setup, 4), 0);
+    EXPECT_EQ(doc.Delays().CheckConstraintValue(setup, 4), 0);
     EXPECT_EQ(tsu->violated, 1);
-    EXPECT_EQ(doc.CheckConstraintValue(setup, 3), 1);
+    EXPECT_EQ(doc.Delays().CheckConstraintValue(setup, 3), 1);
     EXPECT_EQ(tsu->violated, 0);
 }
 
@@ -138,10 +139,10 @@ TEST_F(Constraints, MarginMeasuresLatestToLatest) {
     b->risingMax = 2 * kNs;
     (void)a;
     Relationship* k = AddRelationship("K1", kRelConstraint, "A", 1, "B", 1, "[2, 5]");
-    EXPECT_EQ(doc.CheckConstraintMargin(k), 0);
+    EXPECT_EQ(doc.Delays().CheckConstraintMargin(k), 0);
     EXPECT_EQ(EvalErrorText, "Not a qualified constraint 'K1'");
     SetHeapText(&k->valueExpr, "12");  // 22 - 10
-    EXPECT_EQ(doc.CheckConstraintMargin(k), 1);
+    EXPECT_EQ(doc.Delays().CheckConstraintMargin(k), 1);
 }
 
 TEST_F(Constraints, ClockCyclesAfterADelayAreRefusedAndAfterOtherRelationshipsAsked) {
@@ -150,16 +151,16 @@ TEST_F(Constraints, ClockCyclesAfterADelayAreRefusedAndAfterOtherRelationshipsAs
     AddSignal("T", {{kStateLow, 10}});
     AddRelationship("K", kRelConstraint, "T", 1, "S", 3, "2");
     messages.Answer(kAnswerNo);
-    EXPECT_EQ(doc.CheckClockCycleInsertion(s, 1), 0);
+    EXPECT_EQ(doc.Delays().CheckClockCycleInsertion(s, 1), 0);
     messages.Answer(kAnswerYes);
-    EXPECT_EQ(doc.CheckClockCycleInsertion(s, 1), 1);
-    EXPECT_EQ(doc.CheckClockCycleInsertion(s, 3), 1);  // nothing after transition 3
+    EXPECT_EQ(doc.Delays().CheckClockCycleInsertion(s, 1), 1);
+    EXPECT_EQ(doc.Delays().CheckClockCycleInsertion(s, 3), 1);  // nothing after transition 3
     ASSERT_EQ(messages.Messages().size(), 2u);
     EXPECT_EQ(messages.Messages()[0].caption, "Warning");
 
     AddDelay("D", "T", 1, "S", 3, "2");
     messages.Answer(kAnswerYes);
-    EXPECT_EQ(doc.CheckClockCycleInsertion(s, 1), 0);
+    EXPECT_EQ(doc.Delays().CheckClockCycleInsertion(s, 1), 0);
     EXPECT_EQ(messages.Messages().back().caption, "Error found");
     EXPECT_EQ(messages.Messages().back().text.rfind("Delay 'D' found in the Clock Cycle boundaries\n", 0), 0u);
 }

@@ -17,12 +17,12 @@ protected:
     }
     double Check(Relationship* r, Relationship** offending = nullptr) {
         ListHeader* changed = nullptr;
-        double st = doc.PropagateDelayFresh(r, 0, 1, nullptr, &changed, offending);
+        double st = doc.Delays().PropagateDelayFresh(r, 0, 1, nullptr, &changed, offending);
         EXPECT_EQ(changed, nullptr) << "check mode copies nothing";
         return st;
     }
     double Apply(Relationship* r, ListHeader** changed, Relationship** offending = nullptr) {
-        return doc.PropagateDelayFresh(r, 1, 1, nullptr, changed, offending);
+        return doc.Delays().PropagateDelayFresh(r, 1, 1, nullptr, changed, offending);
     }
     Waveform *a, *b, *c;
 };
@@ -43,7 +43,7 @@ TEST_F(Delays, ACoupleMovesTheEndToTheMinimumAndWidensItsUncertaintyByTheRange) 
     EXPECT_DOUBLE_EQ(opened->minUncertainty / kNs, 0.5);
     // The undo copy holds B as it was; restoring gives it back.
     ASSERT_EQ(ListCount(changed), 1);
-    doc.RestoreWaveformEdges(&changed);
+    doc.Delays().RestoreWaveformEdges(&changed);
     EXPECT_EQ(changed, nullptr);
     EXPECT_DOUBLE_EQ(At(b, 1), 20);
 }
@@ -55,7 +55,7 @@ TEST_F(Delays, ACoupleWithItsMaximumBelowItsMinimum) {
     Apply(d, &changed);
     EXPECT_DOUBLE_EQ(At(b, 1), 15);
     EXPECT_DOUBLE_EQ(FindEdgeByIndex(b, 2)->maxUncertainty, -1.0);  // a negative range widens nothing
-    doc.RestoreWaveformEdges(&changed);
+    doc.Delays().RestoreWaveformEdges(&changed);
 }
 
 TEST_F(Delays, CheckModeFailureCodes) {
@@ -98,7 +98,7 @@ TEST_F(Delays, LockedAndClockEdgesMoveOnlyWithinAFemtosecond) {
     EXPECT_EQ(Apply(d, &changed, &offending), kDelayCannotHold);
     EXPECT_EQ(offending, d);
     EXPECT_DOUBLE_EQ(GetEdgeTime(b, 1), 20 * kNs + 2.0);  // where it was
-    EXPECT_EQ(doc.m_skippedDelays, std::vector<Relationship*>{d});
+    EXPECT_EQ(doc.Delays().m_skippedDelays, std::vector<Relationship*>{d});
     if (changed) ListDestroy(changed, FreeWaveformItem);
 }
 
@@ -122,7 +122,7 @@ TEST_F(Delays, DelaysThatCannotHoldAtAll) {
     Relationship* unknown = AddDelay("Unknown", "A", 1, "Nope", 1, "3");
     Relationship* offending = nullptr;
     EXPECT_EQ(Check(unknown, &offending), kDelayNoRow);
-    EXPECT_EQ(doc.CheckDelayApplies(unknown, 1, 1), 0);
+    EXPECT_EQ(doc.Delays().CheckDelayApplies(unknown, 1, 1), 0);
     ASSERT_EQ(messages.Messages().size(), 1u);
     EXPECT_EQ(messages.Messages()[0].text, "Cannot apply. Delay 'Unknown' ties a row that is not in the diagram");
     messages.Clear();
@@ -145,7 +145,7 @@ TEST_F(Delays, DelaysThatCannotHoldAtAll) {
     // A delay from a transition to itself never holds.
     Relationship* self = AddDelay("Self", "B", 1, "B", 1, "3");
     EXPECT_EQ(Check(self), kDelayCannotHold);
-    EXPECT_EQ(doc.CheckDelayApplies(self, 1, 1), 0);
+    EXPECT_EQ(doc.Delays().CheckDelayApplies(self, 1, 1), 0);
     ASSERT_EQ(messages.Messages().size(), 1u);
     EXPECT_EQ(messages.Messages()[0].text, "Cannot apply. Offending delay 'Self'");
     EXPECT_EQ(messages.Messages()[0].caption, "Error found");
@@ -162,7 +162,7 @@ TEST_F(Delays, ACycleThatCannotHoldFailsAndNamesTheBrokenDelay) {
     EXPECT_EQ(Durations(a), (std::vector<double>{10, 20, 20}));
     EXPECT_EQ(Durations(b), (std::vector<double>{20, 20, 20}));
     EXPECT_EQ(Durations(c), (std::vector<double>{30, 20}));
-    EXPECT_EQ(doc.CheckDelayApplies(d1, 1, 0), 0);
+    EXPECT_EQ(doc.Delays().CheckDelayApplies(d1, 1, 0), 0);
     EXPECT_EQ(EvalErrorText.rfind("Cannot apply. Offending delay '", 0), 0u) << EvalErrorText;
 
     // A consistent cycle passes, and applying it makes every delay hold.
@@ -173,7 +173,7 @@ TEST_F(Delays, ACycleThatCannotHoldFailsAndNamesTheBrokenDelay) {
     EXPECT_DOUBLE_EQ(At(b, 1), 15);
     EXPECT_DOUBLE_EQ(At(c, 1), 20);
     (void)d2;
-    doc.RestoreWaveformEdges(&changed);
+    doc.Delays().RestoreWaveformEdges(&changed);
 }
 
 TEST_F(Delays, DelaysSharingATransitionAreAppliedTogether) {
@@ -186,22 +186,22 @@ TEST_F(Delays, DelaysSharingATransitionAreAppliedTogether) {
     EXPECT_DOUBLE_EQ(At(c, 1), 17);
     EXPECT_EQ(ListCount(changed), 2);
     ListDestroy(changed, FreeWaveformItem);
-    doc.PropagateAllDelays();  // every delay, the unrelated one too
+    doc.Delays().PropagateAllDelays();  // every delay, the unrelated one too
     EXPECT_DOUBLE_EQ(At(c, 3), At(b, 3) + 1);
 }
 
 TEST_F(Delays, CheckDelayAppliesShowsOrKeepsTheMessage) {
     ScopedMessageCapture messages;
     Relationship* d = AddDelay("D", "A", 1, "B", 1, "nosuch +");
-    EXPECT_EQ(doc.CheckDelayApplies(d, 1, 0), 0);
+    EXPECT_EQ(doc.Delays().CheckDelayApplies(d, 1, 0), 0);
     EXPECT_EQ(EvalErrorText, "Error Evaluating Expression\nnosuch +");
     EXPECT_TRUE(messages.Messages().empty());
-    EXPECT_EQ(doc.CheckDelayApplies(d, 1, 1), 0);
+    EXPECT_EQ(doc.Delays().CheckDelayApplies(d, 1, 1), 0);
     ASSERT_EQ(messages.Messages().size(), 1u);
     EXPECT_EQ(messages.Messages()[0].caption, "Error found");
     EXPECT_EQ(messages.Messages()[0].flags, kMsgOk | kMsgIconError);
     SetHeapText(&d->valueExpr, "5");
-    EXPECT_EQ(doc.CheckDelayApplies(d, 1, 1), 1);
+    EXPECT_EQ(doc.Delays().CheckDelayApplies(d, 1, 1), 1);
 }
 
 TEST_F(Delays, ARelationshipEditedBetweenPropagationsIsFollowed) {
@@ -227,12 +227,12 @@ TEST_F(Delays, PropagationFromAnEdgeTakesTheFirstRelationshipThere) {
     AddDelay("D2", "B", 3, "C", 3, "2");
     ListHeader* changed = nullptr;
     // B's transition 3 is where D2 starts: D2 moves C's transition 3.
-    EXPECT_EQ(doc.PropagateDelaysAtEdge(b, 3, &changed, nullptr), 0.0);
+    EXPECT_EQ(doc.Delays().PropagateDelaysAtEdge(b, 3, &changed, nullptr), 0.0);
     EXPECT_DOUBLE_EQ(At(c, 3), 42);
     EXPECT_DOUBLE_EQ(At(b, 1), 20);  // D1 is not tied to that transition
     // At B's transition 1 the first relationship ends there (D1): its start side moves.
-    EXPECT_EQ(doc.PropagateDelaysAtEdge(b, 1, &changed, nullptr), 0.0);
+    EXPECT_EQ(doc.Delays().PropagateDelaysAtEdge(b, 1, &changed, nullptr), 0.0);
     EXPECT_DOUBLE_EQ(At(a, 1), 16);
-    EXPECT_EQ(doc.PropagateDelaysAtEdge(a, 5, &changed, nullptr), 0.0);  // nothing there
+    EXPECT_EQ(doc.Delays().PropagateDelaysAtEdge(a, 5, &changed, nullptr), 0.0);  // nothing there
     ListDestroy(changed, FreeWaveformItem);
 }

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "document/action_history.h"
+#include "document/relationship_layout.h"
 #include "tests/document/edit_fixture.h"
 
 namespace {
@@ -16,7 +17,7 @@ class BusActions : public EditTest {
 public:
     BusActions() {
         bus = AppendExpandedBus(doc, "D[3:0]", 3, {{kStateValid, 10}, {kStateValid, 20}, {kStateInvalid, 30}}, 5);
-        doc.RecalcLayout(1);
+        doc.Layout().RecalcLayout(1);
     }
     Waveform* bus;
 };

@@ -5,8 +5,10 @@
 #include <vector>
 
 #include "document/design_file.h"
+#include "document/design_files.h"
 #include "document/model/lookups.h"
 #include "document/object_copies.h"
+#include "document/relationship_layout.h"
 #include "platform/binary_stream.h"
 #include "tests/document/timing_fixture.h"
 
@@ -75,14 +77,15 @@ public:
         timeBreak = NewTimeBreak();
         timeBreak->time = 500 * kNs;
         ListAppend(doc.m_timeBreaks, timeBreak);
-        doc.RecalcLayout(1);  // as after a load: rows know their lanes
+        doc.Layout().RecalcLayout(1);  // as after a load: rows know their lanes
     }
 
     // Everything the design file keeps of the diagram.
     std::vector<std::uint8_t> Snapshot() const {
         std::vector<std::uint8_t> bytes;
         BinaryWriter out(bytes);
-        WriteDesign(out, "test", nullptr, false, doc.m_clipboardOptions, doc.m_diagramSettings, doc.DocumentLists());
+        WriteDesign(out, "test", nullptr, false, doc.m_clipboardOptions, doc.m_diagramSettings,
+                    doc.Files().DocumentLists());
         return bytes;
     }
 

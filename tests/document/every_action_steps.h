@@ -15,6 +15,7 @@
 
 #include "document/action_history.h"
 #include "document/actions/action_kind.h"
+#include "document/clipboard_transfer.h"
 #include "document/commit.h"
 #include "document/parameter_edit.h"
 #include "document/parameter_list.h"
@@ -369,19 +370,20 @@ inline const std::vector<ActionStep>& EveryActionSteps() {
         {"merge",
          [](S& s) {
              ListHeader* selection = ListOf({Row(s.doc, "a"), Row(s.doc, "c2")});
-             s.doc.CopySelection(selection);
+             s.doc.Clipboard().CopySelection(selection);
              ListDestroy(selection, nullptr);
              const std::string merged = s.folder + "merged.vld";
-             std::filesystem::copy_file(s.doc.TempDesignPath(), merged, std::filesystem::copy_options::overwrite_existing);
+             std::filesystem::copy_file(s.doc.Clipboard().TempDesignPath(), merged,
+                                        std::filesystem::copy_options::overwrite_existing);
              s.app.fileNameAnswers.push_back(merged);
-             s.doc.MergeDiagrams();
+             s.doc.Clipboard().MergeDiagrams();
          }},
         {"cut",
          [](S& s) {
              ListHeader* selection = ListOf({Row(s.doc, "e"), Row(s.doc, "f")});
-             s.doc.CutSelection(&selection);
+             s.doc.Clipboard().CutSelection(&selection);
          }},
-        {"paste", [](S& s) { s.doc.Paste(0.0, 0.0); }},
+        {"paste", [](S& s) { s.doc.Clipboard().Paste(0.0, 0.0); }},
         {"delete objects",
          [](S& s) {
              ListHeader* selection = ListOf({Row(s.doc, "a-1"), Note(s.doc, "under a bit")});

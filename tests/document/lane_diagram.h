@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "document/design_file.h"
+#include "document/design_files.h"
 #include "document/diagram_view_sink.h"
 #include "document/edge_timing.h"
 #include "document/model/list.h"
@@ -22,6 +23,7 @@
 #include "document/object_copies.h"
 #include "document/parameter_list.h"
 #include "document/relationship_lanes.h"
+#include "document/relationship_layout.h"
 #include "document/timing_doc.h"
 #include "platform/binary_stream.h"
 #include "platform/font_colour.h"
@@ -236,7 +238,7 @@ inline void BuildLaneDiagram(CTimingDoc& d) {
     TimeBreak* gap = NewTimeBreak();
     gap->time = 500 * kNs;
     ListAppend(d.m_timeBreaks, gap);
-    d.RecalcLayout(1);  // as after a load
+    d.Layout().RecalcLayout(1);  // as after a load
 }
 
 // Everything the layout works out, as lines of text: each row's lane count and edge times, each
@@ -260,7 +262,7 @@ inline std::vector<std::string> DescribeLayout(CTimingDoc& d) {
             line += " " + number(d.GetEdgeTimeBound(w, t, 0)) + "/" + number(d.GetEdgeTimeBound(w, t, 1));
         out.push_back(line);
     }
-    d.AssignArrowLanesOfRows(rows, [&](std::size_t i, const LaneTable& table, std::int32_t lanes) {
+    d.Layout().AssignArrowLanesOfRows(rows, [&](std::size_t i, const LaneTable& table, std::int32_t lanes) {
         out.push_back(std::string("lanes of ") + rows[i] + ": " + std::to_string(lanes));
         for (int lane = 0; lane < kArrowLaneCount; ++lane)
             for (int k = 0; k < table.count[lane]; ++k) {
@@ -273,7 +275,7 @@ inline std::vector<std::string> DescribeLayout(CTimingDoc& d) {
         out.push_back(std::string("note ") + (a->text ? a->text : "") + " at " + number(a->x) + "," + number(a->y));
     std::int32_t height = 0;
     double end = 0.0;
-    d.GetDiagramExtent(&height, &end);
+    d.Layout().GetDiagramExtent(&height, &end);
     out.push_back("extent " + std::to_string(height) + " " + number(end));
     return out;
 }
@@ -285,12 +287,13 @@ public:
     explicit FreshCopy(const CTimingDoc& kept) {
         std::vector<std::uint8_t> bytes;
         BinaryWriter out(bytes);
-        WriteDesign(out, "kept", nullptr, false, kept.m_clipboardOptions, kept.m_diagramSettings, kept.DocumentLists());
+        WriteDesign(out, "kept", nullptr, false, kept.m_clipboardOptions, kept.m_diagramSettings,
+                    kept.Files().DocumentLists());
         DiagramSettings settings;
         ClipboardOptions clipboard;
         DesignLists lists;
-        ok = doc.ReadDesignBytes(bytes.data(), bytes.size(), "kept.vld", settings, clipboard, lists);
-        doc.AppendLoadedLists(lists);
+        ok = doc.Files().ReadDesignBytes(bytes.data(), bytes.size(), "kept.vld", settings, clipboard, lists);
+        doc.Files().AppendLoadedLists(lists);
         doc.m_diagramSettings = kept.m_diagramSettings;
         doc.m_clipboardOptions = kept.m_clipboardOptions;
     }

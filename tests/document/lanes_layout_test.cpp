@@ -4,6 +4,7 @@
 
 #include "document/model/row_heights.h"
 #include "document/relationship_lanes.h"
+#include "document/relationship_layout.h"
 #include "timing_fixture.h"
 
 namespace {
@@ -42,7 +43,7 @@ public:
 class Lanes : public TimingTest {
 protected:
     std::int32_t LanesOf(const char* row) {
-        doc.RecalcLayout(0);
+        doc.Layout().RecalcLayout(0);
         return static_cast<Waveform*>(doc.FindWaveformNode(row)->item)->laneCount;
     }
 };
@@ -134,7 +135,7 @@ TEST_F(Lanes, WithAViewAShortArrowReservesRoomForItsLabel) {
     view.labelNs = 8;
     doc.AddView(&view);
     // Short grows by its label (8) and the margin (3.6 -> 4 units); the event by 3 + 8.
-    ListHeader* layout = doc.BuildArrowLayout();
+    ListHeader* layout = doc.Layout().BuildArrowLayout();
     ArrowRow* row = FindArrowRow(layout, "b");
     ASSERT_NE(row, nullptr);
     std::vector<std::pair<int, int>> spans;
@@ -156,16 +157,16 @@ TEST_F(Lanes, RowsAndLanesByPosition) {
     for (const Case& k : cases) {
         char name[kNameSize];
         std::int32_t lane = -1;
-        doc.GetRowAndLaneAtY(k.v, &lane, name);
+        doc.Layout().GetRowAndLaneAtY(k.v, &lane, name);
         EXPECT_STREQ(name, k.row) << k.v;
         if (k.row[0]) {
             EXPECT_EQ(lane, k.lane) << k.v;
         }
     }
     std::int32_t bottom = 0;
-    EXPECT_EQ(doc.WaveformAtY(-2400, &bottom), doc.FindWaveformNode("A")->item);
+    EXPECT_EQ(doc.Layout().WaveformAtY(-2400, &bottom), doc.FindWaveformNode("A")->item);
     EXPECT_EQ(bottom, -2500);
-    EXPECT_EQ(doc.WaveformAtY(-9000, &bottom), nullptr);
+    EXPECT_EQ(doc.Layout().WaveformAtY(-9000, &bottom), nullptr);
 }
 
 TEST_F(Lanes, ExtentAndAnnotationsThatFollowTheirRow) {
@@ -174,7 +175,7 @@ TEST_F(Lanes, ExtentAndAnnotationsThatFollowTheirRow) {
     doc.m_diagramSettings.endOfDiagram = 123 * kNs;
     std::int32_t height = 0;
     double end = 0;
-    doc.GetDiagramExtent(&height, &end);
+    doc.Layout().GetDiagramExtent(&height, &end);
     EXPECT_EQ(height, 3200 + 700);
     EXPECT_DOUBLE_EQ(end, 123 * kNs);
 
@@ -183,12 +184,12 @@ TEST_F(Lanes, ExtentAndAnnotationsThatFollowTheirRow) {
     ListAppend(doc.m_annotations, a);
     CopyName(a->anchorRow, "A");
     a->anchorDistance = 100;
-    doc.RecalcLayout(1);
+    doc.Layout().RecalcLayout(1);
     EXPECT_DOUBLE_EQ(a->y, 2600);
     b->height = 5000;
     a->anchorDistance = 6000;
-    doc.RecalcLayout(1);
-    doc.GetDiagramExtent(&height, &end);
+    doc.Layout().RecalcLayout(1);
+    doc.Layout().GetDiagramExtent(&height, &end);
     EXPECT_EQ(height, 8500);  // below the last row: the annotation
 }
 
@@ -198,23 +199,23 @@ TEST_F(Lanes, RelationshipsAndAnnotationsAtEdges) {
     AddRelationship("K", kRelConstraint, "A", 3, "B", 1, "1");
     Relationship* d1 = AddDelay("D1", "a", 1, "B", 1, "2");
     Relationship* d2 = AddDelay("D2", "B", 3, "A", 5, "2");
-    EXPECT_EQ(doc.FindRelationshipAtEdge("A", 1)->item, d1);
-    EXPECT_EQ(doc.FindRelationshipBesideEdge("A", 2)->item, SFirst(doc.m_relationships)->item);  // K at 3
-    EXPECT_EQ(doc.FindRelationshipBesideEdge("A", 6)->item, d2);  // D2 ends at 5
-    EXPECT_EQ(doc.FindRelationshipBesideEdge("A", 10), nullptr);
-    EXPECT_EQ(doc.FindRelationshipOnRow("b")->item, SFirst(doc.m_relationships)->item);
+    EXPECT_EQ(doc.Layout().FindRelationshipAtEdge("A", 1)->item, d1);
+    EXPECT_EQ(doc.Layout().FindRelationshipBesideEdge("A", 2)->item, SFirst(doc.m_relationships)->item);  // K at 3
+    EXPECT_EQ(doc.Layout().FindRelationshipBesideEdge("A", 6)->item, d2);  // D2 ends at 5
+    EXPECT_EQ(doc.Layout().FindRelationshipBesideEdge("A", 10), nullptr);
+    EXPECT_EQ(doc.Layout().FindRelationshipOnRow("b")->item, SFirst(doc.m_relationships)->item);
 
     int starts = -1;
-    EXPECT_EQ(doc.FindDelayAtEdge("A", 1, &starts, nullptr, 0)->item, d1);
+    EXPECT_EQ(doc.Layout().FindDelayAtEdge("A", 1, &starts, nullptr, 0)->item, d1);
     EXPECT_EQ(starts, 1);
-    EXPECT_EQ(doc.FindDelayAtEdge("A", 5, &starts, nullptr, 0)->item, d2);
+    EXPECT_EQ(doc.Layout().FindDelayAtEdge("A", 5, &starts, nullptr, 0)->item, d2);
     EXPECT_EQ(starts, 0);
-    EXPECT_EQ(doc.FindDelayAtEdge("A", 3, &starts, nullptr, 0), nullptr);  // a constraint is no delay
+    EXPECT_EQ(doc.Layout().FindDelayAtEdge("A", 3, &starts, nullptr, 0), nullptr);  // a constraint is no delay
     // Delays of edges being dragged are skipped; a delay at the transition after a dragged
     // record is found.
     MovedEdgeEntry moved[] = {{a, 0, d1}, {a, 4, nullptr}};
-    EXPECT_EQ(doc.FindDelayAtEdge("A", 1, &starts, moved, 1), nullptr);
-    EXPECT_EQ(doc.FindDelayAtEdge("X", 9, &starts, moved + 1, 1)->item, d2);
+    EXPECT_EQ(doc.Layout().FindDelayAtEdge("A", 1, &starts, moved, 1), nullptr);
+    EXPECT_EQ(doc.Layout().FindDelayAtEdge("X", 9, &starts, moved + 1, 1)->item, d2);
     EXPECT_EQ(starts, 0);
 
     doc.m_annotations = ListCreate();
@@ -225,12 +226,12 @@ TEST_F(Lanes, RelationshipsAndAnnotationsAtEdges) {
         n->edgeIndex = edge;
         n->attachMode = edge == 3 ? 0 : 1;
     }
-    SListNode* first = doc.FindEdgeAnnotation(nullptr, "a", 1);
+    SListNode* first = doc.Layout().FindEdgeAnnotation(nullptr, "a", 1);
     ASSERT_NE(first, nullptr);
-    SListNode* second = doc.FindEdgeAnnotation(first, "a", 1);
+    SListNode* second = doc.Layout().FindEdgeAnnotation(first, "a", 1);
     ASSERT_NE(second, nullptr);
     EXPECT_NE(first, second);
-    EXPECT_EQ(doc.FindEdgeAnnotation(second, "A", kAnyEdge), nullptr);  // the free one is not attached
+    EXPECT_EQ(doc.Layout().FindEdgeAnnotation(second, "A", kAnyEdge), nullptr);  // the free one is not attached
 }
 
 TEST_F(Lanes, FlagRowsAreKeptTopToBottom) {

@@ -14,8 +14,10 @@
 
 #include "document/action_history.h"
 #include "document/commit.h"
+#include "document/delay_propagation.h"
 #include "document/model/row_heights.h"
 #include "document/relationship_lanes.h"
+#include "document/relationship_layout.h"
 #include "tests/document/edit_fixture.h"
 #include "tests/document/every_action_steps.h"
 
@@ -30,7 +32,7 @@ class KeptEdgeTimes : public EditTest {
 protected:
     KeptEdgeTimes() {
         AddOverlappingArrowsOnC();
-        doc.RecalcLayout(1);
+        doc.Layout().RecalcLayout(1);
     }
 
     // Spans of every row by object name, the rows' lane counts and the annotations' y.
@@ -38,13 +40,13 @@ protected:
                               std::vector<double>>;
     Layout Current() {
         Layout out;
-        ListHeader* layout = doc.BuildArrowLayout();
+        ListHeader* layout = doc.Layout().BuildArrowLayout();
         for (ArrowRow* row : SItems<ArrowRow>(layout))
             for (ArrowSpan* s : SItems<ArrowSpan>(row->spans))
                 std::get<0>(out).emplace_back(row->rowName, lane_steps::ArrowObjectName(s->object),
                                               s->first, s->last);
         FreeArrowLayout(layout);
-        doc.RecalcLayout(1);
+        doc.Layout().RecalcLayout(1);
         for (void* item : SItems<void>(doc.m_waveforms))
             if (IsWaveformKind(KindOf(item))) std::get<1>(out).push_back(static_cast<Waveform*>(item)->laneCount);
         for (Annotation* a : SItems<Annotation>(doc.m_annotations)) std::get<2>(out).push_back(a->y);
@@ -53,7 +55,7 @@ protected:
 
     void ExpectAsFromNothing(const std::string& when) {
         Layout kept = Current();
-        doc.ForgetLayoutTimes();
+        doc.Layout().ForgetLayoutTimes();
         Layout fresh = Current();
         EXPECT_EQ(kept, fresh) << "after " << when;
         EXPECT_FALSE(std::get<0>(fresh).empty()) << when;
@@ -73,7 +75,7 @@ protected:
         app.Settings().ShowHidden = 0;   // hidden objects take no room until a step shows them
         lane_steps::BuildLaneDiagram(doc);
         doc.AddView(&view);
-        doc.RecalcLayout(1);  // with the window's measures
+        doc.Layout().RecalcLayout(1);  // with the window's measures
     }
     ~KeptLayout() override { doc.RemoveView(&view); }
 
@@ -85,7 +87,7 @@ protected:
         ASSERT_TRUE(fresh->ok) << when;
         lane_steps::MeasuringView measures(fresh->doc);
         fresh->doc.AddView(&measures);
-        fresh->doc.RecalcLayout(1);
+        fresh->doc.Layout().RecalcLayout(1);
         const std::vector<std::string> computed = lane_steps::DescribeLayout(fresh->doc);
         fresh->doc.RemoveView(&measures);
         const std::string difference = lane_steps::FirstDifference(kept, computed);
@@ -147,7 +149,7 @@ TEST_F(KeptEdgeTimes, PropagationMovesTheArrowsOfTheRowsItChanged) {
     const double before = At(c, 5);
     SetHeapText(&d1->valueExpr, "25");
     ListHeader* changed = nullptr;
-    doc.PropagateDelayFresh(d1, 1, 1, nullptr, &changed, nullptr);
+    doc.Delays().PropagateDelayFresh(d1, 1, 1, nullptr, &changed, nullptr);
     ASSERT_NE(At(c, 5), before);
     doc.RebuildBitRowsAfter(changed);
     ExpectAsFromNothing("propagation");
@@ -164,7 +166,7 @@ TEST_F(KeptEdgeTimes, RowFieldsAndTheUnitAreReadAgain) {
         [this] { doc.m_diagramSettings.displayUnit = kUnitPs; },
     };
     for (const auto& change : changes) {
-        doc.RecalcLayout(1);
+        doc.Layout().RecalcLayout(1);
         change();
         ExpectAsFromNothing("a change of the row's fields");
     }
@@ -205,7 +207,7 @@ TEST_F(RowAnchors, AnnotationsSitWhereTheRowsEnd) {
             CopyName(a->anchorRow, name.c_str());
             a->anchorDistance = 100;
         }
-        doc.RecalcLayout(1);
+        doc.Layout().RecalcLayout(1);
         SListNode* n = SFirst(doc.m_annotations);
         for (const std::string& name : names) {
             void* first = nullptr;

@@ -12,9 +12,11 @@
 #include <vector>
 
 #include "document/design_file_io.h"
+#include "document/design_files.h"
 #include "document/drivers/command_dialogs.h"
 #include "document/model/lookups.h"
 #include "document/model/records.h"
+#include "document/relationship_layout.h"
 #include "document/scripted_app_services.h"
 #include "document/scripted_dialog_runner.h"
 #include "document/timing_doc.h"
@@ -68,13 +70,13 @@ TEST_F(LoadSave, SavedDiagramOpensWithItsObjectsAndUnmodified) {
     doc.MarkModified();
     const std::string path = Path("a.vld");
     app.fileNameAnswers.push_back(path);
-    ASSERT_TRUE(doc.OnFileSaveAs());
+    ASSERT_TRUE(doc.Files().OnFileSaveAs());
     EXPECT_EQ(doc.GetPathName(), path);
     EXPECT_EQ(doc.GetTitle(), "a.vld");
     EXPECT_FALSE(doc.IsModified());
 
     CTimingDoc opened;
-    ASSERT_TRUE(opened.OnOpenDocument(path));
+    ASSERT_TRUE(opened.Files().OnOpenDocument(path));
     EXPECT_EQ(opened.GetTitle(), "a.vld");
     EXPECT_FALSE(opened.IsModified());
     EXPECT_EQ(opened.m_notLoading, 1);
@@ -89,7 +91,7 @@ TEST_F(LoadSave, SavedDiagramOpensWithItsObjectsAndUnmodified) {
 TEST_F(LoadSave, BadFilesShowTheirMessageAndChangeNothing) {
     CTimingDoc good;
     AddSignal(good, "s");
-    ASSERT_TRUE(good.StoreDesign(Path("good.vld")));
+    ASSERT_TRUE(good.Files().StoreDesign(Path("good.vld")));
     std::vector<std::uint8_t> valid = Bytes(Path("good.vld"));
     std::vector<std::uint8_t> wrongStart = valid;
     wrongStart[0] = 0x7F;
@@ -112,7 +114,7 @@ TEST_F(LoadSave, BadFilesShowTheirMessageAndChangeNothing) {
         CTimingDoc doc;
         AddSignal(doc, "keep");
         doc.SetTitle("Timing1");
-        EXPECT_FALSE(doc.OnOpenDocument(c.file)) << c.file;
+        EXPECT_FALSE(doc.Files().OnOpenDocument(c.file)) << c.file;
         ASSERT_EQ(messages.Messages().size(), 1u) << c.file;
         EXPECT_EQ(messages.Messages()[0].text, c.message);
         EXPECT_EQ(messages.Messages()[0].caption, "Error found");
@@ -131,10 +133,10 @@ TEST_F(LoadSave, CallersCanTakeTheFailureTextInsteadOfAMessage) {
     CTimingDoc doc;
     std::string error;
     WriteRaw(Path("bad.vld"), {0x02});
-    EXPECT_FALSE(doc.LoadDesign(Path("bad.vld"), &error));
+    EXPECT_FALSE(doc.Files().LoadDesign(Path("bad.vld"), &error));
     EXPECT_EQ(error, "Error reading file '" + Path("bad.vld") + "' \nNot a Velmora valid file");
     fs::create_directories(Path("dir.vld"));
-    EXPECT_FALSE(doc.StoreDesign(Path("dir.vld"), &error));
+    EXPECT_FALSE(doc.Files().StoreDesign(Path("dir.vld"), &error));
     EXPECT_EQ(error.rfind("Failed to save document.\n" + Path("dir.vld") + ": ", 0), 0u) << error;
     EXPECT_TRUE(messages.Messages().empty());
 }
@@ -147,7 +149,7 @@ TEST_F(LoadSave, FailedSaveIsReportedAndKeepsTheDiagramModified) {
     doc.SetTitle("d.vld");
     fs::create_directories(path);  // a folder where the file should go: the write cannot land
     doc.MarkModified();
-    EXPECT_FALSE(doc.OnFileSave());
+    EXPECT_FALSE(doc.Files().OnFileSave());
     ASSERT_EQ(messages.Messages().size(), 1u);
     EXPECT_EQ(messages.Messages()[0].text, "Failed to save document.");
     EXPECT_TRUE(doc.IsModified());
@@ -185,10 +187,10 @@ TEST_F(LoadSave, ValuesTheReaderWouldRefuseAreRefusedAtTheSaveWithAMessage) {
         r->startEdge = 1;
         ListAppend(doc.m_relationships, r);
         const std::string path = Path("keep.vld");
-        ASSERT_TRUE(doc.StoreDesign(path));
+        ASSERT_TRUE(doc.Files().StoreDesign(path));
         const std::vector<std::uint8_t> before = Bytes(path);
         c.spoil(static_cast<Waveform*>(SFirst(doc.m_waveforms)->item));
-        EXPECT_FALSE(doc.StoreDesign(path)) << c.what;
+        EXPECT_FALSE(doc.Files().StoreDesign(path)) << c.what;
         ASSERT_EQ(messages.Messages().size(), 1u) << c.what;
         EXPECT_EQ(messages.Messages()[0].text, "Failed to save document.") << c.what;
         EXPECT_EQ(messages.Messages()[0].detail, path + ": " + c.detail) << c.what;
@@ -211,8 +213,8 @@ TEST_F(LoadSave, FuzzSeedsOpenOrAreRefusedWithAMessage) {
         ClipboardOptions clipboard = doc.m_clipboardOptions;
         DesignLists lists;
         messages.Clear();
-        const bool read = doc.ReadDesignBytes(bytes.data(), bytes.size(), name, settings, clipboard, lists);
-        if (read) doc.TakeLoadedDesign(settings, clipboard, lists);
+        const bool read = doc.Files().ReadDesignBytes(bytes.data(), bytes.size(), name, settings, clipboard, lists);
+        if (read) doc.Files().TakeLoadedDesign(settings, clipboard, lists);
         else FreeDesignLists(lists);
         EXPECT_EQ(read, !refused.count(name)) << name;
         EXPECT_EQ(messages.Messages().size(), read ? 0u : 1u) << name;
@@ -257,19 +259,19 @@ TEST_F(LoadSave, BackupsRotateNewestFirstAndLeaveTheMarkAlone) {
     CTimingDoc doc;
     const std::string path = Path("d.vld");
     AddSignal(doc, "one");
-    ASSERT_TRUE(doc.StoreDesign(path));
+    ASSERT_TRUE(doc.Files().StoreDesign(path));
     doc.SetPathName(path);
     doc.SetTitle("d.vld");
     doc.MarkModified();
     for (const char* name : {"two", "three", "four"}) {
         AddSignal(doc, name);
-        doc.AutoBackup(1);
+        doc.Files().AutoBackup(1);
     }
     EXPECT_TRUE(doc.IsModified());
     EXPECT_EQ(doc.GetPathName(), path);
     auto rows = [&](const std::string& file) {
         CTimingDoc d;
-        EXPECT_TRUE(d.LoadDesign(file)) << file;
+        EXPECT_TRUE(d.Files().LoadDesign(file)) << file;
         return ListCount(d.m_waveforms);
     };
     EXPECT_EQ(rows(Path("d-1.bak")), 4);
@@ -288,23 +290,23 @@ TEST_F(LoadSave, BackupFilesAreRecognisedByTheirNameOnly) {
     fs::create_directories(dir / "x.bakery");
     const std::string plain = (dir / "x.bakery" / "d.vld").string();
     CTimingDoc doc;
-    ASSERT_TRUE(doc.StoreDesign(plain));
-    ASSERT_TRUE(doc.OnOpenDocument(plain));
+    ASSERT_TRUE(doc.Files().StoreDesign(plain));
+    ASSERT_TRUE(doc.Files().OnOpenDocument(plain));
     EXPECT_TRUE(messages.Messages().empty());
     doc.MarkModified();
-    EXPECT_TRUE(doc.OnFileSave()) << "saved in place, no Save As";
+    EXPECT_TRUE(doc.Files().OnFileSave()) << "saved in place, no Save As";
     EXPECT_TRUE(app.fileNameAnswers.empty());
 
     // A real backup warns, loads, and saves only under a new name proposed without ".bak".
     const std::string backup = Path("d-1.BAK");
-    ASSERT_TRUE(doc.StoreDesign(backup));
+    ASSERT_TRUE(doc.Files().StoreDesign(backup));
     CTimingDoc b;
-    ASSERT_TRUE(b.OnOpenDocument(backup));
+    ASSERT_TRUE(b.Files().OnOpenDocument(backup));
     ASSERT_EQ(messages.Messages().size(), 1u);
     EXPECT_EQ(messages.Messages()[0].text, "This is a Backup File\nSave it as '.vld' file before editing the diagram");
     EXPECT_EQ(messages.Messages()[0].caption, "Warning");
     app.calls.clear();
-    EXPECT_FALSE(b.OnFileSave()) << "goes to Save As, which the script cancels";
+    EXPECT_FALSE(b.Files().OnFileSave()) << "goes to Save As, which the script cancels";
     EXPECT_FALSE(app.calls.empty());
     EXPECT_NE(app.calls.back().find("AskFileName"), std::string::npos);
 }
@@ -326,7 +328,7 @@ TEST_F(LoadSave, CloseAsksAndACancelledSaveKeepsTheDiagramOpen) {
         doc.MarkModified();
         messages.Answer(c.answer);
         if (!c.saveAsPath.empty()) app.fileNameAnswers.push_back(Path(c.saveAsPath));
-        EXPECT_EQ(doc.CloseDiagram(), c.closed ? 1 : 0) << c.answer << c.saveAsPath;
+        EXPECT_EQ(doc.Files().CloseDiagram(), c.closed ? 1 : 0) << c.answer << c.saveAsPath;
         EXPECT_EQ(doc.IsClosed(), c.closed);
         ASSERT_FALSE(messages.Messages().empty());
         EXPECT_EQ(messages.Messages().back().text, "Save the Changes in\nTiming1?");
@@ -334,7 +336,7 @@ TEST_F(LoadSave, CloseAsksAndACancelledSaveKeepsTheDiagramOpen) {
         messages.Clear();
     }
     CTimingDoc unmodified;
-    EXPECT_EQ(unmodified.CloseDiagram(), 1);
+    EXPECT_EQ(unmodified.Files().CloseDiagram(), 1);
     EXPECT_TRUE(messages.Messages().empty()) << "an unmodified diagram closes without a question";
 }
 
@@ -353,7 +355,7 @@ TEST_F(LoadSave, OldRelationshipValuesBecomeParameters) {
     existing->expression = CopyHeapText("5");
     DListAppend(doc.m_parameters, existing);
 
-    doc.ConvertOldDesign();
+    doc.Files().ConvertOldDesign();
     ASSERT_EQ(ListCount(doc.m_parameters), 3);
     auto* r1 = static_cast<Relationship*>(SFirst(doc.m_relationships)->item);
     auto* r2 = static_cast<Relationship*>(SFirst(doc.m_relationships)->next->item);
@@ -383,12 +385,12 @@ TEST_F(LoadSave, OldFixedLanesHoldingARowPositionNameTheRow) {
     doc.m_sampleEvents = ListCreate();
     SampleEvent* e = NewSampleEvent();
     std::int32_t rowY = 0;
-    const void* second = doc.FindRowAtY(-2700, &rowY);
+    const void* second = doc.Layout().FindRowAtY(-2700, &rowY);
     ASSERT_NE(second, nullptr);
     e->fixedLane = 2700;
     ListAppend(doc.m_sampleEvents, e);
 
-    doc.ConvertOldDesign();
+    doc.Files().ConvertOldDesign();
     EXPECT_EQ(far->fixedLane, 0);
     EXPECT_STREQ(far->hostRow, "");
     EXPECT_EQ(lane->fixedLane, 3);
@@ -400,7 +402,7 @@ TEST_F(LoadSave, OldFixedLanesHoldingARowPositionNameTheRow) {
 TEST_F(LoadSave, AutobackupOptionCancelledStaysOff) {
     CTimingDoc doc;
     app.Settings().DoAutoBackup = 0;
-    doc.OnOptionsAutobackup();
+    doc.Files().OnOptionsAutobackup();
     EXPECT_EQ(app.Settings().DoAutoBackup, 0);
     EXPECT_EQ(app.calls.back(), "SetMenuItemCheck 32795 0");
 }
@@ -419,7 +421,7 @@ TEST_F(LoadSave, AutobackupOptionStoresTheTypedNumbersOnOk) {
         f.m_revisions = "4";
         return kDialogOk;
     });
-    doc.OnOptionsAutobackup();
+    doc.Files().OnOptionsAutobackup();
     EXPECT_EQ(opened, "10 2");
     EXPECT_EQ(app.Settings().DoAutoBackup, 1);
     EXPECT_EQ(app.Settings().AutoBackupInterval, 25);

@@ -12,8 +12,10 @@
 
 #include "document/action_history.h"
 #include "document/commit.h"
+#include "document/design_files.h"
 #include "document/edge_timing.h"
 #include "document/relationship_lanes.h"
+#include "document/relationship_layout.h"
 #include "platform/number_format.h"
 #include "tests/document/edit_fixture.h"
 
@@ -50,7 +52,8 @@ Result LaidOut(CTimingDoc& doc) {
         names.push_back(static_cast<Waveform*>(item)->name);
     }
     for (const Annotation* a : SItems<Annotation>(doc.m_annotations)) out.anchors.push_back(a->y);
-    doc.AssignArrowLanesOfRows(names, [&out](std::size_t, const LaneTable&, std::int32_t lanes) { out.asked.push_back(lanes); });
+    doc.Layout().AssignArrowLanesOfRows(names,
+                                        [&out](std::size_t, const LaneTable&, std::int32_t lanes) { out.asked.push_back(lanes); });
     return out;
 }
 
@@ -61,8 +64,8 @@ public:
     explicit MeasuringView(CTimingDoc& doc) : m_doc(doc) {}
     void OnUpdate(View*, std::intptr_t, void*) override {
         m_doc.RegenerateClockEdges();
-        m_doc.RecalcLayout(1);
-        m_doc.GetDiagramExtent(&heightDuringEdit, nullptr);
+        m_doc.Layout().RecalcLayout(1);
+        m_doc.Layout().GetDiagramExtent(&heightDuringEdit, nullptr);
         duringEdit = LaidOut(m_doc);
         localDuringEdit = m_doc.m_editChanges.local;
         ++updates;
@@ -143,7 +146,7 @@ protected:
         CopyName(below->anchorRow, "@&-Spacer1");
         below->anchorDistance = 50;
         doc.AddView(&view);
-        doc.RecalcLayout(1);
+        doc.Layout().RecalcLayout(1);
     }
     ~LocalEditLayout() override { doc.RemoveView(&view); }
 
@@ -157,10 +160,10 @@ protected:
         DiagramSettings settings;
         ClipboardOptions clipboard;
         DesignLists lists;
-        EXPECT_TRUE(fresh.ReadDesignBytes(bytes.data(), bytes.size(), "fresh", settings, clipboard, lists));
-        fresh.TakeLoadedDesign(settings, clipboard, lists);
-        fresh.RecalcLayout(1);
-        fresh.GetDiagramExtent(height, nullptr);
+        EXPECT_TRUE(fresh.Files().ReadDesignBytes(bytes.data(), bytes.size(), "fresh", settings, clipboard, lists));
+        fresh.Files().TakeLoadedDesign(settings, clipboard, lists);
+        fresh.Layout().RecalcLayout(1);
+        fresh.Layout().GetDiagramExtent(height, nullptr);
         Result out = LaidOut(fresh);
         fresh.RemoveView(&measuring);
         return out;
@@ -222,7 +225,7 @@ TEST_F(LocalEditLayout, ClockEditsStayLocalOnlyWhileTheRowKeepsItsPlace) {
     Relationship* delay = AddDelay("DK", "clk", 3, "b", 1, "0");
     SetHeapText(&delay->valueExpr,
                 std::to_string(RoundToInt((GetEdgeTime(b, 1) - GetEdgeTime(clk, 3)) / kNs)).c_str());
-    doc.RecalcLayout(1);
+    doc.Layout().RecalcLayout(1);
     struct Case {
         const char* name;
         std::function<void(Waveform*)> change;

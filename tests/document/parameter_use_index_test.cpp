@@ -10,6 +10,8 @@
 
 #include "document/action_history.h"
 #include "document/commit.h"
+#include "document/delay_propagation.h"
+#include "document/diagram_parameters.h"
 #include "document/expression_evaluator.h"
 #include "document/model/lookups.h"
 #include "document/object_copies.h"
@@ -32,7 +34,7 @@ protected:
     }
     std::vector<std::string> Users(const char* name) {
         std::vector<std::string> names;
-        ListHeader* list = doc.FindRelationshipsUsingParameter(name);
+        ListHeader* list = doc.Parameters().FindRelationshipsUsingParameter(name);
         for (Relationship* r : SItems<Relationship>(list)) names.push_back(r->name);
         if (list) ListDestroy(list, nullptr);
         return names;
@@ -45,8 +47,8 @@ TEST_F(ParameterUses, TheIndexAnswersAsTheScan) {
     for (const char* n : names) scanned.push_back(Users(n));
     EXPECT_EQ(scanned[0], (std::vector<std::string>{"R1", "R3", "R5"}));
     {
-        CTimingDoc::ParameterUseScope outer(doc);
-        CTimingDoc::ParameterUseScope inner(doc);
+        DiagramParameters::ParameterUseScope outer(doc.Parameters());
+        DiagramParameters::ParameterUseScope inner(doc.Parameters());
         for (size_t i = 0; i < std::size(names); ++i) EXPECT_EQ(Users(names[i]), scanned[i]) << i;
     }
     // Once the scope is gone, changes are seen again.
@@ -83,8 +85,8 @@ TEST_F(ParameterUses, KeptIndexAnswersAsTheListsAfterEveryChange) {
         [&] { doc.OnEditRedo(); },
         [&] {  // a value change of a parameter, recorded: the index stands through it...
             ParameterEdit edit(doc);
-            ListHeader* list = doc.SetParameterExpression("q", "5");
-            doc.ReevaluateParameters(list);
+            ListHeader* list = doc.Parameters().SetParameterExpression("q", "5");
+            doc.Parameters().ReevaluateParameters(list);
             edit.ValuesChanged(list);
             DListDestroy(list, kDestroyForward, nullptr);
             edit.Commit();
@@ -107,10 +109,10 @@ TEST_F(ParameterUses, KeptIndexAnswersAsTheListsAfterEveryChange) {
             for (Relationship* r : SItems<Relationship>(doc.m_relationships))
                 if (!busNames && ExpressionNamesAnyOf(r->valueExpr, stems)) scanned.push_back(r);
             std::vector<void*> kept;
-            EXPECT_EQ(doc.FindRelationshipsNaming(stems, kept), !busNames) << i << " " << *stems.begin();
+            EXPECT_EQ(doc.Parameters().FindRelationshipsNaming(stems, kept), !busNames) << i << " " << *stems.begin();
             EXPECT_EQ(kept, scanned) << i << " " << *stems.begin();
             const std::vector<std::string> valued = Users(stems.begin()->c_str());
-            CTimingDoc::ParameterUseScope scope(doc);
+            DiagramParameters::ParameterUseScope scope(doc.Parameters());
             EXPECT_EQ(Users(stems.begin()->c_str()), valued) << i << " " << *stems.begin();
         }
     }
@@ -170,15 +172,15 @@ void BuildDiagram(CTimingDoc& d) {
 
 // What a changed parameter does: dependants evaluated, their delays checked and applied.
 std::vector<double> ChangeParameter(CTimingDoc& d, const char* expr, bool scoped, std::vector<int>& answers) {
-    ListHeader* list = d.SetParameterExpression("P", expr);
-    d.ReevaluateParameters(list);
+    ListHeader* list = d.Parameters().SetParameterExpression("P", expr);
+    d.Parameters().ReevaluateParameters(list);
     {
-        std::unique_ptr<CTimingDoc::ParameterUseScope> scope;
-        if (scoped) scope = std::make_unique<CTimingDoc::ParameterUseScope>(d);
+        std::unique_ptr<DiagramParameters::ParameterUseScope> scope;
+        if (scoped) scope = std::make_unique<DiagramParameters::ParameterUseScope>(d.Parameters());
         for (Parameter* p : DItems<Parameter>(list)) {
-            answers.push_back(d.CheckRelationshipsOfParameter(p->name));
+            answers.push_back(d.Parameters().CheckRelationshipsOfParameter(p->name));
             ListHeader* changed = nullptr;
-            answers.push_back(d.ApplyParameterDelays(p->name, &changed));
+            answers.push_back(d.Parameters().ApplyParameterDelays(p->name, &changed));
             if (changed) ListDestroy(changed, FreeWaveformItem);
         }
     }
@@ -195,8 +197,8 @@ TEST_F(ParameterScopes, PropagationsUnderOneScopeMoveWhatSeparateOnesMove) {
     CTimingDoc scoped;
     BuildDiagram(doc);
     BuildDiagram(scoped);
-    doc.PropagateAllDelays();
-    scoped.PropagateAllDelays();
+    doc.Delays().PropagateAllDelays();
+    scoped.Delays().PropagateAllDelays();
     for (const char* expr : {"5", "2", "7", "0", "30"}) {
         std::vector<int> plain, inScope;
         std::vector<double> expected = ChangeParameter(doc, expr, false, plain);

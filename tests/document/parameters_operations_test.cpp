@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "document/diagram_parameters.h"
 #include "document/edge_timing.h"
 #include "document/expression_evaluator.h"
 #include "document/model/list.h"
@@ -30,11 +31,11 @@ protected:
         Parameter* p = NewParameter();
         p->name = CopyHeapText(name);
         DListAppend(doc.m_parameters, p);
-        Evaluate(doc.SetParameterExpression(name, expression));
+        Evaluate(doc.Parameters().SetParameterExpression(name, expression));
         return p;
     }
     void Evaluate(ListHeader* dependants) {
-        doc.ReevaluateParameters(dependants);
+        doc.Parameters().ReevaluateParameters(dependants);
         DListDestroy(dependants, kDestroyForward, nullptr);
     }
     // Names of a dependant list, freed.
@@ -70,9 +71,9 @@ TEST_F(Parameters, DependantsComeInEvaluationOrder) {
     Add("A", "1");
     Add("B", "A + 1");
     Add("C", "B * 2");
-    EXPECT_EQ((Names_t{"A", "B", "C"}), Names(doc.SetParameterExpression("A", "5")));
+    EXPECT_EQ((Names_t{"A", "B", "C"}), Names(doc.Parameters().SetParameterExpression("A", "5")));
     EXPECT_DOUBLE_EQ(4, Value("C"));  // not evaluated by the operation itself...
-    Evaluate(doc.SetParameterExpression("a", "5"));
+    Evaluate(doc.Parameters().SetParameterExpression("a", "5"));
     EXPECT_DOUBLE_EQ(6, Value("B"));  // ...but by the caller, in the list's order
     EXPECT_DOUBLE_EQ(12, Value("C"));
 }
@@ -85,8 +86,8 @@ TEST_F(Parameters, DependantsNameTheWholeNameInAnyCase) {
     Add("Late", "tT - 3");
     Add("Apart", "totals + 1");
     Add("Aside", "tmax2");
-    EXPECT_EQ((Names_t{"t", "tMax", "tt", "Late"}), Names(doc.SetParameterExpression("t", "2")));
-    EXPECT_EQ((Names_t{"tt", "Late"}), Names(doc.SetParameterExpression("TT", "tmax + 1")));
+    EXPECT_EQ((Names_t{"t", "tMax", "tt", "Late"}), Names(doc.Parameters().SetParameterExpression("t", "2")));
+    EXPECT_EQ((Names_t{"tt", "Late"}), Names(doc.Parameters().SetParameterExpression("TT", "tmax + 1")));
 }
 
 // Listed A, B, C with B naming C: a breadth-first walk would evaluate B before C.
@@ -95,9 +96,9 @@ TEST_F(Parameters, ADependantListedEarlierWaitsForWhatItNames) {
     Add("B", "A + C");
     Add("C", "A * 2");
     EXPECT_DOUBLE_EQ(3, Value("B"));
-    ListHeader* list = doc.SetParameterExpression("A", "2");
+    ListHeader* list = doc.Parameters().SetParameterExpression("A", "2");
     EXPECT_EQ((Names_t{"A", "C", "B"}), Names(list));
-    Evaluate(doc.SetParameterExpression("A", "2"));
+    Evaluate(doc.Parameters().SetParameterExpression("A", "2"));
     EXPECT_DOUBLE_EQ(4, Value("C"));
     EXPECT_DOUBLE_EQ(6, Value("B"));
 }
@@ -106,13 +107,13 @@ TEST_F(Parameters, CyclesAreReportedNotEvaluatedFromStaleValues) {
     Add("A", "1");
     Add("B", "A");
     Add("Down", "B + 1");
-    ListHeader* list = doc.SetParameterExpression("A", "B");
+    ListHeader* list = doc.Parameters().SetParameterExpression("A", "B");
     EXPECT_EQ((Names_t{"A", "B", "Down"}), Names(list));  // each once
     EXPECT_FALSE(Find("A")->valueValid);
     EXPECT_FALSE(Find("B")->valueValid);
 
-    ListHeader* again = doc.SetParameterExpression("A", "B");
-    EXPECT_EQ(3, doc.ReevaluateParameters(again));
+    ListHeader* again = doc.Parameters().SetParameterExpression("A", "B");
+    EXPECT_EQ(3, doc.Parameters().ReevaluateParameters(again));
     DListDestroy(again, kDestroyForward, nullptr);
     double a = 0, b = 0;
     EXPECT_EQ(kEvalError, EvaluateParameter(doc.m_parameters, Find("A")));
@@ -120,7 +121,7 @@ TEST_F(Parameters, CyclesAreReportedNotEvaluatedFromStaleValues) {
     EXPECT_EQ(kEvalError, EvaluateExpression(doc.m_parameters, "Down", &a, &b));
 
     // Breaking the cycle makes everything valid again.
-    Evaluate(doc.SetParameterExpression("B", "7"));
+    Evaluate(doc.Parameters().SetParameterExpression("B", "7"));
     EXPECT_DOUBLE_EQ(7, Value("A"));
     EXPECT_DOUBLE_EQ(8, Value("Down"));
     EXPECT_TRUE(Find("A")->valueValid);
@@ -137,7 +138,7 @@ TEST_F(Parameters, CycleCheckFollowsEveryChangeOfTheList) {
         [&] { std::strcpy(Find("A")->expression, "1"); },         // and back
         [&] { std::strcpy(Find("C")->name, "D"); },               // renamed: B no longer names it
         [&] { Add("A2", "A2"); },                                 // a new self-reference
-        [&] { DListDestroy(doc.DeleteParameter("A2"), kDestroyForward, nullptr); },
+        [&] { DListDestroy(doc.Parameters().DeleteParameter("A2"), kDestroyForward, nullptr); },
         [&] { SetHeapText(&Find("B")->expression, "D + A"); },   // A -> ... -> D: no cycle
         [&] { SetHeapText(&Find("A")->expression, "B"); },       // A <-> B
     };
@@ -173,7 +174,7 @@ TEST_F(Parameters, CycleMembersAreToldApartFromWhatDependsOnThem) {
     Add("Down", "A + 1");
     Add("Up", "2");
     Add("Self", "Self * 2");
-    Evaluate(doc.SetParameterExpression("A", "C + Up"));
+    Evaluate(doc.Parameters().SetParameterExpression("A", "C + Up"));
     const std::set<const Parameter*> cyclic = FindCyclicParameters(doc.m_parameters);
     EXPECT_EQ((std::set<const Parameter*>{Find("A"), Find("B"), Find("C"), Find("Self")}), cyclic);
     EXPECT_FALSE(Find("Down")->valueValid);  // fails by naming A
@@ -182,9 +183,9 @@ TEST_F(Parameters, CycleMembersAreToldApartFromWhatDependsOnThem) {
 
 TEST_F(Parameters, SelfReferenceIsNotItsOwnDependantAndNeverDrifts) {
     Add("A", "1");
-    ListHeader* list = doc.SetParameterExpression("A", "A + 1");
+    ListHeader* list = doc.Parameters().SetParameterExpression("A", "A + 1");
     EXPECT_EQ((Names_t{"A"}), Names(list));
-    for (int i = 0; i < 3; ++i) Evaluate(doc.SetParameterExpression("A", "A + 1"));
+    for (int i = 0; i < 3; ++i) Evaluate(doc.Parameters().SetParameterExpression("A", "A + 1"));
     EXPECT_FALSE(Find("A")->valueValid);
     EXPECT_DOUBLE_EQ(1, Value("A"));
 }
@@ -201,12 +202,12 @@ TEST_F(Parameters, DeleteReturnsTheDependantsWhichThenFail) {
     Add("A", "1");
     Add("B", "A + 1");
     Add("C", "B * 2");
-    EXPECT_EQ((Names_t{"B", "C"}), Names(doc.DeleteParameter("a")));
+    EXPECT_EQ((Names_t{"B", "C"}), Names(doc.Parameters().DeleteParameter("a")));
     EXPECT_EQ(nullptr, Find("A"));
     Parameter* b = Find("B");
     EXPECT_EQ(kEvalError, EvaluateParameter(doc.m_parameters, b));
     EXPECT_EQ("Unknow parameter value in expression", EvalErrorText);
-    EXPECT_TRUE(Names(doc.DeleteParameter("nosuch")).empty());
+    EXPECT_TRUE(Names(doc.Parameters().DeleteParameter("nosuch")).empty());
 }
 
 TEST_F(Parameters, RenameCollectsUsersOfTheOldAndTheNewName) {
@@ -214,27 +215,27 @@ TEST_F(Parameters, RenameCollectsUsersOfTheOldAndTheNewName) {
     Add("Old", "Tpd + 1");
     Add("New", "Tmax * 2");  // unresolved until the rename
     Relationship* r = AddDelay("Tpd");
-    EXPECT_EQ((Names_t{"Tmax", "Old", "New"}), Names(doc.RenameParameter("tpd", "Tmax")));
+    EXPECT_EQ((Names_t{"Tmax", "Old", "New"}), Names(doc.Parameters().RenameParameter("tpd", "Tmax")));
     EXPECT_STREQ("Tpd", r->valueExpr);
     EXPECT_STREQ("Tpd + 1", Find("Old")->expression);  // expressions are not rewritten
-    Evaluate(doc.SetParameterExpression("Tmax", "2"));
+    Evaluate(doc.Parameters().SetParameterExpression("Tmax", "2"));
     EXPECT_DOUBLE_EQ(4, Value("New"));
 
     // The spreadsheet moves the relationships over itself.
-    SetRelationshipsParameter(doc.FindRelationshipsUsingParameter("TPD"), "Tmax");
+    SetRelationshipsParameter(doc.Parameters().FindRelationshipsUsingParameter("TPD"), "Tmax");
     EXPECT_STREQ("Tmax", r->valueExpr);
-    EXPECT_EQ(nullptr, doc.FindRelationshipsUsingParameter("Tpd"));
-    EXPECT_TRUE(doc.IsParameterUsedByRelationship("tmax"));
-    EXPECT_FALSE(doc.IsParameterUsedByRelationship("Tpd"));
+    EXPECT_EQ(nullptr, doc.Parameters().FindRelationshipsUsingParameter("Tpd"));
+    EXPECT_TRUE(doc.Parameters().IsParameterUsedByRelationship("tmax"));
+    EXPECT_FALSE(doc.Parameters().IsParameterUsedByRelationship("Tpd"));
 }
 
 TEST_F(Parameters, ExpressionChange) {
     Add("A", "1");
-    ListHeader* list = doc.SetParameterExpression("A", "");
+    ListHeader* list = doc.Parameters().SetParameterExpression("A", "");
     EXPECT_EQ(nullptr, Find("A")->expression);
     EXPECT_EQ(1, ListCount(list));
     DListDestroy(list, kDestroyForward, nullptr);
-    EXPECT_TRUE(Names(doc.SetParameterExpression("Missing", "1")).empty());
+    EXPECT_TRUE(Names(doc.Parameters().SetParameterExpression("Missing", "1")).empty());
 }
 
 TEST_F(Parameters, CopiesKeepValuesAndResetRuntimeFields) {
@@ -278,7 +279,7 @@ TEST_F(Parameters, UniqueNames) {
     for (const auto& c : cases) {
         Parameter* p = NewParameter();
         p->name = CopyHeapText(c.name);
-        doc.MakeUniqueParameterName(p);
+        doc.Parameters().MakeUniqueParameterName(p);
         EXPECT_STREQ(c.expected, p->name) << c.name;
         FreeParameter(p);
     }
@@ -289,7 +290,7 @@ TEST_F(Parameters, UniqueNames) {
     }
     Parameter* p = NewParameter();
     p->name = CopyHeapText("Tpd");
-    doc.MakeUniqueParameterName(p);
+    doc.Parameters().MakeUniqueParameterName(p);
     EXPECT_STREQ("Tpd", p->name);
     FreeParameter(p);
 }
@@ -299,7 +300,7 @@ TEST_F(Parameters, SortingIsByNameAnyCaseAndStable) {
     Parameter* upper = Add("A", "1");
     Parameter* lower = Add("a", "1");
     EXPECT_EQ(upper, FindLowestParameterName(doc.m_parameters)->item);
-    doc.SortParameters(&doc.m_parameters);
+    doc.Parameters().SortParameters(&doc.m_parameters);
     std::vector<Parameter*> order;
     for (Parameter* p : DItems<Parameter>(doc.m_parameters)) order.push_back(p);
     EXPECT_EQ((std::vector<Parameter*>{upper, lower, b}), order);
@@ -328,7 +329,7 @@ TEST_F(Parameters, RelationshipValue) {
     };
     for (const auto& c : cases) {
         double minimum = -1, maximum = -1;
-        EXPECT_EQ(c.status, doc.EvaluateParameterValue(c.text, &minimum, &maximum)) << c.text;
+        EXPECT_EQ(c.status, doc.Parameters().EvaluateParameterValue(c.text, &minimum, &maximum)) << c.text;
         EXPECT_DOUBLE_EQ(c.minimum, minimum) << c.text;
         EXPECT_DOUBLE_EQ(c.maximum, maximum) << c.text;
     }
@@ -344,14 +345,14 @@ TEST_F(Parameters, UncertaintyFromADelay) {
     const std::int32_t edge = 4;
     const std::int32_t other = 6;
     Relationship* r = AddDelay("Single");
-    EXPECT_FALSE(doc.IsEdgeUncertaintyFromDelay(w, &edge));
+    EXPECT_FALSE(doc.Parameters().IsEdgeUncertaintyFromDelay(w, &edge));
     SetHeapText(&r->valueExpr, "Same");
-    EXPECT_FALSE(doc.IsEdgeUncertaintyFromDelay(w, &edge));
+    EXPECT_FALSE(doc.Parameters().IsEdgeUncertaintyFromDelay(w, &edge));
     SetHeapText(&r->valueExpr, "Wide");
-    EXPECT_TRUE(doc.IsEdgeUncertaintyFromDelay(w, &edge));
-    EXPECT_FALSE(doc.IsEdgeUncertaintyFromDelay(w, &other));
+    EXPECT_TRUE(doc.Parameters().IsEdgeUncertaintyFromDelay(w, &edge));
+    EXPECT_FALSE(doc.Parameters().IsEdgeUncertaintyFromDelay(w, &other));
     r->relKind = kRelConstraint;
-    EXPECT_FALSE(doc.IsEdgeUncertaintyFromDelay(w, &edge));
+    EXPECT_FALSE(doc.Parameters().IsEdgeUncertaintyFromDelay(w, &edge));
     FreeWaveformItem(w);
 }
 
@@ -404,8 +405,8 @@ protected:
         tpd = NewParameter();
         tpd->name = CopyHeapText("Tpd");
         DListAppend(doc.m_parameters, tpd);
-        ListHeader* list = doc.SetParameterExpression("Tpd", "5");
-        doc.ReevaluateParameters(list);
+        ListHeader* list = doc.Parameters().SetParameterExpression("Tpd", "5");
+        doc.Parameters().ReevaluateParameters(list);
         DListDestroy(list, kDestroyForward, nullptr);
         delay = AddRelationship(kRelDelay);
     }
@@ -444,21 +445,21 @@ protected:
 TEST_F(ParameterDelays, ChangedValueMovesTheDelaysEnd) {
     AddRelationship(kRelMeasure);
     tpd->minimum = 8;
-    EXPECT_EQ(1, doc.CheckRelationshipsOfParameter("tpd"));
+    EXPECT_EQ(1, doc.Parameters().CheckRelationshipsOfParameter("tpd"));
     ListHeader* changed = nullptr;
-    EXPECT_EQ(1, doc.ApplyParameterDelays("Tpd", &changed));
+    EXPECT_EQ(1, doc.Parameters().ApplyParameterDelays("Tpd", &changed));
     EXPECT_DOUBLE_EQ(18e6, GetEdgeTime(sig2, 1));
     ASSERT_NE(nullptr, changed);  // the rows as they were, for undo
     ListDestroy(changed, FreeWaveformItem);
-    EXPECT_EQ(0, doc.ApplyParameterDelays("Unused", &changed));
-    EXPECT_EQ(1, doc.CheckRelationshipsOfParameter("Unused"));
+    EXPECT_EQ(0, doc.Parameters().ApplyParameterDelays("Unused", &changed));
+    EXPECT_EQ(1, doc.Parameters().CheckRelationshipsOfParameter("Unused"));
 }
 
 TEST_F(ParameterDelays, ADelayThatCannotMoveFailsTheCheck) {
     sig2->locked = 1;
     tpd->minimum = 8;
     EvalErrorText.clear();
-    EXPECT_EQ(0, doc.CheckRelationshipsOfParameter("Tpd"));
+    EXPECT_EQ(0, doc.Parameters().CheckRelationshipsOfParameter("Tpd"));
     EXPECT_FALSE(EvalErrorText.empty());
     EXPECT_DOUBLE_EQ(15e6, GetEdgeTime(sig2, 1));  // checking moves nothing
 }
@@ -479,12 +480,12 @@ TEST_F(Parameters, LookupsInALongListFollowEveryChangeOfIt) {
     for (int i = 0; i < 40; ++i) Add(("P" + std::to_string(i)).c_str(), std::to_string(i).c_str());
     Add("f(x)", "x * 2");
     const std::vector<std::pair<const char*, std::function<void()>>> changes = {
-        {"rename", [&] { Evaluate(doc.RenameParameter("P5", "Q5")); }},
+        {"rename", [&] { Evaluate(doc.Parameters().RenameParameter("P5", "Q5")); }},
         {"add the old name again", [&] { Add("P5", "55"); }},
-        {"rename in place, in another case", [&] { Evaluate(doc.RenameParameter("Q5", "p6")); }},
-        {"delete", [&] { Evaluate(doc.DeleteParameter("P6")); }},
-        {"sort", [&] { doc.SortParameters(&doc.m_parameters); }},
-        {"a unique name", [&] { doc.MakeUniqueParameterName(static_cast<Parameter*>(DLast(doc.m_parameters)->item)); }},
+        {"rename in place, in another case", [&] { Evaluate(doc.Parameters().RenameParameter("Q5", "p6")); }},
+        {"delete", [&] { Evaluate(doc.Parameters().DeleteParameter("P6")); }},
+        {"sort", [&] { doc.Parameters().SortParameters(&doc.m_parameters); }},
+        {"a unique name", [&] { doc.Parameters().MakeUniqueParameterName(static_cast<Parameter*>(DLast(doc.m_parameters)->item)); }},
         {"the list replaced by a copy", [&] {
              ListHeader* copy = CopyParameterList(doc.m_parameters);
              FreeParameterList(&doc.m_parameters);

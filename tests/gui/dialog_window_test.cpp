@@ -1,6 +1,7 @@
 // Dialogs rendered for real: every control laid out with room for its text, the standard buttons
 // where GTK puts them, Escape cancelling and Enter pressing OK. With VELMORA_SHOTS set to a folder
 // each dialog's picture is saved there.
+#include "document/design_files.h"
 #include "document/drivers/shape_drivers.h"
 #include <gtest/gtest.h>
 
@@ -164,8 +165,8 @@ TEST(DialogWindow, EachObjectDialogRendersOnAnExampleThroughItsDriverAndEscapeCh
     SetSettingsFilePaths(store, "");
     const std::string examples = std::string(VELMORA_TEST_DATA) + "/../../resources/examples/";
     CTimingDoc events, bus;
-    ASSERT_TRUE(events.LoadDesign(examples + "events_and_drawings.vld"));
-    ASSERT_TRUE(bus.LoadDesign(examples + "bus_write.vld"));
+    ASSERT_TRUE(events.Files().LoadDesign(examples + "events_and_drawings.vld"));
+    ASSERT_TRUE(bus.Files().LoadDesign(examples + "bus_write.vld"));
     int opened = 0;
     for (CTimingDoc* doc : {&events, &bus}) {
         auto* relationship = static_cast<Relationship*>(FirstOf(doc->m_relationships));

@@ -15,6 +15,8 @@
 #include "dialogs/wx/param_grid_window.h"
 #include "dialogs/wx/param_properties_window.h"
 #include "dialogs/wx/param_sheet_window.h"
+#include "document/design_files.h"
+#include "document/delay_propagation.h"
 #include "tests/document/timing_fixture.h"
 #include "tests/gui/dialog_shots.h"
 #include "view/wx/timing_view_window.h"
@@ -42,7 +44,7 @@ TEST_F(ParamSheetWindowTest, AValueTypedInTheGridMovesTheDelayInTheDiagram) {
     sheet.Grid().OnEndEditCell(3, param_grid::kVariable, "Broken");
     sheet.Grid().OnEndEditCell(3, param_grid::kExpression, "Tpd + nothing");
     AddDelay("Delay1", "Sig1", 1, "Sig2", 1, "Tpd");
-    doc.PropagateAllDelays();
+    doc.Delays().PropagateAllDelays();
 
     auto* frame = new wxFrame(nullptr, wxID_ANY, "Diagram and parameters", wxPoint(20, 20), wxSize(1400, 520));
     auto* sizer = new wxBoxSizer(wxHORIZONTAL);
@@ -74,7 +76,7 @@ TEST_F(ParamSheetWindowTest, AValueTypedInTheGridMovesTheDelayInTheDiagram) {
     window->Button(param_sheet::kSort)->ShowHint();
     EXPECT_TRUE(PumpUntil([&] { return window->Button(param_sheet::kSort)->IsHintShown(); }));
     SaveShot(*frame, "parameters_beside_diagram.png");
-    if (const char* shots = std::getenv("VELMORA_SHOTS")) doc.StoreDesign(std::string(shots) + "/delays.vld");
+    if (const char* shots = std::getenv("VELMORA_SHOTS")) doc.Files().StoreDesign(std::string(shots) + "/delays.vld");
 
     // The diagram's Undo takes the value back in both windows.
     doc.OnEditUndo();

@@ -27,7 +27,9 @@
 #include "dialogs/copy_to_clipboard_dlg.h"
 #include "dialogs/wx/dialog_window.h"
 #include "document/app_services.h"
+#include "document/clipboard_transfer.h"
 #include "document/design_file_io.h"
+#include "document/design_files.h"
 #include "document/timing_doc.h"
 #include "platform/message_service.h"
 #include "view/picture_copy.h"
@@ -119,7 +121,8 @@ protected:
     void Open(const char* file) {
         doc = std::make_unique<CTimingDoc>();
         doc->ApplyDefaultSettings();
-        ASSERT_TRUE(doc->LoadDesign(std::string(VELMORA_TEST_DATA) + "/../../resources/examples/" + file)) << file;
+        ASSERT_TRUE(
+            doc->Files().LoadDesign(std::string(VELMORA_TEST_DATA) + "/../../resources/examples/" + file)) << file;
         frame = new wxFrame(nullptr, wxID_ANY, "picture", wxDefaultPosition, wxSize(1000, 700));
         win = new view::TimingViewWindow(frame, *doc);
         frame->Show();
@@ -181,13 +184,13 @@ TEST_F(PictureOnDisplay, ExamplesCopiedAndPastedIntoAnotherClient) {
         const fs::path data = dir / "diagram.vld";
         ASSERT_EQ(RunServing({"xclip", "-selection", "clipboard", "-t", view::kDiagramClipboardFormat, "-o"}, data), 0);
         std::vector<std::uint8_t> temp;
-        ASSERT_TRUE(ReadFileBytes(doc->TempDesignPath(), temp));
+        ASSERT_TRUE(ReadFileBytes(doc->Clipboard().TempDesignPath(), temp));
         EXPECT_EQ(ReadAll(data), temp);
         EXPECT_EQ(view::DiagramBytesFromClipboard(), temp);
         const int rows = ListCount(doc->m_waveforms);
         CTimingDoc other;
         other.ApplyDefaultSettings();
-        other.Paste(0, 0);
+        other.Clipboard().Paste(0, 0);
         EXPECT_EQ(ListCount(other.m_waveforms), rows) << file;
         Close();
     }

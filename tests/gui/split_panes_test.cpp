@@ -12,6 +12,7 @@
 
 #include "document/edge_timing.h"
 #include "document/model/list.h"
+#include "document/relationship_layout.h"
 #include "document/timing_doc.h"
 #include "tests/gui/wx_test_app.h"
 #include "view/commands/tool_commands.h"
@@ -47,7 +48,7 @@ struct SplitWindow {
             AddEdge(nullptr, kLabelDefault, a->edges, s, ns * kNs);
         RenumberEdges(a);
         ListAppend(doc.m_waveforms, a);
-        doc.RecalcLayout(1);
+        doc.Layout().RecalcLayout(1);
         frame = new wxFrame(nullptr, wxID_ANY, "split", wxPoint(0, 0), wxSize(1000, 600));
         auto* rows = new wxSplitterWindow(frame, wxID_ANY);
         panes = {new view::TimingViewWindow(rows, doc, 0), new view::TimingViewWindow(rows, doc, 16)};

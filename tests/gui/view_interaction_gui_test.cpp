@@ -20,6 +20,7 @@
 
 #include "document/edge_timing.h"
 #include "document/model/list.h"
+#include "document/relationship_layout.h"
 #include "document/timing_doc.h"
 #include "view/wx/timing_view_window.h"
 #include "tests/gui/wx_test_app.h"
@@ -83,7 +84,7 @@ struct Window {
         r->labelType = kLabelName;
         r->labelOffsetY = kLabelOffsetDefaultY;
         ListAppend(doc.m_relationships, r);
-        doc.RecalcLayout(1);
+        doc.Layout().RecalcLayout(1);
         frame = new wxFrame(nullptr, wxID_ANY, "interaction", wxPoint(0, 0), wxSize(1000, 500));
         win = new view::TimingViewWindow(frame, doc);
         frame->Show();

@@ -13,18 +13,19 @@
 #include <wx/init.h>
 #include <wx/timer.h>
 
+#include "document/app_services.h"
+#include "document/design_files.h"
+#include "document/edge_timing.h"
+#include "document/object_copies.h"
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
-
 #include "document/action_history.h"
-#include "document/app_services.h"
 #include "document/commit.h"
-#include "document/edge_timing.h"
 #include "document/model/lookups.h"
-#include "document/object_copies.h"
+#include "document/relationship_layout.h"
 #include "document/timing_doc.h"
 #include "tests/gui/wx_test_app.h"
 #include "view/timing_doc_source.h"
@@ -62,7 +63,8 @@ TEST(ViewWindow, PaintsExamplesAtSeveralZoomsAndScrollPositions) {
     for (const char* file : {"bus_write.vld", "events_and_drawings.vld"}) {
         CTimingDoc doc;
         doc.ApplyDefaultSettings();
-        ASSERT_TRUE(doc.LoadDesign(std::string(VELMORA_TEST_DATA) + "/../../resources/examples/" + file)) << file;
+        ASSERT_TRUE(
+            doc.Files().LoadDesign(std::string(VELMORA_TEST_DATA) + "/../../resources/examples/" + file)) << file;
         auto* frame = new wxFrame(nullptr, wxID_ANY, "view", wxDefaultPosition, wxSize(1400, 800));
         auto* win = new view::TimingViewWindow(frame, doc);
         frame->Show();
@@ -112,7 +114,7 @@ TEST(ViewWindow, LabelsMeasureAgainWhenTheirTextOrFontChanges) {
     ASSERT_TRUE(EnsureWx());
     CTimingDoc doc;
     doc.ApplyDefaultSettings();
-    ASSERT_TRUE(doc.LoadDesign(std::string(VELMORA_TEST_DATA) + "/../../resources/examples/bus_write.vld"));
+    ASSERT_TRUE(doc.Files().LoadDesign(std::string(VELMORA_TEST_DATA) + "/../../resources/examples/bus_write.vld"));
     auto* frame = new wxFrame(nullptr, wxID_ANY, "view", wxDefaultPosition, wxSize(800, 600));
     auto* win = new view::TimingViewWindow(frame, doc);
     ASSERT_NE(SFirst(doc.m_relationships), nullptr);
@@ -146,7 +148,7 @@ TEST(ViewWindow, AnEditsAreaRepaintLeavesTheWholePaintsPicture) {
     ASSERT_TRUE(EnsureWx());
     CTimingDoc doc;
     doc.ApplyDefaultSettings();
-    ASSERT_TRUE(doc.LoadDesign(std::string(VELMORA_TEST_DATA) + "/../../resources/examples/bus_write.vld"));
+    ASSERT_TRUE(doc.Files().LoadDesign(std::string(VELMORA_TEST_DATA) + "/../../resources/examples/bus_write.vld"));
     auto* frame = new wxFrame(nullptr, wxID_ANY, "view", wxDefaultPosition, wxSize(1400, 800));
     auto* win = new view::TimingViewWindow(frame, doc);
     frame->Show();
@@ -202,7 +204,7 @@ TEST(ViewWindow, PrintsPagesOnAPrinterContext) {
     ASSERT_TRUE(EnsureWx());
     CTimingDoc doc;
     doc.ApplyDefaultSettings();
-    ASSERT_TRUE(doc.LoadDesign(std::string(VELMORA_TEST_DATA) + "/../../resources/examples/bus_write.vld"));
+    ASSERT_TRUE(doc.Files().LoadDesign(std::string(VELMORA_TEST_DATA) + "/../../resources/examples/bus_write.vld"));
     doc.m_diagramSettings.zoom = 2.0;
     view::TimingDocSource source(doc);
     view::CTimingView v(source, view::ViewEnvironment{&App().Settings()});
@@ -315,7 +317,8 @@ TEST(ViewWindow, PrintsEachExampleToAPdfFile) {
         const char* file = c.name;
         CTimingDoc doc;
         doc.ApplyDefaultSettings();
-        ASSERT_TRUE(doc.LoadDesign(std::string(VELMORA_TEST_DATA) + "/../../resources/examples/" + c.file + ".vld"));
+        ASSERT_TRUE(
+            doc.Files().LoadDesign(std::string(VELMORA_TEST_DATA) + "/../../resources/examples/" + c.file + ".vld"));
         std::vector<Waveform*> rows;
         for (SListNode* n = SFirst(doc.m_waveforms); n; n = n->next)
             if (IsWaveformKind(KindOf(n->item))) rows.push_back(static_cast<Waveform*>(n->item));
@@ -325,7 +328,7 @@ TEST(ViewWindow, PrintsEachExampleToAPdfFile) {
                 CopyName(copy->name, (std::string(w->name) + "_" + std::to_string(k)).c_str());
                 ListAppend(doc.m_waveforms, copy);
             }
-        doc.RecalcLayout(1);
+        doc.Layout().RecalcLayout(1);
         view::TimingDocSource source(doc);
         view::CTimingView v(source, view::ViewEnvironment{&App().Settings()});
         v.OnInitialUpdate();
@@ -357,7 +360,7 @@ TEST(ViewWindow, PrintsAgainAndAgainAfterPrintingToAFile) {
     const std::string dir = wxFileName::GetTempDir().utf8_string();
     CTimingDoc doc;
     doc.ApplyDefaultSettings();
-    ASSERT_TRUE(doc.LoadDesign(std::string(VELMORA_TEST_DATA) + "/../../resources/examples/bus_write.vld"));
+    ASSERT_TRUE(doc.Files().LoadDesign(std::string(VELMORA_TEST_DATA) + "/../../resources/examples/bus_write.vld"));
     view::TimingDocSource source(doc);
     view::CTimingView v(source, view::ViewEnvironment{&App().Settings()});
     v.OnInitialUpdate();

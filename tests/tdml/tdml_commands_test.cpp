@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "document/design_files.h"
 #include "document/model/lookups.h"
 #include "document/scripted_app_services.h"
 #include "document/timing_doc.h"
@@ -77,7 +78,7 @@ TEST_F(TdmlCommands, ExportProposesTheTitleAndLogsBesideTheFile) {
     doc.SetTitle("clk.test");
     const std::string target = Path("clk.tdml");
     app.fileNameAnswers.push_back(target);
-    doc.OnExportTdml();
+    doc.Files().OnExportTdml();
     ASSERT_FALSE(app.calls.empty());
     EXPECT_NE(app.calls.back().find("clk.tdml"), std::string::npos) << app.calls.back();
     EXPECT_TRUE(fs::exists(target));
@@ -103,7 +104,7 @@ TEST_F(TdmlCommands, ExportProposesTheTitleAndLogsBesideTheFile) {
 TEST_F(TdmlCommands, CancelledExportWritesNothing) {
     CTimingDoc doc;
     Fill(doc);
-    doc.OnExportTdml();
+    doc.Files().OnExportTdml();
     EXPECT_TRUE(fs::is_empty(dir));
     EXPECT_TRUE(app.shown.empty());
 }
@@ -112,7 +113,7 @@ TEST_F(TdmlCommands, ExportThatCannotOpenItsFileIsReportedAsAFailure) {
     CTimingDoc doc;
     Fill(doc);
     const std::string target = Path("missing/x.tdml");
-    EXPECT_FALSE(doc.ExportTdml(target));
+    EXPECT_FALSE(doc.Files().ExportTdml(target));
     const std::string log = Path("missing/x.log");
     EXPECT_EQ(messages.Texts(), (std::vector<std::string>{"Cannot Open File", "Cannot write file '" + log + "'"}));
     EXPECT_TRUE(app.shown.empty());
@@ -122,11 +123,11 @@ TEST_F(TdmlCommands, ImportReadsAnExportBackAndMarksTheDiagramModified) {
     CTimingDoc src;
     Fill(src);
     const std::string file = Path("d.v2.tdml");
-    ASSERT_TRUE(src.ExportTdml(file));
+    ASSERT_TRUE(src.Files().ExportTdml(file));
     app.shown.clear();
 
     CTimingDoc doc;
-    ASSERT_TRUE(doc.ImportTdml(file));
+    ASSERT_TRUE(doc.Files().ImportTdml(file));
     EXPECT_TRUE(doc.IsModified());
     EXPECT_EQ(doc.m_diagramSettings.displayUnit, kUnitUs);
     EXPECT_DOUBLE_EQ(doc.m_diagramSettings.endOfDiagram, 30e6);
@@ -167,10 +168,10 @@ TEST_F(TdmlCommands, AnImportOfAnExportKeepsHeadersFootersPropertiesAndAnnotatio
     red->text = CopyHeapText("red");
     ListAppend(src.m_annotations, red);
     const std::string file = Path("kept.tdml");
-    ASSERT_TRUE(src.ExportTdml(file));
+    ASSERT_TRUE(src.Files().ExportTdml(file));
 
     CTimingDoc doc;
-    ASSERT_TRUE(doc.ImportTdml(file));
+    ASSERT_TRUE(doc.Files().ImportTdml(file));
     for (int i = 0; i < kHeaderFooterCount; ++i)
         EXPECT_EQ(doc.m_diagramSettings.headerFooterText[i], d.headerFooterText[i]) << i;
     for (int i = 0; i < kPropertyCount; ++i) EXPECT_EQ(doc.m_diagramSettings.properties[i], d.properties[i]) << i;
@@ -191,7 +192,7 @@ TEST_F(TdmlCommands, ImportWithASyntaxErrorReportsWhereAndKeepsWhatWasRead) {
                            "<signal id=\"s\"><conn.ptr conn.id=\"c\"/></signal>\n"
                            "<signal id=bad></signal>\n";
     CTimingDoc doc;
-    EXPECT_FALSE(doc.ImportTdml(file));
+    EXPECT_FALSE(doc.Files().ImportTdml(file));
     const std::string text = "Parsing Error reading '" + file + "'\nLine:4  near '<signal id=bad></signal>'";
     EXPECT_EQ(messages.Texts(), std::vector<std::string>{text});
     EXPECT_EQ(ListCount(doc.m_waveforms), 0);  // conversion never ran: nothing half-built
@@ -217,7 +218,7 @@ TEST_F(TdmlCommands, ImportSaysWhichEdgesTheRecomputedDelaysMoved) {
            "<evaluated.to>2000</evaluated.to></tdml.expression></tdml.value></tdml.cc></cc.list>"
            "</timing.diagram>\n";
     CTimingDoc doc;
-    ASSERT_TRUE(doc.ImportTdml(file));
+    ASSERT_TRUE(doc.Files().ImportTdml(file));
     ASSERT_EQ(app.shown.size(), 1u);
     std::vector<std::string> warnings;
     for (const std::string& l : app.shown[0])
@@ -227,7 +228,7 @@ TEST_F(TdmlCommands, ImportSaysWhichEdgesTheRecomputedDelaysMoved) {
 
 TEST_F(TdmlCommands, ImportOfAMissingFileIsReported) {
     CTimingDoc doc;
-    EXPECT_FALSE(doc.ImportTdml(Path("nothing.tdml")));
+    EXPECT_FALSE(doc.Files().ImportTdml(Path("nothing.tdml")));
     EXPECT_EQ(messages.Texts(), std::vector<std::string>{"Cannot Open File"});
     EXPECT_TRUE(app.shown.empty());
 }

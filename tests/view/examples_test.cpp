@@ -9,6 +9,7 @@
 #include <set>
 #include <string>
 
+#include "document/design_files.h"
 #include "document/model/list.h"
 #include "document/timing_doc.h"
 #include "view/recording_surface.h"
@@ -220,13 +221,13 @@ TEST(Examples, SaveReadBackAndPaintTheSame) {
         CTimingDoc doc;
         ex.build(doc);
         const std::string path = (tmp / ex.file).string();
-        ASSERT_TRUE(doc.StoreDesign(path)) << ex.file;
+        ASSERT_TRUE(doc.Files().StoreDesign(path)) << ex.file;
         if (out) {
-            ASSERT_TRUE(doc.StoreDesign((std::filesystem::path(out) / ex.file).string()));
+            ASSERT_TRUE(doc.Files().StoreDesign((std::filesystem::path(out) / ex.file).string()));
         }
         CTimingDoc back;
         back.ApplyDefaultSettings();
-        ASSERT_TRUE(back.LoadDesign(path)) << ex.file;
+        ASSERT_TRUE(back.Files().LoadDesign(path)) << ex.file;
         auto paint = [](CTimingDoc& d) {
             TimingDocSource source(d);
             CTimingView view(source, ViewEnvironment{});

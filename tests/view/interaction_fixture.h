@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "document/relationship_layout.h"
 #include "tests/document/timing_fixture.h"
 #include "view/interaction/view_interaction.h"
 #include "view/recording_surface.h"
@@ -77,7 +78,7 @@ public:
     // The view, one paint (which leaves the run-time geometry the hit test reads) and the core.
     void Make(double zoom = 1.0, int pane = 0) {
         doc.m_diagramSettings.zoom = zoom;
-        doc.RecalcLayout(1);
+        doc.Layout().RecalcLayout(1);
         view = std::make_unique<CTimingView>(source, ViewEnvironment{&settings});
         view->SetScreenDpi(2540.0);
         view->SetClientSize(60000, 12000);

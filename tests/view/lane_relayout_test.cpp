@@ -13,6 +13,7 @@
 #include "document/edge_timing.h"
 #include "document/model/lookups.h"
 #include "document/object_copies.h"
+#include "document/relationship_layout.h"
 #include "tests/document/every_action_steps.h"
 #include "view/recording_surface.h"
 #include "view/timing_doc_source.h"
@@ -56,7 +57,7 @@ protected:
         d2 = d.AddRelationship("D2", kRelDelay, "A", 3, "B", 3, "B");
         d.AddRelationship("D3", kRelDelay, "A", 1, "B", 3, "B");
         d4 = d.AddRelationship("D4", kRelDelay, "B", 1, "C", 1, "C");
-        if constexpr (std::is_same_v<D, Diagram>) d.Doc().RecalcLayout(0);
+        if constexpr (std::is_same_v<D, Diagram>) d.Doc().Layout().RecalcLayout(0);
     }
     // Lanes kept through RowsChanged against lanes worked out from nothing.
     void Check(const std::function<void()>& edit, std::vector<const Waveform*> rows,
@@ -65,7 +66,7 @@ protected:
         kept.OnInitialUpdate();
         const std::string before = Dump(kept.Lanes());
         edit();
-        if constexpr (std::is_same_v<D, Diagram>) d.Doc().RecalcLayout(0);
+        if constexpr (std::is_same_v<D, Diagram>) d.Doc().Layout().RecalcLayout(0);
         kept.RowsChanged(rows, objects);
         view::CTimingView fresh(d, view::ViewEnvironment{});
         fresh.OnInitialUpdate();
@@ -117,7 +118,7 @@ TYPED_TEST(LaneRelayout, ObjectsThatSwappedHostsAreFoundWhereTheyWentByTheNextEd
         CopyName(r->hostRow, row);
     };
     auto edited = [&](std::vector<const void*> objects, const char* when) {
-        if constexpr (std::is_same_v<TypeParam, Diagram>) this->d.Doc().RecalcLayout(0);
+        if constexpr (std::is_same_v<TypeParam, Diagram>) this->d.Doc().Layout().RecalcLayout(0);
         kept.RowsChanged({}, objects);
         view::CTimingView fresh(this->d, view::ViewEnvironment{});
         fresh.OnInitialUpdate();
@@ -271,7 +272,7 @@ TEST(LaneRelayoutThroughActions, EveryLocalActionUndoAndRedoKeepsTheLanesOfAFres
     d.AddRelationship("D2", kRelMeasure, "A", 3, "B", 3, "B");
     d.AddRelationship("D3", kRelMeasure, "A", 1, "B", 3, "B");
     d.AddRelationship("D4", kRelMeasure, "B", 1, "C", 3, "C");
-    doc.RecalcLayout(1);
+    doc.Layout().RecalcLayout(1);
     KeptLanesView sink(d);
     doc.AddView(&sink);
     auto edgeTime = [&](Waveform* w, int record, int units) {
@@ -321,7 +322,7 @@ public:
     explicit FreshView(const CTimingDoc& kept) : m_copy(kept), m_source(m_copy.doc), m_view(m_source, view::ViewEnvironment{}) {
         m_view.OnInitialUpdate();
         m_copy.doc.AddView(this);
-        m_copy.doc.RecalcLayout(1);
+        m_copy.doc.Layout().RecalcLayout(1);
     }
     ~FreshView() override { m_copy.doc.RemoveView(this); }
     void MeasureObjectLabel(const void* object, double* width, double* height) override {
@@ -363,7 +364,7 @@ TEST(LaneRelayoutThroughActions, EveryActionKindKeepsTheLanesAndPaintOfAFreshVie
     lane_steps::BuildLaneDiagram(doc);
     KeptLanesView sink(d);
     doc.AddView(&sink);
-    doc.RecalcLayout(1);  // with the window's measures
+    doc.Layout().RecalcLayout(1);  // with the window's measures
     sink.Kept().InvalidateLayout();
     lane_steps::StepContext context{doc, app, folder.Path(), [&sink](Waveform* w) { sink.Kept().RowTimesChanged(w); }};
     int areaPaints = 0;
@@ -406,7 +407,7 @@ protected:
         d.AddRelationship("D2", kRelDelay, "A", 3, "B", 3, "B");
         d4 = d.AddRelationship("D4", kRelDelay, "B", 1, "C", 1, "C");
         d.AddRelationship("F1", kRelDelay, "E8", 1, "E9", 3, "E9");
-        d.Doc().RecalcLayout(1);
+        d.Doc().Layout().RecalcLayout(1);
         kept.SetClientSize(800, 1000);
         kept.OnInitialUpdate();
         kept.OnDraw(before);
@@ -414,7 +415,7 @@ protected:
     // After an edit handed to RowsChanged: nothing outside the area changed, and the area's paint
     // is what a fresh view paints there.
     void Check(const std::vector<const Waveform*>& rows, const std::vector<const void*>& objects) {
-        d.Doc().RecalcLayout(1);
+        d.Doc().Layout().RecalcLayout(1);
         kept.RowsChanged(rows, objects);
         std::vector<view::LRect> area;
         ASSERT_TRUE(kept.ChangedArea(area));
@@ -470,7 +471,7 @@ TEST_F(ChangedArea, LaneCountsOrGridsThatChangeRepaintEverything) {
     a->gridShown = 0;
     // D2 now starts before D1 ends: B takes a second lane, and the rows below stand lower.
     MoveEdge(-25);
-    d.Doc().RecalcLayout(1);
+    d.Doc().Layout().RecalcLayout(1);
     const std::vector<int> counts = kept.Lanes().laneCounts;
     kept.RowsChanged({a});
     ASSERT_NE(kept.Lanes().laneCounts, counts);
@@ -503,7 +504,7 @@ protected:
         // From the bottom row at 450 ns to the top row at 450 ns, both past the window's times.
         late = d.AddWave("Late", kStateLow, {{kStateLow, 20}, {kStateHigh, 30}, {kStateLow, 400}, {kStateHigh, 50}});
         d.AddRelationship("Lag", kRelDelay, "Late", 5, "R0", 5, "R0");
-        d.Doc().RecalcLayout(1);
+        d.Doc().Layout().RecalcLayout(1);
         kept.SetClientSize(700, 260);
         kept.OnInitialUpdate();
         kept.SetScrollPos(0, static_cast<int>(kept.Depths().Of(rows[19]) * 96.0 / 2540.0));
@@ -551,7 +552,7 @@ protected:
     // Chained: the window was last painted by the edit before, in its area alone.
     void Edit(const std::vector<const Waveform*>& changed, const std::vector<const void*>& objects, const std::string& when,
               bool chained = false) {
-        d.Doc().RecalcLayout(1);
+        d.Doc().Layout().RecalcLayout(1);
         if (!chained) kept.OnDraw(*std::make_unique<view::RecordingSurface>());
         kept.RowsChanged(changed, objects);
         std::vector<view::LRect> area;
@@ -643,7 +644,7 @@ TEST_F(WindowCulling, MergedStartConnectorsFollowEditsFromAreaPaintToAreaPaint) 
     Edit({from}, {}, "the merged connector moved", true);
     for (double step : {3.0, 5.0}) {
         MoveRecordEnd(from, 2, step);
-        d.Doc().RecalcLayout(1);
+        d.Doc().Layout().RecalcLayout(1);
         kept.RowTimesChanged(from);
     }
     Edit({from}, {}, "after a drag's steps", true);
@@ -709,7 +710,7 @@ TEST_F(WindowCulling, RowHeightsAndSettingsChangedBetweenPaintsReachTheNextPaint
         painted(kept);
         painted(kept);  // kept from the paint before
         c.change();
-        d.Doc().RecalcLayout(1);
+        d.Doc().Layout().RecalcLayout(1);
         view::CTimingView fresh(d, view::ViewEnvironment{&settings});
         fresh.SetClientSize(700, 260);
         fresh.OnInitialUpdate();
@@ -723,7 +724,7 @@ TEST_F(WindowCulling, RowsHiddenOrShownStandWhereTheWholePaintHasThem) {
     rows[35]->hidden = 1;
     for (int show : {0, 1}) {
         settings.ShowHidden = show;
-        d.Doc().RecalcLayout(1);
+        d.Doc().Layout().RecalcLayout(1);
         kept.InvalidateLayout();
         Expect(show ? "hidden rows shown" : "hidden rows left out");
     }

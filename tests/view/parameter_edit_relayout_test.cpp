@@ -8,10 +8,12 @@
 #include <vector>
 
 #include "dialogs/param_sheet.h"
+#include "document/delay_propagation.h"
 #include "document/diagram_view_sink.h"
 #include "document/edge_timing.h"
 #include "document/edit_changes.h"
 #include "document/model/lookups.h"
+#include "document/relationship_layout.h"
 #include "document/scripted_app_services.h"
 #include "platform/message_service.h"
 #include "view/timing_view.h"
@@ -105,8 +107,8 @@ protected:
         Waveform* bus = d.AddWave("V", kStateValid, {{kStateValid, 100}, {kStateValid, 400}}, kKindBus);
         bus->bitCount = 8;
         SetHeapText(&static_cast<Edge*>(SFirst(bus->edges)->next->item)->valueExpr, "Tlab * 2");
-        doc.PropagateAllDelays();
-        doc.RecalcLayout(1);
+        doc.Delays().PropagateAllDelays();
+        doc.Layout().RecalcLayout(1);
         window = std::make_unique<Window>(d);
         doc.AddView(window.get());
     }
@@ -127,7 +129,7 @@ protected:
         fresh.SetClientSize(800, 1000);
         fresh.OnInitialUpdate();
         EXPECT_EQ(Lanes(window->view.Lanes()), Lanes(fresh.Lanes())) << when;
-        doc.RecalcLayout(1);
+        doc.Layout().RecalcLayout(1);
         EXPECT_EQ(window->docLanes, RowLanes(doc)) << when;
     }
 

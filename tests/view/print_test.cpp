@@ -9,6 +9,7 @@
 #include <iterator>
 
 #include "document/app_services.h"
+#include "document/design_files.h"
 #include "document/timing_doc.h"
 #include "view/print/diagram_print_job.h"
 #include "view/print/page_layout.h"
@@ -291,14 +292,14 @@ TEST(DiagramPrint, LeavesTheDesignFileByteForByte) {
     for (const char* file : {"bus_write.vld", "events_and_drawings.vld"}) {
         CTimingDoc doc;
         doc.ApplyDefaultSettings();
-        ASSERT_TRUE(doc.LoadDesign(example + file)) << file;
+        ASSERT_TRUE(doc.Files().LoadDesign(example + file)) << file;
         TimingDocSource source(doc);
         SettingsRecord settings;
         CTimingView v(source, ViewEnvironment{&settings});
         v.OnInitialUpdate();
         RecordingSurface screen;
         v.OnDraw(screen);
-        ASSERT_TRUE(doc.StoreDesign((tmp / "before.vld").string()));
+        ASSERT_TRUE(doc.Files().StoreDesign((tmp / "before.vld").string()));
         PrintChoices c;
         c.pagesAcross = 2;
         c.firstWaveform = "CLK";
@@ -311,7 +312,7 @@ TEST(DiagramPrint, LeavesTheDesignFileByteForByte) {
                 job.PrintPage(page, p);
             }
         }
-        ASSERT_TRUE(doc.StoreDesign((tmp / "after.vld").string()));
+        ASSERT_TRUE(doc.Files().StoreDesign((tmp / "after.vld").string()));
         EXPECT_EQ(bytes(tmp / "before.vld"), bytes(tmp / "after.vld")) << file;
     }
     std::filesystem::remove_all(tmp);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "document/model/list.h"
+#include "document/relationship_layout.h"
 #include "document/timing_doc.h"
 #include "view/recording_surface.h"
 #include "view/timing_doc_source.h"
@@ -32,7 +33,7 @@ TEST(TimingDocSource, PaintsADocumentWithItsOwnEngine) {
     r->font = MakeLogFont("Arial", 10);
     if (!doc.m_relationships) doc.m_relationships = ListCreate();
     ListAppend(doc.m_relationships, r);
-    doc.RecalcLayout(0);
+    doc.Layout().RecalcLayout(0);
 
     TimingDocSource source(doc);
     CTimingView view(source, ViewEnvironment{});

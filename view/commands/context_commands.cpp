@@ -1,6 +1,7 @@
 #include "view/commands/context_commands.h"
 
 #include "dialogs/dialog_checks.h"
+#include "document/clipboard_transfer.h"
 #include "document/drivers/object_drivers.h"
 #include "document/drivers/shape_drivers.h"
 #include "document/drivers/waveform_drivers.h"
@@ -156,7 +157,7 @@ bool ContextCommands::OnCommand(int id) {
     } else if (id == kCut || id == kCopy) {
         CopyOrCutRow(id == kCut);
     } else if (id == kPaste) {
-        m_doc.Paste(m_paste.t * m_doc.DisplayUnitFactor(), m_paste.depth);
+        m_doc.Clipboard().Paste(m_paste.t * m_doc.DisplayUnitFactor(), m_paste.depth);
     } else if (id == kFont) {
         Font();
     } else if (id == kMove || id == kSelectValue) {

@@ -7,6 +7,8 @@
 #include <cstdlib>
 
 #include "document/app_services.h"
+#include "document/delay_propagation.h"
+#include "document/diagram_parameters.h"
 #include "document/dialog_runner.h"
 #include "document/drivers/driver_parts.h"
 #include "document/drivers/object_drivers.h"
@@ -254,7 +256,7 @@ void ViewInteraction::CreateRelationFromTool() {
         ShowMessage("End Delay point cannot be a Clock", kErrorFound, kMsgOk | kMsgIconError);
         // The value's parameter made by the apply goes again.
         if (!hadParameter && r->valueExpr && std::string(r->valueExpr) != f.m_value)
-            if (ListHeader* dependants = m_doc.DeleteParameter(r->valueExpr)) ListDestroy(dependants, nullptr);
+            if (ListHeader* dependants = m_doc.Parameters().DeleteParameter(r->valueExpr)) ListDestroy(dependants, nullptr);
         FreeRelationship(r);
         m_buttonDown = true;
         return;
@@ -429,7 +431,7 @@ void ViewInteraction::InsertClockCycles(double offset) {
     Waveform* w = m_hover.Wave();
     if (!w || w->kind == kKindClock || w->locked || (m_hover.kind != kHoverEdge && m_hover.kind != kHoverState)) return;
     const int index = m_hover.edge ? m_hover.edge->index : -1;
-    if (!m_doc.CheckClockCycleInsertion(w, index)) return;
+    if (!m_doc.Delays().CheckClockCycleInsertion(w, index)) return;
     auto made = Dialogs().Make<ClockCyclesPropFields>(kClockCyclesPropTemplate);
     if (!made) return;
     ClockCyclesRequest request = ClockCyclesDefaults(m_doc);

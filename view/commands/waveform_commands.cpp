@@ -1,6 +1,7 @@
 #include "view/commands/waveform_commands.h"
 
 #include "document/app_services.h"
+#include "document/clipboard_transfer.h"
 #include "document/dialog_runner.h"
 #include "document/drivers/command_dialogs.h"
 #include "document/expression_evaluator.h"
@@ -35,9 +36,9 @@ void CutOrCopyObjects(CTimingView& view, CTimingDoc& doc, ListHeader* objects, b
     if (cut) {
         view.ClearSelection();
         view.ClearSelectedWaveforms();
-        doc.CutSelection(&objects);
+        doc.Clipboard().CutSelection(&objects);
     } else {
-        doc.CopySelection(objects);
+        doc.Clipboard().CopySelection(objects);
         ListDestroy(objects, nullptr);
     }
 }
@@ -103,12 +104,12 @@ bool WaveformCommands::OnCommand(int id, DiagPoint paste, bool pointerTool) {
     switch (id) {
         case kEditCopyWaveform: CopyOrCut(false); return true;
         case kEditCutWaveform: CopyOrCut(true); return true;
-        case kEditPasteWaveform: m_doc.Paste(paste.t * m_doc.DisplayUnitFactor(), paste.depth); return true;
+        case kEditPasteWaveform: m_doc.Clipboard().Paste(paste.t * m_doc.DisplayUnitFactor(), paste.depth); return true;
         case kEditConvertWaveform: Convert(kKindSignal, kKindBus); return true;
         case kConvertToSignal: Convert(kKindClock, kKindSignal); return true;
         case kConvertToCustomRuler: Convert(kKindClock, kKindCustomRuler); return true;
         case kSelectAllWaveforms: SelectAllWaveforms(); return true;
-        case kFileMergeDiagrams: m_doc.MergeDiagrams(); return true;
+        case kFileMergeDiagrams: m_doc.Clipboard().MergeDiagrams(); return true;
         case kOptionsSnapToClock:
             if (pointerTool) SnapToClock();
             return true;
@@ -123,7 +124,7 @@ bool WaveformCommands::OnUpdateCommand(int id, CommandState& state, bool pointer
     switch (id) {
         case kEditCopyWaveform:
         case kEditCutWaveform: state.enabled = CanCopy(); return true;
-        case kEditPasteWaveform: state.enabled = FileExists(m_doc.TempDesignPath()); return true;
+        case kEditPasteWaveform: state.enabled = FileExists(m_doc.Clipboard().TempDesignPath()); return true;
         case kEditConvertWaveform: {
             const std::vector<void*> rows = m_view.SelectedWaveforms();
             state.enabled = rows.size() == 1 && (KindOf(rows.front()) == kKindSignal || KindOf(rows.front()) == kKindClock);

@@ -2,6 +2,7 @@
 // and kept as a reference, so that its command acts on what the menu was opened on.
 #include <filesystem>
 
+#include "document/clipboard_transfer.h"
 #include "document/timing_doc.h"
 #include "view/commands/context_commands.h"
 #include "view/interaction/view_interaction.h"
@@ -52,7 +53,8 @@ void ViewInteraction::OnRButtonUp(int x, int y) {
     if (s.target == kContextNone) return;
     // Paste waits for something cut or copied: the temporary design file, in any instance.
     std::error_code ec;
-    const std::vector<MenuItem> menu = BuildContextMenu(m_doc, s, std::filesystem::exists(m_doc.TempDesignPath(), ec));
+    const std::vector<MenuItem> menu =
+        BuildContextMenu(m_doc, s, std::filesystem::exists(m_doc.Clipboard().TempDesignPath(), ec));
     m_context->Open(s, m_mouse);
     const int chosen = m_host.PopupMenu(menu, x, y);
     if (chosen == context_cmd::kMove) {

@@ -6,6 +6,7 @@
 #include "document/edge_timing.h"
 #include "document/model/list.h"
 #include "document/model/lookups.h"
+#include "document/relationship_layout.h"
 #include "document/timing_doc.h"
 
 namespace view {
@@ -69,7 +70,7 @@ bool EdgeDrag::FindOtherEnds() {
     found.reserve(std::min(room, 64));
     while (static_cast<int>(found.size()) < room) {
         int startsHere = 0;
-        SListNode* n = m_doc->FindDelayAtEdge(m_row->name, m_record + 1, &startsHere, found.data(),
+        SListNode* n = m_doc->Layout().FindDelayAtEdge(m_row->name, m_record + 1, &startsHere, found.data(),
                                               static_cast<int>(found.size()));
         if (!n) break;
         auto* r = static_cast<Relationship*>(n->item);

@@ -83,7 +83,7 @@ HitResult HitTest(const CTimingView& view, const HitPoint& p, ToolMode mode, con
 // The edge or state of a signal, clock or bus at time t (kind kHoverNone when none).
 HitResult HitTestEdgesAndStates(const CTimingView& view, const Waveform* w, double t, bool withUncertainty);
 
-// The row at a logical y (negative downwards) as the document's WaveformAtY finds it, with the
+// The row at a logical y (negative downwards) as the layout's WaveformAtY finds it, with the
 // row's bottom; none when no row's band holds y.
 void* RowAtLogicalY(const CTimingView& view, int y, int* rowY);
 

@@ -3,6 +3,7 @@
 #include <wx/utils.h>
 
 #include "document/app_services.h"
+#include "document/clipboard_transfer.h"
 #include "document/design_file_io.h"
 #include "document/object_copies.h"
 #include "platform/message_service.h"
@@ -55,7 +56,7 @@ bool CopyPictureToClipboard(TimingViewWindow& window) {
     std::vector<std::uint8_t> diagram;
     {
         ScopedAppOutput output(PictureOutput());  // the design file then carries the picture options
-        if (doc.SaveToTempFile(names)) ReadFileBytes(doc.TempDesignPath(), diagram);
+        if (doc.Clipboard().SaveToTempFile(names)) ReadFileBytes(doc.Clipboard().TempDesignPath(), diagram);
     }
     FreeSimpleList(names);
     if (!PutPictureOnClipboard(picture, ToRasterImage(picture), diagram)) {

@@ -1,0 +1,3 @@
+#include "document/design_files.h"
+
+DesignFiles::DesignFiles(CTimingDoc& doc) : m_doc(doc) {}
