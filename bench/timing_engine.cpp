@@ -9,15 +9,17 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <set>
 #include <map>
 #include <memory>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "bench/generated_diagram.h"
 #include "dialogs/param_sheet.h"
 #include "document/action_history.h"
+#include "document/commit.h"
 #include "document/delay_propagation.h"
 #include "document/diagram_parameters.h"
 #include "document/drivers/waveform_drivers.h"
@@ -34,8 +36,6 @@
 #include "view/timing_doc_source.h"
 #include "view/timing_view.h"
 #include "view/view_updater.h"
-
-#include "bench/generated_diagram.h"
 
 namespace {
 
@@ -112,7 +112,7 @@ void DelayEdit(benchmark::State& state) {
             break;
         }
         phases.Mark("check");
-        d.RecordAction(kActEditRelationship, kActEditRelationship + 1, edited, g.editedDelay, 0, 0, 0.0, 0.0);
+        Commit(d).Stage(EditRequest(kActEditRelationship).Target(edited).WithLive(g.editedDelay)).Push();
         phases.Mark("action");
     }
     phases.Report(state);

@@ -3,6 +3,8 @@
 // the delays tied to the edge, and the window's repaint on the recording surface), one hover
 // move (hit test, highlight and the feedback's repaint), and the commands that edit one edge,
 // one delay and one parameter, each with the window's update and the paint that follows.
+#include "view/interaction/view_interaction.h"
+
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -13,9 +15,9 @@
 #include "bench/window_updates.h"
 #include "dialogs/param_sheet.h"
 #include "document/action_history.h"
+#include "document/commit.h"
 #include "document/diagram_view_sink.h"
 #include "document/object_copies.h"
-#include "view/interaction/view_interaction.h"
 #include "view/recording_surface.h"
 #include "view/timing_doc_source.h"
 #include "view/timing_view.h"
@@ -229,8 +231,12 @@ void EdgeMoveCommand(benchmark::State& state) {
         forth = !forth;
         Edge* edited = CopyEdge(FindEdgeByIndex(s.row, record));
         timer.Run([&] {
-            doc.RecordAction(kActEditEdgeTime, kActEditEdgeTime + 1, s.row->name, edited, units + (forth ? 1 : 0), -1, 0.0,
-                             0.0);
+            Commit(doc)
+                .Stage(EditRequest(kActEditEdgeTime)
+                           .TargetName(s.row->name)
+                           .With(edited)
+                           .Numbers(units + (forth ? 1 : 0), -1))
+                .Push();
         });
     }
     timer.Report(state);
@@ -260,7 +266,7 @@ void DelayEditCommand(benchmark::State& state) {
         up = !up;
         Relationship* copy = CopyRelationship(live);
         SetHeapText(&copy->valueExpr, (base + (up ? " + 1" : "")).c_str());
-        timer.Run([&] { doc.RecordAction(kActEditRelationship, kActEditRelationship + 1, copy, live, 0, 0, 0.0, 0.0); });
+        timer.Run([&] { Commit(doc).Stage(EditRequest(kActEditRelationship).Target(copy).WithLive(live)).Push(); });
     }
     timer.Report(state);
 }

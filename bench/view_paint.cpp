@@ -13,6 +13,7 @@
 #include "bench/bench_diagram.h"
 #include "bench/window_updates.h"
 #include "document/action_history.h"
+#include "document/commit.h"
 #include "document/edge_timing.h"
 #include "document/relationship_layout.h"
 #include "view/timing_doc_source.h"
@@ -124,7 +125,9 @@ void BM_PaintAfterEdgeMoveLarge(benchmark::State& state) {
         whole = false;
         Edge* edited = CopyEdge(FindEdgeByIndex(w, transition + 1));
         const auto t0 = std::chrono::steady_clock::now();
-        doc.RecordAction(kActEditEdgeTime, kActEditEdgeTime + 1, w->name, edited, units + (forth ? 1 : 0), -1, 0.0, 0.0);
+        Commit(doc)
+            .Stage(EditRequest(kActEditEdgeTime).TargetName(w->name).With(edited).Numbers(units + (forth ? 1 : 0), -1))
+            .Push();
         const auto t1 = std::chrono::steady_clock::now();
         if (std::fabs(GetEdgeTime(w, transition) - (units + (forth ? 1 : 0)) * 1e6) > 1.0) {
             state.SkipWithError("the edge did not move");

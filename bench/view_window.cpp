@@ -20,6 +20,7 @@
 
 #include "bench/bench_diagram.h"
 #include "document/action_history.h"
+#include "document/commit.h"
 #include "document/doc_commands.h"
 #include "document/edge_timing.h"
 #include "document/model/list.h"
@@ -122,8 +123,12 @@ void BM_FirstPaintAfterEdgeMoveLarge(benchmark::State& state) {
     const std::int32_t transition = 2 * 5000 + 1;
     const auto units = static_cast<std::int32_t>(std::lround(GetEdgeTime(w, transition) / 1e6));
     auto move = [&](bool forth) {
-        s.doc.RecordAction(kActEditEdgeTime, kActEditEdgeTime + 1, w->name, CopyEdge(FindEdgeByIndex(w, transition + 1)),
-                           units + (forth ? 1 : 0), -1, 0.0, 0.0);
+        Commit(s.doc)
+            .Stage(EditRequest(kActEditEdgeTime)
+                       .TargetName(w->name)
+                       .With(CopyEdge(FindEdgeByIndex(w, transition + 1)))
+                       .Numbers(units + (forth ? 1 : 0), -1))
+            .Push();
         return std::fabs(GetEdgeTime(w, transition) - (units + (forth ? 1 : 0)) * 1e6) <= 1.0;
     };
     // The pixels one move changes in the window's picture: the edge is in the window.

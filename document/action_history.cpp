@@ -10,6 +10,7 @@
 #include "document/actions/action_kind.h"
 #include "document/app_services.h"
 #include "document/change_set.h"
+#include "document/edit_request.h"
 #include "document/relationship_layout.h"
 #include "document/timing_doc.h"
 #include "platform/trace.h"
@@ -17,8 +18,7 @@
 namespace {
 // Each view is handed what the edit being run or recorded changed; a view that takes no change
 // sets updates as for any change.
-void TellViewsOfChange(CTimingDoc& doc) {
-    const ChangeSet change = ChangeSetOf(doc.m_editChanges, doc.m_waveforms);
+void TellViewsOfChange(CTimingDoc& doc, const ChangeSet& change) {
     for (View* v : std::vector<View*>(doc.GetViews()))
         if (auto* sink = dynamic_cast<DiagramViewSink*>(v)) sink->OnDiagramChanged(change);
         else v->OnUpdate(nullptr, 0, nullptr);
@@ -62,18 +62,22 @@ void EditAction::CopyNumbersFrom(const EditAction& o) {
 
 // ---- recording and pushing ----
 
-EditAction* CTimingDoc::MakeActionRecord(std::int32_t doCode, std::int32_t undoCode, void* target, void* p,
-                                         std::int32_t a, std::int32_t b, double t1, double t2) {
+const ActionKindTable& CTimingDoc::ActionKinds() const {
+    return m_actionKinds ? *m_actionKinds : ActionKindTable::Standard();
+}
+
+EditAction* CTimingDoc::MakeActionRecord(EditRequest& request) {
     std::unique_ptr<EditAction> act(new (std::nothrow) EditAction);
     if (!act) return nullptr;
+    const std::int32_t doCode = request.code;
     act->doCode = doCode;
-    act->undoCode = undoCode;
-    act->a = a;
-    act->b = b;
-    act->t1 = t1;
-    act->t2 = t2;
-    const ActionKind* kind = FindActionKind(doCode);
-    if (!kind || undoCode != doCode + 1) {
+    act->undoCode = request.undoCode;
+    act->a = request.a;
+    act->b = request.b;
+    act->t1 = request.t1;
+    act->t2 = request.t2;
+    const ActionKind* kind = ActionKinds().Find(doCode);
+    if (!kind || request.undoCode != doCode + 1) {
         // A record that could do nothing would still cut the redo branch and mark the diagram
         // modified; it is refused instead.
         Trace("%s", kActionDoesNotExist);
@@ -81,42 +85,46 @@ EditAction* CTimingDoc::MakeActionRecord(std::int32_t doCode, std::int32_t undoC
     }
     bool complete = false;
     try {
-        complete = kind->complete(*this, act.get(), target, p);
+        complete = kind->complete(*this, act.get(), request);
     } catch (int) {
         complete = false;
     }
     if (!complete) return nullptr;
     act->repeatable = kind->repeatable ? 1 : 0;
-    const std::int32_t variant = kind->variant ? kind->variant(*this, *act) : 0;
-    act->description = FindActionDescription(doCode, variant)->text;
+    std::int32_t variant = kind->variant ? kind->variant(*this, *act) : 0;
+    if (variant < 0 || variant > 3 || kind->texts[variant].id == 0) variant = 0;
+    act->description = kind->texts[variant].text ? kind->texts[variant].text : "";
     if (kind->suffix) act->description += kind->suffix(*this, *act);
     return act.release();
 }
 
-void CTimingDoc::RecordAction(std::int32_t doCode, std::int32_t undoCode, void* target, void* p, std::int32_t a,
-                              std::int32_t b, double t1, double t2) {
+ChangeSet CTimingDoc::RecordAction(EditRequest&& request) {
+    EditRequest held(std::move(request));  // what no record takes over is freed with it
     if (!m_history) m_history = ListCreate();
-    if (!m_history) return;
-    if (EditAction* act = MakeActionRecord(doCode, undoCode, target, p, a, b, t1, t2)) PushAction(act);
+    if (!m_history) return NoChange();
+    if (EditAction* act = MakeActionRecord(held)) return PushAction(act);
+    return NoChange();
 }
 
-void CTimingDoc::RecordPerformedAction(std::int32_t doCode, void* target, void* p, std::int32_t a, std::int32_t b,
-                                       double t1, double t2) {
-    const ActionKind* kind = FindActionKind(doCode);
+ChangeSet CTimingDoc::RecordPerformedAction(EditRequest&& request) {
+    EditRequest held(std::move(request));
+    const ActionKind* kind = ActionKinds().Find(held.code);
     if (!kind || !kind->performedByDrag) {
         Trace("%s", kActionDoesNotExist);
-        return;
+        return NoChange();
     }
+    held.undoCode = held.code + 1;
     if (!m_history) m_history = ListCreate();
-    if (!m_history) return;
-    if (EditAction* act = MakeActionRecord(doCode, doCode + 1, target, p, a, b, t1, t2)) PushAction(act, false);
+    if (!m_history) return NoChange();
+    if (EditAction* act = MakeActionRecord(held)) return PushAction(act, false);
+    return NoChange();
 }
 
-void CTimingDoc::PushAction(EditAction* act, bool perform) {
+ChangeSet CTimingDoc::PushAction(EditAction* act, bool perform) {
     if (!m_history) m_history = ListCreate();
     if (!m_history) {
         FreeEditAction(act);
-        return;
+        return NoChange();
     }
     if (m_currentAction != DLast(m_history)) {
         if (m_currentAction) {
@@ -126,7 +134,7 @@ void CTimingDoc::PushAction(EditAction* act, bool perform) {
             m_history = ListCreate();
             if (!m_history) {
                 FreeEditAction(act);
-                return;
+                return NoChange();
             }
         }
     }
@@ -142,17 +150,16 @@ void CTimingDoc::PushAction(EditAction* act, bool perform) {
     DListNode* node = DListAppend(m_history, act);
     if (!node) {
         FreeEditAction(act);
-        return;
+        return NoChange();
     }
     m_currentAction = node;
-    if (perform) {
-        PerformAction();
-        return;
-    }
+    if (perform) return PerformAction();
     // Already in the diagram: the views only need to show it, as what the edit reported.
+    ChangeSet change = ChangeSetOf(m_editChanges, m_waveforms);
     UpdateModifiedState();
     Layout().m_lastRowLaneCount = 0;
-    TellViewsOfChange(*this);
+    TellViewsOfChange(*this, change);
+    return change;
 }
 
 std::int32_t CTimingDoc::GetCurrentSequence() const {
@@ -169,17 +176,19 @@ void CTimingDoc::DestroyHistory() {
 
 void CTimingDoc::RedrawAllViews() { UpdateAllViews(nullptr, 0, nullptr); }
 
-void CTimingDoc::RunCurrentAction(bool undo) {
+ChangeSet CTimingDoc::RunCurrentAction(bool undo) {
     auto* act = static_cast<EditAction*>(m_currentAction->item);
-    const ActionKind* kind = FindActionKind(act->doCode);
+    const ActionKind* kind = ActionKinds().Find(act->doCode);
     if (!kind) {
         Trace("%s", kActionDoesNotExist);
-        return;
+        return NoChange();
     }
     m_editChanges.Begin(kind->local);
     if (!kind->local) m_editChanges.Unreported();
-    if ((undo ? kind->undo : kind->perform)(*this, act) == ActionOutcome::kRedraw) {
-        TellViewsOfChange(*this);
+    const ActionOutcome outcome = (undo ? kind->undo : kind->perform)(*this, act);
+    ChangeSet change = ChangeSetOf(m_editChanges, m_waveforms);
+    if (outcome == ActionOutcome::kRedraw) {
+        TellViewsOfChange(*this, change);
     }
     // What is kept for local edits stands only while every edit since reported what it touched.
     if (!m_editChanges.local) {
@@ -187,38 +196,42 @@ void CTimingDoc::RunCurrentAction(bool undo) {
         Layout().DropKeptLayout();
     }
     m_editChanges.Reset();
+    return change;
 }
 
-void CTimingDoc::PerformAction() {
+ChangeSet CTimingDoc::PerformAction() {
     UpdateModifiedState();
     Layout().m_lastRowLaneCount = 0;
-    if (!m_history || !m_currentAction) return;
-    RunCurrentAction(false);
+    if (!m_history || !m_currentAction) return NoChange();
+    return RunCurrentAction(false);
 }
 
-void CTimingDoc::UndoAction() {
+ChangeSet CTimingDoc::UndoAction() {
     Layout().m_lastRowLaneCount = 0;
-    if (!m_history || !m_currentAction) return;
-    RunCurrentAction(true);
+    if (!m_history || !m_currentAction) return NoChange();
+    return RunCurrentAction(true);
 }
 
-void CTimingDoc::OnEditUndo() {
-    if (!m_currentAction) return;
+ChangeSet CTimingDoc::Undo() {
+    if (!m_currentAction) return NoChange();
     ClearSelectionInViews();
-    UndoAction();
+    ChangeSet change = UndoAction();
     m_currentAction = m_currentAction->prev;
     UpdateModifiedState();
+    return change;
 }
 
-void CTimingDoc::Undo() { OnEditUndo(); }
+void CTimingDoc::OnEditUndo() { Undo(); }
 
-void CTimingDoc::OnEditRedo() {
+ChangeSet CTimingDoc::Redo() {
     DListNode* next = m_currentAction ? m_currentAction->next : DFirst(m_history);
-    if (!next) return;
+    if (!next) return NoChange();
     m_currentAction = next;
     ClearSelectionInViews();
-    PerformAction();
+    return PerformAction();
 }
+
+void CTimingDoc::OnEditRedo() { Redo(); }
 
 void CTimingDoc::OnEditRepeat() { RepeatLastAction(); }
 
@@ -241,7 +254,7 @@ void CTimingDoc::RepeatLastAction() {
     DListNode* lastNode = DLast(m_history);
     if (!lastNode) return;
     const auto* last = static_cast<const EditAction*>(lastNode->item);
-    const ActionKind* kind = FindActionKind(last->doCode);
+    const ActionKind* kind = ActionKinds().Find(last->doCode);
     if (!kind || !kind->repeat) {
         Trace("%s", kActionCannotBeRepeated);
         return;

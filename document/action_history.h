@@ -4,21 +4,25 @@
 // CTimingDoc, whose recording, undo, redo and repeat members are declared in
 // document/timing_doc.h; what each kind of action does is described once, in its family's file
 // under document/actions/ (rows, edges, states, relationships, events, annotations and
-// drawings, document-wide), and found through one table (actions/action_kinds.cpp).
+// drawings, document-wide), and found through a table of kinds (actions/action_kinds.cpp: the
+// standard one holds every family; a document may be handed another, CTimingDoc::UseActionKinds).
+// Every edit reaches the history as one typed EditRequest (edit_request.h) staged on a Commit
+// (commit.h) and pushed once; the push, and undo and redo, say what changed (a ChangeSet).
 //
-// Adding an action kind: give it a do-code below (odd; its undo-code is the code + 1), and one
-// ActionKind entry (actions/action_kind.h) in its family's file: its Undo/Redo texts and string
-// ids, how a new record is completed from what the operation hands in, how it is performed and
-// undone, and, where they apply, its text variant and suffix and how it repeats. The record's
-// payload slots free what they hold by its type, so a kind has nothing to free. Then an edit
-// operation on CTimingDoc (edit_operations.cpp) records it with RecordAction.
+// Adding an action kind: give it a do-code below (odd, any number; its undo-code is the code + 1),
+// and one ActionKind entry (actions/action_kind.h) in its family's file: its Undo/Redo texts and
+// string ids, how a new record is completed from the request the operation stages (reading its
+// slots as the types it expects), how it is performed and undone, and, where they apply, its
+// text variant and suffix and how it repeats. The record's payload slots free what they hold by
+// its type, so a kind has nothing to free. Then an edit operation on CTimingDoc
+// (edit_operations.cpp) stages an EditRequest of the code on a Commit and pushes it.
 //
 // How a drag commits: either
 //  - the drag changes nothing but its feedback, and when it ends the view calls the edit
 //    operation (EditEdge, MoveDrawing, ResizeDrawing, MoveFlagEvent, MoveAnnotation, ...),
 //    whose record makes the change; a cancelled drag calls nothing; or
 //  - the drag has changed the diagram as it went (live editing): when it ends the view hands
-//    in a copy of what was there before, through RecordPerformedAction (EditEdgeDragged for an
+//    in a copy of what was there before, through Commit::PushPerformed (EditEdgeDragged for an
 //    edge), and the record is pushed as already performed; a cancelled drag puts the copy back
 //    itself. Only kinds marked performedByDrag accept this.
 #include <cstdint>

@@ -18,17 +18,21 @@ bool Payload::Holds(Wanted wanted) const {
         case Accepts::kAnyList: return IsListKind(m_kind);
         case Accepts::kExactly: break;
     }
-    if (m_kind == wanted.kind || m_kind == PayloadKind::kBorrowed) return true;
+    if (m_kind == wanted.kind) return true;
+    if (m_kind == PayloadKind::kBorrowed && m_lentAs == wanted.kind) return true;
     // Read as another type than it was handed in as: a fault of the action's code.
     Trace("Action payload read as another type\n");
     return false;
 }
+
+void Payload::RefuseLent() { Trace("Action payload lent, not handed over\n"); }
 
 void Payload::Reset() {
     void* p = m_object;
     const PayloadKind kind = m_kind;
     m_object = nullptr;
     m_kind = PayloadKind::kNone;
+    m_lentAs = PayloadKind::kNone;
     if (!p) return;
     switch (kind) {
         case PayloadKind::kNone:

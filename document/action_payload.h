@@ -4,6 +4,7 @@
 // handed in with Take (the slot owns them from then on), read back with As<T> (checked against
 // the type they were handed in as), and handed on into the diagram with Release.
 #include <cstdint>
+#include <type_traits>
 #include <utility>
 
 #include "document/model/list.h"
@@ -68,8 +69,13 @@ public:
     void TakeBytes(void* block) { Hold(block, PayloadKind::kBytes); }
     // kind: one of the list kinds.
     void TakeList(PayloadKind kind, ListHeader* list) { Hold(list, kind); }
-    // Points at a live object without owning it.
-    void Borrow(void* object) { Hold(object, PayloadKind::kBorrowed); }
+    // Points at a live object without owning it; read back only as the type it was lent as.
+    template <class T>
+    void Borrow(T* object) {
+        static_assert(KindFor(static_cast<T*>(nullptr)).accepts == Accepts::kExactly, "lend an object of a known type");
+        Hold(const_cast<std::remove_const_t<T>*>(object), PayloadKind::kBorrowed);
+        if (m_object) m_lentAs = KindFor(static_cast<T*>(nullptr)).kind;
+    }
 
     // Frees what it holds; empty afterwards.
     void Reset();
@@ -78,17 +84,34 @@ public:
         void* p = m_object;
         m_object = nullptr;
         m_kind = PayloadKind::kNone;
+        m_lentAs = PayloadKind::kNone;
         return p;
     }
+    // The object as T, now the caller's; none when empty, held as another type or only lent
+    // (a live object is never handed over as owned).
     template <class T>
     T* ReleaseAs() {
+        if (m_kind == PayloadKind::kBorrowed) {
+            if (m_object) RefuseLent();
+            return nullptr;
+        }
         T* p = As<T>();
         if (p) Release();
         return p;
     }
+    // The list, now the caller's, when it is held as a list of kind; none otherwise.
+    ListHeader* ReleaseList(PayloadKind kind) {
+        if (m_kind != kind) {
+            if (m_object) Holds(Exactly(kind));  // traces the mismatch
+            return nullptr;
+        }
+        return static_cast<ListHeader*>(Release());
+    }
+    bool Lent() const { return m_kind == PayloadKind::kBorrowed; }
     void Swap(Payload& other) noexcept {
         std::swap(m_object, other.m_object);
         std::swap(m_kind, other.m_kind);
+        std::swap(m_lentAs, other.m_lentAs);
     }
 
     // The object as T; none when empty or held as another type. As<void> answers any object,
@@ -127,6 +150,7 @@ private:
     static constexpr Wanted KindFor(const TimeBreak*) { return Exactly(PayloadKind::kTimeBreak); }
     static constexpr Wanted KindFor(const ClockCyclesRequest*) { return Exactly(PayloadKind::kClockCycles); }
     bool Holds(Wanted wanted) const;
+    static void RefuseLent();
 
     void Hold(void* object, PayloadKind kind) {
         Reset();
@@ -137,4 +161,5 @@ private:
 
     void* m_object = nullptr;
     PayloadKind m_kind = PayloadKind::kNone;
+    PayloadKind m_lentAs = PayloadKind::kNone;  // what a borrowed object was lent as
 };

@@ -19,7 +19,16 @@ struct ChangeSet {
     // The last edge stamp handed out when the set was made: rows stamped after it had their edges
     // made again by the layout that follows (clocks), and count as changed too.
     std::uint64_t stamp = 0;
+    // No action ran: nothing was recorded, undone or redone.
+    bool nothing = false;
 };
+
+// The change set of an edit that changed nothing.
+inline ChangeSet NoChange() {
+    ChangeSet change;
+    change.nothing = true;
+    return change;
+}
 
 // The change set of the action being run, from what it reported while it ran.
 ChangeSet ChangeSetOf(const EditChanges& changes, const ListHeader* waveforms);

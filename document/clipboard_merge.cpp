@@ -14,6 +14,7 @@
 #include "document/action_history.h"
 #include "document/app_services.h"
 #include "document/clipboard_transfer.h"
+#include "document/commit.h"
 #include "document/design_file.h"
 #include "document/design_file_io.h"
 #include "document/design_files.h"
@@ -111,7 +112,7 @@ void ClipboardTransfer::CutSelection(ListHeader** selection) {
     ListHeader* names = m_doc.SelectionToNameList(selection ? *selection : nullptr, &content);
     // The objects go only once they are safe in the temporary file.
     if (SaveToTempFile(names))
-        m_doc.RecordAction(kActCut, kActCut + 1, names, nullptr, content, 0, 0.0, 0.0);
+        Commit(m_doc).Stage(EditRequest(kActCut).TargetList(PayloadKind::kSimpleList, names).Numbers(content)).Push();
     else
         FreeSimpleList(names);
     if (selection && *selection) {
@@ -132,14 +133,14 @@ void ClipboardTransfer::Paste(double x, double y) {
     const std::string path = TempDesignPath();
     // Nothing to paste (no copy yet, or the file went): nothing is recorded.
     if (!CanReadForMerge(path)) return;
-    m_doc.RecordAction(kActPaste, kActPaste + 1, const_cast<char*>(path.c_str()), nullptr, 0, 0, x, y);
+    Commit(m_doc).Stage(EditRequest(kActPaste).TargetName(path.c_str()).Times(x, y)).Push();
 }
 
 void ClipboardTransfer::MergeDiagrams() {
     std::string path;
     if (!App().AskFileName(true, App().GetLastFolder(), "Design File", "vld", path)) return;
     if (!CanReadForMerge(path)) return;
-    m_doc.RecordAction(kActMerge, kActMerge + 1, const_cast<char*>(path.c_str()), nullptr, 0, 0, 0.0, 0.0);
+    Commit(m_doc).Stage(EditRequest(kActMerge).TargetName(path.c_str())).Push();
 }
 
 // ---- removal and restoration of named objects (cut, and the deletion of several objects) ----

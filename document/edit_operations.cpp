@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "document/action_history.h"
+#include "document/commit.h"
 #include "document/edge_timing.h"
 #include "document/model/lookups.h"
 #include "document/model/records.h"
@@ -28,6 +29,9 @@ constexpr char kConvertBaseText[] =
 
 // Depth of the time scale above the first row; a relationship or flag never goes above it.
 constexpr std::int32_t kTimeScaleHeight = 1400;
+
+// Each operation is one commit of one request.
+void Push(CTimingDoc& doc, EditRequest&& request) { Commit(doc).Stage(std::move(request)).Push(); }
 
 }  // namespace
 
@@ -60,42 +64,42 @@ void CTimingDoc::DeleteWaveform(const char* name) {
     // shows in the modified mark until the next save.
     for (Waveform* clock : keepAsBase) clock->sourceClock[0] = '\0';
     if (!keepAsBase.empty()) MarkModified();
-    RecordAction(kActDelSignal, kActDelSignal + 1, const_cast<char*>(name), nullptr, 0, 0, 0.0, 0.0);
+    Push(*this, EditRequest(kActDelSignal).TargetName(name));
 }
 
 void CTimingDoc::EditWaveform(Waveform* edited, const char* liveName, int reset) {
     if (reset)
         for (Edge* e : SItems<Edge>(edited->edges)) e->minUncertainty = e->maxUncertainty = kUncertaintyUnset;
-    RecordAction(kActEditSignal, kActEditSignal + 1, edited, const_cast<char*>(liveName), 0, 0, 0.0, 0.0);
+    Push(*this, EditRequest(kActEditSignal).Target(edited).WithName(liveName));
 }
 
-void CTimingDoc::AddWaveform(Waveform* w) { RecordAction(kActAddSignal, kActAddSignal + 1, w, nullptr, 0, 0, 0.0, 0.0); }
+void CTimingDoc::AddWaveform(Waveform* w) { Push(*this, EditRequest(kActAddSignal).Target(w)); }
 
 void CTimingDoc::MoveWaveform(const char* moved, const char* after) {
-    RecordAction(kActMove, kActMove + 1, const_cast<char*>(moved), const_cast<char*>(after), 0, 0, 0.0, 0.0);
+    Push(*this, EditRequest(kActMove).TargetName(moved).WithName(after));
 }
 
 void CTimingDoc::ReplaceWaveformNames(const char* search, const char* replacement, int caseSensitive,
                                       int includeLocked) {
     // Two rows with one name, or a row without one, could not be told apart again by undo.
     if (!CanReplaceNames(search, replacement, caseSensitive, includeLocked)) return;
-    RecordAction(kActSearchReplace, kActSearchReplace + 1, const_cast<char*>(search), const_cast<char*>(replacement),
-                 caseSensitive, includeLocked, 0.0, 0.0);
+    Push(*this,
+         EditRequest(kActSearchReplace).TargetName(search).WithName(replacement).Numbers(caseSensitive, includeLocked));
 }
 
 void CTimingDoc::InsertTimeBreak(double time, int style) {
-    RecordAction(kActInsertBreak, kActInsertBreak + 1, nullptr, nullptr, style, 0, time, 0.0);
+    Push(*this, EditRequest(kActInsertBreak).Numbers(style).Times(time));
 }
 
 void CTimingDoc::AddState(Waveform* w, double duration) {
-    RecordAction(kActAddState, kActAddState + 1, w->name, nullptr, 0, 0, duration, 0.0);
+    Push(*this, EditRequest(kActAddState).TargetName(w->name).Times(duration));
 }
 
 void CTimingDoc::EditEdge(Waveform* w, std::int32_t k, std::int32_t oldTime, std::int32_t newTime) {
     Edge* copy = nullptr;
     if (Edge* e = FindEdgeByIndex(w, k + 2)) copy = CopyEdge(e);
     const double t1 = (newTime - oldTime) * DisplayUnitFactor();
-    RecordAction(kActDragEdge, kActDragEdge + 1, w->name, copy, newTime, oldTime, t1, 0.0);
+    Push(*this, EditRequest(kActDragEdge).TargetName(w->name).With(copy).Numbers(newTime, oldTime).Times(t1));
 }
 
 void CTimingDoc::EditEdgeDragged(Waveform* w, std::int32_t k, std::int32_t oldTime, std::int32_t newTime,
@@ -106,50 +110,44 @@ void CTimingDoc::EditEdgeDragged(Waveform* w, std::int32_t k, std::int32_t oldTi
         m_editChanges.Begin(true);
         m_editChanges.stampBefore = stampAtPress;
     }
-    RecordPerformedAction(kActDragEdge, w->name, before, newTime, oldTime, t1, 0.0);
+    Commit(*this)
+        .Stage(EditRequest(kActDragEdge).TargetName(w->name).With(before).Numbers(newTime, oldTime).Times(t1))
+        .PushPerformed();
     if (stampAtPress != 0) m_editChanges.Reset();
 }
 
 void CTimingDoc::SetStateLevel(Waveform* w, std::int32_t index, std::int32_t state) {
-    RecordAction(kActStateLevel, kActStateLevel + 1, w->name, nullptr, index, state, 0.0, 0.0);
+    Push(*this, EditRequest(kActStateLevel).TargetName(w->name).Numbers(index, state));
 }
 
 void CTimingDoc::DeleteState(Waveform* w, std::int32_t index) {
-    RecordAction(kActDelState, kActDelState + 1, w->name, nullptr, index, 0, 0.0, 0.0);
+    Push(*this, EditRequest(kActDelState).TargetName(w->name).Numbers(index));
 }
 
 void CTimingDoc::ModifyTimeBreak(double newTime, double oldTime, std::int32_t style) {
-    RecordAction(kActEditBreak, kActEditBreak + 1, nullptr, nullptr, style, 0, newTime, oldTime);
+    Push(*this, EditRequest(kActEditBreak).Numbers(style).Times(newTime, oldTime));
 }
 
-void CTimingDoc::DeleteTimeBreak(TimeBreak* b) {
-    RecordAction(kActDeleteBreak, kActDeleteBreak + 1, b, nullptr, 0, 0, 0.0, 0.0);
-}
+void CTimingDoc::DeleteTimeBreak(TimeBreak* b) { Push(*this, EditRequest(kActDeleteBreak).TargetLive(b)); }
 
 void CTimingDoc::AddPulse(Waveform* w, std::int32_t index, double offset) {
-    RecordAction(kActAddPulse, kActAddPulse + 1, w->name, nullptr, index, 0, 0.0, offset);
+    Push(*this, EditRequest(kActAddPulse).TargetName(w->name).Numbers(index).Times(0.0, offset));
 }
 
 void CTimingDoc::SmoothWaveforms(const ListHeader* rows) {
     if (!rows) {
-        RecordAction(kActSmoothAll, kActSmoothAll + 1, nullptr, nullptr, 0, 0, 0.0, 0.0);
+        Push(*this, EditRequest(kActSmoothAll));
         return;
     }
     ListHeader* pairs = WaveformSelectionToList(rows);
-    if (pairs) RecordAction(kActSmoothSignal, kActSmoothSignal + 1, pairs, nullptr, 0, 0, 0.0, 0.0);
+    if (pairs) Push(*this, EditRequest(kActSmoothSignal).TargetList(PayloadKind::kNamePairList, pairs));
 }
 
-void CTimingDoc::InsertRelationship(Relationship* r) {
-    RecordAction(kActInsertRelationship, kActInsertRelationship + 1, r, nullptr, 0, 0, 0.0, 0.0);
-}
+void CTimingDoc::InsertRelationship(Relationship* r) { Push(*this, EditRequest(kActInsertRelationship).Target(r)); }
 
-void CTimingDoc::DeleteRelationship(Relationship* r) {
-    RecordAction(kActDeleteRelationship, kActDeleteRelationship + 1, r, nullptr, 0, 0, 0.0, 0.0);
-}
+void CTimingDoc::DeleteRelationship(Relationship* r) { Push(*this, EditRequest(kActDeleteRelationship).TargetLive(r)); }
 
-void CTimingDoc::AddAnnotation(Annotation* a) {
-    RecordAction(kActAddAnnotation, kActAddAnnotation + 1, a, nullptr, 0, 0, 0.0, 0.0);
-}
+void CTimingDoc::AddAnnotation(Annotation* a) { Push(*this, EditRequest(kActAddAnnotation).Target(a)); }
 
 void CTimingDoc::SetAnnotationText(Annotation* a, const char* text) {
     Annotation* edited = CopyAnnotation(a);
@@ -160,32 +158,27 @@ void CTimingDoc::SetAnnotationText(Annotation* a, const char* text) {
         FreeAnnotation(edited);
         return;
     }
-    RecordAction(kActEditAnnotation, kActEditAnnotation + 1, edited, nullptr, a->id, 0, 0.0, 0.0);
+    Push(*this, EditRequest(kActEditAnnotation).Target(edited).Numbers(a->id));
 }
 
 void CTimingDoc::DeleteAnnotation(Annotation* a) {
-    RecordAction(kActDeleteAnnotation, kActDeleteAnnotation + 1, a, nullptr, a->id, 0, 0.0, 0.0);
+    Push(*this, EditRequest(kActDeleteAnnotation).TargetLive(a).Numbers(a->id));
 }
 
 void CTimingDoc::MoveAnnotation(Annotation* a, double x, double y) {
-    RecordAction(kActMoveAnnotation, kActMoveAnnotation + 1, nullptr, nullptr, a->id, 0, x, y);
+    Push(*this, EditRequest(kActMoveAnnotation).Numbers(a->id).Times(x, y));
 }
 
-void CTimingDoc::AddCustomRuler(CustomRuler* r) {
-    RecordAction(kActAddCustomRuler, kActAddCustomRuler + 1, r, nullptr, 0, 0, 0.0, 0.0);
-}
+void CTimingDoc::AddCustomRuler(CustomRuler* r) { Push(*this, EditRequest(kActAddCustomRuler).Target(r)); }
 
 void CTimingDoc::EditCustomRuler(CustomRuler* edited, CustomRuler* live, int relabel) {
-    RecordAction(kActEditRuler, kActEditRuler + 1, edited, live, relabel, 0, 0.0, 0.0);
+    Push(*this, EditRequest(kActEditRuler).Target(edited).WithLive(live).Numbers(relabel));
 }
 
-void CTimingDoc::DeleteCustomRuler(const char* name) {
-    RecordAction(kActDelRuler, kActDelRuler + 1, const_cast<char*>(name), nullptr, 0, 0, 0.0, 0.0);
-}
+void CTimingDoc::DeleteCustomRuler(const char* name) { Push(*this, EditRequest(kActDelRuler).TargetName(name)); }
 
 void CTimingDoc::MoveRulerGraduation(const char* ruler, std::int32_t number, std::int32_t position) {
-    RecordAction(kActMoveRulerGrad, kActMoveRulerGrad + 1, const_cast<char*>(ruler), nullptr, number, position, 0.0,
-                 0.0);
+    Push(*this, EditRequest(kActMoveRulerGrad).TargetName(ruler).Numbers(number, position));
 }
 
 void CTimingDoc::ConvertWaveform(Waveform* w, std::int32_t kind) {
@@ -218,30 +211,22 @@ void CTimingDoc::ConvertWaveform(Waveform* w, std::int32_t kind) {
         }
         if (changed) MarkModified();
     }
-    RecordAction(kActConvertSignal, kActConvertSignal + 1, w->name, nullptr, kind, 0, 0.0, 0.0);
+    Push(*this, EditRequest(kActConvertSignal).TargetName(w->name).Numbers(kind));
 }
 
-void CTimingDoc::AddWaveformSeparator(WaveformSeparator* s) {
-    RecordAction(kActAddSeparator, kActAddSeparator + 1, s, nullptr, 0, 0, 0.0, 0.0);
-}
+void CTimingDoc::AddWaveformSeparator(WaveformSeparator* s) { Push(*this, EditRequest(kActAddSeparator).Target(s)); }
 
 void CTimingDoc::DeleteWaveformSeparator(WaveformSeparator* s) {
-    RecordAction(kActDeleteSeparator, kActDeleteSeparator + 1, s, nullptr, 0, 0, 0.0, 0.0);
+    Push(*this, EditRequest(kActDeleteSeparator).TargetLive(s));
 }
 
-void CTimingDoc::AddSampleEvent(SampleEvent* e) {
-    RecordAction(kActAddSampleEvent, kActAddSampleEvent + 1, e, nullptr, 0, 0, 0.0, 0.0);
-}
+void CTimingDoc::AddSampleEvent(SampleEvent* e) { Push(*this, EditRequest(kActAddSampleEvent).Target(e)); }
 
-void CTimingDoc::DeleteSampleEvent(SampleEvent* e) {
-    RecordAction(kActDeleteSampleEvent, kActDeleteSampleEvent + 1, e, nullptr, 0, 0, 0.0, 0.0);
-}
+void CTimingDoc::DeleteSampleEvent(SampleEvent* e) { Push(*this, EditRequest(kActDeleteSampleEvent).TargetLive(e)); }
 
-void CTimingDoc::AddFlagEvent(FlagEvent* f) { RecordAction(kActAddFlag, kActAddFlag + 1, f, nullptr, 0, 0, 0.0, 0.0); }
+void CTimingDoc::AddFlagEvent(FlagEvent* f) { Push(*this, EditRequest(kActAddFlag).Target(f)); }
 
-void CTimingDoc::DeleteFlagEvent(FlagEvent* f) {
-    RecordAction(kActDeleteFlag, kActDeleteFlag + 1, f, nullptr, 0, 0, 0.0, 0.0);
-}
+void CTimingDoc::DeleteFlagEvent(FlagEvent* f) { Push(*this, EditRequest(kActDeleteFlag).TargetLive(f)); }
 
 std::int32_t CTimingDoc::SnapVerticalPosition(std::int32_t v) const {
     std::int32_t rowY = 0;
@@ -251,24 +236,23 @@ std::int32_t CTimingDoc::SnapVerticalPosition(std::int32_t v) const {
 }
 
 void CTimingDoc::MoveRelationship(Relationship* r, std::int32_t v) {
-    RecordAction(kActMoveRelationship, kActMoveRelationship + 1, r->name, nullptr, SnapVerticalPosition(v), 0, 0.0,
-                 0.0);
+    Push(*this, EditRequest(kActMoveRelationship).TargetName(r->name).Numbers(SnapVerticalPosition(v)));
 }
 
 void CTimingDoc::MoveFlagEvent(FlagEvent* f, std::int32_t v) {
-    RecordAction(kActMoveFlag, kActMoveFlag + 1, f->name, nullptr, SnapVerticalPosition(v), 0, 0.0, 0.0);
+    Push(*this, EditRequest(kActMoveFlag).TargetName(f->name).Numbers(SnapVerticalPosition(v)));
 }
 
 void CTimingDoc::AddContactBounce(Waveform* w, Edge* bounce) {
-    RecordAction(kActAddBounce, kActAddBounce + 1, w->name, bounce, 0, 0, 0.0, 0.0);
+    Push(*this, EditRequest(kActAddBounce).TargetName(w->name).With(bounce));
 }
 
 void CTimingDoc::AddClockCycles(Waveform* w, ClockCyclesRequest* request, std::int32_t index, double time) {
-    RecordAction(kActAddClockCycles, kActAddClockCycles + 1, w->name, request, index, 0, time, 0.0);
+    Push(*this, EditRequest(kActAddClockCycles).TargetName(w->name).With(request).Numbers(index).Times(time));
 }
 
 void CTimingDoc::SetDiagramEnd(std::int32_t end) {
-    RecordAction(kActFixEndDiagram, kActFixEndDiagram + 1, nullptr, nullptr, 0, 0, end * DisplayUnitFactor(), 0.0);
+    Push(*this, EditRequest(kActFixEndDiagram).Times(end * DisplayUnitFactor()));
 }
 
 ListHeader* CTimingDoc::SelectionToNameList(const ListHeader* selection, std::int32_t* content) {
@@ -320,7 +304,7 @@ std::int32_t CTimingDoc::DeleteSelection(ListHeader** selection) {
     } else if (ListCount(list) > 1) {
         std::int32_t content = 0;
         if (ListHeader* names = SelectionToNameList(list, &content))
-            RecordAction(kActDelWaveforms, kActDelWaveforms + 1, names, nullptr, 0, 0, 0.0, 0.0);
+            Push(*this, EditRequest(kActDelWaveforms).TargetList(PayloadKind::kSimpleList, names));
     }
     ListDestroy(list, nullptr);
     *selection = nullptr;
@@ -329,46 +313,40 @@ std::int32_t CTimingDoc::DeleteSelection(ListHeader** selection) {
 
 void CTimingDoc::HideWaveforms(const ListHeader* rows, std::int32_t hidden) {
     if (ListHeader* pairs = WaveformSelectionToList(rows))
-        RecordAction(kActHide, kActHide + 1, pairs, nullptr, hidden, 0, 0.0, 0.0);
+        Push(*this, EditRequest(kActHide).TargetList(PayloadKind::kNamePairList, pairs).Numbers(hidden));
 }
 
 void CTimingDoc::LockWaveforms(const ListHeader* rows, std::int32_t locked) {
     if (ListHeader* pairs = WaveformSelectionToList(rows))
-        RecordAction(kActLock, kActLock + 1, pairs, nullptr, locked, 0, 0.0, 0.0);
+        Push(*this, EditRequest(kActLock).TargetList(PayloadKind::kNamePairList, pairs).Numbers(locked));
 }
 
 void CTimingDoc::MoveFlagText(FlagEvent* f, double x, double y) {
-    RecordAction(kActMoveFlagText, kActMoveFlagText + 1, f->name, nullptr, 0, 0, x, y);
+    Push(*this, EditRequest(kActMoveFlagText).TargetName(f->name).Times(x, y));
 }
 
 void CTimingDoc::MoveSampleEventText(SampleEvent* e, double x, double y) {
-    RecordAction(kActMoveSampleEventText, kActMoveSampleEventText + 1, e->name, nullptr, 0, 0, x, y);
+    Push(*this, EditRequest(kActMoveSampleEventText).TargetName(e->name).Times(x, y));
 }
 
 void CTimingDoc::MoveRelationshipText(Relationship* r, double x, double y) {
-    RecordAction(kActMoveRelationshipText, kActMoveRelationshipText + 1, r->name, nullptr, 0, 0, x, y);
+    Push(*this, EditRequest(kActMoveRelationshipText).TargetName(r->name).Times(x, y));
 }
 
-void CTimingDoc::InsertDrawing(Drawing* d) {
-    RecordAction(kActInsertDrawing, kActInsertDrawing + 1, d, nullptr, 0, 0, 0.0, 0.0);
-}
+void CTimingDoc::InsertDrawing(Drawing* d) { Push(*this, EditRequest(kActInsertDrawing).Target(d)); }
 
 void CTimingDoc::MoveDrawing(Drawing* d, double dx, double dy) {
-    RecordAction(kActMoveDrawing, kActMoveDrawing + 1, d->name, nullptr, 0, 0, dx, dy);
+    Push(*this, EditRequest(kActMoveDrawing).TargetName(d->name).Times(dx, dy));
 }
 
-void CTimingDoc::DeleteDrawing(Drawing* d) {
-    RecordAction(kActDeleteDrawing, kActDeleteDrawing + 1, d->name, nullptr, 0, 0, 0.0, 0.0);
-}
+void CTimingDoc::DeleteDrawing(Drawing* d) { Push(*this, EditRequest(kActDeleteDrawing).TargetName(d->name)); }
 
 void CTimingDoc::MoveDrawingText(Drawing* d, double x, double y) {
-    RecordAction(kActMoveDrawingText, kActMoveDrawingText + 1, d->name, nullptr, 0, 0, x, y);
+    Push(*this, EditRequest(kActMoveDrawingText).TargetName(d->name).Times(x, y));
 }
 
 void CTimingDoc::ResizeDrawing(Drawing* d, double x, double y, std::int32_t handle) {
-    RecordAction(kActResizeDrawing, kActResizeDrawing + 1, d->name, nullptr, handle, 0, x, y);
+    Push(*this, EditRequest(kActResizeDrawing).TargetName(d->name).Numbers(handle).Times(x, y));
 }
 
-void CTimingDoc::EditDrawing(Drawing* edited) {
-    RecordAction(kActEditDrawing, kActEditDrawing + 1, edited, nullptr, 0, 0, 0.0, 0.0);
-}
+void CTimingDoc::EditDrawing(Drawing* edited) { Push(*this, EditRequest(kActEditDrawing).Target(edited)); }

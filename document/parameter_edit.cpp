@@ -4,6 +4,7 @@
 #include <set>
 
 #include "document/action_history.h"
+#include "document/commit.h"
 #include "document/diagram_parameters.h"
 #include "document/edit_changes.h"
 #include "document/model/list.h"
@@ -63,7 +64,11 @@ bool ParameterEdit::Commit() {
     }
     ListHeader* before = m_before;
     m_before = nullptr;
-    m_doc.RecordPerformedAction(kActModifParameters, CopyParameterList(m_doc.m_parameters), before, 0, 0, 0.0, 0.0);
+    ::Commit(m_doc)
+        .Stage(EditRequest(kActModifParameters)
+                   .TargetList(PayloadKind::kParameterList, CopyParameterList(m_doc.m_parameters))
+                   .WithList(PayloadKind::kParameterList, before))
+        .PushPerformed();
     // Relationships renamed with the parameter were reported (Unreported) when they changed.
     m_doc.Parameters().KeepParameterUsesThrough(editBefore);
     if (m_renamed && m_doc.m_currentAction) {

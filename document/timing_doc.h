@@ -14,6 +14,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "document/change_set.h"
 #include "document/design_file.h"
 #include "document/diagram_content.h"
 #include "document/diagram_view_sink.h"
@@ -35,6 +36,8 @@ struct WaveformSeparator;
 struct CustomRuler;
 struct Parameter;
 struct EditAction;
+class EditRequest;
+class ActionKindTable;
 struct SettingsRecord;
 class CVarDoc;
 class DiagramParameters;
@@ -61,6 +64,7 @@ public:
     CVarDoc* m_pVarDoc = nullptr;  // the parameters spreadsheet showing this diagram, none while closed
     DListNode* m_currentAction = nullptr;   // history node of the last performed action; none when none
     ListHeader* m_history = nullptr;        // doubly linked EditAction records; none until the first
+    const ActionKindTable* m_actionKinds = nullptr;  // what its records can do; none: the standard kinds
     // Last values of the Contact Bounce dialog.
     std::int32_t m_bouncePeaks = 3;
     double m_bounceTime = 0.0;         // femtoseconds; 10 display units after construction
@@ -178,28 +182,34 @@ public:
     std::int32_t GetCurrentSequence() const;
     // Frees the history with every action record (the destructor calls it).
     void DestroyHistory();
-    // Builds a record of the code, completes it from target, p and the arguments (the kind's
-    // family file under document/actions/ says what each holds; target and p objects are taken
-    // over by the record, and freed with it when the record cannot be made), pushes and performs
-    // it. A code the table lacks is traced and refused; out of memory: nothing recorded.
-    void RecordAction(std::int32_t doCode, std::int32_t undoCode, void* target, void* p, std::int32_t a,
-                      std::int32_t b, double t1, double t2);
-    // The same for a change a drag has already made in the diagram: p is the copy of what was
-    // there before the drag, and the record is pushed without performing it. Only kinds whose
-    // undo needs nothing from perform accept it (ActionKind::performedByDrag).
-    void RecordPerformedAction(std::int32_t doCode, void* target, void* p, std::int32_t a, std::int32_t b, double t1,
-                               double t2);
+    // Builds a record of the request's code, completes it from the request (the kind's family
+    // file under document/actions/ says what each slot holds; objects handed over are taken over
+    // by the record, and freed with the request when the record cannot be made), pushes and
+    // performs it, and says what changed. A code the table lacks is traced and refused; out of
+    // memory: nothing recorded. Edits reach it through a Commit (document/commit.h).
+    ChangeSet RecordAction(EditRequest&& request);
+    // The same for a change a drag has already made in the diagram: the request's second slot
+    // is the copy of what was there before the drag, and the record is pushed without performing
+    // it. Only kinds whose undo needs nothing from perform accept it
+    // (ActionKind::performedByDrag).
+    ChangeSet RecordPerformedAction(EditRequest&& request);
     // Cuts the redo branch, numbers the record, drops the oldest beyond the undo depth, appends
     // it as the current record and performs it (unless told it is already performed). Takes
     // the record over.
-    void PushAction(EditAction* action, bool perform = true);
-    void PerformAction();
-    void UndoAction();
+    ChangeSet PushAction(EditAction* action, bool perform = true);
+    ChangeSet PerformAction();
+    ChangeSet UndoAction();
+    // The kinds this document's records are made and run by (the standard table until told).
+    const ActionKindTable& ActionKinds() const;
+    void UseActionKinds(const ActionKindTable& kinds) { m_actionKinds = &kinds; }
     // Pushes the next repetition of the history's last record (Add signal, Insert Break, Add
     // State, Add Custom Ruler, Add Waveform Separator).
     void RepeatLastAction();
     void OnEditUndo();
-    void Undo();  // the view's context menu
+    // Undo (also the view's context menu) and redo say what they changed (nothing done:
+    // ChangeSet::nothing).
+    ChangeSet Undo();
+    ChangeSet Redo();
     void OnEditRedo();
     void OnEditRepeat();
     void OnUpdateEditRepeat(CommandState& state) const;
@@ -217,10 +227,9 @@ public:
 
 private:
     // A completed record, or none when the code is unknown or the record cannot be made.
-    EditAction* MakeActionRecord(std::int32_t doCode, std::int32_t undoCode, void* target, void* p, std::int32_t a,
-                                 std::int32_t b, double t1, double t2);
-    // Performs or undoes the current record through its kind.
-    void RunCurrentAction(bool undo);
+    EditAction* MakeActionRecord(EditRequest& request);
+    // Performs or undoes the current record through its kind; what it changed.
+    ChangeSet RunCurrentAction(bool undo);
 
 public:
 

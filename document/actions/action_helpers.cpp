@@ -16,7 +16,7 @@ void FreeWaveformCopies(ListHeader* list) {
     if (list) ListDestroy(list, FreeWaveformItem);
 }
 
-char* HeapName(const void* name) { return CopyHeapText(name ? static_cast<const char*>(name) : ""); }
+char* HeapName(const char* name) { return CopyHeapText(name ? name : ""); }
 
 char* NextRowName(const SListNode* node) {
     if (!node || !node->next) return nullptr;
@@ -59,8 +59,8 @@ std::string QuotedTarget(const CTimingDoc&, const EditAction& act) {
     return std::string(" '") + (act.target.Text() ? act.target.Text() : "") + "'";
 }
 
-bool CompleteWithName(CTimingDoc&, EditAction* act, void* target, void*) {
-    act->target.Take(HeapName(target));
+bool CompleteWithName(CTimingDoc&, EditAction* act, EditRequest& request) {
+    act->target.Take(HeapName(request.target.Text()));
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "document/action_history.h"
+#include "document/edit_request.h"
 #include "document/model/list.h"
 #include "document/model/lookups.h"
 #include "document/model/records.h"
@@ -24,7 +25,7 @@ Waveform* ChangedRow(const ListHeader* waveforms, const EditAction* act);
 void FreeWaveformCopies(ListHeader* list);
 
 // A heap copy of a name (none reads as empty).
-char* HeapName(const void* name);
+char* HeapName(const char* name);
 // Heap name of the row after node, or none at the end.
 char* NextRowName(const SListNode* node);
 
@@ -44,7 +45,7 @@ SListNode* InsertBeforeRow(CTimingDoc& doc, const char* following, void* item);
 std::string QuotedTarget(const CTimingDoc& doc, const EditAction& act);
 
 // Completion of the kinds whose record holds only the name handed in as target.
-bool CompleteWithName(CTimingDoc& doc, EditAction* act, void* target, void* p);
+bool CompleteWithName(CTimingDoc& doc, EditAction* act, EditRequest& request);
 
 // What adding, editing and deleting need of a kind of named object kept on a list of its own.
 template <class T>

@@ -1,11 +1,14 @@
 #pragma once
 // The description of one action kind, as each family file of document/actions/ gives it, and
-// the one table that holds them all (action_kinds.cpp).
+// the table that finds them by code (action_kinds.cpp).
 #include <cstdint>
 #include <span>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "document/action_history.h"
+#include "document/edit_request.h"
 #include "document/timing_doc.h"
 
 struct ActionKind {
@@ -16,15 +19,15 @@ struct ActionKind {
     ActionDescription texts[4] = {};
     // Whether Repeat may copy a record of this kind.
     bool repeatable = false;
-    // Whether a drag that already changed the diagram may record it with RecordPerformedAction.
+    // Whether a drag that already changed the diagram may record it (Commit::PushPerformed).
     bool performedByDrag = false;
     // Whether it changes only edge records (marking their rows, MarkEdgesChanged) and the ends or
     // host rows of the relationships it reports (EditChanges::Moved): views then lay out again
     // only what that touched. Any other kind makes them lay out everything.
     bool local = false;
-    // Fills a new record from what the operation handed over (target and p are taken over by
-    // the record); false records nothing.
-    bool (*complete)(CTimingDoc& doc, EditAction* act, void* target, void* p) = nullptr;
+    // Fills a new record from the operation's request, taking over what was handed over in it
+    // (what it leaves is freed with the request); false records nothing.
+    bool (*complete)(CTimingDoc& doc, EditAction* act, EditRequest& request) = nullptr;
     Outcome (*perform)(CTimingDoc& doc, EditAction* act) = nullptr;
     Outcome (*undo)(CTimingDoc& doc, EditAction* act) = nullptr;
     // Which of texts names the completed record (none: the first).
@@ -44,5 +47,23 @@ std::span<const ActionKind> EventActionKinds();
 std::span<const ActionKind> AnnotationAndDrawingActionKinds();
 std::span<const ActionKind> DocumentActionKinds();
 
-// The kind of a do-code; none for a code no family describes.
+// Action kinds found by do-code, any positive odd code. A document performs what its table
+// holds: the standard one, or one a test makes with an extra family.
+class ActionKindTable {
+public:
+    ActionKindTable() = default;
+    // Every family's kinds.
+    static const ActionKindTable& Standard();
+    // Adds kinds; a later kind with a code already held replaces the earlier.
+    void Add(std::span<const ActionKind> family);
+    // None for a code no kind describes.
+    const ActionKind* Find(std::int32_t code) const;
+    // The kinds held, by ascending code.
+    std::vector<const ActionKind*> Kinds() const;
+
+private:
+    std::vector<std::pair<std::int32_t, const ActionKind*>> m_byCode;  // sorted by code
+};
+
+// The kind of a do-code in the standard table; none for a code no family describes.
 const ActionKind* FindActionKind(std::int32_t code);

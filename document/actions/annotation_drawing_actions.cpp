@@ -15,21 +15,22 @@ const NamedKind<Drawing> kDrawings{FindNamedItem, CopyDrawing, AssignDrawing, Fr
 
 // Annotations are found by their id (a); drawings by name (target, or the edited copy's name).
 
-bool CompleteAddAnnotation(CTimingDoc&, EditAction* act, void* target, void*) {
-    act->target.Take(static_cast<Annotation*>(target));
-    return target != nullptr;
+bool CompleteAddAnnotation(CTimingDoc&, EditAction* act, EditRequest& request) {
+    act->target.Take(request.target.ReleaseAs<Annotation>());
+    return static_cast<bool>(act->target);
 }
 
-bool CompleteEditAnnotation(CTimingDoc& doc, EditAction* act, void* target, void*) {
-    act->target.Take(static_cast<Annotation*>(target));  // the edited annotation
+bool CompleteEditAnnotation(CTimingDoc& doc, EditAction* act, EditRequest& request) {
+    act->target.Take(request.target.ReleaseAs<Annotation>());  // the edited annotation
     SListNode* n = FindAnnotationNodeById(doc.m_annotations, act->a);
     if (!n) return false;
     act->before.Take(doc.CopyAnnotation(static_cast<Annotation*>(n->item)));
     return static_cast<bool>(act->before);
 }
 
-bool CompleteDeleteAnnotation(CTimingDoc& doc, EditAction* act, void* target, void*) {
-    auto* live = static_cast<Annotation*>(target);
+bool CompleteDeleteAnnotation(CTimingDoc& doc, EditAction* act, EditRequest& request) {
+    auto* live = request.target.As<Annotation>();
+    if (!live) return false;
     auto* copy = doc.CopyAnnotation(live);
     if (!copy) return false;
     copy->id = live->id;
@@ -39,7 +40,7 @@ bool CompleteDeleteAnnotation(CTimingDoc& doc, EditAction* act, void* target, vo
 }
 
 // Move Annotation: (t1, t2) the new place; formerX, formerY and b keep the old place and anchor.
-bool CompleteMoveAnnotation(CTimingDoc& doc, EditAction* act, void*, void*) {
+bool CompleteMoveAnnotation(CTimingDoc& doc, EditAction* act, EditRequest&) {
     SListNode* n = FindAnnotationNodeById(doc.m_annotations, act->a);
     if (!n) return false;
     auto* an = static_cast<Annotation*>(n->item);
@@ -49,9 +50,9 @@ bool CompleteMoveAnnotation(CTimingDoc& doc, EditAction* act, void*, void*) {
     return true;
 }
 
-bool CompleteInsertDrawing(CTimingDoc&, EditAction* act, void* target, void*) {
-    act->target.Take(static_cast<Drawing*>(target));
-    return target != nullptr;
+bool CompleteInsertDrawing(CTimingDoc&, EditAction* act, EditRequest& request) {
+    act->target.Take(request.target.ReleaseAs<Drawing>());
+    return static_cast<bool>(act->target);
 }
 
 // Insert Line, Arrow, Brace or Box by the new drawing's kind.
@@ -62,18 +63,20 @@ std::int32_t DrawingVariant(const CTimingDoc&, const EditAction& act) {
 }
 
 // Delete Draw: target its name, before its copy.
-bool CompleteDeleteDrawing(CTimingDoc& doc, EditAction* act, void* target, void*) {
-    act->target.Take(HeapName(target));
-    if (SListNode* n = FindNamedItem(static_cast<const char*>(target), doc.m_drawings))
+bool CompleteDeleteDrawing(CTimingDoc& doc, EditAction* act, EditRequest& request) {
+    const char* name = request.target.Text();
+    act->target.Take(HeapName(name));
+    if (SListNode* n = FindNamedItem(name, doc.m_drawings))
         act->before.Take(CopyDrawing(static_cast<Drawing*>(n->item)));
     return true;
 }
 
 // ReSize Draw: target its name, a the handle moved to (t1, t2); formerX, formerY keep the
 // handle's place and formerPoints both points.
-bool CompleteResizeDrawing(CTimingDoc& doc, EditAction* act, void* target, void*) {
-    act->target.Take(HeapName(target));
-    SListNode* n = FindNamedItem(static_cast<const char*>(target), doc.m_drawings);
+bool CompleteResizeDrawing(CTimingDoc& doc, EditAction* act, EditRequest& request) {
+    const char* name = request.target.Text();
+    act->target.Take(HeapName(name));
+    SListNode* n = FindNamedItem(name, doc.m_drawings);
     if (!n) return false;
     auto* d = static_cast<Drawing*>(n->item);
     switch (act->a) {
@@ -90,9 +93,11 @@ bool CompleteResizeDrawing(CTimingDoc& doc, EditAction* act, void* target, void*
 }
 
 // Edit Draw: target the edited copy, before the live one's copy.
-bool CompleteEditDrawing(CTimingDoc& doc, EditAction* act, void* target, void*) {
-    act->target.Take(static_cast<Drawing*>(target));
-    if (SListNode* n = FindNamedItem(static_cast<Drawing*>(target)->name, doc.m_drawings))
+bool CompleteEditDrawing(CTimingDoc& doc, EditAction* act, EditRequest& request) {
+    auto* edited = request.target.ReleaseAs<Drawing>();
+    if (!edited) return false;
+    act->target.Take(edited);
+    if (SListNode* n = FindNamedItem(edited->name, doc.m_drawings))
         act->before.Take(CopyDrawing(static_cast<Drawing*>(n->item)));
     return true;
 }

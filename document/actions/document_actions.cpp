@@ -16,7 +16,7 @@ namespace {
 
 // ---- Insert Break: a the style, t1 the time; repeated ten display units later ----
 
-bool CompleteNothing(CTimingDoc&, EditAction*, void*, void*) { return true; }
+bool CompleteNothing(CTimingDoc&, EditAction*, EditRequest&) { return true; }
 
 bool RepeatInsertBreak(CTimingDoc& doc, const EditAction& last, EditAction& copy) {
     copy.t1 = last.t1 + 10.0 * TimeUnitFemtoseconds(doc.m_diagramSettings.displayUnit);
@@ -26,7 +26,7 @@ bool RepeatInsertBreak(CTimingDoc& doc, const EditAction& last, EditAction& copy
 // ---- Edit Break: t2 the break's time, t1 the new one, a the new style (-1 keeps it); b keeps
 // the former style ----
 
-bool CompleteEditBreak(CTimingDoc& doc, EditAction* act, void*, void*) {
+bool CompleteEditBreak(CTimingDoc& doc, EditAction* act, EditRequest&) {
     TimeBreak* b = doc.FindTimeBreakAt(act->t2);
     if (!b) return false;
     act->b = b->style;
@@ -35,9 +35,11 @@ bool CompleteEditBreak(CTimingDoc& doc, EditAction* act, void*, void*) {
 
 // ---- Delete Break: target its copy, before points at the live break ----
 
-bool CompleteDeleteBreak(CTimingDoc&, EditAction* act, void* target, void*) {
-    act->before.Borrow(target);
-    act->target.Take(CopyTimeBreak(static_cast<TimeBreak*>(target)));
+bool CompleteDeleteBreak(CTimingDoc&, EditAction* act, EditRequest& request) {
+    auto* live = request.target.As<TimeBreak>();
+    if (!live) return false;
+    act->before.Borrow(live);
+    act->target.Take(CopyTimeBreak(live));
     return static_cast<bool>(act->target);
 }
 
@@ -45,13 +47,13 @@ bool CompleteDeleteBreak(CTimingDoc&, EditAction* act, void* target, void*) {
 // took out. Paste and Merge: target the file's name. Their perform and undo are the clipboard
 // code's. ----
 
-bool CompleteNameList(CTimingDoc&, EditAction* act, void* target, void*) {
-    act->target.TakeList(PayloadKind::kSimpleList, static_cast<ListHeader*>(target));
-    return target != nullptr;
+bool CompleteNameList(CTimingDoc&, EditAction* act, EditRequest& request) {
+    act->target.TakeList(PayloadKind::kSimpleList, request.target.ReleaseList(PayloadKind::kSimpleList));
+    return static_cast<bool>(act->target);
 }
 
-bool CompletePaste(CTimingDoc&, EditAction* act, void* target, void*) {
-    act->target.Take(HeapName(target));
+bool CompletePaste(CTimingDoc&, EditAction* act, EditRequest& request) {
+    act->target.Take(HeapName(request.target.Text()));
     return true;
 }
 
@@ -74,9 +76,9 @@ void RenameRelationshipValues(CTimingDoc& doc, const EditAction& act, bool undo)
     SetRelationshipsParameter(doc.Parameters().FindRelationshipsUsingParameter(oldName), newName);
 }
 
-bool CompleteModifParameters(CTimingDoc&, EditAction* act, void* target, void* p) {
-    act->target.TakeList(PayloadKind::kParameterList, static_cast<ListHeader*>(target));
-    act->before.TakeList(PayloadKind::kParameterList, static_cast<ListHeader*>(p));
+bool CompleteModifParameters(CTimingDoc&, EditAction* act, EditRequest& request) {
+    act->target.TakeList(PayloadKind::kParameterList, request.target.ReleaseList(PayloadKind::kParameterList));
+    act->before.TakeList(PayloadKind::kParameterList, request.with.ReleaseList(PayloadKind::kParameterList));
     return true;
 }
 

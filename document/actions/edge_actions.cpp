@@ -20,14 +20,15 @@ namespace {
 // dialog, and a drag once undone). A drag's first perform moves the transition without
 // propagating, as the drag showed it; its first undo makes it a record of the second kind. ----
 
-bool CompleteEdgeMove(CTimingDoc& doc, EditAction* act, void* target, void* p) {
+bool CompleteEdgeMove(CTimingDoc& doc, EditAction* act, EditRequest& request) {
     const double unit = doc.DisplayUnitFactor();
-    act->target.Take(HeapName(target));
-    act->before.Take(static_cast<Edge*>(p));
-    SListNode* n = doc.FindRowByName(static_cast<const char*>(target));
+    const char* name = request.target.Text();
+    act->target.Take(HeapName(name));
+    Edge* copy = request.with.ReleaseAs<Edge>();
+    act->before.Take(copy);
+    SListNode* n = doc.FindRowByName(name);
     if (!n) return false;
     auto* w = static_cast<Waveform*>(n->item);
-    const auto* copy = static_cast<const Edge*>(p);
     if (copy)
         if (Edge* live = FindEdgeByIndex(w, copy->index)) act->after.Take(CopyEdge(live));
     if (act->b == -1) {
@@ -161,16 +162,18 @@ Outcome UndoEdgeTime(CTimingDoc& doc, EditAction* act) {
 // ---- Edit State, Edit Edge, Edit Bounce: target the row's name, before the edited record,
 // after the live record as it was ----
 
-bool CompleteEditRecord(CTimingDoc& doc, EditAction* act, void* target, void* p) {
-    act->target.Take(HeapName(target));
-    act->before.Take(static_cast<Edge*>(p));  // the edited record
-    SListNode* n = FindWaveformByName(static_cast<const char*>(target), doc.m_waveforms);
-    if (!n || !p) return false;
-    Edge* live = FindEdgeByIndex(static_cast<Waveform*>(n->item), static_cast<Edge*>(p)->index);
+bool CompleteEditRecord(CTimingDoc& doc, EditAction* act, EditRequest& request) {
+    const char* name = request.target.Text();
+    act->target.Take(HeapName(name));
+    Edge* edited = request.with.ReleaseAs<Edge>();
+    act->before.Take(edited);  // the edited record
+    SListNode* n = FindWaveformByName(name, doc.m_waveforms);
+    if (!n || !edited) return false;
+    Edge* live = FindEdgeByIndex(static_cast<Waveform*>(n->item), edited->index);
     if (!live) return false;
     if (act->doCode == kActEditBounce) {
         // A bounce that grows takes its time from the following state, never more than it has.
-        const double growth = static_cast<Edge*>(p)->duration - live->duration;
+        const double growth = edited->duration - live->duration;
         Edge* next = FindEdgeByIndex(static_cast<Waveform*>(n->item), live->index + 2);
         if (growth > 1.0 && next && next->duration - growth < 0.0) return false;
     }
@@ -230,10 +233,10 @@ Outcome UndoEditBounce(CTimingDoc& doc, EditAction* act) {
 
 // ---- Add Bounce: target the row's name, before the bounce record to insert ----
 
-bool CompleteAddBounce(CTimingDoc&, EditAction* act, void* target, void* p) {
-    act->target.Take(HeapName(target));
-    act->before.Take(static_cast<Edge*>(p));
-    return p != nullptr;
+bool CompleteAddBounce(CTimingDoc&, EditAction* act, EditRequest& request) {
+    act->target.Take(HeapName(request.target.Text()));
+    act->before.Take(request.with.ReleaseAs<Edge>());
+    return static_cast<bool>(act->before);
 }
 
 Outcome PerformAddBounce(CTimingDoc& doc, EditAction* act) {
@@ -280,10 +283,10 @@ Outcome UndoAddBounce(CTimingDoc& doc, EditAction* act) {
 // ---- Add Clock Cycles: target the row's name, before the request, a the record after which
 // they go, t1 the split time; kept what perform clipped at the diagram's end ----
 
-bool CompleteAddClockCycles(CTimingDoc&, EditAction* act, void* target, void* p) {
-    act->target.Take(HeapName(target));
-    act->before.Take(static_cast<ClockCyclesRequest*>(p));
-    return p != nullptr;
+bool CompleteAddClockCycles(CTimingDoc&, EditAction* act, EditRequest& request) {
+    act->target.Take(HeapName(request.target.Text()));
+    act->before.Take(request.with.ReleaseAs<ClockCyclesRequest>());
+    return static_cast<bool>(act->before);
 }
 
 // How far the references after the inserted cycles move.

@@ -35,21 +35,25 @@ Outcome LaidOut(CTimingDoc& doc) {
 // Delete: target its copy. ----
 
 template <class T>
-bool CompleteAdd(CTimingDoc&, EditAction* act, void* target, void*) {
-    act->target.Take(static_cast<T*>(target));
-    return target != nullptr;
-}
-
-template <class T>
-bool CompleteEdit(CTimingDoc&, EditAction* act, void* target, void* p) {
-    act->before.Take(static_cast<T*>(target));
-    act->target.Take(Kind<T>().copy(static_cast<T*>(p)));
+bool CompleteAdd(CTimingDoc&, EditAction* act, EditRequest& request) {
+    act->target.Take(request.target.ReleaseAs<T>());
     return static_cast<bool>(act->target);
 }
 
 template <class T>
-bool CompleteDelete(CTimingDoc&, EditAction* act, void* target, void*) {
-    act->target.Take(Kind<T>().copy(static_cast<T*>(target)));
+bool CompleteEdit(CTimingDoc&, EditAction* act, EditRequest& request) {
+    act->before.Take(request.target.ReleaseAs<T>());
+    T* live = request.with.As<T>();
+    if (!live) return false;
+    act->target.Take(Kind<T>().copy(live));
+    return static_cast<bool>(act->target);
+}
+
+template <class T>
+bool CompleteDelete(CTimingDoc&, EditAction* act, EditRequest& request) {
+    T* live = request.target.As<T>();
+    if (!live) return false;
+    act->target.Take(Kind<T>().copy(live));
     return static_cast<bool>(act->target);
 }
 

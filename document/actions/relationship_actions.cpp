@@ -33,9 +33,9 @@ void RestoreChangedEdges(CTimingDoc& doc, Payload& changedSlot) {
 
 // ---- Insert: target the new relationship; before the rows a delay's propagation changed ----
 
-bool CompleteInsert(CTimingDoc&, EditAction* act, void* target, void*) {
-    act->target.Take(static_cast<Relationship*>(target));
-    return target != nullptr;
+bool CompleteInsert(CTimingDoc&, EditAction* act, EditRequest& request) {
+    act->target.Take(request.target.ReleaseAs<Relationship>());
+    return static_cast<bool>(act->target);
 }
 
 Outcome PerformInsert(CTimingDoc& doc, EditAction* act) {
@@ -75,9 +75,11 @@ void RenamedInPlace(CTimingDoc& doc, const Relationship* was, const Relationship
 // ---- Edit: target the live one's copy, before the edited one; after the rows a delay's
 // propagation changed ----
 
-bool CompleteEdit(CTimingDoc&, EditAction* act, void* target, void* p) {
-    act->before.Take(static_cast<Relationship*>(target));
-    act->target.Take(CopyRelationship(static_cast<Relationship*>(p)));
+bool CompleteEdit(CTimingDoc&, EditAction* act, EditRequest& request) {
+    act->before.Take(request.target.ReleaseAs<Relationship>());
+    Relationship* live = request.with.As<Relationship>();
+    if (!live) return false;
+    act->target.Take(CopyRelationship(live));
     return static_cast<bool>(act->target);
 }
 
@@ -115,8 +117,10 @@ Outcome UndoEdit(CTimingDoc& doc, EditAction* act) {
 // ---- Delete: target its copy; a = 1 when the end edge's uncertainty (t1, t2) was cleared; b its
 // place in the list, where undo puts it back (lanes are handed out in list order) ----
 
-bool CompleteDelete(CTimingDoc&, EditAction* act, void* target, void*) {
-    act->target.Take(CopyRelationship(static_cast<Relationship*>(target)));
+bool CompleteDelete(CTimingDoc&, EditAction* act, EditRequest& request) {
+    Relationship* live = request.target.As<Relationship>();
+    if (!live) return false;
+    act->target.Take(CopyRelationship(live));
     return static_cast<bool>(act->target);
 }
 

@@ -84,10 +84,10 @@ RulerGraduation* NamedGraduation(CTimingDoc& doc, const EditAction* act) {
 
 // ---- Del signal, Del Ruler: the row's copy and the name of the row after it ----
 
-bool CompleteDelete(CTimingDoc& doc, EditAction* act, void* target, void*) {
+bool CompleteDelete(CTimingDoc& doc, EditAction* act, EditRequest& request) {
     const bool ruler = act->doCode == kActDelRuler;
-    SListNode* n = ruler ? FindCustomRulerByName(static_cast<const char*>(target), doc.m_waveforms, 0)
-                         : FindWaveformByName(static_cast<const char*>(target), doc.m_waveforms);
+    const char* name = request.target.Text();
+    SListNode* n = ruler ? FindCustomRulerByName(name, doc.m_waveforms, 0) : FindWaveformByName(name, doc.m_waveforms);
     if (!n) return false;
     act->target.Take(CopyHeapText(GetObjectNamePtr(static_cast<const void*>(n->item))));
     if (ruler)
@@ -169,9 +169,9 @@ void RemakeBitRows(CTimingDoc& doc) {
     doc.UpdateAllBusRows();
 }
 
-bool CompleteEditSignal(CTimingDoc& doc, EditAction* act, void* target, void* p) {
-    act->after.Take(static_cast<Waveform*>(target));
-    SListNode* n = FindWaveformByName(static_cast<const char*>(p), doc.m_waveforms);
+bool CompleteEditSignal(CTimingDoc& doc, EditAction* act, EditRequest& request) {
+    act->after.Take(request.target.ReleaseAs<Waveform>());  // the edited row
+    SListNode* n = FindWaveformByName(request.with.Text(), doc.m_waveforms);
     if (!n) return false;
     act->target.Take(CopyHeapText(static_cast<Waveform*>(n->item)->name));
     act->before.Take(doc.CopyWaveform(static_cast<Waveform*>(n->item), 1));
@@ -243,9 +243,11 @@ Outcome UndoEditSignal(CTimingDoc& doc, EditAction* act) {
 
 // ---- Add signal: target the new row, before its name ----
 
-bool CompleteAddSignal(CTimingDoc&, EditAction* act, void* target, void*) {
-    act->target.Take(static_cast<Waveform*>(target));
-    act->before.Take(CopyHeapText(static_cast<Waveform*>(target)->name));
+bool CompleteAddSignal(CTimingDoc&, EditAction* act, EditRequest& request) {
+    auto* added = request.target.ReleaseAs<Waveform>();
+    if (!added) return false;
+    act->target.Take(added);
+    act->before.Take(CopyHeapText(added->name));
     return true;
 }
 
@@ -286,9 +288,9 @@ bool RepeatAddSignal(CTimingDoc& doc, const EditAction& last, EditAction& copy) 
 // ---- Move: target the moved row's name, before the name of the row it follows (none: top);
 // perform and undo both move it after before and keep where it was ----
 
-bool CompleteMove(CTimingDoc&, EditAction* act, void* target, void* p) {
-    act->target.Take(HeapName(target));
-    if (p) act->before.Take(HeapName(p));
+bool CompleteMove(CTimingDoc&, EditAction* act, EditRequest& request) {
+    act->target.Take(HeapName(request.target.Text()));
+    if (const char* after = request.with.Text()) act->before.Take(HeapName(after));
     return true;
 }
 
@@ -326,9 +328,9 @@ std::string MoveSuffix(const CTimingDoc& doc, const EditAction& act) {
 // ---- Search & Replace: target the search text, before the replacement, after the renamed
 // pairs (old and new name per row) ----
 
-bool CompleteSearchReplace(CTimingDoc& doc, EditAction* act, void* target, void* p) {
-    act->target.Take(HeapName(target));
-    act->before.Take(HeapName(p));
+bool CompleteSearchReplace(CTimingDoc& doc, EditAction* act, EditRequest& request) {
+    act->target.Take(HeapName(request.target.Text()));
+    act->before.Take(HeapName(request.with.Text()));
     // One slot per row plus the empty one that ends them: old and new name.
     const std::size_t slots = static_cast<std::size_t>(ListCount(doc.m_waveforms)) + 1;
     act->after.TakeBytes(std::calloc(slots, 2 * kNameSize));
@@ -359,9 +361,10 @@ Outcome UndoSearchReplace(CTimingDoc& doc, EditAction* act) {
 // ---- Convert signal: a = the new kind, b = the former kind; before the row's copy (or, into a
 // custom ruler, the converted row itself), after the new ruler's name, kept the references ----
 
-bool CompleteConvert(CTimingDoc& doc, EditAction* act, void* target, void*) {
-    act->target.Take(HeapName(target));
-    SListNode* n = FindWaveformByName(static_cast<const char*>(target), doc.m_waveforms);
+bool CompleteConvert(CTimingDoc& doc, EditAction* act, EditRequest& request) {
+    const char* name = request.target.Text();
+    act->target.Take(HeapName(name));
+    SListNode* n = FindWaveformByName(name, doc.m_waveforms);
     if (!n) return false;
     act->b = static_cast<Waveform*>(n->item)->kind;
     return true;
@@ -469,9 +472,9 @@ Outcome UndoConvert(CTimingDoc& doc, EditAction* act) {
 
 // ---- Hide/Unhide, Lock/Unlock: target the rows' name pairs, each with the flag it had ----
 
-bool CompleteFlagRows(CTimingDoc&, EditAction* act, void* target, void*) {
-    act->target.TakeList(PayloadKind::kNamePairList, static_cast<ListHeader*>(target));
-    return target != nullptr;
+bool CompleteFlagRows(CTimingDoc&, EditAction* act, EditRequest& request) {
+    act->target.TakeList(PayloadKind::kNamePairList, request.target.ReleaseList(PayloadKind::kNamePairList));
+    return static_cast<bool>(act->target);
 }
 
 Outcome PerformSetFlag(CTimingDoc& doc, EditAction* act) {
@@ -492,10 +495,11 @@ Outcome UndoSetFlag(CTimingDoc& doc, EditAction* act) {
 
 // ---- Add Custom Ruler: target the new ruler, before its name ----
 
-bool CompleteAddCustomRuler(CTimingDoc&, EditAction* act, void* target, void*) {
-    act->target.Take(static_cast<CustomRuler*>(target));
-    if (target) act->before.Take(CopyHeapText(static_cast<CustomRuler*>(target)->name));
-    return target != nullptr;
+bool CompleteAddCustomRuler(CTimingDoc&, EditAction* act, EditRequest& request) {
+    auto* added = request.target.ReleaseAs<CustomRuler>();
+    act->target.Take(added);
+    if (added) act->before.Take(CopyHeapText(added->name));
+    return added != nullptr;
 }
 
 Outcome PerformAddCustomRuler(CTimingDoc& doc, EditAction* act) {
@@ -528,9 +532,9 @@ bool RepeatAddCustomRuler(CTimingDoc& doc, const EditAction& last, EditAction& c
 // ---- Edit Ruler: target the live ruler's copy, before the edited copy, after the graduations
 // the ruler had; a = relabel, b = the former steps ----
 
-bool CompleteEditRuler(CTimingDoc& doc, EditAction* act, void* target, void* p) {
-    act->before.Take(static_cast<CustomRuler*>(target));  // the edited copy
-    auto* live = static_cast<CustomRuler*>(p);
+bool CompleteEditRuler(CTimingDoc& doc, EditAction* act, EditRequest& request) {
+    act->before.Take(request.target.ReleaseAs<CustomRuler>());  // the edited copy
+    auto* live = request.with.As<CustomRuler>();
     act->target.Take(doc.CopyCustomRuler(live));
     act->b = live ? live->steps : 0;
     return static_cast<bool>(act->target);
@@ -594,10 +598,11 @@ Outcome UndoMoveRulerGrad(CTimingDoc& doc, EditAction* act) {
 // ---- Edit Ruler Grad: target the ruler's name, before the graduation's copy, after the
 // edited graduation ----
 
-bool CompleteEditRulerGrad(CTimingDoc& doc, EditAction* act, void* target, void* p) {
-    act->target.Take(HeapName(target));
-    act->after.Take(static_cast<RulerGraduation*>(p));  // the edited graduation
-    SListNode* n = FindCustomRulerByName(static_cast<const char*>(target), doc.m_waveforms, 0);
+bool CompleteEditRulerGrad(CTimingDoc& doc, EditAction* act, EditRequest& request) {
+    const char* name = request.target.Text();
+    act->target.Take(HeapName(name));
+    act->after.Take(request.with.ReleaseAs<RulerGraduation>());  // the edited graduation
+    SListNode* n = FindCustomRulerByName(name, doc.m_waveforms, 0);
     if (!n) return false;
     RulerGraduation* g = FindRulerGraduation(static_cast<CustomRuler*>(n->item), act->a, nullptr);
     if (!g) return false;
@@ -626,9 +631,9 @@ Outcome UndoEditRulerGrad(CTimingDoc& doc, EditAction* act) {
 // ---- Waveform separators: Add (target the new one), Edit (target the edited copy, before the
 // live one's copy), Delete (target its copy, before the name of the row after it) ----
 
-bool CompleteAddSeparator(CTimingDoc&, EditAction* act, void* target, void*) {
-    act->target.Take(static_cast<WaveformSeparator*>(target));
-    return target != nullptr;
+bool CompleteAddSeparator(CTimingDoc&, EditAction* act, EditRequest& request) {
+    act->target.Take(request.target.ReleaseAs<WaveformSeparator>());
+    return static_cast<bool>(act->target);
 }
 
 Outcome PerformAddSeparator(CTimingDoc& doc, EditAction* act) {
@@ -656,9 +661,11 @@ bool RepeatAddSeparator(CTimingDoc& doc, const EditAction& last, EditAction& cop
     return true;
 }
 
-bool CompleteEditSeparator(CTimingDoc& doc, EditAction* act, void* target, void*) {
-    act->target.Take(static_cast<WaveformSeparator*>(target));
-    SListNode* n = FindSeparatorByName(static_cast<WaveformSeparator*>(target)->name, doc.m_waveforms);
+bool CompleteEditSeparator(CTimingDoc& doc, EditAction* act, EditRequest& request) {
+    auto* edited = request.target.ReleaseAs<WaveformSeparator>();
+    if (!edited) return false;
+    act->target.Take(edited);
+    SListNode* n = FindSeparatorByName(edited->name, doc.m_waveforms);
     if (!n) return false;
     act->before.Take(CopyWaveformSeparator(static_cast<WaveformSeparator*>(n->item)));
     return static_cast<bool>(act->before);
@@ -678,8 +685,9 @@ Outcome UndoEditSeparator(CTimingDoc& doc, EditAction* act) {
     return Outcome::kRedraw;
 }
 
-bool CompleteDeleteSeparator(CTimingDoc& doc, EditAction* act, void* target, void*) {
-    auto* live = static_cast<WaveformSeparator*>(target);
+bool CompleteDeleteSeparator(CTimingDoc& doc, EditAction* act, EditRequest& request) {
+    auto* live = request.target.As<WaveformSeparator>();
+    if (!live) return false;
     act->target.Take(CopyWaveformSeparator(live));
     SListNode* n = FindSeparatorByName(live->name, doc.m_waveforms);
     act->before.Take(NextRowName(n));

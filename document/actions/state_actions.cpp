@@ -37,9 +37,10 @@ std::int32_t PulseStateFor(std::int32_t state) {
 
 // ---- Add State: target the row's name, t1 the new state's length ----
 
-bool CompleteAddState(CTimingDoc& doc, EditAction* act, void* target, void*) {
-    act->target.Take(HeapName(target));
-    return FindWaveformByName(static_cast<const char*>(target), doc.m_waveforms) != nullptr;
+bool CompleteAddState(CTimingDoc& doc, EditAction* act, EditRequest& request) {
+    const char* name = request.target.Text();
+    act->target.Take(HeapName(name));
+    return FindWaveformByName(name, doc.m_waveforms) != nullptr;
 }
 
 Outcome PerformAddState(CTimingDoc& doc, EditAction* act) {
@@ -286,17 +287,19 @@ Outcome UndoSmoothSignal(CTimingDoc& doc, EditAction* act) {
     return Outcome::kRedraw;
 }
 
-bool CompleteStateLevel(CTimingDoc& doc, EditAction* act, void* target, void*) {
-    act->target.Take(HeapName(target));
-    SListNode* n = FindWaveformByName(static_cast<const char*>(target), doc.m_waveforms);
+bool CompleteStateLevel(CTimingDoc& doc, EditAction* act, EditRequest& request) {
+    const char* name = request.target.Text();
+    act->target.Take(HeapName(name));
+    SListNode* n = FindWaveformByName(name, doc.m_waveforms);
     if (!n) return false;
     if (Edge* e = FindEdgeByIndex(static_cast<Waveform*>(n->item), act->a)) act->c = e->state;
     return true;
 }
 
-bool CompleteDelState(CTimingDoc& doc, EditAction* act, void* target, void*) {
-    act->target.Take(HeapName(target));
-    SListNode* n = FindWaveformByName(static_cast<const char*>(target), doc.m_waveforms);
+bool CompleteDelState(CTimingDoc& doc, EditAction* act, EditRequest& request) {
+    const char* name = request.target.Text();
+    act->target.Take(HeapName(name));
+    SListNode* n = FindWaveformByName(name, doc.m_waveforms);
     if (!n) return false;
     auto* w = static_cast<Waveform*>(n->item);
     // A state of a bit row is deleted on its bus: the record names the bus and keeps the bus's
@@ -309,9 +312,10 @@ bool CompleteDelState(CTimingDoc& doc, EditAction* act, void* target, void*) {
     return true;
 }
 
-bool CompleteAddPulse(CTimingDoc& doc, EditAction* act, void* target, void*) {
-    act->target.Take(HeapName(target));
-    SListNode* n = FindWaveformByName(static_cast<const char*>(target), doc.m_waveforms);
+bool CompleteAddPulse(CTimingDoc& doc, EditAction* act, EditRequest& request) {
+    const char* name = request.target.Text();
+    act->target.Take(HeapName(name));
+    SListNode* n = FindWaveformByName(name, doc.m_waveforms);
     if (!n) return false;
     Edge* e = FindEdgeByIndex(static_cast<Waveform*>(n->item), act->a);
     if (!e) return false;
@@ -322,7 +326,7 @@ bool CompleteAddPulse(CTimingDoc& doc, EditAction* act, void* target, void*) {
 // ---- Smooth All: target copies of every unlocked row. Smooth Signal: target the selected
 // rows' name pairs, before copies of them (and of a bus's bit rows) ----
 
-bool CompleteSmoothAll(CTimingDoc& doc, EditAction* act, void*, void*) {
+bool CompleteSmoothAll(CTimingDoc& doc, EditAction* act, EditRequest&) {
     ListHeader* copies = ListCreate();
     if (!copies) return false;
     act->target.TakeList(PayloadKind::kRowList, copies);
@@ -334,12 +338,13 @@ bool CompleteSmoothAll(CTimingDoc& doc, EditAction* act, void*, void*) {
     return true;
 }
 
-bool CompleteSmoothSignal(CTimingDoc& doc, EditAction* act, void* target, void*) {
-    act->target.TakeList(PayloadKind::kNamePairList, static_cast<ListHeader*>(target));
+bool CompleteSmoothSignal(CTimingDoc& doc, EditAction* act, EditRequest& request) {
+    ListHeader* pairs = request.target.ReleaseList(PayloadKind::kNamePairList);
+    act->target.TakeList(PayloadKind::kNamePairList, pairs);
     ListHeader* copies = ListCreate();
     if (!copies) return false;
     act->before.TakeList(PayloadKind::kRowList, copies);
-    for (NamePair* pair : SItems<NamePair>(static_cast<ListHeader*>(target))) {
+    for (NamePair* pair : SItems<NamePair>(pairs)) {
         SListNode* n = FindWaveformByName(pair->name, doc.m_waveforms);
         if (!n) continue;
         auto* w = static_cast<Waveform*>(n->item);

@@ -2,6 +2,7 @@
 // dialog's event, or creates a new one (the view's insert commands use it too).
 #include "document/action_history.h"
 #include "document/app_services.h"
+#include "document/commit.h"
 #include "document/drivers/driver_parts.h"
 #include "document/drivers/object_drivers.h"
 #include "document/drivers/run_property_dialog.h"
@@ -75,7 +76,7 @@ bool CommitEvent(CTimingDoc& doc, Fields& dlg, T*& live, const EventKind<T, Fiel
         T* copy = kind.copy(live);
         if (!copy) throw -3;
         kind.apply(doc, copy, dlg);
-        doc.RecordAction(kind.editCode, kind.editCode + 1, copy, live, 0, 0, 0.0, 0.0);
+        Commit(doc).Stage(EditRequest(kind.editCode).Target(copy).WithLive(live)).Push();
         return true;
     }
     T* e = kind.make();

@@ -5,6 +5,7 @@
 
 #include "document/action_history.h"
 #include "document/app_services.h"
+#include "document/commit.h"
 #include "document/diagram_parameters.h"
 #include "document/drivers/run_property_dialog.h"
 #include "document/drivers/driver_parts.h"
@@ -167,7 +168,7 @@ bool ApplyDelayChanges(CTimingDoc& doc, DelayPropFields& dlg) {
         throw;
     }
     dlg.m_value = copy->valueExpr ? copy->valueExpr : "";
-    doc.RecordAction(kActEditRelationship, kActEditRelationship + 1, copy, live, 0, 0, 0.0, 0.0);
+    Commit(doc).Stage(EditRequest(kActEditRelationship).Target(copy).WithLive(live)).Push();
     return true;
 }
 
@@ -259,7 +260,7 @@ bool ApplyAnnotationChanges(CTimingDoc& doc, const AnnotationPropFields& dlg) {
         FreeAnnotation(copy);
         throw;
     }
-    doc.RecordAction(kActEditAnnotation, kActEditAnnotation + 1, copy, nullptr, live->id, 0, 0.0, 0.0);
+    Commit(doc).Stage(EditRequest(kActEditAnnotation).Target(copy).Numbers(live->id)).Push();
     return true;
 }
 

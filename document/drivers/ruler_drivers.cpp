@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "document/action_history.h"
+#include "document/commit.h"
 #include "document/drivers/run_property_dialog.h"
 #include "document/drivers/driver_parts.h"
 #include "document/drivers/object_drivers.h"
@@ -140,7 +141,9 @@ bool ApplyGraduationMarkerPropDlg(CTimingDoc& doc, const GraduationPropFields& d
     copy->location = dlg.m_labelPosition;
     copy->labelType = dlg.m_labelTypes.LabelTypeAt(dlg.m_labelIndex);
     SetGraduationText(copy, dlg.m_labelText.c_str());
-    doc.RecordAction(kActEditRulerGrad, kActEditRulerGrad + 1, dlg.m_ruler->name, copy, dlg.m_gradIndex, 0, 0.0, 0.0);
+    Commit(doc)
+        .Stage(EditRequest(kActEditRulerGrad).TargetName(dlg.m_ruler->name).With(copy).Numbers(dlg.m_gradIndex))
+        .Push();
     return true;
 }
 
@@ -175,7 +178,7 @@ bool ApplySeparatorChanges(CTimingDoc& doc, const SeparatorPropFields& dlg) {
     WaveformSeparator* copy = CopyWaveformSeparator(dlg.m_separator);
     if (!copy) throw -3;
     ApplySeparatorPropDlg(doc, copy, dlg);
-    doc.RecordAction(kActEditSeparator, kActEditSeparator + 1, copy, nullptr, 0, 0, 0.0, 0.0);
+    Commit(doc).Stage(EditRequest(kActEditSeparator).Target(copy)).Push();
     return true;
 }
 

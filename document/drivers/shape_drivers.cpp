@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "document/action_history.h"
+#include "document/commit.h"
 #include "document/drivers/driver_parts.h"
 #include "document/drivers/run_property_dialog.h"
 #include "document/edge_timing.h"
@@ -67,7 +68,7 @@ void EditContactBounceProperties(CTimingDoc& doc, Waveform* w, std::int32_t edge
             Edge* copy = CopyEdge(live);
             if (!copy) throw -3;
             ApplyContactBouncePropDlg(d, copy, f);
-            d.RecordAction(kActEditBounce, kActEditBounce + 1, w->name, copy, 0, 0, 0.0, 0.0);
+            Commit(d).Stage(EditRequest(kActEditBounce).TargetName(w->name).With(copy)).Push();
             return true;
         },
         false);

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "document/action_history.h"
+#include "document/commit.h"
 #include "document/delay_propagation.h"
 #include "document/dialog_runner.h"
 #include "document/edge_timing.h"
@@ -352,9 +353,9 @@ bool ApplyToEdge(CTimingDoc& doc, const EdgePropFields& dlg) {
     const int time = LeadingInt(dlg.m_timeText.c_str());
     const double sum = LeadingDouble(dlg.m_earliestText.c_str()) + LeadingDouble(dlg.m_latestText.c_str());
     if (time == dlg.m_initialTime && std::fabs(sum - dlg.m_initialUncertaintySum) <= 0.0001)
-        doc.RecordAction(kActEditEdge, kActEditEdge + 1, w->name, copy, 0, 0, 0.0, 0.0);
+        Commit(doc).Stage(EditRequest(kActEditEdge).TargetName(w->name).With(copy)).Push();
     else
-        doc.RecordAction(kActEditEdgeTime, kActEditEdgeTime + 1, w->name, copy, time, -1, 0.0, 0.0);
+        Commit(doc).Stage(EditRequest(kActEditEdgeTime).TargetName(w->name).With(copy).Numbers(time, -1)).Push();
     return true;
 }
 
@@ -369,7 +370,7 @@ bool ApplyToState(CTimingDoc& doc, const StatePropFields& dlg) {
     copy->labelType = dlg.m_labelTypes.LabelTypeAt(dlg.m_labelIndex);
     copy->dashed = dlg.m_dashed;
     SetEdgeExpressionText(copy, dlg.m_labelText.c_str());
-    doc.RecordAction(kActEditState, kActEditState + 1, w->name, copy, 0, 0, 0.0, 0.0);
+    Commit(doc).Stage(EditRequest(kActEditState).TargetName(w->name).With(copy)).Push();
     return true;
 }
 

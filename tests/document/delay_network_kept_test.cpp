@@ -8,6 +8,7 @@
 #include <string>
 
 #include "document/action_history.h"
+#include "document/commit.h"
 #include "document/delay_propagation.h"
 #include "document/object_copies.h"
 #include "tests/document/timing_fixture.h"
@@ -30,7 +31,7 @@ protected:
     void Edit(Relationship* live, const std::function<void(Relationship*)>& change) {
         Relationship* edited = CopyRelationship(live);
         change(edited);
-        doc.RecordAction(kActEditRelationship, kActEditRelationship + 1, edited, live, 0, 0, 0.0, 0.0);
+        Commit(doc).Stage(EditRequest(kActEditRelationship).Target(edited).WithLive(live)).Push();
     }
     // The delay's end lies its value after its start.
     static bool Holds(const Relationship* r, const Waveform* from, const Waveform* to) {

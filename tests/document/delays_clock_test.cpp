@@ -1,6 +1,7 @@
 // Delays at a clock's edges when the clock changes, and the checks of constraints, setups and
 // holds against their measured distance.
 #include "document/action_history.h"
+#include "document/commit.h"
 #include "document/delay_propagation.h"
 #include "document/expression_evaluator.h"
 #include "document/model/lookups.h"
@@ -98,7 +99,7 @@ TEST_F(ClockDelays, TheTableKeepsListOrderAfterADelayMovedOntoTheClock) {
     Relationship* edited = CopyRelationship(first);
     CopyName(edited->startRow, "C");
     SetHeapText(&edited->valueExpr, "5");
-    doc.RecordAction(kActEditRelationship, kActEditRelationship + 1, edited, first, 0, 0, 0.0, 0.0);
+    Commit(doc).Stage(EditRequest(kActEditRelationship).Target(edited).WithLive(first)).Push();
     ASSERT_EQ(std::string(first->startRow), "C");
     ClockDelayTable table = doc.Delays().CollectClockDelayEdges(clock);
     ASSERT_EQ(table.size(), 2u);

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "document/action_history.h"
+#include "document/commit.h"
 #include "document/parameter_list.h"
 #include "tests/document/edit_fixture.h"
 
@@ -51,13 +52,13 @@ const ActionCase kCases[] = {
      [](EditTest& t) {
          Edge* edited = CopyEdge(EdgeOf(t.a, 2));
          edited->state = kStateValid;
-         t.d.RecordAction(kActEditState, kActEditState + 1, t.a->name, edited, 0, 0, 0.0, 0.0);
+         Commit(t.d).Stage(EditRequest(kActEditState).TargetName(t.a->name).With(edited)).Push();
      }},
     {"Edit Edge",
      [](EditTest& t) {
          Edge* edited = CopyEdge(EdgeOf(t.a, 2));
          edited->minUncertainty = 1 * kNs;
-         t.d.RecordAction(kActEditEdge, kActEditEdge + 1, t.a->name, edited, 0, 0, 0.0, 0.0);
+         Commit(t.d).Stage(EditRequest(kActEditEdge).TargetName(t.a->name).With(edited)).Push();
      }},
     {"Add Pulse", [](EditTest& t) { t.d.AddPulse(t.a, 4, 10 * kNs); }},
     {"Smooth All", [](EditTest& t) { t.d.SmoothWaveforms(nullptr); }},
@@ -74,7 +75,7 @@ const ActionCase kCases[] = {
      [](EditTest& t) {
          Relationship* edited = CopyRelationship(t.measure);
          SetHeapText(&edited->comment, "changed");
-         t.d.RecordAction(kActEditRelationship, kActEditRelationship + 1, edited, t.measure, 0, 0, 0.0, 0.0);
+         Commit(t.d).Stage(EditRequest(kActEditRelationship).Target(edited).WithLive(t.measure)).Push();
      }},
     {"Delete Measure", [](EditTest& t) { t.d.DeleteRelationship(t.measure); }},
     {"Add Annotation",
@@ -106,20 +107,20 @@ const ActionCase kCases[] = {
          RulerGraduation* edited = CopyRulerGraduation(FindRulerGraduation(t.ruler, 1, nullptr));
          SetHeapText(&edited->text, "g");
          edited->shown = 0;
-         t.d.RecordAction(kActEditRulerGrad, kActEditRulerGrad + 1, t.ruler->name, edited, 1, 0, 0.0, 0.0);
+         Commit(t.d).Stage(EditRequest(kActEditRulerGrad).TargetName(t.ruler->name).With(edited).Numbers(1)).Push();
      }},
     {"Edit Edge",
      [](EditTest& t) {
          // The edge dialog moves the transition that opens record 2 from 10 to 15 units.
          Edge* edited = CopyEdge(EdgeOf(t.a, 2));
-         t.d.RecordAction(kActEditEdgeTime, kActEditEdgeTime + 1, t.a->name, edited, 15, -1, 0.0, 0.0);
+         Commit(t.d).Stage(EditRequest(kActEditEdgeTime).TargetName(t.a->name).With(edited).Numbers(15, -1)).Push();
      }},
     {"Convert signal 'a'", [](EditTest& t) { t.d.ConvertWaveform(t.a, kKindBus); }},
     {"Edit Waveform Separator",
      [](EditTest& t) {
          WaveformSeparator* edited = CopyWaveformSeparator(t.separator);
          edited->style = 2;
-         t.d.RecordAction(kActEditSeparator, kActEditSeparator + 1, edited, nullptr, 0, 0, 0.0, 0.0);
+         Commit(t.d).Stage(EditRequest(kActEditSeparator).Target(edited)).Push();
      }},
     {"Delete Waveform Separator", [](EditTest& t) { t.d.DeleteWaveformSeparator(t.separator); }},
     {"Add Waveform Separator",
@@ -138,7 +139,7 @@ const ActionCase kCases[] = {
      [](EditTest& t) {
          SampleEvent* edited = CopySampleEvent(t.sample);
          edited->boxMax = 3 * kNs;
-         t.d.RecordAction(kActEditSampleEvent, kActEditSampleEvent + 1, edited, t.sample, 0, 0, 0.0, 0.0);
+         Commit(t.d).Stage(EditRequest(kActEditSampleEvent).Target(edited).WithLive(t.sample)).Push();
      }},
     {"Delete Sample Event", [](EditTest& t) { t.d.DeleteSampleEvent(t.sample); }},
     {"Add Flag",
@@ -151,7 +152,7 @@ const ActionCase kCases[] = {
      [](EditTest& t) {
          FlagEvent* edited = CopyFlagEvent(t.flag);
          CopyName(edited->displayName, "shown");
-         t.d.RecordAction(kActEditFlag, kActEditFlag + 1, edited, t.flag, 0, 0, 0.0, 0.0);
+         Commit(t.d).Stage(EditRequest(kActEditFlag).Target(edited).WithLive(t.flag)).Push();
      }},
     {"Delete Flag", [](EditTest& t) { t.d.DeleteFlagEvent(t.flag); }},
     {"Move Measure 'Measure1'", [](EditTest& t) { t.d.MoveRelationship(t.measure, 5000); }},
@@ -167,7 +168,7 @@ const ActionCase kCases[] = {
      [](EditTest& t) {
          Edge* edited = CopyEdge(EdgeOf(t.c, 2));
          edited->duration = 5 * kNs;
-         t.d.RecordAction(kActEditBounce, kActEditBounce + 1, t.c->name, edited, 0, 0, 0.0, 0.0);
+         Commit(t.d).Stage(EditRequest(kActEditBounce).TargetName(t.c->name).With(edited)).Push();
      }},
     {"Add Clock Cycles",
      [](EditTest& t) {
@@ -216,8 +217,11 @@ const ActionCase kCases[] = {
          p->name = CopyHeapText("tpd");
          p->expression = CopyHeapText("5");
          DListAppend(params, p);
-         t.d.RecordAction(kActModifParameters, kActModifParameters + 1, params, CopyParameterList(t.d.m_parameters),
-                            0, 0, 0.0, 0.0);
+         Commit(t.d)
+             .Stage(EditRequest(kActModifParameters)
+                        .TargetList(PayloadKind::kParameterList, params)
+                        .WithList(PayloadKind::kParameterList, CopyParameterList(t.d.m_parameters)))
+             .Push();
      }},
     {"Move Text Flag", [](EditTest& t) { t.d.MoveFlagText(t.flag, 20 * kNs, 3000); }},
     {"Move Sample Event Text", [](EditTest& t) { t.d.MoveSampleEventText(t.sample, 20 * kNs, 3000); }},

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "document/action_history.h"
+#include "document/commit.h"
 #include "platform/message_service.h"
 #include "tests/document/edit_fixture.h"
 
@@ -263,7 +264,7 @@ TEST_F(EditTest, EdgeMovedByTheDragItselfIsRecordedAsPerformed) {
 
     // Only kinds whose undo needs nothing from perform may be recorded as performed.
     const auto snapshot = Snapshot();
-    doc.RecordPerformedAction(kActMoveDrawing, drawing->name, nullptr, 0, 0, 5 * kNs, 0.0);
+    Commit(doc).Stage(EditRequest(kActMoveDrawing).TargetName(drawing->name).Times(5 * kNs)).PushPerformed();
     EXPECT_STREQ(doc.GetRedoDescription(), "Edit Edge") << "nothing was recorded";
     EXPECT_EQ(Snapshot(), snapshot);
 }
@@ -441,13 +442,19 @@ TEST_F(EditTest, EdgeTimesThatWouldLeaveANegativeStateAreRefused) {
     for (const Case& k : cases) {
         Edge* edited = CopyEdge(FindEdgeByIndex(k.row, k.record));
         if (k.code == kActEditBounce) edited->duration = k.newValue * kNs;
-        doc.RecordAction(k.code, k.code + 1, k.row->name, edited,
-                         k.code == kActEditEdgeTime ? static_cast<std::int32_t>(k.newValue) : 0,
-                         k.code == kActEditEdgeTime ? -1 : 0, 0.0, 0.0);
+        Commit(doc)
+            .Stage(EditRequest(k.code)
+                       .TargetName(k.row->name)
+                       .With(edited)
+                       .Numbers(k.code == kActEditEdgeTime ? static_cast<std::int32_t>(k.newValue) : 0,
+                                k.code == kActEditEdgeTime ? -1 : 0))
+            .Push();
         EXPECT_EQ(doc.GetUndoDescription(), nullptr) << k.code << " " << k.newValue;
     }
     EXPECT_EQ(Snapshot(), before);
     // Within the neighbours the move is made.
-    doc.RecordAction(kActEditEdgeTime, kActEditEdgeTime + 1, a->name, CopyEdge(FindEdgeByIndex(a, 2)), 29, -1, 0, 0);
+    Commit(doc)
+        .Stage(EditRequest(kActEditEdgeTime).TargetName(a->name).With(CopyEdge(FindEdgeByIndex(a, 2))).Numbers(29, -1))
+        .Push();
     EXPECT_EQ(Durations(a), (std::vector<double>{29, 1, 30}));
 }

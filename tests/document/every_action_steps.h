@@ -14,7 +14,9 @@
 #include <vector>
 
 #include "document/action_history.h"
+#include "document/actions/action_kind.h"
 #include "document/clipboard_transfer.h"
+#include "document/commit.h"
 #include "document/parameter_edit.h"
 #include "document/parameter_list.h"
 #include "document/scripted_app_services.h"
@@ -48,7 +50,7 @@ inline const std::vector<ActionStep>& EveryActionSteps() {
         Relationship* live = Rel(s.doc, name);
         Relationship* edited = CopyRelationship(live);
         change(edited);
-        s.doc.RecordAction(kActEditRelationship, kActEditRelationship + 1, edited, live, 0, 0, 0.0, 0.0);
+        Commit(s.doc).Stage(EditRequest(kActEditRelationship).Target(edited).WithLive(live)).Push();
     };
     static const std::vector<ActionStep> steps = {
         {"edge dragged live",
@@ -68,18 +70,26 @@ inline const std::vector<ActionStep>& EveryActionSteps() {
              }
              s.doc.EditEdgeDragged(w, 2, oldTime, oldTime + 12, before);
          }},
-        {"delay value", [=](S& s) { editRelationship(s, "D1", [](Relationship* r) { SetHeapText(&r->valueExpr, "27"); }); }},
+        {"delay value",
+         [=](S& s) { editRelationship(s, "D1", [](Relationship* r) { SetHeapText(&r->valueExpr, "27"); }); }},
         // Edges and states.
         {"add state", [](S& s) { s.doc.AddState(Row(s.doc, "a"), 5 * kNs); }},
         {"state level", [](S& s) { s.doc.SetStateLevel(Row(s.doc, "a"), 2, -1); }},
         {"edge time",
-         [=](S& s) { s.doc.RecordAction(kActEditEdgeTime, kActEditEdgeTime + 1, Row(s.doc, "a")->name, edgeCopy(s, "a", 2), 15, -1, 0.0, 0.0); }},
+         [=](S& s) {
+             Commit(s.doc)
+                 .Stage(EditRequest(kActEditEdgeTime)
+                            .TargetName(Row(s.doc, "a")->name)
+                            .With(edgeCopy(s, "a", 2))
+                            .Numbers(15, -1))
+                 .Push();
+         }},
         {"edge uncertainty",
          [=](S& s) {
              Edge* edited = edgeCopy(s, "a", 4);
              edited->minUncertainty = 2 * kNs;
              edited->maxUncertainty = 3 * kNs;
-             s.doc.RecordAction(kActEditEdge, kActEditEdge + 1, Row(s.doc, "a")->name, edited, 0, 0, 0.0, 0.0);
+             Commit(s.doc).Stage(EditRequest(kActEditEdge).TargetName(Row(s.doc, "a")->name).With(edited)).Push();
          }},
         {"edge moved by the edit operation of a drag", [](S& s) { s.doc.EditEdge(Row(s.doc, "b"), 0, 10, 14); }},
         {"pulse", [](S& s) { s.doc.AddPulse(Row(s.doc, "b"), 2, 10 * kNs); }},
@@ -88,7 +98,7 @@ inline const std::vector<ActionStep>& EveryActionSteps() {
              Edge* edited = edgeCopy(s, "b", 2);
              edited->minUncertainty = 1 * kNs;
              edited->maxUncertainty = 6 * kNs;
-             s.doc.RecordAction(kActEditState, kActEditState + 1, Row(s.doc, "b")->name, edited, 0, 0, 0.0, 0.0);
+             Commit(s.doc).Stage(EditRequest(kActEditState).TargetName(Row(s.doc, "b")->name).With(edited)).Push();
          }},
         {"bounce",
          [](S& s) {
@@ -101,7 +111,7 @@ inline const std::vector<ActionStep>& EveryActionSteps() {
          [=](S& s) {
              Edge* edited = edgeCopy(s, "c", 2);
              edited->duration = 5 * kNs;
-             s.doc.RecordAction(kActEditBounce, kActEditBounce + 1, Row(s.doc, "c")->name, edited, 0, 0, 0.0, 0.0);
+             Commit(s.doc).Stage(EditRequest(kActEditBounce).TargetName(Row(s.doc, "c")->name).With(edited)).Push();
          }},
         {"clock cycles",
          [](S& s) {
@@ -140,8 +150,11 @@ inline const std::vector<ActionStep>& EveryActionSteps() {
              ListHeader* params = CopyParameterList(s.doc.m_parameters);
              auto* p = static_cast<Parameter*>(DFirst(params)->item);
              SetHeapText(&p->expression, "9");
-             s.doc.RecordAction(kActModifParameters, kActModifParameters + 1, params,
-                                CopyParameterList(s.doc.m_parameters), 0, 0, 0.0, 0.0);
+             Commit(s.doc)
+                 .Stage(EditRequest(kActModifParameters)
+                            .TargetList(PayloadKind::kParameterList, params)
+                            .WithList(PayloadKind::kParameterList, CopyParameterList(s.doc.m_parameters)))
+                 .Push();
          }},
         {"parameter edited in place",
          [](S& s) {
@@ -150,7 +163,8 @@ inline const std::vector<ActionStep>& EveryActionSteps() {
              edit.Commit();
          }},
         {"delete state", [](S& s) { s.doc.DeleteState(Row(s.doc, "a"), 2); }},
-        {"smooth a row", [](S& s) {
+        {"smooth a row",
+         [](S& s) {
              ListHeader* rows = ListOf({Row(s.doc, "c")});
              s.doc.SmoothWaveforms(rows);
              ListDestroy(rows, nullptr);
@@ -170,7 +184,7 @@ inline const std::vector<ActionStep>& EveryActionSteps() {
              SampleEvent* edited = CopySampleEvent(live);
              edited->fixedLane = kAutomaticLane;
              edited->time = 30 * kNs;
-             s.doc.RecordAction(kActEditSampleEvent, kActEditSampleEvent + 1, edited, live, 0, 0, 0.0, 0.0);
+             Commit(s.doc).Stage(EditRequest(kActEditSampleEvent).Target(edited).WithLive(live)).Push();
          }},
         {"sample text", [](S& s) { s.doc.MoveSampleEventText(Sample(s.doc, "SampleEvent1"), 20 * kNs, 3000); }},
         {"delete sample event", [](S& s) { s.doc.DeleteSampleEvent(Sample(s.doc, "SampleEvent1")); }},
@@ -186,7 +200,7 @@ inline const std::vector<ActionStep>& EveryActionSteps() {
              FlagEvent* live = Flag(s.doc, "Flag1");
              FlagEvent* edited = CopyFlagEvent(live);
              CopyName(edited->displayName, "shown");
-             s.doc.RecordAction(kActEditFlag, kActEditFlag + 1, edited, live, 0, 0, 0.0, 0.0);
+             Commit(s.doc).Stage(EditRequest(kActEditFlag).Target(edited).WithLive(live)).Push();
          }},
         {"move flag", [](S& s) { s.doc.MoveFlagEvent(Flag(s.doc, "Flag1"), 5000); }},
         {"flag text", [](S& s) { s.doc.MoveFlagText(Flag(s.doc, "Flag1"), 20 * kNs, 3000); }},
@@ -234,7 +248,7 @@ inline const std::vector<ActionStep>& EveryActionSteps() {
              CustomRuler* ruler = ItemOf<CustomRuler>(FindCustomRulerByName("@&-Ruler1", s.doc.m_waveforms, 0), "@&-Ruler1");
              RulerGraduation* edited = CopyRulerGraduation(FindRulerGraduation(ruler, 1, nullptr));
              SetHeapText(&edited->text, "g");
-             s.doc.RecordAction(kActEditRulerGrad, kActEditRulerGrad + 1, ruler->name, edited, 1, 0, 0.0, 0.0);
+             Commit(s.doc).Stage(EditRequest(kActEditRulerGrad).TargetName(ruler->name).With(edited).Numbers(1)).Push();
          }},
         {"edit ruler",
          [](S& s) {
@@ -257,13 +271,17 @@ inline const std::vector<ActionStep>& EveryActionSteps() {
              WaveformSeparator* edited =
                  CopyWaveformSeparator(ItemOf<WaveformSeparator>(FindSeparatorByName("@&-Spacer1", s.doc.m_waveforms), "@&-Spacer1"));
              edited->height = 1200;
-             s.doc.RecordAction(kActEditSeparator, kActEditSeparator + 1, edited, nullptr, 0, 0, 0.0, 0.0);
+             Commit(s.doc).Stage(EditRequest(kActEditSeparator).Target(edited)).Push();
          }},
         {"delete spacer",
-         [](S& s) { s.doc.DeleteWaveformSeparator(ItemOf<WaveformSeparator>(FindSeparatorByName("@&-Spacer2", s.doc.m_waveforms), "@&-Spacer2")); }},
+         [](S& s) {
+             s.doc.DeleteWaveformSeparator(
+                 ItemOf<WaveformSeparator>(FindSeparatorByName("@&-Spacer2", s.doc.m_waveforms), "@&-Spacer2"));
+         }},
         {"insert break", [](S& s) { s.doc.InsertTimeBreak(30 * kNs, 1); }},
         {"edit break", [](S& s) { s.doc.ModifyTimeBreak(600 * kNs, 500 * kNs, 2); }},
-        {"delete break", [](S& s) { s.doc.DeleteTimeBreak(ItemOf<TimeBreak>(SFirst(s.doc.m_timeBreaks), "first break")); }},
+        {"delete break",
+         [](S& s) { s.doc.DeleteTimeBreak(ItemOf<TimeBreak>(SFirst(s.doc.m_timeBreaks), "first break")); }},
         {"end of diagram", [](S& s) { s.doc.SetDiagramEnd(700); }},
         // Edits outside the history.
         {"unit to ps",
@@ -276,7 +294,14 @@ inline const std::vector<ActionStep>& EveryActionSteps() {
              s.doc.UpdateAllViews(nullptr);
          }},
         {"edge time in ps",
-         [=](S& s) { s.doc.RecordAction(kActEditEdgeTime, kActEditEdgeTime + 1, Row(s.doc, "b")->name, edgeCopy(s, "b", 2), 13500, -1, 0.0, 0.0); }},
+         [=](S& s) {
+             Commit(s.doc)
+                 .Stage(EditRequest(kActEditEdgeTime)
+                            .TargetName(Row(s.doc, "b")->name)
+                            .With(edgeCopy(s, "b", 2))
+                            .Numbers(13500, -1))
+                 .Push();
+         }},
         {"unit back to ns",
          [](S& s) {
              s.doc.m_diagramSettings.displayUnit = kUnitNs;
@@ -289,7 +314,14 @@ inline const std::vector<ActionStep>& EveryActionSteps() {
         {"zoom in", [](S& s) { s.doc.OnViewGrow(); }, [](S& s) { s.doc.OnViewShrink(); }},
         {"show hidden", [](S& s) { s.doc.OnViewShowHidden(); }, [](S& s) { s.doc.OnViewShowHidden(); }},
         {"edit hidden row",
-         [](S& s) { s.doc.RecordAction(kActEditEdgeTime, kActEditEdgeTime + 1, Row(s.doc, "h")->name, CopyEdge(FindEdgeByIndex(Row(s.doc, "h"), 2)), 40, -1, 0.0, 0.0); }},
+         [](S& s) {
+             Commit(s.doc)
+                 .Stage(EditRequest(kActEditEdgeTime)
+                            .TargetName(Row(s.doc, "h")->name)
+                            .With(CopyEdge(FindEdgeByIndex(Row(s.doc, "h"), 2)))
+                            .Numbers(40, -1))
+                 .Push();
+         }},
         {"hide again", [](S& s) { s.doc.OnViewShowHidden(); }, [](S& s) { s.doc.OnViewShowHidden(); }},
         {"zoom out", [](S& s) { s.doc.OnViewShrink(); }, [](S& s) { s.doc.OnViewGrow(); }},
         // Rows.
@@ -388,11 +420,8 @@ inline void RunEveryStep(StepContext& context,
         ASSERT_NO_THROW(step.revert ? step.edit(context) : doc.OnEditRedo()) << "redo of " << step.name;
         check(std::string("redo of ") + step.name, &step);
     }
-    for (std::int32_t code = 1; code <= kActEditDrawing; code += 2) {
-        if (IsKnownActionCode(code)) {
-            EXPECT_TRUE(performed.count(code)) << "no step performs action " << code;
-        }
-    }
+    for (const ActionKind* kind : ActionKindTable::Standard().Kinds())
+        EXPECT_TRUE(performed.count(kind->code)) << "no step performs action " << kind->code;
 }
 
 }  // namespace lane_steps

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "document/action_history.h"
+#include "document/commit.h"
 #include "document/doc_commands.h"
 #include "document/model/lookups.h"
 #include "document/model/unique_names.h"
@@ -137,8 +138,10 @@ TEST_F(HistoryTest, UnknownCodesAreTracedAndRefused) {
     doc.OnEditUndo();
     doc.TakeSavePoint();
     ScopedTraceCapture trace;
-    for (int code : {7, 29, 97, 131, -1}) doc.RecordAction(code, code + 1, nullptr, nullptr, 0, 0, 0.0, 0.0);
-    doc.RecordAction(kActInsertBreak, kActInsertBreak + 3, nullptr, nullptr, 0, 0, 0.0, 0.0);
+    for (int code : {7, 29, 97, 131, -1}) Commit(doc).Stage(EditRequest(code)).Push();
+    EditRequest wrongUndo(kActInsertBreak);
+    wrongUndo.undoCode = kActInsertBreak + 3;
+    Commit(doc).Stage(std::move(wrongUndo)).Push();
     EXPECT_EQ(trace.Lines(), std::vector<std::string>(6, kActionDoesNotExist));
     // Nothing was pushed: the redo branch survives and the diagram is not modified.
     EXPECT_EQ(Redo(), "Insert Break");

@@ -13,9 +13,10 @@
 #include <vector>
 
 #include "document/action_history.h"
+#include "document/commit.h"
 #include "document/delay_propagation.h"
-#include "document/relationship_lanes.h"
 #include "document/model/row_heights.h"
+#include "document/relationship_lanes.h"
 #include "document/relationship_layout.h"
 #include "tests/document/edit_fixture.h"
 #include "tests/document/every_action_steps.h"
@@ -117,8 +118,12 @@ TEST_F(KeptLayout, AClockMadeAgainByALocalEditsLayoutMovesItsArrows) {
     Waveform* a = lane_steps::Row(doc, "a");
     std::int32_t units = 15;
     auto moveEdge = [&] {
-        doc.RecordAction(kActEditEdgeTime, kActEditEdgeTime + 1, a->name, CopyEdge(FindEdgeByIndex(a, 2)), units++, -1,
-                         0.0, 0.0);
+        Commit(doc)
+            .Stage(EditRequest(kActEditEdgeTime)
+                       .TargetName(a->name)
+                       .With(CopyEdge(FindEdgeByIndex(a, 2)))
+                       .Numbers(units++, -1))
+            .Push();
     };
     for (int factor : {4, 8}) {
         moveEdge();  // a local edit whose layout is kept for the next

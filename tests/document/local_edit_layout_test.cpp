@@ -12,6 +12,7 @@
 
 #include "document/action_history.h"
 #include "document/change_set.h"
+#include "document/commit.h"
 #include "document/design_files.h"
 #include "document/edge_timing.h"
 #include "document/relationship_lanes.h"
@@ -109,30 +110,41 @@ void EditRelationship(EditTest& t, const char* name, const std::function<void(Re
     Relationship* live = Rel(t, name);
     Relationship* edited = CopyRelationship(live);
     change(edited);
-    t.d.RecordAction(kActEditRelationship, kActEditRelationship + 1, edited, live, 0, 0, 0.0, 0.0);
+    Commit(t.d).Stage(EditRequest(kActEditRelationship).Target(edited).WithLive(live)).Push();
 }
 
 // Only local edits, so that what one layout kept serves the next.
 const Step kSteps[] = {
-    {"delay value", [](EditTest& t) { EditRelationship(t, "D1", [](Relationship* r) { SetHeapText(&r->valueExpr, "12"); }); }},
+    {"delay value",
+     [](EditTest& t) { EditRelationship(t, "D1", [](Relationship* r) { SetHeapText(&r->valueExpr, "12"); }); }},
     {"edge time",
      [](EditTest& t) {
          Edge* edited = CopyEdge(FindEdgeByIndex(Row(t, "a"), 2));
-         t.d.RecordAction(kActEditEdgeTime, kActEditEdgeTime + 1, Row(t, "a")->name, edited, 14, -1, 0.0, 0.0);
+         Commit(t.d)
+             .Stage(EditRequest(kActEditEdgeTime).TargetName(Row(t, "a")->name).With(edited).Numbers(14, -1))
+             .Push();
      }},
     {"add state", [](EditTest& t) { t.d.AddState(Row(t, "a"), 5 * kNs); }},
     {"measure to a fixed lane of b", [](EditTest& t) { t.d.MoveRelationship(Rel(t, "M6"), 3000); }},
-    {"measure ends moved to b", [](EditTest& t) { EditRelationship(t, "M5", [](Relationship* r) {
-         CopyName(r->endRow, "b");
-         r->endEdge = 1;
-     }); }},
+    {"measure ends moved to b",
+     [](EditTest& t) {
+         EditRelationship(t, "M5", [](Relationship* r) {
+             CopyName(r->endRow, "b");
+             r->endEdge = 1;
+         });
+     }},
     {"longer name widens its label",
-     [](EditTest& t) { EditRelationship(t, "M3", [](Relationship* r) { CopyName(r->name, "M3long");
-         r->endEdge = 3; }); }},
+     [](EditTest& t) {
+         EditRelationship(t, "M3", [](Relationship* r) {
+             CopyName(r->name, "M3long");
+             r->endEdge = 3;
+         });
+     }},
     {"hidden measure", [](EditTest& t) { EditRelationship(t, "M2", [](Relationship* r) { r->hidden = 1; }); }},
     {"pulse", [](EditTest& t) { t.d.AddPulse(Row(t, "b"), 2, 10 * kNs); }},
     {"state level", [](EditTest& t) { t.d.SetStateLevel(Row(t, "c"), 2, -1); }},
-    {"delay back", [](EditTest& t) { EditRelationship(t, "D1", [](Relationship* r) { SetHeapText(&r->valueExpr, "30"); }); }},
+    {"delay back",
+     [](EditTest& t) { EditRelationship(t, "D1", [](Relationship* r) { SetHeapText(&r->valueExpr, "30"); }); }},
 };
 
 class LocalEditLayout : public EditTest {

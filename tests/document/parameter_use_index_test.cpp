@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "document/action_history.h"
+#include "document/commit.h"
 #include "document/delay_propagation.h"
 #include "document/diagram_parameters.h"
 #include "document/expression_evaluator.h"
@@ -75,7 +76,7 @@ TEST_F(ParameterUses, KeptIndexAnswersAsTheListsAfterEveryChange) {
     auto editValue = [&](const char* name, const char* value) {
         Relationship* edited = CopyRelationship(relationship(name));
         SetHeapText(&edited->valueExpr, value);
-        doc.RecordAction(kActEditRelationship, kActEditRelationship + 1, edited, relationship(name), 0, 0, 0.0, 0.0);
+        Commit(doc).Stage(EditRequest(kActEditRelationship).Target(edited).WithLive(relationship(name))).Push();
     };
     const std::function<void()> changes[] = {
         [] {},

@@ -1,16 +1,8 @@
 // The diagram view's window on a real display: it paints the example diagrams at several zooms
 // and scroll positions through the wx surface. With VELMORA_SHOTS set to a folder the pictures are
 // saved there as PNG files to look at.
-#include <gtest/gtest.h>
-
 #include <dlfcn.h>
-
-#include <cmath>
-#include <cstdio>
-#include <cstdlib>
-#include <string>
-#include <vector>
-
+#include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/dcmemory.h>
 #include <wx/file.h>
@@ -23,9 +15,15 @@
 
 #include "document/app_services.h"
 #include "document/design_files.h"
-#include "document/object_copies.h"
 #include "document/edge_timing.h"
+#include "document/object_copies.h"
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
 #include "document/action_history.h"
+#include "document/commit.h"
 #include "document/model/lookups.h"
 #include "document/relationship_layout.h"
 #include "document/timing_doc.h"
@@ -169,8 +167,12 @@ TEST(ViewWindow, AnEditsAreaRepaintLeavesTheWholePaintsPicture) {
     for (int shift : {30, -30}) {
         const double unit = doc.DisplayUnitFactor();
         const int units = static_cast<int>(std::lround(GetEdgeTime(row, tH->startEdge) / unit)) + shift;
-        doc.RecordAction(kActEditEdgeTime, kActEditEdgeTime + 1, row->name, CopyEdge(FindEdgeByIndex(row, tH->startEdge + 1)),
-                         units, -1, 0.0, 0.0);
+        Commit(doc)
+            .Stage(EditRequest(kActEditEdgeTime)
+                       .TargetName(row->name)
+                       .With(CopyEdge(FindEdgeByIndex(row, tH->startEdge + 1)))
+                       .Numbers(units, -1))
+            .Push();
         // The window's next paint takes the edit's area; it may come late on a loaded display.
         wxImage kept, whole;
         const auto differing = [&] {

@@ -9,6 +9,7 @@
 
 #include "document/action_history.h"
 #include "document/change_set.h"
+#include "document/commit.h"
 #include "document/diagram_view_sink.h"
 #include "document/edge_timing.h"
 #include "document/model/lookups.h"
@@ -266,7 +267,7 @@ TEST(LaneRelayoutThroughActions, EveryLocalActionUndoAndRedoKeepsTheLanesOfAFres
     doc.AddView(&sink);
     auto edgeTime = [&](Waveform* w, int record, int units) {
         Edge* edited = CopyEdge(FindEdgeByIndex(w, record));
-        doc.RecordAction(kActEditEdgeTime, kActEditEdgeTime + 1, w->name, edited, units, -1, 0.0, 0.0);
+        Commit(doc).Stage(EditRequest(kActEditEdgeTime).TargetName(w->name).With(edited).Numbers(units, -1)).Push();
     };
     const std::vector<std::pair<const char*, std::function<void()>>> steps = {
         {"edge time", [&] { edgeTime(a, 2, 12); }},
@@ -275,7 +276,7 @@ TEST(LaneRelayoutThroughActions, EveryLocalActionUndoAndRedoKeepsTheLanesOfAFres
              Edge* edited = CopyEdge(FindEdgeByIndex(b, 4));
              edited->minUncertainty = 2e6;
              edited->maxUncertainty = 30e6;
-             doc.RecordAction(kActEditEdge, kActEditEdge + 1, b->name, edited, 0, 0, 0.0, 0.0);
+             Commit(doc).Stage(EditRequest(kActEditEdge).TargetName(b->name).With(edited)).Push();
          }},
         {"add state", [&] { doc.AddState(a, 5e6); }},
         {"state level", [&] { doc.SetStateLevel(b, 2, -1); }},
@@ -285,7 +286,7 @@ TEST(LaneRelayoutThroughActions, EveryLocalActionUndoAndRedoKeepsTheLanesOfAFres
          [&] {
              Relationship* edited = CopyRelationship(d1);
              SetHeapText(&edited->valueExpr, "35");
-             doc.RecordAction(kActEditRelationship, kActEditRelationship + 1, edited, d1, 0, 0, 0.0, 0.0);
+             Commit(doc).Stage(EditRequest(kActEditRelationship).Target(edited).WithLive(d1)).Push();
          }},
         {"move relationship", [&] { doc.MoveRelationship(d1, 2600); }},
     };

@@ -1,0 +1,174 @@
+// The commit: one typed request per edit, the change set its push, undo and redo give (the one
+// the views are handed), and a document running kinds from a table of its own.
+#include "document/commit.h"
+
+#include <gtest/gtest.h>
+
+#include <span>
+#include <string>
+#include <vector>
+
+#include "document/actions/action_kind.h"
+#include "document/edge_timing.h"
+#include "document/model/lookups.h"
+#include "document/object_copies.h"
+#include "platform/trace.h"
+#include "tests/document/fake_diagram_view.h"
+#include "tests/document/timing_fixture.h"
+
+namespace {
+
+// Keeps the change sets the document hands it.
+class ChangeView : public FakeDiagramView {
+public:
+    void OnDiagramChanged(const ChangeSet& change) override { changes.push_back(change); }
+    std::vector<ChangeSet> changes;
+};
+
+class CommitTest : public TimingTest {
+protected:
+    CommitTest() {
+        a = AddSignal("a", {{kStateHigh, 10}, {kStateLow, 10}, {kStateHigh, 10}});
+        b = AddSignal("b", {{kStateHigh, 20}, {kStateLow, 20}});
+        doc.AddView(&view);
+    }
+    ~CommitTest() override { doc.RemoveView(&view); }
+
+    ChangeSet MoveEdge(Waveform* w, std::int32_t units) {
+        return Commit(doc)
+            .Stage(EditRequest(kActEditEdgeTime)
+                       .TargetName(w->name)
+                       .With(CopyEdge(FindEdgeByIndex(w, 2)))
+                       .Numbers(units, -1))
+            .Push();
+    }
+
+    Waveform* a;
+    Waveform* b;
+    ChangeView view;
+};
+
+void ExpectSame(const ChangeSet& got, const ChangeSet& handed, const std::string& what) {
+    EXPECT_EQ(got.whole, handed.whole) << what;
+    EXPECT_EQ(got.rows, handed.rows) << what;
+    EXPECT_EQ(got.moved, handed.moved) << what;
+}
+
+}  // namespace
+
+TEST_F(CommitTest, PushUndoAndRedoSayWhatTheyChangedAsTheViewsAreTold) {
+    // What a step says is what the views were handed (when it had them redraw).
+    auto step = [&](const char* what, auto run) {
+        const std::size_t told = view.changes.size();
+        const ChangeSet change = run();
+        if (view.changes.size() > told) ExpectSame(change, view.changes.back(), what);
+        return change;
+    };
+    const ChangeSet pushed = step("push", [&] { return MoveEdge(a, 15); });
+    EXPECT_EQ(At(a, 1), 15);
+    EXPECT_FALSE(pushed.nothing);
+    EXPECT_FALSE(pushed.whole);
+    EXPECT_EQ(pushed.rows, std::vector<const Waveform*>{a});
+    const ChangeSet undone = step("undo", [&] { return Commit::Undo(doc); });
+    EXPECT_EQ(At(a, 1), 10);
+    EXPECT_FALSE(undone.whole);
+    EXPECT_EQ(undone.rows, std::vector<const Waveform*>{a});
+    const ChangeSet redone = step("redo", [&] { return Commit::Redo(doc); });
+    EXPECT_EQ(At(a, 1), 15);
+    EXPECT_EQ(redone.rows, std::vector<const Waveform*>{a});
+    EXPECT_FALSE(view.changes.empty());
+
+    // A kind that may change anything: everything.
+    const ChangeSet added = Commit(doc).Stage(EditRequest(kActInsertBreak).Times(50 * kNs)).Push();
+    EXPECT_TRUE(added.whole);
+    EXPECT_FALSE(added.nothing);
+
+    // Nothing done: nothing said, nothing told.
+    Commit::Undo(doc);
+    Commit::Undo(doc);
+    view.changes.clear();
+    view.calls.clear();
+    EXPECT_TRUE(Commit::Undo(doc).nothing);
+    Commit::Redo(doc);
+    Commit::Redo(doc);
+    EXPECT_TRUE(Commit::Redo(doc).nothing);
+    const std::size_t told = view.changes.size() + view.calls.size();
+    EXPECT_TRUE(Commit(doc).Push().nothing);
+    EXPECT_TRUE(Commit(doc).Stage(EditRequest(kActAddState).TargetName("gone")).Push().nothing);
+    EXPECT_EQ(view.changes.size() + view.calls.size(), told);
+    EXPECT_STREQ(doc.GetUndoDescription(), "Insert Break");
+}
+
+TEST_F(CommitTest, ObjectsInTheWrongSlotsAreRefusedAndNotFreedTwice) {
+    ScopedTraceCapture trace;
+    // A live relationship lent where the kind takes one over: refused, the live one untouched.
+    Relationship* live = AddDelay("D1", "a", 1, "b", 1, "5");
+    Commit(doc).Stage(EditRequest(kActInsertRelationship).TargetLive(live)).Push();
+    // An edge where the kind wants a relationship; a name where it wants a row.
+    Commit(doc).Stage(EditRequest(kActDeleteRelationship).TargetLive(FindEdgeByIndex(a, 2))).Push();
+    Commit(doc).Stage(EditRequest(kActAddSignal).TargetName("a")).Push();
+    EXPECT_EQ(doc.GetUndoDescription(), nullptr);
+    EXPECT_EQ(ListCount(doc.m_relationships), 1);
+    EXPECT_STREQ(static_cast<Relationship*>(SFirst(doc.m_relationships)->item)->name, "D1");
+    EXPECT_EQ(trace.Lines().size(), 3u);
+
+    // A second request in one commit: refused and freed; the first is pushed.
+    Commit commit(doc);
+    commit.Stage(EditRequest(kActAddState).TargetName("a").Times(5 * kNs));
+    commit.Stage(EditRequest(kActAddState).TargetName("b").Times(5 * kNs));
+    commit.Push();
+    EXPECT_EQ(Durations(a).size(), 4u);
+    EXPECT_EQ(Durations(b).size(), 2u);
+}
+
+namespace {
+
+// A kind with a code above every standard one: sets the end of the diagram.
+constexpr std::int32_t kActTestSetEnd = kActEditDrawing + 2;
+
+bool CompleteSetEnd(CTimingDoc& doc, EditAction* act, EditRequest&) {
+    act->t2 = doc.m_diagramSettings.endOfDiagram;
+    return true;
+}
+ActionKind::Outcome PerformSetEnd(CTimingDoc& doc, EditAction* act) {
+    doc.m_diagramSettings.endOfDiagram = act->t1;
+    return ActionKind::Outcome::kRedraw;
+}
+ActionKind::Outcome UndoSetEnd(CTimingDoc& doc, EditAction* act) {
+    doc.m_diagramSettings.endOfDiagram = act->t2;
+    return ActionKind::Outcome::kRedraw;
+}
+
+const ActionKind kExtraKinds[] = {
+    {.code = kActTestSetEnd,
+     .texts = {{1, "Set End"}},
+     .complete = CompleteSetEnd,
+     .perform = PerformSetEnd,
+     .undo = UndoSetEnd},
+};
+
+}  // namespace
+
+TEST_F(CommitTest, AKindAboveTheStandardCodesIsPerformedAndUndone) {
+    ActionKindTable kinds = ActionKindTable::Standard();
+    kinds.Add(kExtraKinds);
+    doc.UseActionKinds(kinds);
+
+    Commit(doc).Stage(EditRequest(kActTestSetEnd).Times(500 * kNs)).Push();
+    EXPECT_EQ(doc.m_diagramSettings.endOfDiagram, 500 * kNs);
+    EXPECT_STREQ(doc.GetUndoDescription(), "Set End");
+    Commit::Undo(doc);
+    EXPECT_EQ(doc.m_diagramSettings.endOfDiagram, 1000 * kNs);
+    Commit::Redo(doc);
+    EXPECT_EQ(doc.m_diagramSettings.endOfDiagram, 500 * kNs);
+    // The standard kinds still run beside it.
+    Commit(doc).Stage(EditRequest(kActAddState).TargetName("a").Times(5 * kNs)).Push();
+    EXPECT_EQ(Durations(a).size(), 4u);
+
+    // Another document keeps the standard table: the code is unknown there.
+    CTimingDoc other;
+    ScopedTraceCapture trace;
+    Commit(other).Stage(EditRequest(kActTestSetEnd).Times(500 * kNs)).Push();
+    EXPECT_EQ(trace.Lines(), std::vector<std::string>{kActionDoesNotExist});
+    EXPECT_EQ(other.GetUndoDescription(), nullptr);
+}
