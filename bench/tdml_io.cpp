@@ -13,7 +13,9 @@
 #include <vector>
 #include <unistd.h>
 #include <string>
+#include <spawn.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 
 #include "document/model/list.h"
 #include "document/model/records.h"
@@ -142,6 +144,15 @@ double Median(std::vector<double> v) {
     return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2.0;
 }
 
+// xmllint's streaming parse of the file, run without a shell; false when it failed.
+bool RunXmllint(const std::string& path) {
+    const char* argv[] = {"xmllint", "--noout", "--stream", path.c_str(), nullptr};
+    pid_t pid = 0;
+    if (posix_spawnp(&pid, "xmllint", nullptr, nullptr, const_cast<char* const*>(argv), environ) != 0) return false;
+    int status = 0;
+    return waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
 // File/Import of the file into a new document, as the program runs it (the format library's
 // read, then the clocks, delays and layout of the document), and beside each import xmllint's
 // streaming parse of the same file (not timed by the benchmark itself): the counters give the
@@ -154,7 +165,6 @@ void BM_TdmlImport(benchmark::State& state) {
         return;
     }
     const std::string path = FileFor(steps);
-    const std::string lint = "xmllint --noout --stream '" + path + "'";
     std::vector<double> imports, lints, ratios;
     for (auto _ : state) {
         auto doc = std::make_unique<CTimingDoc>();
@@ -169,7 +179,7 @@ void BM_TdmlImport(benchmark::State& state) {
         }
         doc.reset();
         const auto lintStart = std::chrono::steady_clock::now();
-        if (std::system(lint.c_str()) != 0) {
+        if (!RunXmllint(path)) {
             state.SkipWithError("xmllint failed");
             break;
         }
@@ -210,9 +220,8 @@ void BM_XmllintStream(benchmark::State& state) {
         state.SkipWithError("the TDML file of the import benchmark is missing");
         return;
     }
-    std::string cmd = "xmllint --noout --stream '" + path + "'";
     for (auto _ : state)
-        if (std::system(cmd.c_str()) != 0) state.SkipWithError("xmllint failed");
+        if (!RunXmllint(path)) state.SkipWithError("xmllint failed");
     struct stat st {};
     stat(path.c_str(), &st);
     state.SetBytesProcessed(state.iterations() * st.st_size);

@@ -61,14 +61,7 @@ SListNode* ListPushFront(ListHeader* list, void* item) {
 
 SListNode* ListAppend(ListHeader* list, void* item) {
     SListNode* node = ListNewNode(item, nullptr);
-    if (!node) return nullptr;
-    if (SListNode* last = SLast(list))
-        last->next = node;
-    else
-        list->first = node;
-    list->last = node;
-    ++list->count;
-    Relinked(list);
+    if (node) ListAppendNode(list, node);
     return node;
 }
 
