@@ -380,8 +380,7 @@ TEST(ViewWindow, PrintsAgainAndAgainAfterPrintingToAFile) {
                 EXPECT_TRUE(view::PrintDiagram(nullptr, v, k == 0)) << k;
             }
         }
-        for (int i = 0; i < 100 && !wxFileExists(wxString::FromUTF8(pdf)); ++i) wxMilliSleep(20);
-        EXPECT_TRUE(wxFileExists(wxString::FromUTF8(pdf))) << k;
+        EXPECT_TRUE(PumpUntil([&] { return wxFileExists(wxString::FromUTF8(pdf)); })) << k;
         EXPECT_FALSE(App().Output().IsPrinting());
         wxRemoveFile(wxString::FromUTF8(pdf));
     }
