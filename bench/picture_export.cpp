@@ -7,8 +7,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/display_main.h"
-#include <spawn.h>
-#include <sys/wait.h>
+#include "bench/run_tool.h"
 #include <unistd.h>
 
 #include <chrono>
@@ -180,15 +179,6 @@ std::string RowsAsWaveJson(const CTimingDoc& doc, int cycles) {
     return json + "]}\n";
 }
 
-// Runs the tool on in, writing an SVG to out; false when it could not be run or failed.
-bool RunPeerTool(const std::string& in, const std::string& out) {
-    const char* argv[] = {"npx", "--offline", "--yes", "wavedrom-cli@3.2.0", "-i", in.c_str(), "-s", out.c_str(), nullptr};
-    pid_t pid = 0;
-    if (posix_spawnp(&pid, "npx", nullptr, nullptr, const_cast<char* const*>(argv), environ) != 0) return false;
-    int status = 0;
-    return waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
 // The peer tool (npx wavedrom-cli@3.2.0, from npm's cache) on the large diagram's rows, each of
 // its runs followed by one run of our own export, so that the ratio is measured in one run.
 void BM_PeerToolSvgLarge(benchmark::State& state) {
@@ -198,7 +188,7 @@ void BM_PeerToolSvgLarge(benchmark::State& state) {
     double ownMs = 0, peerMs = 0;
     for (auto _ : state) {
         const auto p0 = std::chrono::steady_clock::now();
-        const bool ran = RunPeerTool(in, out);
+        const bool ran = RunTool({"npx", "--offline", "--yes", "wavedrom-cli@3.2.0", "-i", in.c_str(), "-s", out.c_str()});
         peerMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - p0).count();
         if (!ran) {
             state.SkipWithError("the peer tool could not be run (npx wavedrom-cli@3.2.0 not in npm's cache)");

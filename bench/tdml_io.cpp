@@ -13,10 +13,9 @@
 #include <vector>
 #include <unistd.h>
 #include <string>
-#include <spawn.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 
+#include "bench/run_tool.h"
 #include "document/model/list.h"
 #include "document/model/records.h"
 #include "document/design_files.h"
@@ -144,15 +143,6 @@ double Median(std::vector<double> v) {
     return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2.0;
 }
 
-// xmllint's streaming parse of the file, run without a shell; false when it failed.
-bool RunXmllint(const std::string& path) {
-    const char* argv[] = {"xmllint", "--noout", "--stream", path.c_str(), nullptr};
-    pid_t pid = 0;
-    if (posix_spawnp(&pid, "xmllint", nullptr, nullptr, const_cast<char* const*>(argv), environ) != 0) return false;
-    int status = 0;
-    return waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
 // File/Import of the file into a new document, as the program runs it (the format library's
 // read, then the clocks, delays and layout of the document), and beside each import xmllint's
 // streaming parse of the same file (not timed by the benchmark itself): the counters give the
@@ -179,7 +169,7 @@ void BM_TdmlImport(benchmark::State& state) {
         }
         doc.reset();
         const auto lintStart = std::chrono::steady_clock::now();
-        if (!RunXmllint(path)) {
+        if (!RunTool({"xmllint", "--noout", "--stream", path.c_str()})) {
             state.SkipWithError("xmllint failed");
             break;
         }
@@ -221,7 +211,7 @@ void BM_XmllintStream(benchmark::State& state) {
         return;
     }
     for (auto _ : state)
-        if (!RunXmllint(path)) state.SkipWithError("xmllint failed");
+        if (!RunTool({"xmllint", "--noout", "--stream", path.c_str()})) state.SkipWithError("xmllint failed");
     struct stat st {};
     stat(path.c_str(), &st);
     state.SetBytesProcessed(state.iterations() * st.st_size);
