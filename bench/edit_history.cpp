@@ -5,6 +5,7 @@
 #include <string>
 
 #include "document/edge_timing.h"
+#include "document/edit_operations.h"
 #include "document/model/list.h"
 #include "document/model/records.h"
 #include "document/relationship_layout.h"
@@ -42,7 +43,7 @@ void BM_StateLevelUndoRedo(benchmark::State& state) {
     Rows d(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     const int middle = static_cast<int>(state.range(0)) / 2;
     for (auto _ : state) {
-        d.doc.SetStateLevel(d.Row(middle), 4, -1);
+        d.doc.Edits().SetStateLevel(d.Row(middle), 4, -1);
         d.doc.OnEditUndo();
         d.doc.OnEditRedo();
     }
@@ -52,7 +53,7 @@ void BM_AddStateUndoRedo(benchmark::State& state) {
     Rows d(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     const int middle = static_cast<int>(state.range(0)) / 2;
     for (auto _ : state) {
-        d.doc.AddState(d.Row(middle), 5 * kUnit);
+        d.doc.Edits().AddState(d.Row(middle), 5 * kUnit);
         d.doc.OnEditUndo();
         d.doc.OnEditRedo();
         d.doc.OnEditUndo();
@@ -63,7 +64,7 @@ void BM_MoveRowUndoRedo(benchmark::State& state) {
     Rows d(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     const std::string last = "S" + std::to_string(state.range(0) - 1);
     for (auto _ : state) {
-        d.doc.MoveWaveform("S0", last.c_str());
+        d.doc.Edits().MoveWaveform("S0", last.c_str());
         d.doc.OnEditUndo();
         d.doc.OnEditRedo();
         d.doc.OnEditUndo();

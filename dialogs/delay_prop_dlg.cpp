@@ -9,6 +9,7 @@
 #include "document/delay_propagation.h"
 #include "document/diagram_parameters.h"
 #include "document/drivers/object_drivers.h"
+#include "document/edit_operations.h"
 #include "document/expression_evaluator.h"
 #include "document/model/records.h"
 #include "document/name_match.h"
@@ -313,7 +314,7 @@ void CDelayPropDlg::OnApply() {
 
 void CDelayPropDlg::OnDelete() {
     if (!m_relationship || !m_document) return;
-    m_document->DeleteRelationship(m_relationship);
+    m_document->Edits().DeleteRelationship(m_relationship);
     m_relationship = nullptr;
     EndDialog(kIdCancel);
 }

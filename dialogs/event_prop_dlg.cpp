@@ -5,6 +5,7 @@
 #include "dialogs/flag_types.h"
 #include "document/app_services.h"
 #include "document/edge_timing.h"
+#include "document/edit_operations.h"
 #include "document/model/lookups.h"
 #include "document/model/records.h"
 #include "document/model/unique_names.h"
@@ -307,7 +308,7 @@ bool CSampleEventPropDlg::CheckValues() {
 
 void CSampleEventPropDlg::OnDelete() {
     if (!m_sampleEvent || !m_document) return;
-    m_document->DeleteSampleEvent(m_sampleEvent);
+    m_document->Edits().DeleteSampleEvent(m_sampleEvent);
     m_sampleEvent = nullptr;
     EndDialog(kIdCancel);
 }
@@ -465,7 +466,7 @@ bool CFlagEventPropDlg::CheckValues() {
 
 void CFlagEventPropDlg::OnDelete() {
     if (!m_flagEvent || !m_document) return;
-    m_document->DeleteFlagEvent(m_flagEvent);
+    m_document->Edits().DeleteFlagEvent(m_flagEvent);
     m_flagEvent = nullptr;
     EndDialog(kIdCancel);
 }

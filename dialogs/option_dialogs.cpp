@@ -6,6 +6,7 @@
 #include "dialogs/dialog_checks.h"
 #include "document/app_services.h"
 #include "document/dialog_runner.h"
+#include "document/edit_operations.h"
 #include "document/model/list.h"
 #include "document/model/lookups.h"
 #include "document/model/records.h"
@@ -184,7 +185,7 @@ void CTimeBreakDlg::OnOK() {
 }
 
 void CTimeBreakDlg::OnDelete() {
-    if (m_timeBreak && m_document) m_document->DeleteTimeBreak(m_timeBreak);
+    if (m_timeBreak && m_document) m_document->Edits().DeleteTimeBreak(m_timeBreak);
     m_timeBreak = nullptr;
     EndDialog(kIdCancel);
 }

@@ -18,6 +18,7 @@
 #include "document/design_file.h"
 #include "document/design_file_io.h"
 #include "document/design_files.h"
+#include "document/edit_operations.h"
 #include "document/load_save.h"
 #include "document/model/lookups.h"
 #include "document/model/unique_names.h"
@@ -101,7 +102,7 @@ bool ClipboardTransfer::SaveToTempFile(ListHeader* names) {
 
 void ClipboardTransfer::CopySelection(const ListHeader* selection) {
     std::int32_t content = 0;
-    ListHeader* names = m_doc.SelectionToNameList(selection, &content);
+    ListHeader* names = m_doc.Edits().SelectionToNameList(selection, &content);
     SaveToTempFile(names);
     FreeSimpleList(names);
     m_doc.UpdateAllViews(nullptr, 0, nullptr);
@@ -109,7 +110,7 @@ void ClipboardTransfer::CopySelection(const ListHeader* selection) {
 
 void ClipboardTransfer::CutSelection(ListHeader** selection) {
     std::int32_t content = 0;
-    ListHeader* names = m_doc.SelectionToNameList(selection ? *selection : nullptr, &content);
+    ListHeader* names = m_doc.Edits().SelectionToNameList(selection ? *selection : nullptr, &content);
     // The objects go only once they are safe in the temporary file.
     if (SaveToTempFile(names))
         Commit(m_doc).Stage(EditRequest(kActCut).TargetList(PayloadKind::kSimpleList, names).Numbers(content)).Push();

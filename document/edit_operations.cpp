@@ -8,6 +8,7 @@
 #include "document/action_history.h"
 #include "document/commit.h"
 #include "document/edge_timing.h"
+#include "document/edit_operations.h"
 #include "document/model/lookups.h"
 #include "document/model/records.h"
 #include "document/model/unique_names.h"
@@ -35,15 +36,19 @@ void Push(CTimingDoc& doc, EditRequest&& request) { Commit(doc).Stage(std::move(
 
 }  // namespace
 
+EditOperations::EditOperations(CTimingDoc& doc) : m_doc(doc) {}
+
+EditOperations& EditsOf(CTimingDoc& doc) { return doc.Edits(); }
+
 // ---- operations ----
 
-void CTimingDoc::DeleteWaveform(const char* name) {
-    for (SListNode* n = SFirst(m_waveforms); n; n = n->next)
+void EditOperations::DeleteWaveform(const char* name) {
+    for (SListNode* n = SFirst(m_doc.m_waveforms); n; n = n->next)
         if (IsWaveformKind(KindOf(n->item))) static_cast<Waveform*>(n->item)->deletionMark = 0;
     // Ask about every derived clock first and change nothing until the delete goes ahead, so
     // that Cancel leaves the diagram as it was.
     std::vector<Waveform*> keepAsBase;
-    for (SListNode* n = SFirst(m_waveforms); n; n = n->next) {
+    for (SListNode* n = SFirst(m_doc.m_waveforms); n; n = n->next) {
         if (KindOf(n->item) != kKindClock) continue;
         auto* clock = static_cast<Waveform*>(n->item);
         if (!NamesEqual(clock->sourceClock, name) || !clock->sourceClock[0]) continue;
@@ -51,7 +56,7 @@ void CTimingDoc::DeleteWaveform(const char* name) {
         const std::string full = StringPrintf(kDeleteDerivedText, c.c_str(), name, name, c.c_str(), name, c.c_str());
         const int answer = ShowMessage(full, kDerivedCaption, kMsgYesNoCancel | kMsgIconQuestion);
         if (answer == kAnswerCancel) {
-            for (SListNode* q = SFirst(m_waveforms); q; q = q->next)
+            for (SListNode* q = SFirst(m_doc.m_waveforms); q; q = q->next)
                 if (IsWaveformKind(KindOf(q->item))) static_cast<Waveform*>(q->item)->deletionMark = 0;
             return;
         }
@@ -63,94 +68,96 @@ void CTimingDoc::DeleteWaveform(const char* name) {
     // Clocks kept as base clocks lose their source; the change is outside the history, so it
     // shows in the modified mark until the next save.
     for (Waveform* clock : keepAsBase) clock->sourceClock[0] = '\0';
-    if (!keepAsBase.empty()) MarkModified();
-    Push(*this, EditRequest(kActDelSignal).TargetName(name));
+    if (!keepAsBase.empty()) m_doc.MarkModified();
+    Push(m_doc, EditRequest(kActDelSignal).TargetName(name));
 }
 
-void CTimingDoc::EditWaveform(Waveform* edited, const char* liveName, int reset) {
+void EditOperations::EditWaveform(Waveform* edited, const char* liveName, int reset) {
     if (reset)
         for (Edge* e : SItems<Edge>(edited->edges)) e->minUncertainty = e->maxUncertainty = kUncertaintyUnset;
-    Push(*this, EditRequest(kActEditSignal).Target(edited).WithName(liveName));
+    Push(m_doc, EditRequest(kActEditSignal).Target(edited).WithName(liveName));
 }
 
-void CTimingDoc::AddWaveform(Waveform* w) { Push(*this, EditRequest(kActAddSignal).Target(w)); }
+void EditOperations::AddWaveform(Waveform* w) { Push(m_doc, EditRequest(kActAddSignal).Target(w)); }
 
-void CTimingDoc::MoveWaveform(const char* moved, const char* after) {
-    Push(*this, EditRequest(kActMove).TargetName(moved).WithName(after));
+void EditOperations::MoveWaveform(const char* moved, const char* after) {
+    Push(m_doc, EditRequest(kActMove).TargetName(moved).WithName(after));
 }
 
-void CTimingDoc::ReplaceWaveformNames(const char* search, const char* replacement, int caseSensitive,
-                                      int includeLocked) {
+void EditOperations::ReplaceWaveformNames(const char* search, const char* replacement, int caseSensitive,
+                                          int includeLocked) {
     // Two rows with one name, or a row without one, could not be told apart again by undo.
     if (!CanReplaceNames(search, replacement, caseSensitive, includeLocked)) return;
-    Push(*this,
+    Push(m_doc,
          EditRequest(kActSearchReplace).TargetName(search).WithName(replacement).Numbers(caseSensitive, includeLocked));
 }
 
-void CTimingDoc::InsertTimeBreak(double time, int style) {
-    Push(*this, EditRequest(kActInsertBreak).Numbers(style).Times(time));
+void EditOperations::InsertTimeBreak(double time, int style) {
+    Push(m_doc, EditRequest(kActInsertBreak).Numbers(style).Times(time));
 }
 
-void CTimingDoc::AddState(Waveform* w, double duration) {
-    Push(*this, EditRequest(kActAddState).TargetName(w->name).Times(duration));
+void EditOperations::AddState(Waveform* w, double duration) {
+    Push(m_doc, EditRequest(kActAddState).TargetName(w->name).Times(duration));
 }
 
-void CTimingDoc::EditEdge(Waveform* w, std::int32_t k, std::int32_t oldTime, std::int32_t newTime) {
+void EditOperations::EditEdge(Waveform* w, std::int32_t k, std::int32_t oldTime, std::int32_t newTime) {
     Edge* copy = nullptr;
     if (Edge* e = FindEdgeByIndex(w, k + 2)) copy = CopyEdge(e);
-    const double t1 = (newTime - oldTime) * DisplayUnitFactor();
-    Push(*this, EditRequest(kActDragEdge).TargetName(w->name).With(copy).Numbers(newTime, oldTime).Times(t1));
+    const double t1 = (newTime - oldTime) * m_doc.DisplayUnitFactor();
+    Push(m_doc, EditRequest(kActDragEdge).TargetName(w->name).With(copy).Numbers(newTime, oldTime).Times(t1));
 }
 
-void CTimingDoc::EditEdgeDragged(Waveform* w, std::int32_t k, std::int32_t oldTime, std::int32_t newTime,
-                                 Edge* before, std::uint64_t stampAtPress) {
-    const double t1 = (newTime - oldTime) * DisplayUnitFactor();
+void EditOperations::EditEdgeDragged(Waveform* w, std::int32_t k, std::int32_t oldTime, std::int32_t newTime,
+                                     Edge* before, std::uint64_t stampAtPress) {
+    const double t1 = (newTime - oldTime) * m_doc.DisplayUnitFactor();
     if (before) before->index = k + 2;
     if (stampAtPress != 0) {
-        m_editChanges.Begin(true);
-        m_editChanges.stampBefore = stampAtPress;
+        m_doc.m_editChanges.Begin(true);
+        m_doc.m_editChanges.stampBefore = stampAtPress;
     }
-    Commit(*this)
+    Commit(m_doc)
         .Stage(EditRequest(kActDragEdge).TargetName(w->name).With(before).Numbers(newTime, oldTime).Times(t1))
         .PushPerformed();
-    if (stampAtPress != 0) m_editChanges.Reset();
+    if (stampAtPress != 0) m_doc.m_editChanges.Reset();
 }
 
-void CTimingDoc::SetStateLevel(Waveform* w, std::int32_t index, std::int32_t state) {
-    Push(*this, EditRequest(kActStateLevel).TargetName(w->name).Numbers(index, state));
+void EditOperations::SetStateLevel(Waveform* w, std::int32_t index, std::int32_t state) {
+    Push(m_doc, EditRequest(kActStateLevel).TargetName(w->name).Numbers(index, state));
 }
 
-void CTimingDoc::DeleteState(Waveform* w, std::int32_t index) {
-    Push(*this, EditRequest(kActDelState).TargetName(w->name).Numbers(index));
+void EditOperations::DeleteState(Waveform* w, std::int32_t index) {
+    Push(m_doc, EditRequest(kActDelState).TargetName(w->name).Numbers(index));
 }
 
-void CTimingDoc::ModifyTimeBreak(double newTime, double oldTime, std::int32_t style) {
-    Push(*this, EditRequest(kActEditBreak).Numbers(style).Times(newTime, oldTime));
+void EditOperations::ModifyTimeBreak(double newTime, double oldTime, std::int32_t style) {
+    Push(m_doc, EditRequest(kActEditBreak).Numbers(style).Times(newTime, oldTime));
 }
 
-void CTimingDoc::DeleteTimeBreak(TimeBreak* b) { Push(*this, EditRequest(kActDeleteBreak).TargetLive(b)); }
+void EditOperations::DeleteTimeBreak(TimeBreak* b) { Push(m_doc, EditRequest(kActDeleteBreak).TargetLive(b)); }
 
-void CTimingDoc::AddPulse(Waveform* w, std::int32_t index, double offset) {
-    Push(*this, EditRequest(kActAddPulse).TargetName(w->name).Numbers(index).Times(0.0, offset));
+void EditOperations::AddPulse(Waveform* w, std::int32_t index, double offset) {
+    Push(m_doc, EditRequest(kActAddPulse).TargetName(w->name).Numbers(index).Times(0.0, offset));
 }
 
-void CTimingDoc::SmoothWaveforms(const ListHeader* rows) {
+void EditOperations::SmoothWaveforms(const ListHeader* rows) {
     if (!rows) {
-        Push(*this, EditRequest(kActSmoothAll));
+        Push(m_doc, EditRequest(kActSmoothAll));
         return;
     }
     ListHeader* pairs = WaveformSelectionToList(rows);
-    if (pairs) Push(*this, EditRequest(kActSmoothSignal).TargetList(PayloadKind::kNamePairList, pairs));
+    if (pairs) Push(m_doc, EditRequest(kActSmoothSignal).TargetList(PayloadKind::kNamePairList, pairs));
 }
 
-void CTimingDoc::InsertRelationship(Relationship* r) { Push(*this, EditRequest(kActInsertRelationship).Target(r)); }
+void EditOperations::InsertRelationship(Relationship* r) { Push(m_doc, EditRequest(kActInsertRelationship).Target(r)); }
 
-void CTimingDoc::DeleteRelationship(Relationship* r) { Push(*this, EditRequest(kActDeleteRelationship).TargetLive(r)); }
+void EditOperations::DeleteRelationship(Relationship* r) {
+    Push(m_doc, EditRequest(kActDeleteRelationship).TargetLive(r));
+}
 
-void CTimingDoc::AddAnnotation(Annotation* a) { Push(*this, EditRequest(kActAddAnnotation).Target(a)); }
+void EditOperations::AddAnnotation(Annotation* a) { Push(m_doc, EditRequest(kActAddAnnotation).Target(a)); }
 
-void CTimingDoc::SetAnnotationText(Annotation* a, const char* text) {
-    Annotation* edited = CopyAnnotation(a);
+void EditOperations::SetAnnotationText(Annotation* a, const char* text) {
+    Annotation* edited = m_doc.CopyAnnotation(a);
     if (!edited) return;
     try {
         SetHeapText(&edited->text, text);
@@ -158,30 +165,30 @@ void CTimingDoc::SetAnnotationText(Annotation* a, const char* text) {
         FreeAnnotation(edited);
         return;
     }
-    Push(*this, EditRequest(kActEditAnnotation).Target(edited).Numbers(a->id));
+    Push(m_doc, EditRequest(kActEditAnnotation).Target(edited).Numbers(a->id));
 }
 
-void CTimingDoc::DeleteAnnotation(Annotation* a) {
-    Push(*this, EditRequest(kActDeleteAnnotation).TargetLive(a).Numbers(a->id));
+void EditOperations::DeleteAnnotation(Annotation* a) {
+    Push(m_doc, EditRequest(kActDeleteAnnotation).TargetLive(a).Numbers(a->id));
 }
 
-void CTimingDoc::MoveAnnotation(Annotation* a, double x, double y) {
-    Push(*this, EditRequest(kActMoveAnnotation).Numbers(a->id).Times(x, y));
+void EditOperations::MoveAnnotation(Annotation* a, double x, double y) {
+    Push(m_doc, EditRequest(kActMoveAnnotation).Numbers(a->id).Times(x, y));
 }
 
-void CTimingDoc::AddCustomRuler(CustomRuler* r) { Push(*this, EditRequest(kActAddCustomRuler).Target(r)); }
+void EditOperations::AddCustomRuler(CustomRuler* r) { Push(m_doc, EditRequest(kActAddCustomRuler).Target(r)); }
 
-void CTimingDoc::EditCustomRuler(CustomRuler* edited, CustomRuler* live, int relabel) {
-    Push(*this, EditRequest(kActEditRuler).Target(edited).WithLive(live).Numbers(relabel));
+void EditOperations::EditCustomRuler(CustomRuler* edited, CustomRuler* live, int relabel) {
+    Push(m_doc, EditRequest(kActEditRuler).Target(edited).WithLive(live).Numbers(relabel));
 }
 
-void CTimingDoc::DeleteCustomRuler(const char* name) { Push(*this, EditRequest(kActDelRuler).TargetName(name)); }
+void EditOperations::DeleteCustomRuler(const char* name) { Push(m_doc, EditRequest(kActDelRuler).TargetName(name)); }
 
-void CTimingDoc::MoveRulerGraduation(const char* ruler, std::int32_t number, std::int32_t position) {
-    Push(*this, EditRequest(kActMoveRulerGrad).TargetName(ruler).Numbers(number, position));
+void EditOperations::MoveRulerGraduation(const char* ruler, std::int32_t number, std::int32_t position) {
+    Push(m_doc, EditRequest(kActMoveRulerGrad).TargetName(ruler).Numbers(number, position));
 }
 
-void CTimingDoc::ConvertWaveform(Waveform* w, std::int32_t kind) {
+void EditOperations::ConvertWaveform(Waveform* w, std::int32_t kind) {
     // Only the row kinds: any other code would make the row pass for another kind of object.
     if (kind != kKindSignal && kind != kKindClock && kind != kKindBus && kind != kKindCustomRuler) return;
     if (!w || !IsWaveformKind(w->kind) || w->kind == kind) return;
@@ -192,7 +199,7 @@ void CTimingDoc::ConvertWaveform(Waveform* w, std::int32_t kind) {
                             kMsgYesNo | kMsgIconQuestion) != kAnswerYes)
                 return;
         } else {
-            for (Waveform* c : SItems<Waveform>(m_waveforms))
+            for (Waveform* c : SItems<Waveform>(m_doc.m_waveforms))
                 if (c->kind == kKindClock && c != w && c->sourceClock[0] && NamesEqual(c->sourceClock, w->name))
                     derived.push_back(c);
             if (!derived.empty() &&
@@ -205,57 +212,61 @@ void CTimingDoc::ConvertWaveform(Waveform* w, std::int32_t kind) {
             c->sourceClock[0] = '\0';
             changed = true;
         }
-        if (m_diagramSettings.markedWaveform[0] && NamesEqual(m_diagramSettings.markedWaveform, w->name)) {
-            m_diagramSettings.markedWaveform[0] = '\0';
+        if (m_doc.m_diagramSettings.markedWaveform[0] && NamesEqual(m_doc.m_diagramSettings.markedWaveform, w->name)) {
+            m_doc.m_diagramSettings.markedWaveform[0] = '\0';
             changed = true;
         }
-        if (changed) MarkModified();
+        if (changed) m_doc.MarkModified();
     }
-    Push(*this, EditRequest(kActConvertSignal).TargetName(w->name).Numbers(kind));
+    Push(m_doc, EditRequest(kActConvertSignal).TargetName(w->name).Numbers(kind));
 }
 
-void CTimingDoc::AddWaveformSeparator(WaveformSeparator* s) { Push(*this, EditRequest(kActAddSeparator).Target(s)); }
-
-void CTimingDoc::DeleteWaveformSeparator(WaveformSeparator* s) {
-    Push(*this, EditRequest(kActDeleteSeparator).TargetLive(s));
+void EditOperations::AddWaveformSeparator(WaveformSeparator* s) {
+    Push(m_doc, EditRequest(kActAddSeparator).Target(s));
 }
 
-void CTimingDoc::AddSampleEvent(SampleEvent* e) { Push(*this, EditRequest(kActAddSampleEvent).Target(e)); }
+void EditOperations::DeleteWaveformSeparator(WaveformSeparator* s) {
+    Push(m_doc, EditRequest(kActDeleteSeparator).TargetLive(s));
+}
 
-void CTimingDoc::DeleteSampleEvent(SampleEvent* e) { Push(*this, EditRequest(kActDeleteSampleEvent).TargetLive(e)); }
+void EditOperations::AddSampleEvent(SampleEvent* e) { Push(m_doc, EditRequest(kActAddSampleEvent).Target(e)); }
 
-void CTimingDoc::AddFlagEvent(FlagEvent* f) { Push(*this, EditRequest(kActAddFlag).Target(f)); }
+void EditOperations::DeleteSampleEvent(SampleEvent* e) {
+    Push(m_doc, EditRequest(kActDeleteSampleEvent).TargetLive(e));
+}
 
-void CTimingDoc::DeleteFlagEvent(FlagEvent* f) { Push(*this, EditRequest(kActDeleteFlag).TargetLive(f)); }
+void EditOperations::AddFlagEvent(FlagEvent* f) { Push(m_doc, EditRequest(kActAddFlag).Target(f)); }
 
-std::int32_t CTimingDoc::SnapVerticalPosition(std::int32_t v) const {
+void EditOperations::DeleteFlagEvent(FlagEvent* f) { Push(m_doc, EditRequest(kActDeleteFlag).TargetLive(f)); }
+
+std::int32_t EditOperations::SnapVerticalPosition(std::int32_t v) const {
     std::int32_t rowY = 0;
-    if (Layout().WaveformAtY(-v, &rowY)) v = 200 - rowY;
+    if (m_doc.Layout().WaveformAtY(-v, &rowY)) v = 200 - rowY;
     const std::int32_t top = kTimeScaleHeight + 500;
     return v < top ? top : v;
 }
 
-void CTimingDoc::MoveRelationship(Relationship* r, std::int32_t v) {
-    Push(*this, EditRequest(kActMoveRelationship).TargetName(r->name).Numbers(SnapVerticalPosition(v)));
+void EditOperations::MoveRelationship(Relationship* r, std::int32_t v) {
+    Push(m_doc, EditRequest(kActMoveRelationship).TargetName(r->name).Numbers(SnapVerticalPosition(v)));
 }
 
-void CTimingDoc::MoveFlagEvent(FlagEvent* f, std::int32_t v) {
-    Push(*this, EditRequest(kActMoveFlag).TargetName(f->name).Numbers(SnapVerticalPosition(v)));
+void EditOperations::MoveFlagEvent(FlagEvent* f, std::int32_t v) {
+    Push(m_doc, EditRequest(kActMoveFlag).TargetName(f->name).Numbers(SnapVerticalPosition(v)));
 }
 
-void CTimingDoc::AddContactBounce(Waveform* w, Edge* bounce) {
-    Push(*this, EditRequest(kActAddBounce).TargetName(w->name).With(bounce));
+void EditOperations::AddContactBounce(Waveform* w, Edge* bounce) {
+    Push(m_doc, EditRequest(kActAddBounce).TargetName(w->name).With(bounce));
 }
 
-void CTimingDoc::AddClockCycles(Waveform* w, ClockCyclesRequest* request, std::int32_t index, double time) {
-    Push(*this, EditRequest(kActAddClockCycles).TargetName(w->name).With(request).Numbers(index).Times(time));
+void EditOperations::AddClockCycles(Waveform* w, ClockCyclesRequest* request, std::int32_t index, double time) {
+    Push(m_doc, EditRequest(kActAddClockCycles).TargetName(w->name).With(request).Numbers(index).Times(time));
 }
 
-void CTimingDoc::SetDiagramEnd(std::int32_t end) {
-    Push(*this, EditRequest(kActFixEndDiagram).Times(end * DisplayUnitFactor()));
+void EditOperations::SetDiagramEnd(std::int32_t end) {
+    Push(m_doc, EditRequest(kActFixEndDiagram).Times(end * m_doc.DisplayUnitFactor()));
 }
 
-ListHeader* CTimingDoc::SelectionToNameList(const ListHeader* selection, std::int32_t* content) {
+ListHeader* EditOperations::SelectionToNameList(const ListHeader* selection, std::int32_t* content) {
     if (content) *content = 0;
     ListHeader* names = ListCreate();
     if (!names) return nullptr;
@@ -277,7 +288,7 @@ ListHeader* CTimingDoc::SelectionToNameList(const ListHeader* selection, std::in
     return names;
 }
 
-ListHeader* CTimingDoc::WaveformSelectionToList(const ListHeader* rows) {
+ListHeader* EditOperations::WaveformSelectionToList(const ListHeader* rows) {
     ListHeader* pairs = ListCreate();
     if (!pairs) return nullptr;
     for (void* item : SItems<void>(rows)) {
@@ -289,7 +300,7 @@ ListHeader* CTimingDoc::WaveformSelectionToList(const ListHeader* rows) {
     return pairs;
 }
 
-std::int32_t CTimingDoc::DeleteSelection(ListHeader** selection) {
+std::int32_t EditOperations::DeleteSelection(ListHeader** selection) {
     if (!selection || !*selection) return 0;
     ListHeader* list = *selection;
     if (ListCount(list) == 1) {
@@ -304,49 +315,49 @@ std::int32_t CTimingDoc::DeleteSelection(ListHeader** selection) {
     } else if (ListCount(list) > 1) {
         std::int32_t content = 0;
         if (ListHeader* names = SelectionToNameList(list, &content))
-            Push(*this, EditRequest(kActDelWaveforms).TargetList(PayloadKind::kSimpleList, names));
+            Push(m_doc, EditRequest(kActDelWaveforms).TargetList(PayloadKind::kSimpleList, names));
     }
     ListDestroy(list, nullptr);
     *selection = nullptr;
     return 0;
 }
 
-void CTimingDoc::HideWaveforms(const ListHeader* rows, std::int32_t hidden) {
+void EditOperations::HideWaveforms(const ListHeader* rows, std::int32_t hidden) {
     if (ListHeader* pairs = WaveformSelectionToList(rows))
-        Push(*this, EditRequest(kActHide).TargetList(PayloadKind::kNamePairList, pairs).Numbers(hidden));
+        Push(m_doc, EditRequest(kActHide).TargetList(PayloadKind::kNamePairList, pairs).Numbers(hidden));
 }
 
-void CTimingDoc::LockWaveforms(const ListHeader* rows, std::int32_t locked) {
+void EditOperations::LockWaveforms(const ListHeader* rows, std::int32_t locked) {
     if (ListHeader* pairs = WaveformSelectionToList(rows))
-        Push(*this, EditRequest(kActLock).TargetList(PayloadKind::kNamePairList, pairs).Numbers(locked));
+        Push(m_doc, EditRequest(kActLock).TargetList(PayloadKind::kNamePairList, pairs).Numbers(locked));
 }
 
-void CTimingDoc::MoveFlagText(FlagEvent* f, double x, double y) {
-    Push(*this, EditRequest(kActMoveFlagText).TargetName(f->name).Times(x, y));
+void EditOperations::MoveFlagText(FlagEvent* f, double x, double y) {
+    Push(m_doc, EditRequest(kActMoveFlagText).TargetName(f->name).Times(x, y));
 }
 
-void CTimingDoc::MoveSampleEventText(SampleEvent* e, double x, double y) {
-    Push(*this, EditRequest(kActMoveSampleEventText).TargetName(e->name).Times(x, y));
+void EditOperations::MoveSampleEventText(SampleEvent* e, double x, double y) {
+    Push(m_doc, EditRequest(kActMoveSampleEventText).TargetName(e->name).Times(x, y));
 }
 
-void CTimingDoc::MoveRelationshipText(Relationship* r, double x, double y) {
-    Push(*this, EditRequest(kActMoveRelationshipText).TargetName(r->name).Times(x, y));
+void EditOperations::MoveRelationshipText(Relationship* r, double x, double y) {
+    Push(m_doc, EditRequest(kActMoveRelationshipText).TargetName(r->name).Times(x, y));
 }
 
-void CTimingDoc::InsertDrawing(Drawing* d) { Push(*this, EditRequest(kActInsertDrawing).Target(d)); }
+void EditOperations::InsertDrawing(Drawing* d) { Push(m_doc, EditRequest(kActInsertDrawing).Target(d)); }
 
-void CTimingDoc::MoveDrawing(Drawing* d, double dx, double dy) {
-    Push(*this, EditRequest(kActMoveDrawing).TargetName(d->name).Times(dx, dy));
+void EditOperations::MoveDrawing(Drawing* d, double dx, double dy) {
+    Push(m_doc, EditRequest(kActMoveDrawing).TargetName(d->name).Times(dx, dy));
 }
 
-void CTimingDoc::DeleteDrawing(Drawing* d) { Push(*this, EditRequest(kActDeleteDrawing).TargetName(d->name)); }
+void EditOperations::DeleteDrawing(Drawing* d) { Push(m_doc, EditRequest(kActDeleteDrawing).TargetName(d->name)); }
 
-void CTimingDoc::MoveDrawingText(Drawing* d, double x, double y) {
-    Push(*this, EditRequest(kActMoveDrawingText).TargetName(d->name).Times(x, y));
+void EditOperations::MoveDrawingText(Drawing* d, double x, double y) {
+    Push(m_doc, EditRequest(kActMoveDrawingText).TargetName(d->name).Times(x, y));
 }
 
-void CTimingDoc::ResizeDrawing(Drawing* d, double x, double y, std::int32_t handle) {
-    Push(*this, EditRequest(kActResizeDrawing).TargetName(d->name).Numbers(handle).Times(x, y));
+void EditOperations::ResizeDrawing(Drawing* d, double x, double y, std::int32_t handle) {
+    Push(m_doc, EditRequest(kActResizeDrawing).TargetName(d->name).Numbers(handle).Times(x, y));
 }
 
-void CTimingDoc::EditDrawing(Drawing* edited) { Push(*this, EditRequest(kActEditDrawing).Target(edited)); }
+void EditOperations::EditDrawing(Drawing* edited) { Push(m_doc, EditRequest(kActEditDrawing).Target(edited)); }

@@ -47,6 +47,7 @@ class ListNameIndex;
 class DesignFiles;
 class ClipboardTransfer;
 class RelationshipLayout;
+class EditOperations;
 
 class CTimingDoc : public Document, public DiagramContent {
 public:
@@ -234,88 +235,13 @@ private:
 public:
 
     // =========================================================================================
-    // Edit operations (edit_operations.cpp; Search & Replace's check with its action in
-    // actions/row_actions.cpp). Each operation records one action; objects passed as new,
-    // edited or owned are taken over by the record.
+    // Edit operations (EditOperations): each records one action
     // =========================================================================================
-    // Asks about each clock derived from the row first; Cancel changes nothing.
-    void DeleteWaveform(const char* name);
-    // With reset, every edge of the edited waveform loses its uncertainties first.
-    void EditWaveform(Waveform* edited, const char* liveName, int reset);
-    void AddWaveform(Waveform* w);
-    // after: the row the moved one is to follow; none moves it to the top.
-    void MoveWaveform(const char* moved, const char* after);
-    void ReplaceWaveformNames(const char* search, const char* replacement, int caseSensitive, int includeLocked);
-    // 1 when the replacement leaves every renamed row a non-empty name that no other row has.
-    int CanReplaceNames(const char* search, const char* replacement, int caseSensitive, int includeLocked);
-    void InsertTimeBreak(double time, int style);
-    void AddState(Waveform* w, double duration);
-    // Moves transition k (its state record is k + 2) from oldTime to newTime, whole display
-    // units: the move a drag of the edge ends with. The record makes the change.
-    void EditEdge(Waveform* w, std::int32_t k, std::int32_t oldTime, std::int32_t newTime);
-    // The same move when the drag has already made it in the diagram: before is a copy of the
-    // state record k + 2 as it was before the drag (none at the end of the row), taken over.
-    // stampAtPress, the last edge stamp when the drag began, lets the views lay out again only
-    // the rows the drag changed and what is tied to them; 0 (unknown): everything.
-    void EditEdgeDragged(Waveform* w, std::int32_t k, std::int32_t oldTime, std::int32_t newTime, Edge* before,
-                         std::uint64_t stampAtPress = 0);
-    // state -1: the next state of the cycle.
-    void SetStateLevel(Waveform* w, std::int32_t index, std::int32_t state);
-    void DeleteState(Waveform* w, std::int32_t index);
-    // style -1 keeps the style; nothing is recorded without a break at exactly oldTime.
-    void ModifyTimeBreak(double newTime, double oldTime, std::int32_t style);
-    void DeleteTimeBreak(TimeBreak* b);
-    void AddPulse(Waveform* w, std::int32_t index, double offset);
-    // rows: the selected rows (items are row records), or none for every row.
-    void SmoothWaveforms(const ListHeader* rows);
-    void InsertRelationship(Relationship* r);
-    void DeleteRelationship(Relationship* r);
-    void AddAnnotation(Annotation* a);
-    void SetAnnotationText(Annotation* a, const char* text);
-    void DeleteAnnotation(Annotation* a);
-    void MoveAnnotation(Annotation* a, double x, double y);
-    void AddCustomRuler(CustomRuler* r);
-    // edited: the live ruler's copy with the dialog applied (taken over).
-    void EditCustomRuler(CustomRuler* edited, CustomRuler* live, int relabel);
-    void DeleteCustomRuler(const char* name);
-    // position in display units.
-    void MoveRulerGraduation(const char* ruler, std::int32_t number, std::int32_t position);
-    // kind: 0 signal, 1 clock, 2 bus, 3 custom ruler. Asks first for clocks.
-    void ConvertWaveform(Waveform* w, std::int32_t kind);
-    void AddWaveformSeparator(WaveformSeparator* s);
-    void DeleteWaveformSeparator(WaveformSeparator* s);
-    void AddSampleEvent(SampleEvent* e);
-    void DeleteSampleEvent(SampleEvent* e);
-    void AddFlagEvent(FlagEvent* f);
-    void DeleteFlagEvent(FlagEvent* f);
-    // v: the depth where the object was dropped; snapped to a row and kept below the time scale.
-    void MoveRelationship(Relationship* r, std::int32_t v);
-    void MoveFlagEvent(FlagEvent* f, std::int32_t v);
-    std::int32_t SnapVerticalPosition(std::int32_t v) const;
-    void AddContactBounce(Waveform* w, Edge* bounce);
-    void AddClockCycles(Waveform* w, ClockCyclesRequest* request, std::int32_t index, double time);
-    // end in display units.
-    void SetDiagramEnd(std::int32_t end);
-    // Consumes the selection: its list (nodes only) is destroyed and *selection set to none.
-    std::int32_t DeleteSelection(ListHeader** selection);
-    void HideWaveforms(const ListHeader* rows, std::int32_t hidden);
-    void LockWaveforms(const ListHeader* rows, std::int32_t locked);
-    void MoveFlagText(FlagEvent* f, double x, double y);
-    void MoveSampleEventText(SampleEvent* e, double x, double y);
-    void MoveRelationshipText(Relationship* r, double x, double y);
-    void InsertDrawing(Drawing* d);
-    void MoveDrawing(Drawing* d, double dx, double dy);
-    void DeleteDrawing(Drawing* d);
-    void MoveDrawingText(Drawing* d, double x, double y);
-    // handle 1 (x1, y1), 2 (x2, y2), 3 (x2, y1), 4 (x1, y2).
-    void ResizeDrawing(Drawing* d, double x, double y, std::int32_t handle);
-    // edited: the live drawing's copy with the dialog applied (taken over).
-    void EditDrawing(Drawing* edited);
-    // A new name list (heap names in selection order); *content ends as 1 after a drawing, 2
-    // after an annotation, 0 when there is neither.
-    ListHeader* SelectionToNameList(const ListHeader* selection, std::int32_t* content);
-    // A new name-pair list {0, name} of the rows.
-    ListHeader* WaveformSelectionToList(const ListHeader* rows);
+    EditOperations& Edits() { return *m_edits; }
+    const EditOperations& Edits() const { return *m_edits; }
+
+private:
+    std::unique_ptr<EditOperations> m_edits;
 
 public:
 

@@ -10,6 +10,7 @@
 #include "document/delay_propagation.h"
 #include "document/edge_timing.h"
 #include "document/edit_changes.h"
+#include "document/edit_operations.h"
 #include "document/model/text_utils.h"
 #include "document/model/unique_names.h"
 #include "document/object_copies.h"
@@ -709,13 +710,14 @@ Outcome UndoDeleteSeparator(CTimingDoc& doc, EditAction* act) {
 
 }  // namespace
 
-int CTimingDoc::CanReplaceNames(const char* search, const char* replacement, int caseSensitive, int includeLocked) {
+int EditOperations::CanReplaceNames(const char* search, const char* replacement, int caseSensitive,
+                                    int includeLocked) const {
     // Every new name must be non-empty, must not be another row's present name, and must not be
     // the new name of another renamed row; otherwise two rows would end up with one name and the
     // undo could rename the wrong one.
     std::vector<std::string> newNames;
     std::vector<const Waveform*> renamed;
-    for (void* item : SItems<void>(m_waveforms)) {
+    for (void* item : SItems<void>(m_doc.m_waveforms)) {
         if (!IsWaveformKind(KindOf(item))) continue;
         auto* w = static_cast<Waveform*>(item);
         if (!TakenByReplace(w, includeLocked)) continue;
@@ -729,7 +731,7 @@ int CTimingDoc::CanReplaceNames(const char* search, const char* replacement, int
         for (std::size_t j = 0; j < i; ++j)
             if (NamesEqual(newNames[i].c_str(), newNames[j].c_str())) return 0;
         if (NamesEqual(newNames[i].c_str(), renamed[i]->name)) continue;
-        for (void* item : SItems<void>(m_waveforms)) {
+        for (void* item : SItems<void>(m_doc.m_waveforms)) {
             if (item == renamed[i]) continue;
             if (!NamesEqual(GetObjectNamePtr(static_cast<const void*>(item)), newNames[i].c_str())) continue;
             // A row that is renamed too gives its name up.

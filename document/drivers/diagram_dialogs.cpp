@@ -6,6 +6,7 @@
 #include "document/app_services.h"
 #include "document/dialog_runner.h"
 #include "document/drivers/command_dialogs.h"
+#include "document/edit_operations.h"
 #include "document/expression_evaluator.h"
 #include "document/model/records.h"
 #include "document/timing_doc.h"
@@ -65,12 +66,12 @@ void SearchReplaceWaveformName(CTimingDoc& doc) {
     if (Dialogs().Run(*dialog.dialog) != kDialogOk) return;
     const NameReplaceFields& f = *dialog.fields;
     if (f.m_search == f.m_replaceWith) return;
-    if (!doc.CanReplaceNames(f.m_search.c_str(), f.m_replaceWith.c_str(), f.m_caseSensitive, f.m_includeLocked)) {
+    if (!doc.Edits().CanReplaceNames(f.m_search.c_str(), f.m_replaceWith.c_str(), f.m_caseSensitive, f.m_includeLocked)) {
         ShowMessage("Cannot proceed.\nThis operation will result in duplicate waveform names", "Error found",
                     kMsgOk | kMsgIconError);
         return;
     }
-    doc.ReplaceWaveformNames(f.m_search.c_str(), f.m_replaceWith.c_str(), f.m_caseSensitive, f.m_includeLocked);
+    doc.Edits().ReplaceWaveformNames(f.m_search.c_str(), f.m_replaceWith.c_str(), f.m_caseSensitive, f.m_includeLocked);
 }
 
 void EditTimeBreakProperties(CTimingDoc& doc, double time) {
@@ -100,5 +101,5 @@ void EditTimeBreakProperties(CTimingDoc& doc, double time) {
     }
     // The next break inserted takes the style chosen last.
     doc.m_diagramSettings.breakStyle = f.m_style;
-    doc.ModifyTimeBreak(newTime, time, f.m_style);
+    doc.Edits().ModifyTimeBreak(newTime, time, f.m_style);
 }

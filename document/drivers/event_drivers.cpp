@@ -7,6 +7,7 @@
 #include "document/drivers/object_drivers.h"
 #include "document/drivers/run_property_dialog.h"
 #include "document/edge_timing.h"
+#include "document/edit_operations.h"
 #include "document/model/lookups.h"
 #include "document/model/records.h"
 #include "document/model/unique_names.h"
@@ -59,7 +60,7 @@ struct EventKind {
     T* (*copy)(const T*);
     const char* (*unique)(const char*, const ListHeader*, int*);
     SListNode* (*find)(const char*, const ListHeader*);
-    void (CTimingDoc::*add)(T*);
+    void (EditOperations::*add)(T*);
     void (*apply)(CTimingDoc&, T*, const Fields&);
 };
 
@@ -87,7 +88,7 @@ bool CommitEvent(CTimingDoc& doc, Fields& dlg, T*& live, const EventKind<T, Fiel
         CopyName(e->name, kind.unique(dlg.m_name.c_str(), list, nullptr));
     kind.apply(doc, e, dlg);
     const std::string name = e->name;
-    (doc.*kind.add)(e);
+    (doc.Edits().*kind.add)(e);
     SListNode* added = kind.find(name.c_str(), doc.*kind.list);
     live = added ? static_cast<T*>(added->item) : nullptr;
     return true;
@@ -135,7 +136,7 @@ void ApplySampleEventPropDlg(CTimingDoc& doc, SampleEvent* copy, const SampleEve
 bool CommitSampleEventPropDlg(CTimingDoc& doc, SampleEventPropFields& dlg) {
     static const EventKind<SampleEvent, SampleEventPropFields> kind{
         &CTimingDoc::m_sampleEvents, kActEditSampleEvent, kKindSampleEvent, NewSampleEvent, CopySampleEvent,
-        MakeUniqueSampleEventName,   FindNamedItem,       &CTimingDoc::AddSampleEvent, ApplySampleEventPropDlg};
+        MakeUniqueSampleEventName,   FindNamedItem,       &EditOperations::AddSampleEvent, ApplySampleEventPropDlg};
     return CommitEvent(doc, dlg, dlg.m_sampleEvent, kind);
 }
 
@@ -156,7 +157,7 @@ bool ReplaceSampleEvent(CTimingDoc& doc, SampleEvent* e, double time, std::int32
     dlg.m_endText = WholeUnits(doc, time);
     std::int32_t lane = 0;
     char host[kNameSize] = "";
-    doc.Layout().GetRowAndLaneAtY(doc.SnapVerticalPosition(depth), &lane, host);
+    doc.Layout().GetRowAndLaneAtY(doc.Edits().SnapVerticalPosition(depth), &lane, host);
     dlg.m_fixedLane = lane;
     dlg.m_hostRow = host;
     return CommitSampleEventPropDlg(doc, dlg);
@@ -196,7 +197,7 @@ void ApplyFlagEventPropDlg(CTimingDoc& doc, FlagEvent* copy, const FlagEventProp
 bool CommitFlagEventPropDlg(CTimingDoc& doc, FlagEventPropFields& dlg) {
     static const EventKind<FlagEvent, FlagEventPropFields> kind{
         &CTimingDoc::m_flagEvents, kActEditFlag,        kKindFlagEvent,           NewFlagEvent, CopyFlagEvent,
-        MakeUniqueFlagName,        FindFlagEventByName, &CTimingDoc::AddFlagEvent, ApplyFlagEventPropDlg};
+        MakeUniqueFlagName,        FindFlagEventByName, &EditOperations::AddFlagEvent, ApplyFlagEventPropDlg};
     return CommitEvent(doc, dlg, dlg.m_flagEvent, kind);
 }
 

@@ -6,6 +6,7 @@
 #include "document/drivers/run_property_dialog.h"
 #include "document/drivers/driver_parts.h"
 #include "document/drivers/object_drivers.h"
+#include "document/edit_operations.h"
 #include "document/model/records.h"
 #include "document/object_copies.h"
 #include "document/system_units.h"
@@ -100,7 +101,7 @@ bool ApplyCustomRulerChanges(CTimingDoc& doc, const CustomRulerPropFields& dlg) 
     CustomRuler* copy = doc.CopyCustomRuler(live);
     if (!copy) throw -3;
     ApplyCustomRulerPropDlg(doc, copy, dlg);
-    doc.EditCustomRuler(copy, live, dlg.m_initialize);
+    doc.Edits().EditCustomRuler(copy, live, dlg.m_initialize);
     return true;
 }
 

@@ -7,6 +7,7 @@
 #include "document/drivers/driver_parts.h"
 #include "document/drivers/run_property_dialog.h"
 #include "document/edge_timing.h"
+#include "document/edit_operations.h"
 #include "document/model/records.h"
 #include "document/object_copies.h"
 #include "document/timing_doc.h"
@@ -169,7 +170,7 @@ void CommitDrawingPropDlg(CTimingDoc& doc, const DrawingPropFields& dlg) {
     Drawing* copy = CopyDrawing(dlg.m_drawing);
     if (!copy) throw -3;
     ApplyDrawingPropDlg(doc, copy, dlg);
-    doc.EditDrawing(copy);
+    doc.Edits().EditDrawing(copy);
 }
 
 void EditDrawingProperties(CTimingDoc& doc, Drawing* d) {

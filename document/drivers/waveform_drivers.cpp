@@ -7,6 +7,7 @@
 #include "document/delay_propagation.h"
 #include "document/dialog_runner.h"
 #include "document/edge_timing.h"
+#include "document/edit_operations.h"
 #include "document/expression_evaluator.h"
 #include "document/model/records.h"
 #include "document/name_match.h"
@@ -151,7 +152,7 @@ bool CopyApplyRecord(CTimingDoc& doc, const Fields& dlg, int reset, Applier appl
     Waveform* copy = doc.CopyWaveform(live, 1);
     if (!copy) throw -3;
     apply(doc, copy, dlg);
-    doc.EditWaveform(copy, live->name, reset);
+    doc.Edits().EditWaveform(copy, live->name, reset);
     return true;
 }
 
@@ -292,7 +293,7 @@ bool ApplyClockChanges(CTimingDoc& doc, const ClockPropFields& dlg) {
         FreeWaveformItem(copy);
         return false;
     }
-    doc.EditWaveform(copy, live->name, 0);
+    doc.Edits().EditWaveform(copy, live->name, 0);
     return true;
 }
 

@@ -2,6 +2,7 @@
 // Properties, Search && Replace Waveform Name and a time break's properties.
 #include "dialogs/option_dialogs.h"
 #include "document/drivers/diagram_dialogs.h"
+#include "document/edit_operations.h"
 #include "tests/dialogs/dialog_fixture.h"
 
 namespace {
@@ -28,7 +29,7 @@ TEST_F(DiagramDialogsTest, DiagramPropertiesStartsFromTheFileNameAndKeepsAuthorA
 }
 
 TEST_F(DiagramDialogsTest, ATimeBreakMovesOrGoesBelowOneUnit) {
-    doc.InsertTimeBreak(50 * kNs, 0);
+    doc.Edits().InsertTimeBreak(50 * kNs, 0);
     host.Then([](Dialog& d) {
         EXPECT_EQ(d.Text(1060), "50");
         EXPECT_EQ(d.Text(1050), "ns");
@@ -51,8 +52,8 @@ TEST_F(DiagramDialogsTest, ATimeBreakMovesOrGoesBelowOneUnit) {
 }
 
 TEST_F(DiagramDialogsTest, ATimeBreakIsNotMovedOntoAnotherBreak) {
-    doc.InsertTimeBreak(30 * kNs, 0);
-    doc.InsertTimeBreak(50 * kNs, 0);
+    doc.Edits().InsertTimeBreak(30 * kNs, 0);
+    doc.Edits().InsertTimeBreak(50 * kNs, 0);
     host.Then([](Dialog& d) {
         d.Type(1060, "30");
         d.Press(kIdOk);

@@ -2,6 +2,7 @@
 #include <functional>
 
 #include "dialogs/option_dialogs.h"
+#include "document/edit_operations.h"
 #include "tests/dialogs/dialog_fixture.h"
 
 namespace {
@@ -94,7 +95,7 @@ TEST_F(OptionDialogTest, NameReplacementRefusesOnlyAWholeNameReplacedByNothing) 
 }
 
 TEST_F(OptionDialogTest, ABreakMovedBelowOneIsDeletedAsOneAction) {
-    doc.InsertTimeBreak(50 * kNs, 1);
+    doc.Edits().InsertTimeBreak(50 * kNs, 1);
     TimeBreak* b = doc.FindTimeBreakAt(50 * kNs);
     ASSERT_NE(b, nullptr);
     CTimeBreakDlg dlg;

@@ -10,6 +10,7 @@
 #include "document/action_history.h"
 #include "document/commit.h"
 #include "document/delay_propagation.h"
+#include "document/edit_operations.h"
 #include "document/object_copies.h"
 #include "tests/document/timing_fixture.h"
 
@@ -68,7 +69,7 @@ TEST_F(KeptDelayNetwork, LocalEditsThatMoveTransitionsOrEndsAreFollowed) {
     const std::pair<const char*, std::function<void()>> steps[] = {
         {"value", [this] { Edit(d1, [](Relationship* r) { SetHeapText(&r->valueExpr, "24"); }); }},
         // Two records before c3: both delays now name c7.
-        {"pulse before the shared transition", [this] { doc.AddPulse(c, 0, 2 * kNs); }},
+        {"pulse before the shared transition", [this] { doc.Edits().AddPulse(c, 0, 2 * kNs); }},
         {"value after the pulse", [this] { Edit(d1, [](Relationship* r) { SetHeapText(&r->valueExpr, "26"); }); }},
         {"D2 starts at a3",
          [this] {

@@ -3,6 +3,7 @@
 #include "document/action_history.h"
 #include "document/commit.h"
 #include "document/delay_propagation.h"
+#include "document/edit_operations.h"
 #include "document/expression_evaluator.h"
 #include "document/model/lookups.h"
 #include "document/object_copies.h"
@@ -174,7 +175,7 @@ TEST_F(ClockDelays, AnEditedClockMovesTheBitRowsOfTheBusItsDelayEndsOn) {
     ASSERT_DOUBLE_EQ(At(bitRow(), 1), 15);
     Waveform* edited = doc.CopyWaveform(clock, 1);
     edited->clockPeriod = 40 * kNs;  // rises at 20
-    doc.EditWaveform(edited, "C", 0);
+    doc.Edits().EditWaveform(edited, "C", 0);
     EXPECT_DOUBLE_EQ(At(bus, 1), 25);
     EXPECT_DOUBLE_EQ(At(bitRow(), 1), 25);
     doc.OnEditUndo();

@@ -11,6 +11,7 @@
 
 #include "document/action_history.h"
 #include "document/commit.h"
+#include "document/edit_operations.h"
 #include "document/parameter_list.h"
 #include "tests/document/edit_fixture.h"
 
@@ -27,27 +28,27 @@ Edge* EdgeOf(Waveform* w, int index) { return FindEdgeByIndex(w, index); }
 void PrintTo(const ActionCase& c, std::ostream* os) { *os << c.undoText; }
 
 const ActionCase kCases[] = {
-    {"Del signal 'b'", [](EditTest& t) { t.d.DeleteWaveform("b"); }},
+    {"Del signal 'b'", [](EditTest& t) { t.d.Edits().DeleteWaveform("b"); }},
     {"Edit Signal 'a'",
      [](EditTest& t) {
          Waveform* edited = t.d.CopyWaveform(t.a, 1);
          CopyName(edited->name, "a2");
          edited->height = 900;
-         t.d.EditWaveform(edited, "a", 1);
+         t.d.Edits().EditWaveform(edited, "a", 1);
      }},
     {"Add signal 'Sig1'",
      [](EditTest& t) {
          Waveform* w = NewWaveform();
          CopyName(w->name, "Sig1");
          w->height = 700;
-         t.d.AddWaveform(w);
+         t.d.Edits().AddWaveform(w);
      }},
-    {"Move Signal 'a'", [](EditTest& t) { t.d.MoveWaveform("a", "b"); }},
-    {"Search & Replace", [](EditTest& t) { t.d.ReplaceWaveformNames("A", "x", 0, 0); }},
-    {"Insert Break", [](EditTest& t) { t.d.InsertTimeBreak(300 * kNs, 1); }},
-    {"Add State", [](EditTest& t) { t.d.AddState(t.a, 5 * kNs); }},
-    {"Modif State level", [](EditTest& t) { t.d.SetStateLevel(t.a, 2, -1); }},
-    {"Del State", [](EditTest& t) { t.d.DeleteState(t.a, 2); }},
+    {"Move Signal 'a'", [](EditTest& t) { t.d.Edits().MoveWaveform("a", "b"); }},
+    {"Search & Replace", [](EditTest& t) { t.d.Edits().ReplaceWaveformNames("A", "x", 0, 0); }},
+    {"Insert Break", [](EditTest& t) { t.d.Edits().InsertTimeBreak(300 * kNs, 1); }},
+    {"Add State", [](EditTest& t) { t.d.Edits().AddState(t.a, 5 * kNs); }},
+    {"Modif State level", [](EditTest& t) { t.d.Edits().SetStateLevel(t.a, 2, -1); }},
+    {"Del State", [](EditTest& t) { t.d.Edits().DeleteState(t.a, 2); }},
     {"Edit State",
      [](EditTest& t) {
          Edge* edited = CopyEdge(EdgeOf(t.a, 2));
@@ -60,48 +61,48 @@ const ActionCase kCases[] = {
          edited->minUncertainty = 1 * kNs;
          Commit(t.d).Stage(EditRequest(kActEditEdge).TargetName(t.a->name).With(edited)).Push();
      }},
-    {"Add Pulse", [](EditTest& t) { t.d.AddPulse(t.a, 4, 10 * kNs); }},
-    {"Smooth All", [](EditTest& t) { t.d.SmoothWaveforms(nullptr); }},
+    {"Add Pulse", [](EditTest& t) { t.d.Edits().AddPulse(t.a, 4, 10 * kNs); }},
+    {"Smooth All", [](EditTest& t) { t.d.Edits().SmoothWaveforms(nullptr); }},
     {"Insert Measure",
      [](EditTest& t) {
          Relationship* r = CopyRelationship(t.measure);
          CopyName(r->name, "Measure2");
          r->startEdge = 3;
-         t.d.InsertRelationship(r);
+         t.d.Edits().InsertRelationship(r);
      }},
-    {"Edit Break", [](EditTest& t) { t.d.ModifyTimeBreak(600 * kNs, 500 * kNs, 2); }},
-    {"Delete Break", [](EditTest& t) { t.d.DeleteTimeBreak(t.timeBreak); }},
+    {"Edit Break", [](EditTest& t) { t.d.Edits().ModifyTimeBreak(600 * kNs, 500 * kNs, 2); }},
+    {"Delete Break", [](EditTest& t) { t.d.Edits().DeleteTimeBreak(t.timeBreak); }},
     {"Edit Measure",
      [](EditTest& t) {
          Relationship* edited = CopyRelationship(t.measure);
          SetHeapText(&edited->comment, "changed");
          Commit(t.d).Stage(EditRequest(kActEditRelationship).Target(edited).WithLive(t.measure)).Push();
      }},
-    {"Delete Measure", [](EditTest& t) { t.d.DeleteRelationship(t.measure); }},
+    {"Delete Measure", [](EditTest& t) { t.d.Edits().DeleteRelationship(t.measure); }},
     {"Add Annotation",
      [](EditTest& t) {
          Annotation* an = NewAnnotation(t.d.m_annotations, MakeLogFont("Arial", 10));
          SetHeapText(&an->text, "second");
-         t.d.AddAnnotation(an);
+         t.d.Edits().AddAnnotation(an);
      }},
-    {"Edit Annotation", [](EditTest& t) { t.d.SetAnnotationText(t.annotation, "other"); }},
-    {"Delete Annotation", [](EditTest& t) { t.d.DeleteAnnotation(t.annotation); }},
-    {"Move Annotation", [](EditTest& t) { t.d.MoveAnnotation(t.annotation, 7 * kNs, 2600); }},
+    {"Edit Annotation", [](EditTest& t) { t.d.Edits().SetAnnotationText(t.annotation, "other"); }},
+    {"Delete Annotation", [](EditTest& t) { t.d.Edits().DeleteAnnotation(t.annotation); }},
+    {"Move Annotation", [](EditTest& t) { t.d.Edits().MoveAnnotation(t.annotation, 7 * kNs, 2600); }},
     {"Add Custom Ruler '@&-Ruler2'",
      [](EditTest& t) {
          CustomRuler* r = t.d.CopyCustomRuler(t.ruler);
          CopyName(r->name, "@&-Ruler2");
-         t.d.AddCustomRuler(r);
+         t.d.Edits().AddCustomRuler(r);
      }},
     {"Edit Ruler",
      [](EditTest& t) {
          CustomRuler* edited = t.d.CopyCustomRuler(t.ruler);
          edited->steps = 6;
          SetHeapText(&edited->labelText, "L");
-         t.d.EditCustomRuler(edited, t.ruler, 1);
+         t.d.Edits().EditCustomRuler(edited, t.ruler, 1);
      }},
-    {"Del Ruler '@&-Ruler1'", [](EditTest& t) { t.d.DeleteCustomRuler("@&-Ruler1"); }},
-    {"Move Ruler Grad", [](EditTest& t) { t.d.MoveRulerGraduation("@&-Ruler1", 1, 40); }},
+    {"Del Ruler '@&-Ruler1'", [](EditTest& t) { t.d.Edits().DeleteCustomRuler("@&-Ruler1"); }},
+    {"Move Ruler Grad", [](EditTest& t) { t.d.Edits().MoveRulerGraduation("@&-Ruler1", 1, 40); }},
     {"Edit Ruler Grad",
      [](EditTest& t) {
          RulerGraduation* edited = CopyRulerGraduation(FindRulerGraduation(t.ruler, 1, nullptr));
@@ -115,25 +116,25 @@ const ActionCase kCases[] = {
          Edge* edited = CopyEdge(EdgeOf(t.a, 2));
          Commit(t.d).Stage(EditRequest(kActEditEdgeTime).TargetName(t.a->name).With(edited).Numbers(15, -1)).Push();
      }},
-    {"Convert signal 'a'", [](EditTest& t) { t.d.ConvertWaveform(t.a, kKindBus); }},
+    {"Convert signal 'a'", [](EditTest& t) { t.d.Edits().ConvertWaveform(t.a, kKindBus); }},
     {"Edit Waveform Separator",
      [](EditTest& t) {
          WaveformSeparator* edited = CopyWaveformSeparator(t.separator);
          edited->style = 2;
          Commit(t.d).Stage(EditRequest(kActEditSeparator).Target(edited)).Push();
      }},
-    {"Delete Waveform Separator", [](EditTest& t) { t.d.DeleteWaveformSeparator(t.separator); }},
+    {"Delete Waveform Separator", [](EditTest& t) { t.d.Edits().DeleteWaveformSeparator(t.separator); }},
     {"Add Waveform Separator",
      [](EditTest& t) {
          WaveformSeparator* s = NewWaveformSeparator();
          CopyName(s->name, "@&-Spacer2");
-         t.d.AddWaveformSeparator(s);
+         t.d.Edits().AddWaveformSeparator(s);
      }},
     {"Add Sample Event",
      [](EditTest& t) {
          SampleEvent* e = CopySampleEvent(t.sample);
          CopyName(e->name, "SampleEvent2");
-         t.d.AddSampleEvent(e);
+         t.d.Edits().AddSampleEvent(e);
      }},
     {"Edit Sample Event",
      [](EditTest& t) {
@@ -141,12 +142,12 @@ const ActionCase kCases[] = {
          edited->boxMax = 3 * kNs;
          Commit(t.d).Stage(EditRequest(kActEditSampleEvent).Target(edited).WithLive(t.sample)).Push();
      }},
-    {"Delete Sample Event", [](EditTest& t) { t.d.DeleteSampleEvent(t.sample); }},
+    {"Delete Sample Event", [](EditTest& t) { t.d.Edits().DeleteSampleEvent(t.sample); }},
     {"Add Flag",
      [](EditTest& t) {
          FlagEvent* f = CopyFlagEvent(t.flag);
          CopyName(f->name, "Flag2");
-         t.d.AddFlagEvent(f);
+         t.d.Edits().AddFlagEvent(f);
      }},
     {"Edit Flag",
      [](EditTest& t) {
@@ -154,15 +155,15 @@ const ActionCase kCases[] = {
          CopyName(edited->displayName, "shown");
          Commit(t.d).Stage(EditRequest(kActEditFlag).Target(edited).WithLive(t.flag)).Push();
      }},
-    {"Delete Flag", [](EditTest& t) { t.d.DeleteFlagEvent(t.flag); }},
-    {"Move Measure 'Measure1'", [](EditTest& t) { t.d.MoveRelationship(t.measure, 5000); }},
-    {"Move Flag 'Flag1'", [](EditTest& t) { t.d.MoveFlagEvent(t.flag, 5000); }},
+    {"Delete Flag", [](EditTest& t) { t.d.Edits().DeleteFlagEvent(t.flag); }},
+    {"Move Measure 'Measure1'", [](EditTest& t) { t.d.Edits().MoveRelationship(t.measure, 5000); }},
+    {"Move Flag 'Flag1'", [](EditTest& t) { t.d.Edits().MoveFlagEvent(t.flag, 5000); }},
     {"Add Bounce",
      [](EditTest& t) {
          Edge* bounce = NewEdge(nullptr, kLabelDefault, kStateBounce, 2 * kNs);
          bounce->index = 2;
          bounce->peakCount = 3;
-         t.d.AddContactBounce(t.a, bounce);
+         t.d.Edits().AddContactBounce(t.a, bounce);
      }},
     {"Edit Bounce",
      [](EditTest& t) {
@@ -176,16 +177,16 @@ const ActionCase kCases[] = {
          q->periods = 1;
          q->period = 10 * kNs;
          q->duty = 50;
-         t.d.AddClockCycles(t.a, q, 2, 0.0);
+         t.d.Edits().AddClockCycles(t.a, q, 2, 0.0);
      }},
-    {"Fix end Diagram", [](EditTest& t) { t.d.SetDiagramEnd(800); }},
+    {"Fix end Diagram", [](EditTest& t) { t.d.Edits().SetDiagramEnd(800); }},
     {"Del Waveforms",
      [](EditTest& t) {
          ListHeader* selection = ListCreate();
          ListAppend(selection, t.b);
          ListAppend(selection, t.annotation);
          ListAppend(selection, t.separator);
-         t.d.DeleteSelection(&selection);
+         t.d.Edits().DeleteSelection(&selection);
      }},
     {"Hide/Unhide Signals",
      [](EditTest& t) {
@@ -193,21 +194,21 @@ const ActionCase kCases[] = {
          ListAppend(rows, t.a);
          ListAppend(rows, t.ruler);
          ListAppend(rows, t.separator);
-         t.d.HideWaveforms(rows, 1);
+         t.d.Edits().HideWaveforms(rows, 1);
          ListDestroy(rows, nullptr);
      }},
     {"Lock/Unlock Signals",
      [](EditTest& t) {
          ListHeader* rows = ListCreate();
          ListAppend(rows, t.b);
-         t.d.LockWaveforms(rows, 1);
+         t.d.Edits().LockWaveforms(rows, 1);
          ListDestroy(rows, nullptr);
      }},
     {"Smooth Signal",
      [](EditTest& t) {
          ListHeader* rows = ListCreate();
          ListAppend(rows, t.c);
-         t.d.SmoothWaveforms(rows);
+         t.d.Edits().SmoothWaveforms(rows);
          ListDestroy(rows, nullptr);
      }},
     {"Modif Parameters",
@@ -223,25 +224,25 @@ const ActionCase kCases[] = {
                         .WithList(PayloadKind::kParameterList, CopyParameterList(t.d.m_parameters)))
              .Push();
      }},
-    {"Move Text Flag", [](EditTest& t) { t.d.MoveFlagText(t.flag, 20 * kNs, 3000); }},
-    {"Move Sample Event Text", [](EditTest& t) { t.d.MoveSampleEventText(t.sample, 20 * kNs, 3000); }},
-    {"Move RelationShip Text", [](EditTest& t) { t.d.MoveRelationshipText(t.measure, 20 * kNs, 3000); }},
+    {"Move Text Flag", [](EditTest& t) { t.d.Edits().MoveFlagText(t.flag, 20 * kNs, 3000); }},
+    {"Move Sample Event Text", [](EditTest& t) { t.d.Edits().MoveSampleEventText(t.sample, 20 * kNs, 3000); }},
+    {"Move RelationShip Text", [](EditTest& t) { t.d.Edits().MoveRelationshipText(t.measure, 20 * kNs, 3000); }},
     {"Insert Arrow",
      [](EditTest& t) {
          Drawing* d = CopyDrawing(t.drawing);
          CopyName(d->name, "@&-Draw2");
          d->drawingKind = kDrawArrow;
-         t.d.InsertDrawing(d);
+         t.d.Edits().InsertDrawing(d);
      }},
-    {"Move Draw", [](EditTest& t) { t.d.MoveDrawing(t.drawing, 5 * kNs, 100); }},
-    {"Delete Draw", [](EditTest& t) { t.d.DeleteDrawing(t.drawing); }},
-    {"Move Text Draw", [](EditTest& t) { t.d.MoveDrawingText(t.drawing, 20 * kNs, 3000); }},
-    {"ReSize Draw", [](EditTest& t) { t.d.ResizeDrawing(t.drawing, 200 * kNs, 1500, 1); }},
+    {"Move Draw", [](EditTest& t) { t.d.Edits().MoveDrawing(t.drawing, 5 * kNs, 100); }},
+    {"Delete Draw", [](EditTest& t) { t.d.Edits().DeleteDrawing(t.drawing); }},
+    {"Move Text Draw", [](EditTest& t) { t.d.Edits().MoveDrawingText(t.drawing, 20 * kNs, 3000); }},
+    {"ReSize Draw", [](EditTest& t) { t.d.Edits().ResizeDrawing(t.drawing, 200 * kNs, 1500, 1); }},
     {"Edit Draw",
      [](EditTest& t) {
          Drawing* edited = CopyDrawing(t.drawing);
          edited->lineWidth = 4;
-         t.d.EditDrawing(edited);
+         t.d.Edits().EditDrawing(edited);
      }},
 };
 
@@ -289,12 +290,12 @@ TEST_F(EditTest, UndoPutsRelationshipsAndAnnotationsBackInTheirPlaces) {
     };
     Relationship* inserted = CopyRelationship(measure);
     CopyName(inserted->name, "Measure2");
-    doc.InsertRelationship(inserted);
+    doc.Edits().InsertRelationship(inserted);
     Annotation* added = NewAnnotation(doc.m_annotations, MakeLogFont("Arial", 10));
     SetHeapText(&added->text, "added");
-    doc.AddAnnotation(added);
-    doc.DeleteRelationship(measure);
-    doc.DeleteAnnotation(annotation);
+    doc.Edits().AddAnnotation(added);
+    doc.Edits().DeleteRelationship(measure);
+    doc.Edits().DeleteAnnotation(annotation);
     const std::string performed = names();
     EXPECT_EQ(performed, "Measure0 Measure2 second added ");
     doc.OnEditUndo();

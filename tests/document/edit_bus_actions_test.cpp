@@ -8,6 +8,7 @@
 #include <string>
 
 #include "document/action_history.h"
+#include "document/edit_operations.h"
 #include "document/relationship_layout.h"
 #include "tests/document/edit_fixture.h"
 
@@ -34,27 +35,27 @@ struct BusCase {
 void PrintTo(const BusCase& c, std::ostream* os) { *os << c.undoText; }
 
 const BusCase kBusCases[] = {
-    {"Add State", [](BusActions& t) { t.d.AddState(t.bus, 5 * kNs); }},
-    {"Modif State level", [](BusActions& t) { t.d.SetStateLevel(t.bus, 2, kStateInvalid); }},
-    {"Del State", [](BusActions& t) { t.d.DeleteState(t.bus, 4); }},
-    {"Add Pulse", [](BusActions& t) { t.d.AddPulse(t.bus, 2, 5 * kNs); }},
-    {"Move Signal 'D[3:0]'", [](BusActions& t) { t.d.MoveWaveform("D[3:0]", nullptr); }},
-    {"Del signal 'D[3:0]'", [](BusActions& t) { t.d.DeleteWaveform("D[3:0]"); }},
+    {"Add State", [](BusActions& t) { t.d.Edits().AddState(t.bus, 5 * kNs); }},
+    {"Modif State level", [](BusActions& t) { t.d.Edits().SetStateLevel(t.bus, 2, kStateInvalid); }},
+    {"Del State", [](BusActions& t) { t.d.Edits().DeleteState(t.bus, 4); }},
+    {"Add Pulse", [](BusActions& t) { t.d.Edits().AddPulse(t.bus, 2, 5 * kNs); }},
+    {"Move Signal 'D[3:0]'", [](BusActions& t) { t.d.Edits().MoveWaveform("D[3:0]", nullptr); }},
+    {"Del signal 'D[3:0]'", [](BusActions& t) { t.d.Edits().DeleteWaveform("D[3:0]"); }},
     {"Edit Signal 'D[3:0]'",
      [](BusActions& t) {
          Waveform* edited = t.d.CopyWaveform(t.bus, 1);
          edited->condensed = 1;
-         t.d.EditWaveform(edited, "D[3:0]", 0);
+         t.d.Edits().EditWaveform(edited, "D[3:0]", 0);
      }},
-    {"Smooth All", [](BusActions& t) { t.d.SmoothWaveforms(nullptr); }},
+    {"Smooth All", [](BusActions& t) { t.d.Edits().SmoothWaveforms(nullptr); }},
     {"Modif State level",
      [](BusActions& t) {
-         t.d.SetStateLevel(static_cast<Waveform*>(FindWaveformByName("D_0", t.d.m_waveforms)->item), 0, -1);
+         t.d.Edits().SetStateLevel(static_cast<Waveform*>(FindWaveformByName("D_0", t.d.m_waveforms)->item), 0, -1);
      },
      true},
     {"Del State",
      [](BusActions& t) {
-         t.d.DeleteState(static_cast<Waveform*>(FindWaveformByName("D_1", t.d.m_waveforms)->item), 2);
+         t.d.Edits().DeleteState(static_cast<Waveform*>(FindWaveformByName("D_1", t.d.m_waveforms)->item), 2);
      },
      true},
 };

@@ -8,6 +8,7 @@
 
 #include "document/action_history.h"
 #include "document/commit.h"
+#include "document/edit_operations.h"
 #include "platform/message_service.h"
 #include "tests/document/edit_fixture.h"
 
@@ -44,7 +45,7 @@ TEST_F(EditTest, CancellingTheDeleteOfABaseClockChangesNothing) {
     ScopedMessageCapture messages;
     messages.Answer(kAnswerNo);
     messages.Answer(kAnswerCancel);
-    doc.DeleteWaveform("base");
+    doc.Edits().DeleteWaveform("base");
     ASSERT_EQ(messages.Messages().size(), 2u);
     EXPECT_EQ(messages.Messages()[0].caption, "Derived Signal notification");
     EXPECT_EQ(messages.Messages()[0].text,
@@ -66,7 +67,7 @@ TEST_F(EditTest, DeletingABaseClockKeepsTheClocksAnsweredNo) {
     ScopedMessageCapture messages;
     messages.Answer(kAnswerYes);
     messages.Answer(kAnswerNo);
-    doc.DeleteWaveform("base");
+    doc.Edits().DeleteWaveform("base");
     EXPECT_EQ(FindWaveformByName("base", doc.m_waveforms), nullptr);
     EXPECT_EQ(FindWaveformByName("d1", doc.m_waveforms), nullptr) << "deleted with its base";
     EXPECT_STREQ(d2->sourceClock, "") << "kept as a base clock";
@@ -87,14 +88,14 @@ TEST_F(EditTest, ConvertingClocksAsksAccordingToTheirDerivation) {
     ScopedMessageCapture messages;
 
     messages.Answer(kAnswerNo);
-    doc.ConvertWaveform(derived, kKindSignal);
+    doc.Edits().ConvertWaveform(derived, kKindSignal);
     ASSERT_EQ(messages.Texts(), std::vector<std::string>{"This Clock is a derived clock from 'base', do you want "
                                                          "to continue?\n"});
     EXPECT_EQ(derived->kind, kKindClock);
 
     messages.Clear();
     messages.Answer(kAnswerNo);
-    doc.ConvertWaveform(base, kKindSignal);
+    doc.Edits().ConvertWaveform(base, kKindSignal);
     ASSERT_EQ(messages.Texts(), std::vector<std::string>{"All clocks derived from this one will be converted to "
                                                          "Base Clock\nDo you want to Continue ?"});
     EXPECT_STREQ(derived->sourceClock, "base");
@@ -102,19 +103,19 @@ TEST_F(EditTest, ConvertingClocksAsksAccordingToTheirDerivation) {
 
     messages.Clear();
     messages.Answer(kAnswerYes);
-    doc.ConvertWaveform(base, kKindSignal);
+    doc.Edits().ConvertWaveform(base, kKindSignal);
     EXPECT_EQ(base->kind, kKindSignal);
     EXPECT_STREQ(derived->sourceClock, "");
     EXPECT_STREQ(doc.m_diagramSettings.markedWaveform, "");
 
     messages.Clear();
-    doc.ConvertWaveform(lone, kKindBus);
+    doc.Edits().ConvertWaveform(lone, kKindBus);
     EXPECT_TRUE(messages.Texts().empty());
     EXPECT_EQ(lone->kind, kKindBus);
 }
 
 TEST_F(EditTest, ConvertRefusesKindsThatAreNoRows) {
-    for (int kind : {4, 5, 6, 51, -1}) doc.ConvertWaveform(a, kind);
+    for (int kind : {4, 5, 6, 51, -1}) doc.Edits().ConvertWaveform(a, kind);
     EXPECT_EQ(a->kind, kKindSignal);
     EXPECT_EQ(doc.GetUndoDescription(), nullptr);
 }
@@ -125,7 +126,7 @@ TEST_F(EditTest, ConvertClockWithOffsetStartsTheSignalWithItsOffset) {
     clk->initialState = kStateHigh;
     BuildClockEdges(clk, doc.m_diagramSettings.endOfDiagram, kNs);
     const std::int32_t records = ListCount(clk->edges);
-    doc.ConvertWaveform(clk, kKindSignal);
+    doc.Edits().ConvertWaveform(clk, kKindSignal);
     ASSERT_EQ(ListCount(clk->edges), records + 1);
     const Edge* first = static_cast<Edge*>(SFirst(clk->edges)->item);
     EXPECT_DOUBLE_EQ(first->duration, 5 * kNs);
@@ -140,7 +141,7 @@ TEST_F(EditTest, ConvertToRulerMakesGraduationsAtGridEdgesAndUndoPutsTheRowBack)
     a->gridEdges = 16 | 1;
     MarkGridEdges(a);  // all three records
     const auto order = RowNames();
-    doc.ConvertWaveform(a, kKindCustomRuler);
+    doc.Edits().ConvertWaveform(a, kKindCustomRuler);
     SListNode* n = FindCustomRulerByName("@&-Ruler2", doc.m_waveforms, 0);
     ASSERT_NE(n, nullptr);
     auto* r = static_cast<CustomRuler*>(n->item);
@@ -160,13 +161,13 @@ TEST_F(EditTest, ConvertToRulerMakesGraduationsAtGridEdgesAndUndoPutsTheRowBack)
 
 TEST_F(EditTest, DeleteSelectionOfOneObjectUsesItsOwnDelete) {
     ListHeader* selection = ListOf({drawing});
-    EXPECT_EQ(doc.DeleteSelection(&selection), 0);
+    EXPECT_EQ(doc.Edits().DeleteSelection(&selection), 0);
     EXPECT_EQ(selection, nullptr);
     EXPECT_STREQ(doc.GetUndoDescription(), "Delete Draw");
     EXPECT_EQ(ListCount(doc.m_drawings), 0);
 
     selection = ListOf({b, separator});
-    doc.DeleteSelection(&selection);
+    doc.Edits().DeleteSelection(&selection);
     EXPECT_STREQ(doc.GetUndoDescription(), "Del Waveforms");
     auto* act = static_cast<EditAction*>(doc.m_currentAction->item);
     std::vector<std::string> names;
@@ -188,7 +189,7 @@ TEST_F(EditTest, SelectionContentFollowsTheLastDrawingOrAnnotation) {
         ListHeader* selection = ListCreate();
         for (void* item : c.items) ListAppend(selection, item);
         std::int32_t content = -1;
-        ListHeader* names = doc.SelectionToNameList(selection, &content);
+        ListHeader* names = doc.Edits().SelectionToNameList(selection, &content);
         std::vector<std::string> got;
         for (char* name : SItems<char>(names)) got.push_back(name);
         EXPECT_EQ(content, c.content);
@@ -199,9 +200,9 @@ TEST_F(EditTest, SelectionContentFollowsTheLastDrawingOrAnnotation) {
 }
 
 TEST_F(EditTest, DroppedAboveTheFirstRowStaysBelowTheTimeScale) {
-    EXPECT_EQ(doc.SnapVerticalPosition(0), 1900);
-    EXPECT_EQ(doc.SnapVerticalPosition(100), 1900);
-    doc.MoveFlagEvent(flag, 10);
+    EXPECT_EQ(doc.Edits().SnapVerticalPosition(0), 1900);
+    EXPECT_EQ(doc.Edits().SnapVerticalPosition(100), 1900);
+    doc.Edits().MoveFlagEvent(flag, 10);
     EXPECT_EQ(flag->storedTop, 1900);
 }
 
@@ -216,7 +217,7 @@ TEST_F(EditTest, AddPulseWidthComesFromTheUncertainties) {
         Waveform* w = AddSignal(("p" + std::to_string(static_cast<int>(c.offset))).c_str(), {{kStateHigh, 10}});
         w->fallingMax = 1 * kNs;
         w->risingMin = 1 * kNs;
-        doc.AddPulse(w, 0, c.offset * kNs);
+        doc.Edits().AddPulse(w, 0, c.offset * kNs);
         EXPECT_EQ(Durations(w), c.durations) << "offset " << c.offset;
         EXPECT_EQ(States(w), (std::vector<std::int32_t>{kStateHigh, kStateLow, kStateHigh}));
         doc.OnEditUndo();
@@ -226,7 +227,7 @@ TEST_F(EditTest, AddPulseWidthComesFromTheUncertainties) {
 
 TEST_F(EditTest, DraggedEdgeUndoRedoUndo) {
     // A drag of transition 1 from 10 to 15 ends: the record makes the move.
-    doc.EditEdge(a, 0, 10, 15);
+    doc.Edits().EditEdge(a, 0, 10, 15);
     EXPECT_EQ(Durations(a), (std::vector<double>{15, 15, 30})) << "recording moves the transition";
     doc.OnEditUndo();
     EXPECT_EQ(Durations(a), (std::vector<double>{10, 20, 30}));
@@ -237,7 +238,7 @@ TEST_F(EditTest, DraggedEdgeUndoRedoUndo) {
     EXPECT_EQ(static_cast<EditAction*>(DFirst(doc.m_history)->item)->doCode, kActEditEdgeTime);
 
     // The end of the row dragged from 60 to 65: there is no record after the transition.
-    doc.EditEdge(a, 4, 60, 65);
+    doc.Edits().EditEdge(a, 4, 60, 65);
     EXPECT_EQ(Durations(a), (std::vector<double>{10, 20, 35}));
     doc.OnEditUndo();
     EXPECT_EQ(Durations(a), (std::vector<double>{10, 20, 30}));
@@ -252,7 +253,7 @@ TEST_F(EditTest, EdgeMovedByTheDragItselfIsRecordedAsPerformed) {
     Edge* before = CopyEdge(FindEdgeByIndex(a, 2));
     static_cast<Edge*>(SFirst(a->edges)->item)->duration = 15 * kNs;
     static_cast<Edge*>(SFirst(a->edges)->next->item)->duration = 15 * kNs;
-    doc.EditEdgeDragged(a, 0, 10, 15, before);
+    doc.Edits().EditEdgeDragged(a, 0, 10, 15, before);
     EXPECT_EQ(Durations(a), (std::vector<double>{15, 15, 30})) << "recording moves nothing more";
     EXPECT_STREQ(doc.GetUndoDescription(), "Edit Edge");
     doc.OnEditUndo();
@@ -272,8 +273,8 @@ TEST_F(EditTest, EdgeMovedByTheDragItselfIsRecordedAsPerformed) {
 TEST_F(EditTest, StateLevelCycleSkipsValidBesideABounce) {
     static_cast<Edge*>(SFirst(c->edges)->item)->state = kStateHighZ;  // followed by the bounce
     static_cast<Edge*>(SFirst(b->edges)->item)->state = kStateHighZ;
-    doc.SetStateLevel(c, 0, -1);
-    doc.SetStateLevel(b, 0, -1);
+    doc.Edits().SetStateLevel(c, 0, -1);
+    doc.Edits().SetStateLevel(b, 0, -1);
     EXPECT_EQ(States(c)[0], kStateHigh);
     EXPECT_EQ(States(b)[0], kStateValid);
     doc.OnEditUndo();
@@ -287,13 +288,13 @@ TEST_F(EditTest, StateLevelCycleSkipsValidBesideABounce) {
 
 TEST_F(EditTest, MoveRowThereAndBack) {
     EXPECT_EQ(RowNames(), (std::vector<std::string>{"a", "b", "c", "@&-Ruler1", "@&-Spacer1"}));
-    doc.MoveWaveform("a", "c");
+    doc.Edits().MoveWaveform("a", "c");
     EXPECT_EQ(RowNames(), (std::vector<std::string>{"b", "c", "a", "@&-Ruler1", "@&-Spacer1"}));
     doc.OnEditUndo();
     EXPECT_EQ(RowNames(), (std::vector<std::string>{"a", "b", "c", "@&-Ruler1", "@&-Spacer1"}));
     doc.OnEditRedo();
     EXPECT_EQ(RowNames(), (std::vector<std::string>{"b", "c", "a", "@&-Ruler1", "@&-Spacer1"}));
-    doc.MoveWaveform("@&-Spacer1", nullptr);
+    doc.Edits().MoveWaveform("@&-Spacer1", nullptr);
     EXPECT_EQ(RowNames().front(), "@&-Spacer1");
 }
 
@@ -301,30 +302,30 @@ TEST_F(EditTest, SearchAndReplaceRenamesRowsUnlessTwoWouldClash) {
     // Two rows that would both become "_1", and a name that would become empty, are refused.
     AddSignal("a_1", {});
     AddSignal("aa_1", {});
-    EXPECT_EQ(doc.CanReplaceNames("a", "", 1, 0), 0);
-    EXPECT_EQ(doc.CanReplaceNames("aa_1", "", 1, 0), 0);
-    EXPECT_EQ(doc.CanReplaceNames("a", "b", 0, 0), 0) << "a would take b's name";
-    EXPECT_EQ(doc.CanReplaceNames("_1", "_2", 0, 0), 1);
-    doc.ReplaceWaveformNames("a", "", 1, 0);
+    EXPECT_EQ(doc.Edits().CanReplaceNames("a", "", 1, 0), 0);
+    EXPECT_EQ(doc.Edits().CanReplaceNames("aa_1", "", 1, 0), 0);
+    EXPECT_EQ(doc.Edits().CanReplaceNames("a", "b", 0, 0), 0) << "a would take b's name";
+    EXPECT_EQ(doc.Edits().CanReplaceNames("_1", "_2", 0, 0), 1);
+    doc.Edits().ReplaceWaveformNames("a", "", 1, 0);
     EXPECT_EQ(doc.GetUndoDescription(), nullptr) << "a clashing replacement records nothing";
     EXPECT_NE(FindWaveformByName("aa_1", doc.m_waveforms), nullptr);
 
     Waveform* clk = AddSignal("CLK1", {});
     Waveform* locked = AddSignal("clk2", {});
     locked->locked = 1;
-    ASSERT_EQ(doc.CanReplaceNames("clk", "ck", 0, 0), 1);
-    doc.ReplaceWaveformNames("clk", "ck", 0, 0);
+    ASSERT_EQ(doc.Edits().CanReplaceNames("clk", "ck", 0, 0), 1);
+    doc.Edits().ReplaceWaveformNames("clk", "ck", 0, 0);
     EXPECT_STREQ(clk->name, "ck1");
     EXPECT_STREQ(locked->name, "clk2");
     doc.OnEditUndo();
     EXPECT_STREQ(clk->name, "CLK1");
-    doc.ReplaceWaveformNames("clk", "ck", 0, 1);
+    doc.Edits().ReplaceWaveformNames("clk", "ck", 0, 1);
     EXPECT_STREQ(locked->name, "ck2");
 }
 
 TEST_F(EditTest, FixEndAndBreaksUndo) {
     flag->time = 600 * kNs;
-    doc.SetDiagramEnd(400);  // before the break at 500 and the flag at 600
+    doc.Edits().SetDiagramEnd(400);  // before the break at 500 and the flag at 600
     EXPECT_DOUBLE_EQ(doc.m_diagramSettings.endOfDiagram, 400 * kNs);
     EXPECT_EQ(ListCount(doc.m_timeBreaks), 0);
     EXPECT_EQ(ListCount(doc.m_flagEvents), 0);
@@ -332,7 +333,7 @@ TEST_F(EditTest, FixEndAndBreaksUndo) {
     EXPECT_DOUBLE_EQ(doc.m_diagramSettings.endOfDiagram, 1000 * kNs);
     EXPECT_EQ(ListCount(doc.m_timeBreaks), 1);
     EXPECT_EQ(ListCount(doc.m_flagEvents), 1);
-    doc.ModifyTimeBreak(1, 2 * kNs, -1);  // no break there: nothing recorded
+    doc.Edits().ModifyTimeBreak(1, 2 * kNs, -1);  // no break there: nothing recorded
     EXPECT_EQ(doc.GetUndoDescription(), nullptr);
 }
 
@@ -344,7 +345,7 @@ TEST_F(EditTest, InsertedDelayMovesItsEndAndUndoGivesTheEdgesBack) {
     CopyName(r->endRow, "b");
     r->endEdge = 1;
     SetHeapText(&r->valueExpr, "5");
-    doc.InsertRelationship(r);
+    doc.Edits().InsertRelationship(r);
     EXPECT_STREQ(doc.GetUndoDescription(), "Insert Delay");
     EXPECT_DOUBLE_EQ(At(b, 1), 15);
     doc.OnEditUndo();
@@ -358,13 +359,13 @@ TEST_F(EditTest, DeletingARelationshipClearsOnlyADelaysUncertainty) {
     Edge* end = FindEdgeByIndex(b, 2);  // the record the end transition opens
     end->minUncertainty = 1 * kNs;
     end->maxUncertainty = 2 * kNs;
-    doc.DeleteRelationship(measure);
+    doc.Edits().DeleteRelationship(measure);
     EXPECT_DOUBLE_EQ(end->minUncertainty, 1 * kNs) << "a user's value on a measured edge stays";
     doc.OnEditUndo();
 
     Relationship* delay = AddDelay("Delay1", "a", 1, "b", 1, "0");
     delay->relKind = kRelDelay;
-    doc.DeleteRelationship(delay);
+    doc.Edits().DeleteRelationship(delay);
     EXPECT_DOUBLE_EQ(end->minUncertainty, kUncertaintyUnset);
     EXPECT_DOUBLE_EQ(end->maxUncertainty, kUncertaintyUnset);
     doc.OnEditUndo();
@@ -376,7 +377,7 @@ TEST_F(EditTest, DeletingARelationshipClearsOnlyADelaysUncertainty) {
 TEST_F(EditTest, RulerGraduationMovesClampAndUndoExactly) {
     RulerGraduation* g = FindRulerGraduation(ruler, 1, nullptr);
     g->time = 25.4 * kNs;  // not a whole unit
-    doc.MoveRulerGraduation(ruler->name, 1, 2000);
+    doc.Edits().MoveRulerGraduation(ruler->name, 1, 2000);
     EXPECT_DOUBLE_EQ(g->time, 1000 * kNs) << "at the end of the diagram";
     doc.OnEditUndo();
     EXPECT_DOUBLE_EQ(g->time, 25.4 * kNs);
@@ -389,7 +390,7 @@ TEST_F(EditTest, EditRulerWithRelabelGivesEveryGraduationTheRulersLabel) {
     edited->labelType = kLabelText;
     edited->labelPosition = 3;
     SetHeapText(&edited->labelText, "T");
-    doc.EditCustomRuler(edited, ruler, 1);
+    doc.Edits().EditCustomRuler(edited, ruler, 1);
     ASSERT_EQ(ListCount(ruler->graduations), 4);
     for (RulerGraduation* g : SItems<RulerGraduation>(ruler->graduations)) {
         EXPECT_EQ(g->labelType, kLabelText);
@@ -401,7 +402,7 @@ TEST_F(EditTest, EditRulerWithRelabelGivesEveryGraduationTheRulersLabel) {
 }
 
 TEST_F(EditTest, ResizedBoxKeepsItsCornersOrderedAndUndoRestoresIt) {
-    doc.ResizeDrawing(drawing, 200 * kNs, 3500, 1);  // first corner past the second
+    doc.Edits().ResizeDrawing(drawing, 200 * kNs, 3500, 1);  // first corner past the second
     EXPECT_DOUBLE_EQ(drawing->x1, 100 * kNs);
     EXPECT_DOUBLE_EQ(drawing->x2, 200 * kNs);
     EXPECT_DOUBLE_EQ(drawing->y1, 3000);
@@ -418,7 +419,7 @@ TEST_F(EditTest, MovedLabelKeepsItsOffsetFromTheAnchor) {
     measure->laneDepth = 2000;
     measure->labelOffsetX = 1 * kNs;
     measure->labelOffsetY = 50;
-    doc.MoveRelationshipText(measure, 14 * kNs, 2100);
+    doc.Edits().MoveRelationshipText(measure, 14 * kNs, 2100);
     EXPECT_DOUBLE_EQ(measure->labelOffsetX, 4 * kNs);
     EXPECT_DOUBLE_EQ(measure->labelOffsetY, 100);
     doc.OnEditUndo();

@@ -17,6 +17,7 @@
 #include "document/actions/action_kind.h"
 #include "document/clipboard_transfer.h"
 #include "document/commit.h"
+#include "document/edit_operations.h"
 #include "document/parameter_edit.h"
 #include "document/parameter_list.h"
 #include "document/scripted_app_services.h"
@@ -68,13 +69,13 @@ inline const std::vector<ActionStep>& EveryActionSteps() {
                  MarkEdgesChanged(w);
                  if (s.rowTimesChanged) s.rowTimesChanged(w);
              }
-             s.doc.EditEdgeDragged(w, 2, oldTime, oldTime + 12, before);
+             s.doc.Edits().EditEdgeDragged(w, 2, oldTime, oldTime + 12, before);
          }},
         {"delay value",
          [=](S& s) { editRelationship(s, "D1", [](Relationship* r) { SetHeapText(&r->valueExpr, "27"); }); }},
         // Edges and states.
-        {"add state", [](S& s) { s.doc.AddState(Row(s.doc, "a"), 5 * kNs); }},
-        {"state level", [](S& s) { s.doc.SetStateLevel(Row(s.doc, "a"), 2, -1); }},
+        {"add state", [](S& s) { s.doc.Edits().AddState(Row(s.doc, "a"), 5 * kNs); }},
+        {"state level", [](S& s) { s.doc.Edits().SetStateLevel(Row(s.doc, "a"), 2, -1); }},
         {"edge time",
          [=](S& s) {
              Commit(s.doc)
@@ -91,8 +92,8 @@ inline const std::vector<ActionStep>& EveryActionSteps() {
              edited->maxUncertainty = 3 * kNs;
              Commit(s.doc).Stage(EditRequest(kActEditEdge).TargetName(Row(s.doc, "a")->name).With(edited)).Push();
          }},
-        {"edge moved by the edit operation of a drag", [](S& s) { s.doc.EditEdge(Row(s.doc, "b"), 0, 10, 14); }},
-        {"pulse", [](S& s) { s.doc.AddPulse(Row(s.doc, "b"), 2, 10 * kNs); }},
+        {"edge moved by the edit operation of a drag", [](S& s) { s.doc.Edits().EditEdge(Row(s.doc, "b"), 0, 10, 14); }},
+        {"pulse", [](S& s) { s.doc.Edits().AddPulse(Row(s.doc, "b"), 2, 10 * kNs); }},
         {"edit state",
          [=](S& s) {
              Edge* edited = edgeCopy(s, "b", 2);
@@ -105,7 +106,7 @@ inline const std::vector<ActionStep>& EveryActionSteps() {
              Edge* bounce = NewEdge(nullptr, kLabelDefault, kStateBounce, 2 * kNs);
              bounce->index = 2;
              bounce->peakCount = 3;
-             s.doc.AddContactBounce(Row(s.doc, "b"), bounce);
+             s.doc.Edits().AddContactBounce(Row(s.doc, "b"), bounce);
          }},
         {"edit bounce",
          [=](S& s) {
@@ -119,10 +120,10 @@ inline const std::vector<ActionStep>& EveryActionSteps() {
              q->periods = 2;
              q->period = 10 * kNs;
              q->duty = 50;
-             s.doc.AddClockCycles(Row(s.doc, "a"), q, 2, 0.0);
+             s.doc.Edits().AddClockCycles(Row(s.doc, "a"), q, 2, 0.0);
          }},
-        {"bus state level", [](S& s) { s.doc.SetStateLevel(Row(s.doc, "D_1"), 0, -1); }},
-        {"bus add state", [](S& s) { s.doc.AddState(Row(s.doc, "D[3:0]"), 5 * kNs); }},
+        {"bus state level", [](S& s) { s.doc.Edits().SetStateLevel(Row(s.doc, "D_1"), 0, -1); }},
+        {"bus add state", [](S& s) { s.doc.Edits().AddState(Row(s.doc, "D[3:0]"), 5 * kNs); }},
         // Relationships.
         {"measure ends",
          [=](S& s) {
@@ -132,7 +133,7 @@ inline const std::vector<ActionStep>& EveryActionSteps() {
                  CopyName(r->hostRow, "b");
              });
          }},
-        {"relationship to a fixed lane", [](S& s) { s.doc.MoveRelationship(Rel(s.doc, "M6"), 3000); }},
+        {"relationship to a fixed lane", [](S& s) { s.doc.Edits().MoveRelationship(Rel(s.doc, "M6"), 3000); }},
         {"relationship to its automatic lane",
          [=](S& s) { editRelationship(s, "F1", [](Relationship* r) { r->fixedLane = kAutomaticLane; }); }},
         {"insert delay",
@@ -141,10 +142,10 @@ inline const std::vector<ActionStep>& EveryActionSteps() {
              CopyName(r->name, "D9");
              r->startEdge = 3;
              r->endEdge = 3;
-             s.doc.InsertRelationship(r);
+             s.doc.Edits().InsertRelationship(r);
          }},
-        {"relationship text", [](S& s) { s.doc.MoveRelationshipText(Rel(s.doc, "M3"), 20 * kNs, 3000); }},
-        {"delete delay", [](S& s) { s.doc.DeleteRelationship(Rel(s.doc, "D1")); }},
+        {"relationship text", [](S& s) { s.doc.Edits().MoveRelationshipText(Rel(s.doc, "M3"), 20 * kNs, 3000); }},
+        {"delete delay", [](S& s) { s.doc.Edits().DeleteRelationship(Rel(s.doc, "D1")); }},
         {"parameter of a delay",
          [](S& s) {
              ListHeader* params = CopyParameterList(s.doc.m_parameters);
@@ -162,21 +163,21 @@ inline const std::vector<ActionStep>& EveryActionSteps() {
              SetHeapText(&static_cast<Parameter*>(DFirst(s.doc.m_parameters)->item)->expression, "12");
              edit.Commit();
          }},
-        {"delete state", [](S& s) { s.doc.DeleteState(Row(s.doc, "a"), 2); }},
+        {"delete state", [](S& s) { s.doc.Edits().DeleteState(Row(s.doc, "a"), 2); }},
         {"smooth a row",
          [](S& s) {
              ListHeader* rows = ListOf({Row(s.doc, "c")});
-             s.doc.SmoothWaveforms(rows);
+             s.doc.Edits().SmoothWaveforms(rows);
              ListDestroy(rows, nullptr);
          }},
-        {"smooth all", [](S& s) { s.doc.SmoothWaveforms(nullptr); }},
+        {"smooth all", [](S& s) { s.doc.Edits().SmoothWaveforms(nullptr); }},
         // Events.
         {"add sample event",
          [](S& s) {
              SampleEvent* e = CopySampleEvent(Sample(s.doc, "SampleEvent1"));
              CopyName(e->name, "SampleEvent4");
              e->time = 13 * kNs;
-             s.doc.AddSampleEvent(e);
+             s.doc.Edits().AddSampleEvent(e);
          }},
         {"edit sample event",
          [](S& s) {
@@ -186,14 +187,14 @@ inline const std::vector<ActionStep>& EveryActionSteps() {
              edited->time = 30 * kNs;
              Commit(s.doc).Stage(EditRequest(kActEditSampleEvent).Target(edited).WithLive(live)).Push();
          }},
-        {"sample text", [](S& s) { s.doc.MoveSampleEventText(Sample(s.doc, "SampleEvent1"), 20 * kNs, 3000); }},
-        {"delete sample event", [](S& s) { s.doc.DeleteSampleEvent(Sample(s.doc, "SampleEvent1")); }},
+        {"sample text", [](S& s) { s.doc.Edits().MoveSampleEventText(Sample(s.doc, "SampleEvent1"), 20 * kNs, 3000); }},
+        {"delete sample event", [](S& s) { s.doc.Edits().DeleteSampleEvent(Sample(s.doc, "SampleEvent1")); }},
         {"add flag",
          [](S& s) {
              FlagEvent* f = CopyFlagEvent(Flag(s.doc, "Flag1"));
              CopyName(f->name, "Flag2");
              CopyName(f->triggerRow, "c");
-             s.doc.AddFlagEvent(f);
+             s.doc.Edits().AddFlagEvent(f);
          }},
         {"edit flag",
          [](S& s) {
@@ -202,9 +203,9 @@ inline const std::vector<ActionStep>& EveryActionSteps() {
              CopyName(edited->displayName, "shown");
              Commit(s.doc).Stage(EditRequest(kActEditFlag).Target(edited).WithLive(live)).Push();
          }},
-        {"move flag", [](S& s) { s.doc.MoveFlagEvent(Flag(s.doc, "Flag1"), 5000); }},
-        {"flag text", [](S& s) { s.doc.MoveFlagText(Flag(s.doc, "Flag1"), 20 * kNs, 3000); }},
-        {"delete flag", [](S& s) { s.doc.DeleteFlagEvent(Flag(s.doc, "Flag2")); }},
+        {"move flag", [](S& s) { s.doc.Edits().MoveFlagEvent(Flag(s.doc, "Flag1"), 5000); }},
+        {"flag text", [](S& s) { s.doc.Edits().MoveFlagText(Flag(s.doc, "Flag1"), 20 * kNs, 3000); }},
+        {"delete flag", [](S& s) { s.doc.Edits().DeleteFlagEvent(Flag(s.doc, "Flag2")); }},
         // Annotations and drawings.
         {"add annotation",
          [](S& s) {
@@ -213,36 +214,36 @@ inline const std::vector<ActionStep>& EveryActionSteps() {
              a->anchorMode = 0;
              CopyName(a->anchorRow, "b");
              a->anchorDistance = 120;
-             s.doc.AddAnnotation(a);
+             s.doc.Edits().AddAnnotation(a);
          }},
-        {"edit annotation", [](S& s) { s.doc.SetAnnotationText(Note(s.doc, "free"), "free text"); }},
-        {"move annotation", [](S& s) { s.doc.MoveAnnotation(Note(s.doc, "under c"), 7 * kNs, 2600); }},
-        {"delete annotation", [](S& s) { s.doc.DeleteAnnotation(Note(s.doc, "free text")); }},
+        {"edit annotation", [](S& s) { s.doc.Edits().SetAnnotationText(Note(s.doc, "free"), "free text"); }},
+        {"move annotation", [](S& s) { s.doc.Edits().MoveAnnotation(Note(s.doc, "under c"), 7 * kNs, 2600); }},
+        {"delete annotation", [](S& s) { s.doc.Edits().DeleteAnnotation(Note(s.doc, "free text")); }},
         {"insert drawing",
          [](S& s) {
              Drawing* d = CopyDrawing(DrawingNamed(s.doc, "@&-Draw1"));
              CopyName(d->name, "@&-Draw2");
              d->drawingKind = kDrawArrow;
-             s.doc.InsertDrawing(d);
+             s.doc.Edits().InsertDrawing(d);
          }},
-        {"move drawing", [](S& s) { s.doc.MoveDrawing(DrawingNamed(s.doc, "@&-Draw1"), 5 * kNs, 100); }},
-        {"drawing text", [](S& s) { s.doc.MoveDrawingText(DrawingNamed(s.doc, "@&-Draw1"), 20 * kNs, 3000); }},
-        {"resize drawing", [](S& s) { s.doc.ResizeDrawing(DrawingNamed(s.doc, "@&-Draw1"), 200 * kNs, 1500, 1); }},
+        {"move drawing", [](S& s) { s.doc.Edits().MoveDrawing(DrawingNamed(s.doc, "@&-Draw1"), 5 * kNs, 100); }},
+        {"drawing text", [](S& s) { s.doc.Edits().MoveDrawingText(DrawingNamed(s.doc, "@&-Draw1"), 20 * kNs, 3000); }},
+        {"resize drawing", [](S& s) { s.doc.Edits().ResizeDrawing(DrawingNamed(s.doc, "@&-Draw1"), 200 * kNs, 1500, 1); }},
         {"edit drawing",
          [](S& s) {
              Drawing* edited = CopyDrawing(DrawingNamed(s.doc, "@&-Draw1"));
              edited->lineWidth = 4;
-             s.doc.EditDrawing(edited);
+             s.doc.Edits().EditDrawing(edited);
          }},
-        {"delete drawing", [](S& s) { s.doc.DeleteDrawing(DrawingNamed(s.doc, "@&-Draw2")); }},
+        {"delete drawing", [](S& s) { s.doc.Edits().DeleteDrawing(DrawingNamed(s.doc, "@&-Draw2")); }},
         // Rulers, spacers, breaks and the end of the diagram.
         {"add ruler",
          [](S& s) {
              CustomRuler* r = s.doc.CopyCustomRuler(ItemOf<CustomRuler>(FindCustomRulerByName("@&-Ruler1", s.doc.m_waveforms, 0), "@&-Ruler1"));
              CopyName(r->name, "@&-Ruler2");
-             s.doc.AddCustomRuler(r);
+             s.doc.Edits().AddCustomRuler(r);
          }},  // adding a row scrolls the views and redraws nothing: a view's kept lanes must see it
-        {"move graduation", [](S& s) { s.doc.MoveRulerGraduation("@&-Ruler1", 1, 40); }},
+        {"move graduation", [](S& s) { s.doc.Edits().MoveRulerGraduation("@&-Ruler1", 1, 40); }},
         {"edit graduation",
          [](S& s) {
              CustomRuler* ruler = ItemOf<CustomRuler>(FindCustomRulerByName("@&-Ruler1", s.doc.m_waveforms, 0), "@&-Ruler1");
@@ -256,15 +257,15 @@ inline const std::vector<ActionStep>& EveryActionSteps() {
              CustomRuler* edited = s.doc.CopyCustomRuler(live);
              edited->steps = 6;
              edited->height = 900;
-             s.doc.EditCustomRuler(edited, live, 1);
+             s.doc.Edits().EditCustomRuler(edited, live, 1);
          }},
-        {"delete ruler", [](S& s) { s.doc.DeleteCustomRuler("@&-Ruler2"); }},
+        {"delete ruler", [](S& s) { s.doc.Edits().DeleteCustomRuler("@&-Ruler2"); }},
         {"add spacer",
          [](S& s) {
              WaveformSeparator* sep = NewWaveformSeparator();
              CopyName(sep->name, "@&-Spacer2");
              sep->height = 500;
-             s.doc.AddWaveformSeparator(sep);
+             s.doc.Edits().AddWaveformSeparator(sep);
          }},
         {"edit spacer",
          [](S& s) {
@@ -275,14 +276,14 @@ inline const std::vector<ActionStep>& EveryActionSteps() {
          }},
         {"delete spacer",
          [](S& s) {
-             s.doc.DeleteWaveformSeparator(
+             s.doc.Edits().DeleteWaveformSeparator(
                  ItemOf<WaveformSeparator>(FindSeparatorByName("@&-Spacer2", s.doc.m_waveforms), "@&-Spacer2"));
          }},
-        {"insert break", [](S& s) { s.doc.InsertTimeBreak(30 * kNs, 1); }},
-        {"edit break", [](S& s) { s.doc.ModifyTimeBreak(600 * kNs, 500 * kNs, 2); }},
+        {"insert break", [](S& s) { s.doc.Edits().InsertTimeBreak(30 * kNs, 1); }},
+        {"edit break", [](S& s) { s.doc.Edits().ModifyTimeBreak(600 * kNs, 500 * kNs, 2); }},
         {"delete break",
-         [](S& s) { s.doc.DeleteTimeBreak(ItemOf<TimeBreak>(SFirst(s.doc.m_timeBreaks), "first break")); }},
-        {"end of diagram", [](S& s) { s.doc.SetDiagramEnd(700); }},
+         [](S& s) { s.doc.Edits().DeleteTimeBreak(ItemOf<TimeBreak>(SFirst(s.doc.m_timeBreaks), "first break")); }},
+        {"end of diagram", [](S& s) { s.doc.Edits().SetDiagramEnd(700); }},
         // Edits outside the history.
         {"unit to ps",
          [](S& s) {
@@ -329,44 +330,44 @@ inline const std::vector<ActionStep>& EveryActionSteps() {
          [](S& s) {
              Waveform* edited = s.doc.CopyWaveform(Row(s.doc, "clk"), 1);
              edited->clockOffset = 3 * kNs;
-             s.doc.EditWaveform(edited, "clk", 1);
+             s.doc.Edits().EditWaveform(edited, "clk", 1);
          }},
         {"derived clock offset",
          [](S& s) {
              // Only a clock's edges change: a local edit, the measure on it moving.
              Waveform* edited = s.doc.CopyWaveform(Row(s.doc, "clk2"), 1);
              edited->clockOffset = 4 * kNs;
-             s.doc.EditWaveform(edited, "clk2", 0);
+             s.doc.Edits().EditWaveform(edited, "clk2", 0);
          }},
         {"rename row",
          [](S& s) {
              Waveform* edited = s.doc.CopyWaveform(Row(s.doc, "c"), 1);
              CopyName(edited->name, "c2");
              edited->height = 900;
-             s.doc.EditWaveform(edited, "c", 1);
+             s.doc.Edits().EditWaveform(edited, "c", 1);
          }},
         {"add row",
          [](S& s) {
              Waveform* w = NewWaveform();
              CopyName(w->name, "Sig1");
              w->height = 700;
-             s.doc.AddWaveform(w);
+             s.doc.Edits().AddWaveform(w);
          }},
-        {"move row", [](S& s) { s.doc.MoveWaveform("a", "b"); }},
-        {"search and replace", [](S& s) { s.doc.ReplaceWaveformNames("b", "bb", 0, 0); }},
+        {"move row", [](S& s) { s.doc.Edits().MoveWaveform("a", "b"); }},
+        {"search and replace", [](S& s) { s.doc.Edits().ReplaceWaveformNames("b", "bb", 0, 0); }},
         {"hide rows",
          [](S& s) {
              ListHeader* rows = ListOf({Row(s.doc, "a")});
-             s.doc.HideWaveforms(rows, 1);
+             s.doc.Edits().HideWaveforms(rows, 1);
              ListDestroy(rows, nullptr);
          }},
         {"lock rows",
          [](S& s) {
              ListHeader* rows = ListOf({Row(s.doc, "bb")});
-             s.doc.LockWaveforms(rows, 1);
+             s.doc.Edits().LockWaveforms(rows, 1);
              ListDestroy(rows, nullptr);
          }},
-        {"convert", [](S& s) { s.doc.ConvertWaveform(Row(s.doc, "bb"), kKindBus); }},
+        {"convert", [](S& s) { s.doc.Edits().ConvertWaveform(Row(s.doc, "bb"), kKindBus); }},
         {"merge",
          [](S& s) {
              ListHeader* selection = ListOf({Row(s.doc, "a"), Row(s.doc, "c2")});
@@ -387,9 +388,9 @@ inline const std::vector<ActionStep>& EveryActionSteps() {
         {"delete objects",
          [](S& s) {
              ListHeader* selection = ListOf({Row(s.doc, "a-1"), Note(s.doc, "under a bit")});
-             s.doc.DeleteSelection(&selection);
+             s.doc.Edits().DeleteSelection(&selection);
          }},
-        {"delete row", [](S& s) { s.doc.DeleteWaveform("c2"); }},
+        {"delete row", [](S& s) { s.doc.Edits().DeleteWaveform("c2"); }},
     };
     return steps;
 }

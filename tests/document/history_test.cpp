@@ -8,6 +8,7 @@
 #include "document/action_history.h"
 #include "document/commit.h"
 #include "document/doc_commands.h"
+#include "document/edit_operations.h"
 #include "document/model/lookups.h"
 #include "document/model/unique_names.h"
 #include "platform/trace.h"
@@ -24,7 +25,7 @@ protected:
     }
     ~HistoryTest() override { doc.RemoveView(&view); }
 
-    void Break(double ns) { doc.InsertTimeBreak(ns * kNs, 0); }
+    void Break(double ns) { doc.Edits().InsertTimeBreak(ns * kNs, 0); }
     int Breaks() const { return ListCount(doc.m_timeBreaks); }
     std::string Undo() const { return doc.GetUndoDescription() ? doc.GetUndoDescription() : "(none)"; }
     std::string Redo() const { return doc.GetRedoDescription() ? doc.GetRedoDescription() : "(none)"; }
@@ -99,7 +100,7 @@ TEST_F(HistoryTest, UndoRedoTextsAndCuttingTheRedoBranch) {
     EXPECT_EQ(Undo(), "(none)");
     EXPECT_EQ(Redo(), "(none)");
     Break(10);
-    doc.AddState(AddSignal("a", {{kStateHigh, 5}}), 5 * kNs);
+    doc.Edits().AddState(AddSignal("a", {{kStateHigh, 5}}), 5 * kNs);
     EXPECT_EQ(Undo(), "Add State");
     doc.OnEditUndo();
     doc.OnEditUndo();
@@ -154,7 +155,7 @@ TEST_F(HistoryTest, RepeatAddSignalCopiesUnderTheNextFreeName) {
     CopyName(w->name, "Sig1");
     w->edges = ListCreate();
     AddEdge(nullptr, kLabelDefault, w->edges, kStateHigh, 5 * kNs);
-    doc.AddWaveform(w);
+    doc.Edits().AddWaveform(w);
     CommandState state;
     doc.OnUpdateEditRepeat(state);
     EXPECT_TRUE(state.enabled);
@@ -182,7 +183,7 @@ TEST_F(HistoryTest, RepeatInsertBreakStopsBeforeTheEnd) {
 
 TEST_F(HistoryTest, RepeatAddStateIsClippedAtTheEnd) {
     Waveform* w = AddSignal("a", {{kStateHigh, 992}});
-    doc.AddState(w, 5 * kNs);  // ends at 997
+    doc.Edits().AddState(w, 5 * kNs);  // ends at 997
     doc.OnEditRepeat();        // 3 units left
     EXPECT_EQ(Durations(w), (std::vector<double>{992, 5, 3}));
     doc.OnEditRepeat();  // already at the end
@@ -193,7 +194,7 @@ TEST_F(HistoryTest, RepeatOnlyForRepeatableLastRecord) {
     AddSignal("a", {});
     AddSignal("b", {});
     Break(10);
-    doc.MoveWaveform("a", "b");
+    doc.Edits().MoveWaveform("a", "b");
     CommandState state;
     doc.OnUpdateEditRepeat(state);
     EXPECT_FALSE(state.enabled) << "an earlier repeatable record does not count";
@@ -211,11 +212,11 @@ TEST_F(HistoryTest, MoveDescriptionNamesWhatMoved) {
     WaveformSeparator* s = NewWaveformSeparator();
     CopyName(s->name, "@&-Spacer1");
     ListAppend(doc.m_waveforms, s);
-    doc.MoveWaveform("clk", "@&-Spacer1");
+    doc.Edits().MoveWaveform("clk", "@&-Spacer1");
     EXPECT_EQ(Undo(), "Move Signal 'clk'");
-    doc.MoveWaveform("@&-Ruler1", nullptr);
+    doc.Edits().MoveWaveform("@&-Ruler1", nullptr);
     EXPECT_EQ(Undo(), "Move Ruler");
-    doc.MoveWaveform("@&-Spacer1", nullptr);
+    doc.Edits().MoveWaveform("@&-Spacer1", nullptr);
     EXPECT_EQ(Undo(), "Move Spacer");
 }
 
@@ -237,7 +238,7 @@ TEST_F(HistoryTest, RepeatRulersAndSeparatorsTakeTheNextFreeName) {
     CopyName(r->name, "@&-Ruler1");
     r->endTime = 100 * kNs;
     r->steps = 2;
-    doc.AddCustomRuler(r);
+    doc.Edits().AddCustomRuler(r);
     doc.OnEditRepeat();
     ASSERT_NE(FindCustomRulerByName("@&-Ruler2", doc.m_waveforms, 0), nullptr);
     EXPECT_EQ(Undo(), "Add Custom Ruler '@&-Ruler1'");
@@ -246,7 +247,7 @@ TEST_F(HistoryTest, RepeatRulersAndSeparatorsTakeTheNextFreeName) {
 
     WaveformSeparator* s = NewWaveformSeparator();
     CopyName(s->name, "@&-Spacer1");
-    doc.AddWaveformSeparator(s);
+    doc.Edits().AddWaveformSeparator(s);
     doc.OnEditRepeat();
     EXPECT_NE(FindSeparatorByName("@&-Spacer2", doc.m_waveforms), nullptr);
     doc.OnEditUndo();

@@ -15,6 +15,7 @@
 #include "document/commit.h"
 #include "document/design_files.h"
 #include "document/edge_timing.h"
+#include "document/edit_operations.h"
 #include "document/relationship_lanes.h"
 #include "document/relationship_layout.h"
 #include "platform/number_format.h"
@@ -124,8 +125,8 @@ const Step kSteps[] = {
              .Stage(EditRequest(kActEditEdgeTime).TargetName(Row(t, "a")->name).With(edited).Numbers(14, -1))
              .Push();
      }},
-    {"add state", [](EditTest& t) { t.d.AddState(Row(t, "a"), 5 * kNs); }},
-    {"measure to a fixed lane of b", [](EditTest& t) { t.d.MoveRelationship(Rel(t, "M6"), 3000); }},
+    {"add state", [](EditTest& t) { t.d.Edits().AddState(Row(t, "a"), 5 * kNs); }},
+    {"measure to a fixed lane of b", [](EditTest& t) { t.d.Edits().MoveRelationship(Rel(t, "M6"), 3000); }},
     {"measure ends moved to b",
      [](EditTest& t) {
          EditRelationship(t, "M5", [](Relationship* r) {
@@ -141,8 +142,8 @@ const Step kSteps[] = {
          });
      }},
     {"hidden measure", [](EditTest& t) { EditRelationship(t, "M2", [](Relationship* r) { r->hidden = 1; }); }},
-    {"pulse", [](EditTest& t) { t.d.AddPulse(Row(t, "b"), 2, 10 * kNs); }},
-    {"state level", [](EditTest& t) { t.d.SetStateLevel(Row(t, "c"), 2, -1); }},
+    {"pulse", [](EditTest& t) { t.d.Edits().AddPulse(Row(t, "b"), 2, 10 * kNs); }},
+    {"state level", [](EditTest& t) { t.d.Edits().SetStateLevel(Row(t, "c"), 2, -1); }},
     {"delay back",
      [](EditTest& t) { EditRelationship(t, "D1", [](Relationship* r) { SetHeapText(&r->valueExpr, "30"); }); }},
 };
@@ -219,7 +220,7 @@ TEST_F(LocalEditLayout, AnEditThatIsNotLocalDropsWhatWasKept) {
     ExpectAsFromNothing(kSteps[0].name);
     Waveform* edited = doc.CopyWaveform(Row(*this, "b"), 1);
     CopyName(edited->name, "b2");
-    doc.EditWaveform(edited, "b", 0);
+    doc.Edits().EditWaveform(edited, "b", 0);
     ExpectAsFromNothing("rename");
     kSteps[1].edit(*this);
     ExpectAsFromNothing(kSteps[1].name);
@@ -257,7 +258,7 @@ TEST_F(LocalEditLayout, ClockEditsStayLocalOnlyWhileTheRowKeepsItsPlace) {
         const double delayEnd = GetEdgeTime(b, 1);
         Waveform* edited = doc.CopyWaveform(Row(*this, "clk"), 1);
         c.change(edited);
-        doc.EditWaveform(edited, "clk", 0);
+        doc.Edits().EditWaveform(edited, "clk", 0);
         ASSERT_EQ(UndoText(), "Edit Signal 'clk'") << c.name;
         EXPECT_EQ(view.localDuringEdit, c.local) << c.name;
         if (c.delayEndMoves) {

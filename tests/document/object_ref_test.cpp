@@ -2,6 +2,7 @@
 // place of the records, and a reference finds the copy (or nothing while the object is gone).
 #include <gtest/gtest.h>
 
+#include "document/edit_operations.h"
 #include "document/object_ref.h"
 #include "tests/document/edit_fixture.h"
 
@@ -31,20 +32,20 @@ TEST_F(ObjectRefTest, EachKindFindsItsObjectAgainAfterDeleteAndUndo) {
         std::function<void(CTimingDoc&, void*)> remove;
     };
     const Case cases[] = {
-        {"row", RefToRow(b, doc.m_waveforms), [](CTimingDoc& d, void*) { d.DeleteWaveform("b"); }},
-        {"ruler", RefToRow(ruler, doc.m_waveforms), [](CTimingDoc& d, void*) { d.DeleteCustomRuler("@&-Ruler1"); }},
+        {"row", RefToRow(b, doc.m_waveforms), [](CTimingDoc& d, void*) { d.Edits().DeleteWaveform("b"); }},
+        {"ruler", RefToRow(ruler, doc.m_waveforms), [](CTimingDoc& d, void*) { d.Edits().DeleteCustomRuler("@&-Ruler1"); }},
         {"separator", RefToRow(separator, doc.m_waveforms),
-         [](CTimingDoc& d, void* o) { d.DeleteWaveformSeparator(static_cast<WaveformSeparator*>(o)); }},
+         [](CTimingDoc& d, void* o) { d.Edits().DeleteWaveformSeparator(static_cast<WaveformSeparator*>(o)); }},
         {"relationship", RefToObject(measure),
-         [](CTimingDoc& d, void* o) { d.DeleteRelationship(static_cast<Relationship*>(o)); }},
+         [](CTimingDoc& d, void* o) { d.Edits().DeleteRelationship(static_cast<Relationship*>(o)); }},
         {"annotation", RefToObject(annotation),
-         [](CTimingDoc& d, void* o) { d.DeleteAnnotation(static_cast<Annotation*>(o)); }},
+         [](CTimingDoc& d, void* o) { d.Edits().DeleteAnnotation(static_cast<Annotation*>(o)); }},
         {"sample event", RefToObject(sample),
-         [](CTimingDoc& d, void* o) { d.DeleteSampleEvent(static_cast<SampleEvent*>(o)); }},
-        {"flag", RefToObject(flag), [](CTimingDoc& d, void* o) { d.DeleteFlagEvent(static_cast<FlagEvent*>(o)); }},
-        {"drawing", RefToObject(drawing), [](CTimingDoc& d, void* o) { d.DeleteDrawing(static_cast<Drawing*>(o)); }},
+         [](CTimingDoc& d, void* o) { d.Edits().DeleteSampleEvent(static_cast<SampleEvent*>(o)); }},
+        {"flag", RefToObject(flag), [](CTimingDoc& d, void* o) { d.Edits().DeleteFlagEvent(static_cast<FlagEvent*>(o)); }},
+        {"drawing", RefToObject(drawing), [](CTimingDoc& d, void* o) { d.Edits().DeleteDrawing(static_cast<Drawing*>(o)); }},
         {"time break", RefToObject(timeBreak),
-         [](CTimingDoc& d, void* o) { d.DeleteTimeBreak(static_cast<TimeBreak*>(o)); }},
+         [](CTimingDoc& d, void* o) { d.Edits().DeleteTimeBreak(static_cast<TimeBreak*>(o)); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -62,7 +63,7 @@ TEST_F(ObjectRefTest, EachKindFindsItsObjectAgainAfterDeleteAndUndo) {
 TEST_F(ObjectRefTest, EdgeOfARowSurvivesAnEditOfTheRowAndItsUndo) {
     const ObjectRef edge = RefToRowPart(RefKind::kEdge, a, 2, doc.m_waveforms);
     ASSERT_EQ(ResolveEdgeRecord(edge, doc.m_waveforms), FindEdgeByIndex(a, 2));
-    doc.DeleteState(a, 2);
+    doc.Edits().DeleteState(a, 2);
     doc.OnEditUndo();
     Edge* e = ResolveEdgeRecord(edge, doc.m_waveforms);
     ASSERT_NE(e, nullptr);

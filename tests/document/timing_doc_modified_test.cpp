@@ -1,6 +1,7 @@
 // The modified mark "*" in the title follows the save point and changes made outside the history.
 #include <gtest/gtest.h>
 
+#include "document/edit_operations.h"
 #include "document/scripted_app_services.h"
 #include "document/timing_doc.h"
 
@@ -70,7 +71,7 @@ struct HistoryFixture {
         doc.SetTitle("T.vld");
         doc.UpdateModifiedState();
     }
-    void Act(double ns) { doc.InsertTimeBreak(ns * kNs, 0); }
+    void Act(double ns) { doc.Edits().InsertTimeBreak(ns * kNs, 0); }
     std::string Title() const { return doc.GetTitle(); }
 };
 

@@ -14,6 +14,7 @@
 #include "document/action_history.h"
 #include "document/drivers/waveform_drivers.h"
 #include "document/edge_timing.h"
+#include "document/edit_operations.h"
 #include "document/model/list.h"
 #include "document/model/lookups.h"
 #include "document/scripted_app_services.h"
@@ -121,7 +122,7 @@ TEST_F(ContextMenuTest, EachObjectOpensItsMenu) {
     FreeAnnotation(note);
 
     // With a history the Undo item quotes the action in single quotes.
-    doc.DeleteRelationship(delay);
+    doc.Edits().DeleteRelationship(delay);
     EXPECT_EQ(MenuAt(20, Mid(a)).substr(0, 26), "&Undo 'Delete Delay'|Prope");
 }
 

@@ -11,6 +11,7 @@
 #include "document/diagram_view_sink.h"
 #include "document/change_set.h"
 #include "document/edit_changes.h"
+#include "document/edit_operations.h"
 #include "document/model/lookups.h"
 #include "interaction_fixture.h"
 #include "platform/message_service.h"
@@ -447,7 +448,7 @@ TEST_F(DragTest, AStaleHoverItemIsNotDragged) {
     Move(120, Mid(a));
     ASSERT_EQ(ui->Hover().kind, kHoverDrawing);
     const DevPoint p = At(120, Mid(a));
-    doc.DeleteDrawing(d);  // no window here tells the core; the press finds out itself
+    doc.Edits().DeleteDrawing(d);  // no window here tells the core; the press finds out itself
     ui->OnLButtonDown(p.x, p.y, {true});
     EXPECT_EQ(ui->Mode(), ToolPointer);
     ui->OnLButtonUp(p.x, p.y, {});
@@ -597,7 +598,7 @@ TEST_F(DragTest, AHoveredRowThatWentAwayIsNotDragged) {
     ASSERT_EQ(ui->Hover().kind, kHoverEdge);
     ASSERT_EQ(ui->Hover().row, b);
     const DevPoint p = At(30, Mid(b));
-    doc.DeleteWaveform("b");
+    doc.Edits().DeleteWaveform("b");
     view->InvalidateLayout();  // the layout goes with the document's change, as the window asks
     ui->OnLButtonDown(p.x, p.y, {true});
     EXPECT_NE(ui->Mode(), ToolEdgePressed);

@@ -12,6 +12,7 @@
 #include "document/commit.h"
 #include "document/diagram_view_sink.h"
 #include "document/edge_timing.h"
+#include "document/edit_operations.h"
 #include "document/model/lookups.h"
 #include "document/object_copies.h"
 #include "document/relationship_layout.h"
@@ -278,17 +279,17 @@ TEST(LaneRelayoutThroughActions, EveryLocalActionUndoAndRedoKeepsTheLanesOfAFres
              edited->maxUncertainty = 30e6;
              Commit(doc).Stage(EditRequest(kActEditEdge).TargetName(b->name).With(edited)).Push();
          }},
-        {"add state", [&] { doc.AddState(a, 5e6); }},
-        {"state level", [&] { doc.SetStateLevel(b, 2, -1); }},
-        {"pulse", [&] { doc.AddPulse(b, 2, 10e6); }},
-        {"delete state", [&] { doc.DeleteState(a, 2); }},
+        {"add state", [&] { doc.Edits().AddState(a, 5e6); }},
+        {"state level", [&] { doc.Edits().SetStateLevel(b, 2, -1); }},
+        {"pulse", [&] { doc.Edits().AddPulse(b, 2, 10e6); }},
+        {"delete state", [&] { doc.Edits().DeleteState(a, 2); }},
         {"delay value",
          [&] {
              Relationship* edited = CopyRelationship(d1);
              SetHeapText(&edited->valueExpr, "35");
              Commit(doc).Stage(EditRequest(kActEditRelationship).Target(edited).WithLive(d1)).Push();
          }},
-        {"move relationship", [&] { doc.MoveRelationship(d1, 2600); }},
+        {"move relationship", [&] { doc.Edits().MoveRelationship(d1, 2600); }},
     };
     for (const auto& [name, edit] : steps) {
         edit();

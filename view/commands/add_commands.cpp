@@ -6,6 +6,7 @@
 #include "document/drivers/label_type_choices.h"
 #include "document/drivers/object_drivers.h"
 #include "document/drivers/waveform_drivers.h"
+#include "document/edit_operations.h"
 #include "document/model/records.h"
 #include "document/model/unique_names.h"
 #include "document/system_units.h"
@@ -68,7 +69,7 @@ template <class Fields>
 void AddRow(CTimingDoc& doc, const Fields& dlg, void (*apply)(CTimingDoc&, Waveform*, const Fields&)) {
     Waveform* w = NewWaveform();
     apply(doc, w, dlg);
-    doc.AddWaveform(w);
+    doc.Edits().AddWaveform(w);
 }
 
 }  // namespace
@@ -155,7 +156,7 @@ void AddCustomRuler(CTimingDoc& doc) {
     if (!d.Run(doc)) return;
     CustomRuler* r = NewCustomRuler();
     ApplyCustomRulerPropDlg(doc, r, f);
-    doc.AddCustomRuler(r);
+    doc.Edits().AddCustomRuler(r);
 }
 
 void AddWaveformSeparator(CTimingDoc& doc) {
@@ -172,7 +173,7 @@ void AddWaveformSeparator(CTimingDoc& doc) {
     if (!d.Run(doc)) return;
     WaveformSeparator* sep = NewWaveformSeparator();
     ApplySeparatorPropDlg(doc, sep, f);
-    doc.AddWaveformSeparator(sep);
+    doc.Edits().AddWaveformSeparator(sep);
 }
 
 }  // namespace view

@@ -6,6 +6,7 @@
 #include "document/drivers/shape_drivers.h"
 #include "document/drivers/waveform_drivers.h"
 #include "document/edge_timing.h"
+#include "document/edit_operations.h"
 #include "document/model/list.h"
 #include "document/model/lookups.h"
 #include "document/timing_doc.h"
@@ -149,7 +150,7 @@ bool ContextCommands::OnCommand(int id) {
         Attach(id);
     } else if (id >= kBreakCurve && id <= kBreakDotted) {
         const ContextSubject s = Subject();
-        if (s.target == kContextTimeBreak) m_doc.ModifyTimeBreak(s.timeBreak->time, s.timeBreak->time, id - kBreakCurve);
+        if (s.target == kContextTimeBreak) m_doc.Edits().ModifyTimeBreak(s.timeBreak->time, s.timeBreak->time, id - kBreakCurve);
     } else if (id == kProperties) {
         Properties();
     } else if (id == kDelete) {
@@ -307,15 +308,15 @@ void ContextCommands::Delete() {
             m_view.SelectSingleWaveform(s.object);
             ListHeader* list = ListCreate();
             ListAppend(list, s.object);
-            m_doc.DeleteSelection(&list);
+            m_doc.Edits().DeleteSelection(&list);
             break;
         }
-        case kContextRelationship: m_doc.DeleteRelationship(static_cast<Relationship*>(s.object)); break;
-        case kContextAnnotation: m_doc.DeleteAnnotation(static_cast<Annotation*>(s.object)); break;
-        case kContextTimeBreak: m_doc.DeleteTimeBreak(s.timeBreak); break;
-        case kContextSampleEvent: m_doc.DeleteSampleEvent(static_cast<SampleEvent*>(s.object)); break;
-        case kContextFlagEvent: m_doc.DeleteFlagEvent(static_cast<FlagEvent*>(s.object)); break;
-        case kContextDrawing: m_doc.DeleteDrawing(static_cast<Drawing*>(s.object)); break;
+        case kContextRelationship: m_doc.Edits().DeleteRelationship(static_cast<Relationship*>(s.object)); break;
+        case kContextAnnotation: m_doc.Edits().DeleteAnnotation(static_cast<Annotation*>(s.object)); break;
+        case kContextTimeBreak: m_doc.Edits().DeleteTimeBreak(s.timeBreak); break;
+        case kContextSampleEvent: m_doc.Edits().DeleteSampleEvent(static_cast<SampleEvent*>(s.object)); break;
+        case kContextFlagEvent: m_doc.Edits().DeleteFlagEvent(static_cast<FlagEvent*>(s.object)); break;
+        case kContextDrawing: m_doc.Edits().DeleteDrawing(static_cast<Drawing*>(s.object)); break;
         default: break;  // edges and states are not deleted from here
     }
 }

@@ -14,6 +14,7 @@
 #include "document/drivers/object_drivers.h"
 #include "document/drivers/shape_drivers.h"
 #include "document/edge_timing.h"
+#include "document/edit_operations.h"
 #include "document/model/list.h"
 #include "document/model/lookups.h"
 #include "document/model/records.h"
@@ -261,7 +262,7 @@ void ViewInteraction::CreateRelationFromTool() {
         m_buttonDown = true;
         return;
     }
-    m_doc.InsertRelationship(r);
+    m_doc.Edits().InsertRelationship(r);
     ToPointerAfterInsert();
 }
 
@@ -333,7 +334,7 @@ void ViewInteraction::CreateAnnotationAt(double t, double depth) {
     a->x = t;
     a->y = depth;
     if (a->attachMode != 0) AttachAnnotationToNearestEdge(m_doc, a, nullptr);
-    m_doc.AddAnnotation(a);
+    m_doc.Edits().AddAnnotation(a);
     ToPointerAfterInsert();
 }
 
@@ -343,7 +344,7 @@ void ViewInteraction::InsertTimeBreakAt(double t) {
         ShowMessage("A break already exists at this position", kErrorFound, kMsgOk | kMsgIconError);
         return;
     }
-    m_doc.InsertTimeBreak(t, m_doc.m_diagramSettings.breakStyle);
+    m_doc.Edits().InsertTimeBreak(t, m_doc.m_diagramSettings.breakStyle);
     ToPointerAfterInsert();
 }
 
@@ -423,7 +424,7 @@ void ViewInteraction::InsertContactBounce() {
             return;
         }
     }
-    m_doc.AddContactBounce(w, bounce);
+    m_doc.Edits().AddContactBounce(w, bounce);
     ToPointerAfterInsert();
 }
 
@@ -441,7 +442,7 @@ void ViewInteraction::InsertClockCycles(double offset) {
     m_doc.InvalidateAllViews();
     if (result != kDialogOk) return;
     ApplyClockCyclesPropDlg(m_doc, request, f);
-    m_doc.AddClockCycles(w, CopyClockCyclesRequest(&request), index, offset);
+    m_doc.Edits().AddClockCycles(w, CopyClockCyclesRequest(&request), index, offset);
     ToPointerAfterInsert();
 }
 
@@ -493,7 +494,7 @@ void ViewInteraction::CreateDrawing(DiagPoint second) {
         if (d->x1 > d->x2) std::swap(d->x1, d->x2);
         if (d->y1 > d->y2) std::swap(d->y1, d->y2);
     }
-    m_doc.InsertDrawing(d);
+    m_doc.Edits().InsertDrawing(d);
 }
 
 }  // namespace view

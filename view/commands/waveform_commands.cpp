@@ -4,6 +4,7 @@
 #include "document/clipboard_transfer.h"
 #include "document/dialog_runner.h"
 #include "document/drivers/command_dialogs.h"
+#include "document/edit_operations.h"
 #include "document/expression_evaluator.h"
 #include "document/model/list.h"
 #include "document/model/lookups.h"
@@ -60,7 +61,7 @@ void WaveformCommands::Convert(int fromKind, int toKind) {
     Waveform* w = SingleSelected(fromKind);
     if (!w) return;
     m_view.ClearSelectedWaveforms();
-    m_doc.ConvertWaveform(w, toKind);
+    m_doc.Edits().ConvertWaveform(w, toKind);
     m_host.RepaintAll();
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "document/edge_timing.h"
+#include "document/edit_operations.h"
 #include "document/model/list.h"
 #include "document/timing_doc.h"
 #include "view/commands/waveform_commands.h"
@@ -86,7 +87,7 @@ void ViewInteraction::OnLButtonDblClk(int x, int y, MouseFlags flags) {
 
 void ViewInteraction::SetReferenceTime(double t, int flag) {
     if (flag == 1) {
-        m_doc.SetDiagramEnd(RoundHalf(t / Unit()));
+        m_doc.Edits().SetDiagramEnd(RoundHalf(t / Unit()));
         return;
     }
     // The picture draws the cursor at the view's reference time.

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "document/edge_timing.h"
+#include "document/edit_operations.h"
 #include "document/model/list.h"
 #include "document/model/lookups.h"
 #include "document/relationship_layout.h"
@@ -142,7 +143,7 @@ void EdgeDrag::Commit() {
     const int record = m_record;
     End();
     // The model changed during the drag: the views lay out again only the rows it changed.
-    doc.EditEdgeDragged(row, record, oldTime, newTime, before, m_pressStamp);
+    doc.Edits().EditEdgeDragged(row, record, oldTime, newTime, before, m_pressStamp);
 }
 
 void EdgeDrag::End() {

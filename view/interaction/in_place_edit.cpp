@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "document/edit_operations.h"
 #include "document/model/lookups.h"
 #include "document/timing_doc.h"
 #include "platform/line_breaks.h"
@@ -42,7 +43,7 @@ void ViewInteraction::CommitNameEdit(const std::string& typed) {
             Waveform* copy = m_doc.CopyWaveform(w, 1);
             if (!copy) throw -3;
             CopyName(copy->name, typed.c_str());
-            m_doc.EditWaveform(copy, w->name, 0);
+            m_doc.Edits().EditWaveform(copy, w->name, 0);
         }
     }
     m_rowDragFrom = 0;
@@ -81,7 +82,7 @@ void ViewInteraction::CommitTextEdit() {
     m_host.HideEditor(InPlaceEditor::Text);
     if (a) {
         a->editor = nullptr;
-        if (typed != (a->text ? a->text : "")) m_doc.SetAnnotationText(a, typed.c_str());
+        if (typed != (a->text ? a->text : "")) m_doc.Edits().SetAnnotationText(a, typed.c_str());
     }
     EndTextEdit();
 }

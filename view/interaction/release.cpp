@@ -5,6 +5,7 @@
 
 #include "document/drivers/object_drivers.h"
 #include "document/edge_timing.h"
+#include "document/edit_operations.h"
 #include "document/model/list.h"
 #include "document/model/lookups.h"
 #include "document/model/row_heights.h"
@@ -104,7 +105,7 @@ bool ViewInteraction::CommitDrag(MouseFlags flags) {
             toPointer();
             // Dropped onto another break it stays: two breaks at one time could not be told apart.
             const TimeBreak* there = m_doc.FindTimeBreakAt(r.t);
-            if (!there || r.t == m_hoverBreakTime) m_doc.ModifyTimeBreak(r.t, m_hoverBreakTime, -1);
+            if (!there || r.t == m_hoverBreakTime) m_doc.Edits().ModifyTimeBreak(r.t, m_hoverBreakTime, -1);
             Finish();
             return true;
         }
@@ -127,8 +128,8 @@ bool ViewInteraction::CommitDrag(MouseFlags flags) {
             Relationship* rel = m_hoverRelationship;
             m_hoverRelY = -1;
             if (!rel) return true;
-            if (m_grabPart) m_doc.MoveRelationshipText(rel, m_grabOffset.t + r.t, m_grabOffset.depth + r.depth);
-            else m_doc.MoveRelationship(rel, RoundHalf(r.depth));
+            if (m_grabPart) m_doc.Edits().MoveRelationshipText(rel, m_grabOffset.t + r.t, m_grabOffset.depth + r.depth);
+            else m_doc.Edits().MoveRelationship(rel, RoundHalf(r.depth));
             Finish();
             return true;
         }
@@ -138,12 +139,12 @@ bool ViewInteraction::CommitDrag(MouseFlags flags) {
             m_hoverFlagY = -1;
             if (!f) return true;
             if (m_grabPart) {
-                m_doc.MoveFlagText(f, m_grabOffset.t + r.t, m_grabOffset.depth + r.depth);
+                m_doc.Edits().MoveFlagText(f, m_grabOffset.t + r.t, m_grabOffset.depth + r.depth);
             } else {
                 // A flag cannot be dropped above the lower boundary of its own row.
                 const SListNode* n = FindWaveformByName(f->triggerRow, m_doc.m_waveforms);
                 const int bottom = n ? -GetWaveformTop(n->item, m_doc.m_waveforms, m_view.HiddenShown(), m_view.Settings().Height) : 0;
-                if (r.depth > bottom) m_doc.MoveFlagEvent(f, RoundHalf(r.depth));
+                if (r.depth > bottom) m_doc.Edits().MoveFlagEvent(f, RoundHalf(r.depth));
             }
             Finish();
             return true;
@@ -156,18 +157,18 @@ bool ViewInteraction::CommitDrag(MouseFlags flags) {
             if (!dr) return true;
             const bool moved = RoundHalf(r.t / unit) != RoundHalf(m_press.t / unit) || r.depth != m_press.depth;
             if (m_grabPart) {
-                m_doc.MoveDrawingText(dr, m_grabOffset.t + r.t, m_grabOffset.depth + r.depth);
+                m_doc.Edits().MoveDrawingText(dr, m_grabOffset.t + r.t, m_grabOffset.depth + r.depth);
             } else if (m_hoverHandle == kHandleBody) {
                 const double dt = r.t - m_press.t, dd = r.depth - m_press.depth;
                 if (std::fabs(dt) <= 0.1 && std::fabs(dd) <= 0.1) return false;
-                m_doc.MoveDrawing(dr, dt, dd);
+                m_doc.Edits().MoveDrawing(dr, dt, dd);
             } else {
                 const DiagPoint corner = m_hoverHandle == kHandleFirst    ? DiagPoint{dr->x1, dr->y1}
                                          : m_hoverHandle == kHandleSecond ? DiagPoint{dr->x2, dr->y2}
                                          : m_hoverHandle == kHandleX2Y1   ? DiagPoint{dr->x2, dr->y1}
                                                                           : DiagPoint{dr->x1, dr->y2};
                 if (!moved || (m_movingCorner.t == corner.t && m_movingCorner.depth == corner.depth)) return false;
-                m_doc.ResizeDrawing(dr, m_movingCorner.t, m_movingCorner.depth, m_hoverHandle);
+                m_doc.Edits().ResizeDrawing(dr, m_movingCorner.t, m_movingCorner.depth, m_hoverHandle);
             }
             Finish();
             return true;
@@ -176,7 +177,7 @@ bool ViewInteraction::CommitDrag(MouseFlags flags) {
             toPointer();
             const int at = RoundHalf(r.t / unit);
             if (m_hoverRuler && at >= 0 && at != m_hoverGraduationTime)
-                m_doc.MoveRulerGraduation(m_hoverRuler->name, m_hoverGraduation, at);
+                m_doc.Edits().MoveRulerGraduation(m_hoverRuler->name, m_hoverGraduation, at);
             m_hoverGraduationTime = -1.0;
             Finish();
             return true;
@@ -186,7 +187,7 @@ bool ViewInteraction::CommitDrag(MouseFlags flags) {
             SampleEvent* e = m_hoverSample;
             if (!e) return true;
             if (m_grabPart) {
-                m_doc.MoveSampleEventText(e, m_grabOffset.t + r.t, m_grabOffset.depth + r.depth);
+                m_doc.Edits().MoveSampleEventText(e, m_grabOffset.t + r.t, m_grabOffset.depth + r.depth);
                 Finish();
                 return true;
             }
@@ -210,7 +211,7 @@ bool ViewInteraction::CommitDrag(MouseFlags flags) {
             if (!a || !moved) return false;
             ClearSelectionMarks();
             m_view.ClearSelection();
-            m_doc.MoveAnnotation(a, m_annotationAt.t, m_annotationAt.depth);
+            m_doc.Edits().MoveAnnotation(a, m_annotationAt.t, m_annotationAt.depth);
             Finish();
             return true;
         }
@@ -230,7 +231,7 @@ bool ViewInteraction::CommitDrag(MouseFlags flags) {
                     (prev && prev->state == kStateBounce))
                     return true;
             }
-            m_doc.SetStateLevel(w, m_hover.index, level);
+            m_doc.Edits().SetStateLevel(w, m_hover.index, level);
             Finish();
             return true;
         }
@@ -241,7 +242,7 @@ bool ViewInteraction::CommitDrag(MouseFlags flags) {
                 e->state == kStateBounce)
                 return true;
             const double dt = r.t - m_hover.time, u = 2 * unit;
-            if (GetEdgeMinDuration(w, m_hover.index) + u < dt && dt < e->duration - u) m_doc.AddPulse(w, m_hover.index, dt);
+            if (GetEdgeMinDuration(w, m_hover.index) + u < dt && dt < e->duration - u) m_doc.Edits().AddPulse(w, m_hover.index, dt);
             Finish();
             return true;
         }
@@ -336,7 +337,7 @@ void ViewInteraction::SelectHit(MouseFlags flags) {
         ClearSelectionMarks();
         if (sel.size() == 1 && sel[0].kind == kHoverState && kind == kHoverState && OnRow(sel[0], w) &&
             sel[0].index == m_hover.index && (flags.ctrl || flags.shift)) {
-            m_doc.SetStateLevel(w, m_hover.index, -1);
+            m_doc.Edits().SetStateLevel(w, m_hover.index, -1);
             HoverOn(9);
             return;
         }
@@ -407,7 +408,7 @@ void ViewInteraction::AppendStateAt(double t) {
     double duration = t - last;
     duration = std::max(duration, GetEdgeMinDuration(w, GetLastEdgeIndex(w)) + 2 * Unit());
     duration = std::min(duration, end - last);
-    m_doc.AddState(w, duration);
+    m_doc.Edits().AddState(w, duration);
 }
 
 void ViewInteraction::DropRow() {
@@ -431,7 +432,7 @@ void ViewInteraction::DropRow() {
         if (!R && m_dropTarget == kDiagramTopY + 500) afterR = SFirst(list) ? SFirst(list)->item : nullptr;
         void* moved = selected[0];
         if (moved != R && moved != afterR && (R || m_dropTarget == kDiagramTopY + 500))
-            m_doc.MoveWaveform(GetObjectNamePtr(moved), R ? GetObjectNamePtr(R) : nullptr);
+            m_doc.Edits().MoveWaveform(GetObjectNamePtr(moved), R ? GetObjectNamePtr(R) : nullptr);
     }
     m_mode = ToolPointer;
     m_dropTarget = 0;
