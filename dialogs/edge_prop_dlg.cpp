@@ -6,6 +6,7 @@
 #include "document/app_services.h"
 #include "document/delay_propagation.h"
 #include "document/diagram_parameters.h"
+#include "document/diagram_views.h"
 #include "document/drivers/waveform_drivers.h"
 #include "document/edge_timing.h"
 #include "document/expression_evaluator.h"
@@ -157,7 +158,7 @@ void CEdgePropDlg::Step(bool next) {
     m_edgeNode = node;
     m_edgeIndex = static_cast<const Edge*>(node->item)->index;
     LoadEdge();
-    if (m_document) m_document->SelectWaveformInViews(m_waveform, false, false);
+    if (m_document) m_document->Views().SelectWaveformInViews(m_waveform, false, false);
 }
 
 // Shows the record now edited as a fresh opening would: every field from the record, so that

@@ -4,6 +4,7 @@
 #include "dialogs/dialog_parts.h"
 #include "document/action_history.h"
 #include "document/app_services.h"
+#include "document/diagram_views.h"
 #include "document/edge_timing.h"
 #include "document/model/records.h"
 #include "document/timing_doc.h"
@@ -143,7 +144,7 @@ void CStatePropDlg::Step(bool next) {
     m_edgeNode = node;
     LoadState();
     UpdateStepButtons();
-    if (m_document) m_document->SelectWaveformInViews(m_waveform, false, false);
+    if (m_document) m_document->Views().SelectWaveformInViews(m_waveform, false, false);
 }
 
 // Shows the record of m_edgeNode as a fresh fill would: its own choices and dashed flag, so

@@ -10,6 +10,7 @@
 #include "document/actions/action_kind.h"
 #include "document/app_services.h"
 #include "document/change_set.h"
+#include "document/diagram_views.h"
 #include "document/edit_request.h"
 #include "document/relationship_layout.h"
 #include "document/timing_doc.h"
@@ -214,7 +215,7 @@ ChangeSet CTimingDoc::UndoAction() {
 
 ChangeSet CTimingDoc::Undo() {
     if (!m_currentAction) return NoChange();
-    ClearSelectionInViews();
+    Views().ClearSelectionInViews();
     ChangeSet change = UndoAction();
     m_currentAction = m_currentAction->prev;
     UpdateModifiedState();
@@ -227,7 +228,7 @@ ChangeSet CTimingDoc::Redo() {
     DListNode* next = m_currentAction ? m_currentAction->next : DFirst(m_history);
     if (!next) return NoChange();
     m_currentAction = next;
-    ClearSelectionInViews();
+    Views().ClearSelectionInViews();
     return PerformAction();
 }
 

@@ -1,6 +1,7 @@
 // View/Show Hidden and View/Show Locked Edges: application-wide display settings that every open
 // diagram follows at its next redraw. Neither changes the diagram itself.
 #include "document/app_services.h"
+#include "document/diagram_zoom.h"
 #include "document/doc_commands.h"
 #include "document/model/list.h"
 #include "document/model/records.h"
@@ -13,29 +14,29 @@ constexpr int kHiddenShownBitmap = 194;
 constexpr int kHiddenNotShownBitmap = 193;
 }  // namespace
 
-void CTimingDoc::OnViewShowHidden() {
+void DiagramZoom::OnViewShowHidden() {
     SettingsRecord& s = App().Settings();
     s.ShowHidden = App().AreHiddenObjectsShown() ? 0 : 1;
     const bool shown = s.ShowHidden != 0;
     App().SetMenuItemCheck(doc_cmd::kViewShowHidden, shown);
     App().SetToolBarButtonImage(doc_cmd::kViewShowHidden, shown ? kHiddenShownBitmap : kHiddenNotShownBitmap);
     // Hidden rows take room only while they show: rows and annotations move.
-    Layout().RecalcLayout(1);
-    UpdateAllViews(nullptr);
+    m_doc.Layout().RecalcLayout(1);
+    m_doc.UpdateAllViews(nullptr);
 }
 
-void CTimingDoc::OnUpdateViewShowHidden(CommandState& state) const {
+void DiagramZoom::OnUpdateViewShowHidden(CommandState& state) const {
     state.checked = App().Settings().ShowHidden != 0;
 }
 
-void CTimingDoc::OnViewShowLockedEdges() {
+void DiagramZoom::OnViewShowLockedEdges() {
     SettingsRecord& s = App().Settings();
     s.ShowLockedEdge = s.ShowLockedEdge ? 0 : 1;
     App().SetMenuItemCheck(doc_cmd::kViewShowLockedEdges, s.ShowLockedEdge != 0);
-    UpdateAllViews(nullptr);
+    m_doc.UpdateAllViews(nullptr);
 }
 
-void CTimingDoc::OnUpdateViewShowLockedEdges(CommandState& state) const {
+void DiagramZoom::OnUpdateViewShowLockedEdges(CommandState& state) const {
     state.checked = App().Settings().ShowLockedEdge != 0;
 }
 

@@ -8,6 +8,7 @@
 
 #include "document/app_services.h"
 #include "document/arrow_layout_parts.h"
+#include "document/diagram_views.h"
 #include "document/edge_timing.h"
 #include "document/model/row_heights.h"
 #include "document/relationship_layout.h"
@@ -33,7 +34,7 @@ Setting LayoutSettingOf(CTimingDoc& doc) {
     Setting s;
     s.unit = doc.DisplayUnitFactor();
     s.showHidden = AreHiddenObjectsShown();
-    if (DiagramViewSink* view = doc.GetFirstDiagramView()) {
+    if (DiagramViewSink* view = doc.Views().GetFirstDiagramView()) {
         s.view = view;
         s.labelGaps[0] = view->XDistanceToTime(360);
         s.labelGaps[1] = view->XDistanceToTime(300);

@@ -7,6 +7,8 @@
 
 #include "document/app_services.h"
 #include "document/diagram_parameters.h"
+#include "document/diagram_views.h"
+#include "document/diagram_zoom.h"
 #include "document/dialog_runner.h"
 #include "document/doc_commands.h"
 #include "document/drivers/command_dialogs.h"
@@ -176,7 +178,7 @@ void DesignFiles::TakeLoadedDesign(const DiagramSettings& settings, const Clipbo
         AppendLoadedLists(lists);
         m_doc.RegenerateClockEdges();
         ConvertOldDesign();
-        m_doc.OnViewFullView();
+        m_doc.Zoom().OnViewFullView();
         m_doc.Layout().RecalcLayout(0);
     }
 }
@@ -346,7 +348,7 @@ bool DesignFiles::OnFileSaveAs() {
     for (;;) {
         path = name;
         if (!App().AskFileName(false, App().GetLastFolder(), "Design File", "vld", path)) return false;
-        m_doc.InvalidateAllViews();
+        m_doc.Views().InvalidateAllViews();
         const int answer = App().CheckSaveAllowed(path, true);
         if (answer == 0) continue;
         if (answer != 1) return false;
@@ -427,7 +429,7 @@ void DesignFiles::OnOptionsAutobackup() {
         dialog.fields->m_revisions = FormatInt(s.AutoBackupRevision);
         ok = Dialogs().Run(*dialog.dialog) == kDialogOk;
     }
-    m_doc.InvalidateAllViews();
+    m_doc.Views().InvalidateAllViews();
     if (!ok) {
         s.DoAutoBackup = 0;
         App().SetMenuItemCheck(doc_cmd::kOptionsAutobackup, false);

@@ -12,6 +12,7 @@
 
 #include "document/app_services.h"
 #include "document/arrow_layout_parts.h"
+#include "document/diagram_views.h"
 #include "document/edge_time_cache.h"
 #include "document/edge_timing.h"
 #include "document/model/lookups.h"
@@ -24,7 +25,7 @@
 using namespace arrow_layout;
 
 void RelationshipLayout::WidenArrowSpan(ArrowSpan& span, std::int32_t x1, std::int32_t x2) {
-    DiagramViewSink* view = m_doc.GetFirstDiagramView();
+    DiagramViewSink* view = m_doc.Views().GetFirstDiagramView();
     if (!view) return;
     void* object = span.object;
     const double u = m_doc.DisplayUnitFactor();

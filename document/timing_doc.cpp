@@ -8,6 +8,8 @@
 #include "document/delay_propagation.h"
 #include "document/design_files.h"
 #include "document/diagram_parameters.h"
+#include "document/diagram_views.h"
+#include "document/diagram_zoom.h"
 #include "document/doc_commands.h"
 #include "document/edit_operations.h"
 #include "document/model/list.h"
@@ -16,7 +18,9 @@
 #include "settings/settings_record.h"
 
 CTimingDoc::CTimingDoc()
-    : m_files(std::make_unique<DesignFiles>(*this)),
+    : m_views(std::make_unique<DiagramViews>(*this)),
+      m_zoom(std::make_unique<DiagramZoom>(*this)),
+      m_files(std::make_unique<DesignFiles>(*this)),
       m_edits(std::make_unique<EditOperations>(*this)),
       m_clipboard(std::make_unique<ClipboardTransfer>(*this)),
       m_delays(std::make_unique<DelayPropagation>(*this)),
@@ -163,4 +167,12 @@ void CTimingDoc::ApplyDefaultSettings() {
         dr->font = s.DrawingFont;
         dr->colour = s.DrawingTextColor;
     }
+}
+
+void CTimingDoc::RegenerateClocksAndLayout() {
+    // Inside a local edit the walk that brings the kept layout up to date makes the clocks again
+    // too; when what was kept cannot serve, everything is made again in turn.
+    if (!Layout().InBatch() && m_editChanges.local && Layout().RelayoutTouched(true)) return;
+    RegenerateClockEdges();
+    Layout().RecalcLayout(0);
 }

@@ -48,6 +48,8 @@ class DesignFiles;
 class ClipboardTransfer;
 class RelationshipLayout;
 class EditOperations;
+class DiagramViews;
+class DiagramZoom;
 
 class CTimingDoc : public Document, public DiagramContent {
 public:
@@ -79,25 +81,25 @@ public:
     double m_cyclesFallingJitter = 0.0;
     EditChanges m_editChanges;            // runtime: what the action being run touched
     std::int32_t m_notLoading = 1;        // 0 while a design file is being read
-    bool m_fitAwaitsView = false;         // the last Full View had no view to measure
     // Sequence number of the action that was current at the last save (0: none).
     std::int32_t m_savePoint = 0;
     ListHeader* m_selectionNames = nullptr;  // names written while only a selection is saved
 
     // =========================================================================================
-    // Views of the document (timing_doc_views.cpp). Each walks the views in the order they
-    // were added; views that are no diagram views are skipped.
+    // Views of the document (DiagramViews) and zoom (DiagramZoom)
     // =========================================================================================
-    DiagramViewSink* GetFirstDiagramView() const;
-    void InvalidateAllViews();
-    void ClearSelectionInViews();
-    void DrawMarkedWaveformIcons(bool draw);
-    // With busFlag a bit row stands for its bus, and an expanded bus redraws its bit rows too.
-    void SelectWaveformInViews(Waveform* waveform, bool busFlag, bool keepSelection);
-    // value is a time in display units when isTime, else a vertical position.
-    void ScrollAllViews(int value, bool isTime);
-    void UpdateAllScrollSizes();
+    DiagramViews& Views() { return *m_views; }
+    const DiagramViews& Views() const { return *m_views; }
+    DiagramZoom& Zoom() { return *m_zoom; }
+    const DiagramZoom& Zoom() const { return *m_zoom; }
+    // Clocks and layout after a change, as far as what is kept allows (timing_doc.cpp).
     void RegenerateClocksAndLayout();
+
+private:
+    std::unique_ptr<DiagramViews> m_views;
+    std::unique_ptr<DiagramZoom> m_zoom;
+
+public:
 
     // =========================================================================================
     // Settings and modified state (timing_doc.cpp, timing_doc_modified.cpp)
@@ -118,30 +120,6 @@ public:
     void TakeSavePoint();
     // Title without any "*".
     std::string GetTitleWithoutMark() const;
-
-    // =========================================================================================
-    // Zoom commands (timing_doc_zoom.cpp)
-    // =========================================================================================
-    void OnViewShrink();
-    void OnViewGrow();
-    void OnViewFullView();
-    void OnViewRangeView();
-    // The view now shows at its real width. A diagram fitted while it had no view (as on
-    // opening) fits again on its first view, unless a zoom was chosen since.
-    void OnViewShown(DiagramViewSink* view);
-    // View/Show Hidden and View/Show Locked Edges (display_switches.cpp): toggle the application's
-    // setting, its check mark (and the toolbar picture), then redraw; the diagram stays unmodified.
-    void OnViewShowHidden();
-    void OnUpdateViewShowHidden(CommandState& state) const;
-    void OnViewShowLockedEdges();
-    void OnUpdateViewShowLockedEdges(CommandState& state) const;
-    double GetFullViewZoom(int widthMm);
-    void ZoomToFit(DiagramViewSink* view, int widthMm);
-    // Times in display units; the y values are not used.
-    void ZoomToTimeRange(double x1, double y1, double x2, double y2);
-    // Zooms to the range [start, end] (display units) on the first view and scrolls every view
-    // to its start; a range that is empty leaves the zoom as it is.
-    void ZoomToRange(double start, double end);
 
     // =========================================================================================
     // Command routing (timing_doc_commands.cpp): each command id reaches its handler there.
@@ -395,6 +373,3 @@ private:
     // A change outside the history since the last save.
     bool m_modifiedOutsideHistory = false;
 };
-
-// Clears the hidden flag of every signal, clock and bus (rulers and separators keep theirs).
-void UnhideAllWaveforms(CTimingDoc& doc);

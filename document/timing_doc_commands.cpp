@@ -2,6 +2,7 @@
 #include <string>
 
 #include "document/design_files.h"
+#include "document/diagram_zoom.h"
 #include "document/dialog_runner.h"
 #include "document/doc_commands.h"
 #include "document/drivers/command_dialogs.h"
@@ -10,12 +11,12 @@
 
 bool CTimingDoc::OnCommand(int id) {
     switch (id) {
-        case doc_cmd::kViewShrink: OnViewShrink(); return true;
-        case doc_cmd::kViewGrow: OnViewGrow(); return true;
-        case doc_cmd::kViewFullView: OnViewFullView(); return true;
-        case doc_cmd::kViewRangeView: OnViewRangeView(); return true;
-        case doc_cmd::kViewShowHidden: OnViewShowHidden(); return true;
-        case doc_cmd::kViewShowLockedEdges: OnViewShowLockedEdges(); return true;
+        case doc_cmd::kViewShrink: Zoom().OnViewShrink(); return true;
+        case doc_cmd::kViewGrow: Zoom().OnViewGrow(); return true;
+        case doc_cmd::kViewFullView: Zoom().OnViewFullView(); return true;
+        case doc_cmd::kViewRangeView: Zoom().OnViewRangeView(); return true;
+        case doc_cmd::kViewShowHidden: Zoom().OnViewShowHidden(); return true;
+        case doc_cmd::kViewShowLockedEdges: Zoom().OnViewShowLockedEdges(); return true;
         case doc_cmd::kUnhideAllWaveforms: UnhideAllWaveforms(*this); return true;
         case doc_cmd::kRefresh: UpdateAllViews(nullptr); return true;
         case doc_cmd::kFileSave: Files().OnFileSave(); return true;
@@ -50,8 +51,8 @@ bool CTimingDoc::OnUpdateCommand(int id, CommandState& state) {
     switch (id) {
         case doc_cmd::kOptionsAutobackup: Files().OnUpdateOptionsAutobackup(state); return true;
         case doc_cmd::kEditRepeat: OnUpdateEditRepeat(state); return true;
-        case doc_cmd::kViewShowHidden: OnUpdateViewShowHidden(state); return true;
-        case doc_cmd::kViewShowLockedEdges: OnUpdateViewShowLockedEdges(state); return true;
+        case doc_cmd::kViewShowHidden: Zoom().OnUpdateViewShowHidden(state); return true;
+        case doc_cmd::kViewShowLockedEdges: Zoom().OnUpdateViewShowLockedEdges(state); return true;
         case doc_cmd::kEditUndo:
             state.enabled = GetUndoDescription() != nullptr;
             state.text = HistoryItemText("&Undo", GetUndoDescription(), '"', "\tCtrl+Z");

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "document/app_services.h"
+#include "document/diagram_views.h"
 #include "document/expression_evaluator.h"
 #include "document/model/lookups.h"
 #include "document/relationship_layout.h"
@@ -110,7 +111,7 @@ bool CopyOrExportPicture(CTimingDoc& doc, PictureJob job, ScreenPpi ppi, const P
     CopyToClipboardFields fields;
     FillFields(fields, doc, job, ppi);
     const bool ok = run && run(fields);
-    doc.InvalidateAllViews();
+    doc.Views().InvalidateAllViews();
     if (!ok) return false;
     StoreFields(fields, doc, ppi);
 
@@ -129,7 +130,7 @@ bool CopyOrExportPicture(CTimingDoc& doc, PictureJob job, ScreenPpi ppi, const P
         made = produce && produce(g);
     }
     doc.Layout().RecalcLayout(1);
-    doc.InvalidateAllViews();
+    doc.Views().InvalidateAllViews();
     return made;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 // The view's access to a CTimingDoc: its lists, its settings block and clipboard options.
+#include "document/diagram_zoom.h"
 #include "document/relationship_layout.h"
 #include "document/timing_doc.h"
 #include "view/diagram_source.h"
@@ -21,7 +22,7 @@ public:
     int NameColumnWidth() const override { return m_doc.m_diagramSettings.nameColumnWidth; }
     int Unit() const override { return m_doc.m_diagramSettings.displayUnit; }
     double Zoom() const override { return m_doc.m_diagramSettings.zoom; }
-    double FullViewZoom(int widthMm) const override { return m_doc.GetFullViewZoom(widthMm); }
+    double FullViewZoom(int widthMm) const override { return m_doc.Zoom().GetFullViewZoom(widthMm); }
     const DiagramLook& Look() const override;
     const ClipboardOptions& Clipboard() const override { return m_doc.m_clipboardOptions; }
     void DiagramExtent(double& depth, double& end, int showHidden, std::int32_t defaultHeight) const override;

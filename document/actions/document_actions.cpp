@@ -7,6 +7,7 @@
 #include "document/clipboard_transfer.h"
 #include "document/delay_propagation.h"
 #include "document/diagram_parameters.h"
+#include "document/diagram_views.h"
 #include "document/object_copies.h"
 #include "document/parameter_list.h"
 
@@ -120,7 +121,7 @@ Outcome PerformFixEndDiagram(CTimingDoc& doc, EditAction* act) {
     act->t2 = doc.m_diagramSettings.endOfDiagram;
     doc.m_diagramSettings.endOfDiagram = act->t1;
     act->target.TakeList(PayloadKind::kObjectList, doc.ClipToDiagramEnd());
-    doc.UpdateAllScrollSizes();
+    doc.Views().UpdateAllScrollSizes();
     return Outcome::kRedraw;
 }
 
@@ -178,7 +179,7 @@ Outcome UndoDeleteBreak(CTimingDoc& doc, EditAction* act) {
 Outcome UndoFixEndDiagram(CTimingDoc& doc, EditAction* act) {
     doc.m_diagramSettings.endOfDiagram = act->t2;
     doc.RestoreClippedObjects(act->target.ReleaseAs<ListHeader>());
-    doc.UpdateAllScrollSizes();
+    doc.Views().UpdateAllScrollSizes();
     return Outcome::kRedraw;
 }
 

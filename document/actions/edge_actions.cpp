@@ -5,6 +5,7 @@
 #include "document/actions/action_helpers.h"
 #include "document/actions/action_kind.h"
 #include "document/delay_propagation.h"
+#include "document/diagram_views.h"
 #include "document/edge_timing.h"
 #include "document/object_copies.h"
 #include "platform/number_format.h"
@@ -155,7 +156,7 @@ Outcome UndoEdgeTime(CTimingDoc& doc, EditAction* act) {
     }
     doc.UpdateBusRows(w);
     if (restored) return Outcome::kRedraw;
-    doc.SelectWaveformInViews(w, false, false);
+    doc.Views().SelectWaveformInViews(w, false, false);
     return Outcome::kDone;
 }
 
@@ -192,7 +193,7 @@ Outcome PerformEditRecord(CTimingDoc& doc, EditAction* act) {
     if (w->kind == kKindBus && !w->bitRow) doc.RebuildEdgeLabel(w, e);
     doc.UpdateBusRows(w);
     if (gridChanged) return Outcome::kRedraw;
-    doc.SelectWaveformInViews(w, false, false);
+    doc.Views().SelectWaveformInViews(w, false, false);
     return Outcome::kDone;
 }
 
@@ -202,7 +203,7 @@ Outcome UndoEditRecord(CTimingDoc& doc, EditAction* act) {
     if (!w) return Outcome::kDone;
     if (Edge* e = FindEdgeByIndex(w, former->index)) doc.AssignEdge(w, e, former);
     doc.UpdateBusRows(w);
-    doc.SelectWaveformInViews(w, false, false);
+    doc.Views().SelectWaveformInViews(w, false, false);
     return Outcome::kDone;
 }
 

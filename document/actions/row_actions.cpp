@@ -8,6 +8,7 @@
 #include "document/actions/action_helpers.h"
 #include "document/actions/action_kind.h"
 #include "document/delay_propagation.h"
+#include "document/diagram_views.h"
 #include "document/edge_timing.h"
 #include "document/edit_changes.h"
 #include "document/edit_operations.h"
@@ -264,7 +265,7 @@ Outcome PerformAddSignal(CTimingDoc& doc, EditAction* act) {
     BuildClockEdges(w, end, unit);
     MarkGridEdges(w);
     doc.UpdateBusRows(w);
-    doc.ScrollAllViews(-1, false);
+    doc.Views().ScrollAllViews(-1, false);
     return Outcome::kDone;
 }
 
@@ -511,7 +512,7 @@ Outcome PerformAddCustomRuler(CTimingDoc& doc, EditAction* act) {
         return Outcome::kDone;
     }
     RebuildRulerGraduations(r, -1);
-    doc.ScrollAllViews(-1, false);
+    doc.Views().ScrollAllViews(-1, false);
     return Outcome::kDone;
 }
 
@@ -644,7 +645,7 @@ Outcome PerformAddSeparator(CTimingDoc& doc, EditAction* act) {
         FreeWaveformSeparator(s);
         return Outcome::kDone;
     }
-    doc.ScrollAllViews(-1, false);
+    doc.Views().ScrollAllViews(-1, false);
     return Outcome::kDone;
 }
 

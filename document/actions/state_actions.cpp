@@ -5,6 +5,7 @@
 #include "document/actions/action_helpers.h"
 #include "document/actions/action_kind.h"
 #include "document/bus_values.h"
+#include "document/diagram_views.h"
 #include "document/edge_timing.h"
 #include "document/object_copies.h"
 #include "document/relationship_layout.h"
@@ -59,7 +60,7 @@ Outcome PerformAddState(CTimingDoc& doc, EditAction* act) {
         doc.RemoveBusBitRows(n);
     }
     if (w->kind == kKindBus) doc.UpdateBusRows(w);
-    doc.SelectWaveformInViews(w, false, false);
+    doc.Views().SelectWaveformInViews(w, false, false);
     return Outcome::kDone;
 }
 
@@ -88,7 +89,7 @@ Outcome PerformStateLevel(CTimingDoc& doc, EditAction* act) {
         doc.Layout().RecalcLayout(1);
         return Outcome::kRedraw;
     }
-    doc.SelectWaveformInViews(w, false, false);
+    doc.Views().SelectWaveformInViews(w, false, false);
     return Outcome::kDone;
 }
 
@@ -113,7 +114,7 @@ Outcome PerformDelState(CTimingDoc& doc, EditAction* act) {
         doc.Layout().RecalcLayout(1);
         return Outcome::kRedraw;
     }
-    doc.SelectWaveformInViews(w, false, false);
+    doc.Views().SelectWaveformInViews(w, false, false);
     return Outcome::kDone;
 }
 
@@ -158,7 +159,7 @@ Outcome PerformAddPulse(CTimingDoc& doc, EditAction* act) {
         if (!w->bitRow) doc.RemoveBusBitRows(FindWaveformByName(w->name, doc.m_waveforms));
         doc.UpdateBusRows(w);
     }
-    doc.SelectWaveformInViews(w, false, false);
+    doc.Views().SelectWaveformInViews(w, false, false);
     return Outcome::kDone;
 }
 
@@ -197,7 +198,7 @@ Outcome UndoAddState(CTimingDoc& doc, EditAction* act) {
         if (!w->bitRow) doc.RemoveBusBitRows(n);
         doc.UpdateBusRows(w);
     }
-    doc.SelectWaveformInViews(w, false, false);
+    doc.Views().SelectWaveformInViews(w, false, false);
     return Outcome::kDone;
 }
 
@@ -220,7 +221,7 @@ Outcome UndoStateLevel(CTimingDoc& doc, EditAction* act) {
         doc.Layout().RecalcLayout(1);
         return Outcome::kRedraw;
     }
-    doc.SelectWaveformInViews(w, false, false);
+    doc.Views().SelectWaveformInViews(w, false, false);
     return Outcome::kDone;
 }
 
@@ -247,7 +248,7 @@ Outcome UndoDelState(CTimingDoc& doc, EditAction* act) {
         doc.Layout().RecalcLayout(1);
         return Outcome::kRedraw;
     }
-    doc.SelectWaveformInViews(w, false, false);
+    doc.Views().SelectWaveformInViews(w, false, false);
     return Outcome::kDone;
 }
 
@@ -264,7 +265,7 @@ Outcome UndoAddPulse(CTimingDoc& doc, EditAction* act) {
         if (!w->bitRow) doc.RemoveBusBitRows(FindWaveformByName(w->name, doc.m_waveforms));
         doc.UpdateBusRows(w);
     }
-    doc.SelectWaveformInViews(w, false, false);
+    doc.Views().SelectWaveformInViews(w, false, false);
     return Outcome::kDone;
 }
 

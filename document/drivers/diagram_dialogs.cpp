@@ -4,6 +4,7 @@
 #include <string>
 
 #include "document/app_services.h"
+#include "document/diagram_views.h"
 #include "document/dialog_runner.h"
 #include "document/drivers/command_dialogs.h"
 #include "document/edit_operations.h"
@@ -42,7 +43,7 @@ void EditDiagramProperties(CTimingDoc& doc) {
     f.m_dayIndex = s.day - 1;
     f.m_monthIndex = s.month;
     const bool ok = Dialogs().Run(*dialog.dialog) == kDialogOk;
-    doc.InvalidateAllViews();
+    doc.Views().InvalidateAllViews();
     if (!ok) return;
     s.year = LeadingInt(f.m_year.c_str());
     s.day = f.m_dayIndex + 1;

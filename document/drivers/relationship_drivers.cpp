@@ -7,6 +7,7 @@
 #include "document/app_services.h"
 #include "document/commit.h"
 #include "document/diagram_parameters.h"
+#include "document/diagram_views.h"
 #include "document/drivers/run_property_dialog.h"
 #include "document/drivers/driver_parts.h"
 #include "document/drivers/object_drivers.h"
@@ -213,7 +214,7 @@ void ApplyAnnotationPropDlg(CTimingDoc&, Annotation* copy, const AnnotationPropF
 void AttachAnnotationToNearestEdge(CTimingDoc& doc, Annotation* a, const double* point) {
     // Distances are measured in the view's logical units, so that a time and a depth weigh as
     // they do on the screen.
-    const DiagramViewSink* view = doc.GetFirstDiagramView();
+    const DiagramViewSink* view = doc.Views().GetFirstDiagramView();
     double perUnit = view ? view->XDistanceToTime(1000) / 1000.0 : 0.0;
     if (!(perUnit > 0.0)) perUnit = doc.DisplayUnitFactor() / 100.0;
     const double px = RoundHalfAway((point ? point[0] : a->x) / perUnit);

@@ -2,6 +2,7 @@
 // How a property driver runs its dialog: made by its template, filled, run through the dialog
 // runner (Apply, when the dialog has one, calls apply while it stays open), every view
 // invalidated, and apply once more when it ends with OK. Doc is the document (CTimingDoc).
+#include "document/diagram_views.h"
 #include "document/dialog_runner.h"
 
 template <class Fields, class Doc, class Fill, class Apply>
@@ -12,6 +13,6 @@ void RunPropertyDialog(Doc& doc, int templateId, Fill fill, Apply apply, bool ha
     fill(fields);
     const int result = hasApply ? Dialogs().Run(*dialog.dialog, [&] { return apply(doc, fields); })
                                 : Dialogs().Run(*dialog.dialog);
-    doc.InvalidateAllViews();
+    doc.Views().InvalidateAllViews();
     if (result == kDialogOk) apply(doc, fields);
 }

@@ -5,6 +5,7 @@
 #include "document/action_history.h"
 #include "document/commit.h"
 #include "document/delay_propagation.h"
+#include "document/diagram_views.h"
 #include "document/dialog_runner.h"
 #include "document/edge_timing.h"
 #include "document/edit_operations.h"
@@ -165,7 +166,7 @@ void RunRowDialog(CTimingDoc& doc, Waveform* w, int templateId, LabelTypeChoices
     fill(doc, w, *dialog.fields);
     const Fields& fields = *dialog.fields;
     int result = Dialogs().Run(*dialog.dialog, [&] { return applyChanges(doc, fields); });
-    doc.InvalidateAllViews();
+    doc.Views().InvalidateAllViews();
     if (result == kDialogOk) applyChanges(doc, fields);
 }
 
@@ -403,7 +404,7 @@ void EditEdgeProperties(CTimingDoc& doc, Waveform* w, std::int32_t edgeIndex) {
     FillEdgePropDlg(doc, w, edgeIndex, *dialog.fields);
     const EdgePropFields& fields = *dialog.fields;
     int result = Dialogs().Run(*dialog.dialog, [&] { return ApplyToEdge(doc, fields); });
-    doc.InvalidateAllViews();
+    doc.Views().InvalidateAllViews();
     if (result == kDialogOk) ApplyToEdge(doc, fields);
 }
 
@@ -416,6 +417,6 @@ void EditStateProperties(CTimingDoc& doc, Waveform* w, std::int32_t edgeIndex) {
     FillStatePropDlg(doc, w, edgeIndex, *dialog.fields);
     const StatePropFields& fields = *dialog.fields;
     int result = Dialogs().Run(*dialog.dialog, [&] { return ApplyToState(doc, fields); });
-    doc.InvalidateAllViews();
+    doc.Views().InvalidateAllViews();
     if (result == kDialogOk) ApplyToState(doc, fields);
 }

@@ -2,6 +2,7 @@
 
 #include <wx/menu.h>
 
+#include "document/diagram_views.h"
 #include "document/dialog_runner.h"
 #include "document/drivers/command_dialogs.h"
 #include "document/timing_doc.h"
@@ -46,7 +47,7 @@ public:
         return true;
     }
     void InvalidateDiagramViews() override {
-        if (m_pane) m_pane->GetDoc().InvalidateAllViews();
+        if (m_pane) m_pane->GetDoc().Views().InvalidateAllViews();
     }
 
 private:

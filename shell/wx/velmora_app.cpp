@@ -19,6 +19,7 @@
 #include <wx/weakref.h>
 
 #include "document/design_files.h"
+#include "document/diagram_views.h"
 #include "document/model/list.h"
 #include "document/timing_doc.h"
 #include "platform/message_service.h"
@@ -425,7 +426,7 @@ CVarDoc* CTimingApp::ShowParametersDocument(CTimingDoc& diagram, CVarDoc* open) 
     if (CVarView* grid = made->Sheet()) {
         // The table prints through the diagram's first view, as the diagram's own File/Print would.
         grid->SetPrintParametersHandler([&diagram] {
-            if (auto* window = dynamic_cast<view::TimingViewWindow*>(diagram.GetFirstDiagramView()))
+            if (auto* window = dynamic_cast<view::TimingViewWindow*>(diagram.Views().GetFirstDiagramView()))
                 window->PrintParameters();
         });
     }

@@ -17,6 +17,7 @@
 #include "document/actions/action_kind.h"
 #include "document/clipboard_transfer.h"
 #include "document/commit.h"
+#include "document/diagram_zoom.h"
 #include "document/edit_operations.h"
 #include "document/parameter_edit.h"
 #include "document/parameter_list.h"
@@ -312,8 +313,8 @@ inline const std::vector<ActionStep>& EveryActionSteps() {
              s.doc.m_diagramSettings.displayUnit = kUnitPs;
              s.doc.UpdateAllViews(nullptr);
          }},
-        {"zoom in", [](S& s) { s.doc.OnViewGrow(); }, [](S& s) { s.doc.OnViewShrink(); }},
-        {"show hidden", [](S& s) { s.doc.OnViewShowHidden(); }, [](S& s) { s.doc.OnViewShowHidden(); }},
+        {"zoom in", [](S& s) { s.doc.Zoom().OnViewGrow(); }, [](S& s) { s.doc.Zoom().OnViewShrink(); }},
+        {"show hidden", [](S& s) { s.doc.Zoom().OnViewShowHidden(); }, [](S& s) { s.doc.Zoom().OnViewShowHidden(); }},
         {"edit hidden row",
          [](S& s) {
              Commit(s.doc)
@@ -323,8 +324,8 @@ inline const std::vector<ActionStep>& EveryActionSteps() {
                             .Numbers(40, -1))
                  .Push();
          }},
-        {"hide again", [](S& s) { s.doc.OnViewShowHidden(); }, [](S& s) { s.doc.OnViewShowHidden(); }},
-        {"zoom out", [](S& s) { s.doc.OnViewShrink(); }, [](S& s) { s.doc.OnViewGrow(); }},
+        {"hide again", [](S& s) { s.doc.Zoom().OnViewShowHidden(); }, [](S& s) { s.doc.Zoom().OnViewShowHidden(); }},
+        {"zoom out", [](S& s) { s.doc.Zoom().OnViewShrink(); }, [](S& s) { s.doc.Zoom().OnViewGrow(); }},
         // Rows.
         {"clock offset",
          [](S& s) {

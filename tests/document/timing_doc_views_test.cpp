@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "document/diagram_views.h"
 #include "document/model/list.h"
 #include "document/model/records.h"
 #include "document/scripted_app_services.h"
@@ -42,7 +43,7 @@ struct BusFixture {
 
 TEST(TimingDocViews, BitRowWithTheBusFlagRedrawsItsBusAndTheBusBits) {
     BusFixture f;
-    f.doc.SelectWaveformInViews(f.bit0, true, false);
+    f.doc.Views().SelectWaveformInViews(f.bit0, true, false);
     const std::vector<std::string> expected = {"ClearSelection", "Redraw D[1:0]", "Redraw D_1", "Redraw D_0"};
     EXPECT_EQ(f.a.calls, expected);
     EXPECT_EQ(f.b.calls, expected);
@@ -50,10 +51,10 @@ TEST(TimingDocViews, BitRowWithTheBusFlagRedrawsItsBusAndTheBusBits) {
 
 TEST(TimingDocViews, SelectingARowAloneKeepsOrClearsTheSelection) {
     BusFixture f;
-    f.doc.SelectWaveformInViews(f.bit0, false, true);
+    f.doc.Views().SelectWaveformInViews(f.bit0, false, true);
     EXPECT_EQ(f.a.calls, std::vector<std::string>{"Redraw D_0"});
     f.a.calls.clear();
-    f.doc.SelectWaveformInViews(f.signal, true, false);
+    f.doc.Views().SelectWaveformInViews(f.signal, true, false);
     EXPECT_EQ(f.a.calls, (std::vector<std::string>{"ClearSelection", "Redraw S"}));
 }
 
@@ -61,12 +62,12 @@ TEST(TimingDocViews, BroadcastsReachEveryDiagramViewOnly) {
     BusFixture f;
     View plain;  // a view that shows no diagram
     f.doc.AddView(&plain);
-    EXPECT_EQ(f.doc.GetFirstDiagramView(), &f.a);
-    f.doc.InvalidateAllViews();
-    f.doc.ClearSelectionInViews();
-    f.doc.DrawMarkedWaveformIcons(false);
-    f.doc.ScrollAllViews(700, false);
-    f.doc.UpdateAllScrollSizes();
+    EXPECT_EQ(f.doc.Views().GetFirstDiagramView(), &f.a);
+    f.doc.Views().InvalidateAllViews();
+    f.doc.Views().ClearSelectionInViews();
+    f.doc.Views().DrawMarkedWaveformIcons(false);
+    f.doc.Views().ScrollAllViews(700, false);
+    f.doc.Views().UpdateAllScrollSizes();
     const std::vector<std::string> expected = {"Invalidate", "ClearSelection", "Icon 0", "UpdateScrollSizes",
                                                "Scroll -2 700", "UpdateScrollSizes"};
     EXPECT_EQ(f.a.calls, expected);

@@ -1,6 +1,7 @@
 // Zoom commands and the conversion of lengths to the unit shown in dialogs.
 #include <gtest/gtest.h>
 
+#include "document/diagram_zoom.h"
 #include "document/doc_commands.h"
 #include "document/drivers/command_dialogs.h"
 #include "document/scripted_app_services.h"
@@ -47,9 +48,9 @@ TEST(TimingDocZoom, FullViewWithoutAnyViewUsesTheDefaultWidth) {
     CTimingDoc doc;
     doc.m_diagramSettings.endOfDiagram = 0.0;
     doc.m_diagramSettings.displayUnit = kUnitNs;
-    doc.OnViewFullView();
+    doc.Zoom().OnViewFullView();
     EXPECT_DOUBLE_EQ(doc.m_diagramSettings.zoom, kDefaultDiagramWidthMm / 32.0);
-    EXPECT_DOUBLE_EQ(doc.GetFullViewZoom(64), 2.0);
+    EXPECT_DOUBLE_EQ(doc.Zoom().GetFullViewZoom(64), 2.0);
 }
 
 TEST(TimingDocZoom, RangeViewIsEnabledOnlyWhenItsDialogExists) {
@@ -92,7 +93,7 @@ TEST(TimingDocZoom, RangeViewZoomsToTheTypedRangeAndCancelKeepsTheZoom) {
         f.m_endTime = "60.4";
         return kDialogOk;
     });
-    doc.OnViewRangeView();
+    doc.Zoom().OnViewRangeView();
     EXPECT_DOUBLE_EQ(doc.m_diagramSettings.zoom, 200.0 / (50 * 0.8));
     EXPECT_EQ(view.calls, (std::vector<std::string>{"Invalidate", "RefreshLayout", "UpdateScrollSizes", "Scroll 10 -2"}));
 }
@@ -102,12 +103,12 @@ TEST(TimingDocZoom, TimeRangeIsOrderedAndAnEmptyRangeKeepsTheZoom) {
     CTimingDoc doc;
     FakeDiagramView view(160);
     doc.AddView(&view);
-    doc.ZoomToTimeRange(250.5, 7, 50.5, 3);  // reversed
+    doc.Zoom().ZoomToTimeRange(250.5, 7, 50.5, 3);  // reversed
     EXPECT_DOUBLE_EQ(doc.m_diagramSettings.zoom, 160.0 / (200 * 0.8));
     EXPECT_EQ(view.calls.back(), "Scroll 51 -2") << "the start rounded half away from zero";
 
     doc.m_diagramSettings.zoom = 3.0;
-    doc.ZoomToTimeRange(20, 0, 20, 0);
+    doc.Zoom().ZoomToTimeRange(20, 0, 20, 0);
     EXPECT_DOUBLE_EQ(doc.m_diagramSettings.zoom, 3.0);
 }
 
@@ -142,20 +143,20 @@ TEST(TimingDocZoom, AFitWithoutAViewIsRedoneWhenTheFirstViewShows) {
         CTimingDoc doc;
         doc.m_diagramSettings.endOfDiagram = 0.0;
         doc.m_diagramSettings.displayUnit = kUnitNs;
-        doc.OnViewFullView();  // as on opening: no view yet, the default width
+        doc.Zoom().OnViewFullView();  // as on opening: no view yet, the default width
         EXPECT_DOUBLE_EQ(doc.m_diagramSettings.zoom, kDefaultDiagramWidthMm / 32.0) << c.name;
         FakeDiagramView first(300), second(200);
         doc.AddView(&first);
         doc.AddView(&second);
         if (c.chosen) doc.OnCommand(c.chosen);
         const double before = doc.m_diagramSettings.zoom;
-        doc.OnViewShown(&second);  // not the view the fit measures
+        doc.Zoom().OnViewShown(&second);  // not the view the fit measures
         EXPECT_DOUBLE_EQ(doc.m_diagramSettings.zoom, before) << c.name;
-        doc.OnViewShown(&first);
+        doc.Zoom().OnViewShown(&first);
         EXPECT_DOUBLE_EQ(doc.m_diagramSettings.zoom, c.fitsAgain ? 300.0 / 32 : before) << c.name;
         // Once is enough: later showings keep whatever zoom the user picks.
         doc.m_diagramSettings.zoom = 1.0;
-        doc.OnViewShown(&first);
+        doc.Zoom().OnViewShown(&first);
         EXPECT_DOUBLE_EQ(doc.m_diagramSettings.zoom, 1.0) << c.name;
         doc.RemoveView(&second);
         doc.RemoveView(&first);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "document/diagram_zoom.h"
 #include "document/model/list.h"
 #include "document/relationship_layout.h"
 #include "document/timing_doc.h"
@@ -64,6 +65,6 @@ TEST(TimingDocSource, SampleTextAtTheFitZoomRestoresTheZoom) {
     EXPECT_DOUBLE_EQ(view.Zoom(), 4.0);
     ASSERT_GT(narrow, 0.0);
     EXPECT_NEAR(wide, narrow / 2, narrow * 0.01);
-    view.SetZoom(doc.GetFullViewZoom(100));
+    view.SetZoom(doc.Zoom().GetFullViewZoom(100));
     EXPECT_DOUBLE_EQ(view.MeasureSampleText(dc), narrow);
 }

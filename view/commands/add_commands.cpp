@@ -1,6 +1,7 @@
 #include "view/commands/add_commands.h"
 
 #include "document/app_services.h"
+#include "document/diagram_views.h"
 #include "document/dialog_runner.h"
 #include "document/drivers/driver_parts.h"
 #include "document/drivers/label_type_choices.h"
@@ -23,7 +24,7 @@ struct NewDialog {
     // Runs it; true on OK. The views are repainted either way.
     bool Run(CTimingDoc& doc) {
         const int result = Dialogs().Run(*made.dialog);
-        doc.InvalidateAllViews();
+        doc.Views().InvalidateAllViews();
         return result == kDialogOk;
     }
 };

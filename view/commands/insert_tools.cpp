@@ -9,6 +9,7 @@
 #include "document/app_services.h"
 #include "document/delay_propagation.h"
 #include "document/diagram_parameters.h"
+#include "document/diagram_views.h"
 #include "document/dialog_runner.h"
 #include "document/drivers/driver_parts.h"
 #include "document/drivers/object_drivers.h"
@@ -40,7 +41,7 @@ template <class Fields, class Commit>
 bool RunInsertDialog(CTimingDoc& doc, DialogRunner::Made<Fields>& made, Commit commit) {
     Fields& f = *made.fields;
     const int result = Dialogs().Run(*made.dialog, [&] { return commit(f); });
-    doc.InvalidateAllViews();
+    doc.Views().InvalidateAllViews();
     return result == kDialogOk && commit(f);
 }
 
@@ -224,7 +225,7 @@ void ViewInteraction::CreateRelationFromTool() {
     f.m_endEdge = TransitionOf(m_hover);
     const std::string endName = endRow->name;
     const int result = Dialogs().Run(*made.dialog);
-    m_doc.InvalidateAllViews();
+    m_doc.Views().InvalidateAllViews();
     if (result != kDialogOk) {
         m_buttonDown = true;
         return;
@@ -324,7 +325,7 @@ void ViewInteraction::CreateAnnotationAt(double t, double depth) {
     f.m_font = s.AnnotationFont;
     f.m_color = s.AnnotationColor;
     const int result = Dialogs().Run(*made.dialog);
-    m_doc.InvalidateAllViews();
+    m_doc.Views().InvalidateAllViews();
     if (result != kDialogOk) {
         m_buttonDown = true;
         return;
@@ -405,7 +406,7 @@ void ViewInteraction::InsertContactBounce() {
     f.m_waveform = w;
     f.m_nextEdge = m_hover.next;
     const int result = Dialogs().Run(*made.dialog);
-    m_doc.InvalidateAllViews();
+    m_doc.Views().InvalidateAllViews();
     if (result != kDialogOk) {
         FreeEdge(bounce);
         return;
@@ -439,7 +440,7 @@ void ViewInteraction::InsertClockCycles(double offset) {
     ClockCyclesPropFields& f = *made.fields;
     FillClockCyclesPropDlg(m_doc, request, f);
     const int result = Dialogs().Run(*made.dialog);
-    m_doc.InvalidateAllViews();
+    m_doc.Views().InvalidateAllViews();
     if (result != kDialogOk) return;
     ApplyClockCyclesPropDlg(m_doc, request, f);
     m_doc.Edits().AddClockCycles(w, CopyClockCyclesRequest(&request), index, offset);
@@ -475,7 +476,7 @@ void ViewInteraction::CreateDrawing(DiagPoint second) {
     f.m_horizontal = m_anchor.depth == second.depth;
     f.m_drawing = nullptr;
     const int result = Dialogs().Run(*made.dialog);
-    m_doc.InvalidateAllViews();
+    m_doc.Views().InvalidateAllViews();
     if (result != kDialogOk) return;
     m_drawingDefaults.m_style = f.m_style;
     m_drawingDefaults.m_widthText = f.m_widthText;

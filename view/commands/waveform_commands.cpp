@@ -2,6 +2,7 @@
 
 #include "document/app_services.h"
 #include "document/clipboard_transfer.h"
+#include "document/diagram_views.h"
 #include "document/dialog_runner.h"
 #include "document/drivers/command_dialogs.h"
 #include "document/edit_operations.h"
@@ -77,7 +78,7 @@ void WaveformCommands::SelectAllWaveforms() {
 void WaveformCommands::SnapToClock() {
     DiagramSettings& s = m_doc.m_diagramSettings;
     if (s.markedWaveform[0]) {
-        m_doc.DrawMarkedWaveformIcons(false);
+        m_doc.Views().DrawMarkedWaveformIcons(false);
         s.markedWaveform[0] = '\0';
         App().SetMenuItemCheck(view_cmd::kOptionsSnapToClock, false);
         m_host.RepaintAll();
@@ -96,7 +97,7 @@ void WaveformCommands::SnapToClock() {
     if (!clock || KindOf(clock->item) != kKindClock) return;
     CopyName(s.markedWaveform, dialog.fields->m_clockName.c_str());
     if (dialog.fields->m_edgeKind >= 0) s.snapEdges = dialog.fields->m_edgeKind;
-    m_doc.DrawMarkedWaveformIcons(true);
+    m_doc.Views().DrawMarkedWaveformIcons(true);
     App().SetMenuItemCheck(view_cmd::kOptionsSnapToClock, true);
 }
 

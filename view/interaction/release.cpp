@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "document/diagram_zoom.h"
 #include "document/drivers/object_drivers.h"
 #include "document/edge_timing.h"
 #include "document/edit_operations.h"
@@ -58,7 +59,7 @@ void ViewInteraction::OnLButtonUp(int x, int y, MouseFlags flags) {
         m_growFirstSet = false;
         m_mode = ToolPointer;
         m_view.m_toolMode = m_mode;
-        m_doc.ZoomToTimeRange(RoundHalf(m_growA.t / Unit()), m_growA.depth, RoundHalf(m_growB.t / Unit()), m_growB.depth);
+        m_doc.Zoom().ZoomToTimeRange(RoundHalf(m_growA.t / Unit()), m_growA.depth, RoundHalf(m_growB.t / Unit()), m_growB.depth);
         return;
     }
     m_mouse = {SnapTime(d.t), static_cast<double>(RoundHalf(d.depth))};

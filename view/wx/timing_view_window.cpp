@@ -1,5 +1,6 @@
 #include "view/wx/timing_view_window.h"
 
+#include "document/diagram_zoom.h"
 #include "view/commands/tool_commands.h"
 
 #include <algorithm>
@@ -194,7 +195,7 @@ void TimingViewWindow::OnPaint(wxPaintEvent&) {
     if (!m_shown && GetClientSize().x > 0) {
         // Only now is the window's width known; the document may fit the diagram to it.
         m_shown = true;
-        CallAfter([this] { m_doc.OnViewShown(this); });
+        CallAfter([this] { m_doc.Zoom().OnViewShown(this); });
     }
 }
 

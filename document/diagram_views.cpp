@@ -1,7 +1,10 @@
 // Broadcasts of the document to its diagram views.
+#include "document/diagram_views.h"
+
 #include "document/model/list.h"
 #include "document/model/lookups.h"
 #include "document/model/records.h"
+#include "document/diagram_view_sink.h"
 #include "document/relationship_layout.h"
 #include "document/timing_doc.h"
 
@@ -23,41 +26,45 @@ SListNode* FindItemNode(const ListHeader* list, const void* item) {
 
 }  // namespace
 
-DiagramViewSink* CTimingDoc::GetFirstDiagramView() const {
-    for (View* v : GetViews())
+DiagramViews::DiagramViews(CTimingDoc& doc) : m_doc(doc) {}
+
+DiagramViews& ViewsOf(CTimingDoc& doc) { return doc.Views(); }
+
+DiagramViewSink* DiagramViews::GetFirstDiagramView() const {
+    for (View* v : m_doc.GetViews())
         if (auto* sink = dynamic_cast<DiagramViewSink*>(v)) return sink;
     return nullptr;
 }
 
-void CTimingDoc::InvalidateAllViews() {
-    ForEachDiagramView(*this, [](DiagramViewSink& v) { v.InvalidateView(); });
+void DiagramViews::InvalidateAllViews() {
+    ForEachDiagramView(m_doc, [](DiagramViewSink& v) { v.InvalidateView(); });
 }
 
-void CTimingDoc::ClearSelectionInViews() {
-    ForEachDiagramView(*this, [](DiagramViewSink& v) { v.ClearSelection(); });
+void DiagramViews::ClearSelectionInViews() {
+    ForEachDiagramView(m_doc, [](DiagramViewSink& v) { v.ClearSelection(); });
 }
 
-void CTimingDoc::DrawMarkedWaveformIcons(bool draw) {
-    ForEachDiagramView(*this, [draw](DiagramViewSink& v) { v.DrawMarkedWaveformIcon(draw); });
+void DiagramViews::DrawMarkedWaveformIcons(bool draw) {
+    ForEachDiagramView(m_doc, [draw](DiagramViewSink& v) { v.DrawMarkedWaveformIcon(draw); });
 }
 
-void CTimingDoc::SelectWaveformInViews(Waveform* waveform, bool busFlag, bool keepSelection) {
+void DiagramViews::SelectWaveformInViews(Waveform* waveform, bool busFlag, bool keepSelection) {
     if (!waveform) return;
     // It stands for a redraw after an edit of the row: rows stand by the lane counts of the rows
     // above them, so the layout follows the edit first, as a redraw's would.
-    Layout().RecalcLayout(0);
-    SListNode* node = FindItemNode(m_waveforms, waveform);
+    m_doc.Layout().RecalcLayout(0);
+    SListNode* node = FindItemNode(m_doc.m_waveforms, waveform);
     if (busFlag && waveform->bitRow && node) {
         node = FindOwnerBusNode(node);
         waveform = static_cast<Waveform*>(node->item);
     }
-    ForEachDiagramView(*this, [&](DiagramViewSink& v) {
+    ForEachDiagramView(m_doc, [&](DiagramViewSink& v) {
         if (!keepSelection) v.ClearSelection();
         v.RedrawWaveformRow(waveform, true);
         if (busFlag && node && waveform->kind == kKindBus && !waveform->condensed) {
             const SListNode* row = node;
             for (std::int32_t i = 0; i < waveform->bitCount; ++i) {
-                row = GetPreviousSignalNode(row, m_waveforms);
+                row = GetPreviousSignalNode(row, m_doc.m_waveforms);
                 if (!row) break;
                 auto* bit = static_cast<Waveform*>(row->item);
                 if (bit->bitRow) v.RedrawWaveformRow(bit, true);
@@ -66,8 +73,8 @@ void CTimingDoc::SelectWaveformInViews(Waveform* waveform, bool busFlag, bool ke
     });
 }
 
-void CTimingDoc::ScrollAllViews(int value, bool isTime) {
-    ForEachDiagramView(*this, [=](DiagramViewSink& v) {
+void DiagramViews::ScrollAllViews(int value, bool isTime) {
+    ForEachDiagramView(m_doc, [=](DiagramViewSink& v) {
         v.UpdateScrollSizes();
         if (isTime)
             v.ScrollToPosition(value, kKeepScrollPosition, false);
@@ -76,14 +83,6 @@ void CTimingDoc::ScrollAllViews(int value, bool isTime) {
     });
 }
 
-void CTimingDoc::UpdateAllScrollSizes() {
-    ForEachDiagramView(*this, [](DiagramViewSink& v) { v.UpdateScrollSizes(); });
-}
-
-void CTimingDoc::RegenerateClocksAndLayout() {
-    // Inside a local edit the walk that brings the kept layout up to date makes the clocks again
-    // too; when what was kept cannot serve, everything is made again in turn.
-    if (!Layout().InBatch() && m_editChanges.local && Layout().RelayoutTouched(true)) return;
-    RegenerateClockEdges();
-    Layout().RecalcLayout(0);
+void DiagramViews::UpdateAllScrollSizes() {
+    ForEachDiagramView(m_doc, [](DiagramViewSink& v) { v.UpdateScrollSizes(); });
 }

@@ -1,0 +1,30 @@
+#pragma once
+// DiagramViews: what one CTimingDoc tells all its diagram views at once (Views()). Each call walks
+// the views in the order they were added; views that are no diagram views are skipped.
+// Definitions: diagram_views.cpp.
+class CTimingDoc;
+class DiagramViewSink;
+struct Waveform;
+
+class DiagramViews {
+public:
+    explicit DiagramViews(CTimingDoc& doc);
+    DiagramViews(const DiagramViews&) = delete;
+    DiagramViews& operator=(const DiagramViews&) = delete;
+
+    DiagramViewSink* GetFirstDiagramView() const;
+    void InvalidateAllViews();
+    void ClearSelectionInViews();
+    void DrawMarkedWaveformIcons(bool draw);
+    // With busFlag a bit row stands for its bus, and an expanded bus redraws its bit rows too.
+    void SelectWaveformInViews(Waveform* waveform, bool busFlag, bool keepSelection);
+    // value is a time in display units when isTime, else a vertical position.
+    void ScrollAllViews(int value, bool isTime);
+    void UpdateAllScrollSizes();
+
+private:
+    CTimingDoc& m_doc;
+};
+
+// The views of doc, for a caller that holds the document only to tell its views.
+DiagramViews& ViewsOf(CTimingDoc& doc);

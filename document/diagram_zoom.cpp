@@ -1,0 +1,100 @@
+// The zoom commands of the View menu.
+#include <algorithm>
+#include <string>
+
+#include "document/app_services.h"
+#include "document/diagram_views.h"
+#include "document/diagram_zoom.h"
+#include "document/dialog_runner.h"
+#include "document/drivers/command_dialogs.h"
+#include "document/model/records.h"
+#include "document/relationship_layout.h"
+#include "document/timing_doc.h"
+#include "platform/number_format.h"
+
+namespace {
+
+// One display unit is 0.8 mm at zoom 1.
+constexpr double kMmPerUnit = 0.8;
+// The full view leaves this much room (fs) after the end of the diagram.
+constexpr double kFullViewMargin = 40000000.0;
+// Zoom limits of Grow and Shrink.
+constexpr double kMinZoom = 0.001;
+constexpr double kMaxZoom = 128.0;
+
+int FirstViewWidthMm(CTimingDoc& doc) {
+    const DiagramViewSink* view = doc.Views().GetFirstDiagramView();
+    return view ? view->GetDiagramWidthMm() : kDefaultDiagramWidthMm;
+}
+
+}  // namespace
+
+DiagramZoom::DiagramZoom(CTimingDoc& doc) : m_doc(doc) {}
+
+void DiagramZoom::OnViewShrink() {
+    m_fitAwaitsView = false;
+    if (m_doc.m_diagramSettings.zoom > kMinZoom) m_doc.m_diagramSettings.zoom /= 2;
+    m_doc.UpdateAllViews(nullptr);
+}
+
+void DiagramZoom::OnViewGrow() {
+    m_fitAwaitsView = false;
+    if (m_doc.m_diagramSettings.zoom < kMaxZoom) m_doc.m_diagramSettings.zoom *= 2;
+    m_doc.UpdateAllViews(nullptr);
+}
+
+double DiagramZoom::GetFullViewZoom(int widthMm) const {
+    std::int32_t height = 0;
+    double end = 0.0;
+    m_doc.Layout().GetDiagramExtent(&height, &end);
+    const double len = (end + kFullViewMargin) / TimeUnitFemtoseconds(m_doc.m_diagramSettings.displayUnit);
+    return len >= 0.1 ? widthMm / (len * kMmPerUnit) : 0.5;
+}
+
+void DiagramZoom::ZoomToFit(DiagramViewSink* view, int widthMm) {
+    m_doc.m_diagramSettings.zoom = GetFullViewZoom(widthMm);
+    if (view) view->RefreshLayout();
+}
+
+void DiagramZoom::OnViewFullView() {
+    m_fitAwaitsView = m_doc.Views().GetFirstDiagramView() == nullptr;
+    ZoomToFit(m_doc.Views().GetFirstDiagramView(), FirstViewWidthMm(m_doc));
+    m_doc.Views().ScrollAllViews(0, true);
+    m_doc.Views().InvalidateAllViews();
+}
+
+void DiagramZoom::OnViewShown(DiagramViewSink* view) {
+    if (m_fitAwaitsView && view && view == m_doc.Views().GetFirstDiagramView()) OnViewFullView();
+}
+
+void DiagramZoom::OnViewRangeView() {
+    // The dialog accepts only non-negative numbers with the end above the start.
+    auto dialog = Dialogs().Make<RangeViewFields>(kRangeViewTemplate);
+    bool ok = false;
+    if (dialog) {
+        dialog.fields->m_startTime = "0";
+        dialog.fields->m_endTime = "500";
+        ok = Dialogs().Run(*dialog.dialog) == kDialogOk;
+    }
+    m_doc.Views().InvalidateAllViews();
+    if (!ok) return;
+    double from = 0.0;
+    double to = 0.0;
+    // The dialog checked both texts; a text that still fails to read changes nothing.
+    if (!ParseDouble(dialog.fields->m_startTime, &from) || !ParseDouble(dialog.fields->m_endTime, &to)) return;
+    ZoomToRange(from, to);
+}
+
+void DiagramZoom::ZoomToTimeRange(double x1, double y1, double x2, double y2) {
+    ZoomToRange(std::min(x1, x2), std::max(x1, x2));
+}
+
+void DiagramZoom::ZoomToRange(double start, double end) {
+    // An empty range has no zoom that fits it: keep the zoom rather than divide by zero.
+    if (end > start) {
+        m_fitAwaitsView = false;
+        m_doc.m_diagramSettings.zoom = FirstViewWidthMm(m_doc) / ((end - start) * kMmPerUnit);
+        if (DiagramViewSink* view = m_doc.Views().GetFirstDiagramView()) view->RefreshLayout();
+    }
+    m_doc.Views().ScrollAllViews(RoundToInt(start), true);
+}

@@ -1,0 +1,43 @@
+#pragma once
+// DiagramZoom: the zoom commands of the View menu and its display switches (Show Hidden, Show
+// Locked Edges), for one CTimingDoc (Zoom()). The zoom is the diagram's own setting; whether a
+// fit waits for the first view to measure is kept here. Definitions: diagram_zoom.cpp,
+// display_switches.cpp.
+struct CommandState;
+class CTimingDoc;
+class DiagramViewSink;
+
+class DiagramZoom {
+public:
+    explicit DiagramZoom(CTimingDoc& doc);
+    DiagramZoom(const DiagramZoom&) = delete;
+    DiagramZoom& operator=(const DiagramZoom&) = delete;
+
+    void OnViewShrink();
+    void OnViewGrow();
+    void OnViewFullView();
+    void OnViewRangeView();
+    // The view now shows at its real width. A diagram fitted while it had no view (as on
+    // opening) fits again on its first view, unless a zoom was chosen since.
+    void OnViewShown(DiagramViewSink* view);
+    // View/Show Hidden and View/Show Locked Edges: toggle the application's setting, its check
+    // mark (and the toolbar picture), then redraw; the diagram stays unmodified.
+    void OnViewShowHidden();
+    void OnUpdateViewShowHidden(CommandState& state) const;
+    void OnViewShowLockedEdges();
+    void OnUpdateViewShowLockedEdges(CommandState& state) const;
+    double GetFullViewZoom(int widthMm) const;
+    void ZoomToFit(DiagramViewSink* view, int widthMm);
+    // Times in display units; the y values are not used.
+    void ZoomToTimeRange(double x1, double y1, double x2, double y2);
+    // Zooms to the range [start, end] (display units) on the first view and scrolls every view
+    // to its start; a range that is empty leaves the zoom as it is.
+    void ZoomToRange(double start, double end);
+
+private:
+    CTimingDoc& m_doc;
+    bool m_fitAwaitsView = false;  // the last Full View had no view to measure
+};
+
+// Clears the hidden flag of every signal, clock and bus (rulers and separators keep theirs).
+void UnhideAllWaveforms(CTimingDoc& doc);
