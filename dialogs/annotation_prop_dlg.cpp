@@ -7,7 +7,6 @@
 #include "document/app_services.h"
 #include "document/edit_operations.h"
 #include "document/model/records.h"
-#include "document/timing_doc.h"
 #include "platform/number_format.h"
 
 namespace {
@@ -125,7 +124,7 @@ void CAnnotationPropDlg::OnImportText() {
 
 void CAnnotationPropDlg::OnDelete() {
     if (!m_annotation || !m_document) return;
-    m_document->Edits().DeleteAnnotation(m_annotation);
+    EditsOf(*m_document).DeleteAnnotation(m_annotation);
     m_annotation = nullptr;
     EndDialog(kIdCancel);
 }

@@ -5,12 +5,12 @@
 
 #include "dialogs/dialog_checks.h"
 #include "document/app_services.h"
+#include "document/diagram_content.h"
 #include "document/dialog_runner.h"
 #include "document/edit_operations.h"
 #include "document/model/list.h"
 #include "document/model/lookups.h"
 #include "document/model/records.h"
-#include "document/timing_doc.h"
 #include "platform/number_format.h"
 
 namespace {
@@ -134,7 +134,7 @@ void CNameReplaceDlg::OnOK() {
     if (m_search.empty()) return;
     // Replacing a whole name by nothing would leave a row without a name.
     if (m_replaceWith.empty() && m_document &&
-        FindWaveformByName(m_search.c_str(), m_document->m_waveforms) != nullptr) {
+        FindWaveformByName(m_search.c_str(), ContentOf(*m_document).m_waveforms) != nullptr) {
         ShowCheckMessage("Not possible since it will result in an empty name");
         return;
     }
@@ -185,7 +185,7 @@ void CTimeBreakDlg::OnOK() {
 }
 
 void CTimeBreakDlg::OnDelete() {
-    if (m_timeBreak && m_document) m_document->Edits().DeleteTimeBreak(m_timeBreak);
+    if (m_timeBreak && m_document) EditsOf(*m_document).DeleteTimeBreak(m_timeBreak);
     m_timeBreak = nullptr;
     EndDialog(kIdCancel);
 }
@@ -217,7 +217,7 @@ void CSnapToClockDlg::Exchange(DataExchange& dx) {
 void CSnapToClockDlg::OnInitDialog() {
     std::vector<std::string> clocks;
     if (m_document) {
-        for (const void* item : SItems<const void>(m_document->m_waveforms)) {
+        for (const void* item : SItems<const void>(ContentOf(*m_document).m_waveforms)) {
             if (KindOf(item) != kKindClock) continue;
             const auto* w = static_cast<const Waveform*>(item);
             if (!w->hidden) clocks.push_back(w->name);

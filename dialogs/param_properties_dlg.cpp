@@ -3,10 +3,10 @@
 #include <cstring>
 
 #include "dialogs/dialog_checks.h"
+#include "document/diagram_content.h"
 #include "document/model/list.h"
 #include "document/model/lookups.h"
 #include "document/model/records.h"
-#include "document/timing_doc.h"
 
 using namespace param_grid;
 
@@ -39,7 +39,7 @@ bool CParamPropertiesDlg::OnCopy() {
         return false;
     }
     const std::string& name = m_grid.Cell(s.top, kVariable).text;
-    DListNode* node = name.empty() ? nullptr : FindParameterByName(name.c_str(), m_document.m_parameters);
+    DListNode* node = name.empty() ? nullptr : FindParameterByName(name.c_str(), ContentOf(m_document).m_parameters);
     if (!node) return true;  // the empty last row: no choice
     const auto* p = static_cast<const Parameter*>(node->item);
     if (p->name && std::strchr(p->name, '(')) {

@@ -4,10 +4,10 @@
 #include "dialogs/dialog_parts.h"
 #include "document/action_history.h"
 #include "document/app_services.h"
+#include "document/diagram_content.h"
 #include "document/diagram_views.h"
 #include "document/edge_timing.h"
 #include "document/model/records.h"
-#include "document/timing_doc.h"
 
 namespace {
 using namespace state_dlg;
@@ -88,7 +88,7 @@ void CStatePropDlg::OnInitDialog() {
     Dialog::OnInitDialog();
     RefreshLabelCombo();
     UpdateStepButtons();
-    if (m_document) SetText(kUnit, DisplayUnitLabel(*m_document));
+    if (m_document) SetText(kUnit, DisplayUnitLabel(ContentOf(*m_document)));
     SetText(kName, m_waveform ? m_waveform->name : "");
     ShowLength();
     if (m_waveform && m_waveform->kind == kKindClock)
@@ -119,7 +119,7 @@ void CStatePropDlg::UpdateStepButtons() {
 void CStatePropDlg::ShowLength() {
     SListNode* node = Node();
     const Edge* e = node ? static_cast<const Edge*>(node->item) : nullptr;
-    SetText(kLength, e && m_document ? FormatWholeDisplayTime(*m_document, e->duration) : "");
+    SetText(kLength, e && m_document ? FormatWholeDisplayTime(ContentOf(*m_document), e->duration) : "");
 }
 
 void CStatePropDlg::OnLabelTypeChanged() {
@@ -144,7 +144,7 @@ void CStatePropDlg::Step(bool next) {
     m_edgeNode = node;
     LoadState();
     UpdateStepButtons();
-    if (m_document) m_document->Views().SelectWaveformInViews(m_waveform, false, false);
+    if (m_document) ViewsOf(*m_document).SelectWaveformInViews(m_waveform, false, false);
 }
 
 // Shows the record of m_edgeNode as a fresh fill would: its own choices and dashed flag, so

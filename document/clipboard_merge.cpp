@@ -100,6 +100,8 @@ bool ClipboardTransfer::SaveToTempFile(ListHeader* names) {
     return ok;
 }
 
+ClipboardTransfer& ClipboardOf(CTimingDoc& doc) { return doc.Clipboard(); }
+
 void ClipboardTransfer::CopySelection(const ListHeader* selection) {
     std::int32_t content = 0;
     ListHeader* names = m_doc.Edits().SelectionToNameList(selection, &content);

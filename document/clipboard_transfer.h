@@ -58,3 +58,6 @@ private:
 
     CTimingDoc& m_doc;
 };
+
+// The clipboard part of doc, for a caller that holds the document only to reach it.
+ClipboardTransfer& ClipboardOf(CTimingDoc& doc);

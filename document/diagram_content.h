@@ -11,6 +11,7 @@
 #include "platform/number_format.h"
 #include "settings/clipboard_options.h"
 
+class CTimingDoc;
 struct ListHeader;
 struct SListNode;
 struct Waveform;
@@ -57,3 +58,6 @@ protected:
     DiagramContent() = default;
     ~DiagramContent() = default;
 };
+
+// The contents of doc, for a caller that holds the document only to read or fill the diagram.
+DiagramContent& ContentOf(CTimingDoc& doc);

@@ -67,12 +67,13 @@ void SearchReplaceWaveformName(CTimingDoc& doc) {
     if (Dialogs().Run(*dialog.dialog) != kDialogOk) return;
     const NameReplaceFields& f = *dialog.fields;
     if (f.m_search == f.m_replaceWith) return;
-    if (!doc.Edits().CanReplaceNames(f.m_search.c_str(), f.m_replaceWith.c_str(), f.m_caseSensitive, f.m_includeLocked)) {
+    EditOperations& edits = doc.Edits();
+    if (!edits.CanReplaceNames(f.m_search.c_str(), f.m_replaceWith.c_str(), f.m_caseSensitive, f.m_includeLocked)) {
         ShowMessage("Cannot proceed.\nThis operation will result in duplicate waveform names", "Error found",
                     kMsgOk | kMsgIconError);
         return;
     }
-    doc.Edits().ReplaceWaveformNames(f.m_search.c_str(), f.m_replaceWith.c_str(), f.m_caseSensitive, f.m_includeLocked);
+    edits.ReplaceWaveformNames(f.m_search.c_str(), f.m_replaceWith.c_str(), f.m_caseSensitive, f.m_includeLocked);
 }
 
 void EditTimeBreakProperties(CTimingDoc& doc, double time) {

@@ -2,10 +2,10 @@
 
 #include <wx/menu.h>
 
+#include "document/diagram_content.h"
 #include "document/diagram_views.h"
 #include "document/dialog_runner.h"
 #include "document/drivers/command_dialogs.h"
-#include "document/timing_doc.h"
 #include "shell/main_frame_commands.h"
 #include "shell/wx/child_frame.h"
 #include "shell/wx/main_frame.h"
@@ -27,9 +27,9 @@ public:
         m_pane->GetView().m_refCursorTime = time;
         m_pane->InvalidateView();
     }
-    int DisplayUnit() const override { return m_pane ? m_pane->GetDoc().m_diagramSettings.displayUnit : kUnitNs; }
+    int DisplayUnit() const override { return m_pane ? ContentOf(m_pane->GetDoc()).m_diagramSettings.displayUnit : kUnitNs; }
     double FindNearestEdgeTime(double time, int bound) const override {
-        return m_pane ? m_pane->GetDoc().FindNearestEdgeTime(time, bound) : time;
+        return m_pane ? ContentOf(m_pane->GetDoc()).FindNearestEdgeTime(time, bound) : time;
     }
     void SetMenuCheck(int command, bool checked) override {
         if (wxMenuItem* item = m_frame->GetMenuBar() ? m_frame->GetMenuBar()->FindItem(command) : nullptr)
@@ -47,7 +47,7 @@ public:
         return true;
     }
     void InvalidateDiagramViews() override {
-        if (m_pane) m_pane->GetDoc().Views().InvalidateAllViews();
+        if (m_pane) ViewsOf(m_pane->GetDoc()).InvalidateAllViews();
     }
 
 private:

@@ -150,7 +150,8 @@ bool ContextCommands::OnCommand(int id) {
         Attach(id);
     } else if (id >= kBreakCurve && id <= kBreakDotted) {
         const ContextSubject s = Subject();
-        if (s.target == kContextTimeBreak) m_doc.Edits().ModifyTimeBreak(s.timeBreak->time, s.timeBreak->time, id - kBreakCurve);
+        if (s.target == kContextTimeBreak)
+            m_doc.Edits().ModifyTimeBreak(s.timeBreak->time, s.timeBreak->time, id - kBreakCurve);
     } else if (id == kProperties) {
         Properties();
     } else if (id == kDelete) {

@@ -3,7 +3,7 @@
 #include <filesystem>
 
 #include "document/clipboard_transfer.h"
-#include "document/timing_doc.h"
+#include "document/diagram_content.h"
 #include "view/commands/context_commands.h"
 #include "view/interaction/view_interaction.h"
 #include "view/timing_view.h"
@@ -45,7 +45,7 @@ void ViewInteraction::OnRButtonUp(int x, int y) {
         } else if (h.drawing) {
             s = {kContextDrawing, h.drawing};
         } else if (h.kind == kHoverTimeBreak) {
-            if (TimeBreak* b = m_doc.FindTimeBreakAt(h.time)) s = {kContextTimeBreak, nullptr, nullptr, b};
+            if (TimeBreak* b = ContentOf(m_doc).FindTimeBreakAt(h.time)) s = {kContextTimeBreak, nullptr, nullptr, b};
         }
     } else if (h.kind == kHoverName && h.row) {
         if (!IsWaveformKind(KindOf(h.row)) || !static_cast<Waveform*>(h.row)->bitRow) s = {kContextRow, h.row};
@@ -54,7 +54,7 @@ void ViewInteraction::OnRButtonUp(int x, int y) {
     // Paste waits for something cut or copied: the temporary design file, in any instance.
     std::error_code ec;
     const std::vector<MenuItem> menu =
-        BuildContextMenu(m_doc, s, std::filesystem::exists(m_doc.Clipboard().TempDesignPath(), ec));
+        BuildContextMenu(m_doc, s, std::filesystem::exists(ClipboardOf(m_doc).TempDesignPath(), ec));
     m_context->Open(s, m_mouse);
     const int chosen = m_host.PopupMenu(menu, x, y);
     if (chosen == context_cmd::kMove) {

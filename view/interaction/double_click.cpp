@@ -6,7 +6,6 @@
 #include "document/edge_timing.h"
 #include "document/edit_operations.h"
 #include "document/model/list.h"
-#include "document/timing_doc.h"
 #include "view/commands/waveform_commands.h"
 #include "view/commands/edit_commands.h"
 #include "view/interaction/hover_info.h"
@@ -87,7 +86,7 @@ void ViewInteraction::OnLButtonDblClk(int x, int y, MouseFlags flags) {
 
 void ViewInteraction::SetReferenceTime(double t, int flag) {
     if (flag == 1) {
-        m_doc.Edits().SetDiagramEnd(RoundHalf(t / Unit()));
+        EditsOf(m_doc).SetDiagramEnd(RoundHalf(t / Unit()));
         return;
     }
     // The picture draws the cursor at the view's reference time.

@@ -243,7 +243,8 @@ bool ViewInteraction::CommitDrag(MouseFlags flags) {
                 e->state == kStateBounce)
                 return true;
             const double dt = r.t - m_hover.time, u = 2 * unit;
-            if (GetEdgeMinDuration(w, m_hover.index) + u < dt && dt < e->duration - u) m_doc.Edits().AddPulse(w, m_hover.index, dt);
+            if (GetEdgeMinDuration(w, m_hover.index) + u < dt && dt < e->duration - u)
+                m_doc.Edits().AddPulse(w, m_hover.index, dt);
             Finish();
             return true;
         }

@@ -11,12 +11,13 @@
 
 #include "document/change_set.h"
 #include "document/diagram_view_sink.h"
-#include "document/timing_doc.h"
 #include "view/timing_doc_source.h"
 #include "view/interaction/view_interaction.h"
 #include "view/timing_view.h"
 #include "view/view_updater.h"
 #include "view/wx/print_commands.h"
+
+class CTimingDoc;
 
 namespace view {
 
