@@ -1,10 +1,10 @@
 #include "view/commands/edit_commands.h"
 
+#include "document/diagram_content.h"
 #include "document/dialog_runner.h"
 #include "document/drivers/command_dialogs.h"
 #include "document/edit_operations.h"
 #include "document/model/list.h"
-#include "document/timing_doc.h"
 #include "platform/message_service.h"
 #include "platform/number_format.h"
 #include "view/interaction/open_properties.h"
@@ -90,7 +90,7 @@ bool EditCommands::OnCommand(int id) {
         case edit_cmd::kSmoothLevels: {
             const std::vector<void*> rows = m_view.SelectedWaveforms();
             ListHeader* list = rows.empty() ? nullptr : RowList(rows);
-            m_doc.Edits().SmoothWaveforms(list);
+            EditsOf(m_doc).SmoothWaveforms(list);
             ListDestroy(list, nullptr);
             return true;
         }
@@ -134,10 +134,10 @@ void EditCommands::LockOrHide(bool lock) {
     const int set = RowFlag(rows.front(), lock) ? 0 : 1;
     ListHeader* list = RowList(rows);
     if (lock) {
-        m_doc.Edits().LockWaveforms(list, set);
+        EditsOf(m_doc).LockWaveforms(list, set);
         m_lockText = set ? "Unloc&k Waveform" : "&Lock Waveform";
     } else {
-        m_doc.Edits().HideWaveforms(list, set);
+        EditsOf(m_doc).HideWaveforms(list, set);
         m_hideText = set ? "Un&hide Waveform" : "&Hide Waveform";
     }
     ListDestroy(list, nullptr);
@@ -146,7 +146,7 @@ void EditCommands::LockOrHide(bool lock) {
 void EditCommands::DeleteSelectedItems() {
     if (const std::vector<void*> rows = m_view.SelectedWaveforms(); !rows.empty()) {
         ListHeader* list = RowList(rows);
-        m_doc.Edits().DeleteSelection(&list);  // frees the list
+        EditsOf(m_doc).DeleteSelection(&list);  // frees the list
         return;
     }
     const Selection items = m_view.GetSelection();  // a copy: each delete changes the document
@@ -161,14 +161,14 @@ void EditCommands::DeleteSelectedItems() {
         void* object = m_view.ResolveSelection(item);
         if (!object) continue;
         switch (item.kind) {
-            case kHoverAnnotation: m_doc.Edits().DeleteAnnotation(static_cast<Annotation*>(object)); break;
-            case kHoverRelationship: m_doc.Edits().DeleteRelationship(static_cast<Relationship*>(object)); break;
-            case kHoverSampleEvent: m_doc.Edits().DeleteSampleEvent(static_cast<SampleEvent*>(object)); break;
-            case kHoverFlagEvent: m_doc.Edits().DeleteFlagEvent(static_cast<FlagEvent*>(object)); break;
-            case kHoverDrawing: m_doc.Edits().DeleteDrawing(static_cast<Drawing*>(object)); break;
+            case kHoverAnnotation: EditsOf(m_doc).DeleteAnnotation(static_cast<Annotation*>(object)); break;
+            case kHoverRelationship: EditsOf(m_doc).DeleteRelationship(static_cast<Relationship*>(object)); break;
+            case kHoverSampleEvent: EditsOf(m_doc).DeleteSampleEvent(static_cast<SampleEvent*>(object)); break;
+            case kHoverFlagEvent: EditsOf(m_doc).DeleteFlagEvent(static_cast<FlagEvent*>(object)); break;
+            case kHoverDrawing: EditsOf(m_doc).DeleteDrawing(static_cast<Drawing*>(object)); break;
             case kHoverState:
                 if (Edge* record = m_view.ResolveSelectedRecord(item))
-                    m_doc.Edits().DeleteState(static_cast<Waveform*>(object), record->index);
+                    EditsOf(m_doc).DeleteState(static_cast<Waveform*>(object), record->index);
                 break;
             default: break;  // edges and the rest are not deleted one by one
         }
@@ -178,9 +178,10 @@ void EditCommands::DeleteSelectedItems() {
 void EditCommands::ModifyEndEvent() {
     auto dialog = Dialogs().Make<EndEventValueFields>(kEndEventValueTemplate);
     if (!dialog) return;
-    const double unit = m_doc.DisplayUnitFactor();
-    dialog.fields->m_time = FormatInt(static_cast<long long>(RoundHalfAway(m_doc.m_diagramSettings.endOfDiagram / unit)));
-    dialog.fields->m_unitText = TimeUnitLabel(m_doc.m_diagramSettings.displayUnit);
+    const DiagramContent& content = ContentOf(m_doc);
+    const double unit = content.DisplayUnitFactor();
+    dialog.fields->m_time = FormatInt(static_cast<long long>(RoundHalfAway(content.m_diagramSettings.endOfDiagram / unit)));
+    dialog.fields->m_unitText = TimeUnitLabel(content.m_diagramSettings.displayUnit);
     if (Dialogs().Run(*dialog.dialog) != kDialogOk) return;
     double value = 0.0;
     if (ParseDouble(dialog.fields->m_time, &value)) m_interaction.SetReferenceTime(value * unit, 1);
