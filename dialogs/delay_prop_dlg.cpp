@@ -7,6 +7,7 @@
 #include "dialogs/dialog_parts.h"
 #include "document/app_services.h"
 #include "document/delay_propagation.h"
+#include "document/diagram_content.h"
 #include "document/diagram_parameters.h"
 #include "document/drivers/object_drivers.h"
 #include "document/edit_operations.h"
@@ -14,7 +15,6 @@
 #include "document/model/records.h"
 #include "document/name_match.h"
 #include "document/object_copies.h"
-#include "document/timing_doc.h"
 #include "platform/message_service.h"
 #include "platform/number_format.h"
 
@@ -146,9 +146,10 @@ void CDelayPropDlg::Exchange(DataExchange& dx) {
 }
 
 std::string CDelayPropDlg::EdgeLine(const Waveform* w, int transition, int* units) const {
-    *units = w && m_document ? WholeDisplayUnits(*m_document, m_document->GetEdgeTimeBound(w, transition, 1)) : 0;
+    const DiagramContent* content = m_document ? &ContentOf(*m_document) : nullptr;
+    *units = w && content ? WholeDisplayUnits(*content, content->GetEdgeTimeBound(w, transition, 1)) : 0;
     return StringPrintf("Signal: %s   Edge : %d %s", w ? w->name : "", *units,
-                        m_document ? DisplayUnitLabel(*m_document) : "");
+                        content ? DisplayUnitLabel(*content) : "");
 }
 
 void CDelayPropDlg::OnInitDialog() {
@@ -195,7 +196,7 @@ void CDelayPropDlg::UpdateValuePreview() {
     SetText(kPreview, "");
     if (text.empty() || !m_document) return;
     double minimum = 0.0, maximum = 0.0;
-    const int status = m_document->Parameters().EvaluateParameterValue(text.c_str(), &minimum, &maximum);
+    const int status = ParametersOf(*m_document).EvaluateParameterValue(text.c_str(), &minimum, &maximum);
     if (status == kEvalError) {
         SetText(kPreview, "Err!");
         return;
@@ -205,7 +206,7 @@ void CDelayPropDlg::UpdateValuePreview() {
         SetText(kPreview, status == kEvalCouple ? StringPrintf("%s = %d,%d", text.c_str(), low, high)
                                                 : StringPrintf("%s = %d", text.c_str(), low));
     } else if (m_kind == kDelayDialogConstraint) {
-        const char* unit = DisplayUnitLabel(*m_document);
+        const char* unit = DisplayUnitLabel(ContentOf(*m_document));
         if (status == kEvalCouple) {
             if (m_measured < low || m_measured > high)
                 SetText(kPreview, StringPrintf("Time:%d %s not in given margin [%d,%d]", m_measured, unit, low, high));
@@ -230,7 +231,7 @@ void CDelayPropDlg::FillNameList() {
     std::vector<std::string> names;
     const int kind = ListedKind();
     if (kind >= 0 && m_document)
-        for (const Relationship* r : SItems<Relationship>(m_document->m_relationships)) {
+        for (const Relationship* r : SItems<Relationship>(ContentOf(*m_document).m_relationships)) {
             const char* shown = ShownName(r);
             if (r->relKind != kind || !shown[0] || FindComboString(names, shown) >= 0) continue;
             names.push_back(shown);
@@ -242,7 +243,7 @@ void CDelayPropDlg::OnNameChange() {
     const std::string text = Text(kName);
     const int kind = m_kind == kDelayDialogConstraint ? KindOfType(ShownTypeIndex()) : -1;
     if (kind < 0 || !m_document) return;
-    for (const Relationship* r : SItems<Relationship>(m_document->m_relationships)) {
+    for (const Relationship* r : SItems<Relationship>(ContentOf(*m_document).m_relationships)) {
         if (r->relKind != kind || !SameName(ShownName(r), text.c_str()) || !r->valueExpr) continue;
         SetText(kValue, r->valueExpr);
         UpdateValuePreview();
@@ -265,7 +266,7 @@ bool CDelayPropDlg::CheckValues() {
     UpdateData(true);
     if (m_value.empty() || !m_document) return true;
     double minimum = 0.0, maximum = 0.0;
-    const int status = m_document->Parameters().EvaluateParameterValue(m_value.c_str(), &minimum, &maximum);
+    const int status = ParametersOf(*m_document).EvaluateParameterValue(m_value.c_str(), &minimum, &maximum);
     if (status == kEvalError) {
         ShowCheckMessage("Enter a valid expression");
         return false;
@@ -291,10 +292,10 @@ bool CDelayPropDlg::TryDelay() {
                                 m_endWaveform ? m_endWaveform->name : "", m_endEdge);
         ApplyDelayPropDlg(doc, trial, *this, false);
         SListNode* node = nullptr;
-        for (SListNode* n = SFirst(doc.m_relationships); n && m_relationship; n = n->next)
+        for (SListNode* n = SFirst(ContentOf(doc).m_relationships); n && m_relationship; n = n->next)
             if (n->item == m_relationship) node = n;
         ListSwap swap(node, trial);
-        ok = doc.Delays().CheckDelayApplies(trial, 1, 0);
+        ok = DelaysOf(doc).CheckDelayApplies(trial, 1, 0);
     } catch (...) {
         FreeRelationship(trial);
         throw;
@@ -314,7 +315,7 @@ void CDelayPropDlg::OnApply() {
 
 void CDelayPropDlg::OnDelete() {
     if (!m_relationship || !m_document) return;
-    m_document->Edits().DeleteRelationship(m_relationship);
+    EditsOf(*m_document).DeleteRelationship(m_relationship);
     m_relationship = nullptr;
     EndDialog(kIdCancel);
 }

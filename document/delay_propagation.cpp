@@ -31,6 +31,8 @@ Edge* EdgeOf(const SListNode* n) { return n ? static_cast<Edge*>(n->item) : null
 
 DelayPropagation::DelayPropagation(CTimingDoc& doc) : m_doc(doc) {}
 
+DelayPropagation& DelaysOf(CTimingDoc& doc) { return doc.Delays(); }
+
 DelayPropagation::~DelayPropagation() = default;
 
 std::string DelayStatusMessage(int status, const char* valueExpr, const char* name) {

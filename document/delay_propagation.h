@@ -119,3 +119,6 @@ private:
     std::unique_ptr<DelayNetwork> m_networkCache;
     std::vector<SavedDurations>* m_trialSave = nullptr;
 };
+
+// The delay part of doc, for a caller that holds the document only to reach it.
+DelayPropagation& DelaysOf(CTimingDoc& doc);

@@ -61,3 +61,4 @@ protected:
 
 // The contents of doc, for a caller that holds the document only to read or fill the diagram.
 DiagramContent& ContentOf(CTimingDoc& doc);
+const DiagramContent& ContentOf(const CTimingDoc& doc);

@@ -94,3 +94,6 @@ private:
     // The kept index, started again when it no longer stands.
     ParameterUseIndex& KeptParameterUses();
 };
+
+// The parameter part of doc, for a caller that holds the document only to reach it.
+DiagramParameters& ParametersOf(CTimingDoc& doc);

@@ -327,6 +327,8 @@ int EvaluateParameter(ListHeader* parameters, Parameter* parameter) {
     return EvaluateAcyclicParameter(parameters, parameter);
 }
 
+DiagramParameters& ParametersOf(CTimingDoc& doc) { return doc.Parameters(); }
+
 void DiagramParameters::CollectDependentParameters(const char* /*name*/, ListHeader** list) {
     if (!list || !*list) return;
     // Every expression folded, one after another, each ended by a zero: an expression names a

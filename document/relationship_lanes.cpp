@@ -24,6 +24,8 @@
 
 using namespace arrow_layout;
 
+RelationshipLayout& LayoutOf(CTimingDoc& doc) { return doc.Layout(); }
+
 void RelationshipLayout::WidenArrowSpan(ArrowSpan& span, std::int32_t x1, std::int32_t x2) {
     DiagramViewSink* view = m_doc.Views().GetFirstDiagramView();
     if (!view) return;

@@ -123,3 +123,6 @@ private:
     bool m_layoutPending = false;
     int m_layoutPendingAnchor = 0;
 };
+
+// The layout part of doc, for a caller that holds the document only to reach it.
+RelationshipLayout& LayoutOf(CTimingDoc& doc);

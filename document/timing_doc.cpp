@@ -90,6 +90,7 @@ CTimingDoc::~CTimingDoc() {
 DesignFiles& CTimingDoc::Files() { return *m_files; }
 const DesignFiles& CTimingDoc::Files() const { return *m_files; }
 DiagramContent& ContentOf(CTimingDoc& doc) { return doc; }
+const DiagramContent& ContentOf(const CTimingDoc& doc) { return doc; }
 
 ClipboardTransfer& CTimingDoc::Clipboard() { return *m_clipboard; }
 const ClipboardTransfer& CTimingDoc::Clipboard() const { return *m_clipboard; }

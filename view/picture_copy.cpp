@@ -3,17 +3,17 @@
 #include <algorithm>
 
 #include "document/app_services.h"
+#include "document/diagram_content.h"
 #include "document/diagram_views.h"
 #include "document/expression_evaluator.h"
 #include "document/model/lookups.h"
 #include "document/relationship_layout.h"
-#include "document/timing_doc.h"
 #include "platform/number_format.h"
 
 namespace view {
 namespace {
 
-double EndInUnits(const CTimingDoc& doc) {
+double EndInUnits(const DiagramContent& doc) {
     return doc.m_diagramSettings.endOfDiagram / TimeUnitFemtoseconds(doc.m_diagramSettings.displayUnit);
 }
 
@@ -35,7 +35,7 @@ private:
 // A size field as the dialog's reader takes it: the leading number of its first 19 characters.
 std::int32_t SizeNumber(const std::string& text) { return LeadingInt(text.substr(0, 19).c_str()); }
 
-void FillFields(CopyToClipboardFields& f, CTimingDoc& doc, PictureJob job, ScreenPpi ppi) {
+void FillFields(CopyToClipboardFields& f, DiagramContent& doc, PictureJob job, ScreenPpi ppi) {
     ClipboardOptions& o = doc.m_clipboardOptions;
     f.m_caption = job == PictureJob::kClipboard ? kCopyPictureCaption : kExportPictureCaption;
     f.m_monochrome = o.monochrome;
@@ -61,7 +61,7 @@ void FillFields(CopyToClipboardFields& f, CTimingDoc& doc, PictureJob job, Scree
     f.m_shownUnit = o.sizeUnit;
 }
 
-void StoreFields(const CopyToClipboardFields& f, CTimingDoc& doc, ScreenPpi ppi) {
+void StoreFields(const CopyToClipboardFields& f, DiagramContent& doc, ScreenPpi ppi) {
     ClipboardOptions& o = doc.m_clipboardOptions;
     o.monochrome = f.m_monochrome;
     o.whatAnnotation = f.m_copyAnnotations;
@@ -108,33 +108,34 @@ bool ShowPictureDialog(const DiagramContent& doc, ScreenPpi ppi, CopyToClipboard
 
 bool CopyOrExportPicture(CTimingDoc& doc, PictureJob job, ScreenPpi ppi, const PictureDialogRun& run,
                          const PictureProducer& produce) {
+    DiagramContent& content = ContentOf(doc);
     CopyToClipboardFields fields;
-    FillFields(fields, doc, job, ppi);
+    FillFields(fields, content, job, ppi);
     const bool ok = run && run(fields);
-    doc.Views().InvalidateAllViews();
+    ViewsOf(doc).InvalidateAllViews();
     if (!ok) return false;
-    StoreFields(fields, doc, ppi);
+    StoreFields(fields, content, ppi);
 
     bool made = false;
     {
-        const ClipboardOptions& o = doc.m_clipboardOptions;
-        HiddenRowsScope rows(doc.m_waveforms, o.fromWaveform, o.toWaveform, o.whatCustomRuler != 0,
+        const ClipboardOptions& o = content.m_clipboardOptions;
+        HiddenRowsScope rows(content.m_waveforms, o.fromWaveform, o.toWaveform, o.whatCustomRuler != 0,
                              o.whatSeparator != 0);
         // Made at once, while the options are in force; hidden objects stay out of it.
         ScopedAppOutput output(PictureOutput());
         const PictureGeometry g =
-            ComputePictureGeometry(o, doc.m_diagramSettings.nameColumnWidth, EndInUnits(doc), ppi);
+            ComputePictureGeometry(o, content.m_diagramSettings.nameColumnWidth, EndInUnits(content), ppi);
         // A picture narrower than the name column would show the names alone: it leaves them
         // out and shows the range instead.
-        NamesLeftOut names(doc.m_clipboardOptions.whatName, !g.names);
+        NamesLeftOut names(content.m_clipboardOptions.whatName, !g.names);
         made = produce && produce(g);
     }
-    doc.Layout().RecalcLayout(1);
-    doc.Views().InvalidateAllViews();
+    LayoutOf(doc).RecalcLayout(1);
+    ViewsOf(doc).InvalidateAllViews();
     return made;
 }
 
-ListHeader* PictureObjectNames(const CTimingDoc& doc) {
+ListHeader* PictureObjectNames(const DiagramContent& doc) {
     ListHeader* names = ListCreate();
     if (!names) return nullptr;
     auto add = [&](const std::string& name) {

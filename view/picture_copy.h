@@ -42,7 +42,7 @@ bool CopyOrExportPicture(CTimingDoc& doc, PictureJob job, ScreenPpi ppi, const P
 
 // Names of what the picture shows (its rows, and its annotations and drawings when they are
 // included), as the design writer's selection filter takes them; the caller frees the list.
-ListHeader* PictureObjectNames(const CTimingDoc& doc);
+ListHeader* PictureObjectNames(const DiagramContent& doc);
 
 // The file name File/Export/Bitmap proposes: the title without "*" and its extension, ".bmp".
 std::string ProposedPictureFileName(const std::string& title);

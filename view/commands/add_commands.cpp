@@ -1,6 +1,7 @@
 #include "view/commands/add_commands.h"
 
 #include "document/app_services.h"
+#include "document/diagram_content.h"
 #include "document/diagram_views.h"
 #include "document/dialog_runner.h"
 #include "document/drivers/driver_parts.h"
@@ -11,7 +12,6 @@
 #include "document/model/records.h"
 #include "document/model/unique_names.h"
 #include "document/system_units.h"
-#include "document/timing_doc.h"
 #include "platform/number_format.h"
 
 namespace view {
@@ -24,7 +24,7 @@ struct NewDialog {
     // Runs it; true on OK. The views are repainted either way.
     bool Run(CTimingDoc& doc) {
         const int result = Dialogs().Run(*made.dialog);
-        doc.Views().InvalidateAllViews();
+        ViewsOf(doc).InvalidateAllViews();
         return result == kDialogOk;
     }
 };
@@ -37,10 +37,11 @@ std::string FreeName(CTimingDoc& doc, int kind, const ListHeader* list) {
 
 // What the three row dialogs start with when a row is added.
 void FillNewRow(CTimingDoc& doc, int kind, int defaultLabel, RowPropFields& dlg) {
+    DiagramContent& content = ContentOf(doc);
     const SettingsRecord& s = App().Settings();
-    dlg.m_document = &doc;
+    dlg.m_document = &content;
     dlg.m_waveform = nullptr;
-    dlg.m_name = FreeName(doc, kind, doc.m_waveforms);
+    dlg.m_name = FreeName(doc, kind, content.m_waveforms);
     dlg.m_heightText = FormatInt(HimetricToSystemUnits(s.Height));
     dlg.m_shownHeight.clear();  // read back whatever it says
     dlg.m_sloped = s.SlopedEdge;
@@ -50,9 +51,9 @@ void FillNewRow(CTimingDoc& doc, int kind, int defaultLabel, RowPropFields& dlg)
     dlg.m_dashedIndex = 0;
     dlg.m_dashedInitialize = 1;
     GridBlock g;
-    g.style = doc.m_diagramSettings.gridType;
+    g.style = content.m_diagramSettings.gridType;
     g.edges = 17;
-    g.width = doc.m_diagramSettings.gridWidth;
+    g.width = content.m_diagramSettings.gridWidth;
     g.allEdges = 1;
     g.endEvent = 1;
     g.colour = 0;
@@ -70,7 +71,7 @@ template <class Fields>
 void AddRow(CTimingDoc& doc, const Fields& dlg, void (*apply)(CTimingDoc&, Waveform*, const Fields&)) {
     Waveform* w = NewWaveform();
     apply(doc, w, dlg);
-    doc.Edits().AddWaveform(w);
+    EditsOf(doc).AddWaveform(w);
 }
 
 }  // namespace
@@ -128,16 +129,17 @@ void AddBus(CTimingDoc& doc) {
 }
 
 void AddCustomRuler(CTimingDoc& doc) {
+    DiagramContent& content = ContentOf(doc);
     NewDialog<CustomRulerPropFields> d(kCustomRulerPropTemplate);
     if (!d.made) return;
     const SettingsRecord& s = App().Settings();
     CustomRulerPropFields& f = *d.made.fields;
-    f.m_document = &doc;
+    f.m_document = &content;
     f.m_labelTypes = CustomRulerLabelChoices();
     f.m_ruler = nullptr;
-    f.m_name = FreeName(doc, kKindCustomRuler, doc.m_waveforms);
+    f.m_name = FreeName(doc, kKindCustomRuler, content.m_waveforms);
     f.m_barStart = "0";
-    f.m_barEnd = WholeUnits(doc, doc.m_diagramSettings.endOfDiagram);
+    f.m_barEnd = WholeUnits(content, content.m_diagramSettings.endOfDiagram);
     f.m_steps = "10";
     f.m_heightText = FormatInt(HimetricToSystemUnits(s.Height));
     f.m_shownHeight.clear();
@@ -145,8 +147,8 @@ void AddCustomRuler(CTimingDoc& doc) {
     f.m_labelPosition = 0;
     f.m_labelIndex = f.m_labelTypes.LabelTypeIndex(s.DefaultLabelCustomRuler);
     f.m_labelText.clear();
-    f.m_width = FormatInt(doc.m_diagramSettings.gridWidth);
-    f.m_gridStyle = doc.m_diagramSettings.gridType;
+    f.m_width = FormatInt(content.m_diagramSettings.gridWidth);
+    f.m_gridStyle = content.m_diagramSettings.gridType;
     f.m_gridColour = f.m_barColour = Rgb(0, 0, 0);
     f.m_barType = 0;
     f.m_initialize = 1;
@@ -157,7 +159,7 @@ void AddCustomRuler(CTimingDoc& doc) {
     if (!d.Run(doc)) return;
     CustomRuler* r = NewCustomRuler();
     ApplyCustomRulerPropDlg(doc, r, f);
-    doc.Edits().AddCustomRuler(r);
+    EditsOf(doc).AddCustomRuler(r);
 }
 
 void AddWaveformSeparator(CTimingDoc& doc) {
@@ -166,7 +168,7 @@ void AddWaveformSeparator(CTimingDoc& doc) {
     SeparatorPropFields& f = *d.made.fields;
     f.m_document = &doc;
     f.m_separator = nullptr;
-    f.m_name = FreeName(doc, kKindSeparator, doc.m_waveforms);
+    f.m_name = FreeName(doc, kKindSeparator, ContentOf(doc).m_waveforms);
     f.m_heightText = FormatInt(HimetricToSystemUnits(800));
     f.m_shownHeight.clear();
     f.m_extendToWorkarea = 1;
@@ -174,7 +176,7 @@ void AddWaveformSeparator(CTimingDoc& doc) {
     if (!d.Run(doc)) return;
     WaveformSeparator* sep = NewWaveformSeparator();
     ApplySeparatorPropDlg(doc, sep, f);
-    doc.Edits().AddWaveformSeparator(sep);
+    EditsOf(doc).AddWaveformSeparator(sep);
 }
 
 }  // namespace view

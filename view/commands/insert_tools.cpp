@@ -8,6 +8,7 @@
 
 #include "document/app_services.h"
 #include "document/delay_propagation.h"
+#include "document/diagram_content.h"
 #include "document/diagram_parameters.h"
 #include "document/diagram_views.h"
 #include "document/dialog_runner.h"
@@ -22,7 +23,6 @@
 #include "document/model/row_heights.h"
 #include "document/model/unique_names.h"
 #include "document/object_copies.h"
-#include "document/timing_doc.h"
 #include "platform/message_service.h"
 #include "platform/number_format.h"
 #include "view/commands/add_commands.h"
@@ -41,7 +41,7 @@ template <class Fields, class Commit>
 bool RunInsertDialog(CTimingDoc& doc, DialogRunner::Made<Fields>& made, Commit commit) {
     Fields& f = *made.fields;
     const int result = Dialogs().Run(*made.dialog, [&] { return commit(f); });
-    doc.Views().InvalidateAllViews();
+    ViewsOf(doc).InvalidateAllViews();
     return result == kDialogOk && commit(f);
 }
 
@@ -126,7 +126,7 @@ bool ViewInteraction::OnToolCommand(int id) {
 
 bool ViewInteraction::OnUpdateToolCommand(int id, CommandState& state) const {
     std::int32_t clocks = 0, signals = 0, buses = 0;
-    m_doc.CountWaveformKinds(&clocks, &signals, &buses);
+    m_content.CountWaveformKinds(&clocks, &signals, &buses);
     const int rows = clocks + signals + buses;
     const bool pointer = m_mode == ToolPointer;
     // The button of the tool that is on shows pressed, through its second step too.
@@ -139,7 +139,7 @@ bool ViewInteraction::OnUpdateToolCommand(int id, CommandState& state) const {
         case tool_cmd::kStateInvalid: {
             const bool modeOk = pointer || m_mode == ToolEdgePressed || (m_mode >= ToolStateLow && m_mode <= ToolStateInvalid);
             bool edges = false;
-            for (void* item : SItems<void>(m_doc.m_waveforms)) {
+            for (void* item : SItems<void>(m_content.m_waveforms)) {
                 const int kind = KindOf(item);
                 if ((kind == kKindSignal || kind == kKindBus) && SFirst(static_cast<Waveform*>(item)->edges)) edges = true;
             }
@@ -219,13 +219,13 @@ void ViewInteraction::CreateRelationFromTool() {
     f.m_arrowHead = 0;
     f.m_style = 0;
     f.m_relationship = nullptr;
-    f.m_startWaveform = RowNamed(m_doc, m_firstRow.c_str());
+    f.m_startWaveform = RowNamed(m_content, m_firstRow.c_str());
     f.m_startEdge = m_firstTransition;
     f.m_endWaveform = endRow;
     f.m_endEdge = TransitionOf(m_hover);
     const std::string endName = endRow->name;
     const int result = Dialogs().Run(*made.dialog);
-    m_doc.Views().InvalidateAllViews();
+    ViewsOf(m_doc).InvalidateAllViews();
     if (result != kDialogOk) {
         m_buttonDown = true;
         return;
@@ -239,31 +239,32 @@ void ViewInteraction::CreateRelationFromTool() {
                                                  : kFamily[f.m_typeIndex >= 0 && f.m_typeIndex <= 2 ? f.m_typeIndex : 2];
     char name[kNameSize] = "";
     if (f.m_name.empty())
-        MakeUniqueName(kUniqueKindRelationship + r->relKind, name, m_doc.m_relationships);
+        MakeUniqueName(kUniqueKindRelationship + r->relKind, name, m_content.m_relationships);
     else
-        CopyName(name, MakeUniqueRelationshipName(f.m_name.c_str(), m_doc.m_relationships, nullptr));
+        CopyName(name, MakeUniqueRelationshipName(f.m_name.c_str(), m_content.m_relationships, nullptr));
     CopyName(r->name, name);
     SetRelationshipEnds(m_doc, r, m_firstRow.c_str(), m_firstTransition, endName.c_str(), f.m_endEdge);
     // Left empty, the value is the distance the two edges have now.
     if (f.m_value.empty() && r->valueExpr) f.m_value = r->valueExpr;
-    const bool hadParameter = FindParameterByName(f.m_value.c_str(), m_doc.m_parameters) != nullptr;
+    const bool hadParameter = FindParameterByName(f.m_value.c_str(), m_content.m_parameters) != nullptr;
     try {
         ApplyDelayPropDlg(m_doc, r, f, true);
     } catch (...) {
         FreeRelationship(r);
         throw;
     }
-    const Waveform* end = RowNamed(m_doc, endName.c_str());
+    const Waveform* end = RowNamed(m_content, endName.c_str());
     if (r->relKind == kRelDelay && end && end->kind == kKindClock) {
         ShowMessage("End Delay point cannot be a Clock", kErrorFound, kMsgOk | kMsgIconError);
         // The value's parameter made by the apply goes again.
         if (!hadParameter && r->valueExpr && std::string(r->valueExpr) != f.m_value)
-            if (ListHeader* dependants = m_doc.Parameters().DeleteParameter(r->valueExpr)) ListDestroy(dependants, nullptr);
+            if (ListHeader* dependants = ParametersOf(m_doc).DeleteParameter(r->valueExpr))
+                ListDestroy(dependants, nullptr);
         FreeRelationship(r);
         m_buttonDown = true;
         return;
     }
-    m_doc.Edits().InsertRelationship(r);
+    m_edits.InsertRelationship(r);
     ToPointerAfterInsert();
 }
 
@@ -280,7 +281,7 @@ void ViewInteraction::PlaceSampleEvent(double t) {
     f.m_labelTypes = EventLabelChoices();
     f.m_defaultPosition = 1;
     f.m_endTime = f.m_filledEndTime = t;
-    f.m_endText = WholeUnits(m_doc, t);
+    f.m_endText = WholeUnits(m_content, t);
     f.m_font = s.SampleEventFont;
     f.m_colour = s.SampleEventColor;
     f.m_labelIndex = f.m_labelTypes.LabelTypeIndex(s.DefaultLabelSampleEvent);
@@ -295,9 +296,9 @@ void ViewInteraction::PlaceSampleEvent(double t) {
     f.m_edgeKind = 2;
     f.m_fixedLane = -1;
     char name[kNameSize] = "";
-    MakeUniqueName(kKindSampleEvent, name, m_doc.m_sampleEvents);
+    MakeUniqueName(kKindSampleEvent, name, m_content.m_sampleEvents);
     f.m_name = name;
-    f.m_startWaveform = RowNamed(m_doc, m_firstRow.c_str());
+    f.m_startWaveform = RowNamed(m_content, m_firstRow.c_str());
     f.m_startEdge = m_firstTransition;
     f.m_endWaveform = endRow;
     // An event added by Apply stays, even when the dialog is then cancelled.
@@ -325,38 +326,39 @@ void ViewInteraction::CreateAnnotationAt(double t, double depth) {
     f.m_font = s.AnnotationFont;
     f.m_color = s.AnnotationColor;
     const int result = Dialogs().Run(*made.dialog);
-    m_doc.Views().InvalidateAllViews();
+    ViewsOf(m_doc).InvalidateAllViews();
     if (result != kDialogOk) {
         m_buttonDown = true;
         return;
     }
-    Annotation* a = NewAnnotation(m_doc.m_annotations, s.AnnotationFont);
+    Annotation* a = NewAnnotation(m_content.m_annotations, s.AnnotationFont);
     ApplyAnnotationPropDlg(m_doc, a, f);
     a->x = t;
     a->y = depth;
     if (a->attachMode != 0) AttachAnnotationToNearestEdge(m_doc, a, nullptr);
-    m_doc.Edits().AddAnnotation(a);
+    m_edits.AddAnnotation(a);
     ToPointerAfterInsert();
 }
 
 void ViewInteraction::InsertTimeBreakAt(double t) {
     if (t <= 0.9 || t > m_view.Doc().EndTime()) return;
-    if (m_doc.FindTimeBreakAt(t)) {
+    if (m_content.FindTimeBreakAt(t)) {
         ShowMessage("A break already exists at this position", kErrorFound, kMsgOk | kMsgIconError);
         return;
     }
-    m_doc.Edits().InsertTimeBreak(t, m_doc.m_diagramSettings.breakStyle);
+    m_edits.InsertTimeBreak(t, m_content.m_diagramSettings.breakStyle);
     ToPointerAfterInsert();
 }
 
 void ViewInteraction::PlaceFlagEvent(double anchorTime) {
-    Waveform* first = RowNamed(m_doc, m_firstRow.c_str());
+    Waveform* first = RowNamed(m_content, m_firstRow.c_str());
     int rowY = 0;
     void* row = RowAtLogicalY(m_view, -RoundHalf(m_mouse.depth), &rowY);
     if (!first || !row) return;
     const int height = GetDefaultWaveformHeight();
     const bool shown = m_view.HiddenShown();
-    if (GetWaveformTop(row, m_doc.m_waveforms, shown, height) > GetWaveformTop(first, m_doc.m_waveforms, shown, height)) {
+    const ListHeader* rows = m_content.m_waveforms;
+    if (GetWaveformTop(row, rows, shown, height) > GetWaveformTop(first, rows, shown, height)) {
         // The tool waits for another click; the user is told why this one did nothing.
         ShowRefusal(kFlagEndAbove, row);
         return;
@@ -368,7 +370,7 @@ void ViewInteraction::PlaceFlagEvent(double anchorTime) {
     f.m_document = &m_doc;
     f.m_labelTypes = EventLabelChoices();
     f.m_time = f.m_baseTime = anchorTime;
-    f.m_endText = WholeUnits(m_doc, anchorTime);
+    f.m_endText = WholeUnits(m_content, anchorTime);
     f.m_startOffset = "0";
     f.m_shownOffset.clear();
     f.m_name.clear();
@@ -406,7 +408,7 @@ void ViewInteraction::InsertContactBounce() {
     f.m_waveform = w;
     f.m_nextEdge = m_hover.next;
     const int result = Dialogs().Run(*made.dialog);
-    m_doc.Views().InvalidateAllViews();
+    ViewsOf(m_doc).InvalidateAllViews();
     if (result != kDialogOk) {
         FreeEdge(bounce);
         return;
@@ -425,7 +427,7 @@ void ViewInteraction::InsertContactBounce() {
             return;
         }
     }
-    m_doc.Edits().AddContactBounce(w, bounce);
+    m_edits.AddContactBounce(w, bounce);
     ToPointerAfterInsert();
 }
 
@@ -433,17 +435,17 @@ void ViewInteraction::InsertClockCycles(double offset) {
     Waveform* w = m_hover.Wave();
     if (!w || w->kind == kKindClock || w->locked || (m_hover.kind != kHoverEdge && m_hover.kind != kHoverState)) return;
     const int index = m_hover.edge ? m_hover.edge->index : -1;
-    if (!m_doc.Delays().CheckClockCycleInsertion(w, index)) return;
+    if (!DelaysOf(m_doc).CheckClockCycleInsertion(w, index)) return;
     auto made = Dialogs().Make<ClockCyclesPropFields>(kClockCyclesPropTemplate);
     if (!made) return;
     ClockCyclesRequest request = ClockCyclesDefaults(m_doc);
     ClockCyclesPropFields& f = *made.fields;
     FillClockCyclesPropDlg(m_doc, request, f);
     const int result = Dialogs().Run(*made.dialog);
-    m_doc.Views().InvalidateAllViews();
+    ViewsOf(m_doc).InvalidateAllViews();
     if (result != kDialogOk) return;
     ApplyClockCyclesPropDlg(m_doc, request, f);
-    m_doc.Edits().AddClockCycles(w, CopyClockCyclesRequest(&request), index, offset);
+    m_edits.AddClockCycles(w, CopyClockCyclesRequest(&request), index, offset);
     ToPointerAfterInsert();
 }
 
@@ -476,7 +478,7 @@ void ViewInteraction::CreateDrawing(DiagPoint second) {
     f.m_horizontal = m_anchor.depth == second.depth;
     f.m_drawing = nullptr;
     const int result = Dialogs().Run(*made.dialog);
-    m_doc.Views().InvalidateAllViews();
+    ViewsOf(m_doc).InvalidateAllViews();
     if (result != kDialogOk) return;
     m_drawingDefaults.m_style = f.m_style;
     m_drawingDefaults.m_widthText = f.m_widthText;
@@ -488,14 +490,14 @@ void ViewInteraction::CreateDrawing(DiagPoint second) {
     m_drawingDefaults.m_fontColour = f.m_fontColour;
     Drawing* d = NewDrawing();
     ApplyDrawingPropDlg(m_doc, d, f);
-    MakeUniqueName(kKindDrawing, d->name, m_doc.m_drawings);
+    MakeUniqueName(kKindDrawing, d->name, m_content.m_drawings);
     d->x1 = m_anchor.t, d->y1 = m_anchor.depth;
     d->x2 = second.t, d->y2 = second.depth;
     if (d->drawingKind == kDrawBox) {
         if (d->x1 > d->x2) std::swap(d->x1, d->x2);
         if (d->y1 > d->y2) std::swap(d->y1, d->y2);
     }
-    m_doc.Edits().InsertDrawing(d);
+    m_edits.InsertDrawing(d);
 }
 
 }  // namespace view

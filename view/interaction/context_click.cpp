@@ -45,7 +45,7 @@ void ViewInteraction::OnRButtonUp(int x, int y) {
         } else if (h.drawing) {
             s = {kContextDrawing, h.drawing};
         } else if (h.kind == kHoverTimeBreak) {
-            if (TimeBreak* b = ContentOf(m_doc).FindTimeBreakAt(h.time)) s = {kContextTimeBreak, nullptr, nullptr, b};
+            if (TimeBreak* b = m_content.FindTimeBreakAt(h.time)) s = {kContextTimeBreak, nullptr, nullptr, b};
         }
     } else if (h.kind == kHoverName && h.row) {
         if (!IsWaveformKind(KindOf(h.row)) || !static_cast<Waveform*>(h.row)->bitRow) s = {kContextRow, h.row};

@@ -86,7 +86,7 @@ void ViewInteraction::OnLButtonDblClk(int x, int y, MouseFlags flags) {
 
 void ViewInteraction::SetReferenceTime(double t, int flag) {
     if (flag == 1) {
-        EditsOf(m_doc).SetDiagramEnd(RoundHalf(t / Unit()));
+        m_edits.SetDiagramEnd(RoundHalf(t / Unit()));
         return;
     }
     // The picture draws the cursor at the view's reference time.

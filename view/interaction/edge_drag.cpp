@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "document/diagram_content.h"
 #include "document/edge_timing.h"
 #include "document/edit_operations.h"
 #include "document/model/list.h"
 #include "document/model/lookups.h"
 #include "document/relationship_layout.h"
-#include "document/timing_doc.h"
 
 namespace view {
 namespace {
@@ -66,18 +66,19 @@ void EdgeDrag::Shift(Waveform* w, int record, double delta) {
 
 bool EdgeDrag::FindOtherEnds() {
     std::vector<OtherEnd>& out = m_others;
-    const int room = std::max(1, ListCount(m_doc->m_relationships));
+    const DiagramContent& content = ContentOf(*m_doc);
+    const int room = std::max(1, ListCount(content.m_relationships));
     std::vector<MovedEdgeEntry> found;
     found.reserve(std::min(room, 64));
     while (static_cast<int>(found.size()) < room) {
         int startsHere = 0;
-        SListNode* n = m_doc->Layout().FindDelayAtEdge(m_row->name, m_record + 1, &startsHere, found.data(),
-                                              static_cast<int>(found.size()));
+        SListNode* n = LayoutOf(*m_doc).FindDelayAtEdge(m_row->name, m_record + 1, &startsHere, found.data(),
+                                                        static_cast<int>(found.size()));
         if (!n) break;
         auto* r = static_cast<Relationship*>(n->item);
         const char* name = startsHere ? r->endRow : r->startRow;
         const int transition = startsHere ? r->endEdge : r->startEdge;
-        SListNode* wn = FindWaveformByName(name, m_doc->m_waveforms);
+        SListNode* wn = FindWaveformByName(name, content.m_waveforms);
         Waveform* w = wn && IsWaveformKind(KindOf(wn->item)) ? static_cast<Waveform*>(wn->item) : nullptr;
         found.push_back({w, transition - 1, r});
         if (!w) continue;
@@ -91,7 +92,8 @@ bool EdgeDrag::FindOtherEnds() {
 EdgeDrag::Step EdgeDrag::MoveTo(double t) {
     m_lastMoved.clear();
     if (!m_doc || !m_edge) return Step::Refused;
-    const DiagramSettings& s = m_doc->m_diagramSettings;
+    const DiagramContent& content = ContentOf(*m_doc);
+    const DiagramSettings& s = content.m_diagramSettings;
     const bool snap = s.markedWaveform[0] != 0;
     t = std::min(t, s.endOfDiagram);
     const double now = EdgeTimeNow();
@@ -99,9 +101,9 @@ EdgeDrag::Step EdgeDrag::MoveTo(double t) {
     if (std::fabs(k) < (snap ? 3 : 1)) return Step::BelowThreshold;
     m_started = true;
     if (snap) {
-        if (SListNode* ref = FindWaveformByName(s.markedWaveform, m_doc->m_waveforms))
+        if (SListNode* ref = FindWaveformByName(s.markedWaveform, content.m_waveforms))
             if (IsWaveformKind(KindOf(ref->item)))
-                t = m_doc->FindEdgeTimeFrom(static_cast<Waveform*>(ref->item), t, s.snapEdges, k >= 0 ? 1 : -1);
+                t = content.FindEdgeTimeFrom(static_cast<Waveform*>(ref->item), t, s.snapEdges, k >= 0 ? 1 : -1);
     }
     const double delta = t - now;
     if (FindEdgeByIndex(m_row, m_record) != m_edge) return Step::Refused;
@@ -134,7 +136,7 @@ void EdgeDrag::Restore() {
 void EdgeDrag::Commit() {
     if (!m_doc) return;
     CTimingDoc& doc = *m_doc;
-    const double unit = doc.DisplayUnitFactor();
+    const double unit = ContentOf(doc).DisplayUnitFactor();
     const int oldTime = static_cast<int>(R(m_pressTime / unit));
     const int newTime = static_cast<int>(R(EdgeTimeNow() / unit));
     Edge* before = m_before;
@@ -143,7 +145,7 @@ void EdgeDrag::Commit() {
     const int record = m_record;
     End();
     // The model changed during the drag: the views lay out again only the rows it changed.
-    doc.Edits().EditEdgeDragged(row, record, oldTime, newTime, before, m_pressStamp);
+    EditsOf(doc).EditEdgeDragged(row, record, oldTime, newTime, before, m_pressStamp);
 }
 
 void EdgeDrag::End() {

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "document/diagram_content.h"
 #include "document/edit_operations.h"
 #include "document/model/lookups.h"
 #include "document/timing_doc.h"
@@ -30,12 +31,12 @@ void ViewInteraction::StartNameEdit(void* row) {
 
 void ViewInteraction::CommitNameEdit(const std::string& typed) {
     if (m_editingName.empty()) return;
-    SListNode* node = FindWaveformByName(m_editingName.c_str(), m_doc.m_waveforms);
+    SListNode* node = FindWaveformByName(m_editingName.c_str(), m_content.m_waveforms);
     m_editingName.clear();  // closed before anything else, so that a second call does nothing
     m_host.HideEditor(InPlaceEditor::Name);
     if (node && !typed.empty()) {
         auto* w = static_cast<Waveform*>(node->item);
-        SListNode* other = FindWaveformByName(typed.c_str(), m_doc.m_waveforms);
+        SListNode* other = FindWaveformByName(typed.c_str(), m_content.m_waveforms);
         if (other && other != node) {
             ShowMessage("This name is already in use. Choose a different one", "Error found", kMsgOk | kMsgIconError);
         } else if (!NamesEqual(typed.c_str(), w->name)) {
@@ -43,7 +44,7 @@ void ViewInteraction::CommitNameEdit(const std::string& typed) {
             Waveform* copy = m_doc.CopyWaveform(w, 1);
             if (!copy) throw -3;
             CopyName(copy->name, typed.c_str());
-            m_doc.Edits().EditWaveform(copy, w->name, 0);
+            m_edits.EditWaveform(copy, w->name, 0);
         }
     }
     m_rowDragFrom = 0;
@@ -82,7 +83,7 @@ void ViewInteraction::CommitTextEdit() {
     m_host.HideEditor(InPlaceEditor::Text);
     if (a) {
         a->editor = nullptr;
-        if (typed != (a->text ? a->text : "")) m_doc.Edits().SetAnnotationText(a, typed.c_str());
+        if (typed != (a->text ? a->text : "")) m_edits.SetAnnotationText(a, typed.c_str());
     }
     EndTextEdit();
 }
@@ -116,8 +117,8 @@ void ViewInteraction::CommitEditor(InPlaceEditor which) {
 
 void ViewInteraction::OnSelchangeTimeUnit(int unit) {
     m_host.HideUnitSelector();
-    if (unit < kUnitPs || unit > kUnitS || unit == m_doc.m_diagramSettings.displayUnit) return;
-    m_doc.m_diagramSettings.displayUnit = unit;
+    if (unit < kUnitPs || unit > kUnitS || unit == m_content.m_diagramSettings.displayUnit) return;
+    m_content.m_diagramSettings.displayUnit = unit;
     m_view.SetUnit(unit);
     m_doc.MarkModified();
     m_doc.UpdateAllViews(nullptr, 0, nullptr);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "document/diagram_content.h"
 #include "document/diagram_zoom.h"
 #include "document/drivers/object_drivers.h"
 #include "document/edge_timing.h"
@@ -79,7 +80,7 @@ bool ViewInteraction::CommitDrag(MouseFlags flags) {
     switch (m_mode) {
         case ToolResizeNameColumn: {
             const int x = RoundHalf(m_hoverLogical.x);
-            m_doc.m_diagramSettings.nameColumnWidth = std::max(4000, x);
+            m_content.m_diagramSettings.nameColumnWidth = std::max(4000, x);
             m_mode = ToolPointer;
             m_doc.UpdateAllViews(nullptr);
             Finish();
@@ -105,8 +106,8 @@ bool ViewInteraction::CommitDrag(MouseFlags flags) {
         case ToolDragTimeBreak: {
             toPointer();
             // Dropped onto another break it stays: two breaks at one time could not be told apart.
-            const TimeBreak* there = m_doc.FindTimeBreakAt(r.t);
-            if (!there || r.t == m_hoverBreakTime) m_doc.Edits().ModifyTimeBreak(r.t, m_hoverBreakTime, -1);
+            const TimeBreak* there = m_content.FindTimeBreakAt(r.t);
+            if (!there || r.t == m_hoverBreakTime) m_edits.ModifyTimeBreak(r.t, m_hoverBreakTime, -1);
             Finish();
             return true;
         }
@@ -129,8 +130,8 @@ bool ViewInteraction::CommitDrag(MouseFlags flags) {
             Relationship* rel = m_hoverRelationship;
             m_hoverRelY = -1;
             if (!rel) return true;
-            if (m_grabPart) m_doc.Edits().MoveRelationshipText(rel, m_grabOffset.t + r.t, m_grabOffset.depth + r.depth);
-            else m_doc.Edits().MoveRelationship(rel, RoundHalf(r.depth));
+            if (m_grabPart) m_edits.MoveRelationshipText(rel, m_grabOffset.t + r.t, m_grabOffset.depth + r.depth);
+            else m_edits.MoveRelationship(rel, RoundHalf(r.depth));
             Finish();
             return true;
         }
@@ -140,12 +141,13 @@ bool ViewInteraction::CommitDrag(MouseFlags flags) {
             m_hoverFlagY = -1;
             if (!f) return true;
             if (m_grabPart) {
-                m_doc.Edits().MoveFlagText(f, m_grabOffset.t + r.t, m_grabOffset.depth + r.depth);
+                m_edits.MoveFlagText(f, m_grabOffset.t + r.t, m_grabOffset.depth + r.depth);
             } else {
                 // A flag cannot be dropped above the lower boundary of its own row.
-                const SListNode* n = FindWaveformByName(f->triggerRow, m_doc.m_waveforms);
-                const int bottom = n ? -GetWaveformTop(n->item, m_doc.m_waveforms, m_view.HiddenShown(), m_view.Settings().Height) : 0;
-                if (r.depth > bottom) m_doc.Edits().MoveFlagEvent(f, RoundHalf(r.depth));
+                const SListNode* n = FindWaveformByName(f->triggerRow, m_content.m_waveforms);
+                const int bottom =
+                    n ? -GetWaveformTop(n->item, m_content.m_waveforms, m_view.HiddenShown(), m_view.Settings().Height) : 0;
+                if (r.depth > bottom) m_edits.MoveFlagEvent(f, RoundHalf(r.depth));
             }
             Finish();
             return true;
@@ -158,18 +160,18 @@ bool ViewInteraction::CommitDrag(MouseFlags flags) {
             if (!dr) return true;
             const bool moved = RoundHalf(r.t / unit) != RoundHalf(m_press.t / unit) || r.depth != m_press.depth;
             if (m_grabPart) {
-                m_doc.Edits().MoveDrawingText(dr, m_grabOffset.t + r.t, m_grabOffset.depth + r.depth);
+                m_edits.MoveDrawingText(dr, m_grabOffset.t + r.t, m_grabOffset.depth + r.depth);
             } else if (m_hoverHandle == kHandleBody) {
                 const double dt = r.t - m_press.t, dd = r.depth - m_press.depth;
                 if (std::fabs(dt) <= 0.1 && std::fabs(dd) <= 0.1) return false;
-                m_doc.Edits().MoveDrawing(dr, dt, dd);
+                m_edits.MoveDrawing(dr, dt, dd);
             } else {
                 const DiagPoint corner = m_hoverHandle == kHandleFirst    ? DiagPoint{dr->x1, dr->y1}
                                          : m_hoverHandle == kHandleSecond ? DiagPoint{dr->x2, dr->y2}
                                          : m_hoverHandle == kHandleX2Y1   ? DiagPoint{dr->x2, dr->y1}
                                                                           : DiagPoint{dr->x1, dr->y2};
                 if (!moved || (m_movingCorner.t == corner.t && m_movingCorner.depth == corner.depth)) return false;
-                m_doc.Edits().ResizeDrawing(dr, m_movingCorner.t, m_movingCorner.depth, m_hoverHandle);
+                m_edits.ResizeDrawing(dr, m_movingCorner.t, m_movingCorner.depth, m_hoverHandle);
             }
             Finish();
             return true;
@@ -178,7 +180,7 @@ bool ViewInteraction::CommitDrag(MouseFlags flags) {
             toPointer();
             const int at = RoundHalf(r.t / unit);
             if (m_hoverRuler && at >= 0 && at != m_hoverGraduationTime)
-                m_doc.Edits().MoveRulerGraduation(m_hoverRuler->name, m_hoverGraduation, at);
+                m_edits.MoveRulerGraduation(m_hoverRuler->name, m_hoverGraduation, at);
             m_hoverGraduationTime = -1.0;
             Finish();
             return true;
@@ -188,7 +190,7 @@ bool ViewInteraction::CommitDrag(MouseFlags flags) {
             SampleEvent* e = m_hoverSample;
             if (!e) return true;
             if (m_grabPart) {
-                m_doc.Edits().MoveSampleEventText(e, m_grabOffset.t + r.t, m_grabOffset.depth + r.depth);
+                m_edits.MoveSampleEventText(e, m_grabOffset.t + r.t, m_grabOffset.depth + r.depth);
                 Finish();
                 return true;
             }
@@ -212,7 +214,7 @@ bool ViewInteraction::CommitDrag(MouseFlags flags) {
             if (!a || !moved) return false;
             ClearSelectionMarks();
             m_view.ClearSelection();
-            m_doc.Edits().MoveAnnotation(a, m_annotationAt.t, m_annotationAt.depth);
+            m_edits.MoveAnnotation(a, m_annotationAt.t, m_annotationAt.depth);
             Finish();
             return true;
         }
@@ -232,7 +234,7 @@ bool ViewInteraction::CommitDrag(MouseFlags flags) {
                     (prev && prev->state == kStateBounce))
                     return true;
             }
-            m_doc.Edits().SetStateLevel(w, m_hover.index, level);
+            m_edits.SetStateLevel(w, m_hover.index, level);
             Finish();
             return true;
         }
@@ -244,7 +246,7 @@ bool ViewInteraction::CommitDrag(MouseFlags flags) {
                 return true;
             const double dt = r.t - m_hover.time, u = 2 * unit;
             if (GetEdgeMinDuration(w, m_hover.index) + u < dt && dt < e->duration - u)
-                m_doc.Edits().AddPulse(w, m_hover.index, dt);
+                m_edits.AddPulse(w, m_hover.index, dt);
             Finish();
             return true;
         }
@@ -339,7 +341,7 @@ void ViewInteraction::SelectHit(MouseFlags flags) {
         ClearSelectionMarks();
         if (sel.size() == 1 && sel[0].kind == kHoverState && kind == kHoverState && OnRow(sel[0], w) &&
             sel[0].index == m_hover.index && (flags.ctrl || flags.shift)) {
-            m_doc.Edits().SetStateLevel(w, m_hover.index, -1);
+            m_edits.SetStateLevel(w, m_hover.index, -1);
             HoverOn(9);
             return;
         }
@@ -402,15 +404,15 @@ void ViewInteraction::AppendStateAt(double t) {
     for (const Edge* e : SItems<Edge>(w->edges)) last += e->duration;
     const double slope = w->slopedEdges ? m_view.XDistanceToTime(100) : 0.0;
     if (t <= last + slope || last >= end) return;
-    const DiagramSettings& s = m_doc.m_diagramSettings;
+    const DiagramSettings& s = m_content.m_diagramSettings;
     if (s.markedWaveform[0])
-        if (SListNode* ref = FindWaveformByName(s.markedWaveform, m_doc.m_waveforms))
+        if (SListNode* ref = FindWaveformByName(s.markedWaveform, m_content.m_waveforms))
             if (IsWaveformKind(KindOf(ref->item)))
-                t = m_doc.FindEdgeTimeFrom(static_cast<Waveform*>(ref->item), t, s.snapEdges, 1);
+                t = m_content.FindEdgeTimeFrom(static_cast<Waveform*>(ref->item), t, s.snapEdges, 1);
     double duration = t - last;
     duration = std::max(duration, GetEdgeMinDuration(w, GetLastEdgeIndex(w)) + 2 * Unit());
     duration = std::min(duration, end - last);
-    m_doc.Edits().AddState(w, duration);
+    m_edits.AddState(w, duration);
 }
 
 void ViewInteraction::DropRow() {
@@ -421,7 +423,7 @@ void ViewInteraction::DropRow() {
         void* R = nullptr;
         void* afterR = nullptr;
         std::int32_t y = kDiagramTopY;
-        const ListHeader* list = m_doc.m_waveforms;
+        const ListHeader* list = m_content.m_waveforms;
         bool takeNext = false;
         for (void* item : SItems<void>(list)) {
             if (!AdvanceRowY(item, &y, list, m_view.HiddenShown(), m_view.Settings().Height)) continue;
@@ -434,7 +436,7 @@ void ViewInteraction::DropRow() {
         if (!R && m_dropTarget == kDiagramTopY + 500) afterR = SFirst(list) ? SFirst(list)->item : nullptr;
         void* moved = selected[0];
         if (moved != R && moved != afterR && (R || m_dropTarget == kDiagramTopY + 500))
-            m_doc.Edits().MoveWaveform(GetObjectNamePtr(moved), R ? GetObjectNamePtr(R) : nullptr);
+            m_edits.MoveWaveform(GetObjectNamePtr(moved), R ? GetObjectNamePtr(R) : nullptr);
     }
     m_mode = ToolPointer;
     m_dropTarget = 0;

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "document/diagram_content.h"
 #include "document/edge_timing.h"
 #include "document/model/list.h"
 #include "document/model/lookups.h"
@@ -30,7 +31,8 @@ LPoint P(double x, double y) { return {RoundHalf(x), RoundHalf(y)}; }
 bool FocusTraceOn() { return g_focusTrace; }
 
 ViewInteraction::ViewInteraction(CTimingView& view, CTimingDoc& doc, ViewHost& host)
-    : m_view(view), m_doc(doc), m_content(doc), m_host(host), m_edit(std::make_unique<EditCommands>(view, doc, *this)),
+    : m_view(view), m_doc(doc), m_content(doc), m_edits(doc.Edits()), m_host(host),
+      m_edit(std::make_unique<EditCommands>(view, doc, *this)),
       m_context(std::make_unique<ContextCommands>(view, doc)) {}
 
 ViewInteraction::~ViewInteraction() {
@@ -371,7 +373,7 @@ bool ViewInteraction::HoverOn(int reason) {
                 // the trailing one has no record after it, which counts as unlocked.
                 if (w && m_hover.edge && w->kind != kKindClock && !w->locked && !w->hidden &&
                     !(m_hover.next && m_hover.next->locked)) {
-                    m_hoverEdgeTime = m_doc.m_diagramSettings.markedWaveform[0] ? SnapTime(m_hover.time) : mt;
+                    m_hoverEdgeTime = m_content.m_diagramSettings.markedWaveform[0] ? SnapTime(m_hover.time) : mt;
                     m_candidateWave = w;
                     m_candidateEdge = m_hover.edge;
                     m_candidateIndex = m_hover.index - 1;

@@ -17,6 +17,7 @@
 
 class CTimingDoc;
 class DiagramContent;
+class EditOperations;
 
 namespace view {
 
@@ -238,6 +239,7 @@ private:
     CTimingView& m_view;
     CTimingDoc& m_doc;
     DiagramContent& m_content;  // the same document, for what reads only its lists and settings
+    EditOperations& m_edits;    // the same document's edit operations
     ViewHost& m_host;
     FeedbackSet m_feedback;
     EdgeDrag m_edgeDrag;

@@ -10,8 +10,8 @@
 #include "dialogs/print_parameters_dlg.h"
 #include "dialogs/wx/dialog_window.h"
 #include "document/app_services.h"
+#include "document/diagram_content.h"
 #include "document/diagram_parameters.h"
-#include "document/timing_doc.h"
 #include "platform/printing/printer_selection.h"
 #include "view/print/print_options_exchange.h"
 #include "view/timing_view.h"
@@ -60,7 +60,7 @@ void DiagramPrintCommands::ClosePreview() {
 void DiagramPrintCommands::PrintParameters() {
     PrintChoices& c = m_view.m_printChoices;
     SettingsRecord& settings = App().Settings();
-    CPrintParametersDlg dlg(&m_doc.Parameters());
+    CPrintParametersDlg dlg(&ParametersOf(m_doc));
     dlg.m_firstIndex = c.firstParameter;
     dlg.m_lastIndex = c.lastParameter;
     dlg.m_horizontalGrid = settings.PrintParametersHorizontalGrid;
@@ -77,16 +77,17 @@ void DiagramPrintCommands::PrintParameters() {
     settings.PrintParametersColor = dlg.m_fontColor;
     c.firstParameter = dlg.m_firstIndex;
     c.lastParameter = dlg.m_firstIndex + dlg.m_lastIndex;
+    const DiagramContent& content = ContentOf(m_doc);
     ParameterTableJob job;
-    job.parameters = m_doc.m_parameters;
+    job.parameters = content.m_parameters;
     job.first = c.firstParameter;
     job.last = c.lastParameter;
     job.font = settings.ParametersFont;
     job.colour = settings.PrintParametersColor;
     job.horizontalGrid = settings.PrintParametersHorizontalGrid != 0;
     job.verticalGrid = settings.PrintParametersVerticalGrid != 0;
-    job.title = m_doc.m_diagramSettings.properties[kPropTitle];
-    job.format = m_doc.m_numberFormat;
+    job.title = content.m_diagramSettings.properties[kPropTitle];
+    job.format = content.m_numberFormat;
     ParameterTablePrintout printout(job);
     RunPrintJob(&m_window, printout, ApplicationPrinter().empty());
 }
@@ -118,10 +119,12 @@ void DiagramPrintCommands::OnPrint() {
     services.editMargins = [this] { EditPrintMargins(m_doc); };
     services.editHeadersFooters = [this] { EditHeadersFooters(m_doc); };
     EnsureDialogHost();
-    CPrintOptionsDlg dlg(&m_doc, services);
+    const DiagramContent& content = ContentOf(m_doc);
+    CPrintOptionsDlg dlg(&content, services);
     for (const PrinterInfo& p : GetPrintSpooler().Printers()) dlg.m_printers.push_back({p.name, p.comment, p.network});
     dlg.m_printerName = ApplicationPrinter();
-    dlg.m_diagramWidth = m_view.TimeToDiagramX(m_doc.m_diagramSettings.endOfDiagram) + m_doc.m_diagramSettings.nameColumnWidth;
+    dlg.m_diagramWidth =
+        m_view.TimeToDiagramX(content.m_diagramSettings.endOfDiagram) + content.m_diagramSettings.nameColumnWidth;
     FillPrintOptions(dlg, m_view, m_doc, App().Settings());
     const int answer = dlg.DoModal();
     m_window.Refresh(false);
