@@ -1,10 +1,10 @@
 // Broadcasts of the document to its diagram views.
 #include "document/diagram_views.h"
 
+#include "document/diagram_view_sink.h"
 #include "document/model/list.h"
 #include "document/model/lookups.h"
 #include "document/model/records.h"
-#include "document/diagram_view_sink.h"
 #include "document/relationship_layout.h"
 #include "document/timing_doc.h"
 
