@@ -24,10 +24,16 @@ using tdml::ParseEdge;
 using tdml::ParseSignal;
 using tdml::TdmlDocument;
 
-std::string Key(const std::string& id) {
-    std::string k = id;
+// The id as the lookups compare it, into a string kept by the caller (one per edge of a file).
+void KeyInto(std::string& k, const std::string& id) {
+    k = id;
     for (char& c : k)
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+}
+
+std::string Key(const std::string& id) {
+    std::string k;
+    KeyInto(k, id);
     return k;
 }
 
@@ -618,13 +624,14 @@ bool Converter::Run(double* endTime) {
         if (!s.id.empty()) signalIds.emplace(Key(s.id), i);
     }
     // Where the e elements that something refers to stand: signal and transition.
-    std::unordered_map<std::string, bool> wanted;
+    std::unordered_set<std::string> wanted;
     for (const auto& r : d.relationships) {
-        if (!r.first.empty()) wanted.emplace(Key(r.first), true);
-        if (!r.second.empty()) wanted.emplace(Key(r.second), true);
+        if (!r.first.empty()) wanted.insert(Key(r.first));
+        if (!r.second.empty()) wanted.insert(Key(r.second));
     }
     for (const auto& a : d.annotations)
-        if (!a.ePtr.empty()) wanted.emplace(Key(a.ePtr), true);
+        if (!a.ePtr.empty()) wanted.insert(Key(a.ePtr));
+    std::string key;
     for (std::size_t i = 0; i < d.signals.size() && !wanted.empty(); ++i) {
         const ParseSignal& s = d.signals[i];
         if (s.spacer) continue;
@@ -647,7 +654,9 @@ bool Converter::Run(double* endTime) {
                 initialOnly = false;
             }
             first = false;
-            if (!e.id.empty() && wanted.count(Key(e.id))) edges.emplace(Key(e.id), EdgeRef{i, transition, e.te, e.tl});
+            if (e.id.empty()) continue;
+            KeyInto(key, e.id);
+            if (wanted.count(key)) edges.emplace(key, EdgeRef{i, transition, e.te, e.tl});
         }
     }
     for (std::size_t i = 0; i < d.ccs.size(); ++i) ccs.emplace(Key(d.ccs[i].id), i);

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <deque>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -170,7 +171,8 @@ struct TdmlDocument {
     std::vector<std::pair<std::string, std::string>> userValues;  // other top-level user-defined values
 
     std::vector<ParseConnection> connections;
-    std::vector<ParseSignal> signals;
+    // A deque: moving a row's edges is not free of failure, so a growing vector would copy them.
+    std::deque<ParseSignal> signals;
     std::vector<ParseRelationship> relationships;
     std::vector<ParseAnnotation> annotations;
     std::vector<ParseFont> fonts;
@@ -189,13 +191,13 @@ struct ParseFailure {
 bool ParseTdml(XmlReader& reader, TdmlDocument& doc, ParseFailure& failure);
 
 // Helpers shared with the conversion and tested on their own.
-int LabelTypeFromKeyword(const std::string& keyword);
-int StateFromLetter(const std::string& letter);
+int LabelTypeFromKeyword(std::string_view keyword);
+int StateFromLetter(std::string_view letter);
 std::string CcParameterName(const std::string& symbol);
 // A number field of the file (blanks around it allowed): the whole text is one decimal number, in
 // range for a double, or it is no number.
 enum class NumberText { Ok, NotANumber, OutOfRange };
-NumberText ParseNumberText(const std::string& text, double* out);
+NumberText ParseNumberText(std::string_view text, double* out);
 
 // Largest time magnitude accepted from a file (about 31 years).
 constexpr double kMaxFileTimeFs = 1e24;

@@ -10,16 +10,19 @@
 // open element names, and both are bounded, so no file can make it hang or eat memory.
 #include <cstddef>
 #include <cstdio>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "document/model/text_limits.h"
 
 namespace tdml {
 
+// Views into the reader's buffer or its own storage, valid until the next call of Next().
 struct XmlAttribute {
-    std::string name;
-    std::string value;
+    std::string_view name;
+    std::string_view value;
 };
 
 enum class XmlEvent { StartTag, EndTag, Text, End, Error };
@@ -72,7 +75,11 @@ private:
     bool ReadReference(std::string& out);
     bool ReadAttributeValue(std::string& out);
     bool ReadStartTag();
+    bool ScanStartTag();
     bool ReadEndTag();
+    bool ScanEndTag();
+    bool OpenElement();
+    bool CloseElement();
     bool SkipUntil(const char* terminator);
     bool ReadCdata();
     bool SkipDoctype();
@@ -93,6 +100,9 @@ private:
 
     std::string m_name;
     std::vector<XmlAttribute> m_attrs;
+    // Names and values of a tag read across a refill, or with references or line ends to decode:
+    // two per attribute, so that no view into them moves while the tag is read.
+    std::unique_ptr<std::string[]> m_store;
     bool m_selfClosing = false;
     bool m_pendingEnd = false;  // a self-closing tag reports its end tag next
     std::string m_text;
@@ -102,6 +112,16 @@ private:
 };
 
 // Case-insensitive comparison of ASCII names.
-bool SameName(const std::string& a, const char* b);
+inline bool SameName(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        char x = a[i], y = b[i];
+        if (x == y) continue;
+        if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
+        if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
+        if (x != y) return false;
+    }
+    return true;
+}
 
 }  // namespace tdml
