@@ -3,9 +3,11 @@
 #include "tdml/tdml_convert.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 #include "document/model/edge_blocks.h"
 #include "document/model/lookups.h"
@@ -36,6 +38,37 @@ std::string Key(const std::string& id) {
     KeyInto(k, id);
     return k;
 }
+
+// The edge ids that relationships and annotations name, with a quick first test: nearly every
+// edge of a large file has an id that nothing names.
+class WantedIds {
+public:
+    void Add(const std::string& id) {
+        m_bits[Hash(id) % kBits] = true;
+        m_keys.insert(Key(id));
+    }
+    bool Empty() const { return m_keys.empty(); }
+    // Whether id is named; its key is then in `key`.
+    bool Has(const std::string& id, std::string& key) const {
+        if (!m_bits[Hash(id) % kBits]) return false;
+        KeyInto(key, id);
+        return m_keys.count(key) != 0;
+    }
+
+private:
+    static constexpr std::size_t kBits = std::size_t{1} << 16;
+    // FNV-1a of the id without case.
+    static std::size_t Hash(const std::string& id) {
+        std::uint32_t h = 2166136261u;
+        for (char c : id) {
+            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+            h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
+        }
+        return h;
+    }
+    std::vector<bool> m_bits = std::vector<bool>(kBits);
+    std::unordered_set<std::string> m_keys;
+};
 
 struct EdgeRef {
     std::size_t signal;
@@ -624,15 +657,15 @@ bool Converter::Run(double* endTime) {
         if (!s.id.empty()) signalIds.emplace(Key(s.id), i);
     }
     // Where the e elements that something refers to stand: signal and transition.
-    std::unordered_set<std::string> wanted;
+    WantedIds wanted;
     for (const auto& r : d.relationships) {
-        if (!r.first.empty()) wanted.insert(Key(r.first));
-        if (!r.second.empty()) wanted.insert(Key(r.second));
+        if (!r.first.empty()) wanted.Add(r.first);
+        if (!r.second.empty()) wanted.Add(r.second);
     }
     for (const auto& a : d.annotations)
-        if (!a.ePtr.empty()) wanted.insert(Key(a.ePtr));
+        if (!a.ePtr.empty()) wanted.Add(a.ePtr);
     std::string key;
-    for (std::size_t i = 0; i < d.signals.size() && !wanted.empty(); ++i) {
+    for (std::size_t i = 0; i < d.signals.size() && !wanted.Empty(); ++i) {
         const ParseSignal& s = d.signals[i];
         if (s.spacer) continue;
         std::int32_t made = 0;
@@ -654,9 +687,7 @@ bool Converter::Run(double* endTime) {
                 initialOnly = false;
             }
             first = false;
-            if (e.id.empty()) continue;
-            KeyInto(key, e.id);
-            if (wanted.count(key)) edges.emplace(key, EdgeRef{i, transition, e.te, e.tl});
+            if (!e.id.empty() && wanted.Has(e.id, key)) edges.emplace(key, EdgeRef{i, transition, e.te, e.tl});
         }
     }
     for (std::size_t i = 0; i < d.ccs.size(); ++i) ccs.emplace(Key(d.ccs[i].id), i);

@@ -3,7 +3,7 @@
 // Times are femtoseconds, converted with the units that the file declares.
 #include <cstdint>
 #include <cstdio>
-#include <deque>
+#include <type_traits>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -31,6 +31,50 @@ struct ParseEdge {
     double nominal = 0.0;
 };
 
+// A row's edges, in blocks of many: growing never moves what was read, and a million edges take
+// a few hundred allocations.
+class ParseEdgeList {
+public:
+    void push_back(ParseEdge&& edge) {
+        if (m_blocks.empty() || m_blocks.back().size() == kBlockEdges) {
+            m_blocks.emplace_back();
+            m_blocks.back().reserve(kBlockEdges);
+        }
+        m_blocks.back().push_back(std::move(edge));
+        ++m_size;
+    }
+    std::size_t size() const { return m_size; }
+    bool empty() const { return m_size == 0; }
+
+    class const_iterator {
+    public:
+        const_iterator(const std::vector<ParseEdge>* block, std::size_t index) : m_block(block), m_index(index) {}
+        const ParseEdge& operator*() const { return (*m_block)[m_index]; }
+        const ParseEdge* operator->() const { return &(*m_block)[m_index]; }
+        const_iterator& operator++() {
+            if (++m_index == m_block->size()) {
+                ++m_block;
+                m_index = 0;
+            }
+            return *this;
+        }
+        bool operator==(const const_iterator& o) const { return m_block == o.m_block && m_index == o.m_index; }
+        bool operator!=(const const_iterator& o) const { return !(*this == o); }
+
+    private:
+        const std::vector<ParseEdge>* m_block;
+        std::size_t m_index;
+    };
+    // No block is empty, so the end is the start of the block after the last.
+    const_iterator begin() const { return {m_blocks.data(), 0}; }
+    const_iterator end() const { return {m_blocks.data() + m_blocks.size(), 0}; }
+
+private:
+    static constexpr std::size_t kBlockEdges = 4096;
+    std::vector<std::vector<ParseEdge>> m_blocks;
+    std::size_t m_size = 0;
+};
+
 struct ParseSignal {
     int line = 0;
     std::string excerpt;
@@ -54,8 +98,8 @@ struct ParseSignal {
     int lsb = 0;
     int radix = 0;
     bool hasWidth = false;
-    // A row may hold millions: a deque grows without moving or copying what it holds.
-    std::deque<ParseEdge> edges;
+    // A row may hold millions.
+    ParseEdgeList edges;
 };
 
 struct ParseRelationship {
@@ -153,6 +197,9 @@ struct ParseRuler {
     std::vector<ParseGraduation> graduations;
 };
 
+// Growing the list of rows moves them rather than copying every edge read so far.
+static_assert(std::is_nothrow_move_constructible_v<ParseSignal>);
+
 enum class ParseKind { Signal, Relationship, Annotation, Cc, Ruler };
 
 struct ParseItem {
@@ -171,8 +218,7 @@ struct TdmlDocument {
     std::vector<std::pair<std::string, std::string>> userValues;  // other top-level user-defined values
 
     std::vector<ParseConnection> connections;
-    // A deque: moving a row's edges is not free of failure, so a growing vector would copy them.
-    std::deque<ParseSignal> signals;
+    std::vector<ParseSignal> signals;
     std::vector<ParseRelationship> relationships;
     std::vector<ParseAnnotation> annotations;
     std::vector<ParseFont> fonts;

@@ -9,10 +9,18 @@ namespace {
 
 constexpr std::size_t kBlock = 1u << 18;
 
-bool IsNameChar(int c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' ||
-           c == '-' || c == '_' || c == ':' || c >= 0x80;
-}
+struct NameChars {
+    bool is[256] = {};
+    constexpr NameChars() {
+        for (int c = 0; c < 256; ++c)
+            is[c] = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' ||
+                    c == '-' || c == '_' || c == ':' || c >= 0x80;
+    }
+};
+constexpr NameChars kNameChars;
+
+// c is a byte or -1 (the end of the file).
+inline bool IsNameChar(int c) { return c >= 0 && kNameChars.is[c]; }
 
 bool IsBlank(int c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
@@ -37,12 +45,18 @@ void AppendUtf8(std::string& out, unsigned long cp) {
 }  // namespace
 
 XmlReader::XmlReader(std::FILE* stream)
-    : m_stream(stream), m_store(std::make_unique<std::string[]>(2 * kMaxAttributes)) {
+    : m_stream(stream),
+      m_attrs(std::make_unique<XmlAttribute[]>(kMaxAttributes)),
+      m_store(std::make_unique<std::string[]>(2 * kMaxAttributes)) {
     m_buf.resize(kBlock);
 }
 
 XmlReader::XmlReader(const char* data, std::size_t size)
-    : m_buf(data, data + size), m_end(size), m_eof(true), m_store(std::make_unique<std::string[]>(2 * kMaxAttributes)) {}
+    : m_buf(data, data + size),
+      m_end(size),
+      m_eof(true),
+      m_attrs(std::make_unique<XmlAttribute[]>(kMaxAttributes)),
+      m_store(std::make_unique<std::string[]>(2 * kMaxAttributes)) {}
 
 bool XmlReader::Refill() {
     if (m_eof || !m_stream) return false;
@@ -194,7 +208,7 @@ bool XmlReader::ScanStartTag() {
         if (p == e || static_cast<std::size_t>(p - n) > kMaxNameLength) return {};
         return std::string_view(n, static_cast<std::size_t>(p - n));
     };
-    m_attrs.clear();
+    m_attrCount = 0;
     const std::string_view name = scanName();
     if (name.empty()) return false;
     bool selfClosing = false;
@@ -212,7 +226,7 @@ bool XmlReader::ScanStartTag() {
             selfClosing = true;
             break;
         }
-        if (p == before || m_attrs.size() >= kMaxAttributes) return false;
+        if (p == before || m_attrCount >= kMaxAttributes) return false;
         const std::string_view attr = scanName();
         if (attr.empty()) return false;
         skipBlanks();
@@ -225,7 +239,7 @@ bool XmlReader::ScanStartTag() {
         for (; p < e && *p != quote; ++p)
             if (*p == '&' || *p == '<' || *p == '\0' || *p == '\r' || *p == '\n' || *p == '\t') return false;
         if (p == e || static_cast<std::size_t>(p - v) > kMaxTextLength) return false;
-        m_attrs.push_back({attr, std::string_view(v, static_cast<std::size_t>(p - v))});
+        m_attrs[m_attrCount++] = {attr, std::string_view(v, static_cast<std::size_t>(p - v))};
         ++p;
     }
     m_name.assign(name);
@@ -237,7 +251,7 @@ bool XmlReader::ScanStartTag() {
 
 bool XmlReader::ReadStartTag() {
     if (!ScanStartTag()) {
-        m_attrs.clear();
+        m_attrCount = 0;
         m_selfClosing = false;
         if (!ReadName(m_name)) return false;
         for (;;) {
@@ -256,16 +270,16 @@ bool XmlReader::ReadStartTag() {
                 break;
             }
             if (!blank) return Fail("blank expected between attributes");
-            if (m_attrs.size() >= kMaxAttributes) return Fail("too many attributes");
+            if (m_attrCount >= kMaxAttributes) return Fail("too many attributes");
             // The buffer may be refilled while the tag is read: names and values are kept aside.
-            std::string& name = m_store[2 * m_attrs.size()];
-            std::string& value = m_store[2 * m_attrs.size() + 1];
+            std::string& name = m_store[2 * m_attrCount];
+            std::string& value = m_store[2 * m_attrCount + 1];
             if (!ReadName(name)) return false;
             SkipBlanks();
             if (Get() != '=') return Fail("\"=\" expected after an attribute name");
             SkipBlanks();
             if (!ReadAttributeValue(value)) return false;
-            m_attrs.push_back({name, value});
+            m_attrs[m_attrCount++] = {name, value};
         }
     }
     if (!m_selfClosing) {
@@ -301,7 +315,7 @@ bool XmlReader::ReadEndTag() {
         SkipBlanks();
         if (Get() != '>') return Fail("\">\" expected to close an end tag");
     }
-    m_attrs.clear();
+    m_attrCount = 0;
     m_selfClosing = false;
     // An end tag closes the innermost open element (names compare without case).
     if (m_open.empty()) return Fail("end tag without a start tag");
@@ -373,7 +387,7 @@ XmlEvent XmlReader::Next() {
     if (m_failed) return XmlEvent::Error;
     if (m_pendingEnd) {
         m_pendingEnd = false;
-        m_attrs.clear();
+        m_attrCount = 0;
         m_selfClosing = false;
         return XmlEvent::EndTag;
     }

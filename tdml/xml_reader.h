@@ -25,6 +25,20 @@ struct XmlAttribute {
     std::string_view value;
 };
 
+// The attributes of the current tag, in file order.
+class XmlAttributes {
+public:
+    XmlAttributes(const XmlAttribute* first, std::size_t count) : m_first(first), m_count(count) {}
+    const XmlAttribute* begin() const { return m_first; }
+    const XmlAttribute* end() const { return m_first + m_count; }
+    std::size_t size() const { return m_count; }
+    bool empty() const { return m_count == 0; }
+
+private:
+    const XmlAttribute* m_first;
+    std::size_t m_count;
+};
+
 enum class XmlEvent { StartTag, EndTag, Text, End, Error };
 
 class XmlReader {
@@ -44,7 +58,7 @@ public:
 
     // The current start or end tag.
     const std::string& Name() const { return m_name; }
-    const std::vector<XmlAttribute>& Attributes() const { return m_attrs; }
+    XmlAttributes Attributes() const { return {m_attrs.get(), m_attrCount}; }
     bool SelfClosing() const { return m_selfClosing; }
     // The current text run (entities decoded, CDATA included, CR LF made LF).
     const std::string& Text() const { return m_text; }
@@ -99,7 +113,8 @@ private:
     std::string m_lineHead;  // the last characters of the current line before the buffer start
 
     std::string m_name;
-    std::vector<XmlAttribute> m_attrs;
+    std::unique_ptr<XmlAttribute[]> m_attrs;  // kMaxAttributes of them
+    std::size_t m_attrCount = 0;
     // Names and values of a tag read across a refill, or with references or line ends to decode:
     // two per attribute, so that no view into them moves while the tag is read.
     std::unique_ptr<std::string[]> m_store;
