@@ -269,6 +269,7 @@ void DelayPropagation::SaveBeforeChange(Waveform* w, ListHeader** changed) {
         for (const RowTimesBefore& s : *m_reportSave)
             if (NamesEqual(s.waveform->name, w->name)) return;
         RowTimesBefore saved{w, GetWaveformStartTime(w), {}};
+        saved.durations.reserve(static_cast<std::size_t>(ListCount(w->edges)));
         for (const Edge* e : SItems<Edge>(w->edges)) saved.durations.push_back(e->duration);
         m_reportSave->push_back(std::move(saved));
         return;

@@ -20,15 +20,15 @@ struct ParseConnection {
 
 struct ParseEdge {
     std::string id;
+    std::string labelText;
+    double te = 0.0;
+    double tl = 0.0;
+    double nominal = 0.0;
+    long long value = 99999999;  // none
     int state = 1;  // low
     int labelType = -1;
     int locked = 0;
-    double te = 0.0;
-    double tl = 0.0;
-    std::string labelText;
-    long long value = 99999999;  // none
-    bool hasNominal = false;     // the edge's own time when earliest and latest are not symmetric
-    double nominal = 0.0;
+    bool hasNominal = false;  // the edge's own time when earliest and latest are not symmetric
 };
 
 // A row's edges, in blocks of many: growing never moves what was read, and a million edges take

@@ -19,6 +19,16 @@ struct NameChars {
 };
 constexpr NameChars kNameChars;
 
+// What ends the plain run of an attribute value: either quote, or what the value may not hold
+// as it stands (a reference, a line end, a tab, "<", NUL).
+struct ValueStops {
+    bool is[256] = {};
+    constexpr ValueStops() {
+        for (unsigned char c : {'"', '\'', '&', '<', '\0', '\r', '\n', '\t'}) is[c] = true;
+    }
+};
+constexpr ValueStops kValueStops;
+
 // c is a byte or -1 (the end of the file).
 inline bool IsNameChar(int c) { return c >= 0 && kNameChars.is[c]; }
 
@@ -236,8 +246,12 @@ bool XmlReader::ScanStartTag() {
         if (p == e || (*p != '"' && *p != '\'')) return false;
         const char quote = *p++;
         const char* v = p;
-        for (; p < e && *p != quote; ++p)
-            if (*p == '&' || *p == '<' || *p == '\0' || *p == '\r' || *p == '\n' || *p == '\t') return false;
+        for (;;) {
+            while (p < e && !kValueStops.is[static_cast<unsigned char>(*p)]) ++p;
+            if (p == e || *p == quote) break;
+            if (*p != '"' && *p != '\'') return false;
+            ++p;  // the other quote
+        }
         if (p == e || static_cast<std::size_t>(p - v) > kMaxTextLength) return false;
         m_attrs[m_attrCount++] = {attr, std::string_view(v, static_cast<std::size_t>(p - v))};
         ++p;
