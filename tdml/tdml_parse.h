@@ -1,11 +1,12 @@
 #pragma once
 // First pass of a TDML import: the file read into parse records, without touching a diagram.
 // Times are femtoseconds, converted with the units that the file declares.
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
-#include <type_traits>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
@@ -31,14 +32,16 @@ struct ParseEdge {
     bool hasNominal = false;  // the edge's own time when earliest and latest are not symmetric
 };
 
-// A row's edges, in blocks of many: growing never moves what was read, and a million edges take
-// a few hundred allocations.
+// A row's edges, in blocks that grow to thousands: growing never moves what was read, a million
+// edges take a few hundred allocations, and a row of a few edges takes little memory.
 class ParseEdgeList {
 public:
     void push_back(ParseEdge&& edge) {
-        if (m_blocks.empty() || m_blocks.back().size() == kBlockEdges) {
+        if (m_blocks.empty() || m_blocks.back().size() == m_blocks.back().capacity()) {
+            const std::size_t slots =
+                m_blocks.empty() ? kFirstBlockEdges : std::min(2 * m_blocks.back().capacity(), kMostBlockEdges);
             m_blocks.emplace_back();
-            m_blocks.back().reserve(kBlockEdges);
+            m_blocks.back().reserve(slots);
         }
         m_blocks.back().push_back(std::move(edge));
         ++m_size;
@@ -70,7 +73,8 @@ public:
     const_iterator end() const { return {m_blocks.data() + m_blocks.size(), 0}; }
 
 private:
-    static constexpr std::size_t kBlockEdges = 4096;
+    static constexpr std::size_t kFirstBlockEdges = 8;
+    static constexpr std::size_t kMostBlockEdges = 4096;
     std::vector<std::vector<ParseEdge>> m_blocks;
     std::size_t m_size = 0;
 };

@@ -92,8 +92,6 @@ private:
     bool ScanStartTag();
     bool ReadEndTag();
     bool ScanEndTag();
-    bool OpenElement();
-    bool CloseElement();
     bool SkipUntil(const char* terminator);
     bool ReadCdata();
     bool SkipDoctype();

@@ -355,4 +355,38 @@ TEST(TdmlReaderTest, FileLargerThanMemoryAllowsReportsOutOfMemory) {
         ::testing::ExitedWithCode(0), "");
 }
 
+TEST(TdmlReaderTest, ManyRowsOfFewEdgesReadInLittleMemory) {
+    // Rows of one edge each must not take room made for long rows: the read succeeds with the
+    // address space capped not far above what the process holds.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const int rows = 20000;
+    std::string body = "<sources>";
+    for (int i = 0; i < rows; ++i)
+        body += "<connection id=\"c" + std::to_string(i) + "\"><conn.mnemonic>R" + std::to_string(i) +
+                "</conn.mnemonic></connection>";
+    body += "</sources>\n";
+    for (int i = 0; i < rows; ++i)
+        body += "<signal id=\"s" + std::to_string(i) + "\"><conn.ptr conn.id=\"c" + std::to_string(i) +
+                "\"/><waveform><e s=\"1\" te=\"5\"/></waveform></signal>\n";
+    std::string file = Wrap(body);
+    EXPECT_EXIT(
+        {
+            std::FILE* f = std::tmpfile();
+            std::fwrite(file.data(), 1, file.size(), f);
+            std::rewind(f);
+            TdmlLists d;
+            struct rlimit lim;
+            getrlimit(RLIMIT_AS, &lim);
+            std::FILE* status = std::fopen("/proc/self/statm", "r");
+            unsigned long pages = 0;
+            if (std::fscanf(status, "%lu", &pages) != 1) std::_Exit(3);
+            std::fclose(status);
+            lim.rlim_cur = pages * 4096 + (512 << 20);
+            setrlimit(RLIMIT_AS, &lim);
+            ImportResult r = ImportLists(d, f);
+            std::_Exit(r.code == 0 && ListCount(d.waveforms) == rows ? 0 : 2);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
 }  // namespace
