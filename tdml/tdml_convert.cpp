@@ -27,7 +27,7 @@ using tdml::ParseSignal;
 using tdml::TdmlDocument;
 
 // The id as the lookups compare it, into a string kept by the caller (one per edge of a file).
-void KeyInto(std::string& k, const std::string& id) {
+void KeyInto(std::string& k, std::string_view id) {
     k = id;
     for (char& c : k)
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
@@ -49,7 +49,7 @@ public:
     }
     bool Empty() const { return m_keys.empty(); }
     // Whether id is named; its key is then in `key`.
-    bool Has(const std::string& id, std::string& key) const {
+    bool Has(std::string_view id, std::string& key) const {
         if (!m_bits[Hash(id) % kBits]) return false;
         KeyInto(key, id);
         return m_keys.count(key) != 0;
@@ -58,7 +58,7 @@ public:
 private:
     static constexpr std::size_t kBits = std::size_t{1} << 16;
     // FNV-1a of the id without case.
-    static std::size_t Hash(const std::string& id) {
+    static std::size_t Hash(std::string_view id) {
         std::uint32_t h = 2166136261u;
         for (char c : id) {
             if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
@@ -251,7 +251,7 @@ bool Converter::ConvertSignal(std::size_t index) {
                     pending = &e;
                     prevMid = 0.0;
                     prevMin = prevMax = 0.0;
-                    initialOnly = e.id.empty();
+                    initialOnly = s.edges.Id(e).empty();
                 } else if (initialOnly && made == 0 && std::fabs(mid) <= 0.1) {
                     // The state at time zero differs from the initial state.
                     pending = &e;
@@ -264,8 +264,8 @@ bool Converter::ConvertSignal(std::size_t index) {
                         return Fail(s, "edge times out of order on '" + *name + "'");
                     }
                     std::string label;
-                    std::int32_t labelType = pending ? pending->labelType : kLabelDefault;
-                    if (pending) label = pending->labelText;
+                    std::int32_t labelType = pending ? std::int32_t{pending->labelType} : std::int32_t{kLabelDefault};
+                    if (pending) label = s.edges.Label(*pending);
                     if (pending && pending->value != 99999999) {
                         labelType = kLabelValue;
                         label = FormatInt(pending->value);
@@ -677,7 +677,7 @@ bool Converter::Run(double* endTime) {
                 transition = ClockTransitionAt(s, mid);
             } else if (first && e.te <= 0.1 && e.tl <= 0.1) {
                 transition = -1;
-                initialOnly = e.id.empty();
+                initialOnly = s.edges.Id(e).empty();
             } else if (initialOnly && made == 0 && std::fabs(mid) <= 0.1) {
                 transition = -1;
                 initialOnly = false;
@@ -687,7 +687,8 @@ bool Converter::Run(double* endTime) {
                 initialOnly = false;
             }
             first = false;
-            if (!e.id.empty() && wanted.Has(e.id, key)) edges.emplace(key, EdgeRef{i, transition, e.te, e.tl});
+            const std::string_view id = s.edges.Id(e);
+            if (!id.empty() && wanted.Has(id, key)) edges.emplace(key, EdgeRef{i, transition, e.te, e.tl});
         }
     }
     for (std::size_t i = 0; i < d.ccs.size(); ++i) ccs.emplace(Key(d.ccs[i].id), i);

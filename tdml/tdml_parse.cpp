@@ -162,7 +162,7 @@ bool Parser::FinishEdge() {
     if (m_edge.tl < 0.1) m_edge.tl = m_edge.te;
     if (m_edge.te > m_edge.tl) std::swap(m_edge.te, m_edge.tl);
     d.lastEdgeTime = m_edge.tl;
-    m_sig->edges.push_back(std::move(m_edge));
+    m_sig->edges.push_back(m_edge);
     m_edge = ParseEdge();
     return true;
 }
@@ -336,7 +336,7 @@ bool Parser::FinishCapture() {
             m_udValue = t;
             break;
         case Capture::ELabel:
-            m_edge.labelText = t;
+            if (m_sig) m_sig->edges.SetLabel(m_edge, t);
             break;
         case Capture::RelLabel:
             if (m_rel) {
@@ -454,9 +454,9 @@ bool Parser::OnStart() {
             // An element left open merges with the next one; later attributes win.
             m_edgeOpen = true;
             for (const auto& a : r.Attributes()) {
-                if (SameName(a.name, "id")) m_edge.id = a.value;
+                if (SameName(a.name, "id")) m_sig->edges.SetId(m_edge, a.value);
                 else if (SameName(a.name, "locked")) m_edge.locked = BoolValue(a.value, "1");
-                else if (SameName(a.name, "s")) m_edge.state = StateFromLetter(a.value);
+                else if (SameName(a.name, "s")) m_edge.state = static_cast<std::int8_t>(StateFromLetter(a.value));
                 else if (SameName(a.name, "te")) {
                     if (!Time(a.value, &m_edge.te)) return false;
                 } else if (SameName(a.name, "tl")) {
@@ -474,7 +474,7 @@ bool Parser::OnStart() {
             return true;
         }
         if (m_edgeOpen && SameName(n, "e.label")) {
-            if (auto* v = Attr("label.type")) m_edge.labelType = LabelTypeFromKeyword(*v);
+            if (auto* v = Attr("label.type")) m_edge.labelType = static_cast<std::int8_t>(LabelTypeFromKeyword(*v));
             return start(Capture::ELabel);
         }
         if (SameName(n, "conn.ptr")) {

@@ -19,35 +19,58 @@ struct ParseConnection {
     std::string mnemonic;
 };
 
+// Plain values only: its id and label text are kept by the row's edge list.
 struct ParseEdge {
-    std::string id;
-    std::string labelText;
     double te = 0.0;
     double tl = 0.0;
     double nominal = 0.0;
     long long value = 99999999;  // none
-    int state = 1;  // low
-    int labelType = -1;
-    int locked = 0;
+    std::size_t idAt = 0;        // in the list's id texts; no id when idLength is 0
+    std::size_t label = kNoLabel;
+    std::uint32_t idLength = 0;
+    std::int8_t state = 1;  // low
+    std::int8_t labelType = -1;
+    bool locked = false;
     bool hasNominal = false;  // the edge's own time when earliest and latest are not symmetric
+
+    static constexpr std::size_t kNoLabel = static_cast<std::size_t>(-1);
 };
 
 // A row's edges, in blocks that grow to thousands: growing never moves what was read, a million
 // edges take a few hundred allocations, and a row of a few edges takes little memory.
 class ParseEdgeList {
 public:
-    void push_back(ParseEdge&& edge) {
+    void push_back(const ParseEdge& edge) {
         if (m_blocks.empty() || m_blocks.back().size() == m_blocks.back().capacity()) {
             const std::size_t slots =
                 m_blocks.empty() ? kFirstBlockEdges : std::min(2 * m_blocks.back().capacity(), kMostBlockEdges);
             m_blocks.emplace_back();
             m_blocks.back().reserve(slots);
         }
-        m_blocks.back().push_back(std::move(edge));
+        m_blocks.back().push_back(edge);
         ++m_size;
     }
     std::size_t size() const { return m_size; }
     bool empty() const { return m_size == 0; }
+
+    // An edge's id and label text, kept here for every edge of the row (an edge given one twice
+    // keeps the later).
+    void SetId(ParseEdge& edge, std::string_view id) {
+        edge.idAt = m_ids.size();
+        edge.idLength = static_cast<std::uint32_t>(id.size());
+        m_ids.append(id);
+    }
+    std::string_view Id(const ParseEdge& edge) const {
+        return std::string_view(m_ids).substr(edge.idAt, edge.idLength);
+    }
+    void SetLabel(ParseEdge& edge, const std::string& text) {
+        edge.label = m_labels.size();
+        m_labels.push_back(text);
+    }
+    const std::string& Label(const ParseEdge& edge) const {
+        static const std::string kNone;
+        return edge.label == ParseEdge::kNoLabel ? kNone : m_labels[edge.label];
+    }
 
     class const_iterator {
     public:
@@ -77,6 +100,8 @@ private:
     static constexpr std::size_t kMostBlockEdges = 4096;
     std::vector<std::vector<ParseEdge>> m_blocks;
     std::size_t m_size = 0;
+    std::string m_ids;
+    std::vector<std::string> m_labels;
 };
 
 struct ParseSignal {
