@@ -4,21 +4,29 @@
 #include <new>
 
 #include "document/app_services.h"
+#include "document/bus_rows.h"
 #include "document/clipboard_transfer.h"
 #include "document/delay_propagation.h"
 #include "document/design_files.h"
+#include "document/diagram_timing.h"
 #include "document/diagram_parameters.h"
 #include "document/doc_commands.h"
+#include "document/label_texts.h"
 #include "document/model/list.h"
 #include "document/model/records.h"
+#include "document/name_references.h"
 #include "document/relationship_layout.h"
 #include "settings/settings_record.h"
 
 CTimingDoc::CTimingDoc()
     : m_files(std::make_unique<DesignFiles>(*this)),
       m_clipboard(std::make_unique<ClipboardTransfer>(*this)),
+      m_timing(std::make_unique<DiagramTiming>(*this)),
       m_delays(std::make_unique<DelayPropagation>(*this)),
       m_layout(std::make_unique<RelationshipLayout>(*this)),
+      m_buses(std::make_unique<BusRows>(*this)),
+      m_references(std::make_unique<RowReferences>(*this)),
+      m_labels(std::make_unique<LabelTexts>(*this)),
       m_parameterPart(std::make_unique<DiagramParameters>(*this)) {
     const SettingsRecord& s = App().Settings();
 

@@ -15,6 +15,7 @@
 #include "document/commit.h"
 #include "document/design_files.h"
 #include "document/edge_timing.h"
+#include "document/object_copies.h"
 #include "document/relationship_lanes.h"
 #include "document/relationship_layout.h"
 #include "platform/number_format.h"
@@ -217,7 +218,7 @@ TEST_F(LocalEditLayout, EveryLocalEditUndoAndRedoLeavesTheLayoutAsFromNothing) {
 TEST_F(LocalEditLayout, AnEditThatIsNotLocalDropsWhatWasKept) {
     kSteps[0].edit(*this);
     ExpectAsFromNothing(kSteps[0].name);
-    Waveform* edited = doc.CopyWaveform(Row(*this, "b"), 1);
+    Waveform* edited = CopyWaveform(Row(*this, "b"), 1);
     CopyName(edited->name, "b2");
     doc.EditWaveform(edited, "b", 0);
     ExpectAsFromNothing("rename");
@@ -255,7 +256,7 @@ TEST_F(LocalEditLayout, ClockEditsStayLocalOnlyWhileTheRowKeepsItsPlace) {
     };
     for (const Case& c : cases) {
         const double delayEnd = GetEdgeTime(b, 1);
-        Waveform* edited = doc.CopyWaveform(Row(*this, "clk"), 1);
+        Waveform* edited = CopyWaveform(Row(*this, "clk"), 1);
         c.change(edited);
         doc.EditWaveform(edited, "clk", 0);
         ASSERT_EQ(UndoText(), "Edit Signal 'clk'") << c.name;
