@@ -1,25 +1,21 @@
 #pragma once
 // BusRows: the document's part that derives bus values and keeps an expanded bus and its bit rows
-// consistent (CTimingDoc::Buses()). The bit-level helpers it builds on are in bus_values.h.
-#include <string>
+// consistent (CTimingDoc::Buses()). The values and bit-level helpers it builds on are in
+// bus_values.h.
 
-struct Edge;
 struct ListHeader;
 struct SListNode;
 struct Waveform;
 class CTimingDoc;
+class DiagramContent;
+class LabelTexts;
 
 class BusRows {
 public:
-    explicit BusRows(CTimingDoc& doc) : m_doc(doc) {}
+    BusRows(DiagramContent& content, LabelTexts& labels) : m_content(content), m_labels(labels) {}
     BusRows(const BusRows&) = delete;
     BusRows& operator=(const BusRows&) = delete;
 
-    // text becomes the value in the radix (0 Dec, 1 Hex, 2 Bin) or "!ERR"; Ascii (3) leaves it
-    // and returns 1. Returns the evaluation's status.
-    int FormatValueInRadix(std::string& text, double* value, int radix, int bitWidth);
-    // Bits hi..lo of a bus record as a bit string (most significant first), or "!ERR".
-    std::string GetEdgeBitSlice(const Edge* e, int width, int lo, int hi);
     void ExpandBusToBitRows(SListNode* busNode);
     void BuildBusFromBitRows(SListNode* busNode);
     void UpdateBusRows(Waveform* w);
@@ -35,7 +31,8 @@ private:
     SListNode* FindNodeOf(const void* item) const;
     static bool RecordsLineUp(const Waveform* row, const Waveform* bus);
 
-    CTimingDoc& m_doc;
+    DiagramContent& m_content;
+    LabelTexts& m_labels;  // new bus records get their labels
 };
 
 // The bus part of a document, for code that holds the document only to reach it.

@@ -7,13 +7,13 @@
 #include <vector>
 
 #include "document/app_services.h"
+#include "document/diagram_content.h"
 #include "document/edge_timing.h"
 #include "document/expression_evaluator.h"
 #include "document/label_texts.h"
 #include "document/model/lookups.h"
 #include "document/model/row_heights.h"
 #include "document/object_copies.h"
-#include "document/timing_doc.h"
 #include "platform/number_format.h"
 
 namespace {
@@ -126,12 +126,12 @@ std::string BusBaseName(const char* busName) {
     return base;
 }
 
-int BusRows::FormatValueInRadix(std::string& text, double* value, int radix, int bitWidth) {
+int FormatValueInRadix(const DiagramContent& diagram, std::string& text, double* value, int radix, int bitWidth) {
     if (value) *value = 0.0;
     if (radix >= kRadixAscii) return 1;
     double v = 0.0, second = 0.0;
     int status = PlainWholeNumber(text, &v) ? kEvalSingle
-                                            : EvaluateExpression(m_doc.m_parameters, text.c_str(), &v, &second, bitWidth);
+                                            : EvaluateExpression(diagram.m_parameters, text.c_str(), &v, &second, bitWidth);
     if (value) *value = v;
     if (status != kEvalSingle || !std::isfinite(v) || std::fabs(v) > kLargestWholeValue) {
         text = kBusValueError;
@@ -153,7 +153,7 @@ int BusRows::FormatValueInRadix(std::string& text, double* value, int radix, int
     return kEvalSingle;
 }
 
-std::string BusRows::GetEdgeBitSlice(const Edge* e, int width, int lo, int hi) {
+std::string GetEdgeBitSlice(const DiagramContent& diagram, const Edge* e, int width, int lo, int hi) {
     const size_t n = hi >= lo ? static_cast<size_t>(hi - lo + 1) : 0;
     if (!e) return std::string(n, 'X');
     switch (e->state) {
@@ -168,7 +168,7 @@ std::string BusRows::GetEdgeBitSlice(const Edge* e, int width, int lo, int hi) {
     // The record's value: its value expression, else its label as last worked out.
     std::string text = e->valueExpr && e->valueExpr[0] ? e->valueExpr : (e->shownLabel ? e->shownLabel : "");
     double v = 0.0;
-    if (FormatValueInRadix(text, &v, kRadixBin, width) != kEvalSingle || width < 1) return kBusValueError;
+    if (FormatValueInRadix(diagram, text, &v, kRadixBin, width) != kEvalSingle || width < 1) return kBusValueError;
     long long value = static_cast<long long>(RoundHalfAway(v));
     // Within the bus width only: a value needing more bits is an error, and a negative value is
     // taken in two's complement of the width when it fits.
@@ -192,11 +192,11 @@ void BusRows::ExpandBusToBitRows(SListNode* busNode) {
     // 1. Take the bit rows standing directly above the bus out of the list.
     std::vector<Waveform*> byIndex(kMaxBusBits, nullptr);
     for (int taken = 0; taken < kMaxBusBits; ++taken) {
-        SListNode* prev = FindPreviousNode(m_doc.m_waveforms, busNode);
+        SListNode* prev = FindPreviousNode(m_content.m_waveforms, busNode);
         if (!prev || !IsWaveformKind(KindOf(prev->item))) break;
         auto* row = static_cast<Waveform*>(prev->item);
         if (!row->bitRow) break;
-        ListRemove(m_doc.m_waveforms, prev, nullptr);
+        ListRemove(m_content.m_waveforms, prev, nullptr);
         if (row->bitIndex >= 0 && row->bitIndex < kMaxBusBits && !byIndex[static_cast<size_t>(row->bitIndex)])
             byIndex[static_cast<size_t>(row->bitIndex)] = row;
         else
@@ -234,7 +234,7 @@ void BusRows::ExpandBusToBitRows(SListNode* busNode) {
         }
         row->bitIndex = i;
         CopyName(row->name, StringPrintf("%s_%d", base.c_str(), i).c_str());
-        if (!ListInsert(m_doc.m_waveforms, busNode, kInsertBefore, row)) {
+        if (!ListInsert(m_content.m_waveforms, busNode, kInsertBefore, row)) {
             FreeWaveformItem(row);
             throw -3;
         }
@@ -254,7 +254,7 @@ void BusRows::ExpandBusToBitRows(SListNode* busNode) {
         std::string bits;
         bool haveBits = false;
         if (r->state == kStateValid) {
-            bits = GetEdgeBitSlice(r, w, bus->lsb, bus->msb);
+            bits = GetEdgeBitSlice(m_content, r, w, bus->lsb, bus->msb);
             haveBits = true;
         } else if (r->state == kStateInvalid && r->text && r->text[0]) {
             bits = ExtractBits(r->text, w, bus->lsb, bus->msb);
@@ -301,7 +301,7 @@ void BusRows::BuildBusFromBitRows(SListNode* busNode) {
     std::vector<Waveform*> rows;
     SListNode* at = busNode;
     for (int k = 0; k < n; ++k) {
-        at = FindPreviousNode(m_doc.m_waveforms, at);
+        at = FindPreviousNode(m_content.m_waveforms, at);
         if (!at || !IsWaveformKind(KindOf(at->item))) return;
         auto* row = static_cast<Waveform*>(at->item);
         if (!row->bitRow || row->bitIndex != bus->msb - k) return;
@@ -347,7 +347,7 @@ void BusRows::BuildBusFromBitRows(SListNode* busNode) {
         Edge* e = oldRecord ? CopyEdge(oldRecord) : NewEdge(nullptr, kLabelDefault, kStateValid, 0.0);
         if (!e) throw -3;
         // c. Its bits before, w characters (bit w-1 first).
-        std::string oldBits = GetEdgeBitSlice(oldRecord, w, 0, w - 1);
+        std::string oldBits = GetEdgeBitSlice(m_content, oldRecord, w, 0, w - 1);
         if (oldBits == kBusValueError) oldBits.assign(static_cast<size_t>(w), 'X');
         if (static_cast<int>(oldBits.size()) > w) oldBits.erase(0, oldBits.size() - static_cast<size_t>(w));
         if (static_cast<int>(oldBits.size()) < w) oldBits.insert(0, static_cast<size_t>(w) - oldBits.size(), 'X');
@@ -377,7 +377,7 @@ void BusRows::BuildBusFromBitRows(SListNode* busNode) {
             throw -3;
         }
         e->index = 2 * (ListCount(bus->edges) - 1);
-        if (!oldRecord) m_doc.Labels().SetEdgeValueExpression(bus, e, nullptr);
+        if (!oldRecord) m_labels.SetEdgeValueExpression(bus, e, nullptr);
         // h.
         bool same = bits.find_first_not_of(bits[0]) == std::string::npos;
         bool keepValid = oldRecord && oldRecord->state == kStateValid && bits[0] != 'Z';
@@ -388,8 +388,8 @@ void BusRows::BuildBusFromBitRows(SListNode* busNode) {
         } else {
             e->state = kStateValid;
             std::string value = "B#" + bits;
-            FormatValueInRadix(value, nullptr, bus->radix, -1);
-            m_doc.Labels().SetEdgeValueExpression(bus, e, value.c_str());
+            FormatValueInRadix(m_content, value, nullptr, bus->radix, -1);
+            m_labels.SetEdgeValueExpression(bus, e, value.c_str());
         }
         p = t;
     }
@@ -402,13 +402,13 @@ void BusRows::BuildBusFromBitRows(SListNode* busNode) {
         if (Edge* at2 = FindEdgeAtTime(bus, t)) return at2->index - 1;
         return GetLastEdgeIndex(bus) + 1;
     };
-    for (Relationship* r : SItems<Relationship>(m_doc.m_relationships)) {
+    for (Relationship* r : SItems<Relationship>(m_content.m_relationships)) {
         if (NamesEqual(r->startRow, bus->name)) r->startEdge = remap(r->startEdge);
         if (NamesEqual(r->endRow, bus->name)) r->endEdge = remap(r->endEdge);
     }
-    for (Annotation* a : SItems<Annotation>(m_doc.m_annotations))
+    for (Annotation* a : SItems<Annotation>(m_content.m_annotations))
         if (NamesEqual(a->rowName, bus->name) && a->edgeIndex != kAnyEdge) a->edgeIndex = remap(a->edgeIndex);
-    for (SampleEvent* s : SItems<SampleEvent>(m_doc.m_sampleEvents))
+    for (SampleEvent* s : SItems<SampleEvent>(m_content.m_sampleEvents))
         if (NamesEqual(s->triggerRow, bus->name)) s->edge = remap(s->edge);
     FreeWaveformItem(before);
 }
@@ -416,7 +416,7 @@ void BusRows::BuildBusFromBitRows(SListNode* busNode) {
 // ---- updates and removal ----
 
 SListNode* BusRows::FindNodeOf(const void* item) const {
-    for (SListNode* n = SFirst(m_doc.m_waveforms); n; n = n->next)
+    for (SListNode* n = SFirst(m_content.m_waveforms); n; n = n->next)
         if (n->item == item) return n;
     return nullptr;
 }
@@ -434,7 +434,7 @@ void BusRows::UpdateBusRows(Waveform* w) {
 }
 
 void BusRows::UpdateAllBusRows() {
-    SListNode* n = SFirst(m_doc.m_waveforms);
+    SListNode* n = SFirst(m_content.m_waveforms);
     while (n) {
         SListNode* next = n->next;
         if (IsWaveformKind(KindOf(n->item))) {
@@ -455,18 +455,18 @@ void BusRows::RemoveBusBitRows(SListNode* busNode) {
     auto* bus = static_cast<Waveform*>(busNode->item);
     if (bus->condensed || bus->bitCount <= 0) return;
     for (int i = 0; i < bus->bitCount; ++i) {
-        SListNode* prev = FindPreviousNode(m_doc.m_waveforms, busNode);
+        SListNode* prev = FindPreviousNode(m_content.m_waveforms, busNode);
         if (!prev || !IsWaveformKind(KindOf(prev->item)) || !static_cast<Waveform*>(prev->item)->bitRow) break;
-        ListRemove(m_doc.m_waveforms, prev, FreeWaveformItem);
+        ListRemove(m_content.m_waveforms, prev, FreeWaveformItem);
     }
 }
 
 void BusRows::RemoveAllBitRows() {
-    SListNode* n = SFirst(m_doc.m_waveforms);
+    SListNode* n = SFirst(m_content.m_waveforms);
     while (n) {
         SListNode* next = n->next;
         if (IsWaveformKind(KindOf(n->item)) && static_cast<Waveform*>(n->item)->bitRow)
-            ListRemove(m_doc.m_waveforms, n, FreeWaveformItem);
+            ListRemove(m_content.m_waveforms, n, FreeWaveformItem);
         n = next;
     }
 }
@@ -480,5 +480,3 @@ void BusRows::RebuildBitRowsAfter(const ListHeader* changed) {
         }
     }
 }
-
-BusRows& BusesOf(CTimingDoc& doc) { return doc.Buses(); }

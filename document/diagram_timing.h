@@ -14,10 +14,12 @@ struct Relationship;
 struct SListNode;
 struct Waveform;
 class CTimingDoc;
+class DiagramContent;
+class RelationshipLayout;
 
 class DiagramTiming {
 public:
-    explicit DiagramTiming(CTimingDoc& doc) : m_doc(doc) {}
+    DiagramTiming(DiagramContent& content, RelationshipLayout& layout) : m_content(content), m_layout(layout) {}
     DiagramTiming(const DiagramTiming&) = delete;
     DiagramTiming& operator=(const DiagramTiming&) = delete;
 
@@ -41,7 +43,8 @@ private:
     void SmoothRecords(Waveform* w);
     void ShiftMergedReferences(const Waveform* w, const std::vector<std::int32_t>& merges);
 
-    CTimingDoc& m_doc;
+    DiagramContent& m_content;
+    RelationshipLayout& m_layout;  // laid out again when references move
     // Row (folded name) -> the merges of each smoothing of it, while SmoothRows runs.
     using PendingShifts = std::unordered_map<std::string, std::vector<std::vector<std::int32_t>>>;
     PendingShifts* m_pendingShifts = nullptr;

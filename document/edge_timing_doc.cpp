@@ -4,21 +4,21 @@
 
 #include <cmath>
 
+#include "document/diagram_content.h"
 #include "document/edge_timing.h"
 #include "document/model/lookups.h"
-#include "document/timing_doc.h"
 #include "platform/number_format.h"
 
 void DiagramTiming::GetRelationshipEdgeTimes(const Relationship* r, Waveform** ws, Waveform** we, double* ts,
                                           double* te) const {
-    SListNode* a = FindWaveformByName(r->startRow, m_doc.m_waveforms);
-    SListNode* b = FindWaveformByName(r->endRow, m_doc.m_waveforms);
+    SListNode* a = FindWaveformByName(r->startRow, m_content.m_waveforms);
+    SListNode* b = FindWaveformByName(r->endRow, m_content.m_waveforms);
     Waveform* s = a ? static_cast<Waveform*>(a->item) : nullptr;
     Waveform* e = b ? static_cast<Waveform*>(b->item) : nullptr;
     if (ws) *ws = s;
     if (we) *we = e;
-    if (ts) *ts = m_doc.GetEdgeTimeBound(s, r->startEdge, r->startPoint);
-    if (te) *te = m_doc.GetEdgeTimeBound(e, r->endEdge, r->endPoint);
+    if (ts) *ts = m_content.GetEdgeTimeBound(s, r->startEdge, r->startPoint);
+    if (te) *te = m_content.GetEdgeTimeBound(e, r->endEdge, r->endPoint);
 }
 
 void DiagramTiming::GetRelationshipEdgeTimeRanges(const Relationship* r, Waveform** ws, Waveform** we,
@@ -29,16 +29,16 @@ void DiagramTiming::GetRelationshipEdgeTimeRanges(const Relationship* r, Wavefor
     GetRelationshipEdgeTimes(r, &s, &e, nullptr, nullptr);
     if (ws) *ws = s;
     if (we) *we = e;
-    if (startEarliest) *startEarliest = m_doc.GetEdgeTimeBound(s, r->startEdge, 0);
-    if (startLatest) *startLatest = m_doc.GetEdgeTimeBound(s, r->startEdge, 1);
-    if (endEarliest) *endEarliest = m_doc.GetEdgeTimeBound(e, r->endEdge, 0);
-    if (endLatest) *endLatest = m_doc.GetEdgeTimeBound(e, r->endEdge, 1);
+    if (startEarliest) *startEarliest = m_content.GetEdgeTimeBound(s, r->startEdge, 0);
+    if (startLatest) *startLatest = m_content.GetEdgeTimeBound(s, r->startEdge, 1);
+    if (endEarliest) *endEarliest = m_content.GetEdgeTimeBound(e, r->endEdge, 0);
+    if (endLatest) *endLatest = m_content.GetEdgeTimeBound(e, r->endEdge, 1);
 }
 
 void DiagramTiming::RegenerateClockEdges() {
-    const double u = m_doc.DisplayUnitFactor();
-    const double end = m_doc.m_diagramSettings.endOfDiagram;
-    for (void* item : SItems<void>(m_doc.m_waveforms)) {
+    const double u = m_content.DisplayUnitFactor();
+    const double end = m_content.m_diagramSettings.endOfDiagram;
+    for (void* item : SItems<void>(m_content.m_waveforms)) {
         if (!IsWaveformKind(KindOf(item))) continue;
         auto* w = static_cast<Waveform*>(item);
         // A clock whose records are already as they would be made keeps them and its edge stamp,
@@ -49,8 +49,8 @@ void DiagramTiming::RegenerateClockEdges() {
 }
 
 void DiagramTiming::UpdateDerivedClockPeriods(const Waveform* source) {
-    const double u = m_doc.DisplayUnitFactor();
-    for (void* item : SItems<void>(m_doc.m_waveforms)) {
+    const double u = m_content.DisplayUnitFactor();
+    for (void* item : SItems<void>(m_content.m_waveforms)) {
         if (KindOf(item) != kKindClock) continue;
         auto* w = static_cast<Waveform*>(item);
         if (!NamesEqual(w->sourceClock, source->name)) continue;
@@ -61,7 +61,7 @@ void DiagramTiming::UpdateDerivedClockPeriods(const Waveform* source) {
 void DiagramTiming::InsertClockCycles(Waveform* w, const ClockCyclesRequest& q, SListNode* node, double splitTime) {
     if (!w->edges) w->edges = ListCreate();
     if (!w->edges) throw -3;
-    const double u = m_doc.DisplayUnitFactor();
+    const double u = m_content.DisplayUnitFactor();
     if (node && RoundHalfAway(splitTime) != 0.0) {
         Edge* e = static_cast<Edge*>(node->item);
         Edge* rest = CopyEdge(e);
@@ -94,5 +94,3 @@ void DiagramTiming::InsertClockCycles(Waveform* w, const ClockCyclesRequest& q, 
     }
     RenumberEdges(w);
 }
-
-DiagramTiming& TimingOf(CTimingDoc& doc) { return doc.Timing(); }

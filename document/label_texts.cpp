@@ -8,15 +8,14 @@
 #include <functional>
 #include <string>
 
-#include "document/bus_rows.h"
 #include "document/bus_values.h"
+#include "document/diagram_content.h"
 #include "document/diagram_timing.h"
 #include "document/edge_timing.h"
 #include "document/expression_evaluator.h"
 #include "document/model/lookups.h"
 #include "document/model/text_utils.h"
 #include "document/number_template.h"
-#include "document/timing_doc.h"
 #include "platform/number_format.h"
 
 namespace {
@@ -34,13 +33,13 @@ void ContinueFromLabel(const std::string& label, std::string& value, int& count)
 
 const char* NameOrIdentifier(const char* displayName, const char* name) { return *displayName ? displayName : name; }
 
-double DisplayUnit(const CTimingDoc& doc) { return TimeUnitFemtoseconds(doc.m_diagramSettings.displayUnit); }
+double DisplayUnit(const DiagramContent& doc) { return TimeUnitFemtoseconds(doc.m_diagramSettings.displayUnit); }
 
 // "M[start,end]=distance" in display units; a hold measures backwards.
-std::string FormatMeasureText(const CTimingDoc& doc, const Relationship* relationship) {
+std::string FormatMeasureText(const DiagramContent& doc, const DiagramTiming& timing, const Relationship* relationship) {
     Waveform *start = nullptr, *end = nullptr;
     double s = 0.0, e = 0.0;
-    doc.Timing().GetRelationshipEdgeTimes(relationship, &start, &end, &s, &e);
+    timing.GetRelationshipEdgeTimes(relationship, &start, &end, &s, &e);
     const double unit = DisplayUnit(doc);
     const double distance = relationship->relKind == kRelHold ? s - e : e - s;
     const NumberFormat format = doc.m_numberFormat;
@@ -49,10 +48,11 @@ std::string FormatMeasureText(const CTimingDoc& doc, const Relationship* relatio
 }
 
 // The distance's range over the uncertainties of both ends, in display units.
-void GetMarginLimits(const CTimingDoc& doc, const Relationship* relationship, double* low, double* high) {
+void GetMarginLimits(const DiagramContent& doc, const DiagramTiming& timing, const Relationship* relationship, double* low,
+                     double* high) {
     Waveform *start = nullptr, *end = nullptr;
     double startEarliest = 0.0, startLatest = 0.0, endEarliest = 0.0, endLatest = 0.0;
-    doc.Timing().GetRelationshipEdgeTimeRanges(relationship, &start, &end, &startEarliest, &startLatest, &endEarliest, &endLatest);
+    timing.GetRelationshipEdgeTimeRanges(relationship, &start, &end, &startEarliest, &startLatest, &endEarliest, &endLatest);
     const double unit = DisplayUnit(doc);
     *low = (endEarliest - startLatest) / unit;
     *high = (endLatest - startEarliest) / unit;
@@ -80,7 +80,7 @@ int LabelTexts::FormatLabelText(const void* row, int labelType, std::string& val
                                                : static_cast<const Waveform*>(row)->labelType;
     }
     if (labelType != kLabelDefault && labelType != kLabelSkip && labelType != kLabelIncrement) count = 1;
-    const double unit = TimeUnitFemtoseconds(m_doc.m_diagramSettings.displayUnit);
+    const double unit = TimeUnitFemtoseconds(m_content.m_diagramSettings.displayUnit);
 
     switch (type) {
         case kLabelBlank:
@@ -96,13 +96,13 @@ int LabelTexts::FormatLabelText(const void* row, int labelType, std::string& val
             if (row && KindOf(row) == kKindBus) {
                 const auto* bus = static_cast<const Waveform*>(row);
                 std::string binary = value;
-                m_doc.Buses().FormatValueInRadix(binary, &number, kRadixBin, bus->bitCount);
+                FormatValueInRadix(m_content, binary, &number, kRadixBin, bus->bitCount);
                 const std::size_t hash = binary.find('#');
                 const std::size_t digits = hash == std::string::npos ? binary.size() - std::min<std::size_t>(2, binary.size())
                                                                       : binary.size() - hash - 1;
                 if (digits <= static_cast<std::size_t>(std::max(bus->bitCount, 0))) {
                     out = value;
-                    m_doc.Buses().FormatValueInRadix(out, &number, bus->radix, bus->bitCount);
+                    FormatValueInRadix(m_content, out, &number, bus->radix, bus->bitCount);
                 } else {
                     out = "!ERR";
                 }
@@ -179,8 +179,8 @@ void LabelTexts::SetEdgeValueExpression(Waveform* waveform, Edge* edge, const ch
 
 void LabelTexts::FormatExpressionValue(std::string& text) {
     double minimum = 0.0, maximum = 0.0;
-    const int status = EvaluateExpression(m_doc.m_parameters, text.c_str(), &minimum, &maximum, -1);
-    text = status == kEvalError ? std::string("!ERR") : FormatEvalResult(status, minimum, maximum, m_doc.m_numberFormat);
+    const int status = EvaluateExpression(m_content.m_parameters, text.c_str(), &minimum, &maximum, -1);
+    text = status == kEvalError ? std::string("!ERR") : FormatEvalResult(status, minimum, maximum, m_content.m_numberFormat);
 }
 
 std::string LabelTexts::GetRelationshipLabelText(const Relationship* relationship) {
@@ -192,16 +192,16 @@ std::string LabelTexts::GetRelationshipLabelText(const Relationship* relationshi
             FormatExpressionValue(text);
             return text;
         }
-        case kLabelMeasure: return FormatMeasureText(m_doc, relationship);
+        case kLabelMeasure: return FormatMeasureText(m_content, m_timing, relationship);
         case kLabelComment: {
             std::string text;
-            ExpandLabelTemplate(relationship, text, m_doc.m_parameters);
+            ExpandLabelTemplate(relationship, text, m_content.m_parameters);
             return text;
         }
         case kLabelMargin: {
             double low = 0.0, high = 0.0;
-            GetMarginLimits(m_doc, relationship, &low, &high);
-            return "<" + FormatNumber(low, m_doc.m_numberFormat) + "," + FormatNumber(high, m_doc.m_numberFormat) + ">";
+            GetMarginLimits(m_content, m_timing, relationship, &low, &high);
+            return "<" + FormatNumber(low, m_content.m_numberFormat) + "," + FormatNumber(high, m_content.m_numberFormat) + ">";
         }
         default: return NameOrIdentifier(relationship->displayName, relationship->name);
     }
@@ -218,23 +218,23 @@ void LabelTexts::ExpandLabelTemplate(const Relationship* relationship, std::stri
         if (!valueExpr) return std::string();
         if (!p) return valueExpr;
         if (!p->valueValid) return "Err";
-        if (which == 0) return FormatNumber(p->minimum, m_doc.m_numberFormat);
-        if (which == 1) return FormatNumber(p->isCouple ? p->maximum : p->minimum, m_doc.m_numberFormat);
-        return p->isCouple ? FormatCouple(p->minimum, p->maximum, m_doc.m_numberFormat)
-                           : FormatNumber(p->minimum, m_doc.m_numberFormat);
+        if (which == 0) return FormatNumber(p->minimum, m_content.m_numberFormat);
+        if (which == 1) return FormatNumber(p->isCouple ? p->maximum : p->minimum, m_content.m_numberFormat);
+        return p->isCouple ? FormatCouple(p->minimum, p->maximum, m_content.m_numberFormat)
+                           : FormatNumber(p->minimum, m_content.m_numberFormat);
     };
     auto measureTime = [&](bool atEnd) {
         Waveform *start = nullptr, *end = nullptr;
         double s = 0.0, e = 0.0;
-        m_doc.Timing().GetRelationshipEdgeTimes(relationship, &start, &end, &s, &e);
-        return FormatNumber((atEnd ? e : s) / TimeUnitFemtoseconds(m_doc.m_diagramSettings.displayUnit), m_doc.m_numberFormat);
+        m_timing.GetRelationshipEdgeTimes(relationship, &start, &end, &s, &e);
+        return FormatNumber((atEnd ? e : s) / TimeUnitFemtoseconds(m_content.m_diagramSettings.displayUnit), m_content.m_numberFormat);
     };
     auto margin = [&](int which) {
         double low = 0.0, high = 0.0;
-        GetMarginLimits(m_doc, relationship, &low, &high);
-        if (which == 0) return FormatNumber(low, m_doc.m_numberFormat);
-        if (which == 1) return FormatNumber(high, m_doc.m_numberFormat);
-        return "<" + FormatNumber(low, m_doc.m_numberFormat) + "," + FormatNumber(high, m_doc.m_numberFormat) + ">";
+        GetMarginLimits(m_content, m_timing, relationship, &low, &high);
+        if (which == 0) return FormatNumber(low, m_content.m_numberFormat);
+        if (which == 1) return FormatNumber(high, m_content.m_numberFormat);
+        return "<" + FormatNumber(low, m_content.m_numberFormat) + "," + FormatNumber(high, m_content.m_numberFormat) + ">";
     };
 
     // Each key once, in this order: longer keys before their prefixes, and a key that a
@@ -252,7 +252,7 @@ void LabelTexts::ExpandLabelTemplate(const Relationship* relationship, std::stri
         {"%variable.name", [&] { return (valueExpr && p) ? std::string(p->name) : std::string(); }},
         {"%measure.min", [&] { return measureTime(false); }},
         {"%measure.max", [&] { return measureTime(true); }},
-        {"%measure", [&] { return FormatMeasureText(m_doc, relationship); }},
+        {"%measure", [&] { return FormatMeasureText(m_content, m_timing, relationship); }},
         {"%margin.min", [&] { return margin(0); }},
         {"%margin.max", [&] { return margin(1); }},
         {"%margin", [&] { return margin(2); }},
@@ -266,5 +266,3 @@ void LabelTexts::ExpandLabelTemplate(const Relationship* relationship, std::stri
 std::string LabelTexts::GetSampleEventLabelText(const SampleEvent* event) { return EventLabelText(event); }
 
 std::string LabelTexts::GetFlagLabelText(const FlagEvent* event) { return EventLabelText(event); }
-
-LabelTexts& LabelsOf(CTimingDoc& doc) { return doc.Labels(); }

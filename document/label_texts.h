@@ -11,10 +11,12 @@ struct Relationship;
 struct SampleEvent;
 struct Waveform;
 class CTimingDoc;
+class DiagramContent;
+class DiagramTiming;
 
 class LabelTexts {
 public:
-    explicit LabelTexts(CTimingDoc& doc) : m_doc(doc) {}
+    LabelTexts(DiagramContent& content, const DiagramTiming& timing) : m_content(content), m_timing(timing) {}
     LabelTexts(const LabelTexts&) = delete;
     LabelTexts& operator=(const LabelTexts&) = delete;
 
@@ -39,7 +41,8 @@ public:
     std::string GetFlagLabelText(const FlagEvent* f);
 
 private:
-    CTimingDoc& m_doc;
+    DiagramContent& m_content;
+    const DiagramTiming& m_timing;  // where relationships' ends lie
 };
 
 // The label part of a document, for code that holds the document only to reach it.

@@ -4,11 +4,12 @@
 
 #include <cmath>
 
+#include "document/diagram_content.h"
+#include "document/edit_changes.h"
 #include "document/edge_timing.h"
 #include "document/model/lookups.h"
 #include "document/object_copies.h"
 #include "document/relationship_layout.h"
-#include "document/timing_doc.h"
 #include "platform/number_format.h"
 
 namespace {
@@ -51,19 +52,19 @@ void RowReferences::RenameReferences(const char* oldName, const char* newName) {
         if (NamesEqual(field, oldName)) CopyName(field, newName);
     };
     if (oldName && oldName[0]) {
-        rename(m_doc.m_diagramSettings.markedWaveform);
-        for (void* item : SItems<void>(m_doc.m_waveforms))
+        rename(m_content.m_diagramSettings.markedWaveform);
+        for (void* item : SItems<void>(m_content.m_waveforms))
             if (KindOf(item) == kKindClock) rename(static_cast<Waveform*>(item)->sourceClock);
     }
     // Renaming never makes a new match, so one pass gives what searching again from the start
     // after every change would.
-    for (Relationship* r : SItems<Relationship>(m_doc.m_relationships)) {
+    for (Relationship* r : SItems<Relationship>(m_content.m_relationships)) {
         rename(r->startRow);
         rename(r->endRow);
     }
-    for (Annotation* a : SItems<Annotation>(m_doc.m_annotations))
+    for (Annotation* a : SItems<Annotation>(m_content.m_annotations))
         if (a->attachMode != 0) rename(a->rowName);
-    for (void* item : SItems<void>(m_doc.m_waveforms)) {
+    for (void* item : SItems<void>(m_content.m_waveforms)) {
         if (KindOf(item) == kKindCustomRuler) {
             auto* ruler = static_cast<CustomRuler*>(item);
             rename(ruler->startWaveform);
@@ -74,27 +75,27 @@ void RowReferences::RenameReferences(const char* oldName, const char* newName) {
             rename(clock->gridEndWaveform);
         }
     }
-    for (SampleEvent* s : SItems<SampleEvent>(m_doc.m_sampleEvents)) {
+    for (SampleEvent* s : SItems<SampleEvent>(m_content.m_sampleEvents)) {
         rename(s->triggerRow);
         rename(s->secondRow);
     }
-    for (FlagEvent* f : SItems<FlagEvent>(m_doc.m_flagEvents)) {
+    for (FlagEvent* f : SItems<FlagEvent>(m_content.m_flagEvents)) {
         rename(f->triggerRow);
         rename(f->hostRow);
     }
 }
 
 void RowReferences::DetachEdgeReferences(ListHeader** list, const char* rowName, std::int32_t transition) {
-    while (SListNode* n = m_doc.Layout().FindRelationshipAtEdge(rowName, transition)) {
+    while (SListNode* n = m_layout.FindRelationshipAtEdge(rowName, transition)) {
         void* r = n->item;
-        ListRemove(m_doc.m_relationships, n, nullptr);
-        m_doc.m_editChanges.Structural();  // the relationship list changed
+        ListRemove(m_content.m_relationships, n, nullptr);
+        m_changes.Structural();  // the relationship list changed
         Append(list, r);
     }
-    for (SListNode* n = m_doc.Layout().FindEdgeAnnotation(nullptr, rowName, transition); n;
-         n = m_doc.Layout().FindEdgeAnnotation(n, rowName, transition)) {
+    for (SListNode* n = m_layout.FindEdgeAnnotation(nullptr, rowName, transition); n;
+         n = m_layout.FindEdgeAnnotation(n, rowName, transition)) {
         auto* a = static_cast<Annotation*>(n->item);
-        Annotation* copy = CopyAnnotation(m_doc.m_annotations, a);
+        Annotation* copy = CopyAnnotation(m_content.m_annotations, a);
         if (!copy) throw -3;
         copy->id = a->id;
         Append(list, copy);
@@ -119,12 +120,12 @@ void RowReferences::DetachRowReferences(const char* rowName, ListHeader** list) 
     // Copy the name: the row's own name may be the text passed in.
     char row[kNameSize];
     CopyName(row, rowName);
-    DetachWhere<Relationship>(m_doc.m_relationships, list,
+    DetachWhere<Relationship>(m_content.m_relationships, list,
                               [&](Relationship* r) { return NamesEqual(r->startRow, row) || NamesEqual(r->endRow, row); });
-    DetachWhere<Annotation>(m_doc.m_annotations, list,
+    DetachWhere<Annotation>(m_content.m_annotations, list,
                             [&](Annotation* a) { return a->attachMode != 0 && NamesEqual(a->rowName, row); });
     SListNode* above = nullptr;
-    SListNode* n = SFirst(m_doc.m_waveforms);
+    SListNode* n = SFirst(m_content.m_waveforms);
     while (n) {
         SListNode* next = n->next;
         void* item = n->item;
@@ -133,7 +134,7 @@ void RowReferences::DetachRowReferences(const char* rowName, ListHeader** list) 
             if (NamesEqual(ruler->startWaveform, row) || NamesEqual(ruler->endWaveform, row)) {
                 // The ruler comes back after the item above it, whatever that item is.
                 CopyName(ruler->alias, above ? GetObjectNamePtr(static_cast<const void*>(above->item)) : "");
-                ListRemove(m_doc.m_waveforms, n, nullptr);
+                ListRemove(m_content.m_waveforms, n, nullptr);
                 Append(list, ruler);
                 n = next;
                 continue;
@@ -155,19 +156,19 @@ void RowReferences::DetachRowReferences(const char* rowName, ListHeader** list) 
         above = n;
         n = next;
     }
-    DetachWhere<SampleEvent>(m_doc.m_sampleEvents, list, [&](SampleEvent* s) {
+    DetachWhere<SampleEvent>(m_content.m_sampleEvents, list, [&](SampleEvent* s) {
         return NamesEqual(s->triggerRow, row) || NamesEqual(s->secondRow, row);
     });
-    DetachWhere<FlagEvent>(m_doc.m_flagEvents, list,
+    DetachWhere<FlagEvent>(m_content.m_flagEvents, list,
                            [&](FlagEvent* f) { return NamesEqual(f->triggerRow, row) || NamesEqual(f->hostRow, row); });
 }
 
 ListHeader* RowReferences::RemoveRowReferences(const char* rowName) {
     char row[kNameSize];
     CopyName(row, rowName);
-    if (NamesEqual(m_doc.m_diagramSettings.markedWaveform, row)) m_doc.m_diagramSettings.markedWaveform[0] = '\0';
+    if (NamesEqual(m_content.m_diagramSettings.markedWaveform, row)) m_content.m_diagramSettings.markedWaveform[0] = '\0';
     ListHeader* list = nullptr;
-    SListNode* n = SFirst(m_doc.m_waveforms);
+    SListNode* n = SFirst(m_content.m_waveforms);
     while (n) {
         SListNode* next = n->next;
         if (IsWaveformKind(KindOf(n->item))) {
@@ -176,14 +177,14 @@ ListHeader* RowReferences::RemoveRowReferences(const char* rowName) {
             if (w->deletionMark != 0 && !NamesEqual(w->name, row)) {
                 DetachRowReferences(w->name, &list);
                 next = n->next;  // detaching may have taken rulers after this row
-                ListRemove(m_doc.m_waveforms, n, nullptr);
+                ListRemove(m_content.m_waveforms, n, nullptr);
                 Append(&list, w);
             }
         }
         n = next;
     }
     DetachRowReferences(row, &list);
-    if (ListCount(list) > 0) m_doc.Layout().RecalcLayout(1);
+    if (ListCount(list) > 0) m_layout.RecalcLayout(1);
     return list;
 }
 
@@ -193,7 +194,7 @@ void RowReferences::RestoreRowReferences(ListHeader* list, SListNode* after) {
         if (IsWaveformKind(kind)) {
             auto* w = static_cast<Waveform*>(item);
             if (w->deletionMark == kGridNamesHolder) {
-                if (SListNode* c = FindWaveformByName(w->name, m_doc.m_waveforms)) {
+                if (SListNode* c = FindWaveformByName(w->name, m_content.m_waveforms)) {
                     auto* clock = static_cast<Waveform*>(c->item);
                     if (NamesEqual(clock->gridStartWaveform, kGridFirst)) CopyName(clock->gridStartWaveform, w->gridStartWaveform);
                     if (NamesEqual(clock->gridEndWaveform, kGridLast)) CopyName(clock->gridEndWaveform, w->gridEndWaveform);
@@ -203,44 +204,44 @@ void RowReferences::RestoreRowReferences(ListHeader* list, SListNode* after) {
             }
             // Several rows come back in their former order after the same node.
             w->deletionMark = 0;
-            SListNode* made = after ? ListInsert(m_doc.m_waveforms, after, kInsertAfter, w) : ListAppend(m_doc.m_waveforms, w);
+            SListNode* made = after ? ListInsert(m_content.m_waveforms, after, kInsertAfter, w) : ListAppend(m_content.m_waveforms, w);
             if (!made) throw -3;
             after = made;
         } else if (kind == kKindAnnotation) {
-            AppendTo(m_doc.m_annotations, item);
+            AppendTo(m_content.m_annotations, item);
         } else if (kind == kKindRelationship) {
-            AppendTo(m_doc.m_relationships, item);
+            AppendTo(m_content.m_relationships, item);
         } else if (kind == kKindSampleEvent) {
-            AppendTo(m_doc.m_sampleEvents, item);
+            AppendTo(m_content.m_sampleEvents, item);
         } else if (kind == kKindFlagEvent) {
-            AppendTo(m_doc.m_flagEvents, item);
+            AppendTo(m_content.m_flagEvents, item);
         } else if (kind == kKindCustomRuler) {
             auto* ruler = static_cast<CustomRuler*>(item);
-            SListNode* at = ruler->alias[0] ? m_doc.FindWaveformNode(ruler->alias, nullptr) : nullptr;
-            SListNode* made = at ? ListInsert(m_doc.m_waveforms, at, kInsertAfter, ruler) : ListPushFront(m_doc.m_waveforms, ruler);
+            SListNode* at = ruler->alias[0] ? m_content.FindWaveformNode(ruler->alias, nullptr) : nullptr;
+            SListNode* made = at ? ListInsert(m_content.m_waveforms, at, kInsertAfter, ruler) : ListPushFront(m_content.m_waveforms, ruler);
             if (!made) throw -3;
         }
     }
-    m_doc.Layout().RecalcLayout(1);
+    m_layout.RecalcLayout(1);
     if (list) ListDestroy(list, nullptr);
 }
 
 void RowReferences::RestoreEdgeReferences(ListHeader* list) {
-    if (ListCount(list) > 0) m_doc.m_editChanges.Structural();
+    if (ListCount(list) > 0) m_changes.Structural();
     for (void* item : SItems<void>(list)) {
         if (KindOf(item) == kKindAnnotation) {
             auto* copy = static_cast<Annotation*>(item);
-            if (SListNode* n = FindAnnotationNodeById(m_doc.m_annotations, copy->id)) {
+            if (SListNode* n = FindAnnotationNodeById(m_content.m_annotations, copy->id)) {
                 auto* a = static_cast<Annotation*>(n->item);
                 a->attachMode = copy->attachMode;
                 a->snapTarget = copy->snapTarget;
             }
             FreeAnnotation(copy);
         } else if (KindOf(item) == kKindRelationship) {
-            AppendTo(m_doc.m_relationships, item);
+            AppendTo(m_content.m_relationships, item);
         }
     }
-    m_doc.Layout().RecalcLayout(1);
+    m_layout.RecalcLayout(1);
     if (list) ListDestroy(list, nullptr);
 }
 
@@ -278,7 +279,7 @@ static bool CutRecordsAtEnd(Waveform* w, double end, double unit, bool limitUnce
 }
 
 ListHeader* RowReferences::TruncateWaveformAtEnd(Waveform* w, Waveform* saved) {
-    if (!CutRecordsAtEnd(w, m_doc.m_diagramSettings.endOfDiagram, m_doc.DisplayUnitFactor(), false)) {
+    if (!CutRecordsAtEnd(w, m_content.m_diagramSettings.endOfDiagram, m_content.DisplayUnitFactor(), false)) {
         FreeWaveformItem(saved);
         return nullptr;
     }
@@ -289,17 +290,17 @@ ListHeader* RowReferences::TruncateWaveformAtEnd(Waveform* w, Waveform* saved) {
 }
 
 ListHeader* RowReferences::ClipToDiagramEnd() {
-    const double end = m_doc.m_diagramSettings.endOfDiagram;
-    const double u = m_doc.DisplayUnitFactor();
+    const double end = m_content.m_diagramSettings.endOfDiagram;
+    const double u = m_content.DisplayUnitFactor();
     ListHeader* list = nullptr;
-    DetachWhere<TimeBreak>(m_doc.m_timeBreaks, &list, [&](TimeBreak* b) { return b->time > end; });
-    DetachWhere<SampleEvent>(m_doc.m_sampleEvents, &list, [&](SampleEvent* s) { return s->time > end; });
-    DetachWhere<FlagEvent>(m_doc.m_flagEvents, &list, [&](FlagEvent* f) { return f->time > end; });
-    DetachWhere<Relationship>(m_doc.m_relationships, &list, [&](Relationship* r) {
-        SListNode* w = FindWaveformByName(r->endRow, m_doc.m_waveforms);
-        return w && m_doc.GetEdgeTimeBound(static_cast<Waveform*>(w->item), r->endEdge, 1) > end;
+    DetachWhere<TimeBreak>(m_content.m_timeBreaks, &list, [&](TimeBreak* b) { return b->time > end; });
+    DetachWhere<SampleEvent>(m_content.m_sampleEvents, &list, [&](SampleEvent* s) { return s->time > end; });
+    DetachWhere<FlagEvent>(m_content.m_flagEvents, &list, [&](FlagEvent* f) { return f->time > end; });
+    DetachWhere<Relationship>(m_content.m_relationships, &list, [&](Relationship* r) {
+        SListNode* w = FindWaveformByName(r->endRow, m_content.m_waveforms);
+        return w && m_content.GetEdgeTimeBound(static_cast<Waveform*>(w->item), r->endEdge, 1) > end;
     });
-    for (void* item : SItems<void>(m_doc.m_waveforms)) {
+    for (void* item : SItems<void>(m_content.m_waveforms)) {
         std::int32_t kind = KindOf(item);
         if (kind == kKindCustomRuler) {
             auto* ruler = static_cast<CustomRuler*>(item);
@@ -348,7 +349,7 @@ void RowReferences::RestoreClippedObjects(ListHeader* list) {
         std::int32_t kind = KindOf(item);
         if (IsWaveformKind(kind)) {
             auto* copy = static_cast<Waveform*>(item);
-            if (SListNode* w = FindWaveformByName(copy->name, m_doc.m_waveforms)) {
+            if (SListNode* w = FindWaveformByName(copy->name, m_content.m_waveforms)) {
                 auto* live = static_cast<Waveform*>(w->item);
                 if (live->edges) ListDestroy(live->edges, FreeEdge);
                 live->edges = CopyEdgeList(copy->edges);
@@ -357,22 +358,20 @@ void RowReferences::RestoreClippedObjects(ListHeader* list) {
             ListRemove(list, n, FreeWaveformItem);
         } else if (kind == kKindCustomRuler) {
             auto* copy = static_cast<CustomRuler*>(item);
-            if (SListNode* r = FindCustomRulerByName(copy->name, m_doc.m_waveforms, 0))
+            if (SListNode* r = FindCustomRulerByName(copy->name, m_content.m_waveforms, 0))
                 AssignCustomRuler(static_cast<CustomRuler*>(r->item), copy);
             ListRemove(list, n, FreeCustomRuler);
         } else if (kind == kKindRelationship) {
-            AppendTo(m_doc.m_relationships, item);
+            AppendTo(m_content.m_relationships, item);
         } else if (kind == kKindSampleEvent) {
-            AppendTo(m_doc.m_sampleEvents, item);
+            AppendTo(m_content.m_sampleEvents, item);
         } else if (kind == kKindFlagEvent) {
-            AppendTo(m_doc.m_flagEvents, item);
+            AppendTo(m_content.m_flagEvents, item);
         } else if (kind == kKindTimeBreak) {
-            AppendTo(m_doc.m_timeBreaks, item);
+            AppendTo(m_content.m_timeBreaks, item);
         }
         n = next;
     }
-    m_doc.Layout().RecalcLayout(1);
+    m_layout.RecalcLayout(1);
     if (list) ListDestroy(list, nullptr);
 }
-
-RowReferences& ReferencesOf(CTimingDoc& doc) { return doc.References(); }

@@ -5,14 +5,18 @@
 // them back; each restore frees the list itself.
 #include <cstdint>
 
+struct EditChanges;
 struct ListHeader;
 struct SListNode;
 struct Waveform;
 class CTimingDoc;
+class DiagramContent;
+class RelationshipLayout;
 
 class RowReferences {
 public:
-    explicit RowReferences(CTimingDoc& doc) : m_doc(doc) {}
+    RowReferences(DiagramContent& content, RelationshipLayout& layout, EditChanges& changes)
+        : m_content(content), m_layout(layout), m_changes(changes) {}
     RowReferences(const RowReferences&) = delete;
     RowReferences& operator=(const RowReferences&) = delete;
 
@@ -29,7 +33,9 @@ public:
     void RestoreClippedObjects(ListHeader* list);
 
 private:
-    CTimingDoc& m_doc;
+    DiagramContent& m_content;
+    RelationshipLayout& m_layout;  // laid out again when references move
+    EditChanges& m_changes;        // told when a list changes its members
 };
 
 // The references part of a document, for code that holds the document only to reach it.

@@ -8,8 +8,8 @@
 #include "document/clipboard_transfer.h"
 #include "document/delay_propagation.h"
 #include "document/design_files.h"
-#include "document/diagram_timing.h"
 #include "document/diagram_parameters.h"
+#include "document/diagram_timing.h"
 #include "document/doc_commands.h"
 #include "document/label_texts.h"
 #include "document/model/list.h"
@@ -21,13 +21,14 @@
 CTimingDoc::CTimingDoc()
     : m_files(std::make_unique<DesignFiles>(*this)),
       m_clipboard(std::make_unique<ClipboardTransfer>(*this)),
-      m_timing(std::make_unique<DiagramTiming>(*this)),
       m_delays(std::make_unique<DelayPropagation>(*this)),
       m_layout(std::make_unique<RelationshipLayout>(*this)),
-      m_buses(std::make_unique<BusRows>(*this)),
-      m_references(std::make_unique<RowReferences>(*this)),
-      m_labels(std::make_unique<LabelTexts>(*this)),
       m_parameterPart(std::make_unique<DiagramParameters>(*this)) {
+    // The parts that work on the contents alone, given the siblings they call on.
+    m_timing = std::make_unique<DiagramTiming>(*this, *m_layout);
+    m_references = std::make_unique<RowReferences>(*this, *m_layout, m_editChanges);
+    m_labels = std::make_unique<LabelTexts>(*this, *m_timing);
+    m_buses = std::make_unique<BusRows>(*this, *m_labels);
     const SettingsRecord& s = App().Settings();
 
     m_waveforms = ListCreate();
@@ -92,6 +93,10 @@ CTimingDoc::~CTimingDoc() {
 DesignFiles& CTimingDoc::Files() { return *m_files; }
 const DesignFiles& CTimingDoc::Files() const { return *m_files; }
 ClipboardTransfer& CTimingDoc::Clipboard() { return *m_clipboard; }
+BusRows& BusesOf(CTimingDoc& doc) { return doc.Buses(); }
+RowReferences& ReferencesOf(CTimingDoc& doc) { return doc.References(); }
+LabelTexts& LabelsOf(CTimingDoc& doc) { return doc.Labels(); }
+DiagramTiming& TimingOf(CTimingDoc& doc) { return doc.Timing(); }
 const ClipboardTransfer& CTimingDoc::Clipboard() const { return *m_clipboard; }
 
 bool CTimingDoc::OnNewDocument() { return Document::OnNewDocument(); }

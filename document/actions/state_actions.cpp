@@ -84,7 +84,7 @@ Outcome PerformStateLevel(CTimingDoc& doc, EditAction* act) {
     if (w->kind == kKindBus && !w->bitRow) {
         // The text is rewritten below; undo puts the former one back.
         act->after.Take(CopyHeapText(e->text ? e->text : ""));
-        const std::string bits = doc.Buses().GetEdgeBitSlice(e, w->bitCount, 0, w->bitCount - 1);
+        const std::string bits = GetEdgeBitSlice(doc, e, w->bitCount, 0, w->bitCount - 1);
         SetEdgeText(e, ("B" + bits).c_str());
     }
     doc.Buses().UpdateBusRows(w);

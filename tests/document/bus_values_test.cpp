@@ -50,7 +50,7 @@ TEST_F(Bus, ValuesInARadix) {
     for (const Case& k : cases) {
         std::string text = k.text;
         double v = 0;
-        EXPECT_EQ(doc.Buses().FormatValueInRadix(text, &v, k.radix, k.width), k.status) << k.text;
+        EXPECT_EQ(FormatValueInRadix(doc, text, &v, k.radix, k.width), k.status) << k.text;
         EXPECT_EQ(text, k.out) << k.text;
     }
 }
@@ -64,7 +64,7 @@ TEST_F(Bus, BitSlices) {
     auto slice = [&](std::int32_t state, const char* value, const char* text, int w, int lo, int hi) {
         Edge* e = NewEdge(value, kLabelDefault, state, 1);
         SetHeapText(&e->text, text);
-        std::string out = doc.Buses().GetEdgeBitSlice(e, w, lo, hi);
+        std::string out = GetEdgeBitSlice(doc, e, w, lo, hi);
         FreeEdge(e);
         return out;
     };
@@ -78,7 +78,7 @@ TEST_F(Bus, BitSlices) {
     EXPECT_EQ(slice(kStateHighZ, nullptr, nullptr, 4, 0, 1), "ZZ");
     EXPECT_EQ(slice(kStateInvalid, nullptr, "B01X1", 4, 0, 3), "01X1");
     EXPECT_EQ(slice(kStateInvalid, nullptr, nullptr, 4, 0, 3), "XXXX");
-    EXPECT_EQ(doc.Buses().GetEdgeBitSlice(nullptr, 4, 0, 2), "XXX");
+    EXPECT_EQ(GetEdgeBitSlice(doc, nullptr, 4, 0, 2), "XXX");
 }
 
 TEST_F(Bus, ExpandingGivesEachBitRowTheStatesOfItsBit) {
