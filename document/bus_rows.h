@@ -6,7 +6,6 @@
 struct ListHeader;
 struct SListNode;
 struct Waveform;
-class CTimingDoc;
 class DiagramContent;
 class LabelTexts;
 
@@ -34,6 +33,3 @@ private:
     DiagramContent& m_content;
     LabelTexts& m_labels;  // new bus records get their labels
 };
-
-// The bus part of a document, for code that holds the document only to reach it.
-BusRows& BusesOf(CTimingDoc& doc);

@@ -13,7 +13,6 @@ struct ListHeader;
 struct Relationship;
 struct SListNode;
 struct Waveform;
-class CTimingDoc;
 class DiagramContent;
 class RelationshipLayout;
 
@@ -49,6 +48,3 @@ private:
     using PendingShifts = std::unordered_map<std::string, std::vector<std::vector<std::int32_t>>>;
     PendingShifts* m_pendingShifts = nullptr;
 };
-
-// The timing part of a document, for code that holds the document only to reach it.
-DiagramTiming& TimingOf(CTimingDoc& doc);

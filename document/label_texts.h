@@ -10,7 +10,6 @@ struct ListHeader;
 struct Relationship;
 struct SampleEvent;
 struct Waveform;
-class CTimingDoc;
 class DiagramContent;
 class DiagramTiming;
 
@@ -44,6 +43,3 @@ private:
     DiagramContent& m_content;
     const DiagramTiming& m_timing;  // where relationships' ends lie
 };
-
-// The label part of a document, for code that holds the document only to reach it.
-LabelTexts& LabelsOf(CTimingDoc& doc);

@@ -9,7 +9,6 @@ struct EditChanges;
 struct ListHeader;
 struct SListNode;
 struct Waveform;
-class CTimingDoc;
 class DiagramContent;
 class RelationshipLayout;
 
@@ -37,6 +36,3 @@ private:
     RelationshipLayout& m_layout;  // laid out again when references move
     EditChanges& m_changes;        // told when a list changes its members
 };
-
-// The references part of a document, for code that holds the document only to reach it.
-RowReferences& ReferencesOf(CTimingDoc& doc);

@@ -93,10 +93,6 @@ CTimingDoc::~CTimingDoc() {
 DesignFiles& CTimingDoc::Files() { return *m_files; }
 const DesignFiles& CTimingDoc::Files() const { return *m_files; }
 ClipboardTransfer& CTimingDoc::Clipboard() { return *m_clipboard; }
-BusRows& BusesOf(CTimingDoc& doc) { return doc.Buses(); }
-RowReferences& ReferencesOf(CTimingDoc& doc) { return doc.References(); }
-LabelTexts& LabelsOf(CTimingDoc& doc) { return doc.Labels(); }
-DiagramTiming& TimingOf(CTimingDoc& doc) { return doc.Timing(); }
 const ClipboardTransfer& CTimingDoc::Clipboard() const { return *m_clipboard; }
 
 bool CTimingDoc::OnNewDocument() { return Document::OnNewDocument(); }

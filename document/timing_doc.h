@@ -11,8 +11,6 @@
 #include <memory>
 #include <set>
 #include <string>
-#include <unordered_map>
-#include <vector>
 
 #include "document/change_set.h"
 #include "document/design_file.h"
