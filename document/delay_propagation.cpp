@@ -13,6 +13,7 @@
 #include "document/edge_timing.h"
 #include "document/expression_evaluator.h"
 #include "document/model/lookups.h"
+#include "document/object_copies.h"
 #include "document/timing_doc.h"
 #include "platform/message_service.h"
 #include "platform/number_format.h"
@@ -455,7 +456,7 @@ void DelayPropagation::AddUniqueWaveformCopy(ListHeader** list, const Waveform* 
         if (NamesEqual(c->name, w->name)) return;
     if (!*list) *list = ListCreate();
     if (!*list) return;
-    if (Waveform* copy = m_doc.CopyWaveform(w, 1))
+    if (Waveform* copy = CopyWaveform(w, 1))
         if (!ListAppend(*list, copy)) FreeWaveformItem(copy);
 }
 

@@ -157,7 +157,7 @@ void EditOperations::DeleteRelationship(Relationship* r) {
 void EditOperations::AddAnnotation(Annotation* a) { Push(m_doc, EditRequest(kActAddAnnotation).Target(a)); }
 
 void EditOperations::SetAnnotationText(Annotation* a, const char* text) {
-    Annotation* edited = m_doc.CopyAnnotation(a);
+    Annotation* edited = CopyAnnotation(m_doc.m_annotations, a);
     if (!edited) return;
     try {
         SetHeapText(&edited->text, text);

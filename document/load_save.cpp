@@ -7,6 +7,7 @@
 
 #include "document/app_services.h"
 #include "document/diagram_parameters.h"
+#include "document/diagram_timing.h"
 #include "document/diagram_views.h"
 #include "document/diagram_zoom.h"
 #include "document/dialog_runner.h"
@@ -176,7 +177,7 @@ void DesignFiles::TakeLoadedDesign(const DiagramSettings& settings, const Clipbo
         m_doc.m_diagramSettings = settings;
         m_doc.m_clipboardOptions = clipboard;
         AppendLoadedLists(lists);
-        m_doc.RegenerateClockEdges();
+        m_doc.Timing().RegenerateClockEdges();
         ConvertOldDesign();
         m_doc.Zoom().OnViewFullView();
         m_doc.Layout().RecalcLayout(0);

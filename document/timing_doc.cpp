@@ -4,16 +4,20 @@
 #include <new>
 
 #include "document/app_services.h"
+#include "document/bus_rows.h"
 #include "document/clipboard_transfer.h"
 #include "document/delay_propagation.h"
 #include "document/design_files.h"
 #include "document/diagram_parameters.h"
+#include "document/diagram_timing.h"
 #include "document/diagram_views.h"
 #include "document/diagram_zoom.h"
 #include "document/doc_commands.h"
 #include "document/edit_operations.h"
+#include "document/label_texts.h"
 #include "document/model/list.h"
 #include "document/model/records.h"
+#include "document/name_references.h"
 #include "document/relationship_layout.h"
 #include "settings/settings_record.h"
 
@@ -26,6 +30,11 @@ CTimingDoc::CTimingDoc()
       m_delays(std::make_unique<DelayPropagation>(*this)),
       m_layout(std::make_unique<RelationshipLayout>(*this)),
       m_parameterPart(std::make_unique<DiagramParameters>(*this)) {
+    // The parts that work on the contents alone, given the siblings they call on.
+    m_timing = std::make_unique<DiagramTiming>(*this, *m_layout);
+    m_references = std::make_unique<RowReferences>(*this, *m_layout, m_editChanges);
+    m_labels = std::make_unique<LabelTexts>(*this, *m_timing);
+    m_buses = std::make_unique<BusRows>(*this, *m_labels);
     const SettingsRecord& s = App().Settings();
 
     m_waveforms = ListCreate();
@@ -176,6 +185,6 @@ void CTimingDoc::RegenerateClocksAndLayout() {
     // Inside a local edit the walk that brings the kept layout up to date makes the clocks again
     // too; when what was kept cannot serve, everything is made again in turn.
     if (!Layout().InBatch() && m_editChanges.local && Layout().RelayoutTouched(true)) return;
-    RegenerateClockEdges();
+    Timing().RegenerateClockEdges();
     Layout().RecalcLayout(0);
 }

@@ -8,6 +8,7 @@
 #include "document/delay_propagation.h"
 #include "document/diagram_parameters.h"
 #include "document/diagram_views.h"
+#include "document/name_references.h"
 #include "document/object_copies.h"
 #include "document/parameter_list.h"
 
@@ -120,7 +121,7 @@ Outcome PerformDeleteBreak(CTimingDoc& doc, EditAction* act) {
 Outcome PerformFixEndDiagram(CTimingDoc& doc, EditAction* act) {
     act->t2 = doc.m_diagramSettings.endOfDiagram;
     doc.m_diagramSettings.endOfDiagram = act->t1;
-    act->target.TakeList(PayloadKind::kObjectList, doc.ClipToDiagramEnd());
+    act->target.TakeList(PayloadKind::kObjectList, doc.References().ClipToDiagramEnd());
     doc.Views().UpdateAllScrollSizes();
     return Outcome::kRedraw;
 }
@@ -178,7 +179,7 @@ Outcome UndoDeleteBreak(CTimingDoc& doc, EditAction* act) {
 
 Outcome UndoFixEndDiagram(CTimingDoc& doc, EditAction* act) {
     doc.m_diagramSettings.endOfDiagram = act->t2;
-    doc.RestoreClippedObjects(act->target.ReleaseAs<ListHeader>());
+    doc.References().RestoreClippedObjects(act->target.ReleaseAs<ListHeader>());
     doc.Views().UpdateAllScrollSizes();
     return Outcome::kRedraw;
 }
@@ -191,7 +192,7 @@ Outcome UndoDelWaveforms(CTimingDoc& doc, EditAction* act) {
 }
 
 Outcome UndoModifParameters(CTimingDoc& doc, EditAction* act) {
-    doc.RestoreEdgeReferences(act->after.ReleaseAs<ListHeader>());
+    doc.References().RestoreEdgeReferences(act->after.ReleaseAs<ListHeader>());
     FreeParameterList(&doc.m_parameters);
     doc.m_parameters = CopyParameterList(act->before.List());
     RenameRelationshipValues(doc, *act, true);

@@ -19,6 +19,7 @@
 #include "document/commit.h"
 #include "document/diagram_zoom.h"
 #include "document/edit_operations.h"
+#include "document/object_copies.h"
 #include "document/parameter_edit.h"
 #include "document/parameter_list.h"
 #include "document/scripted_app_services.h"
@@ -240,7 +241,7 @@ inline const std::vector<ActionStep>& EveryActionSteps() {
         // Rulers, spacers, breaks and the end of the diagram.
         {"add ruler",
          [](S& s) {
-             CustomRuler* r = s.doc.CopyCustomRuler(ItemOf<CustomRuler>(FindCustomRulerByName("@&-Ruler1", s.doc.m_waveforms, 0), "@&-Ruler1"));
+             CustomRuler* r = CopyCustomRuler(ItemOf<CustomRuler>(FindCustomRulerByName("@&-Ruler1", s.doc.m_waveforms, 0), "@&-Ruler1"));
              CopyName(r->name, "@&-Ruler2");
              s.doc.Edits().AddCustomRuler(r);
          }},  // adding a row scrolls the views and redraws nothing: a view's kept lanes must see it
@@ -255,7 +256,7 @@ inline const std::vector<ActionStep>& EveryActionSteps() {
         {"edit ruler",
          [](S& s) {
              CustomRuler* live = ItemOf<CustomRuler>(FindCustomRulerByName("@&-Ruler1", s.doc.m_waveforms, 0), "@&-Ruler1");
-             CustomRuler* edited = s.doc.CopyCustomRuler(live);
+             CustomRuler* edited = CopyCustomRuler(live);
              edited->steps = 6;
              edited->height = 900;
              s.doc.Edits().EditCustomRuler(edited, live, 1);
@@ -329,20 +330,20 @@ inline const std::vector<ActionStep>& EveryActionSteps() {
         // Rows.
         {"clock offset",
          [](S& s) {
-             Waveform* edited = s.doc.CopyWaveform(Row(s.doc, "clk"), 1);
+             Waveform* edited = CopyWaveform(Row(s.doc, "clk"), 1);
              edited->clockOffset = 3 * kNs;
              s.doc.Edits().EditWaveform(edited, "clk", 1);
          }},
         {"derived clock offset",
          [](S& s) {
              // Only a clock's edges change: a local edit, the measure on it moving.
-             Waveform* edited = s.doc.CopyWaveform(Row(s.doc, "clk2"), 1);
+             Waveform* edited = CopyWaveform(Row(s.doc, "clk2"), 1);
              edited->clockOffset = 4 * kNs;
              s.doc.Edits().EditWaveform(edited, "clk2", 0);
          }},
         {"rename row",
          [](S& s) {
-             Waveform* edited = s.doc.CopyWaveform(Row(s.doc, "c"), 1);
+             Waveform* edited = CopyWaveform(Row(s.doc, "c"), 1);
              CopyName(edited->name, "c2");
              edited->height = 900;
              s.doc.Edits().EditWaveform(edited, "c", 1);
