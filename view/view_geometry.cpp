@@ -462,12 +462,13 @@ DiagPoint CTimingView::MeasureTextInDiagramUnits(DrawSurface& dc, DiagPoint at, 
 void CTimingView::GetDiagramExtent(double& cx, double& cy) const {
     double depth = 0.0, end = 0.0;
     // On screen, lanes and depths the view keeps current give the extent without a walk down
-    // every row, as the paint takes it.
+    // every row, as the paint takes it. Depths an edit dropped are worked out here once and kept
+    // for the paint and the edits that follow, instead of a walk of every row for each extent.
     const bool screen = Output().IsWindow();
-    if (screen && m_lanesValid && m_depthsValid &&
+    if (screen && m_lanesValid &&
         m_lanes.rows.size() == static_cast<std::size_t>(ListCount(m_doc.Waveforms())) && !m_lanes.laneCounts.empty())
         m_doc.DiagramExtentWithLanes(depth, end, HiddenShown(), Settings().Height, m_lanes.laneCounts.back(),
-                                     -m_depths.below);
+                                     -Depths().below);
     else
         m_doc.DiagramExtent(depth, end, HiddenShown(), Settings().Height);
     end = std::max(end, m_doc.EndTime());
