@@ -20,6 +20,14 @@
 
 class CTimingDoc;
 struct ListHeader;
+struct Parameter;
+
+//
+// The record keeps what the edit changed: when it kept every parameter's name in place, only the
+// parameters whose texts, flags or values changed, before and after (the whole lists otherwise).
+// The Modif Parameters record's first number when its lists hold only the parameters that changed,
+// each under the name it has in the list before and after (else they hold the whole lists).
+constexpr std::int32_t kModifParametersChangedOnly = 1;
 
 class ParameterEdit {
 public:
@@ -36,8 +44,25 @@ public:
     bool Commit();
 
 private:
+    // What a parameter's copy keeps (CopyParameter), held without a heap record per parameter.
+    struct Text {
+        bool set = false;
+        std::string text;
+    };
+    struct Image {
+        Text name, expression, description, unit;
+        std::int32_t valueValid = 0, isCouple = 0, violated = 0;
+        double minimum = 0.0, maximum = 0.0;
+    };
+    static Image ImageOf(const Parameter& p);
+    static bool SameAs(const Image& image, const Parameter& p);
+    static Parameter* RecordOf(const Image& image);
+    // The list as it was, as new records.
+    ListHeader* ListBefore() const;
+
     CTimingDoc& m_doc;
-    ListHeader* m_before = nullptr;
+    bool m_hadList = false;
+    std::vector<Image> m_before;
     std::string m_oldName, m_newName;
     bool m_renamed = false;
     std::uint64_t m_stampBefore = 0;

@@ -54,6 +54,33 @@ ListHeader* CopyParameterList(const ListHeader* list) {
     return copy;
 }
 
+void AssignChangedParameters(ListHeader* list, const ListHeader* changed) {
+    std::unordered_map<std::string, const Parameter*> byName;
+    for (const Parameter* c : DItems<Parameter>(changed))
+        if (c->name) byName.emplace(c->name, c);
+    for (Parameter* p : DItems<Parameter>(list)) {
+        if (byName.empty()) break;
+        auto found = p->name ? byName.find(p->name) : byName.end();
+        if (found == byName.end()) continue;
+        const Parameter* c = found->second;
+        // As copied: an empty text stays empty, not none.
+        auto take = [](char** slot, const char* text) {
+            char* copy = CopyHeapText(text);
+            FreeHeapText(*slot);
+            *slot = copy;
+        };
+        take(&p->expression, c->expression);
+        take(&p->description, c->description);
+        take(&p->unit, c->unit);
+        p->valueValid = c->valueValid;
+        p->isCouple = c->isCouple;
+        p->violated = c->violated;
+        p->minimum = c->minimum;
+        p->maximum = c->maximum;
+        byName.erase(found);
+    }
+}
+
 DListNode* FindLowestParameterName(const ListHeader* list) {
     DListNode* lowest = DFirst(list);
     for (DListNode* node = lowest; node; node = node->next) {

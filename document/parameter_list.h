@@ -22,6 +22,9 @@ void FreeParameterList(ListHeader** list);
 Parameter* CopyParameter(const Parameter* parameter);
 // None for none; otherwise copies in the same order.
 ListHeader* CopyParameterList(const ListHeader* list);
+// Each parameter of list named exactly as one of changed takes that one's texts, flags and
+// values (as CopyParameter copies them); the records stay where they are.
+void AssignChangedParameters(ListHeader* list, const ListHeader* changed);
 // The node of the alphabetically first name (the first of equal names); none for an empty list.
 DListNode* FindLowestParameterName(const ListHeader* list);
 // Every relationship of the list (items Relationship*) gets a copy of name as its value
