@@ -74,13 +74,11 @@ ListHeader* ParameterEdit::ListBefore() const {
     if (!m_hadList) return nullptr;
     ListHeader* list = ListCreate();
     if (!list) throw -3;
-    for (const Image& image : m_before) {
-        Parameter* p = RecordOf(image);
-        if (!DListAppend(list, p)) {
-            FreeParameter(p);
-            FreeParameterList(&list);
-            throw -3;
-        }
+    try {
+        for (const Image& image : m_before) AppendParameter(list, RecordOf(image));
+    } catch (int) {
+        FreeParameterList(&list);
+        throw;
     }
     return list;
 }
@@ -110,15 +108,10 @@ bool ParameterEdit::Commit() {
             FreeParameterList(&before);
             throw -3;
         }
-        auto append = [](ListHeader* list, Parameter* p) {
-            if (DListAppend(list, p)) return;
-            FreeParameter(p);
-            throw -3;
-        };
         try {
             for (const auto& [place, p] : changed) {
-                append(after, CopyParameter(p));
-                append(before, RecordOf(m_before[place]));
+                AppendParameter(after, CopyParameter(p));
+                AppendParameter(before, RecordOf(m_before[place]));
             }
         } catch (int) {
             FreeParameterList(&after);

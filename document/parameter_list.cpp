@@ -39,17 +39,21 @@ Parameter* CopyParameter(const Parameter* parameter) {
     return copy;
 }
 
+void AppendParameter(ListHeader* list, Parameter* parameter) {
+    if (DListAppend(list, parameter)) return;
+    FreeParameter(parameter);
+    throw -3;
+}
+
 ListHeader* CopyParameterList(const ListHeader* list) {
     if (!list) return nullptr;
     ListHeader* copy = ListCreate();
     if (!copy) throw -3;
-    for (const Parameter* p : DItems<Parameter>(list)) {
-        Parameter* item = CopyParameter(p);
-        if (!DListAppend(copy, item)) {
-            FreeParameter(item);
-            FreeParameterList(&copy);
-            throw -3;
-        }
+    try {
+        for (const Parameter* p : DItems<Parameter>(list)) AppendParameter(copy, CopyParameter(p));
+    } catch (int) {
+        FreeParameterList(&copy);
+        throw;
     }
     return copy;
 }

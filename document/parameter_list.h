@@ -20,6 +20,8 @@ void FreeParameterList(ListHeader** list);
 // A new record with copies of the texts, the valid, couple and violated flags and the values;
 // the runtime fields start as a new parameter's. Throws -3 when out of memory.
 Parameter* CopyParameter(const Parameter* parameter);
+// Appends the record to the list; out of memory frees the record and throws -3.
+void AppendParameter(ListHeader* list, Parameter* parameter);
 // None for none; otherwise copies in the same order.
 ListHeader* CopyParameterList(const ListHeader* list);
 // Each parameter of list named exactly as one of changed takes that one's texts, flags and
