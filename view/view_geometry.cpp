@@ -174,13 +174,24 @@ void CTimingView::RowsChanged(const std::vector<const Waveform*>& rows, const st
         m_lanes.list = list;
         m_lanes.links = list ? list->links : 0;
     }
-    // The rows hosting an object tied to a changed row, or a changed object, are laid out again.
+    // The rows hosting an object tied to a changed row whose times moved with it, or a changed
+    // object, are laid out again. An edit moves few of a row's edges: the objects at the others
+    // keep their spans, and the rows hosting only such objects keep their lanes.
     std::vector<std::size_t>& hosts = m_relay.hosts;
     hosts.clear();
-    for (const Waveform* w : rows) {
-        auto it = m_laneEntriesOfRow.find(w);
-        if (it == m_laneEntriesOfRow.end()) continue;
-        for (std::size_t i : it->second) hosts.push_back(m_lanes.entries[i].row);
+    {
+        const DiagramSource::IndexedTimes indexed(m_doc);
+        for (const Waveform* w : rows) {
+            auto it = m_laneEntriesOfRow.find(w);
+            if (it == m_laneEntriesOfRow.end()) continue;
+            for (std::size_t i : it->second) {
+                const LaneEntry& e = m_lanes.entries[i];
+                LaneEntry now = e;
+                FillLaneEntryTimes(m_doc, now);
+                // A time that is not a number never counts as the same.
+                if (!(now.t1 == e.t1 && now.t2 == e.t2)) hosts.push_back(e.row);
+            }
+        }
     }
     if (!objects.empty()) {
         if (!m_lanes.names) m_lanes.names = std::make_shared<const WaveformNames>(m_doc.Waveforms());

@@ -306,10 +306,11 @@ TEST(LaneRelayoutThroughActions, EveryLocalActionUndoAndRedoKeepsTheLanesOfAFres
     doc.RemoveView(&sink);
 }
 
-// The extent an update hands the scroll range comes from the depths the view keeps (worked out
-// by the update itself when no paint made them): after local edits, undo and redo it is the
-// extent a fresh view finds by walking every row.
-TEST(LaneRelayoutThroughActions, TheExtentAfterLocalEditsIsAFreshViewsExtent) {
+// An edit lays out again only the rows hosting what its moved edges carry (an object at an edge
+// of a changed row that did not move keeps its lane), and the extent an update hands the scroll
+// range comes from the depths the view keeps (worked out by the update itself when no paint made
+// them): after local edits, undo and redo both are a fresh view's, which walks every row.
+TEST(LaneRelayoutThroughActions, LocalEditsKeepTheLanesAndExtentOfAFreshView) {
     Diagram d;
     CTimingDoc& doc = d.Doc();
     Waveform* a = d.AddWave("A", kStateLow, {{kStateLow, 20}, {kStateHigh, 30}, {kStateLow, 40}, {kStateHigh, 410}});
@@ -332,6 +333,7 @@ TEST(LaneRelayoutThroughActions, TheExtentAfterLocalEditsIsAFreshViewsExtent) {
         view::CTimingView fresh(d, view::ViewEnvironment{});
         fresh.OnInitialUpdate();
         EXPECT_EQ(extent(sink.Kept()), extent(fresh)) << when;
+        sink.Expect(when);
     };
     expectFreshExtent("before any edit");
     const std::vector<std::pair<int, int>> moves = {{2, 12}, {1, 300}, {3, -15}};
