@@ -16,6 +16,7 @@
 ParameterEdit::ParameterEdit(CTimingDoc& doc)
     : m_doc(doc), m_hadList(doc.m_parameters != nullptr), m_stampBefore(LastEdgeStamp()) {
     m_before.reserve(static_cast<std::size_t>(ListCount(doc.m_parameters)));
+    m_texts.reserve(32 * m_before.capacity());
     for (const Parameter* p : DItems<Parameter>(doc.m_parameters)) m_before.push_back(ImageOf(*p));
 }
 
@@ -32,7 +33,13 @@ void ParameterEdit::ValuesChanged(const ListHeader* changed) {
 }
 
 ParameterEdit::Image ParameterEdit::ImageOf(const Parameter& p) {
-    auto text = [](const char* t) { return t ? Text{true, t} : Text{}; };
+    auto text = [&](const char* t) -> std::int64_t {
+        if (!t) return -1;
+        const auto at = static_cast<std::int64_t>(m_texts.size());
+        m_texts.append(t);
+        m_texts.push_back('\0');
+        return at;
+    };
     Image image;
     image.name = text(p.name);
     image.expression = text(p.expression);
@@ -47,21 +54,23 @@ ParameterEdit::Image ParameterEdit::ImageOf(const Parameter& p) {
 }
 
 // As the lists were compared before the images: a text that is none and an empty one are alike.
-bool ParameterEdit::SameAs(const Image& image, const Parameter& p) {
-    auto same = [](const Text& x, const char* y) { return std::strcmp(x.text.c_str(), y ? y : "") == 0; };
+bool ParameterEdit::SameAs(const Image& image, const Parameter& p) const {
+    auto same = [&](std::int64_t at, const char* y) {
+        const char* x = TextAt(at);
+        return std::strcmp(x ? x : "", y ? y : "") == 0;
+    };
     return same(image.name, p.name) && same(image.expression, p.expression) &&
            same(image.description, p.description) && same(image.unit, p.unit) && image.minimum == p.minimum &&
            image.maximum == p.maximum && image.isCouple == p.isCouple && image.valueValid == p.valueValid &&
            image.violated == p.violated;
 }
 
-Parameter* ParameterEdit::RecordOf(const Image& image) {
-    auto text = [](const Text& t) { return t.set ? CopyHeapText(t.text.c_str()) : nullptr; };
+Parameter* ParameterEdit::RecordOf(const Image& image) const {
     Parameter* p = NewParameter();
-    p->name = text(image.name);
-    p->expression = text(image.expression);
-    p->description = text(image.description);
-    p->unit = text(image.unit);
+    p->name = CopyHeapText(TextAt(image.name));
+    p->expression = CopyHeapText(TextAt(image.expression));
+    p->description = CopyHeapText(TextAt(image.description));
+    p->unit = CopyHeapText(TextAt(image.unit));
     p->valueValid = image.valueValid;
     p->isCouple = image.isCouple;
     p->violated = image.violated;
@@ -93,7 +102,8 @@ bool ParameterEdit::Commit() {
     for (const Parameter* p : DItems<Parameter>(m_doc.m_parameters)) {
         if (at >= m_before.size()) break;
         const Image& was = m_before[at];
-        if (std::strcmp(was.name.text.c_str(), p->name ? p->name : "") != 0) namesKept = false;
+        const char* name = TextAt(was.name);
+        if (std::strcmp(name ? name : "", p->name ? p->name : "") != 0) namesKept = false;
         if (!SameAs(was, *p)) changed.emplace_back(at, p);
         ++at;
     }

@@ -44,24 +44,24 @@ public:
     bool Commit();
 
 private:
-    // What a parameter's copy keeps (CopyParameter), held without a heap record per parameter.
-    struct Text {
-        bool set = false;
-        std::string text;
-    };
+    // What a parameter's copy keeps (CopyParameter), its texts in one buffer for all of them
+    // rather than a heap record per parameter.
     struct Image {
-        Text name, expression, description, unit;
+        // Where each text starts in m_texts, ended by a zero; -1 for none.
+        std::int64_t name = -1, expression = -1, description = -1, unit = -1;
         std::int32_t valueValid = 0, isCouple = 0, violated = 0;
         double minimum = 0.0, maximum = 0.0;
     };
-    static Image ImageOf(const Parameter& p);
-    static bool SameAs(const Image& image, const Parameter& p);
-    static Parameter* RecordOf(const Image& image);
+    Image ImageOf(const Parameter& p);
+    const char* TextAt(std::int64_t at) const { return at < 0 ? nullptr : m_texts.c_str() + at; }
+    bool SameAs(const Image& image, const Parameter& p) const;
+    Parameter* RecordOf(const Image& image) const;
     // The list as it was, as new records.
     ListHeader* ListBefore() const;
 
     CTimingDoc& m_doc;
     bool m_hadList = false;
+    std::string m_texts;
     std::vector<Image> m_before;
     std::string m_oldName, m_newName;
     bool m_renamed = false;
