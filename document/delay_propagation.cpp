@@ -2,6 +2,7 @@
 // delay holds, the check mode with its failure codes, and the delays at a clock's edges.
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -219,7 +220,7 @@ double DelayPropagation::PropagateDelay(Relationship* r, int apply, int side, Wa
                     newMax = range + GetEdgeMaxUncertainty(ws, r->startEdge - 1);
                     newMin = GetEdgeMinUncertainty(ws, r->startEdge - 1);
                 }
-                SaveBeforeChange(w, changed);
+                SaveBeforeChange(w, b, f, changed);
                 MarkEdgesChanged(w);
                 if (b) b->duration += s;
                 if (f) f->duration -= s;
@@ -265,7 +266,7 @@ struct RowTimesBefore {
     std::vector<double> durations;
 };
 
-void DelayPropagation::SaveBeforeChange(Waveform* w, ListHeader** changed) {
+void DelayPropagation::SaveBeforeChange(Waveform* w, Edge* before, Edge* after, ListHeader** changed) {
     if (m_reportSave) {
         for (const RowTimesBefore& s : *m_reportSave)
             if (NamesEqual(s.waveform->name, w->name)) return;
@@ -276,12 +277,9 @@ void DelayPropagation::SaveBeforeChange(Waveform* w, ListHeader** changed) {
         return;
     }
     if (m_trialSave) {
-        for (const SavedDurations& s : *m_trialSave)
-            if (s.waveform == w) return;
-        SavedDurations saved{w, {}};
-        for (const Edge* e : SItems<Edge>(w->edges))
-            saved.values.push_back({e->duration, e->minUncertainty, e->maxUncertainty});
-        m_trialSave->push_back(std::move(saved));
+        // Only the two edges around the transition change: the trial keeps them alone, not the row.
+        for (Edge* e : {before, after})
+            if (e) m_trialSave->push_back({w, e, e->duration, e->minUncertainty, e->maxUncertainty});
         return;
     }
     if (changed) AddUniqueWaveformCopy(changed, w);
@@ -343,16 +341,12 @@ double DelayPropagation::PropagateDelayFresh(Relationship* r, int apply, int sid
         PropagateDelay(r, 1, side, override, nullptr, &trialOffending);
         broken = FirstBrokenVisitedDelay(override);
         m_trialSave = nullptr;
-        for (const SavedDurations& s : saved) {
-            MarkEdgesChanged(s.waveform);
-            size_t i = 0;
-            for (Edge* e : SItems<Edge>(s.waveform->edges)) {
-                if (i >= s.values.size()) break;
-                e->duration = s.values[i].duration;
-                e->minUncertainty = s.values[i].minUncertainty;
-                e->maxUncertainty = s.values[i].maxUncertainty;
-                ++i;
-            }
+        // Latest first: an edge the trial changed twice ends as it was before the first change.
+        for (auto s = saved.rbegin(); s != saved.rend(); ++s) {
+            if (s == saved.rbegin() || std::prev(s)->waveform != s->waveform) MarkEdgesChanged(s->waveform);
+            s->edge->duration = s->duration;
+            s->edge->minUncertainty = s->minUncertainty;
+            s->edge->maxUncertainty = s->maxUncertainty;
         }
     }
     if (broken) {

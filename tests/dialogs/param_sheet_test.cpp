@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "dialogs/param_sheet.h"
+#include "document/action_history.h"
 #include "document/delay_propagation.h"
 #include "document/model/lookups.h"
 #include "document/parameters_file.h"
@@ -115,6 +116,48 @@ TEST_F(ParamSheetTest, UndoAndRedoInEitherWindowWalkTheSameSteps) {
     // A new edit after an undo drops the undone step.
     Type(1, kDescription, "clock to out");
     EXPECT_FALSE(sheet->IsButtonEnabled(kRedo));
+}
+
+// Each parameter as the undo history must give it back: texts, flags and values.
+std::vector<std::string> Images(const ListHeader* list) {
+    std::vector<std::string> out;
+    auto text = [](const char* t) { return t ? "'" + std::string(t) + "'" : std::string("none"); };
+    for (const Parameter* p : DItems<Parameter>(list))
+        out.push_back(text(p->name) + text(p->expression) + text(p->description) + text(p->unit) +
+                      std::to_string(p->valueValid) + std::to_string(p->isCouple) + std::to_string(p->violated) + " " +
+                      std::to_string(p->minimum) + "," + std::to_string(p->maximum));
+    return out;
+}
+
+TEST_F(ParamSheetTest, AnExpressionsStepKeepsOnlyWhatChangedAndUndoRedoGiveItAllBack) {
+    Type(2, kVariable, "w");
+    Type(2, kExpression, "Tpd * 2");
+    Type(3, kVariable, "bad");
+    Type(3, kExpression, "w + missing");  // an error, the same before and after
+    Type(4, kVariable, "other");
+    Type(4, kExpression, "7");
+    Type(4, kDescription, "");
+    const std::vector<std::string> before = Images(doc.m_parameters);
+    Type(1, kExpression, "[3, 4]");
+    const std::vector<std::string> after = Images(doc.m_parameters);
+    ASSERT_NE(before, after);
+    // The step holds the edited parameter and the dependant whose value followed, no more.
+    const auto* step = static_cast<const EditAction*>(doc.m_currentAction->item);
+    std::vector<std::string> kept;
+    for (const Parameter* p : DItems<Parameter>(step->target.List())) kept.push_back(p->name);
+    EXPECT_EQ(kept, (std::vector<std::string>{"Tpd", "w"}));
+    EXPECT_EQ(ListCount(step->before.List()), 2);
+
+    doc.OnEditUndo();
+    EXPECT_EQ(Images(doc.m_parameters), before);
+    EXPECT_DOUBLE_EQ(At(sig2, 1), 15);
+    doc.OnEditRedo();
+    EXPECT_EQ(Images(doc.m_parameters), after);
+    EXPECT_EQ(Text(2, kValue), "6.00,8.00");
+    doc.OnEditUndo();
+    EXPECT_EQ(Images(doc.m_parameters), before);
+    EXPECT_EQ(Text(1, kExpression), "5");
+    EXPECT_EQ(Text(2, kValue), "10.00");
 }
 
 TEST_F(ParamSheetTest, NamesAreCheckedAndARenameCarriesTheDelayAlong) {
