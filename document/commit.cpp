@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "document/edit_history.h"
 #include "document/timing_doc.h"
 #include "platform/trace.h"
 
@@ -18,16 +19,16 @@ ChangeSet Commit::Push() {
     if (!m_request) return NoChange();
     EditRequest request(std::move(*m_request));
     m_request.reset();
-    return m_doc.RecordAction(std::move(request));
+    return m_doc.History().Record(std::move(request));
 }
 
 ChangeSet Commit::PushPerformed() {
     if (!m_request) return NoChange();
     EditRequest request(std::move(*m_request));
     m_request.reset();
-    return m_doc.RecordPerformedAction(std::move(request));
+    return m_doc.History().RecordPerformed(std::move(request));
 }
 
-ChangeSet Commit::Undo(CTimingDoc& doc) { return doc.Undo(); }
+ChangeSet Commit::Undo(CTimingDoc& doc) { return doc.History().Undo(); }
 
-ChangeSet Commit::Redo(CTimingDoc& doc) { return doc.Redo(); }
+ChangeSet Commit::Redo(CTimingDoc& doc) { return doc.History().Redo(); }

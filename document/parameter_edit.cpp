@@ -7,6 +7,7 @@
 #include "document/commit.h"
 #include "document/diagram_parameters.h"
 #include "document/edit_changes.h"
+#include "document/edit_history.h"
 #include "document/model/list.h"
 #include "document/model/records.h"
 #include "document/parameter_list.h"
@@ -71,9 +72,9 @@ bool ParameterEdit::Commit() {
         .PushPerformed();
     // Relationships renamed with the parameter were reported (Unreported) when they changed.
     m_doc.Parameters().KeepParameterUsesThrough(editBefore);
-    if (m_renamed && m_doc.m_currentAction) {
-        auto* act = static_cast<EditAction*>(m_doc.m_currentAction->item);
-        if (act->doCode == kActModifParameters) {
+    if (m_renamed) {
+        EditAction* act = m_doc.History().Current();
+        if (act && act->doCode == kActModifParameters) {
             ListHeader* names = ListCreate();
             if (names) {
                 ListAppend(names, CopyHeapText(m_oldName.c_str()));

@@ -9,6 +9,7 @@
 #include "document/design_files.h"
 #include "document/diagram_parameters.h"
 #include "document/doc_commands.h"
+#include "document/edit_history.h"
 #include "document/model/list.h"
 #include "document/model/records.h"
 #include "document/relationship_layout.h"
@@ -16,6 +17,7 @@
 
 CTimingDoc::CTimingDoc()
     : m_files(std::make_unique<DesignFiles>(*this)),
+      m_history(std::make_unique<EditHistory>(*this)),
       m_clipboard(std::make_unique<ClipboardTransfer>(*this)),
       m_delays(std::make_unique<DelayPropagation>(*this)),
       m_layout(std::make_unique<RelationshipLayout>(*this)),
@@ -77,7 +79,7 @@ CTimingDoc::~CTimingDoc() {
     ListDestroy(m_relationships, FreeRelationship);
     ListDestroy(m_waveforms, FreeWaveformItem);
     DListDestroy(m_parameters, kDestroyForward, FreeParameter);
-    DestroyHistory();
+    m_history->Clear();
     ListDestroy(m_selectionNames, FreeHeapTextItem);
 }
 

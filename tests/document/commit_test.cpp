@@ -1,6 +1,7 @@
 // The commit: one typed request per edit, the change set its push, undo and redo give (the one
 // the views are handed), and a document running kinds from a table of its own.
 #include "document/commit.h"
+#include "document/edit_history.h"
 
 #include <gtest/gtest.h>
 
@@ -96,7 +97,7 @@ TEST_F(CommitTest, PushUndoAndRedoSayWhatTheyChangedAsTheViewsAreTold) {
     EXPECT_TRUE(Commit(doc).Push().nothing);
     EXPECT_TRUE(Commit(doc).Stage(EditRequest(kActAddState).TargetName("gone")).Push().nothing);
     EXPECT_EQ(view.changes.size() + view.calls.size(), told);
-    EXPECT_STREQ(doc.GetUndoDescription(), "Insert Break");
+    EXPECT_STREQ(doc.History().UndoDescription(), "Insert Break");
 }
 
 TEST_F(CommitTest, ObjectsInTheWrongSlotsAreRefusedAndNotFreedTwice) {
@@ -107,7 +108,7 @@ TEST_F(CommitTest, ObjectsInTheWrongSlotsAreRefusedAndNotFreedTwice) {
     // An edge where the kind wants a relationship; a name where it wants a row.
     Commit(doc).Stage(EditRequest(kActDeleteRelationship).TargetLive(FindEdgeByIndex(a, 2))).Push();
     Commit(doc).Stage(EditRequest(kActAddSignal).TargetName("a")).Push();
-    EXPECT_EQ(doc.GetUndoDescription(), nullptr);
+    EXPECT_EQ(doc.History().UndoDescription(), nullptr);
     EXPECT_EQ(ListCount(doc.m_relationships), 1);
     EXPECT_STREQ(static_cast<Relationship*>(SFirst(doc.m_relationships)->item)->name, "D1");
     EXPECT_EQ(trace.Lines().size(), 3u);
@@ -152,11 +153,11 @@ const ActionKind kExtraKinds[] = {
 TEST_F(CommitTest, AKindAboveTheStandardCodesIsPerformedAndUndone) {
     ActionKindTable kinds = ActionKindTable::Standard();
     kinds.Add(kExtraKinds);
-    doc.UseActionKinds(kinds);
+    doc.History().UseKinds(kinds);
 
     Commit(doc).Stage(EditRequest(kActTestSetEnd).Times(500 * kNs)).Push();
     EXPECT_EQ(doc.m_diagramSettings.endOfDiagram, 500 * kNs);
-    EXPECT_STREQ(doc.GetUndoDescription(), "Set End");
+    EXPECT_STREQ(doc.History().UndoDescription(), "Set End");
     Commit::Undo(doc);
     EXPECT_EQ(doc.m_diagramSettings.endOfDiagram, 1000 * kNs);
     Commit::Redo(doc);
@@ -170,5 +171,5 @@ TEST_F(CommitTest, AKindAboveTheStandardCodesIsPerformedAndUndone) {
     ScopedTraceCapture trace;
     Commit(other).Stage(EditRequest(kActTestSetEnd).Times(500 * kNs)).Push();
     EXPECT_EQ(trace.Lines(), std::vector<std::string>{kActionDoesNotExist});
-    EXPECT_EQ(other.GetUndoDescription(), nullptr);
+    EXPECT_EQ(other.History().UndoDescription(), nullptr);
 }
