@@ -150,8 +150,7 @@ ChangeSet EditHistory::RunCurrent(bool undo) {
         return NoChange();
     }
     EditChanges& changes = m_doc.m_editChanges;
-    changes.Begin(kind->local);
-    if (!kind->local) changes.Unreported();
+    changes.Begin();
     const CTimingDoc::ActionOutcome outcome = (undo ? kind->undo : kind->perform)(m_doc, act);
     ChangeSet change = ChangeSetOf(changes, m_doc.m_waveforms);
     if (outcome == CTimingDoc::ActionOutcome::kRedraw) TellViewsOfChange(m_doc, change);

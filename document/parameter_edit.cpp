@@ -59,8 +59,9 @@ bool ParameterEdit::Commit() {
     } local{m_doc.m_editChanges, m_local};
     const std::uint64_t editBefore = m_doc.m_editChanges.edit;
     if (m_local) {
-        local.changes.Begin(true);
+        local.changes.Begin();
         local.changes.stampBefore = m_stampBefore;
+        local.changes.EdgesModified();  // the rows stamped since the edit began
         for (void* r : m_relationships) local.changes.Moved(r);
     }
     ListHeader* before = m_before;

@@ -173,3 +173,51 @@ TEST_F(CommitTest, AKindAboveTheStandardCodesIsPerformedAndUndone) {
     EXPECT_EQ(trace.Lines(), std::vector<std::string>{kActionDoesNotExist});
     EXPECT_EQ(other.History().UndoDescription(), nullptr);
 }
+
+namespace {
+
+// A kind that stretches the first state of row "a" by t1 and reports it as a (0: not at all,
+// 1: the row's edges, 2: the row's edges and then an object added).
+constexpr std::int32_t kActTestStretch = kActEditDrawing + 4;
+
+ActionKind::Outcome Stretch(CTimingDoc& doc, EditAction* act, double by) {
+    auto* w = static_cast<Waveform*>(FindWaveformByName("a", doc.m_waveforms)->item);
+    static_cast<Edge*>(SFirst(w->edges)->item)->duration += by;
+    MarkEdgesChanged(w);  // stamped as any change of edges is; the report is the kind's own
+    if (act->a >= 1) doc.m_editChanges.EdgesModified(w);
+    if (act->a >= 2) doc.m_editChanges.Added();
+    return ActionKind::Outcome::kRedraw;
+}
+
+const ActionKind kReportingKinds[] = {
+    {.code = kActTestStretch,
+     .texts = {{1, "Stretch"}},
+     .complete = [](CTimingDoc&, EditAction*, EditRequest&) { return true; },
+     .perform = [](CTimingDoc& doc, EditAction* act) { return Stretch(doc, act, act->t1); },
+     .undo = [](CTimingDoc& doc, EditAction* act) { return Stretch(doc, act, -act->t1); }},
+};
+
+}  // namespace
+
+// The change set follows what the kind reported, never a flag of the kind: nothing reported may
+// have changed anything.
+TEST_F(CommitTest, TheChangeSetIsWhatTheKindReported) {
+    ActionKindTable kinds = ActionKindTable::Standard();
+    kinds.Add(kReportingKinds);
+    doc.History().UseKinds(kinds);
+    struct Case {
+        std::int32_t report;
+        bool whole;
+    };
+    for (const Case c : {Case{0, true}, Case{1, false}, Case{2, true}}) {
+        const ChangeSet pushed =
+            Commit(doc).Stage(EditRequest(kActTestStretch).Numbers(c.report).Times(5 * kNs)).Push();
+        EXPECT_EQ(At(a, 1), 15) << c.report;
+        const ChangeSet undone = Commit::Undo(doc);
+        EXPECT_EQ(At(a, 1), 10) << c.report;
+        for (const ChangeSet& change : {pushed, undone}) {
+            EXPECT_EQ(change.whole, c.whole) << c.report;
+            if (!change.whole) EXPECT_EQ(change.rows, std::vector<const Waveform*>{a}) << c.report;
+        }
+    }
+}
