@@ -26,7 +26,9 @@
 //    edge), and the record is pushed as already performed; a cancelled drag puts the copy back
 //    itself. Only kinds marked performedByDrag accept this.
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "document/action_payload.h"
 
@@ -119,6 +121,9 @@ struct EditAction {
     // Resize of a drawing: both points before the change (x1, y1, x2, y2), so that undo puts
     // a box back even after perform swapped its corners.
     double formerPoints[4] = {};
+    // The further records of an undo step of several requests (Commit::Also): performed after
+    // this one in order, undone before it in reverse order. Such a step is not repeated.
+    std::vector<std::unique_ptr<EditAction>> followers;
 
     EditAction() = default;
     EditAction(const EditAction&) = delete;

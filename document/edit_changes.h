@@ -23,9 +23,20 @@ struct EditChanges {
         m_running = true;
         m_bumped = false;
         m_structural = false;
+        m_reported = false;
         local = false;
         stampBefore = LastEdgeStamp();
         objects.clear();
+    }
+
+    // The next record of the same undo step begins: what the earlier ones reported stands, and
+    // it is local only when it reports itself so too (one that reported nothing was not).
+    void NextRecord() {
+        if (!m_reported) Structural();
+        ++edit;
+        m_reported = false;
+        m_bumped = false;
+        local = false;
     }
 
     // ---- what an edit reports as it acts ----
@@ -48,6 +59,7 @@ struct EditChanges {
     void Added() { Structural(); }
     void Removed() { Structural(); }
     void Structural() {
+        m_reported = true;
         m_structural = true;
         local = false;
         Unreported();
@@ -78,11 +90,13 @@ struct EditChanges {
 
 private:
     void Report() {
+        m_reported = true;
         if (!m_structural) local = true;
     }
 
     bool m_running = false;
     bool m_structural = false;
+    bool m_reported = false;  // by the record being run
     mutable bool m_bumped = false;
     mutable std::uint64_t m_generation = 0;
 };

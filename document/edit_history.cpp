@@ -2,6 +2,7 @@
 // action does is in its family's file under document/actions/, found through one table.
 #include "document/edit_history.h"
 
+#include <algorithm>
 #include <memory>
 #include <new>
 #include <string>
@@ -90,7 +91,21 @@ ChangeSet EditHistory::RecordPerformed(EditRequest&& request) {
     return NoChange();
 }
 
-ChangeSet EditHistory::Push(EditAction* act, bool perform) {
+ChangeSet EditHistory::RecordStep(std::vector<EditRequest>&& requests) {
+    std::vector<EditRequest> held(std::move(requests));
+    if (held.size() == 1) return Record(std::move(held.front()));
+    if (!EnsureList()) return NoChange();
+    for (std::size_t i = 0; i < held.size(); ++i) {
+        EditAction* first = MakeRecord(held[i]);
+        if (!first) continue;
+        std::vector<EditRequest> more;
+        for (std::size_t j = i + 1; j < held.size(); ++j) more.push_back(std::move(held[j]));
+        return Push(first, true, &more);
+    }
+    return NoChange();
+}
+
+ChangeSet EditHistory::Push(EditAction* act, bool perform, std::vector<EditRequest>* more) {
     if (!EnsureList()) {
         FreeEditAction(act);
         return NoChange();
@@ -121,7 +136,7 @@ ChangeSet EditHistory::Push(EditAction* act, bool perform) {
         return NoChange();
     }
     m_current = node;
-    if (perform) return PerformCurrent();
+    if (perform) return PerformCurrent(more);
     // Already in the diagram: the views only need to show it, as what the edit reported.
     ChangeSet change = ChangeSetOf(m_doc.m_editChanges, m_doc.m_waveforms);
     m_doc.UpdateModifiedState();
@@ -142,18 +157,42 @@ void EditHistory::Clear() {
 
 // ---- performing and undoing ----
 
-ChangeSet EditHistory::RunCurrent(bool undo) {
-    EditAction* act = RecordOf(m_current);
-    const ActionKind* kind = Kinds().Find(act->doCode);
-    if (!kind) {
-        Trace("%s", kActionDoesNotExist);
-        return NoChange();
-    }
+ChangeSet EditHistory::RunCurrent(bool undo, std::vector<EditRequest>* more) {
+    EditAction* first = RecordOf(m_current);
+    std::vector<EditAction*> records{first};
+    for (const auto& f : first->followers) records.push_back(f.get());
+    if (undo) std::reverse(records.begin(), records.end());
     EditChanges& changes = m_doc.m_editChanges;
     changes.Begin();
-    const CTimingDoc::ActionOutcome outcome = (undo ? kind->undo : kind->perform)(m_doc, act);
+    bool ran = false;
+    bool redraw = false;
+    auto run = [&](EditAction* act) {
+        const ActionKind* kind = Kinds().Find(act->doCode);
+        if (!kind) {
+            Trace("%s", kActionDoesNotExist);
+            return;
+        }
+        if (ran) changes.NextRecord();
+        ran = true;
+        if ((undo ? kind->undo : kind->perform)(m_doc, act) == CTimingDoc::ActionOutcome::kRedraw) redraw = true;
+    };
+    for (EditAction* act : records) run(act);
+    if (more) {
+        // Each further request is completed against the diagram the ones before it left.
+        for (EditRequest& request : *more) {
+            EditAction* act = MakeRecord(request);
+            if (!act) continue;
+            first->followers.emplace_back(act);
+            first->repeatable = 0;
+            run(act);
+        }
+    }
+    if (!ran) {
+        changes.Reset();
+        return NoChange();
+    }
     ChangeSet change = ChangeSetOf(changes, m_doc.m_waveforms);
-    if (outcome == CTimingDoc::ActionOutcome::kRedraw) TellViewsOfChange(m_doc, change);
+    if (redraw) TellViewsOfChange(m_doc, change);
     // What is kept for local edits stands only while every edit since reported what it touched.
     if (!changes.local) {
         changes.Unreported();
@@ -163,11 +202,11 @@ ChangeSet EditHistory::RunCurrent(bool undo) {
     return change;
 }
 
-ChangeSet EditHistory::PerformCurrent() {
+ChangeSet EditHistory::PerformCurrent(std::vector<EditRequest>* more) {
     m_doc.UpdateModifiedState();
     m_doc.Layout().m_lastRowLaneCount = 0;
     if (!m_records || !m_current) return NoChange();
-    return RunCurrent(false);
+    return RunCurrent(false, more);
 }
 
 ChangeSet EditHistory::Undo() {

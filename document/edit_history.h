@@ -4,6 +4,7 @@
 // redo and repeat. Every edit reaches it through a Commit (document/commit.h); each step says what
 // it changed (a ChangeSet), and the document's views are handed the same change set.
 #include <cstdint>
+#include <vector>
 
 #include "document/change_set.h"
 
@@ -32,6 +33,11 @@ public:
     // it. Only kinds whose undo needs nothing from perform accept it
     // (ActionKind::performedByDrag).
     ChangeSet RecordPerformed(EditRequest&& request);
+    // Several requests as one undo step: each is completed once the ones before it were
+    // performed, and performed; requests that cannot be made are left out. Undo undoes them in
+    // reverse order, redo redoes them in order; the step bears the first one's text, and its
+    // change set covers all of them.
+    ChangeSet RecordStep(std::vector<EditRequest>&& requests);
 
     // Undo and redo of one step; ChangeSet::nothing when there is none.
     ChangeSet Undo();
@@ -64,10 +70,12 @@ private:
     // Cuts the redo branch, numbers the record, drops the oldest beyond the undo depth, appends
     // it as the current record and performs it (unless told it is already performed). Takes
     // the record over.
-    ChangeSet Push(EditAction* action, bool perform = true);
-    ChangeSet PerformCurrent();
-    // Performs or undoes the current record through its kind; what it changed.
-    ChangeSet RunCurrent(bool undo);
+    // more: further requests of the same step, made and performed after it.
+    ChangeSet Push(EditAction* action, bool perform = true, std::vector<EditRequest>* more = nullptr);
+    ChangeSet PerformCurrent(std::vector<EditRequest>* more = nullptr);
+    // Performs or undoes the current step through its records' kinds (and makes and performs
+    // more after it); what it changed.
+    ChangeSet RunCurrent(bool undo, std::vector<EditRequest>* more = nullptr);
     bool EnsureList();
 
     CTimingDoc& m_doc;

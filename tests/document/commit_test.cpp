@@ -221,3 +221,50 @@ TEST_F(CommitTest, TheChangeSetIsWhatTheKindReported) {
         }
     }
 }
+
+// Two requests staged on one commit are one undo step: one undo reverts both (the later first),
+// one redo does both again, and the change set covers both.
+TEST_F(CommitTest, RequestsStagedTogetherAreOneUndoStep) {
+    const std::int32_t before = ListCount(doc.History().Records());
+    auto moveEdge = [](Waveform* w, std::int32_t units) {
+        return EditRequest(kActEditEdgeTime).TargetName(w->name).With(CopyEdge(FindEdgeByIndex(w, 2))).Numbers(units, -1);
+    };
+    const ChangeSet pushed = Commit(doc).Also(moveEdge(a, 15)).Also(moveEdge(b, 25)).Push();
+    EXPECT_EQ(At(a, 1), 15);
+    EXPECT_EQ(At(b, 1), 25);
+    EXPECT_EQ(ListCount(doc.History().Records()), before + 1);
+    EXPECT_STREQ(doc.History().UndoDescription(), "Edit Edge");
+    EXPECT_FALSE(pushed.whole);
+    EXPECT_EQ(pushed.rows, (std::vector<const Waveform*>{a, b}));
+
+    const ChangeSet undone = Commit::Undo(doc);
+    EXPECT_EQ(At(a, 1), 10);
+    EXPECT_EQ(At(b, 1), 20);
+    EXPECT_EQ(undone.rows, (std::vector<const Waveform*>{a, b}));
+    EXPECT_EQ(doc.History().UndoDescription(), nullptr);
+    EXPECT_STREQ(doc.History().RedoDescription(), "Edit Edge");
+
+    const ChangeSet redone = Commit::Redo(doc);
+    EXPECT_EQ(At(a, 1), 15);
+    EXPECT_EQ(At(b, 1), 25);
+    EXPECT_EQ(redone.rows, (std::vector<const Waveform*>{a, b}));
+
+    // The second request is completed against what the first left: both add a state at the
+    // end of a, one after the other. A step with a kind that may change anything is whole.
+    const ChangeSet added = Commit(doc)
+                                .Also(EditRequest(kActAddState).TargetName("a").Times(5 * kNs))
+                                .Also(EditRequest(kActInsertBreak).Times(50 * kNs))
+                                .Also(EditRequest(kActAddState).TargetName("a").Times(7 * kNs))
+                                .Push();
+    EXPECT_TRUE(added.whole);
+    EXPECT_EQ(Durations(a).size(), 5u);
+    EXPECT_EQ(ListCount(doc.m_timeBreaks), 1);
+    Commit::Undo(doc);
+    EXPECT_EQ(Durations(a).size(), 3u);
+    EXPECT_EQ(ListCount(doc.m_timeBreaks), 0);
+    EXPECT_EQ(At(a, 1), 15) << "the earlier step stays";
+    EXPECT_FALSE(doc.History().CanRepeat()) << "a step of several is not repeated";
+    Commit::Redo(doc);
+    EXPECT_EQ(Durations(a).size(), 5u);
+    EXPECT_FALSE(doc.History().CanRepeat());
+}
