@@ -1,6 +1,6 @@
 #pragma once
 // CTimingDoc: the document of one timing diagram: its contents (DiagramContent, whose lists it
-// owns), its parts (the action history among them), the defaults of the Contact Bounce and Clock Cycles dialogs, and the
+// owns), the action history, the defaults of the Contact Bounce and Clock Cycles dialogs, and the
 // save point that decides whether it is modified.
 //
 // Its members are grouped by area below; each section names the source files that define them.
