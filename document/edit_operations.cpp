@@ -151,7 +151,7 @@ void CTimingDoc::DeleteRelationship(Relationship* r) { Push(*this, EditRequest(k
 void CTimingDoc::AddAnnotation(Annotation* a) { Push(*this, EditRequest(kActAddAnnotation).Target(a)); }
 
 void CTimingDoc::SetAnnotationText(Annotation* a, const char* text) {
-    Annotation* edited = CopyAnnotation(a);
+    Annotation* edited = CopyAnnotation(m_annotations, a);
     if (!edited) return;
     try {
         SetHeapText(&edited->text, text);

@@ -8,6 +8,7 @@
 
 #include "document/app_services.h"
 #include "document/arrow_layout_parts.h"
+#include "document/diagram_timing.h"
 #include "document/edge_timing.h"
 #include "document/model/row_heights.h"
 #include "document/relationship_layout.h"
@@ -185,7 +186,7 @@ bool RelationshipLayout::RelayoutTouched(bool clocks) {
         clocks = false;
     } else if (clocks && upToDate()) {
         // Nothing to lay out unless making the clocks again changes one.
-        m_doc.RegenerateClockEdges();
+        m_doc.Timing().RegenerateClockEdges();
         clocks = false;
     }
     if (upToDate()) {

@@ -11,8 +11,6 @@
 #include <memory>
 #include <set>
 #include <string>
-#include <unordered_map>
-#include <vector>
 
 #include "document/change_set.h"
 #include "document/design_file.h"
@@ -46,6 +44,10 @@ class ListNameIndex;
 class DesignFiles;
 class ClipboardTransfer;
 class RelationshipLayout;
+class DiagramTiming;
+class BusRows;
+class RowReferences;
+class LabelTexts;
 
 class CTimingDoc : public Document, public DiagramContent {
 public:
@@ -145,16 +147,9 @@ public:
     bool OnUpdateCommand(int id, CommandState& state) override;
 
     // =========================================================================================
-    // Object lookups and copies (object_copies.cpp; the free copies are in object_copies.h)
+    // Lookups by name (list_name_index.cpp): what FindWaveformByName and FindRelationshipByName
+    // find in the document's lists, through indexes kept over them. Copies are in object_copies.h.
     // =========================================================================================
-    void AssignWaveform(Waveform* dst, const Waveform* src);
-    void AssignEdge(Waveform* waveform, Edge* dst, const Edge* src);  // every field, the index included
-    CustomRuler* CopyCustomRuler(const CustomRuler* src);  // none when memory runs out
-    void AssignCustomRuler(CustomRuler* dst, const CustomRuler* src);
-    Annotation* CopyAnnotation(const Annotation* src);  // the copy gets a free id of this document
-    ListHeader* CopyGraduationList(const ListHeader* graduations) const;
-    // What FindWaveformByName and FindRelationshipByName find in the document's lists, through
-    // indexes kept over them (list_name_index.cpp).
     SListNode* FindRowByName(const char* name);
     SListNode* FindRelationshipNode(const char* name);
 
@@ -288,32 +283,13 @@ private:
 public:
 
     // =========================================================================================
-    // Edge timing and clocks (edge_timing_doc.cpp, edge_smoothing.cpp; free functions in
-    // edge_timing.h)
+    // Edge timing and clocks, smoothing (DiagramTiming, diagram_timing.h)
     // =========================================================================================
-    void RegenerateClockEdges();
-    void GetRelationshipEdgeTimes(const Relationship* r, Waveform** ws, Waveform** we, double* ts, double* te) const;
-    void GetRelationshipEdgeTimeRanges(const Relationship* r, Waveform** ws, Waveform** we, double* startEarliest,
-                                       double* startLatest, double* endEarliest, double* endLatest) const;
-    void UpdateDerivedClockPeriods(const Waveform* source);
-    void InsertClockCycles(Waveform* w, const ClockCyclesRequest& request, SListNode* node, double splitTime);
-    // Merges neighbouring records of equal high, low or high-impedance state.
-    void SmoothWaveform(Waveform* w);
-    // SmoothWaveform of each row, with one pass over the references and one layout at the end.
-    void SmoothRows(const std::vector<Waveform*>& rows);
-    // Splits merged records again after the waveform's earlier copy in the list.
-    void UnsmoothWaveform(Waveform* w, const ListHeader* earlier);
-    // References to w's transitions above index move by 2 x count.
-    void ShiftEdgeReferences(const Waveform* w, std::int32_t index, std::int32_t count);
-    void NormalizeFlagRows();
-    Waveform* CopyWaveform(const Waveform* w, int withEdges) const;  // none when memory runs out
+    DiagramTiming& Timing() { return *m_timing; }
+    const DiagramTiming& Timing() const { return *m_timing; }
 
 private:
-    void SmoothRecords(Waveform* w);
-    void ShiftMergedReferences(const Waveform* w, const std::vector<std::int32_t>& merges);
-    // Row (folded name) -> the merges of each smoothing of it, while SmoothRows runs.
-    using PendingShifts = std::unordered_map<std::string, std::vector<std::vector<std::int32_t>>>;
-    PendingShifts* m_pendingShifts = nullptr;
+    std::unique_ptr<DiagramTiming> m_timing;
 
 public:
 
@@ -341,71 +317,19 @@ private:
 
 public:
     // =========================================================================================
-    // Bus values and derived waveforms (bus_values.cpp; helpers in bus_values.h)
+    // Bus values and bit rows (BusRows, bus_rows.h), name references: renaming and removal
+    // cascades (RowReferences, name_references.h), label texts (LabelTexts, label_texts.h)
     // =========================================================================================
-    // text becomes the value in the radix (0 Dec, 1 Hex, 2 Bin) or "!ERR"; Ascii (3) leaves it
-    // and returns 1. Returns the evaluation's status.
-    int FormatValueInRadix(std::string& text, double* value, int radix, int bitWidth);
-    // Bits hi..lo of a bus record as a bit string (most significant first), or "!ERR".
-    std::string GetEdgeBitSlice(const Edge* e, int width, int lo, int hi);
-    void ExpandBusToBitRows(SListNode* busNode);
-    void BuildBusFromBitRows(SListNode* busNode);
-    void UpdateBusRows(Waveform* w);
-    void UpdateAllBusRows();
-    void RemoveBusBitRows(SListNode* busNode);
-    void RemoveAllBitRows();
-    // After a propagation that moved the rows copied in changed: RemoveAllBitRows and
-    // UpdateAllBusRows when one of them is a bus or a bit row; otherwise no bus changed and the
-    // bit rows are left as they are.
-    void RebuildBitRowsAfter(const ListHeader* changed);
+    BusRows& Buses() { return *m_buses; }
+    RowReferences& References() { return *m_references; }
+    LabelTexts& Labels() { return *m_labels; }
 
 private:
-    SListNode* FindNodeOf(const void* item) const;
-    static bool RecordsLineUp(const Waveform* row, const Waveform* bus);
+    std::unique_ptr<BusRows> m_buses;
+    std::unique_ptr<RowReferences> m_references;
+    std::unique_ptr<LabelTexts> m_labels;
 
 public:
-
-    // =========================================================================================
-    // Name references: renaming and removal cascades
-    // =========================================================================================
-    // (name_references.cpp) Detached objects go into lists that the caller (an edit action) owns
-    // until a restore takes them back; each restore frees the list itself.
-    void RenameReferences(const char* oldName, const char* newName);
-    void DetachEdgeReferences(ListHeader** list, const char* rowName, std::int32_t transition);
-    ListHeader* DetachReferencesOfMergedStates(const Waveform* w, std::int32_t record);
-    void DetachRowReferences(const char* rowName, ListHeader** list);
-    ListHeader* RemoveRowReferences(const char* rowName);
-    // Rows come back after `after` (in their former order), the rest to their lists.
-    void RestoreRowReferences(ListHeader* list, SListNode* after);
-    void RestoreEdgeReferences(ListHeader* list);
-    ListHeader* TruncateWaveformAtEnd(Waveform* w, Waveform* saved);
-    ListHeader* ClipToDiagramEnd();
-    void RestoreClippedObjects(ListHeader* list);
-
-    // =========================================================================================
-    // Label texts (label_texts.cpp). Values are written with the document's number format
-    // (its decimals, ties away from zero); times in whole display units.
-    // =========================================================================================
-    // The label of one record along a row (a waveform, or a custom ruler for its graduations).
-    // value and count are carried from record to record: the text or number template, and the
-    // running Increment count (0 = not started). Returns the label type used (the row's when
-    // labelType is -1); the label goes to out.
-    int FormatLabelText(const void* row, int labelType, std::string& value, std::string& out, int& count,
-                        int sequence, double time, double uncertainty);
-    // Recomputes and stores the edge's shown label.
-    void RebuildEdgeLabel(Waveform* w, Edge* e);
-    // Sets the edge's value expression with label type Value, or clears it (none) with label
-    // type -1; then rebuilds the edge's label.
-    void SetEdgeValueExpression(Waveform* w, Edge* e, const char* text);
-    // Replaces the text by its value ("2.000" or "2.000,5.000"), or by "!ERR".
-    void FormatExpressionValue(std::string& text);
-    std::string GetRelationshipLabelText(const Relationship* r);
-    // The relationship's comment template with every key ("%name", "%value.min", "%measure", ...)
-    // replaced once, in table order.
-    void ExpandLabelTemplate(const Relationship* r, std::string& out, ListHeader* parameters);
-    std::string GetSampleEventLabelText(const SampleEvent* e);
-    std::string GetFlagLabelText(const FlagEvent* f);
-
     // =========================================================================================
     // Expression evaluator and parameters: the operations on m_parameters, the relationships
     // that use a parameter and the kept index of what value texts name (document/diagram_parameters.h)

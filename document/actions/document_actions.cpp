@@ -7,6 +7,7 @@
 #include "document/clipboard_transfer.h"
 #include "document/delay_propagation.h"
 #include "document/diagram_parameters.h"
+#include "document/name_references.h"
 #include "document/object_copies.h"
 #include "document/parameter_list.h"
 
@@ -119,7 +120,7 @@ Outcome PerformDeleteBreak(CTimingDoc& doc, EditAction* act) {
 Outcome PerformFixEndDiagram(CTimingDoc& doc, EditAction* act) {
     act->t2 = doc.m_diagramSettings.endOfDiagram;
     doc.m_diagramSettings.endOfDiagram = act->t1;
-    act->target.TakeList(PayloadKind::kObjectList, doc.ClipToDiagramEnd());
+    act->target.TakeList(PayloadKind::kObjectList, doc.References().ClipToDiagramEnd());
     doc.UpdateAllScrollSizes();
     return Outcome::kRedraw;
 }
@@ -177,7 +178,7 @@ Outcome UndoDeleteBreak(CTimingDoc& doc, EditAction* act) {
 
 Outcome UndoFixEndDiagram(CTimingDoc& doc, EditAction* act) {
     doc.m_diagramSettings.endOfDiagram = act->t2;
-    doc.RestoreClippedObjects(act->target.ReleaseAs<ListHeader>());
+    doc.References().RestoreClippedObjects(act->target.ReleaseAs<ListHeader>());
     doc.UpdateAllScrollSizes();
     return Outcome::kRedraw;
 }
@@ -190,7 +191,7 @@ Outcome UndoDelWaveforms(CTimingDoc& doc, EditAction* act) {
 }
 
 Outcome UndoModifParameters(CTimingDoc& doc, EditAction* act) {
-    doc.RestoreEdgeReferences(act->after.ReleaseAs<ListHeader>());
+    doc.References().RestoreEdgeReferences(act->after.ReleaseAs<ListHeader>());
     FreeParameterList(&doc.m_parameters);
     doc.m_parameters = CopyParameterList(act->before.List());
     RenameRelationshipValues(doc, *act, true);

@@ -4,6 +4,7 @@
 
 #include "document/actions/action_helpers.h"
 #include "document/actions/action_kind.h"
+#include "document/bus_rows.h"
 #include "document/delay_propagation.h"
 #include "document/edge_timing.h"
 #include "document/object_copies.h"
@@ -97,7 +98,7 @@ Outcome PerformEdit(CTimingDoc& doc, EditAction* act) {
         act->after.TakeList(PayloadKind::kObjectList, changed);
     }
     // Only a propagation that moved a bus or a bit row changes what the bit rows show.
-    doc.RebuildBitRowsAfter(act->after.List());
+    doc.Buses().RebuildBitRowsAfter(act->after.List());
     doc.Layout().RecalcLayout(1);
     return Outcome::kRedraw;
 }

@@ -4,8 +4,12 @@
 
 #include "document/actions/action_helpers.h"
 #include "document/actions/action_kind.h"
+#include "document/bus_rows.h"
 #include "document/bus_values.h"
+#include "document/diagram_timing.h"
 #include "document/edge_timing.h"
+#include "document/label_texts.h"
+#include "document/name_references.h"
 #include "document/object_copies.h"
 #include "document/relationship_layout.h"
 
@@ -55,10 +59,10 @@ Outcome PerformAddState(CTimingDoc& doc, EditAction* act) {
     RenumberEdges(w);
     if (w->gridShown) MarkGridEdges(w);
     if (w->kind == kKindBus && !w->bitRow) {
-        doc.SetEdgeValueExpression(w, e, nullptr);
-        doc.RemoveBusBitRows(n);
+        doc.Labels().SetEdgeValueExpression(w, e, nullptr);
+        doc.Buses().RemoveBusBitRows(n);
     }
-    if (w->kind == kKindBus) doc.UpdateBusRows(w);
+    if (w->kind == kKindBus) doc.Buses().UpdateBusRows(w);
     doc.SelectWaveformInViews(w, false, false);
     return Outcome::kDone;
 }
@@ -76,14 +80,14 @@ Outcome PerformStateLevel(CTimingDoc& doc, EditAction* act) {
         act->b = NextStateInCycle(e->state, besideBounce || w->bitRow);
     }
     e->state = act->b;
-    act->before.TakeList(PayloadKind::kObjectList, doc.DetachReferencesOfMergedStates(w, act->a));
+    act->before.TakeList(PayloadKind::kObjectList, doc.References().DetachReferencesOfMergedStates(w, act->a));
     if (w->kind == kKindBus && !w->bitRow) {
         // The text is rewritten below; undo puts the former one back.
         act->after.Take(CopyHeapText(e->text ? e->text : ""));
-        const std::string bits = doc.GetEdgeBitSlice(e, w->bitCount, 0, w->bitCount - 1);
+        const std::string bits = GetEdgeBitSlice(doc, e, w->bitCount, 0, w->bitCount - 1);
         SetEdgeText(e, ("B" + bits).c_str());
     }
-    doc.UpdateBusRows(w);
+    doc.Buses().UpdateBusRows(w);
     if (ListCount(act->before.List()) > 0) {
         doc.Layout().RecalcLayout(1);
         return Outcome::kRedraw;
@@ -104,7 +108,7 @@ Outcome PerformDelState(CTimingDoc& doc, EditAction* act) {
         RemoveEdgesWithIndex(w, act->a);
     else
         e->state = kStateLow;
-    doc.UpdateBusRows(w);
+    doc.Buses().UpdateBusRows(w);
     act->after.Reset();
     if (SListNode* rn = doc.Layout().FindRelationshipBesideEdge(w->name, act->a)) {
         act->after.Take(CopyRelationship(static_cast<Relationship*>(rn->item)));
@@ -153,10 +157,10 @@ Outcome PerformAddPulse(CTimingDoc& doc, EditAction* act) {
     if (rest->duration < 0.0) rest->duration = unit;
     pulse->duration = width;
     RenumberEdges(w);
-    doc.ShiftEdgeReferences(w, act->a, 2);
+    doc.Timing().ShiftEdgeReferences(w, act->a, 2);
     if (w->kind == kKindBus) {
-        if (!w->bitRow) doc.RemoveBusBitRows(FindWaveformByName(w->name, doc.m_waveforms));
-        doc.UpdateBusRows(w);
+        if (!w->bitRow) doc.Buses().RemoveBusBitRows(FindWaveformByName(w->name, doc.m_waveforms));
+        doc.Buses().UpdateBusRows(w);
     }
     doc.SelectWaveformInViews(w, false, false);
     return Outcome::kDone;
@@ -169,7 +173,7 @@ Outcome PerformSmoothAll(CTimingDoc& doc, EditAction*) {
         auto* w = static_cast<Waveform*>(item);
         if (!w->locked && !w->bitRow) rows.push_back(w);
     }
-    doc.SmoothRows(rows);
+    doc.Timing().SmoothRows(rows);
     return Outcome::kRedraw;
 }
 
@@ -179,7 +183,7 @@ Outcome PerformSmoothSignal(CTimingDoc& doc, EditAction* act) {
         SListNode* n = FindWaveformByName(pair->name, doc.m_waveforms);
         if (n && !static_cast<Waveform*>(n->item)->bitRow) rows.push_back(static_cast<Waveform*>(n->item));
     }
-    doc.SmoothRows(rows);
+    doc.Timing().SmoothRows(rows);
     return Outcome::kRedraw;
 }
 
@@ -194,8 +198,8 @@ Outcome UndoAddState(CTimingDoc& doc, EditAction* act) {
     }
     ListPopBack(w->edges, FreeEdge);
     if (w->kind == kKindBus) {
-        if (!w->bitRow) doc.RemoveBusBitRows(n);
-        doc.UpdateBusRows(w);
+        if (!w->bitRow) doc.Buses().RemoveBusBitRows(n);
+        doc.Buses().UpdateBusRows(w);
     }
     doc.SelectWaveformInViews(w, false, false);
     return Outcome::kDone;
@@ -214,8 +218,8 @@ Outcome UndoStateLevel(CTimingDoc& doc, EditAction* act) {
         }
     }
     const bool detached = ListCount(act->before.List()) > 0;
-    doc.RestoreEdgeReferences(act->before.ReleaseAs<ListHeader>());
-    doc.UpdateBusRows(w);
+    doc.References().RestoreEdgeReferences(act->before.ReleaseAs<ListHeader>());
+    doc.Buses().UpdateBusRows(w);
     if (detached) {
         doc.Layout().RecalcLayout(1);
         return Outcome::kRedraw;
@@ -238,7 +242,7 @@ Outcome UndoDelState(CTimingDoc& doc, EditAction* act) {
         if (!w->edges || !ListAppend(w->edges, copy)) FreeEdge(copy);
         RenumberEdges(w);
     }
-    doc.UpdateBusRows(w);
+    doc.Buses().UpdateBusRows(w);
     if (act->after) {
         if (!doc.m_relationships) doc.m_relationships = ListCreate();
         if (doc.m_relationships && ListAppend(doc.m_relationships, act->after.As<Relationship>()))
@@ -259,10 +263,10 @@ Outcome UndoAddPulse(CTimingDoc& doc, EditAction* act) {
     for (int k = 0; k < 2 && en->next; ++k) ListRemove(w->edges, en->next, FreeEdge);
     static_cast<Edge*>(en->item)->duration = act->t1;
     RenumberEdges(w);
-    doc.ShiftEdgeReferences(w, act->a, -2);
+    doc.Timing().ShiftEdgeReferences(w, act->a, -2);
     if (w->kind == kKindBus) {
-        if (!w->bitRow) doc.RemoveBusBitRows(FindWaveformByName(w->name, doc.m_waveforms));
-        doc.UpdateBusRows(w);
+        if (!w->bitRow) doc.Buses().RemoveBusBitRows(FindWaveformByName(w->name, doc.m_waveforms));
+        doc.Buses().UpdateBusRows(w);
     }
     doc.SelectWaveformInViews(w, false, false);
     return Outcome::kDone;
@@ -273,7 +277,7 @@ Outcome UndoSmoothAll(CTimingDoc& doc, EditAction* act) {
     for (void* item : SItems<void>(doc.m_waveforms)) {
         if (!IsWaveformKind(KindOf(item))) continue;
         auto* w = static_cast<Waveform*>(item);
-        if (!w->locked) doc.UnsmoothWaveform(w, act->target.List());
+        if (!w->locked) doc.Timing().UnsmoothWaveform(w, act->target.List());
     }
     return Outcome::kRedraw;
 }
@@ -282,7 +286,7 @@ Outcome UndoSmoothSignal(CTimingDoc& doc, EditAction* act) {
     RelationshipLayout::LayoutBatch batch(doc.Layout());
     for (Waveform* copy : SItems<Waveform>(act->before.List())) {
         SListNode* n = FindWaveformByName(copy->name, doc.m_waveforms);
-        if (n) doc.UnsmoothWaveform(static_cast<Waveform*>(n->item), act->before.List());
+        if (n) doc.Timing().UnsmoothWaveform(static_cast<Waveform*>(n->item), act->before.List());
     }
     return Outcome::kRedraw;
 }
@@ -332,7 +336,7 @@ bool CompleteSmoothAll(CTimingDoc& doc, EditAction* act, EditRequest&) {
     act->target.TakeList(PayloadKind::kRowList, copies);
     for (SListNode* n = SFirst(doc.m_waveforms); n; n = n->next) {
         if (!IsWaveformKind(KindOf(n->item)) || static_cast<Waveform*>(n->item)->locked) continue;
-        if (Waveform* c = doc.CopyWaveform(static_cast<Waveform*>(n->item), 1))
+        if (Waveform* c = CopyWaveform(static_cast<Waveform*>(n->item), 1))
             if (!ListAppend(copies, c)) FreeWaveformItem(c);
     }
     return true;
@@ -354,11 +358,11 @@ bool CompleteSmoothSignal(CTimingDoc& doc, EditAction* act, EditRequest& request
             for (SListNode* q = FindPreviousNode(doc.m_waveforms, n); q && bits < w->bitCount;
                  q = FindPreviousNode(doc.m_waveforms, q), ++bits) {
                 if (!IsWaveformKind(KindOf(q->item)) || !static_cast<Waveform*>(q->item)->bitRow) break;
-                if (Waveform* c = doc.CopyWaveform(static_cast<Waveform*>(q->item), 1))
+                if (Waveform* c = CopyWaveform(static_cast<Waveform*>(q->item), 1))
                     if (!ListAppend(copies, c)) FreeWaveformItem(c);
             }
         }
-        if (Waveform* c = doc.CopyWaveform(w, 1))
+        if (Waveform* c = CopyWaveform(w, 1))
             if (!ListAppend(copies, c)) FreeWaveformItem(c);
     }
     return true;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "document/bus_rows.h"
 #include "document/clipboard_transfer.h"
 #include "document/design_files.h"
 #include "document/edit_history.h"
@@ -142,7 +143,7 @@ TEST_F(Clipboard, CutRowAboveAnExpandedBusReturnsAboveItsBitRows) {
     bus->condensed = 0;
     bus->bitCount = 2;
     bus->msb = 1;
-    doc.UpdateAllBusRows();
+    doc.Buses().UpdateAllBusRows();
     const std::vector<std::string> before = Rows(doc);
     ASSERT_EQ(before.size(), 4u) << "two bit rows stand above the bus";
     ListHeader* selection = Select({Row(doc, "s")});

@@ -217,7 +217,9 @@ TEST_F(CommitTest, TheChangeSetIsWhatTheKindReported) {
         EXPECT_EQ(At(a, 1), 10) << c.report;
         for (const ChangeSet& change : {pushed, undone}) {
             EXPECT_EQ(change.whole, c.whole) << c.report;
-            if (!change.whole) EXPECT_EQ(change.rows, std::vector<const Waveform*>{a}) << c.report;
+            if (!change.whole) {
+                EXPECT_EQ(change.rows, std::vector<const Waveform*>{a}) << c.report;
+            }
         }
     }
 }

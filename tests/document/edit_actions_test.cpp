@@ -12,6 +12,7 @@
 #include "document/action_history.h"
 #include "document/commit.h"
 #include "document/edit_history.h"
+#include "document/object_copies.h"
 #include "document/parameter_list.h"
 #include "tests/document/edit_fixture.h"
 
@@ -31,7 +32,7 @@ const ActionCase kCases[] = {
     {"Del signal 'b'", [](EditTest& t) { t.d.DeleteWaveform("b"); }},
     {"Edit Signal 'a'",
      [](EditTest& t) {
-         Waveform* edited = t.d.CopyWaveform(t.a, 1);
+         Waveform* edited = CopyWaveform(t.a, 1);
          CopyName(edited->name, "a2");
          edited->height = 900;
          t.d.EditWaveform(edited, "a", 1);
@@ -90,13 +91,13 @@ const ActionCase kCases[] = {
     {"Move Annotation", [](EditTest& t) { t.d.MoveAnnotation(t.annotation, 7 * kNs, 2600); }},
     {"Add Custom Ruler '@&-Ruler2'",
      [](EditTest& t) {
-         CustomRuler* r = t.d.CopyCustomRuler(t.ruler);
+         CustomRuler* r = CopyCustomRuler(t.ruler);
          CopyName(r->name, "@&-Ruler2");
          t.d.AddCustomRuler(r);
      }},
     {"Edit Ruler",
      [](EditTest& t) {
-         CustomRuler* edited = t.d.CopyCustomRuler(t.ruler);
+         CustomRuler* edited = CopyCustomRuler(t.ruler);
          edited->steps = 6;
          SetHeapText(&edited->labelText, "L");
          t.d.EditCustomRuler(edited, t.ruler, 1);

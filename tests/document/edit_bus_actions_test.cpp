@@ -8,7 +8,9 @@
 #include <string>
 
 #include "document/action_history.h"
+#include "document/bus_rows.h"
 #include "document/edit_history.h"
+#include "document/object_copies.h"
 #include "document/relationship_layout.h"
 #include "tests/document/edit_fixture.h"
 
@@ -43,7 +45,7 @@ const BusCase kBusCases[] = {
     {"Del signal 'D[3:0]'", [](BusActions& t) { t.d.DeleteWaveform("D[3:0]"); }},
     {"Edit Signal 'D[3:0]'",
      [](BusActions& t) {
-         Waveform* edited = t.d.CopyWaveform(t.bus, 1);
+         Waveform* edited = CopyWaveform(t.bus, 1);
          edited->condensed = 1;
          t.d.EditWaveform(edited, "D[3:0]", 0);
      }},
@@ -74,7 +76,7 @@ TEST_P(BusActionTest, PerformUndoRedoUndo) {
     const BusCase& c = GetParam();
     const std::size_t rows = t.RowNames().size();
     ASSERT_EQ(rows, 6u + 4u) << "four bit rows above the bus";
-    if (c.onBitRow) t.d.UpdateBusRows(static_cast<Waveform*>(FindWaveformByName("D_0", t.d.m_waveforms)->item));
+    if (c.onBitRow) t.d.Buses().UpdateBusRows(static_cast<Waveform*>(FindWaveformByName("D_0", t.d.m_waveforms)->item));
     const auto before = t.Snapshot();
     c.perform(t);
     EXPECT_EQ(t.UndoText(), c.undoText);

@@ -9,6 +9,7 @@
 #include "document/action_history.h"
 #include "document/commit.h"
 #include "document/edit_history.h"
+#include "document/object_copies.h"
 #include "platform/message_service.h"
 #include "tests/document/edit_fixture.h"
 
@@ -386,7 +387,7 @@ TEST_F(EditTest, RulerGraduationMovesClampAndUndoExactly) {
 }
 
 TEST_F(EditTest, EditRulerWithRelabelGivesEveryGraduationTheRulersLabel) {
-    CustomRuler* edited = doc.CopyCustomRuler(ruler);
+    CustomRuler* edited = CopyCustomRuler(ruler);
     edited->labelType = kLabelText;
     edited->labelPosition = 3;
     SetHeapText(&edited->labelText, "T");

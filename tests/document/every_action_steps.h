@@ -18,6 +18,7 @@
 #include "document/clipboard_transfer.h"
 #include "document/commit.h"
 #include "document/edit_history.h"
+#include "document/object_copies.h"
 #include "document/parameter_edit.h"
 #include "document/parameter_list.h"
 #include "document/scripted_app_services.h"
@@ -239,7 +240,7 @@ inline const std::vector<ActionStep>& EveryActionSteps() {
         // Rulers, spacers, breaks and the end of the diagram.
         {"add ruler",
          [](S& s) {
-             CustomRuler* r = s.doc.CopyCustomRuler(ItemOf<CustomRuler>(FindCustomRulerByName("@&-Ruler1", s.doc.m_waveforms, 0), "@&-Ruler1"));
+             CustomRuler* r = CopyCustomRuler(ItemOf<CustomRuler>(FindCustomRulerByName("@&-Ruler1", s.doc.m_waveforms, 0), "@&-Ruler1"));
              CopyName(r->name, "@&-Ruler2");
              s.doc.AddCustomRuler(r);
          }},  // adding a row scrolls the views and redraws nothing: a view's kept lanes must see it
@@ -254,7 +255,7 @@ inline const std::vector<ActionStep>& EveryActionSteps() {
         {"edit ruler",
          [](S& s) {
              CustomRuler* live = ItemOf<CustomRuler>(FindCustomRulerByName("@&-Ruler1", s.doc.m_waveforms, 0), "@&-Ruler1");
-             CustomRuler* edited = s.doc.CopyCustomRuler(live);
+             CustomRuler* edited = CopyCustomRuler(live);
              edited->steps = 6;
              edited->height = 900;
              s.doc.EditCustomRuler(edited, live, 1);
@@ -328,20 +329,20 @@ inline const std::vector<ActionStep>& EveryActionSteps() {
         // Rows.
         {"clock offset",
          [](S& s) {
-             Waveform* edited = s.doc.CopyWaveform(Row(s.doc, "clk"), 1);
+             Waveform* edited = CopyWaveform(Row(s.doc, "clk"), 1);
              edited->clockOffset = 3 * kNs;
              s.doc.EditWaveform(edited, "clk", 1);
          }},
         {"derived clock offset",
          [](S& s) {
              // Only a clock's edges change: a local edit, the measure on it moving.
-             Waveform* edited = s.doc.CopyWaveform(Row(s.doc, "clk2"), 1);
+             Waveform* edited = CopyWaveform(Row(s.doc, "clk2"), 1);
              edited->clockOffset = 4 * kNs;
              s.doc.EditWaveform(edited, "clk2", 0);
          }},
         {"rename row",
          [](S& s) {
-             Waveform* edited = s.doc.CopyWaveform(Row(s.doc, "c"), 1);
+             Waveform* edited = CopyWaveform(Row(s.doc, "c"), 1);
              CopyName(edited->name, "c2");
              edited->height = 900;
              s.doc.EditWaveform(edited, "c", 1);

@@ -16,6 +16,7 @@
 #include "document/design_files.h"
 #include "document/edge_timing.h"
 #include "document/edit_history.h"
+#include "document/object_copies.h"
 #include "document/relationship_lanes.h"
 #include "document/relationship_layout.h"
 #include "platform/number_format.h"
@@ -218,7 +219,7 @@ TEST_F(LocalEditLayout, EveryLocalEditUndoAndRedoLeavesTheLayoutAsFromNothing) {
 TEST_F(LocalEditLayout, AnEditThatIsNotLocalDropsWhatWasKept) {
     kSteps[0].edit(*this);
     ExpectAsFromNothing(kSteps[0].name);
-    Waveform* edited = doc.CopyWaveform(Row(*this, "b"), 1);
+    Waveform* edited = CopyWaveform(Row(*this, "b"), 1);
     CopyName(edited->name, "b2");
     doc.EditWaveform(edited, "b", 0);
     ExpectAsFromNothing("rename");
@@ -256,7 +257,7 @@ TEST_F(LocalEditLayout, ClockEditsStayLocalOnlyWhileTheRowKeepsItsPlace) {
     };
     for (const Case& c : cases) {
         const double delayEnd = GetEdgeTime(b, 1);
-        Waveform* edited = doc.CopyWaveform(Row(*this, "clk"), 1);
+        Waveform* edited = CopyWaveform(Row(*this, "clk"), 1);
         c.change(edited);
         doc.EditWaveform(edited, "clk", 0);
         ASSERT_EQ(UndoText(), "Edit Signal 'clk'") << c.name;
