@@ -64,9 +64,9 @@ public:
             static const std::vector<void*> kNone;
             const EditChanges& changes = doc.m_editChanges;
             if (!delays.m_networkCache ||
-                !delays.m_networkCache->Refresh(doc.m_waveforms, doc.m_relationships, changes.generation,
+                !delays.m_networkCache->Refresh(doc.m_waveforms, doc.m_relationships, changes.Generation(),
                                                 changes.local ? changes.objects : kNone)) {
-                delays.m_networkCache.reset(new DelayNetwork(doc.m_waveforms, doc.m_relationships, changes.generation));
+                delays.m_networkCache.reset(new DelayNetwork(doc.m_waveforms, doc.m_relationships, changes.Generation()));
                 // A new network knows no marks: the first clear walks the list.
                 delays.m_networkCache->clearedAll = false;
             }

@@ -107,8 +107,9 @@ void CTimingDoc::EditEdgeDragged(Waveform* w, std::int32_t k, std::int32_t oldTi
     const double t1 = (newTime - oldTime) * DisplayUnitFactor();
     if (before) before->index = k + 2;
     if (stampAtPress != 0) {
-        m_editChanges.Begin(true);
+        m_editChanges.Begin();
         m_editChanges.stampBefore = stampAtPress;
+        m_editChanges.EdgesModified();  // the rows the drag stamped since the press
     }
     Commit(*this)
         .Stage(EditRequest(kActDragEdge).TargetName(w->name).With(before).Numbers(newTime, oldTime).Times(t1))

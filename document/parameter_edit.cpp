@@ -8,6 +8,7 @@
 #include "document/commit.h"
 #include "document/diagram_parameters.h"
 #include "document/edit_changes.h"
+#include "document/edit_history.h"
 #include "document/model/list.h"
 #include "document/model/records.h"
 #include "document/parameter_list.h"
@@ -142,8 +143,9 @@ bool ParameterEdit::Commit() {
     } local{m_doc.m_editChanges, m_local};
     const std::uint64_t editBefore = m_doc.m_editChanges.edit;
     if (m_local) {
-        local.changes.Begin(true);
+        local.changes.Begin();
         local.changes.stampBefore = m_stampBefore;
+        local.changes.EdgesModified();  // the rows stamped since the edit began
         for (void* r : m_relationships) local.changes.Moved(r);
     }
     ::Commit(m_doc)
@@ -154,9 +156,9 @@ bool ParameterEdit::Commit() {
         .PushPerformed();
     // Relationships renamed with the parameter were reported (Unreported) when they changed.
     m_doc.Parameters().KeepParameterUsesThrough(editBefore);
-    if (m_renamed && m_doc.m_currentAction) {
-        auto* act = static_cast<EditAction*>(m_doc.m_currentAction->item);
-        if (act->doCode == kActModifParameters) {
+    if (m_renamed) {
+        EditAction* act = m_doc.History().Current();
+        if (act && act->doCode == kActModifParameters) {
             ListHeader* names = ListCreate();
             if (names) {
                 ListAppend(names, CopyHeapText(m_oldName.c_str()));

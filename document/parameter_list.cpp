@@ -240,7 +240,7 @@ struct DiagramParameters::ParameterUseIndex {
     bool Stands(const CTimingDoc& doc) const {
         return relationshipList == doc.m_relationships && waveformList == doc.m_waveforms &&
                count == ListCount(doc.m_relationships) && first == SFirst(doc.m_relationships) &&
-               last == SLast(doc.m_relationships) && generation == doc.m_editChanges.generation &&
+               last == SLast(doc.m_relationships) && generation == doc.m_editChanges.Generation() &&
                edit == doc.m_editChanges.edit;
     }
     void Start(const CTimingDoc& doc) {
@@ -250,7 +250,7 @@ struct DiagramParameters::ParameterUseIndex {
         count = ListCount(doc.m_relationships);
         first = SFirst(doc.m_relationships);
         last = SLast(doc.m_relationships);
-        generation = doc.m_editChanges.generation;
+        generation = doc.m_editChanges.Generation();
         edit = doc.m_editChanges.edit;
     }
     void ListAll(const ListHeader* list) {

@@ -11,6 +11,7 @@
 #include "document/diagram_parameters.h"
 #include "document/diagram_timing.h"
 #include "document/doc_commands.h"
+#include "document/edit_history.h"
 #include "document/label_texts.h"
 #include "document/model/list.h"
 #include "document/model/records.h"
@@ -20,6 +21,7 @@
 
 CTimingDoc::CTimingDoc()
     : m_files(std::make_unique<DesignFiles>(*this)),
+      m_history(std::make_unique<EditHistory>(*this)),
       m_clipboard(std::make_unique<ClipboardTransfer>(*this)),
       m_delays(std::make_unique<DelayPropagation>(*this)),
       m_layout(std::make_unique<RelationshipLayout>(*this)),
@@ -86,7 +88,7 @@ CTimingDoc::~CTimingDoc() {
     ListDestroy(m_relationships, FreeRelationship);
     ListDestroy(m_waveforms, FreeWaveformItem);
     DListDestroy(m_parameters, kDestroyForward, FreeParameter);
-    DestroyHistory();
+    m_history->Clear();
     ListDestroy(m_selectionNames, FreeHeapTextItem);
 }
 

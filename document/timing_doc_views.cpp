@@ -34,6 +34,8 @@ void CTimingDoc::InvalidateAllViews() {
     ForEachDiagramView(*this, [](DiagramViewSink& v) { v.InvalidateView(); });
 }
 
+void CTimingDoc::RedrawAllViews() { UpdateAllViews(nullptr, 0, nullptr); }
+
 void CTimingDoc::ClearSelectionInViews() {
     ForEachDiagramView(*this, [](DiagramViewSink& v) { v.ClearSelection(); });
 }

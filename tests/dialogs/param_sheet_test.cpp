@@ -7,6 +7,7 @@
 #include "dialogs/param_sheet.h"
 #include "document/action_history.h"
 #include "document/delay_propagation.h"
+#include "document/edit_history.h"
 #include "document/model/lookups.h"
 #include "document/parameters_file.h"
 #include "document/scripted_app_services.h"
@@ -90,7 +91,7 @@ TEST_F(ParamSheetTest, AValueMovesTheDelaysItValuesAndABrokenOneIsMarked) {
     EXPECT_DOUBLE_EQ(At(sig2, 1), 15);
     Type(1, kExpression, "8");
     EXPECT_DOUBLE_EQ(At(sig2, 1), 18);
-    EXPECT_EQ(doc.GetUndoDescription(), std::string("Modif Parameters"));
+    EXPECT_EQ(doc.History().UndoDescription(), std::string("Modif Parameters"));
 
     sig2->locked = 1;
     for (Edge* e : SItems<Edge>(sig2->edges)) e->locked = 1;
@@ -106,7 +107,7 @@ TEST_F(ParamSheetTest, UndoAndRedoInEitherWindowWalkTheSameSteps) {
     sheet->OnUndo();
     EXPECT_EQ(Names(), std::vector<std::string>{"Tpd"});
     EXPECT_EQ(Grid().GetRowCount(), 3);
-    doc.OnEditUndo();  // the diagram's Edit/Undo
+    doc.History().Undo();  // the diagram's Edit/Undo
     EXPECT_EQ(Text(1, kExpression), "5");
     EXPECT_DOUBLE_EQ(At(sig2, 1), 15);
     EXPECT_TRUE(sheet->IsButtonEnabled(kRedo));
@@ -234,10 +235,10 @@ TEST_F(ParamSheetTest, CopyPasteSortAndMoves) {
     EXPECT_EQ(Names()[2], "alpha");
     EXPECT_EQ(Grid().Selection().top, 1);
     Select(1, 1);
-    const std::string undo = doc.GetUndoDescription();
-    const int before = doc.GetCurrentSequence();
+    const std::string undo = doc.History().UndoDescription();
+    const int before = doc.History().CurrentSequence();
     sheet->OnMoveUp();  // nothing above the first row
-    EXPECT_EQ(doc.GetCurrentSequence(), before);
+    EXPECT_EQ(doc.History().CurrentSequence(), before);
     EXPECT_EQ(undo, "Modif Parameters");
 }
 
@@ -259,7 +260,7 @@ TEST_F(ParamSheetTest, ExportThenImportBringsTheListBack) {
     EXPECT_DOUBLE_EQ(At(sig2, 1), 15);  // the delay follows the imported value
 
     // A design file handed as a parameters file: its message, nothing changed, nothing recorded.
-    const int sequence = doc.GetCurrentSequence();
+    const int sequence = doc.History().CurrentSequence();
     std::FILE* f = std::fopen((dir + "/d.vld").c_str(), "wb");
     std::fputs("\x01garbage", f);
     std::fclose(f);
@@ -268,7 +269,7 @@ TEST_F(ParamSheetTest, ExportThenImportBringsTheListBack) {
     sheet->OnImport();
     EXPECT_EQ(messages.Texts(), std::vector<std::string>{ParametersFileFormatError(dir + "/d.vld")});
     EXPECT_EQ(ParametersFileBytes(doc.m_parameters), written);
-    EXPECT_EQ(doc.GetCurrentSequence(), sequence);
+    EXPECT_EQ(doc.History().CurrentSequence(), sequence);
     std::system(("rm -rf " + dir).c_str());
 }
 

@@ -12,6 +12,7 @@
 #include "document/commit.h"
 #include "document/diagram_view_sink.h"
 #include "document/edge_timing.h"
+#include "document/edit_history.h"
 #include "document/model/lookups.h"
 #include "document/object_copies.h"
 #include "document/relationship_layout.h"
@@ -295,11 +296,11 @@ TEST(LaneRelayoutThroughActions, EveryLocalActionUndoAndRedoKeepsTheLanesOfAFres
         sink.Expect(name);
     }
     for (auto it = steps.rbegin(); it != steps.rend(); ++it) {
-        doc.OnEditUndo();
+        doc.History().Undo();
         sink.Expect(std::string("undo of ") + it->first);
     }
     for (const auto& [name, edit] : steps) {
-        doc.OnEditRedo();
+        doc.History().Redo();
         sink.Expect(std::string("redo of ") + name);
     }
     EXPECT_GT(sink.localUpdates, 0);
