@@ -2,6 +2,7 @@
 // delay holds, the check mode with its failure codes, and the delays at a clock's edges.
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -65,9 +66,9 @@ public:
             static const std::vector<void*> kNone;
             const EditChanges& changes = doc.m_editChanges;
             if (!delays.m_networkCache ||
-                !delays.m_networkCache->Refresh(doc.m_waveforms, doc.m_relationships, changes.generation,
+                !delays.m_networkCache->Refresh(doc.m_waveforms, doc.m_relationships, changes.Generation(),
                                                 changes.local ? changes.objects : kNone)) {
-                delays.m_networkCache.reset(new DelayNetwork(doc.m_waveforms, doc.m_relationships, changes.generation));
+                delays.m_networkCache.reset(new DelayNetwork(doc.m_waveforms, doc.m_relationships, changes.Generation()));
                 // A new network knows no marks: the first clear walks the list.
                 delays.m_networkCache->clearedAll = false;
             }
@@ -221,7 +222,7 @@ double DelayPropagation::PropagateDelay(Relationship* r, int apply, int side, Wa
                     newMax = range + GetEdgeMaxUncertainty(ws, r->startEdge - 1);
                     newMin = GetEdgeMinUncertainty(ws, r->startEdge - 1);
                 }
-                SaveBeforeChange(w, changed);
+                SaveBeforeChange(w, b, f, changed);
                 MarkEdgesChanged(w);
                 if (b) b->duration += s;
                 if (f) f->duration -= s;
@@ -267,7 +268,7 @@ struct RowTimesBefore {
     std::vector<double> durations;
 };
 
-void DelayPropagation::SaveBeforeChange(Waveform* w, ListHeader** changed) {
+void DelayPropagation::SaveBeforeChange(Waveform* w, Edge* before, Edge* after, ListHeader** changed) {
     if (m_reportSave) {
         for (const RowTimesBefore& s : *m_reportSave)
             if (NamesEqual(s.waveform->name, w->name)) return;
@@ -278,12 +279,9 @@ void DelayPropagation::SaveBeforeChange(Waveform* w, ListHeader** changed) {
         return;
     }
     if (m_trialSave) {
-        for (const SavedDurations& s : *m_trialSave)
-            if (s.waveform == w) return;
-        SavedDurations saved{w, {}};
-        for (const Edge* e : SItems<Edge>(w->edges))
-            saved.values.push_back({e->duration, e->minUncertainty, e->maxUncertainty});
-        m_trialSave->push_back(std::move(saved));
+        // Only the two edges around the transition change: the trial keeps them alone, not the row.
+        for (Edge* e : {before, after})
+            if (e) m_trialSave->push_back({w, e, e->duration, e->minUncertainty, e->maxUncertainty});
         return;
     }
     if (changed) AddUniqueWaveformCopy(changed, w);
@@ -345,16 +343,12 @@ double DelayPropagation::PropagateDelayFresh(Relationship* r, int apply, int sid
         PropagateDelay(r, 1, side, override, nullptr, &trialOffending);
         broken = FirstBrokenVisitedDelay(override);
         m_trialSave = nullptr;
-        for (const SavedDurations& s : saved) {
-            MarkEdgesChanged(s.waveform);
-            size_t i = 0;
-            for (Edge* e : SItems<Edge>(s.waveform->edges)) {
-                if (i >= s.values.size()) break;
-                e->duration = s.values[i].duration;
-                e->minUncertainty = s.values[i].minUncertainty;
-                e->maxUncertainty = s.values[i].maxUncertainty;
-                ++i;
-            }
+        // Latest first: an edge the trial changed twice ends as it was before the first change.
+        for (auto s = saved.rbegin(); s != saved.rend(); ++s) {
+            if (s == saved.rbegin() || std::prev(s)->waveform != s->waveform) MarkEdgesChanged(s->waveform);
+            s->edge->duration = s->duration;
+            s->edge->minUncertainty = s->minUncertainty;
+            s->edge->maxUncertainty = s->maxUncertainty;
         }
     }
     if (broken) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 struct Relationship;
+struct Edge;
 struct Waveform;
 struct ListHeader;
 using MessageList = ListHeader;
@@ -99,17 +100,17 @@ public:
     std::vector<Relationship*> m_skippedDelays;
 
 private:
+    // An edge as a check's trial run found it before changing it.
     struct SavedDurations {
-        struct Values {
-            double duration, minUncertainty, maxUncertainty;
-        };
         Waveform* waveform;
-        std::vector<Values> values;
+        Edge* edge;
+        double duration, minUncertainty, maxUncertainty;
     };
     Waveform* FindDelayRow(const char* name) const;
     void ClearVisitedMarks();
     void NoteSkippedDelay(Relationship* r);
-    void SaveBeforeChange(Waveform* w, ListHeader** changed);
+    // Before a move changes the edges before and after a transition of w (either may be none).
+    void SaveBeforeChange(Waveform* w, Edge* before, Edge* after, ListHeader** changed);
     Relationship* FirstBrokenVisitedDelay(Waveform* override);
     bool DelayHolds(Relationship* r, Waveform* override);
     void MarkVisited(Relationship* r);

@@ -112,8 +112,9 @@ void EditOperations::EditEdgeDragged(Waveform* w, std::int32_t k, std::int32_t o
     const double t1 = (newTime - oldTime) * m_doc.DisplayUnitFactor();
     if (before) before->index = k + 2;
     if (stampAtPress != 0) {
-        m_doc.m_editChanges.Begin(true);
+        m_doc.m_editChanges.Begin();
         m_doc.m_editChanges.stampBefore = stampAtPress;
+        m_doc.m_editChanges.EdgesModified();  // the rows the drag stamped since the press
     }
     Commit(m_doc)
         .Stage(EditRequest(kActDragEdge).TargetName(w->name).With(before).Numbers(newTime, oldTime).Times(t1))

@@ -151,7 +151,7 @@ void RelationshipLayout::KeepLayout(ArrowLayoutBuilder& builder) {
         memo.items.push_back(k);
     }
     memo.rowLinks = m_doc.m_waveforms ? m_doc.m_waveforms->links : 0;
-    memo.generation = m_doc.m_editChanges.generation;
+    memo.generation = m_doc.m_editChanges.Generation();
     memo.itemPlaces.clear();
     memo.kept = true;
     memo.anchored = false;
@@ -179,7 +179,7 @@ bool RelationshipLayout::RelayoutTouched(bool clocks) {
     // were but for their edges: only the rows stamped since need comparing, and only the clocks
     // (and rows without records) making again.
     const bool sameRows = m_doc.m_waveforms && m_doc.m_waveforms->links == memo.rowLinks &&
-                          m_doc.m_editChanges.generation == memo.generation;
+                          m_doc.m_editChanges.Generation() == memo.generation;
     const bool regenerating = clocks;
     if (clocks && sameRows) {
         for (std::int32_t place : memo.regenerated)
@@ -231,7 +231,7 @@ bool RelationshipLayout::RelayoutTouched(bool clocks) {
         }
         if (i != memo.items.size()) return false;
         memo.rowLinks = m_doc.m_waveforms ? m_doc.m_waveforms->links : 0;
-        memo.generation = m_doc.m_editChanges.generation;
+        memo.generation = m_doc.m_editChanges.Generation();
     }
     // The relationships the edit reports.
     for (void* object : m_doc.m_editChanges.objects) {

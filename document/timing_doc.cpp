@@ -13,6 +13,7 @@
 #include "document/diagram_views.h"
 #include "document/diagram_zoom.h"
 #include "document/doc_commands.h"
+#include "document/edit_history.h"
 #include "document/edit_operations.h"
 #include "document/label_texts.h"
 #include "document/model/list.h"
@@ -25,6 +26,7 @@ CTimingDoc::CTimingDoc()
     : m_views(std::make_unique<DiagramViews>(*this)),
       m_zoom(std::make_unique<DiagramZoom>(*this)),
       m_files(std::make_unique<DesignFiles>(*this)),
+      m_history(std::make_unique<EditHistory>(*this)),
       m_edits(std::make_unique<EditOperations>(*this)),
       m_clipboard(std::make_unique<ClipboardTransfer>(*this)),
       m_delays(std::make_unique<DelayPropagation>(*this)),
@@ -92,7 +94,7 @@ CTimingDoc::~CTimingDoc() {
     ListDestroy(m_relationships, FreeRelationship);
     ListDestroy(m_waveforms, FreeWaveformItem);
     DListDestroy(m_parameters, kDestroyForward, FreeParameter);
-    DestroyHistory();
+    m_history->Clear();
     ListDestroy(m_selectionNames, FreeHeapTextItem);
 }
 
@@ -180,6 +182,8 @@ void CTimingDoc::ApplyDefaultSettings() {
         dr->colour = s.DrawingTextColor;
     }
 }
+
+void CTimingDoc::RedrawAllViews() { UpdateAllViews(nullptr, 0, nullptr); }
 
 void CTimingDoc::RegenerateClocksAndLayout() {
     // Inside a local edit the walk that brings the kept layout up to date makes the clocks again

@@ -31,8 +31,7 @@ struct FlagEvent;
 struct CustomRuler;
 struct Parameter;
 struct EditAction;
-class EditRequest;
-class ActionKindTable;
+class EditHistory;
 struct SettingsRecord;
 class CVarDoc;
 class DiagramParameters;
@@ -64,9 +63,6 @@ public:
     // =========================================================================================
     // The diagram's lists, settings block, clipboard options and number format are DiagramContent's.
     CVarDoc* m_pVarDoc = nullptr;  // the parameters spreadsheet showing this diagram, none while closed
-    DListNode* m_currentAction = nullptr;   // history node of the last performed action; none when none
-    ListHeader* m_history = nullptr;        // doubly linked EditAction records; none until the first
-    const ActionKindTable* m_actionKinds = nullptr;  // what its records can do; none: the standard kinds
     // Last values of the Contact Bounce dialog.
     std::int32_t m_bouncePeaks = 3;
     double m_bounceTime = 0.0;         // femtoseconds; 10 display units after construction
@@ -147,46 +143,10 @@ private:
 public:
 
     // =========================================================================================
-    // Action history: recording, undo, redo, repeat
+    // Action history: recording, undo, redo, repeat (EditHistory, edit_history.h)
     // =========================================================================================
-    // Sequence number of the action in the current history node; 0 when none.
-    std::int32_t GetCurrentSequence() const;
-    // Frees the history with every action record (the destructor calls it).
-    void DestroyHistory();
-    // Builds a record of the request's code, completes it from the request (the kind's family
-    // file under document/actions/ says what each slot holds; objects handed over are taken over
-    // by the record, and freed with the request when the record cannot be made), pushes and
-    // performs it, and says what changed. A code the table lacks is traced and refused; out of
-    // memory: nothing recorded. Edits reach it through a Commit (document/commit.h).
-    ChangeSet RecordAction(EditRequest&& request);
-    // The same for a change a drag has already made in the diagram: the request's second slot
-    // is the copy of what was there before the drag, and the record is pushed without performing
-    // it. Only kinds whose undo needs nothing from perform accept it
-    // (ActionKind::performedByDrag).
-    ChangeSet RecordPerformedAction(EditRequest&& request);
-    // Cuts the redo branch, numbers the record, drops the oldest beyond the undo depth, appends
-    // it as the current record and performs it (unless told it is already performed). Takes
-    // the record over.
-    ChangeSet PushAction(EditAction* action, bool perform = true);
-    ChangeSet PerformAction();
-    ChangeSet UndoAction();
-    // The kinds this document's records are made and run by (the standard table until told).
-    const ActionKindTable& ActionKinds() const;
-    void UseActionKinds(const ActionKindTable& kinds) { m_actionKinds = &kinds; }
-    // Pushes the next repetition of the history's last record (Add signal, Insert Break, Add
-    // State, Add Custom Ruler, Add Waveform Separator).
-    void RepeatLastAction();
-    void OnEditUndo();
-    // Undo (also the view's context menu) and redo say what they changed (nothing done:
-    // ChangeSet::nothing).
-    ChangeSet Undo();
-    ChangeSet Redo();
-    void OnEditRedo();
-    void OnEditRepeat();
-    void OnUpdateEditRepeat(CommandState& state) const;
-    // Texts of the Undo and Redo items; none when there is nothing to undo or redo.
-    const char* GetUndoDescription() const;
-    const char* GetRedoDescription() const;
+    EditHistory& History() { return *m_history; }
+    const EditHistory& History() const { return *m_history; }
     // Every view redraws (a full update, no hint).
     void RedrawAllViews();
 
@@ -197,10 +157,7 @@ public:
     ActionOutcome PerformClipboardAction(EditAction* action, bool undo);
 
 private:
-    // A completed record, or none when the code is unknown or the record cannot be made.
-    EditAction* MakeActionRecord(EditRequest& request);
-    // Performs or undoes the current record through its kind; what it changed.
-    ChangeSet RunCurrentAction(bool undo);
+    std::unique_ptr<EditHistory> m_history;
 
 public:
 

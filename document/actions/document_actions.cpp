@@ -10,6 +10,7 @@
 #include "document/diagram_views.h"
 #include "document/name_references.h"
 #include "document/object_copies.h"
+#include "document/parameter_edit.h"
 #include "document/parameter_list.h"
 
 using namespace actions;
@@ -67,7 +68,8 @@ std::int32_t CutVariant(const CTimingDoc&, const EditAction& act) { return act.a
 
 // ---- Modif Parameters: target the new parameter list, before the former one; after the
 // relationships set aside; kept, for a rename, the old and the new name (the relationships
-// valued by the one take the other). Recorded as already made by the spreadsheet's edits. ----
+// valued by the one take the other). Recorded as already made by the spreadsheet's edits. With
+// a kModifParametersChangedOnly the lists hold only the parameters that changed. ----
 
 void RenameRelationshipValues(CTimingDoc& doc, const EditAction& act, bool undo) {
     const ListHeader* names = act.kept.List();
@@ -132,6 +134,11 @@ Outcome PerformDelWaveforms(CTimingDoc& doc, EditAction* act) {
 }
 
 Outcome PerformModifParameters(CTimingDoc& doc, EditAction* act) {
+    if (act->a == kModifParametersChangedOnly) {
+        AssignChangedParameters(doc.m_parameters, act->target.List());
+        doc.Delays().PropagateAllDelays();
+        return Outcome::kRedraw;
+    }
     RenameRelationshipValues(doc, *act, false);
     // Relationships valued by a parameter that the new list drops are set aside.
     ListHeader* removed = nullptr;
@@ -192,6 +199,11 @@ Outcome UndoDelWaveforms(CTimingDoc& doc, EditAction* act) {
 }
 
 Outcome UndoModifParameters(CTimingDoc& doc, EditAction* act) {
+    if (act->a == kModifParametersChangedOnly) {
+        AssignChangedParameters(doc.m_parameters, act->before.List());
+        doc.Delays().PropagateAllDelays();
+        return Outcome::kRedraw;
+    }
     doc.References().RestoreEdgeReferences(act->after.ReleaseAs<ListHeader>());
     FreeParameterList(&doc.m_parameters);
     doc.m_parameters = CopyParameterList(act->before.List());

@@ -57,7 +57,7 @@ Outcome PerformEdgeMove(CTimingDoc& doc, EditAction* act) {
     SListNode* n = doc.FindRowByName(act->target.Text());
     if (!n) return Outcome::kDone;
     auto* w = static_cast<Waveform*>(n->item);
-    MarkEdgesChanged(w);
+    doc.m_editChanges.EdgesModified(w);
     auto* copy = act->before.As<Edge>();
     Edge* e = nullptr;
     Edge* p = nullptr;
@@ -102,7 +102,7 @@ Outcome UndoEdgeDrag(CTimingDoc& doc, EditAction* act) {
     SListNode* n = doc.FindRowByName(act->target.Text());
     if (!n) return Outcome::kDone;
     auto* w = static_cast<Waveform*>(n->item);
-    MarkEdgesChanged(w);
+    doc.m_editChanges.EdgesModified(w);
     act->kept.Reset();
     auto* copy = act->before.As<Edge>();
     ListHeader* changed = nullptr;
@@ -140,6 +140,7 @@ Outcome UndoEdgeDrag(CTimingDoc& doc, EditAction* act) {
 }
 
 Outcome UndoEdgeTime(CTimingDoc& doc, EditAction* act) {
+    doc.m_editChanges.EdgesModified();  // the rows the delays moved back, and the edge's own
     bool restored = false;
     if (act->kept) {
         ListHeader* kept = act->kept.ReleaseAs<ListHeader>();
@@ -188,7 +189,7 @@ bool CompleteEditRecord(CTimingDoc& doc, EditAction* act, EditRequest& request) 
 
 Outcome PerformEditRecord(CTimingDoc& doc, EditAction* act) {
     auto* edited = act->before.As<Edge>();
-    Waveform* w = edited ? ChangedRow(doc.m_waveforms, act) : nullptr;
+    Waveform* w = edited ? ReportedRow(doc, act) : nullptr;
     if (!w) return Outcome::kDone;
     Edge* e = FindEdgeByIndex(w, edited->index);
     if (!e) return Outcome::kDone;
@@ -203,7 +204,7 @@ Outcome PerformEditRecord(CTimingDoc& doc, EditAction* act) {
 
 Outcome UndoEditRecord(CTimingDoc& doc, EditAction* act) {
     auto* former = act->after.As<Edge>();
-    Waveform* w = former ? ChangedRow(doc.m_waveforms, act) : nullptr;
+    Waveform* w = former ? ReportedRow(doc, act) : nullptr;
     if (!w) return Outcome::kDone;
     if (Edge* e = FindEdgeByIndex(w, former->index)) AssignEdge(w, e, former);
     doc.Buses().UpdateBusRows(w);
@@ -345,13 +346,13 @@ Outcome UndoAddClockCycles(CTimingDoc& doc, EditAction* act) {
 
 std::span<const ActionKind> EdgeActionKinds() {
     static const ActionKind kinds[] = {
-        {.code = kActDragEdge, .texts = {{61482, "Edit Edge"}}, .performedByDrag = true, .local = true,
+        {.code = kActDragEdge, .texts = {{61482, "Edit Edge"}}, .performedByDrag = true,
          .complete = CompleteEdgeMove, .perform = PerformEdgeMove, .undo = UndoEdgeDrag},
-        {.code = kActEditEdgeTime, .texts = {{61482, "Edit Edge"}}, .local = true,
+        {.code = kActEditEdgeTime, .texts = {{61482, "Edit Edge"}},
          .complete = CompleteEdgeMove, .perform = PerformEdgeMove, .undo = UndoEdgeTime},
-        {.code = kActEditEdge, .texts = {{61482, "Edit Edge"}}, .local = true,
+        {.code = kActEditEdge, .texts = {{61482, "Edit Edge"}},
          .complete = CompleteEditRecord, .perform = PerformEditRecord, .undo = UndoEditRecord},
-        {.code = kActEditState, .texts = {{61481, "Edit State"}}, .local = true,
+        {.code = kActEditState, .texts = {{61481, "Edit State"}},
          .complete = CompleteEditRecord, .perform = PerformEditRecord, .undo = UndoEditRecord},
         {.code = kActAddBounce, .texts = {{62075, "Add Bounce"}},
          .complete = CompleteAddBounce, .perform = PerformAddBounce, .undo = UndoAddBounce},

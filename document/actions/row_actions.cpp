@@ -192,7 +192,7 @@ Outcome PerformEditSignal(CTimingDoc& doc, EditAction* act) {
     auto* edited = act->after.As<Waveform>();
     const bool local = OnlyEdgesChange(*w, *edited);
     if (!local) doc.m_editChanges.Structural();
-    MarkEdgesChanged(w);
+    doc.m_editChanges.EdgesModified(w);
     const std::string oldName = w->name;
     bool busMoved = false;
     {
@@ -224,7 +224,7 @@ Outcome UndoEditSignal(CTimingDoc& doc, EditAction* act) {
     auto* edited = act->after.As<Waveform>();
     const bool local = OnlyEdgesChange(*w, *before);
     if (!local) doc.m_editChanges.Structural();
-    MarkEdgesChanged(w);
+    doc.m_editChanges.EdgesModified(w);
     doc.Buses().RemoveBusBitRows(n);
     bool busMoved = false;
     {
@@ -752,7 +752,7 @@ std::span<const ActionKind> RowActionKinds() {
         {.code = kActDelSignal, .texts = {{61447, "Del signal"}},
          .complete = CompleteDelete, .perform = PerformDelSignal, .undo = UndoDelSignal, .suffix = QuotedTarget},
         // Local while only the row's edges change (OnlyEdgesChange); structural otherwise.
-        {.code = kActEditSignal, .texts = {{61450, "Edit Signal"}}, .local = true,
+        {.code = kActEditSignal, .texts = {{61450, "Edit Signal"}},
          .complete = CompleteEditSignal, .perform = PerformEditSignal, .undo = UndoEditSignal, .suffix = QuotedTarget},
         {.code = kActAddSignal, .texts = {{61453, "Add signal"}}, .repeatable = true,
          .complete = CompleteAddSignal, .perform = PerformAddSignal, .undo = UndoAddSignal,

@@ -52,7 +52,7 @@ Outcome PerformAddState(CTimingDoc& doc, EditAction* act) {
     SListNode* n = FindWaveformByName(act->target.Text(), doc.m_waveforms);
     if (!n) return Outcome::kDone;
     auto* w = static_cast<Waveform*>(n->item);
-    MarkEdgesChanged(w);
+    doc.m_editChanges.EdgesModified(w);
     if (!w->edges) w->edges = ListCreate();
     Edge* e = AddEdge(nullptr, kLabelDefault, w->edges, GetStateAfterLastEdge(w), act->t1);
     if (!e) return Outcome::kDone;
@@ -69,7 +69,7 @@ Outcome PerformAddState(CTimingDoc& doc, EditAction* act) {
 }
 
 Outcome PerformStateLevel(CTimingDoc& doc, EditAction* act) {
-    Waveform* w = ChangedRow(doc.m_waveforms, act);
+    Waveform* w = ReportedRow(doc, act);
     if (!w) return Outcome::kDone;
     SListNode* en = FindEdgeNodeByIndex(w, act->a);
     if (!en) return Outcome::kDone;
@@ -101,7 +101,7 @@ Outcome PerformDelState(CTimingDoc& doc, EditAction* act) {
     SListNode* n = FindWaveformByName(act->target.Text(), doc.m_waveforms);
     if (!n) return Outcome::kDone;
     auto* w = static_cast<Waveform*>(n->item);
-    MarkEdgesChanged(w);
+    doc.m_editChanges.EdgesModified(w);
     if (w->bitRow) w = static_cast<Waveform*>(FindOwnerBusNode(n)->item);
     Edge* e = FindEdgeByIndex(w, act->a);
     if (!e) return Outcome::kDone;
@@ -114,7 +114,7 @@ Outcome PerformDelState(CTimingDoc& doc, EditAction* act) {
     if (SListNode* rn = doc.Layout().FindRelationshipBesideEdge(w->name, act->a)) {
         act->after.Take(CopyRelationship(static_cast<Relationship*>(rn->item)));
         ListRemove(doc.m_relationships, rn, FreeRelationship);
-        doc.m_editChanges.Structural();  // a relationship went
+        doc.m_editChanges.Removed();  // a relationship went
         doc.Layout().RecalcLayout(1);
         return Outcome::kRedraw;
     }
@@ -124,7 +124,7 @@ Outcome PerformDelState(CTimingDoc& doc, EditAction* act) {
 
 Outcome PerformAddPulse(CTimingDoc& doc, EditAction* act) {
     const double unit = doc.DisplayUnitFactor();
-    Waveform* w = ChangedRow(doc.m_waveforms, act);
+    Waveform* w = ReportedRow(doc, act);
     if (!w) return Outcome::kDone;
     SListNode* en = FindEdgeNodeByIndex(w, act->a);
     if (!en) return Outcome::kDone;
@@ -192,7 +192,7 @@ Outcome UndoAddState(CTimingDoc& doc, EditAction* act) {
     SListNode* n = FindWaveformByName(act->target.Text(), doc.m_waveforms);
     if (!n) return Outcome::kDone;
     auto* w = static_cast<Waveform*>(n->item);
-    MarkEdgesChanged(w);
+    doc.m_editChanges.EdgesModified(w);
     if (w->bitRow) {
         n = FindOwnerBusNode(n);
         w = static_cast<Waveform*>(n->item);
@@ -207,7 +207,7 @@ Outcome UndoAddState(CTimingDoc& doc, EditAction* act) {
 }
 
 Outcome UndoStateLevel(CTimingDoc& doc, EditAction* act) {
-    Waveform* w = ChangedRow(doc.m_waveforms, act);
+    Waveform* w = ReportedRow(doc, act);
     if (!w) return Outcome::kDone;
     if (Edge* e = FindEdgeByIndex(w, act->a)) {
         MarkEdgesChanged(w);  // the transition kinds, and so the uncertainties taken, change
@@ -234,7 +234,7 @@ Outcome UndoDelState(CTimingDoc& doc, EditAction* act) {
     auto* saved = act->before.As<Edge>();
     if (!n || !saved) return Outcome::kDone;
     auto* w = static_cast<Waveform*>(n->item);
-    MarkEdgesChanged(w);
+    doc.m_editChanges.EdgesModified(w);
     if (w->bitRow) w = static_cast<Waveform*>(FindOwnerBusNode(n)->item);
     if (Edge* e = FindEdgeByIndex(w, act->a)) {
         e->state = saved->state;
@@ -248,7 +248,7 @@ Outcome UndoDelState(CTimingDoc& doc, EditAction* act) {
         if (!doc.m_relationships) doc.m_relationships = ListCreate();
         if (doc.m_relationships && ListAppend(doc.m_relationships, act->after.As<Relationship>()))
             act->after.Release();
-        doc.m_editChanges.Structural();  // the relationship came back
+        doc.m_editChanges.Added();  // the relationship came back
         doc.Layout().RecalcLayout(1);
         return Outcome::kRedraw;
     }
@@ -257,7 +257,7 @@ Outcome UndoDelState(CTimingDoc& doc, EditAction* act) {
 }
 
 Outcome UndoAddPulse(CTimingDoc& doc, EditAction* act) {
-    Waveform* w = ChangedRow(doc.m_waveforms, act);
+    Waveform* w = ReportedRow(doc, act);
     if (!w) return Outcome::kDone;
     SListNode* en = FindEdgeNodeByIndex(w, act->a);
     if (!en) return Outcome::kDone;
@@ -385,13 +385,13 @@ bool RepeatAddState(CTimingDoc& doc, const EditAction& last, EditAction& copy) {
 
 std::span<const ActionKind> StateActionKinds() {
     static const ActionKind kinds[] = {
-        {.code = kActAddState, .texts = {{61477, "Add State"}}, .repeatable = true, .local = true,
+        {.code = kActAddState, .texts = {{61477, "Add State"}}, .repeatable = true,
          .complete = CompleteAddState, .perform = PerformAddState, .undo = UndoAddState, .repeat = RepeatAddState},
-        {.code = kActStateLevel, .texts = {{61479, "Modif State level"}}, .local = true,
+        {.code = kActStateLevel, .texts = {{61479, "Modif State level"}},
          .complete = CompleteStateLevel, .perform = PerformStateLevel, .undo = UndoStateLevel},
-        {.code = kActDelState, .texts = {{61480, "Del State"}}, .local = true,
+        {.code = kActDelState, .texts = {{61480, "Del State"}},
          .complete = CompleteDelState, .perform = PerformDelState, .undo = UndoDelState},
-        {.code = kActAddPulse, .texts = {{61484, "Add Pulse"}}, .local = true,
+        {.code = kActAddPulse, .texts = {{61484, "Add Pulse"}},
          .complete = CompleteAddPulse, .perform = PerformAddPulse, .undo = UndoAddPulse},
         {.code = kActSmoothAll, .texts = {{61492, "Smooth All"}},
          .complete = CompleteSmoothAll, .perform = PerformSmoothAll, .undo = UndoSmoothAll},

@@ -3,6 +3,7 @@
 #include "document/action_history.h"
 #include "document/commit.h"
 #include "document/delay_propagation.h"
+#include "document/edit_history.h"
 #include "document/edit_operations.h"
 #include "document/expression_evaluator.h"
 #include "document/model/lookups.h"
@@ -178,7 +179,7 @@ TEST_F(ClockDelays, AnEditedClockMovesTheBitRowsOfTheBusItsDelayEndsOn) {
     doc.Edits().EditWaveform(edited, "C", 0);
     EXPECT_DOUBLE_EQ(At(bus, 1), 25);
     EXPECT_DOUBLE_EQ(At(bitRow(), 1), 25);
-    doc.OnEditUndo();
+    doc.History().Undo();
     EXPECT_DOUBLE_EQ(At(bus, 1), 15);
     EXPECT_DOUBLE_EQ(At(bitRow(), 1), 15);
 }

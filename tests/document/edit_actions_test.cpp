@@ -11,6 +11,7 @@
 
 #include "document/action_history.h"
 #include "document/commit.h"
+#include "document/edit_history.h"
 #include "document/edit_operations.h"
 #include "document/object_copies.h"
 #include "document/parameter_list.h"
@@ -265,12 +266,12 @@ TEST_P(EveryAction, PerformUndoRedoUndo) {
     EXPECT_EQ(UndoText(), c.undoText);
     const auto performed = Snapshot();
     EXPECT_NE(performed, before) << "the action changed nothing";
-    doc.OnEditUndo();
+    doc.History().Undo();
     EXPECT_EQ(Snapshot(), before) << "undo did not restore the diagram";
-    EXPECT_STREQ(doc.GetRedoDescription(), c.undoText);
-    doc.OnEditRedo();
+    EXPECT_STREQ(doc.History().RedoDescription(), c.undoText);
+    doc.History().Redo();
     EXPECT_EQ(Snapshot(), performed) << "redo did not repeat the action";
-    doc.OnEditUndo();
+    doc.History().Undo();
     EXPECT_EQ(Snapshot(), before) << "the second undo did not restore the diagram";
 }
 
@@ -299,12 +300,12 @@ TEST_F(EditTest, UndoPutsRelationshipsAndAnnotationsBackInTheirPlaces) {
     doc.Edits().DeleteAnnotation(annotation);
     const std::string performed = names();
     EXPECT_EQ(performed, "Measure0 Measure2 second added ");
-    doc.OnEditUndo();
-    doc.OnEditUndo();
+    doc.History().Undo();
+    doc.History().Undo();
     EXPECT_EQ(names(), "Measure1 Measure0 Measure2 note second added ");
-    doc.OnEditUndo();
-    doc.OnEditUndo();
+    doc.History().Undo();
+    doc.History().Undo();
     EXPECT_EQ(names(), "Measure1 Measure0 note second ");
-    for (int i = 0; i < 4; ++i) doc.OnEditRedo();
+    for (int i = 0; i < 4; ++i) doc.History().Redo();
     EXPECT_EQ(names(), performed);
 }

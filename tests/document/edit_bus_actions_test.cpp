@@ -9,6 +9,7 @@
 
 #include "document/action_history.h"
 #include "document/bus_rows.h"
+#include "document/edit_history.h"
 #include "document/edit_operations.h"
 #include "document/object_copies.h"
 #include "document/relationship_layout.h"
@@ -81,11 +82,11 @@ TEST_P(BusActionTest, PerformUndoRedoUndo) {
     c.perform(t);
     EXPECT_EQ(t.UndoText(), c.undoText);
     const auto performed = t.Snapshot();
-    t.d.OnEditUndo();
+    t.d.History().Undo();
     EXPECT_EQ(t.Snapshot(), before) << "undo did not restore the diagram";
-    t.d.OnEditRedo();
+    t.d.History().Redo();
     EXPECT_EQ(t.Snapshot(), performed) << "redo did not repeat the action";
-    t.d.OnEditUndo();
+    t.d.History().Undo();
     EXPECT_EQ(t.Snapshot(), before) << "the second undo did not restore the diagram";
 }
 

@@ -18,6 +18,7 @@
 #include "document/clipboard_transfer.h"
 #include "document/commit.h"
 #include "document/diagram_zoom.h"
+#include "document/edit_history.h"
 #include "document/edit_operations.h"
 #include "document/object_copies.h"
 #include "document/parameter_edit.h"
@@ -407,20 +408,20 @@ inline void RunEveryStep(StepContext& context,
     check("loading", nullptr);
     std::set<std::int32_t> performed;
     for (const auto& step : steps) {
-        const std::int32_t sequence = doc.GetCurrentSequence();
+        const std::int32_t sequence = doc.History().CurrentSequence();
         ASSERT_NO_THROW(step.edit(context)) << step.name;
         if (!step.revert) {
-            ASSERT_NE(doc.GetCurrentSequence(), sequence) << step.name << " recorded nothing";
-            performed.insert(static_cast<EditAction*>(doc.m_currentAction->item)->doCode);
+            ASSERT_NE(doc.History().CurrentSequence(), sequence) << step.name << " recorded nothing";
+            performed.insert(static_cast<EditAction*>(doc.History().CurrentNode()->item)->doCode);
         }
         check(step.name, &step);
     }
     for (auto it = steps.rbegin(); it != steps.rend(); ++it) {
-        ASSERT_NO_THROW(it->revert ? it->revert(context) : doc.OnEditUndo()) << "undo of " << it->name;
+        ASSERT_NO_THROW(it->revert ? it->revert(context) : (void)doc.History().Undo()) << "undo of " << it->name;
         check(std::string("undo of ") + it->name, &*it);
     }
     for (const auto& step : steps) {
-        ASSERT_NO_THROW(step.revert ? step.edit(context) : doc.OnEditRedo()) << "redo of " << step.name;
+        ASSERT_NO_THROW(step.revert ? step.edit(context) : (void)doc.History().Redo()) << "redo of " << step.name;
         check(std::string("redo of ") + step.name, &step);
     }
     for (const ActionKind* kind : ActionKindTable::Standard().Kinds())

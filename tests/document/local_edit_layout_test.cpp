@@ -15,6 +15,7 @@
 #include "document/commit.h"
 #include "document/design_files.h"
 #include "document/edge_timing.h"
+#include "document/edit_history.h"
 #include "document/edit_operations.h"
 #include "document/object_copies.h"
 #include "document/relationship_lanes.h"
@@ -204,11 +205,11 @@ TEST_F(LocalEditLayout, EveryLocalEditUndoAndRedoLeavesTheLayoutAsFromNothing) {
         ExpectAsFromNothing(s.name);
     }
     for (auto it = std::rbegin(kSteps); it != std::rend(kSteps); ++it) {
-        doc.OnEditUndo();
+        doc.History().Undo();
         ExpectAsFromNothing(std::string("undo of ") + it->name);
     }
     for (const Step& s : kSteps) {
-        doc.OnEditRedo();
+        doc.History().Redo();
         ExpectAsFromNothing(std::string("redo of ") + s.name);
     }
     EXPECT_GE(mostLanes, 3) << "the series runs with several lanes in use";
@@ -266,14 +267,14 @@ TEST_F(LocalEditLayout, ClockEditsStayLocalOnlyWhileTheRowKeepsItsPlace) {
             EXPECT_DOUBLE_EQ(GetEdgeTime(b, 1), delayEnd + 3 * kNs) << c.name;
         }
         ExpectAsFromNothing(c.name);
-        doc.OnEditUndo();
+        doc.History().Undo();
         EXPECT_EQ(view.localDuringEdit, c.local) << "undo of " << c.name;
         EXPECT_DOUBLE_EQ(GetEdgeTime(b, 1), delayEnd) << "undo of " << c.name;
         ExpectAsFromNothing(std::string("undo of ") + c.name);
-        doc.OnEditRedo();
+        doc.History().Redo();
         EXPECT_EQ(view.localDuringEdit, c.local) << "redo of " << c.name;
         ExpectAsFromNothing(std::string("redo of ") + c.name);
-        doc.OnEditUndo();
+        doc.History().Undo();
         ExpectAsFromNothing(std::string("undo again of ") + c.name);
     }
 }
