@@ -7,6 +7,7 @@
 
 #include "document/design_file.h"
 #include "document/model/lookups.h"
+#include "document/painted_geometry.h"
 #include "platform/number_format.h"
 
 using namespace design_tag;
@@ -194,12 +195,13 @@ void WriteDesignWaveformItem(const void* item, BinaryWriter& out) {
     }
 }
 
-void WriteDesignAnnotation(const Annotation* a, BinaryWriter& out) {
+void WriteDesignAnnotation(const Annotation* a, const PaintedGeometry* painted, BinaryWriter& out) {
     out.WriteByte(kAnnotation);
     WriteInt(out, a->hidden);
     WritePair(out, a->x, a->y);
-    WriteReal(out, a->boxWidth);
-    WriteReal(out, a->boxHeight);
+    const BoxGeometry box = BoxOf(painted, a);
+    WriteReal(out, box.width);
+    WriteReal(out, box.height);
     WriteInt(out, a->keptInt);
     WriteInt(out, a->clearedOnApply);
     WriteInt(out, a->attachMode);
@@ -213,12 +215,13 @@ void WriteDesignAnnotation(const Annotation* a, BinaryWriter& out) {
     WriteInt(out, a->anchorMode);
 }
 
-void WriteDesignRelationship(const Relationship* r, BinaryWriter& out) {
+void WriteDesignRelationship(const Relationship* r, const PaintedGeometry* painted, BinaryWriter& out) {
     out.WriteByte(kRelationship);
     WriteInt(out, r->relKind);
-    WritePair(out, r->leftTime, r->laneDepth);
+    const ArrowGeometry arrow = ArrowOf(painted, r);
+    WritePair(out, arrow.leftTime, arrow.laneDepth);
     WriteInt(out, r->fixedLane);
-    WriteReal(out, r->span);
+    WriteReal(out, arrow.span);
     WriteInline(out, r->name);
     WriteStringOrEmpty(out, r->comment);
     WriteInline(out, r->startRow);
@@ -400,7 +403,7 @@ std::string DesignProducerText(const std::string& version, const std::string& bu
 
 void WriteDesign(BinaryWriter& out, const std::string& producer, const ListHeader* selectionNames,
                  bool writeClipboard, const ClipboardOptions& clipboard, const DiagramSettings& settings,
-                 const DesignLists& lists) {
+                 const DesignLists& lists, const PaintedGeometry* painted) {
     const bool selection = selectionNames != nullptr;
     out.WriteByte(kStart);
     out.WriteString(producer);
@@ -443,7 +446,7 @@ void WriteDesign(BinaryWriter& out, const std::string& producer, const ListHeade
                 if (!EdgeIndexFitsRow(row, edge, lists.waveforms))
                     Refuse("Relationship '" + std::string(r->name) + "' is tied to edge " + std::to_string(edge) +
                            " of '" + row + "', which that row does not have.");
-            WriteDesignRelationship(r, out);
+            WriteDesignRelationship(r, painted, out);
         }
     out.WriteByte(kEnd);
 
@@ -454,7 +457,7 @@ void WriteDesign(BinaryWriter& out, const std::string& producer, const ListHeade
             std::snprintf(name, sizeof name, "@&-Annot%d", a->id);
             if (!NameInFilterList(name, selectionNames)) continue;
         }
-        WriteDesignAnnotation(a, out);
+        WriteDesignAnnotation(a, painted, out);
     }
     out.WriteByte(kEnd);
 

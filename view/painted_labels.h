@@ -1,6 +1,6 @@
 #pragma once
-// The labels of relationships, sample events and flag events as the view's last paint placed and
-// measured them, kept by the view rather than in the records: the paint reads the model and writes
+// The labels of relationships, sample events, flag events and drawings as the view's last paint
+// placed and measured them, kept by the view rather than in the records: the paint reads the model and writes
 // nothing into it. The mouse code finds and grabs labels by them, and an area paint looks where a
 // label was.
 #include <unordered_map>
@@ -20,6 +20,11 @@ public:
     const LabelExtent& Of(const void* object) const {
         auto it = m_extents.find(object);
         return it == m_extents.end() ? kNone : it->second;
+    }
+    // None when the object's label was not painted since the extents were last dropped.
+    const LabelExtent* Find(const void* object) const {
+        auto it = m_extents.find(object);
+        return it == m_extents.end() ? nullptr : &it->second;
     }
     // The object's label, for the paint to fill in.
     LabelExtent& At(const void* object) { return m_extents[object]; }

@@ -15,6 +15,7 @@
 #include "view/lane_culling.h"
 #include "view/lanes.h"
 #include "view/painted_labels.h"
+#include "view/painted_places.h"
 #include "view/pointer_table.h"
 #include "view/print/page_layout.h"
 #include "view/draw_surface.h"
@@ -162,6 +163,11 @@ public:
     // them back afterwards.
     const LabelExtent& PaintedLabel(const void* object) const { return m_paintedLabels.Of(object); }
     PaintedLabels& PaintedLabelExtents() { return m_paintedLabels; }
+    // Where the last paint put relationship arrows, sample event lanes and flag tops.
+    const PaintedPlace& PaintedPlaceOf(const void* object) const { return m_paintedPlaces.Of(object); }
+    PaintedPlaces& PaintedPlaceTable() { return m_paintedPlaces; }
+    const PaintedPlaces& PaintedPlaceTable() const { return m_paintedPlaces; }
+    const PaintedLabels& PaintedLabelExtents() const { return m_paintedLabels; }
     const LaneLayout& Lanes();
     const RowDepths& Depths() const;
     double LaneDepth(const LaneEntry& e);
@@ -411,6 +417,7 @@ private:
     Selection m_selection;
     std::vector<ObjectRef> m_selectedWaveforms;
     PaintedLabels m_paintedLabels;
+    PaintedPlaces m_paintedPlaces;
     LaneLayout m_lanes;
     bool m_lanesValid = false;
     LaneCulling m_culling;  // of m_lanes, made again at the first window paint after they change

@@ -32,6 +32,7 @@ const ViewRefresh& ViewUpdater::Update(const ChangeSet& change) {
     if (change.whole) {
         m_view.InvalidateLayout();
         m_view.PaintedLabelExtents().Drop();
+        m_view.PaintedPlaceTable().Drop();
         m_view.SetUnit(m_doc.m_diagramSettings.displayUnit);
         m_view.SetZoom(m_doc.m_diagramSettings.zoom);
         m_doc.RegenerateClocksAndLayout();

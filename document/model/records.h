@@ -274,9 +274,11 @@ struct Relationship {
     std::int32_t hidden;
     std::int32_t lineStyle;
     double labelOffsetY;
-    double leftTime;       // earlier end time; rewritten by paint, stored
-    double laneDepth;      // depth of the arrow's lane; rewritten by paint, stored
-    double span;           // later minus earlier end time (negative when reversed); stored
+    // Stored as the arrow was last painted: a view keeps where it paints the arrow and the file
+    // takes it from there; these are what was loaded (or made).
+    double leftTime;       // earlier end time
+    double laneDepth;      // depth of the arrow's lane
+    double span;           // later minus earlier end time (negative when reversed)
     // The label's place and extent are the view's (worked out by its paint).
     char name[kNameSize];         // unique identifier
     char displayName[kNameSize];  // shown and edited; empty reads as the identifier
@@ -316,8 +318,7 @@ struct SampleEvent {
     std::int32_t fixedLane;  // kAutomaticLane
     char hostRow[kNameSize];
     double startOffset;  // femtoseconds
-    double time;         // femtoseconds
-    double laneDepth;    // runtime
+    double time;         // femtoseconds; the lane it is drawn in is the view's
     double boxMin;       // femtoseconds
     double boxMax;
     std::int32_t transitionsChoice;
@@ -343,8 +344,7 @@ struct FlagEvent {
     char triggerRow[kNameSize];
     char hostRow[kNameSize];
     double startOffset;  // femtoseconds
-    double time;         // femtoseconds
-    double topDepth;     // runtime geometry; the label's place and extent are the view's
+    double time;         // femtoseconds; the flag's top and its label's place are the view's
     std::int32_t typeChoice;
     std::int32_t tackHeadStyle;
     std::int32_t labelType;
@@ -389,11 +389,7 @@ struct Drawing {
     double labelOffsetY;
     LogFont font;
     Colour colour;
-    char* labelText;  // heap
-    double labelWidth;  // runtime label geometry
-    double labelHeight;
-    double labelTime;   // bottom-left corner of the label
-    double labelDepth;
+    char* labelText;  // heap; its place and extent are the view's (worked out by its paint)
 };
 
 // An item of the doubly linked parameter list.

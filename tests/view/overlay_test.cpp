@@ -54,9 +54,9 @@ TEST(Relationships, ArrowConnectorsGlyphAndLabelOfF) {
     ASSERT_EQ(glyphs.size(), 1u);
     EXPECT_EQ(glyphs[0]->dev[0], (DevPoint{249 - 8, 113 - 2}));
     const Relationship* r = static_cast<Relationship*>(SFirst(p.doc.relationships)->item);
-    EXPECT_DOUBLE_EQ(r->laneDepth, 3000);
-    EXPECT_DOUBLE_EQ(r->leftTime, 20e6);
-    EXPECT_DOUBLE_EQ(r->span, 10e6);
+    EXPECT_DOUBLE_EQ(p.view->PaintedPlaceOf(r).depth, 3000);
+    EXPECT_DOUBLE_EQ(p.view->PaintedPlaceOf(r).t, 20e6);
+    EXPECT_DOUBLE_EQ(p.view->PaintedPlaceOf(r).span, 10e6);
 }
 
 TEST(Relationships, PicturesStretchGlyphsAndViolationsAreRed) {
@@ -139,14 +139,14 @@ TEST(SampleAndFlagEvents, GeometryOfOneOfEach) {
         if (op->pts.front() == (LPoint{5800, -2300}) && op->pts.back() == (LPoint{7000, -3000})) curve = true;
     EXPECT_TRUE(curve);
     EXPECT_EQ(TextAt(p.dc, "S1")->pts[0], (LPoint{7200, -3000 - 213}));
-    EXPECT_DOUBLE_EQ(e->laneDepth, 3000);
+    EXPECT_DOUBLE_EQ(p.view->PaintedPlaceOf(e).depth, 3000);
     // Flag: pole from 1 mm below its top (a circle head) to B, dot on A's high level, label above.
     EXPECT_TRUE(p.dc.HasLine({7400, -2000}, {7400, -3700}));
     EXPECT_EQ(ellipses[1]->Bounds(), (LRect{7350, -2050, 7450, -2150}));
     EXPECT_EQ(ellipses[2]->Bounds(), (LRect{7300, -1800, 7500, -2000}));
     EXPECT_EQ(ellipses[2]->brush.kind, BrushKind::Hollow);
     EXPECT_EQ(TextAt(p.dc, "F1")->pts[0], (LPoint{7400 - 235, -1800}));
-    EXPECT_DOUBLE_EQ(f->topDepth, 1900);
+    EXPECT_DOUBLE_EQ(p.view->PaintedPlaceOf(f).depth, 1900);
 }
 
 TEST(Annotations, LinesBoxAnchorAndPlacement) {

@@ -5,10 +5,6 @@
 namespace view {
 
 DiagramGeometrySnapshot::DiagramGeometrySnapshot(const DiagramSource& doc) {
-    for (SListNode* n = SFirst(doc.Relationships()); n; n = n->next) {
-        auto* r = static_cast<Relationship*>(n->item);
-        m_relationships.push_back({r, r->leftTime, r->laneDepth, r->span});
-    }
     for (SListNode* n = SFirst(doc.Annotations()); n; n = n->next) {
         auto* a = static_cast<Annotation*>(n->item);
         AnnotationGeometry g{a, a->x, a->y, a->boxWidth, a->boxHeight, a->anchorMode, a->anchorDistance, {}};
@@ -28,10 +24,6 @@ DiagramGeometrySnapshot::DiagramGeometrySnapshot(const DiagramSource& doc) {
 }
 
 void DiagramGeometrySnapshot::Restore() const {
-    for (const RelationshipGeometry& g : m_relationships) {
-        Relationship* r = g.r;
-        r->leftTime = g.leftTime, r->laneDepth = g.laneDepth, r->span = g.span;
-    }
     for (const AnnotationGeometry& g : m_annotations) {
         Annotation* a = g.a;
         a->x = g.x, a->y = g.y, a->boxWidth = g.boxWidth, a->boxHeight = g.boxHeight;

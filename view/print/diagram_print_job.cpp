@@ -31,6 +31,7 @@ int DiagramPrintJob::Begin(DrawSurface& measure, const PrinterMetrics& printer) 
     m_savedScroll[1] = m_view.GetVScrollPos();
     m_geometry = std::make_unique<DiagramGeometrySnapshot>(doc);
     m_savedLabels = m_view.PaintedLabelExtents();
+    m_savedPlaces = m_view.PaintedPlaceTable();
 
     // Rows first: the pages down count only what is printed.
     m_rows = std::make_unique<HiddenRowsScope>(doc.Waveforms(), m_choices.firstWaveform, m_choices.lastWaveform,
@@ -145,6 +146,7 @@ void DiagramPrintJob::End() {
     m_geometry->Restore();
     m_geometry.reset();
     m_view.PaintedLabelExtents() = m_savedLabels;
+    m_view.PaintedPlaceTable() = m_savedPlaces;
     m_view.InvalidateLayout();
 }
 

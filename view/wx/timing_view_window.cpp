@@ -29,6 +29,7 @@ TimingViewWindow::TimingViewWindow(wxWindow* parent, CTimingDoc& doc, int paneId
     ViewEnvironment env;
     env.settings = &App().Settings();
     m_view = std::make_unique<CTimingView>(m_source, env);
+    m_painted = std::make_unique<ViewPaintedGeometry>(*m_view);
     m_updater = std::make_unique<ViewUpdater>(m_doc, *m_view);
     m_view->SetScreenDpi(kDpi);
     m_view->SetPaneId(paneId);
