@@ -59,11 +59,12 @@ void CTimingView::DrawAnnotation(DrawSurface& dc, Annotation* A, bool draw, bool
     const int n = static_cast<int>(lines.size());
     DPoint2 Q = ToLogical({A->x, A->y});
     const DPoint2 corner = MatrixTransformPoint(&m_inverse, {Q.x - Output().pictureOffsetX + e.cx, Q.y + n * e.cy});
-    A->boxWidth = corner.x - A->x;
-    A->boxHeight = A->y - corner.y;
+    LabelExtent& box = m_paintedLabels.At(A);
+    box.width = corner.x - A->x;
+    box.height = box.extentHeight = A->y - corner.y;
     ListHeader* list = m_doc.Waveforms();
     if (A->anchorMode != 0) {
-        const double h = A->boxHeight;
+        const double h = box.height;
         const int W = m_doc.NameColumnWidth();
         const double E = ToLogical({m_doc.EndTime(), 0}).x;
         auto timeOfX = [&](double x) { return MatrixTransformPoint(&m_inverse, {x - Output().pictureOffsetX, 0}).x; };
@@ -73,7 +74,7 @@ void CTimingView::DrawAnnotation(DrawSurface& dc, Annotation* A, bool draw, bool
                 const auto* w = static_cast<const Waveform*>(row->item);
                 if (A->anchorMode == 4) {
                     if (const Edge* rec = EdgeByIndex(w, A->edgeIndex))
-                        A->x = m_doc.EdgeTime(w, A->edgeIndex) + (rec->duration - A->boxWidth) / 2;
+                        A->x = m_doc.EdgeTime(w, A->edgeIndex) + (rec->duration - box.width) / 2;
                 }
                 A->y = A->y - GetWaveformTop(w, list, HiddenShown(), Settings().Height);
             }
@@ -123,7 +124,8 @@ void CTimingView::DrawAnnotationConnector(DrawSurface& dc, Annotation* A, const 
     if (!row) return;
     const auto* w = static_cast<const Waveform*>(row->item);
     const DiagPoint e{m_doc.EdgeTime(w, A->edgeIndex), -GetWaveformTop(w, m_doc.Waveforms(), HiddenShown(), Settings().Height) - 200.0};
-    const DiagPoint k = NearestBoxCorner(e, at ? *at : DiagPoint{A->x, A->y}, A->boxWidth, A->boxHeight);
+    const DiagPoint box = AnnotationBox(A);
+    const DiagPoint k = NearestBoxCorner(e, at ? *at : DiagPoint{A->x, A->y}, box.t, box.depth);
     const DPoint2 kp = DiagramToLogical(&dc, k, rel), ep = DiagramToLogical(&dc, e, rel);
     const LPoint K{RoundHalf(kp.x), RoundHalf(kp.y)}, Ep{RoundHalf(ep.x), RoundHalf(ep.y)};
     dc.Line(K, Ep);

@@ -5,6 +5,8 @@
 // label was.
 #include <unordered_map>
 
+#include "document/model/list.h"
+
 namespace view {
 
 struct LabelExtent {
@@ -31,6 +33,16 @@ public:
     // Objects may have come or gone (a whole change): what was measured is dropped, so that an
     // object made where a gone one was starts without a label, as a new record did.
     void Drop() { m_extents.clear(); }
+    // The same, but for the items of kept that were measured: an annotation's box counts in the
+    // diagram's extent before the next paint measures it again.
+    void DropAllBut(const ListHeader* kept) {
+        std::unordered_map<const void*, LabelExtent> left;
+        for (const SListNode* n = SFirst(kept); n; n = n->next) {
+            auto it = m_extents.find(n->item);
+            if (it != m_extents.end()) left.insert(*it);
+        }
+        m_extents.swap(left);
+    }
 
 private:
     static constexpr LabelExtent kNone{};

@@ -168,6 +168,11 @@ public:
     PaintedPlaces& PaintedPlaceTable() { return m_paintedPlaces; }
     const PaintedPlaces& PaintedPlaceTable() const { return m_paintedPlaces; }
     const PaintedLabels& PaintedLabelExtents() const { return m_paintedLabels; }
+    // An annotation's text box as the last paint measured it; as loaded before it was painted.
+    DiagPoint AnnotationBox(const Annotation* a) const {
+        const LabelExtent* e = m_paintedLabels.Find(a);
+        return e ? DiagPoint{e->width, e->height} : DiagPoint{a->boxWidth, a->boxHeight};
+    }
     const LaneLayout& Lanes();
     const RowDepths& Depths() const;
     double LaneDepth(const LaneEntry& e);

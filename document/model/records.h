@@ -249,7 +249,7 @@ struct Annotation {
     std::int32_t hidden;
     double x;  // top-left corner of the text: time, femtoseconds
     double y;  // and depth
-    double boxWidth;   // text block as a time span; recomputed by paint
+    double boxWidth;   // text block as a time span: as loaded; a view keeps it as it paints it
     double boxHeight;  // as a depth span
     std::int32_t keptInt;         // carried unchanged by the property dialog
     std::int32_t clearedOnApply;  // cleared when the property dialog applies

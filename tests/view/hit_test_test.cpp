@@ -121,7 +121,8 @@ TEST_F(HitTestTest, ObjectsByPrecedence) {
     const double y = Mid(a);
     view->PaintedPlaceTable().At(rel) = {30 * kNs, y, -10 * kNs};
     view->PaintedLabelExtents().At(rel) = {0, 100, 0, 0, 0};
-    note->x = 35 * kNs, note->y = y - 100, note->boxWidth = 10 * kNs, note->boxHeight = 300;
+    note->x = 35 * kNs, note->y = y - 100;
+    view->PaintedLabelExtents().At(note) = {10 * kNs, 300, 300, 0, 0};
     box->x1 = 42 * kNs, box->x2 = 50 * kNs, box->y1 = y - 200, box->y2 = y + 200;
     view->PaintedLabelExtents().At(box) = {};
 

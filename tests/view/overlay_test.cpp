@@ -158,7 +158,7 @@ TEST(Annotations, LinesBoxAnchorAndPlacement) {
     EXPECT_EQ(TextAt(p.dc, "Note")->pts[0], (LPoint{12200, -4000}));
     EXPECT_EQ(TextAt(p.dc, "Two")->pts[0], (LPoint{12200, -4466}));
     EXPECT_EQ(TextAt(p.dc, "Two")->textColour, Rgb(0, 0, 255));
-    EXPECT_NEAR(a->boxHeight, 932, 1e-9);
+    EXPECT_NEAR(p.view->AnnotationBox(a).depth, 932, 1e-9);
     EXPECT_STREQ(a->anchorRow, "B");
     EXPECT_EQ(a->anchorDistance, 300);
     a->anchorMode = 1;  // to the left of the diagram area, bottom on B's line

@@ -152,7 +152,8 @@ Drawing* HitTestDrawings(const CTimingView& view, double t, double y, int* onLab
 Annotation* HitTestAnnotations(const CTimingView& view, double t, double y) {
     for (Annotation* a : SItems<Annotation>(view.Doc().Annotations())) {
         if (!Shown(view, a->hidden)) continue;
-        if (t >= a->x && t <= a->x + a->boxWidth && y >= a->y && y <= a->y + a->boxHeight) return a;
+        const DiagPoint box = view.AnnotationBox(a);
+        if (t >= a->x && t <= a->x + box.t && y >= a->y && y <= a->y + box.depth) return a;
     }
     return nullptr;
 }

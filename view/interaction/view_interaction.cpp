@@ -184,7 +184,8 @@ bool ViewInteraction::HoverBox(double& t0, double& t1, double& d0, double& d1) c
         }
         case kHoverAnnotation: {
             const Annotation* a = h.annotation;
-            t0 = a->x, t1 = a->x + a->boxWidth, d0 = a->y, d1 = a->y + a->boxHeight;
+            const DiagPoint box = m_view.AnnotationBox(a);
+            t0 = a->x, t1 = a->x + box.t, d0 = a->y, d1 = a->y + box.depth;
             break;
         }
         case kHoverTimeBreak: {
@@ -430,7 +431,8 @@ void ViewInteraction::ShowAnnotationOutline(const Annotation* a, DiagPoint at) {
     m_outline = {};
     m_outline.kind = FeedbackKind::Frame;
     m_outline.a = PaneLogical(at);
-    m_outline.b = PaneLogical({at.t + a->boxWidth, at.depth + a->boxHeight});
+    const DiagPoint box = m_view.AnnotationBox(a);
+    m_outline.b = PaneLogical({at.t + box.t, at.depth + box.depth});
     m_outline.colour = kHoverGrey;
     m_feedback.Toggle(m_outline);
     m_outlineShown = true;

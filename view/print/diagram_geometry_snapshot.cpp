@@ -7,7 +7,7 @@ namespace view {
 DiagramGeometrySnapshot::DiagramGeometrySnapshot(const DiagramSource& doc) {
     for (SListNode* n = SFirst(doc.Annotations()); n; n = n->next) {
         auto* a = static_cast<Annotation*>(n->item);
-        AnnotationGeometry g{a, a->x, a->y, a->boxWidth, a->boxHeight, a->anchorMode, a->anchorDistance, {}};
+        AnnotationGeometry g{a, a->x, a->y, a->anchorMode, a->anchorDistance, {}};
         std::memcpy(g.anchorRow, a->anchorRow, sizeof g.anchorRow);
         m_annotations.push_back(g);
     }
@@ -26,7 +26,7 @@ DiagramGeometrySnapshot::DiagramGeometrySnapshot(const DiagramSource& doc) {
 void DiagramGeometrySnapshot::Restore() const {
     for (const AnnotationGeometry& g : m_annotations) {
         Annotation* a = g.a;
-        a->x = g.x, a->y = g.y, a->boxWidth = g.boxWidth, a->boxHeight = g.boxHeight;
+        a->x = g.x, a->y = g.y;
         a->anchorMode = g.anchorMode, a->anchorDistance = g.anchorDistance;
         std::memcpy(a->anchorRow, g.anchorRow, sizeof g.anchorRow);
     }

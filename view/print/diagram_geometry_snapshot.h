@@ -19,7 +19,7 @@ public:
 private:
     struct AnnotationGeometry {
         Annotation* a;
-        double x, y, boxWidth, boxHeight;
+        double x, y;
         std::int32_t anchorMode, anchorDistance;
         char anchorRow[kNameSize];
     };

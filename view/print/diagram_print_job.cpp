@@ -58,7 +58,7 @@ int DiagramPrintJob::Begin(DrawSurface& measure, const PrinterMetrics& printer) 
     m_setup = PrintableSetup(m_setup, printer);
 
     double depth = 0.0, end = 0.0;
-    doc.DiagramExtent(depth, end, 0, m_settings.Height);
+    doc.DiagramExtent(depth, end, 0, m_settings.Height, &m_view.PaintedLabelExtents());
     m_diagramHeight = depth - GetDiagramTopY();
     const double f = m_view.UnitFactor();
     const bool ranged = m_choices.timeRangeMode == 2;
@@ -94,7 +94,7 @@ int DiagramPrintJob::Begin(DrawSurface& measure, const PrinterMetrics& printer) 
             m_view.OnDraw(settle);
         }
         laidOut = m_layout.PageCount();
-        doc.DiagramExtent(depth, end, 0, m_settings.Height);
+        doc.DiagramExtent(depth, end, 0, m_settings.Height, &m_view.PaintedLabelExtents());
         m_diagramHeight = depth - GetDiagramTopY();
         m_layout = ComputePageLayout(printer, m_setup, m_choices.pagesAcross, m_diagramHeight, span);
         m_output.pagesDown = m_layout.pagesDown;
