@@ -105,10 +105,12 @@ void WriteSignalItem(const Waveform* w, BinaryWriter& out) {
     out.WriteByte(kEnd);
 }
 
-void WriteRulerItem(const CustomRuler* r, BinaryWriter& out) {
+void WriteRulerItem(const CustomRuler* r, const PaintedGeometry* painted, BinaryWriter& out) {
     WriteHeight(out, r->name, r->height);
-    WriteInt(out, r->spanTop);
-    WriteInt(out, r->spanBottom);
+    int top = 0, bottom = 0;
+    SpanOf(painted, r, &top, &bottom);
+    WriteInt(out, top);
+    WriteInt(out, bottom);
     WriteInline(out, r->name);
     WriteReal(out, r->startTime);
     WriteReal(out, r->endTime);
@@ -180,12 +182,12 @@ void WriteDesignGraduation(const RulerGraduation* g, BinaryWriter& out) {
     WriteStringOrEmpty(out, g->text);
 }
 
-void WriteDesignWaveformItem(const void* item, BinaryWriter& out) {
+void WriteDesignWaveformItem(const void* item, const PaintedGeometry* painted, BinaryWriter& out) {
     out.WriteByte(kRow);
     std::int32_t kind = KindOf(item);
     if (kind == kKindCustomRuler) {
         WriteInt(out, kKindCustomRuler);
-        WriteRulerItem(static_cast<const CustomRuler*>(item), out);
+        WriteRulerItem(static_cast<const CustomRuler*>(item), painted, out);
     } else if (kind == kKindSeparator) {
         WriteInt(out, kFileSeparatorKind);
         WriteSeparatorItem(static_cast<const WaveformSeparator*>(item), out);
@@ -432,7 +434,7 @@ void WriteDesign(BinaryWriter& out, const std::string& producer, const ListHeade
                    std::to_string(kMaxDiagramHeight) + ".");
         rowBytes.clear();
         BinaryWriter row(rowBytes);
-        WriteDesignWaveformItem(item, row);
+        WriteDesignWaveformItem(item, painted, row);
         out.WriteBytes(rowBytes.data(), rowBytes.size());
     }
     out.WriteByte(kEnd);

@@ -31,3 +31,8 @@ BoxGeometry BoxOf(const PaintedGeometry* painted, const Annotation* a) {
     if (painted) painted->PaintedBox(a, &g);
     return g;
 }
+
+void SpanOf(const PaintedGeometry* painted, const CustomRuler* r, int* top, int* bottom) {
+    *top = r->spanTop, *bottom = r->spanBottom;
+    if (painted) painted->PaintedSpan(r, top, bottom);
+}

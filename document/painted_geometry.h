@@ -9,6 +9,7 @@ struct SampleEvent;
 struct FlagEvent;
 struct Drawing;
 struct Annotation;
+struct CustomRuler;
 
 struct ArrowGeometry {
     double leftTime = 0.0;   // the earlier end's time
@@ -30,6 +31,8 @@ public:
     virtual bool PaintedTop(const FlagEvent* f, double* topDepth) const { return false; }
     virtual bool PaintedLabel(const Drawing* d, BoxGeometry* g) const { return false; }
     virtual bool PaintedBox(const Annotation* a, BoxGeometry* g) const { return false; }
+    // The depths the ruler's graduation lines run between (stored).
+    virtual bool PaintedSpan(const CustomRuler* r, int* top, int* bottom) const { return false; }
 };
 
 // The painted geometry when there is some, else the record's stored fields (or zeros).
@@ -38,3 +41,4 @@ double LaneOf(const PaintedGeometry* painted, const SampleEvent* e);
 double TopOf(const PaintedGeometry* painted, const FlagEvent* f);
 double LabelHeightOf(const PaintedGeometry* painted, const Drawing* d);
 BoxGeometry BoxOf(const PaintedGeometry* painted, const Annotation* a);
+void SpanOf(const PaintedGeometry* painted, const CustomRuler* r, int* top, int* bottom);

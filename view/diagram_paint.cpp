@@ -287,7 +287,7 @@ void CTimingView::Paint(DrawSurface& dc, const std::vector<LRect>* area) {
                 DrawWaveform(dc, w, 0.0, depth, false);
             } else {
                 depth = rowBottom;
-                w->rowPosition = RoundHalf(depth);
+                m_paintedPlaces.At(w).depth = RoundHalf(depth);
             }
         }
     }

@@ -1,6 +1,6 @@
 #pragma once
-// Where the view's last paint put the arrows of relationships, the lanes of sample events and the
-// tops of flag events, kept by the view rather than in the records: the paint reads the model and
+// Where the view's last paint put the arrows of relationships, the lanes of sample events, the
+// tops of flag events, the bottom lines of rows and the graduation lines of custom rulers, kept by the view rather than in the records: the paint reads the model and
 // writes nothing into it. The mouse code finds objects by them, an area paint looks where an arrow
 // was, and the document asks for them where it stores or anchors to them.
 #include <unordered_map>
@@ -9,8 +9,10 @@ namespace view {
 
 struct PaintedPlace {
     double t = 0.0;      // relationship: the earlier end's time
-    double depth = 0.0;  // relationship, sample event: the lane's depth; flag event: its top
+    double depth = 0.0;  // relationship, sample event: the lane's depth; flag event: its top; row: its bottom
     double span = 0.0;   // relationship: later minus earlier end time, negative when reversed
+    // A custom ruler's graduation lines run from depth down to bottom.
+    double bottom = 0.0;
 };
 
 class PaintedPlaces {

@@ -41,4 +41,10 @@ bool ViewPaintedGeometry::PaintedBox(const Annotation* a, BoxGeometry* g) const 
     return Box(m_view.PaintedLabelExtents(), a, g);
 }
 
+bool ViewPaintedGeometry::PaintedSpan(const CustomRuler* r, int* top, int* bottom) const {
+    const PaintedPlace* p = m_view.PaintedPlaceTable().Find(r);
+    if (p) *top = static_cast<int>(p->depth), *bottom = static_cast<int>(p->bottom);
+    return p != nullptr;
+}
+
 }  // namespace view

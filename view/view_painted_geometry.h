@@ -15,6 +15,7 @@ public:
     bool PaintedTop(const FlagEvent* f, double* topDepth) const override;
     bool PaintedLabel(const Drawing* d, BoxGeometry* g) const override;
     bool PaintedBox(const Annotation* a, BoxGeometry* g) const override;
+    bool PaintedSpan(const CustomRuler* r, int* top, int* bottom) const override;
 
 private:
     const CTimingView& m_view;

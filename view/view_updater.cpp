@@ -26,7 +26,7 @@ std::vector<const Waveform*> RowsWithRemade(const ListHeader* list, const std::v
 
 ViewUpdater::ViewUpdater(CTimingDoc& doc, CTimingView& view) : m_doc(doc), m_view(view) {}
 
-const ViewRefresh& ViewUpdater::Update(const ChangeSet& change) {
+const ViewRefresh& ViewUpdater::Update(const ChangeSet& change, DrawSurface* measure) {
     m_last.area.clear();
     bool inArea = false;
     if (change.whole) {
@@ -48,6 +48,7 @@ const ViewRefresh& ViewUpdater::Update(const ChangeSet& change) {
         }
         inArea = m_view.ChangedArea(m_last.area);
     }
+    if (measure) m_view.PlaceAnnotations(*measure);
     const bool resized = TakeExtent();
     m_view.ClearSelection();
     m_last.everything = !inArea || resized;

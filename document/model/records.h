@@ -154,7 +154,6 @@ struct Waveform {
     std::int32_t bitIndex;  // of a bit row; -1 unset
     char initialValue[kNameSize];
     ListHeader* edges;           // Edge records in time order; none until the first edge
-    std::int32_t rowPosition;    // runtime: depth of the row's bottom line as last drawn
     std::int32_t connectionId;   // runtime, TDML export
     std::int32_t signalId;       // runtime, TDML export
     std::int32_t firstEdgeId;    // runtime, TDML export
@@ -166,7 +165,7 @@ struct Waveform {
 struct CustomRuler {
     std::int32_t kind;  // kKindCustomRuler
     std::int32_t height;
-    std::int32_t spanTop;     // depths of the graduation lines, smaller first; rewritten by paint
+    std::int32_t spanTop;     // graduation lines' depths, smaller first, as loaded (a view keeps its own)
     std::int32_t spanBottom;
     char alias[kNameSize];  // alternative lookup name (not stored)
     char name[kNameSize];

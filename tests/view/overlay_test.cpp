@@ -339,8 +339,8 @@ TEST(NameColumn, NamesUnitHeaderSeparatorAndRuler) {
     TextAt(p.dc, "T1");
     EXPECT_EQ(static_cast<RulerGraduation*>(SLast(ruler->graduations)->item)->number, 1);
     // Graduation lines from the ruler's row up to row A: span 1.5 mm beyond each, plus the label height.
-    EXPECT_EQ(ruler->spanTop, 2500 - 150 - 400);
-    EXPECT_EQ(ruler->spanBottom, 4900 + 150);
+    EXPECT_EQ(p.view->RulerSpan(ruler).first, 2500 - 150 - 400);
+    EXPECT_EQ(p.view->RulerSpan(ruler).second, 4900 + 150);
 }
 
 TEST(NameColumn, RulerTimeLabelsShowEachGraduationsTime) {

@@ -311,7 +311,8 @@ CustomRuler* HitTestGraduations(const CTimingView& view, double t, double y, int
         if (KindOf(item) != kKindCustomRuler) continue;
         auto* r = static_cast<CustomRuler*>(item);
         if (r->verticalLineStyle == 0 || r->hidden || r->locked) continue;
-        if (y < r->spanTop || y > r->spanBottom) continue;
+        const auto [top, bottom] = view.RulerSpan(r);
+        if (y < top || y > bottom) continue;
         for (const RulerGraduation* g : SItems<RulerGraduation>(r->graduations))
             if (g->shown && std::abs(RoundHalf(g->time / f) - RoundHalf(t / f)) < 2) {
                 *graduation = g->number;

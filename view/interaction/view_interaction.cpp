@@ -196,7 +196,8 @@ bool ViewInteraction::HoverBox(double& t0, double& t1, double& d0, double& d1) c
         case kHoverGraduation: {
             const double g = m_view.XDistanceToTime(100);
             const double gt = m_hoverGraduationTime * Unit();
-            t0 = gt - g, t1 = gt + g, d0 = h.ruler->spanTop, d1 = h.ruler->spanBottom;
+            const auto [top, bottom] = m_view.RulerSpan(h.ruler);
+            t0 = gt - g, t1 = gt + g, d0 = top, d1 = bottom;
             break;
         }
         default: return false;

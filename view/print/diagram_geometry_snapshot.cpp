@@ -13,12 +13,9 @@ DiagramGeometrySnapshot::DiagramGeometrySnapshot(const DiagramSource& doc) {
     }
     for (SListNode* n = SFirst(doc.Waveforms()); n; n = n->next) {
         const std::int32_t kind = KindOf(n->item);
-        if (kind == kKindCustomRuler) {
-            auto* c = static_cast<CustomRuler*>(n->item);
-            m_rows.push_back({c, c->spanTop, c->spanBottom});
-        } else if (IsWaveformKind(kind)) {
+        if (IsWaveformKind(kind)) {
             auto* w = static_cast<Waveform*>(n->item);
-            m_rows.push_back({w, w->rowPosition, w->laneCount});
+            m_rows.push_back({w, w->laneCount});
         }
     }
 }
@@ -31,13 +28,7 @@ void DiagramGeometrySnapshot::Restore() const {
         std::memcpy(a->anchorRow, g.anchorRow, sizeof g.anchorRow);
     }
     for (const RowGeometry& g : m_rows) {
-        if (KindOf(g.item) == kKindCustomRuler) {
-            auto* c = static_cast<CustomRuler*>(g.item);
-            c->spanTop = g.a, c->spanBottom = g.b;
-        } else {
-            auto* w = static_cast<Waveform*>(g.item);
-            w->rowPosition = g.a, w->laneCount = g.b;
-        }
+        static_cast<Waveform*>(g.item)->laneCount = g.laneCount;
     }
 }
 

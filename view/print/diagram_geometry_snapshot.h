@@ -1,6 +1,6 @@
 #pragma once
-// The geometry that the layout and a paint write back into stored records (annotation places,
-// ruler spans, row positions and lane counts): taken before an output job paints the diagram
+// The geometry that the layout and a paint write back into stored records (annotation places and
+// anchors, rows' lane counts): taken before an output job paints the diagram
 // in a different shape (rows hidden, another zoom) and given back afterwards, so that the job
 // leaves the design exactly as it found it.
 #include <cstdint>
@@ -25,7 +25,7 @@ private:
     };
     struct RowGeometry {
         void* item;
-        std::int32_t a, b;  // waveform: row position and lane count; ruler: span top and bottom
+        std::int32_t laneCount;
     };
     std::vector<AnnotationGeometry> m_annotations;
     std::vector<RowGeometry> m_rows;

@@ -84,9 +84,12 @@ int DiagramPrintJob::Begin(DrawSurface& measure, const PrinterMetrics& printer) 
     m_output.scale = m_output.textScale;
     m_rangeOffset = ranged ? static_cast<int>(m_view.TimeToDiagramX(m_choices.from * f)) : 0;
 
-    // A paint writes the geometry it lays out (label sizes, lanes) into the records, and the
-    // next page reads it: every page is laid out once in the print's shape before the pages
-    // are counted, so that each page (or a preview of it) starts from the same geometry.
+    // Annotations still asking for a place take it in the print's shape; the snapshot gives the
+    // old place back at the end.
+    m_view.PlaceAnnotations(measure);
+    // A paint keeps the geometry it lays out (label sizes, lanes), and the next page reads it:
+    // every page is laid out once in the print's shape before the pages are counted, so that
+    // each page (or a preview of it) starts from the same geometry.
     MeasuringSurface settle(measure);
     for (int round = 0, laidOut = 0; round < 2 && laidOut < m_layout.PageCount(); ++round) {
         for (int page = laidOut + 1; page <= m_layout.PageCount(); ++page) {

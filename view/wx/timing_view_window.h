@@ -88,6 +88,7 @@ private:
     std::unique_ptr<ViewPaintedGeometry> m_painted;  // of m_view
     std::unique_ptr<DiagramPrintCommands> m_print;
     std::unique_ptr<LabelMeasure> m_measure;  // made at the first measure
+    DrawSurface& MeasureSurface();
     wxBitmap m_buffer;
     bool m_pictureValid = false;  // m_buffer shows the model as it is
     std::vector<LRect> m_staleArea;  // but for these rectangles, painted again at the next paint
