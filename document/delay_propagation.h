@@ -13,6 +13,7 @@ struct ListHeader;
 using MessageList = ListHeader;
 class CTimingDoc;
 class DelayNetwork;
+struct RowTimesBefore;
 
 // Status of a propagation, as the double the propagation returns (rounded by callers).
 enum DelayStatus : int {
@@ -118,4 +119,7 @@ private:
     DelayNetwork* m_delayNetwork = nullptr;  // the network of the propagation running now
     std::unique_ptr<DelayNetwork> m_networkCache;
     std::vector<SavedDurations>* m_trialSave = nullptr;
+    // While set, a propagation notes the times of each row before it moves the row's edges, to
+    // report what it moved.
+    std::vector<RowTimesBefore>* m_reportSave = nullptr;
 };
