@@ -318,16 +318,19 @@ LanesOfRows DiagramSource::ArrowLayoutOfRows(int showHidden, const std::vector<s
     return out;
 }
 
-void DiagramSource::DiagramExtent(double& depth, double& end, int showHidden, std::int32_t defaultHeight) const {
+void DiagramSource::DiagramExtent(double& depth, double& end, int showHidden, std::int32_t defaultHeight,
+                                  const PaintedLabels* boxes) const {
     std::int32_t y = GetDiagramTopY();
     GetLastVisibleWaveform(&y, Waveforms(), showHidden, defaultHeight);
-    DiagramExtentBelow(depth, end, y);
+    DiagramExtentBelow(depth, end, y, boxes);
 }
 
-void DiagramSource::DiagramExtentBelow(double& depth, double& end, std::int32_t belowY) const {
+void DiagramSource::DiagramExtentBelow(double& depth, double& end, std::int32_t belowY, const PaintedLabels* boxes) const {
     depth = -static_cast<double>(belowY);
-    for (const Annotation* a : SItems<Annotation>(Annotations()))
-        depth = std::max(depth, a->y + std::max(0.0, a->boxHeight));
+    for (const Annotation* a : SItems<Annotation>(Annotations())) {
+        const LabelExtent* painted = boxes ? boxes->Find(a) : nullptr;
+        depth = std::max(depth, a->y + std::max(0.0, painted ? painted->height : a->boxHeight));
+    }
     end = EndTime();
 }
 

@@ -54,23 +54,24 @@ const DiagramLook& TimingDocSource::Look() const {
     return m_look;
 }
 
-void TimingDocSource::DiagramExtent(double& depth, double& end, int showHidden, std::int32_t defaultHeight) const {
+void TimingDocSource::DiagramExtent(double& depth, double& end, int showHidden, std::int32_t defaultHeight,
+                                    const PaintedLabels* boxes) const {
     std::int32_t height = 0;
     m_doc.Layout().GetDiagramExtent(&height, nullptr);
-    DiagramSource::DiagramExtent(depth, end, showHidden, defaultHeight);
+    DiagramSource::DiagramExtent(depth, end, showHidden, defaultHeight, boxes);
     depth = std::max(depth, static_cast<double>(height));
     end = std::max(end, m_doc.m_diagramSettings.endOfDiagram);
 }
 
 void TimingDocSource::DiagramExtentWithLanes(double& depth, double& end, int showHidden, std::int32_t defaultHeight,
-                                             int unhostedLanes, std::int32_t belowY) const {
+                                             int unhostedLanes, std::int32_t belowY, const PaintedLabels* boxes) const {
     // The document walks its rows with the program's settings: the view's walk serves when it
     // took the same ones.
     const bool sameWalk = showHidden == (AreHiddenObjectsShown() ? 1 : 0) && defaultHeight == GetDefaultWaveformHeight();
     RelationshipLayout& layout = m_doc.Layout();
     const std::int32_t height =
         sameWalk ? layout.DiagramHeight(unhostedLanes, belowY) : layout.DiagramHeightWithLanes(unhostedLanes);
-    DiagramSource::DiagramExtentBelow(depth, end, belowY);
+    DiagramSource::DiagramExtentBelow(depth, end, belowY, boxes);
     depth = std::max(depth, static_cast<double>(height));
     end = std::max(end, m_doc.m_diagramSettings.endOfDiagram);
 }

@@ -154,7 +154,6 @@ struct Waveform {
     std::int32_t bitIndex;  // of a bit row; -1 unset
     char initialValue[kNameSize];
     ListHeader* edges;           // Edge records in time order; none until the first edge
-    std::int32_t rowPosition;    // runtime: depth of the row's bottom line as last drawn
     std::int32_t connectionId;   // runtime, TDML export
     std::int32_t signalId;       // runtime, TDML export
     std::int32_t firstEdgeId;    // runtime, TDML export
@@ -166,7 +165,7 @@ struct Waveform {
 struct CustomRuler {
     std::int32_t kind;  // kKindCustomRuler
     std::int32_t height;
-    std::int32_t spanTop;     // depths of the graduation lines, smaller first; rewritten by paint
+    std::int32_t spanTop;     // graduation lines' depths, smaller first, as loaded (a view keeps its own)
     std::int32_t spanBottom;
     char alias[kNameSize];  // alternative lookup name (not stored)
     char name[kNameSize];
@@ -249,7 +248,7 @@ struct Annotation {
     std::int32_t hidden;
     double x;  // top-left corner of the text: time, femtoseconds
     double y;  // and depth
-    double boxWidth;   // text block as a time span; recomputed by paint
+    double boxWidth;   // text block as a time span: as loaded; a view keeps it as it paints it
     double boxHeight;  // as a depth span
     std::int32_t keptInt;         // carried unchanged by the property dialog
     std::int32_t clearedOnApply;  // cleared when the property dialog applies
@@ -274,9 +273,11 @@ struct Relationship {
     std::int32_t hidden;
     std::int32_t lineStyle;
     double labelOffsetY;
-    double leftTime;       // earlier end time; rewritten by paint, stored
-    double laneDepth;      // depth of the arrow's lane; rewritten by paint, stored
-    double span;           // later minus earlier end time (negative when reversed); stored
+    // Stored as the arrow was last painted: a view keeps where it paints the arrow and the file
+    // takes it from there; these are what was loaded (or made).
+    double leftTime;       // earlier end time
+    double laneDepth;      // depth of the arrow's lane
+    double span;           // later minus earlier end time (negative when reversed)
     // The label's place and extent are the view's (worked out by its paint).
     char name[kNameSize];         // unique identifier
     char displayName[kNameSize];  // shown and edited; empty reads as the identifier
@@ -316,8 +317,7 @@ struct SampleEvent {
     std::int32_t fixedLane;  // kAutomaticLane
     char hostRow[kNameSize];
     double startOffset;  // femtoseconds
-    double time;         // femtoseconds
-    double laneDepth;    // runtime
+    double time;         // femtoseconds; the lane it is drawn in is the view's
     double boxMin;       // femtoseconds
     double boxMax;
     std::int32_t transitionsChoice;
@@ -343,8 +343,7 @@ struct FlagEvent {
     char triggerRow[kNameSize];
     char hostRow[kNameSize];
     double startOffset;  // femtoseconds
-    double time;         // femtoseconds
-    double topDepth;     // runtime geometry; the label's place and extent are the view's
+    double time;         // femtoseconds; the flag's top and its label's place are the view's
     std::int32_t typeChoice;
     std::int32_t tackHeadStyle;
     std::int32_t labelType;
@@ -389,11 +388,7 @@ struct Drawing {
     double labelOffsetY;
     LogFont font;
     Colour colour;
-    char* labelText;  // heap
-    double labelWidth;  // runtime label geometry
-    double labelHeight;
-    double labelTime;   // bottom-left corner of the label
-    double labelDepth;
+    char* labelText;  // heap; its place and extent are the view's (worked out by its paint)
 };
 
 // An item of the doubly linked parameter list.

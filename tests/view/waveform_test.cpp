@@ -42,7 +42,7 @@ TEST(Waveform, LevelsAndEdgesAtTwoZoomsAndUnits) {
         // Row B grows to 1200 for its lane: bottom at 3700.
         EXPECT_EQ(CountLine(p.dc, {x(0), -3700}, {x(30), -3700}), 1) << c.zoom;
         const Waveform* b = static_cast<Waveform*>(SFirst(p.doc.waveforms)->next->item);
-        EXPECT_EQ(b->rowPosition, 3700);
+        EXPECT_EQ(p.view->PaintedPlaceOf(b).depth, 3700);
         const auto solid = p.dc.LinesWithColour(Rgb(0, 0, 0));
         EXPECT_FALSE(solid.empty());
     }
