@@ -220,27 +220,34 @@ struct WaveformSeparator {
     SeparatorTextBlock blocks[3];
 };
 
-// One edge of a waveform together with the state that it starts. Fields are ordered so that
-// the record has no padding holes: a large diagram holds millions of them.
+// One edge of a waveform together with the state that it starts. A large diagram holds millions
+// of them, so the record is kept small: no padding holes, codes in bytes and yes/no flags in bits
+// (a flag takes any non-zero value as 1). The design file keeps every field as a 32-bit value; its
+// reader refuses codes that do not fit here (kMinEdgeCode..kMaxEdgeCode).
 struct Edge {
     std::int32_t index;  // even 0, 2, 4 ... in list order (not stored)
-    std::int32_t state;  // EdgeState
-    std::int32_t locked;
-    std::int32_t gridMark;
-    std::int32_t dashed;
-    std::int32_t truncatedLabel;  // runtime
-    std::int32_t arrowHead;
-    std::int32_t labelType;  // -1: the waveform's default
+    std::int8_t state;      // EdgeState
+    std::int8_t labelType;  // LabelType; -1: the waveform's default
+    bool locked : 1;
+    bool gridMark : 1;
+    bool dashed : 1;
+    bool truncatedLabel : 1;  // runtime
+    bool arrowHead : 1;
+    bool gridPosition : 1;  // contact bounce: grid line at its end, else at its start
+    std::int32_t peakCount;  // contact bounce: number of peaks
+    std::int32_t exportId;   // runtime, TDML library
     char* shownLabel;  // runtime heap: the label as last worked out or fitted
     char* text;        // heap: the edge's value text
     double duration;   // femtoseconds, length of the state this edge starts (bounce: bounce time)
     char* valueExpr;         // heap; none when empty
     double minUncertainty;   // -1.0 unset (bounce: end jitter)
     double maxUncertainty;   // -1.0 unset (bounce: start jitter)
-    std::int32_t peakCount;     // contact bounce: number of peaks
-    std::int32_t gridPosition;  // contact bounce: 1 grid line at its end, else at its start
-    std::int32_t exportId;      // runtime, TDML library
 };
+static_assert(sizeof(Edge) == 64, "an edge record grew: every edge of a large diagram pays for it");
+// The codes an edge can carry (state, label type).
+constexpr std::int32_t kMinEdgeCode = -128;
+constexpr std::int32_t kMaxEdgeCode = 127;
+inline bool FitsEdgeCode(std::int32_t code) { return code >= kMinEdgeCode && code <= kMaxEdgeCode; }
 
 struct Annotation {
     std::int32_t kind;  // kKindAnnotation
