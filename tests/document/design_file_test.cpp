@@ -189,6 +189,69 @@ TEST(DesignFile, EdgeAndSignalFieldsFollowTheFileOrder) {
     EXPECT_EQ(e1->text, nullptr);
 }
 
+// A signal row of the given initial state with one edge of the given fields.
+Bytes OneEdgeRow(std::int32_t initialState, std::int32_t state, std::int32_t labelType, std::int32_t locked,
+                 std::int32_t gridPosition) {
+    B row;
+    row.u8(0x12).i32(kKindSignal).str("s");
+    row.i32(0).i32(0).i32(0).i32(0).i32(0).i32(0).i32(900).i32(initialState).i32(kLabelDefault).str("");
+    row.f64(0).f64(0).f64(0).f64(0).f64(0).f64(0).i32(50);
+    row.i32(0).i32(0).i32(0).i32(0).i32(0).str("").str("").str("").str("").i32(1);
+    row.i32(1).i32(0).i32(0).i32(0).i32(0).str("").i32(0).str("").f64(1.0);
+    row.u8(0x09);
+    row.u8(0x10).i32(state).i32(locked).i32(0).i32(0).f64(500.0).i32(labelType).str("").f64(-1).f64(-1);
+    row.i32(3).i32(gridPosition);
+    row.u8(0xFE);
+    return WithRows(row.v);
+}
+
+// An edge keeps its state and label type in a byte and its flags in bits: codes that do not fit
+// are refused rather than wrapped, and a flag reads any non-zero value as set.
+TEST(DesignFile, EdgeCodesOutsideAByteAreRefusedAndFlagsReadAsSet) {
+    struct Case {
+        const char* what;
+        std::int32_t initialState, state, labelType, locked, gridPosition;
+        int code;
+    } cases[] = {
+        {"largest codes", kStateLow, 127, 127, 1, 1, 0},
+        {"smallest codes", -128, -128, -128, 0, 0, 0},
+        {"state above a byte", kStateLow, 128, kLabelDefault, 0, 0, kDesignBadTag},
+        {"state below a byte", kStateLow, -129, kLabelDefault, 0, 0, kDesignBadTag},
+        {"label type above a byte", kStateLow, kStateHigh, 300, 0, 0, kDesignBadTag},
+        {"label type far below", kStateLow, kStateHigh, INT32_MIN, 0, 0, kDesignBadTag},
+        {"row's initial state above a byte", 256, kStateHigh, kLabelDefault, 0, 0, kDesignBadTag},
+        {"flag of 2, grid place of 2", kStateLow, kStateBounce, kLabelDefault, 2, 2, 0},
+        {"flag of -1", kStateLow, kStateBounce, kLabelDefault, -1, 1, 0},
+    };
+    for (const Case& c : cases) {
+        Loaded l;
+        int code = 0;
+        try {
+            Read(OneEdgeRow(c.initialState, c.state, c.labelType, c.locked, c.gridPosition), l);
+        } catch (int thrown) {
+            code = thrown;
+        }
+        ASSERT_EQ(code, c.code) << c.what;
+        if (code) continue;
+        const auto* w = static_cast<const Waveform*>(SFirst(l.lists.waveforms)->item);
+        const auto* e = static_cast<const Edge*>(SFirst(w->edges)->item);
+        EXPECT_EQ(w->initialState, c.initialState) << c.what;
+        EXPECT_EQ(e->state, c.state) << c.what;
+        EXPECT_EQ(e->labelType, c.labelType) << c.what;
+        EXPECT_EQ(e->locked, c.locked != 0) << c.what;
+        EXPECT_EQ(e->gridPosition, c.gridPosition == 1) << c.what << ": only 1 has put the grid line at the end";
+        EXPECT_EQ(e->peakCount, 3) << c.what;
+        // What reads back writes back as 32-bit values, the flags as 0 or 1.
+        Bytes again = Write(l.settings, l.lists);
+        Loaded back;
+        Read(again, back);
+        const auto* e2 = static_cast<const Edge*>(SFirst(static_cast<const Waveform*>(SFirst(back.lists.waveforms)->item)->edges)->item);
+        EXPECT_EQ(e2->state, e->state) << c.what;
+        EXPECT_EQ(e2->labelType, e->labelType) << c.what;
+        EXPECT_EQ(e2->locked, e->locked) << c.what;
+    }
+}
+
 TEST(DesignFile, OlderLayoutsTakeTheirDefaults) {
     // A separator of code 50 reads as kind 6 with no texts and is written back with code 51;
     // the texts of codes 50 and 6 take the normal font weight.
