@@ -129,8 +129,7 @@ void ReadSignalItem(Waveform* w, BinaryReader& in, EdgeBlocks& blocks) {
         index += 2;
         tag = in.ReadByte();
         if (tag == kExt4) {
-            FreeHeapText(e->text);
-            e->text = ReadStringDup(in);
+            TakeEdgeHeapText(e, &EdgeTexts::text, ReadStringDup(in));
             tag = in.ReadByte();
         }
         if (tag == kExt5) {
@@ -240,9 +239,7 @@ void ReadDesignEdge(Edge* e, BinaryReader& in) {
     e->dashed = ReadInt(in);
     e->duration = ReadReal(in);
     e->labelType = ReadEdgeCode(in);
-    FreeHeapText(e->valueExpr);
-    e->valueExpr = nullptr;
-    e->valueExpr = ReadStringDup(in);
+    TakeEdgeHeapText(e, &EdgeTexts::valueExpr, ReadStringDup(in));
     e->minUncertainty = ReadReal(in);
     e->maxUncertainty = ReadReal(in);
     e->peakCount = ReadInt(in);

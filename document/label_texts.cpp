@@ -139,7 +139,7 @@ int CTimingDoc::FormatLabelText(const void* row, int labelType, std::string& val
 void CTimingDoc::RebuildEdgeLabel(Waveform* waveform, Edge* edge) {
     if (!waveform || !edge) return;
     if (edge->labelType != kLabelDefault) {
-        SetHeapText(&edge->shownLabel, edge->valueExpr);
+        SetEdgeHeapText(edge, &EdgeTexts::shownLabel, edge->ValueExpr());
         return;
     }
     std::string value, out;
@@ -154,7 +154,7 @@ void CTimingDoc::RebuildEdgeLabel(Waveform* waveform, Edge* edge) {
         // A record with its own Value or Text label carries its own text along the walk, so the
         // labels after it continue from it.
         if (record->labelType == kLabelValue || record->labelType == kLabelText) {
-            value = record->valueExpr ? record->valueExpr : "";
+            value = record->ValueExpr() ? record->ValueExpr() : "";
         }
         FormatLabelText(waveform, record->labelType, value, out, count, sequence, time, width);
         if (record == edge) break;
@@ -162,7 +162,7 @@ void CTimingDoc::RebuildEdgeLabel(Waveform* waveform, Edge* edge) {
         ++sequence;
         previous = record;
     }
-    SetHeapText(&edge->shownLabel, out.c_str());
+    SetEdgeHeapText(edge, &EdgeTexts::shownLabel, out.c_str());
 }
 
 void CTimingDoc::SetEdgeValueExpression(Waveform* waveform, Edge* edge, const char* text) {

@@ -180,13 +180,13 @@ TEST(DesignFile, EdgeAndSignalFieldsFollowTheFileOrder) {
     EXPECT_EQ(e0->locked, 1);
     EXPECT_EQ(e0->dashed, 1);
     EXPECT_DOUBLE_EQ(e0->duration, 500.0);
-    EXPECT_STREQ(e0->valueExpr, "x+1");
+    EXPECT_STREQ(e0->ValueExpr(), "x+1");
     EXPECT_DOUBLE_EQ(e0->maxUncertainty, 7.0);
-    EXPECT_STREQ(e0->text, "hello");
+    EXPECT_STREQ(e0->Text(), "hello");
     EXPECT_EQ(e0->arrowHead, 1);
     EXPECT_EQ(e1->gridMark, 1);
-    EXPECT_EQ(e1->valueExpr, nullptr);
-    EXPECT_EQ(e1->text, nullptr);
+    EXPECT_EQ(e1->ValueExpr(), nullptr);
+    EXPECT_EQ(e1->Text(), nullptr);
 }
 
 // A signal row of the given initial state with one edge of the given fields.
@@ -241,6 +241,7 @@ TEST(DesignFile, EdgeCodesOutsideAByteAreRefusedAndFlagsReadAsSet) {
         EXPECT_EQ(e->locked, c.locked != 0) << c.what;
         EXPECT_EQ(e->gridPosition, c.gridPosition == 1) << c.what << ": only 1 has put the grid line at the end";
         EXPECT_EQ(e->peakCount, 3) << c.what;
+        EXPECT_EQ(e->texts, nullptr) << c.what << ": an edge without texts has no block of them";
         // What reads back writes back as 32-bit values, the flags as 0 or 1.
         Bytes again = Write(l.settings, l.lists);
         Loaded back;
@@ -499,7 +500,7 @@ struct FullDiagram {
         w->labelText = CopyHeapText("lbl");
         w->edges = ListCreate();
         Edge* e = NewEdge("A5", kLabelValue, kStateValid, 12345.5);
-        e->text = CopyHeapText("txt");
+        TakeEdgeHeapText(e, &EdgeTexts::text, CopyHeapText("txt"));
         e->minUncertainty = 3;
         ListAppend(w->edges, e);
         ListAppend(w->edges, NewEdge(nullptr, -1, kStateBounce, 10));
@@ -612,7 +613,7 @@ TEST(DesignFile, EveryObjectKindRoundTripsByteForByte) {
     SListNode* n = SFirst(l.lists.waveforms);
     auto* bus = static_cast<Waveform*>(n->item);
     EXPECT_EQ(bus->bitIndex, 3);
-    EXPECT_STREQ(static_cast<Edge*>(SFirst(bus->edges)->item)->text, "txt");
+    EXPECT_STREQ(static_cast<Edge*>(SFirst(bus->edges)->item)->Text(), "txt");
     auto* ruler = static_cast<CustomRuler*>(n->next->item);
     EXPECT_EQ(ruler->kind, kKindCustomRuler);
     EXPECT_STREQ(static_cast<RulerGraduation*>(SFirst(ruler->graduations)->item)->text, "half");

@@ -58,7 +58,7 @@ TEST(TdmlReaderTest, AcceptsStandardXmlForms) {
     EXPECT_EQ(edges[0]->state, kStateHigh);
     EXPECT_DOUBLE_EQ(edges[0]->duration, 2e9);
     EXPECT_EQ(edges[1]->state, kStateLow);
-    EXPECT_STREQ(edges[1]->valueExpr, "a<b");
+    EXPECT_STREQ(edges[1]->ValueExpr(), "a<b");
     EXPECT_DOUBLE_EQ(edges[1]->duration, 3e9);
     EXPECT_DOUBLE_EQ(r.end, 5e9);  // no End relationship: the last e
 }
