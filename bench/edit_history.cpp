@@ -5,6 +5,7 @@
 #include <string>
 
 #include "document/edge_timing.h"
+#include "document/edit_history.h"
 #include "document/model/list.h"
 #include "document/model/records.h"
 #include "document/relationship_layout.h"
@@ -43,8 +44,8 @@ void BM_StateLevelUndoRedo(benchmark::State& state) {
     const int middle = static_cast<int>(state.range(0)) / 2;
     for (auto _ : state) {
         d.doc.SetStateLevel(d.Row(middle), 4, -1);
-        d.doc.OnEditUndo();
-        d.doc.OnEditRedo();
+        d.doc.History().Undo();
+        d.doc.History().Redo();
     }
 }
 
@@ -53,9 +54,9 @@ void BM_AddStateUndoRedo(benchmark::State& state) {
     const int middle = static_cast<int>(state.range(0)) / 2;
     for (auto _ : state) {
         d.doc.AddState(d.Row(middle), 5 * kUnit);
-        d.doc.OnEditUndo();
-        d.doc.OnEditRedo();
-        d.doc.OnEditUndo();
+        d.doc.History().Undo();
+        d.doc.History().Redo();
+        d.doc.History().Undo();
     }
 }
 
@@ -64,9 +65,9 @@ void BM_MoveRowUndoRedo(benchmark::State& state) {
     const std::string last = "S" + std::to_string(state.range(0) - 1);
     for (auto _ : state) {
         d.doc.MoveWaveform("S0", last.c_str());
-        d.doc.OnEditUndo();
-        d.doc.OnEditRedo();
-        d.doc.OnEditUndo();
+        d.doc.History().Undo();
+        d.doc.History().Redo();
+        d.doc.History().Undo();
     }
 }
 

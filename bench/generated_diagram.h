@@ -13,8 +13,10 @@
 #include <string>
 #include <vector>
 
+#include "document/bus_rows.h"
 #include "document/delay_propagation.h"
 #include "document/diagram_parameters.h"
+#include "document/diagram_timing.h"
 #include "document/edge_timing.h"
 #include "document/expression_evaluator.h"
 #include "document/model/list.h"
@@ -72,8 +74,8 @@ struct Diagram {
             if (e->state == kStateValid) SetEdgeExpressionText(e, std::to_string(value(rng)).c_str());
         }
         RenumberEdges(bus);
-        d.RegenerateClockEdges();
-        d.UpdateAllBusRows();
+        d.Timing().RegenerateClockEdges();
+        d.Buses().UpdateAllBusRows();
 
         // Parameters: a binary tree, each one its parent plus one.
         d.m_parameters = ListCreate();

@@ -22,6 +22,7 @@
 #include "document/commit.h"
 #include "document/delay_propagation.h"
 #include "document/diagram_parameters.h"
+#include "document/diagram_timing.h"
 #include "document/drivers/waveform_drivers.h"
 #include "document/edge_timing.h"
 #include "document/expression_evaluator.h"
@@ -233,7 +234,7 @@ void SmoothAll(benchmark::State& state) {
         std::vector<Waveform*> rows;  // as the Smooth All action does
         for (const Saved& s : saved)
             if (!s.w->locked && !s.w->bitRow) rows.push_back(s.w);
-        d.SmoothRows(rows);
+        d.Timing().SmoothRows(rows);
         state.PauseTiming();
         for (const Saved& s : saved) after += static_cast<std::size_t>(ListCount(s.w->edges));
         merged = before - after;

@@ -6,6 +6,7 @@
 #include "document/app_services.h"
 #include "document/delay_propagation.h"
 #include "document/diagram_parameters.h"
+#include "document/edit_history.h"
 #include "document/model/list.h"
 #include "document/model/records.h"
 #include "document/parameter_edit.h"
@@ -128,8 +129,8 @@ void CVarView::OnToolButton(int index) {
 }
 
 bool CVarView::IsButtonEnabled(int index) const {
-    if (index == kUndo) return m_diagram.GetUndoDescription() != nullptr;
-    if (index == kRedo) return m_diagram.GetRedoDescription() != nullptr;
+    if (index == kUndo) return m_diagram.History().UndoDescription() != nullptr;
+    if (index == kRedo) return m_diagram.History().RedoDescription() != nullptr;
     return index >= 0 && index < kCount;
 }
 
@@ -250,9 +251,9 @@ void CVarView::OnPaste() {
     m_grid.EnsureRowVisible(oldRows);
 }
 
-void CVarView::OnUndo() { m_diagram.OnEditUndo(); }
+void CVarView::OnUndo() { m_diagram.History().Undo(); }
 
-void CVarView::OnRedo() { m_diagram.OnEditRedo(); }
+void CVarView::OnRedo() { m_diagram.History().Redo(); }
 
 void CVarView::OnSort() {
     ParameterEdit edit(m_diagram);

@@ -1,11 +1,11 @@
 #pragma once
-// The action history: one EditAction record per edit, and the action codes. The history itself
-// (a doubly linked list of these records, the current node and the save point) belongs to
-// CTimingDoc, whose recording, undo, redo and repeat members are declared in
-// document/timing_doc.h; what each kind of action does is described once, in its family's file
-// under document/actions/ (rows, edges, states, relationships, events, annotations and
-// drawings, document-wide), and found through a table of kinds (actions/action_kinds.cpp: the
-// standard one holds every family; a document may be handed another, CTimingDoc::UseActionKinds).
+// The action history's records: one EditAction record per edit, and the action codes. The
+// history itself (a doubly linked list of these records and the current node) is EditHistory
+// (document/edit_history.h, CTimingDoc::History()), with recording, undo, redo and repeat; what
+// each kind of action does is described once, in its family's file under document/actions/
+// (rows, edges, states, relationships, events, annotations and drawings, document-wide), and
+// found through a table of kinds (actions/action_kinds.cpp: the standard one holds every family;
+// a history may be handed another, EditHistory::UseKinds).
 // Every edit reaches the history as one typed EditRequest (edit_request.h) staged on a Commit
 // (commit.h) and pushed once; the push, and undo and redo, say what changed (a ChangeSet).
 //
@@ -26,7 +26,9 @@
 //    edge), and the record is pushed as already performed; a cancelled drag puts the copy back
 //    itself. Only kinds marked performedByDrag accept this.
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "document/action_payload.h"
 
@@ -119,6 +121,9 @@ struct EditAction {
     // Resize of a drawing: both points before the change (x1, y1, x2, y2), so that undo puts
     // a box back even after perform swapped its corners.
     double formerPoints[4] = {};
+    // The further records of an undo step of several requests (Commit::Also): performed after
+    // this one in order, undone before it in reverse order. Such a step is not repeated.
+    std::vector<std::unique_ptr<EditAction>> followers;
 
     EditAction() = default;
     EditAction(const EditAction&) = delete;

@@ -1,15 +1,19 @@
 // Bus values in a radix and the two derivations between an expanded bus and its bit rows.
 #include "document/bus_values.h"
 
+#include "document/bus_rows.h"
+
 #include <cmath>
 #include <vector>
 
 #include "document/app_services.h"
+#include "document/diagram_content.h"
 #include "document/edge_timing.h"
 #include "document/expression_evaluator.h"
+#include "document/label_texts.h"
 #include "document/model/lookups.h"
 #include "document/model/row_heights.h"
-#include "document/timing_doc.h"
+#include "document/object_copies.h"
 #include "platform/number_format.h"
 
 namespace {
@@ -122,12 +126,12 @@ std::string BusBaseName(const char* busName) {
     return base;
 }
 
-int CTimingDoc::FormatValueInRadix(std::string& text, double* value, int radix, int bitWidth) {
+int FormatValueInRadix(const DiagramContent& diagram, std::string& text, double* value, int radix, int bitWidth) {
     if (value) *value = 0.0;
     if (radix >= kRadixAscii) return 1;
     double v = 0.0, second = 0.0;
     int status = PlainWholeNumber(text, &v) ? kEvalSingle
-                                            : EvaluateExpression(m_parameters, text.c_str(), &v, &second, bitWidth);
+                                            : EvaluateExpression(diagram.m_parameters, text.c_str(), &v, &second, bitWidth);
     if (value) *value = v;
     if (status != kEvalSingle || !std::isfinite(v) || std::fabs(v) > kLargestWholeValue) {
         text = kBusValueError;
@@ -149,7 +153,7 @@ int CTimingDoc::FormatValueInRadix(std::string& text, double* value, int radix, 
     return kEvalSingle;
 }
 
-std::string CTimingDoc::GetEdgeBitSlice(const Edge* e, int width, int lo, int hi) {
+std::string GetEdgeBitSlice(const DiagramContent& diagram, const Edge* e, int width, int lo, int hi) {
     const size_t n = hi >= lo ? static_cast<size_t>(hi - lo + 1) : 0;
     if (!e) return std::string(n, 'X');
     switch (e->state) {
@@ -164,7 +168,7 @@ std::string CTimingDoc::GetEdgeBitSlice(const Edge* e, int width, int lo, int hi
     // The record's value: its value expression, else its label as last worked out.
     std::string text = e->ValueExpr() && e->ValueExpr()[0] ? e->ValueExpr() : (e->ShownLabel() ? e->ShownLabel() : "");
     double v = 0.0;
-    if (FormatValueInRadix(text, &v, kRadixBin, width) != kEvalSingle || width < 1) return kBusValueError;
+    if (FormatValueInRadix(diagram, text, &v, kRadixBin, width) != kEvalSingle || width < 1) return kBusValueError;
     long long value = static_cast<long long>(RoundHalfAway(v));
     // Within the bus width only: a value needing more bits is an error, and a negative value is
     // taken in two's complement of the width when it fits.
@@ -182,17 +186,17 @@ std::string CTimingDoc::GetEdgeBitSlice(const Edge* e, int width, int lo, int hi
 
 // ---- bus to bit rows ----
 
-void CTimingDoc::ExpandBusToBitRows(SListNode* busNode) {
+void BusRows::ExpandBusToBitRows(SListNode* busNode) {
     if (!busNode || KindOf(busNode->item) != kKindBus) return;
     auto* bus = static_cast<Waveform*>(busNode->item);
     // 1. Take the bit rows standing directly above the bus out of the list.
     std::vector<Waveform*> byIndex(kMaxBusBits, nullptr);
     for (int taken = 0; taken < kMaxBusBits; ++taken) {
-        SListNode* prev = FindPreviousNode(m_waveforms, busNode);
+        SListNode* prev = FindPreviousNode(m_content.m_waveforms, busNode);
         if (!prev || !IsWaveformKind(KindOf(prev->item))) break;
         auto* row = static_cast<Waveform*>(prev->item);
         if (!row->bitRow) break;
-        ListRemove(m_waveforms, prev, nullptr);
+        ListRemove(m_content.m_waveforms, prev, nullptr);
         if (row->bitIndex >= 0 && row->bitIndex < kMaxBusBits && !byIndex[static_cast<size_t>(row->bitIndex)])
             byIndex[static_cast<size_t>(row->bitIndex)] = row;
         else
@@ -230,7 +234,7 @@ void CTimingDoc::ExpandBusToBitRows(SListNode* busNode) {
         }
         row->bitIndex = i;
         CopyName(row->name, StringPrintf("%s_%d", base.c_str(), i).c_str());
-        if (!ListInsert(m_waveforms, busNode, kInsertBefore, row)) {
+        if (!ListInsert(m_content.m_waveforms, busNode, kInsertBefore, row)) {
             FreeWaveformItem(row);
             throw -3;
         }
@@ -250,7 +254,7 @@ void CTimingDoc::ExpandBusToBitRows(SListNode* busNode) {
         std::string bits;
         bool haveBits = false;
         if (r->state == kStateValid) {
-            bits = GetEdgeBitSlice(r, w, bus->lsb, bus->msb);
+            bits = GetEdgeBitSlice(m_content, r, w, bus->lsb, bus->msb);
             haveBits = true;
         } else if (r->state == kStateInvalid && r->Text() && r->Text()[0]) {
             bits = ExtractBits(r->Text(), w, bus->lsb, bus->msb);
@@ -277,7 +281,7 @@ void CTimingDoc::ExpandBusToBitRows(SListNode* busNode) {
     }
 }
 
-bool CTimingDoc::RecordsLineUp(const Waveform* row, const Waveform* bus) {
+bool BusRows::RecordsLineUp(const Waveform* row, const Waveform* bus) {
     SListNode* a = SFirst(row->edges);
     SListNode* b = SFirst(bus->edges);
     for (; a && b; a = a->next, b = b->next)
@@ -287,7 +291,7 @@ bool CTimingDoc::RecordsLineUp(const Waveform* row, const Waveform* bus) {
 
 // ---- bit rows to bus ----
 
-void CTimingDoc::BuildBusFromBitRows(SListNode* busNode) {
+void BusRows::BuildBusFromBitRows(SListNode* busNode) {
     if (!busNode || KindOf(busNode->item) != kKindBus) return;
     auto* bus = static_cast<Waveform*>(busNode->item);
     if (!IsBusBitRangeValid(bus)) return;
@@ -297,7 +301,7 @@ void CTimingDoc::BuildBusFromBitRows(SListNode* busNode) {
     std::vector<Waveform*> rows;
     SListNode* at = busNode;
     for (int k = 0; k < n; ++k) {
-        at = FindPreviousNode(m_waveforms, at);
+        at = FindPreviousNode(m_content.m_waveforms, at);
         if (!at || !IsWaveformKind(KindOf(at->item))) return;
         auto* row = static_cast<Waveform*>(at->item);
         if (!row->bitRow || row->bitIndex != bus->msb - k) return;
@@ -343,7 +347,7 @@ void CTimingDoc::BuildBusFromBitRows(SListNode* busNode) {
         Edge* e = oldRecord ? CopyEdge(oldRecord) : NewEdge(nullptr, kLabelDefault, kStateValid, 0.0);
         if (!e) throw -3;
         // c. Its bits before, w characters (bit w-1 first).
-        std::string oldBits = GetEdgeBitSlice(oldRecord, w, 0, w - 1);
+        std::string oldBits = GetEdgeBitSlice(m_content, oldRecord, w, 0, w - 1);
         if (oldBits == kBusValueError) oldBits.assign(static_cast<size_t>(w), 'X');
         if (static_cast<int>(oldBits.size()) > w) oldBits.erase(0, oldBits.size() - static_cast<size_t>(w));
         if (static_cast<int>(oldBits.size()) < w) oldBits.insert(0, static_cast<size_t>(w) - oldBits.size(), 'X');
@@ -373,7 +377,7 @@ void CTimingDoc::BuildBusFromBitRows(SListNode* busNode) {
             throw -3;
         }
         e->index = 2 * (ListCount(bus->edges) - 1);
-        if (!oldRecord) SetEdgeValueExpression(bus, e, nullptr);
+        if (!oldRecord) m_labels.SetEdgeValueExpression(bus, e, nullptr);
         // h.
         bool same = bits.find_first_not_of(bits[0]) == std::string::npos;
         bool keepValid = oldRecord && oldRecord->state == kStateValid && bits[0] != 'Z';
@@ -384,8 +388,8 @@ void CTimingDoc::BuildBusFromBitRows(SListNode* busNode) {
         } else {
             e->state = kStateValid;
             std::string value = "B#" + bits;
-            FormatValueInRadix(value, nullptr, bus->radix, -1);
-            SetEdgeValueExpression(bus, e, value.c_str());
+            FormatValueInRadix(m_content, value, nullptr, bus->radix, -1);
+            m_labels.SetEdgeValueExpression(bus, e, value.c_str());
         }
         p = t;
     }
@@ -398,26 +402,26 @@ void CTimingDoc::BuildBusFromBitRows(SListNode* busNode) {
         if (Edge* at2 = FindEdgeAtTime(bus, t)) return at2->index - 1;
         return GetLastEdgeIndex(bus) + 1;
     };
-    for (Relationship* r : SItems<Relationship>(m_relationships)) {
+    for (Relationship* r : SItems<Relationship>(m_content.m_relationships)) {
         if (NamesEqual(r->startRow, bus->name)) r->startEdge = remap(r->startEdge);
         if (NamesEqual(r->endRow, bus->name)) r->endEdge = remap(r->endEdge);
     }
-    for (Annotation* a : SItems<Annotation>(m_annotations))
+    for (Annotation* a : SItems<Annotation>(m_content.m_annotations))
         if (NamesEqual(a->rowName, bus->name) && a->edgeIndex != kAnyEdge) a->edgeIndex = remap(a->edgeIndex);
-    for (SampleEvent* s : SItems<SampleEvent>(m_sampleEvents))
+    for (SampleEvent* s : SItems<SampleEvent>(m_content.m_sampleEvents))
         if (NamesEqual(s->triggerRow, bus->name)) s->edge = remap(s->edge);
     FreeWaveformItem(before);
 }
 
 // ---- updates and removal ----
 
-SListNode* CTimingDoc::FindNodeOf(const void* item) const {
-    for (SListNode* n = SFirst(m_waveforms); n; n = n->next)
+SListNode* BusRows::FindNodeOf(const void* item) const {
+    for (SListNode* n = SFirst(m_content.m_waveforms); n; n = n->next)
         if (n->item == item) return n;
     return nullptr;
 }
 
-void CTimingDoc::UpdateBusRows(Waveform* w) {
+void BusRows::UpdateBusRows(Waveform* w) {
     if (!w || (w->kind != kKindBus && !w->bitRow)) return;
     SListNode* node = FindNodeOf(w);
     if (!node) return;
@@ -429,8 +433,8 @@ void CTimingDoc::UpdateBusRows(Waveform* w) {
     }
 }
 
-void CTimingDoc::UpdateAllBusRows() {
-    SListNode* n = SFirst(m_waveforms);
+void BusRows::UpdateAllBusRows() {
+    SListNode* n = SFirst(m_content.m_waveforms);
     while (n) {
         SListNode* next = n->next;
         if (IsWaveformKind(KindOf(n->item))) {
@@ -446,28 +450,28 @@ void CTimingDoc::UpdateAllBusRows() {
     }
 }
 
-void CTimingDoc::RemoveBusBitRows(SListNode* busNode) {
+void BusRows::RemoveBusBitRows(SListNode* busNode) {
     if (!busNode || KindOf(busNode->item) != kKindBus) return;
     auto* bus = static_cast<Waveform*>(busNode->item);
     if (bus->condensed || bus->bitCount <= 0) return;
     for (int i = 0; i < bus->bitCount; ++i) {
-        SListNode* prev = FindPreviousNode(m_waveforms, busNode);
+        SListNode* prev = FindPreviousNode(m_content.m_waveforms, busNode);
         if (!prev || !IsWaveformKind(KindOf(prev->item)) || !static_cast<Waveform*>(prev->item)->bitRow) break;
-        ListRemove(m_waveforms, prev, FreeWaveformItem);
+        ListRemove(m_content.m_waveforms, prev, FreeWaveformItem);
     }
 }
 
-void CTimingDoc::RemoveAllBitRows() {
-    SListNode* n = SFirst(m_waveforms);
+void BusRows::RemoveAllBitRows() {
+    SListNode* n = SFirst(m_content.m_waveforms);
     while (n) {
         SListNode* next = n->next;
         if (IsWaveformKind(KindOf(n->item)) && static_cast<Waveform*>(n->item)->bitRow)
-            ListRemove(m_waveforms, n, FreeWaveformItem);
+            ListRemove(m_content.m_waveforms, n, FreeWaveformItem);
         n = next;
     }
 }
 
-void CTimingDoc::RebuildBitRowsAfter(const ListHeader* changed) {
+void BusRows::RebuildBitRowsAfter(const ListHeader* changed) {
     for (const Waveform* w : SItems<Waveform>(changed)) {
         if (w->kind == kKindBus || w->bitRow) {
             RemoveAllBitRows();

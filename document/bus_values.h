@@ -1,6 +1,6 @@
 #pragma once
 // Bus values written in a radix, bit strings, and the bit-level helpers that keep an expanded bus
-// and its bit rows consistent. The derivations themselves are members of CTimingDoc.
+// and its bit rows consistent. The derivations themselves are BusRows' (bus_rows.h).
 #include <cstdint>
 #include <set>
 #include <string>
@@ -17,6 +17,14 @@ enum BusRadix : std::int32_t {
 constexpr int kMaxBusBits = 1024;
 constexpr double kBusEdgeMerge = 100.0;  // femtoseconds: closer bit-row edges are one bus edge
 constexpr char kBusValueError[] = "!ERR";
+
+class DiagramContent;
+
+// text becomes the value in the radix (0 Dec, 1 Hex, 2 Bin) or "!ERR", parameters named in it
+// taken from the diagram; Ascii (3) leaves it and returns 1. Returns the evaluation's status.
+int FormatValueInRadix(const DiagramContent& diagram, std::string& text, double* value, int radix, int bitWidth);
+// Bits hi..lo of a bus record as a bit string (most significant first), or "!ERR".
+std::string GetEdgeBitSlice(const DiagramContent& diagram, const Edge* e, int width, int lo, int hi);
 
 // A bus's bit range is usable when 1 <= width <= 1024 and 0 <= lsb <= msb < width.
 bool IsBusBitRangeValid(const Waveform* bus);

@@ -13,14 +13,17 @@
 
 #include "document/action_history.h"
 #include "document/app_services.h"
+#include "document/bus_rows.h"
 #include "document/clipboard_transfer.h"
 #include "document/commit.h"
 #include "document/design_file.h"
 #include "document/design_file_io.h"
 #include "document/design_files.h"
+#include "document/diagram_timing.h"
 #include "document/load_save.h"
 #include "document/model/lookups.h"
 #include "document/model/unique_names.h"
+#include "document/name_references.h"
 #include "document/object_copies.h"
 #include "document/relationship_layout.h"
 #include "document/timing_doc.h"
@@ -148,7 +151,7 @@ void ClipboardTransfer::MergeDiagrams() {
 ListHeader* ClipboardTransfer::RemoveNamedObjects(ListHeader* names) {
     ListHeader* removed = ListCreate();
     if (!removed) return nullptr;
-    m_doc.RemoveAllBitRows();
+    m_doc.Buses().RemoveAllBitRows();
     for (const char* name : SItems<const char>(names)) {
         auto* entry = static_cast<RemovedObjectEntry*>(std::calloc(1, sizeof(RemovedObjectEntry)));
         if (!entry) break;
@@ -158,7 +161,7 @@ ListHeader* ClipboardTransfer::RemoveNamedObjects(ListHeader* names) {
                                      : nullptr;
             ListRemove(m_doc.m_waveforms, node, nullptr);
             entry->object = row;
-            if (IsWaveformKind(KindOf(row))) entry->dependants = m_doc.RemoveRowReferences(GetObjectNamePtr(row));
+            if (IsWaveformKind(KindOf(row))) entry->dependants = m_doc.References().RemoveRowReferences(GetObjectNamePtr(row));
         } else if (SListNode* d = FindNamedItem(name, m_doc.m_drawings)) {
             entry->object = d->item;
             ListRemove(m_doc.m_drawings, d, nullptr);
@@ -175,14 +178,14 @@ ListHeader* ClipboardTransfer::RemoveNamedObjects(ListHeader* names) {
         }
         if (!DListAppend(removed, entry)) FreeRemovedObjectEntry(entry);
     }
-    m_doc.UpdateAllBusRows();
+    m_doc.Buses().UpdateAllBusRows();
     return removed;
 }
 
 void ClipboardTransfer::RestoreRemovedObjects(ListHeader** removed) {
     if (!removed || !*removed) return;
     // Rows go back beside the rows they stood by, never among a bus's bit rows.
-    m_doc.RemoveAllBitRows();
+    m_doc.Buses().RemoveAllBitRows();
     // Last first, so that rows that stood next to each other come back in their order.
     for (DListNode* n = DLast(*removed); n; n = n->prev) {
         auto* entry = static_cast<RemovedObjectEntry*>(n->item);
@@ -199,7 +202,7 @@ void ClipboardTransfer::RestoreRemovedObjects(ListHeader** removed) {
             SListNode* node = following ? ListInsert(m_doc.m_waveforms, following, kInsertBefore, object)
                                         : ListAppend(m_doc.m_waveforms, object);
             if (IsWaveformKind(kind)) {
-                m_doc.RestoreRowReferences(entry->dependants, node);
+                m_doc.References().RestoreRowReferences(entry->dependants, node);
                 entry->dependants = nullptr;
             }
         }
@@ -209,7 +212,7 @@ void ClipboardTransfer::RestoreRemovedObjects(ListHeader** removed) {
     }
     DListDestroy(*removed, kDestroyForward, nullptr);
     *removed = nullptr;
-    m_doc.UpdateAllBusRows();
+    m_doc.Buses().UpdateAllBusRows();
 }
 
 // ---- paste and merge ----
@@ -224,7 +227,7 @@ void ClipboardTransfer::MergeWaveformRows(ListHeader* setAside, ListHeader* adde
             char old[kNameSize];
             CopyName(old, name);
             CopyInlineText(name, kNameSize, fresh);
-            m_doc.RenameReferences(old, fresh);
+            m_doc.References().RenameReferences(old, fresh);
         }
         AddPair(added, 0, name);
     }
@@ -320,7 +323,7 @@ void ClipboardTransfer::MergeLoadedList(std::int32_t kind, ListHeader* setAside,
 // clocks without their source into base clocks, and gives clashing objects new names.
 void ClipboardTransfer::FitLoadedObjects(EditAction* act, const DesignLists& own, ListHeader* added,
                                          bool* orphanedClock) {
-    FreeObjectList(m_doc.ClipToDiagramEnd());
+    FreeObjectList(m_doc.References().ClipToDiagramEnd());
 
     for (void* row : SItems<void>(m_doc.m_waveforms)) {
         if (KindOf(row) == kKindClock) {
@@ -431,9 +434,9 @@ bool ClipboardTransfer::PerformPasteOrMerge(EditAction* act) {
 
     act->before.TakeList(PayloadKind::kNamePairList, added);
 
-    m_doc.RegenerateClockEdges();
+    m_doc.Timing().RegenerateClockEdges();
     m_doc.Files().ConvertOldDesign();
-    m_doc.UpdateAllBusRows();
+    m_doc.Buses().UpdateAllBusRows();
     m_doc.Layout().RecalcLayout(1);
     if (orphanedClock)
         ShowMessage("Some derived clock are being pasted without their source reference clock, they have been "
@@ -444,7 +447,7 @@ bool ClipboardTransfer::PerformPasteOrMerge(EditAction* act) {
 
 void ClipboardTransfer::RemovePastedObjects(ListHeader** added) {
     if (!added || !*added) return;
-    m_doc.RemoveAllBitRows();
+    m_doc.Buses().RemoveAllBitRows();
     for (const NamePair* pair : SItems<const NamePair>(*added)) {
         const char* name = pair->name ? pair->name : "";
         switch (pair->flag) {
@@ -489,7 +492,7 @@ void ClipboardTransfer::RemovePastedObjects(ListHeader** added) {
             default: break;
         }
     }
-    m_doc.UpdateAllBusRows();
+    m_doc.Buses().UpdateAllBusRows();
     FreeNamePairList(*added);
     *added = nullptr;
 }

@@ -2,32 +2,42 @@
 
 #include <utility>
 
+#include "document/edit_history.h"
 #include "document/timing_doc.h"
 #include "platform/trace.h"
 
 Commit& Commit::Stage(EditRequest request) {
-    if (m_request) {
+    if (!m_requests.empty()) {
         Trace("A commit holds one request\n");
         return *this;
     }
-    m_request.emplace(std::move(request));
+    m_requests.push_back(std::move(request));
+    return *this;
+}
+
+Commit& Commit::Also(EditRequest request) {
+    m_requests.push_back(std::move(request));
     return *this;
 }
 
 ChangeSet Commit::Push() {
-    if (!m_request) return NoChange();
-    EditRequest request(std::move(*m_request));
-    m_request.reset();
-    return m_doc.RecordAction(std::move(request));
+    if (m_requests.empty()) return NoChange();
+    std::vector<EditRequest> requests(std::move(m_requests));
+    m_requests.clear();
+    return m_doc.History().RecordStep(std::move(requests));
 }
 
 ChangeSet Commit::PushPerformed() {
-    if (!m_request) return NoChange();
-    EditRequest request(std::move(*m_request));
-    m_request.reset();
-    return m_doc.RecordPerformedAction(std::move(request));
+    if (m_requests.empty()) return NoChange();
+    std::vector<EditRequest> requests(std::move(m_requests));
+    m_requests.clear();
+    if (requests.size() != 1) {
+        Trace("A drag records one request\n");
+        return NoChange();
+    }
+    return m_doc.History().RecordPerformed(std::move(requests.front()));
 }
 
-ChangeSet Commit::Undo(CTimingDoc& doc) { return doc.Undo(); }
+ChangeSet Commit::Undo(CTimingDoc& doc) { return doc.History().Undo(); }
 
-ChangeSet Commit::Redo(CTimingDoc& doc) { return doc.Redo(); }
+ChangeSet Commit::Redo(CTimingDoc& doc) { return doc.History().Redo(); }

@@ -2,7 +2,7 @@
 // The one way an edit changes the diagram: it stages its typed request and pushes it once. The
 // push records the undo step in the document's action history (which performs it) and says what
 // changed; the views are handed the same change set on the way.
-#include <optional>
+#include <vector>
 
 #include "document/change_set.h"
 #include "document/edit_request.h"
@@ -15,16 +15,19 @@ public:
     Commit(const Commit&) = delete;
     Commit& operator=(const Commit&) = delete;
 
-    // Stages the request of this edit. One undo step is one request: a second one is refused
-    // (traced) and freed with what it holds.
+    // Stages the request of this edit. A second Stage is refused (traced) and freed with what it
+    // holds: an edit of several requests says so with Also.
     Commit& Stage(EditRequest request);
-    bool Staged() const { return m_request.has_value(); }
+    // Stages one more request of the same undo step (the first when none is staged yet).
+    Commit& Also(EditRequest request);
+    bool Staged() const { return !m_requests.empty(); }
 
-    // Records and performs what is staged; what it changed (ChangeSet::nothing when nothing was
-    // staged or the request was refused). The commit is empty afterwards.
+    // Records and performs what is staged as one undo step; what it changed, all requests
+    // together (ChangeSet::nothing when nothing was staged or every request was refused). The
+    // commit is empty afterwards.
     ChangeSet Push();
-    // Records what is staged as already done by a drag, without performing it (only kinds that
-    // allow it; see ActionKind::performedByDrag).
+    // Records the one request staged as already done by a drag, without performing it (only
+    // kinds that allow it; see ActionKind::performedByDrag). Several are refused.
     ChangeSet PushPerformed();
 
     // Undoes or redoes one step of the document's history; what it changed.
@@ -33,5 +36,5 @@ public:
 
 private:
     CTimingDoc& m_doc;
-    std::optional<EditRequest> m_request;
+    std::vector<EditRequest> m_requests;
 };

@@ -16,7 +16,7 @@
 
 class DelayNetwork {
 public:
-    // generation: EditChanges::generation when built; another one means changes nobody reported.
+    // generation: EditChanges::Generation() when built; another one means changes nobody reported.
     DelayNetwork(const ListHeader* waveforms, const ListHeader* relationships, std::uint64_t generation);
 
     // Whether the network can serve again: the same generation, the same rows (names and order)

@@ -2,6 +2,7 @@
 // delay holds, the check mode with its failure codes, and the delays at a clock's edges.
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -13,6 +14,7 @@
 #include "document/edge_timing.h"
 #include "document/expression_evaluator.h"
 #include "document/model/lookups.h"
+#include "document/object_copies.h"
 #include "document/timing_doc.h"
 #include "platform/message_service.h"
 #include "platform/number_format.h"
@@ -62,9 +64,9 @@ public:
             static const std::vector<void*> kNone;
             const EditChanges& changes = doc.m_editChanges;
             if (!delays.m_networkCache ||
-                !delays.m_networkCache->Refresh(doc.m_waveforms, doc.m_relationships, changes.generation,
+                !delays.m_networkCache->Refresh(doc.m_waveforms, doc.m_relationships, changes.Generation(),
                                                 changes.local ? changes.objects : kNone)) {
-                delays.m_networkCache.reset(new DelayNetwork(doc.m_waveforms, doc.m_relationships, changes.generation));
+                delays.m_networkCache.reset(new DelayNetwork(doc.m_waveforms, doc.m_relationships, changes.Generation()));
                 // A new network knows no marks: the first clear walks the list.
                 delays.m_networkCache->clearedAll = false;
             }
@@ -218,7 +220,7 @@ double DelayPropagation::PropagateDelay(Relationship* r, int apply, int side, Wa
                     newMax = range + GetEdgeMaxUncertainty(ws, r->startEdge - 1);
                     newMin = GetEdgeMinUncertainty(ws, r->startEdge - 1);
                 }
-                SaveBeforeChange(w, changed);
+                SaveBeforeChange(w, b, f, changed);
                 MarkEdgesChanged(w);
                 if (b) b->duration += s;
                 if (f) f->duration -= s;
@@ -257,14 +259,27 @@ void DelayPropagation::NoteSkippedDelay(Relationship* r) {
     Trace("delay '%s' not applied: it cannot hold", r->name);
 }
 
-void DelayPropagation::SaveBeforeChange(Waveform* w, ListHeader** changed) {
+// A row's start and edge durations as they were before a propagation moved its edges.
+struct RowTimesBefore {
+    const Waveform* waveform;
+    double start;
+    std::vector<double> durations;
+};
+
+void DelayPropagation::SaveBeforeChange(Waveform* w, Edge* before, Edge* after, ListHeader** changed) {
+    if (m_reportSave) {
+        for (const RowTimesBefore& s : *m_reportSave)
+            if (NamesEqual(s.waveform->name, w->name)) return;
+        RowTimesBefore saved{w, GetWaveformStartTime(w), {}};
+        saved.durations.reserve(static_cast<std::size_t>(ListCount(w->edges)));
+        for (const Edge* e : SItems<Edge>(w->edges)) saved.durations.push_back(e->duration);
+        m_reportSave->push_back(std::move(saved));
+        return;
+    }
     if (m_trialSave) {
-        for (const SavedDurations& s : *m_trialSave)
-            if (s.waveform == w) return;
-        SavedDurations saved{w, {}};
-        for (const Edge* e : SItems<Edge>(w->edges))
-            saved.values.push_back({e->duration, e->minUncertainty, e->maxUncertainty});
-        m_trialSave->push_back(std::move(saved));
+        // Only the two edges around the transition change: the trial keeps them alone, not the row.
+        for (Edge* e : {before, after})
+            if (e) m_trialSave->push_back({w, e, e->duration, e->minUncertainty, e->maxUncertainty});
         return;
     }
     if (changed) AddUniqueWaveformCopy(changed, w);
@@ -326,16 +341,12 @@ double DelayPropagation::PropagateDelayFresh(Relationship* r, int apply, int sid
         PropagateDelay(r, 1, side, override, nullptr, &trialOffending);
         broken = FirstBrokenVisitedDelay(override);
         m_trialSave = nullptr;
-        for (const SavedDurations& s : saved) {
-            MarkEdgesChanged(s.waveform);
-            size_t i = 0;
-            for (Edge* e : SItems<Edge>(s.waveform->edges)) {
-                if (i >= s.values.size()) break;
-                e->duration = s.values[i].duration;
-                e->minUncertainty = s.values[i].minUncertainty;
-                e->maxUncertainty = s.values[i].maxUncertainty;
-                ++i;
-            }
+        // Latest first: an edge the trial changed twice ends as it was before the first change.
+        for (auto s = saved.rbegin(); s != saved.rend(); ++s) {
+            if (s == saved.rbegin() || std::prev(s)->waveform != s->waveform) MarkEdgesChanged(s->waveform);
+            s->edge->duration = s->duration;
+            s->edge->minUncertainty = s->minUncertainty;
+            s->edge->maxUncertainty = s->maxUncertainty;
         }
     }
     if (broken) {
@@ -352,25 +363,24 @@ Relationship* DelayPropagation::NextUnpropagatedDelay() {
 }
 
 namespace {
-// One line per edge whose time differs between a row's copy from before a delay and the row now.
-void ReportMovedEdges(const Relationship* r, const ListHeader* before, const ListHeader* waveforms,
+// One line per edge whose time differs between a row's times from before a delay and the row now.
+void ReportMovedEdges(const Relationship* r, const std::vector<RowTimesBefore>& before, const ListHeader* waveforms,
                       std::int32_t unit, MessageList** moves) {
     static const char* const kUnitLabels[] = {"ps", "ns", "us", "ms", "s"};
     const char* label = unit >= 0 && unit < 5 ? kUnitLabels[unit] : "";
     const double f = TimeUnitFemtoseconds(unit);
-    for (const Waveform* old : SItems<const Waveform>(before)) {
-        SListNode* n = FindWaveformByName(old->name, waveforms);
+    for (const RowTimesBefore& old : before) {
+        SListNode* n = FindWaveformByName(old.waveform->name, waveforms);
         if (!n) continue;
         const Waveform* now = static_cast<const Waveform*>(n->item);
-        double t0 = GetWaveformStartTime(old), t1 = GetWaveformStartTime(now);
-        SListNode* a = SFirst(old->edges);
+        double t0 = old.start, t1 = GetWaveformStartTime(now);
         SListNode* b = SFirst(now->edges);
-        for (; a && b; a = a->next, b = b->next) {
+        for (std::size_t i = 0; i < old.durations.size() && b; ++i, b = b->next) {
             if (std::fabs(t0 - t1) > kMoveTolerance)
                 AddMessageText(moves, StringPrintf("WARNING: Delay '%s' moved an edge of '%s' from %g %s to %g %s",
                                                    r->name, now->name, t0 / f, label, t1 / f, label)
                                           .c_str());
-            t0 += EdgeOf(a)->duration;
+            t0 += old.durations[i];
             t1 += EdgeOf(b)->duration;
         }
     }
@@ -381,23 +391,26 @@ void DelayPropagation::PropagateAllDelays(MessageList** moves) {
     DelayNetworkScope scope(*this);
     ClearVisitedMarks();
     m_skippedDelays.clear();
-    ListHeader* changed = nullptr;
     Relationship* offending = nullptr;
+    // Nothing is put back afterwards, so no copies of the rows are kept; with moves, each delay
+    // notes the times of the rows it moves, as they were before it.
+    struct ReportScope {
+        std::vector<RowTimesBefore>*& slot;
+        ~ReportScope() { slot = nullptr; }
+    } scopeOfReport{m_reportSave};
     // Marks are only ever set here, so the next unpropagated delay always lies after the last
     // one taken: go on from there rather than from the start of the list each time.
     for (SListNode* n = SFirst(m_doc.m_relationships); n; n = n->next) {
         auto* r = static_cast<Relationship*>(n->item);
         if (r->relKind != kRelDelay || r->visited) continue;
-        // With moves, each delay gets its own copies: they hold the rows as they were before it.
-        ListHeader* mine = nullptr;
-        PropagateDelay(r, 1, 1, nullptr, moves ? &mine : &changed, &offending);
+        std::vector<RowTimesBefore> before;
+        m_reportSave = moves ? &before : nullptr;
+        PropagateDelay(r, 1, 1, nullptr, nullptr, &offending);
+        m_reportSave = nullptr;
         if (!r->visited) MarkVisited(r);
-        if (mine) {
-            ReportMovedEdges(r, mine, m_doc.m_waveforms, m_doc.m_diagramSettings.displayUnit, moves);
-            ListDestroy(mine, FreeWaveformItem);
-        }
+        if (!before.empty())
+            ReportMovedEdges(r, before, m_doc.m_waveforms, m_doc.m_diagramSettings.displayUnit, moves);
     }
-    if (changed) ListDestroy(changed, FreeWaveformItem);
 }
 
 double DelayPropagation::PropagateDelaysAtEdge(Waveform* w, std::int32_t transition, ListHeader** changed,
@@ -435,7 +448,7 @@ void DelayPropagation::AddUniqueWaveformCopy(ListHeader** list, const Waveform* 
         if (NamesEqual(c->name, w->name)) return;
     if (!*list) *list = ListCreate();
     if (!*list) return;
-    if (Waveform* copy = m_doc.CopyWaveform(w, 1))
+    if (Waveform* copy = CopyWaveform(w, 1))
         if (!ListAppend(*list, copy)) FreeWaveformItem(copy);
 }
 

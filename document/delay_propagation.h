@@ -8,11 +8,13 @@
 #include <vector>
 
 struct Relationship;
+struct Edge;
 struct Waveform;
 struct ListHeader;
 using MessageList = ListHeader;
 class CTimingDoc;
 class DelayNetwork;
+struct RowTimesBefore;
 
 // Status of a propagation, as the double the propagation returns (rounded by callers).
 enum DelayStatus : int {
@@ -98,17 +100,17 @@ public:
     std::vector<Relationship*> m_skippedDelays;
 
 private:
+    // An edge as a check's trial run found it before changing it.
     struct SavedDurations {
-        struct Values {
-            double duration, minUncertainty, maxUncertainty;
-        };
         Waveform* waveform;
-        std::vector<Values> values;
+        Edge* edge;
+        double duration, minUncertainty, maxUncertainty;
     };
     Waveform* FindDelayRow(const char* name) const;
     void ClearVisitedMarks();
     void NoteSkippedDelay(Relationship* r);
-    void SaveBeforeChange(Waveform* w, ListHeader** changed);
+    // Before a move changes the edges before and after a transition of w (either may be none).
+    void SaveBeforeChange(Waveform* w, Edge* before, Edge* after, ListHeader** changed);
     Relationship* FirstBrokenVisitedDelay(Waveform* override);
     bool DelayHolds(Relationship* r, Waveform* override);
     void MarkVisited(Relationship* r);
@@ -118,4 +120,7 @@ private:
     DelayNetwork* m_delayNetwork = nullptr;  // the network of the propagation running now
     std::unique_ptr<DelayNetwork> m_networkCache;
     std::vector<SavedDurations>* m_trialSave = nullptr;
+    // While set, a propagation notes the times of each row before it moves the row's edges, to
+    // report what it moved.
+    std::vector<RowTimesBefore>* m_reportSave = nullptr;
 };

@@ -1,16 +1,18 @@
 // Smoothing and unsmoothing of edge lists, the shifting of the edge references that follow them,
 // and the order of flag rows.
+#include "document/diagram_timing.h"
+
 #include <algorithm>
 #include <cmath>
 #include <vector>
 
 #include "document/app_services.h"
+#include "document/diagram_content.h"
 #include "document/edge_timing.h"
 #include "document/model/lookups.h"
 #include "document/model/row_heights.h"
 #include "document/name_match.h"
 #include "document/relationship_layout.h"
-#include "document/timing_doc.h"
 
 namespace {
 
@@ -27,35 +29,35 @@ std::int32_t ShiftedReference(std::int32_t v, const std::vector<std::int32_t>& m
 
 // ---- references ----
 
-void CTimingDoc::ShiftEdgeReferences(const Waveform* w, std::int32_t index, std::int32_t count) {
+void DiagramTiming::ShiftEdgeReferences(const Waveform* w, std::int32_t index, std::int32_t count) {
     const std::int32_t d = 2 * count;
-    for (Relationship* r : SItems<Relationship>(m_relationships)) {
+    for (Relationship* r : SItems<Relationship>(m_content.m_relationships)) {
         if (NamesEqual(r->startRow, w->name) && r->startEdge > index) r->startEdge += d;
         if (NamesEqual(r->endRow, w->name) && r->endEdge > index) r->endEdge += d;
     }
-    if (m_relationships) Layout().RecalcLayout(1);
-    for (Annotation* a : SItems<Annotation>(m_annotations))
+    if (m_content.m_relationships) m_layout.RecalcLayout(1);
+    for (Annotation* a : SItems<Annotation>(m_content.m_annotations))
         if (NamesEqual(a->rowName, w->name) && a->edgeIndex > index) a->edgeIndex += d;
-    for (SampleEvent* s : SItems<SampleEvent>(m_sampleEvents))
+    for (SampleEvent* s : SItems<SampleEvent>(m_content.m_sampleEvents))
         if (NamesEqual(s->triggerRow, w->name) && s->edge > index) s->edge += d;
 }
 
-void CTimingDoc::ShiftMergedReferences(const Waveform* w, const std::vector<std::int32_t>& merges) {
+void DiagramTiming::ShiftMergedReferences(const Waveform* w, const std::vector<std::int32_t>& merges) {
     if (merges.empty()) return;
-    for (Relationship* r : SItems<Relationship>(m_relationships)) {
+    for (Relationship* r : SItems<Relationship>(m_content.m_relationships)) {
         if (NamesEqual(r->startRow, w->name)) r->startEdge = ShiftedReference(r->startEdge, merges);
         if (NamesEqual(r->endRow, w->name)) r->endEdge = ShiftedReference(r->endEdge, merges);
     }
-    if (m_relationships) Layout().RecalcLayout(1);
-    for (Annotation* a : SItems<Annotation>(m_annotations))
+    if (m_content.m_relationships) m_layout.RecalcLayout(1);
+    for (Annotation* a : SItems<Annotation>(m_content.m_annotations))
         if (NamesEqual(a->rowName, w->name)) a->edgeIndex = ShiftedReference(a->edgeIndex, merges);
-    for (SampleEvent* s : SItems<SampleEvent>(m_sampleEvents))
+    for (SampleEvent* s : SItems<SampleEvent>(m_content.m_sampleEvents))
         if (NamesEqual(s->triggerRow, w->name)) s->edge = ShiftedReference(s->edge, merges);
 }
 
 // ---- smoothing ----
 
-void CTimingDoc::SmoothRecords(Waveform* w) {
+void DiagramTiming::SmoothRecords(Waveform* w) {
     RenumberEdges(w);
     // Merges are collected with the record indices the references see at the time of each merge
     // and shifted in one pass, which gives the same numbers as shifting after every merge.
@@ -82,8 +84,8 @@ void CTimingDoc::SmoothRecords(Waveform* w) {
     ShiftMergedReferences(w, merges);
 }
 
-void CTimingDoc::SmoothRows(const std::vector<Waveform*>& rows) {
-    RelationshipLayout::LayoutBatch batch(Layout());
+void DiagramTiming::SmoothRows(const std::vector<Waveform*>& rows) {
+    RelationshipLayout::LayoutBatch batch(m_layout);
     // Each row's merges are kept, then every reference is shifted in one pass over the
     // references: the same numbers as shifting after each row, without a pass per row.
     PendingShifts pending;
@@ -101,20 +103,20 @@ void CTimingDoc::SmoothRows(const std::vector<Waveform*>& rows) {
         if (it == pending.end()) return;
         for (const std::vector<std::int32_t>& merges : it->second) number = ShiftedReference(number, merges);
     };
-    for (Relationship* r : SItems<Relationship>(m_relationships)) {
+    for (Relationship* r : SItems<Relationship>(m_content.m_relationships)) {
         shift(r->startRow, r->startEdge);
         shift(r->endRow, r->endEdge);
     }
-    if (m_relationships) Layout().RecalcLayout(1);
-    for (Annotation* a : SItems<Annotation>(m_annotations)) shift(a->rowName, a->edgeIndex);
-    for (SampleEvent* e : SItems<SampleEvent>(m_sampleEvents)) shift(e->triggerRow, e->edge);
+    if (m_content.m_relationships) m_layout.RecalcLayout(1);
+    for (Annotation* a : SItems<Annotation>(m_content.m_annotations)) shift(a->rowName, a->edgeIndex);
+    for (SampleEvent* e : SItems<SampleEvent>(m_content.m_sampleEvents)) shift(e->triggerRow, e->edge);
 }
 
-void CTimingDoc::SmoothWaveform(Waveform* w) {
-    RelationshipLayout::LayoutBatch batch(Layout());
+void DiagramTiming::SmoothWaveform(Waveform* w) {
+    RelationshipLayout::LayoutBatch batch(m_layout);
     if (w->kind == kKindBus && !w->condensed && !w->bitRow) {
         std::vector<SListNode*> above;
-        for (SListNode* n = SFirst(m_waveforms); n; n = n->next) {
+        for (SListNode* n = SFirst(m_content.m_waveforms); n; n = n->next) {
             if (n->item == w) break;
             above.push_back(n);
         }
@@ -130,11 +132,11 @@ void CTimingDoc::SmoothWaveform(Waveform* w) {
     SmoothRecords(w);
 }
 
-void CTimingDoc::UnsmoothWaveform(Waveform* w, const ListHeader* earlier) {
-    SListNode* copyNode = FindWaveformNode(w->name, earlier);
+void DiagramTiming::UnsmoothWaveform(Waveform* w, const ListHeader* earlier) {
+    SListNode* copyNode = m_content.FindWaveformNode(w->name, earlier);
     if (!copyNode || !IsWaveformKind(KindOf(copyNode->item))) return;
     auto* copy = static_cast<const Waveform*>(copyNode->item);
-    RelationshipLayout::LayoutBatch batch(Layout());
+    RelationshipLayout::LayoutBatch batch(m_layout);
     std::int32_t i = 0;
     SListNode* r = SFirst(w->edges);
     SListNode* c = SFirst(copy->edges);
@@ -172,15 +174,15 @@ void CTimingDoc::UnsmoothWaveform(Waveform* w, const ListHeader* earlier) {
     }
 }
 
-void CTimingDoc::NormalizeFlagRows() {
+void DiagramTiming::NormalizeFlagRows() {
     const int showHidden = AreHiddenObjectsShown() ? 1 : 0;
     const std::int32_t defaultHeight = GetDefaultWaveformHeight();
-    for (FlagEvent* f : SItems<FlagEvent>(m_flagEvents)) {
-        SListNode* a = FindWaveformByName(f->triggerRow, m_waveforms);
-        SListNode* b = FindWaveformByName(f->hostRow, m_waveforms);
+    for (FlagEvent* f : SItems<FlagEvent>(m_content.m_flagEvents)) {
+        SListNode* a = FindWaveformByName(f->triggerRow, m_content.m_waveforms);
+        SListNode* b = FindWaveformByName(f->hostRow, m_content.m_waveforms);
         if (!a || !b) continue;
-        std::int32_t ya = GetWaveformTop(a->item, m_waveforms, showHidden, defaultHeight);
-        std::int32_t yb = GetWaveformTop(b->item, m_waveforms, showHidden, defaultHeight);
+        std::int32_t ya = GetWaveformTop(a->item, m_content.m_waveforms, showHidden, defaultHeight);
+        std::int32_t yb = GetWaveformTop(b->item, m_content.m_waveforms, showHidden, defaultHeight);
         if (yb > ya) {
             char kept[kNameSize];
             CopyName(kept, f->triggerRow);

@@ -1,25 +1,27 @@
 // Edge timing over the whole document: edge-time bounds of relationships, clock regeneration,
 // derived clocks, clock-cycle insertion and copies of waveforms.
+#include "document/diagram_timing.h"
+
 #include <cmath>
 
+#include "document/diagram_content.h"
 #include "document/edge_timing.h"
 #include "document/model/lookups.h"
-#include "document/timing_doc.h"
 #include "platform/number_format.h"
 
-void CTimingDoc::GetRelationshipEdgeTimes(const Relationship* r, Waveform** ws, Waveform** we, double* ts,
+void DiagramTiming::GetRelationshipEdgeTimes(const Relationship* r, Waveform** ws, Waveform** we, double* ts,
                                           double* te) const {
-    SListNode* a = FindWaveformByName(r->startRow, m_waveforms);
-    SListNode* b = FindWaveformByName(r->endRow, m_waveforms);
+    SListNode* a = FindWaveformByName(r->startRow, m_content.m_waveforms);
+    SListNode* b = FindWaveformByName(r->endRow, m_content.m_waveforms);
     Waveform* s = a ? static_cast<Waveform*>(a->item) : nullptr;
     Waveform* e = b ? static_cast<Waveform*>(b->item) : nullptr;
     if (ws) *ws = s;
     if (we) *we = e;
-    if (ts) *ts = GetEdgeTimeBound(s, r->startEdge, r->startPoint);
-    if (te) *te = GetEdgeTimeBound(e, r->endEdge, r->endPoint);
+    if (ts) *ts = m_content.GetEdgeTimeBound(s, r->startEdge, r->startPoint);
+    if (te) *te = m_content.GetEdgeTimeBound(e, r->endEdge, r->endPoint);
 }
 
-void CTimingDoc::GetRelationshipEdgeTimeRanges(const Relationship* r, Waveform** ws, Waveform** we,
+void DiagramTiming::GetRelationshipEdgeTimeRanges(const Relationship* r, Waveform** ws, Waveform** we,
                                                double* startEarliest, double* startLatest, double* endEarliest,
                                                double* endLatest) const {
     Waveform* s = nullptr;
@@ -27,16 +29,16 @@ void CTimingDoc::GetRelationshipEdgeTimeRanges(const Relationship* r, Waveform**
     GetRelationshipEdgeTimes(r, &s, &e, nullptr, nullptr);
     if (ws) *ws = s;
     if (we) *we = e;
-    if (startEarliest) *startEarliest = GetEdgeTimeBound(s, r->startEdge, 0);
-    if (startLatest) *startLatest = GetEdgeTimeBound(s, r->startEdge, 1);
-    if (endEarliest) *endEarliest = GetEdgeTimeBound(e, r->endEdge, 0);
-    if (endLatest) *endLatest = GetEdgeTimeBound(e, r->endEdge, 1);
+    if (startEarliest) *startEarliest = m_content.GetEdgeTimeBound(s, r->startEdge, 0);
+    if (startLatest) *startLatest = m_content.GetEdgeTimeBound(s, r->startEdge, 1);
+    if (endEarliest) *endEarliest = m_content.GetEdgeTimeBound(e, r->endEdge, 0);
+    if (endLatest) *endLatest = m_content.GetEdgeTimeBound(e, r->endEdge, 1);
 }
 
-void CTimingDoc::RegenerateClockEdges() {
-    const double u = DisplayUnitFactor();
-    const double end = m_diagramSettings.endOfDiagram;
-    for (void* item : SItems<void>(m_waveforms)) {
+void DiagramTiming::RegenerateClockEdges() {
+    const double u = m_content.DisplayUnitFactor();
+    const double end = m_content.m_diagramSettings.endOfDiagram;
+    for (void* item : SItems<void>(m_content.m_waveforms)) {
         if (!IsWaveformKind(KindOf(item))) continue;
         auto* w = static_cast<Waveform*>(item);
         // A clock whose records are already as they would be made keeps them and its edge stamp,
@@ -46,9 +48,9 @@ void CTimingDoc::RegenerateClockEdges() {
     }
 }
 
-void CTimingDoc::UpdateDerivedClockPeriods(const Waveform* source) {
-    const double u = DisplayUnitFactor();
-    for (void* item : SItems<void>(m_waveforms)) {
+void DiagramTiming::UpdateDerivedClockPeriods(const Waveform* source) {
+    const double u = m_content.DisplayUnitFactor();
+    for (void* item : SItems<void>(m_content.m_waveforms)) {
         if (KindOf(item) != kKindClock) continue;
         auto* w = static_cast<Waveform*>(item);
         if (!NamesEqual(w->sourceClock, source->name)) continue;
@@ -56,10 +58,10 @@ void CTimingDoc::UpdateDerivedClockPeriods(const Waveform* source) {
     }
 }
 
-void CTimingDoc::InsertClockCycles(Waveform* w, const ClockCyclesRequest& q, SListNode* node, double splitTime) {
+void DiagramTiming::InsertClockCycles(Waveform* w, const ClockCyclesRequest& q, SListNode* node, double splitTime) {
     if (!w->edges) w->edges = ListCreate();
     if (!w->edges) throw -3;
-    const double u = DisplayUnitFactor();
+    const double u = m_content.DisplayUnitFactor();
     if (node && RoundHalfAway(splitTime) != 0.0) {
         Edge* e = static_cast<Edge*>(node->item);
         Edge* rest = CopyEdge(e);
@@ -91,20 +93,4 @@ void CTimingDoc::InsertClockCycles(Waveform* w, const ClockCyclesRequest& q, SLi
         }
     }
     RenumberEdges(w);
-}
-
-Waveform* CTimingDoc::CopyWaveform(const Waveform* w, int withEdges) const {
-    if (!w) return nullptr;
-    try {
-        Waveform* copy = NewWaveform();
-        *copy = *w;
-        StampEdges(copy);
-        copy->labelText = nullptr;
-        copy->edges = nullptr;
-        copy->labelText = CopyHeapText(w->labelText);
-        if (withEdges) copy->edges = CopyEdgeList(w->edges);
-        return copy;
-    } catch (...) {
-        return nullptr;
-    }
 }

@@ -107,8 +107,9 @@ void CTimingDoc::EditEdgeDragged(Waveform* w, std::int32_t k, std::int32_t oldTi
     const double t1 = (newTime - oldTime) * DisplayUnitFactor();
     if (before) before->index = k + 2;
     if (stampAtPress != 0) {
-        m_editChanges.Begin(true);
+        m_editChanges.Begin();
         m_editChanges.stampBefore = stampAtPress;
+        m_editChanges.EdgesModified();  // the rows the drag stamped since the press
     }
     Commit(*this)
         .Stage(EditRequest(kActDragEdge).TargetName(w->name).With(before).Numbers(newTime, oldTime).Times(t1))
@@ -150,7 +151,7 @@ void CTimingDoc::DeleteRelationship(Relationship* r) { Push(*this, EditRequest(k
 void CTimingDoc::AddAnnotation(Annotation* a) { Push(*this, EditRequest(kActAddAnnotation).Target(a)); }
 
 void CTimingDoc::SetAnnotationText(Annotation* a, const char* text) {
-    Annotation* edited = CopyAnnotation(a);
+    Annotation* edited = CopyAnnotation(m_annotations, a);
     if (!edited) return;
     try {
         SetHeapText(&edited->text, text);

@@ -8,6 +8,7 @@
 
 #include "document/app_services.h"
 #include "document/arrow_layout_parts.h"
+#include "document/diagram_timing.h"
 #include "document/edge_timing.h"
 #include "document/model/row_heights.h"
 #include "document/relationship_layout.h"
@@ -149,7 +150,7 @@ void RelationshipLayout::KeepLayout(ArrowLayoutBuilder& builder) {
         memo.items.push_back(k);
     }
     memo.rowLinks = m_doc.m_waveforms ? m_doc.m_waveforms->links : 0;
-    memo.generation = m_doc.m_editChanges.generation;
+    memo.generation = m_doc.m_editChanges.Generation();
     memo.itemPlaces.clear();
     memo.kept = true;
     memo.anchored = false;
@@ -177,7 +178,7 @@ bool RelationshipLayout::RelayoutTouched(bool clocks) {
     // were but for their edges: only the rows stamped since need comparing, and only the clocks
     // (and rows without records) making again.
     const bool sameRows = m_doc.m_waveforms && m_doc.m_waveforms->links == memo.rowLinks &&
-                          m_doc.m_editChanges.generation == memo.generation;
+                          m_doc.m_editChanges.Generation() == memo.generation;
     const bool regenerating = clocks;
     if (clocks && sameRows) {
         for (std::int32_t place : memo.regenerated)
@@ -185,7 +186,7 @@ bool RelationshipLayout::RelayoutTouched(bool clocks) {
         clocks = false;
     } else if (clocks && upToDate()) {
         // Nothing to lay out unless making the clocks again changes one.
-        m_doc.RegenerateClockEdges();
+        m_doc.Timing().RegenerateClockEdges();
         clocks = false;
     }
     if (upToDate()) {
@@ -229,7 +230,7 @@ bool RelationshipLayout::RelayoutTouched(bool clocks) {
         }
         if (i != memo.items.size()) return false;
         memo.rowLinks = m_doc.m_waveforms ? m_doc.m_waveforms->links : 0;
-        memo.generation = m_doc.m_editChanges.generation;
+        memo.generation = m_doc.m_editChanges.Generation();
     }
     // The relationships the edit reports.
     for (void* object : m_doc.m_editChanges.objects) {

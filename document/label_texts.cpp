@@ -1,5 +1,7 @@
 // Label texts of edges and states, relationships, sample events and flag events. Texts typed by
 // the user (label texts, templates, names) are copied or substituted, never used as formats.
+#include "document/label_texts.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -7,12 +9,13 @@
 #include <string>
 
 #include "document/bus_values.h"
+#include "document/diagram_content.h"
+#include "document/diagram_timing.h"
 #include "document/edge_timing.h"
 #include "document/expression_evaluator.h"
 #include "document/model/lookups.h"
 #include "document/model/text_utils.h"
 #include "document/number_template.h"
-#include "document/timing_doc.h"
 #include "platform/number_format.h"
 
 namespace {
@@ -30,13 +33,13 @@ void ContinueFromLabel(const std::string& label, std::string& value, int& count)
 
 const char* NameOrIdentifier(const char* displayName, const char* name) { return *displayName ? displayName : name; }
 
-double DisplayUnit(const CTimingDoc& doc) { return TimeUnitFemtoseconds(doc.m_diagramSettings.displayUnit); }
+double DisplayUnit(const DiagramContent& doc) { return TimeUnitFemtoseconds(doc.m_diagramSettings.displayUnit); }
 
 // "M[start,end]=distance" in display units; a hold measures backwards.
-std::string FormatMeasureText(const CTimingDoc& doc, const Relationship* relationship) {
+std::string FormatMeasureText(const DiagramContent& doc, const DiagramTiming& timing, const Relationship* relationship) {
     Waveform *start = nullptr, *end = nullptr;
     double s = 0.0, e = 0.0;
-    doc.GetRelationshipEdgeTimes(relationship, &start, &end, &s, &e);
+    timing.GetRelationshipEdgeTimes(relationship, &start, &end, &s, &e);
     const double unit = DisplayUnit(doc);
     const double distance = relationship->relKind == kRelHold ? s - e : e - s;
     const NumberFormat format = doc.m_numberFormat;
@@ -45,10 +48,11 @@ std::string FormatMeasureText(const CTimingDoc& doc, const Relationship* relatio
 }
 
 // The distance's range over the uncertainties of both ends, in display units.
-void GetMarginLimits(const CTimingDoc& doc, const Relationship* relationship, double* low, double* high) {
+void GetMarginLimits(const DiagramContent& doc, const DiagramTiming& timing, const Relationship* relationship, double* low,
+                     double* high) {
     Waveform *start = nullptr, *end = nullptr;
     double startEarliest = 0.0, startLatest = 0.0, endEarliest = 0.0, endLatest = 0.0;
-    doc.GetRelationshipEdgeTimeRanges(relationship, &start, &end, &startEarliest, &startLatest, &endEarliest, &endLatest);
+    timing.GetRelationshipEdgeTimeRanges(relationship, &start, &end, &startEarliest, &startLatest, &endEarliest, &endLatest);
     const double unit = DisplayUnit(doc);
     *low = (endEarliest - startLatest) / unit;
     *high = (endLatest - startEarliest) / unit;
@@ -68,7 +72,7 @@ std::string EventLabelText(const Event* event) {
 
 }  // namespace
 
-int CTimingDoc::FormatLabelText(const void* row, int labelType, std::string& value, std::string& out, int& count,
+int LabelTexts::FormatLabelText(const void* row, int labelType, std::string& value, std::string& out, int& count,
                                 int sequence, double time, double uncertainty) {
     int type = labelType;
     if (type == kLabelDefault && row) {
@@ -76,7 +80,7 @@ int CTimingDoc::FormatLabelText(const void* row, int labelType, std::string& val
                                                : static_cast<const Waveform*>(row)->labelType;
     }
     if (labelType != kLabelDefault && labelType != kLabelSkip && labelType != kLabelIncrement) count = 1;
-    const double unit = TimeUnitFemtoseconds(m_diagramSettings.displayUnit);
+    const double unit = TimeUnitFemtoseconds(m_content.m_diagramSettings.displayUnit);
 
     switch (type) {
         case kLabelBlank:
@@ -92,13 +96,13 @@ int CTimingDoc::FormatLabelText(const void* row, int labelType, std::string& val
             if (row && KindOf(row) == kKindBus) {
                 const auto* bus = static_cast<const Waveform*>(row);
                 std::string binary = value;
-                FormatValueInRadix(binary, &number, kRadixBin, bus->bitCount);
+                FormatValueInRadix(m_content, binary, &number, kRadixBin, bus->bitCount);
                 const std::size_t hash = binary.find('#');
                 const std::size_t digits = hash == std::string::npos ? binary.size() - std::min<std::size_t>(2, binary.size())
                                                                       : binary.size() - hash - 1;
                 if (digits <= static_cast<std::size_t>(std::max(bus->bitCount, 0))) {
                     out = value;
-                    FormatValueInRadix(out, &number, bus->radix, bus->bitCount);
+                    FormatValueInRadix(m_content, out, &number, bus->radix, bus->bitCount);
                 } else {
                     out = "!ERR";
                 }
@@ -136,7 +140,7 @@ int CTimingDoc::FormatLabelText(const void* row, int labelType, std::string& val
     return type;
 }
 
-void CTimingDoc::RebuildEdgeLabel(Waveform* waveform, Edge* edge) {
+void LabelTexts::RebuildEdgeLabel(Waveform* waveform, Edge* edge) {
     if (!waveform || !edge) return;
     if (edge->labelType != kLabelDefault) {
         SetEdgeHeapText(edge, &EdgeTexts::shownLabel, edge->ValueExpr());
@@ -165,7 +169,7 @@ void CTimingDoc::RebuildEdgeLabel(Waveform* waveform, Edge* edge) {
     SetEdgeHeapText(edge, &EdgeTexts::shownLabel, out.c_str());
 }
 
-void CTimingDoc::SetEdgeValueExpression(Waveform* waveform, Edge* edge, const char* text) {
+void LabelTexts::SetEdgeValueExpression(Waveform* waveform, Edge* edge, const char* text) {
     if (!edge) return;
     const bool set = text && *text;
     SetEdgeExpressionText(edge, set ? text : nullptr);
@@ -173,13 +177,13 @@ void CTimingDoc::SetEdgeValueExpression(Waveform* waveform, Edge* edge, const ch
     RebuildEdgeLabel(waveform, edge);
 }
 
-void CTimingDoc::FormatExpressionValue(std::string& text) {
+void LabelTexts::FormatExpressionValue(std::string& text) {
     double minimum = 0.0, maximum = 0.0;
-    const int status = EvaluateExpression(m_parameters, text.c_str(), &minimum, &maximum, -1);
-    text = status == kEvalError ? std::string("!ERR") : FormatEvalResult(status, minimum, maximum, m_numberFormat);
+    const int status = EvaluateExpression(m_content.m_parameters, text.c_str(), &minimum, &maximum, -1);
+    text = status == kEvalError ? std::string("!ERR") : FormatEvalResult(status, minimum, maximum, m_content.m_numberFormat);
 }
 
-std::string CTimingDoc::GetRelationshipLabelText(const Relationship* relationship) {
+std::string LabelTexts::GetRelationshipLabelText(const Relationship* relationship) {
     if (!relationship) return std::string();
     switch (relationship->labelType) {
         case kLabelBlank: return std::string();
@@ -188,22 +192,22 @@ std::string CTimingDoc::GetRelationshipLabelText(const Relationship* relationshi
             FormatExpressionValue(text);
             return text;
         }
-        case kLabelMeasure: return FormatMeasureText(*this, relationship);
+        case kLabelMeasure: return FormatMeasureText(m_content, m_timing, relationship);
         case kLabelComment: {
             std::string text;
-            ExpandLabelTemplate(relationship, text, m_parameters);
+            ExpandLabelTemplate(relationship, text, m_content.m_parameters);
             return text;
         }
         case kLabelMargin: {
             double low = 0.0, high = 0.0;
-            GetMarginLimits(*this, relationship, &low, &high);
-            return "<" + FormatNumber(low, m_numberFormat) + "," + FormatNumber(high, m_numberFormat) + ">";
+            GetMarginLimits(m_content, m_timing, relationship, &low, &high);
+            return "<" + FormatNumber(low, m_content.m_numberFormat) + "," + FormatNumber(high, m_content.m_numberFormat) + ">";
         }
         default: return NameOrIdentifier(relationship->displayName, relationship->name);
     }
 }
 
-void CTimingDoc::ExpandLabelTemplate(const Relationship* relationship, std::string& out, ListHeader* parameters) {
+void LabelTexts::ExpandLabelTemplate(const Relationship* relationship, std::string& out, ListHeader* parameters) {
     out = relationship->comment ? relationship->comment : "";
     const char* valueExpr = relationship->valueExpr;
     DListNode* node = valueExpr ? FindParameterByName(valueExpr, parameters) : nullptr;
@@ -214,23 +218,23 @@ void CTimingDoc::ExpandLabelTemplate(const Relationship* relationship, std::stri
         if (!valueExpr) return std::string();
         if (!p) return valueExpr;
         if (!p->valueValid) return "Err";
-        if (which == 0) return FormatNumber(p->minimum, m_numberFormat);
-        if (which == 1) return FormatNumber(p->isCouple ? p->maximum : p->minimum, m_numberFormat);
-        return p->isCouple ? FormatCouple(p->minimum, p->maximum, m_numberFormat)
-                           : FormatNumber(p->minimum, m_numberFormat);
+        if (which == 0) return FormatNumber(p->minimum, m_content.m_numberFormat);
+        if (which == 1) return FormatNumber(p->isCouple ? p->maximum : p->minimum, m_content.m_numberFormat);
+        return p->isCouple ? FormatCouple(p->minimum, p->maximum, m_content.m_numberFormat)
+                           : FormatNumber(p->minimum, m_content.m_numberFormat);
     };
     auto measureTime = [&](bool atEnd) {
         Waveform *start = nullptr, *end = nullptr;
         double s = 0.0, e = 0.0;
-        GetRelationshipEdgeTimes(relationship, &start, &end, &s, &e);
-        return FormatNumber((atEnd ? e : s) / TimeUnitFemtoseconds(m_diagramSettings.displayUnit), m_numberFormat);
+        m_timing.GetRelationshipEdgeTimes(relationship, &start, &end, &s, &e);
+        return FormatNumber((atEnd ? e : s) / TimeUnitFemtoseconds(m_content.m_diagramSettings.displayUnit), m_content.m_numberFormat);
     };
     auto margin = [&](int which) {
         double low = 0.0, high = 0.0;
-        GetMarginLimits(*this, relationship, &low, &high);
-        if (which == 0) return FormatNumber(low, m_numberFormat);
-        if (which == 1) return FormatNumber(high, m_numberFormat);
-        return "<" + FormatNumber(low, m_numberFormat) + "," + FormatNumber(high, m_numberFormat) + ">";
+        GetMarginLimits(m_content, m_timing, relationship, &low, &high);
+        if (which == 0) return FormatNumber(low, m_content.m_numberFormat);
+        if (which == 1) return FormatNumber(high, m_content.m_numberFormat);
+        return "<" + FormatNumber(low, m_content.m_numberFormat) + "," + FormatNumber(high, m_content.m_numberFormat) + ">";
     };
 
     // Each key once, in this order: longer keys before their prefixes, and a key that a
@@ -248,7 +252,7 @@ void CTimingDoc::ExpandLabelTemplate(const Relationship* relationship, std::stri
         {"%variable.name", [&] { return (valueExpr && p) ? std::string(p->name) : std::string(); }},
         {"%measure.min", [&] { return measureTime(false); }},
         {"%measure.max", [&] { return measureTime(true); }},
-        {"%measure", [&] { return FormatMeasureText(*this, relationship); }},
+        {"%measure", [&] { return FormatMeasureText(m_content, m_timing, relationship); }},
         {"%margin.min", [&] { return margin(0); }},
         {"%margin.max", [&] { return margin(1); }},
         {"%margin", [&] { return margin(2); }},
@@ -259,6 +263,6 @@ void CTimingDoc::ExpandLabelTemplate(const Relationship* relationship, std::stri
     }
 }
 
-std::string CTimingDoc::GetSampleEventLabelText(const SampleEvent* event) { return EventLabelText(event); }
+std::string LabelTexts::GetSampleEventLabelText(const SampleEvent* event) { return EventLabelText(event); }
 
-std::string CTimingDoc::GetFlagLabelText(const FlagEvent* event) { return EventLabelText(event); }
+std::string LabelTexts::GetFlagLabelText(const FlagEvent* event) { return EventLabelText(event); }

@@ -52,12 +52,12 @@ SListNode* CTimingDoc::FindRowByName(const char* name) {
         m_rowNames = std::make_shared<ListNameIndex>([](const void* item) -> const char* {
             return IsWaveformKind(KindOf(item)) ? static_cast<const Waveform*>(item)->name : nullptr;
         });
-    return m_rowNames->Find(m_waveforms, m_editChanges.generation, name);
+    return m_rowNames->Find(m_waveforms, m_editChanges.NamesGeneration(), name);
 }
 
 SListNode* CTimingDoc::FindRelationshipNode(const char* name) {
     if (!m_relationshipNames)
         m_relationshipNames = std::make_shared<ListNameIndex>(
             [](const void* item) -> const char* { return static_cast<const Relationship*>(item)->name; });
-    return m_relationshipNames->Find(m_relationships, m_editChanges.generation, name);
+    return m_relationshipNames->Find(m_relationships, m_editChanges.NamesGeneration(), name);
 }

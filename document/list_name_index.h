@@ -1,7 +1,7 @@
 #pragma once
 // The items of a list by name (case ignored), so that finding the first item of a name does not
 // walk the list. It holds while the list's links stay as they were (ListHeader::links) and no
-// change went unreported (EditChanges::generation); an item found renamed in place makes it again.
+// change went unreported (EditChanges::NamesGeneration()); an item found renamed in place makes it again.
 #include <cstdint>
 #include <utility>
 #include <vector>

@@ -7,6 +7,7 @@
 
 #include "document/app_services.h"
 #include "document/diagram_parameters.h"
+#include "document/diagram_timing.h"
 #include "document/dialog_runner.h"
 #include "document/doc_commands.h"
 #include "document/drivers/command_dialogs.h"
@@ -174,7 +175,7 @@ void DesignFiles::TakeLoadedDesign(const DiagramSettings& settings, const Clipbo
         m_doc.m_diagramSettings = settings;
         m_doc.m_clipboardOptions = clipboard;
         AppendLoadedLists(lists);
-        m_doc.RegenerateClockEdges();
+        m_doc.Timing().RegenerateClockEdges();
         ConvertOldDesign();
         m_doc.OnViewFullView();
         m_doc.Layout().RecalcLayout(0);

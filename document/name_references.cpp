@@ -1,12 +1,15 @@
 // Name references to rows: renaming every reference, detaching what hangs on a removed row or
 // transition or lies beyond the diagram's end (into a list kept for undo), and putting it back.
+#include "document/name_references.h"
+
 #include <cmath>
 
+#include "document/diagram_content.h"
+#include "document/edit_changes.h"
 #include "document/edge_timing.h"
 #include "document/model/lookups.h"
 #include "document/object_copies.h"
 #include "document/relationship_layout.h"
-#include "document/timing_doc.h"
 #include "platform/number_format.h"
 
 namespace {
@@ -43,25 +46,25 @@ void DetachWhere(ListHeader* list, ListHeader** out, Pred take) {
 
 }  // namespace
 
-void CTimingDoc::RenameReferences(const char* oldName, const char* newName) {
+void RowReferences::RenameReferences(const char* oldName, const char* newName) {
     if (NamesEqual(oldName, newName)) return;
     auto rename = [&](char (&field)[kNameSize]) {
         if (NamesEqual(field, oldName)) CopyName(field, newName);
     };
     if (oldName && oldName[0]) {
-        rename(m_diagramSettings.markedWaveform);
-        for (void* item : SItems<void>(m_waveforms))
+        rename(m_content.m_diagramSettings.markedWaveform);
+        for (void* item : SItems<void>(m_content.m_waveforms))
             if (KindOf(item) == kKindClock) rename(static_cast<Waveform*>(item)->sourceClock);
     }
     // Renaming never makes a new match, so one pass gives what searching again from the start
     // after every change would.
-    for (Relationship* r : SItems<Relationship>(m_relationships)) {
+    for (Relationship* r : SItems<Relationship>(m_content.m_relationships)) {
         rename(r->startRow);
         rename(r->endRow);
     }
-    for (Annotation* a : SItems<Annotation>(m_annotations))
+    for (Annotation* a : SItems<Annotation>(m_content.m_annotations))
         if (a->attachMode != 0) rename(a->rowName);
-    for (void* item : SItems<void>(m_waveforms)) {
+    for (void* item : SItems<void>(m_content.m_waveforms)) {
         if (KindOf(item) == kKindCustomRuler) {
             auto* ruler = static_cast<CustomRuler*>(item);
             rename(ruler->startWaveform);
@@ -72,27 +75,27 @@ void CTimingDoc::RenameReferences(const char* oldName, const char* newName) {
             rename(clock->gridEndWaveform);
         }
     }
-    for (SampleEvent* s : SItems<SampleEvent>(m_sampleEvents)) {
+    for (SampleEvent* s : SItems<SampleEvent>(m_content.m_sampleEvents)) {
         rename(s->triggerRow);
         rename(s->secondRow);
     }
-    for (FlagEvent* f : SItems<FlagEvent>(m_flagEvents)) {
+    for (FlagEvent* f : SItems<FlagEvent>(m_content.m_flagEvents)) {
         rename(f->triggerRow);
         rename(f->hostRow);
     }
 }
 
-void CTimingDoc::DetachEdgeReferences(ListHeader** list, const char* rowName, std::int32_t transition) {
-    while (SListNode* n = Layout().FindRelationshipAtEdge(rowName, transition)) {
+void RowReferences::DetachEdgeReferences(ListHeader** list, const char* rowName, std::int32_t transition) {
+    while (SListNode* n = m_layout.FindRelationshipAtEdge(rowName, transition)) {
         void* r = n->item;
-        ListRemove(m_relationships, n, nullptr);
-        m_editChanges.Structural();  // the relationship list changed
+        ListRemove(m_content.m_relationships, n, nullptr);
+        m_changes.Structural();  // the relationship list changed
         Append(list, r);
     }
-    for (SListNode* n = Layout().FindEdgeAnnotation(nullptr, rowName, transition); n;
-         n = Layout().FindEdgeAnnotation(n, rowName, transition)) {
+    for (SListNode* n = m_layout.FindEdgeAnnotation(nullptr, rowName, transition); n;
+         n = m_layout.FindEdgeAnnotation(n, rowName, transition)) {
         auto* a = static_cast<Annotation*>(n->item);
-        Annotation* copy = CopyAnnotation(a);
+        Annotation* copy = CopyAnnotation(m_content.m_annotations, a);
         if (!copy) throw -3;
         copy->id = a->id;
         Append(list, copy);
@@ -101,7 +104,7 @@ void CTimingDoc::DetachEdgeReferences(ListHeader** list, const char* rowName, st
     }
 }
 
-ListHeader* CTimingDoc::DetachReferencesOfMergedStates(const Waveform* w, std::int32_t record) {
+ListHeader* RowReferences::DetachReferencesOfMergedStates(const Waveform* w, std::int32_t record) {
     const Edge* e = FindEdgeByIndex(w, record);
     if (!e) return nullptr;
     auto merges = [&](const Edge* other) {
@@ -113,16 +116,16 @@ ListHeader* CTimingDoc::DetachReferencesOfMergedStates(const Waveform* w, std::i
     return list;
 }
 
-void CTimingDoc::DetachRowReferences(const char* rowName, ListHeader** list) {
+void RowReferences::DetachRowReferences(const char* rowName, ListHeader** list) {
     // Copy the name: the row's own name may be the text passed in.
     char row[kNameSize];
     CopyName(row, rowName);
-    DetachWhere<Relationship>(m_relationships, list,
+    DetachWhere<Relationship>(m_content.m_relationships, list,
                               [&](Relationship* r) { return NamesEqual(r->startRow, row) || NamesEqual(r->endRow, row); });
-    DetachWhere<Annotation>(m_annotations, list,
+    DetachWhere<Annotation>(m_content.m_annotations, list,
                             [&](Annotation* a) { return a->attachMode != 0 && NamesEqual(a->rowName, row); });
     SListNode* above = nullptr;
-    SListNode* n = SFirst(m_waveforms);
+    SListNode* n = SFirst(m_content.m_waveforms);
     while (n) {
         SListNode* next = n->next;
         void* item = n->item;
@@ -131,7 +134,7 @@ void CTimingDoc::DetachRowReferences(const char* rowName, ListHeader** list) {
             if (NamesEqual(ruler->startWaveform, row) || NamesEqual(ruler->endWaveform, row)) {
                 // The ruler comes back after the item above it, whatever that item is.
                 CopyName(ruler->alias, above ? GetObjectNamePtr(static_cast<const void*>(above->item)) : "");
-                ListRemove(m_waveforms, n, nullptr);
+                ListRemove(m_content.m_waveforms, n, nullptr);
                 Append(list, ruler);
                 n = next;
                 continue;
@@ -153,19 +156,19 @@ void CTimingDoc::DetachRowReferences(const char* rowName, ListHeader** list) {
         above = n;
         n = next;
     }
-    DetachWhere<SampleEvent>(m_sampleEvents, list, [&](SampleEvent* s) {
+    DetachWhere<SampleEvent>(m_content.m_sampleEvents, list, [&](SampleEvent* s) {
         return NamesEqual(s->triggerRow, row) || NamesEqual(s->secondRow, row);
     });
-    DetachWhere<FlagEvent>(m_flagEvents, list,
+    DetachWhere<FlagEvent>(m_content.m_flagEvents, list,
                            [&](FlagEvent* f) { return NamesEqual(f->triggerRow, row) || NamesEqual(f->hostRow, row); });
 }
 
-ListHeader* CTimingDoc::RemoveRowReferences(const char* rowName) {
+ListHeader* RowReferences::RemoveRowReferences(const char* rowName) {
     char row[kNameSize];
     CopyName(row, rowName);
-    if (NamesEqual(m_diagramSettings.markedWaveform, row)) m_diagramSettings.markedWaveform[0] = '\0';
+    if (NamesEqual(m_content.m_diagramSettings.markedWaveform, row)) m_content.m_diagramSettings.markedWaveform[0] = '\0';
     ListHeader* list = nullptr;
-    SListNode* n = SFirst(m_waveforms);
+    SListNode* n = SFirst(m_content.m_waveforms);
     while (n) {
         SListNode* next = n->next;
         if (IsWaveformKind(KindOf(n->item))) {
@@ -174,24 +177,24 @@ ListHeader* CTimingDoc::RemoveRowReferences(const char* rowName) {
             if (w->deletionMark != 0 && !NamesEqual(w->name, row)) {
                 DetachRowReferences(w->name, &list);
                 next = n->next;  // detaching may have taken rulers after this row
-                ListRemove(m_waveforms, n, nullptr);
+                ListRemove(m_content.m_waveforms, n, nullptr);
                 Append(&list, w);
             }
         }
         n = next;
     }
     DetachRowReferences(row, &list);
-    if (ListCount(list) > 0) Layout().RecalcLayout(1);
+    if (ListCount(list) > 0) m_layout.RecalcLayout(1);
     return list;
 }
 
-void CTimingDoc::RestoreRowReferences(ListHeader* list, SListNode* after) {
+void RowReferences::RestoreRowReferences(ListHeader* list, SListNode* after) {
     for (void* item : SItems<void>(list)) {
         std::int32_t kind = KindOf(item);
         if (IsWaveformKind(kind)) {
             auto* w = static_cast<Waveform*>(item);
             if (w->deletionMark == kGridNamesHolder) {
-                if (SListNode* c = FindWaveformByName(w->name, m_waveforms)) {
+                if (SListNode* c = FindWaveformByName(w->name, m_content.m_waveforms)) {
                     auto* clock = static_cast<Waveform*>(c->item);
                     if (NamesEqual(clock->gridStartWaveform, kGridFirst)) CopyName(clock->gridStartWaveform, w->gridStartWaveform);
                     if (NamesEqual(clock->gridEndWaveform, kGridLast)) CopyName(clock->gridEndWaveform, w->gridEndWaveform);
@@ -201,44 +204,44 @@ void CTimingDoc::RestoreRowReferences(ListHeader* list, SListNode* after) {
             }
             // Several rows come back in their former order after the same node.
             w->deletionMark = 0;
-            SListNode* made = after ? ListInsert(m_waveforms, after, kInsertAfter, w) : ListAppend(m_waveforms, w);
+            SListNode* made = after ? ListInsert(m_content.m_waveforms, after, kInsertAfter, w) : ListAppend(m_content.m_waveforms, w);
             if (!made) throw -3;
             after = made;
         } else if (kind == kKindAnnotation) {
-            AppendTo(m_annotations, item);
+            AppendTo(m_content.m_annotations, item);
         } else if (kind == kKindRelationship) {
-            AppendTo(m_relationships, item);
+            AppendTo(m_content.m_relationships, item);
         } else if (kind == kKindSampleEvent) {
-            AppendTo(m_sampleEvents, item);
+            AppendTo(m_content.m_sampleEvents, item);
         } else if (kind == kKindFlagEvent) {
-            AppendTo(m_flagEvents, item);
+            AppendTo(m_content.m_flagEvents, item);
         } else if (kind == kKindCustomRuler) {
             auto* ruler = static_cast<CustomRuler*>(item);
-            SListNode* at = ruler->alias[0] ? FindWaveformNode(ruler->alias, nullptr) : nullptr;
-            SListNode* made = at ? ListInsert(m_waveforms, at, kInsertAfter, ruler) : ListPushFront(m_waveforms, ruler);
+            SListNode* at = ruler->alias[0] ? m_content.FindWaveformNode(ruler->alias, nullptr) : nullptr;
+            SListNode* made = at ? ListInsert(m_content.m_waveforms, at, kInsertAfter, ruler) : ListPushFront(m_content.m_waveforms, ruler);
             if (!made) throw -3;
         }
     }
-    Layout().RecalcLayout(1);
+    m_layout.RecalcLayout(1);
     if (list) ListDestroy(list, nullptr);
 }
 
-void CTimingDoc::RestoreEdgeReferences(ListHeader* list) {
-    if (ListCount(list) > 0) m_editChanges.Structural();
+void RowReferences::RestoreEdgeReferences(ListHeader* list) {
+    if (ListCount(list) > 0) m_changes.Structural();
     for (void* item : SItems<void>(list)) {
         if (KindOf(item) == kKindAnnotation) {
             auto* copy = static_cast<Annotation*>(item);
-            if (SListNode* n = FindAnnotationNodeById(m_annotations, copy->id)) {
+            if (SListNode* n = FindAnnotationNodeById(m_content.m_annotations, copy->id)) {
                 auto* a = static_cast<Annotation*>(n->item);
                 a->attachMode = copy->attachMode;
                 a->snapTarget = copy->snapTarget;
             }
             FreeAnnotation(copy);
         } else if (KindOf(item) == kKindRelationship) {
-            AppendTo(m_relationships, item);
+            AppendTo(m_content.m_relationships, item);
         }
     }
-    Layout().RecalcLayout(1);
+    m_layout.RecalcLayout(1);
     if (list) ListDestroy(list, nullptr);
 }
 
@@ -275,8 +278,8 @@ static bool CutRecordsAtEnd(Waveform* w, double end, double unit, bool limitUnce
     return true;
 }
 
-ListHeader* CTimingDoc::TruncateWaveformAtEnd(Waveform* w, Waveform* saved) {
-    if (!CutRecordsAtEnd(w, m_diagramSettings.endOfDiagram, DisplayUnitFactor(), false)) {
+ListHeader* RowReferences::TruncateWaveformAtEnd(Waveform* w, Waveform* saved) {
+    if (!CutRecordsAtEnd(w, m_content.m_diagramSettings.endOfDiagram, m_content.DisplayUnitFactor(), false)) {
         FreeWaveformItem(saved);
         return nullptr;
     }
@@ -286,18 +289,18 @@ ListHeader* CTimingDoc::TruncateWaveformAtEnd(Waveform* w, Waveform* saved) {
     return list;
 }
 
-ListHeader* CTimingDoc::ClipToDiagramEnd() {
-    const double end = m_diagramSettings.endOfDiagram;
-    const double u = DisplayUnitFactor();
+ListHeader* RowReferences::ClipToDiagramEnd() {
+    const double end = m_content.m_diagramSettings.endOfDiagram;
+    const double u = m_content.DisplayUnitFactor();
     ListHeader* list = nullptr;
-    DetachWhere<TimeBreak>(m_timeBreaks, &list, [&](TimeBreak* b) { return b->time > end; });
-    DetachWhere<SampleEvent>(m_sampleEvents, &list, [&](SampleEvent* s) { return s->time > end; });
-    DetachWhere<FlagEvent>(m_flagEvents, &list, [&](FlagEvent* f) { return f->time > end; });
-    DetachWhere<Relationship>(m_relationships, &list, [&](Relationship* r) {
-        SListNode* w = FindWaveformByName(r->endRow, m_waveforms);
-        return w && GetEdgeTimeBound(static_cast<Waveform*>(w->item), r->endEdge, 1) > end;
+    DetachWhere<TimeBreak>(m_content.m_timeBreaks, &list, [&](TimeBreak* b) { return b->time > end; });
+    DetachWhere<SampleEvent>(m_content.m_sampleEvents, &list, [&](SampleEvent* s) { return s->time > end; });
+    DetachWhere<FlagEvent>(m_content.m_flagEvents, &list, [&](FlagEvent* f) { return f->time > end; });
+    DetachWhere<Relationship>(m_content.m_relationships, &list, [&](Relationship* r) {
+        SListNode* w = FindWaveformByName(r->endRow, m_content.m_waveforms);
+        return w && m_content.GetEdgeTimeBound(static_cast<Waveform*>(w->item), r->endEdge, 1) > end;
     });
-    for (void* item : SItems<void>(m_waveforms)) {
+    for (void* item : SItems<void>(m_content.m_waveforms)) {
         std::int32_t kind = KindOf(item);
         if (kind == kKindCustomRuler) {
             auto* ruler = static_cast<CustomRuler*>(item);
@@ -338,7 +341,7 @@ ListHeader* CTimingDoc::ClipToDiagramEnd() {
     return list;
 }
 
-void CTimingDoc::RestoreClippedObjects(ListHeader* list) {
+void RowReferences::RestoreClippedObjects(ListHeader* list) {
     SListNode* n = SFirst(list);
     while (n) {
         SListNode* next = n->next;
@@ -346,7 +349,7 @@ void CTimingDoc::RestoreClippedObjects(ListHeader* list) {
         std::int32_t kind = KindOf(item);
         if (IsWaveformKind(kind)) {
             auto* copy = static_cast<Waveform*>(item);
-            if (SListNode* w = FindWaveformByName(copy->name, m_waveforms)) {
+            if (SListNode* w = FindWaveformByName(copy->name, m_content.m_waveforms)) {
                 auto* live = static_cast<Waveform*>(w->item);
                 if (live->edges) ListDestroy(live->edges, FreeEdge);
                 live->edges = CopyEdgeList(copy->edges);
@@ -355,20 +358,20 @@ void CTimingDoc::RestoreClippedObjects(ListHeader* list) {
             ListRemove(list, n, FreeWaveformItem);
         } else if (kind == kKindCustomRuler) {
             auto* copy = static_cast<CustomRuler*>(item);
-            if (SListNode* r = FindCustomRulerByName(copy->name, m_waveforms, 0))
+            if (SListNode* r = FindCustomRulerByName(copy->name, m_content.m_waveforms, 0))
                 AssignCustomRuler(static_cast<CustomRuler*>(r->item), copy);
             ListRemove(list, n, FreeCustomRuler);
         } else if (kind == kKindRelationship) {
-            AppendTo(m_relationships, item);
+            AppendTo(m_content.m_relationships, item);
         } else if (kind == kKindSampleEvent) {
-            AppendTo(m_sampleEvents, item);
+            AppendTo(m_content.m_sampleEvents, item);
         } else if (kind == kKindFlagEvent) {
-            AppendTo(m_flagEvents, item);
+            AppendTo(m_content.m_flagEvents, item);
         } else if (kind == kKindTimeBreak) {
-            AppendTo(m_timeBreaks, item);
+            AppendTo(m_content.m_timeBreaks, item);
         }
         n = next;
     }
-    Layout().RecalcLayout(1);
+    m_layout.RecalcLayout(1);
     if (list) ListDestroy(list, nullptr);
 }

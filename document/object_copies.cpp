@@ -5,7 +5,6 @@
 #include <cstring>
 
 #include "document/model/lookups.h"
-#include "document/timing_doc.h"
 
 namespace {
 
@@ -163,9 +162,25 @@ ClockCyclesRequest* CopyClockCyclesRequest(const ClockCyclesRequest* src) {
     return q;
 }
 
-// ---- document members ----
+// ---- rows, rulers and annotations ----
 
-void CTimingDoc::AssignWaveform(Waveform* dst, const Waveform* src) {
+Waveform* CopyWaveform(const Waveform* w, int withEdges) {
+    if (!w) return nullptr;
+    try {
+        Waveform* copy = NewWaveform();
+        *copy = *w;
+        StampEdges(copy);
+        copy->labelText = nullptr;
+        copy->edges = nullptr;
+        copy->labelText = CopyHeapText(w->labelText);
+        if (withEdges) copy->edges = CopyEdgeList(w->edges);
+        return copy;
+    } catch (...) {
+        return nullptr;
+    }
+}
+
+void AssignWaveform(Waveform* dst, const Waveform* src) {
     FreeHeapText(dst->labelText);
     if (dst->edges) ListDestroy(dst->edges, FreeEdge);
     *dst = *src;
@@ -176,14 +191,14 @@ void CTimingDoc::AssignWaveform(Waveform* dst, const Waveform* src) {
     MarkEdgesChanged(dst);
 }
 
-void CTimingDoc::AssignEdge(Waveform* waveform, Edge* dst, const Edge* src) {
+void AssignEdge(Waveform* waveform, Edge* dst, const Edge* src) {
     MarkEdgesChanged(waveform);
     FreeEdgeTexts(dst);
     *dst = *src;
     CopyEdgeTexts(dst, src);
 }
 
-CustomRuler* CTimingDoc::CopyCustomRuler(const CustomRuler* src) {
+CustomRuler* CopyCustomRuler(const CustomRuler* src) {
     if (!src) return nullptr;
     return OrNone([&] {
         CustomRuler* r = NewCustomRuler();
@@ -192,7 +207,7 @@ CustomRuler* CTimingDoc::CopyCustomRuler(const CustomRuler* src) {
     });
 }
 
-void CTimingDoc::AssignCustomRuler(CustomRuler* dst, const CustomRuler* src) {
+void AssignCustomRuler(CustomRuler* dst, const CustomRuler* src) {
     FreeHeapText(dst->labelText);
     if (dst->graduations) ListDestroy(dst->graduations, FreeRulerGraduation);
     *dst = *src;
@@ -202,10 +217,10 @@ void CTimingDoc::AssignCustomRuler(CustomRuler* dst, const CustomRuler* src) {
     dst->graduations = CopyGraduationList(src->graduations);
 }
 
-Annotation* CTimingDoc::CopyAnnotation(const Annotation* src) {
+Annotation* CopyAnnotation(ListHeader* annotations, const Annotation* src) {
     if (!src) return nullptr;
     return OrNone([&] {
-        Annotation* a = NewAnnotation(m_annotations, src->font);
+        Annotation* a = NewAnnotation(annotations, src->font);
         std::int32_t id = a->id;
         *a = *src;
         a->id = id;
@@ -215,7 +230,7 @@ Annotation* CTimingDoc::CopyAnnotation(const Annotation* src) {
     });
 }
 
-ListHeader* CTimingDoc::CopyGraduationList(const ListHeader* list) const {
+ListHeader* CopyGraduationList(const ListHeader* list) {
     if (!list) return nullptr;
     ListHeader* copy = ListCreate();
     if (!copy) return nullptr;

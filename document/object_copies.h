@@ -2,8 +2,7 @@
 // Copies (a new record equal to a given one) and assigns (an existing record made equal to
 // another) of every record kind, the text setters, ruler graduations, and the deleters of the
 // composite lists that edit actions hold. Copies duplicate every heap text and rebuild owned
-// lists; assigns free the destination's own first. The document's own members are in
-// document/timing_doc.h.
+// lists; assigns free the destination's own first.
 #include <cstdint>
 
 #include "document/edge_timing.h"
@@ -26,6 +25,14 @@ struct NamePair {
 
 // Copies return none when memory runs out, except CopySampleEvent and CopyFlagEvent, which let
 // the allocator's integer -3 pass.
+Waveform* CopyWaveform(const Waveform* w, int withEdges);
+void AssignWaveform(Waveform* dst, const Waveform* src);
+void AssignEdge(Waveform* waveform, Edge* dst, const Edge* src);  // every field, the index included
+CustomRuler* CopyCustomRuler(const CustomRuler* src);
+void AssignCustomRuler(CustomRuler* dst, const CustomRuler* src);
+ListHeader* CopyGraduationList(const ListHeader* graduations);
+// The copy gets a free id among the annotations of the list it is meant for.
+Annotation* CopyAnnotation(ListHeader* annotations, const Annotation* src);
 RulerGraduation* CopyRulerGraduation(const RulerGraduation* src);
 void AssignRulerGraduation(RulerGraduation* dst, const RulerGraduation* src);
 WaveformSeparator* CopyWaveformSeparator(const WaveformSeparator* src);

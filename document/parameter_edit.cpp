@@ -2,20 +2,26 @@
 
 #include <cstring>
 #include <set>
+#include <utility>
 
 #include "document/action_history.h"
 #include "document/commit.h"
 #include "document/diagram_parameters.h"
 #include "document/edit_changes.h"
+#include "document/edit_history.h"
 #include "document/model/list.h"
 #include "document/model/records.h"
 #include "document/parameter_list.h"
 #include "document/timing_doc.h"
 
 ParameterEdit::ParameterEdit(CTimingDoc& doc)
-    : m_doc(doc), m_before(CopyParameterList(doc.m_parameters)), m_stampBefore(LastEdgeStamp()) {}
+    : m_doc(doc), m_hadList(doc.m_parameters != nullptr), m_stampBefore(LastEdgeStamp()) {
+    m_before.reserve(static_cast<std::size_t>(ListCount(doc.m_parameters)));
+    m_texts.reserve(32 * m_before.capacity());
+    for (const Parameter* p : DItems<Parameter>(doc.m_parameters)) m_before.push_back(ImageOf(*p));
+}
 
-ParameterEdit::~ParameterEdit() { FreeParameterList(&m_before); }
+ParameterEdit::~ParameterEdit() = default;
 
 void ParameterEdit::Renamed(const std::string& oldName, const std::string& newName) {
     m_oldName = oldName;
@@ -27,27 +33,106 @@ void ParameterEdit::ValuesChanged(const ListHeader* changed) {
     m_local = m_doc.Parameters().FindRelationshipsNaming(FoldedParameterStems(changed), m_relationships);
 }
 
-namespace {
-bool SameLists(const ListHeader* a, const ListHeader* b) {
-    if (ListCount(a) != ListCount(b)) return false;
-    DListNode* m = DFirst(b);
-    for (DListNode* n = DFirst(a); n; n = n->next, m = m->next) {
-        auto* p = static_cast<const Parameter*>(n->item);
-        auto* q = static_cast<const Parameter*>(m->item);
-        auto same = [](const char* x, const char* y) { return std::strcmp(x ? x : "", y ? y : "") == 0; };
-        if (!same(p->name, q->name) || !same(p->expression, q->expression) ||
-            !same(p->description, q->description) || !same(p->unit, q->unit) || p->minimum != q->minimum ||
-            p->maximum != q->maximum || p->isCouple != q->isCouple || p->valueValid != q->valueValid ||
-            p->violated != q->violated)
-            return false;
-    }
-    return true;
+ParameterEdit::Image ParameterEdit::ImageOf(const Parameter& p) {
+    auto text = [&](const char* t) -> std::int64_t {
+        if (!t) return -1;
+        const auto at = static_cast<std::int64_t>(m_texts.size());
+        m_texts.append(t);
+        m_texts.push_back('\0');
+        return at;
+    };
+    Image image;
+    image.name = text(p.name);
+    image.expression = text(p.expression);
+    image.description = text(p.description);
+    image.unit = text(p.unit);
+    image.valueValid = p.valueValid;
+    image.isCouple = p.isCouple;
+    image.violated = p.violated;
+    image.minimum = p.minimum;
+    image.maximum = p.maximum;
+    return image;
 }
-}  // namespace
+
+// As the lists were compared before the images: a text that is none and an empty one are alike.
+bool ParameterEdit::SameAs(const Image& image, const Parameter& p) const {
+    auto same = [&](std::int64_t at, const char* y) {
+        const char* x = TextAt(at);
+        return std::strcmp(x ? x : "", y ? y : "") == 0;
+    };
+    return same(image.name, p.name) && same(image.expression, p.expression) &&
+           same(image.description, p.description) && same(image.unit, p.unit) && image.minimum == p.minimum &&
+           image.maximum == p.maximum && image.isCouple == p.isCouple && image.valueValid == p.valueValid &&
+           image.violated == p.violated;
+}
+
+Parameter* ParameterEdit::RecordOf(const Image& image) const {
+    Parameter* p = NewParameter();
+    p->name = CopyHeapText(TextAt(image.name));
+    p->expression = CopyHeapText(TextAt(image.expression));
+    p->description = CopyHeapText(TextAt(image.description));
+    p->unit = CopyHeapText(TextAt(image.unit));
+    p->valueValid = image.valueValid;
+    p->isCouple = image.isCouple;
+    p->violated = image.violated;
+    p->minimum = image.minimum;
+    p->maximum = image.maximum;
+    return p;
+}
+
+ListHeader* ParameterEdit::ListBefore() const {
+    if (!m_hadList) return nullptr;
+    ListHeader* list = ListCreate();
+    if (!list) throw -3;
+    try {
+        for (const Image& image : m_before) AppendParameter(list, RecordOf(image));
+    } catch (int) {
+        FreeParameterList(&list);
+        throw;
+    }
+    return list;
+}
 
 bool ParameterEdit::Commit() {
-    if (!m_before && !m_doc.m_parameters) return false;
-    if (SameLists(m_before, m_doc.m_parameters)) return false;
+    if (!m_hadList && !m_doc.m_parameters) return false;
+    // With every name where it was, the record keeps only the parameters that changed.
+    const std::size_t count = static_cast<std::size_t>(ListCount(m_doc.m_parameters));
+    bool namesKept = count == m_before.size() && m_hadList == (m_doc.m_parameters != nullptr);
+    std::vector<std::pair<std::size_t, const Parameter*>> changed;
+    std::size_t at = 0;
+    for (const Parameter* p : DItems<Parameter>(m_doc.m_parameters)) {
+        if (at >= m_before.size()) break;
+        const Image& was = m_before[at];
+        const char* name = TextAt(was.name);
+        if (std::strcmp(name ? name : "", p->name ? p->name : "") != 0) namesKept = false;
+        if (!SameAs(was, *p)) changed.emplace_back(at, p);
+        ++at;
+    }
+    if (namesKept && changed.empty()) return false;
+    ListHeader* after = nullptr;
+    ListHeader* before = nullptr;
+    if (namesKept) {
+        after = ListCreate();
+        before = ListCreate();
+        if (!after || !before) {
+            FreeParameterList(&after);
+            FreeParameterList(&before);
+            throw -3;
+        }
+        try {
+            for (const auto& [place, p] : changed) {
+                AppendParameter(after, CopyParameter(p));
+                AppendParameter(before, RecordOf(m_before[place]));
+            }
+        } catch (int) {
+            FreeParameterList(&after);
+            FreeParameterList(&before);
+            throw;
+        }
+    } else {
+        after = CopyParameterList(m_doc.m_parameters);
+        before = ListBefore();
+    }
     // The views hear of the change when it is recorded: as a local edit when it was one.
     struct LocalChange {
         EditChanges& changes;
@@ -58,22 +143,22 @@ bool ParameterEdit::Commit() {
     } local{m_doc.m_editChanges, m_local};
     const std::uint64_t editBefore = m_doc.m_editChanges.edit;
     if (m_local) {
-        local.changes.Begin(true);
+        local.changes.Begin();
         local.changes.stampBefore = m_stampBefore;
+        local.changes.EdgesModified();  // the rows stamped since the edit began
         for (void* r : m_relationships) local.changes.Moved(r);
     }
-    ListHeader* before = m_before;
-    m_before = nullptr;
     ::Commit(m_doc)
         .Stage(EditRequest(kActModifParameters)
-                   .TargetList(PayloadKind::kParameterList, CopyParameterList(m_doc.m_parameters))
-                   .WithList(PayloadKind::kParameterList, before))
+                   .TargetList(PayloadKind::kParameterList, after)
+                   .WithList(PayloadKind::kParameterList, before)
+                   .Numbers(namesKept ? kModifParametersChangedOnly : 0))
         .PushPerformed();
     // Relationships renamed with the parameter were reported (Unreported) when they changed.
     m_doc.Parameters().KeepParameterUsesThrough(editBefore);
-    if (m_renamed && m_doc.m_currentAction) {
-        auto* act = static_cast<EditAction*>(m_doc.m_currentAction->item);
-        if (act->doCode == kActModifParameters) {
+    if (m_renamed) {
+        EditAction* act = m_doc.History().Current();
+        if (act && act->doCode == kActModifParameters) {
             ListHeader* names = ListCreate();
             if (names) {
                 ListAppend(names, CopyHeapText(m_oldName.c_str()));

@@ -20,6 +20,14 @@
 
 class CTimingDoc;
 struct ListHeader;
+struct Parameter;
+
+//
+// The record keeps what the edit changed: when it kept every parameter's name in place, only the
+// parameters whose texts, flags or values changed, before and after (the whole lists otherwise).
+// The Modif Parameters record's first number when its lists hold only the parameters that changed,
+// each under the name it has in the list before and after (else they hold the whole lists).
+constexpr std::int32_t kModifParametersChangedOnly = 1;
 
 class ParameterEdit {
 public:
@@ -36,8 +44,25 @@ public:
     bool Commit();
 
 private:
+    // What a parameter's copy keeps (CopyParameter), its texts in one buffer for all of them
+    // rather than a heap record per parameter.
+    struct Image {
+        // Where each text starts in m_texts, ended by a zero; -1 for none.
+        std::int64_t name = -1, expression = -1, description = -1, unit = -1;
+        std::int32_t valueValid = 0, isCouple = 0, violated = 0;
+        double minimum = 0.0, maximum = 0.0;
+    };
+    Image ImageOf(const Parameter& p);
+    const char* TextAt(std::int64_t at) const { return at < 0 ? nullptr : m_texts.c_str() + at; }
+    bool SameAs(const Image& image, const Parameter& p) const;
+    Parameter* RecordOf(const Image& image) const;
+    // The list as it was, as new records.
+    ListHeader* ListBefore() const;
+
     CTimingDoc& m_doc;
-    ListHeader* m_before = nullptr;
+    bool m_hadList = false;
+    std::string m_texts;
+    std::vector<Image> m_before;
     std::string m_oldName, m_newName;
     bool m_renamed = false;
     std::uint64_t m_stampBefore = 0;

@@ -39,19 +39,50 @@ Parameter* CopyParameter(const Parameter* parameter) {
     return copy;
 }
 
+void AppendParameter(ListHeader* list, Parameter* parameter) {
+    if (DListAppend(list, parameter)) return;
+    FreeParameter(parameter);
+    throw -3;
+}
+
 ListHeader* CopyParameterList(const ListHeader* list) {
     if (!list) return nullptr;
     ListHeader* copy = ListCreate();
     if (!copy) throw -3;
-    for (const Parameter* p : DItems<Parameter>(list)) {
-        Parameter* item = CopyParameter(p);
-        if (!DListAppend(copy, item)) {
-            FreeParameter(item);
-            FreeParameterList(&copy);
-            throw -3;
-        }
+    try {
+        for (const Parameter* p : DItems<Parameter>(list)) AppendParameter(copy, CopyParameter(p));
+    } catch (int) {
+        FreeParameterList(&copy);
+        throw;
     }
     return copy;
+}
+
+void AssignChangedParameters(ListHeader* list, const ListHeader* changed) {
+    std::unordered_map<std::string, const Parameter*> byName;
+    for (const Parameter* c : DItems<Parameter>(changed))
+        if (c->name) byName.emplace(c->name, c);
+    for (Parameter* p : DItems<Parameter>(list)) {
+        if (byName.empty()) break;
+        auto found = p->name ? byName.find(p->name) : byName.end();
+        if (found == byName.end()) continue;
+        const Parameter* c = found->second;
+        // As copied: an empty text stays empty, not none.
+        auto take = [](char** slot, const char* text) {
+            char* copy = CopyHeapText(text);
+            FreeHeapText(*slot);
+            *slot = copy;
+        };
+        take(&p->expression, c->expression);
+        take(&p->description, c->description);
+        take(&p->unit, c->unit);
+        p->valueValid = c->valueValid;
+        p->isCouple = c->isCouple;
+        p->violated = c->violated;
+        p->minimum = c->minimum;
+        p->maximum = c->maximum;
+        byName.erase(found);
+    }
 }
 
 DListNode* FindLowestParameterName(const ListHeader* list) {
@@ -209,7 +240,7 @@ struct DiagramParameters::ParameterUseIndex {
     bool Stands(const CTimingDoc& doc) const {
         return relationshipList == doc.m_relationships && waveformList == doc.m_waveforms &&
                count == ListCount(doc.m_relationships) && first == SFirst(doc.m_relationships) &&
-               last == SLast(doc.m_relationships) && generation == doc.m_editChanges.generation &&
+               last == SLast(doc.m_relationships) && generation == doc.m_editChanges.Generation() &&
                edit == doc.m_editChanges.edit;
     }
     void Start(const CTimingDoc& doc) {
@@ -219,7 +250,7 @@ struct DiagramParameters::ParameterUseIndex {
         count = ListCount(doc.m_relationships);
         first = SFirst(doc.m_relationships);
         last = SLast(doc.m_relationships);
-        generation = doc.m_editChanges.generation;
+        generation = doc.m_editChanges.Generation();
         edit = doc.m_editChanges.edit;
     }
     void ListAll(const ListHeader* list) {

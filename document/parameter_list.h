@@ -20,8 +20,13 @@ void FreeParameterList(ListHeader** list);
 // A new record with copies of the texts, the valid, couple and violated flags and the values;
 // the runtime fields start as a new parameter's. Throws -3 when out of memory.
 Parameter* CopyParameter(const Parameter* parameter);
+// Appends the record to the list; out of memory frees the record and throws -3.
+void AppendParameter(ListHeader* list, Parameter* parameter);
 // None for none; otherwise copies in the same order.
 ListHeader* CopyParameterList(const ListHeader* list);
+// Each parameter of list named exactly as one of changed takes that one's texts, flags and
+// values (as CopyParameter copies them); the records stay where they are.
+void AssignChangedParameters(ListHeader* list, const ListHeader* changed);
 // The node of the alphabetically first name (the first of equal names); none for an empty list.
 DListNode* FindLowestParameterName(const ListHeader* list);
 // Every relationship of the list (items Relationship*) gets a copy of name as its value

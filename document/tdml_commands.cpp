@@ -9,6 +9,7 @@
 #include "document/app_services.h"
 #include "document/design_files.h"
 #include "document/delay_propagation.h"
+#include "document/diagram_timing.h"
 #include "document/model/list.h"
 #include "document/model/records.h"
 #include "document/relationship_layout.h"
@@ -233,7 +234,7 @@ bool DesignFiles::ImportTdml(const std::string& path) {
     Fmt_InReset();
     std::fclose(f);
     // Whatever was read stays in the diagram and is recomputed; the diagram is new work now.
-    m_doc.RegenerateClockEdges();
+    m_doc.Timing().RegenerateClockEdges();
     m_doc.Delays().PropagateAllDelays(&messages);
     m_doc.Layout().RecalcLayout(1);
     m_doc.MarkModified();

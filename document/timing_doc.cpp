@@ -4,22 +4,33 @@
 #include <new>
 
 #include "document/app_services.h"
+#include "document/bus_rows.h"
 #include "document/clipboard_transfer.h"
 #include "document/delay_propagation.h"
 #include "document/design_files.h"
 #include "document/diagram_parameters.h"
+#include "document/diagram_timing.h"
 #include "document/doc_commands.h"
+#include "document/edit_history.h"
+#include "document/label_texts.h"
 #include "document/model/list.h"
 #include "document/model/records.h"
+#include "document/name_references.h"
 #include "document/relationship_layout.h"
 #include "settings/settings_record.h"
 
 CTimingDoc::CTimingDoc()
     : m_files(std::make_unique<DesignFiles>(*this)),
+      m_history(std::make_unique<EditHistory>(*this)),
       m_clipboard(std::make_unique<ClipboardTransfer>(*this)),
       m_delays(std::make_unique<DelayPropagation>(*this)),
       m_layout(std::make_unique<RelationshipLayout>(*this)),
       m_parameterPart(std::make_unique<DiagramParameters>(*this)) {
+    // The parts that work on the contents alone, given the siblings they call on.
+    m_timing = std::make_unique<DiagramTiming>(*this, *m_layout);
+    m_references = std::make_unique<RowReferences>(*this, *m_layout, m_editChanges);
+    m_labels = std::make_unique<LabelTexts>(*this, *m_timing);
+    m_buses = std::make_unique<BusRows>(*this, *m_labels);
     const SettingsRecord& s = App().Settings();
 
     m_waveforms = ListCreate();
@@ -77,7 +88,7 @@ CTimingDoc::~CTimingDoc() {
     ListDestroy(m_relationships, FreeRelationship);
     ListDestroy(m_waveforms, FreeWaveformItem);
     DListDestroy(m_parameters, kDestroyForward, FreeParameter);
-    DestroyHistory();
+    m_history->Clear();
     ListDestroy(m_selectionNames, FreeHeapTextItem);
 }
 

@@ -11,8 +11,6 @@
 #include <memory>
 #include <set>
 #include <string>
-#include <unordered_map>
-#include <vector>
 
 #include "document/change_set.h"
 #include "document/design_file.h"
@@ -36,8 +34,7 @@ struct WaveformSeparator;
 struct CustomRuler;
 struct Parameter;
 struct EditAction;
-class EditRequest;
-class ActionKindTable;
+class EditHistory;
 struct SettingsRecord;
 class CVarDoc;
 class DiagramParameters;
@@ -47,6 +44,10 @@ class ListNameIndex;
 class DesignFiles;
 class ClipboardTransfer;
 class RelationshipLayout;
+class DiagramTiming;
+class BusRows;
+class RowReferences;
+class LabelTexts;
 
 class CTimingDoc : public Document, public DiagramContent {
 public:
@@ -62,9 +63,6 @@ public:
     // =========================================================================================
     // The diagram's lists, settings block, clipboard options and number format are DiagramContent's.
     CVarDoc* m_pVarDoc = nullptr;  // the parameters spreadsheet showing this diagram, none while closed
-    DListNode* m_currentAction = nullptr;   // history node of the last performed action; none when none
-    ListHeader* m_history = nullptr;        // doubly linked EditAction records; none until the first
-    const ActionKindTable* m_actionKinds = nullptr;  // what its records can do; none: the standard kinds
     // Last values of the Contact Bounce dialog.
     std::int32_t m_bouncePeaks = 3;
     double m_bounceTime = 0.0;         // femtoseconds; 10 display units after construction
@@ -149,16 +147,9 @@ public:
     bool OnUpdateCommand(int id, CommandState& state) override;
 
     // =========================================================================================
-    // Object lookups and copies (object_copies.cpp; the free copies are in object_copies.h)
+    // Lookups by name (list_name_index.cpp): what FindWaveformByName and FindRelationshipByName
+    // find in the document's lists, through indexes kept over them. Copies are in object_copies.h.
     // =========================================================================================
-    void AssignWaveform(Waveform* dst, const Waveform* src);
-    void AssignEdge(Waveform* waveform, Edge* dst, const Edge* src);  // every field, the index included
-    CustomRuler* CopyCustomRuler(const CustomRuler* src);  // none when memory runs out
-    void AssignCustomRuler(CustomRuler* dst, const CustomRuler* src);
-    Annotation* CopyAnnotation(const Annotation* src);  // the copy gets a free id of this document
-    ListHeader* CopyGraduationList(const ListHeader* graduations) const;
-    // What FindWaveformByName and FindRelationshipByName find in the document's lists, through
-    // indexes kept over them (list_name_index.cpp).
     SListNode* FindRowByName(const char* name);
     SListNode* FindRelationshipNode(const char* name);
 
@@ -176,46 +167,10 @@ private:
 public:
 
     // =========================================================================================
-    // Action history: recording, undo, redo, repeat
+    // Action history: recording, undo, redo, repeat (EditHistory, edit_history.h)
     // =========================================================================================
-    // Sequence number of the action in the current history node; 0 when none.
-    std::int32_t GetCurrentSequence() const;
-    // Frees the history with every action record (the destructor calls it).
-    void DestroyHistory();
-    // Builds a record of the request's code, completes it from the request (the kind's family
-    // file under document/actions/ says what each slot holds; objects handed over are taken over
-    // by the record, and freed with the request when the record cannot be made), pushes and
-    // performs it, and says what changed. A code the table lacks is traced and refused; out of
-    // memory: nothing recorded. Edits reach it through a Commit (document/commit.h).
-    ChangeSet RecordAction(EditRequest&& request);
-    // The same for a change a drag has already made in the diagram: the request's second slot
-    // is the copy of what was there before the drag, and the record is pushed without performing
-    // it. Only kinds whose undo needs nothing from perform accept it
-    // (ActionKind::performedByDrag).
-    ChangeSet RecordPerformedAction(EditRequest&& request);
-    // Cuts the redo branch, numbers the record, drops the oldest beyond the undo depth, appends
-    // it as the current record and performs it (unless told it is already performed). Takes
-    // the record over.
-    ChangeSet PushAction(EditAction* action, bool perform = true);
-    ChangeSet PerformAction();
-    ChangeSet UndoAction();
-    // The kinds this document's records are made and run by (the standard table until told).
-    const ActionKindTable& ActionKinds() const;
-    void UseActionKinds(const ActionKindTable& kinds) { m_actionKinds = &kinds; }
-    // Pushes the next repetition of the history's last record (Add signal, Insert Break, Add
-    // State, Add Custom Ruler, Add Waveform Separator).
-    void RepeatLastAction();
-    void OnEditUndo();
-    // Undo (also the view's context menu) and redo say what they changed (nothing done:
-    // ChangeSet::nothing).
-    ChangeSet Undo();
-    ChangeSet Redo();
-    void OnEditRedo();
-    void OnEditRepeat();
-    void OnUpdateEditRepeat(CommandState& state) const;
-    // Texts of the Undo and Redo items; none when there is nothing to undo or redo.
-    const char* GetUndoDescription() const;
-    const char* GetRedoDescription() const;
+    EditHistory& History() { return *m_history; }
+    const EditHistory& History() const { return *m_history; }
     // Every view redraws (a full update, no hint).
     void RedrawAllViews();
 
@@ -226,10 +181,7 @@ public:
     ActionOutcome PerformClipboardAction(EditAction* action, bool undo);
 
 private:
-    // A completed record, or none when the code is unknown or the record cannot be made.
-    EditAction* MakeActionRecord(EditRequest& request);
-    // Performs or undoes the current record through its kind; what it changed.
-    ChangeSet RunCurrentAction(bool undo);
+    std::unique_ptr<EditHistory> m_history;
 
 public:
 
@@ -331,32 +283,13 @@ private:
 public:
 
     // =========================================================================================
-    // Edge timing and clocks (edge_timing_doc.cpp, edge_smoothing.cpp; free functions in
-    // edge_timing.h)
+    // Edge timing and clocks, smoothing (DiagramTiming, diagram_timing.h)
     // =========================================================================================
-    void RegenerateClockEdges();
-    void GetRelationshipEdgeTimes(const Relationship* r, Waveform** ws, Waveform** we, double* ts, double* te) const;
-    void GetRelationshipEdgeTimeRanges(const Relationship* r, Waveform** ws, Waveform** we, double* startEarliest,
-                                       double* startLatest, double* endEarliest, double* endLatest) const;
-    void UpdateDerivedClockPeriods(const Waveform* source);
-    void InsertClockCycles(Waveform* w, const ClockCyclesRequest& request, SListNode* node, double splitTime);
-    // Merges neighbouring records of equal high, low or high-impedance state.
-    void SmoothWaveform(Waveform* w);
-    // SmoothWaveform of each row, with one pass over the references and one layout at the end.
-    void SmoothRows(const std::vector<Waveform*>& rows);
-    // Splits merged records again after the waveform's earlier copy in the list.
-    void UnsmoothWaveform(Waveform* w, const ListHeader* earlier);
-    // References to w's transitions above index move by 2 x count.
-    void ShiftEdgeReferences(const Waveform* w, std::int32_t index, std::int32_t count);
-    void NormalizeFlagRows();
-    Waveform* CopyWaveform(const Waveform* w, int withEdges) const;  // none when memory runs out
+    DiagramTiming& Timing() { return *m_timing; }
+    const DiagramTiming& Timing() const { return *m_timing; }
 
 private:
-    void SmoothRecords(Waveform* w);
-    void ShiftMergedReferences(const Waveform* w, const std::vector<std::int32_t>& merges);
-    // Row (folded name) -> the merges of each smoothing of it, while SmoothRows runs.
-    using PendingShifts = std::unordered_map<std::string, std::vector<std::vector<std::int32_t>>>;
-    PendingShifts* m_pendingShifts = nullptr;
+    std::unique_ptr<DiagramTiming> m_timing;
 
 public:
 
@@ -384,71 +317,19 @@ private:
 
 public:
     // =========================================================================================
-    // Bus values and derived waveforms (bus_values.cpp; helpers in bus_values.h)
+    // Bus values and bit rows (BusRows, bus_rows.h), name references: renaming and removal
+    // cascades (RowReferences, name_references.h), label texts (LabelTexts, label_texts.h)
     // =========================================================================================
-    // text becomes the value in the radix (0 Dec, 1 Hex, 2 Bin) or "!ERR"; Ascii (3) leaves it
-    // and returns 1. Returns the evaluation's status.
-    int FormatValueInRadix(std::string& text, double* value, int radix, int bitWidth);
-    // Bits hi..lo of a bus record as a bit string (most significant first), or "!ERR".
-    std::string GetEdgeBitSlice(const Edge* e, int width, int lo, int hi);
-    void ExpandBusToBitRows(SListNode* busNode);
-    void BuildBusFromBitRows(SListNode* busNode);
-    void UpdateBusRows(Waveform* w);
-    void UpdateAllBusRows();
-    void RemoveBusBitRows(SListNode* busNode);
-    void RemoveAllBitRows();
-    // After a propagation that moved the rows copied in changed: RemoveAllBitRows and
-    // UpdateAllBusRows when one of them is a bus or a bit row; otherwise no bus changed and the
-    // bit rows are left as they are.
-    void RebuildBitRowsAfter(const ListHeader* changed);
+    BusRows& Buses() { return *m_buses; }
+    RowReferences& References() { return *m_references; }
+    LabelTexts& Labels() { return *m_labels; }
 
 private:
-    SListNode* FindNodeOf(const void* item) const;
-    static bool RecordsLineUp(const Waveform* row, const Waveform* bus);
+    std::unique_ptr<BusRows> m_buses;
+    std::unique_ptr<RowReferences> m_references;
+    std::unique_ptr<LabelTexts> m_labels;
 
 public:
-
-    // =========================================================================================
-    // Name references: renaming and removal cascades
-    // =========================================================================================
-    // (name_references.cpp) Detached objects go into lists that the caller (an edit action) owns
-    // until a restore takes them back; each restore frees the list itself.
-    void RenameReferences(const char* oldName, const char* newName);
-    void DetachEdgeReferences(ListHeader** list, const char* rowName, std::int32_t transition);
-    ListHeader* DetachReferencesOfMergedStates(const Waveform* w, std::int32_t record);
-    void DetachRowReferences(const char* rowName, ListHeader** list);
-    ListHeader* RemoveRowReferences(const char* rowName);
-    // Rows come back after `after` (in their former order), the rest to their lists.
-    void RestoreRowReferences(ListHeader* list, SListNode* after);
-    void RestoreEdgeReferences(ListHeader* list);
-    ListHeader* TruncateWaveformAtEnd(Waveform* w, Waveform* saved);
-    ListHeader* ClipToDiagramEnd();
-    void RestoreClippedObjects(ListHeader* list);
-
-    // =========================================================================================
-    // Label texts (label_texts.cpp). Values are written with the document's number format
-    // (its decimals, ties away from zero); times in whole display units.
-    // =========================================================================================
-    // The label of one record along a row (a waveform, or a custom ruler for its graduations).
-    // value and count are carried from record to record: the text or number template, and the
-    // running Increment count (0 = not started). Returns the label type used (the row's when
-    // labelType is -1); the label goes to out.
-    int FormatLabelText(const void* row, int labelType, std::string& value, std::string& out, int& count,
-                        int sequence, double time, double uncertainty);
-    // Recomputes and stores the edge's shown label.
-    void RebuildEdgeLabel(Waveform* w, Edge* e);
-    // Sets the edge's value expression with label type Value, or clears it (none) with label
-    // type -1; then rebuilds the edge's label.
-    void SetEdgeValueExpression(Waveform* w, Edge* e, const char* text);
-    // Replaces the text by its value ("2.000" or "2.000,5.000"), or by "!ERR".
-    void FormatExpressionValue(std::string& text);
-    std::string GetRelationshipLabelText(const Relationship* r);
-    // The relationship's comment template with every key ("%name", "%value.min", "%measure", ...)
-    // replaced once, in table order.
-    void ExpandLabelTemplate(const Relationship* r, std::string& out, ListHeader* parameters);
-    std::string GetSampleEventLabelText(const SampleEvent* e);
-    std::string GetFlagLabelText(const FlagEvent* f);
-
     // =========================================================================================
     // Expression evaluator and parameters: the operations on m_parameters, the relationships
     // that use a parameter and the kept index of what value texts name (document/diagram_parameters.h)

@@ -6,6 +6,7 @@
 #include "document/doc_commands.h"
 #include "document/drivers/command_dialogs.h"
 #include "document/drivers/diagram_dialogs.h"
+#include "document/edit_history.h"
 #include "document/timing_doc.h"
 
 bool CTimingDoc::OnCommand(int id) {
@@ -22,9 +23,9 @@ bool CTimingDoc::OnCommand(int id) {
         case doc_cmd::kFileSaveAs: Files().OnFileSaveAs(); return true;
         case doc_cmd::kFileClose: Files().OnFileClose(); return true;
         case doc_cmd::kOptionsAutobackup: Files().OnOptionsAutobackup(); return true;
-        case doc_cmd::kEditUndo: OnEditUndo(); return true;
-        case doc_cmd::kEditRedo: OnEditRedo(); return true;
-        case doc_cmd::kEditRepeat: OnEditRepeat(); return true;
+        case doc_cmd::kEditUndo: History().Undo(); return true;
+        case doc_cmd::kEditRedo: History().Redo(); return true;
+        case doc_cmd::kEditRepeat: History().Repeat(); return true;
         case doc_cmd::kExportTdml: Files().OnExportTdml(); return true;
         case doc_cmd::kFileDiagramProperties: EditDiagramProperties(*this); return true;
         case doc_cmd::kEditSearchReplaceWaveformName: SearchReplaceWaveformName(*this); return true;
@@ -49,16 +50,16 @@ std::string HistoryItemText(const char* verb, const char* description, char quot
 bool CTimingDoc::OnUpdateCommand(int id, CommandState& state) {
     switch (id) {
         case doc_cmd::kOptionsAutobackup: Files().OnUpdateOptionsAutobackup(state); return true;
-        case doc_cmd::kEditRepeat: OnUpdateEditRepeat(state); return true;
+        case doc_cmd::kEditRepeat: state.enabled = History().CanRepeat(); return true;
         case doc_cmd::kViewShowHidden: OnUpdateViewShowHidden(state); return true;
         case doc_cmd::kViewShowLockedEdges: OnUpdateViewShowLockedEdges(state); return true;
         case doc_cmd::kEditUndo:
-            state.enabled = GetUndoDescription() != nullptr;
-            state.text = HistoryItemText("&Undo", GetUndoDescription(), '"', "\tCtrl+Z");
+            state.enabled = History().UndoDescription() != nullptr;
+            state.text = HistoryItemText("&Undo", History().UndoDescription(), '"', "\tCtrl+Z");
             return true;
         case doc_cmd::kEditRedo:
-            state.enabled = GetRedoDescription() != nullptr;
-            state.text = HistoryItemText("&Redo", GetRedoDescription(), '\'', "\tCtrl+Y");
+            state.enabled = History().RedoDescription() != nullptr;
+            state.text = HistoryItemText("&Redo", History().RedoDescription(), '\'', "\tCtrl+Y");
             return true;
         // Range View needs its dialog, which the application may not have.
         case doc_cmd::kViewRangeView:

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "document/app_services.h"
+#include "document/edit_history.h"
 #include "document/timing_doc.h"
 
 std::string CTimingDoc::GetTitleWithoutMark() const {
@@ -12,7 +13,7 @@ std::string CTimingDoc::GetTitleWithoutMark() const {
 }
 
 void CTimingDoc::UpdateModifiedState() {
-    const std::int32_t current = GetCurrentSequence();
+    const std::int32_t current = History().CurrentSequence();
     m_lastSequence = std::max(m_lastSequence, current);
     // A change outside the history is not undone by moving back to the saved action, so it
     // keeps the diagram modified until the next save.
@@ -30,12 +31,12 @@ void CTimingDoc::MarkModified() {
 }
 
 std::int32_t CTimingDoc::NextActionSequence() {
-    m_lastSequence = std::max(m_lastSequence, GetCurrentSequence()) + 1;
+    m_lastSequence = std::max(m_lastSequence, History().CurrentSequence()) + 1;
     return m_lastSequence;
 }
 
 void CTimingDoc::TakeSavePoint() {
-    m_savePoint = GetCurrentSequence();
+    m_savePoint = History().CurrentSequence();
     m_modifiedOutsideHistory = false;
     UpdateModifiedState();
 }

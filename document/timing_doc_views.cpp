@@ -1,4 +1,5 @@
 // Broadcasts of the document to its diagram views.
+#include "document/diagram_timing.h"
 #include "document/model/list.h"
 #include "document/model/lookups.h"
 #include "document/model/records.h"
@@ -32,6 +33,8 @@ DiagramViewSink* CTimingDoc::GetFirstDiagramView() const {
 void CTimingDoc::InvalidateAllViews() {
     ForEachDiagramView(*this, [](DiagramViewSink& v) { v.InvalidateView(); });
 }
+
+void CTimingDoc::RedrawAllViews() { UpdateAllViews(nullptr, 0, nullptr); }
 
 void CTimingDoc::ClearSelectionInViews() {
     ForEachDiagramView(*this, [](DiagramViewSink& v) { v.ClearSelection(); });
@@ -84,6 +87,6 @@ void CTimingDoc::RegenerateClocksAndLayout() {
     // Inside a local edit the walk that brings the kept layout up to date makes the clocks again
     // too; when what was kept cannot serve, everything is made again in turn.
     if (!Layout().InBatch() && m_editChanges.local && Layout().RelayoutTouched(true)) return;
-    RegenerateClockEdges();
+    Timing().RegenerateClockEdges();
     Layout().RecalcLayout(0);
 }

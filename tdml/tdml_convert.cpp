@@ -3,9 +3,11 @@
 #include "tdml/tdml_convert.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 #include "document/model/edge_blocks.h"
 #include "document/model/lookups.h"
@@ -24,12 +26,49 @@ using tdml::ParseEdge;
 using tdml::ParseSignal;
 using tdml::TdmlDocument;
 
-std::string Key(const std::string& id) {
-    std::string k = id;
+// The id as the lookups compare it, into a string kept by the caller (one per edge of a file).
+void KeyInto(std::string& k, std::string_view id) {
+    k = id;
     for (char& c : k)
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+}
+
+std::string Key(const std::string& id) {
+    std::string k;
+    KeyInto(k, id);
     return k;
 }
+
+// The edge ids that relationships and annotations name, with a quick first test: nearly every
+// edge of a large file has an id that nothing names.
+class WantedIds {
+public:
+    void Add(const std::string& id) {
+        m_bits[Hash(id) % kBits] = true;
+        m_keys.insert(Key(id));
+    }
+    bool Empty() const { return m_keys.empty(); }
+    // Whether id is named; its key is then in `key`.
+    bool Has(std::string_view id, std::string& key) const {
+        if (!m_bits[Hash(id) % kBits]) return false;
+        KeyInto(key, id);
+        return m_keys.count(key) != 0;
+    }
+
+private:
+    static constexpr std::size_t kBits = std::size_t{1} << 16;
+    // FNV-1a of the id without case.
+    static std::size_t Hash(std::string_view id) {
+        std::uint32_t h = 2166136261u;
+        for (char c : id) {
+            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+            h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
+        }
+        return h;
+    }
+    std::vector<bool> m_bits = std::vector<bool>(kBits);
+    std::unordered_set<std::string> m_keys;
+};
 
 struct EdgeRef {
     std::size_t signal;
@@ -212,7 +251,7 @@ bool Converter::ConvertSignal(std::size_t index) {
                     pending = &e;
                     prevMid = 0.0;
                     prevMin = prevMax = 0.0;
-                    initialOnly = e.id.empty();
+                    initialOnly = s.edges.Id(e).empty();
                 } else if (initialOnly && made == 0 && std::fabs(mid) <= 0.1) {
                     // The state at time zero differs from the initial state.
                     pending = &e;
@@ -225,8 +264,8 @@ bool Converter::ConvertSignal(std::size_t index) {
                         return Fail(s, "edge times out of order on '" + *name + "'");
                     }
                     std::string label;
-                    std::int32_t labelType = pending ? pending->labelType : kLabelDefault;
-                    if (pending) label = pending->labelText;
+                    std::int32_t labelType = pending ? std::int32_t{pending->labelType} : std::int32_t{kLabelDefault};
+                    if (pending) label = s.edges.Label(*pending);
                     if (pending && pending->value != 99999999) {
                         labelType = kLabelValue;
                         label = FormatInt(pending->value);
@@ -618,14 +657,15 @@ bool Converter::Run(double* endTime) {
         if (!s.id.empty()) signalIds.emplace(Key(s.id), i);
     }
     // Where the e elements that something refers to stand: signal and transition.
-    std::unordered_map<std::string, bool> wanted;
+    WantedIds wanted;
     for (const auto& r : d.relationships) {
-        if (!r.first.empty()) wanted.emplace(Key(r.first), true);
-        if (!r.second.empty()) wanted.emplace(Key(r.second), true);
+        if (!r.first.empty()) wanted.Add(r.first);
+        if (!r.second.empty()) wanted.Add(r.second);
     }
     for (const auto& a : d.annotations)
-        if (!a.ePtr.empty()) wanted.emplace(Key(a.ePtr), true);
-    for (std::size_t i = 0; i < d.signals.size() && !wanted.empty(); ++i) {
+        if (!a.ePtr.empty()) wanted.Add(a.ePtr);
+    std::string key;
+    for (std::size_t i = 0; i < d.signals.size() && !wanted.Empty(); ++i) {
         const ParseSignal& s = d.signals[i];
         if (s.spacer) continue;
         std::int32_t made = 0;
@@ -637,7 +677,7 @@ bool Converter::Run(double* endTime) {
                 transition = ClockTransitionAt(s, mid);
             } else if (first && e.te <= 0.1 && e.tl <= 0.1) {
                 transition = -1;
-                initialOnly = e.id.empty();
+                initialOnly = s.edges.Id(e).empty();
             } else if (initialOnly && made == 0 && std::fabs(mid) <= 0.1) {
                 transition = -1;
                 initialOnly = false;
@@ -647,7 +687,8 @@ bool Converter::Run(double* endTime) {
                 initialOnly = false;
             }
             first = false;
-            if (!e.id.empty() && wanted.count(Key(e.id))) edges.emplace(Key(e.id), EdgeRef{i, transition, e.te, e.tl});
+            const std::string_view id = s.edges.Id(e);
+            if (!id.empty() && wanted.Has(id, key)) edges.emplace(key, EdgeRef{i, transition, e.te, e.tl});
         }
     }
     for (std::size_t i = 0; i < d.ccs.size(); ++i) ccs.emplace(Key(d.ccs[i].id), i);

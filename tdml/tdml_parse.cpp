@@ -16,7 +16,7 @@ bool Contains(const std::string& hay, const char* needle) {
     return h.find(n) != std::string::npos;
 }
 
-bool ParseHexColour(const std::string& text, std::uint32_t* out) {
+bool ParseHexColour(std::string_view text, std::uint32_t* out) {
     // Three two-digit hexadecimal numbers: red, green, blue.
     std::size_t i = 0;
     while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
@@ -50,21 +50,21 @@ private:
         f.reason = reason;
         return false;
     }
-    const std::string* Attr(const char* name) const {
+    const std::string_view* Attr(std::string_view name) const {
         for (const auto& a : r.Attributes())
             if (SameName(a.name, name)) return &a.value;
         return nullptr;
     }
     // A number field: the whole text (blanks around it aside) is one decimal number, or the file
     // is refused; "NaN", "12abc" or nothing at all are no numbers.
-    bool Number(const std::string& text, double* out) {
+    bool Number(std::string_view text, double* out) {
         switch (ParseNumberText(text, out)) {
             case NumberText::Ok: return true;
             case NumberText::OutOfRange: return Fail("number out of range");
-            default: return Fail("\"" + text.substr(0, 40) + "\" is not a number");
+            default: return Fail("\"" + std::string(text.substr(0, 40)) + "\" is not a number");
         }
     }
-    bool Time(const std::string& text, double* out) {
+    bool Time(std::string_view text, double* out) {
         double v = 0.0;
         if (!Number(text, &v)) return false;
         v *= d.fsPerFileUnit;
@@ -72,18 +72,17 @@ private:
         *out = v;
         return true;
     }
-    bool Int(const std::string& text, int* out, double lo = -1e9, double hi = 1e9) {
+    bool Int(std::string_view text, int* out, double lo = -1e9, double hi = 1e9) {
         double v = 0.0;
         if (!Number(text, &v)) return false;
         if (v < lo || v > hi) return Fail("number out of range");
         *out = static_cast<int>(v);
         return true;
     }
-    static bool BoolValue(const std::string& value, const char* trueText) {
-        std::string v = value;
-        if (SameName(v, "True")) v = "1";
-        else if (SameName(v, "False")) v = "0";
-        return SameName(v, trueText);
+    static bool BoolValue(std::string_view value, std::string_view trueText) {
+        if (SameName(value, "True")) value = "1";
+        else if (SameName(value, "False")) value = "0";
+        return SameName(value, trueText);
     }
     void SlopeAttrs(bool* flag) {
         for (const auto& a : r.Attributes())
@@ -163,7 +162,7 @@ bool Parser::FinishEdge() {
     if (m_edge.tl < 0.1) m_edge.tl = m_edge.te;
     if (m_edge.te > m_edge.tl) std::swap(m_edge.te, m_edge.tl);
     d.lastEdgeTime = m_edge.tl;
-    m_sig->edges.push_back(std::move(m_edge));
+    m_sig->edges.push_back(m_edge);
     m_edge = ParseEdge();
     return true;
 }
@@ -337,7 +336,7 @@ bool Parser::FinishCapture() {
             m_udValue = t;
             break;
         case Capture::ELabel:
-            m_edge.labelText = t;
+            if (m_sig) m_sig->edges.SetLabel(m_edge, t);
             break;
         case Capture::RelLabel:
             if (m_rel) {
@@ -441,7 +440,7 @@ bool Parser::OnStart() {
         if (SameName(n, "parm.symbol")) return start(Capture::CcSymbol);
         if (SameName(n, "parm.desc")) return start(Capture::CcDesc);
         if (SameName(n, "tdml.value")) {
-            const std::string* t = Attr("value.type");
+            const std::string_view* t = Attr("value.type");
             m_ccValue = t && SameName(*t, "min") ? 1 : t && SameName(*t, "max") ? 2 : -1;
         } else if (m_ccValue != 0 && SameName(n, "expression")) {
             return start(Capture::CcExpression);
@@ -455,9 +454,9 @@ bool Parser::OnStart() {
             // An element left open merges with the next one; later attributes win.
             m_edgeOpen = true;
             for (const auto& a : r.Attributes()) {
-                if (SameName(a.name, "id")) m_edge.id = a.value;
+                if (SameName(a.name, "id")) m_sig->edges.SetId(m_edge, a.value);
                 else if (SameName(a.name, "locked")) m_edge.locked = BoolValue(a.value, "1");
-                else if (SameName(a.name, "s")) m_edge.state = StateFromLetter(a.value);
+                else if (SameName(a.name, "s")) m_edge.state = static_cast<std::int8_t>(StateFromLetter(a.value));
                 else if (SameName(a.name, "te")) {
                     if (!Time(a.value, &m_edge.te)) return false;
                 } else if (SameName(a.name, "tl")) {
@@ -475,7 +474,7 @@ bool Parser::OnStart() {
             return true;
         }
         if (m_edgeOpen && SameName(n, "e.label")) {
-            if (auto* v = Attr("label.type")) m_edge.labelType = LabelTypeFromKeyword(*v);
+            if (auto* v = Attr("label.type")) m_edge.labelType = static_cast<std::int8_t>(LabelTypeFromKeyword(*v));
             return start(Capture::ELabel);
         }
         if (SameName(n, "conn.ptr")) {
@@ -515,7 +514,7 @@ bool Parser::OnStart() {
     }
     if (m_inSources) {
         if (SameName(n, "connection")) {
-            const std::string* id = Attr("id");
+            const std::string_view* id = Attr("id");
             if (!id) return Fail("connection without an id");
             m_conn.emplace();
             m_conn->id = *id;
@@ -679,7 +678,7 @@ bool Parser::Run() {
             } else if (ev == XmlEvent::StartTag) {
                 if (SameName(r.Name(), "highlight") && m_capture == Capture::AnnLine && m_ann) {
                     std::string all;
-                    for (const auto& a : r.Attributes()) all += a.name + "=" + a.value + " ";
+                    for (const auto& a : r.Attributes()) all.append(a.name).append("=").append(a.value).append(" ");
                     if (Contains(all, "bold")) m_ann->bold = true;
                     else if (Contains(all, "italic")) m_ann->italic = true;
                 }
@@ -703,7 +702,24 @@ bool Parser::Run() {
 
 }  // namespace
 
-NumberText ParseNumberText(const std::string& text, double* out) {
+NumberText ParseNumberText(std::string_view text, double* out) {
+    // Plain integers, the most common field: up to 15 digits they are exact in a double, as the
+    // general conversion below would give them.
+    {
+        const std::size_t from = !text.empty() && text[0] == '-' ? 1 : 0;
+        const std::size_t digits = text.size() - from;
+        if (digits >= 1 && digits <= 15) {
+            std::uint64_t v = 0;
+            std::size_t j = from;
+            for (; j < text.size() && text[j] >= '0' && text[j] <= '9'; ++j)
+                v = v * 10 + static_cast<std::uint64_t>(text[j] - '0');
+            if (j == text.size()) {
+                const double value = static_cast<double>(v);
+                *out = from ? -value : value;
+                return NumberText::Ok;
+            }
+        }
+    }
     auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
     std::size_t i = 0, n = text.size();
     while (i < n && blank(text[i])) ++i;
@@ -736,7 +752,7 @@ NumberText ParseNumberText(const std::string& text, double* out) {
     return NumberText::Ok;
 }
 
-int LabelTypeFromKeyword(const std::string& k) {
+int LabelTypeFromKeyword(std::string_view k) {
     static const struct {
         const char* word;
         int type;
@@ -748,7 +764,7 @@ int LabelTypeFromKeyword(const std::string& k) {
     return -1;
 }
 
-int StateFromLetter(const std::string& s) {
+int StateFromLetter(std::string_view s) {
     if (SameName(s, "1")) return 0;
     if (SameName(s, "X")) return 4;
     if (SameName(s, "V")) return 3;

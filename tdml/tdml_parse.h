@@ -1,10 +1,12 @@
 #pragma once
 // First pass of a TDML import: the file read into parse records, without touching a diagram.
 // Times are femtoseconds, converted with the units that the file declares.
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
-#include <deque>
 #include <string>
+#include <string_view>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
@@ -17,17 +19,89 @@ struct ParseConnection {
     std::string mnemonic;
 };
 
+// Plain values only: its id and label text are kept by the row's edge list.
 struct ParseEdge {
-    std::string id;
-    int state = 1;  // low
-    int labelType = -1;
-    int locked = 0;
     double te = 0.0;
     double tl = 0.0;
-    std::string labelText;
-    long long value = 99999999;  // none
-    bool hasNominal = false;     // the edge's own time when earliest and latest are not symmetric
     double nominal = 0.0;
+    long long value = 99999999;  // none
+    std::size_t idAt = 0;        // in the list's id texts; no id when idLength is 0
+    std::size_t label = kNoLabel;
+    std::uint32_t idLength = 0;
+    std::int8_t state = 1;  // low
+    std::int8_t labelType = -1;
+    bool locked = false;
+    bool hasNominal = false;  // the edge's own time when earliest and latest are not symmetric
+
+    static constexpr std::size_t kNoLabel = static_cast<std::size_t>(-1);
+};
+
+// A row's edges, in blocks that grow to thousands: growing never moves what was read, a million
+// edges take a few hundred allocations, and a row of a few edges takes little memory.
+class ParseEdgeList {
+public:
+    void push_back(const ParseEdge& edge) {
+        if (m_blocks.empty() || m_blocks.back().size() == m_blocks.back().capacity()) {
+            const std::size_t slots =
+                m_blocks.empty() ? kFirstBlockEdges : std::min(2 * m_blocks.back().capacity(), kMostBlockEdges);
+            m_blocks.emplace_back();
+            m_blocks.back().reserve(slots);
+        }
+        m_blocks.back().push_back(edge);
+        ++m_size;
+    }
+    std::size_t size() const { return m_size; }
+    bool empty() const { return m_size == 0; }
+
+    // An edge's id and label text, kept here for every edge of the row (an edge given one twice
+    // keeps the later).
+    void SetId(ParseEdge& edge, std::string_view id) {
+        edge.idAt = m_ids.size();
+        edge.idLength = static_cast<std::uint32_t>(id.size());
+        m_ids.append(id);
+    }
+    std::string_view Id(const ParseEdge& edge) const {
+        return std::string_view(m_ids).substr(edge.idAt, edge.idLength);
+    }
+    void SetLabel(ParseEdge& edge, const std::string& text) {
+        edge.label = m_labels.size();
+        m_labels.push_back(text);
+    }
+    const std::string& Label(const ParseEdge& edge) const {
+        static const std::string kNone;
+        return edge.label == ParseEdge::kNoLabel ? kNone : m_labels[edge.label];
+    }
+
+    class const_iterator {
+    public:
+        const_iterator(const std::vector<ParseEdge>* block, std::size_t index) : m_block(block), m_index(index) {}
+        const ParseEdge& operator*() const { return (*m_block)[m_index]; }
+        const ParseEdge* operator->() const { return &(*m_block)[m_index]; }
+        const_iterator& operator++() {
+            if (++m_index == m_block->size()) {
+                ++m_block;
+                m_index = 0;
+            }
+            return *this;
+        }
+        bool operator==(const const_iterator& o) const { return m_block == o.m_block && m_index == o.m_index; }
+        bool operator!=(const const_iterator& o) const { return !(*this == o); }
+
+    private:
+        const std::vector<ParseEdge>* m_block;
+        std::size_t m_index;
+    };
+    // No block is empty, so the end is the start of the block after the last.
+    const_iterator begin() const { return {m_blocks.data(), 0}; }
+    const_iterator end() const { return {m_blocks.data() + m_blocks.size(), 0}; }
+
+private:
+    static constexpr std::size_t kFirstBlockEdges = 8;
+    static constexpr std::size_t kMostBlockEdges = 4096;
+    std::vector<std::vector<ParseEdge>> m_blocks;
+    std::size_t m_size = 0;
+    std::string m_ids;
+    std::vector<std::string> m_labels;
 };
 
 struct ParseSignal {
@@ -53,8 +127,8 @@ struct ParseSignal {
     int lsb = 0;
     int radix = 0;
     bool hasWidth = false;
-    // A row may hold millions: a deque grows without moving or copying what it holds.
-    std::deque<ParseEdge> edges;
+    // A row may hold millions.
+    ParseEdgeList edges;
 };
 
 struct ParseRelationship {
@@ -152,6 +226,9 @@ struct ParseRuler {
     std::vector<ParseGraduation> graduations;
 };
 
+// Growing the list of rows moves them rather than copying every edge read so far.
+static_assert(std::is_nothrow_move_constructible_v<ParseSignal>);
+
 enum class ParseKind { Signal, Relationship, Annotation, Cc, Ruler };
 
 struct ParseItem {
@@ -189,13 +266,13 @@ struct ParseFailure {
 bool ParseTdml(XmlReader& reader, TdmlDocument& doc, ParseFailure& failure);
 
 // Helpers shared with the conversion and tested on their own.
-int LabelTypeFromKeyword(const std::string& keyword);
-int StateFromLetter(const std::string& letter);
+int LabelTypeFromKeyword(std::string_view keyword);
+int StateFromLetter(std::string_view letter);
 std::string CcParameterName(const std::string& symbol);
 // A number field of the file (blanks around it allowed): the whole text is one decimal number, in
 // range for a double, or it is no number.
 enum class NumberText { Ok, NotANumber, OutOfRange };
-NumberText ParseNumberText(const std::string& text, double* out);
+NumberText ParseNumberText(std::string_view text, double* out);
 
 // Largest time magnitude accepted from a file (about 31 years).
 constexpr double kMaxFileTimeFs = 1e24;

@@ -7,16 +7,32 @@ namespace tdml {
 
 namespace {
 
-constexpr std::size_t kBlock = 1u << 16;
+constexpr std::size_t kBlock = 1u << 18;
 
-bool IsNameChar(int c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' ||
-           c == '-' || c == '_' || c == ':' || c >= 0x80;
-}
+struct NameChars {
+    bool is[256] = {};
+    constexpr NameChars() {
+        for (int c = 0; c < 256; ++c)
+            is[c] = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' ||
+                    c == '-' || c == '_' || c == ':' || c >= 0x80;
+    }
+};
+constexpr NameChars kNameChars;
+
+// What ends the plain run of an attribute value: either quote, or what the value may not hold
+// as it stands (a reference, a line end, a tab, "<", NUL).
+struct ValueStops {
+    bool is[256] = {};
+    constexpr ValueStops() {
+        for (unsigned char c : {'"', '\'', '&', '<', '\0', '\r', '\n', '\t'}) is[c] = true;
+    }
+};
+constexpr ValueStops kValueStops;
+
+// c is a byte or -1 (the end of the file).
+inline bool IsNameChar(int c) { return c >= 0 && kNameChars.is[c]; }
 
 bool IsBlank(int c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
-
-char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
 void AppendUtf8(std::string& out, unsigned long cp) {
     if (cp < 0x80) {
@@ -38,17 +54,19 @@ void AppendUtf8(std::string& out, unsigned long cp) {
 
 }  // namespace
 
-bool SameName(const std::string& a, const char* b) {
-    std::size_t n = std::strlen(b);
-    if (a.size() != n) return false;
-    for (std::size_t i = 0; i < n; ++i)
-        if (Lower(a[i]) != Lower(b[i])) return false;
-    return true;
+XmlReader::XmlReader(std::FILE* stream)
+    : m_stream(stream),
+      m_attrs(std::make_unique<XmlAttribute[]>(kMaxAttributes)),
+      m_store(std::make_unique<std::string[]>(2 * kMaxAttributes)) {
+    m_buf.resize(kBlock);
 }
 
-XmlReader::XmlReader(std::FILE* stream) : m_stream(stream) { m_buf.resize(kBlock); }
-
-XmlReader::XmlReader(const char* data, std::size_t size) : m_buf(data, data + size), m_end(size), m_eof(true) {}
+XmlReader::XmlReader(const char* data, std::size_t size)
+    : m_buf(data, data + size),
+      m_end(size),
+      m_eof(true),
+      m_attrs(std::make_unique<XmlAttribute[]>(kMaxAttributes)),
+      m_store(std::make_unique<std::string[]>(2 * kMaxAttributes)) {}
 
 bool XmlReader::Refill() {
     if (m_eof || !m_stream) return false;
@@ -179,34 +197,104 @@ bool XmlReader::ReadAttributeValue(std::string& out) {
     }
 }
 
-bool XmlReader::ReadStartTag() {
-    m_attrs.clear();
-    m_selfClosing = false;
-    if (!ReadName(m_name)) return false;
+// The common tag, whole in the buffer and with values that need no decoding, is read in place.
+// Anything else (a tag across the buffer's end, a reference or line end in a value, a mistake)
+// leaves the position as it was and returns false, and the tag is read character by character,
+// which reports any error where it stands.
+bool XmlReader::ScanStartTag() {
+    const char* const b = m_buf.data();
+    const char* const e = b + m_end;
+    const char* p = b + m_pos;
+    int lines = 0;
+    auto skipBlanks = [&] {
+        while (p < e && IsBlank(static_cast<unsigned char>(*p))) {
+            if (*p == '\n') ++lines;
+            ++p;
+        }
+    };
+    auto scanName = [&]() -> std::string_view {
+        const char* n = p;
+        while (p < e && IsNameChar(static_cast<unsigned char>(*p))) ++p;
+        if (p == e || static_cast<std::size_t>(p - n) > kMaxNameLength) return {};
+        return std::string_view(n, static_cast<std::size_t>(p - n));
+    };
+    m_attrCount = 0;
+    const std::string_view name = scanName();
+    if (name.empty()) return false;
+    bool selfClosing = false;
     for (;;) {
-        bool blank = IsBlank(Peek());
-        SkipBlanks();
-        int c = Peek();
-        if (c < 0) return Fail("end of file inside a tag");
-        if (c == '>') {
-            Get();
+        const char* before = p;
+        skipBlanks();
+        if (p == e) return false;
+        if (*p == '>') {
+            ++p;
             break;
         }
-        if (c == '/') {
-            Get();
-            if (Get() != '>') return Fail("\">\" expected after \"/\"");
-            m_selfClosing = true;
+        if (*p == '/') {
+            if (p + 1 == e || p[1] != '>') return false;
+            p += 2;
+            selfClosing = true;
             break;
         }
-        if (!blank) return Fail("blank expected between attributes");
-        if (m_attrs.size() >= kMaxAttributes) return Fail("too many attributes");
-        XmlAttribute a;
-        if (!ReadName(a.name)) return false;
-        SkipBlanks();
-        if (Get() != '=') return Fail("\"=\" expected after an attribute name");
-        SkipBlanks();
-        if (!ReadAttributeValue(a.value)) return false;
-        m_attrs.push_back(std::move(a));
+        if (p == before || m_attrCount >= kMaxAttributes) return false;
+        const std::string_view attr = scanName();
+        if (attr.empty()) return false;
+        skipBlanks();
+        if (p == e || *p != '=') return false;
+        ++p;
+        skipBlanks();
+        if (p == e || (*p != '"' && *p != '\'')) return false;
+        const char quote = *p++;
+        const char* v = p;
+        for (;;) {
+            while (p < e && !kValueStops.is[static_cast<unsigned char>(*p)]) ++p;
+            if (p == e || *p == quote) break;
+            if (*p != '"' && *p != '\'') return false;
+            ++p;  // the other quote
+        }
+        if (p == e || static_cast<std::size_t>(p - v) > kMaxTextLength) return false;
+        m_attrs[m_attrCount++] = {attr, std::string_view(v, static_cast<std::size_t>(p - v))};
+        ++p;
+    }
+    m_name.assign(name);
+    m_selfClosing = selfClosing;
+    m_line += lines;
+    m_pos = static_cast<std::size_t>(p - b);
+    return true;
+}
+
+bool XmlReader::ReadStartTag() {
+    if (!ScanStartTag()) {
+        m_attrCount = 0;
+        m_selfClosing = false;
+        if (!ReadName(m_name)) return false;
+        for (;;) {
+            bool blank = IsBlank(Peek());
+            SkipBlanks();
+            int c = Peek();
+            if (c < 0) return Fail("end of file inside a tag");
+            if (c == '>') {
+                Get();
+                break;
+            }
+            if (c == '/') {
+                Get();
+                if (Get() != '>') return Fail("\">\" expected after \"/\"");
+                m_selfClosing = true;
+                break;
+            }
+            if (!blank) return Fail("blank expected between attributes");
+            if (m_attrCount >= kMaxAttributes) return Fail("too many attributes");
+            // The buffer may be refilled while the tag is read: names and values are kept aside.
+            std::string& name = m_store[2 * m_attrCount];
+            std::string& value = m_store[2 * m_attrCount + 1];
+            if (!ReadName(name)) return false;
+            SkipBlanks();
+            if (Get() != '=') return Fail("\"=\" expected after an attribute name");
+            SkipBlanks();
+            if (!ReadAttributeValue(value)) return false;
+            m_attrs[m_attrCount++] = {name, value};
+        }
     }
     if (!m_selfClosing) {
         if (static_cast<int>(m_open.size()) >= kMaxDepth) return Fail("elements nested too deeply");
@@ -215,15 +303,37 @@ bool XmlReader::ReadStartTag() {
     return true;
 }
 
+// After "</": the name, blanks and ">" whole in the buffer, read in place; false (nothing
+// consumed) otherwise.
+bool XmlReader::ScanEndTag() {
+    const char* const b = m_buf.data();
+    const char* const e = b + m_end;
+    const char* p = b + m_pos;
+    const char* n = p;
+    while (p < e && IsNameChar(static_cast<unsigned char>(*p))) ++p;
+    const std::size_t length = static_cast<std::size_t>(p - n);
+    if (length == 0 || length > kMaxNameLength) return false;
+    int lines = 0;
+    for (; p < e && IsBlank(static_cast<unsigned char>(*p)); ++p)
+        if (*p == '\n') ++lines;
+    if (p == e || *p != '>') return false;
+    m_name.assign(n, length);
+    m_line += lines;
+    m_pos = static_cast<std::size_t>(p + 1 - b);
+    return true;
+}
+
 bool XmlReader::ReadEndTag() {
-    if (!ReadName(m_name)) return false;
-    SkipBlanks();
-    if (Get() != '>') return Fail("\">\" expected to close an end tag");
-    m_attrs.clear();
+    if (!ScanEndTag()) {
+        if (!ReadName(m_name)) return false;
+        SkipBlanks();
+        if (Get() != '>') return Fail("\">\" expected to close an end tag");
+    }
+    m_attrCount = 0;
     m_selfClosing = false;
     // An end tag closes the innermost open element (names compare without case).
     if (m_open.empty()) return Fail("end tag without a start tag");
-    if (!SameName(m_open.back(), m_name.c_str())) return Fail("end tag does not match the open element");
+    if (!SameName(m_open.back(), m_name)) return Fail("end tag does not match the open element");
     m_open.pop_back();
     return true;
 }
@@ -291,7 +401,7 @@ XmlEvent XmlReader::Next() {
     if (m_failed) return XmlEvent::Error;
     if (m_pendingEnd) {
         m_pendingEnd = false;
-        m_attrs.clear();
+        m_attrCount = 0;
         m_selfClosing = false;
         return XmlEvent::EndTag;
     }

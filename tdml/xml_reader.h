@@ -10,16 +10,33 @@
 // open element names, and both are bounded, so no file can make it hang or eat memory.
 #include <cstddef>
 #include <cstdio>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "document/model/text_limits.h"
 
 namespace tdml {
 
+// Views into the reader's buffer or its own storage, valid until the next call of Next().
 struct XmlAttribute {
-    std::string name;
-    std::string value;
+    std::string_view name;
+    std::string_view value;
+};
+
+// The attributes of the current tag, in file order.
+class XmlAttributes {
+public:
+    XmlAttributes(const XmlAttribute* first, std::size_t count) : m_first(first), m_count(count) {}
+    const XmlAttribute* begin() const { return m_first; }
+    const XmlAttribute* end() const { return m_first + m_count; }
+    std::size_t size() const { return m_count; }
+    bool empty() const { return m_count == 0; }
+
+private:
+    const XmlAttribute* m_first;
+    std::size_t m_count;
 };
 
 enum class XmlEvent { StartTag, EndTag, Text, End, Error };
@@ -41,7 +58,7 @@ public:
 
     // The current start or end tag.
     const std::string& Name() const { return m_name; }
-    const std::vector<XmlAttribute>& Attributes() const { return m_attrs; }
+    XmlAttributes Attributes() const { return {m_attrs.get(), m_attrCount}; }
     bool SelfClosing() const { return m_selfClosing; }
     // The current text run (entities decoded, CDATA included, CR LF made LF).
     const std::string& Text() const { return m_text; }
@@ -72,7 +89,9 @@ private:
     bool ReadReference(std::string& out);
     bool ReadAttributeValue(std::string& out);
     bool ReadStartTag();
+    bool ScanStartTag();
     bool ReadEndTag();
+    bool ScanEndTag();
     bool SkipUntil(const char* terminator);
     bool ReadCdata();
     bool SkipDoctype();
@@ -92,7 +111,11 @@ private:
     std::string m_lineHead;  // the last characters of the current line before the buffer start
 
     std::string m_name;
-    std::vector<XmlAttribute> m_attrs;
+    std::unique_ptr<XmlAttribute[]> m_attrs;  // kMaxAttributes of them
+    std::size_t m_attrCount = 0;
+    // Names and values of a tag read across a refill, or with references or line ends to decode:
+    // two per attribute, so that no view into them moves while the tag is read.
+    std::unique_ptr<std::string[]> m_store;
     bool m_selfClosing = false;
     bool m_pendingEnd = false;  // a self-closing tag reports its end tag next
     std::string m_text;
@@ -102,6 +125,16 @@ private:
 };
 
 // Case-insensitive comparison of ASCII names.
-bool SameName(const std::string& a, const char* b);
+inline bool SameName(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        char x = a[i], y = b[i];
+        if (x == y) continue;
+        if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
+        if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
+        if (x != y) return false;
+    }
+    return true;
+}
 
 }  // namespace tdml

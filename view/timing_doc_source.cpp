@@ -8,6 +8,7 @@
 #include "document/app_services.h"
 #include "document/delay_propagation.h"
 #include "document/edge_timing.h"
+#include "document/label_texts.h"
 #include "document/model/lookups.h"
 #include "document/relationship_lanes.h"
 #include "document/relationship_layout.h"
@@ -95,22 +96,22 @@ int TimingDocSource::EdgeLabel(LabelWalk& walk, const Waveform* w, const Edge* e
     const double width = GetEdgeUncertainty(w, e, rising ? kRisingMin : kFallingMin, 0) +
                          GetEdgeUncertainty(w, e, rising ? kRisingMax : kFallingMax, 0);
     if (e->labelType == kLabelValue || e->labelType == kLabelText) walk.value = e->ValueExpr() ? e->ValueExpr() : "";
-    const int type = m_doc.FormatLabelText(w, e->labelType, walk.value, out, walk.count, walk.sequence, walk.time, width);
+    const int type = m_doc.Labels().FormatLabelText(w, e->labelType, walk.value, out, walk.count, walk.sequence, walk.time, width);
     walk.time += e->duration;
     ++walk.sequence;
     walk.previous = e;
     return type;
 }
 
-std::string TimingDocSource::RelationshipLabelText(const Relationship* r) const { return m_doc.GetRelationshipLabelText(r); }
-std::string TimingDocSource::SampleEventLabelText(const SampleEvent* e) const { return m_doc.GetSampleEventLabelText(e); }
-std::string TimingDocSource::FlagLabelText(const FlagEvent* f) const { return m_doc.GetFlagLabelText(f); }
+std::string TimingDocSource::RelationshipLabelText(const Relationship* r) const { return m_doc.Labels().GetRelationshipLabelText(r); }
+std::string TimingDocSource::SampleEventLabelText(const SampleEvent* e) const { return m_doc.Labels().GetSampleEventLabelText(e); }
+std::string TimingDocSource::FlagLabelText(const FlagEvent* f) const { return m_doc.Labels().GetFlagLabelText(f); }
 
 std::string TimingDocSource::RulerLabelText(const CustomRuler* r, int labelType, const std::string& templ, int number,
                                             double time) const {
     std::string value = templ, out;
     int count = 0;
-    m_doc.FormatLabelText(r, labelType, value, out, count, number, time, 0.0);
+    m_doc.Labels().FormatLabelText(r, labelType, value, out, count, number, time, 0.0);
     return out;
 }
 

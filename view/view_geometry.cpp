@@ -174,13 +174,24 @@ void CTimingView::RowsChanged(const std::vector<const Waveform*>& rows, const st
         m_lanes.list = list;
         m_lanes.links = list ? list->links : 0;
     }
-    // The rows hosting an object tied to a changed row, or a changed object, are laid out again.
+    // The rows hosting an object tied to a changed row whose times moved with it, or a changed
+    // object, are laid out again. An edit moves few of a row's edges: the objects at the others
+    // keep their spans, and the rows hosting only such objects keep their lanes.
     std::vector<std::size_t>& hosts = m_relay.hosts;
     hosts.clear();
-    for (const Waveform* w : rows) {
-        auto it = m_laneEntriesOfRow.find(w);
-        if (it == m_laneEntriesOfRow.end()) continue;
-        for (std::size_t i : it->second) hosts.push_back(m_lanes.entries[i].row);
+    {
+        const DiagramSource::IndexedTimes indexed(m_doc);
+        for (const Waveform* w : rows) {
+            auto it = m_laneEntriesOfRow.find(w);
+            if (it == m_laneEntriesOfRow.end()) continue;
+            for (std::size_t i : it->second) {
+                const LaneEntry& e = m_lanes.entries[i];
+                LaneEntry now = e;
+                FillLaneEntryTimes(m_doc, now);
+                // A time that is not a number never counts as the same.
+                if (!(now.t1 == e.t1 && now.t2 == e.t2)) hosts.push_back(e.row);
+            }
+        }
     }
     if (!objects.empty()) {
         if (!m_lanes.names) m_lanes.names = std::make_shared<const WaveformNames>(m_doc.Waveforms());
@@ -462,12 +473,13 @@ DiagPoint CTimingView::MeasureTextInDiagramUnits(DrawSurface& dc, DiagPoint at, 
 void CTimingView::GetDiagramExtent(double& cx, double& cy) const {
     double depth = 0.0, end = 0.0;
     // On screen, lanes and depths the view keeps current give the extent without a walk down
-    // every row, as the paint takes it.
+    // every row, as the paint takes it. Depths an edit dropped are worked out here once and kept
+    // for the paint and the edits that follow, instead of a walk of every row for each extent.
     const bool screen = Output().IsWindow();
-    if (screen && m_lanesValid && m_depthsValid &&
+    if (screen && m_lanesValid &&
         m_lanes.rows.size() == static_cast<std::size_t>(ListCount(m_doc.Waveforms())) && !m_lanes.laneCounts.empty())
         m_doc.DiagramExtentWithLanes(depth, end, HiddenShown(), Settings().Height, m_lanes.laneCounts.back(),
-                                     -m_depths.below);
+                                     -Depths().below);
     else
         m_doc.DiagramExtent(depth, end, HiddenShown(), Settings().Height);
     end = std::max(end, m_doc.EndTime());

@@ -1,5 +1,6 @@
 #include "view/view_updater.h"
 
+#include <algorithm>
 #include <unordered_set>
 
 #include "document/change_set.h"
@@ -14,6 +15,12 @@ namespace {
 // list order.
 std::vector<const Waveform*> RowsWithRemade(const ListHeader* list, const std::vector<const Waveform*>& told,
                                             const std::vector<Waveform*>& remade) {
+    // Most often the layout remade none, or only rows the edit already told of: the told rows
+    // stand as they are, without a walk down the whole list.
+    if (remade.size() <= 16 && std::all_of(remade.begin(), remade.end(), [&](const Waveform* w) {
+            return std::find(told.begin(), told.end(), w) != told.end();
+        }))
+        return told;
     std::unordered_set<const void*> changed(told.begin(), told.end());
     changed.insert(remade.begin(), remade.end());
     std::vector<const Waveform*> rows;

@@ -12,6 +12,12 @@ Waveform* ChangedRow(const ListHeader* waveforms, const EditAction* act) {
     return w;
 }
 
+Waveform* ReportedRow(CTimingDoc& doc, const EditAction* act) {
+    Waveform* w = ChangedRow(doc.m_waveforms, act);
+    if (w) doc.m_editChanges.EdgesModified(w);
+    return w;
+}
+
 void FreeWaveformCopies(ListHeader* list) {
     if (list) ListDestroy(list, FreeWaveformItem);
 }

@@ -21,6 +21,8 @@ T* ItemOf(SListNode* n) {
 
 // The row named by an action's target, its edges marked as changed; none when it is gone.
 Waveform* ChangedRow(const ListHeader* waveforms, const EditAction* act);
+// The same, reported to the views as the edit's change of that row's edges.
+Waveform* ReportedRow(CTimingDoc& doc, const EditAction* act);
 
 void FreeWaveformCopies(ListHeader* list);
 

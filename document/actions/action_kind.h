@@ -21,10 +21,9 @@ struct ActionKind {
     bool repeatable = false;
     // Whether a drag that already changed the diagram may record it (Commit::PushPerformed).
     bool performedByDrag = false;
-    // Whether it changes only edge records (marking their rows, MarkEdgesChanged) and the ends or
-    // host rows of the relationships it reports (EditChanges::Moved): views then lay out again
-    // only what that touched. Any other kind makes them lay out everything.
-    bool local = false;
+    // What perform and undo change they report as they act (doc.m_editChanges: edges modified,
+    // relationships moved, objects added or removed); one that reports nothing makes the views
+    // lay out everything.
     // Fills a new record from the operation's request, taking over what was handed over in it
     // (what it leaves is freed with the request); false records nothing.
     bool (*complete)(CTimingDoc& doc, EditAction* act, EditRequest& request) = nullptr;

@@ -24,14 +24,14 @@ bool CompleteEditAnnotation(CTimingDoc& doc, EditAction* act, EditRequest& reque
     act->target.Take(request.target.ReleaseAs<Annotation>());  // the edited annotation
     SListNode* n = FindAnnotationNodeById(doc.m_annotations, act->a);
     if (!n) return false;
-    act->before.Take(doc.CopyAnnotation(static_cast<Annotation*>(n->item)));
+    act->before.Take(CopyAnnotation(doc.m_annotations, static_cast<Annotation*>(n->item)));
     return static_cast<bool>(act->before);
 }
 
 bool CompleteDeleteAnnotation(CTimingDoc& doc, EditAction* act, EditRequest& request) {
     auto* live = request.target.As<Annotation>();
     if (!live) return false;
-    auto* copy = doc.CopyAnnotation(live);
+    auto* copy = CopyAnnotation(doc.m_annotations, live);
     if (!copy) return false;
     copy->id = live->id;
     act->target.Take(copy);
@@ -115,7 +115,7 @@ Outcome UndoMoveDrawingText(CTimingDoc& doc, EditAction* act) { return MoveDrawi
 
 // Add Annotation: b the id the added copy took, which undo takes out.
 Outcome PerformAddAnnotation(CTimingDoc& doc, EditAction* act) {
-    Annotation* a = doc.CopyAnnotation(act->target.As<Annotation>());
+    Annotation* a = CopyAnnotation(doc.m_annotations, act->target.As<Annotation>());
     if (!a) return Outcome::kDone;
     act->b = a->id;
     if (!AppendTo(doc.m_annotations, a)) FreeAnnotation(a);
@@ -204,7 +204,7 @@ Outcome UndoEditAnnotation(CTimingDoc& doc, EditAction* act) { return AssignAnno
 
 Outcome UndoDeleteAnnotation(CTimingDoc& doc, EditAction* act) {
     auto* saved = act->target.As<Annotation>();
-    Annotation* a = doc.CopyAnnotation(saved);
+    Annotation* a = CopyAnnotation(doc.m_annotations, saved);
     if (!a) return Outcome::kDone;
     a->id = saved->id;
     if (!InsertAtPlace(doc.m_annotations, act->b, a)) FreeAnnotation(a);

@@ -7,7 +7,9 @@
 #include "document/clipboard_transfer.h"
 #include "document/delay_propagation.h"
 #include "document/diagram_parameters.h"
+#include "document/name_references.h"
 #include "document/object_copies.h"
+#include "document/parameter_edit.h"
 #include "document/parameter_list.h"
 
 using namespace actions;
@@ -65,7 +67,8 @@ std::int32_t CutVariant(const CTimingDoc&, const EditAction& act) { return act.a
 
 // ---- Modif Parameters: target the new parameter list, before the former one; after the
 // relationships set aside; kept, for a rename, the old and the new name (the relationships
-// valued by the one take the other). Recorded as already made by the spreadsheet's edits. ----
+// valued by the one take the other). Recorded as already made by the spreadsheet's edits. With
+// a kModifParametersChangedOnly the lists hold only the parameters that changed. ----
 
 void RenameRelationshipValues(CTimingDoc& doc, const EditAction& act, bool undo) {
     const ListHeader* names = act.kept.List();
@@ -119,7 +122,7 @@ Outcome PerformDeleteBreak(CTimingDoc& doc, EditAction* act) {
 Outcome PerformFixEndDiagram(CTimingDoc& doc, EditAction* act) {
     act->t2 = doc.m_diagramSettings.endOfDiagram;
     doc.m_diagramSettings.endOfDiagram = act->t1;
-    act->target.TakeList(PayloadKind::kObjectList, doc.ClipToDiagramEnd());
+    act->target.TakeList(PayloadKind::kObjectList, doc.References().ClipToDiagramEnd());
     doc.UpdateAllScrollSizes();
     return Outcome::kRedraw;
 }
@@ -130,6 +133,11 @@ Outcome PerformDelWaveforms(CTimingDoc& doc, EditAction* act) {
 }
 
 Outcome PerformModifParameters(CTimingDoc& doc, EditAction* act) {
+    if (act->a == kModifParametersChangedOnly) {
+        AssignChangedParameters(doc.m_parameters, act->target.List());
+        doc.Delays().PropagateAllDelays();
+        return Outcome::kRedraw;
+    }
     RenameRelationshipValues(doc, *act, false);
     // Relationships valued by a parameter that the new list drops are set aside.
     ListHeader* removed = nullptr;
@@ -177,7 +185,7 @@ Outcome UndoDeleteBreak(CTimingDoc& doc, EditAction* act) {
 
 Outcome UndoFixEndDiagram(CTimingDoc& doc, EditAction* act) {
     doc.m_diagramSettings.endOfDiagram = act->t2;
-    doc.RestoreClippedObjects(act->target.ReleaseAs<ListHeader>());
+    doc.References().RestoreClippedObjects(act->target.ReleaseAs<ListHeader>());
     doc.UpdateAllScrollSizes();
     return Outcome::kRedraw;
 }
@@ -190,7 +198,12 @@ Outcome UndoDelWaveforms(CTimingDoc& doc, EditAction* act) {
 }
 
 Outcome UndoModifParameters(CTimingDoc& doc, EditAction* act) {
-    doc.RestoreEdgeReferences(act->after.ReleaseAs<ListHeader>());
+    if (act->a == kModifParametersChangedOnly) {
+        AssignChangedParameters(doc.m_parameters, act->before.List());
+        doc.Delays().PropagateAllDelays();
+        return Outcome::kRedraw;
+    }
+    doc.References().RestoreEdgeReferences(act->after.ReleaseAs<ListHeader>());
     FreeParameterList(&doc.m_parameters);
     doc.m_parameters = CopyParameterList(act->before.List());
     RenameRelationshipValues(doc, *act, true);

@@ -4,8 +4,12 @@
 
 #include "document/actions/action_helpers.h"
 #include "document/actions/action_kind.h"
+#include "document/bus_rows.h"
 #include "document/delay_propagation.h"
+#include "document/diagram_timing.h"
 #include "document/edge_timing.h"
+#include "document/label_texts.h"
+#include "document/name_references.h"
 #include "document/object_copies.h"
 #include "platform/number_format.h"
 
@@ -52,7 +56,7 @@ Outcome PerformEdgeMove(CTimingDoc& doc, EditAction* act) {
     SListNode* n = doc.FindRowByName(act->target.Text());
     if (!n) return Outcome::kDone;
     auto* w = static_cast<Waveform*>(n->item);
-    MarkEdgesChanged(w);
+    doc.m_editChanges.EdgesModified(w);
     auto* copy = act->before.As<Edge>();
     Edge* e = nullptr;
     Edge* p = nullptr;
@@ -60,7 +64,7 @@ Outcome PerformEdgeMove(CTimingDoc& doc, EditAction* act) {
         SListNode* en = FindEdgeNodeByIndex(w, copy->index);
         if (en) {
             e = static_cast<Edge*>(en->item);
-            doc.AssignEdge(w, e, copy);
+            AssignEdge(w, e, copy);
             SListNode* pn = GetPreviousEdgeNode(w, en);
             p = pn ? static_cast<Edge*>(pn->item) : nullptr;
         }
@@ -87,8 +91,8 @@ Outcome PerformEdgeMove(CTimingDoc& doc, EditAction* act) {
         move();
     }
     if (w->kind == kKindBus) {
-        if (!w->bitRow) doc.RemoveBusBitRows(n);
-        doc.UpdateBusRows(w);
+        if (!w->bitRow) doc.Buses().RemoveBusBitRows(n);
+        doc.Buses().UpdateBusRows(w);
     }
     return Outcome::kRedraw;
 }
@@ -97,7 +101,7 @@ Outcome UndoEdgeDrag(CTimingDoc& doc, EditAction* act) {
     SListNode* n = doc.FindRowByName(act->target.Text());
     if (!n) return Outcome::kDone;
     auto* w = static_cast<Waveform*>(n->item);
-    MarkEdgesChanged(w);
+    doc.m_editChanges.EdgesModified(w);
     act->kept.Reset();
     auto* copy = act->before.As<Edge>();
     ListHeader* changed = nullptr;
@@ -118,8 +122,8 @@ Outcome UndoEdgeDrag(CTimingDoc& doc, EditAction* act) {
     }
     FreeWaveformCopies(changed);
     if (w->kind == kKindBus) {
-        if (!w->bitRow) doc.RemoveBusBitRows(n);
-        doc.UpdateBusRows(w);
+        if (!w->bitRow) doc.Buses().RemoveBusBitRows(n);
+        doc.Buses().UpdateBusRows(w);
     }
     // From now on the record moves the transition itself, as the edge dialog's record does.
     act->doCode = kActEditEdgeTime;
@@ -135,6 +139,7 @@ Outcome UndoEdgeDrag(CTimingDoc& doc, EditAction* act) {
 }
 
 Outcome UndoEdgeTime(CTimingDoc& doc, EditAction* act) {
+    doc.m_editChanges.EdgesModified();  // the rows the delays moved back, and the edge's own
     bool restored = false;
     if (act->kept) {
         ListHeader* kept = act->kept.ReleaseAs<ListHeader>();
@@ -147,13 +152,13 @@ Outcome UndoEdgeTime(CTimingDoc& doc, EditAction* act) {
     if (auto* former = act->after.As<Edge>()) {
         SListNode* en = FindEdgeNodeByIndex(w, former->index);
         if (en) {
-            doc.AssignEdge(w, static_cast<Edge*>(en->item), former);
+            AssignEdge(w, static_cast<Edge*>(en->item), former);
             if (SListNode* pn = GetPreviousEdgeNode(w, en)) static_cast<Edge*>(pn->item)->duration -= act->t1;
         }
     } else if (SLast(w->edges)) {
         static_cast<Edge*>(SLast(w->edges)->item)->duration -= act->t1;
     }
-    doc.UpdateBusRows(w);
+    doc.Buses().UpdateBusRows(w);
     if (restored) return Outcome::kRedraw;
     doc.SelectWaveformInViews(w, false, false);
     return Outcome::kDone;
@@ -183,14 +188,14 @@ bool CompleteEditRecord(CTimingDoc& doc, EditAction* act, EditRequest& request) 
 
 Outcome PerformEditRecord(CTimingDoc& doc, EditAction* act) {
     auto* edited = act->before.As<Edge>();
-    Waveform* w = edited ? ChangedRow(doc.m_waveforms, act) : nullptr;
+    Waveform* w = edited ? ReportedRow(doc, act) : nullptr;
     if (!w) return Outcome::kDone;
     Edge* e = FindEdgeByIndex(w, edited->index);
     if (!e) return Outcome::kDone;
     const bool gridChanged = e->gridMark != edited->gridMark;
-    doc.AssignEdge(w, e, edited);
-    if (w->kind == kKindBus && !w->bitRow) doc.RebuildEdgeLabel(w, e);
-    doc.UpdateBusRows(w);
+    AssignEdge(w, e, edited);
+    if (w->kind == kKindBus && !w->bitRow) doc.Labels().RebuildEdgeLabel(w, e);
+    doc.Buses().UpdateBusRows(w);
     if (gridChanged) return Outcome::kRedraw;
     doc.SelectWaveformInViews(w, false, false);
     return Outcome::kDone;
@@ -198,10 +203,10 @@ Outcome PerformEditRecord(CTimingDoc& doc, EditAction* act) {
 
 Outcome UndoEditRecord(CTimingDoc& doc, EditAction* act) {
     auto* former = act->after.As<Edge>();
-    Waveform* w = former ? ChangedRow(doc.m_waveforms, act) : nullptr;
+    Waveform* w = former ? ReportedRow(doc, act) : nullptr;
     if (!w) return Outcome::kDone;
-    if (Edge* e = FindEdgeByIndex(w, former->index)) doc.AssignEdge(w, e, former);
-    doc.UpdateBusRows(w);
+    if (Edge* e = FindEdgeByIndex(w, former->index)) AssignEdge(w, e, former);
+    doc.Buses().UpdateBusRows(w);
     doc.SelectWaveformInViews(w, false, false);
     return Outcome::kDone;
 }
@@ -213,7 +218,7 @@ Outcome PerformEditBounce(CTimingDoc& doc, EditAction* act) {
     Edge* e = FindEdgeByIndex(w, edited->index);
     if (!e) return Outcome::kDone;
     const double old = e->duration;
-    doc.AssignEdge(w, e, edited);
+    AssignEdge(w, e, edited);
     act->t1 = e->duration - old;
     if (act->t1 > 1.0)
         if (Edge* next = FindEdgeByIndex(w, edited->index + 2)) next->duration -= act->t1;
@@ -224,10 +229,10 @@ Outcome UndoEditBounce(CTimingDoc& doc, EditAction* act) {
     auto* former = act->after.As<Edge>();
     Waveform* w = former ? ChangedRow(doc.m_waveforms, act) : nullptr;
     if (!w) return Outcome::kDone;
-    if (Edge* e = FindEdgeByIndex(w, former->index)) doc.AssignEdge(w, e, former);
+    if (Edge* e = FindEdgeByIndex(w, former->index)) AssignEdge(w, e, former);
     if (act->t1 > 1.0)
         if (Edge* next = FindEdgeByIndex(w, former->index + 2)) next->duration += act->t1;
-    doc.UpdateBusRows(w);
+    doc.Buses().UpdateBusRows(w);
     return Outcome::kRedraw;
 }
 
@@ -251,12 +256,12 @@ Outcome PerformAddBounce(CTimingDoc& doc, EditAction* act) {
         ListInsert(w->edges, en, kInsertBefore, copy);
         e->duration -= bounce->duration;
         RenumberEdges(w);
-        doc.ShiftEdgeReferences(w, e->index - 2, 1);
+        doc.Timing().ShiftEdgeReferences(w, e->index - 2, 1);
     } else {
         ListAppend(w->edges, copy);
         RenumberEdges(w);
     }
-    doc.UpdateBusRows(w);
+    doc.Buses().UpdateBusRows(w);
     return Outcome::kRedraw;
 }
 
@@ -272,11 +277,11 @@ Outcome UndoAddBounce(CTimingDoc& doc, EditAction* act) {
         auto* f = static_cast<Edge*>(following->item);
         f->duration += bounce->duration;
         RenumberEdges(w);
-        doc.ShiftEdgeReferences(w, f->index, -1);
+        doc.Timing().ShiftEdgeReferences(w, f->index, -1);
     } else {
         RenumberEdges(w);
     }
-    doc.UpdateBusRows(w);
+    doc.Buses().UpdateBusRows(w);
     return Outcome::kRedraw;
 }
 
@@ -303,11 +308,11 @@ Outcome PerformAddClockCycles(CTimingDoc& doc, EditAction* act) {
     if (!n || !request) return Outcome::kDone;
     auto* w = static_cast<Waveform*>(n->item);
     MarkEdgesChanged(w);
-    Waveform* saved = doc.CopyWaveform(w, 1);
-    doc.InsertClockCycles(w, *request, FindEdgeNodeByIndex(w, act->a), act->t1);
-    act->kept.TakeList(PayloadKind::kObjectList, saved ? doc.TruncateWaveformAtEnd(w, saved) : nullptr);
+    Waveform* saved = CopyWaveform(w, 1);
+    doc.Timing().InsertClockCycles(w, *request, FindEdgeNodeByIndex(w, act->a), act->t1);
+    act->kept.TakeList(PayloadKind::kObjectList, saved ? doc.References().TruncateWaveformAtEnd(w, saved) : nullptr);
     RenumberEdges(w);
-    doc.ShiftEdgeReferences(w, act->a, ClockCyclesShift(act));
+    doc.Timing().ShiftEdgeReferences(w, act->a, ClockCyclesShift(act));
     return Outcome::kRedraw;
 }
 
@@ -329,10 +334,10 @@ Outcome UndoAddClockCycles(CTimingDoc& doc, EditAction* act) {
             ListRemove(w->edges, en->next, FreeEdge);
         }
     } else {
-        doc.RestoreClippedObjects(act->kept.ReleaseAs<ListHeader>());
+        doc.References().RestoreClippedObjects(act->kept.ReleaseAs<ListHeader>());
     }
     RenumberEdges(w);
-    doc.ShiftEdgeReferences(w, act->a, -ClockCyclesShift(act));
+    doc.Timing().ShiftEdgeReferences(w, act->a, -ClockCyclesShift(act));
     return Outcome::kRedraw;
 }
 
@@ -340,13 +345,13 @@ Outcome UndoAddClockCycles(CTimingDoc& doc, EditAction* act) {
 
 std::span<const ActionKind> EdgeActionKinds() {
     static const ActionKind kinds[] = {
-        {.code = kActDragEdge, .texts = {{61482, "Edit Edge"}}, .performedByDrag = true, .local = true,
+        {.code = kActDragEdge, .texts = {{61482, "Edit Edge"}}, .performedByDrag = true,
          .complete = CompleteEdgeMove, .perform = PerformEdgeMove, .undo = UndoEdgeDrag},
-        {.code = kActEditEdgeTime, .texts = {{61482, "Edit Edge"}}, .local = true,
+        {.code = kActEditEdgeTime, .texts = {{61482, "Edit Edge"}},
          .complete = CompleteEdgeMove, .perform = PerformEdgeMove, .undo = UndoEdgeTime},
-        {.code = kActEditEdge, .texts = {{61482, "Edit Edge"}}, .local = true,
+        {.code = kActEditEdge, .texts = {{61482, "Edit Edge"}},
          .complete = CompleteEditRecord, .perform = PerformEditRecord, .undo = UndoEditRecord},
-        {.code = kActEditState, .texts = {{61481, "Edit State"}}, .local = true,
+        {.code = kActEditState, .texts = {{61481, "Edit State"}},
          .complete = CompleteEditRecord, .perform = PerformEditRecord, .undo = UndoEditRecord},
         {.code = kActAddBounce, .texts = {{62075, "Add Bounce"}},
          .complete = CompleteAddBounce, .perform = PerformAddBounce, .undo = UndoAddBounce},

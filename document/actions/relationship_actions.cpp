@@ -4,6 +4,7 @@
 
 #include "document/actions/action_helpers.h"
 #include "document/actions/action_kind.h"
+#include "document/bus_rows.h"
 #include "document/delay_propagation.h"
 #include "document/edge_timing.h"
 #include "document/object_copies.h"
@@ -69,7 +70,7 @@ Outcome UndoInsert(CTimingDoc& doc, EditAction* act) {
 // A relationship renamed in place is found by its new name only once the indexes over the list
 // are made again.
 void RenamedInPlace(CTimingDoc& doc, const Relationship* was, const Relationship* now) {
-    if (!NamesEqual(was->name, now->name)) doc.m_editChanges.Unreported();
+    if (!NamesEqual(was->name, now->name)) doc.m_editChanges.Renamed();
 }
 
 // ---- Edit: target the live one's copy, before the edited one; after the rows a delay's
@@ -97,7 +98,7 @@ Outcome PerformEdit(CTimingDoc& doc, EditAction* act) {
         act->after.TakeList(PayloadKind::kObjectList, changed);
     }
     // Only a propagation that moved a bus or a bit row changes what the bit rows show.
-    doc.RebuildBitRowsAfter(act->after.List());
+    doc.Buses().RebuildBitRowsAfter(act->after.List());
     doc.Layout().RecalcLayout(1);
     return Outcome::kRedraw;
 }
@@ -173,6 +174,7 @@ Outcome UndoDelete(CTimingDoc& doc, EditAction* act) {
 Outcome PerformMove(CTimingDoc& doc, EditAction* act) {
     auto* r = ItemOf<Relationship>(FindRelationshipByName(act->target.Text(), doc.m_relationships));
     if (!r) return Outcome::kDone;
+    doc.m_editChanges.Moved(r);
     act->b = r->fixedLane;
     act->before.Take(CopyHeapText(r->hostRow));
     std::int32_t lane = r->fixedLane;
@@ -180,7 +182,6 @@ Outcome PerformMove(CTimingDoc& doc, EditAction* act) {
     doc.Layout().GetRowAndLaneAtY(act->a, &lane, host);
     r->fixedLane = lane;
     CopyName(r->hostRow, host);
-    doc.m_editChanges.Moved(r);
     doc.Layout().RecalcLayout(1);
     return Outcome::kRedraw;
 }
@@ -188,9 +189,9 @@ Outcome PerformMove(CTimingDoc& doc, EditAction* act) {
 Outcome UndoMove(CTimingDoc& doc, EditAction* act) {
     auto* r = ItemOf<Relationship>(FindRelationshipByName(act->target.Text(), doc.m_relationships));
     if (!r) return Outcome::kDone;
+    doc.m_editChanges.Moved(r);
     r->fixedLane = act->b;
     CopyName(r->hostRow, act->before.Text());
-    doc.m_editChanges.Moved(r);
     doc.Layout().RecalcLayout(1);
     return Outcome::kRedraw;
 }
@@ -216,13 +217,13 @@ std::span<const ActionKind> RelationshipActionKinds() {
          .texts = {{61494, "Insert Delay"}, {61495, "Insert Measure"}, {61496, "Insert RelationShip"}},
          .complete = CompleteInsert, .perform = PerformInsert, .undo = UndoInsert, .variant = VariantOfTarget},
         {.code = kActEditRelationship,
-         .texts = {{61499, "Edit Delay"}, {61500, "Edit Measure"}, {61504, "Edit RelationShip"}}, .local = true,
+         .texts = {{61499, "Edit Delay"}, {61500, "Edit Measure"}, {61504, "Edit RelationShip"}},
          .complete = CompleteEdit, .perform = PerformEdit, .undo = UndoEdit, .variant = VariantOfTarget},
         {.code = kActDeleteRelationship,
          .texts = {{61502, "Delete Delay"}, {61503, "Delete Measure"}, {62006, "Delete RelationShip"}},
          .complete = CompleteDelete, .perform = PerformDelete, .undo = UndoDelete, .variant = VariantOfTarget},
         {.code = kActMoveRelationship,
-         .texts = {{62065, "Move Delay"}, {62151, "Move Measure"}, {62066, "Move RelationShip"}}, .local = true,
+         .texts = {{62065, "Move Delay"}, {62151, "Move Measure"}, {62066, "Move RelationShip"}},
          .complete = CompleteWithName, .perform = PerformMove, .undo = UndoMove, .variant = VariantOfNamed,
          .suffix = QuotedTarget},
         {.code = kActMoveRelationshipText, .texts = {{62180, "Move RelationShip Text"}},

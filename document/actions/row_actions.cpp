@@ -7,11 +7,14 @@
 
 #include "document/actions/action_helpers.h"
 #include "document/actions/action_kind.h"
+#include "document/bus_rows.h"
 #include "document/delay_propagation.h"
+#include "document/diagram_timing.h"
 #include "document/edge_timing.h"
 #include "document/edit_changes.h"
 #include "document/model/text_utils.h"
 #include "document/model/unique_names.h"
+#include "document/name_references.h"
 #include "document/object_copies.h"
 #include "platform/number_format.h"
 
@@ -91,9 +94,9 @@ bool CompleteDelete(CTimingDoc& doc, EditAction* act, EditRequest& request) {
     if (!n) return false;
     act->target.Take(CopyHeapText(GetObjectNamePtr(static_cast<const void*>(n->item))));
     if (ruler)
-        act->before.Take(doc.CopyCustomRuler(static_cast<CustomRuler*>(n->item)));
+        act->before.Take(CopyCustomRuler(static_cast<CustomRuler*>(n->item)));
     else
-        act->before.Take(doc.CopyWaveform(static_cast<Waveform*>(n->item), 1));
+        act->before.Take(CopyWaveform(static_cast<Waveform*>(n->item), 1));
     act->after.Take(NextRowName(n));
     return static_cast<bool>(act->before);
 }
@@ -101,14 +104,14 @@ bool CompleteDelete(CTimingDoc& doc, EditAction* act, EditRequest& request) {
 Outcome PerformDelSignal(CTimingDoc& doc, EditAction* act) {
     SListNode* n = FindWaveformByName(act->target.Text(), doc.m_waveforms);
     if (!n) return Outcome::kDone;
-    doc.RemoveBusBitRows(n);
+    doc.Buses().RemoveBusBitRows(n);
     ListRemove(doc.m_waveforms, n, FreeWaveformItem);
-    act->kept.TakeList(PayloadKind::kObjectList, doc.RemoveRowReferences(act->target.Text()));
+    act->kept.TakeList(PayloadKind::kObjectList, doc.References().RemoveRowReferences(act->target.Text()));
     return Outcome::kRedraw;
 }
 
 Outcome UndoDelSignal(CTimingDoc& doc, EditAction* act) {
-    Waveform* w = doc.CopyWaveform(act->before.As<Waveform>(), 1);
+    Waveform* w = CopyWaveform(act->before.As<Waveform>(), 1);
     if (!w) return Outcome::kDone;
     SListNode* at = act->after ? doc.FindWaveformNode(act->after.Text()) : nullptr;
     SListNode* node = ListInsert(doc.m_waveforms, at, kInsertBefore, w);
@@ -116,8 +119,8 @@ Outcome UndoDelSignal(CTimingDoc& doc, EditAction* act) {
         FreeWaveformItem(w);
         return Outcome::kDone;
     }
-    doc.UpdateBusRows(w);
-    doc.RestoreRowReferences(act->kept.ReleaseAs<ListHeader>(), node);
+    doc.Buses().UpdateBusRows(w);
+    doc.References().RestoreRowReferences(act->kept.ReleaseAs<ListHeader>(), node);
     return Outcome::kRedraw;
 }
 
@@ -128,7 +131,7 @@ Outcome PerformDelRuler(CTimingDoc& doc, EditAction* act) {
 }
 
 Outcome UndoDelRuler(CTimingDoc& doc, EditAction* act) {
-    CustomRuler* r = doc.CopyCustomRuler(act->before.As<CustomRuler>());
+    CustomRuler* r = CopyCustomRuler(act->before.As<CustomRuler>());
     if (!r) return Outcome::kDone;
     if (!InsertBeforeRow(doc, act->after.Text(), r)) FreeCustomRuler(r);
     return Outcome::kRedraw;
@@ -165,8 +168,8 @@ bool FollowClockDelays(CTimingDoc& doc, Waveform* clock, const ClockDelayTable& 
 // as after a delay edit's propagation. Rows come and go.
 void RemakeBitRows(CTimingDoc& doc) {
     doc.m_editChanges.Structural();
-    doc.RemoveAllBitRows();
-    doc.UpdateAllBusRows();
+    doc.Buses().RemoveAllBitRows();
+    doc.Buses().UpdateAllBusRows();
 }
 
 bool CompleteEditSignal(CTimingDoc& doc, EditAction* act, EditRequest& request) {
@@ -174,7 +177,7 @@ bool CompleteEditSignal(CTimingDoc& doc, EditAction* act, EditRequest& request) 
     SListNode* n = FindWaveformByName(request.with.Text(), doc.m_waveforms);
     if (!n) return false;
     act->target.Take(CopyHeapText(static_cast<Waveform*>(n->item)->name));
-    act->before.Take(doc.CopyWaveform(static_cast<Waveform*>(n->item), 1));
+    act->before.Take(CopyWaveform(static_cast<Waveform*>(n->item), 1));
     return static_cast<bool>(act->before);
 }
 
@@ -187,7 +190,7 @@ Outcome PerformEditSignal(CTimingDoc& doc, EditAction* act) {
     auto* edited = act->after.As<Waveform>();
     const bool local = OnlyEdgesChange(*w, *edited);
     if (!local) doc.m_editChanges.Structural();
-    MarkEdgesChanged(w);
+    doc.m_editChanges.EdgesModified(w);
     const std::string oldName = w->name;
     bool busMoved = false;
     {
@@ -196,14 +199,14 @@ Outcome PerformEditSignal(CTimingDoc& doc, EditAction* act) {
         if (local && w->kind == kKindClock) index.emplace(doc.Delays());
         ClockDelayTable delays;
         if (w->kind == kKindClock) delays = doc.Delays().CollectClockDelayEdges(w);
-        if (w->kind == kKindBus && !w->condensed && edited->condensed) doc.RemoveBusBitRows(n);
-        doc.AssignWaveform(w, edited);
+        if (w->kind == kKindBus && !w->condensed && edited->condensed) doc.Buses().RemoveBusBitRows(n);
+        AssignWaveform(w, edited);
         BuildClockEdges(w, end, unit);
-        doc.RenameReferences(oldName.c_str(), w->name);
+        doc.References().RenameReferences(oldName.c_str(), w->name);
         busMoved = FollowClockDelays(doc, w, delays);
     }
-    if (w->kind == kKindClock) doc.UpdateDerivedClockPeriods(w);
-    doc.UpdateBusRows(w);
+    if (w->kind == kKindClock) doc.Timing().UpdateDerivedClockPeriods(w);
+    doc.Buses().UpdateBusRows(w);
     ReplaceHeapName(act->target, w->name);
     if (busMoved) RemakeBitRows(doc);
     return Outcome::kRedraw;
@@ -219,24 +222,24 @@ Outcome UndoEditSignal(CTimingDoc& doc, EditAction* act) {
     auto* edited = act->after.As<Waveform>();
     const bool local = OnlyEdgesChange(*w, *before);
     if (!local) doc.m_editChanges.Structural();
-    MarkEdgesChanged(w);
-    doc.RemoveBusBitRows(n);
+    doc.m_editChanges.EdgesModified(w);
+    doc.Buses().RemoveBusBitRows(n);
     bool busMoved = false;
     {
         std::optional<DelayPropagation::DelayIndexHold> index;
         if (local && w->kind == kKindClock) index.emplace(doc.Delays());
         ClockDelayTable delays;
         if (w->kind == kKindClock) delays = doc.Delays().CollectClockDelayEdges(w);
-        doc.AssignWaveform(w, before);
+        AssignWaveform(w, before);
         BuildClockEdges(w, end, unit);
         CopyName(edited->name, act->target.Text());
         ReplaceHeapName(act->target, w->name);
         // Renamed back before the delays are moved: they find the clock by the name it has again.
-        doc.RenameReferences(edited->name, w->name);
+        doc.References().RenameReferences(edited->name, w->name);
         busMoved = FollowClockDelays(doc, w, delays);
     }
-    doc.UpdateBusRows(w);
-    if (w->kind == kKindClock) doc.UpdateDerivedClockPeriods(w);
+    doc.Buses().UpdateBusRows(w);
+    if (w->kind == kKindClock) doc.Timing().UpdateDerivedClockPeriods(w);
     if (busMoved) RemakeBitRows(doc);
     return Outcome::kRedraw;
 }
@@ -254,7 +257,7 @@ bool CompleteAddSignal(CTimingDoc&, EditAction* act, EditRequest& request) {
 Outcome PerformAddSignal(CTimingDoc& doc, EditAction* act) {
     const double unit = doc.DisplayUnitFactor();
     const double end = doc.m_diagramSettings.endOfDiagram;
-    Waveform* w = doc.CopyWaveform(act->target.As<Waveform>(), 0);
+    Waveform* w = CopyWaveform(act->target.As<Waveform>(), 0);
     if (!w) return Outcome::kDone;
     if (!ListAppend(doc.m_waveforms, w)) {
         FreeWaveformItem(w);
@@ -262,7 +265,7 @@ Outcome PerformAddSignal(CTimingDoc& doc, EditAction* act) {
     }
     BuildClockEdges(w, end, unit);
     MarkGridEdges(w);
-    doc.UpdateBusRows(w);
+    doc.Buses().UpdateBusRows(w);
     doc.ScrollAllViews(-1, false);
     return Outcome::kDone;
 }
@@ -270,13 +273,13 @@ Outcome PerformAddSignal(CTimingDoc& doc, EditAction* act) {
 Outcome UndoAddSignal(CTimingDoc& doc, EditAction* act) {
     SListNode* n = FindWaveformByName(act->before.Text(), doc.m_waveforms);
     if (!n) return Outcome::kRedraw;
-    doc.RemoveBusBitRows(n);
+    doc.Buses().RemoveBusBitRows(n);
     ListRemove(doc.m_waveforms, n, FreeWaveformItem);
     return Outcome::kRedraw;
 }
 
 bool RepeatAddSignal(CTimingDoc& doc, const EditAction& last, EditAction& copy) {
-    Waveform* w = doc.CopyWaveform(last.target.As<const Waveform>(), 1);
+    Waveform* w = CopyWaveform(last.target.As<const Waveform>(), 1);
     if (!w) return false;
     const int kind = w->kind == kKindClock ? kKindClock : w->kind == kKindBus ? kKindBus : kKindSignal;
     MakeUniqueName(kind, w->name, doc.m_waveforms);
@@ -295,10 +298,10 @@ bool CompleteMove(CTimingDoc&, EditAction* act, EditRequest& request) {
 }
 
 Outcome MoveRow(CTimingDoc& doc, EditAction* act) {
-    doc.RemoveAllBitRows();
+    doc.Buses().RemoveAllBitRows();
     SListNode* r = doc.FindWaveformNode(act->target.Text());
     if (!r) {
-        doc.UpdateAllBusRows();
+        doc.Buses().UpdateAllBusRows();
         return Outcome::kRedraw;
     }
     SListNode* p = FindPreviousNode(doc.m_waveforms, r);
@@ -308,9 +311,9 @@ Outcome MoveRow(CTimingDoc& doc, EditAction* act) {
     SListNode* after = act->before ? doc.FindWaveformNode(act->before.Text()) : nullptr;
     if (!(after ? ListInsert(doc.m_waveforms, after, kInsertAfter, item) : ListPushFront(doc.m_waveforms, item)))
         ListAppend(doc.m_waveforms, item);
-    doc.NormalizeFlagRows();
+    doc.Timing().NormalizeFlagRows();
     act->before.Take(formerPrevious);
-    doc.UpdateAllBusRows();
+    doc.Buses().UpdateAllBusRows();
     return Outcome::kRedraw;
 }
 
@@ -339,22 +342,22 @@ bool CompleteSearchReplace(CTimingDoc& doc, EditAction* act, EditRequest& reques
 
 Outcome PerformSearchReplace(CTimingDoc& doc, EditAction* act) {
     void* pairs = act->after.As<void>();
-    doc.RemoveAllBitRows();
+    doc.Buses().RemoveAllBitRows();
     ReplaceNamesInRows(doc.m_waveforms, pairs, act->target.Text(), act->before.Text(), act->a, act->b);
-    doc.UpdateAllBusRows();
-    for (std::size_t i = 0; SlotOld(pairs, i)[0]; ++i) doc.RenameReferences(SlotOld(pairs, i), SlotNew(pairs, i));
+    doc.Buses().UpdateAllBusRows();
+    for (std::size_t i = 0; SlotOld(pairs, i)[0]; ++i) doc.References().RenameReferences(SlotOld(pairs, i), SlotNew(pairs, i));
     return Outcome::kRedraw;
 }
 
 Outcome UndoSearchReplace(CTimingDoc& doc, EditAction* act) {
     void* pairs = act->after.As<void>();
-    doc.RemoveAllBitRows();
+    doc.Buses().RemoveAllBitRows();
     for (std::size_t i = 0; SlotOld(pairs, i)[0]; ++i) {
         if (SListNode* n = FindWaveformByName(SlotNew(pairs, i), doc.m_waveforms))
             CopyName(static_cast<Waveform*>(n->item)->name, SlotOld(pairs, i));
-        doc.RenameReferences(SlotNew(pairs, i), SlotOld(pairs, i));
+        doc.References().RenameReferences(SlotNew(pairs, i), SlotOld(pairs, i));
     }
-    doc.UpdateAllBusRows();
+    doc.Buses().UpdateAllBusRows();
     return Outcome::kRedraw;
 }
 
@@ -417,10 +420,10 @@ Outcome PerformConvert(CTimingDoc& doc, EditAction* act) {
         ListRemove(doc.m_waveforms, n, nullptr);
         act->before.Take(w);  // the record keeps the converted waveform itself
         if (!ListInsert(doc.m_waveforms, following, kInsertBefore, r)) FreeCustomRuler(r);
-        act->kept.TakeList(PayloadKind::kObjectList, doc.RemoveRowReferences(w->name));
+        act->kept.TakeList(PayloadKind::kObjectList, doc.References().RemoveRowReferences(w->name));
         return Outcome::kRedraw;
     }
-    act->before.Take(doc.CopyWaveform(w, 1));
+    act->before.Take(CopyWaveform(w, 1));
     w->kind = act->a;
     if (w->kind == kKindBus) {
         w->condensed = 1;
@@ -461,11 +464,11 @@ Outcome UndoConvert(CTimingDoc& doc, EditAction* act) {
         SListNode* node = act->before ? ListInsert(doc.m_waveforms, at, kInsertBefore, act->before.As<void>()) : nullptr;
         if (node) act->before.Release();
         act->after.Reset();
-        doc.RestoreRowReferences(act->kept.ReleaseAs<ListHeader>(), node);
+        doc.References().RestoreRowReferences(act->kept.ReleaseAs<ListHeader>(), node);
         return Outcome::kRedraw;
     }
     SListNode* n = FindWaveformByName(act->target.Text(), doc.m_waveforms);
-    if (n && act->before) doc.AssignWaveform(static_cast<Waveform*>(n->item), act->before.As<Waveform>());
+    if (n && act->before) AssignWaveform(static_cast<Waveform*>(n->item), act->before.As<Waveform>());
     act->before.Reset();
     return Outcome::kRedraw;
 }
@@ -503,7 +506,7 @@ bool CompleteAddCustomRuler(CTimingDoc&, EditAction* act, EditRequest& request) 
 }
 
 Outcome PerformAddCustomRuler(CTimingDoc& doc, EditAction* act) {
-    CustomRuler* r = doc.CopyCustomRuler(act->target.As<CustomRuler>());
+    CustomRuler* r = CopyCustomRuler(act->target.As<CustomRuler>());
     if (!r) return Outcome::kDone;
     if (!ListAppend(doc.m_waveforms, r)) {
         FreeCustomRuler(r);
@@ -521,7 +524,7 @@ Outcome UndoAddCustomRuler(CTimingDoc& doc, EditAction* act) {
 }
 
 bool RepeatAddCustomRuler(CTimingDoc& doc, const EditAction& last, EditAction& copy) {
-    CustomRuler* r = doc.CopyCustomRuler(last.target.As<const CustomRuler>());
+    CustomRuler* r = CopyCustomRuler(last.target.As<const CustomRuler>());
     if (!r) return false;
     MakeUniqueName(kKindCustomRuler, r->name, doc.m_waveforms);
     copy.target.Take(r);
@@ -535,7 +538,7 @@ bool RepeatAddCustomRuler(CTimingDoc& doc, const EditAction& last, EditAction& c
 bool CompleteEditRuler(CTimingDoc& doc, EditAction* act, EditRequest& request) {
     act->before.Take(request.target.ReleaseAs<CustomRuler>());  // the edited copy
     auto* live = request.with.As<CustomRuler>();
-    act->target.Take(doc.CopyCustomRuler(live));
+    act->target.Take(CopyCustomRuler(live));
     act->b = live ? live->steps : 0;
     return static_cast<bool>(act->target);
 }
@@ -545,8 +548,8 @@ Outcome PerformEditRuler(CTimingDoc& doc, EditAction* act) {
     auto* edited = act->before.As<CustomRuler>();
     auto* r = ItemOf<CustomRuler>(FindCustomRulerByName(former->name, doc.m_waveforms, 0));
     if (!r) return Outcome::kDone;
-    act->after.TakeList(PayloadKind::kGraduationList, doc.CopyGraduationList(edited->graduations));
-    doc.AssignCustomRuler(r, edited);
+    act->after.TakeList(PayloadKind::kGraduationList, CopyGraduationList(edited->graduations));
+    AssignCustomRuler(r, edited);
     RebuildRulerGraduations(r, act->a ? -1 : act->b);
     if (act->a)
         for (RulerGraduation* g : SItems<RulerGraduation>(r->graduations)) {
@@ -561,7 +564,7 @@ Outcome UndoEditRuler(CTimingDoc& doc, EditAction* act) {
     auto* edited = act->before.As<CustomRuler>();
     auto* r = ItemOf<CustomRuler>(FindCustomRulerByName(edited->name, doc.m_waveforms, 0));
     if (!r) return Outcome::kDone;
-    doc.AssignCustomRuler(r, act->target.As<CustomRuler>());
+    AssignCustomRuler(r, act->target.As<CustomRuler>());
     if (act->after) {
         ListDestroy(r->graduations, FreeRulerGraduation);
         r->graduations = act->after.ReleaseAs<ListHeader>();
@@ -746,7 +749,7 @@ std::span<const ActionKind> RowActionKinds() {
         {.code = kActDelSignal, .texts = {{61447, "Del signal"}},
          .complete = CompleteDelete, .perform = PerformDelSignal, .undo = UndoDelSignal, .suffix = QuotedTarget},
         // Local while only the row's edges change (OnlyEdgesChange); structural otherwise.
-        {.code = kActEditSignal, .texts = {{61450, "Edit Signal"}}, .local = true,
+        {.code = kActEditSignal, .texts = {{61450, "Edit Signal"}},
          .complete = CompleteEditSignal, .perform = PerformEditSignal, .undo = UndoEditSignal, .suffix = QuotedTarget},
         {.code = kActAddSignal, .texts = {{61453, "Add signal"}}, .repeatable = true,
          .complete = CompleteAddSignal, .perform = PerformAddSignal, .undo = UndoAddSignal,

@@ -4,8 +4,12 @@
 
 #include "document/actions/action_helpers.h"
 #include "document/actions/action_kind.h"
+#include "document/bus_rows.h"
 #include "document/bus_values.h"
+#include "document/diagram_timing.h"
 #include "document/edge_timing.h"
+#include "document/label_texts.h"
+#include "document/name_references.h"
 #include "document/object_copies.h"
 #include "document/relationship_layout.h"
 
@@ -47,7 +51,7 @@ Outcome PerformAddState(CTimingDoc& doc, EditAction* act) {
     SListNode* n = FindWaveformByName(act->target.Text(), doc.m_waveforms);
     if (!n) return Outcome::kDone;
     auto* w = static_cast<Waveform*>(n->item);
-    MarkEdgesChanged(w);
+    doc.m_editChanges.EdgesModified(w);
     if (!w->edges) w->edges = ListCreate();
     Edge* e = AddEdge(nullptr, kLabelDefault, w->edges, GetStateAfterLastEdge(w), act->t1);
     if (!e) return Outcome::kDone;
@@ -55,16 +59,16 @@ Outcome PerformAddState(CTimingDoc& doc, EditAction* act) {
     RenumberEdges(w);
     if (w->gridShown) MarkGridEdges(w);
     if (w->kind == kKindBus && !w->bitRow) {
-        doc.SetEdgeValueExpression(w, e, nullptr);
-        doc.RemoveBusBitRows(n);
+        doc.Labels().SetEdgeValueExpression(w, e, nullptr);
+        doc.Buses().RemoveBusBitRows(n);
     }
-    if (w->kind == kKindBus) doc.UpdateBusRows(w);
+    if (w->kind == kKindBus) doc.Buses().UpdateBusRows(w);
     doc.SelectWaveformInViews(w, false, false);
     return Outcome::kDone;
 }
 
 Outcome PerformStateLevel(CTimingDoc& doc, EditAction* act) {
-    Waveform* w = ChangedRow(doc.m_waveforms, act);
+    Waveform* w = ReportedRow(doc, act);
     if (!w) return Outcome::kDone;
     SListNode* en = FindEdgeNodeByIndex(w, act->a);
     if (!en) return Outcome::kDone;
@@ -76,14 +80,14 @@ Outcome PerformStateLevel(CTimingDoc& doc, EditAction* act) {
         act->b = NextStateInCycle(e->state, besideBounce || w->bitRow);
     }
     e->state = act->b;
-    act->before.TakeList(PayloadKind::kObjectList, doc.DetachReferencesOfMergedStates(w, act->a));
+    act->before.TakeList(PayloadKind::kObjectList, doc.References().DetachReferencesOfMergedStates(w, act->a));
     if (w->kind == kKindBus && !w->bitRow) {
         // The text is rewritten below; undo puts the former one back.
         act->after.Take(CopyHeapText(e->Text() ? e->Text() : ""));
-        const std::string bits = doc.GetEdgeBitSlice(e, w->bitCount, 0, w->bitCount - 1);
+        const std::string bits = GetEdgeBitSlice(doc, e, w->bitCount, 0, w->bitCount - 1);
         SetEdgeText(e, ("B" + bits).c_str());
     }
-    doc.UpdateBusRows(w);
+    doc.Buses().UpdateBusRows(w);
     if (ListCount(act->before.List()) > 0) {
         doc.Layout().RecalcLayout(1);
         return Outcome::kRedraw;
@@ -96,7 +100,7 @@ Outcome PerformDelState(CTimingDoc& doc, EditAction* act) {
     SListNode* n = FindWaveformByName(act->target.Text(), doc.m_waveforms);
     if (!n) return Outcome::kDone;
     auto* w = static_cast<Waveform*>(n->item);
-    MarkEdgesChanged(w);
+    doc.m_editChanges.EdgesModified(w);
     if (w->bitRow) w = static_cast<Waveform*>(FindOwnerBusNode(n)->item);
     Edge* e = FindEdgeByIndex(w, act->a);
     if (!e) return Outcome::kDone;
@@ -104,12 +108,12 @@ Outcome PerformDelState(CTimingDoc& doc, EditAction* act) {
         RemoveEdgesWithIndex(w, act->a);
     else
         e->state = kStateLow;
-    doc.UpdateBusRows(w);
+    doc.Buses().UpdateBusRows(w);
     act->after.Reset();
     if (SListNode* rn = doc.Layout().FindRelationshipBesideEdge(w->name, act->a)) {
         act->after.Take(CopyRelationship(static_cast<Relationship*>(rn->item)));
         ListRemove(doc.m_relationships, rn, FreeRelationship);
-        doc.m_editChanges.Structural();  // a relationship went
+        doc.m_editChanges.Removed();  // a relationship went
         doc.Layout().RecalcLayout(1);
         return Outcome::kRedraw;
     }
@@ -119,7 +123,7 @@ Outcome PerformDelState(CTimingDoc& doc, EditAction* act) {
 
 Outcome PerformAddPulse(CTimingDoc& doc, EditAction* act) {
     const double unit = doc.DisplayUnitFactor();
-    Waveform* w = ChangedRow(doc.m_waveforms, act);
+    Waveform* w = ReportedRow(doc, act);
     if (!w) return Outcome::kDone;
     SListNode* en = FindEdgeNodeByIndex(w, act->a);
     if (!en) return Outcome::kDone;
@@ -153,10 +157,10 @@ Outcome PerformAddPulse(CTimingDoc& doc, EditAction* act) {
     if (rest->duration < 0.0) rest->duration = unit;
     pulse->duration = width;
     RenumberEdges(w);
-    doc.ShiftEdgeReferences(w, act->a, 2);
+    doc.Timing().ShiftEdgeReferences(w, act->a, 2);
     if (w->kind == kKindBus) {
-        if (!w->bitRow) doc.RemoveBusBitRows(FindWaveformByName(w->name, doc.m_waveforms));
-        doc.UpdateBusRows(w);
+        if (!w->bitRow) doc.Buses().RemoveBusBitRows(FindWaveformByName(w->name, doc.m_waveforms));
+        doc.Buses().UpdateBusRows(w);
     }
     doc.SelectWaveformInViews(w, false, false);
     return Outcome::kDone;
@@ -169,7 +173,7 @@ Outcome PerformSmoothAll(CTimingDoc& doc, EditAction*) {
         auto* w = static_cast<Waveform*>(item);
         if (!w->locked && !w->bitRow) rows.push_back(w);
     }
-    doc.SmoothRows(rows);
+    doc.Timing().SmoothRows(rows);
     return Outcome::kRedraw;
 }
 
@@ -179,7 +183,7 @@ Outcome PerformSmoothSignal(CTimingDoc& doc, EditAction* act) {
         SListNode* n = FindWaveformByName(pair->name, doc.m_waveforms);
         if (n && !static_cast<Waveform*>(n->item)->bitRow) rows.push_back(static_cast<Waveform*>(n->item));
     }
-    doc.SmoothRows(rows);
+    doc.Timing().SmoothRows(rows);
     return Outcome::kRedraw;
 }
 
@@ -187,22 +191,22 @@ Outcome UndoAddState(CTimingDoc& doc, EditAction* act) {
     SListNode* n = FindWaveformByName(act->target.Text(), doc.m_waveforms);
     if (!n) return Outcome::kDone;
     auto* w = static_cast<Waveform*>(n->item);
-    MarkEdgesChanged(w);
+    doc.m_editChanges.EdgesModified(w);
     if (w->bitRow) {
         n = FindOwnerBusNode(n);
         w = static_cast<Waveform*>(n->item);
     }
     ListPopBack(w->edges, FreeEdge);
     if (w->kind == kKindBus) {
-        if (!w->bitRow) doc.RemoveBusBitRows(n);
-        doc.UpdateBusRows(w);
+        if (!w->bitRow) doc.Buses().RemoveBusBitRows(n);
+        doc.Buses().UpdateBusRows(w);
     }
     doc.SelectWaveformInViews(w, false, false);
     return Outcome::kDone;
 }
 
 Outcome UndoStateLevel(CTimingDoc& doc, EditAction* act) {
-    Waveform* w = ChangedRow(doc.m_waveforms, act);
+    Waveform* w = ReportedRow(doc, act);
     if (!w) return Outcome::kDone;
     if (Edge* e = FindEdgeByIndex(w, act->a)) {
         MarkEdgesChanged(w);  // the transition kinds, and so the uncertainties taken, change
@@ -213,8 +217,8 @@ Outcome UndoStateLevel(CTimingDoc& doc, EditAction* act) {
         }
     }
     const bool detached = ListCount(act->before.List()) > 0;
-    doc.RestoreEdgeReferences(act->before.ReleaseAs<ListHeader>());
-    doc.UpdateBusRows(w);
+    doc.References().RestoreEdgeReferences(act->before.ReleaseAs<ListHeader>());
+    doc.Buses().UpdateBusRows(w);
     if (detached) {
         doc.Layout().RecalcLayout(1);
         return Outcome::kRedraw;
@@ -228,7 +232,7 @@ Outcome UndoDelState(CTimingDoc& doc, EditAction* act) {
     auto* saved = act->before.As<Edge>();
     if (!n || !saved) return Outcome::kDone;
     auto* w = static_cast<Waveform*>(n->item);
-    MarkEdgesChanged(w);
+    doc.m_editChanges.EdgesModified(w);
     if (w->bitRow) w = static_cast<Waveform*>(FindOwnerBusNode(n)->item);
     if (Edge* e = FindEdgeByIndex(w, act->a)) {
         e->state = saved->state;
@@ -237,12 +241,12 @@ Outcome UndoDelState(CTimingDoc& doc, EditAction* act) {
         if (!w->edges || !ListAppend(w->edges, copy)) FreeEdge(copy);
         RenumberEdges(w);
     }
-    doc.UpdateBusRows(w);
+    doc.Buses().UpdateBusRows(w);
     if (act->after) {
         if (!doc.m_relationships) doc.m_relationships = ListCreate();
         if (doc.m_relationships && ListAppend(doc.m_relationships, act->after.As<Relationship>()))
             act->after.Release();
-        doc.m_editChanges.Structural();  // the relationship came back
+        doc.m_editChanges.Added();  // the relationship came back
         doc.Layout().RecalcLayout(1);
         return Outcome::kRedraw;
     }
@@ -251,17 +255,17 @@ Outcome UndoDelState(CTimingDoc& doc, EditAction* act) {
 }
 
 Outcome UndoAddPulse(CTimingDoc& doc, EditAction* act) {
-    Waveform* w = ChangedRow(doc.m_waveforms, act);
+    Waveform* w = ReportedRow(doc, act);
     if (!w) return Outcome::kDone;
     SListNode* en = FindEdgeNodeByIndex(w, act->a);
     if (!en) return Outcome::kDone;
     for (int k = 0; k < 2 && en->next; ++k) ListRemove(w->edges, en->next, FreeEdge);
     static_cast<Edge*>(en->item)->duration = act->t1;
     RenumberEdges(w);
-    doc.ShiftEdgeReferences(w, act->a, -2);
+    doc.Timing().ShiftEdgeReferences(w, act->a, -2);
     if (w->kind == kKindBus) {
-        if (!w->bitRow) doc.RemoveBusBitRows(FindWaveformByName(w->name, doc.m_waveforms));
-        doc.UpdateBusRows(w);
+        if (!w->bitRow) doc.Buses().RemoveBusBitRows(FindWaveformByName(w->name, doc.m_waveforms));
+        doc.Buses().UpdateBusRows(w);
     }
     doc.SelectWaveformInViews(w, false, false);
     return Outcome::kDone;
@@ -272,7 +276,7 @@ Outcome UndoSmoothAll(CTimingDoc& doc, EditAction* act) {
     for (void* item : SItems<void>(doc.m_waveforms)) {
         if (!IsWaveformKind(KindOf(item))) continue;
         auto* w = static_cast<Waveform*>(item);
-        if (!w->locked) doc.UnsmoothWaveform(w, act->target.List());
+        if (!w->locked) doc.Timing().UnsmoothWaveform(w, act->target.List());
     }
     return Outcome::kRedraw;
 }
@@ -281,7 +285,7 @@ Outcome UndoSmoothSignal(CTimingDoc& doc, EditAction* act) {
     RelationshipLayout::LayoutBatch batch(doc.Layout());
     for (Waveform* copy : SItems<Waveform>(act->before.List())) {
         SListNode* n = FindWaveformByName(copy->name, doc.m_waveforms);
-        if (n) doc.UnsmoothWaveform(static_cast<Waveform*>(n->item), act->before.List());
+        if (n) doc.Timing().UnsmoothWaveform(static_cast<Waveform*>(n->item), act->before.List());
     }
     return Outcome::kRedraw;
 }
@@ -331,7 +335,7 @@ bool CompleteSmoothAll(CTimingDoc& doc, EditAction* act, EditRequest&) {
     act->target.TakeList(PayloadKind::kRowList, copies);
     for (SListNode* n = SFirst(doc.m_waveforms); n; n = n->next) {
         if (!IsWaveformKind(KindOf(n->item)) || static_cast<Waveform*>(n->item)->locked) continue;
-        if (Waveform* c = doc.CopyWaveform(static_cast<Waveform*>(n->item), 1))
+        if (Waveform* c = CopyWaveform(static_cast<Waveform*>(n->item), 1))
             if (!ListAppend(copies, c)) FreeWaveformItem(c);
     }
     return true;
@@ -353,11 +357,11 @@ bool CompleteSmoothSignal(CTimingDoc& doc, EditAction* act, EditRequest& request
             for (SListNode* q = FindPreviousNode(doc.m_waveforms, n); q && bits < w->bitCount;
                  q = FindPreviousNode(doc.m_waveforms, q), ++bits) {
                 if (!IsWaveformKind(KindOf(q->item)) || !static_cast<Waveform*>(q->item)->bitRow) break;
-                if (Waveform* c = doc.CopyWaveform(static_cast<Waveform*>(q->item), 1))
+                if (Waveform* c = CopyWaveform(static_cast<Waveform*>(q->item), 1))
                     if (!ListAppend(copies, c)) FreeWaveformItem(c);
             }
         }
-        if (Waveform* c = doc.CopyWaveform(w, 1))
+        if (Waveform* c = CopyWaveform(w, 1))
             if (!ListAppend(copies, c)) FreeWaveformItem(c);
     }
     return true;
@@ -379,13 +383,13 @@ bool RepeatAddState(CTimingDoc& doc, const EditAction& last, EditAction& copy) {
 
 std::span<const ActionKind> StateActionKinds() {
     static const ActionKind kinds[] = {
-        {.code = kActAddState, .texts = {{61477, "Add State"}}, .repeatable = true, .local = true,
+        {.code = kActAddState, .texts = {{61477, "Add State"}}, .repeatable = true,
          .complete = CompleteAddState, .perform = PerformAddState, .undo = UndoAddState, .repeat = RepeatAddState},
-        {.code = kActStateLevel, .texts = {{61479, "Modif State level"}}, .local = true,
+        {.code = kActStateLevel, .texts = {{61479, "Modif State level"}},
          .complete = CompleteStateLevel, .perform = PerformStateLevel, .undo = UndoStateLevel},
-        {.code = kActDelState, .texts = {{61480, "Del State"}}, .local = true,
+        {.code = kActDelState, .texts = {{61480, "Del State"}},
          .complete = CompleteDelState, .perform = PerformDelState, .undo = UndoDelState},
-        {.code = kActAddPulse, .texts = {{61484, "Add Pulse"}}, .local = true,
+        {.code = kActAddPulse, .texts = {{61484, "Add Pulse"}},
          .complete = CompleteAddPulse, .perform = PerformAddPulse, .undo = UndoAddPulse},
         {.code = kActSmoothAll, .texts = {{61492, "Smooth All"}},
          .complete = CompleteSmoothAll, .perform = PerformSmoothAll, .undo = UndoSmoothAll},

@@ -251,7 +251,7 @@ void AttachAnnotationToNearestEdge(CTimingDoc& doc, Annotation* a, const double*
 bool ApplyAnnotationChanges(CTimingDoc& doc, const AnnotationPropFields& dlg) {
     Annotation* live = dlg.m_annotation;
     if (!live) return false;
-    Annotation* copy = doc.CopyAnnotation(live);
+    Annotation* copy = CopyAnnotation(doc.m_annotations, live);
     if (!copy) throw -3;
     try {
         ApplyAnnotationPropDlg(doc, copy, dlg);

@@ -97,7 +97,7 @@ void ApplyCustomRulerPropDlg(CTimingDoc& doc, CustomRuler* copy, const CustomRul
 bool ApplyCustomRulerChanges(CTimingDoc& doc, const CustomRulerPropFields& dlg) {
     CustomRuler* live = dlg.m_ruler;
     if (!live) return false;
-    CustomRuler* copy = doc.CopyCustomRuler(live);
+    CustomRuler* copy = CopyCustomRuler(live);
     if (!copy) throw -3;
     ApplyCustomRulerPropDlg(doc, copy, dlg);
     doc.EditCustomRuler(copy, live, dlg.m_initialize);

@@ -10,6 +10,7 @@
 #include "document/expression_evaluator.h"
 #include "document/model/records.h"
 #include "document/name_match.h"
+#include "document/object_copies.h"
 #include "document/system_units.h"
 #include "document/timing_doc.h"
 #include "platform/message_service.h"
@@ -148,7 +149,7 @@ template <class Fields, class Applier>
 bool CopyApplyRecord(CTimingDoc& doc, const Fields& dlg, int reset, Applier apply) {
     Waveform* live = dlg.m_waveform;
     if (!live) return false;
-    Waveform* copy = doc.CopyWaveform(live, 1);
+    Waveform* copy = CopyWaveform(live, 1);
     if (!copy) throw -3;
     apply(doc, copy, dlg);
     doc.EditWaveform(copy, live->name, reset);
@@ -282,7 +283,7 @@ void ApplyClockPropDlg(CTimingDoc& doc, Waveform* copy, const ClockPropFields& d
 bool ApplyClockChanges(CTimingDoc& doc, const ClockPropFields& dlg) {
     Waveform* live = dlg.m_waveform;
     if (!live) return false;
-    Waveform* copy = doc.CopyWaveform(live, 1);
+    Waveform* copy = CopyWaveform(live, 1);
     if (!copy) throw -3;
     ApplyClockPropDlg(doc, copy, dlg);
     Relationship* offending = nullptr;

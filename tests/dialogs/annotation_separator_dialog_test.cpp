@@ -7,6 +7,7 @@
 #include "dialogs/separator_prop_dlg.h"
 #include "document/app_services.h"
 #include "document/drivers/object_drivers.h"
+#include "document/edit_history.h"
 #include "document/model/row_heights.h"
 #include "document/system_units.h"
 #include "tests/dialogs/dialog_fixture.h"
@@ -74,14 +75,14 @@ TEST_F(AnnotationDialog, EmptyTextIsRefusedAndApplyRecordsOnceAndTiesToTheNeares
         EXPECT_TRUE(d.IsOpen());
         d.Type(kText, "new");
         d.Press(kApply);
-        EXPECT_EQ(ListCount(doc.m_history), 1);
+        EXPECT_EQ(ListCount(doc.History().Records()), 1);
         EXPECT_STREQ(note->text, "new");
         d.Cancel();
     });
     EditAnnotationProperties(doc, note);
     EXPECT_STREQ(note->rowName, "B");
     EXPECT_EQ(note->edgeIndex, 1);
-    EXPECT_EQ(ListCount(doc.m_history), 1);
+    EXPECT_EQ(ListCount(doc.History().Records()), 1);
 }
 
 TEST_F(AnnotationDialog, ImportTakesEveryByteOrKeepsTheText) {
@@ -102,7 +103,7 @@ TEST_F(AnnotationDialog, ImportTakesEveryByteOrKeepsTheText) {
     });
     EditAnnotationProperties(doc, note);
     EXPECT_STREQ(note->text, "first\r\nsecond");
-    EXPECT_EQ(ListCount(doc.m_history), 0);
+    EXPECT_EQ(ListCount(doc.History().Records()), 0);
 }
 
 TEST_F(AnnotationDialog, DeleteRecordsAndANewAnnotationHasNoDeleteOrApply) {
@@ -186,6 +187,6 @@ TEST_F(SeparatorDialog, OkKeepsAnUntouchedHeightAndStoresStyleAndExtent) {
     });
     EditSeparatorProperties(doc, sep);
     EXPECT_EQ(sep->extendToWorkArea, 1);
-    EXPECT_EQ(ListCount(doc.m_history), 1);
+    EXPECT_EQ(ListCount(doc.History().Records()), 1);
 }
 }  // namespace

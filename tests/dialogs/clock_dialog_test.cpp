@@ -2,6 +2,7 @@
 
 #include "dialogs/clock_prop_dlg.h"
 #include "document/edge_timing.h"
+#include "document/edit_history.h"
 #include "tests/dialogs/dialog_fixture.h"
 
 namespace {
@@ -163,9 +164,9 @@ TEST_F(ClockDialog, ApplyRecordsOnTheDiagramItWasOpenedForAndCancelKeepsIt) {
     });
     EXPECT_STREQ(clock->name, "main");
     EXPECT_EQ(clock->dutyCycle, 30);
-    doc.OnEditUndo();
+    doc.History().Undo();
     EXPECT_EQ(clock->dutyCycle, 50);
-    doc.OnEditUndo();
+    doc.History().Undo();
     EXPECT_STREQ(clock->name, "clk");
 }
 

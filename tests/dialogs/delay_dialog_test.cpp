@@ -1,5 +1,6 @@
 #include "dialogs/delay_prop_dlg.h"
 #include "document/drivers/object_drivers.h"
+#include "document/edit_history.h"
 #include "document/model/lookups.h"
 #include "tests/dialogs/dialog_fixture.h"
 
@@ -24,7 +25,7 @@ protected:
         EditRelationshipProperties(doc, r);
         return Shown();
     }
-    int Actions() const { return ListCount(doc.m_history); }
+    int Actions() const { return ListCount(doc.History().Records()); }
     Relationship* delay;
 };
 

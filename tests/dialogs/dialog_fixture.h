@@ -5,6 +5,7 @@
 #include "dialogs/dialog_base.h"
 #include "dialogs/property_dialogs.h"
 #include "document/drivers/waveform_drivers.h"
+#include "document/edit_history.h"
 #include "platform/message_service.h"
 #include "tests/document/timing_fixture.h"
 
@@ -12,7 +13,7 @@ class DialogTest : public TimingTest {
 protected:
     // The texts of the messages shown so far.
     std::vector<std::string> Shown() const { return messages.Texts(); }
-    std::string UndoText() const { return doc.GetUndoDescription() ? doc.GetUndoDescription() : "(none)"; }
+    std::string UndoText() const { return doc.History().UndoDescription() ? doc.History().UndoDescription() : "(none)"; }
     ScopedMessageCapture messages;
     ScriptedDialogHost host;
     HostDialogRunner runner;

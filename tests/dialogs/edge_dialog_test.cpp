@@ -1,5 +1,6 @@
 #include "dialogs/edge_prop_dlg.h"
 #include "document/edge_timing.h"
+#include "document/edit_history.h"
 #include "tests/dialogs/dialog_fixture.h"
 
 namespace {
@@ -89,7 +90,7 @@ TEST_F(EdgeDialog, ATimeOrBoundsChangeMovesTheEdgeOtherwiseItIsReplaced) {
     EXPECT_DOUBLE_EQ(At(sig, 3), 20);
     Typed({{kTime, "25"}});
     EXPECT_DOUBLE_EQ(At(sig, 3), 25);
-    doc.OnEditUndo();
+    doc.History().Undo();
     EXPECT_DOUBLE_EQ(At(sig, 3), 20);
 }
 

@@ -4,6 +4,7 @@
 #include "dialogs/flag_types.h"
 #include "document/app_services.h"
 #include "document/drivers/object_drivers.h"
+#include "document/edit_history.h"
 #include "settings/settings_store.h"
 #include "tests/dialogs/dialog_fixture.h"
 
@@ -98,7 +99,7 @@ TEST_F(EventDialog, SampleTextsFollowTheTriggerTheEdgeKindAndTheNumbers) {
         EXPECT_EQ(d.Text(kBoxWidth), "Box Width : 8 ns");
     });
     EditSampleEventProperties(doc, sample);
-    EXPECT_EQ(ListCount(doc.m_history), 0);
+    EXPECT_EQ(ListCount(doc.History().Records()), 0);
 }
 
 TEST_F(EventDialog, SampleChecksRefuseInOrderAndAnUntouchedTimeIsKeptExactly) {
@@ -111,7 +112,7 @@ TEST_F(EventDialog, SampleChecksRefuseInOrderAndAnUntouchedTimeIsKeptExactly) {
     EXPECT_EQ(TypedSample({{kOffset, "995"}}), V{"Specified Starting Time greater than End Diagram"});
     EXPECT_EQ(TypedSample({{kEnd, "5"}}), V{"Specified Ending Time less than Start Signal Time"});
     EXPECT_EQ(TypedSample({{kEnd, "46"}}), V{"Specified Ending Time greater than End Signal Max Time"});
-    EXPECT_EQ(ListCount(doc.m_history), 0);
+    EXPECT_EQ(ListCount(doc.History().Records()), 0);
     EXPECT_EQ(TypedSample({}), V{});
     EXPECT_DOUBLE_EQ(sample->time, 35.4 * kNs);
     EXPECT_DOUBLE_EQ(sample->startOffset, 2 * kNs);
@@ -206,7 +207,7 @@ TEST_F(EventDialog, FlagTimeTextsAndChecks) {
     EXPECT_EQ(TypedFlag({{kEnd, "x"}}, 2), V{"'Number of transitions' should be numeric and not negative"});
     EXPECT_EQ(TypedFlag({{kEnd, "990"}, {kOffset, "20"}}), V{"Specified Ending Time greater than End Diagram"});
     EXPECT_EQ(TypedFlag({{kEnd, "46"}}), V{"Specified Ending Time greater than End Signal Max Time"});
-    EXPECT_EQ(ListCount(doc.m_history), 0);
+    EXPECT_EQ(ListCount(doc.History().Records()), 0);
     EXPECT_EQ(TypedFlag({{kEnd, "44"}}), V{});
     EXPECT_DOUBLE_EQ(flag->time, 44 * kNs);
     host.Then([](Dialog& d) { d.Press(kDelete); });

@@ -1,6 +1,7 @@
 // The Parameters Properties dialog: the row of the delay's parameter is selected at opening, and
 // Copy picks exactly one parameter that is no function.
 #include <gtest/gtest.h>
+#include "document/edit_history.h"
 
 #include "dialogs/param_properties_dlg.h"
 #include "platform/message_service.h"
@@ -61,8 +62,8 @@ TEST_F(ParamPropertiesTest, CopyTakesOneParameterThatIsNoFunction) {
 }
 
 TEST_F(ParamPropertiesTest, EditsMadeHereAreInTheDiagramsHistory) {
-    EXPECT_EQ(std::string(doc.GetUndoDescription()), "Modif Parameters");
-    doc.OnEditUndo();
+    EXPECT_EQ(std::string(doc.History().UndoDescription()), "Modif Parameters");
+    doc.History().Undo();
     EXPECT_EQ(ListCount(doc.m_parameters), 2);
 }
 

@@ -5,7 +5,9 @@
 #include <cstdlib>
 
 #include "dialogs/param_sheet.h"
+#include "document/action_history.h"
 #include "document/delay_propagation.h"
+#include "document/edit_history.h"
 #include "document/model/lookups.h"
 #include "document/parameters_file.h"
 #include "document/scripted_app_services.h"
@@ -89,7 +91,7 @@ TEST_F(ParamSheetTest, AValueMovesTheDelaysItValuesAndABrokenOneIsMarked) {
     EXPECT_DOUBLE_EQ(At(sig2, 1), 15);
     Type(1, kExpression, "8");
     EXPECT_DOUBLE_EQ(At(sig2, 1), 18);
-    EXPECT_EQ(doc.GetUndoDescription(), std::string("Modif Parameters"));
+    EXPECT_EQ(doc.History().UndoDescription(), std::string("Modif Parameters"));
 
     sig2->locked = 1;
     for (Edge* e : SItems<Edge>(sig2->edges)) e->locked = 1;
@@ -105,7 +107,7 @@ TEST_F(ParamSheetTest, UndoAndRedoInEitherWindowWalkTheSameSteps) {
     sheet->OnUndo();
     EXPECT_EQ(Names(), std::vector<std::string>{"Tpd"});
     EXPECT_EQ(Grid().GetRowCount(), 3);
-    doc.OnEditUndo();  // the diagram's Edit/Undo
+    doc.History().Undo();  // the diagram's Edit/Undo
     EXPECT_EQ(Text(1, kExpression), "5");
     EXPECT_DOUBLE_EQ(At(sig2, 1), 15);
     EXPECT_TRUE(sheet->IsButtonEnabled(kRedo));
@@ -115,6 +117,48 @@ TEST_F(ParamSheetTest, UndoAndRedoInEitherWindowWalkTheSameSteps) {
     // A new edit after an undo drops the undone step.
     Type(1, kDescription, "clock to out");
     EXPECT_FALSE(sheet->IsButtonEnabled(kRedo));
+}
+
+// Each parameter as the undo history must give it back: texts, flags and values.
+std::vector<std::string> Images(const ListHeader* list) {
+    std::vector<std::string> out;
+    auto text = [](const char* t) { return t ? "'" + std::string(t) + "'" : std::string("none"); };
+    for (const Parameter* p : DItems<Parameter>(list))
+        out.push_back(text(p->name) + text(p->expression) + text(p->description) + text(p->unit) +
+                      std::to_string(p->valueValid) + std::to_string(p->isCouple) + std::to_string(p->violated) + " " +
+                      std::to_string(p->minimum) + "," + std::to_string(p->maximum));
+    return out;
+}
+
+TEST_F(ParamSheetTest, AnExpressionsStepKeepsOnlyWhatChangedAndUndoRedoGiveItAllBack) {
+    Type(2, kVariable, "w");
+    Type(2, kExpression, "Tpd * 2");
+    Type(3, kVariable, "bad");
+    Type(3, kExpression, "w + missing");  // an error, the same before and after
+    Type(4, kVariable, "other");
+    Type(4, kExpression, "7");
+    Type(4, kDescription, "");
+    const std::vector<std::string> before = Images(doc.m_parameters);
+    Type(1, kExpression, "[3, 4]");
+    const std::vector<std::string> after = Images(doc.m_parameters);
+    ASSERT_NE(before, after);
+    // The step holds the edited parameter and the dependant whose value followed, no more.
+    const auto* step = static_cast<const EditAction*>(doc.m_currentAction->item);
+    std::vector<std::string> kept;
+    for (const Parameter* p : DItems<Parameter>(step->target.List())) kept.push_back(p->name);
+    EXPECT_EQ(kept, (std::vector<std::string>{"Tpd", "w"}));
+    EXPECT_EQ(ListCount(step->before.List()), 2);
+
+    doc.OnEditUndo();
+    EXPECT_EQ(Images(doc.m_parameters), before);
+    EXPECT_DOUBLE_EQ(At(sig2, 1), 15);
+    doc.OnEditRedo();
+    EXPECT_EQ(Images(doc.m_parameters), after);
+    EXPECT_EQ(Text(2, kValue), "6.00,8.00");
+    doc.OnEditUndo();
+    EXPECT_EQ(Images(doc.m_parameters), before);
+    EXPECT_EQ(Text(1, kExpression), "5");
+    EXPECT_EQ(Text(2, kValue), "10.00");
 }
 
 TEST_F(ParamSheetTest, NamesAreCheckedAndARenameCarriesTheDelayAlong) {
@@ -191,10 +235,10 @@ TEST_F(ParamSheetTest, CopyPasteSortAndMoves) {
     EXPECT_EQ(Names()[2], "alpha");
     EXPECT_EQ(Grid().Selection().top, 1);
     Select(1, 1);
-    const std::string undo = doc.GetUndoDescription();
-    const int before = doc.GetCurrentSequence();
+    const std::string undo = doc.History().UndoDescription();
+    const int before = doc.History().CurrentSequence();
     sheet->OnMoveUp();  // nothing above the first row
-    EXPECT_EQ(doc.GetCurrentSequence(), before);
+    EXPECT_EQ(doc.History().CurrentSequence(), before);
     EXPECT_EQ(undo, "Modif Parameters");
 }
 
@@ -216,7 +260,7 @@ TEST_F(ParamSheetTest, ExportThenImportBringsTheListBack) {
     EXPECT_DOUBLE_EQ(At(sig2, 1), 15);  // the delay follows the imported value
 
     // A design file handed as a parameters file: its message, nothing changed, nothing recorded.
-    const int sequence = doc.GetCurrentSequence();
+    const int sequence = doc.History().CurrentSequence();
     std::FILE* f = std::fopen((dir + "/d.vld").c_str(), "wb");
     std::fputs("\x01garbage", f);
     std::fclose(f);
@@ -225,7 +269,7 @@ TEST_F(ParamSheetTest, ExportThenImportBringsTheListBack) {
     sheet->OnImport();
     EXPECT_EQ(messages.Texts(), std::vector<std::string>{ParametersFileFormatError(dir + "/d.vld")});
     EXPECT_EQ(ParametersFileBytes(doc.m_parameters), written);
-    EXPECT_EQ(doc.GetCurrentSequence(), sequence);
+    EXPECT_EQ(doc.History().CurrentSequence(), sequence);
     std::system(("rm -rf " + dir).c_str());
 }
 

@@ -1,5 +1,6 @@
 #include "dialogs/ruler_prop_dlg.h"
 #include "document/drivers/object_drivers.h"
+#include "document/edit_history.h"
 #include "document/object_copies.h"
 #include "tests/dialogs/dialog_fixture.h"
 
@@ -51,7 +52,7 @@ TEST_F(RulerDialog, ChecksRefuseInOrder) {
     EXPECT_EQ(Typed({{kBarEnd, "0"}}), V{"Ending time must be greater than starting time"});
     EXPECT_EQ(Typed({{kBarEnd, "1001"}}), V{"Specified Ending Time greater than End Diagram"});
     EXPECT_EQ(Typed({{kHeight, "6"}}), V{"Height too small (must be greater than 276 mils or 7mm)"});
-    EXPECT_EQ(ListCount(doc.m_history), 0);
+    EXPECT_EQ(ListCount(doc.History().Records()), 0);
     EXPECT_EQ(Typed({{kHeight, "7"}}), V{});
     EXPECT_EQ(UndoText(), "Edit Ruler");
 }
@@ -92,7 +93,7 @@ TEST_F(RulerDialog, RowsLabelAndGridEndFollowTheirRules) {
     EXPECT_EQ(doc.m_diagramSettings.gridWidth, 10);
     EXPECT_DOUBLE_EQ(ruler->endTime, 80 * kNs);
     EXPECT_EQ(ruler->height, 750);
-    EXPECT_EQ(ListCount(doc.m_history), 2);  // Apply and OK
+    EXPECT_EQ(ListCount(doc.History().Records()), 2);  // Apply and OK
     EXPECT_DOUBLE_EQ(static_cast<RulerGraduation*>(SLast(ruler->graduations)->item)->time, 72 * kNs);
 }
 
@@ -115,11 +116,11 @@ TEST_F(RulerDialog, GraduationTimeIsCheckedCutAtTheEndOrKeptWhenEmpty) {
     });
     EditGraduationMarkerProperties(doc, ruler, 1);
     EXPECT_EQ(Shown(), std::vector<std::string>{"'Time' should be numeric and not negative"});
-    EXPECT_EQ(ListCount(doc.m_history), 2);
+    EXPECT_EQ(ListCount(doc.History().Records()), 2);
     EXPECT_EQ(UndoText(), "Edit Ruler Grad");
     EXPECT_DOUBLE_EQ(g->time, 1000 * kNs);
     EXPECT_EQ(g->shown, 0);
-    doc.OnEditUndo();
+    doc.History().Undo();
     EXPECT_DOUBLE_EQ(g->time, 10 * kNs);  // the Apply with an empty time kept it
 }
 }  // namespace

@@ -3,6 +3,7 @@
 #include "dialogs/shape_prop_dlgs.h"
 #include "document/drivers/shape_drivers.h"
 #include "document/edge_timing.h"
+#include "document/edit_history.h"
 #include "document/object_copies.h"
 #include "tests/dialogs/dialog_fixture.h"
 
@@ -50,7 +51,7 @@ TEST_F(ShapeDialog, BounceChecksAndTheRecordedEdit) {
             EXPECT_EQ(UndoText(), "Edit Bounce");
             EXPECT_EQ(FindEdgeByIndex(a, 2)->duration, 11 * kNs);
             EXPECT_EQ(doc.m_bounceTime, 11 * kNs) << "the next bounce starts from these";
-            doc.OnEditUndo();
+            doc.History().Undo();
             EXPECT_EQ(FindEdgeByIndex(a, 2)->duration, 20 * kNs);
         }
     }

@@ -1,6 +1,7 @@
 #include "dialogs/grid_prop_dlg.h"
 #include "dialogs/signal_bus_prop_dlg.h"
 #include "document/edge_timing.h"
+#include "document/object_copies.h"
 #include "tests/dialogs/dialog_fixture.h"
 
 namespace {
@@ -163,7 +164,7 @@ TEST_F(SignalBusDialog, ApplyActsOnTheDiagramTheDialogWasOpenedFor) {
     using namespace signal_dlg;
     CTimingDoc other;
     other.m_diagramSettings.displayUnit = kUnitNs;
-    Waveform* twin = doc.CopyWaveform(sig, 1);
+    Waveform* twin = CopyWaveform(sig, 1);
     ListAppend(other.m_waveforms, twin);
     host.Then([](Dialog& d) {
         d.Type(kName, "renamed");

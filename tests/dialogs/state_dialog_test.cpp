@@ -1,4 +1,5 @@
 #include "dialogs/state_prop_dlg.h"
+#include "document/edit_history.h"
 #include "tests/dialogs/dialog_fixture.h"
 
 namespace {
@@ -38,7 +39,7 @@ TEST_F(StateDialog, OpensOnTheStateAndOkRecordsOneEditState) {
     EXPECT_STREQ(e->ValueExpr(), "7");
     EXPECT_EQ(e->dashed, 1);
     EXPECT_EQ(UndoText(), "Edit State");
-    doc.OnEditUndo();
+    doc.History().Undo();
     EXPECT_STREQ(FindEdgeByIndex(bus, 0)->ValueExpr(), "5");
 }
 

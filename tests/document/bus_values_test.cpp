@@ -1,4 +1,5 @@
 // Bus values in a radix, bit slices, and an expanded bus kept consistent with its bit rows.
+#include "document/bus_rows.h"
 #include "document/bus_values.h"
 #include "document/expression_evaluator.h"
 #include "document/model/lookups.h"
@@ -49,7 +50,7 @@ TEST_F(Bus, ValuesInARadix) {
     for (const Case& k : cases) {
         std::string text = k.text;
         double v = 0;
-        EXPECT_EQ(doc.FormatValueInRadix(text, &v, k.radix, k.width), k.status) << k.text;
+        EXPECT_EQ(FormatValueInRadix(doc, text, &v, k.radix, k.width), k.status) << k.text;
         EXPECT_EQ(text, k.out) << k.text;
     }
 }
@@ -63,7 +64,7 @@ TEST_F(Bus, BitSlices) {
     auto slice = [&](std::int32_t state, const char* value, const char* text, int w, int lo, int hi) {
         Edge* e = NewEdge(value, kLabelDefault, state, 1);
         SetEdgeHeapText(e, &EdgeTexts::text, text);
-        std::string out = doc.GetEdgeBitSlice(e, w, lo, hi);
+        std::string out = GetEdgeBitSlice(doc, e, w, lo, hi);
         FreeEdge(e);
         return out;
     };
@@ -77,12 +78,12 @@ TEST_F(Bus, BitSlices) {
     EXPECT_EQ(slice(kStateHighZ, nullptr, nullptr, 4, 0, 1), "ZZ");
     EXPECT_EQ(slice(kStateInvalid, nullptr, "B01X1", 4, 0, 3), "01X1");
     EXPECT_EQ(slice(kStateInvalid, nullptr, nullptr, 4, 0, 3), "XXXX");
-    EXPECT_EQ(doc.GetEdgeBitSlice(nullptr, 4, 0, 2), "XXX");
+    EXPECT_EQ(GetEdgeBitSlice(doc, nullptr, 4, 0, 2), "XXX");
 }
 
 TEST_F(Bus, ExpandingGivesEachBitRowTheStatesOfItsBit) {
     Waveform* bus = AddBus();
-    doc.UpdateBusRows(bus);
+    doc.Buses().UpdateBusRows(bus);
     EXPECT_EQ(RowNames(), (std::vector<std::string>{"DATA_0", "DATA_1", "DATA_2", "DATA_3", "DATA_4", "DATA_5",
                                                     "DATA_6", "DATA_7", "DATA[7:0]"}));
     struct Case { const char* row; std::vector<std::int32_t> states; };
@@ -102,22 +103,22 @@ TEST_F(Bus, ExpandingGivesEachBitRowTheStatesOfItsBit) {
         EXPECT_EQ(row->height, 700);
     }
     // Expanding again reuses the rows; a condensed bus loses them.
-    doc.UpdateBusRows(bus);
+    doc.Buses().UpdateBusRows(bus);
     EXPECT_EQ(ListCount(doc.m_waveforms), 9);
     bus->condensed = 1;
-    doc.UpdateBusRows(bus);
+    doc.Buses().UpdateBusRows(bus);
     EXPECT_EQ(RowNames(), std::vector<std::string>{"DATA[7:0]"});
 }
 
 TEST_F(Bus, BitRowEditsRebuildTheBus) {
     Waveform* bus = AddBus();
-    doc.UpdateBusRows(bus);
+    doc.Buses().UpdateBusRows(bus);
     // Every bit 0 in the first interval: high impedance becomes low. In the second, the valid 5
     // loses its two set bits and stays valid with the value 0.
     for (int i = 0; i < 8; ++i) FindEdgeByIndex(Row(("DATA_" + std::to_string(i)).c_str()), 0)->state = kStateLow;
     FindEdgeByIndex(Row("DATA_0"), 2)->state = kStateLow;
     FindEdgeByIndex(Row("DATA_2"), 2)->state = kStateLow;
-    doc.UpdateBusRows(Row("DATA_3"));
+    doc.Buses().UpdateBusRows(Row("DATA_3"));
     EXPECT_EQ(States(bus), (std::vector<std::int32_t>{kStateLow, kStateValid, kStateInvalid}));
     EXPECT_STREQ(FindEdgeByIndex(bus, 2)->ValueExpr(), "0");
     EXPECT_STREQ(FindEdgeByIndex(bus, 2)->Text(), "B#00000000");
@@ -125,17 +126,17 @@ TEST_F(Bus, BitRowEditsRebuildTheBus) {
     // One bit set: valid with the value in the bus's radix.
     bus->radix = kRadixHex;
     FindEdgeByIndex(Row("DATA_4"), 2)->state = kStateHigh;
-    doc.UpdateBusRows(Row("DATA_4"));
+    doc.Buses().UpdateBusRows(Row("DATA_4"));
     EXPECT_STREQ(FindEdgeByIndex(bus, 2)->ValueExpr(), "X#10");
 }
 
 TEST_F(Bus, EdgesCloserThan100FemtosecondsAreOneAndReferencesFollowTheirTimes) {
     Waveform* bus = AddBus();
-    doc.UpdateBusRows(bus);
+    doc.Buses().UpdateBusRows(bus);
     Waveform* bit0 = Row("DATA_0");
     FindEdgeByIndex(bit0, 0)->duration += 50;
     FindEdgeByIndex(bit0, 2)->duration -= 50;
-    doc.UpdateBusRows(bit0);
+    doc.Buses().UpdateBusRows(bit0);
     EXPECT_EQ(Durations(bus), (std::vector<double>{10, 10, 10}));
 
     Relationship* r = AddDelay("R", "DATA[7:0]", 1, "data[7:0]", 3, "");
@@ -149,7 +150,7 @@ TEST_F(Bus, EdgesCloserThan100FemtosecondsAreOneAndReferencesFollowTheirTimes) {
     first->duration = 5 * kNs;
     ListInsert(bit0->edges, FindEdgeNodeByIndex(bit0, 0), kInsertAfter, NewEdge(nullptr, kLabelDefault, kStateHigh, 5 * kNs));
     RenumberEdges(bit0);
-    doc.UpdateAllBusRows();
+    doc.Buses().UpdateAllBusRows();
     EXPECT_EQ(Durations(bus), (std::vector<double>{5, 5, 10, 10}));
     EXPECT_EQ(r->startEdge, 3);
     EXPECT_EQ(r->endEdge, 5);
@@ -164,11 +165,11 @@ TEST_F(Bus, EdgesCloserThan100FemtosecondsAreOneAndReferencesFollowTheirTimes) {
 
 TEST_F(Bus, BitRangesAndRowsThatDoNotFitAreLeftAlone) {
     Waveform* bus = AddBus();
-    doc.UpdateBusRows(bus);
+    doc.Buses().UpdateBusRows(bus);
     bus->msb = 8;  // beyond the 8 bits
-    doc.UpdateBusRows(bus);
+    doc.Buses().UpdateBusRows(bus);
     EXPECT_EQ(RowNames(), std::vector<std::string>{"DATA[7:0]"});
-    doc.BuildBusFromBitRows(doc.FindWaveformNode("DATA[7:0]"));
+    doc.Buses().BuildBusFromBitRows(doc.FindWaveformNode("DATA[7:0]"));
     EXPECT_EQ(ListCount(bus->edges), 3);
 
     // Rows above the bus that are not its bit rows never feed it.
@@ -176,16 +177,16 @@ TEST_F(Bus, BitRangesAndRowsThatDoNotFitAreLeftAlone) {
     AddSignal("Plain", {{kStateHigh, 1}});
     ListRemove(doc.m_waveforms, doc.FindWaveformNode("DATA[7:0]"), nullptr);
     ListAppend(doc.m_waveforms, bus);
-    doc.BuildBusFromBitRows(doc.FindWaveformNode("DATA[7:0]"));
+    doc.Buses().BuildBusFromBitRows(doc.FindWaveformNode("DATA[7:0]"));
     EXPECT_EQ(Durations(bus), (std::vector<double>{10, 10, 10}));
 
     // Removing bit rows.
     bus->msb = 7;
-    doc.UpdateBusRows(bus);
+    doc.Buses().UpdateBusRows(bus);
     EXPECT_EQ(ListCount(doc.m_waveforms), 10);
-    doc.RemoveBusBitRows(doc.FindWaveformNode("DATA[7:0]"));
+    doc.Buses().RemoveBusBitRows(doc.FindWaveformNode("DATA[7:0]"));
     EXPECT_EQ(RowNames(), (std::vector<std::string>{"Plain", "DATA[7:0]"}));
-    doc.UpdateBusRows(bus);
-    doc.RemoveAllBitRows();
+    doc.Buses().UpdateBusRows(bus);
+    doc.Buses().RemoveAllBitRows();
     EXPECT_EQ(RowNames(), (std::vector<std::string>{"Plain", "DATA[7:0]"}));
 }

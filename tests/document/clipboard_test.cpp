@@ -7,8 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "document/bus_rows.h"
 #include "document/clipboard_transfer.h"
 #include "document/design_files.h"
+#include "document/edit_history.h"
 #include "document/model/lookups.h"
 #include "document/model/records.h"
 #include "document/object_copies.h"
@@ -77,7 +79,7 @@ TEST_F(Clipboard, PastedRowsTakeNewNamesAndUndoRedoTakeThemOutAndBack) {
     ListHeader* selection = Select({Row(doc, "Sig1"), Row(doc, "Sig2")});
     doc.Clipboard().CopySelection(selection);
     ListDestroy(selection, nullptr);
-    EXPECT_EQ(doc.GetUndoDescription(), nullptr) << "copy records nothing";
+    EXPECT_EQ(doc.History().UndoDescription(), nullptr) << "copy records nothing";
 
     // The clipboard file is the user's own, in the user's folder.
     struct stat info {};
@@ -86,11 +88,11 @@ TEST_F(Clipboard, PastedRowsTakeNewNamesAndUndoRedoTakeThemOutAndBack) {
 
     doc.Clipboard().Paste(0.0, 0.0);
     EXPECT_EQ(Rows(doc), (std::vector<std::string>{"Sig1", "Sig2", "Other", "Sig1-1", "Sig2-1"}));
-    EXPECT_STREQ(doc.GetUndoDescription(), "Paste");
+    EXPECT_STREQ(doc.History().UndoDescription(), "Paste");
     EXPECT_TRUE(doc.IsModified());
-    doc.OnEditUndo();
+    doc.History().Undo();
     EXPECT_EQ(Rows(doc), (std::vector<std::string>{"Sig1", "Sig2", "Other"}));
-    doc.OnEditRedo();
+    doc.History().Redo();
     EXPECT_EQ(Rows(doc), (std::vector<std::string>{"Sig1", "Sig2", "Other", "Sig1-1", "Sig2-1"}));
     EXPECT_TRUE(messages.Messages().empty());
 }
@@ -103,11 +105,11 @@ TEST_F(Clipboard, RedoPastesWhatWasPastedWhateverWasCopiedSince) {
     doc.Clipboard().CopySelection(selection);
     ListDestroy(selection, nullptr);
     doc.Clipboard().Paste(0.0, 0.0);
-    doc.OnEditUndo();
+    doc.History().Undo();
     selection = Select({Row(doc, "B")});
     doc.Clipboard().CopySelection(selection);
     ListDestroy(selection, nullptr);
-    doc.OnEditRedo();
+    doc.History().Redo();
     EXPECT_EQ(Rows(doc), (std::vector<std::string>{"A", "B", "A-1"}));
 }
 
@@ -120,13 +122,13 @@ TEST_F(Clipboard, CutRowsComeBackInTheirOrderAndTheClipboardKeepsTheLastCopy) {
     EXPECT_EQ(selection, nullptr);
     EXPECT_EQ(Rows(doc), (std::vector<std::string>{"top", "bottom"}));
     EXPECT_EQ(ListCount(doc.m_annotations), 0);
-    EXPECT_STREQ(doc.GetUndoDescription(), "Cut Annotation");
+    EXPECT_STREQ(doc.History().UndoDescription(), "Cut Annotation");
 
     // Something else is copied; undoing the cut must not overwrite it.
     selection = Select({Row(doc, "top")});
     doc.Clipboard().CopySelection(selection);
     ListDestroy(selection, nullptr);
-    doc.OnEditUndo();
+    doc.History().Undo();
     EXPECT_EQ(Rows(doc), (std::vector<std::string>{"top", "r1", "r2", "r3", "bottom"}));
     ASSERT_EQ(ListCount(doc.m_annotations), 1);
     EXPECT_EQ(static_cast<Annotation*>(SFirst(doc.m_annotations)->item)->id, 1);
@@ -141,20 +143,20 @@ TEST_F(Clipboard, CutRowAboveAnExpandedBusReturnsAboveItsBitRows) {
     bus->condensed = 0;
     bus->bitCount = 2;
     bus->msb = 1;
-    doc.UpdateAllBusRows();
+    doc.Buses().UpdateAllBusRows();
     const std::vector<std::string> before = Rows(doc);
     ASSERT_EQ(before.size(), 4u) << "two bit rows stand above the bus";
     ListHeader* selection = Select({Row(doc, "s")});
     doc.Clipboard().CutSelection(&selection);
     EXPECT_EQ(Rows(doc).size(), 3u);
-    doc.OnEditUndo();
+    doc.History().Undo();
     EXPECT_EQ(Rows(doc), before);
 }
 
 TEST_F(Clipboard, PasteWithNothingCopiedRecordsNothing) {
     CTimingDoc doc;
     doc.Clipboard().Paste(0.0, 0.0);
-    EXPECT_EQ(doc.GetUndoDescription(), nullptr);
+    EXPECT_EQ(doc.History().UndoDescription(), nullptr);
     EXPECT_FALSE(doc.IsModified());
     ASSERT_EQ(messages.Messages().size(), 1u);
     EXPECT_EQ(messages.Messages()[0].text, "Failed to open document.");
@@ -167,7 +169,7 @@ TEST_F(Clipboard, CutRemovesNothingWhenTheTemporaryFileCannotBeWritten) {
     ListHeader* selection = Select({Row(doc, "keep")});
     doc.Clipboard().CutSelection(&selection);
     EXPECT_EQ(Rows(doc), (std::vector<std::string>{"keep"}));
-    EXPECT_EQ(doc.GetUndoDescription(), nullptr);
+    EXPECT_EQ(doc.History().UndoDescription(), nullptr);
     ASSERT_EQ(messages.Messages().size(), 1u);
     EXPECT_EQ(messages.Messages()[0].text, "Failed to save document.");
 }
@@ -225,11 +227,11 @@ TEST_F(Clipboard, CutSignalComesBackWithTheRelationshipThatReferredToIt) {
     doc.Clipboard().CutSelection(&selection);
     EXPECT_EQ(Rows(doc), (std::vector<std::string>{"b"}));
     EXPECT_EQ(ListCount(doc.m_relationships), 0);
-    doc.OnEditUndo();
+    doc.History().Undo();
     EXPECT_EQ(Rows(doc), (std::vector<std::string>{"a", "b"}));
     ASSERT_EQ(ListCount(doc.m_relationships), 1);
     EXPECT_STREQ(static_cast<Relationship*>(SFirst(doc.m_relationships)->item)->name, "Measure1");
-    doc.OnEditRedo();
+    doc.History().Redo();
     EXPECT_EQ(ListCount(doc.m_relationships), 0);
 }
 
@@ -264,7 +266,7 @@ TEST_F(Clipboard, PastedAnnotationsAndDrawingsTakeFreeIdsAndThePastePosition) {
     EXPECT_DOUBLE_EQ((pasted->y1 + pasted->y2) / 2, 700.0);
     EXPECT_DOUBLE_EQ(pasted->x2 - pasted->x1, 100.0);
 
-    doc.OnEditUndo();
+    doc.History().Undo();
     EXPECT_EQ(ListCount(doc.m_annotations), 3);
     EXPECT_EQ(ListCount(doc.m_drawings), 1);
 }
@@ -303,18 +305,18 @@ TEST_F(Clipboard, MergeKeepsOneBreakPerTimeAndNoDuplicateParameters) {
 
     app.fileNameAnswers.push_back(other);
     doc.Clipboard().MergeDiagrams();
-    EXPECT_STREQ(doc.GetUndoDescription(), "Merge Diagrams");
+    EXPECT_STREQ(doc.History().UndoDescription(), "Merge Diagrams");
     EXPECT_EQ(Rows(doc), (std::vector<std::string>{"m", "m-1"}));
     EXPECT_EQ(ListCount(doc.m_timeBreaks), 2);
     ASSERT_EQ(ListCount(doc.m_parameters), 2);
     EXPECT_STREQ(static_cast<Parameter*>(DFirst(doc.m_parameters)->item)->expression, "1") << "the diagram's own stays";
 
-    doc.OnEditUndo();
+    doc.History().Undo();
     EXPECT_EQ(Rows(doc), (std::vector<std::string>{"m"}));
     ASSERT_EQ(ListCount(doc.m_timeBreaks), 1);
     EXPECT_EQ(SFirst(doc.m_timeBreaks)->item, mine);
     EXPECT_EQ(ListCount(doc.m_parameters), 1);
-    doc.OnEditRedo();
+    doc.History().Redo();
     EXPECT_EQ(ListCount(doc.m_parameters), 2);
 }
 

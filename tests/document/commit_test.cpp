@@ -1,6 +1,7 @@
 // The commit: one typed request per edit, the change set its push, undo and redo give (the one
 // the views are handed), and a document running kinds from a table of its own.
 #include "document/commit.h"
+#include "document/edit_history.h"
 
 #include <gtest/gtest.h>
 
@@ -96,7 +97,7 @@ TEST_F(CommitTest, PushUndoAndRedoSayWhatTheyChangedAsTheViewsAreTold) {
     EXPECT_TRUE(Commit(doc).Push().nothing);
     EXPECT_TRUE(Commit(doc).Stage(EditRequest(kActAddState).TargetName("gone")).Push().nothing);
     EXPECT_EQ(view.changes.size() + view.calls.size(), told);
-    EXPECT_STREQ(doc.GetUndoDescription(), "Insert Break");
+    EXPECT_STREQ(doc.History().UndoDescription(), "Insert Break");
 }
 
 TEST_F(CommitTest, ObjectsInTheWrongSlotsAreRefusedAndNotFreedTwice) {
@@ -107,7 +108,7 @@ TEST_F(CommitTest, ObjectsInTheWrongSlotsAreRefusedAndNotFreedTwice) {
     // An edge where the kind wants a relationship; a name where it wants a row.
     Commit(doc).Stage(EditRequest(kActDeleteRelationship).TargetLive(FindEdgeByIndex(a, 2))).Push();
     Commit(doc).Stage(EditRequest(kActAddSignal).TargetName("a")).Push();
-    EXPECT_EQ(doc.GetUndoDescription(), nullptr);
+    EXPECT_EQ(doc.History().UndoDescription(), nullptr);
     EXPECT_EQ(ListCount(doc.m_relationships), 1);
     EXPECT_STREQ(static_cast<Relationship*>(SFirst(doc.m_relationships)->item)->name, "D1");
     EXPECT_EQ(trace.Lines().size(), 3u);
@@ -152,11 +153,11 @@ const ActionKind kExtraKinds[] = {
 TEST_F(CommitTest, AKindAboveTheStandardCodesIsPerformedAndUndone) {
     ActionKindTable kinds = ActionKindTable::Standard();
     kinds.Add(kExtraKinds);
-    doc.UseActionKinds(kinds);
+    doc.History().UseKinds(kinds);
 
     Commit(doc).Stage(EditRequest(kActTestSetEnd).Times(500 * kNs)).Push();
     EXPECT_EQ(doc.m_diagramSettings.endOfDiagram, 500 * kNs);
-    EXPECT_STREQ(doc.GetUndoDescription(), "Set End");
+    EXPECT_STREQ(doc.History().UndoDescription(), "Set End");
     Commit::Undo(doc);
     EXPECT_EQ(doc.m_diagramSettings.endOfDiagram, 1000 * kNs);
     Commit::Redo(doc);
@@ -170,5 +171,102 @@ TEST_F(CommitTest, AKindAboveTheStandardCodesIsPerformedAndUndone) {
     ScopedTraceCapture trace;
     Commit(other).Stage(EditRequest(kActTestSetEnd).Times(500 * kNs)).Push();
     EXPECT_EQ(trace.Lines(), std::vector<std::string>{kActionDoesNotExist});
-    EXPECT_EQ(other.GetUndoDescription(), nullptr);
+    EXPECT_EQ(other.History().UndoDescription(), nullptr);
+}
+
+namespace {
+
+// A kind that stretches the first state of row "a" by t1 and reports it as a (0: not at all,
+// 1: the row's edges, 2: the row's edges and then an object added).
+constexpr std::int32_t kActTestStretch = kActEditDrawing + 4;
+
+ActionKind::Outcome Stretch(CTimingDoc& doc, EditAction* act, double by) {
+    auto* w = static_cast<Waveform*>(FindWaveformByName("a", doc.m_waveforms)->item);
+    static_cast<Edge*>(SFirst(w->edges)->item)->duration += by;
+    MarkEdgesChanged(w);  // stamped as any change of edges is; the report is the kind's own
+    if (act->a >= 1) doc.m_editChanges.EdgesModified(w);
+    if (act->a >= 2) doc.m_editChanges.Added();
+    return ActionKind::Outcome::kRedraw;
+}
+
+const ActionKind kReportingKinds[] = {
+    {.code = kActTestStretch,
+     .texts = {{1, "Stretch"}},
+     .complete = [](CTimingDoc&, EditAction*, EditRequest&) { return true; },
+     .perform = [](CTimingDoc& doc, EditAction* act) { return Stretch(doc, act, act->t1); },
+     .undo = [](CTimingDoc& doc, EditAction* act) { return Stretch(doc, act, -act->t1); }},
+};
+
+}  // namespace
+
+// The change set follows what the kind reported, never a flag of the kind: nothing reported may
+// have changed anything.
+TEST_F(CommitTest, TheChangeSetIsWhatTheKindReported) {
+    ActionKindTable kinds = ActionKindTable::Standard();
+    kinds.Add(kReportingKinds);
+    doc.History().UseKinds(kinds);
+    struct Case {
+        std::int32_t report;
+        bool whole;
+    };
+    for (const Case c : {Case{0, true}, Case{1, false}, Case{2, true}}) {
+        const ChangeSet pushed =
+            Commit(doc).Stage(EditRequest(kActTestStretch).Numbers(c.report).Times(5 * kNs)).Push();
+        EXPECT_EQ(At(a, 1), 15) << c.report;
+        const ChangeSet undone = Commit::Undo(doc);
+        EXPECT_EQ(At(a, 1), 10) << c.report;
+        for (const ChangeSet& change : {pushed, undone}) {
+            EXPECT_EQ(change.whole, c.whole) << c.report;
+            if (!change.whole) {
+                EXPECT_EQ(change.rows, std::vector<const Waveform*>{a}) << c.report;
+            }
+        }
+    }
+}
+
+// Two requests staged on one commit are one undo step: one undo reverts both (the later first),
+// one redo does both again, and the change set covers both.
+TEST_F(CommitTest, RequestsStagedTogetherAreOneUndoStep) {
+    const std::int32_t before = ListCount(doc.History().Records());
+    auto moveEdge = [](Waveform* w, std::int32_t units) {
+        return EditRequest(kActEditEdgeTime).TargetName(w->name).With(CopyEdge(FindEdgeByIndex(w, 2))).Numbers(units, -1);
+    };
+    const ChangeSet pushed = Commit(doc).Also(moveEdge(a, 15)).Also(moveEdge(b, 25)).Push();
+    EXPECT_EQ(At(a, 1), 15);
+    EXPECT_EQ(At(b, 1), 25);
+    EXPECT_EQ(ListCount(doc.History().Records()), before + 1);
+    EXPECT_STREQ(doc.History().UndoDescription(), "Edit Edge");
+    EXPECT_FALSE(pushed.whole);
+    EXPECT_EQ(pushed.rows, (std::vector<const Waveform*>{a, b}));
+
+    const ChangeSet undone = Commit::Undo(doc);
+    EXPECT_EQ(At(a, 1), 10);
+    EXPECT_EQ(At(b, 1), 20);
+    EXPECT_EQ(undone.rows, (std::vector<const Waveform*>{a, b}));
+    EXPECT_EQ(doc.History().UndoDescription(), nullptr);
+    EXPECT_STREQ(doc.History().RedoDescription(), "Edit Edge");
+
+    const ChangeSet redone = Commit::Redo(doc);
+    EXPECT_EQ(At(a, 1), 15);
+    EXPECT_EQ(At(b, 1), 25);
+    EXPECT_EQ(redone.rows, (std::vector<const Waveform*>{a, b}));
+
+    // The second request is completed against what the first left: both add a state at the
+    // end of a, one after the other. A step with a kind that may change anything is whole.
+    const ChangeSet added = Commit(doc)
+                                .Also(EditRequest(kActAddState).TargetName("a").Times(5 * kNs))
+                                .Also(EditRequest(kActInsertBreak).Times(50 * kNs))
+                                .Also(EditRequest(kActAddState).TargetName("a").Times(7 * kNs))
+                                .Push();
+    EXPECT_TRUE(added.whole);
+    EXPECT_EQ(Durations(a).size(), 5u);
+    EXPECT_EQ(ListCount(doc.m_timeBreaks), 1);
+    Commit::Undo(doc);
+    EXPECT_EQ(Durations(a).size(), 3u);
+    EXPECT_EQ(ListCount(doc.m_timeBreaks), 0);
+    EXPECT_EQ(At(a, 1), 15) << "the earlier step stays";
+    EXPECT_FALSE(doc.History().CanRepeat()) << "a step of several is not repeated";
+    Commit::Redo(doc);
+    EXPECT_EQ(Durations(a).size(), 5u);
+    EXPECT_FALSE(doc.History().CanRepeat());
 }

@@ -23,7 +23,7 @@ TEST_F(ObjectCopies, CopiesOwnTheirTextsAndListsAndAnnotationsGetAFreeId) {
     for (int i = 0; i < 2; ++i) ListAppend(doc.m_annotations, NewAnnotation(doc.m_annotations, LogFont{}));
     Annotation* first = static_cast<Annotation*>(SFirst(doc.m_annotations)->item);
     SetHeapText(&first->text, "note");
-    Annotation* copy = doc.CopyAnnotation(first);
+    Annotation* copy = CopyAnnotation(doc.m_annotations, first);
     EXPECT_EQ(copy->id, 3);
     EXPECT_EQ(first->id, 1);
     ASSERT_NE(copy->text, first->text);
@@ -48,14 +48,14 @@ TEST_F(ObjectCopies, CopiesOwnTheirTextsAndListsAndAnnotationsGetAFreeId) {
     Waveform* w = AddSignal("S", {{kStateHigh, 10}, {kStateLow, 5}});
     SetWaveformLabelText(w, "lbl");
     SetEdgeExpressionText(FindEdgeByIndex(w, 2), "v");
-    Waveform* wc = doc.CopyWaveform(w, 1);
+    Waveform* wc = CopyWaveform(w, 1);
     EXPECT_EQ(Durations(wc), (std::vector<double>{10, 5}));
     EXPECT_NE(SFirst(wc->edges)->item, SFirst(w->edges)->item);
     EXPECT_STREQ(FindEdgeByIndex(wc, 2)->ValueExpr(), "v");
-    Waveform* bare = doc.CopyWaveform(w, 0);
+    Waveform* bare = CopyWaveform(w, 0);
     EXPECT_EQ(bare->edges, nullptr);
     EXPECT_STREQ(bare->labelText, "lbl");
-    doc.AssignWaveform(bare, wc);
+    AssignWaveform(bare, wc);
     EXPECT_EQ(Durations(bare), (std::vector<double>{10, 5}));
     FreeWaveformItem(wc);
     FreeWaveformItem(bare);
@@ -63,7 +63,7 @@ TEST_F(ObjectCopies, CopiesOwnTheirTextsAndListsAndAnnotationsGetAFreeId) {
     Edge* e = FindEdgeByIndex(w, 0);
     Edge* target = NewEdge(nullptr, kLabelDefault, kStateLow, 1);
     SetEdgeHeapText(target, &EdgeTexts::text, "old");
-    doc.AssignEdge(w, target, FindEdgeByIndex(w, 2));
+    AssignEdge(w, target, FindEdgeByIndex(w, 2));
     EXPECT_EQ(target->index, 2);  // every field, the index too
     EXPECT_STREQ(target->ValueExpr(), "v");
     EXPECT_EQ(target->Text(), nullptr);
@@ -98,13 +98,13 @@ TEST_F(ObjectCopies, RulerCopiesAndGraduations) {
     EXPECT_EQ(FindRulerGraduation(ruler, 8, &index), nullptr);
     EXPECT_EQ(index, 4);
 
-    CustomRuler* copy = doc.CopyCustomRuler(ruler);
+    CustomRuler* copy = CopyCustomRuler(ruler);
     EXPECT_EQ(GraduationTimes(copy), GraduationTimes(ruler));
     EXPECT_NE(copy->graduations, ruler->graduations);
     CustomRuler* empty = NewCustomRuler();
     ListDestroy(empty->graduations, FreeRulerGraduation);
     empty->graduations = nullptr;
-    doc.AssignCustomRuler(copy, empty);
+    AssignCustomRuler(copy, empty);
     EXPECT_EQ(copy->graduations, nullptr);
     FreeCustomRuler(copy);
     FreeCustomRuler(empty);

@@ -10,6 +10,7 @@
 #include "document/action_history.h"
 #include "document/commit.h"
 #include "document/delay_propagation.h"
+#include "document/edit_history.h"
 #include "document/object_copies.h"
 #include "tests/document/timing_fixture.h"
 
@@ -101,11 +102,11 @@ TEST_F(KeptDelayNetwork, LocalEditsThatMoveTransitionsOrEndsAreFollowed) {
     EXPECT_EQ(d1->endEdge, 7) << "the pulse moved the transition the delays name";
     const double b3 = At(b, 3);
     for (auto it = std::rbegin(steps); it != std::rend(steps); ++it) {
-        doc.OnEditUndo();
+        doc.History().Undo();
         expectHeld(std::string("undo of ") + it->first);
     }
     for (const auto& step : steps) {
-        doc.OnEditRedo();
+        doc.History().Redo();
         expectHeld(std::string("redo of ") + step.first);
     }
     EXPECT_EQ(At(b, 3), b3);

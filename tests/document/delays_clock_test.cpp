@@ -3,6 +3,7 @@
 #include "document/action_history.h"
 #include "document/commit.h"
 #include "document/delay_propagation.h"
+#include "document/edit_history.h"
 #include "document/expression_evaluator.h"
 #include "document/model/lookups.h"
 #include "document/object_copies.h"
@@ -22,7 +23,7 @@ protected:
     }
     // A changed copy of the clock with another period, as the clock dialog makes it.
     Waveform* ChangedClock(double periodNs) {
-        Waveform* copy = doc.CopyWaveform(clock, 1);
+        Waveform* copy = CopyWaveform(clock, 1);
         copy->clockPeriod = periodNs * kNs;
         BuildClockEdges(copy, 100 * kNs, kNs);
         return copy;
@@ -172,12 +173,12 @@ TEST_F(ClockDelays, AnEditedClockMovesTheBitRowsOfTheBusItsDelayEndsOn) {
     AddDelay("D", "C", 1, "B[1:0]", 1, "5");
     auto bitRow = [this] { return static_cast<Waveform*>(FindWaveformByName("B_0", doc.m_waveforms)->item); };
     ASSERT_DOUBLE_EQ(At(bitRow(), 1), 15);
-    Waveform* edited = doc.CopyWaveform(clock, 1);
+    Waveform* edited = CopyWaveform(clock, 1);
     edited->clockPeriod = 40 * kNs;  // rises at 20
     doc.EditWaveform(edited, "C", 0);
     EXPECT_DOUBLE_EQ(At(bus, 1), 25);
     EXPECT_DOUBLE_EQ(At(bitRow(), 1), 25);
-    doc.OnEditUndo();
+    doc.History().Undo();
     EXPECT_DOUBLE_EQ(At(bus, 1), 15);
     EXPECT_DOUBLE_EQ(At(bitRow(), 1), 15);
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "document/doc_commands.h"
+#include "document/edit_history.h"
 #include "document/model/list.h"
 #include "document/model/records.h"
 #include "document/scripted_app_services.h"
@@ -74,6 +75,6 @@ TEST(DisplaySwitches, UnhideAllShowsEveryRowWithoutRecordingOrModifying) {
     ASSERT_TRUE(doc.OnCommand(doc_cmd::kUnhideAllWaveforms));
     EXPECT_EQ(w->hidden, 0);
     EXPECT_EQ(r->hidden, 1) << "rulers keep theirs";
-    EXPECT_EQ(doc.GetUndoDescription(), nullptr);
+    EXPECT_EQ(doc.History().UndoDescription(), nullptr);
     EXPECT_FALSE(doc.IsModified());
 }

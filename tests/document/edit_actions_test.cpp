@@ -11,6 +11,8 @@
 
 #include "document/action_history.h"
 #include "document/commit.h"
+#include "document/edit_history.h"
+#include "document/object_copies.h"
 #include "document/parameter_list.h"
 #include "tests/document/edit_fixture.h"
 
@@ -30,7 +32,7 @@ const ActionCase kCases[] = {
     {"Del signal 'b'", [](EditTest& t) { t.d.DeleteWaveform("b"); }},
     {"Edit Signal 'a'",
      [](EditTest& t) {
-         Waveform* edited = t.d.CopyWaveform(t.a, 1);
+         Waveform* edited = CopyWaveform(t.a, 1);
          CopyName(edited->name, "a2");
          edited->height = 900;
          t.d.EditWaveform(edited, "a", 1);
@@ -89,13 +91,13 @@ const ActionCase kCases[] = {
     {"Move Annotation", [](EditTest& t) { t.d.MoveAnnotation(t.annotation, 7 * kNs, 2600); }},
     {"Add Custom Ruler '@&-Ruler2'",
      [](EditTest& t) {
-         CustomRuler* r = t.d.CopyCustomRuler(t.ruler);
+         CustomRuler* r = CopyCustomRuler(t.ruler);
          CopyName(r->name, "@&-Ruler2");
          t.d.AddCustomRuler(r);
      }},
     {"Edit Ruler",
      [](EditTest& t) {
-         CustomRuler* edited = t.d.CopyCustomRuler(t.ruler);
+         CustomRuler* edited = CopyCustomRuler(t.ruler);
          edited->steps = 6;
          SetHeapText(&edited->labelText, "L");
          t.d.EditCustomRuler(edited, t.ruler, 1);
@@ -263,12 +265,12 @@ TEST_P(EveryAction, PerformUndoRedoUndo) {
     EXPECT_EQ(UndoText(), c.undoText);
     const auto performed = Snapshot();
     EXPECT_NE(performed, before) << "the action changed nothing";
-    doc.OnEditUndo();
+    doc.History().Undo();
     EXPECT_EQ(Snapshot(), before) << "undo did not restore the diagram";
-    EXPECT_STREQ(doc.GetRedoDescription(), c.undoText);
-    doc.OnEditRedo();
+    EXPECT_STREQ(doc.History().RedoDescription(), c.undoText);
+    doc.History().Redo();
     EXPECT_EQ(Snapshot(), performed) << "redo did not repeat the action";
-    doc.OnEditUndo();
+    doc.History().Undo();
     EXPECT_EQ(Snapshot(), before) << "the second undo did not restore the diagram";
 }
 
@@ -297,12 +299,12 @@ TEST_F(EditTest, UndoPutsRelationshipsAndAnnotationsBackInTheirPlaces) {
     doc.DeleteAnnotation(annotation);
     const std::string performed = names();
     EXPECT_EQ(performed, "Measure0 Measure2 second added ");
-    doc.OnEditUndo();
-    doc.OnEditUndo();
+    doc.History().Undo();
+    doc.History().Undo();
     EXPECT_EQ(names(), "Measure1 Measure0 Measure2 note second added ");
-    doc.OnEditUndo();
-    doc.OnEditUndo();
+    doc.History().Undo();
+    doc.History().Undo();
     EXPECT_EQ(names(), "Measure1 Measure0 note second ");
-    for (int i = 0; i < 4; ++i) doc.OnEditRedo();
+    for (int i = 0; i < 4; ++i) doc.History().Redo();
     EXPECT_EQ(names(), performed);
 }

@@ -8,6 +8,9 @@
 #include <string>
 
 #include "document/action_history.h"
+#include "document/bus_rows.h"
+#include "document/edit_history.h"
+#include "document/object_copies.h"
 #include "document/relationship_layout.h"
 #include "tests/document/edit_fixture.h"
 
@@ -42,7 +45,7 @@ const BusCase kBusCases[] = {
     {"Del signal 'D[3:0]'", [](BusActions& t) { t.d.DeleteWaveform("D[3:0]"); }},
     {"Edit Signal 'D[3:0]'",
      [](BusActions& t) {
-         Waveform* edited = t.d.CopyWaveform(t.bus, 1);
+         Waveform* edited = CopyWaveform(t.bus, 1);
          edited->condensed = 1;
          t.d.EditWaveform(edited, "D[3:0]", 0);
      }},
@@ -73,16 +76,16 @@ TEST_P(BusActionTest, PerformUndoRedoUndo) {
     const BusCase& c = GetParam();
     const std::size_t rows = t.RowNames().size();
     ASSERT_EQ(rows, 6u + 4u) << "four bit rows above the bus";
-    if (c.onBitRow) t.d.UpdateBusRows(static_cast<Waveform*>(FindWaveformByName("D_0", t.d.m_waveforms)->item));
+    if (c.onBitRow) t.d.Buses().UpdateBusRows(static_cast<Waveform*>(FindWaveformByName("D_0", t.d.m_waveforms)->item));
     const auto before = t.Snapshot();
     c.perform(t);
     EXPECT_EQ(t.UndoText(), c.undoText);
     const auto performed = t.Snapshot();
-    t.d.OnEditUndo();
+    t.d.History().Undo();
     EXPECT_EQ(t.Snapshot(), before) << "undo did not restore the diagram";
-    t.d.OnEditRedo();
+    t.d.History().Redo();
     EXPECT_EQ(t.Snapshot(), performed) << "redo did not repeat the action";
-    t.d.OnEditUndo();
+    t.d.History().Undo();
     EXPECT_EQ(t.Snapshot(), before) << "the second undo did not restore the diagram";
 }
 

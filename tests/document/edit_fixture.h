@@ -6,6 +6,7 @@
 
 #include "document/design_file.h"
 #include "document/design_files.h"
+#include "document/edit_history.h"
 #include "document/model/lookups.h"
 #include "document/object_copies.h"
 #include "document/relationship_layout.h"
@@ -95,7 +96,7 @@ public:
         return names;
     }
 
-    std::string UndoText() const { return doc.GetUndoDescription() ? doc.GetUndoDescription() : "(none)"; }
+    std::string UndoText() const { return doc.History().UndoDescription() ? doc.History().UndoDescription() : "(none)"; }
 
     // A clock and arrows whose spans overlap on c, so that c's arrows take several lanes, with
     // the annotation anchored under c.

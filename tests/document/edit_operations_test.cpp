@@ -8,6 +8,8 @@
 
 #include "document/action_history.h"
 #include "document/commit.h"
+#include "document/edit_history.h"
+#include "document/object_copies.h"
 #include "platform/message_service.h"
 #include "tests/document/edit_fixture.h"
 
@@ -55,7 +57,7 @@ TEST_F(EditTest, CancellingTheDeleteOfABaseClockChangesNothing) {
     EXPECT_STREQ(d1->sourceClock, "base");
     EXPECT_STREQ(d2->sourceClock, "BASE");
     EXPECT_EQ(d1->deletionMark + d2->deletionMark, 0);
-    EXPECT_EQ(doc.GetUndoDescription(), nullptr);
+    EXPECT_EQ(doc.History().UndoDescription(), nullptr);
     EXPECT_FALSE(doc.IsModified());
 }
 
@@ -70,7 +72,7 @@ TEST_F(EditTest, DeletingABaseClockKeepsTheClocksAnsweredNo) {
     EXPECT_EQ(FindWaveformByName("base", doc.m_waveforms), nullptr);
     EXPECT_EQ(FindWaveformByName("d1", doc.m_waveforms), nullptr) << "deleted with its base";
     EXPECT_STREQ(d2->sourceClock, "") << "kept as a base clock";
-    doc.OnEditUndo();
+    doc.History().Undo();
     EXPECT_NE(FindWaveformByName("base", doc.m_waveforms), nullptr);
     SListNode* back = FindWaveformByName("d1", doc.m_waveforms);
     ASSERT_NE(back, nullptr);
@@ -116,7 +118,7 @@ TEST_F(EditTest, ConvertingClocksAsksAccordingToTheirDerivation) {
 TEST_F(EditTest, ConvertRefusesKindsThatAreNoRows) {
     for (int kind : {4, 5, 6, 51, -1}) doc.ConvertWaveform(a, kind);
     EXPECT_EQ(a->kind, kKindSignal);
-    EXPECT_EQ(doc.GetUndoDescription(), nullptr);
+    EXPECT_EQ(doc.History().UndoDescription(), nullptr);
 }
 
 TEST_F(EditTest, ConvertClockWithOffsetStartsTheSignalWithItsOffset) {
@@ -130,7 +132,7 @@ TEST_F(EditTest, ConvertClockWithOffsetStartsTheSignalWithItsOffset) {
     const Edge* first = static_cast<Edge*>(SFirst(clk->edges)->item);
     EXPECT_DOUBLE_EQ(first->duration, 5 * kNs);
     EXPECT_EQ(first->state, kStateHigh);
-    doc.OnEditUndo();
+    doc.History().Undo();
     EXPECT_EQ(clk->kind, kKindClock);
     EXPECT_EQ(ListCount(clk->edges), records);
 }
@@ -149,10 +151,10 @@ TEST_F(EditTest, ConvertToRulerMakesGraduationsAtGridEdgesAndUndoPutsTheRowBack)
     for (RulerGraduation* g : SItems<RulerGraduation>(r->graduations)) times.push_back(g->time / kNs);
     EXPECT_EQ(times, (std::vector<double>{0, 10, 30}));
     EXPECT_EQ(RowNames()[0], "@&-Ruler2") << "in the row's place";
-    doc.OnEditUndo();
+    doc.History().Undo();
     EXPECT_EQ(RowNames(), order);
     EXPECT_EQ(FindCustomRulerByName("@&-Ruler2", doc.m_waveforms, 0), nullptr);
-    doc.OnEditRedo();
+    doc.History().Redo();
     EXPECT_EQ(RowNames()[0], "@&-Ruler2");
 }
 
@@ -162,13 +164,13 @@ TEST_F(EditTest, DeleteSelectionOfOneObjectUsesItsOwnDelete) {
     ListHeader* selection = ListOf({drawing});
     EXPECT_EQ(doc.DeleteSelection(&selection), 0);
     EXPECT_EQ(selection, nullptr);
-    EXPECT_STREQ(doc.GetUndoDescription(), "Delete Draw");
+    EXPECT_STREQ(doc.History().UndoDescription(), "Delete Draw");
     EXPECT_EQ(ListCount(doc.m_drawings), 0);
 
     selection = ListOf({b, separator});
     doc.DeleteSelection(&selection);
-    EXPECT_STREQ(doc.GetUndoDescription(), "Del Waveforms");
-    auto* act = static_cast<EditAction*>(doc.m_currentAction->item);
+    EXPECT_STREQ(doc.History().UndoDescription(), "Del Waveforms");
+    auto* act = static_cast<EditAction*>(doc.History().CurrentNode()->item);
     std::vector<std::string> names;
     for (char* name : SItems<char>(act->target.List())) names.push_back(name);
     EXPECT_EQ(names, (std::vector<std::string>{"b", "@&-Spacer1"}));
@@ -219,7 +221,7 @@ TEST_F(EditTest, AddPulseWidthComesFromTheUncertainties) {
         doc.AddPulse(w, 0, c.offset * kNs);
         EXPECT_EQ(Durations(w), c.durations) << "offset " << c.offset;
         EXPECT_EQ(States(w), (std::vector<std::int32_t>{kStateHigh, kStateLow, kStateHigh}));
-        doc.OnEditUndo();
+        doc.History().Undo();
         EXPECT_EQ(Durations(w), std::vector<double>{10});
     }
 }
@@ -228,22 +230,22 @@ TEST_F(EditTest, DraggedEdgeUndoRedoUndo) {
     // A drag of transition 1 from 10 to 15 ends: the record makes the move.
     doc.EditEdge(a, 0, 10, 15);
     EXPECT_EQ(Durations(a), (std::vector<double>{15, 15, 30})) << "recording moves the transition";
-    doc.OnEditUndo();
+    doc.History().Undo();
     EXPECT_EQ(Durations(a), (std::vector<double>{10, 20, 30}));
-    doc.OnEditRedo();
+    doc.History().Redo();
     EXPECT_EQ(Durations(a), (std::vector<double>{15, 15, 30}));
-    doc.OnEditUndo();
+    doc.History().Undo();
     EXPECT_EQ(Durations(a), (std::vector<double>{10, 20, 30}));
-    EXPECT_EQ(static_cast<EditAction*>(DFirst(doc.m_history)->item)->doCode, kActEditEdgeTime);
+    EXPECT_EQ(static_cast<EditAction*>(DFirst(doc.History().Records())->item)->doCode, kActEditEdgeTime);
 
     // The end of the row dragged from 60 to 65: there is no record after the transition.
     doc.EditEdge(a, 4, 60, 65);
     EXPECT_EQ(Durations(a), (std::vector<double>{10, 20, 35}));
-    doc.OnEditUndo();
+    doc.History().Undo();
     EXPECT_EQ(Durations(a), (std::vector<double>{10, 20, 30}));
-    doc.OnEditRedo();
+    doc.History().Redo();
     EXPECT_EQ(Durations(a), (std::vector<double>{10, 20, 35}));
-    doc.OnEditUndo();
+    doc.History().Undo();
     EXPECT_EQ(Durations(a), (std::vector<double>{10, 20, 30}));
 }
 
@@ -254,18 +256,18 @@ TEST_F(EditTest, EdgeMovedByTheDragItselfIsRecordedAsPerformed) {
     static_cast<Edge*>(SFirst(a->edges)->next->item)->duration = 15 * kNs;
     doc.EditEdgeDragged(a, 0, 10, 15, before);
     EXPECT_EQ(Durations(a), (std::vector<double>{15, 15, 30})) << "recording moves nothing more";
-    EXPECT_STREQ(doc.GetUndoDescription(), "Edit Edge");
-    doc.OnEditUndo();
+    EXPECT_STREQ(doc.History().UndoDescription(), "Edit Edge");
+    doc.History().Undo();
     EXPECT_EQ(Durations(a), (std::vector<double>{10, 20, 30}));
-    doc.OnEditRedo();
+    doc.History().Redo();
     EXPECT_EQ(Durations(a), (std::vector<double>{15, 15, 30}));
-    doc.OnEditUndo();
+    doc.History().Undo();
     EXPECT_EQ(Durations(a), (std::vector<double>{10, 20, 30}));
 
     // Only kinds whose undo needs nothing from perform may be recorded as performed.
     const auto snapshot = Snapshot();
     Commit(doc).Stage(EditRequest(kActMoveDrawing).TargetName(drawing->name).Times(5 * kNs)).PushPerformed();
-    EXPECT_STREQ(doc.GetRedoDescription(), "Edit Edge") << "nothing was recorded";
+    EXPECT_STREQ(doc.History().RedoDescription(), "Edit Edge") << "nothing was recorded";
     EXPECT_EQ(Snapshot(), snapshot);
 }
 
@@ -276,11 +278,11 @@ TEST_F(EditTest, StateLevelCycleSkipsValidBesideABounce) {
     doc.SetStateLevel(b, 0, -1);
     EXPECT_EQ(States(c)[0], kStateHigh);
     EXPECT_EQ(States(b)[0], kStateValid);
-    doc.OnEditUndo();
-    doc.OnEditUndo();
+    doc.History().Undo();
+    doc.History().Undo();
     EXPECT_EQ(States(c)[0], kStateHighZ);
-    doc.OnEditRedo();
-    doc.OnEditRedo();
+    doc.History().Redo();
+    doc.History().Redo();
     EXPECT_EQ(States(c)[0], kStateHigh) << "redo sets the state found, without stepping again";
     EXPECT_EQ(States(b)[0], kStateValid);
 }
@@ -289,9 +291,9 @@ TEST_F(EditTest, MoveRowThereAndBack) {
     EXPECT_EQ(RowNames(), (std::vector<std::string>{"a", "b", "c", "@&-Ruler1", "@&-Spacer1"}));
     doc.MoveWaveform("a", "c");
     EXPECT_EQ(RowNames(), (std::vector<std::string>{"b", "c", "a", "@&-Ruler1", "@&-Spacer1"}));
-    doc.OnEditUndo();
+    doc.History().Undo();
     EXPECT_EQ(RowNames(), (std::vector<std::string>{"a", "b", "c", "@&-Ruler1", "@&-Spacer1"}));
-    doc.OnEditRedo();
+    doc.History().Redo();
     EXPECT_EQ(RowNames(), (std::vector<std::string>{"b", "c", "a", "@&-Ruler1", "@&-Spacer1"}));
     doc.MoveWaveform("@&-Spacer1", nullptr);
     EXPECT_EQ(RowNames().front(), "@&-Spacer1");
@@ -306,7 +308,7 @@ TEST_F(EditTest, SearchAndReplaceRenamesRowsUnlessTwoWouldClash) {
     EXPECT_EQ(doc.CanReplaceNames("a", "b", 0, 0), 0) << "a would take b's name";
     EXPECT_EQ(doc.CanReplaceNames("_1", "_2", 0, 0), 1);
     doc.ReplaceWaveformNames("a", "", 1, 0);
-    EXPECT_EQ(doc.GetUndoDescription(), nullptr) << "a clashing replacement records nothing";
+    EXPECT_EQ(doc.History().UndoDescription(), nullptr) << "a clashing replacement records nothing";
     EXPECT_NE(FindWaveformByName("aa_1", doc.m_waveforms), nullptr);
 
     Waveform* clk = AddSignal("CLK1", {});
@@ -316,7 +318,7 @@ TEST_F(EditTest, SearchAndReplaceRenamesRowsUnlessTwoWouldClash) {
     doc.ReplaceWaveformNames("clk", "ck", 0, 0);
     EXPECT_STREQ(clk->name, "ck1");
     EXPECT_STREQ(locked->name, "clk2");
-    doc.OnEditUndo();
+    doc.History().Undo();
     EXPECT_STREQ(clk->name, "CLK1");
     doc.ReplaceWaveformNames("clk", "ck", 0, 1);
     EXPECT_STREQ(locked->name, "ck2");
@@ -328,12 +330,12 @@ TEST_F(EditTest, FixEndAndBreaksUndo) {
     EXPECT_DOUBLE_EQ(doc.m_diagramSettings.endOfDiagram, 400 * kNs);
     EXPECT_EQ(ListCount(doc.m_timeBreaks), 0);
     EXPECT_EQ(ListCount(doc.m_flagEvents), 0);
-    doc.OnEditUndo();
+    doc.History().Undo();
     EXPECT_DOUBLE_EQ(doc.m_diagramSettings.endOfDiagram, 1000 * kNs);
     EXPECT_EQ(ListCount(doc.m_timeBreaks), 1);
     EXPECT_EQ(ListCount(doc.m_flagEvents), 1);
     doc.ModifyTimeBreak(1, 2 * kNs, -1);  // no break there: nothing recorded
-    EXPECT_EQ(doc.GetUndoDescription(), nullptr);
+    EXPECT_EQ(doc.History().UndoDescription(), nullptr);
 }
 
 TEST_F(EditTest, InsertedDelayMovesItsEndAndUndoGivesTheEdgesBack) {
@@ -345,9 +347,9 @@ TEST_F(EditTest, InsertedDelayMovesItsEndAndUndoGivesTheEdgesBack) {
     r->endEdge = 1;
     SetHeapText(&r->valueExpr, "5");
     doc.InsertRelationship(r);
-    EXPECT_STREQ(doc.GetUndoDescription(), "Insert Delay");
+    EXPECT_STREQ(doc.History().UndoDescription(), "Insert Delay");
     EXPECT_DOUBLE_EQ(At(b, 1), 15);
-    doc.OnEditUndo();
+    doc.History().Undo();
     EXPECT_DOUBLE_EQ(At(b, 1), 10);
     EXPECT_EQ(FindRelationshipByName("Delay1", doc.m_relationships), nullptr);
 }
@@ -360,14 +362,14 @@ TEST_F(EditTest, DeletingARelationshipClearsOnlyADelaysUncertainty) {
     end->maxUncertainty = 2 * kNs;
     doc.DeleteRelationship(measure);
     EXPECT_DOUBLE_EQ(end->minUncertainty, 1 * kNs) << "a user's value on a measured edge stays";
-    doc.OnEditUndo();
+    doc.History().Undo();
 
     Relationship* delay = AddDelay("Delay1", "a", 1, "b", 1, "0");
     delay->relKind = kRelDelay;
     doc.DeleteRelationship(delay);
     EXPECT_DOUBLE_EQ(end->minUncertainty, kUncertaintyUnset);
     EXPECT_DOUBLE_EQ(end->maxUncertainty, kUncertaintyUnset);
-    doc.OnEditUndo();
+    doc.History().Undo();
     EXPECT_DOUBLE_EQ(end->minUncertainty, 1 * kNs);
     EXPECT_DOUBLE_EQ(end->maxUncertainty, 2 * kNs);
     EXPECT_NE(FindRelationshipByName("Delay1", doc.m_relationships), nullptr);
@@ -378,14 +380,14 @@ TEST_F(EditTest, RulerGraduationMovesClampAndUndoExactly) {
     g->time = 25.4 * kNs;  // not a whole unit
     doc.MoveRulerGraduation(ruler->name, 1, 2000);
     EXPECT_DOUBLE_EQ(g->time, 1000 * kNs) << "at the end of the diagram";
-    doc.OnEditUndo();
+    doc.History().Undo();
     EXPECT_DOUBLE_EQ(g->time, 25.4 * kNs);
-    doc.OnEditRedo();
+    doc.History().Redo();
     EXPECT_DOUBLE_EQ(g->time, 1000 * kNs);
 }
 
 TEST_F(EditTest, EditRulerWithRelabelGivesEveryGraduationTheRulersLabel) {
-    CustomRuler* edited = doc.CopyCustomRuler(ruler);
+    CustomRuler* edited = CopyCustomRuler(ruler);
     edited->labelType = kLabelText;
     edited->labelPosition = 3;
     SetHeapText(&edited->labelText, "T");
@@ -396,7 +398,7 @@ TEST_F(EditTest, EditRulerWithRelabelGivesEveryGraduationTheRulersLabel) {
         EXPECT_EQ(g->location, 3);
         EXPECT_STREQ(g->text, "T");
     }
-    doc.OnEditUndo();
+    doc.History().Undo();
     for (RulerGraduation* g : SItems<RulerGraduation>(ruler->graduations)) EXPECT_EQ(g->labelType, kLabelDefault);
 }
 
@@ -406,7 +408,7 @@ TEST_F(EditTest, ResizedBoxKeepsItsCornersOrderedAndUndoRestoresIt) {
     EXPECT_DOUBLE_EQ(drawing->x2, 200 * kNs);
     EXPECT_DOUBLE_EQ(drawing->y1, 3000);
     EXPECT_DOUBLE_EQ(drawing->y2, 3500);
-    doc.OnEditUndo();
+    doc.History().Undo();
     EXPECT_DOUBLE_EQ(drawing->x1, 0);
     EXPECT_DOUBLE_EQ(drawing->y1, 2000);
     EXPECT_DOUBLE_EQ(drawing->x2, 100 * kNs);
@@ -421,7 +423,7 @@ TEST_F(EditTest, MovedLabelKeepsItsOffsetFromTheAnchor) {
     doc.MoveRelationshipText(measure, 14 * kNs, 2100);
     EXPECT_DOUBLE_EQ(measure->labelOffsetX, 4 * kNs);
     EXPECT_DOUBLE_EQ(measure->labelOffsetY, 100);
-    doc.OnEditUndo();
+    doc.History().Undo();
     EXPECT_DOUBLE_EQ(measure->labelOffsetX, 1 * kNs);
     EXPECT_DOUBLE_EQ(measure->labelOffsetY, 50);
 }
@@ -449,7 +451,7 @@ TEST_F(EditTest, EdgeTimesThatWouldLeaveANegativeStateAreRefused) {
                        .Numbers(k.code == kActEditEdgeTime ? static_cast<std::int32_t>(k.newValue) : 0,
                                 k.code == kActEditEdgeTime ? -1 : 0))
             .Push();
-        EXPECT_EQ(doc.GetUndoDescription(), nullptr) << k.code << " " << k.newValue;
+        EXPECT_EQ(doc.History().UndoDescription(), nullptr) << k.code << " " << k.newValue;
     }
     EXPECT_EQ(Snapshot(), before);
     // Within the neighbours the move is made.

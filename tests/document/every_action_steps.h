@@ -17,6 +17,8 @@
 #include "document/actions/action_kind.h"
 #include "document/clipboard_transfer.h"
 #include "document/commit.h"
+#include "document/edit_history.h"
+#include "document/object_copies.h"
 #include "document/parameter_edit.h"
 #include "document/parameter_list.h"
 #include "document/scripted_app_services.h"
@@ -238,7 +240,7 @@ inline const std::vector<ActionStep>& EveryActionSteps() {
         // Rulers, spacers, breaks and the end of the diagram.
         {"add ruler",
          [](S& s) {
-             CustomRuler* r = s.doc.CopyCustomRuler(ItemOf<CustomRuler>(FindCustomRulerByName("@&-Ruler1", s.doc.m_waveforms, 0), "@&-Ruler1"));
+             CustomRuler* r = CopyCustomRuler(ItemOf<CustomRuler>(FindCustomRulerByName("@&-Ruler1", s.doc.m_waveforms, 0), "@&-Ruler1"));
              CopyName(r->name, "@&-Ruler2");
              s.doc.AddCustomRuler(r);
          }},  // adding a row scrolls the views and redraws nothing: a view's kept lanes must see it
@@ -253,7 +255,7 @@ inline const std::vector<ActionStep>& EveryActionSteps() {
         {"edit ruler",
          [](S& s) {
              CustomRuler* live = ItemOf<CustomRuler>(FindCustomRulerByName("@&-Ruler1", s.doc.m_waveforms, 0), "@&-Ruler1");
-             CustomRuler* edited = s.doc.CopyCustomRuler(live);
+             CustomRuler* edited = CopyCustomRuler(live);
              edited->steps = 6;
              edited->height = 900;
              s.doc.EditCustomRuler(edited, live, 1);
@@ -327,20 +329,20 @@ inline const std::vector<ActionStep>& EveryActionSteps() {
         // Rows.
         {"clock offset",
          [](S& s) {
-             Waveform* edited = s.doc.CopyWaveform(Row(s.doc, "clk"), 1);
+             Waveform* edited = CopyWaveform(Row(s.doc, "clk"), 1);
              edited->clockOffset = 3 * kNs;
              s.doc.EditWaveform(edited, "clk", 1);
          }},
         {"derived clock offset",
          [](S& s) {
              // Only a clock's edges change: a local edit, the measure on it moving.
-             Waveform* edited = s.doc.CopyWaveform(Row(s.doc, "clk2"), 1);
+             Waveform* edited = CopyWaveform(Row(s.doc, "clk2"), 1);
              edited->clockOffset = 4 * kNs;
              s.doc.EditWaveform(edited, "clk2", 0);
          }},
         {"rename row",
          [](S& s) {
-             Waveform* edited = s.doc.CopyWaveform(Row(s.doc, "c"), 1);
+             Waveform* edited = CopyWaveform(Row(s.doc, "c"), 1);
              CopyName(edited->name, "c2");
              edited->height = 900;
              s.doc.EditWaveform(edited, "c", 1);
@@ -404,20 +406,20 @@ inline void RunEveryStep(StepContext& context,
     check("loading", nullptr);
     std::set<std::int32_t> performed;
     for (const auto& step : steps) {
-        const std::int32_t sequence = doc.GetCurrentSequence();
+        const std::int32_t sequence = doc.History().CurrentSequence();
         ASSERT_NO_THROW(step.edit(context)) << step.name;
         if (!step.revert) {
-            ASSERT_NE(doc.GetCurrentSequence(), sequence) << step.name << " recorded nothing";
-            performed.insert(static_cast<EditAction*>(doc.m_currentAction->item)->doCode);
+            ASSERT_NE(doc.History().CurrentSequence(), sequence) << step.name << " recorded nothing";
+            performed.insert(static_cast<EditAction*>(doc.History().CurrentNode()->item)->doCode);
         }
         check(step.name, &step);
     }
     for (auto it = steps.rbegin(); it != steps.rend(); ++it) {
-        ASSERT_NO_THROW(it->revert ? it->revert(context) : doc.OnEditUndo()) << "undo of " << it->name;
+        ASSERT_NO_THROW(it->revert ? it->revert(context) : (void)doc.History().Undo()) << "undo of " << it->name;
         check(std::string("undo of ") + it->name, &*it);
     }
     for (const auto& step : steps) {
-        ASSERT_NO_THROW(step.revert ? step.edit(context) : doc.OnEditRedo()) << "redo of " << step.name;
+        ASSERT_NO_THROW(step.revert ? step.edit(context) : (void)doc.History().Redo()) << "redo of " << step.name;
         check(std::string("redo of ") + step.name, &step);
     }
     for (const ActionKind* kind : ActionKindTable::Standard().Kinds())

@@ -8,6 +8,7 @@
 #include "document/action_history.h"
 #include "document/commit.h"
 #include "document/doc_commands.h"
+#include "document/edit_history.h"
 #include "document/model/lookups.h"
 #include "document/model/unique_names.h"
 #include "platform/trace.h"
@@ -26,8 +27,8 @@ protected:
 
     void Break(double ns) { doc.InsertTimeBreak(ns * kNs, 0); }
     int Breaks() const { return ListCount(doc.m_timeBreaks); }
-    std::string Undo() const { return doc.GetUndoDescription() ? doc.GetUndoDescription() : "(none)"; }
-    std::string Redo() const { return doc.GetRedoDescription() ? doc.GetRedoDescription() : "(none)"; }
+    std::string Undo() const { return doc.History().UndoDescription() ? doc.History().UndoDescription() : "(none)"; }
+    std::string Redo() const { return doc.History().RedoDescription() ? doc.History().RedoDescription() : "(none)"; }
 
     FakeDiagramView view;
 };
@@ -41,7 +42,7 @@ TEST_F(HistoryTest, ModifiedMarkNeverLiesAfterUndoAndANewAction) {
     Break(10);
     doc.TakeSavePoint();
     EXPECT_EQ(doc.GetTitle(), "d.vld");
-    doc.OnEditUndo();
+    doc.History().Undo();
     EXPECT_EQ(doc.GetTitle(), "d.vld*");
     Break(20);
     EXPECT_EQ(doc.GetTitle(), "d.vld*");
@@ -50,11 +51,11 @@ TEST_F(HistoryTest, ModifiedMarkNeverLiesAfterUndoAndANewAction) {
     // Saved after two actions; undo the second and make another one in its place.
     Break(30);
     doc.TakeSavePoint();
-    doc.OnEditUndo();
+    doc.History().Undo();
     Break(40);
     EXPECT_TRUE(doc.IsModified());
     // Back to the saved state by undo and redo: not modified.
-    doc.OnEditUndo();
+    doc.History().Undo();
     EXPECT_TRUE(doc.IsModified()) << "the saved action was cut off; nothing leads back to it";
 }
 
@@ -62,9 +63,9 @@ TEST_F(HistoryTest, UndoAndRedoBackToTheSaveReturnToUnmodified) {
     Break(10);
     Break(20);
     doc.TakeSavePoint();
-    doc.OnEditUndo();
+    doc.History().Undo();
     EXPECT_EQ(doc.GetTitle(), "d.vld*");
-    doc.OnEditRedo();
+    doc.History().Redo();
     EXPECT_EQ(doc.GetTitle(), "d.vld");
     EXPECT_EQ(Breaks(), 2);
 }
@@ -73,8 +74,8 @@ TEST_F(HistoryTest, ChangeOutsideTheHistoryStaysModifiedUntilSaved) {
     Break(10);
     doc.TakeSavePoint();
     doc.MarkModified();
-    doc.OnEditUndo();
-    doc.OnEditRedo();
+    doc.History().Undo();
+    doc.History().Redo();
     EXPECT_TRUE(doc.IsModified());
     doc.TakeSavePoint();
     EXPECT_FALSE(doc.IsModified());
@@ -83,15 +84,15 @@ TEST_F(HistoryTest, ChangeOutsideTheHistoryStaysModifiedUntilSaved) {
 TEST_F(HistoryTest, DepthKeepsTheLastFiftyActions) {
     ASSERT_EQ(App().Settings().UndoDepth, 50);
     for (int i = 1; i <= 51; ++i) Break(i);
-    EXPECT_EQ(ListCount(doc.m_history), 50);
+    EXPECT_EQ(ListCount(doc.History().Records()), 50);
     int undone = 0;
-    while (doc.GetUndoDescription()) {
-        doc.OnEditUndo();
+    while (doc.History().UndoDescription()) {
+        doc.History().Undo();
         ++undone;
     }
     EXPECT_EQ(undone, 50);
     EXPECT_EQ(Breaks(), 1) << "the oldest break can no longer be undone";
-    doc.OnEditUndo();  // nothing to undo: nothing happens
+    doc.History().Undo();  // nothing to undo: nothing happens
     EXPECT_EQ(Breaks(), 1);
 }
 
@@ -101,33 +102,33 @@ TEST_F(HistoryTest, UndoRedoTextsAndCuttingTheRedoBranch) {
     Break(10);
     doc.AddState(AddSignal("a", {{kStateHigh, 5}}), 5 * kNs);
     EXPECT_EQ(Undo(), "Add State");
-    doc.OnEditUndo();
-    doc.OnEditUndo();
+    doc.History().Undo();
+    doc.History().Undo();
     EXPECT_EQ(Undo(), "(none)");
     EXPECT_EQ(Redo(), "Insert Break");
     EXPECT_EQ(Breaks(), 0);
-    doc.OnEditRedo();
+    doc.History().Redo();
     EXPECT_EQ(Breaks(), 1);
     EXPECT_EQ(Redo(), "Add State");
     Break(20);  // cuts the undone Add State
     EXPECT_EQ(Redo(), "(none)");
-    EXPECT_EQ(ListCount(doc.m_history), 2);
-    doc.OnEditRedo();
+    EXPECT_EQ(ListCount(doc.History().Records()), 2);
+    doc.History().Redo();
     EXPECT_EQ(Breaks(), 2);
 }
 
 TEST_F(HistoryTest, SequencesOnlyGrow) {
     Break(10);
-    doc.OnEditUndo();
+    doc.History().Undo();
     Break(20);  // history rebuilt from empty
-    EXPECT_EQ(doc.GetCurrentSequence(), 2);
+    EXPECT_EQ(doc.History().CurrentSequence(), 2);
 }
 
 TEST_F(HistoryTest, UndoClearsTheSelectionAndPerformRedraws) {
     Break(10);
     EXPECT_EQ(view.calls.back(), "OnUpdate");
     view.calls.clear();
-    doc.OnEditUndo();
+    doc.History().Undo();
     ASSERT_GE(view.calls.size(), 2u);
     EXPECT_EQ(view.calls.front(), "ClearSelection");
     EXPECT_EQ(view.calls.back(), "OnUpdate");
@@ -135,7 +136,7 @@ TEST_F(HistoryTest, UndoClearsTheSelectionAndPerformRedraws) {
 
 TEST_F(HistoryTest, UnknownCodesAreTracedAndRefused) {
     Break(10);
-    doc.OnEditUndo();
+    doc.History().Undo();
     doc.TakeSavePoint();
     ScopedTraceCapture trace;
     for (int code : {7, 29, 97, 131, -1}) Commit(doc).Stage(EditRequest(code)).Push();
@@ -156,26 +157,26 @@ TEST_F(HistoryTest, RepeatAddSignalCopiesUnderTheNextFreeName) {
     AddEdge(nullptr, kLabelDefault, w->edges, kStateHigh, 5 * kNs);
     doc.AddWaveform(w);
     CommandState state;
-    doc.OnUpdateEditRepeat(state);
+    doc.OnUpdateCommand(doc_cmd::kEditRepeat, state);
     EXPECT_TRUE(state.enabled);
-    doc.OnEditRepeat();
+    doc.History().Repeat();
     ASSERT_NE(FindWaveformByName("Sig2", doc.m_waveforms), nullptr);
     EXPECT_EQ(Undo(), "Add signal 'Sig1'");
-    doc.OnEditUndo();
+    doc.History().Undo();
     EXPECT_EQ(FindWaveformByName("Sig2", doc.m_waveforms), nullptr);
     EXPECT_NE(FindWaveformByName("Sig1", doc.m_waveforms), nullptr);
     // Repeat still copies the last record after an undo, dropping the undone one first.
-    doc.OnEditRepeat();
+    doc.History().Repeat();
     EXPECT_NE(FindWaveformByName("Sig2", doc.m_waveforms), nullptr);
-    EXPECT_EQ(ListCount(doc.m_history), 2);
+    EXPECT_EQ(ListCount(doc.History().Records()), 2);
 }
 
 TEST_F(HistoryTest, RepeatInsertBreakStopsBeforeTheEnd) {
     Break(990);  // 10 units before the end of 1000
-    doc.OnEditRepeat();
+    doc.History().Repeat();
     EXPECT_EQ(Breaks(), 1);
     Break(989);
-    doc.OnEditRepeat();
+    doc.History().Repeat();
     ASSERT_EQ(Breaks(), 3);
     EXPECT_DOUBLE_EQ(static_cast<TimeBreak*>(SLast(doc.m_timeBreaks)->item)->time, 999 * kNs);
 }
@@ -183,9 +184,9 @@ TEST_F(HistoryTest, RepeatInsertBreakStopsBeforeTheEnd) {
 TEST_F(HistoryTest, RepeatAddStateIsClippedAtTheEnd) {
     Waveform* w = AddSignal("a", {{kStateHigh, 992}});
     doc.AddState(w, 5 * kNs);  // ends at 997
-    doc.OnEditRepeat();        // 3 units left
+    doc.History().Repeat();        // 3 units left
     EXPECT_EQ(Durations(w), (std::vector<double>{992, 5, 3}));
-    doc.OnEditRepeat();  // already at the end
+    doc.History().Repeat();  // already at the end
     EXPECT_EQ(ListCount(w->edges), 3);
 }
 
@@ -195,12 +196,12 @@ TEST_F(HistoryTest, RepeatOnlyForRepeatableLastRecord) {
     Break(10);
     doc.MoveWaveform("a", "b");
     CommandState state;
-    doc.OnUpdateEditRepeat(state);
+    doc.OnUpdateCommand(doc_cmd::kEditRepeat, state);
     EXPECT_FALSE(state.enabled) << "an earlier repeatable record does not count";
     ScopedTraceCapture trace;
-    doc.OnEditRepeat();
+    doc.History().Repeat();
     EXPECT_EQ(trace.Lines(), std::vector<std::string>{kActionCannotBeRepeated});
-    EXPECT_EQ(ListCount(doc.m_history), 2);
+    EXPECT_EQ(ListCount(doc.History().Records()), 2);
 }
 
 TEST_F(HistoryTest, MoveDescriptionNamesWhatMoved) {
@@ -238,7 +239,7 @@ TEST_F(HistoryTest, RepeatRulersAndSeparatorsTakeTheNextFreeName) {
     r->endTime = 100 * kNs;
     r->steps = 2;
     doc.AddCustomRuler(r);
-    doc.OnEditRepeat();
+    doc.History().Repeat();
     ASSERT_NE(FindCustomRulerByName("@&-Ruler2", doc.m_waveforms, 0), nullptr);
     EXPECT_EQ(Undo(), "Add Custom Ruler '@&-Ruler1'");
     auto* copy = static_cast<CustomRuler*>(FindCustomRulerByName("@&-Ruler2", doc.m_waveforms, 0)->item);
@@ -247,9 +248,9 @@ TEST_F(HistoryTest, RepeatRulersAndSeparatorsTakeTheNextFreeName) {
     WaveformSeparator* s = NewWaveformSeparator();
     CopyName(s->name, "@&-Spacer1");
     doc.AddWaveformSeparator(s);
-    doc.OnEditRepeat();
+    doc.History().Repeat();
     EXPECT_NE(FindSeparatorByName("@&-Spacer2", doc.m_waveforms), nullptr);
-    doc.OnEditUndo();
+    doc.History().Undo();
     EXPECT_EQ(FindSeparatorByName("@&-Spacer2", doc.m_waveforms), nullptr);
     EXPECT_NE(FindSeparatorByName("@&-Spacer1", doc.m_waveforms), nullptr);
 }
@@ -272,7 +273,7 @@ TEST_F(HistoryTest, UndoAndRedoItemsFollowTheHistory) {
 
     Break(10);
     Break(20);
-    doc.OnEditUndo();
+    doc.History().Undo();
     undo = item(doc_cmd::kEditUndo);
     redo = item(doc_cmd::kEditRedo);
     EXPECT_TRUE(undo.enabled);

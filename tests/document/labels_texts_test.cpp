@@ -6,6 +6,7 @@
 
 #include "document/edge_timing.h"
 #include "document/expression_evaluator.h"
+#include "document/label_texts.h"
 #include "document/model/list.h"
 #include "document/model/records.h"
 #include "document/scripted_app_services.h"
@@ -60,7 +61,7 @@ protected:
     std::vector<std::string> ShownLabels(Waveform* w) {
         std::vector<std::string> labels;
         for (Edge* e : SItems<Edge>(w->edges)) {
-            doc.RebuildEdgeLabel(w, e);
+            doc.Labels().RebuildEdgeLabel(w, e);
             labels.push_back(e->ShownLabel() ? e->ShownLabel() : "");
         }
         return labels;
@@ -77,7 +78,7 @@ Strings Walk(CTimingDoc& doc, const Waveform* w, std::vector<int> types, std::st
     int sequence = 0;
     for (int type : types) {
         std::string text = "unchanged";
-        doc.FormatLabelText(w, type, value, text, count, sequence++, 12.5 * kNs, 1.5 * kNs);
+        doc.Labels().FormatLabelText(w, type, value, text, count, sequence++, 12.5 * kNs, 1.5 * kNs);
         out.push_back(text);
     }
     return out;
@@ -88,7 +89,7 @@ TEST_F(Labels, IncrementCountsFromTheNumberInItsText) {
     std::string value = "D7";
     std::string text;
     int count = 0;
-    EXPECT_EQ(kLabelIncrement, doc.FormatLabelText(w, kLabelIncrement, value, text, count, 0, 0, 0));
+    EXPECT_EQ(kLabelIncrement, doc.Labels().FormatLabelText(w, kLabelIncrement, value, text, count, 0, 0, 0));
     EXPECT_EQ("D7", text);
     EXPECT_EQ("D", value);
     EXPECT_EQ(8, count);
@@ -140,7 +141,7 @@ TEST_F(Labels, BusValuesInTheBusRadix) {
     for (const auto& c : cases) {
         std::string value = c.value, text;
         int count = 0;
-        doc.FormatLabelText(bus, kLabelValue, value, text, count, 0, 0, 0);
+        doc.Labels().FormatLabelText(bus, kLabelValue, value, text, count, 0, 0, 0);
         EXPECT_EQ(c.text, text) << c.value;
         EXPECT_EQ(c.count, count) << c.value;
         EXPECT_EQ("", value);
@@ -148,7 +149,7 @@ TEST_F(Labels, BusValuesInTheBusRadix) {
     Waveform* signal = AddRow("Sig1", kKindSignal, {});
     std::string value = "10", text = "x";
     int count = 5;
-    doc.FormatLabelText(signal, kLabelValue, value, text, count, 0, 0, 0);
+    doc.Labels().FormatLabelText(signal, kLabelValue, value, text, count, 0, 0, 0);
     EXPECT_EQ("", text);
     EXPECT_EQ(1, count);
 }
@@ -163,11 +164,11 @@ TEST_F(Labels, ShownEdgeLabels) {
     EXPECT_EQ((Strings{"1", "2", "3"}), ShownLabels(clock));
 
     Edge* second = static_cast<Edge*>(SFirst(clock->edges)->next->item);
-    doc.SetEdgeValueExpression(clock, second, "Q7");
+    doc.Labels().SetEdgeValueExpression(clock, second, "Q7");
     EXPECT_EQ(kLabelValue, second->labelType);
     EXPECT_STREQ("Q7", second->ShownLabel());
     EXPECT_EQ((Strings{"1", "Q7", "1"}), ShownLabels(clock));  // a value label on a clock restarts the count
-    doc.SetEdgeValueExpression(clock, second, nullptr);
+    doc.Labels().SetEdgeValueExpression(clock, second, nullptr);
     EXPECT_EQ(kLabelDefault, second->labelType);
     EXPECT_EQ(nullptr, second->ValueExpr());
     EXPECT_STREQ("2", second->ShownLabel());
@@ -196,7 +197,7 @@ TEST_F(Labels, ExpressionValues) {
     } cases[] = {{"Tpd", "2.000,5.000"}, {"1 / 8", "0.125"}, {"", "0.000"}, {"1 +", "!ERR"}, {"nosuch", "!ERR"}};
     for (const auto& c : cases) {
         std::string text = c.text;
-        doc.FormatExpressionValue(text);
+        doc.Labels().FormatExpressionValue(text);
         EXPECT_EQ(c.shown, text) << c.text;
     }
 }
@@ -215,7 +216,7 @@ TEST_F(Labels, EachDiagramKeepsItsOwnDecimals) {
     } cases[] = {{&doc, "2.500"}, {&other, "3"}, {&doc, "2.500"}};
     for (const auto& c : cases) {
         std::string text = "5 / 2";
-        c.diagram->FormatExpressionValue(text);
+        c.diagram->Labels().FormatExpressionValue(text);
         EXPECT_EQ(c.shown, text);
     }
 }
@@ -228,27 +229,27 @@ TEST_F(Labels, RelationshipLabels) {
     CopyName(r->displayName, "Shown");
 
     r->labelType = kLabelValue;
-    EXPECT_EQ("0.000", doc.GetRelationshipLabelText(r));
+    EXPECT_EQ("0.000", doc.Labels().GetRelationshipLabelText(r));
     r->valueExpr = CopyHeapText("Tpd");
-    EXPECT_EQ("2.000,5.000", doc.GetRelationshipLabelText(r));
+    EXPECT_EQ("2.000,5.000", doc.Labels().GetRelationshipLabelText(r));
     r->labelType = kLabelBlank;
-    EXPECT_EQ("", doc.GetRelationshipLabelText(r));
+    EXPECT_EQ("", doc.Labels().GetRelationshipLabelText(r));
     r->labelType = kLabelName;
-    EXPECT_EQ("Shown", doc.GetRelationshipLabelText(r));
+    EXPECT_EQ("Shown", doc.Labels().GetRelationshipLabelText(r));
     r->displayName[0] = '\0';
-    EXPECT_EQ("Rel1", doc.GetRelationshipLabelText(r));
+    EXPECT_EQ("Rel1", doc.Labels().GetRelationshipLabelText(r));
 
     r->labelType = kLabelMeasure;
-    EXPECT_EQ("M[10.000,7.000]=-3.000", doc.GetRelationshipLabelText(r));
+    EXPECT_EQ("M[10.000,7.000]=-3.000", doc.Labels().GetRelationshipLabelText(r));
     r->relKind = kRelHold;
-    EXPECT_EQ("M[10.000,7.000]=3.000", doc.GetRelationshipLabelText(r));
+    EXPECT_EQ("M[10.000,7.000]=3.000", doc.Labels().GetRelationshipLabelText(r));
 
     // The start edge may come 1 ns early or 2 ns late.
     Edge* opened = static_cast<Edge*>(SFirst(a->edges)->next->item);
     opened->minUncertainty = 1 * kNs;
     opened->maxUncertainty = 2 * kNs;
     r->labelType = kLabelMargin;
-    EXPECT_EQ("<-5.000,-2.000>", doc.GetRelationshipLabelText(r));
+    EXPECT_EQ("<-5.000,-2.000>", doc.Labels().GetRelationshipLabelText(r));
 }
 
 TEST_F(Labels, CommentTemplates) {
@@ -275,21 +276,21 @@ TEST_F(Labels, CommentTemplates) {
     };
     for (const auto& c : cases) {
         SetHeapText(&r->comment, c.templ);
-        EXPECT_EQ(c.text, doc.GetRelationshipLabelText(r)) << c.templ;
+        EXPECT_EQ(c.text, doc.Labels().GetRelationshipLabelText(r)) << c.templ;
     }
 
     // A name holding a key is inserted once and the expansion ends.
     CopyName(r->displayName, "%name");
     SetHeapText(&r->comment, "[%name]");
-    EXPECT_EQ("[%name]", doc.GetRelationshipLabelText(r));
+    EXPECT_EQ("[%name]", doc.Labels().GetRelationshipLabelText(r));
 
     SetHeapText(&r->comment, "%value|%value.min|%variable.name|%value.expression");
     tpd->valueValid = 0;
-    EXPECT_EQ("Err|Err|Tpd|[2, 5]", doc.GetRelationshipLabelText(r));
+    EXPECT_EQ("Err|Err|Tpd|[2, 5]", doc.Labels().GetRelationshipLabelText(r));
     SetHeapText(&r->valueExpr, "3 + 4");  // an expression names no parameter
-    EXPECT_EQ("3 + 4|3 + 4||", doc.GetRelationshipLabelText(r));
+    EXPECT_EQ("3 + 4|3 + 4||", doc.Labels().GetRelationshipLabelText(r));
     SetHeapText(&r->valueExpr, nullptr);
-    EXPECT_EQ("|||", doc.GetRelationshipLabelText(r));
+    EXPECT_EQ("|||", doc.Labels().GetRelationshipLabelText(r));
 }
 
 TEST_F(Labels, SampleAndFlagEvents) {
@@ -311,15 +312,15 @@ TEST_F(Labels, SampleAndFlagEvents) {
     };
     for (const auto& c : cases) {
         s->labelType = f->labelType = c.type;
-        EXPECT_EQ(c.sample, doc.GetSampleEventLabelText(s)) << c.type;
-        EXPECT_EQ(c.flag, doc.GetFlagLabelText(f)) << c.type;
+        EXPECT_EQ(c.sample, doc.Labels().GetSampleEventLabelText(s)) << c.type;
+        EXPECT_EQ(c.flag, doc.Labels().GetFlagLabelText(f)) << c.type;
     }
     s->comment = CopyHeapText("note %value");
     f->labelText = CopyHeapText("50%n");
     s->labelType = kLabelComment;
     f->labelType = kLabelText;
-    EXPECT_EQ("note %value", doc.GetSampleEventLabelText(s));
-    EXPECT_EQ("50%n", doc.GetFlagLabelText(f));
+    EXPECT_EQ("note %value", doc.Labels().GetSampleEventLabelText(s));
+    EXPECT_EQ("50%n", doc.Labels().GetFlagLabelText(f));
     FreeSampleEvent(s);
     FreeFlagEvent(f);
 }

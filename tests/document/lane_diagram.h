@@ -13,11 +13,14 @@
 #include <string>
 #include <vector>
 
+#include "document/bus_rows.h"
 #include "document/change_set.h"
 #include "document/design_file.h"
 #include "document/design_files.h"
+#include "document/diagram_timing.h"
 #include "document/diagram_view_sink.h"
 #include "document/edge_timing.h"
+#include "document/label_texts.h"
 #include "document/model/list.h"
 #include "document/model/lookups.h"
 #include "document/model/records.h"
@@ -166,14 +169,14 @@ inline void BuildLaneDiagram(CTimingDoc& d) {
     bus->lsb = 0;
     bus->radix = 1;
     int value = 5;
-    for (Edge* e : SItems<Edge>(bus->edges)) d.SetEdgeValueExpression(bus, e, std::to_string(value++).c_str());
+    for (Edge* e : SItems<Edge>(bus->edges)) d.Labels().SetEdgeValueExpression(bus, e, std::to_string(value++).c_str());
     bus->condensed = 0;
-    d.UpdateBusRows(bus);
+    d.Buses().UpdateBusRows(bus);
     AddRow(d, "h", kKindSignal, kStateLow, {{kStateLow, 25}, {kStateHigh, 25}})->hidden = 1;
     AddRow(d, "e", kKindSignal, kStateLow, {{kStateLow, 12}, {kStateHigh, 30}});
     AddRow(d, "f", kKindSignal, kStateHigh, {{kStateHigh, 18}, {kStateLow, 30}});
-    d.UpdateDerivedClockPeriods(clk);
-    d.RegenerateClockEdges();
+    d.Timing().UpdateDerivedClockPeriods(clk);
+    d.Timing().RegenerateClockEdges();
 
     AppendGraduatedRuler(d, "@&-Ruler1");
     WaveformSeparator* spacer = NewWaveformSeparator();

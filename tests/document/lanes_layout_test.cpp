@@ -2,6 +2,7 @@
 // lookups by position.
 #include <memory>
 
+#include "document/diagram_timing.h"
 #include "document/model/row_heights.h"
 #include "document/relationship_lanes.h"
 #include "document/relationship_layout.h"
@@ -246,7 +247,7 @@ TEST_F(Lanes, FlagRowsAreKeptTopToBottom) {
     ListAppend(doc.m_flagEvents, missing);
     CopyName(missing->triggerRow, "Bottom");
     CopyName(missing->hostRow, "Gone");
-    doc.NormalizeFlagRows();
+    doc.Timing().NormalizeFlagRows();
     EXPECT_STREQ(f->triggerRow, "Top");
     EXPECT_STREQ(f->hostRow, "Bottom");
     EXPECT_STREQ(missing->triggerRow, "Bottom");

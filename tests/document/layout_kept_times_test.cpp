@@ -13,9 +13,12 @@
 #include <vector>
 
 #include "document/action_history.h"
+#include "document/bus_rows.h"
 #include "document/commit.h"
 #include "document/delay_propagation.h"
+#include "document/diagram_timing.h"
 #include "document/model/row_heights.h"
+#include "document/object_copies.h"
 #include "document/relationship_lanes.h"
 #include "document/relationship_layout.h"
 #include "tests/document/edit_fixture.h"
@@ -129,10 +132,10 @@ TEST_F(KeptLayout, AClockMadeAgainByALocalEditsLayoutMovesItsArrows) {
         moveEdge();  // a local edit whose layout is kept for the next
         Waveform* clk2 = lane_steps::Row(doc, "clk2");
         clk2->frequencyFactor = factor;
-        doc.UpdateDerivedClockPeriods(lane_steps::Row(doc, "clk"));
+        doc.Timing().UpdateDerivedClockPeriods(lane_steps::Row(doc, "clk"));
         if (factor == 4) doc.m_editChanges.Unreported();
         moveEdge();
-        Waveform* made = doc.CopyWaveform(clk2, 1);
+        Waveform* made = CopyWaveform(clk2, 1);
         BuildClockEdges(made, doc.m_diagramSettings.endOfDiagram, doc.DisplayUnitFactor());
         std::vector<double> now, expected;
         for (const Edge* e : SItems<const Edge>(clk2->edges)) now.push_back(e->duration);
@@ -151,7 +154,7 @@ TEST_F(KeptEdgeTimes, PropagationMovesTheArrowsOfTheRowsItChanged) {
     ListHeader* changed = nullptr;
     doc.Delays().PropagateDelayFresh(d1, 1, 1, nullptr, &changed, nullptr);
     ASSERT_NE(At(c, 5), before);
-    doc.RebuildBitRowsAfter(changed);
+    doc.Buses().RebuildBitRowsAfter(changed);
     ExpectAsFromNothing("propagation");
     if (changed) ListDestroy(changed, FreeWaveformItem);
 }
@@ -191,7 +194,7 @@ TEST_F(RowAnchors, AnnotationsSitWhereTheRowsEnd) {
     SetEdgeExpressionText(static_cast<Edge*>(SFirst(bus->edges)->item), "5");
     AddSignal("s1", {{kStateHigh, 10}});
     AddSignal("S0", {{kStateLow, 10}});  // the same name as the first row
-    doc.UpdateAllBusRows();
+    doc.Buses().UpdateAllBusRows();
     std::vector<std::string> names;
     for (void* item : SItems<void>(doc.m_waveforms)) names.push_back(GetObjectNamePtr(item));
     ASSERT_EQ(names.size(), 8u) << "the bus has four bit rows";

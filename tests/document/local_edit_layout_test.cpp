@@ -15,6 +15,8 @@
 #include "document/commit.h"
 #include "document/design_files.h"
 #include "document/edge_timing.h"
+#include "document/edit_history.h"
+#include "document/object_copies.h"
 #include "document/relationship_lanes.h"
 #include "document/relationship_layout.h"
 #include "platform/number_format.h"
@@ -202,11 +204,11 @@ TEST_F(LocalEditLayout, EveryLocalEditUndoAndRedoLeavesTheLayoutAsFromNothing) {
         ExpectAsFromNothing(s.name);
     }
     for (auto it = std::rbegin(kSteps); it != std::rend(kSteps); ++it) {
-        doc.OnEditUndo();
+        doc.History().Undo();
         ExpectAsFromNothing(std::string("undo of ") + it->name);
     }
     for (const Step& s : kSteps) {
-        doc.OnEditRedo();
+        doc.History().Redo();
         ExpectAsFromNothing(std::string("redo of ") + s.name);
     }
     EXPECT_GE(mostLanes, 3) << "the series runs with several lanes in use";
@@ -217,7 +219,7 @@ TEST_F(LocalEditLayout, EveryLocalEditUndoAndRedoLeavesTheLayoutAsFromNothing) {
 TEST_F(LocalEditLayout, AnEditThatIsNotLocalDropsWhatWasKept) {
     kSteps[0].edit(*this);
     ExpectAsFromNothing(kSteps[0].name);
-    Waveform* edited = doc.CopyWaveform(Row(*this, "b"), 1);
+    Waveform* edited = CopyWaveform(Row(*this, "b"), 1);
     CopyName(edited->name, "b2");
     doc.EditWaveform(edited, "b", 0);
     ExpectAsFromNothing("rename");
@@ -255,7 +257,7 @@ TEST_F(LocalEditLayout, ClockEditsStayLocalOnlyWhileTheRowKeepsItsPlace) {
     };
     for (const Case& c : cases) {
         const double delayEnd = GetEdgeTime(b, 1);
-        Waveform* edited = doc.CopyWaveform(Row(*this, "clk"), 1);
+        Waveform* edited = CopyWaveform(Row(*this, "clk"), 1);
         c.change(edited);
         doc.EditWaveform(edited, "clk", 0);
         ASSERT_EQ(UndoText(), "Edit Signal 'clk'") << c.name;
@@ -264,14 +266,14 @@ TEST_F(LocalEditLayout, ClockEditsStayLocalOnlyWhileTheRowKeepsItsPlace) {
             EXPECT_DOUBLE_EQ(GetEdgeTime(b, 1), delayEnd + 3 * kNs) << c.name;
         }
         ExpectAsFromNothing(c.name);
-        doc.OnEditUndo();
+        doc.History().Undo();
         EXPECT_EQ(view.localDuringEdit, c.local) << "undo of " << c.name;
         EXPECT_DOUBLE_EQ(GetEdgeTime(b, 1), delayEnd) << "undo of " << c.name;
         ExpectAsFromNothing(std::string("undo of ") + c.name);
-        doc.OnEditRedo();
+        doc.History().Redo();
         EXPECT_EQ(view.localDuringEdit, c.local) << "redo of " << c.name;
         ExpectAsFromNothing(std::string("redo of ") + c.name);
-        doc.OnEditUndo();
+        doc.History().Undo();
         ExpectAsFromNothing(std::string("undo again of ") + c.name);
     }
 }

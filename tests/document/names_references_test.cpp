@@ -1,6 +1,7 @@
 // Renaming every reference to a row, and detaching what hangs on a removed row, transition or
 // the diagram's tail, with the restores that undo them.
 #include "document/model/lookups.h"
+#include "document/name_references.h"
 #include "document/object_copies.h"
 #include "timing_fixture.h"
 
@@ -67,10 +68,10 @@ TEST_F(NameReferences, RenamingFollowsEveryHolder) {
     SampleEvent* s = AddSampleEvent("A", "A");
     FlagEvent* f = AddFlag("B", "A");
 
-    doc.RenameReferences("A", "a");  // only the case differs: nothing changes
+    doc.References().RenameReferences("A", "a");  // only the case differs: nothing changes
     EXPECT_STREQ(both->startRow, "A");
 
-    doc.RenameReferences("A", "Z");
+    doc.References().RenameReferences("A", "Z");
     EXPECT_STREQ(both->startRow, "Z");
     EXPECT_STREQ(both->endRow, "Z");
     EXPECT_STREQ(attached->rowName, "Z");
@@ -90,7 +91,7 @@ TEST_F(NameReferences, RenamingFollowsEveryHolder) {
     doc.m_diagramSettings.markedWaveform[0] = '\0';
     derived->sourceClock[0] = '\0';
     f->triggerRow[0] = '\0';
-    doc.RenameReferences("", "New");
+    doc.References().RenameReferences("", "New");
     EXPECT_STREQ(f->triggerRow, "New");
     EXPECT_STREQ(doc.m_diagramSettings.markedWaveform, "");
     EXPECT_STREQ(derived->sourceClock, "");
@@ -116,7 +117,7 @@ TEST_F(NameReferences, RemovingAClockDetachesItsDerivedClockAndEverythingOnBothA
     FlagEvent* fl = AddFlag("Half", "S");
     CopyName(doc.m_diagramSettings.markedWaveform, "CLK");
 
-    ListHeader* detached = doc.RemoveRowReferences("Clk");
+    ListHeader* detached = doc.References().RemoveRowReferences("Clk");
     EXPECT_EQ(RowNames(), (std::vector<std::string>{"S", "Clk", "Grid", "@&-Spacer1"}));
     EXPECT_EQ(ListCount(doc.m_relationships), 1);
     EXPECT_EQ(ListCount(doc.m_annotations), 0);
@@ -129,7 +130,7 @@ TEST_F(NameReferences, RemovingAClockDetachesItsDerivedClockAndEverythingOnBothA
 
     // The caller removes the row itself, and on undo puts it back before restoring.
     SListNode* clkNode = doc.FindWaveformNode("Clk");
-    doc.RestoreRowReferences(detached, clkNode);
+    doc.References().RestoreRowReferences(detached, clkNode);
     EXPECT_EQ(RowNames(), (std::vector<std::string>{"S", "Clk", "Half", "Grid", "@&-Spacer1", "@&-Ruler1"}));
     EXPECT_EQ(derived->deletionMark, 0);
     EXPECT_STREQ(grid->gridStartWaveform, "Clk");
@@ -153,14 +154,14 @@ TEST_F(NameReferences, EdgeReferencesAreDetachedAndRestored) {
     Annotation* a = AddAnnotation("S", 3, 2);
 
     // Record 2 (low) merges with record 4 (low) across transition 3; the valid ones never merge.
-    ListHeader* merged = doc.DetachReferencesOfMergedStates(s, 2);
+    ListHeader* merged = doc.References().DetachReferencesOfMergedStates(s, 2);
     ASSERT_NE(merged, nullptr);
     EXPECT_EQ(ListCount(merged), 2);  // the relationship and the annotation's copy
     EXPECT_EQ(a->attachMode, 0);
     EXPECT_EQ(ListCount(doc.m_relationships), 2);
-    EXPECT_EQ(doc.DetachReferencesOfMergedStates(s, 6), nullptr);
+    EXPECT_EQ(doc.References().DetachReferencesOfMergedStates(s, 6), nullptr);
 
-    doc.RestoreEdgeReferences(merged);
+    doc.References().RestoreEdgeReferences(merged);
     EXPECT_EQ(a->attachMode, 2);
     EXPECT_EQ(a->snapTarget, 1);
     EXPECT_EQ(ListCount(doc.m_relationships), 3);
@@ -183,7 +184,7 @@ TEST_F(NameReferences, ClippingCutsStatesAndTakesWhatLiesBeyondTheEnd) {
     b->time = 30 * kNs;
     ListAppend(doc.m_timeBreaks, b);
 
-    ListHeader* clipped = doc.ClipToDiagramEnd();
+    ListHeader* clipped = doc.References().ClipToDiagramEnd();
     EXPECT_EQ(Durations(s), (std::vector<double>{10, 15}));
     EXPECT_DOUBLE_EQ(FindEdgeByIndex(s, 2)->maxUncertainty / kNs, 14);  // one unit below 15
     EXPECT_EQ(Durations(exact), (std::vector<double>{25}));  // no record of no length is left
@@ -191,7 +192,7 @@ TEST_F(NameReferences, ClippingCutsStatesAndTakesWhatLiesBeyondTheEnd) {
     EXPECT_EQ(SFirst(doc.m_relationships)->item, early);
     EXPECT_EQ(ListCount(doc.m_timeBreaks), 0);
 
-    doc.RestoreClippedObjects(clipped);
+    doc.References().RestoreClippedObjects(clipped);
     EXPECT_EQ(Durations(s), (std::vector<double>{10, 20, 10}));
     EXPECT_EQ(Durations(exact), (std::vector<double>{25, 10}));
     EXPECT_EQ(ListCount(doc.m_relationships), 2);
@@ -203,10 +204,10 @@ TEST_F(NameReferences, ClippingCutsStatesAndTakesWhatLiesBeyondTheEnd) {
 TEST_F(NameReferences, TruncatingAWaveformKeepsItsCopyOnlyWhenSomethingWasCut) {
     doc.m_diagramSettings.endOfDiagram = 25 * kNs;
     Waveform* s = AddSignal("S", {{kStateHigh, 10}, {kStateLow, 20}});
-    ListHeader* kept = doc.TruncateWaveformAtEnd(s, doc.CopyWaveform(s, 1));
+    ListHeader* kept = doc.References().TruncateWaveformAtEnd(s, CopyWaveform(s, 1));
     ASSERT_NE(kept, nullptr);
     EXPECT_EQ(Durations(s), (std::vector<double>{10, 15}));
     EXPECT_EQ(Durations(static_cast<Waveform*>(SFirst(kept)->item)), (std::vector<double>{10, 20}));
     ListDestroy(kept, FreeWaveformItem);
-    EXPECT_EQ(doc.TruncateWaveformAtEnd(s, doc.CopyWaveform(s, 1)), nullptr);
+    EXPECT_EQ(doc.References().TruncateWaveformAtEnd(s, CopyWaveform(s, 1)), nullptr);
 }

@@ -2,6 +2,7 @@
 // place of the records, and a reference finds the copy (or nothing while the object is gone).
 #include <gtest/gtest.h>
 
+#include "document/edit_history.h"
 #include "document/object_ref.h"
 #include "tests/document/edit_fixture.h"
 
@@ -52,7 +53,7 @@ TEST_F(ObjectRefTest, EachKindFindsItsObjectAgainAfterDeleteAndUndo) {
         ASSERT_NE(before, nullptr);
         c.remove(doc, before);
         EXPECT_EQ(Resolve(c.ref, Lists()), nullptr) << "gone while deleted";
-        doc.OnEditUndo();
+        doc.History().Undo();
         void* again = Resolve(c.ref, Lists());
         ASSERT_NE(again, nullptr) << "back after undo";
         EXPECT_EQ(RefToObject(again).IsNone() ? RefToRow(again, doc.m_waveforms) : RefToObject(again), c.ref);
@@ -63,7 +64,7 @@ TEST_F(ObjectRefTest, EdgeOfARowSurvivesAnEditOfTheRowAndItsUndo) {
     const ObjectRef edge = RefToRowPart(RefKind::kEdge, a, 2, doc.m_waveforms);
     ASSERT_EQ(ResolveEdgeRecord(edge, doc.m_waveforms), FindEdgeByIndex(a, 2));
     doc.DeleteState(a, 2);
-    doc.OnEditUndo();
+    doc.History().Undo();
     Edge* e = ResolveEdgeRecord(edge, doc.m_waveforms);
     ASSERT_NE(e, nullptr);
     auto* row = static_cast<Waveform*>(ResolveRow(edge, doc.m_waveforms));

@@ -12,6 +12,7 @@
 #include "document/commit.h"
 #include "document/delay_propagation.h"
 #include "document/diagram_parameters.h"
+#include "document/edit_history.h"
 #include "document/expression_evaluator.h"
 #include "document/model/lookups.h"
 #include "document/object_copies.h"
@@ -81,8 +82,8 @@ TEST_F(ParameterUses, KeptIndexAnswersAsTheListsAfterEveryChange) {
     const std::function<void()> changes[] = {
         [] {},
         [&] { editValue("R2", "2 * q"); },  // a local edit
-        [&] { doc.OnEditUndo(); },
-        [&] { doc.OnEditRedo(); },
+        [&] { doc.History().Undo(); },
+        [&] { doc.History().Redo(); },
         [&] {  // a value change of a parameter, recorded: the index stands through it...
             ParameterEdit edit(doc);
             ListHeader* list = doc.Parameters().SetParameterExpression("q", "5");
@@ -92,7 +93,7 @@ TEST_F(ParameterUses, KeptIndexAnswersAsTheListsAfterEveryChange) {
             edit.Commit();
         },
         [&] { editValue("R4", "q + tpd2"); },  // ...and not through the next edit
-        [&] { doc.OnEditUndo(); },
+        [&] { doc.History().Undo(); },
         [&] {  // changes outside the history, reported
             SetEdgeHeapText(busEdge, &EdgeTexts::valueExpr, "Q * 2");
             AddRelationship("R7", kRelDelay, "a", 1, "a", 3, "tpd");

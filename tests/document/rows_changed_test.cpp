@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "document/edit_changes.h"
+#include "document/object_copies.h"
 #include "timing_fixture.h"
 
 using RowsChanged = TimingTest;
@@ -36,7 +37,7 @@ TEST_F(RowsChanged, RowsStampedSinceAreWhatAWalkFinds) {
              MarkEdgesChanged(row(0));
          }},
         {"a copy and another document's row", [&] {
-             FreeWaveformItem(doc.CopyWaveform(row(1), 1));
+             FreeWaveformItem(CopyWaveform(row(1), 1));
              Waveform* w = NewWaveform();
              ListAppend(other.m_waveforms, w);
              MarkEdgesChanged(w);

@@ -1,5 +1,7 @@
 // Clock edges from period, duty cycle and offset; derived clocks; inserted clock cycles;
 // smoothing and unsmoothing with the references that follow them.
+#include "document/diagram_timing.h"
+#include "document/object_copies.h"
 #include "timing_fixture.h"
 
 using ClockEdges = TimingTest;
@@ -111,7 +113,7 @@ TEST_F(ClockEdges, RegeneratedClocksKeepRecordsAsBuiltAndRebuildAnyOther) {
         const std::uint64_t stamp = kept->edgeStamp;
         BuildClockEdges(built, 100 * kNs, kNs);
         doc.m_diagramSettings.endOfDiagram = 100 * kNs;
-        doc.RegenerateClockEdges();  // every clock so far, this one among them
+        doc.Timing().RegenerateClockEdges();  // every clock so far, this one among them
         EXPECT_EQ(describe(kept), describe(built)) << name;
         const bool asBuilt = std::string(name) == "none" || std::string(name) == "marks and label kept";
         EXPECT_EQ(kept->edges == records && kept->edgeStamp == stamp, asBuilt) << name;
@@ -124,7 +126,7 @@ TEST_F(ClockEdges, DerivedClocksDivideTheSourcePeriod) {
     CopyName(derived->sourceClock, "SRC");
     derived->frequencyFactor = 4;
     Waveform* other = Clock(AddRow("O", kKindClock, kStateLow, {}), 7, 0);
-    doc.UpdateDerivedClockPeriods(src);
+    doc.Timing().UpdateDerivedClockPeriods(src);
     EXPECT_DOUBLE_EQ(derived->clockPeriod / kNs, 2.5);
     EXPECT_DOUBLE_EQ(other->clockPeriod / kNs, 7);
     EXPECT_EQ(doc.FindClockDerivedFrom("src")->item, derived);
@@ -133,7 +135,7 @@ TEST_F(ClockEdges, DerivedClocksDivideTheSourcePeriod) {
 TEST_F(ClockEdges, InsertedCyclesSplitTheRecordAndTakeHalfTheJitter) {
     Waveform* s = AddSignal("S", {{kStateHigh, 10}, {kStateLow, 10}});
     ClockCyclesRequest q{2, 10 * kNs, 30, 2 * kNs, 4 * kNs};
-    doc.InsertClockCycles(s, q, FindEdgeNodeByIndex(s, 0), 4 * kNs);
+    doc.Timing().InsertClockCycles(s, q, FindEdgeNodeByIndex(s, 0), 4 * kNs);
     EXPECT_EQ(Durations(s), (std::vector<double>{4, 3, 7, 3, 7, 6, 10}));
     EXPECT_EQ(States(s), (std::vector<std::int32_t>{kStateHigh, kStateLow, kStateHigh, kStateLow, kStateHigh,
                                                     kStateHigh, kStateLow}));
@@ -143,7 +145,7 @@ TEST_F(ClockEdges, InsertedCyclesSplitTheRecordAndTakeHalfTheJitter) {
 
     Waveform* t = AddSignal("T", {{kStateHigh, 10}});
     ClockCyclesRequest narrow{1, 10 * kNs, 0, 0, 0};  // the first part is at least one unit
-    doc.InsertClockCycles(t, narrow, nullptr, 0);
+    doc.Timing().InsertClockCycles(t, narrow, nullptr, 0);
     EXPECT_EQ(Durations(t), (std::vector<double>{1, 9, 10}));
     EXPECT_EQ(States(t)[0], kStateHigh);  // after the initial low
 }
@@ -154,7 +156,7 @@ TEST_F(ClockEdges, SmoothingMergesEqualLevelsKeepsTheOpeningTransitionAndShiftsR
     FindEdgeByIndex(s, 0)->maxUncertainty = 2 * kNs;
     FindEdgeByIndex(s, 2)->maxUncertainty = 7 * kNs;
     ListHeader* before = ListCreate();
-    ListAppend(before, doc.CopyWaveform(s, 1));
+    ListAppend(before, CopyWaveform(s, 1));
     AddSignal("Other", {{kStateHigh, 5}});
     std::vector<Relationship*> refs;
     for (std::int32_t t : {-1, 3, 7, 9, 11}) refs.push_back(AddDelay(("R" + std::to_string(t)).c_str(), "Other", 1, "s", t, ""));
@@ -171,7 +173,7 @@ TEST_F(ClockEdges, SmoothingMergesEqualLevelsKeepsTheOpeningTransitionAndShiftsR
     CopyName(ev->triggerRow, "S");
     ev->edge = 11;
 
-    doc.SmoothWaveform(s);
+    doc.Timing().SmoothWaveform(s);
     EXPECT_EQ(Durations(s), (std::vector<double>{15, 5, 4, 4}));
     EXPECT_DOUBLE_EQ(FindEdgeByIndex(s, 0)->maxUncertainty / kNs, 2);  // the merged state's own opening
     std::vector<std::int32_t> ends;
@@ -182,7 +184,7 @@ TEST_F(ClockEdges, SmoothingMergesEqualLevelsKeepsTheOpeningTransitionAndShiftsR
     EXPECT_EQ(ev->edge, 7);
     EXPECT_EQ(s->laneCount, 5);  // the layout ran after the merges: five overlapping arrows
 
-    doc.UnsmoothWaveform(s, before);
+    doc.Timing().UnsmoothWaveform(s, before);
     EXPECT_EQ(Durations(s), (std::vector<double>{10, 5, 3, 2, 4, 4}));
     ends.clear();
     for (Relationship* r : refs) ends.push_back(r->endEdge);
@@ -194,12 +196,12 @@ TEST_F(ClockEdges, SmoothingMergesEqualLevelsKeepsTheOpeningTransitionAndShiftsR
 TEST_F(ClockEdges, UnsmoothingStopsWhenTheEarlierCopyRunsOut) {
     Waveform* s = AddSignal("S", {{kStateHigh, 15}, {kStateLow, 5}});
     ListHeader* before = ListCreate();
-    Waveform* copy = doc.CopyWaveform(s, 1);
+    Waveform* copy = CopyWaveform(s, 1);
     ListAppend(before, copy);
     ListDestroy(copy->edges, FreeEdge);
     copy->edges = ListCreate();
     AddEdge(nullptr, kLabelDefault, copy->edges, kStateHigh, 10 * kNs);
-    doc.UnsmoothWaveform(s, before);
+    doc.Timing().UnsmoothWaveform(s, before);
     EXPECT_EQ(Durations(s), (std::vector<double>{15, 5}));
     ListDestroy(before, FreeWaveformItem);
 }
@@ -234,9 +236,9 @@ TEST(SmoothRows, GivesWhatSmoothingEachRowInTurnGives) {
     build(one);
     build(all);
     std::vector<Waveform*> rows;
-    for (Waveform* w : SItems<Waveform>(one.m_waveforms)) one.SmoothWaveform(w);
+    for (Waveform* w : SItems<Waveform>(one.m_waveforms)) one.Timing().SmoothWaveform(w);
     for (Waveform* w : SItems<Waveform>(all.m_waveforms)) rows.push_back(w);
-    all.SmoothRows(rows);
+    all.Timing().SmoothRows(rows);
     std::vector<std::int32_t> a, b;
     for (Relationship* r : SItems<Relationship>(one.m_relationships)) a.insert(a.end(), {r->startEdge, r->endEdge});
     for (Relationship* r : SItems<Relationship>(all.m_relationships)) b.insert(b.end(), {r->startEdge, r->endEdge});

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "document/edit_history.h"
 #include "document/model/list.h"
 #include "document/model/records.h"
 #include "document/scripted_app_services.h"
@@ -115,8 +116,8 @@ TEST(TimingDocDefaults, NewDiagramMembersStartEmpty) {
     EXPECT_EQ(doc.m_annotations, nullptr);
     EXPECT_EQ(doc.m_timeBreaks, nullptr);
     EXPECT_EQ(doc.m_parameters, nullptr);
-    EXPECT_EQ(doc.m_history, nullptr);
-    EXPECT_EQ(doc.m_currentAction, nullptr);
+    EXPECT_EQ(doc.History().Records(), nullptr);
+    EXPECT_EQ(doc.History().CurrentNode(), nullptr);
     EXPECT_EQ(doc.m_pVarDoc, nullptr);
     EXPECT_EQ(doc.m_savePoint, 0);
     EXPECT_EQ(doc.m_notLoading, 1);

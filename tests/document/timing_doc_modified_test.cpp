@@ -1,6 +1,7 @@
 // The modified mark "*" in the title follows the save point and changes made outside the history.
 #include <gtest/gtest.h>
 
+#include "document/edit_history.h"
 #include "document/scripted_app_services.h"
 #include "document/timing_doc.h"
 
@@ -81,16 +82,16 @@ TEST(TimingDocModified, MarkFollowsRecordedActionsUndoAndRedo) {
     EXPECT_EQ(f.Title(), "T.vld");
     f.Act(100);
     EXPECT_EQ(f.Title(), "T.vld*");
-    f.doc.OnEditUndo();
+    f.doc.History().Undo();
     EXPECT_EQ(f.Title(), "T.vld");
     EXPECT_FALSE(f.doc.IsModified());
-    f.doc.OnEditRedo();
+    f.doc.History().Redo();
     EXPECT_EQ(f.Title(), "T.vld*");
     f.doc.TakeSavePoint();
     EXPECT_EQ(f.Title(), "T.vld");
-    f.doc.OnEditUndo();
+    f.doc.History().Undo();
     EXPECT_EQ(f.Title(), "T.vld*") << "undoing the saved action changes the diagram";
-    f.doc.OnEditRedo();
+    f.doc.History().Redo();
     EXPECT_EQ(f.Title(), "T.vld");
 }
 
@@ -100,7 +101,7 @@ TEST(TimingDocModified, NewActionAfterUndoNeverLooksLikeTheSavedOne) {
         HistoryFixture f;
         f.Act(100);
         f.doc.TakeSavePoint();
-        f.doc.OnEditUndo();
+        f.doc.History().Undo();
         f.Act(200);
         EXPECT_EQ(f.Title(), "T.vld*");
     }
@@ -110,7 +111,7 @@ TEST(TimingDocModified, NewActionAfterUndoNeverLooksLikeTheSavedOne) {
         f.Act(100);
         f.Act(200);
         f.doc.TakeSavePoint();
-        f.doc.OnEditUndo();
+        f.doc.History().Undo();
         f.Act(300);
         EXPECT_EQ(f.Title(), "T.vld*");
     }
@@ -122,8 +123,8 @@ TEST(TimingDocModified, UndoAndRedoBackToTheSaveKeepAChangeMadeOutsideTheHistory
     f.doc.TakeSavePoint();
     f.doc.MarkModified();  // e.g. new diagram properties
     EXPECT_EQ(f.Title(), "T.vld*");
-    f.doc.OnEditUndo();
-    f.doc.OnEditRedo();
+    f.doc.History().Undo();
+    f.doc.History().Redo();
     EXPECT_EQ(f.Title(), "T.vld*") << "the properties still differ from the file";
     f.doc.TakeSavePoint();
     EXPECT_EQ(f.Title(), "T.vld");

@@ -8,7 +8,9 @@
 #include <utility>
 #include <vector>
 
+#include "document/bus_rows.h"
 #include "document/edge_timing.h"
+#include "document/label_texts.h"
 #include "document/model/list.h"
 #include "document/model/records.h"
 #include "document/scripted_app_services.h"
@@ -48,9 +50,9 @@ inline Waveform* AppendExpandedBus(CTimingDoc& doc, const char* name, std::int32
     bus->msb = msb;
     bus->lsb = 0;
     bus->radix = 1;
-    for (Edge* e : SItems<Edge>(bus->edges)) doc.SetEdgeValueExpression(bus, e, std::to_string(first++).c_str());
+    for (Edge* e : SItems<Edge>(bus->edges)) doc.Labels().SetEdgeValueExpression(bus, e, std::to_string(first++).c_str());
     bus->condensed = 0;
-    doc.UpdateBusRows(bus);
+    doc.Buses().UpdateBusRows(bus);
     return bus;
 }
 

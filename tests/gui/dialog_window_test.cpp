@@ -3,6 +3,7 @@
 // each dialog's picture is saved there.
 #include "document/design_files.h"
 #include "document/drivers/shape_drivers.h"
+#include "document/edit_history.h"
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -142,7 +143,7 @@ TEST(DialogWindow, EachWaveformDialogRendersThroughItsDriverAndEscapeChangesNoth
         SCOPED_TRACE(c.shot);
         EXPECT_EQ(RenderAndEscape(c.shot, c.open), "");
     }
-    EXPECT_EQ(d.doc.GetUndoDescription(), nullptr);
+    EXPECT_EQ(d.doc.History().UndoDescription(), nullptr);
 }
 
 namespace {
@@ -205,7 +206,7 @@ TEST(DialogWindow, EachObjectDialogRendersOnAnExampleThroughItsDriverAndEscapeCh
             EXPECT_EQ(RenderAndEscape(prefix + c.shot, c.open), "");
             ++opened;
         }
-        EXPECT_EQ(doc->GetUndoDescription(), nullptr);
+        EXPECT_EQ(doc->History().UndoDescription(), nullptr);
     }
     EXPECT_GE(opened, 7);
     SetSettingsFilePaths("", "");

@@ -15,6 +15,7 @@
 #include "dialogs/wx/param_grid_window.h"
 #include "dialogs/wx/param_properties_window.h"
 #include "dialogs/wx/param_sheet_window.h"
+#include "document/edit_history.h"
 #include "document/design_files.h"
 #include "document/delay_propagation.h"
 #include "tests/document/timing_fixture.h"
@@ -79,7 +80,7 @@ TEST_F(ParamSheetWindowTest, AValueTypedInTheGridMovesTheDelayInTheDiagram) {
     if (const char* shots = std::getenv("VELMORA_SHOTS")) doc.Files().StoreDesign(std::string(shots) + "/delays.vld");
 
     // The diagram's Undo takes the value back in both windows.
-    doc.OnEditUndo();
+    doc.History().Undo();
     PumpUntil([&] { return grid->GetCellValue(0, param_grid::kExpression - 1) == "5"; });
     EXPECT_EQ(grid->GetCellValue(0, param_grid::kExpression - 1), "5");
     EXPECT_DOUBLE_EQ(At(sig2, 1), 15);

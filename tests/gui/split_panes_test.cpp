@@ -11,6 +11,7 @@
 #include <wx/utils.h>
 
 #include "document/edge_timing.h"
+#include "document/edit_history.h"
 #include "document/model/list.h"
 #include "document/relationship_layout.h"
 #include "document/timing_doc.h"
@@ -89,7 +90,7 @@ TEST(SplitPanes, AToolStartedInOnePaneWorksInTheOther) {
 
     // The click in the bottom pane uses it: the low state at 20-40 ns turns high.
     sim.MouseClick();
-    ASSERT_TRUE(PumpUntil([&] { return w.doc.GetUndoDescription() != nullptr; })) << "the click made no edit";
+    ASSERT_TRUE(PumpUntil([&] { return w.doc.History().UndoDescription() != nullptr; })) << "the click made no edit";
     EXPECT_EQ(bottom.Mode(), view::ToolStateHigh) << "a state tool stays on after its click";
 
     // Between the two clicks of a two-click tool, a click in the other pane takes it afresh.

@@ -18,6 +18,7 @@
 #include <wx/time.h>
 #include <wx/utils.h>
 
+#include "document/edit_history.h"
 #include "document/edge_timing.h"
 #include "document/model/list.h"
 #include "document/relationship_layout.h"
@@ -120,9 +121,9 @@ TEST(ViewInteractionGui, DraggedEdgeMovesItsDelayFollowsAndUndoRestores) {
     sim.MouseUp();
     EXPECT_EQ(Durations(w.a), (std::vector<double>{30, 30, 60}));
     EXPECT_EQ(Durations(w.b), (std::vector<double>{60, 140})) << "the delay's far end follows";
-    ASSERT_NE(w.doc.GetUndoDescription(), nullptr);
-    EXPECT_STREQ(w.doc.GetUndoDescription(), "Edit Edge");
-    w.doc.OnEditUndo();
+    ASSERT_NE(w.doc.History().UndoDescription(), nullptr);
+    EXPECT_STREQ(w.doc.History().UndoDescription(), "Edit Edge");
+    w.doc.History().Undo();
     EXPECT_EQ(Durations(w.a), (std::vector<double>{20, 40, 60}));
     EXPECT_EQ(Durations(w.b), (std::vector<double>{50, 150}));
 }
@@ -175,7 +176,7 @@ TEST(ViewInteractionGui, ADragReleasedOutsideTheViewIsLost) {
     sim.MouseMove(w.At(80, w.b));
     EXPECT_EQ(Durations(w.a), (std::vector<double>{20, 40, 60}));
     EXPECT_EQ(Durations(w.b), (std::vector<double>{50, 150}));
-    EXPECT_EQ(w.doc.GetUndoDescription(), nullptr);
+    EXPECT_EQ(w.doc.History().UndoDescription(), nullptr);
     EXPECT_EQ(w.win->GetInteraction().Mode(), view::ToolPointer);
 }
 
@@ -220,13 +221,13 @@ TEST(ViewInteractionGui, AnAnnotationsTextIsEditedInPlace) {
     sim.Key("Return");
     sim.Text("two");
     EXPECT_TRUE(editor->IsShown()) << "Enter is a line break";
-    const int actions = ListCount(w.doc.m_history);
+    const int actions = ListCount(w.doc.History().Records());
     sim.MouseMove(w.At(30, w.a));
     sim.MouseClick();
     EXPECT_FALSE(editor->IsShown());
     EXPECT_STREQ(live()->text, "new\r\ntwo");
-    EXPECT_EQ(ListCount(w.doc.m_history), actions + 1) << "one recorded edit";
-    EXPECT_STREQ(w.doc.GetUndoDescription(), "Edit Annotation");
+    EXPECT_EQ(ListCount(w.doc.History().Records()), actions + 1) << "one recorded edit";
+    EXPECT_STREQ(w.doc.History().UndoDescription(), "Edit Annotation");
 
     ASSERT_EQ(open(), editor);
     ASSERT_TRUE(editor->IsShown());
@@ -234,7 +235,7 @@ TEST(ViewInteractionGui, AnAnnotationsTextIsEditedInPlace) {
     sim.Key("Escape");
     EXPECT_FALSE(editor->IsShown());
     EXPECT_STREQ(live()->text, "new\r\ntwo");
-    EXPECT_EQ(ListCount(w.doc.m_history), actions + 1);
+    EXPECT_EQ(ListCount(w.doc.History().Records()), actions + 1);
 }
 
 namespace {

@@ -324,7 +324,7 @@ TEST(ViewWindow, PrintsEachExampleToAPdfFile) {
             if (IsWaveformKind(KindOf(n->item))) rows.push_back(static_cast<Waveform*>(n->item));
         for (int k = 0; k < c.copies; ++k)
             for (const Waveform* w : rows) {
-                Waveform* copy = doc.CopyWaveform(w, 1);
+                Waveform* copy = CopyWaveform(w, 1);
                 CopyName(copy->name, (std::string(w->name) + "_" + std::to_string(k)).c_str());
                 ListAppend(doc.m_waveforms, copy);
             }

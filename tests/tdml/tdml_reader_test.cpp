@@ -1,6 +1,8 @@
 // Reading TDML: standard XML forms, files of the older writer, bad and hostile input.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <sys/resource.h>
 
 #include "document/app_services.h"
@@ -180,6 +182,62 @@ TEST(TdmlReaderTest, RowsWithoutHeightTakeTheBoundHeightNotTheProgramOne) {
     EXPECT_EQ(GetDefaultWaveformHeight(), 700);  // the program's own stays apart
 }
 
+TEST(TdmlReaderTest, ManyBlocksOfTagsInEveryFormReadAsWritten) {
+    // A file of several read blocks, its edges written in every form the reader takes (attributes
+    // over lines, blanks around "=", single quotes, a reference in a value, open and self-closing
+    // elements), so that tags of each form fall across the blocks' ends. Every value comes
+    // through, a reference in an id still finds its edge, and an error after it all is reported
+    // on its own line.
+    const int n = 40000;
+    std::string body = std::string(kSources) + "<signal id=\"s\"><conn.ptr conn.id=\"c1\"/><waveform>\n";
+    for (int i = 0; i < n; ++i) {
+        const std::string id = "e" + std::to_string(i), s = std::to_string(i % 2),
+                          t = std::to_string((i + 1) * 1000);
+        switch (i % 5) {
+            case 0: body += "<e id=\"" + id + "\" s=\"" + s + "\" te=\"" + t + "\"/>\n"; break;
+            case 1: body += "<e id='" + id + "'\n   s=\"" + s + "\"\tte = \"" + t + "\"></e>\n"; break;
+            case 2: body += "<e id=\"" + id + "\" s=\"" + s + "\" te=\"" + t + "\" tl=\"" + t + "\"\n/>"; break;
+            case 3: body += "<e id=\"" + id + "&amp;\" s=\"" + s + "\" te=\"" + t + "\"/>\n"; break;
+            default:
+                body += "<e s=\"" + s + "\"  te=\"" + t + "\" ><e.label label.type=\"text\">v" + std::to_string(i) +
+                        "</e.label></e>\n";
+        }
+    }
+    const int flagged = n - 2;  // written with a reference in its id
+    body += "</waveform></signal>\n<edge.relationships><relationship type=\"Pause\" tdml.cc.ptr=\"k\">"
+            "<one.edge target.signal.ptr=\"s\" e.ptr=\"e" + std::to_string(flagged) + "&amp;\"/></relationship>"
+            "</edge.relationships>\n<cc.list><tdml.cc id=\"k\"><parm><parm.symbol>x</parm.symbol></parm></tdml.cc>"
+            "</cc.list>\n";
+
+    TdmlLists d;
+    ImportResult r = ImportText(d, Wrap(body));
+    ASSERT_EQ(r.code, 0) << r.errorLine << ": " << r.excerpt;
+    auto rows = Items<Waveform>(d.waveforms);
+    ASSERT_EQ(rows.size(), 1u);
+    auto edges = Items<Edge>(rows[0]->edges);
+    ASSERT_EQ(edges.size(), static_cast<std::size_t>(n));
+    int wrong = 0;
+    for (int k = 0; k < n; ++k) {
+        // A record takes the state and label of the element before it.
+        const int state = k == 0 ? rows[0]->initialState : ((k - 1) % 2 ? kStateHigh : kStateLow);
+        const std::string label = k > 0 && (k - 1) % 5 == 4 ? "v" + std::to_string(k - 1) : "";
+        const char* text = edges[k]->ValueExpr() ? edges[k]->ValueExpr() : "";
+        if (edges[k]->duration != 1e6 || edges[k]->state != state || label != text) ++wrong;
+    }
+    EXPECT_EQ(wrong, 0);
+    auto flags = Items<FlagEvent>(d.flags);
+    ASSERT_EQ(flags.size(), 1u);
+    EXPECT_DOUBLE_EQ(flags[0]->time, (flagged + 1) * 1e6);
+
+    const std::string bad = Wrap(body + "<signal id=\"t\" inverted=oops>\n");
+    TdmlLists failed;
+    r = ImportText(failed, bad);
+    EXPECT_EQ(r.code, -6);
+    const auto at = bad.begin() + static_cast<std::ptrdiff_t>(bad.rfind("<signal"));
+    EXPECT_EQ(r.errorLine, std::count(bad.begin(), at, '\n') + 1);
+    EXPECT_EQ(r.excerpt, "al id=\"t\" inverted=oops>");
+}
+
 struct BadCase {
     const char* what;
     std::string text;
@@ -293,6 +351,40 @@ TEST(TdmlReaderTest, FileLargerThanMemoryAllowsReportsOutOfMemory) {
             setrlimit(RLIMIT_AS, &lim);
             ImportResult r = ImportLists(d, f);
             std::_Exit(r.code == -3 ? 0 : 2);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+TEST(TdmlReaderTest, ManyRowsOfFewEdgesReadInLittleMemory) {
+    // Rows of one edge each must not take room made for long rows: the read succeeds with the
+    // address space capped not far above what the process holds.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const int rows = 20000;
+    std::string body = "<sources>";
+    for (int i = 0; i < rows; ++i)
+        body += "<connection id=\"c" + std::to_string(i) + "\"><conn.mnemonic>R" + std::to_string(i) +
+                "</conn.mnemonic></connection>";
+    body += "</sources>\n";
+    for (int i = 0; i < rows; ++i)
+        body += "<signal id=\"s" + std::to_string(i) + "\"><conn.ptr conn.id=\"c" + std::to_string(i) +
+                "\"/><waveform><e s=\"1\" te=\"5\"/></waveform></signal>\n";
+    std::string file = Wrap(body);
+    EXPECT_EXIT(
+        {
+            std::FILE* f = std::tmpfile();
+            std::fwrite(file.data(), 1, file.size(), f);
+            std::rewind(f);
+            TdmlLists d;
+            struct rlimit lim;
+            getrlimit(RLIMIT_AS, &lim);
+            std::FILE* status = std::fopen("/proc/self/statm", "r");
+            unsigned long pages = 0;
+            if (std::fscanf(status, "%lu", &pages) != 1) std::_Exit(3);
+            std::fclose(status);
+            lim.rlim_cur = pages * 4096 + (512 << 20);
+            setrlimit(RLIMIT_AS, &lim);
+            ImportResult r = ImportLists(d, f);
+            std::_Exit(r.code == 0 && ListCount(d.waveforms) == rows ? 0 : 2);
         },
         ::testing::ExitedWithCode(0), "");
 }

@@ -14,6 +14,7 @@
 #include "document/action_history.h"
 #include "document/drivers/waveform_drivers.h"
 #include "document/edge_timing.h"
+#include "document/edit_history.h"
 #include "document/model/list.h"
 #include "document/model/lookups.h"
 #include "document/scripted_app_services.h"
@@ -72,7 +73,7 @@ public:
             return find(items);
         };
     }
-    const EditAction& Last() const { return *static_cast<const EditAction*>(DLast(doc.m_history)->item); }
+    const EditAction& Last() const { return *static_cast<const EditAction*>(DLast(doc.History().Records())->item); }
     Waveform *a, *bus, *clk;
     Relationship* delay;
 };
@@ -162,14 +163,14 @@ TEST_F(ContextMenuTest, QuickEditsRecordAsTheDialogDoes) {
         EXPECT_EQ(ui->ContextTarget(), c.command == std::string("Lock") ? kContextEdge : kContextNone)
             << "the edge's Lock keeps the target";
         const Recorded quick = recorded();
-        doc.Undo();
+        doc.History().Undo();
         dialogs.Then([&](Dialog& d) {
             c.inDialog(d);
             d.Press(kIdOk);
         });
         EditEdgeProperties(doc, a, 4);
         EXPECT_EQ(recorded(), quick) << c.command;
-        doc.Undo();
+        doc.History().Undo();
     }
     EXPECT_EQ(rise->labelType, kLabelDefault);
     EXPECT_EQ(rise->locked, 0);
@@ -224,7 +225,7 @@ TEST_F(ContextMenuTest, AnnotationCommands) {
         note = run(context_cmd::kFont);
         EXPECT_EQ(note->useDefaultFont, 0);
         EXPECT_EQ(UndoText(), "Edit Annotation");
-        doc.Undo();
+        doc.History().Undo();
         note = static_cast<Annotation*>(SFirst(doc.m_annotations)->item);
     }
     note = run(32930);  // "Snap To Waveform"
@@ -235,9 +236,9 @@ TEST_F(ContextMenuTest, AnnotationCommands) {
     EXPECT_EQ(note->hidden, 1);
     run(context_cmd::kDelete);
     EXPECT_EQ(ListCount(doc.m_annotations), 0);
-    doc.Undo();
-    doc.Undo();
-    doc.Undo();
+    doc.History().Undo();
+    doc.History().Undo();
+    doc.History().Undo();
     note = static_cast<Annotation*>(SFirst(doc.m_annotations)->item);
     EXPECT_EQ(note->attachMode, 0);
     EXPECT_EQ(note->hidden, 0);
@@ -265,7 +266,7 @@ TEST_F(ContextMenuTest, CutCopyAndPasteOnARowName) {
     EXPECT_EQ(FindWaveformByName("bus", doc.m_waveforms), nullptr);
     EXPECT_EQ(FindWaveformByName("a", doc.m_waveforms), nullptr);
     EXPECT_NE(UndoText(), before);
-    doc.Undo();
+    doc.History().Undo();
     ASSERT_NE(FindWaveformByName("bus", doc.m_waveforms), nullptr);
 
     const int rows = ListCount(doc.m_waveforms);
@@ -286,7 +287,7 @@ TEST_F(ContextMenuTest, HideOnADrawing) {
     commands.OnCommand(context_cmd::kHide);
     EXPECT_EQ(first()->hidden, 1);
     EXPECT_EQ(UndoText(), "Edit Draw");
-    doc.Undo();
+    doc.History().Undo();
     EXPECT_EQ(first()->hidden, 0);
 }
 
@@ -331,13 +332,13 @@ TEST_F(ContextMenuTest, MoveFollowsTheMouseToTheNextClickAndRecordsAsADrag) {
     EXPECT_FALSE(ui->ButtonDown());
     EXPECT_EQ(static_cast<void*>(SLast(doc.m_waveforms)->item), a);
     Recorded byMenu = recorded();
-    doc.Undo();
+    doc.History().Undo();
     Down(-15, Mid(a));
     Move(-15, Mid(clk), {true});
     Up(-15, Mid(clk));
     EXPECT_EQ(static_cast<void*>(SLast(doc.m_waveforms)->item), a);
     EXPECT_EQ(recorded(), byMenu);
-    doc.Undo();
+    doc.History().Undo();
 
     // A click on the row's own name ends the move with nothing moved.
     RightClick(-15, Mid(a));
@@ -361,7 +362,7 @@ TEST_F(ContextMenuTest, MoveFollowsTheMouseToTheNextClickAndRecordsAsADrag) {
     EXPECT_EQ(note->x, 150 * kNs);
     EXPECT_EQ(note->y, Mid(bus));
     byMenu = recorded();
-    doc.Undo();
+    doc.History().Undo();
     // The same place reached by dragging the annotation from 5 ns and 100 units into its box.
     Down(105, Mid(a));
     Move(155, Mid(bus) + 100, {true});

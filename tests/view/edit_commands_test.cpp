@@ -8,6 +8,7 @@
 #include "dialogs/dialog_base.h"
 #include "dialogs/property_dialogs.h"
 #include "dialogs/state_prop_dlg.h"
+#include "document/edit_history.h"
 #include "document/drivers/command_dialogs.h"
 #include "document/model/list.h"
 #include "document/scripted_dialog_runner.h"
@@ -57,7 +58,7 @@ TEST_F(EditCommandTest, LockAndHideFollowTheFirstSelectedRowAndRenameTheirItems)
     EXPECT_TRUE(a->hidden && b->hidden);
     EXPECT_EQ(UndoText(), "Hide/Unhide Signals");
     EXPECT_EQ(Update(edit_cmd::kHide).text, "Un&hide Waveform");
-    doc.Undo();
+    doc.History().Undo();
     EXPECT_FALSE(a->hidden || b->hidden);
 
     // A clock may be hidden but not locked.
@@ -81,9 +82,9 @@ TEST_F(EditCommandTest, DeleteTakesRowsElseEachSelectedObjectInOrder) {
     // The first becomes low, the last goes.
     EXPECT_EQ(States(a), (std::vector<std::int32_t>{kStateLow, kStateLow}));
     EXPECT_EQ(UndoText(), "Del State");
-    doc.Undo();
+    doc.History().Undo();
     EXPECT_EQ(States(a), (std::vector<std::int32_t>{kStateLow, kStateLow, kStateHigh}));
-    doc.Undo();
+    doc.History().Undo();
     EXPECT_EQ(States(a), before);
 
     // The first selected item on a clock: refused, nothing deleted.
@@ -168,7 +169,7 @@ TEST_F(EditCommandTest, NamesAreEditedInPlace) {
     ui->CommitEditor(InPlaceEditor::Name);  // the focus leaving after Enter: already closed
     EXPECT_EQ(UndoText(), "Edit Signal 'a'");
     EXPECT_STREQ(static_cast<Waveform*>(SFirst(doc.m_waveforms)->item)->name, "renamed");
-    doc.Undo();
+    doc.History().Undo();
     EXPECT_EQ(UndoText(), "(none)");
 }
 
@@ -234,12 +235,12 @@ TEST_F(EditCommandTest, AnnotationTextsAreEditedInPlace) {
         EXPECT_EQ(live()->editor, nullptr);
         EXPECT_EQ(ui->Mode(), ToolPointer);
         // The focus leaving the closed editor afterwards commits nothing more.
-        const int actions = ListCount(doc.m_history);
+        const int actions = ListCount(doc.History().Records());
         ui->CommitEditor(InPlaceEditor::Text);
-        EXPECT_EQ(ListCount(doc.m_history), actions);
+        EXPECT_EQ(ListCount(doc.History().Records()), actions);
         EXPECT_EQ(UndoText(), c.undo);
         EXPECT_STREQ(live()->text, c.text.c_str());
-        if (c.undo != "(none)") doc.Undo();
+        if (c.undo != "(none)") doc.History().Undo();
     }
     EXPECT_STREQ(live()->text, "one\r\ntwo");
 }
@@ -282,7 +283,7 @@ TEST_F(EditCommandTest, DoubleClickAndPropertiesOpenTheFilledDialogOfTheObject) 
     ui->OnLButtonDblClk(p.x, p.y, {});
     ASSERT_EQ(host.opened.size(), 1u);
     OpenProperties(doc, host.opened[0]);
-    doc.Undo();
+    doc.History().Undo();
     dialogs.Then(expectFilled);
     view->SelectState(a, 2);
     ui->OnCommand(edit_cmd::kProperties);

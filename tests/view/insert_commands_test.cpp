@@ -8,6 +8,7 @@
 #include "document/drivers/object_drivers.h"
 #include "document/drivers/shape_drivers.h"
 #include "document/drivers/waveform_drivers.h"
+#include "document/edit_history.h"
 #include "document/model/lookups.h"
 #include "document/scripted_dialog_runner.h"
 #include "interaction_fixture.h"
@@ -73,7 +74,7 @@ TEST_F(InsertTest, AddCommandsProposeDefaultsAndRecordOneAction) {
     EXPECT_EQ(sig2->initialState, kStateLow);
     EXPECT_EQ(sig2->height, 700);
     EXPECT_EQ(UndoText(), "Add signal 'Sig2'");
-    doc.OnEditUndo();
+    doc.History().Undo();
     EXPECT_FALSE(Row("Sig2"));
 
     Answer<ClockPropFields>([](ClockPropFields& f) {
@@ -181,7 +182,7 @@ TEST_F(ToolTest, RelationFromTwoEdgesAndTheClockRefusal) {
     EXPECT_STRNE(r->name, "");
     EXPECT_EQ(UndoText(), "Insert Delay");
     EXPECT_TRUE(r->valueExpr) << "left empty, the value is the edges' distance";
-    doc.OnEditUndo();
+    doc.History().Undo();
     EXPECT_EQ(ListCount(doc.m_relationships), 0);
 
     // The constraint family takes the kind chosen in the dialog, and its name.
@@ -197,7 +198,7 @@ TEST_F(ToolTest, RelationFromTwoEdgesAndTheClockRefusal) {
     r = static_cast<Relationship*>(SFirst(doc.m_relationships)->item);
     EXPECT_EQ(r->relKind, kRelSetup);
     EXPECT_STREQ(r->name, "Setup1");
-    doc.OnEditUndo();
+    doc.History().Undo();
 
     // A delay that ends on a clock is refused; the tool waits for another end.
     ScopedMessageCapture messages;

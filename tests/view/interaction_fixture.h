@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "document/edit_history.h"
 #include "document/relationship_layout.h"
 #include "tests/document/timing_fixture.h"
 #include "view/interaction/view_interaction.h"
@@ -122,7 +123,7 @@ public:
         }
         Up(last, depth, f);
     }
-    std::string UndoText() const { return doc.GetUndoDescription() ? doc.GetUndoDescription() : "(none)"; }
+    std::string UndoText() const { return doc.History().UndoDescription() ? doc.History().UndoDescription() : "(none)"; }
     HitResult HitAt(double ns, double depth, ToolMode mode = ToolPointer) const {
         const DevPoint p = At(ns, depth);
         const DPoint2 l{p.x + view->GetHScrollPos() + ((view->GetPanePosition(nullptr) & 1) ? 4000.0 : 0.0),

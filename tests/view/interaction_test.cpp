@@ -8,6 +8,7 @@
 
 #include "dialogs/dialog_base.h"
 #include "dialogs/page_setup_dlgs.h"
+#include "document/edit_history.h"
 #include "document/diagram_view_sink.h"
 #include "document/change_set.h"
 #include "document/edit_changes.h"
@@ -66,12 +67,12 @@ TEST_F(DragTest, EdgeDragsFromPressToRelease) {
         EXPECT_EQ(Durations(b), c.b);
         EXPECT_EQ(UndoText(), c.undo);
         if (c.undo != "(none)") {
-            doc.OnEditUndo();
+            doc.History().Undo();
             EXPECT_EQ(Durations(a), (std::vector<double>{10, 20, 30}));
             EXPECT_EQ(Durations(b), (std::vector<double>{30, 470}));
-            doc.OnEditRedo();
+            doc.History().Redo();
             EXPECT_EQ(Durations(a), c.a);
-            doc.OnEditUndo();
+            doc.History().Undo();
         }
     }
 }
@@ -86,7 +87,7 @@ TEST_F(DragTest, LiveDragRepaintsOnlyTheRowsItMoves) {
     EXPECT_EQ(Durations(a), (std::vector<double>{13, 17, 30})) << "the model changes while the button is held";
     ASSERT_EQ(host.bands.size(), 2u);  // a's band and b's band
     EXPECT_EQ(host.fullRepaints, 0);
-    EXPECT_EQ(doc.GetUndoDescription(), nullptr);
+    EXPECT_EQ(doc.History().UndoDescription(), nullptr);
     // The window paints those bands again: a's fall now stands at 13 ns, within a's band only.
     RecordingSurface dc(60000, 12000, 2540.0);
     view->DrawWaveformBand(dc, a);
@@ -146,7 +147,7 @@ TEST_F(DragTest, AbortedAndLostDragsPutTheLengthsBack) {
         EXPECT_EQ(ui->Mode(), ToolPointer);
         EXPECT_EQ(Durations(a), (std::vector<double>{10, 20, 30}));
         EXPECT_EQ(Durations(b), (std::vector<double>{30, 470}));
-        EXPECT_EQ(doc.GetUndoDescription(), nullptr);
+        EXPECT_EQ(doc.History().UndoDescription(), nullptr);
         EXPECT_EQ(Shapes(FeedbackKind::Frame, Rgb(55, 255, 255)), 0) << "no selection marks left";
     }
 }
@@ -218,7 +219,7 @@ TEST_F(DragTest, ObjectDragsCommitOneAction) {
         Up(c.to, Mid(a) + c.depth);
         EXPECT_EQ(ui->Mode(), ToolPointer);
         EXPECT_EQ(UndoText(), c.undo);
-        while (doc.GetUndoDescription()) doc.OnEditUndo();
+        while (doc.History().UndoDescription()) doc.History().Undo();
         ListDestroy(doc.m_annotations, FreeAnnotation);
         ListDestroy(doc.m_drawings, FreeDrawing);
         ListDestroy(doc.m_timeBreaks, FreeTimeBreak);
@@ -421,7 +422,7 @@ TEST_F(DragTest, ASampleEventDraggedByItsBodyIsPlacedAtTheRelease) {
     EXPECT_DOUBLE_EQ(event()->time, 200 * kNs);
     EXPECT_STREQ(event()->hostRow, "b");
     EXPECT_EQ(event()->fixedLane, 0);
-    doc.OnEditUndo();
+    doc.History().Undo();
     EXPECT_DOUBLE_EQ(event()->time, 100 * kNs);
 
     // Not before the edge it starts from.

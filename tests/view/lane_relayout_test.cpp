@@ -12,6 +12,7 @@
 #include "document/commit.h"
 #include "document/diagram_view_sink.h"
 #include "document/edge_timing.h"
+#include "document/edit_history.h"
 #include "document/model/lookups.h"
 #include "document/object_copies.h"
 #include "document/relationship_layout.h"
@@ -295,13 +296,59 @@ TEST(LaneRelayoutThroughActions, EveryLocalActionUndoAndRedoKeepsTheLanesOfAFres
         sink.Expect(name);
     }
     for (auto it = steps.rbegin(); it != steps.rend(); ++it) {
-        doc.OnEditUndo();
+        doc.History().Undo();
         sink.Expect(std::string("undo of ") + it->first);
     }
     for (const auto& [name, edit] : steps) {
-        doc.OnEditRedo();
+        doc.History().Redo();
         sink.Expect(std::string("redo of ") + name);
     }
+    EXPECT_GT(sink.localUpdates, 0);
+    doc.RemoveView(&sink);
+}
+
+// An edit lays out again only the rows hosting what its moved edges carry (an object at an edge
+// of a changed row that did not move keeps its lane), and the extent an update hands the scroll
+// range comes from the depths the view keeps (worked out by the update itself when no paint made
+// them): after local edits, undo and redo both are a fresh view's, which walks every row.
+TEST(LaneRelayoutThroughActions, LocalEditsKeepTheLanesAndExtentOfAFreshView) {
+    Diagram d;
+    CTimingDoc& doc = d.Doc();
+    Waveform* a = d.AddWave("A", kStateLow, {{kStateLow, 20}, {kStateHigh, 30}, {kStateLow, 40}, {kStateHigh, 410}});
+    d.AddWave("B", kStateLow, {{kStateLow, 30}, {kStateHigh, 30}, {kStateLow, 60}, {kStateHigh, 380}});
+    d.AddWave("C", kStateLow, {{kStateLow, 50}, {kStateHigh, 30}, {kStateLow, 420}});
+    Relationship* d1 = d.AddRelationship("D1", kRelDelay, "A", 1, "B", 1, "B");
+    SetHeapText(&d1->valueExpr, "10");
+    d.AddRelationship("M1", kRelMeasure, "A", 3, "B", 3, "B");
+    d.AddRelationship("M2", kRelMeasure, "B", 1, "C", 3, "C");
+    doc.Layout().RecalcLayout(1);
+    KeptLanesView sink(d);
+    doc.AddView(&sink);
+    auto extent = [](const view::CTimingView& v) {
+        double cx = 0, cy = 0;
+        v.GetDiagramExtent(cx, cy);
+        return std::make_pair(cx, cy);
+    };
+    auto expectFreshExtent = [&](const std::string& when) {
+        // Without lanes of its own, a fresh view walks every row for its extent.
+        view::CTimingView fresh(d, view::ViewEnvironment{});
+        fresh.OnInitialUpdate();
+        EXPECT_EQ(extent(sink.Kept()), extent(fresh)) << when;
+        sink.Expect(when);
+    };
+    expectFreshExtent("before any edit");
+    const std::vector<std::pair<int, int>> moves = {{2, 12}, {1, 300}, {3, -15}};
+    for (const auto& [record, units] : moves) {
+        Edge* edited = CopyEdge(FindEdgeByIndex(a, record));
+        Commit(doc).Stage(EditRequest(kActEditEdgeTime).TargetName(a->name).With(edited).Numbers(units, -1)).Push();
+        expectFreshExtent("edge " + std::to_string(record) + " moved by " + std::to_string(units));
+    }
+    for (std::size_t i = 0; i < moves.size(); ++i) {
+        doc.OnEditUndo();
+        expectFreshExtent("undo " + std::to_string(i));
+    }
+    doc.OnEditRedo();
+    expectFreshExtent("redo");
     EXPECT_GT(sink.localUpdates, 0);
     doc.RemoveView(&sink);
 }

@@ -13,6 +13,7 @@
 #include "document/diagram_view_sink.h"
 #include "document/edge_timing.h"
 #include "document/edit_changes.h"
+#include "document/edit_history.h"
 #include "document/model/lookups.h"
 #include "document/relationship_layout.h"
 #include "document/scripted_app_services.h"
@@ -189,7 +190,7 @@ TEST_F(ParameterEditUpdate, AChangeThatReachesMoreThanRelationshipValuesUpdatesE
     }
     // Undoing a value change takes the whole pass too, and ends as from nothing.
     Type("Tpd", kExpression, "30");
-    doc.OnEditUndo();
+    doc.History().Undo();
     EXPECT_FALSE(window->local);
     ExpectAsFromNothing("undo");
 }

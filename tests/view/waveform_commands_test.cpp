@@ -7,6 +7,7 @@
 
 #include "document/dialog_runner.h"
 #include "document/drivers/command_dialogs.h"
+#include "document/edit_history.h"
 #include "document/model/lookups.h"
 #include "tests/view/interaction_fixture.h"
 #include "view/commands/waveform_commands.h"
@@ -63,7 +64,7 @@ TEST_F(WaveformCommandsTest, CopyCutAndPasteGoThroughTheTemporaryFile) {
     EXPECT_EQ(UndoText(), "Cut Waveforms");
     EXPECT_EQ(RowNames().size(), 2u);
     EXPECT_TRUE(view->SelectedWaveforms().empty());
-    doc.OnEditUndo();
+    doc.History().Undo();
     EXPECT_EQ(RowNames().size(), 3u);
 }
 

@@ -6,6 +6,7 @@
 #include "document/drivers/shape_drivers.h"
 #include "document/drivers/waveform_drivers.h"
 #include "document/edge_timing.h"
+#include "document/edit_history.h"
 #include "document/model/list.h"
 #include "document/model/lookups.h"
 #include "document/timing_doc.h"
@@ -128,7 +129,7 @@ ContextSubject ContextCommands::Subject() const {
 
 bool ContextCommands::OnCommand(int id) {
     if (id == kUndo) {
-        m_doc.Undo();
+        m_doc.History().Undo();
         return true;
     }
     if (id == kLockEdge) {

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "document/model/lookups.h"
+#include "document/object_copies.h"
 #include "document/timing_doc.h"
 #include "platform/line_breaks.h"
 #include "platform/message_service.h"
@@ -39,7 +40,7 @@ void ViewInteraction::CommitNameEdit(const std::string& typed) {
             ShowMessage("This name is already in use. Choose a different one", "Error found", kMsgOk | kMsgIconError);
         } else if (!NamesEqual(typed.c_str(), w->name)) {
             // A change of letter case alone is not recorded.
-            Waveform* copy = m_doc.CopyWaveform(w, 1);
+            Waveform* copy = CopyWaveform(w, 1);
             if (!copy) throw -3;
             CopyName(copy->name, typed.c_str());
             m_doc.EditWaveform(copy, w->name, 0);

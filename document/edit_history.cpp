@@ -1,0 +1,263 @@
+// The action history: recording, pushing, performing, undo, redo and repeat. What each kind of
+// action does is in its family's file under document/actions/, found through one table.
+#include "document/edit_history.h"
+
+#include <algorithm>
+#include <memory>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "document/action_history.h"
+#include "document/actions/action_kind.h"
+#include "document/app_services.h"
+#include "document/edit_request.h"
+#include "document/relationship_layout.h"
+#include "document/timing_doc.h"
+#include "platform/trace.h"
+
+namespace {
+// Each view is handed what the edit being run or recorded changed; a view that takes no change
+// sets updates as for any change.
+void TellViewsOfChange(CTimingDoc& doc, const ChangeSet& change) {
+    for (View* v : std::vector<View*>(doc.GetViews()))
+        if (auto* sink = dynamic_cast<DiagramViewSink*>(v)) sink->OnDiagramChanged(change);
+        else v->OnUpdate(nullptr, 0, nullptr);
+}
+
+EditAction* RecordOf(const DListNode* node) { return node ? static_cast<EditAction*>(node->item) : nullptr; }
+}  // namespace
+
+EditHistory::~EditHistory() { Clear(); }
+
+const ActionKindTable& EditHistory::Kinds() const { return m_kinds ? *m_kinds : ActionKindTable::Standard(); }
+
+bool EditHistory::EnsureList() {
+    if (!m_records) m_records = ListCreate();
+    return m_records != nullptr;
+}
+
+// ---- recording and pushing ----
+
+EditAction* EditHistory::MakeRecord(EditRequest& request) {
+    std::unique_ptr<EditAction> act(new (std::nothrow) EditAction);
+    if (!act) return nullptr;
+    const std::int32_t doCode = request.code;
+    act->doCode = doCode;
+    act->undoCode = request.undoCode;
+    act->a = request.a;
+    act->b = request.b;
+    act->t1 = request.t1;
+    act->t2 = request.t2;
+    const ActionKind* kind = Kinds().Find(doCode);
+    if (!kind || request.undoCode != doCode + 1) {
+        // A record that could do nothing would still cut the redo branch and mark the diagram
+        // modified; it is refused instead.
+        Trace("%s", kActionDoesNotExist);
+        return nullptr;
+    }
+    bool complete = false;
+    try {
+        complete = kind->complete(m_doc, act.get(), request);
+    } catch (int) {
+        complete = false;
+    }
+    if (!complete) return nullptr;
+    act->repeatable = kind->repeatable ? 1 : 0;
+    std::int32_t variant = kind->variant ? kind->variant(m_doc, *act) : 0;
+    if (variant < 0 || variant > 3 || kind->texts[variant].id == 0) variant = 0;
+    act->description = kind->texts[variant].text ? kind->texts[variant].text : "";
+    if (kind->suffix) act->description += kind->suffix(m_doc, *act);
+    return act.release();
+}
+
+ChangeSet EditHistory::Record(EditRequest&& request) {
+    EditRequest held(std::move(request));  // what no record takes over is freed with it
+    if (!EnsureList()) return NoChange();
+    if (EditAction* act = MakeRecord(held)) return Push(act);
+    return NoChange();
+}
+
+ChangeSet EditHistory::RecordPerformed(EditRequest&& request) {
+    EditRequest held(std::move(request));
+    const ActionKind* kind = Kinds().Find(held.code);
+    if (!kind || !kind->performedByDrag) {
+        Trace("%s", kActionDoesNotExist);
+        return NoChange();
+    }
+    held.undoCode = held.code + 1;
+    if (!EnsureList()) return NoChange();
+    if (EditAction* act = MakeRecord(held)) return Push(act, false);
+    return NoChange();
+}
+
+ChangeSet EditHistory::RecordStep(std::vector<EditRequest>&& requests) {
+    std::vector<EditRequest> held(std::move(requests));
+    if (held.size() == 1) return Record(std::move(held.front()));
+    if (!EnsureList()) return NoChange();
+    for (std::size_t i = 0; i < held.size(); ++i) {
+        EditAction* first = MakeRecord(held[i]);
+        if (!first) continue;
+        std::vector<EditRequest> more;
+        for (std::size_t j = i + 1; j < held.size(); ++j) more.push_back(std::move(held[j]));
+        return Push(first, true, &more);
+    }
+    return NoChange();
+}
+
+ChangeSet EditHistory::Push(EditAction* act, bool perform, std::vector<EditRequest>* more) {
+    if (!EnsureList()) {
+        FreeEditAction(act);
+        return NoChange();
+    }
+    if (m_current != DLast(m_records)) {
+        if (m_current) {
+            while (m_current->next) DListRemove(m_records, m_current->next, FreeEditAction);
+        } else {
+            Clear();
+            if (!EnsureList()) {
+                FreeEditAction(act);
+                return NoChange();
+            }
+        }
+    }
+    // A number that only grows: an action made after an undo never takes the number of the
+    // action that was saved, so the modified mark cannot claim the diagram is unchanged.
+    act->sequence = m_doc.NextActionSequence();
+    std::int32_t depth = App().Settings().UndoDepth;
+    if (depth < 1) depth = 1;
+    while (ListCount(m_records) >= depth) {
+        if (DFirst(m_records) == m_current) m_current = nullptr;
+        DListPopFront(m_records, FreeEditAction);
+    }
+    DListNode* node = DListAppend(m_records, act);
+    if (!node) {
+        FreeEditAction(act);
+        return NoChange();
+    }
+    m_current = node;
+    if (perform) return PerformCurrent(more);
+    // Already in the diagram: the views only need to show it, as what the edit reported.
+    ChangeSet change = ChangeSetOf(m_doc.m_editChanges, m_doc.m_waveforms);
+    m_doc.UpdateModifiedState();
+    m_doc.Layout().m_lastRowLaneCount = 0;
+    TellViewsOfChange(m_doc, change);
+    return change;
+}
+
+std::int32_t EditHistory::CurrentSequence() const { return m_current ? RecordOf(m_current)->sequence : 0; }
+
+EditAction* EditHistory::Current() const { return RecordOf(m_current); }
+
+void EditHistory::Clear() {
+    if (m_records) DListDestroy(m_records, kDestroyForward, FreeEditAction);
+    m_records = nullptr;
+    m_current = nullptr;
+}
+
+// ---- performing and undoing ----
+
+ChangeSet EditHistory::RunCurrent(bool undo, std::vector<EditRequest>* more) {
+    EditAction* first = RecordOf(m_current);
+    std::vector<EditAction*> records{first};
+    for (const auto& f : first->followers) records.push_back(f.get());
+    if (undo) std::reverse(records.begin(), records.end());
+    EditChanges& changes = m_doc.m_editChanges;
+    changes.Begin();
+    bool ran = false;
+    bool redraw = false;
+    auto run = [&](EditAction* act) {
+        const ActionKind* kind = Kinds().Find(act->doCode);
+        if (!kind) {
+            Trace("%s", kActionDoesNotExist);
+            return;
+        }
+        if (ran) changes.NextRecord();
+        ran = true;
+        if ((undo ? kind->undo : kind->perform)(m_doc, act) == CTimingDoc::ActionOutcome::kRedraw) redraw = true;
+    };
+    for (EditAction* act : records) run(act);
+    if (more) {
+        // Each further request is completed against the diagram the ones before it left.
+        for (EditRequest& request : *more) {
+            EditAction* act = MakeRecord(request);
+            if (!act) continue;
+            first->followers.emplace_back(act);
+            first->repeatable = 0;
+            run(act);
+        }
+    }
+    if (!ran) {
+        changes.Reset();
+        return NoChange();
+    }
+    ChangeSet change = ChangeSetOf(changes, m_doc.m_waveforms);
+    if (redraw) TellViewsOfChange(m_doc, change);
+    // What is kept for local edits stands only while every edit since reported what it touched.
+    if (!changes.local) {
+        changes.Unreported();
+        m_doc.Layout().DropKeptLayout();
+    }
+    changes.Reset();
+    return change;
+}
+
+ChangeSet EditHistory::PerformCurrent(std::vector<EditRequest>* more) {
+    m_doc.UpdateModifiedState();
+    m_doc.Layout().m_lastRowLaneCount = 0;
+    if (!m_records || !m_current) return NoChange();
+    return RunCurrent(false, more);
+}
+
+ChangeSet EditHistory::Undo() {
+    if (!m_current) return NoChange();
+    m_doc.ClearSelectionInViews();
+    m_doc.Layout().m_lastRowLaneCount = 0;
+    ChangeSet change = RunCurrent(true);
+    m_current = m_current->prev;
+    m_doc.UpdateModifiedState();
+    return change;
+}
+
+ChangeSet EditHistory::Redo() {
+    DListNode* next = m_current ? m_current->next : DFirst(m_records);
+    if (!next) return NoChange();
+    m_current = next;
+    m_doc.ClearSelectionInViews();
+    return PerformCurrent();
+}
+
+bool EditHistory::CanRepeat() const {
+    const EditAction* last = RecordOf(DLast(m_records));
+    return last && last->repeatable;
+}
+
+const char* EditHistory::UndoDescription() const {
+    return m_current ? RecordOf(m_current)->description.c_str() : nullptr;
+}
+
+const char* EditHistory::RedoDescription() const {
+    if (!m_records) return nullptr;
+    DListNode* next = m_current ? m_current->next : DFirst(m_records);
+    return next ? RecordOf(next)->description.c_str() : nullptr;
+}
+
+void EditHistory::Repeat() {
+    const EditAction* last = RecordOf(DLast(m_records));
+    if (!last) return;
+    const ActionKind* kind = Kinds().Find(last->doCode);
+    if (!kind || !kind->repeat) {
+        Trace("%s", kActionCannotBeRepeated);
+        return;
+    }
+    std::unique_ptr<EditAction> copy(new (std::nothrow) EditAction);
+    if (!copy) return;
+    copy->CopyNumbersFrom(*last);
+    try {
+        if (!kind->repeat(m_doc, *last, *copy)) return;
+    } catch (int) {
+        return;
+    }
+    copy->description = last->description;
+    Push(copy.release());
+}

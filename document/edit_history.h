@@ -1,0 +1,85 @@
+#pragma once
+// The undo history of one document: a doubly linked list of EditAction records (the current node
+// is the last one performed), the table of kinds that makes and runs them, and recording, undo,
+// redo and repeat. Every edit reaches it through a Commit (document/commit.h); each step says what
+// it changed (a ChangeSet), and the document's views are handed the same change set.
+#include <cstdint>
+#include <vector>
+
+#include "document/change_set.h"
+
+class CTimingDoc;
+class EditRequest;
+class ActionKindTable;
+struct EditAction;
+struct ListHeader;
+struct DListNode;
+
+class EditHistory {
+public:
+    explicit EditHistory(CTimingDoc& doc) : m_doc(doc) {}
+    ~EditHistory();
+    EditHistory(const EditHistory&) = delete;
+    EditHistory& operator=(const EditHistory&) = delete;
+
+    // Builds a record of the request's code, completes it from the request (the kind's family
+    // file under document/actions/ says what each slot holds; objects handed over are taken over
+    // by the record, and freed with the request when the record cannot be made), pushes and
+    // performs it, and says what changed. A code the table lacks is traced and refused; out of
+    // memory: nothing recorded.
+    ChangeSet Record(EditRequest&& request);
+    // The same for a change a drag has already made in the diagram: the request's second slot
+    // is the copy of what was there before the drag, and the record is pushed without performing
+    // it. Only kinds whose undo needs nothing from perform accept it
+    // (ActionKind::performedByDrag).
+    ChangeSet RecordPerformed(EditRequest&& request);
+    // Several requests as one undo step: each is completed once the ones before it were
+    // performed, and performed; requests that cannot be made are left out. Undo undoes them in
+    // reverse order, redo redoes them in order; the step bears the first one's text, and its
+    // change set covers all of them.
+    ChangeSet RecordStep(std::vector<EditRequest>&& requests);
+
+    // Undo and redo of one step; ChangeSet::nothing when there is none.
+    ChangeSet Undo();
+    ChangeSet Redo();
+    // Pushes the next repetition of the history's last record (Add signal, Insert Break, Add
+    // State, Add Custom Ruler, Add Waveform Separator).
+    void Repeat();
+    bool CanRepeat() const;
+
+    // Texts of the Undo and Redo items; none when there is nothing to undo or redo.
+    const char* UndoDescription() const;
+    const char* RedoDescription() const;
+    // Sequence number of the current record; 0 when none.
+    std::int32_t CurrentSequence() const;
+    // The record of the current node; none when none.
+    EditAction* Current() const;
+    // The records, oldest first (items are EditAction); none until the first.
+    const ListHeader* Records() const { return m_records; }
+    const DListNode* CurrentNode() const { return m_current; }
+    // Frees every record.
+    void Clear();
+
+    // The kinds this history's records are made and run by (the standard table until told).
+    const ActionKindTable& Kinds() const;
+    void UseKinds(const ActionKindTable& kinds) { m_kinds = &kinds; }
+
+private:
+    // A completed record, or none when the code is unknown or the record cannot be made.
+    EditAction* MakeRecord(EditRequest& request);
+    // Cuts the redo branch, numbers the record, drops the oldest beyond the undo depth, appends
+    // it as the current record and performs it (unless told it is already performed). Takes
+    // the record over.
+    // more: further requests of the same step, made and performed after it.
+    ChangeSet Push(EditAction* action, bool perform = true, std::vector<EditRequest>* more = nullptr);
+    ChangeSet PerformCurrent(std::vector<EditRequest>* more = nullptr);
+    // Performs or undoes the current step through its records' kinds (and makes and performs
+    // more after it); what it changed.
+    ChangeSet RunCurrent(bool undo, std::vector<EditRequest>* more = nullptr);
+    bool EnsureList();
+
+    CTimingDoc& m_doc;
+    ListHeader* m_records = nullptr;
+    DListNode* m_current = nullptr;
+    const ActionKindTable* m_kinds = nullptr;
+};
