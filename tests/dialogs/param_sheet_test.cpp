@@ -143,19 +143,19 @@ TEST_F(ParamSheetTest, AnExpressionsStepKeepsOnlyWhatChangedAndUndoRedoGiveItAll
     const std::vector<std::string> after = Images(doc.m_parameters);
     ASSERT_NE(before, after);
     // The step holds the edited parameter and the dependant whose value followed, no more.
-    const auto* step = static_cast<const EditAction*>(doc.m_currentAction->item);
+    const auto* step = static_cast<const EditAction*>(doc.History().Current());
     std::vector<std::string> kept;
     for (const Parameter* p : DItems<Parameter>(step->target.List())) kept.push_back(p->name);
     EXPECT_EQ(kept, (std::vector<std::string>{"Tpd", "w"}));
     EXPECT_EQ(ListCount(step->before.List()), 2);
 
-    doc.OnEditUndo();
+    doc.History().Undo();
     EXPECT_EQ(Images(doc.m_parameters), before);
     EXPECT_DOUBLE_EQ(At(sig2, 1), 15);
-    doc.OnEditRedo();
+    doc.History().Redo();
     EXPECT_EQ(Images(doc.m_parameters), after);
     EXPECT_EQ(Text(2, kValue), "6.00,8.00");
-    doc.OnEditUndo();
+    doc.History().Undo();
     EXPECT_EQ(Images(doc.m_parameters), before);
     EXPECT_EQ(Text(1, kExpression), "5");
     EXPECT_EQ(Text(2, kValue), "10.00");

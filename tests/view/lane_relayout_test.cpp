@@ -344,10 +344,10 @@ TEST(LaneRelayoutThroughActions, LocalEditsKeepTheLanesAndExtentOfAFreshView) {
         expectFreshExtent("edge " + std::to_string(record) + " moved by " + std::to_string(units));
     }
     for (std::size_t i = 0; i < moves.size(); ++i) {
-        doc.OnEditUndo();
+        doc.History().Undo();
         expectFreshExtent("undo " + std::to_string(i));
     }
-    doc.OnEditRedo();
+    doc.History().Redo();
     expectFreshExtent("redo");
     EXPECT_GT(sink.localUpdates, 0);
     doc.RemoveView(&sink);
