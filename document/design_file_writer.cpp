@@ -162,13 +162,13 @@ void WriteDesignEdge(const Edge* e, BinaryWriter& out) {
     WriteInt(out, e->dashed);
     WriteReal(out, e->duration);
     WriteInt(out, e->labelType);
-    WriteStringOrEmpty(out, e->valueExpr);
+    WriteStringOrEmpty(out, e->ValueExpr());
     WriteReal(out, e->minUncertainty);
     WriteReal(out, e->maxUncertainty);
     WriteInt(out, e->peakCount);
     WriteInt(out, e->gridPosition);
     out.WriteByte(kExt4);
-    WriteStringOrEmpty(out, e->text);
+    WriteStringOrEmpty(out, e->Text());
     out.WriteByte(kExt5);
     WriteInt(out, e->arrowHead);
 }

@@ -284,7 +284,7 @@ void CTimingView::DrawWaveformLabel(DrawSurface& dc, Edge* rec, const std::strin
         }
     }
     rec->truncatedLabel = truncated;
-    SetHeapText(&rec->shownLabel, shown.c_str());
+    SetEdgeHeapText(rec, &EdgeTexts::shownLabel, shown.c_str());
 }
 
 void CTimingView::RowTimesChanged(const Waveform* w) {

@@ -6,7 +6,8 @@
 //
 // Strings: a name or short text is an inline, always zero-terminated array (copy into it only
 // with CopyName/CopyInlineText, which cut long texts); a longer text is a heap copy owned by the
-// record (CopyHeapText/SetHeapText), none (nullptr) meaning empty.
+// record (CopyHeapText/SetHeapText), none (nullptr) meaning empty. An edge keeps its heap texts
+// in a block of their own (EdgeTexts), set only through SetEdgeHeapText/TakeEdgeHeapText.
 //
 // Records are plain malloc blocks: make them only with the allocators below (a copy is an
 // allocator's record assigned from the original, then its heap texts and lists copied anew) and
@@ -219,27 +220,57 @@ struct WaveformSeparator {
     SeparatorTextBlock blocks[3];
 };
 
-// One edge of a waveform together with the state that it starts. Fields are ordered so that
-// the record has no padding holes: a large diagram holds millions of them.
+// The heap texts of one edge, owned by it. Few edges have any, so they stand apart from the record:
+// an edge carries one pointer to them, none while it has none.
+struct EdgeTexts {
+    char* shownLabel;  // runtime: the label as last worked out or fitted
+    char* text;        // the edge's value text
+    char* valueExpr;   // none when empty
+};
+struct Edge;
+// Sets one of the edge's texts as SetHeapText does (a copy, none for none or empty).
+void SetEdgeHeapText(Edge* edge, char* EdgeTexts::*field, const char* text);
+// Hands the edge an owned heap text (none clears), freeing the one it had.
+void TakeEdgeHeapText(Edge* edge, char* EdgeTexts::*field, char* owned);
+// Both make the edge's block of texts only for a text that is not none, and throw -3 when memory
+// runs out (the owned text then freed, the edge's texts as they were).
+// Frees the edge's texts and their block (the edge then has none).
+void FreeEdgeTexts(Edge* edge);
+// Gives edge copies of the texts of src; what edge pointed to before is not freed (it is the
+// original's after a whole-record assignment). Out of memory throws -3, edge then having none.
+void CopyEdgeTexts(Edge* edge, const Edge* src);
+
+// One edge of a waveform together with the state that it starts. A large diagram holds millions
+// of them, so the record is kept small: no padding holes, codes in bytes and yes/no flags in bits
+// (a flag takes any non-zero value as 1). The design file keeps every field as a 32-bit value; its
+// reader refuses codes that do not fit here (kMinEdgeCode..kMaxEdgeCode).
 struct Edge {
     std::int32_t index;  // even 0, 2, 4 ... in list order (not stored)
-    std::int32_t state;  // EdgeState
-    std::int32_t locked;
-    std::int32_t gridMark;
-    std::int32_t dashed;
-    std::int32_t truncatedLabel;  // runtime
-    std::int32_t arrowHead;
-    std::int32_t labelType;  // -1: the waveform's default
-    char* shownLabel;  // runtime heap: the label as last worked out or fitted
-    char* text;        // heap: the edge's value text
-    double duration;   // femtoseconds, length of the state this edge starts (bounce: bounce time)
-    char* valueExpr;         // heap; none when empty
+    std::int8_t state;      // EdgeState
+    std::int8_t labelType;  // LabelType; -1: the waveform's default
+    bool locked : 1;
+    bool gridMark : 1;
+    bool dashed : 1;
+    bool truncatedLabel : 1;  // runtime
+    bool arrowHead : 1;
+    bool gridPosition : 1;  // contact bounce: grid line at its end, else at its start
+    std::int32_t peakCount;  // contact bounce: number of peaks
+    std::int32_t exportId;   // runtime, TDML library
+    EdgeTexts* texts;        // heap; none until one of the texts is set
+    double duration;         // femtoseconds, length of the state this edge starts (bounce: bounce time)
     double minUncertainty;   // -1.0 unset (bounce: end jitter)
     double maxUncertainty;   // -1.0 unset (bounce: start jitter)
-    std::int32_t peakCount;     // contact bounce: number of peaks
-    std::int32_t gridPosition;  // contact bounce: 1 grid line at its end, else at its start
-    std::int32_t exportId;      // runtime, TDML library
+
+    // The texts; none when the edge has no such text.
+    const char* ShownLabel() const { return texts ? texts->shownLabel : nullptr; }
+    const char* Text() const { return texts ? texts->text : nullptr; }
+    const char* ValueExpr() const { return texts ? texts->valueExpr : nullptr; }
 };
+static_assert(sizeof(Edge) == 48, "an edge record grew: every edge of a large diagram pays for it");
+// The codes an edge can carry (state, label type).
+constexpr std::int32_t kMinEdgeCode = -128;
+constexpr std::int32_t kMaxEdgeCode = 127;
+inline bool FitsEdgeCode(std::int32_t code) { return code >= kMinEdgeCode && code <= kMaxEdgeCode; }
 
 struct Annotation {
     std::int32_t kind;  // kKindAnnotation

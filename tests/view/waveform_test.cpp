@@ -160,14 +160,14 @@ TEST(Waveform, LabelsFitAndLockedEdgesAreRed) {
     bus->labelType = kLabelValue;
     Edge* first = static_cast<Edge*>(SFirst(bus->edges)->item);
     Edge* second = static_cast<Edge*>(SFirst(bus->edges)->next->item);
-    SetHeapText(&first->text, "0xAB");
-    SetHeapText(&second->text, "0x1234");
+    SetEdgeHeapText(first, &EdgeTexts::text, "0xAB");
+    SetEdgeHeapText(second, &EdgeTexts::text, "0x1234");
     Waveform* s = p.doc.AddWave("S", kStateLow, {{kStateLow, 20}, {kStateHigh, 480}});
     static_cast<Edge*>(SFirst(s->edges)->next->item)->locked = 1;
     p.Make();
     p.Paint();
     ASSERT_EQ(p.dc.Texts("0xAB").size(), 1u);
-    EXPECT_STREQ(first->shownLabel, "0xAB");
+    EXPECT_STREQ(first->ShownLabel(), "0xAB");
     EXPECT_EQ(first->truncatedLabel, 0);
     EXPECT_EQ(second->truncatedLabel, 1);
     EXPECT_TRUE(p.dc.Texts("0x1234").empty());

@@ -637,8 +637,8 @@ void ViewInteraction::OnTimer(int id) {
             text = std::string("Derived from '") + w->sourceClock + "'";
             font = GetZoomedFont(SettingsDefaultFont("Arial", 11), 1.0);
         }
-    } else if (m_hover.kind == kHoverState && m_hover.edge && m_hover.edge->shownLabel && m_hover.edge->shownLabel[0]) {
-        text = m_hover.edge->shownLabel;
+    } else if (m_hover.kind == kHoverState && m_hover.edge && m_hover.edge->ShownLabel() && m_hover.edge->ShownLabel()[0]) {
+        text = m_hover.edge->ShownLabel();
         font = GetZoomedFont(set.LabelFont, 1.0);
     }
     if (text.empty()) return;
