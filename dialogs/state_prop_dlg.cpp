@@ -155,7 +155,7 @@ void CStatePropDlg::LoadState() {
     m_stateIndex = StateChoiceIndex(e->state);
     FillLabelTypeChoices(m_waveform->kind == kKindBus && e->state == kStateValid);
     m_labelIndex = LabelTypeIndex(e->labelType);
-    m_labelText = e->valueExpr ? e->valueExpr : "";
+    m_labelText = e->ValueExpr() ? e->ValueExpr() : "";
     m_dashed = e->dashed;
     UpdateData(false);
     RefreshLabelCombo();

@@ -158,7 +158,7 @@ std::string GetEdgeBitSlice(const DiagramContent& diagram, const Edge* e, int wi
     if (!e) return std::string(n, 'X');
     switch (e->state) {
         case kStateInvalid:
-            if (e->text && e->text[0] == 'B') return std::string(e->text + 1);
+            if (e->Text() && e->Text()[0] == 'B') return std::string(e->Text() + 1);
             return std::string(n, 'X');
         case kStateLow: return std::string(n, '0');
         case kStateHigh: return std::string(n, '1');
@@ -166,7 +166,7 @@ std::string GetEdgeBitSlice(const DiagramContent& diagram, const Edge* e, int wi
         default: break;
     }
     // The record's value: its value expression, else its label as last worked out.
-    std::string text = e->valueExpr && e->valueExpr[0] ? e->valueExpr : (e->shownLabel ? e->shownLabel : "");
+    std::string text = e->ValueExpr() && e->ValueExpr()[0] ? e->ValueExpr() : (e->ShownLabel() ? e->ShownLabel() : "");
     double v = 0.0;
     if (FormatValueInRadix(diagram, text, &v, kRadixBin, width) != kEvalSingle || width < 1) return kBusValueError;
     long long value = static_cast<long long>(RoundHalfAway(v));
@@ -256,8 +256,8 @@ void BusRows::ExpandBusToBitRows(SListNode* busNode) {
         if (r->state == kStateValid) {
             bits = GetEdgeBitSlice(m_content, r, w, bus->lsb, bus->msb);
             haveBits = true;
-        } else if (r->state == kStateInvalid && r->text && r->text[0]) {
-            bits = ExtractBits(r->text, w, bus->lsb, bus->msb);
+        } else if (r->state == kStateInvalid && r->Text() && r->Text()[0]) {
+            bits = ExtractBits(r->Text(), w, bus->lsb, bus->msb);
             haveBits = true;
         }
         if (haveBits && bits == kBusValueError) {
@@ -370,7 +370,7 @@ void BusRows::BuildBusFromBitRows(SListNode* busNode) {
             bits[static_cast<size_t>(w - 1 - bit)] = c;
         }
         // g.
-        SetHeapText(&e->text, ("B#" + bits).c_str());
+        SetEdgeHeapText(e, &EdgeTexts::text, ("B#" + bits).c_str());
         // i. (appended first: the label of a record is worked out along its row)
         if (!ListAppend(bus->edges, e)) {
             FreeEdge(e);

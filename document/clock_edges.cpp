@@ -78,7 +78,7 @@ void BuildClockEdges(Waveform* w, double endTime, double unitFactor) {
                                e->dashed = o2->dashed;
                                e->arrowHead = o2->arrowHead;
                                e->labelType = o2->labelType;
-                               SetHeapText(&e->valueExpr, o2->valueExpr);
+                               SetEdgeHeapText(e, &EdgeTexts::valueExpr, o2->ValueExpr());
                                oldNode = oldNode->next;
                            } else {
                                e->gridMark = w->gridShown;
@@ -103,8 +103,8 @@ bool ClockEdgesAsBuilt(const Waveform* w, double endTime, double unitFactor) {
                            const Edge* e = n ? static_cast<const Edge*>(n->item) : nullptr;
                            same = e && SameBits(e->duration, chunk) && e->state == state && e->index == index &&
                                   SameBits(e->minUncertainty, kUncertaintyUnset) &&
-                                  SameBits(e->maxUncertainty, kUncertaintyUnset) && !e->text && !e->locked &&
-                                  !e->peakCount && !e->gridPosition && (!e->valueExpr || e->valueExpr[0]);
+                                  SameBits(e->maxUncertainty, kUncertaintyUnset) && !e->Text() && !e->locked &&
+                                  !e->peakCount && !e->gridPosition && (!e->ValueExpr() || e->ValueExpr()[0]);
                            if (same) {
                                n = n->next;
                                ++count;

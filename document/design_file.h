@@ -18,6 +18,7 @@
 #include "settings/clipboard_options.h"
 
 class EdgeBlocks;
+class PaintedGeometry;
 
 constexpr int kDesignShortRead = -1;
 constexpr int kDesignBadTag = -2;
@@ -175,10 +176,11 @@ int NameInFilterList(const char* name, const ListHeader* names);
 std::string DesignProducerText(const std::string& version, const std::string& build);
 
 // Writes a whole design file. With a selection name list only the listed rows, annotations
-// ("@&-Annot%d") and drawings are written and the other lists are empty blocks.
+// ("@&-Annot%d") and drawings are written and the other lists are empty blocks. Relationship
+// arrows and annotation boxes are written where painted shows them, when it has them.
 void WriteDesign(BinaryWriter& out, const std::string& producer, const ListHeader* selectionNames,
                  bool writeClipboard, const ClipboardOptions& clipboard, const DiagramSettings& settings,
-                 const DesignLists& lists);
+                 const DesignLists& lists, const PaintedGeometry* painted = nullptr);
 
 // What a read found besides the lists.
 struct DesignReadResult {

@@ -40,6 +40,13 @@ std::int32_t ReadBits(BinaryReader& in) {
     if (v < -kMaxBusBits || v > kMaxBusBits) throw kDesignBadTag;
     return v;
 }
+// A state or label type, which an edge keeps in a byte; the rows' own codes are handed to their
+// new edges, so they are held to the same range.
+std::int32_t ReadEdgeCode(BinaryReader& in) {
+    const std::int32_t v = in.ReadInt32();
+    if (!FitsEdgeCode(v)) throw kDesignBadTag;
+    return v;
+}
 template <std::size_t N>
 void ReadInline(BinaryReader& in, char (&field)[N]) { ReadStringBuf(in, field, N); }
 
@@ -63,7 +70,7 @@ void ReadSignalItem(Waveform* w, BinaryReader& in, EdgeBlocks& blocks) {
     w->bitRow = ReadInt(in);
     w->dashed = ReadInt(in);
     w->height = ReadHeight(in);
-    w->initialState = ReadInt(in);
+    w->initialState = ReadEdgeCode(in);  // its first edge may take it
     w->labelType = ReadInt(in);
     w->labelText = ReadStringDup(in);
     w->risingMin = ReadReal(in);
@@ -122,8 +129,7 @@ void ReadSignalItem(Waveform* w, BinaryReader& in, EdgeBlocks& blocks) {
         index += 2;
         tag = in.ReadByte();
         if (tag == kExt4) {
-            FreeHeapText(e->text);
-            e->text = ReadStringDup(in);
+            TakeEdgeHeapText(e, &EdgeTexts::text, ReadStringDup(in));
             tag = in.ReadByte();
         }
         if (tag == kExt5) {
@@ -227,19 +233,17 @@ char* ReadStringDup(BinaryReader& in) {
 // ---- records ----
 
 void ReadDesignEdge(Edge* e, BinaryReader& in) {
-    e->state = ReadInt(in);
+    e->state = ReadEdgeCode(in);
     e->locked = ReadInt(in);
     e->gridMark = ReadInt(in);
     e->dashed = ReadInt(in);
     e->duration = ReadReal(in);
-    e->labelType = ReadInt(in);
-    FreeHeapText(e->valueExpr);
-    e->valueExpr = nullptr;
-    e->valueExpr = ReadStringDup(in);
+    e->labelType = ReadEdgeCode(in);
+    TakeEdgeHeapText(e, &EdgeTexts::valueExpr, ReadStringDup(in));
     e->minUncertainty = ReadReal(in);
     e->maxUncertainty = ReadReal(in);
     e->peakCount = ReadInt(in);
-    e->gridPosition = ReadInt(in);
+    e->gridPosition = ReadInt(in) == 1;  // any other value has meant "at its start"
 }
 
 void ReadDesignGraduation(RulerGraduation* g, BinaryReader& in) {

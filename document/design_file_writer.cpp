@@ -7,6 +7,7 @@
 
 #include "document/design_file.h"
 #include "document/model/lookups.h"
+#include "document/painted_geometry.h"
 #include "platform/number_format.h"
 
 using namespace design_tag;
@@ -104,10 +105,12 @@ void WriteSignalItem(const Waveform* w, BinaryWriter& out) {
     out.WriteByte(kEnd);
 }
 
-void WriteRulerItem(const CustomRuler* r, BinaryWriter& out) {
+void WriteRulerItem(const CustomRuler* r, const PaintedGeometry* painted, BinaryWriter& out) {
     WriteHeight(out, r->name, r->height);
-    WriteInt(out, r->spanTop);
-    WriteInt(out, r->spanBottom);
+    int top = 0, bottom = 0;
+    SpanOf(painted, r, &top, &bottom);
+    WriteInt(out, top);
+    WriteInt(out, bottom);
     WriteInline(out, r->name);
     WriteReal(out, r->startTime);
     WriteReal(out, r->endTime);
@@ -159,13 +162,13 @@ void WriteDesignEdge(const Edge* e, BinaryWriter& out) {
     WriteInt(out, e->dashed);
     WriteReal(out, e->duration);
     WriteInt(out, e->labelType);
-    WriteStringOrEmpty(out, e->valueExpr);
+    WriteStringOrEmpty(out, e->ValueExpr());
     WriteReal(out, e->minUncertainty);
     WriteReal(out, e->maxUncertainty);
     WriteInt(out, e->peakCount);
     WriteInt(out, e->gridPosition);
     out.WriteByte(kExt4);
-    WriteStringOrEmpty(out, e->text);
+    WriteStringOrEmpty(out, e->Text());
     out.WriteByte(kExt5);
     WriteInt(out, e->arrowHead);
 }
@@ -179,12 +182,12 @@ void WriteDesignGraduation(const RulerGraduation* g, BinaryWriter& out) {
     WriteStringOrEmpty(out, g->text);
 }
 
-void WriteDesignWaveformItem(const void* item, BinaryWriter& out) {
+void WriteDesignWaveformItem(const void* item, const PaintedGeometry* painted, BinaryWriter& out) {
     out.WriteByte(kRow);
     std::int32_t kind = KindOf(item);
     if (kind == kKindCustomRuler) {
         WriteInt(out, kKindCustomRuler);
-        WriteRulerItem(static_cast<const CustomRuler*>(item), out);
+        WriteRulerItem(static_cast<const CustomRuler*>(item), painted, out);
     } else if (kind == kKindSeparator) {
         WriteInt(out, kFileSeparatorKind);
         WriteSeparatorItem(static_cast<const WaveformSeparator*>(item), out);
@@ -194,12 +197,13 @@ void WriteDesignWaveformItem(const void* item, BinaryWriter& out) {
     }
 }
 
-void WriteDesignAnnotation(const Annotation* a, BinaryWriter& out) {
+void WriteDesignAnnotation(const Annotation* a, const PaintedGeometry* painted, BinaryWriter& out) {
     out.WriteByte(kAnnotation);
     WriteInt(out, a->hidden);
     WritePair(out, a->x, a->y);
-    WriteReal(out, a->boxWidth);
-    WriteReal(out, a->boxHeight);
+    const BoxGeometry box = BoxOf(painted, a);
+    WriteReal(out, box.width);
+    WriteReal(out, box.height);
     WriteInt(out, a->keptInt);
     WriteInt(out, a->clearedOnApply);
     WriteInt(out, a->attachMode);
@@ -213,12 +217,13 @@ void WriteDesignAnnotation(const Annotation* a, BinaryWriter& out) {
     WriteInt(out, a->anchorMode);
 }
 
-void WriteDesignRelationship(const Relationship* r, BinaryWriter& out) {
+void WriteDesignRelationship(const Relationship* r, const PaintedGeometry* painted, BinaryWriter& out) {
     out.WriteByte(kRelationship);
     WriteInt(out, r->relKind);
-    WritePair(out, r->leftTime, r->laneDepth);
+    const ArrowGeometry arrow = ArrowOf(painted, r);
+    WritePair(out, arrow.leftTime, arrow.laneDepth);
     WriteInt(out, r->fixedLane);
-    WriteReal(out, r->span);
+    WriteReal(out, arrow.span);
     WriteInline(out, r->name);
     WriteStringOrEmpty(out, r->comment);
     WriteInline(out, r->startRow);
@@ -400,7 +405,7 @@ std::string DesignProducerText(const std::string& version, const std::string& bu
 
 void WriteDesign(BinaryWriter& out, const std::string& producer, const ListHeader* selectionNames,
                  bool writeClipboard, const ClipboardOptions& clipboard, const DiagramSettings& settings,
-                 const DesignLists& lists) {
+                 const DesignLists& lists, const PaintedGeometry* painted) {
     const bool selection = selectionNames != nullptr;
     out.WriteByte(kStart);
     out.WriteString(producer);
@@ -429,7 +434,7 @@ void WriteDesign(BinaryWriter& out, const std::string& producer, const ListHeade
                    std::to_string(kMaxDiagramHeight) + ".");
         rowBytes.clear();
         BinaryWriter row(rowBytes);
-        WriteDesignWaveformItem(item, row);
+        WriteDesignWaveformItem(item, painted, row);
         out.WriteBytes(rowBytes.data(), rowBytes.size());
     }
     out.WriteByte(kEnd);
@@ -443,7 +448,7 @@ void WriteDesign(BinaryWriter& out, const std::string& producer, const ListHeade
                 if (!EdgeIndexFitsRow(row, edge, lists.waveforms))
                     Refuse("Relationship '" + std::string(r->name) + "' is tied to edge " + std::to_string(edge) +
                            " of '" + row + "', which that row does not have.");
-            WriteDesignRelationship(r, out);
+            WriteDesignRelationship(r, painted, out);
         }
     out.WriteByte(kEnd);
 
@@ -454,7 +459,7 @@ void WriteDesign(BinaryWriter& out, const std::string& producer, const ListHeade
             std::snprintf(name, sizeof name, "@&-Annot%d", a->id);
             if (!NameInFilterList(name, selectionNames)) continue;
         }
-        WriteDesignAnnotation(a, out);
+        WriteDesignAnnotation(a, painted, out);
     }
     out.WriteByte(kEnd);
 

@@ -1,6 +1,7 @@
 #pragma once
 // What a diagram document asks of each of its views. The diagram view implements it; tests use
 // fakes. A view without a window (or before it has one) answers every request safely.
+#include "document/painted_geometry.h"
 #include "platform/doc_view.h"
 
 struct ChangeSet;
@@ -40,4 +41,9 @@ public:
     }
     // The time span that a logical distance covers at the view's zoom.
     virtual double XDistanceToTime(int dx) const { return 0.0; }
+    // Where the view last painted its objects; none from a view that does not paint.
+    virtual const PaintedGeometry* Painted() const { return nullptr; }
 };
+
+// The geometry view painted, none without a view.
+inline const PaintedGeometry* PaintedBy(const DiagramViewSink* view) { return view ? view->Painted() : nullptr; }

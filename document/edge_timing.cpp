@@ -244,14 +244,16 @@ Edge* CopyEdge(const Edge* src) {
     if (!src) return nullptr;
     try {
         Edge* e = NewEdge(nullptr, src->labelType, src->state, src->duration);
-        char* keptExpr = e->valueExpr;
         *e = *src;
-        e->valueExpr = keptExpr;
-        e->shownLabel = nullptr;
-        e->text = nullptr;
-        e->shownLabel = CopyHeapText(src->shownLabel);
-        e->text = CopyHeapText(src->text);
-        SetHeapText(&e->valueExpr, src->valueExpr);
+        e->texts = nullptr;  // the original's
+        try {
+            TakeEdgeHeapText(e, &EdgeTexts::shownLabel, CopyHeapText(src->ShownLabel()));
+            TakeEdgeHeapText(e, &EdgeTexts::text, CopyHeapText(src->Text()));
+            SetEdgeHeapText(e, &EdgeTexts::valueExpr, src->ValueExpr());  // an empty expression: none
+        } catch (...) {
+            FreeEdge(e);
+            throw;
+        }
         return e;
     } catch (...) {
         return nullptr;

@@ -143,7 +143,7 @@ int LabelTexts::FormatLabelText(const void* row, int labelType, std::string& val
 void LabelTexts::RebuildEdgeLabel(Waveform* waveform, Edge* edge) {
     if (!waveform || !edge) return;
     if (edge->labelType != kLabelDefault) {
-        SetHeapText(&edge->shownLabel, edge->valueExpr);
+        SetEdgeHeapText(edge, &EdgeTexts::shownLabel, edge->ValueExpr());
         return;
     }
     std::string value, out;
@@ -158,7 +158,7 @@ void LabelTexts::RebuildEdgeLabel(Waveform* waveform, Edge* edge) {
         // A record with its own Value or Text label carries its own text along the walk, so the
         // labels after it continue from it.
         if (record->labelType == kLabelValue || record->labelType == kLabelText) {
-            value = record->valueExpr ? record->valueExpr : "";
+            value = record->ValueExpr() ? record->ValueExpr() : "";
         }
         FormatLabelText(waveform, record->labelType, value, out, count, sequence, time, width);
         if (record == edge) break;
@@ -166,7 +166,7 @@ void LabelTexts::RebuildEdgeLabel(Waveform* waveform, Edge* edge) {
         ++sequence;
         previous = record;
     }
-    SetHeapText(&edge->shownLabel, out.c_str());
+    SetEdgeHeapText(edge, &EdgeTexts::shownLabel, out.c_str());
 }
 
 void LabelTexts::SetEdgeValueExpression(Waveform* waveform, Edge* edge, const char* text) {

@@ -16,6 +16,7 @@
 #include "document/design_file.h"
 #include "document/design_file_io.h"
 #include "document/design_files.h"
+#include "document/diagram_view_sink.h"
 #include "document/expression_evaluator.h"
 #include "document/load_save.h"
 #include "document/model/lookups.h"
@@ -245,7 +246,8 @@ bool DesignFiles::StoreDesign(const std::string& path, std::string* error) {
                 path,
                 [&](BinaryWriter& out) {
                     WriteDesign(out, producer, m_doc.m_selectionNames, App().Output().clipboard,
-                                m_doc.m_clipboardOptions, m_doc.m_diagramSettings, DocumentLists());
+                                m_doc.m_clipboardOptions, m_doc.m_diagramSettings, DocumentLists(),
+                                PaintedBy(m_doc.GetFirstDiagramView()));
                 },
                 &reason);
         } catch (const DesignValueError& e) {

@@ -193,14 +193,9 @@ void AssignWaveform(Waveform* dst, const Waveform* src) {
 
 void AssignEdge(Waveform* waveform, Edge* dst, const Edge* src) {
     MarkEdgesChanged(waveform);
-    FreeHeapText(dst->valueExpr);
-    FreeHeapText(dst->shownLabel);
-    FreeHeapText(dst->text);
+    FreeEdgeTexts(dst);
     *dst = *src;
-    dst->valueExpr = dst->shownLabel = dst->text = nullptr;
-    dst->valueExpr = CopyHeapText(src->valueExpr);
-    dst->shownLabel = CopyHeapText(src->shownLabel);
-    dst->text = CopyHeapText(src->text);
+    CopyEdgeTexts(dst, src);
 }
 
 CustomRuler* CopyCustomRuler(const CustomRuler* src) {
@@ -310,9 +305,7 @@ void RebuildRulerGraduations(CustomRuler* ruler, std::int32_t keptCount) {
 void SetWaveformLabelText(Waveform* w, const char* text) { SetHeapText(&w->labelText, text); }
 
 void SetEdgeText(Edge* e, const char* text) {
-    FreeHeapText(e->text);
-    e->text = nullptr;
-    e->text = CopyHeapText(text ? text : "");
+    TakeEdgeHeapText(e, &EdgeTexts::text, CopyHeapText(text ? text : ""));
 }
 
 void SetCustomRulerText(CustomRuler* ruler, const char* text) { SetHeapText(&ruler->labelText, text); }

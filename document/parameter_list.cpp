@@ -311,7 +311,7 @@ struct DiagramParameters::ParameterUseIndex {
             const auto* w = static_cast<Waveform*>(item);
             if (KindOf(item) != kKindBus && !w->bitRow) continue;
             for (const Edge* e : SItems<Edge>(w->edges))
-                if (e->valueExpr) busNames.merge(FoldedNameTokens(e->valueExpr));
+                if (e->ValueExpr()) busNames.merge(FoldedNameTokens(e->ValueExpr()));
         }
         namesMade = true;
     }

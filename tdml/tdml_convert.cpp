@@ -272,7 +272,7 @@ bool Converter::ConvertSignal(std::size_t index) {
                     }
                     Edge* edge = edgeBlocks.Append(w->edges, labelType, pending ? pending->state : w->initialState,
                                                    mid - prevMid);
-                    edge->valueExpr = CopyHeapTextOrNone(label.c_str());
+                    TakeEdgeHeapText(edge, &EdgeTexts::valueExpr, CopyHeapTextOrNone(label.c_str()));
                     edge->index = 2 * made;
                     edge->locked = pending ? pending->locked : 0;
                     if (prevMin + prevMax >= 0.1) {

@@ -252,12 +252,12 @@ std::int32_t WriteEdges(Waveform* w) {
             s += EdgeElement(id, StateLetter(e->state), e->locked, t - u1, t, t + u2);
         }
         if (t < 0.1) w->firstEdgeId = e->exportId;
-        bool hasExpr = e->valueExpr && *e->valueExpr;
+        bool hasExpr = e->ValueExpr() && *e->ValueExpr();
         if (e->labelType == kLabelDefault && !hasExpr) {
             s += "</e>\n";
         } else {
             s += std::string("\n        <e.label label.type=\"") + LabelTypeKeyword(e->labelType, false) + "\">";
-            if (hasExpr) s += Esc(e->valueExpr);
+            if (hasExpr) s += Esc(e->ValueExpr());
             s += "</e.label>\n      </e>\n";
         }
         if (!Out(s)) return -5;

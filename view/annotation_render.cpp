@@ -46,6 +46,18 @@ void CTimingView::DrawAnnotations(DrawSurface& dc, bool draw, bool rel) {
     for (Annotation* a : SItems<Annotation>(m_doc.Annotations())) DrawAnnotation(dc, a, draw, rel);
 }
 
+CTimingView::AnnotationText CTimingView::MeasureAnnotation(DrawSurface& dc, const Annotation* A) const {
+    const LogFont base = A->useDefaultFont ? Settings().AnnotationFont : A->font;
+    AnnotationText t;
+    t.lines = SplitLinesMeasured(dc, A->text ? A->text : "", base, t.line);
+    const DPoint2 Q = ToLogical({A->x, A->y});
+    const DPoint2 corner = MatrixTransformPoint(
+        &m_inverse, {Q.x - Output().pictureOffsetX + t.line.cx, Q.y + static_cast<double>(t.lines.size()) * t.line.cy});
+    t.width = corner.x - A->x;
+    t.height = A->y - corner.y;
+    return t;
+}
+
 void CTimingView::DrawAnnotation(DrawSurface& dc, Annotation* A, bool draw, bool rel) {
     if (!A->drawn) return;
     dc.SetRasterOp(RasterOp::Copy);
@@ -53,51 +65,14 @@ void CTimingView::DrawAnnotation(DrawSurface& dc, Annotation* A, bool draw, bool
     dc.SetTextAlign(HAlign::Left, VAlign::Top);
     if (A->editor || (A->hidden && !HiddenShown())) return;
     const LogFont base = A->useDefaultFont ? Settings().AnnotationFont : A->font;
-    const std::string text = A->text ? A->text : "";
-    TextExtent e;
-    const std::vector<std::string> lines = SplitLinesMeasured(dc, text, base, e);
+    const AnnotationText measured = MeasureAnnotation(dc, A);
+    const std::vector<std::string>& lines = measured.lines;
+    const TextExtent e = measured.line;
     const int n = static_cast<int>(lines.size());
+    LabelExtent& box = m_paintedLabels.At(A);
+    box.width = measured.width;
+    box.height = box.extentHeight = measured.height;
     DPoint2 Q = ToLogical({A->x, A->y});
-    const DPoint2 corner = MatrixTransformPoint(&m_inverse, {Q.x - Output().pictureOffsetX + e.cx, Q.y + n * e.cy});
-    A->boxWidth = corner.x - A->x;
-    A->boxHeight = A->y - corner.y;
-    ListHeader* list = m_doc.Waveforms();
-    if (A->anchorMode != 0) {
-        const double h = A->boxHeight;
-        const int W = m_doc.NameColumnWidth();
-        const double E = ToLogical({m_doc.EndTime(), 0}).x;
-        auto timeOfX = [&](double x) { return MatrixTransformPoint(&m_inverse, {x - Output().pictureOffsetX, 0}).x; };
-        if (A->anchorMode == 4 || A->anchorMode == 5) {
-            const SListNode* row = FindWaveformByName(A->rowName, list);
-            if (row) {
-                const auto* w = static_cast<const Waveform*>(row->item);
-                if (A->anchorMode == 4) {
-                    if (const Edge* rec = EdgeByIndex(w, A->edgeIndex))
-                        A->x = m_doc.EdgeTime(w, A->edgeIndex) + (rec->duration - A->boxWidth) / 2;
-                }
-                A->y = A->y - GetWaveformTop(w, list, HiddenShown(), Settings().Height);
-            }
-        } else {
-            if (A->anchorMode == 1) A->x = timeOfX(W + 200);
-            else if (A->anchorMode == 2) A->x = timeOfX(E - e.cx);
-            else if (A->anchorMode == 3) A->x = timeOfX((W + E - e.cx) / 2);
-            const void* row = nullptr;
-            for (SListNode* nd = SFirst(list); nd && !row; nd = nd->next)
-                if (NamesEqual(GetObjectNamePtr(nd->item), A->rowName)) row = nd->item;
-            if (row) A->y = -GetWaveformTop(row, list, HiddenShown(), Settings().Height) - h;
-        }
-        A->anchorMode = 0;
-        Q = ToLogical({A->x, A->y});
-    }
-    int b = 0;
-    const void* anchor = FindAnchorRow(Depths(), -RoundHalf(A->y), &b);
-    if (!anchor) {
-        A->anchorRow[0] = '\0';
-        A->anchorDistance = RoundHalf(A->y);
-    } else {
-        CopyName(A->anchorRow, GetObjectNamePtr(anchor));
-        A->anchorDistance = RoundHalf(A->y) + b;
-    }
     if (rel) {
         const LRect R = GetVisibleLogicalRect(&dc);
         Q.x -= R.left;
@@ -123,7 +98,8 @@ void CTimingView::DrawAnnotationConnector(DrawSurface& dc, Annotation* A, const 
     if (!row) return;
     const auto* w = static_cast<const Waveform*>(row->item);
     const DiagPoint e{m_doc.EdgeTime(w, A->edgeIndex), -GetWaveformTop(w, m_doc.Waveforms(), HiddenShown(), Settings().Height) - 200.0};
-    const DiagPoint k = NearestBoxCorner(e, at ? *at : DiagPoint{A->x, A->y}, A->boxWidth, A->boxHeight);
+    const DiagPoint box = AnnotationBox(A);
+    const DiagPoint k = NearestBoxCorner(e, at ? *at : DiagPoint{A->x, A->y}, box.t, box.depth);
     const DPoint2 kp = DiagramToLogical(&dc, k, rel), ep = DiagramToLogical(&dc, e, rel);
     const LPoint K{RoundHalf(kp.x), RoundHalf(kp.y)}, Ep{RoundHalf(ep.x), RoundHalf(ep.y)};
     dc.Line(K, Ep);

@@ -136,9 +136,9 @@ void CTimingView::Paint(DrawSurface& dc, const std::vector<LRect>* area) {
         // The screen's lanes are kept current between paints: the extent follows from them.
         const std::vector<int>& counts = Lanes().laneCounts;
         m_doc.DiagramExtentWithLanes(D, endTime, HiddenShown(), Settings().Height, counts.empty() ? 0 : counts.back(),
-                                     -Depths().below);
+                                     -Depths().below, &m_paintedLabels);
     } else if (!screen) {
-        m_doc.DiagramExtent(D, endTime, HiddenShown(), Settings().Height);
+        m_doc.DiagramExtent(D, endTime, HiddenShown(), Settings().Height, &m_paintedLabels);
     }
     if (screen) m_paintedDepth = D;
     int F = -RoundHalf(D + 1800) - 100 * Output().pageTopMm;
@@ -287,7 +287,7 @@ void CTimingView::Paint(DrawSurface& dc, const std::vector<LRect>* area) {
                 DrawWaveform(dc, w, 0.0, depth, false);
             } else {
                 depth = rowBottom;
-                w->rowPosition = RoundHalf(depth);
+                m_paintedPlaces.At(w).depth = RoundHalf(depth);
             }
         }
     }

@@ -196,7 +196,7 @@ double DiagramSource::EdgeTimeBound(const Waveform* w, int transition, int late)
 int DiagramSource::EdgeLabel(LabelWalk& walk, const Waveform* w, const Edge* e, std::string& out) const {
     const double f = TimeUnitFemtoseconds(Unit());
     const int type = e->labelType >= 0 ? e->labelType : w->labelType;
-    if (e->labelType == kLabelValue || e->labelType == kLabelText) walk.value = e->valueExpr ? e->valueExpr : "";
+    if (e->labelType == kLabelValue || e->labelType == kLabelText) walk.value = e->ValueExpr() ? e->ValueExpr() : "";
     const int kind = TransitionKind(w, walk.previous, e);
     const double u = EdgeUncertainty(w, e, kind == 2 ? 0 : 2) + EdgeUncertainty(w, e, kind == 2 ? 1 : 3);
     out.clear();
@@ -206,7 +206,7 @@ int DiagramSource::EdgeLabel(LabelWalk& walk, const Waveform* w, const Edge* e, 
         case kLabelUncertainty: out = FormatInt(std::llround(u / f)); break;
         case kLabelValue:
         case kLabelText:
-            out = (e->valueExpr && *e->valueExpr) ? e->valueExpr : (e->text && *e->text) ? e->text : walk.value;
+            out = (e->ValueExpr() && *e->ValueExpr()) ? e->ValueExpr() : (e->Text() && *e->Text()) ? e->Text() : walk.value;
             if (out.empty() && w->labelText) out = w->labelText;
             break;
         case kLabelIncrement: out = FormatInt(++walk.count); break;
@@ -318,16 +318,19 @@ LanesOfRows DiagramSource::ArrowLayoutOfRows(int showHidden, const std::vector<s
     return out;
 }
 
-void DiagramSource::DiagramExtent(double& depth, double& end, int showHidden, std::int32_t defaultHeight) const {
+void DiagramSource::DiagramExtent(double& depth, double& end, int showHidden, std::int32_t defaultHeight,
+                                  const PaintedLabels* boxes) const {
     std::int32_t y = GetDiagramTopY();
     GetLastVisibleWaveform(&y, Waveforms(), showHidden, defaultHeight);
-    DiagramExtentBelow(depth, end, y);
+    DiagramExtentBelow(depth, end, y, boxes);
 }
 
-void DiagramSource::DiagramExtentBelow(double& depth, double& end, std::int32_t belowY) const {
+void DiagramSource::DiagramExtentBelow(double& depth, double& end, std::int32_t belowY, const PaintedLabels* boxes) const {
     depth = -static_cast<double>(belowY);
-    for (const Annotation* a : SItems<Annotation>(Annotations()))
-        depth = std::max(depth, a->y + std::max(0.0, a->boxHeight));
+    for (const Annotation* a : SItems<Annotation>(Annotations())) {
+        const LabelExtent* painted = boxes ? boxes->Find(a) : nullptr;
+        depth = std::max(depth, a->y + std::max(0.0, painted ? painted->height : a->boxHeight));
+    }
     end = EndTime();
 }
 

@@ -12,6 +12,7 @@
 #include "document/model/list.h"
 #include "document/model/records.h"
 #include "settings/clipboard_options.h"
+#include "view/painted_labels.h"
 #include "view/rich_text.h"
 
 namespace view {
@@ -137,19 +138,22 @@ public:
                                           const std::vector<const void*>* items = nullptr) const;
     // Rows were hidden or shown for an output job: lanes and annotation places follow.
     virtual void RecalcLayout() {}
-    // Depth of the diagram's bottom (rows, lanes and annotations) and its end time.
-    virtual void DiagramExtent(double& depth, double& end, int showHidden, std::int32_t defaultHeight) const;
+    // Depth of the diagram's bottom (rows, lanes and annotations) and its end time. Annotations
+    // reach as far down as boxes has their text boxes painted, else as their records say.
+    virtual void DiagramExtent(double& depth, double& end, int showHidden, std::int32_t defaultHeight,
+                               const PaintedLabels* boxes = nullptr) const;
     // The same from the y below all shown rows.
-    void DiagramExtentBelow(double& depth, double& end, std::int32_t belowY) const;
+    void DiagramExtentBelow(double& depth, double& end, std::int32_t belowY, const PaintedLabels* boxes = nullptr) const;
     // The same, for a view whose lanes and row depths are current: unhostedLanes are the lanes of
     // the row below all rows in them, belowY the y below all shown rows, which spares laying the
     // arrows out and walking the rows again.
     // Counts the layouts that gave a row another lane count: rows below it then stand lower.
     virtual std::uint64_t LaneCountChanges() const { return 0; }
     virtual void DiagramExtentWithLanes(double& depth, double& end, int showHidden, std::int32_t defaultHeight,
-                                        int unhostedLanes, std::int32_t belowY) const {
+                                        int unhostedLanes, std::int32_t belowY,
+                                        const PaintedLabels* boxes = nullptr) const {
         (void)showHidden, (void)defaultHeight, (void)unhostedLanes;
-        DiagramExtentBelow(depth, end, belowY);
+        DiagramExtentBelow(depth, end, belowY, boxes);
     }
 
     // While one lives, the record-based edge times above look records up by index instead of

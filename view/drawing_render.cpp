@@ -125,8 +125,9 @@ void CTimingView::DrawDrawings(DrawSurface& dc, bool draw, bool rel) {
         const std::string text = D->labelText;
         dc.SetFont(GetZoomedFont(D->font, Output().textScale));
         const DiagPoint ext = MeasureTextInDiagramUnits(dc, {0, 0}, text);
-        D->labelWidth = ext.t;
-        D->labelHeight = ext.depth;
+        LabelExtent& painted = m_paintedLabels.At(D);
+        painted.width = ext.t;
+        painted.height = painted.extentHeight = ext.depth;
         TextExtent e;
         const std::vector<std::string> lines = SplitLinesMeasured(dc, text, D->font, e);
         const int n = static_cast<int>(lines.size());
@@ -163,16 +164,16 @@ void CTimingView::DrawDrawings(DrawSurface& dc, bool draw, bool rel) {
             }
             const DPoint2 back = MatrixTransformPoint(&m_inverse, {lx - Output().pictureOffsetX, static_cast<double>(y) + (rel ? GetVisibleLogicalRect(&dc).top : 0)});
             const double f = UnitFactor();
-            D->labelTime = std::round(back.x / f) * f;
-            D->labelDepth = std::round(back.y);
+            painted.t = std::round(back.x / f) * f;
+            painted.depth = std::round(back.y);
         } else {
-            D->labelTime = (D->x1 + D->x2) / 2 + D->labelOffsetX;
-            D->labelDepth = (D->y1 + D->y2) / 2 + D->labelOffsetY;
-            const DPoint2 lp = DiagramToLogical(&dc, {D->labelTime, D->labelDepth}, rel);
+            painted.t = (D->x1 + D->x2) / 2 + D->labelOffsetX;
+            painted.depth = (D->y1 + D->y2) / 2 + D->labelOffsetY;
+            const DPoint2 lp = DiagramToLogical(&dc, {painted.t, painted.depth}, rel);
             x = RoundHalf(lp.x);
             y = RoundHalf(lp.y);
         }
-        D->labelDepth += n * e.cy;
+        painted.depth += n * e.cy;
         dc.SetTextColour(tc);
         dc.SetTextAlign(HAlign::Left, VAlign::Top);
         // x is already where the pane puts it: no second name-column shift.

@@ -60,7 +60,7 @@ void CTimingView::DrawSampleEvents(DrawSurface& dc, bool draw, bool rel) {
         const double tEdge = m_doc.EdgeTime(W1, E->edge);
         const double tt = tEdge + (offset ? E->startOffset : 0.0);
         const double ts = E->time;
-        E->laneDepth = L;
+        m_paintedPlaces.At(E).depth = L;
         const LogFont font = GetZoomedFont(E->font, Output().textScale);
         dc.SetFont(font);
         Colour c = PickColor(E->hidden ? Settings().HiddenObjectColor : E->colour, false);
@@ -167,7 +167,7 @@ void CTimingView::DrawFlagEvents(DrawSurface& dc, bool draw, bool rel) {
         if (!showHidden && (F->hidden || W1->hidden || W2->hidden)) continue;
         const double D1 = depths.Of(W1), D2 = depths.Of(W2);
         const double DT = F->storedTop != 0 ? F->storedTop : D1 - 600;
-        F->topDepth = DT;
+        m_paintedPlaces.At(F).depth = DT;
         if (F->labelOffsetY > 999999.0 && !MayShow(F->time, F->time + std::max(0.0, F->startOffset), std::min({D1, D2, DT}),
                                                   std::max({D1, D2, DT})))
             continue;

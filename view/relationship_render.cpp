@@ -131,8 +131,9 @@ void CTimingView::DrawRelationships(DrawSurface& dc, bool draw, bool rel) {
             // Where the last paint left its geometry counts too, so that nothing is found there
             // by the mouse once it went.
             const LabelExtent& painted = m_paintedLabels.Of(r);
+            const PaintedPlace& was = m_paintedPlaces.Of(r);
             g.inArea = manualLabel || MayShow(g.ts, g.te, g.L, g.L) || MayShow(g.te, g.te, g.endDepth, g.L) ||
-                       MayShow(r->leftTime, r->leftTime + std::fabs(r->span), r->laneDepth - painted.height, r->laneDepth + 50) ||
+                       MayShow(was.t, was.t + std::fabs(was.span), was.depth - painted.height, was.depth + 50) ||
                        MayShow(painted.t, painted.t + painted.width, painted.depth - painted.extentHeight, painted.depth);
             if (!g.spans && !g.inArea) return;
         }
@@ -180,9 +181,7 @@ void CTimingView::DrawRelationships(DrawSurface& dc, bool draw, bool rel) {
                 // faults).
                 const std::uint32_t ahead = left[k + kAhead];
                 __builtin_prefetch(&lanes.entries[ahead]);
-                const auto at = reinterpret_cast<std::uintptr_t>(m_culling.BriefOf(ahead).object);
-                for (std::size_t field : {std::size_t{0}, offsetof(Relationship, span)})
-                    __builtin_prefetch(reinterpret_cast<const void*>(at + field));
+                __builtin_prefetch(m_culling.BriefOf(ahead).object);
             }
             const std::uint32_t i = left[k];
             const LaneEntry& o = lanes.entries[i];
@@ -228,9 +227,10 @@ void CTimingView::DrawRelationships(DrawSurface& dc, bool draw, bool rel) {
         const Colour ink = draw ? Rgb(0, 0, 0) : white;
         const std::string text = m_doc.RelationshipLabelText(r);
         const DiagPoint ext = MeasureTextInDiagramUnits(dc, {0, 0}, text);
-        r->leftTime = tmin;
-        r->laneDepth = g.L;
-        r->span = std::max(tmax - tmin, 4 * f);
+        PaintedPlace& place = m_paintedPlaces.At(r);
+        place.t = tmin;
+        place.depth = g.L;
+        place.span = std::max(tmax - tmin, 4 * f);
         LabelExtent& painted = m_paintedLabels.At(r);
         painted.width = ext.t;
         painted.height = painted.extentHeight = ext.depth;
@@ -315,7 +315,7 @@ void CTimingView::DrawRelationships(DrawSurface& dc, bool draw, bool rel) {
             x = RoundHalf(lp.x);
             y = RoundHalf(lp.y);
         }
-        if (ts0 > te0) r->span = -r->span;
+        if (ts0 > te0) place.span = -place.span;
         if (draw) {
             dc.SetTextColour(c);
             dc.SetTextAlign(HAlign::Left, VAlign::Bottom);

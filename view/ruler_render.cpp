@@ -68,10 +68,11 @@ void CTimingView::DrawCustomRuler(DrawSurface& dc, CustomRuler* ruler, double& d
     dc.SetTextAlign(HAlign::Left, VAlign::Top);
     dc.SetBackground(ruler->barStyle == 1, Rgb(255, 255, 255));
     dc.SetTextColour(ruler->hidden ? Settings().HiddenObjectColor : ruler->fontColour);
-    int top = ruler->spanTop, bottom = ruler->spanBottom;
+    auto [top, bottom] = RulerSpan(ruler);
     if (GetRulerSpan(ruler, h, ruler->startWaveform, ruler->endWaveform, top, bottom)) {
-        ruler->spanTop = std::min(top, bottom);
-        ruler->spanBottom = std::max(top, bottom);
+        PaintedPlace& span = m_paintedPlaces.At(ruler);
+        span.depth = std::min(top, bottom);
+        span.bottom = std::max(top, bottom);
     }
     std::string templ = ruler->labelText ? ruler->labelText : "";
     int number = 0;
@@ -103,17 +104,19 @@ void CTimingView::DrawRulerGraduationLines(DrawSurface& dc, CustomRuler* ruler) 
     dc.SetFont(GetZoomedFont(ruler->font, Output().textScale));
     const int h = std::max(400, dc.Measure("dp").cy);
     if (ListCount(ruler->graduations)) {
-        int top = ruler->spanTop, bottom = ruler->spanBottom;
+        auto [top, bottom] = RulerSpan(ruler);
         if (GetRulerSpan(ruler, h, ruler->startWaveform, ruler->endWaveform, top, bottom)) {
-            ruler->spanTop = std::min(top, bottom);
-            ruler->spanBottom = std::max(top, bottom);
+            PaintedPlace& span = m_paintedPlaces.At(ruler);
+            span.depth = std::min(top, bottom);
+            span.bottom = std::max(top, bottom);
         }
     }
+    const auto [spanTop, spanBottom] = RulerSpan(ruler);
     int number = 0;
     for (RulerGraduation* g : SItems<RulerGraduation>(ruler->graduations)) {
         const Colour c = PickColor((!ruler->hidden && g->shown) ? ruler->verticalLineColour : Settings().HiddenObjectColor, false);
         if (ruler->verticalLineStyle != 0 && (g->shown || HiddenShown()))
-            DrawTimeLine(dc, g->time, ruler->spanTop, ruler->spanBottom, ruler->verticalLineStyle, c,
+            DrawTimeLine(dc, g->time, spanTop, spanBottom, ruler->verticalLineStyle, c,
                          ruler->graduationWidth, false);
         g->number = number++;
     }

@@ -54,23 +54,24 @@ const DiagramLook& TimingDocSource::Look() const {
     return m_look;
 }
 
-void TimingDocSource::DiagramExtent(double& depth, double& end, int showHidden, std::int32_t defaultHeight) const {
+void TimingDocSource::DiagramExtent(double& depth, double& end, int showHidden, std::int32_t defaultHeight,
+                                    const PaintedLabels* boxes) const {
     std::int32_t height = 0;
     m_doc.Layout().GetDiagramExtent(&height, nullptr);
-    DiagramSource::DiagramExtent(depth, end, showHidden, defaultHeight);
+    DiagramSource::DiagramExtent(depth, end, showHidden, defaultHeight, boxes);
     depth = std::max(depth, static_cast<double>(height));
     end = std::max(end, m_doc.m_diagramSettings.endOfDiagram);
 }
 
 void TimingDocSource::DiagramExtentWithLanes(double& depth, double& end, int showHidden, std::int32_t defaultHeight,
-                                             int unhostedLanes, std::int32_t belowY) const {
+                                             int unhostedLanes, std::int32_t belowY, const PaintedLabels* boxes) const {
     // The document walks its rows with the program's settings: the view's walk serves when it
     // took the same ones.
     const bool sameWalk = showHidden == (AreHiddenObjectsShown() ? 1 : 0) && defaultHeight == GetDefaultWaveformHeight();
     RelationshipLayout& layout = m_doc.Layout();
     const std::int32_t height =
         sameWalk ? layout.DiagramHeight(unhostedLanes, belowY) : layout.DiagramHeightWithLanes(unhostedLanes);
-    DiagramSource::DiagramExtentBelow(depth, end, belowY);
+    DiagramSource::DiagramExtentBelow(depth, end, belowY, boxes);
     depth = std::max(depth, static_cast<double>(height));
     end = std::max(end, m_doc.m_diagramSettings.endOfDiagram);
 }
@@ -95,7 +96,7 @@ int TimingDocSource::EdgeLabel(LabelWalk& walk, const Waveform* w, const Edge* e
     const bool rising = GetTransitionKind(w, walk.previous, e) == kTransitionRising;
     const double width = GetEdgeUncertainty(w, e, rising ? kRisingMin : kFallingMin, 0) +
                          GetEdgeUncertainty(w, e, rising ? kRisingMax : kFallingMax, 0);
-    if (e->labelType == kLabelValue || e->labelType == kLabelText) walk.value = e->valueExpr ? e->valueExpr : "";
+    if (e->labelType == kLabelValue || e->labelType == kLabelText) walk.value = e->ValueExpr() ? e->ValueExpr() : "";
     const int type = m_doc.Labels().FormatLabelText(w, e->labelType, walk.value, out, walk.count, walk.sequence, walk.time, width);
     walk.time += e->duration;
     ++walk.sequence;

@@ -25,10 +25,11 @@ public:
     double FullViewZoom(int widthMm) const override { return m_doc.Zoom().GetFullViewZoom(widthMm); }
     const DiagramLook& Look() const override;
     const ClipboardOptions& Clipboard() const override { return m_doc.m_clipboardOptions; }
-    void DiagramExtent(double& depth, double& end, int showHidden, std::int32_t defaultHeight) const override;
+    void DiagramExtent(double& depth, double& end, int showHidden, std::int32_t defaultHeight,
+                       const PaintedLabels* boxes = nullptr) const override;
     std::uint64_t LaneCountChanges() const override { return m_doc.Layout().m_laneCountChanges; }
     void DiagramExtentWithLanes(double& depth, double& end, int showHidden, std::int32_t defaultHeight,
-                                int unhostedLanes, std::int32_t belowY) const override;
+                                int unhostedLanes, std::int32_t belowY, const PaintedLabels* boxes = nullptr) const override;
     void RecalcLayout() override { m_doc.Layout().RecalcLayout(1); }
 
     // The document's engine.

@@ -15,6 +15,7 @@
 #include "view/lane_culling.h"
 #include "view/lanes.h"
 #include "view/painted_labels.h"
+#include "view/painted_places.h"
 #include "view/pointer_table.h"
 #include "view/print/page_layout.h"
 #include "view/draw_surface.h"
@@ -162,6 +163,28 @@ public:
     // them back afterwards.
     const LabelExtent& PaintedLabel(const void* object) const { return m_paintedLabels.Of(object); }
     PaintedLabels& PaintedLabelExtents() { return m_paintedLabels; }
+    // Where the last paint put relationship arrows, sample event lanes and flag tops.
+    const PaintedPlace& PaintedPlaceOf(const void* object) const { return m_paintedPlaces.Of(object); }
+    PaintedPlaces& PaintedPlaceTable() { return m_paintedPlaces; }
+    const PaintedPlaces& PaintedPlaceTable() const { return m_paintedPlaces; }
+    const PaintedLabels& PaintedLabelExtents() const { return m_paintedLabels; }
+    // The depths a custom ruler's graduation lines run between as the last paint found them; as
+    // loaded before it was painted.
+    std::pair<int, int> RulerSpan(const CustomRuler* r) const {
+        const PaintedPlace* p = m_paintedPlaces.Find(r);
+        return p ? std::pair<int, int>{static_cast<int>(p->depth), static_cast<int>(p->bottom)}
+                 : std::pair<int, int>{r->spanTop, r->spanBottom};
+    }
+    // Before a paint, after the diagram changed: annotations that ask for a one-time place (a
+    // pasted or loaded one's anchor mode) are placed, text measured on measure, and each shown
+    // annotation notes the row above it and its distance from it, which the document's layout
+    // keeps it at when rows move. An edit of the model, made here rather than by the paint.
+    void PlaceAnnotations(DrawSurface& measure);
+    // An annotation's text box as the last paint measured it; as loaded before it was painted.
+    DiagPoint AnnotationBox(const Annotation* a) const {
+        const LabelExtent* e = m_paintedLabels.Find(a);
+        return e ? DiagPoint{e->width, e->height} : DiagPoint{a->boxWidth, a->boxHeight};
+    }
     const LaneLayout& Lanes();
     const RowDepths& Depths() const;
     double LaneDepth(const LaneEntry& e);
@@ -231,6 +254,14 @@ public:
                                int y) const;
     void DrawSampleEvents(DrawSurface& dc, bool draw, bool visibleRelative);
     void DrawFlagEvents(DrawSurface& dc, bool draw, bool visibleRelative);
+    // An annotation's text lines measured on dc, and its box from its place (a time span and a
+    // depth span).
+    struct AnnotationText {
+        std::vector<std::string> lines;
+        TextExtent line;
+        double width = 0.0, height = 0.0;
+    };
+    AnnotationText MeasureAnnotation(DrawSurface& dc, const Annotation* a) const;
     void DrawAnnotations(DrawSurface& dc, bool draw, bool visibleRelative);
     void DrawAnnotation(DrawSurface& dc, Annotation* a, bool draw, bool visibleRelative);
     void DrawAnnotationConnector(DrawSurface& dc, Annotation* a, const DiagPoint* at, bool visibleRelative);
@@ -411,6 +442,7 @@ private:
     Selection m_selection;
     std::vector<ObjectRef> m_selectedWaveforms;
     PaintedLabels m_paintedLabels;
+    PaintedPlaces m_paintedPlaces;
     LaneLayout m_lanes;
     bool m_lanesValid = false;
     LaneCulling m_culling;  // of m_lanes, made again at the first window paint after they change

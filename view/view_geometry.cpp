@@ -479,9 +479,9 @@ void CTimingView::GetDiagramExtent(double& cx, double& cy) const {
     if (screen && m_lanesValid &&
         m_lanes.rows.size() == static_cast<std::size_t>(ListCount(m_doc.Waveforms())) && !m_lanes.laneCounts.empty())
         m_doc.DiagramExtentWithLanes(depth, end, HiddenShown(), Settings().Height, m_lanes.laneCounts.back(),
-                                     -Depths().below);
+                                     -Depths().below, &m_paintedLabels);
     else
-        m_doc.DiagramExtent(depth, end, HiddenShown(), Settings().Height);
+        m_doc.DiagramExtent(depth, end, HiddenShown(), Settings().Height, &m_paintedLabels);
     end = std::max(end, m_doc.EndTime());
     const double x = end + 20 * UnitFactor();
     if (Settings().ShowPrintHeadersFooters) {

@@ -33,12 +33,13 @@ std::vector<const Waveform*> RowsWithRemade(const ListHeader* list, const std::v
 
 ViewUpdater::ViewUpdater(CTimingDoc& doc, CTimingView& view) : m_doc(doc), m_view(view) {}
 
-const ViewRefresh& ViewUpdater::Update(const ChangeSet& change) {
+const ViewRefresh& ViewUpdater::Update(const ChangeSet& change, DrawSurface* measure) {
     m_last.area.clear();
     bool inArea = false;
     if (change.whole) {
         m_view.InvalidateLayout();
-        m_view.PaintedLabelExtents().Drop();
+        m_view.PaintedLabelExtents().DropAllBut(m_doc.m_annotations);
+        m_view.PaintedPlaceTable().Drop();
         m_view.SetUnit(m_doc.m_diagramSettings.displayUnit);
         m_view.SetZoom(m_doc.m_diagramSettings.zoom);
         m_doc.RegenerateClocksAndLayout();
@@ -54,6 +55,7 @@ const ViewRefresh& ViewUpdater::Update(const ChangeSet& change) {
         }
         inArea = m_view.ChangedArea(m_last.area);
     }
+    if (measure) m_view.PlaceAnnotations(*measure);
     const bool resized = TakeExtent();
     m_view.ClearSelection();
     m_last.everything = !inArea || resized;

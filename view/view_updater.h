@@ -33,8 +33,9 @@ public:
     // After an edit, undo or redo: the document's clocks and layout are brought up to date and the
     // view's kept layout with them, as far as the change set lets it be kept (a whole change drops
     // it and takes the document's zoom and unit). The selection goes. Only the area the change
-    // touched is to be painted, unless it is whole or the extent changed.
-    const ViewRefresh& Update(const ChangeSet& change);
+    // touched is to be painted, unless it is whole or the extent changed. With measure (a surface
+    // of the screen) the annotations are placed and anchored for the paint to come.
+    const ViewRefresh& Update(const ChangeSet& change, DrawSurface* measure = nullptr);
     // The extent read again for the scroll range, apart from a change; true when it changed.
     bool TakeExtent();
     const ViewRefresh& Last() const { return m_last; }

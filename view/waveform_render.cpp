@@ -284,7 +284,7 @@ void CTimingView::DrawWaveformLabel(DrawSurface& dc, Edge* rec, const std::strin
         }
     }
     rec->truncatedLabel = truncated;
-    SetHeapText(&rec->shownLabel, shown.c_str());
+    SetEdgeHeapText(rec, &EdgeTexts::shownLabel, shown.c_str());
 }
 
 void CTimingView::RowTimesChanged(const Waveform* w) {
@@ -346,7 +346,7 @@ void CTimingView::DrawWaveform(DrawSurface& dc, Waveform* w, double timeOffset, 
     const double endT = t0 + m_doc.EndTime();
 
     rowY += GetWaveformHeight(w, m_doc.Waveforms(), Settings().Height);
-    w->rowPosition = RoundHalf(rowY);
+    m_paintedPlaces.At(w).depth = RoundHalf(rowY);
     const double Y = rowY;
     const Colour c = RowColour(w);
     auto rel = [&](LPoint pt) { return windowRelative ? LPoint{pt.x - R.left, pt.y - R.top} : pt; };

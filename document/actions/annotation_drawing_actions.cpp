@@ -5,6 +5,7 @@
 
 #include "document/actions/action_helpers.h"
 #include "document/actions/action_kind.h"
+#include "document/diagram_view_sink.h"
 #include "document/object_copies.h"
 
 using namespace actions;
@@ -106,8 +107,9 @@ bool CompleteEditDrawing(CTimingDoc& doc, EditAction* act, EditRequest& request)
 Outcome MoveDrawingText(CTimingDoc& doc, EditAction* act, bool undo) {
     auto* d = ItemOf<Drawing>(FindNamedItem(act->target.Text(), doc.m_drawings));
     if (!d) return MoveLabel(act, undo, nullptr);
-    const LabelPlace place{&d->labelOffsetX,        &d->labelOffsetY,       &d->labelTime, &d->labelDepth,
-                           (d->x1 + d->x2) / 2.0, (d->y1 + d->y2) / 2.0, d->labelHeight};
+    double placeX = 0.0, placeY = 0.0;  // the label's place is the view's: only its offsets are kept
+    const LabelPlace place{&d->labelOffsetX,        &d->labelOffsetY,       &placeX, &placeY,
+                           (d->x1 + d->x2) / 2.0, (d->y1 + d->y2) / 2.0, LabelHeightOf(PaintedBy(doc.GetFirstDiagramView()), d)};
     return MoveLabel(act, undo, &place);
 }
 Outcome PerformMoveDrawingText(CTimingDoc& doc, EditAction* act) { return MoveDrawingText(doc, act, false); }

@@ -5,6 +5,7 @@
 #include "document/actions/action_helpers.h"
 #include "document/actions/action_kind.h"
 #include "document/bus_rows.h"
+#include "document/diagram_view_sink.h"
 #include "document/delay_propagation.h"
 #include "document/edge_timing.h"
 #include "document/object_copies.h"
@@ -202,8 +203,9 @@ Outcome MoveText(CTimingDoc& doc, EditAction* act, bool undo) {
     auto* r = ItemOf<Relationship>(FindRelationshipByName(act->target.Text(), doc.m_relationships));
     if (!r) return MoveLabel(act, undo, nullptr);
     double placeX = 0.0, placeY = 0.0;  // the label's place is the view's: only its offsets are kept
+    const ArrowGeometry arrow = ArrowOf(PaintedBy(doc.GetFirstDiagramView()), r);
     const LabelPlace place{&r->labelOffsetX, &r->labelOffsetY, &placeX, &placeY,
-                           r->leftTime,      r->laneDepth,     0.0};
+                           arrow.leftTime,   arrow.laneDepth,  0.0};
     return MoveLabel(act, undo, &place);
 }
 Outcome PerformMoveText(CTimingDoc& doc, EditAction* act) { return MoveText(doc, act, false); }

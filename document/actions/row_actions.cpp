@@ -411,7 +411,7 @@ Outcome PerformConvert(CTimingDoc& doc, EditAction* act) {
                     g->time = time;
                     g->shown = 1;
                     g->labelType = e->labelType;
-                    g->text = CopyHeapText(e->valueExpr);
+                    g->text = CopyHeapText(e->ValueExpr());
                     if (!ListAppend(r->graduations, g)) FreeRulerGraduation(g);
                     else ++steps;
                 }

@@ -84,7 +84,7 @@ Outcome PerformStateLevel(CTimingDoc& doc, EditAction* act) {
     act->before.TakeList(PayloadKind::kObjectList, doc.References().DetachReferencesOfMergedStates(w, act->a));
     if (w->kind == kKindBus && !w->bitRow) {
         // The text is rewritten below; undo puts the former one back.
-        act->after.Take(CopyHeapText(e->text ? e->text : ""));
+        act->after.Take(CopyHeapText(e->Text() ? e->Text() : ""));
         const std::string bits = GetEdgeBitSlice(doc, e, w->bitCount, 0, w->bitCount - 1);
         SetEdgeText(e, ("B" + bits).c_str());
     }
@@ -214,8 +214,7 @@ Outcome UndoStateLevel(CTimingDoc& doc, EditAction* act) {
         e->state = act->c;
         if (act->after) {
             const char* former = act->after.As<const char>();
-            FreeHeapText(e->text);
-            e->text = former[0] ? CopyHeapText(former) : nullptr;
+            TakeEdgeHeapText(e, &EdgeTexts::text, former[0] ? CopyHeapText(former) : nullptr);
         }
     }
     const bool detached = ListCount(act->before.List()) > 0;

@@ -315,7 +315,7 @@ void FillEdgePropDlg(CTimingDoc& doc, Waveform* w, std::int32_t edgeIndex, EdgeP
     dlg.m_locked = e->locked;
     dlg.m_arrowHead = e->arrowHead;
     dlg.m_showGrid = e->gridMark;
-    dlg.m_labelText = e->valueExpr ? e->valueExpr : "";
+    dlg.m_labelText = e->ValueExpr() ? e->ValueExpr() : "";
 }
 
 void FillStatePropDlg(CTimingDoc& doc, Waveform* w, std::int32_t edgeIndex, StatePropFields& dlg) {
@@ -328,7 +328,7 @@ void FillStatePropDlg(CTimingDoc& doc, Waveform* w, std::int32_t edgeIndex, Stat
     dlg.m_dashed = e->dashed;
     dlg.m_stateIndex = StateChoiceIndex(e->state);
     dlg.m_labelIndex = dlg.m_labelTypes.LabelTypeIndex(e->labelType);
-    dlg.m_labelText = e->valueExpr ? e->valueExpr : "";
+    dlg.m_labelText = e->ValueExpr() ? e->ValueExpr() : "";
 }
 
 bool ApplyToEdge(CTimingDoc& doc, const EdgePropFields& dlg) {
@@ -352,7 +352,7 @@ bool ApplyToEdge(CTimingDoc& doc, const EdgePropFields& dlg) {
     copy->maxUncertainty = bound(dlg.m_latestText, dlg.m_shownLatest, live->maxUncertainty);
     copy->minUncertainty = bound(dlg.m_earliestText, dlg.m_shownEarliest, live->minUncertainty);
     copy->labelType = dlg.m_labelTypes.LabelTypeAt(dlg.m_labelIndex);
-    SetHeapText(&copy->valueExpr, dlg.m_labelText.c_str());
+    SetEdgeHeapText(copy, &EdgeTexts::valueExpr, dlg.m_labelText.c_str());
     const int time = LeadingInt(dlg.m_timeText.c_str());
     const double sum = LeadingDouble(dlg.m_earliestText.c_str()) + LeadingDouble(dlg.m_latestText.c_str());
     if (time == dlg.m_initialTime && std::fabs(sum - dlg.m_initialUncertaintySum) <= 0.0001)

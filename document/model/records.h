@@ -6,7 +6,8 @@
 //
 // Strings: a name or short text is an inline, always zero-terminated array (copy into it only
 // with CopyName/CopyInlineText, which cut long texts); a longer text is a heap copy owned by the
-// record (CopyHeapText/SetHeapText), none (nullptr) meaning empty.
+// record (CopyHeapText/SetHeapText), none (nullptr) meaning empty. An edge keeps its heap texts
+// in a block of their own (EdgeTexts), set only through SetEdgeHeapText/TakeEdgeHeapText.
 //
 // Records are plain malloc blocks: make them only with the allocators below (a copy is an
 // allocator's record assigned from the original, then its heap texts and lists copied anew) and
@@ -154,7 +155,6 @@ struct Waveform {
     std::int32_t bitIndex;  // of a bit row; -1 unset
     char initialValue[kNameSize];
     ListHeader* edges;           // Edge records in time order; none until the first edge
-    std::int32_t rowPosition;    // runtime: depth of the row's bottom line as last drawn
     std::int32_t connectionId;   // runtime, TDML export
     std::int32_t signalId;       // runtime, TDML export
     std::int32_t firstEdgeId;    // runtime, TDML export
@@ -166,7 +166,7 @@ struct Waveform {
 struct CustomRuler {
     std::int32_t kind;  // kKindCustomRuler
     std::int32_t height;
-    std::int32_t spanTop;     // depths of the graduation lines, smaller first; rewritten by paint
+    std::int32_t spanTop;     // graduation lines' depths, smaller first, as loaded (a view keeps its own)
     std::int32_t spanBottom;
     char alias[kNameSize];  // alternative lookup name (not stored)
     char name[kNameSize];
@@ -220,27 +220,57 @@ struct WaveformSeparator {
     SeparatorTextBlock blocks[3];
 };
 
-// One edge of a waveform together with the state that it starts. Fields are ordered so that
-// the record has no padding holes: a large diagram holds millions of them.
+// The heap texts of one edge, owned by it. Few edges have any, so they stand apart from the record:
+// an edge carries one pointer to them, none while it has none.
+struct EdgeTexts {
+    char* shownLabel;  // runtime: the label as last worked out or fitted
+    char* text;        // the edge's value text
+    char* valueExpr;   // none when empty
+};
+struct Edge;
+// Sets one of the edge's texts as SetHeapText does (a copy, none for none or empty).
+void SetEdgeHeapText(Edge* edge, char* EdgeTexts::*field, const char* text);
+// Hands the edge an owned heap text (none clears), freeing the one it had.
+void TakeEdgeHeapText(Edge* edge, char* EdgeTexts::*field, char* owned);
+// Both make the edge's block of texts only for a text that is not none, and throw -3 when memory
+// runs out (the owned text then freed, the edge's texts as they were).
+// Frees the edge's texts and their block (the edge then has none).
+void FreeEdgeTexts(Edge* edge);
+// Gives edge copies of the texts of src; what edge pointed to before is not freed (it is the
+// original's after a whole-record assignment). Out of memory throws -3, edge then having none.
+void CopyEdgeTexts(Edge* edge, const Edge* src);
+
+// One edge of a waveform together with the state that it starts. A large diagram holds millions
+// of them, so the record is kept small: no padding holes, codes in bytes and yes/no flags in bits
+// (a flag takes any non-zero value as 1). The design file keeps every field as a 32-bit value; its
+// reader refuses codes that do not fit here (kMinEdgeCode..kMaxEdgeCode).
 struct Edge {
     std::int32_t index;  // even 0, 2, 4 ... in list order (not stored)
-    std::int32_t state;  // EdgeState
-    std::int32_t locked;
-    std::int32_t gridMark;
-    std::int32_t dashed;
-    std::int32_t truncatedLabel;  // runtime
-    std::int32_t arrowHead;
-    std::int32_t labelType;  // -1: the waveform's default
-    char* shownLabel;  // runtime heap: the label as last worked out or fitted
-    char* text;        // heap: the edge's value text
-    double duration;   // femtoseconds, length of the state this edge starts (bounce: bounce time)
-    char* valueExpr;         // heap; none when empty
+    std::int8_t state;      // EdgeState
+    std::int8_t labelType;  // LabelType; -1: the waveform's default
+    bool locked : 1;
+    bool gridMark : 1;
+    bool dashed : 1;
+    bool truncatedLabel : 1;  // runtime
+    bool arrowHead : 1;
+    bool gridPosition : 1;  // contact bounce: grid line at its end, else at its start
+    std::int32_t peakCount;  // contact bounce: number of peaks
+    std::int32_t exportId;   // runtime, TDML library
+    EdgeTexts* texts;        // heap; none until one of the texts is set
+    double duration;         // femtoseconds, length of the state this edge starts (bounce: bounce time)
     double minUncertainty;   // -1.0 unset (bounce: end jitter)
     double maxUncertainty;   // -1.0 unset (bounce: start jitter)
-    std::int32_t peakCount;     // contact bounce: number of peaks
-    std::int32_t gridPosition;  // contact bounce: 1 grid line at its end, else at its start
-    std::int32_t exportId;      // runtime, TDML library
+
+    // The texts; none when the edge has no such text.
+    const char* ShownLabel() const { return texts ? texts->shownLabel : nullptr; }
+    const char* Text() const { return texts ? texts->text : nullptr; }
+    const char* ValueExpr() const { return texts ? texts->valueExpr : nullptr; }
 };
+static_assert(sizeof(Edge) == 48, "an edge record grew: every edge of a large diagram pays for it");
+// The codes an edge can carry (state, label type).
+constexpr std::int32_t kMinEdgeCode = -128;
+constexpr std::int32_t kMaxEdgeCode = 127;
+inline bool FitsEdgeCode(std::int32_t code) { return code >= kMinEdgeCode && code <= kMaxEdgeCode; }
 
 struct Annotation {
     std::int32_t kind;  // kKindAnnotation
@@ -249,7 +279,7 @@ struct Annotation {
     std::int32_t hidden;
     double x;  // top-left corner of the text: time, femtoseconds
     double y;  // and depth
-    double boxWidth;   // text block as a time span; recomputed by paint
+    double boxWidth;   // text block as a time span: as loaded; a view keeps it as it paints it
     double boxHeight;  // as a depth span
     std::int32_t keptInt;         // carried unchanged by the property dialog
     std::int32_t clearedOnApply;  // cleared when the property dialog applies
@@ -274,9 +304,11 @@ struct Relationship {
     std::int32_t hidden;
     std::int32_t lineStyle;
     double labelOffsetY;
-    double leftTime;       // earlier end time; rewritten by paint, stored
-    double laneDepth;      // depth of the arrow's lane; rewritten by paint, stored
-    double span;           // later minus earlier end time (negative when reversed); stored
+    // Stored as the arrow was last painted: a view keeps where it paints the arrow and the file
+    // takes it from there; these are what was loaded (or made).
+    double leftTime;       // earlier end time
+    double laneDepth;      // depth of the arrow's lane
+    double span;           // later minus earlier end time (negative when reversed)
     // The label's place and extent are the view's (worked out by its paint).
     char name[kNameSize];         // unique identifier
     char displayName[kNameSize];  // shown and edited; empty reads as the identifier
@@ -316,8 +348,7 @@ struct SampleEvent {
     std::int32_t fixedLane;  // kAutomaticLane
     char hostRow[kNameSize];
     double startOffset;  // femtoseconds
-    double time;         // femtoseconds
-    double laneDepth;    // runtime
+    double time;         // femtoseconds; the lane it is drawn in is the view's
     double boxMin;       // femtoseconds
     double boxMax;
     std::int32_t transitionsChoice;
@@ -343,8 +374,7 @@ struct FlagEvent {
     char triggerRow[kNameSize];
     char hostRow[kNameSize];
     double startOffset;  // femtoseconds
-    double time;         // femtoseconds
-    double topDepth;     // runtime geometry; the label's place and extent are the view's
+    double time;         // femtoseconds; the flag's top and its label's place are the view's
     std::int32_t typeChoice;
     std::int32_t tackHeadStyle;
     std::int32_t labelType;
@@ -389,11 +419,7 @@ struct Drawing {
     double labelOffsetY;
     LogFont font;
     Colour colour;
-    char* labelText;  // heap
-    double labelWidth;  // runtime label geometry
-    double labelHeight;
-    double labelTime;   // bottom-left corner of the label
-    double labelDepth;
+    char* labelText;  // heap; its place and extent are the view's (worked out by its paint)
 };
 
 // An item of the doubly linked parameter list.

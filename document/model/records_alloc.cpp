@@ -119,7 +119,12 @@ Edge* NewEdge(const char* valueExpr, std::int32_t labelType, std::int32_t state,
     e->state = state;
     e->duration = duration;
     e->labelType = labelType;
-    e->valueExpr = expr;
+    try {
+        TakeEdgeHeapText(e, &EdgeTexts::valueExpr, expr);
+    } catch (...) {
+        FreeEdge(e);
+        throw;
+    }
     e->minUncertainty = kUncertaintyUnset;
     e->maxUncertainty = kUncertaintyUnset;
     return e;
@@ -190,4 +195,4 @@ SListNode* FindAnnotationNodeById(const ListHeader* annotations, std::int32_t id
     return nullptr;
 }
 
-void SetEdgeExpressionText(Edge* edge, const char* text) { SetHeapText(&edge->valueExpr, text); }
+void SetEdgeExpressionText(Edge* edge, const char* text) { SetEdgeHeapText(edge, &EdgeTexts::valueExpr, text); }

@@ -46,9 +46,7 @@ std::int32_t FreeWaveformItem(void* item) {
 std::int32_t FreeEdge(void* item) {
     auto* e = static_cast<Edge*>(item);
     if (!e) return 0;
-    FreeHeapText(e->valueExpr);
-    FreeHeapText(e->shownLabel);
-    FreeHeapText(e->text);
+    FreeEdgeTexts(e);
     ReleaseEdgeMemory(e);
     return 0;
 }

@@ -36,11 +36,11 @@ TEST_F(StateDialog, OpensOnTheStateAndOkRecordsOneEditState) {
     });
     EditStateProperties(doc, bus, 0);
     const Edge* e = FindEdgeByIndex(bus, 0);
-    EXPECT_STREQ(e->valueExpr, "7");
+    EXPECT_STREQ(e->ValueExpr(), "7");
     EXPECT_EQ(e->dashed, 1);
     EXPECT_EQ(UndoText(), "Edit State");
     doc.History().Undo();
-    EXPECT_STREQ(FindEdgeByIndex(bus, 0)->valueExpr, "5");
+    EXPECT_STREQ(FindEdgeByIndex(bus, 0)->ValueExpr(), "5");
 }
 
 TEST_F(StateDialog, LeavingTheValidStateDropsTheValueLabelAndComingBackKeepsTheLabel) {
@@ -77,7 +77,7 @@ TEST_F(StateDialog, NextShowsTheNextStateAsAFreshOpenWouldAndApplyActsOnIt) {
     EditStateProperties(doc, bus, 0);
     EXPECT_EQ(UndoText(), "Edit State");
     EXPECT_EQ(FindEdgeByIndex(bus, 4)->dashed, 0);
-    EXPECT_STREQ(FindEdgeByIndex(bus, 0)->valueExpr, "5");
+    EXPECT_STREQ(FindEdgeByIndex(bus, 0)->ValueExpr(), "5");
 }
 
 TEST_F(StateDialog, AContactBounceLeftAsShownStaysABounce) {

@@ -19,7 +19,7 @@ protected:
         bus->lsb = 0;
         bus->radix = 0;
         SetEdgeExpressionText(FindEdgeByIndex(bus, 2), "5");
-        SetHeapText(&FindEdgeByIndex(bus, 4)->text, "B0000ZZ11");
+        SetEdgeHeapText(FindEdgeByIndex(bus, 4), &EdgeTexts::text, "B0000ZZ11");
         return bus;
     }
     Waveform* Row(const char* name) {
@@ -63,7 +63,7 @@ TEST_F(Bus, BitSlices) {
 
     auto slice = [&](std::int32_t state, const char* value, const char* text, int w, int lo, int hi) {
         Edge* e = NewEdge(value, kLabelDefault, state, 1);
-        SetHeapText(&e->text, text);
+        SetEdgeHeapText(e, &EdgeTexts::text, text);
         std::string out = GetEdgeBitSlice(doc, e, w, lo, hi);
         FreeEdge(e);
         return out;
@@ -120,14 +120,14 @@ TEST_F(Bus, BitRowEditsRebuildTheBus) {
     FindEdgeByIndex(Row("DATA_2"), 2)->state = kStateLow;
     doc.Buses().UpdateBusRows(Row("DATA_3"));
     EXPECT_EQ(States(bus), (std::vector<std::int32_t>{kStateLow, kStateValid, kStateInvalid}));
-    EXPECT_STREQ(FindEdgeByIndex(bus, 2)->valueExpr, "0");
-    EXPECT_STREQ(FindEdgeByIndex(bus, 2)->text, "B#00000000");
-    EXPECT_STREQ(FindEdgeByIndex(bus, 4)->text, "B#0000ZZ11");
+    EXPECT_STREQ(FindEdgeByIndex(bus, 2)->ValueExpr(), "0");
+    EXPECT_STREQ(FindEdgeByIndex(bus, 2)->Text(), "B#00000000");
+    EXPECT_STREQ(FindEdgeByIndex(bus, 4)->Text(), "B#0000ZZ11");
     // One bit set: valid with the value in the bus's radix.
     bus->radix = kRadixHex;
     FindEdgeByIndex(Row("DATA_4"), 2)->state = kStateHigh;
     doc.Buses().UpdateBusRows(Row("DATA_4"));
-    EXPECT_STREQ(FindEdgeByIndex(bus, 2)->valueExpr, "X#10");
+    EXPECT_STREQ(FindEdgeByIndex(bus, 2)->ValueExpr(), "X#10");
 }
 
 TEST_F(Bus, EdgesCloserThan100FemtosecondsAreOneAndReferencesFollowTheirTimes) {

@@ -51,7 +51,7 @@ TEST_F(ObjectCopies, CopiesOwnTheirTextsAndListsAndAnnotationsGetAFreeId) {
     Waveform* wc = CopyWaveform(w, 1);
     EXPECT_EQ(Durations(wc), (std::vector<double>{10, 5}));
     EXPECT_NE(SFirst(wc->edges)->item, SFirst(w->edges)->item);
-    EXPECT_STREQ(FindEdgeByIndex(wc, 2)->valueExpr, "v");
+    EXPECT_STREQ(FindEdgeByIndex(wc, 2)->ValueExpr(), "v");
     Waveform* bare = CopyWaveform(w, 0);
     EXPECT_EQ(bare->edges, nullptr);
     EXPECT_STREQ(bare->labelText, "lbl");
@@ -62,11 +62,11 @@ TEST_F(ObjectCopies, CopiesOwnTheirTextsAndListsAndAnnotationsGetAFreeId) {
 
     Edge* e = FindEdgeByIndex(w, 0);
     Edge* target = NewEdge(nullptr, kLabelDefault, kStateLow, 1);
-    SetHeapText(&target->text, "old");
+    SetEdgeHeapText(target, &EdgeTexts::text, "old");
     AssignEdge(w, target, FindEdgeByIndex(w, 2));
     EXPECT_EQ(target->index, 2);  // every field, the index too
-    EXPECT_STREQ(target->valueExpr, "v");
-    EXPECT_EQ(target->text, nullptr);
+    EXPECT_STREQ(target->ValueExpr(), "v");
+    EXPECT_EQ(target->Text(), nullptr);
     FreeEdge(target);
     (void)e;
 }
@@ -115,8 +115,8 @@ TEST_F(ObjectCopies, TextSettersAndUncertainties) {
     Waveform* w = AddSignal("S", {{kStateHigh, 1}});
     Edge* e = FindEdgeByIndex(w, 0);
     SetEdgeText(e, "");
-    ASSERT_NE(e->text, nullptr);
-    EXPECT_STREQ(e->text, "");
+    ASSERT_NE(e->Text(), nullptr);
+    EXPECT_STREQ(e->Text(), "");
     SetWaveformLabelText(w, "");
     EXPECT_EQ(w->labelText, nullptr);
     SetEdgeUncertainty(e, 2, 3.0);

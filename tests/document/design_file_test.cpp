@@ -180,13 +180,77 @@ TEST(DesignFile, EdgeAndSignalFieldsFollowTheFileOrder) {
     EXPECT_EQ(e0->locked, 1);
     EXPECT_EQ(e0->dashed, 1);
     EXPECT_DOUBLE_EQ(e0->duration, 500.0);
-    EXPECT_STREQ(e0->valueExpr, "x+1");
+    EXPECT_STREQ(e0->ValueExpr(), "x+1");
     EXPECT_DOUBLE_EQ(e0->maxUncertainty, 7.0);
-    EXPECT_STREQ(e0->text, "hello");
+    EXPECT_STREQ(e0->Text(), "hello");
     EXPECT_EQ(e0->arrowHead, 1);
     EXPECT_EQ(e1->gridMark, 1);
-    EXPECT_EQ(e1->valueExpr, nullptr);
-    EXPECT_EQ(e1->text, nullptr);
+    EXPECT_EQ(e1->ValueExpr(), nullptr);
+    EXPECT_EQ(e1->Text(), nullptr);
+}
+
+// A signal row of the given initial state with one edge of the given fields.
+Bytes OneEdgeRow(std::int32_t initialState, std::int32_t state, std::int32_t labelType, std::int32_t locked,
+                 std::int32_t gridPosition) {
+    B row;
+    row.u8(0x12).i32(kKindSignal).str("s");
+    row.i32(0).i32(0).i32(0).i32(0).i32(0).i32(0).i32(900).i32(initialState).i32(kLabelDefault).str("");
+    row.f64(0).f64(0).f64(0).f64(0).f64(0).f64(0).i32(50);
+    row.i32(0).i32(0).i32(0).i32(0).i32(0).str("").str("").str("").str("").i32(1);
+    row.i32(1).i32(0).i32(0).i32(0).i32(0).str("").i32(0).str("").f64(1.0);
+    row.u8(0x09);
+    row.u8(0x10).i32(state).i32(locked).i32(0).i32(0).f64(500.0).i32(labelType).str("").f64(-1).f64(-1);
+    row.i32(3).i32(gridPosition);
+    row.u8(0xFE);
+    return WithRows(row.v);
+}
+
+// An edge keeps its state and label type in a byte and its flags in bits: codes that do not fit
+// are refused rather than wrapped, and a flag reads any non-zero value as set.
+TEST(DesignFile, EdgeCodesOutsideAByteAreRefusedAndFlagsReadAsSet) {
+    struct Case {
+        const char* what;
+        std::int32_t initialState, state, labelType, locked, gridPosition;
+        int code;
+    } cases[] = {
+        {"largest codes", kStateLow, 127, 127, 1, 1, 0},
+        {"smallest codes", -128, -128, -128, 0, 0, 0},
+        {"state above a byte", kStateLow, 128, kLabelDefault, 0, 0, kDesignBadTag},
+        {"state below a byte", kStateLow, -129, kLabelDefault, 0, 0, kDesignBadTag},
+        {"label type above a byte", kStateLow, kStateHigh, 300, 0, 0, kDesignBadTag},
+        {"label type far below", kStateLow, kStateHigh, INT32_MIN, 0, 0, kDesignBadTag},
+        {"row's initial state above a byte", 256, kStateHigh, kLabelDefault, 0, 0, kDesignBadTag},
+        {"flag of 2, grid place of 2", kStateLow, kStateBounce, kLabelDefault, 2, 2, 0},
+        {"flag of -1", kStateLow, kStateBounce, kLabelDefault, -1, 1, 0},
+    };
+    for (const Case& c : cases) {
+        Loaded l;
+        int code = 0;
+        try {
+            Read(OneEdgeRow(c.initialState, c.state, c.labelType, c.locked, c.gridPosition), l);
+        } catch (int thrown) {
+            code = thrown;
+        }
+        ASSERT_EQ(code, c.code) << c.what;
+        if (code) continue;
+        const auto* w = static_cast<const Waveform*>(SFirst(l.lists.waveforms)->item);
+        const auto* e = static_cast<const Edge*>(SFirst(w->edges)->item);
+        EXPECT_EQ(w->initialState, c.initialState) << c.what;
+        EXPECT_EQ(e->state, c.state) << c.what;
+        EXPECT_EQ(e->labelType, c.labelType) << c.what;
+        EXPECT_EQ(e->locked, c.locked != 0) << c.what;
+        EXPECT_EQ(e->gridPosition, c.gridPosition == 1) << c.what << ": only 1 has put the grid line at the end";
+        EXPECT_EQ(e->peakCount, 3) << c.what;
+        EXPECT_EQ(e->texts, nullptr) << c.what << ": an edge without texts has no block of them";
+        // What reads back writes back as 32-bit values, the flags as 0 or 1.
+        Bytes again = Write(l.settings, l.lists);
+        Loaded back;
+        Read(again, back);
+        const auto* e2 = static_cast<const Edge*>(SFirst(static_cast<const Waveform*>(SFirst(back.lists.waveforms)->item)->edges)->item);
+        EXPECT_EQ(e2->state, e->state) << c.what;
+        EXPECT_EQ(e2->labelType, e->labelType) << c.what;
+        EXPECT_EQ(e2->locked, e->locked) << c.what;
+    }
 }
 
 TEST(DesignFile, OlderLayoutsTakeTheirDefaults) {
@@ -436,7 +500,7 @@ struct FullDiagram {
         w->labelText = CopyHeapText("lbl");
         w->edges = ListCreate();
         Edge* e = NewEdge("A5", kLabelValue, kStateValid, 12345.5);
-        e->text = CopyHeapText("txt");
+        TakeEdgeHeapText(e, &EdgeTexts::text, CopyHeapText("txt"));
         e->minUncertainty = 3;
         ListAppend(w->edges, e);
         ListAppend(w->edges, NewEdge(nullptr, -1, kStateBounce, 10));
@@ -549,7 +613,7 @@ TEST(DesignFile, EveryObjectKindRoundTripsByteForByte) {
     SListNode* n = SFirst(l.lists.waveforms);
     auto* bus = static_cast<Waveform*>(n->item);
     EXPECT_EQ(bus->bitIndex, 3);
-    EXPECT_STREQ(static_cast<Edge*>(SFirst(bus->edges)->item)->text, "txt");
+    EXPECT_STREQ(static_cast<Edge*>(SFirst(bus->edges)->item)->Text(), "txt");
     auto* ruler = static_cast<CustomRuler*>(n->next->item);
     EXPECT_EQ(ruler->kind, kKindCustomRuler);
     EXPECT_STREQ(static_cast<RulerGraduation*>(SFirst(ruler->graduations)->item)->text, "half");

@@ -62,7 +62,7 @@ protected:
         std::vector<std::string> labels;
         for (Edge* e : SItems<Edge>(w->edges)) {
             doc.Labels().RebuildEdgeLabel(w, e);
-            labels.push_back(e->shownLabel ? e->shownLabel : "");
+            labels.push_back(e->ShownLabel() ? e->ShownLabel() : "");
         }
         return labels;
     }
@@ -166,12 +166,12 @@ TEST_F(Labels, ShownEdgeLabels) {
     Edge* second = static_cast<Edge*>(SFirst(clock->edges)->next->item);
     doc.Labels().SetEdgeValueExpression(clock, second, "Q7");
     EXPECT_EQ(kLabelValue, second->labelType);
-    EXPECT_STREQ("Q7", second->shownLabel);
+    EXPECT_STREQ("Q7", second->ShownLabel());
     EXPECT_EQ((Strings{"1", "Q7", "1"}), ShownLabels(clock));  // a value label on a clock restarts the count
     doc.Labels().SetEdgeValueExpression(clock, second, nullptr);
     EXPECT_EQ(kLabelDefault, second->labelType);
-    EXPECT_EQ(nullptr, second->valueExpr);
-    EXPECT_STREQ("2", second->shownLabel);
+    EXPECT_EQ(nullptr, second->ValueExpr());
+    EXPECT_STREQ("2", second->ShownLabel());
 
     // A record with its own text hands its number on to the records after it.
     second->labelType = kLabelText;

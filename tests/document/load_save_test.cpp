@@ -99,7 +99,7 @@ TEST_F(LoadSave, LargeDiagramOpensWholeAndItsEdgesEditAndFree) {
         auto* w = static_cast<Waveform*>(SLast(doc.m_waveforms)->item);
         for (int i = 1; i < kEdges; ++i) {
             Edge* e = NewEdge(i % 100 ? nullptr : "tpd", -1, i % 2 ? kStateLow : kStateHigh, 1e6 + i);
-            if (i % 7 == 0) e->text = CopyHeapText(("v" + std::to_string(i)).c_str());
+            if (i % 7 == 0) TakeEdgeHeapText(e, &EdgeTexts::text, CopyHeapText(("v" + std::to_string(i)).c_str()));
             ListAppend(w->edges, e);
         }
     }
@@ -115,8 +115,8 @@ TEST_F(LoadSave, LargeDiagramOpensWholeAndItsEdgesEditAndFree) {
         for (Edge* e : SItems<Edge>(w->edges)) {
             ASSERT_EQ(e->index, 2 * i);
             ASSERT_EQ(e->duration, i == 0 ? 5e6 : 1e6 + i);
-            ASSERT_STREQ(e->valueExpr, i > 0 && i % 100 == 0 ? "tpd" : nullptr);
-            ASSERT_STREQ(e->text, i > 0 && i % 7 == 0 ? ("v" + std::to_string(i)).c_str() : nullptr);
+            ASSERT_STREQ(e->ValueExpr(), i > 0 && i % 100 == 0 ? "tpd" : nullptr);
+            ASSERT_STREQ(e->Text(), i > 0 && i % 7 == 0 ? ("v" + std::to_string(i)).c_str() : nullptr);
             ++i;
         }
     }

@@ -35,8 +35,8 @@ TEST(EdgeBlocks, EdgesStartAsNewEdgeMakesThemAndComeInListOrder) {
     EXPECT_EQ(second->labelType, lone->labelType);
     EXPECT_EQ(second->minUncertainty, lone->minUncertainty);
     EXPECT_EQ(second->maxUncertainty, lone->maxUncertainty);
-    EXPECT_EQ(second->valueExpr, nullptr);
-    EXPECT_EQ(second->text, nullptr);
+    EXPECT_EQ(second->ValueExpr(), nullptr);
+    EXPECT_EQ(second->Text(), nullptr);
     FreeEdge(lone);
     ListDestroy(list, FreeEdge);
 }
@@ -67,7 +67,7 @@ TEST(EdgeBlocks, EdgesAreFreedMovedAndAssignedLikeLoneOnes) {
     for (SListNode* n = SFirst(list); n && i < 3000;) {
         SListNode* next = n->next;
         if (i++ % 3 == 1) {
-            static_cast<Edge*>(n->item)->text = CopyHeapText("B#1010");
+            TakeEdgeHeapText(static_cast<Edge*>(n->item), &EdgeTexts::text, CopyHeapText("B#1010"));
             ListRemove(list, n, FreeEdge);
         }
         n = next;
@@ -80,15 +80,15 @@ TEST(EdgeBlocks, EdgesAreFreedMovedAndAssignedLikeLoneOnes) {
     // Undo puts a lone copy's fields back over an edge of a block, and copies one out.
     Edge* saved = NewEdge("x+1", kLabelValue, kStateHigh, 42.0);
     auto* target = static_cast<Edge*>(SLast(list)->item);
-    FreeHeapText(target->valueExpr);
+    FreeEdgeTexts(target);
     *target = *saved;
-    target->valueExpr = CopyHeapText(saved->valueExpr);
+    CopyEdgeTexts(target, saved);
     Edge* copy = NewEdge(nullptr, kLabelDefault, kStateLow, 0.0);
-    FreeHeapText(copy->valueExpr);
+    FreeEdgeTexts(copy);
     *copy = *target;
-    copy->valueExpr = CopyHeapText(target->valueExpr);
+    CopyEdgeTexts(copy, target);
     EXPECT_EQ(copy->duration, 42.0);
-    EXPECT_STREQ(copy->valueExpr, "x+1");
+    EXPECT_STREQ(copy->ValueExpr(), "x+1");
 
     FreeEdge(saved);
     ListDestroy(list, FreeEdge);

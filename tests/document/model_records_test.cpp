@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "document/edge_timing.h"
 #include "document/model/records.h"
 
 namespace {
@@ -54,14 +55,14 @@ TEST(Records, AllocatorsSetTheirDefaultsAndLeaveNothingUndefined) {
     EXPECT_EQ(e->state, kStateValid);
     EXPECT_EQ(e->labelType, kLabelValue);
     EXPECT_EQ(e->duration, 2500.0);
-    EXPECT_EQ(e->valueExpr, nullptr);  // empty expression: none
+    EXPECT_EQ(e->ValueExpr(), nullptr);  // empty expression: none
     EXPECT_EQ(e->minUncertainty, -1.0);
     EXPECT_EQ(e->maxUncertainty, -1.0);
     EXPECT_EQ(e->index, 0);  // defined, not leftover heap contents
     EXPECT_EQ(e->exportId, 0);
     EXPECT_EQ(e->locked + e->gridMark + e->dashed + e->truncatedLabel + e->arrowHead + e->peakCount + e->gridPosition, 0);
-    EXPECT_EQ(e->text, nullptr);
-    EXPECT_EQ(e->shownLabel, nullptr);
+    EXPECT_EQ(e->Text(), nullptr);
+    EXPECT_EQ(e->ShownLabel(), nullptr);
     FreeEdge(e);
 
     Relationship* rel = NewRelationship();
@@ -167,19 +168,51 @@ TEST(Records, AnnotationIdsDoNotRepeatOnceAllBelow500AreTaken) {
 
 TEST(Records, EdgeExpressionTextIsReplacedAndEmptyLeavesNone) {
     Edge* e = NewEdge("tpd + 1", kLabelValue, kStateValid, 0.0);
-    ASSERT_NE(e->valueExpr, nullptr);
-    EXPECT_STREQ(e->valueExpr, "tpd + 1");
+    ASSERT_NE(e->ValueExpr(), nullptr);
+    EXPECT_STREQ(e->ValueExpr(), "tpd + 1");
     EXPECT_EQ(e->labelType, kLabelValue);
     SetEdgeExpressionText(e, "x");
-    EXPECT_STREQ(e->valueExpr, "x");
-    SetEdgeExpressionText(e, e->valueExpr);  // its own text
-    EXPECT_STREQ(e->valueExpr, "x");
+    EXPECT_STREQ(e->ValueExpr(), "x");
+    SetEdgeExpressionText(e, e->ValueExpr());  // its own text
+    EXPECT_STREQ(e->ValueExpr(), "x");
     SetEdgeExpressionText(e, "");
-    EXPECT_EQ(e->valueExpr, nullptr);
+    EXPECT_EQ(e->ValueExpr(), nullptr);
     EXPECT_EQ(e->labelType, kLabelValue);
     SetEdgeExpressionText(e, nullptr);
-    EXPECT_EQ(e->valueExpr, nullptr);
+    EXPECT_EQ(e->ValueExpr(), nullptr);
     FreeEdge(e);
+}
+
+// Millions of edges carry no text: such an edge has no block of texts, and setting none leaves
+// it without one. Texts set are the edge's own, each apart from the others and from a copy's.
+TEST(EdgeTexts, MadeOnlyForATextAndCopiedApart) {
+    Edge* bare = NewEdge("", kLabelDefault, kStateLow, 1.0);
+    EXPECT_EQ(bare->texts, nullptr);
+    SetEdgeHeapText(bare, &EdgeTexts::text, "");
+    SetEdgeHeapText(bare, &EdgeTexts::shownLabel, nullptr);
+    TakeEdgeHeapText(bare, &EdgeTexts::valueExpr, nullptr);
+    EXPECT_EQ(bare->texts, nullptr);
+
+    Edge* e = NewEdge("x", kLabelValue, kStateValid, 1.0);
+    ASSERT_NE(e->texts, nullptr);
+    SetEdgeHeapText(e, &EdgeTexts::valueExpr, e->ValueExpr());  // its own text
+    TakeEdgeHeapText(e, &EdgeTexts::text, CopyHeapText(""));    // an owned empty text stays
+    SetEdgeHeapText(e, &EdgeTexts::shownLabel, "shown");
+    EXPECT_STREQ(e->ValueExpr(), "x");
+    EXPECT_STREQ(e->Text(), "");
+    EXPECT_STREQ(e->ShownLabel(), "shown");
+
+    Edge* copy = CopyEdge(e);
+    ASSERT_NE(copy, nullptr);
+    ASSERT_NE(copy->texts, e->texts);
+    SetEdgeHeapText(e, &EdgeTexts::shownLabel, "changed");
+    EXPECT_STREQ(copy->ShownLabel(), "shown");
+    EXPECT_STREQ(copy->ValueExpr(), "x");
+    EXPECT_STREQ(copy->Text(), "");
+    SetEdgeHeapText(e, &EdgeTexts::valueExpr, nullptr);
+    EXPECT_EQ(e->ValueExpr(), nullptr);
+    EXPECT_STREQ(e->ShownLabel(), "changed") << "the other texts stay";
+    for (Edge* edge : {bare, e, copy}) FreeEdge(edge);
 }
 
 // Every owned string and list of every kind is filled, then freed through the list deleters;
@@ -193,8 +226,8 @@ TEST(Records, DeletersFreeOwnedTextsAndListsByKind) {
     bus->edges = ListCreate();
     for (int i = 0; i < 3; ++i) {
         Edge* e = NewEdge("v", kLabelValue, kStateValid, 10.0);
-        e->text = CopyHeapText("t");
-        e->shownLabel = CopyHeapText("s");
+        TakeEdgeHeapText(e, &EdgeTexts::text, CopyHeapText("t"));
+        TakeEdgeHeapText(e, &EdgeTexts::shownLabel, CopyHeapText("s"));
         ListAppend(bus->edges, e);
     }
     ListAppend(rows, bus);

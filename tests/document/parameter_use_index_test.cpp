@@ -63,7 +63,7 @@ TEST_F(ParameterUses, TheIndexAnswersAsTheScan) {
 TEST_F(ParameterUses, KeptIndexAnswersAsTheListsAfterEveryChange) {
     Waveform* bus = AddRow("bus", kKindBus, kStateValid, {{kStateValid, 10}, {kStateValid, 20}});
     Edge* busEdge = static_cast<Edge*>(SFirst(bus->edges)->item);
-    SetHeapText(&busEdge->valueExpr, "3");
+    SetEdgeHeapText(busEdge, &EdgeTexts::valueExpr, "3");
     doc.m_parameters = ListCreate();
     for (const char* name : {"tpd", "q"}) {
         Parameter* p = NewParameter();
@@ -95,7 +95,7 @@ TEST_F(ParameterUses, KeptIndexAnswersAsTheListsAfterEveryChange) {
         [&] { editValue("R4", "q + tpd2"); },  // ...and not through the next edit
         [&] { doc.History().Undo(); },
         [&] {  // changes outside the history, reported
-            SetHeapText(&busEdge->valueExpr, "Q * 2");
+            SetEdgeHeapText(busEdge, &EdgeTexts::valueExpr, "Q * 2");
             AddRelationship("R7", kRelDelay, "a", 1, "a", 3, "tpd");
             doc.m_editChanges.Unreported();
         },
@@ -105,7 +105,7 @@ TEST_F(ParameterUses, KeptIndexAnswersAsTheListsAfterEveryChange) {
         changes[i]();
         for (const std::set<std::string>& stems : asked) {
             bool busNames = false;
-            for (const Edge* e : SItems<Edge>(bus->edges)) busNames = busNames || ExpressionNamesAnyOf(e->valueExpr, stems);
+            for (const Edge* e : SItems<Edge>(bus->edges)) busNames = busNames || ExpressionNamesAnyOf(e->ValueExpr(), stems);
             std::vector<void*> scanned;
             for (Relationship* r : SItems<Relationship>(doc.m_relationships))
                 if (!busNames && ExpressionNamesAnyOf(r->valueExpr, stems)) scanned.push_back(r);

@@ -70,7 +70,7 @@ TEST_F(ClockEdges, RebuiltRecordsKeepWhatTheOldRecordsCarried) {
     c->clockPeriod = 8 * kNs;
     BuildClockEdges(c, 20 * kNs, kNs);
     EXPECT_EQ(FindEdgeByIndex(c, 2)->gridMark, 1);
-    EXPECT_STREQ(FindEdgeByIndex(c, 2)->valueExpr, "A+1");
+    EXPECT_STREQ(FindEdgeByIndex(c, 2)->ValueExpr(), "A+1");
     EXPECT_DOUBLE_EQ(FindEdgeByIndex(c, 2)->duration / kNs, 4);
 }
 
@@ -87,7 +87,7 @@ TEST_F(ClockEdges, RegeneratedClocksKeepRecordsAsBuiltAndRebuildAnyOther) {
         {"duration", [](Waveform* c) { FindEdgeByIndex(c, 2)->duration += kNs; }},
         {"uncertainty", [](Waveform* c) { FindEdgeByIndex(c, 4)->maxUncertainty = 2 * kNs; }},
         {"locked", [](Waveform* c) { FindEdgeByIndex(c, 0)->locked = 1; }},
-        {"empty value text", [](Waveform* c) { FindEdgeByIndex(c, 2)->valueExpr = CopyHeapText(""); }},
+        {"empty value text", [](Waveform* c) { TakeEdgeHeapText(FindEdgeByIndex(c, 2), &EdgeTexts::valueExpr, CopyHeapText("")); }},
         {"extra record", [](Waveform* c) { AddEdge(nullptr, kLabelDefault, c->edges, kStateLow, kNs); }},
         {"record gone", [](Waveform* c) { ListPopBack(c->edges, FreeEdge); }},
         {"period", [](Waveform* c) { c->clockPeriod = 8 * kNs; }},
@@ -99,7 +99,7 @@ TEST_F(ClockEdges, RegeneratedClocksKeepRecordsAsBuiltAndRebuildAnyOther) {
             out += std::to_string(e->index) + ":" + std::to_string(e->state) + ":" + std::to_string(e->duration) + ":" +
                    std::to_string(e->minUncertainty) + ":" + std::to_string(e->maxUncertainty) + ":" +
                    std::to_string(e->locked) + ":" + std::to_string(e->gridMark) + ":" +
-                   (e->valueExpr ? std::string("'") + e->valueExpr + "'" : "none") + " ";
+                   (e->ValueExpr() ? std::string("'") + e->ValueExpr() + "'" : "none") + " ";
         return out;
     };
     for (const auto& [name, change] : changes) {

@@ -196,12 +196,14 @@ TEST(ViewInteractionGui, AnAnnotationsTextIsEditedInPlace) {
     // The paint measures the annotation's box.
     ASSERT_TRUE(PumpUntil([&] {
         w.win->Update();
-        return note->boxWidth > 0 && note->boxHeight > 0;
+        const view::DiagPoint box = w.win->GetView().AnnotationBox(note);
+        return box.t > 0 && box.depth > 0;
     }));
+    const view::DiagPoint box = w.win->GetView().AnnotationBox(note);
     auto live = [&] { return static_cast<Annotation*>(SFirst(w.doc.m_annotations)->item); };
     DisplayInput sim;
     const view::DevPoint middle =
-        w.win->GetInteraction().ToClient(note->x + note->boxWidth / 2, note->y + note->boxHeight / 2);
+        w.win->GetInteraction().ToClient(note->x + box.t / 2, note->y + box.depth / 2);
     const wxPoint onNote = w.win->ClientToScreen(wxPoint(middle.x, middle.y));
     auto open = [&] {
         for (int i = 0; i < 2; ++i) {

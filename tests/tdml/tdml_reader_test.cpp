@@ -60,7 +60,7 @@ TEST(TdmlReaderTest, AcceptsStandardXmlForms) {
     EXPECT_EQ(edges[0]->state, kStateHigh);
     EXPECT_DOUBLE_EQ(edges[0]->duration, 2e9);
     EXPECT_EQ(edges[1]->state, kStateLow);
-    EXPECT_STREQ(edges[1]->valueExpr, "a<b");
+    EXPECT_STREQ(edges[1]->ValueExpr(), "a<b");
     EXPECT_DOUBLE_EQ(edges[1]->duration, 3e9);
     EXPECT_DOUBLE_EQ(r.end, 5e9);  // no End relationship: the last e
 }
@@ -221,7 +221,7 @@ TEST(TdmlReaderTest, ManyBlocksOfTagsInEveryFormReadAsWritten) {
         // A record takes the state and label of the element before it.
         const int state = k == 0 ? rows[0]->initialState : ((k - 1) % 2 ? kStateHigh : kStateLow);
         const std::string label = k > 0 && (k - 1) % 5 == 4 ? "v" + std::to_string(k - 1) : "";
-        const char* text = edges[k]->valueExpr ? edges[k]->valueExpr : "";
+        const char* text = edges[k]->ValueExpr() ? edges[k]->ValueExpr() : "";
         if (edges[k]->duration != 1e6 || edges[k]->state != state || label != text) ++wrong;
     }
     EXPECT_EQ(wrong, 0);

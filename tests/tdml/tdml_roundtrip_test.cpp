@@ -200,7 +200,7 @@ TEST_P(RoundTrip, EveryObjectKindComesBackEqual) {
     ExpectNearTime(1 * u, ea[2]->minUncertainty);
     ExpectNearTime(3 * u, ea[2]->maxUncertainty);
     EXPECT_EQ(ea[2]->labelType, kLabelText);
-    EXPECT_STREQ(ea[2]->valueExpr, "x<y & z");
+    EXPECT_STREQ(ea[2]->ValueExpr(), "x<y & z");
 
     auto* b = static_cast<Waveform*>(rows[1]);
     EXPECT_EQ(b->initialState, kStateHigh);
@@ -223,7 +223,7 @@ TEST_P(RoundTrip, EveryObjectKindComesBackEqual) {
     auto eu = Items<Edge>(bus->edges);
     ASSERT_EQ(eu.size(), 2u);
     EXPECT_EQ(eu[0]->state, kStateValid);
-    EXPECT_STREQ(eu[0]->valueExpr, "0x3F");
+    EXPECT_STREQ(eu[0]->ValueExpr(), "0x3F");
     EXPECT_EQ(eu[0]->labelType, kLabelDefault);
 
     auto* clk = static_cast<Waveform*>(rows[3]);

@@ -5,16 +5,22 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <set>
 #include <string>
 
+#include "document/app_services.h"
+#include "document/design_file.h"
 #include "document/design_files.h"
 #include "document/model/list.h"
 #include "document/timing_doc.h"
+#include "view/picture_render.h"
+#include "view/print/diagram_print_job.h"
 #include "view/recording_surface.h"
 #include "view/timing_doc_source.h"
 #include "view/timing_view.h"
+#include "view/view_painted_geometry.h"
 #include "view_fixture.h"
 
 using namespace view;
@@ -248,43 +254,131 @@ TEST(Examples, SaveReadBackAndPaintTheSame) {
 }
 
 
+// Every record of the diagram, byte for byte: rows with their edges, relationships, events, flags,
+// annotations and drawings.
+std::vector<std::string> RecordBytes(const CTimingDoc& doc) {
+    std::vector<std::string> out;
+    auto take = [&out](const void* p, std::size_t size) { out.emplace_back(static_cast<const char*>(p), size); };
+    for (const void* item : SItems<const void>(doc.m_waveforms)) {
+        const std::int32_t kind = KindOf(item);
+        if (kind == kKindCustomRuler) take(item, sizeof(CustomRuler));
+        else if (kind == kKindSeparator) take(item, sizeof(WaveformSeparator));
+        if (!IsWaveformKind(kind)) continue;
+        const auto* w = static_cast<const Waveform*>(item);
+        take(w, sizeof *w);
+        // The fitted label text of an edge is still the paint's, kept in the edge: all but it.
+        for (const Edge* e : SItems<Edge>(w->edges)) {
+            Edge copy = *e;
+            copy.shownLabel = nullptr;
+            copy.truncatedLabel = 0;
+            take(&copy, sizeof copy);
+        }
+    }
+    for (const Relationship* r : SItems<Relationship>(doc.m_relationships)) take(r, sizeof *r);
+    for (const SampleEvent* e : SItems<SampleEvent>(doc.m_sampleEvents)) take(e, sizeof *e);
+    for (const FlagEvent* f : SItems<FlagEvent>(doc.m_flagEvents)) take(f, sizeof *f);
+    for (const Annotation* a : SItems<Annotation>(doc.m_annotations)) take(a, sizeof *a);
+    for (const Drawing* d : SItems<Drawing>(doc.m_drawings)) take(d, sizeof *d);
+    return out;
+}
+
 // The paint reads the model and writes nothing into it: every record holds the same bytes after
-// paints at two zooms (the geometry a paint keeps of labels is the view's), and the view has the
-// labels' extents, measured again at each zoom.
+// paints at two zooms, a print and a picture (the geometry a paint keeps is the view's), and the
+// view has the labels' extents, measured again at each zoom.
 TEST(Examples, PaintingLeavesTheRecordsAsTheyWere) {
+    const PrinterMetrics a4{210, 297, 827, 1169, 100.0, 100.0};
     for (const auto& build : {BuildBusWrite, BuildEventsAndDrawings}) {
         CTimingDoc doc;
         build(doc);
-        // The geometry the paint still places in records (label places, arrows' lanes and spans) is
-        // set by a first paint; from then on paints at any zoom change no byte.
         TimingDocSource source(doc);
-        CTimingView view(source, ViewEnvironment{});
+        SettingsRecord settings;
+        CTimingView view(source, ViewEnvironment{&settings});
+        view.SetClientSize(1200, 800);
         view.OnInitialUpdate();
-        RecordingSurface first;
-        view.OnDraw(first);
-        auto records = [&doc] {
-            std::vector<std::string> out;
-            auto take = [&out](const void* p, std::size_t size) { out.emplace_back(static_cast<const char*>(p), size); };
-            for (const Relationship* r : SItems<Relationship>(doc.m_relationships)) take(r, sizeof *r);
-            for (const SampleEvent* e : SItems<SampleEvent>(doc.m_sampleEvents)) take(e, sizeof *e);
-            for (const FlagEvent* f : SItems<FlagEvent>(doc.m_flagEvents)) take(f, sizeof *f);
-            return out;
-        };
-        const std::vector<std::string> before = records();
-        ASSERT_FALSE(before.empty());
+        // What the window does after a change, before it paints: the annotations' anchors.
+        RecordingSurface measure;
+        view.PlaceAnnotations(measure);
+        const std::vector<std::string> before = RecordBytes(doc);
+        ASSERT_GT(before.size(), 20u);
         std::vector<double> widths;
         for (double zoom : {1.0, 3.0}) {
             view.SetZoom(zoom);
             RecordingSurface dc;
             view.OnDraw(dc);
             EXPECT_GT(dc.Ops().size(), 10u);
-            EXPECT_EQ(records(), before) << "zoom " << zoom;
+            EXPECT_EQ(RecordBytes(doc), before) << "zoom " << zoom;
             double width = 0;
             for (const Relationship* r : SItems<Relationship>(doc.m_relationships)) width += view.PaintedLabel(r).width;
             for (const SampleEvent* e : SItems<SampleEvent>(doc.m_sampleEvents)) width += view.PaintedLabel(e).width;
             for (const FlagEvent* f : SItems<FlagEvent>(doc.m_flagEvents)) width += view.PaintedLabel(f).width;
+            for (const Drawing* d : SItems<Drawing>(doc.m_drawings)) width += view.PaintedLabel(d).width;
             widths.push_back(width);
         }
         EXPECT_GT(widths[0], widths[1]) << "a label spans less time at a larger zoom";
+
+        {
+            DiagramPrintJob job(view, settings, PrintChoices{});
+            job.onOutput = [](const PrintContext* o) { App().SetOutput(o ? *o : PrintContext{}); };
+            RecordingSurface measure(827, 1169, 100.0);
+            const int pages = job.Begin(measure, a4);
+            ASSERT_GE(pages, 1);
+            RecordingSurface page(827, 1169, 100.0);
+            job.PrintPage(page, 1);
+            EXPECT_GT(page.Ops().size(), 10u);
+            EXPECT_EQ(RecordBytes(doc), before) << "while printing";
+        }
+        EXPECT_EQ(RecordBytes(doc), before) << "after printing";
+
+        RecordingSurface picture(643, 378, 96.0), screen(8, 8, 96.0);
+        const PictureGeometry g = ComputePictureGeometry(doc.m_clipboardOptions, source.NameColumnWidth(),
+                                                         source.EndTime() / TimeUnitFemtoseconds(source.Unit()), {96, 96});
+        RenderPicture(view, picture, screen, g);
+        EXPECT_GT(picture.Ops().size(), 10u);
+        EXPECT_EQ(RecordBytes(doc), before) << "a picture";
     }
+}
+
+// What the view painted of arrows and annotation boxes is what the design file stores.
+TEST(Examples, TheFileStoresTheArrowsAndBoxesAsPainted) {
+    CTimingDoc doc;
+    BuildEventsAndDrawings(doc);
+    TimingDocSource source(doc);
+    CTimingView view(source, ViewEnvironment{});
+    view.OnInitialUpdate();
+    view.SetZoom(1.0);
+    RecordingSurface dc;
+    view.OnDraw(dc);
+    std::vector<std::uint8_t> bytes;
+    BinaryWriter out(bytes);
+    const ViewPaintedGeometry painted(view);
+    WriteDesign(out, "test", nullptr, false, doc.m_clipboardOptions, doc.m_diagramSettings,
+                {doc.m_parameters, doc.m_waveforms, doc.m_relationships, doc.m_annotations, doc.m_timeBreaks,
+                 doc.m_sampleEvents, doc.m_drawings, doc.m_flagEvents},
+                &painted);
+    const std::filesystem::path path = std::filesystem::temp_directory_path() / "velmora_painted_arrows.vld";
+    {
+        std::ofstream file(path, std::ios::binary);
+        file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
+    CTimingDoc back;
+    back.ApplyDefaultSettings();
+    ASSERT_TRUE(back.Files().LoadDesign(path.string()));
+    std::filesystem::remove(path);
+    ASSERT_EQ(ListCount(back.m_relationships), ListCount(doc.m_relationships));
+    const SListNode* b = SFirst(back.m_relationships);
+    for (const Relationship* r : SItems<Relationship>(doc.m_relationships)) {
+        const auto* read = static_cast<const Relationship*>(b->item);
+        const PaintedPlace& place = view.PaintedPlaceOf(r);
+        SCOPED_TRACE(r->name);
+        EXPECT_NE(place.span, 0.0);
+        EXPECT_DOUBLE_EQ(read->leftTime, place.t);
+        EXPECT_DOUBLE_EQ(read->laneDepth, place.depth);
+        EXPECT_DOUBLE_EQ(read->span, place.span);
+        b = b->next;
+    }
+    const auto* note = static_cast<const Annotation*>(SFirst(back.m_annotations)->item);
+    const DiagPoint box = view.AnnotationBox(static_cast<const Annotation*>(SFirst(doc.m_annotations)->item));
+    EXPECT_GT(box.t, 0.0);
+    EXPECT_DOUBLE_EQ(note->boxWidth, box.t);
+    EXPECT_DOUBLE_EQ(note->boxHeight, box.depth);
 }

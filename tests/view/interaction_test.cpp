@@ -412,7 +412,7 @@ TEST_F(DragTest, ASampleEventDraggedByItsBodyIsPlacedAtTheRelease) {
     ListAppend(doc.m_sampleEvents, e);
     Make();
     auto event = [&] { return static_cast<SampleEvent*>(SFirst(doc.m_sampleEvents)->item); };
-    const double lane = event()->laneDepth;
+    const double lane = view->PaintedPlaceOf(event()).depth;
     Down(100, lane);
     ASSERT_EQ(ui->Mode(), ToolDragSampleEvent);
     // Dropped on a's band, the arrow takes the first lane under a, which belongs to b.

@@ -104,7 +104,7 @@ protected:
         d.AddRelationship("F1", kRelDelay, "E8", 1, "E9", 1, "E9");
         Waveform* bus = d.AddWave("V", kStateValid, {{kStateValid, 100}, {kStateValid, 400}}, kKindBus);
         bus->bitCount = 8;
-        SetHeapText(&static_cast<Edge*>(SFirst(bus->edges)->next->item)->valueExpr, "Tlab * 2");
+        SetEdgeHeapText(static_cast<Edge*>(SFirst(bus->edges)->next->item), &EdgeTexts::valueExpr, "Tlab * 2");
         doc.Delays().PropagateAllDelays();
         doc.Layout().RecalcLayout(1);
         window = std::make_unique<Window>(d);

@@ -153,8 +153,10 @@ struct PaintedOn {
         view->SetClientSize(1920, 1080);
         view->SetScreenDpi(96.0);
     }
+    // Annotations placed as a window places them after a change, then a paint.
     void Paint() {
         dc.Clear();
+        view->PlaceAnnotations(dc);
         view->OnDraw(dc);
     }
 };

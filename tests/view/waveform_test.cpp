@@ -42,7 +42,7 @@ TEST(Waveform, LevelsAndEdgesAtTwoZoomsAndUnits) {
         // Row B grows to 1200 for its lane: bottom at 3700.
         EXPECT_EQ(CountLine(p.dc, {x(0), -3700}, {x(30), -3700}), 1) << c.zoom;
         const Waveform* b = static_cast<Waveform*>(SFirst(p.doc.waveforms)->next->item);
-        EXPECT_EQ(b->rowPosition, 3700);
+        EXPECT_EQ(p.view->PaintedPlaceOf(b).depth, 3700);
         const auto solid = p.dc.LinesWithColour(Rgb(0, 0, 0));
         EXPECT_FALSE(solid.empty());
     }
@@ -160,14 +160,14 @@ TEST(Waveform, LabelsFitAndLockedEdgesAreRed) {
     bus->labelType = kLabelValue;
     Edge* first = static_cast<Edge*>(SFirst(bus->edges)->item);
     Edge* second = static_cast<Edge*>(SFirst(bus->edges)->next->item);
-    SetHeapText(&first->text, "0xAB");
-    SetHeapText(&second->text, "0x1234");
+    SetEdgeHeapText(first, &EdgeTexts::text, "0xAB");
+    SetEdgeHeapText(second, &EdgeTexts::text, "0x1234");
     Waveform* s = p.doc.AddWave("S", kStateLow, {{kStateLow, 20}, {kStateHigh, 480}});
     static_cast<Edge*>(SFirst(s->edges)->next->item)->locked = 1;
     p.Make();
     p.Paint();
     ASSERT_EQ(p.dc.Texts("0xAB").size(), 1u);
-    EXPECT_STREQ(first->shownLabel, "0xAB");
+    EXPECT_STREQ(first->ShownLabel(), "0xAB");
     EXPECT_EQ(first->truncatedLabel, 0);
     EXPECT_EQ(second->truncatedLabel, 1);
     EXPECT_TRUE(p.dc.Texts("0x1234").empty());

@@ -100,7 +100,8 @@ bool HitTestSegment(const CTimingView& view, double t, double y, double a, doubl
 
 bool HitTestDrawing(const CTimingView& view, const Drawing* d, double t, double y, int* onLabel, int* handle) {
     *handle = kHandleBody;
-    if (InLabelBox(t, y, d->labelTime, d->labelWidth, d->labelDepth, d->labelHeight)) {
+    const LabelExtent& label = view.PaintedLabel(d);
+    if (InLabelBox(t, y, label.t, label.width, label.depth, label.height)) {
         *onLabel = 1;
         return true;
     }
@@ -151,7 +152,8 @@ Drawing* HitTestDrawings(const CTimingView& view, double t, double y, int* onLab
 Annotation* HitTestAnnotations(const CTimingView& view, double t, double y) {
     for (Annotation* a : SItems<Annotation>(view.Doc().Annotations())) {
         if (!Shown(view, a->hidden)) continue;
-        if (t >= a->x && t <= a->x + a->boxWidth && y >= a->y && y <= a->y + a->boxHeight) return a;
+        const DiagPoint box = view.AnnotationBox(a);
+        if (t >= a->x && t <= a->x + box.t && y >= a->y && y <= a->y + box.depth) return a;
     }
     return nullptr;
 }
@@ -163,7 +165,7 @@ constexpr int kMaxSpan = 16;   // buckets; a relationship that covers more is te
 // The stretch of depths the arrow's band occupies.
 void ArrowBand(const CTimingView& view, const Relationship* r, double& top, double& bottom) {
     const double h = view.PaintedLabel(r).height;
-    const double y0 = r->laneDepth - (r->labelPosition == 1 ? h : r->labelPosition == 0 ? h / 2 : 0.0);
+    const double y0 = view.PaintedPlaceOf(r).depth - (r->labelPosition == 1 ? h : r->labelPosition == 0 ? h / 2 : 0.0);
     top = y0 - 50;
     bottom = y0 + h + 50;
 }
@@ -176,7 +178,8 @@ int TestRelationship(const CTimingView& view, const Relationship* r, double t, d
     ArrowBand(view, r, top, bottom);
     // The paint keeps the earlier end as the left time; the span's sign only tells the arrow's
     // direction, so the tested stretch always runs rightwards from the left time.
-    if (y >= top && y <= bottom && t >= r->leftTime && t <= r->leftTime + std::fabs(r->span)) return 0;
+    const PaintedPlace& arrow = view.PaintedPlaceOf(r);
+    if (y >= top && y <= bottom && t >= arrow.t && t <= arrow.t + std::fabs(arrow.span)) return 0;
     return -1;
 }
 }  // namespace
@@ -266,7 +269,7 @@ SampleEvent* HitTestSampleEvents(const CTimingView& view, double t, double y, in
             *onLabel = 1;
             return e;
         }
-        if (std::fabs(y - e->laneDepth) <= h && NearT(view, t, e->time, view.GetScaledGap())) {
+        if (std::fabs(y - view.PaintedPlaceOf(e).depth) <= h && NearT(view, t, e->time, view.GetScaledGap())) {
             *onLabel = 0;
             return e;
         }
@@ -279,7 +282,8 @@ FlagEvent* HitTestFlagEvents(const CTimingView& view, double t, double y, int* o
     for (FlagEvent* f : SItems<FlagEvent>(view.Doc().FlagEvents())) {
         if (!Shown(view, f->hidden)) continue;
         const double ft = f->time + (f->startOffset > 1.0 ? f->startOffset : 0.0);
-        if (y >= f->topDepth - 100 - h && y <= f->topDepth - 100 && NearT(view, t, ft, 100)) {
+        const double top = view.PaintedPlaceOf(f).depth;
+        if (y >= top - 100 - h && y <= top - 100 && NearT(view, t, ft, 100)) {
             *onLabel = 0;
             return f;
         }
@@ -307,7 +311,8 @@ CustomRuler* HitTestGraduations(const CTimingView& view, double t, double y, int
         if (KindOf(item) != kKindCustomRuler) continue;
         auto* r = static_cast<CustomRuler*>(item);
         if (r->verticalLineStyle == 0 || r->hidden || r->locked) continue;
-        if (y < r->spanTop || y > r->spanBottom) continue;
+        const auto [top, bottom] = view.RulerSpan(r);
+        if (y < top || y > bottom) continue;
         for (const RulerGraduation* g : SItems<RulerGraduation>(r->graduations))
             if (g->shown && std::abs(RoundHalf(g->time / f) - RoundHalf(t / f)) < 2) {
                 *graduation = g->number;

@@ -64,7 +64,8 @@ bool ViewInteraction::StartTextEditOnSelected(Annotation* a, MouseFlags flags) {
     m_editingAnnotation = RefToObject(a);
     a->editor = this;  // the editor shows the text; the picture leaves the annotation out
     const DevPoint from = ToClient(a->x, a->y);
-    const DevPoint to = ToClient(a->x + a->boxWidth, a->y + a->boxHeight);
+    const DiagPoint box = m_view.AnnotationBox(a);
+    const DevPoint to = ToClient(a->x + box.t, a->y + box.depth);
     m_host.ShowEditor(InPlaceEditor::Text, from.x, from.y, to.x - from.x, to.y - from.y,
                       ToEditLines(a->text ? a->text : ""));
     m_host.RepaintAll();

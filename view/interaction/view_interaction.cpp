@@ -148,7 +148,10 @@ bool ViewInteraction::HoverBox(double& t0, double& t1, double& d0, double& d1) c
             const Relationship* r = h.relationship;
             const LabelExtent& painted = m_view.PaintedLabel(r);
             if (h.onLabel) label(painted.t, painted.width, painted.depth, painted.extentHeight);
-            else t0 = r->leftTime, t1 = r->leftTime + std::fabs(r->span), d0 = r->laneDepth - painted.height, d1 = r->laneDepth + 50;
+            else {
+                const PaintedPlace& arrow = m_view.PaintedPlaceOf(r);
+                t0 = arrow.t, t1 = arrow.t + std::fabs(arrow.span), d0 = arrow.depth - painted.height, d1 = arrow.depth + 50;
+            }
             break;
         }
         case kHoverSampleEvent: {
@@ -157,7 +160,8 @@ bool ViewInteraction::HoverBox(double& t0, double& t1, double& d0, double& d1) c
             if (h.onLabel) label(painted.t, painted.width, painted.depth, painted.height);
             else {
                 const double g = m_view.XDistanceToTime(m_view.GetScaledGap());
-                t0 = e->time - g, t1 = e->time + g, d0 = e->laneDepth - half, d1 = e->laneDepth + half;
+                const double lane = m_view.PaintedPlaceOf(e).depth;
+                t0 = e->time - g, t1 = e->time + g, d0 = lane - half, d1 = lane + half;
             }
             break;
         }
@@ -168,19 +172,22 @@ bool ViewInteraction::HoverBox(double& t0, double& t1, double& d0, double& d1) c
             else {
                 const double ft = f->time + (f->startOffset > 1.0 ? f->startOffset : 0.0);
                 const double g = m_view.XDistanceToTime(100);
-                t0 = ft - g, t1 = ft + g, d0 = f->topDepth - 100 - half, d1 = f->topDepth - 100;
+                const double top = m_view.PaintedPlaceOf(f).depth;
+                t0 = ft - g, t1 = ft + g, d0 = top - 100 - half, d1 = top - 100;
             }
             break;
         }
         case kHoverDrawing: {
             const Drawing* d = h.drawing;
-            if (h.onLabel) label(d->labelTime, d->labelWidth, d->labelDepth, d->labelHeight);
+            const LabelExtent& painted = m_view.PaintedLabel(d);
+            if (h.onLabel) label(painted.t, painted.width, painted.depth, painted.height);
             else t0 = std::min(d->x1, d->x2), t1 = std::max(d->x1, d->x2), d0 = std::min(d->y1, d->y2), d1 = std::max(d->y1, d->y2);
             break;
         }
         case kHoverAnnotation: {
             const Annotation* a = h.annotation;
-            t0 = a->x, t1 = a->x + a->boxWidth, d0 = a->y, d1 = a->y + a->boxHeight;
+            const DiagPoint box = m_view.AnnotationBox(a);
+            t0 = a->x, t1 = a->x + box.t, d0 = a->y, d1 = a->y + box.depth;
             break;
         }
         case kHoverTimeBreak: {
@@ -191,7 +198,8 @@ bool ViewInteraction::HoverBox(double& t0, double& t1, double& d0, double& d1) c
         case kHoverGraduation: {
             const double g = m_view.XDistanceToTime(100);
             const double gt = m_hoverGraduationTime * Unit();
-            t0 = gt - g, t1 = gt + g, d0 = h.ruler->spanTop, d1 = h.ruler->spanBottom;
+            const auto [top, bottom] = m_view.RulerSpan(h.ruler);
+            t0 = gt - g, t1 = gt + g, d0 = top, d1 = bottom;
             break;
         }
         default: return false;
@@ -352,7 +360,7 @@ bool ViewInteraction::HoverOn(int reason) {
             case kHoverDrawing:
                 m_hoverDrawing = m_hover.drawing;
                 m_hoverHandle = m_hover.handle;
-                grab(m_hoverDrawing->labelTime, m_hoverDrawing->labelDepth);
+                grab(m_view.PaintedLabel(m_hoverDrawing).t, m_view.PaintedLabel(m_hoverDrawing).depth);
                 cursor = kCursorMove;
                 break;
             case kHoverFlagEvent:
@@ -426,7 +434,8 @@ void ViewInteraction::ShowAnnotationOutline(const Annotation* a, DiagPoint at) {
     m_outline = {};
     m_outline.kind = FeedbackKind::Frame;
     m_outline.a = PaneLogical(at);
-    m_outline.b = PaneLogical({at.t + a->boxWidth, at.depth + a->boxHeight});
+    const DiagPoint box = m_view.AnnotationBox(a);
+    m_outline.b = PaneLogical({at.t + box.t, at.depth + box.depth});
     m_outline.colour = kHoverGrey;
     m_feedback.Toggle(m_outline);
     m_outlineShown = true;
@@ -630,8 +639,8 @@ void ViewInteraction::OnTimer(int id) {
             text = std::string("Derived from '") + w->sourceClock + "'";
             font = GetZoomedFont(SettingsDefaultFont("Arial", 11), 1.0);
         }
-    } else if (m_hover.kind == kHoverState && m_hover.edge && m_hover.edge->shownLabel && m_hover.edge->shownLabel[0]) {
-        text = m_hover.edge->shownLabel;
+    } else if (m_hover.kind == kHoverState && m_hover.edge && m_hover.edge->ShownLabel() && m_hover.edge->ShownLabel()[0]) {
+        text = m_hover.edge->ShownLabel();
         font = GetZoomedFont(set.LabelFont, 1.0);
     }
     if (text.empty()) return;

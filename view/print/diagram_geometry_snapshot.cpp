@@ -5,47 +5,30 @@
 namespace view {
 
 DiagramGeometrySnapshot::DiagramGeometrySnapshot(const DiagramSource& doc) {
-    for (SListNode* n = SFirst(doc.Relationships()); n; n = n->next) {
-        auto* r = static_cast<Relationship*>(n->item);
-        m_relationships.push_back({r, r->leftTime, r->laneDepth, r->span});
-    }
     for (SListNode* n = SFirst(doc.Annotations()); n; n = n->next) {
         auto* a = static_cast<Annotation*>(n->item);
-        AnnotationGeometry g{a, a->x, a->y, a->boxWidth, a->boxHeight, a->anchorMode, a->anchorDistance, {}};
+        AnnotationGeometry g{a, a->x, a->y, a->anchorMode, a->anchorDistance, {}};
         std::memcpy(g.anchorRow, a->anchorRow, sizeof g.anchorRow);
         m_annotations.push_back(g);
     }
     for (SListNode* n = SFirst(doc.Waveforms()); n; n = n->next) {
         const std::int32_t kind = KindOf(n->item);
-        if (kind == kKindCustomRuler) {
-            auto* c = static_cast<CustomRuler*>(n->item);
-            m_rows.push_back({c, c->spanTop, c->spanBottom});
-        } else if (IsWaveformKind(kind)) {
+        if (IsWaveformKind(kind)) {
             auto* w = static_cast<Waveform*>(n->item);
-            m_rows.push_back({w, w->rowPosition, w->laneCount});
+            m_rows.push_back({w, w->laneCount});
         }
     }
 }
 
 void DiagramGeometrySnapshot::Restore() const {
-    for (const RelationshipGeometry& g : m_relationships) {
-        Relationship* r = g.r;
-        r->leftTime = g.leftTime, r->laneDepth = g.laneDepth, r->span = g.span;
-    }
     for (const AnnotationGeometry& g : m_annotations) {
         Annotation* a = g.a;
-        a->x = g.x, a->y = g.y, a->boxWidth = g.boxWidth, a->boxHeight = g.boxHeight;
+        a->x = g.x, a->y = g.y;
         a->anchorMode = g.anchorMode, a->anchorDistance = g.anchorDistance;
         std::memcpy(a->anchorRow, g.anchorRow, sizeof g.anchorRow);
     }
     for (const RowGeometry& g : m_rows) {
-        if (KindOf(g.item) == kKindCustomRuler) {
-            auto* c = static_cast<CustomRuler*>(g.item);
-            c->spanTop = g.a, c->spanBottom = g.b;
-        } else {
-            auto* w = static_cast<Waveform*>(g.item);
-            w->rowPosition = g.a, w->laneCount = g.b;
-        }
+        static_cast<Waveform*>(g.item)->laneCount = g.laneCount;
     }
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// The geometry that a paint writes back into stored records (relationship lanes and spans,
-// annotation places, ruler spans, row positions): taken before an output job paints the diagram
+// The geometry that the layout and a paint write back into stored records (annotation places and
+// anchors, rows' lane counts): taken before an output job paints the diagram
 // in a different shape (rows hidden, another zoom) and given back afterwards, so that the job
 // leaves the design exactly as it found it.
 #include <cstdint>
@@ -17,21 +17,16 @@ public:
     void Restore() const;
 
 private:
-    struct RelationshipGeometry {
-        Relationship* r;
-        double leftTime, laneDepth, span;
-    };
     struct AnnotationGeometry {
         Annotation* a;
-        double x, y, boxWidth, boxHeight;
+        double x, y;
         std::int32_t anchorMode, anchorDistance;
         char anchorRow[kNameSize];
     };
     struct RowGeometry {
         void* item;
-        std::int32_t a, b;  // waveform: row position and lane count; ruler: span top and bottom
+        std::int32_t laneCount;
     };
-    std::vector<RelationshipGeometry> m_relationships;
     std::vector<AnnotationGeometry> m_annotations;
     std::vector<RowGeometry> m_rows;
 };

@@ -31,6 +31,7 @@ int DiagramPrintJob::Begin(DrawSurface& measure, const PrinterMetrics& printer) 
     m_savedScroll[1] = m_view.GetVScrollPos();
     m_geometry = std::make_unique<DiagramGeometrySnapshot>(doc);
     m_savedLabels = m_view.PaintedLabelExtents();
+    m_savedPlaces = m_view.PaintedPlaceTable();
 
     // Rows first: the pages down count only what is printed.
     m_rows = std::make_unique<HiddenRowsScope>(doc.Waveforms(), m_choices.firstWaveform, m_choices.lastWaveform,
@@ -57,7 +58,7 @@ int DiagramPrintJob::Begin(DrawSurface& measure, const PrinterMetrics& printer) 
     m_setup = PrintableSetup(m_setup, printer);
 
     double depth = 0.0, end = 0.0;
-    doc.DiagramExtent(depth, end, 0, m_settings.Height);
+    doc.DiagramExtent(depth, end, 0, m_settings.Height, &m_view.PaintedLabelExtents());
     m_diagramHeight = depth - GetDiagramTopY();
     const double f = m_view.UnitFactor();
     const bool ranged = m_choices.timeRangeMode == 2;
@@ -83,9 +84,12 @@ int DiagramPrintJob::Begin(DrawSurface& measure, const PrinterMetrics& printer) 
     m_output.scale = m_output.textScale;
     m_rangeOffset = ranged ? static_cast<int>(m_view.TimeToDiagramX(m_choices.from * f)) : 0;
 
-    // A paint writes the geometry it lays out (label sizes, lanes) into the records, and the
-    // next page reads it: every page is laid out once in the print's shape before the pages
-    // are counted, so that each page (or a preview of it) starts from the same geometry.
+    // Annotations still asking for a place take it in the print's shape; the snapshot gives the
+    // old place back at the end.
+    m_view.PlaceAnnotations(measure);
+    // A paint keeps the geometry it lays out (label sizes, lanes), and the next page reads it:
+    // every page is laid out once in the print's shape before the pages are counted, so that
+    // each page (or a preview of it) starts from the same geometry.
     MeasuringSurface settle(measure);
     for (int round = 0, laidOut = 0; round < 2 && laidOut < m_layout.PageCount(); ++round) {
         for (int page = laidOut + 1; page <= m_layout.PageCount(); ++page) {
@@ -93,7 +97,7 @@ int DiagramPrintJob::Begin(DrawSurface& measure, const PrinterMetrics& printer) 
             m_view.OnDraw(settle);
         }
         laidOut = m_layout.PageCount();
-        doc.DiagramExtent(depth, end, 0, m_settings.Height);
+        doc.DiagramExtent(depth, end, 0, m_settings.Height, &m_view.PaintedLabelExtents());
         m_diagramHeight = depth - GetDiagramTopY();
         m_layout = ComputePageLayout(printer, m_setup, m_choices.pagesAcross, m_diagramHeight, span);
         m_output.pagesDown = m_layout.pagesDown;
@@ -145,6 +149,7 @@ void DiagramPrintJob::End() {
     m_geometry->Restore();
     m_geometry.reset();
     m_view.PaintedLabelExtents() = m_savedLabels;
+    m_view.PaintedPlaceTable() = m_savedPlaces;
     m_view.InvalidateLayout();
 }
 

@@ -14,6 +14,7 @@
 #include "view/print/page_decor.h"
 #include "view/hidden_rows_scope.h"
 #include "view/painted_labels.h"
+#include "view/painted_places.h"
 #include "view/print/page_layout.h"
 
 namespace view {
@@ -71,6 +72,7 @@ private:
     int m_savedScroll[2] = {0, 0};
     std::unique_ptr<DiagramGeometrySnapshot> m_geometry;
     PaintedLabels m_savedLabels;  // the view's, put back at the end
+    PaintedPlaces m_savedPlaces;
     std::unique_ptr<HiddenRowsScope> m_rows;
 };
 

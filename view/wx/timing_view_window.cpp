@@ -30,6 +30,7 @@ TimingViewWindow::TimingViewWindow(wxWindow* parent, CTimingDoc& doc, int paneId
     ViewEnvironment env;
     env.settings = &App().Settings();
     m_view = std::make_unique<CTimingView>(m_source, env);
+    m_painted = std::make_unique<ViewPaintedGeometry>(*m_view);
     m_updater = std::make_unique<ViewUpdater>(m_doc, *m_view);
     m_view->SetScreenDpi(kDpi);
     m_view->SetPaneId(paneId);
@@ -329,7 +330,7 @@ void TimingViewWindow::OnDiagramChanged(const ChangeSet& change) {
     SyncViewState();
     const bool feedbackShown = !m_interaction->Feedback().Empty();
     m_interaction->OnDocumentChanged();
-    const ViewRefresh& refresh = m_updater->Update(change);
+    const ViewRefresh& refresh = m_updater->Update(change, &MeasureSurface());
     SetVirtualExtent(refresh);
     if (refresh.everything) {
         RepaintPicture();
@@ -386,11 +387,15 @@ void TimingViewWindow::ScrollToPosition(int time, int y, bool force) {
 
 int TimingViewWindow::GetDiagramWidthMm() const { return m_view->GetDiagramWidthMm(); }
 
-void TimingViewWindow::MeasureObjectLabel(const void* object, double* width, double* height) {
-    // Measured on a small bitmap of its own so that it works before the first paint and between
+DrawSurface& TimingViewWindow::MeasureSurface() {
+    // A small bitmap of its own, so that text is measured before the first paint and between
     // paints.
     if (!m_measure) m_measure = std::make_unique<LabelMeasure>(kDpi);
-    const DiagPoint e = m_view->MeasureObjectLabel(m_measure->Surface(), object);
+    return m_measure->Surface();
+}
+
+void TimingViewWindow::MeasureObjectLabel(const void* object, double* width, double* height) {
+    const DiagPoint e = m_view->MeasureObjectLabel(MeasureSurface(), object);
     *width = e.t;
     *height = e.depth;
 }
@@ -405,7 +410,7 @@ void TimingViewWindow::RefreshLayout() {
             bool& flag;
             ~Done() { flag = false; }
         } done{m_relayingOut};
-        const ViewRefresh& refresh = m_updater->Update(ChangeSet{});
+        const ViewRefresh& refresh = m_updater->Update(ChangeSet{}, &MeasureSurface());
         const int x = m_view->GetHScrollPos();  // moved by a new zoom or unit to keep the time shown
         SetVirtualExtent(refresh);
         if (x != xBefore) Scroll((x + kScrollUnit / 2) / kScrollUnit, -1);

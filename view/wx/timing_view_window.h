@@ -14,6 +14,7 @@
 #include "view/timing_doc_source.h"
 #include "view/interaction/view_interaction.h"
 #include "view/timing_view.h"
+#include "view/view_painted_geometry.h"
 #include "view/view_updater.h"
 #include "view/wx/print_commands.h"
 
@@ -46,6 +47,7 @@ public:
     void RefreshLayout() override;
     void MeasureObjectLabel(const void* object, double* width, double* height) override;
     double XDistanceToTime(int dx) const override { return m_view->XDistanceToTime(dx); }
+    const PaintedGeometry* Painted() const override { return m_painted.get(); }
 
     // The parameters spreadsheet's Print: the view's print-parameters request, then File/Print.
     void PrintParameters();
@@ -84,8 +86,10 @@ private:
     CTimingDoc& m_doc;
     TimingDocSource m_source;
     std::unique_ptr<CTimingView> m_view;
+    std::unique_ptr<ViewPaintedGeometry> m_painted;  // of m_view
     std::unique_ptr<DiagramPrintCommands> m_print;
     std::unique_ptr<LabelMeasure> m_measure;  // made at the first measure
+    DrawSurface& MeasureSurface();
     wxBitmap m_buffer;
     bool m_pictureValid = false;  // m_buffer shows the model as it is
     std::vector<LRect> m_staleArea;  // but for these rectangles, painted again at the next paint

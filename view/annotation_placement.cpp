@@ -1,0 +1,54 @@
+// The one-time placement of annotations that ask for it and the anchors that keep annotations by
+// their rows: edits of the model made before a paint, never by it.
+#include "document/model/lookups.h"
+#include "document/model/row_heights.h"
+#include "view/timing_view.h"
+
+namespace view {
+
+void CTimingView::PlaceAnnotations(DrawSurface& measure) {
+    ListHeader* list = m_doc.Waveforms();
+    for (Annotation* A : SItems<Annotation>(m_doc.Annotations())) {
+        // What a paint shows: not one the mouse is moving or one edited in place.
+        if (!A->drawn || A->editor || (A->hidden && !HiddenShown())) continue;
+        if (A->anchorMode != 0) {
+            const AnnotationText measured = MeasureAnnotation(measure, A);
+            const double h = measured.height;
+            const int textWidth = measured.line.cx;
+            const int W = m_doc.NameColumnWidth();
+            const double E = ToLogical({m_doc.EndTime(), 0}).x;
+            auto timeOfX = [&](double x) { return MatrixTransformPoint(&m_inverse, {x - Output().pictureOffsetX, 0}).x; };
+            if (A->anchorMode == 4 || A->anchorMode == 5) {
+                const SListNode* row = FindWaveformByName(A->rowName, list);
+                if (row) {
+                    const auto* w = static_cast<const Waveform*>(row->item);
+                    if (A->anchorMode == 4) {
+                        if (const Edge* rec = EdgeByIndex(w, A->edgeIndex))
+                            A->x = m_doc.EdgeTime(w, A->edgeIndex) + (rec->duration - measured.width) / 2;
+                    }
+                    A->y = A->y - GetWaveformTop(w, list, HiddenShown(), Settings().Height);
+                }
+            } else {
+                if (A->anchorMode == 1) A->x = timeOfX(W + 200);
+                else if (A->anchorMode == 2) A->x = timeOfX(E - textWidth);
+                else if (A->anchorMode == 3) A->x = timeOfX((W + E - textWidth) / 2);
+                const void* row = nullptr;
+                for (SListNode* nd = SFirst(list); nd && !row; nd = nd->next)
+                    if (NamesEqual(GetObjectNamePtr(nd->item), A->rowName)) row = nd->item;
+                if (row) A->y = -GetWaveformTop(row, list, HiddenShown(), Settings().Height) - h;
+            }
+            A->anchorMode = 0;
+        }
+        int b = 0;
+        const void* anchor = FindAnchorRow(Depths(), -RoundHalf(A->y), &b);
+        if (!anchor) {
+            A->anchorRow[0] = '\0';
+            A->anchorDistance = RoundHalf(A->y);
+        } else {
+            CopyName(A->anchorRow, GetObjectNamePtr(anchor));
+            A->anchorDistance = RoundHalf(A->y) + b;
+        }
+    }
+}
+
+}  // namespace view
