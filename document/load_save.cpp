@@ -247,7 +247,7 @@ bool DesignFiles::StoreDesign(const std::string& path, std::string* error) {
                 [&](BinaryWriter& out) {
                     WriteDesign(out, producer, m_doc.m_selectionNames, App().Output().clipboard,
                                 m_doc.m_clipboardOptions, m_doc.m_diagramSettings, DocumentLists(),
-                                PaintedBy(m_doc.GetFirstDiagramView()));
+                                PaintedBy(m_doc.Views().GetFirstDiagramView()));
                 },
                 &reason);
         } catch (const DesignValueError& e) {

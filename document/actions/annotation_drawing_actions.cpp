@@ -6,6 +6,7 @@
 #include "document/actions/action_helpers.h"
 #include "document/actions/action_kind.h"
 #include "document/diagram_view_sink.h"
+#include "document/diagram_views.h"
 #include "document/object_copies.h"
 
 using namespace actions;
@@ -109,7 +110,7 @@ Outcome MoveDrawingText(CTimingDoc& doc, EditAction* act, bool undo) {
     if (!d) return MoveLabel(act, undo, nullptr);
     double placeX = 0.0, placeY = 0.0;  // the label's place is the view's: only its offsets are kept
     const LabelPlace place{&d->labelOffsetX,        &d->labelOffsetY,       &placeX, &placeY,
-                           (d->x1 + d->x2) / 2.0, (d->y1 + d->y2) / 2.0, LabelHeightOf(PaintedBy(doc.GetFirstDiagramView()), d)};
+                           (d->x1 + d->x2) / 2.0, (d->y1 + d->y2) / 2.0, LabelHeightOf(PaintedBy(doc.Views().GetFirstDiagramView()), d)};
     return MoveLabel(act, undo, &place);
 }
 Outcome PerformMoveDrawingText(CTimingDoc& doc, EditAction* act) { return MoveDrawingText(doc, act, false); }

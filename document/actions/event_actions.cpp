@@ -5,6 +5,7 @@
 #include "document/actions/action_helpers.h"
 #include "document/actions/action_kind.h"
 #include "document/diagram_view_sink.h"
+#include "document/diagram_views.h"
 #include "document/object_copies.h"
 #include "document/relationship_layout.h"
 
@@ -105,7 +106,7 @@ Outcome MoveSampleEventText(CTimingDoc& doc, EditAction* act, bool undo) {
     if (!e) return MoveLabel(act, undo, nullptr);
     double placeX = 0.0, placeY = 0.0;  // the label's place is the view's: only its offsets are kept
     const LabelPlace place{&e->labelOffsetX, &e->labelOffsetY, &placeX, &placeY,
-                           e->time,          LaneOf(PaintedBy(doc.GetFirstDiagramView()), e), 0.0};
+                           e->time,          LaneOf(PaintedBy(doc.Views().GetFirstDiagramView()), e), 0.0};
     return MoveLabel(act, undo, &place);
 }
 
@@ -114,7 +115,7 @@ Outcome MoveFlagText(CTimingDoc& doc, EditAction* act, bool undo) {
     if (!f) return MoveLabel(act, undo, nullptr);
     double placeX = 0.0, placeY = 0.0;  // the label's place is the view's: only its offsets are kept
     const LabelPlace place{&f->labelOffsetX, &f->labelOffsetY,        &placeX, &placeY,
-                           f->time + f->startOffset, TopOf(PaintedBy(doc.GetFirstDiagramView()), f), 0.0};
+                           f->time + f->startOffset, TopOf(PaintedBy(doc.Views().GetFirstDiagramView()), f), 0.0};
     return MoveLabel(act, undo, &place);
 }
 

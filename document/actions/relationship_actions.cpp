@@ -7,6 +7,7 @@
 #include "document/bus_rows.h"
 #include "document/diagram_view_sink.h"
 #include "document/delay_propagation.h"
+#include "document/diagram_views.h"
 #include "document/edge_timing.h"
 #include "document/object_copies.h"
 #include "document/relationship_layout.h"
@@ -203,7 +204,7 @@ Outcome MoveText(CTimingDoc& doc, EditAction* act, bool undo) {
     auto* r = ItemOf<Relationship>(FindRelationshipByName(act->target.Text(), doc.m_relationships));
     if (!r) return MoveLabel(act, undo, nullptr);
     double placeX = 0.0, placeY = 0.0;  // the label's place is the view's: only its offsets are kept
-    const ArrowGeometry arrow = ArrowOf(PaintedBy(doc.GetFirstDiagramView()), r);
+    const ArrowGeometry arrow = ArrowOf(PaintedBy(doc.Views().GetFirstDiagramView()), r);
     const LabelPlace place{&r->labelOffsetX, &r->labelOffsetY, &placeX, &placeY,
                            arrow.leftTime,   arrow.laneDepth,  0.0};
     return MoveLabel(act, undo, &place);

@@ -269,9 +269,14 @@ std::vector<std::string> RecordBytes(const CTimingDoc& doc) {
         // The fitted label text of an edge is still the paint's, kept in the edge: all but it.
         for (const Edge* e : SItems<Edge>(w->edges)) {
             Edge copy = *e;
-            copy.shownLabel = nullptr;
+            copy.texts = nullptr;
             copy.truncatedLabel = 0;
             take(&copy, sizeof copy);
+            if (e->texts) {
+                EdgeTexts texts = *e->texts;
+                texts.shownLabel = nullptr;
+                take(&texts, sizeof texts);
+            }
         }
     }
     for (const Relationship* r : SItems<Relationship>(doc.m_relationships)) take(r, sizeof *r);
