@@ -37,6 +37,7 @@
 #include "tests/document/timing_fixture.h"
 #include "tests/gui/dialog_shots.h"
 #include "tests/gui/wx_test_app.h"
+#include "tests/unique_temp.h"
 
 TEST(DialogWindow, GridDialogLaysOutAndAnswersEscapeAndEnter) {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
@@ -162,7 +163,7 @@ TEST(DialogWindow, EachObjectDialogRendersOnAnExampleThroughItsDriverAndEscapeCh
     WxDialogHost host;
     HostDialogRunner runner;
     // The flag dialog keeps its list of types in the settings store: a file of the test's own.
-    const std::string store = (std::filesystem::temp_directory_path() / "velmora-gui-flags.ini").string();
+    const std::string store = UniqueTempPath("gui-flags").string() + ".ini";
     SetSettingsFilePaths(store, "");
     const std::string examples = std::string(VELMORA_TEST_DATA) + "/../../resources/examples/";
     CTimingDoc events, bus;

@@ -22,6 +22,7 @@
 #include "view/timing_view.h"
 #include "view/view_painted_geometry.h"
 #include "view_fixture.h"
+#include "tests/unique_temp.h"
 
 using namespace view;
 
@@ -221,7 +222,7 @@ struct Example {
 TEST(Examples, SaveReadBackAndPaintTheSame) {
     const Example examples[] = {{"bus_write.vld", BuildBusWrite}, {"events_and_drawings.vld", BuildEventsAndDrawings}};
     const char* out = std::getenv("VELMORA_EXAMPLES_OUT");
-    const std::filesystem::path tmp = std::filesystem::temp_directory_path() / "velmora_examples_test";
+    const std::filesystem::path tmp = UniqueTempPath("examples");
     std::filesystem::create_directories(tmp);
     for (const Example& ex : examples) {
         CTimingDoc doc;
@@ -269,14 +270,10 @@ std::vector<std::string> RecordBytes(const CTimingDoc& doc) {
         // The fitted label text of an edge is still the paint's, kept in the edge: all but it.
         for (const Edge* e : SItems<Edge>(w->edges)) {
             Edge copy = *e;
-            copy.texts = nullptr;
+            copy.texts = nullptr;  // its block holds the fitted label: the texts are compared by value
             copy.truncatedLabel = 0;
             take(&copy, sizeof copy);
-            if (e->texts) {
-                EdgeTexts texts = *e->texts;
-                texts.shownLabel = nullptr;
-                take(&texts, sizeof texts);
-            }
+            for (const char* text : {e->Text(), e->ValueExpr()}) out.emplace_back(text ? text : "(none)");
         }
     }
     for (const Relationship* r : SItems<Relationship>(doc.m_relationships)) take(r, sizeof *r);
@@ -360,7 +357,7 @@ TEST(Examples, TheFileStoresTheArrowsAndBoxesAsPainted) {
                 {doc.m_parameters, doc.m_waveforms, doc.m_relationships, doc.m_annotations, doc.m_timeBreaks,
                  doc.m_sampleEvents, doc.m_drawings, doc.m_flagEvents},
                 &painted);
-    const std::filesystem::path path = std::filesystem::temp_directory_path() / "velmora_painted_arrows.vld";
+    const std::filesystem::path path = std::filesystem::path(UniqueTempPath("painted-arrows").string() + ".vld");
     {
         std::ofstream file(path, std::ios::binary);
         file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));

@@ -16,6 +16,7 @@
 #include "view/print/print_options_exchange.h"
 #include "view/timing_doc_source.h"
 #include "view_fixture.h"
+#include "tests/unique_temp.h"
 
 using namespace view;
 using namespace viewtest;
@@ -283,7 +284,7 @@ TEST(DiagramPrint, FramesFollowTheirSwitches) {
 
 TEST(DiagramPrint, LeavesTheDesignFileByteForByte) {
     const std::string example = std::string(VELMORA_TEST_DATA) + "/../../resources/examples/";
-    const std::filesystem::path tmp = std::filesystem::temp_directory_path() / "velmora_print_bytes";
+    const std::filesystem::path tmp = UniqueTempPath("print-bytes");
     std::filesystem::create_directories(tmp);
     auto bytes = [](const std::filesystem::path& p) {
         std::ifstream in(p, std::ios::binary);
