@@ -3,7 +3,6 @@
 #include <utility>
 
 #include "document/edit_history.h"
-#include "document/timing_doc.h"
 #include "platform/trace.h"
 
 Commit& Commit::Stage(EditRequest request) {
@@ -24,7 +23,7 @@ ChangeSet Commit::Push() {
     if (m_requests.empty()) return NoChange();
     std::vector<EditRequest> requests(std::move(m_requests));
     m_requests.clear();
-    return m_doc.History().RecordStep(std::move(requests));
+    return HistoryOf(m_doc).RecordStep(std::move(requests));
 }
 
 ChangeSet Commit::PushPerformed() {
@@ -35,9 +34,9 @@ ChangeSet Commit::PushPerformed() {
         Trace("A drag records one request\n");
         return NoChange();
     }
-    return m_doc.History().RecordPerformed(std::move(requests.front()));
+    return HistoryOf(m_doc).RecordPerformed(std::move(requests.front()));
 }
 
-ChangeSet Commit::Undo(CTimingDoc& doc) { return doc.History().Undo(); }
+ChangeSet Commit::Undo(CTimingDoc& doc) { return HistoryOf(doc).Undo(); }
 
-ChangeSet Commit::Redo(CTimingDoc& doc) { return doc.History().Redo(); }
+ChangeSet Commit::Redo(CTimingDoc& doc) { return HistoryOf(doc).Redo(); }

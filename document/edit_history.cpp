@@ -17,6 +17,9 @@
 #include "document/timing_doc.h"
 #include "platform/trace.h"
 
+EditHistory& HistoryOf(CTimingDoc& doc) { return doc.History(); }
+const EditHistory& HistoryOf(const CTimingDoc& doc) { return doc.History(); }
+
 namespace {
 // Each view is handed what the edit being run or recorded changed; a view that takes no change
 // sets updates as for any change.

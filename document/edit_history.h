@@ -83,3 +83,7 @@ private:
     DListNode* m_current = nullptr;
     const ActionKindTable* m_kinds = nullptr;
 };
+
+// The history of doc, for a caller that holds the document only to reach its history.
+EditHistory& HistoryOf(CTimingDoc& doc);
+const EditHistory& HistoryOf(const CTimingDoc& doc);

@@ -11,12 +11,12 @@
 #include <unordered_map>
 #include <vector>
 
+#include "document/diagram_content.h"
 #include "document/diagram_parameters.h"
 #include "document/expression_evaluator.h"
 #include "document/model/list_changes.h"
 #include "document/model/lookups.h"
 #include "document/parameter_list.h"
-#include "document/timing_doc.h"
 
 const char* const kMsgCircularReference = "Circular reference between parameters";
 
@@ -327,8 +327,6 @@ int EvaluateParameter(ListHeader* parameters, Parameter* parameter) {
     return EvaluateAcyclicParameter(parameters, parameter);
 }
 
-DiagramParameters& ParametersOf(CTimingDoc& doc) { return doc.Parameters(); }
-
 void DiagramParameters::CollectDependentParameters(const char* /*name*/, ListHeader** list) {
     if (!list || !*list) return;
     // Every expression folded, one after another, each ended by a zero: an expression names a
@@ -337,11 +335,11 @@ void DiagramParameters::CollectDependentParameters(const char* /*name*/, ListHea
     std::string folded;
     std::vector<std::size_t> starts;
     std::vector<std::pair<Parameter*, std::optional<std::set<std::string>>>> named;
-    const auto count = static_cast<std::size_t>(ListCount(m_doc.m_parameters));
+    const auto count = static_cast<std::size_t>(ListCount(ContentOf(m_doc).m_parameters));
     starts.reserve(count);
     named.reserve(count);
     folded.reserve(16 * count);
-    for (Parameter* q : DItems<Parameter>(m_doc.m_parameters)) {
+    for (Parameter* q : DItems<Parameter>(ContentOf(m_doc).m_parameters)) {
         if (!q->expression) continue;
         starts.push_back(folded.size());
         named.emplace_back(q, std::nullopt);
@@ -385,12 +383,12 @@ std::set<const Parameter*> FindCyclicAmong(const ListHeader* parameters, const L
 }
 
 int DiagramParameters::ReevaluateParameters(ListHeader* dependants) {
-    const std::set<const Parameter*> cyclic = FindCyclicAmong(m_doc.m_parameters, dependants);
+    const std::set<const Parameter*> cyclic = FindCyclicAmong(ContentOf(m_doc).m_parameters, dependants);
     int failures = 0;
     for (Parameter* p : DItems<Parameter>(dependants)) {
         if (p->name && std::strchr(p->name, '(')) continue;  // user functions are evaluated when called
         p->recomputeMark = 0;
-        const int status = cyclic.count(p) ? FailAsCircular(p) : EvaluateAcyclicParameter(m_doc.m_parameters, p);
+        const int status = cyclic.count(p) ? FailAsCircular(p) : EvaluateAcyclicParameter(ContentOf(m_doc).m_parameters, p);
         if (status == kEvalError) ++failures;
     }
     return failures;

@@ -4,7 +4,6 @@
 #include "document/diagram_parameters.h"
 #include "document/model/list.h"
 #include "document/model/records.h"
-#include "document/timing_doc.h"
 
 int DiagramParameters::CheckRelationshipsOfParameter(const char* name) {
     ListHeader* users = FindRelationshipsUsingParameter(name);
@@ -13,9 +12,9 @@ int DiagramParameters::CheckRelationshipsOfParameter(const char* name) {
         if (answer != 1) break;
         if (r->relKind == kRelMeasure) continue;
         if (r->relKind == kRelDelay) {
-            answer = m_doc.Delays().CheckDelayApplies(r, 1, 0);  // a failure leaves its text in EvalErrorText
+            answer = DelaysOf(m_doc).CheckDelayApplies(r, 1, 0);  // a failure leaves its text in EvalErrorText
         } else {
-            m_doc.Delays().CheckConstraintMargin(r);  // updates the violated state only
+            DelaysOf(m_doc).CheckConstraintMargin(r);  // updates the violated state only
         }
     }
     if (users) ListDestroy(users, nullptr);
@@ -29,7 +28,7 @@ int DiagramParameters::ApplyParameterDelays(const char* name, ListHeader** chang
         if (r->relKind != kRelDelay) continue;
         found = 1;
         Relationship* offending = nullptr;
-        m_doc.Delays().PropagateDelayFresh(r, 1, 1, nullptr, changed, &offending);
+        DelaysOf(m_doc).PropagateDelayFresh(r, 1, 1, nullptr, changed, &offending);
     }
     if (users) ListDestroy(users, nullptr);
     return found;

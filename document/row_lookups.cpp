@@ -2,11 +2,11 @@
 #include <algorithm>
 
 #include "document/app_services.h"
+#include "document/diagram_content.h"
 #include "document/model/lookups.h"
 #include "document/model/row_heights.h"
 #include "document/name_match.h"
 #include "document/relationship_layout.h"
-#include "document/timing_doc.h"
 
 namespace {
 
@@ -17,7 +17,7 @@ constexpr std::int32_t kLaneHeight = 350;
 }  // namespace
 
 SListNode* RelationshipLayout::FindRelationshipBesideEdge(const char* rowName, std::int32_t record) const {
-    for (SListNode* n = SFirst(m_doc.m_relationships); n; n = n->next) {
+    for (SListNode* n = SFirst(ContentOf(m_doc).m_relationships); n; n = n->next) {
         auto* r = static_cast<Relationship*>(n->item);
         bool start = NamesEqual(r->startRow, rowName) && (r->startEdge == record - 1 || r->startEdge == record + 1);
         bool end = NamesEqual(r->endRow, rowName) && (r->endEdge == record - 1 || r->endEdge == record + 1);
@@ -27,7 +27,7 @@ SListNode* RelationshipLayout::FindRelationshipBesideEdge(const char* rowName, s
 }
 
 SListNode* RelationshipLayout::FindRelationshipAtEdge(const char* rowName, std::int32_t transition) const {
-    for (SListNode* n = SFirst(m_doc.m_relationships); n; n = n->next) {
+    for (SListNode* n = SFirst(ContentOf(m_doc).m_relationships); n; n = n->next) {
         auto* r = static_cast<Relationship*>(n->item);
         if ((NamesEqual(r->startRow, rowName) && r->startEdge == transition) ||
             (NamesEqual(r->endRow, rowName) && r->endEdge == transition))
@@ -37,7 +37,7 @@ SListNode* RelationshipLayout::FindRelationshipAtEdge(const char* rowName, std::
 }
 
 SListNode* RelationshipLayout::FindRelationshipOnRow(const char* rowName) const {
-    for (SListNode* n = SFirst(m_doc.m_relationships); n; n = n->next) {
+    for (SListNode* n = SFirst(ContentOf(m_doc).m_relationships); n; n = n->next) {
         auto* r = static_cast<Relationship*>(n->item);
         if (NamesEqual(r->startRow, rowName) || NamesEqual(r->endRow, rowName)) return n;
     }
@@ -46,7 +46,7 @@ SListNode* RelationshipLayout::FindRelationshipOnRow(const char* rowName) const 
 
 SListNode* RelationshipLayout::FindDelayAtEdge(const char* rowName, std::int32_t transition, int* startsHere,
                                        const MovedEdgeEntry* entries, int count) const {
-    for (SListNode* n = SFirst(m_doc.m_relationships); n; n = n->next) {
+    for (SListNode* n = SFirst(ContentOf(m_doc).m_relationships); n; n = n->next) {
         auto* r = static_cast<Relationship*>(n->item);
         if (r->relKind != kRelDelay) continue;
         bool moved = false;
@@ -69,7 +69,7 @@ SListNode* RelationshipLayout::FindDelayAtEdge(const char* rowName, std::int32_t
 }
 
 SListNode* RelationshipLayout::FindEdgeAnnotation(SListNode* after, const char* rowName, std::int32_t edgeIndex) const {
-    for (SListNode* n = after ? after->next : SFirst(m_doc.m_annotations); n; n = n->next) {
+    for (SListNode* n = after ? after->next : SFirst(ContentOf(m_doc).m_annotations); n; n = n->next) {
         auto* a = static_cast<Annotation*>(n->item);
         if (a->attachMode != 0 && NamesEqual(a->rowName, rowName) && (edgeIndex == kAnyEdge || a->edgeIndex == edgeIndex))
             return n;
@@ -82,8 +82,8 @@ void* RelationshipLayout::WaveformAtY(std::int32_t y, std::int32_t* rowY) const 
     std::int32_t running = kDiagramTopY;
     const std::int32_t band = GetDefaultWaveformHeight();
     void* found = nullptr;
-    RowWalk walk(m_doc.m_waveforms, showHidden, band);
-    for (SListNode* node = SFirst(m_doc.m_waveforms); node; node = node->next) {
+    RowWalk walk(ContentOf(m_doc).m_waveforms, showHidden, band);
+    for (SListNode* node = SFirst(ContentOf(m_doc).m_waveforms); node; node = node->next) {
         void* item = node->item;
         if (!walk.Advance(node, &running)) continue;
         if (running - kRowBandOffset <= y && y <= running - kRowBandOffset + band) {
@@ -100,8 +100,8 @@ void* RelationshipLayout::FindRowAtY(std::int32_t y, std::int32_t* rowY) const {
     std::int32_t running = kDiagramTopY;
     void* found = nullptr;
     const std::int32_t defaultHeight = GetDefaultWaveformHeight();
-    RowWalk walk(m_doc.m_waveforms, showHidden, defaultHeight);
-    for (SListNode* node = SFirst(m_doc.m_waveforms); node; node = node->next) {
+    RowWalk walk(ContentOf(m_doc).m_waveforms, showHidden, defaultHeight);
+    for (SListNode* node = SFirst(ContentOf(m_doc).m_waveforms); node; node = node->next) {
         void* item = node->item;
         if (!walk.Advance(node, &running)) continue;
         if (running - kRowBandOffset <= y) {

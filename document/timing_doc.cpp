@@ -102,6 +102,7 @@ DesignFiles& CTimingDoc::Files() { return *m_files; }
 const DesignFiles& CTimingDoc::Files() const { return *m_files; }
 DiagramContent& ContentOf(CTimingDoc& doc) { return doc; }
 const DiagramContent& ContentOf(const CTimingDoc& doc) { return doc; }
+DiagramParameters& ParametersOf(CTimingDoc& doc) { return doc.Parameters(); }
 
 ClipboardTransfer& CTimingDoc::Clipboard() { return *m_clipboard; }
 const ClipboardTransfer& CTimingDoc::Clipboard() const { return *m_clipboard; }

@@ -3,7 +3,6 @@
 #include <string>
 
 #include "document/edit_history.h"
-#include "document/timing_doc.h"
 
 namespace view {
 namespace {
@@ -86,7 +85,7 @@ int LabelCommandOf(int labelType) {
 
 std::vector<MenuItem> BuildContextMenu(const CTimingDoc& doc, const ContextSubject& s, bool pasteAvailable) {
     std::vector<MenuItem> menu;
-    const char* description = doc.History().UndoDescription();
+    const char* description = HistoryOf(doc).UndoDescription();
     MenuItem undo = Item(kUndo, description ? (std::string("&Undo '") + description + "'").c_str() : "&Undo",
                          description != nullptr);
     undo.picture = kUndoPicture;
