@@ -328,6 +328,23 @@ TEST(TdmlReaderTest, ErrorExcerptShowsTheTextAroundThePosition) {
     EXPECT_EQ(r.excerpt, "clock=\"1\" inverted=oops>");
 }
 
+// Run inside a death test's fresh process: imports file with the address space capped at what
+// the process holds plus headroom bytes.
+static ImportResult ImportWithAddressSpaceCap(const std::string& file, unsigned long headroom, TdmlLists& d) {
+    std::FILE* f = std::tmpfile();
+    std::fwrite(file.data(), 1, file.size(), f);
+    std::rewind(f);
+    struct rlimit lim;
+    getrlimit(RLIMIT_AS, &lim);
+    std::FILE* status = std::fopen("/proc/self/statm", "r");
+    unsigned long pages = 0;
+    if (std::fscanf(status, "%lu", &pages) != 1) std::_Exit(3);
+    std::fclose(status);
+    lim.rlim_cur = pages * 4096 + headroom;
+    setrlimit(RLIMIT_AS, &lim);
+    return ImportLists(d, f);
+}
+
 TEST(TdmlReaderTest, FileLargerThanMemoryAllowsReportsOutOfMemory) {
     // A threadsafe death test runs in a fresh process, where the address space can be capped.
     GTEST_FLAG_SET(death_test_style, "threadsafe");
@@ -337,19 +354,8 @@ TEST(TdmlReaderTest, FileLargerThanMemoryAllowsReportsOutOfMemory) {
     std::string file = Wrap(body);
     EXPECT_EXIT(
         {
-            std::FILE* f = std::tmpfile();
-            std::fwrite(file.data(), 1, file.size(), f);
-            std::rewind(f);
             TdmlLists d;
-            struct rlimit lim;
-            getrlimit(RLIMIT_AS, &lim);
-            std::FILE* status = std::fopen("/proc/self/statm", "r");
-            unsigned long pages = 0;
-            if (std::fscanf(status, "%lu", &pages) != 1) std::_Exit(3);
-            std::fclose(status);
-            lim.rlim_cur = pages * 4096 + (24 << 20);
-            setrlimit(RLIMIT_AS, &lim);
-            ImportResult r = ImportLists(d, f);
+            const ImportResult r = ImportWithAddressSpaceCap(file, 24ul << 20, d);
             std::_Exit(r.code == -3 ? 0 : 2);
         },
         ::testing::ExitedWithCode(0), "");
@@ -371,19 +377,8 @@ TEST(TdmlReaderTest, ManyRowsOfFewEdgesReadInLittleMemory) {
     std::string file = Wrap(body);
     EXPECT_EXIT(
         {
-            std::FILE* f = std::tmpfile();
-            std::fwrite(file.data(), 1, file.size(), f);
-            std::rewind(f);
             TdmlLists d;
-            struct rlimit lim;
-            getrlimit(RLIMIT_AS, &lim);
-            std::FILE* status = std::fopen("/proc/self/statm", "r");
-            unsigned long pages = 0;
-            if (std::fscanf(status, "%lu", &pages) != 1) std::_Exit(3);
-            std::fclose(status);
-            lim.rlim_cur = pages * 4096 + (512 << 20);
-            setrlimit(RLIMIT_AS, &lim);
-            ImportResult r = ImportLists(d, f);
+            const ImportResult r = ImportWithAddressSpaceCap(file, 512ul << 20, d);
             std::_Exit(r.code == 0 && ListCount(d.waveforms) == rows ? 0 : 2);
         },
         ::testing::ExitedWithCode(0), "");
