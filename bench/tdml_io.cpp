@@ -124,13 +124,17 @@ bool Import(TdmlLists& d, const std::string& path) {
     return read;
 }
 
-// The file of the given size, written once per run.
-bool EnsureFile(int steps, struct stat* st) {
+// The path of the file of the benchmark's size, written once per run; none (the benchmark
+// skipped) when it cannot be written.
+std::string EnsureFile(benchmark::State& state, struct stat* st) {
+    const int steps = static_cast<int>(state.range(0));
     const std::string path = FileFor(steps);
-    if (stat(path.c_str(), st) == 0) return true;
+    if (stat(path.c_str(), st) == 0) return path;
     TdmlLists d;
     Generate(d, steps);
-    return Export(d, path) == 0 && stat(path.c_str(), st) == 0;
+    if (Export(d, path) == 0 && stat(path.c_str(), st) == 0) return path;
+    state.SkipWithError("cannot write the TDML file");
+    return {};
 }
 
 double Seconds(std::chrono::steady_clock::time_point from) {
@@ -148,13 +152,9 @@ double Median(std::vector<double> v) {
 // streaming parse of the same file (not timed by the benchmark itself): the counters give the
 // medians of both and of their ratio.
 void BM_TdmlImport(benchmark::State& state) {
-    const int steps = static_cast<int>(state.range(0));
     struct stat st {};
-    if (!EnsureFile(steps, &st)) {
-        state.SkipWithError("cannot write the TDML file");
-        return;
-    }
-    const std::string path = FileFor(steps);
+    const std::string path = EnsureFile(state, &st);
+    if (path.empty()) return;
     std::vector<double> imports, lints, ratios;
     for (auto _ : state) {
         auto doc = std::make_unique<CTimingDoc>();
@@ -188,13 +188,9 @@ void BM_TdmlImport(benchmark::State& state) {
 
 // The format library's read alone, into bare lists.
 void BM_TdmlReadLists(benchmark::State& state) {
-    const int steps = static_cast<int>(state.range(0));
     struct stat st {};
-    if (!EnsureFile(steps, &st)) {
-        state.SkipWithError("cannot write the TDML file");
-        return;
-    }
-    const std::string path = FileFor(steps);
+    const std::string path = EnsureFile(state, &st);
+    if (path.empty()) return;
     for (auto _ : state) {
         TdmlLists d;
         if (!Import(d, path)) state.SkipWithError("import failed");

@@ -3,6 +3,7 @@
 #include "document/edit_history.h"
 
 #include <algorithm>
+#include <iterator>
 #include <memory>
 #include <new>
 #include <string>
@@ -99,14 +100,13 @@ ChangeSet EditHistory::RecordStep(std::vector<EditRequest>&& requests) {
     std::vector<EditRequest> held(std::move(requests));
     if (held.size() == 1) return Record(std::move(held.front()));
     if (!EnsureList()) return NoChange();
-    for (std::size_t i = 0; i < held.size(); ++i) {
-        EditAction* first = MakeRecord(held[i]);
-        if (!first) continue;
-        std::vector<EditRequest> more;
-        for (std::size_t j = i + 1; j < held.size(); ++j) more.push_back(std::move(held[j]));
-        return Push(first, true, &more);
-    }
-    return NoChange();
+    // The first request that makes a record leads the step; those before it are left out.
+    auto next = held.begin();
+    EditAction* first = nullptr;
+    while (!first && next != held.end()) first = MakeRecord(*next++);
+    if (!first) return NoChange();
+    std::vector<EditRequest> more(std::make_move_iterator(next), std::make_move_iterator(held.end()));
+    return Push(first, true, &more);
 }
 
 ChangeSet EditHistory::Push(EditAction* act, bool perform, std::vector<EditRequest>* more) {
