@@ -1,12 +1,12 @@
 #include "document/model/edge_blocks.h"
 
-#include <sys/mman.h>
-
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <cstdlib>
 #include <new>
+
+#include "document/model/large_pages.h"
 
 struct EdgeBlock {
     // Edges alive in the block, plus one while an EdgeBlocks fills it.
@@ -36,35 +36,16 @@ static_assert(offsetof(EdgeSlot, edge) == kNodeItemOffset);
 
 constexpr std::size_t kFirstSlots = 64;
 constexpr std::size_t kSlotsStart = (sizeof(EdgeBlock) + alignof(EdgeSlot) - 1) / alignof(EdgeSlot) * alignof(EdgeSlot);
-// The largest blocks fill one large page (2 MB): the memory of a million edges then comes in a
-// few dozen page faults rather than tens of thousands, which is most of what a large read costs.
-constexpr std::size_t kLargePage = std::size_t{2} << 20;
-constexpr std::size_t kMostSlots = (kLargePage - kSlotsStart) / sizeof(EdgeSlot);
+// The largest blocks fill one large page: the memory of a million edges then comes in a few
+// dozen page faults rather than tens of thousands, which is most of what a large read costs.
+constexpr std::size_t kMostSlots = (kLargePageSize - kSlotsStart) / sizeof(EdgeSlot);
+// Large pages kept ready ahead of the reader: a few milliseconds of its filling.
+constexpr std::size_t kPagesAhead = 8;
 
-#ifndef MADV_POPULATE_WRITE
-#define MADV_POPULATE_WRITE 23
-#endif
-
-// A large page of memory, aligned to its size so that the system can back it with one page;
-// none when there is no memory.
-void* MapLargePage() {
-    void* area = ::mmap(nullptr, 2 * kLargePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (area == MAP_FAILED) return nullptr;
-    const auto start = reinterpret_cast<std::uintptr_t>(area);
-    const std::uintptr_t aligned = (start + kLargePage - 1) & ~(std::uintptr_t{kLargePage} - 1);
-    if (aligned > start) ::munmap(area, aligned - start);
-    const std::uintptr_t tail = aligned + kLargePage;
-    if (start + 2 * kLargePage > tail) ::munmap(reinterpret_cast<void*>(tail), start + 2 * kLargePage - tail);
-    auto* page = reinterpret_cast<void*>(aligned);
-    // Both are requests: without them the page still works, a small page at a time.
-    ::madvise(page, kLargePage, MADV_HUGEPAGE);
-    ::madvise(page, kLargePage, MADV_POPULATE_WRITE);
-    return page;
-}
-
-EdgeBlock* NewBlock(std::size_t slots) {
+// A block of slots: a large page from pages when it has the most slots, else from malloc.
+EdgeBlock* NewBlock(std::size_t slots, LargePageSupply* pages) {
     const bool mapped = slots == kMostSlots;
-    void* memory = mapped ? MapLargePage() : std::malloc(kSlotsStart + slots * sizeof(EdgeSlot));
+    void* memory = mapped ? pages->Take() : std::malloc(kSlotsStart + slots * sizeof(EdgeSlot));
     if (!memory) throw -3;
     return new (memory) EdgeBlock{{1}, mapped};
 }
@@ -82,13 +63,15 @@ void Release(EdgeBlock* block) {
         const bool mapped = block->mapped;
         block->~EdgeBlock();
         if (mapped)
-            ::munmap(block, kLargePage);
+            UnmapLargePage(block);
         else
             std::free(block);
     }
 }
 
 }  // namespace
+
+EdgeBlocks::EdgeBlocks() = default;
 
 EdgeBlocks::~EdgeBlocks() {
     if (m_block) Release(m_block);
@@ -97,7 +80,9 @@ EdgeBlocks::~EdgeBlocks() {
 Edge* EdgeBlocks::Append(ListHeader* list, std::int32_t labelType, std::int32_t state, double duration) {
     if (!m_block || m_used == m_capacity) {
         const std::size_t slots = m_block ? std::min(m_capacity * 2, kMostSlots) : kFirstSlots;
-        EdgeBlock* fresh = NewBlock(slots);
+        if (slots == kMostSlots && !m_pages)
+            m_pages = std::make_unique<LargePageSupply>(LargePageSupply::HelpersForThisMachine(), kPagesAhead);
+        EdgeBlock* fresh = NewBlock(slots, m_pages.get());
         if (m_block) Release(m_block);
         m_block = fresh;
         m_used = 0;

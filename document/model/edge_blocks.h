@@ -9,15 +9,17 @@
 // a lone edge): whole-record assignments between edges (*a = *b) never touch it.
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 
 #include "document/model/list.h"
 #include "document/model/records.h"
 
 struct EdgeBlock;
+class LargePageSupply;
 
 class EdgeBlocks {
 public:
-    EdgeBlocks() = default;
+    EdgeBlocks();
     // Lets go of the block being filled; its edges keep it.
     ~EdgeBlocks();
     EdgeBlocks(const EdgeBlocks&) = delete;
@@ -31,6 +33,8 @@ private:
     EdgeBlock* m_block = nullptr;
     std::size_t m_used = 0;
     std::size_t m_capacity = 0;  // slots of the block being filled; the next block has twice as many
+    // The large pages of the largest blocks, made ready ahead; started with the first of them.
+    std::unique_ptr<LargePageSupply> m_pages;
 };
 
 // The memory of one lone edge, all zero (NewEdge sets its fields); throws -3 when there is none.
