@@ -12,9 +12,9 @@
 
 namespace {
 
-// count large pages of address space, aligned to their size and asked to be backed by large
-// pages, not yet faulted in; none when there is no address space.
-char* ReserveLargePages(std::size_t count) {
+// count large pages of address space, aligned to their size, not yet faulted in; asked to be
+// backed by large pages when large; none when there is no address space.
+char* ReserveLargePages(std::size_t count, bool large = true) {
     const std::size_t size = count * kLargePageSize;
     void* area = ::mmap(nullptr, size + kLargePageSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (area == MAP_FAILED) return nullptr;
@@ -25,7 +25,7 @@ char* ReserveLargePages(std::size_t count) {
     if (start + size + kLargePageSize > tail) ::munmap(reinterpret_cast<void*>(tail), start + size + kLargePageSize - tail);
     auto* pages = reinterpret_cast<char*>(aligned);
     // A request: without it the pages still work, a small page at a time.
-    ::madvise(pages, size, MADV_HUGEPAGE);
+    if (large) ::madvise(pages, size, MADV_HUGEPAGE);
     return pages;
 }
 
@@ -40,6 +40,8 @@ void* MapLargePage() {
     if (page) FaultIn(page);
     return page;
 }
+
+void* MapLazyLargePage() { return ReserveLargePages(1, false); }
 
 void UnmapLargePage(void* page) { ::munmap(page, kLargePageSize); }
 

@@ -15,7 +15,10 @@ constexpr std::size_t kLargePageSize = std::size_t{2} << 20;
 
 // One large page, faulted in; none when there is no memory.
 void* MapLargePage();
-// Gives back a page from MapLargePage or LargePageSupply::Take.
+// One large page of address space whose small pages are faulted in as they are first written
+// (for memory that may stay mostly unused); none when there is no address space.
+void* MapLazyLargePage();
+// Gives back a page from MapLargePage, MapLazyLargePage or LargePageSupply::Take.
 void UnmapLargePage(void* page);
 
 class LargePageSupply {
