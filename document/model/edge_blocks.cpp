@@ -1,110 +1,99 @@
 #include "document/model/edge_blocks.h"
 
-#include <sys/mman.h>
-
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <new>
 
+#include "document/model/large_pages.h"
+
+// A block is one large page of address space, aligned to its size: an edge finds its block by
+// its own address, and needs no word of its own to name it.
 struct EdgeBlock {
     // Edges alive in the block, plus one while an EdgeBlocks fills it.
     std::atomic<std::size_t> holders;
-    bool mapped;  // a whole large page of its own (else from malloc)
 };
 
 namespace {
 
-// An edge in a block: its list node, the hidden word, the record.
+// An edge in a block: its list node, the record.
 struct EdgeSlot {
     SListNode node;
-    EdgeBlock* block;
     Edge edge;
 };
 
-// A lone edge: the hidden word (none), the record.
+// A lone edge: a word marking it lone, the record.
 struct LoneEdge {
-    EdgeBlock* block;
+    std::uintptr_t mark;
     Edge edge;
 };
 
-static_assert(offsetof(EdgeSlot, edge) - offsetof(EdgeSlot, block) == sizeof(EdgeBlock*));
-static_assert(offsetof(LoneEdge, edge) == sizeof(EdgeBlock*));
+// The word before an edge in a block is its node's next link, a node or none: never odd.
+constexpr std::uintptr_t kLoneMark = 1;
+
+static_assert(offsetof(EdgeSlot, edge) - offsetof(EdgeSlot, node.next) == sizeof(std::uintptr_t));
+static_assert(offsetof(LoneEdge, edge) == sizeof(std::uintptr_t));
+static_assert(alignof(SListNode) % 2 == 0);
 // The list frees a node with its item when the item sits at this place after the node.
 static_assert(offsetof(EdgeSlot, edge) == kNodeItemOffset);
 
-constexpr std::size_t kFirstSlots = 64;
 constexpr std::size_t kSlotsStart = (sizeof(EdgeBlock) + alignof(EdgeSlot) - 1) / alignof(EdgeSlot) * alignof(EdgeSlot);
-// The largest blocks fill one large page (2 MB): the memory of a million edges then comes in a
-// few dozen page faults rather than tens of thousands, which is most of what a large read costs.
-constexpr std::size_t kLargePage = std::size_t{2} << 20;
-constexpr std::size_t kMostSlots = (kLargePage - kSlotsStart) / sizeof(EdgeSlot);
-
-#ifndef MADV_POPULATE_WRITE
-#define MADV_POPULATE_WRITE 23
-#endif
-
-// A large page of memory, aligned to its size so that the system can back it with one page;
-// none when there is no memory.
-void* MapLargePage() {
-    void* area = ::mmap(nullptr, 2 * kLargePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (area == MAP_FAILED) return nullptr;
-    const auto start = reinterpret_cast<std::uintptr_t>(area);
-    const std::uintptr_t aligned = (start + kLargePage - 1) & ~(std::uintptr_t{kLargePage} - 1);
-    if (aligned > start) ::munmap(area, aligned - start);
-    const std::uintptr_t tail = aligned + kLargePage;
-    if (start + 2 * kLargePage > tail) ::munmap(reinterpret_cast<void*>(tail), start + 2 * kLargePage - tail);
-    auto* page = reinterpret_cast<void*>(aligned);
-    // Both are requests: without them the page still works, a small page at a time.
-    ::madvise(page, kLargePage, MADV_HUGEPAGE);
-    ::madvise(page, kLargePage, MADV_POPULATE_WRITE);
-    return page;
-}
-
-EdgeBlock* NewBlock(std::size_t slots) {
-    const bool mapped = slots == kMostSlots;
-    void* memory = mapped ? MapLargePage() : std::malloc(kSlotsStart + slots * sizeof(EdgeSlot));
-    if (!memory) throw -3;
-    return new (memory) EdgeBlock{{1}, mapped};
-}
+// A block fills one large page: the memory of a million edges then comes in a few dozen page
+// faults rather than tens of thousands, which is most of what a large read costs.
+constexpr std::size_t kSlots = (kLargePageSize - kSlotsStart) / sizeof(EdgeSlot);
+// Large pages kept ready ahead of the reader: a few milliseconds of its filling.
+constexpr std::size_t kPagesAhead = 8;
 
 EdgeSlot* SlotsOf(EdgeBlock* block) {
     return reinterpret_cast<EdgeSlot*>(reinterpret_cast<char*>(block) + kSlotsStart);
 }
 
-EdgeBlock** HiddenWordOf(Edge* edge) {
-    return reinterpret_cast<EdgeBlock**>(reinterpret_cast<char*>(edge) - sizeof(EdgeBlock*));
+std::uintptr_t WordBefore(const Edge* edge) {
+    std::uintptr_t word;
+    std::memcpy(&word, reinterpret_cast<const char*>(edge) - sizeof word, sizeof word);
+    return word;
+}
+
+EdgeBlock* BlockOf(Edge* edge) {
+    return reinterpret_cast<EdgeBlock*>(reinterpret_cast<std::uintptr_t>(edge) & ~(std::uintptr_t{kLargePageSize} - 1));
 }
 
 void Release(EdgeBlock* block) {
     if (block->holders.fetch_sub(1, std::memory_order_acq_rel) == 1) {
-        const bool mapped = block->mapped;
         block->~EdgeBlock();
-        if (mapped)
-            ::munmap(block, kLargePage);
-        else
-            std::free(block);
+        UnmapLargePage(block);
     }
 }
 
 }  // namespace
+
+EdgeBlocks::EdgeBlocks() = default;
 
 EdgeBlocks::~EdgeBlocks() {
     if (m_block) Release(m_block);
 }
 
 Edge* EdgeBlocks::Append(ListHeader* list, std::int32_t labelType, std::int32_t state, double duration) {
-    if (!m_block || m_used == m_capacity) {
-        const std::size_t slots = m_block ? std::min(m_capacity * 2, kMostSlots) : kFirstSlots;
-        EdgeBlock* fresh = NewBlock(slots);
+    if (!m_block || m_used == kSlots) {
+        // The first block takes memory a small page at a time (a read of a few edges touches
+        // little of it); the ones after it are whole large pages, made ready ahead.
+        void* memory = nullptr;
+        if (!m_block) {
+            memory = MapLazyLargePage();
+        } else {
+            if (!m_pages)
+                m_pages = std::make_unique<LargePageSupply>(LargePageSupply::HelpersForThisMachine(), kPagesAhead);
+            memory = m_pages->Take();
+        }
+        if (!memory) throw -3;
+        auto* fresh = new (memory) EdgeBlock{{1}};
         if (m_block) Release(m_block);
         m_block = fresh;
         m_used = 0;
-        m_capacity = slots;
     }
     EdgeSlot* slot = SlotsOf(m_block) + m_used;
-    slot->block = m_block;
     Edge* e = new (&slot->edge) Edge();
     e->state = state;
     e->duration = duration;
@@ -122,14 +111,13 @@ Edge* EdgeBlocks::Append(ListHeader* list, std::int32_t labelType, std::int32_t 
 Edge* AllocateLoneEdge() {
     void* memory = std::calloc(1, sizeof(LoneEdge));
     if (!memory) throw -3;
-    auto* lone = new (memory) LoneEdge();
+    auto* lone = new (memory) LoneEdge{kLoneMark, {}};
     return &lone->edge;
 }
 
 void ReleaseEdgeMemory(Edge* edge) {
-    EdgeBlock* block = *HiddenWordOf(edge);
-    if (block)
-        Release(block);
+    if (WordBefore(edge) == kLoneMark)
+        std::free(reinterpret_cast<char*>(edge) - offsetof(LoneEdge, edge));
     else
-        std::free(HiddenWordOf(edge));
+        Release(BlockOf(edge));
 }

@@ -1,23 +1,25 @@
 #pragma once
 // Edges made many at a time (the rows of a file being read): each edge shares one large block
-// with its list node, so that a million edges take a few hundred allocations rather than two
+// with its list node, so that a million edges take a few dozen allocations rather than two
 // million, and a row's edges lie together in memory. Such an edge is moved, copied, unlinked and
 // freed (FreeEdge) like any other; its block goes with the last of its edges. The node, once
 // unlinked, is not used again.
 //
-// Every edge record, lone or in a block, is preceded by a hidden word naming its block (none for
-// a lone edge): whole-record assignments between edges (*a = *b) never touch it.
+// A lone edge record is preceded by a hidden word marking it lone; an edge in a block by its
+// node. Whole-record assignments between edges (*a = *b) touch neither.
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 
 #include "document/model/list.h"
 #include "document/model/records.h"
 
 struct EdgeBlock;
+class LargePageSupply;
 
 class EdgeBlocks {
 public:
-    EdgeBlocks() = default;
+    EdgeBlocks();
     // Lets go of the block being filled; its edges keep it.
     ~EdgeBlocks();
     EdgeBlocks(const EdgeBlocks&) = delete;
@@ -30,7 +32,8 @@ public:
 private:
     EdgeBlock* m_block = nullptr;
     std::size_t m_used = 0;
-    std::size_t m_capacity = 0;  // slots of the block being filled; the next block has twice as many
+    // The large pages of the blocks after the first, made ready ahead; started with the second.
+    std::unique_ptr<LargePageSupply> m_pages;
 };
 
 // The memory of one lone edge, all zero (NewEdge sets its fields); throws -3 when there is none.

@@ -46,9 +46,10 @@ std::int32_t ListRemove(ListHeader* list, SListNode* node, ItemDeleter deleter);
 std::int32_t ListSplice(ListHeader* dst, ListHeader* src, SListNode* before);
 std::int32_t ListDestroy(ListHeader* list, ItemDeleter deleter);
 
-// A node made in one allocation with its item, kNodeItemOffset bytes before it (EdgeBlocks),
-// goes with its item: the list never frees it by itself. No node from ListNewNode can be one.
-constexpr std::size_t kNodeItemOffset = sizeof(SListNode) + sizeof(void*);
+// A node made in one allocation with its item, right before it (EdgeBlocks), goes with its item:
+// the list never frees it by itself. No node from ListNewNode can be one: the heap puts a header
+// before each allocation, so none starts where a node's own allocation ends.
+constexpr std::size_t kNodeItemOffset = sizeof(SListNode);
 inline bool NodeGoesWithItem(const SListNode* node) {
     return node->item == reinterpret_cast<const char*>(node) + kNodeItemOffset;
 }
