@@ -23,6 +23,7 @@
 #include "dialogs/param_sheet.h"
 #include "dialogs/wx/param_grid_window.h"
 #include "dialogs/wx/param_sheet_window.h"
+#include "document/parameter_sheet_link.h"
 #include "view/wx/timing_view_window.h"
 
 namespace {
@@ -39,7 +40,7 @@ struct Scene {
 
     explicit Scene(int rows) : diagram(rows, 10 * rows), sheetDoc(*diagram.doc) {
         CTimingDoc& doc = *diagram.doc;
-        doc.m_pVarDoc = &sheetDoc;
+        doc.Sheet().Attach(&sheetDoc);
         sheetDoc.OnNewDocument();
         frame = new wxFrame(nullptr, wxID_ANY, "bench", wxPoint(0, 0), wxSize(1600, 900));
         auto* sizer = new wxBoxSizer(wxHORIZONTAL);

@@ -23,6 +23,7 @@
 #include "document/delay_propagation.h"
 #include "document/diagram_parameters.h"
 #include "document/diagram_timing.h"
+#include "document/diagram_view_sink.h"
 #include "document/drivers/waveform_drivers.h"
 #include "document/edge_timing.h"
 #include "document/expression_evaluator.h"

@@ -5,14 +5,15 @@
 #include "dialogs/grid_prop_dlg.h"
 #include "document/app_services.h"
 #include "document/delay_propagation.h"
+#include "document/diagram_content.h"
 #include "document/diagram_parameters.h"
 #include "document/diagram_views.h"
 #include "document/drivers/waveform_drivers.h"
 #include "document/edge_timing.h"
 #include "document/expression_evaluator.h"
 #include "document/model/records.h"
+#include "document/modified_state.h"
 #include "document/name_match.h"
-#include "document/timing_doc.h"
 #include "platform/number_format.h"
 
 namespace {
@@ -103,7 +104,7 @@ void CEdgePropDlg::Exchange(DataExchange& dx) {
 
 void CEdgePropDlg::ShowEdgeInfo(bool showTime) {
     if (!m_waveform || !m_document) return;
-    const CTimingDoc& doc = *m_document;
+    const DiagramContent& doc = ContentOf(*m_document);
     if (showTime) {
         m_initialTime = WholeDisplayUnits(doc, GetEdgeTime(m_waveform, m_edgeIndex));
         m_timeText = FormatInt(m_initialTime);
@@ -122,7 +123,7 @@ void CEdgePropDlg::OnInitDialog() {
     FillLabelCombo(*this, kLabel, m_labelTypes, m_labelIndex);
     Dialog::OnInitDialog();
     if (m_document)
-        for (int id : {kEarliestUnit, kLatestUnit, kTimeUnit}) SetText(id, DisplayUnitLabel(*m_document));
+        for (int id : {kEarliestUnit, kLatestUnit, kTimeUnit}) SetText(id, DisplayUnitLabel(ContentOf(*m_document)));
     SetText(kName, m_waveform ? m_waveform->name : "");
     ShowEdgeInfo(true);
     m_initialUncertaintySum = LeadingDouble(m_earliestText.c_str()) + LeadingDouble(m_latestText.c_str());
@@ -145,7 +146,7 @@ void CEdgePropDlg::UpdateEnabling() {
         EnableAll(*this, {kTime, kLocked, kLabel}, false);
     else
         Enable(kTime, m_locked == 0);
-    if (m_document && m_waveform && m_document->Parameters().IsEdgeUncertaintyFromDelay(m_waveform, &m_edgeIndex))
+    if (m_document && m_waveform && ParametersOf(*m_document).IsEdgeUncertaintyFromDelay(m_waveform, &m_edgeIndex))
         EnableAll(*this, {kEarliest, kLatest}, false);
     Enable(kGridButton, m_showGrid != 0);
 }
@@ -158,7 +159,7 @@ void CEdgePropDlg::Step(bool next) {
     m_edgeNode = node;
     m_edgeIndex = static_cast<const Edge*>(node->item)->index;
     LoadEdge();
-    if (m_document) m_document->Views().SelectWaveformInViews(m_waveform, false, false);
+    if (m_document) ViewsOf(*m_document).SelectWaveformInViews(m_waveform, false, false);
 }
 
 // Shows the record now edited as a fresh opening would: every field from the record, so that
@@ -178,7 +179,7 @@ void CEdgePropDlg::OnShowGridClick() {
     if (m_showGrid && m_waveform && !m_waveform->gridShown) {
         m_waveform->gridShown = 1;
         m_waveform->gridAllEdges = 1;
-        if (m_document) m_document->MarkModified();
+        if (m_document) ModifiedOf(*m_document).Mark();
         EditRowGrid();
     }
 }
@@ -187,9 +188,9 @@ void CEdgePropDlg::OnShowGridClick() {
 void CEdgePropDlg::EditRowGrid() {
     if (!m_waveform || !m_document) return;
     GridBlock grid = GridBlockOf(*m_waveform);
-    if (!OpenGridPropDlg(*m_document, m_waveform, grid, true)) return;
+    if (!OpenGridPropDlg(ContentOf(*m_document), m_waveform, grid, true)) return;
     WriteGridBlock(grid, *m_waveform);
-    m_document->MarkModified();
+    ModifiedOf(*m_document).Mark();
 }
 
 bool CEdgePropDlg::ValidateFields() {
@@ -198,7 +199,7 @@ bool CEdgePropDlg::ValidateFields() {
     if (!IsDefault(m_earliestText) && !ValidateNonNegativeNumber(m_earliestText, "Uncertainty")) return false;
     if (!ValidateNonNegativeInt(m_timeText, "Time")) return false;
     if (!m_waveform || !m_document) return true;
-    const CTimingDoc& doc = *m_document;
+    const DiagramContent& doc = ContentOf(*m_document);
     const int t = LeadingInt(m_timeText.c_str());
     const Edge* own = FindEdgeByIndex(m_waveform, m_edgeIndex);
     const Edge* previous = FindEdgeByIndex(m_waveform, m_edgeIndex - 2);
@@ -229,12 +230,12 @@ bool CEdgePropDlg::CheckDelaysOnEdge(int time) {
     Edge* own = FindEdgeByIndex(m_waveform, m_edgeIndex);
     Edge* previous = FindEdgeByIndex(m_waveform, m_edgeIndex - 2);
     if (!own || !previous) return true;
-    for (Relationship* r : SItems<Relationship>(doc.m_relationships)) {
+    for (Relationship* r : SItems<Relationship>(ContentOf(doc).m_relationships)) {
         const bool starts = SameName(r->startRow, m_waveform->name) && r->startEdge == m_edgeIndex - 1;
         const bool ends = SameName(r->endRow, m_waveform->name) && r->endEdge == m_edgeIndex - 1;
         if (!starts && !ends) continue;
         const Edge savedOwn = *own, savedPrevious = *previous;
-        const double unit = doc.DisplayUnitFactor();
+        const double unit = ContentOf(doc).DisplayUnitFactor();
         const double shift = time * unit - GetEdgeTime(m_waveform, m_edgeIndex);
         previous->duration += shift;
         own->duration -= shift;
@@ -243,7 +244,7 @@ bool CEdgePropDlg::CheckDelaysOnEdge(int time) {
         MarkEdgesChanged(m_waveform);
         int ok = 0;
         try {
-            ok = doc.Delays().CheckDelayApplies(r, starts ? 1 : 0, 1);
+            ok = DelaysOf(doc).CheckDelayApplies(r, starts ? 1 : 0, 1);
         } catch (...) {
             *own = savedOwn;
             *previous = savedPrevious;

@@ -4,12 +4,12 @@
 #include "dialogs/dialog_parts.h"
 #include "dialogs/flag_types.h"
 #include "document/app_services.h"
+#include "document/diagram_content.h"
 #include "document/edge_timing.h"
 #include "document/edit_operations.h"
 #include "document/model/lookups.h"
 #include "document/model/records.h"
 #include "document/model/unique_names.h"
-#include "document/timing_doc.h"
 #include "platform/number_format.h"
 
 namespace {
@@ -147,19 +147,19 @@ const DialogTemplate& FlagTemplate() {
 // trigger is chosen, and the count the end field shows for a waveform is set once here.
 void FillTriggerList(Dialog& dialog, int listId, EventPropFields& fields) {
     std::vector<std::string> items = {"Unclocked"}, unused;
-    if (fields.m_document) FillWaveformCombos(*fields.m_document, items, unused, false, false);
+    if (fields.m_document) FillWaveformCombos(ContentOf(*fields.m_document), items, unused, false, false);
     dialog.SetItems(listId, items);
     fields.m_triggerIndex = std::max(0, FindComboString(items, fields.m_triggerName));
     fields.m_transitions = fields.m_triggerIndex > 0 ? fields.m_endText : "1";
 }
 
 Waveform* RowNamed(const CTimingDoc* doc, const std::string& name) {
-    SListNode* n = doc ? FindWaveformByName(name.c_str(), doc->m_waveforms) : nullptr;
+    SListNode* n = doc ? FindWaveformByName(name.c_str(), ContentOf(*doc).m_waveforms) : nullptr;
     return n ? static_cast<Waveform*>(n->item) : nullptr;
 }
 
-int Units(const CTimingDoc* doc, double femtoseconds) { return doc ? WholeDisplayUnits(*doc, femtoseconds) : 0; }
-const char* UnitLabel(const CTimingDoc* doc) { return doc ? DisplayUnitLabel(*doc) : ""; }
+int Units(const CTimingDoc* doc, double femtoseconds) { return doc ? WholeDisplayUnits(ContentOf(*doc), femtoseconds) : 0; }
+const char* UnitLabel(const CTimingDoc* doc) { return doc ? DisplayUnitLabel(ContentOf(*doc)) : ""; }
 
 // "Signal: %s   Edge : %d%s %s": the offset shown as "+%d" unless it is 0.
 std::string StartLine(const CTimingDoc* doc, const Waveform* w, int units, int offset) {
@@ -263,7 +263,7 @@ void CSampleEventPropDlg::UpdateEndText() {
     }
     const Waveform* w = RowNamed(m_document, Text(kTrigger));
     if (w && m_document)
-        m_endTime = m_document->FindEdgeTimeFrom(w, GetEdgeTime(m_startWaveform, m_startEdge), Selection(kEdgeKind), n);
+        m_endTime = ContentOf(*m_document).FindEdgeTimeFrom(w, GetEdgeTime(m_startWaveform, m_startEdge), Selection(kEdgeKind), n);
     m_endUnits = Units(m_document, m_endTime);
     SetText(kEndLine, StringPrintf("Signal: %s   Edge : %d %s", w ? w->name : "", m_endUnits, UnitLabel(m_document)));
 }
@@ -283,7 +283,7 @@ bool CSampleEventPropDlg::CheckValues() {
     // The end is a count or a time: a negative or broken one is refused before it is used.
     if (!ValidateNonNegativeInt(m_endText, Selection(kTrigger) <= 0 ? "Time" : "Number of transitions")) return false;
     if (!m_document) return true;
-    if (m_startUnits > Units(m_document, m_document->m_diagramSettings.endOfDiagram)) {
+    if (m_startUnits > Units(m_document, ContentOf(*m_document).m_diagramSettings.endOfDiagram)) {
         ShowCheckMessage("Specified Starting Time greater than End Diagram");
         return false;
     }
@@ -300,7 +300,7 @@ bool CSampleEventPropDlg::CheckValues() {
     // transitions is kept as found.
     if (Selection(kTrigger) <= 0)
         m_endTime = m_endUnits == Units(m_document, m_filledEndTime) ? m_filledEndTime
-                                                                      : m_endUnits * m_document->DisplayUnitFactor();
+                                                                      : m_endUnits * ContentOf(*m_document).DisplayUnitFactor();
     m_arrowHead = Selection(kArrow);
     m_colour = State(kColour).colour;
     return true;
@@ -308,7 +308,7 @@ bool CSampleEventPropDlg::CheckValues() {
 
 void CSampleEventPropDlg::OnDelete() {
     if (!m_sampleEvent || !m_document) return;
-    m_document->Edits().DeleteSampleEvent(m_sampleEvent);
+    EditsOf(*m_document).DeleteSampleEvent(m_sampleEvent);
     m_sampleEvent = nullptr;
     EndDialog(kIdCancel);
 }
@@ -353,7 +353,7 @@ void CFlagEventPropDlg::Exchange(DataExchange& dx) {
 std::string CFlagEventPropDlg::NewName(const std::string& type) const {
     char name[kNameSize] = "";
     CopyName(name, type.c_str());
-    MakeUniqueName(kUniqueKindFlagType, name, m_document ? m_document->m_flagEvents : nullptr);
+    MakeUniqueName(kUniqueKindFlagType, name, m_document ? ContentOf(*m_document).m_flagEvents : nullptr);
     return name;
 }
 
@@ -398,7 +398,7 @@ void CFlagEventPropDlg::UpdateTimeText() {
     if (Selection(kTrigger) > 0) {
         const Waveform* w = RowNamed(m_document, Text(kTrigger));
         const int n = LeadingInt(Text(kEnd).substr(0, 19).c_str());
-        if (w && m_document) m_time = m_document->FindEdgeTimeFrom(w, m_baseTime, Selection(kEdgeKind), n);
+        if (w && m_document) m_time = ContentOf(*m_document).FindEdgeTimeFrom(w, m_baseTime, Selection(kEdgeKind), n);
     } else {
         m_time = m_baseTime;
     }
@@ -409,7 +409,7 @@ void CFlagEventPropDlg::UpdateTimeText() {
 void CFlagEventPropDlg::OnTimeChange() {
     using namespace flag_dlg;
     if (Selection(kTrigger) <= 0 && m_document)
-        m_baseTime = LeadingDouble(Text(kEnd).substr(0, 19).c_str()) * m_document->DisplayUnitFactor();
+        m_baseTime = LeadingDouble(Text(kEnd).substr(0, 19).c_str()) * ContentOf(*m_document).DisplayUnitFactor();
     UpdateTimeText();
 }
 
@@ -448,7 +448,7 @@ bool CFlagEventPropDlg::CheckValues() {
         return false;
     if (m_document) {
         const int t = Units(m_document, m_time) + LeadingInt(m_startOffset.c_str());
-        if (t > Units(m_document, m_document->m_diagramSettings.endOfDiagram)) {
+        if (t > Units(m_document, ContentOf(*m_document).m_diagramSettings.endOfDiagram)) {
             ShowCheckMessage("Specified Ending Time greater than End Diagram");
             return false;
         }
@@ -466,7 +466,7 @@ bool CFlagEventPropDlg::CheckValues() {
 
 void CFlagEventPropDlg::OnDelete() {
     if (!m_flagEvent || !m_document) return;
-    m_document->Edits().DeleteFlagEvent(m_flagEvent);
+    EditsOf(*m_document).DeleteFlagEvent(m_flagEvent);
     m_flagEvent = nullptr;
     EndDialog(kIdCancel);
 }

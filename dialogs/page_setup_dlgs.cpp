@@ -6,7 +6,8 @@
 #include "dialogs/dialog_checks.h"
 #include "dialogs/field_number.h"
 #include "document/app_services.h"
-#include "document/timing_doc.h"
+#include "document/diagram_content.h"
+#include "document/modified_state.h"
 #include "platform/number_format.h"
 
 namespace {
@@ -168,7 +169,7 @@ void CHeaderFooterDlg::OnInsertKeyword() {
 void CHeaderFooterDlg::OnFont(int slot) { PickFont(m_fonts[slot], m_colours[slot]); }
 
 bool EditPrintMargins(CTimingDoc& doc) {
-    DiagramSettings& s = doc.m_diagramSettings;
+    DiagramSettings& s = ContentOf(doc).m_diagramSettings;
     CPrintMarginsDlg dlg;
     dlg.m_left = FormatInt(MarginMmToDisplay(s.marginLeft));
     dlg.m_right = FormatInt(MarginMmToDisplay(s.marginRight));
@@ -179,12 +180,12 @@ bool EditPrintMargins(CTimingDoc& doc) {
     s.marginRight = MarginDisplayToMm(FieldNumber(dlg.m_right));
     s.marginTop = MarginDisplayToMm(FieldNumber(dlg.m_top));
     s.marginBottom = MarginDisplayToMm(FieldNumber(dlg.m_bottom));
-    doc.MarkModified();
+    ModifiedOf(doc).Mark();
     return true;
 }
 
 bool EditHeadersFooters(CTimingDoc& doc) {
-    DiagramSettings& s = doc.m_diagramSettings;
+    DiagramSettings& s = ContentOf(doc).m_diagramSettings;
     CHeaderFooterDlg dlg;
     for (int i = 0; i < 6; ++i) {
         dlg.m_texts[i] = s.headerFooterText[i];
@@ -197,6 +198,6 @@ bool EditHeadersFooters(CTimingDoc& doc) {
         s.headerFooterFont[i] = dlg.m_fonts[i];
         s.headerFooterColour[i] = dlg.m_colours[i];
     }
-    doc.MarkModified();
+    ModifiedOf(doc).Mark();
     return true;
 }

@@ -4,7 +4,10 @@
 #include <optional>
 #include <set>
 
+#include "document/diagram_content.h"
 #include "document/diagram_parameters.h"
+#include "document/diagram_views.h"
+#include "document/edit_history.h"
 #include "document/expression_evaluator.h"
 #include "document/model/list.h"
 #include "document/model/lookups.h"
@@ -12,7 +15,6 @@
 #include "document/name_match.h"
 #include "document/parameter_edit.h"
 #include "document/parameter_list.h"
-#include "document/timing_doc.h"
 #include "platform/message_service.h"
 
 using namespace param_grid;
@@ -66,7 +68,7 @@ void CParamGrid::Changed() {
 }
 
 void CParamGrid::SaveColumnWidths() {
-    std::int32_t* widths = GetDiagramDoc().m_diagramSettings.paramColumnWidths;
+    std::int32_t* widths = ContentOf(GetDiagramDoc()).m_diagramSettings.paramColumnWidths;
     widths[0] = m_widths[kVariable];
     widths[1] = m_widths[kExpression];
     widths[2] = m_widths[kValue];
@@ -77,17 +79,17 @@ void CParamGrid::FillGrid() {
     CTimingDoc& doc = GetDiagramDoc();
     // The widths come from the diagram once; after that they are the user's, until saved back.
     if (!m_widthsLoaded) {
-        const std::int32_t* widths = doc.m_diagramSettings.paramColumnWidths;
+        const std::int32_t* widths = ContentOf(doc).m_diagramSettings.paramColumnWidths;
         m_widths[kVariable] = widths[0];
         m_widths[kExpression] = widths[1];
         m_widths[kValue] = widths[2];
         m_widths[kDescription] = widths[3];
         m_widthsLoaded = true;
     }
-    SetRowCount(ListCount(doc.m_parameters) + 2);
+    SetRowCount(ListCount(ContentOf(doc).m_parameters) + 2);
     static const char* const kHeaders[kColumns] = {"", "", "Variable", "Expression", "Value", "Unit", "Description"};
     for (int c = 0; c < kColumns; ++c) m_cells[0][c] = ParamCell{kHeaders[c], "", false, true, true};
-    DListNode* n = DFirst(doc.m_parameters);
+    DListNode* n = DFirst(ContentOf(doc).m_parameters);
     for (int row = 1; row < GetRowCount(); ++row) {
         FillRow(row, n ? static_cast<const Parameter*>(n->item) : nullptr);
         if (n) n = n->next;
@@ -98,7 +100,7 @@ void CParamGrid::FillGrid() {
 void CParamGrid::FillRow(int row, const Parameter* p) {
     std::vector<ParamCell>& cells = m_cells[row];
     for (ParamCell& cell : cells) cell = ParamCell{};
-    const int unit = GetDiagramDoc().m_diagramSettings.displayUnit;
+    const int unit = ContentOf(GetDiagramDoc()).m_diagramSettings.displayUnit;
     cells[kNumber] = ParamCell{std::to_string(row), "", false, false, true};
     cells[kFlag].bold = true;
     cells[kFlag].readOnly = true;
@@ -116,7 +118,7 @@ void CParamGrid::FillRow(int row, const Parameter* p) {
 
 void CParamGrid::ShowValue(int row, const Parameter* p) {
     std::vector<ParamCell>& cells = m_cells[row];
-    cells[kValue].text = ParameterValueText(*p, GetDiagramDoc().m_numberFormat);
+    cells[kValue].text = ParameterValueText(*p, ContentOf(GetDiagramDoc()).m_numberFormat);
     const bool error = HasError(p);
     for (int c = kFlag; c <= kDescription; ++c) {
         cells[c].tip = error ? p->unit : "";
@@ -142,10 +144,10 @@ int CParamGrid::RecomputeValues(ListHeader* parameters, bool check) {
     CTimingDoc& doc = GetDiagramDoc();
     int result = 1;
     std::optional<DiagramParameters::ParameterUseScope> uses;
-    if (check) uses.emplace(doc.Parameters());
+    if (check) uses.emplace(ParametersOf(doc));
     // A parameter that depends on itself can only fail; the others are evaluated in list order
     // (dependant lists come ordered so that each follows what it names).
-    const std::set<const Parameter*> cyclic = FindCyclicAmong(doc.m_parameters, parameters);
+    const std::set<const Parameter*> cyclic = FindCyclicAmong(ContentOf(doc).m_parameters, parameters);
     for (Parameter* p : DItems<Parameter>(parameters)) {
         const double oldMin = p->minimum, oldMax = p->maximum;
         const std::int32_t oldCouple = p->isCouple;
@@ -157,7 +159,7 @@ int CParamGrid::RecomputeValues(ListHeader* parameters, bool check) {
                 EvalErrorText = kMsgCircularReference;
             } else {
                 p->recomputeMark = 0;
-                status = EvaluateText(doc.m_parameters, p->expression, &minimum, &maximum, -1);
+                status = EvaluateText(ContentOf(doc).m_parameters, p->expression, &minimum, &maximum, -1);
             }
             FreeHeapText(p->unit);
             p->unit = nullptr;
@@ -177,7 +179,7 @@ int CParamGrid::RecomputeValues(ListHeader* parameters, bool check) {
             m_cells[row][kValue].text = "User function";
             continue;
         }
-        if (check && p->valueValid && !doc.Parameters().CheckRelationshipsOfParameter(p->name)) {
+        if (check && p->valueValid && !ParametersOf(doc).CheckRelationshipsOfParameter(p->name)) {
             // Every failure counts: one parameter's broken delay must not be masked by the next.
             result = 0;
             p->minimum = oldMin;
@@ -222,7 +224,7 @@ void CParamGrid::OnEndEditCell(int row, int column, const std::string& text) {
         EditExpression(row, text);
     } else if (column == kDescription && !lastRow && old != text) {
         // A change of letter case only is kept too: the cell shows it.
-        if (DListNode* n = FindParameterByName(name.c_str(), doc.m_parameters)) {
+        if (DListNode* n = FindParameterByName(name.c_str(), ContentOf(doc).m_parameters)) {
             ParameterEdit edit(doc);
             auto* p = static_cast<Parameter*>(n->item);
             FreeHeapText(p->description);
@@ -236,14 +238,14 @@ void CParamGrid::OnEndEditCell(int row, int column, const std::string& text) {
 void CParamGrid::DeleteRowParameter(int row, const std::string& name) {
     CTimingDoc& doc = GetDiagramDoc();
     // A relationship valued by the parameter would be left naming nothing.
-    if (doc.Parameters().IsParameterUsedByRelationship(name.c_str())) {
+    if (ParametersOf(doc).IsParameterUsedByRelationship(name.c_str())) {
         SetText(row, kVariable, name);
         ShowMessage("The parameter '" + name + "' is in use and cannot be deleted", "Warning",
                     kMsgOk | kMsgIconError);
         return;
     }
     ParameterEdit edit(doc);
-    ListHeader* dependants = doc.Parameters().DeleteParameter(name.c_str());
+    ListHeader* dependants = ParametersOf(doc).DeleteParameter(name.c_str());
     m_cells.erase(m_cells.begin() + row);
     for (int r = row; r < GetRowCount(); ++r) m_cells[r][kNumber].text = std::to_string(r);
     m_rowIndexStale = true;
@@ -261,7 +263,7 @@ void CParamGrid::EditVariable(int row, const std::string& old, const std::string
     const bool sameName = NameKey(text.c_str()) == NameKey(old.c_str()) && !old.empty();
     const int check = CheckParameterName(text.c_str());
     if (check == 62126) return Refuse(row, kVariable, old, "This is not an allowed Parameter");
-    if (!sameName && FindParameterByName(text.c_str(), doc.m_parameters))
+    if (!sameName && FindParameterByName(text.c_str(), ContentOf(doc).m_parameters))
         return Refuse(row, kVariable, old, "This Parameter is already Defined");
     if (check == 62128) return Refuse(row, kVariable, old, "Parameter Length limited to 50 characters");
     m_rowIndexStale = true;
@@ -270,8 +272,8 @@ void CParamGrid::EditVariable(int row, const std::string& old, const std::string
         Parameter* p = NewParameter();
         p->name = CopyHeapText(text.c_str());
         p->valueValid = 1;
-        if (!doc.m_parameters) doc.m_parameters = ListCreate();
-        DListAppend(doc.m_parameters, p);
+        if (!ContentOf(doc).m_parameters) ContentOf(doc).m_parameters = ListCreate();
+        DListAppend(ContentOf(doc).m_parameters, p);
         FillRow(row, p);
         if (!IsUserFunction(p)) m_cells[row][kValue].text = kNoValueText;
         AppendEmptyRow();
@@ -282,7 +284,7 @@ void CParamGrid::EditVariable(int row, const std::string& old, const std::string
     ParameterEdit edit(doc);
     if (sameName) {
         // Only the spelling changed: the record takes it, as the cell shows it.
-        if (DListNode* n = FindParameterByName(old.c_str(), doc.m_parameters)) {
+        if (DListNode* n = FindParameterByName(old.c_str(), ContentOf(doc).m_parameters)) {
             auto* p = static_cast<Parameter*>(n->item);
             FreeHeapText(p->name);
             p->name = CopyHeapText(text.c_str());
@@ -290,11 +292,10 @@ void CParamGrid::EditVariable(int row, const std::string& old, const std::string
         edit.Commit();
         return;
     }
-    ListHeader* users = doc.Parameters().FindRelationshipsUsingParameter(old.c_str());
-    ListHeader* changed = doc.Parameters().RenameParameter(old.c_str(), text.c_str());
+    ListHeader* users = ParametersOf(doc).FindRelationshipsUsingParameter(old.c_str());
+    ListHeader* changed = ParametersOf(doc).RenameParameter(old.c_str(), text.c_str());
     if (users) {
         SetRelationshipsParameter(users, text.c_str());
-        doc.m_editChanges.Unreported();  // relationships' values changed outside the history
         edit.Renamed(old, text);
     }
     // Dependants' expressions now name the new name: their cells follow.
@@ -310,21 +311,21 @@ void CParamGrid::EditExpression(int row, const std::string& text) {
     CTimingDoc& doc = GetDiagramDoc();
     const std::string name = m_cells[row][kVariable].text;
     ParameterEdit edit(doc);
-    ListHeader* changed = doc.Parameters().SetParameterExpression(name.c_str(), text.empty() ? nullptr : text.c_str());
+    ListHeader* changed = ParametersOf(doc).SetParameterExpression(name.c_str(), text.empty() ? nullptr : text.c_str());
     bool usedByDelay = false;
     if (text.empty()) {
         RecomputeValues(changed, false);
         if (name.find('(') == std::string::npos) m_cells[row][kValue].text = kNoValueText;
     } else {
-        DiagramParameters::ParameterUseScope uses(doc.Parameters());
+        DiagramParameters::ParameterUseScope uses(ParametersOf(doc));
         if (RecomputeValues(changed, true)) {
             // The record keeps the whole parameter list, not the rows the delays move: no copies.
             for (const Parameter* p : DItems<Parameter>(changed))
-                if (doc.Parameters().ApplyParameterDelays(p->name, nullptr)) usedByDelay = true;
+                if (ParametersOf(doc).ApplyParameterDelays(p->name, nullptr)) usedByDelay = true;
         }
     }
     edit.ValuesChanged(changed);
     DListDestroy(changed, kDestroyForward, nullptr);
     // Recording the change tells the views; a change that records nothing may still have moved delays.
-    if (!edit.Commit() && usedByDelay) doc.RedrawAllViews();
+    if (!edit.Commit() && usedByDelay) ViewsOf(doc).RedrawAll();
 }

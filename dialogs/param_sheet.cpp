@@ -6,11 +6,13 @@
 #include "document/app_services.h"
 #include "document/delay_propagation.h"
 #include "document/diagram_parameters.h"
+#include "document/diagram_views.h"
 #include "document/edit_history.h"
 #include "document/model/list.h"
 #include "document/model/records.h"
 #include "document/parameter_edit.h"
 #include "document/parameter_list.h"
+#include "document/parameter_sheet_link.h"
 #include "document/parameters_file.h"
 #include "document/timing_doc.h"
 #include "platform/message_service.h"
@@ -64,7 +66,7 @@ void CVarDoc::OnCloseDocument() {
     if (m_sheet) m_sheet->SaveColumnWidths();
     UpdateAllViews(nullptr, kHintClosing);
     m_sheet.reset();
-    if (m_diagram && m_diagram->m_pVarDoc == this) m_diagram->m_pVarDoc = nullptr;
+    if (m_diagram) m_diagram->Sheet().Closed(this);
     m_diagram = nullptr;
     Document::OnCloseDocument();
 }
@@ -171,7 +173,7 @@ void CVarView::OnImport() {
     m_diagram.Delays().PropagateAllDelays();
     SaveColumnWidths();
     edit.Commit();
-    m_diagram.RedrawAllViews();
+    m_diagram.Views().RedrawAll();
 }
 
 void CVarView::OnExport() {

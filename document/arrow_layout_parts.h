@@ -256,6 +256,9 @@ struct RelationshipLayout::LayoutMemo {
     };
 
     bool kept = false;
+    // The whole changes ended when it was made (EditChanges::WholeChanges): after another one,
+    // what was kept no longer serves.
+    std::uint64_t wholeChanges = 0;
     Setting setting;
     // When the kept layout was last brought up to date: within one edit, with no edge changed
     // and nothing more reported since, it still is.

@@ -12,6 +12,7 @@
 #include "document/delay_propagation.h"
 #include "document/diagram_parameters.h"
 #include "document/edge_timing.h"
+#include "document/edit_history.h"
 #include "document/expression_evaluator.h"
 #include "document/model/lookups.h"
 #include "document/object_copies.h"
@@ -64,7 +65,7 @@ public:
         // scope's later propagations as it is.
         if (!(doc.m_networkTrusted && doc.Parameters().InUseScope() && delays.m_networkCache)) {
             static const std::vector<void*> kNone;
-            const EditChanges& changes = doc.m_editChanges;
+            const EditChanges& changes = ChangesOf(doc);
             if (!delays.m_networkCache ||
                 !delays.m_networkCache->Refresh(doc.m_waveforms, doc.m_relationships, changes.Generation(),
                                                 changes.local ? changes.objects : kNone)) {

@@ -1,17 +1,18 @@
 // Broadcasts of the document to its diagram views.
 #include "document/diagram_views.h"
 
+#include "document/diagram_content.h"
 #include "document/diagram_view_sink.h"
 #include "document/model/list.h"
 #include "document/model/lookups.h"
 #include "document/model/records.h"
 #include "document/relationship_layout.h"
-#include "document/timing_doc.h"
+#include "platform/doc_view.h"
 
 namespace {
 
 template <class F>
-void ForEachDiagramView(const CTimingDoc& doc, F&& f) {
+void ForEachDiagramView(const Document& doc, F&& f) {
     // A copy, so that a view may go away while it is told.
     const std::vector<View*> views = doc.GetViews();
     for (View* v : views)
@@ -26,15 +27,13 @@ SListNode* FindItemNode(const ListHeader* list, const void* item) {
 
 }  // namespace
 
-DiagramViews::DiagramViews(CTimingDoc& doc) : m_doc(doc) {}
-
-DiagramViews& ViewsOf(CTimingDoc& doc) { return doc.Views(); }
-
 DiagramViewSink* DiagramViews::GetFirstDiagramView() const {
     for (View* v : m_doc.GetViews())
         if (auto* sink = dynamic_cast<DiagramViewSink*>(v)) return sink;
     return nullptr;
 }
+
+void DiagramViews::RedrawAll() { m_doc.UpdateAllViews(nullptr, 0, nullptr); }
 
 void DiagramViews::InvalidateAllViews() {
     ForEachDiagramView(m_doc, [](DiagramViewSink& v) { v.InvalidateView(); });
@@ -52,8 +51,8 @@ void DiagramViews::SelectWaveformInViews(Waveform* waveform, bool busFlag, bool 
     if (!waveform) return;
     // It stands for a redraw after an edit of the row: rows stand by the lane counts of the rows
     // above them, so the layout follows the edit first, as a redraw's would.
-    m_doc.Layout().RecalcLayout(0);
-    SListNode* node = FindItemNode(m_doc.m_waveforms, waveform);
+    m_layout.RecalcLayout(0);
+    SListNode* node = FindItemNode(m_content.m_waveforms, waveform);
     if (busFlag && waveform->bitRow && node) {
         node = FindOwnerBusNode(node);
         waveform = static_cast<Waveform*>(node->item);
@@ -64,7 +63,7 @@ void DiagramViews::SelectWaveformInViews(Waveform* waveform, bool busFlag, bool 
         if (busFlag && node && waveform->kind == kKindBus && !waveform->condensed) {
             const SListNode* row = node;
             for (std::int32_t i = 0; i < waveform->bitCount; ++i) {
-                row = GetPreviousSignalNode(row, m_doc.m_waveforms);
+                row = GetPreviousSignalNode(row, m_content.m_waveforms);
                 if (!row) break;
                 auto* bit = static_cast<Waveform*>(row->item);
                 if (bit->bitRow) v.RedrawWaveformRow(bit, true);

@@ -3,16 +3,22 @@
 // the views in the order they were added; views that are no diagram views are skipped.
 // Definitions: diagram_views.cpp.
 class CTimingDoc;
+class DiagramContent;
 class DiagramViewSink;
+class Document;
+class RelationshipLayout;
 struct Waveform;
 
 class DiagramViews {
 public:
-    explicit DiagramViews(CTimingDoc& doc);
+    DiagramViews(Document& doc, DiagramContent& content, RelationshipLayout& layout)
+        : m_doc(doc), m_content(content), m_layout(layout) {}
     DiagramViews(const DiagramViews&) = delete;
     DiagramViews& operator=(const DiagramViews&) = delete;
 
     DiagramViewSink* GetFirstDiagramView() const;
+    // Every view, diagram view or not, redraws everything (an update with no hint).
+    void RedrawAll();
     void InvalidateAllViews();
     void ClearSelectionInViews();
     void DrawMarkedWaveformIcons(bool draw);
@@ -23,7 +29,9 @@ public:
     void UpdateAllScrollSizes();
 
 private:
-    CTimingDoc& m_doc;
+    Document& m_doc;
+    DiagramContent& m_content;
+    RelationshipLayout& m_layout;
 };
 
 // The views of doc, for a caller that holds the document only to tell its views.

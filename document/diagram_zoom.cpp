@@ -3,13 +3,14 @@
 #include <string>
 
 #include "document/app_services.h"
+#include "document/diagram_content.h"
+#include "document/diagram_view_sink.h"
 #include "document/diagram_views.h"
 #include "document/diagram_zoom.h"
 #include "document/dialog_runner.h"
 #include "document/drivers/command_dialogs.h"
 #include "document/model/records.h"
 #include "document/relationship_layout.h"
-#include "document/timing_doc.h"
 #include "platform/number_format.h"
 
 namespace {
@@ -22,49 +23,47 @@ constexpr double kFullViewMargin = 40000000.0;
 constexpr double kMinZoom = 0.001;
 constexpr double kMaxZoom = 128.0;
 
-int FirstViewWidthMm(CTimingDoc& doc) {
-    const DiagramViewSink* view = doc.Views().GetFirstDiagramView();
+int FirstViewWidthMm(const DiagramViews& views) {
+    const DiagramViewSink* view = views.GetFirstDiagramView();
     return view ? view->GetDiagramWidthMm() : kDefaultDiagramWidthMm;
 }
 
 }  // namespace
 
-DiagramZoom::DiagramZoom(CTimingDoc& doc) : m_doc(doc) {}
-
 void DiagramZoom::OnViewShrink() {
     m_fitAwaitsView = false;
-    if (m_doc.m_diagramSettings.zoom > kMinZoom) m_doc.m_diagramSettings.zoom /= 2;
-    m_doc.UpdateAllViews(nullptr);
+    if (m_content.m_diagramSettings.zoom > kMinZoom) m_content.m_diagramSettings.zoom /= 2;
+    m_views.RedrawAll();
 }
 
 void DiagramZoom::OnViewGrow() {
     m_fitAwaitsView = false;
-    if (m_doc.m_diagramSettings.zoom < kMaxZoom) m_doc.m_diagramSettings.zoom *= 2;
-    m_doc.UpdateAllViews(nullptr);
+    if (m_content.m_diagramSettings.zoom < kMaxZoom) m_content.m_diagramSettings.zoom *= 2;
+    m_views.RedrawAll();
 }
 
 double DiagramZoom::GetFullViewZoom(int widthMm) const {
     std::int32_t height = 0;
     double end = 0.0;
-    m_doc.Layout().GetDiagramExtent(&height, &end);
-    const double len = (end + kFullViewMargin) / TimeUnitFemtoseconds(m_doc.m_diagramSettings.displayUnit);
+    m_layout.GetDiagramExtent(&height, &end);
+    const double len = (end + kFullViewMargin) / TimeUnitFemtoseconds(m_content.m_diagramSettings.displayUnit);
     return len >= 0.1 ? widthMm / (len * kMmPerUnit) : 0.5;
 }
 
 void DiagramZoom::ZoomToFit(DiagramViewSink* view, int widthMm) {
-    m_doc.m_diagramSettings.zoom = GetFullViewZoom(widthMm);
+    m_content.m_diagramSettings.zoom = GetFullViewZoom(widthMm);
     if (view) view->RefreshLayout();
 }
 
 void DiagramZoom::OnViewFullView() {
-    m_fitAwaitsView = m_doc.Views().GetFirstDiagramView() == nullptr;
-    ZoomToFit(m_doc.Views().GetFirstDiagramView(), FirstViewWidthMm(m_doc));
-    m_doc.Views().ScrollAllViews(0, true);
-    m_doc.Views().InvalidateAllViews();
+    m_fitAwaitsView = m_views.GetFirstDiagramView() == nullptr;
+    ZoomToFit(m_views.GetFirstDiagramView(), FirstViewWidthMm(m_views));
+    m_views.ScrollAllViews(0, true);
+    m_views.InvalidateAllViews();
 }
 
 void DiagramZoom::OnViewShown(DiagramViewSink* view) {
-    if (m_fitAwaitsView && view && view == m_doc.Views().GetFirstDiagramView()) OnViewFullView();
+    if (m_fitAwaitsView && view && view == m_views.GetFirstDiagramView()) OnViewFullView();
 }
 
 void DiagramZoom::OnViewRangeView() {
@@ -76,7 +75,7 @@ void DiagramZoom::OnViewRangeView() {
         dialog.fields->m_endTime = "500";
         ok = Dialogs().Run(*dialog.dialog) == kDialogOk;
     }
-    m_doc.Views().InvalidateAllViews();
+    m_views.InvalidateAllViews();
     if (!ok) return;
     double from = 0.0;
     double to = 0.0;
@@ -93,8 +92,8 @@ void DiagramZoom::ZoomToRange(double start, double end) {
     // An empty range has no zoom that fits it: keep the zoom rather than divide by zero.
     if (end > start) {
         m_fitAwaitsView = false;
-        m_doc.m_diagramSettings.zoom = FirstViewWidthMm(m_doc) / ((end - start) * kMmPerUnit);
-        if (DiagramViewSink* view = m_doc.Views().GetFirstDiagramView()) view->RefreshLayout();
+        m_content.m_diagramSettings.zoom = FirstViewWidthMm(m_views) / ((end - start) * kMmPerUnit);
+        if (DiagramViewSink* view = m_views.GetFirstDiagramView()) view->RefreshLayout();
     }
-    m_doc.Views().ScrollAllViews(RoundToInt(start), true);
+    m_views.ScrollAllViews(RoundToInt(start), true);
 }

@@ -5,11 +5,15 @@
 // display_switches.cpp.
 struct CommandState;
 class CTimingDoc;
+class DiagramContent;
+class DiagramViews;
 class DiagramViewSink;
+class RelationshipLayout;
 
 class DiagramZoom {
 public:
-    explicit DiagramZoom(CTimingDoc& doc);
+    DiagramZoom(DiagramContent& content, DiagramViews& views, RelationshipLayout& layout)
+        : m_content(content), m_views(views), m_layout(layout) {}
     DiagramZoom(const DiagramZoom&) = delete;
     DiagramZoom& operator=(const DiagramZoom&) = delete;
 
@@ -35,9 +39,14 @@ public:
     void ZoomToRange(double start, double end);
 
 private:
-    CTimingDoc& m_doc;
+    DiagramContent& m_content;
+    DiagramViews& m_views;
+    RelationshipLayout& m_layout;
     bool m_fitAwaitsView = false;  // the last Full View had no view to measure
 };
 
 // Clears the hidden flag of every signal, clock and bus (rulers and separators keep theirs).
 void UnhideAllWaveforms(CTimingDoc& doc);
+
+// The zoom part of doc, for a caller that holds the document only to zoom.
+DiagramZoom& ZoomOf(CTimingDoc& doc);

@@ -1,12 +1,14 @@
 // View/Show Hidden and View/Show Locked Edges: application-wide display settings that every open
 // diagram follows at its next redraw. Neither changes the diagram itself.
 #include "document/app_services.h"
+#include "document/diagram_content.h"
+#include "document/diagram_views.h"
 #include "document/diagram_zoom.h"
 #include "document/doc_commands.h"
 #include "document/model/list.h"
 #include "document/model/records.h"
 #include "document/relationship_layout.h"
-#include "document/timing_doc.h"
+#include "platform/doc_view.h"
 
 namespace {
 // Pictures of the toolbar's Show Hidden button.
@@ -21,8 +23,8 @@ void DiagramZoom::OnViewShowHidden() {
     App().SetMenuItemCheck(doc_cmd::kViewShowHidden, shown);
     App().SetToolBarButtonImage(doc_cmd::kViewShowHidden, shown ? kHiddenShownBitmap : kHiddenNotShownBitmap);
     // Hidden rows take room only while they show: rows and annotations move.
-    m_doc.Layout().RecalcLayout(1);
-    m_doc.UpdateAllViews(nullptr);
+    m_layout.RecalcLayout(1);
+    m_views.RedrawAll();
 }
 
 void DiagramZoom::OnUpdateViewShowHidden(CommandState& state) const {
@@ -33,7 +35,7 @@ void DiagramZoom::OnViewShowLockedEdges() {
     SettingsRecord& s = App().Settings();
     s.ShowLockedEdge = s.ShowLockedEdge ? 0 : 1;
     App().SetMenuItemCheck(doc_cmd::kViewShowLockedEdges, s.ShowLockedEdge != 0);
-    m_doc.UpdateAllViews(nullptr);
+    m_views.RedrawAll();
 }
 
 void DiagramZoom::OnUpdateViewShowLockedEdges(CommandState& state) const {
@@ -42,8 +44,8 @@ void DiagramZoom::OnUpdateViewShowLockedEdges(CommandState& state) const {
 
 void UnhideAllWaveforms(CTimingDoc& doc) {
     // Shown again as a view option: neither recorded nor a modification of the diagram.
-    for (void* item : SItems<void>(doc.m_waveforms))
+    for (void* item : SItems<void>(ContentOf(doc).m_waveforms))
         if (IsWaveformKind(KindOf(item))) static_cast<Waveform*>(item)->hidden = 0;
-    doc.Layout().RecalcLayout(1);
-    doc.UpdateAllViews(nullptr);
+    LayoutOf(doc).RecalcLayout(1);
+    ViewsOf(doc).RedrawAll();
 }

@@ -65,11 +65,23 @@ struct EditChanges {
         Unreported();
     }
 
+    // Ends what Begin began. A run that did not stay local is a whole change: the generation
+    // grows past anything made while it ran, and WholeChanges() counts it.
+    void End() {
+        if (!local) {
+            ++m_generation;
+            ++m_wholeChanges;
+        }
+        Reset();
+    }
+    // Whole changes ended so far: what only a local edit may build on (the kept layout) serves
+    // while it stays.
+    std::uint64_t WholeChanges() const { return m_wholeChanges; }
+
     // Grows whenever objects come or go or change in a way no local edit reports (an edit that
-    // is not local, a load): what is kept over the lists (delay network, kept layout, parameter
-    // uses) is made again then. While an edit that has not reported itself local runs, it counts
-    // as grown. Code that changes relationships or rows outside the action history calls
-    // Unreported().
+    // is not local, a load, a rename): what is kept over the lists (delay network, kept layout,
+    // parameter uses) is made again then. While an edit that has not reported itself local
+    // runs, it counts as grown. Unreported() grows it for a change made without any report.
     std::uint64_t Generation() const {
         if (m_running && !local && !m_bumped) {
             ++m_generation;
@@ -99,6 +111,20 @@ private:
     bool m_reported = false;  // by the record being run
     mutable bool m_bumped = false;
     mutable std::uint64_t m_generation = 0;
+    std::uint64_t m_wholeChanges = 0;
+};
+
+// A change made outside the history (a load) run as an edit is: it reports what it does, and
+// ends as one change set when the scope ends.
+class ChangeScope {
+public:
+    explicit ChangeScope(EditChanges& changes) : m_changes(changes) { m_changes.Begin(); }
+    ~ChangeScope() { m_changes.End(); }
+    ChangeScope(const ChangeScope&) = delete;
+    ChangeScope& operator=(const ChangeScope&) = delete;
+
+private:
+    EditChanges& m_changes;
 };
 
 // The signals, clocks and buses of the list whose edges changed after stamp, in list order.

@@ -12,14 +12,18 @@
 #include "document/action_history.h"
 #include "document/actions/action_kind.h"
 #include "document/app_services.h"
+#include "document/diagram_view_sink.h"
 #include "document/diagram_views.h"
 #include "document/edit_request.h"
+#include "document/modified_state.h"
 #include "document/relationship_layout.h"
 #include "document/timing_doc.h"
 #include "platform/trace.h"
 
 EditHistory& HistoryOf(CTimingDoc& doc) { return doc.History(); }
 const EditHistory& HistoryOf(const CTimingDoc& doc) { return doc.History(); }
+EditChanges& ChangesOf(CTimingDoc& doc) { return doc.History().Changes(); }
+const EditChanges& ChangesOf(const CTimingDoc& doc) { return doc.History().Changes(); }
 
 namespace {
 // Each view is handed what the edit being run or recorded changed; a view that takes no change
@@ -127,7 +131,7 @@ ChangeSet EditHistory::Push(EditAction* act, bool perform, std::vector<EditReque
     }
     // A number that only grows: an action made after an undo never takes the number of the
     // action that was saved, so the modified mark cannot claim the diagram is unchanged.
-    act->sequence = m_doc.NextActionSequence();
+    act->sequence = m_doc.Modified().NextActionSequence();
     std::int32_t depth = App().Settings().UndoDepth;
     if (depth < 1) depth = 1;
     while (ListCount(m_records) >= depth) {
@@ -142,8 +146,8 @@ ChangeSet EditHistory::Push(EditAction* act, bool perform, std::vector<EditReque
     m_current = node;
     if (perform) return PerformCurrent(more);
     // Already in the diagram: the views only need to show it, as what the edit reported.
-    ChangeSet change = ChangeSetOf(m_doc.m_editChanges, m_doc.m_waveforms);
-    m_doc.UpdateModifiedState();
+    ChangeSet change = ChangeSetOf(m_changes, m_doc.m_waveforms);
+    m_doc.Modified().Update();
     m_doc.Layout().m_lastRowLaneCount = 0;
     TellViewsOfChange(m_doc, change);
     return change;
@@ -166,7 +170,7 @@ ChangeSet EditHistory::RunCurrent(bool undo, std::vector<EditRequest>* more) {
     std::vector<EditAction*> records{first};
     for (const auto& f : first->followers) records.push_back(f.get());
     if (undo) std::reverse(records.begin(), records.end());
-    EditChanges& changes = m_doc.m_editChanges;
+    EditChanges& changes = m_changes;
     changes.Begin();
     bool ran = false;
     bool redraw = false;
@@ -197,17 +201,13 @@ ChangeSet EditHistory::RunCurrent(bool undo, std::vector<EditRequest>* more) {
     }
     ChangeSet change = ChangeSetOf(changes, m_doc.m_waveforms);
     if (redraw) TellViewsOfChange(m_doc, change);
-    // What is kept for local edits stands only while every edit since reported what it touched.
-    if (!changes.local) {
-        changes.Unreported();
-        m_doc.Layout().DropKeptLayout();
-    }
-    changes.Reset();
+    // A step that did not stay local ends as a whole change, which what is kept sees.
+    changes.End();
     return change;
 }
 
 ChangeSet EditHistory::PerformCurrent(std::vector<EditRequest>* more) {
-    m_doc.UpdateModifiedState();
+    m_doc.Modified().Update();
     m_doc.Layout().m_lastRowLaneCount = 0;
     if (!m_records || !m_current) return NoChange();
     return RunCurrent(false, more);
@@ -219,7 +219,7 @@ ChangeSet EditHistory::Undo() {
     m_doc.Layout().m_lastRowLaneCount = 0;
     ChangeSet change = RunCurrent(true);
     m_current = m_current->prev;
-    m_doc.UpdateModifiedState();
+    m_doc.Modified().Update();
     return change;
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "document/change_set.h"
+#include "document/edit_changes.h"
 
 class CTimingDoc;
 class EditRequest;
@@ -60,6 +61,10 @@ public:
     // Frees every record.
     void Clear();
 
+    // What the action being run reports it did (EditChanges); a step's change set is made from it.
+    EditChanges& Changes() { return m_changes; }
+    const EditChanges& Changes() const { return m_changes; }
+
     // The kinds this history's records are made and run by (the standard table until told).
     const ActionKindTable& Kinds() const;
     void UseKinds(const ActionKindTable& kinds) { m_kinds = &kinds; }
@@ -82,8 +87,12 @@ private:
     ListHeader* m_records = nullptr;
     DListNode* m_current = nullptr;
     const ActionKindTable* m_kinds = nullptr;
+    EditChanges m_changes;
 };
 
 // The history of doc, for a caller that holds the document only to reach its history.
 EditHistory& HistoryOf(CTimingDoc& doc);
 const EditHistory& HistoryOf(const CTimingDoc& doc);
+// What the action being run in doc reports it did.
+EditChanges& ChangesOf(CTimingDoc& doc);
+const EditChanges& ChangesOf(const CTimingDoc& doc);

@@ -8,10 +8,12 @@
 #include "document/action_history.h"
 #include "document/commit.h"
 #include "document/edge_timing.h"
+#include "document/edit_history.h"
 #include "document/edit_operations.h"
 #include "document/model/lookups.h"
 #include "document/model/records.h"
 #include "document/model/unique_names.h"
+#include "document/modified_state.h"
 #include "document/object_copies.h"
 #include "document/relationship_layout.h"
 #include "document/timing_doc.h"
@@ -68,7 +70,7 @@ void EditOperations::DeleteWaveform(const char* name) {
     // Clocks kept as base clocks lose their source; the change is outside the history, so it
     // shows in the modified mark until the next save.
     for (Waveform* clock : keepAsBase) clock->sourceClock[0] = '\0';
-    if (!keepAsBase.empty()) m_doc.MarkModified();
+    if (!keepAsBase.empty()) m_doc.Modified().Mark();
     Push(m_doc, EditRequest(kActDelSignal).TargetName(name));
 }
 
@@ -112,14 +114,14 @@ void EditOperations::EditEdgeDragged(Waveform* w, std::int32_t k, std::int32_t o
     const double t1 = (newTime - oldTime) * m_doc.DisplayUnitFactor();
     if (before) before->index = k + 2;
     if (stampAtPress != 0) {
-        m_doc.m_editChanges.Begin();
-        m_doc.m_editChanges.stampBefore = stampAtPress;
-        m_doc.m_editChanges.EdgesModified();  // the rows the drag stamped since the press
+        ChangesOf(m_doc).Begin();
+        ChangesOf(m_doc).stampBefore = stampAtPress;
+        ChangesOf(m_doc).EdgesModified();  // the rows the drag stamped since the press
     }
     Commit(m_doc)
         .Stage(EditRequest(kActDragEdge).TargetName(w->name).With(before).Numbers(newTime, oldTime).Times(t1))
         .PushPerformed();
-    if (stampAtPress != 0) m_doc.m_editChanges.Reset();
+    if (stampAtPress != 0) ChangesOf(m_doc).Reset();
 }
 
 void EditOperations::SetStateLevel(Waveform* w, std::int32_t index, std::int32_t state) {
@@ -217,7 +219,7 @@ void EditOperations::ConvertWaveform(Waveform* w, std::int32_t kind) {
             m_doc.m_diagramSettings.markedWaveform[0] = '\0';
             changed = true;
         }
-        if (changed) m_doc.MarkModified();
+        if (changed) m_doc.Modified().Mark();
     }
     Push(m_doc, EditRequest(kActConvertSignal).TargetName(w->name).Numbers(kind));
 }

@@ -9,16 +9,22 @@
 #include "document/app_services.h"
 #include "document/arrow_layout_parts.h"
 #include "document/diagram_timing.h"
+#include "document/diagram_view_sink.h"
 #include "document/diagram_views.h"
 #include "document/edge_timing.h"
+#include "document/edit_history.h"
 #include "document/model/row_heights.h"
 #include "document/relationship_layout.h"
 #include "document/timing_doc.h"
 
 using namespace arrow_layout;
 
-void RelationshipLayout::DropKeptLayout() {
-    if (m_layoutMemo) m_layoutMemo->kept = false;
+void RelationshipLayout::RegenerateClocksAndLayout() {
+    // Inside a local edit the walk that brings the kept layout up to date makes the clocks again
+    // too; when what was kept cannot serve, everything is made again in turn.
+    if (!InBatch() && ChangesOf(m_doc).local && RelayoutTouched(true)) return;
+    m_doc.Timing().RegenerateClockEdges();
+    RecalcLayout(0);
 }
 
 std::int32_t RelationshipLayout::LayoutMemo::LanesOf(const Group& group, LaneTable& table) {
@@ -151,23 +157,26 @@ void RelationshipLayout::KeepLayout(ArrowLayoutBuilder& builder) {
         memo.items.push_back(k);
     }
     memo.rowLinks = m_doc.m_waveforms ? m_doc.m_waveforms->links : 0;
-    memo.generation = m_doc.m_editChanges.Generation();
+    memo.generation = ChangesOf(m_doc).Generation();
+    memo.wholeChanges = ChangesOf(m_doc).WholeChanges();
     memo.itemPlaces.clear();
     memo.kept = true;
     memo.anchored = false;
     memo.bottomKnown = false;
-    memo.edit = m_doc.m_editChanges.edit;
+    memo.edit = ChangesOf(m_doc).edit;
     memo.edgeStamp = LastEdgeStamp();
-    memo.reported = m_doc.m_editChanges.objects.size();
+    memo.reported = ChangesOf(m_doc).objects.size();
 }
 
 bool RelationshipLayout::RelayoutTouched(bool clocks) {
     if (!m_layoutMemo || !m_layoutMemo->kept || !m_layoutTimes) return false;
     LayoutMemo& memo = *m_layoutMemo;
+    // Kept for local edits: it stands only while every edit since reported what it touched.
+    if (memo.wholeChanges != ChangesOf(m_doc).WholeChanges()) return false;
     if (!(memo.setting == LayoutSettingOf<LayoutMemo::Setting>(m_doc))) return false;
     auto upToDate = [&] {
-        return memo.edit == m_doc.m_editChanges.edit && memo.edgeStamp == LastEdgeStamp() &&
-               memo.reported == m_doc.m_editChanges.objects.size();
+        return memo.edit == ChangesOf(m_doc).edit && memo.edgeStamp == LastEdgeStamp() &&
+               memo.reported == ChangesOf(m_doc).objects.size();
     };
     const double end = m_doc.m_diagramSettings.endOfDiagram;
     const double u = memo.setting.unit;
@@ -179,7 +188,7 @@ bool RelationshipLayout::RelayoutTouched(bool clocks) {
     // were but for their edges: only the rows stamped since need comparing, and only the clocks
     // (and rows without records) making again.
     const bool sameRows = m_doc.m_waveforms && m_doc.m_waveforms->links == memo.rowLinks &&
-                          m_doc.m_editChanges.Generation() == memo.generation;
+                          ChangesOf(m_doc).Generation() == memo.generation;
     const bool regenerating = clocks;
     if (clocks && sameRows) {
         for (std::int32_t place : memo.regenerated)
@@ -231,10 +240,10 @@ bool RelationshipLayout::RelayoutTouched(bool clocks) {
         }
         if (i != memo.items.size()) return false;
         memo.rowLinks = m_doc.m_waveforms ? m_doc.m_waveforms->links : 0;
-        memo.generation = m_doc.m_editChanges.Generation();
+        memo.generation = ChangesOf(m_doc).Generation();
     }
     // The relationships the edit reports.
-    for (void* object : m_doc.m_editChanges.objects) {
+    for (void* object : ChangesOf(m_doc).objects) {
         if (KindOf(object) != kKindRelationship) return false;
         if (memo.positions.empty())
             for (size_t p = 0; p < memo.order.size(); ++p) memo.positions.emplace(memo.order[p], static_cast<std::int32_t>(p));
@@ -300,8 +309,8 @@ bool RelationshipLayout::RelayoutTouched(bool clocks) {
         memo.anchored = memo.bottomKnown = false;
         ++m_laneCountChanges;
     }
-    memo.edit = m_doc.m_editChanges.edit;
+    memo.edit = ChangesOf(m_doc).edit;
     memo.edgeStamp = LastEdgeStamp();
-    memo.reported = m_doc.m_editChanges.objects.size();
+    memo.reported = ChangesOf(m_doc).objects.size();
     return true;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "document/edit_history.h"
 #include "document/model/lookups.h"
 #include "document/name_match.h"
 #include "document/timing_doc.h"
@@ -52,12 +53,12 @@ SListNode* CTimingDoc::FindRowByName(const char* name) {
         m_rowNames = std::make_shared<ListNameIndex>([](const void* item) -> const char* {
             return IsWaveformKind(KindOf(item)) ? static_cast<const Waveform*>(item)->name : nullptr;
         });
-    return m_rowNames->Find(m_waveforms, m_editChanges.NamesGeneration(), name);
+    return m_rowNames->Find(m_waveforms, ChangesOf(*this).NamesGeneration(), name);
 }
 
 SListNode* CTimingDoc::FindRelationshipNode(const char* name) {
     if (!m_relationshipNames)
         m_relationshipNames = std::make_shared<ListNameIndex>(
             [](const void* item) -> const char* { return static_cast<const Relationship*>(item)->name; });
-    return m_relationshipNames->Find(m_relationships, m_editChanges.NamesGeneration(), name);
+    return m_relationshipNames->Find(m_relationships, ChangesOf(*this).NamesGeneration(), name);
 }

@@ -17,10 +17,13 @@
 #include "document/design_file_io.h"
 #include "document/design_files.h"
 #include "document/diagram_view_sink.h"
+#include "document/edit_history.h"
 #include "document/expression_evaluator.h"
 #include "document/load_save.h"
 #include "document/model/lookups.h"
 #include "document/model/text_utils.h"
+#include "document/modified_state.h"
+#include "document/parameter_sheet_link.h"
 #include "document/program_version.h"
 #include "document/relationship_layout.h"
 #include "document/timing_doc.h"
@@ -186,7 +189,9 @@ void DesignFiles::TakeLoadedDesign(const DiagramSettings& settings, const Clipbo
 }
 
 void DesignFiles::AppendLoadedLists(DesignLists& lists) {
-    m_doc.m_editChanges.Unreported();
+    // A load is one change, of everything: what is kept over the lists sees it end.
+    ChangeScope load(ChangesOf(m_doc));
+    ChangesOf(m_doc).Added();
     auto append = [](ListHeader*& mine, ListHeader*& loaded) {
         if (!loaded) return;
         if (!mine) {
@@ -268,8 +273,8 @@ bool DesignFiles::OnOpenDocument(const std::string& path) {
     if (!LoadDesign(path)) return false;
     m_doc.SetPathName(path);
     m_doc.SetTitle(FileNameOf(path));
-    m_doc.m_savePoint = 0;
-    m_doc.UpdateModifiedState();
+    m_doc.Modified().ForgetSavePoint();
+    m_doc.Modified().Update();
     return true;
 }
 
@@ -332,13 +337,13 @@ bool DesignFiles::OnFileSave() {
     if (answer != 1) return false;
     const bool ok = StoreDesign(path);
     // A failed write keeps the diagram modified: nothing was saved.
-    if (ok) m_doc.TakeSavePoint();
+    if (ok) m_doc.Modified().TakeSavePoint();
     App().LockFileOnOpen(path);
     return ok;
 }
 
 bool DesignFiles::OnFileSaveAs() {
-    std::string name = m_doc.GetTitleWithoutMark();
+    std::string name = m_doc.Modified().TitleWithoutMark();
     const std::size_t bak = [&] {
         for (std::size_t i = 0; i + 4 <= name.size(); ++i)
             if (NamesEqual(name.substr(i, 4).c_str(), ".bak")) return i;
@@ -367,14 +372,14 @@ bool DesignFiles::OnFileSaveAs() {
     }
     m_doc.SetPathName(path);
     m_doc.SetTitle(FileNameOf(path));
-    m_doc.TakeSavePoint();
+    m_doc.Modified().TakeSavePoint();
     App().LockFileOnOpen(path);
     return true;
 }
 
 void DesignFiles::OnFileClose() {
     if (!(App().IsEmbeddingServer() && App().IsInContainer()) && m_doc.IsModified()) {
-        const int answer = ShowMessage("Save the Changes in\n" + m_doc.GetTitleWithoutMark() + "?", "Please Confirm",
+        const int answer = ShowMessage("Save the Changes in\n" + m_doc.Modified().TitleWithoutMark() + "?", "Please Confirm",
                                        kMsgYesNoCancel | kMsgIconQuestion);
         if (answer == kAnswerCancel || (answer == kAnswerYes && !OnFileSave())) {
             // A save that did not happen (cancelled or failed) keeps the diagram open.
@@ -451,9 +456,7 @@ void DesignFiles::OnUpdateOptionsAutobackup(CommandState& state) {
 }
 
 void DesignFiles::CloseParametersDocument() {
-    if (!m_doc.m_pVarDoc) return;
-    App().CloseParametersDocument(m_doc.m_pVarDoc);
-    m_doc.m_pVarDoc = nullptr;
+    m_doc.Sheet().Close();
 }
 
 void DesignFiles::ConvertOldFixedLanes() {

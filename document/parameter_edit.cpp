@@ -6,19 +6,19 @@
 
 #include "document/action_history.h"
 #include "document/commit.h"
+#include "document/diagram_content.h"
 #include "document/diagram_parameters.h"
 #include "document/edit_changes.h"
 #include "document/edit_history.h"
 #include "document/model/list.h"
 #include "document/model/records.h"
 #include "document/parameter_list.h"
-#include "document/timing_doc.h"
 
 ParameterEdit::ParameterEdit(CTimingDoc& doc)
-    : m_doc(doc), m_hadList(doc.m_parameters != nullptr), m_stampBefore(LastEdgeStamp()) {
-    m_before.reserve(static_cast<std::size_t>(ListCount(doc.m_parameters)));
+    : m_doc(doc), m_hadList(ContentOf(doc).m_parameters != nullptr), m_stampBefore(LastEdgeStamp()) {
+    m_before.reserve(static_cast<std::size_t>(ListCount(ContentOf(doc).m_parameters)));
     m_texts.reserve(32 * m_before.capacity());
-    for (const Parameter* p : DItems<Parameter>(doc.m_parameters)) m_before.push_back(ImageOf(*p));
+    for (const Parameter* p : DItems<Parameter>(ContentOf(doc).m_parameters)) m_before.push_back(ImageOf(*p));
 }
 
 ParameterEdit::~ParameterEdit() = default;
@@ -27,10 +27,13 @@ void ParameterEdit::Renamed(const std::string& oldName, const std::string& newNa
     m_oldName = oldName;
     m_newName = newName;
     m_renamed = true;
+    // The relationships were renamed in place, outside any record: what is kept over them is
+    // made again.
+    ChangesOf(m_doc).Renamed();
 }
 
 void ParameterEdit::ValuesChanged(const ListHeader* changed) {
-    m_local = m_doc.Parameters().FindRelationshipsNaming(FoldedParameterStems(changed), m_relationships);
+    m_local = ParametersOf(m_doc).FindRelationshipsNaming(FoldedParameterStems(changed), m_relationships);
 }
 
 ParameterEdit::Image ParameterEdit::ImageOf(const Parameter& p) {
@@ -94,13 +97,13 @@ ListHeader* ParameterEdit::ListBefore() const {
 }
 
 bool ParameterEdit::Commit() {
-    if (!m_hadList && !m_doc.m_parameters) return false;
+    if (!m_hadList && !ContentOf(m_doc).m_parameters) return false;
     // With every name where it was, the record keeps only the parameters that changed.
-    const std::size_t count = static_cast<std::size_t>(ListCount(m_doc.m_parameters));
-    bool namesKept = count == m_before.size() && m_hadList == (m_doc.m_parameters != nullptr);
+    const std::size_t count = static_cast<std::size_t>(ListCount(ContentOf(m_doc).m_parameters));
+    bool namesKept = count == m_before.size() && m_hadList == (ContentOf(m_doc).m_parameters != nullptr);
     std::vector<std::pair<std::size_t, const Parameter*>> changed;
     std::size_t at = 0;
-    for (const Parameter* p : DItems<Parameter>(m_doc.m_parameters)) {
+    for (const Parameter* p : DItems<Parameter>(ContentOf(m_doc).m_parameters)) {
         if (at >= m_before.size()) break;
         const Image& was = m_before[at];
         const char* name = TextAt(was.name);
@@ -130,7 +133,7 @@ bool ParameterEdit::Commit() {
             throw;
         }
     } else {
-        after = CopyParameterList(m_doc.m_parameters);
+        after = CopyParameterList(ContentOf(m_doc).m_parameters);
         before = ListBefore();
     }
     // The views hear of the change when it is recorded: as a local edit when it was one.
@@ -140,8 +143,8 @@ bool ParameterEdit::Commit() {
         ~LocalChange() {
             if (on) changes.Reset();
         }
-    } local{m_doc.m_editChanges, m_local};
-    const std::uint64_t editBefore = m_doc.m_editChanges.edit;
+    } local{ChangesOf(m_doc), m_local};
+    const std::uint64_t editBefore = ChangesOf(m_doc).edit;
     if (m_local) {
         local.changes.Begin();
         local.changes.stampBefore = m_stampBefore;
@@ -154,10 +157,10 @@ bool ParameterEdit::Commit() {
                    .WithList(PayloadKind::kParameterList, before)
                    .Numbers(namesKept ? kModifParametersChangedOnly : 0))
         .PushPerformed();
-    // Relationships renamed with the parameter were reported (Unreported) when they changed.
-    m_doc.Parameters().KeepParameterUsesThrough(editBefore);
+    // Relationships renamed with the parameter were reported by Renamed.
+    ParametersOf(m_doc).KeepParameterUsesThrough(editBefore);
     if (m_renamed) {
-        EditAction* act = m_doc.History().Current();
+        EditAction* act = HistoryOf(m_doc).Current();
         if (act && act->doCode == kActModifParameters) {
             ListHeader* names = ListCreate();
             if (names) {

@@ -36,7 +36,8 @@ public:
     ParameterEdit(const ParameterEdit&) = delete;
     ParameterEdit& operator=(const ParameterEdit&) = delete;
 
-    // The relationships valued by oldName now name newName: undo names them back.
+    // The relationships valued by oldName now name newName (reported as renamed in place): undo
+    // names them back.
     void Renamed(const std::string& oldName, const std::string& newName);
     // Only the values of the parameters of changed (a dependant list) changed.
     void ValuesChanged(const ListHeader* changed);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "document/diagram_parameters.h"
+#include "document/edit_history.h"
 #include "document/expression_evaluator.h"
 #include "document/model/list_changes.h"
 #include "document/model/lookups.h"
@@ -240,8 +241,8 @@ struct DiagramParameters::ParameterUseIndex {
     bool Stands(const CTimingDoc& doc) const {
         return relationshipList == doc.m_relationships && waveformList == doc.m_waveforms &&
                count == ListCount(doc.m_relationships) && first == SFirst(doc.m_relationships) &&
-               last == SLast(doc.m_relationships) && generation == doc.m_editChanges.Generation() &&
-               edit == doc.m_editChanges.edit;
+               last == SLast(doc.m_relationships) && generation == ChangesOf(doc).Generation() &&
+               edit == ChangesOf(doc).edit;
     }
     void Start(const CTimingDoc& doc) {
         *this = ParameterUseIndex();
@@ -250,8 +251,8 @@ struct DiagramParameters::ParameterUseIndex {
         count = ListCount(doc.m_relationships);
         first = SFirst(doc.m_relationships);
         last = SLast(doc.m_relationships);
-        generation = doc.m_editChanges.Generation();
-        edit = doc.m_editChanges.edit;
+        generation = ChangesOf(doc).Generation();
+        edit = ChangesOf(doc).edit;
     }
     void ListAll(const ListHeader* list) {
         if (!all.empty() || count == 0) return;
@@ -326,7 +327,7 @@ DiagramParameters::ParameterUseIndex& DiagramParameters::KeptParameterUses() {
 void DiagramParameters::KeepParameterUsesThrough(std::uint64_t editBefore) {
     ParameterUseIndex* index = m_parameterUses.get();
     if (!index || index->edit != editBefore) return;
-    index->edit = m_doc.m_editChanges.edit;
+    index->edit = ChangesOf(m_doc).edit;
     if (!index->Stands(m_doc)) m_parameterUses.reset();
 }
 

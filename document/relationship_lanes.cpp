@@ -12,9 +12,11 @@
 
 #include "document/app_services.h"
 #include "document/arrow_layout_parts.h"
+#include "document/diagram_view_sink.h"
 #include "document/diagram_views.h"
 #include "document/edge_time_cache.h"
 #include "document/edge_timing.h"
+#include "document/edit_history.h"
 #include "document/model/lookups.h"
 #include "document/model/row_heights.h"
 #include "document/name_match.h"
@@ -146,7 +148,7 @@ std::int32_t RelationshipLayout::AssignArrowLanes(const ListHeader* layout, cons
 
 void RelationshipLayout::AssignArrowLanesOfRows(const std::vector<const char*>& rowNames,
                                         const std::function<void(std::size_t, const LaneTable&, std::int32_t)>& each) {
-    if (m_doc.m_editChanges.local && RelayoutTouched()) {
+    if (ChangesOf(m_doc).local && RelayoutTouched()) {
         // Inside a local edit, from the spans its layout kept for each row name.
         const LayoutMemo& memo = *m_layoutMemo;
         auto table = std::make_unique<LaneTable>();
@@ -185,13 +187,13 @@ void RelationshipLayout::RecalcLayout(int anchorAnnotations) {
     }
     // A local edit lays out again only the host rows of what it touched while what was kept
     // still stands for the diagram; anything else, or in doubt, takes the whole pass.
-    if (m_doc.m_editChanges.local && RelayoutTouched()) {
+    if (ChangesOf(m_doc).local && RelayoutTouched()) {
         if (anchorAnnotations && !m_layoutMemo->anchored) PlaceRowBottoms(true);
         return;
     }
     ArrowLayoutBuilder builder(*this);
     FillArrowLayout(builder);
-    if (m_doc.m_editChanges.local) {
+    if (ChangesOf(m_doc).local) {
         KeepLayout(builder);
     } else {
         // A layout outside a local edit may follow changes nobody reported: nothing is kept.
@@ -258,7 +260,7 @@ std::int32_t RelationshipLayout::PlaceRowBottoms(bool anchorAnnotations) {
 void RelationshipLayout::GetDiagramExtent(std::int32_t* height, double* endTime) {
     if (endTime) *endTime = m_doc.m_diagramSettings.endOfDiagram;
     std::int32_t h = 0;
-    if (m_doc.m_editChanges.local && RelayoutTouched()) {
+    if (ChangesOf(m_doc).local && RelayoutTouched()) {
         // From what the local edit's layout kept: the lanes of the row named "" and the rows' bottom.
         const LayoutMemo& memo = *m_layoutMemo;
         const std::int32_t g = memo.GroupOf("");

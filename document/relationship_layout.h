@@ -38,9 +38,8 @@ public:
     // The layout keeps each row's edge times while the row's edge stamp stays; records changed
     // without MarkEdgesChanged need this before the next layout.
     void ForgetLayoutTimes();
-    // What the last layout kept for the next local edit is dropped: an edit that is not local
-    // (or changed what it did not report) lays everything out again.
-    void DropKeptLayout();
+    // Clocks and layout after a change, as far as what is kept allows (kept_layout.cpp).
+    void RegenerateClocksAndLayout();
     // Height of the whole diagram and its end time.
     void GetDiagramExtent(std::int32_t* height, double* endTime);
     // The diagram's height when the arrows below every row take unhostedLanes lanes (what a view

@@ -10,8 +10,10 @@
 #include "document/design_files.h"
 #include "document/delay_propagation.h"
 #include "document/diagram_timing.h"
+#include "document/diagram_views.h"
 #include "document/model/list.h"
 #include "document/model/records.h"
+#include "document/modified_state.h"
 #include "document/relationship_layout.h"
 #include "document/timing_doc.h"
 #include "platform/message_service.h"
@@ -81,7 +83,7 @@ void WriteLog(CTimingDoc& doc, MessageList*& messages, const std::string& tdmlPa
         if (std::fclose(f) != 0) ok = false;
         if (!ok) ShowError("Cannot write file '" + logPath + "'");
         App().ShowLogOutput(messages);
-        doc.RedrawAllViews();
+        doc.Views().RedrawAll();
     }
     ListDestroy(messages, FreeHeapTextItem);
     messages = nullptr;
@@ -97,12 +99,12 @@ std::string ResultMessage(int code, const std::string& path) {
 
 void DesignFiles::OnExportTdml() {
     // The title without "*", cut at its first "." (a leading one does not count), then ".tdml".
-    std::string target = m_doc.GetTitleWithoutMark();
+    std::string target = m_doc.Modified().TitleWithoutMark();
     std::size_t dot = target.find('.', 1);
     if (dot != std::string::npos) target.erase(dot);
     target += ".tdml";
     if (!App().AskFileName(false, App().GetLastFolder(), "Export Tdml File", "tdml", target)) {
-        m_doc.RedrawAllViews();
+        m_doc.Views().RedrawAll();
         return;
     }
     App().RememberFolder(target);
@@ -172,7 +174,7 @@ bool DesignFiles::ExportTdml(const std::string& target) {
             ok = true;
         }
     }
-    m_doc.RedrawAllViews();
+    m_doc.Views().RedrawAll();
     if (messages) {
         if (ok) AddLine(&messages, "Target file '" + target + "' is generated");
         else AddLine(&messages, "Target file '" + target + "' is not generated");
@@ -237,8 +239,8 @@ bool DesignFiles::ImportTdml(const std::string& path) {
     m_doc.Timing().RegenerateClockEdges();
     m_doc.Delays().PropagateAllDelays(&messages);
     m_doc.Layout().RecalcLayout(1);
-    m_doc.MarkModified();
-    m_doc.RedrawAllViews();
+    m_doc.Modified().Mark();
+    m_doc.Views().RedrawAll();
     WriteLog(m_doc, messages, path, "End of TDML Import");
     return r == 0;
 }

@@ -10,21 +10,23 @@
 #include "document/design_files.h"
 #include "document/diagram_parameters.h"
 #include "document/diagram_timing.h"
+#include "document/dialog_defaults.h"
 #include "document/diagram_views.h"
 #include "document/diagram_zoom.h"
 #include "document/doc_commands.h"
 #include "document/edit_history.h"
 #include "document/edit_operations.h"
 #include "document/label_texts.h"
+#include "document/modified_state.h"
 #include "document/model/list.h"
 #include "document/model/records.h"
 #include "document/name_references.h"
+#include "document/parameter_sheet_link.h"
 #include "document/relationship_layout.h"
 #include "settings/settings_record.h"
 
 CTimingDoc::CTimingDoc()
-    : m_views(std::make_unique<DiagramViews>(*this)),
-      m_zoom(std::make_unique<DiagramZoom>(*this)),
+    : m_sheet(std::make_unique<ParameterSheetLink>(*this)),
       m_files(std::make_unique<DesignFiles>(*this)),
       m_history(std::make_unique<EditHistory>(*this)),
       m_edits(std::make_unique<EditOperations>(*this)),
@@ -33,8 +35,11 @@ CTimingDoc::CTimingDoc()
       m_layout(std::make_unique<RelationshipLayout>(*this)),
       m_parameterPart(std::make_unique<DiagramParameters>(*this)) {
     // The parts that work on the contents alone, given the siblings they call on.
+    m_modified = std::make_unique<ModifiedState>(*this, *m_history);
+    m_views = std::make_unique<DiagramViews>(*this, *this, *m_layout);
     m_timing = std::make_unique<DiagramTiming>(*this, *m_layout);
-    m_references = std::make_unique<RowReferences>(*this, *m_layout, m_editChanges);
+    m_zoom = std::make_unique<DiagramZoom>(*this, *m_views, *m_layout);
+    m_references = std::make_unique<RowReferences>(*this, *m_layout, m_history->Changes());
     m_labels = std::make_unique<LabelTexts>(*this, *m_timing);
     m_buses = std::make_unique<BusRows>(*this, *m_labels);
     const SettingsRecord& s = App().Settings();
@@ -50,11 +55,7 @@ CTimingDoc::CTimingDoc()
     d.zoom = 1.0;
     m_numberFormat = NumberFormat{s.NumberOfDecimals};
 
-    const double unit = TimeUnitFemtoseconds(d.displayUnit);
-    m_bouncePeaks = 3;
-    m_bounceTime = 10 * unit;
-    m_bounceEndJitter = 0.0;
-    m_bounceStartJitter = 0.0;
+    m_defaults = std::make_unique<DialogDefaults>(TimeUnitFemtoseconds(d.displayUnit));
     d.firstInt = 1;
     const std::int32_t columnWidths[4] = {80, 250, 90, 400};
     for (int i = 0; i < 4; ++i) d.paramColumnWidths[i] = columnWidths[i];
@@ -73,12 +74,6 @@ CTimingDoc::CTimingDoc()
         d.month = utc.tm_mon;
         d.year = utc.tm_year + 1900;
     }
-
-    m_cyclesPeriods = 1;
-    m_cyclesPeriod = 4 * unit;
-    m_cyclesDuty = 50;
-    m_cyclesRisingJitter = 0.0;
-    m_cyclesFallingJitter = 0.0;
 
     ApplyDefaultSettings();
 
@@ -103,6 +98,12 @@ const DesignFiles& CTimingDoc::Files() const { return *m_files; }
 DiagramContent& ContentOf(CTimingDoc& doc) { return doc; }
 const DiagramContent& ContentOf(const CTimingDoc& doc) { return doc; }
 DiagramParameters& ParametersOf(CTimingDoc& doc) { return doc.Parameters(); }
+ModifiedState& ModifiedOf(CTimingDoc& doc) { return doc.Modified(); }
+DiagramViews& ViewsOf(CTimingDoc& doc) { return doc.Views(); }
+DiagramZoom& ZoomOf(CTimingDoc& doc) { return doc.Zoom(); }
+DialogDefaults& DialogDefaultsOf(CTimingDoc& doc) { return doc.Defaults(); }
+const DialogDefaults& DialogDefaultsOf(const CTimingDoc& doc) { return doc.Defaults(); }
+ParameterSheetLink& ParameterSheetOf(CTimingDoc& doc) { return doc.Sheet(); }
 
 ClipboardTransfer& CTimingDoc::Clipboard() { return *m_clipboard; }
 const ClipboardTransfer& CTimingDoc::Clipboard() const { return *m_clipboard; }
@@ -182,14 +183,4 @@ void CTimingDoc::ApplyDefaultSettings() {
         dr->font = s.DrawingFont;
         dr->colour = s.DrawingTextColor;
     }
-}
-
-void CTimingDoc::RedrawAllViews() { UpdateAllViews(nullptr, 0, nullptr); }
-
-void CTimingDoc::RegenerateClocksAndLayout() {
-    // Inside a local edit the walk that brings the kept layout up to date makes the clocks again
-    // too; when what was kept cannot serve, everything is made again in turn.
-    if (!Layout().InBatch() && m_editChanges.local && Layout().RelayoutTouched(true)) return;
-    Timing().RegenerateClockEdges();
-    Layout().RecalcLayout(0);
 }

@@ -1,22 +1,16 @@
 #pragma once
 // CTimingDoc: the document of one timing diagram: its contents (DiagramContent, whose lists it
-// owns), the action history, the defaults of the Contact Bounce and Clock Cycles dialogs, and the
-// save point that decides whether it is modified.
+// owns) and the parts that act on them, each handed out by an accessor here and by a free one
+// beside its class (ViewsOf, HistoryOf, ModifiedOf, ...) for callers that need nothing else.
 //
 // Its members are grouped by area below; each section names the source files that define them.
-// What the document does with its data lives here; what acts on it from outside has its own
-// home: the action kinds in document/actions/, the property-dialog drivers in
-// document/drivers/ (functions over the document and the dialog runner).
+// What acts on the document from outside has its own home: the action kinds in
+// document/actions/, the property-dialog drivers in document/drivers/ (functions over the
+// document and the dialog runner).
 #include <cstdint>
 #include <memory>
-#include <set>
-#include <string>
 
-#include "document/change_set.h"
-#include "document/design_file.h"
 #include "document/diagram_content.h"
-#include "document/diagram_view_sink.h"
-#include "document/edit_changes.h"
 #include "platform/doc_view.h"
 
 struct ListHeader;
@@ -48,6 +42,9 @@ class DiagramTiming;
 class BusRows;
 class RowReferences;
 class LabelTexts;
+class ModifiedState;
+class ParameterSheetLink;
+struct DialogDefaults;
 
 class CTimingDoc : public Document, public DiagramContent {
 public:
@@ -62,22 +59,7 @@ public:
     // Members, in order (timing_doc.cpp initialises every one)
     // =========================================================================================
     // The diagram's lists, settings block, clipboard options and number format are DiagramContent's.
-    CVarDoc* m_pVarDoc = nullptr;  // the parameters spreadsheet showing this diagram, none while closed
-    // Last values of the Contact Bounce dialog.
-    std::int32_t m_bouncePeaks = 3;
-    double m_bounceTime = 0.0;         // femtoseconds; 10 display units after construction
-    double m_bounceEndJitter = 0.0;
-    double m_bounceStartJitter = 0.0;
-    // Last values of the Clock Cycles dialog.
-    std::int32_t m_cyclesPeriods = 1;
-    double m_cyclesPeriod = 0.0;       // femtoseconds; 4 display units after construction
-    std::int32_t m_cyclesDuty = 50;    // percent
-    double m_cyclesRisingJitter = 0.0;
-    double m_cyclesFallingJitter = 0.0;
-    EditChanges m_editChanges;            // runtime: what the action being run touched
     std::int32_t m_notLoading = 1;        // 0 while a design file is being read
-    // Sequence number of the action that was current at the last save (0: none).
-    std::int32_t m_savePoint = 0;
     ListHeader* m_selectionNames = nullptr;  // names written while only a selection is saved
 
     // =========================================================================================
@@ -87,35 +69,31 @@ public:
     const DiagramViews& Views() const { return *m_views; }
     DiagramZoom& Zoom() { return *m_zoom; }
     const DiagramZoom& Zoom() const { return *m_zoom; }
-    // Clocks and layout after a change, as far as what is kept allows (timing_doc.cpp).
-    void RegenerateClocksAndLayout();
 
 private:
     std::unique_ptr<DiagramViews> m_views;
     std::unique_ptr<DiagramZoom> m_zoom;
 
 public:
-
     // =========================================================================================
-    // Settings and modified state (timing_doc.cpp, timing_doc_modified.cpp)
+    // Settings, modified state (ModifiedState), the dialogs' defaults (DialogDefaults) and the
+    // parameters spreadsheet (ParameterSheetLink) (timing_doc.cpp)
     // =========================================================================================
     // Gives the diagram and every object in it the user's defaults; records nothing and does
     // not mark the document modified (the caller does).
     void ApplyDefaultSettings();
-    // Recomputes the modified state from the save point and the current action, and puts the
-    // "*" in the title accordingly.
-    void UpdateModifiedState();
-    // Shows the diagram as modified for a change made outside the action history; the mark
-    // stays until the diagram is saved.
-    void MarkModified();
-    // A new action's sequence number: larger than every number this document gave before, so
-    // that an action made after an undo never takes the number of the saved one.
-    std::int32_t NextActionSequence();
-    // After a successful save: the current action becomes the save point.
-    void TakeSavePoint();
-    // Title without any "*".
-    std::string GetTitleWithoutMark() const;
+    ModifiedState& Modified() { return *m_modified; }
+    const ModifiedState& Modified() const { return *m_modified; }
+    DialogDefaults& Defaults() { return *m_defaults; }
+    const DialogDefaults& Defaults() const { return *m_defaults; }
+    ParameterSheetLink& Sheet() { return *m_sheet; }
 
+private:
+    std::unique_ptr<ModifiedState> m_modified;
+    std::unique_ptr<DialogDefaults> m_defaults;
+    std::unique_ptr<ParameterSheetLink> m_sheet;
+
+public:
     // =========================================================================================
     // Command routing (timing_doc_commands.cpp): each command id reaches its handler there.
     // =========================================================================================
@@ -147,8 +125,6 @@ public:
     // =========================================================================================
     EditHistory& History() { return *m_history; }
     const EditHistory& History() const { return *m_history; }
-    // Every view redraws (a full update, no hint).
-    void RedrawAllViews();
 
     // What a performer did: redraw all views afterwards, or nothing more (it stopped, or
     // selected or scrolled itself).
@@ -244,10 +220,4 @@ public:
 
 private:
     std::unique_ptr<DiagramParameters> m_parameterPart;
-
-private:
-    // Largest sequence number handed out or seen; only grows.
-    std::int32_t m_lastSequence = 0;
-    // A change outside the history since the last save.
-    bool m_modifiedOutsideHistory = false;
 };

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "document/design_file.h"
 #include "document/design_files.h"
 #include "document/timing_doc.h"
 #include "platform/message_service.h"

@@ -5,7 +5,8 @@
 
 #include "document/change_set.h"
 #include "document/edit_changes.h"
-#include "document/timing_doc.h"
+#include "document/diagram_content.h"
+#include "document/relationship_layout.h"
 #include "view/timing_view.h"
 
 namespace view {
@@ -31,28 +32,29 @@ std::vector<const Waveform*> RowsWithRemade(const ListHeader* list, const std::v
 
 }  // namespace
 
-ViewUpdater::ViewUpdater(CTimingDoc& doc, CTimingView& view) : m_doc(doc), m_view(view) {}
+ViewUpdater::ViewUpdater(CTimingDoc& doc, CTimingView& view)
+    : m_content(ContentOf(doc)), m_layout(LayoutOf(doc)), m_view(view) {}
 
 const ViewRefresh& ViewUpdater::Update(const ChangeSet& change, DrawSurface* measure) {
     m_last.area.clear();
     bool inArea = false;
     if (change.whole) {
         m_view.InvalidateLayout();
-        m_view.PaintedLabelExtents().DropAllBut(m_doc.m_annotations);
+        m_view.PaintedLabelExtents().DropAllBut(m_content.m_annotations);
         m_view.PaintedPlaceTable().Drop();
         m_view.FittedLabels().Drop();
-        m_view.SetUnit(m_doc.m_diagramSettings.displayUnit);
-        m_view.SetZoom(m_doc.m_diagramSettings.zoom);
-        m_doc.RegenerateClocksAndLayout();
+        m_view.SetUnit(m_content.m_diagramSettings.displayUnit);
+        m_view.SetZoom(m_content.m_diagramSettings.zoom);
+        m_layout.RegenerateClocksAndLayout();
     } else {
-        m_doc.RegenerateClocksAndLayout();
+        m_layout.RegenerateClocksAndLayout();
         // Making the clocks again (here or for another view of the document) may have stamped rows
         // the edit did not report.
         if (LastEdgeStamp() == change.stamp) {
             m_view.RowsChanged(change.rows, change.moved);
         } else {
-            const std::vector<Waveform*> remade = RowsChangedSince(m_doc.m_waveforms, change.stamp);
-            m_view.RowsChanged(RowsWithRemade(m_doc.m_waveforms, change.rows, remade), change.moved);
+            const std::vector<Waveform*> remade = RowsChangedSince(m_content.m_waveforms, change.stamp);
+            m_view.RowsChanged(RowsWithRemade(m_content.m_waveforms, change.rows, remade), change.moved);
         }
         inArea = m_view.ChangedArea(m_last.area);
     }

@@ -9,6 +9,8 @@
 #include "view/draw_surface.h"
 
 class CTimingDoc;
+class DiagramContent;
+class RelationshipLayout;
 struct ChangeSet;
 
 namespace view {
@@ -41,7 +43,8 @@ public:
     const ViewRefresh& Last() const { return m_last; }
 
 private:
-    CTimingDoc& m_doc;
+    DiagramContent& m_content;
+    RelationshipLayout& m_layout;
     CTimingView& m_view;
     ViewRefresh m_last;
     std::pair<double, double> m_extent{-1.0, -1.0};  // what the scroll range was last set from

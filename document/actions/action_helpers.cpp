@@ -1,6 +1,7 @@
 #include "document/actions/action_helpers.h"
 
 #include "document/edge_timing.h"
+#include "document/edit_history.h"
 
 namespace actions {
 
@@ -14,7 +15,7 @@ Waveform* ChangedRow(const ListHeader* waveforms, const EditAction* act) {
 
 Waveform* ReportedRow(CTimingDoc& doc, const EditAction* act) {
     Waveform* w = ChangedRow(doc.m_waveforms, act);
-    if (w) doc.m_editChanges.EdgesModified(w);
+    if (w) ChangesOf(doc).EdgesModified(w);
     return w;
 }
 

@@ -21,7 +21,7 @@ struct ActionKind {
     bool repeatable = false;
     // Whether a drag that already changed the diagram may record it (Commit::PushPerformed).
     bool performedByDrag = false;
-    // What perform and undo change they report as they act (doc.m_editChanges: edges modified,
+    // What perform and undo change they report as they act (ChangesOf(doc): edges modified,
     // relationships moved, objects added or removed); one that reports nothing makes the views
     // lay out everything.
     // Fills a new record from the operation's request, taking over what was handed over in it

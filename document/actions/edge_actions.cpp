@@ -9,6 +9,7 @@
 #include "document/diagram_timing.h"
 #include "document/diagram_views.h"
 #include "document/edge_timing.h"
+#include "document/edit_history.h"
 #include "document/label_texts.h"
 #include "document/name_references.h"
 #include "document/object_copies.h"
@@ -57,7 +58,7 @@ Outcome PerformEdgeMove(CTimingDoc& doc, EditAction* act) {
     SListNode* n = doc.FindRowByName(act->target.Text());
     if (!n) return Outcome::kDone;
     auto* w = static_cast<Waveform*>(n->item);
-    doc.m_editChanges.EdgesModified(w);
+    ChangesOf(doc).EdgesModified(w);
     auto* copy = act->before.As<Edge>();
     Edge* e = nullptr;
     Edge* p = nullptr;
@@ -102,7 +103,7 @@ Outcome UndoEdgeDrag(CTimingDoc& doc, EditAction* act) {
     SListNode* n = doc.FindRowByName(act->target.Text());
     if (!n) return Outcome::kDone;
     auto* w = static_cast<Waveform*>(n->item);
-    doc.m_editChanges.EdgesModified(w);
+    ChangesOf(doc).EdgesModified(w);
     act->kept.Reset();
     auto* copy = act->before.As<Edge>();
     ListHeader* changed = nullptr;
@@ -140,7 +141,7 @@ Outcome UndoEdgeDrag(CTimingDoc& doc, EditAction* act) {
 }
 
 Outcome UndoEdgeTime(CTimingDoc& doc, EditAction* act) {
-    doc.m_editChanges.EdgesModified();  // the rows the delays moved back, and the edge's own
+    ChangesOf(doc).EdgesModified();  // the rows the delays moved back, and the edge's own
     bool restored = false;
     if (act->kept) {
         ListHeader* kept = act->kept.ReleaseAs<ListHeader>();

@@ -9,6 +9,7 @@
 #include "document/delay_propagation.h"
 #include "document/diagram_views.h"
 #include "document/edge_timing.h"
+#include "document/edit_history.h"
 #include "document/object_copies.h"
 #include "document/relationship_layout.h"
 
@@ -72,7 +73,7 @@ Outcome UndoInsert(CTimingDoc& doc, EditAction* act) {
 // A relationship renamed in place is found by its new name only once the indexes over the list
 // are made again.
 void RenamedInPlace(CTimingDoc& doc, const Relationship* was, const Relationship* now) {
-    if (!NamesEqual(was->name, now->name)) doc.m_editChanges.Renamed();
+    if (!NamesEqual(was->name, now->name)) ChangesOf(doc).Renamed();
 }
 
 // ---- Edit: target the live one's copy, before the edited one; after the rows a delay's
@@ -92,7 +93,7 @@ Outcome PerformEdit(CTimingDoc& doc, EditAction* act) {
     if (!live) return Outcome::kDone;
     AssignRelationship(live, act->before.As<Relationship>());
     RenamedInPlace(doc, former, live);
-    doc.m_editChanges.Moved(live);
+    ChangesOf(doc).Moved(live);
     act->after.Reset();
     if (live->relKind == kRelDelay) {
         ListHeader* changed = nullptr;
@@ -111,7 +112,7 @@ Outcome UndoEdit(CTimingDoc& doc, EditAction* act) {
     if (!live) return Outcome::kDone;
     AssignRelationship(live, act->target.As<Relationship>());
     RenamedInPlace(doc, edited, live);
-    doc.m_editChanges.Moved(live);
+    ChangesOf(doc).Moved(live);
     RestoreChangedEdges(doc, act->after);
     doc.Layout().RecalcLayout(1);
     return Outcome::kRedraw;
@@ -176,7 +177,7 @@ Outcome UndoDelete(CTimingDoc& doc, EditAction* act) {
 Outcome PerformMove(CTimingDoc& doc, EditAction* act) {
     auto* r = ItemOf<Relationship>(FindRelationshipByName(act->target.Text(), doc.m_relationships));
     if (!r) return Outcome::kDone;
-    doc.m_editChanges.Moved(r);
+    ChangesOf(doc).Moved(r);
     act->b = r->fixedLane;
     act->before.Take(CopyHeapText(r->hostRow));
     std::int32_t lane = r->fixedLane;
@@ -191,7 +192,7 @@ Outcome PerformMove(CTimingDoc& doc, EditAction* act) {
 Outcome UndoMove(CTimingDoc& doc, EditAction* act) {
     auto* r = ItemOf<Relationship>(FindRelationshipByName(act->target.Text(), doc.m_relationships));
     if (!r) return Outcome::kDone;
-    doc.m_editChanges.Moved(r);
+    ChangesOf(doc).Moved(r);
     r->fixedLane = act->b;
     CopyName(r->hostRow, act->before.Text());
     doc.Layout().RecalcLayout(1);

@@ -13,6 +13,7 @@
 #include "document/diagram_views.h"
 #include "document/edge_timing.h"
 #include "document/edit_changes.h"
+#include "document/edit_history.h"
 #include "document/edit_operations.h"
 #include "document/model/text_utils.h"
 #include "document/model/unique_names.h"
@@ -169,7 +170,7 @@ bool FollowClockDelays(CTimingDoc& doc, Waveform* clock, const ClockDelayTable& 
 // After a clock's delays moved a bus or a bit row: the bit rows are made again from the buses,
 // as after a delay edit's propagation. Rows come and go.
 void RemakeBitRows(CTimingDoc& doc) {
-    doc.m_editChanges.Structural();
+    ChangesOf(doc).Structural();
     doc.Buses().RemoveAllBitRows();
     doc.Buses().UpdateAllBusRows();
 }
@@ -191,8 +192,8 @@ Outcome PerformEditSignal(CTimingDoc& doc, EditAction* act) {
     auto* w = static_cast<Waveform*>(n->item);
     auto* edited = act->after.As<Waveform>();
     const bool local = OnlyEdgesChange(*w, *edited);
-    if (!local) doc.m_editChanges.Structural();
-    doc.m_editChanges.EdgesModified(w);
+    if (!local) ChangesOf(doc).Structural();
+    ChangesOf(doc).EdgesModified(w);
     const std::string oldName = w->name;
     bool busMoved = false;
     {
@@ -223,8 +224,8 @@ Outcome UndoEditSignal(CTimingDoc& doc, EditAction* act) {
     auto* before = act->before.As<Waveform>();
     auto* edited = act->after.As<Waveform>();
     const bool local = OnlyEdgesChange(*w, *before);
-    if (!local) doc.m_editChanges.Structural();
-    doc.m_editChanges.EdgesModified(w);
+    if (!local) ChangesOf(doc).Structural();
+    ChangesOf(doc).EdgesModified(w);
     doc.Buses().RemoveBusBitRows(n);
     bool busMoved = false;
     {

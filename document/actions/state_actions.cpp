@@ -9,6 +9,7 @@
 #include "document/diagram_timing.h"
 #include "document/diagram_views.h"
 #include "document/edge_timing.h"
+#include "document/edit_history.h"
 #include "document/label_texts.h"
 #include "document/name_references.h"
 #include "document/object_copies.h"
@@ -52,7 +53,7 @@ Outcome PerformAddState(CTimingDoc& doc, EditAction* act) {
     SListNode* n = FindWaveformByName(act->target.Text(), doc.m_waveforms);
     if (!n) return Outcome::kDone;
     auto* w = static_cast<Waveform*>(n->item);
-    doc.m_editChanges.EdgesModified(w);
+    ChangesOf(doc).EdgesModified(w);
     if (!w->edges) w->edges = ListCreate();
     Edge* e = AddEdge(nullptr, kLabelDefault, w->edges, GetStateAfterLastEdge(w), act->t1);
     if (!e) return Outcome::kDone;
@@ -101,7 +102,7 @@ Outcome PerformDelState(CTimingDoc& doc, EditAction* act) {
     SListNode* n = FindWaveformByName(act->target.Text(), doc.m_waveforms);
     if (!n) return Outcome::kDone;
     auto* w = static_cast<Waveform*>(n->item);
-    doc.m_editChanges.EdgesModified(w);
+    ChangesOf(doc).EdgesModified(w);
     if (w->bitRow) w = static_cast<Waveform*>(FindOwnerBusNode(n)->item);
     Edge* e = FindEdgeByIndex(w, act->a);
     if (!e) return Outcome::kDone;
@@ -114,7 +115,7 @@ Outcome PerformDelState(CTimingDoc& doc, EditAction* act) {
     if (SListNode* rn = doc.Layout().FindRelationshipBesideEdge(w->name, act->a)) {
         act->after.Take(CopyRelationship(static_cast<Relationship*>(rn->item)));
         ListRemove(doc.m_relationships, rn, FreeRelationship);
-        doc.m_editChanges.Removed();  // a relationship went
+        ChangesOf(doc).Removed();  // a relationship went
         doc.Layout().RecalcLayout(1);
         return Outcome::kRedraw;
     }
@@ -192,7 +193,7 @@ Outcome UndoAddState(CTimingDoc& doc, EditAction* act) {
     SListNode* n = FindWaveformByName(act->target.Text(), doc.m_waveforms);
     if (!n) return Outcome::kDone;
     auto* w = static_cast<Waveform*>(n->item);
-    doc.m_editChanges.EdgesModified(w);
+    ChangesOf(doc).EdgesModified(w);
     if (w->bitRow) {
         n = FindOwnerBusNode(n);
         w = static_cast<Waveform*>(n->item);
@@ -233,7 +234,7 @@ Outcome UndoDelState(CTimingDoc& doc, EditAction* act) {
     auto* saved = act->before.As<Edge>();
     if (!n || !saved) return Outcome::kDone;
     auto* w = static_cast<Waveform*>(n->item);
-    doc.m_editChanges.EdgesModified(w);
+    ChangesOf(doc).EdgesModified(w);
     if (w->bitRow) w = static_cast<Waveform*>(FindOwnerBusNode(n)->item);
     if (Edge* e = FindEdgeByIndex(w, act->a)) {
         e->state = saved->state;
@@ -247,7 +248,7 @@ Outcome UndoDelState(CTimingDoc& doc, EditAction* act) {
         if (!doc.m_relationships) doc.m_relationships = ListCreate();
         if (doc.m_relationships && ListAppend(doc.m_relationships, act->after.As<Relationship>()))
             act->after.Release();
-        doc.m_editChanges.Added();  // the relationship came back
+        ChangesOf(doc).Added();  // the relationship came back
         doc.Layout().RecalcLayout(1);
         return Outcome::kRedraw;
     }

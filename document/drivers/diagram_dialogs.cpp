@@ -4,13 +4,14 @@
 #include <string>
 
 #include "document/app_services.h"
+#include "document/diagram_content.h"
 #include "document/diagram_views.h"
 #include "document/dialog_runner.h"
 #include "document/drivers/command_dialogs.h"
 #include "document/edit_operations.h"
 #include "document/expression_evaluator.h"
 #include "document/model/records.h"
-#include "document/timing_doc.h"
+#include "document/modified_state.h"
 #include "platform/message_service.h"
 #include "platform/number_format.h"
 
@@ -24,10 +25,9 @@ const char* UnitLabel(int unit) {
 void EditDiagramProperties(CTimingDoc& doc) {
     auto dialog = Dialogs().Make<DiagramPropFields>(kDiagramPropTemplate);
     if (!dialog) return;
-    DiagramSettings& s = doc.m_diagramSettings;
+    DiagramSettings& s = ContentOf(doc).m_diagramSettings;
     if (s.properties[kPropTitle].empty()) {
-        std::string title = doc.GetTitle();
-        title.erase(std::remove(title.begin(), title.end(), '*'), title.end());
+        std::string title = ModifiedOf(doc).TitleWithoutMark();
         while (!title.empty() && title.back() == ' ') title.pop_back();
         s.properties[kPropTitle] = TruncateAtSuffix(title, nullptr);
     }
@@ -43,7 +43,7 @@ void EditDiagramProperties(CTimingDoc& doc) {
     f.m_dayIndex = s.day - 1;
     f.m_monthIndex = s.month;
     const bool ok = Dialogs().Run(*dialog.dialog) == kDialogOk;
-    doc.Views().InvalidateAllViews();
+    ViewsOf(doc).InvalidateAllViews();
     if (!ok) return;
     s.year = LeadingInt(f.m_year.c_str());
     s.day = f.m_dayIndex + 1;
@@ -57,7 +57,7 @@ void EditDiagramProperties(CTimingDoc& doc) {
     s.properties[kPropDocNumber] = f.m_documentNumber;
     App().Settings().Author = f.m_author;
     App().Settings().Company = f.m_company;
-    doc.MarkModified();
+    ModifiedOf(doc).Mark();
 }
 
 void SearchReplaceWaveformName(CTimingDoc& doc) {
@@ -67,7 +67,7 @@ void SearchReplaceWaveformName(CTimingDoc& doc) {
     if (Dialogs().Run(*dialog.dialog) != kDialogOk) return;
     const NameReplaceFields& f = *dialog.fields;
     if (f.m_search == f.m_replaceWith) return;
-    EditOperations& edits = doc.Edits();
+    EditOperations& edits = EditsOf(doc);
     if (!edits.CanReplaceNames(f.m_search.c_str(), f.m_replaceWith.c_str(), f.m_caseSensitive, f.m_includeLocked)) {
         ShowMessage("Cannot proceed.\nThis operation will result in duplicate waveform names", "Error found",
                     kMsgOk | kMsgIconError);
@@ -77,17 +77,17 @@ void SearchReplaceWaveformName(CTimingDoc& doc) {
 }
 
 void EditTimeBreakProperties(CTimingDoc& doc, double time) {
-    TimeBreak* b = doc.FindTimeBreakAt(time);
+    TimeBreak* b = ContentOf(doc).FindTimeBreakAt(time);
     auto dialog = Dialogs().Make<TimeBreakFields>(kTimeBreakTemplate);
     if (!b || !dialog) return;
     TimeBreakFields& f = *dialog.fields;
-    const double unit = doc.DisplayUnitFactor();
+    const double unit = ContentOf(doc).DisplayUnitFactor();
     f.m_document = &doc;
     f.m_timeBreak = b;
     f.m_time = FormatFixed(b->time / unit, 3);
     while (f.m_time.find('.') != std::string::npos && (f.m_time.back() == '0' || f.m_time.back() == '.'))
         f.m_time.pop_back();
-    f.m_unitText = UnitLabel(doc.m_diagramSettings.displayUnit);
+    f.m_unitText = UnitLabel(ContentOf(doc).m_diagramSettings.displayUnit);
     f.m_style = b->style;
     // The dialog deletes the break itself (Delete, or a time below 1) and then answers Cancel.
     const std::string shown = f.m_time;
@@ -96,12 +96,12 @@ void EditTimeBreakProperties(CTimingDoc& doc, double time) {
     const double newTime = f.m_time == shown ? time : LeadingDouble(f.m_time.c_str()) * unit;
     if (newTime <= 0.9) return;
     // Two breaks at one time could no longer be told apart by their time.
-    const TimeBreak* there = doc.FindTimeBreakAt(newTime);
+    const TimeBreak* there = ContentOf(doc).FindTimeBreakAt(newTime);
     if (there && there != b) {
         ShowMessage("A break already exists at this position", "Error found", kMsgOk | kMsgIconError);
         return;
     }
     // The next break inserted takes the style chosen last.
-    doc.m_diagramSettings.breakStyle = f.m_style;
-    doc.Edits().ModifyTimeBreak(newTime, time, f.m_style);
+    ContentOf(doc).m_diagramSettings.breakStyle = f.m_style;
+    EditsOf(doc).ModifyTimeBreak(newTime, time, f.m_style);
 }

@@ -3,6 +3,7 @@
 #include "document/action_history.h"
 #include "document/app_services.h"
 #include "document/commit.h"
+#include "document/diagram_content.h"
 #include "document/drivers/driver_parts.h"
 #include "document/drivers/object_drivers.h"
 #include "document/drivers/run_property_dialog.h"
@@ -14,13 +15,12 @@
 #include "document/name_match.h"
 #include "document/object_copies.h"
 #include "document/relationship_layout.h"
-#include "document/timing_doc.h"
 #include "platform/number_format.h"
 
 namespace {
 
 double ReadUnits(const CTimingDoc& doc, const std::string& text, const std::string& shown, double stored) {
-    return text == shown ? stored : LeadingDouble(text.c_str()) * doc.DisplayUnitFactor();
+    return text == shown ? stored : LeadingDouble(text.c_str()) * ContentOf(doc).DisplayUnitFactor();
 }
 
 // What both fillers and appliers share.
@@ -53,7 +53,7 @@ void ApplyEvent(const EventPropFields& dlg, T* copy) {
 // What committing a dialog needs to know of its event kind.
 template <class T, class Fields>
 struct EventKind {
-    ListHeader* CTimingDoc::*list;  // the document's list of the kind (made by the first add)
+    ListHeader* DiagramContent::*list;  // the document's list of the kind (made by the first add)
     std::int32_t editCode;
     std::int32_t objectKind;
     T* (*make)();
@@ -68,7 +68,7 @@ struct EventKind {
 // the dialog's, so that a second Apply edits it instead of adding another.
 template <class T, class Fields>
 bool CommitEvent(CTimingDoc& doc, Fields& dlg, T*& live, const EventKind<T, Fields>& kind) {
-    const ListHeader* list = doc.*kind.list;
+    const ListHeader* list = ContentOf(doc).*kind.list;
     if (ShownNameTaken<T>(list, dlg.m_name.c_str(), live)) {
         ShowNameInUse();
         return false;
@@ -88,8 +88,8 @@ bool CommitEvent(CTimingDoc& doc, Fields& dlg, T*& live, const EventKind<T, Fiel
         CopyName(e->name, kind.unique(dlg.m_name.c_str(), list, nullptr));
     kind.apply(doc, e, dlg);
     const std::string name = e->name;
-    (doc.Edits().*kind.add)(e);
-    SListNode* added = kind.find(name.c_str(), doc.*kind.list);
+    (EditsOf(doc).*kind.add)(e);
+    SListNode* added = kind.find(name.c_str(), ContentOf(doc).*kind.list);
     live = added ? static_cast<T*>(added->item) : nullptr;
     return true;
 }
@@ -100,16 +100,16 @@ bool CommitEvent(CTimingDoc& doc, Fields& dlg, T*& live, const EventKind<T, Fiel
 
 int FillSampleEventPropDlg(CTimingDoc& doc, SampleEvent* e, SampleEventPropFields& dlg) {
     FillEvent(doc, dlg, ShownName(e), e->comment, e->labelType, e->font, e->colour, e->hidden, e->labelOffsetY);
-    dlg.m_boxMin = dlg.m_shownBoxMin = WholeUnits(doc, e->boxMin);
-    dlg.m_boxMax = dlg.m_shownBoxMax = WholeUnits(doc, e->boxMax);
-    dlg.m_startOffset = dlg.m_shownOffset = WholeUnits(doc, e->startOffset);
+    dlg.m_boxMin = dlg.m_shownBoxMin = WholeUnits(ContentOf(doc), e->boxMin);
+    dlg.m_boxMax = dlg.m_shownBoxMax = WholeUnits(ContentOf(doc), e->boxMax);
+    dlg.m_startOffset = dlg.m_shownOffset = WholeUnits(ContentOf(doc), e->startOffset);
     dlg.m_boxShape = e->boxShape;
     dlg.m_edgeKind = e->transitionsChoice;
     dlg.m_arrowHead = e->arrowHeadStyle;
-    dlg.m_startWaveform = RowNamed(doc, e->triggerRow);
-    dlg.m_endWaveform = RowNamed(doc, e->secondRow);
+    dlg.m_startWaveform = RowNamed(ContentOf(doc), e->triggerRow);
+    dlg.m_endWaveform = RowNamed(ContentOf(doc), e->secondRow);
     dlg.m_startEdge = e->edge;
-    dlg.m_endText = WholeUnits(doc, e->time);
+    dlg.m_endText = WholeUnits(ContentOf(doc), e->time);
     dlg.m_endTime = dlg.m_filledEndTime = e->time;
     dlg.m_fixedLane = e->fixedLane;
     dlg.m_hostRow = e->hostRow;
@@ -135,7 +135,7 @@ void ApplySampleEventPropDlg(CTimingDoc& doc, SampleEvent* copy, const SampleEve
 
 bool CommitSampleEventPropDlg(CTimingDoc& doc, SampleEventPropFields& dlg) {
     static const EventKind<SampleEvent, SampleEventPropFields> kind{
-        &CTimingDoc::m_sampleEvents, kActEditSampleEvent, kKindSampleEvent, NewSampleEvent, CopySampleEvent,
+        &DiagramContent::m_sampleEvents, kActEditSampleEvent, kKindSampleEvent, NewSampleEvent, CopySampleEvent,
         MakeUniqueSampleEventName,   FindNamedItem,       &EditOperations::AddSampleEvent, ApplySampleEventPropDlg};
     return CommitEvent(doc, dlg, dlg.m_sampleEvent, kind);
 }
@@ -149,15 +149,15 @@ void EditSampleEventProperties(CTimingDoc& doc, SampleEvent* e) {
 
 bool ReplaceSampleEvent(CTimingDoc& doc, SampleEvent* e, double time, std::int32_t depth) {
     // The sample time stays after the edge the event starts from.
-    const Waveform* trigger = RowNamed(doc, e->triggerRow);
+    const Waveform* trigger = RowNamed(ContentOf(doc), e->triggerRow);
     if (!trigger || time <= GetEdgeTime(trigger, e->edge)) return false;
     SampleEventPropFields dlg;
     FillSampleEventPropDlg(doc, e, dlg);
     dlg.m_endTime = time;
-    dlg.m_endText = WholeUnits(doc, time);
+    dlg.m_endText = WholeUnits(ContentOf(doc), time);
     std::int32_t lane = 0;
     char host[kNameSize] = "";
-    doc.Layout().GetRowAndLaneAtY(doc.Edits().SnapVerticalPosition(depth), &lane, host);
+    LayoutOf(doc).GetRowAndLaneAtY(EditsOf(doc).SnapVerticalPosition(depth), &lane, host);
     dlg.m_fixedLane = lane;
     dlg.m_hostRow = host;
     return CommitSampleEventPropDlg(doc, dlg);
@@ -169,12 +169,12 @@ int FillFlagEventPropDlg(CTimingDoc& doc, FlagEvent* f, FlagEventPropFields& dlg
     FillEvent(doc, dlg, ShownName(f), f->comment, f->labelType, f->font, f->colour, f->hidden, f->labelOffsetY);
     dlg.m_flagType = f->flagType;
     dlg.m_flagTypeIndex = 0;
-    dlg.m_startOffset = dlg.m_shownOffset = WholeUnits(doc, f->startOffset);
+    dlg.m_startOffset = dlg.m_shownOffset = WholeUnits(ContentOf(doc), f->startOffset);
     dlg.m_tackHead = f->tackHeadStyle;
     dlg.m_edgeKind = f->typeChoice;
-    dlg.m_startWaveform = RowNamed(doc, f->triggerRow);
-    dlg.m_endWaveform = RowNamed(doc, f->hostRow);
-    dlg.m_endText = WholeUnits(doc, f->time);
+    dlg.m_startWaveform = RowNamed(ContentOf(doc), f->triggerRow);
+    dlg.m_endWaveform = RowNamed(ContentOf(doc), f->hostRow);
+    dlg.m_endText = WholeUnits(ContentOf(doc), f->time);
     dlg.m_time = f->time;
     dlg.m_flagEvent = f;
     return dlg.m_defaultPosition;
@@ -196,7 +196,7 @@ void ApplyFlagEventPropDlg(CTimingDoc& doc, FlagEvent* copy, const FlagEventProp
 
 bool CommitFlagEventPropDlg(CTimingDoc& doc, FlagEventPropFields& dlg) {
     static const EventKind<FlagEvent, FlagEventPropFields> kind{
-        &CTimingDoc::m_flagEvents, kActEditFlag,        kKindFlagEvent,           NewFlagEvent, CopyFlagEvent,
+        &DiagramContent::m_flagEvents, kActEditFlag,        kKindFlagEvent,           NewFlagEvent, CopyFlagEvent,
         MakeUniqueFlagName,        FindFlagEventByName, &EditOperations::AddFlagEvent, ApplyFlagEventPropDlg};
     return CommitEvent(doc, dlg, dlg.m_flagEvent, kind);
 }

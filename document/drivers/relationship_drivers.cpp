@@ -6,7 +6,9 @@
 #include "document/action_history.h"
 #include "document/app_services.h"
 #include "document/commit.h"
+#include "document/diagram_content.h"
 #include "document/diagram_parameters.h"
+#include "document/diagram_view_sink.h"
 #include "document/diagram_views.h"
 #include "document/drivers/run_property_dialog.h"
 #include "document/drivers/driver_parts.h"
@@ -18,7 +20,6 @@
 #include "document/model/row_heights.h"
 #include "document/name_match.h"
 #include "document/object_copies.h"
-#include "document/timing_doc.h"
 #include "platform/number_format.h"
 
 namespace {
@@ -39,16 +40,16 @@ std::string MakeValueParameter(CTimingDoc& doc, const Relationship* r, const std
     if (!p) throw -3;
     const char* base = r->displayName[0] ? r->displayName : r->name;
     SetHeapText(&p->name, base);
-    if (FindParameterByName(base, doc.m_parameters)) doc.Parameters().MakeUniqueParameterName(p);
+    if (FindParameterByName(base, ContentOf(doc).m_parameters)) ParametersOf(doc).MakeUniqueParameterName(p);
     SetHeapText(&p->expression, text.c_str());
     double minimum = 0.0, maximum = 0.0;
-    const int status = doc.Parameters().EvaluateParameterValue(text.c_str(), &minimum, &maximum);
+    const int status = ParametersOf(doc).EvaluateParameterValue(text.c_str(), &minimum, &maximum);
     p->valueValid = 1;
     p->isCouple = status == kEvalCouple ? 1 : 0;
     p->minimum = minimum;
     p->maximum = status == kEvalCouple ? maximum : minimum;
-    if (!doc.m_parameters) doc.m_parameters = ListCreate();
-    if (!doc.m_parameters || !DListAppend(doc.m_parameters, p)) {
+    if (!ContentOf(doc).m_parameters) ContentOf(doc).m_parameters = ListCreate();
+    if (!ContentOf(doc).m_parameters || !DListAppend(ContentOf(doc).m_parameters, p)) {
         FreeParameter(p);
         throw -3;
     }
@@ -92,9 +93,9 @@ int FillDelayPropDlg(CTimingDoc& doc, Relationship* r, DelayPropFields& dlg) {
     dlg.m_caption = opening.caption;
     dlg.m_labelTypes = RelationshipLabelChoices(dlg.m_kind);
     dlg.m_relationship = r;
-    dlg.m_startWaveform = RowNamed(doc, r->startRow);
+    dlg.m_startWaveform = RowNamed(ContentOf(doc), r->startRow);
     dlg.m_startEdge = r->startEdge;
-    dlg.m_endWaveform = RowNamed(doc, r->endRow);
+    dlg.m_endWaveform = RowNamed(ContentOf(doc), r->endRow);
     dlg.m_endEdge = r->endEdge;
     dlg.m_labelIndex = dlg.m_labelTypes.LabelTypeIndex(r->labelType);
     dlg.m_value = r->valueExpr ? r->valueExpr : "";
@@ -135,7 +136,7 @@ void ApplyDelayPropDlg(CTimingDoc& doc, Relationship* copy, const DelayPropField
         return;
     }
     SetHeapText(&copy->valueExpr, dlg.m_value.c_str());
-    if (makeParameter && !FindParameterByName(dlg.m_value.c_str(), doc.m_parameters)) {
+    if (makeParameter && !FindParameterByName(dlg.m_value.c_str(), ContentOf(doc).m_parameters)) {
         const std::string name = MakeValueParameter(doc, copy, dlg.m_value);
         SetHeapText(&copy->valueExpr, name.c_str());
     }
@@ -143,10 +144,10 @@ void ApplyDelayPropDlg(CTimingDoc& doc, Relationship* copy, const DelayPropField
 
 void SetRelationshipEnds(CTimingDoc& doc, Relationship* r, const char* startRow, std::int32_t startTransition,
                          const char* endRow, std::int32_t endTransition) {
-    const Waveform* s = RowNamed(doc, startRow);
-    const Waveform* e = RowNamed(doc, endRow);
-    const double span = doc.GetEdgeTimeBound(e, endTransition, 1) - doc.GetEdgeTimeBound(s, startTransition, 1);
-    SetHeapText(&r->valueExpr, FormatNumber(span / doc.DisplayUnitFactor(), doc.m_numberFormat).c_str());
+    const Waveform* s = RowNamed(ContentOf(doc), startRow);
+    const Waveform* e = RowNamed(ContentOf(doc), endRow);
+    const double span = ContentOf(doc).GetEdgeTimeBound(e, endTransition, 1) - ContentOf(doc).GetEdgeTimeBound(s, startTransition, 1);
+    SetHeapText(&r->valueExpr, FormatNumber(span / ContentOf(doc).DisplayUnitFactor(), ContentOf(doc).m_numberFormat).c_str());
     CopyName(r->startRow, startRow ? startRow : "");
     CopyName(r->endRow, endRow ? endRow : "");
     r->startEdge = startTransition;
@@ -156,7 +157,7 @@ void SetRelationshipEnds(CTimingDoc& doc, Relationship* r, const char* startRow,
 bool ApplyDelayChanges(CTimingDoc& doc, DelayPropFields& dlg) {
     Relationship* live = dlg.m_relationship;
     if (!live) return false;
-    if (ShownNameTaken(doc.m_relationships, dlg.m_name.c_str(), live)) {
+    if (ShownNameTaken(ContentOf(doc).m_relationships, dlg.m_name.c_str(), live)) {
         ShowNameInUse();
         return false;
     }
@@ -214,9 +215,9 @@ void ApplyAnnotationPropDlg(CTimingDoc&, Annotation* copy, const AnnotationPropF
 void AttachAnnotationToNearestEdge(CTimingDoc& doc, Annotation* a, const double* point) {
     // Distances are measured in the view's logical units, so that a time and a depth weigh as
     // they do on the screen.
-    const DiagramViewSink* view = doc.Views().GetFirstDiagramView();
+    const DiagramViewSink* view = ViewsOf(doc).GetFirstDiagramView();
     double perUnit = view ? view->XDistanceToTime(1000) / 1000.0 : 0.0;
-    if (!(perUnit > 0.0)) perUnit = doc.DisplayUnitFactor() / 100.0;
+    if (!(perUnit > 0.0)) perUnit = ContentOf(doc).DisplayUnitFactor() / 100.0;
     const double px = RoundHalfAway((point ? point[0] : a->x) / perUnit);
     const double py = RoundHalfAway(point ? point[1] : a->y);
     const bool toRow = a->attachMode != 0 && a->snapTarget == 1;
@@ -224,11 +225,11 @@ void AttachAnnotationToNearestEdge(CTimingDoc& doc, Annotation* a, const double*
     double best = 1e50;
     const Waveform* nearest = nullptr;
     std::int32_t nearestEdge = 0;
-    for (SListNode* n = SFirst(doc.m_waveforms); n; n = n->next) {
+    for (SListNode* n = SFirst(ContentOf(doc).m_waveforms); n; n = n->next) {
         if (!IsWaveformKind(KindOf(n->item))) continue;
         const auto* w = static_cast<const Waveform*>(n->item);
         if (!w->edges || (w->hidden && !showHidden)) continue;
-        const double y = -GetWaveformTop(w, doc.m_waveforms, showHidden, GetDefaultWaveformHeight());
+        const double y = -GetWaveformTop(w, ContentOf(doc).m_waveforms, showHidden, GetDefaultWaveformHeight());
         for (const Edge* e : SItems<Edge>(w->edges)) {
             const double x = toRow ? 0.0 : GetEdgeTime(w, e->index - 1);
             const double dx = RoundHalfAway(x / perUnit) - px, dy = y - py;
@@ -252,7 +253,7 @@ void AttachAnnotationToNearestEdge(CTimingDoc& doc, Annotation* a, const double*
 bool ApplyAnnotationChanges(CTimingDoc& doc, const AnnotationPropFields& dlg) {
     Annotation* live = dlg.m_annotation;
     if (!live) return false;
-    Annotation* copy = CopyAnnotation(doc.m_annotations, live);
+    Annotation* copy = CopyAnnotation(ContentOf(doc).m_annotations, live);
     if (!copy) throw -3;
     try {
         ApplyAnnotationPropDlg(doc, copy, dlg);

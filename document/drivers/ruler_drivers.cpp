@@ -3,6 +3,7 @@
 
 #include "document/action_history.h"
 #include "document/commit.h"
+#include "document/diagram_content.h"
 #include "document/drivers/run_property_dialog.h"
 #include "document/drivers/driver_parts.h"
 #include "document/drivers/object_drivers.h"
@@ -10,7 +11,6 @@
 #include "document/model/records.h"
 #include "document/object_copies.h"
 #include "document/system_units.h"
-#include "document/timing_doc.h"
 #include "platform/number_format.h"
 
 namespace {
@@ -43,7 +43,7 @@ LabelTypeChoices EventLabelChoices() { return Keeping({kLabelName, kLabelComment
 // ---- custom ruler ----
 
 void FillCustomRulerPropDlg(CTimingDoc& doc, CustomRuler* r, CustomRulerPropFields& dlg) {
-    dlg.m_document = &doc;
+    dlg.m_document = &ContentOf(doc);
     dlg.m_labelTypes = CustomRulerLabelChoices();
     dlg.m_initialize = 0;
     dlg.m_ruler = r;
@@ -53,8 +53,8 @@ void FillCustomRulerPropDlg(CTimingDoc& doc, CustomRuler* r, CustomRulerPropFiel
     dlg.m_gridColour = r->verticalLineColour;
     dlg.m_gridStyle = r->verticalLineStyle;
     dlg.m_barType = r->barStyle;
-    dlg.m_barStart = WholeUnits(doc, r->startTime);
-    dlg.m_barEnd = WholeUnits(doc, r->endTime);
+    dlg.m_barStart = WholeUnits(ContentOf(doc), r->startTime);
+    dlg.m_barEnd = WholeUnits(ContentOf(doc), r->endTime);
     dlg.m_steps = FormatInt(r->steps);
     dlg.m_heightText = dlg.m_shownHeight = FormatInt(HimetricToSystemUnits(r->height));
     dlg.m_width = FormatInt(r->graduationWidth);
@@ -69,7 +69,7 @@ void FillCustomRulerPropDlg(CTimingDoc& doc, CustomRuler* r, CustomRulerPropFiel
 }
 
 void ApplyCustomRulerPropDlg(CTimingDoc& doc, CustomRuler* copy, const CustomRulerPropFields& dlg) {
-    const double f = doc.DisplayUnitFactor();
+    const double f = ContentOf(doc).DisplayUnitFactor();
     copy->kind = kKindCustomRuler;
     CopyName(copy->name, dlg.m_name.c_str());
     copy->height = HeightOf(dlg.m_heightText, dlg.m_shownHeight, copy->height);
@@ -91,8 +91,8 @@ void ApplyCustomRulerPropDlg(CTimingDoc& doc, CustomRuler* copy, const CustomRul
     copy->font = dlg.m_font;
     copy->fontColour = dlg.m_fontColour;
     // The next ruler and waveform start with these.
-    doc.m_diagramSettings.gridType = copy->verticalLineStyle;
-    doc.m_diagramSettings.gridWidth = copy->graduationWidth;
+    ContentOf(doc).m_diagramSettings.gridType = copy->verticalLineStyle;
+    ContentOf(doc).m_diagramSettings.gridWidth = copy->graduationWidth;
 }
 
 bool ApplyCustomRulerChanges(CTimingDoc& doc, const CustomRulerPropFields& dlg) {
@@ -101,7 +101,7 @@ bool ApplyCustomRulerChanges(CTimingDoc& doc, const CustomRulerPropFields& dlg) 
     CustomRuler* copy = CopyCustomRuler(live);
     if (!copy) throw -3;
     ApplyCustomRulerPropDlg(doc, copy, dlg);
-    doc.Edits().EditCustomRuler(copy, live, dlg.m_initialize);
+    EditsOf(doc).EditCustomRuler(copy, live, dlg.m_initialize);
     return true;
 }
 
@@ -115,13 +115,13 @@ void EditCustomRulerProperties(CTimingDoc& doc, CustomRuler* ruler) {
 // ---- graduation ----
 
 void FillGraduationMarkerPropDlg(CTimingDoc& doc, CustomRuler* ruler, std::int32_t number, GraduationPropFields& dlg) {
-    dlg.m_document = &doc;
+    dlg.m_document = &ContentOf(doc);
     dlg.m_labelTypes = GraduationLabelChoices();
     dlg.m_ruler = ruler;
     dlg.m_gradIndex = number;
     const RulerGraduation* g = ruler ? FindRulerGraduation(ruler, number, nullptr) : nullptr;
     if (!g) return;
-    dlg.m_time = WholeUnits(doc, g->time);
+    dlg.m_time = WholeUnits(ContentOf(doc), g->time);
     dlg.m_hidden = g->shown ? 0 : 1;
     dlg.m_labelPosition = g->location;
     dlg.m_labelIndex = dlg.m_labelTypes.LabelTypeIndex(g->labelType);
@@ -136,8 +136,8 @@ bool ApplyGraduationMarkerPropDlg(CTimingDoc& doc, const GraduationPropFields& d
     copy->shown = dlg.m_hidden ? 0 : 1;
     // An empty time leaves the graduation where it is.
     if (!dlg.m_time.empty()) {
-        copy->time = LeadingInt(dlg.m_time.c_str()) * doc.DisplayUnitFactor();
-        copy->time = std::min(copy->time, doc.m_diagramSettings.endOfDiagram);
+        copy->time = LeadingInt(dlg.m_time.c_str()) * ContentOf(doc).DisplayUnitFactor();
+        copy->time = std::min(copy->time, ContentOf(doc).m_diagramSettings.endOfDiagram);
     }
     copy->location = dlg.m_labelPosition;
     copy->labelType = dlg.m_labelTypes.LabelTypeAt(dlg.m_labelIndex);

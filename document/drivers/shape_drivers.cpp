@@ -4,31 +4,32 @@
 
 #include "document/action_history.h"
 #include "document/commit.h"
+#include "document/diagram_content.h"
+#include "document/dialog_defaults.h"
 #include "document/drivers/driver_parts.h"
 #include "document/drivers/run_property_dialog.h"
 #include "document/edge_timing.h"
 #include "document/edit_operations.h"
 #include "document/model/records.h"
 #include "document/object_copies.h"
-#include "document/timing_doc.h"
 #include "platform/number_format.h"
 
 namespace {
 double Femtoseconds(const CTimingDoc& doc, const std::string& units) {
-    return LeadingInt(units.c_str()) * doc.DisplayUnitFactor();
+    return LeadingInt(units.c_str()) * ContentOf(doc).DisplayUnitFactor();
 }
 }  // namespace
 
 // ---- contact bounces ----
 
 void FillContactBouncePropDlg(CTimingDoc& doc, const Edge& bounce, ContactBouncePropFields& dlg) {
-    dlg.m_bounceTime = WholeUnits(doc, bounce.duration);
-    dlg.m_endJitter = WholeUnits(doc, bounce.minUncertainty);
-    dlg.m_startJitter = WholeUnits(doc, bounce.maxUncertainty);
+    dlg.m_bounceTime = WholeUnits(ContentOf(doc), bounce.duration);
+    dlg.m_endJitter = WholeUnits(ContentOf(doc), bounce.minUncertainty);
+    dlg.m_startJitter = WholeUnits(ContentOf(doc), bounce.maxUncertainty);
     dlg.m_peaks = FormatInt(bounce.peakCount);
     dlg.m_carriedMark = bounce.gridPosition;
     dlg.m_carriedValue = bounce.labelType;
-    dlg.m_unitFactor = doc.DisplayUnitFactor();
+    dlg.m_unitFactor = ContentOf(doc).DisplayUnitFactor();
 }
 
 void ApplyContactBouncePropDlg(CTimingDoc& doc, Edge* copy, const ContactBouncePropFields& dlg) {
@@ -39,19 +40,19 @@ void ApplyContactBouncePropDlg(CTimingDoc& doc, Edge* copy, const ContactBounceP
     copy->peakCount = LeadingInt(dlg.m_peaks.c_str());
     copy->gridPosition = dlg.m_carriedMark;
     copy->labelType = dlg.m_carriedValue;
-    doc.m_bouncePeaks = copy->peakCount;
-    doc.m_bounceTime = copy->duration;
-    doc.m_bounceEndJitter = copy->minUncertainty;
-    doc.m_bounceStartJitter = copy->maxUncertainty;
+    DialogDefaultsOf(doc).bouncePeaks = copy->peakCount;
+    DialogDefaultsOf(doc).bounceTime = copy->duration;
+    DialogDefaultsOf(doc).bounceEndJitter = copy->minUncertainty;
+    DialogDefaultsOf(doc).bounceStartJitter = copy->maxUncertainty;
 }
 
 Edge* NewDefaultBounce(const CTimingDoc& doc, std::int32_t index) {
-    Edge* e = NewEdge(nullptr, -1, kStateBounce, doc.m_bounceTime);
+    Edge* e = NewEdge(nullptr, -1, kStateBounce, DialogDefaultsOf(doc).bounceTime);
     if (!e) throw -3;
     e->index = index;
-    e->peakCount = doc.m_bouncePeaks;
-    e->minUncertainty = doc.m_bounceEndJitter;
-    e->maxUncertainty = doc.m_bounceStartJitter;
+    e->peakCount = DialogDefaultsOf(doc).bouncePeaks;
+    e->minUncertainty = DialogDefaultsOf(doc).bounceEndJitter;
+    e->maxUncertainty = DialogDefaultsOf(doc).bounceStartJitter;
     return e;
 }
 
@@ -79,11 +80,11 @@ void EditContactBounceProperties(CTimingDoc& doc, Waveform* w, std::int32_t edge
 
 ClockCyclesRequest ClockCyclesDefaults(const CTimingDoc& doc) {
     ClockCyclesRequest r{};
-    r.periods = doc.m_cyclesPeriods;
-    r.period = doc.m_cyclesPeriod;
-    r.duty = doc.m_cyclesDuty;
-    r.risingJitter = doc.m_cyclesRisingJitter;
-    r.fallingJitter = doc.m_cyclesFallingJitter;
+    r.periods = DialogDefaultsOf(doc).cyclesPeriods;
+    r.period = DialogDefaultsOf(doc).cyclesPeriod;
+    r.duty = DialogDefaultsOf(doc).cyclesDuty;
+    r.risingJitter = DialogDefaultsOf(doc).cyclesRisingJitter;
+    r.fallingJitter = DialogDefaultsOf(doc).cyclesFallingJitter;
     return r;
 }
 
@@ -99,11 +100,11 @@ double ClockCyclesPeriodUnit(int unitIndex, double displayUnitFactor) {
 void FillClockCyclesPropDlg(CTimingDoc& doc, const ClockCyclesRequest& r, ClockCyclesPropFields& dlg) {
     dlg.m_periods = FormatInt(r.periods);
     dlg.m_duty = FormatInt(r.duty);
-    dlg.m_period = WholeUnits(doc, r.period);
-    dlg.m_risingJitter = WholeUnits(doc, r.risingJitter);
-    dlg.m_fallingJitter = WholeUnits(doc, r.fallingJitter);
-    dlg.m_displayUnitFactor = doc.DisplayUnitFactor();
-    switch (doc.m_diagramSettings.displayUnit) {
+    dlg.m_period = WholeUnits(ContentOf(doc), r.period);
+    dlg.m_risingJitter = WholeUnits(ContentOf(doc), r.risingJitter);
+    dlg.m_fallingJitter = WholeUnits(ContentOf(doc), r.fallingJitter);
+    dlg.m_displayUnitFactor = ContentOf(doc).DisplayUnitFactor();
+    switch (ContentOf(doc).m_diagramSettings.displayUnit) {
         case kUnitPs: dlg.m_unitIndex = 2; break;
         case kUnitNs: dlg.m_unitIndex = 1; break;
         case kUnitUs: dlg.m_unitIndex = 0; break;
@@ -114,14 +115,14 @@ void FillClockCyclesPropDlg(CTimingDoc& doc, const ClockCyclesRequest& r, ClockC
 void ApplyClockCyclesPropDlg(CTimingDoc& doc, ClockCyclesRequest& r, const ClockCyclesPropFields& dlg) {
     r.periods = LeadingInt(dlg.m_periods.c_str());
     r.duty = LeadingInt(dlg.m_duty.c_str());
-    r.period = LeadingDouble(dlg.m_period.c_str()) * ClockCyclesPeriodUnit(dlg.m_unitIndex, doc.DisplayUnitFactor());
+    r.period = LeadingDouble(dlg.m_period.c_str()) * ClockCyclesPeriodUnit(dlg.m_unitIndex, ContentOf(doc).DisplayUnitFactor());
     r.risingJitter = Femtoseconds(doc, dlg.m_risingJitter);
     r.fallingJitter = Femtoseconds(doc, dlg.m_fallingJitter);
-    doc.m_cyclesPeriods = r.periods;
-    doc.m_cyclesDuty = r.duty;
-    doc.m_cyclesPeriod = r.period;
-    doc.m_cyclesRisingJitter = r.risingJitter;
-    doc.m_cyclesFallingJitter = r.fallingJitter;
+    DialogDefaultsOf(doc).cyclesPeriods = r.periods;
+    DialogDefaultsOf(doc).cyclesDuty = r.duty;
+    DialogDefaultsOf(doc).cyclesPeriod = r.period;
+    DialogDefaultsOf(doc).cyclesRisingJitter = r.risingJitter;
+    DialogDefaultsOf(doc).cyclesFallingJitter = r.fallingJitter;
 }
 
 // ---- drawings ----
@@ -170,7 +171,7 @@ void CommitDrawingPropDlg(CTimingDoc& doc, const DrawingPropFields& dlg) {
     Drawing* copy = CopyDrawing(dlg.m_drawing);
     if (!copy) throw -3;
     ApplyDrawingPropDlg(doc, copy, dlg);
-    doc.Edits().EditDrawing(copy);
+    EditsOf(doc).EditDrawing(copy);
 }
 
 void EditDrawingProperties(CTimingDoc& doc, Drawing* d) {

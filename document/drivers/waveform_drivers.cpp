@@ -5,16 +5,17 @@
 #include "document/action_history.h"
 #include "document/commit.h"
 #include "document/delay_propagation.h"
+#include "document/diagram_content.h"
 #include "document/diagram_views.h"
 #include "document/dialog_runner.h"
 #include "document/edge_timing.h"
 #include "document/edit_operations.h"
 #include "document/expression_evaluator.h"
 #include "document/model/records.h"
+#include "document/modified_state.h"
 #include "document/name_match.h"
 #include "document/object_copies.h"
 #include "document/system_units.h"
-#include "document/timing_doc.h"
 #include "platform/message_service.h"
 #include "platform/number_format.h"
 
@@ -24,7 +25,7 @@ namespace {
 double PairUnitFemtoseconds(int unitIndex) { return unitIndex == 2 ? 1e3 : unitIndex == 1 ? 1e6 : 1e9; }
 
 int PairUnitOfDisplay(const CTimingDoc& doc) {
-    switch (doc.m_diagramSettings.displayUnit) {
+    switch (ContentOf(doc).m_diagramSettings.displayUnit) {
         case kUnitPs: return 2;
         case kUnitNs: return 1;
         default: return 0;
@@ -42,16 +43,16 @@ std::string PeriodText(double value) {
 }
 
 std::string DisplayText(const CTimingDoc& doc, double femtoseconds) {
-    return FormatNumber(femtoseconds / doc.DisplayUnitFactor(), doc.m_numberFormat);
+    return FormatNumber(femtoseconds / ContentOf(doc).DisplayUnitFactor(), ContentOf(doc).m_numberFormat);
 }
 
 // A typed time in display units, or the stored value when the text is as it was shown.
 double ReadTime(const CTimingDoc& doc, const std::string& text, const std::string& shown, double stored) {
-    return text == shown ? stored : LeadingDouble(text.c_str()) * doc.DisplayUnitFactor();
+    return text == shown ? stored : LeadingDouble(text.c_str()) * ContentOf(doc).DisplayUnitFactor();
 }
 
 void FillRow(CTimingDoc& doc, Waveform* w, RowPropFields& dlg) {
-    dlg.m_document = &doc;
+    dlg.m_document = &ContentOf(doc);
     dlg.m_waveform = w;
     dlg.m_name = w->name;
     dlg.m_heightText = dlg.m_shownHeight = FormatInt(HimetricToSystemUnits(w->height));
@@ -128,21 +129,21 @@ void ClearClockFields(Waveform* copy) {
 
 // The next new waveform starts with this row's grid line style and width.
 void TakeGridDefaults(CTimingDoc& doc, const Waveform* w) {
-    doc.m_diagramSettings.gridType = w->gridLineStyle;
-    doc.m_diagramSettings.gridWidth = w->gridLineWidth;
+    ContentOf(doc).m_diagramSettings.gridType = w->gridLineStyle;
+    ContentOf(doc).m_diagramSettings.gridWidth = w->gridLineWidth;
 }
 
 // Whether the delays held by the clock's edges can follow its new timing, the copy. The check
 // runs with the copy under the clock's old name, so that the delays find it; the table and the
 // check read one delay index, as only edge durations change between them.
 bool DelaysFollowClock(CTimingDoc& doc, const Waveform* live, Waveform* copy, Relationship** offending) {
-    DelayPropagation::DelayIndexHold index(doc.Delays());
-    ClockDelayTable delays = doc.Delays().CollectClockDelayEdges(live);
+    DelayPropagation::DelayIndexHold index(DelaysOf(doc));
+    ClockDelayTable delays = DelaysOf(doc).CollectClockDelayEdges(live);
     if (delays.empty()) return true;
-    BuildClockEdges(copy, doc.m_diagramSettings.endOfDiagram, doc.DisplayUnitFactor());
+    BuildClockEdges(copy, ContentOf(doc).m_diagramSettings.endOfDiagram, ContentOf(doc).DisplayUnitFactor());
     const std::string newName = copy->name;
     CopyName(copy->name, live->name);
-    const int ok = doc.Delays().CheckClockDelays(copy, std::move(delays), nullptr, offending, 0);
+    const int ok = DelaysOf(doc).CheckClockDelays(copy, std::move(delays), nullptr, offending, 0);
     CopyName(copy->name, newName.c_str());
     return ok != 0;
 }
@@ -154,7 +155,7 @@ bool CopyApplyRecord(CTimingDoc& doc, const Fields& dlg, int reset, Applier appl
     Waveform* copy = CopyWaveform(live, 1);
     if (!copy) throw -3;
     apply(doc, copy, dlg);
-    doc.Edits().EditWaveform(copy, live->name, reset);
+    EditsOf(doc).EditWaveform(copy, live->name, reset);
     return true;
 }
 
@@ -167,7 +168,7 @@ void RunRowDialog(CTimingDoc& doc, Waveform* w, int templateId, LabelTypeChoices
     fill(doc, w, *dialog.fields);
     const Fields& fields = *dialog.fields;
     int result = Dialogs().Run(*dialog.dialog, [&] { return applyChanges(doc, fields); });
-    doc.Views().InvalidateAllViews();
+    ViewsOf(doc).InvalidateAllViews();
     if (result == kDialogOk) applyChanges(doc, fields);
 }
 
@@ -249,7 +250,7 @@ void FillClockPropDlg(CTimingDoc& doc, Waveform* w, ClockPropFields& dlg) {
     double period = w->clockPeriod / PairUnitFemtoseconds(dlg.m_unitIndex);
     dlg.m_period = dlg.m_shownPeriod = PeriodText(period);
     dlg.m_frequency = period > 0.0 ? StringPrintf("%f", 1000.0 / period) : "0";
-    dlg.m_offset = dlg.m_shownOffset = FormatInt(RoundToInt(w->clockOffset / doc.DisplayUnitFactor()));
+    dlg.m_offset = dlg.m_shownOffset = FormatInt(RoundToInt(w->clockOffset / ContentOf(doc).DisplayUnitFactor()));
     dlg.m_duty = FormatInt(w->dutyCycle);
     dlg.m_inverted = w->initialState == kStateHigh ? 1 : 0;
     const int arrows = w->arrowHeads < 0 ? 0 : w->arrowHeads;
@@ -266,12 +267,12 @@ void ApplyClockPropDlg(CTimingDoc& doc, Waveform* copy, const ClockPropFields& d
     copy->kind = kKindClock;
     copy->locked = 0;
     if (dlg.m_risingJitter != dlg.m_shownRisingJitter)
-        copy->risingMin = copy->risingMax = LeadingDouble(dlg.m_risingJitter.c_str()) * doc.DisplayUnitFactor() / 2.0;
+        copy->risingMin = copy->risingMax = LeadingDouble(dlg.m_risingJitter.c_str()) * ContentOf(doc).DisplayUnitFactor() / 2.0;
     if (dlg.m_fallingJitter != dlg.m_shownFallingJitter)
-        copy->fallingMin = copy->fallingMax = LeadingDouble(dlg.m_fallingJitter.c_str()) * doc.DisplayUnitFactor() / 2.0;
+        copy->fallingMin = copy->fallingMax = LeadingDouble(dlg.m_fallingJitter.c_str()) * ContentOf(doc).DisplayUnitFactor() / 2.0;
     if (dlg.m_period != dlg.m_shownPeriod || dlg.m_unitIndex != PairUnitOfDisplay(doc))
         copy->clockPeriod = LeadingDouble(dlg.m_period.c_str()) * PairUnitFemtoseconds(dlg.m_unitIndex);
-    if (dlg.m_offset != dlg.m_shownOffset) copy->clockOffset = LeadingDouble(dlg.m_offset.c_str()) * doc.DisplayUnitFactor();
+    if (dlg.m_offset != dlg.m_shownOffset) copy->clockOffset = LeadingDouble(dlg.m_offset.c_str()) * ContentOf(doc).DisplayUnitFactor();
     copy->dutyCycle = LeadingInt(dlg.m_duty.c_str());
     copy->initialState = dlg.m_inverted ? kStateHigh : kStateLow;
     ApplyArrows(copy, dlg.m_arrowInitialize, dlg.m_arrowFalling, dlg.m_arrowRising);
@@ -295,7 +296,7 @@ bool ApplyClockChanges(CTimingDoc& doc, const ClockPropFields& dlg) {
         FreeWaveformItem(copy);
         return false;
     }
-    doc.Edits().EditWaveform(copy, live->name, 0);
+    EditsOf(doc).EditWaveform(copy, live->name, 0);
     return true;
 }
 
@@ -338,7 +339,7 @@ bool ApplyToEdge(CTimingDoc& doc, const EdgePropFields& dlg) {
     if (dlg.m_showGrid && !w->gridShown) {
         // The grid flag lives on the row, outside the history: the diagram shows as modified.
         w->gridShown = 1;
-        doc.MarkModified();
+        ModifiedOf(doc).Mark();
     }
     Edge* copy = CopyEdge(live);
     copy->arrowHead = dlg.m_arrowHead;
@@ -347,7 +348,7 @@ bool ApplyToEdge(CTimingDoc& doc, const EdgePropFields& dlg) {
     auto bound = [&](const std::string& text, const std::string& shown, double stored) {
         if (text == shown) return stored;
         return FoldedName(text).find("default") != std::string::npos ? kUncertaintyUnset
-                                                                      : LeadingDouble(text.c_str()) * doc.DisplayUnitFactor();
+                                                                      : LeadingDouble(text.c_str()) * ContentOf(doc).DisplayUnitFactor();
     };
     copy->maxUncertainty = bound(dlg.m_latestText, dlg.m_shownLatest, live->maxUncertainty);
     copy->minUncertainty = bound(dlg.m_earliestText, dlg.m_shownEarliest, live->minUncertainty);
@@ -405,7 +406,7 @@ void EditEdgeProperties(CTimingDoc& doc, Waveform* w, std::int32_t edgeIndex) {
     FillEdgePropDlg(doc, w, edgeIndex, *dialog.fields);
     const EdgePropFields& fields = *dialog.fields;
     int result = Dialogs().Run(*dialog.dialog, [&] { return ApplyToEdge(doc, fields); });
-    doc.Views().InvalidateAllViews();
+    ViewsOf(doc).InvalidateAllViews();
     if (result == kDialogOk) ApplyToEdge(doc, fields);
 }
 
@@ -418,6 +419,6 @@ void EditStateProperties(CTimingDoc& doc, Waveform* w, std::int32_t edgeIndex) {
     FillStatePropDlg(doc, w, edgeIndex, *dialog.fields);
     const StatePropFields& fields = *dialog.fields;
     int result = Dialogs().Run(*dialog.dialog, [&] { return ApplyToState(doc, fields); });
-    doc.Views().InvalidateAllViews();
+    ViewsOf(doc).InvalidateAllViews();
     if (result == kDialogOk) ApplyToState(doc, fields);
 }

@@ -8,6 +8,7 @@
 #include <wx/utils.h>
 
 #include "document/model/records.h"
+#include "document/modified_state.h"
 #include "document/timing_doc.h"
 #include "platform/number_format.h"
 #include "platform/wx/doc_view_wx.h"
@@ -237,7 +238,7 @@ void CMainFrame::ApplySettingsToAllDiagrams() {
     for (Document* doc : wxGetApp().Documents())
         if (auto* diagram = dynamic_cast<CTimingDoc*>(doc)) {
             diagram->ApplyDefaultSettings();
-            diagram->MarkModified();
+            diagram->Modified().Mark();
             diagram->UpdateAllViews(nullptr);
         }
 }

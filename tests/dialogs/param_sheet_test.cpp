@@ -9,6 +9,7 @@
 #include "document/delay_propagation.h"
 #include "document/edit_history.h"
 #include "document/model/lookups.h"
+#include "document/parameter_sheet_link.h"
 #include "document/parameters_file.h"
 #include "document/scripted_app_services.h"
 #include "platform/message_service.h"
@@ -281,14 +282,14 @@ namespace {
 // closes, so that the diagram can close after it.
 TEST_F(ParamSheetTest, ClosingTheSpreadsheetKeepsItsWidthsInTheDiagram) {
     CVarDoc sheetDoc(doc);
-    doc.m_pVarDoc = &sheetDoc;
+    doc.Sheet().Attach(&sheetDoc);
     sheetDoc.OnNewDocument();
     EXPECT_EQ(sheetDoc.GetTitle(), "Edit Parameters (adder.vld )");
     sheetDoc.Sheet()->Grid().SetColumnWidth(kExpression, 321);
     sheetDoc.Sheet()->RefreshGrid();  // a refill keeps the user's widths
     sheetDoc.OnCloseDocument();
     EXPECT_EQ(doc.m_diagramSettings.paramColumnWidths[1], 321);
-    EXPECT_EQ(doc.m_pVarDoc, nullptr);
+    EXPECT_EQ(doc.Sheet().Sheet(), nullptr);
     EXPECT_EQ(sheetDoc.Sheet(), nullptr);
     Type(1, kExpression, "6");  // the diagram goes on without it
     EXPECT_EQ(ListCount(doc.m_parameters), 1);
@@ -297,7 +298,7 @@ TEST_F(ParamSheetTest, ClosingTheSpreadsheetKeepsItsWidthsInTheDiagram) {
 // Save As gives the diagram another title while the spreadsheet is open: its title follows.
 TEST_F(ParamSheetTest, TheSpreadsheetsTitleFollowsTheDiagrams) {
     CVarDoc sheetDoc(doc);
-    doc.m_pVarDoc = &sheetDoc;
+    doc.Sheet().Attach(&sheetDoc);
     sheetDoc.OnNewDocument();
     doc.SetTitle("renamed.vld");
     EXPECT_EQ(sheetDoc.GetTitle(), "Edit Parameters (renamed.vld)");

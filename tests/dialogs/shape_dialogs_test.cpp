@@ -1,6 +1,7 @@
 // The Contact Bounce, Clock Cycles and Drawing Properties dialogs: their checks, the linked
 // frequency and period, visibility by drawing kind, and the drivers that record their edits.
 #include "dialogs/shape_prop_dlgs.h"
+#include "document/dialog_defaults.h"
 #include "document/drivers/shape_drivers.h"
 #include "document/edge_timing.h"
 #include "document/edit_history.h"
@@ -50,7 +51,7 @@ TEST_F(ShapeDialog, BounceChecksAndTheRecordedEdit) {
             EXPECT_EQ(Shown().size(), shown);
             EXPECT_EQ(UndoText(), "Edit Bounce");
             EXPECT_EQ(FindEdgeByIndex(a, 2)->duration, 11 * kNs);
-            EXPECT_EQ(doc.m_bounceTime, 11 * kNs) << "the next bounce starts from these";
+            EXPECT_EQ(doc.Defaults().bounceTime, 11 * kNs) << "the next bounce starts from these";
             doc.History().Undo();
             EXPECT_EQ(FindEdgeByIndex(a, 2)->duration, 20 * kNs);
         }

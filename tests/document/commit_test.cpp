@@ -184,8 +184,8 @@ ActionKind::Outcome Stretch(CTimingDoc& doc, EditAction* act, double by) {
     auto* w = static_cast<Waveform*>(FindWaveformByName("a", doc.m_waveforms)->item);
     static_cast<Edge*>(SFirst(w->edges)->item)->duration += by;
     MarkEdgesChanged(w);  // stamped as any change of edges is; the report is the kind's own
-    if (act->a >= 1) doc.m_editChanges.EdgesModified(w);
-    if (act->a >= 2) doc.m_editChanges.Added();
+    if (act->a >= 1) ChangesOf(doc).EdgesModified(w);
+    if (act->a >= 2) ChangesOf(doc).Added();
     return ActionKind::Outcome::kRedraw;
 }
 

@@ -9,6 +9,7 @@
 #include "document/edit_history.h"
 #include "document/model/list.h"
 #include "document/model/records.h"
+#include "document/modified_state.h"
 #include "document/scripted_app_services.h"
 #include "document/timing_doc.h"
 #include "fake_diagram_view.h"
@@ -17,7 +18,7 @@ TEST(DisplaySwitches, EachCommandFlipsItsSettingBackAndForth) {
     ScriptedAppServices app;
     CTimingDoc doc;
     doc.SetTitle("d.vld");
-    doc.TakeSavePoint();
+    doc.Modified().TakeSavePoint();
     FakeDiagramView view;
     doc.AddView(&view);
     const std::string hidden = std::to_string(doc_cmd::kViewShowHidden);
@@ -62,7 +63,7 @@ TEST(DisplaySwitches, EachCommandFlipsItsSettingBackAndForth) {
 TEST(DisplaySwitches, UnhideAllShowsEveryRowWithoutRecordingOrModifying) {
     ScriptedAppServices app;
     CTimingDoc doc;
-    doc.TakeSavePoint();
+    doc.Modified().TakeSavePoint();
     Waveform* w = NewWaveform();
     CopyName(w->name, "a");
     w->hidden = 1;

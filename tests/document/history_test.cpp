@@ -12,6 +12,7 @@
 #include "document/edit_operations.h"
 #include "document/model/lookups.h"
 #include "document/model/unique_names.h"
+#include "document/modified_state.h"
 #include "platform/trace.h"
 #include "tests/document/fake_diagram_view.h"
 #include "tests/document/timing_fixture.h"
@@ -41,7 +42,7 @@ TEST_F(HistoryTest, ModifiedMarkNeverLiesAfterUndoAndANewAction) {
     // Saved after A; undo A and make B: B differs from the file, so the diagram is modified
     // even though the history was rebuilt from empty.
     Break(10);
-    doc.TakeSavePoint();
+    doc.Modified().TakeSavePoint();
     EXPECT_EQ(doc.GetTitle(), "d.vld");
     doc.History().Undo();
     EXPECT_EQ(doc.GetTitle(), "d.vld*");
@@ -51,7 +52,7 @@ TEST_F(HistoryTest, ModifiedMarkNeverLiesAfterUndoAndANewAction) {
 
     // Saved after two actions; undo the second and make another one in its place.
     Break(30);
-    doc.TakeSavePoint();
+    doc.Modified().TakeSavePoint();
     doc.History().Undo();
     Break(40);
     EXPECT_TRUE(doc.IsModified());
@@ -63,7 +64,7 @@ TEST_F(HistoryTest, ModifiedMarkNeverLiesAfterUndoAndANewAction) {
 TEST_F(HistoryTest, UndoAndRedoBackToTheSaveReturnToUnmodified) {
     Break(10);
     Break(20);
-    doc.TakeSavePoint();
+    doc.Modified().TakeSavePoint();
     doc.History().Undo();
     EXPECT_EQ(doc.GetTitle(), "d.vld*");
     doc.History().Redo();
@@ -73,12 +74,12 @@ TEST_F(HistoryTest, UndoAndRedoBackToTheSaveReturnToUnmodified) {
 
 TEST_F(HistoryTest, ChangeOutsideTheHistoryStaysModifiedUntilSaved) {
     Break(10);
-    doc.TakeSavePoint();
-    doc.MarkModified();
+    doc.Modified().TakeSavePoint();
+    doc.Modified().Mark();
     doc.History().Undo();
     doc.History().Redo();
     EXPECT_TRUE(doc.IsModified());
-    doc.TakeSavePoint();
+    doc.Modified().TakeSavePoint();
     EXPECT_FALSE(doc.IsModified());
 }
 
@@ -138,7 +139,7 @@ TEST_F(HistoryTest, UndoClearsTheSelectionAndPerformRedraws) {
 TEST_F(HistoryTest, UnknownCodesAreTracedAndRefused) {
     Break(10);
     doc.History().Undo();
-    doc.TakeSavePoint();
+    doc.Modified().TakeSavePoint();
     ScopedTraceCapture trace;
     for (int code : {7, 29, 97, 131, -1}) Commit(doc).Stage(EditRequest(code)).Push();
     EditRequest wrongUndo(kActInsertBreak);

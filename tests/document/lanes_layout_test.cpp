@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "document/diagram_timing.h"
+#include "document/diagram_view_sink.h"
 #include "document/model/row_heights.h"
 #include "document/relationship_lanes.h"
 #include "document/relationship_layout.h"

@@ -17,6 +17,7 @@
 #include "document/commit.h"
 #include "document/delay_propagation.h"
 #include "document/diagram_timing.h"
+#include "document/edit_history.h"
 #include "document/model/row_heights.h"
 #include "document/object_copies.h"
 #include "document/relationship_lanes.h"
@@ -133,7 +134,7 @@ TEST_F(KeptLayout, AClockMadeAgainByALocalEditsLayoutMovesItsArrows) {
         Waveform* clk2 = lane_steps::Row(doc, "clk2");
         clk2->frequencyFactor = factor;
         doc.Timing().UpdateDerivedClockPeriods(lane_steps::Row(doc, "clk"));
-        if (factor == 4) doc.m_editChanges.Unreported();
+        if (factor == 4) ChangesOf(doc).Unreported();
         moveEdge();
         Waveform* made = CopyWaveform(clk2, 1);
         BuildClockEdges(made, doc.m_diagramSettings.endOfDiagram, doc.DisplayUnitFactor());

@@ -12,11 +12,13 @@
 #include <string>
 #include <vector>
 
+#include "document/design_file.h"
 #include "document/design_file_io.h"
 #include "document/design_files.h"
 #include "document/drivers/command_dialogs.h"
 #include "document/model/lookups.h"
 #include "document/model/records.h"
+#include "document/modified_state.h"
 #include "document/relationship_layout.h"
 #include "document/scripted_app_services.h"
 #include "document/scripted_dialog_runner.h"
@@ -68,7 +70,7 @@ TEST_F(LoadSave, SavedDiagramOpensWithItsObjectsAndUnmodified) {
     CTimingDoc doc;
     AddSignal(doc, "clk_in");
     doc.m_diagramSettings.properties[kPropTitle] = "My diagram";
-    doc.MarkModified();
+    doc.Modified().Mark();
     const std::string path = Path("a.vld");
     app.fileNameAnswers.push_back(path);
     ASSERT_TRUE(doc.Files().OnFileSaveAs());
@@ -189,7 +191,7 @@ TEST_F(LoadSave, FailedSaveIsReportedAndKeepsTheDiagramModified) {
     doc.SetPathName(path);
     doc.SetTitle("d.vld");
     fs::create_directories(path);  // a folder where the file should go: the write cannot land
-    doc.MarkModified();
+    doc.Modified().Mark();
     EXPECT_FALSE(doc.Files().OnFileSave());
     ASSERT_EQ(messages.Messages().size(), 1u);
     EXPECT_EQ(messages.Messages()[0].text, "Failed to save document.");
@@ -303,7 +305,7 @@ TEST_F(LoadSave, BackupsRotateNewestFirstAndLeaveTheMarkAlone) {
     ASSERT_TRUE(doc.Files().StoreDesign(path));
     doc.SetPathName(path);
     doc.SetTitle("d.vld");
-    doc.MarkModified();
+    doc.Modified().Mark();
     for (const char* name : {"two", "three", "four"}) {
         AddSignal(doc, name);
         doc.Files().AutoBackup(1);
@@ -334,7 +336,7 @@ TEST_F(LoadSave, BackupFilesAreRecognisedByTheirNameOnly) {
     ASSERT_TRUE(doc.Files().StoreDesign(plain));
     ASSERT_TRUE(doc.Files().OnOpenDocument(plain));
     EXPECT_TRUE(messages.Messages().empty());
-    doc.MarkModified();
+    doc.Modified().Mark();
     EXPECT_TRUE(doc.Files().OnFileSave()) << "saved in place, no Save As";
     EXPECT_TRUE(app.fileNameAnswers.empty());
 
@@ -366,7 +368,7 @@ TEST_F(LoadSave, CloseAsksAndACancelledSaveKeepsTheDiagramOpen) {
     for (const Case& c : cases) {
         CTimingDoc doc;
         doc.SetTitle("Timing1");
-        doc.MarkModified();
+        doc.Modified().Mark();
         messages.Answer(c.answer);
         if (!c.saveAsPath.empty()) app.fileNameAnswers.push_back(Path(c.saveAsPath));
         EXPECT_EQ(doc.Files().CloseDiagram(), c.closed ? 1 : 0) << c.answer << c.saveAsPath;

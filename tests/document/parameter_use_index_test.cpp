@@ -97,7 +97,7 @@ TEST_F(ParameterUses, KeptIndexAnswersAsTheListsAfterEveryChange) {
         [&] {  // changes outside the history, reported
             SetEdgeHeapText(busEdge, &EdgeTexts::valueExpr, "Q * 2");
             AddRelationship("R7", kRelDelay, "a", 1, "a", 3, "tpd");
-            doc.m_editChanges.Unreported();
+            ChangesOf(doc).Unreported();
         },
     };
     const std::vector<std::set<std::string>> asked = {{"tpd"}, {"q"}, {"tpd2", "zz"}, {"nothing"}};

@@ -4,9 +4,12 @@
 #include <cstring>
 #include <ctime>
 
+#include "document/dialog_defaults.h"
 #include "document/edit_history.h"
 #include "document/model/list.h"
 #include "document/model/records.h"
+#include "document/modified_state.h"
+#include "document/parameter_sheet_link.h"
 #include "document/scripted_app_services.h"
 #include "document/timing_doc.h"
 
@@ -83,11 +86,11 @@ TEST(TimingDocDefaults, NewDiagramTakesTheUsersDefaults) {
     EXPECT_EQ(c.sizeUnit, 2);
 
     // Dialog defaults are counted in the diagram's own unit (us here).
-    EXPECT_EQ(doc.m_bouncePeaks, 3);
-    EXPECT_DOUBLE_EQ(doc.m_bounceTime, 10e9);
-    EXPECT_EQ(doc.m_cyclesPeriods, 1);
-    EXPECT_DOUBLE_EQ(doc.m_cyclesPeriod, 4e9);
-    EXPECT_EQ(doc.m_cyclesDuty, 50);
+    EXPECT_EQ(doc.Defaults().bouncePeaks, 3);
+    EXPECT_DOUBLE_EQ(doc.Defaults().bounceTime, 10e9);
+    EXPECT_EQ(doc.Defaults().cyclesPeriods, 1);
+    EXPECT_DOUBLE_EQ(doc.Defaults().cyclesPeriod, 4e9);
+    EXPECT_EQ(doc.Defaults().cyclesDuty, 50);
 }
 
 TEST(TimingDocDefaults, NewDiagramMembersStartEmpty) {
@@ -118,11 +121,11 @@ TEST(TimingDocDefaults, NewDiagramMembersStartEmpty) {
     EXPECT_EQ(doc.m_parameters, nullptr);
     EXPECT_EQ(doc.History().Records(), nullptr);
     EXPECT_EQ(doc.History().CurrentNode(), nullptr);
-    EXPECT_EQ(doc.m_pVarDoc, nullptr);
-    EXPECT_EQ(doc.m_savePoint, 0);
+    EXPECT_EQ(doc.Sheet().Sheet(), nullptr);
+    EXPECT_EQ(doc.Modified().SavePoint(), 0);
     EXPECT_EQ(doc.m_notLoading, 1);
-    EXPECT_DOUBLE_EQ(doc.m_bounceEndJitter + doc.m_bounceStartJitter, 0.0);
-    EXPECT_DOUBLE_EQ(doc.m_cyclesRisingJitter + doc.m_cyclesFallingJitter, 0.0);
+    EXPECT_DOUBLE_EQ(doc.Defaults().bounceEndJitter + doc.Defaults().bounceStartJitter, 0.0);
+    EXPECT_DOUBLE_EQ(doc.Defaults().cyclesRisingJitter + doc.Defaults().cyclesFallingJitter, 0.0);
     EXPECT_FALSE(doc.IsModified());
 }
 

@@ -3,6 +3,7 @@
 
 #include "document/edit_history.h"
 #include "document/edit_operations.h"
+#include "document/modified_state.h"
 #include "document/scripted_app_services.h"
 #include "document/timing_doc.h"
 
@@ -10,17 +11,17 @@ TEST(TimingDocModified, MarkAppearsOnceAndGoesWithTheSave) {
     ScriptedAppServices app;
     CTimingDoc doc;
     doc.SetTitle("Timing1");
-    doc.UpdateModifiedState();
+    doc.Modified().Update();
     EXPECT_EQ(doc.GetTitle(), "Timing1");
     EXPECT_FALSE(doc.IsModified());
 
-    doc.MarkModified();
+    doc.Modified().Mark();
     EXPECT_EQ(doc.GetTitle(), "Timing1*");
     EXPECT_TRUE(doc.IsModified());
-    doc.MarkModified();
+    doc.Modified().Mark();
     EXPECT_EQ(doc.GetTitle(), "Timing1*") << "never two marks";
 
-    doc.TakeSavePoint();
+    doc.Modified().TakeSavePoint();
     EXPECT_EQ(doc.GetTitle(), "Timing1");
     EXPECT_FALSE(doc.IsModified());
     EXPECT_EQ(app.mainTitleUpdates, 4) << "the main window's caption follows every update";
@@ -30,11 +31,11 @@ TEST(TimingDocModified, ChangeOutsideTheHistoryIsNotForgottenByAReturnToTheSaveP
     ScriptedAppServices app;
     CTimingDoc doc;
     doc.SetTitle("d.vld");
-    doc.TakeSavePoint();
-    doc.MarkModified();
+    doc.Modified().TakeSavePoint();
+    doc.Modified().Mark();
     // Undo and redo back to the saved action end with this recomputation: the diagram still
     // differs from its file, so the mark must stay.
-    doc.UpdateModifiedState();
+    doc.Modified().Update();
     EXPECT_EQ(doc.GetTitle(), "d.vld*");
     EXPECT_TRUE(doc.IsModified());
 }
@@ -43,9 +44,9 @@ TEST(TimingDocModified, StrayMarksInTheTitleAreRemoved) {
     ScriptedAppServices app;
     CTimingDoc doc;
     doc.SetTitle("a*b.vld**");
-    doc.UpdateModifiedState();
+    doc.Modified().Update();
     EXPECT_EQ(doc.GetTitle(), "ab.vld");
-    EXPECT_EQ(doc.GetTitleWithoutMark(), "ab.vld");
+    EXPECT_EQ(doc.Modified().TitleWithoutMark(), "ab.vld");
 }
 
 TEST(TimingDocModified, ActionSequenceNumbersNeverRepeat) {
@@ -53,9 +54,9 @@ TEST(TimingDocModified, ActionSequenceNumbersNeverRepeat) {
     // diagram would show as unmodified while it differs from its file.
     ScriptedAppServices app;
     CTimingDoc doc;
-    const std::int32_t first = doc.NextActionSequence();
-    const std::int32_t second = doc.NextActionSequence();
-    const std::int32_t third = doc.NextActionSequence();
+    const std::int32_t first = doc.Modified().NextActionSequence();
+    const std::int32_t second = doc.Modified().NextActionSequence();
+    const std::int32_t third = doc.Modified().NextActionSequence();
     EXPECT_GT(first, 0);
     EXPECT_LT(first, second);
     EXPECT_LT(second, third);
@@ -70,7 +71,7 @@ struct HistoryFixture {
     CTimingDoc doc;
     HistoryFixture() {
         doc.SetTitle("T.vld");
-        doc.UpdateModifiedState();
+        doc.Modified().Update();
     }
     void Act(double ns) { doc.Edits().InsertTimeBreak(ns * kNs, 0); }
     std::string Title() const { return doc.GetTitle(); }
@@ -88,7 +89,7 @@ TEST(TimingDocModified, MarkFollowsRecordedActionsUndoAndRedo) {
     EXPECT_FALSE(f.doc.IsModified());
     f.doc.History().Redo();
     EXPECT_EQ(f.Title(), "T.vld*");
-    f.doc.TakeSavePoint();
+    f.doc.Modified().TakeSavePoint();
     EXPECT_EQ(f.Title(), "T.vld");
     f.doc.History().Undo();
     EXPECT_EQ(f.Title(), "T.vld*") << "undoing the saved action changes the diagram";
@@ -101,7 +102,7 @@ TEST(TimingDocModified, NewActionAfterUndoNeverLooksLikeTheSavedOne) {
     {
         HistoryFixture f;
         f.Act(100);
-        f.doc.TakeSavePoint();
+        f.doc.Modified().TakeSavePoint();
         f.doc.History().Undo();
         f.Act(200);
         EXPECT_EQ(f.Title(), "T.vld*");
@@ -111,7 +112,7 @@ TEST(TimingDocModified, NewActionAfterUndoNeverLooksLikeTheSavedOne) {
         HistoryFixture f;
         f.Act(100);
         f.Act(200);
-        f.doc.TakeSavePoint();
+        f.doc.Modified().TakeSavePoint();
         f.doc.History().Undo();
         f.Act(300);
         EXPECT_EQ(f.Title(), "T.vld*");
@@ -121,12 +122,12 @@ TEST(TimingDocModified, NewActionAfterUndoNeverLooksLikeTheSavedOne) {
 TEST(TimingDocModified, UndoAndRedoBackToTheSaveKeepAChangeMadeOutsideTheHistory) {
     HistoryFixture f;
     f.Act(100);
-    f.doc.TakeSavePoint();
-    f.doc.MarkModified();  // e.g. new diagram properties
+    f.doc.Modified().TakeSavePoint();
+    f.doc.Modified().Mark();  // e.g. new diagram properties
     EXPECT_EQ(f.Title(), "T.vld*");
     f.doc.History().Undo();
     f.doc.History().Redo();
     EXPECT_EQ(f.Title(), "T.vld*") << "the properties still differ from the file";
-    f.doc.TakeSavePoint();
+    f.doc.Modified().TakeSavePoint();
     EXPECT_EQ(f.Title(), "T.vld");
 }

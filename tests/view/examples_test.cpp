@@ -14,6 +14,7 @@
 #include "document/design_file.h"
 #include "document/design_files.h"
 #include "document/model/list.h"
+#include "document/relationship_layout.h"
 #include "document/timing_doc.h"
 #include "view/picture_render.h"
 #include "view/print/diagram_print_job.h"
@@ -120,7 +121,7 @@ void BuildBusWrite(CTimingDoc& doc) {
     br->style = 0;
     ListAppend(b.Ensure(doc.m_timeBreaks), br);
     b.Annotate(230, 6800, "Acknowledge\r\nreleases the bus");
-    doc.RegenerateClocksAndLayout();
+    doc.Layout().RegenerateClocksAndLayout();
 }
 
 // Events, rulers, separators, drawings and the other states.
@@ -209,7 +210,7 @@ void BuildEventsAndDrawings(CTimingDoc& doc) {
     drawing(kDrawBrace, 60, 6900, 140, 6900, "OE active");
     drawing(kDrawBox, 10, 2300, 55, 3000, nullptr)->lineStyle = 2;
     b.Annotate(10, 7600, "Free text with <I>italic</I> and sub<SUB>script</SUB>");
-    doc.RegenerateClocksAndLayout();
+    doc.Layout().RegenerateClocksAndLayout();
 }
 
 struct Example {

@@ -5,6 +5,7 @@
 
 #include <functional>
 
+#include "document/dialog_defaults.h"
 #include "document/drivers/object_drivers.h"
 #include "document/drivers/shape_drivers.h"
 #include "document/drivers/waveform_drivers.h"
@@ -429,7 +430,7 @@ TEST_F(ToolTest, ContactBounceNeedsRoom) {
     Click(100, Mid(a));
     EXPECT_EQ(ui->Mode(), ToolPointer);
     EXPECT_EQ(UndoText(), "Add Bounce");
-    EXPECT_EQ(doc.m_bouncePeaks, 3) << "the next bounce starts from these";
+    EXPECT_EQ(doc.Defaults().bouncePeaks, 3) << "the next bounce starts from these";
 }
 
 TEST_F(ToolTest, DrawingsBoxesNormalisedLinesKeepTheirDirection) {
@@ -466,8 +467,8 @@ TEST_F(ToolTest, ClockCyclesTakeTheDialogsValuesAsDefaults) {
     Click(300, Mid(b));
     EXPECT_EQ(ui->Mode(), ToolPointer);
     EXPECT_EQ(UndoText(), "Add Clock Cycles");
-    EXPECT_EQ(doc.m_cyclesPeriods, 3);
-    EXPECT_DOUBLE_EQ(doc.m_cyclesPeriod, 10 * kNs);
+    EXPECT_EQ(doc.Defaults().cyclesPeriods, 3);
+    EXPECT_DOUBLE_EQ(doc.Defaults().cyclesPeriod, 10 * kNs);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "dialogs/dialog_checks.h"
 #include "document/clipboard_transfer.h"
+#include "document/diagram_content.h"
 #include "document/drivers/object_drivers.h"
 #include "document/drivers/shape_drivers.h"
 #include "document/drivers/waveform_drivers.h"
@@ -10,7 +11,6 @@
 #include "document/edit_operations.h"
 #include "document/model/list.h"
 #include "document/model/lookups.h"
-#include "document/timing_doc.h"
 #include "platform/number_format.h"
 #include "view/commands/waveform_commands.h"
 #include "view/interaction/open_properties.h"
@@ -101,7 +101,7 @@ void ContextCommands::Open(const ContextSubject& s, DiagPoint paste) {
         m_ref.kind = RefKind::kTimeBreak;
         m_ref.time = s.timeBreak ? s.timeBreak->time : 0.0;
     } else if (s.target == kContextEdge || s.target == kContextState || s.target == kContextRow) {
-        m_ref = RefToRow(s.object, m_doc.m_waveforms);
+        m_ref = RefToRow(s.object, ContentOf(m_doc).m_waveforms);
     } else {
         m_ref = RefToObject(s.object);
     }
@@ -111,12 +111,12 @@ ContextSubject ContextCommands::Subject() const {
     ContextSubject s;
     if (target == kContextNone) return s;
     if (target == kContextTimeBreak) {
-        s.timeBreak = m_doc.FindTimeBreakAt(m_ref.time);
+        s.timeBreak = ContentOf(m_doc).FindTimeBreakAt(m_ref.time);
         if (s.timeBreak) s.target = target;
         return s;
     }
     if (target == kContextEdge || target == kContextState || target == kContextRow)
-        s.object = ResolveRow(m_ref, m_doc.m_waveforms);
+        s.object = ResolveRow(m_ref, ContentOf(m_doc).m_waveforms);
     else
         s.object = Resolve(m_ref, m_view.SelectableLists());
     if (!s.object) return s;
@@ -130,7 +130,7 @@ ContextSubject ContextCommands::Subject() const {
 
 bool ContextCommands::OnCommand(int id) {
     if (id == kUndo) {
-        m_doc.History().Undo();
+        HistoryOf(m_doc).Undo();
         return true;
     }
     if (id == kLockEdge) {
@@ -152,7 +152,7 @@ bool ContextCommands::OnCommand(int id) {
     } else if (id >= kBreakCurve && id <= kBreakDotted) {
         const ContextSubject s = Subject();
         if (s.target == kContextTimeBreak)
-            m_doc.Edits().ModifyTimeBreak(s.timeBreak->time, s.timeBreak->time, id - kBreakCurve);
+            EditsOf(m_doc).ModifyTimeBreak(s.timeBreak->time, s.timeBreak->time, id - kBreakCurve);
     } else if (id == kProperties) {
         Properties();
     } else if (id == kDelete) {
@@ -160,7 +160,7 @@ bool ContextCommands::OnCommand(int id) {
     } else if (id == kCut || id == kCopy) {
         CopyOrCutRow(id == kCut);
     } else if (id == kPaste) {
-        m_doc.Clipboard().Paste(m_paste.t * m_doc.DisplayUnitFactor(), m_paste.depth);
+        ClipboardOf(m_doc).Paste(m_paste.t * ContentOf(m_doc).DisplayUnitFactor(), m_paste.depth);
     } else if (id == kFont) {
         Font();
     } else if (id == kMove || id == kSelectValue) {
@@ -310,15 +310,15 @@ void ContextCommands::Delete() {
             m_view.SelectSingleWaveform(s.object);
             ListHeader* list = ListCreate();
             ListAppend(list, s.object);
-            m_doc.Edits().DeleteSelection(&list);
+            EditsOf(m_doc).DeleteSelection(&list);
             break;
         }
-        case kContextRelationship: m_doc.Edits().DeleteRelationship(static_cast<Relationship*>(s.object)); break;
-        case kContextAnnotation: m_doc.Edits().DeleteAnnotation(static_cast<Annotation*>(s.object)); break;
-        case kContextTimeBreak: m_doc.Edits().DeleteTimeBreak(s.timeBreak); break;
-        case kContextSampleEvent: m_doc.Edits().DeleteSampleEvent(static_cast<SampleEvent*>(s.object)); break;
-        case kContextFlagEvent: m_doc.Edits().DeleteFlagEvent(static_cast<FlagEvent*>(s.object)); break;
-        case kContextDrawing: m_doc.Edits().DeleteDrawing(static_cast<Drawing*>(s.object)); break;
+        case kContextRelationship: EditsOf(m_doc).DeleteRelationship(static_cast<Relationship*>(s.object)); break;
+        case kContextAnnotation: EditsOf(m_doc).DeleteAnnotation(static_cast<Annotation*>(s.object)); break;
+        case kContextTimeBreak: EditsOf(m_doc).DeleteTimeBreak(s.timeBreak); break;
+        case kContextSampleEvent: EditsOf(m_doc).DeleteSampleEvent(static_cast<SampleEvent*>(s.object)); break;
+        case kContextFlagEvent: EditsOf(m_doc).DeleteFlagEvent(static_cast<FlagEvent*>(s.object)); break;
+        case kContextDrawing: EditsOf(m_doc).DeleteDrawing(static_cast<Drawing*>(s.object)); break;
         default: break;  // edges and states are not deleted from here
     }
 }

@@ -2,6 +2,7 @@
 
 #include "document/app_services.h"
 #include "document/clipboard_transfer.h"
+#include "document/diagram_content.h"
 #include "document/diagram_views.h"
 #include "document/dialog_runner.h"
 #include "document/drivers/command_dialogs.h"
@@ -10,7 +11,7 @@
 #include "document/model/list.h"
 #include "document/model/lookups.h"
 #include "document/model/records.h"
-#include "document/timing_doc.h"
+#include "document/parameter_sheet_link.h"
 #include "view/interaction/view_host.h"
 #include "view/selection.h"
 
@@ -38,9 +39,9 @@ void CutOrCopyObjects(CTimingView& view, CTimingDoc& doc, ListHeader* objects, b
     if (cut) {
         view.ClearSelection();
         view.ClearSelectedWaveforms();
-        doc.Clipboard().CutSelection(&objects);
+        ClipboardOf(doc).CutSelection(&objects);
     } else {
-        doc.Clipboard().CopySelection(objects);
+        ClipboardOf(doc).CopySelection(objects);
         ListDestroy(objects, nullptr);
     }
 }
@@ -62,12 +63,12 @@ void WaveformCommands::Convert(int fromKind, int toKind) {
     Waveform* w = SingleSelected(fromKind);
     if (!w) return;
     m_view.ClearSelectedWaveforms();
-    m_doc.Edits().ConvertWaveform(w, toKind);
+    EditsOf(m_doc).ConvertWaveform(w, toKind);
     m_host.RepaintAll();
 }
 
 void WaveformCommands::SelectAllWaveforms() {
-    for (void* item : SItems<void>(m_doc.m_waveforms)) {
+    for (void* item : SItems<void>(ContentOf(m_doc).m_waveforms)) {
         // Bit rows of expanded buses are selected through their bus.
         if (IsWaveformKind(KindOf(item)) && static_cast<Waveform*>(item)->bitRow) continue;
         m_view.AddSelectedWaveform(item);
@@ -76,9 +77,9 @@ void WaveformCommands::SelectAllWaveforms() {
 }
 
 void WaveformCommands::SnapToClock() {
-    DiagramSettings& s = m_doc.m_diagramSettings;
+    DiagramSettings& s = ContentOf(m_doc).m_diagramSettings;
     if (s.markedWaveform[0]) {
-        m_doc.Views().DrawMarkedWaveformIcons(false);
+        ViewsOf(m_doc).DrawMarkedWaveformIcons(false);
         s.markedWaveform[0] = '\0';
         App().SetMenuItemCheck(view_cmd::kOptionsSnapToClock, false);
         m_host.RepaintAll();
@@ -93,11 +94,11 @@ void WaveformCommands::SnapToClock() {
     const bool ok = Dialogs().Run(*dialog.dialog) == kDialogOk;
     m_host.RepaintAll();
     // Only a clock can be the reference.
-    SListNode* clock = ok ? FindWaveformByName(dialog.fields->m_clockName.c_str(), m_doc.m_waveforms) : nullptr;
+    SListNode* clock = ok ? FindWaveformByName(dialog.fields->m_clockName.c_str(), ContentOf(m_doc).m_waveforms) : nullptr;
     if (!clock || KindOf(clock->item) != kKindClock) return;
     CopyName(s.markedWaveform, dialog.fields->m_clockName.c_str());
     if (dialog.fields->m_edgeKind >= 0) s.snapEdges = dialog.fields->m_edgeKind;
-    m_doc.Views().DrawMarkedWaveformIcons(true);
+    ViewsOf(m_doc).DrawMarkedWaveformIcons(true);
     App().SetMenuItemCheck(view_cmd::kOptionsSnapToClock, true);
 }
 
@@ -106,16 +107,16 @@ bool WaveformCommands::OnCommand(int id, DiagPoint paste, bool pointerTool) {
     switch (id) {
         case kEditCopyWaveform: CopyOrCut(false); return true;
         case kEditCutWaveform: CopyOrCut(true); return true;
-        case kEditPasteWaveform: m_doc.Clipboard().Paste(paste.t * m_doc.DisplayUnitFactor(), paste.depth); return true;
+        case kEditPasteWaveform: ClipboardOf(m_doc).Paste(paste.t * ContentOf(m_doc).DisplayUnitFactor(), paste.depth); return true;
         case kEditConvertWaveform: Convert(kKindSignal, kKindBus); return true;
         case kConvertToSignal: Convert(kKindClock, kKindSignal); return true;
         case kConvertToCustomRuler: Convert(kKindClock, kKindCustomRuler); return true;
         case kSelectAllWaveforms: SelectAllWaveforms(); return true;
-        case kFileMergeDiagrams: m_doc.Clipboard().MergeDiagrams(); return true;
+        case kFileMergeDiagrams: ClipboardOf(m_doc).MergeDiagrams(); return true;
         case kOptionsSnapToClock:
             if (pointerTool) SnapToClock();
             return true;
-        case kParametersSpreadsheet: m_doc.m_pVarDoc = App().ShowParametersDocument(m_doc, m_doc.m_pVarDoc); return true;
+        case kParametersSpreadsheet: ParameterSheetOf(m_doc).Show(); return true;
         case kAddVariable: return true;
         default: return false;
     }
@@ -126,7 +127,7 @@ bool WaveformCommands::OnUpdateCommand(int id, CommandState& state, bool pointer
     switch (id) {
         case kEditCopyWaveform:
         case kEditCutWaveform: state.enabled = CanCopy(); return true;
-        case kEditPasteWaveform: state.enabled = FileExists(m_doc.Clipboard().TempDesignPath()); return true;
+        case kEditPasteWaveform: state.enabled = FileExists(ClipboardOf(m_doc).TempDesignPath()); return true;
         case kEditConvertWaveform: {
             const std::vector<void*> rows = m_view.SelectedWaveforms();
             state.enabled = rows.size() == 1 && (KindOf(rows.front()) == kKindSignal || KindOf(rows.front()) == kKindClock);
@@ -139,9 +140,9 @@ bool WaveformCommands::OnUpdateCommand(int id, CommandState& state, bool pointer
         case kParametersSpreadsheet: state.enabled = true; return true;
         case kOptionsSnapToClock: {
             bool clock = false;
-            for (const void* item : SItems<const void>(m_doc.m_waveforms)) clock = clock || KindOf(item) == kKindClock;
+            for (const void* item : SItems<const void>(ContentOf(m_doc).m_waveforms)) clock = clock || KindOf(item) == kKindClock;
             state.enabled = pointerTool && clock;
-            state.checked = m_doc.m_diagramSettings.markedWaveform[0] != '\0';
+            state.checked = ContentOf(m_doc).m_diagramSettings.markedWaveform[0] != '\0';
             return true;
         }
         default: return false;

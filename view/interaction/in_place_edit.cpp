@@ -7,10 +7,11 @@
 #include <cstring>
 
 #include "document/diagram_content.h"
+#include "document/diagram_views.h"
 #include "document/edit_operations.h"
 #include "document/model/lookups.h"
+#include "document/modified_state.h"
 #include "document/object_copies.h"
-#include "document/timing_doc.h"
 #include "platform/line_breaks.h"
 #include "platform/message_service.h"
 #include "view/interaction/view_interaction.h"
@@ -122,8 +123,8 @@ void ViewInteraction::OnSelchangeTimeUnit(int unit) {
     if (unit < kUnitPs || unit > kUnitS || unit == m_content.m_diagramSettings.displayUnit) return;
     m_content.m_diagramSettings.displayUnit = unit;
     m_view.SetUnit(unit);
-    m_doc.MarkModified();
-    m_doc.UpdateAllViews(nullptr, 0, nullptr);
+    ModifiedOf(m_doc).Mark();
+    ViewsOf(m_doc).RedrawAll();
 }
 
 }  // namespace view

@@ -4,13 +4,13 @@
 #include <string>
 
 #include "dialogs/page_setup_dlgs.h"
+#include "document/diagram_views.h"
 #include "document/dialog_runner.h"
 #include "document/drivers/diagram_dialogs.h"
 #include "document/drivers/object_drivers.h"
 #include "document/drivers/shape_drivers.h"
 #include "document/drivers/waveform_drivers.h"
 #include "document/model/records.h"
-#include "document/timing_doc.h"
 #include "platform/message_service.h"
 #include "view/interaction/view_interaction.h"
 
@@ -89,7 +89,7 @@ void OpenProperties(CTimingDoc& doc, const PropertyTarget& target) {
         case PropertyTarget::Drawing: EditDrawingProperties(doc, static_cast<Drawing*>(target.object)); return;
         case PropertyTarget::HeadersFooters:
             // The page header's height may change with its texts and fonts: the views lay out again.
-            if (EditHeadersFooters(doc)) doc.UpdateAllViews(nullptr);
+            if (EditHeadersFooters(doc)) ViewsOf(doc).RedrawAll();
             return;
         case PropertyTarget::ContactBounce:
             EditContactBounceProperties(doc, static_cast<Waveform*>(target.object), target.index);

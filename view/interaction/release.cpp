@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "document/diagram_content.h"
+#include "document/diagram_views.h"
 #include "document/diagram_zoom.h"
 #include "document/drivers/object_drivers.h"
 #include "document/edge_timing.h"
@@ -11,7 +12,6 @@
 #include "document/model/list.h"
 #include "document/model/lookups.h"
 #include "document/model/row_heights.h"
-#include "document/timing_doc.h"
 #include "view/interaction/view_interaction.h"
 #include "view/timing_view.h"
 
@@ -60,7 +60,7 @@ void ViewInteraction::OnLButtonUp(int x, int y, MouseFlags flags) {
         m_growFirstSet = false;
         m_mode = ToolPointer;
         m_view.m_toolMode = m_mode;
-        m_doc.Zoom().ZoomToTimeRange(RoundHalf(m_growA.t / Unit()), m_growA.depth, RoundHalf(m_growB.t / Unit()), m_growB.depth);
+        ZoomOf(m_doc).ZoomToTimeRange(RoundHalf(m_growA.t / Unit()), m_growA.depth, RoundHalf(m_growB.t / Unit()), m_growB.depth);
         return;
     }
     m_mouse = {SnapTime(d.t), static_cast<double>(RoundHalf(d.depth))};
@@ -82,7 +82,7 @@ bool ViewInteraction::CommitDrag(MouseFlags flags) {
             const int x = RoundHalf(m_hoverLogical.x);
             m_content.m_diagramSettings.nameColumnWidth = std::max(4000, x);
             m_mode = ToolPointer;
-            m_doc.UpdateAllViews(nullptr);
+            ViewsOf(m_doc).RedrawAll();
             Finish();
             return true;
         }

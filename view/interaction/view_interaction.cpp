@@ -8,10 +8,10 @@
 
 #include "document/diagram_content.h"
 #include "document/edge_timing.h"
+#include "document/edit_operations.h"
 #include "document/model/list.h"
 #include "document/model/lookups.h"
 #include "document/model/row_heights.h"
-#include "document/timing_doc.h"
 #include "platform/trace.h"
 #include "view/commands/context_commands.h"
 #include "view/commands/edit_commands.h"
@@ -31,7 +31,7 @@ LPoint P(double x, double y) { return {RoundHalf(x), RoundHalf(y)}; }
 bool FocusTraceOn() { return g_focusTrace; }
 
 ViewInteraction::ViewInteraction(CTimingView& view, CTimingDoc& doc, ViewHost& host)
-    : m_view(view), m_doc(doc), m_content(doc), m_edits(doc.Edits()), m_host(host),
+    : m_view(view), m_doc(doc), m_content(ContentOf(doc)), m_edits(EditsOf(doc)), m_host(host),
       m_edit(std::make_unique<EditCommands>(view, doc, *this)),
       m_context(std::make_unique<ContextCommands>(view, doc)) {}
 

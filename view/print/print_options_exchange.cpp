@@ -4,7 +4,8 @@
 #include <cmath>
 
 #include "dialogs/field_number.h"
-#include "document/timing_doc.h"
+#include "document/diagram_content.h"
+#include "document/modified_state.h"
 #include "platform/number_format.h"
 #include "view/timing_view.h"
 
@@ -22,7 +23,7 @@ void FillPrintOptions(CPrintOptionsDlg& dlg, const CTimingView& view, const CTim
                       const SettingsRecord& settings) {
     SettingsRecord s = settings;
     const PrintChoices& c = view.m_printChoices;
-    dlg.m_fontRatio = FormatInt(doc.m_diagramSettings.printFontRatio);
+    dlg.m_fontRatio = FormatInt(ContentOf(doc).m_diagramSettings.printFontRatio);
     for (int i = 0; i < 5; ++i) dlg.m_frames[i] = *FrameSetting(s, i);
     dlg.m_printAnnotations = s.PrintingWhatAnnotation;
     dlg.m_printCustomRuler = s.PrintingWhatCustomRuler;
@@ -38,7 +39,7 @@ void FillPrintOptions(CPrintOptionsDlg& dlg, const CTimingView& view, const CTim
     dlg.m_timeRangeMode = c.timeRangeMode;
     dlg.m_pagesAcross = FormatInt(c.pagesAcross);
     dlg.m_timeFrom = FormatInt(c.from);
-    const int to = c.to != 0 ? c.to : static_cast<int>(std::llround(doc.m_diagramSettings.endOfDiagram / doc.DisplayUnitFactor()));
+    const int to = c.to != 0 ? c.to : static_cast<int>(std::llround(ContentOf(doc).m_diagramSettings.endOfDiagram / ContentOf(doc).DisplayUnitFactor()));
     dlg.m_timeTo = FormatInt(to);
     dlg.m_firstWaveform = c.firstWaveform;
     dlg.m_lastWaveform = c.lastWaveform;
@@ -48,9 +49,9 @@ void ApplyPrintOptions(const CPrintOptionsDlg& dlg, CTimingView& view, CTimingDo
     PrintChoices& c = view.m_printChoices;
     // The font ratio is kept in the design file: a new one is a change to save.
     const int ratio = FieldNumber(dlg.m_fontRatio);
-    if (ratio != doc.m_diagramSettings.printFontRatio) {
-        doc.m_diagramSettings.printFontRatio = ratio;
-        doc.MarkModified();
+    if (ratio != ContentOf(doc).m_diagramSettings.printFontRatio) {
+        ContentOf(doc).m_diagramSettings.printFontRatio = ratio;
+        ModifiedOf(doc).Mark();
     }
     for (int i = 0; i < 5; ++i) *FrameSetting(settings, i) = dlg.m_frames[i];
     settings.PrintingWhatAnnotation = dlg.m_printAnnotations;
@@ -72,7 +73,7 @@ void ApplyPrintOptions(const CPrintOptionsDlg& dlg, CTimingView& view, CTimingDo
     } else if (c.timeRangeMode == 1) {
         double t0 = 0, t1 = 0, y0 = 0, y1 = 0;
         view.GetVisibleDiagramRange(t0, t1, y0, y1);
-        const double f = doc.DisplayUnitFactor();
+        const double f = ContentOf(doc).DisplayUnitFactor();
         c.from = static_cast<int>(std::llround(t0 / f));
         c.to = static_cast<int>(std::llround(t1 / f));
         c.timeRangeMode = 2;
