@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <optional>
 #include <string>
@@ -367,6 +368,80 @@ TEST_F(PictureOnDisplay, RasterIsTheBitmapsPixels) {
         std::string error;
         ASSERT_TRUE(view::WritePictureFile(png.string(), picture, &error)) << error;
         EXPECT_EQ(ReadAll(png), view::EncodePng(raster, view::kPicturePngLevel)) << file;
+        Close();
+    }
+}
+
+namespace {
+
+// The colour type in a PNG's header: 2 red, green, blue; 3 a palette.
+int PngColourType(const fs::path& png) {
+    const std::vector<std::uint8_t> bytes = ReadAll(png);
+    return bytes.size() > 25 ? bytes[25] : -1;
+}
+
+bool SamePixels(const wxImage& a, const wxImage& b) {
+    return a.IsOk() && b.IsOk() && a.GetSize() == b.GetSize() && !a.HasAlpha() &&
+           std::equal(a.GetData(), a.GetData() + static_cast<std::size_t>(a.GetWidth()) * a.GetHeight() * 3,
+                      b.GetData());
+}
+
+}  // namespace
+
+// The PNG exported decodes to the very pixels painted, at the dialog's sizes and options: with a
+// palette for a diagram's few colours, and without one for a picture of more than 256.
+TEST_F(PictureOnDisplay, PngDecodesToThePaintedPixels) {
+    const std::function<void(CopyToClipboardFields&)> options[] = {
+        [](CopyToClipboardFields&) {},
+        [](CopyToClipboardFields& f) {
+            f.m_unit = f.m_shownUnit = kSizePixels;
+            f.m_width = "1800";
+            f.m_height = "900";
+            f.m_timeFrom = "0";
+            f.m_timeTo = "0";
+        },
+        [](CopyToClipboardFields& f) {
+            f.m_monochrome = 1;
+            f.m_timeFrom = "0";
+            f.m_timeTo = "100";
+            f.m_unit = f.m_shownUnit = kSizeMils;
+            f.m_width = "4000";
+            f.m_height = "2500";
+        },
+    };
+    for (const char* file : {"bus_write.vld", "events_and_drawings.vld"}) {
+        Open(file);
+        const ScreenPpi ppi = view::ScreenPixelsPerInch();
+        const fs::path out = dir / "decoded.png";
+        for (std::size_t i = 0; i < std::size(options); ++i) {
+            edit = options[i];
+            ASSERT_TRUE(view::ExportPicture(*win, out.string())) << file << " options " << i;
+            // The options answered are stored: the same picture painted again.
+            const view::PictureGeometry g =
+                view::ComputePictureGeometry(doc->m_clipboardOptions, doc->m_diagramSettings.nameColumnWidth,
+                                             doc->m_diagramSettings.endOfDiagram / 1e6, ppi);
+            const wxImage painted = view::PaintPicture(win->GetView(), g, ppi).ConvertToImage();
+            EXPECT_EQ(PngColourType(out), 3) << file << " options " << i;
+            EXPECT_TRUE(SamePixels(wxImage(wxString(out.string()), wxBITMAP_TYPE_PNG), painted))
+                << file << " options " << i;
+        }
+        // Graded colours over the painted picture: 512 colours more.
+        const view::PictureGeometry g =
+            view::ComputePictureGeometry(doc->m_clipboardOptions, doc->m_diagramSettings.nameColumnWidth,
+                                         doc->m_diagramSettings.endOfDiagram / 1e6, ppi);
+        wxBitmap picture = view::PaintPicture(win->GetView(), g, ppi);
+        ASSERT_TRUE(picture.IsOk());
+        {
+            wxMemoryDC dc(picture);
+            for (int k = 0; k < 512; ++k) {
+                dc.SetPen(wxPen(wxColour(static_cast<unsigned char>(k), static_cast<unsigned char>(k / 2), 200)));
+                dc.DrawPoint(k % picture.GetWidth(), k / picture.GetWidth());
+            }
+        }
+        std::string error;
+        ASSERT_TRUE(view::WritePictureFile(out.string(), picture, &error)) << error;
+        EXPECT_EQ(PngColourType(out), 2) << file;
+        EXPECT_TRUE(SamePixels(wxImage(wxString(out.string()), wxBITMAP_TYPE_PNG), picture.ConvertToImage())) << file;
         Close();
     }
 }
