@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <thread>
 
 #include "document/design_file_io.h"
@@ -216,37 +217,54 @@ struct PackedStrip {
     std::size_t rawBytes = 0;
 };
 
-// The filtered rows packed; the last strip ends the stream, any other ends on a byte boundary.
-bool Deflate(const std::vector<std::uint8_t>& raw, int level, bool last, PackedStrip& out) {
-    z_stream z{};
-    if (deflateInit2(&z, level, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK) return false;
-    out.bytes.resize(deflateBound(&z, static_cast<uLong>(raw.size())) + 64);
-    z.next_in = const_cast<Bytef*>(raw.data());
-    z.avail_in = static_cast<uInt>(raw.size());
-    z.next_out = out.bytes.data();
-    z.avail_out = static_cast<uInt>(out.bytes.size());
-    const int flush = last ? Z_FINISH : Z_SYNC_FLUSH;
-    bool ok = true;
-    for (;;) {
-        const int r = deflate(&z, flush);
-        if (r == Z_STREAM_ERROR) {
-            ok = false;
-            break;
-        }
-        if (last ? r == Z_STREAM_END : z.avail_in == 0 && z.avail_out > 0) break;
-        if (z.avail_out == 0) {  // not expected past deflateBound, but never cut short
-            const std::size_t used = out.bytes.size();
-            out.bytes.resize(used * 2);
-            z.next_out = out.bytes.data() + used;
-            z.avail_out = static_cast<uInt>(used);
-        }
+// A thread's deflate state and room for one strip packed, kept from strip to strip.
+class StripPacker {
+public:
+    explicit StripPacker(int level) : level_(level) {}
+    ~StripPacker() {
+        if (ready_) deflateEnd(&z_);
     }
-    out.bytes.resize(z.total_out);
-    deflateEnd(&z);
-    out.adler = adler32(1, raw.data(), static_cast<uInt>(raw.size()));
-    out.rawBytes = raw.size();
-    return ok;
-}
+    StripPacker(const StripPacker&) = delete;
+    StripPacker& operator=(const StripPacker&) = delete;
+
+    // The filtered rows packed; the last strip ends the stream, any other ends on a byte boundary.
+    bool Pack(const std::vector<std::uint8_t>& raw, bool last, PackedStrip& out) {
+        if (!ready_) {
+            if (deflateInit2(&z_, level_, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK) return false;
+            ready_ = true;
+        } else if (deflateReset(&z_) != Z_OK) {
+            return false;
+        }
+        const std::size_t bound = deflateBound(&z_, static_cast<uLong>(raw.size())) + 64;
+        if (room_.size() < bound) room_.resize(bound);
+        z_.next_in = const_cast<Bytef*>(raw.data());
+        z_.avail_in = static_cast<uInt>(raw.size());
+        z_.next_out = room_.data();
+        z_.avail_out = static_cast<uInt>(room_.size());
+        const int flush = last ? Z_FINISH : Z_SYNC_FLUSH;
+        for (;;) {
+            const int r = deflate(&z_, flush);
+            if (r == Z_STREAM_ERROR) return false;
+            if (last ? r == Z_STREAM_END : z_.avail_in == 0 && z_.avail_out > 0) break;
+            if (z_.avail_out == 0) {  // not expected past deflateBound, but never cut short
+                const std::size_t used = room_.size();
+                room_.resize(used * 2);
+                z_.next_out = room_.data() + used;
+                z_.avail_out = static_cast<uInt>(used);
+            }
+        }
+        out.bytes.assign(room_.begin(), room_.begin() + static_cast<std::ptrdiff_t>(z_.total_out));
+        out.adler = adler32(1, raw.data(), static_cast<uInt>(raw.size()));
+        out.rawBytes = raw.size();
+        return true;
+    }
+
+private:
+    int level_;
+    bool ready_ = false;
+    z_stream z_{};
+    std::vector<std::uint8_t> room_;
+};
 
 void PutU32Be(std::vector<std::uint8_t>& out, std::uint32_t v) {
     for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<std::uint8_t>(v >> shift));
@@ -286,10 +304,13 @@ std::vector<std::uint8_t> Encode(const PixelRows& rows, int level, unsigned thre
     const bool filtered = !indexed && level > 1;
 
     struct Scratch {
+        explicit Scratch(int level) : packer(level) {}
+        StripPacker packer;
         std::vector<std::uint32_t> words;
         std::vector<std::uint8_t> raw, row, prior, trial;
     };
-    std::vector<Scratch> scratch(threads);
+    std::vector<std::unique_ptr<Scratch>> scratch;
+    for (unsigned t = 0; t < threads; ++t) scratch.push_back(std::make_unique<Scratch>(level));
     std::vector<PackedStrip> packed(strips);
     auto bytesOf = [&](int y, Scratch& s, std::uint8_t* out) {
         const std::uint32_t* row = rows.Row(y, s.words.data());
@@ -313,7 +334,7 @@ std::vector<std::uint8_t> Encode(const PixelRows& rows, int level, unsigned thre
         }
     };
     const bool done = ForEachStrip(strips, threads, [&](std::size_t strip, unsigned worker) {
-        Scratch& s = scratch[worker];
+        Scratch& s = *scratch[worker];
         s.words.resize(static_cast<std::size_t>(width));
         const int begin = static_cast<int>(strip) * stripRows, end = std::min(height, begin + stripRows);
         s.raw.resize(static_cast<std::size_t>(end - begin) * (rowBytes + 1));
@@ -333,7 +354,7 @@ std::vector<std::uint8_t> Encode(const PixelRows& rows, int level, unsigned thre
             FilterRow(s.row.data(), s.prior.data(), rowBytes, bpp, out, s.trial);
             std::swap(s.row, s.prior);
         }
-        return Deflate(s.raw, level, strip + 1 == strips, packed[strip]);
+        return s.packer.Pack(s.raw, strip + 1 == strips, packed[strip]);
     });
     if (!done) return {};
 
