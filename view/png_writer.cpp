@@ -87,6 +87,29 @@ private:
     std::array<std::uint32_t, 256> colours_;
 };
 
+// A thread's walk down a strip of rows, which tells when a row repeats the one before it: most
+// rows of a diagram do, and what was worked out for that row holds for them.
+class RowWalk {
+public:
+    explicit RowWalk(const PixelRows& rows)
+        : rows_(rows), scratch_{std::vector<std::uint32_t>(rows.Width()), std::vector<std::uint32_t>(rows.Width())} {}
+    void Restart() { last_ = nullptr; }
+    // Row y; repeated tells whether it is the row read just before, pixel for pixel.
+    const std::uint32_t* Read(int y, bool& repeated) {
+        const std::uint32_t* row = rows_.Row(y, scratch_[flip_].data());
+        flip_ ^= 1;
+        repeated = last_ && std::memcmp(row, last_, scratch_[0].size() * sizeof(std::uint32_t)) == 0;
+        last_ = row;
+        return row;
+    }
+
+private:
+    const PixelRows& rows_;
+    std::vector<std::uint32_t> scratch_[2];  // a row read into one stays whole while the next is read
+    int flip_ = 0;
+    const std::uint32_t* last_ = nullptr;
+};
+
 // Colours and their palette numbers, by open addressing: a quarter full at most.
 class ColourTable {
 public:
@@ -144,13 +167,17 @@ bool ForEachStrip(std::size_t strips, unsigned threads, const std::function<bool
 std::vector<std::uint32_t> Colours(const PixelRows& rows, int stripRows, std::size_t strips, unsigned threads) {
     std::vector<std::vector<std::uint32_t>> found(strips);
     std::atomic<bool> tooMany{false};
-    std::vector<std::vector<std::uint32_t>> scratch(threads, std::vector<std::uint32_t>(rows.Width()));
+    std::vector<RowWalk> walks(threads, RowWalk(rows));
     ForEachStrip(strips, threads, [&](std::size_t strip, unsigned worker) {
         ColourTable seen;
         std::vector<std::uint32_t>& mine = found[strip];
+        RowWalk& walk = walks[worker];
+        walk.Restart();
         const int end = std::min(rows.Height(), static_cast<int>(strip + 1) * stripRows);
         for (int y = static_cast<int>(strip) * stripRows; y < end && !tooMany; ++y) {
-            const std::uint32_t* row = rows.Row(y, scratch[worker].data());
+            bool repeated = false;
+            const std::uint32_t* row = walk.Read(y, repeated);
+            if (repeated) continue;
             std::uint32_t last = kNoColour;
             for (int x = 0; x < rows.Width(); ++x) {
                 const std::uint32_t c = row[x] & kRgbMask;
@@ -304,16 +331,19 @@ std::vector<std::uint8_t> Encode(const PixelRows& rows, int level, unsigned thre
     const bool filtered = !indexed && level > 1;
 
     struct Scratch {
-        explicit Scratch(int level) : packer(level) {}
+        Scratch(const PixelRows& rows, int level) : walk(rows), packer(level) {}
+        RowWalk walk;
         StripPacker packer;
-        std::vector<std::uint32_t> words;
         std::vector<std::uint8_t> raw, row, prior, trial;
     };
     std::vector<std::unique_ptr<Scratch>> scratch;
-    for (unsigned t = 0; t < threads; ++t) scratch.push_back(std::make_unique<Scratch>(level));
+    for (unsigned t = 0; t < threads; ++t) scratch.push_back(std::make_unique<Scratch>(rows, level));
     std::vector<PackedStrip> packed(strips);
+    // Row y's bytes into out; false when the row repeats the one read before, and out was left alone.
     auto bytesOf = [&](int y, Scratch& s, std::uint8_t* out) {
-        const std::uint32_t* row = rows.Row(y, s.words.data());
+        bool repeated = false;
+        const std::uint32_t* row = s.walk.Read(y, repeated);
+        if (repeated) return false;
         if (indexed) {
             std::uint32_t last = kNoColour;
             std::uint8_t number = 0;
@@ -332,10 +362,11 @@ std::vector<std::uint8_t> Encode(const PixelRows& rows, int level, unsigned thre
                 out[2] = static_cast<std::uint8_t>(row[x]);
             }
         }
+        return true;
     };
     const bool done = ForEachStrip(strips, threads, [&](std::size_t strip, unsigned worker) {
         Scratch& s = *scratch[worker];
-        s.words.resize(static_cast<std::size_t>(width));
+        s.walk.Restart();
         const int begin = static_cast<int>(strip) * stripRows, end = std::min(height, begin + stripRows);
         s.raw.resize(static_cast<std::size_t>(end - begin) * (rowBytes + 1));
         if (filtered) {
@@ -347,10 +378,10 @@ std::vector<std::uint8_t> Encode(const PixelRows& rows, int level, unsigned thre
         for (int y = begin; y < end; ++y, out += rowBytes + 1) {
             if (!filtered) {
                 out[0] = 0;
-                bytesOf(y, s, out + 1);
+                if (!bytesOf(y, s, out + 1)) std::memcpy(out + 1, out - rowBytes, rowBytes);
                 continue;
             }
-            bytesOf(y, s, s.row.data());
+            if (!bytesOf(y, s, s.row.data())) s.row = s.prior;
             FilterRow(s.row.data(), s.prior.data(), rowBytes, bpp, out, s.trial);
             std::swap(s.row, s.prior);
         }
