@@ -94,6 +94,17 @@ int ColouredPixels(const wxImage& img) {
     return n;
 }
 
+// The dialog's size, range and colour answered.
+void Answer(CopyToClipboardFields& f, int unit, const char* width, const char* height, const char* from,
+            const char* to, bool monochrome) {
+    f.m_unit = f.m_shownUnit = unit;
+    f.m_width = width;
+    f.m_height = height;
+    f.m_timeFrom = from;
+    f.m_timeTo = to;
+    if (monochrome) f.m_monochrome = 1;
+}
+
 class PictureOnDisplay : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -257,14 +268,7 @@ TEST_F(PictureOnDisplay, ExamplesWholeAtTheSizeTypedInPixels) {
 
 TEST_F(PictureOnDisplay, MonochromeRangeAndFailedWrite) {
     Open("events_and_drawings.vld");
-    edit = [](CopyToClipboardFields& f) {
-        f.m_monochrome = 1;
-        f.m_timeFrom = "0";
-        f.m_timeTo = "100";
-        f.m_unit = f.m_shownUnit = kSizeMm;
-        f.m_width = "120";
-        f.m_height = "60";
-    };
+    edit = [](CopyToClipboardFields& f) { Answer(f, kSizeMm, "120", "60", "0", "100", true); };
     const fs::path out = dir / "mono.png";
     ASSERT_TRUE(view::ExportPicture(*win, out.string()));
     wxImage img(wxString(out.string()), wxBITMAP_TYPE_PNG);
@@ -393,21 +397,8 @@ bool SamePixels(const wxImage& a, const wxImage& b) {
 TEST_F(PictureOnDisplay, PngDecodesToThePaintedPixels) {
     const std::function<void(CopyToClipboardFields&)> options[] = {
         [](CopyToClipboardFields&) {},
-        [](CopyToClipboardFields& f) {
-            f.m_unit = f.m_shownUnit = kSizePixels;
-            f.m_width = "1800";
-            f.m_height = "900";
-            f.m_timeFrom = "0";
-            f.m_timeTo = "0";
-        },
-        [](CopyToClipboardFields& f) {
-            f.m_monochrome = 1;
-            f.m_timeFrom = "0";
-            f.m_timeTo = "100";
-            f.m_unit = f.m_shownUnit = kSizeMils;
-            f.m_width = "4000";
-            f.m_height = "2500";
-        },
+        [](CopyToClipboardFields& f) { Answer(f, kSizePixels, "1800", "900", "0", "0", false); },
+        [](CopyToClipboardFields& f) { Answer(f, kSizeMils, "4000", "2500", "0", "100", true); },
     };
     bool palette = false, rgb = false;
     for (const char* file : {"bus_write.vld", "events_and_drawings.vld"}) {
