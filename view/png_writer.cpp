@@ -22,6 +22,7 @@ constexpr std::size_t kPaletteColours = 256;
 // Rows are packed in strips of about this many bytes: enough for deflate's 32 KB window to find
 // its matches, small enough to share out among threads and to keep each thread's rows in cache.
 constexpr std::size_t kStripBytes = std::size_t{1} << 20;
+constexpr std::size_t kStripsPerThread = 4;
 // The zlib stream is cut into IDAT chunks of at most this many bytes.
 constexpr std::size_t kIdatBytes = std::size_t{1} << 20;
 
@@ -319,7 +320,8 @@ std::vector<std::uint8_t> Encode(const PixelRows& rows, int level, unsigned thre
     const int stripRows = static_cast<int>(std::clamp<std::size_t>(kStripBytes / rgbRowBytes, 1, height));
     const std::size_t strips = (static_cast<std::size_t>(height) + stripRows - 1) / stripRows;
     if (threads == 0) threads = std::max(1u, std::thread::hardware_concurrency());
-    threads = static_cast<unsigned>(std::min<std::size_t>(threads, strips));
+    // A thread takes a few strips at least: starting one costs more than packing a strip or two.
+    threads = static_cast<unsigned>(std::clamp<std::size_t>(strips / kStripsPerThread, 1, threads));
 
     const std::vector<std::uint32_t> colours = Colours(rows, stripRows, strips, threads);
     const bool indexed = colours.size() <= kPaletteColours;

@@ -68,9 +68,10 @@ TEST(PngWriter, ReadBackAsThePicturesPixels) {
         int width, height, colours;
         bool palette;
     };
-    // Two strips and a half at 700 wide; 256 and 257 colours spread so that no strip sees them all.
-    const Case cases[] = {{1, 1, 1, true},         {700, 1200, 3, true},   {700, 1200, 256, true},
-                          {700, 1200, 257, false}, {700, 1200, 900, false}, {3, 5000, 40, true},
+    // Strips of 499 rows at 700 wide: 256 and 257 colours spread so that no strip sees them all,
+    // and pictures of enough strips to be shared out among threads.
+    const Case cases[] = {{1, 1, 1, true},         {700, 4000, 3, true},   {700, 1200, 256, true},
+                          {700, 1200, 257, false}, {700, 4000, 900, false}, {3, 5000, 40, true},
                           {5000, 2, 300, false}};
     for (const Case& c : cases) {
         RasterImage im = Picture(c.width, c.height, c.colours);
