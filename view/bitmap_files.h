@@ -1,32 +1,16 @@
 #pragma once
 // Picture files of a rendered diagram: the packed device-independent bitmap and the ".bmp" file
-// made of it, and PNG files. No display is needed: a picture arrives as rows of pixels.
+// made of it (PNG files are png_writer.h's). No display is needed: a picture arrives as rows of
+// pixels.
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
 
-#include "platform/font_colour.h"
+#include "view/png_writer.h"
+#include "view/raster_image.h"
 
 namespace view {
-
-// A picture as rows of pixels from the top, without padding.
-struct RasterImage {
-    int width = 0;
-    int height = 0;
-    int bitCount = 24;                 // 24: red, green, blue bytes per pixel; 8: a palette index
-    std::vector<std::uint8_t> pixels;  // width x height x (bitCount / 8) bytes
-    std::vector<Colour> palette;       // the colours of an 8-bit picture (up to 256)
-};
-
-// An opaque picture as 32-bit words 0x00RRGGBB in the machine's byte order (a drawing surface's
-// own pixels), rows from the top stride bytes apart; borrowed, not owned.
-struct PixelWords {
-    int width = 0;
-    int height = 0;
-    const std::uint8_t* data = nullptr;
-    std::size_t stride = 0;
-};
 
 // Compression codes of a bitmap header.
 constexpr int kDibRgb = 0;
@@ -45,13 +29,5 @@ std::vector<std::uint8_t> BmpFileBytes(const std::vector<std::uint8_t>& dib);
 // under its name only once every byte is written. false (with the reason in *error) when there is
 // no DIB or the file cannot be written.
 bool SaveDibToFile(const std::string& path, const std::vector<std::uint8_t>& dib, std::string* error = nullptr);
-
-// A PNG of the image (8 bits per channel, truecolour or palette) at a zlib level 0-9.
-std::vector<std::uint8_t> EncodePng(const RasterImage& image, int level);
-// Writes the PNG whole or not at all, as SaveDibToFile does.
-bool SavePngFile(const std::string& path, const RasterImage& image, int level, std::string* error = nullptr);
-// The same PNG, byte for byte, of pixel words, read in place.
-std::vector<std::uint8_t> EncodePng(const PixelWords& image, int level);
-bool SavePngFile(const std::string& path, const PixelWords& image, int level, std::string* error = nullptr);
 
 }  // namespace view

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <optional>
 #include <string>
@@ -91,6 +92,17 @@ int ColouredPixels(const wxImage& img) {
             if (std::max({r, g, b}) - std::min({r, g, b}) > 40) ++n;
         }
     return n;
+}
+
+// The dialog's size, range and colour answered.
+void Answer(CopyToClipboardFields& f, int unit, const char* width, const char* height, const char* from,
+            const char* to, bool monochrome) {
+    f.m_unit = f.m_shownUnit = unit;
+    f.m_width = width;
+    f.m_height = height;
+    f.m_timeFrom = from;
+    f.m_timeTo = to;
+    if (monochrome) f.m_monochrome = 1;
 }
 
 class PictureOnDisplay : public ::testing::Test {
@@ -256,14 +268,7 @@ TEST_F(PictureOnDisplay, ExamplesWholeAtTheSizeTypedInPixels) {
 
 TEST_F(PictureOnDisplay, MonochromeRangeAndFailedWrite) {
     Open("events_and_drawings.vld");
-    edit = [](CopyToClipboardFields& f) {
-        f.m_monochrome = 1;
-        f.m_timeFrom = "0";
-        f.m_timeTo = "100";
-        f.m_unit = f.m_shownUnit = kSizeMm;
-        f.m_width = "120";
-        f.m_height = "60";
-    };
+    edit = [](CopyToClipboardFields& f) { Answer(f, kSizeMm, "120", "60", "0", "100", true); };
     const fs::path out = dir / "mono.png";
     ASSERT_TRUE(view::ExportPicture(*win, out.string()));
     wxImage img(wxString(out.string()), wxBITMAP_TYPE_PNG);
@@ -369,4 +374,65 @@ TEST_F(PictureOnDisplay, RasterIsTheBitmapsPixels) {
         EXPECT_EQ(ReadAll(png), view::EncodePng(raster, view::kPicturePngLevel)) << file;
         Close();
     }
+}
+
+namespace {
+
+// The colour type in a PNG's header: 2 red, green, blue; 3 a palette.
+int PngColourType(const fs::path& png) {
+    const std::vector<std::uint8_t> bytes = ReadAll(png);
+    return bytes.size() > 25 ? bytes[25] : -1;
+}
+
+bool SamePixels(const wxImage& a, const wxImage& b) {
+    return a.IsOk() && b.IsOk() && a.GetSize() == b.GetSize() && !a.HasAlpha() &&
+           std::equal(a.GetData(), a.GetData() + static_cast<std::size_t>(a.GetWidth()) * a.GetHeight() * 3,
+                      b.GetData());
+}
+
+}  // namespace
+
+// The PNG written decodes to the very pixels painted, at the dialog's sizes and options: with a
+// palette when the picture has 256 colours or fewer, without one when it has more.
+TEST_F(PictureOnDisplay, PngDecodesToThePaintedPixels) {
+    const std::function<void(CopyToClipboardFields&)> options[] = {
+        [](CopyToClipboardFields&) {},
+        [](CopyToClipboardFields& f) { Answer(f, kSizePixels, "1800", "900", "0", "0", false); },
+        [](CopyToClipboardFields& f) { Answer(f, kSizeMils, "4000", "2500", "0", "100", true); },
+    };
+    bool palette = false, rgb = false;
+    for (const char* file : {"bus_write.vld", "events_and_drawings.vld"}) {
+        Open(file);
+        const ScreenPpi ppi = view::ScreenPixelsPerInch();
+        const fs::path out = dir / "decoded.png";
+        for (std::size_t i = 0; i <= std::size(options); ++i) {
+            // The options answered are stored; the last round paints on with the last ones.
+            if (i < std::size(options)) {
+                edit = options[i];
+                ASSERT_TRUE(view::ExportPicture(*win, out.string())) << file << " options " << i;
+            }
+            const view::PictureGeometry g =
+                view::ComputePictureGeometry(doc->m_clipboardOptions, doc->m_diagramSettings.nameColumnWidth,
+                                             doc->m_diagramSettings.endOfDiagram / 1e6, ppi);
+            wxBitmap picture = view::PaintPicture(win->GetView(), g, ppi);
+            ASSERT_TRUE(picture.IsOk());
+            if (i == std::size(options)) {  // graded colours over it: 512 colours more
+                wxMemoryDC dc(picture);
+                for (int k = 0; k < 512; ++k) {
+                    dc.SetPen(wxPen(wxColour(static_cast<unsigned char>(k), static_cast<unsigned char>(k / 2), 200)));
+                    dc.DrawPoint(k % picture.GetWidth(), k / picture.GetWidth());
+                }
+            }
+            std::string error;
+            ASSERT_TRUE(view::WritePictureFile(out.string(), picture, &error)) << error;
+            const wxImage painted = picture.ConvertToImage();
+            const bool fewColours = painted.CountColours(256) <= 256;
+            (fewColours ? palette : rgb) = true;
+            EXPECT_EQ(PngColourType(out), fewColours ? 3 : 2) << file << " options " << i;
+            EXPECT_TRUE(SamePixels(wxImage(wxString(out.string()), wxBITMAP_TYPE_PNG), painted))
+                << file << " options " << i;
+        }
+        Close();
+    }
+    EXPECT_TRUE(palette && rgb);  // both kinds were written
 }

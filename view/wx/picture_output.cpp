@@ -13,6 +13,9 @@
 #ifdef __WXGTK3__
 #include <cairo.h>
 #endif
+#ifdef __linux__
+#include <sys/mman.h>
+#endif
 
 #include "view/wx/wx_surface.h"
 
@@ -27,16 +30,85 @@ ScreenPpi ScreenPixelsPerInch() {
     return out;
 }
 
+namespace {
+#ifdef __WXGTK3__
+// Calls use with the bitmap's own cairo image when it holds its pixels as one, opaque; false when
+// it does not.
+bool WithOpaqueImage(const wxBitmap& bitmap, const std::function<void(cairo_surface_t*)>& use) {
+    if (!bitmap.IsOk()) return false;
+    cairo_t* cr = bitmap.CairoCreate();
+    if (!cr) return false;
+    cairo_surface_t* surface = cairo_get_target(cr);
+    const bool opaqueImage = cairo_surface_get_type(surface) == CAIRO_SURFACE_TYPE_IMAGE &&
+                             cairo_image_surface_get_format(surface) == CAIRO_FORMAT_RGB24 &&
+                             cairo_image_surface_get_data(surface) &&
+                             cairo_image_surface_get_width(surface) == bitmap.GetWidth() &&
+                             cairo_image_surface_get_height(surface) == bitmap.GetHeight();
+    if (opaqueImage) use(surface);
+    cairo_destroy(cr);
+    return opaqueImage;
+}
+#endif
+
+// Calls use with the bitmap's own pixels, read in place: the raw-data path would first copy the
+// whole picture into a pixbuf. False when it cannot.
+bool WithPixelWords(const wxBitmap& bitmap, const std::function<void(const PixelWords&)>& use) {
+#ifdef __WXGTK3__
+    return WithOpaqueImage(bitmap, [&use](cairo_surface_t* surface) {
+        cairo_surface_flush(surface);
+        PixelWords words;
+        words.data = cairo_image_surface_get_data(surface);
+        words.width = cairo_image_surface_get_width(surface);
+        words.height = cairo_image_surface_get_height(surface);
+        words.stride = static_cast<std::size_t>(cairo_image_surface_get_stride(surface));
+        use(words);
+    });
+#else
+    (void)bitmap;
+    (void)use;
+    return false;
+#endif
+}
+
+// A new bitmap's pixels all white, written in place. Its memory is first asked for in huge pages
+// where the system gives them: a large picture's pages otherwise fault in one by one, which costs
+// more than the paint itself. False when the pixels cannot be reached.
+bool FillWhite(wxBitmap& bitmap) {
+#ifdef __WXGTK3__
+    return WithOpaqueImage(bitmap, [](cairo_surface_t* surface) {
+        cairo_surface_flush(surface);
+        unsigned char* data = cairo_image_surface_get_data(surface);
+        const std::size_t bytes =
+            static_cast<std::size_t>(cairo_image_surface_get_stride(surface)) * cairo_image_surface_get_height(surface);
+#ifdef MADV_HUGEPAGE
+        constexpr std::uintptr_t kHugePage = std::uintptr_t{2} << 20;
+        const std::uintptr_t begin = (reinterpret_cast<std::uintptr_t>(data) + kHugePage - 1) & ~(kHugePage - 1);
+        const std::uintptr_t end = (reinterpret_cast<std::uintptr_t>(data) + bytes) & ~(kHugePage - 1);
+        if (end > begin) ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+#endif
+        std::memset(data, 0xFF, bytes);
+        cairo_surface_mark_dirty(surface);
+    });
+#else
+    (void)bitmap;
+    return false;
+#endif
+}
+}  // namespace
+
 wxBitmap PaintPicture(CTimingView& view, const PictureGeometry& g, ScreenPpi ppi) {
     const int w = g.pixels[0], h = g.pixels[1];
     if (w <= 0 || h <= 0 || w > kMaxPictureSidePixels || h > kMaxPictureSidePixels) return wxBitmap();
     wxBitmap picture;
     if (!picture.Create(w, h, 24) || !picture.IsOk()) return wxBitmap();
+    const bool white = FillWhite(picture);
     wxBitmap scratch(8, 8, 24);
     {
         wxMemoryDC dc(picture);
-        dc.SetBackground(*wxWHITE_BRUSH);
-        dc.Clear();
+        if (!white) {
+            dc.SetBackground(*wxWHITE_BRUSH);
+            dc.Clear();
+        }
         wxMemoryDC scratchDc(scratch);
         WxSurface surface(dc, ppi.x, wxSize(w, h), false);
         WxSurface measure(scratchDc, ppi.x, wxSize(8, 8), false);
@@ -44,39 +116,6 @@ wxBitmap PaintPicture(CTimingView& view, const PictureGeometry& g, ScreenPpi ppi
     }
     return picture;
 }
-
-namespace {
-// Calls use with the bitmap's own pixels when it holds them as an opaque cairo image, read in
-// place: the raw-data path would first copy the whole picture into a pixbuf. False when it cannot.
-bool WithPixelWords(const wxBitmap& bitmap, const std::function<void(const PixelWords&)>& use) {
-#ifdef __WXGTK3__
-    if (!bitmap.IsOk()) return false;
-    cairo_t* cr = bitmap.CairoCreate();
-    if (!cr) return false;
-    cairo_surface_t* surface = cairo_get_target(cr);
-    bool read = false;
-    if (cairo_surface_get_type(surface) == CAIRO_SURFACE_TYPE_IMAGE &&
-        cairo_image_surface_get_format(surface) == CAIRO_FORMAT_RGB24) {
-        cairo_surface_flush(surface);
-        PixelWords words;
-        words.data = cairo_image_surface_get_data(surface);
-        words.width = cairo_image_surface_get_width(surface);
-        words.height = cairo_image_surface_get_height(surface);
-        words.stride = static_cast<std::size_t>(cairo_image_surface_get_stride(surface));
-        if (words.data && words.width == bitmap.GetWidth() && words.height == bitmap.GetHeight()) {
-            use(words);
-            read = true;
-        }
-    }
-    cairo_destroy(cr);
-    return read;
-#else
-    (void)bitmap;
-    (void)use;
-    return false;
-#endif
-}
-}  // namespace
 
 RasterImage ToRasterImage(const wxBitmap& bitmap) {
     // Straight from the bitmap's pixels: no image in between.
