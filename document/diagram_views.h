@@ -4,6 +4,7 @@
 // Definitions: diagram_views.cpp.
 class CTimingDoc;
 class DiagramViewSink;
+struct ChangeSet;
 struct Waveform;
 
 class DiagramViews {
@@ -13,6 +14,9 @@ public:
     DiagramViews& operator=(const DiagramViews&) = delete;
 
     DiagramViewSink* GetFirstDiagramView() const;
+    // Hands every view the change set of a change of the diagram (views that take no change sets
+    // update as for any change): the history's steps, and the few settings changed outside it.
+    void TellChanged(const ChangeSet& change);
     void InvalidateAllViews();
     void ClearSelectionInViews();
     void DrawMarkedWaveformIcons(bool draw);

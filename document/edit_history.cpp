@@ -22,14 +22,6 @@ EditHistory& HistoryOf(CTimingDoc& doc) { return doc.History(); }
 const EditHistory& HistoryOf(const CTimingDoc& doc) { return doc.History(); }
 
 namespace {
-// Each view is handed what the edit being run or recorded changed; a view that takes no change
-// sets updates as for any change.
-void TellViewsOfChange(CTimingDoc& doc, const ChangeSet& change) {
-    for (View* v : std::vector<View*>(doc.GetViews()))
-        if (auto* sink = dynamic_cast<DiagramViewSink*>(v)) sink->OnDiagramChanged(change);
-        else v->OnUpdate(nullptr, 0, nullptr);
-}
-
 EditAction* RecordOf(const DListNode* node) { return node ? static_cast<EditAction*>(node->item) : nullptr; }
 }  // namespace
 
@@ -145,7 +137,7 @@ ChangeSet EditHistory::Push(EditAction* act, bool perform, std::vector<EditReque
     ChangeSet change = ChangeSetOf(m_doc.m_editChanges, m_doc.m_waveforms);
     m_doc.UpdateModifiedState();
     m_doc.Layout().m_lastRowLaneCount = 0;
-    TellViewsOfChange(m_doc, change);
+    m_doc.Views().TellChanged(change);
     return change;
 }
 
@@ -196,7 +188,7 @@ ChangeSet EditHistory::RunCurrent(bool undo, std::vector<EditRequest>* more) {
         return NoChange();
     }
     ChangeSet change = ChangeSetOf(changes, m_doc.m_waveforms);
-    if (redraw) TellViewsOfChange(m_doc, change);
+    if (redraw) m_doc.Views().TellChanged(change);
     // What is kept for local edits stands only while every edit since reported what it touched.
     if (!changes.local) {
         changes.Unreported();

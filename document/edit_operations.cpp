@@ -1,5 +1,6 @@
 // Edit operations: each turns a request of the view, a dialog or a driver into one recorded
 // action (what the action then does is its kind's, in document/actions/).
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -362,3 +363,22 @@ void EditOperations::ResizeDrawing(Drawing* d, double x, double y, std::int32_t 
 }
 
 void EditOperations::EditDrawing(Drawing* edited) { Push(m_doc, EditRequest(kActEditDrawing).Target(edited)); }
+
+void EditOperations::SetNameColumnWidth(std::int32_t width) {
+    // The names need at least 40 mm.
+    width = std::max<std::int32_t>(4000, width);
+    if (width == m_doc.m_diagramSettings.nameColumnWidth) return;
+    Push(m_doc, EditRequest(kActResizeNameColumn).Numbers(width));
+}
+
+void EditOperations::SetSnapReference(const char* clock, std::int32_t edges) {
+    const DiagramSettings& s = m_doc.m_diagramSettings;
+    if (!clock) clock = "";
+    if (std::strcmp(s.markedWaveform, clock) == 0 && (edges < 0 || edges == s.snapEdges)) return;
+    Push(m_doc, EditRequest(kActSnapToClock).TargetName(clock).Numbers(edges));
+}
+
+void EditOperations::SetPrintFontRatio(std::int32_t ratio) {
+    if (ratio == m_doc.m_diagramSettings.printFontRatio) return;
+    Push(m_doc, EditRequest(kActPrintFontRatio).Numbers(ratio));
+}

@@ -19,8 +19,6 @@ namespace {
 
 // ---- Insert Break: a the style, t1 the time; repeated ten display units later ----
 
-bool CompleteNothing(CTimingDoc&, EditAction*, EditRequest&) { return true; }
-
 bool RepeatInsertBreak(CTimingDoc& doc, const EditAction& last, EditAction& copy) {
     copy.t1 = last.t1 + 10.0 * TimeUnitFemtoseconds(doc.m_diagramSettings.displayUnit);
     return copy.t1 < doc.m_diagramSettings.endOfDiagram;

@@ -287,6 +287,10 @@ inline const std::vector<ActionStep>& EveryActionSteps() {
         {"delete break",
          [](S& s) { s.doc.Edits().DeleteTimeBreak(ItemOf<TimeBreak>(SFirst(s.doc.m_timeBreaks), "first break")); }},
         {"end of diagram", [](S& s) { s.doc.Edits().SetDiagramEnd(700); }},
+        // The diagram's settings that the view and the print dialog change.
+        {"name column width", [](S& s) { s.doc.Edits().SetNameColumnWidth(6100); }},
+        {"snap to clock", [](S& s) { s.doc.Edits().SetSnapReference("a", 1); }},
+        {"print font ratio", [](S& s) { s.doc.Edits().SetPrintFontRatio(150); }},
         // Edits outside the history.
         {"unit to ps",
          [](S& s) {

@@ -228,6 +228,49 @@ TEST_F(DragTest, ObjectDragsCommitOneAction) {
     }
 }
 
+// A selected label dragged elsewhere takes its selection mark along, in the picture's marks and
+// in the marks drawn over it, without waiting for a new selection.
+TEST_F(DragTest, TheMarkOfASelectedLabelFollowsItsDrag) {
+    Make();
+    const LabelExtent was = view->PaintedLabel(delay);
+    ASSERT_GT(was.width, 0.0);
+    const double t = (was.t + was.width / 2) / kNs, d = was.depth - was.extentHeight / 2;
+    Down(t, d);
+    Up(t, d);
+    ASSERT_EQ(view->GetSelection().size(), 1u);
+    ASSERT_TRUE(view->GetSelection()[0].onLabel);
+    auto markFrames = [&] {
+        std::vector<FeedbackShape> frames;
+        for (const FeedbackShape& f : ui->Feedback().Shapes())
+            if (f.kind == FeedbackKind::Frame && f.colour == Rgb(55, 255, 255)) frames.push_back(f);
+        return frames;
+    };
+    const std::vector<FeedbackShape> before = markFrames();
+    ASSERT_EQ(before.size(), 1u);
+
+    Down(t, d);
+    Move(t + 10, d + 150, {true});
+    Move(t + 30, d + 300, {true});
+    Up(t + 30, d + 300);
+    ASSERT_EQ(UndoText(), "Move RelationShip Text");
+    Paint();
+    const LabelExtent now = view->PaintedLabel(delay);
+    ASSERT_NE(now.t, was.t);
+    ASSERT_NE(now.depth, was.depth);
+    ASSERT_EQ(view->GetSelection().size(), 1u);
+    const SelectionItem& it = view->GetSelection()[0];
+    EXPECT_DOUBLE_EQ(it.boxLeft, now.t);
+    EXPECT_DOUBLE_EQ(it.boxRight, now.t + now.width);
+    EXPECT_DOUBLE_EQ(it.boxTop, now.depth - now.extentHeight);
+    EXPECT_DOUBLE_EQ(it.boxBottom, now.depth);
+    // The mark drawn over the picture moved as far as the label did.
+    const std::vector<FeedbackShape> after = markFrames();
+    ASSERT_EQ(after.size(), 1u);
+    const DPoint2 from = view->ToLogical({was.t, was.depth}), to = view->ToLogical({now.t, now.depth});
+    EXPECT_NEAR(after[0].a.x - before[0].a.x, to.x - from.x, 1);
+    EXPECT_NEAR(after[0].b.y - before[0].b.y, to.y - from.y, 1);
+}
+
 TEST_F(DragTest, HoverFrameTimeCursorAndStatusFollowTheMouse) {
     Make();
     Move(20, Mid(a));

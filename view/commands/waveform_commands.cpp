@@ -2,7 +2,6 @@
 
 #include "document/app_services.h"
 #include "document/clipboard_transfer.h"
-#include "document/diagram_views.h"
 #include "document/dialog_runner.h"
 #include "document/drivers/command_dialogs.h"
 #include "document/edit_operations.h"
@@ -76,10 +75,9 @@ void WaveformCommands::SelectAllWaveforms() {
 }
 
 void WaveformCommands::SnapToClock() {
-    DiagramSettings& s = m_doc.m_diagramSettings;
+    const DiagramSettings& s = m_doc.m_diagramSettings;
     if (s.markedWaveform[0]) {
-        m_doc.Views().DrawMarkedWaveformIcons(false);
-        s.markedWaveform[0] = '\0';
+        m_doc.Edits().SetSnapReference("", -1);
         App().SetMenuItemCheck(view_cmd::kOptionsSnapToClock, false);
         m_host.RepaintAll();
         return;
@@ -95,9 +93,7 @@ void WaveformCommands::SnapToClock() {
     // Only a clock can be the reference.
     SListNode* clock = ok ? FindWaveformByName(dialog.fields->m_clockName.c_str(), m_doc.m_waveforms) : nullptr;
     if (!clock || KindOf(clock->item) != kKindClock) return;
-    CopyName(s.markedWaveform, dialog.fields->m_clockName.c_str());
-    if (dialog.fields->m_edgeKind >= 0) s.snapEdges = dialog.fields->m_edgeKind;
-    m_doc.Views().DrawMarkedWaveformIcons(true);
+    m_doc.Edits().SetSnapReference(dialog.fields->m_clockName.c_str(), dialog.fields->m_edgeKind);
     App().SetMenuItemCheck(view_cmd::kOptionsSnapToClock, true);
 }
 

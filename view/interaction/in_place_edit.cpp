@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <cstring>
 
+#include "document/change_set.h"
 #include "document/diagram_content.h"
+#include "document/diagram_views.h"
 #include "document/edit_operations.h"
 #include "document/model/lookups.h"
 #include "document/object_copies.h"
@@ -120,10 +122,12 @@ void ViewInteraction::CommitEditor(InPlaceEditor which) {
 void ViewInteraction::OnSelchangeTimeUnit(int unit) {
     m_host.HideUnitSelector();
     if (unit < kUnitPs || unit > kUnitS || unit == m_content.m_diagramSettings.displayUnit) return;
+    // The unit only changes how times read: it is a choice of display kept outside the undo
+    // history, though saved with the diagram. Every view lays out again in the new unit.
     m_content.m_diagramSettings.displayUnit = unit;
     m_view.SetUnit(unit);
     m_doc.MarkModified();
-    m_doc.UpdateAllViews(nullptr, 0, nullptr);
+    m_doc.Views().TellChanged(ChangeSet{});
 }
 
 }  // namespace view

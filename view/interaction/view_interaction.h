@@ -232,6 +232,15 @@ private:
     void StartContextMove(const ContextSubject& subject, int rowY);
     void Finish();
     bool CommitDrag(MouseFlags flags);
+    // A label dragged from where it was painted to where the release puts it.
+    struct LabelMove {
+        ObjectRef object;
+        DiagPoint from, to;
+    };
+    // Read before the move is recorded: the record's change lets the view drop what it painted.
+    LabelMove LabelMoveTo(const void* object, DiagPoint release) const;
+    // The selection mark of the moved label goes where the label went.
+    void FollowLabel(const LabelMove& move);
     void ClearSelectionMarks();
     void DrawSelectionMarks();
     std::vector<FeedbackShape> SelectionShapes() const;
