@@ -100,6 +100,8 @@ enum ActionCode : std::int32_t {
     kActResizeNameColumn = 151,
     kActSnapToClock = 153,
     kActPrintFontRatio = 155,
+    // Parameters a relationship's dialog makes of a typed value.
+    kActAddParameters = 157,
 };
 
 // One record of the history. Which payload slots a kind uses, and what they hold, is fixed per

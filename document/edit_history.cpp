@@ -178,6 +178,7 @@ ChangeSet EditHistory::RunCurrent(bool undo, std::vector<EditRequest>* more) {
         for (EditRequest& request : *more) {
             EditAction* act = MakeRecord(request);
             if (!act) continue;
+            if (request.namesStep) first->description = act->description;
             first->followers.emplace_back(act);
             first->repeatable = 0;
             run(act);

@@ -14,6 +14,7 @@
 #include "document/model/records.h"
 #include "document/model/unique_names.h"
 #include "document/object_copies.h"
+#include "document/parameter_list.h"
 #include "document/relationship_layout.h"
 #include "document/timing_doc.h"
 #include "platform/message_service.h"
@@ -34,6 +35,25 @@ constexpr std::int32_t kTimeScaleHeight = 1400;
 
 // Each operation is one commit of one request.
 void Push(CTimingDoc& doc, EditRequest&& request) { Commit(doc).Stage(std::move(request)).Push(); }
+
+// A relationship's request behind the parameter made of its typed value, when there is one: the
+// parameter comes first, so that the relationship's delay finds it, and the step bears the
+// relationship's text.
+void PushWithValueParameter(CTimingDoc& doc, EditRequest&& request, Parameter* valueParameter) {
+    Commit commit(doc);
+    if (valueParameter) {
+        ListHeader* list = ListCreate();
+        if (!list) {
+            FreeParameter(valueParameter);
+            throw -3;
+        }
+        AppendParameter(list, valueParameter);
+        commit.Stage(EditRequest(kActAddParameters).TargetList(PayloadKind::kParameterList, list));
+        request.NamesStep();
+    }
+    commit.Also(std::move(request));
+    commit.Push();
+}
 
 }  // namespace
 
@@ -150,7 +170,13 @@ void EditOperations::SmoothWaveforms(const ListHeader* rows) {
     if (pairs) Push(m_doc, EditRequest(kActSmoothSignal).TargetList(PayloadKind::kNamePairList, pairs));
 }
 
-void EditOperations::InsertRelationship(Relationship* r) { Push(m_doc, EditRequest(kActInsertRelationship).Target(r)); }
+void EditOperations::InsertRelationship(Relationship* r, Parameter* valueParameter) {
+    PushWithValueParameter(m_doc, EditRequest(kActInsertRelationship).Target(r), valueParameter);
+}
+
+void EditOperations::EditRelationship(Relationship* edited, Relationship* live, Parameter* valueParameter) {
+    PushWithValueParameter(m_doc, EditRequest(kActEditRelationship).Target(edited).WithLive(live), valueParameter);
+}
 
 void EditOperations::DeleteRelationship(Relationship* r) {
     Push(m_doc, EditRequest(kActDeleteRelationship).TargetLive(r));

@@ -56,7 +56,11 @@ public:
     void AddPulse(Waveform* w, std::int32_t index, double offset);
     // rows: the selected rows (items are row records), or none for every row.
     void SmoothWaveforms(const ListHeader* rows);
-    void InsertRelationship(Relationship* r);
+    // valueParameter: a parameter made of the value typed for the relationship, which its value
+    // names (taken over); added in the same undo step, ahead of the relationship.
+    void InsertRelationship(Relationship* r, Parameter* valueParameter = nullptr);
+    // edited: the live relationship's copy with the dialog applied (taken over).
+    void EditRelationship(Relationship* edited, Relationship* live, Parameter* valueParameter = nullptr);
     void DeleteRelationship(Relationship* r);
     void AddAnnotation(Annotation* a);
     void SetAnnotationText(Annotation* a, const char* text);

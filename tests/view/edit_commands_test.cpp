@@ -5,6 +5,7 @@
 
 #include <functional>
 
+#include "dialogs/delay_prop_dlg.h"
 #include "dialogs/dialog_base.h"
 #include "dialogs/property_dialogs.h"
 #include "dialogs/state_prop_dlg.h"
@@ -13,6 +14,7 @@
 #include "document/change_set.h"
 #include "document/diagram_view_sink.h"
 #include "document/drivers/command_dialogs.h"
+#include "document/drivers/object_drivers.h"
 #include "document/model/list.h"
 #include "document/scripted_dialog_runner.h"
 #include "document/model/lookups.h"
@@ -286,7 +288,10 @@ public:
 // The diagram's settings that the view and the print dialog change are edits like any other:
 // one undo step each, and every step hands the views its change set.
 TEST_F(EditCommandTest, SettingsChangedFromTheViewAreUndoneRedoneAndToldToTheViews) {
+    Relationship* delay = AddDelay("D1", "a", 1, "b", 1, "20");
     Make();
+    ScriptedDialogHost dialogs;
+    HostDialogRunner runner;
     ChangeSink sink;
     doc.AddView(&sink);
     CopyName(doc.m_diagramSettings.markedWaveform, "clk");
@@ -316,6 +321,20 @@ TEST_F(EditCommandTest, SettingsChangedFromTheViewAreUndoneRedoneAndToldToTheVie
              ApplyPrintOptions(dlg, *view, doc, settings);
          },
          [&] { return std::to_string(s.printFontRatio); }, "Print Font Ratio"},
+        // A value typed for a delay that names no parameter becomes one, in the delay's own step.
+        {"delay value made a parameter",
+         [&] {
+             dialogs.Then([](Dialog& d) {
+                 d.Type(delay_dlg::kValue, "25");
+                 d.Press(kIdOk);
+             });
+             EditRelationshipProperties(doc, delay);
+         },
+         [&] {
+             return std::string(delay->valueExpr) + " " + std::to_string(ListCount(doc.m_parameters)) + " " +
+                    std::to_string(At(b, 1));
+         },
+         "Edit Delay"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
