@@ -194,7 +194,11 @@ void CTimingView::DrawTimeScale(DrawSurface& dc, const LRect& band, double first
         if (major) {
             const std::string label = decimals ? FormatFixed(k, decimals) : FormatInt(static_cast<long long>(std::llround(k)));
             const TextExtent e = dc.Measure(label);
-            dc.Text({x - e.cx / 2, y0 + 200 + (e.cy ? e.cy : digits.cy)}, label);
+            // A label centred on a tick near an edge would be cut there ("150" read as "50" at
+            // a page's or pane's start): it slides inside, its tick staying under it.
+            const int lo = std::max(band.left, static_cast<int>(std::ceil(leftX)));
+            const int left = std::max(lo, std::min(x - e.cx / 2, band.right - e.cx));
+            dc.Text({left, y0 + 200 + (e.cy ? e.cy : digits.cy)}, label);
         }
     }
 }

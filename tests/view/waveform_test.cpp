@@ -234,6 +234,28 @@ TEST(TimeScale, StartsAtTheFirstVisibleTickFarToTheRight) {
     EXPECT_LT(ticks, 400);
 }
 
+// Scrolled to any place, a scale's labels lie wholly in the time area: a label cut at the name
+// column or the window's edge would show another number.
+TEST(TimeScale, LabelsAtTheEdgesStayWhole) {
+    Painted p;
+    BuildF(p.doc);
+    p.Make();
+    const LogFont font = p.view->Settings().RulerFont;
+    for (int scroll = 0; scroll < 40000; scroll += 173) {
+        p.view->SetScrollPos(scroll, 0);
+        p.Paint();
+        const LRect R = p.view->GetVisibleLogicalRect(nullptr);
+        const int labelY = R.top - 600 + 200 + 388;
+        const int left = R.left + p.doc.NameColumnWidth();
+        for (const RecordedOp* op : p.dc.OfKind(OpKind::Text)) {
+            if (op->pts[0].y != labelY || op->text.find_first_not_of("0123456789") != std::string::npos) continue;
+            const TextExtent e = RecordedTextExtent(font, op->text);
+            EXPECT_GE(op->pts[0].x, left) << op->text << " at scroll " << scroll;
+            EXPECT_LE(op->pts[0].x + e.cx, R.right) << op->text << " at scroll " << scroll;
+        }
+    }
+}
+
 TEST(Waveform, HighZoomKeepsCoordinatesInRange) {
     Painted p;
     BuildF(p.doc);
