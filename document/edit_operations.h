@@ -14,6 +14,7 @@ struct Drawing;
 struct Edge;
 struct FlagEvent;
 struct ListHeader;
+struct Parameter;
 struct Relationship;
 struct SampleEvent;
 struct TimeBreak;

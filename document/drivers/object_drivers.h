@@ -9,6 +9,7 @@
 #include "document/drivers/object_dialogs.h"
 
 class CTimingDoc;
+struct Parameter;
 
 // Runs the property dialog of any record by its kind: a waveform row, custom ruler, separator,
 // annotation, relationship, sample event or flag (others: nothing). False when it has none.

@@ -332,7 +332,7 @@ TEST_F(EditCommandTest, SettingsChangedFromTheViewAreUndoneRedoneAndToldToTheVie
          },
          [&] {
              return std::string(delay->valueExpr) + " " + std::to_string(ListCount(doc.m_parameters)) + " " +
-                    std::to_string(At(b, 1));
+                    std::to_string(TimingTest::At(b, 1));
          },
          "Edit Delay"},
     };

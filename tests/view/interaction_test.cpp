@@ -19,6 +19,7 @@
 #include "platform/trace.h"
 #include "view/interaction/hover_info.h"
 #include "view/interaction/open_properties.h"
+#include "view/view_painted_geometry.h"
 
 using namespace viewtest;
 
@@ -231,7 +232,16 @@ TEST_F(DragTest, ObjectDragsCommitOneAction) {
 // A selected label dragged elsewhere takes its selection mark along, in the picture's marks and
 // in the marks drawn over it, without waiting for a new selection.
 TEST_F(DragTest, TheMarkOfASelectedLabelFollowsItsDrag) {
+    delay->labelType = kLabelName;
     Make();
+    // The document places a moved label against what its first view painted, as the window's.
+    struct PaintingView : DiagramViewSink {
+        explicit PaintingView(const CTimingView& v) : geometry(v) {}
+        void OnUpdate(View*, std::intptr_t, void*) override {}
+        const PaintedGeometry* Painted() const override { return &geometry; }
+        ViewPaintedGeometry geometry;
+    } painting(*view);
+    doc.AddView(&painting);
     const LabelExtent was = view->PaintedLabel(delay);
     ASSERT_GT(was.width, 0.0);
     const double t = (was.t + was.width / 2) / kNs, d = was.depth - was.extentHeight / 2;
@@ -269,6 +279,7 @@ TEST_F(DragTest, TheMarkOfASelectedLabelFollowsItsDrag) {
     const DPoint2 from = view->ToLogical({was.t, was.depth}), to = view->ToLogical({now.t, now.depth});
     EXPECT_NEAR(after[0].a.x - before[0].a.x, to.x - from.x, 1);
     EXPECT_NEAR(after[0].b.y - before[0].b.y, to.y - from.y, 1);
+    doc.RemoveView(&painting);
 }
 
 TEST_F(DragTest, HoverFrameTimeCursorAndStatusFollowTheMouse) {
