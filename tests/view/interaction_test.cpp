@@ -20,6 +20,7 @@
 #include "view/interaction/hover_info.h"
 #include "view/interaction/open_properties.h"
 #include "view/view_painted_geometry.h"
+#include "view/view_updater.h"
 
 using namespace viewtest;
 
@@ -234,13 +235,20 @@ TEST_F(DragTest, ObjectDragsCommitOneAction) {
 TEST_F(DragTest, TheMarkOfASelectedLabelFollowsItsDrag) {
     delay->labelType = kLabelName;
     Make();
-    // The document places a moved label against what its first view painted, as the window's.
+    // The window's part: the document places a moved label against what its first view painted,
+    // and a change goes through the view's updater (which drops the selection), then to the core.
     struct PaintingView : DiagramViewSink {
-        explicit PaintingView(const CTimingView& v) : geometry(v) {}
-        void OnUpdate(View*, std::intptr_t, void*) override {}
+        PaintingView(DragTest& t) : test(t), geometry(*t.view), updater(t.doc, *t.view) {}
+        void OnUpdate(View*, std::intptr_t, void*) override { OnDiagramChanged(ChangeSet{}); }
+        void OnDiagramChanged(const ChangeSet& change) override {
+            updater.Update(change, nullptr);
+            test.ui->OnDocumentChanged();
+        }
         const PaintedGeometry* Painted() const override { return &geometry; }
+        DragTest& test;
         ViewPaintedGeometry geometry;
-    } painting(*view);
+        ViewUpdater updater;
+    } painting(*this);
     doc.AddView(&painting);
     const LabelExtent was = view->PaintedLabel(delay);
     ASSERT_GT(was.width, 0.0);

@@ -39,22 +39,26 @@ void ViewInteraction::Finish() {
 
 ViewInteraction::LabelMove ViewInteraction::LabelMoveTo(const void* object, DiagPoint release) const {
     const LabelExtent& painted = m_view.PaintedLabel(object);
-    return {RefToObject(object), {painted.t, painted.depth},
-            {m_grabOffset.t + release.t, m_grabOffset.depth + release.depth}};
+    LabelMove move{RefToObject(object), {painted.t, painted.depth},
+                   {m_grabOffset.t + release.t, m_grabOffset.depth + release.depth}, {}};
+    for (const SelectionItem& it : m_view.GetSelection())
+        if (it.onLabel && it.ref == move.object) move.selected.push_back(it);
+    return move;
 }
 
 void ViewInteraction::FollowLabel(const LabelMove& move) {
-    // The mark of a selected label moves with it; the picture's marks are painted from the same
-    // boxes, so that neither waits for a new selection.
+    // The views drop their selection with every change of the diagram; a label selected when its
+    // drag began stays selected, its mark where the label went.
+    if (move.selected.empty()) return;
     const double dt = move.to.t - move.from.t, dd = move.to.depth - move.from.depth;
-    bool moved = false;
-    for (SelectionItem& it : m_view.GetSelection()) {
-        if (!it.onLabel || !(it.ref == move.object)) continue;
+    Selection& sel = m_view.GetSelection();
+    std::erase_if(sel, [&](const SelectionItem& it) { return it.onLabel && it.ref == move.object; });
+    for (SelectionItem it : move.selected) {
         it.boxLeft += dt, it.boxRight += dt;
         it.boxTop += dd, it.boxBottom += dd;
-        moved = true;
+        sel.push_back(it);
     }
-    if (moved) DrawSelectionMarks();
+    DrawSelectionMarks();
 }
 
 void ViewInteraction::OnLButtonUp(int x, int y, MouseFlags flags) {
