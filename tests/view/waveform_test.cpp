@@ -167,9 +167,13 @@ TEST(Waveform, LabelsFitAndLockedEdgesAreRed) {
     p.Make();
     p.Paint();
     ASSERT_EQ(p.dc.Texts("0xAB").size(), 1u);
-    EXPECT_STREQ(first->ShownLabel(), "0xAB");
-    EXPECT_EQ(first->truncatedLabel, 0);
-    EXPECT_EQ(second->truncatedLabel, 1);
+    // The fitted labels are the view's.
+    ASSERT_NE(p.view->FittedLabelOf(first), nullptr);
+    ASSERT_NE(p.view->FittedLabelOf(second), nullptr);
+    EXPECT_EQ(p.view->FittedLabelOf(first)->text, "0xAB");
+    EXPECT_FALSE(p.view->FittedLabelOf(first)->truncated);
+    EXPECT_TRUE(p.view->FittedLabelOf(second)->truncated);
+    EXPECT_EQ(first->ShownLabel(), nullptr) << "the paint leaves the record's label alone";
     EXPECT_TRUE(p.dc.Texts("0x1234").empty());
     bool red = false;
     for (const RecordedOp* op : p.dc.LinesWithColour(Rgb(255, 0, 0)))
