@@ -290,7 +290,7 @@ bool CDelayPropDlg::TryDelay() {
         if (!m_relationship)
             SetRelationshipEnds(doc, trial, m_startWaveform ? m_startWaveform->name : "", m_startEdge,
                                 m_endWaveform ? m_endWaveform->name : "", m_endEdge);
-        ApplyDelayPropDlg(doc, trial, *this, false);
+        ApplyDelayPropDlg(doc, trial, *this, nullptr);
         SListNode* node = nullptr;
         for (SListNode* n = SFirst(ContentOf(doc).m_relationships); n && m_relationship; n = n->next)
             if (n->item == m_relationship) node = n;

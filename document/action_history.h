@@ -96,6 +96,12 @@ enum ActionCode : std::int32_t {
     kActMoveDrawingText = 125,
     kActResizeDrawing = 127,
     kActEditDrawing = 129,
+    // The diagram's settings changed from the view and the print dialog.
+    kActResizeNameColumn = 151,
+    kActSnapToClock = 153,
+    kActPrintFontRatio = 155,
+    // Parameters a relationship's dialog makes of a typed value.
+    kActAddParameters = 157,
 };
 
 // One record of the history. Which payload slots a kind uses, and what they hold, is fixed per

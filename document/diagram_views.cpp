@@ -2,6 +2,7 @@
 #include "document/diagram_views.h"
 
 #include "document/diagram_content.h"
+#include "document/change_set.h"
 #include "document/diagram_view_sink.h"
 #include "document/model/list.h"
 #include "document/model/lookups.h"
@@ -34,6 +35,13 @@ DiagramViewSink* DiagramViews::GetFirstDiagramView() const {
 }
 
 void DiagramViews::RedrawAll() { m_doc.UpdateAllViews(nullptr, 0, nullptr); }
+
+void DiagramViews::TellChanged(const ChangeSet& change) {
+    // A copy, so that a view may go away while it is told.
+    for (View* v : std::vector<View*>(m_doc.GetViews()))
+        if (auto* sink = dynamic_cast<DiagramViewSink*>(v)) sink->OnDiagramChanged(change);
+        else v->OnUpdate(nullptr, 0, nullptr);
+}
 
 void DiagramViews::InvalidateAllViews() {
     ForEachDiagramView(m_doc, [](DiagramViewSink& v) { v.InvalidateView(); });

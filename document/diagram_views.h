@@ -7,6 +7,7 @@ class DiagramContent;
 class DiagramViewSink;
 class Document;
 class RelationshipLayout;
+struct ChangeSet;
 struct Waveform;
 
 class DiagramViews {
@@ -19,6 +20,9 @@ public:
     DiagramViewSink* GetFirstDiagramView() const;
     // Every view, diagram view or not, redraws everything (an update with no hint).
     void RedrawAll();
+    // Hands every view the change set of a change of the diagram (views that take no change sets
+    // update as for any change): the history's steps, and the few settings changed outside it.
+    void TellChanged(const ChangeSet& change);
     void InvalidateAllViews();
     void ClearSelectionInViews();
     void DrawMarkedWaveformIcons(bool draw);

@@ -26,14 +26,6 @@ EditChanges& ChangesOf(CTimingDoc& doc) { return doc.History().Changes(); }
 const EditChanges& ChangesOf(const CTimingDoc& doc) { return doc.History().Changes(); }
 
 namespace {
-// Each view is handed what the edit being run or recorded changed; a view that takes no change
-// sets updates as for any change.
-void TellViewsOfChange(CTimingDoc& doc, const ChangeSet& change) {
-    for (View* v : std::vector<View*>(doc.GetViews()))
-        if (auto* sink = dynamic_cast<DiagramViewSink*>(v)) sink->OnDiagramChanged(change);
-        else v->OnUpdate(nullptr, 0, nullptr);
-}
-
 EditAction* RecordOf(const DListNode* node) { return node ? static_cast<EditAction*>(node->item) : nullptr; }
 }  // namespace
 
@@ -149,7 +141,7 @@ ChangeSet EditHistory::Push(EditAction* act, bool perform, std::vector<EditReque
     ChangeSet change = ChangeSetOf(m_changes, m_doc.m_waveforms);
     m_doc.Modified().Update();
     m_doc.Layout().m_lastRowLaneCount = 0;
-    TellViewsOfChange(m_doc, change);
+    m_doc.Views().TellChanged(change);
     return change;
 }
 
@@ -190,6 +182,7 @@ ChangeSet EditHistory::RunCurrent(bool undo, std::vector<EditRequest>* more) {
         for (EditRequest& request : *more) {
             EditAction* act = MakeRecord(request);
             if (!act) continue;
+            if (request.namesStep) first->description = act->description;
             first->followers.emplace_back(act);
             first->repeatable = 0;
             run(act);
@@ -200,7 +193,7 @@ ChangeSet EditHistory::RunCurrent(bool undo, std::vector<EditRequest>* more) {
         return NoChange();
     }
     ChangeSet change = ChangeSetOf(changes, m_doc.m_waveforms);
-    if (redraw) TellViewsOfChange(m_doc, change);
+    if (redraw) m_doc.Views().TellChanged(change);
     // A step that did not stay local ends as a whole change, which what is kept sees.
     changes.End();
     return change;

@@ -36,8 +36,9 @@ public:
     ChangeSet RecordPerformed(EditRequest&& request);
     // Several requests as one undo step: each is completed once the ones before it were
     // performed, and performed; requests that cannot be made are left out. Undo undoes them in
-    // reverse order, redo redoes them in order; the step bears the first one's text, and its
-    // change set covers all of them.
+    // reverse order, redo redoes them in order; the step bears the first one's text (or the text
+    // of a later one that names the step, EditRequest::namesStep), and its change set covers all
+    // of them.
     ChangeSet RecordStep(std::vector<EditRequest>&& requests);
 
     // Undo and redo of one step; ChangeSet::nothing when there is none.

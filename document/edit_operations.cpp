@@ -1,5 +1,6 @@
 // Edit operations: each turns a request of the view, a dialog or a driver into one recorded
 // action (what the action then does is its kind's, in document/actions/).
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -15,6 +16,7 @@
 #include "document/model/unique_names.h"
 #include "document/modified_state.h"
 #include "document/object_copies.h"
+#include "document/parameter_list.h"
 #include "document/relationship_layout.h"
 #include "document/timing_doc.h"
 #include "platform/message_service.h"
@@ -35,6 +37,25 @@ constexpr std::int32_t kTimeScaleHeight = 1400;
 
 // Each operation is one commit of one request.
 void Push(CTimingDoc& doc, EditRequest&& request) { Commit(doc).Stage(std::move(request)).Push(); }
+
+// A relationship's request behind the parameter made of its typed value, when there is one: the
+// parameter comes first, so that the relationship's delay finds it, and the step bears the
+// relationship's text.
+void PushWithValueParameter(CTimingDoc& doc, EditRequest&& request, Parameter* valueParameter) {
+    Commit commit(doc);
+    if (valueParameter) {
+        ListHeader* list = ListCreate();
+        if (!list) {
+            FreeParameter(valueParameter);
+            throw -3;
+        }
+        AppendParameter(list, valueParameter);
+        commit.Stage(EditRequest(kActAddParameters).TargetList(PayloadKind::kParameterList, list));
+        request.NamesStep();
+    }
+    commit.Also(std::move(request));
+    commit.Push();
+}
 
 }  // namespace
 
@@ -151,7 +172,13 @@ void EditOperations::SmoothWaveforms(const ListHeader* rows) {
     if (pairs) Push(m_doc, EditRequest(kActSmoothSignal).TargetList(PayloadKind::kNamePairList, pairs));
 }
 
-void EditOperations::InsertRelationship(Relationship* r) { Push(m_doc, EditRequest(kActInsertRelationship).Target(r)); }
+void EditOperations::InsertRelationship(Relationship* r, Parameter* valueParameter) {
+    PushWithValueParameter(m_doc, EditRequest(kActInsertRelationship).Target(r), valueParameter);
+}
+
+void EditOperations::EditRelationship(Relationship* edited, Relationship* live, Parameter* valueParameter) {
+    PushWithValueParameter(m_doc, EditRequest(kActEditRelationship).Target(edited).WithLive(live), valueParameter);
+}
 
 void EditOperations::DeleteRelationship(Relationship* r) {
     Push(m_doc, EditRequest(kActDeleteRelationship).TargetLive(r));
@@ -364,3 +391,22 @@ void EditOperations::ResizeDrawing(Drawing* d, double x, double y, std::int32_t 
 }
 
 void EditOperations::EditDrawing(Drawing* edited) { Push(m_doc, EditRequest(kActEditDrawing).Target(edited)); }
+
+void EditOperations::SetNameColumnWidth(std::int32_t width) {
+    // The names need at least 40 mm.
+    width = std::max<std::int32_t>(4000, width);
+    if (width == m_doc.m_diagramSettings.nameColumnWidth) return;
+    Push(m_doc, EditRequest(kActResizeNameColumn).Numbers(width));
+}
+
+void EditOperations::SetSnapReference(const char* clock, std::int32_t edges) {
+    const DiagramSettings& s = m_doc.m_diagramSettings;
+    if (!clock) clock = "";
+    if (std::strcmp(s.markedWaveform, clock) == 0 && (edges < 0 || edges == s.snapEdges)) return;
+    Push(m_doc, EditRequest(kActSnapToClock).TargetName(clock).Numbers(edges));
+}
+
+void EditOperations::SetPrintFontRatio(std::int32_t ratio) {
+    if (ratio == m_doc.m_diagramSettings.printFontRatio) return;
+    Push(m_doc, EditRequest(kActPrintFontRatio).Numbers(ratio));
+}

@@ -14,6 +14,7 @@ struct Drawing;
 struct Edge;
 struct FlagEvent;
 struct ListHeader;
+struct Parameter;
 struct Relationship;
 struct SampleEvent;
 struct TimeBreak;
@@ -56,7 +57,11 @@ public:
     void AddPulse(Waveform* w, std::int32_t index, double offset);
     // rows: the selected rows (items are row records), or none for every row.
     void SmoothWaveforms(const ListHeader* rows);
-    void InsertRelationship(Relationship* r);
+    // valueParameter: a parameter made of the value typed for the relationship, which its value
+    // names (taken over); added in the same undo step, ahead of the relationship.
+    void InsertRelationship(Relationship* r, Parameter* valueParameter = nullptr);
+    // edited: the live relationship's copy with the dialog applied (taken over).
+    void EditRelationship(Relationship* edited, Relationship* live, Parameter* valueParameter = nullptr);
     void DeleteRelationship(Relationship* r);
     void AddAnnotation(Annotation* a);
     void SetAnnotationText(Annotation* a, const char* text);
@@ -99,6 +104,12 @@ public:
     void ResizeDrawing(Drawing* d, double x, double y, std::int32_t handle);
     // edited: the live drawing's copy with the dialog applied (taken over).
     void EditDrawing(Drawing* edited);
+    // The diagram's settings that a view or the print dialog changes; nothing is recorded when
+    // the value stays. width: of the name column, at least 40 mm.
+    void SetNameColumnWidth(std::int32_t width);
+    // clock: the snap-to-clock reference row, empty for none; edges -1 keeps the snap edges.
+    void SetSnapReference(const char* clock, std::int32_t edges);
+    void SetPrintFontRatio(std::int32_t ratio);
     // A new name list (heap names in selection order); *content ends as 1 after a drawing, 2
     // after an annotation, 0 when there is neither.
     static ListHeader* SelectionToNameList(const ListHeader* selection, std::int32_t* content);

@@ -25,6 +25,9 @@ public:
     std::int32_t b = 0;
     double t1 = 0.0;
     double t2 = 0.0;
+    // In a step of several requests, this one's text names the step (Undo/Redo), not the first's:
+    // a request staged ahead only to prepare it.
+    bool namesStep = false;
 
     // Hands object over: the record owns it.
     template <class T>
@@ -76,6 +79,10 @@ public:
         t2 = second;
         return *this;
     }
+    EditRequest& NamesStep() & {
+        namesStep = true;
+        return *this;
+    }
 
     // The same on a request being built in place.
     template <class T>
@@ -100,6 +107,7 @@ public:
     EditRequest&& WithList(PayloadKind kind, ListHeader* list) && { return std::move(WithList(kind, list)); }
     EditRequest&& Numbers(std::int32_t first, std::int32_t second = 0) && { return std::move(Numbers(first, second)); }
     EditRequest&& Times(double first, double second = 0.0) && { return std::move(Times(first, second)); }
+    EditRequest&& NamesStep() && { return std::move(NamesStep()); }
 
 private:
     template <class T>

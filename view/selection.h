@@ -40,6 +40,7 @@ struct SelectionItem {
     double boxRight = 0.0;   // time
     std::int32_t hoverValues2[2] = {};
     std::int32_t handleMode = 0;
+    bool onLabel = false;  // the object's label is selected, not its body
     std::int32_t drawingPart = 0;
 };
 

@@ -23,6 +23,8 @@ void FreeWaveformCopies(ListHeader* list) {
     if (list) ListDestroy(list, FreeWaveformItem);
 }
 
+bool CompleteNothing(CTimingDoc&, EditAction*, EditRequest&) { return true; }
+
 char* HeapName(const char* name) { return CopyHeapText(name ? name : ""); }
 
 char* NextRowName(const SListNode* node) {

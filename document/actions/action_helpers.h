@@ -46,6 +46,8 @@ SListNode* InsertBeforeRow(CTimingDoc& doc, const char* following, void* item);
 // The name in target, quoted after a space: the suffix of the texts that name their object.
 std::string QuotedTarget(const CTimingDoc& doc, const EditAction& act);
 
+// Completion of the kinds whose record holds only the numbers and times of the request.
+bool CompleteNothing(CTimingDoc& doc, EditAction* act, EditRequest& request);
 // Completion of the kinds whose record holds only the name handed in as target.
 bool CompleteWithName(CTimingDoc& doc, EditAction* act, EditRequest& request);
 

@@ -45,6 +45,7 @@ std::span<const ActionKind> RelationshipActionKinds();
 std::span<const ActionKind> EventActionKinds();
 std::span<const ActionKind> AnnotationAndDrawingActionKinds();
 std::span<const ActionKind> DocumentActionKinds();
+std::span<const ActionKind> SettingActionKinds();
 
 // Action kinds found by do-code, any positive odd code. A document performs what its table
 // holds: the standard one, or one a test makes with an extra family.

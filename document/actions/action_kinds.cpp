@@ -7,7 +7,8 @@ const ActionKindTable& ActionKindTable::Standard() {
     static const ActionKindTable table = [] {
         ActionKindTable t;
         for (auto family : {RowActionKinds, EdgeActionKinds, StateActionKinds, RelationshipActionKinds,
-                            EventActionKinds, AnnotationAndDrawingActionKinds, DocumentActionKinds})
+                            EventActionKinds, AnnotationAndDrawingActionKinds, DocumentActionKinds,
+                            SettingActionKinds})
             t.Add(family());
         return t;
     }();

@@ -19,8 +19,6 @@ namespace {
 
 // ---- Insert Break: a the style, t1 the time; repeated ten display units later ----
 
-bool CompleteNothing(CTimingDoc&, EditAction*, EditRequest&) { return true; }
-
 bool RepeatInsertBreak(CTimingDoc& doc, const EditAction& last, EditAction& copy) {
     copy.t1 = last.t1 + 10.0 * TimeUnitFemtoseconds(doc.m_diagramSettings.displayUnit);
     return copy.t1 < doc.m_diagramSettings.endOfDiagram;
@@ -84,6 +82,32 @@ bool CompleteModifParameters(CTimingDoc&, EditAction* act, EditRequest& request)
     act->target.TakeList(PayloadKind::kParameterList, request.target.ReleaseList(PayloadKind::kParameterList));
     act->before.TakeList(PayloadKind::kParameterList, request.with.ReleaseList(PayloadKind::kParameterList));
     return true;
+}
+
+// ---- Add Parameters: target the new parameters (a list), appended as copies; undo takes out
+// the last parameter of each name ----
+
+bool CompleteAddParameters(CTimingDoc&, EditAction* act, EditRequest& request) {
+    act->target.TakeList(PayloadKind::kParameterList, request.target.ReleaseList(PayloadKind::kParameterList));
+    return ListCount(act->target.List()) > 0;
+}
+
+Outcome PerformAddParameters(CTimingDoc& doc, EditAction* act) {
+    for (const Parameter* p : DItems<Parameter>(act->target.List())) {
+        if (!doc.m_parameters) doc.m_parameters = ListCreate();
+        AppendParameter(doc.m_parameters, CopyParameter(p));
+    }
+    return Outcome::kRedraw;
+}
+
+Outcome UndoAddParameters(CTimingDoc& doc, EditAction* act) {
+    for (const Parameter* p : DItems<Parameter>(act->target.List()))
+        for (DListNode* n = DLast(doc.m_parameters); n; n = n->prev)
+            if (NamesEqual(static_cast<Parameter*>(n->item)->name, p->name)) {
+                DListRemove(doc.m_parameters, n, FreeParameterItem);
+                break;
+            }
+    return Outcome::kRedraw;
 }
 
 Outcome PerformInsertBreak(CTimingDoc& doc, EditAction* act) {
@@ -233,6 +257,8 @@ std::span<const ActionKind> DocumentActionKinds() {
          .complete = CompletePaste, .perform = PerformClipboard, .undo = UndoClipboard},
         {.code = kActMerge, .texts = {{62112, "Merge Diagrams"}},
          .complete = CompletePaste, .perform = PerformClipboard, .undo = UndoClipboard},
+        {.code = kActAddParameters, .texts = {{62196, "Add Parameters"}},
+         .complete = CompleteAddParameters, .perform = PerformAddParameters, .undo = UndoAddParameters},
         {.code = kActModifParameters, .texts = {{62146, "Modif Parameters"}}, .performedByDrag = true,
          .complete = CompleteModifParameters, .perform = PerformModifParameters, .undo = UndoModifParameters},
     };

@@ -206,8 +206,15 @@ Outcome MoveText(CTimingDoc& doc, EditAction* act, bool undo) {
     if (!r) return MoveLabel(act, undo, nullptr);
     double placeX = 0.0, placeY = 0.0;  // the label's place is the view's: only its offsets are kept
     const ArrowGeometry arrow = ArrowOf(PaintedBy(doc.Views().GetFirstDiagramView()), r);
-    const LabelPlace place{&r->labelOffsetX, &r->labelOffsetY, &placeX, &placeY,
-                           arrow.leftTime,   arrow.laneDepth,  0.0};
+    // The view sets a moved label off from the arrow's start, which is its right end when the
+    // arrow runs backwards: the label lands where it was dropped.
+    double anchor = arrow.leftTime;
+    if (arrow.span < 0.0) {
+        const SListNode* start = FindWaveformByName(r->startRow, doc.m_waveforms);
+        anchor = start ? doc.GetEdgeTimeBound(static_cast<const Waveform*>(start->item), r->startEdge, r->startPoint)
+                       : arrow.leftTime - arrow.span;
+    }
+    const LabelPlace place{&r->labelOffsetX, &r->labelOffsetY, &placeX, &placeY, anchor, arrow.laneDepth, 0.0};
     return MoveLabel(act, undo, &place);
 }
 Outcome PerformMoveText(CTimingDoc& doc, EditAction* act) { return MoveText(doc, act, false); }

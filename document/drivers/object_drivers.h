@@ -9,6 +9,7 @@
 #include "document/drivers/object_dialogs.h"
 
 class CTimingDoc;
+struct Parameter;
 
 // Runs the property dialog of any record by its kind: a waveform row, custom ruler, separator,
 // annotation, relationship, sample event or flag (others: nothing). False when it has none.
@@ -18,9 +19,11 @@ bool EditObjectProperties(CTimingDoc& doc, void* object);
 void EditRelationshipProperties(CTimingDoc& doc, Relationship* r);
 // Fills the dialog (its label choices by the kind); the "Default Position" state it set.
 int FillDelayPropDlg(CTimingDoc& doc, Relationship* r, DelayPropFields& dlg);
-// Writes the dialog into a relationship (a copy, or a scratch one); with makeParameter a value
-// that names no parameter becomes a new parameter named after the relationship.
-void ApplyDelayPropDlg(CTimingDoc& doc, Relationship* copy, const DelayPropFields& dlg, bool makeParameter);
+// Writes the dialog into a relationship (a copy, or a scratch one). With valueParameter, a value
+// that names no parameter becomes a new parameter named after the relationship, handed back
+// there (not yet in the diagram's list) and named by the record's value: the caller records it
+// with the relationship.
+void ApplyDelayPropDlg(CTimingDoc& doc, Relationship* copy, const DelayPropFields& dlg, Parameter** valueParameter);
 // Sets both ends and the value to the time between them.
 void SetRelationshipEnds(CTimingDoc& doc, Relationship* r, const char* startRow, std::int32_t startTransition,
                          const char* endRow, std::int32_t endTransition);

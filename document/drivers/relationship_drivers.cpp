@@ -13,6 +13,7 @@
 #include "document/drivers/run_property_dialog.h"
 #include "document/drivers/driver_parts.h"
 #include "document/drivers/object_drivers.h"
+#include "document/edit_operations.h"
 #include "document/edge_timing.h"
 #include "document/expression_evaluator.h"
 #include "document/model/lookups.h"
@@ -33,9 +34,9 @@ std::int32_t KindOfDialog(const DelayPropFields& dlg, std::int32_t formerKind) {
     return dlg.m_kind;
 }
 
-// A new parameter named after the relationship holding the typed value, appended to the
-// diagram's list; the parameter's name.
-std::string MakeValueParameter(CTimingDoc& doc, const Relationship* r, const std::string& text) {
+// A new parameter named after the relationship holding the typed value, for the diagram's list:
+// the edit that records the relationship adds it.
+Parameter* MakeValueParameter(CTimingDoc& doc, const Relationship* r, const std::string& text) {
     Parameter* p = NewParameter();
     if (!p) throw -3;
     const char* base = r->displayName[0] ? r->displayName : r->name;
@@ -48,12 +49,7 @@ std::string MakeValueParameter(CTimingDoc& doc, const Relationship* r, const std
     p->isCouple = status == kEvalCouple ? 1 : 0;
     p->minimum = minimum;
     p->maximum = status == kEvalCouple ? maximum : minimum;
-    if (!ContentOf(doc).m_parameters) ContentOf(doc).m_parameters = ListCreate();
-    if (!ContentOf(doc).m_parameters || !DListAppend(ContentOf(doc).m_parameters, p)) {
-        FreeParameter(p);
-        throw -3;
-    }
-    return p->name ? p->name : "";
+    return p;
 }
 
 }  // namespace
@@ -114,7 +110,7 @@ int FillDelayPropDlg(CTimingDoc& doc, Relationship* r, DelayPropFields& dlg) {
     return dlg.m_defaultPosition;
 }
 
-void ApplyDelayPropDlg(CTimingDoc& doc, Relationship* copy, const DelayPropFields& dlg, bool makeParameter) {
+void ApplyDelayPropDlg(CTimingDoc& doc, Relationship* copy, const DelayPropFields& dlg, Parameter** valueParameter) {
     copy->relKind = KindOfDialog(dlg, copy->relKind);
     copy->hidden = dlg.m_hidden;
     copy->arrowHeadStyle = dlg.m_arrowHead;
@@ -136,9 +132,9 @@ void ApplyDelayPropDlg(CTimingDoc& doc, Relationship* copy, const DelayPropField
         return;
     }
     SetHeapText(&copy->valueExpr, dlg.m_value.c_str());
-    if (makeParameter && !FindParameterByName(dlg.m_value.c_str(), ContentOf(doc).m_parameters)) {
-        const std::string name = MakeValueParameter(doc, copy, dlg.m_value);
-        SetHeapText(&copy->valueExpr, name.c_str());
+    if (valueParameter && !FindParameterByName(dlg.m_value.c_str(), ContentOf(doc).m_parameters)) {
+        *valueParameter = MakeValueParameter(doc, copy, dlg.m_value);
+        SetHeapText(&copy->valueExpr, (*valueParameter)->name);
     }
 }
 
@@ -163,14 +159,15 @@ bool ApplyDelayChanges(CTimingDoc& doc, DelayPropFields& dlg) {
     }
     Relationship* copy = CopyRelationship(live);
     if (!copy) throw -3;
+    Parameter* valueParameter = nullptr;
     try {
-        ApplyDelayPropDlg(doc, copy, dlg, true);
+        ApplyDelayPropDlg(doc, copy, dlg, &valueParameter);
     } catch (...) {
         FreeRelationship(copy);
         throw;
     }
     dlg.m_value = copy->valueExpr ? copy->valueExpr : "";
-    Commit(doc).Stage(EditRequest(kActEditRelationship).Target(copy).WithLive(live)).Push();
+    doc.Edits().EditRelationship(copy, live, valueParameter);
     return true;
 }
 

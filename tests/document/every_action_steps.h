@@ -17,6 +17,7 @@
 #include "document/actions/action_kind.h"
 #include "document/clipboard_transfer.h"
 #include "document/commit.h"
+#include "document/diagram_parameters.h"
 #include "document/diagram_zoom.h"
 #include "document/edit_history.h"
 #include "document/edit_operations.h"
@@ -76,6 +77,19 @@ inline const std::vector<ActionStep>& EveryActionSteps() {
          }},
         {"delay value",
          [=](S& s) { editRelationship(s, "D1", [](Relationship* r) { SetHeapText(&r->valueExpr, "27"); }); }},
+        {"delay value as a new parameter",
+         [](S& s) {
+             // The parameter comes in the delay's own step, ahead of it.
+             Relationship* live = Rel(s.doc, "D1");
+             Relationship* edited = CopyRelationship(live);
+             SetHeapText(&edited->valueExpr, "tNew");
+             Parameter* p = NewParameter();
+             SetHeapText(&p->name, "tNew");
+             SetHeapText(&p->expression, "26");
+             p->valueValid = 1;
+             s.doc.Parameters().EvaluateParameterValue("26", &p->minimum, &p->maximum);
+             s.doc.Edits().EditRelationship(edited, live, p);
+         }},
         // Edges and states.
         {"add state", [](S& s) { s.doc.Edits().AddState(Row(s.doc, "a"), 5 * kNs); }},
         {"state level", [](S& s) { s.doc.Edits().SetStateLevel(Row(s.doc, "a"), 2, -1); }},
@@ -287,6 +301,10 @@ inline const std::vector<ActionStep>& EveryActionSteps() {
         {"delete break",
          [](S& s) { s.doc.Edits().DeleteTimeBreak(ItemOf<TimeBreak>(SFirst(s.doc.m_timeBreaks), "first break")); }},
         {"end of diagram", [](S& s) { s.doc.Edits().SetDiagramEnd(700); }},
+        // The diagram's settings that the view and the print dialog change.
+        {"name column width", [](S& s) { s.doc.Edits().SetNameColumnWidth(6100); }},
+        {"snap to clock", [](S& s) { s.doc.Edits().SetSnapReference("a", 1); }},
+        {"print font ratio", [](S& s) { s.doc.Edits().SetPrintFontRatio(150); }},
         // Edits outside the history.
         {"unit to ps",
          [](S& s) {

@@ -5,18 +5,25 @@
 
 #include <functional>
 
+#include "dialogs/delay_prop_dlg.h"
 #include "dialogs/dialog_base.h"
 #include "dialogs/property_dialogs.h"
 #include "dialogs/state_prop_dlg.h"
 #include "document/edit_history.h"
+#include "document/edit_operations.h"
+#include "document/change_set.h"
+#include "document/diagram_view_sink.h"
 #include "document/drivers/command_dialogs.h"
+#include "document/drivers/object_drivers.h"
 #include "document/model/list.h"
 #include "document/scripted_dialog_runner.h"
 #include "document/model/lookups.h"
 #include "interaction_fixture.h"
 #include "platform/message_service.h"
 #include "view/commands/edit_commands.h"
+#include "view/commands/waveform_commands.h"
 #include "view/interaction/open_properties.h"
+#include "view/print/print_options_exchange.h"
 
 using namespace viewtest;
 
@@ -260,6 +267,107 @@ TEST_F(EditCommandTest, TheTimeUnitSelectorSetsTheDiagramsUnit) {
     EXPECT_EQ(view->Unit(), kUnitUs);
     EXPECT_TRUE(doc.IsModified());
     EXPECT_EQ(UndoText(), "(none)") << "not recorded";
+}
+
+// A diagram view of the document that keeps the change sets it is handed.
+class ChangeSink : public DiagramViewSink {
+public:
+    void OnUpdate(View*, std::intptr_t, void*) override { ++untyped; }
+    void OnDiagramChanged(const ChangeSet& change) override { changes.push_back(change); }
+    // One whole change set since the last call, and nothing told without one.
+    void ExpectToldOnce(const char* step) {
+        EXPECT_EQ(changes.size(), 1u) << step;
+        if (!changes.empty()) EXPECT_TRUE(changes.back().whole) << step;
+        EXPECT_EQ(untyped, 0) << step;
+        changes.clear();
+    }
+    std::vector<ChangeSet> changes;
+    int untyped = 0;
+};
+
+// The diagram's settings that the view and the print dialog change are edits like any other:
+// one undo step each, and every step hands the views its change set.
+TEST_F(EditCommandTest, SettingsChangedFromTheViewAreUndoneRedoneAndToldToTheViews) {
+    Relationship* delay = AddDelay("D1", "a", 1, "b", 1, "20");
+    Make();
+    ScriptedDialogHost dialogs;
+    HostDialogRunner runner;
+    ChangeSink sink;
+    doc.AddView(&sink);
+    CopyName(doc.m_diagramSettings.markedWaveform, "clk");
+    const DiagramSettings& s = doc.m_diagramSettings;
+    struct Case {
+        const char* name;
+        std::function<void()> edit;
+        std::function<std::string()> read;
+        std::string undo;
+    };
+    const Case cases[] = {
+        {"name column dragged wider",
+         [&] {
+             Down(-3.7, Mid(a));
+             ASSERT_EQ(ui->Mode(), ToolResizeNameColumn);
+             Move(10, Mid(a), {true});
+             Up(10, Mid(a));
+         },
+         [&] { return std::to_string(s.nameColumnWidth); }, "Resize Name Column"},
+        {"snap-to-clock reference cleared", [&] { ui->OnCommand(view_cmd::kOptionsSnapToClock); },
+         [&] { return std::string(s.markedWaveform) + "/" + std::to_string(s.snapEdges); }, "Snap to Clock"},
+        {"print font ratio",
+         [&] {
+             CPrintOptionsDlg dlg(&doc, {});
+             FillPrintOptions(dlg, *view, doc, settings);
+             dlg.m_fontRatio = "150";
+             ApplyPrintOptions(dlg, *view, doc, settings);
+         },
+         [&] { return std::to_string(s.printFontRatio); }, "Print Font Ratio"},
+        // A value typed for a delay that names no parameter becomes one, in the delay's own step.
+        {"delay value made a parameter",
+         [&] {
+             dialogs.Then([](Dialog& d) {
+                 d.Type(delay_dlg::kValue, "25");
+                 d.Press(kIdOk);
+             });
+             EditRelationshipProperties(doc, delay);
+         },
+         [&] {
+             return std::string(delay->valueExpr) + " " + std::to_string(ListCount(doc.m_parameters)) + " " +
+                    std::to_string(TimingTest::At(b, 1));
+         },
+         "Edit Delay"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string before = c.read();
+        sink.changes.clear();
+        c.edit();
+        const std::string after = c.read();
+        EXPECT_NE(after, before);
+        EXPECT_EQ(UndoText(), c.undo);
+        EXPECT_TRUE(doc.IsModified());
+        sink.ExpectToldOnce("edit");
+        doc.History().Undo();
+        EXPECT_EQ(c.read(), before);
+        sink.ExpectToldOnce("undo");
+        doc.History().Redo();
+        EXPECT_EQ(c.read(), after);
+        sink.ExpectToldOnce("redo");
+    }
+    // Setting what already stands records nothing.
+    const int steps = ListCount(doc.History().Records());
+    doc.Edits().SetPrintFontRatio(s.printFontRatio);
+    doc.Edits().SetSnapReference(s.markedWaveform, -1);
+    EXPECT_EQ(ListCount(doc.History().Records()), steps);
+    EXPECT_TRUE(sink.changes.empty());
+
+    // The unit stays a choice of display outside the history; the views still get a change set.
+    ui->OnLButtonDown(10, 10, {true});
+    ui->OnLButtonUp(10, 10, {});
+    ui->OnSelchangeTimeUnit(kUnitPs);
+    EXPECT_EQ(s.displayUnit, kUnitPs);
+    EXPECT_EQ(ListCount(doc.History().Records()), steps);
+    sink.ExpectToldOnce("unit");
+    doc.RemoveView(&sink);
 }
 
 // The double click and Edit/Properties open the same dialog, filled, and its OK records through

@@ -19,6 +19,8 @@
 #include "platform/trace.h"
 #include "view/interaction/hover_info.h"
 #include "view/interaction/open_properties.h"
+#include "view/view_painted_geometry.h"
+#include "view/view_updater.h"
 
 using namespace viewtest;
 
@@ -225,6 +227,78 @@ TEST_F(DragTest, ObjectDragsCommitOneAction) {
         ListDestroy(doc.m_drawings, FreeDrawing);
         ListDestroy(doc.m_timeBreaks, FreeTimeBreak);
         doc.m_annotations = doc.m_drawings = doc.m_timeBreaks = nullptr;
+    }
+}
+
+// A selected label dragged elsewhere lands where it was dropped and stays selected, its mark
+// with it: in the picture's marks and in those drawn over the picture. An arrow that runs
+// backwards (its start the later end) sets its label off from its start too.
+TEST_F(DragTest, ASelectedLabelLandsWhereDroppedWithItsMark) {
+    // The window's part: the document places a moved label against what its first view painted,
+    // and a change goes through the view's updater (which drops the selection), then to the core.
+    struct PaintingView : DiagramViewSink {
+        PaintingView(DragTest& t) : test(t), geometry(*t.view), updater(t.doc, *t.view) {}
+        void OnUpdate(View*, std::intptr_t, void*) override { OnDiagramChanged(ChangeSet{}); }
+        void OnDiagramChanged(const ChangeSet& change) override {
+            updater.Update(change, nullptr);
+            test.ui->OnDocumentChanged();
+        }
+        const PaintedGeometry* Painted() const override { return &geometry; }
+        DragTest& test;
+        ViewPaintedGeometry geometry;
+        ViewUpdater updater;
+    };
+    Relationship* backwards = AddRelationship("M1", kRelMeasure, "b", 1, "a", 1, nullptr);
+    CopyName(backwards->hostRow, "b");
+    const struct {
+        const char* name;
+        Relationship* r;
+    } cases[] = {{"forwards", delay}, {"backwards", backwards}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        delay->labelType = backwards->labelType = kLabelName;
+        Make();
+        PaintingView painting(*this);
+        doc.AddView(&painting);
+        const LabelExtent was = view->PaintedLabel(c.r);
+        ASSERT_GT(was.width, 0.0);
+        const double t = (was.t + was.width / 2) / kNs, d = was.depth - was.extentHeight / 2;
+        Down(t, d);
+        Up(t, d);
+        ASSERT_EQ(view->GetSelection().size(), 1u);
+        ASSERT_TRUE(view->GetSelection()[0].onLabel);
+        auto markFrames = [&] {
+            std::vector<FeedbackShape> frames;
+            for (const FeedbackShape& f : ui->Feedback().Shapes())
+                if (f.kind == FeedbackKind::Frame && f.colour == Rgb(55, 255, 255)) frames.push_back(f);
+            return frames;
+        };
+        const std::vector<FeedbackShape> before = markFrames();
+        ASSERT_EQ(before.size(), 1u);
+
+        Down(t, d);
+        Move(t + 10, d + 150, {true});
+        Move(t + 30, d + 300, {true});
+        Up(t + 30, d + 300);
+        ASSERT_EQ(UndoText(), "Move RelationShip Text");
+        Paint();
+        const LabelExtent now = view->PaintedLabel(c.r);
+        EXPECT_NEAR(now.t - was.t, 30 * kNs, 1);
+        EXPECT_NEAR(now.depth - was.depth, 300, 1);
+        ASSERT_EQ(view->GetSelection().size(), 1u);
+        const SelectionItem& it = view->GetSelection()[0];
+        EXPECT_NEAR(it.boxLeft, now.t, 1);
+        EXPECT_NEAR(it.boxRight, now.t + now.width, 1);
+        EXPECT_NEAR(it.boxTop, now.depth - now.extentHeight, 1);
+        EXPECT_NEAR(it.boxBottom, now.depth, 1);
+        // The mark drawn over the picture moved as far as the label did.
+        const std::vector<FeedbackShape> after = markFrames();
+        ASSERT_EQ(after.size(), 1u);
+        const DPoint2 from = view->ToLogical({was.t, was.depth}), to = view->ToLogical({now.t, now.depth});
+        EXPECT_NEAR(after[0].a.x - before[0].a.x, to.x - from.x, 1);
+        EXPECT_NEAR(after[0].b.y - before[0].b.y, to.y - from.y, 1);
+        doc.RemoveView(&painting);
+        while (doc.History().UndoDescription()) doc.History().Undo();
     }
 }
 

@@ -9,7 +9,6 @@
 #include "document/app_services.h"
 #include "document/delay_propagation.h"
 #include "document/diagram_content.h"
-#include "document/diagram_parameters.h"
 #include "document/diagram_views.h"
 #include "document/dialog_runner.h"
 #include "document/drivers/driver_parts.h"
@@ -246,9 +245,9 @@ void ViewInteraction::CreateRelationFromTool() {
     SetRelationshipEnds(m_doc, r, m_firstRow.c_str(), m_firstTransition, endName.c_str(), f.m_endEdge);
     // Left empty, the value is the distance the two edges have now.
     if (f.m_value.empty() && r->valueExpr) f.m_value = r->valueExpr;
-    const bool hadParameter = FindParameterByName(f.m_value.c_str(), m_content.m_parameters) != nullptr;
+    Parameter* valueParameter = nullptr;
     try {
-        ApplyDelayPropDlg(m_doc, r, f, true);
+        ApplyDelayPropDlg(m_doc, r, f, &valueParameter);
     } catch (...) {
         FreeRelationship(r);
         throw;
@@ -256,15 +255,13 @@ void ViewInteraction::CreateRelationFromTool() {
     const Waveform* end = RowNamed(m_content, endName.c_str());
     if (r->relKind == kRelDelay && end && end->kind == kKindClock) {
         ShowMessage("End Delay point cannot be a Clock", kErrorFound, kMsgOk | kMsgIconError);
-        // The value's parameter made by the apply goes again.
-        if (!hadParameter && r->valueExpr && std::string(r->valueExpr) != f.m_value)
-            if (ListHeader* dependants = ParametersOf(m_doc).DeleteParameter(r->valueExpr))
-                ListDestroy(dependants, nullptr);
+        // The parameter made of the value never reached the diagram.
+        if (valueParameter) FreeParameter(valueParameter);
         FreeRelationship(r);
         m_buttonDown = true;
         return;
     }
-    m_edits.InsertRelationship(r);
+    m_edits.InsertRelationship(r, valueParameter);
     ToPointerAfterInsert();
 }
 

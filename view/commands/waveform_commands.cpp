@@ -77,10 +77,9 @@ void WaveformCommands::SelectAllWaveforms() {
 }
 
 void WaveformCommands::SnapToClock() {
-    DiagramSettings& s = ContentOf(m_doc).m_diagramSettings;
+    const DiagramSettings& s = ContentOf(m_doc).m_diagramSettings;
     if (s.markedWaveform[0]) {
-        ViewsOf(m_doc).DrawMarkedWaveformIcons(false);
-        s.markedWaveform[0] = '\0';
+        EditsOf(m_doc).SetSnapReference("", -1);
         App().SetMenuItemCheck(view_cmd::kOptionsSnapToClock, false);
         m_host.RepaintAll();
         return;
@@ -96,9 +95,7 @@ void WaveformCommands::SnapToClock() {
     // Only a clock can be the reference.
     SListNode* clock = ok ? FindWaveformByName(dialog.fields->m_clockName.c_str(), ContentOf(m_doc).m_waveforms) : nullptr;
     if (!clock || KindOf(clock->item) != kKindClock) return;
-    CopyName(s.markedWaveform, dialog.fields->m_clockName.c_str());
-    if (dialog.fields->m_edgeKind >= 0) s.snapEdges = dialog.fields->m_edgeKind;
-    ViewsOf(m_doc).DrawMarkedWaveformIcons(true);
+    EditsOf(m_doc).SetSnapReference(dialog.fields->m_clockName.c_str(), dialog.fields->m_edgeKind);
     App().SetMenuItemCheck(view_cmd::kOptionsSnapToClock, true);
 }
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "document/change_set.h"
 #include "document/diagram_content.h"
 #include "document/diagram_views.h"
 #include "document/edit_operations.h"
@@ -121,10 +122,12 @@ void ViewInteraction::CommitEditor(InPlaceEditor which) {
 void ViewInteraction::OnSelchangeTimeUnit(int unit) {
     m_host.HideUnitSelector();
     if (unit < kUnitPs || unit > kUnitS || unit == m_content.m_diagramSettings.displayUnit) return;
+    // The unit only changes how times read: it is a choice of display kept outside the undo
+    // history, though saved with the diagram. Every view lays out again in the new unit.
     m_content.m_diagramSettings.displayUnit = unit;
     m_view.SetUnit(unit);
     ModifiedOf(m_doc).Mark();
-    ViewsOf(m_doc).RedrawAll();
+    ViewsOf(m_doc).TellChanged(ChangeSet{});
 }
 
 }  // namespace view

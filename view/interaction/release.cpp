@@ -37,6 +37,30 @@ void ViewInteraction::Finish() {
     m_host.RepaintFeedback();
 }
 
+ViewInteraction::LabelMove ViewInteraction::LabelMoveTo(const void* object, DiagPoint release) const {
+    const LabelExtent& painted = m_view.PaintedLabel(object);
+    LabelMove move{RefToObject(object), {painted.t, painted.depth},
+                   {m_grabOffset.t + release.t, m_grabOffset.depth + release.depth}, {}};
+    for (const SelectionItem& it : m_view.GetSelection())
+        if (it.onLabel && it.ref == move.object) move.selected.push_back(it);
+    return move;
+}
+
+void ViewInteraction::FollowLabel(const LabelMove& move) {
+    // The views drop their selection with every change of the diagram; a label selected when its
+    // drag began stays selected, its mark where the label went.
+    if (move.selected.empty()) return;
+    const double dt = move.to.t - move.from.t, dd = move.to.depth - move.from.depth;
+    Selection& sel = m_view.GetSelection();
+    std::erase_if(sel, [&](const SelectionItem& it) { return it.onLabel && it.ref == move.object; });
+    for (SelectionItem it : move.selected) {
+        it.boxLeft += dt, it.boxRight += dt;
+        it.boxTop += dd, it.boxBottom += dd;
+        sel.push_back(it);
+    }
+    DrawSelectionMarks();
+}
+
 void ViewInteraction::OnLButtonUp(int x, int y, MouseFlags flags) {
     const Logical l = ClientToLogical(x, y);
     const DiagPoint d = ToDiagram(l);
@@ -79,10 +103,8 @@ bool ViewInteraction::CommitDrag(MouseFlags flags) {
     };
     switch (m_mode) {
         case ToolResizeNameColumn: {
-            const int x = RoundHalf(m_hoverLogical.x);
-            m_content.m_diagramSettings.nameColumnWidth = std::max(4000, x);
             m_mode = ToolPointer;
-            ViewsOf(m_doc).RedrawAll();
+            m_edits.SetNameColumnWidth(RoundHalf(m_hoverLogical.x));
             Finish();
             return true;
         }
@@ -130,8 +152,13 @@ bool ViewInteraction::CommitDrag(MouseFlags flags) {
             Relationship* rel = m_hoverRelationship;
             m_hoverRelY = -1;
             if (!rel) return true;
-            if (m_grabPart) m_edits.MoveRelationshipText(rel, m_grabOffset.t + r.t, m_grabOffset.depth + r.depth);
-            else m_edits.MoveRelationship(rel, RoundHalf(r.depth));
+            if (m_grabPart) {
+                const LabelMove move = LabelMoveTo(rel, r);
+                m_edits.MoveRelationshipText(rel, move.to.t, move.to.depth);
+                FollowLabel(move);
+            } else {
+                m_edits.MoveRelationship(rel, RoundHalf(r.depth));
+            }
             Finish();
             return true;
         }
@@ -141,7 +168,9 @@ bool ViewInteraction::CommitDrag(MouseFlags flags) {
             m_hoverFlagY = -1;
             if (!f) return true;
             if (m_grabPart) {
-                m_edits.MoveFlagText(f, m_grabOffset.t + r.t, m_grabOffset.depth + r.depth);
+                const LabelMove move = LabelMoveTo(f, r);
+                m_edits.MoveFlagText(f, move.to.t, move.to.depth);
+                FollowLabel(move);
             } else {
                 // A flag cannot be dropped above the lower boundary of its own row.
                 const SListNode* n = FindWaveformByName(f->triggerRow, m_content.m_waveforms);
@@ -160,7 +189,9 @@ bool ViewInteraction::CommitDrag(MouseFlags flags) {
             if (!dr) return true;
             const bool moved = RoundHalf(r.t / unit) != RoundHalf(m_press.t / unit) || r.depth != m_press.depth;
             if (m_grabPart) {
-                m_edits.MoveDrawingText(dr, m_grabOffset.t + r.t, m_grabOffset.depth + r.depth);
+                const LabelMove move = LabelMoveTo(dr, r);
+                m_edits.MoveDrawingText(dr, move.to.t, move.to.depth);
+                FollowLabel(move);
             } else if (m_hoverHandle == kHandleBody) {
                 const double dt = r.t - m_press.t, dd = r.depth - m_press.depth;
                 if (std::fabs(dt) <= 0.1 && std::fabs(dd) <= 0.1) return false;
@@ -190,7 +221,9 @@ bool ViewInteraction::CommitDrag(MouseFlags flags) {
             SampleEvent* e = m_hoverSample;
             if (!e) return true;
             if (m_grabPart) {
-                m_edits.MoveSampleEventText(e, m_grabOffset.t + r.t, m_grabOffset.depth + r.depth);
+                const LabelMove move = LabelMoveTo(e, r);
+                m_edits.MoveSampleEventText(e, move.to.t, move.to.depth);
+                FollowLabel(move);
                 Finish();
                 return true;
             }
@@ -380,6 +413,7 @@ void ViewInteraction::SelectHit(MouseFlags flags) {
         it.kind = kind;
         it.ref = RefToObject(object);
         if (m_hover.drawing) it.handleMode = m_hover.drawing->drawingKind == kDrawBox ? 2 : 1;
+        it.onLabel = m_hover.onLabel != 0;
         HoverBox(it.boxLeft, it.boxRight, it.boxTop, it.boxBottom);
         sel.assign(1, it);
         DrawSelectionMarks();

@@ -232,6 +232,17 @@ private:
     void StartContextMove(const ContextSubject& subject, int rowY);
     void Finish();
     bool CommitDrag(MouseFlags flags);
+    // A label dragged from where it was painted to where the release puts it, and its selection.
+    struct LabelMove {
+        ObjectRef object;
+        DiagPoint from, to;
+        Selection selected;  // the label's items of the selection when the drag ended
+    };
+    // Read before the move is recorded: the change lets the view drop what it painted and its
+    // selection.
+    LabelMove LabelMoveTo(const void* object, DiagPoint release) const;
+    // After the move: the label selected before is selected again, its mark where it went.
+    void FollowLabel(const LabelMove& move);
     void ClearSelectionMarks();
     void DrawSelectionMarks();
     std::vector<FeedbackShape> SelectionShapes() const;

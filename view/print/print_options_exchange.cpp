@@ -5,7 +5,7 @@
 
 #include "dialogs/field_number.h"
 #include "document/diagram_content.h"
-#include "document/modified_state.h"
+#include "document/edit_operations.h"
 #include "platform/number_format.h"
 #include "view/timing_view.h"
 
@@ -47,12 +47,8 @@ void FillPrintOptions(CPrintOptionsDlg& dlg, const CTimingView& view, const CTim
 
 void ApplyPrintOptions(const CPrintOptionsDlg& dlg, CTimingView& view, CTimingDoc& doc, SettingsRecord& settings) {
     PrintChoices& c = view.m_printChoices;
-    // The font ratio is kept in the design file: a new one is a change to save.
-    const int ratio = FieldNumber(dlg.m_fontRatio);
-    if (ratio != ContentOf(doc).m_diagramSettings.printFontRatio) {
-        ContentOf(doc).m_diagramSettings.printFontRatio = ratio;
-        ModifiedOf(doc).Mark();
-    }
+    // The font ratio is kept in the design file: a new one is an edit of the diagram.
+    EditsOf(doc).SetPrintFontRatio(FieldNumber(dlg.m_fontRatio));
     for (int i = 0; i < 5; ++i) *FrameSetting(settings, i) = dlg.m_frames[i];
     settings.PrintingWhatAnnotation = dlg.m_printAnnotations;
     settings.PrintingWhatCustomRuler = dlg.m_printCustomRuler;

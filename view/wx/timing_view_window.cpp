@@ -329,8 +329,9 @@ void TimingViewWindow::OnDiagramChanged(const ChangeSet& change) {
     }
     SyncViewState();
     const bool feedbackShown = !m_interaction->Feedback().Empty();
-    m_interaction->OnDocumentChanged();
     const ViewRefresh& refresh = m_updater->Update(change, &MeasureSurface());
+    // After the update, which drops the selection: no mark stays drawn over the picture for it.
+    m_interaction->OnDocumentChanged();
     SetVirtualExtent(refresh);
     if (refresh.everything) {
         RepaintPicture();
@@ -402,7 +403,6 @@ void TimingViewWindow::MeasureObjectLabel(const void* object, double* width, dou
 
 void TimingViewWindow::RefreshLayout() {
     SyncViewState();
-    m_interaction->OnDocumentChanged();
     const int xBefore = m_view->GetHScrollPos();
     {
         m_relayingOut = true;
@@ -411,6 +411,7 @@ void TimingViewWindow::RefreshLayout() {
             ~Done() { flag = false; }
         } done{m_relayingOut};
         const ViewRefresh& refresh = m_updater->Update(ChangeSet{}, &MeasureSurface());
+        m_interaction->OnDocumentChanged();  // after the update, as for a change set
         const int x = m_view->GetHScrollPos();  // moved by a new zoom or unit to keep the time shown
         SetVirtualExtent(refresh);
         if (x != xBefore) Scroll((x + kScrollUnit / 2) / kScrollUnit, -1);
