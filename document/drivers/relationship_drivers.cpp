@@ -167,7 +167,7 @@ bool ApplyDelayChanges(CTimingDoc& doc, DelayPropFields& dlg) {
         throw;
     }
     dlg.m_value = copy->valueExpr ? copy->valueExpr : "";
-    doc.Edits().EditRelationship(copy, live, valueParameter);
+    EditsOf(doc).EditRelationship(copy, live, valueParameter);
     return true;
 }
 
