@@ -50,6 +50,9 @@ public:
         const void* object;
     };
     static constexpr std::uint32_t kNoHost = 0xFFFFFFFFu;
+    // The entries of sample events, in layout order: a paint visits them without reading every
+    // entry's object.
+    const std::vector<std::uint32_t>& SampleEntries() const { return m_samples; }
     const Brief& BriefOf(std::uint32_t i) const { return m_briefs[i]; }
 
 private:
@@ -74,6 +77,7 @@ private:
     std::vector<Brief> m_briefs;            // per entry
     static Brief BriefOfEntry(const LaneEntry& e);
     std::vector<std::uint32_t> m_moved;     // written over since the index was made
+    std::vector<std::uint32_t> m_samples;   // entries of sample events
     std::vector<std::uint64_t> m_marks;
     std::vector<std::uint32_t> m_marked;
 };

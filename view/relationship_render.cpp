@@ -90,12 +90,12 @@ void CTimingView::DrawRelationships(DrawSurface& dc, bool draw, bool rel) {
     KeptStartSpans::Key key;
     // Most arrows of a long diagram lie outside the window's times: they are passed over before
     // their depths are looked up, as MayShowInWindow would pass them over after.
-    const bool window = m_painting && !Output().IsPicture();
+    const bool window = m_painting && !Output().IsPicture() && m_cullPaint;
     const double margin = window ? XDistanceToTime(5000) : 0.0;
     // A screen paint visits only the entries that may reach the window. There a start connector
     // matters only where its time lies within the window's (then every connector merged with it
     // does too); an arrow, its label and end connector only where they may show.
-    const bool culled = m_painting && Output().IsWindow();
+    const bool culled = m_painting && Output().IsWindow() && m_cullPaint;
     const double x0 = m_visibleT0 - margin, x1 = m_visibleT1 + margin;
     // An area paint of the window merges again only the start connectors at the places edits
     // moved one, and takes the others from the paint before.
