@@ -19,7 +19,7 @@ std::uint32_t Narrow(std::size_t row) { return static_cast<std::uint32_t>(std::m
 }  // namespace
 
 LaneCulling::Brief LaneCulling::BriefOfEntry(const LaneEntry& e) {
-    return {Narrow(e.firstRow), Narrow(e.secondRow), e.host ? Narrow(e.row) : kNoHost, e.lane, e.object};
+    return {Narrow(e.firstRow), Narrow(e.secondRow), e.host ? Narrow(e.row) : kNoHost, e.lane, e.object, e.t1, e.t2};
 }
 
 std::size_t LaneCulling::Bucket(double t) const {

@@ -40,14 +40,16 @@ public:
     // Appends the entries whose start time lay near [t0, t1] when the index was made (and
     // others): an entry written over since may start elsewhere.
     void StartsNear(double t0, double t1, std::vector<std::uint32_t>& out) const;
-    // The rows, lane and object of entry i as the layout has them now, packed small: a paint
-    // reads them for thousands of entries the window's times reach, to pass over those far off
-    // in depth before their entries are read, and to ask for the records of the rest ahead.
+    // The rows, lane, object and times of entry i as the layout has them now, packed small: a
+    // paint reads them for thousands of entries the window's times or rows reach, to pass over
+    // those far off in depth or time before their entries are read, and to ask for the records of
+    // the rest ahead.
     struct Brief {
         std::uint32_t first, second;  // list indices; beyond the list when there is none
         std::uint32_t host;           // kNoHost below all rows
         int lane;
         const void* object;
+        double t1, t2;                // the entry's times
     };
     static constexpr std::uint32_t kNoHost = 0xFFFFFFFFu;
     // The entries of sample events, in layout order: a paint visits them without reading every

@@ -161,6 +161,8 @@ void CTimingView::DrawRelationships(DrawSurface& dc, bool draw, bool rel) {
         for (std::uint32_t i : near) {
             if (!m_culling.LabelAtSetPlace(i)) {
                 const LaneCulling::Brief& p = m_culling.BriefOf(i);
+                // The window's times, then its depths.
+                if (std::max(p.t1, p.t2) + margin < m_visibleT0 || std::min(p.t1, p.t2) - margin > m_visibleT1) continue;
                 const double s = depths.OfRow(p.first), e = depths.OfRow(p.second);
                 const double L = (p.host != LaneCulling::kNoHost ? depths.OfRow(p.host) : unhosted) - H -
                                  static_cast<double>(p.lane) * (H / 2);
@@ -183,12 +185,7 @@ void CTimingView::DrawRelationships(DrawSurface& dc, bool draw, bool rel) {
                 __builtin_prefetch(&lanes.entries[ahead]);
                 __builtin_prefetch(m_culling.BriefOf(ahead).object);
             }
-            const std::uint32_t i = left[k];
-            const LaneEntry& o = lanes.entries[i];
-            if (!m_culling.LabelAtSetPlace(i) &&
-                (std::max(o.t1, o.t2) + margin < m_visibleT0 || std::min(o.t1, o.t2) - margin > m_visibleT1))
-                continue;
-            consider(o);
+            consider(lanes.entries[left[k]]);
         }
     } else {
         for (const LaneEntry& o : lanes.entries) consider(o);
@@ -331,7 +328,12 @@ void CTimingView::DrawRelationships(DrawSurface& dc, bool draw, bool rel) {
     const bool area = m_areaPaint && !rel;
     const int reach = 400 + 2 * dc.LogicalPixel();  // a short arrow's step aside, and the pen
     std::vector<std::pair<double, double>> runs;  // logical heights, from the bottom up
+    // A window paint passes over the spans wholly beyond the rectangle its lines are cut to.
+    const DBox cut = PaintClip();
     for (const ConnectorSpan& s : spans.All()) {
+        if (culled && !rel && (s.x + reach < cut.x0 || s.x - reach > cut.x1 || std::max(s.high, s.low) + reach < cut.y0 ||
+                       std::min(s.high, s.low) - 400 - reach > cut.y1))
+            continue;
         if (area && !AreaMeets({s.x - reach, std::max(s.high, s.low) + reach, s.x + reach, std::min(s.high, s.low) - 400 - reach}))
             continue;
         const Colour ink = draw ? Rgb(0, 0, 0) : white;
