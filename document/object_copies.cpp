@@ -245,10 +245,9 @@ ListHeader* CopyGraduationList(const ListHeader* list) {
 void SetGraduationText(RulerGraduation* g, const char* text) { SetHeapText(&g->text, text); }
 
 RulerGraduation* FindRulerGraduation(const CustomRuler* ruler, std::int32_t number, std::int32_t* index) {
-    if (!ruler->graduations) return nullptr;
     std::int32_t i = 0;
     for (RulerGraduation* g : SItems<RulerGraduation>(ruler->graduations)) {
-        if (g->number == number) {
+        if (i == number) {
             if (index) *index = i;
             return g;
         }

@@ -51,6 +51,7 @@ ClockCyclesRequest* CopyClockCyclesRequest(const ClockCyclesRequest* src);  // f
 
 // Graduations.
 void SetGraduationText(RulerGraduation* g, const char* text);  // empty leaves none
+// The graduation of that number (its place from 0); *index: the number, or the count when none.
 RulerGraduation* FindRulerGraduation(const CustomRuler* ruler, std::int32_t number, std::int32_t* index);
 void RebuildRulerGraduations(CustomRuler* ruler, std::int32_t keptCount);
 

@@ -128,6 +128,7 @@ void CTimingView::Paint(DrawSurface& dc, const std::vector<LRect>* area) {
 
     // An area is painted only while the diagram's extent stays as the last whole paint found it.
     const bool screen = Output().IsWindow();
+    if (screen && !area) m_fittedLabels.Drop();  // fitted again as they show
     // Row heights may have changed since the last paint, unless the depths were worked out for
     // the screen from the list, settings and lane counts that stand now.
     if (!screen || !(m_depthsFrom == DepthsSourceNow())) m_depthsValid = false;

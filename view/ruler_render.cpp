@@ -112,13 +112,11 @@ void CTimingView::DrawRulerGraduationLines(DrawSurface& dc, CustomRuler* ruler) 
         }
     }
     const auto [spanTop, spanBottom] = RulerSpan(ruler);
-    int number = 0;
-    for (RulerGraduation* g : SItems<RulerGraduation>(ruler->graduations)) {
+    for (const RulerGraduation* g : SItems<RulerGraduation>(ruler->graduations)) {
         const Colour c = PickColor((!ruler->hidden && g->shown) ? ruler->verticalLineColour : Settings().HiddenObjectColor, false);
         if (ruler->verticalLineStyle != 0 && (g->shown || HiddenShown()))
             DrawTimeLine(dc, g->time, spanTop, spanBottom, ruler->verticalLineStyle, c,
                          ruler->graduationWidth, false);
-        g->number = number++;
     }
 }
 

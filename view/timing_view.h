@@ -19,6 +19,7 @@
 #include "view/pointer_table.h"
 #include "view/print/page_layout.h"
 #include "view/draw_surface.h"
+#include "view/fitted_edge_labels.h"
 #include "platform/print_context.h"
 #include "view/selection.h"
 
@@ -171,6 +172,9 @@ public:
     PaintedPlaces& PaintedPlaceTable() { return m_paintedPlaces; }
     const PaintedPlaces& PaintedPlaceTable() const { return m_paintedPlaces; }
     const PaintedLabels& PaintedLabelExtents() const { return m_paintedLabels; }
+    // An edge's or state's label as the window's paint fitted it; none when not drawn there.
+    const FittedLabel* FittedLabelOf(const Edge* e) const { return m_fittedLabels.Find(e); }
+    FittedEdgeLabels& FittedLabels() { return m_fittedLabels; }
     // The depths a custom ruler's graduation lines run between as the last paint found them; as
     // loaded before it was painted.
     std::pair<int, int> RulerSpan(const CustomRuler* r) const {
@@ -333,7 +337,7 @@ private:
     void KeepScrolledTime(double scaleBefore);
     void DrawNameColumn(DrawSurface& dc, const LRect& R, int N);
     void DrawMarkerLine(DrawSurface& dc, int which, const LRect& R);
-    void DrawWaveformLabel(DrawSurface& dc, Edge* rec, const std::string& text, bool edgeLabel, double tStart,
+    void DrawWaveformLabel(DrawSurface& dc, const Edge* rec, const std::string& text, bool edgeLabel, double tStart,
                            double tEnd, double Y, int state);
     void DrawContactBounce(DrawSurface& dc, const Waveform* w, Edge* rec, int prevState, const Edge* next, double Y,
                            double& t, Colour c, const Pen& pen) const;
@@ -404,6 +408,8 @@ private:
     //     of what they were made from; an area paint merges again only those at m_changed's starts.
     //   m_paintedLabels: each label's place and extent as the last paint left them (the records
     //     hold none); a paint writes those it draws, a whole change drops all.
+    //   m_fittedLabels: the edge and state labels as the window's paint fitted them; a whole
+    //     paint of the window and a whole change drop them, a paint writes those it draws.
     //   m_tallestLabel: the tallest relationship label painted so far; it only grows.
     //   m_movedSincePaint: the objects a live drag moved since the last paint, cleared by it.
     //   m_geometryGeneration: grows whenever the layout is dropped or a paint placed labels again;
@@ -447,6 +453,7 @@ private:
     std::vector<ObjectRef> m_selectedWaveforms;
     PaintedLabels m_paintedLabels;
     PaintedPlaces m_paintedPlaces;
+    FittedEdgeLabels m_fittedLabels;
     LaneLayout m_lanes;
     bool m_lanesValid = false;
     LaneCulling m_culling;  // of m_lanes, made again at the first window paint after they change

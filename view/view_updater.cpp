@@ -40,6 +40,7 @@ const ViewRefresh& ViewUpdater::Update(const ChangeSet& change, DrawSurface* mea
         m_view.InvalidateLayout();
         m_view.PaintedLabelExtents().DropAllBut(m_doc.m_annotations);
         m_view.PaintedPlaceTable().Drop();
+        m_view.FittedLabels().Drop();
         m_view.SetUnit(m_doc.m_diagramSettings.displayUnit);
         m_view.SetZoom(m_doc.m_diagramSettings.zoom);
         m_doc.RegenerateClocksAndLayout();

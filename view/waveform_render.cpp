@@ -194,7 +194,11 @@ void CTimingView::DrawTimeScale(DrawSurface& dc, const LRect& band, double first
         if (major) {
             const std::string label = decimals ? FormatFixed(k, decimals) : FormatInt(static_cast<long long>(std::llround(k)));
             const TextExtent e = dc.Measure(label);
-            dc.Text({x - e.cx / 2, y0 + 200 + (e.cy ? e.cy : digits.cy)}, label);
+            // A label centred on a tick near an edge would be cut there ("150" read as "50" at
+            // a page's or pane's start): it slides inside, its tick staying under it.
+            const int lo = std::max(band.left, static_cast<int>(std::ceil(leftX)));
+            const int left = std::max(lo, std::min(x - e.cx / 2, band.right - e.cx));
+            dc.Text({left, y0 + 200 + (e.cy ? e.cy : digits.cy)}, label);
         }
     }
 }
@@ -261,7 +265,7 @@ void CTimingView::DrawContactBounce(DrawSurface& dc, const Waveform* w, Edge* re
     t = end;
 }
 
-void CTimingView::DrawWaveformLabel(DrawSurface& dc, Edge* rec, const std::string& text, bool edgeLabel,
+void CTimingView::DrawWaveformLabel(DrawSurface& dc, const Edge* rec, const std::string& text, bool edgeLabel,
                                     double tStart, double tEnd, double Y, int state) {
     std::string shown;
     int truncated = 0;
@@ -283,8 +287,7 @@ void CTimingView::DrawWaveformLabel(DrawSurface& dc, Edge* rec, const std::strin
             dc.SetBackground(false, Rgb(255, 255, 255));
         }
     }
-    rec->truncatedLabel = truncated;
-    SetEdgeHeapText(rec, &EdgeTexts::shownLabel, shown.c_str());
+    if (Output().IsWindow()) m_fittedLabels.Set(rec, shown, truncated != 0);
 }
 
 void CTimingView::RowTimesChanged(const Waveform* w) {
@@ -312,13 +315,11 @@ const CTimingView::RowIndex& CTimingView::RowIndexOf(const Waveform* w) {
     ix = RowIndex{};
     double end = 0.0;
     ix.labelled = w->labelType != kLabelBlank && w->labelType != kLabelDefault;
-    std::int32_t number = 0;
     const auto count = static_cast<std::size_t>(std::max<std::int32_t>(0, ListCount(w->edges)));
     ix.nodes.reserve(count);
     ix.ends.reserve(count);
-    for (SListNode* n = SFirst(w->edges); n; n = n->next, number += 2) {
-        Edge* e = static_cast<Edge*>(n->item);
-        e->index = number;  // numbered once here, so a paint that stops early need not number the rest
+    for (SListNode* n = SFirst(w->edges); n; n = n->next) {
+        const Edge* e = static_cast<const Edge*>(n->item);
         end += e->duration;
         ix.nodes.push_back(n);
         ix.ends.push_back(end);
@@ -368,7 +369,7 @@ void CTimingView::DrawWaveform(DrawSurface& dc, Waveform* w, double timeOffset, 
         if ((e0->duration + e1->duration) / f <= m_scaleStepTime) {
             // The bar covers what the row holds: it ends with the row's last record (no later than
             // the end of the diagram), not at the window's edge.
-            const RowIndex& ix = RowIndexOf(w);  // also numbers the records once
+            const RowIndex& ix = RowIndexOf(w);
             const double start = t0 + (w->kind == kKindClock ? w->clockOffset : 0.0);
             const double end = std::min(start + ix.ends.back(), endT);
             const LPoint a = LP(t0, Y - 200);
@@ -435,7 +436,6 @@ void CTimingView::DrawWaveform(DrawSurface& dc, Waveform* w, double timeOffset, 
         return in.uncertain ? in.Last(T, S) - slope : (IsBand(prev) ? T : T - S / 2);
     };
 
-    int number = 0;
     int prevState = init;
     double nominal = walkStart;  // start time of the record by the sum of durations
     const double reachBack = 2 * S + 200.0 / (m_zoom * 80.0 / f) + 10 * f;
@@ -462,7 +462,6 @@ void CTimingView::DrawWaveform(DrawSurface& dc, Waveform* w, double timeOffset, 
             i = std::min(i, ix.nodes.size() - 1);
             if (i > 0) {
                 node = ix.nodes[i];
-                number = static_cast<int>(2 * i);
                 nominal = walkStart + ix.ends[i - 1];
                 prevState = static_cast<const Edge*>(ix.nodes[i - 1]->item)->state;
                 t = entryOf(prevState, static_cast<const Edge*>(node->item), nominal);
@@ -473,13 +472,11 @@ void CTimingView::DrawWaveform(DrawSurface& dc, Waveform* w, double timeOffset, 
     }
     for (SListNode* n = node; n; n = n->next) {
         Edge* R0 = static_cast<Edge*>(n->item);
-        R0->index = number;
-        number += 2;
         const Edge* N = n->next ? static_cast<Edge*>(n->next->item) : nullptr;
         const int nextState = N ? N->state : m_doc.StateAfterLastEdge(w);
         const double d = R0->duration;
         const double Te = nominal + d;  // the record's end by the records' own times
-        // Off to the left of the window: keep only the numbering and the running time.
+        // Off to the left of the window: keep only the running time (and the label walk).
         if (screen && nominal + d + reachBack < firstVisible && N) {
             nextLabel(R0);
             nominal += d;
@@ -572,7 +569,7 @@ void CTimingView::DrawWaveform(DrawSurface& dc, Waveform* w, double timeOffset, 
         prevState = R0->state;
         nominal += d;
         S = GetSlopeTime(&dc, w);
-        if (screen && (t > lastVisible || t >= endT)) break;  // the rest stay numbered by the row index
+        if (screen && (t > lastVisible || t >= endT)) break;
     }
 }
 

@@ -618,18 +618,14 @@ bool CompleteEditRulerGrad(CTimingDoc& doc, EditAction* act, EditRequest& reques
 Outcome PerformEditRulerGrad(CTimingDoc& doc, EditAction* act) {
     RulerGraduation* g = NamedGraduation(doc, act);
     if (!g || !act->after) return Outcome::kDone;
-    const std::int32_t number = g->number;
     AssignRulerGraduation(g, act->after.As<RulerGraduation>());
-    g->number = number;
     return Outcome::kRedraw;
 }
 
 Outcome UndoEditRulerGrad(CTimingDoc& doc, EditAction* act) {
     RulerGraduation* g = NamedGraduation(doc, act);
     if (!g || !act->before) return Outcome::kDone;
-    const std::int32_t number = g->number;
     AssignRulerGraduation(g, act->before.As<RulerGraduation>());
-    g->number = number;
     return Outcome::kRedraw;
 }
 

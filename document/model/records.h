@@ -192,8 +192,8 @@ struct CustomRuler {
     ListHeader* graduations;  // RulerGraduation records
 };
 
+// A graduation is known by its number: its place in the ruler's list from 0.
 struct RulerGraduation {
-    std::int32_t number;  // place in the ruler's list from 0, written by paint (not stored)
     std::int32_t shown;
     double time;
     std::int32_t location;
@@ -223,7 +223,7 @@ struct WaveformSeparator {
 // The heap texts of one edge, owned by it. Few edges have any, so they stand apart from the record:
 // an edge carries one pointer to them, none while it has none.
 struct EdgeTexts {
-    char* shownLabel;  // runtime: the label as last worked out or fitted
+    char* shownLabel;  // runtime: the label as the document last worked it out (a view fits its own)
     char* text;        // the edge's value text
     char* valueExpr;   // none when empty
 };
@@ -251,7 +251,6 @@ struct Edge {
     bool locked : 1;
     bool gridMark : 1;
     bool dashed : 1;
-    bool truncatedLabel : 1;  // runtime
     bool arrowHead : 1;
     bool gridPosition : 1;  // contact bounce: grid line at its end, else at its start
     std::int32_t peakCount;  // contact bounce: number of peaks

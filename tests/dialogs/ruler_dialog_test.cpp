@@ -21,13 +21,7 @@ protected:
         CopyName(ruler->startWaveform, "First");
         CopyName(ruler->endWaveform, "Last");
         RebuildRulerGraduations(ruler, -1);
-        Number();
         ListAppend(doc.m_waveforms, ruler);
-    }
-    // Paint numbers the graduations; these tests have no paint.
-    void Number() {
-        int i = 0;
-        for (RulerGraduation* g : SItems<RulerGraduation>(ruler->graduations)) g->number = i++;
     }
     std::vector<std::string> Typed(std::vector<std::pair<int, const char*>> typed) {
         messages.Clear();

@@ -92,10 +92,9 @@ TEST_F(ObjectCopies, RulerCopiesAndGraduations) {
     EXPECT_EQ(GraduationTimes(ruler), (std::vector<double>{0, 25, 50, 75}));
 
     std::int32_t index = -1;
-    static_cast<RulerGraduation*>(SLast(ruler->graduations)->item)->number = 7;
-    EXPECT_NE(FindRulerGraduation(ruler, 7, &index), nullptr);
+    EXPECT_EQ(FindRulerGraduation(ruler, 3, &index), SLast(ruler->graduations)->item);
     EXPECT_EQ(index, 3);
-    EXPECT_EQ(FindRulerGraduation(ruler, 8, &index), nullptr);
+    EXPECT_EQ(FindRulerGraduation(ruler, 4, &index), nullptr);
     EXPECT_EQ(index, 4);
 
     CustomRuler* copy = CopyCustomRuler(ruler);

@@ -13,8 +13,7 @@
 #include "platform/binary_stream.h"
 #include "tests/document/timing_fixture.h"
 
-// A ruler "name" from 0 to 100 units in 4 steps, its graduations numbered as a paint numbers
-// them, appended to the diagram's rows.
+// A ruler "name" from 0 to 100 units in 4 steps, appended to the diagram's rows.
 inline CustomRuler* AppendGraduatedRuler(CTimingDoc& doc, const char* name) {
     CustomRuler* ruler = NewCustomRuler();
     CopyName(ruler->name, name);
@@ -22,8 +21,6 @@ inline CustomRuler* AppendGraduatedRuler(CTimingDoc& doc, const char* name) {
     ruler->endTime = 100 * kNs;
     ruler->steps = 4;
     RebuildRulerGraduations(ruler, -1);
-    std::int32_t n = 0;
-    for (RulerGraduation* g : SItems<RulerGraduation>(ruler->graduations)) g->number = n++;
     ListAppend(doc.m_waveforms, ruler);
     return ruler;
 }

@@ -32,7 +32,6 @@ TEST(Records, AllocatorsSetTheirDefaultsAndLeaveNothingUndefined) {
     FreeCustomRuler(r);
 
     RulerGraduation* g = NewRulerGraduation();
-    EXPECT_EQ(g->number, 0);
     EXPECT_EQ(g->shown, 1);
     EXPECT_EQ(g->location, 2);
     EXPECT_EQ(g->labelType, kLabelDefault);
@@ -60,7 +59,7 @@ TEST(Records, AllocatorsSetTheirDefaultsAndLeaveNothingUndefined) {
     EXPECT_EQ(e->maxUncertainty, -1.0);
     EXPECT_EQ(e->index, 0);  // defined, not leftover heap contents
     EXPECT_EQ(e->exportId, 0);
-    EXPECT_EQ(e->locked + e->gridMark + e->dashed + e->truncatedLabel + e->arrowHead + e->peakCount + e->gridPosition, 0);
+    EXPECT_EQ(e->locked + e->gridMark + e->dashed + e->arrowHead + e->peakCount + e->gridPosition, 0);
     EXPECT_EQ(e->Text(), nullptr);
     EXPECT_EQ(e->ShownLabel(), nullptr);
     FreeEdge(e);

@@ -194,7 +194,7 @@ TEST(DialogWindow, EachObjectDialogRendersOnAnExampleThroughItsDriverAndEscapeCh
             {"annotation_dialog.png", annotation != nullptr, [&] { EditAnnotationProperties(*doc, annotation); }},
             {"ruler_dialog.png", ruler != nullptr, [&] { EditCustomRulerProperties(*doc, ruler); }},
             {"graduation_dialog.png", ruler && ruler->graduations && ruler->graduations->count > 0,
-             [&] { EditGraduationMarkerProperties(*doc, ruler, static_cast<RulerGraduation*>(SFirst(ruler->graduations)->item)->number); }},
+             [&] { EditGraduationMarkerProperties(*doc, ruler, 0); }},
             {"separator_dialog.png", separator != nullptr, [&] { EditSeparatorProperties(*doc, separator); }},
             {"sample_event_dialog.png", sample != nullptr, [&] { EditSampleEventProperties(*doc, sample); }},
             {"flag_dialog.png", flag != nullptr, [&] { EditFlagEventProperties(*doc, flag); }},

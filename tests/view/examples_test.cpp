@@ -255,25 +255,30 @@ TEST(Examples, SaveReadBackAndPaintTheSame) {
 }
 
 
-// Every record of the diagram, byte for byte: rows with their edges, relationships, events, flags,
-// annotations and drawings.
+// Every record of the diagram, byte for byte: rows with their edges (index included), rulers with
+// their graduations, relationships, events, flags, annotations and drawings; the texts of edges
+// and graduations by value.
 std::vector<std::string> RecordBytes(const CTimingDoc& doc) {
     std::vector<std::string> out;
     auto take = [&out](const void* p, std::size_t size) { out.emplace_back(static_cast<const char*>(p), size); };
     for (const void* item : SItems<const void>(doc.m_waveforms)) {
         const std::int32_t kind = KindOf(item);
-        if (kind == kKindCustomRuler) take(item, sizeof(CustomRuler));
-        else if (kind == kKindSeparator) take(item, sizeof(WaveformSeparator));
+        if (kind == kKindCustomRuler) {
+            const auto* r = static_cast<const CustomRuler*>(item);
+            take(r, sizeof *r);
+            for (const RulerGraduation* g : SItems<RulerGraduation>(r->graduations)) {
+                take(g, sizeof *g);
+                out.emplace_back(g->text ? g->text : "(none)");
+            }
+        } else if (kind == kKindSeparator) take(item, sizeof(WaveformSeparator));
         if (!IsWaveformKind(kind)) continue;
         const auto* w = static_cast<const Waveform*>(item);
         take(w, sizeof *w);
-        // The fitted label text of an edge is still the paint's, kept in the edge: all but it.
         for (const Edge* e : SItems<Edge>(w->edges)) {
             Edge copy = *e;
-            copy.texts = nullptr;  // its block holds the fitted label: the texts are compared by value
-            copy.truncatedLabel = 0;
+            copy.texts = nullptr;  // a block the paint could make anew: the texts are compared by value
             take(&copy, sizeof copy);
-            for (const char* text : {e->Text(), e->ValueExpr()}) out.emplace_back(text ? text : "(none)");
+            for (const char* text : {e->ShownLabel(), e->Text(), e->ValueExpr()}) out.emplace_back(text ? text : "(none)");
         }
     }
     for (const Relationship* r : SItems<Relationship>(doc.m_relationships)) take(r, sizeof *r);
@@ -285,8 +290,9 @@ std::vector<std::string> RecordBytes(const CTimingDoc& doc) {
 }
 
 // The paint reads the model and writes nothing into it: every record holds the same bytes after
-// paints at two zooms, a print and a picture (the geometry a paint keeps is the view's), and the
-// view has the labels' extents, measured again at each zoom.
+// paints at three zooms (one cutting bus values short), a print and a picture (the geometry and
+// the fitted labels a paint keeps are the view's), and the view has the labels' extents, measured
+// again at each zoom.
 TEST(Examples, PaintingLeavesTheRecordsAsTheyWere) {
     const PrinterMetrics a4{210, 297, 827, 1169, 100.0, 100.0};
     for (const auto& build : {BuildBusWrite, BuildEventsAndDrawings}) {
@@ -303,7 +309,8 @@ TEST(Examples, PaintingLeavesTheRecordsAsTheyWere) {
         const std::vector<std::string> before = RecordBytes(doc);
         ASSERT_GT(before.size(), 20u);
         std::vector<double> widths;
-        for (double zoom : {1.0, 3.0}) {
+        bool cut = false;
+        for (double zoom : {1.0, 3.0, 0.05}) {
             view.SetZoom(zoom);
             RecordingSurface dc;
             view.OnDraw(dc);
@@ -315,8 +322,13 @@ TEST(Examples, PaintingLeavesTheRecordsAsTheyWere) {
             for (const FlagEvent* f : SItems<FlagEvent>(doc.m_flagEvents)) width += view.PaintedLabel(f).width;
             for (const Drawing* d : SItems<Drawing>(doc.m_drawings)) width += view.PaintedLabel(d).width;
             widths.push_back(width);
+            for (const void* item : SItems<const void>(doc.m_waveforms))
+                if (IsWaveformKind(KindOf(item)))
+                    for (const Edge* e : SItems<Edge>(static_cast<const Waveform*>(item)->edges))
+                        if (const FittedLabel* f = view.FittedLabelOf(e)) cut = cut || f->truncated;
         }
         EXPECT_GT(widths[0], widths[1]) << "a label spans less time at a larger zoom";
+        if (build == BuildBusWrite) EXPECT_TRUE(cut) << "a bus value cut short";
 
         {
             DiagramPrintJob job(view, settings, PrintChoices{});

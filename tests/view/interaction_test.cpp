@@ -521,6 +521,34 @@ TEST_F(DragTest, ViewCommandsAndTheirMenuStates) {
     EXPECT_FALSE(ui->OnCommand(12345));
 }
 
+// The tip of a state shows its label as the window drew it, cut short where it did not fit; the
+// record keeps the document's text.
+TEST_F(DragTest, TheTipOfAStateShowsItsLabelAsTheWindowDrewIt) {
+    Waveform* bus = AddRow("bus", kKindBus, kStateInvalid, {{kStateValid, 100}, {kStateValid, 10}, {kStateInvalid, 390}});
+    bus->labelType = kLabelValue;
+    bus->bitCount = 32;
+    Edge* wide = static_cast<Edge*>(SFirst(bus->edges)->item);
+    Edge* narrow = static_cast<Edge*>(SFirst(bus->edges)->next->item);
+    doc.Labels().SetEdgeValueExpression(bus, wide, "5");
+    doc.Labels().SetEdgeValueExpression(bus, narrow, "1234567890");
+    Make();
+    auto tipShown = [&](const std::string& text) {
+        for (const FeedbackShape& s : ui->Feedback().Shapes())
+            if (s.text == text) return true;
+        return false;
+    };
+    for (const Edge* e : {wide, narrow}) {
+        const FittedLabel* fitted = view->FittedLabelOf(e);
+        ASSERT_NE(fitted, nullptr);
+        EXPECT_EQ(fitted->truncated, e == narrow);
+        EXPECT_FALSE(fitted->text.empty());
+        Move(e == wide ? 50 : 105, Mid(bus));
+        ui->OnTimer(kHoverTipTimer);
+        EXPECT_TRUE(tipShown(fitted->text)) << fitted->text;
+    }
+    EXPECT_STREQ(narrow->ShownLabel(), "1234567890") << "the paint leaves the record's label alone";
+}
+
 TEST_F(DragTest, TheTipNamesADerivedClocksSource) {
     Waveform* derived = AddRow("half", kKindClock, kStateLow, {{kStateHigh, 20}, {kStateLow, 20}});
     CopyName(derived->sourceClock, "base");

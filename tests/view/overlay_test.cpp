@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "document/model/lookups.h"
+#include "document/object_copies.h"
 #include "view_fixture.h"
 
 using namespace viewtest;
@@ -337,7 +338,7 @@ TEST(NameColumn, NamesUnitHeaderSeparatorAndRuler) {
     // Ruler row at 4900: labels 1.5 mm right of the graduations, on the bottom line.
     EXPECT_EQ(TextAt(p.dc, "T0")->pts[0], (LPoint{4200 + 150, -4900 + 388}));
     TextAt(p.dc, "T1");
-    EXPECT_EQ(static_cast<RulerGraduation*>(SLast(ruler->graduations)->item)->number, 1);
+    EXPECT_EQ(FindRulerGraduation(ruler, 1, nullptr), SLast(ruler->graduations)->item);
     // Graduation lines from the ruler's row up to row A: span 1.5 mm beyond each, plus the label height.
     EXPECT_EQ(p.view->RulerSpan(ruler).first, 2500 - 150 - 400);
     EXPECT_EQ(p.view->RulerSpan(ruler).second, 4900 + 150);

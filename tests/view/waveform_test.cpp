@@ -167,9 +167,13 @@ TEST(Waveform, LabelsFitAndLockedEdgesAreRed) {
     p.Make();
     p.Paint();
     ASSERT_EQ(p.dc.Texts("0xAB").size(), 1u);
-    EXPECT_STREQ(first->ShownLabel(), "0xAB");
-    EXPECT_EQ(first->truncatedLabel, 0);
-    EXPECT_EQ(second->truncatedLabel, 1);
+    // The fitted labels are the view's.
+    ASSERT_NE(p.view->FittedLabelOf(first), nullptr);
+    ASSERT_NE(p.view->FittedLabelOf(second), nullptr);
+    EXPECT_EQ(p.view->FittedLabelOf(first)->text, "0xAB");
+    EXPECT_FALSE(p.view->FittedLabelOf(first)->truncated);
+    EXPECT_TRUE(p.view->FittedLabelOf(second)->truncated);
+    EXPECT_EQ(first->ShownLabel(), nullptr) << "the paint leaves the record's label alone";
     EXPECT_TRUE(p.dc.Texts("0x1234").empty());
     bool red = false;
     for (const RecordedOp* op : p.dc.LinesWithColour(Rgb(255, 0, 0)))
@@ -232,6 +236,28 @@ TEST(TimeScale, StartsAtTheFirstVisibleTickFarToTheRight) {
             ++ticks;
     EXPECT_GT(ticks, 10);
     EXPECT_LT(ticks, 400);
+}
+
+// Scrolled to any place, a scale's labels lie wholly in the time area: a label cut at the name
+// column or the window's edge would show another number.
+TEST(TimeScale, LabelsAtTheEdgesStayWhole) {
+    Painted p;
+    BuildF(p.doc);
+    p.Make();
+    const LogFont font = p.view->Settings().RulerFont;
+    for (int scroll = 0; scroll < 40000; scroll += 173) {
+        p.view->SetScrollPos(scroll, 0);
+        p.Paint();
+        const LRect R = p.view->GetVisibleLogicalRect(nullptr);
+        const int labelY = R.top - 600 + 200 + 388;
+        const int left = R.left + p.doc.NameColumnWidth();
+        for (const RecordedOp* op : p.dc.OfKind(OpKind::Text)) {
+            if (op->pts[0].y != labelY || op->text.find_first_not_of("0123456789") != std::string::npos) continue;
+            const TextExtent e = RecordedTextExtent(font, op->text);
+            EXPECT_GE(op->pts[0].x, left) << op->text << " at scroll " << scroll;
+            EXPECT_LE(op->pts[0].x + e.cx, R.right) << op->text << " at scroll " << scroll;
+        }
+    }
 }
 
 TEST(Waveform, HighZoomKeepsCoordinatesInRange) {

@@ -313,11 +313,14 @@ CustomRuler* HitTestGraduations(const CTimingView& view, double t, double y, int
         if (r->verticalLineStyle == 0 || r->hidden || r->locked) continue;
         const auto [top, bottom] = view.RulerSpan(r);
         if (y < top || y > bottom) continue;
-        for (const RulerGraduation* g : SItems<RulerGraduation>(r->graduations))
+        int number = 0;
+        for (const RulerGraduation* g : SItems<RulerGraduation>(r->graduations)) {
             if (g->shown && std::abs(RoundHalf(g->time / f) - RoundHalf(t / f)) < 2) {
-                *graduation = g->number;
+                *graduation = number;
                 return r;
             }
+            ++number;
+        }
     }
     return nullptr;
 }

@@ -639,9 +639,14 @@ void ViewInteraction::OnTimer(int id) {
             text = std::string("Derived from '") + w->sourceClock + "'";
             font = GetZoomedFont(SettingsDefaultFont("Arial", 11), 1.0);
         }
-    } else if (m_hover.kind == kHoverState && m_hover.edge && m_hover.edge->ShownLabel() && m_hover.edge->ShownLabel()[0]) {
-        text = m_hover.edge->ShownLabel();
-        font = GetZoomedFont(set.LabelFont, 1.0);
+    } else if (m_hover.kind == kHoverState && m_hover.edge) {
+        // What the window shows of the label; the document's text where the paint drew none.
+        const FittedLabel* fitted = m_view.FittedLabelOf(m_hover.edge);
+        const char* shown = fitted ? fitted->text.c_str() : m_hover.edge->ShownLabel();
+        if (shown && shown[0]) {
+            text = shown;
+            font = GetZoomedFont(set.LabelFont, 1.0);
+        }
     }
     if (text.empty()) return;
     const TextExtent e = m_host.MeasureText(text, font);
