@@ -391,9 +391,9 @@ private:
     //   m_lanes, m_lanesValid: the lanes of relationships and sample events; made at the first
     //     paint that asks (Lanes), dropped by InvalidateLayout; RowsChanged lays out again only the
     //     rows hosting what the change touched.
-    //   m_culling: the entries of m_lanes by place, for a window paint to find what shows; made at
-    //     the first window paint after the lanes change, dropped with them; RowsChanged marks the
-    //     rows it laid out again.
+    //   m_culling: the entries of m_lanes by place (and those of sample events), for a window
+    //     paint to find what shows; made at the first window paint after the lanes change, dropped
+    //     with them; RowsChanged marks the rows it laid out again.
     //   m_laneEntriesOfRow, m_entryOfObject (m_objectEntries): the entries tied to each row, and
     //     each object's entry (made when a change of objects first asks); kept with the entries,
     //     brought up to date by RowsChanged, dropped with the lanes.
