@@ -271,7 +271,7 @@ void CTimingView::Paint(DrawSurface& dc, const std::vector<LRect>* area) {
         // shows. A picture shows every row.
         // A printed page is clipped to its rectangle: there the row's own top and bottom decide.
         const bool offScreen =
-            !Output().IsPicture() &&
+            !Output().IsPicture() && m_cullPaint &&
             (printing ? (rowBottom < topDepth - 200 || depth > bottomDepth + 200)
                       : (rowBottom < firstVisibleDepth || rowBottom - 6000 > lastVisibleDepth ||
                          !AreaShowsDepths(rowBottom - 9000, rowBottom + 3000)));

@@ -2,6 +2,7 @@
 // (dot, pole, head shape, label).
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "document/model/lookups.h"
 #include "document/model/row_heights.h"
@@ -47,7 +48,12 @@ void CTimingView::DrawSampleEvents(DrawSurface& dc, bool draw, bool rel) {
     dc.SetBackground(true, white);
     dc.SetTextAlign(HAlign::Left, VAlign::Bottom);
     const RowDepths& depths = Depths();
-    for (const LaneEntry& o : Lanes().entries) {
+    const LaneLayout& lanes = Lanes();
+    // A window paint visits the sample events' entries alone, from the culling index.
+    const std::vector<std::uint32_t>* samples = m_painting && Output().IsWindow() && m_cullPaint ? &SampleEntries() : nullptr;
+    const std::size_t count = samples ? samples->size() : lanes.entries.size();
+    for (std::size_t k = 0; k < count; ++k) {
+        const LaneEntry& o = lanes.entries[samples ? (*samples)[k] : k];
         if (KindOf(o.object) != kKindSampleEvent) continue;
         auto* E = static_cast<SampleEvent*>(o.object);
         if (E->hidden && !showHidden) continue;
@@ -158,12 +164,16 @@ void CTimingView::DrawFlagEvents(DrawSurface& dc, bool draw, bool rel) {
     dc.SetBackground(true, white);
     dc.SetTextAlign(HAlign::Left, VAlign::Bottom);
     const RowDepths& depths = Depths();
+    // The rows by name as the lanes were laid out (renames lay them out again): no walk of the
+    // list for each flag.
+    const LaneLayout& lanes = Lanes();
+    std::optional<WaveformNames> own;
+    if (!lanes.names) own.emplace(list);
+    const WaveformNames& names = lanes.names ? *lanes.names : *own;
     for (FlagEvent* F : SItems<FlagEvent>(flags)) {
-        const SListNode* n1 = FindWaveformByName(F->triggerRow, list);
-        const SListNode* n2 = FindWaveformByName(F->hostRow, list);
-        if (!n1 || !n2) continue;
-        const auto* W1 = static_cast<const Waveform*>(n1->item);
-        const auto* W2 = static_cast<const Waveform*>(n2->item);
+        const Waveform* W1 = names.Find(F->triggerRow);
+        const Waveform* W2 = names.Find(F->hostRow);
+        if (!W1 || !W2) continue;
         if (!showHidden && (F->hidden || W1->hidden || W2->hidden)) continue;
         const double D1 = depths.Of(W1), D2 = depths.Of(W2);
         const double DT = F->storedTop != 0 ? F->storedTop : D1 - 600;

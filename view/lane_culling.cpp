@@ -19,7 +19,7 @@ std::uint32_t Narrow(std::size_t row) { return static_cast<std::uint32_t>(std::m
 }  // namespace
 
 LaneCulling::Brief LaneCulling::BriefOfEntry(const LaneEntry& e) {
-    return {Narrow(e.firstRow), Narrow(e.secondRow), e.host ? Narrow(e.row) : kNoHost, e.lane, e.object};
+    return {Narrow(e.firstRow), Narrow(e.secondRow), e.host ? Narrow(e.row) : kNoHost, e.lane, e.object, e.t1, e.t2};
 }
 
 std::size_t LaneCulling::Bucket(double t) const {
@@ -47,12 +47,14 @@ void LaneCulling::Build(const LaneLayout& lanes) {
     double low = 0.0, high = 0.0;
     bool any = false;
     m_always.clear();
+    m_samples.clear();
     m_flags.assign(n, 0);
     m_briefs.resize(n);
     for (std::size_t i = 0; i < n; ++i) {
         const LaneEntry& e = lanes.entries[i];
         m_briefs[i] = BriefOfEntry(e);
         m_flags[i] = SetPlace(e.object) ? kSetPlace : 0;
+        if (KindOf(e.object) == kKindSampleEvent) m_samples.push_back(static_cast<std::uint32_t>(i));
         if (!std::isfinite(e.t1) || !std::isfinite(e.t2) || m_flags[i]) m_always.push_back(static_cast<std::uint32_t>(i));
         for (double t : {e.t1, e.t2}) {
             if (!std::isfinite(t)) continue;
@@ -82,6 +84,10 @@ void LaneCulling::Relaid(std::uint32_t i, const LaneEntry& was, const LaneEntry&
         m_current = false;
         return;
     }
+    if ((KindOf(was.object) == kKindSampleEvent) != (KindOf(e.object) == kKindSampleEvent)) {
+        m_current = false;  // the list of sample events changes
+        return;
+    }
     m_briefs[i] = BriefOfEntry(e);  // its lane may be another
     // Same object and times (a time that is not a number never counts as the same), same label
     // placing: the buckets and the host row still hold it.
@@ -97,6 +103,10 @@ void LaneCulling::Moved(std::uint32_t i, const LaneEntry& e) {
     if (!m_current) return;
     if (i >= m_flags.size() || m_moved.size() >= std::max<std::size_t>(64, m_flags.size() / 16)) {
         m_current = false;  // so many that the index is better made again
+        return;
+    }
+    if ((KindOf(m_briefs[i].object) == kKindSampleEvent) != (KindOf(e.object) == kKindSampleEvent)) {
+        m_current = false;  // the list of sample events changes
         return;
     }
     m_flags[i] = (SetPlace(e.object) ? kSetPlace : 0) | kWrittenOver;

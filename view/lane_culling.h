@@ -40,16 +40,21 @@ public:
     // Appends the entries whose start time lay near [t0, t1] when the index was made (and
     // others): an entry written over since may start elsewhere.
     void StartsNear(double t0, double t1, std::vector<std::uint32_t>& out) const;
-    // The rows, lane and object of entry i as the layout has them now, packed small: a paint
-    // reads them for thousands of entries the window's times reach, to pass over those far off
-    // in depth before their entries are read, and to ask for the records of the rest ahead.
+    // The rows, lane, object and times of entry i as the layout has them now, packed small: a
+    // paint reads them for thousands of entries the window's times or rows reach, to pass over
+    // those far off in depth or time before their entries are read, and to ask for the records of
+    // the rest ahead.
     struct Brief {
         std::uint32_t first, second;  // list indices; beyond the list when there is none
         std::uint32_t host;           // kNoHost below all rows
         int lane;
         const void* object;
+        double t1, t2;                // the entry's times
     };
     static constexpr std::uint32_t kNoHost = 0xFFFFFFFFu;
+    // The entries of sample events, in layout order: a paint visits them without reading every
+    // entry's object.
+    const std::vector<std::uint32_t>& SampleEntries() const { return m_samples; }
     const Brief& BriefOf(std::uint32_t i) const { return m_briefs[i]; }
 
 private:
@@ -74,6 +79,7 @@ private:
     std::vector<Brief> m_briefs;            // per entry
     static Brief BriefOfEntry(const LaneEntry& e);
     std::vector<std::uint32_t> m_moved;     // written over since the index was made
+    std::vector<std::uint32_t> m_samples;   // entries of sample events
     std::vector<std::uint64_t> m_marks;
     std::vector<std::uint32_t> m_marked;
 };

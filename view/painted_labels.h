@@ -3,9 +3,10 @@
 // placed and measured them, kept by the view rather than in the records: the paint reads the model and writes
 // nothing into it. The mouse code finds and grabs labels by them, and an area paint looks where a
 // label was.
-#include <unordered_map>
-
 #include "document/model/list.h"
+#include <utility>
+
+#include "view/pointer_table.h"
 
 namespace view {
 
@@ -20,33 +21,29 @@ class PaintedLabels {
 public:
     // None painted yet: an empty label at time 0.
     const LabelExtent& Of(const void* object) const {
-        auto it = m_extents.find(object);
-        return it == m_extents.end() ? kNone : it->second;
+        const LabelExtent* e = m_extents.Find(object);
+        return e ? *e : kNone;
     }
     // None when the object's label was not painted since the extents were last dropped.
-    const LabelExtent* Find(const void* object) const {
-        auto it = m_extents.find(object);
-        return it == m_extents.end() ? nullptr : &it->second;
-    }
-    // The object's label, for the paint to fill in.
+    const LabelExtent* Find(const void* object) const { return m_extents.Find(object); }
+    // The object's label, for the paint to fill in; good until the next At.
     LabelExtent& At(const void* object) { return m_extents[object]; }
     // Objects may have come or gone (a whole change): what was measured is dropped, so that an
     // object made where a gone one was starts without a label, as a new record did.
-    void Drop() { m_extents.clear(); }
+    void Drop() { m_extents.Clear(); }
     // The same, but for the items of kept that were measured: an annotation's box counts in the
     // diagram's extent before the next paint measures it again.
     void DropAllBut(const ListHeader* kept) {
-        std::unordered_map<const void*, LabelExtent> left;
-        for (const SListNode* n = SFirst(kept); n; n = n->next) {
-            auto it = m_extents.find(n->item);
-            if (it != m_extents.end()) left.insert(*it);
-        }
-        m_extents.swap(left);
+        PointerTable<LabelExtent> left;
+        for (const SListNode* n = SFirst(kept); n; n = n->next)
+            if (const LabelExtent* e = m_extents.Find(n->item)) left.Insert(n->item, *e);
+        std::swap(m_extents, left);
     }
 
 private:
     static constexpr LabelExtent kNone{};
-    std::unordered_map<const void*, LabelExtent> m_extents;
+    // A paint looks up thousands in no order: one flat array, no nodes to chase.
+    PointerTable<LabelExtent> m_extents;
 };
 
 }  // namespace view

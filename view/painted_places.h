@@ -3,7 +3,7 @@
 // tops of flag events, the bottom lines of rows and the graduation lines of custom rulers, kept by the view rather than in the records: the paint reads the model and
 // writes nothing into it. The mouse code finds objects by them, an area paint looks where an arrow
 // was, and the document asks for them where it stores or anchors to them.
-#include <unordered_map>
+#include "view/pointer_table.h"
 
 namespace view {
 
@@ -18,24 +18,22 @@ struct PaintedPlace {
 class PaintedPlaces {
 public:
     // None when the object was not painted since the places were last dropped.
-    const PaintedPlace* Find(const void* object) const {
-        auto it = m_places.find(object);
-        return it == m_places.end() ? nullptr : &it->second;
-    }
+    const PaintedPlace* Find(const void* object) const { return m_places.Find(object); }
     // Not painted yet: at time 0 and depth 0.
     const PaintedPlace& Of(const void* object) const {
         const PaintedPlace* p = Find(object);
         return p ? *p : kNone;
     }
-    // The object's place, for the paint to fill in.
+    // The object's place, for the paint to fill in; good until the next At.
     PaintedPlace& At(const void* object) { return m_places[object]; }
     // Objects may have come or gone (a whole change): a new object made where a gone one was
     // starts unplaced.
-    void Drop() { m_places.clear(); }
+    void Drop() { m_places.Clear(); }
 
 private:
     static constexpr PaintedPlace kNone{};
-    std::unordered_map<const void*, PaintedPlace> m_places;
+    // A paint looks up thousands in no order: one flat array, no nodes to chase.
+    PointerTable<PaintedPlace> m_places;
 };
 
 }  // namespace view

@@ -90,12 +90,12 @@ void CTimingView::DrawRelationships(DrawSurface& dc, bool draw, bool rel) {
     KeptStartSpans::Key key;
     // Most arrows of a long diagram lie outside the window's times: they are passed over before
     // their depths are looked up, as MayShowInWindow would pass them over after.
-    const bool window = m_painting && !Output().IsPicture();
+    const bool window = m_painting && !Output().IsPicture() && m_cullPaint;
     const double margin = window ? XDistanceToTime(5000) : 0.0;
     // A screen paint visits only the entries that may reach the window. There a start connector
     // matters only where its time lies within the window's (then every connector merged with it
     // does too); an arrow, its label and end connector only where they may show.
-    const bool culled = m_painting && Output().IsWindow();
+    const bool culled = m_painting && Output().IsWindow() && m_cullPaint;
     const double x0 = m_visibleT0 - margin, x1 = m_visibleT1 + margin;
     // An area paint of the window merges again only the start connectors at the places edits
     // moved one, and takes the others from the paint before.
@@ -161,6 +161,8 @@ void CTimingView::DrawRelationships(DrawSurface& dc, bool draw, bool rel) {
         for (std::uint32_t i : near) {
             if (!m_culling.LabelAtSetPlace(i)) {
                 const LaneCulling::Brief& p = m_culling.BriefOf(i);
+                // The window's times, then its depths.
+                if (std::max(p.t1, p.t2) + margin < m_visibleT0 || std::min(p.t1, p.t2) - margin > m_visibleT1) continue;
                 const double s = depths.OfRow(p.first), e = depths.OfRow(p.second);
                 const double L = (p.host != LaneCulling::kNoHost ? depths.OfRow(p.host) : unhosted) - H -
                                  static_cast<double>(p.lane) * (H / 2);
@@ -183,12 +185,7 @@ void CTimingView::DrawRelationships(DrawSurface& dc, bool draw, bool rel) {
                 __builtin_prefetch(&lanes.entries[ahead]);
                 __builtin_prefetch(m_culling.BriefOf(ahead).object);
             }
-            const std::uint32_t i = left[k];
-            const LaneEntry& o = lanes.entries[i];
-            if (!m_culling.LabelAtSetPlace(i) &&
-                (std::max(o.t1, o.t2) + margin < m_visibleT0 || std::min(o.t1, o.t2) - margin > m_visibleT1))
-                continue;
-            consider(o);
+            consider(lanes.entries[left[k]]);
         }
     } else {
         for (const LaneEntry& o : lanes.entries) consider(o);
@@ -331,7 +328,12 @@ void CTimingView::DrawRelationships(DrawSurface& dc, bool draw, bool rel) {
     const bool area = m_areaPaint && !rel;
     const int reach = 400 + 2 * dc.LogicalPixel();  // a short arrow's step aside, and the pen
     std::vector<std::pair<double, double>> runs;  // logical heights, from the bottom up
+    // A window paint passes over the spans wholly beyond the rectangle its lines are cut to.
+    const DBox cut = PaintClip();
     for (const ConnectorSpan& s : spans.All()) {
+        if (culled && !rel && (s.x + reach < cut.x0 || s.x - reach > cut.x1 || std::max(s.high, s.low) + reach < cut.y0 ||
+                       std::min(s.high, s.low) - 400 - reach > cut.y1))
+            continue;
         if (area && !AreaMeets({s.x - reach, std::max(s.high, s.low) + reach, s.x + reach, std::min(s.high, s.low) - 400 - reach}))
             continue;
         const Colour ink = draw ? Rgb(0, 0, 0) : white;

@@ -129,6 +129,9 @@ public:
     void GetVisibleDiagramRange(double& t0, double& t1, double& y0, double& y1) const;
 
     // ---- paint ----
+    // Off: a window paint visits every object, as a paint of the whole diagram would; what shows
+    // in the window stays the same. Checks of the culling compare the two.
+    void SetPaintCulling(bool on) { m_cullPaint = on; }
     void OnDraw(DrawSurface& dc);
     // Paints only the area made of these rectangles (logical units of the window, within
     // GetVisibleLogicalRect) over white: what shows there is what OnDraw shows there, while the
@@ -357,6 +360,7 @@ private:
     int m_paneId = 0;
     LRect m_paintRect;  // visible rectangle of the paint in progress
     bool m_painting = false;
+    bool m_cullPaint = true;  // a window paint passes over what cannot show in it
     // The area of the paint in progress, when it paints only an area: its rectangles and their
     // time ranges.
     struct AreaPart {
@@ -387,9 +391,9 @@ private:
     //   m_lanes, m_lanesValid: the lanes of relationships and sample events; made at the first
     //     paint that asks (Lanes), dropped by InvalidateLayout; RowsChanged lays out again only the
     //     rows hosting what the change touched.
-    //   m_culling: the entries of m_lanes by place, for a window paint to find what shows; made at
-    //     the first window paint after the lanes change, dropped with them; RowsChanged marks the
-    //     rows it laid out again.
+    //   m_culling: the entries of m_lanes by place (and those of sample events), for a window
+    //     paint to find what shows; made at the first window paint after the lanes change, dropped
+    //     with them; RowsChanged marks the rows it laid out again.
     //   m_laneEntriesOfRow, m_entryOfObject (m_objectEntries): the entries tied to each row, and
     //     each object's entry (made when a change of objects first asks); kept with the entries,
     //     brought up to date by RowsChanged, dropped with the lanes.
@@ -455,6 +459,8 @@ private:
     LaneCulling m_culling;  // of m_lanes, made again at the first window paint after they change
     // The entries of m_lanes a window or area paint may show, in layout order.
     const std::vector<std::uint32_t>& EntriesNearWindow();
+    // The entries of m_lanes that hold sample events, in layout order.
+    const std::vector<std::uint32_t>& SampleEntries();
     std::unordered_map<const Waveform*, std::vector<std::size_t>> m_laneEntriesOfRow;  // entries tied to a row
     // The entry of each object of m_lanes, made when an edit of objects first asks and kept with
     // the entries; left unmade while the lanes hold an object twice.

@@ -86,6 +86,12 @@ const std::vector<std::uint32_t>& CTimingView::EntriesNearWindow() {
     return m_culling.Marked();
 }
 
+const std::vector<std::uint32_t>& CTimingView::SampleEntries() {
+    const LaneLayout& lanes = Lanes();
+    if (!m_culling.Current()) m_culling.Build(lanes);
+    return m_culling.SampleEntries();
+}
+
 void CTimingView::IndexLaneEntries() {
     for (auto& [row, entries] : m_laneEntriesOfRow) entries.clear();  // keeps what they hold
     for (std::size_t i = 0; i < m_lanes.entries.size(); ++i) {
@@ -340,21 +346,22 @@ bool CTimingView::AnyAreaPart(Meets meets) const {
 }
 
 bool CTimingView::MayShow(double t0, double t1, double d0, double d1) const {
+    if (!m_cullPaint) return true;
     if (!m_areaPaint) return MayShowInWindow(t0, t1, d0, d1);
     if (!m_painting || Output().IsPicture()) return true;
     return AnyAreaPart([&](const AreaPart& a) { return Shows(a.rect, a.t0, a.t1, m_paintMargin, t0, t1, d0, d1); });
 }
 
 bool CTimingView::AreaShowsDepths(double d0, double d1) const {
-    return !m_areaPaint || AnyAreaPart([d0, d1](const AreaPart& a) { return !(d1 < -a.rect.top || d0 > -a.rect.bottom); });
+    return !m_areaPaint || !m_cullPaint || AnyAreaPart([d0, d1](const AreaPart& a) { return !(d1 < -a.rect.top || d0 > -a.rect.bottom); });
 }
 
 bool CTimingView::AreaMeets(const LRect& r) const {
-    return !m_areaPaint || AnyAreaPart([&r](const AreaPart& a) { return RectsMeet(r, a.rect); });
+    return !m_areaPaint || !m_cullPaint || AnyAreaPart([&r](const AreaPart& a) { return RectsMeet(r, a.rect); });
 }
 
 bool CTimingView::MayShowInWindow(double t0, double t1, double d0, double d1) const {
-    if (!m_painting || Output().IsPicture()) return true;
+    if (!m_painting || Output().IsPicture() || !m_cullPaint) return true;
     // Labels and glyphs lie beside the object.
     return Shows(PaintedDepths(), m_visibleT0, m_visibleT1, m_paintMargin, t0, t1, d0, d1);
 }
