@@ -24,8 +24,7 @@ char* ReserveLargePages(std::size_t count, bool large = true) {
     const std::uintptr_t tail = aligned + size;
     if (start + size + kLargePageSize > tail) ::munmap(reinterpret_cast<void*>(tail), start + size + kLargePageSize - tail);
     auto* pages = reinterpret_cast<char*>(aligned);
-    // A request: without it the pages still work, a small page at a time.
-    if (large) ::madvise(pages, size, MADV_HUGEPAGE);
+    if (large) AdviseLargePages(pages, size);
     return pages;
 }
 
@@ -35,10 +34,11 @@ void FaultIn(void* page) { ::madvise(page, kLargePageSize, MADV_POPULATE_WRITE);
 
 }  // namespace
 
-void* MapLargePage() {
-    char* page = ReserveLargePages(1);
-    if (page) FaultIn(page);
-    return page;
+void AdviseLargePages(void* data, std::size_t bytes) {
+    const auto start = reinterpret_cast<std::uintptr_t>(data);
+    const std::uintptr_t begin = (start + kLargePageSize - 1) & ~(std::uintptr_t{kLargePageSize} - 1);
+    const std::uintptr_t end = (start + bytes) & ~(std::uintptr_t{kLargePageSize} - 1);
+    if (end > begin) ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
 }
 
 void* MapLazyLargePage() { return ReserveLargePages(1, false); }

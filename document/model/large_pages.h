@@ -13,13 +13,14 @@
 
 constexpr std::size_t kLargePageSize = std::size_t{2} << 20;
 
-// One large page, faulted in; none when there is no memory.
-void* MapLargePage();
 // One large page of address space whose small pages are faulted in as they are first written
 // (for memory that may stay mostly unused); none when there is no address space.
 void* MapLazyLargePage();
-// Gives back a page from MapLargePage, MapLazyLargePage or LargePageSupply::Take.
+// Gives back a page from MapLazyLargePage or LargePageSupply::Take.
 void UnmapLargePage(void* page);
+// Asks that the whole large pages lying within [data, data + bytes) be backed by large pages (a
+// request: without it the memory still works, a small page at a time).
+void AdviseLargePages(void* data, std::size_t bytes);
 
 class LargePageSupply {
 public:

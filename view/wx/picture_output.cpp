@@ -13,10 +13,8 @@
 #ifdef __WXGTK3__
 #include <cairo.h>
 #endif
-#ifdef __linux__
-#include <sys/mman.h>
-#endif
 
+#include "document/model/large_pages.h"
 #include "view/wx/wx_surface.h"
 
 namespace view {
@@ -80,12 +78,7 @@ bool FillWhite(wxBitmap& bitmap) {
         unsigned char* data = cairo_image_surface_get_data(surface);
         const std::size_t bytes =
             static_cast<std::size_t>(cairo_image_surface_get_stride(surface)) * cairo_image_surface_get_height(surface);
-#ifdef MADV_HUGEPAGE
-        constexpr std::uintptr_t kHugePage = std::uintptr_t{2} << 20;
-        const std::uintptr_t begin = (reinterpret_cast<std::uintptr_t>(data) + kHugePage - 1) & ~(kHugePage - 1);
-        const std::uintptr_t end = (reinterpret_cast<std::uintptr_t>(data) + bytes) & ~(kHugePage - 1);
-        if (end > begin) ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
-#endif
+        AdviseLargePages(data, bytes);
         std::memset(data, 0xFF, bytes);
         cairo_surface_mark_dirty(surface);
     });
