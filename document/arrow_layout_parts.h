@@ -13,6 +13,7 @@
 
 #include "document/edge_time_cache.h"
 #include "document/model/lookups.h"
+#include "document/model/relationship_prefetch.h"
 #include "document/name_match.h"
 #include "document/relationship_lanes.h"
 #include "document/relationship_layout.h"
@@ -94,6 +95,7 @@ class LayoutRows {
 public:
     void Fill(const ListHeader* waveforms) {
         m_rows.clear();
+        m_timed.clear();
         m_names.clear();
         m_rows.reserve(static_cast<size_t>(ListCount(waveforms)));
         m_index = NameIndex(static_cast<size_t>(ListCount(waveforms)));
@@ -129,10 +131,13 @@ public:
         if (!row->timed) {
             row->view = times.Look(row->w);
             row->timed = true;
+            m_timed.push_back(static_cast<std::int32_t>(row - m_rows.data()));
         }
     }
+    // A pass that asks few rows forgets what it asked of those alone.
     void Untime() {
-        for (LayoutRow& row : m_rows) row.timed = false;
+        for (std::int32_t i : m_timed) m_rows[static_cast<size_t>(i)].timed = false;
+        m_timed.clear();
     }
     size_t Count() const { return m_rows.size(); }
     const Waveform* RowAt(std::int32_t i) const { return m_rows[static_cast<size_t>(i)].w; }
@@ -140,30 +145,51 @@ public:
 private:
     const char* NameOf(std::int32_t i) const { return m_names.c_str() + m_rows[static_cast<size_t>(i)].name; }
     std::vector<LayoutRow> m_rows;
+    std::vector<std::int32_t> m_timed;  // the rows asked since the last Untime
     std::string m_names;
     NameIndex m_index;
 };
 
 // The span ends of r in display units: the memo's while its rows' versions and its ends are
 // as they were, else taken again into it. False when r is not drawn; *end gets its end row.
+// With moved (the sorted rows of the table whose times may have changed since the memo was
+// taken, given only when every change of r's rows since then was laid out this way), an end on
+// another row keeps the memo's bound while r's ends are as they were, without reading that row.
 template <class Memo>
 bool SpanEnds(Relationship* r, Memo& m, LayoutRows& rows, EdgeTimeCache& times, double u, bool showHidden,
-              LayoutRow** end) {
+              LayoutRow** end, const std::vector<std::int32_t>* moved = nullptr) {
     if (r->hidden && !showHidden) return false;
+    const std::int32_t startWas = m.startRow, endWas = m.endRow;
     LayoutRow* rs = rows.Again(r->startRow, m.startRow);
     LayoutRow* re = rows.Again(r->endRow, m.endRow);
     if (!rs || !re) return false;  // an arrow to a row that is gone is not drawn
     if (!showHidden && (rs->hidden || re->hidden)) return false;
-    rows.Look(rs, times);
-    rows.Look(re, times);
+    const bool sameEnds = m.relationship == r && m.startEdge == r->startEdge && m.endEdge == r->endEdge &&
+                          m.startPoint == r->startPoint && m.endPoint == r->endPoint &&
+                          std::memcmp(&m.unit, &u, sizeof u) == 0;
+    auto keeps = [&](std::int32_t was, std::int32_t now) {
+        return moved && sameEnds && was == now && !std::binary_search(moved->begin(), moved->end(), now);
+    };
+    const bool keepStart = keeps(startWas, m.startRow), keepEnd = keeps(endWas, m.endRow);
+    if (!keepStart) rows.Look(rs, times);
+    if (!keepEnd) rows.Look(re, times);
     // Equal row versions and ends give the bounds of the last layout.
-    if (!(m.relationship == r && m.startVersion == rs->view.version && m.endVersion == re->view.version &&
-          m.startEdge == r->startEdge && m.endEdge == r->endEdge && m.startPoint == r->startPoint &&
-          m.endPoint == r->endPoint && std::memcmp(&m.unit, &u, sizeof u) == 0)) {
-        double ts = EdgeTimeCache::Bound(rs->view, rs->w, r->startEdge, r->startPoint);
-        double te = EdgeTimeCache::Bound(re->view, re->w, r->endEdge, r->endPoint);
-        m = Memo{r, rs->view.version, re->view.version, r->startEdge, r->endEdge, r->startPoint,
-                 r->endPoint, u, RoundToInt(ts / u), RoundToInt(te / u), m.startRow, m.endRow};
+    if (!(sameEnds && (keepStart || m.startVersion == rs->view.version) &&
+          (keepEnd || m.endVersion == re->view.version))) {
+        if (!keepStart) {
+            m.startVersion = rs->view.version;
+            m.x1 = RoundToInt(EdgeTimeCache::Bound(rs->view, rs->w, r->startEdge, r->startPoint) / u);
+        }
+        if (!keepEnd) {
+            m.endVersion = re->view.version;
+            m.x2 = RoundToInt(EdgeTimeCache::Bound(re->view, re->w, r->endEdge, r->endPoint) / u);
+        }
+        m.relationship = r;
+        m.startEdge = r->startEdge;
+        m.endEdge = r->endEdge;
+        m.startPoint = r->startPoint;
+        m.endPoint = r->endPoint;
+        m.unit = u;
     }
     *end = re;
     return true;
@@ -288,6 +314,14 @@ struct RelationshipLayout::LayoutMemo {
         return groupIndex.Find(name, FoldedNameHash(name),
                                [this](std::int32_t i) { return groups[static_cast<size_t>(i)].name.c_str(); });
     }
+    // The same, trying first the group found last time: a name that is that group's own text
+    // again finds it, each folded name having one group.
+    std::int32_t GroupOf(const char* name, std::int32_t last) const {
+        if (last >= 0 && static_cast<size_t>(last) < groups.size() && name &&
+            std::strcmp(groups[static_cast<size_t>(last)].name.c_str(), name) == 0)
+            return last;
+        return GroupOf(name);
+    }
     std::int32_t AddGroup(const char* name) {
         auto g = static_cast<std::int32_t>(groups.size());
         groups.push_back(Group{name, {}, 0, {}});
@@ -295,6 +329,14 @@ struct RelationshipLayout::LayoutMemo {
         return g;
     }
     static std::int32_t LanesOf(const Group& group, LaneTable& table);
+    // What laying out the relationships at these positions again reads, asked for at once.
+    void Prefetch(const std::vector<std::int32_t>& positions) const {
+        for (std::int32_t p : positions) {
+            PrefetchRelationshipEnds(order[static_cast<size_t>(p)]);
+            __builtin_prefetch(&spans[static_cast<size_t>(p)]);
+            __builtin_prefetch(&places[static_cast<size_t>(p)]);
+        }
+    }
 };
 
 // Rows of a layout being built, by folded name, so that adding a span does not scan every row.

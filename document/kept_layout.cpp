@@ -204,7 +204,7 @@ bool RelationshipLayout::RelayoutTouched(bool clocks) {
         return true;
     }
     // The rows: any change but of their edges lays everything out again.
-    std::vector<std::int32_t> touched;
+    std::vector<std::int32_t> touched, moved;
     auto rowHolds = [&](LayoutMemo::Item& k, void* item) {
         if (!SameRowFields(k, item) || std::strcmp(GetObjectNamePtr(item), memo.itemNames.c_str() + k.name) != 0)
             return false;
@@ -214,6 +214,7 @@ bool RelationshipLayout::RelayoutTouched(bool clocks) {
         if (TakeEdgeFields(k, w) && k.row >= 0) {
             const std::vector<std::int32_t>& ends = memo.ends[static_cast<size_t>(k.row)];
             touched.insert(touched.end(), ends.begin(), ends.end());
+            moved.push_back(k.row);
         }
         return true;
     };
@@ -253,6 +254,8 @@ bool RelationshipLayout::RelayoutTouched(bool clocks) {
     }
     std::sort(touched.begin(), touched.end());
     touched.erase(std::unique(touched.begin(), touched.end()), touched.end());
+    std::sort(moved.begin(), moved.end());
+    memo.Prefetch(touched);
     const bool showHidden = memo.setting.showHidden;
     memo.rows.Untime();
     std::vector<std::int32_t> changedGroups;
@@ -262,9 +265,12 @@ bool RelationshipLayout::RelayoutTouched(bool clocks) {
         LayoutMemo::Place now;
         ArrowSpan span{0, 0, r};
         LayoutRow* re = nullptr;
-        if (SpanEnds(r, m, memo.rows, *m_layoutTimes, u, showHidden, &re)) {
+        // A span placed before was taken again at every change of its rows since: the ends on
+        // rows that did not move now keep their bounds.
+        const bool tracked = memo.places[static_cast<size_t>(p)].group >= 0;
+        if (SpanEnds(r, m, memo.rows, *m_layoutTimes, u, showHidden, &re, tracked ? &moved : nullptr)) {
             const char* host = r->fixedLane != kAutomaticLane ? r->hostRow : re->w->name;
-            now.group = memo.GroupOf(host);
+            now.group = memo.GroupOf(host, memo.places[static_cast<size_t>(p)].group);
             if (now.group < 0) now.group = memo.AddGroup(host);
             span = ArrowSpan{std::min(m.x1, m.x2), std::max(m.x1, m.x2), r};
             WidenArrowSpan(span, m.x1, m.x2);

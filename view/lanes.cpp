@@ -97,11 +97,13 @@ void EditTouched::Sort() {
     std::sort(objects.begin(), objects.end());
 }
 
-void FillLaneEntryTimes(const DiagramSource& doc, LaneEntry& e) {
+void FillLaneEntryTimes(const DiagramSource& doc, LaneEntry& e) { FillLaneEntryTimes(doc, e, true, true); }
+
+void FillLaneEntryTimes(const DiagramSource& doc, LaneEntry& e, bool first, bool second) {
     if (KindOf(e.object) == kKindRelationship) {
         const auto* rel = static_cast<const Relationship*>(e.object);
-        e.t1 = doc.EdgeTimeBound(e.first, rel->startEdge, rel->startPoint);
-        e.t2 = doc.EdgeTimeBound(e.second, rel->endEdge, rel->endPoint);
+        if (first) e.t1 = doc.EdgeTimeBound(e.first, rel->startEdge, rel->startPoint);
+        if (second) e.t2 = doc.EdgeTimeBound(e.second, rel->endEdge, rel->endPoint);
     } else {
         const auto* ev = static_cast<const SampleEvent*>(e.object);
         e.t1 = doc.EdgeTime(e.first, ev->edge) + (ev->startOffset > 1.0 ? ev->startOffset : 0.0);
@@ -177,6 +179,11 @@ void AppendRowEntries(const DiagramSource& doc, const WaveformNames& names, cons
             if (const LaneEntry* was = same ? (earlier.TimesHold(*same) ? same : nullptr) : earlier.Holding(e)) {
                 e.t1 = was->t1;
                 e.t2 = was->t2;
+            } else if (same) {
+                // An untouched object on a touched row: only its ends there moved.
+                e.t1 = same->t1;
+                e.t2 = same->t2;
+                FillLaneEntryTimes(doc, e, earlier.touched->Row(e.first), earlier.touched->Row(e.second));
             } else {
                 FillLaneEntryTimes(doc, e);
             }

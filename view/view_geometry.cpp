@@ -193,7 +193,8 @@ void CTimingView::RowsChanged(const std::vector<const Waveform*>& rows, const st
             for (std::size_t i : it->second) {
                 const LaneEntry& e = m_lanes.entries[i];
                 LaneEntry now = e;
-                FillLaneEntryTimes(m_doc, now);
+                // The end on another row is that row's to tell (an entry is listed at both).
+                FillLaneEntryTimes(m_doc, now, e.first == w, e.second == w);
                 // A time that is not a number never counts as the same.
                 if (!(now.t1 == e.t1 && now.t2 == e.t2)) hosts.push_back(e.row);
             }

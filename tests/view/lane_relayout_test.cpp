@@ -308,6 +308,49 @@ TEST(LaneRelayoutThroughActions, EveryLocalActionUndoAndRedoKeepsTheLanesOfAFres
     doc.RemoveView(&sink);
 }
 
+// A clock's offset moves the other ends of its delays: the entries tied to those rows take their
+// ends there again and keep those on rows that did not move, as a fresh view has them.
+TEST(LaneRelayoutThroughActions, AClockOffsetKeepsTheLanesOfAFreshView) {
+    Diagram d;
+    CTimingDoc& doc = d.Doc();
+    doc.m_diagramSettings.endOfDiagram = 500 * kNs;
+    Waveform* clk = d.AddWave("CLK", kStateLow, {}, kKindClock);
+    clk->clockPeriod = 40 * kNs;
+    clk->dutyCycle = 50;
+    BuildClockEdges(clk, doc.m_diagramSettings.endOfDiagram, kNs);
+    const Waveform* a = d.AddWave("A", kStateLow, {{kStateLow, 50}, {kStateHigh, 30}, {kStateLow, 40}, {kStateHigh, 380}});
+    d.AddWave("B", kStateLow, {{kStateLow, 70}, {kStateHigh, 30}, {kStateLow, 60}, {kStateHigh, 340}});
+    d.AddWave("C", kStateLow, {{kStateLow, 58}, {kStateHigh, 30}, {kStateLow, 412}});
+    // Delays from the clock's first rising edge (20 ns) to A's and B's first edges; the first
+    // comes to share A's lane with CA3 as it moves. Spans from moved rows to rows that keep their
+    // edges, both ways.
+    SetHeapText(&d.AddRelationship("CA", kRelDelay, "CLK", 1, "A", 1, "A")->valueExpr, "30");
+    SetHeapText(&d.AddRelationship("CB", kRelDelay, "CLK", 1, "B", 1, "B")->valueExpr, "50");
+    d.AddRelationship("CA3", kRelMeasure, "C", 1, "A", 3, "A");
+    d.AddRelationship("AC", kRelMeasure, "A", 1, "C", 1, "C");
+    d.AddRelationship("AB", kRelMeasure, "A", 1, "B", 3, "B");
+    d.AddRelationship("BC", kRelMeasure, "B", 3, "C", 3, "C");
+    doc.Layout().RecalcLayout(1);
+    KeptLanesView sink(d);
+    doc.AddView(&sink);
+    const double before = GetEdgeTime(a, 1);
+    for (double offset : {5.0, 12.0}) {
+        Waveform* edited = CopyWaveform(clk, 1);
+        edited->clockOffset = offset * kNs;
+        doc.Edits().EditWaveform(edited, "CLK", 0);
+        sink.Expect("offset " + std::to_string(offset));
+    }
+    EXPECT_EQ(GetEdgeTime(a, 1), before + 12 * kNs) << "the delay moved its other end";
+    doc.History().Undo();
+    sink.Expect("undo of the second offset");
+    doc.History().Undo();
+    sink.Expect("undo of the first offset");
+    doc.History().Redo();
+    sink.Expect("redo");
+    EXPECT_GT(sink.localUpdates, 0);
+    doc.RemoveView(&sink);
+}
+
 // An edit lays out again only the rows hosting what its moved edges carry (an object at an edge
 // of a changed row that did not move keeps its lane), and the extent an update hands the scroll
 // range comes from the depths the view keeps (worked out by the update itself when no paint made
