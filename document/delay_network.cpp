@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "document/model/lookups.h"
+#include "document/model/relationship_prefetch.h"
 
 DelayNetwork::DelayNetwork(const ListHeader* waveforms, const ListHeader* relationships, std::uint64_t generation)
     : m_waveforms(waveforms), m_generation(generation) {
@@ -77,6 +78,13 @@ bool DelayNetwork::Refresh(const ListHeader* waveforms, const ListHeader* relati
     }
     std::sort(touched.begin(), touched.end());
     touched.erase(std::unique(touched.begin(), touched.end()), touched.end());
+    // The relationships lie scattered in a large diagram: their nodes, then what Rekey reads of
+    // them, asked for at once.
+    for (int p : touched) __builtin_prefetch(m_nodes[static_cast<size_t>(p)]);
+    for (int p : touched) {
+        PrefetchRelationshipEnds(m_nodes[static_cast<size_t>(p)]->item);
+        __builtin_prefetch(&m_relKeys[static_cast<size_t>(p)]);
+    }
     for (int p : touched) Rekey(p);
     return true;
 }
