@@ -322,8 +322,8 @@ TEST(LaneRelayoutThroughActions, AClockOffsetKeepsTheLanesOfAFreshView) {
     d.AddWave("B", kStateLow, {{kStateLow, 70}, {kStateHigh, 30}, {kStateLow, 60}, {kStateHigh, 340}});
     d.AddWave("C", kStateLow, {{kStateLow, 58}, {kStateHigh, 30}, {kStateLow, 412}});
     // Delays from the clock's first rising edge (20 ns) to A's and B's first edges; the first
-    // comes to share A's lane with CA3 as it moves. Spans from moved rows to rows that keep their
-    // edges, both ways.
+    // comes to overlap CA3 as it moves, and A takes a second lane. Spans from moved rows to rows
+    // that keep their edges, both ways.
     SetHeapText(&d.AddRelationship("CA", kRelDelay, "CLK", 1, "A", 1, "A")->valueExpr, "30");
     SetHeapText(&d.AddRelationship("CB", kRelDelay, "CLK", 1, "B", 1, "B")->valueExpr, "50");
     d.AddRelationship("CA3", kRelMeasure, "C", 1, "A", 3, "A");
