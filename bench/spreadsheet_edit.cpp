@@ -23,6 +23,8 @@
 #include "dialogs/param_sheet.h"
 #include "dialogs/wx/param_grid_window.h"
 #include "dialogs/wx/param_sheet_window.h"
+#include "document/diagram_parameters.h"
+#include "document/model/lookups.h"
 #include "document/parameter_sheet_link.h"
 #include "view/wx/timing_view_window.h"
 
@@ -73,6 +75,15 @@ struct Scene {
         return 0;
     }
 
+    // Whether the parameter now holds the expression's value, with no delay refusing it.
+    bool Holds(const char* name, const std::string& expression) {
+        double minimum = 0, maximum = 0;
+        diagram.doc->Parameters().EvaluateParameterValue(expression.c_str(), &minimum, &maximum);
+        const DListNode* n = FindParameterByName(name, diagram.doc->m_parameters);
+        const auto* p = n ? static_cast<const Parameter*>(n->item) : nullptr;
+        return p && p->valueValid && !p->violated && p->minimum == minimum;
+    }
+
     // What the grid does when the user ends a cell's edit: the table takes the text and hands it
     // to the spreadsheet once the grid is done with its editor.
     void Type(int row, int column, const std::string& text) {
@@ -88,7 +99,9 @@ Scene& SceneOf(int rows) {
     return *s;
 }
 
-void TypeValues(benchmark::State& state, const char* parameter) {
+// Types `one` and `other` in turn as the parameter's expression: two values that both hold, so
+// each edit moves the delays the parameter and its dependants value.
+void TypeValues(benchmark::State& state, const char* parameter, const std::string& one, const std::string& other) {
     Scene& s = SceneOf(static_cast<int>(state.range(0)));
     const int row = s.RowOf(parameter);
     if (!row) {
@@ -96,17 +109,15 @@ void TypeValues(benchmark::State& state, const char* parameter) {
         return;
     }
     const CParamGrid& grid = s.sheetDoc.Sheet()->Grid();
-    const std::string base = grid.Cell(row, param_grid::kExpression).text;
     int value = 0;
     double paintMs = 0.0;
     const int paintsBefore = s.paints;
     for (auto _ : state) {
-        // Alternating values that keep every delay in place the diagram allows.
-        const std::string text = (++value % 2) ? base + " + 0" : base;
+        const std::string& text = (++value % 2) ? other : one;
         s.Type(row, param_grid::kExpression, text);
         state.PauseTiming();
-        if (grid.Cell(row, param_grid::kExpression).text != text) {
-            state.SkipWithError("the cell did not take the value");
+        if (grid.Cell(row, param_grid::kExpression).text != text || !s.Holds(parameter, text)) {
+            state.SkipWithError("the parameter did not take the value");
             break;
         }
         const auto t0 = std::chrono::steady_clock::now();
@@ -119,8 +130,8 @@ void TypeValues(benchmark::State& state, const char* parameter) {
     state.counters["diagram_paints"] = (s.paints - paintsBefore) / n;
 }
 
-void BM_SpreadsheetValueTypedRoot(benchmark::State& state) { TypeValues(state, "P0"); }
-void BM_SpreadsheetValueTypedSubtree(benchmark::State& state) { TypeValues(state, "P31"); }
+void BM_SpreadsheetValueTypedRoot(benchmark::State& state) { TypeValues(state, "P0", "3", "4"); }
+void BM_SpreadsheetValueTypedSubtree(benchmark::State& state) { TypeValues(state, "P31", "P15 + 1", "P15 + 2"); }
 
 }  // namespace
 

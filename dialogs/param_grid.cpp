@@ -64,6 +64,8 @@ int CParamGrid::TakeRowToShow() {
 }
 
 void CParamGrid::Changed() {
+    // Within a cell's edit the window follows once, when the edit is done.
+    if (m_editing) return;
     if (m_changed) m_changed();
 }
 
@@ -208,10 +210,17 @@ void CParamGrid::AppendEmptyRow() {
 void CParamGrid::OnEndEditCell(int row, int column, const std::string& text) {
     if (row < 1 || row >= GetRowCount() || column < kVariable || column >= kColumns) return;
     if (m_cells[row][column].readOnly) return;
-    struct Editing {
-        bool& flag;
-        ~Editing() { flag = false; }
-    } editing{m_editing = true};
+    {
+        struct Editing {
+            bool& flag;
+            ~Editing() { flag = false; }
+        } editing{m_editing = true};
+        EndEditCell(row, column, text);
+    }
+    Changed();
+}
+
+void CParamGrid::EndEditCell(int row, int column, const std::string& text) {
     const std::string old = m_cells[row][column].text;
     SetText(row, column, text);
     CTimingDoc& doc = GetDiagramDoc();
@@ -232,7 +241,6 @@ void CParamGrid::OnEndEditCell(int row, int column, const std::string& text) {
             edit.Commit();
         }
     }
-    Changed();
 }
 
 void CParamGrid::DeleteRowParameter(int row, const std::string& name) {

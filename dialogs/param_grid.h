@@ -80,6 +80,8 @@ public:
     bool IsEditing() const { return m_editing; }
 
 private:
+    // The edit itself; the window is told once it is done.
+    void EndEditCell(int row, int column, const std::string& text);
     void FillRow(int row, const Parameter* p);
     void ShowValue(int row, const Parameter* p);
     void SetText(int row, int column, const std::string& text) { m_cells[row][column].text = text; }

@@ -140,6 +140,7 @@ public:
         m_timed.clear();
     }
     size_t Count() const { return m_rows.size(); }
+    LayoutRow& At(std::int32_t i) { return m_rows[static_cast<size_t>(i)]; }
     const Waveform* RowAt(std::int32_t i) const { return m_rows[static_cast<size_t>(i)].w; }
 
 private:
@@ -309,6 +310,10 @@ struct RelationshipLayout::LayoutMemo {
     std::uint64_t rowLinks = 0, generation = 0;
     std::vector<std::int32_t> regenerated;  // clocks and rows without records, by item place
     std::unordered_map<const void*, std::int32_t> itemPlaces;  // made when first asked
+
+    // Adds the relationships ending on table row `row` whose bounds may have moved since the
+    // row's times were last looked at: all of them unless the times can tell which records changed.
+    void TouchedOnRow(std::int32_t row, EdgeTimeCache& times, std::vector<std::int32_t>& touched);
 
     std::int32_t GroupOf(const char* name) const {
         return groupIndex.Find(name, FoldedNameHash(name),

@@ -169,7 +169,6 @@ double DelayPropagation::PropagateDelay(Relationship* r, int apply, int side, Wa
         if (!apply) return kDelayNoRow;
         usable = false;
     }
-    bool moved = false;
     if (usable) {
         const double d = mn * u;
         double range = 0.0;
@@ -223,21 +222,25 @@ double DelayPropagation::PropagateDelay(Relationship* r, int apply, int side, Wa
                     newMax = range + GetEdgeMaxUncertainty(ws, r->startEdge - 1);
                     newMin = GetEdgeMinUncertainty(ws, r->startEdge - 1);
                 }
-                SaveBeforeChange(w, b, f, changed);
-                MarkEdgesChanged(w);
-                if (b) b->duration += s;
-                if (f) f->duration -= s;
-                if (widen && f) {
-                    f->maxUncertainty = newMax;
-                    f->minUncertainty = newMin;
+                // A delay that already holds writes nothing: the row keeps its stamp, and what
+                // was laid out or indexed for it still serves.
+                const bool same = (!b || b->duration + s == b->duration) && (!f || f->duration - s == f->duration) &&
+                                  !(widen && f && (f->maxUncertainty != newMax || f->minUncertainty != newMin));
+                if (!same) {
+                    SaveBeforeChange(w, b, f, changed);
+                    MarkEdgesChanged(w);
+                    if (b) b->duration += s;
+                    if (f) f->duration -= s;
+                    if (widen && f) {
+                        f->maxUncertainty = newMax;
+                        f->minUncertainty = newMin;
+                    }
                 }
-                moved = true;
             }
         }
     } else {
         NoteSkippedDelay(r);
     }
-    (void)moved;
     MarkVisited(r);
     for (Relationship* q : m_delayNetwork->Neighbours(r)) {
         if (q->visited) continue;

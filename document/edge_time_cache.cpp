@@ -22,6 +22,12 @@ std::int32_t StateAfterRecords(const EdgeTimeCache::View& v) {
     }
 }
 
+bool SameRecord(const EdgeTimeCache::Record& a, const EdgeTimeCache::Record& b) {
+    return std::memcmp(&a.start, &b.start, sizeof a.start) == 0 &&
+           std::memcmp(&a.minUncertainty, &b.minUncertainty, sizeof a.minUncertainty) == 0 &&
+           std::memcmp(&a.maxUncertainty, &b.maxUncertainty, sizeof a.maxUncertainty) == 0 && a.state == b.state;
+}
+
 }  // namespace
 
 bool EdgeTimeCache::Current(const Entry& e, const Waveform* w) {
@@ -31,25 +37,45 @@ bool EdgeTimeCache::Current(const Entry& e, const Waveform* w) {
 }
 
 void EdgeTimeCache::Fill(Entry& e, const Waveform* w) {
+    const auto count = static_cast<std::int32_t>(ListCount(w->edges));
+    // Compared with the records the last Look saw (fills since then kept their own range), the
+    // places that differ: a layout lays out again only the arrows whose bounds read them.
+    const std::uint64_t from = e.version != 0 ? e.version : e.changedFrom;
+    const bool comparable = e.filled && from != 0 && e.count == count && e.kind == w->kind && e.numbered;
+    std::int32_t first = INT32_MAX, last = -1;
+    if (comparable && e.version == 0) {
+        first = std::min(first, e.changedFirst);
+        last = std::max(last, e.changedLast);
+    }
+    auto changed = [&](std::int32_t place) {
+        first = std::min(first, place);
+        last = std::max(last, place);
+    };
     e.version = 0;  // the next Look gives a new one
-    e.records.clear();
-    e.records.reserve(static_cast<size_t>(ListCount(w->edges)));
+    e.records.resize(static_cast<size_t>(count));
     e.numbered = true;
     double t = GetWaveformStartTime(w);
     std::int32_t j = 0;
     for (const Edge* r : SItems<Edge>(w->edges)) {
         if (r->index != 2 * j) e.numbered = false;
-        e.records.push_back(Record{t, r->minUncertainty, r->maxUncertainty, r->state});
+        const Record now{t, r->minUncertainty, r->maxUncertainty, r->state};
+        Record& kept = e.records[static_cast<size_t>(j)];
+        if (comparable && !SameRecord(kept, now)) changed(j);
+        kept = now;
         t += r->duration;
         ++j;
     }
+    if (comparable && std::memcmp(&e.end, &t, sizeof t) != 0) changed(count);
+    e.changedFrom = comparable && e.numbered ? from : 0;
+    e.changedFirst = first;
+    e.changedLast = last;
     e.end = t;
     e.filled = true;
     e.stamp = w->edgeStamp;
     e.edges = w->edges;
     e.firstNode = SFirst(w->edges);
     e.lastNode = SLast(w->edges);
-    e.count = ListCount(w->edges);
+    e.count = count;
     e.kind = w->kind;
     e.start = GetWaveformStartTime(w);
 }
@@ -99,13 +125,41 @@ EdgeTimeCache::View EdgeTimeCache::Look(const Waveform* w) {
     bool same = e.version != 0 && e.lookedStamp == e.stamp && e.lookedInitialState == v.initialState;
     for (int k = 0; k < 4 && same; ++k) same = std::memcmp(&e.lookedDefaults[k], &v.defaults[k], sizeof(double)) == 0;
     if (!same) {
+        // The fills' range describes the change from the last version only when the row's own
+        // fields stayed.
+        const bool rowSame = e.lookedInitialState == v.initialState &&
+                             std::memcmp(e.lookedDefaults, v.defaults, sizeof v.defaults) == 0;
+        e.lookedFrom = e.version == 0 && rowSame ? e.changedFrom : 0;
+        e.lookedFirst = e.changedFirst;
+        e.lookedLast = e.changedLast;
+        e.changedFrom = 0;
         e.version = NextEdgeStamp();
         e.lookedStamp = e.stamp;
         e.lookedInitialState = v.initialState;
         std::memcpy(e.lookedDefaults, v.defaults, sizeof v.defaults);
     }
     v.version = e.version;
+    v.changedFrom = e.lookedFrom;
+    v.changedFirst = e.lookedFirst;
+    v.changedLast = e.lookedLast;
     return v;
+}
+
+bool EdgeTimeCache::MayHaveMoved(const View& v, std::uint64_t seen, std::int32_t transition) {
+    if (seen == v.version) return false;
+    if (seen == 0 || v.changedFrom != seen || !v.numbered) return true;
+    if (v.changedFirst > v.changedLast) return false;
+    // The places Bound reads for the transition: the record before it (the state it leaves) and
+    // the record it opens, or the end when it opens none.
+    const std::int64_t m = v.count;
+    std::int64_t lo = 0, hi = 0;
+    if (transition == kEndOfEdges) {
+        lo = hi = m;
+    } else if (transition >= 0) {
+        lo = (static_cast<std::int64_t>(transition) - 1) / 2;
+        hi = std::min((static_cast<std::int64_t>(transition) + 1) / 2, m);
+    }
+    return lo <= v.changedLast && v.changedFirst <= hi;
 }
 
 double EdgeTimeCache::Bound(const View& e, const Waveform* w, std::int32_t transition, int late) {

@@ -30,6 +30,9 @@ public:
     // The same, with a version that changes whenever any bound of the row may have changed.
     View Look(const Waveform* w);
     static double Bound(const View& v, const Waveform* w, std::int32_t transition, int late);
+    // Whether the bound of the transition may differ from what it was at version `seen` of the
+    // row: true unless the view knows that only records the bound does not read changed since.
+    static bool MayHaveMoved(const View& v, std::uint64_t seen, std::int32_t transition);
     // Between BeginPass and EndPass, rows that Bound was not asked about are forgotten at the end
     // (rows deleted since, or rows without relationships).
     void BeginPass() {
@@ -60,6 +63,12 @@ public:
         std::uint64_t pass = 0;
         std::uint64_t version = 0;  // a fresh edge stamp at each change that Look sees
         std::uint64_t lookedStamp = 0;
+        // The records (by place; the count stands for the end) that fills changed since version
+        // changedFrom, 0 when unknown. Look hands the range on with the next version.
+        std::uint64_t changedFrom = 0;
+        std::int32_t changedFirst = 0, changedLast = -1;
+        std::uint64_t lookedFrom = 0;
+        std::int32_t lookedFirst = 0, lookedLast = -1;
         std::int32_t lookedInitialState = 0;
         double lookedDefaults[4] = {};
     };
@@ -72,6 +81,10 @@ public:
         std::int32_t kind = 0;
         double defaults[4] = {};  // the row's own uncertainties, by kRisingMin .. kFallingMax
         std::uint64_t version = 0;  // from Look: equal versions give equal bounds
+        // From Look: since version changedFrom (0: unknown) only the records changedFirst to
+        // changedLast changed.
+        std::uint64_t changedFrom = 0;
+        std::int32_t changedFirst = 0, changedLast = -1;
     };
 
 private:

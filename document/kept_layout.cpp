@@ -168,6 +168,23 @@ void RelationshipLayout::KeepLayout(ArrowLayoutBuilder& builder) {
     memo.reported = ChangesOf(m_doc).objects.size();
 }
 
+void RelationshipLayout::LayoutMemo::TouchedOnRow(std::int32_t row, EdgeTimeCache& times,
+                                                std::vector<std::int32_t>& touched) {
+    LayoutRow& at = rows.At(row);
+    const std::uint64_t seen = at.view.version;
+    rows.Look(&at, times);
+    for (std::int32_t p : ends[static_cast<size_t>(row)]) {
+        const Relationship* r = order[static_cast<size_t>(p)];
+        const Span& m = spans[static_cast<size_t>(p)];
+        // An arrow whose ends were taken elsewhere, or at other transitions, is laid out again.
+        const bool kept = m.relationship == r && m.startEdge == r->startEdge && m.endEdge == r->endEdge &&
+                          (m.startRow == row || m.endRow == row);
+        if (!kept || (m.startRow == row && EdgeTimeCache::MayHaveMoved(at.view, seen, r->startEdge)) ||
+            (m.endRow == row && EdgeTimeCache::MayHaveMoved(at.view, seen, r->endEdge)))
+            touched.push_back(p);
+    }
+}
+
 bool RelationshipLayout::RelayoutTouched(bool clocks) {
     if (!m_layoutMemo || !m_layoutMemo->kept || !m_layoutTimes) return false;
     LayoutMemo& memo = *m_layoutMemo;
@@ -212,12 +229,12 @@ bool RelationshipLayout::RelayoutTouched(bool clocks) {
         auto* w = static_cast<Waveform*>(item);
         if (w->laneCount != memo.groups[static_cast<size_t>(k.group)].lanes) return false;
         if (TakeEdgeFields(k, w) && k.row >= 0) {
-            const std::vector<std::int32_t>& ends = memo.ends[static_cast<size_t>(k.row)];
-            touched.insert(touched.end(), ends.begin(), ends.end());
+            memo.TouchedOnRow(k.row, *m_layoutTimes, touched);
             moved.push_back(k.row);
         }
         return true;
     };
+    memo.rows.Untime();
     std::vector<const Waveform*> stamped;
     if (sameRows && RecordsStampedSince(memo.edgeStamp, stamped)) {
         if (memo.itemPlaces.empty())
@@ -257,7 +274,6 @@ bool RelationshipLayout::RelayoutTouched(bool clocks) {
     std::sort(moved.begin(), moved.end());
     memo.Prefetch(touched);
     const bool showHidden = memo.setting.showHidden;
-    memo.rows.Untime();
     std::vector<std::int32_t> changedGroups;
     for (std::int32_t p : touched) {
         Relationship* r = memo.order[static_cast<size_t>(p)];

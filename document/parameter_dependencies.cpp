@@ -354,10 +354,15 @@ void DiagramParameters::CollectDependentParameters(const char* /*name*/, ListHea
         if (stem.empty()) {
             for (std::size_t k = 0; k < named.size(); ++k) holding.push_back(k);
         } else {
-            for (std::size_t at = folded.find(stem); at != std::string::npos;) {
+            // The C library's search skips ahead where the stem's first letter begins most texts.
+            const auto find = [&](std::size_t from) -> std::size_t {
+                const void* at = memmem(folded.data() + from, folded.size() - from, stem.data(), stem.size());
+                return at ? static_cast<std::size_t>(static_cast<const char*>(at) - folded.data()) : std::string::npos;
+            };
+            for (std::size_t at = find(0); at != std::string::npos;) {
                 const std::size_t k = static_cast<std::size_t>(std::upper_bound(starts.begin(), starts.end(), at) - starts.begin()) - 1;
                 holding.push_back(k);
-                at = k + 1 < starts.size() ? folded.find(stem, starts[k + 1]) : std::string::npos;
+                at = k + 1 < starts.size() ? find(starts[k + 1]) : std::string::npos;
             }
         }
         for (std::size_t k : holding) {

@@ -51,6 +51,13 @@ std::string FormatFixed(double value, int decimals) {
     // exact tie from a value just below it, so rounding on the text is exact.
     const int extra = 40;
     const double magnitude = std::fabs(value);
+    // A whole number below 2^53 prints exactly at once: nothing to round.
+    if (magnitude < 9007199254740992.0 && magnitude == std::floor(magnitude)) {
+        std::string result = StringPrintf("%.0f", magnitude);
+        if (decimals > 0) result += "." + std::string(static_cast<size_t>(decimals), '0');
+        if (value < 0) result.insert(result.begin(), '-');
+        return result;
+    }
     std::string digits = StringPrintf("%.*f", decimals + extra, magnitude);
     const auto point = digits.find('.');
     std::string whole = digits.substr(0, point);

@@ -97,18 +97,30 @@ void EditTouched::Sort() {
     std::sort(objects.begin(), objects.end());
 }
 
-void FillLaneEntryTimes(const DiagramSource& doc, LaneEntry& e) { FillLaneEntryTimes(doc, e, true, true); }
+namespace {
 
-void FillLaneEntryTimes(const DiagramSource& doc, LaneEntry& e, bool first, bool second) {
+// Which of the two times to take again.
+void TakeLaneEntryTimes(const DiagramSource& doc, LaneEntry& e, bool first, bool second) {
     if (KindOf(e.object) == kKindRelationship) {
         const auto* rel = static_cast<const Relationship*>(e.object);
         if (first) e.t1 = doc.EdgeTimeBound(e.first, rel->startEdge, rel->startPoint);
         if (second) e.t2 = doc.EdgeTimeBound(e.second, rel->endEdge, rel->endPoint);
     } else {
         const auto* ev = static_cast<const SampleEvent*>(e.object);
-        e.t1 = doc.EdgeTime(e.first, ev->edge) + (ev->startOffset > 1.0 ? ev->startOffset : 0.0);
-        e.t2 = ev->time;
+        if (first) e.t1 = doc.EdgeTime(e.first, ev->edge) + (ev->startOffset > 1.0 ? ev->startOffset : 0.0);
+        if (second) e.t2 = ev->time;
     }
+}
+
+}  // namespace
+
+void FillLaneEntryTimes(const DiagramSource& doc, LaneEntry& e) { TakeLaneEntryTimes(doc, e, true, true); }
+
+void FillLaneEntryTimes(const DiagramSource& doc, LaneEntry& e, const LaneEntry& was, const EditTouched& touched) {
+    const bool object = touched.Object(e.object);
+    e.t1 = was.t1;
+    e.t2 = was.t2;
+    TakeLaneEntryTimes(doc, e, object || touched.Row(e.first), object || touched.Row(e.second));
 }
 
 namespace {
@@ -126,14 +138,11 @@ struct EarlierEntries {
             if (w->object == object) return w;
         return nullptr;
     }
-    bool TimesHold(const LaneEntry& w) const {
-        return !touched->Row(w.first) && !touched->Row(w.second) && !touched->Object(w.object);
-    }
-    // The first of them of e's object and rows, when its times hold.
-    const LaneEntry* Holding(const LaneEntry& e) const {
+    // The first of them of e's object and rows.
+    const LaneEntry* Same(const LaneEntry& e) const {
         if (!touched) return nullptr;
         for (const LaneEntry* w = from; w != to; ++w)
-            if (w->object == e.object && w->first == e.first && w->second == e.second) return TimesHold(*w) ? w : nullptr;
+            if (w->object == e.object && w->first == e.first && w->second == e.second) return w;
         return nullptr;
     }
 };
@@ -176,14 +185,8 @@ void AppendRowEntries(const DiagramSource& doc, const WaveformNames& names, cons
                 continue;
             }
             if (!e.first || !e.second) continue;  // a row that does not exist: left out
-            if (const LaneEntry* was = same ? (earlier.TimesHold(*same) ? same : nullptr) : earlier.Holding(e)) {
-                e.t1 = was->t1;
-                e.t2 = was->t2;
-            } else if (same) {
-                // An untouched object on a touched row: only its ends there moved.
-                e.t1 = same->t1;
-                e.t2 = same->t2;
-                FillLaneEntryTimes(doc, e, earlier.touched->Row(e.first), earlier.touched->Row(e.second));
+            if (const LaneEntry* was = same ? same : earlier.Same(e)) {
+                FillLaneEntryTimes(doc, e, *was, *earlier.touched);
             } else {
                 FillLaneEntryTimes(doc, e);
             }

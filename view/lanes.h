@@ -72,9 +72,9 @@ bool RelayLaneRows(const DiagramSource& doc, int showHidden, const std::vector<s
                    std::vector<LaneEntry>* replaced = nullptr, const EditTouched* touched = nullptr);
 // The two times of an entry whose rows are set, from its object.
 void FillLaneEntryTimes(const DiagramSource& doc, LaneEntry& e);
-// The same for a relationship's ends asked for alone (its first, its second), the other kept as
-// it is: an edit that moved one of its rows leaves the other end's time. Both for a sample event.
-void FillLaneEntryTimes(const DiagramSource& doc, LaneEntry& e, bool first, bool second);
+// The same, keeping each time of `was` (the entry of the same object and rows before the edit)
+// whose row and object the edit did not touch: the other end of an arrow is often far away.
+void FillLaneEntryTimes(const DiagramSource& doc, LaneEntry& e, const LaneEntry& was, const EditTouched& touched);
 
 // The lower boundary (a depth) of every shown row, and the depth below all of them.
 struct RowDepths {

@@ -185,6 +185,12 @@ void CTimingView::RowsChanged(const std::vector<const Waveform*>& rows, const st
     // keep their spans, and the rows hosting only such objects keep their lanes.
     std::vector<std::size_t>& hosts = m_relay.hosts;
     hosts.clear();
+    // Entries whose object the edit did not touch keep their rows, and each of their times whose
+    // row kept its edges.
+    EditTouched& touched = m_relay.touched;
+    touched.rows.assign(rows.begin(), rows.end());
+    touched.objects.assign(objects.begin(), objects.end());
+    touched.Sort();
     {
         const DiagramSource::IndexedTimes indexed(m_doc);
         for (const Waveform* w : rows) {
@@ -193,8 +199,7 @@ void CTimingView::RowsChanged(const std::vector<const Waveform*>& rows, const st
             for (std::size_t i : it->second) {
                 const LaneEntry& e = m_lanes.entries[i];
                 LaneEntry now = e;
-                // The end on another row is that row's to tell (an entry is listed at both).
-                FillLaneEntryTimes(m_doc, now, e.first == w, e.second == w);
+                FillLaneEntryTimes(m_doc, now, e, touched);
                 // A time that is not a number never counts as the same.
                 if (!(now.t1 == e.t1 && now.t2 == e.t2)) hosts.push_back(e.row);
             }
@@ -258,12 +263,6 @@ void CTimingView::RowsChanged(const std::vector<const Waveform*>& rows, const st
     for (std::size_t h : hosts) countsBefore.push_back(h < m_lanes.laneCounts.size() ? m_lanes.laneCounts[h] : 0);
     std::vector<LaneEntry>& replaced = m_relay.replaced;
     replaced.clear();
-    // Entries whose object the edit did not touch keep their rows, and their times too when
-    // those rows kept their edges.
-    EditTouched& touched = m_relay.touched;
-    touched.rows.assign(rows.begin(), rows.end());
-    touched.objects.assign(objects.begin(), objects.end());
-    touched.Sort();
     if (RelayLaneRows(m_doc, HiddenShown(), hosts, m_lanes, &replaced, &touched)) {
         ReindexLaneEntries(hosts, replaced);
     } else {

@@ -48,6 +48,27 @@ TEST_F(Delays, ACoupleMovesTheEndToTheMinimumAndWidensItsUncertaintyByTheRange) 
     EXPECT_DOUBLE_EQ(At(b, 1), 20);
 }
 
+// A delay that already holds changes no record: no undo copy, and the row keeps its edge stamp,
+// so that what was laid out for it still serves. Its check, which tries the move, leaves the
+// stamp too.
+TEST_F(Delays, ADelayThatAlreadyHoldsWritesNothing) {
+    Relationship* d = AddDelay("D", "A", 1, "B", 1, "10");
+    const std::uint64_t stamp = b->edgeStamp;
+    EXPECT_EQ(Check(d), 0.0);
+    ListHeader* changed = nullptr;
+    EXPECT_EQ(Apply(d, &changed), 0.0);
+    EXPECT_EQ(changed, nullptr);
+    EXPECT_EQ(b->edgeStamp, stamp);
+    EXPECT_DOUBLE_EQ(At(b, 1), 20);
+    // One that moves the edge still does both.
+    SetHeapText(&d->valueExpr, "12");
+    EXPECT_EQ(Apply(d, &changed), 0.0);
+    EXPECT_EQ(ListCount(changed), 1);
+    EXPECT_NE(b->edgeStamp, stamp);
+    EXPECT_DOUBLE_EQ(At(b, 1), 22);
+    doc.Delays().RestoreWaveformEdges(&changed);
+}
+
 TEST_F(Delays, ACoupleWithItsMaximumBelowItsMinimum) {
     Relationship* d = AddDelay("D", "A", 1, "B", 1, "[5, 3]");
     EXPECT_EQ(Check(d), kDelayMaxBelowMin);

@@ -36,11 +36,12 @@ T* ItemOf(SListNode* n) {
 }
 
 // The layout as an edit leaves it: every row's lanes, the annotations' places, and the lanes
-// the view asks for by row name (the row named "" included).
+// the view asks for by row name (the row named "" included) with the arrow spans in each lane.
 struct Result {
     std::vector<std::int32_t> lanes;
     std::vector<double> anchors;
     std::vector<std::int32_t> asked;
+    std::vector<std::string> spans;  // "row lane: first..last name"
     bool operator==(const Result&) const = default;
     friend void PrintTo(const Result& r, std::ostream* os) {
         *os << "lanes";
@@ -49,6 +50,8 @@ struct Result {
         for (double y : r.anchors) *os << ' ' << y;
         *os << ", asked";
         for (std::int32_t n : r.asked) *os << ' ' << n;
+        *os << ", spans";
+        for (const std::string& span : r.spans) *os << " [" << span << ']';
     }
 };
 
@@ -61,8 +64,16 @@ Result LaidOut(CTimingDoc& doc) {
         names.push_back(static_cast<Waveform*>(item)->name);
     }
     for (const Annotation* a : SItems<Annotation>(doc.m_annotations)) out.anchors.push_back(a->y);
-    doc.Layout().AssignArrowLanesOfRows(names,
-                                        [&out](std::size_t, const LaneTable&, std::int32_t lanes) { out.asked.push_back(lanes); });
+    doc.Layout().AssignArrowLanesOfRows(names, [&](std::size_t row, const LaneTable& table, std::int32_t lanes) {
+        out.asked.push_back(lanes);
+        for (std::int32_t lane = 0; lane < lanes && lane < kArrowLaneCount; ++lane)
+            for (int k = 0; k < table.count[lane]; ++k) {
+                const LaneTable::Slot& slot = table.slots[lane][k];
+                out.spans.push_back(std::string(names[row]) + ' ' + std::to_string(lane) + ": " +
+                                    std::to_string(slot.first) + ".." + std::to_string(slot.last) + ' ' +
+                                    GetObjectNamePtr(slot.object));
+            }
+    });
     return out;
 }
 

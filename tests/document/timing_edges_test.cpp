@@ -1,6 +1,9 @@
 // What an edge list means in time: edge times, transition kinds, uncertainties, the state after
 // the last record, and the edge-time cache that must agree with them.
+#include <functional>
 #include <random>
+#include <string>
+#include <vector>
 
 #include "document/edge_time_cache.h"
 #include "timing_fixture.h"
@@ -111,6 +114,75 @@ TEST_F(EdgeTiming, EdgeTimeCacheAgreesWithTheWalk) {
             for (int late = 0; late < 2; ++late)
                 ASSERT_EQ(cache.Bound(w, t, late), doc.GetEdgeTimeBound(w, t, late)) << w->name << " " << t;
         }
+}
+
+// After a change of one row's records, every transition whose bound moved is one the cache says
+// may have moved since the version looked at before; a change it cannot place says so of all.
+TEST_F(EdgeTiming, EdgeTimeCacheNamesEveryTransitionWhoseBoundMoved) {
+    struct Change {
+        const char* name;
+        std::function<void(Waveform*)> apply;
+        bool narrow;  // the cache can tell the records apart
+    };
+    auto record = [](Waveform* w, int j) { return FindEdgeByIndex(w, 2 * j); };
+    auto shift = [&](int j, double by) {
+        return [=](Waveform* w) {
+            record(w, j - 1)->duration += by;
+            if (Edge* f = record(w, j)) f->duration -= by;
+        };
+    };
+    const Change changes[] = {
+        {"first transition moved", shift(1, 0.5 * kNs), true},
+        {"middle transition moved", shift(5, -0.25 * kNs), true},
+        {"last transition moved", shift(9, 0.5 * kNs), true},
+        {"end moved", [&](Waveform* w) { record(w, 9)->duration += kNs; }, true},
+        {"uncertainty", [&](Waveform* w) { record(w, 4)->maxUncertainty = 0.7 * kNs; }, true},
+        {"state", [&](Waveform* w) { record(w, 2)->state = kStateLow; }, true},
+        {"state a transition leaves", [&](Waveform* w) { record(w, 3)->state = kStateHigh; }, true},
+        {"nothing moved", [](Waveform*) {}, true},
+        {"record added", [](Waveform* w) { AddEdge(nullptr, kLabelDefault, w->edges, kStateHigh, kNs); }, false},
+        {"row default uncertainty", [](Waveform* w) { w->risingMin = 0.4 * kNs; }, false},
+        {"initial state", [](Waveform* w) { w->initialState = kStateHigh; }, false},
+    };
+    for (const Change& c : changes) {
+        Waveform* w = AddSignal(c.name, {{kStateHigh, 10}, {kStateLow, 10}, {kStateHigh, 10}, {kStateLow, 10},
+                                         {kStateValid, 10}, {kStateHigh, 10}, {kStateLow, 10}, {kStateHigh, 10},
+                                         {kStateLow, 10}, {kStateValid, 10}});
+        // Rising and falling transitions take different uncertainties, so that a state matters.
+        w->risingMin = 0.1 * kNs;
+        w->risingMax = 0.2 * kNs;
+        w->fallingMin = 0.3 * kNs;
+        w->fallingMax = 0.4 * kNs;
+        EdgeTimeCache cache;
+        const EdgeTimeCache::View before = cache.Look(w);
+        std::vector<std::int32_t> transitions{kEndOfEdges, -1};
+        for (std::int32_t t = 0; t <= 2 * ListCount(w->edges) + 2; ++t) transitions.push_back(t);
+        std::vector<double> bounds;
+        for (std::int32_t t : transitions)
+            for (int late = 0; late < 2; ++late) bounds.push_back(EdgeTimeCache::Bound(before, w, t, late));
+        c.apply(w);
+        RenumberEdges(w);
+        MarkEdgesChanged(w);
+        const EdgeTimeCache::View after = cache.Look(w);
+        int moved = 0, named = 0;
+        for (size_t i = 0; i < transitions.size(); ++i) {
+            const bool may = EdgeTimeCache::MayHaveMoved(after, before.version, transitions[i]);
+            named += may ? 1 : 0;
+            for (int late = 0; late < 2; ++late) {
+                if (EdgeTimeCache::Bound(after, w, transitions[i], late) == bounds[2 * i + late]) continue;
+                ++moved;
+                EXPECT_TRUE(may) << c.name << ": transition " << transitions[i];
+            }
+        }
+        if (c.narrow) {
+            EXPECT_LT(named, static_cast<int>(transitions.size()) / 2) << c.name << " names only what is near it";
+        } else {
+            EXPECT_EQ(named, static_cast<int>(transitions.size())) << c.name;
+        }
+        EXPECT_EQ(moved == 0, std::string(c.name) == "nothing moved") << c.name;
+        // Looked at again unchanged, nothing may have moved since the newer version.
+        EXPECT_FALSE(EdgeTimeCache::MayHaveMoved(cache.Look(w), after.version, 3)) << c.name;
+    }
 }
 
 TEST_F(EdgeTiming, FindEdgeAtTimeIsStrictlyWithinATenthOfAFemtosecond) {
