@@ -42,11 +42,9 @@ void EdgeTimeCache::Fill(Entry& e, const Waveform* w) {
     // places that differ: a layout lays out again only the arrows whose bounds read them.
     const std::uint64_t from = e.version != 0 ? e.version : e.changedFrom;
     const bool comparable = e.filled && from != 0 && e.count == count && e.kind == w->kind && e.numbered;
-    std::int32_t first = INT32_MAX, last = -1;
-    if (comparable && e.version == 0) {
-        first = std::min(first, e.changedFirst);
-        last = std::max(last, e.changedLast);
-    }
+    // Fills since the last Look add to the range they left.
+    const bool refilled = comparable && e.version == 0;
+    std::int32_t first = refilled ? e.changedFirst : INT32_MAX, last = refilled ? e.changedLast : -1;
     auto changed = [&](std::int32_t place) {
         first = std::min(first, place);
         last = std::max(last, place);
