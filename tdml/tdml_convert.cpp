@@ -306,9 +306,10 @@ bool Converter::ConvertSignal(std::size_t index) {
                     prevMin = emin;
                     prevMax = emax;
                     initialOnly = false;
-                    pendingBounce = opens;
-                    if (opens) skip = opens->elements - 1;
                 }
+                // Every branch made this element the pending one.
+                pendingBounce = opens;
+                if (opens) skip = opens->elements - 1;
                 first = false;
             }
             if (bus) {

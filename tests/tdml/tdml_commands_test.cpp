@@ -284,6 +284,33 @@ TEST_F(TdmlCommands, AnExportedDiagramComesBackWithEveryEdgeTime) {
     }
 }
 
+// A bounce that opens the row, or ends it, comes back as one record with its peaks and jitters.
+TEST_F(TdmlCommands, BouncesAtEitherEndOfARowComeBackAsOneRecord) {
+    CTimingDoc src;
+    Fill(src);
+    src.m_diagramSettings.displayUnit = kUnitNs;
+    src.m_diagramSettings.endOfDiagram = 40e6;
+    auto* a = static_cast<Waveform*>(SFirst(src.m_waveforms)->item);
+    ListAppend(a->edges, NewEdge(nullptr, kLabelDefault, kStateLow, 10e6));
+    RenumberEdges(a);
+    for (Edge* e : {static_cast<Edge*>(SFirst(a->edges)->item), static_cast<Edge*>(SLast(a->edges)->item)}) {
+        e->state = kStateBounce;
+        e->peakCount = 2;
+        e->maxUncertainty = 1e6;
+        e->minUncertainty = 0.5e6;
+    }
+    const std::string file = Path("bounces.tdml");
+    ASSERT_TRUE(src.Files().ExportTdml(file));
+    CTimingDoc doc;
+    ASSERT_TRUE(doc.Files().ImportTdml(file));
+    EXPECT_EQ(TimingLines(doc), TimingLines(src));
+    const auto* back = static_cast<Waveform*>(SFirst(doc.m_waveforms)->item);
+    for (const Edge* e : {static_cast<Edge*>(SFirst(back->edges)->item), static_cast<Edge*>(SLast(back->edges)->item)}) {
+        EXPECT_DOUBLE_EQ(e->maxUncertainty, 1e6);
+        EXPECT_DOUBLE_EQ(e->minUncertainty, 0.5e6);
+    }
+}
+
 TEST_F(TdmlCommands, ImportOfAMissingFileIsReported) {
     CTimingDoc doc;
     EXPECT_FALSE(doc.Files().ImportTdml(Path("nothing.tdml")));
