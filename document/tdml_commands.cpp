@@ -216,6 +216,10 @@ bool DesignFiles::ExportTdml(const std::string& target) {
     }
     m_doc.Views().RedrawAll();
     if (messages) {
+        // TDML has no element for drawings, and the file gives them no other place.
+        if (ok && ListCount(m_doc.m_drawings) > 0)
+            AddLine(&messages, "WARNING: TDML has no drawings: " + FormatInt(ListCount(m_doc.m_drawings)) +
+                                   " drawing(s) not carried");
         if (ok) AddLine(&messages, "Target file '" + target + "' is generated");
         else AddLine(&messages, "Target file '" + target + "' is not generated");
         WriteLog(m_doc, messages, target, "End of TDML conversion");

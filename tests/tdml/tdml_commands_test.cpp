@@ -276,6 +276,11 @@ TEST_F(TdmlCommands, AnExportedDiagramComesBackWithEveryEdgeTime) {
         ASSERT_TRUE(src.Files().OnOpenDocument(source.string()));
         const std::string file = Path(source.stem().string() + ".tdml");
         ASSERT_TRUE(src.Files().ExportTdml(file));
+        const std::vector<std::string>& exported = app.shown.back();
+        const bool toldDrawings = std::any_of(exported.begin(), exported.end(), [](const std::string& l) {
+            return l.find("drawing(s) not carried") != std::string::npos;
+        });
+        EXPECT_EQ(toldDrawings, ListCount(src.m_drawings) > 0) << "what the file cannot hold is logged";
         CTimingDoc doc;
         ASSERT_TRUE(doc.Files().ImportTdml(file));
         EXPECT_EQ(TimingLines(doc), TimingLines(src));
