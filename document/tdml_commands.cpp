@@ -285,8 +285,8 @@ bool DesignFiles::ImportTdml(const std::string& path) {
     const ReadEdgeTimes read(m_doc.m_waveforms);
     MessageList* moves = nullptr;
     m_doc.Delays().PropagateAllDelays(&moves);
+    read.Restore();  // uncertainties included, which a delay may set without moving the edge
     if (moves) {
-        read.Restore();
         for (const char* line : SItems<const char>(moves)) {
             std::string text = line;
             const std::size_t at = text.find(" moved an edge of ");
