@@ -252,7 +252,8 @@ TEST_F(EditCommandTest, AnnotationTextsAreEditedInPlace) {
     EXPECT_STREQ(live()->text, "one\r\ntwo");
 }
 
-// The unit chosen in the corner's selector is the diagram's, which then shows as modified.
+// The unit chosen in the corner's selector is the diagram's; like the zoom, it leaves the diagram
+// unmodified.
 TEST_F(EditCommandTest, TheTimeUnitSelectorSetsTheDiagramsUnit) {
     Make();
     ui->OnLButtonDown(10, 10, {true});
@@ -265,7 +266,7 @@ TEST_F(EditCommandTest, TheTimeUnitSelectorSetsTheDiagramsUnit) {
     EXPECT_EQ(host.unitShown, -1);
     EXPECT_EQ(doc.m_diagramSettings.displayUnit, kUnitUs);
     EXPECT_EQ(view->Unit(), kUnitUs);
-    EXPECT_TRUE(doc.IsModified());
+    EXPECT_FALSE(doc.IsModified()) << "a choice of display, as the zoom";
     EXPECT_EQ(UndoText(), "(none)") << "not recorded";
 }
 
