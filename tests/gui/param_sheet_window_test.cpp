@@ -67,8 +67,29 @@ TEST_F(ParamSheetWindowTest, AValueTypedInTheGridMovesTheDelayInTheDiagram) {
     DisplayInput sim;
     sim.Key("8");
     EXPECT_TRUE(PumpUntil([&] { return grid->IsCellEditControlShown(); }));
+    // What the edit paints: the cells that changed, not the labels.
+    wxRegion cellsPainted;
+    int labelPaints = 0;
+    const auto onCells = [&](wxPaintEvent& e) {
+        cellsPainted.Union(grid->GetGridWindow()->GetUpdateRegion());
+        e.Skip();
+    };
+    const auto onLabels = [&](wxPaintEvent& e) {
+        ++labelPaints;
+        e.Skip();
+    };
+    grid->GetGridWindow()->Bind(wxEVT_PAINT, onCells);
+    grid->GetGridRowLabelWindow()->Bind(wxEVT_PAINT, onLabels);
     sim.Key("Return");
     EXPECT_TRUE(PumpUntil([&] { return !grid->IsCellEditControlShown(); }));
+    const wxRect dependantValue = grid->BlockToDeviceRect(wxGridCellCoords(1, param_grid::kValue - 1),
+                                                          wxGridCellCoords(1, param_grid::kValue - 1));
+    EXPECT_TRUE(PumpUntil([&] { return cellsPainted.Contains(dependantValue) == wxInRegion; }))
+        << "the dependant's new value is painted";
+    ProcessDisplayEvents();
+    EXPECT_EQ(labelPaints, 0) << "a typed value paints no row label";
+    grid->GetGridWindow()->Unbind(wxEVT_PAINT, onCells);
+    grid->GetGridRowLabelWindow()->Unbind(wxEVT_PAINT, onLabels);
     EXPECT_EQ(sheet.Grid().Cell(1, param_grid::kExpression).text, "8");
     EXPECT_DOUBLE_EQ(At(sig2, 1), 18);
     EXPECT_EQ(sheet.Grid().Cell(2, param_grid::kValue).text, "16.00");
