@@ -234,11 +234,11 @@ TEST(DiagramPrint, HeadersAndFootersExpandTheirFieldsAndKeepTheirZones) {
     ASSERT_EQ(title.size(), 1u);
     ASSERT_EQ(year.size(), 1u);
     // The last line stands on the printable area's top, the one before it a line higher; the
-    // header zone (margin plus two lines, whole mm) pushes that top down.
+    // header zone (margin plus two lines, rounded up to whole mm) pushes that top down.
     const int line = f.texts.header[1].widest.cy;
     EXPECT_EQ(f.texts.headerHeight, 2 * line);
     const LRect& R = f.rects[0];
-    EXPECT_NEAR(R.top, -(10 + 2 * line / 100) * 100, 2);
+    EXPECT_NEAR(R.top, -(10 + (2 * line + 99) / 100) * 100, 13);  // to half a dot
     EXPECT_EQ(year[0]->valign, VAlign::Bottom);
     EXPECT_EQ(year[0]->pts[0].y, R.top);
     EXPECT_EQ(title[0]->pts[0].y, R.top + line);
@@ -456,6 +456,45 @@ TEST(DiagramPrint, HeadersFootersAndFramesStayOnThePrintableArea) {
         EXPECT_GE(b.bottom, area.bottom) << op->text;
     }
     EXPECT_EQ(d.marginTop + d.marginBottom + d.marginLeft + d.marginRight, 0);
+}
+
+// With margins of 0 on a printer that prints to the paper's edges (a PDF file), every header and
+// footer block, text box and all, lies on the paper: a header zone of whole millimetres never cuts
+// a block's fraction of a millimetre off at the top.
+TEST(DiagramPrint, HeadersAndFootersLieOnThePaperWithMarginsOfZero) {
+    for (int points : {8, 12, 13}) {
+        SCOPED_TRACE(points);
+        PrintFixture f;
+        DiagramSettings& d = f.doc.Doc().m_diagramSettings;
+        d.marginTop = d.marginBottom = d.marginLeft = d.marginRight = 0;
+        for (int i = 0; i < 6; ++i) {
+            d.headerFooterText[i] = i < 3 ? "Header text" : "Footer text";
+            d.headerFooterFont[i] = MakeLogFont("Arial", points);
+        }
+        f.settings.PrintingTopFrame = f.settings.PrintingBottomFrame = 1;
+        f.settings.PrintingLeftFrame = f.settings.PrintingRightFrame = 1;
+        const auto pages = f.Print({});
+        ASSERT_EQ(pages.size(), 1u);
+        const LPoint corner = pages[0].ToLogical(pages[0].DeviceSize());
+        const LRect paper{0, 0, corner.x, corner.y};
+        int texts = 0;
+        for (const RecordedOp& op : pages[0].Ops()) {
+            if (op.kind != OpKind::Text && !(op.kind == OpKind::Line && op.pen.width >= 50)) continue;
+            LRect box = op.Bounds();
+            if (op.kind == OpKind::Text) {
+                const TextExtent e = RecordedTextExtent(op.font, op.text);
+                box.right = box.left + e.cx;
+                if (op.valign == VAlign::Bottom) box.top = box.bottom + e.cy;
+                else box.bottom = box.top - e.cy;
+                texts += op.text.find(" text") != std::string::npos;
+            }
+            EXPECT_GE(box.left, paper.left) << op.text;
+            EXPECT_LE(box.right, paper.right) << op.text;
+            EXPECT_LE(box.top, paper.top) << op.text;
+            EXPECT_GE(box.bottom, paper.bottom) << op.text;
+        }
+        EXPECT_EQ(texts, 6);
+    }
 }
 
 // Relationships, like rows, are found on a page by the depths it shows, whatever the height of
