@@ -366,7 +366,15 @@ void CTimingView::DrawWaveform(DrawSurface& dc, Waveform* w, double timeOffset, 
     if (node->next) {
         const Edge* e0 = static_cast<Edge*>(node->item);
         const Edge* e1 = static_cast<Edge*>(node->next->item);
-        if ((e0->duration + e1->duration) / f <= m_scaleStepTime) {
+        bool dense = (e0->duration + e1->duration) / f <= m_scaleStepTime;
+        if (dense && Output().IsPicture()) {
+            // A picture is drawn once and kept: only a row whose edges crowd closer than a dot,
+            // from its start and all along it, is a bar (a row with a short first state is not).
+            const double dot = XDistanceToTime(dc.LogicalPixel());
+            const RowIndex& ix = RowIndexOf(w);
+            dense = e0->duration + e1->duration <= dot && 2 * ix.ends.back() <= dot * static_cast<double>(ix.ends.size());
+        }
+        if (dense) {
             // The bar covers what the row holds: it ends with the row's last record (no later than
             // the end of the diagram), not at the window's edge.
             const RowIndex& ix = RowIndexOf(w);

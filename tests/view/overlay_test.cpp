@@ -398,8 +398,12 @@ TEST(NameColumn, PageTextsOfAZoomedOutDiagramStartRightOfTheNames) {
     p.Make();
     p.view->SetZoom(0.01);
     p.Paint();
-    for (const char* text : {"Centred header text", "Velmora example", "Right footer text"})
+    for (const char* text : {"Centred header text", "Velmora example"})
         EXPECT_EQ(TextAt(p.dc, text)->pts[0].x, 4000 + 200) << text;
+    // The right footer follows the centred one instead of printing over it.
+    const RecordedOp* centre = TextAt(p.dc, "Velmora example");
+    EXPECT_EQ(TextAt(p.dc, "Right footer text")->pts[0].x,
+              4000 + 200 + RecordedTextExtent(centre->font, "Velmora example").cx + 200);
 }
 
 TEST(Overlays, FollowZoomAndDisplayUnit) {
