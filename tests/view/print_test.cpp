@@ -458,42 +458,61 @@ TEST(DiagramPrint, HeadersFootersAndFramesStayOnThePrintableArea) {
     EXPECT_EQ(d.marginTop + d.marginBottom + d.marginLeft + d.marginRight, 0);
 }
 
+// A page that sets text wider than the surface the page was laid out on, as a printer's context
+// may (2 % here).
+class WiderTextPage : public RecordingSurface {
+public:
+    WiderTextPage() : RecordingSurface(827, 1169, 100.0) {}
+    TextExtent Measure(std::string_view text) override { return Widened(RecordingSurface::Measure(text)); }
+    static TextExtent Widened(TextExtent e) { return {e.cx + e.cx / 50, e.cy}; }
+};
+
 // With margins of 0 on a printer that prints to the paper's edges (a PDF file), every header and
 // footer block, text box and all, lies on the paper: a header zone of whole millimetres never cuts
-// a block's fraction of a millimetre off at the top.
+// a block's fraction of a millimetre off at the top, and the right block is placed by its width
+// on the page itself.
 TEST(DiagramPrint, HeadersAndFootersLieOnThePaperWithMarginsOfZero) {
-    for (int points : {8, 12, 13}) {
-        SCOPED_TRACE(points);
-        PrintFixture f;
-        DiagramSettings& d = f.doc.Doc().m_diagramSettings;
-        d.marginTop = d.marginBottom = d.marginLeft = d.marginRight = 0;
-        for (int i = 0; i < 6; ++i) {
-            d.headerFooterText[i] = i < 3 ? "Header text" : "Footer text";
-            d.headerFooterFont[i] = MakeLogFont("Arial", points);
-        }
-        f.settings.PrintingTopFrame = f.settings.PrintingBottomFrame = 1;
-        f.settings.PrintingLeftFrame = f.settings.PrintingRightFrame = 1;
-        const auto pages = f.Print({});
-        ASSERT_EQ(pages.size(), 1u);
-        const LPoint corner = pages[0].ToLogical(pages[0].DeviceSize());
-        const LRect paper{0, 0, corner.x, corner.y};
-        int texts = 0;
-        for (const RecordedOp& op : pages[0].Ops()) {
-            if (op.kind != OpKind::Text && !(op.kind == OpKind::Line && op.pen.width >= 50)) continue;
-            LRect box = op.Bounds();
-            if (op.kind == OpKind::Text) {
-                const TextExtent e = RecordedTextExtent(op.font, op.text);
-                box.right = box.left + e.cx;
-                if (op.valign == VAlign::Bottom) box.top = box.bottom + e.cy;
-                else box.bottom = box.top - e.cy;
-                texts += op.text.find(" text") != std::string::npos;
+    for (const bool wider : {false, true}) {
+        for (int points : {8, 12, 13}) {
+            SCOPED_TRACE(std::to_string(points) + (wider ? " pt, text set wider on the page" : " pt"));
+            PrintFixture f;
+            DiagramSettings& d = f.doc.Doc().m_diagramSettings;
+            d.marginTop = d.marginBottom = d.marginLeft = d.marginRight = 0;
+            for (int i = 0; i < 6; ++i) {
+                d.headerFooterText[i] = i < 3 ? "Header text" : "Footer text";
+                d.headerFooterFont[i] = MakeLogFont("Arial", points);
             }
-            EXPECT_GE(box.left, paper.left) << op.text;
-            EXPECT_LE(box.right, paper.right) << op.text;
-            EXPECT_LE(box.top, paper.top) << op.text;
-            EXPECT_GE(box.bottom, paper.bottom) << op.text;
+            f.settings.PrintingTopFrame = f.settings.PrintingBottomFrame = 1;
+            f.settings.PrintingLeftFrame = f.settings.PrintingRightFrame = 1;
+            DiagramPrintJob job(*f.view, f.settings, {});
+            job.onOutput = [](const PrintContext* o) { App().SetOutput(o ? *o : PrintContext{}); };
+            RecordingSurface measure = A4Page();
+            ASSERT_EQ(job.Begin(measure, kA4), 1);
+            WiderTextPage widePage;
+            RecordingSurface plainPage = A4Page();
+            RecordingSurface& page = wider ? widePage : plainPage;
+            job.PrintPage(page, 1);
+            const LPoint corner = page.ToLogical(page.DeviceSize());
+            const LRect paper{0, 0, corner.x, corner.y};
+            int texts = 0;
+            for (const RecordedOp& op : page.Ops()) {
+                if (op.kind != OpKind::Text && !(op.kind == OpKind::Line && op.pen.width >= 50)) continue;
+                LRect box = op.Bounds();
+                if (op.kind == OpKind::Text) {
+                    TextExtent e = RecordedTextExtent(op.font, op.text);
+                    if (wider) e = WiderTextPage::Widened(e);
+                    box.right = box.left + e.cx;
+                    if (op.valign == VAlign::Bottom) box.top = box.bottom + e.cy;
+                    else box.bottom = box.top - e.cy;
+                    texts += op.text.find(" text") != std::string::npos;
+                }
+                EXPECT_GE(box.left, paper.left) << op.text;
+                EXPECT_LE(box.right, paper.right) << op.text;
+                EXPECT_LE(box.top, paper.top) << op.text;
+                EXPECT_GE(box.bottom, paper.bottom) << op.text;
+            }
+            EXPECT_EQ(texts, 6);
         }
-        EXPECT_EQ(texts, 6);
     }
 }
 
