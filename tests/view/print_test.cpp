@@ -282,6 +282,39 @@ TEST(DiagramPrint, FramesFollowTheirSwitches) {
     EXPECT_FALSE(framed(pages[0], false, R.top - 25));
 }
 
+// A full page ends where it ends, and a row's bottom line may fall right there: the bottom frame
+// lies under the page's rows with a gap, never on that line.
+TEST(DiagramPrint, TheLastRowOfAFullPageKeepsClearOfTheBottomFrame) {
+    PrintFixture f;
+    for (int i = 0; i < 40; ++i) f.doc.AddWave(("R" + std::to_string(i)).c_str(), kStateLow, {{kStateLow, 500}});
+    DiagramSettings& d = f.doc.Doc().m_diagramSettings;
+    d.marginTop = d.marginBottom = d.marginLeft = d.marginRight = 0;
+    f.settings.PrintingBottomFrame = 1;
+    // Where the first page's rows end (1 mm above the clip the paint sets first), and the lowest
+    // row line above it.
+    auto rowsEnd = [](const RecordingSurface& page) { return page.OfKind(OpKind::ClipIntersect).at(0)->Bounds().bottom + 100; };
+    auto lowestRowLine = [](const RecordingSurface& page, int end) {
+        int lowest = 0;
+        for (const RecordedOp* op : page.OfKind(OpKind::Line))
+            if (op->pen.width == 1 && op->pts[0].y == op->pts[1].y && op->pts[0].y >= end)
+                lowest = std::min(lowest, op->pts[0].y);
+        return lowest;
+    };
+    auto pages = f.Print({});
+    ASSERT_GE(pages.size(), 2u);
+    // The first row grows so that a row's line falls exactly where the page's rows end.
+    static_cast<Waveform*>(SFirst(f.doc.waveforms)->item)->height += lowestRowLine(pages[0], rowsEnd(pages[0])) - rowsEnd(pages[0]);
+    pages = f.Print({});
+    const int end = rowsEnd(pages[0]);
+    ASSERT_EQ(lowestRowLine(pages[0], end), end);
+    int frameTop = 0;
+    for (const RecordedOp* op : pages[0].OfKind(OpKind::Line))
+        if (op->pen.width == 50 && op->pts[0].y == op->pts[1].y) frameTop = op->pts[0].y + op->pen.width / 2;
+    ASSERT_NE(frameTop, 0);
+    EXPECT_LE(frameTop, end - 50) << "the frame on the last row's line";
+    EXPECT_GE(frameTop, end - 400) << "the frame far under the rows";
+}
+
 TEST(DiagramPrint, LeavesTheDesignFileByteForByte) {
     const std::string example = std::string(VELMORA_TEST_DATA) + "/../../resources/examples/";
     const std::filesystem::path tmp = UniqueTempPath("print-bytes");
