@@ -152,6 +152,13 @@ protected:
         ConvertSizeFromMm(mm, px, kSizePixels, view::ScreenPixelsPerInch());
         return {px[0], px[1]};
     }
+    // The dialog answers with a size in pixels and a range.
+    void AskPixels(wxSize size, const std::string& from, const std::string& to) {
+        edit = [=](CopyToClipboardFields& f) {
+            Answer(f, kSizePixels, std::to_string(size.x).c_str(), std::to_string(size.y).c_str(), from.c_str(), to.c_str(),
+                   false);
+        };
+    }
     void Keep(const fs::path& file) const {
         if (!shots.empty()) fs::copy_file(file, fs::path(shots) / file.filename(), fs::copy_options::overwrite_existing);
     }
@@ -247,13 +254,7 @@ TEST_F(PictureOnDisplay, ExamplesWholeAtTheSizeTypedInPixels) {
         Open(file);
         const std::string stem = fs::path(file).stem().string();
         for (const wxSize& size : sizes) {
-            edit = [size](CopyToClipboardFields& f) {
-                f.m_unit = f.m_shownUnit = kSizePixels;
-                f.m_width = std::to_string(size.x);
-                f.m_height = std::to_string(size.y);
-                f.m_timeFrom = "0";
-                f.m_timeTo = "0";
-            };
+            AskPixels(size, "0", "0");
             const fs::path out = dir / ("whole_" + stem + "_" + std::to_string(size.x) + ".png");
             ASSERT_TRUE(view::ExportPicture(*win, out.string())) << out;
             wxImage img(wxString(out.string()), wxBITMAP_TYPE_PNG);
@@ -271,13 +272,7 @@ TEST_F(PictureOnDisplay, ExamplesWholeAtTheSizeTypedInPixels) {
 TEST_F(PictureOnDisplay, SmallPicturesShowTheChosenRange) {
     OpenPath(std::string(VELMORA_TEST_DATA) + "/sram_read.vld");
     for (const wxSize size : {wxSize{100, 80}, wxSize{100, 300}, wxSize{643, 378}}) {
-        edit = [size](CopyToClipboardFields& f) {
-            f.m_unit = f.m_shownUnit = kSizePixels;
-            f.m_width = std::to_string(size.x);
-            f.m_height = std::to_string(size.y);
-            f.m_timeFrom = "0";
-            f.m_timeTo = "400";
-        };
+        AskPixels(size, "0", "400");
         const fs::path out = dir / ("sram_" + std::to_string(size.x) + "x" + std::to_string(size.y) + ".png");
         ASSERT_TRUE(view::ExportPicture(*win, out.string())) << out;
         wxImage img(wxString(out.string()), wxBITMAP_TYPE_PNG);
