@@ -11,7 +11,7 @@ PACKAGES := build-essential cmake ninja-build ccache pkg-config libwxgtk3.2-dev 
 	libcups2-dev poppler-utils libxtst-dev xvfb xauth xfonts-base fonts-dejavu-core fonts-liberation2 libxml2-utils clang libclang-rt-14-dev \
 	locales libpng-dev xclip imagemagick libgtk-3-dev desktop-file-utils xdotool optipng
 # The peers the benchmarks measure beside ours: only make bench installs them.
-BENCH_PACKAGES := gtkwave npm
+BENCH_PACKAGES := gtkwave
 PEER_TOOLS = $(BUILD)/bench/peer-tools
 CMAKE_FLAGS ?=
 
@@ -66,9 +66,10 @@ help-pictures: build
 
 bench-deps: deps
 	$(call install_missing,$(BENCH_PACKAGES))
+	@# npm comes with Node.js, from whichever package brought it.
 	@[ -x $(PEER_TOOLS)/node_modules/.bin/wavedrom-cli ] || \
 	  npm install --prefix $(PEER_TOOLS) --no-audit --no-fund wavedrom-cli@3.2.0 || \
-	  echo "wavedrom-cli@3.2.0 could not be installed: BM_PeerToolSvgLarge says it was skipped"
+	  echo "wavedrom-cli@3.2.0 could not be installed (npm missing or unreachable): BM_PeerToolSvgLarge says it was skipped"
 
 # Benchmarks of the window side paint real pixels on a display: they run under Xvfb.
 bench: build bench-deps
