@@ -37,13 +37,13 @@ namespace fs = std::filesystem;
 // Windows come and go while the tree is walked: a vanished one is skipped, not fatal.
 inline int IgnoreXErrors(Display*, XErrorEvent*) { return 0; }
 
-// Walks the window tree from the root, giving each window with its title (none when it has no
-// title) to visit until visit returns true; whether it did.
+// Walks the window tree from the root (or from the window given), giving each window with its
+// title (none when it has no title) to visit until visit returns true; whether it did.
 template <class Visit>
-inline bool WalkWindows(Display* d, Visit visit) {
+inline bool WalkWindows(Display* d, Visit visit, Window from = None) {
     const Atom netName = XInternAtom(d, "_NET_WM_NAME", False);
     const Atom utf8 = XInternAtom(d, "UTF8_STRING", False);
-    std::vector<Window> pending{DefaultRootWindow(d)};
+    std::vector<Window> pending{from == None ? DefaultRootWindow(d) : from};
     while (!pending.empty()) {
         Window w = pending.back();
         pending.pop_back();
@@ -290,6 +290,29 @@ protected:
     Display* m_display = nullptr;
 };
 
+// Sends a client message of that type about the showing window with that title: to the window
+// itself, or to the root, where the window manager takes it. False when there is no such window.
+inline bool SendClientMessage(Display* d, const std::string& title, const char* type, long first, bool toRoot) {
+    XSetErrorHandler(IgnoreXErrors);
+    return WalkWindows(d, [&](Window w, const std::optional<std::string>& name) {
+        XWindowAttributes a;
+        if (name != title || !XGetWindowAttributes(d, w, &a) || a.map_state != IsViewable) return false;
+        XEvent e{};
+        e.xclient.type = ClientMessage;
+        e.xclient.window = w;
+        e.xclient.message_type = XInternAtom(d, type, False);
+        e.xclient.format = 32;
+        e.xclient.data.l[0] = first;
+        e.xclient.data.l[1] = CurrentTime;
+        if (toRoot)
+            XSendEvent(d, DefaultRootWindow(d), False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
+        else
+            XSendEvent(d, w, False, NoEventMask, &e);
+        XFlush(d);
+        return true;
+    });
+}
+
 // Where a titled window sits among the root's children (bottom to top), with its place and size
 // on the screen; index -1 when it does not show.
 struct Stacked {
@@ -304,35 +327,19 @@ inline Stacked FindStacked(Display* d, const std::string& title) {
     if (!XQueryTree(d, root, &root, &parent, &children, &n)) return found;
     for (unsigned int i = 0; i < n && found.index < 0; ++i) {
         // The window itself, or (under a window manager) the frame that holds it.
-        std::vector<Window> pending{children[i]};
-        while (!pending.empty() && found.index < 0) {
-            Window w = pending.back();
-            pending.pop_back();
-            Atom type;
-            int format;
-            unsigned long count, after;
-            unsigned char* data = nullptr;
-            XWindowAttributes a;
-            if (XGetWindowProperty(d, w, XInternAtom(d, "_NET_WM_NAME", False), 0, 1024, False,
-                                   XInternAtom(d, "UTF8_STRING", False), &type, &format, &count, &after, &data) == Success &&
-                data) {
-                const std::string name(reinterpret_cast<char*>(data), count);
-                XFree(data);
-                if (name == title && XGetWindowAttributes(d, w, &a) && a.map_state == IsViewable) {
-                    Window child;
-                    found.index = static_cast<int>(i);
-                    XTranslateCoordinates(d, w, DefaultRootWindow(d), 0, 0, &found.x, &found.y, &child);
-                    found.width = a.width;
-                    found.height = a.height;
-                }
-            }
-            Window r, p, *kids = nullptr;
-            unsigned int k = 0;
-            if (XQueryTree(d, w, &r, &p, &kids, &k)) {
-                for (unsigned int j = 0; j < k; ++j) pending.push_back(kids[j]);
-                if (kids) XFree(kids);
-            }
-        }
+        WalkWindows(
+            d,
+            [&](Window w, const std::optional<std::string>& name) {
+                XWindowAttributes a;
+                if (name != title || !XGetWindowAttributes(d, w, &a) || a.map_state != IsViewable) return false;
+                Window child;
+                found.index = static_cast<int>(i);
+                XTranslateCoordinates(d, w, DefaultRootWindow(d), 0, 0, &found.x, &found.y, &child);
+                found.width = a.width;
+                found.height = a.height;
+                return true;
+            },
+            children[i]);
     }
     if (children) XFree(children);
     return found;

@@ -63,6 +63,7 @@ protected:
     // The manager announces itself on the root window.
     bool ManagerRuns() {
         if (!Alive(m_wm)) return false;
+        XSetErrorHandler(IgnoreXErrors);
         Atom type;
         int format;
         unsigned long count = 0, after;
@@ -71,8 +72,12 @@ protected:
                                             XInternAtom(m_display, "_NET_SUPPORTING_WM_CHECK", False), 0, 1, False,
                                             XA_WINDOW, &type, &format, &count, &after, &data) == Success &&
                          data && count == 1;
+        // A manager that went before this one may have left its mark: the window it names
+        // must be there.
+        XWindowAttributes a;
+        const bool live = set && XGetWindowAttributes(m_display, *reinterpret_cast<Window*>(data), &a);
         if (data) XFree(data);
-        return set;
+        return live;
     }
 
     fs::path CopyDiagram(const std::string& name) {
@@ -88,22 +93,7 @@ protected:
     // Asks the window manager to give the window with that title the keyboard, as a click on
     // its frame would. False when there is no such window.
     bool Activate(const std::string& title) {
-        XSetErrorHandler(IgnoreXErrors);
-        return WalkWindows(m_display, [&](Window w, const std::optional<std::string>& name) {
-            XWindowAttributes a;
-            if (name != title || !XGetWindowAttributes(m_display, w, &a) || a.map_state != IsViewable) return false;
-            XEvent e{};
-            e.xclient.type = ClientMessage;
-            e.xclient.window = w;
-            e.xclient.message_type = XInternAtom(m_display, "_NET_ACTIVE_WINDOW", False);
-            e.xclient.format = 32;
-            e.xclient.data.l[0] = 2;  // from a pager: always honoured
-            e.xclient.data.l[1] = CurrentTime;
-            XSendEvent(m_display, DefaultRootWindow(m_display), False, SubstructureRedirectMask | SubstructureNotifyMask,
-                       &e);
-            XFlush(m_display);
-            return true;
-        });
+        return SendClientMessage(m_display, title, "_NET_ACTIVE_WINDOW", 2, true);  // 2: from a pager, always honoured
     }
     // Types the keys at the window with that title once the program has settled.
     void TypeAt(pid_t pid, const std::string& title, const std::vector<KeySym>& keys) {

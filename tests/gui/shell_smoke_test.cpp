@@ -331,21 +331,8 @@ TEST_F(ProgramTest, HelpContentsOpensTheHelpBook) {
 
 // Asks the window with that title to close, as its close box does. False when there is none.
 bool AskToClose(Display* d, const std::string& title) {
-    XSetErrorHandler(IgnoreXErrors);
-    return WalkWindows(d, [&](Window w, const std::optional<std::string>& name) {
-        XWindowAttributes a;
-        if (name != title || !XGetWindowAttributes(d, w, &a) || a.map_state != IsViewable) return false;
-        XEvent e{};
-        e.xclient.type = ClientMessage;
-        e.xclient.window = w;
-        e.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
-        e.xclient.format = 32;
-        e.xclient.data.l[0] = static_cast<long>(XInternAtom(d, "WM_DELETE_WINDOW", False));
-        e.xclient.data.l[1] = CurrentTime;
-        XSendEvent(d, w, False, NoEventMask, &e);
-        XFlush(d);
-        return true;
-    });
+    return SendClientMessage(d, title, "WM_PROTOCOLS", static_cast<long>(XInternAtom(d, "WM_DELETE_WINDOW", False)),
+                             false);
 }
 
 // The widths of the icons a window offers the window manager (_NET_WM_ICON).
