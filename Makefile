@@ -9,7 +9,7 @@ SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 PACKAGES := build-essential cmake ninja-build ccache pkg-config libwxgtk3.2-dev \
 	googletest libgtest-dev libgmock-dev libbenchmark-dev libcurl4-openssl-dev \
 	libcups2-dev poppler-utils libxtst-dev xvfb xauth xfonts-base fonts-dejavu-core fonts-liberation2 libxml2-utils clang libclang-rt-14-dev \
-	locales libpng-dev xclip imagemagick libgtk-3-dev desktop-file-utils xdotool optipng
+	locales libpng-dev xclip imagemagick libgtk-3-dev desktop-file-utils xdotool optipng openbox
 # The peers the benchmarks measure beside ours: only make bench installs them.
 BENCH_PACKAGES := gtkwave
 PEER_TOOLS = $(BUILD)/bench/peer-tools
