@@ -275,6 +275,17 @@ protected:
         std::ofstream(p) << "first line\nsecond line\n";
         return p.string();
     }
+    // Waits for the started program's main window, then opens Options/Setting; whether the
+    // Settings dialog shows.
+    bool OpenSettings(pid_t pid) {
+        if (!WaitForTitle("Velmora") || !WaitForNoSplash(m_display) || !WaitUntilIdle(m_display, pid)) return false;
+        XTestFakeMotionEvent(m_display, -1, 600, 400, CurrentTime);
+        if (!WaitUntilIdle(m_display, pid)) return false;
+        Press({XK_Alt_L, XK_o});
+        if (!WaitUntilIdle(m_display, pid)) return false;
+        Press({XK_t});  // Se&tting ...
+        return WaitForTitle("Settings") && WaitUntilIdle(m_display, pid);
+    }
     // Presses the keys in order and lets them go in reverse: a chord such as Control+N.
     void Press(const std::vector<KeySym>& keys) {
         for (KeySym k : keys) XTestFakeKeyEvent(m_display, XKeysymToKeycode(m_display, k), True, CurrentTime);
@@ -459,16 +470,7 @@ TEST_F(ProgramTest, TheTitleFollowsTheActiveDiagram) {
 // opens again on the page it was accepted on.
 TEST_F(ProgramTest, ASettingChangedInTheDialogSurvivesARestart) {
     pid_t pid = Start({});
-    ASSERT_TRUE(WaitForTitle("Velmora"));
-    ASSERT_TRUE(WaitForNoSplash(m_display));
-    ASSERT_TRUE(WaitUntilIdle(m_display, pid));
-    XTestFakeMotionEvent(m_display, -1, 600, 400, CurrentTime);
-    ASSERT_TRUE(WaitUntilIdle(m_display, pid));
-    Press({XK_Alt_L, XK_o});
-    ASSERT_TRUE(WaitUntilIdle(m_display, pid));
-    Press({XK_t});  // Se&tting ...
-    ASSERT_TRUE(WaitForTitle("Settings"));
-    ASSERT_TRUE(WaitUntilIdle(m_display, pid));
+    ASSERT_TRUE(OpenSettings(pid));
     ASSERT_TRUE(PointAt(m_display, "Settings"));
     ASSERT_TRUE(WaitUntilIdle(m_display, pid));
     // The Updates tab; its first control, "Automatically check for updates", takes the focus.
@@ -801,16 +803,7 @@ unsigned long Shown(Display* d, Window w, int x, int y, int width, int height) {
 // the dialog too (its Cancel closes it) while both are open.
 TEST_F(ProgramTest, HelpFromADialogLeavesTheDialogAndTheHelpUsable) {
     pid_t pid = Start({});
-    ASSERT_TRUE(WaitForTitle("Velmora"));
-    ASSERT_TRUE(WaitForNoSplash(m_display));
-    ASSERT_TRUE(WaitUntilIdle(m_display, pid));
-    XTestFakeMotionEvent(m_display, -1, 600, 400, CurrentTime);
-    ASSERT_TRUE(WaitUntilIdle(m_display, pid));
-    Press({XK_Alt_L, XK_o});
-    ASSERT_TRUE(WaitUntilIdle(m_display, pid));
-    Press({XK_t});  // Se&tting ...
-    ASSERT_TRUE(WaitForTitle("Settings"));
-    ASSERT_TRUE(WaitUntilIdle(m_display, pid));
+    ASSERT_TRUE(OpenSettings(pid));
     const Stacked dialog = FindStacked(m_display, "Settings");
     ASSERT_GE(dialog.index, 0);
     // Help is the first of the button row at the dialog's foot, Cancel the one before OK.

@@ -36,6 +36,19 @@ public:
         delay = AddDelay("D1", "a", 1, "b", 1, "20");
         CopyName(delay->hostRow, "b");
     }
+    // A sample event at 100 ns from a's first edge to b, with a sampling window of that many ns
+    // either side (0: none).
+    void AddSampleEvent(double windowNs) {
+        doc.m_sampleEvents = ListCreate();
+        SampleEvent* e = NewSampleEvent();
+        CopyName(e->name, "SampleEvent1");
+        CopyName(e->triggerRow, "a");
+        e->edge = 1;
+        CopyName(e->secondRow, "b");
+        e->time = 100 * kNs;
+        if (windowNs > 0) e->boxMin = e->boxMax = windowNs * kNs;
+        ListAppend(doc.m_sampleEvents, e);
+    }
     int Shapes(FeedbackKind kind, Colour colour) const {
         int n = 0;
         for (const FeedbackShape& s : ui->Feedback().Shapes()) n += s.kind == kind && s.colour == colour;
@@ -531,14 +544,7 @@ TEST_F(DragTest, ATimeBreakIsNotDroppedOntoAnotherBreak) {
 // A sample event's body dragged elsewhere takes the release time as its sample time and the row
 // and lane under the release as its place, as one recorded edit of the event.
 TEST_F(DragTest, ASampleEventDraggedByItsBodyIsPlacedAtTheRelease) {
-    doc.m_sampleEvents = ListCreate();
-    SampleEvent* e = NewSampleEvent();
-    CopyName(e->name, "SampleEvent1");
-    CopyName(e->triggerRow, "a");
-    e->edge = 1;
-    CopyName(e->secondRow, "b");
-    e->time = 100 * kNs;
-    ListAppend(doc.m_sampleEvents, e);
+    AddSampleEvent(0);
     Make();
     auto event = [&] { return static_cast<SampleEvent*>(SFirst(doc.m_sampleEvents)->item); };
     const double lane = view->PaintedPlaceOf(event()).depth;
@@ -568,15 +574,7 @@ TEST_F(DragTest, ASampleEventDraggedByItsBodyIsPlacedAtTheRelease) {
 // The stem and the sampling window below a sample event's marker grab it too; while dragged a
 // frame shows where it goes, and it keeps its lane when moved along it.
 TEST_F(DragTest, ASampleEventIsGrabbedByItsStemAndWindowWithAFrameFollowing) {
-    doc.m_sampleEvents = ListCreate();
-    SampleEvent* e = NewSampleEvent();
-    CopyName(e->name, "SampleEvent1");
-    CopyName(e->triggerRow, "a");
-    e->edge = 1;
-    CopyName(e->secondRow, "b");
-    e->time = 100 * kNs;
-    e->boxMin = e->boxMax = 5 * kNs;
-    ListAppend(doc.m_sampleEvents, e);
+    AddSampleEvent(5);
     Make();
     auto event = [&] { return static_cast<SampleEvent*>(SFirst(doc.m_sampleEvents)->item); };
     const double lane = view->PaintedPlaceOf(event()).depth;
