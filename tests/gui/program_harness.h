@@ -278,6 +278,17 @@ protected:
         return p.string();
     }
     // Presses the keys in order and lets them go in reverse: a chord such as Control+N.
+    // Waits for the started program's main window, then opens Options/Setting; whether the
+    // Settings dialog shows.
+    bool OpenSettings(pid_t pid) {
+        if (!WaitForTitle("Velmora") || !WaitForNoSplash(m_display) || !WaitUntilIdle(m_display, pid)) return false;
+        XTestFakeMotionEvent(m_display, -1, 600, 400, CurrentTime);
+        if (!WaitUntilIdle(m_display, pid)) return false;
+        Press({XK_Alt_L, XK_o});
+        if (!WaitUntilIdle(m_display, pid)) return false;
+        Press({XK_t});  // Se&tting ...
+        return WaitForTitle("Settings") && WaitUntilIdle(m_display, pid);
+    }
     void Press(const std::vector<KeySym>& keys) {
         for (KeySym k : keys) XTestFakeKeyEvent(m_display, XKeysymToKeycode(m_display, k), True, CurrentTime);
         for (auto k = keys.rbegin(); k != keys.rend(); ++k)

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <X11/Xutil.h>
+
 using namespace program_test;
 
 namespace {
@@ -178,16 +180,7 @@ TEST_F(ProgramTest, TheTitleFollowsTheActiveDiagram) {
 // opens again on the page it was accepted on.
 TEST_F(ProgramTest, ASettingChangedInTheDialogSurvivesARestart) {
     pid_t pid = Start({});
-    ASSERT_TRUE(WaitForTitle("Velmora"));
-    ASSERT_TRUE(WaitForNoSplash(m_display));
-    ASSERT_TRUE(WaitUntilIdle(m_display, pid));
-    XTestFakeMotionEvent(m_display, -1, 600, 400, CurrentTime);
-    ASSERT_TRUE(WaitUntilIdle(m_display, pid));
-    Press({XK_Alt_L, XK_o});
-    ASSERT_TRUE(WaitUntilIdle(m_display, pid));
-    Press({XK_t});  // Se&tting ...
-    ASSERT_TRUE(WaitForTitle("Settings"));
-    ASSERT_TRUE(WaitUntilIdle(m_display, pid));
+    ASSERT_TRUE(OpenSettings(pid));
     ASSERT_TRUE(PointAt(m_display, "Settings"));
     ASSERT_TRUE(WaitUntilIdle(m_display, pid));
     // The Updates tab; its first control, "Automatically check for updates", takes the focus.
@@ -418,3 +411,64 @@ TEST_F(ProgramTest, InitInstallsTheIconsThatTheEntryAndTheMainWindowShow) {
 }
 
 }  // namespace
+
+namespace {
+
+// The showing window with that title; 0 when there is none.
+Window ShownWindow(Display* d, const std::string& title) {
+    XSetErrorHandler(IgnoreXErrors);
+    Window found = 0;
+    WalkWindows(d, [&](Window w, const std::optional<std::string>& name) {
+        XWindowAttributes a;
+        if (name != title || !XGetWindowAttributes(d, w, &a) || a.map_state != IsViewable) return false;
+        found = w;
+        return true;
+    });
+    return found;
+}
+
+void ClickAt(Display* d, int x, int y) {
+    XTestFakeMotionEvent(d, -1, x, y, CurrentTime);
+    XTestFakeButtonEvent(d, 1, True, CurrentTime);
+    XTestFakeButtonEvent(d, 1, False, CurrentTime);
+    XFlush(d);
+}
+
+// A checksum of what a window shows in a rectangle of it.
+unsigned long Shown(Display* d, Window w, int x, int y, int width, int height) {
+    XImage* image = XGetImage(d, w, x, y, width, height, AllPlanes, ZPixmap);
+    if (!image) return 0;
+    unsigned long sum = 0;
+    for (int j = 0; j < height; ++j)
+        for (int i = 0; i < width; ++i) sum = sum * 31 + XGetPixel(image, i, j);
+    XDestroyImage(image);
+    return sum;
+}
+
+}  // namespace
+
+// A dialog's Help shows the help beside the dialog: the help answers (its Index page opens) and
+// the dialog too (its Cancel closes it) while both are open.
+TEST_F(ProgramTest, HelpFromADialogLeavesTheDialogAndTheHelpUsable) {
+    pid_t pid = Start({});
+    ASSERT_TRUE(OpenSettings(pid));
+    const Stacked dialog = FindStacked(m_display, "Settings");
+    ASSERT_GE(dialog.index, 0);
+    // Help is the first of the button row at the dialog's foot, Cancel the one before OK.
+    ClickAt(m_display, dialog.x + 45, dialog.y + dialog.height - 25);
+    ASSERT_TRUE(WaitForTitle("Velmora Help: Settings"));
+    ASSERT_TRUE(WaitUntilIdle(m_display, pid));
+    const Window help = ShownWindow(m_display, "Velmora Help: Settings");
+    ASSERT_NE(help, 0u);
+    XMoveWindow(m_display, help, dialog.x + dialog.width + 10, 0);
+    XFlush(m_display);
+    ASSERT_TRUE(WaitFor([&] { return FindStacked(m_display, "Velmora Help: Settings").x == dialog.x + dialog.width + 10; }, 10));
+    ASSERT_TRUE(WaitUntilIdle(m_display, pid));
+    const unsigned long before = Shown(m_display, help, 0, 80, 220, 120);
+    ClickAt(m_display, dialog.x + dialog.width + 10 + 128, 60);  // the Index tab
+    EXPECT_TRUE(WaitFor([&] { return Shown(m_display, help, 0, 80, 220, 120) != before; }, 10)) << "the help answers";
+    ClickAt(m_display, dialog.x + dialog.width - 160, dialog.y + dialog.height - 28);
+    EXPECT_TRUE(WaitForNoTitle("Settings")) << "the dialog answers";
+    EXPECT_TRUE(TitleShown("Velmora Help: Settings"));
+    EXPECT_EQ(Stop(pid), 0);
+}
