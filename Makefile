@@ -4,6 +4,10 @@ SHELL := /bin/bash
 BUILD ?= build
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
+SANITIZE_BUILD ?= build-sanitize
+# Extra GoogleTest flags for make sanitize, e.g. "--gtest_shuffle --gtest_repeat=2".
+SANITIZE_ARGS ?=
+SANITIZE_TESTS := test_platform test_settings test_document test_tdml test_view test_dialogs test_shell
 JOBS ?= $(shell nproc)
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 PACKAGES := build-essential cmake ninja-build ccache pkg-config libwxgtk3.2-dev \
@@ -15,7 +19,7 @@ BENCH_PACKAGES := gtkwave
 PEER_TOOLS = $(BUILD)/bench/peer-tools
 CMAKE_FLAGS ?=
 
-.PHONY: deps bench-deps configure build run test fuzz bench clean help-pictures
+.PHONY: deps bench-deps configure build run test fuzz sanitize bench clean help-pictures
 
 # The Debian packages of $(1) not installed yet, installed.
 define install_missing
@@ -60,6 +64,20 @@ fuzz: deps
 	  $$f -max_total_time=$(FUZZ_SECONDS) -rss_limit_mb=2048 -timeout=10 $(FUZZ_BUILD)/corpus/$$name $$( [ -d $$corpus ] && echo $$corpus ); \
 	done
 
+# The display-free test programs under AddressSanitizer (with its leak check) and
+# UndefinedBehaviorSanitizer (clang, as the fuzz targets), each run whole in one process; every
+# program runs, then those that failed are named.
+sanitize: deps
+	CC=clang CXX=clang++ cmake -S . -B $(SANITIZE_BUILD) -G Ninja -DVELMORA_GUI=OFF -DVELMORA_BENCH=OFF \
+	  -DVELMORA_SANITIZE=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake --build $(SANITIZE_BUILD) -j $(JOBS) --target $(SANITIZE_TESTS)
+	@failed=; for t in $(SANITIZE_TESTS); do \
+	  echo "== $$t"; \
+	  ( cd $(SANITIZE_BUILD)/tests && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+	    ./$$t --gtest_brief=1 $(SANITIZE_ARGS) ) || failed="$$failed $$t"; \
+	done; \
+	if [ -n "$$failed" ]; then echo "sanitize failed:$$failed"; exit 1; fi; echo "sanitize: every program passed"
+
 # The help pages' pictures, taken from the program running on the examples under Xvfb.
 help-pictures: build
 	tools/help_pictures.sh $(BUILD)
@@ -82,4 +100,4 @@ bench: build bench-deps
 	done
 
 clean:
-	rm -rf $(BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(FUZZ_BUILD) $(SANITIZE_BUILD)

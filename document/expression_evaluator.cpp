@@ -13,8 +13,9 @@
 namespace {
 
 // Tree levels and nested calls an evaluation may go through before it gives up; far beyond any
-// expression a person writes, well within the stack.
-constexpr int kMaxEvalDepth = 4000;
+// expression a person writes, well within the stack: about 300 KB, under 1 MB with the
+// sanitizers' larger frames.
+constexpr int kMaxEvalDepth = 1000;
 
 EvalScope g_scope;
 

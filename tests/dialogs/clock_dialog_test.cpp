@@ -98,7 +98,8 @@ TEST_F(ClockDialog, ChecksRunInOrderAndShowTheirMessage) {
     // The jitters and the period together: 10 must exceed 4 + 4 + 2.
     for (auto [jitter, refused] : {std::pair{"4", true}, std::pair{"3.9", false}}) {
         messages.Clear();
-        Edit([&](Dialog& d) {
+        // Named again for the lambda: clang 14 cannot capture a structured binding.
+        Edit([&, jitter = jitter](Dialog& d) {
             d.Type(kRisingJitter, jitter);
             d.Type(kFallingJitter, jitter);
             d.Press(kIdOk);
@@ -139,7 +140,8 @@ TEST_F(ClockDialog, PeriodReadsBackInTheUnitItWasShownIn) {
         doc.m_diagramSettings.displayUnit = unit;
         doc.m_diagramSettings.endOfDiagram = 1e6 * 1e12;
         clock->clockPeriod = 2e12;  // 2 ms
-        Edit([&](Dialog& d) {
+        // Named again for the lambda: clang 14 cannot capture a structured binding.
+        Edit([&, shown = shown](Dialog& d) {
             EXPECT_TRUE(d.IsChecked(kKHz));
             EXPECT_EQ(d.Text(kPeriod), shown);  // microseconds, as the radio says
             d.Type(kDuty, "40");                // any edit; the period is left alone

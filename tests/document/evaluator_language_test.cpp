@@ -1,4 +1,8 @@
 // Operators, precedence, couples, literals and every failure of the expression language.
+#include <pthread.h>
+
+#include <cstddef>
+#include <functional>
 #include <string>
 
 #include "tests/document/evaluator_fixture.h"
@@ -6,6 +10,22 @@
 namespace {
 
 using EvaluatorLanguage = ParameterListFixture;
+
+// Runs work on a thread of its own with the given stack, and waits for it.
+void OnStackOf(std::size_t bytes, const std::function<void()>& work) {
+    pthread_attr_t attr;
+    pthread_attr_init(&attr);
+    pthread_attr_setstacksize(&attr, bytes);
+    pthread_t thread;
+    auto run = [](void* w) -> void* {
+        (*static_cast<const std::function<void()>*>(w))();
+        return nullptr;
+    };
+    const int started = pthread_create(&thread, &attr, run, const_cast<std::function<void()>*>(&work));
+    pthread_attr_destroy(&attr);
+    ASSERT_EQ(started, 0);
+    pthread_join(thread, nullptr);
+}
 
 struct ValueCase {
     const char* text;
@@ -151,17 +171,21 @@ TEST_F(EvaluatorLanguage, FailuresAndTheirMessages) {
     }
 }
 
+// Refused well within a stack of 2 MB, a quarter of the main thread's, even with the
+// sanitizers' larger frames.
 TEST_F(EvaluatorLanguage, DeepNestingFailsWithoutExhaustingTheStack) {
-    const std::string groups = std::string(20000, '(') + "1" + std::string(20000, ')');
-    EXPECT_EQ(kEvalError, Eval(groups.c_str()).status);
-    EXPECT_EQ("Expression nested too deeply", EvalErrorText);
+    OnStackOf(2 << 20, [&] {
+        const std::string groups = std::string(20000, '(') + "1" + std::string(20000, ')');
+        EXPECT_EQ(kEvalError, Eval(groups.c_str()).status);
+        EXPECT_EQ("Expression nested too deeply", EvalErrorText);
 
-    std::string chain = "1";
-    for (int i = 0; i < 50000; ++i) chain += "+1";
-    EXPECT_EQ(kEvalError, Eval(chain.c_str()).status);
-    EXPECT_EQ("Expression nested too deeply", EvalErrorText);
+        std::string chain = "1";
+        for (int i = 0; i < 50000; ++i) chain += "+1";
+        EXPECT_EQ(kEvalError, Eval(chain.c_str()).status);
+        EXPECT_EQ("Expression nested too deeply", EvalErrorText);
 
-    EXPECT_DOUBLE_EQ(1, Eval((std::string(100, '(') + "1" + std::string(100, ')')).c_str()).first);
+        EXPECT_DOUBLE_EQ(1, Eval((std::string(100, '(') + "1" + std::string(100, ')')).c_str()).first);
+    });
 }
 
 TEST_F(EvaluatorLanguage, ParameterReferences) {

@@ -20,6 +20,7 @@ TEST_F(NameLookups, IndexedLookupsFindWhatAWalkFinds) {
         CopyName(w->name, name);
         return w;
     };
+    Waveform* disguised = nullptr;  // a signal that reads as a separator for a while
     const std::pair<const char*, std::function<void()>> changes[] = {
         {"nothing", [] {}},
         {"a row of the same name put first", [&] { ListPushFront(doc.m_waveforms, row("C")); }},
@@ -30,7 +31,10 @@ TEST_F(NameLookups, IndexedLookupsFindWhatAWalkFinds) {
         {"another row renamed to a name asked before", [&] {
              CopyName(static_cast<Waveform*>(SLast(doc.m_waveforms)->item)->name, "x");
          }},
-        {"a row that is no signal any more", [&] { static_cast<Waveform*>(SFirst(doc.m_waveforms)->item)->kind = kKindSeparator; }},
+        {"a row that is no signal any more", [&] {
+             disguised = static_cast<Waveform*>(SFirst(doc.m_waveforms)->item);
+             disguised->kind = kKindSeparator;
+         }},
         {"rows spliced in", [&] {
              ListHeader* more = ListCreate();
              ListAppend(more, row("a"));
@@ -60,4 +64,6 @@ TEST_F(NameLookups, IndexedLookupsFindWhatAWalkFinds) {
                 << what << ": " << name;
         }
     }
+    // Freed as the signal it is, with its edges.
+    if (disguised) disguised->kind = kKindSignal;
 }

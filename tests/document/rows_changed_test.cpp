@@ -25,7 +25,6 @@ TEST_F(RowsChanged, RowsStampedSinceAreWhatAWalkFinds) {
         return static_cast<Waveform*>(nullptr);
     };
     CTimingDoc other;
-    other.m_waveforms = ListCreate();
     const std::pair<const char*, std::function<void()>> changes[] = {
         {"nothing", [] {}},
         {"one row, twice", [&] {

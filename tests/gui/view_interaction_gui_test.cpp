@@ -132,7 +132,11 @@ TEST(ViewInteractionGui, FeedbackAsTheWindowShowsIt) {
     ASSERT_TRUE(EnsureWx());
     Window w;
     DisplayInput sim;
-    // Hover over a state: the grey frame and the time cursor with its label.
+    // Hover over a state: the grey frame and the time cursor with its label. The pointer comes in
+    // from outside in one jump, so the view is handed only its entry, wherever earlier tests left
+    // the pointer.
+    const wxRect outside = w.frame->GetScreenRect();
+    sim.PointerTo(wxPoint(outside.GetRight() + 150, outside.GetBottom() + 150));
     sim.MouseMove(w.At(45, w.a));
     wxImage hover = w.win->RenderWithFeedback().ConvertToImage();
     Save(hover, "hover_and_time_cursor.png");

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <memory>
 
 #include "fixtures/tdml_lists.h"
 
@@ -227,20 +229,20 @@ TEST(TdmlWriterTest, FailedWritesGiveMinusFiveOrOne) {
     // A stream that refuses every write.
     struct Case {
         const char* what;
-        std::int32_t (*call)();
+        std::function<std::int32_t()> call;
         std::int32_t expected;
     };
-    static TdmlLists d;
-    if (!d.waveforms) d.AddSignal("A", kStateLow, {{kStateHigh, 1e6}});
-    static Annotation* an = NewAnnotation(nullptr, LogFont{});
-    static Relationship* rel = d.AddRelationship(kRelDelay, "D", "A", -1, "A", -1, "5");
+    TdmlLists d;
+    d.AddSignal("A", kStateLow, {{kStateHigh, 1e6}});
+    const std::unique_ptr<Annotation, std::int32_t (*)(void*)> an(NewAnnotation(nullptr, LogFont{}), FreeAnnotation);
+    Relationship* rel = d.AddRelationship(kRelDelay, "D", "A", -1, "A", -1, "5");
     const Case cases[] = {
         {"header", [] { return Fmt_OutHeader(kUnitNs, nullptr, 0); }, -5},
-        {"signals", [] { return Fmt_OutSignals(SFirst(d.waveforms)->item); }, -5},
+        {"signals", [&] { return Fmt_OutSignals(SFirst(d.waveforms)->item); }, -5},
         {"start relation", [] { return Fmt_OutStartRelation(1e6); }, -5},
-        {"delay", [] { return Fmt_OutDelay(rel); }, 1},
+        {"delay", [&] { return Fmt_OutDelay(rel); }, 1},
         {"end relation", [] { return Fmt_OutEndRelation(); }, -5},
-        {"annotation", [] { return Fmt_OutAnnotation(an); }, -5},
+        {"annotation", [&] { return Fmt_OutAnnotation(an.get()); }, -5},
         {"footer", [] { return Fmt_OutFooter("", "", "", ""); }, 1},
     };
     for (const Case& c : cases) {
@@ -258,7 +260,6 @@ TEST(TdmlWriterTest, FailedWritesGiveMinusFiveOrOne) {
         std::fclose(f);
         std::fclose(good);
     }
-    FreeAnnotation(an);
 }
 
 TEST(TdmlWriterTest, UnknownFormatGivesMinusFour) {

@@ -214,7 +214,8 @@ TEST_F(ContextMenuTest, AnnotationCommands) {
     auto run = [&](int id) {
         commands.Open({kContextAnnotation, note});
         commands.OnCommand(id);
-        return static_cast<Annotation*>(SFirst(doc.m_annotations)->item);
+        const SListNode* first = SFirst(doc.m_annotations);  // none once the annotation is deleted
+        return first ? static_cast<Annotation*>(first->item) : nullptr;
     };
     // Font: the font dialog (Cancel changes nothing; OK gives the annotation its own font).
     {

@@ -28,8 +28,7 @@ struct Table {
         job.title = "Bus cycle";
     }
     ~Table() {
-        for (DListNode* n = DFirst(list); n; n = n->next) FreeParameter(n->item);
-        ListDestroy(list, nullptr);
+        DListDestroy(list, kDestroyForward, FreeParameter);
     }
     Parameter* Add(const char* name, const char* expr, double value, bool valid = true, bool violated = false) {
         Parameter* p = NewParameter();

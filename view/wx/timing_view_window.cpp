@@ -85,7 +85,8 @@ TimingViewWindow::TimingViewWindow(wxWindow* parent, CTimingDoc& doc, int paneId
             if (e.IsCheckable()) e.Check(state.checked);
         }, id);
     }
-    for (auto type : {wxEVT_MOTION, wxEVT_LEFT_DOWN, wxEVT_LEFT_UP, wxEVT_LEFT_DCLICK, wxEVT_LEAVE_WINDOW})
+    for (auto type : {wxEVT_MOTION, wxEVT_LEFT_DOWN, wxEVT_LEFT_UP, wxEVT_LEFT_DCLICK, wxEVT_ENTER_WINDOW,
+                      wxEVT_LEAVE_WINDOW})
         Bind(type, &TimingViewWindow::OnMouse, this);
     Bind(wxEVT_KEY_UP, &TimingViewWindow::OnKeyUp, this);
     Bind(wxEVT_SET_FOCUS, [this](wxFocusEvent& e) {
@@ -260,13 +261,16 @@ void TimingViewWindow::OnMouse(wxMouseEvent& event) {
     const wxSize client = GetClientSize();
     const bool inside = p.x >= 0 && p.y >= 0 && p.x < client.x && p.y < client.y;
     const wxEventType type = event.GetEventType();
+    // A pointer that jumps into the view and stays brings only the crossing, no move: the entry
+    // is where the hover starts.
+    const bool move = type == wxEVT_MOTION || type == wxEVT_ENTER_WINDOW;
     if (type == wxEVT_LEAVE_WINDOW) {
         m_interaction->OnMouseLeave();
-    } else if (!inside && (type == wxEVT_MOTION || type == wxEVT_LEFT_UP)) {
+    } else if (!inside && (move || type == wxEVT_LEFT_UP)) {
         // GTK keeps sending the pointer to the window that was pressed (an implicit grab); the
         // view follows the mouse only inside itself, so that a drag released outside is seen
         // as lost when the mouse comes back without the button.
-    } else if (type == wxEVT_MOTION) {
+    } else if (move) {
         m_interaction->OnMouseMove(p.x, p.y, flags);
     } else if (type == wxEVT_LEFT_DOWN) {
         SetFocus();
