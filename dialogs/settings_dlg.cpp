@@ -1,6 +1,7 @@
 #include "dialogs/settings_dlg.h"
 
 #include <filesystem>
+#include <new>
 #include <system_error>
 
 #include "dialogs/dialog_checks.h"
@@ -9,6 +10,7 @@
 #include "dialogs/settings_labels_updates_pages.h"
 #include "dialogs/settings_waveforms_page.h"
 #include "document/app_services.h"
+#include "document/design_file.h"
 #include "document/design_file_io.h"
 #include "platform/message_service.h"
 #include "platform/number_format.h"
@@ -157,30 +159,33 @@ void CSettingsDlg::OnExportConfig() {
 }
 
 void CSettingsDlg::ImportConfig(const std::string& path) {
+    const std::string problem = ReadConfigInto(path);
+    if (!problem.empty()) ShowFileError(problem);
+    ReloadPages();
+}
+
+std::string CSettingsDlg::ReadConfigInto(const std::string& path) {
     const std::string notValid = StringPrintf("Error reading file '%s' \nNot a Velmora valid file", path.c_str());
     std::error_code ec;
     const auto size = std::filesystem::file_size(path, ec);
-    std::vector<std::uint8_t> bytes;
-    if (!ec && size > kMaxConfigFileSize) {
-        ShowFileError(notValid);
-    } else if (!ReadFileBytes(path, bytes, nullptr, static_cast<long long>(kMaxConfigFileSize))) {
-        ShowFileError("Cannot Open File");
-    } else {
+    if (!ec && size > kMaxConfigFileSize) return notValid;
+    try {
+        std::vector<std::uint8_t> bytes;
+        if (!ReadFileBytes(path, bytes, nullptr, static_cast<long long>(kMaxConfigFileSize))) return "Cannot Open File";
         // The copy changes only when the whole file is sound.
         const ConfigReadResult r = ReadConfigFile(bytes, m_Settings);
         switch (r.status) {
-            case ConfigReadStatus::Ok: break;
-            case ConfigReadStatus::NotConfigFile: ShowFileError(notValid); break;
-            case ConfigReadStatus::ShortRead:
-                ShowFileError(StringPrintf("Error reading file '%s'", path.c_str()));
-                break;
+            case ConfigReadStatus::Ok: return {};
+            case ConfigReadStatus::NotConfigFile: return notValid;
+            case ConfigReadStatus::ShortRead: return StringPrintf("Error reading file '%s'", path.c_str());
             case ConfigReadStatus::OutOfRange:
-                ShowFileError(StringPrintf("Error reading file '%s' \nThe value of '%s' is out of range", path.c_str(),
-                                           r.field.c_str()));
-                break;
+                return StringPrintf("Error reading file '%s' \nThe value of '%s' is out of range", path.c_str(),
+                                    r.field.c_str());
         }
+    } catch (const std::bad_alloc&) {
+        return kNoMoreMemoryText;
     }
-    ReloadPages();
+    return {};
 }
 
 void CSettingsDlg::ExportConfig(const std::string& path) {

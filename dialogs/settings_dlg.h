@@ -93,6 +93,9 @@ protected:
     void OnOK() override;
 
 private:
+    // Reads the file into the copy, all or nothing; the message for the user, empty when read.
+    std::string ReadConfigInto(const std::string& path);
+
     SettingsDialogHost* m_host;
     std::array<std::unique_ptr<SettingsPage>, settings_dlg::kPageCount> m_pages;
 };

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <set>
 #include <vector>
 
@@ -130,7 +131,12 @@ void ClipboardTransfer::CutSelection(ListHeader** selection) {
 bool ClipboardTransfer::CanReadForMerge(const std::string& path) {
     std::vector<std::uint8_t> bytes;
     std::string reason;
-    if (ReadFileBytes(path, bytes, &reason)) return true;
+    try {
+        if (ReadFileBytes(path, bytes, &reason)) return true;
+    } catch (const std::bad_alloc&) {
+        m_doc.Files().ReportDesignReadError(kDesignNoMemory, path);
+        return false;
+    }
     m_doc.Files().ReportSaveLoadException(path, reason, false);
     return false;
 }
@@ -354,31 +360,35 @@ void ClipboardTransfer::FitLoadedObjects(EditAction* act, const DesignLists& own
 bool ClipboardTransfer::PerformPasteOrMerge(EditAction* act) {
     const bool paste = act->doCode == kActPaste;
     const std::string path = act->target.As<const char>();
-    std::vector<std::uint8_t> bytes;
-    if (paste && act->kept) {
-        // A redo pastes what this paste pasted, whatever was copied since.
-        bytes = KeptBytes(act->kept.List());
-    } else {
-        std::string reason;
-        if (!ReadFileBytes(path, bytes, &reason)) {
-            m_doc.Files().ReportSaveLoadException(path, reason, false);
-            return false;
-        }
-        if (paste) act->kept.TakeList(PayloadKind::kSimpleList, KeepBytes(bytes));
-    }
-
     DiagramSettings settings = m_doc.m_diagramSettings;
     ClipboardOptions clipboard = m_doc.m_clipboardOptions;
     DesignLists loaded;
-    if (!bytes.empty()) {
-        try {
+    // Out of memory anywhere in the read is refused as the reader's own code is.
+    try {
+        std::vector<std::uint8_t> bytes;
+        if (paste && act->kept) {
+            // A redo pastes what this paste pasted, whatever was copied since.
+            bytes = KeptBytes(act->kept.List());
+        } else {
+            std::string reason;
+            if (!ReadFileBytes(path, bytes, &reason)) {
+                m_doc.Files().ReportSaveLoadException(path, reason, false);
+                return false;
+            }
+            if (paste) act->kept.TakeList(PayloadKind::kSimpleList, KeepBytes(bytes));
+        }
+        if (!bytes.empty()) {
             BinaryReader in(bytes);
             ReadDesign(in, settings, clipboard, loaded, App().Settings().AnnotationFont);
-        } catch (int code) {
-            m_doc.Files().ReportDesignReadError(code, path);
-            FreeDesignLists(loaded);
-            return false;
         }
+    } catch (int code) {
+        m_doc.Files().ReportDesignReadError(code, path);
+        FreeDesignLists(loaded);
+        return false;
+    } catch (const std::bad_alloc&) {
+        m_doc.Files().ReportDesignReadError(kDesignNoMemory, path);
+        FreeDesignLists(loaded);
+        return false;
     }
     if (!loaded.waveforms) loaded.waveforms = ListCreate();
 
@@ -396,10 +406,8 @@ bool ClipboardTransfer::PerformPasteOrMerge(EditAction* act) {
 
     bool orphanedClock = false;
     ListHeader* added = ListCreate();
-    try {
-        FitLoadedObjects(act, own, added, &orphanedClock);
-    } catch (int) {
-        // Out of memory half-way: the diagram gets its own lists back and nothing is merged.
+    // Out of memory half-way: the diagram gets its own lists back and nothing is merged.
+    auto giveBack = [&] {
         DesignLists partial = m_doc.Files().DocumentLists();
         partial.parameters = loaded.parameters;  // the loaded ones, never the diagram's own
         FreeDesignLists(partial);
@@ -411,8 +419,15 @@ bool ClipboardTransfer::PerformPasteOrMerge(EditAction* act) {
         m_doc.m_drawings = own.drawings;
         m_doc.m_flagEvents = own.flagEvents;
         FreeNamePairList(added);
-        ShowMessage("No More Memory", "Error found", kMsgOk | kMsgIconError);
+        ShowMessage(kNoMoreMemoryText, "Error found", kMsgOk | kMsgIconError);
         return false;
+    };
+    try {
+        FitLoadedObjects(act, own, added, &orphanedClock);
+    } catch (int) {
+        return giveBack();
+    } catch (const std::bad_alloc&) {
+        return giveBack();
     }
 
     m_doc.m_waveforms = Concatenate(own.waveforms, m_doc.m_waveforms);

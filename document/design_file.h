@@ -23,6 +23,9 @@ class PaintedGeometry;
 constexpr int kDesignShortRead = -1;
 constexpr int kDesignBadTag = -2;
 constexpr int kDesignNoMemory = -3;
+// What the user is told of any file read that ran out of memory (kDesignNoMemory or a
+// std::bad_alloc); the read then changed nothing.
+constexpr const char* kNoMoreMemoryText = "No More Memory";
 
 namespace design_tag {
 constexpr std::uint8_t kStart = 0x01;

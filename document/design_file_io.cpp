@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <new>
 
 namespace {
 void SetError(std::string* error, int code) {
@@ -52,30 +53,36 @@ bool ReadFileBytes(const std::string& path, std::vector<std::uint8_t>& out, std:
     out.clear();
     const int fd = OpenRegularFile(path, error, maxSize);
     if (fd < 0) return false;
+    // Closed however the read ends: the bytes may not fit in memory.
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
     struct stat info {};
     ::fstat(fd, &info);
-    out.reserve(static_cast<std::size_t>(info.st_size));
-    std::uint8_t chunk[1 << 16];
-    for (;;) {
-        ssize_t n = ::read(fd, chunk, sizeof chunk);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            int code = errno;
-            ::close(fd);
-            out.clear();
-            SetError(error, code);
-            return false;
+    try {
+        out.reserve(static_cast<std::size_t>(info.st_size));
+        std::uint8_t chunk[1 << 16];
+        for (;;) {
+            ssize_t n = ::read(fd, chunk, sizeof chunk);
+            if (n < 0) {
+                if (errno == EINTR) continue;
+                SetError(error, errno);
+                out.clear();
+                return false;
+            }
+            if (n == 0) break;
+            out.insert(out.end(), chunk, chunk + n);
+            if (out.size() > static_cast<std::size_t>(maxSize)) {
+                out.clear();
+                SetError(error, EFBIG);
+                return false;
+            }
         }
-        if (n == 0) break;
-        out.insert(out.end(), chunk, chunk + n);
-        if (out.size() > static_cast<std::size_t>(maxSize)) {
-            ::close(fd);
-            out.clear();
-            SetError(error, EFBIG);
-            return false;
-        }
+    } catch (const std::bad_alloc&) {
+        std::vector<std::uint8_t>().swap(out);
+        throw;
     }
-    ::close(fd);
     return true;
 }
 

@@ -14,7 +14,8 @@
 constexpr long long kMaxReadFileSize = 4LL * 1024 * 1024 * 1024;
 
 // Reads the whole regular file; false with the system's reason in *error when it cannot be read
-// (a device, pipe or folder is refused) or holds more than maxSize bytes.
+// (a device, pipe or folder is refused) or holds more than maxSize bytes. Throws std::bad_alloc
+// when its bytes do not fit in memory (out then empty, nothing left open).
 bool ReadFileBytes(const std::string& path, std::vector<std::uint8_t>& out, std::string* error = nullptr,
                    long long maxSize = kMaxReadFileSize);
 

@@ -5,17 +5,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <new>
 
 #include "document/expression_tree.h"
 #include "document/model/lookups.h"
 #include "platform/number_format.h"
 
 namespace {
-
-// Tree levels and nested calls an evaluation may go through before it gives up; far beyond any
-// expression a person writes, well within the stack: about 300 KB, under 1 MB with the
-// sanitizers' larger frames.
-constexpr int kMaxEvalDepth = 1000;
 
 EvalScope g_scope;
 
@@ -174,11 +170,15 @@ bool QualifyFunctionBody(const char* declaration, const char* body, std::string&
     const std::string function = FunctionNameOf(declaration);
     out.clear();
     std::size_t position = 0;
-    for (;;) {
+    for (std::size_t tokens = 0;; ++tokens) {
         double unused = 0.0;
         const int token = NextToken(body, &position, &unused, false);
         if (token == kTokError) return false;
         if (token == kTokEnd) break;
+        if (tokens > kMaxExpressionTokens) {  // more than its parse would read
+            EvalErrorText = kMsgTooLong;
+            return false;
+        }
         std::string piece;
         if (token == kTokName) {
             const std::string name = LastTokenText();
@@ -289,12 +289,21 @@ int EvaluateText(ListHeader* parameters, const char* text, double* first, double
     EvalErrorText.clear();
     if (g_scope.parseDepth == 0 && g_scope.evalDepth == 0) g_scope = EvalScope();  // nothing is left over from an evaluation that threw
 
-    ExprArena arena;
-    std::size_t position = 0;
-    const ExprNode* tree = ParseExpression(parameters, arena, text, &position, kTokEnd, false, false);
-    if (!tree) return kEvalError;
     double minimum = 0.0, maximum = 0.0;
-    const int status = EvaluateNode(parameters, tree, &minimum, &maximum, bitWidth, true);
+    int status = kEvalError;
+    // Out of memory (the arena's -3, or a binding's std::bad_alloc) fails this evaluation alone:
+    // every caller handles a failure, and none has a handler of its own for the throw.
+    try {
+        ExprArena arena;
+        std::size_t position = 0;
+        const ExprNode* tree = ParseExpression(parameters, arena, text, &position, kTokEnd, false, false);
+        if (!tree) return kEvalError;
+        status = EvaluateNode(parameters, tree, &minimum, &maximum, bitWidth, true);
+    } catch (int) {
+        return Failure(kMsgNoMemory);
+    } catch (const std::bad_alloc&) {
+        return Failure(kMsgNoMemory);
+    }
     if (status == kEvalError) return kEvalError;
     if (first) *first = minimum;
     if (status == kEvalCouple && second) *second = maximum;

@@ -69,18 +69,26 @@ extern const char* const kMsgUnknownOperator;     // "Unknow operator in express
 extern const char* const kMsgMissingBracket;      // text ends inside "[ ... "
 extern const char* const kMsgRecursiveCall;       // "%s" = the function name
 extern const char* const kMsgNestedTooDeeply;     // nesting beyond what the evaluator allows
+extern const char* const kMsgTooLong;             // more terms than the evaluator reads
+extern const char* const kMsgNoMemory;            // out of memory while evaluating
 extern const char* const kMsgTooManyCalls;        // %ld = the most user-function calls of one evaluation
 extern const char* const kMsgValueOutOfRange;     // a whole number outside the 32-bit range
 extern const char* const kMsgInvalidResult;       // a result that is infinite or not a number
 extern const char* const kMsgDivisionByZero;      // "mod" by a value that rounds to 0
 extern const char* const kMsgNegativeFactorial;
 
+// The most tokens of a text the evaluator reads: it refuses a text before reading further
+// (kMsgTooLong, or kMsgNestedTooDeeply sooner for a long chain of operators), so a name beyond
+// them never takes part in a value.
+constexpr std::size_t kMaxExpressionTokens = 400000;
+
 // Evaluates text over the parameter list (a doubly linked list of Parameter, may be none).
 // bitWidth is the width "not" and "nand" invert within; -1 for none. No text or an empty text
 // gives kEvalSingle with 0.0. Both outputs are set to 0.0 first; a single value leaves the second
 // output at 0.0. The list is only read: a function call's arguments are bound outside it and no
 // record is marked, so its entries and their runtime fields stay as they are, and the cost does
-// not grow with the list's length.
+// not grow with the list's length. A text of more terms than the evaluator reads fails as
+// kMsgTooLong at once, and running out of memory fails it as kMsgNoMemory (nothing is thrown).
 int EvaluateExpression(ListHeader* parameters, const char* text, double* first, double* second,
                        int bitWidth = -1);
 // The same (kept for callers that evaluate a parameter's own text).

@@ -38,6 +38,7 @@ bool AttachOperand(ParseState& s, ExprNode* node, bool group) {
     if (!IsOperatorKind(s.current->kind) || s.current->right) return Fail(group ? nullptr : kMsgSyntaxError);
     s.current->right = node;
     node->parent = s.current;
+    node->depth = s.current->depth + 1;
     return true;
 }
 
@@ -59,6 +60,7 @@ void AttachOperator(ParseState& s, ExprNode* node) {
         ReplaceChild(operand->parent, operand, node);
         node->left = operand;
         operand->parent = node;
+        node->depth = operand->depth;
         s.current = node;
         return;
     }
@@ -69,6 +71,7 @@ void AttachOperator(ParseState& s, ExprNode* node) {
         if (a->right) a->right->parent = node;
         a->right = node;
         node->parent = a;
+        node->depth = a->depth + 1;
     } else {
         ExprNode* top = TopOf(s.current);
         node->left = top;
@@ -91,6 +94,7 @@ void AttachPrefixOperator(ParseState& s, ExprNode* node) {
     } else {
         s.current->right = node;
         node->parent = s.current;
+        node->depth = s.current->depth + 1;
     }
     s.current = node;
     s.lastOperator = node;
@@ -134,6 +138,15 @@ ExprNode* ParseExpression(ListHeader* parameters, ExprArena& arena, const char* 
     if (argumentList) s.head = s.tail = arena.New(kNodeUserCall);
 
     for (;;) {
+        // Refused as soon as it shows: the rest of a long text is never read into a tree.
+        if (s.current && s.current->depth > kMaxEvalDepth) {
+            Fail(kMsgNestedTooDeeply);
+            return nullptr;
+        }
+        if (arena.Size() > kMaxExprNodes) {
+            Fail(kMsgTooLong);
+            return nullptr;
+        }
         double value = 0.0;
         const int token = NextToken(text, position, &value, allowAt);
         if (token == kTokError) {

@@ -16,6 +16,9 @@ struct ExprNode {
     ExprNode* right = nullptr;  // couple: maximum; call head and argument link: next link
     double value = 0.0;
     Parameter* calledParameter = nullptr;  // user-function call
+    // Levels below the top of its group's tree where the parse put it: a node moved down later
+    // is deeper than this says, never shallower.
+    int depth = 0;
 };
 
 // Owns every node of one parse; a failed or finished parse frees them all at once, so no tree
@@ -32,6 +35,8 @@ public:
         m_nodes.back()->kind = kind;
         return m_nodes.back().get();
     }
+
+    std::size_t Size() const { return m_nodes.size(); }
 
 private:
     std::vector<std::unique_ptr<ExprNode>> m_nodes;
@@ -63,6 +68,17 @@ EvalScope& CurrentEvalScope();
 
 // Nested groups, calls and tree levels beyond this fail with kMsgNestedTooDeeply.
 constexpr int kMaxExprDepth = 500;
+// Tree levels and nested calls an evaluation may go through before it gives up; far beyond any
+// expression a person writes, well within the stack: about 300 KB, under 1 MB with the
+// sanitizers' larger frames. The parse already refuses a group whose operators chain deeper (a
+// long "1-1-1-..."), before building the rest of it.
+constexpr int kMaxEvalDepth = 1000;
+// Nodes of one parse (a text, or a function's body) beyond this fail with kMsgTooLong, before
+// the rest of the text is read: a person's expressions hold tens, and a text of many megabytes
+// would otherwise take gigabytes and seconds to build into a tree that only fails later.
+// Every token but a bracket makes a node, and a group of brackets holds one at least: the
+// parse never reads past kMaxExpressionTokens.
+constexpr std::size_t kMaxExprNodes = kMaxExpressionTokens / 4;
 
 bool IsOperatorKind(int kind);
 int OperatorPrecedence(int kind);

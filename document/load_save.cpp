@@ -1,6 +1,7 @@
 // Loading and saving diagrams: the design file read into a document and written from it, the
 // conversion of older designs, File/Save, Save As and Close, and the automatic backup copies.
 #include <cstdio>
+#include <new>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -100,7 +101,7 @@ void DesignFiles::ReportDesignReadError(int code, const std::string& path) {
         case kDesignBadTag:
             ShowError(StringPrintf("Error reading file '%s' \nNot a Velmora valid file", path.c_str()));
             break;
-        case kDesignNoMemory: ShowError("No More Memory"); break;
+        case kDesignNoMemory: ShowError(kNoMoreMemoryText); break;
         default: break;
     }
 }
@@ -130,6 +131,9 @@ bool DesignFiles::ReadDesignInto(const std::string& path, DiagramSettings& setti
         } catch (int code) {
             ReportDesignReadError(code, path);
             read = false;
+        } catch (const std::bad_alloc&) {
+            ReportDesignReadError(kDesignNoMemory, path);
+            read = false;
         }
     }
     std::fclose(file);
@@ -144,6 +148,9 @@ bool DesignFiles::ReadDesignBytes(const std::uint8_t* data, std::size_t size, co
         ReadDesign(in, settings, clipboard, lists, App().Settings().AnnotationFont);
     } catch (int code) {
         ReportDesignReadError(code, path);
+        return false;
+    } catch (const std::bad_alloc&) {
+        ReportDesignReadError(kDesignNoMemory, path);
         return false;
     }
     return true;

@@ -47,21 +47,22 @@ std::set<std::string> FormalNames(const char* declaration) {
 }
 
 // The names a parameter's value depends on: its expression's name tokens, without a user
-// function's formal arguments.
+// function's formal arguments. Only those the evaluator reads: a name it would never reach
+// takes no part in the value (and a text of many megabytes is not read whole).
 std::set<std::string> NamesUsedBy(const Parameter* parameter) {
     if (!parameter || !parameter->expression) return {};
-    std::set<std::string> names = FoldedNameTokens(parameter->expression);
+    std::set<std::string> names = FoldedNameTokens(parameter->expression, kMaxExpressionTokens);
     for (const std::string& formal : FormalNames(parameter->name)) names.erase(formal);
     return names;
 }
 
 }  // namespace
 
-std::set<std::string> FoldedNameTokens(const char* expression) {
+std::set<std::string> FoldedNameTokens(const char* expression, std::size_t maxTokens) {
     std::set<std::string> names;
     if (!expression) return names;
     std::size_t position = 0;
-    for (;;) {
+    for (std::size_t tokens = 0; tokens < maxTokens; ++tokens) {
         double unused = 0.0;
         const int token = NextToken(expression, &position, &unused, false);
         if (token == kTokError || token == kTokEnd) break;

@@ -33,9 +33,9 @@ DListNode* FindLowestParameterName(const ListHeader* list);
 // expression; the list's nodes are freed. Nothing for none.
 void SetRelationshipsParameter(ListHeader* relationships, const char* name);
 
-// The name tokens of expression folded to lower case, up to its end or a token it cannot read;
-// none for none.
-std::set<std::string> FoldedNameTokens(const char* expression);
+// The name tokens of expression folded to lower case, up to its end, a token it cannot read or
+// its first maxTokens tokens; none for none.
+std::set<std::string> FoldedNameTokens(const char* expression, std::size_t maxTokens = SIZE_MAX);
 // True when a name token of expression equals name cut before its argument list.
 bool ExpressionNamesParameter(const char* expression, const char* name);
 // The names of the parameters of the list, folded to lower case and cut before their argument lists.

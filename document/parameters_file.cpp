@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <new>
 #include <unordered_map>
 
 #include "document/design_file.h"
@@ -81,22 +82,37 @@ ListHeader* ReadParametersFile(BinaryReader& in) {
 
 void MergeParameters(ListHeader** list, ListHeader* read) {
     if (!read) return;
+    // Where each read record goes (none: appended; else the parameter that takes its values) is
+    // worked out before anything moves, so that running out of memory leaves the list as it was.
+    // The list's names are indexed once: a lookup per record would index them again after every
+    // append, which made large files take time growing with the square of their size.
+    std::vector<Parameter*> takers;
+    std::vector<Parameter*> dropped;  // no node for them: freed once no later record names them
+    try {
+        std::unordered_map<std::string, Parameter*> byName;
+        for (DListNode* n = DFirst(*list); n; n = n->next)
+            if (auto* p = static_cast<Parameter*>(n->item)) byName.emplace(FoldedStem(p->name), p);
+        takers.reserve(static_cast<std::size_t>(ListCount(read)));
+        dropped.reserve(takers.capacity());
+        for (DListNode* n = DFirst(read); n; n = n->next) {
+            auto* p = static_cast<Parameter*>(n->item);
+            const auto [at, added] = byName.emplace(FoldedStem(p->name), p);
+            takers.push_back(added ? nullptr : at->second);
+        }
+    } catch (const std::bad_alloc&) {
+        FreeParameterList(&read);
+        throw;
+    }
     if (!*list && DFirst(read)) *list = ListCreate();
     if (!*list) {
         FreeParameterList(&read);
         return;
     }
-    // The list's names are indexed once: a lookup per record would index them again after
-    // every append, which made large files take time growing with the square of their size.
-    std::unordered_map<std::string, Parameter*> byName;
-    for (DListNode* n = DFirst(*list); n; n = n->next)
-        if (auto* p = static_cast<Parameter*>(n->item)) byName.emplace(FoldedStem(p->name), p);
+    std::size_t k = 0;
     while (DListNode* n = DFirst(read)) {
         auto* p = static_cast<Parameter*>(n->item);
         DListRemove(read, n, nullptr);
-        const auto [at, added] = byName.emplace(FoldedStem(p->name), p);
-        if (!added) {
-            Parameter* own = at->second;
+        if (Parameter* own = takers[k++]) {
             ReplaceText(own->name, p->name);
             ReplaceText(own->expression, p->expression);
             ReplaceText(own->description, p->description);
@@ -108,10 +124,10 @@ void MergeParameters(ListHeader** list, ListHeader* read) {
             own->violated = 0;
             FreeParameter(p);
         } else if (!DListAppend(*list, p)) {
-            byName.erase(at);
-            FreeParameter(p);
+            dropped.push_back(p);
         }
     }
+    for (Parameter* p : dropped) FreeParameter(p);
     DListDestroy(read, kDestroyForward, nullptr);
 }
 
@@ -130,20 +146,27 @@ bool ImportParametersFile(const std::string& path, ListHeader** list, std::strin
         *message = ParametersFileFormatError(path);
         return false;
     }
-    std::vector<std::uint8_t> bytes;
-    if (!ReadFileBytes(path, bytes, nullptr, kMaxParametersFileSize)) {
-        *message = ParametersFileOpenError();
-        return false;
-    }
-    ListHeader* read = nullptr;
     try {
-        BinaryReader in(bytes);
-        read = ReadParametersFile(in);
+        ListHeader* read = nullptr;
+        {
+            std::vector<std::uint8_t> bytes;
+            if (!ReadFileBytes(path, bytes, nullptr, kMaxParametersFileSize)) {
+                *message = ParametersFileOpenError();
+                return false;
+            }
+            BinaryReader in(bytes);
+            read = ReadParametersFile(in);
+        }
+        MergeParameters(list, read);
     } catch (int code) {
-        *message = code == kDesignBadTag ? ParametersFileFormatError(path) : ParametersFileReadError(path);
+        *message = code == kDesignBadTag    ? ParametersFileFormatError(path)
+                   : code == kDesignNoMemory ? std::string(kNoMoreMemoryText)
+                                             : ParametersFileReadError(path);
+        return false;
+    } catch (const std::bad_alloc&) {
+        *message = kNoMoreMemoryText;
         return false;
     }
-    MergeParameters(list, read);
     return true;
 }
 

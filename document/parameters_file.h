@@ -27,7 +27,8 @@ ListHeader* ReadParametersFile(BinaryReader& in);
 
 // Merges what was read into *list (created when none): a parameter of the same name (case and
 // argument list ignored) takes every value and text of the read one, keeping its place; others
-// are appended in file order. Takes the records of read over and frees its nodes.
+// are appended in file order. Takes the records of read over and frees its nodes. Throws
+// std::bad_alloc, before anything moved (read freed, *list as it was), when memory runs out.
 void MergeParameters(ListHeader** list, ListHeader* read);
 
 // Messages of the two commands ("%s" the file name).
@@ -36,8 +37,8 @@ std::string ParametersFileFormatError(const std::string& path);  // 62025
 std::string ParametersFileReadError(const std::string& path);    // 62024
 
 // Reads path and merges it into *list. False, with the message for the user in *message and
-// *list untouched, when the file cannot be read or is not a parameters file (a file larger than
-// kMaxParametersFileSize is refused as one before it is read).
+// *list untouched, when the file cannot be read, is not a parameters file (a file larger than
+// kMaxParametersFileSize is refused as one before it is read) or does not fit in memory.
 bool ImportParametersFile(const std::string& path, ListHeader** list, std::string* message);
 // Writes the list to path through a temporary file; false with the message when it failed.
 bool ExportParametersFile(const std::string& path, const ListHeader* list, std::string* message);

@@ -139,9 +139,12 @@ private:
     std::array<std::uint8_t, 1024> numbers_{};
 };
 
-// Runs work(strip, worker) for every strip, on up to threads threads; false when any work
-// failed (threw), or a thread could not be started.
-bool ForEachStrip(std::size_t strips, unsigned threads, const std::function<bool(std::size_t, unsigned)>& work) {
+std::thread StartThread(std::function<void()> work) { return std::thread(std::move(work)); }
+
+// Runs work(strip, worker) for every strip, on up to threads threads (fewer when the system
+// starts fewer); false when any work failed (threw).
+bool ForEachStrip(std::size_t strips, unsigned threads, const StartHelper& start,
+                  const std::function<bool(std::size_t, unsigned)>& work) {
     std::atomic<std::size_t> next{0};
     std::atomic<bool> failed{false};
     auto run = [&](unsigned worker) {
@@ -154,9 +157,10 @@ bool ForEachStrip(std::size_t strips, unsigned threads, const std::function<bool
     };
     std::vector<std::thread> helpers;
     try {
-        for (unsigned t = 1; t < threads; ++t) helpers.emplace_back(run, t);
+        helpers.reserve(threads);
+        for (unsigned t = 1; t < threads; ++t) helpers.push_back(start([&run, t] { run(t); }));
     } catch (...) {
-        failed = true;
+        // No memory for another stack, or no thread left: the strips go to those that started.
     }
     run(0);
     for (std::thread& t : helpers) t.join();
@@ -165,11 +169,12 @@ bool ForEachStrip(std::size_t strips, unsigned threads, const std::function<bool
 
 // The colours of the picture in ascending order; once more than 256 are found, some of them
 // only (more than 256 still).
-std::vector<std::uint32_t> Colours(const PixelRows& rows, int stripRows, std::size_t strips, unsigned threads) {
+std::vector<std::uint32_t> Colours(const PixelRows& rows, int stripRows, std::size_t strips, unsigned threads,
+                                   const StartHelper& start) {
     std::vector<std::vector<std::uint32_t>> found(strips);
     std::atomic<bool> tooMany{false};
     std::vector<RowWalk> walks(threads, RowWalk(rows));
-    ForEachStrip(strips, threads, [&](std::size_t strip, unsigned worker) {
+    ForEachStrip(strips, threads, start, [&](std::size_t strip, unsigned worker) {
         ColourTable seen;
         std::vector<std::uint32_t>& mine = found[strip];
         RowWalk& walk = walks[worker];
@@ -313,7 +318,7 @@ std::array<std::uint8_t, 2> ZlibHeader(int level) {
     return {static_cast<std::uint8_t>(cmf), static_cast<std::uint8_t>(flg + 31 - (cmf * 256 + flg) % 31)};
 }
 
-std::vector<std::uint8_t> Encode(const PixelRows& rows, int level, unsigned threads) {
+std::vector<std::uint8_t> Encode(const PixelRows& rows, int level, unsigned threads, const StartHelper& start) {
     level = std::clamp(level, 0, 9);
     const int width = rows.Width(), height = rows.Height();
     const std::size_t rgbRowBytes = static_cast<std::size_t>(width) * 3 + 1;
@@ -323,7 +328,7 @@ std::vector<std::uint8_t> Encode(const PixelRows& rows, int level, unsigned thre
     // A thread takes a few strips at least: starting one costs more than packing a strip or two.
     threads = static_cast<unsigned>(std::clamp<std::size_t>(strips / kStripsPerThread, 1, threads));
 
-    const std::vector<std::uint32_t> colours = Colours(rows, stripRows, strips, threads);
+    const std::vector<std::uint32_t> colours = Colours(rows, stripRows, strips, threads, start);
     const bool indexed = colours.size() <= kPaletteColours;
     ColourTable numbers;
     for (std::size_t i = 0; indexed && i < colours.size(); ++i) numbers.Add(colours[i], static_cast<std::uint8_t>(i));
@@ -366,7 +371,7 @@ std::vector<std::uint8_t> Encode(const PixelRows& rows, int level, unsigned thre
         }
         return true;
     };
-    const bool done = ForEachStrip(strips, threads, [&](std::size_t strip, unsigned worker) {
+    const bool done = ForEachStrip(strips, threads, start, [&](std::size_t strip, unsigned worker) {
         Scratch& s = *scratch[worker];
         s.walk.Restart();
         const int begin = static_cast<int>(strip) * stripRows, end = std::min(height, begin + stripRows);
@@ -436,16 +441,20 @@ bool Save(const std::string& path, const std::vector<std::uint8_t>& bytes, std::
 }  // namespace
 
 std::vector<std::uint8_t> EncodePng(const RasterImage& image, int level, unsigned threads) {
+    return EncodePng(image, level, threads, StartThread);
+}
+
+std::vector<std::uint8_t> EncodePng(const RasterImage& image, int level, unsigned threads, const StartHelper& start) {
     if (!FillsPicture(image)) return {};
-    if (image.bitCount == 8) return Encode(IndexRows(image), level, threads);
-    return Encode(RgbRows(image), level, threads);
+    if (image.bitCount == 8) return Encode(IndexRows(image), level, threads, start);
+    return Encode(RgbRows(image), level, threads, start);
 }
 
 std::vector<std::uint8_t> EncodePng(const PixelWords& image, int level, unsigned threads) {
     if (image.width <= 0 || image.height <= 0 || !image.data ||
         image.stride < static_cast<std::size_t>(image.width) * 4)
         return {};
-    return Encode(WordRows(image), level, threads);
+    return Encode(WordRows(image), level, threads, StartThread);
 }
 
 bool SavePngFile(const std::string& path, const RasterImage& image, int level, std::string* error) {

@@ -4,7 +4,9 @@
 // strips of a fixed size, several at once, into one zlib stream: the bytes written depend on the
 // picture and the level only, never on how many threads packed them.
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "view/raster_image.h"
@@ -15,6 +17,10 @@ namespace view {
 // threads threads (0: as many as the machine has cores). Empty when refused: a picture without
 // pixels, or pixels that do not fill it.
 std::vector<std::uint8_t> EncodePng(const RasterImage& image, int level, unsigned threads = 0);
+// Starts one helper thread running work, throwing (std::system_error, std::bad_alloc) when the
+// system gives none: the writer then packs with the helpers it got, the same bytes.
+using StartHelper = std::function<std::thread(std::function<void()> work)>;
+std::vector<std::uint8_t> EncodePng(const RasterImage& image, int level, unsigned threads, const StartHelper& start);
 // The same PNG, byte for byte, of pixel words, read in place.
 std::vector<std::uint8_t> EncodePng(const PixelWords& image, int level, unsigned threads = 0);
 

@@ -36,8 +36,10 @@ constexpr std::uintptr_t kLoneMark = 1;
 static_assert(offsetof(EdgeSlot, edge) - offsetof(EdgeSlot, node.next) == sizeof(std::uintptr_t));
 static_assert(offsetof(LoneEdge, edge) == sizeof(std::uintptr_t));
 static_assert(alignof(SListNode) % 2 == 0);
-// The list frees a node with its item when the item sits at this place after the node.
+// The list leaves a node to its item when the item sits at this place after the node.
 static_assert(offsetof(EdgeSlot, edge) == kNodeItemOffset);
+// A large diagram holds millions of edges: each takes these bytes, node and record.
+static_assert(sizeof(EdgeSlot) == 64);
 
 constexpr std::size_t kSlotsStart = (sizeof(EdgeBlock) + alignof(EdgeSlot) - 1) / alignof(EdgeSlot) * alignof(EdgeSlot);
 // A block fills one large page: the memory of a million edges then comes in a few dozen page

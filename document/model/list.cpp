@@ -1,6 +1,7 @@
 #include "document/model/list.h"
 
 #include <atomic>
+#include <cstddef>
 #include <new>
 
 #include "document/model/list_changes.h"
@@ -16,8 +17,17 @@ SListNode* FindPredecessor(const ListHeader* list, const SListNode* target) {
     return nullptr;
 }
 
+// A node the list makes: the place right after the node lies inside its own allocation, so no
+// other allocation, and no item, can start there, wherever the heap puts the next one. (With
+// glibc it costs nothing: its smallest blocks hold 24 bytes.)
+struct OwnNode {
+    SListNode node;
+    std::uintptr_t unused;
+};
+static_assert(offsetof(OwnNode, node) == 0 && sizeof(OwnNode) > kNodeItemOffset);
+
 void FreeNode(SListNode* node) {
-    if (!NodeGoesWithItem(node)) delete node;
+    if (!NodeGoesWithItem(node)) delete reinterpret_cast<OwnNode*>(node);
 }
 
 std::atomic<std::uint64_t> g_listChangeStamp{0};
@@ -42,8 +52,9 @@ ListHeader* ListCreate() {
 }
 
 SListNode* ListNewNode(void* item, SListNode* next) {
-    auto* node = new (std::nothrow) SListNode;
-    if (!node) return nullptr;
+    auto* own = new (std::nothrow) OwnNode;
+    if (!own) return nullptr;
+    SListNode* node = &own->node;
     node->item = item;
     node->next = next;
     return node;

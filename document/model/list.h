@@ -47,8 +47,8 @@ std::int32_t ListSplice(ListHeader* dst, ListHeader* src, SListNode* before);
 std::int32_t ListDestroy(ListHeader* list, ItemDeleter deleter);
 
 // A node made in one allocation with its item, right before it (EdgeBlocks), goes with its item:
-// the list never frees it by itself. No node from ListNewNode can be one: the heap puts a header
-// before each allocation, so none starts where a node's own allocation ends.
+// the list never frees it by itself. No node from ListNewNode can be one: the place right after
+// such a node lies within its own allocation, so whatever the heap, no item starts there.
 constexpr std::size_t kNodeItemOffset = sizeof(SListNode);
 inline bool NodeGoesWithItem(const SListNode* node) {
     return node->item == reinterpret_cast<const char*>(node) + kNodeItemOffset;

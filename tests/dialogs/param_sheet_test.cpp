@@ -3,13 +3,19 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
 
 #include "dialogs/param_sheet.h"
 #include "document/modified_state.h"
+#include "fixtures/long_expression_file.h"
 #include "document/action_history.h"
 #include "document/delay_propagation.h"
 #include "document/edit_history.h"
+#include "document/expression_evaluator.h"
 #include "document/model/lookups.h"
+#include "document/parameter_list.h"
 #include "document/parameter_sheet_link.h"
 #include "document/parameters_file.h"
 #include "document/scripted_app_services.h"
@@ -272,6 +278,28 @@ TEST_F(ParamSheetTest, ExportThenImportBringsTheListBack) {
     EXPECT_EQ(messages.Texts(), std::vector<std::string>{ParametersFileFormatError(dir + "/d.vld")});
     EXPECT_EQ(ParametersFileBytes(doc.m_parameters), written);
     EXPECT_EQ(doc.History().CurrentSequence(), sequence);
+    std::system(("rm -rf " + dir).c_str());
+}
+
+// A file as large as a parameters file may be, one expression filling it: imported, and, when
+// evaluated, refused as soon as its chain of operators is too deep.
+TEST_F(ParamSheetTest, AnExpressionFillingTheLargestFileIsRefusedAtOnce) {
+    char pattern[] = "/tmp/vlvhugeXXXXXX";
+    const std::string dir = mkdtemp(pattern);
+    const std::string path = dir + "/huge.vlv";
+    ASSERT_TRUE(WriteLongExpressionFile(path, kMaxParametersFileSize - 1025));
+    ASSERT_GT(std::filesystem::file_size(path), kMaxParametersFileSize - 1024);
+    ASSERT_LE(std::filesystem::file_size(path), kMaxParametersFileSize);
+
+    app.fileNameAnswers = {path};
+    sheet->OnImport();
+    const int row = RowOf("Huge");
+    ASSERT_GT(row, 0) << "the file was not imported";
+    auto* p = static_cast<Parameter*>(FindParameterByName("Huge", doc.m_parameters)->item);
+    ASSERT_GT(std::strlen(p->expression), static_cast<std::size_t>(kMaxParametersFileSize - 2048));
+    EXPECT_EQ(EvaluateParameter(doc.m_parameters, p), kEvalError);
+    EXPECT_EQ(EvalErrorText, kMsgNestedTooDeeply);
+    EXPECT_EQ(p->valueValid, 0);
     std::system(("rm -rf " + dir).c_str());
 }
 

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <unistd.h>
 
 #include "dialogs/settings_colors_fonts_pages.h"
@@ -15,6 +16,7 @@
 #include "settings/config_file.h"
 #include "settings/settings_persist.h"
 #include "settings/settings_store.h"
+#include "tests/test_allocations.h"
 
 namespace fs = std::filesystem;
 
@@ -475,9 +477,14 @@ TEST_F(SettingsDialogTest, ABadConfigurationFileLeavesTheDialogsValues) {
     }
     fs::resize_file(huge, 1ull << 30);  // 1 GB, sparse
 
+    // A sound file, its author a long text: its read asks for much at once, refused here.
+    SettingsRecord longAuthor;
+    longAuthor.Author = std::string(600000, 'a');
+    const std::vector<std::uint8_t> large = WriteConfigFile(longAuthor);
     struct Case {
         std::string path;
         std::string message;
+        std::size_t refuseFrom = 0;  // allocations of this size on fail while the file is read
     } cases[] = {
         {write("design.vlq", design), "Error reading file '" + Path("design.vlq") + "' \nNot a Velmora valid file"},
         {write("cut.vlq", {good.begin(), good.begin() + 300}), "Error reading file '" + Path("cut.vlq") + "'"},
@@ -485,6 +492,7 @@ TEST_F(SettingsDialogTest, ABadConfigurationFileLeavesTheDialogsValues) {
          "Error reading file '" + Path("range.vlq") + "' \nThe value of 'Auto Backup Interval' is out of range"},
         {huge, "Error reading file '" + huge + "' \nNot a Velmora valid file"},
         {Path("none.vlq"), "Cannot Open File"},
+        {write("large.vlq", large), "No More Memory", large.size() / 2},
     };
     dlg->m_Settings.Company = "kept";
     const SettingsRecord before = dlg->m_Settings;
@@ -493,7 +501,11 @@ TEST_F(SettingsDialogTest, ABadConfigurationFileLeavesTheDialogsValues) {
         ASSERT_TRUE(dlg->SelectPage(kWaveforms));
         messages.Clear();
         app.fileAnswer = c.path;
-        dlg->Press(kImport);
+        {
+            std::optional<RefuseLargeAllocations> refuse;
+            if (c.refuseFrom) refuse.emplace(c.refuseFrom);
+            dlg->Press(kImport);
+        }
         EXPECT_EQ(messages.Texts(), std::vector<std::string>{c.message});
         EXPECT_EQ(messages.Messages().at(0).caption, "Error found");
         EXPECT_EQ(dlg->m_Settings, before) << c.path;

@@ -188,6 +188,19 @@ TEST_F(EvaluatorLanguage, DeepNestingFailsWithoutExhaustingTheStack) {
     });
 }
 
+// A text of more terms than the evaluator reads is refused before its tree is built, however
+// flat; below that, a wide call is read whole.
+TEST_F(EvaluatorLanguage, TooManyTermsAreRefusedAsTooLong) {
+    auto maximumOf = [](int arguments) {
+        std::string text = "maximum(1";
+        for (int i = 1; i < arguments; ++i) text += ",2";
+        return text + ")";
+    };
+    EXPECT_DOUBLE_EQ(2, Eval(maximumOf(1000).c_str()).first);
+    EXPECT_EQ(kEvalError, Eval(maximumOf(60000).c_str()).status);
+    EXPECT_EQ("Expression too long", EvalErrorText);
+}
+
 TEST_F(EvaluatorLanguage, ParameterReferences) {
     Add("Tpd", "5", 5.0);
     Add("Range", "1, 2", 1.0, 2.0, true);

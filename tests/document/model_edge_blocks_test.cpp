@@ -7,6 +7,7 @@
 #include "document/model/edge_blocks.h"
 #include "document/model/list.h"
 #include "document/model/records.h"
+#include "tests/test_allocations.h"
 
 namespace {
 
@@ -53,6 +54,22 @@ TEST(EdgeBlocks, NodesOfOrdinaryListsNeverGoWithTheirItem) {
     for (SListNode* n = SFirst(list); n; n = n->next) EXPECT_FALSE(NodeGoesWithItem(n));
     ListRemove(list, SLast(list), FreeEdge);
     ListDestroy(list, nullptr);
+
+    // A heap that puts each block right after the last: an item made after its node still never
+    // sits where the item of an edge block's node does.
+    ListHeader* packed = ListCreate();
+    {
+        PackAllocations pack;
+        for (int i = 0; i < 100; ++i) {
+            SListNode* n = ListAppend(packed, nullptr);
+            n->item = new int(i);  // made after the node
+        }
+    }
+    for (SListNode* n = SFirst(packed); n; n = n->next) EXPECT_FALSE(NodeGoesWithItem(n));
+    ListDestroy(packed, [](void* item) -> std::int32_t {
+        delete static_cast<int*>(item);
+        return 0;
+    });
 }
 
 // Edges outlive their builder and are freed, moved, assigned and copied in any order.

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "view/png_writer.h"
@@ -106,6 +107,23 @@ TEST(PngWriter, PalettePictureKeepsItsColours) {
     const std::vector<std::uint8_t> expected = {200, 10, 20, 0, 255, 0, 1, 2, 3, 0, 255, 0, 200, 10, 20,
                                                 1,   2,  3,  1, 2,   3, 0, 0, 0, 200, 10, 20, 0,  255, 0};
     EXPECT_EQ(d.rgb, expected);
+}
+
+// Helper threads the system will not start: the picture is packed by those that did start (or by
+// the caller alone), the very same bytes.
+TEST(PngWriter, PacksWithTheHelpersThatStart) {
+    // 16 strips of rows: enough to share among four threads.
+    const RasterImage im = Picture(700, 8000, 900);
+    const std::vector<std::uint8_t> one = EncodePng(im, 1, 1);
+    ASSERT_FALSE(one.empty());
+    for (int started : {0, 1, 2}) {
+        int asked = 0;
+        const StartHelper start = [&](std::function<void()> work) {
+            if (asked++ >= started) throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+            return std::thread(std::move(work));
+        };
+        EXPECT_TRUE(EncodePng(im, 1, 4, start) == one) << started << " helpers started";
+    }
 }
 
 }  // namespace
