@@ -11,6 +11,7 @@
 #include <wx/dirdlg.h>
 #include <wx/filedlg.h>
 #include <wx/filename.h>
+#include <wx/evtloop.h>
 #include <wx/image.h>
 #include <wx/menu.h>
 #include <wx/snglinst.h>
@@ -285,7 +286,7 @@ bool CTimingApp::OnInit() {
         m_services.m_bOtherInstance = false;
     }
     // Listen at once, so that a start that comes while this one is still starting finds us.
-    if (!handOverFailed) m_server.Listen(DefaultInstanceSocketPath());
+    if (!handOverFailed && m_server.Listen(DefaultInstanceSocketPath())) WatchHandOvers(true);
     UpdateMainTitle();
 
     if (m_plan.writeMaximizedYes) {
@@ -341,6 +342,7 @@ void CTimingApp::ExitInstance() {
     static bool done = false;
     if (done) return;
     done = true;
+    WatchHandOvers(false);
     m_server.Close();
     if (!m_services.m_bOtherInstance && !m_plan.refuseEmbedding) {
         SaveSettings(m_services.Settings());
@@ -351,14 +353,40 @@ void CTimingApp::ExitInstance() {
     SetAppServices(nullptr);
 }
 
+namespace {
+
+// Wakes the program when a second start knocks at the hand-over socket.
+class HandOverHandler : public wxEventLoopSourceHandler {
+public:
+    void OnReadWaiting() override { wxGetApp().PollHandOver(); }
+    void OnWriteWaiting() override {}
+    void OnExceptionWaiting() override {}
+};
+
+}  // namespace
+
+void CTimingApp::WatchHandOvers(bool watch) {
+    m_handOverSource.reset();
+    if (!watch || !m_server.IsListening()) return;
+    if (!m_handOverHandler) m_handOverHandler = std::make_unique<HandOverHandler>();
+    m_handOverSource.reset(
+        wxEventLoopBase::AddSourceForFD(m_server.Descriptor(), m_handOverHandler.get(), wxEVENT_SOURCE_INPUT));
+}
+
 void CTimingApp::PollHandOver() {
-    // An open may ask a question; hand-overs that come meanwhile wait for its answer.
+    // An open may ask a question; hand-overs that come meanwhile wait for its answer (the socket
+    // is not watched meanwhile, or a waiting one would wake the question's loop without end).
     static bool polling = false;
     if (polling) return;
     polling = true;
+    WatchHandOvers(false);
     struct Reset {
-        ~Reset() { polling = false; }
-    } reset;
+        CTimingApp& app;
+        ~Reset() {
+            polling = false;
+            app.WatchHandOvers(true);
+        }
+    } reset{*this};
     const std::vector<std::string> names = m_server.Poll();
     if (names.empty() || !m_mainFrame) return;
     // A window of another process cannot force itself to the front here; ask for attention.

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include <wx/app.h>
+#include <wx/evtloopsrc.h>
 
 #include "shell/instance_channel.h"
 #include "shell/shell_services.h"
@@ -79,6 +80,8 @@ public:
     void UpdateMainTitle();
     void BackupDiagram(CTimingDoc& doc);
     void PollHandOver();
+    // Hand-overs are taken when the socket has one waiting: nothing runs while none comes.
+    void WatchHandOvers(bool watch);
 
 private:
     struct OpenDocument {
@@ -97,6 +100,8 @@ private:
     int m_untitledCount = 0;
     std::unique_ptr<wxSingleInstanceChecker> m_checker;
     InstanceServer m_server;
+    std::unique_ptr<wxEventLoopSourceHandler> m_handOverHandler;
+    std::unique_ptr<wxEventLoopSource> m_handOverSource;
     StartupPlan m_plan;
     std::string m_startFolder;
     bool m_quitAtOnce = false;  // a start that only handed over its file or set the program up
