@@ -5,10 +5,15 @@
 // takes out exactly that and redo pastes the same again.
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <set>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "document/action_history.h"
@@ -24,6 +29,7 @@
 #include "document/load_save.h"
 #include "document/model/lookups.h"
 #include "document/model/unique_names.h"
+#include "document/name_match.h"
 #include "document/name_references.h"
 #include "document/object_copies.h"
 #include "document/relationship_layout.h"
@@ -39,23 +45,25 @@ struct ByteBlock {
     std::uint8_t data[1];
 };
 
-ListHeader* KeepBytes(const std::vector<std::uint8_t>& bytes) {
-    auto* block = static_cast<ByteBlock*>(std::malloc(sizeof(ByteBlock) + bytes.size()));
-    if (!block) return nullptr;
-    block->size = bytes.size();
-    if (!bytes.empty()) std::memcpy(block->data, bytes.data(), bytes.size());
-    ListHeader* list = ListCreate();
+// The file's bytes read straight into such a block (no copy of a large paste in between); none,
+// with the reason, when the file cannot be read.
+ListHeader* KeepFileBytes(const std::string& path, std::string* reason) {
+    std::FILE* file = OpenFileForReading(path, reason);
+    if (!file) return nullptr;
+    struct stat info {};
+    const std::size_t size = ::fstat(fileno(file), &info) == 0 ? static_cast<std::size_t>(info.st_size) : 0;
+    auto* block = static_cast<ByteBlock*>(std::malloc(sizeof(ByteBlock) + size));
+    const bool read = block && std::fread(block->data, 1, size, file) == size;
+    std::fclose(file);
+    ListHeader* list = read ? ListCreate() : nullptr;
     if (!list || !ListAppend(list, block)) {
+        if (reason) *reason = std::strerror(block ? EIO : ENOMEM);
         std::free(block);
         if (list) ListDestroy(list, nullptr);
         return nullptr;
     }
+    block->size = size;
     return list;
-}
-
-std::vector<std::uint8_t> KeptBytes(const ListHeader* list) {
-    const auto* block = static_cast<const ByteBlock*>(SFirst(list)->item);
-    return std::vector<std::uint8_t>(block->data, block->data + block->size);
 }
 
 void AddPair(ListHeader* added, std::int32_t kind, const char* name) {
@@ -80,6 +88,8 @@ bool ParseAnnotationName(const char* name, std::int32_t* id) {
     return true;
 }
 
+const char* NameOrEmpty(const char* name) { return name ? name : ""; }
+
 // Appends every node of loaded after the nodes of own; own is made when none. loaded is freed.
 ListHeader* Concatenate(ListHeader* own, ListHeader* loaded) {
     if (!own) own = ListCreate();
@@ -88,6 +98,43 @@ ListHeader* Concatenate(ListHeader* own, ListHeader* loaded) {
         ListDestroy(loaded, nullptr);
     }
     return own;
+}
+
+// A drawing or an annotation ("@&-Annot%d") taken out of its list into entry; nothing when none has the name.
+void TakeNamedObject(CTimingDoc& doc, const char* name, RemovedObjectEntry* entry) {
+    if (SListNode* d = FindNamedItem(name, doc.m_drawings)) {
+        entry->object = d->item;
+        ListRemove(doc.m_drawings, d, nullptr);
+    } else if (std::int32_t id = 0; ParseAnnotationName(name, &id)) {
+        if (SListNode* a = FindAnnotationNodeById(doc.m_annotations, id)) {
+            entry->object = a->item;
+            ListRemove(doc.m_annotations, a, nullptr);
+        }
+    }
+}
+
+// One name after another, each row's references taken when it goes: for rows that something in
+// the row list itself hangs on (custom rulers, clock grid lines, derived clocks marked to go).
+void RemoveNamedObjectsInTurn(CTimingDoc& doc, const std::vector<const char*>& names, ListHeader* removed) {
+    for (const char* name : names) {
+        auto* entry = static_cast<RemovedObjectEntry*>(std::calloc(1, sizeof(RemovedObjectEntry)));
+        if (!entry) break;
+        if (SListNode* node = doc.FindWaveformNode(name)) {
+            void* row = node->item;
+            entry->name = node->next ? CopyHeapText(GetObjectNamePtr(static_cast<const void*>(node->next->item)))
+                                     : nullptr;
+            ListRemove(doc.m_waveforms, node, nullptr);
+            entry->object = row;
+            if (IsWaveformKind(KindOf(row))) entry->dependants = doc.References().RemoveRowReferences(GetObjectNamePtr(row));
+        } else {
+            TakeNamedObject(doc, name, entry);
+        }
+        if (!entry->object) {
+            std::free(entry);
+            continue;
+        }
+        if (!DListAppend(removed, entry)) FreeRemovedObjectEntry(entry);
+    }
 }
 
 }  // namespace
@@ -128,9 +175,11 @@ void ClipboardTransfer::CutSelection(ListHeader** selection) {
 }
 
 bool ClipboardTransfer::CanReadForMerge(const std::string& path) {
-    std::vector<std::uint8_t> bytes;
     std::string reason;
-    if (ReadFileBytes(path, bytes, &reason)) return true;
+    if (std::FILE* file = OpenFileForReading(path, &reason)) {
+        std::fclose(file);
+        return true;
+    }
     m_doc.Files().ReportSaveLoadException(path, reason, false);
     return false;
 }
@@ -155,26 +204,58 @@ ListHeader* ClipboardTransfer::RemoveNamedObjects(ListHeader* names) {
     ListHeader* removed = ListCreate();
     if (!removed) return nullptr;
     m_doc.Buses().RemoveAllBitRows();
-    for (const char* name : SItems<const char>(names)) {
+    // Each name's row found in one pass: the first of its name that an earlier name did not take.
+    std::vector<const char*> order;
+    for (const char* name : SItems<const char>(names)) order.push_back(name);
+    std::unordered_map<std::string, std::vector<SListNode*>> nodesByName;
+    for (SListNode* n = SFirst(m_doc.m_waveforms); n; n = n->next)
+        nodesByName[FoldedName(NameOrEmpty(GetObjectNamePtr(static_cast<const void*>(n->item))))].push_back(n);
+    std::unordered_map<std::string, std::size_t> takenOfName;
+    std::vector<SListNode*> rowNodes(order.size(), nullptr);
+    std::vector<const char*> rowTurns(order.size(), nullptr);
+    std::unordered_map<std::int32_t, std::size_t> annotationTurn;
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        const std::string key = FoldedName(NameOrEmpty(order[i]));
+        const auto nodes = nodesByName.find(key);
+        std::size_t& taken = takenOfName[key];
+        if (nodes != nodesByName.end() && taken < nodes->second.size()) {
+            rowNodes[i] = nodes->second[taken++];
+            if (IsWaveformKind(KindOf(rowNodes[i]->item))) rowTurns[i] = GetObjectNamePtr(rowNodes[i]->item);
+        } else if (std::int32_t id = 0; ParseAnnotationName(order[i], &id)) {
+            annotationTurn.emplace(id, i);
+        }
+    }
+    if (!m_doc.References().RowsDetachAtOnce(rowTurns)) {
+        RemoveNamedObjectsInTurn(m_doc, order, removed);
+        m_doc.Buses().UpdateAllBusRows();
+        return removed;
+    }
+    std::vector<RemovedObjectEntry*> entries(order.size(), nullptr);
+    for (std::size_t i = 0; i < order.size(); ++i) {
         auto* entry = static_cast<RemovedObjectEntry*>(std::calloc(1, sizeof(RemovedObjectEntry)));
-        if (!entry) break;
-        if (SListNode* node = m_doc.FindWaveformNode(name)) {
-            void* row = node->item;
+        if (!entry) {
+            std::fill(rowTurns.begin() + static_cast<std::ptrdiff_t>(i), rowTurns.end(), nullptr);
+            break;
+        }
+        entries[i] = entry;
+        if (SListNode* node = rowNodes[i]) {
             entry->name = node->next ? CopyHeapText(GetObjectNamePtr(static_cast<const void*>(node->next->item)))
                                      : nullptr;
+            entry->object = node->item;
             ListRemove(m_doc.m_waveforms, node, nullptr);
-            entry->object = row;
-            if (IsWaveformKind(KindOf(row))) entry->dependants = m_doc.References().RemoveRowReferences(GetObjectNamePtr(row));
-        } else if (SListNode* d = FindNamedItem(name, m_doc.m_drawings)) {
-            entry->object = d->item;
-            ListRemove(m_doc.m_drawings, d, nullptr);
-        } else if (std::int32_t id = 0; ParseAnnotationName(name, &id)) {
-            SListNode* a = FindAnnotationNodeById(m_doc.m_annotations, id);
-            if (a) {
-                entry->object = a->item;
-                ListRemove(m_doc.m_annotations, a, nullptr);
-            }
         }
+    }
+    // The references of every row at once, after the rows went (as one row's would). An
+    // annotation that a row took before the annotation's own turn is that row's.
+    std::vector<ListHeader*> dependants = m_doc.References().RemoveRowsReferences(rowTurns, annotationTurn);
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        RemovedObjectEntry* entry = entries[i];
+        if (!entry) {
+            if (dependants[i]) FreeObjectList(dependants[i]);
+            continue;
+        }
+        if (!rowNodes[i]) TakeNamedObject(m_doc, order[i], entry);
+        entry->dependants = dependants[i];
         if (!entry->object) {
             std::free(entry);
             continue;
@@ -189,6 +270,15 @@ void ClipboardTransfer::RestoreRemovedObjects(ListHeader** removed) {
     if (!removed || !*removed) return;
     // Rows go back beside the rows they stood by, never among a bus's bit rows.
     m_doc.Buses().RemoveAllBitRows();
+    // The rows by name, kept up as rows come back: no walk down the list for each.
+    std::unordered_map<std::string, SListNode*> rowsByName;
+    for (SListNode* n = SFirst(m_doc.m_waveforms); n; n = n->next)
+        rowsByName.emplace(FoldedName(NameOrEmpty(GetObjectNamePtr(static_cast<const void*>(n->item)))), n);
+    auto rowNamed = [&](const char* name) {
+        const auto at = rowsByName.find(FoldedName(name));
+        return at != rowsByName.end() ? at->second : m_doc.FindWaveformNode(name);
+    };
+    bool restoredReferences = false;
     // Last first, so that rows that stood next to each other come back in their order.
     for (DListNode* n = DLast(*removed); n; n = n->prev) {
         auto* entry = static_cast<RemovedObjectEntry*>(n->item);
@@ -201,11 +291,13 @@ void ClipboardTransfer::RestoreRemovedObjects(ListHeader** removed) {
             if (!m_doc.m_annotations) m_doc.m_annotations = ListCreate();
             ListAppend(m_doc.m_annotations, object);
         } else {
-            SListNode* following = entry->name ? m_doc.FindWaveformNode(entry->name) : nullptr;
+            SListNode* following = entry->name ? rowNamed(entry->name) : nullptr;
             SListNode* node = following ? ListInsert(m_doc.m_waveforms, following, kInsertBefore, object)
                                         : ListAppend(m_doc.m_waveforms, object);
+            if (node) rowsByName.emplace(FoldedName(NameOrEmpty(GetObjectNamePtr(static_cast<const void*>(object)))), node);
             if (IsWaveformKind(kind)) {
-                m_doc.References().RestoreRowReferences(entry->dependants, node);
+                restoredReferences = restoredReferences || ListCount(entry->dependants) > 0;
+                m_doc.References().RestoreRowReferences(entry->dependants, node, false);
                 entry->dependants = nullptr;
             }
         }
@@ -215,18 +307,41 @@ void ClipboardTransfer::RestoreRemovedObjects(ListHeader** removed) {
     }
     DListDestroy(*removed, kDestroyForward, nullptr);
     *removed = nullptr;
+    if (restoredReferences) m_doc.Layout().RecalcLayout(1);
     m_doc.Buses().UpdateAllBusRows();
 }
 
 // ---- paste and merge ----
 
 void ClipboardTransfer::MergeWaveformRows(ListHeader* setAside, ListHeader* added) {
+    // The names in use, kept as rows are renamed, so that no name is looked up along the lists:
+    // every item's of the diagram (a clash), and the signals', clocks' and buses' of both lists
+    // (what a row's copy name must avoid, its own included).
+    std::unordered_set<std::string> ownNames;
+    std::unordered_map<std::string, int> rowNames;
+    for (const void* item : SItems<const void>(setAside)) {
+        const std::string name = FoldedName(NameOrEmpty(GetObjectNamePtr(item)));
+        if (IsWaveformKind(KindOf(item))) ++rowNames[name];
+        ownNames.insert(name);
+    }
+    for (const void* item : SItems<const void>(m_doc.m_waveforms))
+        if (IsWaveformKind(KindOf(item))) ++rowNames[FoldedName(NameOrEmpty(GetObjectNamePtr(item)))];
+    auto rowNameTaken = [&](const char* name) {
+        const auto at = rowNames.find(FoldedName(name));
+        return at != rowNames.end() && at->second > 0;
+    };
     // The document's waveform list holds the loaded rows here.
     for (void* row : SItems<void>(m_doc.m_waveforms)) {
         char* name = GetObjectNamePtr(row);
-        if (m_doc.FindWaveformNode(name, setAside)) {
+        if (ownNames.count(FoldedName(NameOrEmpty(name)))) {
             char fresh[kNameSize];
-            MakeUniqueCopyNameIn(KindOf(row), name, fresh, sizeof fresh, m_doc.m_waveforms, setAside);
+            if (IsWaveformKind(KindOf(row))) {
+                MakeUniqueRowCopyName(name, fresh, sizeof fresh, rowNameTaken);
+                --rowNames[FoldedName(name)];
+                ++rowNames[FoldedName(fresh)];
+            } else {
+                MakeUniqueCopyNameIn(KindOf(row), name, fresh, sizeof fresh, m_doc.m_waveforms, setAside);
+            }
             char old[kNameSize];
             CopyName(old, name);
             CopyInlineText(name, kNameSize, fresh);
@@ -354,32 +469,37 @@ void ClipboardTransfer::FitLoadedObjects(EditAction* act, const DesignLists& own
 bool ClipboardTransfer::PerformPasteOrMerge(EditAction* act) {
     const bool paste = act->doCode == kActPaste;
     const std::string path = act->target.As<const char>();
-    std::vector<std::uint8_t> bytes;
-    if (paste && act->kept) {
-        // A redo pastes what this paste pasted, whatever was copied since.
-        bytes = KeptBytes(act->kept.List());
-    } else {
+    // A redo pastes what this paste pasted, whatever was copied since; a merge reads its file
+    // and lets the bytes go once read.
+    const ListHeader* kept = paste ? act->kept.List() : nullptr;
+    ListHeader* read = nullptr;
+    if (!kept) {
         std::string reason;
-        if (!ReadFileBytes(path, bytes, &reason)) {
+        ListHeader* bytes = KeepFileBytes(path, &reason);
+        if (!bytes) {
             m_doc.Files().ReportSaveLoadException(path, reason, false);
             return false;
         }
-        if (paste) act->kept.TakeList(PayloadKind::kSimpleList, KeepBytes(bytes));
+        if (paste) act->kept.TakeList(PayloadKind::kSimpleList, bytes);
+        kept = paste ? act->kept.List() : (read = bytes);
     }
+    const auto* block = static_cast<const ByteBlock*>(SFirst(kept)->item);
 
     DiagramSettings settings = m_doc.m_diagramSettings;
     ClipboardOptions clipboard = m_doc.m_clipboardOptions;
     DesignLists loaded;
-    if (!bytes.empty()) {
+    if (block->size > 0) {
         try {
-            BinaryReader in(bytes);
+            BinaryReader in(block->data, block->size);
             ReadDesign(in, settings, clipboard, loaded, App().Settings().AnnotationFont);
         } catch (int code) {
+            FreeSimpleList(read);
             m_doc.Files().ReportDesignReadError(code, path);
             FreeDesignLists(loaded);
             return false;
         }
     }
+    FreeSimpleList(read);
     if (!loaded.waveforms) loaded.waveforms = ListCreate();
 
     // The loaded objects stand in the document's lists while they are fitted in, so that the
