@@ -201,10 +201,12 @@ void BM_IdleWithSelection(benchmark::State& state) {
             if (pid) Stop(pid);
             break;
         }
-        // The splash goes and the first paints end; with no window manager, keys go to the
-        // window under the pointer.
-        std::this_thread::sleep_for(std::chrono::seconds(5));
+        // With no window manager, keys go to the window under the pointer. The pointer comes
+        // first: the toolkit's own animations that follow its moves (the scroll bars shown
+        // and faded) end while the splash goes and the first paints end.
         XWarpPointer(display, None, DefaultRootWindow(display), 0, 0, 0, 0, 400, 300);
+        XSync(display, False);
+        std::this_thread::sleep_for(std::chrono::seconds(6));
         Press(display, {XK_Alt_L, XK_e});  // the Edit menu opens on Select all Waveforms
         std::this_thread::sleep_for(std::chrono::milliseconds(500));
         Press(display, {XK_Return});
