@@ -188,4 +188,4 @@ BENCHMARK(BM_DeleteRows)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(3
 BENCHMARK(BM_DeleteRowsUndo)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_DeleteRowsRedo)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_PasteRows)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_OpenRelatedDesign)->Args({500, 5000})->Args({5000, 50000})->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_OpenRelatedDesign)->Args({500, 5000})->Args({5000, 50000})->Unit(benchmark::kMillisecond)->Iterations(10);

@@ -742,7 +742,8 @@ TEST_F(ProgramTest, ALargeSelectionLeavesTheProgramAsleep) {
     // The diagram has changed: its close would ask about saving; the fixture ends the program.
 }
 
-// The first Page Down after a file opens scrolls the picture, not only the scroll bar.
+// The first Page Down after a file opens, and after View/Full View, scrolls the picture, not only
+// the scroll bar.
 TEST_F(ProgramTest, TheFirstPageDownAfterAnOpenMovesThePicture) {
     WriteRelatedRows(m_home / "rows.vld", 1000);
     pid_t pid = Start({"rows.vld"});
@@ -751,15 +752,21 @@ TEST_F(ProgramTest, TheFirstPageDownAfterAnOpenMovesThePicture) {
     ASSERT_TRUE(WaitUntilIdle(m_display, pid));
     ASSERT_TRUE(PointAt(m_display, "Velmora - rows.vld"));
     ASSERT_TRUE(WaitUntilIdle(m_display, pid));
-    const std::vector<unsigned long> before = ScreenPixels(m_display);
-    Press({XK_Next});
-    ASSERT_TRUE(WaitUntilIdle(m_display, pid));
-    const std::vector<unsigned long> after = ScreenPixels(m_display);
-    ASSERT_EQ(before.size(), after.size());
-    std::size_t changed = 0;
-    for (std::size_t i = 0; i < before.size(); ++i) changed += before[i] != after[i];
+    // The pixels the first Page Down changes on the screen.
+    auto pageDownChanges = [&] {
+        const std::vector<unsigned long> before = ScreenPixels(m_display);
+        Press({XK_Next});
+        EXPECT_TRUE(WaitUntilIdle(m_display, pid));
+        const std::vector<unsigned long> after = ScreenPixels(m_display);
+        std::size_t changed = 0;
+        for (std::size_t i = 0; i < before.size() && i < after.size(); ++i) changed += before[i] != after[i];
+        return changed;
+    };
     // A page of rows moved changes most of the window; the mouse's time line alone, a thousand.
-    EXPECT_GT(changed, 10000u);
+    EXPECT_GT(pageDownChanges(), 10000u) << "after the open";
+    Press({XK_Control_L, XK_f});
+    ASSERT_TRUE(WaitUntilIdle(m_display, pid));
+    EXPECT_GT(pageDownChanges(), 10000u) << "after Full View";
     EXPECT_EQ(Stop(pid), 0);
 }
 
