@@ -713,16 +713,26 @@ std::vector<unsigned long> ScreenPixels(Display* d) {
     return pixels;
 }
 
+// The program on a diagram of many rows, idle with the pointer over its window.
+class LargeDiagramTest : public ProgramTest {
+protected:
+    // Its process id, 0 (with the failure reported) when the window did not come.
+    pid_t StartOnRows(int rows) {
+        WriteRelatedRows(m_home / "rows.vld", rows);
+        const pid_t pid = Start({"rows.vld"});
+        const bool shown = WaitForTitle("Velmora - rows.vld") && WaitForNoSplash(m_display) &&
+                           WaitUntilIdle(m_display, pid) && PointAt(m_display, "Velmora - rows.vld") &&
+                           WaitUntilIdle(m_display, pid);
+        EXPECT_TRUE(shown) << "the diagram's window did not come";
+        return shown ? pid : 0;
+    }
+};
+
 // With a thousand rows selected (Edit/Select all Waveforms, then pasted once more) the program
 // goes to sleep like an idle one: nothing keeps running on account of the selection.
-TEST_F(ProgramTest, ALargeSelectionLeavesTheProgramAsleep) {
-    WriteRelatedRows(m_home / "rows.vld", 1000);
-    pid_t pid = Start({"rows.vld"});
-    ASSERT_TRUE(WaitForTitle("Velmora - rows.vld"));
-    ASSERT_TRUE(WaitForNoSplash(m_display));
-    ASSERT_TRUE(WaitUntilIdle(m_display, pid));
-    ASSERT_TRUE(PointAt(m_display, "Velmora - rows.vld"));
-    ASSERT_TRUE(WaitUntilIdle(m_display, pid));
+TEST_F(LargeDiagramTest, ALargeSelectionLeavesTheProgramAsleep) {
+    const pid_t pid = StartOnRows(1000);
+    ASSERT_GT(pid, 0);
     EXPECT_TRUE(SleepsASecondWithin(pid, 10)) << "idle with nothing selected";
     Press({XK_Alt_L, XK_e});  // the Edit menu opens on its first enabled entry, Select all Waveforms
     ASSERT_TRUE(WaitUntilIdle(m_display, pid));
@@ -744,14 +754,9 @@ TEST_F(ProgramTest, ALargeSelectionLeavesTheProgramAsleep) {
 
 // The first Page Down after a file opens, and after View/Full View, scrolls the picture, not only
 // the scroll bar.
-TEST_F(ProgramTest, TheFirstPageDownAfterAnOpenMovesThePicture) {
-    WriteRelatedRows(m_home / "rows.vld", 1000);
-    pid_t pid = Start({"rows.vld"});
-    ASSERT_TRUE(WaitForTitle("Velmora - rows.vld"));
-    ASSERT_TRUE(WaitForNoSplash(m_display));
-    ASSERT_TRUE(WaitUntilIdle(m_display, pid));
-    ASSERT_TRUE(PointAt(m_display, "Velmora - rows.vld"));
-    ASSERT_TRUE(WaitUntilIdle(m_display, pid));
+TEST_F(LargeDiagramTest, TheFirstPageDownAfterAnOpenMovesThePicture) {
+    const pid_t pid = StartOnRows(1000);
+    ASSERT_GT(pid, 0);
     // The pixels the first Page Down changes on the screen.
     auto pageDownChanges = [&] {
         const std::vector<unsigned long> before = ScreenPixels(m_display);
