@@ -330,6 +330,7 @@ void ClipboardTransfer::MergeWaveformRows(ListHeader* setAside, ListHeader* adde
         const auto at = rowNames.find(FoldedName(name));
         return at != rowNames.end() && at->second > 0;
     };
+    std::vector<std::pair<std::string, std::string>> renames;
     // The document's waveform list holds the loaded rows here.
     for (void* row : SItems<void>(m_doc.m_waveforms)) {
         char* name = GetObjectNamePtr(row);
@@ -342,13 +343,13 @@ void ClipboardTransfer::MergeWaveformRows(ListHeader* setAside, ListHeader* adde
             } else {
                 MakeUniqueCopyNameIn(KindOf(row), name, fresh, sizeof fresh, m_doc.m_waveforms, setAside);
             }
-            char old[kNameSize];
-            CopyName(old, name);
+            renames.emplace_back(name, fresh);
             CopyInlineText(name, kNameSize, fresh);
-            m_doc.References().RenameReferences(old, fresh);
         }
         AddPair(added, 0, name);
     }
+    // What names the renamed rows follows them, in one pass (it names no row itself).
+    m_doc.References().RenameReferences(renames);
 }
 
 void ClipboardTransfer::MergeLoadedList(std::int32_t kind, ListHeader* setAside, ListHeader* added,

@@ -50,17 +50,39 @@ void DetachWhere(ListHeader* list, ListHeader** out, Pred take) {
 }  // namespace
 
 void RowReferences::RenameReferences(const char* oldName, const char* newName) {
-    if (NamesEqual(oldName, newName)) return;
-    auto rename = [&](char (&field)[kNameSize]) {
-        if (NamesEqual(field, oldName)) CopyName(field, newName);
+    RenameReferences({{oldName ? oldName : "", newName ? newName : ""}});
+}
+
+void RowReferences::RenameReferences(const std::vector<std::pair<std::string, std::string>>& renames) {
+    // The renames of each name in their order, by the hash of the folded name (the names are
+    // compared too).
+    std::unordered_map<std::uint64_t, std::vector<std::size_t>> byOld;
+    for (std::size_t i = 0; i < renames.size(); ++i)
+        if (!NamesEqual(renames[i].first.c_str(), renames[i].second.c_str()))
+            byOld[FoldedNameHash(renames[i].first.c_str())].push_back(i);
+    if (byOld.empty()) return;
+    // A field takes the first rename of its name, then the first later one of its new name, and
+    // so on. The marked row and derived clocks' sources follow only renames of a named row.
+    auto rename = [&](char (&field)[kNameSize], bool namedOnly = false) {
+        for (std::size_t from = 0;;) {
+            const auto at = byOld.find(FoldedNameHash(field));
+            if (at == byOld.end()) return;
+            std::size_t next = renames.size();
+            for (std::size_t i : at->second) {
+                const std::string& old = renames[i].first;
+                if (i >= from && (!namedOnly || !old.empty()) && NamesEqual(field, old.c_str())) {
+                    next = i;
+                    break;
+                }
+            }
+            if (next == renames.size()) return;
+            CopyName(field, renames[next].second.c_str());
+            from = next + 1;
+        }
     };
-    if (oldName && oldName[0]) {
-        rename(m_content.m_diagramSettings.markedWaveform);
-        for (void* item : SItems<void>(m_content.m_waveforms))
-            if (KindOf(item) == kKindClock) rename(static_cast<Waveform*>(item)->sourceClock);
-    }
-    // Renaming never makes a new match, so one pass gives what searching again from the start
-    // after every change would.
+    rename(m_content.m_diagramSettings.markedWaveform, true);
+    for (void* item : SItems<void>(m_content.m_waveforms))
+        if (KindOf(item) == kKindClock) rename(static_cast<Waveform*>(item)->sourceClock, true);
     for (Relationship* r : SItems<Relationship>(m_content.m_relationships)) {
         rename(r->startRow);
         rename(r->endRow);

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 struct EditChanges;
@@ -23,6 +24,9 @@ public:
     RowReferences& operator=(const RowReferences&) = delete;
 
     void RenameReferences(const char* oldName, const char* newName);
+    // Several renames (old name, new name) one after another, in one pass over the lists: a
+    // reference renamed by one is renamed again by a later one of its new name.
+    void RenameReferences(const std::vector<std::pair<std::string, std::string>>& renames);
     void DetachEdgeReferences(ListHeader** list, const char* rowName, std::int32_t transition);
     ListHeader* DetachReferencesOfMergedStates(const Waveform* w, std::int32_t record);
     void DetachRowReferences(const char* rowName, ListHeader** list);
