@@ -27,6 +27,7 @@
 #include "document/diagram_timing.h"
 #include "document/edit_operations.h"
 #include "document/load_save.h"
+#include "document/model/large_pages.h"
 #include "document/model/lookups.h"
 #include "document/model/unique_names.h"
 #include "document/name_match.h"
@@ -53,6 +54,8 @@ ListHeader* KeepFileBytes(const std::string& path, std::string* reason) {
     struct stat info {};
     const std::size_t size = ::fstat(fileno(file), &info) == 0 ? static_cast<std::size_t>(info.st_size) : 0;
     auto* block = static_cast<ByteBlock*>(std::malloc(sizeof(ByteBlock) + size));
+    // Fresh memory costs more to fault in a small page at a time than the read costs to fill it.
+    if (block) AdviseLargePages(block->data, size);
     const bool read = block && std::fread(block->data, 1, size, file) == size;
     std::fclose(file);
     ListHeader* list = read ? ListCreate() : nullptr;
