@@ -13,7 +13,6 @@
 #include <set>
 #include <string>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "document/action_history.h"
@@ -101,6 +100,42 @@ ListHeader* Concatenate(ListHeader* own, ListHeader* loaded) {
         ListDestroy(loaded, nullptr);
     }
     return own;
+}
+
+// The names in use among items, case folded, each with how many items carry it.
+class NamesInUse {
+public:
+    void Add(const char* name, int count = 1) { m_count[FoldedName(NameOrEmpty(name))] += count; }
+    bool Has(const char* name) const {
+        const auto at = m_count.find(FoldedName(NameOrEmpty(name)));
+        return at != m_count.end() && at->second > 0;
+    }
+    // A copy's name for the item named name ("%s-%d" from it, in use by no item); counted in use
+    // from now on in its place.
+    std::string TakeCopyName(const char* name) {
+        char fresh[kNameSize];
+        MakeUniqueCopyName(name, fresh, sizeof fresh, [this](const char* candidate) { return Has(candidate); });
+        Add(name, -1);
+        Add(fresh);
+        return fresh;
+    }
+
+private:
+    std::unordered_map<std::string, int> m_count;
+};
+
+// Gives every loaded item whose name an item of the diagram's own list carries a copy's name
+// that neither list uses, through the names in use rather than walks along the lists.
+template <class T>
+void RenameClashing(ListHeader* loaded, const ListHeader* own) {
+    NamesInUse ownNames, inUse;
+    for (const T* item : SItems<const T>(own)) {
+        ownNames.Add(item->name);
+        inUse.Add(item->name);
+    }
+    for (const T* item : SItems<const T>(loaded)) inUse.Add(item->name);
+    for (T* item : SItems<T>(loaded))
+        if (ownNames.Has(item->name)) CopyName(item->name, inUse.TakeCopyName(item->name).c_str());
 }
 
 // A drawing or an annotation ("@&-Annot%d") taken out of its list into entry; nothing when none has the name.
@@ -320,32 +355,23 @@ void ClipboardTransfer::MergeWaveformRows(ListHeader* setAside, ListHeader* adde
     // The names in use, kept as rows are renamed, so that no name is looked up along the lists:
     // every item's of the diagram (a clash), and the signals', clocks' and buses' of both lists
     // (what a row's copy name must avoid, its own included).
-    std::unordered_set<std::string> ownNames;
-    std::unordered_map<std::string, int> rowNames;
+    NamesInUse ownNames, rowNames;
     for (const void* item : SItems<const void>(setAside)) {
-        const std::string name = FoldedName(NameOrEmpty(GetObjectNamePtr(item)));
-        if (IsWaveformKind(KindOf(item))) ++rowNames[name];
-        ownNames.insert(name);
+        ownNames.Add(GetObjectNamePtr(item));
+        if (IsWaveformKind(KindOf(item))) rowNames.Add(GetObjectNamePtr(item));
     }
     for (const void* item : SItems<const void>(m_doc.m_waveforms))
-        if (IsWaveformKind(KindOf(item))) ++rowNames[FoldedName(NameOrEmpty(GetObjectNamePtr(item)))];
-    auto rowNameTaken = [&](const char* name) {
-        const auto at = rowNames.find(FoldedName(name));
-        return at != rowNames.end() && at->second > 0;
-    };
+        if (IsWaveformKind(KindOf(item))) rowNames.Add(GetObjectNamePtr(item));
     std::vector<std::pair<std::string, std::string>> renames;
     // The document's waveform list holds the loaded rows here.
     for (void* row : SItems<void>(m_doc.m_waveforms)) {
         char* name = GetObjectNamePtr(row);
-        if (ownNames.count(FoldedName(NameOrEmpty(name)))) {
+        if (ownNames.Has(name)) {
             char fresh[kNameSize];
-            if (IsWaveformKind(KindOf(row))) {
-                MakeUniqueRowCopyName(name, fresh, sizeof fresh, rowNameTaken);
-                --rowNames[FoldedName(name)];
-                ++rowNames[FoldedName(fresh)];
-            } else {
+            if (IsWaveformKind(KindOf(row)))
+                CopyName(fresh, rowNames.TakeCopyName(name).c_str());
+            else
                 MakeUniqueCopyNameIn(KindOf(row), name, fresh, sizeof fresh, m_doc.m_waveforms, setAside);
-            }
             renames.emplace_back(name, fresh);
             CopyInlineText(name, kNameSize, fresh);
         }
@@ -375,36 +401,16 @@ void ClipboardTransfer::MergeLoadedList(std::int32_t kind, ListHeader* setAside,
             break;
         }
         case kKindRelationship:
-            for (Relationship* r : SItems<Relationship>(m_doc.m_relationships)) {
-                if (FindRelationshipByName(r->name, setAside)) {
-                    char fresh[kNameSize];
-                    MakeUniqueCopyNameIn(kUniqueKindRelationship + r->relKind, r->name, fresh, sizeof fresh,
-                                         m_doc.m_relationships, setAside);
-                    CopyName(r->name, fresh);
-                }
-                AddPair(added, kKindRelationship, r->name);
-            }
+            RenameClashing<Relationship>(m_doc.m_relationships, setAside);
+            for (Relationship* r : SItems<Relationship>(m_doc.m_relationships)) AddPair(added, kKindRelationship, r->name);
             break;
         case kKindSampleEvent:
-            for (SampleEvent* e : SItems<SampleEvent>(m_doc.m_sampleEvents)) {
-                if (FindNamedItem(e->name, setAside)) {
-                    char fresh[kNameSize];
-                    MakeUniqueCopyNameIn(kKindSampleEvent, e->name, fresh, sizeof fresh, m_doc.m_sampleEvents,
-                                         setAside);
-                    CopyName(e->name, fresh);
-                }
-                AddPair(added, kKindSampleEvent, e->name);
-            }
+            RenameClashing<SampleEvent>(m_doc.m_sampleEvents, setAside);
+            for (SampleEvent* e : SItems<SampleEvent>(m_doc.m_sampleEvents)) AddPair(added, kKindSampleEvent, e->name);
             break;
         case kKindFlagEvent:
-            for (FlagEvent* f : SItems<FlagEvent>(m_doc.m_flagEvents)) {
-                if (FindFlagEventByName(f->name, setAside)) {
-                    char fresh[kNameSize];
-                    MakeUniqueCopyNameIn(kKindFlagEvent, f->name, fresh, sizeof fresh, m_doc.m_flagEvents, setAside);
-                    CopyName(f->name, fresh);
-                }
-                AddPair(added, kKindFlagEvent, f->name);
-            }
+            RenameClashing<FlagEvent>(m_doc.m_flagEvents, setAside);
+            for (FlagEvent* f : SItems<FlagEvent>(m_doc.m_flagEvents)) AddPair(added, kKindFlagEvent, f->name);
             break;
         case kKindTimeBreak:
             for (SListNode* n = SFirst(m_doc.m_timeBreaks); n;) {
@@ -420,12 +426,8 @@ void ClipboardTransfer::MergeLoadedList(std::int32_t kind, ListHeader* setAside,
             }
             break;
         case kKindDrawing:
+            RenameClashing<Drawing>(m_doc.m_drawings, setAside);
             for (Drawing* d : SItems<Drawing>(m_doc.m_drawings)) {
-                if (FindNamedItem(d->name, setAside)) {
-                    char fresh[kNameSize];
-                    MakeUniqueCopyNameIn(kKindDrawing, d->name, fresh, sizeof fresh, m_doc.m_drawings, setAside);
-                    CopyName(d->name, fresh);
-                }
                 if (position) {
                     const double dx = position[0] - (d->x1 + d->x2) / 2.0;
                     const double dy = position[1] - (d->y1 + d->y2) / 2.0;

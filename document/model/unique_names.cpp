@@ -131,7 +131,7 @@ void MakeUniqueCopyNameIn(int kind, const char* base, char* buffer, std::size_t 
     CopyInlineText(buffer, size, name.c_str());
 }
 
-void MakeUniqueRowCopyName(const char* base, char* buffer, std::size_t size,
+void MakeUniqueCopyName(const char* base, char* buffer, std::size_t size,
                            const std::function<bool(const char*)>& taken) {
     if (!buffer || size == 0) return;
     CopyInlineText(buffer, size, FirstFreeOf(base ? base : "", "-", size, taken).c_str());
