@@ -9,17 +9,25 @@ SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 PACKAGES := build-essential cmake ninja-build ccache pkg-config libwxgtk3.2-dev \
 	googletest libgtest-dev libgmock-dev libbenchmark-dev libcurl4-openssl-dev \
 	libcups2-dev poppler-utils libxtst-dev xvfb xauth xfonts-base fonts-dejavu-core fonts-liberation2 libxml2-utils clang libclang-rt-14-dev \
-	locales libpng-dev xclip imagemagick libgtk-3-dev desktop-file-utils xdotool optipng
+	locales libpng-dev xclip imagemagick libgtk-3-dev desktop-file-utils xdotool optipng openbox
+# The peers the benchmarks measure beside ours: only make bench installs them.
+BENCH_PACKAGES := gtkwave
+PEER_TOOLS = $(BUILD)/bench/peer-tools
 CMAKE_FLAGS ?=
 
-.PHONY: deps configure build run test fuzz bench clean help-pictures
+.PHONY: deps bench-deps configure build run test fuzz bench clean help-pictures
 
-deps:
-	@missing=$$(for p in $(PACKAGES); do dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q '^install ok installed' || echo $$p; done); \
+# The Debian packages of $(1) not installed yet, installed.
+define install_missing
+	@missing=$$(for p in $(1); do dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q '^install ok installed' || echo $$p; done); \
 	if [ -n "$$missing" ]; then \
 	  echo "Installing:" $$missing; \
 	  $(SUDO) apt-get update -qq && DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y -qq $$missing; \
 	fi
+endef
+
+deps:
+	$(call install_missing,$(PACKAGES))
 	@# A locale with a decimal comma, for the tests that numbers ignore the user's locale.
 	@locale -a 2>/dev/null | grep -qix 'de_DE.utf8' || { \
 	  $(SUDO) sed -i 's/^# *\(de_DE.UTF-8 UTF-8\)/\1/' /etc/locale.gen && $(SUDO) locale-gen; }
@@ -56,8 +64,15 @@ fuzz: deps
 help-pictures: build
 	tools/help_pictures.sh $(BUILD)
 
+bench-deps: deps
+	$(call install_missing,$(BENCH_PACKAGES))
+	@# npm comes with Node.js, from whichever package brought it.
+	@[ -x $(PEER_TOOLS)/node_modules/.bin/wavedrom-cli ] || \
+	  npm install --prefix $(PEER_TOOLS) --no-audit --no-fund wavedrom-cli@3.2.0 || \
+	  echo "wavedrom-cli@3.2.0 could not be installed (npm missing or unreachable): BM_PeerToolSvgLarge says it was skipped"
+
 # Benchmarks of the window side paint real pixels on a display: they run under Xvfb.
-bench: build
+bench: build bench-deps
 	@display=" $$(tr ';' ' ' < $(BUILD)/bench/display_benchmarks 2>/dev/null) "; \
 	for b in $(BUILD)/bench/bench_*; do \
 	  [ -x "$$b" ] || continue; name=$$(basename $$b); \

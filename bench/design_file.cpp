@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "bench/design_rows.h"
+#include "bench/diagram_counts.h"
 #include "document/design_file.h"
 #include "document/design_file_io.h"
 #include "document/design_files.h"
@@ -55,20 +56,24 @@ void BM_SaveDesign(benchmark::State& state) {
     const std::string path = BenchPath();
     for (auto _ : state)
         if (!doc.Files().StoreDesign(path)) state.SkipWithError("save failed");
+    ReportCounts(state, doc.m_waveforms, doc.m_relationships);
     std::remove(path.c_str());
 }
 
-// Opens the file at path into a new document at each iteration, timing only the opening; the
-// file is removed afterwards.
+// Opens the file at path into a new document at each iteration, timing only the opening, and
+// reports what the opened document holds; the file is removed afterwards.
 void TimeOpening(benchmark::State& state, const std::string& path) {
+    DiagramCounts opened;
     for (auto _ : state) {
         auto* doc = new CTimingDoc;
         if (!doc->Files().LoadDesign(path)) state.SkipWithError("open failed");
         benchmark::DoNotOptimize(doc->m_waveforms);
         state.PauseTiming();
+        opened = CountDiagram(doc->m_waveforms, doc->m_relationships);
         delete doc;
         state.ResumeTiming();
     }
+    ReportCounts(state, opened);
     std::remove(path.c_str());
 }
 
@@ -140,6 +145,7 @@ void BM_SerialiseDesign(benchmark::State& state) {
         WriteDesign(out, "x", nullptr, false, ClipboardOptions{}, s, lists);
         std::fclose(f);
     }
+    ReportCounts(state, lists.waveforms, lists.relationships);
     FreeDesignLists(lists);
 }
 }  // namespace

@@ -2,6 +2,8 @@
 // action (which performs it), undoes it and redoes it, on a diagram of many rows.
 #include <benchmark/benchmark.h>
 
+#include "bench/diagram_counts.h"
+
 #include <string>
 
 #include "document/edge_timing.h"
@@ -48,6 +50,7 @@ void BM_StateLevelUndoRedo(benchmark::State& state) {
         d.doc.History().Undo();
         d.doc.History().Redo();
     }
+    ReportCounts(state, d.doc.m_waveforms, d.doc.m_relationships);
 }
 
 void BM_AddStateUndoRedo(benchmark::State& state) {
@@ -59,6 +62,7 @@ void BM_AddStateUndoRedo(benchmark::State& state) {
         d.doc.History().Redo();
         d.doc.History().Undo();
     }
+    ReportCounts(state, d.doc.m_waveforms, d.doc.m_relationships);
 }
 
 void BM_MoveRowUndoRedo(benchmark::State& state) {
@@ -70,6 +74,7 @@ void BM_MoveRowUndoRedo(benchmark::State& state) {
         d.doc.History().Redo();
         d.doc.History().Undo();
     }
+    ReportCounts(state, d.doc.m_waveforms, d.doc.m_relationships);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/diagram_counts.h"
 #include "bench/window_updates.h"
 #include "document/design_files.h"
 #include "document/edit_history.h"
@@ -33,16 +34,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int kEdges = 500;
-
-// The counts a benchmark reports, taken from the document.
-void CountDocument(benchmark::State& state, const CTimingDoc& doc) {
-    double edges = 0.0;
-    for (const void* item : SItems<const void>(doc.m_waveforms))
-        if (IsWaveformKind(KindOf(item))) edges += ListCount(static_cast<const Waveform*>(item)->edges);
-    state.counters["rows"] = ListCount(doc.m_waveforms);
-    state.counters["relationships"] = ListCount(doc.m_relationships);
-    state.counters["edges"] = edges;
-}
 
 // A window's side without a display: nothing to show, text of a fixed size.
 class QuietHost : public view::ViewHost {
@@ -102,7 +93,7 @@ struct Scene {
 // Edit/Delete of the 1,000 rows selected by Edit/Select all Waveforms.
 void BM_DeleteRows(benchmark::State& state) {
     Scene s(static_cast<int>(state.range(0)));
-    CountDocument(state, s.doc);
+    ReportCounts(state, s.doc.m_waveforms, s.doc.m_relationships);
     for (auto _ : state) {
         if (!s.Delete()) state.SkipWithError("nothing was deleted");
         state.PauseTiming();
@@ -120,13 +111,13 @@ void BM_DeleteRowsUndo(benchmark::State& state) {
         state.ResumeTiming();
         s.doc.History().Undo();
     }
-    CountDocument(state, s.doc);
+    ReportCounts(state, s.doc.m_waveforms, s.doc.m_relationships);
 }
 
 // Edit/Redo of the delete.
 void BM_DeleteRowsRedo(benchmark::State& state) {
     Scene s(static_cast<int>(state.range(0)));
-    CountDocument(state, s.doc);
+    ReportCounts(state, s.doc.m_waveforms, s.doc.m_relationships);
     if (!s.Delete()) state.SkipWithError("nothing was deleted");
     s.doc.History().Undo();
     for (auto _ : state) {
@@ -149,7 +140,7 @@ void BM_PasteRows(benchmark::State& state) {
         s.ui.OnCommand(view::view_cmd::kEditPasteWaveform);
         state.PauseTiming();
         if (ListCount(s.doc.m_waveforms) != 2 * rows) state.SkipWithError("the rows were not pasted");
-        CountDocument(state, s.doc);
+        ReportCounts(state, s.doc.m_waveforms, s.doc.m_relationships);
         s.doc.History().Undo();
         state.ResumeTiming();
     }
@@ -175,7 +166,7 @@ void BM_OpenRelatedDesign(benchmark::State& state) {
         auto doc = std::make_unique<CTimingDoc>();
         if (!doc->Files().LoadDesign(path)) state.SkipWithError("open failed");
         state.PauseTiming();
-        CountDocument(state, *doc);
+        ReportCounts(state, doc->m_waveforms, doc->m_relationships);
         doc.reset();
         state.ResumeTiming();
     }

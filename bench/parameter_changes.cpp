@@ -2,6 +2,8 @@
 // and evaluated again, as the parameters spreadsheet does after an edit.
 #include <benchmark/benchmark.h>
 
+#include "bench/diagram_counts.h"
+
 #include <string>
 
 #include "document/diagram_parameters.h"
@@ -34,6 +36,8 @@ void BM_ChangeParameterWithDependants(benchmark::State& state) {
         benchmark::DoNotOptimize(doc.Parameters().ReevaluateParameters(dependants));
         DListDestroy(dependants, kDestroyForward, nullptr);
     }
+    ReportCounts(state, doc.m_waveforms, doc.m_relationships);
+    state.counters["parameters"] = static_cast<double>(ListCount(doc.m_parameters));
 }
 BENCHMARK(BM_ChangeParameterWithDependants)->Arg(50)->Arg(500)->Unit(benchmark::kMillisecond);
 
@@ -43,6 +47,8 @@ void BM_EvaluateExpression(benchmark::State& state) {
     const char* text = "maximum(P1, P2, P3) + round(P10 * 1.5, -2) + [P4, P5] * 2 + abs(-P6)";
     double minimum = 0, maximum = 0;
     for (auto _ : state) benchmark::DoNotOptimize(EvaluateExpression(doc.m_parameters, text, &minimum, &maximum));
+    ReportCounts(state, doc.m_waveforms, doc.m_relationships);
+    state.counters["parameters"] = static_cast<double>(ListCount(doc.m_parameters));
 }
 BENCHMARK(BM_EvaluateExpression);
 

@@ -3,6 +3,8 @@
 // recorded and the grid refilled. Arg: the file's number of parameters, each a new name.
 #include <benchmark/benchmark.h>
 
+#include "bench/diagram_counts.h"
+
 #include <unistd.h>
 
 #include <cstdio>
@@ -59,6 +61,8 @@ void BM_ParametersFileImport(benchmark::State& state) {
         sheet->OnImport();
         state.PauseTiming();
         if (ListCount(doc->m_parameters) != state.range(0)) state.SkipWithError("the import lost parameters");
+        ReportCounts(state, doc->m_waveforms, doc->m_relationships);
+        state.counters["parameters"] = static_cast<double>(ListCount(doc->m_parameters));
         sheet.reset();
         doc.reset();
         state.ResumeTiming();

@@ -6,6 +6,7 @@
 // also timed alone to show where the time goes. Needs a display (run it under Xvfb).
 #include <benchmark/benchmark.h>
 
+#include "bench/diagram_counts.h"
 #include "bench/display_main.h"
 #include "bench/run_tool.h"
 #include <unistd.h>
@@ -104,6 +105,7 @@ view::PictureGeometry Geometry(const Scene& s) {
 }
 
 void Counters(benchmark::State& state, const Scene& s) {
+    ReportCounts(state, s.doc->m_waveforms, s.doc->m_relationships);
     const view::PictureGeometry g = Geometry(s);
     state.counters["width_px"] = g.pixels[0];
     state.counters["height_px"] = g.pixels[1];
@@ -133,6 +135,7 @@ void BM_PaintPictureLarge(benchmark::State& state) {
     Scene& s = Large();
     const view::PictureGeometry g = Geometry(s);
     for (auto _ : state) benchmark::DoNotOptimize(view::PaintPicture(s.window->GetView(), g, view::ScreenPixelsPerInch()));
+    ReportCounts(state, s.doc->m_waveforms, s.doc->m_relationships);
 }
 
 void BM_ConvertPictureLarge(benchmark::State& state) {
@@ -140,6 +143,7 @@ void BM_ConvertPictureLarge(benchmark::State& state) {
     const view::PictureGeometry g = Geometry(s);
     const wxBitmap picture = view::PaintPicture(s.window->GetView(), g, view::ScreenPixelsPerInch());
     for (auto _ : state) benchmark::DoNotOptimize(view::ToRasterImage(picture));
+    ReportCounts(state, s.doc->m_waveforms, s.doc->m_relationships);
 }
 
 void BM_EncodePngLarge(benchmark::State& state) {
@@ -150,6 +154,7 @@ void BM_EncodePngLarge(benchmark::State& state) {
     std::size_t bytes = 0;
     for (auto _ : state) bytes = view::EncodePng(raster, static_cast<int>(state.range(0))).size();
     state.counters["png_bytes"] = static_cast<double>(bytes);
+    ReportCounts(state, s.doc->m_waveforms, s.doc->m_relationships);
 }
 
 // The same rows as WaveJSON for the open-source waveform renderer's command-line tool: one
@@ -179,19 +184,25 @@ std::string RowsAsWaveJson(const CTimingDoc& doc, int cycles) {
     return json + "]}\n";
 }
 
-// The peer tool (npx wavedrom-cli@3.2.0, from npm's cache) on the large diagram's rows, each of
-// its runs followed by one run of our own export, so that the ratio is measured in one run.
+// The peer tool, wavedrom-cli 3.2.0 as make bench installs it into the benchmarks' own folder,
+// on the large diagram's rows, each of its runs followed by one run of our own export, so that
+// the ratio is measured in one run. Without the tool it is skipped, saying so.
 void BM_PeerToolSvgLarge(benchmark::State& state) {
+    const std::string tool = std::string(VELMORA_PEER_TOOLS) + "/node_modules/.bin/wavedrom-cli";
+    if (::access(tool.c_str(), X_OK) != 0) {
+        state.SkipWithError(("skipped: " + tool + " is not installed (make bench installs wavedrom-cli@3.2.0)").c_str());
+        return;
+    }
     Scene& s = Large();
     const std::string in = s.path + ".json", out = s.path + ".svg";
     std::ofstream(in) << RowsAsWaveJson(*s.doc, 500);
     double ownMs = 0, peerMs = 0;
     for (auto _ : state) {
         const auto p0 = std::chrono::steady_clock::now();
-        const bool ran = RunTool({"npx", "--offline", "--yes", "wavedrom-cli@3.2.0", "-i", in.c_str(), "-s", out.c_str()});
+        const bool ran = RunTool({tool.c_str(), "-i", in.c_str(), "-s", out.c_str()});
         peerMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - p0).count();
         if (!ran) {
-            state.SkipWithError("the peer tool could not be run (npx wavedrom-cli@3.2.0 not in npm's cache)");
+            state.SkipWithError(("the peer tool " + tool + " failed").c_str());
             break;
         }
         state.PauseTiming();
@@ -200,6 +211,7 @@ void BM_PeerToolSvgLarge(benchmark::State& state) {
         ownMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
         state.ResumeTiming();
     }
+    ReportCounts(state, s.doc->m_waveforms, s.doc->m_relationships);
     std::error_code ec;
     state.counters["svg_bytes"] = static_cast<double>(std::filesystem::file_size(out, ec));
     state.counters["own_export_ms"] = ownMs / static_cast<double>(state.iterations());

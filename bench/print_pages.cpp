@@ -4,6 +4,8 @@
 // the other pages hold (counter "per_page").
 #include <benchmark/benchmark.h>
 
+#include "bench/diagram_counts.h"
+
 #include "bench/bench_diagram.h"
 #include "view/print/diagram_print_job.h"
 #include "view/recording_surface.h"
@@ -32,6 +34,7 @@ void PrintAll(benchmark::State& state, BenchDiagram& doc) {
         job.End();
         benchmark::DoNotOptimize(page.Count());
     }
+    ReportCounts(state, doc.waveforms, doc.relationships);
     state.counters["pages"] = pages;
     state.counters["per_page"] = benchmark::Counter(static_cast<double>(pages),
                                                     benchmark::Counter::kIsIterationInvariantRate |

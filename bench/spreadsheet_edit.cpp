@@ -8,6 +8,8 @@
 // P31 has 15. Needs a display (run it under Xvfb).
 #include <benchmark/benchmark.h>
 
+#include "bench/diagram_counts.h"
+
 #include "bench/display_main.h"
 
 #include <algorithm>
@@ -128,6 +130,8 @@ void TypeValues(benchmark::State& state, const char* parameter, const std::strin
     const auto n = static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
     state.counters["paint_ms"] = paintMs / n;
     state.counters["diagram_paints"] = (s.paints - paintsBefore) / n;
+    ReportCounts(state, s.diagram.doc->m_waveforms, s.diagram.doc->m_relationships);
+    state.counters["parameters"] = static_cast<double>(ListCount(s.diagram.doc->m_parameters));
 }
 
 void BM_SpreadsheetValueTypedRoot(benchmark::State& state) { TypeValues(state, "P0", "3", "4"); }

@@ -4,6 +4,8 @@
 // same run, and ten times the file should cost at most twelve times as much.
 #include <benchmark/benchmark.h>
 
+#include "bench/diagram_counts.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -111,6 +113,7 @@ void BM_TdmlExport(benchmark::State& state) {
         if (Export(d, path) != 0) state.SkipWithError("export failed");
     struct stat st {};
     stat(path.c_str(), &st);
+    ReportCounts(state, d.waveforms, d.relationships);
     state.counters["MB"] = static_cast<double>(st.st_size) / 1e6;
     state.SetBytesProcessed(state.iterations() * st.st_size);
 }
@@ -156,17 +159,19 @@ void BM_TdmlImport(benchmark::State& state) {
     const std::string path = EnsureFile(state, &st);
     if (path.empty()) return;
     std::vector<double> imports, lints, ratios;
+    DiagramCounts imported;
     for (auto _ : state) {
         auto doc = std::make_unique<CTimingDoc>();
         doc->OnNewDocument();
         const auto start = std::chrono::steady_clock::now();
-        const bool imported = doc->Files().ImportTdml(path);
+        const bool read = doc->Files().ImportTdml(path);
         const double importSeconds = Seconds(start);
         state.PauseTiming();
-        if (!imported) {
+        if (!read) {
             state.SkipWithError("import failed");
             break;
         }
+        imported = CountDiagram(doc->m_waveforms, doc->m_relationships);
         doc.reset();
         const auto lintStart = std::chrono::steady_clock::now();
         if (!RunTool({"xmllint", "--noout", "--stream", path.c_str()})) {
@@ -183,6 +188,7 @@ void BM_TdmlImport(benchmark::State& state) {
     state.counters["import_ms"] = Median(imports) * 1e3;
     state.counters["xmllint_ms"] = Median(lints) * 1e3;
     state.counters["ratio_to_xmllint"] = Median(ratios);
+    ReportCounts(state, imported);
     state.SetBytesProcessed(state.iterations() * st.st_size);
 }
 
@@ -191,10 +197,13 @@ void BM_TdmlReadLists(benchmark::State& state) {
     struct stat st {};
     const std::string path = EnsureFile(state, &st);
     if (path.empty()) return;
+    DiagramCounts read;
     for (auto _ : state) {
         TdmlLists d;
         if (!Import(d, path)) state.SkipWithError("import failed");
+        read = CountDiagram(d.waveforms, d.relationships);
     }
+    ReportCounts(state, read);
     state.counters["MB"] = static_cast<double>(st.st_size) / 1e6;
     state.SetBytesProcessed(state.iterations() * st.st_size);
 }
@@ -242,10 +251,13 @@ void BM_TdmlImportManyObjects(benchmark::State& state) {
             return;
         }
     }
+    DiagramCounts read;
     for (auto _ : state) {
         TdmlLists d;
         if (!Import(d, path)) state.SkipWithError("import failed");
+        read = CountDiagram(d.waveforms, d.relationships);
     }
+    ReportCounts(state, read);
     state.SetComplexityN(n);
 }
 

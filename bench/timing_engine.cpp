@@ -6,6 +6,8 @@
 // diagram also has an expanded 32-bit bus, 500 parameters and 200 annotations.
 #include <benchmark/benchmark.h>
 
+#include "bench/diagram_counts.h"
+
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -119,6 +121,7 @@ void DelayEdit(benchmark::State& state) {
     }
     phases.Report(state);
     state.counters["updates"] = static_cast<double>(window.updates) / static_cast<double>(state.iterations());
+    ReportCounts(state, d.m_waveforms, d.m_relationships);
     d.RemoveView(&window);
 }
 
@@ -169,6 +172,7 @@ void ClockEdit(benchmark::State& state) {
     }
     phases.Report(state);
     state.counters["updates"] = static_cast<double>(window.updates) / static_cast<double>(state.iterations());
+    ReportCounts(state, d.m_waveforms, d.m_relationships);
     d.RemoveView(&window);
 }
 
@@ -210,6 +214,7 @@ void ParameterEdit(benchmark::State& state) {
     }
     phases.Report(state);
     state.counters["updates"] = static_cast<double>(window.updates) / static_cast<double>(state.iterations());
+    ReportCounts(state, d.m_waveforms, d.m_relationships);
     state.counters["valued_delays"] = static_cast<double>(valuedDelays);
     d.RemoveView(&window);
 }
@@ -252,6 +257,7 @@ void SmoothAll(benchmark::State& state) {
         state.ResumeTiming();
     }
     state.counters["merges"] = static_cast<double>(merged);
+    ReportCounts(state, d.m_waveforms, d.m_relationships);
     for (const Saved& s : saved) ListDestroy(s.edges, FreeEdge);
 }
 
@@ -270,6 +276,8 @@ void EvaluateEveryParameter(benchmark::State& state) {
     }
     for (auto _ : state)
         for (Parameter* p : DItems<Parameter>(d.m_parameters)) EvaluateParameter(d.m_parameters, p);
+    ReportCounts(state, d.m_waveforms, d.m_relationships);
+    state.counters["parameters"] = static_cast<double>(ListCount(d.m_parameters));
 }
 
 BENCHMARK(DelayEdit)->Args({200, 2000})->Args({2000, 20000})->Unit(benchmark::kMillisecond);
@@ -284,6 +292,7 @@ namespace {
 void Layout(benchmark::State& state) {
     Diagram g(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     for (auto _ : state) g.doc->Layout().RecalcLayout(1);
+    ReportCounts(state, g.doc->m_waveforms, g.doc->m_relationships);
 }
 
 }  // namespace

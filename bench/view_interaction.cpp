@@ -7,6 +7,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/diagram_counts.h"
+
 #include <chrono>
 #include <cmath>
 #include <string>
@@ -125,6 +127,7 @@ struct Scene {
     void Report(benchmark::State& state) const {
         state.counters["event_ms"] = eventMs / moves;
         state.counters["paint_ms"] = paintMs / moves;
+        ReportCounts(state, g.doc->m_waveforms, g.doc->m_relationships);
     }
     double eventMs = 0.0, paintMs = 0.0;
     int moves = 0;
@@ -198,8 +201,9 @@ public:
         state.counters["paint_ms"] = m_paintMs / n;
         state.counters["updates"] = m_window.updates / n;
         state.counters["local"] = m_window.local / n;
-        state.counters["rows"] = m_window.rowsChanged / n;  // like work at both sizes
+        state.counters["rows_changed"] = m_window.rowsChanged / n;  // like work at both sizes
         state.counters["painted_px"] = m_s.host.areaPx / n;  // of 1920 x 1080
+        ReportCounts(state, m_s.g.doc->m_waveforms, m_s.g.doc->m_relationships);
     }
 
 private:
@@ -301,6 +305,7 @@ void PaintWithNoChange(benchmark::State& state) {
     RecordingSurface dc(1920, 1080);
     dc.SetRecording(false);
     for (auto _ : state) s.view.OnDraw(dc);
+    ReportCounts(state, s.g.doc->m_waveforms, s.g.doc->m_relationships);
 }
 
 }  // namespace

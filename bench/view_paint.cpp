@@ -3,6 +3,8 @@
 // relationships). The cost of a paint should follow what the window shows, not the diagram.
 #include <benchmark/benchmark.h>
 
+#include "bench/diagram_counts.h"
+
 #include <chrono>
 #include <cmath>
 #include <memory>
@@ -46,6 +48,7 @@ void Paint(benchmark::State& state, BenchDiagram& doc) {
         benchmark::DoNotOptimize(dc.Count());
     }
     state.counters["ops"] = static_cast<double>(dc.Count()) / static_cast<double>(state.iterations() + 1);
+    ReportCounts(state, doc.waveforms, doc.relationships);
 }
 
 void BM_PaintLarge(benchmark::State& state) {
@@ -68,6 +71,7 @@ void BM_PaintAfterChangeLarge(benchmark::State& state) {
         view.InvalidateLayout();
         view.OnDraw(dc);
     }
+    ReportCounts(state, doc.waveforms, doc.relationships);
 }
 
 // The large diagram held by a document, as the program holds it: its rows (all signals: clock
@@ -155,6 +159,7 @@ void BM_PaintAfterEdgeMoveLarge(benchmark::State& state) {
     state.counters["paint_ms"] = paintMs / n;
     state.counters["no_change_paint_ms"] = stillMs / n;
     state.counters["area_paints"] = areaPaints / n;
+    ReportCounts(state, doc.m_waveforms, doc.m_relationships);
 }
 
 }  // namespace

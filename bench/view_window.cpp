@@ -5,6 +5,8 @@
 // Needs a display (run it under Xvfb).
 #include <benchmark/benchmark.h>
 
+#include "bench/diagram_counts.h"
+
 #include "bench/display_main.h"
 
 #include <chrono>
@@ -90,6 +92,7 @@ void BM_ZoomLarge(benchmark::State& state) {
         s.doc.OnCommand(doc_cmd::kViewShrink);
         s.Paint();
     }
+    ReportCounts(state, s.doc.m_waveforms, s.doc.m_relationships);
 }
 
 // A paint of the whole window: the picture drawn again into the back buffer and shown.
@@ -102,6 +105,7 @@ void BM_WindowPaintLarge(benchmark::State& state) {
             break;
         }
     }
+    ReportCounts(state, s.doc.m_waveforms, s.doc.m_relationships);
     state.counters["width_px"] = s.window->KeptPicture().GetWidth();
     state.counters["height_px"] = s.window->KeptPicture().GetHeight();
 }
@@ -163,6 +167,7 @@ void BM_FirstPaintAfterEdgeMoveLarge(benchmark::State& state) {
     // The action with the window's update, untimed.
     state.counters["action_ms"] = actionMs / static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
     state.counters["changed_px"] = changed;
+    ReportCounts(state, s.doc.m_waveforms, s.doc.m_relationships);
 }
 
 }  // namespace

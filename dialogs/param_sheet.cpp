@@ -102,8 +102,10 @@ void CVarView::DiagramObserver::OnTitleChanged() {
 
 std::string CVarView::Title() const {
     std::string title = m_diagram.GetTitle();
+    // The diagram's unsaved changes (made here too) show on this window's tab as on the diagram's.
+    const bool modified = title.find('*') != std::string::npos;
     title.erase(std::remove(title.begin(), title.end(), '*'), title.end());
-    return "Edit Parameters (" + title + ")";
+    return "Edit Parameters (" + title + ")" + (modified ? "*" : "");
 }
 
 void CVarView::RefreshGrid() {

@@ -67,7 +67,7 @@ public:
 
     CTimingDoc& GetDiagramDoc() override { return m_diagram; }
     CParamGrid& Grid() { return m_grid; }
-    // "Edit Parameters (%s)" with the diagram's title without its modified mark.
+    // "Edit Parameters (%s)" with the diagram's title, its modified mark "*" moved to the end.
     std::string Title() const;
 
     void OnToolButton(int index);

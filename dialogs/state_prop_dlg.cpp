@@ -128,11 +128,14 @@ void CStatePropDlg::OnLabelTypeChanged() {
 }
 
 void CStatePropDlg::OnStateChosen(bool valid) {
-    int code = LabelTypeAt(Selection(kLabel));
+    // Nothing selected stands for the state's own label, which the choices did not show.
+    const SListNode* node = Node();
+    const bool ownLabel = Selection(kLabel) < 0 && node;
+    int code = ownLabel ? static_cast<const Edge*>(node->item)->labelType : LabelTypeAt(Selection(kLabel));
     bool valueAllowed = valid && m_waveform && m_waveform->kind == kKindBus;
     if (!valueAllowed && code == kLabelValue) code = kLabelDefault;
     FillLabelTypeChoices(valueAllowed);
-    m_labelIndex = LabelTypeIndex(code);
+    m_labelIndex = ownLabel ? m_labelTypes.ShownIndex(code) : LabelTypeIndex(code);
     RefreshLabelCombo();
 }
 
@@ -154,7 +157,7 @@ void CStatePropDlg::LoadState() {
     m_edgeIndex = e->index;
     m_stateIndex = StateChoiceIndex(e->state);
     FillLabelTypeChoices(m_waveform->kind == kKindBus && e->state == kStateValid);
-    m_labelIndex = LabelTypeIndex(e->labelType);
+    m_labelIndex = m_labelTypes.ShownIndex(e->labelType);
     m_labelText = e->ValueExpr() ? e->ValueExpr() : "";
     m_dashed = e->dashed;
     UpdateData(false);

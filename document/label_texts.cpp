@@ -22,13 +22,25 @@ namespace {
 
 std::string WholeUnits(double femtoseconds, double unit) { return FormatInt(static_cast<long long>(RoundHalfAway(femtoseconds / unit))); }
 
-// The running count after a label whose text ends in a number: that number plus one.
+// The running count after a label whose text ends in a number: that number plus one. The label
+// itself is carried on, not its numbering template: a Text label further on shows it as it is,
+// and only an Increment label makes the template (IncrementTemplate).
 void ContinueFromLabel(const std::string& label, std::string& value, int& count) {
     std::string text = label;
     int number = 0;
     SplitTrailingNumber(text, &number);
-    value = text;
+    value = label;
     count = number < 2147483647 ? number + 1 : number;
+}
+
+// The template an Increment label prints its count into: the carried text with its last number
+// taken out, or with the number's place appended when it holds none.
+std::string IncrementTemplate(const std::string& carried) {
+    std::string pattern = carried;
+    int number = 0;
+    SplitTrailingNumber(pattern, &number);
+    EnsureNumberPlaceholder(pattern);
+    return pattern;
 }
 
 const char* NameOrIdentifier(const char* displayName, const char* name) { return *displayName ? displayName : name; }
@@ -120,9 +132,7 @@ int LabelTexts::FormatLabelText(const void* row, int labelType, std::string& val
             break;
         case kLabelIncrement:
             if (count != 0) {
-                std::string pattern = value;
-                EnsureNumberPlaceholder(pattern);
-                out = FormatNumberTemplate(pattern, count);
+                out = FormatNumberTemplate(IncrementTemplate(value), count);
                 if (count < 2147483647) ++count;
             } else {
                 if (value.empty()) value = "1";

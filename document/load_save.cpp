@@ -352,10 +352,15 @@ bool DesignFiles::OnFileSaveAs() {
     if (bak != std::string::npos) name.resize(bak);
     if (name.size() > 499) name.resize(499);
 
+    // A diagram with a file starts the chooser beside it: the last folder may be one another
+    // command looked in (a merged or imported file's), where Enter would save the wrong place.
+    const std::string ownPath = m_doc.GetPathName();
+    const std::size_t slash = ownPath.find_last_of('/');
+    const std::string folder = slash != std::string::npos ? ownPath.substr(0, slash + 1) : App().GetLastFolder();
     std::string path;
     for (;;) {
         path = name;
-        if (!App().AskFileName(false, App().GetLastFolder(), "Design File", "vld", path)) return false;
+        if (!App().AskFileName(false, folder, "Design File", "vld", path)) return false;
         m_doc.Views().InvalidateAllViews();
         const int answer = App().CheckSaveAllowed(path, true);
         if (answer == 0) continue;

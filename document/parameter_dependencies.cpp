@@ -9,6 +9,7 @@
 #include <set>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "document/diagram_content.h"
@@ -346,6 +347,10 @@ void DiagramParameters::CollectDependentParameters(const char* /*name*/, ListHea
         for (const char* c = q->expression; *c; ++c) folded.push_back(*c >= 'A' && *c <= 'Z' ? static_cast<char>(*c - 'A' + 'a') : *c);
         folded.push_back('\0');
     }
+    // The stems already in the list: a name lookup in the growing list would index it again on
+    // every append.
+    std::unordered_set<std::string> listed;
+    for (const Parameter* entry : DItems<Parameter>(*list)) listed.insert(FoldedStem(entry->name));
     std::vector<std::size_t> holding;
     for (DListNode* node = DFirst(*list); node; node = node->next) {  // reaches appended entries too
         const auto* entry = static_cast<const Parameter*>(node->item);
@@ -370,7 +375,7 @@ void DiagramParameters::CollectDependentParameters(const char* /*name*/, ListHea
             if (q == entry) continue;
             if (!names) names = FoldedNameTokens(q->expression);
             if (!names->count(stem)) continue;
-            if (FindParameterByName(q->name, *list)) continue;
+            if (!listed.insert(FoldedStem(q->name)).second) continue;
             if (!DListAppend(*list, q)) throw -3;
         }
     }

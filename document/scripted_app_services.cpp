@@ -47,6 +47,7 @@ bool ScriptedAppServices::AskFileName(bool open, const std::string& initialFolde
                                       const std::string& extension, std::string& path) {
     calls.push_back(std::string("AskFileName ") + (open ? "open " : "save ") + description + " " + extension + " " +
                     path);
+    chooserFolders.push_back(initialFolder);
     if (fileNameAnswers.empty()) return false;
     const std::string answer = fileNameAnswers.front();
     fileNameAnswers.pop_front();

@@ -36,6 +36,7 @@ public:
 
     // Every request in order, as text: "UpdateMainTitle", "CheckSaveAllowed /a.vld 1", ...
     std::vector<std::string> calls;
+    std::vector<std::string> chooserFolders;  // the folder each file chooser was asked to start in
     int mainTitleUpdates = 0;
 
 private:

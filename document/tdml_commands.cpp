@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "document/app_services.h"
 #include "document/design_files.h"
@@ -12,6 +13,7 @@
 #include "document/diagram_timing.h"
 #include "document/diagram_views.h"
 #include "document/model/list.h"
+#include "document/model/lookups.h"
 #include "document/model/records.h"
 #include "document/modified_state.h"
 #include "document/relationship_layout.h"
@@ -27,6 +29,44 @@ constexpr const char* kErrorCaption = "Error found";
 void ShowError(const std::string& text) { ShowMessage(text, kErrorCaption, kMsgOk | kMsgIconError); }
 
 void AddLine(MessageList** messages, const std::string& text) { AddMessageText(messages, text.c_str()); }
+
+// The edge records of every row that is not a clock, as read: what a delay recomputed after an
+// import may change, put back so that the diagram keeps the file's times.
+class ReadEdgeTimes {
+public:
+    explicit ReadEdgeTimes(const ListHeader* waveforms) {
+        for (void* item : SItems<void>(waveforms)) {
+            if (!IsWaveformKind(KindOf(item)) || KindOf(item) == kKindClock) continue;
+            auto* w = static_cast<Waveform*>(item);
+            Row row{w, {}};
+            for (const Edge* e : SItems<Edge>(w->edges)) row.edges.push_back({e->duration, e->minUncertainty, e->maxUncertainty});
+            m_rows.push_back(std::move(row));
+        }
+    }
+    void Restore() const {
+        for (const Row& row : m_rows) {
+            std::size_t i = 0;
+            for (Edge* e : SItems<Edge>(row.waveform->edges)) {
+                if (i == row.edges.size()) break;
+                e->duration = row.edges[i].duration;
+                e->minUncertainty = row.edges[i].minUncertainty;
+                e->maxUncertainty = row.edges[i].maxUncertainty;
+                ++i;
+            }
+            MarkEdgesChanged(row.waveform);
+        }
+    }
+
+private:
+    struct Times {
+        double duration, minUncertainty, maxUncertainty;
+    };
+    struct Row {
+        Waveform* waveform;
+        std::vector<Times> edges;
+    };
+    std::vector<Row> m_rows;
+};
 
 // The diagram's texts that TDML has no element for, carried as top-level user-defined values so
 // that an import gives them back. The page headers' and footers' fonts and colours, the margins and
@@ -176,6 +216,10 @@ bool DesignFiles::ExportTdml(const std::string& target) {
     }
     m_doc.Views().RedrawAll();
     if (messages) {
+        // TDML has no element for drawings, and the file gives them no other place.
+        if (ok && ListCount(m_doc.m_drawings) > 0)
+            AddLine(&messages, "WARNING: TDML has no drawings: " + FormatInt(ListCount(m_doc.m_drawings)) +
+                                   " drawing(s) not carried");
         if (ok) AddLine(&messages, "Target file '" + target + "' is generated");
         else AddLine(&messages, "Target file '" + target + "' is not generated");
         WriteLog(m_doc, messages, target, "End of TDML conversion");
@@ -235,9 +279,22 @@ bool DesignFiles::ImportTdml(const std::string& path) {
     }
     Fmt_InReset();
     std::fclose(f);
-    // Whatever was read stays in the diagram and is recomputed; the diagram is new work now.
+    // Whatever was read stays in the diagram and is recomputed; the diagram is new work now. The
+    // edges keep the file's times: where its delays would place an edge elsewhere, the log says so.
     m_doc.Timing().RegenerateClockEdges();
-    m_doc.Delays().PropagateAllDelays(&messages);
+    const ReadEdgeTimes read(m_doc.m_waveforms);
+    MessageList* moves = nullptr;
+    m_doc.Delays().PropagateAllDelays(&moves);
+    read.Restore();  // uncertainties included, which a delay may set without moving the edge
+    if (moves) {
+        for (const char* line : SItems<const char>(moves)) {
+            std::string text = line;
+            const std::size_t at = text.find(" moved an edge of ");
+            if (at != std::string::npos) text.replace(at, 18, " would move an edge of ");
+            AddLine(&messages, text + "; the file's time is kept");
+        }
+        ListDestroy(moves, FreeHeapTextItem);
+    }
     m_doc.Layout().RecalcLayout(1);
     m_doc.Modified().Mark();
     m_doc.Views().RedrawAll();

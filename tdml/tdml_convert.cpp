@@ -23,6 +23,7 @@ namespace {
 
 using tdml::ParseCc;
 using tdml::ParseEdge;
+using tdml::ParseBounce;
 using tdml::ParseSignal;
 using tdml::TdmlDocument;
 
@@ -242,7 +243,20 @@ bool Converter::ConvertSignal(std::size_t index) {
             double prevMid = 0.0, prevMin = 0.0, prevMax = 0.0;
             bool initialOnly = false, first = true;
             std::int32_t made = 0;
+            // A bounce written as a run of elements: the run opens one bounce record, whose
+            // inner elements are passed over.
+            auto bounce = s.bounces.begin();
+            const ParseBounce* pendingBounce = nullptr;
+            std::size_t position = 0, skip = 0;
             for (const ParseEdge& e : s.edges) {
+                const std::size_t at = position++;
+                if (skip > 0) {
+                    --skip;
+                    continue;
+                }
+                const ParseBounce* opens = nullptr;
+                while (bounce != s.bounces.end() && bounce->first < at) ++bounce;
+                if (bounce != s.bounces.end() && bounce->first == at) opens = &*bounce;
                 if (e.state == kStateHighZ || e.state == kStateValid || e.state == kStateInvalid) bus = true;
                 double mid = e.hasNominal ? e.nominal : (e.te + e.tl) / 2;
                 double emin = mid - e.te, emax = e.tl - mid;
@@ -275,7 +289,13 @@ bool Converter::ConvertSignal(std::size_t index) {
                     TakeEdgeHeapText(edge, &EdgeTexts::valueExpr, CopyHeapTextOrNone(label.c_str()));
                     edge->index = 2 * made;
                     edge->locked = pending ? pending->locked : 0;
-                    if (prevMin + prevMax >= 0.1) {
+                    if (pendingBounce) {
+                        edge->state = kStateBounce;
+                        edge->peakCount = pendingBounce->peaks;
+                        edge->maxUncertainty = pendingBounce->startJitter;
+                        edge->minUncertainty = pendingBounce->endJitter;
+                        edge->gridPosition = pendingBounce->gridAtEnd;
+                    } else if (prevMin + prevMax >= 0.1) {
                         edge->minUncertainty = prevMin;
                         edge->maxUncertainty = prevMax;
                         if (pending && !pending->hasNominal) uncertaintyWarning = true;
@@ -287,6 +307,9 @@ bool Converter::ConvertSignal(std::size_t index) {
                     prevMax = emax;
                     initialOnly = false;
                 }
+                // Every branch made this element the pending one.
+                pendingBounce = opens;
+                if (opens) skip = opens->elements - 1;
                 first = false;
             }
             if (bus) {
@@ -380,8 +403,18 @@ void Converter::ConvertRelationship(const tdml::ParseRelationship& r) {
             }
             host = *h;
         }
-        bool swapped = a->tl > b->tl && relKind != kRelSetup && relKind != kRelHold;
-        if (swapped) std::swap(a, b);
+        // Which end of each uncertain edge the relationship measures from and to. In another
+        // tool's file a span that runs backwards between those ends is turned round, the ends
+        // going with their edges; our own files (which name their relationships) hold what
+        // the program drew, and come back as they were.
+        const bool ownFile = !r.name.empty();
+        std::int32_t startPoint = r.inside, endPoint = r.endPoint >= 0 ? r.endPoint : 0;
+        auto at = [](const EdgeRef* e, std::int32_t late) { return late ? e->tl : e->te; };
+        bool swapped = !ownFile && at(a, startPoint) > at(b, endPoint) && relKind != kRelSetup && relKind != kRelHold;
+        if (swapped) {
+            std::swap(a, b);
+            std::swap(startPoint, endPoint);
+        }
         Relationship* rel = NewRelationship();
         try {
             rel->relKind = relKind;
@@ -392,8 +425,9 @@ void Converter::ConvertRelationship(const tdml::ParseRelationship& r) {
             rel->startEdge = a->transition;
             CopyName(rel->endRow, SignalName(b->signal)->c_str());
             rel->endEdge = b->transition;
-            rel->startPoint = r.inside;
-            rel->endPoint = r.endPoint >= 0 ? r.endPoint : 0;
+            rel->startPoint = startPoint;
+            rel->endPoint = endPoint;
+            rel->subscriptEffects = r.subscript;
             rel->fixedLane = r.fixedLane;
             if (!host.empty() && !NamesEqual(host.c_str(), rel->endRow)) {
                 CopyName(rel->hostRow, host.c_str());
@@ -416,10 +450,12 @@ void Converter::ConvertRelationship(const tdml::ParseRelationship& r) {
             } else if (cc.hasMin || cc.parameterTable) {
                 value = cc.parameterName;
                 cc.used = true;
-            } else if (relKind == kRelDelay) {
-                // No value to go by: the delay keeps what the edges show.
-                double mn = std::max(0.0, Unit(b->te) - Unit(a->tl));
-                double mx = std::max(mn, Unit(b->tl) - Unit(a->tl));
+            } else if (relKind == kRelDelay && !ownFile) {
+                // No value to go by: the delay keeps what the edges show. (A delay of our own
+                // without a value had none in the diagram either.)
+                const double from = Unit(at(a, startPoint));
+                double mn = std::max(0.0, Unit(b->te) - from);
+                double mx = std::max(mn, Unit(b->tl) - from);
                 value = MeasuredParameter(cc.parameterName, mn, mx, b->te != b->tl);
                 Log("WARNING: on Delay '" + value +
                     "', Source/Target incompatible with the\n'Expression' information. Delay source and target "

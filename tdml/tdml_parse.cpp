@@ -96,6 +96,7 @@ private:
     bool FinishUserDefined();
     bool FinishSignal();
     bool FinishEdge();
+    bool BounceOfEdge();  // the bounce the open e element starts, made when it names one
     bool RootAttributes();
 
     XmlReader& r;
@@ -118,6 +119,7 @@ private:
     bool m_inWaveform = false;
     bool m_edgeOpen = false;
     ParseEdge m_edge;
+    std::optional<ParseBounce> m_bounce;
     bool m_inRelationships = false;
     std::optional<ParseRelationship> m_rel;
     std::optional<ParseAnnotation> m_ann;
@@ -162,8 +164,18 @@ bool Parser::FinishEdge() {
     if (m_edge.tl < 0.1) m_edge.tl = m_edge.te;
     if (m_edge.te > m_edge.tl) std::swap(m_edge.te, m_edge.tl);
     d.lastEdgeTime = m_edge.tl;
+    if (m_bounce) {
+        m_bounce->first = m_sig->edges.size();
+        if (m_bounce->elements > 0) m_sig->bounces.push_back(*m_bounce);
+        m_bounce.reset();
+    }
     m_sig->edges.push_back(m_edge);
     m_edge = ParseEdge();
+    return true;
+}
+
+bool Parser::BounceOfEdge() {
+    if (!m_bounce) m_bounce.emplace();
     return true;
 }
 
@@ -208,6 +220,7 @@ bool Parser::FinishUserDefined() {
             if (SameName(k, "SampleEventEndTime")) return Time(v, &m_rel->sampleEndTime);
             if (SameName(k, "InsideMeasure")) m_rel->inside = SameName(v, "True") ? 0 : 1;
             else if (SameName(k, "EndPoint")) m_rel->endPoint = SameName(v, "Latest") ? 1 : 0;
+            else if (SameName(k, "Subscript")) m_rel->subscript = SameName(v, "True") ? 1 : 0;
             else if (SameName(k, "Name")) m_rel->name = v;
             else if (SameName(k, "DisplayName")) m_rel->displayName = v;
             else if (SameName(k, "FlagType")) m_rel->flagType = v;
@@ -464,6 +477,19 @@ bool Parser::OnStart() {
                 } else if (SameName(a.name, "nominal.t")) {
                     if (!Time(a.value, &m_edge.nominal)) return false;
                     m_edge.hasNominal = true;
+                } else if (SameName(a.name, "bounce.peaks")) {
+                    if (!BounceOfEdge() || !Int(a.value, &m_bounce->peaks, 0, 10000)) return false;
+                } else if (SameName(a.name, "bounce.elements")) {
+                    int n = 0;
+                    if (!BounceOfEdge() || !Int(a.value, &n, 1, 1e9)) return false;
+                    m_bounce->elements = static_cast<std::size_t>(n);
+                } else if (SameName(a.name, "bounce.start.jitter")) {
+                    if (!BounceOfEdge() || !Time(a.value, &m_bounce->startJitter)) return false;
+                } else if (SameName(a.name, "bounce.end.jitter")) {
+                    if (!BounceOfEdge() || !Time(a.value, &m_bounce->endJitter)) return false;
+                } else if (SameName(a.name, "bounce.grid.at.end")) {
+                    if (!BounceOfEdge()) return false;
+                    m_bounce->gridAtEnd = BoolValue(a.value, "1");
                 } else if (SameName(a.name, "vs")) {
                     double v = 0.0;
                     if (!Number(a.value, &v)) return false;

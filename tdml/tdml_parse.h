@@ -104,6 +104,17 @@ private:
     std::vector<std::string> m_labels;
 };
 
+// A contact bounce that our own files write as a run of plain e elements: the run's first
+// element carries what the record needs besides its times.
+struct ParseBounce {
+    std::size_t first = 0;     // position of the run's first element in the row's list
+    std::size_t elements = 0;  // elements in the run
+    int peaks = 0;
+    double startJitter = 0.0;  // fs
+    double endJitter = 0.0;
+    bool gridAtEnd = false;
+};
+
 struct ParseSignal {
     int line = 0;
     std::string excerpt;
@@ -129,6 +140,7 @@ struct ParseSignal {
     bool hasWidth = false;
     // A row may hold millions.
     ParseEdgeList edges;
+    std::vector<ParseBounce> bounces;  // in list order
 };
 
 struct ParseRelationship {
@@ -155,6 +167,7 @@ struct ParseRelationship {
     bool hasTime = false;
     double time = 0.0;
     int endPoint = -1;
+    int subscript = 0;  // the label's name drawn with subscripts
 };
 
 struct ParseAnnotation {

@@ -104,6 +104,7 @@ struct RelationshipOut {
     double startOffset = 0.0;
     std::int32_t startPoint = 0;
     std::int32_t endPoint = -1;
+    std::int32_t subscript = 0;
     const char* comment = nullptr;
     const char* expression = nullptr;
 };
@@ -179,6 +180,7 @@ std::int32_t WriteRelationship(const RelationshipOut& r) {
     }
     if (twoEdge) s += UdLine("InsideMeasure", r.startPoint == 0 ? "True" : "False");
     if (twoEdge && r.endPoint >= 0) s += UdLine("EndPoint", r.endPoint ? "Latest" : "Earliest");
+    if (twoEdge && r.subscript) s += UdLine("Subscript", "True");
     // What a round trip needs besides the standard's attributes.
     if (r.type != kKindTimeBreak) s += UdLine("Name", Esc(r.name));
     if (r.displayName && *r.displayName) s += UdLine("DisplayName", Esc(r.displayName));
@@ -264,6 +266,7 @@ std::int32_t OutDelay(Relationship* rel) {
     r.fixedLane = rel->fixedLane;
     r.startPoint = rel->startPoint;
     r.endPoint = rel->endPoint;
+    r.subscript = rel->subscriptEffects;
     r.comment = rel->comment;
     return WriteRelationship(r);
 }

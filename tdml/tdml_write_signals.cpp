@@ -227,18 +227,27 @@ std::int32_t WriteEdges(Waveform* w) {
             double step = e->duration / n;
             if (!(step >= 1.0)) step = 1e6;
             bool firstSub = true;
+            std::size_t elements = 0;
             for (int k = 0; k <= n + 1; ++k) {
+                ++elements;
                 bool last = RoundHalfAway(t) >= RoundHalfAway(tend) || k == n + 1;
                 if (last) t = tend;
                 std::string id = NextElementId();
                 if (firstSub) e->exportId = st.idCounter - 1;
                 firstSub = false;
                 if (t < 0.1) w->firstEdgeId = st.idCounter - 1;
-                s += EdgeElement(id, StateLetter(state), 1, t, t, t) + "</e>\n";
+                s += EdgeElement(id, StateLetter(state), k == 0 ? e->locked : 1, t, t, t) + "</e>\n";
                 if (last) break;
                 t += step;
                 state = state == kStateHigh ? kStateLow : kStateHigh;
             }
+            // The run's first element says what the bounce was, so that our own reader makes the
+            // one record again with its times; other readers see plain edges.
+            s.insert(s.find('>'), " bounce.peaks=\"" + FormatInt(e->peakCount) + "\" bounce.elements=\"" +
+                                      FormatInt(static_cast<long long>(elements)) + "\" bounce.start.jitter=\"" +
+                                      FileTime(e->maxUncertainty) + "\" bounce.end.jitter=\"" +
+                                      FileTime(e->minUncertainty) + "\" bounce.grid.at.end=\"" +
+                                      (e->gridPosition ? "1" : "0") + "\"");
             state = kStateBounce;
             wroteAny = true;
             if (!Out(s)) return -5;

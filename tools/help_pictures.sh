@@ -2,9 +2,18 @@
 # Makes the pictures of the help pages from the running program, so that they show what the
 # program shows today: its dialogs as the window tests open them on the examples, and its own
 # windows (diagrams, palette, help, About) started on the examples under a private X server.
+# The Getting started walk-through is done as the page says, step by step, and the diagram it
+# saves is read back: a step that no longer works, or a relationship left violated, fails the run.
 # Usage: tools/help_pictures.sh [build folder]
+#        tools/help_pictures.sh --walkthrough <build folder> <folder>: the walk-through alone, its
+#        pictures and diagram into the folder, the help's pictures left as they are (a test runs it)
 set -euo pipefail
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
+WALKTHROUGH_ONLY=
+if [ "${1:-}" = --walkthrough ]; then
+  WALKTHROUGH_ONLY=$(mkdir -p "${3:?--walkthrough needs a build folder and a folder}" && cd "$3" && pwd)
+  shift
+fi
 BUILD=$(cd "${1:-$ROOT/build}" && pwd)
 OUT=$ROOT/resources/help/pictures
 EXAMPLES=$ROOT/resources/examples
@@ -35,9 +44,13 @@ export HOME=$WORK/home XDG_CONFIG_HOME=$WORK/home/cfg XDG_DATA_HOME=$WORK/home/d
 mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
 
 # 1. The dialogs, as the window tests show them on the examples.
+[ -n "$WALKTHROUGH_ONLY" ] ||
 VELMORA_SHOTS=$WORK/shots timeout 300 "$BUILD/tests/test_gui" \
   --gtest_filter='DialogWindow.*:OptionDialogWindows.*:PrintDialogWindows.*:SettingsWindow.*:ParamSheetWindowTest.*:PictureOnDisplay.DialogShown*' \
   >"$WORK/tests.log" 2>&1 || echo "note: some window tests failed; their pictures may be missing" >&2
+# The Print dialog's picture is the one File/Print opens (the walk-through takes it), not the
+# window test's with its stand-in printer.
+rm -f "$WORK/shots/print_dialog.png"
 
 # 2. The program's own windows.
 PROGRAM=$BUILD/shell/velmora
@@ -131,7 +144,7 @@ section() {  # section <name> <function>: a part of the run; the program it star
     failed=1; }
 }
 
-# 2a. The finished example: its window, About, a setup's properties and the help window.
+# 2a. The finished example: its window, About and the help window.
 example() {
   local main='Velmora - bus_write.vld'
   start "$EXAMPLES/bus_write.vld"
@@ -140,28 +153,26 @@ example() {
   shoot "About Velmora" about.png
   keys "About Velmora" Escape
   gone "About Velmora"
-  # A double click on the setup's label, tSU, where the example draws it at this window size.
-  dclick "$main" 262 205
-  shoot "Setup Properties" setup_dialog.png
-  keys "Setup Properties" Escape
-  gone "Setup Properties"
   keys "$main" F1
   shoot "Velmora Help: Getting started" help_window.png
 }
-section "bus_write example" example
 
-# 3. The Getting started walk-through, done as a user does it on a new diagram: menus and dialogs
-# by keys, clicks in the rows at places found from the window.
+# 3. The Getting started walk-through, done as the page says on a new diagram: menus and dialogs
+# by keys, clicks in the rows at places found from the window. Each step's picture is what the
+# user sees there; the Setup and Print dialogs are the ones the steps open.
 walkthrough() {
   local main='Velmora - Untitled 1\*' sheet='Velmora - Edit Parameters \(Untitled 1\)' y s
   start
+  # 1. A new diagram.
   keys "Velmora" ctrl+n
   shoot "Velmora - Untitled 1" main_new.png
+  # 2. A clock, with the default timing.
   keys "Velmora - Untitled 1" alt+a c
   named "Clock Properties" CLK
   shoot "Clock Properties" gs_clock_dialog.png
   ok "Clock Properties"
   shoot "$main" gs_clock.png
+  # 3. A signal: three clicks in its row.
   keys "$main" alt+a s
   named "Signal Properties" WE
   ok "Signal Properties"
@@ -169,17 +180,24 @@ walkthrough() {
   for x in 530 700 900; do click "$main" $x "$y"; done  # each click appends a state up to it
   at "$main" 600 500
   shoot "$main" gs_signal.png
+  # 4. A bus of 8 bits in hex: Expended makes # of Bits editable, Condensed keeps it on one row.
   keys "$main" alt+a b
   named "Bus Properties" DATA
+  click "Bus Properties" 143 118  # Expended
+  click "Bus Properties" 176 149  # # of Bits
+  xdotool key ctrl+a; typein 8
+  click "Bus Properties" 31 118   # Condensed
+  click "Bus Properties" 615 46   # Hex
+  shoot "Bus Properties" gs_bus_dialog.png
   ok "Bus Properties"
   y=$(row "$main" 3) || exit 1
-  for x in 350 800 950; do click "$main" $x "$y"; done
+  for x in 350 830 950; do click "$main" $x "$y"; done  # to 51, 210 and 250 ns
   keys "$main" alt+i Return  # Insert/Pulse
   at "$main" 500 "$y"; xdotool mousedown 1
-  for x in 550 600 650; do at "$main" $x "$y"; done
+  for x in 540 560 580; do at "$main" $x "$y"; done  # the second value from 127 ns
   xdotool mouseup 1; sleep 0.6
-  click "$main" 18 77  # the palette's Pointer
-  for s in "450 3A" "720 5C"; do
+  keys "$main" Escape  # back to the Pointer
+  for s in "450 3A" "700 5C"; do
     set -- $s
     dclick "$main" $1 "$y"
     focus "State Properties" || exit 1
@@ -193,12 +211,14 @@ walkthrough() {
   done
   at "$main" 600 500
   shoot "$main" gs_bus.png
+  # 5. A parameter with a minimum and a maximum.
   keys "$main" alt+v Up Return  # View/Parameters Spreadsheet, the menu's last item
   click "$sheet" 137 159  # the first Variable cell
   typein tCO; xdotool key Tab; typein 2,5; xdotool key Return
   at "$sheet" 600 500
   shoot "$sheet" gs_parameters.png
   click "$sheet" 92 71  # back to the diagram's tab
+  # 6. A delay from the clock's rising edge to the bus edge it causes.
   keys "$main" alt+i Down Down Down Return  # Insert/Delay
   click "$main" 347 180  # the clock's rising edge at 50 ns
   click "$main" 347 "$y"  # the bus edge it causes
@@ -209,8 +229,64 @@ walkthrough() {
   ok "Delay Properties"
   at "$main" 600 500
   shoot "$main" gs_delay.png
+  # 7. A setup and a hold, each from the data edge to the clock edge.
+  relationship "$main" 353 3 498 1 Setup  # DATA valid from 52 ns, CLK rising at 100 ns
+  relationship "$main" 830 3 800 1 Hold   # DATA valid up to 210 ns, CLK rising at 200 ns
+  at "$main" 600 500
+  shoot "$main" gs_setup_hold.png
+  # 8. Save and print.
+  keys "$main" ctrl+s
+  focus "Save As" || exit 1
+  xdotool key ctrl+a; typein "$WORK/getting_started.vld"; xdotool key Return
+  gone "Save As"
+  window 'Velmora - getting_started.vld' >/dev/null || exit 1
+  keys 'Velmora - getting_started.vld' ctrl+p
+  shoot Print print_dialog.png
+  keys Print Escape
+  gone Print
 }
+
+# relationship <window> <x> <row> <x> <row> <Setup|Hold>: Insert/RelationShip from the edge at the
+# first x in the first row to the second's, of that type with the value 4,1000. Arrows take lanes
+# above their rows: the rows are found again each time.
+relationship() {
+  local main=$1 type=$6 y1 y2
+  y1=$(row "$main" "$3") && y2=$(row "$main" "$5") || exit 1
+  keys "$main" alt+i Down Down Down Down Down Return  # Insert/RelationShip
+  click "$main" "$2" "$y1"
+  click "$main" "$4" "$y2"
+  # The type list shows Hold first: opened, it lists Hold, Setup and Constraint.
+  click "RelationShip Properties" 200 241
+  [ "$type" = Setup ] && { xdotool key Down; sleep 0.3; }
+  xdotool key Return; sleep 0.4
+  click "RelationShip Properties" 200 278  # Value
+  typein 4,1000
+  [ "$type" = Setup ] && shoot "RelationShip Properties" setup_dialog.png
+  ok "RelationShip Properties"
+}
+
+# The diagram the walk-through saved: every relationship it drew holds, and the steps made them.
+checked() {
+  local f=$WORK/getting_started.vld report
+  [ -f "$f" ] || { echo "help-pictures: the walk-through saved no diagram" >&2; return 1; }
+  report=$("$BUILD/tools/velmora_check_diagram" "$f") || {
+    echo "$report" >&2; echo "help-pictures: the walk-through's diagram has a violated relationship" >&2; return 1; }
+  echo "$report" >&2
+  for kind in delay setup hold; do
+    grep -q "^relationship $kind " <<<"$report" || {
+      echo "help-pictures: the walk-through made no $kind" >&2; return 1; }
+  done
+}
+
+if [ -n "$WALKTHROUGH_ONLY" ]; then
+  section "Getting started" walkthrough
+  checked || failed=1
+  cp "$WORK"/shots/*.png "$WORK/getting_started.vld" "$WALKTHROUGH_ONLY"/ 2>/dev/null || true
+  exit $failed
+fi
+section "bus_write example" example
 section "Getting started" walkthrough
+checked || failed=1
 
 events() {
   start "$EXAMPLES/events_and_drawings.vld"

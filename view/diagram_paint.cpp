@@ -322,9 +322,12 @@ void CTimingView::Paint(DrawSurface& dc, const std::vector<LRect>* area) {
     if (m_repaintRequested) m_repaintRequested = false;
 
     if (printing) {
-        dc.ClipReset();
-        dc.ClipIntersect({R.left, R.top, R.right, R.bottom - 100});
         const Pen thick{Rgb(0, 0, 0), 100}, thin{Rgb(0, 0, 0), 50};
+        // The bottom line runs just under the rows' clip (100 under the page's rows): a row that
+        // ends where a full page ends keeps a gap above it instead of sitting on the line.
+        const int frameBottom = R.bottom - 100 - thin.width;
+        dc.ClipReset();
+        dc.ClipIntersect({R.left, R.top, R.right, frameBottom});
         const DiagramLook& look = m_doc.Look();
         // Each frame line lies wholly inside the page's rectangle: on its edge the clip would
         // take half of it (and all of a one-dot line on the right or at the top).
@@ -336,20 +339,20 @@ void CTimingView::Paint(DrawSurface& dc, const std::vector<LRect>* area) {
         if (set.PrintingLeftFrame) {
             const Pen& pen = look.leftMarginMm ? thin : thick;
             dc.SetPen(pen);
-            dc.Line({R.left + pen.width / 2, R.top}, {R.left + pen.width / 2, R.bottom});
+            dc.Line({R.left + pen.width / 2, R.top}, {R.left + pen.width / 2, frameBottom});
         }
         if (set.PrintingRightFrame) {
             const Pen& pen = look.rightMarginMm ? thin : thick;
             dc.SetPen(pen);
-            dc.Line({R.right - pen.width / 2, R.top}, {R.right - pen.width / 2, R.bottom});
+            dc.Line({R.right - pen.width / 2, R.top}, {R.right - pen.width / 2, frameBottom});
         }
         if (set.PrintingBottomFrame) {
             dc.SetPen(thin);
-            dc.Line({R.left, R.bottom + thin.width / 2}, {R.right, R.bottom + thin.width / 2});
+            dc.Line({R.left, frameBottom + thin.width / 2}, {R.right, frameBottom + thin.width / 2});
         }
         if (set.PrintingInsideFrame && names) {
             dc.SetPen(thin);
-            dc.Line({N, R.top}, {N, R.bottom});
+            dc.Line({N, R.top}, {N, frameBottom});
         }
     }
     dc.ClipReset();

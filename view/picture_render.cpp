@@ -10,6 +10,7 @@ namespace view {
 namespace {
 constexpr double kMmPerUnit = 0.8;  // one display unit at zoom 1
 constexpr double kRoomUnits = 10;   // room after the range's end, in display units
+constexpr double kRangeGapMm = 2;   // from the axis's start to the range's start
 // A side beyond a kilometre is no picture; keeping below it keeps the sizes in logical units in
 // range (such a picture is then refused for its pixels).
 constexpr std::int32_t kMaxPictureSideMm = 1000000;
@@ -31,8 +32,10 @@ PictureGeometry ComputePictureGeometry(const ClipboardOptions& options, int name
     }
     g.himetric[0] = RoundToInt(exact[0] * 100);
     g.himetric[1] = -RoundToInt(exact[1] * 100);
-    g.axisWidthMm = std::max(g.sizeMm[0] - nameColumnWidth / 100, kMinPictureSideMm);
     g.names = options.whatName != 0 && g.sizeMm[0] - nameColumnWidth / 100 >= kMinPictureSideMm;
+    // Without the name column the time axis has the picture's whole width: the range is drawn
+    // from the left edge (a narrow picture showed it in a sliver, the ruler running on beyond it).
+    g.axisWidthMm = g.names ? g.sizeMm[0] - nameColumnWidth / 100 : g.sizeMm[0];
     const double end = RoundHalfAway(std::max(endUnits, 0.0));
     g.timeFrom = options.timeFrom;
     g.timeTo = options.timeTo > 0 ? options.timeTo : end;
@@ -40,7 +43,9 @@ PictureGeometry ComputePictureGeometry(const ClipboardOptions& options, int name
         g.timeFrom = 0;
         g.timeTo = end;
     }
-    g.rangeZoom = g.axisWidthMm / ((g.timeTo - g.timeFrom + kRoomUnits) * kMmPerUnit);
+    // The range starts 2 mm into the axis (clear of the name column or the picture's edge): the
+    // rest holds it and its room, so its end stays inside however narrow the picture.
+    g.rangeZoom = (g.axisWidthMm - kRangeGapMm) / ((g.timeTo - g.timeFrom + kRoomUnits) * kMmPerUnit);
     g.fullFitZoom = g.axisWidthMm / ((std::max(endUnits, 0.0) + kRoomUnits) * kMmPerUnit);
     return g;
 }

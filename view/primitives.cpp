@@ -170,11 +170,11 @@ Colour CTimingView::PickColor(Colour c, bool background) const {
     return c;
 }
 
-void CTimingView::DrawUncertaintyBand(DrawSurface& dc, const Waveform* w, double Y, int fromState, int toState,
-                                      double first, double last) const {
+void CTimingView::DrawUncertaintyBand(DrawSurface& dc, double Y, int fromState, int toState, double first,
+                                      double last, double slope) const {
     const double end = m_doc.EndTime();
     std::vector<LPoint> pts;
-    for (const DiagPoint& q : TransitionBandCorners(Y, fromState, toState, first, last, GetSlopeTime(&dc, w))) {
+    for (const DiagPoint& q : TransitionBandCorners(Y, fromState, toState, first, last, slope)) {
         const DPoint2 p = ToLogical({std::min(q.t, end), q.depth});
         pts.push_back({RoundHalf(p.x), RoundHalf(p.y)});
     }
@@ -183,25 +183,29 @@ void CTimingView::DrawUncertaintyBand(DrawSurface& dc, const Waveform* w, double
     dc.Polygon(pts);
 }
 
-void CTimingView::DrawUndefinedStatePolygon(DrawSurface& dc, const Waveform* w, double Y, double& t, double topEnd,
-                                            int prevShape, int nextState, int state) const {
-    const double S = GetSlopeTime(&dc, w);
+void CTimingView::DrawUndefinedStatePolygon(DrawSurface& dc, double Y, double& t, double topEnd, int prevShape,
+                                            int nextState, int state, double slopeIn, double slopeOut) const {
     const double t0 = t;
     const double prevLevel = prevShape == 0 ? Y - 400 : prevShape == 1 ? Y : Y - 200;
     const bool afterBand = prevShape == 3 || prevShape == 4;
-    const double t1 = t + (afterBand ? S / 2 : S);
+    const double t1 = t + (afterBand ? slopeIn / 2 : slopeIn);
     // The top line ends where the closing edge may start at the earliest; a state shorter than its
     // edges still keeps its opening slope.
     const double t2 = std::max(topEnd, t1);
-    double t3 = t2 + S, y3 = Y - 400;
+    double t3 = t2 + slopeOut, y3 = Y - 400;
     switch (nextState) {
         case kStateHigh: y3 = Y - 400; break;
         case kStateLow: y3 = Y; break;
         case kStateHighZ: y3 = Y - 200; break;
-        default: t3 = t2 + S / 2; y3 = Y - 200; break;
+        default: t3 = t2 + slopeOut / 2; y3 = Y - 200; break;
     }
     t = t3;
-    const LPoint pts[6] = {L({t0, prevLevel}), L({t1, Y - 400}), L({t2, Y - 400}), L({t3, y3}), L({t2, Y}), L({t0, Y})};
+    // The opening mirrors the closing: only after a low level does the bottom line go straight on;
+    // from any other level both lines leave it along the slope, so the slope is centred on the
+    // transition's time.
+    const double bottomStart = prevShape == 1 ? t0 : t1;
+    const LPoint pts[6] = {L({t0, prevLevel}), L({t1, Y - 400}), L({t2, Y - 400}),
+                           L({t3, y3}),        L({t2, Y}),       L({bottomStart, Y})};
     if (state == kStateValid) dc.SetBrush({BrushKind::Solid, Rgb(255, 255, 255)});
     else dc.SetBrush({HatchOf(m_doc.Look().undefStateHatch), PickColor(m_doc.Look().invalidColour, false)});
     dc.Polygon(pts);

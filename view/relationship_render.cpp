@@ -219,7 +219,8 @@ void CTimingView::DrawRelationships(DrawSurface& dc, bool draw, bool rel) {
         dc.SetFont(font);
         Colour c = PickColor(r->hidden ? Settings().HiddenObjectColor : r->colour, false);
         const double m = std::round((te0 - ts0) / f);
-        if (m_doc.CheckConstraintValue(r, m) == 0) c = PickColor(Rgb(255, 0, 0), false);
+        // A violation stays red in a monochrome picture too: it is what the picture must show.
+        if (m_doc.CheckConstraintValue(r, m) == 0) c = Rgb(255, 0, 0);
         if (!draw) c = white;  // erasing paints everything in the background colour
         const Colour ink = draw ? Rgb(0, 0, 0) : white;
         const std::string text = m_doc.RelationshipLabelText(r);

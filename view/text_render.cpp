@@ -1,6 +1,8 @@
 // Rich text, the page header and footer previews and waveform separators.
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <optional>
 
 #include "view/rich_text.h"
 #include "view/timing_view.h"
@@ -79,6 +81,20 @@ int PageTextX(int b, int nameColumnWidth, int endX, int width) {
     const int x = b == 0 ? nameColumnWidth + 200 : b == 1 ? (nameColumnWidth - width + endX) / 2 : endX - width;
     return std::max(x, nameColumnWidth + 200);
 }
+
+// The three blocks' starts; where the span is too narrow for them side by side (a small picture),
+// each block follows the one before it instead of printing over it.
+std::array<int, 3> PageTextXs(int nameColumnWidth, int endX, const TextExtent (&extents)[3], const bool (&present)[3]) {
+    std::array<int, 3> xs{};
+    std::optional<int> right;
+    for (int b = 0; b < 3; ++b) {
+        if (!present[b]) continue;
+        xs[b] = PageTextX(b, nameColumnWidth, endX, extents[b].cx);
+        if (right) xs[b] = std::max(xs[b], *right + 200);
+        right = xs[b] + extents[b].cx;
+    }
+    return xs;
+}
 }  // namespace
 
 void CTimingView::DrawHeaderPreview(DrawSurface& dc) {
@@ -86,16 +102,22 @@ void CTimingView::DrawHeaderPreview(DrawSurface& dc) {
     const int W = m_doc.NameColumnWidth();
     const int endX = RoundHalf(ToLogical({m_doc.EndTime(), 0}).x);
     dc.SetTextAlign(HAlign::Left, VAlign::Top);
+    std::vector<std::string> blocks[3];
+    TextExtent ext[3];
+    bool present[3] = {};
     for (int b = 0; b < 3; ++b) {
         if (look.headerText[b].empty()) continue;
-        const std::string text = ExpandHeaderFields(look.headerText[b], look.properties);
-        TextExtent e;
-        const std::vector<std::string> lines = SplitLinesMeasured(dc, text, look.headerFont[b], e);
-        const int x = PageTextX(b, W, endX, e.cx);
+        blocks[b] = SplitLinesMeasured(dc, ExpandHeaderFields(look.headerText[b], look.properties), look.headerFont[b], ext[b]);
+        present[b] = true;
+    }
+    const std::array<int, 3> xs = PageTextXs(W, endX, ext, present);
+    for (int b = 0; b < 3; ++b) {
+        if (!present[b]) continue;
         const Colour colour = PickColor(look.headerColour[b], false);
         dc.SetTextColour(colour);
-        for (std::size_t i = 0; i < lines.size(); ++i)
-            DrawRichText(dc, x, -750 - static_cast<int>(i) * e.cy, lines[i], colour, look.headerFont[b], false, nullptr);
+        for (std::size_t i = 0; i < blocks[b].size(); ++i)
+            DrawRichText(dc, xs[b], -750 - static_cast<int>(i) * ext[b].cy, blocks[b][i], colour, look.headerFont[b], false,
+                         nullptr);
     }
 }
 
@@ -107,19 +129,21 @@ void CTimingView::DrawFooterPreview(DrawSurface& dc, int depth) {
     int tallest = 0;
     std::vector<std::string> blocks[3];
     TextExtent ext[3];
+    bool present[3] = {};
     for (int b = 0; b < 3; ++b) {
         if (look.footerText[b].empty()) continue;
         blocks[b] = SplitLinesMeasured(dc, ExpandHeaderFields(look.footerText[b], look.properties), look.footerFont[b], ext[b]);
+        present[b] = true;
         tallest = std::max(tallest, static_cast<int>(blocks[b].size()) * ext[b].cy);
     }
     m_doc.SetFooterPreviewHeight(tallest);
+    const std::array<int, 3> xs = PageTextXs(W, endX, ext, present);
     for (int b = 0; b < 3; ++b) {
-        if (blocks[b].empty()) continue;
-        const int x = PageTextX(b, W, endX, ext[b].cx);
+        if (!present[b]) continue;
         const Colour colour = PickColor(look.footerColour[b], false);
         dc.SetTextColour(colour);
         for (std::size_t i = 0; i < blocks[b].size(); ++i)
-            DrawRichText(dc, x, -(depth + static_cast<int>(i) * ext[b].cy), blocks[b][i], colour, look.footerFont[b],
+            DrawRichText(dc, xs[b], -(depth + static_cast<int>(i) * ext[b].cy), blocks[b][i], colour, look.footerFont[b],
                          false, nullptr);
     }
 }

@@ -210,12 +210,14 @@ public:
     void DrawBevelLine(DrawSurface& dc, int start, int end, int c, int side, bool keepStart, bool keepEnd) const;
     int GetScaledGap() const;
     Colour PickColor(Colour c, bool background) const;
-    // The hatched band of an uncertain transition drawn from `first` to `last` (times).
-    void DrawUncertaintyBand(DrawSurface& dc, const Waveform* w, double Y, int fromState, int toState, double first,
-                             double last) const;
-    // A valid or invalid state from t (in/out) whose top line runs to topEnd.
-    void DrawUndefinedStatePolygon(DrawSurface& dc, const Waveform* w, double Y, double& t, double topEnd, int prevShape,
-                                   int nextState, int state) const;
+    // The hatched band of an uncertain transition drawn from `first` to `last` (times), its ends
+    // sloped over `slope`.
+    void DrawUncertaintyBand(DrawSurface& dc, double Y, int fromState, int toState, double first, double last,
+                             double slope) const;
+    // A valid or invalid state from t (in/out) whose top line runs to topEnd; its opening and
+    // closing edges slope over slopeIn and slopeOut.
+    void DrawUndefinedStatePolygon(DrawSurface& dc, double Y, double& t, double topEnd, int prevShape, int nextState,
+                                   int state, double slopeIn, double slopeOut) const;
     void DrawStateStartPolygon(DrawSurface& dc, const Waveform* w, double Y, double t, int nextState, Colour colour,
                                int state) const;
 

@@ -366,7 +366,15 @@ void CTimingView::DrawWaveform(DrawSurface& dc, Waveform* w, double timeOffset, 
     if (node->next) {
         const Edge* e0 = static_cast<Edge*>(node->item);
         const Edge* e1 = static_cast<Edge*>(node->next->item);
-        if ((e0->duration + e1->duration) / f <= m_scaleStepTime) {
+        bool dense = (e0->duration + e1->duration) / f <= m_scaleStepTime;
+        if (dense && Output().IsPicture()) {
+            // A picture is drawn once and kept: only a row whose edges crowd closer than a dot,
+            // from its start and all along it, is a bar (a row with a short first state is not).
+            const double dot = XDistanceToTime(dc.LogicalPixel());
+            const RowIndex& ix = RowIndexOf(w);
+            dense = e0->duration + e1->duration <= dot && 2 * ix.ends.back() <= dot * static_cast<double>(ix.ends.size());
+        }
+        if (dense) {
             // The bar covers what the row holds: it ends with the row's last record (no later than
             // the end of the diagram), not at the window's edge.
             const RowIndex& ix = RowIndexOf(w);
@@ -394,49 +402,61 @@ void CTimingView::DrawWaveform(DrawSurface& dc, Waveform* w, double timeOffset, 
     Edge* firstRec = static_cast<Edge*>(node->item);
     const int init = w->initialState;
     auto spanOf = [&](int fromState, const Edge* to) { return SpanOfTransition(m_doc, w, fromState, to); };
+    // The slope of the transition between two records (none: the initial state or the state after
+    // the last record, which last on): the row's slope, narrowed to the shorter of the two states
+    // so that each state keeps its own start and end and a short one is not drawn wider.
+    auto slopeBetween = [&](const Edge* a, const Edge* b) {
+        double s = S;
+        if (a) s = std::min(s, std::max(0.0, a->duration));
+        if (b) s = std::min(s, std::max(0.0, b->duration));
+        return s;
+    };
     // First transition, from the initial state into record 0 at T = t.
     {
         dc.SetPen(firstRec->dashed ? dotted : solid);
         const int to = firstRec->state;
         const double T = t;
+        const double s = slopeBetween(nullptr, firstRec);
         const TransitionSpan in = spanOf(init, firstRec);
         if (IsBand(init) && to != init)
             DrawStateStartPolygon(dc, w, Y, in.uncertain ? T - in.early : T, to, c, init);
         if (IsBand(to)) {
             // The state's polygon opens at the latest edge; an uncertain opening is a band before it.
             if (in.uncertain && to != init) {
-                DrawUncertaintyBand(dc, w, Y, init, to, in.First(T, S), in.Last(T, S));
-                t = in.Last(T, S) - (IsBand(init) ? S / 2 : S);
+                DrawUncertaintyBand(dc, Y, init, to, in.First(T, s), in.Last(T, s), s);
+                t = in.Last(T, s) - (IsBand(init) ? s / 2 : s);
             }
         } else if (to != init && (to == kStateLow || to == kStateHigh)) {
             const double prevLevel = init == kStateHighZ ? Y - 200 : (init == kStateHigh ? Y - 400 : Y);
             const double toLevel = StateLevelY(RoundHalf(Y), to);
             if (in.uncertain) {
-                const double first = in.First(T, S);
+                const double first = in.First(T, s);
                 if (!IsBand(init)) dc.Line(LP(first, prevLevel), LP(first, toLevel));
-                DrawUncertaintyBand(dc, w, Y, init, to, first, in.Last(T, S));
-                t = in.Last(T, S);
+                DrawUncertaintyBand(dc, Y, init, to, first, in.Last(T, s), s);
+                t = in.Last(T, s);
             } else {
-                t -= S / 2;
-                dc.Line(LP(t, prevLevel), LP(t + S, toLevel));
+                t -= s / 2;
+                dc.Line(LP(t, prevLevel), LP(t + s, toLevel));
                 if (init == kStateHigh && firstRec->arrowHead) {
-                    const LPoint m = LP(t + S, toLevel);
+                    const LPoint m = LP(t + s, toLevel);
                     DrawEdgeMarker(dc, m.x, m.y, c, false, w->slopedEdges != 0, windowRelative);
                 }
-                t += S;
+                t += s;
             }
         }
     }
-    // Where the drawing of record R, starting at T, begins when the walk starts with it.
-    auto entryOf = [&](int prev, const Edge* R, double T) {
+    // Where the drawing of record R, starting at T after a record of state prev, begins; s is the
+    // slope of the transition into R.
+    auto entryOf = [&](int prev, const Edge* R, double T, double s) {
         TransitionSpan in = spanOf(prev, R);
         if (prev == R->state && !IsBand(prev)) in.uncertain = false;  // a tick, not an edge
-        if (!IsBand(R->state)) return in.Last(T, S);
-        const double slope = IsBand(prev) ? S / 2 : S;
-        return in.uncertain ? in.Last(T, S) - slope : (IsBand(prev) ? T : T - S / 2);
+        if (!IsBand(R->state)) return in.Last(T, s);
+        const double slope = IsBand(prev) ? s / 2 : s;
+        return in.uncertain ? in.Last(T, s) - slope : (IsBand(prev) ? T : T - s / 2);
     };
 
     int prevState = init;
+    const Edge* prevRec = nullptr;  // the record before the current one
     double nominal = walkStart;  // start time of the record by the sum of durations
     const double reachBack = 2 * S + 200.0 / (m_zoom * 80.0 / f) + 10 * f;
     DiagramSource::LabelWalk walk;
@@ -463,8 +483,10 @@ void CTimingView::DrawWaveform(DrawSurface& dc, Waveform* w, double timeOffset, 
             if (i > 0) {
                 node = ix.nodes[i];
                 nominal = walkStart + ix.ends[i - 1];
-                prevState = static_cast<const Edge*>(ix.nodes[i - 1]->item)->state;
-                t = entryOf(prevState, static_cast<const Edge*>(node->item), nominal);
+                prevRec = static_cast<const Edge*>(ix.nodes[i - 1]->item);
+                prevState = prevRec->state;
+                const Edge* first = static_cast<const Edge*>(node->item);
+                t = entryOf(prevState, first, nominal, slopeBetween(prevRec, first));
                 walk.time = ix.ends[i - 1];
                 walk.sequence = static_cast<int>(i);
             }
@@ -476,12 +498,14 @@ void CTimingView::DrawWaveform(DrawSurface& dc, Waveform* w, double timeOffset, 
         const int nextState = N ? N->state : m_doc.StateAfterLastEdge(w);
         const double d = R0->duration;
         const double Te = nominal + d;  // the record's end by the records' own times
+        const double Sin = slopeBetween(prevRec, R0), Sout = slopeBetween(R0, N);
         // Off to the left of the window: keep only the running time (and the label walk).
         if (screen && nominal + d + reachBack < firstVisible && N) {
             nextLabel(R0);
             nominal += d;
             prevState = R0->state;
-            t = entryOf(prevState, N, nominal);
+            prevRec = R0;
+            t = entryOf(prevState, N, nominal, Sout);
             continue;
         }
         if (t < walkStart - S - 1.0 && n != node) break;
@@ -493,20 +517,21 @@ void CTimingView::DrawWaveform(DrawSurface& dc, Waveform* w, double timeOffset, 
         if (R0->state == kStateBounce) {
             DrawContactBounce(dc, w, R0, prevState, N, Y, t, c, pen);
         } else if (IsBand(R0->state)) {
-            const TransitionSpan in = spanOf(prevState, R0);
-            const double uin = in.early + in.late;
-            if (IsBand(prevState) && prevState == R0->state && uin < 1.0) t -= 4 * f;
+            // A row that starts in the state of its first record shows that state coming in from
+            // before the row's start; everywhere else a state starts at its own time.
+            if (IsBand(prevState) && prevState == R0->state && nominal - walkStart < 1.0) t -= 4 * f;
             // The state's top line runs to where its closing edge may start at the earliest; an
             // uncertain closing edge is a band from there to its latest end, where the next record
             // begins. Both ends come from the records' own times, so nothing drifts along the row.
             const bool atDiagramEnd = !N && Te >= endT - 0.5;
             const TransitionSpan out = atDiagramEnd ? TransitionSpan{} : spanOf(R0->state, N);
             const double tStart = t;
-            DrawUndefinedStatePolygon(dc, w, Y, t, out.First(Te, S), prevShapeOf(prevState), nextState, R0->state);
+            DrawUndefinedStatePolygon(dc, Y, t, out.First(Te, Sout), prevShapeOf(prevState), nextState, R0->state, Sin,
+                                      Sout);
             const double labelEnd = t;
             if (out.uncertain) {
-                DrawUncertaintyBand(dc, w, Y, R0->state, nextState, out.First(Te, S), out.Last(Te, S));
-                t = out.Last(Te, S) - (IsBand(nextState) ? S / 2 : 0.0);
+                DrawUncertaintyBand(dc, Y, R0->state, nextState, out.First(Te, Sout), out.Last(Te, Sout), Sout);
+                t = out.Last(Te, Sout) - (IsBand(nextState) ? Sout / 2 : 0.0);
             }
             // A Value label shows on a valid state only.
             if (lt != kLabelBlank && lt != kLabelSkip && (lt != kLabelValue || R0->state == kStateValid))
@@ -519,46 +544,46 @@ void CTimingView::DrawWaveform(DrawSurface& dc, Waveform* w, double timeOffset, 
             // the end and no edge leads into that state.
             const bool atDiagramEnd = !N && Te >= endT - 0.5;
             // The level runs to where the edge may start at the earliest.
-            const double leave = std::min(out.First(Te, S), endT);
+            const double leave = std::min(out.First(Te, Sout), endT);
             const double t2 = atDiagramEnd ? endT : leave;
-            if (t2 > t || S == 0) dc.Line(LP(t, lvl), LP(std::max(t, t2), lvl));
+            if (t2 > t || Sout == 0) dc.Line(LP(t, lvl), LP(std::max(t, t2), lvl));
             if (t2 < endT && !atDiagramEnd) {
                 const bool locked = set.ShowLockedEdge && N && N->locked;
                 if (IsBand(nextState)) {
                     // The next state's polygon opens at the edge's latest start.
                     if (out.uncertain) {
-                        DrawUncertaintyBand(dc, w, Y, R0->state, nextState, leave, out.Last(Te, S));
-                        t = out.Last(Te, S) - S;
+                        DrawUncertaintyBand(dc, Y, R0->state, nextState, leave, out.Last(Te, Sout), Sout);
+                        t = out.Last(Te, Sout) - Sout;
                     } else {
                         t = std::max(t, t2);
                     }
                 } else if (nextState == kStateBounce) {
                     t = std::max(t, t2);
-                    dc.Line(LP(t, lvl), LP(t + S / 2, lvl));
-                    t += S / 2;
+                    dc.Line(LP(t, lvl), LP(t + Sout / 2, lvl));
+                    t += Sout / 2;
                 } else if (nextState == R0->state) {
                     t = std::max(t, t2);
-                    dc.Line(LP(t, lvl), LP(t + S / 2, lvl));
-                    t += S / 2;
+                    dc.Line(LP(t, lvl), LP(t + Sout / 2, lvl));
+                    t += Sout / 2;
                     dc.Line(LP(t, lvl - 50), LP(t, lvl + 50));
-                    dc.Line(LP(t, lvl), LP(t + S / 2, lvl));
-                    t += S / 2;
+                    dc.Line(LP(t, lvl), LP(t + Sout / 2, lvl));
+                    t += Sout / 2;
                 } else if (out.uncertain && IsLevel(nextState)) {
                     if (locked) dc.SetPen({PickColor(Rgb(255, 0, 0), false), 1});
-                    DrawUncertaintyBand(dc, w, Y, R0->state, nextState, leave, out.Last(Te, S));
-                    t = out.Last(Te, S);
+                    DrawUncertaintyBand(dc, Y, R0->state, nextState, leave, out.Last(Te, Sout), Sout);
+                    t = out.Last(Te, Sout);
                 } else {
                     t = std::max(t, t2);
                     if (locked) dc.SetPen({PickColor(Rgb(255, 0, 0), false), 1});
                     const int nl = StateLevelY(RoundHalf(Y), nextState);
-                    dc.Line(LP(t, lvl), LP(t + S, nl));
+                    dc.Line(LP(t, lvl), LP(t + Sout, nl));
                     const bool rising = R0->state == kStateLow && nextState == kStateHigh;
                     const bool falling = R0->state == kStateHigh && nextState == kStateLow;
                     if (N && N->arrowHead && (rising || falling)) {
-                        const LPoint m = LP(t + S, nl);
+                        const LPoint m = LP(t + Sout, nl);
                         DrawEdgeMarker(dc, m.x, m.y, c, rising, w->slopedEdges != 0, windowRelative);
                     }
-                    t += S;
+                    t += Sout;
                 }
             } else {
                 t = std::max(t, t2);
@@ -566,7 +591,10 @@ void CTimingView::DrawWaveform(DrawSurface& dc, Waveform* w, double timeOffset, 
             if (lt != kLabelBlank && lt != kLabelSkip && (edgeLabel || lt != kLabelValue))
                 DrawWaveformLabel(dc, R0, labelText, edgeLabel, tStart, t, Y, R0->state);
         }
+        // The next record starts at its own time, whatever a state too short for its bands left.
+        if (N && Te < endT && R0->state != kStateBounce && N->state != kStateBounce) t = entryOf(R0->state, N, Te, Sout);
         prevState = R0->state;
+        prevRec = R0;
         nominal += d;
         S = GetSlopeTime(&dc, w);
         if (screen && (t > lastVisible || t >= endT)) break;

@@ -70,6 +70,22 @@ DialogWindow::DialogWindow(wxWindow* parent, Dialog& dialog)
     SetSizer(top);
     SetEscapeId(wxID_CANCEL);
     Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { m_dialog.Cancel(); });
+    // Enter on a drop-down list would open its list: in a dialog it presses the default button,
+    // as it does on the other fields (the list opens with the mouse, Alt+Down or Space).
+    Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& e) {
+        const bool enter = (e.GetKeyCode() == WXK_RETURN || e.GetKeyCode() == WXK_NUMPAD_ENTER) && !e.HasAnyModifiers();
+        wxWindow* focus = wxWindow::FindFocus();
+        const bool onList = focus && (dynamic_cast<wxChoice*>(focus) || dynamic_cast<wxComboBox*>(focus) ||
+                                      (focus->GetParent() && dynamic_cast<wxComboBox*>(focus->GetParent())));
+        auto* button = dynamic_cast<wxButton*>(GetDefaultItem());
+        if (!enter || !onList || !button || !button->IsEnabled()) {
+            e.Skip();
+            return;
+        }
+        wxCommandEvent click(wxEVT_BUTTON, button->GetId());
+        click.SetEventObject(button);
+        button->GetEventHandler()->ProcessEvent(click);
+    });
 }
 
 DialogWindow::~DialogWindow() {
@@ -424,7 +440,12 @@ void DialogControls::ControlChanged(int id) {
             break;
         case ControlKind::kSpin: break;
     }
-    if (window->IsEnabled() != s.enabled) window->Enable(s.enabled);
+    if (window->IsEnabled() != s.enabled) {
+        // A control greyed while it holds the focus would leave the focus nowhere, and the
+        // dialog's keys (Escape, Enter) with it: the focus goes on to the next control first.
+        if (!s.enabled && window->HasFocus()) window->Navigate(wxNavigationKeyEvent::IsForward);
+        window->Enable(s.enabled);
+    }
     if (window->IsShown() != s.shown) {
         window->Show(s.shown);
         relayout = true;

@@ -93,6 +93,9 @@ void CHintButton::OnLeave(wxMouseEvent& event) {
 }
 
 void CHintButton::OnDown(wxMouseEvent& event) {
+    // A press ends the rest: no hint now, and none to come over what the press opens.
+    m_timer.Stop();
+    HideHint();
     m_frame = Frame::Sunken;
     Refresh();
     if (!HasCapture()) CaptureMouse();
@@ -104,6 +107,9 @@ void CHintButton::OnUp(wxMouseEvent& event) {
     const bool inside = wxRect(GetClientSize()).Contains(event.GetPosition());
     m_frame = inside ? Frame::Raised : Frame::None;
     Refresh();
+    // What the button does may run a modal dialog or print: no hint is left over it.
+    m_timer.Stop();
+    HideHint();
     if (inside && !m_disabled && m_pressed) m_pressed(m_index);
 }
 

@@ -65,6 +65,18 @@ ParamGridWindow::~ParamGridWindow() { m_grid.SetChangedCallback(nullptr); }
 
 void ParamGridWindow::Follow() {
     const int rows = m_table->GetNumberRows();
+    const CellRange& s = m_grid.Selection();
+    const bool reselect = s.IsValid() && s.top >= 1 && !ShowsSelection(s);
+    bool columnsChanged = false;
+    for (int c = 1; c < kColumns; ++c) columnsChanged = columnsChanged || GetColSize(c - 1) != ColumnPixels(c);
+    if (rows == m_shownRows && !columnsChanged && !reselect) {
+        // Labels are row numbers and column titles, and the selection is shown: only the cells'
+        // texts and marks changed, so only the cells are painted again (a batch's end paints the
+        // labels too).
+        if (const int row = m_grid.TakeRowToShow(); row >= 1 && row - 1 < rows) MakeCellVisible(row - 1, 1);
+        RefreshChangedCells();
+        return;
+    }
     BeginBatch();
     if (rows > m_shownRows) {
         wxGridTableMessage added(m_table, wxGRIDTABLE_NOTIFY_ROWS_APPENDED, rows - m_shownRows);
@@ -76,14 +88,51 @@ void ParamGridWindow::Follow() {
     m_shownRows = rows;
     for (int c = 1; c < kColumns; ++c)
         if (GetColSize(c - 1) != ColumnPixels(c)) SetColSize(c - 1, ColumnPixels(c));
-    const CellRange& s = m_grid.Selection();
-    if (s.IsValid() && s.top >= 1) {
+    if (reselect) {
         ClearSelection();
         SelectBlock(s.top - 1, std::max(s.left - 1, 0), s.bottom - 1, std::max(s.right - 1, 0));
     }
     EndBatch();
     if (const int row = m_grid.TakeRowToShow(); row >= 1 && row - 1 < rows) MakeCellVisible(row - 1, 1);
     ForceRefresh();
+    m_painted.clear();
+    RefreshChangedCells();
+}
+
+namespace {
+bool PaintsAlike(const ParamCell& a, const ParamCell& b) {
+    return a.red == b.red && a.bold == b.bold && a.readOnly == b.readOnly && a.text == b.text;
+}
+}  // namespace
+
+void ParamGridWindow::RefreshChangedCells() {
+    // A typed value changes a column or two of the cells (values and marks of its dependants):
+    // each column is painted again from its first to its last changed cell.
+    const int rows = m_grid.GetRowCount();
+    m_painted.resize(static_cast<std::size_t>(std::max(rows, 0)));
+    for (int c = 1; c < kColumns; ++c) {
+        int first = -1, last = -1;
+        for (int r = 1; r < rows; ++r) {
+            auto& painted = m_painted[static_cast<std::size_t>(r)];
+            painted.resize(kColumns);
+            const ParamCell& cell = m_grid.Cell(r, c);
+            if (PaintsAlike(painted[static_cast<std::size_t>(c)], cell)) continue;
+            painted[static_cast<std::size_t>(c)] = cell;
+            if (first < 0) first = r;
+            last = r;
+        }
+        if (first >= 0) RefreshBlock(first - 1, c - 1, last - 1, c - 1);
+    }
+}
+
+bool ParamGridWindow::ShowsSelection(const CellRange& s) const {
+    const wxGridBlocks blocks = GetSelectedBlocks();
+    auto b = blocks.begin();
+    if (b == blocks.end()) return false;
+    const wxGridBlockCoords& shown = *b;
+    if (++b != blocks.end()) return false;
+    return shown.GetTopRow() == s.top - 1 && shown.GetBottomRow() == s.bottom - 1 &&
+           shown.GetLeftCol() == std::max(s.left - 1, 0) && shown.GetRightCol() == std::max(s.right - 1, 0);
 }
 
 int ParamGridWindow::ColumnPixels(int column) const {

@@ -6,6 +6,7 @@
 #include <map>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include <wx/grid.h>
 
@@ -28,6 +29,9 @@ private:
     void OnColumnSized(wxGridSizeEvent& event);
     // A column's width on the screen.
     int ColumnPixels(int column) const;
+    bool ShowsSelection(const CellRange& selection) const;
+    // Paints again the cells whose texts or marks changed since they were last painted.
+    void RefreshChangedCells();
     // The width of a column's title in the label font.
     int TitlePixels(const std::string& title) const;
 
@@ -36,4 +40,5 @@ private:
     int m_shownRows = 0;
     wxString m_tip;
     mutable std::map<std::pair<std::string, double>, int> m_titlePixels;  // by title and point size
+    std::vector<std::vector<ParamCell>> m_painted;  // the cells as last painted, by row and column
 };

@@ -44,6 +44,19 @@ ParamSheetWindow::ParamSheetWindow(wxWindow* parent, CVarDoc& doc)
     }
     SetSizer(sizer);
     UpdateButtons();
+    // The diagram's Ctrl+Z and Ctrl+Y belong to its menu, which this window's frame does not
+    // have: here they are the Undo and Redo buttons (a cell being typed keeps its keys).
+    Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& e) {
+        const int index = e.GetModifiers() != wxMOD_CONTROL ? -1
+                          : e.GetKeyCode() == 'Z'             ? kUndo
+                          : e.GetKeyCode() == 'Y'             ? kRedo
+                                                              : -1;
+        if (index < 0 || (m_grid && m_grid->IsCellEditControlShown())) {
+            e.Skip();
+            return;
+        }
+        if (CVarView* sheet = m_doc.Sheet(); sheet && sheet->IsButtonEnabled(index)) OnButton(index);
+    });
     // Undo and Redo follow the diagram's history, which either window may move.
     Bind(wxEVT_IDLE, [this](wxIdleEvent& e) {
         UpdateButtons();

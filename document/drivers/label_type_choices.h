@@ -27,6 +27,9 @@ public:
     int LabelTypeAt(int position) const;
     // Whether a code is offered.
     bool Offers(int code) const;
+    // Position of the code's choice, or -1 (nothing selected) when the code is not offered: the
+    // object's own label, which the dialog cannot show, is then kept unless another is picked.
+    int ShownIndex(int code) const { return Offers(code) ? LabelTypeIndex(code) : -1; }
 
 private:
     std::vector<std::string> m_names;

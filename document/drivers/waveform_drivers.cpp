@@ -312,7 +312,7 @@ void FillEdgePropDlg(CTimingDoc& doc, Waveform* w, std::int32_t edgeIndex, EdgeP
     auto bound = [&](double value) { return value < 0.0 ? std::string("Default") : DisplayText(doc, value); };
     dlg.m_earliestText = dlg.m_shownEarliest = bound(e->minUncertainty);
     dlg.m_latestText = dlg.m_shownLatest = bound(e->maxUncertainty);
-    dlg.m_labelIndex = dlg.m_labelTypes.LabelTypeIndex(e->labelType);
+    dlg.m_labelIndex = dlg.m_labelTypes.ShownIndex(e->labelType);
     dlg.m_locked = e->locked;
     dlg.m_arrowHead = e->arrowHead;
     dlg.m_showGrid = e->gridMark;
@@ -328,7 +328,7 @@ void FillStatePropDlg(CTimingDoc& doc, Waveform* w, std::int32_t edgeIndex, Stat
     if (!e) return;
     dlg.m_dashed = e->dashed;
     dlg.m_stateIndex = StateChoiceIndex(e->state);
-    dlg.m_labelIndex = dlg.m_labelTypes.LabelTypeIndex(e->labelType);
+    dlg.m_labelIndex = dlg.m_labelTypes.ShownIndex(e->labelType);
     dlg.m_labelText = e->ValueExpr() ? e->ValueExpr() : "";
 }
 
@@ -352,8 +352,11 @@ bool ApplyToEdge(CTimingDoc& doc, const EdgePropFields& dlg) {
     };
     copy->maxUncertainty = bound(dlg.m_latestText, dlg.m_shownLatest, live->maxUncertainty);
     copy->minUncertainty = bound(dlg.m_earliestText, dlg.m_shownEarliest, live->minUncertainty);
-    copy->labelType = dlg.m_labelTypes.LabelTypeAt(dlg.m_labelIndex);
-    SetEdgeHeapText(copy, &EdgeTexts::valueExpr, dlg.m_labelText.c_str());
+    // No label picked: the edge keeps its own label, type and text, which this dialog cannot show.
+    if (dlg.m_labelIndex >= 0) {
+        copy->labelType = dlg.m_labelTypes.LabelTypeAt(dlg.m_labelIndex);
+        SetEdgeHeapText(copy, &EdgeTexts::valueExpr, dlg.m_labelText.c_str());
+    }
     const int time = LeadingInt(dlg.m_timeText.c_str());
     const double sum = LeadingDouble(dlg.m_earliestText.c_str()) + LeadingDouble(dlg.m_latestText.c_str());
     if (time == dlg.m_initialTime && std::fabs(sum - dlg.m_initialUncertaintySum) <= 0.0001)
@@ -371,9 +374,12 @@ bool ApplyToState(CTimingDoc& doc, const StatePropFields& dlg) {
     // A contact bounce shows as Invalid; left so, it stays a bounce with its peaks and jitters.
     if (!(live->state == kStateBounce && dlg.m_stateIndex == StateChoiceIndex(kStateBounce)))
         copy->state = StateFromChoiceIndex(dlg.m_stateIndex);
-    copy->labelType = dlg.m_labelTypes.LabelTypeAt(dlg.m_labelIndex);
     copy->dashed = dlg.m_dashed;
-    SetEdgeExpressionText(copy, dlg.m_labelText.c_str());
+    // No label picked: the state keeps its own label, type and text, which this dialog cannot show.
+    if (dlg.m_labelIndex >= 0) {
+        copy->labelType = dlg.m_labelTypes.LabelTypeAt(dlg.m_labelIndex);
+        SetEdgeExpressionText(copy, dlg.m_labelText.c_str());
+    }
     Commit(doc).Stage(EditRequest(kActEditState).TargetName(w->name).With(copy)).Push();
     return true;
 }

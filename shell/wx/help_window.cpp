@@ -9,9 +9,12 @@
 #include <wx/filename.h>
 #include <wx/frame.h>
 #include <wx/html/helpctrl.h>
+#include <wx/html/helpfrm.h>
+#include <wx/html/helpwnd.h>
 #include <wx/tipwin.h>
 
 #include "platform/message_service.h"
+#include "platform/wx/window_group.h"
 #include "settings/settings_store.h"
 #include "shell/help_topics.h"
 #include "shell/wx/main_frame.h"
@@ -20,8 +23,24 @@
 
 namespace {
 
+// Shows pages without the modal loop the toolkit's controller runs while a modal dialog is
+// open: that loop held the dialog (and everything else) until the help was closed.
+class HelpController : public wxHtmlHelpController {
+public:
+    using wxHtmlHelpController::wxHtmlHelpController;
+    bool ShowPage(const wxString& page) {
+        CreateHelpWindow();
+        if (!m_helpWindow || !m_helpWindow->Display(page)) return false;
+        if (m_helpFrame) {
+            m_helpFrame->Show();
+            m_helpFrame->Raise();
+        }
+        return true;
+    }
+};
+
 struct HelpState {
-    std::unique_ptr<wxHtmlHelpController> controller;
+    std::unique_ptr<HelpController> controller;
     bool unavailable = false;  // the book could not be loaded: help stays off for the run
     bool shownBefore = false;
 };
@@ -41,7 +60,7 @@ wxString HelpFolder() {
     return resources.empty() ? wxString() : resources + "/help/";
 }
 
-wxHtmlHelpController* Controller() {
+HelpController* Controller() {
     HelpState& h = Help();
     if (h.controller || h.unavailable) return h.controller.get();
     const wxString book = HelpFolder() + "velmora.hhp";
@@ -49,7 +68,8 @@ wxHtmlHelpController* Controller() {
         h.unavailable = true;
         return nullptr;
     }
-    h.controller = std::make_unique<wxHtmlHelpController>(wxHF_DEFAULT_STYLE, nullptr);
+    // A frame of its own beside the program's windows, never a dialog.
+    h.controller = std::make_unique<HelpController>(wxHF_DEFAULT_STYLE | wxHF_FRAME, nullptr);
     h.controller->SetTitleFormat("Velmora Help: %s");
     if (!h.controller->AddBook(wxFileName(book))) {
         h.controller.reset();
@@ -61,7 +81,7 @@ wxHtmlHelpController* Controller() {
 }  // namespace
 
 int ShowHelpTopic(wxWindow*, int topic) {
-    wxHtmlHelpController* help = Controller();
+    HelpController* help = Controller();
     if (!help) return 0;
     HelpState& h = Help();
     WindowRect r;
@@ -69,8 +89,9 @@ int ShowHelpTopic(wxWindow*, int topic) {
                        r.bottom >= 0 && r.right >= 0;
     // Topics are pages of the book; a number without a page opens the contents.
     const HelpPage* page = FindHelpPage(topic);
-    help->Display(wxString(page ? page->file : "index.html"));
+    help->ShowPage(wxString(page ? page->file : "index.html"));
     if (wxFrame* frame = help->GetFrame()) {
+        KeepOutOfModalGrabs(*frame);  // the frame may be a new one: closing the help destroys it
         if (place)
             frame->SetSize(r.left, r.top, r.Width(), r.Height());
         else if (!h.shownBefore)  // room for the pages' pictures beside the contents

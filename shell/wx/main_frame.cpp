@@ -306,9 +306,16 @@ void CMainFrame::OnIdleKeys(wxIdleEvent& event) {
 
 void CMainFrame::OnClose(wxCloseEvent& event) {
     // Logs and parameters close at once; each diagram asks about its changes, and Cancel keeps
-    // the program running with what is still open.
+    // the program running with what is still open. One close at a time: a second request while
+    // the questions are asked would destroy what the first still uses.
+    if (m_closing) {
+        if (event.CanVeto()) event.Veto();
+        return;
+    }
+    m_closing = true;
     if (!wxGetApp().CloseAllDocuments()) {
         if (event.CanVeto()) {
+            m_closing = false;
             event.Veto();
             return;
         }

@@ -58,6 +58,8 @@ public:
     void OnHelpHomePage();
     void RefreshRecentFiles();
     void RefreshWindowMenu();
+    // The window is closing: its diagrams are being asked about their changes, or it has closed.
+    bool IsClosing() const { return m_closing; }
 
     // ---- placement ----
     bool m_placementSaveOff = true;  // until start-up has loaded the frame
@@ -83,5 +85,6 @@ private:
     int m_screenPpi = 96;
     wxString m_statusText;
     wxString m_keyTexts[3];
+    bool m_closing = false;
     wxMenu* m_convertMenu = nullptr;  // Convert to Signal / Convert to Custom Ruler, kept by the frame
 };

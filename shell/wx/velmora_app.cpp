@@ -1,11 +1,7 @@
 // The program's entry and its application object.
 #include "shell/wx/velmora_app.h"
 
-#include <cerrno>
-#include <csignal>
 #include <ctime>
-#include <fcntl.h>
-#include <thread>
 #include <unistd.h>
 
 #include <wx/dirdlg.h>
@@ -36,7 +32,9 @@
 #include "shell/wx/help_window.h"
 #include "shell/wx/log_view.h"
 #include "shell/wx/main_frame.h"
+#include "shell/wx/modal_windows.h"
 #include "shell/wx/program_icon.h"
+#include "shell/wx/shutdown_requests.h"
 #include "shell/wx/splash_window.h"
 #include "shell/wx/tool_pictures.h"
 #include "shell/wx/view_dialogs.h"
@@ -66,40 +64,6 @@ std::string FileNameOf(const std::string& path) {
 bool EndsWithIgnoringCase(const std::string& text, const std::string& suffix) {
     if (text.size() < suffix.size()) return false;
     return wxString::FromUTF8(text.substr(text.size() - suffix.size())).CmpNoCase(wxString::FromUTF8(suffix)) == 0;
-}
-
-// A request to end (the session closing, or kill) may come while the event loop sleeps, and
-// a handler run from the loop would wait for the next input. The signal handler only writes to
-// a pipe; a thread waiting on it queues the close, which wakes the loop, and the main window
-// closes as the user would close it.
-int g_terminatePipe[2] = {-1, -1};
-
-void OnTerminateSignal(int) {
-    const int saved = errno;
-    const char byte = 1;
-    [[maybe_unused]] const ssize_t n = ::write(g_terminatePipe[1], &byte, 1);
-    errno = saved;
-}
-
-void WatchTerminateRequests() {
-    if (::pipe2(g_terminatePipe, O_CLOEXEC) != 0) return;
-    std::thread([] {
-        for (;;) {
-            char byte = 0;
-            const ssize_t n = ::read(g_terminatePipe[0], &byte, 1);
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) return;
-            if (wxAppConsole* app = wxTheApp)  // none once the program is ending anyway
-                app->CallAfter([] {
-                    if (CMainFrame* frame = wxGetApp().MainFrame()) frame->Close(false);
-                });
-        }
-    }).detach();
-    struct sigaction action {};
-    action.sa_handler = OnTerminateSignal;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
-    ::sigaction(SIGTERM, &action, nullptr);
 }
 
 std::string ExecutablePath() {
@@ -204,8 +168,19 @@ CTimingApp::~CTimingApp() = default;
 bool CTimingApp::PlacementSaveOff() const { return !m_mainFrame || m_mainFrame->m_placementSaveOff; }
 
 bool CTimingApp::OnInit() {
-    // Taken at once; the close it asks for runs from the event loop, once start-up is over.
-    WatchTerminateRequests();
+    // Watched before any window can open: a request to end cancels what is open, and closes
+    // once start-up is over.
+    m_modals = std::make_unique<ModalWindows>();
+    m_modals->SetOnOpen([this](wxDialog* dialog) {
+        // A question of the start stands over the main window, not behind the welcome picture.
+        if (m_splash && m_splash.get() != dialog && !m_splash->IsBeingDeleted()) m_splash->Destroy();
+    });
+    m_shutdown = std::make_unique<ShutdownRequests>(
+        *m_modals, ShutdownRequests::Hooks{[this] { return m_mainFrame && m_mainFrame->IsClosing(); },
+                                           [this] {
+                                               if (m_mainFrame) m_mainFrame->Close(false);
+                                           }});
+    m_shutdown->Install();
     // What the application object's construction does: program folder, settings (each new
     // diagram takes its number format from them).
     m_startFolder = wxGetCwd().utf8_string();
@@ -286,6 +261,7 @@ bool CTimingApp::OnInit() {
         m_services.m_bOtherInstance = false;
     }
     // Listen at once, so that a start that comes while this one is still starting finds us.
+    Bind(wxEVT_TIMER, [this](wxTimerEvent&) { PollHandOver(); }, m_handOverRetry.GetId());
     if (!handOverFailed && m_server.Listen(DefaultInstanceSocketPath())) WatchHandOvers(true);
     UpdateMainTitle();
 
@@ -300,26 +276,25 @@ bool CTimingApp::OnInit() {
     }
 
     // The splash shows over the window for its time; the file does not wait for it.
-    wxWeakRef<wxWindow> splash = m_plan.showSplash ? ShowSplash() : nullptr;
+    m_splash = m_plan.showSplash ? ShowSplash() : nullptr;
     // The temporary design file of cut and paste from an earlier run.
     ::unlink(m_services.MakeProgramPath("tmp_$00$.vld").c_str());
-    if (m_plan.openFile && !OpenDocumentFile(fileName)) {
-        m_mainFrame->Destroy();
-        m_mainFrame = nullptr;
-        ExitInstance();
-        return false;
-    }
+    // The main window shows before the file opens: a question the file asks (read only? a
+    // refused file) stands over it, and a refused file leaves it open with no diagram. The
+    // busy window goes first, or it would stand over such a question. Shown after the splash,
+    // the window takes the keyboard.
     std::string maximized;
     const bool maximize = !ReadSetting("Maximized", "", maximized, 80) || wxString::FromUTF8(maximized).CmpNoCase("yes") == 0;
     busy.reset();
     if (maximize) m_mainFrame->Maximize(true);
     m_mainFrame->Show(true);
     m_mainFrame->Raise();
+    if (m_plan.openFile) OpenDocumentFile(fileName);
     // Over the window once it is up: shown before it, the splash would end up beneath it; a
     // floating palette comes forward with the window.
-    CallAfter([this, splash] {
+    CallAfter([this] {
         if (m_mainFrame) m_mainFrame->BringPaletteForward();
-        if (splash) splash->Raise();
+        if (m_splash) m_splash->Raise();
     });
     // Once the window is up: the automatic update check by its period.
     CallAfter([this] {
@@ -330,6 +305,8 @@ bool CTimingApp::OnInit() {
 
 int CTimingApp::OnRun() {
     if (m_quitAtOnce) return 0;
+    m_running = true;
+    m_shutdown->SetRunning();
     return wxApp::OnRun();
 }
 
@@ -350,6 +327,8 @@ void CTimingApp::ExitInstance() {
     }
     m_services.LockedFiles().ReleaseAll();
     m_docs.clear();
+    m_shutdown.reset();
+    m_modals.reset();
     SetAppServices(nullptr);
 }
 
@@ -374,21 +353,18 @@ void CTimingApp::WatchHandOvers(bool watch) {
 }
 
 void CTimingApp::PollHandOver() {
-    // An open may ask a question; hand-overs that come meanwhile wait for its answer (the socket
-    // is not watched meanwhile, or a waiting one would wake the question's loop without end).
-    static bool polling = false;
-    if (polling) return;
-    polling = true;
-    WatchHandOvers(false);
-    struct Reset {
-        CTimingApp& app;
-        ~Reset() {
-            polling = false;
-            app.WatchHandOvers(true);
-        }
-    } reset{*this};
-    const std::vector<std::string> names = m_server.Poll();
-    if (names.empty() || !m_mainFrame) return;
+    // Taken at once, so that the second start can end; opened once start-up is over and no
+    // window asks a question (an open may ask one itself: those that come meanwhile wait, and
+    // are looked at again shortly, the only time anything runs for them without a new one).
+    for (std::string& name : m_server.Poll()) m_handedOver.push_back(std::move(name));
+    if (m_handedOver.empty()) return;
+    if (!m_running || !m_mainFrame || m_mainFrame->IsClosing() || (m_shutdown && m_shutdown->Pending()) ||
+        (m_modals && m_modals->AnyOpen())) {
+        m_handOverRetry.StartOnce(250);
+        return;
+    }
+    const std::vector<std::string> names = std::move(m_handedOver);
+    m_handedOver.clear();
     // A window of another process cannot force itself to the front here; ask for attention.
     if (m_mainFrame->IsIconized()) m_mainFrame->Iconize(false);
     m_mainFrame->Raise();

@@ -8,6 +8,8 @@
 
 #include <wx/app.h>
 #include <wx/evtloopsrc.h>
+#include <wx/timer.h>
+#include <wx/weakref.h>
 
 #include "shell/instance_channel.h"
 #include "shell/shell_services.h"
@@ -19,6 +21,8 @@ class CTimingDoc;
 class CVarDoc;
 class Document;
 class wxSingleInstanceChecker;
+class ModalWindows;
+class ShutdownRequests;
 
 // The window-bound part of the application services.
 class WxShellServices : public ShellServices {
@@ -102,9 +106,15 @@ private:
     InstanceServer m_server;
     std::unique_ptr<wxEventLoopSourceHandler> m_handOverHandler;
     std::unique_ptr<wxEventLoopSource> m_handOverSource;
+    wxTimer m_handOverRetry{this};  // while a hand-over waits to be opened
     StartupPlan m_plan;
     std::string m_startFolder;
     bool m_quitAtOnce = false;  // a start that only handed over its file or set the program up
+    bool m_running = false;     // start-up is over; the event loop runs
+    std::unique_ptr<ModalWindows> m_modals;
+    std::unique_ptr<ShutdownRequests> m_shutdown;
+    std::vector<std::string> m_handedOver;  // names handed over, waiting to be opened
+    wxWeakRef<wxWindow> m_splash;           // the start-up splash while it shows
 };
 
 wxDECLARE_APP(CTimingApp);

@@ -104,6 +104,31 @@ TEST_F(EdgeDialog, ATimeADelayCannotFollowIsRefused) {
     EXPECT_EQ(UndoText(), "(none)");
 }
 
+// A Text label, which the edge's choices do not hold, shows as no choice and survives an OK that
+// changed something else; picking a choice replaces it.
+TEST_F(EdgeDialog, ALabelTheDialogCannotShowIsKeptUnlessAnotherIsPicked) {
+    Edge* e = FindEdgeByIndex(sig, 4);
+    e->labelType = kLabelText;
+    SetEdgeExpressionText(e, "Next address");
+    host.Then([](Dialog& d) {
+        EXPECT_EQ(d.Selection(kLabel), -1);
+        EXPECT_EQ(d.Text(kLabel), "");
+        d.Type(kLatest, "3");
+        d.Press(kIdOk);
+    });
+    EditEdgeProperties(doc, sig, 4);
+    EXPECT_DOUBLE_EQ(FindEdgeByIndex(sig, 4)->maxUncertainty, 3 * kNs);
+    EXPECT_EQ(FindEdgeByIndex(sig, 4)->labelType, kLabelText);
+    EXPECT_STREQ(FindEdgeByIndex(sig, 4)->ValueExpr(), "Next address");
+
+    host.Then([](Dialog& d) {
+        d.Select(kLabel, 1);  // Blank
+        d.Press(kIdOk);
+    });
+    EditEdgeProperties(doc, sig, 4);
+    EXPECT_EQ(FindEdgeByIndex(sig, 4)->labelType, kLabelBlank);
+}
+
 TEST_F(EdgeDialog, OnAClockTheTimeAndBoundsCannotBeTyped) {
     Waveform* clock = AddRow("clk", kKindClock, kStateLow, {{kStateHigh, 10}, {kStateLow, 10}});
     host.Then([](Dialog& d) {

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "dialogs/param_sheet.h"
+#include "document/modified_state.h"
 #include "document/action_history.h"
 #include "document/delay_propagation.h"
 #include "document/edit_history.h"
@@ -56,7 +57,7 @@ protected:
 };
 
 TEST_F(ParamSheetTest, ANameTypedInTheLastRowMakesAParameterAndANewEmptyRow) {
-    EXPECT_EQ(sheet->Title(), "Edit Parameters (adder.vld )");
+    EXPECT_EQ(sheet->Title(), "Edit Parameters (adder.vld )*") << "the diagram's unsaved mark shows";
     ASSERT_EQ(Grid().GetRowCount(), 3);
     Type(2, kVariable, "b(x)");
     EXPECT_EQ(Text(2, kValue), "User function");
@@ -284,7 +285,7 @@ TEST_F(ParamSheetTest, ClosingTheSpreadsheetKeepsItsWidthsInTheDiagram) {
     CVarDoc sheetDoc(doc);
     doc.Sheet().Attach(&sheetDoc);
     sheetDoc.OnNewDocument();
-    EXPECT_EQ(sheetDoc.GetTitle(), "Edit Parameters (adder.vld )");
+    EXPECT_EQ(sheetDoc.GetTitle(), "Edit Parameters (adder.vld )*");
     sheetDoc.Sheet()->Grid().SetColumnWidth(kExpression, 321);
     sheetDoc.Sheet()->RefreshGrid();  // a refill keeps the user's widths
     sheetDoc.OnCloseDocument();
@@ -293,6 +294,21 @@ TEST_F(ParamSheetTest, ClosingTheSpreadsheetKeepsItsWidthsInTheDiagram) {
     EXPECT_EQ(sheetDoc.Sheet(), nullptr);
     Type(1, kExpression, "6");  // the diagram goes on without it
     EXPECT_EQ(ListCount(doc.m_parameters), 1);
+}
+
+// A change made in the spreadsheet leaves the diagram unsaved: the spreadsheet's title shows it
+// too, and loses the mark when Undo returns to the saved state.
+TEST_F(ParamSheetTest, TheSpreadsheetsTitleShowsTheDiagramsUnsavedChanges) {
+    doc.Modified().TakeSavePoint();
+    CVarDoc sheetDoc(doc);
+    doc.Sheet().Attach(&sheetDoc);
+    sheetDoc.OnNewDocument();
+    EXPECT_EQ(sheetDoc.GetTitle(), "Edit Parameters (adder.vld )");
+    sheetDoc.Sheet()->Grid().OnEndEditCell(1, kExpression, "6");
+    EXPECT_EQ(sheetDoc.GetTitle(), "Edit Parameters (adder.vld )*");
+    sheetDoc.Sheet()->OnUndo();
+    EXPECT_EQ(sheetDoc.GetTitle(), "Edit Parameters (adder.vld )");
+    sheetDoc.OnCloseDocument();
 }
 
 // Save As gives the diagram another title while the spreadsheet is open: its title follows.

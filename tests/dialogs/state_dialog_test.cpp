@@ -60,6 +60,21 @@ TEST_F(StateDialog, LeavingTheValidStateDropsTheValueLabelAndComingBackKeepsTheL
     EXPECT_EQ(UndoText(), "(none)");  // Cancel changes nothing
 }
 
+// A Time label, which the state's choices do not hold, shows as no choice and survives an OK that
+// changed the level; opened on the next state, the choice shown is that state's own again.
+TEST_F(StateDialog, ALabelTheDialogCannotShowIsKeptUnlessAnotherIsPicked) {
+    FindEdgeByIndex(bus, 4)->labelType = kLabelTime;
+    host.Then([](Dialog& d) {
+        EXPECT_EQ(d.Selection(kLabel), -1);
+        d.Click(kInvalid);
+        EXPECT_EQ(d.Selection(kLabel), -1) << "still the state's own";
+        d.Press(kIdOk);
+    });
+    EditStateProperties(doc, bus, 4);
+    EXPECT_EQ(FindEdgeByIndex(bus, 4)->state, kStateInvalid);
+    EXPECT_EQ(FindEdgeByIndex(bus, 4)->labelType, kLabelTime);
+}
+
 TEST_F(StateDialog, NextShowsTheNextStateAsAFreshOpenWouldAndApplyActsOnIt) {
     host.Then([](Dialog& d) {
         d.Press(kNext);  // High, not dashed: no Value among the choices

@@ -91,7 +91,7 @@ TEST_F(Labels, IncrementCountsFromTheNumberInItsText) {
     int count = 0;
     EXPECT_EQ(kLabelIncrement, doc.Labels().FormatLabelText(w, kLabelIncrement, value, text, count, 0, 0, 0));
     EXPECT_EQ("D7", text);
-    EXPECT_EQ("D", value);
+    EXPECT_EQ("D7", value) << "the text goes on, not its template";
     EXPECT_EQ(8, count);
     EXPECT_EQ((Strings{"D8", "D9"}), Walk(doc, w, {kLabelIncrement, kLabelIncrement}, value, count));
 
@@ -177,6 +177,21 @@ TEST_F(Labels, ShownEdgeLabels) {
     second->labelType = kLabelText;
     SetEdgeExpressionText(second, "A5");
     EXPECT_EQ((Strings{"1", "A5", "A6"}), ShownLabels(clock));
+}
+
+// On a bus labelled Text, the states left on the row's default show the text last given, as
+// typed, whether or not it ends in a number.
+TEST_F(Labels, DefaultTextStatesShowTheLastTextAsTyped) {
+    Waveform* bus = AddRow("DQ", kKindBus, {{kStateValid, 10}, {kStateValid, 10}, {kStateValid, 10}, {kStateHighZ, 10}});
+    bus->labelType = kLabelText;
+    Edge* first = static_cast<Edge*>(SFirst(bus->edges)->item);
+    first->labelType = kLabelText;
+    for (const char* text : {"03h", "Next address", "A1B", "50%"}) {
+        SetEdgeExpressionText(first, text);
+        EXPECT_EQ((Strings{text, text, text, text}), ShownLabels(bus)) << text;
+    }
+    // As the row's walk meets them: an Increment after the text still counts on from it.
+    EXPECT_EQ((Strings{"03h", "03h", "4h", "03h"}), Walk(doc, bus, {kLabelText, kLabelDefault, kLabelIncrement, kLabelDefault}, "03h"));
 }
 
 TEST_F(Labels, UncertaintyLabelsTakeTheTransitionsPair) {

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "document/clipboard_transfer.h"
 #include "document/design_file.h"
 #include "document/design_file_io.h"
 #include "document/design_files.h"
@@ -89,6 +90,37 @@ TEST_F(LoadSave, SavedDiagramOpensWithItsObjectsAndUnmodified) {
     EXPECT_TRUE(messages.Messages().empty());
     // Saved twice (the save and the open), both in the recent-file list.
     EXPECT_EQ(std::count(app.calls.begin(), app.calls.end(), "AddToRecentFileList " + path), 2);
+}
+
+// A merge looks in another folder; Save As of a diagram with a file still starts beside it, and
+// an untitled diagram starts where the last chooser was.
+TEST_F(LoadSave, SaveAsStartsInTheDiagramsOwnFolderAfterAMerge) {
+    fs::create_directories(dir / "mine");
+    fs::create_directories(dir / "examples");
+    const std::string mine = Path("mine/a.vld"), other = Path("examples/b.vld");
+    {
+        CTimingDoc d;
+        AddSignal(d, "theirs");
+        app.fileNameAnswers.push_back(other);
+        ASSERT_TRUE(d.Files().OnFileSaveAs());
+    }
+    CTimingDoc doc;
+    AddSignal(doc, "ours");
+    app.fileNameAnswers.push_back(mine);
+    ASSERT_TRUE(doc.Files().OnFileSaveAs());
+    app.fileNameAnswers.push_back(other);
+    doc.Clipboard().MergeDiagrams();
+    ASSERT_EQ(ListCount(doc.m_waveforms), 2) << "merged";
+    ASSERT_EQ(app.GetLastFolder(), Path("examples/"));
+
+    app.chooserFolders.clear();
+    EXPECT_FALSE(doc.Files().OnFileSaveAs()) << "cancelled";
+    EXPECT_EQ(app.chooserFolders, (std::vector<std::string>{Path("mine/")}));
+
+    CTimingDoc untitled;
+    app.chooserFolders.clear();
+    EXPECT_FALSE(untitled.Files().OnFileSaveAs());
+    EXPECT_EQ(app.chooserFolders, (std::vector<std::string>{Path("examples/")}));
 }
 
 // Large enough for the reader's large pieces and blocks: every edge reads back, and the opened

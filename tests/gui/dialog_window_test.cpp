@@ -213,3 +213,66 @@ TEST(DialogWindow, EachObjectDialogRendersOnAnExampleThroughItsDriverAndEscapeCh
     SetSettingsFilePaths("", "");
     std::filesystem::remove(store);
 }
+
+namespace {
+
+// A dialog whose Previous button greys itself when pressed, as Edge Properties' does at the
+// row's first edge.
+class SteppingDialog : public Dialog {
+public:
+    static constexpr int kPrevious = 20;
+    SteppingDialog() : Dialog(Template()) {
+        Route(kPrevious, Notification::kClicked, [this] { Enable(kPrevious, false); });
+    }
+    static const DialogTemplate& Template() {
+        static const DialogTemplate t = [] {
+            DialogTemplate d;
+            d.title = "Stepping";
+            d.controls = {{kPrevious, ControlKind::kButton, "Previous"},
+                          {kIdOk, ControlKind::kButton, "OK", 0, ButtonRole::kOk},
+                          {kIdCancel, ControlKind::kButton, "Cancel", 0, ButtonRole::kCancel}};
+            d.sections = {{"", 0, {{kPrevious}}}};
+            return d;
+        }();
+        return t;
+    }
+};
+
+}  // namespace
+
+// Enter on a drop-down list presses OK instead of opening the list; Escape still cancels once the
+// focused button greyed itself.
+TEST(DialogWindow, EnterOnAListPressesOkAndEscapeOutlivesAGreyedFocus) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+    ASSERT_TRUE(EnsureWx());
+    ScriptedAppServices app;
+    CTimingDoc doc;
+    WxDialogHost host;
+    {
+        CGridPropDlg dlg(doc);
+        dlg.m_widthText = "2";
+        DialogWindow window(nullptr, dlg);
+        bool stillOpen = false;
+        RunWhenShown(window, [&] {
+            CloseIfStillOpen(window, &stillOpen);
+            TypeInto(window, WXK_RETURN, window.ControlWindow(grid_dlg::kFrom));
+        });
+        EXPECT_EQ(window.Run(), kIdOk);
+        EXPECT_FALSE(stillOpen);
+    }
+    {
+        SteppingDialog dlg;
+        DialogWindow window(nullptr, dlg);
+        bool stillOpen = false;
+        bool greyed = false;
+        RunWhenShown(window, [&] {
+            CloseIfStillOpen(window, &stillOpen);
+            TypeInto(window, ' ', window.ControlWindow(SteppingDialog::kPrevious));
+            greyed = PumpUntil([&] { return !window.ControlWindow(SteppingDialog::kPrevious)->IsEnabled(); });
+            DisplayInput().Key("Escape");
+        });
+        EXPECT_EQ(window.Run(), kIdCancel);
+        EXPECT_TRUE(greyed);
+        EXPECT_FALSE(stillOpen);
+    }
+}

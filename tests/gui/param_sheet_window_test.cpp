@@ -67,8 +67,29 @@ TEST_F(ParamSheetWindowTest, AValueTypedInTheGridMovesTheDelayInTheDiagram) {
     DisplayInput sim;
     sim.Key("8");
     EXPECT_TRUE(PumpUntil([&] { return grid->IsCellEditControlShown(); }));
+    // What the edit paints: the cells that changed, not the labels.
+    wxRegion cellsPainted;
+    int labelPaints = 0;
+    const auto onCells = [&](wxPaintEvent& e) {
+        cellsPainted.Union(grid->GetGridWindow()->GetUpdateRegion());
+        e.Skip();
+    };
+    const auto onLabels = [&](wxPaintEvent& e) {
+        ++labelPaints;
+        e.Skip();
+    };
+    grid->GetGridWindow()->Bind(wxEVT_PAINT, onCells);
+    grid->GetGridRowLabelWindow()->Bind(wxEVT_PAINT, onLabels);
     sim.Key("Return");
     EXPECT_TRUE(PumpUntil([&] { return !grid->IsCellEditControlShown(); }));
+    const wxRect dependantValue = grid->BlockToDeviceRect(wxGridCellCoords(1, param_grid::kValue - 1),
+                                                          wxGridCellCoords(1, param_grid::kValue - 1));
+    EXPECT_TRUE(PumpUntil([&] { return cellsPainted.Contains(dependantValue) == wxInRegion; }))
+        << "the dependant's new value is painted";
+    ProcessDisplayEvents();
+    EXPECT_EQ(labelPaints, 0) << "a typed value paints no row label";
+    grid->GetGridWindow()->Unbind(wxEVT_PAINT, onCells);
+    grid->GetGridRowLabelWindow()->Unbind(wxEVT_PAINT, onLabels);
     EXPECT_EQ(sheet.Grid().Cell(1, param_grid::kExpression).text, "8");
     EXPECT_DOUBLE_EQ(At(sig2, 1), 18);
     EXPECT_EQ(sheet.Grid().Cell(2, param_grid::kValue).text, "16.00");
@@ -94,6 +115,72 @@ TEST_F(ParamSheetWindowTest, AValueTypedInTheGridMovesTheDelayInTheDiagram) {
 }  // namespace
 
 namespace {
+
+// The spreadsheet's frame has no Edit menu: Ctrl+Z and Ctrl+Y typed in it undo and redo the
+// value as its buttons do.
+TEST_F(ParamSheetWindowTest, CtrlZAndCtrlYUndoAndRedoInTheSpreadsheet) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+    ASSERT_TRUE(EnsureWx());
+    doc.SetTitle("keys.vld");
+    CVarDoc sheetDoc(doc);
+    sheetDoc.OnNewDocument();
+    CVarView& sheet = *sheetDoc.Sheet();
+    sheet.Grid().OnEndEditCell(1, param_grid::kVariable, "Tpd");
+    sheet.Grid().OnEndEditCell(1, param_grid::kExpression, "5");
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "Parameters", wxPoint(20, 20), wxSize(700, 400));
+    auto* window = new ParamSheetWindow(frame, sheetDoc);
+    frame->Show();
+    ASSERT_TRUE(WaitUntilShown(*frame));
+    ParamGridWindow* grid = window->Grid();
+    grid->SetGridCursor(0, param_grid::kExpression - 1);
+    grid->SetFocus();
+    ASSERT_TRUE(PumpUntil([&] { return grid->GetGridWindow()->HasFocus() || grid->HasFocus(); }));
+    DisplayInput sim;
+    sim.Key("8");
+    ASSERT_TRUE(PumpUntil([&] { return grid->IsCellEditControlShown(); }));
+    sim.Key("Return");
+    ASSERT_TRUE(PumpUntil([&] { return !grid->IsCellEditControlShown(); }));
+    ASSERT_EQ(sheet.Grid().Cell(1, param_grid::kExpression).text, "8");
+    auto value = [&] { return sheet.Grid().Cell(1, param_grid::kExpression).text; };
+    sim.KeyWith("Control_L", "z");
+    EXPECT_TRUE(PumpUntil([&] { return value() == "5"; })) << value();
+    sim.KeyWith("Control_L", "y");
+    EXPECT_TRUE(PumpUntil([&] { return value() == "8"; })) << value();
+    EXPECT_FALSE(grid->IsCellEditControlShown()) << "the keys open no cell editor";
+    sheetDoc.OnCloseDocument();
+    frame->Destroy();
+    ProcessDisplayEvents();
+}
+
+// A button's hint goes with the press: it stays over neither the dialog nor the printing that
+// the button starts.
+TEST_F(ParamSheetWindowTest, APressTakesTheButtonsHintAway) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+    ASSERT_TRUE(EnsureWx());
+    doc.SetTitle("hints.vld");
+    CVarDoc sheetDoc(doc);
+    sheetDoc.OnNewDocument();
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "Parameters", wxPoint(20, 20), wxSize(700, 400));
+    auto* window = new ParamSheetWindow(frame, sheetDoc);
+    frame->Show();
+    ASSERT_TRUE(WaitUntilShown(*frame));
+    CHintButton* button = window->Button(param_sheet::kSort);
+    button->ShowHint();
+    ASSERT_TRUE(button->IsHintShown());
+    wxMouseEvent down(wxEVT_LEFT_DOWN);
+    down.SetPosition(wxPoint(5, 5));
+    down.SetEventObject(button);
+    button->GetEventHandler()->ProcessEvent(down);
+    EXPECT_FALSE(button->IsHintShown());
+    wxMouseEvent up(wxEVT_LEFT_UP);
+    up.SetPosition(wxPoint(5, 5));
+    up.SetEventObject(button);
+    button->GetEventHandler()->ProcessEvent(up);
+    EXPECT_FALSE(button->IsHintShown());
+    sheetDoc.OnCloseDocument();
+    frame->Destroy();
+    ProcessDisplayEvents();
+}
 
 TEST_F(ParamSheetWindowTest, ParametersPropertiesShowsTheGridWithItsButtons) {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";

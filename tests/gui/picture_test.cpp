@@ -130,11 +130,11 @@ protected:
         else ::unsetenv("XDG_DATA_HOME");
         fs::remove_all(dir);
     }
-    void Open(const char* file) {
+    void Open(const char* file) { OpenPath(std::string(VELMORA_TEST_DATA) + "/../../resources/examples/" + file); }
+    void OpenPath(const std::string& path) {
         doc = std::make_unique<CTimingDoc>();
         doc->ApplyDefaultSettings();
-        ASSERT_TRUE(
-            doc->Files().LoadDesign(std::string(VELMORA_TEST_DATA) + "/../../resources/examples/" + file)) << file;
+        ASSERT_TRUE(doc->Files().LoadDesign(path)) << path;
         frame = new wxFrame(nullptr, wxID_ANY, "picture", wxDefaultPosition, wxSize(1000, 700));
         win = new view::TimingViewWindow(frame, *doc);
         frame->Show();
@@ -151,6 +151,13 @@ protected:
         std::int32_t px[2];
         ConvertSizeFromMm(mm, px, kSizePixels, view::ScreenPixelsPerInch());
         return {px[0], px[1]};
+    }
+    // The dialog answers with a size in pixels and a range.
+    void AskPixels(wxSize size, const std::string& from, const std::string& to) {
+        edit = [=](CopyToClipboardFields& f) {
+            Answer(f, kSizePixels, std::to_string(size.x).c_str(), std::to_string(size.y).c_str(), from.c_str(), to.c_str(),
+                   false);
+        };
     }
     void Keep(const fs::path& file) const {
         if (!shots.empty()) fs::copy_file(file, fs::path(shots) / file.filename(), fs::copy_options::overwrite_existing);
@@ -247,13 +254,7 @@ TEST_F(PictureOnDisplay, ExamplesWholeAtTheSizeTypedInPixels) {
         Open(file);
         const std::string stem = fs::path(file).stem().string();
         for (const wxSize& size : sizes) {
-            edit = [size](CopyToClipboardFields& f) {
-                f.m_unit = f.m_shownUnit = kSizePixels;
-                f.m_width = std::to_string(size.x);
-                f.m_height = std::to_string(size.y);
-                f.m_timeFrom = "0";
-                f.m_timeTo = "0";
-            };
+            AskPixels(size, "0", "0");
             const fs::path out = dir / ("whole_" + stem + "_" + std::to_string(size.x) + ".png");
             ASSERT_TRUE(view::ExportPicture(*win, out.string())) << out;
             wxImage img(wxString(out.string()), wxBITMAP_TYPE_PNG);
@@ -264,6 +265,28 @@ TEST_F(PictureOnDisplay, ExamplesWholeAtTheSizeTypedInPixels) {
         }
         Close();
     }
+}
+
+// The SRAM read cycle a user drew, 0 to 400 ns, as a picture of 100 and of 643 pixels: its rows
+// drawn as states (no cyan bars), its inked columns reaching across the picture.
+TEST_F(PictureOnDisplay, SmallPicturesShowTheChosenRange) {
+    OpenPath(std::string(VELMORA_TEST_DATA) + "/sram_read.vld");
+    for (const wxSize size : {wxSize{100, 80}, wxSize{100, 300}, wxSize{643, 378}}) {
+        AskPixels(size, "0", "400");
+        const fs::path out = dir / ("sram_" + std::to_string(size.x) + "x" + std::to_string(size.y) + ".png");
+        ASSERT_TRUE(view::ExportPicture(*win, out.string())) << out;
+        wxImage img(wxString(out.string()), wxBITMAP_TYPE_PNG);
+        ASSERT_TRUE(img.IsOk());
+        EXPECT_EQ(img.GetSize(), size);
+        int cyan = 0;
+        for (int y = 0; y < img.GetHeight(); ++y)
+            for (int x = 0; x < img.GetWidth(); ++x)
+                cyan += img.GetRed(x, y) < 64 && img.GetGreen(x, y) > 192 && img.GetBlue(x, y) > 192;
+        EXPECT_EQ(cyan, 0) << out;
+        EXPECT_GT(InkedColumnsNearTheRight(img), 0) << out;
+        Keep(out);
+    }
+    Close();
 }
 
 TEST_F(PictureOnDisplay, MonochromeRangeAndFailedWrite) {

@@ -137,6 +137,16 @@ bool DisplayInput::Key(const char* name) {
     return PumpUntil([&] { return m_seen->keys > before; });
 }
 
+bool DisplayInput::KeyWith(const char* modifier, const char* name) {
+    Display* d = wxGetX11Display();
+    const KeyCode held = XKeysymToKeycode(d, XStringToKeysym(modifier));
+    XTestFakeKeyEvent(d, held, True, CurrentTime);
+    const bool seen = Key(name);
+    XTestFakeKeyEvent(d, held, False, CurrentTime);
+    ProcessDisplayEvents();
+    return seen;
+}
+
 bool DisplayInput::Text(const std::string& text) {
     bool all = true;
     for (char c : text) all = Key(std::string(1, c).c_str()) && all;

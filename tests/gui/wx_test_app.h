@@ -53,6 +53,8 @@ public:
     bool MouseClick() { return Button(true) && Button(false); }
     // A key by its X name ("Return", "Escape", "a", "8").
     bool Key(const char* name);
+    // A key with a modifier held ("Control_L", "z").
+    bool KeyWith(const char* modifier, const char* name);
     // Lower-case letters and digits, one key each.
     bool Text(const std::string& text);
 

@@ -4,11 +4,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "document/design_files.h"
+#include "document/edge_timing.h"
 #include "document/model/lookups.h"
 #include "document/scripted_app_services.h"
 #include "document/timing_doc.h"
@@ -205,9 +207,9 @@ TEST_F(TdmlCommands, ImportWithASyntaxErrorReportsWhereAndKeepsWhatWasRead) {
     EXPECT_EQ(FileLines(file).size(), 4u);  // the input is intact
 }
 
-TEST_F(TdmlCommands, ImportSaysWhichEdgesTheRecomputedDelaysMoved) {
-    // The delay's value is 2 ns, the file's edges 3 ns apart: the recomputation moves B's edge
-    // from 13 ns to 12 ns, and only that edge.
+TEST_F(TdmlCommands, ImportKeepsTheFilesEdgesAndSaysWhereItsDelaysDisagree) {
+    // The delay's value is 2 ns, the file's edges 3 ns apart: B's edge stays at 13 ns, and the
+    // log says the delay would put it at 12 ns.
     const std::string file = Path("moved.tdml");
     std::ofstream(file)
         << kRowsAAndB
@@ -222,8 +224,96 @@ TEST_F(TdmlCommands, ImportSaysWhichEdgesTheRecomputedDelaysMoved) {
     ASSERT_EQ(app.shown.size(), 1u);
     std::vector<std::string> warnings;
     for (const std::string& l : app.shown[0])
-        if (l.find("moved an edge") != std::string::npos) warnings.push_back(l);
-    EXPECT_EQ(warnings, std::vector<std::string>{"WARNING: Delay 'tp' moved an edge of 'B' from 13 ns to 12 ns"});
+        if (l.find("move an edge") != std::string::npos) warnings.push_back(l);
+    EXPECT_EQ(warnings, std::vector<std::string>{
+                            "WARNING: Delay 'tp' would move an edge of 'B' from 13 ns to 12 ns; the file's time is kept"});
+    SListNode* b = FindWaveformByName("B", doc.m_waveforms);
+    ASSERT_NE(b, nullptr);
+    EXPECT_DOUBLE_EQ(GetEdgeTime(static_cast<Waveform*>(b->item), 2), 13e6);
+}
+
+// What a round trip must keep of a diagram, one line per transition and per relationship: every
+// transition's time and its uncertainty before and after (whole ps), the state it opens, and
+// which end of which transitions each relationship measures between.
+std::string TimingLines(CTimingDoc& doc) {
+    auto ps = [](double fs) { return std::llround(fs / 1000.0); };
+    std::vector<std::string> lines;
+    for (void* item : SItems<void>(doc.m_waveforms)) {
+        if (!IsWaveformKind(KindOf(item))) continue;
+        auto* w = static_cast<Waveform*>(item);
+        if (w->bitRow) continue;
+        for (const Edge* e : SItems<Edge>(w->edges)) {
+            std::ostringstream line;
+            line << w->name << " #" << e->index - 1 << " state " << int{e->state} << " at "
+                 << ps(GetEdgeTime(w, e->index)) << " -" << ps(GetEdgeMinUncertainty(w, e->index)) << " +"
+                 << ps(GetEdgeMaxUncertainty(w, e->index));
+            if (e->state == kStateBounce) line << " bounce " << e->peakCount;
+            lines.push_back(line.str());
+        }
+    }
+    for (const Relationship* r : SItems<Relationship>(doc.m_relationships)) {
+        std::ostringstream line;
+        line << "relationship " << r->name << " kind " << r->relKind << " " << r->startRow << " #" << r->startEdge
+             << (r->startPoint ? " latest" : " earliest") << " -> " << r->endRow << " #" << r->endEdge
+             << (r->endPoint ? " latest" : " earliest") << " value " << (r->valueExpr ? r->valueExpr : "")
+             << " subscript " << r->subscriptEffects;
+        lines.push_back(line.str());
+    }
+    std::string text;
+    for (const std::string& line : lines) text += line + "\n";
+    return text;
+}
+
+// A diagram a user drew (an uncertain address change that a hold time measures from its earliest
+// end) and the shipped examples (a delayed acknowledge, a contact bounce, subscripted delay
+// names) come back from an export with every transition where it was.
+TEST_F(TdmlCommands, AnExportedDiagramComesBackWithEveryEdgeTime) {
+    const fs::path examples = fs::path(VELMORA_TEST_DATA) / ".." / ".." / "resources" / "examples";
+    for (const fs::path& source : {fs::path(VELMORA_TEST_DATA) / "tdml" / "sram_read.vld", examples / "bus_write.vld",
+                                   examples / "events_and_drawings.vld"}) {
+        SCOPED_TRACE(source.filename().string());
+        CTimingDoc src;
+        ASSERT_TRUE(src.Files().OnOpenDocument(source.string()));
+        const std::string file = Path(source.stem().string() + ".tdml");
+        ASSERT_TRUE(src.Files().ExportTdml(file));
+        const std::vector<std::string>& exported = app.shown.back();
+        const bool toldDrawings = std::any_of(exported.begin(), exported.end(), [](const std::string& l) {
+            return l.find("drawing(s) not carried") != std::string::npos;
+        });
+        EXPECT_EQ(toldDrawings, ListCount(src.m_drawings) > 0) << "what the file cannot hold is logged";
+        CTimingDoc doc;
+        ASSERT_TRUE(doc.Files().ImportTdml(file));
+        EXPECT_EQ(TimingLines(doc), TimingLines(src));
+        for (const std::string& line : app.shown.back())
+            EXPECT_EQ(line.find("moved an edge"), std::string::npos) << line;
+    }
+}
+
+// A bounce that opens the row, or ends it, comes back as one record with its peaks and jitters.
+TEST_F(TdmlCommands, BouncesAtEitherEndOfARowComeBackAsOneRecord) {
+    CTimingDoc src;
+    Fill(src);
+    src.m_diagramSettings.displayUnit = kUnitNs;
+    src.m_diagramSettings.endOfDiagram = 40e6;
+    auto* a = static_cast<Waveform*>(SFirst(src.m_waveforms)->item);
+    ListAppend(a->edges, NewEdge(nullptr, kLabelDefault, kStateLow, 10e6));
+    RenumberEdges(a);
+    for (Edge* e : {static_cast<Edge*>(SFirst(a->edges)->item), static_cast<Edge*>(SLast(a->edges)->item)}) {
+        e->state = kStateBounce;
+        e->peakCount = 2;
+        e->maxUncertainty = 1e6;
+        e->minUncertainty = 0.5e6;
+    }
+    const std::string file = Path("bounces.tdml");
+    ASSERT_TRUE(src.Files().ExportTdml(file));
+    CTimingDoc doc;
+    ASSERT_TRUE(doc.Files().ImportTdml(file));
+    EXPECT_EQ(TimingLines(doc), TimingLines(src));
+    const auto* back = static_cast<Waveform*>(SFirst(doc.m_waveforms)->item);
+    for (const Edge* e : {static_cast<Edge*>(SFirst(back->edges)->item), static_cast<Edge*>(SLast(back->edges)->item)}) {
+        EXPECT_DOUBLE_EQ(e->maxUncertainty, 1e6);
+        EXPECT_DOUBLE_EQ(e->minUncertainty, 0.5e6);
+    }
 }
 
 TEST_F(TdmlCommands, ImportOfAMissingFileIsReported) {

@@ -97,6 +97,7 @@ void BuildDiagram(TdmlLists& d, double u) {
     Relationship* r1 = d.AddRelationship(kRelDelay, "D1", "A<&\"'>", 1, "B", 3, "tpd");
     r1->startPoint = 1;
     r1->endPoint = 1;
+    r1->subscriptEffects = 1;  // "tpd" drawn t with "pd" below
     r1->hidden = 1;
     r1->fixedLane = 2;
     CopyName(r1->displayName, "first delay");
@@ -278,6 +279,8 @@ TEST_P(RoundTrip, EveryObjectKindComesBackEqual) {
     EXPECT_STREQ(rels[0]->valueExpr, "tpd");
     EXPECT_EQ(rels[0]->startPoint, 1);
     EXPECT_EQ(rels[0]->endPoint, 1);
+    EXPECT_EQ(rels[0]->subscriptEffects, 1);
+    EXPECT_EQ(rels[1]->subscriptEffects, 0);
     EXPECT_EQ(rels[0]->hidden, 1);
     EXPECT_EQ(rels[0]->fixedLane, 2);
     EXPECT_STREQ(rels[0]->displayName, "first delay");

@@ -110,6 +110,49 @@ TEST_F(EditCommandTest, DeleteTakesRowsElseEachSelectedObjectInOrder) {
     EXPECT_EQ(States(clk), clockStates);
 }
 
+// Delete leaves edges alone, so with only an edge selected it is greyed, and the key says why
+// in the status bar instead of doing nothing silently.
+TEST_F(EditCommandTest, DeleteIsGreyedWithOnlyAnEdgeSelected) {
+    Make();
+    const std::vector<std::int32_t> before = States(a);
+    for (int firstLink : {-2, 0}) {
+        view->SelectEdge(a, firstLink);
+        EXPECT_FALSE(Update(edit_cmd::kDelete).enabled) << firstLink;
+        ui->OnKeyUp(ViewKey::Delete);
+        EXPECT_NE(ui->StatusText().find("Nothing to delete"), std::string::npos) << ui->StatusText();
+        EXPECT_EQ(host.status, ui->StatusText());
+        EXPECT_EQ(States(a), before);
+        EXPECT_EQ(UndoText(), "(none)");
+    }
+    view->SelectState(a, 2);
+    EXPECT_TRUE(Update(edit_cmd::kDelete).enabled);
+}
+
+// A selected edge's Properties opens the dialog a double click on that edge opens (the record
+// the edge starts), the row's first edge too; the trailing edge starts no record.
+TEST_F(EditCommandTest, PropertiesOfASelectedEdgeOpenWhatItsDoubleClickOpens) {
+    Make();
+    for (double ns : {0.0, 10.0, 30.0}) {
+        host.opened.clear();
+        Move(ns, Mid(a));
+        const DevPoint p = At(ns, Mid(a));
+        ui->OnLButtonDblClk(p.x, p.y, {});
+        ASSERT_EQ(host.opened.size(), 1u) << ns;
+        ASSERT_EQ(host.opened[0].kind, PropertyTarget::Edge) << ns;
+        Down(ns, Mid(a));
+        Up(ns, Mid(a));
+        ASSERT_EQ(view->GetSelection().size(), 1u) << ns;
+        ASSERT_EQ(view->GetSelection()[0].kind, kHoverEdge) << ns;
+        EXPECT_TRUE(Update(edit_cmd::kProperties).enabled) << ns;
+        const PropertyTarget t = SelectedPropertyTarget(*view);
+        EXPECT_EQ(t.kind, PropertyTarget::Edge) << ns;
+        EXPECT_EQ(t.object, a) << ns;
+        EXPECT_EQ(t.index, host.opened[0].index) << ns;
+    }
+    ASSERT_TRUE(view->SelectEdge(a, 4));
+    EXPECT_FALSE(Update(edit_cmd::kProperties).enabled) << "the trailing edge";
+}
+
 TEST_F(EditCommandTest, SmoothGrowRegionAndPropertiesStates) {
     Make();
     ui->OnCommand(edit_cmd::kSmoothLevels);
@@ -252,7 +295,8 @@ TEST_F(EditCommandTest, AnnotationTextsAreEditedInPlace) {
     EXPECT_STREQ(live()->text, "one\r\ntwo");
 }
 
-// The unit chosen in the corner's selector is the diagram's, which then shows as modified.
+// The unit chosen in the corner's selector is the diagram's; like the zoom, it leaves the diagram
+// unmodified.
 TEST_F(EditCommandTest, TheTimeUnitSelectorSetsTheDiagramsUnit) {
     Make();
     ui->OnLButtonDown(10, 10, {true});
@@ -265,7 +309,7 @@ TEST_F(EditCommandTest, TheTimeUnitSelectorSetsTheDiagramsUnit) {
     EXPECT_EQ(host.unitShown, -1);
     EXPECT_EQ(doc.m_diagramSettings.displayUnit, kUnitUs);
     EXPECT_EQ(view->Unit(), kUnitUs);
-    EXPECT_TRUE(doc.IsModified());
+    EXPECT_FALSE(doc.IsModified()) << "a choice of display, as the zoom";
     EXPECT_EQ(UndoText(), "(none)") << "not recorded";
 }
 

@@ -129,7 +129,7 @@ public:
         const DPoint2 l{p.x + view->GetHScrollPos() + ((view->GetPanePosition(nullptr) & 1) ? 4000.0 : 0.0),
                         -static_cast<double>(p.y + view->GetVScrollPos())};
         const DiagPoint d = view->LogicalToDiagram(l);
-        return HitTest(*view, {d.t, d.depth, l.x, true}, mode);
+        return HitTest(*view, {d.t, d.depth, p.x + ((view->GetPanePosition(nullptr) & 1) ? 4000.0 : 0.0), true}, mode);
     }
 
     SettingsRecord settings;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 
 #include "dialogs/dialog_base.h"
@@ -34,6 +35,19 @@ public:
         // b's rise follows a's first fall... a's rise at 10 by 20 ns.
         delay = AddDelay("D1", "a", 1, "b", 1, "20");
         CopyName(delay->hostRow, "b");
+    }
+    // A sample event at 100 ns from a's first edge to b, with a sampling window of that many ns
+    // either side (0: none).
+    void AddSampleEvent(double windowNs) {
+        doc.m_sampleEvents = ListCreate();
+        SampleEvent* e = NewSampleEvent();
+        CopyName(e->name, "SampleEvent1");
+        CopyName(e->triggerRow, "a");
+        e->edge = 1;
+        CopyName(e->secondRow, "b");
+        e->time = 100 * kNs;
+        if (windowNs > 0) e->boxMin = e->boxMax = windowNs * kNs;
+        ListAppend(doc.m_sampleEvents, e);
     }
     int Shapes(FeedbackKind kind, Colour colour) const {
         int n = 0;
@@ -454,6 +468,60 @@ TEST_F(DragTest, TheEndOfTheDiagramDraggedInTheTimeScale) {
     EXPECT_DOUBLE_EQ(doc.m_diagramSettings.endOfDiagram, (end - 100) * kNs);
 }
 
+// The reference cursor set by a command outside the view (Measure from Ref sets the view's
+// time) is dragged like the end marker: at any height of the band, within 100 units, any tool.
+TEST_F(DragTest, TheReferenceCursorSetByACommandIsDraggedInTheTimeScale) {
+    Make();
+    struct Case {
+        double depth, offsetNs;
+        ToolMode tool;
+    } cases[] = {{20, 0, ToolPointer}, {300, 1, ToolPointer}, {700, -1, ToolPointer}, {300, 0, ToolInsertAnnotation}};
+    const double end = doc.m_diagramSettings.endOfDiagram;
+    for (const Case& c : cases) {
+        view->m_refCursorTime = 40 * kNs;
+        ui->SetTool(c.tool);
+        Down(40 + c.offsetNs, c.depth);
+        EXPECT_EQ(ui->Mode(), ToolDragReferenceCursor) << c.depth << " " << c.offsetNs;
+        Move(60, c.depth, {true});
+        Up(60, c.depth);
+        EXPECT_DOUBLE_EQ(view->m_refCursorTime, 60 * kNs) << c.depth << " " << c.offsetNs;
+        EXPECT_DOUBLE_EQ(ui->ReferenceTime(), 60 * kNs);
+        EXPECT_DOUBLE_EQ(doc.m_diagramSettings.endOfDiagram, end) << "the end marker stays";
+    }
+}
+
+// Scrolled, the diagram runs on under the fixed name column: a point there is the row's name for
+// the hover, the double click, the right click and the press, whatever state lies beneath it.
+TEST_F(DragTest, OverTheNameColumnOfAScrolledViewNamesWin) {
+    Make();
+    view->SetScrollPos(3000, 0);
+    const int y = At(0, Mid(a)).y;
+    const int x = 2000;  // 2000 units from the window's left edge: in the 4000-unit name column
+    ASSERT_GT(view->LogicalToDiagram({x + 3000.0, 0}).t, 0) << "a state of a lies under the names";
+    ui->OnMouseMove(x, y, {});
+    EXPECT_EQ(ui->Hover().kind, kHoverName);
+    EXPECT_EQ(ui->Hover().row, a);
+    EXPECT_EQ(host.status, "Edit Signal");
+    ui->OnLButtonDblClk(x, y, {});
+    ASSERT_EQ(host.opened.size(), 1u);
+    EXPECT_EQ(host.opened[0].kind, PropertyTarget::Waveform);
+    ui->OnLButtonDown(x, y, {true});
+    ui->OnLButtonUp(x, y, {});
+    EXPECT_EQ(view->SelectedWaveforms(), std::vector<void*>{a});
+    EXPECT_TRUE(view->GetSelection().empty());
+    host.menus.clear();
+    ui->OnRButtonUp(x, y);
+    ASSERT_EQ(host.menus.size(), 1u);
+    const auto& menu = host.menus.back();
+    EXPECT_TRUE(std::any_of(menu.begin(), menu.end(), [](const MenuItem& m) { return m.text.find("Move") != std::string::npos; }))
+        << "the row's menu (with Move), not a state's";
+    // The column's border is where the window shows it, and right of it the diagram is hit.
+    ui->OnMouseMove(3950, y, {});
+    EXPECT_EQ(host.cursor, kCursorSizeWE);
+    ui->OnMouseMove(4500, y, {});
+    EXPECT_EQ(ui->Hover().kind, kHoverState);
+}
+
 // A time break dropped onto another break stays where it was, and nothing is recorded.
 TEST_F(DragTest, ATimeBreakIsNotDroppedOntoAnotherBreak) {
     doc.m_timeBreaks = ListCreate();
@@ -476,14 +544,7 @@ TEST_F(DragTest, ATimeBreakIsNotDroppedOntoAnotherBreak) {
 // A sample event's body dragged elsewhere takes the release time as its sample time and the row
 // and lane under the release as its place, as one recorded edit of the event.
 TEST_F(DragTest, ASampleEventDraggedByItsBodyIsPlacedAtTheRelease) {
-    doc.m_sampleEvents = ListCreate();
-    SampleEvent* e = NewSampleEvent();
-    CopyName(e->name, "SampleEvent1");
-    CopyName(e->triggerRow, "a");
-    e->edge = 1;
-    CopyName(e->secondRow, "b");
-    e->time = 100 * kNs;
-    ListAppend(doc.m_sampleEvents, e);
+    AddSampleEvent(0);
     Make();
     auto event = [&] { return static_cast<SampleEvent*>(SFirst(doc.m_sampleEvents)->item); };
     const double lane = view->PaintedPlaceOf(event()).depth;
@@ -508,6 +569,28 @@ TEST_F(DragTest, ASampleEventDraggedByItsBodyIsPlacedAtTheRelease) {
     Up(2, lane);
     EXPECT_EQ(UndoText(), "(none)");
     EXPECT_DOUBLE_EQ(event()->time, 100 * kNs);
+}
+
+// The stem and the sampling window below a sample event's marker grab it too; while dragged a
+// frame shows where it goes, and it keeps its lane when moved along it.
+TEST_F(DragTest, ASampleEventIsGrabbedByItsStemAndWindowWithAFrameFollowing) {
+    AddSampleEvent(5);
+    Make();
+    auto event = [&] { return static_cast<SampleEvent*>(SFirst(doc.m_sampleEvents)->item); };
+    const double lane = view->PaintedPlaceOf(event()).depth;
+    ASSERT_GT(std::fabs(lane - Mid(b)), settings.Height / 2.0) << "b's band lies off the marker";
+    for (double ns : {100.0, 104.0, 96.0}) EXPECT_EQ(HitAt(ns, Mid(b)).kind, kHoverSampleEvent) << ns;
+    EXPECT_NE(HitAt(110, Mid(b)).kind, kHoverSampleEvent) << "beside the window";
+    Down(104, Mid(b));
+    ASSERT_EQ(ui->Mode(), ToolDragSampleEvent);
+    Move(150, Mid(b), {true});
+    EXPECT_EQ(Shapes(FeedbackKind::Frame, Rgb(127, 127, 127)), 1) << "the dragged marker's frame";
+    Up(150, Mid(b));
+    EXPECT_EQ(UndoText(), "Edit Sample Event");
+    EXPECT_DOUBLE_EQ(event()->time, 150 * kNs);
+    view->InvalidateLayout();
+    Paint();
+    EXPECT_DOUBLE_EQ(view->PaintedPlaceOf(event()).depth, lane) << "its lane kept";
 }
 
 // A hovered object that an edit removed is forgotten: a press at the same point finds nothing

@@ -61,22 +61,29 @@ TEST(Relationships, ArrowConnectorsGlyphAndLabelOfF) {
 }
 
 TEST(Relationships, PicturesStretchGlyphsAndViolationsAreRed) {
-    Painted p;
-    ViolatingDiagram vd;
-    BuildF(vd);
-    PrintContext picture;
-    picture.kind = OutputKind::kPicture;
-    picture.pictureSize[0] = 60000;
-    picture.pictureSize[1] = -20000;
-    CTimingView view(vd, ViewEnvironment{nullptr, &picture});
-    RecordingSurface dc;
-    view.OnDraw(dc);
-    const auto stretched = dc.OfKind(OpKind::GlyphStretched);
-    ASSERT_EQ(stretched.size(), 1u);
-    EXPECT_EQ(stretched[0]->Bounds(), (LRect{6600 - 160, -2950, 6600, -3050}));
-    EXPECT_EQ(stretched[0]->fillColour, Rgb(255, 0, 0));
-    EXPECT_EQ(TextAt(dc, "Delay1")->textColour, Rgb(255, 0, 0));
-    EXPECT_TRUE(dc.OfKind(OpKind::Glyph).empty());
+    // In colour and in a monochrome picture (clipboard or file) alike: a violation stays red
+    // while everything else turns black.
+    for (const bool monochrome : {false, true}) {
+        SCOPED_TRACE(monochrome);
+        ViolatingDiagram vd;
+        BuildF(vd);
+        vd.clipboard.monochrome = monochrome;
+        PrintContext picture;
+        picture.kind = OutputKind::kPicture;
+        picture.clipboard = monochrome;
+        picture.pictureSize[0] = 60000;
+        picture.pictureSize[1] = -20000;
+        CTimingView view(vd, ViewEnvironment{nullptr, &picture});
+        RecordingSurface dc;
+        view.OnDraw(dc);
+        const auto stretched = dc.OfKind(OpKind::GlyphStretched);
+        ASSERT_EQ(stretched.size(), 1u);
+        EXPECT_EQ(stretched[0]->Bounds(), (LRect{6600 - 160, -2950, 6600, -3050}));
+        EXPECT_EQ(stretched[0]->fillColour, Rgb(255, 0, 0));
+        EXPECT_EQ(TextAt(dc, "Delay1")->textColour, Rgb(255, 0, 0));
+        EXPECT_FALSE(dc.LinesWithColour(Rgb(255, 0, 0)).empty());  // the arrow's line
+        EXPECT_TRUE(dc.OfKind(OpKind::Glyph).empty());
+    }
 }
 
 TEST(Relationships, ErasingPaintsEverythingWhite) {
@@ -391,8 +398,12 @@ TEST(NameColumn, PageTextsOfAZoomedOutDiagramStartRightOfTheNames) {
     p.Make();
     p.view->SetZoom(0.01);
     p.Paint();
-    for (const char* text : {"Centred header text", "Velmora example", "Right footer text"})
+    for (const char* text : {"Centred header text", "Velmora example"})
         EXPECT_EQ(TextAt(p.dc, text)->pts[0].x, 4000 + 200) << text;
+    // The right footer follows the centred one instead of printing over it.
+    const RecordedOp* centre = TextAt(p.dc, "Velmora example");
+    EXPECT_EQ(TextAt(p.dc, "Right footer text")->pts[0].x,
+              4000 + 200 + RecordedTextExtent(centre->font, "Velmora example").cx + 200);
 }
 
 TEST(Overlays, FollowZoomAndDisplayUnit) {

@@ -26,18 +26,18 @@ TEST(PictureGeometry, SizesForEachUnitAndRange) {
         EXPECT_EQ(g.pixels[1], 378);
         EXPECT_EQ(g.axisWidthMm, 130);
         EXPECT_TRUE(g.names);
-        EXPECT_DOUBLE_EQ(g.rangeZoom, 130 / (210 * 0.8));
+        EXPECT_DOUBLE_EQ(g.rangeZoom, (130 - 2) / (210 * 0.8));  // the range starts 2 mm into the axis
         EXPECT_DOUBLE_EQ(g.fullFitZoom, 130 / (510 * 0.8));
     }
     EXPECT_EQ(ComputePictureGeometry(o, 4000, 500, {192, 144}).pixels[0], 1285);
     EXPECT_EQ(ComputePictureGeometry(o, 4000, 500, {192, 144}).pixels[1], 567);
 
-    // Narrower than the name column: still a 10 mm axis, and no names. A side under 10 mm
-    // counts as 10.
+    // Narrower than the name column: no names, and the time axis takes the whole width. A side
+    // under 10 mm counts as 10.
     o.sizeX = 20;
     o.sizeY = 3;
     PictureGeometry g = ComputePictureGeometry(o, 4000, 500, {96, 96});
-    EXPECT_EQ(g.axisWidthMm, 10);
+    EXPECT_EQ(g.axisWidthMm, 20);
     EXPECT_FALSE(g.names);
     EXPECT_TRUE(ComputePictureGeometry(o, 1000, 500, {96, 96}).names);
     EXPECT_EQ(g.himetric[1], -1000);
@@ -49,7 +49,7 @@ TEST(PictureGeometry, SizesForEachUnitAndRange) {
     o.timeTo = 300;
     g = ComputePictureGeometry(o, 4000, 500, {96, 96});
     EXPECT_EQ(g.timeFrom, 300);  // from equal to to still has 10 units of room
-    EXPECT_DOUBLE_EQ(g.rangeZoom, 10 / (10 * 0.8));
+    EXPECT_DOUBLE_EQ(g.rangeZoom, (20 - 2) / (10 * 0.8));
     o.timeFrom = 320;
     g = ComputePictureGeometry(o, 4000, 500, {96, 96});
     EXPECT_EQ(g.timeFrom, 0);
@@ -207,6 +207,7 @@ TEST(PictureContent, WholeRangeAtExactlyTheSizeTypedInPixels) {
         const int left = (c.names ? 4000 : 0) + 200;
         const int edge = left + RoundHalf(490 * g.rangeZoom * 80);
         EXPECT_LT(picture.ToDevice({edge, 0}).x, c.width);
+        EXPECT_GT(picture.ToDevice({edge, 0}).x, c.width * 9 / 10) << "the range fills the picture";
         bool edgeFound = false;
         for (const RecordedOp* op : picture.LinesWithColour(Rgb(200, 0, 0)))
             if (op->pts.size() == 2 && std::abs(op->pts[0].x - edge) <= 1 && std::abs(op->pts[1].x - edge) <= 1)
@@ -215,12 +216,36 @@ TEST(PictureContent, WholeRangeAtExactlyTheSizeTypedInPixels) {
         // The main ruler's numbers stand apart, left to right, the last inside the picture.
         std::vector<int> numbers;
         for (const RecordedOp* op : picture.OfKind(OpKind::Text))
-            if (!op->text.empty() && std::isdigit(static_cast<unsigned char>(op->text[0]))) numbers.push_back(op->pts[0].x);
+            if (!op->text.empty() && std::isdigit(static_cast<unsigned char>(op->text[0]))) {
+                numbers.push_back(op->pts[0].x);
+                EXPECT_LE(std::stod(op->text), 510) << "the ruler ends with the range and its room";
+            }
         ASSERT_GE(numbers.size(), 2u);
         for (std::size_t i = 1; i < numbers.size(); ++i) EXPECT_GT(numbers[i], numbers[i - 1]);
         EXPECT_LT(picture.ToDevice({numbers.back(), 0}).x, c.width);
     }
     App().Settings() = keptSettings;
+}
+
+// A picture draws a row as one bar only where its edges crowd closer than a dot all along it: a
+// row whose first two states are short but whose others are long shows its states.
+TEST(PictureContent, RowsAreBarsOnlyWhereTheirEdgesCrowdTogether) {
+    PicturePainted p;
+    Waveform* sparse = p.doc.AddWave("S", kStateLow, {{kStateHigh, 1}, {kStateLow, 1}, {kStateHigh, 498}});
+    Waveform* dense = p.doc.AddWave("C", kStateLow, {});
+    for (int i = 0; i < 2000; ++i) ListAppend(dense->edges, NewEdge(nullptr, -1, i % 2 ? kStateLow : kStateHigh, 0.25e6));
+    p.Render();
+    std::vector<int> bars;  // the depth of each bar
+    for (const RecordedOp* op : p.picture.OfKind(OpKind::Line))
+        if (op->pen.width == 400) bars.push_back(op->pts[0].y);
+    ASSERT_EQ(bars.size(), 1u);
+    EXPECT_EQ(bars[0], RoundHalf(-p.view->PaintedPlaceOf(dense).depth) + 200);
+    // S's rise at 0 and fall at 1 ns are drawn as edges.
+    const int s = RoundHalf(-p.view->PaintedPlaceOf(sparse).depth);
+    int edges = 0;
+    for (const RecordedOp* op : p.picture.OfKind(OpKind::Line))
+        if (op->pts[0].x == op->pts[1].x && std::min(op->pts[0].y, op->pts[1].y) == s) ++edges;
+    EXPECT_GE(edges, 3);
 }
 
 TEST(PictureContent, MonochromeHeadersAndSwitches) {
@@ -250,6 +275,30 @@ TEST(PictureContent, MonochromeHeadersAndSwitches) {
         EXPECT_EQ(op->textColour, Rgb(0, 0, 0)) << op->text;  // the grey header and footer too
     EXPECT_TRUE(p.picture.Texts("Delay1").empty());
     EXPECT_TRUE(p.picture.Texts("A").empty());
+}
+
+// In a picture too narrow for the header's blocks side by side, each follows the one before it
+// instead of printing over it; the footer's alike.
+TEST(PictureContent, HeaderAndFooterBlocksNeverPrintOverEachOther) {
+    for (const int widthMm : {26, 170}) {
+        SCOPED_TRACE(widthMm);
+        PicturePainted p;
+        p.settings.ShowPrintHeadersFooters = 1;
+        p.doc.clipboard.sizeX = widthMm;
+        const char* texts[6] = {"Left header", "Centre header", "Right header", "Left footer", "", "Right footer"};
+        for (int i = 0; i < 6; ++i) p.doc.Doc().m_diagramSettings.headerFooterText[i] = texts[i];
+        p.Render();
+        for (const int first : {0, 3}) {
+            std::vector<std::pair<int, int>> spans;  // left and right of each block's text
+            for (int i = first; i < first + 3; ++i) {
+                if (!*texts[i]) continue;
+                const auto ops = p.picture.Texts(texts[i]);
+                ASSERT_EQ(ops.size(), 1u) << texts[i];
+                spans.push_back({ops[0]->pts[0].x, ops[0]->pts[0].x + RecordedTextExtent(ops[0]->font, texts[i]).cx});
+            }
+            for (std::size_t k = 1; k < spans.size(); ++k) EXPECT_GT(spans[k].first, spans[k - 1].second) << first;
+        }
+    }
 }
 
 TEST(PictureContent, HiddenRowsStayOutEvenWithShowHidden) {

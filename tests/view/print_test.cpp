@@ -234,11 +234,11 @@ TEST(DiagramPrint, HeadersAndFootersExpandTheirFieldsAndKeepTheirZones) {
     ASSERT_EQ(title.size(), 1u);
     ASSERT_EQ(year.size(), 1u);
     // The last line stands on the printable area's top, the one before it a line higher; the
-    // header zone (margin plus two lines, whole mm) pushes that top down.
+    // header zone (margin plus two lines, rounded up to whole mm) pushes that top down.
     const int line = f.texts.header[1].widest.cy;
     EXPECT_EQ(f.texts.headerHeight, 2 * line);
     const LRect& R = f.rects[0];
-    EXPECT_NEAR(R.top, -(10 + 2 * line / 100) * 100, 2);
+    EXPECT_NEAR(R.top, -(10 + (2 * line + 99) / 100) * 100, 13);  // to half a dot
     EXPECT_EQ(year[0]->valign, VAlign::Bottom);
     EXPECT_EQ(year[0]->pts[0].y, R.top);
     EXPECT_EQ(title[0]->pts[0].y, R.top + line);
@@ -280,6 +280,39 @@ TEST(DiagramPrint, FramesFollowTheirSwitches) {
     f.settings.PrintingTopFrame = 0;
     pages = f.Print({});
     EXPECT_FALSE(framed(pages[0], false, R.top - 25));
+}
+
+// A full page ends where it ends, and a row's bottom line may fall right there: the bottom frame
+// lies under the page's rows with a gap, never on that line.
+TEST(DiagramPrint, TheLastRowOfAFullPageKeepsClearOfTheBottomFrame) {
+    PrintFixture f;
+    for (int i = 0; i < 40; ++i) f.doc.AddWave(("R" + std::to_string(i)).c_str(), kStateLow, {{kStateLow, 500}});
+    DiagramSettings& d = f.doc.Doc().m_diagramSettings;
+    d.marginTop = d.marginBottom = d.marginLeft = d.marginRight = 0;
+    f.settings.PrintingBottomFrame = 1;
+    // Where the first page's rows end (1 mm above the clip the paint sets first), and the lowest
+    // row line above it.
+    auto rowsEnd = [](const RecordingSurface& page) { return page.OfKind(OpKind::ClipIntersect).at(0)->Bounds().bottom + 100; };
+    auto lowestRowLine = [](const RecordingSurface& page, int end) {
+        int lowest = 0;
+        for (const RecordedOp* op : page.OfKind(OpKind::Line))
+            if (op->pen.width == 1 && op->pts[0].y == op->pts[1].y && op->pts[0].y >= end)
+                lowest = std::min(lowest, op->pts[0].y);
+        return lowest;
+    };
+    auto pages = f.Print({});
+    ASSERT_GE(pages.size(), 2u);
+    // The first row grows so that a row's line falls exactly where the page's rows end.
+    static_cast<Waveform*>(SFirst(f.doc.waveforms)->item)->height += lowestRowLine(pages[0], rowsEnd(pages[0])) - rowsEnd(pages[0]);
+    pages = f.Print({});
+    const int end = rowsEnd(pages[0]);
+    ASSERT_EQ(lowestRowLine(pages[0], end), end);
+    int frameTop = 0;
+    for (const RecordedOp* op : pages[0].OfKind(OpKind::Line))
+        if (op->pen.width == 50 && op->pts[0].y == op->pts[1].y) frameTop = op->pts[0].y + op->pen.width / 2;
+    ASSERT_NE(frameTop, 0);
+    EXPECT_LE(frameTop, end - 50) << "the frame on the last row's line";
+    EXPECT_GE(frameTop, end - 400) << "the frame far under the rows";
 }
 
 TEST(DiagramPrint, LeavesTheDesignFileByteForByte) {
@@ -456,6 +489,64 @@ TEST(DiagramPrint, HeadersFootersAndFramesStayOnThePrintableArea) {
         EXPECT_GE(b.bottom, area.bottom) << op->text;
     }
     EXPECT_EQ(d.marginTop + d.marginBottom + d.marginLeft + d.marginRight, 0);
+}
+
+// A page that sets text wider than the surface the page was laid out on, as a printer's context
+// may (2 % here).
+class WiderTextPage : public RecordingSurface {
+public:
+    WiderTextPage() : RecordingSurface(827, 1169, 100.0) {}
+    TextExtent Measure(std::string_view text) override { return Widened(RecordingSurface::Measure(text)); }
+    static TextExtent Widened(TextExtent e) { return {e.cx + e.cx / 50, e.cy}; }
+};
+
+// With margins of 0 on a printer that prints to the paper's edges (a PDF file), every header and
+// footer block, text box and all, lies on the paper: a header zone of whole millimetres never cuts
+// a block's fraction of a millimetre off at the top, and the right block is placed by its width
+// on the page itself.
+TEST(DiagramPrint, HeadersAndFootersLieOnThePaperWithMarginsOfZero) {
+    for (const bool wider : {false, true}) {
+        for (int points : {8, 12, 13}) {
+            SCOPED_TRACE(std::to_string(points) + (wider ? " pt, text set wider on the page" : " pt"));
+            PrintFixture f;
+            DiagramSettings& d = f.doc.Doc().m_diagramSettings;
+            d.marginTop = d.marginBottom = d.marginLeft = d.marginRight = 0;
+            for (int i = 0; i < 6; ++i) {
+                d.headerFooterText[i] = i < 3 ? "Header text" : "Footer text";
+                d.headerFooterFont[i] = MakeLogFont("Arial", points);
+            }
+            f.settings.PrintingTopFrame = f.settings.PrintingBottomFrame = 1;
+            f.settings.PrintingLeftFrame = f.settings.PrintingRightFrame = 1;
+            DiagramPrintJob job(*f.view, f.settings, {});
+            job.onOutput = [](const PrintContext* o) { App().SetOutput(o ? *o : PrintContext{}); };
+            RecordingSurface measure = A4Page();
+            ASSERT_EQ(job.Begin(measure, kA4), 1);
+            WiderTextPage widePage;
+            RecordingSurface plainPage = A4Page();
+            RecordingSurface& page = wider ? widePage : plainPage;
+            job.PrintPage(page, 1);
+            const LPoint corner = page.ToLogical(page.DeviceSize());
+            const LRect paper{0, 0, corner.x, corner.y};
+            int texts = 0;
+            for (const RecordedOp& op : page.Ops()) {
+                if (op.kind != OpKind::Text && !(op.kind == OpKind::Line && op.pen.width >= 50)) continue;
+                LRect box = op.Bounds();
+                if (op.kind == OpKind::Text) {
+                    TextExtent e = RecordedTextExtent(op.font, op.text);
+                    if (wider) e = WiderTextPage::Widened(e);
+                    box.right = box.left + e.cx;
+                    if (op.valign == VAlign::Bottom) box.top = box.bottom + e.cy;
+                    else box.bottom = box.top - e.cy;
+                    texts += op.text.find(" text") != std::string::npos;
+                }
+                EXPECT_GE(box.left, paper.left) << op.text;
+                EXPECT_LE(box.right, paper.right) << op.text;
+                EXPECT_LE(box.top, paper.top) << op.text;
+                EXPECT_GE(box.bottom, paper.bottom) << op.text;
+            }
+            EXPECT_EQ(texts, 6);
+        }
+    }
 }
 
 // Relationships, like rows, are found on a page by the depths it shows, whatever the height of

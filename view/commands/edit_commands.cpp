@@ -3,6 +3,7 @@
 #include "document/diagram_content.h"
 #include "document/dialog_runner.h"
 #include "document/drivers/command_dialogs.h"
+#include "document/edge_timing.h"
 #include "document/edit_operations.h"
 #include "document/model/list.h"
 #include "platform/message_service.h"
@@ -58,11 +59,17 @@ PropertyTarget SelectedPropertyTarget(const CTimingView& view) {
         switch (item.kind) {
             case kHoverGraduation: return {PropertyTarget::Graduation, object, item.ref.index};
             case kHoverTimeBreak: return {PropertyTarget::TimeBreak, nullptr, 0, item.ref.time};
-            case kHoverEdge:
+            case kHoverEdge: {
+                // An edge is held by the record before it (-2 before the row's first one); its
+                // dialog edits the record it starts. The trailing edge starts none.
+                if (!IsWaveformKind(KindOf(object))) continue;
+                Edge* starts = FindEdgeByIndex(static_cast<Waveform*>(object), item.ref.index + 2);
+                if (!starts) continue;
+                return {PropertyTarget::Edge, object, starts->index};
+            }
             case kHoverState: {
                 Edge* record = view.ResolveSelectedRecord(item);
                 if (!record) continue;
-                if (item.kind == kHoverEdge) return {PropertyTarget::Edge, object, record->index};
                 return {record->state == kStateBounce ? PropertyTarget::ContactBounce : PropertyTarget::State, object,
                         record->index};
             }
@@ -70,6 +77,26 @@ PropertyTarget SelectedPropertyTarget(const CTimingView& view) {
         }
     }
     return {};
+}
+
+bool EditCommands::CanDelete() const {
+    if (!m_view.SelectedWaveforms().empty()) return true;
+    for (const SelectionItem& item : m_view.GetSelection()) {
+        switch (item.kind) {
+            case kHoverAnnotation:
+            case kHoverRelationship:
+            case kHoverSampleEvent:
+            case kHoverFlagEvent:
+            case kHoverDrawing:
+                if (m_view.ResolveSelection(item)) return true;
+                break;
+            case kHoverState:
+                if (m_view.ResolveSelectedRecord(item)) return true;
+                break;
+            default: break;
+        }
+    }
+    return false;
 }
 
 EditCommands::EditCommands(CTimingView& view, CTimingDoc& doc, ViewInteraction& interaction)
@@ -114,8 +141,8 @@ bool EditCommands::OnUpdateCommand(int id, CommandState& state) const {
         }
         case edit_cmd::kDelete:
             // While a name or a text is typed in place, Delete belongs to the editor.
-            state.enabled =
-                !m_interaction.EditorOpen() && (!m_view.SelectedWaveforms().empty() || !m_view.GetSelection().empty());
+            // Greyed too when only what it leaves alone (edges, breaks, graduations) is selected.
+            state.enabled = !m_interaction.EditorOpen() && CanDelete();
             return true;
         case edit_cmd::kProperties:
             state.enabled = m_interaction.Mode() == ToolPointer && SelectedPropertyTarget(m_view).kind != PropertyTarget::None;

@@ -37,6 +37,9 @@ public:
 
     // The Delete command and keys: the selected rows, else the selected objects one by one.
     void DeleteSelectedItems();
+    // Whether Delete has something to act on: selected rows, or a selected state or object
+    // (a selected edge, time break or graduation is not deleted).
+    bool CanDelete() const;
 
 private:
     void LockOrHide(bool lock);

@@ -25,8 +25,8 @@ void ViewInteraction::OnRButtonUp(int x, int y) {
     if (ScaleHeightBelowTop(y) <= m_view.GetTimeScaleHeight()) return;
     const Logical l = ClientToLogical(x, y);
     const DiagPoint d = ToDiagram(l);
-    const double lx = l.x + (SecondColumn() ? NameWidth() : 0);
-    const HitResult h = HitTest(m_view, {d.t, d.depth, l.x, true}, m_mode, &m_relationIndex);
+    const double lx = ColumnX(l);
+    const HitResult h = HitTest(m_view, {d.t, d.depth, lx, true}, m_mode, &m_relationIndex);
     ContextSubject s;
     if (lx > NameWidth()) {
         Waveform* w = h.Wave();

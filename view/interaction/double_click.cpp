@@ -22,9 +22,8 @@ void ViewInteraction::OnLButtonDblClk(int x, int y, MouseFlags flags) {
     if (!HoverStillThere()) OnDocumentChanged();
     const Logical l = ClientToLogical(x, y);
     const int below = ScaleHeightBelowTop(y);
-    const double lx = l.x + (SecondColumn() ? NameWidth() : 0);
     PropertyTarget target;
-    if (below > kTimeScaleHeight && lx > NameWidth()) {
+    if (below > kTimeScaleHeight && ColumnX(l) > NameWidth()) {
         const HitResult& h = m_hover;
         Waveform* w = h.Wave();
         if (m_hoverBreakTime >= 0) {
@@ -66,12 +65,13 @@ void ViewInteraction::OnLButtonDblClk(int x, int y, MouseFlags flags) {
             }
         }
     } else if (below > 750) {
+        const double lx = l.x + (SecondColumn() ? NameWidth() : 0);
         auto near = [&](double t) {
             const double mx = m_view.ToLogical({t, 0}).x;
             return lx >= mx && lx <= mx + 600;
         };
         bool hit = false;
-        if (m_refTime > 0 && near(m_refTime)) {
+        if (m_view.m_refCursorTime > 0 && near(m_view.m_refCursorTime)) {
             m_host.OpenProperties(PropertyTarget{PropertyTarget::ReferenceTime});
             hit = true;
         }
@@ -89,8 +89,7 @@ void ViewInteraction::SetReferenceTime(double t, int flag) {
         m_edits.SetDiagramEnd(RoundHalf(t / Unit()));
         return;
     }
-    // The picture draws the cursor at the view's reference time.
-    m_refTime = t;
+    // The view keeps the reference time: the Measure commands set it there too.
     m_view.m_refCursorTime = t;
     if (t > 0) {
         m_view.m_showTimeCursor = true;
@@ -189,7 +188,7 @@ void ViewInteraction::ShowHoverInfo(int x, int y) {
     m_hoverX = x, m_hoverY = y;
     m_hoverLogical = ClientToLogical(x, y);
     const DiagPoint d = ToDiagram(m_hoverLogical);
-    const HitResult hit = HitTest(m_view, {d.t, d.depth, m_hoverLogical.x + (SecondColumn() ? NameWidth() : 0), true}, m_mode);
+    const HitResult hit = HitTest(m_view, {d.t, d.depth, ColumnX(m_hoverLogical), true}, m_mode);
     const std::string text = HoverInfoText(m_view, hit);
     if (text.empty()) return;
     const LogFont font = GetZoomedFont(SettingsDefaultFont("Arial", 10), 1.0);

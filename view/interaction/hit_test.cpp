@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "document/model/list.h"
+#include "document/model/lookups.h"
 #include "document/model/row_heights.h"
 #include "view/timing_view.h"
 
@@ -260,6 +261,22 @@ Relationship* HitTestRelationships(const CTimingView& view, double t, double y, 
     return hit;
 }
 
+namespace {
+// The body below the marker: the stem from the event's lane to the sampled row and the
+// sampling window drawn around the row (from 500 above its baseline to 100 below).
+bool OnSampleEventBody(const CTimingView& view, const SampleEvent& e, double t, double y) {
+    const SListNode* sampled = FindWaveformByName(e.secondRow, view.Doc().Waveforms());
+    if (!sampled || !view.Depths().Shown(sampled->item)) return false;
+    const double row = view.Depths().Of(sampled->item);
+    const double lane = view.PaintedPlaceOf(&e).depth;
+    const double top = std::min(lane, row - 500), bottom = std::max(lane, row + 100);
+    if (y < top || y > bottom) return false;
+    if (NearT(view, t, e.time, 100)) return true;
+    const bool window = e.boxMin > 1.0 || e.boxMax > 1.0;
+    return window && y >= row - 500 && t >= e.time - e.boxMin && t <= e.time + e.boxMax;
+}
+}  // namespace
+
 SampleEvent* HitTestSampleEvents(const CTimingView& view, double t, double y, int* onLabel) {
     const int h = view.Settings().Height / 2;
     for (SampleEvent* e : SItems<SampleEvent>(view.Doc().SampleEvents())) {
@@ -270,6 +287,10 @@ SampleEvent* HitTestSampleEvents(const CTimingView& view, double t, double y, in
             return e;
         }
         if (std::fabs(y - view.PaintedPlaceOf(e).depth) <= h && NearT(view, t, e->time, view.GetScaledGap())) {
+            *onLabel = 0;
+            return e;
+        }
+        if (OnSampleEventBody(view, *e, t, y)) {
             *onLabel = 0;
             return e;
         }
@@ -406,6 +427,19 @@ HitResult HitTest(const CTimingView& view, const HitPoint& p, ToolMode mode, con
         else if (-p.y > kDiagramTopY) r.kind = kHoverAboveRows;
         return r;
     }
+    if (row && inNames) {
+        // The names cover the diagram scrolled under them: over the column only names are hit.
+        r.row = row;
+        r.rowY = rowY;
+        RowHint(r, row);
+        if (IsWaveformKind(KindOf(row)) && !p.hasDevicePoint) {
+            SetHint(r, 57345, "Ready");
+            r.row = nullptr;
+            return r;
+        }
+        r.kind = kHoverName;
+        return r;
+    }
     int onLabel = 0, handle = 0;
     if (Drawing* d = HitTestDrawings(view, p.t, p.y, &onLabel, &handle)) {
         r.kind = kHoverDrawing, r.drawing = d, r.onLabel = onLabel, r.handle = handle;
@@ -455,10 +489,6 @@ HitResult HitTest(const CTimingView& view, const HitPoint& p, ToolMode mode, con
                 r.row = nullptr;
                 return r;
             }
-            if (inNames) {
-                r.kind = kHoverName;
-                return r;
-            }
             auto* w = static_cast<Waveform*>(row);
             HitResult es = HitTestEdgesAndStates(view, w, p.t, true);
             if (w->hidden || (w->locked && !PicksAnchorEdge(mode))) es.kind = kHoverNone;
@@ -474,10 +504,6 @@ HitResult HitTest(const CTimingView& view, const HitPoint& p, ToolMode mode, con
         r.row = row;
         r.rowY = rowY;
         RowHint(r, row);
-        if (inNames) {
-            r.kind = kHoverName;
-            return r;
-        }
     }
     int graduation = -1;
     if (CustomRuler* ruler = HitTestGraduations(view, p.t, p.y, &graduation)) {

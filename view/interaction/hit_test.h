@@ -13,8 +13,9 @@ namespace view {
 
 class CTimingView;
 
-// The point under test: a time, a depth (positive downwards), and the logical x (with the name
-// column's width added in a pane without names) for the name-column tests.
+// The point under test: a time, a depth (positive downwards), and the logical x from the
+// window's left edge (with the name column's width added in a pane without names) for the
+// name-column tests.
 struct HitPoint {
     double t = 0.0;
     double y = 0.0;

@@ -11,7 +11,6 @@
 #include "document/diagram_views.h"
 #include "document/edit_operations.h"
 #include "document/model/lookups.h"
-#include "document/modified_state.h"
 #include "document/object_copies.h"
 #include "platform/line_breaks.h"
 #include "platform/message_service.h"
@@ -122,11 +121,11 @@ void ViewInteraction::CommitEditor(InPlaceEditor which) {
 void ViewInteraction::OnSelchangeTimeUnit(int unit) {
     m_host.HideUnitSelector();
     if (unit < kUnitPs || unit > kUnitS || unit == m_content.m_diagramSettings.displayUnit) return;
-    // The unit only changes how times read: it is a choice of display kept outside the undo
-    // history, though saved with the diagram. Every view lays out again in the new unit.
+    // The unit only changes how times read: like the zoom stored beside it, it is a choice of
+    // display kept outside the undo history and the modified mark, though a save keeps it.
+    // Every view lays out again in the new unit.
     m_content.m_diagramSettings.displayUnit = unit;
     m_view.SetUnit(unit);
-    ModifiedOf(m_doc).Mark();
     ViewsOf(m_doc).TellChanged(ChangeSet{});
 }
 

@@ -32,7 +32,7 @@ void ViewInteraction::OnMouseMove(int x, int y, MouseFlags flags) {
         m_tracking = true;
         m_inBand = true;
     } else if (m_rowDragFrom == 0) {
-        const double lx = l.x + (SecondColumn() ? NameWidth() : 0);
+        const double lx = ColumnX(l);
         const int below = ScaleHeightBelowTop(y);
         if (!SecondColumn() && lx <= NameWidth()) {
             if (m_buttonDown && m_autoPanDirection != 1) {
@@ -67,7 +67,7 @@ void ViewInteraction::MoveFeedback(MouseFlags flags) {
                 break;
             }
             if (ScaleHeightBelowTop(m_hoverY) <= kTimeScaleHeight) break;
-            if (!SecondColumn() && m_hoverLogical.x <= NameWidth()) break;
+            if (!SecondColumn() && ColumnX(m_hoverLogical) <= NameWidth()) break;
             m_feedback.Remove(m_growShape);
             m_growB = ToDiagram(m_hoverLogical);
             m_growShape.a = PaneLogical(m_growA);

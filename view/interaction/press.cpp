@@ -102,7 +102,7 @@ void ViewInteraction::OnLButtonDown(int x, int y, MouseFlags flags) {
                                     RoundHalf(kUnitSelectorWidth * k), m_view.Unit());
             return;
         }
-        m_hover = HitTest(m_view, {d.t, d.depth, l.x, true}, m_mode);
+        m_hover = HitTest(m_view, {d.t, d.depth, ColumnX(l), true}, m_mode);
         if (m_hover.kind == kHoverName) PressNameColumn(flags);
     }
     m_context->Clear();

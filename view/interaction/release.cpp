@@ -66,7 +66,7 @@ void ViewInteraction::OnLButtonUp(int x, int y, MouseFlags flags) {
     const DiagPoint d = ToDiagram(l);
     if (m_mode == ToolGrowRegion) {
         if (!m_growFirstSet) {
-            if (ScaleHeightBelowTop(y) > kTimeScaleHeight && (SecondColumn() ? l.x > 0 : l.x > NameWidth())) {
+            if (ScaleHeightBelowTop(y) > kTimeScaleHeight && ColumnX(l) > NameWidth()) {
                 m_growFirstSet = true;
                 m_growA = m_growB = d;
                 m_growShape = {};
@@ -104,7 +104,7 @@ bool ViewInteraction::CommitDrag(MouseFlags flags) {
     switch (m_mode) {
         case ToolResizeNameColumn: {
             m_mode = ToolPointer;
-            m_edits.SetNameColumnWidth(RoundHalf(m_hoverLogical.x));
+            m_edits.SetNameColumnWidth(RoundHalf(ColumnX(m_hoverLogical)));
             Finish();
             return true;
         }
@@ -229,7 +229,7 @@ bool ViewInteraction::CommitDrag(MouseFlags flags) {
             }
             // An unmoved body is a selection click.
             if (RoundHalf(r.t / unit) == RoundHalf(m_press.t / unit) && r.depth == m_press.depth) return false;
-            ReplaceSampleEvent(m_doc, e, r.t, RoundHalf(r.depth));
+            ReplaceSampleEvent(m_doc, e, r.t, RoundHalf(SampleEventDropDepth(r.depth)));
             Finish();
             return true;
         }
@@ -349,7 +349,7 @@ void ViewInteraction::SelectionClick(MouseFlags flags, bool belowBand) {
         Finish();
         return;
     }
-    const bool names = !SecondColumn() && m_hoverLogical.x <= NameWidth();
+    const bool names = !SecondColumn() && ColumnX(m_hoverLogical) <= NameWidth();
     if (!names) {
         SelectHit(flags);
         return;

@@ -61,6 +61,11 @@ DiagPoint ViewInteraction::ToDiagram(Logical l) const {
     return m_view.LogicalToDiagram({x, l.y});
 }
 
+double ViewInteraction::ColumnX(Logical l) const {
+    const double k = m_view.ScreenDpi() / 2540.0;
+    return l.x - m_view.GetHScrollPos() / k + (SecondColumn() ? NameWidth() : 0);
+}
+
 DevPoint ViewInteraction::ToClient(double t, double depth) const {
     const DPoint2 l = m_view.ToLogical({t, depth});
     const double k = m_view.ScreenDpi() / 2540.0;
@@ -118,6 +123,26 @@ void ViewInteraction::ResetCandidates() {
     m_grabPart = 0;
 }
 
+void ViewInteraction::SampleEventBox(const SampleEvent* e, bool label, double& t0, double& t1, double& d0, double& d1) const {
+    const LabelExtent& painted = m_view.PaintedLabel(e);
+    if (label) {
+        t0 = painted.t, t1 = painted.t + painted.width, d0 = painted.depth - painted.height, d1 = painted.depth;
+        return;
+    }
+    const int half = m_view.Settings().Height / 2;
+    const double g = m_view.XDistanceToTime(m_view.GetScaledGap());
+    const double lane = m_view.PaintedPlaceOf(e).depth;
+    t0 = e->time - g, t1 = e->time + g, d0 = lane - half, d1 = lane + half;
+}
+
+double ViewInteraction::SampleEventDropDepth(double releaseDepth) const {
+    // Pressed on the stem or the window below the marker, the marker keeps its height above the
+    // press; pressed on the marker, it goes where the release is.
+    const double lane = m_hoverSample ? m_view.PaintedPlaceOf(m_hoverSample).depth : m_press.depth;
+    const bool onMarker = std::fabs(m_press.depth - lane) <= m_view.Settings().Height / 2;
+    return onMarker ? releaseDepth : releaseDepth + lane - m_press.depth;
+}
+
 // The hover box of what the hit test found (times and depths); false when nothing is framed.
 bool ViewInteraction::HoverBox(double& t0, double& t1, double& d0, double& d1) const {
     const HitResult& h = m_hover;
@@ -154,17 +179,7 @@ bool ViewInteraction::HoverBox(double& t0, double& t1, double& d0, double& d1) c
             }
             break;
         }
-        case kHoverSampleEvent: {
-            const SampleEvent* e = h.sampleEvent;
-            const LabelExtent& painted = m_view.PaintedLabel(e);
-            if (h.onLabel) label(painted.t, painted.width, painted.depth, painted.height);
-            else {
-                const double g = m_view.XDistanceToTime(m_view.GetScaledGap());
-                const double lane = m_view.PaintedPlaceOf(e).depth;
-                t0 = e->time - g, t1 = e->time + g, d0 = lane - half, d1 = lane + half;
-            }
-            break;
-        }
+        case kHoverSampleEvent: SampleEventBox(h.sampleEvent, h.onLabel != 0, t0, t1, d0, d1); break;
         case kHoverFlagEvent: {
             const FlagEvent* f = h.flagEvent;
             const LabelExtent& painted = m_view.PaintedLabel(f);
@@ -223,8 +238,7 @@ void ViewInteraction::HoverBoxShapes(std::vector<FeedbackShape>& out) const {
 
 void ViewInteraction::TimeCursorShapes(std::vector<FeedbackShape>& out) const {
     const Logical& l = m_hoverLogical;
-    const double lx = l.x + (SecondColumn() ? NameWidth() : 0);
-    if (!m_view.m_showTimeCursor || (!SecondColumn() && lx <= NameWidth())) return;
+    if (!m_view.m_showTimeCursor || (!SecondColumn() && ColumnX(l) <= NameWidth())) return;
     const SettingsRecord& set = m_view.Settings();
     const LRect r = m_view.GetVisibleLogicalRect(nullptr);
     const int x = RoundHalf(l.x);
@@ -282,7 +296,8 @@ bool ViewInteraction::HoverOn(int reason) {
     const int W = NameWidth();
     const bool names = !SecondColumn();
     int cursor = CursorOfMode(m_mode, m_relationTool, m_drawingShape);
-    m_onBorder = names && (m_mode == ToolResizeNameColumn || (l.x >= W - 100 && l.x <= W));
+    const double column = ColumnX(l);
+    m_onBorder = names && (m_mode == ToolResizeNameColumn || (column >= W - 100 && column <= W));
     if (m_onBorder) cursor = kCursorSizeWE;
     m_onRefCursor = m_onEndMarker = false;
     if (m_mode != ToolDragAnnotation && m_mode != ToolMoveAnnotation) m_hoverAnnotation = nullptr;
@@ -294,9 +309,9 @@ bool ViewInteraction::HoverOn(int reason) {
     if (!ownCursor) {
         m_scaleAnchor = -1.0;
         const double lx = l.x + (names ? 0 : W);
-        if (lx > W && below >= 1 && below <= 750) {
+        if (column > W && below >= 1 && below <= 750) {
             auto near = [&](double t) { return std::fabs(lx - m_view.ToLogical({t, 0}).x) <= 100; };
-            m_onRefCursor = m_refTime > 0 && near(m_refTime);
+            m_onRefCursor = m_view.m_refCursorTime > 0 && near(m_view.m_refCursorTime);
             m_onEndMarker = near(m_view.Doc().EndTime());
             if (m_onRefCursor || m_onEndMarker) {
                 cursor = kCursorSizeWE;
@@ -308,7 +323,7 @@ bool ViewInteraction::HoverOn(int reason) {
         }
     }
     m_relationIndex.Refresh(m_view);
-    m_hover = HitTest(m_view, {d.t, d.depth, l.x + (names ? 0 : W), m_hoverX != -1}, m_mode, &m_relationIndex);
+    m_hover = HitTest(m_view, {d.t, d.depth, column, m_hoverX != -1}, m_mode, &m_relationIndex);
     {
         // The reference is made again only when something else is hit (making one walks the rows).
         const HitResult& was = m_refOf;
@@ -419,6 +434,19 @@ bool ViewInteraction::HoverOn(int reason) {
         const double nt = std::max(0.0, SnapTime(d.t) - m_pressAnnotation.t * Unit() + a->x);
         const double nd = std::max<double>(kTimeScaleHeight, RoundHalf(d.depth) - m_pressAnnotation.depth + a->y);
         ShowAnnotationOutline(a, {nt, nd});
+    } else if (m_mode == ToolDragSampleEvent && m_hoverSample && m_tracking) {
+        // The frame of the dragged marker (or label) where the release would put it.
+        double t0, t1, d0, d1;
+        SampleEventBox(m_hoverSample, m_grabPart != 0, t0, t1, d0, d1);
+        const double mt = SnapTime(d.t), md = RoundHalf(d.depth);
+        const double dt = m_grabPart ? mt - m_press.t : mt - m_hoverSample->time;
+        const double dd = m_grabPart ? md - m_press.depth : SampleEventDropDepth(md) - m_view.PaintedPlaceOf(m_hoverSample).depth;
+        FeedbackShape frame;
+        frame.kind = FeedbackKind::Frame;
+        frame.a = PaneLogical({t0 + dt, d0 + dd});
+        frame.b = PaneLogical({t1 + dt, d1 + dd});
+        frame.colour = kHoverGrey;
+        shapes.push_back(frame);
     } else if (!SuppressesHoverFrame(m_mode)) {
         HoverBoxShapes(shapes);
     }
@@ -611,7 +639,13 @@ void ViewInteraction::OnKeyUp(ViewKey key) {
     switch (key) {
         case ViewKey::A: g_focusTrace = true; break;
         case ViewKey::Escape: AbortToolStep(); break;
-        case ViewKey::Delete: m_edit->DeleteSelectedItems(); break;
+        case ViewKey::Delete:
+            // The key reaches the view whatever is selected: say why nothing goes.
+            if (!m_edit->CanDelete() && !m_view.GetSelection().empty())
+                ShowStatus("Nothing to delete: Delete removes selected rows, states and objects, not edges");
+            else
+                m_edit->DeleteSelectedItems();
+            break;
         case ViewKey::Right:
         case ViewKey::Down: OnViewReach(Reach::Next); break;
         case ViewKey::Left:

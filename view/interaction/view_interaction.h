@@ -150,7 +150,7 @@ public:
     const HitResult& Hover() const { return m_hover; }
     const FeedbackSet& Feedback() const { return m_feedback; }
     int Cursor() const { return m_cursor; }
-    double ReferenceTime() const { return m_refTime; }
+    double ReferenceTime() const { return m_view.m_refCursorTime; }
     const std::string& StatusText() const { return m_status; }
     const EdgeDrag& CurrentEdgeDrag() const { return m_edgeDrag; }
     // The press or mouse point as (time, depth), time in whole display units.
@@ -164,6 +164,10 @@ private:
     };
     Logical ClientToLogical(int x, int y) const;
     DiagPoint ToDiagram(Logical l) const;  // inverse transform, name column added in a second-column pane
+    // The logical x from the window's left edge, the name column's width added in a pane without
+    // names: the name column stays put while the diagram scrolls under it, so what lies over it is
+    // told by this x, never by the scrolled one.
+    double ColumnX(Logical l) const;
     double SnapTime(double t) const;       // whole display units
     double Unit() const;
     bool SecondColumn() const;
@@ -184,6 +188,10 @@ private:
     void ShowRefusal(const char* reason, const void* row);
     void ResetCandidates();
     bool HoverBox(double& t0, double& t1, double& d0, double& d1) const;
+    // The frame of a sample event's marker (or its label), times and depths.
+    void SampleEventBox(const SampleEvent* e, bool label, double& t0, double& t1, double& d0, double& d1) const;
+    // The lane depth a dragged sample event's marker is dropped at, for a release at that depth.
+    double SampleEventDropDepth(double releaseDepth) const;
     void HoverBoxShapes(std::vector<FeedbackShape>& out) const;
     void TimeCursorShapes(std::vector<FeedbackShape>& out) const;
     void ToggleShapes(const std::vector<FeedbackShape>& shapes);
@@ -331,7 +339,6 @@ private:
     bool m_dropShown = false;
     FeedbackShape m_dropShape;
 
-    double m_refTime = 0.0;
     SettingsRecord* m_settings = nullptr;
     std::unique_ptr<EditCommands> m_edit;
     std::unique_ptr<ContextCommands> m_context;

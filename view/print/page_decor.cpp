@@ -22,6 +22,19 @@ int BlockX(int slot, const LRect& page, int width) {
     if (slot == 1) return (page.left + page.right - width) / 2;
     return page.right - width;
 }
+
+// The block's width on the page it prints on: a printer's context sets text a little wider or
+// narrower than the context the page was laid out on, and a right block placed by the other's
+// width would run past the paper's edge with margins of 0.
+int WidthOn(CTimingView& view, DrawSurface& dc, const PageTextBlock& b) {
+    int width = 0;
+    for (const std::string& line : b.lines) {
+        TextExtent e;
+        view.DrawRichText(dc, 0, 0, line, 0, b.font, false, &e, false);
+        width = std::max(width, e.cx);
+    }
+    return width;
+}
 }  // namespace
 
 PageTexts MeasurePageTexts(CTimingView& view, DrawSurface& dc) {
@@ -42,7 +55,7 @@ void DrawPageTexts(CTimingView& view, DrawSurface& dc, const PageTexts& texts, c
     for (int i = 0; i < 3; ++i) {
         const PageTextBlock& b = texts.header[i];
         const int n = static_cast<int>(b.lines.size());
-        const int x = BlockX(i, page, b.widest.cx);
+        const int x = BlockX(i, page, WidthOn(view, dc, b));
         dc.SetTextColour(b.colour);
         for (int k = 0; k < n; ++k)
             view.DrawRichText(dc, x, page.top + (n - 1 - k) * b.widest.cy, b.lines[static_cast<std::size_t>(k)],
@@ -51,7 +64,7 @@ void DrawPageTexts(CTimingView& view, DrawSurface& dc, const PageTexts& texts, c
     dc.SetTextAlign(HAlign::Left, VAlign::Top);
     for (int i = 0; i < 3; ++i) {
         const PageTextBlock& b = texts.footer[i];
-        const int x = BlockX(i, page, b.widest.cx);
+        const int x = BlockX(i, page, WidthOn(view, dc, b));
         dc.SetTextColour(b.colour);
         for (std::size_t k = 0; k < b.lines.size(); ++k)
             view.DrawRichText(dc, x, footerLine - static_cast<int>(k) * b.widest.cy, b.lines[k], b.colour, b.font,

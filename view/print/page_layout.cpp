@@ -26,8 +26,10 @@ PageLayout ComputePageLayout(const PrinterMetrics& printer, const PageSetup& set
                              double diagramHeight, double span) {
     PageLayout out;
     out.pagesAcross = std::max(1, pagesAcross);
-    out.headerZoneMm = setup.marginTopMm + setup.headerHeight / 100;
-    out.footerZoneMm = setup.marginBottomMm + setup.footerHeight / 100;
+    // Whole millimetres, rounded up: a zone cut short would push the header's first line over the
+    // paper's top edge (and the footer's last one under its bottom) with margins of 0.
+    out.headerZoneMm = setup.marginTopMm + (std::max(0, setup.headerHeight) + 99) / 100;
+    out.footerZoneMm = setup.marginBottomMm + (std::max(0, setup.footerHeight) + 99) / 100;
     // The names repeated on each further page take their room from the time axis; the floor
     // applies to what is left, so a crowded page still gets 10 mm.
     long long w = static_cast<long long>(printer.horzSizeMm - setup.marginRightMm - setup.marginLeftMm - 10) *

@@ -1,7 +1,5 @@
 #include "view/wx/label_measure.h"
 
-#include "view/wx/wx_surface.h"
-
 namespace view {
 
 namespace {
@@ -10,7 +8,7 @@ const wxSize kScratchSize(8, 8);
 
 LabelMeasure::LabelMeasure(double dpi)
     : m_scratch(kScratchSize), m_dc(m_scratch), m_surface(std::make_unique<WxSurface>(m_dc, dpi, kScratchSize)) {
-    m_surface->KeepTextExtents();
+    m_surface->ShareTextMetrics(m_metrics);
 }
 
 LabelMeasure::~LabelMeasure() = default;

@@ -9,10 +9,9 @@
 #include <wx/dcmemory.h>
 
 #include "view/draw_surface.h"
+#include "view/wx/wx_surface.h"
 
 namespace view {
-
-class WxSurface;
 
 class LabelMeasure {
 public:
@@ -22,8 +21,11 @@ public:
     LabelMeasure& operator=(const LabelMeasure&) = delete;
 
     DrawSurface& Surface();
+    // The fonts and extents measured here, for the window's paint surfaces to share.
+    KeptTextMetrics& Metrics() { return m_metrics; }
 
 private:
+    KeptTextMetrics m_metrics;
     wxBitmap m_scratch;
     wxMemoryDC m_dc;
     std::unique_ptr<WxSurface> m_surface;

@@ -159,6 +159,7 @@ void TimingViewWindow::Render(wxBitmap& target) {
     mdc.SetBackground(*wxWHITE_BRUSH);
     mdc.Clear();
     WxSurface surface(mdc, kDpi, size);
+    surface.ShareTextMetrics(PaintMetrics());
     m_view->OnDraw(surface);
     m_pictureStart = GetViewStart();
 }
@@ -192,6 +193,7 @@ void TimingViewWindow::OnPaint(wxPaintEvent&) {
     } else if (!m_staleArea.empty()) {
         wxMemoryDC mdc(m_buffer);
         WxSurface surface(mdc, kDpi, m_buffer.GetSize());
+        surface.ShareTextMetrics(PaintMetrics());
         m_view->OnDrawArea(surface, m_staleArea);
     }
     m_staleArea.clear();
@@ -233,6 +235,7 @@ void TimingViewWindow::PaintRows(const std::vector<Waveform*>& rows) {
     {
         wxMemoryDC mdc(m_buffer);
         WxSurface surface(mdc, kDpi, m_buffer.GetSize(), false);
+        surface.ShareTextMetrics(PaintMetrics());
         for (Waveform* w : rows) m_view->DrawWaveformBand(surface, w);
     }
     Refresh(false);
@@ -397,6 +400,11 @@ DrawSurface& TimingViewWindow::MeasureSurface() {
     // paints.
     if (!m_measure) m_measure = std::make_unique<LabelMeasure>(kDpi);
     return m_measure->Surface();
+}
+
+KeptTextMetrics& TimingViewWindow::PaintMetrics() {
+    MeasureSurface();
+    return m_measure->Metrics();
 }
 
 void TimingViewWindow::MeasureObjectLabel(const void* object, double* width, double* height) {

@@ -23,6 +23,7 @@ class CTimingDoc;
 namespace view {
 
 class LabelMeasure;
+struct KeptTextMetrics;
 
 class TimingViewWindow : public wxScrolledWindow, public DiagramViewSink {
 public:
@@ -90,6 +91,9 @@ private:
     std::unique_ptr<DiagramPrintCommands> m_print;
     std::unique_ptr<LabelMeasure> m_measure;  // made at the first measure
     DrawSurface& MeasureSurface();
+    // What the measure surface keeps, shared by the paints: a paint measures the labels the
+    // last one did.
+    KeptTextMetrics& PaintMetrics();
     wxBitmap m_buffer;
     bool m_pictureValid = false;  // m_buffer shows the model as it is
     wxPoint m_pictureStart;       // the scroll position m_buffer was drawn at

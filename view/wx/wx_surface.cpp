@@ -147,8 +147,8 @@ void WxSurface::SetFont(const LogFont& font) {
     m_font = font;
     m_fontKey.assign(reinterpret_cast<const char*>(&font), sizeof font);
     std::string key = m_fontKey;
-    auto it = m_fontCache.find(key);
-    if (it != m_fontCache.end()) {
+    auto it = m_metrics->fonts.find(key);
+    if (it != m_metrics->fonts.end()) {
         m_wxFont = it->second;
         return;
     }
@@ -168,7 +168,7 @@ void WxSurface::SetFont(const LogFont& font) {
     m_dc.GetTextExtent("Xg", &w, &cell);
     const double wanted = std::abs(font.height) * m_k;
     if (cell > 0) m_wxFont.SetFractionalPointSize(std::max(0.1, m_wxFont.GetFractionalPointSize() * wanted / cell));
-    m_fontCache.emplace(std::move(key), m_wxFont);
+    m_metrics->fonts.emplace(std::move(key), m_wxFont);
 }
 
 void WxSurface::Line(LPoint a, LPoint b) {
@@ -340,13 +340,24 @@ TextExtent WxSurface::Measure(std::string_view text) {
     if (m_keepExtents) {
         key.reserve(m_fontKey.size() + text.size());
         key.append(m_fontKey).append(text);
-        if (auto it = m_extents.find(key); it != m_extents.end()) return it->second;
+        auto& extents = m_metrics->extents;
+        if (auto it = extents.find(key); it != extents.end()) return it->second;
         // Bounded: a long session's texts do not pile up.
-        if (m_extents.size() >= kKeptExtents) m_extents.clear();
+        if (extents.size() >= kKeptExtents) extents.clear();
     }
     const TextExtent e = MeasureNow(text);
-    if (m_keepExtents) m_extents.emplace(std::move(key), e);
+    if (m_keepExtents) m_metrics->extents.emplace(std::move(key), e);
     return e;
+}
+
+void WxSurface::ShareTextMetrics(KeptTextMetrics& kept) {
+    if (kept.devicePerLogical != m_k) {
+        kept.fonts.clear();
+        kept.extents.clear();
+        kept.devicePerLogical = m_k;
+    }
+    m_metrics = &kept;
+    m_keepExtents = true;
 }
 
 TextExtent WxSurface::MeasureNow(std::string_view text) {

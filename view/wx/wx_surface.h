@@ -17,6 +17,15 @@ class wxGraphicsContext;
 
 namespace view {
 
+// The fonts a surface made and what texts measured in them. A window's surfaces share one for the
+// window's life: each paint would otherwise make its fonts and measure its labels anew. Valid for
+// one scale and one kind of context.
+struct KeptTextMetrics {
+    double devicePerLogical = 0.0;
+    std::map<std::string, wxFont> fonts;                     // by the font's bytes
+    std::unordered_map<std::string, TextExtent> extents;     // font bytes + text
+};
+
 class WxSurface : public DrawSurface {
 public:
     // dpi: device pixels per inch of the DC; size: its drawable area in pixels.
@@ -52,6 +61,8 @@ public:
     // Keeps what each text measured in each font for the surface's life: for a surface that only
     // measures, and measures the same labels again at every layout.
     void KeepTextExtents() { m_keepExtents = true; }
+    // Takes its fonts and extents from `kept` and adds to it (kept for the surface's scale).
+    void ShareTextMetrics(KeptTextMetrics& kept);
 
     void PolygonDevice(std::span<const DevPoint> pts) override;
     void DrawGlyph(const Glyph& g, DevPoint topLeft, Colour ink, GlyphBack back) override;
@@ -76,10 +87,10 @@ private:
     Brush m_brush;
     LogFont m_font;
     wxFont m_wxFont;
-    std::map<std::string, wxFont> m_fontCache;
+    KeptTextMetrics m_ownMetrics;
+    KeptTextMetrics* m_metrics = &m_ownMetrics;
     std::string m_fontKey;  // the font's bytes, the key of both caches
     bool m_keepExtents = false;
-    std::unordered_map<std::string, TextExtent> m_extents;  // font key + text
     Colour m_textColour = 0;
     bool m_opaque = false;
     Colour m_background = 0xFFFFFF;

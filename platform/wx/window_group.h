@@ -1,0 +1,8 @@
+#pragma once
+// Top-level windows that stay usable while a modal dialog runs, and leave it usable.
+#include <wx/toplevel.h>
+
+// Puts the window into a group of its own: a modal dialog holds the input of the windows of its
+// own group only, so a help window opened from it answers beside it, and the dialog beside that
+// window. A window already in a group of its own stays there.
+void KeepOutOfModalGrabs(wxTopLevelWindow& window);

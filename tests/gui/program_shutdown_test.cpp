@@ -1,0 +1,246 @@
+// Starts the real program under a window manager and ends it from outside while it shows a
+// window, or hands it a file while it asks a question at start-up: no crash, no lost work.
+#include "program_harness.h"
+
+#include <gtest/gtest.h>
+
+using namespace program_test;
+
+namespace {
+
+// How many windows with that title show now.
+int CountShown(const std::string& title) {
+    const std::vector<std::string> titles = WindowTitles();
+    return static_cast<int>(std::count(titles.begin(), titles.end(), title));
+}
+
+std::string FileText(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+bool Alive(pid_t pid) {
+    int status = 0;
+    return ::waitpid(pid, &status, WNOHANG) == 0;
+}
+
+class ProgramUnderWindowManager : public ProgramTest {
+protected:
+    void SetUp() override {
+        ProgramTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        // Windows kept above others, transient questions and focus behave as on a desktop only
+        // with a window manager; this test's own one, gone with the test.
+        ASSERT_TRUE(fs::exists("/usr/bin/openbox")) << "openbox is not installed (make deps installs it)";
+        std::vector<std::string> env;
+        for (char** e = environ; *e; ++e)
+            if (std::string(*e).rfind("HOME=", 0) != 0) env.push_back(*e);
+        env.push_back("HOME=" + m_home.string());
+        std::vector<char*> envp;
+        for (auto& e : env) envp.push_back(e.data());
+        envp.push_back(nullptr);
+        std::string program = "/usr/bin/openbox", option = "--sm-disable";
+        char* argv[] = {program.data(), option.data(), nullptr};
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        const std::string output = (m_home / "wm.log").string();
+        posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
+        posix_spawn_file_actions_adddup2(&actions, 1, 2);
+        ASSERT_EQ(::posix_spawn(&m_wm, argv[0], &actions, nullptr, argv, envp.data()), 0);
+        posix_spawn_file_actions_destroy(&actions);
+        ASSERT_TRUE(WaitFor([&] { return ManagerRuns(); }, 30)) << "the window manager did not start";
+    }
+    void TearDown() override {
+        ProgramTest::TearDown();
+        if (m_wm > 0) {
+            ::kill(m_wm, SIGTERM);
+            if (WaitForExit(m_wm, 10) < 0) {
+                ::kill(m_wm, SIGKILL);
+                ::waitpid(m_wm, nullptr, 0);
+            }
+        }
+    }
+    // The manager announces itself on the root window.
+    bool ManagerRuns() {
+        if (!Alive(m_wm)) return false;
+        XSetErrorHandler(IgnoreXErrors);
+        Atom type;
+        int format;
+        unsigned long count = 0, after;
+        unsigned char* data = nullptr;
+        const bool set = XGetWindowProperty(m_display, DefaultRootWindow(m_display),
+                                            XInternAtom(m_display, "_NET_SUPPORTING_WM_CHECK", False), 0, 1, False,
+                                            XA_WINDOW, &type, &format, &count, &after, &data) == Success &&
+                         data && count == 1;
+        // A manager that went before this one may have left its mark: the window it names
+        // must be there.
+        XWindowAttributes a;
+        const bool live = set && XGetWindowAttributes(m_display, *reinterpret_cast<Window*>(data), &a);
+        if (data) XFree(data);
+        return live;
+    }
+
+    fs::path CopyDiagram(const std::string& name) {
+        const fs::path diagram = m_home / name;
+        fs::copy_file(fs::path(VELMORA_TEST_DATA) / "shell" / "chip.vld", diagram);
+        return diagram;
+    }
+    fs::path MakeRefusedDiagram(const std::string& name) {
+        const fs::path diagram = m_home / name;
+        std::ofstream(diagram) << "this is no diagram\n";
+        return diagram;
+    }
+    // Asks the window manager to give the window with that title the keyboard, as a click on
+    // its frame would. False when there is no such window.
+    bool Activate(const std::string& title) {
+        return SendClientMessage(m_display, title, "_NET_ACTIVE_WINDOW", 2, true);  // 2: from a pager, always honoured
+    }
+    // Types the keys at the window with that title once the program has settled.
+    void TypeAt(pid_t pid, const std::string& title, const std::vector<KeySym>& keys) {
+        ASSERT_TRUE(WaitUntilIdle(m_display, pid));
+        ASSERT_TRUE(PointAt(m_display, title) && Activate(title))
+            << title << " among " << ::testing::PrintToString(WindowTitles());
+        ASSERT_TRUE(WaitUntilIdle(m_display, pid));
+        Press(keys);
+    }
+    // Opens the diagram and changes it (Add/Signal, accepted as offered); the main title then
+    // carries the change mark.
+    pid_t StartWithAChangedDiagram(const fs::path& diagram) {
+        const pid_t pid = Start({diagram.string()});
+        const std::string title = "Velmora - " + diagram.filename().string();
+        EXPECT_TRUE(WaitForTitle(title));
+        EXPECT_TRUE(WaitForNoSplash(m_display));
+        TypeAt(pid, title, {XK_Alt_L, XK_a});
+        TypeAt(pid, title, {XK_s});
+        EXPECT_TRUE(WaitForTitle("Signal Properties"));
+        TypeAt(pid, "Signal Properties", {XK_Return});
+        EXPECT_TRUE(WaitForTitle(title + "*")) << "the diagram is not marked changed";
+        return pid;
+    }
+    // Answers the question about the changes with its default, Yes; the program's exit code.
+    int SayYesAndFinish(pid_t pid) {
+        TypeAt(pid, "Please Confirm", {XK_Return});
+        return Finish(pid);
+    }
+
+    pid_t m_wm = -1;
+};
+
+// A request to end while a window is open (the program's own dialogs, and the toolkit's page
+// set-up over the print dialog): the windows go as Cancel, the changes are asked about, Yes saves, exit 0.
+TEST_F(ProgramUnderWindowManager, AnEndRequestCancelsTheOpenWindowAndAsksAboutTheChanges) {
+    struct Step {
+        std::vector<KeySym> keys;
+        const char* shows;  // the title of the window the keys open (none: a menu)
+    };
+    struct Case {
+        const char* name;
+        int signal;
+        std::vector<Step> steps;  // each typed at the window the step before opened
+    };
+    const Case cases[] = {
+        {"properties", SIGTERM, {{{XK_Alt_L, XK_a}, nullptr}, {{XK_s}, "Signal Properties"}}},
+        {"print", SIGINT, {{{XK_Control_L, XK_p}, "Print"}}},
+        // The toolkit's own dialog over the program's: Return presses "Printer Setup...".
+        {"page setup", SIGTERM, {{{XK_Control_L, XK_p}, "Print"}, {{XK_Return}, "Page Setup"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path diagram = CopyDiagram(std::string("chip-") + std::to_string(&c - cases) + ".vld");
+        const std::string before = FileText(diagram);
+        const pid_t pid = StartWithAChangedDiagram(diagram);
+        std::string at = "Velmora - " + diagram.filename().string() + "*";
+        for (const Step& step : c.steps) {
+            TypeAt(pid, at, step.keys);
+            if (!step.shows) continue;
+            ASSERT_TRUE(WaitForTitle(step.shows));
+            at = step.shows;
+        }
+        ASSERT_TRUE(WaitUntilIdle(m_display, pid));
+        ::kill(pid, c.signal);
+        ASSERT_TRUE(WaitForTitle("Please Confirm"));
+        EXPECT_FALSE(TitleShown(at)) << "the open window was not ended";
+        EXPECT_EQ(SayYesAndFinish(pid), 0);
+        EXPECT_NE(FileText(diagram), before) << "the changed diagram was not saved";
+    }
+}
+
+// A second request while the first close asks about the changes joins it: one question, and
+// its Yes saves.
+TEST_F(ProgramUnderWindowManager, ASecondEndRequestJoinsTheCloseUnderWay) {
+    const fs::path diagram = CopyDiagram("chip.vld");
+    const std::string before = FileText(diagram);
+    const pid_t pid = StartWithAChangedDiagram(diagram);
+    ASSERT_TRUE(WaitUntilIdle(m_display, pid));
+    ::kill(pid, SIGTERM);
+    ASSERT_TRUE(WaitForTitle("Please Confirm"));
+    ASSERT_TRUE(WaitUntilIdle(m_display, pid));
+    ::kill(pid, SIGTERM);
+    ASSERT_TRUE(WaitUntilIdle(m_display, pid));
+    EXPECT_EQ(CountShown("Please Confirm"), 1);
+    EXPECT_EQ(SayYesAndFinish(pid), 0);
+    EXPECT_NE(FileText(diagram), before) << "the changed diagram was not saved";
+}
+
+// A file of the command line that is refused leaves the main window open with no diagram, and
+// the message about it stands over every window of the start (the busy window included).
+TEST_F(ProgramUnderWindowManager, ARefusedFileOfTheCommandLineLeavesTheMainWindowOpen) {
+    const pid_t pid = Start({MakeRefusedDiagram("bad.vld").string()});
+    ASSERT_TRUE(WaitForTitle("Error found"));
+    ASSERT_TRUE(WaitUntilIdle(m_display, pid));
+    Window root = DefaultRootWindow(m_display), parent, *children = nullptr;
+    unsigned int n = 0;
+    ASSERT_TRUE(XQueryTree(m_display, root, &root, &parent, &children, &n));
+    int topShown = -1;
+    for (unsigned int i = 0; i < n; ++i) {
+        XWindowAttributes a;
+        if (XGetWindowAttributes(m_display, children[i], &a) && a.map_state == IsViewable && !a.override_redirect)
+            topShown = static_cast<int>(i);
+    }
+    if (children) XFree(children);
+    EXPECT_EQ(FindStacked(m_display, "Error found").index, topShown) << "a window stands over the message";
+    TypeAt(pid, "Error found", {XK_Return});
+    ASSERT_TRUE(WaitForNoTitle("Error found"));
+    EXPECT_TRUE(WaitForTitle("Velmora"));
+    ASSERT_TRUE(WaitUntilIdle(m_display, pid));
+    EXPECT_TRUE(Alive(pid));
+    EXPECT_EQ(Stop(pid), 0);
+}
+
+// A second start hands over its file while the first still asks about its own: the first
+// keeps the name and opens the file once the question is answered.
+TEST_F(ProgramUnderWindowManager, AFileHandedOverDuringAStartUpMessageOpensOnceItIsAnswered) {
+    const pid_t first = Start({MakeRefusedDiagram("bad.vld").string()});
+    ASSERT_TRUE(WaitForTitle("Error found"));
+    const pid_t second = Start({MakeLog("handed.log")});
+    EXPECT_EQ(Finish(second), 0);
+    ASSERT_TRUE(WaitUntilIdle(m_display, first));
+    ASSERT_TRUE(Alive(first));
+    EXPECT_FALSE(TitleShown("Velmora - handed.log")) << "opened under the question";
+    TypeAt(first, "Error found", {XK_Return});
+    EXPECT_TRUE(WaitForTitle("Velmora - handed.log"));
+    EXPECT_EQ(Stop(first), 0);
+}
+
+// The "busy or already in use, open Read Only?" question of a start stands over the main
+// window, with the welcome picture gone.
+TEST_F(ProgramUnderWindowManager, TheReadOnlyQuestionOfAStartStandsOverTheMainWindow) {
+    const fs::path diagram = CopyDiagram("held.vld");
+    const int fd = ::open(diagram.c_str(), O_RDONLY);
+    struct flock fl {};
+    fl.l_type = F_RDLCK;
+    fl.l_whence = SEEK_SET;
+    ASSERT_EQ(::fcntl(fd, F_OFD_SETLK, &fl), 0);
+    const pid_t pid = Start({diagram.string()});
+    ASSERT_TRUE(WaitForTitle("Warning"));
+    ASSERT_TRUE(WaitUntilIdle(m_display, pid));
+    const Stacked question = FindStacked(m_display, "Warning");
+    const Stacked main = FindStacked(m_display, "Velmora");
+    EXPECT_GE(main.index, 0) << "no main window";
+    EXPECT_GT(question.index, main.index);
+    EXPECT_FALSE(WindowOfSizeShows(m_display, 496, 396)) << "the splash stays up";
+    ::close(fd);
+    EXPECT_EQ(Stop(pid), 0);
+}
+
+}  // namespace
