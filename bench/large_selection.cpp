@@ -146,8 +146,8 @@ void BM_PasteRows(benchmark::State& state) {
     }
 }
 
-// File/Open of a design file of signals with 10 edges each and constraints between them:
-// state.range(0) rows, state.range(1) relationships.
+// File/Open of a design file of signals with 10 edges each and constraints between them, as the
+// program saves it: state.range(0) rows, state.range(1) relationships.
 void BM_OpenRelatedDesign(benchmark::State& state) {
     const std::string path =
         (fs::temp_directory_path() / ("velmora_related_" + std::to_string(getpid()) + ".vld")).string();
@@ -159,6 +159,14 @@ void BM_OpenRelatedDesign(benchmark::State& state) {
         doc.m_diagramSettings.endOfDiagram = 10 * 14e6;
         if (!doc.Files().StoreDesign(path)) {
             state.SkipWithError("the file could not be written");
+            return;
+        }
+    }
+    {
+        // Saved again as the program saves it: each constraint's value a parameter of its own.
+        CTimingDoc doc;
+        if (!doc.Files().LoadDesign(path) || !doc.Files().StoreDesign(path)) {
+            state.SkipWithError("the file could not be saved again");
             return;
         }
     }
