@@ -80,15 +80,19 @@ struct LaunchResult {
     double peakRssMB = 0.0;   // the program's peak resident memory, once it has ended
 };
 
-// Launches argv (argv[0] looked up on PATH) with a home of its own and waits up to timeout for a
-// viewable window whose name title accepts; then ends the program. Only the launch and the wait
-// are in ms; the home is made before and removed after.
-inline LaunchResult LaunchUntilShown(Display* display, const std::vector<std::string>& args,
-                                     const std::function<bool(const std::string&)>& title,
-                                     std::chrono::seconds timeout = std::chrono::seconds(60)) {
-    LaunchResult result;
-    PrivateHome home;
-    std::vector<std::string> env = home.Environment();
+// A program launched and, when shown, left running.
+struct Launched {
+    pid_t pid = 0;  // 0 when it could not be started
+    bool shown = false;
+    double ms = 0.0;  // from the launch until the window showed (or the wait ended)
+};
+
+// Launches argv (argv[0] looked up on PATH) with the environment env and waits up to timeout for
+// a viewable window whose name title accepts; the program goes on running.
+inline Launched LaunchAndWait(Display* display, const std::vector<std::string>& args, std::vector<std::string> env,
+                              const std::function<bool(const std::string&)>& title,
+                              std::chrono::seconds timeout = std::chrono::seconds(60)) {
+    Launched result;
     std::vector<char*> envp, argv;
     for (std::string& e : env) envp.push_back(e.data());
     envp.push_back(nullptr);
@@ -102,14 +106,13 @@ inline LaunchResult LaunchUntilShown(Display* display, const std::vector<std::st
     XSync(display, False);
     auto* const formerHandler = XSetErrorHandler(IgnoreXError);
     const auto start = std::chrono::steady_clock::now();
-    pid_t pid = 0;
-    if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), envp.data()) != 0) {
+    if (posix_spawnp(&result.pid, argv[0], nullptr, nullptr, argv.data(), envp.data()) != 0) {
+        result.pid = 0;
         XSetErrorHandler(formerHandler);
         return result;
     }
-    result.started = true;
     const auto deadline = start + timeout;
-    while (!result.shown && std::chrono::steady_clock::now() < deadline && waitpid(pid, nullptr, WNOHANG) == 0) {
+    while (!result.shown && std::chrono::steady_clock::now() < deadline && waitpid(result.pid, nullptr, WNOHANG) == 0) {
         pollfd fd{ConnectionNumber(display), POLLIN, 0};
         ::poll(&fd, 1, 20);
         while (!result.shown && XPending(display)) {
@@ -129,12 +132,28 @@ inline LaunchResult LaunchUntilShown(Display* display, const std::vector<std::st
         }
     }
     result.ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-    ::kill(pid, SIGTERM);
-    int status = 0;
-    rusage usage{};
-    if (::wait4(pid, &status, 0, &usage) == pid) result.peakRssMB = static_cast<double>(usage.ru_maxrss) / 1024.0;
     XSelectInput(display, root, NoEventMask);
     XSync(display, True);
     XSetErrorHandler(formerHandler);
+    return result;
+}
+
+// Launches argv with a home of its own and waits up to timeout for its window (LaunchAndWait);
+// then ends the program. Only the launch and the wait are in ms; the home is made before and
+// removed after.
+inline LaunchResult LaunchUntilShown(Display* display, const std::vector<std::string>& args,
+                                     const std::function<bool(const std::string&)>& title,
+                                     std::chrono::seconds timeout = std::chrono::seconds(60)) {
+    LaunchResult result;
+    PrivateHome home;
+    const Launched run = LaunchAndWait(display, args, home.Environment(), title, timeout);
+    if (!run.pid) return result;
+    result.started = true;
+    result.shown = run.shown;
+    result.ms = run.ms;
+    ::kill(run.pid, SIGTERM);
+    int status = 0;
+    rusage usage{};
+    if (::wait4(run.pid, &status, 0, &usage) == run.pid) result.peakRssMB = static_cast<double>(usage.ru_maxrss) / 1024.0;
     return result;
 }

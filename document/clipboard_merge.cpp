@@ -5,11 +5,15 @@
 // takes out exactly that and redo pastes the same again.
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <new>
 #include <set>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "document/action_history.h"
@@ -23,8 +27,10 @@
 #include "document/diagram_timing.h"
 #include "document/edit_operations.h"
 #include "document/load_save.h"
+#include "document/model/large_pages.h"
 #include "document/model/lookups.h"
 #include "document/model/unique_names.h"
+#include "document/name_match.h"
 #include "document/name_references.h"
 #include "document/object_copies.h"
 #include "document/relationship_layout.h"
@@ -40,23 +46,27 @@ struct ByteBlock {
     std::uint8_t data[1];
 };
 
-ListHeader* KeepBytes(const std::vector<std::uint8_t>& bytes) {
-    auto* block = static_cast<ByteBlock*>(std::malloc(sizeof(ByteBlock) + bytes.size()));
-    if (!block) return nullptr;
-    block->size = bytes.size();
-    if (!bytes.empty()) std::memcpy(block->data, bytes.data(), bytes.size());
-    ListHeader* list = ListCreate();
+// The file's bytes read straight into such a block (no copy of a large paste in between); none,
+// with the reason, when the file cannot be read.
+ListHeader* KeepFileBytes(const std::string& path, std::string* reason) {
+    std::FILE* file = OpenFileForReading(path, reason);
+    if (!file) return nullptr;
+    struct stat info {};
+    const std::size_t size = ::fstat(fileno(file), &info) == 0 ? static_cast<std::size_t>(info.st_size) : 0;
+    auto* block = static_cast<ByteBlock*>(std::malloc(sizeof(ByteBlock) + size));
+    // Fresh memory costs more to fault in a small page at a time than the read costs to fill it.
+    if (block) AdviseLargePages(block->data, size);
+    const bool read = block && std::fread(block->data, 1, size, file) == size;
+    std::fclose(file);
+    ListHeader* list = read ? ListCreate() : nullptr;
     if (!list || !ListAppend(list, block)) {
+        if (reason) *reason = std::strerror(block ? EIO : ENOMEM);
         std::free(block);
         if (list) ListDestroy(list, nullptr);
         return nullptr;
     }
+    block->size = size;
     return list;
-}
-
-std::vector<std::uint8_t> KeptBytes(const ListHeader* list) {
-    const auto* block = static_cast<const ByteBlock*>(SFirst(list)->item);
-    return std::vector<std::uint8_t>(block->data, block->data + block->size);
 }
 
 void AddPair(ListHeader* added, std::int32_t kind, const char* name) {
@@ -81,6 +91,8 @@ bool ParseAnnotationName(const char* name, std::int32_t* id) {
     return true;
 }
 
+const char* NameOrEmpty(const char* name) { return name ? name : ""; }
+
 // Appends every node of loaded after the nodes of own; own is made when none. loaded is freed.
 ListHeader* Concatenate(ListHeader* own, ListHeader* loaded) {
     if (!own) own = ListCreate();
@@ -89,6 +101,79 @@ ListHeader* Concatenate(ListHeader* own, ListHeader* loaded) {
         ListDestroy(loaded, nullptr);
     }
     return own;
+}
+
+// The names in use among items, case folded, each with how many items carry it.
+class NamesInUse {
+public:
+    void Add(const char* name, int count = 1) { m_count[FoldedName(NameOrEmpty(name))] += count; }
+    bool Has(const char* name) const {
+        const auto at = m_count.find(FoldedName(NameOrEmpty(name)));
+        return at != m_count.end() && at->second > 0;
+    }
+    // A copy's name for the item named name ("%s-%d" from it, in use by no item); counted in use
+    // from now on in its place.
+    std::string TakeCopyName(const char* name) {
+        char fresh[kNameSize];
+        MakeUniqueCopyName(name, fresh, sizeof fresh, [this](const char* candidate) { return Has(candidate); });
+        Add(name, -1);
+        Add(fresh);
+        return fresh;
+    }
+
+private:
+    std::unordered_map<std::string, int> m_count;
+};
+
+// Gives every loaded item whose name an item of the diagram's own list carries a copy's name
+// that neither list uses, through the names in use rather than walks along the lists.
+template <class T>
+void RenameClashing(ListHeader* loaded, const ListHeader* own) {
+    NamesInUse ownNames, inUse;
+    for (const T* item : SItems<const T>(own)) {
+        ownNames.Add(item->name);
+        inUse.Add(item->name);
+    }
+    for (const T* item : SItems<const T>(loaded)) inUse.Add(item->name);
+    for (T* item : SItems<T>(loaded))
+        if (ownNames.Has(item->name)) CopyName(item->name, inUse.TakeCopyName(item->name).c_str());
+}
+
+// A drawing or an annotation ("@&-Annot%d") taken out of its list into entry; nothing when none has the name.
+void TakeNamedObject(CTimingDoc& doc, const char* name, RemovedObjectEntry* entry) {
+    if (SListNode* d = FindNamedItem(name, doc.m_drawings)) {
+        entry->object = d->item;
+        ListRemove(doc.m_drawings, d, nullptr);
+    } else if (std::int32_t id = 0; ParseAnnotationName(name, &id)) {
+        if (SListNode* a = FindAnnotationNodeById(doc.m_annotations, id)) {
+            entry->object = a->item;
+            ListRemove(doc.m_annotations, a, nullptr);
+        }
+    }
+}
+
+// One name after another, each row's references taken when it goes: for rows that something in
+// the row list itself hangs on (custom rulers, clock grid lines, derived clocks marked to go).
+void RemoveNamedObjectsInTurn(CTimingDoc& doc, const std::vector<const char*>& names, ListHeader* removed) {
+    for (const char* name : names) {
+        auto* entry = static_cast<RemovedObjectEntry*>(std::calloc(1, sizeof(RemovedObjectEntry)));
+        if (!entry) break;
+        if (SListNode* node = doc.FindWaveformNode(name)) {
+            void* row = node->item;
+            entry->name = node->next ? CopyHeapText(GetObjectNamePtr(static_cast<const void*>(node->next->item)))
+                                     : nullptr;
+            ListRemove(doc.m_waveforms, node, nullptr);
+            entry->object = row;
+            if (IsWaveformKind(KindOf(row))) entry->dependants = doc.References().RemoveRowReferences(GetObjectNamePtr(row));
+        } else {
+            TakeNamedObject(doc, name, entry);
+        }
+        if (!entry->object) {
+            std::free(entry);
+            continue;
+        }
+        if (!DListAppend(removed, entry)) FreeRemovedObjectEntry(entry);
+    }
 }
 
 }  // namespace
@@ -129,13 +214,10 @@ void ClipboardTransfer::CutSelection(ListHeader** selection) {
 }
 
 bool ClipboardTransfer::CanReadForMerge(const std::string& path) {
-    std::vector<std::uint8_t> bytes;
     std::string reason;
-    try {
-        if (ReadFileBytes(path, bytes, &reason)) return true;
-    } catch (const std::bad_alloc&) {
-        m_doc.Files().ReportDesignReadError(kDesignNoMemory, path);
-        return false;
+    if (std::FILE* file = OpenFileForReading(path, &reason)) {
+        std::fclose(file);
+        return true;
     }
     m_doc.Files().ReportSaveLoadException(path, reason, false);
     return false;
@@ -161,26 +243,58 @@ ListHeader* ClipboardTransfer::RemoveNamedObjects(ListHeader* names) {
     ListHeader* removed = ListCreate();
     if (!removed) return nullptr;
     m_doc.Buses().RemoveAllBitRows();
-    for (const char* name : SItems<const char>(names)) {
+    // Each name's row found in one pass: the first of its name that an earlier name did not take.
+    std::vector<const char*> order;
+    for (const char* name : SItems<const char>(names)) order.push_back(name);
+    std::unordered_map<std::string, std::vector<SListNode*>> nodesByName;
+    for (SListNode* n = SFirst(m_doc.m_waveforms); n; n = n->next)
+        nodesByName[FoldedName(NameOrEmpty(GetObjectNamePtr(static_cast<const void*>(n->item))))].push_back(n);
+    std::unordered_map<std::string, std::size_t> takenOfName;
+    std::vector<SListNode*> rowNodes(order.size(), nullptr);
+    std::vector<const char*> rowTurns(order.size(), nullptr);
+    std::unordered_map<std::int32_t, std::size_t> annotationTurn;
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        const std::string key = FoldedName(NameOrEmpty(order[i]));
+        const auto nodes = nodesByName.find(key);
+        std::size_t& taken = takenOfName[key];
+        if (nodes != nodesByName.end() && taken < nodes->second.size()) {
+            rowNodes[i] = nodes->second[taken++];
+            if (IsWaveformKind(KindOf(rowNodes[i]->item))) rowTurns[i] = GetObjectNamePtr(rowNodes[i]->item);
+        } else if (std::int32_t id = 0; ParseAnnotationName(order[i], &id)) {
+            annotationTurn.emplace(id, i);
+        }
+    }
+    if (!m_doc.References().RowsDetachAtOnce(rowTurns)) {
+        RemoveNamedObjectsInTurn(m_doc, order, removed);
+        m_doc.Buses().UpdateAllBusRows();
+        return removed;
+    }
+    std::vector<RemovedObjectEntry*> entries(order.size(), nullptr);
+    for (std::size_t i = 0; i < order.size(); ++i) {
         auto* entry = static_cast<RemovedObjectEntry*>(std::calloc(1, sizeof(RemovedObjectEntry)));
-        if (!entry) break;
-        if (SListNode* node = m_doc.FindWaveformNode(name)) {
-            void* row = node->item;
+        if (!entry) {
+            std::fill(rowTurns.begin() + static_cast<std::ptrdiff_t>(i), rowTurns.end(), nullptr);
+            break;
+        }
+        entries[i] = entry;
+        if (SListNode* node = rowNodes[i]) {
             entry->name = node->next ? CopyHeapText(GetObjectNamePtr(static_cast<const void*>(node->next->item)))
                                      : nullptr;
+            entry->object = node->item;
             ListRemove(m_doc.m_waveforms, node, nullptr);
-            entry->object = row;
-            if (IsWaveformKind(KindOf(row))) entry->dependants = m_doc.References().RemoveRowReferences(GetObjectNamePtr(row));
-        } else if (SListNode* d = FindNamedItem(name, m_doc.m_drawings)) {
-            entry->object = d->item;
-            ListRemove(m_doc.m_drawings, d, nullptr);
-        } else if (std::int32_t id = 0; ParseAnnotationName(name, &id)) {
-            SListNode* a = FindAnnotationNodeById(m_doc.m_annotations, id);
-            if (a) {
-                entry->object = a->item;
-                ListRemove(m_doc.m_annotations, a, nullptr);
-            }
         }
+    }
+    // The references of every row at once, after the rows went (as one row's would). An
+    // annotation that a row took before the annotation's own turn is that row's.
+    std::vector<ListHeader*> dependants = m_doc.References().RemoveRowsReferences(rowTurns, annotationTurn);
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        RemovedObjectEntry* entry = entries[i];
+        if (!entry) {
+            if (dependants[i]) FreeObjectList(dependants[i]);
+            continue;
+        }
+        if (!rowNodes[i]) TakeNamedObject(m_doc, order[i], entry);
+        entry->dependants = dependants[i];
         if (!entry->object) {
             std::free(entry);
             continue;
@@ -195,6 +309,15 @@ void ClipboardTransfer::RestoreRemovedObjects(ListHeader** removed) {
     if (!removed || !*removed) return;
     // Rows go back beside the rows they stood by, never among a bus's bit rows.
     m_doc.Buses().RemoveAllBitRows();
+    // The rows by name, kept up as rows come back: no walk down the list for each.
+    std::unordered_map<std::string, SListNode*> rowsByName;
+    for (SListNode* n = SFirst(m_doc.m_waveforms); n; n = n->next)
+        rowsByName.emplace(FoldedName(NameOrEmpty(GetObjectNamePtr(static_cast<const void*>(n->item)))), n);
+    auto rowNamed = [&](const char* name) {
+        const auto at = rowsByName.find(FoldedName(name));
+        return at != rowsByName.end() ? at->second : m_doc.FindWaveformNode(name);
+    };
+    bool restoredReferences = false;
     // Last first, so that rows that stood next to each other come back in their order.
     for (DListNode* n = DLast(*removed); n; n = n->prev) {
         auto* entry = static_cast<RemovedObjectEntry*>(n->item);
@@ -207,11 +330,13 @@ void ClipboardTransfer::RestoreRemovedObjects(ListHeader** removed) {
             if (!m_doc.m_annotations) m_doc.m_annotations = ListCreate();
             ListAppend(m_doc.m_annotations, object);
         } else {
-            SListNode* following = entry->name ? m_doc.FindWaveformNode(entry->name) : nullptr;
+            SListNode* following = entry->name ? rowNamed(entry->name) : nullptr;
             SListNode* node = following ? ListInsert(m_doc.m_waveforms, following, kInsertBefore, object)
                                         : ListAppend(m_doc.m_waveforms, object);
+            if (node) rowsByName.emplace(FoldedName(NameOrEmpty(GetObjectNamePtr(static_cast<const void*>(object)))), node);
             if (IsWaveformKind(kind)) {
-                m_doc.References().RestoreRowReferences(entry->dependants, node);
+                restoredReferences = restoredReferences || ListCount(entry->dependants) > 0;
+                m_doc.References().RestoreRowReferences(entry->dependants, node, false);
                 entry->dependants = nullptr;
             }
         }
@@ -221,25 +346,40 @@ void ClipboardTransfer::RestoreRemovedObjects(ListHeader** removed) {
     }
     DListDestroy(*removed, kDestroyForward, nullptr);
     *removed = nullptr;
+    if (restoredReferences) m_doc.Layout().RecalcLayout(1);
     m_doc.Buses().UpdateAllBusRows();
 }
 
 // ---- paste and merge ----
 
 void ClipboardTransfer::MergeWaveformRows(ListHeader* setAside, ListHeader* added) {
+    // The names in use, kept as rows are renamed, so that no name is looked up along the lists:
+    // every item's of the diagram (a clash), and the signals', clocks' and buses' of both lists
+    // (what a row's copy name must avoid, its own included).
+    NamesInUse ownNames, rowNames;
+    for (const void* item : SItems<const void>(setAside)) {
+        ownNames.Add(GetObjectNamePtr(item));
+        if (IsWaveformKind(KindOf(item))) rowNames.Add(GetObjectNamePtr(item));
+    }
+    for (const void* item : SItems<const void>(m_doc.m_waveforms))
+        if (IsWaveformKind(KindOf(item))) rowNames.Add(GetObjectNamePtr(item));
+    std::vector<std::pair<std::string, std::string>> renames;
     // The document's waveform list holds the loaded rows here.
     for (void* row : SItems<void>(m_doc.m_waveforms)) {
         char* name = GetObjectNamePtr(row);
-        if (m_doc.FindWaveformNode(name, setAside)) {
+        if (ownNames.Has(name)) {
             char fresh[kNameSize];
-            MakeUniqueCopyNameIn(KindOf(row), name, fresh, sizeof fresh, m_doc.m_waveforms, setAside);
-            char old[kNameSize];
-            CopyName(old, name);
+            if (IsWaveformKind(KindOf(row)))
+                CopyName(fresh, rowNames.TakeCopyName(name).c_str());
+            else
+                MakeUniqueCopyNameIn(KindOf(row), name, fresh, sizeof fresh, m_doc.m_waveforms, setAside);
+            renames.emplace_back(name, fresh);
             CopyInlineText(name, kNameSize, fresh);
-            m_doc.References().RenameReferences(old, fresh);
         }
         AddPair(added, 0, name);
     }
+    // What names the renamed rows follows them, in one pass (it names no row itself).
+    m_doc.References().RenameReferences(renames);
 }
 
 void ClipboardTransfer::MergeLoadedList(std::int32_t kind, ListHeader* setAside, ListHeader* added,
@@ -262,36 +402,16 @@ void ClipboardTransfer::MergeLoadedList(std::int32_t kind, ListHeader* setAside,
             break;
         }
         case kKindRelationship:
-            for (Relationship* r : SItems<Relationship>(m_doc.m_relationships)) {
-                if (FindRelationshipByName(r->name, setAside)) {
-                    char fresh[kNameSize];
-                    MakeUniqueCopyNameIn(kUniqueKindRelationship + r->relKind, r->name, fresh, sizeof fresh,
-                                         m_doc.m_relationships, setAside);
-                    CopyName(r->name, fresh);
-                }
-                AddPair(added, kKindRelationship, r->name);
-            }
+            RenameClashing<Relationship>(m_doc.m_relationships, setAside);
+            for (Relationship* r : SItems<Relationship>(m_doc.m_relationships)) AddPair(added, kKindRelationship, r->name);
             break;
         case kKindSampleEvent:
-            for (SampleEvent* e : SItems<SampleEvent>(m_doc.m_sampleEvents)) {
-                if (FindNamedItem(e->name, setAside)) {
-                    char fresh[kNameSize];
-                    MakeUniqueCopyNameIn(kKindSampleEvent, e->name, fresh, sizeof fresh, m_doc.m_sampleEvents,
-                                         setAside);
-                    CopyName(e->name, fresh);
-                }
-                AddPair(added, kKindSampleEvent, e->name);
-            }
+            RenameClashing<SampleEvent>(m_doc.m_sampleEvents, setAside);
+            for (SampleEvent* e : SItems<SampleEvent>(m_doc.m_sampleEvents)) AddPair(added, kKindSampleEvent, e->name);
             break;
         case kKindFlagEvent:
-            for (FlagEvent* f : SItems<FlagEvent>(m_doc.m_flagEvents)) {
-                if (FindFlagEventByName(f->name, setAside)) {
-                    char fresh[kNameSize];
-                    MakeUniqueCopyNameIn(kKindFlagEvent, f->name, fresh, sizeof fresh, m_doc.m_flagEvents, setAside);
-                    CopyName(f->name, fresh);
-                }
-                AddPair(added, kKindFlagEvent, f->name);
-            }
+            RenameClashing<FlagEvent>(m_doc.m_flagEvents, setAside);
+            for (FlagEvent* f : SItems<FlagEvent>(m_doc.m_flagEvents)) AddPair(added, kKindFlagEvent, f->name);
             break;
         case kKindTimeBreak:
             for (SListNode* n = SFirst(m_doc.m_timeBreaks); n;) {
@@ -307,12 +427,8 @@ void ClipboardTransfer::MergeLoadedList(std::int32_t kind, ListHeader* setAside,
             }
             break;
         case kKindDrawing:
+            RenameClashing<Drawing>(m_doc.m_drawings, setAside);
             for (Drawing* d : SItems<Drawing>(m_doc.m_drawings)) {
-                if (FindNamedItem(d->name, setAside)) {
-                    char fresh[kNameSize];
-                    MakeUniqueCopyNameIn(kKindDrawing, d->name, fresh, sizeof fresh, m_doc.m_drawings, setAside);
-                    CopyName(d->name, fresh);
-                }
                 if (position) {
                     const double dx = position[0] - (d->x1 + d->x2) / 2.0;
                     const double dy = position[1] - (d->y1 + d->y2) / 2.0;
@@ -360,33 +476,39 @@ void ClipboardTransfer::FitLoadedObjects(EditAction* act, const DesignLists& own
 bool ClipboardTransfer::PerformPasteOrMerge(EditAction* act) {
     const bool paste = act->doCode == kActPaste;
     const std::string path = act->target.As<const char>();
+    // A redo pastes what this paste pasted, whatever was copied since; a merge reads its file
+    // and lets the bytes go once read.
+    const ListHeader* kept = paste ? act->kept.List() : nullptr;
+    ListHeader* read = nullptr;
     DiagramSettings settings = m_doc.m_diagramSettings;
     ClipboardOptions clipboard = m_doc.m_clipboardOptions;
     DesignLists loaded;
     // Out of memory anywhere in the read is refused as the reader's own code is.
+    int failure = 0;
     try {
-        std::vector<std::uint8_t> bytes;
-        if (paste && act->kept) {
-            // A redo pastes what this paste pasted, whatever was copied since.
-            bytes = KeptBytes(act->kept.List());
-        } else {
+        if (!kept) {
             std::string reason;
-            if (!ReadFileBytes(path, bytes, &reason)) {
+            ListHeader* bytes = KeepFileBytes(path, &reason);
+            if (!bytes) {
                 m_doc.Files().ReportSaveLoadException(path, reason, false);
                 return false;
             }
-            if (paste) act->kept.TakeList(PayloadKind::kSimpleList, KeepBytes(bytes));
+            if (paste) act->kept.TakeList(PayloadKind::kSimpleList, bytes);
+            kept = paste ? act->kept.List() : (read = bytes);
         }
-        if (!bytes.empty()) {
-            BinaryReader in(bytes);
+        const auto* block = static_cast<const ByteBlock*>(SFirst(kept)->item);
+        if (block->size > 0) {
+            BinaryReader in(block->data, block->size);
             ReadDesign(in, settings, clipboard, loaded, App().Settings().AnnotationFont);
         }
     } catch (int code) {
-        m_doc.Files().ReportDesignReadError(code, path);
-        FreeDesignLists(loaded);
-        return false;
+        failure = code;
     } catch (const std::bad_alloc&) {
-        m_doc.Files().ReportDesignReadError(kDesignNoMemory, path);
+        failure = kDesignNoMemory;
+    }
+    FreeSimpleList(read);
+    if (failure) {
+        m_doc.Files().ReportDesignReadError(failure, path);
         FreeDesignLists(loaded);
         return false;
     }

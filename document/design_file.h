@@ -17,6 +17,8 @@
 #include "platform/binary_stream.h"
 #include "settings/clipboard_options.h"
 
+class ListNameIndex;
+
 class EdgeBlocks;
 class PaintedGeometry;
 
@@ -82,8 +84,10 @@ constexpr std::int64_t kMaxDiagramHeight = 200000000;               // all rows 
 
 // Whether a relationship's edge index can name a transition of the row of that name: -1 leaves
 // the initial state, 2k-1 opens record 2k, kEndOfEdges (-2) is the end of the records. A row
-// that is not in the list accepts any index from -2 (nothing is looked up through it).
-bool EdgeIndexFitsRow(const char* rowName, std::int32_t index, const ListHeader* waveforms);
+// that is not in the list accepts any index from -2 (nothing is looked up through it). The rows
+// are found through rows, an index over the list (RowNameOf), so that a whole file's
+// relationships cost one pass over the rows.
+bool EdgeIndexFitsRow(const char* rowName, std::int32_t index, const ListHeader* waveforms, ListNameIndex& rows);
 
 // Thrown by the writer for a value the file cannot hold; what() says which and why.
 struct DesignValueError : std::runtime_error {

@@ -8,6 +8,7 @@
 #include <set>
 
 #include "document/design_file.h"
+#include "document/list_name_index.h"
 #include "document/model/edge_blocks.h"
 #include "document/model/lookups.h"
 #include "platform/trace.h"
@@ -201,9 +202,9 @@ int NormalisePoint(std::int32_t v) { return (v == 0 || v == 1) ? v : 1; }
 
 }  // namespace
 
-bool EdgeIndexFitsRow(const char* rowName, std::int32_t index, const ListHeader* waveforms) {
+bool EdgeIndexFitsRow(const char* rowName, std::int32_t index, const ListHeader* waveforms, ListNameIndex& rows) {
     if (index < -2) return false;
-    SListNode* n = FindWaveformByName(rowName, waveforms);
+    SListNode* n = rows.Find(waveforms, 0, rowName);
     if (!n) return true;
     const std::int64_t records = ListCount(static_cast<const Waveform*>(n->item)->edges);
     return static_cast<std::int64_t>(index) <= 2 * records;
@@ -656,6 +657,7 @@ DesignReadResult ReadDesign(BinaryReader& in, DiagramSettings& s, ClipboardOptio
     }
 
     if (in.ReadByte() != kRelationships) BadTag();
+    ListNameIndex rows(RowNameOf);
     for (tag = in.ReadByte(); tag != kEnd; tag = in.ReadByte()) {
         if (tag != kRelationshipV1 && tag != kRelationshipV2 && tag != kRelationshipV3 && tag != kRelationship)
             BadTag();
@@ -669,8 +671,8 @@ DesignReadResult ReadDesign(BinaryReader& in, DiagramSettings& s, ClipboardOptio
         }
         // An index no record of its row can carry is refused, so that no index arithmetic
         // downstream runs past the row.
-        if (!EdgeIndexFitsRow(r->startRow, r->startEdge, lists.waveforms) ||
-            !EdgeIndexFitsRow(r->endRow, r->endEdge, lists.waveforms))
+        if (!EdgeIndexFitsRow(r->startRow, r->startEdge, lists.waveforms, rows) ||
+            !EdgeIndexFitsRow(r->endRow, r->endEdge, lists.waveforms, rows))
             BadTag();
     }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "document/design_file.h"
+#include "document/list_name_index.h"
 #include "document/model/lookups.h"
 #include "document/painted_geometry.h"
 #include "platform/number_format.h"
@@ -440,12 +441,13 @@ void WriteDesign(BinaryWriter& out, const std::string& producer, const ListHeade
     out.WriteByte(kEnd);
 
     out.WriteByte(kRelationships);
+    ListNameIndex rows(RowNameOf);
     if (!selection)
         for (const Relationship* r : SItems<const Relationship>(lists.relationships)) {
             // A relationship left tied beyond its row's edges (a clock shortened since) would
             // make the file one its reader refuses.
             for (const auto& [row, edge] : {std::pair{r->startRow, r->startEdge}, std::pair{r->endRow, r->endEdge}})
-                if (!EdgeIndexFitsRow(row, edge, lists.waveforms))
+                if (!EdgeIndexFitsRow(row, edge, lists.waveforms, rows))
                     Refuse("Relationship '" + std::string(r->name) + "' is tied to edge " + std::to_string(edge) +
                            " of '" + row + "', which that row does not have.");
             WriteDesignRelationship(r, painted, out);

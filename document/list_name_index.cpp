@@ -8,6 +8,10 @@
 #include "document/name_match.h"
 #include "document/timing_doc.h"
 
+const char* RowNameOf(const void* item) {
+    return IsWaveformKind(KindOf(item)) ? static_cast<const Waveform*>(item)->name : nullptr;
+}
+
 void ListNameIndex::Build(const ListHeader* list, std::uint64_t generation) {
     m_list = list;
     m_links = list ? list->links : 0;
@@ -50,9 +54,7 @@ SListNode* ListNameIndex::Find(const ListHeader* list, std::uint64_t generation,
 
 SListNode* CTimingDoc::FindRowByName(const char* name) {
     if (!m_rowNames)
-        m_rowNames = std::make_shared<ListNameIndex>([](const void* item) -> const char* {
-            return IsWaveformKind(KindOf(item)) ? static_cast<const Waveform*>(item)->name : nullptr;
-        });
+        m_rowNames = std::make_shared<ListNameIndex>(RowNameOf);
     return m_rowNames->Find(m_waveforms, ChangesOf(*this).NamesGeneration(), name);
 }
 

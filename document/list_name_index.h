@@ -8,6 +8,9 @@
 
 #include "document/model/list.h"
 
+// The name a row is found by (signals, clocks and buses, as FindWaveformByName finds them).
+const char* RowNameOf(const void* item);
+
 class ListNameIndex {
 public:
     // The name an item is looked up by; none for an item that is never found.

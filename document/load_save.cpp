@@ -305,6 +305,7 @@ void DesignFiles::ConvertOldDesign() {
     // named after the relationship. The names are kept in a set so that a design with many
     // relationships converts in linear time.
     std::unordered_set<std::string> names;
+    names.reserve(static_cast<std::size_t>(ListCount(m_doc.m_parameters)) + ListCount(m_doc.m_relationships));
     for (DListNode* n = DFirst(m_doc.m_parameters); n; n = n->next)
         names.insert(ParameterKey(static_cast<Parameter*>(n->item)->name));
     MarkParameters(m_doc.m_parameters, 0);

@@ -3,11 +3,14 @@
 #include "document/name_references.h"
 
 #include <cmath>
+#include <limits>
 
 #include "document/diagram_content.h"
 #include "document/edit_changes.h"
 #include "document/edge_timing.h"
 #include "document/model/lookups.h"
+#include "document/list_name_index.h"
+#include "document/name_match.h"
 #include "document/object_copies.h"
 #include "document/relationship_layout.h"
 #include "platform/number_format.h"
@@ -47,17 +50,39 @@ void DetachWhere(ListHeader* list, ListHeader** out, Pred take) {
 }  // namespace
 
 void RowReferences::RenameReferences(const char* oldName, const char* newName) {
-    if (NamesEqual(oldName, newName)) return;
-    auto rename = [&](char (&field)[kNameSize]) {
-        if (NamesEqual(field, oldName)) CopyName(field, newName);
+    RenameReferences({{oldName ? oldName : "", newName ? newName : ""}});
+}
+
+void RowReferences::RenameReferences(const std::vector<std::pair<std::string, std::string>>& renames) {
+    // The renames of each name in their order, by the hash of the folded name (the names are
+    // compared too).
+    std::unordered_map<std::uint64_t, std::vector<std::size_t>> byOld;
+    for (std::size_t i = 0; i < renames.size(); ++i)
+        if (!NamesEqual(renames[i].first.c_str(), renames[i].second.c_str()))
+            byOld[FoldedNameHash(renames[i].first.c_str())].push_back(i);
+    if (byOld.empty()) return;
+    // A field takes the first rename of its name, then the first later one of its new name, and
+    // so on. The marked row and derived clocks' sources follow only renames of a named row.
+    auto rename = [&](char (&field)[kNameSize], bool namedOnly = false) {
+        for (std::size_t from = 0;;) {
+            const auto at = byOld.find(FoldedNameHash(field));
+            if (at == byOld.end()) return;
+            std::size_t next = renames.size();
+            for (std::size_t i : at->second) {
+                const std::string& old = renames[i].first;
+                if (i >= from && (!namedOnly || !old.empty()) && NamesEqual(field, old.c_str())) {
+                    next = i;
+                    break;
+                }
+            }
+            if (next == renames.size()) return;
+            CopyName(field, renames[next].second.c_str());
+            from = next + 1;
+        }
     };
-    if (oldName && oldName[0]) {
-        rename(m_content.m_diagramSettings.markedWaveform);
-        for (void* item : SItems<void>(m_content.m_waveforms))
-            if (KindOf(item) == kKindClock) rename(static_cast<Waveform*>(item)->sourceClock);
-    }
-    // Renaming never makes a new match, so one pass gives what searching again from the start
-    // after every change would.
+    rename(m_content.m_diagramSettings.markedWaveform, true);
+    for (void* item : SItems<void>(m_content.m_waveforms))
+        if (KindOf(item) == kKindClock) rename(static_cast<Waveform*>(item)->sourceClock, true);
     for (Relationship* r : SItems<Relationship>(m_content.m_relationships)) {
         rename(r->startRow);
         rename(r->endRow);
@@ -188,7 +213,92 @@ ListHeader* RowReferences::RemoveRowReferences(const char* rowName) {
     return list;
 }
 
-void RowReferences::RestoreRowReferences(ListHeader* list, SListNode* after) {
+bool RowReferences::RowsDetachAtOnce(const std::vector<const char*>& turns) const {
+    std::unordered_map<std::string, bool> rows;
+    for (const char* row : turns)
+        if (row) rows.emplace(FoldedName(row), true);
+    auto names = [&](const char* field) { return field[0] && rows.count(FoldedName(field)) != 0; };
+    for (void* item : SItems<void>(m_content.m_waveforms)) {
+        if (KindOf(item) == kKindCustomRuler) {
+            const auto* ruler = static_cast<const CustomRuler*>(item);
+            if (names(ruler->startWaveform) || names(ruler->endWaveform)) return false;
+        } else if (IsWaveformKind(KindOf(item))) {
+            const auto* w = static_cast<const Waveform*>(item);
+            if (w->deletionMark != 0) return false;
+            if (w->kind == kKindClock && (names(w->gridStartWaveform) || names(w->gridEndWaveform))) return false;
+        }
+    }
+    return true;
+}
+
+std::vector<ListHeader*> RowReferences::RemoveRowsReferences(
+    const std::vector<const char*>& turns, const std::unordered_map<std::int32_t, std::size_t>& annotationTurn) {
+    constexpr std::size_t kNone = std::numeric_limits<std::size_t>::max();
+    // Each row's first turn: an object naming rows of several turns goes with the first.
+    std::unordered_map<std::string, std::size_t> turnOf;
+    for (std::size_t i = 0; i < turns.size(); ++i)
+        if (turns[i]) turnOf.emplace(FoldedName(turns[i]), i);
+    auto turn = [&](const char* name) {
+        if (!name || !name[0]) return kNone;
+        const auto at = turnOf.find(FoldedName(name));
+        return at == turnOf.end() ? kNone : at->second;
+    };
+    // What each turn takes, kind by kind, in the order RemoveRowReferences lists them.
+    std::vector<std::vector<void*>> relationships(turns.size()), annotations(turns.size()), samples(turns.size()),
+        flags(turns.size());
+    auto detach = [&](ListHeader* list, std::vector<std::vector<void*>>& into, auto first) {
+        for (SListNode* n = SFirst(list); n;) {
+            SListNode* next = n->next;
+            const std::size_t t = first(n->item);
+            if (t != kNone) into[t].push_back(n->item);
+            n = next;
+        }
+        // One unlinking pass: the items taken are known by their turns.
+        std::unordered_map<void*, bool> taken;
+        for (const auto& items : into)
+            for (void* item : items) taken.emplace(item, true);
+        if (taken.empty()) return;
+        ListHeader* kept = ListCreate();
+        if (!kept) throw -3;
+        for (void* item : SItems<void>(list))
+            if (!taken.count(item) && !ListAppend(kept, item)) throw -3;
+        while (ListCount(list) > 0) ListPopFront(list, nullptr);
+        ListSplice(list, kept, nullptr);
+        ListDestroy(kept, nullptr);
+    };
+    detach(m_content.m_relationships, relationships, [&](void* item) {
+        const auto* r = static_cast<const Relationship*>(item);
+        return std::min(turn(r->startRow), turn(r->endRow));
+    });
+    detach(m_content.m_annotations, annotations, [&](void* item) {
+        const auto* a = static_cast<const Annotation*>(item);
+        if (a->attachMode == 0) return kNone;
+        const std::size_t t = turn(a->rowName);
+        const auto own = annotationTurn.find(a->id);
+        return own != annotationTurn.end() && own->second < t ? kNone : t;
+    });
+    detach(m_content.m_sampleEvents, samples, [&](void* item) {
+        const auto* e = static_cast<const SampleEvent*>(item);
+        return std::min(turn(e->triggerRow), turn(e->secondRow));
+    });
+    detach(m_content.m_flagEvents, flags, [&](void* item) {
+        const auto* f = static_cast<const FlagEvent*>(item);
+        return std::min(turn(f->triggerRow), turn(f->hostRow));
+    });
+    std::vector<ListHeader*> lists(turns.size(), nullptr);
+    bool any = false;
+    for (std::size_t i = 0; i < turns.size(); ++i) {
+        if (!turns[i]) continue;
+        if (NamesEqual(m_content.m_diagramSettings.markedWaveform, turns[i])) m_content.m_diagramSettings.markedWaveform[0] = '\0';
+        for (const auto* kind : {&relationships[i], &annotations[i], &samples[i], &flags[i]})
+            for (void* item : *kind) Append(&lists[i], item);
+        any = any || ListCount(lists[i]) > 0;
+    }
+    if (any) m_layout.RecalcLayout(1);
+    return lists;
+}
+
+void RowReferences::RestoreRowReferences(ListHeader* list, SListNode* after, bool layOut) {
     for (void* item : SItems<void>(list)) {
         std::int32_t kind = KindOf(item);
         if (IsWaveformKind(kind)) {
@@ -222,7 +332,7 @@ void RowReferences::RestoreRowReferences(ListHeader* list, SListNode* after) {
             if (!made) throw -3;
         }
     }
-    m_layout.RecalcLayout(1);
+    if (layOut) m_layout.RecalcLayout(1);
     if (list) ListDestroy(list, nullptr);
 }
 
@@ -289,15 +399,26 @@ ListHeader* RowReferences::TruncateWaveformAtEnd(Waveform* w, Waveform* saved) {
     return list;
 }
 
+// Whether a record of w runs past end (what CutRecordsAtEnd would cut).
+static bool RunsPastEnd(const Waveform* w, double end) {
+    double start = GetWaveformStartTime(w);
+    for (const Edge* e : SItems<const Edge>(w->edges)) {
+        if (start + e->duration > end) return true;
+        start += e->duration;
+    }
+    return false;
+}
+
 ListHeader* RowReferences::ClipToDiagramEnd() {
     const double end = m_content.m_diagramSettings.endOfDiagram;
     const double u = m_content.DisplayUnitFactor();
     ListHeader* list = nullptr;
+    ListNameIndex rows(RowNameOf);
     DetachWhere<TimeBreak>(m_content.m_timeBreaks, &list, [&](TimeBreak* b) { return b->time > end; });
     DetachWhere<SampleEvent>(m_content.m_sampleEvents, &list, [&](SampleEvent* s) { return s->time > end; });
     DetachWhere<FlagEvent>(m_content.m_flagEvents, &list, [&](FlagEvent* f) { return f->time > end; });
     DetachWhere<Relationship>(m_content.m_relationships, &list, [&](Relationship* r) {
-        SListNode* w = FindWaveformByName(r->endRow, m_content.m_waveforms);
+        SListNode* w = rows.Find(m_content.m_waveforms, 0, r->endRow);
         return w && m_content.GetEdgeTimeBound(static_cast<Waveform*>(w->item), r->endEdge, 1) > end;
     });
     for (void* item : SItems<void>(m_content.m_waveforms)) {
@@ -328,6 +449,7 @@ ListHeader* RowReferences::ClipToDiagramEnd() {
             else FreeCustomRuler(copy);
         } else if (IsWaveformKind(kind)) {
             auto* w = static_cast<Waveform*>(item);
+            if (!RunsPastEnd(w, end)) continue;  // kept as it is: no copy of its records
             Waveform* copy = CopyWaveform(w, 1);
             if (!copy) throw -3;
             if (CutRecordsAtEnd(w, end, u, true)) {

@@ -4,6 +4,10 @@
 // Detached objects go into lists that the caller (an edit action) owns until a restore takes
 // them back; each restore frees the list itself.
 #include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
 struct EditChanges;
 struct ListHeader;
@@ -20,12 +24,25 @@ public:
     RowReferences& operator=(const RowReferences&) = delete;
 
     void RenameReferences(const char* oldName, const char* newName);
+    // Several renames (old name, new name) one after another, in one pass over the lists: a
+    // reference renamed by one is renamed again by a later one of its new name.
+    void RenameReferences(const std::vector<std::pair<std::string, std::string>>& renames);
     void DetachEdgeReferences(ListHeader** list, const char* rowName, std::int32_t transition);
     ListHeader* DetachReferencesOfMergedStates(const Waveform* w, std::int32_t record);
     void DetachRowReferences(const char* rowName, ListHeader** list);
     ListHeader* RemoveRowReferences(const char* rowName);
+    // Several rows removed one after another in one pass over each list. turns[i] names the row
+    // taken out at turn i (none for a turn that takes no row); entry i of the result is what
+    // RemoveRowReferences gives for that row when the rows before it are gone already. An
+    // annotation that a later turn takes itself (annotationTurn: its id to its turn) is a row's
+    // only before that turn. Laid out once. Only where RowsDetachAtOnce holds.
+    std::vector<ListHeader*> RemoveRowsReferences(const std::vector<const char*>& turns,
+                                                  const std::unordered_map<std::int32_t, std::size_t>& annotationTurn);
+    // No row is marked for deletion and no custom ruler or clock grid line names any of the rows:
+    // nothing in the row list itself hangs on them.
+    bool RowsDetachAtOnce(const std::vector<const char*>& turns) const;
     // Rows come back after `after` (in their former order), the rest to their lists.
-    void RestoreRowReferences(ListHeader* list, SListNode* after);
+    void RestoreRowReferences(ListHeader* list, SListNode* after, bool layOut = true);
     void RestoreEdgeReferences(ListHeader* list);
     ListHeader* TruncateWaveformAtEnd(Waveform* w, Waveform* saved);
     ListHeader* ClipToDiagramEnd();

@@ -1,6 +1,10 @@
 #include "document/object_ref.h"
 
+#include <unordered_map>
+#include <utility>
+
 #include "document/model/lookups.h"
+#include "document/name_match.h"
 
 namespace {
 
@@ -78,20 +82,33 @@ bool RefersToRow(const ObjectRef& ref, const void* row) {
            NamesEqual(GetObjectNamePtr(row), ref.rowName.c_str());
 }
 
-void* ResolveRow(const ObjectRef& ref, const ListHeader* rows) {
-    if (!ref.IsRowPart()) return nullptr;
-    // The row of that name and kind; of several (rows of different kinds may share a name), the
-    // one nearest its former place.
-    void* found = nullptr;
-    std::int32_t foundDistance = 0;
+void* ResolveRow(const ObjectRef& ref, const ListHeader* rows) { return ResolveRows({ref}, rows).front(); }
+
+std::vector<void*> ResolveRows(const std::vector<ObjectRef>& refs, const ListHeader* rows) {
+    std::vector<void*> found(refs.size(), nullptr);
+    // Of several rows of a name and kind (rows of different kinds may share a name), the one
+    // nearest the reference's former place. The places of the rows of each name asked for, in the order of the rows.
+    std::unordered_map<std::string, std::vector<std::pair<std::int32_t, void*>>> named;
+    for (const ObjectRef& ref : refs)
+        if (ref.IsRowPart()) named.emplace(FoldedName(ref.rowName), std::vector<std::pair<std::int32_t, void*>>{});
+    if (named.empty()) return found;
     std::int32_t place = 0;
     for (SListNode* n = SFirst(rows); n; n = n->next, ++place) {
-        if (!SameRowFamily(KindOf(n->item), ref.rowKind)) continue;
-        if (!NamesEqual(GetObjectNamePtr(static_cast<const void*>(n->item)), ref.rowName.c_str())) continue;
-        const std::int32_t distance = place > ref.rowIndex ? place - ref.rowIndex : ref.rowIndex - place;
-        if (!found || distance < foundDistance) {
-            found = n->item;
-            foundDistance = distance;
+        const char* name = GetObjectNamePtr(static_cast<const void*>(n->item));
+        const auto at = named.find(FoldedName(name ? name : ""));
+        if (at != named.end()) at->second.emplace_back(place, n->item);
+    }
+    for (std::size_t i = 0; i < refs.size(); ++i) {
+        const ObjectRef& ref = refs[i];
+        if (!ref.IsRowPart()) continue;
+        std::int32_t foundDistance = 0;
+        for (const auto& [at, item] : named[FoldedName(ref.rowName)]) {
+            if (!SameRowFamily(KindOf(item), ref.rowKind)) continue;
+            const std::int32_t distance = at > ref.rowIndex ? at - ref.rowIndex : ref.rowIndex - at;
+            if (!found[i] || distance < foundDistance) {
+                found[i] = item;
+                foundDistance = distance;
+            }
         }
     }
     return found;

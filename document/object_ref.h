@@ -7,6 +7,7 @@
 // reference whose object is gone resolves to none.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "document/model/list.h"
 #include "document/model/records.h"
@@ -63,6 +64,8 @@ ObjectRef RefToObject(const void* object);
 bool RefersToRow(const ObjectRef& ref, const void* row);
 // The row record a reference (or the row of a part) names; none when it is gone.
 void* ResolveRow(const ObjectRef& ref, const ListHeader* rows);
+// ResolveRow of each reference (none where gone), in one walk of the rows however many there are.
+std::vector<void*> ResolveRows(const std::vector<ObjectRef>& refs, const ListHeader* rows);
 // The state record at the reference's index of its row (edges and states); none when gone.
 Edge* ResolveEdgeRecord(const ObjectRef& ref, const ListHeader* rows);
 // The record an object reference names: the row for row kinds, else the object; none when gone.

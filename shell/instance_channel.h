@@ -25,6 +25,8 @@ public:
     bool Listen(const std::string& socketPath);
     void Close();
     bool IsListening() const { return m_fd >= 0; }
+    // The listening socket, readable when a hand-over waits (-1 when not listening).
+    int Descriptor() const { return m_fd; }
 
     // Takes every waiting hand-over without blocking for long; each entry is one file name
     // (empty when the second start had none). Messages from other users or out of bounds are

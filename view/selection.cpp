@@ -101,9 +101,8 @@ void CTimingView::RemoveSelectedWaveform(const void* item) {
 }
 
 std::vector<void*> CTimingView::SelectedWaveforms() const {
-    std::vector<void*> rows;
-    for (const ObjectRef& ref : m_selectedWaveforms)
-        if (void* row = ResolveRow(ref, m_doc.Waveforms())) rows.push_back(row);
+    std::vector<void*> rows = ResolveRows(m_selectedWaveforms, m_doc.Waveforms());
+    std::erase(rows, nullptr);
     return rows;
 }
 

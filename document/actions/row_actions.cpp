@@ -4,6 +4,8 @@
 #include <cstring>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "document/actions/action_helpers.h"
 #include "document/actions/action_kind.h"
@@ -348,18 +350,23 @@ Outcome PerformSearchReplace(CTimingDoc& doc, EditAction* act) {
     doc.Buses().RemoveAllBitRows();
     ReplaceNamesInRows(doc.m_waveforms, pairs, act->target.Text(), act->before.Text(), act->a, act->b);
     doc.Buses().UpdateAllBusRows();
-    for (std::size_t i = 0; SlotOld(pairs, i)[0]; ++i) doc.References().RenameReferences(SlotOld(pairs, i), SlotNew(pairs, i));
+    std::vector<std::pair<std::string, std::string>> renames;
+    for (std::size_t i = 0; SlotOld(pairs, i)[0]; ++i) renames.emplace_back(SlotOld(pairs, i), SlotNew(pairs, i));
+    doc.References().RenameReferences(renames);
     return Outcome::kRedraw;
 }
 
 Outcome UndoSearchReplace(CTimingDoc& doc, EditAction* act) {
     void* pairs = act->after.As<void>();
     doc.Buses().RemoveAllBitRows();
+    // The rows first, then every reference in one pass: renaming references touches no row's name.
+    std::vector<std::pair<std::string, std::string>> renames;
     for (std::size_t i = 0; SlotOld(pairs, i)[0]; ++i) {
         if (SListNode* n = FindWaveformByName(SlotNew(pairs, i), doc.m_waveforms))
             CopyName(static_cast<Waveform*>(n->item)->name, SlotOld(pairs, i));
-        doc.References().RenameReferences(SlotNew(pairs, i), SlotOld(pairs, i));
+        renames.emplace_back(SlotNew(pairs, i), SlotOld(pairs, i));
     }
+    doc.References().RenameReferences(renames);
     doc.Buses().UpdateAllBusRows();
     return Outcome::kRedraw;
 }

@@ -61,16 +61,23 @@ std::string Candidate(std::string_view base, const char* separator, long number,
     return text;
 }
 
-// The first candidate from 1 up that finder does not find in any of the lists. The lists are
-// finite, so a free number always exists (at most one more than they hold).
-std::string FirstFree(std::string_view base, const char* separator, std::size_t size, Finder finder,
-                      const ListHeader* a, const ListHeader* b) {
+// The first candidate from 1 up that is not taken. What is taken is finite, so a free number
+// always exists (at most one more than is taken).
+std::string FirstFreeOf(std::string_view base, const char* separator, std::size_t size,
+                        const std::function<bool(const char*)>& taken) {
     for (long n = 1;; ++n) {
         std::string name = Candidate(base, separator, n, size);
-        if (!finder(name.c_str(), a) && !(b && finder(name.c_str(), b))) return name;
+        if (!taken(name.c_str())) return name;
         // A buffer too small for the number itself: no longer name can be made.
         if (std::strlen(separator) + std::to_string(n + 1).size() > size - 1) return name;
     }
+}
+
+// The first candidate that finder does not find in any of the lists.
+std::string FirstFree(std::string_view base, const char* separator, std::size_t size, Finder finder,
+                      const ListHeader* a, const ListHeader* b) {
+    return FirstFreeOf(base, separator, size,
+                       [&](const char* name) { return finder(name, a) || (b && finder(name, b)); });
 }
 
 const char* UniqueWithSuffix(char (&result)[kNameSize], const char* name, const ListHeader* list, Finder finder,
@@ -122,4 +129,10 @@ void MakeUniqueCopyNameIn(int kind, const char* base, char* buffer, std::size_t 
         name = FirstFree(base ? base : "", "-", size, finder, own, extra);
     }
     CopyInlineText(buffer, size, name.c_str());
+}
+
+void MakeUniqueCopyName(const char* base, char* buffer, std::size_t size,
+                           const std::function<bool(const char*)>& taken) {
+    if (!buffer || size == 0) return;
+    CopyInlineText(buffer, size, FirstFreeOf(base ? base : "", "-", size, taken).c_str());
 }

@@ -4,6 +4,7 @@
 // cut so that name and number always fit the buffer.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 
 #include "document/model/list.h"
 
@@ -33,3 +34,8 @@ const char* MakeUniqueSampleEventName(const char* name, const ListHeader* sample
 // own, the diagram's list of that kind. Kinds that name nothing end with the base and 499.
 void MakeUniqueCopyNameIn(int kind, const char* base, char* buffer, std::size_t size,
                           const ListHeader* extra, const ListHeader* own);
+// The same search of a copy's name ("%s-%d" from base) for the kinds other than rulers and
+// separators, asking taken whether a candidate is in use: for a caller that names many copies and
+// keeps the names in use itself.
+void MakeUniqueCopyName(const char* base, char* buffer, std::size_t size,
+                           const std::function<bool(const char*)>& taken);

@@ -34,8 +34,6 @@
 
 namespace {
 
-constexpr int kHandOverTimerId = 3;
-
 class FileDropTarget : public wxFileDropTarget {
 public:
     bool OnDropFiles(wxCoord, wxCoord, const wxArrayString& names) override {
@@ -56,8 +54,7 @@ bool EqualsIgnoringCase(const wxString& a, const wxString& b) { return a.CmpNoCa
 
 CMainFrame::CMainFrame()
     : wxMDIParentFrame(nullptr, wxID_ANY, "Velmora", wxDefaultPosition, wxSize(1024, 720)),
-      m_backupTimer(this, kBackupTimerId),
-      m_handOverTimer(this, kHandOverTimerId) {
+      m_backupTimer(this, kBackupTimerId) {
     SetName("VelmoraMainFrame");
     SetIcons(ProgramIcons());
     SetMenuBar(BuildMenuBar(BuildMenuBarModel(MenuKind::Diagram)));
@@ -86,12 +83,10 @@ CMainFrame::CMainFrame()
     GetClientWindow()->SetDropTarget(new FileDropTarget);
     Bind(wxEVT_CLOSE_WINDOW, &CMainFrame::OnClose, this);
     Bind(wxEVT_TIMER, &CMainFrame::OnTimer, this, kBackupTimerId);
-    Bind(wxEVT_TIMER, &CMainFrame::OnHandOverTimer, this, kHandOverTimerId);
     Bind(wxEVT_MENU, &CMainFrame::OnMenu, this);
     Bind(wxEVT_UPDATE_UI, &CMainFrame::OnUpdateUi, this);
     Bind(wxEVT_IDLE, &CMainFrame::OnIdleKeys, this);
     Bind(wxEVT_MENU_OPEN, &CMainFrame::OnMenuOpen, this);
-    m_handOverTimer.Start(250);
     RefreshRecentFiles();
 }
 
@@ -221,7 +216,6 @@ void CMainFrame::OnTimer(wxTimerEvent&) {
         if (auto* diagram = dynamic_cast<CTimingDoc*>(doc)) wxGetApp().BackupDiagram(*diagram);
 }
 
-void CMainFrame::OnHandOverTimer(wxTimerEvent&) { wxGetApp().PollHandOver(); }
 
 void CMainFrame::ShowToolPalette(bool show) {
     wxGetApp().Services().Settings().ShowPalette = show ? 1 : 0;
@@ -329,7 +323,6 @@ void CMainFrame::OnClose(wxCloseEvent& event) {
     StopWhatsThisMode();
     SavePlacement();
     m_backupTimer.Stop();
-    m_handOverTimer.Stop();
     Destroy();
 }
 

@@ -74,7 +74,6 @@ private:
     void OnMenu(wxCommandEvent& event);
     void OnUpdateUi(wxUpdateUIEvent& event);
     void OnIdleKeys(wxIdleEvent& event);
-    void OnHandOverTimer(wxTimerEvent& event);
     void OnMenuOpen(wxMenuEvent& event);
     // Edit/Convert waveform: a submenu for a selected clock, "Convert to Bus" for a signal.
     void UpdateConvertItem(wxMenu* edit);
@@ -83,7 +82,6 @@ private:
     CCustomToolBar* m_mainToolBar = nullptr;
     CCustomToolBar* m_palette = nullptr;
     wxTimer m_backupTimer;
-    wxTimer m_handOverTimer;
     int m_screenPpi = 96;
     wxString m_statusText;
     wxString m_keyTexts[3];

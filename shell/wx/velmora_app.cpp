@@ -7,6 +7,7 @@
 #include <wx/dirdlg.h>
 #include <wx/filedlg.h>
 #include <wx/filename.h>
+#include <wx/evtloop.h>
 #include <wx/image.h>
 #include <wx/menu.h>
 #include <wx/snglinst.h>
@@ -260,7 +261,8 @@ bool CTimingApp::OnInit() {
         m_services.m_bOtherInstance = false;
     }
     // Listen at once, so that a start that comes while this one is still starting finds us.
-    if (!handOverFailed) m_server.Listen(DefaultInstanceSocketPath());
+    Bind(wxEVT_TIMER, [this](wxTimerEvent&) { PollHandOver(); }, m_handOverRetry.GetId());
+    if (!handOverFailed && m_server.Listen(DefaultInstanceSocketPath())) WatchHandOvers(true);
     UpdateMainTitle();
 
     if (m_plan.writeMaximizedYes) {
@@ -317,6 +319,7 @@ void CTimingApp::ExitInstance() {
     static bool done = false;
     if (done) return;
     done = true;
+    WatchHandOvers(false);
     m_server.Close();
     if (!m_services.m_bOtherInstance && !m_plan.refuseEmbedding) {
         SaveSettings(m_services.Settings());
@@ -329,13 +332,37 @@ void CTimingApp::ExitInstance() {
     SetAppServices(nullptr);
 }
 
+namespace {
+
+// Wakes the program when a second start knocks at the hand-over socket.
+class HandOverHandler : public wxEventLoopSourceHandler {
+public:
+    void OnReadWaiting() override { wxGetApp().PollHandOver(); }
+    void OnWriteWaiting() override {}
+    void OnExceptionWaiting() override {}
+};
+
+}  // namespace
+
+void CTimingApp::WatchHandOvers(bool watch) {
+    m_handOverSource.reset();
+    if (!watch || !m_server.IsListening()) return;
+    if (!m_handOverHandler) m_handOverHandler = std::make_unique<HandOverHandler>();
+    m_handOverSource.reset(
+        wxEventLoopBase::AddSourceForFD(m_server.Descriptor(), m_handOverHandler.get(), wxEVENT_SOURCE_INPUT));
+}
+
 void CTimingApp::PollHandOver() {
     // Taken at once, so that the second start can end; opened once start-up is over and no
-    // window asks a question (an open may ask one itself: those that come meanwhile wait).
+    // window asks a question (an open may ask one itself: those that come meanwhile wait, and
+    // are looked at again shortly, the only time anything runs for them without a new one).
     for (std::string& name : m_server.Poll()) m_handedOver.push_back(std::move(name));
-    if (m_handedOver.empty() || !m_running || !m_mainFrame || m_mainFrame->IsClosing() ||
-        (m_shutdown && m_shutdown->Pending()) || (m_modals && m_modals->AnyOpen()))
+    if (m_handedOver.empty()) return;
+    if (!m_running || !m_mainFrame || m_mainFrame->IsClosing() || (m_shutdown && m_shutdown->Pending()) ||
+        (m_modals && m_modals->AnyOpen())) {
+        m_handOverRetry.StartOnce(250);
         return;
+    }
     const std::vector<std::string> names = std::move(m_handedOver);
     m_handedOver.clear();
     // A window of another process cannot force itself to the front here; ask for attention.

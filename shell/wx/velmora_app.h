@@ -7,6 +7,8 @@
 #include <vector>
 
 #include <wx/app.h>
+#include <wx/evtloopsrc.h>
+#include <wx/timer.h>
 #include <wx/weakref.h>
 
 #include "shell/instance_channel.h"
@@ -82,6 +84,8 @@ public:
     void UpdateMainTitle();
     void BackupDiagram(CTimingDoc& doc);
     void PollHandOver();
+    // Hand-overs are taken when the socket has one waiting: nothing runs while none comes.
+    void WatchHandOvers(bool watch);
 
 private:
     struct OpenDocument {
@@ -100,6 +104,9 @@ private:
     int m_untitledCount = 0;
     std::unique_ptr<wxSingleInstanceChecker> m_checker;
     InstanceServer m_server;
+    std::unique_ptr<wxEventLoopSourceHandler> m_handOverHandler;
+    std::unique_ptr<wxEventLoopSource> m_handOverSource;
+    wxTimer m_handOverRetry{this};  // while a hand-over waits to be opened
     StartupPlan m_plan;
     std::string m_startFolder;
     bool m_quitAtOnce = false;  // a start that only handed over its file or set the program up

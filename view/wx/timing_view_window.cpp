@@ -162,6 +162,7 @@ void TimingViewWindow::Render(wxBitmap& target) {
     WxSurface surface(mdc, kDpi, size);
     surface.ShareTextMetrics(PaintMetrics());
     m_view->OnDraw(surface);
+    m_pictureStart = GetViewStart();
 }
 
 void TimingViewWindow::DrawFeedback(wxDC& dc) {
@@ -184,7 +185,10 @@ void TimingViewWindow::OnPaint(wxPaintEvent&) {
     }
     if (PrintInProgress()) return;  // nothing is painted in a page's shape
     SyncViewState();
-    if (!m_pictureValid || !m_buffer.IsOk() || m_buffer.GetSize() != GetClientSize()) {
+    // A scroll may come before or after the paint it asked for: the picture is drawn again
+    // whenever it stands at another place than the window's.
+    if (!m_pictureValid || !m_buffer.IsOk() || m_buffer.GetSize() != GetClientSize() ||
+        m_pictureStart != GetViewStart()) {
         Render(m_buffer);
         m_pictureValid = true;
     } else if (!m_staleArea.empty()) {

@@ -96,6 +96,7 @@ private:
     KeptTextMetrics& PaintMetrics();
     wxBitmap m_buffer;
     bool m_pictureValid = false;  // m_buffer shows the model as it is
+    wxPoint m_pictureStart;       // the scroll position m_buffer was drawn at
     std::vector<LRect> m_staleArea;  // but for these rectangles, painted again at the next paint
     std::unique_ptr<ViewUpdater> m_updater;  // what a change of the document does to m_view
     std::unique_ptr<ViewHost> m_host;
