@@ -47,20 +47,24 @@ struct ByteBlock {
 };
 
 // The file's bytes read straight into such a block (no copy of a large paste in between); none,
-// with the reason, when the file cannot be read.
+// with the reason, when the file cannot be read; std::bad_alloc when no memory holds them.
 ListHeader* KeepFileBytes(const std::string& path, std::string* reason) {
     std::FILE* file = OpenFileForReading(path, reason);
     if (!file) return nullptr;
     struct stat info {};
     const std::size_t size = ::fstat(fileno(file), &info) == 0 ? static_cast<std::size_t>(info.st_size) : 0;
     auto* block = static_cast<ByteBlock*>(std::malloc(sizeof(ByteBlock) + size));
+    if (!block) {
+        std::fclose(file);
+        throw std::bad_alloc();  // told as running out of memory, as every read is
+    }
     // Fresh memory costs more to fault in a small page at a time than the read costs to fill it.
-    if (block) AdviseLargePages(block->data, size);
-    const bool read = block && std::fread(block->data, 1, size, file) == size;
+    AdviseLargePages(block->data, size);
+    const bool read = std::fread(block->data, 1, size, file) == size;
     std::fclose(file);
     ListHeader* list = read ? ListCreate() : nullptr;
     if (!list || !ListAppend(list, block)) {
-        if (reason) *reason = std::strerror(block ? EIO : ENOMEM);
+        if (reason) *reason = std::strerror(read ? ENOMEM : EIO);
         std::free(block);
         if (list) ListDestroy(list, nullptr);
         return nullptr;
@@ -654,7 +658,7 @@ CTimingDoc::ActionOutcome CTimingDoc::PerformClipboardAction(EditAction* act, bo
         case kActPaste:
         case kActMerge: {
             if (!undo)
-                return Clipboard().PerformPasteOrMerge(act) ? ActionOutcome::kRedraw : ActionOutcome::kDone;
+                return Clipboard().PerformPasteOrMerge(act) ? ActionOutcome::kRedraw : ActionOutcome::kRefused;
             auto* added = act->before.ReleaseAs<ListHeader>();
             Clipboard().RemovePastedObjects(&added);
             Layout().RecalcLayout(1);

@@ -136,13 +136,26 @@ ChangeSet EditHistory::Push(EditAction* act, bool perform, std::vector<EditReque
         return NoChange();
     }
     m_current = node;
-    if (perform) return PerformCurrent(more);
+    if (perform) {
+        ChangeSet change = PerformCurrent(more);
+        if (m_refused) DropNewest();
+        return change;
+    }
     // Already in the diagram: the views only need to show it, as what the edit reported.
     ChangeSet change = ChangeSetOf(m_changes, m_doc.m_waveforms);
     m_doc.Modified().Update();
     m_doc.Layout().m_lastRowLaneCount = 0;
     m_doc.Views().TellChanged(change);
     return change;
+}
+
+void EditHistory::DropNewest() {
+    DListNode* newest = DLast(m_records);
+    if (!newest) return;
+    if (m_current == newest) m_current = newest->prev;
+    DListRemove(m_records, newest, FreeEditAction);
+    m_refused = false;
+    m_doc.Modified().Update();
 }
 
 std::int32_t EditHistory::CurrentSequence() const { return m_current ? RecordOf(m_current)->sequence : 0; }
@@ -166,6 +179,7 @@ ChangeSet EditHistory::RunCurrent(bool undo, std::vector<EditRequest>* more) {
     changes.Begin();
     bool ran = false;
     bool redraw = false;
+    m_refused = false;
     auto run = [&](EditAction* act) {
         const ActionKind* kind = Kinds().Find(act->doCode);
         if (!kind) {
@@ -174,7 +188,10 @@ ChangeSet EditHistory::RunCurrent(bool undo, std::vector<EditRequest>* more) {
         }
         if (ran) changes.NextRecord();
         ran = true;
-        if ((undo ? kind->undo : kind->perform)(m_doc, act) == CTimingDoc::ActionOutcome::kRedraw) redraw = true;
+        const auto outcome = (undo ? kind->undo : kind->perform)(m_doc, act);
+        if (outcome == CTimingDoc::ActionOutcome::kRedraw) redraw = true;
+        if (outcome == CTimingDoc::ActionOutcome::kRefused && !undo && records.size() == 1 && (!more || more->empty()))
+            m_refused = true;
     };
     for (EditAction* act : records) run(act);
     if (more) {

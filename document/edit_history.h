@@ -83,12 +83,15 @@ private:
     // more after it); what it changed.
     ChangeSet RunCurrent(bool undo, std::vector<EditRequest>* more = nullptr);
     bool EnsureList();
+    // Takes the newest record out again, after its first perform refused.
+    void DropNewest();
 
     CTimingDoc& m_doc;
     ListHeader* m_records = nullptr;
     DListNode* m_current = nullptr;
     const ActionKindTable* m_kinds = nullptr;
     EditChanges m_changes;
+    bool m_refused = false;  // the last run was one record whose perform refused
 };
 
 // The history of doc, for a caller that holds the document only to reach its history.

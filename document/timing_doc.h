@@ -128,7 +128,9 @@ public:
 
     // What a performer did: redraw all views afterwards, or nothing more (it stopped, or
     // selected or scrolled itself).
-    enum class ActionOutcome { kRedraw, kDone, kUnknown };
+    // kRefused: the perform changed nothing and said why (a file it could not read); a step
+    // just pushed is taken out of the history again.
+    enum class ActionOutcome { kRedraw, kDone, kUnknown, kRefused };
     // Cut, paste and merge (codes 99, 101, 103), defined with the clipboard code.
     ActionOutcome PerformClipboardAction(EditAction* action, bool undo);
 
