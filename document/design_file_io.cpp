@@ -1,6 +1,8 @@
 // Whole-file reading and the temporary-file-and-rename save.
 #include "document/design_file_io.h"
 
+#include "document/model/large_pages.h"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -62,6 +64,8 @@ bool ReadFileBytes(const std::string& path, std::vector<std::uint8_t>& out, std:
     ::fstat(fd, &info);
     try {
         out.reserve(static_cast<std::size_t>(info.st_size));
+        // Fresh memory costs more to fault in a small page at a time than the read costs to fill it.
+        AdviseLargePages(out.data(), out.capacity());
         std::uint8_t chunk[1 << 16];
         for (;;) {
             ssize_t n = ::read(fd, chunk, sizeof chunk);

@@ -1,6 +1,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "document/model/large_pages.h"
 #include "document/model/records.h"
 
 // Heap texts use malloc/free: the program and the TDML library free each other's strings.
@@ -9,6 +10,7 @@ char* CopyHeapText(const char* text) {
     const std::size_t size = std::strlen(text) + 1;
     char* copy = static_cast<char*>(std::malloc(size));
     if (!copy) throw -3;
+    AdviseLargePages(copy, size);  // a long text (a parameters file's expression) faults in fewer pages
     std::memcpy(copy, text, size);
     return copy;
 }
