@@ -40,9 +40,7 @@ bool DrawingDragTool::Release() {
     if (!dr) return true;
     const bool moved = RoundHalf(r.t / unit) != RoundHalf(press.t / unit) || r.depth != press.depth;
     if (m_candidates.grabPart) {
-        const LabelMove move = LabelMoveTo(m_ctx, m_candidates, dr, r);
-        m_ctx.edits.MoveDrawingText(dr, move.to.t, move.to.depth);
-        FollowLabel(m_ctx, move);
+        MoveLabel(m_ctx, m_candidates, dr, r, &EditOperations::MoveDrawingText);
     } else if (handle == kHandleBody) {
         const double dt = r.t - press.t, dd = r.depth - press.depth;
         if (std::fabs(dt) <= 0.1 && std::fabs(dd) <= 0.1) return false;

@@ -62,9 +62,7 @@ bool ObjectMoveTool::ReleaseRelationship(DiagPoint r) {
     c.relationshipY = -1;
     if (!rel) return true;
     if (c.grabPart) {
-        const LabelMove move = LabelMoveTo(m_ctx, c, rel, r);
-        m_ctx.edits.MoveRelationshipText(rel, move.to.t, move.to.depth);
-        FollowLabel(m_ctx, move);
+        MoveLabel(m_ctx, c, rel, r, &EditOperations::MoveRelationshipText);
     } else {
         m_ctx.edits.MoveRelationship(rel, RoundHalf(r.depth));
     }
@@ -79,9 +77,7 @@ bool ObjectMoveTool::ReleaseFlag(DiagPoint r) {
     c.flagY = -1;
     if (!f) return true;
     if (c.grabPart) {
-        const LabelMove move = LabelMoveTo(m_ctx, c, f, r);
-        m_ctx.edits.MoveFlagText(f, move.to.t, move.to.depth);
-        FollowLabel(m_ctx, move);
+        MoveLabel(m_ctx, c, f, r, &EditOperations::MoveFlagText);
     } else {
         // A flag cannot be dropped above the lower boundary of its own row.
         const DiagramContent& content = m_ctx.content;
@@ -101,9 +97,7 @@ bool ObjectMoveTool::ReleaseSample(DiagPoint r) {
     SampleEvent* e = c.sample;
     if (!e) return true;
     if (c.grabPart) {
-        const LabelMove move = LabelMoveTo(m_ctx, c, e, r);
-        m_ctx.edits.MoveSampleEventText(e, move.to.t, move.to.depth);
-        FollowLabel(m_ctx, move);
+        MoveLabel(m_ctx, c, e, r, &EditOperations::MoveSampleEventText);
         m_ctx.Finish();
         return true;
     }
