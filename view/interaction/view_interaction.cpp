@@ -134,6 +134,8 @@ bool ViewInteraction::TakeToolFrom(ViewInteraction& other, bool midStep) {
 void ViewInteraction::SetTool(ToolMode mode, RelationTool relation, int drawingShape) {
     // Grow Region starts again from its first corner.
     if (mode == ToolGrowRegion) m_panZoom.DropGrow();
+    // What the last hover found to drag belongs to the old tool; the new one's hovers set their own.
+    m_hoverTracker.candidates.Reset();
     m_ctx.refusal.clear();
     m_ctx.SetMode(mode);
     m_ctx.relationTool = relation;
