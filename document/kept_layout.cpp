@@ -245,9 +245,6 @@ bool RelationshipLayout::CompareKeptRows(bool sameRows, bool clocks, bool regene
     LayoutMemo& memo = *m_layoutMemo;
     const double end = m_doc.m_diagramSettings.endOfDiagram;
     const double u = memo.setting.unit;
-    auto rowHolds = [&](LayoutMemo::Item& k, void* item) {
-        return memo.RowHolds(k, item, *m_layoutTimes, touched, moved);
-    };
     memo.rows.Untime();
     std::vector<const Waveform*> stamped;
     if (sameRows && RecordsStampedSince(memo.edgeStamp, stamped)) {
@@ -259,7 +256,7 @@ bool RelationshipLayout::CompareKeptRows(bool sameRows, bool clocks, bool regene
             LayoutMemo::Item& k = memo.items[static_cast<size_t>(at->second)];
             void* item = const_cast<void*>(k.item);
             if (regenerating && IsWaveformKind(KindOf(item))) RegenerateRow(static_cast<Waveform*>(item), end, u);
-            if (!rowHolds(k, item)) return false;
+            if (!memo.RowHolds(k, item, *m_layoutTimes, touched, moved)) return false;
         }
         return true;
     }
@@ -269,7 +266,7 @@ bool RelationshipLayout::CompareKeptRows(bool sameRows, bool clocks, bool regene
         LayoutMemo::Item& k = memo.items[i++];
         // A walk that stops short leaves the rest of the clocks to RegenerateClockEdges.
         if (clocks && IsWaveformKind(KindOf(item)) && k.item == item) RegenerateRow(static_cast<Waveform*>(item), end, u);
-        if (!rowHolds(k, item)) return false;
+        if (!memo.RowHolds(k, item, *m_layoutTimes, touched, moved)) return false;
     }
     if (i != memo.items.size()) return false;
     memo.rowLinks = m_doc.m_waveforms ? m_doc.m_waveforms->links : 0;
