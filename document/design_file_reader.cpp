@@ -760,6 +760,8 @@ DesignReadResult ReadDesign(BinaryReader& in, DiagramSettings& s, ClipboardOptio
     if (in.ReadByte() != kStart) BadTag();
     ReadCString(in);  // the producer text is not used
     std::uint8_t tag = ReadSettingsBlocks(s, in);
+    // The blocks in their order; the clipboard options, the parameters and the drawings may be
+    // left out.
     if (tag == kClipboard) {
         ReadClipboardOptions(clip, in);
         result.hadClipboardOptions = true;
