@@ -12,7 +12,7 @@
 
 #include "document/model/list.h"
 #include "document/model/records.h"
-#include "document/name_match.h"
+#include "document/model/name_match.h"
 
 class DelayNetwork {
 public:
