@@ -18,7 +18,7 @@ void QuarterArc(DrawSurface& dc, int cx, int cy, int r, LPoint a, LPoint b) {
 }
 }
 
-void CTimingView::DrawArrowHead(DrawSurface& dc, int x, int y, Colour c, int w, double angle, bool rel) const {
+void DiagramRenderer::DrawArrowHead(DrawSurface& dc, int x, int y, Colour c, int w, double angle, bool rel) const {
     dc.SetPen({c, 1});
     dc.SetBrush({BrushKind::Solid, c});
     dc.SetRasterOp(RasterOp::Copy);
@@ -41,7 +41,7 @@ void CTimingView::DrawArrowHead(DrawSurface& dc, int x, int y, Colour c, int w, 
     dc.PolygonDevice(tri);
 }
 
-void CTimingView::DrawDrawings(DrawSurface& dc, bool draw, bool rel) {
+void DiagramRenderer::DrawDrawings(DrawSurface& dc, bool draw, bool rel) {
     ListHeader* drawings = m_doc.Drawings();
     if (!ListCount(drawings)) return;
     const int P = GetPanePosition(&dc);
@@ -125,7 +125,7 @@ void CTimingView::DrawDrawings(DrawSurface& dc, bool draw, bool rel) {
         const std::string text = D->labelText;
         dc.SetFont(GetZoomedFont(D->font, Output().textScale));
         const DiagPoint ext = MeasureTextInDiagramUnits(dc, {0, 0}, text);
-        LabelExtent& painted = m_paintedLabels.At(D);
+        LabelExtent& painted = m_caches.Labels().At(D);
         painted.width = ext.t;
         painted.height = painted.extentHeight = ext.depth;
         TextExtent e;
