@@ -13,8 +13,7 @@ KeptStartSpans::Key ViewCaches::StartSpansKey(const ViewTransform::LogicalMap& t
     std::size_t k = 0;
     for (const auto& row : toLogical.matrix.m)
         for (double v : row) key.placing[k++] = v;
-    for (double v : {toLogical.offsetX, toLogical.paneX, toLogical.windowX, toLogical.windowY, t0, t1,
-                     margin})
+    for (double v : {toLogical.offsetX, toLogical.paneX, toLogical.windowX, toLogical.windowY, t0, t1, margin})
         key.placing[k++] = v;
     key.window = window;
     Depths();
