@@ -1,7 +1,6 @@
 // The program's entry and its application object.
 #include "shell/wx/velmora_app.h"
 
-#include <cstdlib>
 #include <ctime>
 #include <unistd.h>
 
@@ -21,6 +20,7 @@
 #include "document/model/list.h"
 #include "document/timing_doc.h"
 #include "platform/message_service.h"
+#include "platform/wx/toolkit_without_gl.h"
 #include "platform/wx/wx_message_service.h"
 #include "shell/desktop_registration.h"
 #include "shell/folder_picker.h"
@@ -167,14 +167,8 @@ CTimingApp::CTimingApp() = default;
 CTimingApp::~CTimingApp() = default;
 
 bool CTimingApp::Initialize(int& argc, wxChar** argv) {
-    // Everything is drawn through cairo: the toolkit's probe for OpenGL visuals would load the
-    // GL driver (with a software driver, its compiler: some 45 MB resident) for nothing. A
-    // setting of the user's own stands; ours is not passed on to programs started from here.
-    const bool ours = !std::getenv("GDK_GL");
-    if (ours) ::setenv("GDK_GL", "disable", 1);
-    const bool started = wxApp::Initialize(argc, argv);
-    if (ours) ::unsetenv("GDK_GL");
-    return started;
+    const ToolkitWithoutGl withoutGl;
+    return wxApp::Initialize(argc, argv);
 }
 
 bool CTimingApp::PlacementSaveOff() const { return !m_mainFrame || m_mainFrame->m_placementSaveOff; }

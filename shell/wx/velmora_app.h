@@ -48,7 +48,7 @@ class CTimingApp : public wxApp {
 public:
     CTimingApp();
     ~CTimingApp() override;
-    // The toolkit's start, without OpenGL (see velmora_app.cpp).
+    // The toolkit's start, without OpenGL (platform/wx/toolkit_without_gl.h).
     bool Initialize(int& argc, wxChar** argv) override;
     bool OnInit() override;
     int OnRun() override;
