@@ -223,6 +223,27 @@ void BM_XmllintStream(benchmark::State& state) {
 }
 
 
+// The file's text written at path; false when it could not be.
+bool WriteText(const std::string& path, const std::string& t) {
+    std::FILE* f = path.empty() ? nullptr : std::fopen(path.c_str(), "w");
+    const bool written = f && std::fwrite(t.data(), 1, t.size(), f) == t.size();
+    return f && std::fclose(f) == 0 && written;
+}
+
+// The file imported once an iteration, with the counts of what was read (annotations too).
+void TimeImports(benchmark::State& state, const std::string& path) {
+    DiagramCounts read;
+    double annotations = 0;
+    for (auto _ : state) {
+        TdmlLists d;
+        if (!Import(d, path)) state.SkipWithError("import failed");
+        read = CountDiagram(d.waveforms, d.relationships);
+        annotations = static_cast<double>(ListCount(d.annotations));
+    }
+    ReportCounts(state, read);
+    state.counters["annotations"] = annotations;
+}
+
 // A file of many objects with one name each kind (flags, annotations, measured delays): unique
 // names and annotation ids must not cost a search of everything made so far.
 void BM_TdmlImportManyObjects(benchmark::State& state) {
@@ -244,20 +265,12 @@ void BM_TdmlImportManyObjects(benchmark::State& state) {
         t += "</edge.relationships>\n";
         for (int i = 0; i < n; ++i) t += "<annotation x.offset=\"1\"><code.listing><line>a</line></code.listing></annotation>\n";
         t += "<cc.list><tdml.cc id=\"k\"><parm><parm.symbol>x</parm.symbol></parm></tdml.cc></cc.list>\n</timing.diagram>\n";
-        std::FILE* f = path.empty() ? nullptr : std::fopen(path.c_str(), "w");
-        const bool written = f && std::fwrite(t.data(), 1, t.size(), f) == t.size();
-        if ((f && std::fclose(f) != 0) || !written) {
+        if (!WriteText(path, t)) {
             state.SkipWithError("cannot write the TDML file");
             return;
         }
     }
-    DiagramCounts read;
-    for (auto _ : state) {
-        TdmlLists d;
-        if (!Import(d, path)) state.SkipWithError("import failed");
-        read = CountDiagram(d.waveforms, d.relationships);
-    }
-    ReportCounts(state, read);
+    TimeImports(state, path);
     state.SetComplexityN(n);
 }
 
@@ -280,23 +293,12 @@ void BM_TdmlImportAnnotatedRows(benchmark::State& state) {
                  "</annotation>\n";
         }
         t += "</timing.diagram>\n";
-        std::FILE* f = path.empty() ? nullptr : std::fopen(path.c_str(), "w");
-        const bool written = f && std::fwrite(t.data(), 1, t.size(), f) == t.size();
-        if ((f && std::fclose(f) != 0) || !written) {
+        if (!WriteText(path, t)) {
             state.SkipWithError("cannot write the TDML file");
             return;
         }
     }
-    DiagramCounts read;
-    double annotations = 0;
-    for (auto _ : state) {
-        TdmlLists d;
-        if (!Import(d, path)) state.SkipWithError("import failed");
-        read = CountDiagram(d.waveforms, d.relationships);
-        annotations = static_cast<double>(ListCount(d.annotations));
-    }
-    ReportCounts(state, read);
-    state.counters["annotations"] = annotations;
+    TimeImports(state, path);
 }
 
 }  // namespace
