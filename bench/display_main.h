@@ -7,12 +7,19 @@
 #include <wx/app.h>
 #include <wx/init.h>
 
-// Starts wx on the display; false, with a message, when there is none.
+#include "platform/wx/toolkit_without_gl.h"
+
+// Starts wx on the display as the program does; false, with a message, when there is none.
 inline bool StartWxOnDisplay(char* program) {
     wxApp::SetInstance(new wxApp);
     int wxArgc = 1;
     char* wxArgv[] = {program, nullptr};
-    if (wxEntryStart(wxArgc, wxArgv) && wxTheApp->CallOnInit()) return true;
+    bool started = false;
+    {
+        const ToolkitWithoutGl withoutGl;
+        started = wxEntryStart(wxArgc, wxArgv);
+    }
+    if (started && wxTheApp->CallOnInit()) return true;
     std::fprintf(stderr, "A display is needed: run under xvfb-run.\n");
     return false;
 }

@@ -11,6 +11,7 @@
 #include <random>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "document/bus_rows.h"
@@ -231,9 +232,11 @@ struct Diagram {
         }
     }
 
+    // The generated rows by name (the names are made unique, in one case), so that making a
+    // 20,000-row diagram does not walk the rows for every relationship.
     Waveform* Row(const char* name) const {
-        SListNode* n = FindWaveformByName(name, doc->m_waveforms);
-        return n ? static_cast<Waveform*>(n->item) : nullptr;
+        auto it = m_rows.find(name);
+        return it == m_rows.end() ? nullptr : it->second;
     }
 
     Waveform* NewRow(const char* name, std::int32_t kind) {
@@ -246,6 +249,7 @@ struct Diagram {
         w->initialState = kStateLow;
         w->edges = ListCreate();
         ListAppend(doc->m_waveforms, w);
+        m_rows.emplace(w->name, w);
         return w;
     }
     static double Units(const Waveform* w, std::int32_t t) { return GetEdgeTime(w, t) / kUnit; }
@@ -264,6 +268,9 @@ struct Diagram {
         ListAppend(doc->m_relationships, r);
         return r;
     }
+
+private:
+    std::unordered_map<std::string, Waveform*> m_rows;
 };
 
 }  // namespace generated

@@ -223,6 +223,27 @@ void BM_XmllintStream(benchmark::State& state) {
 }
 
 
+// The file's text written at path; false when it could not be.
+bool WriteText(const std::string& path, const std::string& t) {
+    std::FILE* f = path.empty() ? nullptr : std::fopen(path.c_str(), "w");
+    const bool written = f && std::fwrite(t.data(), 1, t.size(), f) == t.size();
+    return f && std::fclose(f) == 0 && written;
+}
+
+// The file imported once an iteration, with the counts of what was read (annotations too).
+void TimeImports(benchmark::State& state, const std::string& path) {
+    DiagramCounts read;
+    double annotations = 0;
+    for (auto _ : state) {
+        TdmlLists d;
+        if (!Import(d, path)) state.SkipWithError("import failed");
+        read = CountDiagram(d.waveforms, d.relationships);
+        annotations = static_cast<double>(ListCount(d.annotations));
+    }
+    ReportCounts(state, read);
+    state.counters["annotations"] = annotations;
+}
+
 // A file of many objects with one name each kind (flags, annotations, measured delays): unique
 // names and annotation ids must not cost a search of everything made so far.
 void BM_TdmlImportManyObjects(benchmark::State& state) {
@@ -244,21 +265,40 @@ void BM_TdmlImportManyObjects(benchmark::State& state) {
         t += "</edge.relationships>\n";
         for (int i = 0; i < n; ++i) t += "<annotation x.offset=\"1\"><code.listing><line>a</line></code.listing></annotation>\n";
         t += "<cc.list><tdml.cc id=\"k\"><parm><parm.symbol>x</parm.symbol></parm></tdml.cc></cc.list>\n</timing.diagram>\n";
-        std::FILE* f = path.empty() ? nullptr : std::fopen(path.c_str(), "w");
-        const bool written = f && std::fwrite(t.data(), 1, t.size(), f) == t.size();
-        if ((f && std::fclose(f) != 0) || !written) {
+        if (!WriteText(path, t)) {
             state.SkipWithError("cannot write the TDML file");
             return;
         }
     }
-    DiagramCounts read;
-    for (auto _ : state) {
-        TdmlLists d;
-        if (!Import(d, path)) state.SkipWithError("import failed");
-        read = CountDiagram(d.waveforms, d.relationships);
-    }
-    ReportCounts(state, read);
+    TimeImports(state, path);
     state.SetComplexityN(n);
+}
+
+// A file of many rows, each with an annotation at one of its edges: placing an annotation at
+// its row must not cost a walk down the rows made so far.
+void BM_TdmlImportAnnotatedRows(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    std::string path = RunFile("annotated_" + std::to_string(n) + ".tdml");
+    {
+        std::string t = "<timing.diagram default.time.units=\"1e-12\" user.time.units=\"1e-9\">\n<sources>";
+        for (int i = 0; i < n; ++i)
+            t += "<connection id=\"c" + std::to_string(i) + "\"><conn.mnemonic>A" + std::to_string(i) +
+                 "</conn.mnemonic></connection>";
+        t += "</sources>\n";
+        for (int i = 0; i < n; ++i) {
+            const std::string k = std::to_string(i);
+            t += "<signal id=\"s" + k + "\"><conn.ptr conn.id=\"c" + k + "\"/><waveform><e id=\"a" + k +
+                 "\" s=\"0\" te=\"0\"/><e id=\"b" + k + "\" s=\"1\" te=\"1000\"/></waveform></signal>\n";
+            t += "<annotation e.ptr=\"b" + k + "\" x.offset=\"1\"><code.listing><line>a</line></code.listing>"
+                 "</annotation>\n";
+        }
+        t += "</timing.diagram>\n";
+        if (!WriteText(path, t)) {
+            state.SkipWithError("cannot write the TDML file");
+            return;
+        }
+    }
+    TimeImports(state, path);
 }
 
 }  // namespace
@@ -268,3 +308,4 @@ BENCHMARK(BM_TdmlImport)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond)->UseRea
 BENCHMARK(BM_TdmlReadLists)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_XmllintStream)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_TdmlImportManyObjects)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_TdmlImportAnnotatedRows)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);

@@ -2,7 +2,8 @@
 // relationships, and 2,000 rows with 20,000): one step of a live edge drag (the model change,
 // the delays tied to the edge, and the window's repaint on the recording surface), one hover
 // move (hit test, highlight and the feedback's repaint), and the commands that edit one edge,
-// one delay and one parameter, each with the window's update and the paint that follows.
+// one delay, one parameter and the clock, each with the window's update and the paint that
+// follows; the edits also on 20,000 rows with 200,000 relationships.
 #include "view/interaction/view_interaction.h"
 
 #include <benchmark/benchmark.h>
@@ -19,7 +20,9 @@
 #include "document/action_history.h"
 #include "document/commit.h"
 #include "document/diagram_view_sink.h"
+#include "document/drivers/waveform_drivers.h"
 #include "document/object_copies.h"
+#include "document/scripted_dialog_runner.h"
 #include "view/recording_surface.h"
 #include "view/timing_doc_source.h"
 #include "view/timing_view.h"
@@ -194,8 +197,22 @@ public:
         m_paintMs += std::chrono::duration<double, std::milli>(t2 - t1).count();
         ++m_runs;
     }
+    // The edit and its reverse once before the timed loop, the first timed alone as first_ms:
+    // the first edit after the open makes what the window and the document keep for the next.
+    // Each step runs one edit through Run; it returns false to end the loop.
+    template <class Step>
+    void Loop(benchmark::State& state, Step step) {
+        if (!step()) return;
+        m_firstMs = m_actionMs + m_paintMs;
+        if (!step()) return;
+        m_actionMs = m_paintMs = m_s.host.areaPx = m_window.updateMs = m_window.rowsChanged = 0.0;
+        m_runs = m_window.local = m_window.updates = 0;
+        for (auto _ : state)
+            if (!step()) break;
+    }
     void Report(benchmark::State& state) const {
         const double n = std::max(1, m_runs);
+        state.counters["first_ms"] = m_firstMs;  // the first edit after the open, with its paint
         state.counters["action_ms"] = m_actionMs / n;  // the command and the window's update
         state.counters["update_ms"] = m_window.updateMs / n;  // the window's update alone
         state.counters["paint_ms"] = m_paintMs / n;
@@ -209,7 +226,7 @@ public:
 private:
     Scene& m_s;
     WindowUpdates m_window;
-    double m_actionMs = 0.0, m_paintMs = 0.0;
+    double m_actionMs = 0.0, m_paintMs = 0.0, m_firstMs = 0.0;
     int m_runs = 0;
 };
 
@@ -231,7 +248,7 @@ void EdgeMoveCommand(benchmark::State& state) {
     const auto units = static_cast<std::int32_t>(std::lround(s.edgeTime / 1e6));
     bool forth = false;
     CommandTimer timer(s);
-    for (auto _ : state) {
+    timer.Loop(state, [&] {
         forth = !forth;
         Edge* edited = CopyEdge(FindEdgeByIndex(s.row, record));
         timer.Run([&] {
@@ -242,7 +259,8 @@ void EdgeMoveCommand(benchmark::State& state) {
                            .Numbers(units + (forth ? 1 : 0), -1))
                 .Push();
         });
-    }
+        return true;
+    });
     timer.Report(state);
 }
 
@@ -266,12 +284,13 @@ void DelayEditCommand(benchmark::State& state) {
     const std::string base = live->valueExpr ? live->valueExpr : "";
     bool up = false;
     CommandTimer timer(s);
-    for (auto _ : state) {
+    timer.Loop(state, [&] {
         up = !up;
         Relationship* copy = CopyRelationship(live);
         SetHeapText(&copy->valueExpr, (base + (up ? " + 1" : "")).c_str());
         timer.Run([&] { Commit(doc).Stage(EditRequest(kActEditRelationship).Target(copy).WithLive(live)).Push(); });
-    }
+        return true;
+    });
     timer.Report(state);
 }
 
@@ -290,11 +309,36 @@ void ParameterEditCommand(benchmark::State& state) {
     }
     bool up = false;
     CommandTimer timer(s);
-    for (auto _ : state) {
+    timer.Loop(state, [&] {
         up = !up;
         const std::string expr = s.g.parameterParent + (up ? " + 2" : " + 1");
         timer.Run([&] { sheet.Grid().OnEndEditCell(row, param_grid::kExpression, expr); });
-    }
+        return true;
+    });
+    timer.Report(state);
+}
+
+// The clock dialog's OK (the Clock Properties driver) with its offset one display unit later,
+// then back: the clock made again, the other ends of its 100 delays moved and propagated, with
+// the window's update and the paint that follows.
+void ClockEditCommand(benchmark::State& state) {
+    Scene s(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    CTimingDoc& doc = *s.g.doc;
+    ScriptedDialogRunner dialogs;
+    dialogs.Offer<ClockPropFields>(kClockPropTemplate);
+    bool shifted = false;
+    CommandTimer timer(s);
+    timer.Loop(state, [&] {
+        shifted = !shifted;
+        dialogs.Script<ClockPropFields>([shifted](ClockPropFields& f, const DialogRunner::Apply&) {
+            f.m_offset = shifted ? "1" : "0";
+            return kDialogOk;
+        });
+        timer.Run([&] { EditWaveformProperties(doc, s.g.clock); });
+        if (s.g.clock->clockOffset == (shifted ? generated::kUnit : 0.0)) return true;
+        state.SkipWithError("the clock edit was refused");
+        return false;
+    });
     timer.Report(state);
 }
 
@@ -310,9 +354,12 @@ void PaintWithNoChange(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(EdgeMoveCommand)->Args({200, 2000})->Args({2000, 20000})->Unit(benchmark::kMillisecond);
-BENCHMARK(DelayEditCommand)->Args({200, 2000})->Args({2000, 20000})->Unit(benchmark::kMillisecond);
-BENCHMARK(ParameterEditCommand)->Args({200, 2000})->Args({2000, 20000})->Unit(benchmark::kMillisecond);
+// The edits also at 20,000 rows (10M edges, 200,000 relationships): each grows at most 2x from
+// 2,000 rows.
+BENCHMARK(EdgeMoveCommand)->Args({200, 2000})->Args({2000, 20000})->Args({20000, 200000})->Unit(benchmark::kMillisecond);
+BENCHMARK(DelayEditCommand)->Args({200, 2000})->Args({2000, 20000})->Args({20000, 200000})->Unit(benchmark::kMillisecond);
+BENCHMARK(ParameterEditCommand)->Args({200, 2000})->Args({2000, 20000})->Args({20000, 200000})->Unit(benchmark::kMillisecond);
+BENCHMARK(ClockEditCommand)->Args({200, 2000})->Args({2000, 20000})->Args({20000, 200000})->Unit(benchmark::kMillisecond);
 BENCHMARK(PaintWithNoChange)->Args({200, 2000})->Args({2000, 20000})->Unit(benchmark::kMillisecond);
 BENCHMARK(EdgeDragStep)->Args({200, 2000})->Args({2000, 20000})->Unit(benchmark::kMillisecond);
 BENCHMARK(Hover)->Args({200, 2000})->Args({2000, 20000})->Unit(benchmark::kMillisecond);

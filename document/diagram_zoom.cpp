@@ -43,9 +43,9 @@ void DiagramZoom::OnViewGrow() {
 }
 
 double DiagramZoom::GetFullViewZoom(int widthMm) const {
-    std::int32_t height = 0;
+    // The width alone decides the zoom: the diagram's height is not asked for.
     double end = 0.0;
-    m_layout.GetDiagramExtent(&height, &end);
+    m_layout.GetDiagramExtent(nullptr, &end);
     const double len = (end + kFullViewMargin) / TimeUnitFemtoseconds(m_content.m_diagramSettings.displayUnit);
     return len >= 0.1 ? widthMm / (len * kMmPerUnit) : 0.5;
 }

@@ -259,6 +259,7 @@ std::int32_t RelationshipLayout::PlaceRowBottoms(bool anchorAnnotations) {
 
 void RelationshipLayout::GetDiagramExtent(std::int32_t* height, double* endTime) {
     if (endTime) *endTime = m_doc.m_diagramSettings.endOfDiagram;
+    if (!height) return;  // the height takes a layout of every arrow
     std::int32_t h = 0;
     if (ChangesOf(m_doc).local && RelayoutTouched()) {
         // From what the local edit's layout kept: the lanes of the row named "" and the rows' bottom.
@@ -272,7 +273,7 @@ void RelationshipLayout::GetDiagramExtent(std::int32_t* height, double* endTime)
         auto table = std::make_unique<LaneTable>();
         h = DiagramHeightWithLanes(AssignBuiltRowLanes(builder, "", *table));
     }
-    if (height) *height = h;
+    *height = h;
 }
 
 std::int32_t RelationshipLayout::DiagramHeightWithLanes(std::int32_t unhostedLanes) {

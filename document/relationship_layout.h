@@ -40,7 +40,7 @@ public:
     void ForgetLayoutTimes();
     // Clocks and layout after a change, as far as what is kept allows (kept_layout.cpp).
     void RegenerateClocksAndLayout();
-    // Height of the whole diagram and its end time.
+    // Height of the whole diagram and its end time; either may be null (no height: no layout).
     void GetDiagramExtent(std::int32_t* height, double* endTime);
     // The diagram's height when the arrows below every row take unhostedLanes lanes (what a view
     // that keeps its own lanes knows), without laying the arrows out again.

@@ -128,6 +128,28 @@ private:
     std::unordered_map<std::string, int> m_next;
 };
 
+// The lower boundary of each row by name (the first row of a name, as the lookups find it), for
+// annotations placed at an edge: one walk down the list as rows are appended, not one per
+// annotation. Rows are only appended while a file converts, so a row's top stays as walked.
+class RowTops {
+public:
+    // The row's lower boundary; none when no row of the list has the name yet.
+    const std::int32_t* Find(const ListHeader* waveforms, const char* name) {
+        for (SListNode* n = m_last ? m_last->next : SFirst(waveforms); n; n = n->next) {
+            AdvanceRowY(n->item, &m_y, waveforms, 1, g_defaultWaveformHeight);
+            if (IsWaveformKind(KindOf(n->item))) m_tops.emplace(Key(static_cast<const Waveform*>(n->item)->name), m_y);
+            m_last = n;
+        }
+        auto it = m_tops.find(Key(name));
+        return it == m_tops.end() ? nullptr : &it->second;
+    }
+
+private:
+    std::unordered_map<std::string, std::int32_t> m_tops;
+    SListNode* m_last = nullptr;
+    std::int32_t m_y = kDiagramTopY;
+};
+
 // A parameter name as the lookups compare it: without its argument list, any case.
 std::string ParameterKey(const char* name) {
     std::string n = name ? name : "";
@@ -194,6 +216,7 @@ private:
     std::unordered_map<std::string, int> measuredNext;
     std::int32_t nextAnnotationId = 1;
     EdgeBlocks edgeBlocks;  // the rows' edges share blocks
+    RowTops rowTops;        // where annotations at an edge are placed
 };
 
 bool Converter::ConvertSignal(std::size_t index) {
@@ -572,8 +595,8 @@ void Converter::ConvertAnnotation(const tdml::ParseAnnotation& a) {
                 an->edgeIndex = e->transition;
                 an->attachMode = a.attachMode >= 1 ? a.attachMode : 2;
                 an->x = a.xOffset + e->te;
-                SListNode* n = FindWaveformByName(an->rowName, *st.waveforms);
-                std::int32_t top = n ? GetWaveformTop(n->item, *st.waveforms, 1, g_defaultWaveformHeight) : 0;
+                const std::int32_t* found = rowTops.Find(*st.waveforms, an->rowName);
+                const std::int32_t top = found ? *found : 0;
                 an->y = -static_cast<double>(top) - 500.0 * (static_cast<double>(a.yOffset) + 2.0);
             }
         }

@@ -20,6 +20,7 @@
 #include "document/model/list.h"
 #include "document/timing_doc.h"
 #include "platform/message_service.h"
+#include "platform/wx/toolkit_without_gl.h"
 #include "platform/wx/wx_message_service.h"
 #include "shell/desktop_registration.h"
 #include "shell/folder_picker.h"
@@ -164,6 +165,11 @@ bool WxShellServices::AskFolder(std::string& path, const std::string& title) {
 
 CTimingApp::CTimingApp() = default;
 CTimingApp::~CTimingApp() = default;
+
+bool CTimingApp::Initialize(int& argc, wxChar** argv) {
+    const ToolkitWithoutGl withoutGl;
+    return wxApp::Initialize(argc, argv);
+}
 
 bool CTimingApp::PlacementSaveOff() const { return !m_mainFrame || m_mainFrame->m_placementSaveOff; }
 

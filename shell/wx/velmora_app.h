@@ -48,6 +48,8 @@ class CTimingApp : public wxApp {
 public:
     CTimingApp();
     ~CTimingApp() override;
+    // The toolkit's start, without OpenGL (platform/wx/toolkit_without_gl.h).
+    bool Initialize(int& argc, wxChar** argv) override;
     bool OnInit() override;
     int OnRun() override;
     int OnExit() override;

@@ -132,4 +132,19 @@ TEST_F(LargeDiagramTest, TheFirstPageDownAfterAnOpenMovesThePicture) {
     EXPECT_EQ(Stop(pid), 0);
 }
 
+// Beside a large diagram the program holds little of its own: it draws through cairo alone, so
+// no OpenGL driver (with a software one, a compiler of some 45 MB) is mapped into it.
+TEST_F(LargeDiagramTest, TheProgramMapsNoOpenGlDriver) {
+    const pid_t pid = StartOnRows(10);
+    ASSERT_GT(pid, 0);
+    std::ifstream maps("/proc/" + std::to_string(pid) + "/maps");
+    std::vector<std::string> gl;
+    for (std::string line; std::getline(maps, line);)
+        if (line.find("_dri.so") != std::string::npos || line.find("libLLVM") != std::string::npos ||
+            line.find("libGLX_mesa") != std::string::npos)
+            gl.push_back(line.substr(line.find('/')));
+    EXPECT_TRUE(gl.empty()) << gl.front();
+    EXPECT_EQ(Stop(pid), 0);
+}
+
 }  // namespace
