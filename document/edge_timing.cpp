@@ -109,7 +109,7 @@ void RemoveEdgesWithIndex(Waveform* w, std::int32_t index) {
 }
 
 void RenumberEdges(Waveform* w) {
-    MarkEdgesChanged(w);
+    StampEdges(w);
     std::int32_t i = 0;
     for (Edge* e : SItems<Edge>(w ? w->edges : nullptr)) {
         e->index = i;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <variant>
 #include <vector>
 
 #include "document/app_services.h"
@@ -22,7 +23,7 @@ using namespace arrow_layout;
 void RelationshipLayout::RegenerateClocksAndLayout() {
     // Inside a local edit the walk that brings the kept layout up to date makes the clocks again
     // too; when what was kept cannot serve, everything is made again in turn.
-    if (!InBatch() && ChangesOf(m_doc).local && RelayoutTouched(true)) return;
+    if (!InBatch() && ChangesOf(m_doc).Local() && RelayoutTouched(true)) return;
     m_doc.Timing().RegenerateClockEdges();
     RecalcLayout(0);
 }
@@ -163,9 +164,9 @@ void RelationshipLayout::KeepLayout(ArrowLayoutBuilder& builder) {
     memo.kept = true;
     memo.anchored = false;
     memo.bottomKnown = false;
-    memo.edit = ChangesOf(m_doc).edit;
+    memo.edit = ChangesOf(m_doc).Edit();
     memo.edgeStamp = LastEdgeStamp();
-    memo.reported = ChangesOf(m_doc).objects.size();
+    memo.reported = ChangesOf(m_doc).MovedObjects().size();
 }
 
 void RelationshipLayout::LayoutMemo::TouchedOnRow(std::int32_t row, EdgeTimeCache& times,
@@ -192,8 +193,8 @@ bool RelationshipLayout::RelayoutTouched(bool clocks) {
     if (memo.wholeChanges != ChangesOf(m_doc).WholeChanges()) return false;
     if (!(memo.setting == LayoutSettingOf<LayoutMemo::Setting>(m_doc))) return false;
     auto upToDate = [&] {
-        return memo.edit == ChangesOf(m_doc).edit && memo.edgeStamp == LastEdgeStamp() &&
-               memo.reported == ChangesOf(m_doc).objects.size();
+        return memo.edit == ChangesOf(m_doc).Edit() && memo.edgeStamp == LastEdgeStamp() &&
+               memo.reported == ChangesOf(m_doc).MovedObjects().size();
     };
     const double end = m_doc.m_diagramSettings.endOfDiagram;
     const double u = memo.setting.unit;
@@ -261,11 +262,12 @@ bool RelationshipLayout::RelayoutTouched(bool clocks) {
         memo.generation = ChangesOf(m_doc).Generation();
     }
     // The relationships the edit reports.
-    for (void* object : ChangesOf(m_doc).objects) {
-        if (KindOf(object) != kKindRelationship) return false;
+    for (const MovedObject& object : ChangesOf(m_doc).MovedObjects()) {
+        const Relationship* const* moved = std::get_if<const Relationship*>(&object);
+        if (!moved) return false;
         if (memo.positions.empty())
             for (size_t p = 0; p < memo.order.size(); ++p) memo.positions.emplace(memo.order[p], static_cast<std::int32_t>(p));
-        auto found = memo.positions.find(object);
+        auto found = memo.positions.find(*moved);
         if (found == memo.positions.end()) return false;
         touched.push_back(found->second);
     }
@@ -331,8 +333,8 @@ bool RelationshipLayout::RelayoutTouched(bool clocks) {
         memo.anchored = memo.bottomKnown = false;
         ++m_laneCountChanges;
     }
-    memo.edit = ChangesOf(m_doc).edit;
+    memo.edit = ChangesOf(m_doc).Edit();
     memo.edgeStamp = LastEdgeStamp();
-    memo.reported = ChangesOf(m_doc).objects.size();
+    memo.reported = ChangesOf(m_doc).MovedObjects().size();
     return true;
 }
