@@ -22,7 +22,9 @@ using namespace arrow_layout;
 
 void RelationshipLayout::RegenerateClocksAndLayout() {
     // Inside a local edit the walk that brings the kept layout up to date makes the clocks again
-    // too; when what was kept cannot serve, everything is made again in turn.
+    // too; when what was kept cannot serve, everything is made again in turn. The clocks' records
+    // are derived from their settings, not an edit (as in RegenerateClockEdges).
+    const EdgeWriteScope clocks;
     if (!InBatch() && ChangesOf(m_doc).Local() && RelayoutTouched(true)) return;
     m_doc.Timing().RegenerateClockEdges();
     RecalcLayout(0);
