@@ -433,6 +433,26 @@ std::vector<std::string> Painted(view::CTimingView& v) {
     return out;
 }
 
+// The lane diagram in a kept view told of every change, laid out with the window's measures;
+// the whole series of steps stays undoable and hidden objects take no room.
+struct KeptLaneDiagram {
+    explicit KeptLaneDiagram(const char* folderName) : folder(folderName) {
+        app.programFolder = folder.Path();
+        app.Settings().UndoDepth = 500;
+        app.Settings().ShowHidden = 0;
+        lane_steps::BuildLaneDiagram(d.Doc());
+        sink = std::make_unique<KeptLanesView>(d);
+        d.Doc().AddView(sink.get());
+        d.Doc().Layout().RecalcLayout(1);  // with the window's measures
+        sink->Kept().InvalidateLayout();
+    }
+    ~KeptLaneDiagram() { d.Doc().RemoveView(sink.get()); }
+    ScriptedAppServices app;
+    lane_steps::StepFolder folder;
+    Diagram d;
+    std::unique_ptr<KeptLanesView> sink;
+};
+
 // The times and uncertainties of every row's edge records, in list order.
 std::vector<std::vector<double>> EveryEdge(const CTimingDoc& doc) {
     std::vector<std::vector<double>> rows;
@@ -469,18 +489,11 @@ void ExpectAsAFreshView(KeptLanesView& sink, const CTimingDoc& doc, const std::s
 // touched), its undo and its redo: the kept view's lanes and paint are those of a fresh view, and
 // so is what the window paints again in the changed area alone.
 TEST(LaneRelayoutThroughActions, EveryActionKindKeepsTheLanesAndPaintOfAFreshView) {
-    ScriptedAppServices app;
-    lane_steps::StepFolder folder("view");
-    app.programFolder = folder.Path();
-    app.Settings().UndoDepth = 500;
-    app.Settings().ShowHidden = 0;
-    Diagram d;
-    CTimingDoc& doc = d.Doc();
-    lane_steps::BuildLaneDiagram(doc);
-    KeptLanesView sink(d);
-    doc.AddView(&sink);
-    doc.Layout().RecalcLayout(1);  // with the window's measures
-    sink.Kept().InvalidateLayout();
+    KeptLaneDiagram kept("view");
+    ScriptedAppServices& app = kept.app;
+    lane_steps::StepFolder& folder = kept.folder;
+    CTimingDoc& doc = kept.d.Doc();
+    KeptLanesView& sink = *kept.sink;
     lane_steps::StepContext context{doc, app, folder.Path(), [&sink](Waveform* w) { sink.Kept().RowTimesChanged(w); }};
     int areaPaints = 0;
     lane_steps::RunEveryStep(context, [&](const std::string& when, const lane_steps::ActionStep*) {
@@ -488,7 +501,6 @@ TEST(LaneRelayoutThroughActions, EveryActionKindKeepsTheLanesAndPaintOfAFreshVie
     });
     EXPECT_GT(sink.localUpdates, 0);
     EXPECT_GT(areaPaints, 0);
-    doc.RemoveView(&sink);
 }
 
 // Live edge drags on the same diagram, driven as the view's interaction drives them: the press
@@ -517,17 +529,9 @@ TEST(LaneRelayoutThroughActions, LiveEdgeDragsKeepTheLanesAndPaintOfAFreshView) 
     };
     for (const DragCase& c : cases) {
         SCOPED_TRACE(c.name);
-        ScriptedAppServices app;
-        lane_steps::StepFolder folder("drag");
-        app.programFolder = folder.Path();
-        app.Settings().ShowHidden = 0;
-        Diagram d;
-        CTimingDoc& doc = d.Doc();
-        lane_steps::BuildLaneDiagram(doc);
-        KeptLanesView sink(d);
-        doc.AddView(&sink);
-        doc.Layout().RecalcLayout(1);
-        sink.Kept().InvalidateLayout();
+        KeptLaneDiagram kept("drag");
+        CTimingDoc& doc = kept.d.Doc();
+        KeptLanesView& sink = *kept.sink;
         int areaPaints = 0;
         ExpectAsAFreshView(sink, doc, "before the press", areaPaints);
         const std::vector<std::vector<double>> atPress = EveryEdge(doc);
@@ -557,7 +561,6 @@ TEST(LaneRelayoutThroughActions, LiveEdgeDragsKeepTheLanesAndPaintOfAFreshView) 
             doc.History().Redo();
             ExpectAsAFreshView(sink, doc, "after redo", areaPaints);
         }
-        doc.RemoveView(&sink);
     }
 }
 
