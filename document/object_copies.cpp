@@ -169,7 +169,7 @@ Waveform* CopyWaveform(const Waveform* w, int withEdges) {
     try {
         Waveform* copy = NewWaveform();
         *copy = *w;
-        StampNewRecord(copy);
+        StampBuiltRecord(copy);
         copy->labelText = nullptr;
         copy->edges = nullptr;
         copy->labelText = CopyHeapText(w->labelText);

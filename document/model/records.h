@@ -458,8 +458,9 @@ std::uint64_t LastEdgeStamp();
 // (document/commit.h), which holds an EdgeWriteScope: in debug builds a stamp with none open
 // asserts.
 void StampEdges(Waveform* w);
-// The first stamp of a record no list holds yet (a new record or a copy): needs no commit.
-void StampNewRecord(Waveform* w);
+// The same without asking for a commit, for a record being built (new, a copy, read from a
+// file, its records numbered as it is put together), which no edit has to answer for.
+void StampBuiltRecord(Waveform* w);
 // Held by a commit while it may write edge records, on the thread that writes them.
 class EdgeWriteScope {
 public:

@@ -61,10 +61,10 @@ bool EdgeWritesOpen() { return t_edgeWriteScopes > 0; }
 
 void StampEdges(Waveform* w) {
     assert(EdgeWritesOpen() && "edge records written with no commit in scope");
-    if (w) StampNewRecord(w);
+    if (w) StampBuiltRecord(w);
 }
 
-void StampNewRecord(Waveform* w) {
+void StampBuiltRecord(Waveform* w) {
     StampLog& log = TheStampLog();
     std::lock_guard<std::mutex> hold(log.lock);
     w->edgeStamp = NextEdgeStamp();
@@ -91,7 +91,7 @@ bool RecordsStampedSince(std::uint64_t stamp, std::vector<const Waveform*>& reco
 Waveform* NewWaveform() {
     auto* w = Allocate<Waveform>();
     w->kind = kKindSignal;
-    StampNewRecord(w);
+    StampBuiltRecord(w);
     return w;
 }
 

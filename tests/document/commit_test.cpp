@@ -347,12 +347,15 @@ TEST(CommitDeathTest, AnEdgeWrittenWithNoCommitInScopeAsserts) {
     CTimingDoc doc;
     Waveform* w = NewWaveform();
     ListAppend(doc.m_waveforms, w);
+    w->kind = kKindClock;
+    w->clockPeriod = 10 * kNs;
+    w->dutyCycle = 50;
     EXPECT_DEATH(CommitOf(doc).Modify(w), "no commit in scope");
-    EXPECT_DEATH(RenumberEdges(w), "no commit in scope");
+    EXPECT_DEATH(BuildClockEdges(w, 100 * kNs, kNs), "no commit in scope");
     Commit live(doc);
     live.Open();
     CommitOf(doc).Modify(w);  // in scope: allowed
-    RenumberEdges(w);
+    BuildClockEdges(w, 100 * kNs, kNs);
     live.Revert();
 #endif
 }
