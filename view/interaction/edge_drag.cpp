@@ -126,7 +126,10 @@ void EdgeDrag::Commit() {
     const int newTime = static_cast<int>(R(EdgeTimeNow() / unit));
     Edge* before = m_before;
     m_before = nullptr;
-    // The model changed during the drag: the views lay out again only the rows it changed.
+    // The drag is over before the views hear of its step, as of any other edit; its commit
+    // stays until pushed. The model changed during the drag: the views lay out again only the
+    // rows it changed.
+    m_doc = nullptr;
     EditsOf(doc).EditEdgeDragged(*m_commit, m_row, m_record, oldTime, newTime, before);
     End();
 }
