@@ -5,7 +5,7 @@
 #include "dialogs/dialog_checks.h"
 #include "document/app_services.h"
 #include "document/model/lookups.h"
-#include "document/name_match.h"
+#include "document/model/name_match.h"
 #include "document/diagram_content.h"
 #include "platform/number_format.h"
 

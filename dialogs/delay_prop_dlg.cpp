@@ -13,7 +13,7 @@
 #include "document/edit_operations.h"
 #include "document/expression_evaluator.h"
 #include "document/model/records.h"
-#include "document/name_match.h"
+#include "document/model/name_match.h"
 #include "document/object_copies.h"
 #include "platform/message_service.h"
 #include "platform/number_format.h"

@@ -8,7 +8,7 @@
 #include "document/app_services.h"
 #include "document/design_file.h"
 #include "document/model/records.h"
-#include "document/name_match.h"
+#include "document/model/name_match.h"
 #include "document/diagram_content.h"
 #include "platform/message_service.h"
 #include "platform/number_format.h"

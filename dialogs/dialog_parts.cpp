@@ -7,7 +7,7 @@
 #include "document/drivers/label_type_choices.h"
 #include "document/expression_evaluator.h"
 #include "document/model/records.h"
-#include "document/name_match.h"
+#include "document/model/name_match.h"
 #include "document/diagram_content.h"
 #include "platform/number_format.h"
 

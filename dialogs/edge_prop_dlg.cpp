@@ -15,7 +15,7 @@
 #include "document/live_edge_edits.h"
 #include "document/model/records.h"
 #include "document/modified_state.h"
-#include "document/name_match.h"
+#include "document/model/name_match.h"
 #include "platform/number_format.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "dialogs/flag_types.h"
 
-#include "document/name_match.h"
+#include "document/model/name_match.h"
 #include "platform/number_format.h"
 #include "settings/settings_store.h"
 

@@ -6,7 +6,7 @@
 #include "dialogs/dialog_parts.h"
 #include "document/app_services.h"
 #include "document/model/records.h"
-#include "document/name_match.h"
+#include "document/model/name_match.h"
 #include "document/diagram_content.h"
 #include "platform/number_format.h"
 

@@ -12,7 +12,7 @@
 #include "document/model/list.h"
 #include "document/model/lookups.h"
 #include "document/model/records.h"
-#include "document/name_match.h"
+#include "document/model/name_match.h"
 #include "document/parameter_edit.h"
 #include "document/parameter_list.h"
 #include "platform/message_service.h"

@@ -14,7 +14,7 @@
 #include "document/edge_time_cache.h"
 #include "document/model/lookups.h"
 #include "document/model/relationship_prefetch.h"
-#include "document/name_match.h"
+#include "document/model/name_match.h"
 #include "document/relationship_lanes.h"
 #include "document/relationship_layout.h"
 #include "platform/number_format.h"
@@ -314,6 +314,13 @@ struct RelationshipLayout::LayoutMemo {
     // Adds the relationships ending on table row `row` whose bounds may have moved since the
     // row's times were last looked at: all of them unless the times can tell which records changed.
     void TouchedOnRow(std::int32_t row, EdgeTimeCache& times, std::vector<std::int32_t>& touched);
+    // Whether item k of the waveform list is still what was kept, its edges apart; when its edges
+    // changed, they are taken, the relationships ending on its row added to touched (TouchedOnRow)
+    // and the row to moved.
+    bool RowHolds(Item& k, void* item, EdgeTimeCache& times, std::vector<std::int32_t>& touched,
+                  std::vector<std::int32_t>& moved);
+    // The span of the relationship at position p taken out of its group and put into now's.
+    void MoveSpan(std::int32_t p, const Place& now, const ArrowSpan& span, std::vector<std::int32_t>& changedGroups);
 
     std::int32_t GroupOf(const char* name) const {
         return groupIndex.Find(name, FoldedNameHash(name),

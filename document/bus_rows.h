@@ -3,6 +3,10 @@
 // consistent (CTimingDoc::Buses()). The values and bit-level helpers it builds on are in
 // bus_values.h.
 
+#include <string>
+#include <vector>
+
+struct Edge;
 struct ListHeader;
 struct SListNode;
 struct Waveform;
@@ -29,6 +33,15 @@ public:
 private:
     SListNode* FindNodeOf(const void* item) const;
     static bool RecordsLineUp(const Waveform* row, const Waveform* bus);
+    // The bus's bit rows standing directly above it, bit msb first; none when anything else
+    // stands there or a bit is missing.
+    std::vector<Waveform*> BitRowsAbove(SListNode* busNode, const Waveform* bus) const;
+    // The state of a rebuilt bus record from its bits: one state when every bit has it (unless the
+    // record was a valid value before), invalid with an X or Z among them, else a valid value.
+    void SetStateFromBits(Waveform* bus, Edge* e, const Edge* oldRecord, const std::string& bits);
+    // References to the transitions of a rebuilt bus follow their times: the transition at the
+    // time they had in before, or past the last one.
+    void RemapTransitionReferences(const Waveform* bus, const Waveform* before);
 
     DiagramContent& m_content;
     LabelTexts& m_labels;  // new bus records get their labels

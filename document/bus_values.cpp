@@ -291,23 +291,10 @@ bool BusRows::RecordsLineUp(const Waveform* row, const Waveform* bus) {
 
 // ---- bit rows to bus ----
 
-void BusRows::BuildBusFromBitRows(SListNode* busNode) {
-    if (!busNode || KindOf(busNode->item) != kKindBus) return;
-    auto* bus = static_cast<Waveform*>(busNode->item);
-    if (!IsBusBitRangeValid(bus)) return;
-    const int w = bus->bitCount;
-    const int n = bus->msb - bus->lsb + 1;
-    // 1. The n rows directly above the bus, bit msb first; anything else there stops the rebuild.
-    std::vector<Waveform*> rows;
-    SListNode* at = busNode;
-    for (int k = 0; k < n; ++k) {
-        at = FindPreviousNode(m_content.m_waveforms, at);
-        if (!at || !IsWaveformKind(KindOf(at->item))) return;
-        auto* row = static_cast<Waveform*>(at->item);
-        if (!row->bitRow || row->bitIndex != bus->msb - k) return;
-        rows.push_back(row);
-    }
-    // 2. The time grid: every record end of every row, closer than 100 fs merged.
+namespace {
+
+// The end times of every record of the rows, ascending, those closer than kBusEdgeMerge merged.
+std::set<double> RecordEndTimes(const std::vector<Waveform*>& rows) {
     std::set<double> grid;
     for (Waveform* row : rows) {
         double t = 0.0;
@@ -316,6 +303,94 @@ void BusRows::BuildBusFromBitRows(SListNode* busNode) {
             InsertEdgeTime(grid, t);
         }
     }
+    return grid;
+}
+
+// The bits of the bus record before, w characters (bit w-1 first); X where it had none.
+std::string BitsBefore(const DiagramContent& content, const Edge* oldRecord, int w) {
+    std::string oldBits = GetEdgeBitSlice(content, oldRecord, w, 0, w - 1);
+    if (oldBits == kBusValueError) oldBits.assign(static_cast<size_t>(w), 'X');
+    if (static_cast<int>(oldBits.size()) > w) oldBits.erase(0, oldBits.size() - static_cast<size_t>(w));
+    if (static_cast<int>(oldBits.size()) < w) oldBits.insert(0, static_cast<size_t>(w) - oldBits.size(), 'X');
+    return oldBits;
+}
+
+// The rows' states (rows bit msb first) replace bits msb..lsb; a row with no record over the
+// interval gets an invalid one and gives X.
+void PutRowBits(std::string& bits, const std::vector<Waveform*>& rows, const std::vector<Edge*>& over,
+                const Waveform* bus, double duration) {
+    const int w = bus->bitCount;
+    for (size_t k = 0; k < rows.size(); ++k) {
+        char c;
+        if (over[k]) {
+            c = BitOfState(over[k]->state);
+        } else {
+            SListNode* made = ListAppend(rows[k]->edges, NewEdge(nullptr, kLabelDefault, kStateInvalid, duration));
+            if (!made) throw -3;
+            c = 'X';
+        }
+        int bit = bus->msb - static_cast<int>(k);
+        bits[static_cast<size_t>(w - 1 - bit)] = c;
+    }
+}
+
+}  // namespace
+
+std::vector<Waveform*> BusRows::BitRowsAbove(SListNode* busNode, const Waveform* bus) const {
+    const int n = bus->msb - bus->lsb + 1;
+    std::vector<Waveform*> rows;
+    SListNode* at = busNode;
+    for (int k = 0; k < n; ++k) {
+        at = FindPreviousNode(m_content.m_waveforms, at);
+        if (!at || !IsWaveformKind(KindOf(at->item))) return {};
+        auto* row = static_cast<Waveform*>(at->item);
+        if (!row->bitRow || row->bitIndex != bus->msb - k) return {};
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+void BusRows::SetStateFromBits(Waveform* bus, Edge* e, const Edge* oldRecord, const std::string& bits) {
+    bool same = bits.find_first_not_of(bits[0]) == std::string::npos;
+    bool keepValid = oldRecord && oldRecord->state == kStateValid && bits[0] != 'Z';
+    if (same && !keepValid) {
+        e->state = StateOfBit(bits[0]);
+    } else if (bits.find_first_of("XZ") != std::string::npos) {
+        e->state = kStateInvalid;
+    } else {
+        e->state = kStateValid;
+        std::string value = "B#" + bits;
+        FormatValueInRadix(m_content, value, nullptr, bus->radix, -1);
+        m_labels.SetEdgeValueExpression(bus, e, value.c_str());
+    }
+}
+
+void BusRows::RemapTransitionReferences(const Waveform* bus, const Waveform* before) {
+    auto remap = [&](std::int32_t number) {
+        double t = GetEdgeTime(before, number);
+        if (Edge* at2 = FindEdgeAtTime(bus, t)) return at2->index - 1;
+        return GetLastEdgeIndex(bus) + 1;
+    };
+    for (Relationship* r : SItems<Relationship>(m_content.m_relationships)) {
+        if (NamesEqual(r->startRow, bus->name)) r->startEdge = remap(r->startEdge);
+        if (NamesEqual(r->endRow, bus->name)) r->endEdge = remap(r->endEdge);
+    }
+    for (Annotation* a : SItems<Annotation>(m_content.m_annotations))
+        if (NamesEqual(a->rowName, bus->name) && a->edgeIndex != kAnyEdge) a->edgeIndex = remap(a->edgeIndex);
+    for (SampleEvent* s : SItems<SampleEvent>(m_content.m_sampleEvents))
+        if (NamesEqual(s->triggerRow, bus->name)) s->edge = remap(s->edge);
+}
+
+void BusRows::BuildBusFromBitRows(SListNode* busNode) {
+    if (!busNode || KindOf(busNode->item) != kKindBus) return;
+    auto* bus = static_cast<Waveform*>(busNode->item);
+    if (!IsBusBitRangeValid(bus)) return;
+    const int w = bus->bitCount;
+    // 1. The n rows directly above the bus, bit msb first; anything else there stops the rebuild.
+    const std::vector<Waveform*> rows = BitRowsAbove(busNode, bus);
+    if (rows.empty()) return;
+    // 2. The time grid: every record end of every row, closer than 100 fs merged.
+    const std::set<double> grid = RecordEndTimes(rows);
     // 3. The bus's records before, and a fresh list.
     Waveform* before = CopyWaveform(bus, 1);
     if (!before) throw -3;
@@ -347,28 +422,13 @@ void BusRows::BuildBusFromBitRows(SListNode* busNode) {
         Edge* e = oldRecord ? CopyEdge(oldRecord) : NewEdge(nullptr, kLabelDefault, kStateValid, 0.0);
         if (!e) throw -3;
         // c. Its bits before, w characters (bit w-1 first).
-        std::string oldBits = GetEdgeBitSlice(m_content, oldRecord, w, 0, w - 1);
-        if (oldBits == kBusValueError) oldBits.assign(static_cast<size_t>(w), 'X');
-        if (static_cast<int>(oldBits.size()) > w) oldBits.erase(0, oldBits.size() - static_cast<size_t>(w));
-        if (static_cast<int>(oldBits.size()) < w) oldBits.insert(0, static_cast<size_t>(w) - oldBits.size(), 'X');
+        std::string bits = BitsBefore(m_content, oldRecord, w);
         // d.
         e->duration = t - p;
         e->minUncertainty = widestMin;
         e->maxUncertainty = widestMax;
         // e, f. The rows' states replace bits msb..lsb.
-        std::string bits = oldBits;
-        for (size_t k = 0; k < rows.size(); ++k) {
-            char c;
-            if (over[k]) {
-                c = BitOfState(over[k]->state);
-            } else {
-                SListNode* made = ListAppend(rows[k]->edges, NewEdge(nullptr, kLabelDefault, kStateInvalid, e->duration));
-                if (!made) throw -3;
-                c = 'X';
-            }
-            int bit = bus->msb - static_cast<int>(k);
-            bits[static_cast<size_t>(w - 1 - bit)] = c;
-        }
+        PutRowBits(bits, rows, over, bus, e->duration);
         // g.
         SetEdgeHeapText(e, &EdgeTexts::text, ("B#" + bits).c_str());
         // i. (appended first: the label of a record is worked out along its row)
@@ -379,37 +439,14 @@ void BusRows::BuildBusFromBitRows(SListNode* busNode) {
         e->index = 2 * (ListCount(bus->edges) - 1);
         if (!oldRecord) m_labels.SetEdgeValueExpression(bus, e, nullptr);
         // h.
-        bool same = bits.find_first_not_of(bits[0]) == std::string::npos;
-        bool keepValid = oldRecord && oldRecord->state == kStateValid && bits[0] != 'Z';
-        if (same && !keepValid) {
-            e->state = StateOfBit(bits[0]);
-        } else if (bits.find_first_of("XZ") != std::string::npos) {
-            e->state = kStateInvalid;
-        } else {
-            e->state = kStateValid;
-            std::string value = "B#" + bits;
-            FormatValueInRadix(m_content, value, nullptr, bus->radix, -1);
-            m_labels.SetEdgeValueExpression(bus, e, value.c_str());
-        }
+        SetStateFromBits(bus, e, oldRecord, bits);
         p = t;
     }
     for (Waveform* row : rows) RenumberEdges(row);
     RenumberEdges(bus);
     // 5. References to the bus's transitions follow their times; annotations and sample events
     // as well as relationships, so that none keeps a number that now means another edge.
-    auto remap = [&](std::int32_t number) {
-        double t = GetEdgeTime(before, number);
-        if (Edge* at2 = FindEdgeAtTime(bus, t)) return at2->index - 1;
-        return GetLastEdgeIndex(bus) + 1;
-    };
-    for (Relationship* r : SItems<Relationship>(m_content.m_relationships)) {
-        if (NamesEqual(r->startRow, bus->name)) r->startEdge = remap(r->startEdge);
-        if (NamesEqual(r->endRow, bus->name)) r->endEdge = remap(r->endEdge);
-    }
-    for (Annotation* a : SItems<Annotation>(m_content.m_annotations))
-        if (NamesEqual(a->rowName, bus->name) && a->edgeIndex != kAnyEdge) a->edgeIndex = remap(a->edgeIndex);
-    for (SampleEvent* s : SItems<SampleEvent>(m_content.m_sampleEvents))
-        if (NamesEqual(s->triggerRow, bus->name)) s->edge = remap(s->edge);
+    RemapTransitionReferences(bus, before);
     FreeWaveformItem(before);
 }
 

@@ -30,7 +30,7 @@
 #include "document/model/large_pages.h"
 #include "document/model/lookups.h"
 #include "document/model/unique_names.h"
-#include "document/name_match.h"
+#include "document/model/name_match.h"
 #include "document/name_references.h"
 #include "document/object_copies.h"
 #include "document/relationship_layout.h"

@@ -13,7 +13,7 @@
 #include "document/change_set.h"
 #include "document/model/list.h"
 #include "document/model/records.h"
-#include "document/name_match.h"
+#include "document/model/name_match.h"
 
 class DelayNetwork {
 public:

@@ -591,13 +591,12 @@ void FreeDesignLists(DesignLists& l) {
 
 // ---- the whole file ----
 
-DesignReadResult ReadDesign(BinaryReader& in, DiagramSettings& s, ClipboardOptions& clip, DesignLists& lists,
-                            const LogFont& annotationFont) {
-    DesignReadResult result;
-    if (in.ReadByte() != kStart) BadTag();
-    ReadCString(in);  // the producer text is not used
-    ReadDiagramSettingsHead(s, in);
+namespace {
 
+// The settings header and the extension blocks that follow it, each present only after the one
+// before it; returns the tag after them.
+std::uint8_t ReadSettingsBlocks(DiagramSettings& s, BinaryReader& in) {
+    ReadDiagramSettingsHead(s, in);
     std::uint8_t tag = in.ReadByte();
     if (tag == kExt1) {
         ReadDiagramSettingsE1(s, in);
@@ -622,31 +621,29 @@ DesignReadResult ReadDesign(BinaryReader& in, DiagramSettings& s, ClipboardOptio
             }
         }
     }
-    if (tag == kClipboard) {
-        ReadClipboardOptions(clip, in);
-        result.hadClipboardOptions = true;
-        tag = in.ReadByte();
-    }
-    if (tag == kParameters) {
-        for (tag = in.ReadByte(); tag != kEnd; tag = in.ReadByte()) {
-            if (tag != kParameter) BadTag();
-            Parameter* p = NewParameter();
-            if (!lists.parameters) lists.parameters = ListCreate();
-            if (!lists.parameters || !DListAppend(lists.parameters, p)) {
-                FreeParameter(p);
-                throw kDesignNoMemory;
-            }
-            ReadDesignParameter(p, in);
-        }
-        tag = in.ReadByte();
-    }
+    return tag;
+}
 
-    if (tag != kRows) BadTag();
+// The parameters up to their end tag (the block's own tag already read).
+void ReadParameterBlock(DesignLists& lists, BinaryReader& in) {
+    for (std::uint8_t tag = in.ReadByte(); tag != kEnd; tag = in.ReadByte()) {
+        if (tag != kParameter) BadTag();
+        Parameter* p = NewParameter();
+        if (!lists.parameters) lists.parameters = ListCreate();
+        if (!lists.parameters || !DListAppend(lists.parameters, p)) {
+            FreeParameter(p);
+            throw kDesignNoMemory;
+        }
+        ReadDesignParameter(p, in);
+    }
+}
+
+void ReadRowBlock(DesignLists& lists, BinaryReader& in) {
     if (!lists.waveforms) lists.waveforms = ListCreate();
     if (!lists.waveforms) throw kDesignNoMemory;
     std::int64_t totalHeight = 0;
     EdgeBlocks edges;  // the rows' edges share blocks
-    for (tag = in.ReadByte(); tag != kEnd; tag = in.ReadByte()) {
+    for (std::uint8_t tag = in.ReadByte(); tag != kEnd; tag = in.ReadByte()) {
         if (tag != kRow) BadTag();
         void* item = ReadDesignWaveformItem(in, edges);
         AppendItem(lists.waveforms, item, FreeWaveformItem);
@@ -655,10 +652,12 @@ DesignReadResult ReadDesign(BinaryReader& in, DiagramSettings& s, ClipboardOptio
                                                         : static_cast<Waveform*>(item)->height;
         if (totalHeight > kMaxDiagramHeight) BadTag();
     }
+}
 
-    if (in.ReadByte() != kRelationships) BadTag();
+// Read after the rows: each relationship's edge indexes are checked against its rows.
+void ReadRelationshipBlock(DesignLists& lists, BinaryReader& in) {
     ListNameIndex rows(RowNameOf);
-    for (tag = in.ReadByte(); tag != kEnd; tag = in.ReadByte()) {
+    for (std::uint8_t tag = in.ReadByte(); tag != kEnd; tag = in.ReadByte()) {
         if (tag != kRelationshipV1 && tag != kRelationshipV2 && tag != kRelationshipV3 && tag != kRelationship)
             BadTag();
         Relationship* r = NewRelationship();
@@ -675,14 +674,15 @@ DesignReadResult ReadDesign(BinaryReader& in, DiagramSettings& s, ClipboardOptio
             !EdgeIndexFitsRow(r->endRow, r->endEdge, lists.waveforms, rows))
             BadTag();
     }
+}
 
-    if (in.ReadByte() != kAnnotations) BadTag();
+void ReadAnnotationBlock(DesignLists& lists, const LogFont& annotationFont, BinaryReader& in) {
     // Each annotation gets the smallest id the list does not carry yet. Ids only get taken, so
     // the candidate only grows: one pass over the list, not one per annotation.
     std::set<std::int32_t> usedIds;
     for (const Annotation* a : SItems<const Annotation>(lists.annotations)) usedIds.insert(a->id);
     std::int32_t nextId = 1;
-    for (tag = in.ReadByte(); tag != kEnd; tag = in.ReadByte()) {
+    for (std::uint8_t tag = in.ReadByte(); tag != kEnd; tag = in.ReadByte()) {
         if (tag != kAnnotationV1 && tag != kAnnotation) BadTag();
         Annotation* a = NewAnnotation(nullptr, annotationFont);
         while (usedIds.count(nextId)) ++nextId;
@@ -694,17 +694,19 @@ DesignReadResult ReadDesign(BinaryReader& in, DiagramSettings& s, ClipboardOptio
         else
             ReadDesignAnnotation(a, in);
     }
+}
 
-    if (in.ReadByte() != kTimeBreaks) BadTag();
-    for (tag = in.ReadByte(); tag != kEnd; tag = in.ReadByte()) {
+void ReadTimeBreakBlock(DesignLists& lists, BinaryReader& in) {
+    for (std::uint8_t tag = in.ReadByte(); tag != kEnd; tag = in.ReadByte()) {
         if (tag != kTimeBreak) BadTag();
         TimeBreak* b = NewTimeBreak();
         AppendItem(lists.timeBreaks, b, FreeTimeBreak);
         ReadDesignTimeBreak(b, in);
     }
+}
 
-    if (in.ReadByte() != kSampleEvents) BadTag();
-    for (tag = in.ReadByte(); tag != kEnd; tag = in.ReadByte()) {
+void ReadSampleEventBlock(DesignLists& lists, BinaryReader& in) {
+    for (std::uint8_t tag = in.ReadByte(); tag != kEnd; tag = in.ReadByte()) {
         if (tag != kSampleEventV1 && tag != kSampleEventV2 && tag != kSampleEventV3 && tag != kSampleEvent) BadTag();
         SampleEvent* e = NewSampleEvent();
         AppendItem(lists.sampleEvents, e, FreeSampleEvent);
@@ -715,23 +717,24 @@ DesignReadResult ReadDesign(BinaryReader& in, DiagramSettings& s, ClipboardOptio
             default: ReadDesignSampleEvent(e, in); break;
         }
     }
+}
 
-    tag = in.ReadByte();
-    if (tag == kDrawings) {
-        for (tag = in.ReadByte(); tag != kEnd; tag = in.ReadByte()) {
-            if (tag != kDrawing) BadTag();
-            Drawing* d = NewDrawing();
-            AppendItem(lists.drawings, d, FreeDrawing);
-            ReadDesignDrawing(d, in);
-        }
-        // An empty block still marks the drawing list as present.
-        if (!lists.drawings) lists.drawings = ListCreate();
-        if (!lists.drawings) throw kDesignNoMemory;
-        tag = in.ReadByte();
+void ReadDrawingBlock(DesignLists& lists, BinaryReader& in) {
+    for (std::uint8_t tag = in.ReadByte(); tag != kEnd; tag = in.ReadByte()) {
+        if (tag != kDrawing) BadTag();
+        Drawing* d = NewDrawing();
+        AppendItem(lists.drawings, d, FreeDrawing);
+        ReadDesignDrawing(d, in);
     }
+    // An empty block still marks the drawing list as present.
+    if (!lists.drawings) lists.drawings = ListCreate();
+    if (!lists.drawings) throw kDesignNoMemory;
+}
 
-    if (tag != kFlagEvents) BadTag();
-    tag = in.ReadByte();
+// The flag events up to their end tag; an event of the first version may have read the tag
+// that follows it.
+void ReadFlagEventBlock(DesignLists& lists, BinaryReader& in) {
+    std::uint8_t tag = in.ReadByte();
     while (tag != kEnd) {
         if (tag != kFlagEventV1 && tag != kFlagEventV2 && tag != kFlagEvent) BadTag();
         FlagEvent* f = NewFlagEvent();
@@ -747,5 +750,43 @@ DesignReadResult ReadDesign(BinaryReader& in, DiagramSettings& s, ClipboardOptio
             ReadDesignFlagEvent(f, in);
         tag = in.ReadByte();
     }
+}
+
+}  // namespace
+
+DesignReadResult ReadDesign(BinaryReader& in, DiagramSettings& s, ClipboardOptions& clip, DesignLists& lists,
+                            const LogFont& annotationFont) {
+    DesignReadResult result;
+    if (in.ReadByte() != kStart) BadTag();
+    ReadCString(in);  // the producer text is not used
+    std::uint8_t tag = ReadSettingsBlocks(s, in);
+    // The blocks in their order; the clipboard options, the parameters and the drawings may be
+    // left out.
+    if (tag == kClipboard) {
+        ReadClipboardOptions(clip, in);
+        result.hadClipboardOptions = true;
+        tag = in.ReadByte();
+    }
+    if (tag == kParameters) {
+        ReadParameterBlock(lists, in);
+        tag = in.ReadByte();
+    }
+    if (tag != kRows) BadTag();
+    ReadRowBlock(lists, in);
+    if (in.ReadByte() != kRelationships) BadTag();
+    ReadRelationshipBlock(lists, in);
+    if (in.ReadByte() != kAnnotations) BadTag();
+    ReadAnnotationBlock(lists, annotationFont, in);
+    if (in.ReadByte() != kTimeBreaks) BadTag();
+    ReadTimeBreakBlock(lists, in);
+    if (in.ReadByte() != kSampleEvents) BadTag();
+    ReadSampleEventBlock(lists, in);
+    tag = in.ReadByte();
+    if (tag == kDrawings) {
+        ReadDrawingBlock(lists, in);
+        tag = in.ReadByte();
+    }
+    if (tag != kFlagEvents) BadTag();
+    ReadFlagEventBlock(lists, in);
     return result;
 }

@@ -11,7 +11,7 @@
 #include "document/edge_timing.h"
 #include "document/model/lookups.h"
 #include "document/model/row_heights.h"
-#include "document/name_match.h"
+#include "document/model/name_match.h"
 #include "document/relationship_layout.h"
 
 namespace {

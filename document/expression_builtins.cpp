@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "document/expression_evaluator.h"
@@ -48,127 +49,145 @@ bool TruncAwayFromZero(double value, int* out) {
     return TruncToInt32(value >= 0 ? value + 0.999999999 : value - 0.999999999, out);
 }
 
-}  // namespace
-
-int EvaluateBuiltin(ListHeader* parameters, const ExprNode* node, double* first, int bitWidth) {
-    const int code = node->kind;
-    const char* name = BuiltinFunctionName(code);
+// The declaration a call's arguments are bound by: name(x0,x1) for a fixed count, name(...) for
+// any count.
+std::string DeclarationOf(int code) {
     const int arity = Arity(code);
-    std::string declaration = std::string(name) + "(";
+    std::string declaration = std::string(BuiltinFunctionName(code)) + "(";
     if (arity == kAnyCount) {
         declaration += "...";
     } else {
         for (int i = 0; i < arity; ++i) declaration += (i ? ",x" : "x") + std::to_string(i);
     }
-    declaration += ")";
+    return declaration + ")";
+}
 
-    // Operands in argument order; a couple argument gives its minimum and then its maximum, so a
-    // couple as the first of two arguments shifts the second operand.
-    std::vector<BoundArgument> bound;
-    if (BindUserFunctionArgs(parameters, declaration.c_str(), node, bitWidth, bound) < 0) return kEvalError;
+// Operands in argument order; a couple argument gives its minimum and then its maximum, so a
+// couple as the first of two arguments shifts the second operand.
+std::vector<double> OperandsOf(const std::vector<BoundArgument>& bound) {
     std::vector<double> v;
     for (const BoundArgument& argument : bound) {
         v.push_back(argument.minimum);
         if (argument.couple) v.push_back(argument.maximum);
     }
+    return v;
+}
+
+int Factorial(double a, double* result) {
+    int n = 0;
+    if (!RoundToInt32(a, &n)) return Fail(kMsgValueOutOfRange);
+    if (n > 16) return Fail(kMsgFactorialMaximum);
+    if (n < 0) return Fail(kMsgNegativeFactorial);
+    std::int64_t product = 1;
+    for (int i = 2; i <= n; ++i) product *= i;
+    *result = static_cast<double>(product);
+    return kEvalSingle;
+}
+
+// maximum (110), minimum (111) or mean (112) of every operand; none gives 0.
+double OfAllOperands(int code, const std::vector<double>& v) {
+    if (v.empty()) return 0.0;
+    double sum = 0.0, greatest = -1e100, least = 1e100;
+    for (double x : v) {
+        sum += x;
+        greatest = std::max(greatest, x);
+        least = std::min(least, x);
+    }
+    return code == 110 ? greatest : code == 111 ? least : sum / static_cast<double>(v.size());
+}
+
+int Remainder(double a, double b, double* result) {
+    int n = 0, m = 0;
+    if (!RoundToInt32(a, &n) || !RoundToInt32(b, &m)) return Fail(kMsgValueOutOfRange);
+    if (m == 0) return Fail(kMsgDivisionByZero);
+    *result = m == -1 ? 0.0 : n % m;  // the remainder takes the sign of a
+    return kEvalSingle;
+}
+
+// floor (124) and ceiling (125): a to a multiple of b, towards zero or away from it.
+int ToMultiple(int code, double a, double b, double* result) {
+    int n = 0, m = 0;
+    if (!RoundToInt32(b, &m)) return Fail(kMsgValueOutOfRange);
+    if (m == 0) m = 1;
+    const double q = a / m;
+    const bool ok = code == 124 ? TruncToInt32(q, &n) : TruncAwayFromZero(q, &n);
+    if (!ok) return Fail(kMsgValueOutOfRange);
+    *result = static_cast<double>(n) * m;
+    return kEvalSingle;
+}
+
+// A whole-number rule applied to a (int, trunc, even and odd, sign, rand).
+template <class Rule, class Then>
+int WholeNumber(double a, Rule rule, Then then, double* result) {
+    int n = 0;
+    if (!rule(a, &n)) return Fail(kMsgValueOutOfRange);
+    *result = then(n);
+    return kEvalSingle;
+}
+
+// The function of the given code over its operands: kEvalSingle with *result, or kEvalError
+// with the message set.
+int ApplyBuiltin(int code, const std::vector<double>& v, double* result) {
     const double a = v.empty() ? 0.0 : v[0];
     const double b = v.size() > 1 ? v[1] : 0.0;
-
-    double result = 0.0;
-    int n = 0, m = 0;
+    auto plain = [result](double value) {
+        *result = value;
+        return kEvalSingle;
+    };
+    auto asIs = [](int n) { return static_cast<double>(n); };
     switch (code) {
-        case 101: result = std::fabs(a); break;
-        case 102: result = std::pow(a, b); break;
-        case 103: result = a * a; break;
-        case 104: result = std::sqrt(a); break;
-        case 105: result = std::exp(a); break;
-        case 106: {
-            if (!RoundToInt32(a, &n)) return Fail(kMsgValueOutOfRange);
-            if (n > 16) return Fail(kMsgFactorialMaximum);
-            if (n < 0) return Fail(kMsgNegativeFactorial);
-            std::int64_t product = 1;
-            for (int i = 2; i <= n; ++i) product *= i;
-            result = static_cast<double>(product);
-            break;
-        }
-        case 107: result = std::log(a); break;
-        case 108: result = std::log(a) / std::log(b); break;
-        case 109: result = std::log10(a); break;
+        case 101: return plain(std::fabs(a));
+        case 102: return plain(std::pow(a, b));
+        case 103: return plain(a * a);
+        case 104: return plain(std::sqrt(a));
+        case 105: return plain(std::exp(a));
+        case 106: return Factorial(a, result);
+        case 107: return plain(std::log(a));
+        case 108: return plain(std::log(a) / std::log(b));
+        case 109: return plain(std::log10(a));
         case 110:
         case 111:
-        case 112: {
-            if (v.empty()) break;
-            double sum = 0.0, greatest = -1e100, least = 1e100;
-            for (double x : v) {
-                sum += x;
-                greatest = std::max(greatest, x);
-                least = std::min(least, x);
-            }
-            result = code == 110 ? greatest : code == 111 ? least : sum / static_cast<double>(v.size());
-            break;
-        }
-        case 113:
-            if (!RoundToInt32(a, &n) || !RoundToInt32(b, &m)) return Fail(kMsgValueOutOfRange);
-            if (m == 0) return Fail(kMsgDivisionByZero);
-            result = m == -1 ? 0.0 : n % m;  // the remainder takes the sign of a
-            break;
-        case 114:
+        case 112: return plain(OfAllOperands(code, v));
+        case 113: return Remainder(a, b, result);
+        case 114: return WholeNumber(a, TruncAwayFromZero, asIs, result);
         case 115:
-            if (!TruncAwayFromZero(a, &n)) return Fail(kMsgValueOutOfRange);
-            result = n;
-            if (code == 115) result += a >= 0 ? 1.0 : -1.0;
-            break;
+            return WholeNumber(a, TruncAwayFromZero, [a](int n) { return n + (a >= 0 ? 1.0 : -1.0); }, result);
         case 116:
-            if (!RoundToInt32(a, &n)) return Fail(kMsgValueOutOfRange);
-            result = n == 0 ? 0.0 : (n > 0 ? 1.0 : -1.0);
-            break;
-        case 117: result = a * 57.29577951308232; break;
-        case 118: result = a * 0.017453292519943295; break;
-        case 119:
-            if (!RoundToInt32(a, &n)) return Fail(kMsgValueOutOfRange);
-            result = n;
-            break;
-        case 120:
-            if (RoundToPlaces(a, b, RoundToInt32, &result) == kEvalError) return kEvalError;
-            break;
-        case 121:
-            if (!TruncToInt32(a, &n)) return Fail(kMsgValueOutOfRange);
-            result = n;
-            break;
-        case 122:
-            if (RoundToPlaces(a, b, TruncToInt32, &result) == kEvalError) return kEvalError;
-            break;
-        case 123:
-            if (RoundToPlaces(a, b, TruncAwayFromZero, &result) == kEvalError) return kEvalError;
-            break;
+            return WholeNumber(a, RoundToInt32, [](int n) { return n == 0 ? 0.0 : (n > 0 ? 1.0 : -1.0); }, result);
+        case 117: return plain(a * 57.29577951308232);
+        case 118: return plain(a * 0.017453292519943295);
+        case 119: return WholeNumber(a, RoundToInt32, asIs, result);
+        case 120: return RoundToPlaces(a, b, RoundToInt32, result);
+        case 121: return WholeNumber(a, TruncToInt32, asIs, result);
+        case 122: return RoundToPlaces(a, b, TruncToInt32, result);
+        case 123: return RoundToPlaces(a, b, TruncAwayFromZero, result);
         case 124:
-        case 125: {
-            if (!RoundToInt32(b, &m)) return Fail(kMsgValueOutOfRange);
-            if (m == 0) m = 1;
-            const double q = a / m;
-            const bool ok = code == 124 ? TruncToInt32(q, &n) : TruncAwayFromZero(q, &n);
-            if (!ok) return Fail(kMsgValueOutOfRange);
-            result = static_cast<double>(n) * m;
-            break;
-        }
-        case 126: result = std::cos(a); break;
-        case 127: result = std::cosh(a); break;
-        case 128: result = std::acos(a); break;
-        case 129: result = std::sin(a); break;
-        case 130: result = std::sinh(a); break;
-        case 131: result = std::asin(a); break;
-        case 132: result = std::tan(a); break;
-        case 133: result = std::tanh(a); break;
-        case 134: result = std::atan(a); break;
-        case 135: result = std::atan2(a, b); break;
-        case 136:
-            if (!RoundToInt32(a, &n)) return Fail(kMsgValueOutOfRange);
-            result = SeededRandom(n);
-            break;
-        case 137: result = a; break;
-        case 138: result = v.size() > 1 ? b : a; break;
+        case 125: return ToMultiple(code, a, b, result);
+        case 126: return plain(std::cos(a));
+        case 127: return plain(std::cosh(a));
+        case 128: return plain(std::acos(a));
+        case 129: return plain(std::sin(a));
+        case 130: return plain(std::sinh(a));
+        case 131: return plain(std::asin(a));
+        case 132: return plain(std::tan(a));
+        case 133: return plain(std::tanh(a));
+        case 134: return plain(std::atan(a));
+        case 135: return plain(std::atan2(a, b));
+        case 136: return WholeNumber(a, RoundToInt32, [](int n) { return static_cast<double>(SeededRandom(n)); }, result);
+        case 137: return plain(a);
+        case 138: return plain(v.size() > 1 ? b : a);
         default: return Fail(kMsgUnknownFunction);
     }
+}
+
+}  // namespace
+
+int EvaluateBuiltin(ListHeader* parameters, const ExprNode* node, double* first, int bitWidth) {
+    std::vector<BoundArgument> bound;
+    if (BindUserFunctionArgs(parameters, DeclarationOf(node->kind).c_str(), node, bitWidth, bound) < 0)
+        return kEvalError;
+    double result = 0.0;
+    if (ApplyBuiltin(node->kind, OperandsOf(bound), &result) == kEvalError) return kEvalError;
     if (!std::isfinite(result)) return Fail(kMsgInvalidResult);
     *first = result;
     return kEvalSingle;

@@ -125,6 +125,111 @@ struct DepthGuard {
     EvalScope& m_scope;
 };
 
+// What every level of one parse reads: the text and the place in it, the parameters its names
+// refer to, and the arena its nodes come from.
+struct ParseInput {
+    ListHeader* parameters;
+    ExprArena& arena;
+    const char* text;
+    std::size_t* position;
+    bool allowAt;
+};
+
+// Refused as soon as it shows: the rest of a long text is never read into a tree.
+bool WithinLimits(const ParseState& s, const ExprArena& arena) {
+    if (s.current && s.current->depth > kMaxEvalDepth) return Fail(kMsgNestedTooDeeply);
+    if (arena.Size() > kMaxExprNodes) return Fail(kMsgTooLong);
+    return true;
+}
+
+// A parenthesised group, or a bracketed couple, read to its closing token and taken as one operand.
+bool ParseGroup(const ParseInput& in, ParseState& s, bool bracket) {
+    ExprNode* group = ParseExpression(in.parameters, in.arena, in.text, in.position,
+                                      bracket ? kTokCloseBracket : kTokCloseParen, false, in.allowAt);
+    if (!group) return false;
+    if (bracket && group->kind != kNodeCouple) return false;
+    group->closedGroup = 1;
+    return AttachOperand(s, group, true);
+}
+
+// The argument read so far hangs from a new link at the end of the call's argument list.
+void AppendArgument(ParseState& s, ExprArena& arena) {
+    ExprNode* top = TopOf(s.root);
+    ExprNode* link = arena.New(kNodeArgument);
+    link->left = top;
+    top->parent = link;
+    s.tail->right = link;
+    link->parent = s.tail;
+    s.tail = link;
+}
+
+// A comma ends an argument of a call, or the minimum of a couple.
+bool ParseComma(ParseState& s, ExprArena& arena, bool argumentList) {
+    if (!s.root) {
+        if (argumentList) return Fail(kMsgSyntaxError);
+        s.root = s.current = arena.New(kTokNumber);  // [, 5] has the minimum 0
+    }
+    ExprNode* top = TopOf(s.root);
+    if (s.lastOperator && !s.lastOperator->right) return Fail(kMsgSyntaxError);
+    if (!argumentList) {
+        ExprNode* couple = arena.New(kNodeCouple);
+        couple->left = top;
+        top->parent = couple;
+        s.root = s.current = s.lastOperator = couple;
+    } else {
+        AppendArgument(s, arena);
+        s.root = s.current = s.lastOperator = nullptr;
+    }
+    return true;
+}
+
+// A name: a built-in function or a parameter with an argument list, called; a bound argument or
+// a parameter, standing for its value.
+bool ParseName(const ParseInput& in, ParseState& s) {
+    const std::string name = LastTokenText();
+    const int code = BuiltinFunctionCode(name.c_str());
+    Parameter* parameter = nullptr;
+    const BoundArgument* bound = nullptr;
+    if (code == kNodeUserCall) {
+        if (in.allowAt && std::strchr(name.c_str(), '@')) bound = FindBoundArgument(name.c_str());
+        if (!bound) {
+            DListNode* found = FindParameterByName(name.c_str(), in.parameters);
+            if (!found) return Fail(kMsgUnknownParameter);
+            parameter = static_cast<Parameter*>(found->item);
+        }
+    }
+    const bool call = code != kNodeUserCall || (parameter && parameter->name && std::strchr(parameter->name, '('));
+    if (call) {
+        double unused = 0.0;
+        if (NextToken(in.text, in.position, &unused, false) != kTokOpenParen) return Fail(kMsgArgumentListNeeded);
+        ExprNode* head = ParseExpression(in.parameters, in.arena, in.text, in.position, kTokCloseParen, true, in.allowAt);
+        if (!head) return false;
+        head->kind = code;
+        if (code == kNodeUserCall) head->calledParameter = parameter;
+        return AttachOperand(s, head, false);
+    }
+    ExprNode* node = nullptr;
+    if (bound) {
+        node = MakeValueNode(in.arena, bound->minimum, bound->maximum, bound->couple);
+    } else {
+        if (!parameter->valueValid) return Fail(kMsgUnknownParameter);
+        node = MakeValueNode(in.arena, parameter->minimum, parameter->maximum, parameter->isCouple != 0);
+    }
+    return AttachOperand(s, node, false);
+}
+
+// A number takes its place as an operand; an operator, as a sign or between operands.
+bool ParseNumberOrOperator(ParseState& s, ExprArena& arena, int token, double value) {
+    ExprNode* node = arena.New(token);
+    node->value = value;
+    if (!IsOperatorKind(token)) return AttachOperand(s, node, false);
+    if ((token == kTokMinus || token == kTokPlus || token == kTokNot) && IsPrefixPosition(s))
+        AttachPrefixOperator(s, node);
+    else
+        AttachOperator(s, node);
+    return true;
+}
+
 }  // namespace
 
 ExprNode* ParseExpression(ListHeader* parameters, ExprArena& arena, const char* text, std::size_t* position,
@@ -134,19 +239,12 @@ ExprNode* ParseExpression(ListHeader* parameters, ExprArena& arena, const char* 
         Fail(kMsgNestedTooDeeply);
         return nullptr;
     }
+    const ParseInput in{parameters, arena, text, position, allowAt};
     ParseState s;
     if (argumentList) s.head = s.tail = arena.New(kNodeUserCall);
 
     for (;;) {
-        // Refused as soon as it shows: the rest of a long text is never read into a tree.
-        if (s.current && s.current->depth > kMaxEvalDepth) {
-            Fail(kMsgNestedTooDeeply);
-            return nullptr;
-        }
-        if (arena.Size() > kMaxExprNodes) {
-            Fail(kMsgTooLong);
-            return nullptr;
-        }
+        if (!WithinLimits(s, arena)) return nullptr;
         double value = 0.0;
         const int token = NextToken(text, position, &value, allowAt);
         if (token == kTokError) {
@@ -162,101 +260,16 @@ ExprNode* ParseExpression(ListHeader* parameters, ExprArena& arena, const char* 
             Fail(kMsgUnattendedParen);
             return nullptr;
         }
-
-        if (token == kTokOpenParen || token == kTokOpenBracket) {
-            const bool bracket = token == kTokOpenBracket;
-            ExprNode* group = ParseExpression(parameters, arena, text, position,
-                                              bracket ? kTokCloseBracket : kTokCloseParen, false, allowAt);
-            if (!group) return nullptr;
-            if (bracket && group->kind != kNodeCouple) return nullptr;
-            group->closedGroup = 1;
-            if (!AttachOperand(s, group, true)) return nullptr;
-            continue;
-        }
-
-        if (token == kTokComma) {
-            if (!s.root) {
-                if (argumentList) {
-                    Fail(kMsgSyntaxError);
-                    return nullptr;
-                }
-                s.root = s.current = arena.New(kTokNumber);  // [, 5] has the minimum 0
-            }
-            ExprNode* top = TopOf(s.root);
-            if (s.lastOperator && !s.lastOperator->right) {
-                Fail(kMsgSyntaxError);
-                return nullptr;
-            }
-            if (!argumentList) {
-                ExprNode* couple = arena.New(kNodeCouple);
-                couple->left = top;
-                top->parent = couple;
-                s.root = s.current = s.lastOperator = couple;
-            } else {
-                ExprNode* link = arena.New(kNodeArgument);
-                link->left = top;
-                top->parent = link;
-                s.tail->right = link;
-                link->parent = s.tail;
-                s.tail = link;
-                s.root = s.current = s.lastOperator = nullptr;
-            }
-            continue;
-        }
-
-        if (token == kTokName) {
-            const std::string name = LastTokenText();
-            const int code = BuiltinFunctionCode(name.c_str());
-            Parameter* parameter = nullptr;
-            const BoundArgument* bound = nullptr;
-            if (code == kNodeUserCall) {
-                if (allowAt && std::strchr(name.c_str(), '@')) bound = FindBoundArgument(name.c_str());
-                if (!bound) {
-                    DListNode* found = FindParameterByName(name.c_str(), parameters);
-                    if (!found) {
-                        Fail(kMsgUnknownParameter);
-                        return nullptr;
-                    }
-                    parameter = static_cast<Parameter*>(found->item);
-                }
-            }
-            const bool call = code != kNodeUserCall || (parameter && parameter->name && std::strchr(parameter->name, '('));
-            if (call) {
-                double unused = 0.0;
-                if (NextToken(text, position, &unused, false) != kTokOpenParen) {
-                    Fail(kMsgArgumentListNeeded);
-                    return nullptr;
-                }
-                ExprNode* head = ParseExpression(parameters, arena, text, position, kTokCloseParen, true, allowAt);
-                if (!head) return nullptr;
-                head->kind = code;
-                if (code == kNodeUserCall) head->calledParameter = parameter;
-                if (!AttachOperand(s, head, false)) return nullptr;
-                continue;
-            }
-            ExprNode* node = nullptr;
-            if (bound) {
-                node = MakeValueNode(arena, bound->minimum, bound->maximum, bound->couple);
-            } else {
-                if (!parameter->valueValid) {
-                    Fail(kMsgUnknownParameter);
-                    return nullptr;
-                }
-                node = MakeValueNode(arena, parameter->minimum, parameter->maximum, parameter->isCouple != 0);
-            }
-            if (!AttachOperand(s, node, false)) return nullptr;
-            continue;
-        }
-
-        ExprNode* node = arena.New(token);
-        node->value = value;
-        if (!IsOperatorKind(token)) {
-            if (!AttachOperand(s, node, false)) return nullptr;
-        } else if ((token == kTokMinus || token == kTokPlus || token == kTokNot) && IsPrefixPosition(s)) {
-            AttachPrefixOperator(s, node);
-        } else {
-            AttachOperator(s, node);
-        }
+        bool read = false;
+        if (token == kTokOpenParen || token == kTokOpenBracket)
+            read = ParseGroup(in, s, token == kTokOpenBracket);
+        else if (token == kTokComma)
+            read = ParseComma(s, arena, argumentList);
+        else if (token == kTokName)
+            read = ParseName(in, s);
+        else
+            read = ParseNumberOrOperator(s, arena, token, value);
+        if (!read) return nullptr;
     }
 
     if (s.lastOperator && !s.lastOperator->right) {
@@ -264,14 +277,7 @@ ExprNode* ParseExpression(ListHeader* parameters, ExprArena& arena, const char* 
         return nullptr;
     }
     if (argumentList) {
-        if (s.root) {
-            ExprNode* top = TopOf(s.root);
-            ExprNode* link = arena.New(kNodeArgument);
-            link->left = top;
-            top->parent = link;
-            s.tail->right = link;
-            link->parent = s.tail;
-        }
+        if (s.root) AppendArgument(s, arena);
         return s.head;
     }
     if (!s.root) return nullptr;

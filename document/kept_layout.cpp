@@ -188,55 +188,66 @@ void RelationshipLayout::LayoutMemo::TouchedOnRow(std::int32_t row, EdgeTimeCach
     }
 }
 
-bool RelationshipLayout::RelayoutTouched(bool clocks) {
-    if (!m_layoutMemo || !m_layoutMemo->kept || !m_layoutTimes) return false;
+namespace {
+
+// Makes a clock's edges again unless they stand as built, and gives a row without records its
+// first; as RegenerateClockEdges does it.
+void RegenerateRow(Waveform* w, double end, double unit) {
+    if (w->kind == kKindClock ? !ClockEdgesAsBuilt(w, end, unit) : !w->edges) BuildClockEdges(w, end, unit);
+}
+
+}  // namespace
+
+bool RelationshipLayout::LayoutMemo::RowHolds(Item& k, void* item, EdgeTimeCache& times,
+                                             std::vector<std::int32_t>& touched, std::vector<std::int32_t>& moved) {
+    if (!SameRowFields(k, item) || std::strcmp(GetObjectNamePtr(item), itemNames.c_str() + k.name) != 0)
+        return false;
+    if (!IsWaveformKind(KindOf(item))) return true;
+    auto* w = static_cast<Waveform*>(item);
+    if (w->laneCount != groups[static_cast<size_t>(k.group)].lanes) return false;
+    if (TakeEdgeFields(k, w) && k.row >= 0) {
+        TouchedOnRow(k.row, times, touched);
+        moved.push_back(k.row);
+    }
+    return true;
+}
+
+void RelationshipLayout::LayoutMemo::MoveSpan(std::int32_t p, const Place& now, const ArrowSpan& span,
+                                             std::vector<std::int32_t>& changedGroups) {
+    Place& was = places[static_cast<size_t>(p)];
+    auto byKey = [](const Placed& a, std::int32_t key) { return a.key < key; };
+    if (was.group >= 0) {
+        std::vector<Placed>& from = groups[static_cast<size_t>(was.group)].spans;
+        auto at = std::lower_bound(from.begin(), from.end(), p, byKey);
+        if (at != from.end() && at->key == p) from.erase(at);
+        changedGroups.push_back(was.group);
+    }
+    if (now.group >= 0) {
+        std::vector<Placed>& to = groups[static_cast<size_t>(now.group)].spans;
+        to.insert(std::lower_bound(to.begin(), to.end(), p, byKey), Placed{p, now.fixed, span});
+        changedGroups.push_back(now.group);
+    }
+    was = now;
+}
+
+bool RelationshipLayout::KeptLayoutUpToDate() const {
+    const LayoutMemo& memo = *m_layoutMemo;
+    return memo.edit == ChangesOf(m_doc).Edit() && memo.edgeStamp == LastEdgeStamp() &&
+           memo.reported == ChangesOf(m_doc).MovedObjects().size();
+}
+
+void RelationshipLayout::NoteKeptLayoutUpToDate() {
     LayoutMemo& memo = *m_layoutMemo;
-    // Kept for local edits: it stands only while every edit since reported what it touched.
-    if (memo.wholeChanges != ChangesOf(m_doc).WholeChanges()) return false;
-    if (!(memo.setting == LayoutSettingOf<LayoutMemo::Setting>(m_doc))) return false;
-    auto upToDate = [&] {
-        return memo.edit == ChangesOf(m_doc).Edit() && memo.edgeStamp == LastEdgeStamp() &&
-               memo.reported == ChangesOf(m_doc).MovedObjects().size();
-    };
+    memo.edit = ChangesOf(m_doc).Edit();
+    memo.edgeStamp = LastEdgeStamp();
+    memo.reported = ChangesOf(m_doc).MovedObjects().size();
+}
+
+bool RelationshipLayout::CompareKeptRows(bool sameRows, bool clocks, bool regenerating,
+                                         std::vector<std::int32_t>& touched, std::vector<std::int32_t>& moved) {
+    LayoutMemo& memo = *m_layoutMemo;
     const double end = m_doc.m_diagramSettings.endOfDiagram;
     const double u = memo.setting.unit;
-    // As RegenerateClockEdges does it.
-    auto regenerate = [&](Waveform* w) {
-        if (w->kind == kKindClock ? !ClockEdgesAsBuilt(w, end, u) : !w->edges) BuildClockEdges(w, end, u);
-    };
-    // With the same links and nothing unreported the items are the list's, in place and as they
-    // were but for their edges: only the rows stamped since need comparing, and only the clocks
-    // (and rows without records) making again.
-    const bool sameRows = m_doc.m_waveforms && m_doc.m_waveforms->links == memo.rowLinks &&
-                          ChangesOf(m_doc).Generation() == memo.generation;
-    const bool regenerating = clocks;
-    if (clocks && sameRows) {
-        for (std::int32_t place : memo.regenerated)
-            regenerate(static_cast<Waveform*>(const_cast<void*>(memo.items[static_cast<size_t>(place)].item)));
-        clocks = false;
-    } else if (clocks && upToDate()) {
-        // Nothing to lay out unless making the clocks again changes one.
-        m_doc.Timing().RegenerateClockEdges();
-        clocks = false;
-    }
-    if (upToDate()) {
-        if (memo.lastGroup >= 0) m_lastRowLaneCount = memo.groups[static_cast<size_t>(memo.lastGroup)].lanes;
-        return true;
-    }
-    // The rows: any change but of their edges lays everything out again.
-    std::vector<std::int32_t> touched, moved;
-    auto rowHolds = [&](LayoutMemo::Item& k, void* item) {
-        if (!SameRowFields(k, item) || std::strcmp(GetObjectNamePtr(item), memo.itemNames.c_str() + k.name) != 0)
-            return false;
-        if (!IsWaveformKind(KindOf(item))) return true;
-        auto* w = static_cast<Waveform*>(item);
-        if (w->laneCount != memo.groups[static_cast<size_t>(k.group)].lanes) return false;
-        if (TakeEdgeFields(k, w) && k.row >= 0) {
-            memo.TouchedOnRow(k.row, *m_layoutTimes, touched);
-            moved.push_back(k.row);
-        }
-        return true;
-    };
     memo.rows.Untime();
     std::vector<const Waveform*> stamped;
     if (sameRows && RecordsStampedSince(memo.edgeStamp, stamped)) {
@@ -247,23 +258,27 @@ bool RelationshipLayout::RelayoutTouched(bool clocks) {
             if (at == memo.itemPlaces.end()) continue;  // not a row of the list: passed over by address
             LayoutMemo::Item& k = memo.items[static_cast<size_t>(at->second)];
             void* item = const_cast<void*>(k.item);
-            if (regenerating && IsWaveformKind(KindOf(item))) regenerate(static_cast<Waveform*>(item));
-            if (!rowHolds(k, item)) return false;
+            if (regenerating && IsWaveformKind(KindOf(item))) RegenerateRow(static_cast<Waveform*>(item), end, u);
+            if (!memo.RowHolds(k, item, *m_layoutTimes, touched, moved)) return false;
         }
-    } else {
-        size_t i = 0;
-        for (void* item : SItems<void>(m_doc.m_waveforms)) {
-            if (i >= memo.items.size()) return false;
-            LayoutMemo::Item& k = memo.items[i++];
-            // A walk that stops short leaves the rest of the clocks to RegenerateClockEdges.
-            if (clocks && IsWaveformKind(KindOf(item)) && k.item == item) regenerate(static_cast<Waveform*>(item));
-            if (!rowHolds(k, item)) return false;
-        }
-        if (i != memo.items.size()) return false;
-        memo.rowLinks = m_doc.m_waveforms ? m_doc.m_waveforms->links : 0;
-        memo.generation = ChangesOf(m_doc).Generation();
+        return true;
     }
-    // The relationships the edit reports.
+    size_t i = 0;
+    for (void* item : SItems<void>(m_doc.m_waveforms)) {
+        if (i >= memo.items.size()) return false;
+        LayoutMemo::Item& k = memo.items[i++];
+        // A walk that stops short leaves the rest of the clocks to RegenerateClockEdges.
+        if (clocks && IsWaveformKind(KindOf(item)) && k.item == item) RegenerateRow(static_cast<Waveform*>(item), end, u);
+        if (!memo.RowHolds(k, item, *m_layoutTimes, touched, moved)) return false;
+    }
+    if (i != memo.items.size()) return false;
+    memo.rowLinks = m_doc.m_waveforms ? m_doc.m_waveforms->links : 0;
+    memo.generation = ChangesOf(m_doc).Generation();
+    return true;
+}
+
+bool RelationshipLayout::AddReportedRelationships(std::vector<std::int32_t>& touched) {
+    LayoutMemo& memo = *m_layoutMemo;
     for (const MovedObject& object : ChangesOf(m_doc).MovedObjects()) {
         const Relationship* const* moved = std::get_if<const Relationship*>(&object);
         if (!moved) return false;
@@ -273,10 +288,13 @@ bool RelationshipLayout::RelayoutTouched(bool clocks) {
         if (found == memo.positions.end()) return false;
         touched.push_back(found->second);
     }
-    std::sort(touched.begin(), touched.end());
-    touched.erase(std::unique(touched.begin(), touched.end()), touched.end());
-    std::sort(moved.begin(), moved.end());
-    memo.Prefetch(touched);
+    return true;
+}
+
+std::vector<std::int32_t> RelationshipLayout::PlaceTouchedSpans(const std::vector<std::int32_t>& touched,
+                                                                const std::vector<std::int32_t>& moved) {
+    LayoutMemo& memo = *m_layoutMemo;
+    const double u = memo.setting.unit;
     const bool showHidden = memo.setting.showHidden;
     std::vector<std::int32_t> changedGroups;
     for (std::int32_t p : touched) {
@@ -300,25 +318,18 @@ bool RelationshipLayout::RelayoutTouched(bool clocks) {
                 if (std::find(ends.begin(), ends.end(), p) == ends.end()) ends.push_back(p);
             }
         }
-        LayoutMemo::Place& was = memo.places[static_cast<size_t>(p)];
+        const LayoutMemo::Place& was = memo.places[static_cast<size_t>(p)];
         if (was.group == now.group && was.fixed == now.fixed && was.first == now.first && was.last == now.last)
             continue;
-        auto byKey = [](const LayoutMemo::Placed& a, std::int32_t key) { return a.key < key; };
-        if (was.group >= 0) {
-            std::vector<LayoutMemo::Placed>& spans = memo.groups[static_cast<size_t>(was.group)].spans;
-            auto at = std::lower_bound(spans.begin(), spans.end(), p, byKey);
-            if (at != spans.end() && at->key == p) spans.erase(at);
-            changedGroups.push_back(was.group);
-        }
-        if (now.group >= 0) {
-            std::vector<LayoutMemo::Placed>& spans = memo.groups[static_cast<size_t>(now.group)].spans;
-            spans.insert(std::lower_bound(spans.begin(), spans.end(), p, byKey), LayoutMemo::Placed{p, now.fixed, span});
-            changedGroups.push_back(now.group);
-        }
-        was = now;
+        memo.MoveSpan(p, now, span, changedGroups);
     }
     std::sort(changedGroups.begin(), changedGroups.end());
     changedGroups.erase(std::unique(changedGroups.begin(), changedGroups.end()), changedGroups.end());
+    return changedGroups;
+}
+
+void RelationshipLayout::RecountLanes(const std::vector<std::int32_t>& changedGroups) {
+    LayoutMemo& memo = *m_layoutMemo;
     if (!changedGroups.empty() && !memo.scratch) memo.scratch = std::make_unique<LaneTable>();
     bool lanesMoved = false;
     for (std::int32_t g : changedGroups) {
@@ -335,8 +346,45 @@ bool RelationshipLayout::RelayoutTouched(bool clocks) {
         memo.anchored = memo.bottomKnown = false;
         ++m_laneCountChanges;
     }
-    memo.edit = ChangesOf(m_doc).Edit();
-    memo.edgeStamp = LastEdgeStamp();
-    memo.reported = ChangesOf(m_doc).MovedObjects().size();
+}
+
+bool RelationshipLayout::RelayoutTouched(bool clocks) {
+    if (!m_layoutMemo || !m_layoutMemo->kept || !m_layoutTimes) return false;
+    LayoutMemo& memo = *m_layoutMemo;
+    // Kept for local edits: it stands only while every edit since reported what it touched.
+    if (memo.wholeChanges != ChangesOf(m_doc).WholeChanges()) return false;
+    if (!(memo.setting == LayoutSettingOf<LayoutMemo::Setting>(m_doc))) return false;
+    // With the same links and nothing unreported the items are the list's, in place and as they
+    // were but for their edges: only the rows stamped since need comparing, and only the clocks
+    // (and rows without records) making again.
+    const bool sameRows = m_doc.m_waveforms && m_doc.m_waveforms->links == memo.rowLinks &&
+                          ChangesOf(m_doc).Generation() == memo.generation;
+    const bool regenerating = clocks;
+    if (clocks && sameRows) {
+        const double end = m_doc.m_diagramSettings.endOfDiagram;
+        for (std::int32_t place : memo.regenerated)
+            RegenerateRow(static_cast<Waveform*>(const_cast<void*>(memo.items[static_cast<size_t>(place)].item)), end,
+                          memo.setting.unit);
+        clocks = false;
+    } else if (clocks && KeptLayoutUpToDate()) {
+        // Nothing to lay out unless making the clocks again changes one.
+        m_doc.Timing().RegenerateClockEdges();
+        clocks = false;
+    }
+    if (KeptLayoutUpToDate()) {
+        if (memo.lastGroup >= 0) m_lastRowLaneCount = memo.groups[static_cast<size_t>(memo.lastGroup)].lanes;
+        return true;
+    }
+    // The rows: any change but of their edges lays everything out again.
+    std::vector<std::int32_t> touched, moved;
+    if (!CompareKeptRows(sameRows, clocks, regenerating, touched, moved)) return false;
+    // The relationships the edit reports.
+    if (!AddReportedRelationships(touched)) return false;
+    std::sort(touched.begin(), touched.end());
+    touched.erase(std::unique(touched.begin(), touched.end()), touched.end());
+    std::sort(moved.begin(), moved.end());
+    memo.Prefetch(touched);
+    RecountLanes(PlaceTouchedSpans(touched, moved));
+    NoteKeptLayoutUpToDate();
     return true;
 }

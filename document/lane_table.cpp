@@ -2,7 +2,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "document/name_match.h"
+#include "document/model/name_match.h"
 #include "document/relationship_lanes.h"
 
 namespace {

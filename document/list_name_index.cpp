@@ -5,7 +5,7 @@
 
 #include "document/edit_history.h"
 #include "document/model/lookups.h"
-#include "document/name_match.h"
+#include "document/model/name_match.h"
 #include "document/timing_doc.h"
 
 const char* RowNameOf(const void* item) {

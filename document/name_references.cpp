@@ -10,7 +10,7 @@
 #include "document/edge_timing.h"
 #include "document/model/lookups.h"
 #include "document/list_name_index.h"
-#include "document/name_match.h"
+#include "document/model/name_match.h"
 #include "document/object_copies.h"
 #include "document/relationship_layout.h"
 #include "platform/number_format.h"

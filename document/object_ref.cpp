@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "document/model/lookups.h"
-#include "document/name_match.h"
+#include "document/model/name_match.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "document/expression_evaluator.h"
 #include "document/model/list_changes.h"
 #include "document/model/lookups.h"
-#include "document/name_match.h"
+#include "document/model/name_match.h"
 #include "document/number_template.h"
 #include "document/timing_doc.h"
 

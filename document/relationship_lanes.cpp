@@ -19,7 +19,7 @@
 #include "document/edit_history.h"
 #include "document/model/lookups.h"
 #include "document/model/row_heights.h"
-#include "document/name_match.h"
+#include "document/model/name_match.h"
 #include "document/relationship_lanes.h"
 #include "document/timing_doc.h"
 #include "platform/number_format.h"

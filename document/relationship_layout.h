@@ -118,6 +118,25 @@ private:
     // Walks the rows down once: the y below them (returned and kept) and, when asked, every
     // annotation anchored to a row placed at that row's bottom.
     std::int32_t PlaceRowBottoms(bool anchorAnnotations);
+    // The steps of RelayoutTouched (kept_layout.cpp). Within one edit, with no edge changed and
+    // nothing more reported since the kept layout was last brought up to date, it still is.
+    bool KeptLayoutUpToDate() const;
+    void NoteKeptLayoutUpToDate();
+    // The rows compared with what was kept (only those stamped since, when sameRows): false when
+    // one changed but in its edges. A row whose edges changed adds the relationships ending on it
+    // to touched and itself to moved. With clocks the clocks of the whole walk are made again,
+    // with regenerating those of the rows stamped since.
+    bool CompareKeptRows(bool sameRows, bool clocks, bool regenerating, std::vector<std::int32_t>& touched,
+                         std::vector<std::int32_t>& moved);
+    // The positions of the relationships the edit reports, added to touched; false when it
+    // reports anything else.
+    bool AddReportedRelationships(std::vector<std::int32_t>& touched);
+    // The spans of the touched relationships taken again and moved to their host rows' groups;
+    // the groups whose spans changed, ascending.
+    std::vector<std::int32_t> PlaceTouchedSpans(const std::vector<std::int32_t>& touched,
+                                                const std::vector<std::int32_t>& moved);
+    // The lanes of these groups counted again and given to their rows.
+    void RecountLanes(const std::vector<std::int32_t>& changedGroups);
     int m_layoutBatchDepth = 0;
     bool m_layoutPending = false;
     int m_layoutPendingAnchor = 0;

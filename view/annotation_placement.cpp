@@ -6,7 +6,7 @@
 
 namespace view {
 
-void CTimingView::PlaceAnnotations(DrawSurface& measure) {
+void DiagramRenderer::PlaceAnnotations(DrawSurface& measure) {
     ListHeader* list = m_doc.Waveforms();
     for (Annotation* A : SItems<Annotation>(m_doc.Annotations())) {
         // What a paint shows: not one the mouse is moving or one edited in place.
@@ -40,7 +40,7 @@ void CTimingView::PlaceAnnotations(DrawSurface& measure) {
             A->anchorMode = 0;
         }
         int b = 0;
-        const void* anchor = FindAnchorRow(Depths(), -RoundHalf(A->y), &b);
+        const void* anchor = FindAnchorRow(m_caches.Depths(), -RoundHalf(A->y), &b);
         if (!anchor) {
             A->anchorRow[0] = '\0';
             A->anchorDistance = RoundHalf(A->y);

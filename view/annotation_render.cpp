@@ -42,11 +42,11 @@ DiagPoint NearestBoxCorner(DiagPoint p, DiagPoint topLeft, double width, double 
     return best;
 }
 
-void CTimingView::DrawAnnotations(DrawSurface& dc, bool draw, bool rel) {
+void DiagramRenderer::DrawAnnotations(DrawSurface& dc, bool draw, bool rel) {
     for (Annotation* a : SItems<Annotation>(m_doc.Annotations())) DrawAnnotation(dc, a, draw, rel);
 }
 
-CTimingView::AnnotationText CTimingView::MeasureAnnotation(DrawSurface& dc, const Annotation* A) const {
+DiagramRenderer::AnnotationText DiagramRenderer::MeasureAnnotation(DrawSurface& dc, const Annotation* A) const {
     const LogFont base = A->useDefaultFont ? Settings().AnnotationFont : A->font;
     AnnotationText t;
     t.lines = SplitLinesMeasured(dc, A->text ? A->text : "", base, t.line);
@@ -58,7 +58,7 @@ CTimingView::AnnotationText CTimingView::MeasureAnnotation(DrawSurface& dc, cons
     return t;
 }
 
-void CTimingView::DrawAnnotation(DrawSurface& dc, Annotation* A, bool draw, bool rel) {
+void DiagramRenderer::DrawAnnotation(DrawSurface& dc, Annotation* A, bool draw, bool rel) {
     if (!A->drawn) return;
     dc.SetRasterOp(RasterOp::Copy);
     dc.SetBackground(false, Rgb(255, 255, 255));
@@ -69,7 +69,7 @@ void CTimingView::DrawAnnotation(DrawSurface& dc, Annotation* A, bool draw, bool
     const std::vector<std::string>& lines = measured.lines;
     const TextExtent e = measured.line;
     const int n = static_cast<int>(lines.size());
-    LabelExtent& box = m_paintedLabels.At(A);
+    LabelExtent& box = m_caches.Labels().At(A);
     box.width = measured.width;
     box.height = box.extentHeight = measured.height;
     DPoint2 Q = ToLogical({A->x, A->y});
@@ -89,7 +89,7 @@ void CTimingView::DrawAnnotation(DrawSurface& dc, Annotation* A, bool draw, bool
                      nullptr);
 }
 
-void CTimingView::DrawAnnotationConnector(DrawSurface& dc, Annotation* A, const DiagPoint* at, bool rel) {
+void DiagramRenderer::DrawAnnotationConnector(DrawSurface& dc, Annotation* A, const DiagPoint* at, bool rel) {
     if (A->attachMode == 0) return;
     Colour c = PickColor(Settings().AnnotationColor, false);
     if (!A->useDefaultFont) c = PickColor(A->colour, false);
@@ -98,7 +98,7 @@ void CTimingView::DrawAnnotationConnector(DrawSurface& dc, Annotation* A, const 
     if (!row) return;
     const auto* w = static_cast<const Waveform*>(row->item);
     const DiagPoint e{m_doc.EdgeTime(w, A->edgeIndex), -GetWaveformTop(w, m_doc.Waveforms(), HiddenShown(), Settings().Height) - 200.0};
-    const DiagPoint box = AnnotationBox(A);
+    const DiagPoint box = m_caches.AnnotationBox(A);
     const DiagPoint k = NearestBoxCorner(e, at ? *at : DiagPoint{A->x, A->y}, box.t, box.depth);
     const DPoint2 kp = DiagramToLogical(&dc, k, rel), ep = DiagramToLogical(&dc, e, rel);
     const LPoint K{RoundHalf(kp.x), RoundHalf(kp.y)}, Ep{RoundHalf(ep.x), RoundHalf(ep.y)};

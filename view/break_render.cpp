@@ -30,7 +30,7 @@ void BreakDashes(DrawSurface& dc, int x1, int x2, int y, Colour c) {
 }
 }  // namespace
 
-void CTimingView::DrawTimeBreaks(DrawSurface& dc, const void* only) {
+void DiagramRenderer::DrawTimeBreaks(DrawSurface& dc, const void* only) {
     ListHeader* list = m_doc.Waveforms();
     const int shown = HiddenShown();
     for (TimeBreak* B : SItems<TimeBreak>(m_doc.TimeBreaks())) {
@@ -50,7 +50,7 @@ void CTimingView::DrawTimeBreaks(DrawSurface& dc, const void* only) {
     }
 }
 
-void CTimingView::DrawTimeBreak(DrawSurface& dc, const Waveform* R, double t, int D, int style, bool rel) {
+void DiagramRenderer::DrawTimeBreak(DrawSurface& dc, const Waveform* R, double t, int D, int style, bool rel) {
     std::int32_t scratch = 0;
     if (!AdvanceRowY(R, &scratch, m_doc.Waveforms(), HiddenShown(), Settings().Height)) return;
     const DPoint2 P = DiagramToLogical(&dc, {t, static_cast<double>(D)}, rel);

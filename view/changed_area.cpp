@@ -42,7 +42,7 @@ LRect Join(const LRect& a, const LRect& b) {
 }
 }  // namespace
 
-void CTimingView::MarkRowChanged(const Waveform* w) {
+void ViewCaches::MarkRowChanged(const Waveform* w) {
     const RowDepths& depths = Depths();
     // The row's place from the names the lanes keep; by the depths' table when it stands elsewhere.
     std::size_t row = depths.items.size();
@@ -50,16 +50,16 @@ void CTimingView::MarkRowChanged(const Waveform* w) {
     const bool placed = row < depths.items.size() && depths.items[row] == w;
     if (placed ? !depths.ShownAt(row) : !depths.Shown(w)) return;  // not shown
     const double bottom = placed ? depths.OfRow(row) : depths.Of(w);
-    const double top = bottom - GetWaveformHeight(w, m_doc.Waveforms(), Settings().Height);
+    const double top = bottom - GetWaveformHeight(w, m_view.Doc().Waveforms(), m_view.Settings().Height);
     m_changed.boxes.push_back({-kAllTimes, kAllTimes, top - kRowReach, bottom + kRowReach});
 }
 
-void CTimingView::MarkEntryChanged(const LaneEntry& e) {
+void ViewCaches::MarkEntryChanged(const LaneEntry& e) {
     // An arrow along its lane with its label, and a connector down from each end's row to it.
     const RowDepths& depths = Depths();
     const double L = LaneDepth(e);
     const double d1 = depths.OfRow(e.firstRow, e.first), d2 = depths.OfRow(e.secondRow, e.second);
-    const double reach = std::fabs(XDistanceToTime(kReachAcross)), near = std::fabs(XDistanceToTime(kReachBeside));
+    const double reach = std::fabs(m_view.XDistanceToTime(kReachAcross)), near = std::fabs(m_view.XDistanceToTime(kReachBeside));
     const double labelWidth = m_paintedLabels.Of(e.object).width;
     const LabelSpan label = KindOf(e.object) == kKindRelationship
                                 ? LabelTimes(static_cast<const Relationship*>(e.object), labelWidth, e, reach)
@@ -71,7 +71,7 @@ void CTimingView::MarkEntryChanged(const LaneEntry& e) {
     m_changed.boxes.push_back({e.t2 - near, e.t2 + near, std::min(L, d2) - kReach, std::max(L, d2) + kReach});
 }
 
-void CTimingView::NoteStartChanged(double t) {
+void ViewCaches::NoteStartChanged(double t) {
     if (m_changed.startsLost) return;
     if (m_changed.starts.size() >= 4096) {
         m_changed.startsLost = true;
@@ -81,27 +81,27 @@ void CTimingView::NoteStartChanged(double t) {
     m_changed.starts.push_back(t);
 }
 
-bool CTimingView::ChangesReachFurther(const std::vector<const Waveform*>& rows) const {
+bool ViewCaches::ChangesReachFurther(const std::vector<const Waveform*>& rows) const {
     if (rows.empty()) return false;
     for (const Waveform* w : rows)
         if (w->gridShown && w->gridLineStyle != 0) return true;  // grid lines cross other rows
     const std::unordered_set<const Waveform*> changed(rows.begin(), rows.end());
     std::optional<WaveformNames> names;  // made when a note or flag first asks
     auto changedRow = [&](const char* name) {
-        if (!names) names.emplace(m_doc.Waveforms());
+        if (!names) names.emplace(m_view.Doc().Waveforms());
         return changed.count(names->Find(name)) != 0;
     };
     // Notes placed at or tied to an edge of a changed row move with it, wherever they are.
-    for (const Annotation* a : SItems<Annotation>(m_doc.Annotations()))
+    for (const Annotation* a : SItems<Annotation>(m_view.Doc().Annotations()))
         if ((a->attachMode != 0 || a->anchorMode == 4) && changedRow(a->rowName)) return true;
-    for (const FlagEvent* f : SItems<FlagEvent>(m_doc.FlagEvents()))
+    for (const FlagEvent* f : SItems<FlagEvent>(m_view.Doc().FlagEvents()))
         if (changedRow(f->triggerRow) || changedRow(f->hostRow)) return true;
     return false;
 }
 
 bool CTimingView::ChangedArea(std::vector<LRect>& area) const {
     area.clear();
-    if (m_changed.whole) return false;
+    if (m_caches.ChangedWhole()) return false;
     const LRect R = GetVisibleLogicalRect(nullptr);
     auto x = [&](double t) {
         if (t <= -kAllTimes) return static_cast<double>(R.left);
@@ -109,16 +109,16 @@ bool CTimingView::ChangedArea(std::vector<LRect>& area) const {
         return std::clamp(DiagramToLogical(nullptr, {t, 0}, false).x, static_cast<double>(R.left), static_cast<double>(R.right));
     };
     // Depths grow downwards, logical y upwards. A box below or above the window needs no times.
-    auto take = [&](const ChangedBox& b) {
+    auto take = [&](const ViewCaches::ChangedBox& b) {
         const int top = std::min(R.top, static_cast<int>(std::ceil(-b.d0)));
         const int bottom = std::max(R.bottom, static_cast<int>(std::floor(-b.d1)));
         if (!(top > bottom)) return;
         const LRect r{static_cast<int>(std::floor(x(b.t0))), top, static_cast<int>(std::ceil(x(b.t1))), bottom};
         if (r.left < r.right) area.push_back(r);
     };
-    for (const ChangedBox& b : m_changed.boxes) take(b);
+    for (const ViewCaches::ChangedBox& b : m_caches.ChangedBoxes()) take(b);
     const double reach = std::fabs(XDistanceToTime(kReachAcross));
-    for (const SelectionItem& it : m_selection)
+    for (const SelectionItem& it : GetSelection())
         take({std::min(it.boxLeft, it.boxRight) - reach, std::max(it.boxLeft, it.boxRight) + reach,
               std::min(it.boxTop, it.boxBottom) - kReach, std::max(it.boxTop, it.boxBottom) + kReach});
     if (area.size() > 8 * kMostRects) area = {R};

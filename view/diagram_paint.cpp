@@ -1,5 +1,6 @@
 // The paint of one whole diagram on the screen, a printed page or a picture.
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 #include "document/model/lookups.h"
@@ -24,7 +25,7 @@ void CTimingView::DrawNameColumn(DrawSurface& dc, const LRect& R, int N) {
     const int px = dc.LogicalPixel();
     const bool printing = Output().IsPrinting();
     // The rows far off the window show nothing: the walk starts at the first that comes near it.
-    const RowDepths& depths = Depths();
+    const RowDepths& depths = m_caches.Depths();
     const int pan = GetFirstRowDepth(&dc) + GetDiagramTopY();  // a printed page's vertical pan
     for (std::size_t k = depths.FirstReaching(-static_cast<double>(R.top) - 2000 - pan); k < depths.ordered.size(); ++k) {
         void* item = depths.ordered[k].second;
@@ -108,6 +109,49 @@ void CTimingView::DrawMarkerLine(DrawSurface& dc, int which, const LRect& R) {
     dc.SetRasterOp(RasterOp::Copy);
 }
 
+namespace {
+
+constexpr int kNoNameColumn = INT_MIN;  // a page printed without the name column
+
+// A printed page's frame lines as the settings ask for them, around R; the inside line at the
+// name column's edge N.
+void DrawPageFrame(DrawSurface& dc, const SettingsRecord& set, const DiagramLook& look, const PrintContext& out,
+                   const LRect& R, int N) {
+    const Pen thick{Rgb(0, 0, 0), 100}, thin{Rgb(0, 0, 0), 50};
+    // The bottom line runs just under the rows' clip (100 under the page's rows): a row that
+    // ends where a full page ends keeps a gap above it instead of sitting on the line.
+    const int frameBottom = R.bottom - 100 - thin.width;
+    dc.ClipReset();
+    dc.ClipIntersect({R.left, R.top, R.right, frameBottom});
+    // Each frame line lies wholly inside the page's rectangle: on its edge the clip would
+    // take half of it (and all of a one-dot line on the right or at the top).
+    if (set.PrintingTopFrame) {
+        const Pen& pen = out.pageTopMm ? thin : thick;
+        dc.SetPen(pen);
+        dc.Line({R.left, R.top - pen.width / 2}, {R.right, R.top - pen.width / 2});
+    }
+    if (set.PrintingLeftFrame) {
+        const Pen& pen = look.leftMarginMm ? thin : thick;
+        dc.SetPen(pen);
+        dc.Line({R.left + pen.width / 2, R.top}, {R.left + pen.width / 2, frameBottom});
+    }
+    if (set.PrintingRightFrame) {
+        const Pen& pen = look.rightMarginMm ? thin : thick;
+        dc.SetPen(pen);
+        dc.Line({R.right - pen.width / 2, R.top}, {R.right - pen.width / 2, frameBottom});
+    }
+    if (set.PrintingBottomFrame) {
+        dc.SetPen(thin);
+        dc.Line({R.left, frameBottom + thin.width / 2}, {R.right, frameBottom + thin.width / 2});
+    }
+    if (set.PrintingInsideFrame && N != kNoNameColumn) {
+        dc.SetPen(thin);
+        dc.Line({N, R.top}, {N, frameBottom});
+    }
+}
+
+}  // namespace
+
 void CTimingView::OnDraw(DrawSurface& dc) { Paint(dc, nullptr); }
 
 void CTimingView::OnDrawArea(DrawSurface& dc, const std::vector<LRect>& area) { Paint(dc, &area); }
@@ -122,26 +166,9 @@ void CTimingView::Paint(DrawSurface& dc, const std::vector<LRect>* area) {
     LRect R = GetVisibleLogicalRect(&dc);
     if (!InPicture()) dc.SetOrigin({R.left, R.top});
     const bool printing = Output().IsPrinting();
-    const int W = m_doc.NameColumnWidth();
-    const int N = R.left + W;
-    const Colour white = Rgb(255, 255, 255);
-
-    // An area is painted only while the diagram's extent stays as the last whole paint found it.
+    const int N = R.left + m_doc.NameColumnWidth();
     const bool screen = Output().IsWindow();
-    if (screen && !area) m_fittedLabels.Drop();  // fitted again as they show
-    // Row heights may have changed since the last paint, unless the depths were worked out for
-    // the screen from the list, settings and lane counts that stand now.
-    if (!screen || !(m_depthsFrom == DepthsSourceNow())) m_depthsValid = false;
-    double D = m_paintedDepth, endTime = 0.0;
-    if (screen && !area) {
-        // The screen's lanes are kept current between paints: the extent follows from them.
-        const std::vector<int>& counts = Lanes().laneCounts;
-        m_doc.DiagramExtentWithLanes(D, endTime, HiddenShown(), Settings().Height, counts.empty() ? 0 : counts.back(),
-                                     -Depths().below, &m_paintedLabels);
-    } else if (!screen) {
-        m_doc.DiagramExtent(D, endTime, HiddenShown(), Settings().Height, &m_paintedLabels);
-    }
-    if (screen) m_paintedDepth = D;
+    const double D = PaintedDiagramDepth(area != nullptr);
     int F = -RoundHalf(D + 1800) - 100 * Output().pageTopMm;
     if (printing) {
         const double k = dc.DevicePerLogical();
@@ -151,80 +178,103 @@ void CTimingView::Paint(DrawSurface& dc, const std::vector<LRect>* area) {
         R.bottom = F;
     }
     m_footerY = F;
-    m_paintRect = R;
-    m_painting = true;
-    m_visibleT0 = MatrixTransformPoint(&m_inverse, {static_cast<double>(R.left) - Output().pictureOffsetX, 0}).x;
-    m_visibleT1 = MatrixTransformPoint(&m_inverse, {static_cast<double>(R.right) - Output().pictureOffsetX, 0}).x;
-    const double paneSpan = m_visibleT0 - PaneTimeShift(P, m_visibleT0);  // a right-hand pane shows later times
-    m_visibleT0 += paneSpan;
-    m_visibleT1 += paneSpan;
+    const double paneSpan = BeginPaint(R, P);
     m_paintMargin = XDistanceToTime(5000);
     if (printing) dc.ClipIntersect({R.left, R.top, R.right, R.bottom - 100});
-    m_areaPaint = area && screen;
-    if (m_areaPaint) {
+    if (area && screen) {
         // Everything is painted as a whole paint would, clipped to the area; what lies wholly
         // outside it is passed over.
-        m_area.clear();
-        std::vector<LRect> rects;
-        for (const LRect& a : *area) {
-            const LRect r{std::max(a.left, R.left), std::min(a.top, R.top), std::min(a.right, R.right), std::max(a.bottom, R.bottom)};
-            if (r.left >= r.right || r.top <= r.bottom) continue;
-            rects.push_back(r);
-            m_area.push_back({r, MatrixTransformPoint(&m_inverse, {static_cast<double>(r.left), 0}).x + paneSpan,
-                              MatrixTransformPoint(&m_inverse, {static_cast<double>(r.right), 0}).x + paneSpan});
-        }
-        for (std::size_t k = 0; k < m_area.size(); ++k) {
-            const AreaPart& a = m_area[k];
-            AreaPart& b = m_areaBounds;
-            if (k == 0) {
-                b = a;
-                continue;
-            }
-            b.rect = {std::min(b.rect.left, a.rect.left), std::max(b.rect.top, a.rect.top),
-                      std::max(b.rect.right, a.rect.right), std::min(b.rect.bottom, a.rect.bottom)};
-            b.t0 = std::min(b.t0, a.t0);
-            b.t1 = std::max(b.t1, a.t1);
-        }
+        const std::vector<LRect> rects = SetPaintArea(*area, paneSpan);
         dc.ClipIntersectUnion(rects);
-        for (const LRect& r : rects) dc.FillRect(r, white);
+        for (const LRect& r : rects) dc.FillRect(r, Rgb(255, 255, 255));
     }
 
     bool names;
     if (printing) names = set.PrintingWhatSignalName || Output().pageColumn == 0;
     else names = !(P & 1);
-    if (names) {
-        DrawNameColumn(dc, R, N);
-        dc.FillRect({R.left, R.top, N, R.top - 1400}, PickColor(set.SignalNameZoneColor, true));
-        const bool ruler = printing ? (set.PrintingWhatRulerOnAllPages || (Output().pageColumn == 0 && set.PrintingWhatRuler))
-                                    : !Output().clipboard;
-        if (ruler) {
-            LogFont f = GetZoomedFont(MakeLogFont("Arial", 11), 1.0);
-            dc.SetFont(f);
-            dc.SetTextAlign(HAlign::Left, VAlign::Top);
-            dc.SetTextColour(PickColor(set.UnselectedSignalColor, false));
-            dc.Text({R.left + 400, R.top - 700}, "Time Unit:");
-            f.weight = kFontWeightBold;
-            dc.SetFont(f);
-            dc.Text({R.left + 2150, R.top - 700}, TimeUnitLabel(m_unit));
-        }
-        dc.FillRect({N, R.top, R.right, R.bottom}, white);
-        if (!printing) DrawBevelLine(dc, R.top, R.bottom, N, 2, false, false);
-        dc.ClipExclude({R.left, R.top, N, R.bottom});
-    } else {
-        dc.FillRect(R, white);
-    }
-
-    // Time tolerance and the label step of the time scale.
-    const double px = printing ? Output().pageOffset[0] : 0.0;
-    m_hitTimeTolerance = MatrixTransformPoint(&m_inverse, {W + 400.0 + px, static_cast<double>(R.bottom)}).x;
-    m_scaleStepTime = m_hitTimeTolerance / UnitFactor();
-    {
-        const double steps = std::round((m_scaleStepTime + 2.5) * 0.2);
-        const double s = 5.0 * std::min(steps, 4.0e8);  // saturate instead of overflowing an int
-        m_timeScaleStep = s < 1.0 ? 1 : static_cast<int>(s);
-    }
-
+    if (names) DrawNameZone(dc, R, N);
+    else dc.FillRect(R, Rgb(255, 255, 255));
+    TakeTimeSteps(R);
     const int bandLeft = (names && !(P & 1)) ? N : R.left;
+    DrawTimeBand(dc, R, bandLeft);
+    DrawRows(dc, R);
+
+    dc.SetTextAlign(HAlign::Left, VAlign::Top);
+    m_hoverKind = kHoverNone;
+    // Selection marks belong to the screen only: never on paper or in a picture.
+    if (screen) DrawSelectionMarks(dc, false);
+    DrawOverlays(dc);
+
+    m_doc.SetDrawnDiagramDepth(RoundHalf(D + 1800));
+    m_doc.SetFooterPreviewHeight(0);
+    if (!printing && set.ShowPrintHeadersFooters) DrawFooterPreview(dc, RoundHalf(D + 1800));
+    DrawMarkedWaveformIcon(dc, true);
+    if (m_repaintRequested) m_repaintRequested = false;
+
+    if (printing) DrawPageFrame(dc, set, m_doc.Look(), Output(), R, names ? N : kNoNameColumn);
+    dc.ClipReset();
+    EndPaint();
+    if (screen) m_caches.ScreenPainted();  // the window shows the model as it is
+    m_caches.GeometryWritten();
+}
+
+double CTimingView::PaintedDiagramDepth(bool ofArea) {
+    // An area is painted only while the diagram's extent stays as the last whole paint found it.
+    const bool screen = Output().IsWindow();
+    if (screen && !ofArea) m_caches.Fitted().Drop();  // fitted again as they show
+    // Row heights may have changed since the last paint, unless the depths were worked out for
+    // the screen from the list, settings and lane counts that stand now.
+    m_caches.KeepDepthsFor(screen);
+    double D = m_paintedDepth, endTime = 0.0;
+    if (screen && !ofArea) {
+        // The screen's lanes are kept current between paints: the extent follows from them.
+        const std::vector<int>& counts = m_caches.Lanes().laneCounts;
+        m_doc.DiagramExtentWithLanes(D, endTime, HiddenShown(), Settings().Height, counts.empty() ? 0 : counts.back(),
+                                     -m_caches.Depths().below, &m_caches.Labels());
+    } else if (!screen) {
+        m_doc.DiagramExtent(D, endTime, HiddenShown(), Settings().Height, &m_caches.Labels());
+    }
+    if (screen) m_paintedDepth = D;
+    return D;
+}
+
+void CTimingView::DrawNameZone(DrawSurface& dc, const LRect& R, int N) {
+    const SettingsRecord& set = Settings();
+    const bool printing = Output().IsPrinting();
+    DrawNameColumn(dc, R, N);
+    dc.FillRect({R.left, R.top, N, R.top - 1400}, PickColor(set.SignalNameZoneColor, true));
+    const bool ruler = printing ? (set.PrintingWhatRulerOnAllPages || (Output().pageColumn == 0 && set.PrintingWhatRuler))
+                                : !Output().clipboard;
+    if (ruler) {
+        LogFont f = GetZoomedFont(MakeLogFont("Arial", 11), 1.0);
+        dc.SetFont(f);
+        dc.SetTextAlign(HAlign::Left, VAlign::Top);
+        dc.SetTextColour(PickColor(set.UnselectedSignalColor, false));
+        dc.Text({R.left + 400, R.top - 700}, "Time Unit:");
+        f.weight = kFontWeightBold;
+        dc.SetFont(f);
+        dc.Text({R.left + 2150, R.top - 700}, TimeUnitLabel(m_unit));
+    }
+    dc.FillRect({N, R.top, R.right, R.bottom}, Rgb(255, 255, 255));
+    if (!printing) DrawBevelLine(dc, R.top, R.bottom, N, 2, false, false);
+    dc.ClipExclude({R.left, R.top, N, R.bottom});
+}
+
+void CTimingView::TakeTimeSteps(const LRect& R) {
+    // Time tolerance and the label step of the time scale.
+    const double px = Output().IsPrinting() ? Output().pageOffset[0] : 0.0;
+    m_hitTimeTolerance =
+        MatrixTransformPoint(&m_inverse, {m_doc.NameColumnWidth() + 400.0 + px, static_cast<double>(R.bottom)}).x;
+    m_scaleStepTime = m_hitTimeTolerance / UnitFactor();
+    const double steps = std::round((m_scaleStepTime + 2.5) * 0.2);
+    const double s = 5.0 * std::min(steps, 4.0e8);  // saturate instead of overflowing an int
+    m_timeScaleStep = s < 1.0 ? 1 : static_cast<int>(s);
+}
+
+void CTimingView::DrawTimeBand(DrawSurface& dc, const LRect& R, int bandLeft) {
+    const SettingsRecord& set = Settings();
+    const bool printing = Output().IsPrinting();
+    const Colour white = Rgb(255, 255, 255);
     const LRect band{bandLeft, R.top, R.right, R.top - 750};
     const double bandFirst = MatrixTransformPoint(&m_inverse, {static_cast<double>(bandLeft) - Output().pictureOffsetX, 0}).x;
     const double bandLast = MatrixTransformPoint(&m_inverse, {static_cast<double>(R.right) - Output().pictureOffsetX, 0}).x;
@@ -254,9 +304,13 @@ void CTimingView::Paint(DrawSurface& dc, const std::vector<LRect>* area) {
     }
     dc.ClipExclude({bandLeft, R.top, R.right, R.top - 1400});
     dc.SetRasterOp(RasterOp::Copy);
+}
 
+void DiagramRenderer::DrawRows(DrawSurface& dc, const LRect& R) {
+    const SettingsRecord& set = Settings();
+    const bool printing = Output().IsPrinting();
     // Rows, first pass: rulers, separators and waveforms.
-    const RowDepths& rowDepths = Depths();
+    const RowDepths& rowDepths = m_caches.Depths();
     // Depths of the diagram: the matrix alone carries the print's vertical pan.
     double depth = -GetDiagramTopY();
     // Depths the window or page shows (a printed page's rectangle lies below the vertical pan).
@@ -288,7 +342,7 @@ void CTimingView::Paint(DrawSurface& dc, const std::vector<LRect>* area) {
                 DrawWaveform(dc, w, 0.0, depth, false);
             } else {
                 depth = rowBottom;
-                m_paintedPlaces.At(w).depth = RoundHalf(depth);
+                m_caches.Places().At(w).depth = RoundHalf(depth);
             }
         }
     }
@@ -298,12 +352,11 @@ void CTimingView::Paint(DrawSurface& dc, const std::vector<LRect>* area) {
         if (kind == kKindCustomRuler) DrawRulerGraduationLines(dc, static_cast<CustomRuler*>(item));
         else if (IsWaveformKind(kind)) DrawWaveformGrid(dc, static_cast<Waveform*>(item), false);
     }
+}
 
-    dc.SetTextAlign(HAlign::Left, VAlign::Top);
-    m_hoverKind = kHoverNone;
-    // Selection marks belong to the screen only: never on paper or in a picture.
-    if (screen) DrawSelectionMarks(dc, false);
-
+void DiagramRenderer::DrawOverlays(DrawSurface& dc) {
+    const SettingsRecord& set = Settings();
+    const bool printing = Output().IsPrinting();
     DrawTimeBreaks(dc, nullptr);
     const bool overlays = (!printing || set.PrintingWhatDelay) && (!Output().clipboard || m_doc.Clipboard().whatDelay);
     if (overlays) {
@@ -314,56 +367,17 @@ void CTimingView::Paint(DrawSurface& dc, const std::vector<LRect>* area) {
     }
     if ((!printing || set.PrintingWhatAnnotation) && (!Output().clipboard || m_doc.Clipboard().whatAnnotation))
         DrawAnnotations(dc, true, false);
+}
 
-    m_doc.SetDrawnDiagramDepth(RoundHalf(D + 1800));
-    m_doc.SetFooterPreviewHeight(0);
-    if (!printing && set.ShowPrintHeadersFooters) DrawFooterPreview(dc, RoundHalf(D + 1800));
-    DrawMarkedWaveformIcon(dc, true);
-    if (m_repaintRequested) m_repaintRequested = false;
-
-    if (printing) {
-        const Pen thick{Rgb(0, 0, 0), 100}, thin{Rgb(0, 0, 0), 50};
-        // The bottom line runs just under the rows' clip (100 under the page's rows): a row that
-        // ends where a full page ends keeps a gap above it instead of sitting on the line.
-        const int frameBottom = R.bottom - 100 - thin.width;
-        dc.ClipReset();
-        dc.ClipIntersect({R.left, R.top, R.right, frameBottom});
-        const DiagramLook& look = m_doc.Look();
-        // Each frame line lies wholly inside the page's rectangle: on its edge the clip would
-        // take half of it (and all of a one-dot line on the right or at the top).
-        if (set.PrintingTopFrame) {
-            const Pen& pen = Output().pageTopMm ? thin : thick;
-            dc.SetPen(pen);
-            dc.Line({R.left, R.top - pen.width / 2}, {R.right, R.top - pen.width / 2});
-        }
-        if (set.PrintingLeftFrame) {
-            const Pen& pen = look.leftMarginMm ? thin : thick;
-            dc.SetPen(pen);
-            dc.Line({R.left + pen.width / 2, R.top}, {R.left + pen.width / 2, frameBottom});
-        }
-        if (set.PrintingRightFrame) {
-            const Pen& pen = look.rightMarginMm ? thin : thick;
-            dc.SetPen(pen);
-            dc.Line({R.right - pen.width / 2, R.top}, {R.right - pen.width / 2, frameBottom});
-        }
-        if (set.PrintingBottomFrame) {
-            dc.SetPen(thin);
-            dc.Line({R.left, frameBottom + thin.width / 2}, {R.right, frameBottom + thin.width / 2});
-        }
-        if (set.PrintingInsideFrame && names) {
-            dc.SetPen(thin);
-            dc.Line({N, R.top}, {N, frameBottom});
-        }
-    }
+void CTimingView::RedrawWaveformRow(DrawSurface& dc, Waveform* w, bool windowRelative) {
+    // The host repaints the row's band from the model into its back buffer: one paint of the
+    // band, so that erasing is exact and the marks of other rows stay as they are.
+    const LRect R = GetVisibleLogicalRect(&dc);
+    const int b = GetWaveformTop(w, m_doc.Waveforms(), HiddenShown(), Settings().Height);
+    dc.ClipIntersect({R.left, b + 550, R.right, b - 150});
+    OnDraw(dc);
     dc.ClipReset();
-    m_painting = false;
-    m_areaPaint = false;
-    if (screen) {  // the window shows the model as it is
-        m_changed.Clear();  // keeps what its lists hold for the next edit
-        m_movedSincePaint.clear();
-        ++m_screenPaints;
-    }
-    ++m_geometryGeneration;
+    (void)windowRelative;
 }
 
 }  // namespace view

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "document/model/lookups.h"
-#include "document/name_match.h"
+#include "document/model/name_match.h"
 #include "document/model/row_heights.h"
 #include "platform/number_format.h"
 

@@ -17,7 +17,7 @@ namespace {
 // A label the user moved stands at its offsets from the anchor; keeps that diagram place with the
 // label and gives its logical place.
 template <class Event>
-LPoint MovedLabelAt(const CTimingView& view, DrawSurface& dc, const Event& e, LabelExtent& label, DiagPoint anchor,
+LPoint MovedLabelAt(const DiagramRenderer& view, DrawSurface& dc, const Event& e, LabelExtent& label, DiagPoint anchor,
                     bool rel) {
     label.t = anchor.t + e.labelOffsetX;
     label.depth = anchor.depth + e.labelOffsetY;
@@ -38,7 +38,7 @@ void WriteLabel(DrawSurface& dc, bool draw, LPoint at, const std::string& text, 
 
 }  // namespace
 
-void CTimingView::DrawSampleEvents(DrawSurface& dc, bool draw, bool rel) {
+void DiagramRenderer::DrawSampleEvents(DrawSurface& dc, bool draw, bool rel) {
     if (!ListCount(m_doc.SampleEvents())) return;
     const int showHidden = HiddenShown();
     const Colour white = Rgb(255, 255, 255);
@@ -47,10 +47,10 @@ void CTimingView::DrawSampleEvents(DrawSurface& dc, bool draw, bool rel) {
     dc.SetRasterOp(RasterOp::Copy);
     dc.SetBackground(true, white);
     dc.SetTextAlign(HAlign::Left, VAlign::Bottom);
-    const RowDepths& depths = Depths();
-    const LaneLayout& lanes = Lanes();
+    const RowDepths& depths = m_caches.Depths();
+    const LaneLayout& lanes = m_caches.Lanes();
     // A window paint visits the sample events' entries alone, from the culling index.
-    const std::vector<std::uint32_t>* samples = m_painting && Output().IsWindow() && m_cullPaint ? &SampleEntries() : nullptr;
+    const std::vector<std::uint32_t>* samples = m_painting && Output().IsWindow() && m_cullPaint ? &m_caches.SampleEntries() : nullptr;
     const std::size_t count = samples ? samples->size() : lanes.entries.size();
     for (std::size_t k = 0; k < count; ++k) {
         const LaneEntry& o = lanes.entries[samples ? (*samples)[k] : k];
@@ -60,13 +60,13 @@ void CTimingView::DrawSampleEvents(DrawSurface& dc, bool draw, bool rel) {
         const Waveform* W1 = o.first;
         const Waveform* W2 = o.second;
         const double D1 = depths.Of(W1), D2 = depths.Of(W2);
-        const double L = LaneDepth(o);
+        const double L = m_caches.LaneDepth(o);
         if (E->labelOffsetY > 999999.0 && !MayShow(o.t1, o.t2, std::min({D1, D2, L}), std::max({D1, D2, L}))) continue;
         const bool offset = E->startOffset > 1.0;
         const double tEdge = m_doc.EdgeTime(W1, E->edge);
         const double tt = tEdge + (offset ? E->startOffset : 0.0);
         const double ts = E->time;
-        m_paintedPlaces.At(E).depth = L;
+        m_caches.Places().At(E).depth = L;
         const LogFont font = GetZoomedFont(E->font, Output().textScale);
         dc.SetFont(font);
         Colour c = PickColor(E->hidden ? Settings().HiddenObjectColor : E->colour, false);
@@ -124,7 +124,7 @@ void CTimingView::DrawSampleEvents(DrawSurface& dc, bool draw, bool rel) {
         dc.Line(S, {S.x, endY});
         const std::string text = m_doc.SampleEventLabelText(E);
         const DiagPoint ext = MeasureTextInDiagramUnits(dc, {0, 0}, text);
-        LabelExtent& painted = m_paintedLabels.At(E);
+        LabelExtent& painted = m_caches.Labels().At(E);
         painted.width = ext.t;
         painted.height = painted.extentHeight = ext.depth;
         const TextExtent lab = dc.Measure(text);
@@ -154,7 +154,7 @@ void CTimingView::DrawSampleEvents(DrawSurface& dc, bool draw, bool rel) {
     dc.SetBackground(false, white);
 }
 
-void CTimingView::DrawFlagEvents(DrawSurface& dc, bool draw, bool rel) {
+void DiagramRenderer::DrawFlagEvents(DrawSurface& dc, bool draw, bool rel) {
     ListHeader* flags = m_doc.FlagEvents();
     if (!ListCount(flags)) return;
     const int showHidden = HiddenShown();
@@ -163,10 +163,10 @@ void CTimingView::DrawFlagEvents(DrawSurface& dc, bool draw, bool rel) {
     dc.SetRasterOp(RasterOp::Copy);
     dc.SetBackground(true, white);
     dc.SetTextAlign(HAlign::Left, VAlign::Bottom);
-    const RowDepths& depths = Depths();
+    const RowDepths& depths = m_caches.Depths();
     // The rows by name as the lanes were laid out (renames lay them out again): no walk of the
     // list for each flag.
-    const LaneLayout& lanes = Lanes();
+    const LaneLayout& lanes = m_caches.Lanes();
     std::optional<WaveformNames> own;
     if (!lanes.names) own.emplace(list);
     const WaveformNames& names = lanes.names ? *lanes.names : *own;
@@ -177,7 +177,7 @@ void CTimingView::DrawFlagEvents(DrawSurface& dc, bool draw, bool rel) {
         if (!showHidden && (F->hidden || W1->hidden || W2->hidden)) continue;
         const double D1 = depths.Of(W1), D2 = depths.Of(W2);
         const double DT = F->storedTop != 0 ? F->storedTop : D1 - 600;
-        m_paintedPlaces.At(F).depth = DT;
+        m_caches.Places().At(F).depth = DT;
         if (F->labelOffsetY > 999999.0 && !MayShow(F->time, F->time + std::max(0.0, F->startOffset), std::min({D1, D2, DT}),
                                                   std::max({D1, D2, DT})))
             continue;
@@ -236,7 +236,7 @@ void CTimingView::DrawFlagEvents(DrawSurface& dc, bool draw, bool rel) {
         }
         const std::string text = m_doc.FlagLabelText(F);
         const DiagPoint ext = MeasureTextInDiagramUnits(dc, {0, 0}, text);
-        LabelExtent& painted = m_paintedLabels.At(F);
+        LabelExtent& painted = m_caches.Labels().At(F);
         painted.width = ext.t;
         painted.height = painted.extentHeight = ext.depth;
         const TextExtent lab = dc.Measure(text);

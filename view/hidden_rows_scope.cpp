@@ -1,7 +1,7 @@
 #include "view/hidden_rows_scope.h"
 
 #include "document/model/records.h"
-#include "document/name_match.h"
+#include "document/model/name_match.h"
 
 namespace view {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "document/app_services.h"
-#include "document/name_match.h"
+#include "document/model/name_match.h"
 #include "platform/number_format.h"
 
 namespace view {

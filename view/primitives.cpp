@@ -97,7 +97,7 @@ void DrawBezier(DrawSurface& dc, const LPoint* p, int count) {
     dc.Polyline(pts);
 }
 
-void CTimingView::DrawOutlineBand(DrawSurface& dc, int x1, int y1, int x2, int y2, bool rect) const {
+void DiagramRenderer::DrawOutlineBand(DrawSurface& dc, int x1, int y1, int x2, int y2, bool rect) const {
     std::vector<LPoint> p;
     if (rect) {
         p = {{x1, y1}, {x2, y1}, {x2, y2}, {x1, y2}, {x1, y1}};
@@ -119,7 +119,7 @@ void CTimingView::DrawOutlineBand(DrawSurface& dc, int x1, int y1, int x2, int y
     dc.Polyline(p);
 }
 
-void CTimingView::DrawDrawingHandles(DrawSurface& dc, int x1, int y1, int x2, int y2, int kind) const {
+void DiagramRenderer::DrawDrawingHandles(DrawSurface& dc, int x1, int y1, int x2, int y2, int kind) const {
     dc.SetBrush({BrushKind::Solid, Rgb(55, 255, 255)});
     const int d = kind == 2 ? 150 : 0;
     auto square = [&](int cx, int cy) { dc.Rectangle({cx - 80, cy + 80, cx + 80, cy - 80}); };
@@ -131,7 +131,7 @@ void CTimingView::DrawDrawingHandles(DrawSurface& dc, int x1, int y1, int x2, in
     }
 }
 
-void CTimingView::DrawBevelLine(DrawSurface& dc, int start, int end, int c, int side, bool keepStart, bool keepEnd) const {
+void DiagramRenderer::DrawBevelLine(DrawSurface& dc, int start, int end, int c, int side, bool keepStart, bool keepEnd) const {
     const int px = dc.LogicalPixel(), py = px;
     Colour colours[4];
     const Colour zone = Settings().SignalNameZoneColor;
@@ -163,14 +163,14 @@ void CTimingView::DrawBevelLine(DrawSurface& dc, int start, int end, int c, int 
     }
 }
 
-int CTimingView::GetScaledGap() const { return RoundHalf(Output().textScale * 200); }
+int DiagramRenderer::GetScaledGap() const { return RoundHalf(Output().textScale * 200); }
 
-Colour CTimingView::PickColor(Colour c, bool background) const {
+Colour DiagramRenderer::PickColor(Colour c, bool background) const {
     if (Output().clipboard && m_doc.Clipboard().monochrome) return background ? Rgb(255, 255, 255) : Rgb(0, 0, 0);
     return c;
 }
 
-void CTimingView::DrawUncertaintyBand(DrawSurface& dc, double Y, int fromState, int toState, double first,
+void DiagramRenderer::DrawUncertaintyBand(DrawSurface& dc, double Y, int fromState, int toState, double first,
                                       double last, double slope) const {
     const double end = m_doc.EndTime();
     std::vector<LPoint> pts;
@@ -183,7 +183,7 @@ void CTimingView::DrawUncertaintyBand(DrawSurface& dc, double Y, int fromState, 
     dc.Polygon(pts);
 }
 
-void CTimingView::DrawUndefinedStatePolygon(DrawSurface& dc, double Y, double& t, double topEnd, int prevShape,
+void DiagramRenderer::DrawUndefinedStatePolygon(DrawSurface& dc, double Y, double& t, double topEnd, int prevShape,
                                             int nextState, int state, double slopeIn, double slopeOut) const {
     const double t0 = t;
     const double prevLevel = prevShape == 0 ? Y - 400 : prevShape == 1 ? Y : Y - 200;
@@ -211,7 +211,7 @@ void CTimingView::DrawUndefinedStatePolygon(DrawSurface& dc, double Y, double& t
     dc.Polygon(pts);
 }
 
-void CTimingView::DrawStateStartPolygon(DrawSurface& dc, const Waveform* w, double Y, double t, int nextState,
+void DiagramRenderer::DrawStateStartPolygon(DrawSurface& dc, const Waveform* w, double Y, double t, int nextState,
                                         Colour colour, int state) const {
     const double f = UnitFactor(), S = GetSlopeTime(&dc, w);
     std::vector<LPoint> p = {L({t - 3 * f, Y}), L({t - 3 * f, Y - 400})};

@@ -10,13 +10,7 @@
 
 namespace view {
 
-DBox CTimingView::PaintClip() const {
-    const LRect& r = m_paintRect;
-    return {static_cast<double>(r.left) - 1000, static_cast<double>(r.bottom) - 1000, static_cast<double>(r.right) + 1000,
-            static_cast<double>(r.top) + 1000};
-}
-
-void CTimingView::DrawStyledLine(DrawSurface& dc, DPoint2 a, DPoint2 b, Colour c, int style, int widthPx, double scale,
+void DiagramRenderer::DrawStyledLine(DrawSurface& dc, DPoint2 a, DPoint2 b, Colour c, int style, int widthPx, double scale,
                                  const DBox* clip) const {
     const bool vertical = RoundHalf(a.x) == RoundHalf(b.x);
     const bool horizontal = RoundHalf(a.y) == RoundHalf(b.y);
@@ -25,7 +19,7 @@ void CTimingView::DrawStyledLine(DrawSurface& dc, DPoint2 a, DPoint2 b, Colour c
     DrawStyledSlantedLine(dc, a, b, c, style, widthPx, scale, clip);
 }
 
-void CTimingView::DrawStyledSlantedLine(DrawSurface& dc, DPoint2 a, DPoint2 b, Colour c, int style, int widthPx,
+void DiagramRenderer::DrawStyledSlantedLine(DrawSurface& dc, DPoint2 a, DPoint2 b, Colour c, int style, int widthPx,
                                         double scale, const DBox* clip) const {
     widthPx = std::max(1, widthPx);  // a zero or negative width from a file would never advance the pattern
     const int w = std::max(1, PixelsToLogical(widthPx));
@@ -35,7 +29,7 @@ void CTimingView::DrawStyledSlantedLine(DrawSurface& dc, DPoint2 a, DPoint2 b, C
     DrawDashedRun(dc, {a.x, a.y}, {b.x, b.y}, pattern, clip ? clip : m_painting ? &window : nullptr);
 }
 
-void CTimingView::DrawTimeLine(DrawSurface& dc, double t, double y1, double y2, int style, Colour c, int widthPx,
+void DiagramRenderer::DrawTimeLine(DrawSurface& dc, double t, double y1, double y2, int style, Colour c, int widthPx,
                                bool windowRelative) const {
     if (t > m_doc.EndTime()) return;
     const DPoint2 a = DiagramToLogical(&dc, {t, y1}, windowRelative);
@@ -43,7 +37,7 @@ void CTimingView::DrawTimeLine(DrawSurface& dc, double t, double y1, double y2, 
     DrawStyledLine(dc, a, b, c, style, widthPx, 1.0);
 }
 
-void CTimingView::DrawCustomRuler(DrawSurface& dc, CustomRuler* ruler, double& depth) {
+void DiagramRenderer::DrawCustomRuler(DrawSurface& dc, CustomRuler* ruler, double& depth) {
     if (ruler->hidden && !HiddenShown()) return;
     depth += ruler->height;
     const LogFont font = GetZoomedFont(ruler->font, Output().textScale);
@@ -68,9 +62,9 @@ void CTimingView::DrawCustomRuler(DrawSurface& dc, CustomRuler* ruler, double& d
     dc.SetTextAlign(HAlign::Left, VAlign::Top);
     dc.SetBackground(ruler->barStyle == 1, Rgb(255, 255, 255));
     dc.SetTextColour(ruler->hidden ? Settings().HiddenObjectColor : ruler->fontColour);
-    auto [top, bottom] = RulerSpan(ruler);
+    auto [top, bottom] = m_caches.RulerSpan(ruler);
     if (GetRulerSpan(ruler, h, ruler->startWaveform, ruler->endWaveform, top, bottom)) {
-        PaintedPlace& span = m_paintedPlaces.At(ruler);
+        PaintedPlace& span = m_caches.Places().At(ruler);
         span.depth = std::min(top, bottom);
         span.bottom = std::max(top, bottom);
     }
@@ -99,19 +93,19 @@ void CTimingView::DrawCustomRuler(DrawSurface& dc, CustomRuler* ruler, double& d
     dc.SetBackground(false, Rgb(255, 255, 255));
 }
 
-void CTimingView::DrawRulerGraduationLines(DrawSurface& dc, CustomRuler* ruler) {
+void DiagramRenderer::DrawRulerGraduationLines(DrawSurface& dc, CustomRuler* ruler) {
     if (ruler->hidden && !HiddenShown()) return;
     dc.SetFont(GetZoomedFont(ruler->font, Output().textScale));
     const int h = std::max(400, dc.Measure("dp").cy);
     if (ListCount(ruler->graduations)) {
-        auto [top, bottom] = RulerSpan(ruler);
+        auto [top, bottom] = m_caches.RulerSpan(ruler);
         if (GetRulerSpan(ruler, h, ruler->startWaveform, ruler->endWaveform, top, bottom)) {
-            PaintedPlace& span = m_paintedPlaces.At(ruler);
+            PaintedPlace& span = m_caches.Places().At(ruler);
             span.depth = std::min(top, bottom);
             span.bottom = std::max(top, bottom);
         }
     }
-    const auto [spanTop, spanBottom] = RulerSpan(ruler);
+    const auto [spanTop, spanBottom] = m_caches.RulerSpan(ruler);
     for (const RulerGraduation* g : SItems<RulerGraduation>(ruler->graduations)) {
         const Colour c = PickColor((!ruler->hidden && g->shown) ? ruler->verticalLineColour : Settings().HiddenObjectColor, false);
         if (ruler->verticalLineStyle != 0 && (g->shown || HiddenShown()))
@@ -120,7 +114,7 @@ void CTimingView::DrawRulerGraduationLines(DrawSurface& dc, CustomRuler* ruler) 
     }
 }
 
-void CTimingView::DrawMarkedWaveformIcon(DrawSurface& dc, bool show) {
+void DiagramRenderer::DrawMarkedWaveformIcon(DrawSurface& dc, bool show) {
     if ((GetPanePosition(&dc) & 1) || m_doc.Look().snapClockName.empty()) return;
     const SListNode* n = FindWaveformByName(m_doc.Look().snapClockName.c_str(), m_doc.Waveforms());
     if (!n) return;

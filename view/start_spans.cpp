@@ -3,35 +3,35 @@
 #include <algorithm>
 #include <cmath>
 
-#include "view/timing_view.h"
+#include "view/view_caches.h"
 
 namespace view {
 
-KeptStartSpans::Key CTimingView::StartSpansKey(const LogicalMap& toLogical, double margin) {
+KeptStartSpans::Key ViewCaches::StartSpansKey(const ViewTransform::LogicalMap& toLogical, double margin,
+                                              const LRect& window, double t0, double t1) {
     KeptStartSpans::Key key;
     std::size_t k = 0;
     for (const auto& row : toLogical.matrix.m)
         for (double v : row) key.placing[k++] = v;
-    for (double v : {toLogical.offsetX, toLogical.paneX, toLogical.windowX, toLogical.windowY, m_visibleT0,
-                     m_visibleT1, margin})
+    for (double v : {toLogical.offsetX, toLogical.paneX, toLogical.windowX, toLogical.windowY, t0, t1, margin})
         key.placing[k++] = v;
-    key.window = m_paintRect;
+    key.window = window;
     Depths();
     key.depths = m_depthsMade;
     key.culling = m_culling.Builds();
-    key.showHidden = HiddenShown();
-    key.rowHeight = Settings().Height;
+    key.showHidden = m_view.HiddenShown();
+    key.rowHeight = m_view.Settings().Height;
     return key;
 }
 
-bool CTimingView::StartPlacesChanged(const LogicalMap& toLogical, std::vector<int>& xs,
+bool ViewCaches::StartPlacesChanged(const ViewTransform::LogicalMap& toLogical, std::vector<int>& xs,
                                      std::vector<std::uint32_t>& entries) const {
     xs.clear();
     entries.clear();
     if (m_changed.whole || m_changed.startsLost) return false;
     // A connector's place is its start time's x alone, whatever its depth.
     if (toLogical({0.0, 0.0}).x != toLogical({0.0, 1e6}).x) return false;
-    const double near = std::fabs(XDistanceToTime(2.0));
+    const double near = std::fabs(m_view.XDistanceToTime(2.0));
     for (double t : m_changed.starts) {
         if (!std::isfinite(t)) continue;  // drew no connector
         xs.push_back(RoundHalf(toLogical({t, 0.0}).x));

@@ -19,7 +19,7 @@ LogFont PieceFont(const LogFont& base, const RichPiece& p) {
 }
 }  // namespace
 
-void CTimingView::DrawRichText(DrawSurface& dc, int x, int y, const std::string& text, Colour colour,
+void DiagramRenderer::DrawRichText(DrawSurface& dc, int x, int y, const std::string& text, Colour colour,
                                const LogFont& font, bool overlineAtTop, TextExtent* extent, bool paneShift) const {
     if (paneShift && (GetPanePosition(&dc) & 1)) x -= m_doc.NameColumnWidth();
     const DiagramLook& look = m_doc.Look();
@@ -60,13 +60,13 @@ void CTimingView::DrawRichText(DrawSurface& dc, int x, int y, const std::string&
     if (extent) *extent = {total, lineHeight};
 }
 
-std::string CTimingView::DrawPlainText(DrawSurface& dc, int x, int y, const std::string& text) const {
+std::string DiagramRenderer::DrawPlainText(DrawSurface& dc, int x, int y, const std::string& text) const {
     std::string plain = StripRichTags(text);
     dc.Text({x, y}, plain);
     return plain;
 }
 
-std::vector<std::string> CTimingView::SplitLinesMeasured(DrawSurface& dc, const std::string& text, const LogFont& font,
+std::vector<std::string> DiagramRenderer::SplitLinesMeasured(DrawSurface& dc, const std::string& text, const LogFont& font,
                                                          TextExtent& extent) const {
     std::vector<std::string> lines = SplitLines(text);
     DrawRichText(dc, 0, 0, lines[LongestLineIndex(lines)], 0, font, false, &extent, false);
@@ -97,7 +97,7 @@ std::array<int, 3> PageTextXs(int nameColumnWidth, int endX, const TextExtent (&
 }
 }  // namespace
 
-void CTimingView::DrawHeaderPreview(DrawSurface& dc) {
+void DiagramRenderer::DrawHeaderPreview(DrawSurface& dc) {
     const DiagramLook& look = m_doc.Look();
     const int W = m_doc.NameColumnWidth();
     const int endX = RoundHalf(ToLogical({m_doc.EndTime(), 0}).x);
@@ -121,7 +121,7 @@ void CTimingView::DrawHeaderPreview(DrawSurface& dc) {
     }
 }
 
-void CTimingView::DrawFooterPreview(DrawSurface& dc, int depth) {
+void DiagramRenderer::DrawFooterPreview(DrawSurface& dc, int depth) {
     const DiagramLook& look = m_doc.Look();
     const int W = m_doc.NameColumnWidth();
     const int endX = RoundHalf(ToLogical({m_doc.EndTime(), 0}).x);
@@ -148,7 +148,7 @@ void CTimingView::DrawFooterPreview(DrawSurface& dc, int depth) {
     }
 }
 
-void CTimingView::DrawSeparator(DrawSurface& dc, WaveformSeparator* sep, double& depth) {
+void DiagramRenderer::DrawSeparator(DrawSurface& dc, WaveformSeparator* sep, double& depth) {
     if (sep->hidden) return;
     depth += sep->height;
     DPoint2 p1 = ToLogical({0.0, depth});
@@ -164,7 +164,7 @@ void CTimingView::DrawSeparator(DrawSurface& dc, WaveformSeparator* sep, double&
             DrawSeparatorText(dc, RoundHalf(p1.y), sep->blocks[i].text, sep->blocks[i].font, PickColor(sep->blocks[i].colour, false), i);
 }
 
-void CTimingView::DrawSeparatorText(DrawSurface& dc, int y, const std::string& text, const LogFont& font, Colour colour,
+void DiagramRenderer::DrawSeparatorText(DrawSurface& dc, int y, const std::string& text, const LogFont& font, Colour colour,
                                     int align) {
     const int W = m_doc.NameColumnWidth();
     const int endX = RoundHalf(ToLogical({m_doc.EndTime(), 0}).x);

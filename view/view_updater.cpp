@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <unordered_set>
-#include <variant>
 
 #include "document/change_set.h"
 #include "document/edit_changes.h"
@@ -31,15 +30,6 @@ std::vector<const Waveform*> RowsWithRemade(const ListHeader* list, const std::v
     return rows;
 }
 
-// The moved objects as the view's lane entries know them, by the record they stand for.
-std::vector<const void*> RecordsOf(const std::vector<MovedObject>& moved) {
-    std::vector<const void*> records;
-    records.reserve(moved.size());
-    for (const MovedObject& object : moved)
-        records.push_back(std::visit([](const auto* record) -> const void* { return record; }, object));
-    return records;
-}
-
 }  // namespace
 
 ViewUpdater::ViewUpdater(CTimingDoc& doc, CTimingView& view)
@@ -49,10 +39,7 @@ const ViewRefresh& ViewUpdater::Update(const ChangeSet& change, DrawSurface* mea
     m_last.area.clear();
     bool inArea = false;
     if (change.whole) {
-        m_view.InvalidateLayout();
-        m_view.PaintedLabelExtents().DropAllBut(m_content.m_annotations);
-        m_view.PaintedPlaceTable().Drop();
-        m_view.FittedLabels().Drop();
+        m_view.Caches().Apply(change, {});
         m_view.SetUnit(m_content.m_diagramSettings.displayUnit);
         m_view.SetZoom(m_content.m_diagramSettings.zoom);
         m_layout.RegenerateClocksAndLayout();
@@ -61,10 +48,10 @@ const ViewRefresh& ViewUpdater::Update(const ChangeSet& change, DrawSurface* mea
         // Making the clocks again (here or for another view of the document) may have stamped rows
         // the edit did not report.
         if (LastEdgeStamp() == change.stamp) {
-            m_view.RowsChanged(change.rows, RecordsOf(change.moved));
+            m_view.Caches().Apply(change, change.rows);
         } else {
             const std::vector<Waveform*> remade = RowsChangedSince(m_content.m_waveforms, change.stamp);
-            m_view.RowsChanged(RowsWithRemade(m_content.m_waveforms, change.rows, remade), RecordsOf(change.moved));
+            m_view.Caches().Apply(change, RowsWithRemade(m_content.m_waveforms, change.rows, remade));
         }
         inArea = m_view.ChangedArea(m_last.area);
     }

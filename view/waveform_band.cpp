@@ -4,8 +4,8 @@
 
 namespace view {
 
-void CTimingView::DrawWaveformBand(DrawSurface& dc, Waveform* w) {
-    const RowDepths& depths = Depths();
+void DiagramRenderer::DrawWaveformBand(DrawSurface& dc, Waveform* w) {
+    const RowDepths& depths = m_caches.Depths();
     if (!depths.Shown(w)) return;
     const LRect R = GetVisibleLogicalRect(&dc);
     dc.SetOrigin({R.left, R.top});
@@ -17,13 +17,7 @@ void CTimingView::DrawWaveformBand(DrawSurface& dc, Waveform* w) {
     // stacked above them, and a little below the line for the uncertainty bands' edges.
     const LRect band{N, -(bottom - 480), R.right, -bottom - 100};
     if (band.top < R.bottom || band.bottom > R.top) return;  // not in the window
-    m_paintRect = R;
-    m_painting = true;
-    m_visibleT0 = MatrixTransformPoint(&m_inverse, {static_cast<double>(R.left) - Output().pictureOffsetX, 0}).x;
-    m_visibleT1 = MatrixTransformPoint(&m_inverse, {static_cast<double>(R.right) - Output().pictureOffsetX, 0}).x;
-    const double paneSpan = m_visibleT0 - PaneTimeShift(P, m_visibleT0);
-    m_visibleT0 += paneSpan;
-    m_visibleT1 += paneSpan;
+    BeginPaint(R, P);
     dc.SetRasterOp(RasterOp::Copy);
     dc.ClipIntersect(band);
     dc.FillRect(band, Rgb(255, 255, 255));
@@ -31,7 +25,7 @@ void CTimingView::DrawWaveformBand(DrawSurface& dc, Waveform* w) {
     DrawWaveformGrid(dc, w, false);
     if (m_doc.TimeBreaks()) DrawTimeBreaks(dc, w);
     dc.ClipReset();
-    m_painting = false;
+    EndPaint();
 }
 
 }  // namespace view

@@ -18,7 +18,7 @@ bool IsLevel(int s) { return s == kStateHigh || s == kStateLow || s == kStateHig
 int prevShapeOf(int s) { return s == kStateHigh ? 0 : s == kStateLow ? 1 : s == kStateHighZ ? 2 : 3; }
 }  // namespace
 
-Colour CTimingView::RowColour(const Waveform* w) const {
+Colour DiagramRenderer::RowColour(const Waveform* w) const {
     const SettingsRecord& s = Settings();
     Colour c;
     if (w->locked) c = s.LockedSignalColor;
@@ -29,7 +29,7 @@ Colour CTimingView::RowColour(const Waveform* w) const {
     return PickColor(c, false);
 }
 
-CTimingView::EdgeOrState CTimingView::FindEdgeOrStateAtTime(const Waveform* w, double t, bool widen) const {
+DiagramRenderer::EdgeOrState DiagramRenderer::FindEdgeOrStateAtTime(const Waveform* w, double t, bool widen) const {
     EdgeOrState r;
     if (!w) return r;
     double rt = w->kind == kKindClock ? w->clockOffset : 0.0;
@@ -77,7 +77,7 @@ CTimingView::EdgeOrState CTimingView::FindEdgeOrStateAtTime(const Waveform* w, d
     return r;
 }
 
-bool CTimingView::GetRulerSpan(const CustomRuler* ruler, int extra, const char* startName, const char* endName, int& top,
+bool DiagramRenderer::GetRulerSpan(const CustomRuler* ruler, int extra, const char* startName, const char* endName, int& top,
                                int& bottom) const {
     ListHeader* list = m_doc.Waveforms();
     auto resolve = [&](const char* name, bool allowRuler) -> const void* {
@@ -105,7 +105,7 @@ bool CTimingView::GetRulerSpan(const CustomRuler* ruler, int extra, const char* 
     return true;
 }
 
-void CTimingView::DrawEdgeMarker(DrawSurface& dc, int x, int y, Colour c, bool up, bool tilted, bool windowRelative) const {
+void DiagramRenderer::DrawEdgeMarker(DrawSurface& dc, int x, int y, Colour c, bool up, bool tilted, bool windowRelative) const {
     dc.SetPen({c, 1});
     dc.SetBrush({BrushKind::Solid, c});
     dc.SetRasterOp(RasterOp::Copy);
@@ -135,7 +135,7 @@ void CTimingView::DrawEdgeMarker(DrawSurface& dc, int x, int y, Colour c, bool u
     dc.Polygon(tri);
 }
 
-void CTimingView::DrawTimeScale(DrawSurface& dc, const LRect& band, double first, double last, bool overlay) {
+void DiagramRenderer::DrawTimeScale(DrawSurface& dc, const LRect& band, double first, double last, bool overlay) {
     const int p = GetPanePosition(&dc);
     const LRect R = GetVisibleLogicalRect(&dc);
     const int W = m_doc.NameColumnWidth();
@@ -203,7 +203,7 @@ void CTimingView::DrawTimeScale(DrawSurface& dc, const LRect& band, double first
     }
 }
 
-void CTimingView::DrawContactBounce(DrawSurface& dc, const Waveform* w, Edge* rec, int prevState, const Edge* next,
+void DiagramRenderer::DrawContactBounce(DrawSurface& dc, const Waveform* w, Edge* rec, int prevState, const Edge* next,
                                     double Y, double& t, Colour c, const Pen& pen) const {
     const double S = GetSlopeTime(&dc, w);
     const double f = UnitFactor();
@@ -265,7 +265,7 @@ void CTimingView::DrawContactBounce(DrawSurface& dc, const Waveform* w, Edge* re
     t = end;
 }
 
-void CTimingView::DrawWaveformLabel(DrawSurface& dc, const Edge* rec, const std::string& text, bool edgeLabel,
+void DiagramRenderer::DrawWaveformLabel(DrawSurface& dc, const Edge* rec, const std::string& text, bool edgeLabel,
                                     double tStart, double tEnd, double Y, int state) {
     std::string shown;
     int truncated = 0;
@@ -287,48 +287,307 @@ void CTimingView::DrawWaveformLabel(DrawSurface& dc, const Edge* rec, const std:
             dc.SetBackground(false, Rgb(255, 255, 255));
         }
     }
-    if (Output().IsWindow()) m_fittedLabels.Set(rec, shown, truncated != 0);
+    if (Output().IsWindow()) m_caches.Fitted().Set(rec, shown, truncated != 0);
 }
 
-void CTimingView::RowTimesChanged(const Waveform* w) {
-    m_rowIndex.erase(w);
-    if (!m_lanesValid) return;
-    auto it = m_laneEntriesOfRow.find(w);
-    if (it == m_laneEntriesOfRow.end()) return;
-    for (std::size_t i : it->second) {
-        // The window shows it where it stood at the last paint: that place is painted again
-        // with the edit that ends the drag.
-        if (!m_changed.whole && m_movedSincePaint.emplace(m_lanes.entries[i].object, true).second) {
-            MarkEntryChanged(m_lanes.entries[i]);
-            NoteStartChanged(m_lanes.entries[i].t1);
+namespace {
+
+// One row drawn along its records: the running time, the row's slope, its pens and the label
+// walk, shared by the steps that draw its start, each record's level or band, and the edges
+// between them.
+class RowDrawing {
+public:
+    RowDrawing(DiagramRenderer& view, DrawSurface& dc, Waveform* w, const LRect& R, bool windowRelative, double Y,
+               double t0)
+        : v(view), dc(dc), w(w), set(view.Settings()), R(R), windowRelative(windowRelative), Y(Y), c(view.RowColour(w)),
+          dotted{c, 1, PenStyle::Dots31}, solid{c, 1, PenStyle::Solid}, f(view.UnitFactor()),
+          endT(t0 + view.Doc().EndTime()), t0(t0) {}
+
+    LPoint LP(double t, double d) const {
+        const DPoint2 p = v.ToLogical({t, d});
+        const LPoint pt{RoundHalf(p.x), RoundHalf(p.y)};
+        return windowRelative ? LPoint{pt.x - R.left, pt.y - R.top} : pt;
+    }
+    // Dense rows: one thick line (a row of a single record is never dense). True when drawn so.
+    bool DrawnAsBar(const SListNode* node);
+    // The lead-in of a clock's offset and the first transition, from the initial state into the
+    // first record.
+    void DrawStart(const Edge* firstRec);
+    // On the screen a row without labels starts its walk at the first record the window shows.
+    void SkipToWindow(SListNode*& node, double firstVisible);
+    // The records from node on, until the window's or the diagram's end.
+    void DrawRecords(SListNode* node, double firstVisible, double lastVisible, bool screen);
+
+private:
+    TransitionSpan SpanOf(int fromState, const Edge* to) const { return SpanOfTransition(v.Doc(), w, fromState, to); }
+    // The slope of the transition between two records (none: the initial state or the state after
+    // the last record, which last on): the row's slope, narrowed to the shorter of the two states
+    // so that each state keeps its own start and end and a short one is not drawn wider.
+    double SlopeBetween(const Edge* a, const Edge* b) const {
+        double s = S;
+        if (a) s = std::min(s, std::max(0.0, a->duration));
+        if (b) s = std::min(s, std::max(0.0, b->duration));
+        return s;
+    }
+    // Where the drawing of record R, starting at T after a record of state prev, begins; s is the
+    // slope of the transition into R.
+    double EntryOf(int prev, const Edge* R, double T, double s) const {
+        TransitionSpan in = SpanOf(prev, R);
+        if (prev == R->state && !IsBand(prev)) in.uncertain = false;  // a tick, not an edge
+        if (!IsBand(R->state)) return in.Last(T, s);
+        const double slope = IsBand(prev) ? s / 2 : s;
+        return in.uncertain ? in.Last(T, s) - slope : (IsBand(prev) ? T : T - s / 2);
+    }
+    // The label walk runs along every record of a labelled row (it carries counts and templates).
+    int NextLabel(const Edge* e) {
+        const int lt = e->labelType >= 0 ? e->labelType : w->labelType;
+        if (w->bitRow || lt == kLabelBlank) {
+            walk.time += e->duration;
+            ++walk.sequence;
+            walk.previous = e;
+            labelText.clear();
+            return static_cast<int>(kLabelBlank);
         }
-        FillLaneEntryTimes(m_doc, m_lanes.entries[i]);
-        m_culling.Moved(static_cast<std::uint32_t>(i), m_lanes.entries[i]);  // its times moved
-        if (!m_changed.whole) NoteStartChanged(m_lanes.entries[i].t1);
+        return v.Doc().EdgeLabel(walk, w, e, labelText);
+    }
+    // A valid or invalid state, and the uncertain part of its closing edge.
+    void DrawBandRecord(const Edge* R0, const Edge* N, int nextState, double Te, double Sin, double Sout, int lt,
+                        bool edgeLabel);
+    // A level, and the edge that leaves it.
+    void DrawLevelRecord(const Edge* R0, const Edge* N, int nextState, double Te, double Sout, int lt, bool edgeLabel);
+
+    DiagramRenderer& v;
+    DrawSurface& dc;
+    Waveform* w;
+    const SettingsRecord& set;
+    const LRect R;
+    const bool windowRelative;
+    const double Y;
+    const Colour c;
+    const Pen dotted, solid;
+    const double f;     // the unit's femtoseconds
+    const double endT;  // the diagram's end on this row's time
+    const double t0;    // the row's start
+    double S = 0.0;     // the row's slope
+    double t = 0.0;     // where the drawing stands
+    double walkStart = 0.0;
+    double reachBack = 0.0;  // how far before the window a record may still show
+    int prevState = 0;
+    const Edge* prevRec = nullptr;  // the record before the current one
+    double nominal = 0.0;           // start time of the record by the sum of durations
+    DiagramSource::LabelWalk walk;
+    std::string labelText;
+};
+
+bool RowDrawing::DrawnAsBar(const SListNode* node) {
+    if (!node->next) return false;
+    const Edge* e0 = static_cast<Edge*>(node->item);
+    const Edge* e1 = static_cast<Edge*>(node->next->item);
+    bool dense = (e0->duration + e1->duration) / f <= v.m_scaleStepTime;
+    if (dense && v.Output().IsPicture()) {
+        // A picture is drawn once and kept: only a row whose edges crowd closer than a dot,
+        // from its start and all along it, is a bar (a row with a short first state is not).
+        const double dot = v.XDistanceToTime(dc.LogicalPixel());
+        const ViewCaches::RowIndex& ix = v.Caches().RowIndexOf(w);
+        dense = e0->duration + e1->duration <= dot && 2 * ix.ends.back() <= dot * static_cast<double>(ix.ends.size());
+    }
+    if (!dense) return false;
+    // The bar covers what the row holds: it ends with the row's last record (no later than
+    // the end of the diagram), not at the window's edge.
+    const ViewCaches::RowIndex& ix = v.Caches().RowIndexOf(w);
+    const double start = t0 + (w->kind == kKindClock ? w->clockOffset : 0.0);
+    const double end = std::min(start + ix.ends.back(), endT);
+    const LPoint a = LP(t0, Y - 200);
+    const int right = windowRelative ? R.right - R.left : R.right;
+    dc.SetPen({v.PickColor(Rgb(0, 255, 255), false), 400});
+    dc.Line(a, {std::max(a.x, std::min(LP(end, Y - 200).x, right)), a.y});
+    return true;
+}
+
+void RowDrawing::DrawStart(const Edge* firstRec) {
+    S = v.GetSlopeTime(&dc, w);
+    t = t0;
+    if (w->kind == kKindClock) {
+        if (w->clockOffset > 100.0) {
+            dc.SetPen(solid);
+            const int lvl = StateLevelY(RoundHalf(Y), w->initialState);
+            dc.Line(LP(t - 5000000.0, lvl), LP(t + w->clockOffset - S / 2, lvl));
+        }
+        t += w->clockOffset;
+    }
+    walkStart = t;
+    nominal = walkStart;
+    reachBack = 2 * S + 200.0 / (v.Zoom() * 80.0 / f) + 10 * f;
+    const int init = w->initialState;
+    prevState = init;
+    // First transition, from the initial state into record 0 at T = t.
+    dc.SetPen(firstRec->dashed ? dotted : solid);
+    const int to = firstRec->state;
+    const double T = t;
+    const double s = SlopeBetween(nullptr, firstRec);
+    const TransitionSpan in = SpanOf(init, firstRec);
+    if (IsBand(init) && to != init) v.DrawStateStartPolygon(dc, w, Y, in.uncertain ? T - in.early : T, to, c, init);
+    if (IsBand(to)) {
+        // The state's polygon opens at the latest edge; an uncertain opening is a band before it.
+        if (in.uncertain && to != init) {
+            v.DrawUncertaintyBand(dc, Y, init, to, in.First(T, s), in.Last(T, s), s);
+            t = in.Last(T, s) - (IsBand(init) ? s / 2 : s);
+        }
+    } else if (to != init && (to == kStateLow || to == kStateHigh)) {
+        const double prevLevel = init == kStateHighZ ? Y - 200 : (init == kStateHigh ? Y - 400 : Y);
+        const double toLevel = StateLevelY(RoundHalf(Y), to);
+        if (in.uncertain) {
+            const double first = in.First(T, s);
+            if (!IsBand(init)) dc.Line(LP(first, prevLevel), LP(first, toLevel));
+            v.DrawUncertaintyBand(dc, Y, init, to, first, in.Last(T, s), s);
+            t = in.Last(T, s);
+        } else {
+            t -= s / 2;
+            dc.Line(LP(t, prevLevel), LP(t + s, toLevel));
+            if (init == kStateHigh && firstRec->arrowHead) {
+                const LPoint m = LP(t + s, toLevel);
+                v.DrawEdgeMarker(dc, m.x, m.y, c, false, w->slopedEdges != 0, windowRelative);
+            }
+            t += s;
+        }
     }
 }
 
-const CTimingView::RowIndex& CTimingView::RowIndexOf(const Waveform* w) {
-    auto it = m_rowIndex.find(w);
-    if (it != m_rowIndex.end() && it->second.nodes.size() == static_cast<std::size_t>(ListCount(w->edges))) return it->second;
-    RowIndex& ix = m_rowIndex[w];
-    ix = RowIndex{};
-    double end = 0.0;
-    ix.labelled = w->labelType != kLabelBlank && w->labelType != kLabelDefault;
-    const auto count = static_cast<std::size_t>(std::max<std::int32_t>(0, ListCount(w->edges)));
-    ix.nodes.reserve(count);
-    ix.ends.reserve(count);
-    for (SListNode* n = SFirst(w->edges); n; n = n->next) {
-        const Edge* e = static_cast<const Edge*>(n->item);
-        end += e->duration;
-        ix.nodes.push_back(n);
-        ix.ends.push_back(end);
-        ix.labelled = ix.labelled || (e->labelType != kLabelBlank && e->labelType != kLabelDefault);
-    }
-    return ix;
+void RowDrawing::SkipToWindow(SListNode*& node, double firstVisible) {
+    const ViewCaches::RowIndex& ix = v.Caches().RowIndexOf(w);
+    if (w->bitRow || ix.labelled || ix.nodes.size() <= 1) return;
+    const double want = firstVisible - reachBack - walkStart;
+    std::size_t i = static_cast<std::size_t>(std::upper_bound(ix.ends.begin(), ix.ends.end(), want) - ix.ends.begin());
+    i = std::min(i, ix.nodes.size() - 1);
+    if (i == 0) return;
+    node = ix.nodes[i];
+    nominal = walkStart + ix.ends[i - 1];
+    prevRec = static_cast<const Edge*>(ix.nodes[i - 1]->item);
+    prevState = prevRec->state;
+    const Edge* first = static_cast<const Edge*>(node->item);
+    t = EntryOf(prevState, first, nominal, SlopeBetween(prevRec, first));
+    walk.time = ix.ends[i - 1];
+    walk.sequence = static_cast<int>(i);
 }
 
-void CTimingView::DrawWaveform(DrawSurface& dc, Waveform* w, double timeOffset, double& rowY, bool windowRelative) {
+void RowDrawing::DrawRecords(SListNode* node, double firstVisible, double lastVisible, bool screen) {
+    for (SListNode* n = node; n; n = n->next) {
+        Edge* R0 = static_cast<Edge*>(n->item);
+        const Edge* N = n->next ? static_cast<Edge*>(n->next->item) : nullptr;
+        const int nextState = N ? N->state : v.Doc().StateAfterLastEdge(w);
+        const double d = R0->duration;
+        const double Te = nominal + d;  // the record's end by the records' own times
+        const double Sin = SlopeBetween(prevRec, R0), Sout = SlopeBetween(R0, N);
+        // Off to the left of the window: keep only the running time (and the label walk).
+        if (screen && nominal + d + reachBack < firstVisible && N) {
+            NextLabel(R0);
+            nominal += d;
+            prevState = R0->state;
+            prevRec = R0;
+            t = EntryOf(prevState, N, nominal, Sout);
+            continue;
+        }
+        if (t < walkStart - S - 1.0 && n != node) break;
+        const int lt = NextLabel(R0);
+        const bool edgeLabel = lt == kLabelTime || lt == kLabelSequential || lt == kLabelUncertainty;
+        const Pen& pen = R0->dashed ? dotted : solid;
+        dc.SetPen(pen);
+        if (R0->state == kStateBounce) v.DrawContactBounce(dc, w, R0, prevState, N, Y, t, c, pen);
+        else if (IsBand(R0->state)) DrawBandRecord(R0, N, nextState, Te, Sin, Sout, lt, edgeLabel);
+        else DrawLevelRecord(R0, N, nextState, Te, Sout, lt, edgeLabel);
+        // The next record starts at its own time, whatever a state too short for its bands left.
+        if (N && Te < endT && R0->state != kStateBounce && N->state != kStateBounce) t = EntryOf(R0->state, N, Te, Sout);
+        prevState = R0->state;
+        prevRec = R0;
+        nominal += d;
+        S = v.GetSlopeTime(&dc, w);
+        if (screen && (t > lastVisible || t >= endT)) break;
+    }
+}
+
+void RowDrawing::DrawBandRecord(const Edge* R0, const Edge* N, int nextState, double Te, double Sin, double Sout,
+                                int lt, bool edgeLabel) {
+    // A row that starts in the state of its first record shows that state coming in from
+    // before the row's start; everywhere else a state starts at its own time.
+    if (IsBand(prevState) && prevState == R0->state && nominal - walkStart < 1.0) t -= 4 * f;
+    // The state's top line runs to where its closing edge may start at the earliest; an
+    // uncertain closing edge is a band from there to its latest end, where the next record
+    // begins. Both ends come from the records' own times, so nothing drifts along the row.
+    const bool atDiagramEnd = !N && Te >= endT - 0.5;
+    const TransitionSpan out = atDiagramEnd ? TransitionSpan{} : SpanOf(R0->state, N);
+    const double tStart = t;
+    v.DrawUndefinedStatePolygon(dc, Y, t, out.First(Te, Sout), prevShapeOf(prevState), nextState, R0->state, Sin, Sout);
+    const double labelEnd = t;
+    if (out.uncertain) {
+        v.DrawUncertaintyBand(dc, Y, R0->state, nextState, out.First(Te, Sout), out.Last(Te, Sout), Sout);
+        t = out.Last(Te, Sout) - (IsBand(nextState) ? Sout / 2 : 0.0);
+    }
+    // A Value label shows on a valid state only.
+    if (lt != kLabelBlank && lt != kLabelSkip && (lt != kLabelValue || R0->state == kStateValid))
+        v.DrawWaveformLabel(dc, R0, labelText, edgeLabel, tStart, labelEnd, Y, R0->state);
+}
+
+void RowDrawing::DrawLevelRecord(const Edge* R0, const Edge* N, int nextState, double Te, double Sout, int lt,
+                                 bool edgeLabel) {
+    const int lvl = StateLevelY(RoundHalf(Y), R0->state);
+    TransitionSpan out = (N && N->state == R0->state) ? TransitionSpan{} : SpanOf(R0->state, N);
+    if (nextState == kStateBounce) out = TransitionSpan{};
+    const double tStart = t;
+    // The state after the last record starts only where the diagram ends: the level runs to
+    // the end and no edge leads into that state.
+    const bool atDiagramEnd = !N && Te >= endT - 0.5;
+    // The level runs to where the edge may start at the earliest.
+    const double leave = std::min(out.First(Te, Sout), endT);
+    const double t2 = atDiagramEnd ? endT : leave;
+    if (t2 > t || Sout == 0) dc.Line(LP(t, lvl), LP(std::max(t, t2), lvl));
+    if (t2 < endT && !atDiagramEnd) {
+        const bool locked = set.ShowLockedEdge && N && N->locked;
+        if (IsBand(nextState)) {
+            // The next state's polygon opens at the edge's latest start.
+            if (out.uncertain) {
+                v.DrawUncertaintyBand(dc, Y, R0->state, nextState, leave, out.Last(Te, Sout), Sout);
+                t = out.Last(Te, Sout) - Sout;
+            } else {
+                t = std::max(t, t2);
+            }
+        } else if (nextState == kStateBounce) {
+            t = std::max(t, t2);
+            dc.Line(LP(t, lvl), LP(t + Sout / 2, lvl));
+            t += Sout / 2;
+        } else if (nextState == R0->state) {
+            t = std::max(t, t2);
+            dc.Line(LP(t, lvl), LP(t + Sout / 2, lvl));
+            t += Sout / 2;
+            dc.Line(LP(t, lvl - 50), LP(t, lvl + 50));
+            dc.Line(LP(t, lvl), LP(t + Sout / 2, lvl));
+            t += Sout / 2;
+        } else if (out.uncertain && IsLevel(nextState)) {
+            if (locked) dc.SetPen({v.PickColor(Rgb(255, 0, 0), false), 1});
+            v.DrawUncertaintyBand(dc, Y, R0->state, nextState, leave, out.Last(Te, Sout), Sout);
+            t = out.Last(Te, Sout);
+        } else {
+            t = std::max(t, t2);
+            if (locked) dc.SetPen({v.PickColor(Rgb(255, 0, 0), false), 1});
+            const int nl = StateLevelY(RoundHalf(Y), nextState);
+            dc.Line(LP(t, lvl), LP(t + Sout, nl));
+            const bool rising = R0->state == kStateLow && nextState == kStateHigh;
+            const bool falling = R0->state == kStateHigh && nextState == kStateLow;
+            if (N && N->arrowHead && (rising || falling)) {
+                const LPoint m = LP(t + Sout, nl);
+                v.DrawEdgeMarker(dc, m.x, m.y, c, rising, w->slopedEdges != 0, windowRelative);
+            }
+            t += Sout;
+        }
+    } else {
+        t = std::max(t, t2);
+    }
+    if (lt != kLabelBlank && lt != kLabelSkip && (edgeLabel || lt != kLabelValue))
+        v.DrawWaveformLabel(dc, R0, labelText, edgeLabel, tStart, t, Y, R0->state);
+}
+
+}  // namespace
+
+void DiagramRenderer::DrawWaveform(DrawSurface& dc, Waveform* w, double timeOffset, double& rowY, bool windowRelative) {
     const SettingsRecord& set = Settings();
     const LogFont labelFont = GetZoomedFont(set.LabelFont, Output().textScale);
     dc.SetFont(labelFont);
@@ -341,267 +600,25 @@ void CTimingView::DrawWaveform(DrawSurface& dc, Waveform* w, double timeOffset, 
     // The walk's running time already holds t0 (it is drawn through m_matrix alone), so the visible
     // times are compared without it.
     double lastVisible = MatrixTransformPoint(&m_inverse, {static_cast<double>(R.right) - Output().pictureOffsetX, 0}).x;
-    double firstVisible = MatrixTransformPoint(&m_inverse, {static_cast<double>(R.left) - Output().pictureOffsetX, 0}).x;
+    const double firstVisible = MatrixTransformPoint(&m_inverse, {static_cast<double>(R.left) - Output().pictureOffsetX, 0}).x;
     if (Output().clipboard && m_doc.Clipboard().timeTo > 0) lastVisible = m_doc.Clipboard().timeTo * UnitFactor();
-    const double f = UnitFactor();
-    const double endT = t0 + m_doc.EndTime();
 
     rowY += GetWaveformHeight(w, m_doc.Waveforms(), Settings().Height);
-    m_paintedPlaces.At(w).depth = RoundHalf(rowY);
+    m_caches.Places().At(w).depth = RoundHalf(rowY);
     const double Y = rowY;
-    const Colour c = RowColour(w);
-    auto rel = [&](LPoint pt) { return windowRelative ? LPoint{pt.x - R.left, pt.y - R.top} : pt; };
-    auto LP = [&](double t, double d) { return rel(L({t, d})); };
-
+    RowDrawing row(*this, dc, w, R, windowRelative, Y, t0);
     if (!Output().IsPrinting()) {
         dc.SetPen({Rgb(220, 220, 220), 1, PenStyle::Dash});
-        dc.Line(LP(t0, Y), {windowRelative ? R.right - R.left : R.right, LP(t0, Y).y});
+        dc.Line(row.LP(t0, Y), {windowRelative ? R.right - R.left : R.right, row.LP(t0, Y).y});
     }
-    const Pen dotted{c, 1, PenStyle::Dots31};
-    const Pen solid{c, 1, PenStyle::Solid};
     SListNode* node = SFirst(w->edges);
-    if (!node) return;
-
-    // Dense rows: one thick line (a row of a single record is never dense).
-    if (node->next) {
-        const Edge* e0 = static_cast<Edge*>(node->item);
-        const Edge* e1 = static_cast<Edge*>(node->next->item);
-        bool dense = (e0->duration + e1->duration) / f <= m_scaleStepTime;
-        if (dense && Output().IsPicture()) {
-            // A picture is drawn once and kept: only a row whose edges crowd closer than a dot,
-            // from its start and all along it, is a bar (a row with a short first state is not).
-            const double dot = XDistanceToTime(dc.LogicalPixel());
-            const RowIndex& ix = RowIndexOf(w);
-            dense = e0->duration + e1->duration <= dot && 2 * ix.ends.back() <= dot * static_cast<double>(ix.ends.size());
-        }
-        if (dense) {
-            // The bar covers what the row holds: it ends with the row's last record (no later than
-            // the end of the diagram), not at the window's edge.
-            const RowIndex& ix = RowIndexOf(w);
-            const double start = t0 + (w->kind == kKindClock ? w->clockOffset : 0.0);
-            const double end = std::min(start + ix.ends.back(), endT);
-            const LPoint a = LP(t0, Y - 200);
-            const int right = windowRelative ? R.right - R.left : R.right;
-            dc.SetPen({PickColor(Rgb(0, 255, 255), false), 400});
-            dc.Line(a, {std::max(a.x, std::min(LP(end, Y - 200).x, right)), a.y});
-            return;
-        }
-    }
-
-    double S = GetSlopeTime(&dc, w);
-    double t = t0;
-    if (w->kind == kKindClock) {
-        if (w->clockOffset > 100.0) {
-            dc.SetPen(solid);
-            const int lvl = StateLevelY(RoundHalf(Y), w->initialState);
-            dc.Line(LP(t - 5000000.0, lvl), LP(t + w->clockOffset - S / 2, lvl));
-        }
-        t += w->clockOffset;
-    }
-    const double walkStart = t;
-    Edge* firstRec = static_cast<Edge*>(node->item);
-    const int init = w->initialState;
-    auto spanOf = [&](int fromState, const Edge* to) { return SpanOfTransition(m_doc, w, fromState, to); };
-    // The slope of the transition between two records (none: the initial state or the state after
-    // the last record, which last on): the row's slope, narrowed to the shorter of the two states
-    // so that each state keeps its own start and end and a short one is not drawn wider.
-    auto slopeBetween = [&](const Edge* a, const Edge* b) {
-        double s = S;
-        if (a) s = std::min(s, std::max(0.0, a->duration));
-        if (b) s = std::min(s, std::max(0.0, b->duration));
-        return s;
-    };
-    // First transition, from the initial state into record 0 at T = t.
-    {
-        dc.SetPen(firstRec->dashed ? dotted : solid);
-        const int to = firstRec->state;
-        const double T = t;
-        const double s = slopeBetween(nullptr, firstRec);
-        const TransitionSpan in = spanOf(init, firstRec);
-        if (IsBand(init) && to != init)
-            DrawStateStartPolygon(dc, w, Y, in.uncertain ? T - in.early : T, to, c, init);
-        if (IsBand(to)) {
-            // The state's polygon opens at the latest edge; an uncertain opening is a band before it.
-            if (in.uncertain && to != init) {
-                DrawUncertaintyBand(dc, Y, init, to, in.First(T, s), in.Last(T, s), s);
-                t = in.Last(T, s) - (IsBand(init) ? s / 2 : s);
-            }
-        } else if (to != init && (to == kStateLow || to == kStateHigh)) {
-            const double prevLevel = init == kStateHighZ ? Y - 200 : (init == kStateHigh ? Y - 400 : Y);
-            const double toLevel = StateLevelY(RoundHalf(Y), to);
-            if (in.uncertain) {
-                const double first = in.First(T, s);
-                if (!IsBand(init)) dc.Line(LP(first, prevLevel), LP(first, toLevel));
-                DrawUncertaintyBand(dc, Y, init, to, first, in.Last(T, s), s);
-                t = in.Last(T, s);
-            } else {
-                t -= s / 2;
-                dc.Line(LP(t, prevLevel), LP(t + s, toLevel));
-                if (init == kStateHigh && firstRec->arrowHead) {
-                    const LPoint m = LP(t + s, toLevel);
-                    DrawEdgeMarker(dc, m.x, m.y, c, false, w->slopedEdges != 0, windowRelative);
-                }
-                t += s;
-            }
-        }
-    }
-    // Where the drawing of record R, starting at T after a record of state prev, begins; s is the
-    // slope of the transition into R.
-    auto entryOf = [&](int prev, const Edge* R, double T, double s) {
-        TransitionSpan in = spanOf(prev, R);
-        if (prev == R->state && !IsBand(prev)) in.uncertain = false;  // a tick, not an edge
-        if (!IsBand(R->state)) return in.Last(T, s);
-        const double slope = IsBand(prev) ? s / 2 : s;
-        return in.uncertain ? in.Last(T, s) - slope : (IsBand(prev) ? T : T - s / 2);
-    };
-
-    int prevState = init;
-    const Edge* prevRec = nullptr;  // the record before the current one
-    double nominal = walkStart;  // start time of the record by the sum of durations
-    const double reachBack = 2 * S + 200.0 / (m_zoom * 80.0 / f) + 10 * f;
-    DiagramSource::LabelWalk walk;
-    std::string labelText;
-    // The label walk runs along every record of a labelled row (it carries counts and templates).
-    auto nextLabel = [&](const Edge* e) {
-        const int lt = e->labelType >= 0 ? e->labelType : w->labelType;
-        if (w->bitRow || lt == kLabelBlank) {
-            walk.time += e->duration;
-            ++walk.sequence;
-            walk.previous = e;
-            labelText.clear();
-            return static_cast<int>(kLabelBlank);
-        }
-        return m_doc.EdgeLabel(walk, w, e, labelText);
-    };
-    // On the screen a row without labels starts its walk at the first record the window shows.
-    if (screen) {
-        const RowIndex& ix = RowIndexOf(w);
-        if (!w->bitRow && !ix.labelled && ix.nodes.size() > 1) {
-            const double want = firstVisible - reachBack - walkStart;
-            std::size_t i = static_cast<std::size_t>(std::upper_bound(ix.ends.begin(), ix.ends.end(), want) - ix.ends.begin());
-            i = std::min(i, ix.nodes.size() - 1);
-            if (i > 0) {
-                node = ix.nodes[i];
-                nominal = walkStart + ix.ends[i - 1];
-                prevRec = static_cast<const Edge*>(ix.nodes[i - 1]->item);
-                prevState = prevRec->state;
-                const Edge* first = static_cast<const Edge*>(node->item);
-                t = entryOf(prevState, first, nominal, slopeBetween(prevRec, first));
-                walk.time = ix.ends[i - 1];
-                walk.sequence = static_cast<int>(i);
-            }
-        }
-    }
-    for (SListNode* n = node; n; n = n->next) {
-        Edge* R0 = static_cast<Edge*>(n->item);
-        const Edge* N = n->next ? static_cast<Edge*>(n->next->item) : nullptr;
-        const int nextState = N ? N->state : m_doc.StateAfterLastEdge(w);
-        const double d = R0->duration;
-        const double Te = nominal + d;  // the record's end by the records' own times
-        const double Sin = slopeBetween(prevRec, R0), Sout = slopeBetween(R0, N);
-        // Off to the left of the window: keep only the running time (and the label walk).
-        if (screen && nominal + d + reachBack < firstVisible && N) {
-            nextLabel(R0);
-            nominal += d;
-            prevState = R0->state;
-            prevRec = R0;
-            t = entryOf(prevState, N, nominal, Sout);
-            continue;
-        }
-        if (t < walkStart - S - 1.0 && n != node) break;
-        const int lt = nextLabel(R0);
-        const bool edgeLabel = lt == kLabelTime || lt == kLabelSequential || lt == kLabelUncertainty;
-        const Pen& pen = R0->dashed ? dotted : solid;
-        dc.SetPen(pen);
-        const int lvl = StateLevelY(RoundHalf(Y), R0->state);
-        if (R0->state == kStateBounce) {
-            DrawContactBounce(dc, w, R0, prevState, N, Y, t, c, pen);
-        } else if (IsBand(R0->state)) {
-            // A row that starts in the state of its first record shows that state coming in from
-            // before the row's start; everywhere else a state starts at its own time.
-            if (IsBand(prevState) && prevState == R0->state && nominal - walkStart < 1.0) t -= 4 * f;
-            // The state's top line runs to where its closing edge may start at the earliest; an
-            // uncertain closing edge is a band from there to its latest end, where the next record
-            // begins. Both ends come from the records' own times, so nothing drifts along the row.
-            const bool atDiagramEnd = !N && Te >= endT - 0.5;
-            const TransitionSpan out = atDiagramEnd ? TransitionSpan{} : spanOf(R0->state, N);
-            const double tStart = t;
-            DrawUndefinedStatePolygon(dc, Y, t, out.First(Te, Sout), prevShapeOf(prevState), nextState, R0->state, Sin,
-                                      Sout);
-            const double labelEnd = t;
-            if (out.uncertain) {
-                DrawUncertaintyBand(dc, Y, R0->state, nextState, out.First(Te, Sout), out.Last(Te, Sout), Sout);
-                t = out.Last(Te, Sout) - (IsBand(nextState) ? Sout / 2 : 0.0);
-            }
-            // A Value label shows on a valid state only.
-            if (lt != kLabelBlank && lt != kLabelSkip && (lt != kLabelValue || R0->state == kStateValid))
-                DrawWaveformLabel(dc, R0, labelText, edgeLabel, tStart, labelEnd, Y, R0->state);
-        } else {
-            TransitionSpan out = (N && N->state == R0->state) ? TransitionSpan{} : spanOf(R0->state, N);
-            if (nextState == kStateBounce) out = TransitionSpan{};
-            const double tStart = t;
-            // The state after the last record starts only where the diagram ends: the level runs to
-            // the end and no edge leads into that state.
-            const bool atDiagramEnd = !N && Te >= endT - 0.5;
-            // The level runs to where the edge may start at the earliest.
-            const double leave = std::min(out.First(Te, Sout), endT);
-            const double t2 = atDiagramEnd ? endT : leave;
-            if (t2 > t || Sout == 0) dc.Line(LP(t, lvl), LP(std::max(t, t2), lvl));
-            if (t2 < endT && !atDiagramEnd) {
-                const bool locked = set.ShowLockedEdge && N && N->locked;
-                if (IsBand(nextState)) {
-                    // The next state's polygon opens at the edge's latest start.
-                    if (out.uncertain) {
-                        DrawUncertaintyBand(dc, Y, R0->state, nextState, leave, out.Last(Te, Sout), Sout);
-                        t = out.Last(Te, Sout) - Sout;
-                    } else {
-                        t = std::max(t, t2);
-                    }
-                } else if (nextState == kStateBounce) {
-                    t = std::max(t, t2);
-                    dc.Line(LP(t, lvl), LP(t + Sout / 2, lvl));
-                    t += Sout / 2;
-                } else if (nextState == R0->state) {
-                    t = std::max(t, t2);
-                    dc.Line(LP(t, lvl), LP(t + Sout / 2, lvl));
-                    t += Sout / 2;
-                    dc.Line(LP(t, lvl - 50), LP(t, lvl + 50));
-                    dc.Line(LP(t, lvl), LP(t + Sout / 2, lvl));
-                    t += Sout / 2;
-                } else if (out.uncertain && IsLevel(nextState)) {
-                    if (locked) dc.SetPen({PickColor(Rgb(255, 0, 0), false), 1});
-                    DrawUncertaintyBand(dc, Y, R0->state, nextState, leave, out.Last(Te, Sout), Sout);
-                    t = out.Last(Te, Sout);
-                } else {
-                    t = std::max(t, t2);
-                    if (locked) dc.SetPen({PickColor(Rgb(255, 0, 0), false), 1});
-                    const int nl = StateLevelY(RoundHalf(Y), nextState);
-                    dc.Line(LP(t, lvl), LP(t + Sout, nl));
-                    const bool rising = R0->state == kStateLow && nextState == kStateHigh;
-                    const bool falling = R0->state == kStateHigh && nextState == kStateLow;
-                    if (N && N->arrowHead && (rising || falling)) {
-                        const LPoint m = LP(t + Sout, nl);
-                        DrawEdgeMarker(dc, m.x, m.y, c, rising, w->slopedEdges != 0, windowRelative);
-                    }
-                    t += Sout;
-                }
-            } else {
-                t = std::max(t, t2);
-            }
-            if (lt != kLabelBlank && lt != kLabelSkip && (edgeLabel || lt != kLabelValue))
-                DrawWaveformLabel(dc, R0, labelText, edgeLabel, tStart, t, Y, R0->state);
-        }
-        // The next record starts at its own time, whatever a state too short for its bands left.
-        if (N && Te < endT && R0->state != kStateBounce && N->state != kStateBounce) t = entryOf(R0->state, N, Te, Sout);
-        prevState = R0->state;
-        prevRec = R0;
-        nominal += d;
-        S = GetSlopeTime(&dc, w);
-        if (screen && (t > lastVisible || t >= endT)) break;
-    }
+    if (!node || row.DrawnAsBar(node)) return;
+    row.DrawStart(static_cast<Edge*>(node->item));
+    if (screen) row.SkipToWindow(node, firstVisible);
+    row.DrawRecords(node, firstVisible, lastVisible, screen);
 }
 
-void CTimingView::DrawWaveformGrid(DrawSurface& dc, Waveform* w, bool windowRelative) {
+void DiagramRenderer::DrawWaveformGrid(DrawSurface& dc, Waveform* w, bool windowRelative) {
     if (!w->gridShown || w->gridLineStyle == 0) return;
     int top = 0, bottom = 0;
     if (!GetRulerSpan(nullptr, 400, w->gridStartWaveform, w->gridEndWaveform, top, bottom)) return;
@@ -631,13 +648,13 @@ void CTimingView::DrawWaveformGrid(DrawSurface& dc, Waveform* w, bool windowRela
 }
 
 void CTimingView::DrawSelectionMarks(DrawSurface& dc, bool windowRelative) {
-    if (m_selection.empty()) return;
+    if (GetSelection().empty()) return;
     dc.SetRasterOp(RasterOp::Xor);
     dc.SetPen({Rgb(55, 255, 255), 50});
     dc.SetBrush({BrushKind::Hollow, 0});
     const int p = GetPanePosition(&dc);
     const LRect R = GetVisibleLogicalRect(&dc);
-    for (const SelectionItem& it : m_selection) {
+    for (const SelectionItem& it : GetSelection()) {
         LPoint a = L({PaneTimeShift(p, it.boxLeft), it.boxTop});
         LPoint b = L({PaneTimeShift(p, it.boxRight), it.boxBottom});
         if (windowRelative) {

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "document/model/list.h"
-#include "document/name_match.h"
+#include "document/model/name_match.h"
 
 class DiagramContent;
 struct Waveform;

@@ -12,7 +12,7 @@
 #include "document/model/lookups.h"
 #include "document/model/records.h"
 #include "document/model/unique_names.h"
-#include "document/name_match.h"
+#include "document/model/name_match.h"
 #include "document/object_copies.h"
 #include "document/relationship_layout.h"
 #include "platform/number_format.h"

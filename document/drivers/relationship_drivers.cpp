@@ -19,7 +19,7 @@
 #include "document/model/lookups.h"
 #include "document/model/records.h"
 #include "document/model/row_heights.h"
-#include "document/name_match.h"
+#include "document/model/name_match.h"
 #include "document/object_copies.h"
 #include "platform/number_format.h"
 

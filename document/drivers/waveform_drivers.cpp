@@ -13,7 +13,7 @@
 #include "document/expression_evaluator.h"
 #include "document/model/records.h"
 #include "document/modified_state.h"
-#include "document/name_match.h"
+#include "document/model/name_match.h"
 #include "document/object_copies.h"
 #include "document/system_units.h"
 #include "platform/message_service.h"

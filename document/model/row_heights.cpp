@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "document/model/lookups.h"
-#include "document/name_match.h"
+#include "document/model/name_match.h"
 
 std::int32_t GetDiagramTopY() { return kDiagramTopY; }
 

@@ -119,12 +119,12 @@ TEST_F(HitTestTest, ObjectsByPrecedence) {
     Make(1.0);
     // The run-time geometry a paint leaves, set here where the test wants it.
     const double y = Mid(a);
-    view->PaintedPlaceTable().At(rel) = {30 * kNs, y, -10 * kNs};
-    view->PaintedLabelExtents().At(rel) = {0, 100, 0, 0, 0};
+    view->Caches().Places().At(rel) = {30 * kNs, y, -10 * kNs};
+    view->Caches().Labels().At(rel) = {0, 100, 0, 0, 0};
     note->x = 35 * kNs, note->y = y - 100;
-    view->PaintedLabelExtents().At(note) = {10 * kNs, 300, 300, 0, 0};
+    view->Caches().Labels().At(note) = {10 * kNs, 300, 300, 0, 0};
     box->x1 = 42 * kNs, box->x2 = 50 * kNs, box->y1 = y - 200, box->y2 = y + 200;
-    view->PaintedLabelExtents().At(box) = {};
+    view->Caches().Labels().At(box) = {};
 
     struct Case {
         double ns;
@@ -157,8 +157,8 @@ TEST_F(HitTestTest, ObjectsByPrecedence) {
 
     // The index by depth finds what the walk of the list finds, a label far from its arrow too.
     Relationship* far = AddRelationship("D2", kRelDelay, "a", 3, "locked", 3, nullptr);
-    view->PaintedPlaceTable().At(far) = {26 * kNs, y + 150, 20 * kNs};
-    view->PaintedLabelExtents().At(far) = {5 * kNs, 100, 200, 30 * kNs, y + 40000};
+    view->Caches().Places().At(far) = {26 * kNs, y + 150, 20 * kNs};
+    view->Caches().Labels().At(far) = {5 * kNs, 100, 200, 30 * kNs, y + 40000};
     RelationshipIndex index;
     index.Refresh(*view);
     for (double ns = 25; ns <= 55; ns += 0.5)

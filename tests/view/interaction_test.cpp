@@ -541,6 +541,24 @@ TEST_F(DragTest, ATimeBreakIsNotDroppedOntoAnotherBreak) {
     EXPECT_EQ(ListCount(doc.m_timeBreaks), 2);
 }
 
+// What the pointer last hovered names no press of a tool chosen after it: a press of State High
+// on a state sets the state, and does not drag the time break hovered before the tool was chosen.
+TEST_F(DragTest, AToolChosenAfterAHoverDoesNotDragWhatWasHovered) {
+    doc.m_timeBreaks = ListCreate();
+    TimeBreak* k = NewTimeBreak();
+    k->time = 100 * kNs;
+    ListAppend(doc.m_timeBreaks, k);
+    Make();
+    Move(100, Mid(a));
+    ASSERT_EQ(ui->Hover().kind, kHoverTimeBreak);
+    ui->SetTool(ToolStateHigh);
+    Down(45, Mid(a));
+    EXPECT_NE(ui->Mode(), ToolDragTimeBreak);
+    Up(45, Mid(a));
+    EXPECT_NE(UndoText(), "Edit Break");
+    EXPECT_NE(doc.FindTimeBreakAt(100 * kNs), nullptr);
+}
+
 // A sample event's body dragged elsewhere takes the release time as its sample time and the row
 // and lane under the release as its place, as one recorded edit of the event.
 TEST_F(DragTest, ASampleEventDraggedByItsBodyIsPlacedAtTheRelease) {

@@ -26,6 +26,7 @@
 #include "platform/number_format.h"
 #include "view/commands/add_commands.h"
 #include "view/commands/tool_commands.h"
+#include "view/interaction/insertion_tool.h"
 #include "view/interaction/view_interaction.h"
 #include "view/timing_view.h"
 
@@ -52,17 +53,16 @@ int TransitionOf(const HitResult& hit) { return hit.edge ? hit.edge->index + 1 :
 // ---- commands ----
 
 void ViewInteraction::EnterTool(ToolMode mode, RelationTool relation, int shape) {
-    m_view.ClearSelection();
-    ClearSelectionMarks();
+    m_ctx.view.ClearSelection();
+    m_ctx.marks.Clear();
     HoverOff(0);
     SetTool(mode, relation, shape);
-    m_buttonDown = mode == ToolInsertAnnotation;
-    m_braceFlag = mode == ToolDrawingStart && shape == kDrawBrace;
-    m_host.RepaintFeedback();
+    m_ctx.buttonDown = mode == ToolInsertAnnotation;
+    m_ctx.host.RepaintFeedback();
 }
 
 int ViewInteraction::ActiveToolCommand() const {
-    switch (m_mode) {
+    switch (m_ctx.mode) {
         case ToolStateHigh: return tool_cmd::kStateHigh;
         case ToolStateLow: return tool_cmd::kStateLow;
         case ToolStateHighZ: return tool_cmd::kStateHighZ;
@@ -71,8 +71,8 @@ int ViewInteraction::ActiveToolCommand() const {
         case ToolInsertPulse: return tool_cmd::kInsertPulse;
         case ToolRelationStart:
         case ToolRelationEnd:
-            return m_relationTool == RelationTool::Measure        ? tool_cmd::kInsertMeasure
-                   : m_relationTool == RelationTool::Relationship ? tool_cmd::kInsertRelationship
+            return m_ctx.relationTool == RelationTool::Measure        ? tool_cmd::kInsertMeasure
+                   : m_ctx.relationTool == RelationTool::Relationship ? tool_cmd::kInsertRelationship
                                                                   : tool_cmd::kInsertDelay;
         case ToolInsertAnnotation: return tool_cmd::kInsertAnnotation;
         case ToolInsertTimeBreak: return tool_cmd::kInsertTimeBreak;
@@ -84,8 +84,8 @@ int ViewInteraction::ActiveToolCommand() const {
         case ToolInsertClockCycles: return tool_cmd::kInsertClockCycles;
         case ToolDrawingStart:
         case ToolDrawingEnd:
-            return m_drawingShape == kDrawBrace ? tool_cmd::kDrawBrace
-                   : m_drawingShape == kDrawBox ? tool_cmd::kDrawBox
+            return m_ctx.drawingShape == kDrawBrace ? tool_cmd::kDrawBrace
+                   : m_ctx.drawingShape == kDrawBox ? tool_cmd::kDrawBox
                                                 : tool_cmd::kDrawLine;
         default: return 0;
     }
@@ -96,11 +96,11 @@ bool ViewInteraction::OnToolCommand(int id) {
         EnterTool(mode, relation, shape);
     };
     switch (id) {
-        case tool_cmd::kAddSignal: AddSignal(m_doc); return true;
-        case tool_cmd::kAddClock: AddClock(m_doc); return true;
-        case tool_cmd::kAddBus: AddBus(m_doc); return true;
-        case tool_cmd::kAddCustomRuler: AddCustomRuler(m_doc); return true;
-        case tool_cmd::kAddWaveformSeparator: AddWaveformSeparator(m_doc); return true;
+        case tool_cmd::kAddSignal: AddSignal(m_ctx.doc); return true;
+        case tool_cmd::kAddClock: AddClock(m_ctx.doc); return true;
+        case tool_cmd::kAddBus: AddBus(m_ctx.doc); return true;
+        case tool_cmd::kAddCustomRuler: AddCustomRuler(m_ctx.doc); return true;
+        case tool_cmd::kAddWaveformSeparator: AddWaveformSeparator(m_ctx.doc); return true;
         case tool_cmd::kStateHigh: enter(ToolStateHigh); return true;
         case tool_cmd::kStateLow: enter(ToolStateLow); return true;
         case tool_cmd::kStateHighZ: enter(ToolStateHighZ); return true;
@@ -125,9 +125,9 @@ bool ViewInteraction::OnToolCommand(int id) {
 
 bool ViewInteraction::OnUpdateToolCommand(int id, CommandState& state) const {
     std::int32_t clocks = 0, signals = 0, buses = 0;
-    m_content.CountWaveformKinds(&clocks, &signals, &buses);
+    m_ctx.content.CountWaveformKinds(&clocks, &signals, &buses);
     const int rows = clocks + signals + buses;
-    const bool pointer = m_mode == ToolPointer;
+    const bool pointer = m_ctx.mode == ToolPointer;
     // The button of the tool that is on shows pressed, through its second step too.
     state.checked = id == ActiveToolCommand();
     switch (id) {
@@ -136,9 +136,9 @@ bool ViewInteraction::OnUpdateToolCommand(int id, CommandState& state) const {
         case tool_cmd::kStateHighZ:
         case tool_cmd::kStateValid:
         case tool_cmd::kStateInvalid: {
-            const bool modeOk = pointer || m_mode == ToolEdgePressed || (m_mode >= ToolStateLow && m_mode <= ToolStateInvalid);
+            const bool modeOk = pointer || m_ctx.mode == ToolEdgePressed || (m_ctx.mode >= ToolStateLow && m_ctx.mode <= ToolStateInvalid);
             bool edges = false;
-            for (void* item : SItems<void>(m_content.m_waveforms)) {
+            for (void* item : SItems<void>(m_ctx.content.m_waveforms)) {
                 const int kind = KindOf(item);
                 if ((kind == kKindSignal || kind == kKindBus) && SFirst(static_cast<Waveform*>(item)->edges)) edges = true;
             }
@@ -153,7 +153,7 @@ bool ViewInteraction::OnUpdateToolCommand(int id, CommandState& state) const {
         case tool_cmd::kAddWaveformSeparator:
         case tool_cmd::kDrawLine:
         case tool_cmd::kDrawBrace:
-        case tool_cmd::kDrawBox: state.enabled = pointer || m_mode == ToolEdgePressed; return true;
+        case tool_cmd::kDrawBox: state.enabled = pointer || m_ctx.mode == ToolEdgePressed; return true;
         case tool_cmd::kAddCustomRuler: state.enabled = pointer; return true;
         case tool_cmd::kInsertAnnotation:
         case tool_cmd::kInsertTimeBreak:
@@ -174,25 +174,24 @@ bool ViewInteraction::OnUpdateToolCommand(int id, CommandState& state) const {
 
 // ---- the last steps of the tools ----
 
-void ViewInteraction::ToPointerAfterInsert() {
-    m_buttonDown = false;
-    m_mode = ToolPointer;
-    m_view.m_toolMode = m_mode;
-    SetCursorIfChanged(kCursorArrow);
+void InsertionTool::ToPointerAfterInsert() {
+    m_ctx.buttonDown = false;
+    m_ctx.SetMode(ToolPointer);
+    m_ctx.SetCursorIfChanged(kCursorArrow);
 }
 
-void ViewInteraction::CreateRelationFromTool() {
-    Waveform* endRow = m_hover.Wave();
-    if (!endRow || m_hover.kind != kHoverEdge) return;
+void InsertionTool::CreateRelationFromTool() {
+    Waveform* endRow = m_ctx.hover.Wave();
+    if (!endRow || m_ctx.hover.kind != kHoverEdge) return;
     auto made = Dialogs().Make<DelayPropFields>(kDelayPropTemplate);
     if (!made) return;
-    m_buttonDown = false;
-    EraseRubberBand();
+    m_ctx.buttonDown = false;
+    m_band.Erase();
     const SettingsRecord& s = App().Settings();
     DelayPropFields& f = *made.fields;
-    f.m_document = &m_doc;
-    f.m_kind = m_relationTool == RelationTool::Relationship ? kDelayDialogConstraint
-               : m_relationTool == RelationTool::Measure    ? kDelayDialogMeasure
+    f.m_document = &m_ctx.doc;
+    f.m_kind = m_ctx.relationTool == RelationTool::Relationship ? kDelayDialogConstraint
+               : m_ctx.relationTool == RelationTool::Measure    ? kDelayDialogMeasure
                                                             : kDelayDialogDelay;
     f.m_typeIndex = -1;
     f.m_labelTypes = RelationshipLabelChoices(f.m_kind);
@@ -218,15 +217,15 @@ void ViewInteraction::CreateRelationFromTool() {
     f.m_arrowHead = 0;
     f.m_style = 0;
     f.m_relationship = nullptr;
-    f.m_startWaveform = RowNamed(m_content, m_firstRow.c_str());
+    f.m_startWaveform = RowNamed(m_ctx.content, m_firstRow.c_str());
     f.m_startEdge = m_firstTransition;
     f.m_endWaveform = endRow;
-    f.m_endEdge = TransitionOf(m_hover);
+    f.m_endEdge = TransitionOf(m_ctx.hover);
     const std::string endName = endRow->name;
     const int result = Dialogs().Run(*made.dialog);
-    ViewsOf(m_doc).InvalidateAllViews();
+    ViewsOf(m_ctx.doc).InvalidateAllViews();
     if (result != kDialogOk) {
-        m_buttonDown = true;
+        m_ctx.buttonDown = true;
         return;
     }
     Relationship* r = NewRelationship();
@@ -238,47 +237,47 @@ void ViewInteraction::CreateRelationFromTool() {
                                                  : kFamily[f.m_typeIndex >= 0 && f.m_typeIndex <= 2 ? f.m_typeIndex : 2];
     char name[kNameSize] = "";
     if (f.m_name.empty())
-        MakeUniqueName(kUniqueKindRelationship + r->relKind, name, m_content.m_relationships);
+        MakeUniqueName(kUniqueKindRelationship + r->relKind, name, m_ctx.content.m_relationships);
     else
-        CopyName(name, MakeUniqueRelationshipName(f.m_name.c_str(), m_content.m_relationships, nullptr));
+        CopyName(name, MakeUniqueRelationshipName(f.m_name.c_str(), m_ctx.content.m_relationships, nullptr));
     CopyName(r->name, name);
-    SetRelationshipEnds(m_doc, r, m_firstRow.c_str(), m_firstTransition, endName.c_str(), f.m_endEdge);
+    SetRelationshipEnds(m_ctx.doc, r, m_firstRow.c_str(), m_firstTransition, endName.c_str(), f.m_endEdge);
     // Left empty, the value is the distance the two edges have now.
     if (f.m_value.empty() && r->valueExpr) f.m_value = r->valueExpr;
     Parameter* valueParameter = nullptr;
     try {
-        ApplyDelayPropDlg(m_doc, r, f, &valueParameter);
+        ApplyDelayPropDlg(m_ctx.doc, r, f, &valueParameter);
     } catch (...) {
         FreeRelationship(r);
         throw;
     }
-    const Waveform* end = RowNamed(m_content, endName.c_str());
+    const Waveform* end = RowNamed(m_ctx.content, endName.c_str());
     if (r->relKind == kRelDelay && end && end->kind == kKindClock) {
         ShowMessage("End Delay point cannot be a Clock", kErrorFound, kMsgOk | kMsgIconError);
         // The parameter made of the value never reached the diagram.
         if (valueParameter) FreeParameter(valueParameter);
         FreeRelationship(r);
-        m_buttonDown = true;
+        m_ctx.buttonDown = true;
         return;
     }
-    m_edits.InsertRelationship(r, valueParameter);
+    m_ctx.edits.InsertRelationship(r, valueParameter);
     ToPointerAfterInsert();
 }
 
-void ViewInteraction::PlaceSampleEvent(double t) {
-    Waveform* endRow = m_hover.Wave();
+void InsertionTool::PlaceSampleEvent(double t) {
+    Waveform* endRow = m_ctx.hover.Wave();
     if (!endRow) return;
     auto made = Dialogs().Make<SampleEventPropFields>(kSampleEventPropTemplate);
     if (!made) return;
-    m_buttonDown = false;
-    EraseRubberBand();
+    m_ctx.buttonDown = false;
+    m_band.Erase();
     const SettingsRecord& s = App().Settings();
     SampleEventPropFields& f = *made.fields;
-    f.m_document = &m_doc;
+    f.m_document = &m_ctx.doc;
     f.m_labelTypes = EventLabelChoices();
     f.m_defaultPosition = 1;
     f.m_endTime = f.m_filledEndTime = t;
-    f.m_endText = WholeUnits(m_content, t);
+    f.m_endText = WholeUnits(m_ctx.content, t);
     f.m_font = s.SampleEventFont;
     f.m_colour = s.SampleEventColor;
     f.m_labelIndex = f.m_labelTypes.LabelTypeIndex(s.DefaultLabelSampleEvent);
@@ -293,27 +292,27 @@ void ViewInteraction::PlaceSampleEvent(double t) {
     f.m_edgeKind = 2;
     f.m_fixedLane = -1;
     char name[kNameSize] = "";
-    MakeUniqueName(kKindSampleEvent, name, m_content.m_sampleEvents);
+    MakeUniqueName(kKindSampleEvent, name, m_ctx.content.m_sampleEvents);
     f.m_name = name;
-    f.m_startWaveform = RowNamed(m_content, m_firstRow.c_str());
+    f.m_startWaveform = RowNamed(m_ctx.content, m_firstRow.c_str());
     f.m_startEdge = m_firstTransition;
     f.m_endWaveform = endRow;
     // An event added by Apply stays, even when the dialog is then cancelled.
-    if (!RunInsertDialog(m_doc, made, [&](SampleEventPropFields& g) { return CommitSampleEventPropDlg(m_doc, g); }) &&
+    if (!RunInsertDialog(m_ctx.doc, made, [&](SampleEventPropFields& g) { return CommitSampleEventPropDlg(m_ctx.doc, g); }) &&
         !f.m_sampleEvent) {
-        m_buttonDown = true;
+        m_ctx.buttonDown = true;
         return;
     }
     ToPointerAfterInsert();
 }
 
-void ViewInteraction::CreateAnnotationAt(double t, double depth) {
+void InsertionTool::CreateAnnotationAt(double t, double depth) {
     auto made = Dialogs().Make<AnnotationPropFields>(kAnnotationPropTemplate);
     if (!made) return;
-    m_buttonDown = false;
+    m_ctx.buttonDown = false;
     const SettingsRecord& s = App().Settings();
     AnnotationPropFields& f = *made.fields;
-    f.m_document = &m_doc;
+    f.m_document = &m_ctx.doc;
     f.m_text.clear();
     f.m_mode = 0;
     f.m_target = 0;
@@ -323,51 +322,51 @@ void ViewInteraction::CreateAnnotationAt(double t, double depth) {
     f.m_font = s.AnnotationFont;
     f.m_color = s.AnnotationColor;
     const int result = Dialogs().Run(*made.dialog);
-    ViewsOf(m_doc).InvalidateAllViews();
+    ViewsOf(m_ctx.doc).InvalidateAllViews();
     if (result != kDialogOk) {
-        m_buttonDown = true;
+        m_ctx.buttonDown = true;
         return;
     }
-    Annotation* a = NewAnnotation(m_content.m_annotations, s.AnnotationFont);
-    ApplyAnnotationPropDlg(m_doc, a, f);
+    Annotation* a = NewAnnotation(m_ctx.content.m_annotations, s.AnnotationFont);
+    ApplyAnnotationPropDlg(m_ctx.doc, a, f);
     a->x = t;
     a->y = depth;
-    if (a->attachMode != 0) AttachAnnotationToNearestEdge(m_doc, a, nullptr);
-    m_edits.AddAnnotation(a);
+    if (a->attachMode != 0) AttachAnnotationToNearestEdge(m_ctx.doc, a, nullptr);
+    m_ctx.edits.AddAnnotation(a);
     ToPointerAfterInsert();
 }
 
-void ViewInteraction::InsertTimeBreakAt(double t) {
-    if (t <= 0.9 || t > m_view.Doc().EndTime()) return;
-    if (m_content.FindTimeBreakAt(t)) {
+void InsertionTool::InsertTimeBreakAt(double t) {
+    if (t <= 0.9 || t > m_ctx.view.Doc().EndTime()) return;
+    if (m_ctx.content.FindTimeBreakAt(t)) {
         ShowMessage("A break already exists at this position", kErrorFound, kMsgOk | kMsgIconError);
         return;
     }
-    m_edits.InsertTimeBreak(t, m_content.m_diagramSettings.breakStyle);
+    m_ctx.edits.InsertTimeBreak(t, m_ctx.content.m_diagramSettings.breakStyle);
     ToPointerAfterInsert();
 }
 
-void ViewInteraction::PlaceFlagEvent(double anchorTime) {
-    Waveform* first = RowNamed(m_content, m_firstRow.c_str());
+void InsertionTool::PlaceFlagEvent(double anchorTime) {
+    Waveform* first = RowNamed(m_ctx.content, m_firstRow.c_str());
     int rowY = 0;
-    void* row = RowAtLogicalY(m_view, -RoundHalf(m_mouse.depth), &rowY);
+    void* row = RowAtLogicalY(m_ctx.view, -RoundHalf(m_ctx.mouse.depth), &rowY);
     if (!first || !row) return;
     const int height = GetDefaultWaveformHeight();
-    const bool shown = m_view.HiddenShown();
-    const ListHeader* rows = m_content.m_waveforms;
+    const bool shown = m_ctx.view.HiddenShown();
+    const ListHeader* rows = m_ctx.content.m_waveforms;
     if (GetWaveformTop(row, rows, shown, height) > GetWaveformTop(first, rows, shown, height)) {
         // The tool waits for another click; the user is told why this one did nothing.
-        ShowRefusal(kFlagEndAbove, row);
+        m_ctx.ShowRefusal(kFlagEndAbove, row);
         return;
     }
     auto made = Dialogs().Make<FlagEventPropFields>(kFlagEventPropTemplate);
     if (!made) return;
     const SettingsRecord& s = App().Settings();
     FlagEventPropFields& f = *made.fields;
-    f.m_document = &m_doc;
+    f.m_document = &m_ctx.doc;
     f.m_labelTypes = EventLabelChoices();
     f.m_time = f.m_baseTime = anchorTime;
-    f.m_endText = WholeUnits(m_content, anchorTime);
+    f.m_endText = WholeUnits(m_ctx.content, anchorTime);
     f.m_startOffset = "0";
     f.m_shownOffset.clear();
     f.m_name.clear();
@@ -384,75 +383,74 @@ void ViewInteraction::PlaceFlagEvent(double anchorTime) {
     f.m_triggerName = "Unclocked";
     f.m_startWaveform = first;
     f.m_endWaveform = IsWaveformKind(KindOf(row)) ? static_cast<Waveform*>(row) : first;
-    m_buttonDown = false;
-    EraseRubberBand();
-    if (!RunInsertDialog(m_doc, made, [&](FlagEventPropFields& g) { return CommitFlagEventPropDlg(m_doc, g); }) &&
+    m_ctx.buttonDown = false;
+    m_band.Erase();
+    if (!RunInsertDialog(m_ctx.doc, made, [&](FlagEventPropFields& g) { return CommitFlagEventPropDlg(m_ctx.doc, g); }) &&
         !f.m_flagEvent) {
-        m_buttonDown = true;
+        m_ctx.buttonDown = true;
         return;
     }
     ToPointerAfterInsert();
 }
 
-void ViewInteraction::InsertContactBounce() {
-    Waveform* w = m_hover.Wave();
-    if (!w || w->kind != kKindSignal || w->locked || m_hover.kind != kHoverEdge) return;
+void InsertionTool::InsertContactBounce() {
+    Waveform* w = m_ctx.hover.Wave();
+    if (!w || w->kind != kKindSignal || w->locked || m_ctx.hover.kind != kHoverEdge) return;
     auto made = Dialogs().Make<ContactBouncePropFields>(kContactBouncePropTemplate);
     if (!made) return;
-    Edge* bounce = NewDefaultBounce(m_doc, m_hover.next ? m_hover.next->index : -2);
+    Edge* bounce = NewDefaultBounce(m_ctx.doc, m_ctx.hover.next ? m_ctx.hover.next->index : -2);
     ContactBouncePropFields& f = *made.fields;
-    FillContactBouncePropDlg(m_doc, *bounce, f);
+    FillContactBouncePropDlg(m_ctx.doc, *bounce, f);
     f.m_waveform = w;
-    f.m_nextEdge = m_hover.next;
+    f.m_nextEdge = m_ctx.hover.next;
     const int result = Dialogs().Run(*made.dialog);
-    ViewsOf(m_doc).InvalidateAllViews();
+    ViewsOf(m_ctx.doc).InvalidateAllViews();
     if (result != kDialogOk) {
         FreeEdge(bounce);
         return;
     }
-    ApplyContactBouncePropDlg(m_doc, bounce, f);
-    if (m_hover.next) {
-        const SListNode* after = FindEdgeNodeByIndex(w, m_hover.index + 1);
+    ApplyContactBouncePropDlg(m_ctx.doc, bounce, f);
+    if (m_ctx.hover.next) {
+        const SListNode* after = FindEdgeNodeByIndex(w, m_ctx.hover.index + 1);
         const bool transition =
-            m_view.Doc().TransitionKind(w, m_hover.edge, after ? static_cast<Edge*>(after->item) : nullptr) != 0;
+            m_ctx.view.Doc().TransitionKind(w, m_ctx.hover.edge, after ? static_cast<Edge*>(after->item) : nullptr) != 0;
         const int n = transition ? 2 * bounce->peakCount : 2 * bounce->peakCount - 1;
-        const double unit = Unit();
+        const double unit = m_ctx.Unit();
         const double room = n * unit + bounce->minUncertainty + bounce->maxUncertainty + unit;
-        if (room > m_hover.next->duration) {
+        if (room > m_ctx.hover.next->duration) {
             FreeEdge(bounce);
             ShowMessage("Not enough place to position this Contact Bounce", kErrorFound, kMsgOk | kMsgIconError);
             return;
         }
     }
-    m_edits.AddContactBounce(w, bounce);
+    m_ctx.edits.AddContactBounce(w, bounce);
     ToPointerAfterInsert();
 }
 
-void ViewInteraction::InsertClockCycles(double offset) {
-    Waveform* w = m_hover.Wave();
-    if (!w || w->kind == kKindClock || w->locked || (m_hover.kind != kHoverEdge && m_hover.kind != kHoverState)) return;
-    const int index = m_hover.edge ? m_hover.edge->index : -1;
-    if (!DelaysOf(m_doc).CheckClockCycleInsertion(w, index)) return;
+void InsertionTool::InsertClockCycles(double offset) {
+    Waveform* w = m_ctx.hover.Wave();
+    if (!w || w->kind == kKindClock || w->locked || (m_ctx.hover.kind != kHoverEdge && m_ctx.hover.kind != kHoverState)) return;
+    const int index = m_ctx.hover.edge ? m_ctx.hover.edge->index : -1;
+    if (!DelaysOf(m_ctx.doc).CheckClockCycleInsertion(w, index)) return;
     auto made = Dialogs().Make<ClockCyclesPropFields>(kClockCyclesPropTemplate);
     if (!made) return;
-    ClockCyclesRequest request = ClockCyclesDefaults(m_doc);
+    ClockCyclesRequest request = ClockCyclesDefaults(m_ctx.doc);
     ClockCyclesPropFields& f = *made.fields;
-    FillClockCyclesPropDlg(m_doc, request, f);
+    FillClockCyclesPropDlg(m_ctx.doc, request, f);
     const int result = Dialogs().Run(*made.dialog);
-    ViewsOf(m_doc).InvalidateAllViews();
+    ViewsOf(m_ctx.doc).InvalidateAllViews();
     if (result != kDialogOk) return;
-    ApplyClockCyclesPropDlg(m_doc, request, f);
-    m_edits.AddClockCycles(w, CopyClockCyclesRequest(&request), index, offset);
+    ApplyClockCyclesPropDlg(m_ctx.doc, request, f);
+    m_ctx.edits.AddClockCycles(w, CopyClockCyclesRequest(&request), index, offset);
     ToPointerAfterInsert();
 }
 
-void ViewInteraction::CreateDrawing(DiagPoint second) {
-    m_buttonDown = false;
-    m_braceFlag = false;
-    m_mode = ToolPointer;
-    m_view.m_toolMode = m_mode;
-    SetCursorIfChanged(kCursorArrow);
-    EraseRubberBand();
+void InsertionTool::CreateDrawing(DiagPoint second) {
+    m_ctx.buttonDown = false;
+    m_band.EndBrace();
+    m_ctx.SetMode(ToolPointer);
+    m_ctx.SetCursorIfChanged(kCursorArrow);
+    m_band.Erase();
     auto made = Dialogs().Make<DrawingPropFields>(kDrawingPropTemplate);
     if (!made) return;
     if (!m_drawingDefaultsSet) {
@@ -467,7 +465,7 @@ void ViewInteraction::CreateDrawing(DiagPoint second) {
     }
     DrawingPropFields& f = *made.fields;
     static_cast<DrawingPropFields&>(f) = m_drawingDefaults;
-    f.m_drawingKind = m_drawingShape == kDrawBrace || m_drawingShape == kDrawBox ? m_drawingShape : kDrawArrow;
+    f.m_drawingKind = m_ctx.drawingShape == kDrawBrace || m_ctx.drawingShape == kDrawBox ? m_ctx.drawingShape : kDrawArrow;
     f.m_caption = DrawingCaption(f.m_drawingKind);
     f.m_label.clear();
     f.m_hidden = 0;
@@ -475,7 +473,7 @@ void ViewInteraction::CreateDrawing(DiagPoint second) {
     f.m_horizontal = m_anchor.depth == second.depth;
     f.m_drawing = nullptr;
     const int result = Dialogs().Run(*made.dialog);
-    ViewsOf(m_doc).InvalidateAllViews();
+    ViewsOf(m_ctx.doc).InvalidateAllViews();
     if (result != kDialogOk) return;
     m_drawingDefaults.m_style = f.m_style;
     m_drawingDefaults.m_widthText = f.m_widthText;
@@ -486,15 +484,15 @@ void ViewInteraction::CreateDrawing(DiagPoint second) {
     m_drawingDefaults.m_colour = f.m_colour;
     m_drawingDefaults.m_fontColour = f.m_fontColour;
     Drawing* d = NewDrawing();
-    ApplyDrawingPropDlg(m_doc, d, f);
-    MakeUniqueName(kKindDrawing, d->name, m_content.m_drawings);
+    ApplyDrawingPropDlg(m_ctx.doc, d, f);
+    MakeUniqueName(kKindDrawing, d->name, m_ctx.content.m_drawings);
     d->x1 = m_anchor.t, d->y1 = m_anchor.depth;
     d->x2 = second.t, d->y2 = second.depth;
     if (d->drawingKind == kDrawBox) {
         if (d->x1 > d->x2) std::swap(d->x1, d->x2);
         if (d->y1 > d->y2) std::swap(d->y1, d->y2);
     }
-    m_edits.InsertDrawing(d);
+    m_ctx.edits.InsertDrawing(d);
 }
 
 }  // namespace view

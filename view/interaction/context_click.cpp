@@ -18,17 +18,17 @@ bool Editable(const Waveform* w) { return w && w->kind != kKindClock && !w->hidd
 int ViewInteraction::ContextTarget() const { return m_context->target; }
 
 void ViewInteraction::OnRButtonUp(int x, int y) {
-    const ToolMode was = m_mode;
+    const ToolMode was = m_ctx.mode;
     AbortToolStep();
     if (was != ToolPointer) return;
     // The time-scale band has no menu.
-    if (ScaleHeightBelowTop(y) <= m_view.GetTimeScaleHeight()) return;
-    const Logical l = ClientToLogical(x, y);
-    const DiagPoint d = ToDiagram(l);
-    const double lx = ColumnX(l);
-    const HitResult h = HitTest(m_view, {d.t, d.depth, lx, true}, m_mode, &m_relationIndex);
+    if (m_ctx.ScaleHeightBelowTop(y) <= m_ctx.view.GetTimeScaleHeight()) return;
+    const LogicalPoint l = m_ctx.ClientToLogical(x, y);
+    const DiagPoint d = m_ctx.ToDiagram(l);
+    const double lx = m_ctx.ColumnX(l);
+    const HitResult h = HitTest(m_ctx.view, {d.t, d.depth, lx, true}, m_ctx.mode, m_hoverTracker.RelationIndex());
     ContextSubject s;
-    if (lx > NameWidth()) {
+    if (lx > m_ctx.NameWidth()) {
         Waveform* w = h.Wave();
         if (h.kind == kHoverState && h.edge && Editable(w)) {
             s = {kContextState, w, h.edge};
@@ -45,7 +45,7 @@ void ViewInteraction::OnRButtonUp(int x, int y) {
         } else if (h.drawing) {
             s = {kContextDrawing, h.drawing};
         } else if (h.kind == kHoverTimeBreak) {
-            if (TimeBreak* b = m_content.FindTimeBreakAt(h.time)) s = {kContextTimeBreak, nullptr, nullptr, b};
+            if (TimeBreak* b = m_ctx.content.FindTimeBreakAt(h.time)) s = {kContextTimeBreak, nullptr, nullptr, b};
         }
     } else if (h.kind == kHoverName && h.row) {
         if (!IsWaveformKind(KindOf(h.row)) || !static_cast<Waveform*>(h.row)->bitRow) s = {kContextRow, h.row};
@@ -54,38 +54,26 @@ void ViewInteraction::OnRButtonUp(int x, int y) {
     // Paste waits for something cut or copied: the temporary design file, in any instance.
     std::error_code ec;
     const std::vector<MenuItem> menu =
-        BuildContextMenu(m_doc, s, std::filesystem::exists(ClipboardOf(m_doc).TempDesignPath(), ec));
-    m_context->Open(s, m_mouse);
-    const int chosen = m_host.PopupMenu(menu, x, y);
+        BuildContextMenu(m_ctx.doc, s, std::filesystem::exists(ClipboardOf(m_ctx.doc).TempDesignPath(), ec));
+    m_context->Open(s, m_ctx.mouse);
+    const int chosen = m_ctx.host.PopupMenu(menu, x, y);
     if (chosen == context_cmd::kMove) {
         StartContextMove(m_context->Subject(), h.rowY);
         m_context->Clear();
     } else if (chosen != 0) {
         m_context->OnCommand(chosen);
-        m_host.RepaintAll();
+        m_ctx.host.RepaintAll();
     }
 }
 
 void ViewInteraction::StartContextMove(const ContextSubject& s, int rowY) {
-    if (s.target == kContextRow) {
-        m_view.SelectSingleWaveform(s.object);
-        m_rowDragFrom = rowY;
-        m_dropTarget = 0;
-        m_mode = ToolMoveWaveform;
-    } else if (s.target == kContextAnnotation) {
-        auto* a = static_cast<Annotation*>(s.object);
-        m_hoverAnnotation = a;
-        // The move starts from the annotation's own corner, where it stays when clicked unmoved.
-        m_pressAnnotation = {static_cast<double>(RoundHalf(a->x / Unit())), static_cast<double>(RoundHalf(a->y))};
-        ShowAnnotationOutline(a, {a->x, a->y});
-        m_mode = ToolMoveAnnotation;
-    } else {
-        return;
-    }
-    m_view.m_toolMode = m_mode;
-    m_buttonDown = true;
-    SetCursorIfChanged(CursorOfMode(m_mode, m_relationTool, m_drawingShape));
-    m_host.RepaintAll();
+    if (s.target == kContextRow) m_rowDrag.StartMove(s.object, rowY);
+    else if (s.target == kContextAnnotation) m_objectMove.StartMove(static_cast<Annotation*>(s.object));
+    else return;
+    m_ctx.view.m_toolMode = m_ctx.mode;
+    m_ctx.buttonDown = true;
+    m_ctx.SetCursorIfChanged(CursorOfMode(m_ctx.mode, m_ctx.relationTool, m_ctx.drawingShape));
+    m_ctx.host.RepaintAll();
 }
 
 }  // namespace view

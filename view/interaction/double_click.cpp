@@ -1,5 +1,5 @@
-// Double click, the reference cursor and the end of the diagram, reach navigation, the view's
-// option toggles and the information strip.
+// Double click (the property dialog of what lies under the mouse), reach navigation and the
+// view's own commands.
 #include <algorithm>
 #include <cmath>
 
@@ -8,26 +8,22 @@
 #include "document/model/list.h"
 #include "view/commands/waveform_commands.h"
 #include "view/commands/edit_commands.h"
-#include "view/interaction/hover_info.h"
 #include "view/interaction/view_interaction.h"
 #include "view/timing_view.h"
 
 namespace view {
-namespace {
-constexpr int kTimeScaleHeight = 1400;
-}
-
 void ViewInteraction::OnLButtonDblClk(int x, int y, MouseFlags flags) {
-    if (m_mode != ToolPointer || flags.ctrl || flags.shift) return;
-    if (!HoverStillThere()) OnDocumentChanged();
-    const Logical l = ClientToLogical(x, y);
-    const int below = ScaleHeightBelowTop(y);
+    if (m_ctx.mode != ToolPointer || flags.ctrl || flags.shift) return;
+    if (!m_hoverTracker.StillThere()) OnDocumentChanged();
+    CTimingView& view = m_ctx.view;
+    const LogicalPoint l = m_ctx.ClientToLogical(x, y);
+    const int below = m_ctx.ScaleHeightBelowTop(y);
     PropertyTarget target;
-    if (below > kTimeScaleHeight && ColumnX(l) > NameWidth()) {
-        const HitResult& h = m_hover;
+    if (below > kTimeScaleHeight && m_ctx.ColumnX(l) > m_ctx.NameWidth()) {
+        const HitResult& h = m_ctx.hover;
         Waveform* w = h.Wave();
-        if (m_hoverBreakTime >= 0) {
-            target = {PropertyTarget::TimeBreak, nullptr, 0, m_hoverBreakTime};
+        if (m_hoverTracker.candidates.breakTime >= 0) {
+            target = {PropertyTarget::TimeBreak, nullptr, 0, m_hoverTracker.candidates.breakTime};
         } else if (h.annotation) {
             target = {PropertyTarget::Annotation, h.annotation};
         } else if (h.relationship) {
@@ -49,12 +45,12 @@ void ViewInteraction::OnLButtonDblClk(int x, int y, MouseFlags flags) {
         }
         if (target.kind != PropertyTarget::None && target.kind != PropertyTarget::TimeBreak && target.kind != PropertyTarget::State &&
             target.kind != PropertyTarget::ContactBounce && target.kind != PropertyTarget::Edge) {
-            ClearSelectionMarks();
-            m_view.ClearSelection();
+            m_ctx.marks.Clear();
+            view.ClearSelection();
         }
     } else if (below > kTimeScaleHeight) {
         int rowY = 0;
-        void* row = RowAtLogicalY(m_view, RoundHalf(l.y), &rowY);
+        void* row = RowAtLogicalY(view, RoundHalf(l.y), &rowY);
         if (row) {
             switch (KindOf(row)) {
                 case kKindSeparator: target = {PropertyTarget::Separator, row}; break;
@@ -65,55 +61,39 @@ void ViewInteraction::OnLButtonDblClk(int x, int y, MouseFlags flags) {
             }
         }
     } else if (below > 750) {
-        const double lx = l.x + (SecondColumn() ? NameWidth() : 0);
+        const double lx = l.x + (m_ctx.SecondColumn() ? m_ctx.NameWidth() : 0);
         auto near = [&](double t) {
-            const double mx = m_view.ToLogical({t, 0}).x;
+            const double mx = view.ToLogical({t, 0}).x;
             return lx >= mx && lx <= mx + 600;
         };
         bool hit = false;
-        if (m_view.m_refCursorTime > 0 && near(m_view.m_refCursorTime)) {
-            m_host.OpenProperties(PropertyTarget{PropertyTarget::ReferenceTime});
+        if (view.m_refCursorTime > 0 && near(view.m_refCursorTime)) {
+            m_ctx.host.OpenProperties(PropertyTarget{PropertyTarget::ReferenceTime});
             hit = true;
         }
-        if (near(m_view.Doc().EndTime())) {
-            m_host.OpenProperties(PropertyTarget{PropertyTarget::DiagramEnd});
+        if (near(view.Doc().EndTime())) {
+            m_ctx.host.OpenProperties(PropertyTarget{PropertyTarget::DiagramEnd});
             hit = true;
         }
-        if (!hit && m_view.Settings().ShowPrintHeadersFooters) target = {PropertyTarget::HeadersFooters};
+        if (!hit && view.Settings().ShowPrintHeadersFooters) target = {PropertyTarget::HeadersFooters};
     }
-    if (target.kind != PropertyTarget::None) m_host.OpenProperties(target);
-}
-
-void ViewInteraction::SetReferenceTime(double t, int flag) {
-    if (flag == 1) {
-        m_edits.SetDiagramEnd(RoundHalf(t / Unit()));
-        return;
-    }
-    // The view keeps the reference time: the Measure commands set it there too.
-    m_view.m_refCursorTime = t;
-    if (t > 0) {
-        m_view.m_showTimeCursor = true;
-        if (m_settings) m_settings->ShowCursor = 1;
-        int px = 0, py = 0;
-        if (m_view.ScrollToTime(t, false, px, py)) m_host.ScrollTo(px, py);
-    }
-    m_host.RepaintAll();
+    if (target.kind != PropertyTarget::None) m_ctx.host.OpenProperties(target);
 }
 
 // ---- reach navigation ----
 
 bool ViewInteraction::CanReach() const {
-    const Selection& sel = m_view.GetSelection();
+    const Selection& sel = m_ctx.view.GetSelection();
     if (sel.size() != 1) return false;
     const SelectionItem& it = sel[0];
-    const void* row = ResolveRow(it.ref, m_view.Doc().Waveforms());
+    const void* row = ResolveRow(it.ref, m_ctx.view.Doc().Waveforms());
     return row && (it.kind == kHoverState || it.kind == kHoverEdge) && IsWaveformKind(KindOf(row));
 }
 
 bool ViewInteraction::OnViewReach(Reach which) {
     if (!CanReach()) return false;
-    const SelectionItem it = m_view.GetSelection()[0];
-    auto* w = static_cast<Waveform*>(ResolveRow(it.ref, m_view.Doc().Waveforms()));
+    const SelectionItem it = m_ctx.view.GetSelection()[0];
+    auto* w = static_cast<Waveform*>(ResolveRow(it.ref, m_ctx.view.Doc().Waveforms()));
     const bool state = it.kind == kHoverState;
     // The first link's index: the state's record, or the record before the edge; the row's
     // first transition has none and stands before record 0 (-2), so Next reaches record 0's end.
@@ -125,30 +105,30 @@ bool ViewInteraction::OnViewReach(Reach which) {
         case Reach::Next: i = k + 2; break;
         case Reach::Previous: i = k - 2; break;
     }
-    ClearSelectionMarks();
-    const bool ok = state ? m_view.SelectState(w, i) : m_view.SelectEdge(w, i);
+    m_ctx.marks.Clear();
+    const bool ok = state ? m_ctx.view.SelectState(w, i) : m_ctx.view.SelectEdge(w, i);
     if (!ok) {
         // Past the row's first or last record: the selection stays where it was.
-        m_view.GetSelection().assign(1, it);
-        DrawSelectionMarks();
+        m_ctx.view.GetSelection().assign(1, it);
+        m_ctx.marks.Draw();
         return false;
     }
     int px = 0, py = 0;
-    if (m_view.ScrollToTime(m_view.Doc().EdgeTime(w, std::max(0, state ? i : i + 2)), false, px, py)) m_host.ScrollTo(px, py);
-    DrawSelectionMarks();
+    if (m_ctx.view.ScrollToTime(m_ctx.view.Doc().EdgeTime(w, std::max(0, state ? i : i + 2)), false, px, py)) m_ctx.host.ScrollTo(px, py);
+    m_ctx.marks.Draw();
     return true;
 }
 
 void ViewInteraction::ToggleTimeCursor() {
     // The setting serves every view; this view's copy follows at once, the others at their
     // next update.
-    const bool on = !(m_settings ? m_settings->ShowCursor != 0 : m_view.m_showTimeCursor);
-    if (m_settings) m_settings->ShowCursor = on ? 1 : 0;
-    m_view.m_showTimeCursor = on;
+    const bool on = !(m_ctx.settings ? m_ctx.settings->ShowCursor != 0 : m_ctx.view.m_showTimeCursor);
+    if (m_ctx.settings) m_ctx.settings->ShowCursor = on ? 1 : 0;
+    m_ctx.view.m_showTimeCursor = on;
 }
 
 void ViewInteraction::ToggleAutoPan() {
-    if (m_settings) m_settings->Autopan = m_settings->Autopan ? 0 : 1;
+    if (m_ctx.settings) m_ctx.settings->Autopan = m_ctx.settings->Autopan ? 0 : 1;
 }
 
 bool ViewInteraction::OnCommand(int id) {
@@ -163,7 +143,7 @@ bool ViewInteraction::OnCommand(int id) {
         default:
             if (OnToolCommand(id) || m_edit->OnCommand(id)) return true;
             // Pasted annotations and drawings land where the mouse last was in the diagram.
-            return WaveformCommands(m_view, m_doc, m_host).OnCommand(id, m_mouse, m_mode == ToolPointer);
+            return WaveformCommands(m_ctx.view, m_ctx.doc, m_ctx.host).OnCommand(id, m_ctx.mouse, m_ctx.mode == ToolPointer);
     }
 }
 
@@ -173,44 +153,12 @@ bool ViewInteraction::OnUpdateCommand(int id, CommandState& state) const {
         case view_cmd::kReachLast:
         case view_cmd::kReachNext:
         case view_cmd::kReachPrevious: state.enabled = CanReach(); return true;
-        case view_cmd::kShowTimeCursor: state.checked = m_view.m_showTimeCursor; return true;
-        case view_cmd::kAutoPan: state.checked = m_view.Settings().Autopan != 0; return true;
+        case view_cmd::kShowTimeCursor: state.checked = m_ctx.view.m_showTimeCursor; return true;
+        case view_cmd::kAutoPan: state.checked = m_ctx.view.Settings().Autopan != 0; return true;
         default:
             if (OnUpdateToolCommand(id, state) || m_edit->OnUpdateCommand(id, state)) return true;
-            return WaveformCommands(m_view, m_doc, m_host).OnUpdateCommand(id, state, m_mode == ToolPointer);
+            return WaveformCommands(m_ctx.view, m_ctx.doc, m_ctx.host).OnUpdateCommand(id, state, m_ctx.mode == ToolPointer);
     }
-}
-
-// ---- the information strip ----
-
-void ViewInteraction::ShowHoverInfo(int x, int y) {
-    EraseHoverInfo();
-    m_hoverX = x, m_hoverY = y;
-    m_hoverLogical = ClientToLogical(x, y);
-    const DiagPoint d = ToDiagram(m_hoverLogical);
-    const HitResult hit = HitTest(m_view, {d.t, d.depth, ColumnX(m_hoverLogical), true}, m_mode);
-    const std::string text = HoverInfoText(m_view, hit);
-    if (text.empty()) return;
-    const LogFont font = GetZoomedFont(SettingsDefaultFont("Arial", 10), 1.0);
-    const TextExtent e = m_host.MeasureText(text, font);
-    m_stripShape = {};
-    m_stripShape.kind = FeedbackKind::LabelBox;
-    const int left = RoundHalf(m_hoverLogical.x) + 400, top = RoundHalf(m_hoverLogical.y) - 700;
-    m_stripShape.a = {left, top};
-    m_stripShape.b = {left + e.cx + 150, top - (e.cy + 150)};
-    m_stripShape.fill = m_view.Settings().TextLimitWindowColor;
-    m_stripShape.colour = Rgb(0, 0, 0);
-    m_stripShape.text = text;
-    m_feedback.Toggle(m_stripShape);
-    m_stripShown = true;
-    m_host.RepaintFeedback();
-}
-
-void ViewInteraction::EraseHoverInfo() {
-    if (!m_stripShown) return;
-    m_feedback.Remove(m_stripShape);
-    m_stripShown = false;
-    m_host.RepaintFeedback();
 }
 
 }  // namespace view

@@ -63,6 +63,16 @@ bool PicksAnchorEdge(ToolMode mode) {
            mode == ToolSampleEventEnd || mode == ToolFlagEventStart || mode == ToolFlagEventEnd;
 }
 
+ToolMode FirstStepOf(ToolMode mode) {
+    switch (mode) {
+        case ToolRelationEnd: return ToolRelationStart;
+        case ToolSampleEventEnd: return ToolSampleEventStart;
+        case ToolFlagEventEnd: return ToolFlagEventStart;
+        case ToolDrawingEnd: return ToolDrawingStart;
+        default: return mode;
+    }
+}
+
 bool SuppressesHoverFrame(ToolMode mode) {
     return mode == ToolMoveWaveform || mode == ToolMoveAnnotation || mode == ToolInsertTimeBreak || mode == ToolDragEdge ||
            mode == ToolDragRelationship || mode == ToolDragSampleEvent || mode == ToolDragFlag || mode == ToolDragDrawing;

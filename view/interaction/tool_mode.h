@@ -91,6 +91,8 @@ int NameCursorOf(const void* item);
 
 // Modes that pick an anchor edge: a locked row still offers its edges in them.
 bool PicksAnchorEdge(ToolMode mode);
+// The first step of a two-click tool's second step; other modes are their own.
+ToolMode FirstStepOf(ToolMode mode);
 // Modes in which the hover frame is not drawn (the dragged object has its own feedback).
 bool SuppressesHoverFrame(ToolMode mode);
 

@@ -30,8 +30,8 @@ int DiagramPrintJob::Begin(DrawSurface& measure, const PrinterMetrics& printer) 
     m_savedScroll[0] = m_view.GetHScrollPos();
     m_savedScroll[1] = m_view.GetVScrollPos();
     m_geometry = std::make_unique<DiagramGeometrySnapshot>(doc);
-    m_savedLabels = m_view.PaintedLabelExtents();
-    m_savedPlaces = m_view.PaintedPlaceTable();
+    m_savedLabels = m_view.Caches().Labels();
+    m_savedPlaces = m_view.Caches().Places();
 
     // Rows first: the pages down count only what is printed.
     m_rows = std::make_unique<HiddenRowsScope>(doc.Waveforms(), m_choices.firstWaveform, m_choices.lastWaveform,
@@ -58,7 +58,7 @@ int DiagramPrintJob::Begin(DrawSurface& measure, const PrinterMetrics& printer) 
     m_setup = PrintableSetup(m_setup, printer);
 
     double depth = 0.0, end = 0.0;
-    doc.DiagramExtent(depth, end, 0, m_settings.Height, &m_view.PaintedLabelExtents());
+    doc.DiagramExtent(depth, end, 0, m_settings.Height, &m_view.Caches().Labels());
     m_diagramHeight = depth - GetDiagramTopY();
     const double f = m_view.UnitFactor();
     const bool ranged = m_choices.timeRangeMode == 2;
@@ -97,7 +97,7 @@ int DiagramPrintJob::Begin(DrawSurface& measure, const PrinterMetrics& printer) 
             m_view.OnDraw(settle);
         }
         laidOut = m_layout.PageCount();
-        doc.DiagramExtent(depth, end, 0, m_settings.Height, &m_view.PaintedLabelExtents());
+        doc.DiagramExtent(depth, end, 0, m_settings.Height, &m_view.Caches().Labels());
         m_diagramHeight = depth - GetDiagramTopY();
         m_layout = ComputePageLayout(printer, m_setup, m_choices.pagesAcross, m_diagramHeight, span);
         m_output.pagesDown = m_layout.pagesDown;
@@ -148,8 +148,8 @@ void DiagramPrintJob::End() {
     m_view.Doc().RecalcLayout();
     m_geometry->Restore();
     m_geometry.reset();
-    m_view.PaintedLabelExtents() = m_savedLabels;
-    m_view.PaintedPlaceTable() = m_savedPlaces;
+    m_view.Caches().Labels() = m_savedLabels;
+    m_view.Caches().Places() = m_savedPlaces;
     m_view.InvalidateLayout();
 }
 

@@ -1,0 +1,34 @@
+#include "view/interaction/edge_drag_tool.h"
+
+#include "document/diagram_content.h"
+
+namespace view {
+
+void EdgeDragTool::Press() {
+    m_drag.Begin(m_ctx.doc, m_candidates.wave, m_candidates.record, m_ctx.Unit());
+    m_ctx.mode = ToolEdgePressed, m_ctx.buttonDown = true;
+}
+
+void EdgeDragTool::Move() {
+    if (!m_drag.Active()) return;
+    const EdgeDrag::Step step = m_drag.MoveTo(m_ctx.mouse.t);
+    if (step == EdgeDrag::Step::BelowThreshold) return;
+    if (m_ctx.mode == ToolEdgePressed) m_ctx.SetMode(ToolDragEdge);
+    if (step != EdgeDrag::Step::Moved) return;
+    m_candidates.edgeTime = m_ctx.SnapTime(m_drag.EdgeTimeNow());
+    for (Waveform* w : m_drag.LastMoved()) m_ctx.view.RowTimesChanged(w);
+    m_ctx.host.RepaintRows(m_drag.LastMoved());
+    if (m_ctx.content.m_diagramSettings.markedWaveform[0]) {
+        const DevPoint p = m_ctx.ToClient(m_drag.EdgeTimeNow(), m_ctx.mouse.depth);
+        m_ctx.host.WarpPointer(p.x, m_ctx.hoverY);
+    }
+}
+
+void EdgeDragTool::Abort() {
+    if (!m_drag.Active()) return;
+    m_drag.Restore();
+    for (Waveform* w : m_drag.ChangedRows()) m_ctx.view.RowTimesChanged(w);
+    m_ctx.host.RepaintAll();
+}
+
+}  // namespace view

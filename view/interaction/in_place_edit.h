@@ -1,0 +1,47 @@
+#pragma once
+// The view's in-place controls. A second press on a selected name opens the window's name editor
+// over it; a click on the selected annotation opens the text editor over the annotation. Each
+// commits once: on Enter released in the single-line name editor, when an editor loses the focus,
+// or when a press in the view ends the edit; Escape cancels the text editor. The corner's
+// time-unit selector hands back the unit chosen.
+#include <string>
+
+#include "view/interaction/tool_context.h"
+
+namespace view {
+
+class InPlaceEdit {
+public:
+    explicit InPlaceEdit(ToolContext& ctx) : m_ctx(ctx) {}
+    ~InPlaceEdit();
+    InPlaceEdit(const InPlaceEdit&) = delete;
+    InPlaceEdit& operator=(const InPlaceEdit&) = delete;
+
+    // The name editor over the row last hit.
+    void StartName(void* row);
+    // Renames the row being edited to the typed name (nothing when it is empty, refused when
+    // another row has it) and closes the editor; false, doing nothing, while none is open.
+    bool CommitName(const std::string& typed);
+    bool NameOpen() const { return !m_name.empty(); }
+    // A click on an annotation that was already the one selected object edits its text in
+    // place; false otherwise.
+    bool StartTextOnSelected(Annotation* a, MouseFlags flags);
+    // The commit records the typed text as one edit (nothing when it is unchanged), the cancel
+    // drops it; both close the editor and return to the pointer, and do nothing while it is closed.
+    void CommitText();
+    void CancelText();
+    bool TextOpen() const { return !m_annotation.IsNone(); }
+    // The time-unit selector over the unit's text in the corner above the names.
+    void ShowUnitSelector();
+    void OnSelchangeTimeUnit(int unit);
+
+private:
+    Annotation* EditedAnnotation() const;  // none when the text editor is closed or it went away
+    void EndText();                        // arrow cursor, pointer tool, repaint
+
+    ToolContext& m_ctx;
+    std::string m_name;      // the row whose name the editor holds; empty when closed
+    ObjectRef m_annotation;  // the annotation whose text the editor holds; none when closed
+};
+
+}  // namespace view

@@ -1,0 +1,77 @@
+#include "view/interaction/insertion_tool.h"
+
+#include "document/edge_timing.h"
+#include "document/model/lookups.h"
+
+namespace view {
+
+bool InsertionTool::Release() {
+    const HitResult& hover = m_ctx.hover;
+    const DiagPoint r = m_ctx.mouse;
+    const bool onRow = hover.kind == kHoverEdge || hover.kind == kHoverState;
+    switch (m_ctx.mode) {
+        case ToolDrawingStart: StartDrawing(); return true;
+        case ToolRelationStart:
+        case ToolSampleEventStart: StartAtEdge(); return true;
+        case ToolFlagEventStart: StartFlagEvent(); return true;
+        case ToolRelationEnd: {
+            const Waveform* w = hover.Wave();
+            if (hover.kind == kHoverEdge && w && !w->bitRow && !w->hidden) CreateRelationFromTool();
+            return true;
+        }
+        case ToolSampleEventEnd:
+            if (onRow && hover.Wave()) PlaceSampleEvent(r.t);
+            return true;
+        case ToolFlagEventEnd: PlaceFlagEvent(m_anchor.t); return true;
+        case ToolDrawingEnd: CreateDrawing(r); return true;
+        case ToolInsertAnnotation:
+            if (hover.kind == kHoverNone) CreateAnnotationAt(r.t, r.depth);
+            return true;
+        case ToolInsertTimeBreak: InsertTimeBreakAt(r.t); return true;
+        case ToolInsertContactBounce: InsertContactBounce(); return true;
+        case ToolInsertClockCycles:
+            if (onRow) InsertClockCycles(r.t - hover.time);
+            return true;
+        default: return false;
+    }
+}
+
+void InsertionTool::StartDrawing() {
+    m_anchor = m_ctx.mouse;
+    m_band.Start(m_ctx.PaneLogical(m_anchor), m_ctx.drawingShape == kDrawBrace);
+    m_ctx.buttonDown = true;
+    m_ctx.mode = ToolDrawingEnd;
+}
+
+// The first end of a relation or a sample event: a transition of a shown row.
+void InsertionTool::StartAtEdge() {
+    const HitResult& hover = m_ctx.hover;
+    const Waveform* w = hover.Wave();
+    if (hover.kind != kHoverEdge || !w || w->bitRow || w->hidden) return;
+    const SListNode* after = FindEdgeNodeByIndex(w, hover.index + 1);
+    const int kind = m_ctx.view.Doc().TransitionKind(w, hover.edge, after ? static_cast<Edge*>(after->item) : nullptr);
+    auto banded = [](const Edge* e) { return e && (e->state == kStateValid || e->state == kStateInvalid); };
+    const bool band = banded(hover.edge) || banded(hover.next);
+    if (kind == 0 && (m_ctx.mode == ToolSampleEventStart || !band)) return;
+    m_anchor = {hover.time, -hover.rowY - 200.0};
+    m_band.Start(m_ctx.PaneLogical(m_anchor), false);
+    m_ctx.buttonDown = true;
+    m_firstRow = w->name;
+    m_firstTransition = hover.edge ? hover.edge->index + 1 : -1;
+    m_ctx.mode = m_ctx.mode == ToolRelationStart ? ToolRelationEnd : ToolSampleEventEnd;
+}
+
+void InsertionTool::StartFlagEvent() {
+    const HitResult& hover = m_ctx.hover;
+    const Waveform* w = hover.Wave();
+    if ((hover.kind != kHoverEdge && hover.kind != kHoverState) || !w || w->bitRow || w->hidden) return;
+    m_anchor = hover.kind == kHoverState ? m_ctx.mouse : DiagPoint{hover.time, -hover.rowY - 200.0};
+    m_firstRow = w->name;
+    if (m_anchor.t < m_ctx.view.Doc().EndTime()) {
+        m_band.Start(m_ctx.PaneLogical(m_anchor), false);
+        m_ctx.buttonDown = true;
+        m_ctx.mode = ToolFlagEventEnd;
+    }
+}
+
+}  // namespace view

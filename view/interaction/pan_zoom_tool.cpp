@@ -1,0 +1,129 @@
+#include "view/interaction/pan_zoom_tool.h"
+
+#include <algorithm>
+
+#include "document/diagram_zoom.h"
+#include "platform/trace.h"
+
+namespace view {
+
+void PanZoomTool::ReleaseGrow(DiagPoint d, LogicalPoint l, int y) {
+    if (!m_growFirstSet) {
+        if (m_ctx.ScaleHeightBelowTop(y) > kTimeScaleHeight && m_ctx.ColumnX(l) > m_ctx.NameWidth()) {
+            m_growFirstSet = true;
+            m_growA = m_growB = d;
+            m_growShape = {};
+            m_growShape.kind = FeedbackKind::Frame;
+            m_growShape.a = m_growShape.b = m_ctx.PaneLogical(d);
+            m_growShape.colour = Rgb(127, 127, 127);
+            m_ctx.feedback.Toggle(m_growShape);
+            m_ctx.host.RepaintFeedback();
+            m_ctx.buttonDown = true;
+        }
+        return;
+    }
+    m_ctx.buttonDown = false;
+    m_ctx.feedback.Remove(m_growShape);
+    m_growFirstSet = false;
+    m_ctx.SetMode(ToolPointer);
+    const double unit = m_ctx.Unit();
+    ZoomOf(m_ctx.doc).ZoomToTimeRange(RoundHalf(m_growA.t / unit), m_growA.depth, RoundHalf(m_growB.t / unit), m_growB.depth);
+}
+
+void PanZoomTool::MoveGrow() {
+    if (!m_growFirstSet) {
+        m_ctx.SetCursorIfChanged(kCursorGrowRegion);
+        return;
+    }
+    if (m_ctx.ScaleHeightBelowTop(m_ctx.hoverY) <= kTimeScaleHeight) return;
+    if (m_ctx.OverNames(m_ctx.hoverLogical)) return;
+    m_ctx.feedback.Remove(m_growShape);
+    m_growB = m_ctx.ToDiagram(m_ctx.hoverLogical);
+    m_growShape.a = m_ctx.PaneLogical(m_growA);
+    m_growShape.b = m_ctx.PaneLogical(m_growB);
+    m_ctx.feedback.Toggle(m_growShape);
+    m_ctx.host.RepaintFeedback();
+}
+
+void PanZoomTool::DropGrow() {
+    if (!m_growFirstSet) return;
+    m_ctx.feedback.Remove(m_growShape);
+    m_growFirstSet = false;
+}
+
+void PanZoomTool::RedrawGrow() {
+    if (m_growFirstSet) m_ctx.feedback.Toggle(m_growShape);
+}
+
+bool PanZoomTool::PressPan() {
+    if (m_candidates.scaleAnchor < 0 || m_candidates.onBorder) return false;
+    // The time scale pans in every mode; the tool comes back at the release.
+    m_savedMode = m_ctx.mode;
+    m_ctx.mode = ToolPanTimeScale, m_ctx.buttonDown = true;
+    return true;
+}
+
+void PanZoomTool::MovePan() {
+    CTimingView& view = m_ctx.view;
+    const int names = m_ctx.NameWidth();
+    const double x = view.PixelsToLogical(m_ctx.hoverX) + (m_ctx.SecondColumn() ? names : 0) - 200;
+    const double span = view.XDistanceToTime(x - names);
+    const double left = std::max(0.0, m_candidates.scaleAnchor - span);
+    int px = 0, py = 0;
+    if (view.ScrollToPosition(left / m_ctx.Unit(), -2, true, px, py)) m_ctx.host.ScrollTo(px, py);
+}
+
+bool PanZoomTool::ReleasePan() {
+    m_ctx.buttonDown = false;
+    m_ctx.mode = m_savedMode;
+    m_candidates.scaleAnchor = -1.0;
+    m_ctx.Finish();
+    return true;
+}
+
+void PanZoomTool::EnterView() { m_inBand = true; }
+
+void PanZoomTool::PanAtEdge(LogicalPoint l, int y) {
+    const int below = m_ctx.ScaleHeightBelowTop(y);
+    if (!m_ctx.SecondColumn() && m_ctx.ColumnX(l) <= m_ctx.NameWidth()) {
+        if (m_ctx.buttonDown && m_autoPanDirection != 1) {
+            m_band.Erase();
+            AutoPan(1);
+            m_autoPanDirection = 1;
+        }
+    } else if (below > kTimeScaleHeight) {
+        m_inBand = false;
+    } else if (!m_inBand && m_ctx.buttonDown && m_autoPanDirection != 2) {
+        m_band.Erase();
+        AutoPan(2);
+        m_autoPanDirection = 2;
+    }
+}
+
+void PanZoomTool::AutoPan(int forced) {
+    if (FocusTraceOn()) Trace("MouseLeave\n");
+    CTimingView& view = m_ctx.view;
+    if (!m_ctx.buttonDown || !view.Settings().Autopan) return;
+    const LRect r = view.GetVisibleLogicalRect(nullptr);
+    const int margin = view.PixelsToLogical(20);
+    const double x = m_ctx.hoverLogical.x, y = m_ctx.hoverLogical.y;
+    const bool left = (forced & 1) || x < r.left + margin;
+    const bool right = x > r.right - margin;
+    const bool up = (forced & 2) || y > r.top - margin;
+    const bool down = y < r.bottom + margin;
+    m_ctx.hoverX = m_ctx.hoverY = -1;
+    m_band.Forget();
+    double t0, t1, y0, y1;
+    view.GetVisibleDiagramRange(t0, t1, y0, y1);
+    double nt = -2, ny = -2;
+    if (right) nt = t0 + (t1 - t0) * 0.25;
+    else if (left) nt = (t0 < 1.0 || t0 - (t1 - t0) * 0.25 < 0) ? 0.0 : t0 - (t1 - t0) * 0.25;
+    if (down) ny = y0 + (y1 - y0) * 0.25;
+    else if (up) ny = (y0 < 1.0 || y0 - (y1 - y0) * 0.25 < 0) ? 0.0 : y0 - (y1 - y0) * 0.25;
+    if (nt == -2 && ny == -2) return;
+    if (nt != -2) nt = RoundHalf(nt / m_ctx.Unit());
+    int px = 0, py = 0;
+    if (view.ScrollToPosition(nt, ny, true, px, py)) m_ctx.host.ScrollTo(px, py);
+}
+
+}  // namespace view

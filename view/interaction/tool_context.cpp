@@ -1,0 +1,100 @@
+#include "view/interaction/tool_context.h"
+
+#include "document/diagram_content.h"
+#include "document/edit_operations.h"
+
+namespace view {
+
+LPoint RoundedPoint(double x, double y) { return {RoundHalf(x), RoundHalf(y)}; }
+
+ToolContext::ToolContext(CTimingView& v, CTimingDoc& d, ViewHost& h)
+    : view(v), doc(d), content(ContentOf(d)), edits(EditsOf(d)), host(h), marks(*this) {}
+
+double ToolContext::Unit() const { return view.UnitFactor(); }
+bool ToolContext::SecondColumn() const { return (view.GetPanePosition(nullptr) & 1) != 0; }
+int ToolContext::NameWidth() const { return view.Doc().NameColumnWidth(); }
+
+double ToolContext::SnapTime(double t) const {
+    const double f = Unit();
+    return RoundHalf(t / f) * f;
+}
+
+DiagPoint ToolContext::Snapped(DiagPoint d) const { return {SnapTime(d.t), static_cast<double>(RoundHalf(d.depth))}; }
+
+LogicalPoint ToolContext::ClientToLogical(int x, int y) const {
+    const double k = view.ScreenDpi() / 2540.0;
+    return {(x + view.GetHScrollPos()) / k, -(y + view.GetVScrollPos()) / k};
+}
+
+DiagPoint ToolContext::ToDiagram(LogicalPoint l) const {
+    const double x = l.x + (SecondColumn() ? NameWidth() : 0);
+    return view.LogicalToDiagram({x, l.y});
+}
+
+double ToolContext::ColumnX(LogicalPoint l) const {
+    const double k = view.ScreenDpi() / 2540.0;
+    return l.x - view.GetHScrollPos() / k + (SecondColumn() ? NameWidth() : 0);
+}
+
+DevPoint ToolContext::ToClient(double t, double depth) const {
+    const DPoint2 l = view.ToLogical({t, depth});
+    const double k = view.ScreenDpi() / 2540.0;
+    const double x = l.x - (SecondColumn() ? NameWidth() : 0);
+    return {RoundHalf(x * k) - view.GetHScrollPos(), RoundHalf(-l.y * k) - view.GetVScrollPos()};
+}
+
+int ToolContext::ScaleHeightBelowTop(int y) const { return view.PixelsToLogical(y); }
+
+LPoint ToolContext::PaneLogical(DiagPoint p) const {
+    const DPoint2 l = view.ToLogical(p);
+    return RoundedPoint(l.x - (SecondColumn() ? NameWidth() : 0), l.y);
+}
+
+void ToolContext::SetMode(ToolMode m) {
+    mode = m;
+    view.m_toolMode = m;
+}
+
+void ToolContext::ToPointer() {
+    buttonDown = false;
+    mode = ToolPointer;
+}
+
+void ToolContext::SetCursorIfChanged(int c) {
+    if (c == cursor) return;
+    cursor = c;
+    host.SetCursor(c);
+}
+
+void ToolContext::ShowRefusal(const char* reason, const void* row) {
+    refusal = reason;
+    refusalRow = row;
+    ShowStatus(reason);
+}
+
+void ToolContext::ShowStatus(const char* text) {
+    if (status == text) return;
+    status = text;
+    host.SetStatusText(status);
+}
+
+void ToolContext::ShowHint() {
+    if (!refusal.empty() && hover.row == refusalRow) {
+        ShowStatus(refusal.c_str());
+    } else {
+        refusal.clear();
+        ShowStatus(hover.hint);
+    }
+}
+
+void ToolContext::ToggleShapes(const std::vector<FeedbackShape>& shapes) {
+    for (const FeedbackShape& s : shapes) feedback.Toggle(s);
+    if (!shapes.empty()) host.RepaintFeedback();
+}
+
+void ToolContext::Finish() {
+    view.ClearSelectedWaveforms();
+    host.RepaintFeedback();
+}
+
+}  // namespace view

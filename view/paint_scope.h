@@ -1,0 +1,70 @@
+#pragma once
+// PaintScope: the paint in progress as its renderers ask about it: the rectangle and the times it
+// shows, the area when only an area is painted, and whether something may show there at all (the
+// culling a window paint does). Set by the paint, read by every renderer.
+#include <algorithm>
+#include <vector>
+
+#include "view/clip_geometry.h"
+#include "view/view_transform.h"
+
+namespace view {
+
+class PaintScope : public ViewTransform {
+public:
+    using ViewTransform::ViewTransform;
+
+    // Off: a window paint visits every object, as a paint of the whole diagram would; what shows
+    // in the window stays the same. Checks of the culling compare the two.
+    void SetPaintCulling(bool on) { m_cullPaint = on; }
+    // Whether a time span and depth span can show in the paint in progress (always outside a
+    // paint); of an area's paint, in that area.
+    bool MayShow(double t0, double t1, double d0, double d1) const;
+    // The same for the whole window, also while an area is painted.
+    bool MayShowInWindow(double t0, double t1, double d0, double d1) const;
+    // The painted rectangle with the vertical pan of a printed page taken out: the depths it shows
+    // (y = -(depth + pan)); the paint's rectangle itself on the screen.
+    LRect PaintedDepths() const;
+
+protected:
+    // A paint of R in the given pane begins: the times it shows are worked out; the right-hand
+    // pane's shift of them is returned.
+    double BeginPaint(const LRect& R, int pane);
+    // It paints only this area (clipped to R): the rectangles left.
+    std::vector<LRect> SetPaintArea(const std::vector<LRect>& area, double paneSpan);
+    void EndPaint();
+    DBox PaintClip() const;  // the paint's rectangle with a margin, in logical units
+    bool AreaShowsDepths(double d0, double d1) const;
+    // Whether a logical rectangle meets the area of the paint in progress (always when the paint
+    // is not of an area).
+    bool AreaMeets(const LRect& r) const;
+
+    LRect m_paintRect;  // visible rectangle of the paint in progress
+    bool m_painting = false;
+    bool m_cullPaint = true;  // a window paint passes over what cannot show in it
+    // The area of the paint in progress, when it paints only an area: its rectangles and their
+    // time ranges.
+    struct AreaPart {
+        LRect rect;
+        double t0, t1;
+    };
+    bool m_areaPaint = false;
+    double m_paintedDepth = 0.0;  // the diagram's depth the last screen paint found
+    std::vector<AreaPart> m_area;
+    AreaPart m_areaBounds{};  // around every part: what does not show there shows in none
+    double m_visibleT0 = 0.0, m_visibleT1 = 0.0;  // time range of the paint in progress
+    double m_paintMargin = 0.0;  // the time labels and glyphs reach beside an object, of that paint
+
+private:
+    // Whether meets holds for a part of the area (none when it has no parts).
+    template <class Meets>
+    bool AnyAreaPart(Meets meets) const;
+    static bool Shows(const LRect& r, double vt0, double vt1, double margin, double t0, double t1, double d0, double d1) {
+        if (t0 > t1) std::swap(t0, t1);
+        if (d0 > d1) std::swap(d0, d1);
+        if (t1 + margin < vt0 || t0 - margin > vt1) return false;
+        return !(d1 + 2000 < -r.top || d0 - 2000 > -r.bottom);
+    }
+};
+
+}  // namespace view
