@@ -4,6 +4,7 @@
 #include "dialogs/dialog_parts.h"
 #include "dialogs/grid_prop_dlg.h"
 #include "document/app_services.h"
+#include "document/commit.h"
 #include "document/delay_propagation.h"
 #include "document/diagram_content.h"
 #include "document/diagram_parameters.h"
@@ -11,6 +12,7 @@
 #include "document/drivers/waveform_drivers.h"
 #include "document/edge_timing.h"
 #include "document/expression_evaluator.h"
+#include "document/live_edge_edits.h"
 #include "document/model/records.h"
 #include "document/modified_state.h"
 #include "document/model/name_match.h"
@@ -224,7 +226,7 @@ bool CEdgePropDlg::ValidateFields() {
 }
 
 // The first delay that starts or ends on this edge must still apply with the edge at the typed
-// time and bounds; the records are tried in place and put back exactly.
+// time and bounds; the records are tried through a commit that puts them back exactly.
 bool CEdgePropDlg::CheckDelaysOnEdge(int time) {
     CTimingDoc& doc = *m_document;
     Edge* own = FindEdgeByIndex(m_waveform, m_edgeIndex);
@@ -234,26 +236,17 @@ bool CEdgePropDlg::CheckDelaysOnEdge(int time) {
         const bool starts = SameName(r->startRow, m_waveform->name) && r->startEdge == m_edgeIndex - 1;
         const bool ends = SameName(r->endRow, m_waveform->name) && r->endEdge == m_edgeIndex - 1;
         if (!starts && !ends) continue;
-        const Edge savedOwn = *own, savedPrevious = *previous;
         const double unit = ContentOf(doc).DisplayUnitFactor();
         const double shift = time * unit - GetEdgeTime(m_waveform, m_edgeIndex);
-        previous->duration += shift;
-        own->duration -= shift;
-        own->minUncertainty = IsDefault(m_earliestText) ? kUncertaintyUnset : LeadingDouble(m_earliestText.c_str()) * unit;
-        own->maxUncertainty = IsDefault(m_latestText) ? kUncertaintyUnset : LeadingDouble(m_latestText.c_str()) * unit;
-        MarkEdgesChanged(m_waveform);
-        int ok = 0;
-        try {
-            ok = DelaysOf(doc).CheckDelayApplies(r, starts ? 1 : 0, 1);
-        } catch (...) {
-            *own = savedOwn;
-            *previous = savedPrevious;
-            MarkEdgesChanged(m_waveform);
-            throw;
-        }
-        *own = savedOwn;
-        *previous = savedPrevious;
-        MarkEdgesChanged(m_waveform);
+        // Reverted however the check ends (an exception reverts it as the commit goes).
+        Commit trial(doc);
+        trial.Open();
+        ShiftTransition(trial, m_waveform, FindEdgeNodeByIndex(m_waveform, m_edgeIndex - 2), shift);
+        SetEdgeUncertainty(trial, m_waveform, own,
+                           IsDefault(m_earliestText) ? kUncertaintyUnset : LeadingDouble(m_earliestText.c_str()) * unit,
+                           IsDefault(m_latestText) ? kUncertaintyUnset : LeadingDouble(m_latestText.c_str()) * unit);
+        const int ok = DelaysOf(doc).CheckDelayApplies(r, starts ? 1 : 0, 1);
+        trial.Revert();
         return ok != 0;
     }
     return true;

@@ -21,10 +21,10 @@
 //  - the drag changes nothing but its feedback, and when it ends the view calls the edit
 //    operation (EditEdge, MoveDrawing, ResizeDrawing, MoveFlagEvent, MoveAnnotation, ...),
 //    whose record makes the change; a cancelled drag calls nothing; or
-//  - the drag has changed the diagram as it went (live editing): when it ends the view hands
-//    in a copy of what was there before, through Commit::PushPerformed (EditEdgeDragged for an
-//    edge), and the record is pushed as already performed; a cancelled drag puts the copy back
-//    itself. Only kinds marked performedByDrag accept this.
+//  - the drag has changed the diagram as it went (live editing), through a commit it opened at
+//    the press: when it ends the view hands in a copy of what was there before and pushes that
+//    commit (EditEdgeDragged for an edge), and the record is pushed as already performed; a
+//    cancelled drag reverts the commit. Only kinds marked performedByDrag accept this.
 #include <cstdint>
 #include <memory>
 #include <string>

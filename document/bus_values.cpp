@@ -230,7 +230,7 @@ void BusRows::ExpandBusToBitRows(SListNode* busNode) {
         } else if (!RecordsLineUp(row, bus)) {
             if (row->edges) ListDestroy(row->edges, FreeEdge);
             row->edges = CopyEdgeList(bus->edges);
-            MarkEdgesChanged(row);
+            StampEdges(row);
         }
         row->bitIndex = i;
         CopyName(row->name, StringPrintf("%s_%d", base.c_str(), i).c_str());
@@ -401,7 +401,7 @@ void BusRows::BuildBusFromBitRows(SListNode* busNode) {
     }
     if (bus->edges) ListDestroy(bus->edges, FreeEdge);
     bus->edges = fresh;
-    MarkEdgesChanged(bus);
+    StampEdges(bus);
     std::vector<RowCursor> cursors;
     for (Waveform* row : rows) cursors.push_back({SFirst(row->edges), 0.0});
     RowCursor old{SFirst(before->edges), 0.0};

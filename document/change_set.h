@@ -2,11 +2,17 @@
 // What one edit, undo or redo changed, as the views need it: they lay out and paint again only
 // what it touched, or everything when it may have changed anything.
 #include <cstdint>
+#include <variant>
 #include <vector>
 
 struct ListHeader;
 struct Waveform;
-struct EditChanges;
+struct Relationship;
+struct SampleEvent;
+class EditChanges;
+
+// A relationship or sample event whose ends or host row moved.
+using MovedObject = std::variant<const Relationship*, const SampleEvent*>;
 
 struct ChangeSet {
     // Rows or objects came or went, or something beyond edge times and the ends or host rows of
@@ -15,7 +21,7 @@ struct ChangeSet {
     // The rows whose edges changed, in list order.
     std::vector<const Waveform*> rows;
     // The relationships and sample events whose ends or host row moved.
-    std::vector<const void*> moved;
+    std::vector<MovedObject> moved;
     // The last edge stamp handed out when the set was made: rows stamped after it had their edges
     // made again by the layout that follows (clocks), and count as changed too.
     std::uint64_t stamp = 0;

@@ -55,12 +55,12 @@ void BuildClockEdges(Waveform* w, double endTime, double unitFactor) {
     if (w->kind != kKindClock) {
         // Only a clock's records are made here; other rows keep theirs (and their edge stamp).
         if (!w->edges) {
-            MarkEdgesChanged(w);
+            StampEdges(w);
             w->edges = ListCreate();
         }
         return;
     }
-    MarkEdgesChanged(w);
+    StampEdges(w);
     ListHeader* old = w->edges;
     w->edges = ListCreate();
     if (!w->edges) {

@@ -1,9 +1,14 @@
 #include "document/commit.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "document/edit_history.h"
 #include "platform/trace.h"
+
+Commit::~Commit() {
+    if (m_open) Revert();
+}
 
 Commit& Commit::Stage(EditRequest request) {
     if (!m_requests.empty()) {
@@ -20,6 +25,7 @@ Commit& Commit::Also(EditRequest request) {
 }
 
 ChangeSet Commit::Push() {
+    if (m_open) return PushPerformed();
     if (m_requests.empty()) return NoChange();
     std::vector<EditRequest> requests(std::move(m_requests));
     m_requests.clear();
@@ -27,16 +33,141 @@ ChangeSet Commit::Push() {
 }
 
 ChangeSet Commit::PushPerformed() {
-    if (m_requests.empty()) return NoChange();
     std::vector<EditRequest> requests(std::move(m_requests));
     m_requests.clear();
+    if (requests.size() > 1) Trace("A drag records one request\n");
     if (requests.size() != 1) {
-        Trace("A drag records one request\n");
+        if (m_open) Revert();
         return NoChange();
     }
-    return HistoryOf(m_doc).RecordPerformed(std::move(requests.front()));
+    if (!m_open || m_more) {
+        Close();
+        return HistoryOf(m_doc).RecordPerformed(std::move(requests.front()));
+    }
+    // What the live edit wrote is the step's change set: its rows by their stamps since the
+    // commit opened, and the objects it named.
+    const std::uint64_t stampAtOpen = m_stampAtOpen;
+    std::vector<MovedObject> moved(std::move(m_moved));
+    Close();
+    CommitScope scope(m_doc, stampAtOpen);
+    ChangesOf(m_doc).EdgesModified();
+    for (const MovedObject& object : moved) ChangesOf(m_doc).Moved(object);
+    ChangeSet change = HistoryOf(m_doc).RecordPerformed(std::move(requests.front()));
+    scope.End();
+    return change;
 }
 
 ChangeSet Commit::Undo(CTimingDoc& doc) { return HistoryOf(doc).Undo(); }
 
 ChangeSet Commit::Redo(CTimingDoc& doc) { return HistoryOf(doc).Redo(); }
+
+// ---- writes ----
+
+void Commit::MarkEdgesChanged(Waveform* row) {
+    if (row) StampEdges(row);
+}
+
+void Commit::Note(Waveform* row) {
+    if (m_open && std::find(m_rows.begin(), m_rows.end(), row) == m_rows.end()) m_rows.push_back(row);
+}
+
+void Commit::Note(MovedObject object) {
+    if (m_reporting) m_reporting->Moved(object);
+    if (m_open && std::find(m_moved.begin(), m_moved.end(), object) == m_moved.end()) m_moved.push_back(object);
+}
+
+void Commit::Modify(Waveform* row) {
+    if (!row) return;
+    MarkEdgesChanged(row);
+    Note(row);
+}
+
+void Commit::ModifyLocal(Waveform* row) {
+    Modify(row);
+    EdgesOnly();
+}
+
+void Commit::Modify(Waveform* row, Edge* edge) {
+    if (!row) return;
+    if (m_open && edge &&
+        std::none_of(m_kept.begin(), m_kept.end(), [edge](const KeptEdge& k) { return k.record == edge; }))
+        m_kept.push_back({row, edge, *edge});
+    ModifyLocal(row);
+}
+
+void Commit::Modify(const Relationship* relationship) {
+    if (relationship) Note(MovedObject(relationship));
+}
+
+void Commit::Modify(const SampleEvent* event) {
+    if (event) Note(MovedObject(event));
+}
+
+void Commit::EdgesOnly() {
+    if (m_reporting) m_reporting->EdgesModified();
+}
+
+// ---- a live edit ----
+
+void Commit::Open() {
+    if (m_open) return;
+    EditHistory& history = HistoryOf(m_doc);
+    m_open = true;
+    m_more = false;
+    m_stampAtOpen = LastEdgeStamp();
+    m_outer = history.m_inScope;
+    history.m_inScope = this;
+    m_kept.clear();
+    m_rows.clear();
+    m_moved.clear();
+    m_writes.emplace();
+}
+
+void Commit::Revert() {
+    if (!m_open) return;
+    for (auto k = m_kept.rbegin(); k != m_kept.rend(); ++k) *k->record = k->was;
+    for (Waveform* row : m_rows) MarkEdgesChanged(row);
+    m_requests.clear();
+    Close();
+}
+
+void Commit::Close() {
+    if (!m_open) return;
+    m_writes.reset();
+    HistoryOf(m_doc).m_inScope = m_outer;
+    m_outer = nullptr;
+    m_open = false;
+    m_kept.clear();
+    m_moved.clear();
+}
+
+// ---- scopes ----
+
+CommitScope::CommitScope(CTimingDoc& doc) : CommitScope(doc, LastEdgeStamp()) {}
+
+CommitScope::CommitScope(CTimingDoc& doc, std::uint64_t stampBefore)
+    : m_history(HistoryOf(doc)), m_outer(m_history.m_inScope) {
+    m_history.m_changes.Begin(stampBefore);
+    m_history.m_inScope = &m_history.m_commit;
+}
+
+CommitScope::~CommitScope() { End(); }
+
+void CommitScope::End() {
+    if (m_ended) return;
+    m_ended = true;
+    m_history.m_inScope = m_outer;
+    m_history.m_changes.End();
+}
+
+void CommitScope::Drop() {
+    if (m_ended) return;
+    m_ended = true;
+    m_history.m_inScope = m_outer;
+    m_history.m_changes.Reset();
+}
+
+Commit& CommitOf(CTimingDoc& doc) {
+    EditHistory& history = HistoryOf(doc);
+    return history.m_inScope ? *history.m_inScope : history.m_commit;
+}

@@ -40,7 +40,7 @@ DelayNetwork::DelayNetwork(const ListHeader* waveforms, const ListHeader* relati
 }
 
 bool DelayNetwork::Refresh(const ListHeader* waveforms, const ListHeader* relationships, std::uint64_t generation,
-                           const std::vector<void*>& reported) {
+                           const std::vector<MovedObject>& reported) {
     if (waveforms != m_waveforms || generation != m_generation) return false;
     if (static_cast<size_t>(ListCount(relationships)) != m_nodes.size() || SFirst(relationships) != m_first ||
         SLast(relationships) != m_last)
@@ -70,9 +70,10 @@ bool DelayNetwork::Refresh(const ListHeader* waveforms, const ListHeader* relati
         auto it = m_byRow.find(h);
         if (it != m_byRow.end()) touched.insert(touched.end(), it->second.begin(), it->second.end());
     }
-    for (void* object : reported) {
-        if (KindOf(object) != kKindRelationship) continue;
-        const int p = PositionOf(object);
+    for (const MovedObject& object : reported) {
+        const Relationship* const* moved = std::get_if<const Relationship*>(&object);
+        if (!moved) continue;
+        const int p = PositionOf(*moved);
         if (p < 0) return false;
         touched.push_back(p);
     }

@@ -10,6 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "document/change_set.h"
 #include "document/model/list.h"
 #include "document/model/records.h"
 #include "document/model/name_match.h"
@@ -24,7 +25,7 @@ public:
     // those starting or ending on a row whose edges changed since, are taken again. Reads only
     // what the lists hold now; false: build a new one.
     bool Refresh(const ListHeader* waveforms, const ListHeader* relationships, std::uint64_t generation,
-                 const std::vector<void*>& reported);
+                 const std::vector<MovedObject>& reported);
 
     // The signal, clock or bus of that name (case ignored; the first of the list), or none.
     Waveform* Row(const char* name) const;

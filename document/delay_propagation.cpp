@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "document/commit.h"
 #include "document/delay_network.h"
 #include "document/delay_propagation.h"
 #include "document/diagram_parameters.h"
@@ -64,11 +65,11 @@ public:
         // Under a ParameterUseScope the lists do not change: a network found to serve serves the
         // scope's later propagations as it is.
         if (!(doc.m_networkTrusted && doc.Parameters().InUseScope() && delays.m_networkCache)) {
-            static const std::vector<void*> kNone;
+            static const std::vector<MovedObject> kNone;
             const EditChanges& changes = ChangesOf(doc);
             if (!delays.m_networkCache ||
                 !delays.m_networkCache->Refresh(doc.m_waveforms, doc.m_relationships, changes.Generation(),
-                                                changes.local ? changes.objects : kNone)) {
+                                                changes.Local() ? changes.MovedObjects() : kNone)) {
                 delays.m_networkCache.reset(new DelayNetwork(doc.m_waveforms, doc.m_relationships, changes.Generation()));
                 // A new network knows no marks: the first clear walks the list.
                 delays.m_networkCache->clearedAll = false;
@@ -228,7 +229,7 @@ double DelayPropagation::PropagateDelay(Relationship* r, int apply, int side, Wa
                                   !(widen && f && (f->maxUncertainty != newMax || f->minUncertainty != newMin));
                 if (!same) {
                     SaveBeforeChange(w, b, f, changed);
-                    MarkEdgesChanged(w);
+                    CommitOf(m_doc).Modify(w);
                     if (b) b->duration += s;
                     if (f) f->duration -= s;
                     if (widen && f) {
@@ -349,7 +350,7 @@ double DelayPropagation::PropagateDelayFresh(Relationship* r, int apply, int sid
         m_trialSave = nullptr;
         // Latest first: an edge the trial changed twice ends as it was before the first change.
         for (auto s = saved.rbegin(); s != saved.rend(); ++s) {
-            if (s == saved.rbegin() || std::prev(s)->waveform != s->waveform) MarkEdgesChanged(s->waveform);
+            if (s == saved.rbegin() || std::prev(s)->waveform != s->waveform) CommitOf(m_doc).Modify(s->waveform);
             s->edge->duration = s->duration;
             s->edge->minUncertainty = s->minUncertainty;
             s->edge->maxUncertainty = s->maxUncertainty;
@@ -467,7 +468,7 @@ void DelayPropagation::RestoreWaveformEdges(ListHeader** list) {
             if (!NamesEqual(w->name, saved->name)) continue;
             if (w->edges) ListDestroy(w->edges, FreeEdge);
             w->edges = CopyEdgeList(saved->edges);
-            MarkEdgesChanged(w);
+            CommitOf(m_doc).Modify(w);
         }
     }
     ListDestroy(*list, FreeWaveformItem);
@@ -520,7 +521,7 @@ int DelayPropagation::MoveDelayOtherEnd(const Waveform* clock, Relationship* r, 
     double hi = GetEdgeDragLimit(w, t - 1) - 2 * u;
     if (changed) AddUniqueWaveformCopy(changed, w);
     double newDuration = b->duration + shift * u;
-    MarkEdgesChanged(w);
+    CommitOf(m_doc).Modify(w);
     b->duration = newDuration;
     if (Edge* f = EdgeOf(bNode->next)) f->duration -= shift * u;
     return (lo <= newDuration && newDuration <= hi) ? 1 : 0;

@@ -4,7 +4,7 @@
 //
 // A row's sums (and its records' states and uncertainties) are kept while its edge stamp
 // (Waveform::edgeStamp), its edge list and the list's ends, count, kind and clock offset stay the
-// same; every change of a row's edge records takes a new stamp (MarkEdgesChanged), so one cache
+// same; every change of a row's edge records takes a new stamp (Commit::Modify), so one cache
 // may serve pass after pass.
 #include <cstdint>
 #include <unordered_map>

@@ -109,7 +109,9 @@ void RemoveEdgesWithIndex(Waveform* w, std::int32_t index) {
 }
 
 void RenumberEdges(Waveform* w) {
-    MarkEdgesChanged(w);
+    // Numbering also finishes rows being built, outside any edit; an edit that renumbers a live
+    // row has written it through its commit first.
+    if (w) StampBuiltRecord(w);
     std::int32_t i = 0;
     for (Edge* e : SItems<Edge>(w ? w->edges : nullptr)) {
         e->index = i;

@@ -36,6 +36,9 @@ void DiagramTiming::GetRelationshipEdgeTimeRanges(const Relationship* r, Wavefor
 }
 
 void DiagramTiming::RegenerateClockEdges() {
+    // The clocks' records are made again from their settings, also by the layout that follows a
+    // change (its change set counts the rows stamped after it): derived, not an edit of its own.
+    const EdgeWriteScope clocks;
     const double u = m_content.DisplayUnitFactor();
     const double end = m_content.m_diagramSettings.endOfDiagram;
     for (void* item : SItems<void>(m_content.m_waveforms)) {

@@ -70,10 +70,10 @@ std::vector<Waveform*> RowsChangedSince(const ListHeader* waveforms, std::uint64
 
 ChangeSet ChangeSetOf(const EditChanges& changes, const ListHeader* waveforms) {
     ChangeSet change;
-    change.whole = !changes.local;
+    change.whole = !changes.Local();
     change.stamp = LastEdgeStamp();
     if (change.whole) return change;
-    for (const Waveform* w : RowsChangedSince(waveforms, changes.stampBefore)) change.rows.push_back(w);
-    change.moved.assign(changes.objects.begin(), changes.objects.end());
+    for (const Waveform* w : RowsChangedSince(waveforms, changes.StampBefore())) change.rows.push_back(w);
+    change.moved = changes.MovedObjects();
     return change;
 }

@@ -176,7 +176,7 @@ ChangeSet EditHistory::RunCurrent(bool undo, std::vector<EditRequest>* more) {
     for (const auto& f : first->followers) records.push_back(f.get());
     if (undo) std::reverse(records.begin(), records.end());
     EditChanges& changes = m_changes;
-    changes.Begin();
+    CommitScope scope(m_doc);
     bool ran = false;
     bool redraw = false;
     m_refused = false;
@@ -206,13 +206,14 @@ ChangeSet EditHistory::RunCurrent(bool undo, std::vector<EditRequest>* more) {
         }
     }
     if (!ran) {
-        changes.Reset();
+        scope.Drop();
         return NoChange();
     }
     ChangeSet change = ChangeSetOf(changes, m_doc.m_waveforms);
     if (redraw) m_doc.Views().TellChanged(change);
-    // A step that did not stay local ends as a whole change, which what is kept sees.
-    changes.End();
+    // A step that did not stay local ends as a whole change, which what is kept sees (an
+    // exception from a performer ends it so too, with the scope).
+    scope.End();
     return change;
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "document/change_set.h"
+#include "document/commit.h"
 #include "document/edit_changes.h"
 
 class CTimingDoc;
@@ -18,7 +19,7 @@ struct DListNode;
 
 class EditHistory {
 public:
-    explicit EditHistory(CTimingDoc& doc) : m_doc(doc) {}
+    explicit EditHistory(CTimingDoc& doc) : m_doc(doc), m_commit(doc, m_changes) {}
     ~EditHistory();
     EditHistory(const EditHistory&) = delete;
     EditHistory& operator=(const EditHistory&) = delete;
@@ -63,6 +64,7 @@ public:
     void Clear();
 
     // What the action being run reports it did (EditChanges); a step's change set is made from it.
+    // Its writes are reported through the commit in scope (CommitOf).
     EditChanges& Changes() { return m_changes; }
     const EditChanges& Changes() const { return m_changes; }
 
@@ -71,6 +73,10 @@ public:
     void UseKinds(const ActionKindTable& kinds) { m_kinds = &kinds; }
 
 private:
+    friend class Commit;
+    friend class CommitScope;
+    friend Commit& CommitOf(CTimingDoc& doc);
+
     // A completed record, or none when the code is unknown or the record cannot be made.
     EditAction* MakeRecord(EditRequest& request);
     // Cuts the redo branch, numbers the record, drops the oldest beyond the undo depth, appends
@@ -91,6 +97,10 @@ private:
     DListNode* m_current = nullptr;
     const ActionKindTable* m_kinds = nullptr;
     EditChanges m_changes;
+    // The commit every record is performed and undone in (in scope while a CommitScope holds
+    // it), and the commit in scope now: a live one, this one, or none.
+    Commit m_commit;
+    Commit* m_inScope = nullptr;
     bool m_refused = false;  // the last run was one record whose perform refused
 };
 

@@ -130,19 +130,23 @@ void EditOperations::EditEdge(Waveform* w, std::int32_t k, std::int32_t oldTime,
     Push(m_doc, EditRequest(kActDragEdge).TargetName(w->name).With(copy).Numbers(newTime, oldTime).Times(t1));
 }
 
-void EditOperations::EditEdgeDragged(Waveform* w, std::int32_t k, std::int32_t oldTime, std::int32_t newTime,
-                                     Edge* before, std::uint64_t stampAtPress) {
+void EditOperations::EditEdgeDragged(Commit& drag, Waveform* w, std::int32_t k, std::int32_t oldTime,
+                                     std::int32_t newTime, Edge* before) {
     const double t1 = (newTime - oldTime) * m_doc.DisplayUnitFactor();
     if (before) before->index = k + 2;
-    if (stampAtPress != 0) {
-        ChangesOf(m_doc).Begin();
-        ChangesOf(m_doc).stampBefore = stampAtPress;
-        ChangesOf(m_doc).EdgesModified();  // the rows the drag stamped since the press
-    }
-    Commit(m_doc)
-        .Stage(EditRequest(kActDragEdge).TargetName(w->name).With(before).Numbers(newTime, oldTime).Times(t1))
+    // The views took the rows' new times as the drag went, so the moves no longer show against
+    // what they keep: the relationships and sample events with an end on a row the drag wrote
+    // are named, and the views lay out again the rows that host them.
+    const std::vector<Waveform*>& rows = drag.ModifiedRows();
+    auto onRow = [&rows](const char* name) {
+        return std::any_of(rows.begin(), rows.end(), [name](const Waveform* row) { return NamesEqual(row->name, name); });
+    };
+    for (const Relationship* r : SItems<Relationship>(m_doc.m_relationships))
+        if (onRow(r->startRow) || onRow(r->endRow)) drag.Modify(r);
+    for (const SampleEvent* e : SItems<SampleEvent>(m_doc.m_sampleEvents))
+        if (onRow(e->triggerRow) || onRow(e->secondRow)) drag.Modify(e);
+    drag.Stage(EditRequest(kActDragEdge).TargetName(w->name).With(before).Numbers(newTime, oldTime).Times(t1))
         .PushPerformed();
-    if (stampAtPress != 0) ChangesOf(m_doc).Reset();
 }
 
 void EditOperations::SetStateLevel(Waveform* w, std::int32_t index, std::int32_t state) {

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 class CTimingDoc;
+class Commit;
 struct Annotation;
 struct ClockCyclesRequest;
 struct CustomRuler;
@@ -42,12 +43,12 @@ public:
     // Moves transition k (its state record is k + 2) from oldTime to newTime, whole display
     // units: the move a drag of the edge ends with. The record makes the change.
     void EditEdge(Waveform* w, std::int32_t k, std::int32_t oldTime, std::int32_t newTime);
-    // The same move when the drag has already made it in the diagram: before is a copy of the
-    // state record k + 2 as it was before the drag (none at the end of the row), taken over.
-    // stampAtPress, the last edge stamp when the drag began, lets the views lay out again only
-    // the rows the drag changed and what is tied to them; 0 (unknown): everything.
-    void EditEdgeDragged(Waveform* w, std::int32_t k, std::int32_t oldTime, std::int32_t newTime, Edge* before,
-                         std::uint64_t stampAtPress = 0);
+    // The same move when the drag has already made it in the diagram through drag, the live
+    // commit it opened at the press: pushed as one step recorded as performed, whose change set
+    // is what the drag wrote. before is a copy of the state record k + 2 as it was before the
+    // drag (none at the end of the row), taken over.
+    void EditEdgeDragged(Commit& drag, Waveform* w, std::int32_t k, std::int32_t oldTime, std::int32_t newTime,
+                         Edge* before);
     // state -1: the next state of the cycle.
     void SetStateLevel(Waveform* w, std::int32_t index, std::int32_t state);
     void DeleteState(Waveform* w, std::int32_t index);

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <variant>
 #include <vector>
 
 #include "document/app_services.h"
@@ -21,8 +22,10 @@ using namespace arrow_layout;
 
 void RelationshipLayout::RegenerateClocksAndLayout() {
     // Inside a local edit the walk that brings the kept layout up to date makes the clocks again
-    // too; when what was kept cannot serve, everything is made again in turn.
-    if (!InBatch() && ChangesOf(m_doc).local && RelayoutTouched(true)) return;
+    // too; when what was kept cannot serve, everything is made again in turn. The clocks' records
+    // are derived from their settings, not an edit (as in RegenerateClockEdges).
+    const EdgeWriteScope clocks;
+    if (!InBatch() && ChangesOf(m_doc).Local() && RelayoutTouched(true)) return;
     m_doc.Timing().RegenerateClockEdges();
     RecalcLayout(0);
 }
@@ -163,9 +166,9 @@ void RelationshipLayout::KeepLayout(ArrowLayoutBuilder& builder) {
     memo.kept = true;
     memo.anchored = false;
     memo.bottomKnown = false;
-    memo.edit = ChangesOf(m_doc).edit;
+    memo.edit = ChangesOf(m_doc).Edit();
     memo.edgeStamp = LastEdgeStamp();
-    memo.reported = ChangesOf(m_doc).objects.size();
+    memo.reported = ChangesOf(m_doc).MovedObjects().size();
 }
 
 void RelationshipLayout::LayoutMemo::TouchedOnRow(std::int32_t row, EdgeTimeCache& times,
@@ -229,15 +232,15 @@ void RelationshipLayout::LayoutMemo::MoveSpan(std::int32_t p, const Place& now, 
 
 bool RelationshipLayout::KeptLayoutUpToDate() const {
     const LayoutMemo& memo = *m_layoutMemo;
-    return memo.edit == ChangesOf(m_doc).edit && memo.edgeStamp == LastEdgeStamp() &&
-           memo.reported == ChangesOf(m_doc).objects.size();
+    return memo.edit == ChangesOf(m_doc).Edit() && memo.edgeStamp == LastEdgeStamp() &&
+           memo.reported == ChangesOf(m_doc).MovedObjects().size();
 }
 
 void RelationshipLayout::NoteKeptLayoutUpToDate() {
     LayoutMemo& memo = *m_layoutMemo;
-    memo.edit = ChangesOf(m_doc).edit;
+    memo.edit = ChangesOf(m_doc).Edit();
     memo.edgeStamp = LastEdgeStamp();
-    memo.reported = ChangesOf(m_doc).objects.size();
+    memo.reported = ChangesOf(m_doc).MovedObjects().size();
 }
 
 bool RelationshipLayout::CompareKeptRows(bool sameRows, bool clocks, bool regenerating,
@@ -276,11 +279,12 @@ bool RelationshipLayout::CompareKeptRows(bool sameRows, bool clocks, bool regene
 
 bool RelationshipLayout::AddReportedRelationships(std::vector<std::int32_t>& touched) {
     LayoutMemo& memo = *m_layoutMemo;
-    for (void* object : ChangesOf(m_doc).objects) {
-        if (KindOf(object) != kKindRelationship) return false;
+    for (const MovedObject& object : ChangesOf(m_doc).MovedObjects()) {
+        const Relationship* const* moved = std::get_if<const Relationship*>(&object);
+        if (!moved) return false;
         if (memo.positions.empty())
             for (size_t p = 0; p < memo.order.size(); ++p) memo.positions.emplace(memo.order[p], static_cast<std::int32_t>(p));
-        auto found = memo.positions.find(object);
+        auto found = memo.positions.find(*moved);
         if (found == memo.positions.end()) return false;
         touched.push_back(found->second);
     }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "document/app_services.h"
+#include "document/commit.h"
 #include "document/diagram_parameters.h"
 #include "document/diagram_timing.h"
 #include "document/diagram_views.h"
@@ -184,6 +185,10 @@ bool DesignFiles::LoadDesign(const std::string& path, std::string* error) {
 void DesignFiles::TakeLoadedDesign(const DiagramSettings& settings, const ClipboardOptions& clipboard,
                                   DesignLists& lists) {
     {
+        // A load is one change, of everything, its conversions and clocks included: what is kept
+        // over the lists sees it end.
+        CommitScope load(m_doc);
+        ChangesOf(m_doc).Added();
         LoadingScope loading(m_doc.m_notLoading);
         m_doc.m_diagramSettings = settings;
         m_doc.m_clipboardOptions = clipboard;
@@ -196,9 +201,6 @@ void DesignFiles::TakeLoadedDesign(const DiagramSettings& settings, const Clipbo
 }
 
 void DesignFiles::AppendLoadedLists(DesignLists& lists) {
-    // A load is one change, of everything: what is kept over the lists sees it end.
-    ChangeScope load(ChangesOf(m_doc));
-    ChangesOf(m_doc).Added();
     auto append = [](ListHeader*& mine, ListHeader*& loaded) {
         if (!loaded) return;
         if (!mine) {

@@ -358,7 +358,7 @@ void RowReferences::RestoreEdgeReferences(ListHeader* list) {
 // Cuts the records of w at end: the record that runs past it ends there (one that would be left
 // with no length goes too), and every later record goes. False when nothing runs past the end.
 static bool CutRecordsAtEnd(Waveform* w, double end, double unit, bool limitUncertainty) {
-    MarkEdgesChanged(w);
+    StampEdges(w);
     double start = GetWaveformStartTime(w);
     SListNode* n = SFirst(w->edges);
     while (n && !(start + static_cast<Edge*>(n->item)->duration > end)) {
@@ -475,7 +475,7 @@ void RowReferences::RestoreClippedObjects(ListHeader* list) {
                 auto* live = static_cast<Waveform*>(w->item);
                 if (live->edges) ListDestroy(live->edges, FreeEdge);
                 live->edges = CopyEdgeList(copy->edges);
-                MarkEdgesChanged(live);
+                StampEdges(live);
             }
             ListRemove(list, n, FreeWaveformItem);
         } else if (kind == kKindCustomRuler) {

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-struct EditChanges;
+class EditChanges;
 struct ListHeader;
 struct SListNode;
 struct Waveform;

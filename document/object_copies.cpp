@@ -169,7 +169,7 @@ Waveform* CopyWaveform(const Waveform* w, int withEdges) {
     try {
         Waveform* copy = NewWaveform();
         *copy = *w;
-        StampEdges(copy);
+        StampBuiltRecord(copy);
         copy->labelText = nullptr;
         copy->edges = nullptr;
         copy->labelText = CopyHeapText(w->labelText);
@@ -188,11 +188,11 @@ void AssignWaveform(Waveform* dst, const Waveform* src) {
     dst->edges = nullptr;
     dst->labelText = CopyHeapText(src->labelText);
     dst->edges = CopyEdgeList(src->edges);
-    MarkEdgesChanged(dst);
+    StampEdges(dst);
 }
 
 void AssignEdge(Waveform* waveform, Edge* dst, const Edge* src) {
-    MarkEdgesChanged(waveform);
+    StampEdges(waveform);
     FreeEdgeTexts(dst);
     *dst = *src;
     CopyEdgeTexts(dst, src);

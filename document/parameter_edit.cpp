@@ -15,7 +15,8 @@
 #include "document/parameter_list.h"
 
 ParameterEdit::ParameterEdit(CTimingDoc& doc)
-    : m_doc(doc), m_hadList(ContentOf(doc).m_parameters != nullptr), m_stampBefore(LastEdgeStamp()) {
+    : m_doc(doc), m_hadList(ContentOf(doc).m_parameters != nullptr), m_commit(doc) {
+    m_commit.Open();
     m_before.reserve(static_cast<std::size_t>(ListCount(ContentOf(doc).m_parameters)));
     m_texts.reserve(32 * m_before.capacity());
     for (const Parameter* p : DItems<Parameter>(ContentOf(doc).m_parameters)) m_before.push_back(ImageOf(*p));
@@ -137,21 +138,13 @@ bool ParameterEdit::Commit() {
         before = ListBefore();
     }
     // The views hear of the change when it is recorded: as a local edit when it was one.
-    struct LocalChange {
-        EditChanges& changes;
-        bool on;
-        ~LocalChange() {
-            if (on) changes.Reset();
-        }
-    } local{ChangesOf(m_doc), m_local};
-    const std::uint64_t editBefore = ChangesOf(m_doc).edit;
+    const std::uint64_t editBefore = ChangesOf(m_doc).Edit();
     if (m_local) {
-        local.changes.Begin();
-        local.changes.stampBefore = m_stampBefore;
-        local.changes.EdgesModified();  // the rows stamped since the edit began
-        for (void* r : m_relationships) local.changes.Moved(r);
+        for (void* r : m_relationships) m_commit.Modify(static_cast<const Relationship*>(r));
+    } else {
+        m_commit.ChangedMore();
     }
-    ::Commit(m_doc)
+    m_commit
         .Stage(EditRequest(kActModifParameters)
                    .TargetList(PayloadKind::kParameterList, after)
                    .WithList(PayloadKind::kParameterList, before)

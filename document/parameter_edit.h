@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+#include "document/commit.h"
+
 class CTimingDoc;
 struct ListHeader;
 struct Parameter;
@@ -66,7 +68,8 @@ private:
     std::vector<Image> m_before;
     std::string m_oldName, m_newName;
     bool m_renamed = false;
-    std::uint64_t m_stampBefore = 0;
+    // Open from the start: the rows the edit moves in place are written through it.
+    ::Commit m_commit;
     bool m_local = false;
     std::vector<void*> m_relationships;
 };

@@ -242,7 +242,7 @@ struct DiagramParameters::ParameterUseIndex {
         return relationshipList == doc.m_relationships && waveformList == doc.m_waveforms &&
                count == ListCount(doc.m_relationships) && first == SFirst(doc.m_relationships) &&
                last == SLast(doc.m_relationships) && generation == ChangesOf(doc).Generation() &&
-               edit == ChangesOf(doc).edit;
+               edit == ChangesOf(doc).Edit();
     }
     void Start(const CTimingDoc& doc) {
         *this = ParameterUseIndex();
@@ -252,7 +252,7 @@ struct DiagramParameters::ParameterUseIndex {
         first = SFirst(doc.m_relationships);
         last = SLast(doc.m_relationships);
         generation = ChangesOf(doc).Generation();
-        edit = ChangesOf(doc).edit;
+        edit = ChangesOf(doc).Edit();
     }
     void ListAll(const ListHeader* list) {
         if (!all.empty() || count == 0) return;
@@ -327,7 +327,7 @@ DiagramParameters::ParameterUseIndex& DiagramParameters::KeptParameterUses() {
 void DiagramParameters::KeepParameterUsesThrough(std::uint64_t editBefore) {
     ParameterUseIndex* index = m_parameterUses.get();
     if (!index || index->edit != editBefore) return;
-    index->edit = ChangesOf(m_doc).edit;
+    index->edit = ChangesOf(m_doc).Edit();
     if (!index->Stands(m_doc)) m_parameterUses.reset();
 }
 

@@ -148,7 +148,7 @@ std::int32_t RelationshipLayout::AssignArrowLanes(const ListHeader* layout, cons
 
 void RelationshipLayout::AssignArrowLanesOfRows(const std::vector<const char*>& rowNames,
                                         const std::function<void(std::size_t, const LaneTable&, std::int32_t)>& each) {
-    if (ChangesOf(m_doc).local && RelayoutTouched()) {
+    if (ChangesOf(m_doc).Local() && RelayoutTouched()) {
         // Inside a local edit, from the spans its layout kept for each row name.
         const LayoutMemo& memo = *m_layoutMemo;
         auto table = std::make_unique<LaneTable>();
@@ -187,13 +187,13 @@ void RelationshipLayout::RecalcLayout(int anchorAnnotations) {
     }
     // A local edit lays out again only the host rows of what it touched while what was kept
     // still stands for the diagram; anything else, or in doubt, takes the whole pass.
-    if (ChangesOf(m_doc).local && RelayoutTouched()) {
+    if (ChangesOf(m_doc).Local() && RelayoutTouched()) {
         if (anchorAnnotations && !m_layoutMemo->anchored) PlaceRowBottoms(true);
         return;
     }
     ArrowLayoutBuilder builder(*this);
     FillArrowLayout(builder);
-    if (ChangesOf(m_doc).local) {
+    if (ChangesOf(m_doc).Local()) {
         KeepLayout(builder);
     } else {
         // A layout outside a local edit may follow changes nobody reported: nothing is kept.
@@ -261,7 +261,7 @@ void RelationshipLayout::GetDiagramExtent(std::int32_t* height, double* endTime)
     if (endTime) *endTime = m_doc.m_diagramSettings.endOfDiagram;
     if (!height) return;  // the height takes a layout of every arrow
     std::int32_t h = 0;
-    if (ChangesOf(m_doc).local && RelayoutTouched()) {
+    if (ChangesOf(m_doc).Local() && RelayoutTouched()) {
         // From what the local edit's layout kept: the lanes of the row named "" and the rows' bottom.
         const LayoutMemo& memo = *m_layoutMemo;
         const std::int32_t g = memo.GroupOf("");

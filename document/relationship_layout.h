@@ -36,7 +36,7 @@ public:
     // Arrow lanes of every shown row; with anchorAnnotations the annotations are re-anchored.
     void RecalcLayout(int anchorAnnotations);
     // The layout keeps each row's edge times while the row's edge stamp stays; records changed
-    // without MarkEdgesChanged need this before the next layout.
+    // without a commit's Modify need this before the next layout.
     void ForgetLayoutTimes();
     // Clocks and layout after a change, as far as what is kept allows (kept_layout.cpp).
     void RegenerateClocksAndLayout();

@@ -8,10 +8,12 @@
 #include <vector>
 
 #include "document/app_services.h"
+#include "document/commit.h"
 #include "document/design_files.h"
 #include "document/delay_propagation.h"
 #include "document/diagram_timing.h"
 #include "document/diagram_views.h"
+#include "document/edit_history.h"
 #include "document/model/list.h"
 #include "document/model/lookups.h"
 #include "document/model/records.h"
@@ -43,8 +45,9 @@ public:
             m_rows.push_back(std::move(row));
         }
     }
-    void Restore() const {
+    void Restore(Commit& commit) const {
         for (const Row& row : m_rows) {
+            commit.Modify(row.waveform);
             std::size_t i = 0;
             for (Edge* e : SItems<Edge>(row.waveform->edges)) {
                 if (i == row.edges.size()) break;
@@ -53,7 +56,6 @@ public:
                 e->maxUncertainty = row.edges[i].maxUncertainty;
                 ++i;
             }
-            MarkEdgesChanged(row.waveform);
         }
     }
 
@@ -281,11 +283,14 @@ bool DesignFiles::ImportTdml(const std::string& path) {
     std::fclose(f);
     // Whatever was read stays in the diagram and is recomputed; the diagram is new work now. The
     // edges keep the file's times: where its delays would place an edge elsewhere, the log says so.
+    // One change of everything, its clocks and delays included.
+    CommitScope import(m_doc);
+    ChangesOf(m_doc).Added();
     m_doc.Timing().RegenerateClockEdges();
     const ReadEdgeTimes read(m_doc.m_waveforms);
     MessageList* moves = nullptr;
     m_doc.Delays().PropagateAllDelays(&moves);
-    read.Restore();  // uncertainties included, which a delay may set without moving the edge
+    read.Restore(CommitOf(m_doc));  // uncertainties included, which a delay may set without moving the edge
     if (moves) {
         for (const char* line : SItems<const char>(moves)) {
             std::string text = line;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <variant>
 
 #include "document/change_set.h"
 #include "document/model/lookups.h"
@@ -117,6 +118,17 @@ void ViewCaches::ReindexLaneEntries(const std::vector<std::size_t>& hosts, const
     });
 }
 
+namespace {
+// The moved objects as the lane entries know them, by the record they stand for.
+std::vector<const void*> RecordsOf(const std::vector<MovedObject>& moved) {
+    std::vector<const void*> records;
+    records.reserve(moved.size());
+    for (const MovedObject& object : moved)
+        records.push_back(std::visit([](const auto* record) -> const void* { return record; }, object));
+    return records;
+}
+}  // namespace
+
 void ViewCaches::Apply(const ChangeSet& change, const std::vector<const Waveform*>& rows) {
     if (change.whole) {
         DropLayout();
@@ -124,7 +136,7 @@ void ViewCaches::Apply(const ChangeSet& change, const std::vector<const Waveform
         m_paintedPlaces.Drop();
         m_fittedLabels.Drop();
     } else {
-        RowsChanged(rows, change.moved);
+        RowsChanged(rows, RecordsOf(change.moved));
     }
 }
 

@@ -5,17 +5,17 @@
 
 namespace actions {
 
-Waveform* ChangedRow(const ListHeader* waveforms, const EditAction* act) {
-    SListNode* n = FindWaveformByName(act->target.Text(), waveforms);
+Waveform* ChangedRow(CTimingDoc& doc, const EditAction* act) {
+    SListNode* n = FindWaveformByName(act->target.Text(), doc.m_waveforms);
     if (!n) return nullptr;
     auto* w = static_cast<Waveform*>(n->item);
-    MarkEdgesChanged(w);
+    CommitOf(doc).Modify(w);
     return w;
 }
 
 Waveform* ReportedRow(CTimingDoc& doc, const EditAction* act) {
-    Waveform* w = ChangedRow(doc.m_waveforms, act);
-    if (w) ChangesOf(doc).EdgesModified(w);
+    Waveform* w = ChangedRow(doc, act);
+    if (w) CommitOf(doc).EdgesOnly();
     return w;
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "document/action_history.h"
+#include "document/commit.h"
 #include "document/edit_request.h"
 #include "document/model/list.h"
 #include "document/model/lookups.h"
@@ -20,7 +21,7 @@ T* ItemOf(SListNode* n) {
 }
 
 // The row named by an action's target, its edges marked as changed; none when it is gone.
-Waveform* ChangedRow(const ListHeader* waveforms, const EditAction* act);
+Waveform* ChangedRow(CTimingDoc& doc, const EditAction* act);
 // The same, reported to the views as the edit's change of that row's edges.
 Waveform* ReportedRow(CTimingDoc& doc, const EditAction* act);
 

@@ -21,9 +21,9 @@ struct ActionKind {
     bool repeatable = false;
     // Whether a drag that already changed the diagram may record it (Commit::PushPerformed).
     bool performedByDrag = false;
-    // What perform and undo change they report as they act (ChangesOf(doc): edges modified,
-    // relationships moved, objects added or removed); one that reports nothing makes the views
-    // lay out everything.
+    // What perform and undo write they hand to the commit in scope first (CommitOf(doc).Modify:
+    // rows' edges, relationships' ends), and what else they change they report (ChangesOf(doc):
+    // objects added or removed); one that reports nothing makes the views lay out everything.
     // Fills a new record from the operation's request, taking over what was handed over in it
     // (what it leaves is freed with the request); false records nothing.
     bool (*complete)(CTimingDoc& doc, EditAction* act, EditRequest& request) = nullptr;

@@ -58,7 +58,7 @@ Outcome PerformEdgeMove(CTimingDoc& doc, EditAction* act) {
     SListNode* n = doc.FindRowByName(act->target.Text());
     if (!n) return Outcome::kDone;
     auto* w = static_cast<Waveform*>(n->item);
-    ChangesOf(doc).EdgesModified(w);
+    CommitOf(doc).ModifyLocal(w);
     auto* copy = act->before.As<Edge>();
     Edge* e = nullptr;
     Edge* p = nullptr;
@@ -103,7 +103,7 @@ Outcome UndoEdgeDrag(CTimingDoc& doc, EditAction* act) {
     SListNode* n = doc.FindRowByName(act->target.Text());
     if (!n) return Outcome::kDone;
     auto* w = static_cast<Waveform*>(n->item);
-    ChangesOf(doc).EdgesModified(w);
+    CommitOf(doc).ModifyLocal(w);
     act->kept.Reset();
     auto* copy = act->before.As<Edge>();
     ListHeader* changed = nullptr;
@@ -141,7 +141,7 @@ Outcome UndoEdgeDrag(CTimingDoc& doc, EditAction* act) {
 }
 
 Outcome UndoEdgeTime(CTimingDoc& doc, EditAction* act) {
-    ChangesOf(doc).EdgesModified();  // the rows the delays moved back, and the edge's own
+    CommitOf(doc).EdgesOnly();  // the rows the delays moved back, and the edge's own
     bool restored = false;
     if (act->kept) {
         ListHeader* kept = act->kept.ReleaseAs<ListHeader>();
@@ -149,7 +149,7 @@ Outcome UndoEdgeTime(CTimingDoc& doc, EditAction* act) {
         FreeWaveformCopies(kept);
         restored = true;
     }
-    Waveform* w = ChangedRow(doc.m_waveforms, act);
+    Waveform* w = ChangedRow(doc, act);
     if (!w) return Outcome::kDone;
     if (auto* former = act->after.As<Edge>()) {
         SListNode* en = FindEdgeNodeByIndex(w, former->index);
@@ -215,7 +215,7 @@ Outcome UndoEditRecord(CTimingDoc& doc, EditAction* act) {
 
 Outcome PerformEditBounce(CTimingDoc& doc, EditAction* act) {
     auto* edited = act->before.As<Edge>();
-    Waveform* w = edited ? ChangedRow(doc.m_waveforms, act) : nullptr;
+    Waveform* w = edited ? ChangedRow(doc, act) : nullptr;
     if (!w) return Outcome::kDone;
     Edge* e = FindEdgeByIndex(w, edited->index);
     if (!e) return Outcome::kDone;
@@ -229,7 +229,7 @@ Outcome PerformEditBounce(CTimingDoc& doc, EditAction* act) {
 
 Outcome UndoEditBounce(CTimingDoc& doc, EditAction* act) {
     auto* former = act->after.As<Edge>();
-    Waveform* w = former ? ChangedRow(doc.m_waveforms, act) : nullptr;
+    Waveform* w = former ? ChangedRow(doc, act) : nullptr;
     if (!w) return Outcome::kDone;
     if (Edge* e = FindEdgeByIndex(w, former->index)) AssignEdge(w, e, former);
     if (act->t1 > 1.0)
@@ -248,7 +248,7 @@ bool CompleteAddBounce(CTimingDoc&, EditAction* act, EditRequest& request) {
 
 Outcome PerformAddBounce(CTimingDoc& doc, EditAction* act) {
     auto* bounce = act->before.As<Edge>();
-    Waveform* w = bounce ? ChangedRow(doc.m_waveforms, act) : nullptr;
+    Waveform* w = bounce ? ChangedRow(doc, act) : nullptr;
     if (!w) return Outcome::kDone;
     Edge* copy = CopyEdge(bounce);
     if (!copy) return Outcome::kDone;
@@ -269,7 +269,7 @@ Outcome PerformAddBounce(CTimingDoc& doc, EditAction* act) {
 
 Outcome UndoAddBounce(CTimingDoc& doc, EditAction* act) {
     auto* bounce = act->before.As<Edge>();
-    Waveform* w = bounce ? ChangedRow(doc.m_waveforms, act) : nullptr;
+    Waveform* w = bounce ? ChangedRow(doc, act) : nullptr;
     if (!w) return Outcome::kDone;
     SListNode* en = FindEdgeNodeByIndex(w, bounce->index);
     if (!en) return Outcome::kDone;
@@ -309,7 +309,7 @@ Outcome PerformAddClockCycles(CTimingDoc& doc, EditAction* act) {
     auto* request = act->before.As<ClockCyclesRequest>();
     if (!n || !request) return Outcome::kDone;
     auto* w = static_cast<Waveform*>(n->item);
-    MarkEdgesChanged(w);
+    CommitOf(doc).Modify(w);
     Waveform* saved = CopyWaveform(w, 1);
     doc.Timing().InsertClockCycles(w, *request, FindEdgeNodeByIndex(w, act->a), act->t1);
     act->kept.TakeList(PayloadKind::kObjectList, saved ? doc.References().TruncateWaveformAtEnd(w, saved) : nullptr);
@@ -320,7 +320,7 @@ Outcome PerformAddClockCycles(CTimingDoc& doc, EditAction* act) {
 
 Outcome UndoAddClockCycles(CTimingDoc& doc, EditAction* act) {
     auto* request = act->before.As<ClockCyclesRequest>();
-    Waveform* w = request ? ChangedRow(doc.m_waveforms, act) : nullptr;
+    Waveform* w = request ? ChangedRow(doc, act) : nullptr;
     if (!w) return Outcome::kDone;
     if (!act->kept) {
         SListNode* en = FindEdgeNodeByIndex(w, act->a);

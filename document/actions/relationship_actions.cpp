@@ -93,7 +93,7 @@ Outcome PerformEdit(CTimingDoc& doc, EditAction* act) {
     if (!live) return Outcome::kDone;
     AssignRelationship(live, act->before.As<Relationship>());
     RenamedInPlace(doc, former, live);
-    ChangesOf(doc).Moved(live);
+    CommitOf(doc).Modify(live);
     act->after.Reset();
     if (live->relKind == kRelDelay) {
         ListHeader* changed = nullptr;
@@ -112,7 +112,7 @@ Outcome UndoEdit(CTimingDoc& doc, EditAction* act) {
     if (!live) return Outcome::kDone;
     AssignRelationship(live, act->target.As<Relationship>());
     RenamedInPlace(doc, edited, live);
-    ChangesOf(doc).Moved(live);
+    CommitOf(doc).Modify(live);
     RestoreChangedEdges(doc, act->after);
     doc.Layout().RecalcLayout(1);
     return Outcome::kRedraw;
@@ -140,7 +140,7 @@ Outcome PerformDelete(CTimingDoc& doc, EditAction* act) {
     if (r->relKind == kRelDelay) {
         SListNode* wn = FindWaveformByName(r->endRow, doc.m_waveforms);
         if (Edge* e = wn ? FindEdgeByIndex(ItemOf<Waveform>(wn), r->endEdge + 1) : nullptr) {
-            MarkEdgesChanged(ItemOf<Waveform>(wn));
+            CommitOf(doc).Modify(ItemOf<Waveform>(wn));
             act->t1 = e->minUncertainty;
             act->t2 = e->maxUncertainty;
             e->minUncertainty = e->maxUncertainty = kUncertaintyUnset;
@@ -162,7 +162,7 @@ Outcome UndoDelete(CTimingDoc& doc, EditAction* act) {
     if (act->a == 1) {
         SListNode* wn = FindWaveformByName(r->endRow, doc.m_waveforms);
         if (Edge* e = wn ? FindEdgeByIndex(ItemOf<Waveform>(wn), r->endEdge + 1) : nullptr) {
-            MarkEdgesChanged(ItemOf<Waveform>(wn));
+            CommitOf(doc).Modify(ItemOf<Waveform>(wn));
             e->minUncertainty = act->t1;
             e->maxUncertainty = act->t2;
         }
@@ -177,7 +177,7 @@ Outcome UndoDelete(CTimingDoc& doc, EditAction* act) {
 Outcome PerformMove(CTimingDoc& doc, EditAction* act) {
     auto* r = ItemOf<Relationship>(FindRelationshipByName(act->target.Text(), doc.m_relationships));
     if (!r) return Outcome::kDone;
-    ChangesOf(doc).Moved(r);
+    CommitOf(doc).Modify(r);
     act->b = r->fixedLane;
     act->before.Take(CopyHeapText(r->hostRow));
     std::int32_t lane = r->fixedLane;
@@ -192,7 +192,7 @@ Outcome PerformMove(CTimingDoc& doc, EditAction* act) {
 Outcome UndoMove(CTimingDoc& doc, EditAction* act) {
     auto* r = ItemOf<Relationship>(FindRelationshipByName(act->target.Text(), doc.m_relationships));
     if (!r) return Outcome::kDone;
-    ChangesOf(doc).Moved(r);
+    CommitOf(doc).Modify(r);
     r->fixedLane = act->b;
     CopyName(r->hostRow, act->before.Text());
     doc.Layout().RecalcLayout(1);

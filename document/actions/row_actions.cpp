@@ -73,7 +73,7 @@ std::int32_t* RowFlag(CTimingDoc& doc, const char* name, bool hidden) {
     }
     if (SListNode* n = FindWaveformByName(name, doc.m_waveforms)) {
         auto* w = static_cast<Waveform*>(n->item);
-        MarkEdgesChanged(w);
+        CommitOf(doc).Modify(w);
         return hidden ? &w->hidden : &w->locked;
     }
     return nullptr;
@@ -195,7 +195,7 @@ Outcome PerformEditSignal(CTimingDoc& doc, EditAction* act) {
     auto* edited = act->after.As<Waveform>();
     const bool local = OnlyEdgesChange(*w, *edited);
     if (!local) ChangesOf(doc).Structural();
-    ChangesOf(doc).EdgesModified(w);
+    CommitOf(doc).ModifyLocal(w);
     const std::string oldName = w->name;
     bool busMoved = false;
     {
@@ -227,7 +227,7 @@ Outcome UndoEditSignal(CTimingDoc& doc, EditAction* act) {
     auto* edited = act->after.As<Waveform>();
     const bool local = OnlyEdgesChange(*w, *before);
     if (!local) ChangesOf(doc).Structural();
-    ChangesOf(doc).EdgesModified(w);
+    CommitOf(doc).ModifyLocal(w);
     doc.Buses().RemoveBusBitRows(n);
     bool busMoved = false;
     {
@@ -387,7 +387,7 @@ Outcome PerformConvert(CTimingDoc& doc, EditAction* act) {
     SListNode* n = FindWaveformByName(act->target.Text(), doc.m_waveforms);
     if (!n) return Outcome::kDone;
     auto* w = static_cast<Waveform*>(n->item);
-    MarkEdgesChanged(w);
+    CommitOf(doc).Modify(w);
     if (act->a == kKindCustomRuler) {
         SListNode* following = n->next;
         CustomRuler* r = nullptr;

@@ -53,7 +53,7 @@ Outcome PerformAddState(CTimingDoc& doc, EditAction* act) {
     SListNode* n = FindWaveformByName(act->target.Text(), doc.m_waveforms);
     if (!n) return Outcome::kDone;
     auto* w = static_cast<Waveform*>(n->item);
-    ChangesOf(doc).EdgesModified(w);
+    CommitOf(doc).ModifyLocal(w);
     if (!w->edges) w->edges = ListCreate();
     Edge* e = AddEdge(nullptr, kLabelDefault, w->edges, GetStateAfterLastEdge(w), act->t1);
     if (!e) return Outcome::kDone;
@@ -102,7 +102,7 @@ Outcome PerformDelState(CTimingDoc& doc, EditAction* act) {
     SListNode* n = FindWaveformByName(act->target.Text(), doc.m_waveforms);
     if (!n) return Outcome::kDone;
     auto* w = static_cast<Waveform*>(n->item);
-    ChangesOf(doc).EdgesModified(w);
+    CommitOf(doc).ModifyLocal(w);
     if (w->bitRow) w = static_cast<Waveform*>(FindOwnerBusNode(n)->item);
     Edge* e = FindEdgeByIndex(w, act->a);
     if (!e) return Outcome::kDone;
@@ -193,7 +193,7 @@ Outcome UndoAddState(CTimingDoc& doc, EditAction* act) {
     SListNode* n = FindWaveformByName(act->target.Text(), doc.m_waveforms);
     if (!n) return Outcome::kDone;
     auto* w = static_cast<Waveform*>(n->item);
-    ChangesOf(doc).EdgesModified(w);
+    CommitOf(doc).ModifyLocal(w);
     if (w->bitRow) {
         n = FindOwnerBusNode(n);
         w = static_cast<Waveform*>(n->item);
@@ -211,7 +211,7 @@ Outcome UndoStateLevel(CTimingDoc& doc, EditAction* act) {
     Waveform* w = ReportedRow(doc, act);
     if (!w) return Outcome::kDone;
     if (Edge* e = FindEdgeByIndex(w, act->a)) {
-        MarkEdgesChanged(w);  // the transition kinds, and so the uncertainties taken, change
+        CommitOf(doc).Modify(w);  // the transition kinds, and so the uncertainties taken, change
         e->state = act->c;
         if (act->after) {
             const char* former = act->after.As<const char>();
@@ -234,7 +234,7 @@ Outcome UndoDelState(CTimingDoc& doc, EditAction* act) {
     auto* saved = act->before.As<Edge>();
     if (!n || !saved) return Outcome::kDone;
     auto* w = static_cast<Waveform*>(n->item);
-    ChangesOf(doc).EdgesModified(w);
+    CommitOf(doc).ModifyLocal(w);
     if (w->bitRow) w = static_cast<Waveform*>(FindOwnerBusNode(n)->item);
     if (Edge* e = FindEdgeByIndex(w, act->a)) {
         e->state = saved->state;

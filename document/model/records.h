@@ -158,8 +158,8 @@ struct Waveform {
     std::int32_t connectionId;   // runtime, TDML export
     std::int32_t signalId;       // runtime, TDML export
     std::int32_t firstEdgeId;    // runtime, TDML export
-    // Runtime: a value no other state of any row's edges ever had; taken anew (MarkEdgesChanged)
-    // whenever the edge records may have changed, so that caches of edge times can tell.
+    // Runtime: a value no other state of any row's edges ever had; taken anew (StampEdges, through
+    // a commit) whenever the edge records may have changed, so that caches of edge times can tell.
     std::uint64_t edgeStamp;
 };
 
@@ -449,15 +449,28 @@ static_assert(sizeof(WaveformSeparator) <= sizeof(Waveform));
 // ---- allocators: every field initialised; out of memory throws the integer -3 ----
 
 Waveform* NewWaveform();
-// A fresh edge stamp, never handed out before; MarkEdgesChanged gives the row one.
+// A fresh edge stamp, never handed out before; a commit's Modify gives the row one.
 std::uint64_t NextEdgeStamp();
 // The last stamp handed out: rows with a newer stamp changed their edges since it was read.
 std::uint64_t LastEdgeStamp();
-// Gives the record a fresh edge stamp and notes which record took it (RecordsStampedSince).
+// Gives the record (if any) a fresh edge stamp and notes which record took it
+// (RecordsStampedSince). The edge records of a row are written only under a commit
+// (document/commit.h), which holds an EdgeWriteScope: in debug builds a stamp with none open
+// asserts.
 void StampEdges(Waveform* w);
-inline void MarkEdgesChanged(Waveform* w) {
-    if (w) StampEdges(w);
-}
+// The same without asking for a commit, for a record being built (new, a copy, read from a
+// file, its records numbered as it is put together), which no edit has to answer for.
+void StampBuiltRecord(Waveform* w);
+// Held by a commit while it may write edge records, on the thread that writes them.
+class EdgeWriteScope {
+public:
+    EdgeWriteScope();
+    ~EdgeWriteScope();
+    EdgeWriteScope(const EdgeWriteScope&) = delete;
+    EdgeWriteScope& operator=(const EdgeWriteScope&) = delete;
+};
+// Whether an EdgeWriteScope is open on this thread.
+bool EdgeWritesOpen();
 // Adds to records every record given a stamp newer than stamp by StampEdges, newest first (one
 // may come more than once). Some may have been freed since: compare them, never read through
 // them. False when more stamps were given since than are remembered.

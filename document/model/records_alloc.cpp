@@ -1,8 +1,9 @@
 // Allocators of the diagram records. Every field starts defined (zero, empty or none) before the
 // record's own defaults are set, so no field holds leftover heap contents.
 #include <atomic>
-#include <mutex>
+#include <cassert>
 #include <cstdlib>
+#include <mutex>
 #include <new>
 #include <type_traits>
 
@@ -50,7 +51,20 @@ std::uint64_t NextEdgeStamp() { return ++g_lastEdgeStamp; }
 
 std::uint64_t LastEdgeStamp() { return g_lastEdgeStamp.load(); }
 
+namespace {
+thread_local int t_edgeWriteScopes = 0;
+}  // namespace
+
+EdgeWriteScope::EdgeWriteScope() { ++t_edgeWriteScopes; }
+EdgeWriteScope::~EdgeWriteScope() { --t_edgeWriteScopes; }
+bool EdgeWritesOpen() { return t_edgeWriteScopes > 0; }
+
 void StampEdges(Waveform* w) {
+    assert(EdgeWritesOpen() && "edge records written with no commit in scope");
+    if (w) StampBuiltRecord(w);
+}
+
+void StampBuiltRecord(Waveform* w) {
     StampLog& log = TheStampLog();
     std::lock_guard<std::mutex> hold(log.lock);
     w->edgeStamp = NextEdgeStamp();
@@ -77,7 +91,7 @@ bool RecordsStampedSince(std::uint64_t stamp, std::vector<const Waveform*>& reco
 Waveform* NewWaveform() {
     auto* w = Allocate<Waveform>();
     w->kind = kKindSignal;
-    StampEdges(w);
+    StampBuiltRecord(w);
     return w;
 }
 

@@ -177,15 +177,17 @@ TEST_F(CommitTest, AKindAboveTheStandardCodesIsPerformedAndUndone) {
 namespace {
 
 // A kind that stretches the first state of row "a" by t1 and reports it as a (0: not at all,
-// 1: the row's edges, 2: the row's edges and then an object added).
+// 1: the row's edges, 2: the row's edges and then an object added, 3: the row's edges, and then
+// throws).
 constexpr std::int32_t kActTestStretch = kActEditDrawing + 4;
 
 ActionKind::Outcome Stretch(CTimingDoc& doc, EditAction* act, double by) {
     auto* w = static_cast<Waveform*>(FindWaveformByName("a", doc.m_waveforms)->item);
+    CommitOf(doc).Modify(w);  // stamped as any change of edges is; the report is the kind's own
+    if (act->a >= 1) CommitOf(doc).ModifyLocal(w);
     static_cast<Edge*>(SFirst(w->edges)->item)->duration += by;
-    MarkEdgesChanged(w);  // stamped as any change of edges is; the report is the kind's own
-    if (act->a >= 1) ChangesOf(doc).EdgesModified(w);
-    if (act->a >= 2) ChangesOf(doc).Added();
+    if (act->a == 2) ChangesOf(doc).Added();
+    if (act->a == 3) throw 7;
     return ActionKind::Outcome::kRedraw;
 }
 
@@ -269,4 +271,91 @@ TEST_F(CommitTest, RequestsStagedTogetherAreOneUndoStep) {
     Commit::Redo(doc);
     EXPECT_EQ(Durations(a).size(), 5u);
     EXPECT_FALSE(doc.History().CanRepeat());
+}
+
+// A perform that throws still ends the commit it ran in: the record of what it reported is not
+// left running, local, for what reads it later, and no commit stays in scope.
+TEST_F(CommitTest, APerformThatThrowsStillEndsItsCommit) {
+    ActionKindTable kinds = ActionKindTable::Standard();
+    kinds.Add(kReportingKinds);
+    doc.History().UseKinds(kinds);
+    EXPECT_THROW(Commit(doc).Stage(EditRequest(kActTestStretch).Numbers(3).Times(5 * kNs)).Push(), int);
+    EXPECT_FALSE(ChangesOf(doc).Local()) << "the run ended with the throw";
+    const std::uint64_t generation = ChangesOf(doc).Generation();
+    EXPECT_EQ(ChangesOf(doc).Generation(), generation) << "no run counts as going on";
+    EXPECT_EQ(MoveEdge(b, 25).rows, std::vector<const Waveform*>{b}) << "the next edit's change set is its own";
+}
+
+// A live commit keeps the edge records it writes through Modify: Revert, or the commit dropped
+// open, puts them back exactly and records nothing; Push records one step as performed whose
+// change set is the rows it wrote.
+TEST_F(CommitTest, ALiveCommitIsRevertedOrPushedAsOneStep) {
+    enum class End { Revert, Dropped, Push };
+    for (const End end : {End::Revert, End::Dropped, End::Push}) {
+        const std::vector<double> was = Durations(a);
+        const std::int32_t records = ListCount(doc.History().Records());
+        view.changes.clear();
+        {
+            Commit live(doc);
+            live.Open();
+            EXPECT_EQ(&CommitOf(doc), &live) << "in scope while open";
+            Edge* first = static_cast<Edge*>(SFirst(a->edges)->item);
+            Edge* second = static_cast<Edge*>(SFirst(a->edges)->next->item);
+            Edge* before = CopyEdge(second);
+            for (int step = 1; step <= 3; ++step) {
+                live.Modify(a, first);
+                live.Modify(a, second);
+                first->duration += kNs;
+                second->duration -= kNs;
+                second->minUncertainty = step * kNs;
+            }
+            if (end == End::Revert) live.Revert();
+            if (end == End::Push) {
+                before->index = 2;
+                const ChangeSet pushed =
+                    live.Stage(EditRequest(kActDragEdge).TargetName("a").With(before).Numbers(13, 10).Times(3 * kNs))
+                        .Push();
+                EXPECT_FALSE(pushed.whole);
+                EXPECT_EQ(pushed.rows, std::vector<const Waveform*>{a});
+            } else {
+                FreeEdge(before);
+            }
+        }
+        EXPECT_NE(&CommitOf(doc), nullptr);
+        if (end == End::Push) {
+            EXPECT_EQ(Durations(a), (std::vector<double>{13, 7, 10}));
+            EXPECT_EQ(ListCount(doc.History().Records()), records + 1);
+            ASSERT_EQ(view.changes.size(), 1u) << "the views are told once";
+            Commit::Undo(doc);
+            EXPECT_EQ(Durations(a), was);
+        } else {
+            EXPECT_EQ(Durations(a), was);
+            EXPECT_EQ(static_cast<Edge*>(SFirst(a->edges)->next->item)->minUncertainty, kUncertaintyUnset);
+            EXPECT_EQ(ListCount(doc.History().Records()), records);
+            EXPECT_TRUE(view.changes.empty());
+        }
+    }
+}
+
+// Edge records are written only under a commit: in debug builds a row stamped with none in scope
+// (here a write planted outside any edit) stops the program where it happens.
+TEST(CommitDeathTest, AnEdgeWrittenWithNoCommitInScopeAsserts) {
+#ifdef NDEBUG
+    GTEST_SKIP() << "the check is built into debug builds only";
+#else
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    CTimingDoc doc;
+    Waveform* w = NewWaveform();
+    ListAppend(doc.m_waveforms, w);
+    w->kind = kKindClock;
+    w->clockPeriod = 10 * kNs;
+    w->dutyCycle = 50;
+    EXPECT_DEATH(CommitOf(doc).Modify(w), "no commit in scope");
+    EXPECT_DEATH(BuildClockEdges(w, 100 * kNs, kNs), "no commit in scope");
+    Commit live(doc);
+    live.Open();
+    CommitOf(doc).Modify(w);  // in scope: allowed
+    BuildClockEdges(w, 100 * kNs, kNs);
+    live.Revert();
+#endif
 }

@@ -253,9 +253,13 @@ TEST_F(EditTest, DraggedEdgeUndoRedoUndo) {
 TEST_F(EditTest, EdgeMovedByTheDragItselfIsRecordedAsPerformed) {
     // The drag moved transition 1 from 10 to 15 as it went; it hands in what was there.
     Edge* before = CopyEdge(FindEdgeByIndex(a, 2));
-    static_cast<Edge*>(SFirst(a->edges)->item)->duration = 15 * kNs;
-    static_cast<Edge*>(SFirst(a->edges)->next->item)->duration = 15 * kNs;
-    doc.Edits().EditEdgeDragged(a, 0, 10, 15, before);
+    Commit drag(doc);
+    drag.Open();
+    for (SListNode* n : {SFirst(a->edges), SFirst(a->edges)->next}) {
+        drag.Modify(a, static_cast<Edge*>(n->item));
+        static_cast<Edge*>(n->item)->duration = 15 * kNs;
+    }
+    doc.Edits().EditEdgeDragged(drag, a, 0, 10, 15, before);
     EXPECT_EQ(Durations(a), (std::vector<double>{15, 15, 30})) << "recording moves nothing more";
     EXPECT_STREQ(doc.History().UndoDescription(), "Edit Edge");
     doc.History().Undo();

@@ -67,13 +67,16 @@ inline const std::vector<ActionStep>& EveryActionSteps() {
              Edge* after = FindEdgeByIndex(w, 4);
              Edge* before = CopyEdge(after);
              const int oldTime = static_cast<int>((GetEdgeTime(w, 2) + dragged->duration) / kNs);
+             Commit drag(s.doc);
+             drag.Open();
              for (int step = 0; step < 3; ++step) {
+                 drag.Modify(w, dragged);
+                 drag.Modify(w, after);
                  dragged->duration += 4 * kNs;
                  after->duration -= 4 * kNs;
-                 MarkEdgesChanged(w);
                  if (s.rowTimesChanged) s.rowTimesChanged(w);
              }
-             s.doc.Edits().EditEdgeDragged(w, 2, oldTime, oldTime + 12, before);
+             s.doc.Edits().EditEdgeDragged(drag, w, 2, oldTime, oldTime + 12, before);
          }},
         {"delay value",
          [=](S& s) { editRelationship(s, "D1", [](Relationship* r) { SetHeapText(&r->valueExpr, "27"); }); }},

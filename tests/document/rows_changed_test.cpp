@@ -6,6 +6,7 @@
 
 #include "document/edit_changes.h"
 #include "document/object_copies.h"
+#include "tests/document/hand_written_edges.h"
 #include "timing_fixture.h"
 
 using RowsChanged = TimingTest;
@@ -28,39 +29,39 @@ TEST_F(RowsChanged, RowsStampedSinceAreWhatAWalkFinds) {
     const std::pair<const char*, std::function<void()>> changes[] = {
         {"nothing", [] {}},
         {"one row, twice", [&] {
-             MarkEdgesChanged(row(2));
-             MarkEdgesChanged(row(2));
+             StampHandWrittenEdges(row(2));
+             StampHandWrittenEdges(row(2));
          }},
         {"rows out of list order", [&] {
-             MarkEdgesChanged(row(3));
-             MarkEdgesChanged(row(0));
+             StampHandWrittenEdges(row(3));
+             StampHandWrittenEdges(row(0));
          }},
         {"a copy and another document's row", [&] {
              FreeWaveformItem(CopyWaveform(row(1), 1));
              Waveform* w = NewWaveform();
              ListAppend(other.m_waveforms, w);
-             MarkEdgesChanged(w);
+             StampHandWrittenEdges(w);
          }},
         {"a row added", [&] { ListAppend(doc.m_waveforms, NewWaveform()); }},
         {"a row removed after it changed", [&] {
-             MarkEdgesChanged(row(1));
+             StampHandWrittenEdges(row(1));
              ListRemove(doc.m_waveforms, SFirst(doc.m_waveforms)->next, FreeWaveformItem);
          }},
         {"more stamps than are remembered", [&] {
-             MarkEdgesChanged(row(3));
-             for (int i = 0; i < 20000; ++i) MarkEdgesChanged(row(0));
+             StampHandWrittenEdges(row(3));
+             for (int i = 0; i < 20000; ++i) StampHandWrittenEdges(row(0));
          }},
         {"a separator between", [&] {
              WaveformSeparator* s = NewWaveformSeparator();
              ListInsert(doc.m_waveforms, SFirst(doc.m_waveforms), kInsertAfter, s);
-             MarkEdgesChanged(row(2));
+             StampHandWrittenEdges(row(2));
          }},
     };
     for (const auto& [what, change] : changes) {
         for (int lookBack = 0; lookBack < 2; ++lookBack) {
             RowsChangedSince(doc.m_waveforms, 0);  // the list walked once before
             const std::uint64_t stamp = LastEdgeStamp();
-            if (lookBack) MarkEdgesChanged(row(0));
+            if (lookBack) StampHandWrittenEdges(row(0));
             change();
             EXPECT_EQ(RowsChangedSince(doc.m_waveforms, stamp), walk(stamp)) << what;
             EXPECT_EQ(RowsChangedSince(doc.m_waveforms, stamp), walk(stamp)) << what << ", asked again";

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "document/edge_time_cache.h"
+#include "tests/document/hand_written_edges.h"
 #include "timing_fixture.h"
 
 using EdgeTiming = TimingTest;
@@ -162,7 +163,7 @@ TEST_F(EdgeTiming, EdgeTimeCacheNamesEveryTransitionWhoseBoundMoved) {
             for (int late = 0; late < 2; ++late) bounds.push_back(EdgeTimeCache::Bound(before, w, t, late));
         c.apply(w);
         RenumberEdges(w);
-        MarkEdgesChanged(w);
+        StampHandWrittenEdges(w);
         const EdgeTimeCache::View after = cache.Look(w);
         int moved = 0, named = 0;
         for (size_t i = 0; i < transitions.size(); ++i) {

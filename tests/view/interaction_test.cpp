@@ -141,7 +141,7 @@ TEST_F(DragTest, TheReleaseIsAnEditOfTheRowsTheDragChanged) {
     EXPECT_EQ(views.updates, 1);
     EXPECT_TRUE(views.local);
     EXPECT_EQ(views.rows, (std::vector<const Waveform*>{a, b}));
-    EXPECT_FALSE(ChangesOf(doc).local) << "later updates are no longer this drag's";
+    EXPECT_FALSE(ChangesOf(doc).Local()) << "later updates are no longer this drag's";
 }
 
 // Escape, and a drag lost outside the view (the release unseen, the mouse back without the

@@ -18,6 +18,8 @@
 #include "document/object_copies.h"
 #include "document/relationship_layout.h"
 #include "tests/document/every_action_steps.h"
+#include "tests/document/hand_written_edges.h"
+#include "view/interaction/edge_drag.h"
 #include "view/recording_surface.h"
 #include "view/timing_doc_source.h"
 #include "view/timing_view.h"
@@ -98,7 +100,7 @@ TYPED_TEST(LaneRelayout, AnEdgeMoveRelaysTheRowsThatHostItsRelationships) {
         auto* second = static_cast<Edge*>(SFirst(this->a->edges)->next->next->item);
         first->duration -= 25e6;
         second->duration += 25e6;
-        MarkEdgesChanged(this->a);
+        StampHandWrittenEdges(this->a);
     };
     this->Check(edit, {this->a}, {});
 }
@@ -431,43 +433,135 @@ std::vector<std::string> Painted(view::CTimingView& v) {
     return out;
 }
 
+// The lane diagram in a kept view told of every change, laid out with the window's measures;
+// the whole series of steps stays undoable and hidden objects take no room.
+struct KeptLaneDiagram {
+    explicit KeptLaneDiagram(const char* folderName) : folder(folderName) {
+        app.programFolder = folder.Path();
+        app.Settings().UndoDepth = 500;
+        app.Settings().ShowHidden = 0;
+        lane_steps::BuildLaneDiagram(d.Doc());
+        sink = std::make_unique<KeptLanesView>(d);
+        d.Doc().AddView(sink.get());
+        d.Doc().Layout().RecalcLayout(1);  // with the window's measures
+        sink->Kept().InvalidateLayout();
+    }
+    ~KeptLaneDiagram() { d.Doc().RemoveView(sink.get()); }
+    ScriptedAppServices app;
+    lane_steps::StepFolder folder;
+    Diagram d;
+    std::unique_ptr<KeptLanesView> sink;
+};
+
+// The times and uncertainties of every row's edge records, in list order.
+std::vector<std::vector<double>> EveryEdge(const CTimingDoc& doc) {
+    std::vector<std::vector<double>> rows;
+    for (const void* item : SItems<void>(doc.m_waveforms)) {
+        if (!IsWaveformKind(KindOf(item))) continue;
+        std::vector<double>& row = rows.emplace_back();
+        for (const Edge* e : SItems<Edge>(static_cast<const Waveform*>(item)->edges))
+            row.insert(row.end(), {e->duration, e->minUncertainty, e->maxUncertainty});
+    }
+    return rows;
+}
+
+// The kept view against a fresh view of the document read back from its bytes: lanes, the paint
+// of the area the updates since the last paint changed (counted in areaPaints), and the whole
+// paint.
+void ExpectAsAFreshView(KeptLanesView& sink, const CTimingDoc& doc, const std::string& when, int& areaPaints) {
+    std::unique_ptr<FreshView> fresh;
+    ASSERT_NO_THROW(fresh = std::make_unique<FreshView>(doc)) << "saving after " << when;
+    ASSERT_TRUE(fresh->Loaded()) << when;
+    EXPECT_EQ(Dump(sink.Kept().Lanes()), Dump(fresh->View().Lanes())) << "lanes after " << when;
+    view::RecordingSurface part;
+    const std::vector<view::LRect> area = sink.PaintStale(part);
+    if (!area.empty()) {
+        view::RecordingSurface full;
+        fresh->View().OnDraw(full);
+        EXPECT_EQ(Ops(part, area, true), Ops(full, area, true)) << "area paint after " << when;
+        ++areaPaints;
+    }
+    const std::string difference = lane_steps::FirstDifference(Painted(sink.Kept()), Painted(fresh->View()));
+    EXPECT_TRUE(difference.empty()) << "paint after " << when << ": " << difference;
+}
+
 // Through the window's update path, after every action kind (local ones relay only what they
 // touched), its undo and its redo: the kept view's lanes and paint are those of a fresh view, and
 // so is what the window paints again in the changed area alone.
 TEST(LaneRelayoutThroughActions, EveryActionKindKeepsTheLanesAndPaintOfAFreshView) {
-    ScriptedAppServices app;
-    lane_steps::StepFolder folder("view");
-    app.programFolder = folder.Path();
-    app.Settings().UndoDepth = 500;
-    app.Settings().ShowHidden = 0;
-    Diagram d;
-    CTimingDoc& doc = d.Doc();
-    lane_steps::BuildLaneDiagram(doc);
-    KeptLanesView sink(d);
-    doc.AddView(&sink);
-    doc.Layout().RecalcLayout(1);  // with the window's measures
-    sink.Kept().InvalidateLayout();
+    KeptLaneDiagram kept("view");
+    ScriptedAppServices& app = kept.app;
+    lane_steps::StepFolder& folder = kept.folder;
+    CTimingDoc& doc = kept.d.Doc();
+    KeptLanesView& sink = *kept.sink;
     lane_steps::StepContext context{doc, app, folder.Path(), [&sink](Waveform* w) { sink.Kept().RowTimesChanged(w); }};
     int areaPaints = 0;
     lane_steps::RunEveryStep(context, [&](const std::string& when, const lane_steps::ActionStep*) {
-        std::unique_ptr<FreshView> fresh;
-        ASSERT_NO_THROW(fresh = std::make_unique<FreshView>(doc)) << "saving after " << when;
-        ASSERT_TRUE(fresh->Loaded()) << when;
-        EXPECT_EQ(Dump(sink.Kept().Lanes()), Dump(fresh->View().Lanes())) << "lanes after " << when;
-        view::RecordingSurface part;
-        const std::vector<view::LRect> area = sink.PaintStale(part);
-        if (!area.empty()) {
-            view::RecordingSurface full;
-            fresh->View().OnDraw(full);
-            EXPECT_EQ(Ops(part, area, true), Ops(full, area, true)) << "area paint after " << when;
-            ++areaPaints;
-        }
-        const std::string difference = lane_steps::FirstDifference(Painted(sink.Kept()), Painted(fresh->View()));
-        EXPECT_TRUE(difference.empty()) << "paint after " << when << ": " << difference;
+        ExpectAsAFreshView(sink, doc, when, areaPaints);
     });
     EXPECT_GT(sink.localUpdates, 0);
     EXPECT_GT(areaPaints, 0);
-    doc.RemoveView(&sink);
+}
+
+// Live edge drags on the same diagram, driven as the view's interaction drives them: the press
+// opens the drag, each move past the threshold writes the model and has the view take the rows
+// it moved again, and the drag ends with the release (one step, recorded as performed, then
+// undone and redone) or Escape (the model put back). After each ending, undo and redo the kept
+// view is a fresh view's, lanes and paint, and Escape leaves every edge as it was at the press.
+TEST(LaneRelayoutThroughActions, LiveEdgeDragsKeepTheLanesAndPaintOfAFreshView) {
+    enum class Ending { Release, Escape };
+    struct DragCase {
+        const char* name;
+        const char* row;
+        int record;                // the drag moves the transition that ends this record
+        std::vector<double> moves;  // ns from the transition's time at the press
+        Ending ending;
+        bool recorded;
+    };
+    const DragCase cases[] = {
+        {"a's edge, the delay DT moving b's along", "a", 2, {2, 4, 8}, Ending::Release, true},
+        {"a's first edge, the delay D1 moving c's along", "a", 0, {3, 5}, Ending::Release, true},
+        {"a move past the next edge refused, then a small one", "a", 2, {60, 3}, Ending::Release, true},
+        {"back where it was pressed", "a", 2, {6, 0}, Ending::Release, true},
+        {"escape after moves", "a", 2, {4, 9}, Ending::Escape, false},
+        {"escape on a row with a fixed-lane sample event", "b", 0, {5}, Ending::Escape, false},
+        {"a click: no move past the threshold", "a", 2, {0.3}, Ending::Release, false},
+    };
+    for (const DragCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        KeptLaneDiagram kept("drag");
+        CTimingDoc& doc = kept.d.Doc();
+        KeptLanesView& sink = *kept.sink;
+        int areaPaints = 0;
+        ExpectAsAFreshView(sink, doc, "before the press", areaPaints);
+        const std::vector<std::vector<double>> atPress = EveryEdge(doc);
+
+        Waveform* row = lane_steps::Row(doc, c.row);
+        view::EdgeDrag drag;
+        drag.Begin(doc, row, c.record, kNs);
+        const double pressed = drag.PressTime();
+        for (double ns : c.moves)
+            if (drag.MoveTo(pressed + ns * kNs) == view::EdgeDrag::Step::Moved)
+                for (Waveform* w : drag.LastMoved()) sink.Kept().RowTimesChanged(w);
+        if (c.ending == Ending::Escape) {
+            drag.Restore();
+            for (Waveform* w : drag.ChangedRows()) sink.Kept().RowTimesChanged(w);
+            sink.InvalidateView();
+            EXPECT_EQ(EveryEdge(doc), atPress) << "escape puts every edge back";
+        } else if (drag.Started()) {
+            drag.Commit();
+        } else {
+            drag.End();
+        }
+        EXPECT_EQ(doc.History().UndoDescription() != nullptr, c.recorded);
+        ExpectAsAFreshView(sink, doc, "after the drag", areaPaints);
+        if (c.recorded) {
+            doc.History().Undo();
+            ExpectAsAFreshView(sink, doc, "after undo", areaPaints);
+            doc.History().Redo();
+            ExpectAsAFreshView(sink, doc, "after redo", areaPaints);
+        }
+    }
 }
 
 }  // namespace
@@ -526,7 +620,7 @@ protected:
         auto* second = static_cast<Edge*>(SFirst(a->edges)->next->next->item);
         first->duration += dt * 1e6;
         second->duration -= dt * 1e6;
-        MarkEdgesChanged(a);
+        StampHandWrittenEdges(a);
     }
 };
 
@@ -660,7 +754,7 @@ protected:
         for (int i = 0; i < k; ++i) n = n->next;
         static_cast<Edge*>(n->item)->duration += ns * 1e6;
         static_cast<Edge*>(n->next->item)->duration -= ns * 1e6;
-        MarkEdgesChanged(w);
+        StampHandWrittenEdges(w);
     }
     int areaPaints = 0;
     Diagram d;
@@ -708,7 +802,7 @@ TEST_F(WindowCulling, DashedConnectorsCrossingTheAreaKeepTheirDashes) {
     kept.OnDraw(*std::make_unique<view::RecordingSurface>());
     auto* second = static_cast<Edge*>(SFirst(rows[20]->edges)->next->item);
     second->duration += 3e6;
-    MarkEdgesChanged(rows[20]);
+    StampHandWrittenEdges(rows[20]);
     Edit({rows[20]}, {}, "an edge of a row the dashed connectors cross");
     EXPECT_GT(areaPaints, 0);
 }
@@ -745,10 +839,10 @@ TEST_F(WindowCulling, AnEdgeMovedIntoTheWindowsTimesBringsItsConnectorAlong) {
     kept.OnDraw(*std::make_unique<view::RecordingSurface>());
     auto* third = static_cast<Edge*>(SFirst(late->edges)->next->next->item);
     third->duration = 60e6;  // Lag now starts at 110 ns, within the window's times
-    MarkEdgesChanged(late);
+    StampHandWrittenEdges(late);
     Edit({late}, {}, "edge moved into the window's times");
     third->duration = 400e6;
-    MarkEdgesChanged(late);
+    StampHandWrittenEdges(late);
     Edit({late}, {}, "and out again");
 }
 
@@ -773,7 +867,7 @@ TEST_F(WindowCulling, RowHeightsAndSettingsChangedBetweenPaintsReachTheNextPaint
         {"a row's height changed with a local edit of its edges",
          [&] {
              rows[16]->height -= 300;
-             MarkEdgesChanged(rows[16]);
+             StampHandWrittenEdges(rows[16]);
              kept.RowsChanged({rows[16]});
          }},
         {"hidden rows shown", [&] { settings.ShowHidden = 1; }},

@@ -6,6 +6,7 @@
 #include "document/diagram_content.h"
 #include "document/edge_timing.h"
 #include "document/edit_operations.h"
+#include "document/live_edge_edits.h"
 #include "document/model/list.h"
 #include "document/model/lookups.h"
 #include "document/relationship_layout.h"
@@ -30,7 +31,8 @@ void EdgeDrag::Begin(CTimingDoc& doc, Waveform* w, int record, double unit) {
     m_edge = FindEdgeByIndex(w, record);
     m_unit = unit;
     m_pressTime = EdgeTimeNow();
-    m_pressStamp = LastEdgeStamp();
+    m_commit.emplace(doc);
+    m_commit->Open();
     if (const Edge* after = FindEdgeByIndex(w, record + 2)) m_before = CopyEdge(after);
     m_endsAllowDrag = FindOtherEnds();
 }
@@ -40,27 +42,11 @@ double EdgeDrag::EdgeTimeNow() const {
     return GetEdgeTime(m_row, m_record) + m_edge->duration;
 }
 
-void EdgeDrag::Save(Waveform* w, Edge* e) {
-    if (!e) return;
-    for (const Saved& s : m_saved)
-        if (s.record == e) return;
-    m_saved.push_back({w, e, e->duration});
-    if (std::find(m_rows.begin(), m_rows.end(), w) == m_rows.end()) m_rows.push_back(w);
-}
-
 void EdgeDrag::Shift(Waveform* w, int record, double delta) {
     SListNode* n = FindEdgeNodeByIndex(w, record);
     if (!n) return;
-    auto* e = static_cast<Edge*>(n->item);
-    Save(w, e);
-    e->duration += delta;
-    // The trailing transition has no state after it to give the time back.
-    if (n->next) {
-        auto* next = static_cast<Edge*>(n->next->item);
-        Save(w, next);
-        next->duration -= delta;
-    }
-    MarkEdgesChanged(w);
+    ShiftTransition(*m_commit, w, n, delta);
+    if (std::find(m_rows.begin(), m_rows.end(), w) == m_rows.end()) m_rows.push_back(w);
     if (std::find(m_lastMoved.begin(), m_lastMoved.end(), w) == m_lastMoved.end()) m_lastMoved.push_back(w);
 }
 
@@ -127,31 +113,31 @@ EdgeDrag::Step EdgeDrag::MoveTo(double t) {
 }
 
 void EdgeDrag::Restore() {
-    for (auto it = m_saved.rbegin(); it != m_saved.rend(); ++it) it->record->duration = it->duration;
-    for (Waveform* w : m_rows) MarkEdgesChanged(w);
+    if (m_commit) m_commit->Revert();
     m_lastMoved = m_rows;
     End();
 }
 
 void EdgeDrag::Commit() {
-    if (!m_doc) return;
+    if (!m_doc || !m_commit) return;
     CTimingDoc& doc = *m_doc;
     const double unit = ContentOf(doc).DisplayUnitFactor();
     const int oldTime = static_cast<int>(R(m_pressTime / unit));
     const int newTime = static_cast<int>(R(EdgeTimeNow() / unit));
     Edge* before = m_before;
     m_before = nullptr;
-    Waveform* row = m_row;
-    const int record = m_record;
+    // The drag is over before the views hear of its step, as of any other edit; its commit
+    // stays until pushed. The model changed during the drag: the views lay out again only the
+    // rows it changed.
+    m_doc = nullptr;
+    EditsOf(doc).EditEdgeDragged(*m_commit, m_row, m_record, oldTime, newTime, before);
     End();
-    // The model changed during the drag: the views lay out again only the rows it changed.
-    EditsOf(doc).EditEdgeDragged(row, record, oldTime, newTime, before, m_pressStamp);
 }
 
 void EdgeDrag::End() {
     if (m_before) FreeEdge(m_before);
     m_before = nullptr;
-    m_saved.clear();
+    m_commit.reset();
     m_doc = nullptr;
 }
 

@@ -1,9 +1,12 @@
 #pragma once
 // A live edge drag: every accepted mouse move changes the lengths of the two states around the
-// edge in the model, and shifts the far ends of the delays tied to it. The lengths of the press
-// are kept, so that an aborted or lost drag leaves the model exactly as it was.
+// edge in the model, and shifts the far ends of the delays tied to it. It writes through a live
+// commit opened at the press, which keeps the records as they were: the release pushes it as one
+// undo step, and an aborted or lost drag reverts it, leaving the model exactly as it was.
+#include <optional>
 #include <vector>
 
+#include "document/commit.h"
 #include "document/model/records.h"
 
 class CTimingDoc;
@@ -23,12 +26,12 @@ public:
     // The mouse at time t (femtoseconds, whole display units): the first move past the threshold
     // starts the drag; each later one moves the edge when the limits allow it.
     Step MoveTo(double t);
-    // Puts back every length changed since the press; the drag ends.
+    // Puts back every length changed since the press (the commit reverted); the drag ends.
     void Restore();
-    // The drag ends as it stands: one recorded action, already performed, with the copy of the
-    // record the transition starts as it was at the press.
+    // The drag ends as it stands: its commit pushed as one recorded action, already performed,
+    // with the copy of the record the transition starts as it was at the press.
     void Commit();
-    // A press that never became a drag ends.
+    // A press that never became a drag ends (anything it wrote put back).
     void End();
 
     bool Active() const { return m_doc != nullptr; }
@@ -43,17 +46,11 @@ public:
     const std::vector<Waveform*>& LastMoved() const { return m_lastMoved; }
 
 private:
-    struct Saved {
-        Waveform* row;
-        Edge* record;
-        double duration;
-    };
     struct OtherEnd {
         Waveform* row;
         int record;
         bool shifts;
     };
-    void Save(Waveform* w, Edge* e);
     void Shift(Waveform* w, int record, double delta);
     // The far ends of the delays tied to the edge, found once at the press: a drag changes
     // lengths, never which delays there are.
@@ -65,11 +62,10 @@ private:
     int m_record = 0;
     double m_unit = 1.0;
     double m_pressTime = 0.0;
-    std::uint64_t m_pressStamp = 0;  // the last edge stamp at the press: rows the drag changed are newer
+    std::optional<::Commit> m_commit;  // open from the press to the release or abort
     bool m_started = false;
     bool m_endsAllowDrag = true;
     std::vector<OtherEnd> m_others;
-    std::vector<Saved> m_saved;
     Edge* m_before = nullptr;  // the record after the transition as it was at the press
     std::vector<Waveform*> m_rows;
     std::vector<Waveform*> m_lastMoved;

@@ -1,0 +1,16 @@
+#pragma once
+// The writes of an edit the user makes live, on edge records in place (an edge dragged, the Edge
+// dialog's trial of the typed time): each record is handed to the live commit before it is
+// written, so that the commit can be pushed as one step or reverted exactly.
+#include "document/model/list.h"
+#include "document/model/records.h"
+
+class Commit;
+
+// Moves the transition at the end of the record in node (of row) by delta: that record's state
+// lasts delta longer and the next one delta shorter (the trailing record has none after it to
+// give the time back).
+void ShiftTransition(Commit& commit, Waveform* row, SListNode* node, double delta);
+// Sets the earliest and latest uncertainty of an edge record of row (kUncertaintyUnset: the
+// row's default).
+void SetEdgeUncertainty(Commit& commit, Waveform* row, Edge* edge, double earliest, double latest);
