@@ -144,11 +144,16 @@ TEST_F(DragTest, TheReleaseIsAnEditOfTheRowsTheDragChanged) {
     EXPECT_FALSE(ChangesOf(doc).Local()) << "later updates are no longer this drag's";
 }
 
-// Escape, and a drag lost outside the view (the release unseen, the mouse back without the
-// button), leave the model exactly as at the press and record nothing.
+// Escape (with the release that follows it, which is no click), and a drag lost outside the
+// view (the release unseen, the mouse back without the button), leave the model exactly as at
+// the press and record nothing.
 TEST_F(DragTest, AbortedAndLostDragsPutTheLengthsBack) {
     const std::function<void(DragTest&)> endings[] = {
         [](DragTest& t) { t.ui->OnKeyUp(ViewKey::Escape); },
+        [](DragTest& t) {
+            t.ui->OnKeyUp(ViewKey::Escape);
+            t.Up(18, t.Mid(t.a));
+        },
         [](DragTest& t) {
             t.ui->OnMouseLeave();
             t.Move(20, t.Mid(t.a), {false});

@@ -8,6 +8,7 @@ namespace view {
 void ViewInteraction::OnLButtonDown(int x, int y, MouseFlags flags) {
     // A press anywhere in the view ends an annotation's text edit with what was typed.
     CommitTextEdit();
+    m_ctx.pressState = ToolContext::Press::Held;
     EraseHoverInfo();
     m_objectMove.Forget();
     if (m_context->target != kContextNone) {

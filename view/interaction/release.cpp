@@ -5,6 +5,9 @@
 namespace view {
 
 void ViewInteraction::OnLButtonUp(int x, int y, MouseFlags flags) {
+    const bool cancelled = m_ctx.pressState == ToolContext::Press::Cancelled;
+    m_ctx.pressState = ToolContext::Press::None;
+    if (cancelled) return;
     const LogicalPoint l = m_ctx.ClientToLogical(x, y);
     const DiagPoint d = m_ctx.ToDiagram(l);
     if (m_ctx.mode == ToolGrowRegion) {

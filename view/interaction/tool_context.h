@@ -89,6 +89,9 @@ public:
     RelationTool relationTool = RelationTool::Delay;
     int drawingShape = 0;
     bool buttonDown = false;
+    // The left button is held since a press in this view; Escape during it cancels the press, so
+    // the release that follows is no click.
+    enum class Press { None, Held, Cancelled } pressState = Press::None;
     int cursor = kCursorArrow;
     std::string status;
     std::string refusal;  // why the last click was refused; empty when none

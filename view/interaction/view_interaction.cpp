@@ -95,6 +95,7 @@ void ViewInteraction::OnDocumentChanged() {
 
 void ViewInteraction::AbortToolStep() {
     const ToolMode mode = m_ctx.mode;
+    if (m_ctx.pressState == ToolContext::Press::Held) m_ctx.pressState = ToolContext::Press::Cancelled;
     if (mode == ToolGrowRegion) m_panZoom.DropGrow();
     if (mode == ToolRelationEnd || mode == ToolSampleEventEnd || mode == ToolFlagEventEnd || mode == ToolDrawingEnd)
         m_band.Erase();
