@@ -30,7 +30,15 @@ DockingAuiManager::DockingAuiManager() {
 DockingAuiManager::~DockingAuiManager() { m_settle.Stop(); }
 
 wxAuiFloatingFrame* DockingAuiManager::CreateFloatingFrame(wxWindow* parent, const wxAuiPaneInfo& pane) {
-    wxAuiFloatingFrame* frame = wxAuiManager::CreateFloatingFrame(parent, pane);
+    // A toolbar's frame fits the toolbar as it floats now. The size its last frame had is kept
+    // while it was docked, and may be of its other shape (a column floated before, a row now),
+    // which left most of the frame empty.
+    wxAuiPaneInfo fitted = pane;
+    if (pane.IsToolbar()) {
+        fitted.FloatingSize(wxDefaultSize);
+        GetPane(pane.window).FloatingSize(wxDefaultSize);
+    }
+    wxAuiFloatingFrame* frame = wxAuiManager::CreateFloatingFrame(parent, fitted);
     wxWindow* window = pane.window;
     frame->Bind(wxEVT_MOVE, [this, window](wxMoveEvent& event) {
         event.Skip();

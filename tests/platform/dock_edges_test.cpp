@@ -23,6 +23,12 @@ TEST(DockEdges, APaneDroppedOnAnEdgeDocksThere) {
         {{400, 300, 430, 800}, DockEdge::None, "in the middle"},
         {{100, 800, 130, 900}, DockEdge::None, "at the left edge but below the window"},
         {{1200, 70, 1800, 100}, DockEdge::None, "at the top's height but beside the window"},
+        // Dragged by the title, a row of buttons reaches past the edge it was taken to.
+        {{1060, 300, 1800, 330}, DockEdge::Right, "a row reaching past the right edge"},
+        {{-400, 300, 300, 330}, DockEdge::Left, "a row reaching past the left edge"},
+        {{500, -200, 530, 400}, DockEdge::Top, "a column reaching past the top"},
+        {{900, 82, 1600, 112}, DockEdge::Top, "a row at the top reaching past the right edge: the top"},
+        {{1060, 900, 1800, 930}, DockEdge::None, "past the right edge but below the window"},
     };
     for (const Case& c : cases) EXPECT_EQ(DockEdgeForDrop(c.pane, client, 32), c.edge) << c.what;
 }
