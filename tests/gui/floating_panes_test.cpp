@@ -13,6 +13,13 @@
 
 namespace {
 
+// A toolbar whose buttons run across or down as the code turns it.
+class TurningBar : public wxAuiToolBar {
+public:
+    using wxAuiToolBar::SetOrientation;
+    using wxAuiToolBar::wxAuiToolBar;
+};
+
 }  // namespace
 
 TEST(FloatingPanes, AFloatingPaneBelongsToItsWindowAndDocksWhereItIsDropped) {
@@ -47,6 +54,53 @@ TEST(FloatingPanes, AFloatingPaneBelongsToItsWindowAndDocksWhereItIsDropped) {
     ASSERT_TRUE(PumpUntil([&] { return manager.GetPane(bar).IsDocked(); })) << "the dropped pane did not dock";
     EXPECT_EQ(manager.GetPane(bar).dock_direction, wxAUI_DOCK_LEFT);
     EXPECT_EQ(docked, platform::DockEdge::Left);
+
+    manager.UnInit();
+    frame->Destroy();
+    wxYield();
+}
+
+// A toolbar floated as a column, docked at the top as a row and floated again: its new frame
+// fits the row, not the column's old frame (a row of buttons in a tall, mostly empty frame).
+TEST(FloatingPanes, AToolbarFloatedAgainGetsAFrameOfItsNewShape) {
+    ASSERT_TRUE(EnsureWx());
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "docking", wxPoint(0, 0), wxSize(900, 600));
+    platform::DockingAuiManager manager;
+    manager.SetManagedWindow(frame);
+    manager.AddPane(new wxPanel(frame), wxAuiPaneInfo().CenterPane());
+    auto* bar = new TurningBar(frame, wxID_ANY);
+    for (int i = 0; i < 12; ++i) bar->AddTool(wxID_HIGHEST + 1 + i, "tool", wxBitmap(16, 16));
+    bar->SetOrientation(wxVERTICAL);
+    bar->Realize();
+    manager.OnDocked([bar](wxAuiPaneInfo& pane, platform::DockEdge edge) {
+        const bool across = edge == platform::DockEdge::Top;
+        bar->SetOrientation(across ? wxHORIZONTAL : wxVERTICAL);
+        bar->Realize();
+        pane.BestSize(bar->GetHintSize(across ? wxAUI_DOCK_TOP : wxAUI_DOCK_LEFT));
+    });
+    manager.AddPane(bar, wxAuiPaneInfo()
+                             .ToolbarPane()
+                             .Float()
+                             .FloatingPosition(400, 100)
+                             .BestSize(bar->GetHintSize(wxAUI_DOCK_LEFT))
+                             .BottomDockable(false));
+    manager.Update();
+    frame->Show();
+    wxAuiPaneInfo& pane = manager.GetPane(bar);
+    ASSERT_TRUE(PumpUntil([&] { return pane.frame && pane.frame->IsShownOnScreen(); }));
+    ASSERT_GT(pane.frame->GetSize().y, pane.frame->GetSize().x) << "floats as a column";
+
+    pane.frame->Move(frame->ClientToScreen(wxPoint(200, 0)));
+    ASSERT_TRUE(PumpUntil([&] { return manager.GetPane(bar).IsDocked(); })) << "the dropped pane did not dock";
+    ASSERT_EQ(manager.GetPane(bar).dock_direction, wxAUI_DOCK_TOP);
+
+    manager.GetPane(bar).Float().FloatingPosition(300, 300);
+    manager.Update();
+    wxAuiPaneInfo& again = manager.GetPane(bar);
+    ASSERT_TRUE(PumpUntil([&] { return again.frame && again.frame->IsShownOnScreen(); }));
+    const wxSize size = again.frame->GetSize();
+    EXPECT_GT(size.x, size.y) << "a row of buttons in a frame of " << size.x << " x " << size.y;
+    EXPECT_LT(size.y, 2 * bar->GetSize().y + 60) << "a row of buttons in a frame of " << size.x << " x " << size.y;
 
     manager.UnInit();
     frame->Destroy();
