@@ -4,6 +4,7 @@
 
 #include "document/app_services.h"
 #include "document/clipboard_transfer.h"
+#include "document/diagram_content.h"
 #include "document/design_file_io.h"
 #include "document/object_copies.h"
 #include "platform/message_service.h"
@@ -19,6 +20,13 @@ void Tell(const std::string& text) { ShowMessage(text, "Velmora", kMsgOk | kMsgI
 // Paints the picture, or tells the user why there is none.
 wxBitmap MakePicture(TimingViewWindow& window, const PictureGeometry& g, ScreenPpi ppi) {
     wxBusyCursor busy;
+    // Rows are drawn at their own heights whatever the picture's: a picture too low would cut
+    // the last ones off.
+    const std::int32_t rows = PictureRowsHeight(window.GetView(), g, ppi);
+    if (rows > -g.himetric[1]) {
+        Tell(PictureTooLowText(rows, ContentOf(window.GetDoc()).m_clipboardOptions.sizeUnit, ppi));
+        return wxBitmap();
+    }
     wxBitmap picture = PaintPicture(window.GetView(), g, ppi);
     if (!picture.IsOk())
         Tell("The picture of " + std::to_string(g.pixels[0]) + " x " + std::to_string(g.pixels[1]) +
