@@ -289,11 +289,22 @@ TEST_F(PictureOnDisplay, SmallPicturesShowTheChosenRange) {
     Close();
 }
 
+// Messages, each noting whether the picture's options were still in force when it showed (the
+// window behind it would paint as the picture).
+class PictureMessages : public ScopedMessageCapture {
+public:
+    int Show(const MessageRequest& request) override {
+        shownAsPicture = shownAsPicture || App().Output().IsPicture();
+        return ScopedMessageCapture::Show(request);
+    }
+    bool shownAsPicture = false;
+};
+
 // A picture less high than its rows is refused with the height they need, nothing written and
 // the size typed kept; at that height the last row is whole.
 TEST_F(PictureOnDisplay, APictureTooLowForItsRowsSaysSo) {
     OpenPath(std::string(VELMORA_TEST_DATA) + "/sram_read.vld");
-    ScopedMessageCapture messages;
+    PictureMessages messages;
     int needed = 0;
     for (const wxSize size : {wxSize{100, 80}, wxSize{643, 150}}) {
         AskPixels(size, "0", "400");
@@ -309,6 +320,7 @@ TEST_F(PictureOnDisplay, APictureTooLowForItsRowsSaysSo) {
         needed = std::atoi(text.c_str() + at + lead.size());
         EXPECT_NE(text.find(std::to_string(needed) + " pixels"), std::string::npos) << text;
         EXPECT_GT(needed, size.y) << text;
+        EXPECT_FALSE(messages.shownAsPicture) << "told while the picture's options were in force";
         // The size typed stays for the next time.
         std::int32_t shown[2];
         PictureSizeInUnit(doc->m_clipboardOptions, shown, kSizePixels, view::ScreenPixelsPerInch());
