@@ -65,9 +65,10 @@ bool DockingAuiManager::DockIfDroppedOnEdge(wxWindow* paneWindow) {
     wxRect client = managed->GetClientRect();
     client.SetPosition(managed->ClientToScreen(client.GetPosition()));
     const wxRect frame = pane.frame->GetScreenRect();
+    const wxPoint pointer = wxGetMousePosition();
     const DockEdge edge = DockEdgeForDrop({frame.x, frame.y, frame.x + frame.width, frame.y + frame.height},
                                           {client.x, client.y, client.x + client.width, client.y + client.height},
-                                          managed->FromDIP(kDockReach));
+                                          managed->FromDIP(kDockReach), {pointer.x, pointer.y});
     switch (edge) {
         case DockEdge::Left:
             if (!pane.IsLeftDockable()) return false;
