@@ -20,14 +20,29 @@ public:
     using wxAuiToolBar::wxAuiToolBar;
 };
 
+// A main window whose dock manager holds a centre pane.
+class FloatingPanes : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(EnsureWx());
+        frame = new wxFrame(nullptr, wxID_ANY, "docking", wxPoint(0, 0), wxSize(900, 600));
+        manager.SetManagedWindow(frame);
+        manager.AddPane(new wxPanel(frame), wxAuiPaneInfo().CenterPane());
+    }
+    void TearDown() override {
+        if (!frame) return;
+        manager.UnInit();
+        frame->Destroy();
+        wxYield();
+    }
+
+    wxFrame* frame = nullptr;
+    platform::DockingAuiManager manager;
+};
+
 }  // namespace
 
-TEST(FloatingPanes, AFloatingPaneBelongsToItsWindowAndDocksWhereItIsDropped) {
-    ASSERT_TRUE(EnsureWx());
-    auto* frame = new wxFrame(nullptr, wxID_ANY, "docking", wxPoint(0, 0), wxSize(900, 600));
-    platform::DockingAuiManager manager;
-    manager.SetManagedWindow(frame);
-    manager.AddPane(new wxPanel(frame), wxAuiPaneInfo().CenterPane());
+TEST_F(FloatingPanes, AFloatingPaneBelongsToItsWindowAndDocksWhereItIsDropped) {
     auto* bar = new wxAuiToolBar(frame, wxID_ANY);
     bar->AddTool(wxID_HIGHEST + 1, "tool", wxBitmap(16, 16));
     bar->Realize();
@@ -55,19 +70,11 @@ TEST(FloatingPanes, AFloatingPaneBelongsToItsWindowAndDocksWhereItIsDropped) {
     EXPECT_EQ(manager.GetPane(bar).dock_direction, wxAUI_DOCK_LEFT);
     EXPECT_EQ(docked, platform::DockEdge::Left);
 
-    manager.UnInit();
-    frame->Destroy();
-    wxYield();
 }
 
 // A toolbar floated as a column, docked at the top as a row and floated again: its new frame
 // fits the row, not the column's old frame (a row of buttons in a tall, mostly empty frame).
-TEST(FloatingPanes, AToolbarFloatedAgainGetsAFrameOfItsNewShape) {
-    ASSERT_TRUE(EnsureWx());
-    auto* frame = new wxFrame(nullptr, wxID_ANY, "docking", wxPoint(0, 0), wxSize(900, 600));
-    platform::DockingAuiManager manager;
-    manager.SetManagedWindow(frame);
-    manager.AddPane(new wxPanel(frame), wxAuiPaneInfo().CenterPane());
+TEST_F(FloatingPanes, AToolbarFloatedAgainGetsAFrameOfItsNewShape) {
     auto* bar = new TurningBar(frame, wxID_ANY);
     for (int i = 0; i < 12; ++i) bar->AddTool(wxID_HIGHEST + 1 + i, "tool", wxBitmap(16, 16));
     bar->SetOrientation(wxVERTICAL);
@@ -102,7 +109,4 @@ TEST(FloatingPanes, AToolbarFloatedAgainGetsAFrameOfItsNewShape) {
     EXPECT_GT(size.x, size.y) << "a row of buttons in a frame of " << size.x << " x " << size.y;
     EXPECT_LT(size.y, 2 * bar->GetSize().y + 60) << "a row of buttons in a frame of " << size.x << " x " << size.y;
 
-    manager.UnInit();
-    frame->Destroy();
-    wxYield();
 }
