@@ -401,14 +401,20 @@ protected:
         ASSERT_TRUE(WaitFor([&] { return ManagerRuns(); }, 30)) << "the window manager did not start";
     }
     void TearDown() override {
-        ProgramTest::TearDown();
         if (m_wm > 0) {
             ::kill(m_wm, SIGTERM);
             if (WaitForExit(m_wm, 10) < 0) {
                 ::kill(m_wm, SIGKILL);
                 ::waitpid(m_wm, nullptr, 0);
             }
+            // The manager gone, the keyboard follows the pointer again, as the tests after this
+            // one on the same display expect; it may have left it with no window.
+            if (m_display) {
+                XSetInputFocus(m_display, PointerRoot, RevertToPointerRoot, CurrentTime);
+                XSync(m_display, False);
+            }
         }
+        ProgramTest::TearDown();
     }
     // The manager announces itself on the root window.
     bool ManagerRuns() {
