@@ -2,6 +2,8 @@
 // edge of the window it docks there, with no pointer events from a window manager to go by.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 
 #include <wx/aui/auibar.h>
 #include <wx/frame.h>
@@ -26,23 +28,28 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(EnsureWx());
         frame = new wxFrame(nullptr, wxID_ANY, "docking", wxPoint(0, 0), wxSize(900, 600));
-        manager.SetManagedWindow(frame);
-        manager.AddPane(new wxPanel(frame), wxAuiPaneInfo().CenterPane());
+        owned = std::make_unique<platform::DockingAuiManager>();
+        owned->SetManagedWindow(frame);
+        owned->AddPane(new wxPanel(frame), wxAuiPaneInfo().CenterPane());
     }
     void TearDown() override {
         if (!frame) return;
-        manager.UnInit();
+        // A floating pane's frame goes with its pane, not with the main window.
+        while (!owned->GetAllPanes().empty()) owned->DetachPane(owned->GetAllPanes()[0].window);
+        owned->UnInit();
         frame->Destroy();
         wxYield();
+        owned.reset();
     }
 
     wxFrame* frame = nullptr;
-    platform::DockingAuiManager manager;
+    std::unique_ptr<platform::DockingAuiManager> owned;
 };
 
 }  // namespace
 
 TEST_F(FloatingPanes, AFloatingPaneBelongsToItsWindowAndDocksWhereItIsDropped) {
+    platform::DockingAuiManager& manager = *owned;
     auto* bar = new wxAuiToolBar(frame, wxID_ANY);
     bar->AddTool(wxID_HIGHEST + 1, "tool", wxBitmap(16, 16));
     bar->Realize();
@@ -75,6 +82,7 @@ TEST_F(FloatingPanes, AFloatingPaneBelongsToItsWindowAndDocksWhereItIsDropped) {
 // A toolbar floated as a column, docked at the top as a row and floated again: its new frame
 // fits the row, not the column's old frame (a row of buttons in a tall, mostly empty frame).
 TEST_F(FloatingPanes, AToolbarFloatedAgainGetsAFrameOfItsNewShape) {
+    platform::DockingAuiManager& manager = *owned;
     auto* bar = new TurningBar(frame, wxID_ANY);
     for (int i = 0; i < 12; ++i) bar->AddTool(wxID_HIGHEST + 1 + i, "tool", wxBitmap(16, 16));
     bar->SetOrientation(wxVERTICAL);
