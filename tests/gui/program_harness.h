@@ -379,6 +379,11 @@ protected:
     void SetUp() override {
         ProgramTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
+        Window root, child;
+        int x = 0, y = 0, wx = 0, wy = 0;
+        unsigned int mask = 0;
+        if (XQueryPointer(m_display, DefaultRootWindow(m_display), &root, &child, &x, &y, &wx, &wy, &mask))
+            m_pointerAtStart = {x, y};
         // Windows kept above others, transient questions and focus behave as on a desktop only
         // with a window manager; this test's own one, gone with the test.
         ASSERT_TRUE(fs::exists("/usr/bin/openbox")) << "openbox is not installed (make deps installs it)";
@@ -407,10 +412,11 @@ protected:
                 ::kill(m_wm, SIGKILL);
                 ::waitpid(m_wm, nullptr, 0);
             }
-            // The manager gone, the keyboard follows the pointer again, as the tests after this
-            // one on the same display expect; it may have left it with no window.
+            // The manager gone, the keyboard follows the pointer again, and the pointer goes back
+            // where the test found it, as the tests after this one on the same display expect.
             if (m_display) {
                 XSetInputFocus(m_display, PointerRoot, RevertToPointerRoot, CurrentTime);
+                XTestFakeMotionEvent(m_display, -1, m_pointerAtStart.first, m_pointerAtStart.second, CurrentTime);
                 XSync(m_display, False);
             }
         }
@@ -437,6 +443,7 @@ protected:
     }
 
     pid_t m_wm = -1;
+    std::pair<int, int> m_pointerAtStart{0, 0};
 };
 
 }  // namespace program_test
