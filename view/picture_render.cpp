@@ -1,6 +1,7 @@
 #include "view/picture_render.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "document/app_services.h"
 #include "document/model/name_match.h"
@@ -11,6 +12,7 @@ namespace {
 constexpr double kMmPerUnit = 0.8;  // one display unit at zoom 1
 constexpr double kRoomUnits = 10;   // room after the range's end, in display units
 constexpr double kRangeGapMm = 2;   // from the axis's start to the range's start
+constexpr double kBaseLineRoom = 50;  // below a row's base line for its pen, 0.01 mm
 // A side beyond a kilometre is no picture; keeping below it keeps the sizes in logical units in
 // range (such a picture is then refused for its pixels).
 constexpr std::int32_t kMaxPictureSideMm = 1000000;
@@ -61,37 +63,79 @@ ScopedAppOutput::ScopedAppOutput(const PrintContext& output) : m_kept(App().Outp
 
 ScopedAppOutput::~ScopedAppOutput() { App().SetOutput(m_kept); }
 
+namespace {
+
+// The view set to draw the picture while it lives: the picture's output (with its text scale and
+// x offset) as the application's and the view's, and its zoom. The view's zoom, scroll position
+// and output are as before afterwards.
+class PictureSetting {
+public:
+    PictureSetting(CTimingView& view, DrawSurface& measure, const PictureGeometry& g)
+        : m_view(view),
+          m_keptZoom(view.Zoom()),
+          m_keptScrollX(view.GetHScrollPos()),
+          m_keptScrollY(view.GetVScrollPos()),
+          m_keptViewOutput(view.Environment().output),
+          m_picture(PictureOutput()),
+          m_output(m_picture) {
+        view.Environment().output = &App().Output();
+        // The range's start stands right of the name column.
+        view.SetZoom(g.rangeZoom);
+        const DPoint2 start = MatrixTransformPoint(&view.Matrix(), {g.timeFrom * view.UnitFactor(), 0});
+        const int offset = 200 + view.Doc().NameColumnWidth() - RoundHalf(start.x);
+        // Texts shrink with the picture: the sample label at the zoom that fits the picture's width
+        // against the same label at the zoom that fits the whole diagram into the time axis.
+        const double atPicture = view.MeasureSampleTextAtFitZoom(measure, g.sizeMm[0]);
+        view.SetZoom(g.fullFitZoom);
+        const double atAxis = view.MeasureSampleText(measure);
+        m_picture.textScale = atAxis > 0.0 && atPicture > 0.0 ? atPicture / atAxis : 1.0;
+        view.SetZoom(g.rangeZoom);
+
+        m_picture.pictureSize[0] = g.himetric[0];
+        m_picture.pictureSize[1] = g.himetric[1];
+        m_picture.pictureOffsetX = offset;
+        App().SetOutput(m_picture);
+    }
+    ~PictureSetting() {
+        m_view.Environment().output = m_keptViewOutput;
+        m_view.SetZoom(m_keptZoom);
+        m_view.SetScrollPos(m_keptScrollX, m_keptScrollY);
+        m_view.InvalidateLayout();
+    }
+    PictureSetting(const PictureSetting&) = delete;
+    PictureSetting& operator=(const PictureSetting&) = delete;
+
+private:
+    CTimingView& m_view;
+    double m_keptZoom;
+    int m_keptScrollX, m_keptScrollY;
+    const PrintContext* m_keptViewOutput;
+    PrintContext m_picture;
+    ScopedAppOutput m_output;  // the application's output given back last
+};
+
+}  // namespace
+
 void RenderPicture(CTimingView& view, DrawSurface& dc, DrawSurface& measure, const PictureGeometry& g) {
-    const double keptZoom = view.Zoom();
-    const int keptScrollX = view.GetHScrollPos(), keptScrollY = view.GetVScrollPos();
-    ViewEnvironment& env = view.Environment();
-    const PrintContext* keptOutput = env.output;
-    PrintContext picture = PictureOutput();
-    ScopedAppOutput output(picture);
-    env.output = &App().Output();
-
-    // The range's start stands right of the name column.
-    view.SetZoom(g.rangeZoom);
-    const DPoint2 start = MatrixTransformPoint(&view.Matrix(), {g.timeFrom * view.UnitFactor(), 0});
-    const int offset = 200 + view.Doc().NameColumnWidth() - RoundHalf(start.x);
-    // Texts shrink with the picture: the sample label at the zoom that fits the picture's width
-    // against the same label at the zoom that fits the whole diagram into the time axis.
-    const double atPicture = view.MeasureSampleTextAtFitZoom(measure, g.sizeMm[0]);
-    view.SetZoom(g.fullFitZoom);
-    const double atAxis = view.MeasureSampleText(measure);
-    picture.textScale = atAxis > 0.0 && atPicture > 0.0 ? atPicture / atAxis : 1.0;
-    view.SetZoom(g.rangeZoom);
-
-    picture.pictureSize[0] = g.himetric[0];
-    picture.pictureSize[1] = g.himetric[1];
-    picture.pictureOffsetX = offset;
-    App().SetOutput(picture);
+    PictureSetting picture(view, measure, g);
     view.OnDraw(dc);
+}
 
-    env.output = keptOutput;
-    view.SetZoom(keptZoom);
-    view.SetScrollPos(keptScrollX, keptScrollY);
-    view.InvalidateLayout();
+std::int32_t PictureRowsHeight(CTimingView& view, DrawSurface& measure, const PictureGeometry& g) {
+    PictureSetting picture(view, measure, g);
+    view.Lanes();  // the rows' depths follow their lanes
+    // The last row's base line, with room for its pen.
+    const double depth = view.Depths().below + kBaseLineRoom;
+    return static_cast<std::int32_t>(std::ceil(std::fabs(MatrixTransformPoint(&view.Matrix(), {0, depth}).y)));
+}
+
+std::string PictureTooLowText(std::int32_t rowsHeight, std::int32_t unit, ScreenPpi ppi) {
+    const double mm = rowsHeight / 100.0;
+    const char* name = unit == kSizePixels ? "pixels" : unit == kSizeMils ? "mils" : "mm";
+    const double inUnit = unit == kSizePixels ? mm * ppi.y / 25.4 : unit == kSizeMils ? mm / 0.0254 : mm;
+    return "The picture is too low for its rows: they need a Height of at least " +
+           std::to_string(static_cast<long long>(std::ceil(inUnit - 1e-9))) + " " + name +
+           ". Give it a larger Height, or fewer rows under Signals. No picture was made.";
 }
 
 }  // namespace view

@@ -3,6 +3,7 @@
 // out, and its paint at a zoom that puts the chosen time range across the picture right of the
 // name column. Display-free: the picture is painted on any DrawSurface.
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/print_context.h"
@@ -51,5 +52,12 @@ private:
 // options in force; measure is a surface of the screen on which the sample label is measured
 // for the text scale. The view's zoom, scroll position and output are as before afterwards.
 void RenderPicture(CTimingView& view, DrawSurface& dc, DrawSurface& measure, const PictureGeometry& g);
+
+// How far down the picture its rows reach (the last row's base line), in the picture's
+// hundredths of a millimetre: a picture less high cuts them off.
+std::int32_t PictureRowsHeight(CTimingView& view, DrawSurface& measure, const PictureGeometry& g);
+// What the user is told when the rows need more height than the picture has: the height they
+// need in the unit the dialog shows sizes in.
+std::string PictureTooLowText(std::int32_t rowsHeight, std::int32_t unit, ScreenPpi ppi);
 
 }  // namespace view

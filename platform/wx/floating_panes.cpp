@@ -30,7 +30,15 @@ DockingAuiManager::DockingAuiManager() {
 DockingAuiManager::~DockingAuiManager() { m_settle.Stop(); }
 
 wxAuiFloatingFrame* DockingAuiManager::CreateFloatingFrame(wxWindow* parent, const wxAuiPaneInfo& pane) {
-    wxAuiFloatingFrame* frame = wxAuiManager::CreateFloatingFrame(parent, pane);
+    // A toolbar's frame fits the toolbar as it floats now. The size its last frame had is kept
+    // while it was docked, and may be of its other shape (a column floated before, a row now),
+    // which left most of the frame empty.
+    wxAuiPaneInfo fitted = pane;
+    if (pane.IsToolbar()) {
+        fitted.FloatingSize(wxDefaultSize);
+        GetPane(pane.window).FloatingSize(wxDefaultSize);
+    }
+    wxAuiFloatingFrame* frame = wxAuiManager::CreateFloatingFrame(parent, fitted);
     wxWindow* window = pane.window;
     frame->Bind(wxEVT_MOVE, [this, window](wxMoveEvent& event) {
         event.Skip();
@@ -57,9 +65,10 @@ bool DockingAuiManager::DockIfDroppedOnEdge(wxWindow* paneWindow) {
     wxRect client = managed->GetClientRect();
     client.SetPosition(managed->ClientToScreen(client.GetPosition()));
     const wxRect frame = pane.frame->GetScreenRect();
+    const wxPoint pointer = wxGetMousePosition();
     const DockEdge edge = DockEdgeForDrop({frame.x, frame.y, frame.x + frame.width, frame.y + frame.height},
                                           {client.x, client.y, client.x + client.width, client.y + client.height},
-                                          managed->FromDIP(kDockReach));
+                                          managed->FromDIP(kDockReach), {pointer.x, pointer.y});
     switch (edge) {
         case DockEdge::Left:
             if (!pane.IsLeftDockable()) return false;

@@ -42,13 +42,13 @@ ModalWindows::ModalWindows() { Register(); }
 ModalWindows::~ModalWindows() { Unregister(); }
 
 int ModalWindows::Enter(wxDialog* dialog) {
-    m_open.push_back(dialog);
+    m_open.push_back({dialog, std::make_unique<ToolTipsAside>(dialog)});
     if (m_onOpen) m_onOpen(dialog);
     return wxID_NONE;
 }
 
 void ModalWindows::Exit(wxDialog* dialog) {
-    const auto at = std::find(m_open.rbegin(), m_open.rend(), dialog);
+    const auto at = std::find_if(m_open.rbegin(), m_open.rend(), [dialog](const Open& o) { return o.dialog == dialog; });
     if (at != m_open.rend()) m_open.erase(std::next(at).base());
 }
 
@@ -66,6 +66,6 @@ bool ModalWindows::CancelInnermost() {
     if (!native.dialogs.empty() || !native.menus.empty()) return true;
     if (m_open.empty()) return false;
     // A toolkit dialog that has not shown yet (or is going) is waited for.
-    if (wxDialog* innermost = m_open.back(); innermost->IsModal()) innermost->EndModal(wxID_CANCEL);
+    if (wxDialog* innermost = m_open.back().dialog; innermost->IsModal()) innermost->EndModal(wxID_CANCEL);
     return true;
 }

@@ -2,9 +2,12 @@
 // The modal windows open now, whether the program's own or the toolkit's (message boxes, the
 // print and page set-up dialogs), and the means to end them as their Cancel would.
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include <wx/modalhook.h>
+
+#include "shell/wx/tooltips_aside.h"
 
 class ModalWindows : public wxModalDialogHook {
 public:
@@ -30,6 +33,10 @@ protected:
     void Exit(wxDialog* dialog) override;
 
 private:
-    std::vector<wxDialog*> m_open;  // outermost first
+    struct Open {
+        wxDialog* dialog;
+        std::unique_ptr<ToolTipsAside> tips;  // the windows below show no tooltips meanwhile
+    };
+    std::vector<Open> m_open;  // outermost first
     std::function<void(wxDialog*)> m_onOpen;
 };

@@ -271,7 +271,7 @@ TEST_F(PictureOnDisplay, ExamplesWholeAtTheSizeTypedInPixels) {
 // drawn as states (no cyan bars), its inked columns reaching across the picture.
 TEST_F(PictureOnDisplay, SmallPicturesShowTheChosenRange) {
     OpenPath(std::string(VELMORA_TEST_DATA) + "/sram_read.vld");
-    for (const wxSize size : {wxSize{100, 80}, wxSize{100, 300}, wxSize{643, 378}}) {
+    for (const wxSize size : {wxSize{100, 300}, wxSize{643, 378}}) {
         AskPixels(size, "0", "400");
         const fs::path out = dir / ("sram_" + std::to_string(size.x) + "x" + std::to_string(size.y) + ".png");
         ASSERT_TRUE(view::ExportPicture(*win, out.string())) << out;
@@ -289,9 +289,62 @@ TEST_F(PictureOnDisplay, SmallPicturesShowTheChosenRange) {
     Close();
 }
 
+// Messages, each noting whether the picture's options were still in force when it showed (the
+// window behind it would paint as the picture).
+class PictureMessages : public ScopedMessageCapture {
+public:
+    int Show(const MessageRequest& request) override {
+        shownAsPicture = shownAsPicture || App().Output().IsPicture();
+        return ScopedMessageCapture::Show(request);
+    }
+    bool shownAsPicture = false;
+};
+
+// A picture less high than its rows is refused with the height they need, nothing written and
+// the size typed kept; at that height the last row is whole.
+TEST_F(PictureOnDisplay, APictureTooLowForItsRowsSaysSo) {
+    OpenPath(std::string(VELMORA_TEST_DATA) + "/sram_read.vld");
+    PictureMessages messages;
+    int needed = 0;
+    for (const wxSize size : {wxSize{100, 80}, wxSize{643, 150}}) {
+        AskPixels(size, "0", "400");
+        messages.Clear();
+        const fs::path out = dir / ("low_" + std::to_string(size.x) + "x" + std::to_string(size.y) + ".png");
+        EXPECT_FALSE(view::ExportPicture(*win, out.string())) << out;
+        EXPECT_FALSE(fs::exists(out)) << out;
+        ASSERT_EQ(messages.Messages().size(), 1u) << out;
+        const std::string text = messages.Texts()[0];
+        const std::string lead = "at least ";
+        const std::size_t at = text.find(lead);
+        ASSERT_NE(at, std::string::npos) << text;
+        needed = std::atoi(text.c_str() + at + lead.size());
+        EXPECT_NE(text.find(std::to_string(needed) + " pixels"), std::string::npos) << text;
+        EXPECT_GT(needed, size.y) << text;
+        EXPECT_FALSE(messages.shownAsPicture) << "told while the picture's options were in force";
+        // The size typed stays for the next time.
+        std::int32_t shown[2];
+        PictureSizeInUnit(doc->m_clipboardOptions, shown, kSizePixels, view::ScreenPixelsPerInch());
+        EXPECT_EQ(shown[1], size.y);
+    }
+    // As high as the message says: made, with the last row's dashed base line on it.
+    AskPixels({643, needed}, "0", "400");
+    messages.Clear();
+    const fs::path out = dir / "sram_just_high_enough.png";
+    ASSERT_TRUE(view::ExportPicture(*win, out.string()));
+    EXPECT_TRUE(messages.Messages().empty());
+    wxImage img(wxString(out.string()), wxBITMAP_TYPE_PNG);
+    ASSERT_TRUE(img.IsOk());
+    int inkedLow = 0;
+    for (int y = img.GetHeight() - 4; y < img.GetHeight(); ++y)
+        for (int x = img.GetWidth() / 2; x < img.GetWidth(); ++x) inkedLow += img.GetRed(x, y) < 250;
+    EXPECT_GT(inkedLow, 0) << "the last row's base line is not at the picture's bottom";
+    Keep(out);
+    Close();
+}
+
 TEST_F(PictureOnDisplay, MonochromeRangeAndFailedWrite) {
     Open("events_and_drawings.vld");
-    edit = [](CopyToClipboardFields& f) { Answer(f, kSizeMm, "120", "60", "0", "100", true); };
+    edit = [](CopyToClipboardFields& f) { Answer(f, kSizeMm, "120", "70", "0", "100", true); };
     const fs::path out = dir / "mono.png";
     ASSERT_TRUE(view::ExportPicture(*win, out.string()));
     wxImage img(wxString(out.string()), wxBITMAP_TYPE_PNG);
@@ -421,7 +474,7 @@ TEST_F(PictureOnDisplay, PngDecodesToThePaintedPixels) {
     const std::function<void(CopyToClipboardFields&)> options[] = {
         [](CopyToClipboardFields&) {},
         [](CopyToClipboardFields& f) { Answer(f, kSizePixels, "1800", "900", "0", "0", false); },
-        [](CopyToClipboardFields& f) { Answer(f, kSizeMils, "4000", "2500", "0", "100", true); },
+        [](CopyToClipboardFields& f) { Answer(f, kSizeMils, "4000", "2800", "0", "100", true); },
     };
     bool palette = false, rgb = false;
     for (const char* file : {"bus_write.vld", "events_and_drawings.vld"}) {

@@ -301,6 +301,17 @@ protected:
     Display* m_display = nullptr;
 };
 
+// The value of a name in the store's text after a section header.
+inline std::string StoreValue(const std::string& store, const std::string& section, const std::string& name) {
+    const std::size_t at = store.find("[" + section + "]\n");
+    if (at == std::string::npos) return {};
+    const std::size_t end = store.find("\n[", at + 1);
+    const std::size_t line = store.find("\n" + name + "=", at);
+    if (line == std::string::npos || (end != std::string::npos && line > end)) return {};
+    const std::size_t from = line + name.size() + 2;
+    return store.substr(from, store.find('\n', from) - from);
+}
+
 // Sends a client message of that type about the showing window with that title: to the window
 // itself, or to the root, where the window manager takes it. False when there is no such window.
 inline bool SendClientMessage(Display* d, const std::string& title, const char* type, long first, bool toRoot) {
@@ -355,5 +366,84 @@ inline Stacked FindStacked(Display* d, const std::string& title) {
     if (children) XFree(children);
     return found;
 }
+
+inline bool Alive(pid_t pid) {
+    int status = 0;
+    return ::waitpid(pid, &status, WNOHANG) == 0;
+}
+
+// A program test under its own window manager (openbox), for what behaves as on a desktop
+// only with one: windows kept above others, transient questions, focus, frames moved by a drag.
+class WindowManagedProgramTest : public ProgramTest {
+protected:
+    void SetUp() override {
+        ProgramTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        Window root, child;
+        int x = 0, y = 0, wx = 0, wy = 0;
+        unsigned int mask = 0;
+        if (XQueryPointer(m_display, DefaultRootWindow(m_display), &root, &child, &x, &y, &wx, &wy, &mask))
+            m_pointerAtStart = {x, y};
+        // Windows kept above others, transient questions and focus behave as on a desktop only
+        // with a window manager; this test's own one, gone with the test.
+        ASSERT_TRUE(fs::exists("/usr/bin/openbox")) << "openbox is not installed (make deps installs it)";
+        std::vector<std::string> env;
+        for (char** e = environ; *e; ++e)
+            if (std::string(*e).rfind("HOME=", 0) != 0) env.push_back(*e);
+        env.push_back("HOME=" + m_home.string());
+        std::vector<char*> envp;
+        for (auto& e : env) envp.push_back(e.data());
+        envp.push_back(nullptr);
+        std::string program = "/usr/bin/openbox", option = "--sm-disable";
+        char* argv[] = {program.data(), option.data(), nullptr};
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        const std::string output = (m_home / "wm.log").string();
+        posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
+        posix_spawn_file_actions_adddup2(&actions, 1, 2);
+        ASSERT_EQ(::posix_spawn(&m_wm, argv[0], &actions, nullptr, argv, envp.data()), 0);
+        posix_spawn_file_actions_destroy(&actions);
+        ASSERT_TRUE(WaitFor([&] { return ManagerRuns(); }, 30)) << "the window manager did not start";
+    }
+    void TearDown() override {
+        if (m_wm > 0) {
+            ::kill(m_wm, SIGTERM);
+            if (WaitForExit(m_wm, 10) < 0) {
+                ::kill(m_wm, SIGKILL);
+                ::waitpid(m_wm, nullptr, 0);
+            }
+            // The manager gone, the keyboard follows the pointer again, and the pointer goes back
+            // where the test found it, as the tests after this one on the same display expect.
+            if (m_display) {
+                XSetInputFocus(m_display, PointerRoot, RevertToPointerRoot, CurrentTime);
+                XTestFakeMotionEvent(m_display, -1, m_pointerAtStart.first, m_pointerAtStart.second, CurrentTime);
+                XSync(m_display, False);
+            }
+        }
+        ProgramTest::TearDown();
+    }
+    // The manager announces itself on the root window.
+    bool ManagerRuns() {
+        if (!Alive(m_wm)) return false;
+        XSetErrorHandler(IgnoreXErrors);
+        Atom type;
+        int format;
+        unsigned long count = 0, after;
+        unsigned char* data = nullptr;
+        const bool set = XGetWindowProperty(m_display, DefaultRootWindow(m_display),
+                                            XInternAtom(m_display, "_NET_SUPPORTING_WM_CHECK", False), 0, 1, False,
+                                            XA_WINDOW, &type, &format, &count, &after, &data) == Success &&
+                         data && count == 1;
+        // A manager that went before this one may have left its mark: the window it names
+        // must be there.
+        XWindowAttributes a;
+        const bool live = set && XGetWindowAttributes(m_display, *reinterpret_cast<Window*>(data), &a);
+        if (data) XFree(data);
+        return live;
+    }
+
+    pid_t m_wm = -1;
+    std::pair<int, int> m_pointerAtStart{0, 0};
+};
 
 }  // namespace program_test

@@ -19,67 +19,8 @@ std::string FileText(const fs::path& path) {
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-bool Alive(pid_t pid) {
-    int status = 0;
-    return ::waitpid(pid, &status, WNOHANG) == 0;
-}
-
-class ProgramUnderWindowManager : public ProgramTest {
+class ProgramUnderWindowManager : public WindowManagedProgramTest {
 protected:
-    void SetUp() override {
-        ProgramTest::SetUp();
-        if (IsSkipped() || HasFatalFailure()) return;
-        // Windows kept above others, transient questions and focus behave as on a desktop only
-        // with a window manager; this test's own one, gone with the test.
-        ASSERT_TRUE(fs::exists("/usr/bin/openbox")) << "openbox is not installed (make deps installs it)";
-        std::vector<std::string> env;
-        for (char** e = environ; *e; ++e)
-            if (std::string(*e).rfind("HOME=", 0) != 0) env.push_back(*e);
-        env.push_back("HOME=" + m_home.string());
-        std::vector<char*> envp;
-        for (auto& e : env) envp.push_back(e.data());
-        envp.push_back(nullptr);
-        std::string program = "/usr/bin/openbox", option = "--sm-disable";
-        char* argv[] = {program.data(), option.data(), nullptr};
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        const std::string output = (m_home / "wm.log").string();
-        posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
-        posix_spawn_file_actions_adddup2(&actions, 1, 2);
-        ASSERT_EQ(::posix_spawn(&m_wm, argv[0], &actions, nullptr, argv, envp.data()), 0);
-        posix_spawn_file_actions_destroy(&actions);
-        ASSERT_TRUE(WaitFor([&] { return ManagerRuns(); }, 30)) << "the window manager did not start";
-    }
-    void TearDown() override {
-        ProgramTest::TearDown();
-        if (m_wm > 0) {
-            ::kill(m_wm, SIGTERM);
-            if (WaitForExit(m_wm, 10) < 0) {
-                ::kill(m_wm, SIGKILL);
-                ::waitpid(m_wm, nullptr, 0);
-            }
-        }
-    }
-    // The manager announces itself on the root window.
-    bool ManagerRuns() {
-        if (!Alive(m_wm)) return false;
-        XSetErrorHandler(IgnoreXErrors);
-        Atom type;
-        int format;
-        unsigned long count = 0, after;
-        unsigned char* data = nullptr;
-        const bool set = XGetWindowProperty(m_display, DefaultRootWindow(m_display),
-                                            XInternAtom(m_display, "_NET_SUPPORTING_WM_CHECK", False), 0, 1, False,
-                                            XA_WINDOW, &type, &format, &count, &after, &data) == Success &&
-                         data && count == 1;
-        // A manager that went before this one may have left its mark: the window it names
-        // must be there.
-        XWindowAttributes a;
-        const bool live = set && XGetWindowAttributes(m_display, *reinterpret_cast<Window*>(data), &a);
-        if (data) XFree(data);
-        return live;
-    }
-
     fs::path CopyDiagram(const std::string& name) {
         const fs::path diagram = m_home / name;
         fs::copy_file(fs::path(VELMORA_TEST_DATA) / "shell" / "chip.vld", diagram);
@@ -122,8 +63,6 @@ protected:
         TypeAt(pid, "Please Confirm", {XK_Return});
         return Finish(pid);
     }
-
-    pid_t m_wm = -1;
 };
 
 // A request to end while a window is open (the program's own dialogs, and the toolkit's page

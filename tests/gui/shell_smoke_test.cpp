@@ -214,16 +214,6 @@ TEST_F(ProgramTest, ASettingChangedInTheDialogSurvivesARestart) {
 namespace {
 
 // Whether a window of that size shows on the display now.
-// The value of a name in the store's text after a section header.
-std::string StoreValue(const std::string& store, const std::string& section, const std::string& name) {
-    const std::size_t at = store.find("[" + section + "]\n");
-    if (at == std::string::npos) return {};
-    const std::size_t end = store.find("\n[", at + 1);
-    const std::size_t line = store.find("\n" + name + "=", at);
-    if (line == std::string::npos || (end != std::string::npos && line > end)) return {};
-    const std::size_t from = line + name.size() + 2;
-    return store.substr(from, store.find('\n', from) - from);
-}
 
 // The file opens and its window shows while the splash is still up; the splash goes by itself.
 TEST_F(ProgramTest, TheSplashStaysOverTheOpenedFileWithoutHoldingItBack) {

@@ -4,6 +4,7 @@
 
 #include "document/app_services.h"
 #include "document/clipboard_transfer.h"
+#include "document/diagram_content.h"
 #include "document/design_file_io.h"
 #include "document/object_copies.h"
 #include "platform/message_service.h"
@@ -16,13 +17,21 @@ namespace {
 
 void Tell(const std::string& text) { ShowMessage(text, "Velmora", kMsgOk | kMsgIconError); }
 
-// Paints the picture, or tells the user why there is none.
-wxBitmap MakePicture(TimingViewWindow& window, const PictureGeometry& g, ScreenPpi ppi) {
+// Paints the picture, or says in why why there is none. The user is told once the picture's
+// options are no longer in force: the window behind the message paints with the diagram's own.
+wxBitmap MakePicture(TimingViewWindow& window, const PictureGeometry& g, ScreenPpi ppi, std::string& why) {
     wxBusyCursor busy;
+    // Rows are drawn at their own heights whatever the picture's: a picture too low would cut
+    // the last ones off.
+    const std::int32_t rows = PictureRowsHeight(window.GetView(), g, ppi);
+    if (rows > -g.himetric[1]) {
+        why = PictureTooLowText(rows, ContentOf(window.GetDoc()).m_clipboardOptions.sizeUnit, ppi);
+        return wxBitmap();
+    }
     wxBitmap picture = PaintPicture(window.GetView(), g, ppi);
     if (!picture.IsOk())
-        Tell("The picture of " + std::to_string(g.pixels[0]) + " x " + std::to_string(g.pixels[1]) +
-             " pixels cannot be made: choose a smaller size.");
+        why = "The picture of " + std::to_string(g.pixels[0]) + " x " + std::to_string(g.pixels[1]) +
+              " pixels cannot be made: choose a smaller size.";
     return picture;
 }
 
@@ -44,12 +53,14 @@ bool CopyPictureToClipboard(TimingViewWindow& window) {
     const ScreenPpi ppi = ScreenPixelsPerInch();
     wxBitmap picture;
     ListHeader* names = nullptr;
+    std::string why;
     const bool made = CopyOrExportPicture(doc, PictureJob::kClipboard, ppi, DialogFor(doc, ppi),
                                           [&](const PictureGeometry& g) {
-                                              picture = MakePicture(window, g, ppi);
+                                              picture = MakePicture(window, g, ppi, why);
                                               if (picture.IsOk()) names = PictureObjectNames(doc);
                                               return picture.IsOk();
                                           });
+    if (!why.empty()) Tell(why);
     if (!made) return false;
     // What the picture shows goes along as a design file, written as Copy Waveform writes one,
     // so that a paste brings the objects back.
@@ -76,14 +87,18 @@ void OnFileExportBitmap(TimingViewWindow& window) {
 bool ExportPicture(TimingViewWindow& window, const std::string& path) {
     CTimingDoc& doc = window.GetDoc();
     const ScreenPpi ppi = ScreenPixelsPerInch();
-    return CopyOrExportPicture(doc, PictureJob::kExport, ppi, DialogFor(doc, ppi), [&](const PictureGeometry& g) {
-        const wxBitmap picture = MakePicture(window, g, ppi);
-        if (!picture.IsOk()) return false;
-        std::string error;
-        if (WritePictureFile(path, picture, &error)) return true;
-        Tell("The file '" + path + "' could not be written:\n" + error);
-        return false;
-    });
+    std::string why;
+    const bool made =
+        CopyOrExportPicture(doc, PictureJob::kExport, ppi, DialogFor(doc, ppi), [&](const PictureGeometry& g) {
+            const wxBitmap picture = MakePicture(window, g, ppi, why);
+            if (!picture.IsOk()) return false;
+            std::string error;
+            if (WritePictureFile(path, picture, &error)) return true;
+            why = "The file '" + path + "' could not be written:\n" + error;
+            return false;
+        });
+    if (!why.empty()) Tell(why);
+    return made;
 }
 
 }  // namespace view

@@ -110,6 +110,13 @@ wxBitmap PaintPicture(CTimingView& view, const PictureGeometry& g, ScreenPpi ppi
     return picture;
 }
 
+std::int32_t PictureRowsHeight(CTimingView& view, const PictureGeometry& g, ScreenPpi ppi) {
+    wxBitmap scratch(8, 8, 24);
+    wxMemoryDC scratchDc(scratch);
+    WxSurface measure(scratchDc, ppi.x, wxSize(8, 8), false);
+    return PictureRowsHeight(view, measure, g);
+}
+
 RasterImage ToRasterImage(const wxBitmap& bitmap) {
     // Straight from the bitmap's pixels: no image in between.
     RasterImage out;
