@@ -328,6 +328,14 @@ const RowDepths& ViewCaches::Depths() const {
     return m_depths;
 }
 
+void ViewCaches::PlaceRows() {
+    const RowDepths& depths = Depths();
+    if (m_rowsPlacedFor == m_depthsMade) return;
+    m_rowsPlacedFor = m_depthsMade;
+    for (const auto& [bottom, item] : depths.ordered)
+        if (IsWaveformKind(KindOf(item))) m_paintedPlaces.At(item).depth = bottom;
+}
+
 ViewCaches::DepthsSource ViewCaches::DepthsSourceNow() const {
     const ListHeader* list = m_view.Doc().Waveforms();
     return {list, ListCount(list), m_view.HiddenShown(), m_view.Settings().Height, m_view.Doc().LaneCountChanges(), m_view.Output().IsWindow()};

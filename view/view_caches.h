@@ -96,6 +96,9 @@ public:
     PaintedLabels& Labels() { return m_paintedLabels; }
     const PaintedLabels& Labels() const { return m_paintedLabels; }
     PaintedPlaces& Places() { return m_paintedPlaces; }
+    // Every shown row's bottom as its painted place, written again only when the depths were
+    // worked out again: a paint then writes the places of the rows it draws alone.
+    void PlaceRows();
     const PaintedPlaces& Places() const { return m_paintedPlaces; }
     FittedEdgeLabels& Fitted() { return m_fittedLabels; }
     const FittedEdgeLabels& Fitted() const { return m_fittedLabels; }
@@ -230,6 +233,7 @@ private:
     std::uint64_t m_screenPaints = 0;  // the window paints so far
     PaintedLabels m_paintedLabels;
     PaintedPlaces m_paintedPlaces;
+    std::uint64_t m_rowsPlacedFor = 0;  // the depths (DepthsMade) the rows' places were written from
     FittedEdgeLabels m_fittedLabels;
     double m_tallestLabel = 0.0;  // of the relationship labels painted so far, in depth
     long m_geometryGeneration = 0;
