@@ -80,11 +80,14 @@ public:
     void KeepDepthsFor(bool screen);
     double LaneDepth(const LaneEntry& e);
     // The entries of the lanes a window or area paint showing times t0..t1 and the depths of
-    // shown may show, in layout order.
-    const std::vector<std::uint32_t>& EntriesNear(double t0, double t1, const LRect& shown);
+    // any of shown may show, with those given as also, in layout order.
+    const std::vector<std::uint32_t>& EntriesNear(double t0, double t1, const std::vector<LRect>& shown,
+                                                  const std::vector<std::uint32_t>* also = nullptr);
     // The entries of the lanes that hold sample events, in layout order.
     const std::vector<std::uint32_t>& SampleEntries();
     const LaneCulling& Culling() const { return m_culling; }
+    // The culling index, made again first when the lanes changed.
+    const LaneCulling& CurrentCulling();
     // Per row: its record nodes and their end times from the row's start, to find the first
     // record a window shows without walking from time 0.
     struct RowIndex {
@@ -211,6 +214,9 @@ private:
     // culling index looks at every entry written over with other times or label placing.
     void ReindexLaneEntries(const std::vector<std::size_t>& hosts, const std::vector<LaneEntry>& replaced);
     DepthsSource DepthsSourceNow() const;
+    // Marks in the culling index the entries that may show at the depths of shown, their rows
+    // reach rows within reach of them (list order: every row shown).
+    void MarkEntriesNearDepths(double t0, double t1, const LRect& shown, double reach, bool listOrder);
 
     const ViewTransform& m_view;
     LaneLayout m_lanes;
