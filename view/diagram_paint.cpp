@@ -311,14 +311,25 @@ void DiagramRenderer::DrawRows(DrawSurface& dc, const LRect& R) {
     const bool printing = Output().IsPrinting();
     // Rows, first pass: rulers, separators and waveforms.
     const RowDepths& rowDepths = m_caches.Depths();
+    // Rows no paint draws keep their bottoms as painted places all the same.
+    m_caches.PlaceRows();
     // Depths of the diagram: the matrix alone carries the print's vertical pan.
     double depth = -GetDiagramTopY();
     // Depths the window or page shows (a printed page's rectangle lies below the vertical pan).
     const double pan = printing ? Output().pageOffset[1] : 0.0;
     const double topDepth = -R.top - pan, bottomDepth = -R.bottom - pan;
     const double firstVisibleDepth = topDepth - 3000, lastVisibleDepth = bottomDepth + 3000;
-    // The rows shown and their bottoms, worked out once for the paint.
-    for (const auto& [bottom, item] : rowDepths.ordered) {
+    const bool windowCulled = !Output().IsPicture() && m_cullPaint && !printing;
+    // A window's paint visits only the rows whose bottoms lie near its depths: those above and
+    // below it show nothing.
+    std::size_t from = 0, to = rowDepths.ordered.size();
+    if (windowCulled) {
+        from = rowDepths.FirstReaching(firstVisibleDepth);
+        to = std::max(from, rowDepths.FirstReaching(std::floor(lastVisibleDepth + 6000) + 1));
+        if (from > 0) depth = rowDepths.ordered[from - 1].first;
+    }
+    for (std::size_t k = from; k < to; ++k) {
+        const auto& [bottom, item] = rowDepths.ordered[k];
         const int kind = KindOf(item);
         const double rowBottom = bottom;
         // Rows wholly outside the window or page only keep their runtime depth; nothing of them
@@ -338,19 +349,15 @@ void DiagramRenderer::DrawRows(DrawSurface& dc, const LRect& R) {
             else depth = rowBottom;
         } else {
             auto* w = static_cast<Waveform*>(item);
-            if (!offScreen) {
-                DrawWaveform(dc, w, 0.0, depth, false);
-            } else {
-                depth = rowBottom;
-                m_caches.Places().At(w).depth = RoundHalf(depth);
-            }
+            if (!offScreen) DrawWaveform(dc, w, 0.0, depth, false);
+            else depth = rowBottom;
         }
     }
-    // Second pass: graduation lines and grids.
-    for (const auto& [bottom, item] : rowDepths.ordered) {
-        const int kind = KindOf(item);
-        if (kind == kKindCustomRuler) DrawRulerGraduationLines(dc, static_cast<CustomRuler*>(item));
-        else if (IsWaveformKind(kind)) DrawWaveformGrid(dc, static_cast<Waveform*>(item), false);
+    // Second pass: graduation lines and grids, of the rows that have them.
+    for (std::size_t k : rowDepths.lined) {
+        void* item = rowDepths.ordered[k].second;
+        if (KindOf(item) == kKindCustomRuler) DrawRulerGraduationLines(dc, static_cast<CustomRuler*>(item));
+        else DrawWaveformGrid(dc, static_cast<Waveform*>(item), false);
     }
 }
 

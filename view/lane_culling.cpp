@@ -16,16 +16,48 @@ bool SetPlace(const void* object) {
 }
 
 std::uint32_t Narrow(std::size_t row) { return static_cast<std::uint32_t>(std::min<std::size_t>(row, 0xFFFFFFFFu)); }
+
+// The bucket of time t among count buckets of width from low.
+std::size_t BucketOf(double t, double low, double width, std::size_t count) {
+    const double b = std::floor((t - low) / width);
+    if (!(b > 0.0)) return 0;
+    return b >= static_cast<double>(count - 1) ? count - 1 : static_cast<std::size_t>(b);
+}
 }  // namespace
 
 LaneCulling::Brief LaneCulling::BriefOfEntry(const LaneEntry& e) {
     return {Narrow(e.firstRow), Narrow(e.secondRow), e.host ? Narrow(e.row) : kNoHost, e.lane, e.object, e.t1, e.t2};
 }
 
-std::size_t LaneCulling::Bucket(double t) const {
-    const double b = std::floor((t - m_low) / m_width);
-    if (!(b > 0.0)) return 0;
-    return b >= static_cast<double>(m_bucketCount - 1) ? m_bucketCount - 1 : static_cast<std::size_t>(b);
+std::size_t LaneCulling::Bucket(double t) const { return BucketOf(t, m_low, m_width, m_bucketCount); }
+
+std::size_t LaneCulling::SpreadBucket(double t) const { return BucketOf(t, m_low, m_spreadWidth, m_spreadCount); }
+
+void LaneCulling::FillSpread(SpreadBuckets& b, const LaneLayout& lanes, bool start, const std::vector<std::uint32_t>& spread) {
+    b.offsets.assign(m_spreadCount + 1, 0);
+    std::vector<std::uint32_t> at(spread.size());
+    for (std::size_t k = 0; k < spread.size(); ++k) {
+        const LaneEntry& e = lanes.entries[spread[k]];
+        at[k] = static_cast<std::uint32_t>(SpreadBucket(start ? e.t1 : e.t2));
+        ++b.offsets[at[k] + 1];
+    }
+    for (std::size_t k = 0; k < m_spreadCount; ++k) b.offsets[k + 1] += b.offsets[k];
+    std::vector<std::uint32_t> next(b.offsets.begin(), b.offsets.end() - 1);
+    b.byTop.resize(spread.size());
+    for (std::size_t k = 0; k < spread.size(); ++k) b.byTop[next[at[k]]++] = spread[k];
+    b.byBottom = b.byTop;
+    b.topRow.resize(spread.size());
+    b.bottomRow.resize(spread.size());
+    for (std::size_t k = 0; k < m_spreadCount; ++k) {
+        const auto from = b.offsets[k], to = b.offsets[k + 1];
+        std::sort(b.byTop.begin() + from, b.byTop.begin() + to, [this](std::uint32_t x, std::uint32_t y) { return m_top[x] < m_top[y]; });
+        std::sort(b.byBottom.begin() + from, b.byBottom.begin() + to,
+                  [this](std::uint32_t x, std::uint32_t y) { return m_bottom[x] < m_bottom[y]; });
+    }
+    for (std::size_t k = 0; k < spread.size(); ++k) {
+        b.topRow[k] = m_top[b.byTop[k]];
+        b.bottomRow[k] = m_bottom[b.byBottom[k]];
+    }
 }
 
 void LaneCulling::Fill(Buckets& b, const LaneLayout& lanes, bool start) const {
@@ -69,6 +101,23 @@ void LaneCulling::Build(const LaneLayout& lanes) {
     if (!(m_width > 0.0) || !std::isfinite(m_width)) m_width = 1.0;
     Fill(m_starts, lanes, true);
     Fill(m_ends, lanes, false);
+    // Rows of each entry, the row below all rows as the list's end.
+    const auto rowCount = Narrow(lanes.rows.size());
+    m_top.resize(n);
+    m_bottom.resize(n);
+    std::vector<std::uint32_t> spread;
+    for (std::size_t i = 0; i < n; ++i) {
+        const Brief& b = m_briefs[i];
+        const std::uint32_t host = std::min(b.host, rowCount);
+        m_top[i] = std::min({b.first, b.second, host, rowCount});
+        m_bottom[i] = std::min(std::max({b.first, b.second, host}), rowCount);
+        if (m_bottom[i] - m_top[i] > kNearRows) spread.push_back(static_cast<std::uint32_t>(i));
+    }
+    m_spreadCount = std::max<std::size_t>(16, spread.size() / 256);
+    m_spreadWidth = (high - low) / static_cast<double>(m_spreadCount);
+    if (!(m_spreadWidth > 0.0) || !std::isfinite(m_spreadWidth)) m_spreadWidth = 1.0;
+    FillSpread(m_spreadStarts, lanes, true, spread);
+    FillSpread(m_spreadEnds, lanes, false, spread);
     m_rowFirst.assign(lanes.rows.size() + 2, 0);
     for (const LaneEntry& e : lanes.entries) ++m_rowFirst[std::min<std::size_t>(e.row, lanes.rows.size()) + 1];
     for (std::size_t r = 0; r + 1 < m_rowFirst.size(); ++r) m_rowFirst[r + 1] += m_rowFirst[r];
@@ -93,10 +142,10 @@ void LaneCulling::Relaid(std::uint32_t i, const LaneEntry& was, const LaneEntry&
     // placing: the buckets and the host row still hold it.
     const bool same = was.object == e.object && was.t1 == e.t1 && was.t2 == e.t2 &&
                       ((m_flags[i] & kSetPlace) != 0) == SetPlace(e.object);
-    if (!same) Moved(i, e);
-    else if (was.firstRow != e.firstRow || was.secondRow != e.secondRow || was.row != e.row || was.host != e.host ||
-             was.lane != e.lane)
-        m_flags[i] |= kWrittenOver;
+    // Other rows or lane: the rows the index keeps of it no longer hold, and an area paint
+    // looks at it wherever it is.
+    const bool sameRows = was.firstRow == e.firstRow && was.secondRow == e.secondRow && was.row == e.row && was.host == e.host;
+    if (!same || !sameRows || was.lane != e.lane) Moved(i, e);
 }
 
 void LaneCulling::Moved(std::uint32_t i, const LaneEntry& e) {
@@ -137,6 +186,38 @@ void LaneCulling::MarkHostRows(std::size_t from, std::size_t to) {
     to = std::min(to, m_rowFirst.size() - 1);
     for (std::size_t r = from; r < to; ++r)
         for (std::uint32_t i = m_rowFirst[r]; i < m_rowFirst[r + 1]; ++i) Mark(i);
+}
+
+void LaneCulling::MarkSpread(const SpreadBuckets& b, std::size_t first, std::size_t last, std::uint32_t r0,
+                             std::uint32_t r1) {
+    for (std::size_t k = first; k <= last; ++k) {
+        const auto from = b.offsets[k], to = b.offsets[k + 1];
+        // Those above r1 by their top and those from r0 by their bottom: the fewer are read.
+        const auto above = static_cast<std::uint32_t>(
+            std::lower_bound(b.topRow.begin() + from, b.topRow.begin() + to, r1) - b.topRow.begin());
+        const auto reaching = static_cast<std::uint32_t>(
+            std::lower_bound(b.bottomRow.begin() + from, b.bottomRow.begin() + to, r0) - b.bottomRow.begin());
+        if (above - from <= to - reaching) {
+            for (std::uint32_t j = from; j < above; ++j)
+                if (m_bottom[b.byTop[j]] >= r0) Mark(b.byTop[j]);
+        } else {
+            for (std::uint32_t j = reaching; j < to; ++j)
+                if (m_top[b.byBottom[j]] < r1) Mark(b.byBottom[j]);
+        }
+    }
+}
+
+void LaneCulling::MarkTimesNearRows(double t0, double t1, std::size_t r0, std::size_t r1) {
+    MarkHostRows(r0 > kNearRows ? r0 - kNearRows : 0, r1 + kNearRows);
+    if (t0 > t1 || r0 >= r1) return;
+    const std::size_t first = SpreadBucket(t0), last = SpreadBucket(t1);
+    MarkSpread(m_spreadStarts, first, last, Narrow(r0), Narrow(r1));
+    MarkSpread(m_spreadEnds, first, last, Narrow(r0), Narrow(r1));
+}
+
+void LaneCulling::MarkEntries(const std::vector<std::uint32_t>& entries) {
+    for (std::uint32_t i : entries)
+        if (i < m_flags.size()) Mark(i);
 }
 
 void LaneCulling::MarkAlways() {

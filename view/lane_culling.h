@@ -31,6 +31,13 @@ public:
     void MarkTimes(double t0, double t1);
     void MarkHostRows(std::size_t from, std::size_t to);
     void MarkAlways();
+    void MarkEntries(const std::vector<std::uint32_t>& entries);
+    // When every row is shown, depths follow the list's order: marks the entries whose start or
+    // end time may lie in [t0, t1] and whose rows (first, second and host; the row below all
+    // rows counts as the list's end) may reach the rows [r0, r1), instead of every entry the
+    // times reach. Those that tie rows near each other are found by their host row, the others
+    // by buckets of time sorted by their top and bottom rows.
+    void MarkTimesNearRows(double t0, double t1, std::size_t r0, std::size_t r1);
     const std::vector<std::uint32_t>& Marked();
     // Whether the entry's label stood at a set place when the index was made (then it may
     // show wherever its ends are).
@@ -82,6 +89,22 @@ private:
     std::vector<std::uint32_t> m_samples;   // entries of sample events
     std::vector<std::uint64_t> m_marks;
     std::vector<std::uint32_t> m_marked;
+
+    // Entries whose rows lie at most this far apart are found by their host row.
+    static constexpr std::uint32_t kNearRows = 32;
+    // The other entries by coarse buckets of time, each bucket's entries twice: by their top row
+    // and by their bottom row, with those rows beside them for a binary search.
+    struct SpreadBuckets {
+        std::vector<std::uint32_t> offsets;  // per bucket, then the end
+        std::vector<std::uint32_t> byTop, topRow, byBottom, bottomRow;
+    };
+    void FillSpread(SpreadBuckets& b, const LaneLayout& lanes, bool start, const std::vector<std::uint32_t>& spread);
+    void MarkSpread(const SpreadBuckets& b, std::size_t first, std::size_t last, std::uint32_t r0, std::uint32_t r1);
+    std::size_t SpreadBucket(double t) const;
+    std::size_t m_spreadCount = 1;
+    double m_spreadWidth = 1.0;
+    SpreadBuckets m_spreadStarts, m_spreadEnds;
+    std::vector<std::uint32_t> m_top, m_bottom;  // per entry, its top and bottom row
 };
 
 }  // namespace view

@@ -21,6 +21,7 @@ RowDepths ComputeRowDepths(const ListHeader* list, int showHidden, std::int32_t 
         d.shapes.push_back(RowDepths::ShapeOf(n->item));
         d.shownRow.push_back(shown ? 1 : 0);
         if (!shown) continue;
+        if (d.shapes.back().lined) d.lined.push_back(d.ordered.size());
         d.ordered.push_back({-y, n->item});
         d.orderedRow.push_back(row);
     }
@@ -55,9 +56,9 @@ RowDepths::Shape RowDepths::ShapeOf(const void* item) {
     const int kind = KindOf(item);
     if (IsWaveformKind(kind)) {
         const auto* w = static_cast<const Waveform*>(item);
-        return {w->height, w->hidden, w->laneCount};
+        return {w->height, w->hidden, w->laneCount, w->gridShown && w->gridLineStyle != 0};
     }
-    if (kind == kKindCustomRuler) return {0, static_cast<const CustomRuler*>(item)->hidden, 0};
+    if (kind == kKindCustomRuler) return {0, static_cast<const CustomRuler*>(item)->hidden, 0, true};
     if (kind == kKindSeparator) return {0, static_cast<const WaveformSeparator*>(item)->hidden, 0};
     return {};
 }

@@ -83,6 +83,9 @@ struct RowDepths {
     std::vector<int> byRow;                      // per list index; below for a row not shown
     std::vector<void*> items;                    // every row item in list order
     std::vector<char> shownRow;                  // per list index
+    // The places in ordered of the rows that draw lines across others: custom rulers and rows
+    // showing a grid.
+    std::vector<std::size_t> lined;
     int below = 0;
     int Of(const void* item) const;  // looked up by a table made at the first call
     int OfRow(std::size_t row) const { return row < byRow.size() ? byRow[row] : below; }
@@ -97,6 +100,7 @@ struct RowDepths {
     // What of a row's own record its place follows.
     struct Shape {
         std::int32_t height = 0, hidden = 0, lanes = 0;
+        bool lined = false;  // a ruler, or a row showing a grid
         bool operator==(const Shape&) const = default;
     };
     static Shape ShapeOf(const void* item);

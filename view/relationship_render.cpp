@@ -217,7 +217,7 @@ void DiagramRenderer::CollectRelationshipsNearWindow(RelationshipPass& p) {
     const double top = -shown.top - 2000.0, bottom = -shown.bottom + 2000.0;
     const int H = Settings().Height;
     const double unhosted = p.depths.below + StackedRowsHeight(p.lanes.laneCounts.empty() ? 0 : p.lanes.laneCounts.back()) + H;
-    const std::vector<std::uint32_t>& near = m_caches.EntriesNear(m_visibleT0 - m_paintMargin, m_visibleT1 + m_paintMargin, shown);
+    m_caches.CurrentCulling();  // the start places below look in it
     p.key = m_caches.StartSpansKey(p.toLogical, p.margin, m_paintRect, m_visibleT0, m_visibleT1);
     if (m_areaPaint && !p.rel) p.kept = m_caches.KeptSpansBefore(p.key);
     if (p.kept && !m_caches.StartPlacesChanged(p.toLogical, p.regrouped, p.regrouping)) p.kept = nullptr;
@@ -225,6 +225,21 @@ void DiagramRenderer::CollectRelationshipsNearWindow(RelationshipPass& p) {
     // passed over: its arrow, label and end connector lie by its lane and end row. One
     // written over since the index was made may have been painted elsewhere last time.
     const double labelReach = 2100.0 + m_caches.TallestLabel();
+    // Then the index is asked for the entries whose rows reach the area's depths with their
+    // labels, those written over (which it gives always) and those that may start where
+    // start connectors are merged again.
+    std::vector<LRect> asked{shown};
+    if (p.kept && !m_area.empty()) {
+        // Each part of the area alone (their box may span the window), so many at most.
+        constexpr std::size_t kParts = 16;
+        const int reach = static_cast<int>(std::ceil(labelReach));
+        asked.clear();
+        for (const AreaPart& a : m_area.size() <= kParts ? m_area : std::vector<AreaPart>{m_areaBounds})
+            asked.push_back({shown.left, std::min(shown.top, a.rect.top + reach), shown.right,
+                             std::max(shown.bottom, a.rect.bottom - reach)});
+    }
+    const std::vector<std::uint32_t>& near = m_caches.EntriesNear(m_visibleT0 - m_paintMargin, m_visibleT1 + m_paintMargin,
+                                                                   asked, p.kept ? &p.regrouping : nullptr);
     // Depths first, from the index's small copy of the rows: most entries the window's times
     // reach lie far above or below it. The entries left are read after, a few ahead of use.
     std::vector<std::uint32_t> left;

@@ -26,20 +26,43 @@ const LaneLayout& ViewCaches::Lanes() {
     return m_lanes;
 }
 
-const std::vector<std::uint32_t>& ViewCaches::EntriesNear(double t0, double t1, const LRect& shown) {
+const LaneCulling& ViewCaches::CurrentCulling() {
+    const LaneLayout& lanes = Lanes();
+    if (!m_culling.Current()) m_culling.Build(lanes);
+    return m_culling;
+}
+
+const std::vector<std::uint32_t>& ViewCaches::EntriesNear(double t0, double t1, const std::vector<LRect>& shown,
+                                                         const std::vector<std::uint32_t>* also) {
     const LaneLayout& lanes = Lanes();
     if (!m_culling.Current()) m_culling.Build(lanes);
     const RowDepths& depths = Depths();
     m_culling.Clear();
-    m_culling.MarkTimes(t0, t1);
+    // With every row shown, a row's depth follows its place in the list: an entry reaches the
+    // shown depths only when its rows reach the rows near them.
+    const bool listOrder = depths.ordered.size() == lanes.rows.size() && depths.items.size() == lanes.rows.size();
+    if (!listOrder) m_culling.MarkTimes(t0, t1);
     // A lane lies above its host row's bottom by the row's height setting and half of it a lane:
-    // the host rows whose bottom lies that near the window's depths (with the labels' reach).
-    const int H = m_view.Settings().Height;
+    // the host rows whose bottom lies that near the shown depths (with the labels' reach).
     int most = 0;
     for (int c : lanes.laneCounts) most = std::max(most, c);
+    const int H = m_view.Settings().Height;
     const double reach = 2001.0 + std::abs(H) + most * (std::abs(H) / 2.0);
+    for (const LRect& r : shown) MarkEntriesNearDepths(t0, t1, r, reach, listOrder);
+    m_culling.MarkAlways();
+    if (also) m_culling.MarkEntries(*also);
+    return m_culling.Marked();
+}
+
+void ViewCaches::MarkEntriesNearDepths(double t0, double t1, const LRect& shown, double reach, bool listOrder) {
+    const LaneLayout& lanes = m_lanes;
+    const RowDepths& depths = m_depths;
+    const int H = m_view.Settings().Height;
     const double d0 = -shown.top - reach, d1 = -shown.bottom + reach;
     const std::size_t k0 = depths.FirstReaching(d0), k1 = depths.FirstReaching(std::floor(d1) + 1);
+    // The entries whose rows reach the rows from k0 up to k1 (those of the lanes and labels
+    // there), the row below all rows when none does.
+    if (listOrder) m_culling.MarkTimesNearRows(t0, t1, k0, k1 < depths.ordered.size() ? k1 : lanes.rows.size() + 1);
     if (k0 < k1) m_culling.MarkHostRows(depths.orderedRow[k0], depths.orderedRow[k1 - 1] + 1);
     // Rows not shown stand at the bottom, and so does the row below all rows.
     if (depths.below >= d0 && depths.below <= d1)
@@ -47,8 +70,6 @@ const std::vector<std::uint32_t>& ViewCaches::EntriesNear(double t0, double t1, 
             if (depths.byRow[r] == depths.below) m_culling.MarkHostRows(r, r + 1);
     const double unhosted = depths.below + StackedRowsHeight(lanes.laneCounts.empty() ? 0 : lanes.laneCounts.back()) + H;
     if (unhosted >= d0 && unhosted <= d1) m_culling.MarkHostRows(lanes.rows.size(), lanes.rows.size() + 1);
-    m_culling.MarkAlways();
-    return m_culling.Marked();
 }
 
 const std::vector<std::uint32_t>& ViewCaches::SampleEntries() {
@@ -338,6 +359,14 @@ const RowDepths& ViewCaches::Depths() const {
         ++m_depthsMade;
     }
     return m_depths;
+}
+
+void ViewCaches::PlaceRows() {
+    const RowDepths& depths = Depths();
+    if (m_rowsPlacedFor == m_depthsMade) return;
+    m_rowsPlacedFor = m_depthsMade;
+    for (const auto& [bottom, item] : depths.ordered)
+        if (IsWaveformKind(KindOf(item))) m_paintedPlaces.At(item).depth = bottom;
 }
 
 ViewCaches::DepthsSource ViewCaches::DepthsSourceNow() const {

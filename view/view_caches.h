@@ -80,11 +80,14 @@ public:
     void KeepDepthsFor(bool screen);
     double LaneDepth(const LaneEntry& e);
     // The entries of the lanes a window or area paint showing times t0..t1 and the depths of
-    // shown may show, in layout order.
-    const std::vector<std::uint32_t>& EntriesNear(double t0, double t1, const LRect& shown);
+    // any of shown may show, with those given as also, in layout order.
+    const std::vector<std::uint32_t>& EntriesNear(double t0, double t1, const std::vector<LRect>& shown,
+                                                  const std::vector<std::uint32_t>* also = nullptr);
     // The entries of the lanes that hold sample events, in layout order.
     const std::vector<std::uint32_t>& SampleEntries();
     const LaneCulling& Culling() const { return m_culling; }
+    // The culling index, made again first when the lanes changed.
+    const LaneCulling& CurrentCulling();
     // Per row: its record nodes and their end times from the row's start, to find the first
     // record a window shows without walking from time 0.
     struct RowIndex {
@@ -96,6 +99,9 @@ public:
     PaintedLabels& Labels() { return m_paintedLabels; }
     const PaintedLabels& Labels() const { return m_paintedLabels; }
     PaintedPlaces& Places() { return m_paintedPlaces; }
+    // Every shown row's bottom as its painted place, written again only when the depths were
+    // worked out again: a paint then writes the places of the rows it draws alone.
+    void PlaceRows();
     const PaintedPlaces& Places() const { return m_paintedPlaces; }
     FittedEdgeLabels& Fitted() { return m_fittedLabels; }
     const FittedEdgeLabels& Fitted() const { return m_fittedLabels; }
@@ -208,6 +214,9 @@ private:
     // culling index looks at every entry written over with other times or label placing.
     void ReindexLaneEntries(const std::vector<std::size_t>& hosts, const std::vector<LaneEntry>& replaced);
     DepthsSource DepthsSourceNow() const;
+    // Marks in the culling index the entries that may show at the depths of shown, their rows
+    // reach rows within reach of them (list order: every row shown).
+    void MarkEntriesNearDepths(double t0, double t1, const LRect& shown, double reach, bool listOrder);
 
     const ViewTransform& m_view;
     LaneLayout m_lanes;
@@ -230,6 +239,7 @@ private:
     std::uint64_t m_screenPaints = 0;  // the window paints so far
     PaintedLabels m_paintedLabels;
     PaintedPlaces m_paintedPlaces;
+    std::uint64_t m_rowsPlacedFor = 0;  // the depths (DepthsMade) the rows' places were written from
     FittedEdgeLabels m_fittedLabels;
     double m_tallestLabel = 0.0;  // of the relationship labels painted so far, in depth
     long m_geometryGeneration = 0;
