@@ -33,7 +33,8 @@ std::size_t LaneCulling::Bucket(double t) const { return BucketOf(t, m_low, m_wi
 
 std::size_t LaneCulling::SpreadBucket(double t) const { return BucketOf(t, m_low, m_spreadWidth, m_spreadCount); }
 
-void LaneCulling::FillSpread(SpreadBuckets& b, const LaneLayout& lanes, bool start, const std::vector<std::uint32_t>& spread) {
+void LaneCulling::FillSpread(SpreadBuckets& b, const LaneLayout& lanes, bool start, const SpreadIndex& index,
+                             const std::vector<std::uint32_t>& spread) const {
     b.offsets.assign(m_spreadCount + 1, 0);
     std::vector<std::uint32_t> at(spread.size());
     for (std::size_t k = 0; k < spread.size(); ++k) {
@@ -48,16 +49,26 @@ void LaneCulling::FillSpread(SpreadBuckets& b, const LaneLayout& lanes, bool sta
     b.byBottom = b.byTop;
     b.topRow.resize(spread.size());
     b.bottomRow.resize(spread.size());
+    const auto& top = index.top;
+    const auto& bottom = index.bottom;
     for (std::size_t k = 0; k < m_spreadCount; ++k) {
         const auto from = b.offsets[k], to = b.offsets[k + 1];
-        std::sort(b.byTop.begin() + from, b.byTop.begin() + to, [this](std::uint32_t x, std::uint32_t y) { return m_top[x] < m_top[y]; });
+        std::sort(b.byTop.begin() + from, b.byTop.begin() + to, [&top](std::uint32_t x, std::uint32_t y) { return top[x] < top[y]; });
         std::sort(b.byBottom.begin() + from, b.byBottom.begin() + to,
-                  [this](std::uint32_t x, std::uint32_t y) { return m_bottom[x] < m_bottom[y]; });
+                  [&bottom](std::uint32_t x, std::uint32_t y) { return bottom[x] < bottom[y]; });
     }
     for (std::size_t k = 0; k < spread.size(); ++k) {
-        b.topRow[k] = m_top[b.byTop[k]];
-        b.bottomRow[k] = m_bottom[b.byBottom[k]];
+        b.topRow[k] = top[b.byTop[k]];
+        b.bottomRow[k] = bottom[b.byBottom[k]];
     }
+}
+
+void LaneCulling::FillSpreadIndex(SpreadIndex& index, const LaneLayout& lanes) const {
+    std::vector<std::uint32_t> spread;
+    for (std::size_t i = 0; i < index.top.size(); ++i)
+        if (index.bottom[i] - index.top[i] > kNearRows) spread.push_back(static_cast<std::uint32_t>(i));
+    FillSpread(index.starts, lanes, true, index, spread);
+    FillSpread(index.ends, lanes, false, index, spread);
 }
 
 void LaneCulling::Fill(Buckets& b, const LaneLayout& lanes, bool start) const {
@@ -101,23 +112,28 @@ void LaneCulling::Build(const LaneLayout& lanes) {
     if (!(m_width > 0.0) || !std::isfinite(m_width)) m_width = 1.0;
     Fill(m_starts, lanes, true);
     Fill(m_ends, lanes, false);
-    // Rows of each entry, the row below all rows as the list's end.
+    // Rows of each entry, the row below all rows as the list's end: all of them, and those of
+    // its end connector and lane alone.
     const auto rowCount = Narrow(lanes.rows.size());
-    m_top.resize(n);
-    m_bottom.resize(n);
-    std::vector<std::uint32_t> spread;
+    for (SpreadIndex* index : {&m_wholeSpan, &m_endSpan}) {
+        index->top.resize(n);
+        index->bottom.resize(n);
+    }
+    std::size_t spread = 0;
     for (std::size_t i = 0; i < n; ++i) {
         const Brief& b = m_briefs[i];
         const std::uint32_t host = std::min(b.host, rowCount);
-        m_top[i] = std::min({b.first, b.second, host, rowCount});
-        m_bottom[i] = std::min(std::max({b.first, b.second, host}), rowCount);
-        if (m_bottom[i] - m_top[i] > kNearRows) spread.push_back(static_cast<std::uint32_t>(i));
+        m_wholeSpan.top[i] = std::min({b.first, b.second, host, rowCount});
+        m_wholeSpan.bottom[i] = std::min(std::max({b.first, b.second, host}), rowCount);
+        m_endSpan.top[i] = std::min({b.second, host, rowCount});
+        m_endSpan.bottom[i] = std::min(std::max(b.second, host), rowCount);
+        if (m_wholeSpan.bottom[i] - m_wholeSpan.top[i] > kNearRows) ++spread;
     }
-    m_spreadCount = std::max<std::size_t>(16, spread.size() / 256);
+    m_spreadCount = std::max<std::size_t>(16, spread / 256);
     m_spreadWidth = (high - low) / static_cast<double>(m_spreadCount);
     if (!(m_spreadWidth > 0.0) || !std::isfinite(m_spreadWidth)) m_spreadWidth = 1.0;
-    FillSpread(m_spreadStarts, lanes, true, spread);
-    FillSpread(m_spreadEnds, lanes, false, spread);
+    FillSpreadIndex(m_wholeSpan, lanes);
+    FillSpreadIndex(m_endSpan, lanes);
     m_rowFirst.assign(lanes.rows.size() + 2, 0);
     for (const LaneEntry& e : lanes.entries) ++m_rowFirst[std::min<std::size_t>(e.row, lanes.rows.size()) + 1];
     for (std::size_t r = 0; r + 1 < m_rowFirst.size(); ++r) m_rowFirst[r + 1] += m_rowFirst[r];
@@ -188,8 +204,8 @@ void LaneCulling::MarkHostRows(std::size_t from, std::size_t to) {
         for (std::uint32_t i = m_rowFirst[r]; i < m_rowFirst[r + 1]; ++i) Mark(i);
 }
 
-void LaneCulling::MarkSpread(const SpreadBuckets& b, std::size_t first, std::size_t last, std::uint32_t r0,
-                             std::uint32_t r1) {
+void LaneCulling::MarkSpread(const SpreadBuckets& b, const SpreadIndex& index, std::size_t first, std::size_t last,
+                             std::uint32_t r0, std::uint32_t r1) {
     for (std::size_t k = first; k <= last; ++k) {
         const auto from = b.offsets[k], to = b.offsets[k + 1];
         // Those above r1 by their top and those from r0 by their bottom: the fewer are read.
@@ -199,20 +215,22 @@ void LaneCulling::MarkSpread(const SpreadBuckets& b, std::size_t first, std::siz
             std::lower_bound(b.bottomRow.begin() + from, b.bottomRow.begin() + to, r0) - b.bottomRow.begin());
         if (above - from <= to - reaching) {
             for (std::uint32_t j = from; j < above; ++j)
-                if (m_bottom[b.byTop[j]] >= r0) Mark(b.byTop[j]);
+                if (index.bottom[b.byTop[j]] >= r0) Mark(b.byTop[j]);
         } else {
             for (std::uint32_t j = reaching; j < to; ++j)
-                if (m_top[b.byBottom[j]] < r1) Mark(b.byBottom[j]);
+                if (index.top[b.byBottom[j]] < r1) Mark(b.byBottom[j]);
         }
     }
 }
 
-void LaneCulling::MarkTimesNearRows(double t0, double t1, std::size_t r0, std::size_t r1) {
+void LaneCulling::MarkTimesNearRows(double t0, double t1, std::size_t r0, std::size_t r1, RowSpan span) {
+    // An entry found by its host row has every row that counts within kNearRows of it.
     MarkHostRows(r0 > kNearRows ? r0 - kNearRows : 0, r1 + kNearRows);
     if (t0 > t1 || r0 >= r1) return;
     const std::size_t first = SpreadBucket(t0), last = SpreadBucket(t1);
-    MarkSpread(m_spreadStarts, first, last, Narrow(r0), Narrow(r1));
-    MarkSpread(m_spreadEnds, first, last, Narrow(r0), Narrow(r1));
+    const SpreadIndex& index = span == RowSpan::EndRows ? m_endSpan : m_wholeSpan;
+    MarkSpread(index.starts, index, first, last, Narrow(r0), Narrow(r1));
+    MarkSpread(index.ends, index, first, last, Narrow(r0), Narrow(r1));
 }
 
 void LaneCulling::MarkEntries(const std::vector<std::uint32_t>& entries) {

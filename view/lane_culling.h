@@ -36,8 +36,10 @@ public:
     // end time may lie in [t0, t1] and whose rows (first, second and host; the row below all
     // rows counts as the list's end) may reach the rows [r0, r1), instead of every entry the
     // times reach. Those that tie rows near each other are found by their host row, the others
-    // by buckets of time sorted by their top and bottom rows.
-    void MarkTimesNearRows(double t0, double t1, std::size_t r0, std::size_t r1);
+    // by buckets of time sorted by their top and bottom rows. With EndRows only the end row and
+    // host row of each entry count (its start connector is not painted again).
+    enum class RowSpan { Whole, EndRows };
+    void MarkTimesNearRows(double t0, double t1, std::size_t r0, std::size_t r1, RowSpan span = RowSpan::Whole);
     const std::vector<std::uint32_t>& Marked();
     // Whether the entry's label stood at a set place when the index was made (then it may
     // show wherever its ends are).
@@ -98,13 +100,22 @@ private:
         std::vector<std::uint32_t> offsets;  // per bucket, then the end
         std::vector<std::uint32_t> byTop, topRow, byBottom, bottomRow;
     };
-    void FillSpread(SpreadBuckets& b, const LaneLayout& lanes, bool start, const std::vector<std::uint32_t>& spread);
-    void MarkSpread(const SpreadBuckets& b, std::size_t first, std::size_t last, std::uint32_t r0, std::uint32_t r1);
+    // Per entry, the top and bottom of the rows that count, and the entries whose rows lie
+    // further apart than kNearRows in buckets of their start and of their end time.
+    struct SpreadIndex {
+        std::vector<std::uint32_t> top, bottom;
+        SpreadBuckets starts, ends;
+    };
+    void FillSpread(SpreadBuckets& b, const LaneLayout& lanes, bool start, const SpreadIndex& index,
+                    const std::vector<std::uint32_t>& spread) const;
+    void FillSpreadIndex(SpreadIndex& index, const LaneLayout& lanes) const;
+    void MarkSpread(const SpreadBuckets& b, const SpreadIndex& index, std::size_t first, std::size_t last,
+                    std::uint32_t r0, std::uint32_t r1);
     std::size_t SpreadBucket(double t) const;
     std::size_t m_spreadCount = 1;
     double m_spreadWidth = 1.0;
-    SpreadBuckets m_spreadStarts, m_spreadEnds;
-    std::vector<std::uint32_t> m_top, m_bottom;  // per entry, its top and bottom row
+    SpreadIndex m_wholeSpan;  // first, second and host rows
+    SpreadIndex m_endSpan;    // second and host rows only
 };
 
 }  // namespace view

@@ -225,9 +225,9 @@ void DiagramRenderer::CollectRelationshipsNearWindow(RelationshipPass& p) {
     // passed over: its arrow, label and end connector lie by its lane and end row. One
     // written over since the index was made may have been painted elsewhere last time.
     const double labelReach = 2100.0 + m_caches.TallestLabel();
-    // Then the index is asked for the entries whose rows reach the area's depths with their
-    // labels, those written over (which it gives always) and those that may start where
-    // start connectors are merged again.
+    // Then the index is asked for the entries whose end and host rows (all their rows when
+    // the spans are not kept) reach the area's depths with their labels, those written over
+    // (which it gives always) and those that may start where start connectors are merged again.
     std::vector<LRect> asked{shown};
     if (p.kept && !m_area.empty()) {
         // Each part of the area alone (their box may span the window), so many at most.
@@ -238,8 +238,9 @@ void DiagramRenderer::CollectRelationshipsNearWindow(RelationshipPass& p) {
             asked.push_back({shown.left, std::min(shown.top, a.rect.top + reach), shown.right,
                              std::max(shown.bottom, a.rect.bottom - reach)});
     }
-    const std::vector<std::uint32_t>& near = m_caches.EntriesNear(m_visibleT0 - m_paintMargin, m_visibleT1 + m_paintMargin,
-                                                                   asked, p.kept ? &p.regrouping : nullptr);
+    const std::vector<std::uint32_t>& near =
+            m_caches.EntriesNear(m_visibleT0 - m_paintMargin, m_visibleT1 + m_paintMargin, asked, p.kept ? &p.regrouping : nullptr,
+                                 p.kept ? LaneCulling::RowSpan::EndRows : LaneCulling::RowSpan::Whole);
     // Depths first, from the index's small copy of the rows: most entries the window's times
     // reach lie far above or below it. The entries left are read after, a few ahead of use.
     std::vector<std::uint32_t> left;

@@ -33,7 +33,7 @@ const LaneCulling& ViewCaches::CurrentCulling() {
 }
 
 const std::vector<std::uint32_t>& ViewCaches::EntriesNear(double t0, double t1, const std::vector<LRect>& shown,
-                                                         const std::vector<std::uint32_t>* also) {
+                                                         const std::vector<std::uint32_t>* also, LaneCulling::RowSpan span) {
     const LaneLayout& lanes = Lanes();
     if (!m_culling.Current()) m_culling.Build(lanes);
     const RowDepths& depths = Depths();
@@ -48,13 +48,14 @@ const std::vector<std::uint32_t>& ViewCaches::EntriesNear(double t0, double t1, 
     for (int c : lanes.laneCounts) most = std::max(most, c);
     const int H = m_view.Settings().Height;
     const double reach = 2001.0 + std::abs(H) + most * (std::abs(H) / 2.0);
-    for (const LRect& r : shown) MarkEntriesNearDepths(t0, t1, r, reach, listOrder);
+    for (const LRect& r : shown) MarkEntriesNearDepths(t0, t1, r, reach, listOrder, span);
     m_culling.MarkAlways();
     if (also) m_culling.MarkEntries(*also);
     return m_culling.Marked();
 }
 
-void ViewCaches::MarkEntriesNearDepths(double t0, double t1, const LRect& shown, double reach, bool listOrder) {
+void ViewCaches::MarkEntriesNearDepths(double t0, double t1, const LRect& shown, double reach, bool listOrder,
+                                       LaneCulling::RowSpan span) {
     const LaneLayout& lanes = m_lanes;
     const RowDepths& depths = m_depths;
     const int H = m_view.Settings().Height;
@@ -62,7 +63,8 @@ void ViewCaches::MarkEntriesNearDepths(double t0, double t1, const LRect& shown,
     const std::size_t k0 = depths.FirstReaching(d0), k1 = depths.FirstReaching(std::floor(d1) + 1);
     // The entries whose rows reach the rows from k0 up to k1 (those of the lanes and labels
     // there), the row below all rows when none does.
-    if (listOrder) m_culling.MarkTimesNearRows(t0, t1, k0, k1 < depths.ordered.size() ? k1 : lanes.rows.size() + 1);
+    if (listOrder)
+        m_culling.MarkTimesNearRows(t0, t1, k0, k1 < depths.ordered.size() ? k1 : lanes.rows.size() + 1, span);
     if (k0 < k1) m_culling.MarkHostRows(depths.orderedRow[k0], depths.orderedRow[k1 - 1] + 1);
     // Rows not shown stand at the bottom, and so does the row below all rows.
     if (depths.below >= d0 && depths.below <= d1)

@@ -80,9 +80,11 @@ public:
     void KeepDepthsFor(bool screen);
     double LaneDepth(const LaneEntry& e);
     // The entries of the lanes a window or area paint showing times t0..t1 and the depths of
-    // any of shown may show, with those given as also, in layout order.
+    // any of shown may show, with those given as also, in layout order. With span EndRows an
+    // entry counts only by its end row and host row (its start connector is not painted again).
     const std::vector<std::uint32_t>& EntriesNear(double t0, double t1, const std::vector<LRect>& shown,
-                                                  const std::vector<std::uint32_t>* also = nullptr);
+                                                  const std::vector<std::uint32_t>* also = nullptr,
+                                                  LaneCulling::RowSpan span = LaneCulling::RowSpan::Whole);
     // The entries of the lanes that hold sample events, in layout order.
     const std::vector<std::uint32_t>& SampleEntries();
     const LaneCulling& Culling() const { return m_culling; }
@@ -216,7 +218,8 @@ private:
     DepthsSource DepthsSourceNow() const;
     // Marks in the culling index the entries that may show at the depths of shown, their rows
     // reach rows within reach of them (list order: every row shown).
-    void MarkEntriesNearDepths(double t0, double t1, const LRect& shown, double reach, bool listOrder);
+    void MarkEntriesNearDepths(double t0, double t1, const LRect& shown, double reach, bool listOrder,
+                               LaneCulling::RowSpan span);
 
     const ViewTransform& m_view;
     LaneLayout m_lanes;
