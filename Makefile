@@ -65,11 +65,11 @@ fuzz: deps
 	done
 
 # The display-free test programs under AddressSanitizer (with its leak check) and
-# UndefinedBehaviorSanitizer (clang, as the fuzz targets), each run whole in one process; every
-# program runs, then those that failed are named.
+# UndefinedBehaviorSanitizer (clang, as the fuzz targets), optimised but with their assertions on,
+# each run whole in one process; every program runs, then those that failed are named.
 sanitize: deps
 	CC=clang CXX=clang++ cmake -S . -B $(SANITIZE_BUILD) -G Ninja -DVELMORA_GUI=OFF -DVELMORA_BENCH=OFF \
-	  -DVELMORA_SANITIZE=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	  -DVELMORA_SANITIZE=ON -DVELMORA_ASSERTS=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo
 	cmake --build $(SANITIZE_BUILD) -j $(JOBS) --target $(SANITIZE_TESTS)
 	@failed=; for t in $(SANITIZE_TESTS); do \
 	  echo "== $$t"; \
