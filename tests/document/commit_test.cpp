@@ -311,6 +311,10 @@ TEST_F(CommitRulerDrawingTest, RulerAndDrawingEditsNameTheirObject) {
              doc.Edits().EditDrawing(edited);
          },
          drawing},
+        // The ruler's bar and last graduation reach past the new end: cut, and put back by undo.
+        {"end of diagram through the ruler",
+         [&] { Commit(doc).Stage(EditRequest(kActFixEndDiagram).Times(60 * kNs)).Push(); },
+         ruler},
     };
     for (const Case& c : cases) {
         const std::int32_t records = ListCount(doc.History().Records());
