@@ -247,12 +247,6 @@ protected:
         ListAppend(doc.m_drawings, drawing);
     }
 
-    static ListHeader* Rows(void* row) {
-        ListHeader* rows = ListCreate();
-        ListAppend(rows, row);
-        return rows;
-    }
-
     CustomRuler* ruler;
     Drawing* drawing;
 };
@@ -271,6 +265,15 @@ TEST_F(CommitRulerDrawingTest, RulerAndDrawingEditsNameTheirObject) {
         std::function<void()> edit;
         MovedObject object;
     };
+    // Hides or locks the ruler, as a selection of rows.
+    auto flagRuler = [&](void (EditOperations::*set)(const ListHeader*, std::int32_t)) {
+        return [&, set] {
+            ListHeader* rows = ListCreate();
+            ListAppend(rows, ruler);
+            (doc.Edits().*set)(rows, 1);
+            ListDestroy(rows, nullptr);
+        };
+    };
     const Case cases[] = {
         {"edit ruler",
          [&] {
@@ -287,20 +290,8 @@ TEST_F(CommitRulerDrawingTest, RulerAndDrawingEditsNameTheirObject) {
              Commit(doc).Stage(EditRequest(kActEditRulerGrad).TargetName(ruler->name).With(edited).Numbers(1)).Push();
          },
          ruler},
-        {"hide ruler",
-         [&] {
-             ListHeader* rows = Rows(ruler);
-             doc.Edits().HideWaveforms(rows, 1);
-             ListDestroy(rows, nullptr);
-         },
-         ruler},
-        {"lock ruler",
-         [&] {
-             ListHeader* rows = Rows(ruler);
-             doc.Edits().LockWaveforms(rows, 1);
-             ListDestroy(rows, nullptr);
-         },
-         ruler},
+        {"hide ruler", flagRuler(&EditOperations::HideWaveforms), ruler},
+        {"lock ruler", flagRuler(&EditOperations::LockWaveforms), ruler},
         {"move drawing", [&] { doc.Edits().MoveDrawing(drawing, 5 * kNs, 100); }, drawing},
         {"move drawing label", [&] { doc.Edits().MoveDrawingText(drawing, 20 * kNs, 3000); }, drawing},
         {"resize drawing", [&] { doc.Edits().ResizeDrawing(drawing, 200 * kNs, 1500, 1); }, drawing},
