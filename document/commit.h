@@ -6,11 +6,11 @@
 // Every write of a record goes through a commit: whatever writes an edge, a relationship's ends,
 // an event's ends, a ruler or a drawing calls Modify first, on the commit it was handed or the
 // one in scope (CommitOf). Modify stamps the row (the change set finds changed rows by their
-// stamps) and names the object in the change set. The history runs every perform and undo inside its own commit
-// (a CommitScope, which ends however the run ends); a load runs whole inside one too. An edit
-// the user makes live (an edge dragged) opens a commit of its own: it keeps what it wrote, and
-// ends with Push (one undo step, recorded as already performed) or Revert (everything put back).
-// In debug builds, stamping a row with no commit in scope asserts.
+// stamps) and names the object in the change set. The history runs every perform and undo
+// inside its own commit (a CommitScope, which ends however the run ends); a load runs whole
+// inside one too. An edit the user makes live (an edge dragged) opens a commit of its own: it
+// keeps what it wrote, and ends with Push (one undo step, recorded as already performed) or
+// Revert (everything put back). In debug builds, stamping a row with no commit in scope asserts.
 #include <cstdint>
 #include <optional>
 #include <vector>

@@ -444,7 +444,8 @@ ListHeader* RowReferences::ClipToDiagramEnd(Commit& commit) {
             SListNode* g = SFirst(ruler->graduations);
             while (g) {
                 SListNode* next = g->next;
-                if (static_cast<RulerGraduation*>(g->item)->time > end) ListRemove(ruler->graduations, g, FreeRulerGraduation);
+                if (static_cast<RulerGraduation*>(g->item)->time > end)
+                    ListRemove(ruler->graduations, g, FreeRulerGraduation);
                 g = next;
             }
             Append(&list, copy);
