@@ -452,7 +452,7 @@ void ClipboardTransfer::MergeLoadedList(std::int32_t kind, ListHeader* setAside,
 // clocks without their source into base clocks, and gives clashing objects new names.
 void ClipboardTransfer::FitLoadedObjects(EditAction* act, const DesignLists& own, ListHeader* added,
                                          bool* orphanedClock) {
-    FreeObjectList(m_doc.References().ClipToDiagramEnd());
+    FreeObjectList(m_doc.References().ClipToDiagramEnd(CommitOf(m_doc)));
 
     for (void* row : SItems<void>(m_doc.m_waveforms)) {
         if (KindOf(row) == kKindClock) {

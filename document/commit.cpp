@@ -103,6 +103,14 @@ void Commit::Modify(const SampleEvent* event) {
     if (event) Note(MovedObject(event));
 }
 
+void Commit::Modify(const CustomRuler* ruler) {
+    if (ruler) Note(MovedObject(ruler));
+}
+
+void Commit::Modify(const Drawing* drawing) {
+    if (drawing) Note(MovedObject(drawing));
+}
+
 void Commit::EdgesOnly() {
     if (m_reporting) m_reporting->EdgesModified();
 }

@@ -3,14 +3,14 @@
 // pushes it once: the push records the undo step in the document's action history (which
 // performs it) and says what changed; the views are handed the same change set on the way.
 //
-// Every write of a record goes through a commit: whatever writes an edge, a relationship's ends
-// or an event's ends calls Modify first, on the commit it was handed or the one in scope
-// (CommitOf). Modify stamps the row (the change set finds changed rows by their stamps) and names
-// the object in the change set. The history runs every perform and undo inside its own commit
-// (a CommitScope, which ends however the run ends); a load runs whole inside one too. An edit
-// the user makes live (an edge dragged) opens a commit of its own: it keeps what it wrote, and
-// ends with Push (one undo step, recorded as already performed) or Revert (everything put back).
-// In debug builds, stamping a row with no commit in scope asserts.
+// Every write of a record goes through a commit: whatever writes an edge, a relationship's ends,
+// an event's ends, a ruler or a drawing calls Modify first, on the commit it was handed or the
+// one in scope (CommitOf). Modify stamps the row (the change set finds changed rows by their
+// stamps) and names the object in the change set. The history runs every perform and undo
+// inside its own commit (a CommitScope, which ends however the run ends); a load runs whole
+// inside one too. An edit the user makes live (an edge dragged) opens a commit of its own: it
+// keeps what it wrote, and ends with Push (one undo step, recorded as already performed) or
+// Revert (everything put back). In debug builds, stamping a row with no commit in scope asserts.
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -61,6 +61,11 @@ public:
     // A relationship or sample event whose ends, lane or host row are about to change (local).
     void Modify(const Relationship* relationship);
     void Modify(const SampleEvent* event);
+    // A ruler (its fields, flags or graduations) or a drawing (its corners, label or fields) about
+    // to be written: named, and the step is a whole change. A live commit keeps nothing of them
+    // for Revert: every edit of them is recorded as it is made.
+    void Modify(const CustomRuler* ruler);
+    void Modify(const Drawing* drawing);
     // The record being run changed edge records only, on rows it has already stamped.
     void EdgesOnly();
 

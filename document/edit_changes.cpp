@@ -72,8 +72,8 @@ ChangeSet ChangeSetOf(const EditChanges& changes, const ListHeader* waveforms) {
     ChangeSet change;
     change.whole = !changes.Local();
     change.stamp = LastEdgeStamp();
+    change.moved = changes.NamedObjects();
     if (change.whole) return change;
     for (const Waveform* w : RowsChangedSince(waveforms, changes.StampBefore())) change.rows.push_back(w);
-    change.moved = changes.MovedObjects();
     return change;
 }

@@ -3,8 +3,9 @@
 // over the lists. An edit that writes only edge records (Commit::Modify of a row: the rows are
 // found by their edge stamps, newer than the stamp read when it began) and the ends or host
 // rows of relationships or sample events (Commit::Modify of the object) is local: views lay out
-// again only what it touched. An edit that reports objects added or removed, or reports nothing at all, may have
-// changed anything, and views lay everything out again.
+// again only what it touched. An edit that reports objects added or removed, names a ruler or
+// drawing it writes, or reports nothing at all, may have changed anything, and views lay
+// everything out again.
 #include <cstdint>
 #include <vector>
 
@@ -21,6 +22,8 @@ public:
     std::uint64_t StampBefore() const { return m_stampBefore; }
     // The relationships and sample events it reported moved, while local.
     const std::vector<MovedObject>& MovedObjects() const { return m_moved; }
+    // Every object it named (Commit::Modify), whatever its scope: what its change set names.
+    const std::vector<MovedObject>& NamedObjects() const { return m_named; }
     // Counts the edits begun.
     std::uint64_t Edit() const { return m_edit; }
 
@@ -75,6 +78,7 @@ private:
         m_local = false;
         m_stampBefore = stampBefore;
         m_moved.clear();
+        m_named.clear();
     }
 
     // The next record of the same undo step begins: what the earlier ones reported stands, and
@@ -90,8 +94,14 @@ private:
     // The edge records of rows changed (times, states, records split or merged); the rows were
     // stamped, which is how the change set finds them.
     void EdgesModified() { Report(); }
-    // A relationship or sample event whose ends or host row moved.
+    // An object named before it is written: a relationship or sample event whose ends or host
+    // row moved (local), or a ruler or drawing (a whole change).
     void Moved(MovedObject object) {
+        m_named.push_back(object);
+        if (!MovesLocally(object)) {
+            Structural();
+            return;
+        }
         Report();
         if (m_local) m_moved.push_back(object);
     }
@@ -110,6 +120,7 @@ private:
         m_running = false;
         m_local = false;
         m_moved.clear();
+        m_named.clear();
     }
     void Report() {
         m_reported = true;
@@ -119,6 +130,7 @@ private:
     bool m_local = false;
     std::uint64_t m_stampBefore = 0;
     std::vector<MovedObject> m_moved;
+    std::vector<MovedObject> m_named;
     std::uint64_t m_edit = 0;
     bool m_running = false;
     bool m_structural = false;

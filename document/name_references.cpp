@@ -2,9 +2,11 @@
 // transition or lies beyond the diagram's end (into a list kept for undo), and putting it back.
 #include "document/name_references.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
+#include "document/commit.h"
 #include "document/diagram_content.h"
 #include "document/edit_changes.h"
 #include "document/edge_timing.h"
@@ -409,7 +411,15 @@ static bool RunsPastEnd(const Waveform* w, double end) {
     return false;
 }
 
-ListHeader* RowReferences::ClipToDiagramEnd() {
+// Whether the ruler's bar or a graduation runs past end (what ClipToDiagramEnd would cut).
+static bool RulerRunsPastEnd(const CustomRuler* ruler, double end) {
+    if (ruler->startTime > end || ruler->endTime > end) return true;
+    for (const RulerGraduation* g : SItems<const RulerGraduation>(ruler->graduations))
+        if (g->time > end) return true;
+    return false;
+}
+
+ListHeader* RowReferences::ClipToDiagramEnd(Commit& commit) {
     const double end = m_content.m_diagramSettings.endOfDiagram;
     const double u = m_content.DisplayUnitFactor();
     ListHeader* list = nullptr;
@@ -425,28 +435,20 @@ ListHeader* RowReferences::ClipToDiagramEnd() {
         std::int32_t kind = KindOf(item);
         if (kind == kKindCustomRuler) {
             auto* ruler = static_cast<CustomRuler*>(item);
+            if (!RulerRunsPastEnd(ruler, end)) continue;  // kept as it is: no copy
             CustomRuler* copy = CopyCustomRuler(ruler);
             if (!copy) throw -3;
-            bool changed = false;
-            if (ruler->startTime > end) {
-                ruler->startTime = end;
-                changed = true;
-            }
-            if (ruler->endTime > end) {
-                ruler->endTime = end;
-                changed = true;
-            }
+            commit.Modify(ruler);
+            ruler->startTime = std::min(ruler->startTime, end);
+            ruler->endTime = std::min(ruler->endTime, end);
             SListNode* g = SFirst(ruler->graduations);
             while (g) {
                 SListNode* next = g->next;
-                if (static_cast<RulerGraduation*>(g->item)->time > end) {
+                if (static_cast<RulerGraduation*>(g->item)->time > end)
                     ListRemove(ruler->graduations, g, FreeRulerGraduation);
-                    changed = true;
-                }
                 g = next;
             }
-            if (changed) Append(&list, copy);
-            else FreeCustomRuler(copy);
+            Append(&list, copy);
         } else if (IsWaveformKind(kind)) {
             auto* w = static_cast<Waveform*>(item);
             if (!RunsPastEnd(w, end)) continue;  // kept as it is: no copy of its records
@@ -463,7 +465,7 @@ ListHeader* RowReferences::ClipToDiagramEnd() {
     return list;
 }
 
-void RowReferences::RestoreClippedObjects(ListHeader* list) {
+void RowReferences::RestoreClippedObjects(ListHeader* list, Commit& commit) {
     SListNode* n = SFirst(list);
     while (n) {
         SListNode* next = n->next;
@@ -480,8 +482,11 @@ void RowReferences::RestoreClippedObjects(ListHeader* list) {
             ListRemove(list, n, FreeWaveformItem);
         } else if (kind == kKindCustomRuler) {
             auto* copy = static_cast<CustomRuler*>(item);
-            if (SListNode* r = FindCustomRulerByName(copy->name, m_content.m_waveforms, 0))
-                AssignCustomRuler(static_cast<CustomRuler*>(r->item), copy);
+            if (SListNode* r = FindCustomRulerByName(copy->name, m_content.m_waveforms, 0)) {
+                auto* live = static_cast<CustomRuler*>(r->item);
+                commit.Modify(live);
+                AssignCustomRuler(live, copy);
+            }
             ListRemove(list, n, FreeCustomRuler);
         } else if (kind == kKindRelationship) {
             AppendTo(m_content.m_relationships, item);

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+class Commit;
 class EditChanges;
 struct ListHeader;
 struct SListNode;
@@ -45,8 +46,9 @@ public:
     void RestoreRowReferences(ListHeader* list, SListNode* after, bool layOut = true);
     void RestoreEdgeReferences(ListHeader* list);
     ListHeader* TruncateWaveformAtEnd(Waveform* w, Waveform* saved);
-    ListHeader* ClipToDiagramEnd();
-    void RestoreClippedObjects(ListHeader* list);
+    // The rulers it cuts are named on commit before they are written.
+    ListHeader* ClipToDiagramEnd(Commit& commit);
+    void RestoreClippedObjects(ListHeader* list, Commit& commit);
 
 private:
     DiagramContent& m_content;

@@ -5,6 +5,7 @@
 
 #include "document/actions/action_helpers.h"
 #include "document/actions/action_kind.h"
+#include "document/commit.h"
 #include "document/diagram_view_sink.h"
 #include "document/diagram_views.h"
 #include "document/object_copies.h"
@@ -14,6 +15,13 @@ using namespace actions;
 namespace {
 
 const NamedKind<Drawing> kDrawings{FindNamedItem, CopyDrawing, AssignDrawing, FreeDrawing};
+
+// The drawing of that name, named in the change set before it is written; none when it is gone.
+Drawing* DrawingToWrite(CTimingDoc& doc, const char* name) {
+    auto* d = ItemOf<Drawing>(FindNamedItem(name, doc.m_drawings));
+    CommitOf(doc).Modify(d);
+    return d;
+}
 
 // Annotations are found by their id (a); drawings by name (target, or the edited copy's name).
 
@@ -106,7 +114,7 @@ bool CompleteEditDrawing(CTimingDoc& doc, EditAction* act, EditRequest& request)
 
 // Move Text Draw: target its name; the label goes to (t1, t2).
 Outcome MoveDrawingText(CTimingDoc& doc, EditAction* act, bool undo) {
-    auto* d = ItemOf<Drawing>(FindNamedItem(act->target.Text(), doc.m_drawings));
+    Drawing* d = DrawingToWrite(doc, act->target.Text());
     if (!d) return MoveLabel(act, undo, nullptr);
     double placeX = 0.0, placeY = 0.0;  // the label's place is the view's: only its offsets are kept
     const LabelPlace place{&d->labelOffsetX,        &d->labelOffsetY,       &placeX, &placeY,
@@ -158,7 +166,7 @@ Outcome PerformInsertDrawing(CTimingDoc& doc, EditAction* act) {
 }
 
 Outcome PerformMoveDrawing(CTimingDoc& doc, EditAction* act) {
-    auto* d = ItemOf<Drawing>(FindNamedItem(act->target.Text(), doc.m_drawings));
+    Drawing* d = DrawingToWrite(doc, act->target.Text());
     if (!d) return Outcome::kDone;
     d->x1 += act->t1;
     d->x2 += act->t1;
@@ -175,7 +183,7 @@ Outcome PerformDeleteDrawing(CTimingDoc& doc, EditAction* act) {
 }
 
 Outcome PerformResizeDrawing(CTimingDoc& doc, EditAction* act) {
-    auto* d = ItemOf<Drawing>(FindNamedItem(act->target.Text(), doc.m_drawings));
+    Drawing* d = DrawingToWrite(doc, act->target.Text());
     if (!d) return Outcome::kDone;
     switch (act->a) {
         case 1: d->x1 = act->t1; d->y1 = act->t2; break;
@@ -192,7 +200,7 @@ Outcome PerformResizeDrawing(CTimingDoc& doc, EditAction* act) {
 
 Outcome PerformEditDrawing(CTimingDoc& doc, EditAction* act) {
     auto* edited = act->target.As<Drawing>();
-    auto* d = ItemOf<Drawing>(FindNamedItem(edited->name, doc.m_drawings));
+    Drawing* d = DrawingToWrite(doc, edited->name);
     if (!d) return Outcome::kDone;
     AssignDrawing(d, edited);
     return Outcome::kRedraw;
@@ -229,7 +237,7 @@ Outcome UndoInsertDrawing(CTimingDoc& doc, EditAction* act) {
 }
 
 Outcome UndoMoveDrawing(CTimingDoc& doc, EditAction* act) {
-    if (auto* d = ItemOf<Drawing>(FindNamedItem(act->target.Text(), doc.m_drawings))) {
+    if (Drawing* d = DrawingToWrite(doc, act->target.Text())) {
         d->x1 -= act->t1;
         d->x2 -= act->t1;
         d->y1 -= act->t2;
@@ -245,7 +253,7 @@ Outcome UndoDeleteDrawing(CTimingDoc& doc, EditAction* act) {
 
 Outcome UndoResizeDrawing(CTimingDoc& doc, EditAction* act) {
     // Both points come back: perform may have swapped a box's corners.
-    if (auto* d = ItemOf<Drawing>(FindNamedItem(act->target.Text(), doc.m_drawings))) {
+    if (Drawing* d = DrawingToWrite(doc, act->target.Text())) {
         d->x1 = act->formerPoints[0];
         d->y1 = act->formerPoints[1];
         d->x2 = act->formerPoints[2];
@@ -255,7 +263,8 @@ Outcome UndoResizeDrawing(CTimingDoc& doc, EditAction* act) {
 }
 
 Outcome UndoEditDrawing(CTimingDoc& doc, EditAction* act) {
-    if (act->before) kDrawings.AssignLike(doc.m_drawings, act->before.As<Drawing>(), act->before.As<Drawing>());
+    const auto* before = act->before.As<Drawing>();
+    if (Drawing* d = before ? DrawingToWrite(doc, before->name) : nullptr) AssignDrawing(d, before);
     return Outcome::kRedraw;
 }
 

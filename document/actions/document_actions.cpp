@@ -147,7 +147,7 @@ Outcome PerformDeleteBreak(CTimingDoc& doc, EditAction* act) {
 Outcome PerformFixEndDiagram(CTimingDoc& doc, EditAction* act) {
     act->t2 = doc.m_diagramSettings.endOfDiagram;
     doc.m_diagramSettings.endOfDiagram = act->t1;
-    act->target.TakeList(PayloadKind::kObjectList, doc.References().ClipToDiagramEnd());
+    act->target.TakeList(PayloadKind::kObjectList, doc.References().ClipToDiagramEnd(CommitOf(doc)));
     doc.Views().UpdateAllScrollSizes();
     return Outcome::kRedraw;
 }
@@ -210,7 +210,7 @@ Outcome UndoDeleteBreak(CTimingDoc& doc, EditAction* act) {
 
 Outcome UndoFixEndDiagram(CTimingDoc& doc, EditAction* act) {
     doc.m_diagramSettings.endOfDiagram = act->t2;
-    doc.References().RestoreClippedObjects(act->target.ReleaseAs<ListHeader>());
+    doc.References().RestoreClippedObjects(act->target.ReleaseAs<ListHeader>(), CommitOf(doc));
     doc.Views().UpdateAllScrollSizes();
     return Outcome::kRedraw;
 }

@@ -336,7 +336,7 @@ Outcome UndoAddClockCycles(CTimingDoc& doc, EditAction* act) {
             ListRemove(w->edges, en->next, FreeEdge);
         }
     } else {
-        doc.References().RestoreClippedObjects(act->kept.ReleaseAs<ListHeader>());
+        doc.References().RestoreClippedObjects(act->kept.ReleaseAs<ListHeader>(), CommitOf(doc));
     }
     RenumberEdges(w);
     doc.Timing().ShiftEdgeReferences(w, act->a, -ClockCyclesShift(act));

@@ -69,6 +69,7 @@ void ReplaceNamesInRows(ListHeader* waveforms, void* pairs, const char* search, 
 std::int32_t* RowFlag(CTimingDoc& doc, const char* name, bool hidden) {
     if (SListNode* n = FindCustomRulerByName(name, doc.m_waveforms, 0)) {
         auto* r = static_cast<CustomRuler*>(n->item);
+        CommitOf(doc).Modify(r);
         return hidden ? &r->hidden : &r->locked;
     }
     if (SListNode* n = FindWaveformByName(name, doc.m_waveforms)) {
@@ -84,10 +85,13 @@ std::string QuotedObjectName(const CTimingDoc&, const EditAction& act) {
     return std::string(" '") + (object ? GetObjectNamePtr(object) : "") + "'";
 }
 
-// The graduation numbered a of the ruler named by target; none when either is gone.
-RulerGraduation* NamedGraduation(CTimingDoc& doc, const EditAction* act) {
+// The graduation numbered a of the ruler named by target, its ruler named in the change set
+// before it is written; none when either is gone.
+RulerGraduation* GraduationToWrite(CTimingDoc& doc, const EditAction* act) {
     auto* r = ItemOf<CustomRuler>(FindCustomRulerByName(act->target.Text(), doc.m_waveforms, 0));
-    return r ? FindRulerGraduation(r, act->a, nullptr) : nullptr;
+    RulerGraduation* g = r ? FindRulerGraduation(r, act->a, nullptr) : nullptr;
+    if (g) CommitOf(doc).Modify(r);
+    return g;
 }
 
 // ---- Del signal, Del Ruler: the row's copy and the name of the row after it ----
@@ -558,6 +562,7 @@ Outcome PerformEditRuler(CTimingDoc& doc, EditAction* act) {
     auto* edited = act->before.As<CustomRuler>();
     auto* r = ItemOf<CustomRuler>(FindCustomRulerByName(former->name, doc.m_waveforms, 0));
     if (!r) return Outcome::kDone;
+    CommitOf(doc).Modify(r);
     act->after.TakeList(PayloadKind::kGraduationList, CopyGraduationList(edited->graduations));
     AssignCustomRuler(r, edited);
     RebuildRulerGraduations(r, act->a ? -1 : act->b);
@@ -574,6 +579,7 @@ Outcome UndoEditRuler(CTimingDoc& doc, EditAction* act) {
     auto* edited = act->before.As<CustomRuler>();
     auto* r = ItemOf<CustomRuler>(FindCustomRulerByName(edited->name, doc.m_waveforms, 0));
     if (!r) return Outcome::kDone;
+    CommitOf(doc).Modify(r);
     AssignCustomRuler(r, act->target.As<CustomRuler>());
     if (act->after) {
         ListDestroy(r->graduations, FreeRulerGraduation);
@@ -587,7 +593,7 @@ Outcome UndoEditRuler(CTimingDoc& doc, EditAction* act) {
 
 Outcome PerformMoveRulerGrad(CTimingDoc& doc, EditAction* act) {
     const double unit = doc.DisplayUnitFactor();
-    RulerGraduation* g = NamedGraduation(doc, act);
+    RulerGraduation* g = GraduationToWrite(doc, act);
     if (!g) return Outcome::kDone;
     std::int32_t p = act->b;
     if (p * unit > doc.m_diagramSettings.endOfDiagram)
@@ -601,7 +607,7 @@ Outcome PerformMoveRulerGrad(CTimingDoc& doc, EditAction* act) {
 
 Outcome UndoMoveRulerGrad(CTimingDoc& doc, EditAction* act) {
     const double unit = doc.DisplayUnitFactor();
-    RulerGraduation* g = NamedGraduation(doc, act);
+    RulerGraduation* g = GraduationToWrite(doc, act);
     if (!g) return Outcome::kDone;
     act->b = static_cast<std::int32_t>(RoundHalfAway(g->time / unit));
     g->time = act->t2;
@@ -624,14 +630,14 @@ bool CompleteEditRulerGrad(CTimingDoc& doc, EditAction* act, EditRequest& reques
 }
 
 Outcome PerformEditRulerGrad(CTimingDoc& doc, EditAction* act) {
-    RulerGraduation* g = NamedGraduation(doc, act);
+    RulerGraduation* g = GraduationToWrite(doc, act);
     if (!g || !act->after) return Outcome::kDone;
     AssignRulerGraduation(g, act->after.As<RulerGraduation>());
     return Outcome::kRedraw;
 }
 
 Outcome UndoEditRulerGrad(CTimingDoc& doc, EditAction* act) {
-    RulerGraduation* g = NamedGraduation(doc, act);
+    RulerGraduation* g = GraduationToWrite(doc, act);
     if (!g || !act->before) return Outcome::kDone;
     AssignRulerGraduation(g, act->before.As<RulerGraduation>());
     return Outcome::kRedraw;

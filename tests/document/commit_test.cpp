@@ -5,15 +5,19 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <span>
 #include <string>
 #include <vector>
 
 #include "document/actions/action_kind.h"
 #include "document/edge_timing.h"
+#include "document/edit_operations.h"
 #include "document/model/lookups.h"
 #include "document/object_copies.h"
 #include "platform/trace.h"
+#include "tests/document/edit_fixture.h"
 #include "tests/document/fake_diagram_view.h"
 #include "tests/document/timing_fixture.h"
 
@@ -178,7 +182,7 @@ namespace {
 
 // A kind that stretches the first state of row "a" by t1 and reports it as a (0: not at all,
 // 1: the row's edges, 2: the row's edges and then an object added, 3: the row's edges, and then
-// throws).
+// throws, 4: the row's edges, and then the first drawing named as written).
 constexpr std::int32_t kActTestStretch = kActEditDrawing + 4;
 
 ActionKind::Outcome Stretch(CTimingDoc& doc, EditAction* act, double by) {
@@ -187,6 +191,7 @@ ActionKind::Outcome Stretch(CTimingDoc& doc, EditAction* act, double by) {
     if (act->a >= 1) CommitOf(doc).ModifyLocal(w);
     static_cast<Edge*>(SFirst(w->edges)->item)->duration += by;
     if (act->a == 2) ChangesOf(doc).Added();
+    if (act->a == 4) CommitOf(doc).Modify(static_cast<const Drawing*>(SFirst(doc.m_drawings)->item));
     if (act->a == 3) throw 7;
     return ActionKind::Outcome::kRedraw;
 }
@@ -224,6 +229,105 @@ TEST_F(CommitTest, TheChangeSetIsWhatTheKindReported) {
             }
         }
     }
+}
+
+namespace {
+
+class CommitRulerDrawingTest : public CommitTest {
+protected:
+    CommitRulerDrawingTest() {
+        ruler = AppendGraduatedRuler(doc, "@&-Ruler1");
+        drawing = NewDrawing();
+        CopyName(drawing->name, "@&-Draw1");
+        drawing->drawingKind = kDrawBox;
+        drawing->y1 = 2000;
+        drawing->x2 = 100 * kNs;
+        drawing->y2 = 3000;
+        if (!doc.m_drawings) doc.m_drawings = ListCreate();
+        ListAppend(doc.m_drawings, drawing);
+    }
+
+    CustomRuler* ruler;
+    Drawing* drawing;
+};
+
+bool Names(const ChangeSet& change, MovedObject object) {
+    return std::find(change.moved.begin(), change.moved.end(), object) != change.moved.end();
+}
+
+}  // namespace
+
+// Each edit of a ruler or a drawing names the record it writes in the change set of its perform,
+// undo and redo; the step stays a whole change (no view lays them out on their own).
+TEST_F(CommitRulerDrawingTest, RulerAndDrawingEditsNameTheirObject) {
+    struct Case {
+        const char* what;
+        std::function<void()> edit;
+        MovedObject object;
+    };
+    // Hides or locks the ruler, as a selection of rows.
+    auto flagRuler = [&](void (EditOperations::*set)(const ListHeader*, std::int32_t)) {
+        return [&, set] {
+            ListHeader* rows = ListCreate();
+            ListAppend(rows, ruler);
+            (doc.Edits().*set)(rows, 1);
+            ListDestroy(rows, nullptr);
+        };
+    };
+    const Case cases[] = {
+        {"edit ruler",
+         [&] {
+             CustomRuler* edited = CopyCustomRuler(ruler);
+             edited->height += 100;
+             doc.Edits().EditCustomRuler(edited, ruler, 1);
+         },
+         ruler},
+        {"move graduation", [&] { doc.Edits().MoveRulerGraduation(ruler->name, 1, 40); }, ruler},
+        {"edit graduation",
+         [&] {
+             RulerGraduation* edited = CopyRulerGraduation(FindRulerGraduation(ruler, 1, nullptr));
+             edited->shown = 0;
+             Commit(doc).Stage(EditRequest(kActEditRulerGrad).TargetName(ruler->name).With(edited).Numbers(1)).Push();
+         },
+         ruler},
+        {"hide ruler", flagRuler(&EditOperations::HideWaveforms), ruler},
+        {"lock ruler", flagRuler(&EditOperations::LockWaveforms), ruler},
+        {"move drawing", [&] { doc.Edits().MoveDrawing(drawing, 5 * kNs, 100); }, drawing},
+        {"move drawing label", [&] { doc.Edits().MoveDrawingText(drawing, 20 * kNs, 3000); }, drawing},
+        {"resize drawing", [&] { doc.Edits().ResizeDrawing(drawing, 200 * kNs, 1500, 1); }, drawing},
+        {"edit drawing",
+         [&] {
+             Drawing* edited = CopyDrawing(drawing);
+             edited->lineWidth = 3;
+             doc.Edits().EditDrawing(edited);
+         },
+         drawing},
+        // The ruler's bar and last graduation reach past the new end: cut, and put back by undo.
+        {"end of diagram through the ruler",
+         [&] { Commit(doc).Stage(EditRequest(kActFixEndDiagram).Times(60 * kNs)).Push(); },
+         ruler},
+    };
+    for (const Case& c : cases) {
+        const std::int32_t records = ListCount(doc.History().Records());
+        view.changes.clear();
+        c.edit();
+        ASSERT_EQ(ListCount(doc.History().Records()), records + 1) << c.what;
+        ASSERT_EQ(view.changes.size(), 1u) << c.what;
+        const ChangeSet steps[] = {view.changes.back(), Commit::Undo(doc), Commit::Redo(doc)};
+        for (const ChangeSet& change : steps) {
+            EXPECT_TRUE(Names(change, c.object)) << c.what;
+            EXPECT_TRUE(change.whole) << c.what;
+        }
+    }
+
+    // Named within a step that reports only edges otherwise: the step is still whole.
+    ActionKindTable kinds = ActionKindTable::Standard();
+    kinds.Add(kReportingKinds);
+    doc.History().UseKinds(kinds);
+    const ChangeSet stretched = Commit(doc).Stage(EditRequest(kActTestStretch).Numbers(4).Times(5 * kNs)).Push();
+    EXPECT_TRUE(stretched.whole);
+    EXPECT_TRUE(Names(stretched, drawing));
+    EXPECT_TRUE(Commit::Undo(doc).whole);
 }
 
 // Two requests staged on one commit are one undo step: one undo reverts both (the later first),

@@ -1,5 +1,6 @@
 // Renaming every reference to a row, and detaching what hangs on a removed row, transition or
 // the diagram's tail, with the restores that undo them.
+#include "document/commit.h"
 #include "document/model/lookups.h"
 #include "document/name_references.h"
 #include "document/object_copies.h"
@@ -185,7 +186,7 @@ TEST_F(NameReferences, ClippingCutsStatesAndTakesWhatLiesBeyondTheEnd) {
     b->time = 30 * kNs;
     ListAppend(doc.m_timeBreaks, b);
 
-    ListHeader* clipped = WriteEdgesByHand([&] { return doc.References().ClipToDiagramEnd(); });
+    ListHeader* clipped = WriteEdgesByHand([&] { return doc.References().ClipToDiagramEnd(CommitOf(doc)); });
     EXPECT_EQ(Durations(s), (std::vector<double>{10, 15}));
     EXPECT_DOUBLE_EQ(FindEdgeByIndex(s, 2)->maxUncertainty / kNs, 14);  // one unit below 15
     EXPECT_EQ(Durations(exact), (std::vector<double>{25}));  // no record of no length is left
@@ -193,7 +194,7 @@ TEST_F(NameReferences, ClippingCutsStatesAndTakesWhatLiesBeyondTheEnd) {
     EXPECT_EQ(SFirst(doc.m_relationships)->item, early);
     EXPECT_EQ(ListCount(doc.m_timeBreaks), 0);
 
-    WriteEdgesByHand([&] { doc.References().RestoreClippedObjects(clipped); });
+    WriteEdgesByHand([&] { doc.References().RestoreClippedObjects(clipped, CommitOf(doc)); });
     EXPECT_EQ(Durations(s), (std::vector<double>{10, 20, 10}));
     EXPECT_EQ(Durations(exact), (std::vector<double>{25, 10}));
     EXPECT_EQ(ListCount(doc.m_relationships), 2);
