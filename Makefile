@@ -52,10 +52,11 @@ run: build
 test: build
 	GDK_BACKEND=x11 xvfb-run -a -s "-screen 0 1600x1000x24 -noreset" ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
-# libFuzzer targets under AddressSanitizer and UndefinedBehaviorSanitizer, each run FUZZ_SECONDS.
+# libFuzzer targets under AddressSanitizer and UndefinedBehaviorSanitizer, assertions on, each run
+# FUZZ_SECONDS.
 fuzz: deps
 	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -G Ninja -DVELMORA_GUI=OFF -DVELMORA_TESTS=OFF \
-	  -DVELMORA_BENCH=OFF -DVELMORA_FUZZ=ON -DVELMORA_SANITIZE=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	  -DVELMORA_BENCH=OFF -DVELMORA_FUZZ=ON -DVELMORA_SANITIZE=ON -DVELMORA_ASSERTS=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo
 	cmake --build $(FUZZ_BUILD) -j $(JOBS)
 	@set -e; for f in $(FUZZ_BUILD)/fuzz/fuzz_*; do \
 	  [ -x "$$f" ] || continue; name=$$(basename $$f); corpus=fuzz/corpus/$${name#fuzz_}; \
@@ -65,11 +66,11 @@ fuzz: deps
 	done
 
 # The display-free test programs under AddressSanitizer (with its leak check) and
-# UndefinedBehaviorSanitizer (clang, as the fuzz targets), each run whole in one process; every
-# program runs, then those that failed are named.
+# UndefinedBehaviorSanitizer (clang, as the fuzz targets), optimised but with their assertions on,
+# each run whole in one process; every program runs, then those that failed are named.
 sanitize: deps
 	CC=clang CXX=clang++ cmake -S . -B $(SANITIZE_BUILD) -G Ninja -DVELMORA_GUI=OFF -DVELMORA_BENCH=OFF \
-	  -DVELMORA_SANITIZE=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	  -DVELMORA_SANITIZE=ON -DVELMORA_ASSERTS=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo
 	cmake --build $(SANITIZE_BUILD) -j $(JOBS) --target $(SANITIZE_TESTS)
 	@failed=; for t in $(SANITIZE_TESTS); do \
 	  echo "== $$t"; \

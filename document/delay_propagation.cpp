@@ -2,7 +2,6 @@
 // delay holds, the check mode with its failure codes, and the delays at a clock's edges.
 #include <algorithm>
 #include <cmath>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -261,7 +260,7 @@ double DelayPropagation::PropagateDelay(Relationship* r, int apply, int side, Wa
 }
 
 void DelayPropagation::NoteSkippedDelay(Relationship* r) {
-    if (m_trialSave) return;  // a check's trial run reports through its result
+    if (m_trial) return;  // a check's trial run reports through its result
     m_skippedDelays.push_back(r);
     Trace("delay '%s' not applied: it cannot hold", r->name);
 }
@@ -283,10 +282,10 @@ void DelayPropagation::SaveBeforeChange(Waveform* w, Edge* before, Edge* after, 
         m_reportSave->push_back(std::move(saved));
         return;
     }
-    if (m_trialSave) {
+    if (m_trial) {
         // Only the two edges around the transition change: the trial keeps them alone, not the row.
         for (Edge* e : {before, after})
-            if (e) m_trialSave->push_back({w, e, e->duration, e->minUncertainty, e->maxUncertainty});
+            if (e) m_trial->Modify(w, e);
         return;
     }
     if (changed) AddUniqueWaveformCopy(changed, w);
@@ -340,21 +339,20 @@ double DelayPropagation::PropagateDelayFresh(Relationship* r, int apply, int sid
         broken = FirstBrokenVisitedDelay(override);
     } else {
         // A check moves nothing, so a cycle of delays that cannot all hold passes it: apply the
-        // delays on trial, see whether every one holds, and put the durations back in place.
-        std::vector<SavedDurations> saved;
-        m_trialSave = &saved;
+        // delays on trial in a commit of their own, see whether every one holds, and revert it
+        // (it keeps each edge as the trial first found it).
+        Commit trial(m_doc);
+        trial.Open();
+        struct TrialScope {
+            Commit*& slot;
+            ~TrialScope() { slot = nullptr; }
+        } scopeOfTrial{m_trial};
+        m_trial = &trial;
         ClearVisitedMarks();
         Relationship* trialOffending = nullptr;
         PropagateDelay(r, 1, side, override, nullptr, &trialOffending);
         broken = FirstBrokenVisitedDelay(override);
-        m_trialSave = nullptr;
-        // Latest first: an edge the trial changed twice ends as it was before the first change.
-        for (auto s = saved.rbegin(); s != saved.rend(); ++s) {
-            if (s == saved.rbegin() || std::prev(s)->waveform != s->waveform) CommitOf(m_doc).Modify(s->waveform);
-            s->edge->duration = s->duration;
-            s->edge->minUncertainty = s->minUncertainty;
-            s->edge->maxUncertainty = s->maxUncertainty;
-        }
+        trial.Revert();
     }
     if (broken) {
         *offending = broken;

@@ -13,6 +13,7 @@ struct Waveform;
 struct ListHeader;
 using MessageList = ListHeader;
 class CTimingDoc;
+class Commit;
 class DelayNetwork;
 struct RowTimesBefore;
 
@@ -100,12 +101,6 @@ public:
     std::vector<Relationship*> m_skippedDelays;
 
 private:
-    // An edge as a check's trial run found it before changing it.
-    struct SavedDurations {
-        Waveform* waveform;
-        Edge* edge;
-        double duration, minUncertainty, maxUncertainty;
-    };
     Waveform* FindDelayRow(const char* name) const;
     void ClearVisitedMarks();
     void NoteSkippedDelay(Relationship* r);
@@ -119,7 +114,8 @@ private:
     CTimingDoc& m_doc;
     DelayNetwork* m_delayNetwork = nullptr;  // the network of the propagation running now
     std::unique_ptr<DelayNetwork> m_networkCache;
-    std::vector<SavedDurations>* m_trialSave = nullptr;
+    // The commit a check's trial run writes through, reverted when the check ends.
+    Commit* m_trial = nullptr;
     // While set, a propagation notes the times of each row before it moves the row's edges, to
     // report what it moved.
     std::vector<RowTimesBefore>* m_reportSave = nullptr;

@@ -135,16 +135,20 @@ void TakeGridDefaults(CTimingDoc& doc, const Waveform* w) {
 
 // Whether the delays held by the clock's edges can follow its new timing, the copy. The check
 // runs with the copy under the clock's old name, so that the delays find it; the table and the
-// check read one delay index, as only edge durations change between them.
+// check read one delay index, as only edge durations change between them. It moves the delays'
+// other ends on trial and back: through a commit of its own, reverted however the check ends.
 bool DelaysFollowClock(CTimingDoc& doc, const Waveform* live, Waveform* copy, Relationship** offending) {
     DelayPropagation::DelayIndexHold index(DelaysOf(doc));
     ClockDelayTable delays = DelaysOf(doc).CollectClockDelayEdges(live);
     if (delays.empty()) return true;
+    Commit trial(doc);
+    trial.Open();
     BuildClockEdges(copy, ContentOf(doc).m_diagramSettings.endOfDiagram, ContentOf(doc).DisplayUnitFactor());
     const std::string newName = copy->name;
     CopyName(copy->name, live->name);
     const int ok = DelaysOf(doc).CheckClockDelays(copy, std::move(delays), nullptr, offending, 0);
     CopyName(copy->name, newName.c_str());
+    trial.Revert();
     return ok != 0;
 }
 

@@ -4,6 +4,7 @@
 #include "document/edge_timing.h"
 #include "document/edit_history.h"
 #include "tests/dialogs/dialog_fixture.h"
+#include "tests/document/hand_written_edges.h"
 
 namespace {
 using namespace clock_dlg;
@@ -18,7 +19,7 @@ protected:
         Waveform* c = AddRow(name, kKindClock, kStateLow, {});
         c->clockPeriod = periodNs * kNs;
         c->dutyCycle = 50;
-        BuildClockEdges(c, doc.m_diagramSettings.endOfDiagram, doc.DisplayUnitFactor());
+        BuildClockEdgesByHand(c, doc.m_diagramSettings.endOfDiagram, doc.DisplayUnitFactor());
         return c;
     }
     // Opens the clock's dialog, runs step on it, and says how the run ended.
@@ -117,7 +118,7 @@ TEST_F(ClockDialog, PlainOkChangesNothingThatWasNotEdited) {
     clock->clockOffset = 2.4 * kNs;
     clock->risingMin = 0.1 * kNs;
     clock->risingMax = 0.3 * kNs;
-    BuildClockEdges(clock, doc.m_diagramSettings.endOfDiagram, doc.DisplayUnitFactor());
+    BuildClockEdgesByHand(clock, doc.m_diagramSettings.endOfDiagram, doc.DisplayUnitFactor());
     Waveform before = *clock;
     Edit([](Dialog& d) { d.Press(kIdOk); });
     EXPECT_EQ(clock->clockPeriod, before.clockPeriod);

@@ -3,6 +3,7 @@
 #include "document/bus_values.h"
 #include "document/expression_evaluator.h"
 #include "document/model/lookups.h"
+#include "hand_written_edges.h"
 #include "timing_fixture.h"
 
 namespace {
@@ -21,6 +22,11 @@ protected:
         SetEdgeExpressionText(FindEdgeByIndex(bus, 2), "5");
         SetEdgeHeapText(FindEdgeByIndex(bus, 4), &EdgeTexts::text, "B0000ZZ11");
         return bus;
+    }
+    // The bus made again from its bit rows after the test wrote them by hand, as an edit of a
+    // bit row does.
+    void RebuildFromBitRow(Waveform* bit) {
+        WriteEdgesByHand([&] { doc.Buses().UpdateBusRows(bit); });
     }
     Waveform* Row(const char* name) {
         SListNode* n = FindWaveformByName(name, doc.m_waveforms);
@@ -118,7 +124,7 @@ TEST_F(Bus, BitRowEditsRebuildTheBus) {
     for (int i = 0; i < 8; ++i) FindEdgeByIndex(Row(("DATA_" + std::to_string(i)).c_str()), 0)->state = kStateLow;
     FindEdgeByIndex(Row("DATA_0"), 2)->state = kStateLow;
     FindEdgeByIndex(Row("DATA_2"), 2)->state = kStateLow;
-    doc.Buses().UpdateBusRows(Row("DATA_3"));
+    RebuildFromBitRow(Row("DATA_3"));
     EXPECT_EQ(States(bus), (std::vector<std::int32_t>{kStateLow, kStateValid, kStateInvalid}));
     EXPECT_STREQ(FindEdgeByIndex(bus, 2)->ValueExpr(), "0");
     EXPECT_STREQ(FindEdgeByIndex(bus, 2)->Text(), "B#00000000");
@@ -126,7 +132,7 @@ TEST_F(Bus, BitRowEditsRebuildTheBus) {
     // One bit set: valid with the value in the bus's radix.
     bus->radix = kRadixHex;
     FindEdgeByIndex(Row("DATA_4"), 2)->state = kStateHigh;
-    doc.Buses().UpdateBusRows(Row("DATA_4"));
+    RebuildFromBitRow(Row("DATA_4"));
     EXPECT_STREQ(FindEdgeByIndex(bus, 2)->ValueExpr(), "X#10");
 }
 
@@ -136,7 +142,7 @@ TEST_F(Bus, EdgesCloserThan100FemtosecondsAreOneAndReferencesFollowTheirTimes) {
     Waveform* bit0 = Row("DATA_0");
     FindEdgeByIndex(bit0, 0)->duration += 50;
     FindEdgeByIndex(bit0, 2)->duration -= 50;
-    doc.Buses().UpdateBusRows(bit0);
+    RebuildFromBitRow(bit0);
     EXPECT_EQ(Durations(bus), (std::vector<double>{10, 10, 10}));
 
     Relationship* r = AddDelay("R", "DATA[7:0]", 1, "data[7:0]", 3, "");
@@ -150,7 +156,7 @@ TEST_F(Bus, EdgesCloserThan100FemtosecondsAreOneAndReferencesFollowTheirTimes) {
     first->duration = 5 * kNs;
     ListInsert(bit0->edges, FindEdgeNodeByIndex(bit0, 0), kInsertAfter, NewEdge(nullptr, kLabelDefault, kStateHigh, 5 * kNs));
     RenumberEdges(bit0);
-    doc.Buses().UpdateAllBusRows();
+    WriteEdgesByHand([this] { doc.Buses().UpdateAllBusRows(); });
     EXPECT_EQ(Durations(bus), (std::vector<double>{5, 5, 10, 10}));
     EXPECT_EQ(r->startEdge, 3);
     EXPECT_EQ(r->endEdge, 5);

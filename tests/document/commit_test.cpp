@@ -445,7 +445,7 @@ TEST_F(CommitTest, ALiveCommitIsRevertedOrPushedAsOneStep) {
 // (here a write planted outside any edit) stops the program where it happens.
 TEST(CommitDeathTest, AnEdgeWrittenWithNoCommitInScopeAsserts) {
 #ifdef NDEBUG
-    GTEST_SKIP() << "the check is built into debug builds only";
+    GTEST_SKIP() << "the check is built only with assertions on (debug builds, VELMORA_ASSERTS)";
 #else
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     CTimingDoc doc;

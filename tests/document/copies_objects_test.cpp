@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "document/object_copies.h"
+#include "hand_written_edges.h"
 #include "timing_fixture.h"
 
 using ObjectCopies = TimingTest;
@@ -55,7 +56,7 @@ TEST_F(ObjectCopies, CopiesOwnTheirTextsAndListsAndAnnotationsGetAFreeId) {
     Waveform* bare = CopyWaveform(w, 0);
     EXPECT_EQ(bare->edges, nullptr);
     EXPECT_STREQ(bare->labelText, "lbl");
-    AssignWaveform(bare, wc);
+    WriteEdgesByHand([&] { AssignWaveform(bare, wc); });
     EXPECT_EQ(Durations(bare), (std::vector<double>{10, 5}));
     FreeWaveformItem(wc);
     FreeWaveformItem(bare);
@@ -63,7 +64,7 @@ TEST_F(ObjectCopies, CopiesOwnTheirTextsAndListsAndAnnotationsGetAFreeId) {
     Edge* e = FindEdgeByIndex(w, 0);
     Edge* target = NewEdge(nullptr, kLabelDefault, kStateLow, 1);
     SetEdgeHeapText(target, &EdgeTexts::text, "old");
-    AssignEdge(w, target, FindEdgeByIndex(w, 2));
+    WriteEdgesByHand([&] { AssignEdge(w, target, FindEdgeByIndex(w, 2)); });
     EXPECT_EQ(target->index, 2);  // every field, the index too
     EXPECT_STREQ(target->ValueExpr(), "v");
     EXPECT_EQ(target->Text(), nullptr);

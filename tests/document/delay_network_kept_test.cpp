@@ -13,6 +13,7 @@
 #include "document/edit_history.h"
 #include "document/edit_operations.h"
 #include "document/object_copies.h"
+#include "tests/document/hand_written_edges.h"
 #include "tests/document/timing_fixture.h"
 
 namespace {
@@ -55,7 +56,7 @@ TEST_F(KeptDelayNetwork, AStandInPutInTheNodeOfItsDelayIsTheOneFound) {
     node->item = trial;
     EXPECT_EQ(doc.Delays().CheckDelayApplies(trial, 1, 0), 1);
     ListHeader* changed = nullptr;
-    doc.Delays().PropagateDelayFresh(trial, 1, 1, nullptr, &changed, nullptr);
+    WriteEdgesByHand([&] { doc.Delays().PropagateDelayFresh(trial, 1, 1, nullptr, &changed, nullptr); });
     node->item = d1;
     FreeRelationship(trial);
     // Reached again from D2, the delay in the node is the stand-in, already done: the live one

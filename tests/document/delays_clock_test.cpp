@@ -8,6 +8,7 @@
 #include "document/expression_evaluator.h"
 #include "document/model/lookups.h"
 #include "document/object_copies.h"
+#include "hand_written_edges.h"
 #include "platform/message_service.h"
 #include "timing_fixture.h"
 
@@ -19,15 +20,21 @@ protected:
         clock = AddRow("C", kKindClock, kStateHigh, {});
         clock->clockPeriod = 20 * kNs;
         clock->dutyCycle = 50;
-        BuildClockEdges(clock, 100 * kNs, kNs);  // rises at 10, 30, ...; falls at 20, 40, ...
+        // rises at 10, 30, ...; falls at 20, 40, ...
+        BuildClockEdgesByHand(clock, 100 * kNs, kNs);
         s = AddSignal("S", {{kStateLow, 15}, {kStateHigh, 30}, {kStateLow, 55}});
     }
     // A changed copy of the clock with another period, as the clock dialog makes it.
     Waveform* ChangedClock(double periodNs) {
         Waveform* copy = CopyWaveform(clock, 1);
         copy->clockPeriod = periodNs * kNs;
-        BuildClockEdges(copy, 100 * kNs, kNs);
+        BuildClockEdgesByHand(copy, 100 * kNs, kNs);
         return copy;
+    }
+    // The delays' other ends checked (apply 0) or moved (1) after the clock changed to copy.
+    int FollowClock(Waveform* copy, const ClockDelayTable& before, ListHeader** changed, Relationship** offending,
+                    int apply) {
+        return WriteEdgesByHand([&] { return doc.Delays().CheckClockDelays(copy, before, changed, offending, apply); });
     }
     Waveform* clock;
     Waveform* s;
@@ -44,13 +51,13 @@ TEST_F(ClockDelays, TheOtherEndFollowsTheClockAndUndoRestoresIt) {
 
     ListHeader* changed = nullptr;
     Relationship* offending = nullptr;
-    EXPECT_EQ(doc.Delays().CheckClockDelays(copy, before, &changed, &offending, 0), 1);
+    EXPECT_EQ(FollowClock(copy, before, &changed, &offending, 0), 1);
     EXPECT_DOUBLE_EQ(At(s, 1), 15);  // a check moves nothing for good
-    EXPECT_EQ(doc.Delays().CheckClockDelays(copy, before, &changed, &offending, 1), 1);
+    EXPECT_EQ(FollowClock(copy, before, &changed, &offending, 1), 1);
     EXPECT_DOUBLE_EQ(At(s, 1), 25);
     EXPECT_DOUBLE_EQ(At(s, 3), 45);
     // The undo copies were taken before the other end moved.
-    doc.Delays().RestoreWaveformEdges(&changed);
+    WriteEdgesByHand([&] { doc.Delays().RestoreWaveformEdges(&changed); });
     EXPECT_DOUBLE_EQ(At(s, 1), 15);
     (void)d;
     FreeWaveformItem(copy);
@@ -62,7 +69,7 @@ TEST_F(ClockDelays, AMoveBeyondTheStateBoundsFailsAndIsTakenBack) {
     Waveform* copy = ChangedClock(200);  // rises at 100: S's first state would need 105
     ListHeader* changed = nullptr;
     Relationship* offending = nullptr;
-    EXPECT_EQ(doc.Delays().CheckClockDelays(copy, before, &changed, &offending, 0), 0);
+    EXPECT_EQ(FollowClock(copy, before, &changed, &offending, 0), 0);
     EXPECT_EQ(offending, d);
     EXPECT_EQ(Durations(s), (std::vector<double>{15, 30, 55}));
     FreeWaveformItem(copy);
@@ -75,7 +82,7 @@ TEST_F(ClockDelays, ADelayEndingOnTheClockIsMeasuredFromItsOwnStart) {
     Waveform* copy = ChangedClock(40);  // falls at 40
     ListHeader* changed = nullptr;
     Relationship* offending = nullptr;
-    EXPECT_EQ(doc.Delays().CheckClockDelays(copy, before, &changed, &offending, 1), 1);
+    EXPECT_EQ(FollowClock(copy, before, &changed, &offending, 1), 1);
     EXPECT_DOUBLE_EQ(At(t, 1), 35);
     if (changed) ListDestroy(changed, FreeWaveformItem);
     FreeWaveformItem(copy);

@@ -2,6 +2,7 @@
 // cannot hold, and apply mode never breaks what check mode guards.
 #include "document/delay_propagation.h"
 #include "document/expression_evaluator.h"
+#include "hand_written_edges.h"
 #include "platform/message_service.h"
 #include "timing_fixture.h"
 
@@ -22,7 +23,14 @@ protected:
         return st;
     }
     double Apply(Relationship* r, ListHeader** changed, Relationship** offending = nullptr) {
-        return doc.Delays().PropagateDelayFresh(r, 1, 1, nullptr, changed, offending);
+        return WriteEdgesByHand([&] { return doc.Delays().PropagateDelayFresh(r, 1, 1, nullptr, changed, offending); });
+    }
+    // The rows put back from the copies an apply took (as an undo does).
+    void Restore(ListHeader** changed) {
+        WriteEdgesByHand([&] { doc.Delays().RestoreWaveformEdges(changed); });
+    }
+    double ApplyAtEdge(Waveform* w, std::int32_t transition, ListHeader** changed) {
+        return WriteEdgesByHand([&] { return doc.Delays().PropagateDelaysAtEdge(w, transition, changed, nullptr); });
     }
     Waveform *a, *b, *c;
 };
@@ -43,7 +51,7 @@ TEST_F(Delays, ACoupleMovesTheEndToTheMinimumAndWidensItsUncertaintyByTheRange) 
     EXPECT_DOUBLE_EQ(opened->minUncertainty / kNs, 0.5);
     // The undo copy holds B as it was; restoring gives it back.
     ASSERT_EQ(ListCount(changed), 1);
-    doc.Delays().RestoreWaveformEdges(&changed);
+    Restore(&changed);
     EXPECT_EQ(changed, nullptr);
     EXPECT_DOUBLE_EQ(At(b, 1), 20);
 }
@@ -66,7 +74,7 @@ TEST_F(Delays, ADelayThatAlreadyHoldsWritesNothing) {
     EXPECT_EQ(ListCount(changed), 1);
     EXPECT_NE(b->edgeStamp, stamp);
     EXPECT_DOUBLE_EQ(At(b, 1), 22);
-    doc.Delays().RestoreWaveformEdges(&changed);
+    Restore(&changed);
 }
 
 TEST_F(Delays, ACoupleWithItsMaximumBelowItsMinimum) {
@@ -76,7 +84,7 @@ TEST_F(Delays, ACoupleWithItsMaximumBelowItsMinimum) {
     Apply(d, &changed);
     EXPECT_DOUBLE_EQ(At(b, 1), 15);
     EXPECT_DOUBLE_EQ(FindEdgeByIndex(b, 2)->maxUncertainty, -1.0);  // a negative range widens nothing
-    doc.Delays().RestoreWaveformEdges(&changed);
+    Restore(&changed);
 }
 
 TEST_F(Delays, CheckModeFailureCodes) {
@@ -194,7 +202,7 @@ TEST_F(Delays, ACycleThatCannotHoldFailsAndNamesTheBrokenDelay) {
     EXPECT_DOUBLE_EQ(At(b, 1), 15);
     EXPECT_DOUBLE_EQ(At(c, 1), 20);
     (void)d2;
-    doc.Delays().RestoreWaveformEdges(&changed);
+    Restore(&changed);
 }
 
 TEST_F(Delays, DelaysSharingATransitionAreAppliedTogether) {
@@ -207,7 +215,7 @@ TEST_F(Delays, DelaysSharingATransitionAreAppliedTogether) {
     EXPECT_DOUBLE_EQ(At(c, 1), 17);
     EXPECT_EQ(ListCount(changed), 2);
     ListDestroy(changed, FreeWaveformItem);
-    doc.Delays().PropagateAllDelays();  // every delay, the unrelated one too
+    WriteEdgesByHand([this] { doc.Delays().PropagateAllDelays(); });  // every delay, the unrelated one too
     EXPECT_DOUBLE_EQ(At(c, 3), At(b, 3) + 1);
 }
 
@@ -248,12 +256,12 @@ TEST_F(Delays, PropagationFromAnEdgeTakesTheFirstRelationshipThere) {
     AddDelay("D2", "B", 3, "C", 3, "2");
     ListHeader* changed = nullptr;
     // B's transition 3 is where D2 starts: D2 moves C's transition 3.
-    EXPECT_EQ(doc.Delays().PropagateDelaysAtEdge(b, 3, &changed, nullptr), 0.0);
+    EXPECT_EQ(ApplyAtEdge(b, 3, &changed), 0.0);
     EXPECT_DOUBLE_EQ(At(c, 3), 42);
     EXPECT_DOUBLE_EQ(At(b, 1), 20);  // D1 is not tied to that transition
     // At B's transition 1 the first relationship ends there (D1): its start side moves.
-    EXPECT_EQ(doc.Delays().PropagateDelaysAtEdge(b, 1, &changed, nullptr), 0.0);
+    EXPECT_EQ(ApplyAtEdge(b, 1, &changed), 0.0);
     EXPECT_DOUBLE_EQ(At(a, 1), 16);
-    EXPECT_EQ(doc.Delays().PropagateDelaysAtEdge(a, 5, &changed, nullptr), 0.0);  // nothing there
+    EXPECT_EQ(ApplyAtEdge(a, 5, &changed), 0.0);  // nothing there
     ListDestroy(changed, FreeWaveformItem);
 }

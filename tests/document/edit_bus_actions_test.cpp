@@ -77,7 +77,9 @@ TEST_P(BusActionTest, PerformUndoRedoUndo) {
     const BusCase& c = GetParam();
     const std::size_t rows = t.RowNames().size();
     ASSERT_EQ(rows, 6u + 4u) << "four bit rows above the bus";
-    if (c.onBitRow) t.d.Buses().UpdateBusRows(static_cast<Waveform*>(FindWaveformByName("D_0", t.d.m_waveforms)->item));
+    if (c.onBitRow)
+        WriteEdgesByHand(
+            [&] { t.d.Buses().UpdateBusRows(static_cast<Waveform*>(FindWaveformByName("D_0", t.d.m_waveforms)->item)); });
     const auto before = t.Snapshot();
     c.perform(t);
     EXPECT_EQ(t.UndoText(), c.undoText);

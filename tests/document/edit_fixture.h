@@ -11,6 +11,7 @@
 #include "document/object_copies.h"
 #include "document/relationship_layout.h"
 #include "platform/binary_stream.h"
+#include "tests/document/hand_written_edges.h"
 #include "tests/document/timing_fixture.h"
 
 // A ruler "name" from 0 to 100 units in 4 steps, appended to the diagram's rows.
@@ -101,7 +102,7 @@ public:
         Waveform* clk = AddRow("clk", kKindClock, kStateHigh, {});
         clk->clockPeriod = 20 * kNs;
         clk->dutyCycle = 50;
-        BuildClockEdges(clk, doc.m_diagramSettings.endOfDiagram, kNs);
+        BuildClockEdgesByHand(clk, doc.m_diagramSettings.endOfDiagram, kNs);
         AddDelay("D1", "a", 1, "c", 5, "23");
         AddRelationship("K1", kRelConstraint, "b", 1, "a", 3, "5");
         AddRelationship("M2", kRelMeasure, "clk", 3, "c", 3, nullptr);

@@ -126,7 +126,7 @@ TEST_F(EditTest, ConvertClockWithOffsetStartsTheSignalWithItsOffset) {
     Waveform* clk = AddClock(*this, "ck", "");
     clk->clockOffset = 5 * kNs;
     clk->initialState = kStateHigh;
-    BuildClockEdges(clk, doc.m_diagramSettings.endOfDiagram, kNs);
+    BuildClockEdgesByHand(clk, doc.m_diagramSettings.endOfDiagram, kNs);
     const std::int32_t records = ListCount(clk->edges);
     doc.Edits().ConvertWaveform(clk, kKindSignal);
     ASSERT_EQ(ListCount(clk->edges), records + 1);

@@ -137,7 +137,7 @@ TEST_F(KeptLayout, AClockMadeAgainByALocalEditsLayoutMovesItsArrows) {
         if (factor == 4) ChangesOf(doc).Unreported();
         moveEdge();
         Waveform* made = CopyWaveform(clk2, 1);
-        BuildClockEdges(made, doc.m_diagramSettings.endOfDiagram, doc.DisplayUnitFactor());
+        BuildClockEdgesByHand(made, doc.m_diagramSettings.endOfDiagram, doc.DisplayUnitFactor());
         std::vector<double> now, expected;
         for (const Edge* e : SItems<const Edge>(clk2->edges)) now.push_back(e->duration);
         for (const Edge* e : SItems<const Edge>(made->edges)) expected.push_back(e->duration);
@@ -153,7 +153,7 @@ TEST_F(KeptEdgeTimes, PropagationMovesTheArrowsOfTheRowsItChanged) {
     const double before = At(c, 5);
     SetHeapText(&d1->valueExpr, "25");
     ListHeader* changed = nullptr;
-    doc.Delays().PropagateDelayFresh(d1, 1, 1, nullptr, &changed, nullptr);
+    WriteEdgesByHand([&] { doc.Delays().PropagateDelayFresh(d1, 1, 1, nullptr, &changed, nullptr); });
     ASSERT_NE(At(c, 5), before);
     doc.Buses().RebuildBitRowsAfter(changed);
     ExpectAsFromNothing("propagation");

@@ -4,6 +4,7 @@
 #include "document/model/lookups.h"
 #include "document/name_references.h"
 #include "document/object_copies.h"
+#include "hand_written_edges.h"
 #include "timing_fixture.h"
 
 namespace {
@@ -185,7 +186,7 @@ TEST_F(NameReferences, ClippingCutsStatesAndTakesWhatLiesBeyondTheEnd) {
     b->time = 30 * kNs;
     ListAppend(doc.m_timeBreaks, b);
 
-    ListHeader* clipped = doc.References().ClipToDiagramEnd(CommitOf(doc));
+    ListHeader* clipped = WriteEdgesByHand([&] { return doc.References().ClipToDiagramEnd(CommitOf(doc)); });
     EXPECT_EQ(Durations(s), (std::vector<double>{10, 15}));
     EXPECT_DOUBLE_EQ(FindEdgeByIndex(s, 2)->maxUncertainty / kNs, 14);  // one unit below 15
     EXPECT_EQ(Durations(exact), (std::vector<double>{25}));  // no record of no length is left
@@ -193,7 +194,7 @@ TEST_F(NameReferences, ClippingCutsStatesAndTakesWhatLiesBeyondTheEnd) {
     EXPECT_EQ(SFirst(doc.m_relationships)->item, early);
     EXPECT_EQ(ListCount(doc.m_timeBreaks), 0);
 
-    doc.References().RestoreClippedObjects(clipped, CommitOf(doc));
+    WriteEdgesByHand([&] { doc.References().RestoreClippedObjects(clipped, CommitOf(doc)); });
     EXPECT_EQ(Durations(s), (std::vector<double>{10, 20, 10}));
     EXPECT_EQ(Durations(exact), (std::vector<double>{25, 10}));
     EXPECT_EQ(ListCount(doc.m_relationships), 2);
@@ -205,10 +206,10 @@ TEST_F(NameReferences, ClippingCutsStatesAndTakesWhatLiesBeyondTheEnd) {
 TEST_F(NameReferences, TruncatingAWaveformKeepsItsCopyOnlyWhenSomethingWasCut) {
     doc.m_diagramSettings.endOfDiagram = 25 * kNs;
     Waveform* s = AddSignal("S", {{kStateHigh, 10}, {kStateLow, 20}});
-    ListHeader* kept = doc.References().TruncateWaveformAtEnd(s, CopyWaveform(s, 1));
+    ListHeader* kept = WriteEdgesByHand([&] { return doc.References().TruncateWaveformAtEnd(s, CopyWaveform(s, 1)); });
     ASSERT_NE(kept, nullptr);
     EXPECT_EQ(Durations(s), (std::vector<double>{10, 15}));
     EXPECT_EQ(Durations(static_cast<Waveform*>(SFirst(kept)->item)), (std::vector<double>{10, 20}));
     ListDestroy(kept, FreeWaveformItem);
-    EXPECT_EQ(doc.References().TruncateWaveformAtEnd(s, CopyWaveform(s, 1)), nullptr);
+    EXPECT_EQ(WriteEdgesByHand([&] { return doc.References().TruncateWaveformAtEnd(s, CopyWaveform(s, 1)); }), nullptr);
 }

@@ -18,6 +18,7 @@
 #include "document/object_copies.h"
 #include "document/parameter_edit.h"
 #include "document/parameter_list.h"
+#include "tests/document/hand_written_edges.h"
 #include "tests/document/timing_fixture.h"
 
 namespace {
@@ -181,7 +182,7 @@ std::vector<double> ChangeParameter(CTimingDoc& d, const char* expr, bool scoped
         for (Parameter* p : DItems<Parameter>(list)) {
             answers.push_back(d.Parameters().CheckRelationshipsOfParameter(p->name));
             ListHeader* changed = nullptr;
-            answers.push_back(d.Parameters().ApplyParameterDelays(p->name, &changed));
+            answers.push_back(WriteEdgesByHand([&] { return d.Parameters().ApplyParameterDelays(p->name, &changed); }));
             if (changed) ListDestroy(changed, FreeWaveformItem);
         }
     }
@@ -198,8 +199,10 @@ TEST_F(ParameterScopes, PropagationsUnderOneScopeMoveWhatSeparateOnesMove) {
     CTimingDoc scoped;
     BuildDiagram(doc);
     BuildDiagram(scoped);
-    doc.Delays().PropagateAllDelays();
-    scoped.Delays().PropagateAllDelays();
+    WriteEdgesByHand([&] {
+        doc.Delays().PropagateAllDelays();
+        scoped.Delays().PropagateAllDelays();
+    });
     for (const char* expr : {"5", "2", "7", "0", "30"}) {
         std::vector<int> plain, inScope;
         std::vector<double> expected = ChangeParameter(doc, expr, false, plain);

@@ -18,6 +18,7 @@
 #include "document/number_template.h"
 #include "document/parameter_list.h"
 #include "document/timing_doc.h"
+#include "tests/document/hand_written_edges.h"
 
 namespace {
 
@@ -447,11 +448,11 @@ TEST_F(ParameterDelays, ChangedValueMovesTheDelaysEnd) {
     tpd->minimum = 8;
     EXPECT_EQ(1, doc.Parameters().CheckRelationshipsOfParameter("tpd"));
     ListHeader* changed = nullptr;
-    EXPECT_EQ(1, doc.Parameters().ApplyParameterDelays("Tpd", &changed));
+    EXPECT_EQ(1, WriteEdgesByHand([&] { return doc.Parameters().ApplyParameterDelays("Tpd", &changed); }));
     EXPECT_DOUBLE_EQ(18e6, GetEdgeTime(sig2, 1));
     ASSERT_NE(nullptr, changed);  // the rows as they were, for undo
     ListDestroy(changed, FreeWaveformItem);
-    EXPECT_EQ(0, doc.Parameters().ApplyParameterDelays("Unused", &changed));
+    EXPECT_EQ(0, WriteEdgesByHand([&] { return doc.Parameters().ApplyParameterDelays("Unused", &changed); }));
     EXPECT_EQ(1, doc.Parameters().CheckRelationshipsOfParameter("Unused"));
 }
 

@@ -2,6 +2,7 @@
 // smoothing and unsmoothing with the references that follow them.
 #include "document/diagram_timing.h"
 #include "document/object_copies.h"
+#include "hand_written_edges.h"
 #include "timing_fixture.h"
 
 using ClockEdges = TimingTest;
@@ -28,7 +29,7 @@ TEST_F(ClockEdges, RecordsAlternateFromTheOffsetAndLastUntilTheEnd) {
     };
     for (const Case& k : cases) {
         Waveform* c = Clock(AddRow("C", kKindClock, kStateHigh, {}), 10, k.offsetFs);
-        BuildClockEdges(c, k.endNs * kNs, kNs);
+        BuildClockEdgesByHand(c, k.endNs * kNs, kNs);
         ASSERT_EQ(static_cast<std::size_t>(ListCount(c->edges)), k.records) << k.endNs << " " << k.offsetFs;
         EXPECT_EQ(States(c)[0], kStateLow);
         EXPECT_EQ(States(c)[1], kStateHigh);
@@ -41,34 +42,34 @@ TEST_F(ClockEdges, RecordsAlternateFromTheOffsetAndLastUntilTheEnd) {
 
 TEST_F(ClockEdges, LimitsAndPeriodsThatCannotMakeRecords) {
     Waveform* longClock = Clock(AddRow("L", kKindClock, kStateLow, {}), 10, 0);
-    BuildClockEdges(longClock, 1e6 * kNs, kNs);
+    BuildClockEdgesByHand(longClock, 1e6 * kNs, kNs);
     EXPECT_EQ(ListCount(longClock->edges), kMaxClockRecords);
 
     // A period of 0 makes no records (not 501 empty ones); a period below one display unit with
     // a larger offset keeps its offset (no remainder by a zero-unit period).
     Waveform* zero = Clock(AddRow("Z", kKindClock, kStateLow, {{kStateHigh, 3}}), 0, 0);
-    BuildClockEdges(zero, 100 * kNs, kNs);
+    BuildClockEdgesByHand(zero, 100 * kNs, kNs);
     EXPECT_EQ(ListCount(zero->edges), 0);
     Waveform* tiny = Clock(AddRow("T", kKindClock, kStateLow, {}), 0.4, 5 * kNs);
-    BuildClockEdges(tiny, 10 * kNs, kNs);
+    BuildClockEdgesByHand(tiny, 10 * kNs, kNs);
     EXPECT_GT(ListCount(tiny->edges), 0);
     EXPECT_DOUBLE_EQ(At(tiny, -1), 5);
 
     Waveform* signal = AddSignal("S", {});
     ListDestroy(signal->edges, FreeEdge);
     signal->edges = nullptr;
-    BuildClockEdges(signal, 100 * kNs, kNs);
+    BuildClockEdgesByHand(signal, 100 * kNs, kNs);
     ASSERT_NE(signal->edges, nullptr);
     EXPECT_EQ(ListCount(signal->edges), 0);
 }
 
 TEST_F(ClockEdges, RebuiltRecordsKeepWhatTheOldRecordsCarried) {
     Waveform* c = Clock(AddRow("C", kKindClock, kStateHigh, {}), 10, 0);
-    BuildClockEdges(c, 20 * kNs, kNs);
+    BuildClockEdgesByHand(c, 20 * kNs, kNs);
     FindEdgeByIndex(c, 2)->gridMark = 1;
     SetEdgeExpressionText(FindEdgeByIndex(c, 2), "A+1");
     c->clockPeriod = 8 * kNs;
-    BuildClockEdges(c, 20 * kNs, kNs);
+    BuildClockEdgesByHand(c, 20 * kNs, kNs);
     EXPECT_EQ(FindEdgeByIndex(c, 2)->gridMark, 1);
     EXPECT_STREQ(FindEdgeByIndex(c, 2)->ValueExpr(), "A+1");
     EXPECT_DOUBLE_EQ(FindEdgeByIndex(c, 2)->duration / kNs, 4);
@@ -106,12 +107,12 @@ TEST_F(ClockEdges, RegeneratedClocksKeepRecordsAsBuiltAndRebuildAnyOther) {
         Waveform* kept = Clock(AddRow((std::string("K ") + name).c_str(), kKindClock, kStateHigh, {}), 10, 0);
         Waveform* built = Clock(AddRow((std::string("B ") + name).c_str(), kKindClock, kStateHigh, {}), 10, 0);
         for (Waveform* c : {kept, built}) {
-            BuildClockEdges(c, 100 * kNs, kNs);
+            BuildClockEdgesByHand(c, 100 * kNs, kNs);
             change(c);
         }
         const ListHeader* records = kept->edges;
         const std::uint64_t stamp = kept->edgeStamp;
-        BuildClockEdges(built, 100 * kNs, kNs);
+        BuildClockEdgesByHand(built, 100 * kNs, kNs);
         doc.m_diagramSettings.endOfDiagram = 100 * kNs;
         doc.Timing().RegenerateClockEdges();  // every clock so far, this one among them
         EXPECT_EQ(describe(kept), describe(built)) << name;

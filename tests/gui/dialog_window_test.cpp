@@ -34,6 +34,7 @@
 #include "document/scripted_app_services.h"
 #include "document/timing_doc.h"
 #include "settings/settings_store.h"
+#include "tests/document/hand_written_edges.h"
 #include "tests/document/timing_fixture.h"
 #include "tests/gui/dialog_shots.h"
 #include "tests/gui/wx_test_app.h"
@@ -76,7 +77,7 @@ struct DialogDiagram {
         clock = Row("CLK", kKindClock, kStateLow, {});
         clock->clockPeriod = 20 * 1e6;
         clock->dutyCycle = 50;
-        BuildClockEdges(clock, doc.m_diagramSettings.endOfDiagram, 1e6);
+        BuildClockEdgesByHand(clock, doc.m_diagramSettings.endOfDiagram, 1e6);
         sig = Row("REQ", kKindSignal, kStateLow, {{kStateHigh, 30}, {kStateLow, 50}});
         bus = Row("DATA", kKindBus, kStateValid, {{kStateValid, 40}, {kStateInvalid, 40}});
         bus->bitCount = 8;

@@ -14,6 +14,7 @@
 #include "document/scripted_dialog_runner.h"
 #include "interaction_fixture.h"
 #include "platform/message_service.h"
+#include "tests/document/hand_written_edges.h"
 #include "view/commands/add_commands.h"
 #include "view/commands/tool_commands.h"
 
@@ -153,7 +154,7 @@ public:
         clk = AddRow("clk", kKindClock, kStateLow, {});
         clk->clockPeriod = 100 * kNs;
         clk->dutyCycle = 50;
-        BuildClockEdges(clk, doc.m_diagramSettings.endOfDiagram, doc.DisplayUnitFactor());
+        BuildClockEdgesByHand(clk, doc.m_diagramSettings.endOfDiagram, doc.DisplayUnitFactor());
         Make();
     }
     int Bands() const {

@@ -319,7 +319,7 @@ TEST(LaneRelayoutThroughActions, AClockOffsetKeepsTheLanesOfAFreshView) {
     Waveform* clk = d.AddWave("CLK", kStateLow, {}, kKindClock);
     clk->clockPeriod = 40 * kNs;
     clk->dutyCycle = 50;
-    BuildClockEdges(clk, doc.m_diagramSettings.endOfDiagram, kNs);
+    BuildClockEdgesByHand(clk, doc.m_diagramSettings.endOfDiagram, kNs);
     const Waveform* a = d.AddWave("A", kStateLow, {{kStateLow, 50}, {kStateHigh, 30}, {kStateLow, 40}, {kStateHigh, 380}});
     d.AddWave("B", kStateLow, {{kStateLow, 70}, {kStateHigh, 30}, {kStateLow, 60}, {kStateHigh, 340}});
     d.AddWave("C", kStateLow, {{kStateLow, 58}, {kStateHigh, 30}, {kStateLow, 412}});
