@@ -118,7 +118,7 @@ bool CTimingView::ChangedArea(std::vector<LRect>& area) const {
     };
     for (const ViewCaches::ChangedBox& b : m_caches.ChangedBoxes()) take(b);
     const double reach = std::fabs(XDistanceToTime(kReachAcross));
-    for (const SelectionItem& it : GetSelection())
+    for (const SelectionItem& it : m_selection.GetSelection())
         take({std::min(it.boxLeft, it.boxRight) - reach, std::max(it.boxLeft, it.boxRight) + reach,
               std::min(it.boxTop, it.boxBottom) - kReach, std::max(it.boxTop, it.boxBottom) + kReach});
     if (area.size() > 8 * kMostRects) area = {R};

@@ -47,7 +47,7 @@ void CTimingView::DrawNameColumn(DrawSurface& dc, const LRect& R, int N) {
                 dc.DrawGlyph(GetGlyph(GlyphId::IconDerivedClock), dc.ToDevice({R.left + 350, y + 300}), Rgb(0, 0, 0),
                              GlyphBack::Transparent);
         }
-        const bool selected = IsWaveformSelected(item, nullptr) && !Output().IsPicture();
+        const bool selected = m_selection.IsWaveformSelected(item, nullptr) && !Output().IsPicture();
         const Colour frame = selected ? PickColor(set.SelectedSignalColor, false) : zone;
         if (kind == kKindSeparator) {
             const auto* sep = static_cast<const WaveformSeparator*>(item);
@@ -263,9 +263,9 @@ void CTimingView::DrawNameZone(DrawSurface& dc, const LRect& R, int N) {
 void CTimingView::TakeTimeSteps(const LRect& R) {
     // Time tolerance and the label step of the time scale.
     const double px = Output().IsPrinting() ? Output().pageOffset[0] : 0.0;
-    m_hitTimeTolerance =
+    m_selection.m_hitTimeTolerance =
         MatrixTransformPoint(&m_inverse, {m_doc.NameColumnWidth() + 400.0 + px, static_cast<double>(R.bottom)}).x;
-    m_scaleStepTime = m_hitTimeTolerance / UnitFactor();
+    m_scaleStepTime = m_selection.m_hitTimeTolerance / UnitFactor();
     const double steps = std::round((m_scaleStepTime + 2.5) * 0.2);
     const double s = 5.0 * std::min(steps, 4.0e8);  // saturate instead of overflowing an int
     m_timeScaleStep = s < 1.0 ? 1 : static_cast<int>(s);

@@ -12,12 +12,16 @@
 
 namespace view {
 
-class CTimingView : public DiagramRenderer, public ViewSelectionState {
+class CTimingView : public DiagramRenderer {
 public:
     CTimingView(DiagramSource& doc, ViewEnvironment env);
     ~CTimingView() override;
 
     void OnInitialUpdate();
+
+    // What is selected: the mouse code, the commands and the window select through it.
+    ViewSelectionState& Selection() { return m_selection; }
+    const ViewSelectionState& Selection() const { return m_selection; }
 
     // ---- paint ----
     void OnDraw(DrawSurface& dc);
@@ -66,6 +70,8 @@ public:
     bool m_showTimeCursor = true;
 
 private:
+    ViewSelectionState m_selection;
+
     void Paint(DrawSurface& dc, const std::vector<LRect>* area);
     // The steps of a paint: the diagram's depth (kept from the last screen paint for an area),
     // the name column and its heading, the mouse's reach and the time scale's step, and the time

@@ -18,7 +18,7 @@ ViewTransform::ViewTransform(DiagramSource& doc, ViewEnvironment env) : m_doc(do
 }
 
 CTimingView::CTimingView(DiagramSource& doc, ViewEnvironment env)
-    : DiagramRenderer(doc, env), ViewSelectionState(static_cast<const ViewTransform&>(*this)) {}
+    : DiagramRenderer(doc, env), m_selection(*this) {}
 
 CTimingView::~CTimingView() = default;
 

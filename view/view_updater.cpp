@@ -57,7 +57,7 @@ const ViewRefresh& ViewUpdater::Update(const ChangeSet& change, DrawSurface* mea
     }
     if (measure) m_view.PlaceAnnotations(*measure);
     const bool resized = TakeExtent();
-    m_view.ClearSelection();
+    m_view.Selection().ClearSelection();
     m_last.everything = !inArea || resized;
     if (m_last.everything) m_last.area.clear();
     return m_last;

@@ -648,13 +648,13 @@ void DiagramRenderer::DrawWaveformGrid(DrawSurface& dc, Waveform* w, bool window
 }
 
 void CTimingView::DrawSelectionMarks(DrawSurface& dc, bool windowRelative) {
-    if (GetSelection().empty()) return;
+    if (m_selection.GetSelection().empty()) return;
     dc.SetRasterOp(RasterOp::Xor);
     dc.SetPen({Rgb(55, 255, 255), 50});
     dc.SetBrush({BrushKind::Hollow, 0});
     const int p = GetPanePosition(&dc);
     const LRect R = GetVisibleLogicalRect(&dc);
-    for (const SelectionItem& it : GetSelection()) {
+    for (const SelectionItem& it : m_selection.GetSelection()) {
         LPoint a = L({PaneTimeShift(p, it.boxLeft), it.boxTop});
         LPoint b = L({PaneTimeShift(p, it.boxRight), it.boxBottom});
         if (windowRelative) {

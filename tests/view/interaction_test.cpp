@@ -284,8 +284,8 @@ TEST_F(DragTest, ASelectedLabelLandsWhereDroppedWithItsMark) {
         const double t = (was.t + was.width / 2) / kNs, d = was.depth - was.extentHeight / 2;
         Down(t, d);
         Up(t, d);
-        ASSERT_EQ(view->GetSelection().size(), 1u);
-        ASSERT_TRUE(view->GetSelection()[0].onLabel);
+        ASSERT_EQ(view->Selection().GetSelection().size(), 1u);
+        ASSERT_TRUE(view->Selection().GetSelection()[0].onLabel);
         auto markFrames = [&] {
             std::vector<FeedbackShape> frames;
             for (const FeedbackShape& f : ui->Feedback().Shapes())
@@ -304,8 +304,8 @@ TEST_F(DragTest, ASelectedLabelLandsWhereDroppedWithItsMark) {
         const LabelExtent now = view->PaintedLabel(c.r);
         EXPECT_NEAR(now.t - was.t, 30 * kNs, 1);
         EXPECT_NEAR(now.depth - was.depth, 300, 1);
-        ASSERT_EQ(view->GetSelection().size(), 1u);
-        const SelectionItem& it = view->GetSelection()[0];
+        ASSERT_EQ(view->Selection().GetSelection().size(), 1u);
+        const SelectionItem& it = view->Selection().GetSelection()[0];
         EXPECT_NEAR(it.boxLeft, now.t, 1);
         EXPECT_NEAR(it.boxRight, now.t + now.width, 1);
         EXPECT_NEAR(it.boxTop, now.depth - now.extentHeight, 1);
@@ -339,7 +339,7 @@ TEST_F(DragTest, HoverFrameTimeCursorAndStatusFollowTheMouse) {
     // A click selects: the mark replaces nothing else.
     Down(20, Mid(a));
     Up(20, Mid(a));
-    EXPECT_EQ(view->GetSelection().size(), 1u);
+    EXPECT_EQ(view->Selection().GetSelection().size(), 1u);
     EXPECT_EQ(Shapes(FeedbackKind::Frame, Rgb(55, 255, 255)), 1);
 }
 
@@ -384,15 +384,15 @@ TEST_F(DragTest, ReachWalksTheSelectedRow) {
     Up(20, Mid(a));
     ASSERT_TRUE(ui->CanReach());
     EXPECT_TRUE(ui->OnViewReach(Reach::Next));
-    EXPECT_EQ(view->GetSelection()[0].index, 4);
+    EXPECT_EQ(view->Selection().GetSelection()[0].index, 4);
     EXPECT_TRUE(ui->OnViewReach(Reach::First));
-    EXPECT_EQ(view->GetSelection()[0].index, 0);
+    EXPECT_EQ(view->Selection().GetSelection()[0].index, 0);
     EXPECT_FALSE(ui->OnViewReach(Reach::Previous)) << "nothing before the first state";
-    EXPECT_EQ(view->GetSelection()[0].index, 0);
+    EXPECT_EQ(view->Selection().GetSelection()[0].index, 0);
     // From the row's first transition, Next reaches the transition that ends record 0.
-    view->SelectEdge(a, -2);
+    view->Selection().SelectEdge(a, -2);
     EXPECT_TRUE(ui->OnViewReach(Reach::Next));
-    EXPECT_EQ(view->GetSelection()[0].index, 0);
+    EXPECT_EQ(view->Selection().GetSelection()[0].index, 0);
 }
 
 TEST_F(DragTest, DoubleClickOpensWhatLiesUnderTheMouse) {
@@ -442,7 +442,7 @@ TEST_F(DragTest, NameColumnCursorsSelectionAndRowDrop) {
     Up(-15, Mid(a));
     Down(-15, Mid(c), {false, false, true});
     Up(-15, Mid(c), {false, false, true});
-    std::vector<void*> selected = view->SelectedWaveforms();
+    std::vector<void*> selected = view->Selection().SelectedWaveforms();
     std::sort(selected.begin(), selected.end());
     std::vector<void*> rows{a, b, c};
     std::sort(rows.begin(), rows.end());
@@ -450,7 +450,7 @@ TEST_F(DragTest, NameColumnCursorsSelectionAndRowDrop) {
     // A press on a selected name renames it in place: the selection goes.
     Down(-15, Mid(a));
     Up(-15, Mid(a));
-    EXPECT_TRUE(view->SelectedWaveforms().empty());
+    EXPECT_TRUE(view->Selection().SelectedWaveforms().empty());
 
     // A row pressed and dragged below c moves there as one recorded action.
     Down(-15, Mid(a));
@@ -512,8 +512,8 @@ TEST_F(DragTest, OverTheNameColumnOfAScrolledViewNamesWin) {
     EXPECT_EQ(host.opened[0].kind, PropertyTarget::Waveform);
     ui->OnLButtonDown(x, y, {true});
     ui->OnLButtonUp(x, y, {});
-    EXPECT_EQ(view->SelectedWaveforms(), std::vector<void*>{a});
-    EXPECT_TRUE(view->GetSelection().empty());
+    EXPECT_EQ(view->Selection().SelectedWaveforms(), std::vector<void*>{a});
+    EXPECT_TRUE(view->Selection().GetSelection().empty());
     host.menus.clear();
     ui->OnRButtonUp(x, y);
     ASSERT_EQ(host.menus.size(), 1u);
@@ -684,7 +684,7 @@ TEST_F(DragTest, ViewCommandsAndTheirMenuStates) {
     ui->OnUpdateCommand(view_cmd::kReachNext, state);
     EXPECT_TRUE(state.enabled);
     EXPECT_TRUE(ui->OnCommand(view_cmd::kReachLast));
-    EXPECT_EQ(view->GetSelection()[0].index, 4);
+    EXPECT_EQ(view->Selection().GetSelection()[0].index, 4);
 
     settings.ShowCursor = 1;
     view->m_showTimeCursor = true;
@@ -770,11 +770,11 @@ TEST_F(DragTest, ClicksSelectWithCtrlAndShiftAndCycleAStatesLevel) {
     Up(20, Mid(a));
     Down(30, Mid(a), {false, true, false});
     Up(30, Mid(a), {false, true, false});
-    ASSERT_EQ(view->GetSelection().size(), 2u) << "Ctrl adds the edge to the state";
-    EXPECT_EQ(view->GetSelection()[1].kind, kHoverEdge);
+    ASSERT_EQ(view->Selection().GetSelection().size(), 2u) << "Ctrl adds the edge to the state";
+    EXPECT_EQ(view->Selection().GetSelection()[1].kind, kHoverEdge);
     Down(30, Mid(a), {false, true, false});
     Up(30, Mid(a), {false, true, false});
-    EXPECT_EQ(view->GetSelection().size(), 2u) << "an item already there is not added again";
+    EXPECT_EQ(view->Selection().GetSelection().size(), 2u) << "an item already there is not added again";
     // Ctrl on the only selected state cycles its level instead.
     Down(45, Mid(a));
     Up(45, Mid(a));

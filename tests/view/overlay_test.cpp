@@ -274,13 +274,13 @@ TEST(Selection, MarksOnScreenOnlyAndEdgeBox) {
     p.Make();
     p.Paint();
     Waveform* a = static_cast<Waveform*>(SFirst(p.doc.waveforms)->item);
-    ASSERT_TRUE(p.view->SelectEdge(a, 0));
-    const SelectionItem& it = p.view->GetSelection().front();
+    ASSERT_TRUE(p.view->Selection().SelectEdge(a, 0));
+    const SelectionItem& it = p.view->Selection().GetSelection().front();
     EXPECT_DOUBLE_EQ(it.time, 20e6);
     EXPECT_DOUBLE_EQ(it.boxTop, 2500 - 500);
     EXPECT_DOUBLE_EQ(it.boxBottom, 2600);
     EXPECT_DOUBLE_EQ(it.boxLeft, 20e6);
-    EXPECT_FALSE(p.view->SelectEdge(a, 12));
+    EXPECT_FALSE(p.view->Selection().SelectEdge(a, 12));
     p.Paint();
     int marks = 0;
     for (const RecordedOp* op : p.dc.OfKind(OpKind::Polyline))
@@ -295,8 +295,8 @@ TEST(Selection, MarksOnScreenOnlyAndEdgeBox) {
     p.output.kind = OutputKind::kPrinter;
     p.view->OnDraw(paper);
     for (const RecordedOp& op : paper.Ops()) EXPECT_FALSE(op.rop == RasterOp::Xor && op.pen.width == 50);
-    EXPECT_EQ(p.view->GetSelectionOfKind(kHoverEdge), &p.view->GetSelection().back());
-    EXPECT_EQ(p.view->GetSelectionOfKind(kHoverDrawing), nullptr);
+    EXPECT_EQ(p.view->Selection().GetSelectionOfKind(kHoverEdge), &p.view->Selection().GetSelection().back());
+    EXPECT_EQ(p.view->Selection().GetSelectionOfKind(kHoverDrawing), nullptr);
 }
 
 TEST(NameColumn, NamesUnitHeaderSeparatorAndRuler) {
@@ -442,10 +442,10 @@ TEST(Selection, RedrawingARowKeepsTheMarksOfOtherRows) {
     p.Paint();
     Waveform* a = static_cast<Waveform*>(SFirst(p.doc.waveforms)->item);
     Waveform* b = static_cast<Waveform*>(SLast(p.doc.waveforms)->item);
-    ASSERT_TRUE(p.view->SelectEdge(a, 0));
-    SelectionItem first = p.view->GetSelection().front();
-    ASSERT_TRUE(p.view->SelectState(b, 2));
-    p.view->GetSelection().insert(p.view->GetSelection().begin(), first);
+    ASSERT_TRUE(p.view->Selection().SelectEdge(a, 0));
+    SelectionItem first = p.view->Selection().GetSelection().front();
+    ASSERT_TRUE(p.view->Selection().SelectState(b, 2));
+    p.view->Selection().GetSelection().insert(p.view->Selection().GetSelection().begin(), first);
     p.dc.Clear();
     p.view->RedrawWaveformRow(p.dc, a, false);
     // The repaint draws every mark once over a fresh picture: none is toggled away.

@@ -136,7 +136,7 @@ struct PicturePainted : Painted {
 TEST(PictureContent, RangeAcrossThePictureAndTheViewAsBefore) {
     PicturePainted p;
     Waveform* a = static_cast<Waveform*>(SFirst(p.doc.waveforms)->item);
-    ASSERT_TRUE(p.view->SelectEdge(a, 0));
+    ASSERT_TRUE(p.view->Selection().SelectEdge(a, 0));
     p.view->SetZoom(2.0);
     p.view->SetScrollPos(300, 40);
     p.doc.clipboard.timeFrom = 20;
@@ -158,7 +158,7 @@ TEST(PictureContent, RangeAcrossThePictureAndTheViewAsBefore) {
     EXPECT_EQ(p.view->Environment().output, nullptr);
     EXPECT_TRUE(p.view->Output().IsScreen());
     EXPECT_TRUE(App().Output().IsScreen());
-    EXPECT_EQ(p.view->GetSelection().size(), 1u);
+    EXPECT_EQ(p.view->Selection().GetSelection().size(), 1u);
 }
 
 TEST(PictureContent, WholeRangeAtExactlyTheSizeTypedInPixels) {

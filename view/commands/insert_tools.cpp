@@ -53,7 +53,7 @@ int TransitionOf(const HitResult& hit) { return hit.edge ? hit.edge->index + 1 :
 // ---- commands ----
 
 void ViewInteraction::EnterTool(ToolMode mode, RelationTool relation, int shape) {
-    m_ctx.view.ClearSelection();
+    m_ctx.view.Selection().ClearSelection();
     m_ctx.marks.Clear();
     HoverOff(0);
     SetTool(mode, relation, shape);

@@ -46,7 +46,7 @@ void ViewInteraction::OnLButtonDblClk(int x, int y, MouseFlags flags) {
         if (target.kind != PropertyTarget::None && target.kind != PropertyTarget::TimeBreak && target.kind != PropertyTarget::State &&
             target.kind != PropertyTarget::ContactBounce && target.kind != PropertyTarget::Edge) {
             m_ctx.marks.Clear();
-            view.ClearSelection();
+            view.Selection().ClearSelection();
         }
     } else if (below > kTimeScaleHeight) {
         int rowY = 0;
@@ -83,7 +83,7 @@ void ViewInteraction::OnLButtonDblClk(int x, int y, MouseFlags flags) {
 // ---- reach navigation ----
 
 bool ViewInteraction::CanReach() const {
-    const Selection& sel = m_ctx.view.GetSelection();
+    const Selection& sel = m_ctx.view.Selection().GetSelection();
     if (sel.size() != 1) return false;
     const SelectionItem& it = sel[0];
     const void* row = ResolveRow(it.ref, m_ctx.view.Doc().Waveforms());
@@ -92,7 +92,7 @@ bool ViewInteraction::CanReach() const {
 
 bool ViewInteraction::OnViewReach(Reach which) {
     if (!CanReach()) return false;
-    const SelectionItem it = m_ctx.view.GetSelection()[0];
+    const SelectionItem it = m_ctx.view.Selection().GetSelection()[0];
     auto* w = static_cast<Waveform*>(ResolveRow(it.ref, m_ctx.view.Doc().Waveforms()));
     const bool state = it.kind == kHoverState;
     // The first link's index: the state's record, or the record before the edge; the row's
@@ -106,10 +106,10 @@ bool ViewInteraction::OnViewReach(Reach which) {
         case Reach::Previous: i = k - 2; break;
     }
     m_ctx.marks.Clear();
-    const bool ok = state ? m_ctx.view.SelectState(w, i) : m_ctx.view.SelectEdge(w, i);
+    const bool ok = state ? m_ctx.view.Selection().SelectState(w, i) : m_ctx.view.Selection().SelectEdge(w, i);
     if (!ok) {
         // Past the row's first or last record: the selection stays where it was.
-        m_ctx.view.GetSelection().assign(1, it);
+        m_ctx.view.Selection().GetSelection().assign(1, it);
         m_ctx.marks.Draw();
         return false;
     }

@@ -142,8 +142,8 @@ bool HitTestDrawing(const CTimingView& view, const Drawing* d, double t, double 
 }
 
 Drawing* HitTestDrawings(const CTimingView& view, double t, double y, int* onLabel, int* handle) {
-    if (const SelectionItem* last = view.GetSelectionOfKind(kHoverDrawing))
-        if (auto* d = static_cast<Drawing*>(view.ResolveSelection(*last)))
+    if (const SelectionItem* last = view.Selection().GetSelectionOfKind(kHoverDrawing))
+        if (auto* d = static_cast<Drawing*>(view.Selection().ResolveSelection(*last)))
             if (HitTestDrawing(view, d, t, y, onLabel, handle)) return d;
     for (Drawing* d : SItems<Drawing>(view.Doc().Drawings()))
         if (HitTestDrawing(view, d, t, y, onLabel, handle)) return d;

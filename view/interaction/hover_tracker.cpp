@@ -221,7 +221,7 @@ void HoverTracker::ForgetHit() {
 bool HoverTracker::StillThere() const {
     if (m_hoverRef.IsNone()) return true;
     const HitResult& hover = m_ctx.hover;
-    const ObjectLists lists = m_ctx.view.SelectableLists();
+    const ObjectLists lists = m_ctx.view.Selection().SelectableLists();
     switch (hover.kind) {
         case kHoverEdge:
         case kHoverState:

@@ -59,12 +59,12 @@ bool InPlaceEdit::CommitName(const std::string& typed) {
 
 bool InPlaceEdit::StartTextOnSelected(Annotation* a, MouseFlags flags) {
     CTimingView& view = m_ctx.view;
-    const Selection& sel = view.GetSelection();
+    const Selection& sel = view.Selection().GetSelection();
     if (flags.ctrl || flags.shift || sel.size() != 1 || sel[0].kind != kHoverAnnotation ||
-        Resolve(sel[0].ref, view.SelectableLists()) != a)
+        Resolve(sel[0].ref, view.Selection().SelectableLists()) != a)
         return false;
     m_ctx.marks.Clear();
-    view.ClearSelection();
+    view.Selection().ClearSelection();
     m_annotation = RefToObject(a);
     a->editor = this;  // the editor shows the text; the picture leaves the annotation out
     const DevPoint from = m_ctx.ToClient(a->x, a->y);
@@ -78,7 +78,7 @@ bool InPlaceEdit::StartTextOnSelected(Annotation* a, MouseFlags flags) {
 
 Annotation* InPlaceEdit::EditedAnnotation() const {
     if (!TextOpen()) return nullptr;
-    return static_cast<Annotation*>(Resolve(m_annotation, m_ctx.view.SelectableLists()));
+    return static_cast<Annotation*>(Resolve(m_annotation, m_ctx.view.Selection().SelectableLists()));
 }
 
 void InPlaceEdit::CommitText() {

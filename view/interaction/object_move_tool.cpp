@@ -117,7 +117,7 @@ bool ObjectMoveTool::ReleaseAnnotation(DiagPoint r, MouseFlags flags) {
     if (a && !moved && dragged && m_edit.StartTextOnSelected(a, flags)) return true;
     if (!a || !moved) return false;
     m_ctx.marks.Clear();
-    m_ctx.view.ClearSelection();
+    m_ctx.view.Selection().ClearSelection();
     m_ctx.edits.MoveAnnotation(a, m_annotationAt.t, m_annotationAt.depth);
     m_ctx.Finish();
     return true;

@@ -93,7 +93,7 @@ void ToolContext::ToggleShapes(const std::vector<FeedbackShape>& shapes) {
 }
 
 void ToolContext::Finish() {
-    view.ClearSelectedWaveforms();
+    view.Selection().ClearSelectedWaveforms();
     host.RepaintFeedback();
 }
 

@@ -360,7 +360,7 @@ void TimingViewWindow::InvalidateView() {
 }
 
 void TimingViewWindow::ClearSelection() {
-    m_view->ClearSelection();
+    m_view->Selection().ClearSelection();
     RepaintPicture();
 }
 
@@ -377,7 +377,7 @@ void TimingViewWindow::UpdateScrollSizes() {
     SyncViewState();
     m_updater->TakeExtent();
     SetVirtualExtent(m_updater->Last());
-    m_view->ClearSelection();
+    m_view->Selection().ClearSelection();
     RepaintPicture();
 }
 
