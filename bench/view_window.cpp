@@ -116,7 +116,7 @@ void BM_FirstPaintAfterEdgeMoveLarge(benchmark::State& state) {
     Scene& s = Large();
     // The row in the middle of the window.
     view::CTimingView& v = s.window->GetView();
-    const view::LRect shown = v.GetVisibleLogicalRect(nullptr);
+    const view::LRect shown = v.Transform().GetVisibleLogicalRect(nullptr);
     const view::RowDepths& depths = v.Depths();
     const std::size_t middle = depths.FirstReaching(std::fabs(shown.top + shown.bottom) / 2.0);
     if (middle >= depths.ordered.size()) {

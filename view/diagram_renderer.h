@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "view/diagram_extent.h"
 #include "view/paint_scope.h"
 #include "view/view_caches.h"
 
@@ -26,12 +27,17 @@ const char* TimeUnitLabel(int unit);  // "ps" ... "s"
 
 class DiagramRenderer : public PaintScope {
 public:
-    DiagramRenderer(DiagramSource& doc, ViewEnvironment env) : PaintScope(doc, env), m_caches(*this) {}
+    DiagramRenderer(DiagramSource& doc, ViewEnvironment env)
+        : PaintScope(doc, env, &m_extent), m_caches(*this), m_extent(*this, m_caches) {}
+
+    // Zoom, unit, scrolling and the window's facts: the host, the mouse code and the output jobs
+    // read and set them through it.
+    ViewTransform& Transform() { return *this; }
+    const ViewTransform& Transform() const { return *this; }
 
     // What the view keeps between paints.
     ViewCaches& Caches() { return m_caches; }
     const ViewCaches& Caches() const { return m_caches; }
-    void GetDiagramExtent(double& cx, double& cy) const override;
 
     // The label extent of a relationship, sample event or flag event at its default place (a time
     // span and a height); (0, 0) for any other object and for a label at a set place.
@@ -152,7 +158,6 @@ public:
     int m_timeScaleStep = 5;
 
 protected:
-    void ScaleChanged() override { m_caches.DropLayout(); }
     // The steps of DrawRelationships: the relationships that may show (all, or those the culling
     // finds near the window), their start connectors merged, each drawn, and the merged
     // connectors drawn.
@@ -163,6 +168,7 @@ protected:
     void DrawStartConnectors(RelationshipPass& p);
 
     ViewCaches m_caches;
+    DiagramExtent m_extent;
 };
 
 // Annotation helpers.

@@ -21,7 +21,7 @@ LPoint MovedLabelAt(const DiagramRenderer& view, DrawSurface& dc, const Event& e
                     bool rel) {
     label.t = anchor.t + e.labelOffsetX;
     label.depth = anchor.depth + e.labelOffsetY;
-    const DPoint2 lp = view.DiagramToLogical(&dc, {label.t, label.depth}, rel);
+    const DPoint2 lp = view.Transform().DiagramToLogical(&dc, {label.t, label.depth}, rel);
     return {RoundHalf(lp.x), RoundHalf(lp.y)};
 }
 

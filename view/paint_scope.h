@@ -10,7 +10,7 @@
 
 namespace view {
 
-class PaintScope : public ViewTransform {
+class PaintScope : protected ViewTransform {
 public:
     using ViewTransform::ViewTransform;
 

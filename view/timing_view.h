@@ -15,7 +15,7 @@ namespace view {
 class CTimingView : public DiagramRenderer {
 public:
     CTimingView(DiagramSource& doc, ViewEnvironment env);
-    ~CTimingView() override;
+    ~CTimingView();
 
     void OnInitialUpdate();
 

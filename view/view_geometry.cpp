@@ -10,7 +10,8 @@
 
 namespace view {
 
-ViewTransform::ViewTransform(DiagramSource& doc, ViewEnvironment env) : m_doc(doc), m_env(env) {
+ViewTransform::ViewTransform(DiagramSource& doc, ViewEnvironment env, TransformedDiagram* diagram)
+    : m_doc(doc), m_env(env), m_diagram(diagram) {
     if (!m_env.settings) m_env.settings = &m_defaultSettings;
     m_zoom = doc.Zoom();
     m_unit = doc.Unit();
@@ -35,7 +36,7 @@ double ViewTransform::UnitFactor() const { return TimeUnitFemtoseconds(m_unit); 
 void ViewTransform::SetUnit(int unit) {
     const double before = TimeScale();
     m_unit = (unit >= kUnitPs && unit <= kUnitS) ? unit : kUnitNs;  // a bad unit from a file reads as ns
-    ScaleChanged();
+    if (m_diagram) m_diagram->ScaleChanged();
     BuildMatrices();
     KeepScrolledTime(before);
 }
@@ -54,7 +55,7 @@ void ViewTransform::SetZoom(double zoom) {
     if (!std::isfinite(zoom) || zoom <= 0.0) zoom = 1.0;
     const double before = TimeScale();
     m_zoom = std::clamp(zoom, 1e-9, 1e6);
-    ScaleChanged();
+    if (m_diagram) m_diagram->ScaleChanged();
     BuildMatrices();
     KeepScrolledTime(before);
 }
@@ -151,32 +152,9 @@ DiagPoint ViewTransform::MeasureTextInDiagramUnits(DrawSurface& dc, DiagPoint at
     return {at.t - back.x, at.depth - back.y};
 }
 
-void DiagramRenderer::GetDiagramExtent(double& cx, double& cy) const {
-    double depth = 0.0, end = 0.0;
-    // On screen, lanes and depths the view keeps current give the extent without a walk down
-    // every row, as the paint takes it. Depths an edit dropped are worked out here once and kept
-    // for the paint and the edits that follow, instead of a walk of every row for each extent.
-    const bool screen = Output().IsWindow();
-    const LaneLayout* lanes = screen ? m_caches.CurrentLanes() : nullptr;
-    if (lanes && !lanes->laneCounts.empty())
-        m_doc.DiagramExtentWithLanes(depth, end, HiddenShown(), Settings().Height, lanes->laneCounts.back(),
-                                     -m_caches.Depths().below, &m_caches.Labels());
-    else
-        m_doc.DiagramExtent(depth, end, HiddenShown(), Settings().Height, &m_caches.Labels());
-    end = std::max(end, m_doc.EndTime());
-    const double x = end + 20 * UnitFactor();
-    if (Settings().ShowPrintHeadersFooters) {
-        int tallest = 0;
-        for (int i = 0; i < 3; ++i) {
-            const std::string& text = m_doc.Look().footerText[i];
-            int lines = 1;
-            for (std::size_t p = text.find("\r\n"); p != std::string::npos; p = text.find("\r\n", p + 2)) ++lines;
-            tallest = std::max(tallest, RoundHalf(m_doc.Look().footerFont[i].height * 35.277 * lines));
-        }
-        depth += tallest;
-    }
-    cx = std::fabs(std::round(MatrixTransformPoint(&m_matrix, {x, 0}).x));
-    cy = std::fabs(std::round(MatrixTransformPoint(&m_matrix, {0, depth}).y));
+void ViewTransform::GetDiagramExtent(double& cx, double& cy) const {
+    cx = cy = 0.0;
+    if (m_diagram) m_diagram->GetDiagramExtent(cx, cy);
 }
 
 double ViewTransform::TimeToDiagramX(double t) const {

@@ -299,12 +299,12 @@ class RowDrawing {
 public:
     RowDrawing(DiagramRenderer& view, DrawSurface& dc, Waveform* w, const LRect& R, bool windowRelative, double Y,
                double t0)
-        : v(view), dc(dc), w(w), set(view.Settings()), R(R), windowRelative(windowRelative), Y(Y), c(view.RowColour(w)),
-          dotted{c, 1, PenStyle::Dots31}, solid{c, 1, PenStyle::Solid}, f(view.UnitFactor()),
-          endT(t0 + view.Doc().EndTime()), t0(t0) {}
+        : v(view), dc(dc), w(w), set(view.Transform().Settings()), R(R), windowRelative(windowRelative), Y(Y), c(view.RowColour(w)),
+          dotted{c, 1, PenStyle::Dots31}, solid{c, 1, PenStyle::Solid}, f(view.Transform().UnitFactor()),
+          endT(t0 + view.Transform().Doc().EndTime()), t0(t0) {}
 
     LPoint LP(double t, double d) const {
-        const DPoint2 p = v.ToLogical({t, d});
+        const DPoint2 p = v.Transform().ToLogical({t, d});
         const LPoint pt{RoundHalf(p.x), RoundHalf(p.y)};
         return windowRelative ? LPoint{pt.x - R.left, pt.y - R.top} : pt;
     }
@@ -319,7 +319,7 @@ public:
     void DrawRecords(SListNode* node, double firstVisible, double lastVisible, bool screen);
 
 private:
-    TransitionSpan SpanOf(int fromState, const Edge* to) const { return SpanOfTransition(v.Doc(), w, fromState, to); }
+    TransitionSpan SpanOf(int fromState, const Edge* to) const { return SpanOfTransition(v.Transform().Doc(), w, fromState, to); }
     // The slope of the transition between two records (none: the initial state or the state after
     // the last record, which last on): the row's slope, narrowed to the shorter of the two states
     // so that each state keeps its own start and end and a short one is not drawn wider.
@@ -348,7 +348,7 @@ private:
             labelText.clear();
             return static_cast<int>(kLabelBlank);
         }
-        return v.Doc().EdgeLabel(walk, w, e, labelText);
+        return v.Transform().Doc().EdgeLabel(walk, w, e, labelText);
     }
     // A valid or invalid state, and the uncertain part of its closing edge.
     void DrawBandRecord(const Edge* R0, const Edge* N, int nextState, double Te, double Sin, double Sout, int lt,
@@ -384,10 +384,10 @@ bool RowDrawing::DrawnAsBar(const SListNode* node) {
     const Edge* e0 = static_cast<Edge*>(node->item);
     const Edge* e1 = static_cast<Edge*>(node->next->item);
     bool dense = (e0->duration + e1->duration) / f <= v.m_scaleStepTime;
-    if (dense && v.Output().IsPicture()) {
+    if (dense && v.Transform().Output().IsPicture()) {
         // A picture is drawn once and kept: only a row whose edges crowd closer than a dot,
         // from its start and all along it, is a bar (a row with a short first state is not).
-        const double dot = v.XDistanceToTime(dc.LogicalPixel());
+        const double dot = v.Transform().XDistanceToTime(dc.LogicalPixel());
         const ViewCaches::RowIndex& ix = v.Caches().RowIndexOf(w);
         dense = e0->duration + e1->duration <= dot && 2 * ix.ends.back() <= dot * static_cast<double>(ix.ends.size());
     }
@@ -405,7 +405,7 @@ bool RowDrawing::DrawnAsBar(const SListNode* node) {
 }
 
 void RowDrawing::DrawStart(const Edge* firstRec) {
-    S = v.GetSlopeTime(&dc, w);
+    S = v.Transform().GetSlopeTime(&dc, w);
     t = t0;
     if (w->kind == kKindClock) {
         if (w->clockOffset > 100.0) {
@@ -417,7 +417,7 @@ void RowDrawing::DrawStart(const Edge* firstRec) {
     }
     walkStart = t;
     nominal = walkStart;
-    reachBack = 2 * S + 200.0 / (v.Zoom() * 80.0 / f) + 10 * f;
+    reachBack = 2 * S + 200.0 / (v.Transform().Zoom() * 80.0 / f) + 10 * f;
     const int init = w->initialState;
     prevState = init;
     // First transition, from the initial state into record 0 at T = t.
@@ -474,7 +474,7 @@ void RowDrawing::DrawRecords(SListNode* node, double firstVisible, double lastVi
     for (SListNode* n = node; n; n = n->next) {
         Edge* R0 = static_cast<Edge*>(n->item);
         const Edge* N = n->next ? static_cast<Edge*>(n->next->item) : nullptr;
-        const int nextState = N ? N->state : v.Doc().StateAfterLastEdge(w);
+        const int nextState = N ? N->state : v.Transform().Doc().StateAfterLastEdge(w);
         const double d = R0->duration;
         const double Te = nominal + d;  // the record's end by the records' own times
         const double Sin = SlopeBetween(prevRec, R0), Sout = SlopeBetween(R0, N);
@@ -500,7 +500,7 @@ void RowDrawing::DrawRecords(SListNode* node, double firstVisible, double lastVi
         prevState = R0->state;
         prevRec = R0;
         nominal += d;
-        S = v.GetSlopeTime(&dc, w);
+        S = v.Transform().GetSlopeTime(&dc, w);
         if (screen && (t > lastVisible || t >= endT)) break;
     }
 }

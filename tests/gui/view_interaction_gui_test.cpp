@@ -270,7 +270,7 @@ TEST(ViewInteractionGui, TheTimeUnitSelectorOpensOverTheUnitsText) {
         selector = wxWindow::FindWindowById(1000, w.win);
         return selector && selector->IsShown();
     }));
-    const double k = w.win->GetView().ScreenDpi() / 2540.0;
+    const double k = w.win->GetView().Transform().ScreenDpi() / 2540.0;
     const wxRect r = selector->GetRect();
     EXPECT_NEAR(r.x, 2150 * k, 1);
     EXPECT_NEAR(r.y, 200 * k, 1);

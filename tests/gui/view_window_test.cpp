@@ -239,7 +239,7 @@ TEST(ViewWindow, PrintsPagesOnAPrinterContext) {
             if (img.GetRed(x, y) < 100 && img.GetGreen(x, y) > 200 && img.GetBlue(x, y) > 200) ++cyan;
     EXPECT_EQ(cyan, 0);  // no selection mark on paper
     EXPECT_FALSE(App().Output().IsPrinting());
-    EXPECT_EQ(v.Output().pageOffset[0], 0);
+    EXPECT_EQ(v.Transform().Output().pageOffset[0], 0);
 }
 
 namespace {

@@ -308,7 +308,7 @@ TEST_F(EditCommandTest, TheTimeUnitSelectorSetsTheDiagramsUnit) {
     ui->OnSelchangeTimeUnit(kUnitUs);
     EXPECT_EQ(host.unitShown, -1);
     EXPECT_EQ(doc.m_diagramSettings.displayUnit, kUnitUs);
-    EXPECT_EQ(view->Unit(), kUnitUs);
+    EXPECT_EQ(view->Transform().Unit(), kUnitUs);
     EXPECT_FALSE(doc.IsModified()) << "a choice of display, as the zoom";
     EXPECT_EQ(UndoText(), "(none)") << "not recorded";
 }

@@ -240,7 +240,7 @@ TEST(Examples, SaveReadBackAndPaintTheSame) {
             TimingDocSource source(d);
             CTimingView view(source, ViewEnvironment{});
             view.OnInitialUpdate();
-            view.SetZoom(1.0);
+            view.Transform().SetZoom(1.0);
             RecordingSurface dc;
             view.OnDraw(dc);
             std::multiset<std::string> texts;
@@ -302,7 +302,7 @@ TEST(Examples, PaintingLeavesTheRecordsAsTheyWere) {
         TimingDocSource source(doc);
         SettingsRecord settings;
         CTimingView view(source, ViewEnvironment{&settings});
-        view.SetClientSize(1200, 800);
+        view.Transform().SetClientSize(1200, 800);
         view.OnInitialUpdate();
         // What the window does after a change, before it paints: the annotations' anchors.
         RecordingSurface measure;
@@ -312,7 +312,7 @@ TEST(Examples, PaintingLeavesTheRecordsAsTheyWere) {
         std::vector<double> widths;
         bool cut = false;
         for (double zoom : {1.0, 3.0, 0.05}) {
-            view.SetZoom(zoom);
+            view.Transform().SetZoom(zoom);
             RecordingSurface dc;
             view.OnDraw(dc);
             EXPECT_GT(dc.Ops().size(), 10u);
@@ -360,7 +360,7 @@ TEST(Examples, TheFileStoresTheArrowsAndBoxesAsPainted) {
     TimingDocSource source(doc);
     CTimingView view(source, ViewEnvironment{});
     view.OnInitialUpdate();
-    view.SetZoom(1.0);
+    view.Transform().SetZoom(1.0);
     RecordingSurface dc;
     view.OnDraw(dc);
     std::vector<std::uint8_t> bytes;

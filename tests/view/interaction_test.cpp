@@ -108,7 +108,7 @@ TEST_F(DragTest, LiveDragRepaintsOnlyTheRowsItMoves) {
     // The window paints those bands again: a's fall now stands at 13 ns, within a's band only.
     RecordingSurface dc(60000, 12000, 2540.0);
     view->DrawWaveformBand(dc, a);
-    const int x = RoundHalf(view->ToLogical({13 * kNs, 0}).x);
+    const int x = RoundHalf(view->Transform().ToLogical({13 * kNs, 0}).x);
     int atEdge = 0;
     for (const RecordedOp* op : dc.OfKind(OpKind::Line)) atEdge += op->pts[0].x == x && op->pts[1].x == x;
     for (const RecordedOp* op : dc.OfKind(OpKind::Polyline))
@@ -313,7 +313,7 @@ TEST_F(DragTest, ASelectedLabelLandsWhereDroppedWithItsMark) {
         // The mark drawn over the picture moved as far as the label did.
         const std::vector<FeedbackShape> after = markFrames();
         ASSERT_EQ(after.size(), 1u);
-        const DPoint2 from = view->ToLogical({was.t, was.depth}), to = view->ToLogical({now.t, now.depth});
+        const DPoint2 from = view->Transform().ToLogical({was.t, was.depth}), to = view->Transform().ToLogical({now.t, now.depth});
         EXPECT_NEAR(after[0].a.x - before[0].a.x, to.x - from.x, 1);
         EXPECT_NEAR(after[0].b.y - before[0].b.y, to.y - from.y, 1);
         doc.RemoveView(&painting);
@@ -499,10 +499,10 @@ TEST_F(DragTest, TheReferenceCursorSetByACommandIsDraggedInTheTimeScale) {
 // the hover, the double click, the right click and the press, whatever state lies beneath it.
 TEST_F(DragTest, OverTheNameColumnOfAScrolledViewNamesWin) {
     Make();
-    view->SetScrollPos(3000, 0);
+    view->Transform().SetScrollPos(3000, 0);
     const int y = At(0, Mid(a)).y;
     const int x = 2000;  // 2000 units from the window's left edge: in the 4000-unit name column
-    ASSERT_GT(view->LogicalToDiagram({x + 3000.0, 0}).t, 0) << "a state of a lies under the names";
+    ASSERT_GT(view->Transform().LogicalToDiagram({x + 3000.0, 0}).t, 0) << "a state of a lies under the names";
     ui->OnMouseMove(x, y, {});
     EXPECT_EQ(ui->Hover().kind, kHoverName);
     EXPECT_EQ(ui->Hover().row, a);
@@ -786,7 +786,7 @@ TEST_F(DragTest, ClicksSelectWithCtrlAndShiftAndCycleAStatesLevel) {
 TEST_F(DragTest, TheTimeScalePansDuringAToolAndGivesTheToolBack) {
     Make();
     ui->SetTool(ToolStateHigh);
-    view->SetScrollPos(800, 0);
+    view->Transform().SetScrollPos(800, 0);
     Down(40, 300);
     EXPECT_EQ(ui->Mode(), ToolPanTimeScale);
     Move(30, 300, {true});

@@ -372,7 +372,7 @@ TEST(LaneRelayoutThroughActions, LocalEditsKeepTheLanesAndExtentOfAFreshView) {
     doc.AddView(&sink);
     auto extent = [](const view::CTimingView& v) {
         double cx = 0, cy = 0;
-        v.GetDiagramExtent(cx, cy);
+        v.Transform().GetDiagramExtent(cx, cy);
         return std::make_pair(cx, cy);
     };
     auto expectFreshExtent = [&](const std::string& when) {
@@ -583,7 +583,7 @@ protected:
         d4 = d.AddRelationship("D4", kRelDelay, "B", 1, "C", 1, "C");
         d.AddRelationship("F1", kRelDelay, "E8", 1, "E9", 3, "E9");
         d.Doc().Layout().RecalcLayout(1);
-        kept.SetClientSize(800, 1000);
+        kept.Transform().SetClientSize(800, 1000);
         kept.OnInitialUpdate();
         kept.OnDraw(before);
     }
@@ -595,12 +595,12 @@ protected:
         std::vector<view::LRect> area;
         ASSERT_TRUE(kept.ChangedArea(area));
         ASSERT_FALSE(area.empty());
-        const view::LRect window = kept.GetVisibleLogicalRect(nullptr);
+        const view::LRect window = kept.Transform().GetVisibleLogicalRect(nullptr);
         double painted = 0;
         for (const view::LRect& r : area) painted += double(r.right - r.left) * (r.top - r.bottom);
         EXPECT_LT(painted, 0.5 * (window.right - window.left) * (window.top - window.bottom)) << "a part of the window";
         view::CTimingView fresh(d, view::ViewEnvironment{});
-        fresh.SetClientSize(800, 1000);
+        fresh.Transform().SetClientSize(800, 1000);
         fresh.OnInitialUpdate();
         view::RecordingSurface full, part;
         fresh.OnDraw(full);
@@ -680,9 +680,9 @@ protected:
         late = d.AddWave("Late", kStateLow, {{kStateLow, 20}, {kStateHigh, 30}, {kStateLow, 400}, {kStateHigh, 50}});
         d.AddRelationship("Lag", kRelDelay, "Late", 5, "R0", 5, "R0");
         d.Doc().Layout().RecalcLayout(1);
-        kept.SetClientSize(700, 260);
+        kept.Transform().SetClientSize(700, 260);
         kept.OnInitialUpdate();
-        kept.SetScrollPos(0, static_cast<int>(kept.Depths().Of(rows[19]) * 96.0 / 2540.0));
+        kept.Transform().SetScrollPos(0, static_cast<int>(kept.Depths().Of(rows[19]) * 96.0 / 2540.0));
     }
     // The ops of a paint that meet r, lines cut to r: a window cuts long lines to its own height.
     static std::multiset<std::string> Seen(const view::RecordingSurface& dc, const view::LRect& r) {
@@ -700,14 +700,14 @@ protected:
     }
     // The window's diagram area below the time scale, where both paints draw the same things.
     view::LRect Inner(view::CTimingView& v) const {
-        const view::LRect R = v.GetVisibleLogicalRect(nullptr);
+        const view::LRect R = v.Transform().GetVisibleLogicalRect(nullptr);
         return {R.left + d.nameColumnWidth + 300, R.top - 1500, R.right, R.bottom};
     }
     void Expect(const std::string& when) {
         view::CTimingView tall(d, view::ViewEnvironment{&settings});
-        tall.SetClientSize(700, 4000);
+        tall.Transform().SetClientSize(700, 4000);
         tall.OnInitialUpdate();
-        tall.SetScrollPos(kept.GetHScrollPos(), 0);
+        tall.Transform().SetScrollPos(kept.Transform().GetHScrollPos(), 0);
         view::RecordingSurface near, all;
         kept.OnDraw(near);
         tall.OnDraw(all);
@@ -736,9 +736,9 @@ protected:
             view::RecordingSurface part;
             kept.OnDrawArea(part, area);
             view::CTimingView fresh(d, view::ViewEnvironment{&settings});
-            fresh.SetClientSize(700, 260);
+            fresh.Transform().SetClientSize(700, 260);
             fresh.OnInitialUpdate();
-            fresh.SetScrollPos(kept.GetHScrollPos(), kept.GetVScrollPos());
+            fresh.Transform().SetScrollPos(kept.Transform().GetHScrollPos(), kept.Transform().GetVScrollPos());
             view::RecordingSurface full;
             fresh.OnDraw(full);
             EXPECT_EQ(Ops(part, area, true), Ops(full, area, true)) << when;
@@ -770,7 +770,7 @@ TEST_F(WindowCulling, ConnectorsFromFarRowsCrossTheWindowAsInAWholePaint) {
     // Their start connectors are there, merged: one line at R36's sixth edge reaching R1's lanes.
     view::RecordingSurface dc;
     kept.OnDraw(dc);
-    const int x = static_cast<int>(std::lround(kept.DiagramToLogical(nullptr, {GetEdgeTime(rows[36], 5), 0}, false).x));
+    const int x = static_cast<int>(std::lround(kept.Transform().DiagramToLogical(nullptr, {GetEdgeTime(rows[36], 5), 0}, false).x));
     int crossing = 0;
     for (const view::RecordedOp& op : dc.Ops())
         if (op.pts.size() >= 2 && op.pts.front().x == x && op.pts.back().x == x) ++crossing;
@@ -887,9 +887,9 @@ TEST_F(WindowCulling, RowHeightsAndSettingsChangedBetweenPaintsReachTheNextPaint
         c.change();
         d.Doc().Layout().RecalcLayout(1);
         view::CTimingView fresh(d, view::ViewEnvironment{&settings});
-        fresh.SetClientSize(700, 260);
+        fresh.Transform().SetClientSize(700, 260);
         fresh.OnInitialUpdate();
-        fresh.SetScrollPos(kept.GetHScrollPos(), kept.GetVScrollPos());
+        fresh.Transform().SetScrollPos(kept.Transform().GetHScrollPos(), kept.Transform().GetVScrollPos());
         EXPECT_EQ(painted(kept), painted(fresh)) << c.what;
     }
 }

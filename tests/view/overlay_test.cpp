@@ -184,7 +184,7 @@ TEST(Annotations, RightPaneMovesThemWithTheOtherOverlays) {
     Annotation* a = AddNote(p.doc, 100, 4000, "Note\r\nTwo");
     p.Make();
     for (int pane : {0, 1, 0x11}) {
-        p.view->SetPaneId(pane);
+        p.view->Transform().SetPaneId(pane);
         p.Paint();
         const int shift = (pane & 1) ? 4000 : 0;
         EXPECT_TRUE(p.dc.HasLine({5800 - shift, -3000}, {6600 - shift, -3000})) << pane;  // the delay's arrow
@@ -192,10 +192,10 @@ TEST(Annotations, RightPaneMovesThemWithTheOtherOverlays) {
         EXPECT_EQ(TextAt(p.dc, "Two")->pts[0], (LPoint{12200 - shift, -4466})) << pane;
     }
     // Erasing it in place (window-relative) uses the same shift.
-    p.view->SetPaneId(1);
+    p.view->Transform().SetPaneId(1);
     p.dc.Clear();
     p.view->DrawAnnotation(p.dc, a, false, true);
-    const LRect r = p.view->GetVisibleLogicalRect(&p.dc);
+    const LRect r = p.view->Transform().GetVisibleLogicalRect(&p.dc);
     EXPECT_EQ(TextAt(p.dc, "Note")->pts[0], (LPoint{12200 - 4000 - r.left, -4000 - r.top}));
 }
 
@@ -233,7 +233,7 @@ TEST(Drawings, ArrowLabelPaneShiftBraceAndFilledBox) {
         if (op->rop == RasterOp::Xor && op->brush.colour == Rgb(255, 255, 255)) xorBox = true;
     EXPECT_TRUE(xorBox);
     // In the right-hand pane the label moves left by the name column once, not twice.
-    p.view->SetPaneId(1);
+    p.view->Transform().SetPaneId(1);
     p.Paint();
     EXPECT_EQ(TextAt(p.dc, "L")->pts[0].x, 14200 - 4000 - 106);
 }
@@ -396,7 +396,7 @@ TEST(NameColumn, PageTextsOfAZoomedOutDiagramStartRightOfTheNames) {
     texts[4] = "Velmora example";
     texts[5] = "Right footer text";
     p.Make();
-    p.view->SetZoom(0.01);
+    p.view->Transform().SetZoom(0.01);
     p.Paint();
     for (const char* text : {"Centred header text", "Velmora example"})
         EXPECT_EQ(TextAt(p.dc, text)->pts[0].x, 4000 + 200) << text;

@@ -50,7 +50,7 @@ std::vector<std::int32_t> RowLanes(const CTimingDoc& doc) {
 class Window : public DiagramViewSink {
 public:
     explicit Window(Diagram& d) : m_d(d), view(d, view::ViewEnvironment{}), updater(d.Doc(), view) {
-        view.SetClientSize(800, 1000);
+        view.Transform().SetClientSize(800, 1000);
         view.OnInitialUpdate();
         view.OnDraw(screen);
         updater.TakeExtent();
@@ -124,7 +124,7 @@ protected:
     // The window's lanes and the document's layout against ones worked out from nothing.
     void ExpectAsFromNothing(const std::string& when) {
         view::CTimingView fresh(d, view::ViewEnvironment{});
-        fresh.SetClientSize(800, 1000);
+        fresh.Transform().SetClientSize(800, 1000);
         fresh.OnInitialUpdate();
         EXPECT_EQ(Lanes(window->view.Lanes()), Lanes(fresh.Lanes())) << when;
         doc.Layout().RecalcLayout(1);
@@ -161,7 +161,7 @@ TEST_F(ParameterEditUpdate, ANewValueLaysOutAndPaintsOnlyWhatItReaches) {
     Type("Tsu", kExpression, "40");
     EXPECT_TRUE(window->local);
     ExpectAsFromNothing("Tsu = 40");
-    const view::LRect visible = window->view.GetVisibleLogicalRect(nullptr);
+    const view::LRect visible = window->view.Transform().GetVisibleLogicalRect(nullptr);
     double painted = 0;
     for (const view::LRect& r : window->area) painted += double(r.right - r.left) * (r.top - r.bottom);
     EXPECT_GT(painted, 0);

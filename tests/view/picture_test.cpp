@@ -122,7 +122,7 @@ struct PicturePainted : Painted {
         BuildF(doc);
         settings.SignalColor = Rgb(200, 0, 0);
         view = std::make_unique<CTimingView>(doc, ViewEnvironment{&settings, nullptr});
-        view->SetClientSize(1920, 1080);
+        view->Transform().SetClientSize(1920, 1080);
         doc.clipboard.sizeX = 170;
         doc.clipboard.sizeY = 100;
     }
@@ -137,8 +137,8 @@ TEST(PictureContent, RangeAcrossThePictureAndTheViewAsBefore) {
     PicturePainted p;
     Waveform* a = static_cast<Waveform*>(SFirst(p.doc.waveforms)->item);
     ASSERT_TRUE(p.view->Selection().SelectEdge(a, 0));
-    p.view->SetZoom(2.0);
-    p.view->SetScrollPos(300, 40);
+    p.view->Transform().SetZoom(2.0);
+    p.view->Transform().SetScrollPos(300, 40);
     p.doc.clipboard.timeFrom = 20;
     p.doc.clipboard.timeTo = 30;
     p.Render();
@@ -152,11 +152,11 @@ TEST(PictureContent, RangeAcrossThePictureAndTheViewAsBefore) {
     // No selection marks in a picture.
     for (const RecordedOp& op : p.picture.Ops()) EXPECT_NE(op.pen.colour, Rgb(55, 255, 255));
     // The view is as it was.
-    EXPECT_DOUBLE_EQ(p.view->Zoom(), 2.0);
-    EXPECT_EQ(p.view->GetHScrollPos(), 300);
-    EXPECT_EQ(p.view->GetVScrollPos(), 40);
-    EXPECT_EQ(p.view->Environment().output, nullptr);
-    EXPECT_TRUE(p.view->Output().IsScreen());
+    EXPECT_DOUBLE_EQ(p.view->Transform().Zoom(), 2.0);
+    EXPECT_EQ(p.view->Transform().GetHScrollPos(), 300);
+    EXPECT_EQ(p.view->Transform().GetVScrollPos(), 40);
+    EXPECT_EQ(p.view->Transform().Environment().output, nullptr);
+    EXPECT_TRUE(p.view->Transform().Output().IsScreen());
     EXPECT_TRUE(App().Output().IsScreen());
     EXPECT_EQ(p.view->Selection().GetSelection().size(), 1u);
 }

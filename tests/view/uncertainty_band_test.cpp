@@ -14,7 +14,7 @@ namespace {
 constexpr double kNs = 1e6;
 const Colour kBandColour = Rgb(125, 125, 125);
 
-int X(const Painted& p, double ns) { return static_cast<int>(std::lround(p.view->ToLogical({ns * kNs, 0}).x)); }
+int X(const Painted& p, double ns) { return static_cast<int>(std::lround(p.view->Transform().ToLogical({ns * kNs, 0}).x)); }
 
 std::vector<const RecordedOp*> Bands(const RecordingSurface& dc) {
     std::vector<const RecordedOp*> out;
@@ -108,7 +108,7 @@ TEST(UncertaintyBand, SlopedBandIsCentredOnItsBounds) {
     Record(w, 1)->maxUncertainty = 6 * kNs;
     p.Make();
     p.Paint();
-    const double half = p.view->GetSlopeTime(nullptr, w) / 2 / kNs;
+    const double half = p.view->Transform().GetSlopeTime(nullptr, w) / 2 / kNs;
     const auto bands = Bands(p.dc);
     ASSERT_EQ(bands.size(), 1u);
     EXPECT_NEAR(bands[0]->Bounds().left, X(p, 48 - half), 1);
@@ -147,7 +147,7 @@ TEST(UncertaintyBand, BusStatesDoNotDriftAlongTheRow) {
         p.Paint();
         const std::string where = std::to_string(c.between) + (c.sloped ? " sloped" : "");
         // A state opens from a level with a whole slope, from another state with a half one (its tip).
-        const double S = p.view->GetSlopeTime(nullptr, bus) / kNs;
+        const double S = p.view->Transform().GetSlopeTime(nullptr, bus) / kNs;
         const double h = c.between == kStateHighZ ? S / 2 : 0.0;
         std::vector<LRect> states;
         for (const RecordedOp* op : p.dc.OfKind(OpKind::Polygon))

@@ -130,8 +130,8 @@ TEST(Waveform, WalkReachesTheRightEdgeInEitherPane) {
             ListAppend(w->edges, e);
         }
         p.Make();
-        p.view->SetClientSize(800, 600);
-        p.view->SetPaneId(pane);
+        p.view->Transform().SetClientSize(800, 600);
+        p.view->Transform().SetPaneId(pane);
         p.Paint();
         EXPECT_TRUE(p.dc.HasLine({21000, -2500}, {21000, -2100})) << pane;  // 210 ns, or 260 ns in pane 1
     }
@@ -194,7 +194,7 @@ TEST(TimeScale, LabelsTicksAndFineStepsWhenZoomedIn) {
     EXPECT_TRUE(p.dc.HasLine({6200, -600}, {6200, -400}));
     EXPECT_TRUE(p.dc.HasLine({6600, -600}, {6600, -500}));
     // Zoomed in 16 times the labels come every unit and stay on screen.
-    p.view->SetZoom(16.0);
+    p.view->Transform().SetZoom(16.0);
     p.Paint();
     EXPECT_EQ(p.dc.Texts("1").size(), 1u);
     EXPECT_EQ(p.dc.Texts("1")[0]->pts[0].x, 4200 + 1280 - 106);
@@ -205,9 +205,9 @@ TEST(TimeScale, EveryLabelOfAScaleHasTheSameDecimals) {
     BuildF(p.doc);
     p.Make();
     for (double zoom : {16.0, 40.0, 100.0, 320.0, 1000.0, 4000.0, 30000.0}) {
-        p.view->SetZoom(zoom);
+        p.view->Transform().SetZoom(zoom);
         p.Paint();
-        const int labelY = p.view->GetVisibleLogicalRect(nullptr).top - 600 + 200 + 388;
+        const int labelY = p.view->Transform().GetVisibleLogicalRect(nullptr).top - 600 + 200 + 388;
         std::set<std::size_t> decimals;
         std::vector<std::string> labels;
         for (const RecordedOp* op : p.dc.OfKind(OpKind::Text)) {
@@ -227,11 +227,11 @@ TEST(TimeScale, StartsAtTheFirstVisibleTickFarToTheRight) {
     p.doc.endTime = 1e12;  // 1 ms in ps: a billion units
     p.doc.AddWave("A", kStateLow, {{kStateLow, 1e6}});
     p.Make();
-    p.view->SetScrollPos(20000000, 0);  // about 5 km to the right
+    p.view->Transform().SetScrollPos(20000000, 0);  // about 5 km to the right
     p.Paint();
     int ticks = 0;
     for (const RecordedOp& op : p.dc.Ops())
-        if (op.kind == OpKind::Line && op.pts[0].y == p.view->GetVisibleLogicalRect(nullptr).top - 600 &&
+        if (op.kind == OpKind::Line && op.pts[0].y == p.view->Transform().GetVisibleLogicalRect(nullptr).top - 600 &&
             op.pts[0].x == op.pts[1].x)
             ++ticks;
     EXPECT_GT(ticks, 10);
@@ -244,11 +244,11 @@ TEST(TimeScale, LabelsAtTheEdgesStayWhole) {
     Painted p;
     BuildF(p.doc);
     p.Make();
-    const LogFont font = p.view->Settings().RulerFont;
+    const LogFont font = p.view->Transform().Settings().RulerFont;
     for (int scroll = 0; scroll < 40000; scroll += 173) {
-        p.view->SetScrollPos(scroll, 0);
+        p.view->Transform().SetScrollPos(scroll, 0);
         p.Paint();
-        const LRect R = p.view->GetVisibleLogicalRect(nullptr);
+        const LRect R = p.view->Transform().GetVisibleLogicalRect(nullptr);
         const int labelY = R.top - 600 + 200 + 388;
         const int left = R.left + p.doc.NameColumnWidth();
         for (const RecordedOp* op : p.dc.OfKind(OpKind::Text)) {
@@ -265,7 +265,7 @@ TEST(Waveform, HighZoomKeepsCoordinatesInRange) {
     BuildF(p.doc);
     p.doc.unit = kUnitPs;
     p.Make();
-    p.view->SetZoom(1e6);
+    p.view->Transform().SetZoom(1e6);
     p.Paint();
     for (const RecordedOp& op : p.dc.Ops())
         for (const LPoint& pt : op.pts) {
@@ -308,7 +308,7 @@ TEST(TimeBreaks, OneRowOnlyRelativeToTheWindow) {
     b->style = 2;
     ListAppend(p.doc.timeBreaks, b);
     p.Make();
-    p.view->SetScrollPos(0, 10);  // 10 pixels down: 265 units
+    p.view->Transform().SetScrollPos(0, 10);  // 10 pixels down: 265 units
     p.Paint();
     p.dc.Clear();
     Waveform* row = static_cast<Waveform*>(SLast(p.doc.waveforms)->item);

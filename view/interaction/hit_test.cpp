@@ -14,10 +14,10 @@ namespace {
 
 constexpr int kRowBandOffset = 150;
 
-bool Shown(const CTimingView& v, int hidden) { return !hidden || v.HiddenShown(); }
+bool Shown(const CTimingView& v, int hidden) { return !hidden || v.Transform().HiddenShown(); }
 
 // Within n logical units of horizontal distance.
-bool NearT(const CTimingView& v, double t, double at, double n) { return std::fabs(t - at) <= v.XDistanceToTime(n); }
+bool NearT(const CTimingView& v, double t, double at, double n) { return std::fabs(t - at) <= v.Transform().XDistanceToTime(n); }
 
 bool InLabelBox(double t, double y, double left, double width, double refY, double height) {
     return t >= left && t <= left + width && y >= refY - height && y <= refY;
@@ -74,7 +74,7 @@ void* RowAtLogicalY(const CTimingView& view, int y, int* rowY) {
     // Bottoms grow down the list, and so do the bands: the first band that reaches down to the
     // point is the only one that can hold it.
     const RowDepths& depths = view.Depths();
-    const int band = view.Settings().Height;
+    const int band = view.Transform().Settings().Height;
     const int depth = -y;
     auto it = std::lower_bound(depths.ordered.begin(), depths.ordered.end(), depth,
                                [](const std::pair<int, void*>& r, int d) { return r.first + kRowBandOffset < d; });
@@ -107,7 +107,7 @@ bool HitTestDrawing(const CTimingView& view, const Drawing* d, double t, double 
         return true;
     }
     *onLabel = 0;
-    const double f = view.UnitFactor();
+    const double f = view.Transform().UnitFactor();
     if (d->drawingKind == kDrawBox) {
         if (t < std::min(d->x1, d->x2) || t > std::max(d->x1, d->x2) || y < std::min(d->y1, d->y2) ||
             y > std::max(d->y1, d->y2))
@@ -126,7 +126,7 @@ bool HitTestDrawing(const CTimingView& view, const Drawing* d, double t, double 
     const double tb = firstLeft ? d->x2 : d->x1, yb = firstLeft ? d->y2 : d->y1;
     const double m = (ya - yb) / (ta - tb);
     const double q = ya - m * ta;
-    if (std::fabs(ya - yb) < view.TimeSpanToLogical(ta, tb)) {
+    if (std::fabs(ya - yb) < view.Transform().TimeSpanToLogical(ta, tb)) {
         if (t < ta || t > tb) return false;
         // The slope is in depth per femtosecond; the tolerance is taken across, in depth.
         if (std::fabs(y - (m * t + q)) > 150) return false;
@@ -145,13 +145,13 @@ Drawing* HitTestDrawings(const CTimingView& view, double t, double y, int* onLab
     if (const SelectionItem* last = view.Selection().GetSelectionOfKind(kHoverDrawing))
         if (auto* d = static_cast<Drawing*>(view.Selection().ResolveSelection(*last)))
             if (HitTestDrawing(view, d, t, y, onLabel, handle)) return d;
-    for (Drawing* d : SItems<Drawing>(view.Doc().Drawings()))
+    for (Drawing* d : SItems<Drawing>(view.Transform().Doc().Drawings()))
         if (HitTestDrawing(view, d, t, y, onLabel, handle)) return d;
     return nullptr;
 }
 
 Annotation* HitTestAnnotations(const CTimingView& view, double t, double y) {
-    for (Annotation* a : SItems<Annotation>(view.Doc().Annotations())) {
+    for (Annotation* a : SItems<Annotation>(view.Transform().Doc().Annotations())) {
         if (!Shown(view, a->hidden)) continue;
         const DiagPoint box = view.AnnotationBox(a);
         if (t >= a->x && t <= a->x + box.t && y >= a->y && y <= a->y + box.depth) return a;
@@ -186,7 +186,7 @@ int TestRelationship(const CTimingView& view, const Relationship* r, double t, d
 }  // namespace
 
 void RelationshipIndex::Refresh(const CTimingView& view) {
-    const ListHeader* list = view.Doc().Relationships();
+    const ListHeader* list = view.Transform().Doc().Relationships();
     const int count = ListCount(list);
     if (m_generation == view.GeometryGeneration() && m_list == list && m_count == count) return;
     m_generation = view.GeometryGeneration();
@@ -251,7 +251,7 @@ Relationship* HitTestRelationships(const CTimingView& view, double t, double y, 
         hit = index->Find(y, test);
         if (hit) found = TestRelationship(view, hit, t, y);
     } else {
-        for (Relationship* r : SItems<Relationship>(view.Doc().Relationships()))
+        for (Relationship* r : SItems<Relationship>(view.Transform().Doc().Relationships()))
             if (test(r)) {
                 hit = r;
                 break;
@@ -265,7 +265,7 @@ namespace {
 // The body below the marker: the stem from the event's lane to the sampled row and the
 // sampling window drawn around the row (from 500 above its baseline to 100 below).
 bool OnSampleEventBody(const CTimingView& view, const SampleEvent& e, double t, double y) {
-    const SListNode* sampled = FindWaveformByName(e.secondRow, view.Doc().Waveforms());
+    const SListNode* sampled = FindWaveformByName(e.secondRow, view.Transform().Doc().Waveforms());
     if (!sampled || !view.Depths().Shown(sampled->item)) return false;
     const double row = view.Depths().Of(sampled->item);
     const double lane = view.PaintedPlaceOf(&e).depth;
@@ -278,8 +278,8 @@ bool OnSampleEventBody(const CTimingView& view, const SampleEvent& e, double t, 
 }  // namespace
 
 SampleEvent* HitTestSampleEvents(const CTimingView& view, double t, double y, int* onLabel) {
-    const int h = view.Settings().Height / 2;
-    for (SampleEvent* e : SItems<SampleEvent>(view.Doc().SampleEvents())) {
+    const int h = view.Transform().Settings().Height / 2;
+    for (SampleEvent* e : SItems<SampleEvent>(view.Transform().Doc().SampleEvents())) {
         if (!Shown(view, e->hidden)) continue;
         const LabelExtent& label = view.PaintedLabel(e);
         if (InLabelBox(t, y, label.t, label.width, label.depth, label.height)) {
@@ -299,8 +299,8 @@ SampleEvent* HitTestSampleEvents(const CTimingView& view, double t, double y, in
 }
 
 FlagEvent* HitTestFlagEvents(const CTimingView& view, double t, double y, int* onLabel) {
-    const int h = view.Settings().Height / 2;
-    for (FlagEvent* f : SItems<FlagEvent>(view.Doc().FlagEvents())) {
+    const int h = view.Transform().Settings().Height / 2;
+    for (FlagEvent* f : SItems<FlagEvent>(view.Transform().Doc().FlagEvents())) {
         if (!Shown(view, f->hidden)) continue;
         const double ft = f->time + (f->startOffset > 1.0 ? f->startOffset : 0.0);
         const double top = view.PaintedPlaceOf(f).depth;
@@ -318,7 +318,7 @@ FlagEvent* HitTestFlagEvents(const CTimingView& view, double t, double y, int* o
 }
 
 bool HitTestTimeBreaks(const CTimingView& view, double t, double, double* breakTime) {
-    for (const TimeBreak* b : SItems<TimeBreak>(view.Doc().TimeBreaks()))
+    for (const TimeBreak* b : SItems<TimeBreak>(view.Transform().Doc().TimeBreaks()))
         if (NearT(view, t, b->time, 150)) {
             *breakTime = b->time;
             return true;
@@ -327,8 +327,8 @@ bool HitTestTimeBreaks(const CTimingView& view, double t, double, double* breakT
 }
 
 CustomRuler* HitTestGraduations(const CTimingView& view, double t, double y, int* graduation) {
-    const double f = view.UnitFactor();
-    for (void* item : SItems<void>(view.Doc().Waveforms())) {
+    const double f = view.Transform().UnitFactor();
+    for (void* item : SItems<void>(view.Transform().Doc().Waveforms())) {
         if (KindOf(item) != kKindCustomRuler) continue;
         auto* r = static_cast<CustomRuler*>(item);
         if (r->verticalLineStyle == 0 || r->hidden || r->locked) continue;
@@ -348,11 +348,11 @@ CustomRuler* HitTestGraduations(const CTimingView& view, double t, double y, int
 
 HitResult HitTestEdgesAndStates(const CTimingView& view, const Waveform* w, double t, bool withUncertainty) {
     HitResult r;
-    const DiagramSource& doc = view.Doc();
-    const double f = view.UnitFactor();
+    const DiagramSource& doc = view.Transform().Doc();
+    const double f = view.Transform().UnitFactor();
     double T = w->kind == kKindClock ? w->clockOffset : 0.0;
     if (t < T) return r;
-    auto X = [&](double time) { return RoundHalf(view.ToLogical({time, 0}).x); };
+    auto X = [&](double time) { return RoundHalf(view.Transform().ToLogical({time, 0}).x); };
     const int Xt = X(t);
     Edge* prev = nullptr;
     for (SListNode* n = SFirst(w->edges); n; n = n->next) {
@@ -416,8 +416,8 @@ HitResult HitTestEdgesAndStates(const CTimingView& view, const Waveform* w, doub
 
 HitResult HitTest(const CTimingView& view, const HitPoint& p, ToolMode mode, const RelationshipIndex* index) {
     HitResult r;
-    const DiagramSource& doc = view.Doc();
-    const bool names = !(view.GetPanePosition(nullptr) & 1);
+    const DiagramSource& doc = view.Transform().Doc();
+    const bool names = !(view.Transform().GetPanePosition(nullptr) & 1);
     const bool inNames = names && p.logicalX <= doc.NameColumnWidth() - 100;
     int rowY = 0;
     void* row = RowAtLogicalY(view, -RoundHalf(p.y), &rowY);

@@ -42,9 +42,9 @@ double Positive(double v) { return v > 0 ? v : 0.0; }
 }  // namespace
 
 std::string HoverInfoText(const CTimingView& view, const HitResult& hit) {
-    const DiagramSource& doc = view.Doc();
-    const double f = view.UnitFactor();
-    const char* unit = TimeUnitLabel(view.Unit());
+    const DiagramSource& doc = view.Transform().Doc();
+    const double f = view.Transform().UnitFactor();
+    const char* unit = TimeUnitLabel(view.Transform().Unit());
     auto U = [&](double t) { return RoundHalf(t / f); };
     const WaveformNames names(doc.Waveforms());
     auto rowTime = [&](const char* row, int index) {

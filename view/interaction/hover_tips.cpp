@@ -28,7 +28,7 @@ void HoverTips::OnTimer(int id) {
     const HitResult& hover = m_ctx.hover;
     std::string text;
     LogFont font;
-    const SettingsRecord& set = m_ctx.view.Settings();
+    const SettingsRecord& set = m_ctx.transform.Settings();
     if (hover.kind == kHoverName) {
         const Waveform* w = hover.Wave();
         if (w && w->kind == kKindClock && w->sourceClock[0]) {
@@ -75,7 +75,7 @@ void HoverTips::ShowStrip(int x, int y) {
     const int left = RoundHalf(l.x) + 400, top = RoundHalf(l.y) - 700;
     m_stripShape.a = {left, top};
     m_stripShape.b = {left + e.cx + 150, top - (e.cy + 150)};
-    m_stripShape.fill = m_ctx.view.Settings().TextLimitWindowColor;
+    m_stripShape.fill = m_ctx.transform.Settings().TextLimitWindowColor;
     m_stripShape.colour = Rgb(0, 0, 0);
     m_stripShape.text = text;
     m_ctx.feedback.Toggle(m_stripShape);

@@ -29,8 +29,8 @@ InPlaceEdit::~InPlaceEdit() {
 void InPlaceEdit::StartName(void* row) {
     auto* w = static_cast<Waveform*>(row);
     m_name = w->name;
-    const double k = m_ctx.view.ScreenDpi() / 2540.0;
-    const int bottom = RoundHalf(-m_ctx.hover.rowY * k) - m_ctx.view.GetVScrollPos();
+    const double k = m_ctx.transform.ScreenDpi() / 2540.0;
+    const int bottom = RoundHalf(-m_ctx.hover.rowY * k) - m_ctx.transform.GetVScrollPos();
     const int width = std::max(40, RoundHalf(m_ctx.NameWidth() * k) - 2);
     m_ctx.host.ShowEditor(InPlaceEditor::Name, 1, bottom - kEditorHeightPx, width, kEditorHeightPx, w->name);
 }
@@ -109,9 +109,9 @@ void InPlaceEdit::EndText() {
 }
 
 void InPlaceEdit::ShowUnitSelector() {
-    const double k = m_ctx.view.ScreenDpi() / 2540.0;
+    const double k = m_ctx.transform.ScreenDpi() / 2540.0;
     m_ctx.host.ShowUnitSelector(RoundHalf(kUnitSelectorLeft * k), RoundHalf(kUnitSelectorTop * k),
-                                RoundHalf(kUnitSelectorWidth * k), m_ctx.view.Unit());
+                                RoundHalf(kUnitSelectorWidth * k), m_ctx.transform.Unit());
 }
 
 void InPlaceEdit::OnSelchangeTimeUnit(int unit) {
@@ -122,7 +122,7 @@ void InPlaceEdit::OnSelchangeTimeUnit(int unit) {
     // display kept outside the undo history and the modified mark, though a save keeps it.
     // Every view lays out again in the new unit.
     content.m_diagramSettings.displayUnit = unit;
-    m_ctx.view.SetUnit(unit);
+    m_ctx.transform.SetUnit(unit);
     ViewsOf(m_ctx.doc).TellChanged(ChangeSet{});
 }
 

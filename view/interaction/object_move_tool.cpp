@@ -83,7 +83,7 @@ bool ObjectMoveTool::ReleaseFlag(DiagPoint r) {
         const DiagramContent& content = m_ctx.content;
         const SListNode* n = FindWaveformByName(f->triggerRow, content.m_waveforms);
         const int bottom =
-            n ? -GetWaveformTop(n->item, content.m_waveforms, m_ctx.view.HiddenShown(), m_ctx.view.Settings().Height) : 0;
+            n ? -GetWaveformTop(n->item, content.m_waveforms, m_ctx.transform.HiddenShown(), m_ctx.transform.Settings().Height) : 0;
         if (r.depth > bottom) m_ctx.edits.MoveFlagEvent(f, RoundHalf(r.depth));
     }
     m_ctx.Finish();
@@ -137,7 +137,7 @@ double ObjectMoveTool::SampleEventDropDepth(double releaseDepth) const {
     const SampleEvent* sample = m_hover.candidates.sample;
     const DiagPoint press = m_ctx.press;
     const double lane = sample ? m_ctx.view.PaintedPlaceOf(sample).depth : press.depth;
-    const bool onMarker = std::fabs(press.depth - lane) <= m_ctx.view.Settings().Height / 2;
+    const bool onMarker = std::fabs(press.depth - lane) <= m_ctx.transform.Settings().Height / 2;
     return onMarker ? releaseDepth : releaseDepth + lane - press.depth;
 }
 

@@ -42,7 +42,7 @@ void PointerClick::SelectOnRow(Waveform* w, MouseFlags flags) {
     const HitResult& hover = m_ctx.hover;
     Selection& sel = view.Selection().GetSelection();
     // Whether a selected edge or state lies on row w.
-    auto OnRow = [&](const SelectionItem& it) { return ResolveRow(it.ref, view.Doc().Waveforms()) == w; };
+    auto OnRow = [&](const SelectionItem& it) { return ResolveRow(it.ref, view.Transform().Doc().Waveforms()) == w; };
     const int kind = hover.kind;
     if (sel.size() == 1 && sel[0].kind == kHoverState && kind == kHoverState && OnRow(sel[0]) &&
         sel[0].index == hover.index && (flags.ctrl || flags.shift)) {
@@ -83,10 +83,10 @@ void PointerClick::AppendStateAt(double t) {
     if (!row || (KindOf(row) != kKindSignal && KindOf(row) != kKindBus)) return;
     auto* w = static_cast<Waveform*>(row);
     if (w->locked || w->hidden) return;
-    const double end = view.Doc().EndTime();
+    const double end = view.Transform().Doc().EndTime();
     double last = GetWaveformStartTime(w);
     for (const Edge* e : SItems<Edge>(w->edges)) last += e->duration;
-    const double slope = w->slopedEdges ? view.XDistanceToTime(100) : 0.0;
+    const double slope = w->slopedEdges ? view.Transform().XDistanceToTime(100) : 0.0;
     if (t <= last + slope || last >= end) return;
     const DiagramContent& content = m_ctx.content;
     const DiagramSettings& s = content.m_diagramSettings;

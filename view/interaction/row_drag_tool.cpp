@@ -33,7 +33,7 @@ void RowDragTool::PressName(MouseFlags flags) {
     }
     view.Selection().AddSelectedWaveform(row);
     if (flags.shift && !before.empty()) {
-        const ListHeader* list = view.Doc().Waveforms();
+        const ListHeader* list = view.Transform().Doc().Waveforms();
         int top = ListCount(list);
         for (void* b : before) top = std::min(top, view.Selection().WaveformIndex(b));
         const int clicked = view.Selection().WaveformIndex(row);
@@ -128,7 +128,7 @@ void RowDragTool::Drop() {
         const ListHeader* list = m_ctx.content.m_waveforms;
         bool takeNext = false;
         for (void* item : SItems<void>(list)) {
-            if (!AdvanceRowY(item, &y, list, view.HiddenShown(), view.Settings().Height)) continue;
+            if (!AdvanceRowY(item, &y, list, view.Transform().HiddenShown(), view.Transform().Settings().Height)) continue;
             if (takeNext) {
                 afterR = item;
                 break;

@@ -13,7 +13,7 @@ PageTextBlock MeasureBlock(CTimingView& view, DrawSurface& dc, const std::string
     b.font = font;
     b.colour = colour;
     if (text.empty()) return b;
-    b.lines = view.SplitLinesMeasured(dc, ExpandHeaderFields(text, view.Doc().Look().properties), font, b.widest);
+    b.lines = view.SplitLinesMeasured(dc, ExpandHeaderFields(text, view.Transform().Doc().Look().properties), font, b.widest);
     return b;
 }
 
@@ -38,7 +38,7 @@ int WidthOn(CTimingView& view, DrawSurface& dc, const PageTextBlock& b) {
 }  // namespace
 
 PageTexts MeasurePageTexts(CTimingView& view, DrawSurface& dc) {
-    const DiagramLook& look = view.Doc().Look();
+    const DiagramLook& look = view.Transform().Doc().Look();
     PageTexts t;
     for (int i = 0; i < 3; ++i) {
         t.header[i] = MeasureBlock(view, dc, look.headerText[i], look.headerFont[i], look.headerColour[i]);
