@@ -63,7 +63,7 @@ public:
         else
             for (const LRect& a : m_area) areaPx += (a.top - a.bottom) * (a.right - a.left) * (96.0 / 2540.0) * (96.0 / 2540.0);
         m_area.clear();
-        for (Waveform* w : m_rows) m_view->DrawWaveformBand(m_dc, w);
+        for (Waveform* w : m_rows) m_view->Renderer().DrawWaveformBand(m_dc, w);
         if (m_picture || m_feedback || !m_rows.empty()) {
             const LRect r = m_view->Transform().GetVisibleLogicalRect(nullptr);
             set.Draw(m_dc, {r.left, r.top}, LogFont{});
@@ -277,7 +277,8 @@ void DelayEditCommand(benchmark::State& state) {
     // The window shows the delay's end, where the edit moves edges.
     if (Waveform* end = s.g.Row(live->endRow)) {
         int x = 0, y = 0;
-        s.view.Transform().ScrollToPosition(GetEdgeTime(end, live->endEdge) / 1e6 - 20, s.view.Depths().Of(end) - 3000, true, x, y);
+        s.view.Transform().ScrollToPosition(GetEdgeTime(end, live->endEdge) / 1e6 - 20, s.view.Depths().Of(end) - 3000,
+                                            true, x, y);
         s.view.Transform().SetScrollPos(x, y);
         s.host.RepaintAll();
     }

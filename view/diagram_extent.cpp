@@ -16,8 +16,8 @@ void DiagramExtent::GetDiagramExtent(double& cx, double& cy) const {
     const bool screen = m_transform.Output().IsWindow();
     const LaneLayout* lanes = screen ? m_caches.CurrentLanes() : nullptr;
     if (lanes && !lanes->laneCounts.empty())
-        doc.DiagramExtentWithLanes(depth, end, m_transform.HiddenShown(), m_transform.Settings().Height, lanes->laneCounts.back(),
-                                     -m_caches.Depths().below, &m_caches.Labels());
+        doc.DiagramExtentWithLanes(depth, end, m_transform.HiddenShown(), m_transform.Settings().Height,
+                                   lanes->laneCounts.back(), -m_caches.Depths().below, &m_caches.Labels());
     else
         doc.DiagramExtent(depth, end, m_transform.HiddenShown(), m_transform.Settings().Height, &m_caches.Labels());
     end = std::max(end, doc.EndTime());

@@ -104,7 +104,10 @@ void DrawDrawingLabel(DiagramRenderer& v, DrawSurface& dc, const Drawing* D, DPo
             const LRect R = v.Transform().GetVisibleLogicalRect(&dc);
             lx += R.left;
         }
-        const DPoint2 back = MatrixTransformPoint(&v.Transform().Inverse(), {lx - v.Transform().Output().pictureOffsetX, static_cast<double>(y) + (rel ? v.Transform().GetVisibleLogicalRect(&dc).top : 0)});
+        const DPoint2 back =
+            MatrixTransformPoint(&v.Transform().Inverse(),
+                                 {lx - v.Transform().Output().pictureOffsetX,
+                                  static_cast<double>(y) + (rel ? v.Transform().GetVisibleLogicalRect(&dc).top : 0)});
         const double f = v.Transform().UnitFactor();
         painted.t = std::round(back.x / f) * f;
         painted.depth = std::round(back.y);
@@ -127,8 +130,8 @@ void DiagramRenderer::DrawArrowHead(DrawSurface& dc, int x, int y, Colour c, int
     dc.SetPen({c, 1});
     dc.SetBrush({BrushKind::Solid, c});
     dc.SetRasterOp(RasterOp::Copy);
-    if (InPicture()) {
-        const int L = PixelsToLogical(w) + 120;
+    if (m_transform.InPicture()) {
+        const int L = m_transform.PixelsToLogical(w) + 120;
         std::vector<LPoint> tri = {{x, y - L / 2}, {x, y + L / 2}, {x - L - 40, y}};
         if (std::fabs(angle) > 0.0001) RotatePoints(tri, x, y, -angle);
         dc.Polygon(tri);
@@ -136,7 +139,7 @@ void DiagramRenderer::DrawArrowHead(DrawSurface& dc, int x, int y, Colour c, int
     }
     LPoint p{x, y};
     if (rel) {
-        const LRect R = GetVisibleLogicalRect(&dc);
+        const LRect R = m_transform.GetVisibleLogicalRect(&dc);
         p = {x + R.left, y + R.top};
     }
     const DevPoint d = dc.ToDevice(p);
@@ -149,17 +152,17 @@ void DiagramRenderer::DrawArrowHead(DrawSurface& dc, int x, int y, Colour c, int
 void DiagramRenderer::DrawDrawings(DrawSurface& dc, bool draw, bool rel) {
     ListHeader* drawings = m_doc.Drawings();
     if (!ListCount(drawings)) return;
-    const int P = GetPanePosition(&dc);
+    const int P = m_transform.GetPanePosition(&dc);
     dc.SetRasterOp(RasterOp::Copy);
     dc.SetBackground(false, Rgb(255, 255, 255));
     dc.SetTextAlign(HAlign::Left, VAlign::Top);
     for (Drawing* D : SItems<Drawing>(drawings)) {
-        if (D->hidden && !HiddenShown()) continue;
-        const Colour c = PickColor(D->hidden ? Settings().HiddenObjectColor : D->lineColour, false);
-        DPoint2 P1 = DiagramToLogical(&dc, {D->x1, D->y1}, rel);
-        DPoint2 P2 = DiagramToLogical(&dc, {D->x2, D->y2}, rel);
+        if (D->hidden && !m_transform.HiddenShown()) continue;
+        const Colour c = PickColor(D->hidden ? m_transform.Settings().HiddenObjectColor : D->lineColour, false);
+        DPoint2 P1 = m_transform.DiagramToLogical(&dc, {D->x1, D->y1}, rel);
+        DPoint2 P2 = m_transform.DiagramToLogical(&dc, {D->x2, D->y2}, rel);
         const int w = std::max(1, D->lineWidth);
-        const int wl = std::max(1, PixelsToLogical(w));
+        const int wl = std::max(1, m_transform.PixelsToLogical(w));
         const int kind = D->drawingKind;
         const bool horizontalBrace = RoundHalf(P1.x) != RoundHalf(P2.x);
         if (kind == kDrawBox) {

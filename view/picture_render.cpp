@@ -81,13 +81,14 @@ public:
         view.Transform().Environment().output = &App().Output();
         // The range's start stands right of the name column.
         view.Transform().SetZoom(g.rangeZoom);
-        const DPoint2 start = MatrixTransformPoint(&view.Transform().Matrix(), {g.timeFrom * view.Transform().UnitFactor(), 0});
+        const DPoint2 start =
+            MatrixTransformPoint(&view.Transform().Matrix(), {g.timeFrom * view.Transform().UnitFactor(), 0});
         const int offset = 200 + view.Transform().Doc().NameColumnWidth() - RoundHalf(start.x);
         // Texts shrink with the picture: the sample label at the zoom that fits the picture's width
         // against the same label at the zoom that fits the whole diagram into the time axis.
-        const double atPicture = view.MeasureSampleTextAtFitZoom(measure, g.sizeMm[0]);
+        const double atPicture = view.Renderer().MeasureSampleTextAtFitZoom(measure, g.sizeMm[0]);
         view.Transform().SetZoom(g.fullFitZoom);
-        const double atAxis = view.MeasureSampleText(measure);
+        const double atAxis = view.Renderer().MeasureSampleText(measure);
         m_picture.textScale = atAxis > 0.0 && atPicture > 0.0 ? atPicture / atAxis : 1.0;
         view.Transform().SetZoom(g.rangeZoom);
 
@@ -126,7 +127,8 @@ std::int32_t PictureRowsHeight(CTimingView& view, DrawSurface& measure, const Pi
     view.Lanes();  // the rows' depths follow their lanes
     // The last row's base line, with room for its pen.
     const double depth = view.Depths().below + kBaseLineRoom;
-    return static_cast<std::int32_t>(std::ceil(std::fabs(MatrixTransformPoint(&view.Transform().Matrix(), {0, depth}).y)));
+    return static_cast<std::int32_t>(
+        std::ceil(std::fabs(MatrixTransformPoint(&view.Transform().Matrix(), {0, depth}).y)));
 }
 
 std::string PictureTooLowText(std::int32_t rowsHeight, std::int32_t unit, ScreenPpi ppi) {

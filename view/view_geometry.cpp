@@ -18,16 +18,26 @@ ViewTransform::ViewTransform(DiagramSource& doc, ViewEnvironment env, Transforme
     BuildMatrices();
 }
 
+// The transform is handed the extent before that is made: it asks nothing of it while it is made.
 CTimingView::CTimingView(DiagramSource& doc, ViewEnvironment env)
-    : DiagramRenderer(doc, env), m_selection(*this) {}
+    : m_transform(doc, env, &m_extent),
+      m_caches(m_transform),
+      m_extent(m_transform, m_caches),
+      m_scope(m_transform),
+      m_renderer(m_transform, m_scope, m_caches),
+      m_selection(m_transform) {}
 
 CTimingView::~CTimingView() = default;
 
 void CTimingView::OnInitialUpdate() {
     m_toolMode = 0;
-    m_unit = m_doc.Unit();
-    m_showTimeCursor = Settings().ShowCursor != 0;
+    m_showTimeCursor = m_transform.Settings().ShowCursor != 0;
     InvalidateLayout();
+    m_transform.TakeDocumentScale();
+}
+
+void ViewTransform::TakeDocumentScale() {
+    m_unit = m_doc.Unit();
     SetZoom(m_doc.Zoom());
 }
 
@@ -226,21 +236,21 @@ DiagPoint DiagramRenderer::MeasureObjectLabel(DrawSurface& dc, const void* objec
         default: return {};
     }
     if (!(offsetY > 999999.0)) return {};
-    dc.SetFont(GetZoomedFont(*font, Output().textScale));
+    dc.SetFont(GetZoomedFont(*font, m_transform.Output().textScale));
     dc.SetTextAlign(HAlign::Left, VAlign::Bottom);
-    return MeasureTextInDiagramUnits(dc, {0, 0}, text);
+    return m_transform.MeasureTextInDiagramUnits(dc, {0, 0}, text);
 }
 
 double DiagramRenderer::MeasureSampleText(DrawSurface& dc) const {
-    dc.SetFont(GetZoomedFont(Settings().AnnotationFont, 1.0));
-    return MeasureTextInDiagramUnits(dc, {0, 0}, "Worst-Case, VCCA =2.3V, VCCI =3.0V, TJ =125").t;
+    dc.SetFont(GetZoomedFont(m_transform.Settings().AnnotationFont, 1.0));
+    return m_transform.MeasureTextInDiagramUnits(dc, {0, 0}, "Worst-Case, VCCA =2.3V, VCCI =3.0V, TJ =125").t;
 }
 
 double DiagramRenderer::MeasureSampleTextAtFitZoom(DrawSurface& dc, int widthMm) {
-    const double saved = m_zoom;
-    SetZoom(m_doc.FullViewZoom(widthMm < 0 ? GetDiagramWidthMm() : widthMm));
+    const double saved = m_transform.Zoom();
+    m_transform.SetZoom(m_doc.FullViewZoom(widthMm < 0 ? m_transform.GetDiagramWidthMm() : widthMm));
     const double width = MeasureSampleText(dc);
-    SetZoom(saved);
+    m_transform.SetZoom(saved);
     return width;
 }
 

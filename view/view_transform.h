@@ -112,12 +112,18 @@ public:
     int EnsureVisible(double t, double y, bool force, int& xPx, int& yPx) const;
     void GetVisibleDiagramRange(double& t0, double& t1, double& y0, double& y1) const;
 
-protected:
-    void BuildMatrices();
-    double TimeScale() const;  // logical units per femtosecond
-    void KeepScrolledTime(double scaleBefore);
     LPoint L(DiagPoint p) const;  // transformed and rounded
     bool InPicture() const { return Output().IsPaper(); }
+    // The matrices again from the zoom, unit, name column and page offset: a paint builds them
+    // first, as the name column's width or the print offset may have changed since the last.
+    void BuildMatrices();
+    // The document's unit and zoom, as a view shows it first: the unit is taken as it is and the
+    // zoom set, which keeps the scrolled time and builds the matrices.
+    void TakeDocumentScale();
+
+private:
+    double TimeScale() const;  // logical units per femtosecond
+    void KeepScrolledTime(double scaleBefore);
 
     DiagramSource& m_doc;
     ViewEnvironment m_env;

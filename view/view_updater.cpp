@@ -55,7 +55,7 @@ const ViewRefresh& ViewUpdater::Update(const ChangeSet& change, DrawSurface* mea
         }
         inArea = m_view.ChangedArea(m_last.area);
     }
-    if (measure) m_view.PlaceAnnotations(*measure);
+    if (measure) m_view.Renderer().PlaceAnnotations(*measure);
     const bool resized = TakeExtent();
     m_view.Selection().ClearSelection();
     m_last.everything = !inArea || resized;

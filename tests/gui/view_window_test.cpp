@@ -209,7 +209,8 @@ TEST(ViewWindow, PrintsPagesOnAPrinterContext) {
     view::TimingDocSource source(doc);
     view::CTimingView v(source, view::ViewEnvironment{&App().Settings()});
     v.OnInitialUpdate();
-    v.Selection().SelectEdge(static_cast<Waveform*>(SFirst(doc.m_waveforms)->next->item), 0);  // a mark that must not print
+    v.Selection().SelectEdge(static_cast<Waveform*>(SFirst(doc.m_waveforms)->next->item),
+                             0);  // a mark that must not print
     wxBitmap page(827, 1169);  // A4 at 100 dots per inch
     wxMemoryDC mdc(page);
     mdc.SetBackground(*wxWHITE_BRUSH);

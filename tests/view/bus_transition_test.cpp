@@ -166,8 +166,12 @@ TEST(BusTransitions, EveryStateOfTheSramCycleStartsAtItsOwnTimeInTheWindow) {
             view.OnDraw(dc);
             for (const Waveform* w : s.rows) {
                 const Row row{w, RoundHalf(view.Transform().ToLogical({0, view.PaintedPlaceOf(w).depth}).y)};
-                ExpectTransitionsAtTheirTimes(*s.source, dc, row, [&](double t) { return view.Transform().ToLogical({t, 0}).x; },
-                                              80 * zoom, s.End());
+                ExpectTransitionsAtTheirTimes(
+                    *s.source, dc, row,
+                    [&](double t) {
+                        return view.Transform().ToLogical({t, 0}).x;
+                    },
+                    80 * zoom, s.End());
             }
         }
     }
@@ -186,11 +190,16 @@ TEST(BusTransitions, EveryStateOfTheSramCycleStartsAtItsOwnTimeOnPaperAndInAPict
         RecordingSurface measure(827, 1169, 100.0), page(827, 1169, 100.0);
         ASSERT_GE(job.Begin(measure, {210, 297, 827, 1169, 100.0, 100.0}), 1);
         job.PrintPage(page, 1);
-        const double unit = view.Transform().ToLogical({view.Transform().UnitFactor(), 0}).x - view.Transform().ToLogical({0, 0}).x;
+        const double unit =
+            view.Transform().ToLogical({view.Transform().UnitFactor(), 0}).x - view.Transform().ToLogical({0, 0}).x;
         for (const Waveform* w : s.rows) {
             const Row row{w, RoundHalf(view.Transform().ToLogical({0, view.PaintedPlaceOf(w).depth}).y)};
-            ExpectTransitionsAtTheirTimes(*s.source, page, row, [&](double t) { return view.Transform().ToLogical({t, 0}).x; }, unit,
-                                          s.End());
+            ExpectTransitionsAtTheirTimes(
+                *s.source, page, row,
+                [&](double t) {
+                    return view.Transform().ToLogical({t, 0}).x;
+                },
+                unit, s.End());
         }
     }
     // The diagram's picture at its own size and range.
@@ -200,8 +209,8 @@ TEST(BusTransitions, EveryStateOfTheSramCycleStartsAtItsOwnTimeOnPaperAndInAPict
         CTimingView view(*s.source, ViewEnvironment{&settings});
         view.Transform().SetClientSize(1200, 800);
         view.OnInitialUpdate();
-        const PictureGeometry g =
-            ComputePictureGeometry(s.doc.m_clipboardOptions, s.source->NameColumnWidth(), s.End() / view.Transform().UnitFactor(), {96, 96});
+        const PictureGeometry g = ComputePictureGeometry(s.doc.m_clipboardOptions, s.source->NameColumnWidth(),
+                                                         s.End() / view.Transform().UnitFactor(), {96, 96});
         RecordingSurface picture(g.pixels[0], g.pixels[1], 96.0), screen(8, 8, 96.0);
         RenderPicture(view, picture, screen, g);
         const double left = (g.names ? s.source->NameColumnWidth() : 0) + 200;

@@ -144,7 +144,7 @@ TEST_F(EditCommandTest, PropertiesOfASelectedEdgeOpenWhatItsDoubleClickOpens) {
         ASSERT_EQ(view->Selection().GetSelection().size(), 1u) << ns;
         ASSERT_EQ(view->Selection().GetSelection()[0].kind, kHoverEdge) << ns;
         EXPECT_TRUE(Update(edit_cmd::kProperties).enabled) << ns;
-        const PropertyTarget t = SelectedPropertyTarget(*view);
+        const PropertyTarget t = SelectedPropertyTarget(view->Selection());
         EXPECT_EQ(t.kind, PropertyTarget::Edge) << ns;
         EXPECT_EQ(t.object, a) << ns;
         EXPECT_EQ(t.index, host.opened[0].index) << ns;

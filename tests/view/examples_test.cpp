@@ -306,7 +306,7 @@ TEST(Examples, PaintingLeavesTheRecordsAsTheyWere) {
         view.OnInitialUpdate();
         // What the window does after a change, before it paints: the annotations' anchors.
         RecordingSurface measure;
-        view.PlaceAnnotations(measure);
+        view.Renderer().PlaceAnnotations(measure);
         const std::vector<std::string> before = RecordBytes(doc);
         ASSERT_GT(before.size(), 20u);
         std::vector<double> widths;
@@ -365,7 +365,7 @@ TEST(Examples, TheFileStoresTheArrowsAndBoxesAsPainted) {
     view.OnDraw(dc);
     std::vector<std::uint8_t> bytes;
     BinaryWriter out(bytes);
-    const ViewPaintedGeometry painted(view);
+    const ViewPaintedGeometry painted(view.Caches());
     WriteDesign(out, "test", nullptr, false, doc.m_clipboardOptions, doc.m_diagramSettings,
                 {doc.m_parameters, doc.m_waveforms, doc.m_relationships, doc.m_annotations, doc.m_timeBreaks,
                  doc.m_sampleEvents, doc.m_drawings, doc.m_flagEvents},

@@ -165,7 +165,8 @@ TEST_F(HitTestTest, ObjectsByPrecedence) {
         for (double dy : {-300.0, -100.0, 0.0, 100.0, 150.0, 250.0, 39900.0}) {
             const HitResult h = HitAt(ns, y + dy);
             const DevPoint p = At(ns, y + dy);
-            const DiagPoint d = view->Transform().LogicalToDiagram({static_cast<double>(p.x), -static_cast<double>(p.y)});
+            const DiagPoint d =
+                view->Transform().LogicalToDiagram({static_cast<double>(p.x), -static_cast<double>(p.y)});
             const HitResult hi = HitTest(*view, {d.t, d.depth, static_cast<double>(p.x), true}, ToolPointer, &index);
             EXPECT_EQ(h.kind, hi.kind) << ns << " " << dy;
             EXPECT_EQ(h.relationship, hi.relationship) << ns << " " << dy;

@@ -126,10 +126,12 @@ public:
     std::string UndoText() const { return doc.History().UndoDescription() ? doc.History().UndoDescription() : "(none)"; }
     HitResult HitAt(double ns, double depth, ToolMode mode = ToolPointer) const {
         const DevPoint p = At(ns, depth);
-        const DPoint2 l{p.x + view->Transform().GetHScrollPos() + ((view->Transform().GetPanePosition(nullptr) & 1) ? 4000.0 : 0.0),
-                        -static_cast<double>(p.y + view->Transform().GetVScrollPos())};
+        const DPoint2 l{
+            p.x + view->Transform().GetHScrollPos() + ((view->Transform().GetPanePosition(nullptr) & 1) ? 4000.0 : 0.0),
+            -static_cast<double>(p.y + view->Transform().GetVScrollPos())};
         const DiagPoint d = view->Transform().LogicalToDiagram(l);
-        return HitTest(*view, {d.t, d.depth, p.x + ((view->Transform().GetPanePosition(nullptr) & 1) ? 4000.0 : 0.0), true}, mode);
+        return HitTest(
+            *view, {d.t, d.depth, p.x + ((view->Transform().GetPanePosition(nullptr) & 1) ? 4000.0 : 0.0), true}, mode);
     }
 
     SettingsRecord settings;

@@ -107,7 +107,7 @@ TEST_F(DragTest, LiveDragRepaintsOnlyTheRowsItMoves) {
     EXPECT_EQ(doc.History().UndoDescription(), nullptr);
     // The window paints those bands again: a's fall now stands at 13 ns, within a's band only.
     RecordingSurface dc(60000, 12000, 2540.0);
-    view->DrawWaveformBand(dc, a);
+    view->Renderer().DrawWaveformBand(dc, a);
     const int x = RoundHalf(view->Transform().ToLogical({13 * kNs, 0}).x);
     int atEdge = 0;
     for (const RecordedOp* op : dc.OfKind(OpKind::Line)) atEdge += op->pts[0].x == x && op->pts[1].x == x;
@@ -256,7 +256,7 @@ TEST_F(DragTest, ASelectedLabelLandsWhereDroppedWithItsMark) {
     // The window's part: the document places a moved label against what its first view painted,
     // and a change goes through the view's updater (which drops the selection), then to the core.
     struct PaintingView : DiagramViewSink {
-        PaintingView(DragTest& t) : test(t), geometry(*t.view), updater(t.doc, *t.view) {}
+        PaintingView(DragTest& t) : test(t), geometry(t.view->Caches()), updater(t.doc, *t.view) {}
         void OnUpdate(View*, std::intptr_t, void*) override { OnDiagramChanged(ChangeSet{}); }
         void OnDiagramChanged(const ChangeSet& change) override {
             updater.Update(change, nullptr);
@@ -313,7 +313,8 @@ TEST_F(DragTest, ASelectedLabelLandsWhereDroppedWithItsMark) {
         // The mark drawn over the picture moved as far as the label did.
         const std::vector<FeedbackShape> after = markFrames();
         ASSERT_EQ(after.size(), 1u);
-        const DPoint2 from = view->Transform().ToLogical({was.t, was.depth}), to = view->Transform().ToLogical({now.t, now.depth});
+        const DPoint2 from = view->Transform().ToLogical({was.t, was.depth}),
+                      to = view->Transform().ToLogical({now.t, now.depth});
         EXPECT_NEAR(after[0].a.x - before[0].a.x, to.x - from.x, 1);
         EXPECT_NEAR(after[0].b.y - before[0].b.y, to.y - from.y, 1);
         doc.RemoveView(&painting);
@@ -362,7 +363,7 @@ TEST_F(DragTest, StripTexts) {
     clk->dutyCycle = 50;
     clk->clockOffset = 5 * kNs;
     Make();
-    auto text = [&](double ns, const void* row) { return HoverInfoText(*view, HitAt(ns, Mid(row))); };
+    auto text = [&](double ns, const void* row) { return HoverInfoText(view->Transform(), HitAt(ns, Mid(row))); };
     EXPECT_EQ(text(-15, clk), "Period:20, Duty:50%, Offset:5");
     EXPECT_EQ(text(10, clk), "Period:20, Duty:50%, Offset:5");
     EXPECT_EQ(text(-15, a), "Initial State:L, Rising:0, Falling:0");

@@ -46,7 +46,7 @@ std::string Dump(const view::LaneLayout& l) {
 // A label measured through the view, as the window measures it for the document's layout.
 void MeasureLabelThrough(view::CTimingView& v, const void* object, double* width, double* height) {
     view::RecordingSurface surface(8, 8);
-    const DiagPoint e = v.MeasureObjectLabel(surface, object);
+    const DiagPoint e = v.Renderer().MeasureObjectLabel(surface, object);
     *width = e.t;
     *height = e.depth;
 }
@@ -770,7 +770,8 @@ TEST_F(WindowCulling, ConnectorsFromFarRowsCrossTheWindowAsInAWholePaint) {
     // Their start connectors are there, merged: one line at R36's sixth edge reaching R1's lanes.
     view::RecordingSurface dc;
     kept.OnDraw(dc);
-    const int x = static_cast<int>(std::lround(kept.Transform().DiagramToLogical(nullptr, {GetEdgeTime(rows[36], 5), 0}, false).x));
+    const int x = static_cast<int>(
+        std::lround(kept.Transform().DiagramToLogical(nullptr, {GetEdgeTime(rows[36], 5), 0}, false).x));
     int crossing = 0;
     for (const view::RecordedOp& op : dc.Ops())
         if (op.pts.size() >= 2 && op.pts.front().x == x && op.pts.back().x == x) ++crossing;

@@ -93,7 +93,7 @@ TEST(Relationships, ErasingPaintsEverythingWhite) {
     RecordingSurface dc;
     view.OnDraw(dc);
     dc.Clear();
-    view.DrawRelationships(dc, false, false);
+    view.Renderer().DrawRelationships(dc, false, false);
     ASSERT_FALSE(dc.Ops().empty());
     for (const RecordedOp& op : dc.Ops()) {
         if (op.kind == OpKind::Line || op.kind == OpKind::Polyline) {
@@ -194,7 +194,7 @@ TEST(Annotations, RightPaneMovesThemWithTheOtherOverlays) {
     // Erasing it in place (window-relative) uses the same shift.
     p.view->Transform().SetPaneId(1);
     p.dc.Clear();
-    p.view->DrawAnnotation(p.dc, a, false, true);
+    p.view->Renderer().DrawAnnotation(p.dc, a, false, true);
     const LRect r = p.view->Transform().GetVisibleLogicalRect(&p.dc);
     EXPECT_EQ(TextAt(p.dc, "Note")->pts[0], (LPoint{12200 - 4000 - r.left, -4000 - r.top}));
 }

@@ -164,8 +164,8 @@ TEST(PaintCulling, WindowShowsWhatAPaintOfEveryObjectShows) {
         v->Transform().SetScreenDpi(96.0);
         v->OnInitialUpdate();
     }
-    full.SetPaintCulling(false);
-    culled.PlaceAnnotations(culledDc);
+    full.Scope().SetPaintCulling(false);
+    culled.Renderer().PlaceAnnotations(culledDc);
     std::size_t culledOps = 0, fullOps = 0;
     for (double zoom : {1.0, 3.5}) {
         for (CTimingView* v : {&culled, &full}) v->Transform().SetZoom(zoom);

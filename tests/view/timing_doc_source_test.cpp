@@ -60,11 +60,11 @@ TEST(TimingDocSource, SampleTextAtTheFitZoomRestoresTheZoom) {
     CTimingView view(source, ViewEnvironment{});
     view.OnInitialUpdate();
     RecordingSurface dc;
-    const double narrow = view.MeasureSampleTextAtFitZoom(dc, 100);
-    const double wide = view.MeasureSampleTextAtFitZoom(dc, 200);
+    const double narrow = view.Renderer().MeasureSampleTextAtFitZoom(dc, 100);
+    const double wide = view.Renderer().MeasureSampleTextAtFitZoom(dc, 200);
     EXPECT_DOUBLE_EQ(view.Transform().Zoom(), 4.0);
     ASSERT_GT(narrow, 0.0);
     EXPECT_NEAR(wide, narrow / 2, narrow * 0.01);
     view.Transform().SetZoom(doc.Zoom().GetFullViewZoom(100));
-    EXPECT_DOUBLE_EQ(view.MeasureSampleText(dc), narrow);
+    EXPECT_DOUBLE_EQ(view.Renderer().MeasureSampleText(dc), narrow);
 }

@@ -106,14 +106,14 @@ TEST(ViewGeometry, ObjectLabelsAreMeasuredOnlyAtTheirDefaultPlace) {
     BuildF(p.doc);
     p.Make();
     Relationship* r = static_cast<Relationship*>(SFirst(p.doc.relationships)->item);
-    const DiagPoint e = p.view->MeasureObjectLabel(p.dc, r);  // "Delay1": 6 x 213 units, 388 high
+    const DiagPoint e = p.view->Renderer().MeasureObjectLabel(p.dc, r);  // "Delay1": 6 x 213 units, 388 high
     EXPECT_NEAR(e.t, 6 * 213 / 80.0 * 1e6, 1e-3);
     EXPECT_NEAR(e.depth, 388, 1e-9);
     r->labelOffsetY = 999999.0;
-    EXPECT_EQ(p.view->MeasureObjectLabel(p.dc, r).t, 0.0);
+    EXPECT_EQ(p.view->Renderer().MeasureObjectLabel(p.dc, r).t, 0.0);
     r->labelOffsetY = 1e6;
-    EXPECT_GT(p.view->MeasureObjectLabel(p.dc, r).t, 0.0);
-    EXPECT_EQ(p.view->MeasureObjectLabel(p.dc, SFirst(p.doc.waveforms)->item).t, 0.0);
+    EXPECT_GT(p.view->Renderer().MeasureObjectLabel(p.dc, r).t, 0.0);
+    EXPECT_EQ(p.view->Renderer().MeasureObjectLabel(p.dc, SFirst(p.doc.waveforms)->item).t, 0.0);
 }
 
 TEST(ViewGeometry, EnsureVisibleScrollsSidewaysEvenWhenTheRowShows) {

@@ -14,7 +14,9 @@ namespace {
 constexpr double kNs = 1e6;
 const Colour kBandColour = Rgb(125, 125, 125);
 
-int X(const Painted& p, double ns) { return static_cast<int>(std::lround(p.view->Transform().ToLogical({ns * kNs, 0}).x)); }
+int X(const Painted& p, double ns) {
+    return static_cast<int>(std::lround(p.view->Transform().ToLogical({ns * kNs, 0}).x));
+}
 
 std::vector<const RecordedOp*> Bands(const RecordingSurface& dc) {
     std::vector<const RecordedOp*> out;

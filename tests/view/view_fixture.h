@@ -156,7 +156,7 @@ struct PaintedOn {
     // Annotations placed as a window places them after a change, then a paint.
     void Paint() {
         dc.Clear();
-        view->PlaceAnnotations(dc);
+        view->Renderer().PlaceAnnotations(dc);
         view->OnDraw(dc);
     }
 };

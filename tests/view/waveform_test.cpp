@@ -186,7 +186,7 @@ TEST(TimeScale, LabelsTicksAndFineStepsWhenZoomedIn) {
     BuildF(p.doc);
     p.Make();
     p.Paint();
-    EXPECT_EQ(p.view->m_timeScaleStep, 5);
+    EXPECT_EQ(p.view->Renderer().m_timeScaleStep, 5);
     // Ruler font: 388 high, 213 per character; labels centred above the major ticks.
     const auto l25 = p.dc.Texts("25");
     ASSERT_EQ(l25.size(), 1u);
@@ -312,7 +312,7 @@ TEST(TimeBreaks, OneRowOnlyRelativeToTheWindow) {
     p.Paint();
     p.dc.Clear();
     Waveform* row = static_cast<Waveform*>(SLast(p.doc.waveforms)->item);
-    p.view->DrawTimeBreaks(p.dc, row);
+    p.view->Renderer().DrawTimeBreaks(p.dc, row);
     ASSERT_FALSE(p.dc.Ops().empty());
     for (const RecordedOp* op : p.dc.OfKind(OpKind::Line)) EXPECT_EQ(op->pts[0].y, -3300 + 265);
 }

@@ -180,7 +180,7 @@ void ContextCommands::CopyOrCutRow(bool cut) {
     ListHeader* rows = ListCreate();
     if (!rows) return;
     for (void* row : m_view.Selection().SelectedWaveforms()) ListAppend(rows, row);
-    CutOrCopyObjects(m_view, m_doc, rows, cut);
+    CutOrCopyObjects(m_view.Selection(), m_doc, rows, cut);
 }
 
 void ContextCommands::Font() {

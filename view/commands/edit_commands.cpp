@@ -51,10 +51,10 @@ PropertyTarget::Kind TargetKindOf(const void* object) {
 
 }  // namespace
 
-PropertyTarget SelectedPropertyTarget(const CTimingView& view) {
-    if (void* row = view.Selection().GetSingleSelectedWaveform()) return {TargetKindOf(row), row};
-    for (const SelectionItem& item : view.Selection().GetSelection()) {
-        void* object = view.Selection().ResolveSelection(item);
+PropertyTarget SelectedPropertyTarget(const ViewSelectionState& selection) {
+    if (void* row = selection.GetSingleSelectedWaveform()) return {TargetKindOf(row), row};
+    for (const SelectionItem& item : selection.GetSelection()) {
+        void* object = selection.ResolveSelection(item);
         if (!object) continue;
         switch (item.kind) {
             case kHoverGraduation: return {PropertyTarget::Graduation, object, item.ref.index};
@@ -68,7 +68,7 @@ PropertyTarget SelectedPropertyTarget(const CTimingView& view) {
                 return {PropertyTarget::Edge, object, starts->index};
             }
             case kHoverState: {
-                Edge* record = view.Selection().ResolveSelectedRecord(item);
+                Edge* record = selection.ResolveSelectedRecord(item);
                 if (!record) continue;
                 return {record->state == kStateBounce ? PropertyTarget::ContactBounce : PropertyTarget::State, object,
                         record->index};
@@ -110,7 +110,7 @@ bool EditCommands::OnCommand(int id) {
             if (!m_interaction.EditorOpen()) DeleteSelectedItems();
             return true;
         case edit_cmd::kProperties: {
-            const PropertyTarget target = SelectedPropertyTarget(m_view);
+            const PropertyTarget target = SelectedPropertyTarget(m_view.Selection());
             if (target.kind != PropertyTarget::None) OpenProperties(m_doc, target);
             return true;
         }
@@ -145,7 +145,8 @@ bool EditCommands::OnUpdateCommand(int id, CommandState& state) const {
             state.enabled = !m_interaction.EditorOpen() && CanDelete();
             return true;
         case edit_cmd::kProperties:
-            state.enabled = m_interaction.Mode() == ToolPointer && SelectedPropertyTarget(m_view).kind != PropertyTarget::None;
+            state.enabled = m_interaction.Mode() == ToolPointer &&
+                            SelectedPropertyTarget(m_view.Selection()).kind != PropertyTarget::None;
             return true;
         case edit_cmd::kSmoothLevels:
         case edit_cmd::kModifyEndEvent:
@@ -179,7 +180,8 @@ void EditCommands::DeleteSelectedItems() {
     const Selection items = m_view.Selection().GetSelection();  // a copy: each delete changes the document
     if (items.empty()) return;
     if (void* first = m_view.Selection().ResolveSelection(items.front());
-        first && (items.front().kind == kHoverEdge || items.front().kind == kHoverState) && KindOf(first) == kKindClock) {
+        first && (items.front().kind == kHoverEdge || items.front().kind == kHoverState) &&
+        KindOf(first) == kKindClock) {
         ShowMessage("Not possible with Clock !", "Delete Items", kMsgOk | kMsgIconError);
         return;
     }

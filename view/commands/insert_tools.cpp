@@ -412,8 +412,8 @@ void InsertionTool::InsertContactBounce() {
     ApplyContactBouncePropDlg(m_ctx.doc, bounce, f);
     if (m_ctx.hover.next) {
         const SListNode* after = FindEdgeNodeByIndex(w, m_ctx.hover.index + 1);
-        const bool transition =
-            m_ctx.transform.Doc().TransitionKind(w, m_ctx.hover.edge, after ? static_cast<Edge*>(after->item) : nullptr) != 0;
+        const bool transition = m_ctx.transform.Doc().TransitionKind(
+                                    w, m_ctx.hover.edge, after ? static_cast<Edge*>(after->item) : nullptr) != 0;
         const int n = transition ? 2 * bounce->peakCount : 2 * bounce->peakCount - 1;
         const double unit = m_ctx.Unit();
         const double room = n * unit + bounce->minUncertainty + bounce->maxUncertainty + unit;

@@ -26,7 +26,8 @@ bool WaveformCommands::SelectionIsAll(int kind) const {
 }
 
 bool WaveformCommands::CanCopy() const {
-    return SelectionIsAll(kHoverDrawing) || SelectionIsAll(kHoverAnnotation) || !m_view.Selection().SelectedWaveforms().empty();
+    return SelectionIsAll(kHoverDrawing) || SelectionIsAll(kHoverAnnotation) ||
+           !m_view.Selection().SelectedWaveforms().empty();
 }
 
 Waveform* WaveformCommands::SingleSelected(int kind) const {
@@ -35,10 +36,10 @@ Waveform* WaveformCommands::SingleSelected(int kind) const {
     return static_cast<Waveform*>(rows.front());
 }
 
-void CutOrCopyObjects(CTimingView& view, CTimingDoc& doc, ListHeader* objects, bool cut) {
+void CutOrCopyObjects(ViewSelectionState& selection, CTimingDoc& doc, ListHeader* objects, bool cut) {
     if (cut) {
-        view.Selection().ClearSelection();
-        view.Selection().ClearSelectedWaveforms();
+        selection.ClearSelection();
+        selection.ClearSelectedWaveforms();
         ClipboardOf(doc).CutSelection(&objects);
     } else {
         ClipboardOf(doc).CopySelection(objects);
@@ -55,7 +56,7 @@ void WaveformCommands::CopyOrCut(bool cut) {
     } else {
         for (void* row : m_view.Selection().SelectedWaveforms()) ListAppend(objects, row);
     }
-    CutOrCopyObjects(m_view, m_doc, objects, cut);
+    CutOrCopyObjects(m_view.Selection(), m_doc, objects, cut);
     m_host.RepaintAll();
 }
 

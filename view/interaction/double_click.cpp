@@ -114,7 +114,8 @@ bool ViewInteraction::OnViewReach(Reach which) {
         return false;
     }
     int px = 0, py = 0;
-    if (m_ctx.transform.ScrollToTime(m_ctx.transform.Doc().EdgeTime(w, std::max(0, state ? i : i + 2)), false, px, py)) m_ctx.host.ScrollTo(px, py);
+    if (m_ctx.transform.ScrollToTime(m_ctx.transform.Doc().EdgeTime(w, std::max(0, state ? i : i + 2)), false, px, py))
+        m_ctx.host.ScrollTo(px, py);
     m_ctx.marks.Draw();
     return true;
 }

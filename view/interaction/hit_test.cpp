@@ -14,10 +14,10 @@ namespace {
 
 constexpr int kRowBandOffset = 150;
 
-bool Shown(const CTimingView& v, int hidden) { return !hidden || v.Transform().HiddenShown(); }
+bool Shown(const ViewTransform& v, int hidden) { return !hidden || v.HiddenShown(); }
 
 // Within n logical units of horizontal distance.
-bool NearT(const CTimingView& v, double t, double at, double n) { return std::fabs(t - at) <= v.Transform().XDistanceToTime(n); }
+bool NearT(const ViewTransform& v, double t, double at, double n) { return std::fabs(t - at) <= v.XDistanceToTime(n); }
 
 bool InLabelBox(double t, double y, double left, double width, double refY, double height) {
     return t >= left && t <= left + width && y >= refY - height && y <= refY;
@@ -86,7 +86,8 @@ void* RowAtLogicalY(const CTimingView& view, int y, int* rowY) {
     return nullptr;
 }
 
-bool HitTestSegment(const CTimingView& view, double t, double y, double a, double b, double c, bool vertical, int* end) {
+bool HitTestSegment(const ViewTransform& view, double t, double y, double a, double b, double c, bool vertical,
+                    int* end) {
     if (!vertical) {
         if (t < std::min(a, b) || t > std::max(a, b) || std::fabs(y - c) > 100) return false;
         if (NearT(view, t, a, 100)) *end = 1;
@@ -113,14 +114,20 @@ bool HitTestDrawing(const CTimingView& view, const Drawing* d, double t, double 
             y > std::max(d->y1, d->y2))
             return false;
         // Each side may name a corner: the side's ends become the box's corner handles.
-        if (HitTestSegment(view, t, y, d->x1, d->x2, d->y1, false, handle) && *handle == 2) *handle = kHandleX2Y1;
-        if (HitTestSegment(view, t, y, d->x1, d->x2, d->y2, false, handle) && *handle == 1) *handle = kHandleX1Y2;
-        if (HitTestSegment(view, t, y, d->y1, d->y2, d->x1, true, handle) && *handle == 2) *handle = kHandleX1Y2;
-        if (HitTestSegment(view, t, y, d->y1, d->y2, d->x2, true, handle) && *handle == 1) *handle = kHandleX2Y1;
+        if (HitTestSegment(view.Transform(), t, y, d->x1, d->x2, d->y1, false, handle) && *handle == 2)
+            *handle = kHandleX2Y1;
+        if (HitTestSegment(view.Transform(), t, y, d->x1, d->x2, d->y2, false, handle) && *handle == 1)
+            *handle = kHandleX1Y2;
+        if (HitTestSegment(view.Transform(), t, y, d->y1, d->y2, d->x1, true, handle) && *handle == 2)
+            *handle = kHandleX1Y2;
+        if (HitTestSegment(view.Transform(), t, y, d->y1, d->y2, d->x2, true, handle) && *handle == 1)
+            *handle = kHandleX2Y1;
         return true;
     }
-    if (RoundHalf(d->x1 / f) == RoundHalf(d->x2 / f)) return HitTestSegment(view, t, y, d->y1, d->y2, d->x1, true, handle);
-    if (RoundHalf(d->y1) == RoundHalf(d->y2)) return HitTestSegment(view, t, y, d->x1, d->x2, d->y1, false, handle);
+    if (RoundHalf(d->x1 / f) == RoundHalf(d->x2 / f))
+        return HitTestSegment(view.Transform(), t, y, d->y1, d->y2, d->x1, true, handle);
+    if (RoundHalf(d->y1) == RoundHalf(d->y2))
+        return HitTestSegment(view.Transform(), t, y, d->x1, d->x2, d->y1, false, handle);
     const bool firstLeft = d->x1 <= d->x2;
     const double ta = firstLeft ? d->x1 : d->x2, ya = firstLeft ? d->y1 : d->y2;
     const double tb = firstLeft ? d->x2 : d->x1, yb = firstLeft ? d->y2 : d->y1;
@@ -130,12 +137,12 @@ bool HitTestDrawing(const CTimingView& view, const Drawing* d, double t, double 
         if (t < ta || t > tb) return false;
         // The slope is in depth per femtosecond; the tolerance is taken across, in depth.
         if (std::fabs(y - (m * t + q)) > 150) return false;
-        if (NearT(view, t, d->x1, 200)) *handle = kHandleFirst;
-        else if (NearT(view, t, d->x2, 200)) *handle = kHandleSecond;
+        if (NearT(view.Transform(), t, d->x1, 200)) *handle = kHandleFirst;
+        else if (NearT(view.Transform(), t, d->x2, 200)) *handle = kHandleSecond;
         return true;
     }
     if (y < std::min(d->y1, d->y2) || y > std::max(d->y1, d->y2)) return false;
-    if (!NearT(view, t, (y - q) / m, 150)) return false;
+    if (!NearT(view.Transform(), t, (y - q) / m, 150)) return false;
     if (std::fabs(y - d->y1) <= 200) *handle = kHandleFirst;
     else if (std::fabs(y - d->y2) <= 200) *handle = kHandleSecond;
     return true;
@@ -152,7 +159,7 @@ Drawing* HitTestDrawings(const CTimingView& view, double t, double y, int* onLab
 
 Annotation* HitTestAnnotations(const CTimingView& view, double t, double y) {
     for (Annotation* a : SItems<Annotation>(view.Transform().Doc().Annotations())) {
-        if (!Shown(view, a->hidden)) continue;
+        if (!Shown(view.Transform(), a->hidden)) continue;
         const DiagPoint box = view.AnnotationBox(a);
         if (t >= a->x && t <= a->x + box.t && y >= a->y && y <= a->y + box.depth) return a;
     }
@@ -172,7 +179,7 @@ void ArrowBand(const CTimingView& view, const Relationship* r, double& top, doub
 }
 
 int TestRelationship(const CTimingView& view, const Relationship* r, double t, double y) {
-    if (!Shown(view, r->hidden)) return -1;
+    if (!Shown(view.Transform(), r->hidden)) return -1;
     const LabelExtent& label = view.PaintedLabel(r);
     if (InLabelBox(t, y, label.t, label.width, label.depth, label.extentHeight)) return 1;
     double top, bottom;
@@ -271,7 +278,7 @@ bool OnSampleEventBody(const CTimingView& view, const SampleEvent& e, double t, 
     const double lane = view.PaintedPlaceOf(&e).depth;
     const double top = std::min(lane, row - 500), bottom = std::max(lane, row + 100);
     if (y < top || y > bottom) return false;
-    if (NearT(view, t, e.time, 100)) return true;
+    if (NearT(view.Transform(), t, e.time, 100)) return true;
     const bool window = e.boxMin > 1.0 || e.boxMax > 1.0;
     return window && y >= row - 500 && t >= e.time - e.boxMin && t <= e.time + e.boxMax;
 }
@@ -280,13 +287,14 @@ bool OnSampleEventBody(const CTimingView& view, const SampleEvent& e, double t, 
 SampleEvent* HitTestSampleEvents(const CTimingView& view, double t, double y, int* onLabel) {
     const int h = view.Transform().Settings().Height / 2;
     for (SampleEvent* e : SItems<SampleEvent>(view.Transform().Doc().SampleEvents())) {
-        if (!Shown(view, e->hidden)) continue;
+        if (!Shown(view.Transform(), e->hidden)) continue;
         const LabelExtent& label = view.PaintedLabel(e);
         if (InLabelBox(t, y, label.t, label.width, label.depth, label.height)) {
             *onLabel = 1;
             return e;
         }
-        if (std::fabs(y - view.PaintedPlaceOf(e).depth) <= h && NearT(view, t, e->time, view.GetScaledGap())) {
+        if (std::fabs(y - view.PaintedPlaceOf(e).depth) <= h &&
+            NearT(view.Transform(), t, e->time, view.Renderer().GetScaledGap())) {
             *onLabel = 0;
             return e;
         }
@@ -301,10 +309,10 @@ SampleEvent* HitTestSampleEvents(const CTimingView& view, double t, double y, in
 FlagEvent* HitTestFlagEvents(const CTimingView& view, double t, double y, int* onLabel) {
     const int h = view.Transform().Settings().Height / 2;
     for (FlagEvent* f : SItems<FlagEvent>(view.Transform().Doc().FlagEvents())) {
-        if (!Shown(view, f->hidden)) continue;
+        if (!Shown(view.Transform(), f->hidden)) continue;
         const double ft = f->time + (f->startOffset > 1.0 ? f->startOffset : 0.0);
         const double top = view.PaintedPlaceOf(f).depth;
-        if (y >= top - 100 - h && y <= top - 100 && NearT(view, t, ft, 100)) {
+        if (y >= top - 100 - h && y <= top - 100 && NearT(view.Transform(), t, ft, 100)) {
             *onLabel = 0;
             return f;
         }
@@ -317,8 +325,8 @@ FlagEvent* HitTestFlagEvents(const CTimingView& view, double t, double y, int* o
     return nullptr;
 }
 
-bool HitTestTimeBreaks(const CTimingView& view, double t, double, double* breakTime) {
-    for (const TimeBreak* b : SItems<TimeBreak>(view.Transform().Doc().TimeBreaks()))
+bool HitTestTimeBreaks(const ViewTransform& view, double t, double, double* breakTime) {
+    for (const TimeBreak* b : SItems<TimeBreak>(view.Doc().TimeBreaks()))
         if (NearT(view, t, b->time, 150)) {
             *breakTime = b->time;
             return true;
@@ -346,13 +354,13 @@ CustomRuler* HitTestGraduations(const CTimingView& view, double t, double y, int
     return nullptr;
 }
 
-HitResult HitTestEdgesAndStates(const CTimingView& view, const Waveform* w, double t, bool withUncertainty) {
+HitResult HitTestEdgesAndStates(const ViewTransform& view, const Waveform* w, double t, bool withUncertainty) {
     HitResult r;
-    const DiagramSource& doc = view.Transform().Doc();
-    const double f = view.Transform().UnitFactor();
+    const DiagramSource& doc = view.Doc();
+    const double f = view.UnitFactor();
     double T = w->kind == kKindClock ? w->clockOffset : 0.0;
     if (t < T) return r;
-    auto X = [&](double time) { return RoundHalf(view.Transform().ToLogical({time, 0}).x); };
+    auto X = [&](double time) { return RoundHalf(view.ToLogical({time, 0}).x); };
     const int Xt = X(t);
     Edge* prev = nullptr;
     for (SListNode* n = SFirst(w->edges); n; n = n->next) {
@@ -476,7 +484,7 @@ HitResult HitTest(const CTimingView& view, const HitPoint& p, ToolMode mode, con
         const int kind = KindOf(row);
         if (IsWaveformKind(kind)) {
             double breakTime = 0.0;
-            if (HitTestTimeBreaks(view, p.t, p.y, &breakTime)) {
+            if (HitTestTimeBreaks(view.Transform(), p.t, p.y, &breakTime)) {
                 r.kind = kHoverTimeBreak, r.row = row, r.time = breakTime, r.rowY = rowY;
                 SetHint(r, 61497, "Edit Break");
                 return r;
@@ -490,7 +498,7 @@ HitResult HitTest(const CTimingView& view, const HitPoint& p, ToolMode mode, con
                 return r;
             }
             auto* w = static_cast<Waveform*>(row);
-            HitResult es = HitTestEdgesAndStates(view, w, p.t, true);
+            HitResult es = HitTestEdgesAndStates(view.Transform(), w, p.t, true);
             if (w->hidden || (w->locked && !PicksAnchorEdge(mode))) es.kind = kHoverNone;
             r.kind = es.kind;
             r.index = es.index, r.edge = es.edge, r.next = es.next, r.time = es.time;

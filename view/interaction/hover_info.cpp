@@ -41,10 +41,10 @@ double Positive(double v) { return v > 0 ? v : 0.0; }
 
 }  // namespace
 
-std::string HoverInfoText(const CTimingView& view, const HitResult& hit) {
-    const DiagramSource& doc = view.Transform().Doc();
-    const double f = view.Transform().UnitFactor();
-    const char* unit = TimeUnitLabel(view.Transform().Unit());
+std::string HoverInfoText(const ViewTransform& view, const HitResult& hit) {
+    const DiagramSource& doc = view.Doc();
+    const double f = view.UnitFactor();
+    const char* unit = TimeUnitLabel(view.Unit());
     auto U = [&](double t) { return RoundHalf(t / f); };
     const WaveformNames names(doc.Waveforms());
     auto rowTime = [&](const char* row, int index) {

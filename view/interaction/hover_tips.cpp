@@ -66,7 +66,7 @@ void HoverTips::ShowStrip(int x, int y) {
     const LogicalPoint l = m_ctx.hoverLogical;
     const DiagPoint d = m_ctx.ToDiagram(l);
     const HitResult hit = HitTest(m_ctx.view, {d.t, d.depth, m_ctx.ColumnX(l), true}, m_ctx.mode);
-    const std::string text = HoverInfoText(m_ctx.view, hit);
+    const std::string text = HoverInfoText(m_ctx.transform, hit);
     if (text.empty()) return;
     const LogFont font = GetZoomedFont(SettingsDefaultFont("Arial", 10), 1.0);
     const TextExtent e = m_ctx.host.MeasureText(text, font);

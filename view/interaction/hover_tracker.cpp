@@ -37,7 +37,7 @@ void SampleEventBox(const CTimingView& view, const SampleEvent* e, bool label, d
         return;
     }
     const int half = view.Transform().Settings().Height / 2;
-    const double g = view.Transform().XDistanceToTime(view.GetScaledGap());
+    const double g = view.Transform().XDistanceToTime(view.Renderer().GetScaledGap());
     const double lane = view.PaintedPlaceOf(e).depth;
     t0 = e->time - g, t1 = e->time + g, d0 = lane - half, d1 = lane + half;
 }

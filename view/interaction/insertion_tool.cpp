@@ -49,7 +49,8 @@ void InsertionTool::StartAtEdge() {
     const Waveform* w = hover.Wave();
     if (hover.kind != kHoverEdge || !w || w->bitRow || w->hidden) return;
     const SListNode* after = FindEdgeNodeByIndex(w, hover.index + 1);
-    const int kind = m_ctx.transform.Doc().TransitionKind(w, hover.edge, after ? static_cast<Edge*>(after->item) : nullptr);
+    const int kind =
+        m_ctx.transform.Doc().TransitionKind(w, hover.edge, after ? static_cast<Edge*>(after->item) : nullptr);
     auto banded = [](const Edge* e) { return e && (e->state == kStateValid || e->state == kStateInvalid); };
     const bool band = banded(hover.edge) || banded(hover.next);
     if (kind == 0 && (m_ctx.mode == ToolSampleEventStart || !band)) return;

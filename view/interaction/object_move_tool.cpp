@@ -82,8 +82,9 @@ bool ObjectMoveTool::ReleaseFlag(DiagPoint r) {
         // A flag cannot be dropped above the lower boundary of its own row.
         const DiagramContent& content = m_ctx.content;
         const SListNode* n = FindWaveformByName(f->triggerRow, content.m_waveforms);
-        const int bottom =
-            n ? -GetWaveformTop(n->item, content.m_waveforms, m_ctx.transform.HiddenShown(), m_ctx.transform.Settings().Height) : 0;
+        const int bottom = n ? -GetWaveformTop(n->item, content.m_waveforms, m_ctx.transform.HiddenShown(),
+                                               m_ctx.transform.Settings().Height)
+                             : 0;
         if (r.depth > bottom) m_ctx.edits.MoveFlagEvent(f, RoundHalf(r.depth));
     }
     m_ctx.Finish();

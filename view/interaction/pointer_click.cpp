@@ -52,7 +52,9 @@ void PointerClick::SelectOnRow(Waveform* w, MouseFlags flags) {
     const Selection old = sel;
     // A selected edge is held by the record before its transition (-2 for the row's first).
     const int index = kind == kHoverEdge ? std::max(-2, hover.index - 1) : hover.index;
-    auto select = [&](int k, int i) { return k == kHoverEdge ? view.Selection().SelectEdge(w, i) : view.Selection().SelectState(w, i); };
+    auto select = [&](int k, int i) {
+        return k == kHoverEdge ? view.Selection().SelectEdge(w, i) : view.Selection().SelectState(w, i);
+    };
     if (!old.empty() && OnRow(old[0]) && flags.ctrl) {
         const bool there =
             std::any_of(old.begin(), old.end(), [&](const SelectionItem& it) { return it.kind == kind && it.index == index; });

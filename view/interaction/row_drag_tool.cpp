@@ -128,7 +128,8 @@ void RowDragTool::Drop() {
         const ListHeader* list = m_ctx.content.m_waveforms;
         bool takeNext = false;
         for (void* item : SItems<void>(list)) {
-            if (!AdvanceRowY(item, &y, list, view.Transform().HiddenShown(), view.Transform().Settings().Height)) continue;
+            if (!AdvanceRowY(item, &y, list, view.Transform().HiddenShown(), view.Transform().Settings().Height))
+                continue;
             if (takeNext) {
                 afterR = item;
                 break;

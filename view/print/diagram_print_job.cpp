@@ -44,7 +44,7 @@ int DiagramPrintJob::Begin(DrawSurface& measure, const PrinterMetrics& printer) 
     doc.RecalcLayout();
     m_view.InvalidateLayout();
 
-    m_texts = MeasurePageTexts(m_view, measure);
+    m_texts = MeasurePageTexts(m_view.Renderer(), measure);
     const DiagramLook& look = doc.Look();
     m_setup.marginTopMm = look.topMarginMm;
     m_setup.marginBottomMm = look.bottomMarginMm;
@@ -86,7 +86,7 @@ int DiagramPrintJob::Begin(DrawSurface& measure, const PrinterMetrics& printer) 
 
     // Annotations still asking for a place take it in the print's shape; the snapshot gives the
     // old place back at the end.
-    m_view.PlaceAnnotations(measure);
+    m_view.Renderer().PlaceAnnotations(measure);
     // A paint keeps the geometry it lays out (label sizes, lanes), and the next page reads it:
     // every page is laid out once in the print's shape before the pages are counted, so that
     // each page (or a preview of it) starts from the same geometry.
@@ -130,7 +130,8 @@ void DiagramPrintJob::PrintPage(DrawSurface& dc, int page) {
     if (m_settings.PrintingWhatHeadersFooters) {
         const double scale = m_output.textScale;
         m_output.textScale = 1.0;  // page texts keep their own size
-        DrawPageTexts(m_view, dc, m_texts, m_lastPage, FooterLineY(m_printer, m_layout, m_lastPage.top, m_diagramHeight));
+        DrawPageTexts(m_view.Renderer(), dc, m_texts, m_lastPage,
+                      FooterLineY(m_printer, m_layout, m_lastPage.top, m_diagramHeight));
         m_output.textScale = scale;
     }
 }

@@ -30,7 +30,7 @@ TimingViewWindow::TimingViewWindow(wxWindow* parent, CTimingDoc& doc, int paneId
     ViewEnvironment env;
     env.settings = &App().Settings();
     m_view = std::make_unique<CTimingView>(m_source, env);
-    m_painted = std::make_unique<ViewPaintedGeometry>(*m_view);
+    m_painted = std::make_unique<ViewPaintedGeometry>(m_view->Caches());
     m_updater = std::make_unique<ViewUpdater>(m_doc, *m_view);
     m_view->Transform().SetScreenDpi(kDpi);
     m_view->Transform().SetPaneId(paneId);
@@ -237,7 +237,7 @@ void TimingViewWindow::PaintRows(const std::vector<Waveform*>& rows) {
         wxMemoryDC mdc(m_buffer);
         WxSurface surface(mdc, kDpi, m_buffer.GetSize(), false);
         surface.ShareTextMetrics(PaintMetrics());
-        for (Waveform* w : rows) m_view->DrawWaveformBand(surface, w);
+        for (Waveform* w : rows) m_view->Renderer().DrawWaveformBand(surface, w);
     }
     Refresh(false);
 }
@@ -412,7 +412,7 @@ KeptTextMetrics& TimingViewWindow::PaintMetrics() {
 }
 
 void TimingViewWindow::MeasureObjectLabel(const void* object, double* width, double* height) {
-    const DiagPoint e = m_view->MeasureObjectLabel(MeasureSurface(), object);
+    const DiagPoint e = m_view->Renderer().MeasureObjectLabel(MeasureSurface(), object);
     *width = e.t;
     *height = e.depth;
 }
