@@ -106,9 +106,9 @@ struct Scene {
             if (!row || row->kind != kKindSignal) continue;
             edgeTime = GetEdgeTime(row, r->startEdge);
             int x = 0, y = 0;
-            view.Transform().ScrollToPosition(edgeTime / 1e6 - 20, view.Depths().Of(row) - 3000, true, x, y);
+            view.Transform().ScrollToPosition(edgeTime / 1e6 - 20, view.Caches().Depths().Of(row) - 3000, true, x, y);
             view.Transform().SetScrollPos(x, y);
-            depth = view.Depths().Of(row) - 200;
+            depth = view.Caches().Depths().Of(row) - 200;
             break;
         }
         RecordingSurface dc(1920, 1080);
@@ -277,8 +277,8 @@ void DelayEditCommand(benchmark::State& state) {
     // The window shows the delay's end, where the edit moves edges.
     if (Waveform* end = s.g.Row(live->endRow)) {
         int x = 0, y = 0;
-        s.view.Transform().ScrollToPosition(GetEdgeTime(end, live->endEdge) / 1e6 - 20, s.view.Depths().Of(end) - 3000,
-                                            true, x, y);
+        s.view.Transform().ScrollToPosition(GetEdgeTime(end, live->endEdge) / 1e6 - 20,
+                                            s.view.Caches().Depths().Of(end) - 3000, true, x, y);
         s.view.Transform().SetScrollPos(x, y);
         s.host.RepaintAll();
     }

@@ -68,7 +68,7 @@ void BM_PaintAfterChangeLarge(benchmark::State& state) {
     CTimingView& view = win.view;
     RecordingSurface& dc = win.dc;
     for (auto _ : state) {
-        view.InvalidateLayout();
+        view.Caches().DropLayout();
         view.OnDraw(dc);
     }
     ReportCounts(state, doc.waveforms, doc.relationships);

@@ -101,7 +101,7 @@ public:
         m_view.Transform().Environment().output = m_keptViewOutput;
         m_view.Transform().SetZoom(m_keptZoom);
         m_view.Transform().SetScrollPos(m_keptScrollX, m_keptScrollY);
-        m_view.InvalidateLayout();
+        m_view.Caches().DropLayout();
     }
     PictureSetting(const PictureSetting&) = delete;
     PictureSetting& operator=(const PictureSetting&) = delete;
@@ -124,9 +124,9 @@ void RenderPicture(CTimingView& view, DrawSurface& dc, DrawSurface& measure, con
 
 std::int32_t PictureRowsHeight(CTimingView& view, DrawSurface& measure, const PictureGeometry& g) {
     PictureSetting picture(view, measure, g);
-    view.Lanes();  // the rows' depths follow their lanes
+    view.Caches().Lanes();  // the rows' depths follow their lanes
     // The last row's base line, with room for its pen.
-    const double depth = view.Depths().below + kBaseLineRoom;
+    const double depth = view.Caches().Depths().below + kBaseLineRoom;
     return static_cast<std::int32_t>(
         std::ceil(std::fabs(MatrixTransformPoint(&view.Transform().Matrix(), {0, depth}).y)));
 }

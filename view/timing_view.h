@@ -5,16 +5,15 @@
 // the renderers (DiagramRenderer), handed the transform, paint scope and caches, and what is
 // selected (ViewSelectionState). No window here: the wx window in view/wx/ feeds the transform the
 // client size, scroll position and pane, and hands the view a surface to paint on.
-#include <utility>
 #include <vector>
 
 #include "view/diagram_extent.h"
 #include "view/diagram_renderer.h"
 #include "view/paint_scope.h"
-#include "view/view_caches.h"
-#include "view/view_transform.h"
 #include "view/print/page_layout.h"
+#include "view/view_caches.h"
 #include "view/view_selection.h"
+#include "view/view_transform.h"
 
 namespace view {
 
@@ -35,7 +34,8 @@ public:
     // What is selected: the mouse code, the commands and the window select through it.
     ViewSelectionState& Selection() { return m_selection; }
     const ViewSelectionState& Selection() const { return m_selection; }
-    // What the view keeps between paints.
+    // What the view keeps between paints: the mouse code, the updater and the output jobs ask it
+    // for lanes, depths and painted places, and tell it of edits.
     ViewCaches& Caches() { return m_caches; }
     const ViewCaches& Caches() const { return m_caches; }
     // The paint in progress (checks of the culling switch it off).
@@ -58,26 +58,6 @@ public:
     bool ChangedArea(std::vector<LRect>& area) const;
     void RedrawWaveformRow(DrawSurface& dc, Waveform* w, bool windowRelative);
     void DrawSelectionMarks(DrawSurface& dc, bool windowRelative);
-
-    // ---- what the view keeps (ViewCaches), as the mouse code and the output jobs ask ----
-    // The document changed: lanes and the edge times they tie are worked out again at the next paint.
-    void InvalidateLayout() { m_caches.DropLayout(); }
-    void RowTimesChanged(const Waveform* w) { m_caches.RowTimesChanged(w); }
-    void RowsChanged(const std::vector<const Waveform*>& rows, const std::vector<const void*>& objects = {}) {
-        m_caches.RowsChanged(rows, objects);
-    }
-    // Changes whenever the layout is dropped or a paint wrote the objects' run-time geometry.
-    long GeometryGeneration() const { return m_caches.GeometryGeneration(); }
-    // The label extents the last paint measured.
-    const LabelExtent& PaintedLabel(const void* object) const { return m_caches.Labels().Of(object); }
-    // Where the last paint put relationship arrows, sample event lanes and flag tops.
-    const PaintedPlace& PaintedPlaceOf(const void* object) const { return m_caches.Places().Of(object); }
-    // An edge's or state's label as the window's paint fitted it; none when not drawn there.
-    const FittedLabel* FittedLabelOf(const Edge* e) const { return m_caches.Fitted().Find(e); }
-    std::pair<int, int> RulerSpan(const CustomRuler* r) const { return m_caches.RulerSpan(r); }
-    DiagPoint AnnotationBox(const Annotation* a) const { return m_caches.AnnotationBox(a); }
-    const LaneLayout& Lanes() { return m_caches.Lanes(); }
-    const RowDepths& Depths() const { return m_caches.Depths(); }
 
     // What the Print dialog chose last (pages across, range, rows).
     PrintChoices m_printChoices;

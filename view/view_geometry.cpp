@@ -32,7 +32,7 @@ CTimingView::~CTimingView() = default;
 void CTimingView::OnInitialUpdate() {
     m_toolMode = 0;
     m_showTimeCursor = m_transform.Settings().ShowCursor != 0;
-    InvalidateLayout();
+    m_caches.DropLayout();
     m_transform.TakeDocumentScale();
 }
 

@@ -165,7 +165,7 @@ TEST(BusTransitions, EveryStateOfTheSramCycleStartsAtItsOwnTimeInTheWindow) {
             view.Transform().SetClientSize(1920 * 8, 1080);
             view.OnDraw(dc);
             for (const Waveform* w : s.rows) {
-                const Row row{w, RoundHalf(view.Transform().ToLogical({0, view.PaintedPlaceOf(w).depth}).y)};
+                const Row row{w, RoundHalf(view.Transform().ToLogical({0, view.Caches().Places().Of(w).depth}).y)};
                 ExpectTransitionsAtTheirTimes(
                     *s.source, dc, row,
                     [&](double t) {
@@ -193,7 +193,7 @@ TEST(BusTransitions, EveryStateOfTheSramCycleStartsAtItsOwnTimeOnPaperAndInAPict
         const double unit =
             view.Transform().ToLogical({view.Transform().UnitFactor(), 0}).x - view.Transform().ToLogical({0, 0}).x;
         for (const Waveform* w : s.rows) {
-            const Row row{w, RoundHalf(view.Transform().ToLogical({0, view.PaintedPlaceOf(w).depth}).y)};
+            const Row row{w, RoundHalf(view.Transform().ToLogical({0, view.Caches().Places().Of(w).depth}).y)};
             ExpectTransitionsAtTheirTimes(
                 *s.source, page, row,
                 [&](double t) {
@@ -216,7 +216,7 @@ TEST(BusTransitions, EveryStateOfTheSramCycleStartsAtItsOwnTimeOnPaperAndInAPict
         const double left = (g.names ? s.source->NameColumnWidth() : 0) + 200;
         auto x = [&](double t) { return left + (t / view.Transform().UnitFactor() - g.timeFrom) * 80 * g.rangeZoom; };
         for (const Waveform* w : s.rows) {
-            const Row row{w, -RoundHalf(view.PaintedPlaceOf(w).depth)};
+            const Row row{w, -RoundHalf(view.Caches().Places().Of(w).depth)};
             ExpectTransitionsAtTheirTimes(*s.source, picture, row, x, 80 * g.rangeZoom, s.End());
         }
     }

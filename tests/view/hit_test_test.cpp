@@ -96,7 +96,7 @@ TEST_F(HitTestTest, NameColumnRowsAboveAndBelow) {
     // A hidden row offers nothing even when hidden rows are shown.
     a->hidden = 1;
     settings.ShowHidden = 1;
-    view->InvalidateLayout();
+    view->Caches().DropLayout();
     const HitResult h = HitAt(10, Mid(a));
     EXPECT_EQ(h.row, a);
     EXPECT_EQ(h.kind, kHoverNone);

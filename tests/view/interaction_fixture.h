@@ -94,7 +94,7 @@ public:
     }
 
     // The middle of a row's band, as a depth.
-    double Mid(const void* row) { return view->Depths().Of(row) - 200; }
+    double Mid(const void* row) { return view->Caches().Depths().Of(row) - 200; }
     DevPoint At(double ns, double depth) const { return ui->ToClient(ns * kNs, depth); }
     void Move(double ns, double depth, MouseFlags f = {}) {
         const DevPoint p = At(ns, depth);

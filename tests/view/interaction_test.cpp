@@ -116,7 +116,7 @@ TEST_F(DragTest, LiveDragRepaintsOnlyTheRowsItMoves) {
     EXPECT_GT(atEdge, 0);
     ASSERT_FALSE(dc.OfKind(OpKind::FillRect).empty());
     const RecordedOp* fill = dc.OfKind(OpKind::FillRect)[0];
-    EXPECT_EQ(fill->pts[0].y, -(view->Depths().Of(a) - 480)) << "the row's levels, not the lanes above";
+    EXPECT_EQ(fill->pts[0].y, -(view->Caches().Depths().Of(a) - 480)) << "the row's levels, not the lanes above";
 }
 
 // The release tells the views which rows the drag changed, as any edit of rows' edges does, so
@@ -279,7 +279,7 @@ TEST_F(DragTest, ASelectedLabelLandsWhereDroppedWithItsMark) {
         Make();
         PaintingView painting(*this);
         doc.AddView(&painting);
-        const LabelExtent was = view->PaintedLabel(c.r);
+        const LabelExtent was = view->Caches().Labels().Of(c.r);
         ASSERT_GT(was.width, 0.0);
         const double t = (was.t + was.width / 2) / kNs, d = was.depth - was.extentHeight / 2;
         Down(t, d);
@@ -301,7 +301,7 @@ TEST_F(DragTest, ASelectedLabelLandsWhereDroppedWithItsMark) {
         Up(t + 30, d + 300);
         ASSERT_EQ(UndoText(), "Move RelationShip Text");
         Paint();
-        const LabelExtent now = view->PaintedLabel(c.r);
+        const LabelExtent now = view->Caches().Labels().Of(c.r);
         EXPECT_NEAR(now.t - was.t, 30 * kNs, 1);
         EXPECT_NEAR(now.depth - was.depth, 300, 1);
         ASSERT_EQ(view->Selection().GetSelection().size(), 1u);
@@ -571,7 +571,7 @@ TEST_F(DragTest, ASampleEventDraggedByItsBodyIsPlacedAtTheRelease) {
     AddSampleEvent(0);
     Make();
     auto event = [&] { return static_cast<SampleEvent*>(SFirst(doc.m_sampleEvents)->item); };
-    const double lane = view->PaintedPlaceOf(event()).depth;
+    const double lane = view->Caches().Places().Of(event()).depth;
     Down(100, lane);
     ASSERT_EQ(ui->Mode(), ToolDragSampleEvent);
     // Dropped on a's band, the arrow takes the first lane under a, which belongs to b.
@@ -601,7 +601,7 @@ TEST_F(DragTest, ASampleEventIsGrabbedByItsStemAndWindowWithAFrameFollowing) {
     AddSampleEvent(5);
     Make();
     auto event = [&] { return static_cast<SampleEvent*>(SFirst(doc.m_sampleEvents)->item); };
-    const double lane = view->PaintedPlaceOf(event()).depth;
+    const double lane = view->Caches().Places().Of(event()).depth;
     ASSERT_GT(std::fabs(lane - Mid(b)), settings.Height / 2.0) << "b's band lies off the marker";
     for (double ns : {100.0, 104.0, 96.0}) EXPECT_EQ(HitAt(ns, Mid(b)).kind, kHoverSampleEvent) << ns;
     EXPECT_NE(HitAt(110, Mid(b)).kind, kHoverSampleEvent) << "beside the window";
@@ -612,9 +612,9 @@ TEST_F(DragTest, ASampleEventIsGrabbedByItsStemAndWindowWithAFrameFollowing) {
     Up(150, Mid(b));
     EXPECT_EQ(UndoText(), "Edit Sample Event");
     EXPECT_DOUBLE_EQ(event()->time, 150 * kNs);
-    view->InvalidateLayout();
+    view->Caches().DropLayout();
     Paint();
-    EXPECT_DOUBLE_EQ(view->PaintedPlaceOf(event()).depth, lane) << "its lane kept";
+    EXPECT_DOUBLE_EQ(view->Caches().Places().Of(event()).depth, lane) << "its lane kept";
 }
 
 // A hovered object that an edit removed is forgotten: a press at the same point finds nothing
@@ -719,7 +719,7 @@ TEST_F(DragTest, TheTipOfAStateShowsItsLabelAsTheWindowDrewIt) {
         return false;
     };
     for (const Edge* e : {wide, narrow}) {
-        const FittedLabel* fitted = view->FittedLabelOf(e);
+        const FittedLabel* fitted = view->Caches().Fitted().Find(e);
         ASSERT_NE(fitted, nullptr);
         EXPECT_EQ(fitted->truncated, e == narrow);
         EXPECT_FALSE(fitted->text.empty());
@@ -809,7 +809,7 @@ TEST_F(DragTest, AHoveredRowThatWentAwayIsNotDragged) {
     ASSERT_EQ(ui->Hover().row, b);
     const DevPoint p = At(30, Mid(b));
     doc.Edits().DeleteWaveform("b");
-    view->InvalidateLayout();  // the layout goes with the document's change, as the window asks
+    view->Caches().DropLayout();  // the layout goes with the document's change, as the window asks
     ui->OnLButtonDown(p.x, p.y, {true});
     EXPECT_NE(ui->Mode(), ToolEdgePressed);
     EXPECT_NE(ui->Hover().row, static_cast<void*>(b));

@@ -70,15 +70,15 @@ protected:
                std::vector<const void*> objects) {
         view::CTimingView kept(d, view::ViewEnvironment{});
         kept.OnInitialUpdate();
-        const std::string before = Dump(kept.Lanes());
+        const std::string before = Dump(kept.Caches().Lanes());
         edit();
         if constexpr (std::is_same_v<D, Diagram>) d.Doc().Layout().RecalcLayout(0);
-        kept.RowsChanged(rows, objects);
+        kept.Caches().RowsChanged(rows, objects);
         view::CTimingView fresh(d, view::ViewEnvironment{});
         fresh.OnInitialUpdate();
-        const std::string now = Dump(fresh.Lanes());
+        const std::string now = Dump(fresh.Caches().Lanes());
         EXPECT_NE(before, now) << "the edit changed nothing";
-        EXPECT_EQ(Dump(kept.Lanes()), now);
+        EXPECT_EQ(Dump(kept.Caches().Lanes()), now);
         // The paints agree too.
         view::RecordingSurface p1, p2;
         kept.OnDraw(p1);
@@ -118,17 +118,17 @@ TYPED_TEST(LaneRelayout, MovedEndsAndANewHostRelayOldAndNewHosts) {
 TYPED_TEST(LaneRelayout, ObjectsThatSwappedHostsAreFoundWhereTheyWentByTheNextEdit) {
     view::CTimingView kept(this->d, view::ViewEnvironment{});
     kept.OnInitialUpdate();
-    kept.Lanes();
+    kept.Caches().Lanes();
     auto host = [](Relationship* r, const char* row) {
         CopyName(r->endRow, row);
         CopyName(r->hostRow, row);
     };
     auto edited = [&](std::vector<const void*> objects, const char* when) {
         if constexpr (std::is_same_v<TypeParam, Diagram>) this->d.Doc().Layout().RecalcLayout(0);
-        kept.RowsChanged({}, objects);
+        kept.Caches().RowsChanged({}, objects);
         view::CTimingView fresh(this->d, view::ViewEnvironment{});
         fresh.OnInitialUpdate();
-        EXPECT_EQ(Dump(kept.Lanes()), Dump(fresh.Lanes())) << when;
+        EXPECT_EQ(Dump(kept.Caches().Lanes()), Dump(fresh.Caches().Lanes())) << when;
     };
     edited({this->d2}, "an edit that indexes the objects' entries");
     // D1 goes from B to C and D4 from C to B: each row keeps its number of entries.
@@ -144,10 +144,10 @@ TYPED_TEST(LaneRelayout, RowsComingOrGoingLayEverythingOutAgain) {
     auto edit = [this] { this->d.AddWave("E", kStateLow, {{kStateLow, 500}}); };
     view::CTimingView kept(this->d, view::ViewEnvironment{});
     kept.OnInitialUpdate();
-    kept.Lanes();
+    kept.Caches().Lanes();
     edit();
-    kept.RowsChanged({});
-    EXPECT_EQ(kept.Lanes().rows.size(), 4u);
+    kept.Caches().RowsChanged({});
+    EXPECT_EQ(kept.Caches().Lanes().rows.size(), 4u);
 }
 
 }  // namespace
@@ -205,7 +205,7 @@ class KeptLanesView : public DiagramViewSink {
 public:
     explicit KeptLanesView(Diagram& d) : m_d(d), m_view(d, view::ViewEnvironment{}), m_updater(d.Doc(), m_view) {
         m_view.OnInitialUpdate();
-        m_view.Lanes();
+        m_view.Caches().Lanes();
         m_updater.TakeExtent();
     }
     void OnUpdate(View*, std::intptr_t, void*) override { OnDiagramChanged(ChangeSet{}); }
@@ -218,11 +218,11 @@ public:
     // As the window does: a row drawn again, or the view made invalid, is laid out with
     // everything else and painted whole.
     void RedrawWaveformRow(Waveform*, bool) override {
-        m_view.InvalidateLayout();
+        m_view.Caches().DropLayout();
         m_whole = true;
     }
     void InvalidateView() override {
-        m_view.InvalidateLayout();
+        m_view.Caches().DropLayout();
         m_whole = true;
     }
     // The window's next paint: the areas the updates since the last one changed, painted alone
@@ -243,7 +243,7 @@ public:
     void Expect(const std::string& when) {
         view::CTimingView fresh(m_d, view::ViewEnvironment{});
         fresh.OnInitialUpdate();
-        EXPECT_EQ(Dump(m_view.Lanes()), Dump(fresh.Lanes())) << when;
+        EXPECT_EQ(Dump(m_view.Caches().Lanes()), Dump(fresh.Caches().Lanes())) << when;
     }
     int localUpdates = 0;
 
@@ -444,7 +444,7 @@ struct KeptLaneDiagram {
         sink = std::make_unique<KeptLanesView>(d);
         d.Doc().AddView(sink.get());
         d.Doc().Layout().RecalcLayout(1);  // with the window's measures
-        sink->Kept().InvalidateLayout();
+        sink->Kept().Caches().DropLayout();
     }
     ~KeptLaneDiagram() { d.Doc().RemoveView(sink.get()); }
     ScriptedAppServices app;
@@ -472,7 +472,7 @@ void ExpectAsAFreshView(KeptLanesView& sink, const CTimingDoc& doc, const std::s
     std::unique_ptr<FreshView> fresh;
     ASSERT_NO_THROW(fresh = std::make_unique<FreshView>(doc)) << "saving after " << when;
     ASSERT_TRUE(fresh->Loaded()) << when;
-    EXPECT_EQ(Dump(sink.Kept().Lanes()), Dump(fresh->View().Lanes())) << "lanes after " << when;
+    EXPECT_EQ(Dump(sink.Kept().Caches().Lanes()), Dump(fresh->View().Caches().Lanes())) << "lanes after " << when;
     view::RecordingSurface part;
     const std::vector<view::LRect> area = sink.PaintStale(part);
     if (!area.empty()) {
@@ -494,7 +494,8 @@ TEST(LaneRelayoutThroughActions, EveryActionKindKeepsTheLanesAndPaintOfAFreshVie
     lane_steps::StepFolder& folder = kept.folder;
     CTimingDoc& doc = kept.d.Doc();
     KeptLanesView& sink = *kept.sink;
-    lane_steps::StepContext context{doc, app, folder.Path(), [&sink](Waveform* w) { sink.Kept().RowTimesChanged(w); }};
+    lane_steps::StepContext context{doc, app, folder.Path(),
+                                    [&sink](Waveform* w) { sink.Kept().Caches().RowTimesChanged(w); }};
     int areaPaints = 0;
     lane_steps::RunEveryStep(context, [&](const std::string& when, const lane_steps::ActionStep*) {
         ExpectAsAFreshView(sink, doc, when, areaPaints);
@@ -542,10 +543,10 @@ TEST(LaneRelayoutThroughActions, LiveEdgeDragsKeepTheLanesAndPaintOfAFreshView) 
         const double pressed = drag.PressTime();
         for (double ns : c.moves)
             if (drag.MoveTo(pressed + ns * kNs) == view::EdgeDrag::Step::Moved)
-                for (Waveform* w : drag.LastMoved()) sink.Kept().RowTimesChanged(w);
+                for (Waveform* w : drag.LastMoved()) sink.Kept().Caches().RowTimesChanged(w);
         if (c.ending == Ending::Escape) {
             drag.Restore();
-            for (Waveform* w : drag.ChangedRows()) sink.Kept().RowTimesChanged(w);
+            for (Waveform* w : drag.ChangedRows()) sink.Kept().Caches().RowTimesChanged(w);
             sink.InvalidateView();
             EXPECT_EQ(EveryEdge(doc), atPress) << "escape puts every edge back";
         } else if (drag.Started()) {
@@ -591,7 +592,7 @@ protected:
     // is what a fresh view paints there.
     void Check(const std::vector<const Waveform*>& rows, const std::vector<const void*>& objects) {
         d.Doc().Layout().RecalcLayout(1);
-        kept.RowsChanged(rows, objects);
+        kept.Caches().RowsChanged(rows, objects);
         std::vector<view::LRect> area;
         ASSERT_TRUE(kept.ChangedArea(area));
         ASSERT_FALSE(area.empty());
@@ -640,16 +641,16 @@ TEST_F(ChangedArea, LaneCountsOrGridsThatChangeRepaintEverything) {
     EXPECT_TRUE(area.empty()) << "nothing changed since the paint";
     a->gridShown = 1;
     a->gridLineStyle = 1;
-    kept.RowsChanged({a});
+    kept.Caches().RowsChanged({a});
     EXPECT_FALSE(kept.ChangedArea(area));
     kept.OnDraw(before);
     a->gridShown = 0;
     // D2 now starts before D1 ends: B takes a second lane, and the rows below stand lower.
     MoveEdge(-25);
     d.Doc().Layout().RecalcLayout(1);
-    const std::vector<int> counts = kept.Lanes().laneCounts;
-    kept.RowsChanged({a});
-    ASSERT_NE(kept.Lanes().laneCounts, counts);
+    const std::vector<int> counts = kept.Caches().Lanes().laneCounts;
+    kept.Caches().RowsChanged({a});
+    ASSERT_NE(kept.Caches().Lanes().laneCounts, counts);
     EXPECT_FALSE(kept.ChangedArea(area));
 }
 
@@ -682,7 +683,7 @@ protected:
         d.Doc().Layout().RecalcLayout(1);
         kept.Transform().SetClientSize(700, 260);
         kept.OnInitialUpdate();
-        kept.Transform().SetScrollPos(0, static_cast<int>(kept.Depths().Of(rows[19]) * 96.0 / 2540.0));
+        kept.Transform().SetScrollPos(0, static_cast<int>(kept.Caches().Depths().Of(rows[19]) * 96.0 / 2540.0));
     }
     // The ops of a paint that meet r, lines cut to r: a window cuts long lines to its own height.
     static std::multiset<std::string> Seen(const view::RecordingSurface& dc, const view::LRect& r) {
@@ -729,7 +730,7 @@ protected:
               bool chained = false) {
         d.Doc().Layout().RecalcLayout(1);
         if (!chained) kept.OnDraw(*std::make_unique<view::RecordingSurface>());
-        kept.RowsChanged(changed, objects);
+        kept.Caches().RowsChanged(changed, objects);
         std::vector<view::LRect> area;
         if (kept.ChangedArea(area) && !area.empty()) {
             ++areaPaints;
@@ -799,7 +800,7 @@ TEST_F(WindowCulling, DashedConnectorsCrossingTheAreaKeepTheirDashes) {
         if (std::string(r->name) == "Up") r->lineStyle = 1;
         if (std::string(r->name) == "M1" || std::string(r->name) == "M2") r->lineStyle = 2;
     }
-    kept.InvalidateLayout();
+    kept.Caches().DropLayout();
     kept.OnDraw(*std::make_unique<view::RecordingSurface>());
     auto* second = static_cast<Edge*>(SFirst(rows[20]->edges)->next->item);
     second->duration += 3e6;
@@ -821,7 +822,7 @@ TEST_F(WindowCulling, MergedStartConnectorsFollowEditsFromAreaPaintToAreaPaint) 
     for (double step : {3.0, 5.0}) {
         MoveRecordEnd(from, 2, step);
         d.Doc().Layout().RecalcLayout(1);
-        kept.RowTimesChanged(from);
+        kept.Caches().RowTimesChanged(from);
     }
     Edit({from}, {}, "after a drag's steps", true);
     Relationship* up = Named("Up");
@@ -858,18 +859,18 @@ TEST_F(WindowCulling, RowHeightsAndSettingsChangedBetweenPaintsReachTheNextPaint
         {"a row above the window taller, the layout dropped",
          [&] {
              rows[15]->height += 900;
-             kept.InvalidateLayout();
+             kept.Caches().DropLayout();
          }},
         {"a row above the window hidden, the layout dropped",
          [&] {
              rows[12]->hidden = 1;
-             kept.InvalidateLayout();
+             kept.Caches().DropLayout();
          }},
         {"a row's height changed with a local edit of its edges",
          [&] {
              rows[16]->height -= 300;
              StampHandWrittenEdges(rows[16]);
-             kept.RowsChanged({rows[16]});
+             kept.Caches().RowsChanged({rows[16]});
          }},
         {"hidden rows shown", [&] { settings.ShowHidden = 1; }},
         {"hidden rows left out", [&] { settings.ShowHidden = 0; }},
@@ -901,7 +902,7 @@ TEST_F(WindowCulling, RowsHiddenOrShownStandWhereTheWholePaintHasThem) {
     for (int show : {0, 1}) {
         settings.ShowHidden = show;
         d.Doc().Layout().RecalcLayout(1);
-        kept.InvalidateLayout();
+        kept.Caches().DropLayout();
         Expect(show ? "hidden rows shown" : "hidden rows left out");
     }
 }

@@ -55,9 +55,9 @@ TEST(Relationships, ArrowConnectorsGlyphAndLabelOfF) {
     ASSERT_EQ(glyphs.size(), 1u);
     EXPECT_EQ(glyphs[0]->dev[0], (DevPoint{249 - 8, 113 - 2}));
     const Relationship* r = static_cast<Relationship*>(SFirst(p.doc.relationships)->item);
-    EXPECT_DOUBLE_EQ(p.view->PaintedPlaceOf(r).depth, 3000);
-    EXPECT_DOUBLE_EQ(p.view->PaintedPlaceOf(r).t, 20e6);
-    EXPECT_DOUBLE_EQ(p.view->PaintedPlaceOf(r).span, 10e6);
+    EXPECT_DOUBLE_EQ(p.view->Caches().Places().Of(r).depth, 3000);
+    EXPECT_DOUBLE_EQ(p.view->Caches().Places().Of(r).t, 20e6);
+    EXPECT_DOUBLE_EQ(p.view->Caches().Places().Of(r).span, 10e6);
 }
 
 TEST(Relationships, PicturesStretchGlyphsAndViolationsAreRed) {
@@ -147,14 +147,14 @@ TEST(SampleAndFlagEvents, GeometryOfOneOfEach) {
         if (op->pts.front() == (LPoint{5800, -2300}) && op->pts.back() == (LPoint{7000, -3000})) curve = true;
     EXPECT_TRUE(curve);
     EXPECT_EQ(TextAt(p.dc, "S1")->pts[0], (LPoint{7200, -3000 - 213}));
-    EXPECT_DOUBLE_EQ(p.view->PaintedPlaceOf(e).depth, 3000);
+    EXPECT_DOUBLE_EQ(p.view->Caches().Places().Of(e).depth, 3000);
     // Flag: pole from 1 mm below its top (a circle head) to B, dot on A's high level, label above.
     EXPECT_TRUE(p.dc.HasLine({7400, -2000}, {7400, -3700}));
     EXPECT_EQ(ellipses[1]->Bounds(), (LRect{7350, -2050, 7450, -2150}));
     EXPECT_EQ(ellipses[2]->Bounds(), (LRect{7300, -1800, 7500, -2000}));
     EXPECT_EQ(ellipses[2]->brush.kind, BrushKind::Hollow);
     EXPECT_EQ(TextAt(p.dc, "F1")->pts[0], (LPoint{7400 - 235, -1800}));
-    EXPECT_DOUBLE_EQ(p.view->PaintedPlaceOf(f).depth, 1900);
+    EXPECT_DOUBLE_EQ(p.view->Caches().Places().Of(f).depth, 1900);
 }
 
 TEST(Annotations, LinesBoxAnchorAndPlacement) {
@@ -166,7 +166,7 @@ TEST(Annotations, LinesBoxAnchorAndPlacement) {
     EXPECT_EQ(TextAt(p.dc, "Note")->pts[0], (LPoint{12200, -4000}));
     EXPECT_EQ(TextAt(p.dc, "Two")->pts[0], (LPoint{12200, -4466}));
     EXPECT_EQ(TextAt(p.dc, "Two")->textColour, Rgb(0, 0, 255));
-    EXPECT_NEAR(p.view->AnnotationBox(a).depth, 932, 1e-9);
+    EXPECT_NEAR(p.view->Caches().AnnotationBox(a).depth, 932, 1e-9);
     EXPECT_STREQ(a->anchorRow, "B");
     EXPECT_EQ(a->anchorDistance, 300);
     a->anchorMode = 1;  // to the left of the diagram area, bottom on B's line
@@ -347,8 +347,8 @@ TEST(NameColumn, NamesUnitHeaderSeparatorAndRuler) {
     TextAt(p.dc, "T1");
     EXPECT_EQ(FindRulerGraduation(ruler, 1, nullptr), SLast(ruler->graduations)->item);
     // Graduation lines from the ruler's row up to row A: span 1.5 mm beyond each, plus the label height.
-    EXPECT_EQ(p.view->RulerSpan(ruler).first, 2500 - 150 - 400);
-    EXPECT_EQ(p.view->RulerSpan(ruler).second, 4900 + 150);
+    EXPECT_EQ(p.view->Caches().RulerSpan(ruler).first, 2500 - 150 - 400);
+    EXPECT_EQ(p.view->Caches().RulerSpan(ruler).second, 4900 + 150);
 }
 
 TEST(NameColumn, RulerTimeLabelsShowEachGraduationsTime) {
@@ -475,7 +475,7 @@ TEST(OutputModes, MonochromePictureAndHiddenRows) {
     EXPECT_FALSE(p.dc.LinesWithColour(Rgb(200, 0, 0)).empty());  // B in its own colour
     // In a monochrome clipboard picture the hidden row is gone, B moves up, and colours are black on white.
     p.output.clipboard = true;
-    p.view->InvalidateLayout();
+    p.view->Caches().DropLayout();
     p.Paint();
     EXPECT_TRUE(p.dc.Texts("A").empty());
     EXPECT_EQ(TextAt(p.dc, "B")->pts[0].y, -1800 - 1200);

@@ -66,7 +66,7 @@ public:
         if (inArea) view.OnDrawArea(screen, area);
         else view.OnDraw(screen);
     }
-    void RedrawWaveformRow(Waveform*, bool) override { view.InvalidateLayout(); }
+    void RedrawWaveformRow(Waveform*, bool) override { view.Caches().DropLayout(); }
 
     Diagram& m_d;
     view::CTimingView view;
@@ -126,7 +126,7 @@ protected:
         view::CTimingView fresh(d, view::ViewEnvironment{});
         fresh.Transform().SetClientSize(800, 1000);
         fresh.OnInitialUpdate();
-        EXPECT_EQ(Lanes(window->view.Lanes()), Lanes(fresh.Lanes())) << when;
+        EXPECT_EQ(Lanes(window->view.Caches().Lanes()), Lanes(fresh.Caches().Lanes())) << when;
         doc.Layout().RecalcLayout(1);
         EXPECT_EQ(window->docLanes, RowLanes(doc)) << when;
     }

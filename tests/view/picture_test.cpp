@@ -239,9 +239,9 @@ TEST(PictureContent, RowsAreBarsOnlyWhereTheirEdgesCrowdTogether) {
     for (const RecordedOp* op : p.picture.OfKind(OpKind::Line))
         if (op->pen.width == 400) bars.push_back(op->pts[0].y);
     ASSERT_EQ(bars.size(), 1u);
-    EXPECT_EQ(bars[0], RoundHalf(-p.view->PaintedPlaceOf(dense).depth) + 200);
+    EXPECT_EQ(bars[0], RoundHalf(-p.view->Caches().Places().Of(dense).depth) + 200);
     // S's rise at 0 and fall at 1 ns are drawn as edges.
-    const int s = RoundHalf(-p.view->PaintedPlaceOf(sparse).depth);
+    const int s = RoundHalf(-p.view->Caches().Places().Of(sparse).depth);
     int edges = 0;
     for (const RecordedOp* op : p.picture.OfKind(OpKind::Line))
         if (op->pts[0].x == op->pts[1].x && std::min(op->pts[0].y, op->pts[1].y) == s) ++edges;

@@ -44,8 +44,8 @@ TEST(TimingDocSource, PaintsADocumentWithItsOwnEngine) {
     EXPECT_TRUE(dc.HasLine({4200, -2500}, {5800, -2500}));
     EXPECT_TRUE(dc.HasLine({5800, -2500}, {5800, -2100}));
     EXPECT_FALSE(dc.Texts("Delay1").empty());
-    EXPECT_DOUBLE_EQ(view.PaintedPlaceOf(r).t, 20e6);
-    EXPECT_DOUBLE_EQ(view.PaintedPlaceOf(r).span, 10e6);
+    EXPECT_DOUBLE_EQ(view.Caches().Places().Of(r).t, 20e6);
+    EXPECT_DOUBLE_EQ(view.Caches().Places().Of(r).span, 10e6);
 }
 
 // Measuring at the fit zoom leaves the view's zoom alone and scales with the fit: twice the width

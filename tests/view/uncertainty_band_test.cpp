@@ -94,7 +94,7 @@ TEST(UncertaintyBand, CornersAtEarliestAndLatestForEveryKind) {
             const LRect r = bands[0]->Bounds();
             EXPECT_NEAR(r.left, X(p, 48), 1) << where;
             EXPECT_NEAR(r.right, X(p, 56), 1) << where;
-            const int Y = -static_cast<int>(p.view->PaintedPlaceOf(w).depth);
+            const int Y = -static_cast<int>(p.view->Caches().Places().Of(w).depth);
             EXPECT_TRUE(Meets(p.dc, X(p, 48), Y + c.fromDepth)) << where << ": the state before ends at the band";
             EXPECT_TRUE(Meets(p.dc, X(p, 56), Y + c.toDepth)) << where << ": the state after starts at the band";
         }
@@ -115,7 +115,7 @@ TEST(UncertaintyBand, SlopedBandIsCentredOnItsBounds) {
     ASSERT_EQ(bands.size(), 1u);
     EXPECT_NEAR(bands[0]->Bounds().left, X(p, 48 - half), 1);
     EXPECT_NEAR(bands[0]->Bounds().right, X(p, 56 + half), 1);
-    const int Y = -static_cast<int>(p.view->PaintedPlaceOf(w).depth);
+    const int Y = -static_cast<int>(p.view->Caches().Places().Of(w).depth);
     EXPECT_TRUE(Meets(p.dc, X(p, 48 - half), Y));
     EXPECT_TRUE(Meets(p.dc, X(p, 56 + half), Y + 400));
 }
@@ -163,7 +163,7 @@ TEST(UncertaintyBand, BusStatesDoNotDriftAlongTheRow) {
         }
         EXPECT_NEAR(states[5].left, X(p, 250 - h), 1) << where;
         EXPECT_NEAR(states[5].right, X(p, 300 + S / 2), 1) << where;
-        const int Y = -static_cast<int>(p.view->PaintedPlaceOf(bus).depth);
+        const int Y = -static_cast<int>(p.view->Caches().Places().Of(bus).depth);
         EXPECT_TRUE(Meets(p.dc, X(p, 300 + S / 2), Y + 200)) << where << ": the level after starts at 300 ns";
         EXPECT_EQ(Bands(p.dc).size(), 10u) << where;
     }

@@ -42,7 +42,7 @@ TEST(Waveform, LevelsAndEdgesAtTwoZoomsAndUnits) {
         // Row B grows to 1200 for its lane: bottom at 3700.
         EXPECT_EQ(CountLine(p.dc, {x(0), -3700}, {x(30), -3700}), 1) << c.zoom;
         const Waveform* b = static_cast<Waveform*>(SFirst(p.doc.waveforms)->next->item);
-        EXPECT_EQ(p.view->PaintedPlaceOf(b).depth, 3700);
+        EXPECT_EQ(p.view->Caches().Places().Of(b).depth, 3700);
         const auto solid = p.dc.LinesWithColour(Rgb(0, 0, 0));
         EXPECT_FALSE(solid.empty());
     }
@@ -168,11 +168,11 @@ TEST(Waveform, LabelsFitAndLockedEdgesAreRed) {
     p.Paint();
     ASSERT_EQ(p.dc.Texts("0xAB").size(), 1u);
     // The fitted labels are the view's.
-    ASSERT_NE(p.view->FittedLabelOf(first), nullptr);
-    ASSERT_NE(p.view->FittedLabelOf(second), nullptr);
-    EXPECT_EQ(p.view->FittedLabelOf(first)->text, "0xAB");
-    EXPECT_FALSE(p.view->FittedLabelOf(first)->truncated);
-    EXPECT_TRUE(p.view->FittedLabelOf(second)->truncated);
+    ASSERT_NE(p.view->Caches().Fitted().Find(first), nullptr);
+    ASSERT_NE(p.view->Caches().Fitted().Find(second), nullptr);
+    EXPECT_EQ(p.view->Caches().Fitted().Find(first)->text, "0xAB");
+    EXPECT_FALSE(p.view->Caches().Fitted().Find(first)->truncated);
+    EXPECT_TRUE(p.view->Caches().Fitted().Find(second)->truncated);
     EXPECT_EQ(first->ShownLabel(), nullptr) << "the paint leaves the record's label alone";
     EXPECT_TRUE(p.dc.Texts("0x1234").empty());
     bool red = false;

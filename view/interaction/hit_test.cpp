@@ -73,7 +73,7 @@ void* HitResult::Object() const {
 void* RowAtLogicalY(const CTimingView& view, int y, int* rowY) {
     // Bottoms grow down the list, and so do the bands: the first band that reaches down to the
     // point is the only one that can hold it.
-    const RowDepths& depths = view.Depths();
+    const RowDepths& depths = view.Caches().Depths();
     const int band = view.Transform().Settings().Height;
     const int depth = -y;
     auto it = std::lower_bound(depths.ordered.begin(), depths.ordered.end(), depth,
@@ -102,7 +102,7 @@ bool HitTestSegment(const ViewTransform& view, double t, double y, double a, dou
 
 bool HitTestDrawing(const CTimingView& view, const Drawing* d, double t, double y, int* onLabel, int* handle) {
     *handle = kHandleBody;
-    const LabelExtent& label = view.PaintedLabel(d);
+    const LabelExtent& label = view.Caches().Labels().Of(d);
     if (InLabelBox(t, y, label.t, label.width, label.depth, label.height)) {
         *onLabel = 1;
         return true;
@@ -160,7 +160,7 @@ Drawing* HitTestDrawings(const CTimingView& view, double t, double y, int* onLab
 Annotation* HitTestAnnotations(const CTimingView& view, double t, double y) {
     for (Annotation* a : SItems<Annotation>(view.Transform().Doc().Annotations())) {
         if (!Shown(view.Transform(), a->hidden)) continue;
-        const DiagPoint box = view.AnnotationBox(a);
+        const DiagPoint box = view.Caches().AnnotationBox(a);
         if (t >= a->x && t <= a->x + box.t && y >= a->y && y <= a->y + box.depth) return a;
     }
     return nullptr;
@@ -172,21 +172,23 @@ constexpr int kMaxSpan = 16;   // buckets; a relationship that covers more is te
 
 // The stretch of depths the arrow's band occupies.
 void ArrowBand(const CTimingView& view, const Relationship* r, double& top, double& bottom) {
-    const double h = view.PaintedLabel(r).height;
-    const double y0 = view.PaintedPlaceOf(r).depth - (r->labelPosition == 1 ? h : r->labelPosition == 0 ? h / 2 : 0.0);
+    const double h = view.Caches().Labels().Of(r).height;
+    const double y0 = view.Caches().Places().Of(r).depth - (r->labelPosition == 1   ? h
+                                                            : r->labelPosition == 0 ? h / 2
+                                                                                    : 0.0);
     top = y0 - 50;
     bottom = y0 + h + 50;
 }
 
 int TestRelationship(const CTimingView& view, const Relationship* r, double t, double y) {
     if (!Shown(view.Transform(), r->hidden)) return -1;
-    const LabelExtent& label = view.PaintedLabel(r);
+    const LabelExtent& label = view.Caches().Labels().Of(r);
     if (InLabelBox(t, y, label.t, label.width, label.depth, label.extentHeight)) return 1;
     double top, bottom;
     ArrowBand(view, r, top, bottom);
     // The paint keeps the earlier end as the left time; the span's sign only tells the arrow's
     // direction, so the tested stretch always runs rightwards from the left time.
-    const PaintedPlace& arrow = view.PaintedPlaceOf(r);
+    const PaintedPlace& arrow = view.Caches().Places().Of(r);
     if (y >= top && y <= bottom && t >= arrow.t && t <= arrow.t + std::fabs(arrow.span)) return 0;
     return -1;
 }
@@ -195,8 +197,8 @@ int TestRelationship(const CTimingView& view, const Relationship* r, double t, d
 void RelationshipIndex::Refresh(const CTimingView& view) {
     const ListHeader* list = view.Transform().Doc().Relationships();
     const int count = ListCount(list);
-    if (m_generation == view.GeometryGeneration() && m_list == list && m_count == count) return;
-    m_generation = view.GeometryGeneration();
+    if (m_generation == view.Caches().GeometryGeneration() && m_list == list && m_count == count) return;
+    m_generation = view.Caches().GeometryGeneration();
     m_list = list;
     m_count = count;
     m_buckets.clear();
@@ -207,7 +209,7 @@ void RelationshipIndex::Refresh(const CTimingView& view) {
     for (Relationship* r : SItems<Relationship>(list)) {
         double top, bottom;
         ArrowBand(view, r, top, bottom);
-        const LabelExtent& label = view.PaintedLabel(r);
+        const LabelExtent& label = view.Caches().Labels().Of(r);
         top = std::min(top, label.depth - label.extentHeight);
         bottom = std::max(bottom, label.depth);
         const int a = static_cast<int>(std::floor(top / kBucket)), b = static_cast<int>(std::floor(bottom / kBucket));
@@ -273,9 +275,9 @@ namespace {
 // sampling window drawn around the row (from 500 above its baseline to 100 below).
 bool OnSampleEventBody(const CTimingView& view, const SampleEvent& e, double t, double y) {
     const SListNode* sampled = FindWaveformByName(e.secondRow, view.Transform().Doc().Waveforms());
-    if (!sampled || !view.Depths().Shown(sampled->item)) return false;
-    const double row = view.Depths().Of(sampled->item);
-    const double lane = view.PaintedPlaceOf(&e).depth;
+    if (!sampled || !view.Caches().Depths().Shown(sampled->item)) return false;
+    const double row = view.Caches().Depths().Of(sampled->item);
+    const double lane = view.Caches().Places().Of(&e).depth;
     const double top = std::min(lane, row - 500), bottom = std::max(lane, row + 100);
     if (y < top || y > bottom) return false;
     if (NearT(view.Transform(), t, e.time, 100)) return true;
@@ -288,12 +290,12 @@ SampleEvent* HitTestSampleEvents(const CTimingView& view, double t, double y, in
     const int h = view.Transform().Settings().Height / 2;
     for (SampleEvent* e : SItems<SampleEvent>(view.Transform().Doc().SampleEvents())) {
         if (!Shown(view.Transform(), e->hidden)) continue;
-        const LabelExtent& label = view.PaintedLabel(e);
+        const LabelExtent& label = view.Caches().Labels().Of(e);
         if (InLabelBox(t, y, label.t, label.width, label.depth, label.height)) {
             *onLabel = 1;
             return e;
         }
-        if (std::fabs(y - view.PaintedPlaceOf(e).depth) <= h &&
+        if (std::fabs(y - view.Caches().Places().Of(e).depth) <= h &&
             NearT(view.Transform(), t, e->time, view.Renderer().GetScaledGap())) {
             *onLabel = 0;
             return e;
@@ -311,12 +313,12 @@ FlagEvent* HitTestFlagEvents(const CTimingView& view, double t, double y, int* o
     for (FlagEvent* f : SItems<FlagEvent>(view.Transform().Doc().FlagEvents())) {
         if (!Shown(view.Transform(), f->hidden)) continue;
         const double ft = f->time + (f->startOffset > 1.0 ? f->startOffset : 0.0);
-        const double top = view.PaintedPlaceOf(f).depth;
+        const double top = view.Caches().Places().Of(f).depth;
         if (y >= top - 100 - h && y <= top - 100 && NearT(view.Transform(), t, ft, 100)) {
             *onLabel = 0;
             return f;
         }
-        const LabelExtent& label = view.PaintedLabel(f);
+        const LabelExtent& label = view.Caches().Labels().Of(f);
         if (InLabelBox(t, y, label.t, label.width, label.depth, label.height)) {
             *onLabel = 1;
             return f;
@@ -340,7 +342,7 @@ CustomRuler* HitTestGraduations(const CTimingView& view, double t, double y, int
         if (KindOf(item) != kKindCustomRuler) continue;
         auto* r = static_cast<CustomRuler*>(item);
         if (r->verticalLineStyle == 0 || r->hidden || r->locked) continue;
-        const auto [top, bottom] = view.RulerSpan(r);
+        const auto [top, bottom] = view.Caches().RulerSpan(r);
         if (y < top || y > bottom) continue;
         int number = 0;
         for (const RulerGraduation* g : SItems<RulerGraduation>(r->graduations)) {

@@ -37,7 +37,7 @@ void HoverTips::OnTimer(int id) {
         }
     } else if (hover.kind == kHoverState && hover.edge) {
         // What the window shows of the label; the document's text where the paint drew none.
-        const FittedLabel* fitted = m_ctx.view.FittedLabelOf(hover.edge);
+        const FittedLabel* fitted = m_ctx.view.Caches().Fitted().Find(hover.edge);
         const char* shown = fitted ? fitted->text.c_str() : hover.edge->ShownLabel();
         if (shown && shown[0]) {
             text = shown;

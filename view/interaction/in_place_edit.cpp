@@ -68,7 +68,7 @@ bool InPlaceEdit::StartTextOnSelected(Annotation* a, MouseFlags flags) {
     m_annotation = RefToObject(a);
     a->editor = this;  // the editor shows the text; the picture leaves the annotation out
     const DevPoint from = m_ctx.ToClient(a->x, a->y);
-    const DiagPoint box = view.AnnotationBox(a);
+    const DiagPoint box = view.Caches().AnnotationBox(a);
     const DevPoint to = m_ctx.ToClient(a->x + box.t, a->y + box.depth);
     m_ctx.host.ShowEditor(InPlaceEditor::Text, from.x, from.y, to.x - from.x, to.y - from.y,
                           ToEditLines(a->text ? a->text : ""));

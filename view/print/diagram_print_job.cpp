@@ -42,7 +42,7 @@ int DiagramPrintJob::Begin(DrawSurface& measure, const PrinterMetrics& printer) 
     env.output = &m_output;
     if (onOutput) onOutput(&m_output);
     doc.RecalcLayout();
-    m_view.InvalidateLayout();
+    m_view.Caches().DropLayout();
 
     m_texts = MeasurePageTexts(m_view.Renderer(), measure);
     const DiagramLook& look = doc.Look();
@@ -151,7 +151,7 @@ void DiagramPrintJob::End() {
     m_geometry.reset();
     m_view.Caches().Labels() = m_savedLabels;
     m_view.Caches().Places() = m_savedPlaces;
-    m_view.InvalidateLayout();
+    m_view.Caches().DropLayout();
 }
 
 }  // namespace view

@@ -354,7 +354,7 @@ void TimingViewWindow::OnDiagramChanged(const ChangeSet& change) {
 }
 
 void TimingViewWindow::InvalidateView() {
-    m_view->InvalidateLayout();
+    m_view->Caches().DropLayout();
     m_interaction->OnDocumentChanged();
     RepaintPicture();
 }
@@ -369,7 +369,7 @@ void TimingViewWindow::DrawMarkedWaveformIcon(bool) { RepaintPicture(); }
 void TimingViewWindow::RedrawWaveformRow(Waveform*, bool) {
     m_interaction->OnDocumentChanged();
     // The back buffer is painted from the model: repainting is exact and leaves no stale marks.
-    m_view->InvalidateLayout();
+    m_view->Caches().DropLayout();
     RepaintPicture();
 }
 
