@@ -70,8 +70,8 @@ struct Scene {
         doc.m_diagramSettings.displayUnit = kUnitNs;
         doc.m_diagramSettings.endOfDiagram = kEdges * 14e6;
         doc.Layout().RecalcLayout(1);
-        view.SetClientSize(1920, 1080);
-        view.SetScreenDpi(96.0);
+        view.Transform().SetClientSize(1920, 1080);
+        view.Transform().SetScreenDpi(96.0);
         view.OnInitialUpdate();
         window = std::make_unique<WindowUpdates>(doc, view, [](const std::vector<view::LRect>*) {});
         doc.AddView(window.get());

@@ -77,7 +77,7 @@ Scene MakeScene(int rows, int cycles) {
     wxYield();
     // The whole diagram: every cycle 2.5 mm wide, as tall as the rows are.
     double cx = 0, cy = 0;
-    s.window->GetView().GetDiagramExtent(cx, cy);
+    s.window->GetView().Transform().GetDiagramExtent(cx, cy);
     ClipboardOptions& o = doc.m_clipboardOptions;
     o.timeFrom = 0;
     o.timeTo = 0;

@@ -19,7 +19,7 @@ const PrinterMetrics kA4At600{200, 287, 4724, 6780, 600.0, 600.0};
 void PrintAll(benchmark::State& state, BenchDiagram& doc) {
     SettingsRecord settings;
     CTimingView view(doc, ViewEnvironment{&settings});
-    view.SetClientSize(1920, 1080);
+    view.Transform().SetClientSize(1920, 1080);
     view.OnInitialUpdate();
     PrintChoices choices;
     choices.pagesAcross = 5;

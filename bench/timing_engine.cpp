@@ -72,7 +72,7 @@ public:
     explicit WindowUpdates(CTimingDoc& doc)
         : m_source(doc), m_view(m_source, view::ViewEnvironment{}), m_updater(doc, m_view) {
         m_view.OnInitialUpdate();
-        m_view.Lanes();
+        m_view.Caches().Lanes();
         m_updater.TakeExtent();
     }
     void OnUpdate(View*, std::intptr_t, void*) override { OnDiagramChanged(ChangeSet{}); }

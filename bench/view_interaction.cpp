@@ -63,9 +63,9 @@ public:
         else
             for (const LRect& a : m_area) areaPx += (a.top - a.bottom) * (a.right - a.left) * (96.0 / 2540.0) * (96.0 / 2540.0);
         m_area.clear();
-        for (Waveform* w : m_rows) m_view->DrawWaveformBand(m_dc, w);
+        for (Waveform* w : m_rows) m_view->Renderer().DrawWaveformBand(m_dc, w);
         if (m_picture || m_feedback || !m_rows.empty()) {
-            const LRect r = m_view->GetVisibleLogicalRect(nullptr);
+            const LRect r = m_view->Transform().GetVisibleLogicalRect(nullptr);
             set.Draw(m_dc, {r.left, r.top}, LogFont{});
         }
         m_picture = m_feedback = false;
@@ -96,8 +96,8 @@ struct Scene {
 
     Scene(int rows, int relationships)
         : g(rows, relationships), source(*g.doc), view(source, ViewEnvironment{&settings}), ui(view, *g.doc, host) {
-        view.SetClientSize(1920, 1080);
-        view.SetScreenDpi(96.0);
+        view.Transform().SetClientSize(1920, 1080);
+        view.Transform().SetScreenDpi(96.0);
         view.OnInitialUpdate();
         // The edge that starts a delay valued by a number, so that its far end follows the drag.
         for (Relationship* r : SItems<Relationship>(g.doc->m_relationships)) {
@@ -106,9 +106,9 @@ struct Scene {
             if (!row || row->kind != kKindSignal) continue;
             edgeTime = GetEdgeTime(row, r->startEdge);
             int x = 0, y = 0;
-            view.ScrollToPosition(edgeTime / 1e6 - 20, view.Depths().Of(row) - 3000, true, x, y);
-            view.SetScrollPos(x, y);
-            depth = view.Depths().Of(row) - 200;
+            view.Transform().ScrollToPosition(edgeTime / 1e6 - 20, view.Caches().Depths().Of(row) - 3000, true, x, y);
+            view.Transform().SetScrollPos(x, y);
+            depth = view.Caches().Depths().Of(row) - 200;
             break;
         }
         RecordingSurface dc(1920, 1080);
@@ -277,8 +277,9 @@ void DelayEditCommand(benchmark::State& state) {
     // The window shows the delay's end, where the edit moves edges.
     if (Waveform* end = s.g.Row(live->endRow)) {
         int x = 0, y = 0;
-        s.view.ScrollToPosition(GetEdgeTime(end, live->endEdge) / 1e6 - 20, s.view.Depths().Of(end) - 3000, true, x, y);
-        s.view.SetScrollPos(x, y);
+        s.view.Transform().ScrollToPosition(GetEdgeTime(end, live->endEdge) / 1e6 - 20,
+                                            s.view.Caches().Depths().Of(end) - 3000, true, x, y);
+        s.view.Transform().SetScrollPos(x, y);
         s.host.RepaintAll();
     }
     const std::string base = live->valueExpr ? live->valueExpr : "";

@@ -32,8 +32,8 @@ struct Window {
     CTimingView view;
     RecordingSurface dc{1920, 1080};
     explicit Window(BenchDiagram& doc) : view(doc, ViewEnvironment{}) {
-        view.SetClientSize(1920, 1080);
-        view.SetScrollPos(static_cast<int>(doc.endTime / 1e6 * 80 / 2 * 96 / 2540), 1500);
+        view.Transform().SetClientSize(1920, 1080);
+        view.Transform().SetScrollPos(static_cast<int>(doc.endTime / 1e6 * 80 / 2 * 96 / 2540), 1500);
         dc.SetRecording(false);
     }
 };
@@ -68,7 +68,7 @@ void BM_PaintAfterChangeLarge(benchmark::State& state) {
     CTimingView& view = win.view;
     RecordingSurface& dc = win.dc;
     for (auto _ : state) {
-        view.InvalidateLayout();
+        view.Caches().DropLayout();
         view.OnDraw(dc);
     }
     ReportCounts(state, doc.waveforms, doc.relationships);
@@ -88,10 +88,10 @@ struct DocumentWindow {
     DocumentWindow() {
         rows.MoveInto(doc);
         doc.Layout().RecalcLayout(1);
-        view.SetClientSize(1920, 1080);
-        view.SetScreenDpi(96.0);
+        view.Transform().SetClientSize(1920, 1080);
+        view.Transform().SetScreenDpi(96.0);
         view.OnInitialUpdate();
-        view.SetScrollPos(static_cast<int>(rows.endTime / 1e6 * 80 / 2 * 96 / 2540), 1500);
+        view.Transform().SetScrollPos(static_cast<int>(rows.endTime / 1e6 * 80 / 2 * 96 / 2540), 1500);
         dc.SetRecording(false);
     }
 };

@@ -116,8 +116,8 @@ void BM_FirstPaintAfterEdgeMoveLarge(benchmark::State& state) {
     Scene& s = Large();
     // The row in the middle of the window.
     view::CTimingView& v = s.window->GetView();
-    const view::LRect shown = v.GetVisibleLogicalRect(nullptr);
-    const view::RowDepths& depths = v.Depths();
+    const view::LRect shown = v.Transform().GetVisibleLogicalRect(nullptr);
+    const view::RowDepths& depths = v.Caches().Depths();
     const std::size_t middle = depths.FirstReaching(std::fabs(shown.top + shown.bottom) / 2.0);
     if (middle >= depths.ordered.size()) {
         state.SkipWithError("no row in the window");

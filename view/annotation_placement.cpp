@@ -10,14 +10,16 @@ void DiagramRenderer::PlaceAnnotations(DrawSurface& measure) {
     ListHeader* list = m_doc.Waveforms();
     for (Annotation* A : SItems<Annotation>(m_doc.Annotations())) {
         // What a paint shows: not one the mouse is moving or one edited in place.
-        if (!A->drawn || A->editor || (A->hidden && !HiddenShown())) continue;
+        if (!A->drawn || A->editor || (A->hidden && !m_transform.HiddenShown())) continue;
         if (A->anchorMode != 0) {
             const AnnotationText measured = MeasureAnnotation(measure, A);
             const double h = measured.height;
             const int textWidth = measured.line.cx;
             const int W = m_doc.NameColumnWidth();
-            const double E = ToLogical({m_doc.EndTime(), 0}).x;
-            auto timeOfX = [&](double x) { return MatrixTransformPoint(&m_inverse, {x - Output().pictureOffsetX, 0}).x; };
+            const double E = m_transform.ToLogical({m_doc.EndTime(), 0}).x;
+            auto timeOfX = [&](double x) {
+                return MatrixTransformPoint(&m_transform.Inverse(), {x - m_transform.Output().pictureOffsetX, 0}).x;
+            };
             if (A->anchorMode == 4 || A->anchorMode == 5) {
                 const SListNode* row = FindWaveformByName(A->rowName, list);
                 if (row) {
@@ -26,7 +28,7 @@ void DiagramRenderer::PlaceAnnotations(DrawSurface& measure) {
                         if (const Edge* rec = EdgeByIndex(w, A->edgeIndex))
                             A->x = m_doc.EdgeTime(w, A->edgeIndex) + (rec->duration - measured.width) / 2;
                     }
-                    A->y = A->y - GetWaveformTop(w, list, HiddenShown(), Settings().Height);
+                    A->y = A->y - GetWaveformTop(w, list, m_transform.HiddenShown(), m_transform.Settings().Height);
                 }
             } else {
                 if (A->anchorMode == 1) A->x = timeOfX(W + 200);
@@ -35,7 +37,8 @@ void DiagramRenderer::PlaceAnnotations(DrawSurface& measure) {
                 const void* row = nullptr;
                 for (SListNode* nd = SFirst(list); nd && !row; nd = nd->next)
                     if (NamesEqual(GetObjectNamePtr(nd->item), A->rowName)) row = nd->item;
-                if (row) A->y = -GetWaveformTop(row, list, HiddenShown(), Settings().Height) - h;
+                if (row)
+                    A->y = -GetWaveformTop(row, list, m_transform.HiddenShown(), m_transform.Settings().Height) - h;
             }
             A->anchorMode = 0;
         }

@@ -47,12 +47,13 @@ void DiagramRenderer::DrawAnnotations(DrawSurface& dc, bool draw, bool rel) {
 }
 
 DiagramRenderer::AnnotationText DiagramRenderer::MeasureAnnotation(DrawSurface& dc, const Annotation* A) const {
-    const LogFont base = A->useDefaultFont ? Settings().AnnotationFont : A->font;
+    const LogFont base = A->useDefaultFont ? m_transform.Settings().AnnotationFont : A->font;
     AnnotationText t;
     t.lines = SplitLinesMeasured(dc, A->text ? A->text : "", base, t.line);
-    const DPoint2 Q = ToLogical({A->x, A->y});
+    const DPoint2 Q = m_transform.ToLogical({A->x, A->y});
     const DPoint2 corner = MatrixTransformPoint(
-        &m_inverse, {Q.x - Output().pictureOffsetX + t.line.cx, Q.y + static_cast<double>(t.lines.size()) * t.line.cy});
+        &m_transform.Inverse(),
+        {Q.x - m_transform.Output().pictureOffsetX + t.line.cx, Q.y + static_cast<double>(t.lines.size()) * t.line.cy});
     t.width = corner.x - A->x;
     t.height = A->y - corner.y;
     return t;
@@ -63,8 +64,8 @@ void DiagramRenderer::DrawAnnotation(DrawSurface& dc, Annotation* A, bool draw, 
     dc.SetRasterOp(RasterOp::Copy);
     dc.SetBackground(false, Rgb(255, 255, 255));
     dc.SetTextAlign(HAlign::Left, VAlign::Top);
-    if (A->editor || (A->hidden && !HiddenShown())) return;
-    const LogFont base = A->useDefaultFont ? Settings().AnnotationFont : A->font;
+    if (A->editor || (A->hidden && !m_transform.HiddenShown())) return;
+    const LogFont base = A->useDefaultFont ? m_transform.Settings().AnnotationFont : A->font;
     const AnnotationText measured = MeasureAnnotation(dc, A);
     const std::vector<std::string>& lines = measured.lines;
     const TextExtent e = measured.line;
@@ -72,15 +73,15 @@ void DiagramRenderer::DrawAnnotation(DrawSurface& dc, Annotation* A, bool draw, 
     LabelExtent& box = m_caches.Labels().At(A);
     box.width = measured.width;
     box.height = box.extentHeight = measured.height;
-    DPoint2 Q = ToLogical({A->x, A->y});
+    DPoint2 Q = m_transform.ToLogical({A->x, A->y});
     if (rel) {
-        const LRect R = GetVisibleLogicalRect(&dc);
+        const LRect R = m_transform.GetVisibleLogicalRect(&dc);
         Q.x -= R.left;
         Q.y -= R.top;
     }
-    Colour c = PickColor(Settings().AnnotationColor, false);
+    Colour c = PickColor(m_transform.Settings().AnnotationColor, false);
     if (!A->useDefaultFont) c = PickColor(A->colour, false);
-    if (A->hidden) c = PickColor(Settings().HiddenObjectColor, false);
+    if (A->hidden) c = PickColor(m_transform.Settings().HiddenObjectColor, false);
     if (!draw) c = Rgb(255, 255, 255);
     dc.SetTextColour(c);
     // DrawRichText moves the text left by the name column in a right-hand pane, like every other overlay.
@@ -91,16 +92,18 @@ void DiagramRenderer::DrawAnnotation(DrawSurface& dc, Annotation* A, bool draw, 
 
 void DiagramRenderer::DrawAnnotationConnector(DrawSurface& dc, Annotation* A, const DiagPoint* at, bool rel) {
     if (A->attachMode == 0) return;
-    Colour c = PickColor(Settings().AnnotationColor, false);
+    Colour c = PickColor(m_transform.Settings().AnnotationColor, false);
     if (!A->useDefaultFont) c = PickColor(A->colour, false);
     dc.SetPen({(c ^ 0xFFFFFFu) & 0xFFFFFFu, 1});
     const SListNode* row = FindWaveformByName(A->rowName, m_doc.Waveforms());
     if (!row) return;
     const auto* w = static_cast<const Waveform*>(row->item);
-    const DiagPoint e{m_doc.EdgeTime(w, A->edgeIndex), -GetWaveformTop(w, m_doc.Waveforms(), HiddenShown(), Settings().Height) - 200.0};
+    const DiagPoint e{
+        m_doc.EdgeTime(w, A->edgeIndex),
+        -GetWaveformTop(w, m_doc.Waveforms(), m_transform.HiddenShown(), m_transform.Settings().Height) - 200.0};
     const DiagPoint box = m_caches.AnnotationBox(A);
     const DiagPoint k = NearestBoxCorner(e, at ? *at : DiagPoint{A->x, A->y}, box.t, box.depth);
-    const DPoint2 kp = DiagramToLogical(&dc, k, rel), ep = DiagramToLogical(&dc, e, rel);
+    const DPoint2 kp = m_transform.DiagramToLogical(&dc, k, rel), ep = m_transform.DiagramToLogical(&dc, e, rel);
     const LPoint K{RoundHalf(kp.x), RoundHalf(kp.y)}, Ep{RoundHalf(ep.x), RoundHalf(ep.y)};
     dc.Line(K, Ep);
     dc.Ellipse({Ep.x - 100, Ep.y + 100, Ep.x + 100, Ep.y - 100});

@@ -32,18 +32,20 @@ void BreakDashes(DrawSurface& dc, int x1, int x2, int y, Colour c) {
 
 void DiagramRenderer::DrawTimeBreaks(DrawSurface& dc, const void* only) {
     ListHeader* list = m_doc.Waveforms();
-    const int shown = HiddenShown();
+    const int shown = m_transform.HiddenShown();
     for (TimeBreak* B : SItems<TimeBreak>(m_doc.TimeBreaks())) {
-        if (!only && !MayShow(B->time, B->time, -1e300, 1e300)) continue;  // off the window
+        if (!only && !m_scope.MayShow(B->time, B->time, -1e300, 1e300)) continue;  // off the window
         double D = -GetDiagramTopY();
         for (SListNode* n = SFirst(list); n; n = n->next) {
             std::int32_t scratch = 0;
-            if (!AdvanceRowY(n->item, &scratch, list, shown, Settings().Height)) continue;
+            if (!AdvanceRowY(n->item, &scratch, list, shown, m_transform.Settings().Height)) continue;
             const int kind = KindOf(n->item);
             D += kind == kKindCustomRuler ? static_cast<CustomRuler*>(n->item)->height
-                 : kind == kKindSeparator ? static_cast<WaveformSeparator*>(n->item)->height
-                                          : GetWaveformHeight(static_cast<Waveform*>(n->item), list, Settings().Height);
-            if (IsWaveformKind(kind) && (!only || only == n->item) && (only || MayShow(B->time, B->time, D - 1000, D)))
+                 : kind == kKindSeparator
+                     ? static_cast<WaveformSeparator*>(n->item)->height
+                     : GetWaveformHeight(static_cast<Waveform*>(n->item), list, m_transform.Settings().Height);
+            if (IsWaveformKind(kind) && (!only || only == n->item) &&
+                (only || m_scope.MayShow(B->time, B->time, D - 1000, D)))
                 DrawTimeBreak(dc, static_cast<Waveform*>(n->item), B->time, RoundHalf(D), B->style, only != nullptr);
             if (only == n->item) break;
         }
@@ -52,11 +54,13 @@ void DiagramRenderer::DrawTimeBreaks(DrawSurface& dc, const void* only) {
 
 void DiagramRenderer::DrawTimeBreak(DrawSurface& dc, const Waveform* R, double t, int D, int style, bool rel) {
     std::int32_t scratch = 0;
-    if (!AdvanceRowY(R, &scratch, m_doc.Waveforms(), HiddenShown(), Settings().Height)) return;
-    const DPoint2 P = DiagramToLogical(&dc, {t, static_cast<double>(D)}, rel);
+    if (!AdvanceRowY(R, &scratch, m_doc.Waveforms(), m_transform.HiddenShown(), m_transform.Settings().Height)) return;
+    const DPoint2 P = m_transform.DiagramToLogical(&dc, {t, static_cast<double>(D)}, rel);
     const int X = RoundHalf(P.x), Y = RoundHalf(P.y);
-    if (!InPicture() && (X < m_paintRect.left - 2000 || X > m_paintRect.right + 2000) && m_painting && !rel) return;
-    const SettingsRecord& set = Settings();
+    if (!m_transform.InPicture() && (X < m_scope.PaintRect().left - 2000 || X > m_scope.PaintRect().right + 2000) &&
+        m_scope.Painting() && !rel)
+        return;
+    const SettingsRecord& set = m_transform.Settings();
     const Colour c = PickColor(R->locked ? set.LockedSignalColor : R->hidden ? set.HiddenObjectColor : set.BreakColor, false);
     const EdgeOrState found = FindEdgeOrStateAtTime(R, t, false);
     int s;
@@ -80,16 +84,16 @@ void DiagramRenderer::DrawTimeBreak(DrawSurface& dc, const Waveform* R, double t
         return;
     }
     const Glyph& g = GetGlyph(band ? GlyphId::BreakTall : GlyphId::BreakShort);
-    const double k = m_screenDpi / 2540.0;  // the glyph's size follows the screen in every output
+    const double k = m_transform.ScreenDpi() / 2540.0;  // the glyph's size follows the screen in every output
     const double w = g.width / k, h = g.height / k;
     const double x0 = P.x - w / 2;
     const double y0 = s == kStateHigh ? P.y + 400 + h / 2 : s == kStateLow ? P.y + h / 2 : P.y + (h + 400) / 2;
-    if (InPicture()) {
+    if (m_transform.InPicture()) {
         dc.DrawGlyphStretched(g, {RoundHalf(x0), RoundHalf(y0), RoundHalf(x0 + w), RoundHalf(y0 - h)}, c, GlyphBack::Transparent);
     } else {
         LPoint tl{RoundHalf(x0), RoundHalf(y0)};
         if (rel) {
-            const LRect Rv = GetVisibleLogicalRect(&dc);
+            const LRect Rv = m_transform.GetVisibleLogicalRect(&dc);
             tl = {tl.x + Rv.left, tl.y + Rv.top};
         }
         dc.DrawGlyph(g, dc.ToDevice(tl), c, GlyphBack::Transparent);

@@ -102,11 +102,12 @@ bool ViewCaches::ChangesReachFurther(const std::vector<const Waveform*>& rows) c
 bool CTimingView::ChangedArea(std::vector<LRect>& area) const {
     area.clear();
     if (m_caches.ChangedWhole()) return false;
-    const LRect R = GetVisibleLogicalRect(nullptr);
+    const LRect R = m_transform.GetVisibleLogicalRect(nullptr);
     auto x = [&](double t) {
         if (t <= -kAllTimes) return static_cast<double>(R.left);
         if (t >= kAllTimes) return static_cast<double>(R.right);
-        return std::clamp(DiagramToLogical(nullptr, {t, 0}, false).x, static_cast<double>(R.left), static_cast<double>(R.right));
+        return std::clamp(m_transform.DiagramToLogical(nullptr, {t, 0}, false).x, static_cast<double>(R.left),
+                          static_cast<double>(R.right));
     };
     // Depths grow downwards, logical y upwards. A box below or above the window needs no times.
     auto take = [&](const ViewCaches::ChangedBox& b) {
@@ -117,8 +118,8 @@ bool CTimingView::ChangedArea(std::vector<LRect>& area) const {
         if (r.left < r.right) area.push_back(r);
     };
     for (const ViewCaches::ChangedBox& b : m_caches.ChangedBoxes()) take(b);
-    const double reach = std::fabs(XDistanceToTime(kReachAcross));
-    for (const SelectionItem& it : GetSelection())
+    const double reach = std::fabs(m_transform.XDistanceToTime(kReachAcross));
+    for (const SelectionItem& it : m_selection.GetSelection())
         take({std::min(it.boxLeft, it.boxRight) - reach, std::max(it.boxLeft, it.boxRight) + reach,
               std::min(it.boxTop, it.boxBottom) - kReach, std::max(it.boxTop, it.boxBottom) + kReach});
     if (area.size() > 8 * kMostRects) area = {R};

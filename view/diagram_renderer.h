@@ -1,14 +1,16 @@
 #pragma once
 // DiagramRenderer: every renderer of the diagram, drawing through a DrawSurface: rows and their
 // edges, the time scale, rulers, texts, relationships, events, notes, drawings and time breaks.
-// Each draws what the paint in progress (PaintScope) may show, and reads and leaves its layout and
-// painted places in the view's caches (ViewCaches). The paint that calls them in order is the
-// view's (CTimingView).
+// Each draws in the view's transform (ViewTransform) what the paint in progress (PaintScope) may
+// show, and reads and leaves its layout and painted places in the view's caches (ViewCaches); the
+// view holds all three and hands them to it. The paint that calls them in order is the view's
+// (CTimingView).
 #include <string>
 #include <vector>
 
 #include "view/paint_scope.h"
 #include "view/view_caches.h"
+#include "view/view_transform.h"
 
 namespace view {
 
@@ -24,14 +26,19 @@ void RotatePoints(std::vector<DevPoint>& pts, int cx, int cy, double angle);
 void DrawBezier(DrawSurface& dc, const LPoint* pts, int count);
 const char* TimeUnitLabel(int unit);  // "ps" ... "s"
 
-class DiagramRenderer : public PaintScope {
+class DiagramRenderer {
 public:
-    DiagramRenderer(DiagramSource& doc, ViewEnvironment env) : PaintScope(doc, env), m_caches(*this) {}
+    DiagramRenderer(ViewTransform& transform, PaintScope& scope, ViewCaches& caches)
+        : m_transform(transform), m_scope(scope), m_caches(caches), m_doc(transform.Doc()) {}
+    DiagramRenderer(const DiagramRenderer&) = delete;
+    DiagramRenderer& operator=(const DiagramRenderer&) = delete;
 
-    // What the view keeps between paints.
+    // The parts it draws with, as the helpers of the renderers ask for them.
+    ViewTransform& Transform() { return m_transform; }
+    const ViewTransform& Transform() const { return m_transform; }
+    const PaintScope& Scope() const { return m_scope; }
     ViewCaches& Caches() { return m_caches; }
     const ViewCaches& Caches() const { return m_caches; }
-    void GetDiagramExtent(double& cx, double& cy) const override;
 
     // The label extent of a relationship, sample event or flag event at its default place (a time
     // span and a height); (0, 0) for any other object and for a label at a set place.
@@ -151,8 +158,7 @@ public:
     double m_scaleStepTime = 0.0;
     int m_timeScaleStep = 5;
 
-protected:
-    void ScaleChanged() override { m_caches.DropLayout(); }
+private:
     // The steps of DrawRelationships: the relationships that may show (all, or those the culling
     // finds near the window), their start connectors merged, each drawn, and the merged
     // connectors drawn.
@@ -162,7 +168,10 @@ protected:
     void DrawRelationship(RelationshipPass& p, const RelationshipGeo& g);
     void DrawStartConnectors(RelationshipPass& p);
 
-    ViewCaches m_caches;
+    ViewTransform& m_transform;
+    PaintScope& m_scope;  // a band's paint (DrawWaveformBand) begins and ends its own
+    ViewCaches& m_caches;
+    DiagramSource& m_doc;  // the transform's
 };
 
 // Annotation helpers.

@@ -65,15 +65,15 @@ void DrawDrawingLabel(DiagramRenderer& v, DrawSurface& dc, const Drawing* D, DPo
     const int kind = D->drawingKind;
     const bool horizontalBrace = RoundHalf(P1.x) != RoundHalf(P2.x);
     const std::string text = D->labelText;
-    dc.SetFont(GetZoomedFont(D->font, v.Output().textScale));
-    const DiagPoint ext = v.MeasureTextInDiagramUnits(dc, {0, 0}, text);
+    dc.SetFont(GetZoomedFont(D->font, v.Transform().Output().textScale));
+    const DiagPoint ext = v.Transform().MeasureTextInDiagramUnits(dc, {0, 0}, text);
     LabelExtent& painted = v.Caches().Labels().At(D);
     painted.width = ext.t;
     painted.height = painted.extentHeight = ext.depth;
     TextExtent e;
     const std::vector<std::string> lines = v.SplitLinesMeasured(dc, text, D->font, e);
     const int n = static_cast<int>(lines.size());
-    Colour tc = D->hidden ? v.Settings().HiddenObjectColor : v.PickColor(D->colour, false);
+    Colour tc = D->hidden ? v.Transform().Settings().HiddenObjectColor : v.PickColor(D->colour, false);
     if (!draw) tc = Rgb(255, 255, 255);
     int x, y;
     if (D->labelOffsetY >= 999999.0) {
@@ -99,19 +99,22 @@ void DrawDrawingLabel(DiagramRenderer& v, DrawSurface& dc, const Drawing* D, DPo
             y = left.y >= right.y ? Ym + e.cy : Ym;
         }
         double lx = x;
-        if (P & 1) lx += v.Doc().NameColumnWidth();
+        if (P & 1) lx += v.Transform().Doc().NameColumnWidth();
         if (rel) {
-            const LRect R = v.GetVisibleLogicalRect(&dc);
+            const LRect R = v.Transform().GetVisibleLogicalRect(&dc);
             lx += R.left;
         }
-        const DPoint2 back = MatrixTransformPoint(&v.Inverse(), {lx - v.Output().pictureOffsetX, static_cast<double>(y) + (rel ? v.GetVisibleLogicalRect(&dc).top : 0)});
-        const double f = v.UnitFactor();
+        const DPoint2 back =
+            MatrixTransformPoint(&v.Transform().Inverse(),
+                                 {lx - v.Transform().Output().pictureOffsetX,
+                                  static_cast<double>(y) + (rel ? v.Transform().GetVisibleLogicalRect(&dc).top : 0)});
+        const double f = v.Transform().UnitFactor();
         painted.t = std::round(back.x / f) * f;
         painted.depth = std::round(back.y);
     } else {
         painted.t = (D->x1 + D->x2) / 2 + D->labelOffsetX;
         painted.depth = (D->y1 + D->y2) / 2 + D->labelOffsetY;
-        const DPoint2 lp = v.DiagramToLogical(&dc, {painted.t, painted.depth}, rel);
+        const DPoint2 lp = v.Transform().DiagramToLogical(&dc, {painted.t, painted.depth}, rel);
         x = RoundHalf(lp.x);
         y = RoundHalf(lp.y);
     }
@@ -127,8 +130,8 @@ void DiagramRenderer::DrawArrowHead(DrawSurface& dc, int x, int y, Colour c, int
     dc.SetPen({c, 1});
     dc.SetBrush({BrushKind::Solid, c});
     dc.SetRasterOp(RasterOp::Copy);
-    if (InPicture()) {
-        const int L = PixelsToLogical(w) + 120;
+    if (m_transform.InPicture()) {
+        const int L = m_transform.PixelsToLogical(w) + 120;
         std::vector<LPoint> tri = {{x, y - L / 2}, {x, y + L / 2}, {x - L - 40, y}};
         if (std::fabs(angle) > 0.0001) RotatePoints(tri, x, y, -angle);
         dc.Polygon(tri);
@@ -136,7 +139,7 @@ void DiagramRenderer::DrawArrowHead(DrawSurface& dc, int x, int y, Colour c, int
     }
     LPoint p{x, y};
     if (rel) {
-        const LRect R = GetVisibleLogicalRect(&dc);
+        const LRect R = m_transform.GetVisibleLogicalRect(&dc);
         p = {x + R.left, y + R.top};
     }
     const DevPoint d = dc.ToDevice(p);
@@ -149,17 +152,17 @@ void DiagramRenderer::DrawArrowHead(DrawSurface& dc, int x, int y, Colour c, int
 void DiagramRenderer::DrawDrawings(DrawSurface& dc, bool draw, bool rel) {
     ListHeader* drawings = m_doc.Drawings();
     if (!ListCount(drawings)) return;
-    const int P = GetPanePosition(&dc);
+    const int P = m_transform.GetPanePosition(&dc);
     dc.SetRasterOp(RasterOp::Copy);
     dc.SetBackground(false, Rgb(255, 255, 255));
     dc.SetTextAlign(HAlign::Left, VAlign::Top);
     for (Drawing* D : SItems<Drawing>(drawings)) {
-        if (D->hidden && !HiddenShown()) continue;
-        const Colour c = PickColor(D->hidden ? Settings().HiddenObjectColor : D->lineColour, false);
-        DPoint2 P1 = DiagramToLogical(&dc, {D->x1, D->y1}, rel);
-        DPoint2 P2 = DiagramToLogical(&dc, {D->x2, D->y2}, rel);
+        if (D->hidden && !m_transform.HiddenShown()) continue;
+        const Colour c = PickColor(D->hidden ? m_transform.Settings().HiddenObjectColor : D->lineColour, false);
+        DPoint2 P1 = m_transform.DiagramToLogical(&dc, {D->x1, D->y1}, rel);
+        DPoint2 P2 = m_transform.DiagramToLogical(&dc, {D->x2, D->y2}, rel);
         const int w = std::max(1, D->lineWidth);
-        const int wl = std::max(1, PixelsToLogical(w));
+        const int wl = std::max(1, m_transform.PixelsToLogical(w));
         const int kind = D->drawingKind;
         const bool horizontalBrace = RoundHalf(P1.x) != RoundHalf(P2.x);
         if (kind == kDrawBox) {

@@ -21,7 +21,7 @@ LPoint MovedLabelAt(const DiagramRenderer& view, DrawSurface& dc, const Event& e
                     bool rel) {
     label.t = anchor.t + e.labelOffsetX;
     label.depth = anchor.depth + e.labelOffsetY;
-    const DPoint2 lp = view.DiagramToLogical(&dc, {label.t, label.depth}, rel);
+    const DPoint2 lp = view.Transform().DiagramToLogical(&dc, {label.t, label.depth}, rel);
     return {RoundHalf(lp.x), RoundHalf(lp.y)};
 }
 
@@ -40,17 +40,19 @@ void WriteLabel(DrawSurface& dc, bool draw, LPoint at, const std::string& text, 
 
 void DiagramRenderer::DrawSampleEvents(DrawSurface& dc, bool draw, bool rel) {
     if (!ListCount(m_doc.SampleEvents())) return;
-    const int showHidden = HiddenShown();
+    const int showHidden = m_transform.HiddenShown();
     const Colour white = Rgb(255, 255, 255);
-    const bool picture = InPicture();
-    const LRect R = GetVisibleLogicalRect(&dc);
+    const bool picture = m_transform.InPicture();
+    const LRect R = m_transform.GetVisibleLogicalRect(&dc);
     dc.SetRasterOp(RasterOp::Copy);
     dc.SetBackground(true, white);
     dc.SetTextAlign(HAlign::Left, VAlign::Bottom);
     const RowDepths& depths = m_caches.Depths();
     const LaneLayout& lanes = m_caches.Lanes();
     // A window paint visits the sample events' entries alone, from the culling index.
-    const std::vector<std::uint32_t>* samples = m_painting && Output().IsWindow() && m_cullPaint ? &m_caches.SampleEntries() : nullptr;
+    const std::vector<std::uint32_t>* samples =
+        m_scope.Painting() && m_transform.Output().IsWindow() && m_scope.PaintCulling() ? &m_caches.SampleEntries()
+                                                                                        : nullptr;
     const std::size_t count = samples ? samples->size() : lanes.entries.size();
     for (std::size_t k = 0; k < count; ++k) {
         const LaneEntry& o = lanes.entries[samples ? (*samples)[k] : k];
@@ -61,24 +63,25 @@ void DiagramRenderer::DrawSampleEvents(DrawSurface& dc, bool draw, bool rel) {
         const Waveform* W2 = o.second;
         const double D1 = depths.Of(W1), D2 = depths.Of(W2);
         const double L = m_caches.LaneDepth(o);
-        if (E->labelOffsetY > 999999.0 && !MayShow(o.t1, o.t2, std::min({D1, D2, L}), std::max({D1, D2, L}))) continue;
+        if (E->labelOffsetY > 999999.0 && !m_scope.MayShow(o.t1, o.t2, std::min({D1, D2, L}), std::max({D1, D2, L})))
+            continue;
         const bool offset = E->startOffset > 1.0;
         const double tEdge = m_doc.EdgeTime(W1, E->edge);
         const double tt = tEdge + (offset ? E->startOffset : 0.0);
         const double ts = E->time;
         m_caches.Places().At(E).depth = L;
-        const LogFont font = GetZoomedFont(E->font, Output().textScale);
+        const LogFont font = GetZoomedFont(E->font, m_transform.Output().textScale);
         dc.SetFont(font);
-        Colour c = PickColor(E->hidden ? Settings().HiddenObjectColor : E->colour, false);
+        Colour c = PickColor(E->hidden ? m_transform.Settings().HiddenObjectColor : E->colour, false);
         if (!draw) c = white;
         dc.SetPen({c, 1});
         dc.SetBrush({BrushKind::Solid, c});
-        const DPoint2 Tt = DiagramToLogical(&dc, {tt, D1}, rel);
+        const DPoint2 Tt = m_transform.DiagramToLogical(&dc, {tt, D1}, rel);
         const LPoint T{RoundHalf(Tt.x), RoundHalf(Tt.y) + 200};
-        const DPoint2 Ss = DiagramToLogical(&dc, {ts, L}, rel);
+        const DPoint2 Ss = m_transform.DiagramToLogical(&dc, {ts, L}, rel);
         const LPoint S{RoundHalf(Ss.x), RoundHalf(Ss.y)};
         if (offset) {
-            const DPoint2 e0 = DiagramToLogical(&dc, {tEdge, D1}, rel);
+            const DPoint2 e0 = m_transform.DiagramToLogical(&dc, {tEdge, D1}, rel);
             DrawStyledLine(dc, {e0.x, static_cast<double>(T.y)}, {static_cast<double>(T.x), static_cast<double>(T.y)},
                            draw ? Rgb(200, 200, 200) : white, 2, 1, 1.0);
             dc.SetPen({c, 1});
@@ -102,10 +105,10 @@ void DiagramRenderer::DrawSampleEvents(DrawSurface& dc, bool draw, bool rel) {
         dc.SetPen({c, 1});
         DrawBezier(dc, curve, 4);
         int endY;
-        const int y0 = RoundHalf(DiagramToLogical(&dc, {0, D2}, rel).y);
+        const int y0 = RoundHalf(m_transform.DiagramToLogical(&dc, {0, D2}, rel).y);
         if (E->boxMin > 1.0 || E->boxMax > 1.0) {
-            const int left = RoundHalf(DiagramToLogical(&dc, {ts - E->boxMin, 0}, rel).x);
-            const int right = RoundHalf(DiagramToLogical(&dc, {ts + E->boxMax, 0}, rel).x);
+            const int left = RoundHalf(m_transform.DiagramToLogical(&dc, {ts - E->boxMin, 0}, rel).x);
+            const int right = RoundHalf(m_transform.DiagramToLogical(&dc, {ts + E->boxMax, 0}, rel).x);
             dc.SetBrush({BrushKind::Hollow, 0});
             if (E->boxShape == 0) dc.Ellipse({left, y0 + 500, right, y0 - 100});
             else DrawOutlineBand(dc, left, y0 + 500, right, y0 - 100, true);
@@ -123,7 +126,7 @@ void DiagramRenderer::DrawSampleEvents(DrawSurface& dc, bool draw, bool rel) {
         dc.SetPen({c, 1});
         dc.Line(S, {S.x, endY});
         const std::string text = m_doc.SampleEventLabelText(E);
-        const DiagPoint ext = MeasureTextInDiagramUnits(dc, {0, 0}, text);
+        const DiagPoint ext = m_transform.MeasureTextInDiagramUnits(dc, {0, 0}, text);
         LabelExtent& painted = m_caches.Labels().At(E);
         painted.width = ext.t;
         painted.height = painted.extentHeight = ext.depth;
@@ -146,7 +149,7 @@ void DiagramRenderer::DrawSampleEvents(DrawSurface& dc, bool draw, bool rel) {
             }
         }
         LPoint at{S.x + GetScaledGap(), S.y - lab.cy / 2};
-        painted.t = ts + XDistanceToTime(GetScaledGap());
+        painted.t = ts + m_transform.XDistanceToTime(GetScaledGap());
         painted.depth = L + ext.depth / 2;
         if (!(E->labelOffsetY > 999999.0)) at = MovedLabelAt(*this, dc, *E, painted, {ts, L}, rel);
         WriteLabel(dc, draw, at, text, lab, c);
@@ -157,7 +160,7 @@ void DiagramRenderer::DrawSampleEvents(DrawSurface& dc, bool draw, bool rel) {
 void DiagramRenderer::DrawFlagEvents(DrawSurface& dc, bool draw, bool rel) {
     ListHeader* flags = m_doc.FlagEvents();
     if (!ListCount(flags)) return;
-    const int showHidden = HiddenShown();
+    const int showHidden = m_transform.HiddenShown();
     ListHeader* list = m_doc.Waveforms();
     const Colour white = Rgb(255, 255, 255);
     dc.SetRasterOp(RasterOp::Copy);
@@ -178,14 +181,14 @@ void DiagramRenderer::DrawFlagEvents(DrawSurface& dc, bool draw, bool rel) {
         const double D1 = depths.Of(W1), D2 = depths.Of(W2);
         const double DT = F->storedTop != 0 ? F->storedTop : D1 - 600;
         m_caches.Places().At(F).depth = DT;
-        if (F->labelOffsetY > 999999.0 && !MayShow(F->time, F->time + std::max(0.0, F->startOffset), std::min({D1, D2, DT}),
-                                                  std::max({D1, D2, DT})))
+        if (F->labelOffsetY > 999999.0 && !m_scope.MayShow(F->time, F->time + std::max(0.0, F->startOffset),
+                                                           std::min({D1, D2, DT}), std::max({D1, D2, DT})))
             continue;
         const bool offset = F->startOffset > 1.0;
         const double t = F->time + (offset ? F->startOffset : 0.0);
-        const LogFont font = GetZoomedFont(F->font, Output().textScale);
+        const LogFont font = GetZoomedFont(F->font, m_transform.Output().textScale);
         dc.SetFont(font);
-        Colour c = PickColor(F->hidden ? Settings().HiddenObjectColor : F->colour, false);
+        Colour c = PickColor(F->hidden ? m_transform.Settings().HiddenObjectColor : F->colour, false);
         if (!draw) c = white;
         dc.SetPen({c, 1});
         dc.SetBrush({BrushKind::Solid, c});
@@ -195,15 +198,15 @@ void DiagramRenderer::DrawFlagEvents(DrawSurface& dc, bool draw, bool rel) {
         else if (found.kind == kHoverEdge) state = kStateBounce;
         else if (found.beforeStart) state = W1->initialState;
         const double levelDepth = state == kStateHigh ? D1 - 400 : state == kStateLow ? D1 : D1 - 200;
-        const DPoint2 Pt = DiagramToLogical(&dc, {t, DT}, rel);
+        const DPoint2 Pt = m_transform.DiagramToLogical(&dc, {t, DT}, rel);
         const int X = RoundHalf(Pt.x), Y = RoundHalf(Pt.y);
-        const DPoint2 F0 = DiagramToLogical(&dc, {t, D2}, rel);
+        const DPoint2 F0 = m_transform.DiagramToLogical(&dc, {t, D2}, rel);
         if (offset) {
-            const DPoint2 a = DiagramToLogical(&dc, {F->time, D1 + 200}, rel);
+            const DPoint2 a = m_transform.DiagramToLogical(&dc, {F->time, D1 + 200}, rel);
             DrawStyledLine(dc, {a.x, a.y}, {static_cast<double>(X), a.y}, draw ? Rgb(200, 200, 200) : white, 2, 1, 1.0);
             dc.SetPen({c, 1});
         }
-        const DPoint2 lv = DiagramToLogical(&dc, {t, levelDepth}, rel);
+        const DPoint2 lv = m_transform.DiagramToLogical(&dc, {t, levelDepth}, rel);
         const int lx = RoundHalf(lv.x), ly = RoundHalf(lv.y);
         dc.Ellipse({lx - 50, ly + 50, lx + 50, ly - 50});
         dc.Line({X, F->tackHeadStyle > 3 ? Y - 100 : Y}, {RoundHalf(F0.x), RoundHalf(F0.y)});
@@ -235,7 +238,7 @@ void DiagramRenderer::DrawFlagEvents(DrawSurface& dc, bool draw, bool rel) {
             default: break;
         }
         const std::string text = m_doc.FlagLabelText(F);
-        const DiagPoint ext = MeasureTextInDiagramUnits(dc, {0, 0}, text);
+        const DiagPoint ext = m_transform.MeasureTextInDiagramUnits(dc, {0, 0}, text);
         LabelExtent& painted = m_caches.Labels().At(F);
         painted.width = ext.t;
         painted.height = painted.extentHeight = ext.depth;

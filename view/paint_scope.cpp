@@ -7,11 +7,14 @@ double PaintScope::BeginPaint(const LRect& R, int pane) {
     m_paintRect = R;
     m_painting = true;
     m_areaPaint = false;
-    m_visibleT0 = MatrixTransformPoint(&m_inverse, {static_cast<double>(R.left) - Output().pictureOffsetX, 0}).x;
-    m_visibleT1 = MatrixTransformPoint(&m_inverse, {static_cast<double>(R.right) - Output().pictureOffsetX, 0}).x;
-    const double paneSpan = m_visibleT0 - PaneTimeShift(pane, m_visibleT0);  // a right-hand pane shows later times
+    const AffineMatrix& inverse = m_transform.Inverse();
+    const double offsetX = m_transform.Output().pictureOffsetX;
+    m_visibleT0 = MatrixTransformPoint(&inverse, {static_cast<double>(R.left) - offsetX, 0}).x;
+    m_visibleT1 = MatrixTransformPoint(&inverse, {static_cast<double>(R.right) - offsetX, 0}).x;
+    const double paneSpan = m_visibleT0 - m_transform.PaneTimeShift(pane, m_visibleT0);  // a right-hand pane shows later times
     m_visibleT0 += paneSpan;
     m_visibleT1 += paneSpan;
+    m_paintMargin = m_transform.XDistanceToTime(5000);
     return paneSpan;
 }
 
@@ -24,8 +27,9 @@ std::vector<LRect> PaintScope::SetPaintArea(const std::vector<LRect>& area, doub
         const LRect r{std::max(a.left, R.left), std::min(a.top, R.top), std::min(a.right, R.right), std::max(a.bottom, R.bottom)};
         if (r.left >= r.right || r.top <= r.bottom) continue;
         rects.push_back(r);
-        m_area.push_back({r, MatrixTransformPoint(&m_inverse, {static_cast<double>(r.left), 0}).x + paneSpan,
-                          MatrixTransformPoint(&m_inverse, {static_cast<double>(r.right), 0}).x + paneSpan});
+        m_area.push_back(
+            {r, MatrixTransformPoint(&m_transform.Inverse(), {static_cast<double>(r.left), 0}).x + paneSpan,
+             MatrixTransformPoint(&m_transform.Inverse(), {static_cast<double>(r.right), 0}).x + paneSpan});
     }
     for (std::size_t k = 0; k < m_area.size(); ++k) {
         const AreaPart& a = m_area[k];
@@ -65,7 +69,7 @@ bool PaintScope::AnyAreaPart(Meets meets) const {
 bool PaintScope::MayShow(double t0, double t1, double d0, double d1) const {
     if (!m_cullPaint) return true;
     if (!m_areaPaint) return MayShowInWindow(t0, t1, d0, d1);
-    if (!m_painting || Output().IsPicture()) return true;
+    if (!m_painting || m_transform.Output().IsPicture()) return true;
     return AnyAreaPart([&](const AreaPart& a) { return Shows(a.rect, a.t0, a.t1, m_paintMargin, t0, t1, d0, d1); });
 }
 
@@ -78,16 +82,16 @@ bool PaintScope::AreaMeets(const LRect& r) const {
 }
 
 bool PaintScope::MayShowInWindow(double t0, double t1, double d0, double d1) const {
-    if (!m_painting || Output().IsPicture() || !m_cullPaint) return true;
+    if (!m_painting || m_transform.Output().IsPicture() || !m_cullPaint) return true;
     // Labels and glyphs lie beside the object.
     return Shows(PaintedDepths(), m_visibleT0, m_visibleT1, m_paintMargin, t0, t1, d0, d1);
 }
 
 LRect PaintScope::PaintedDepths() const {
     LRect r = m_paintRect;
-    if (Output().IsPrinting()) {
-        r.top += Output().pageOffset[1];
-        r.bottom += Output().pageOffset[1];
+    if (m_transform.Output().IsPrinting()) {
+        r.top += m_transform.Output().pageOffset[1];
+        r.bottom += m_transform.Output().pageOffset[1];
     }
     return r;
 }

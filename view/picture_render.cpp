@@ -72,24 +72,25 @@ class PictureSetting {
 public:
     PictureSetting(CTimingView& view, DrawSurface& measure, const PictureGeometry& g)
         : m_view(view),
-          m_keptZoom(view.Zoom()),
-          m_keptScrollX(view.GetHScrollPos()),
-          m_keptScrollY(view.GetVScrollPos()),
-          m_keptViewOutput(view.Environment().output),
+          m_keptZoom(view.Transform().Zoom()),
+          m_keptScrollX(view.Transform().GetHScrollPos()),
+          m_keptScrollY(view.Transform().GetVScrollPos()),
+          m_keptViewOutput(view.Transform().Environment().output),
           m_picture(PictureOutput()),
           m_output(m_picture) {
-        view.Environment().output = &App().Output();
+        view.Transform().Environment().output = &App().Output();
         // The range's start stands right of the name column.
-        view.SetZoom(g.rangeZoom);
-        const DPoint2 start = MatrixTransformPoint(&view.Matrix(), {g.timeFrom * view.UnitFactor(), 0});
-        const int offset = 200 + view.Doc().NameColumnWidth() - RoundHalf(start.x);
+        view.Transform().SetZoom(g.rangeZoom);
+        const DPoint2 start =
+            MatrixTransformPoint(&view.Transform().Matrix(), {g.timeFrom * view.Transform().UnitFactor(), 0});
+        const int offset = 200 + view.Transform().Doc().NameColumnWidth() - RoundHalf(start.x);
         // Texts shrink with the picture: the sample label at the zoom that fits the picture's width
         // against the same label at the zoom that fits the whole diagram into the time axis.
-        const double atPicture = view.MeasureSampleTextAtFitZoom(measure, g.sizeMm[0]);
-        view.SetZoom(g.fullFitZoom);
-        const double atAxis = view.MeasureSampleText(measure);
+        const double atPicture = view.Renderer().MeasureSampleTextAtFitZoom(measure, g.sizeMm[0]);
+        view.Transform().SetZoom(g.fullFitZoom);
+        const double atAxis = view.Renderer().MeasureSampleText(measure);
         m_picture.textScale = atAxis > 0.0 && atPicture > 0.0 ? atPicture / atAxis : 1.0;
-        view.SetZoom(g.rangeZoom);
+        view.Transform().SetZoom(g.rangeZoom);
 
         m_picture.pictureSize[0] = g.himetric[0];
         m_picture.pictureSize[1] = g.himetric[1];
@@ -97,10 +98,10 @@ public:
         App().SetOutput(m_picture);
     }
     ~PictureSetting() {
-        m_view.Environment().output = m_keptViewOutput;
-        m_view.SetZoom(m_keptZoom);
-        m_view.SetScrollPos(m_keptScrollX, m_keptScrollY);
-        m_view.InvalidateLayout();
+        m_view.Transform().Environment().output = m_keptViewOutput;
+        m_view.Transform().SetZoom(m_keptZoom);
+        m_view.Transform().SetScrollPos(m_keptScrollX, m_keptScrollY);
+        m_view.Caches().DropLayout();
     }
     PictureSetting(const PictureSetting&) = delete;
     PictureSetting& operator=(const PictureSetting&) = delete;
@@ -123,10 +124,11 @@ void RenderPicture(CTimingView& view, DrawSurface& dc, DrawSurface& measure, con
 
 std::int32_t PictureRowsHeight(CTimingView& view, DrawSurface& measure, const PictureGeometry& g) {
     PictureSetting picture(view, measure, g);
-    view.Lanes();  // the rows' depths follow their lanes
+    view.Caches().Lanes();  // the rows' depths follow their lanes
     // The last row's base line, with room for its pen.
-    const double depth = view.Depths().below + kBaseLineRoom;
-    return static_cast<std::int32_t>(std::ceil(std::fabs(MatrixTransformPoint(&view.Matrix(), {0, depth}).y)));
+    const double depth = view.Caches().Depths().below + kBaseLineRoom;
+    return static_cast<std::int32_t>(
+        std::ceil(std::fabs(MatrixTransformPoint(&view.Transform().Matrix(), {0, depth}).y)));
 }
 
 std::string PictureTooLowText(std::int32_t rowsHeight, std::int32_t unit, ScreenPpi ppi) {

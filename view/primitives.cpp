@@ -134,8 +134,8 @@ void DiagramRenderer::DrawDrawingHandles(DrawSurface& dc, int x1, int y1, int x2
 void DiagramRenderer::DrawBevelLine(DrawSurface& dc, int start, int end, int c, int side, bool keepStart, bool keepEnd) const {
     const int px = dc.LogicalPixel(), py = px;
     Colour colours[4];
-    const Colour zone = Settings().SignalNameZoneColor;
-    if (Output().clipboard && m_doc.Clipboard().monochrome) {
+    const Colour zone = m_transform.Settings().SignalNameZoneColor;
+    if (m_transform.Output().clipboard && m_doc.Clipboard().monochrome) {
         colours[0] = colours[1] = Rgb(255, 255, 255);
         colours[2] = colours[3] = Rgb(0, 0, 0);
     } else {
@@ -163,10 +163,11 @@ void DiagramRenderer::DrawBevelLine(DrawSurface& dc, int start, int end, int c, 
     }
 }
 
-int DiagramRenderer::GetScaledGap() const { return RoundHalf(Output().textScale * 200); }
+int DiagramRenderer::GetScaledGap() const { return RoundHalf(m_transform.Output().textScale * 200); }
 
 Colour DiagramRenderer::PickColor(Colour c, bool background) const {
-    if (Output().clipboard && m_doc.Clipboard().monochrome) return background ? Rgb(255, 255, 255) : Rgb(0, 0, 0);
+    if (m_transform.Output().clipboard && m_doc.Clipboard().monochrome)
+        return background ? Rgb(255, 255, 255) : Rgb(0, 0, 0);
     return c;
 }
 
@@ -175,7 +176,7 @@ void DiagramRenderer::DrawUncertaintyBand(DrawSurface& dc, double Y, int fromSta
     const double end = m_doc.EndTime();
     std::vector<LPoint> pts;
     for (const DiagPoint& q : TransitionBandCorners(Y, fromState, toState, first, last, slope)) {
-        const DPoint2 p = ToLogical({std::min(q.t, end), q.depth});
+        const DPoint2 p = m_transform.ToLogical({std::min(q.t, end), q.depth});
         pts.push_back({RoundHalf(p.x), RoundHalf(p.y)});
     }
     if (pts.size() < 3) return;
@@ -204,8 +205,9 @@ void DiagramRenderer::DrawUndefinedStatePolygon(DrawSurface& dc, double Y, doubl
     // from any other level both lines leave it along the slope, so the slope is centred on the
     // transition's time.
     const double bottomStart = prevShape == 1 ? t0 : t1;
-    const LPoint pts[6] = {L({t0, prevLevel}), L({t1, Y - 400}), L({t2, Y - 400}),
-                           L({t3, y3}),        L({t2, Y}),       L({bottomStart, Y})};
+    const LPoint pts[6] = {m_transform.L({t0, prevLevel}), m_transform.L({t1, Y - 400}),
+                           m_transform.L({t2, Y - 400}),   m_transform.L({t3, y3}),
+                           m_transform.L({t2, Y}),         m_transform.L({bottomStart, Y})};
     if (state == kStateValid) dc.SetBrush({BrushKind::Solid, Rgb(255, 255, 255)});
     else dc.SetBrush({HatchOf(m_doc.Look().undefStateHatch), PickColor(m_doc.Look().invalidColour, false)});
     dc.Polygon(pts);
@@ -213,11 +215,17 @@ void DiagramRenderer::DrawUndefinedStatePolygon(DrawSurface& dc, double Y, doubl
 
 void DiagramRenderer::DrawStateStartPolygon(DrawSurface& dc, const Waveform* w, double Y, double t, int nextState,
                                         Colour colour, int state) const {
-    const double f = UnitFactor(), S = GetSlopeTime(&dc, w);
-    std::vector<LPoint> p = {L({t - 3 * f, Y}), L({t - 3 * f, Y - 400})};
-    if (nextState == kStateHigh) p.insert(p.end(), {L({t - S / 2, Y - 400}), L({t + S / 2, Y - 400}), L({t - S / 2, Y})});
-    else if (nextState == kStateLow) p.insert(p.end(), {L({t - S / 2, Y - 400}), L({t + S / 2, Y}), L({t - S / 2, Y})});
-    else p.insert(p.end(), {L({t - S / 4, Y - 400}), L({t + S / 4, Y - 200}), L({t - S / 4, Y})});
+    const double f = m_transform.UnitFactor(), S = m_transform.GetSlopeTime(&dc, w);
+    std::vector<LPoint> p = {m_transform.L({t - 3 * f, Y}), m_transform.L({t - 3 * f, Y - 400})};
+    if (nextState == kStateHigh)
+        p.insert(p.end(), {m_transform.L({t - S / 2, Y - 400}), m_transform.L({t + S / 2, Y - 400}),
+                           m_transform.L({t - S / 2, Y})});
+    else if (nextState == kStateLow)
+        p.insert(p.end(),
+                 {m_transform.L({t - S / 2, Y - 400}), m_transform.L({t + S / 2, Y}), m_transform.L({t - S / 2, Y})});
+    else
+        p.insert(p.end(), {m_transform.L({t - S / 4, Y - 400}), m_transform.L({t + S / 4, Y - 200}),
+                           m_transform.L({t - S / 4, Y})});
     if (state == kStateValid) dc.SetBrush({BrushKind::Hollow, 0});
     else dc.SetBrush({HatchOf(m_doc.Look().undefStateHatch), colour});
     dc.Polygon(p);

@@ -73,8 +73,8 @@ TextExtent DiagramRenderer::MeasureRelationshipLabel(DrawSurface& dc, const std:
     const TextExtent he = dc.Measure(head);
     LogFont small = font;
     small.height = font.height * look.subscriptPercent / 100;
-    const LogFont headFont = GetZoomedFont(font, Output().textScale);
-    dc.SetFont(GetZoomedFont(small, Output().textScale));
+    const LogFont headFont = GetZoomedFont(font, m_transform.Output().textScale);
+    dc.SetFont(GetZoomedFont(small, m_transform.Output().textScale));
     const TextExtent te = dc.Measure(tail);
     dc.SetFont(headFont);
     const int O = look.subscriptOffset;
@@ -98,9 +98,9 @@ void DiagramRenderer::DrawRelationshipLabel(DrawSurface& dc, const std::string& 
     const TextExtent he = dc.Measure(head);
     LogFont small = font;
     small.height = font.height * look.subscriptPercent / 100;
-    dc.SetFont(GetZoomedFont(small, Output().textScale));
+    dc.SetFont(GetZoomedFont(small, m_transform.Output().textScale));
     dc.Text({x + he.cx, y}, tail);
-    dc.SetFont(GetZoomedFont(font, Output().textScale));
+    dc.SetFont(GetZoomedFont(font, m_transform.Output().textScale));
 }
 
 // A relationship a paint draws: its times, lane and end depths, and what of it is drawn.
@@ -152,11 +152,13 @@ void DiagramRenderer::DrawRelationships(DrawSurface& dc, bool draw, bool rel) {
     dc.SetRasterOp(RasterOp::Copy);
     dc.SetBackground(true, kWhite);
     dc.SetTextAlign(HAlign::Left, VAlign::Bottom);
-    const bool window = m_painting && !Output().IsPicture() && m_cullPaint;
-    const double margin = window ? XDistanceToTime(5000) : 0.0;
-    RelationshipPass p{dc, draw, rel, m_caches.Lanes(), m_caches.Depths(), HiddenShown(), UnitFactor(), InPicture(),
-                       GetVisibleLogicalRect(&dc), LogicalMapOf(&dc, rel), window, margin,
-                       m_painting && Output().IsWindow() && m_cullPaint, m_visibleT0 - margin, m_visibleT1 + margin};
+    const bool window = m_scope.Painting() && !m_transform.Output().IsPicture() && m_scope.PaintCulling();
+    const double margin = window ? m_transform.XDistanceToTime(5000) : 0.0;
+    RelationshipPass p{dc, draw, rel, m_caches.Lanes(), m_caches.Depths(), m_transform.HiddenShown(),
+                       m_transform.UnitFactor(), m_transform.InPicture(), m_transform.GetVisibleLogicalRect(&dc),
+                       m_transform.LogicalMapOf(&dc, rel), window, margin,
+                       m_scope.Painting() && m_transform.Output().IsWindow() && m_scope.PaintCulling(),
+                       m_scope.VisibleT0() - margin, m_scope.VisibleT1() + margin};
     if (p.culled) CollectRelationshipsNearWindow(p);
     else
         for (const LaneEntry& o : p.lanes.entries) ConsiderRelationship(p, o);
@@ -177,24 +179,25 @@ void DiagramRenderer::ConsiderRelationship(RelationshipPass& p, const LaneEntry&
     auto* r = static_cast<Relationship*>(o.object);
     if (r->hidden && !p.showHidden) return;
     if (p.window && r->labelOffsetY > 999999.0 &&
-        (std::max(o.t1, o.t2) + p.margin < m_visibleT0 || std::min(o.t1, o.t2) - p.margin > m_visibleT1))
+        (std::max(o.t1, o.t2) + p.margin < m_scope.VisibleT0() ||
+         std::min(o.t1, o.t2) - p.margin > m_scope.VisibleT1()))
         return;
     RelationshipGeo g{r, o.t1, o.t2, m_caches.LaneDepth(o), 0, static_cast<double>(p.depths.OfRow(o.firstRow)),
                       static_cast<double>(p.depths.OfRow(o.secondRow))};
     g.constraint = ConstraintLike(r->relKind);
     g.lineStyle = r->lineStyle;
-    const double hostDepth = o.host ? p.depths.OfRow(o.row) : g.L + Settings().Height;
+    const double hostDepth = o.host ? p.depths.OfRow(o.row) : g.L + m_transform.Settings().Height;
     g.dir = hostDepth > g.startDepth ? 1 : hostDepth < g.startDepth ? -1 : 0;
     // Off the window: nothing of it shows, its geometry stays as the last paint left it.
     const bool manualLabel = r->labelOffsetY <= 999999.0;
     const double top = std::min({g.startDepth, g.endDepth, g.L}), bottom = std::max({g.startDepth, g.endDepth, g.L});
     // Start connectors merge across relationships: those of the whole window are worked
     // out even when only an area is painted, so that a merged one is drawn whole there.
-    if (!manualLabel && !MayShowInWindow(g.ts, g.te, top, bottom)) return;
+    if (!manualLabel && !m_scope.MayShowInWindow(g.ts, g.te, top, bottom)) return;
     if (!p.culled) {
         // Of an area, the arrow along its lane with its label and the connector at each end.
-        g.inArea = manualLabel || !m_areaPaint || MayShow(g.ts, g.te, g.L, g.L) ||
-                   MayShow(g.ts, g.ts, g.startDepth, g.L) || MayShow(g.te, g.te, g.endDepth, g.L);
+        g.inArea = manualLabel || !m_scope.AreaPaint() || m_scope.MayShow(g.ts, g.te, g.L, g.L) ||
+                   m_scope.MayShow(g.ts, g.ts, g.startDepth, g.L) || m_scope.MayShow(g.te, g.te, g.endDepth, g.L);
     } else {
         g.spans = g.ts >= p.x0 && g.ts <= p.x1 &&
                   (!p.kept || std::binary_search(p.regrouped.begin(), p.regrouped.end(), RoundHalf(p.toLogical({g.ts, g.L}).x)));
@@ -202,9 +205,10 @@ void DiagramRenderer::ConsiderRelationship(RelationshipPass& p, const LaneEntry&
         // by the mouse once it went.
         const LabelExtent& painted = m_caches.Labels().Of(r);
         const PaintedPlace& was = m_caches.Places().Of(r);
-        g.inArea = manualLabel || MayShow(g.ts, g.te, g.L, g.L) || MayShow(g.te, g.te, g.endDepth, g.L) ||
-                   MayShow(was.t, was.t + std::fabs(was.span), was.depth - painted.height, was.depth + 50) ||
-                   MayShow(painted.t, painted.t + painted.width, painted.depth - painted.extentHeight, painted.depth);
+        g.inArea =
+            manualLabel || m_scope.MayShow(g.ts, g.te, g.L, g.L) || m_scope.MayShow(g.te, g.te, g.endDepth, g.L) ||
+            m_scope.MayShow(was.t, was.t + std::fabs(was.span), was.depth - painted.height, was.depth + 50) ||
+            m_scope.MayShow(painted.t, painted.t + painted.width, painted.depth - painted.extentHeight, painted.depth);
         if (!g.spans && !g.inArea) return;
     }
     p.geos.push_back(g);
@@ -213,13 +217,14 @@ void DiagramRenderer::ConsiderRelationship(RelationshipPass& p, const LaneEntry&
 void DiagramRenderer::CollectRelationshipsNearWindow(RelationshipPass& p) {
     // The window's depths, and the same test as MayShowInWindow's on the entry's own times
     // and depths, to pass over an arrow before its record is read.
-    const LRect shown = PaintedDepths();
+    const LRect shown = m_scope.PaintedDepths();
     const double top = -shown.top - 2000.0, bottom = -shown.bottom + 2000.0;
-    const int H = Settings().Height;
+    const int H = m_transform.Settings().Height;
     const double unhosted = p.depths.below + StackedRowsHeight(p.lanes.laneCounts.empty() ? 0 : p.lanes.laneCounts.back()) + H;
     m_caches.CurrentCulling();  // the start places below look in it
-    p.key = m_caches.StartSpansKey(p.toLogical, p.margin, m_paintRect, m_visibleT0, m_visibleT1);
-    if (m_areaPaint && !p.rel) p.kept = m_caches.KeptSpansBefore(p.key);
+    p.key =
+        m_caches.StartSpansKey(p.toLogical, p.margin, m_scope.PaintRect(), m_scope.VisibleT0(), m_scope.VisibleT1());
+    if (m_scope.AreaPaint() && !p.rel) p.kept = m_caches.KeptSpansBefore(p.key);
     if (p.kept && !m_caches.StartPlacesChanged(p.toLogical, p.regrouped, p.regrouping)) p.kept = nullptr;
     // With the spans kept, an entry that reaches the area by its start connector alone is
     // passed over: its arrow, label and end connector lie by its lane and end row. One
@@ -229,18 +234,19 @@ void DiagramRenderer::CollectRelationshipsNearWindow(RelationshipPass& p) {
     // the spans are not kept) reach the area's depths with their labels, those written over
     // (which it gives always) and those that may start where start connectors are merged again.
     std::vector<LRect> asked{shown};
-    if (p.kept && !m_area.empty()) {
+    if (p.kept && !m_scope.Area().empty()) {
         // Each part of the area alone (their box may span the window), so many at most.
         constexpr std::size_t kParts = 16;
         const int reach = static_cast<int>(std::ceil(labelReach));
         asked.clear();
-        for (const AreaPart& a : m_area.size() <= kParts ? m_area : std::vector<AreaPart>{m_areaBounds})
+        for (const PaintScope::AreaPart& a :
+             m_scope.Area().size() <= kParts ? m_scope.Area() : std::vector<PaintScope::AreaPart>{m_scope.AreaBounds()})
             asked.push_back({shown.left, std::min(shown.top, a.rect.top + reach), shown.right,
                              std::max(shown.bottom, a.rect.bottom - reach)});
     }
-    const std::vector<std::uint32_t>& near =
-            m_caches.EntriesNear(m_visibleT0 - m_paintMargin, m_visibleT1 + m_paintMargin, asked, p.kept ? &p.regrouping : nullptr,
-                                 p.kept ? LaneCulling::RowSpan::EndRows : LaneCulling::RowSpan::Whole);
+    const std::vector<std::uint32_t>& near = m_caches.EntriesNear(
+        m_scope.VisibleT0() - m_scope.PaintMargin(), m_scope.VisibleT1() + m_scope.PaintMargin(), asked,
+        p.kept ? &p.regrouping : nullptr, p.kept ? LaneCulling::RowSpan::EndRows : LaneCulling::RowSpan::Whole);
     // Depths first, from the index's small copy of the rows: most entries the window's times
     // reach lie far above or below it. The entries left are read after, a few ahead of use.
     std::vector<std::uint32_t> left;
@@ -249,13 +255,15 @@ void DiagramRenderer::CollectRelationshipsNearWindow(RelationshipPass& p) {
         if (!m_caches.Culling().LabelAtSetPlace(i)) {
             const LaneCulling::Brief& b = m_caches.Culling().BriefOf(i);
             // The window's times, then its depths.
-            if (std::max(b.t1, b.t2) + p.margin < m_visibleT0 || std::min(b.t1, b.t2) - p.margin > m_visibleT1) continue;
+            if (std::max(b.t1, b.t2) + p.margin < m_scope.VisibleT0() ||
+                std::min(b.t1, b.t2) - p.margin > m_scope.VisibleT1())
+                continue;
             const double s = p.depths.OfRow(b.first), e = p.depths.OfRow(b.second);
             const double L = (b.host != LaneCulling::kNoHost ? p.depths.OfRow(b.host) : unhosted) - H -
                              static_cast<double>(b.lane) * (H / 2);
             if (std::max({s, e, L}) < top || std::min({s, e, L}) > bottom) continue;
             if (p.kept && !m_caches.Culling().WrittenOver(i) &&
-                !AreaShowsDepths(std::min(e, L) - labelReach, std::max(e, L) + labelReach) &&
+                !m_scope.AreaShowsDepths(std::min(e, L) - labelReach, std::max(e, L) + labelReach) &&
                 !std::binary_search(p.regrouping.begin(), p.regrouping.end(), i))
                 continue;
         }
@@ -298,16 +306,16 @@ void DiagramRenderer::DrawRelationship(RelationshipPass& p, const RelationshipGe
     Relationship* r = g.r;
     const double ts0 = g.ts, te0 = g.te;
     const double tmin = std::min(ts0, te0), tmax = std::max(ts0, te0);
-    const LogFont font = GetZoomedFont(r->font, Output().textScale);
+    const LogFont font = GetZoomedFont(r->font, m_transform.Output().textScale);
     p.dc.SetFont(font);
-    Colour c = PickColor(r->hidden ? Settings().HiddenObjectColor : r->colour, false);
+    Colour c = PickColor(r->hidden ? m_transform.Settings().HiddenObjectColor : r->colour, false);
     const double m = std::round((te0 - ts0) / p.f);
     // A violation stays red in a monochrome picture too: it is what the picture must show.
     if (m_doc.CheckConstraintValue(r, m) == 0) c = Rgb(255, 0, 0);
     if (!p.draw) c = kWhite;  // erasing paints everything in the background colour
     const Colour ink = p.draw ? Rgb(0, 0, 0) : kWhite;
     const std::string text = m_doc.RelationshipLabelText(r);
-    const DiagPoint ext = MeasureTextInDiagramUnits(p.dc, {0, 0}, text);
+    const DiagPoint ext = m_transform.MeasureTextInDiagramUnits(p.dc, {0, 0}, text);
     PaintedPlace& place = m_caches.Places().At(r);
     place.t = tmin;
     place.depth = g.L;
@@ -344,10 +352,10 @@ void DiagramRenderer::DrawRelationship(RelationshipPass& p, const RelationshipGe
             painted.t = (ts0 + te0) / 2 - ext.t / 2;
             x = RoundHalf(Pe.x + Ps.x) / 2 - lab.cx / 2;
         } else if (ts0 < te0) {
-            painted.t = te0 + XDistanceToTime(GetScaledGap());
+            painted.t = te0 + m_transform.XDistanceToTime(GetScaledGap());
             x = RoundHalf(Pe.x) + GetScaledGap();
         } else {
-            painted.t = ts0 + XDistanceToTime(GetScaledGap());
+            painted.t = ts0 + m_transform.XDistanceToTime(GetScaledGap());
             x = RoundHalf(Ps.x) + GetScaledGap();
         }
         if (r->labelPosition == 1) y = laneY;
@@ -375,16 +383,17 @@ void DiagramRenderer::DrawStartConnectors(RelationshipPass& p) {
     // Of an area, those that reach it, and the dashes of a straight one only where it crosses
     // the area's parts (the rest would be clipped away; each dash stands where the whole line has
     // it).
-    const bool area = m_areaPaint && !p.rel;
+    const bool area = m_scope.AreaPaint() && !p.rel;
     const int reach = 400 + 2 * p.dc.LogicalPixel();  // a short arrow's step aside, and the pen
     std::vector<std::pair<double, double>> runs;  // logical heights, from the bottom up
     // A window paint passes over the spans wholly beyond the rectangle its lines are cut to.
-    const DBox cut = PaintClip();
+    const DBox cut = m_scope.PaintClip();
     for (const ConnectorSpan& s : p.spans.All()) {
         if (p.culled && !p.rel && (s.x + reach < cut.x0 || s.x - reach > cut.x1 || std::max(s.high, s.low) + reach < cut.y0 ||
                        std::min(s.high, s.low) - 400 - reach > cut.y1))
             continue;
-        if (area && !AreaMeets({s.x - reach, std::max(s.high, s.low) + reach, s.x + reach, std::min(s.high, s.low) - 400 - reach}))
+        if (area && !m_scope.AreaMeets({s.x - reach, std::max(s.high, s.low) + reach, s.x + reach,
+                                        std::min(s.high, s.low) - 400 - reach}))
             continue;
         const Colour ink = p.draw ? Rgb(0, 0, 0) : kWhite;
         if (s.value == 0) {
@@ -394,11 +403,11 @@ void DiagramRenderer::DrawStartConnectors(RelationshipPass& p) {
                 continue;
             }
             runs.clear();
-            for (const AreaPart& part : m_area)
+            for (const PaintScope::AreaPart& part : m_scope.Area())
                 if (part.rect.left - reach <= s.x && s.x <= part.rect.right + reach)
                     runs.emplace_back(static_cast<double>(part.rect.bottom) - reach, static_cast<double>(part.rect.top) + reach);
             std::sort(runs.begin(), runs.end());
-            const DBox window = PaintClip();
+            const DBox window = m_scope.PaintClip();
             for (std::size_t k = 0; k < runs.size();) {
                 double y0 = runs[k].first, y1 = runs[k].second;
                 for (++k; k < runs.size() && runs[k].first <= y1; ++k) y1 = std::max(y1, runs[k].second);

@@ -22,33 +22,33 @@ void DiagramRenderer::DrawStyledLine(DrawSurface& dc, DPoint2 a, DPoint2 b, Colo
 void DiagramRenderer::DrawStyledSlantedLine(DrawSurface& dc, DPoint2 a, DPoint2 b, Colour c, int style, int widthPx,
                                         double scale, const DBox* clip) const {
     widthPx = std::max(1, widthPx);  // a zero or negative width from a file would never advance the pattern
-    const int w = std::max(1, PixelsToLogical(widthPx));
+    const int w = std::max(1, m_transform.PixelsToLogical(widthPx));
     dc.SetPen(StyledLinePen(c, widthPx, w));
     const DashPattern pattern = MakeDashPattern(style, w, scale);
-    const DBox window = PaintClip();
-    DrawDashedRun(dc, {a.x, a.y}, {b.x, b.y}, pattern, clip ? clip : m_painting ? &window : nullptr);
+    const DBox window = m_scope.PaintClip();
+    DrawDashedRun(dc, {a.x, a.y}, {b.x, b.y}, pattern, clip ? clip : m_scope.Painting() ? &window : nullptr);
 }
 
 void DiagramRenderer::DrawTimeLine(DrawSurface& dc, double t, double y1, double y2, int style, Colour c, int widthPx,
                                bool windowRelative) const {
     if (t > m_doc.EndTime()) return;
-    const DPoint2 a = DiagramToLogical(&dc, {t, y1}, windowRelative);
-    const DPoint2 b = DiagramToLogical(&dc, {t, y2}, windowRelative);
+    const DPoint2 a = m_transform.DiagramToLogical(&dc, {t, y1}, windowRelative);
+    const DPoint2 b = m_transform.DiagramToLogical(&dc, {t, y2}, windowRelative);
     DrawStyledLine(dc, a, b, c, style, widthPx, 1.0);
 }
 
 void DiagramRenderer::DrawCustomRuler(DrawSurface& dc, CustomRuler* ruler, double& depth) {
-    if (ruler->hidden && !HiddenShown()) return;
+    if (ruler->hidden && !m_transform.HiddenShown()) return;
     depth += ruler->height;
-    const LogFont font = GetZoomedFont(ruler->font, Output().textScale);
+    const LogFont font = GetZoomedFont(ruler->font, m_transform.Output().textScale);
     dc.SetFont(font);
     const int h = std::max(400, dc.Measure("dp").cy);
-    const int shift = (GetPanePosition(&dc) & 1) ? m_doc.NameColumnWidth() : 0;
-    LPoint p1 = L({ruler->startTime, depth - h});
-    LPoint p2 = L({ruler->endTime, depth});
+    const int shift = (m_transform.GetPanePosition(&dc) & 1) ? m_doc.NameColumnWidth() : 0;
+    LPoint p1 = m_transform.L({ruler->startTime, depth - h});
+    LPoint p2 = m_transform.L({ruler->endTime, depth});
     p1.x -= shift;
     p2.x -= shift;
-    const Colour line = PickColor(ruler->hidden ? Settings().HiddenObjectColor : ruler->barColour, false);
+    const Colour line = PickColor(ruler->hidden ? m_transform.Settings().HiddenObjectColor : ruler->barColour, false);
     dc.SetPen({line, 1});
     if (ruler->barStyle == 2) {
         dc.SetBrush({BrushKind::Solid, Rgb(255, 255, 255)});
@@ -61,7 +61,7 @@ void DiagramRenderer::DrawCustomRuler(DrawSurface& dc, CustomRuler* ruler, doubl
     dc.SetFont(font);
     dc.SetTextAlign(HAlign::Left, VAlign::Top);
     dc.SetBackground(ruler->barStyle == 1, Rgb(255, 255, 255));
-    dc.SetTextColour(ruler->hidden ? Settings().HiddenObjectColor : ruler->fontColour);
+    dc.SetTextColour(ruler->hidden ? m_transform.Settings().HiddenObjectColor : ruler->fontColour);
     auto [top, bottom] = m_caches.RulerSpan(ruler);
     if (GetRulerSpan(ruler, h, ruler->startWaveform, ruler->endWaveform, top, bottom)) {
         PaintedPlace& span = m_caches.Places().At(ruler);
@@ -77,14 +77,14 @@ void DiagramRenderer::DrawCustomRuler(DrawSurface& dc, CustomRuler* ruler, doubl
         std::string label = m_doc.RulerLabelText(ruler, lt, templ, number, g->time);
         if (ruler->barStyle == 0) label = " " + label + " ";
         const TextExtent e = dc.Measure(label);
-        LPoint at = L({g->time, depth});
+        LPoint at = m_transform.L({g->time, depth});
         at.x -= shift;
         const int location = g->location == 2 ? ruler->labelPosition : g->location;
         if (location == 0) {
             at.x += 150;
         } else {
             const double other = n->next ? static_cast<RulerGraduation*>(n->next->item)->time : ruler->endTime;
-            const int ox = L({other, depth}).x - shift;
+            const int ox = m_transform.L({other, depth}).x - shift;
             at.x = (at.x + ox) / 2 - e.cx / 2;
         }
         at.y += e.cy;
@@ -94,8 +94,8 @@ void DiagramRenderer::DrawCustomRuler(DrawSurface& dc, CustomRuler* ruler, doubl
 }
 
 void DiagramRenderer::DrawRulerGraduationLines(DrawSurface& dc, CustomRuler* ruler) {
-    if (ruler->hidden && !HiddenShown()) return;
-    dc.SetFont(GetZoomedFont(ruler->font, Output().textScale));
+    if (ruler->hidden && !m_transform.HiddenShown()) return;
+    dc.SetFont(GetZoomedFont(ruler->font, m_transform.Output().textScale));
     const int h = std::max(400, dc.Measure("dp").cy);
     if (ListCount(ruler->graduations)) {
         auto [top, bottom] = m_caches.RulerSpan(ruler);
@@ -107,19 +107,20 @@ void DiagramRenderer::DrawRulerGraduationLines(DrawSurface& dc, CustomRuler* rul
     }
     const auto [spanTop, spanBottom] = m_caches.RulerSpan(ruler);
     for (const RulerGraduation* g : SItems<RulerGraduation>(ruler->graduations)) {
-        const Colour c = PickColor((!ruler->hidden && g->shown) ? ruler->verticalLineColour : Settings().HiddenObjectColor, false);
-        if (ruler->verticalLineStyle != 0 && (g->shown || HiddenShown()))
+        const Colour c = PickColor(
+            (!ruler->hidden && g->shown) ? ruler->verticalLineColour : m_transform.Settings().HiddenObjectColor, false);
+        if (ruler->verticalLineStyle != 0 && (g->shown || m_transform.HiddenShown()))
             DrawTimeLine(dc, g->time, spanTop, spanBottom, ruler->verticalLineStyle, c,
                          ruler->graduationWidth, false);
     }
 }
 
 void DiagramRenderer::DrawMarkedWaveformIcon(DrawSurface& dc, bool show) {
-    if ((GetPanePosition(&dc) & 1) || m_doc.Look().snapClockName.empty()) return;
+    if ((m_transform.GetPanePosition(&dc) & 1) || m_doc.Look().snapClockName.empty()) return;
     const SListNode* n = FindWaveformByName(m_doc.Look().snapClockName.c_str(), m_doc.Waveforms());
     if (!n) return;
-    const int b = GetWaveformTop(n->item, m_doc.Waveforms(), HiddenShown(), Settings().Height);
-    const LRect R = GetVisibleLogicalRect(&dc);
+    const int b = GetWaveformTop(n->item, m_doc.Waveforms(), m_transform.HiddenShown(), m_transform.Settings().Height);
+    const LRect R = m_transform.GetVisibleLogicalRect(&dc);
     const Glyph& g = GetGlyph(GlyphId::IconSnapClock);
     const DevPoint at = dc.ToDevice({R.left + 50, b + 300});
     if (show) {
@@ -127,7 +128,7 @@ void DiagramRenderer::DrawMarkedWaveformIcon(DrawSurface& dc, bool show) {
     } else {
         const LPoint tl = dc.ToLogical(at);
         const LPoint br = dc.ToLogical({at.x + g.width, at.y + g.height});
-        dc.FillRect({tl.x, tl.y, br.x, br.y}, Settings().SignalNameZoneColor);
+        dc.FillRect({tl.x, tl.y, br.x, br.y}, m_transform.Settings().SignalNameZoneColor);
     }
 }
 

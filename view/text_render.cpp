@@ -21,12 +21,12 @@ LogFont PieceFont(const LogFont& base, const RichPiece& p) {
 
 void DiagramRenderer::DrawRichText(DrawSurface& dc, int x, int y, const std::string& text, Colour colour,
                                const LogFont& font, bool overlineAtTop, TextExtent* extent, bool paneShift) const {
-    if (paneShift && (GetPanePosition(&dc) & 1)) x -= m_doc.NameColumnWidth();
+    if (paneShift && (m_transform.GetPanePosition(&dc) & 1)) x -= m_doc.NameColumnWidth();
     const DiagramLook& look = m_doc.Look();
     LogFont subBase = font;
     subBase.height = font.height * look.subscriptPercent / 100;
-    const LogFont subFont = GetZoomedFont(subBase, Output().textScale);
-    const LogFont normal = GetZoomedFont(font, Output().textScale);
+    const LogFont subFont = GetZoomedFont(subBase, m_transform.Output().textScale);
+    const LogFont normal = GetZoomedFont(font, m_transform.Output().textScale);
     const std::string plain = StripRichTags(text);
     dc.SetFont(subFont);
     const TextExtent sub = dc.Measure(plain);
@@ -100,7 +100,7 @@ std::array<int, 3> PageTextXs(int nameColumnWidth, int endX, const TextExtent (&
 void DiagramRenderer::DrawHeaderPreview(DrawSurface& dc) {
     const DiagramLook& look = m_doc.Look();
     const int W = m_doc.NameColumnWidth();
-    const int endX = RoundHalf(ToLogical({m_doc.EndTime(), 0}).x);
+    const int endX = RoundHalf(m_transform.ToLogical({m_doc.EndTime(), 0}).x);
     dc.SetTextAlign(HAlign::Left, VAlign::Top);
     std::vector<std::string> blocks[3];
     TextExtent ext[3];
@@ -124,7 +124,7 @@ void DiagramRenderer::DrawHeaderPreview(DrawSurface& dc) {
 void DiagramRenderer::DrawFooterPreview(DrawSurface& dc, int depth) {
     const DiagramLook& look = m_doc.Look();
     const int W = m_doc.NameColumnWidth();
-    const int endX = RoundHalf(ToLogical({m_doc.EndTime(), 0}).x);
+    const int endX = RoundHalf(m_transform.ToLogical({m_doc.EndTime(), 0}).x);
     dc.SetTextAlign(HAlign::Left, VAlign::Top);
     int tallest = 0;
     std::vector<std::string> blocks[3];
@@ -151,10 +151,10 @@ void DiagramRenderer::DrawFooterPreview(DrawSurface& dc, int depth) {
 void DiagramRenderer::DrawSeparator(DrawSurface& dc, WaveformSeparator* sep, double& depth) {
     if (sep->hidden) return;
     depth += sep->height;
-    DPoint2 p1 = ToLogical({0.0, depth});
-    DPoint2 p2 = ToLogical({m_doc.EndTime(), depth});
+    DPoint2 p1 = m_transform.ToLogical({0.0, depth});
+    DPoint2 p2 = m_transform.ToLogical({m_doc.EndTime(), depth});
     p1.x -= 400;
-    if (GetPanePosition(&dc) & 1) {
+    if (m_transform.GetPanePosition(&dc) & 1) {
         p1.x -= m_doc.NameColumnWidth();
         p2.x -= m_doc.NameColumnWidth();
     }
@@ -167,7 +167,7 @@ void DiagramRenderer::DrawSeparator(DrawSurface& dc, WaveformSeparator* sep, dou
 void DiagramRenderer::DrawSeparatorText(DrawSurface& dc, int y, const std::string& text, const LogFont& font, Colour colour,
                                     int align) {
     const int W = m_doc.NameColumnWidth();
-    const int endX = RoundHalf(ToLogical({m_doc.EndTime(), 0}).x);
+    const int endX = RoundHalf(m_transform.ToLogical({m_doc.EndTime(), 0}).x);
     TextExtent e;
     const std::vector<std::string> lines = SplitLinesMeasured(dc, ExpandHeaderFields(text, m_doc.Look().properties), font, e);
     const int n = static_cast<int>(lines.size());

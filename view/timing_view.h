@@ -1,23 +1,49 @@
 #pragma once
-// CTimingView: a diagram view: it paints the diagram through its renderers (DiagramRenderer) in
-// the window's transform (ViewTransform), keeps what it laid out and painted between paints
-// (ViewCaches) and holds what is selected (ViewSelectionState). No window here: the wx window in
-// view/wx/ feeds it the client size, scroll position and pane, and hands it a surface to paint on.
-#include <utility>
+// CTimingView: a diagram view: the composition root of its parts and the order of its paint. It
+// holds the window's transform (ViewTransform), what it keeps between paints (ViewCaches), the
+// diagram's extent as the transform asks it (DiagramExtent), the paint in progress (PaintScope),
+// the renderers (DiagramRenderer), handed the transform, paint scope and caches, and what is
+// selected (ViewSelectionState). No window here: the wx window in view/wx/ feeds the transform the
+// client size, scroll position and pane, and hands the view a surface to paint on.
 #include <vector>
 
+#include "view/diagram_extent.h"
 #include "view/diagram_renderer.h"
+#include "view/paint_scope.h"
 #include "view/print/page_layout.h"
+#include "view/view_caches.h"
 #include "view/view_selection.h"
+#include "view/view_transform.h"
 
 namespace view {
 
-class CTimingView : public DiagramRenderer, public ViewSelectionState {
+class CTimingView {
 public:
     CTimingView(DiagramSource& doc, ViewEnvironment env);
-    ~CTimingView() override;
+    ~CTimingView();
+    CTimingView(const CTimingView&) = delete;
+    CTimingView& operator=(const CTimingView&) = delete;
 
     void OnInitialUpdate();
+
+    // ---- the parts ----
+    // Zoom, unit, scrolling and the window's facts: the host, the mouse code and the output jobs
+    // read and set them through it.
+    ViewTransform& Transform() { return m_transform; }
+    const ViewTransform& Transform() const { return m_transform; }
+    // What is selected: the mouse code, the commands and the window select through it.
+    ViewSelectionState& Selection() { return m_selection; }
+    const ViewSelectionState& Selection() const { return m_selection; }
+    // What the view keeps between paints: the mouse code, the updater and the output jobs ask it
+    // for lanes, depths and painted places, and tell it of edits.
+    ViewCaches& Caches() { return m_caches; }
+    const ViewCaches& Caches() const { return m_caches; }
+    // The paint in progress (checks of the culling switch it off).
+    PaintScope& Scope() { return m_scope; }
+    // The renderers, for the output jobs that draw pieces of the diagram (page texts, pictures)
+    // and the mouse code that measures labels as they are drawn.
+    DiagramRenderer& Renderer() { return m_renderer; }
+    const DiagramRenderer& Renderer() const { return m_renderer; }
 
     // ---- paint ----
     void OnDraw(DrawSurface& dc);
@@ -33,26 +59,6 @@ public:
     void RedrawWaveformRow(DrawSurface& dc, Waveform* w, bool windowRelative);
     void DrawSelectionMarks(DrawSurface& dc, bool windowRelative);
 
-    // ---- what the view keeps (ViewCaches), as the mouse code and the output jobs ask ----
-    // The document changed: lanes and the edge times they tie are worked out again at the next paint.
-    void InvalidateLayout() { m_caches.DropLayout(); }
-    void RowTimesChanged(const Waveform* w) { m_caches.RowTimesChanged(w); }
-    void RowsChanged(const std::vector<const Waveform*>& rows, const std::vector<const void*>& objects = {}) {
-        m_caches.RowsChanged(rows, objects);
-    }
-    // Changes whenever the layout is dropped or a paint wrote the objects' run-time geometry.
-    long GeometryGeneration() const { return m_caches.GeometryGeneration(); }
-    // The label extents the last paint measured.
-    const LabelExtent& PaintedLabel(const void* object) const { return m_caches.Labels().Of(object); }
-    // Where the last paint put relationship arrows, sample event lanes and flag tops.
-    const PaintedPlace& PaintedPlaceOf(const void* object) const { return m_caches.Places().Of(object); }
-    // An edge's or state's label as the window's paint fitted it; none when not drawn there.
-    const FittedLabel* FittedLabelOf(const Edge* e) const { return m_caches.Fitted().Find(e); }
-    std::pair<int, int> RulerSpan(const CustomRuler* r) const { return m_caches.RulerSpan(r); }
-    DiagPoint AnnotationBox(const Annotation* a) const { return m_caches.AnnotationBox(a); }
-    const LaneLayout& Lanes() { return m_caches.Lanes(); }
-    const RowDepths& Depths() const { return m_caches.Depths(); }
-
     // What the Print dialog chose last (pages across, range, rows).
     PrintChoices m_printChoices;
 
@@ -66,6 +72,14 @@ public:
     bool m_showTimeCursor = true;
 
 private:
+    ViewTransform m_transform;
+    ViewCaches m_caches;
+    DiagramExtent m_extent;
+    PaintScope m_scope;
+    DiagramRenderer m_renderer;
+    ViewSelectionState m_selection;
+    double m_paintedDepth = 0.0;  // the diagram's depth the last screen paint found
+
     void Paint(DrawSurface& dc, const std::vector<LRect>* area);
     // The steps of a paint: the diagram's depth (kept from the last screen paint for an area),
     // the name column and its heading, the mouse's reach and the time scale's step, and the time

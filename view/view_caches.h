@@ -67,7 +67,7 @@ public:
     // An edit moved the edges of these rows and the ends of these relationships or sample events
     // (rows neither came nor went): the lanes of the rows hosting what they tie are laid out
     // again, the rest is kept. The next paint then gives what a paint after DropLayout gives.
-    void RowsChanged(const std::vector<const Waveform*>& rows, const std::vector<const void*>& objects);
+    void RowsChanged(const std::vector<const Waveform*>& rows, const std::vector<const void*>& objects = {});
 
     // ---- what a paint reads and writes ----
     const LaneLayout& Lanes();

@@ -10,23 +10,34 @@
 
 namespace view {
 
-ViewTransform::ViewTransform(DiagramSource& doc, ViewEnvironment env) : m_doc(doc), m_env(env) {
+ViewTransform::ViewTransform(DiagramSource& doc, ViewEnvironment env, TransformedDiagram* diagram)
+    : m_doc(doc), m_env(env), m_diagram(diagram) {
     if (!m_env.settings) m_env.settings = &m_defaultSettings;
     m_zoom = doc.Zoom();
     m_unit = doc.Unit();
     BuildMatrices();
 }
 
+// The transform is handed the extent before that is made: it asks nothing of it while it is made.
 CTimingView::CTimingView(DiagramSource& doc, ViewEnvironment env)
-    : DiagramRenderer(doc, env), ViewSelectionState(static_cast<const ViewTransform&>(*this)) {}
+    : m_transform(doc, env, &m_extent),
+      m_caches(m_transform),
+      m_extent(m_transform, m_caches),
+      m_scope(m_transform),
+      m_renderer(m_transform, m_scope, m_caches),
+      m_selection(m_transform) {}
 
 CTimingView::~CTimingView() = default;
 
 void CTimingView::OnInitialUpdate() {
     m_toolMode = 0;
+    m_showTimeCursor = m_transform.Settings().ShowCursor != 0;
+    m_caches.DropLayout();
+    m_transform.TakeDocumentScale();
+}
+
+void ViewTransform::TakeDocumentScale() {
     m_unit = m_doc.Unit();
-    m_showTimeCursor = Settings().ShowCursor != 0;
-    InvalidateLayout();
     SetZoom(m_doc.Zoom());
 }
 
@@ -35,7 +46,7 @@ double ViewTransform::UnitFactor() const { return TimeUnitFemtoseconds(m_unit); 
 void ViewTransform::SetUnit(int unit) {
     const double before = TimeScale();
     m_unit = (unit >= kUnitPs && unit <= kUnitS) ? unit : kUnitNs;  // a bad unit from a file reads as ns
-    ScaleChanged();
+    if (m_diagram) m_diagram->ScaleChanged();
     BuildMatrices();
     KeepScrolledTime(before);
 }
@@ -54,7 +65,7 @@ void ViewTransform::SetZoom(double zoom) {
     if (!std::isfinite(zoom) || zoom <= 0.0) zoom = 1.0;
     const double before = TimeScale();
     m_zoom = std::clamp(zoom, 1e-9, 1e6);
-    ScaleChanged();
+    if (m_diagram) m_diagram->ScaleChanged();
     BuildMatrices();
     KeepScrolledTime(before);
 }
@@ -151,32 +162,9 @@ DiagPoint ViewTransform::MeasureTextInDiagramUnits(DrawSurface& dc, DiagPoint at
     return {at.t - back.x, at.depth - back.y};
 }
 
-void DiagramRenderer::GetDiagramExtent(double& cx, double& cy) const {
-    double depth = 0.0, end = 0.0;
-    // On screen, lanes and depths the view keeps current give the extent without a walk down
-    // every row, as the paint takes it. Depths an edit dropped are worked out here once and kept
-    // for the paint and the edits that follow, instead of a walk of every row for each extent.
-    const bool screen = Output().IsWindow();
-    const LaneLayout* lanes = screen ? m_caches.CurrentLanes() : nullptr;
-    if (lanes && !lanes->laneCounts.empty())
-        m_doc.DiagramExtentWithLanes(depth, end, HiddenShown(), Settings().Height, lanes->laneCounts.back(),
-                                     -m_caches.Depths().below, &m_caches.Labels());
-    else
-        m_doc.DiagramExtent(depth, end, HiddenShown(), Settings().Height, &m_caches.Labels());
-    end = std::max(end, m_doc.EndTime());
-    const double x = end + 20 * UnitFactor();
-    if (Settings().ShowPrintHeadersFooters) {
-        int tallest = 0;
-        for (int i = 0; i < 3; ++i) {
-            const std::string& text = m_doc.Look().footerText[i];
-            int lines = 1;
-            for (std::size_t p = text.find("\r\n"); p != std::string::npos; p = text.find("\r\n", p + 2)) ++lines;
-            tallest = std::max(tallest, RoundHalf(m_doc.Look().footerFont[i].height * 35.277 * lines));
-        }
-        depth += tallest;
-    }
-    cx = std::fabs(std::round(MatrixTransformPoint(&m_matrix, {x, 0}).x));
-    cy = std::fabs(std::round(MatrixTransformPoint(&m_matrix, {0, depth}).y));
+void ViewTransform::GetDiagramExtent(double& cx, double& cy) const {
+    cx = cy = 0.0;
+    if (m_diagram) m_diagram->GetDiagramExtent(cx, cy);
 }
 
 double ViewTransform::TimeToDiagramX(double t) const {
@@ -248,21 +236,21 @@ DiagPoint DiagramRenderer::MeasureObjectLabel(DrawSurface& dc, const void* objec
         default: return {};
     }
     if (!(offsetY > 999999.0)) return {};
-    dc.SetFont(GetZoomedFont(*font, Output().textScale));
+    dc.SetFont(GetZoomedFont(*font, m_transform.Output().textScale));
     dc.SetTextAlign(HAlign::Left, VAlign::Bottom);
-    return MeasureTextInDiagramUnits(dc, {0, 0}, text);
+    return m_transform.MeasureTextInDiagramUnits(dc, {0, 0}, text);
 }
 
 double DiagramRenderer::MeasureSampleText(DrawSurface& dc) const {
-    dc.SetFont(GetZoomedFont(Settings().AnnotationFont, 1.0));
-    return MeasureTextInDiagramUnits(dc, {0, 0}, "Worst-Case, VCCA =2.3V, VCCI =3.0V, TJ =125").t;
+    dc.SetFont(GetZoomedFont(m_transform.Settings().AnnotationFont, 1.0));
+    return m_transform.MeasureTextInDiagramUnits(dc, {0, 0}, "Worst-Case, VCCA =2.3V, VCCI =3.0V, TJ =125").t;
 }
 
 double DiagramRenderer::MeasureSampleTextAtFitZoom(DrawSurface& dc, int widthMm) {
-    const double saved = m_zoom;
-    SetZoom(m_doc.FullViewZoom(widthMm < 0 ? GetDiagramWidthMm() : widthMm));
+    const double saved = m_transform.Zoom();
+    m_transform.SetZoom(m_doc.FullViewZoom(widthMm < 0 ? m_transform.GetDiagramWidthMm() : widthMm));
     const double width = MeasureSampleText(dc);
-    SetZoom(saved);
+    m_transform.SetZoom(saved);
     return width;
 }
 

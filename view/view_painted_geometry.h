@@ -1,15 +1,15 @@
 #pragma once
-// The document's questions about where a view painted its objects, answered from the view's own
-// places and label extents.
+// The document's questions about where a view painted its objects, answered from the places and
+// label extents the view's caches keep.
 #include "document/painted_geometry.h"
 
 namespace view {
 
-class CTimingView;
+class ViewCaches;
 
 class ViewPaintedGeometry final : public PaintedGeometry {
 public:
-    explicit ViewPaintedGeometry(const CTimingView& view) : m_view(view) {}
+    explicit ViewPaintedGeometry(const ViewCaches& caches) : m_caches(caches) {}
     bool PaintedArrow(const Relationship* r, ArrowGeometry* g) const override;
     bool PaintedLane(const SampleEvent* e, double* laneDepth) const override;
     bool PaintedTop(const FlagEvent* f, double* topDepth) const override;
@@ -18,7 +18,7 @@ public:
     bool PaintedSpan(const CustomRuler* r, int* top, int* bottom) const override;
 
 private:
-    const CTimingView& m_view;
+    const ViewCaches& m_caches;
 };
 
 }  // namespace view

@@ -28,10 +28,21 @@ struct ViewEnvironment {
 
 inline int RoundHalf(double v) { return RoundLogical(v); }  // half away from zero, saturating
 
+// What a transform asks of the diagram it shows and tells it: the diagram's extent, which the
+// scroll range follows, and a new zoom or unit, after which what was laid out at the old scale goes.
+class TransformedDiagram {
+public:
+    virtual void GetDiagramExtent(double& cx, double& cy) const = 0;
+    virtual void ScaleChanged() = 0;
+
+protected:
+    ~TransformedDiagram() = default;
+};
+
 class ViewTransform {
 public:
-    ViewTransform(DiagramSource& doc, ViewEnvironment env);
-    virtual ~ViewTransform() = default;
+    // diagram: told of scale changes and asked for the extent; none: an empty diagram.
+    ViewTransform(DiagramSource& doc, ViewEnvironment env, TransformedDiagram* diagram = nullptr);
     ViewTransform(const ViewTransform&) = delete;
     ViewTransform& operator=(const ViewTransform&) = delete;
 
@@ -88,7 +99,7 @@ public:
     double XDistanceToTime(double dx) const;
     DiagPoint MeasureTextInDiagramUnits(DrawSurface& dc, DiagPoint at, const std::string& text) const;
     // The diagram's extent in logical units, as the scroll range follows it.
-    virtual void GetDiagramExtent(double& cx, double& cy) const = 0;
+    void GetDiagramExtent(double& cx, double& cy) const;
     double TimeToDiagramX(double t) const;
     int GetPanePosition(const DrawSurface* dc) const;
     double PaneTimeShift(int pane, double t) const;
@@ -101,17 +112,22 @@ public:
     int EnsureVisible(double t, double y, bool force, int& xPx, int& yPx) const;
     void GetVisibleDiagramRange(double& t0, double& t1, double& y0, double& y1) const;
 
-protected:
-    // Told when the zoom or unit changed: what was laid out at the old scale goes.
-    virtual void ScaleChanged() = 0;
-    void BuildMatrices();
-    double TimeScale() const;  // logical units per femtosecond
-    void KeepScrolledTime(double scaleBefore);
     LPoint L(DiagPoint p) const;  // transformed and rounded
     bool InPicture() const { return Output().IsPaper(); }
+    // The matrices again from the zoom, unit, name column and page offset: a paint builds them
+    // first, as the name column's width or the print offset may have changed since the last.
+    void BuildMatrices();
+    // The document's unit and zoom, as a view shows it first: the unit is taken as it is and the
+    // zoom set, which keeps the scrolled time and builds the matrices.
+    void TakeDocumentScale();
+
+private:
+    double TimeScale() const;  // logical units per femtosecond
+    void KeepScrolledTime(double scaleBefore);
 
     DiagramSource& m_doc;
     ViewEnvironment m_env;
+    TransformedDiagram* m_diagram;
     SettingsRecord m_defaultSettings;
     double m_zoom = 1.0;
     int m_unit = kUnitNs;

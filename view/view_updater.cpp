@@ -40,8 +40,8 @@ const ViewRefresh& ViewUpdater::Update(const ChangeSet& change, DrawSurface* mea
     bool inArea = false;
     if (change.whole) {
         m_view.Caches().Apply(change, {});
-        m_view.SetUnit(m_content.m_diagramSettings.displayUnit);
-        m_view.SetZoom(m_content.m_diagramSettings.zoom);
+        m_view.Transform().SetUnit(m_content.m_diagramSettings.displayUnit);
+        m_view.Transform().SetZoom(m_content.m_diagramSettings.zoom);
         m_layout.RegenerateClocksAndLayout();
     } else {
         m_layout.RegenerateClocksAndLayout();
@@ -55,9 +55,9 @@ const ViewRefresh& ViewUpdater::Update(const ChangeSet& change, DrawSurface* mea
         }
         inArea = m_view.ChangedArea(m_last.area);
     }
-    if (measure) m_view.PlaceAnnotations(*measure);
+    if (measure) m_view.Renderer().PlaceAnnotations(*measure);
     const bool resized = TakeExtent();
-    m_view.ClearSelection();
+    m_view.Selection().ClearSelection();
     m_last.everything = !inArea || resized;
     if (m_last.everything) m_last.area.clear();
     return m_last;
@@ -65,7 +65,7 @@ const ViewRefresh& ViewUpdater::Update(const ChangeSet& change, DrawSurface* mea
 
 bool ViewUpdater::TakeExtent() {
     double cx = 0, cy = 0;
-    m_view.GetDiagramExtent(cx, cy);
+    m_view.Transform().GetDiagramExtent(cx, cy);
     m_last.resized = cx != m_extent.first || cy != m_extent.second;
     m_extent = {cx, cy};
     m_last.extentX = cx;

@@ -7,17 +7,17 @@ namespace view {
 void DiagramRenderer::DrawWaveformBand(DrawSurface& dc, Waveform* w) {
     const RowDepths& depths = m_caches.Depths();
     if (!depths.Shown(w)) return;
-    const LRect R = GetVisibleLogicalRect(&dc);
+    const LRect R = m_transform.GetVisibleLogicalRect(&dc);
     dc.SetOrigin({R.left, R.top});
-    const int P = GetPanePosition(&dc);
+    const int P = m_transform.GetPanePosition(&dc);
     const int N = (P & 1) ? R.left : R.left + m_doc.NameColumnWidth();
     const int bottom = depths.Of(w);
-    double depth = bottom - GetWaveformHeight(w, m_doc.Waveforms(), Settings().Height);
+    double depth = bottom - GetWaveformHeight(w, m_doc.Waveforms(), m_transform.Settings().Height);
     // The row's levels (the high level lies 400 above its line), not the relationship lanes
     // stacked above them, and a little below the line for the uncertainty bands' edges.
     const LRect band{N, -(bottom - 480), R.right, -bottom - 100};
     if (band.top < R.bottom || band.bottom > R.top) return;  // not in the window
-    BeginPaint(R, P);
+    m_scope.BeginPaint(R, P);
     dc.SetRasterOp(RasterOp::Copy);
     dc.ClipIntersect(band);
     dc.FillRect(band, Rgb(255, 255, 255));
@@ -25,7 +25,7 @@ void DiagramRenderer::DrawWaveformBand(DrawSurface& dc, Waveform* w) {
     DrawWaveformGrid(dc, w, false);
     if (m_doc.TimeBreaks()) DrawTimeBreaks(dc, w);
     dc.ClipReset();
-    EndPaint();
+    m_scope.EndPaint();
 }
 
 }  // namespace view

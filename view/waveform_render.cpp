@@ -19,7 +19,7 @@ int prevShapeOf(int s) { return s == kStateHigh ? 0 : s == kStateLow ? 1 : s == 
 }  // namespace
 
 Colour DiagramRenderer::RowColour(const Waveform* w) const {
-    const SettingsRecord& s = Settings();
+    const SettingsRecord& s = m_transform.Settings();
     Colour c;
     if (w->locked) c = s.LockedSignalColor;
     else if (w->hidden) c = s.HiddenObjectColor;
@@ -37,9 +37,9 @@ DiagramRenderer::EdgeOrState DiagramRenderer::FindEdgeOrStateAtTime(const Wavefo
         r.beforeStart = true;
         return r;
     }
-    const double s = m_zoom * 80.0 / UnitFactor();  // logical units per femtosecond
+    const double s = m_transform.Zoom() * 80.0 / m_transform.UnitFactor();  // logical units per femtosecond
     const double reach = 100.0 / s;
-    const double half = UnitFactor() / 2;
+    const double half = m_transform.UnitFactor() / 2;
     const Edge* prev = nullptr;
     const Edge* last = nullptr;
     for (const Edge* e : SItems<Edge>(w->edges)) {
@@ -91,8 +91,8 @@ bool DiagramRenderer::GetRulerSpan(const CustomRuler* ruler, int extra, const ch
     const void* s = resolve(startName, true);
     const void* e = resolve(endName, false);
     if (!s || !e) return false;
-    int a = -GetWaveformTop(s, list, HiddenShown(), Settings().Height);
-    int b = -GetWaveformTop(e, list, HiddenShown(), Settings().Height);
+    int a = -GetWaveformTop(s, list, m_transform.HiddenShown(), m_transform.Settings().Height);
+    int b = -GetWaveformTop(e, list, m_transform.HiddenShown(), m_transform.Settings().Height);
     if (b > a) {
         b += 150;
         a = a - 150 - extra;
@@ -110,8 +110,8 @@ void DiagramRenderer::DrawEdgeMarker(DrawSurface& dc, int x, int y, Colour c, bo
     dc.SetBrush({BrushKind::Solid, c});
     dc.SetRasterOp(RasterOp::Copy);
     const double angle = up ? 2.8797932657906435 : 3.4033920413889427;
-    if (!InPicture()) {
-        const LRect R = GetVisibleLogicalRect(&dc);
+    if (!m_transform.InPicture()) {
+        const LRect R = m_transform.GetVisibleLogicalRect(&dc);
         LPoint anchor{x, y};
         if (windowRelative) anchor = {x + R.left, y + R.top};
         const DevPoint d = dc.ToDevice(anchor);
@@ -136,28 +136,32 @@ void DiagramRenderer::DrawEdgeMarker(DrawSurface& dc, int x, int y, Colour c, bo
 }
 
 void DiagramRenderer::DrawTimeScale(DrawSurface& dc, const LRect& band, double first, double last, bool overlay) {
-    const int p = GetPanePosition(&dc);
-    const LRect R = GetVisibleLogicalRect(&dc);
+    const int p = m_transform.GetPanePosition(&dc);
+    const LRect R = m_transform.GetVisibleLogicalRect(&dc);
     const int W = m_doc.NameColumnWidth();
-    const bool names = !(p & 1) && !(Output().IsPrinting() && Output().pageColumn != 0 && !Settings().PrintingWhatSignalName);
+    const bool names = !(p & 1) && !(m_transform.Output().IsPrinting() && m_transform.Output().pageColumn != 0 &&
+                                     !m_transform.Settings().PrintingWhatSignalName);
     const double leftX = names ? R.left + W : R.left;
-    double visFirst = MatrixTransformPoint(&m_inverse, {leftX - Output().pictureOffsetX, 0}).x;
-    double visLast = MatrixTransformPoint(&m_inverse, {static_cast<double>(R.right) - Output().pictureOffsetX, 0}).x;
-    if (Output().clipboard && m_doc.Clipboard().timeTo > 0) visLast = m_doc.Clipboard().timeTo * UnitFactor();
+    double visFirst = MatrixTransformPoint(&m_transform.Inverse(), {leftX - m_transform.Output().pictureOffsetX, 0}).x;
+    double visLast = MatrixTransformPoint(&m_transform.Inverse(),
+                                          {static_cast<double>(R.right) - m_transform.Output().pictureOffsetX, 0})
+                         .x;
+    if (m_transform.Output().clipboard && m_doc.Clipboard().timeTo > 0)
+        visLast = m_doc.Clipboard().timeTo * m_transform.UnitFactor();
     first = std::max(first, visFirst);
     last = std::min(last, visLast);
-    dc.SetPen({Settings().RulerColor, 1});
-    dc.SetFont(GetZoomedFont(Settings().RulerFont, 1.0));
-    if (!overlay) dc.FillRect(band, PickColor(Settings().SignalNameZoneColor, true));
+    dc.SetPen({m_transform.Settings().RulerColor, 1});
+    dc.SetFont(GetZoomedFont(m_transform.Settings().RulerFont, 1.0));
+    if (!overlay) dc.FillRect(band, PickColor(m_transform.Settings().SignalNameZoneColor, true));
     const int y0 = band.top - 600;
     dc.Line({band.left, y0}, {band.right, y0});
     dc.SetTextAlign(HAlign::Left, VAlign::Top);
-    dc.SetTextColour(Settings().RulerColor);
+    dc.SetTextColour(m_transform.Settings().RulerColor);
 
     // The step in display units: the label step of the paint, made finer when zoomed in so that
     // minor ticks stay about 2 mm apart and labels stay on the screen.
-    const double f = UnitFactor();
-    const double perUnit = m_zoom * 80.0;  // logical units per display unit
+    const double f = m_transform.UnitFactor();
+    const double perUnit = m_transform.Zoom() * 80.0;  // logical units per display unit
     double step = m_timeScaleStep;
     int decimals = 0;
     if (step * perUnit > 1000.0) {
@@ -178,7 +182,7 @@ void DiagramRenderer::DrawTimeScale(DrawSurface& dc, const LRect& band, double f
         for (double s = spacing; decimals < 9 && std::fabs(s - std::round(s)) > 1e-6 * std::max(1.0, s); s *= 10)
             ++decimals;
     }
-    const double shift = PaneTimeShift(p, 0.0);
+    const double shift = m_transform.PaneTimeShift(p, 0.0);
     // Start at the first tick at or after the first visible time, counted in whole steps.
     const double firstUnits = (first - shift) / f;
     std::int64_t j = static_cast<std::int64_t>(std::max(0.0, std::ceil(firstUnits / step - 1e-9)));
@@ -188,7 +192,8 @@ void DiagramRenderer::DrawTimeScale(DrawSurface& dc, const LRect& band, double f
         const double t = k * f + shift;
         if (t > last) break;
         if (t < first) continue;
-        const int x = RoundHalf(overlay ? DiagramToLogical(&dc, {t, 0}, true).x : ToLogical({t, 0}).x);
+        const int x =
+            RoundHalf(overlay ? m_transform.DiagramToLogical(&dc, {t, 0}, true).x : m_transform.ToLogical({t, 0}).x);
         const bool major = j % 5 == 0;
         dc.Line({x, y0}, {x, y0 + (major ? 200 : 100)});
         if (major) {
@@ -205,8 +210,8 @@ void DiagramRenderer::DrawTimeScale(DrawSurface& dc, const LRect& band, double f
 
 void DiagramRenderer::DrawContactBounce(DrawSurface& dc, const Waveform* w, Edge* rec, int prevState, const Edge* next,
                                     double Y, double& t, Colour c, const Pen& pen) const {
-    const double S = GetSlopeTime(&dc, w);
-    const double f = UnitFactor();
+    const double S = m_transform.GetSlopeTime(&dc, w);
+    const double f = m_transform.UnitFactor();
     const Colour light = PickColor(LightenColor(c, 100), false);
     const double y0 = StateLevelY(RoundHalf(Y), prevState);
     const int peaks = std::max(1, rec->peakCount);  // 0 peaks from a file: one peak, not a division by zero
@@ -241,26 +246,27 @@ void DiagramRenderer::DrawContactBounce(DrawSurface& dc, const Waveform* w, Edge
     dc.SetBrush({BrushKind::Solid, light});
     auto jitter = [&](double a, double b) {
         if (b - a <= 0) return;
-        const LPoint box[4] = {L({a, Y}), L({b, Y}), L({b, Y - 400}), L({a, Y - 400})};
+        const LPoint box[4] = {m_transform.L({a, Y}), m_transform.L({b, Y}), m_transform.L({b, Y - 400}),
+                               m_transform.L({a, Y - 400})};
         dc.Polygon(box);
     };
     if (startJ > 0) jitter(t, t + startJ);
     if (endJ > 0) jitter(end, end + endJ);
     dc.SetPen(pen);
-    std::vector<LPoint> pts{L({t, y0})};
+    std::vector<LPoint> pts{m_transform.L({t, y0})};
     double x = t + startJ;
     double level = first;
-    if (startJ > 0) pts.push_back(L({x, y0}));
+    if (startJ > 0) pts.push_back(m_transform.L({x, y0}));
     // Bounded by the flat count so no file value can make it run away.
     for (int i = 0; i < n + 2 && std::llround(x / f) < std::llround(end / f); ++i) {
-        pts.push_back(L({x, level}));
+        pts.push_back(m_transform.L({x, level}));
         x = std::min(x + flat, end);
-        pts.push_back(L({x, level}));
+        pts.push_back(m_transform.L({x, level}));
         level += amp;
         amp = -amp;
     }
     const double endLevel = next ? StateLevelY(RoundHalf(Y), next->state) : level - amp;
-    pts.push_back(L({end, endLevel}));
+    pts.push_back(m_transform.L({end, endLevel}));
     dc.Polyline(pts);
     t = end;
 }
@@ -271,23 +277,23 @@ void DiagramRenderer::DrawWaveformLabel(DrawSurface& dc, const Edge* rec, const 
     int truncated = 0;
     if (!text.empty()) {
         const int h = dc.Measure("dp").cy;
-        const int width = TimeSpanToLogical(tStart, tEnd);
+        const int width = m_transform.TimeSpanToLogical(tStart, tEnd);
         if (edgeLabel) {
             truncated = FitTextToWidth(dc, text, width, shown);
             dc.SetTextAlign(HAlign::Left, VAlign::Top);
             dc.SetBackground(false, Rgb(255, 255, 255));
-            const LPoint at = L({tStart, Y - h});
+            const LPoint at = m_transform.L({tStart, Y - h});
             dc.Text(at, shown);
         } else {
             truncated = FitTextToWidth(dc, text, width - 100, shown);
             dc.SetTextAlign(HAlign::Center, VAlign::Top);
             dc.SetBackground(state == kStateHighZ, Rgb(255, 255, 255));
-            const LPoint at = L({(tStart + tEnd) / 2, Y - 200 - h / 2.0});
+            const LPoint at = m_transform.L({(tStart + tEnd) / 2, Y - 200 - h / 2.0});
             dc.Text(at, shown);
             dc.SetBackground(false, Rgb(255, 255, 255));
         }
     }
-    if (Output().IsWindow()) m_caches.Fitted().Set(rec, shown, truncated != 0);
+    if (m_transform.Output().IsWindow()) m_caches.Fitted().Set(rec, shown, truncated != 0);
 }
 
 namespace {
@@ -299,12 +305,22 @@ class RowDrawing {
 public:
     RowDrawing(DiagramRenderer& view, DrawSurface& dc, Waveform* w, const LRect& R, bool windowRelative, double Y,
                double t0)
-        : v(view), dc(dc), w(w), set(view.Settings()), R(R), windowRelative(windowRelative), Y(Y), c(view.RowColour(w)),
-          dotted{c, 1, PenStyle::Dots31}, solid{c, 1, PenStyle::Solid}, f(view.UnitFactor()),
-          endT(t0 + view.Doc().EndTime()), t0(t0) {}
+        : v(view),
+          dc(dc),
+          w(w),
+          set(view.Transform().Settings()),
+          R(R),
+          windowRelative(windowRelative),
+          Y(Y),
+          c(view.RowColour(w)),
+          dotted{c, 1, PenStyle::Dots31},
+          solid{c, 1, PenStyle::Solid},
+          f(view.Transform().UnitFactor()),
+          endT(t0 + view.Transform().Doc().EndTime()),
+          t0(t0) {}
 
     LPoint LP(double t, double d) const {
-        const DPoint2 p = v.ToLogical({t, d});
+        const DPoint2 p = v.Transform().ToLogical({t, d});
         const LPoint pt{RoundHalf(p.x), RoundHalf(p.y)};
         return windowRelative ? LPoint{pt.x - R.left, pt.y - R.top} : pt;
     }
@@ -319,7 +335,9 @@ public:
     void DrawRecords(SListNode* node, double firstVisible, double lastVisible, bool screen);
 
 private:
-    TransitionSpan SpanOf(int fromState, const Edge* to) const { return SpanOfTransition(v.Doc(), w, fromState, to); }
+    TransitionSpan SpanOf(int fromState, const Edge* to) const {
+        return SpanOfTransition(v.Transform().Doc(), w, fromState, to);
+    }
     // The slope of the transition between two records (none: the initial state or the state after
     // the last record, which last on): the row's slope, narrowed to the shorter of the two states
     // so that each state keeps its own start and end and a short one is not drawn wider.
@@ -348,7 +366,7 @@ private:
             labelText.clear();
             return static_cast<int>(kLabelBlank);
         }
-        return v.Doc().EdgeLabel(walk, w, e, labelText);
+        return v.Transform().Doc().EdgeLabel(walk, w, e, labelText);
     }
     // A valid or invalid state, and the uncertain part of its closing edge.
     void DrawBandRecord(const Edge* R0, const Edge* N, int nextState, double Te, double Sin, double Sout, int lt,
@@ -384,10 +402,10 @@ bool RowDrawing::DrawnAsBar(const SListNode* node) {
     const Edge* e0 = static_cast<Edge*>(node->item);
     const Edge* e1 = static_cast<Edge*>(node->next->item);
     bool dense = (e0->duration + e1->duration) / f <= v.m_scaleStepTime;
-    if (dense && v.Output().IsPicture()) {
+    if (dense && v.Transform().Output().IsPicture()) {
         // A picture is drawn once and kept: only a row whose edges crowd closer than a dot,
         // from its start and all along it, is a bar (a row with a short first state is not).
-        const double dot = v.XDistanceToTime(dc.LogicalPixel());
+        const double dot = v.Transform().XDistanceToTime(dc.LogicalPixel());
         const ViewCaches::RowIndex& ix = v.Caches().RowIndexOf(w);
         dense = e0->duration + e1->duration <= dot && 2 * ix.ends.back() <= dot * static_cast<double>(ix.ends.size());
     }
@@ -405,7 +423,7 @@ bool RowDrawing::DrawnAsBar(const SListNode* node) {
 }
 
 void RowDrawing::DrawStart(const Edge* firstRec) {
-    S = v.GetSlopeTime(&dc, w);
+    S = v.Transform().GetSlopeTime(&dc, w);
     t = t0;
     if (w->kind == kKindClock) {
         if (w->clockOffset > 100.0) {
@@ -417,7 +435,7 @@ void RowDrawing::DrawStart(const Edge* firstRec) {
     }
     walkStart = t;
     nominal = walkStart;
-    reachBack = 2 * S + 200.0 / (v.Zoom() * 80.0 / f) + 10 * f;
+    reachBack = 2 * S + 200.0 / (v.Transform().Zoom() * 80.0 / f) + 10 * f;
     const int init = w->initialState;
     prevState = init;
     // First transition, from the initial state into record 0 at T = t.
@@ -474,7 +492,7 @@ void RowDrawing::DrawRecords(SListNode* node, double firstVisible, double lastVi
     for (SListNode* n = node; n; n = n->next) {
         Edge* R0 = static_cast<Edge*>(n->item);
         const Edge* N = n->next ? static_cast<Edge*>(n->next->item) : nullptr;
-        const int nextState = N ? N->state : v.Doc().StateAfterLastEdge(w);
+        const int nextState = N ? N->state : v.Transform().Doc().StateAfterLastEdge(w);
         const double d = R0->duration;
         const double Te = nominal + d;  // the record's end by the records' own times
         const double Sin = SlopeBetween(prevRec, R0), Sout = SlopeBetween(R0, N);
@@ -500,7 +518,7 @@ void RowDrawing::DrawRecords(SListNode* node, double firstVisible, double lastVi
         prevState = R0->state;
         prevRec = R0;
         nominal += d;
-        S = v.GetSlopeTime(&dc, w);
+        S = v.Transform().GetSlopeTime(&dc, w);
         if (screen && (t > lastVisible || t >= endT)) break;
     }
 }
@@ -588,26 +606,32 @@ void RowDrawing::DrawLevelRecord(const Edge* R0, const Edge* N, int nextState, d
 }  // namespace
 
 void DiagramRenderer::DrawWaveform(DrawSurface& dc, Waveform* w, double timeOffset, double& rowY, bool windowRelative) {
-    const SettingsRecord& set = Settings();
-    const LogFont labelFont = GetZoomedFont(set.LabelFont, Output().textScale);
+    const SettingsRecord& set = m_transform.Settings();
+    const LogFont labelFont = GetZoomedFont(set.LabelFont, m_transform.Output().textScale);
     dc.SetFont(labelFont);
     dc.SetTextColour(PickColor(set.LabelColor, false));
-    const int p = GetPanePosition(&dc);
-    const double t0 = PaneTimeShift(p, timeOffset);
-    const LRect R = GetVisibleLogicalRect(&dc);
+    const int p = m_transform.GetPanePosition(&dc);
+    const double t0 = m_transform.PaneTimeShift(p, timeOffset);
+    const LRect R = m_transform.GetVisibleLogicalRect(&dc);
     // A window or a printed page shows a part of the row's time; a picture shows all of it.
-    const bool screen = !Output().IsPicture();
-    // The walk's running time already holds t0 (it is drawn through m_matrix alone), so the visible
+    const bool screen = !m_transform.Output().IsPicture();
+    // The walk's running time already holds t0 (it is drawn through m_transform.Matrix() alone), so the visible
     // times are compared without it.
-    double lastVisible = MatrixTransformPoint(&m_inverse, {static_cast<double>(R.right) - Output().pictureOffsetX, 0}).x;
-    const double firstVisible = MatrixTransformPoint(&m_inverse, {static_cast<double>(R.left) - Output().pictureOffsetX, 0}).x;
-    if (Output().clipboard && m_doc.Clipboard().timeTo > 0) lastVisible = m_doc.Clipboard().timeTo * UnitFactor();
+    double lastVisible = MatrixTransformPoint(&m_transform.Inverse(),
+                                              {static_cast<double>(R.right) - m_transform.Output().pictureOffsetX, 0})
+                             .x;
+    const double firstVisible =
+        MatrixTransformPoint(&m_transform.Inverse(),
+                             {static_cast<double>(R.left) - m_transform.Output().pictureOffsetX, 0})
+            .x;
+    if (m_transform.Output().clipboard && m_doc.Clipboard().timeTo > 0)
+        lastVisible = m_doc.Clipboard().timeTo * m_transform.UnitFactor();
 
-    rowY += GetWaveformHeight(w, m_doc.Waveforms(), Settings().Height);
+    rowY += GetWaveformHeight(w, m_doc.Waveforms(), m_transform.Settings().Height);
     m_caches.Places().At(w).depth = RoundHalf(rowY);
     const double Y = rowY;
     RowDrawing row(*this, dc, w, R, windowRelative, Y, t0);
-    if (!Output().IsPrinting()) {
+    if (!m_transform.Output().IsPrinting()) {
         dc.SetPen({Rgb(220, 220, 220), 1, PenStyle::Dash});
         dc.Line(row.LP(t0, Y), {windowRelative ? R.right - R.left : R.right, row.LP(t0, Y).y});
     }
@@ -628,12 +652,12 @@ void DiagramRenderer::DrawWaveformGrid(DrawSurface& dc, Waveform* w, bool window
     if (w->gridAllEdges) first = 1, last = 30000;
     if (w->gridToEndEvent) last = 30000;
     const Colour c = PickColor(w->gridColour, false);
-    const LRect R = GetVisibleLogicalRect(&dc);
-    const double visLast = MatrixTransformPoint(&m_inverse, {static_cast<double>(R.right), 0}).x;
+    const LRect R = m_transform.GetVisibleLogicalRect(&dc);
+    const double visLast = MatrixTransformPoint(&m_transform.Inverse(), {static_cast<double>(R.right), 0}).x;
     double t = w->kind == kKindClock ? w->clockOffset : 0.0;
     std::int64_t counted = 0;
     for (const Edge* e : SItems<Edge>(w->edges)) {
-        if (!InPicture() && t > visLast) break;
+        if (!m_transform.InPicture() && t > visLast) break;
         const bool counts = e->state == kStateBounce || (e->state == kStateHigh && (w->gridEdges & 0x10)) ||
                             (e->state == kStateLow && (w->gridEdges & 0x01));
         if (counts) {
@@ -648,21 +672,21 @@ void DiagramRenderer::DrawWaveformGrid(DrawSurface& dc, Waveform* w, bool window
 }
 
 void CTimingView::DrawSelectionMarks(DrawSurface& dc, bool windowRelative) {
-    if (GetSelection().empty()) return;
+    if (m_selection.GetSelection().empty()) return;
     dc.SetRasterOp(RasterOp::Xor);
     dc.SetPen({Rgb(55, 255, 255), 50});
     dc.SetBrush({BrushKind::Hollow, 0});
-    const int p = GetPanePosition(&dc);
-    const LRect R = GetVisibleLogicalRect(&dc);
-    for (const SelectionItem& it : GetSelection()) {
-        LPoint a = L({PaneTimeShift(p, it.boxLeft), it.boxTop});
-        LPoint b = L({PaneTimeShift(p, it.boxRight), it.boxBottom});
+    const int p = m_transform.GetPanePosition(&dc);
+    const LRect R = m_transform.GetVisibleLogicalRect(&dc);
+    for (const SelectionItem& it : m_selection.GetSelection()) {
+        LPoint a = m_transform.L({m_transform.PaneTimeShift(p, it.boxLeft), it.boxTop});
+        LPoint b = m_transform.L({m_transform.PaneTimeShift(p, it.boxRight), it.boxBottom});
         if (windowRelative) {
             a = {a.x - R.left, a.y - R.top};
             b = {b.x - R.left, b.y - R.top};
         }
-        if (it.handleMode == 0) DrawOutlineBand(dc, a.x, a.y, b.x, b.y, true);
-        else DrawDrawingHandles(dc, a.x, a.y, b.x, b.y, it.handleMode);
+        if (it.handleMode == 0) m_renderer.DrawOutlineBand(dc, a.x, a.y, b.x, b.y, true);
+        else m_renderer.DrawDrawingHandles(dc, a.x, a.y, b.x, b.y, it.handleMode);
     }
     dc.SetRasterOp(RasterOp::Copy);
 }

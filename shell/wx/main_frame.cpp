@@ -112,7 +112,7 @@ void CMainFrame::UpdateConvertItem(wxMenu* edit) {
     int kind = -1;
     if (CChildFrame* child = GetActiveChildFrame())
         if (auto* pane = dynamic_cast<view::TimingViewWindow*>(child->GetActivePane()))
-            if (const void* waveform = pane->GetView().GetSingleSelectedWaveform())
+            if (const void* waveform = pane->GetView().Selection().GetSingleSelectedWaveform())
                 kind = static_cast<const Waveform*>(waveform)->kind;
     const bool wantSubmenu = kind == kKindClock;
     if (wantSubmenu != (item->GetSubMenu() != nullptr)) {

@@ -66,7 +66,7 @@ struct SplitWindow {
     }
     // The screen point of a time (ns) on row a's band in a pane.
     wxPoint At(view::TimingViewWindow* pane, double ns) {
-        const double depth = pane->GetView().Depths().Of(a) - 200;
+        const double depth = pane->GetView().Caches().Depths().Of(a) - 200;
         const view::DevPoint p = pane->GetInteraction().ToClient(ns * kNs, depth);
         return pane->ClientToScreen(wxPoint(p.x, p.y));
     }

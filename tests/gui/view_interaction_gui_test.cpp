@@ -105,7 +105,7 @@ struct Window {
     }
     // The screen point of a time (ns) on a row's band.
     wxPoint At(double ns, const void* row) {
-        const double depth = win->GetView().Depths().Of(row) - 200;
+        const double depth = win->GetView().Caches().Depths().Of(row) - 200;
         const view::DevPoint p = win->GetInteraction().ToClient(ns * kNs, depth);
         return win->ClientToScreen(wxPoint(p.x, p.y));
     }
@@ -194,16 +194,16 @@ TEST(ViewInteractionGui, AnAnnotationsTextIsEditedInPlace) {
     Annotation* note = NewAnnotation(w.doc.m_annotations, MakeLogFont("Arial", 10));
     SetHeapText(&note->text, "note");
     note->x = 100 * kNs;
-    note->y = w.win->GetView().Depths().Of(w.b) - 300;
+    note->y = w.win->GetView().Caches().Depths().Of(w.b) - 300;
     ListAppend(w.doc.m_annotations, note);
     w.doc.UpdateAllViews(nullptr);
     // The paint measures the annotation's box.
     ASSERT_TRUE(PumpUntil([&] {
         w.win->Update();
-        const view::DiagPoint box = w.win->GetView().AnnotationBox(note);
+        const view::DiagPoint box = w.win->GetView().Caches().AnnotationBox(note);
         return box.t > 0 && box.depth > 0;
     }));
-    const view::DiagPoint box = w.win->GetView().AnnotationBox(note);
+    const view::DiagPoint box = w.win->GetView().Caches().AnnotationBox(note);
     auto live = [&] { return static_cast<Annotation*>(SFirst(w.doc.m_annotations)->item); };
     DisplayInput sim;
     const view::DevPoint middle =
@@ -270,7 +270,7 @@ TEST(ViewInteractionGui, TheTimeUnitSelectorOpensOverTheUnitsText) {
         selector = wxWindow::FindWindowById(1000, w.win);
         return selector && selector->IsShown();
     }));
-    const double k = w.win->GetView().ScreenDpi() / 2540.0;
+    const double k = w.win->GetView().Transform().ScreenDpi() / 2540.0;
     const wxRect r = selector->GetRect();
     EXPECT_NEAR(r.x, 2150 * k, 1);
     EXPECT_NEAR(r.y, 200 * k, 1);

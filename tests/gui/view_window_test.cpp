@@ -209,7 +209,8 @@ TEST(ViewWindow, PrintsPagesOnAPrinterContext) {
     view::TimingDocSource source(doc);
     view::CTimingView v(source, view::ViewEnvironment{&App().Settings()});
     v.OnInitialUpdate();
-    v.SelectEdge(static_cast<Waveform*>(SFirst(doc.m_waveforms)->next->item), 0);  // a mark that must not print
+    v.Selection().SelectEdge(static_cast<Waveform*>(SFirst(doc.m_waveforms)->next->item),
+                             0);  // a mark that must not print
     wxBitmap page(827, 1169);  // A4 at 100 dots per inch
     wxMemoryDC mdc(page);
     mdc.SetBackground(*wxWHITE_BRUSH);
@@ -239,7 +240,7 @@ TEST(ViewWindow, PrintsPagesOnAPrinterContext) {
             if (img.GetRed(x, y) < 100 && img.GetGreen(x, y) > 200 && img.GetBlue(x, y) > 200) ++cyan;
     EXPECT_EQ(cyan, 0);  // no selection mark on paper
     EXPECT_FALSE(App().Output().IsPrinting());
-    EXPECT_EQ(v.Output().pageOffset[0], 0);
+    EXPECT_EQ(v.Transform().Output().pageOffset[0], 0);
 }
 
 namespace {

@@ -157,17 +157,21 @@ TEST(BusTransitions, EveryStateOfTheSramCycleStartsAtItsOwnTimeInTheWindow) {
             SCOPED_TRACE((sloped ? "sloped, zoom " : "upright, zoom ") + std::to_string(zoom));
             Sram s(sloped);
             CTimingView view(*s.source, ViewEnvironment{});
-            view.SetClientSize(1920, 1080);
-            view.SetScreenDpi(96.0);
+            view.Transform().SetClientSize(1920, 1080);
+            view.Transform().SetScreenDpi(96.0);
             view.OnInitialUpdate();
-            view.SetZoom(zoom);
+            view.Transform().SetZoom(zoom);
             RecordingSurface dc(1920 * 8, 1080);  // wide enough for the whole cycle at every zoom
-            view.SetClientSize(1920 * 8, 1080);
+            view.Transform().SetClientSize(1920 * 8, 1080);
             view.OnDraw(dc);
             for (const Waveform* w : s.rows) {
-                const Row row{w, RoundHalf(view.ToLogical({0, view.PaintedPlaceOf(w).depth}).y)};
-                ExpectTransitionsAtTheirTimes(*s.source, dc, row, [&](double t) { return view.ToLogical({t, 0}).x; },
-                                              80 * zoom, s.End());
+                const Row row{w, RoundHalf(view.Transform().ToLogical({0, view.Caches().Places().Of(w).depth}).y)};
+                ExpectTransitionsAtTheirTimes(
+                    *s.source, dc, row,
+                    [&](double t) {
+                        return view.Transform().ToLogical({t, 0}).x;
+                    },
+                    80 * zoom, s.End());
             }
         }
     }
@@ -179,18 +183,23 @@ TEST(BusTransitions, EveryStateOfTheSramCycleStartsAtItsOwnTimeOnPaperAndInAPict
         Sram s(true);
         SettingsRecord settings;
         CTimingView view(*s.source, ViewEnvironment{&settings});
-        view.SetClientSize(1200, 800);
+        view.Transform().SetClientSize(1200, 800);
         view.OnInitialUpdate();
         DiagramPrintJob job(view, settings, {});
         job.onOutput = [](const PrintContext* o) { App().SetOutput(o ? *o : PrintContext{}); };
         RecordingSurface measure(827, 1169, 100.0), page(827, 1169, 100.0);
         ASSERT_GE(job.Begin(measure, {210, 297, 827, 1169, 100.0, 100.0}), 1);
         job.PrintPage(page, 1);
-        const double unit = view.ToLogical({view.UnitFactor(), 0}).x - view.ToLogical({0, 0}).x;
+        const double unit =
+            view.Transform().ToLogical({view.Transform().UnitFactor(), 0}).x - view.Transform().ToLogical({0, 0}).x;
         for (const Waveform* w : s.rows) {
-            const Row row{w, RoundHalf(view.ToLogical({0, view.PaintedPlaceOf(w).depth}).y)};
-            ExpectTransitionsAtTheirTimes(*s.source, page, row, [&](double t) { return view.ToLogical({t, 0}).x; }, unit,
-                                          s.End());
+            const Row row{w, RoundHalf(view.Transform().ToLogical({0, view.Caches().Places().Of(w).depth}).y)};
+            ExpectTransitionsAtTheirTimes(
+                *s.source, page, row,
+                [&](double t) {
+                    return view.Transform().ToLogical({t, 0}).x;
+                },
+                unit, s.End());
         }
     }
     // The diagram's picture at its own size and range.
@@ -198,16 +207,16 @@ TEST(BusTransitions, EveryStateOfTheSramCycleStartsAtItsOwnTimeOnPaperAndInAPict
         Sram s(true);
         SettingsRecord settings;
         CTimingView view(*s.source, ViewEnvironment{&settings});
-        view.SetClientSize(1200, 800);
+        view.Transform().SetClientSize(1200, 800);
         view.OnInitialUpdate();
-        const PictureGeometry g =
-            ComputePictureGeometry(s.doc.m_clipboardOptions, s.source->NameColumnWidth(), s.End() / view.UnitFactor(), {96, 96});
+        const PictureGeometry g = ComputePictureGeometry(s.doc.m_clipboardOptions, s.source->NameColumnWidth(),
+                                                         s.End() / view.Transform().UnitFactor(), {96, 96});
         RecordingSurface picture(g.pixels[0], g.pixels[1], 96.0), screen(8, 8, 96.0);
         RenderPicture(view, picture, screen, g);
         const double left = (g.names ? s.source->NameColumnWidth() : 0) + 200;
-        auto x = [&](double t) { return left + (t / view.UnitFactor() - g.timeFrom) * 80 * g.rangeZoom; };
+        auto x = [&](double t) { return left + (t / view.Transform().UnitFactor() - g.timeFrom) * 80 * g.rangeZoom; };
         for (const Waveform* w : s.rows) {
-            const Row row{w, -RoundHalf(view.PaintedPlaceOf(w).depth)};
+            const Row row{w, -RoundHalf(view.Caches().Places().Of(w).depth)};
             ExpectTransitionsAtTheirTimes(*s.source, picture, row, x, 80 * g.rangeZoom, s.End());
         }
     }

@@ -326,7 +326,7 @@ TEST_F(ContextMenuTest, MoveFollowsTheMouseToTheNextClickAndRecordsAsADrag) {
     RightClick(-15, Mid(a));
     EXPECT_EQ(ui->Mode(), ToolMoveWaveform);
     EXPECT_TRUE(ui->ButtonDown());
-    EXPECT_EQ(view->SelectedWaveforms(), std::vector<void*>{a});
+    EXPECT_EQ(view->Selection().SelectedWaveforms(), std::vector<void*>{a});
     click(20, Mid(bus));
     EXPECT_EQ(ui->Mode(), ToolMoveWaveform) << "a click outside the names only selects";
     click(-15, Mid(clk));

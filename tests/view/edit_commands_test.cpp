@@ -48,8 +48,8 @@ TEST_F(EditCommandTest, LockAndHideFollowTheFirstSelectedRowAndRenameTheirItems)
     Make();
     EXPECT_FALSE(Update(edit_cmd::kLockWaveform).enabled) << "nothing selected";
     b->locked = 1;
-    view->AddSelectedWaveform(b);
-    view->AddSelectedWaveform(a);
+    view->Selection().AddSelectedWaveform(b);
+    view->Selection().AddSelectedWaveform(a);
     EXPECT_TRUE(Update(edit_cmd::kLockWaveform).enabled);
     EXPECT_EQ(Update(edit_cmd::kLockWaveform).text, "&Lock Waveform");
     ASSERT_TRUE(ui->OnCommand(edit_cmd::kLockWaveform));
@@ -69,7 +69,7 @@ TEST_F(EditCommandTest, LockAndHideFollowTheFirstSelectedRowAndRenameTheirItems)
     EXPECT_FALSE(a->hidden || b->hidden);
 
     // A clock may be hidden but not locked.
-    view->AddSelectedWaveform(clk);
+    view->Selection().AddSelectedWaveform(clk);
     EXPECT_FALSE(Update(edit_cmd::kLockWaveform).enabled);
     EXPECT_TRUE(Update(edit_cmd::kHide).enabled);
 }
@@ -78,11 +78,11 @@ TEST_F(EditCommandTest, DeleteTakesRowsElseEachSelectedObjectInOrder) {
     Make();
     EXPECT_FALSE(Update(edit_cmd::kDelete).enabled);
     // Two states of one row: two Del State actions, the selection's order kept.
-    view->SelectState(a, 0);
-    Selection one = view->GetSelection();
-    view->SelectState(a, 4);
-    view->GetSelection().insert(view->GetSelection().begin(), one.front());
-    ASSERT_EQ(view->GetSelection().size(), 2u);
+    view->Selection().SelectState(a, 0);
+    Selection one = view->Selection().GetSelection();
+    view->Selection().SelectState(a, 4);
+    view->Selection().GetSelection().insert(view->Selection().GetSelection().begin(), one.front());
+    ASSERT_EQ(view->Selection().GetSelection().size(), 2u);
     EXPECT_TRUE(Update(edit_cmd::kDelete).enabled);
     const std::vector<std::int32_t> before = States(a);
     ui->OnKeyUp(ViewKey::Delete);
@@ -96,7 +96,7 @@ TEST_F(EditCommandTest, DeleteTakesRowsElseEachSelectedObjectInOrder) {
 
     // The first selected item on a clock: refused, nothing deleted.
     ScopedMessageCapture messages;
-    view->SelectState(clk, 2);
+    view->Selection().SelectState(clk, 2);
     const std::vector<std::int32_t> clockStates = States(clk);
     ui->OnCommand(edit_cmd::kDelete);
     ASSERT_EQ(messages.Texts().size(), 1u);
@@ -104,7 +104,7 @@ TEST_F(EditCommandTest, DeleteTakesRowsElseEachSelectedObjectInOrder) {
     EXPECT_EQ(States(clk), clockStates);
 
     // Selected rows go before the objects.
-    view->AddSelectedWaveform(b);
+    view->Selection().AddSelectedWaveform(b);
     ui->OnCommand(edit_cmd::kDelete);
     EXPECT_EQ(FindWaveformByName("b", doc.m_waveforms), nullptr);
     EXPECT_EQ(States(clk), clockStates);
@@ -116,7 +116,7 @@ TEST_F(EditCommandTest, DeleteIsGreyedWithOnlyAnEdgeSelected) {
     Make();
     const std::vector<std::int32_t> before = States(a);
     for (int firstLink : {-2, 0}) {
-        view->SelectEdge(a, firstLink);
+        view->Selection().SelectEdge(a, firstLink);
         EXPECT_FALSE(Update(edit_cmd::kDelete).enabled) << firstLink;
         ui->OnKeyUp(ViewKey::Delete);
         EXPECT_NE(ui->StatusText().find("Nothing to delete"), std::string::npos) << ui->StatusText();
@@ -124,7 +124,7 @@ TEST_F(EditCommandTest, DeleteIsGreyedWithOnlyAnEdgeSelected) {
         EXPECT_EQ(States(a), before);
         EXPECT_EQ(UndoText(), "(none)");
     }
-    view->SelectState(a, 2);
+    view->Selection().SelectState(a, 2);
     EXPECT_TRUE(Update(edit_cmd::kDelete).enabled);
 }
 
@@ -141,15 +141,15 @@ TEST_F(EditCommandTest, PropertiesOfASelectedEdgeOpenWhatItsDoubleClickOpens) {
         ASSERT_EQ(host.opened[0].kind, PropertyTarget::Edge) << ns;
         Down(ns, Mid(a));
         Up(ns, Mid(a));
-        ASSERT_EQ(view->GetSelection().size(), 1u) << ns;
-        ASSERT_EQ(view->GetSelection()[0].kind, kHoverEdge) << ns;
+        ASSERT_EQ(view->Selection().GetSelection().size(), 1u) << ns;
+        ASSERT_EQ(view->Selection().GetSelection()[0].kind, kHoverEdge) << ns;
         EXPECT_TRUE(Update(edit_cmd::kProperties).enabled) << ns;
-        const PropertyTarget t = SelectedPropertyTarget(*view);
+        const PropertyTarget t = SelectedPropertyTarget(view->Selection());
         EXPECT_EQ(t.kind, PropertyTarget::Edge) << ns;
         EXPECT_EQ(t.object, a) << ns;
         EXPECT_EQ(t.index, host.opened[0].index) << ns;
     }
-    ASSERT_TRUE(view->SelectEdge(a, 4));
+    ASSERT_TRUE(view->Selection().SelectEdge(a, 4));
     EXPECT_FALSE(Update(edit_cmd::kProperties).enabled) << "the trailing edge";
 }
 
@@ -162,7 +162,7 @@ TEST_F(EditCommandTest, SmoothGrowRegionAndPropertiesStates) {
     EXPECT_FALSE(Update(edit_cmd::kProperties).enabled) << "not in the pointer tool";
     ui->AbortToolStep();
     EXPECT_FALSE(Update(edit_cmd::kProperties).enabled) << "nothing selected";
-    view->SelectEdge(a, 0);
+    view->Selection().SelectEdge(a, 0);
     EXPECT_TRUE(Update(edit_cmd::kProperties).enabled);
 }
 
@@ -250,9 +250,9 @@ TEST_F(EditCommandTest, AnnotationTextsAreEditedInPlace) {
     EXPECT_EQ(host.textEditorAt, (std::vector<int>{corner.x, corner.y, far.x - corner.x, far.y - corner.y}))
         << "placed over the annotation's text box";
     EXPECT_NE(live()->editor, nullptr) << "the picture leaves the edited annotation to the editor";
-    view->AddSelectedWaveform(a);
+    view->Selection().AddSelectedWaveform(a);
     EXPECT_FALSE(Update(edit_cmd::kDelete).enabled) << "Delete is the editor's while it is open";
-    view->ClearSelectedWaveforms();
+    view->Selection().ClearSelectedWaveforms();
 
     struct Case {
         const char* name;
@@ -308,7 +308,7 @@ TEST_F(EditCommandTest, TheTimeUnitSelectorSetsTheDiagramsUnit) {
     ui->OnSelchangeTimeUnit(kUnitUs);
     EXPECT_EQ(host.unitShown, -1);
     EXPECT_EQ(doc.m_diagramSettings.displayUnit, kUnitUs);
-    EXPECT_EQ(view->Unit(), kUnitUs);
+    EXPECT_EQ(view->Transform().Unit(), kUnitUs);
     EXPECT_FALSE(doc.IsModified()) << "a choice of display, as the zoom";
     EXPECT_EQ(UndoText(), "(none)") << "not recorded";
 }
@@ -437,7 +437,7 @@ TEST_F(EditCommandTest, DoubleClickAndPropertiesOpenTheFilledDialogOfTheObject) 
     OpenProperties(doc, host.opened[0]);
     doc.History().Undo();
     dialogs.Then(expectFilled);
-    view->SelectState(a, 2);
+    view->Selection().SelectState(a, 2);
     ui->OnCommand(edit_cmd::kProperties);
     EXPECT_EQ(names, (std::vector<std::string>{"State Properties", "State Properties"}));
     EXPECT_EQ(UndoText(), "Edit State");

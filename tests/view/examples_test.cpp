@@ -240,7 +240,7 @@ TEST(Examples, SaveReadBackAndPaintTheSame) {
             TimingDocSource source(d);
             CTimingView view(source, ViewEnvironment{});
             view.OnInitialUpdate();
-            view.SetZoom(1.0);
+            view.Transform().SetZoom(1.0);
             RecordingSurface dc;
             view.OnDraw(dc);
             std::multiset<std::string> texts;
@@ -302,31 +302,33 @@ TEST(Examples, PaintingLeavesTheRecordsAsTheyWere) {
         TimingDocSource source(doc);
         SettingsRecord settings;
         CTimingView view(source, ViewEnvironment{&settings});
-        view.SetClientSize(1200, 800);
+        view.Transform().SetClientSize(1200, 800);
         view.OnInitialUpdate();
         // What the window does after a change, before it paints: the annotations' anchors.
         RecordingSurface measure;
-        view.PlaceAnnotations(measure);
+        view.Renderer().PlaceAnnotations(measure);
         const std::vector<std::string> before = RecordBytes(doc);
         ASSERT_GT(before.size(), 20u);
         std::vector<double> widths;
         bool cut = false;
         for (double zoom : {1.0, 3.0, 0.05}) {
-            view.SetZoom(zoom);
+            view.Transform().SetZoom(zoom);
             RecordingSurface dc;
             view.OnDraw(dc);
             EXPECT_GT(dc.Ops().size(), 10u);
             EXPECT_EQ(RecordBytes(doc), before) << "zoom " << zoom;
             double width = 0;
-            for (const Relationship* r : SItems<Relationship>(doc.m_relationships)) width += view.PaintedLabel(r).width;
-            for (const SampleEvent* e : SItems<SampleEvent>(doc.m_sampleEvents)) width += view.PaintedLabel(e).width;
-            for (const FlagEvent* f : SItems<FlagEvent>(doc.m_flagEvents)) width += view.PaintedLabel(f).width;
-            for (const Drawing* d : SItems<Drawing>(doc.m_drawings)) width += view.PaintedLabel(d).width;
+            for (const Relationship* r : SItems<Relationship>(doc.m_relationships))
+                width += view.Caches().Labels().Of(r).width;
+            for (const SampleEvent* e : SItems<SampleEvent>(doc.m_sampleEvents))
+                width += view.Caches().Labels().Of(e).width;
+            for (const FlagEvent* f : SItems<FlagEvent>(doc.m_flagEvents)) width += view.Caches().Labels().Of(f).width;
+            for (const Drawing* d : SItems<Drawing>(doc.m_drawings)) width += view.Caches().Labels().Of(d).width;
             widths.push_back(width);
             for (const void* item : SItems<const void>(doc.m_waveforms))
                 if (IsWaveformKind(KindOf(item)))
                     for (const Edge* e : SItems<Edge>(static_cast<const Waveform*>(item)->edges))
-                        if (const FittedLabel* f = view.FittedLabelOf(e)) cut = cut || f->truncated;
+                        if (const FittedLabel* f = view.Caches().Fitted().Find(e)) cut = cut || f->truncated;
         }
         EXPECT_GT(widths[0], widths[1]) << "a label spans less time at a larger zoom";
         if (build == BuildBusWrite) EXPECT_TRUE(cut) << "a bus value cut short";
@@ -360,12 +362,12 @@ TEST(Examples, TheFileStoresTheArrowsAndBoxesAsPainted) {
     TimingDocSource source(doc);
     CTimingView view(source, ViewEnvironment{});
     view.OnInitialUpdate();
-    view.SetZoom(1.0);
+    view.Transform().SetZoom(1.0);
     RecordingSurface dc;
     view.OnDraw(dc);
     std::vector<std::uint8_t> bytes;
     BinaryWriter out(bytes);
-    const ViewPaintedGeometry painted(view);
+    const ViewPaintedGeometry painted(view.Caches());
     WriteDesign(out, "test", nullptr, false, doc.m_clipboardOptions, doc.m_diagramSettings,
                 {doc.m_parameters, doc.m_waveforms, doc.m_relationships, doc.m_annotations, doc.m_timeBreaks,
                  doc.m_sampleEvents, doc.m_drawings, doc.m_flagEvents},
@@ -383,7 +385,7 @@ TEST(Examples, TheFileStoresTheArrowsAndBoxesAsPainted) {
     const SListNode* b = SFirst(back.m_relationships);
     for (const Relationship* r : SItems<Relationship>(doc.m_relationships)) {
         const auto* read = static_cast<const Relationship*>(b->item);
-        const PaintedPlace& place = view.PaintedPlaceOf(r);
+        const PaintedPlace& place = view.Caches().Places().Of(r);
         SCOPED_TRACE(r->name);
         EXPECT_NE(place.span, 0.0);
         EXPECT_DOUBLE_EQ(read->leftTime, place.t);
@@ -392,7 +394,7 @@ TEST(Examples, TheFileStoresTheArrowsAndBoxesAsPainted) {
         b = b->next;
     }
     const auto* note = static_cast<const Annotation*>(SFirst(back.m_annotations)->item);
-    const DiagPoint box = view.AnnotationBox(static_cast<const Annotation*>(SFirst(doc.m_annotations)->item));
+    const DiagPoint box = view.Caches().AnnotationBox(static_cast<const Annotation*>(SFirst(doc.m_annotations)->item));
     EXPECT_GT(box.t, 0.0);
     EXPECT_DOUBLE_EQ(note->boxWidth, box.t);
     EXPECT_DOUBLE_EQ(note->boxHeight, box.depth);

@@ -96,7 +96,7 @@ TEST_F(HitTestTest, NameColumnRowsAboveAndBelow) {
     // A hidden row offers nothing even when hidden rows are shown.
     a->hidden = 1;
     settings.ShowHidden = 1;
-    view->InvalidateLayout();
+    view->Caches().DropLayout();
     const HitResult h = HitAt(10, Mid(a));
     EXPECT_EQ(h.row, a);
     EXPECT_EQ(h.kind, kHoverNone);
@@ -165,7 +165,8 @@ TEST_F(HitTestTest, ObjectsByPrecedence) {
         for (double dy : {-300.0, -100.0, 0.0, 100.0, 150.0, 250.0, 39900.0}) {
             const HitResult h = HitAt(ns, y + dy);
             const DevPoint p = At(ns, y + dy);
-            const DiagPoint d = view->LogicalToDiagram({static_cast<double>(p.x), -static_cast<double>(p.y)});
+            const DiagPoint d =
+                view->Transform().LogicalToDiagram({static_cast<double>(p.x), -static_cast<double>(p.y)});
             const HitResult hi = HitTest(*view, {d.t, d.depth, static_cast<double>(p.x), true}, ToolPointer, &index);
             EXPECT_EQ(h.kind, hi.kind) << ns << " " << dy;
             EXPECT_EQ(h.relationship, hi.relationship) << ns << " " << dy;

@@ -362,9 +362,9 @@ TEST_F(ToolTest, TheCommandOfTheToolThatIsOnShowsChecked) {
 
 TEST_F(ToolTest, AnotherPaneTakesTheToolOver) {
     CTimingView second(source, ViewEnvironment{&settings});
-    second.SetScreenDpi(2540.0);
-    second.SetClientSize(60000, 12000);
-    second.SetPaneId(16);  // the pane below the first
+    second.Transform().SetScreenDpi(2540.0);
+    second.Transform().SetClientSize(60000, 12000);
+    second.Transform().SetPaneId(16);  // the pane below the first
     second.OnInitialUpdate();
     RecordingSurface dc(60000, 12000, 2540.0);
     second.OnDraw(dc);

@@ -81,9 +81,9 @@ public:
         doc.m_diagramSettings.zoom = zoom;
         doc.Layout().RecalcLayout(1);
         view = std::make_unique<CTimingView>(source, ViewEnvironment{&settings});
-        view->SetScreenDpi(2540.0);
-        view->SetClientSize(60000, 12000);
-        view->SetPaneId(pane);
+        view->Transform().SetScreenDpi(2540.0);
+        view->Transform().SetClientSize(60000, 12000);
+        view->Transform().SetPaneId(pane);
         view->OnInitialUpdate();
         Paint();
         ui = std::make_unique<ViewInteraction>(*view, doc, host);
@@ -94,7 +94,7 @@ public:
     }
 
     // The middle of a row's band, as a depth.
-    double Mid(const void* row) { return view->Depths().Of(row) - 200; }
+    double Mid(const void* row) { return view->Caches().Depths().Of(row) - 200; }
     DevPoint At(double ns, double depth) const { return ui->ToClient(ns * kNs, depth); }
     void Move(double ns, double depth, MouseFlags f = {}) {
         const DevPoint p = At(ns, depth);
@@ -126,10 +126,12 @@ public:
     std::string UndoText() const { return doc.History().UndoDescription() ? doc.History().UndoDescription() : "(none)"; }
     HitResult HitAt(double ns, double depth, ToolMode mode = ToolPointer) const {
         const DevPoint p = At(ns, depth);
-        const DPoint2 l{p.x + view->GetHScrollPos() + ((view->GetPanePosition(nullptr) & 1) ? 4000.0 : 0.0),
-                        -static_cast<double>(p.y + view->GetVScrollPos())};
-        const DiagPoint d = view->LogicalToDiagram(l);
-        return HitTest(*view, {d.t, d.depth, p.x + ((view->GetPanePosition(nullptr) & 1) ? 4000.0 : 0.0), true}, mode);
+        const DPoint2 l{
+            p.x + view->Transform().GetHScrollPos() + ((view->Transform().GetPanePosition(nullptr) & 1) ? 4000.0 : 0.0),
+            -static_cast<double>(p.y + view->Transform().GetVScrollPos())};
+        const DiagPoint d = view->Transform().LogicalToDiagram(l);
+        return HitTest(
+            *view, {d.t, d.depth, p.x + ((view->Transform().GetPanePosition(nullptr) & 1) ? 4000.0 : 0.0), true}, mode);
     }
 
     SettingsRecord settings;

@@ -107,8 +107,8 @@ TEST_F(DragTest, LiveDragRepaintsOnlyTheRowsItMoves) {
     EXPECT_EQ(doc.History().UndoDescription(), nullptr);
     // The window paints those bands again: a's fall now stands at 13 ns, within a's band only.
     RecordingSurface dc(60000, 12000, 2540.0);
-    view->DrawWaveformBand(dc, a);
-    const int x = RoundHalf(view->ToLogical({13 * kNs, 0}).x);
+    view->Renderer().DrawWaveformBand(dc, a);
+    const int x = RoundHalf(view->Transform().ToLogical({13 * kNs, 0}).x);
     int atEdge = 0;
     for (const RecordedOp* op : dc.OfKind(OpKind::Line)) atEdge += op->pts[0].x == x && op->pts[1].x == x;
     for (const RecordedOp* op : dc.OfKind(OpKind::Polyline))
@@ -116,7 +116,7 @@ TEST_F(DragTest, LiveDragRepaintsOnlyTheRowsItMoves) {
     EXPECT_GT(atEdge, 0);
     ASSERT_FALSE(dc.OfKind(OpKind::FillRect).empty());
     const RecordedOp* fill = dc.OfKind(OpKind::FillRect)[0];
-    EXPECT_EQ(fill->pts[0].y, -(view->Depths().Of(a) - 480)) << "the row's levels, not the lanes above";
+    EXPECT_EQ(fill->pts[0].y, -(view->Caches().Depths().Of(a) - 480)) << "the row's levels, not the lanes above";
 }
 
 // The release tells the views which rows the drag changed, as any edit of rows' edges does, so
@@ -256,7 +256,7 @@ TEST_F(DragTest, ASelectedLabelLandsWhereDroppedWithItsMark) {
     // The window's part: the document places a moved label against what its first view painted,
     // and a change goes through the view's updater (which drops the selection), then to the core.
     struct PaintingView : DiagramViewSink {
-        PaintingView(DragTest& t) : test(t), geometry(*t.view), updater(t.doc, *t.view) {}
+        PaintingView(DragTest& t) : test(t), geometry(t.view->Caches()), updater(t.doc, *t.view) {}
         void OnUpdate(View*, std::intptr_t, void*) override { OnDiagramChanged(ChangeSet{}); }
         void OnDiagramChanged(const ChangeSet& change) override {
             updater.Update(change, nullptr);
@@ -279,13 +279,13 @@ TEST_F(DragTest, ASelectedLabelLandsWhereDroppedWithItsMark) {
         Make();
         PaintingView painting(*this);
         doc.AddView(&painting);
-        const LabelExtent was = view->PaintedLabel(c.r);
+        const LabelExtent was = view->Caches().Labels().Of(c.r);
         ASSERT_GT(was.width, 0.0);
         const double t = (was.t + was.width / 2) / kNs, d = was.depth - was.extentHeight / 2;
         Down(t, d);
         Up(t, d);
-        ASSERT_EQ(view->GetSelection().size(), 1u);
-        ASSERT_TRUE(view->GetSelection()[0].onLabel);
+        ASSERT_EQ(view->Selection().GetSelection().size(), 1u);
+        ASSERT_TRUE(view->Selection().GetSelection()[0].onLabel);
         auto markFrames = [&] {
             std::vector<FeedbackShape> frames;
             for (const FeedbackShape& f : ui->Feedback().Shapes())
@@ -301,11 +301,11 @@ TEST_F(DragTest, ASelectedLabelLandsWhereDroppedWithItsMark) {
         Up(t + 30, d + 300);
         ASSERT_EQ(UndoText(), "Move RelationShip Text");
         Paint();
-        const LabelExtent now = view->PaintedLabel(c.r);
+        const LabelExtent now = view->Caches().Labels().Of(c.r);
         EXPECT_NEAR(now.t - was.t, 30 * kNs, 1);
         EXPECT_NEAR(now.depth - was.depth, 300, 1);
-        ASSERT_EQ(view->GetSelection().size(), 1u);
-        const SelectionItem& it = view->GetSelection()[0];
+        ASSERT_EQ(view->Selection().GetSelection().size(), 1u);
+        const SelectionItem& it = view->Selection().GetSelection()[0];
         EXPECT_NEAR(it.boxLeft, now.t, 1);
         EXPECT_NEAR(it.boxRight, now.t + now.width, 1);
         EXPECT_NEAR(it.boxTop, now.depth - now.extentHeight, 1);
@@ -313,7 +313,8 @@ TEST_F(DragTest, ASelectedLabelLandsWhereDroppedWithItsMark) {
         // The mark drawn over the picture moved as far as the label did.
         const std::vector<FeedbackShape> after = markFrames();
         ASSERT_EQ(after.size(), 1u);
-        const DPoint2 from = view->ToLogical({was.t, was.depth}), to = view->ToLogical({now.t, now.depth});
+        const DPoint2 from = view->Transform().ToLogical({was.t, was.depth}),
+                      to = view->Transform().ToLogical({now.t, now.depth});
         EXPECT_NEAR(after[0].a.x - before[0].a.x, to.x - from.x, 1);
         EXPECT_NEAR(after[0].b.y - before[0].b.y, to.y - from.y, 1);
         doc.RemoveView(&painting);
@@ -339,7 +340,7 @@ TEST_F(DragTest, HoverFrameTimeCursorAndStatusFollowTheMouse) {
     // A click selects: the mark replaces nothing else.
     Down(20, Mid(a));
     Up(20, Mid(a));
-    EXPECT_EQ(view->GetSelection().size(), 1u);
+    EXPECT_EQ(view->Selection().GetSelection().size(), 1u);
     EXPECT_EQ(Shapes(FeedbackKind::Frame, Rgb(55, 255, 255)), 1);
 }
 
@@ -362,7 +363,7 @@ TEST_F(DragTest, StripTexts) {
     clk->dutyCycle = 50;
     clk->clockOffset = 5 * kNs;
     Make();
-    auto text = [&](double ns, const void* row) { return HoverInfoText(*view, HitAt(ns, Mid(row))); };
+    auto text = [&](double ns, const void* row) { return HoverInfoText(view->Transform(), HitAt(ns, Mid(row))); };
     EXPECT_EQ(text(-15, clk), "Period:20, Duty:50%, Offset:5");
     EXPECT_EQ(text(10, clk), "Period:20, Duty:50%, Offset:5");
     EXPECT_EQ(text(-15, a), "Initial State:L, Rising:0, Falling:0");
@@ -384,15 +385,15 @@ TEST_F(DragTest, ReachWalksTheSelectedRow) {
     Up(20, Mid(a));
     ASSERT_TRUE(ui->CanReach());
     EXPECT_TRUE(ui->OnViewReach(Reach::Next));
-    EXPECT_EQ(view->GetSelection()[0].index, 4);
+    EXPECT_EQ(view->Selection().GetSelection()[0].index, 4);
     EXPECT_TRUE(ui->OnViewReach(Reach::First));
-    EXPECT_EQ(view->GetSelection()[0].index, 0);
+    EXPECT_EQ(view->Selection().GetSelection()[0].index, 0);
     EXPECT_FALSE(ui->OnViewReach(Reach::Previous)) << "nothing before the first state";
-    EXPECT_EQ(view->GetSelection()[0].index, 0);
+    EXPECT_EQ(view->Selection().GetSelection()[0].index, 0);
     // From the row's first transition, Next reaches the transition that ends record 0.
-    view->SelectEdge(a, -2);
+    view->Selection().SelectEdge(a, -2);
     EXPECT_TRUE(ui->OnViewReach(Reach::Next));
-    EXPECT_EQ(view->GetSelection()[0].index, 0);
+    EXPECT_EQ(view->Selection().GetSelection()[0].index, 0);
 }
 
 TEST_F(DragTest, DoubleClickOpensWhatLiesUnderTheMouse) {
@@ -442,7 +443,7 @@ TEST_F(DragTest, NameColumnCursorsSelectionAndRowDrop) {
     Up(-15, Mid(a));
     Down(-15, Mid(c), {false, false, true});
     Up(-15, Mid(c), {false, false, true});
-    std::vector<void*> selected = view->SelectedWaveforms();
+    std::vector<void*> selected = view->Selection().SelectedWaveforms();
     std::sort(selected.begin(), selected.end());
     std::vector<void*> rows{a, b, c};
     std::sort(rows.begin(), rows.end());
@@ -450,7 +451,7 @@ TEST_F(DragTest, NameColumnCursorsSelectionAndRowDrop) {
     // A press on a selected name renames it in place: the selection goes.
     Down(-15, Mid(a));
     Up(-15, Mid(a));
-    EXPECT_TRUE(view->SelectedWaveforms().empty());
+    EXPECT_TRUE(view->Selection().SelectedWaveforms().empty());
 
     // A row pressed and dragged below c moves there as one recorded action.
     Down(-15, Mid(a));
@@ -499,10 +500,10 @@ TEST_F(DragTest, TheReferenceCursorSetByACommandIsDraggedInTheTimeScale) {
 // the hover, the double click, the right click and the press, whatever state lies beneath it.
 TEST_F(DragTest, OverTheNameColumnOfAScrolledViewNamesWin) {
     Make();
-    view->SetScrollPos(3000, 0);
+    view->Transform().SetScrollPos(3000, 0);
     const int y = At(0, Mid(a)).y;
     const int x = 2000;  // 2000 units from the window's left edge: in the 4000-unit name column
-    ASSERT_GT(view->LogicalToDiagram({x + 3000.0, 0}).t, 0) << "a state of a lies under the names";
+    ASSERT_GT(view->Transform().LogicalToDiagram({x + 3000.0, 0}).t, 0) << "a state of a lies under the names";
     ui->OnMouseMove(x, y, {});
     EXPECT_EQ(ui->Hover().kind, kHoverName);
     EXPECT_EQ(ui->Hover().row, a);
@@ -512,8 +513,8 @@ TEST_F(DragTest, OverTheNameColumnOfAScrolledViewNamesWin) {
     EXPECT_EQ(host.opened[0].kind, PropertyTarget::Waveform);
     ui->OnLButtonDown(x, y, {true});
     ui->OnLButtonUp(x, y, {});
-    EXPECT_EQ(view->SelectedWaveforms(), std::vector<void*>{a});
-    EXPECT_TRUE(view->GetSelection().empty());
+    EXPECT_EQ(view->Selection().SelectedWaveforms(), std::vector<void*>{a});
+    EXPECT_TRUE(view->Selection().GetSelection().empty());
     host.menus.clear();
     ui->OnRButtonUp(x, y);
     ASSERT_EQ(host.menus.size(), 1u);
@@ -570,7 +571,7 @@ TEST_F(DragTest, ASampleEventDraggedByItsBodyIsPlacedAtTheRelease) {
     AddSampleEvent(0);
     Make();
     auto event = [&] { return static_cast<SampleEvent*>(SFirst(doc.m_sampleEvents)->item); };
-    const double lane = view->PaintedPlaceOf(event()).depth;
+    const double lane = view->Caches().Places().Of(event()).depth;
     Down(100, lane);
     ASSERT_EQ(ui->Mode(), ToolDragSampleEvent);
     // Dropped on a's band, the arrow takes the first lane under a, which belongs to b.
@@ -600,7 +601,7 @@ TEST_F(DragTest, ASampleEventIsGrabbedByItsStemAndWindowWithAFrameFollowing) {
     AddSampleEvent(5);
     Make();
     auto event = [&] { return static_cast<SampleEvent*>(SFirst(doc.m_sampleEvents)->item); };
-    const double lane = view->PaintedPlaceOf(event()).depth;
+    const double lane = view->Caches().Places().Of(event()).depth;
     ASSERT_GT(std::fabs(lane - Mid(b)), settings.Height / 2.0) << "b's band lies off the marker";
     for (double ns : {100.0, 104.0, 96.0}) EXPECT_EQ(HitAt(ns, Mid(b)).kind, kHoverSampleEvent) << ns;
     EXPECT_NE(HitAt(110, Mid(b)).kind, kHoverSampleEvent) << "beside the window";
@@ -611,9 +612,9 @@ TEST_F(DragTest, ASampleEventIsGrabbedByItsStemAndWindowWithAFrameFollowing) {
     Up(150, Mid(b));
     EXPECT_EQ(UndoText(), "Edit Sample Event");
     EXPECT_DOUBLE_EQ(event()->time, 150 * kNs);
-    view->InvalidateLayout();
+    view->Caches().DropLayout();
     Paint();
-    EXPECT_DOUBLE_EQ(view->PaintedPlaceOf(event()).depth, lane) << "its lane kept";
+    EXPECT_DOUBLE_EQ(view->Caches().Places().Of(event()).depth, lane) << "its lane kept";
 }
 
 // A hovered object that an edit removed is forgotten: a press at the same point finds nothing
@@ -684,7 +685,7 @@ TEST_F(DragTest, ViewCommandsAndTheirMenuStates) {
     ui->OnUpdateCommand(view_cmd::kReachNext, state);
     EXPECT_TRUE(state.enabled);
     EXPECT_TRUE(ui->OnCommand(view_cmd::kReachLast));
-    EXPECT_EQ(view->GetSelection()[0].index, 4);
+    EXPECT_EQ(view->Selection().GetSelection()[0].index, 4);
 
     settings.ShowCursor = 1;
     view->m_showTimeCursor = true;
@@ -718,7 +719,7 @@ TEST_F(DragTest, TheTipOfAStateShowsItsLabelAsTheWindowDrewIt) {
         return false;
     };
     for (const Edge* e : {wide, narrow}) {
-        const FittedLabel* fitted = view->FittedLabelOf(e);
+        const FittedLabel* fitted = view->Caches().Fitted().Find(e);
         ASSERT_NE(fitted, nullptr);
         EXPECT_EQ(fitted->truncated, e == narrow);
         EXPECT_FALSE(fitted->text.empty());
@@ -770,11 +771,11 @@ TEST_F(DragTest, ClicksSelectWithCtrlAndShiftAndCycleAStatesLevel) {
     Up(20, Mid(a));
     Down(30, Mid(a), {false, true, false});
     Up(30, Mid(a), {false, true, false});
-    ASSERT_EQ(view->GetSelection().size(), 2u) << "Ctrl adds the edge to the state";
-    EXPECT_EQ(view->GetSelection()[1].kind, kHoverEdge);
+    ASSERT_EQ(view->Selection().GetSelection().size(), 2u) << "Ctrl adds the edge to the state";
+    EXPECT_EQ(view->Selection().GetSelection()[1].kind, kHoverEdge);
     Down(30, Mid(a), {false, true, false});
     Up(30, Mid(a), {false, true, false});
-    EXPECT_EQ(view->GetSelection().size(), 2u) << "an item already there is not added again";
+    EXPECT_EQ(view->Selection().GetSelection().size(), 2u) << "an item already there is not added again";
     // Ctrl on the only selected state cycles its level instead.
     Down(45, Mid(a));
     Up(45, Mid(a));
@@ -786,7 +787,7 @@ TEST_F(DragTest, ClicksSelectWithCtrlAndShiftAndCycleAStatesLevel) {
 TEST_F(DragTest, TheTimeScalePansDuringAToolAndGivesTheToolBack) {
     Make();
     ui->SetTool(ToolStateHigh);
-    view->SetScrollPos(800, 0);
+    view->Transform().SetScrollPos(800, 0);
     Down(40, 300);
     EXPECT_EQ(ui->Mode(), ToolPanTimeScale);
     Move(30, 300, {true});
@@ -808,7 +809,7 @@ TEST_F(DragTest, AHoveredRowThatWentAwayIsNotDragged) {
     ASSERT_EQ(ui->Hover().row, b);
     const DevPoint p = At(30, Mid(b));
     doc.Edits().DeleteWaveform("b");
-    view->InvalidateLayout();  // the layout goes with the document's change, as the window asks
+    view->Caches().DropLayout();  // the layout goes with the document's change, as the window asks
     ui->OnLButtonDown(p.x, p.y, {true});
     EXPECT_NE(ui->Mode(), ToolEdgePressed);
     EXPECT_NE(ui->Hover().row, static_cast<void*>(b));

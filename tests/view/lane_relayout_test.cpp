@@ -46,7 +46,7 @@ std::string Dump(const view::LaneLayout& l) {
 // A label measured through the view, as the window measures it for the document's layout.
 void MeasureLabelThrough(view::CTimingView& v, const void* object, double* width, double* height) {
     view::RecordingSurface surface(8, 8);
-    const DiagPoint e = v.MeasureObjectLabel(surface, object);
+    const DiagPoint e = v.Renderer().MeasureObjectLabel(surface, object);
     *width = e.t;
     *height = e.depth;
 }
@@ -70,15 +70,15 @@ protected:
                std::vector<const void*> objects) {
         view::CTimingView kept(d, view::ViewEnvironment{});
         kept.OnInitialUpdate();
-        const std::string before = Dump(kept.Lanes());
+        const std::string before = Dump(kept.Caches().Lanes());
         edit();
         if constexpr (std::is_same_v<D, Diagram>) d.Doc().Layout().RecalcLayout(0);
-        kept.RowsChanged(rows, objects);
+        kept.Caches().RowsChanged(rows, objects);
         view::CTimingView fresh(d, view::ViewEnvironment{});
         fresh.OnInitialUpdate();
-        const std::string now = Dump(fresh.Lanes());
+        const std::string now = Dump(fresh.Caches().Lanes());
         EXPECT_NE(before, now) << "the edit changed nothing";
-        EXPECT_EQ(Dump(kept.Lanes()), now);
+        EXPECT_EQ(Dump(kept.Caches().Lanes()), now);
         // The paints agree too.
         view::RecordingSurface p1, p2;
         kept.OnDraw(p1);
@@ -118,17 +118,17 @@ TYPED_TEST(LaneRelayout, MovedEndsAndANewHostRelayOldAndNewHosts) {
 TYPED_TEST(LaneRelayout, ObjectsThatSwappedHostsAreFoundWhereTheyWentByTheNextEdit) {
     view::CTimingView kept(this->d, view::ViewEnvironment{});
     kept.OnInitialUpdate();
-    kept.Lanes();
+    kept.Caches().Lanes();
     auto host = [](Relationship* r, const char* row) {
         CopyName(r->endRow, row);
         CopyName(r->hostRow, row);
     };
     auto edited = [&](std::vector<const void*> objects, const char* when) {
         if constexpr (std::is_same_v<TypeParam, Diagram>) this->d.Doc().Layout().RecalcLayout(0);
-        kept.RowsChanged({}, objects);
+        kept.Caches().RowsChanged({}, objects);
         view::CTimingView fresh(this->d, view::ViewEnvironment{});
         fresh.OnInitialUpdate();
-        EXPECT_EQ(Dump(kept.Lanes()), Dump(fresh.Lanes())) << when;
+        EXPECT_EQ(Dump(kept.Caches().Lanes()), Dump(fresh.Caches().Lanes())) << when;
     };
     edited({this->d2}, "an edit that indexes the objects' entries");
     // D1 goes from B to C and D4 from C to B: each row keeps its number of entries.
@@ -144,10 +144,10 @@ TYPED_TEST(LaneRelayout, RowsComingOrGoingLayEverythingOutAgain) {
     auto edit = [this] { this->d.AddWave("E", kStateLow, {{kStateLow, 500}}); };
     view::CTimingView kept(this->d, view::ViewEnvironment{});
     kept.OnInitialUpdate();
-    kept.Lanes();
+    kept.Caches().Lanes();
     edit();
-    kept.RowsChanged({});
-    EXPECT_EQ(kept.Lanes().rows.size(), 4u);
+    kept.Caches().RowsChanged({});
+    EXPECT_EQ(kept.Caches().Lanes().rows.size(), 4u);
 }
 
 }  // namespace
@@ -205,7 +205,7 @@ class KeptLanesView : public DiagramViewSink {
 public:
     explicit KeptLanesView(Diagram& d) : m_d(d), m_view(d, view::ViewEnvironment{}), m_updater(d.Doc(), m_view) {
         m_view.OnInitialUpdate();
-        m_view.Lanes();
+        m_view.Caches().Lanes();
         m_updater.TakeExtent();
     }
     void OnUpdate(View*, std::intptr_t, void*) override { OnDiagramChanged(ChangeSet{}); }
@@ -218,11 +218,11 @@ public:
     // As the window does: a row drawn again, or the view made invalid, is laid out with
     // everything else and painted whole.
     void RedrawWaveformRow(Waveform*, bool) override {
-        m_view.InvalidateLayout();
+        m_view.Caches().DropLayout();
         m_whole = true;
     }
     void InvalidateView() override {
-        m_view.InvalidateLayout();
+        m_view.Caches().DropLayout();
         m_whole = true;
     }
     // The window's next paint: the areas the updates since the last one changed, painted alone
@@ -243,7 +243,7 @@ public:
     void Expect(const std::string& when) {
         view::CTimingView fresh(m_d, view::ViewEnvironment{});
         fresh.OnInitialUpdate();
-        EXPECT_EQ(Dump(m_view.Lanes()), Dump(fresh.Lanes())) << when;
+        EXPECT_EQ(Dump(m_view.Caches().Lanes()), Dump(fresh.Caches().Lanes())) << when;
     }
     int localUpdates = 0;
 
@@ -372,7 +372,7 @@ TEST(LaneRelayoutThroughActions, LocalEditsKeepTheLanesAndExtentOfAFreshView) {
     doc.AddView(&sink);
     auto extent = [](const view::CTimingView& v) {
         double cx = 0, cy = 0;
-        v.GetDiagramExtent(cx, cy);
+        v.Transform().GetDiagramExtent(cx, cy);
         return std::make_pair(cx, cy);
     };
     auto expectFreshExtent = [&](const std::string& when) {
@@ -444,7 +444,7 @@ struct KeptLaneDiagram {
         sink = std::make_unique<KeptLanesView>(d);
         d.Doc().AddView(sink.get());
         d.Doc().Layout().RecalcLayout(1);  // with the window's measures
-        sink->Kept().InvalidateLayout();
+        sink->Kept().Caches().DropLayout();
     }
     ~KeptLaneDiagram() { d.Doc().RemoveView(sink.get()); }
     ScriptedAppServices app;
@@ -472,7 +472,7 @@ void ExpectAsAFreshView(KeptLanesView& sink, const CTimingDoc& doc, const std::s
     std::unique_ptr<FreshView> fresh;
     ASSERT_NO_THROW(fresh = std::make_unique<FreshView>(doc)) << "saving after " << when;
     ASSERT_TRUE(fresh->Loaded()) << when;
-    EXPECT_EQ(Dump(sink.Kept().Lanes()), Dump(fresh->View().Lanes())) << "lanes after " << when;
+    EXPECT_EQ(Dump(sink.Kept().Caches().Lanes()), Dump(fresh->View().Caches().Lanes())) << "lanes after " << when;
     view::RecordingSurface part;
     const std::vector<view::LRect> area = sink.PaintStale(part);
     if (!area.empty()) {
@@ -494,7 +494,8 @@ TEST(LaneRelayoutThroughActions, EveryActionKindKeepsTheLanesAndPaintOfAFreshVie
     lane_steps::StepFolder& folder = kept.folder;
     CTimingDoc& doc = kept.d.Doc();
     KeptLanesView& sink = *kept.sink;
-    lane_steps::StepContext context{doc, app, folder.Path(), [&sink](Waveform* w) { sink.Kept().RowTimesChanged(w); }};
+    lane_steps::StepContext context{doc, app, folder.Path(),
+                                    [&sink](Waveform* w) { sink.Kept().Caches().RowTimesChanged(w); }};
     int areaPaints = 0;
     lane_steps::RunEveryStep(context, [&](const std::string& when, const lane_steps::ActionStep*) {
         ExpectAsAFreshView(sink, doc, when, areaPaints);
@@ -542,10 +543,10 @@ TEST(LaneRelayoutThroughActions, LiveEdgeDragsKeepTheLanesAndPaintOfAFreshView) 
         const double pressed = drag.PressTime();
         for (double ns : c.moves)
             if (drag.MoveTo(pressed + ns * kNs) == view::EdgeDrag::Step::Moved)
-                for (Waveform* w : drag.LastMoved()) sink.Kept().RowTimesChanged(w);
+                for (Waveform* w : drag.LastMoved()) sink.Kept().Caches().RowTimesChanged(w);
         if (c.ending == Ending::Escape) {
             drag.Restore();
-            for (Waveform* w : drag.ChangedRows()) sink.Kept().RowTimesChanged(w);
+            for (Waveform* w : drag.ChangedRows()) sink.Kept().Caches().RowTimesChanged(w);
             sink.InvalidateView();
             EXPECT_EQ(EveryEdge(doc), atPress) << "escape puts every edge back";
         } else if (drag.Started()) {
@@ -583,7 +584,7 @@ protected:
         d4 = d.AddRelationship("D4", kRelDelay, "B", 1, "C", 1, "C");
         d.AddRelationship("F1", kRelDelay, "E8", 1, "E9", 3, "E9");
         d.Doc().Layout().RecalcLayout(1);
-        kept.SetClientSize(800, 1000);
+        kept.Transform().SetClientSize(800, 1000);
         kept.OnInitialUpdate();
         kept.OnDraw(before);
     }
@@ -591,16 +592,16 @@ protected:
     // is what a fresh view paints there.
     void Check(const std::vector<const Waveform*>& rows, const std::vector<const void*>& objects) {
         d.Doc().Layout().RecalcLayout(1);
-        kept.RowsChanged(rows, objects);
+        kept.Caches().RowsChanged(rows, objects);
         std::vector<view::LRect> area;
         ASSERT_TRUE(kept.ChangedArea(area));
         ASSERT_FALSE(area.empty());
-        const view::LRect window = kept.GetVisibleLogicalRect(nullptr);
+        const view::LRect window = kept.Transform().GetVisibleLogicalRect(nullptr);
         double painted = 0;
         for (const view::LRect& r : area) painted += double(r.right - r.left) * (r.top - r.bottom);
         EXPECT_LT(painted, 0.5 * (window.right - window.left) * (window.top - window.bottom)) << "a part of the window";
         view::CTimingView fresh(d, view::ViewEnvironment{});
-        fresh.SetClientSize(800, 1000);
+        fresh.Transform().SetClientSize(800, 1000);
         fresh.OnInitialUpdate();
         view::RecordingSurface full, part;
         fresh.OnDraw(full);
@@ -640,16 +641,16 @@ TEST_F(ChangedArea, LaneCountsOrGridsThatChangeRepaintEverything) {
     EXPECT_TRUE(area.empty()) << "nothing changed since the paint";
     a->gridShown = 1;
     a->gridLineStyle = 1;
-    kept.RowsChanged({a});
+    kept.Caches().RowsChanged({a});
     EXPECT_FALSE(kept.ChangedArea(area));
     kept.OnDraw(before);
     a->gridShown = 0;
     // D2 now starts before D1 ends: B takes a second lane, and the rows below stand lower.
     MoveEdge(-25);
     d.Doc().Layout().RecalcLayout(1);
-    const std::vector<int> counts = kept.Lanes().laneCounts;
-    kept.RowsChanged({a});
-    ASSERT_NE(kept.Lanes().laneCounts, counts);
+    const std::vector<int> counts = kept.Caches().Lanes().laneCounts;
+    kept.Caches().RowsChanged({a});
+    ASSERT_NE(kept.Caches().Lanes().laneCounts, counts);
     EXPECT_FALSE(kept.ChangedArea(area));
 }
 
@@ -680,9 +681,9 @@ protected:
         late = d.AddWave("Late", kStateLow, {{kStateLow, 20}, {kStateHigh, 30}, {kStateLow, 400}, {kStateHigh, 50}});
         d.AddRelationship("Lag", kRelDelay, "Late", 5, "R0", 5, "R0");
         d.Doc().Layout().RecalcLayout(1);
-        kept.SetClientSize(700, 260);
+        kept.Transform().SetClientSize(700, 260);
         kept.OnInitialUpdate();
-        kept.SetScrollPos(0, static_cast<int>(kept.Depths().Of(rows[19]) * 96.0 / 2540.0));
+        kept.Transform().SetScrollPos(0, static_cast<int>(kept.Caches().Depths().Of(rows[19]) * 96.0 / 2540.0));
     }
     // The ops of a paint that meet r, lines cut to r: a window cuts long lines to its own height.
     static std::multiset<std::string> Seen(const view::RecordingSurface& dc, const view::LRect& r) {
@@ -700,14 +701,14 @@ protected:
     }
     // The window's diagram area below the time scale, where both paints draw the same things.
     view::LRect Inner(view::CTimingView& v) const {
-        const view::LRect R = v.GetVisibleLogicalRect(nullptr);
+        const view::LRect R = v.Transform().GetVisibleLogicalRect(nullptr);
         return {R.left + d.nameColumnWidth + 300, R.top - 1500, R.right, R.bottom};
     }
     void Expect(const std::string& when) {
         view::CTimingView tall(d, view::ViewEnvironment{&settings});
-        tall.SetClientSize(700, 4000);
+        tall.Transform().SetClientSize(700, 4000);
         tall.OnInitialUpdate();
-        tall.SetScrollPos(kept.GetHScrollPos(), 0);
+        tall.Transform().SetScrollPos(kept.Transform().GetHScrollPos(), 0);
         view::RecordingSurface near, all;
         kept.OnDraw(near);
         tall.OnDraw(all);
@@ -729,16 +730,16 @@ protected:
               bool chained = false) {
         d.Doc().Layout().RecalcLayout(1);
         if (!chained) kept.OnDraw(*std::make_unique<view::RecordingSurface>());
-        kept.RowsChanged(changed, objects);
+        kept.Caches().RowsChanged(changed, objects);
         std::vector<view::LRect> area;
         if (kept.ChangedArea(area) && !area.empty()) {
             ++areaPaints;
             view::RecordingSurface part;
             kept.OnDrawArea(part, area);
             view::CTimingView fresh(d, view::ViewEnvironment{&settings});
-            fresh.SetClientSize(700, 260);
+            fresh.Transform().SetClientSize(700, 260);
             fresh.OnInitialUpdate();
-            fresh.SetScrollPos(kept.GetHScrollPos(), kept.GetVScrollPos());
+            fresh.Transform().SetScrollPos(kept.Transform().GetHScrollPos(), kept.Transform().GetVScrollPos());
             view::RecordingSurface full;
             fresh.OnDraw(full);
             EXPECT_EQ(Ops(part, area, true), Ops(full, area, true)) << when;
@@ -770,7 +771,8 @@ TEST_F(WindowCulling, ConnectorsFromFarRowsCrossTheWindowAsInAWholePaint) {
     // Their start connectors are there, merged: one line at R36's sixth edge reaching R1's lanes.
     view::RecordingSurface dc;
     kept.OnDraw(dc);
-    const int x = static_cast<int>(std::lround(kept.DiagramToLogical(nullptr, {GetEdgeTime(rows[36], 5), 0}, false).x));
+    const int x = static_cast<int>(
+        std::lround(kept.Transform().DiagramToLogical(nullptr, {GetEdgeTime(rows[36], 5), 0}, false).x));
     int crossing = 0;
     for (const view::RecordedOp& op : dc.Ops())
         if (op.pts.size() >= 2 && op.pts.front().x == x && op.pts.back().x == x) ++crossing;
@@ -798,7 +800,7 @@ TEST_F(WindowCulling, DashedConnectorsCrossingTheAreaKeepTheirDashes) {
         if (std::string(r->name) == "Up") r->lineStyle = 1;
         if (std::string(r->name) == "M1" || std::string(r->name) == "M2") r->lineStyle = 2;
     }
-    kept.InvalidateLayout();
+    kept.Caches().DropLayout();
     kept.OnDraw(*std::make_unique<view::RecordingSurface>());
     auto* second = static_cast<Edge*>(SFirst(rows[20]->edges)->next->item);
     second->duration += 3e6;
@@ -820,7 +822,7 @@ TEST_F(WindowCulling, MergedStartConnectorsFollowEditsFromAreaPaintToAreaPaint) 
     for (double step : {3.0, 5.0}) {
         MoveRecordEnd(from, 2, step);
         d.Doc().Layout().RecalcLayout(1);
-        kept.RowTimesChanged(from);
+        kept.Caches().RowTimesChanged(from);
     }
     Edit({from}, {}, "after a drag's steps", true);
     Relationship* up = Named("Up");
@@ -857,18 +859,18 @@ TEST_F(WindowCulling, RowHeightsAndSettingsChangedBetweenPaintsReachTheNextPaint
         {"a row above the window taller, the layout dropped",
          [&] {
              rows[15]->height += 900;
-             kept.InvalidateLayout();
+             kept.Caches().DropLayout();
          }},
         {"a row above the window hidden, the layout dropped",
          [&] {
              rows[12]->hidden = 1;
-             kept.InvalidateLayout();
+             kept.Caches().DropLayout();
          }},
         {"a row's height changed with a local edit of its edges",
          [&] {
              rows[16]->height -= 300;
              StampHandWrittenEdges(rows[16]);
-             kept.RowsChanged({rows[16]});
+             kept.Caches().RowsChanged({rows[16]});
          }},
         {"hidden rows shown", [&] { settings.ShowHidden = 1; }},
         {"hidden rows left out", [&] { settings.ShowHidden = 0; }},
@@ -887,9 +889,9 @@ TEST_F(WindowCulling, RowHeightsAndSettingsChangedBetweenPaintsReachTheNextPaint
         c.change();
         d.Doc().Layout().RecalcLayout(1);
         view::CTimingView fresh(d, view::ViewEnvironment{&settings});
-        fresh.SetClientSize(700, 260);
+        fresh.Transform().SetClientSize(700, 260);
         fresh.OnInitialUpdate();
-        fresh.SetScrollPos(kept.GetHScrollPos(), kept.GetVScrollPos());
+        fresh.Transform().SetScrollPos(kept.Transform().GetHScrollPos(), kept.Transform().GetVScrollPos());
         EXPECT_EQ(painted(kept), painted(fresh)) << c.what;
     }
 }
@@ -900,7 +902,7 @@ TEST_F(WindowCulling, RowsHiddenOrShownStandWhereTheWholePaintHasThem) {
     for (int show : {0, 1}) {
         settings.ShowHidden = show;
         d.Doc().Layout().RecalcLayout(1);
-        kept.InvalidateLayout();
+        kept.Caches().DropLayout();
         Expect(show ? "hidden rows shown" : "hidden rows left out");
     }
 }

@@ -55,9 +55,9 @@ TEST(Relationships, ArrowConnectorsGlyphAndLabelOfF) {
     ASSERT_EQ(glyphs.size(), 1u);
     EXPECT_EQ(glyphs[0]->dev[0], (DevPoint{249 - 8, 113 - 2}));
     const Relationship* r = static_cast<Relationship*>(SFirst(p.doc.relationships)->item);
-    EXPECT_DOUBLE_EQ(p.view->PaintedPlaceOf(r).depth, 3000);
-    EXPECT_DOUBLE_EQ(p.view->PaintedPlaceOf(r).t, 20e6);
-    EXPECT_DOUBLE_EQ(p.view->PaintedPlaceOf(r).span, 10e6);
+    EXPECT_DOUBLE_EQ(p.view->Caches().Places().Of(r).depth, 3000);
+    EXPECT_DOUBLE_EQ(p.view->Caches().Places().Of(r).t, 20e6);
+    EXPECT_DOUBLE_EQ(p.view->Caches().Places().Of(r).span, 10e6);
 }
 
 TEST(Relationships, PicturesStretchGlyphsAndViolationsAreRed) {
@@ -93,7 +93,7 @@ TEST(Relationships, ErasingPaintsEverythingWhite) {
     RecordingSurface dc;
     view.OnDraw(dc);
     dc.Clear();
-    view.DrawRelationships(dc, false, false);
+    view.Renderer().DrawRelationships(dc, false, false);
     ASSERT_FALSE(dc.Ops().empty());
     for (const RecordedOp& op : dc.Ops()) {
         if (op.kind == OpKind::Line || op.kind == OpKind::Polyline) {
@@ -147,14 +147,14 @@ TEST(SampleAndFlagEvents, GeometryOfOneOfEach) {
         if (op->pts.front() == (LPoint{5800, -2300}) && op->pts.back() == (LPoint{7000, -3000})) curve = true;
     EXPECT_TRUE(curve);
     EXPECT_EQ(TextAt(p.dc, "S1")->pts[0], (LPoint{7200, -3000 - 213}));
-    EXPECT_DOUBLE_EQ(p.view->PaintedPlaceOf(e).depth, 3000);
+    EXPECT_DOUBLE_EQ(p.view->Caches().Places().Of(e).depth, 3000);
     // Flag: pole from 1 mm below its top (a circle head) to B, dot on A's high level, label above.
     EXPECT_TRUE(p.dc.HasLine({7400, -2000}, {7400, -3700}));
     EXPECT_EQ(ellipses[1]->Bounds(), (LRect{7350, -2050, 7450, -2150}));
     EXPECT_EQ(ellipses[2]->Bounds(), (LRect{7300, -1800, 7500, -2000}));
     EXPECT_EQ(ellipses[2]->brush.kind, BrushKind::Hollow);
     EXPECT_EQ(TextAt(p.dc, "F1")->pts[0], (LPoint{7400 - 235, -1800}));
-    EXPECT_DOUBLE_EQ(p.view->PaintedPlaceOf(f).depth, 1900);
+    EXPECT_DOUBLE_EQ(p.view->Caches().Places().Of(f).depth, 1900);
 }
 
 TEST(Annotations, LinesBoxAnchorAndPlacement) {
@@ -166,7 +166,7 @@ TEST(Annotations, LinesBoxAnchorAndPlacement) {
     EXPECT_EQ(TextAt(p.dc, "Note")->pts[0], (LPoint{12200, -4000}));
     EXPECT_EQ(TextAt(p.dc, "Two")->pts[0], (LPoint{12200, -4466}));
     EXPECT_EQ(TextAt(p.dc, "Two")->textColour, Rgb(0, 0, 255));
-    EXPECT_NEAR(p.view->AnnotationBox(a).depth, 932, 1e-9);
+    EXPECT_NEAR(p.view->Caches().AnnotationBox(a).depth, 932, 1e-9);
     EXPECT_STREQ(a->anchorRow, "B");
     EXPECT_EQ(a->anchorDistance, 300);
     a->anchorMode = 1;  // to the left of the diagram area, bottom on B's line
@@ -184,7 +184,7 @@ TEST(Annotations, RightPaneMovesThemWithTheOtherOverlays) {
     Annotation* a = AddNote(p.doc, 100, 4000, "Note\r\nTwo");
     p.Make();
     for (int pane : {0, 1, 0x11}) {
-        p.view->SetPaneId(pane);
+        p.view->Transform().SetPaneId(pane);
         p.Paint();
         const int shift = (pane & 1) ? 4000 : 0;
         EXPECT_TRUE(p.dc.HasLine({5800 - shift, -3000}, {6600 - shift, -3000})) << pane;  // the delay's arrow
@@ -192,10 +192,10 @@ TEST(Annotations, RightPaneMovesThemWithTheOtherOverlays) {
         EXPECT_EQ(TextAt(p.dc, "Two")->pts[0], (LPoint{12200 - shift, -4466})) << pane;
     }
     // Erasing it in place (window-relative) uses the same shift.
-    p.view->SetPaneId(1);
+    p.view->Transform().SetPaneId(1);
     p.dc.Clear();
-    p.view->DrawAnnotation(p.dc, a, false, true);
-    const LRect r = p.view->GetVisibleLogicalRect(&p.dc);
+    p.view->Renderer().DrawAnnotation(p.dc, a, false, true);
+    const LRect r = p.view->Transform().GetVisibleLogicalRect(&p.dc);
     EXPECT_EQ(TextAt(p.dc, "Note")->pts[0], (LPoint{12200 - 4000 - r.left, -4000 - r.top}));
 }
 
@@ -233,7 +233,7 @@ TEST(Drawings, ArrowLabelPaneShiftBraceAndFilledBox) {
         if (op->rop == RasterOp::Xor && op->brush.colour == Rgb(255, 255, 255)) xorBox = true;
     EXPECT_TRUE(xorBox);
     // In the right-hand pane the label moves left by the name column once, not twice.
-    p.view->SetPaneId(1);
+    p.view->Transform().SetPaneId(1);
     p.Paint();
     EXPECT_EQ(TextAt(p.dc, "L")->pts[0].x, 14200 - 4000 - 106);
 }
@@ -274,13 +274,13 @@ TEST(Selection, MarksOnScreenOnlyAndEdgeBox) {
     p.Make();
     p.Paint();
     Waveform* a = static_cast<Waveform*>(SFirst(p.doc.waveforms)->item);
-    ASSERT_TRUE(p.view->SelectEdge(a, 0));
-    const SelectionItem& it = p.view->GetSelection().front();
+    ASSERT_TRUE(p.view->Selection().SelectEdge(a, 0));
+    const SelectionItem& it = p.view->Selection().GetSelection().front();
     EXPECT_DOUBLE_EQ(it.time, 20e6);
     EXPECT_DOUBLE_EQ(it.boxTop, 2500 - 500);
     EXPECT_DOUBLE_EQ(it.boxBottom, 2600);
     EXPECT_DOUBLE_EQ(it.boxLeft, 20e6);
-    EXPECT_FALSE(p.view->SelectEdge(a, 12));
+    EXPECT_FALSE(p.view->Selection().SelectEdge(a, 12));
     p.Paint();
     int marks = 0;
     for (const RecordedOp* op : p.dc.OfKind(OpKind::Polyline))
@@ -295,8 +295,8 @@ TEST(Selection, MarksOnScreenOnlyAndEdgeBox) {
     p.output.kind = OutputKind::kPrinter;
     p.view->OnDraw(paper);
     for (const RecordedOp& op : paper.Ops()) EXPECT_FALSE(op.rop == RasterOp::Xor && op.pen.width == 50);
-    EXPECT_EQ(p.view->GetSelectionOfKind(kHoverEdge), &p.view->GetSelection().back());
-    EXPECT_EQ(p.view->GetSelectionOfKind(kHoverDrawing), nullptr);
+    EXPECT_EQ(p.view->Selection().GetSelectionOfKind(kHoverEdge), &p.view->Selection().GetSelection().back());
+    EXPECT_EQ(p.view->Selection().GetSelectionOfKind(kHoverDrawing), nullptr);
 }
 
 TEST(NameColumn, NamesUnitHeaderSeparatorAndRuler) {
@@ -347,8 +347,8 @@ TEST(NameColumn, NamesUnitHeaderSeparatorAndRuler) {
     TextAt(p.dc, "T1");
     EXPECT_EQ(FindRulerGraduation(ruler, 1, nullptr), SLast(ruler->graduations)->item);
     // Graduation lines from the ruler's row up to row A: span 1.5 mm beyond each, plus the label height.
-    EXPECT_EQ(p.view->RulerSpan(ruler).first, 2500 - 150 - 400);
-    EXPECT_EQ(p.view->RulerSpan(ruler).second, 4900 + 150);
+    EXPECT_EQ(p.view->Caches().RulerSpan(ruler).first, 2500 - 150 - 400);
+    EXPECT_EQ(p.view->Caches().RulerSpan(ruler).second, 4900 + 150);
 }
 
 TEST(NameColumn, RulerTimeLabelsShowEachGraduationsTime) {
@@ -396,7 +396,7 @@ TEST(NameColumn, PageTextsOfAZoomedOutDiagramStartRightOfTheNames) {
     texts[4] = "Velmora example";
     texts[5] = "Right footer text";
     p.Make();
-    p.view->SetZoom(0.01);
+    p.view->Transform().SetZoom(0.01);
     p.Paint();
     for (const char* text : {"Centred header text", "Velmora example"})
         EXPECT_EQ(TextAt(p.dc, text)->pts[0].x, 4000 + 200) << text;
@@ -442,10 +442,10 @@ TEST(Selection, RedrawingARowKeepsTheMarksOfOtherRows) {
     p.Paint();
     Waveform* a = static_cast<Waveform*>(SFirst(p.doc.waveforms)->item);
     Waveform* b = static_cast<Waveform*>(SLast(p.doc.waveforms)->item);
-    ASSERT_TRUE(p.view->SelectEdge(a, 0));
-    SelectionItem first = p.view->GetSelection().front();
-    ASSERT_TRUE(p.view->SelectState(b, 2));
-    p.view->GetSelection().insert(p.view->GetSelection().begin(), first);
+    ASSERT_TRUE(p.view->Selection().SelectEdge(a, 0));
+    SelectionItem first = p.view->Selection().GetSelection().front();
+    ASSERT_TRUE(p.view->Selection().SelectState(b, 2));
+    p.view->Selection().GetSelection().insert(p.view->Selection().GetSelection().begin(), first);
     p.dc.Clear();
     p.view->RedrawWaveformRow(p.dc, a, false);
     // The repaint draws every mark once over a fresh picture: none is toggled away.
@@ -475,7 +475,7 @@ TEST(OutputModes, MonochromePictureAndHiddenRows) {
     EXPECT_FALSE(p.dc.LinesWithColour(Rgb(200, 0, 0)).empty());  // B in its own colour
     // In a monochrome clipboard picture the hidden row is gone, B moves up, and colours are black on white.
     p.output.clipboard = true;
-    p.view->InvalidateLayout();
+    p.view->Caches().DropLayout();
     p.Paint();
     EXPECT_TRUE(p.dc.Texts("A").empty());
     EXPECT_EQ(TextAt(p.dc, "B")->pts[0].y, -1800 - 1200);

@@ -160,25 +160,25 @@ TEST(PaintCulling, WindowShowsWhatAPaintOfEveryObjectShows) {
     RecordingSurface culledDc, fullDc;
     CTimingView culled(d, ViewEnvironment{}), full(d, ViewEnvironment{});
     for (CTimingView* v : {&culled, &full}) {
-        v->SetClientSize(1920, 1080);
-        v->SetScreenDpi(96.0);
+        v->Transform().SetClientSize(1920, 1080);
+        v->Transform().SetScreenDpi(96.0);
         v->OnInitialUpdate();
     }
-    full.SetPaintCulling(false);
-    culled.PlaceAnnotations(culledDc);
+    full.Scope().SetPaintCulling(false);
+    culled.Renderer().PlaceAnnotations(culledDc);
     std::size_t culledOps = 0, fullOps = 0;
     for (double zoom : {1.0, 3.5}) {
-        for (CTimingView* v : {&culled, &full}) v->SetZoom(zoom);
+        for (CTimingView* v : {&culled, &full}) v->Transform().SetZoom(zoom);
         for (int y : {0, 400, 1300, 2600}) {
             for (int x : {0, 700, 2900}) {
-                for (CTimingView* v : {&culled, &full}) v->SetScrollPos(x, y);
+                for (CTimingView* v : {&culled, &full}) v->Transform().SetScrollPos(x, y);
                 culledDc.Clear();
                 fullDc.Clear();
                 culled.OnDraw(culledDc);
                 full.OnDraw(fullDc);
                 culledOps += culledDc.Ops().size();
                 fullOps += fullDc.Ops().size();
-                const LRect R = culled.GetVisibleLogicalRect(&culledDc);
+                const LRect R = culled.Transform().GetVisibleLogicalRect(&culledDc);
                 const std::vector<std::string> a = Shown(culledDc, R), b = Shown(fullDc, R);
                 EXPECT_GT(a.size(), 100u) << "zoom " << zoom << " at " << x << ", " << y;
                 if (a == b) continue;

@@ -50,7 +50,7 @@ std::vector<std::int32_t> RowLanes(const CTimingDoc& doc) {
 class Window : public DiagramViewSink {
 public:
     explicit Window(Diagram& d) : m_d(d), view(d, view::ViewEnvironment{}), updater(d.Doc(), view) {
-        view.SetClientSize(800, 1000);
+        view.Transform().SetClientSize(800, 1000);
         view.OnInitialUpdate();
         view.OnDraw(screen);
         updater.TakeExtent();
@@ -66,7 +66,7 @@ public:
         if (inArea) view.OnDrawArea(screen, area);
         else view.OnDraw(screen);
     }
-    void RedrawWaveformRow(Waveform*, bool) override { view.InvalidateLayout(); }
+    void RedrawWaveformRow(Waveform*, bool) override { view.Caches().DropLayout(); }
 
     Diagram& m_d;
     view::CTimingView view;
@@ -124,9 +124,9 @@ protected:
     // The window's lanes and the document's layout against ones worked out from nothing.
     void ExpectAsFromNothing(const std::string& when) {
         view::CTimingView fresh(d, view::ViewEnvironment{});
-        fresh.SetClientSize(800, 1000);
+        fresh.Transform().SetClientSize(800, 1000);
         fresh.OnInitialUpdate();
-        EXPECT_EQ(Lanes(window->view.Lanes()), Lanes(fresh.Lanes())) << when;
+        EXPECT_EQ(Lanes(window->view.Caches().Lanes()), Lanes(fresh.Caches().Lanes())) << when;
         doc.Layout().RecalcLayout(1);
         EXPECT_EQ(window->docLanes, RowLanes(doc)) << when;
     }
@@ -161,7 +161,7 @@ TEST_F(ParameterEditUpdate, ANewValueLaysOutAndPaintsOnlyWhatItReaches) {
     Type("Tsu", kExpression, "40");
     EXPECT_TRUE(window->local);
     ExpectAsFromNothing("Tsu = 40");
-    const view::LRect visible = window->view.GetVisibleLogicalRect(nullptr);
+    const view::LRect visible = window->view.Transform().GetVisibleLogicalRect(nullptr);
     double painted = 0;
     for (const view::LRect& r : window->area) painted += double(r.right - r.left) * (r.top - r.bottom);
     EXPECT_GT(painted, 0);

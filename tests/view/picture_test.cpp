@@ -122,7 +122,7 @@ struct PicturePainted : Painted {
         BuildF(doc);
         settings.SignalColor = Rgb(200, 0, 0);
         view = std::make_unique<CTimingView>(doc, ViewEnvironment{&settings, nullptr});
-        view->SetClientSize(1920, 1080);
+        view->Transform().SetClientSize(1920, 1080);
         doc.clipboard.sizeX = 170;
         doc.clipboard.sizeY = 100;
     }
@@ -136,9 +136,9 @@ struct PicturePainted : Painted {
 TEST(PictureContent, RangeAcrossThePictureAndTheViewAsBefore) {
     PicturePainted p;
     Waveform* a = static_cast<Waveform*>(SFirst(p.doc.waveforms)->item);
-    ASSERT_TRUE(p.view->SelectEdge(a, 0));
-    p.view->SetZoom(2.0);
-    p.view->SetScrollPos(300, 40);
+    ASSERT_TRUE(p.view->Selection().SelectEdge(a, 0));
+    p.view->Transform().SetZoom(2.0);
+    p.view->Transform().SetScrollPos(300, 40);
     p.doc.clipboard.timeFrom = 20;
     p.doc.clipboard.timeTo = 30;
     p.Render();
@@ -152,13 +152,13 @@ TEST(PictureContent, RangeAcrossThePictureAndTheViewAsBefore) {
     // No selection marks in a picture.
     for (const RecordedOp& op : p.picture.Ops()) EXPECT_NE(op.pen.colour, Rgb(55, 255, 255));
     // The view is as it was.
-    EXPECT_DOUBLE_EQ(p.view->Zoom(), 2.0);
-    EXPECT_EQ(p.view->GetHScrollPos(), 300);
-    EXPECT_EQ(p.view->GetVScrollPos(), 40);
-    EXPECT_EQ(p.view->Environment().output, nullptr);
-    EXPECT_TRUE(p.view->Output().IsScreen());
+    EXPECT_DOUBLE_EQ(p.view->Transform().Zoom(), 2.0);
+    EXPECT_EQ(p.view->Transform().GetHScrollPos(), 300);
+    EXPECT_EQ(p.view->Transform().GetVScrollPos(), 40);
+    EXPECT_EQ(p.view->Transform().Environment().output, nullptr);
+    EXPECT_TRUE(p.view->Transform().Output().IsScreen());
     EXPECT_TRUE(App().Output().IsScreen());
-    EXPECT_EQ(p.view->GetSelection().size(), 1u);
+    EXPECT_EQ(p.view->Selection().GetSelection().size(), 1u);
 }
 
 TEST(PictureContent, WholeRangeAtExactlyTheSizeTypedInPixels) {
@@ -239,9 +239,9 @@ TEST(PictureContent, RowsAreBarsOnlyWhereTheirEdgesCrowdTogether) {
     for (const RecordedOp* op : p.picture.OfKind(OpKind::Line))
         if (op->pen.width == 400) bars.push_back(op->pts[0].y);
     ASSERT_EQ(bars.size(), 1u);
-    EXPECT_EQ(bars[0], RoundHalf(-p.view->PaintedPlaceOf(dense).depth) + 200);
+    EXPECT_EQ(bars[0], RoundHalf(-p.view->Caches().Places().Of(dense).depth) + 200);
     // S's rise at 0 and fall at 1 ns are drawn as edges.
-    const int s = RoundHalf(-p.view->PaintedPlaceOf(sparse).depth);
+    const int s = RoundHalf(-p.view->Caches().Places().Of(sparse).depth);
     int edges = 0;
     for (const RecordedOp* op : p.picture.OfKind(OpKind::Line))
         if (op->pts[0].x == op->pts[1].x && std::min(op->pts[0].y, op->pts[1].y) == s) ++edges;

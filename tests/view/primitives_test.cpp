@@ -43,13 +43,13 @@ TEST(StyledLine, ViewDrawsOnlyStraightLinesAsStyledLines) {
     Painted p;
     BuildF(p.doc);
     p.Make();
-    p.view->DrawStyledLine(p.dc, {0, 0}, {100, 100}, 0, 2, 1, 1.0);
+    p.view->Renderer().DrawStyledLine(p.dc, {0, 0}, {100, 100}, 0, 2, 1, 1.0);
     EXPECT_TRUE(p.dc.Ops().empty());
-    p.view->DrawStyledSlantedLine(p.dc, {0, 0}, {100, 100}, 0, 0, 1, 1.0);
+    p.view->Renderer().DrawStyledSlantedLine(p.dc, {0, 0}, {100, 100}, 0, 0, 1, 1.0);
     EXPECT_EQ(p.dc.Ops().size(), 1u);
     // A 1-pixel line has a pen one unit wide, 2 pixels the logical width of 2 pixels.
     EXPECT_EQ(p.dc.Ops()[0].pen.width, 1);
-    p.view->DrawStyledSlantedLine(p.dc, {0, 0}, {100, 100}, 0, 0, 2, 1.0);
+    p.view->Renderer().DrawStyledSlantedLine(p.dc, {0, 0}, {100, 100}, 0, 0, 2, 1.0);
     EXPECT_EQ(p.dc.Ops()[1].pen.width, 53);
 }
 
@@ -68,11 +68,11 @@ TEST(OutlineBand, RectangleAroundSegments) {
     Painted p;
     BuildF(p.doc);
     p.Make();
-    p.view->DrawOutlineBand(p.dc, 0, 0, 1000, 0, false);
+    p.view->Renderer().DrawOutlineBand(p.dc, 0, 0, 1000, 0, false);
     const LRect h = p.dc.Ops()[0].Bounds();
     EXPECT_EQ(h.right - h.left, 1000);
     EXPECT_EQ(h.top - h.bottom, 300);
-    p.view->DrawOutlineBand(p.dc, 50, 0, 50, -1000, false);
+    p.view->Renderer().DrawOutlineBand(p.dc, 50, 0, 50, -1000, false);
     const LRect v = p.dc.Ops()[1].Bounds();
     EXPECT_EQ((LRect{-100, 150, 200, -1150}), v);
 }
@@ -109,7 +109,8 @@ TEST(RichText, DrawsPiecesBoldAndOverline) {
     Painted p;
     BuildF(p.doc);
     p.Make();
-    p.view->DrawRichText(p.dc, 100, 200, "a<B>b</B><->c</->", Rgb(1, 2, 3), MakeLogFont("Arial", 10), false, nullptr);
+    p.view->Renderer().DrawRichText(p.dc, 100, 200, "a<B>b</B><->c</->", Rgb(1, 2, 3), MakeLogFont("Arial", 10), false,
+                                    nullptr);
     const auto texts = p.dc.OfKind(OpKind::Text);
     ASSERT_EQ(texts.size(), 3u);
     EXPECT_EQ(texts[1]->font.weight, kFontWeightBold);
@@ -120,7 +121,7 @@ TEST(RichText, DrawsPiecesBoldAndOverline) {
     EXPECT_EQ(lines[0]->pts[0].x, 100 + 213 + 234 - 20);
     p.dc.Clear();
     TextExtent e;
-    p.view->DrawRichText(p.dc, 0, 0, "a<->b</->", 0, MakeLogFont("Arial", 10), false, &e);
+    p.view->Renderer().DrawRichText(p.dc, 0, 0, "a<->b</->", 0, MakeLogFont("Arial", 10), false, &e);
     EXPECT_TRUE(p.dc.Ops().empty());
     EXPECT_EQ(e.cx, 426);
 }

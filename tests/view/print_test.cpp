@@ -123,9 +123,9 @@ struct PrintFixture {
         DiagramSettings& d = doc.Doc().m_diagramSettings;
         d.marginTop = d.marginBottom = d.marginLeft = d.marginRight = 10;
         view = std::make_unique<CTimingView>(doc, ViewEnvironment{&settings});
-        view->SetClientSize(1200, 800);
+        view->Transform().SetClientSize(1200, 800);
         view->OnInitialUpdate();
-        view->SetZoom(1.0);
+        view->Transform().SetZoom(1.0);
     }
     // Each page's recording.
     std::vector<RecordingSurface> Print(const PrintChoices& choices) {
@@ -178,8 +178,8 @@ TEST(DiagramPrint, RowsAndRangeChosenPrintAloneAndEverythingComesBack) {
     c.timeRangeMode = 2;
     c.from = 100;
     c.to = 200;
-    const double zoom = f.view->Zoom();
-    f.view->SetScrollPos(37, 11);
+    const double zoom = f.view->Transform().Zoom();
+    f.view->Transform().SetScrollPos(37, 11);
     auto pages = f.Print(c);
     ASSERT_EQ(pages.size(), 1u);
     EXPECT_TRUE(pages[0].Texts("A").empty());
@@ -198,10 +198,10 @@ TEST(DiagramPrint, RowsAndRangeChosenPrintAloneAndEverythingComesBack) {
     // Afterwards: flags, zoom, pans and scroll as before.
     EXPECT_EQ(b->hidden, 0);
     EXPECT_EQ(d->hidden, 1);
-    EXPECT_DOUBLE_EQ(f.view->Zoom(), zoom);
-    EXPECT_TRUE(f.view->Output().IsScreen());
-    EXPECT_EQ(f.view->GetHScrollPos(), 37);
-    EXPECT_EQ(&f.view->Settings(), &f.settings);
+    EXPECT_DOUBLE_EQ(f.view->Transform().Zoom(), zoom);
+    EXPECT_TRUE(f.view->Transform().Output().IsScreen());
+    EXPECT_EQ(f.view->Transform().GetHScrollPos(), 37);
+    EXPECT_EQ(&f.view->Transform().Settings(), &f.settings);
 }
 
 TEST(DiagramPrint, NamesAndWaveformsStandOnTheSameRowsUnderTheHeaderZone) {
@@ -359,9 +359,9 @@ TEST(DiagramPrint, PrintDialogChoicesGoToSettingsDiagramAndView) {
     TimingDocSource source(doc);
     SettingsRecord settings;
     CTimingView v(source, ViewEnvironment{&settings});
-    v.SetClientSize(800, 600);
+    v.Transform().SetClientSize(800, 600);
     v.OnInitialUpdate();
-    v.SetZoom(1.0);
+    v.Transform().SetZoom(1.0);
     CPrintOptionsDlg dlg(&doc, {});
     FillPrintOptions(dlg, v, doc, settings);
     EXPECT_EQ(dlg.m_timeTo, "500");  // "to" 0 stands for the end of the diagram
@@ -381,7 +381,7 @@ TEST(DiagramPrint, PrintDialogChoicesGoToSettingsDiagramAndView) {
     EXPECT_EQ(v.m_printChoices.pagesAcross, 3);
     // The window's span, from then on as a time range.
     double t0, t1, y0, y1;
-    v.GetVisibleDiagramRange(t0, t1, y0, y1);
+    v.Transform().GetVisibleDiagramRange(t0, t1, y0, y1);
     EXPECT_EQ(v.m_printChoices.timeRangeMode, 2);
     EXPECT_EQ(v.m_printChoices.from, std::llround(t0 / 1e6));
     EXPECT_EQ(v.m_printChoices.to, std::llround(t1 / 1e6));

@@ -44,8 +44,8 @@ TEST(TimingDocSource, PaintsADocumentWithItsOwnEngine) {
     EXPECT_TRUE(dc.HasLine({4200, -2500}, {5800, -2500}));
     EXPECT_TRUE(dc.HasLine({5800, -2500}, {5800, -2100}));
     EXPECT_FALSE(dc.Texts("Delay1").empty());
-    EXPECT_DOUBLE_EQ(view.PaintedPlaceOf(r).t, 20e6);
-    EXPECT_DOUBLE_EQ(view.PaintedPlaceOf(r).span, 10e6);
+    EXPECT_DOUBLE_EQ(view.Caches().Places().Of(r).t, 20e6);
+    EXPECT_DOUBLE_EQ(view.Caches().Places().Of(r).span, 10e6);
 }
 
 // Measuring at the fit zoom leaves the view's zoom alone and scales with the fit: twice the width
@@ -60,11 +60,11 @@ TEST(TimingDocSource, SampleTextAtTheFitZoomRestoresTheZoom) {
     CTimingView view(source, ViewEnvironment{});
     view.OnInitialUpdate();
     RecordingSurface dc;
-    const double narrow = view.MeasureSampleTextAtFitZoom(dc, 100);
-    const double wide = view.MeasureSampleTextAtFitZoom(dc, 200);
-    EXPECT_DOUBLE_EQ(view.Zoom(), 4.0);
+    const double narrow = view.Renderer().MeasureSampleTextAtFitZoom(dc, 100);
+    const double wide = view.Renderer().MeasureSampleTextAtFitZoom(dc, 200);
+    EXPECT_DOUBLE_EQ(view.Transform().Zoom(), 4.0);
     ASSERT_GT(narrow, 0.0);
     EXPECT_NEAR(wide, narrow / 2, narrow * 0.01);
-    view.SetZoom(doc.Zoom().GetFullViewZoom(100));
-    EXPECT_DOUBLE_EQ(view.MeasureSampleText(dc), narrow);
+    view.Transform().SetZoom(doc.Zoom().GetFullViewZoom(100));
+    EXPECT_DOUBLE_EQ(view.Renderer().MeasureSampleText(dc), narrow);
 }

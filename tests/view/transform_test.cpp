@@ -40,33 +40,33 @@ TEST(ViewTransform, TimesMapByZoomAndUnit) {
         {2.0, kUnitNs, 20e6, 7400}, {1.0, kUnitPs, 20e3, 5800}, {0.5, kUnitUs, 10e9, 4600},
     };
     for (const Case& c : cases) {
-        p.view->SetUnit(c.unit);
-        p.view->SetZoom(c.zoom);
-        EXPECT_DOUBLE_EQ(p.view->ToLogical({c.t, 0}).x, c.x) << c.zoom << " " << c.unit;
-        EXPECT_DOUBLE_EQ(p.view->ToLogical({c.t, 2500}).y, -2500);
-        const DiagPoint back = p.view->LogicalToDiagram({c.x, -2500});
+        p.view->Transform().SetUnit(c.unit);
+        p.view->Transform().SetZoom(c.zoom);
+        EXPECT_DOUBLE_EQ(p.view->Transform().ToLogical({c.t, 0}).x, c.x) << c.zoom << " " << c.unit;
+        EXPECT_DOUBLE_EQ(p.view->Transform().ToLogical({c.t, 2500}).y, -2500);
+        const DiagPoint back = p.view->Transform().LogicalToDiagram({c.x, -2500});
         EXPECT_NEAR(back.t, c.t, 1e-3);
         EXPECT_NEAR(back.depth, 2500, 1e-9);
     }
-    EXPECT_EQ(p.view->TimeSpanToLogical(5e9, 5e9), 0);
-    EXPECT_GT(p.view->TimeSpanToLogical(10e9, 5e9), 0);
+    EXPECT_EQ(p.view->Transform().TimeSpanToLogical(5e9, 5e9), 0);
+    EXPECT_GT(p.view->Transform().TimeSpanToLogical(10e9, 5e9), 0);
 }
 
 TEST(ViewTransform, RightPaneAndPictureBeyondSixteenBits) {
     Painted p;
     BuildF(p.doc);
     p.Make();
-    p.view->SetPaneId(1);
-    EXPECT_DOUBLE_EQ(p.view->DiagramToLogical(nullptr, {20e6, 0}, false).x, 1800);
-    p.view->SetPaneId(0);
-    EXPECT_DOUBLE_EQ(p.view->DiagramToLogical(nullptr, {20e6, 0}, false).x, 5800);
+    p.view->Transform().SetPaneId(1);
+    EXPECT_DOUBLE_EQ(p.view->Transform().DiagramToLogical(nullptr, {20e6, 0}, false).x, 1800);
+    p.view->Transform().SetPaneId(0);
+    EXPECT_DOUBLE_EQ(p.view->Transform().DiagramToLogical(nullptr, {20e6, 0}, false).x, 5800);
     // A picture wider than 327 mm goes on past 32767 logical units: its right part is not
     // squeezed onto one place.
     p.output.kind = OutputKind::kPicture;
-    EXPECT_DOUBLE_EQ(p.view->ToLogical({500e6, -3}).x, 44200);
-    EXPECT_DOUBLE_EQ(p.view->DiagramToLogical(nullptr, {500e6, 0}, false).x, 44200);
-    EXPECT_DOUBLE_EQ(p.view->ToLogical({-500e6, -3}).x, -35800);
-    EXPECT_DOUBLE_EQ(p.view->ToLogical({1e15, -3}).y, 3.0);
+    EXPECT_DOUBLE_EQ(p.view->Transform().ToLogical({500e6, -3}).x, 44200);
+    EXPECT_DOUBLE_EQ(p.view->Transform().DiagramToLogical(nullptr, {500e6, 0}, false).x, 44200);
+    EXPECT_DOUBLE_EQ(p.view->Transform().ToLogical({-500e6, -3}).x, -35800);
+    EXPECT_DOUBLE_EQ(p.view->Transform().ToLogical({1e15, -3}).y, 3.0);
 }
 
 TEST(ViewTransform, ZoomZeroAndBadUnitFromAFileStayUsable) {
@@ -76,11 +76,11 @@ TEST(ViewTransform, ZoomZeroAndBadUnitFromAFileStayUsable) {
     p.doc.unit = 17;
     p.Make();
     p.view->OnInitialUpdate();
-    EXPECT_EQ(p.view->Unit(), kUnitNs);
-    EXPECT_DOUBLE_EQ(p.view->Zoom(), 1.0);
+    EXPECT_EQ(p.view->Transform().Unit(), kUnitNs);
+    EXPECT_DOUBLE_EQ(p.view->Transform().Zoom(), 1.0);
     for (double z : {0.0, -3.0, std::nan(""), static_cast<double>(INFINITY)}) {
-        p.view->SetZoom(z);
-        EXPECT_TRUE(std::isfinite(p.view->XDistanceToTime(100)));
+        p.view->Transform().SetZoom(z);
+        EXPECT_TRUE(std::isfinite(p.view->Transform().XDistanceToTime(100)));
         p.Paint();
         EXPECT_FALSE(p.dc.Ops().empty());
     }
@@ -90,15 +90,15 @@ TEST(ViewGeometry, VisibleRectFollowsScrollAndSlopeTime) {
     Painted p;
     BuildF(p.doc);
     p.Make();
-    p.view->SetScrollPos(96, 48);  // one inch right, half an inch down
-    const LRect r = p.view->GetVisibleLogicalRect(nullptr);
+    p.view->Transform().SetScrollPos(96, 48);  // one inch right, half an inch down
+    const LRect r = p.view->Transform().GetVisibleLogicalRect(nullptr);
     EXPECT_EQ(r.left, 2540);
     EXPECT_EQ(r.top, -1270);
     EXPECT_EQ(r.right, 2540 + 50800);
     Waveform* a = static_cast<Waveform*>(SFirst(p.doc.waveforms)->item);
-    EXPECT_EQ(p.view->GetSlopeTime(nullptr, a), 0.0);
+    EXPECT_EQ(p.view->Transform().GetSlopeTime(nullptr, a), 0.0);
     a->slopedEdges = 1;
-    EXPECT_NEAR(p.view->GetSlopeTime(nullptr, a), 100.0 / 80.0 * 1e6, 1e-6);  // 1 mm at zoom 1 in ns
+    EXPECT_NEAR(p.view->Transform().GetSlopeTime(nullptr, a), 100.0 / 80.0 * 1e6, 1e-6);  // 1 mm at zoom 1 in ns
 }
 
 TEST(ViewGeometry, ObjectLabelsAreMeasuredOnlyAtTheirDefaultPlace) {
@@ -106,24 +106,24 @@ TEST(ViewGeometry, ObjectLabelsAreMeasuredOnlyAtTheirDefaultPlace) {
     BuildF(p.doc);
     p.Make();
     Relationship* r = static_cast<Relationship*>(SFirst(p.doc.relationships)->item);
-    const DiagPoint e = p.view->MeasureObjectLabel(p.dc, r);  // "Delay1": 6 x 213 units, 388 high
+    const DiagPoint e = p.view->Renderer().MeasureObjectLabel(p.dc, r);  // "Delay1": 6 x 213 units, 388 high
     EXPECT_NEAR(e.t, 6 * 213 / 80.0 * 1e6, 1e-3);
     EXPECT_NEAR(e.depth, 388, 1e-9);
     r->labelOffsetY = 999999.0;
-    EXPECT_EQ(p.view->MeasureObjectLabel(p.dc, r).t, 0.0);
+    EXPECT_EQ(p.view->Renderer().MeasureObjectLabel(p.dc, r).t, 0.0);
     r->labelOffsetY = 1e6;
-    EXPECT_GT(p.view->MeasureObjectLabel(p.dc, r).t, 0.0);
-    EXPECT_EQ(p.view->MeasureObjectLabel(p.dc, SFirst(p.doc.waveforms)->item).t, 0.0);
+    EXPECT_GT(p.view->Renderer().MeasureObjectLabel(p.dc, r).t, 0.0);
+    EXPECT_EQ(p.view->Renderer().MeasureObjectLabel(p.dc, SFirst(p.doc.waveforms)->item).t, 0.0);
 }
 
 TEST(ViewGeometry, EnsureVisibleScrollsSidewaysEvenWhenTheRowShows) {
     Painted p;
     BuildF(p.doc);
     p.Make();
-    p.view->SetClientSize(400, 300);
+    p.view->Transform().SetClientSize(400, 300);
     int x = -1, y = -1;
-    EXPECT_EQ(p.view->EnsureVisible(10, 2500, false, x, y), 0);  // 10 ns shows: nothing moves
-    EXPECT_EQ(p.view->EnsureVisible(400, 2500, false, x, y), 1);  // off to the right, row in view
+    EXPECT_EQ(p.view->Transform().EnsureVisible(10, 2500, false, x, y), 0);  // 10 ns shows: nothing moves
+    EXPECT_EQ(p.view->Transform().EnsureVisible(400, 2500, false, x, y), 1);  // off to the right, row in view
     EXPECT_GT(x, 0);
     EXPECT_EQ(y, 0);
 }
@@ -166,14 +166,14 @@ TEST(ViewTransform, ZoomAndUnitKeepTheScrolledTime) {
         p.doc.endTime = 5e8;
         p.Make();
         int x = 0, y = 0;
-        ASSERT_TRUE(p.view->ScrollToPosition(210, -2, true, x, y));
-        p.view->SetScrollPos(x, y);
-        p.view->SetUnit(c.unit);
-        p.view->SetZoom(c.zoom);
+        ASSERT_TRUE(p.view->Transform().ScrollToPosition(210, -2, true, x, y));
+        p.view->Transform().SetScrollPos(x, y);
+        p.view->Transform().SetUnit(c.unit);
+        p.view->Transform().SetZoom(c.zoom);
         p.Paint();
-        const int edgeX = static_cast<int>(std::lround(p.view->ToLogical({210e6, 0}).x));
+        const int edgeX = static_cast<int>(std::lround(p.view->Transform().ToLogical({210e6, 0}).x));
         EXPECT_TRUE(p.dc.HasLine({edgeX, -2500}, {edgeX, -2100})) << c.zoom;
-        const LRect r = p.view->GetVisibleLogicalRect(&p.dc);
+        const LRect r = p.view->Transform().GetVisibleLogicalRect(&p.dc);
         EXPECT_NEAR(edgeX - r.left, 4000 + 200, 27) << c.zoom << " " << c.unit;  // within a pixel
     }
 }

@@ -14,7 +14,9 @@ namespace {
 constexpr double kNs = 1e6;
 const Colour kBandColour = Rgb(125, 125, 125);
 
-int X(const Painted& p, double ns) { return static_cast<int>(std::lround(p.view->ToLogical({ns * kNs, 0}).x)); }
+int X(const Painted& p, double ns) {
+    return static_cast<int>(std::lround(p.view->Transform().ToLogical({ns * kNs, 0}).x));
+}
 
 std::vector<const RecordedOp*> Bands(const RecordingSurface& dc) {
     std::vector<const RecordedOp*> out;
@@ -92,7 +94,7 @@ TEST(UncertaintyBand, CornersAtEarliestAndLatestForEveryKind) {
             const LRect r = bands[0]->Bounds();
             EXPECT_NEAR(r.left, X(p, 48), 1) << where;
             EXPECT_NEAR(r.right, X(p, 56), 1) << where;
-            const int Y = -static_cast<int>(p.view->PaintedPlaceOf(w).depth);
+            const int Y = -static_cast<int>(p.view->Caches().Places().Of(w).depth);
             EXPECT_TRUE(Meets(p.dc, X(p, 48), Y + c.fromDepth)) << where << ": the state before ends at the band";
             EXPECT_TRUE(Meets(p.dc, X(p, 56), Y + c.toDepth)) << where << ": the state after starts at the band";
         }
@@ -108,12 +110,12 @@ TEST(UncertaintyBand, SlopedBandIsCentredOnItsBounds) {
     Record(w, 1)->maxUncertainty = 6 * kNs;
     p.Make();
     p.Paint();
-    const double half = p.view->GetSlopeTime(nullptr, w) / 2 / kNs;
+    const double half = p.view->Transform().GetSlopeTime(nullptr, w) / 2 / kNs;
     const auto bands = Bands(p.dc);
     ASSERT_EQ(bands.size(), 1u);
     EXPECT_NEAR(bands[0]->Bounds().left, X(p, 48 - half), 1);
     EXPECT_NEAR(bands[0]->Bounds().right, X(p, 56 + half), 1);
-    const int Y = -static_cast<int>(p.view->PaintedPlaceOf(w).depth);
+    const int Y = -static_cast<int>(p.view->Caches().Places().Of(w).depth);
     EXPECT_TRUE(Meets(p.dc, X(p, 48 - half), Y));
     EXPECT_TRUE(Meets(p.dc, X(p, 56 + half), Y + 400));
 }
@@ -147,7 +149,7 @@ TEST(UncertaintyBand, BusStatesDoNotDriftAlongTheRow) {
         p.Paint();
         const std::string where = std::to_string(c.between) + (c.sloped ? " sloped" : "");
         // A state opens from a level with a whole slope, from another state with a half one (its tip).
-        const double S = p.view->GetSlopeTime(nullptr, bus) / kNs;
+        const double S = p.view->Transform().GetSlopeTime(nullptr, bus) / kNs;
         const double h = c.between == kStateHighZ ? S / 2 : 0.0;
         std::vector<LRect> states;
         for (const RecordedOp* op : p.dc.OfKind(OpKind::Polygon))
@@ -161,7 +163,7 @@ TEST(UncertaintyBand, BusStatesDoNotDriftAlongTheRow) {
         }
         EXPECT_NEAR(states[5].left, X(p, 250 - h), 1) << where;
         EXPECT_NEAR(states[5].right, X(p, 300 + S / 2), 1) << where;
-        const int Y = -static_cast<int>(p.view->PaintedPlaceOf(bus).depth);
+        const int Y = -static_cast<int>(p.view->Caches().Places().Of(bus).depth);
         EXPECT_TRUE(Meets(p.dc, X(p, 300 + S / 2), Y + 200)) << where << ": the level after starts at 300 ns";
         EXPECT_EQ(Bands(p.dc).size(), 10u) << where;
     }

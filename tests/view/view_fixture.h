@@ -150,13 +150,13 @@ struct PaintedOn {
     PrintContext output;  // what the view draws for: the screen unless a test says otherwise
     void Make() {
         view = std::make_unique<CTimingView>(doc, ViewEnvironment{nullptr, &output});
-        view->SetClientSize(1920, 1080);
-        view->SetScreenDpi(96.0);
+        view->Transform().SetClientSize(1920, 1080);
+        view->Transform().SetScreenDpi(96.0);
     }
     // Annotations placed as a window places them after a change, then a paint.
     void Paint() {
         dc.Clear();
-        view->PlaceAnnotations(dc);
+        view->Renderer().PlaceAnnotations(dc);
         view->OnDraw(dc);
     }
 };

@@ -48,7 +48,7 @@ protected:
 TEST_F(WaveformCommandsTest, CopyCutAndPasteGoThroughTheTemporaryFile) {
     EXPECT_FALSE(Enabled(view_cmd::kEditCopyWaveform));
     EXPECT_FALSE(Enabled(view_cmd::kEditPasteWaveform));
-    view->AddSelectedWaveform(a);
+    view->Selection().AddSelectedWaveform(a);
     EXPECT_TRUE(Enabled(view_cmd::kEditCopyWaveform));
     ASSERT_TRUE(ui->OnCommand(view_cmd::kEditCopyWaveform));
     EXPECT_TRUE(Enabled(view_cmd::kEditPasteWaveform));
@@ -58,18 +58,18 @@ TEST_F(WaveformCommandsTest, CopyCutAndPasteGoThroughTheTemporaryFile) {
     EXPECT_EQ(UndoText(), "Paste");
     EXPECT_EQ(RowNames().size(), 3u);
 
-    view->ClearSelectedWaveforms();
-    view->AddSelectedWaveform(clk);
+    view->Selection().ClearSelectedWaveforms();
+    view->Selection().AddSelectedWaveform(clk);
     ui->OnCommand(view_cmd::kEditCutWaveform);
     EXPECT_EQ(UndoText(), "Cut Waveforms");
     EXPECT_EQ(RowNames().size(), 2u);
-    EXPECT_TRUE(view->SelectedWaveforms().empty());
+    EXPECT_TRUE(view->Selection().SelectedWaveforms().empty());
     doc.History().Undo();
     EXPECT_EQ(RowNames().size(), 3u);
 }
 
 TEST_F(WaveformCommandsTest, ConvertActsOnlyOnTheKindItExpects) {
-    view->AddSelectedWaveform(a);
+    view->Selection().AddSelectedWaveform(a);
     EXPECT_TRUE(Enabled(view_cmd::kEditConvertWaveform));
     EXPECT_FALSE(Enabled(view_cmd::kConvertToSignal));
     ui->OnCommand(view_cmd::kConvertToSignal);  // a signal is no clock: nothing
@@ -78,12 +78,12 @@ TEST_F(WaveformCommandsTest, ConvertActsOnlyOnTheKindItExpects) {
     EXPECT_EQ(a->kind, kKindBus);
     EXPECT_EQ(UndoText(), "Convert signal 'A'");
 
-    view->ClearSelectedWaveforms();
-    view->AddSelectedWaveform(a);  // now a bus
+    view->Selection().ClearSelectedWaveforms();
+    view->Selection().AddSelectedWaveform(a);  // now a bus
     EXPECT_FALSE(Enabled(view_cmd::kEditConvertWaveform));
 
-    view->ClearSelectedWaveforms();
-    view->AddSelectedWaveform(clk);
+    view->Selection().ClearSelectedWaveforms();
+    view->Selection().AddSelectedWaveform(clk);
     EXPECT_TRUE(Enabled(view_cmd::kConvertToSignal));
     EXPECT_TRUE(Enabled(view_cmd::kConvertToCustomRuler));
     ui->OnCommand(view_cmd::kConvertToSignal);
@@ -94,7 +94,7 @@ TEST_F(WaveformCommandsTest, SelectAllLeavesOutTheBitRowsOfExpandedBuses) {
     Waveform* bit = AddSignal("A[0]", {{kStateLow, 10}});
     bit->bitRow = 1;
     ui->OnCommand(view_cmd::kSelectAllWaveforms);
-    const std::vector<void*> selected = view->SelectedWaveforms();
+    const std::vector<void*> selected = view->Selection().SelectedWaveforms();
     EXPECT_EQ(selected, (std::vector<void*>{a, clk}));
 }
 
@@ -122,7 +122,7 @@ TEST_F(WaveformCommandsTest, SnapToClockSetsTheReferenceAndClearsItWithoutTheDia
         int runs = 0;
     } runner;
 
-    view->AddSelectedWaveform(clk);
+    view->Selection().AddSelectedWaveform(clk);
     EXPECT_TRUE(Enabled(view_cmd::kOptionsSnapToClock));
     ui->OnCommand(view_cmd::kOptionsSnapToClock);
     EXPECT_EQ(runner.handed, "Clk");
@@ -137,8 +137,8 @@ TEST_F(WaveformCommandsTest, SnapToClockSetsTheReferenceAndClearsItWithoutTheDia
     EXPECT_STREQ(doc.m_diagramSettings.markedWaveform, "");
 
     // A signal handed back is no reference.
-    view->ClearSelectedWaveforms();
-    view->AddSelectedWaveform(a);
+    view->Selection().ClearSelectedWaveforms();
+    view->Selection().AddSelectedWaveform(a);
     ui->OnCommand(view_cmd::kOptionsSnapToClock);
     EXPECT_STREQ(doc.m_diagramSettings.markedWaveform, "");
 }

@@ -42,7 +42,7 @@ TEST(Waveform, LevelsAndEdgesAtTwoZoomsAndUnits) {
         // Row B grows to 1200 for its lane: bottom at 3700.
         EXPECT_EQ(CountLine(p.dc, {x(0), -3700}, {x(30), -3700}), 1) << c.zoom;
         const Waveform* b = static_cast<Waveform*>(SFirst(p.doc.waveforms)->next->item);
-        EXPECT_EQ(p.view->PaintedPlaceOf(b).depth, 3700);
+        EXPECT_EQ(p.view->Caches().Places().Of(b).depth, 3700);
         const auto solid = p.dc.LinesWithColour(Rgb(0, 0, 0));
         EXPECT_FALSE(solid.empty());
     }
@@ -130,8 +130,8 @@ TEST(Waveform, WalkReachesTheRightEdgeInEitherPane) {
             ListAppend(w->edges, e);
         }
         p.Make();
-        p.view->SetClientSize(800, 600);
-        p.view->SetPaneId(pane);
+        p.view->Transform().SetClientSize(800, 600);
+        p.view->Transform().SetPaneId(pane);
         p.Paint();
         EXPECT_TRUE(p.dc.HasLine({21000, -2500}, {21000, -2100})) << pane;  // 210 ns, or 260 ns in pane 1
     }
@@ -168,11 +168,11 @@ TEST(Waveform, LabelsFitAndLockedEdgesAreRed) {
     p.Paint();
     ASSERT_EQ(p.dc.Texts("0xAB").size(), 1u);
     // The fitted labels are the view's.
-    ASSERT_NE(p.view->FittedLabelOf(first), nullptr);
-    ASSERT_NE(p.view->FittedLabelOf(second), nullptr);
-    EXPECT_EQ(p.view->FittedLabelOf(first)->text, "0xAB");
-    EXPECT_FALSE(p.view->FittedLabelOf(first)->truncated);
-    EXPECT_TRUE(p.view->FittedLabelOf(second)->truncated);
+    ASSERT_NE(p.view->Caches().Fitted().Find(first), nullptr);
+    ASSERT_NE(p.view->Caches().Fitted().Find(second), nullptr);
+    EXPECT_EQ(p.view->Caches().Fitted().Find(first)->text, "0xAB");
+    EXPECT_FALSE(p.view->Caches().Fitted().Find(first)->truncated);
+    EXPECT_TRUE(p.view->Caches().Fitted().Find(second)->truncated);
     EXPECT_EQ(first->ShownLabel(), nullptr) << "the paint leaves the record's label alone";
     EXPECT_TRUE(p.dc.Texts("0x1234").empty());
     bool red = false;
@@ -186,7 +186,7 @@ TEST(TimeScale, LabelsTicksAndFineStepsWhenZoomedIn) {
     BuildF(p.doc);
     p.Make();
     p.Paint();
-    EXPECT_EQ(p.view->m_timeScaleStep, 5);
+    EXPECT_EQ(p.view->Renderer().m_timeScaleStep, 5);
     // Ruler font: 388 high, 213 per character; labels centred above the major ticks.
     const auto l25 = p.dc.Texts("25");
     ASSERT_EQ(l25.size(), 1u);
@@ -194,7 +194,7 @@ TEST(TimeScale, LabelsTicksAndFineStepsWhenZoomedIn) {
     EXPECT_TRUE(p.dc.HasLine({6200, -600}, {6200, -400}));
     EXPECT_TRUE(p.dc.HasLine({6600, -600}, {6600, -500}));
     // Zoomed in 16 times the labels come every unit and stay on screen.
-    p.view->SetZoom(16.0);
+    p.view->Transform().SetZoom(16.0);
     p.Paint();
     EXPECT_EQ(p.dc.Texts("1").size(), 1u);
     EXPECT_EQ(p.dc.Texts("1")[0]->pts[0].x, 4200 + 1280 - 106);
@@ -205,9 +205,9 @@ TEST(TimeScale, EveryLabelOfAScaleHasTheSameDecimals) {
     BuildF(p.doc);
     p.Make();
     for (double zoom : {16.0, 40.0, 100.0, 320.0, 1000.0, 4000.0, 30000.0}) {
-        p.view->SetZoom(zoom);
+        p.view->Transform().SetZoom(zoom);
         p.Paint();
-        const int labelY = p.view->GetVisibleLogicalRect(nullptr).top - 600 + 200 + 388;
+        const int labelY = p.view->Transform().GetVisibleLogicalRect(nullptr).top - 600 + 200 + 388;
         std::set<std::size_t> decimals;
         std::vector<std::string> labels;
         for (const RecordedOp* op : p.dc.OfKind(OpKind::Text)) {
@@ -227,11 +227,11 @@ TEST(TimeScale, StartsAtTheFirstVisibleTickFarToTheRight) {
     p.doc.endTime = 1e12;  // 1 ms in ps: a billion units
     p.doc.AddWave("A", kStateLow, {{kStateLow, 1e6}});
     p.Make();
-    p.view->SetScrollPos(20000000, 0);  // about 5 km to the right
+    p.view->Transform().SetScrollPos(20000000, 0);  // about 5 km to the right
     p.Paint();
     int ticks = 0;
     for (const RecordedOp& op : p.dc.Ops())
-        if (op.kind == OpKind::Line && op.pts[0].y == p.view->GetVisibleLogicalRect(nullptr).top - 600 &&
+        if (op.kind == OpKind::Line && op.pts[0].y == p.view->Transform().GetVisibleLogicalRect(nullptr).top - 600 &&
             op.pts[0].x == op.pts[1].x)
             ++ticks;
     EXPECT_GT(ticks, 10);
@@ -244,11 +244,11 @@ TEST(TimeScale, LabelsAtTheEdgesStayWhole) {
     Painted p;
     BuildF(p.doc);
     p.Make();
-    const LogFont font = p.view->Settings().RulerFont;
+    const LogFont font = p.view->Transform().Settings().RulerFont;
     for (int scroll = 0; scroll < 40000; scroll += 173) {
-        p.view->SetScrollPos(scroll, 0);
+        p.view->Transform().SetScrollPos(scroll, 0);
         p.Paint();
-        const LRect R = p.view->GetVisibleLogicalRect(nullptr);
+        const LRect R = p.view->Transform().GetVisibleLogicalRect(nullptr);
         const int labelY = R.top - 600 + 200 + 388;
         const int left = R.left + p.doc.NameColumnWidth();
         for (const RecordedOp* op : p.dc.OfKind(OpKind::Text)) {
@@ -265,7 +265,7 @@ TEST(Waveform, HighZoomKeepsCoordinatesInRange) {
     BuildF(p.doc);
     p.doc.unit = kUnitPs;
     p.Make();
-    p.view->SetZoom(1e6);
+    p.view->Transform().SetZoom(1e6);
     p.Paint();
     for (const RecordedOp& op : p.dc.Ops())
         for (const LPoint& pt : op.pts) {
@@ -308,11 +308,11 @@ TEST(TimeBreaks, OneRowOnlyRelativeToTheWindow) {
     b->style = 2;
     ListAppend(p.doc.timeBreaks, b);
     p.Make();
-    p.view->SetScrollPos(0, 10);  // 10 pixels down: 265 units
+    p.view->Transform().SetScrollPos(0, 10);  // 10 pixels down: 265 units
     p.Paint();
     p.dc.Clear();
     Waveform* row = static_cast<Waveform*>(SLast(p.doc.waveforms)->item);
-    p.view->DrawTimeBreaks(p.dc, row);
+    p.view->Renderer().DrawTimeBreaks(p.dc, row);
     ASSERT_FALSE(p.dc.Ops().empty());
     for (const RecordedOp* op : p.dc.OfKind(OpKind::Line)) EXPECT_EQ(op->pts[0].y, -3300 + 265);
 }

@@ -118,7 +118,7 @@ ContextSubject ContextCommands::Subject() const {
     if (target == kContextEdge || target == kContextState || target == kContextRow)
         s.object = ResolveRow(m_ref, ContentOf(m_doc).m_waveforms);
     else
-        s.object = Resolve(m_ref, m_view.SelectableLists());
+        s.object = Resolve(m_ref, m_view.Selection().SelectableLists());
     if (!s.object) return s;
     if (target == kContextEdge || target == kContextState) {
         s.record = FindEdgeByIndex(static_cast<Waveform*>(s.object), m_recordIndex);
@@ -176,11 +176,11 @@ bool ContextCommands::OnCommand(int id) {
 void ContextCommands::CopyOrCutRow(bool cut) {
     const ContextSubject s = Subject();
     if (s.target != kContextRow) return;
-    m_view.AddSelectedWaveform(s.object);
+    m_view.Selection().AddSelectedWaveform(s.object);
     ListHeader* rows = ListCreate();
     if (!rows) return;
-    for (void* row : m_view.SelectedWaveforms()) ListAppend(rows, row);
-    CutOrCopyObjects(m_view, m_doc, rows, cut);
+    for (void* row : m_view.Selection().SelectedWaveforms()) ListAppend(rows, row);
+    CutOrCopyObjects(m_view.Selection(), m_doc, rows, cut);
 }
 
 void ContextCommands::Font() {
@@ -307,7 +307,7 @@ void ContextCommands::Delete() {
     const ContextSubject s = Subject();
     switch (s.target) {
         case kContextRow: {
-            m_view.SelectSingleWaveform(s.object);
+            m_view.Selection().SelectSingleWaveform(s.object);
             ListHeader* list = ListCreate();
             ListAppend(list, s.object);
             EditsOf(m_doc).DeleteSelection(&list);

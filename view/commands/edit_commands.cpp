@@ -51,10 +51,10 @@ PropertyTarget::Kind TargetKindOf(const void* object) {
 
 }  // namespace
 
-PropertyTarget SelectedPropertyTarget(const CTimingView& view) {
-    if (void* row = view.GetSingleSelectedWaveform()) return {TargetKindOf(row), row};
-    for (const SelectionItem& item : view.GetSelection()) {
-        void* object = view.ResolveSelection(item);
+PropertyTarget SelectedPropertyTarget(const ViewSelectionState& selection) {
+    if (void* row = selection.GetSingleSelectedWaveform()) return {TargetKindOf(row), row};
+    for (const SelectionItem& item : selection.GetSelection()) {
+        void* object = selection.ResolveSelection(item);
         if (!object) continue;
         switch (item.kind) {
             case kHoverGraduation: return {PropertyTarget::Graduation, object, item.ref.index};
@@ -68,7 +68,7 @@ PropertyTarget SelectedPropertyTarget(const CTimingView& view) {
                 return {PropertyTarget::Edge, object, starts->index};
             }
             case kHoverState: {
-                Edge* record = view.ResolveSelectedRecord(item);
+                Edge* record = selection.ResolveSelectedRecord(item);
                 if (!record) continue;
                 return {record->state == kStateBounce ? PropertyTarget::ContactBounce : PropertyTarget::State, object,
                         record->index};
@@ -80,18 +80,18 @@ PropertyTarget SelectedPropertyTarget(const CTimingView& view) {
 }
 
 bool EditCommands::CanDelete() const {
-    if (!m_view.SelectedWaveforms().empty()) return true;
-    for (const SelectionItem& item : m_view.GetSelection()) {
+    if (!m_view.Selection().SelectedWaveforms().empty()) return true;
+    for (const SelectionItem& item : m_view.Selection().GetSelection()) {
         switch (item.kind) {
             case kHoverAnnotation:
             case kHoverRelationship:
             case kHoverSampleEvent:
             case kHoverFlagEvent:
             case kHoverDrawing:
-                if (m_view.ResolveSelection(item)) return true;
+                if (m_view.Selection().ResolveSelection(item)) return true;
                 break;
             case kHoverState:
-                if (m_view.ResolveSelectedRecord(item)) return true;
+                if (m_view.Selection().ResolveSelectedRecord(item)) return true;
                 break;
             default: break;
         }
@@ -110,12 +110,12 @@ bool EditCommands::OnCommand(int id) {
             if (!m_interaction.EditorOpen()) DeleteSelectedItems();
             return true;
         case edit_cmd::kProperties: {
-            const PropertyTarget target = SelectedPropertyTarget(m_view);
+            const PropertyTarget target = SelectedPropertyTarget(m_view.Selection());
             if (target.kind != PropertyTarget::None) OpenProperties(m_doc, target);
             return true;
         }
         case edit_cmd::kSmoothLevels: {
-            const std::vector<void*> rows = m_view.SelectedWaveforms();
+            const std::vector<void*> rows = m_view.Selection().SelectedWaveforms();
             ListHeader* list = rows.empty() ? nullptr : RowList(rows);
             EditsOf(m_doc).SmoothWaveforms(list);
             ListDestroy(list, nullptr);
@@ -131,7 +131,7 @@ bool EditCommands::OnUpdateCommand(int id, CommandState& state) const {
     switch (id) {
         case edit_cmd::kLockWaveform:
         case edit_cmd::kHide: {
-            const std::vector<void*> rows = m_view.SelectedWaveforms();
+            const std::vector<void*> rows = m_view.Selection().SelectedWaveforms();
             bool ok = !rows.empty();
             for (void* row : rows)
                 ok = ok && KindOf(row) != kKindSeparator && (id == edit_cmd::kHide || KindOf(row) != kKindClock);
@@ -145,7 +145,8 @@ bool EditCommands::OnUpdateCommand(int id, CommandState& state) const {
             state.enabled = !m_interaction.EditorOpen() && CanDelete();
             return true;
         case edit_cmd::kProperties:
-            state.enabled = m_interaction.Mode() == ToolPointer && SelectedPropertyTarget(m_view).kind != PropertyTarget::None;
+            state.enabled = m_interaction.Mode() == ToolPointer &&
+                            SelectedPropertyTarget(m_view.Selection()).kind != PropertyTarget::None;
             return true;
         case edit_cmd::kSmoothLevels:
         case edit_cmd::kModifyEndEvent:
@@ -155,7 +156,7 @@ bool EditCommands::OnUpdateCommand(int id, CommandState& state) const {
 }
 
 void EditCommands::LockOrHide(bool lock) {
-    const std::vector<void*> rows = m_view.SelectedWaveforms();
+    const std::vector<void*> rows = m_view.Selection().SelectedWaveforms();
     if (rows.empty()) return;
     // The first selected row decides: all end up as it was not.
     const int set = RowFlag(rows.front(), lock) ? 0 : 1;
@@ -171,21 +172,22 @@ void EditCommands::LockOrHide(bool lock) {
 }
 
 void EditCommands::DeleteSelectedItems() {
-    if (const std::vector<void*> rows = m_view.SelectedWaveforms(); !rows.empty()) {
+    if (const std::vector<void*> rows = m_view.Selection().SelectedWaveforms(); !rows.empty()) {
         ListHeader* list = RowList(rows);
         EditsOf(m_doc).DeleteSelection(&list);  // frees the list
         return;
     }
-    const Selection items = m_view.GetSelection();  // a copy: each delete changes the document
+    const Selection items = m_view.Selection().GetSelection();  // a copy: each delete changes the document
     if (items.empty()) return;
-    if (void* first = m_view.ResolveSelection(items.front());
-        first && (items.front().kind == kHoverEdge || items.front().kind == kHoverState) && KindOf(first) == kKindClock) {
+    if (void* first = m_view.Selection().ResolveSelection(items.front());
+        first && (items.front().kind == kHoverEdge || items.front().kind == kHoverState) &&
+        KindOf(first) == kKindClock) {
         ShowMessage("Not possible with Clock !", "Delete Items", kMsgOk | kMsgIconError);
         return;
     }
-    m_view.ClearSelection();
+    m_view.Selection().ClearSelection();
     for (const SelectionItem& item : items) {
-        void* object = m_view.ResolveSelection(item);
+        void* object = m_view.Selection().ResolveSelection(item);
         if (!object) continue;
         switch (item.kind) {
             case kHoverAnnotation: EditsOf(m_doc).DeleteAnnotation(static_cast<Annotation*>(object)); break;
@@ -194,7 +196,7 @@ void EditCommands::DeleteSelectedItems() {
             case kHoverFlagEvent: EditsOf(m_doc).DeleteFlagEvent(static_cast<FlagEvent*>(object)); break;
             case kHoverDrawing: EditsOf(m_doc).DeleteDrawing(static_cast<Drawing*>(object)); break;
             case kHoverState:
-                if (Edge* record = m_view.ResolveSelectedRecord(item))
+                if (Edge* record = m_view.Selection().ResolveSelectedRecord(item))
                     EditsOf(m_doc).DeleteState(static_cast<Waveform*>(object), record->index);
                 break;
             default: break;  // edges and the rest are not deleted one by one

@@ -11,6 +11,7 @@ class CTimingDoc;
 namespace view {
 
 class CTimingView;
+class ViewSelectionState;
 class ViewInteraction;
 struct PropertyTarget;
 
@@ -26,7 +27,7 @@ constexpr int kModifyEndEvent = 32831;
 
 // The dialog Edit/Properties opens for the selection: the one selected row, else the first
 // selected object (an edge or state by its row and record); kind None when nothing suits.
-PropertyTarget SelectedPropertyTarget(const CTimingView& view);
+PropertyTarget SelectedPropertyTarget(const ViewSelectionState& selection);
 
 class EditCommands {
 public:

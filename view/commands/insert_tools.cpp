@@ -53,7 +53,7 @@ int TransitionOf(const HitResult& hit) { return hit.edge ? hit.edge->index + 1 :
 // ---- commands ----
 
 void ViewInteraction::EnterTool(ToolMode mode, RelationTool relation, int shape) {
-    m_ctx.view.ClearSelection();
+    m_ctx.view.Selection().ClearSelection();
     m_ctx.marks.Clear();
     HoverOff(0);
     SetTool(mode, relation, shape);
@@ -337,7 +337,7 @@ void InsertionTool::CreateAnnotationAt(double t, double depth) {
 }
 
 void InsertionTool::InsertTimeBreakAt(double t) {
-    if (t <= 0.9 || t > m_ctx.view.Doc().EndTime()) return;
+    if (t <= 0.9 || t > m_ctx.transform.Doc().EndTime()) return;
     if (m_ctx.content.FindTimeBreakAt(t)) {
         ShowMessage("A break already exists at this position", kErrorFound, kMsgOk | kMsgIconError);
         return;
@@ -352,7 +352,7 @@ void InsertionTool::PlaceFlagEvent(double anchorTime) {
     void* row = RowAtLogicalY(m_ctx.view, -RoundHalf(m_ctx.mouse.depth), &rowY);
     if (!first || !row) return;
     const int height = GetDefaultWaveformHeight();
-    const bool shown = m_ctx.view.HiddenShown();
+    const bool shown = m_ctx.transform.HiddenShown();
     const ListHeader* rows = m_ctx.content.m_waveforms;
     if (GetWaveformTop(row, rows, shown, height) > GetWaveformTop(first, rows, shown, height)) {
         // The tool waits for another click; the user is told why this one did nothing.
@@ -412,8 +412,8 @@ void InsertionTool::InsertContactBounce() {
     ApplyContactBouncePropDlg(m_ctx.doc, bounce, f);
     if (m_ctx.hover.next) {
         const SListNode* after = FindEdgeNodeByIndex(w, m_ctx.hover.index + 1);
-        const bool transition =
-            m_ctx.view.Doc().TransitionKind(w, m_ctx.hover.edge, after ? static_cast<Edge*>(after->item) : nullptr) != 0;
+        const bool transition = m_ctx.transform.Doc().TransitionKind(
+                                    w, m_ctx.hover.edge, after ? static_cast<Edge*>(after->item) : nullptr) != 0;
         const int n = transition ? 2 * bounce->peakCount : 2 * bounce->peakCount - 1;
         const double unit = m_ctx.Unit();
         const double room = n * unit + bounce->minUncertainty + bounce->maxUncertainty + unit;

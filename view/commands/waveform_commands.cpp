@@ -18,7 +18,7 @@
 namespace view {
 
 bool WaveformCommands::SelectionIsAll(int kind) const {
-    const Selection& s = m_view.GetSelection();
+    const Selection& s = m_view.Selection().GetSelection();
     if (s.empty()) return false;
     for (const SelectionItem& item : s)
         if (item.kind != kind) return false;
@@ -26,19 +26,20 @@ bool WaveformCommands::SelectionIsAll(int kind) const {
 }
 
 bool WaveformCommands::CanCopy() const {
-    return SelectionIsAll(kHoverDrawing) || SelectionIsAll(kHoverAnnotation) || !m_view.SelectedWaveforms().empty();
+    return SelectionIsAll(kHoverDrawing) || SelectionIsAll(kHoverAnnotation) ||
+           !m_view.Selection().SelectedWaveforms().empty();
 }
 
 Waveform* WaveformCommands::SingleSelected(int kind) const {
-    const std::vector<void*> rows = m_view.SelectedWaveforms();
+    const std::vector<void*> rows = m_view.Selection().SelectedWaveforms();
     if (rows.size() != 1 || KindOf(rows.front()) != kind) return nullptr;
     return static_cast<Waveform*>(rows.front());
 }
 
-void CutOrCopyObjects(CTimingView& view, CTimingDoc& doc, ListHeader* objects, bool cut) {
+void CutOrCopyObjects(ViewSelectionState& selection, CTimingDoc& doc, ListHeader* objects, bool cut) {
     if (cut) {
-        view.ClearSelection();
-        view.ClearSelectedWaveforms();
+        selection.ClearSelection();
+        selection.ClearSelectedWaveforms();
         ClipboardOf(doc).CutSelection(&objects);
     } else {
         ClipboardOf(doc).CopySelection(objects);
@@ -50,19 +51,19 @@ void WaveformCommands::CopyOrCut(bool cut) {
     ListHeader* objects = ListCreate();
     if (!objects) return;
     if (SelectionIsAll(kHoverDrawing) || SelectionIsAll(kHoverAnnotation)) {
-        for (const SelectionItem& item : m_view.GetSelection())
-            if (void* object = m_view.ResolveSelection(item)) ListAppend(objects, object);
+        for (const SelectionItem& item : m_view.Selection().GetSelection())
+            if (void* object = m_view.Selection().ResolveSelection(item)) ListAppend(objects, object);
     } else {
-        for (void* row : m_view.SelectedWaveforms()) ListAppend(objects, row);
+        for (void* row : m_view.Selection().SelectedWaveforms()) ListAppend(objects, row);
     }
-    CutOrCopyObjects(m_view, m_doc, objects, cut);
+    CutOrCopyObjects(m_view.Selection(), m_doc, objects, cut);
     m_host.RepaintAll();
 }
 
 void WaveformCommands::Convert(int fromKind, int toKind) {
     Waveform* w = SingleSelected(fromKind);
     if (!w) return;
-    m_view.ClearSelectedWaveforms();
+    m_view.Selection().ClearSelectedWaveforms();
     EditsOf(m_doc).ConvertWaveform(w, toKind);
     m_host.RepaintAll();
 }
@@ -71,7 +72,7 @@ void WaveformCommands::SelectAllWaveforms() {
     for (void* item : SItems<void>(ContentOf(m_doc).m_waveforms)) {
         // Bit rows of expanded buses are selected through their bus.
         if (IsWaveformKind(KindOf(item)) && static_cast<Waveform*>(item)->bitRow) continue;
-        m_view.AddSelectedWaveform(item);
+        m_view.Selection().AddSelectedWaveform(item);
     }
     m_host.RepaintAll();
 }
@@ -86,7 +87,7 @@ void WaveformCommands::SnapToClock() {
     }
     auto dialog = Dialogs().Make<SnapToClockFields>(kSnapToClockTemplate);
     if (!dialog) return;
-    const std::vector<void*> rows = m_view.SelectedWaveforms();
+    const std::vector<void*> rows = m_view.Selection().SelectedWaveforms();
     dialog.fields->m_document = &m_doc;
     dialog.fields->m_clockName = rows.size() == 1 ? GetObjectNamePtr(rows.front()) : "";
     dialog.fields->m_edgeKind = s.snapEdges;
@@ -126,7 +127,7 @@ bool WaveformCommands::OnUpdateCommand(int id, CommandState& state, bool pointer
         case kEditCutWaveform: state.enabled = CanCopy(); return true;
         case kEditPasteWaveform: state.enabled = FileExists(ClipboardOf(m_doc).TempDesignPath()); return true;
         case kEditConvertWaveform: {
-            const std::vector<void*> rows = m_view.SelectedWaveforms();
+            const std::vector<void*> rows = m_view.Selection().SelectedWaveforms();
             state.enabled = rows.size() == 1 && (KindOf(rows.front()) == kKindSignal || KindOf(rows.front()) == kKindClock);
             return true;
         }

@@ -29,7 +29,7 @@ constexpr int kAddVariable = 32807;
 
 // Cuts or copies the objects (a list the call takes): a cut clears the view's marks first, since
 // what is cut is gone.
-void CutOrCopyObjects(CTimingView& view, CTimingDoc& doc, ListHeader* objects, bool cut);
+void CutOrCopyObjects(ViewSelectionState& selection, CTimingDoc& doc, ListHeader* objects, bool cut);
 
 class WaveformCommands {
 public:

@@ -22,7 +22,7 @@ void ViewInteraction::OnRButtonUp(int x, int y) {
     AbortToolStep();
     if (was != ToolPointer) return;
     // The time-scale band has no menu.
-    if (m_ctx.ScaleHeightBelowTop(y) <= m_ctx.view.GetTimeScaleHeight()) return;
+    if (m_ctx.ScaleHeightBelowTop(y) <= m_ctx.transform.GetTimeScaleHeight()) return;
     const LogicalPoint l = m_ctx.ClientToLogical(x, y);
     const DiagPoint d = m_ctx.ToDiagram(l);
     const double lx = m_ctx.ColumnX(l);

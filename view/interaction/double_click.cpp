@@ -46,7 +46,7 @@ void ViewInteraction::OnLButtonDblClk(int x, int y, MouseFlags flags) {
         if (target.kind != PropertyTarget::None && target.kind != PropertyTarget::TimeBreak && target.kind != PropertyTarget::State &&
             target.kind != PropertyTarget::ContactBounce && target.kind != PropertyTarget::Edge) {
             m_ctx.marks.Clear();
-            view.ClearSelection();
+            view.Selection().ClearSelection();
         }
     } else if (below > kTimeScaleHeight) {
         int rowY = 0;
@@ -63,7 +63,7 @@ void ViewInteraction::OnLButtonDblClk(int x, int y, MouseFlags flags) {
     } else if (below > 750) {
         const double lx = l.x + (m_ctx.SecondColumn() ? m_ctx.NameWidth() : 0);
         auto near = [&](double t) {
-            const double mx = view.ToLogical({t, 0}).x;
+            const double mx = view.Transform().ToLogical({t, 0}).x;
             return lx >= mx && lx <= mx + 600;
         };
         bool hit = false;
@@ -71,11 +71,11 @@ void ViewInteraction::OnLButtonDblClk(int x, int y, MouseFlags flags) {
             m_ctx.host.OpenProperties(PropertyTarget{PropertyTarget::ReferenceTime});
             hit = true;
         }
-        if (near(view.Doc().EndTime())) {
+        if (near(view.Transform().Doc().EndTime())) {
             m_ctx.host.OpenProperties(PropertyTarget{PropertyTarget::DiagramEnd});
             hit = true;
         }
-        if (!hit && view.Settings().ShowPrintHeadersFooters) target = {PropertyTarget::HeadersFooters};
+        if (!hit && view.Transform().Settings().ShowPrintHeadersFooters) target = {PropertyTarget::HeadersFooters};
     }
     if (target.kind != PropertyTarget::None) m_ctx.host.OpenProperties(target);
 }
@@ -83,17 +83,17 @@ void ViewInteraction::OnLButtonDblClk(int x, int y, MouseFlags flags) {
 // ---- reach navigation ----
 
 bool ViewInteraction::CanReach() const {
-    const Selection& sel = m_ctx.view.GetSelection();
+    const Selection& sel = m_ctx.view.Selection().GetSelection();
     if (sel.size() != 1) return false;
     const SelectionItem& it = sel[0];
-    const void* row = ResolveRow(it.ref, m_ctx.view.Doc().Waveforms());
+    const void* row = ResolveRow(it.ref, m_ctx.transform.Doc().Waveforms());
     return row && (it.kind == kHoverState || it.kind == kHoverEdge) && IsWaveformKind(KindOf(row));
 }
 
 bool ViewInteraction::OnViewReach(Reach which) {
     if (!CanReach()) return false;
-    const SelectionItem it = m_ctx.view.GetSelection()[0];
-    auto* w = static_cast<Waveform*>(ResolveRow(it.ref, m_ctx.view.Doc().Waveforms()));
+    const SelectionItem it = m_ctx.view.Selection().GetSelection()[0];
+    auto* w = static_cast<Waveform*>(ResolveRow(it.ref, m_ctx.transform.Doc().Waveforms()));
     const bool state = it.kind == kHoverState;
     // The first link's index: the state's record, or the record before the edge; the row's
     // first transition has none and stands before record 0 (-2), so Next reaches record 0's end.
@@ -106,15 +106,16 @@ bool ViewInteraction::OnViewReach(Reach which) {
         case Reach::Previous: i = k - 2; break;
     }
     m_ctx.marks.Clear();
-    const bool ok = state ? m_ctx.view.SelectState(w, i) : m_ctx.view.SelectEdge(w, i);
+    const bool ok = state ? m_ctx.view.Selection().SelectState(w, i) : m_ctx.view.Selection().SelectEdge(w, i);
     if (!ok) {
         // Past the row's first or last record: the selection stays where it was.
-        m_ctx.view.GetSelection().assign(1, it);
+        m_ctx.view.Selection().GetSelection().assign(1, it);
         m_ctx.marks.Draw();
         return false;
     }
     int px = 0, py = 0;
-    if (m_ctx.view.ScrollToTime(m_ctx.view.Doc().EdgeTime(w, std::max(0, state ? i : i + 2)), false, px, py)) m_ctx.host.ScrollTo(px, py);
+    if (m_ctx.transform.ScrollToTime(m_ctx.transform.Doc().EdgeTime(w, std::max(0, state ? i : i + 2)), false, px, py))
+        m_ctx.host.ScrollTo(px, py);
     m_ctx.marks.Draw();
     return true;
 }
@@ -154,7 +155,7 @@ bool ViewInteraction::OnUpdateCommand(int id, CommandState& state) const {
         case view_cmd::kReachNext:
         case view_cmd::kReachPrevious: state.enabled = CanReach(); return true;
         case view_cmd::kShowTimeCursor: state.checked = m_ctx.view.m_showTimeCursor; return true;
-        case view_cmd::kAutoPan: state.checked = m_ctx.view.Settings().Autopan != 0; return true;
+        case view_cmd::kAutoPan: state.checked = m_ctx.transform.Settings().Autopan != 0; return true;
         default:
             if (OnUpdateToolCommand(id, state) || m_edit->OnUpdateCommand(id, state)) return true;
             return WaveformCommands(m_ctx.view, m_ctx.doc, m_ctx.host).OnUpdateCommand(id, state, m_ctx.mode == ToolPointer);

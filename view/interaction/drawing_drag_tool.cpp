@@ -18,7 +18,7 @@ bool DrawingDragTool::Press() {
         default: fixed = {dr->x1, dr->y1}; break;
     }
     // The fixed corner of a resize; the band starts at it.
-    const DPoint2 w = m_ctx.view.ToLogical(fixed);
+    const DPoint2 w = m_ctx.transform.ToLogical(fixed);
     const LPoint anchor{RoundHalf(w.x) - (m_ctx.SecondColumn() ? m_ctx.NameWidth() : 0), RoundHalf(w.y)};
     m_band.Start(anchor, dr->drawingKind == kDrawBrace, fixed);
     m_ctx.mode = ToolDragDrawing, m_ctx.buttonDown = true;

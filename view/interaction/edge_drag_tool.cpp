@@ -16,7 +16,7 @@ void EdgeDragTool::Move() {
     if (m_ctx.mode == ToolEdgePressed) m_ctx.SetMode(ToolDragEdge);
     if (step != EdgeDrag::Step::Moved) return;
     m_candidates.edgeTime = m_ctx.SnapTime(m_drag.EdgeTimeNow());
-    for (Waveform* w : m_drag.LastMoved()) m_ctx.view.RowTimesChanged(w);
+    for (Waveform* w : m_drag.LastMoved()) m_ctx.view.Caches().RowTimesChanged(w);
     m_ctx.host.RepaintRows(m_drag.LastMoved());
     if (m_ctx.content.m_diagramSettings.markedWaveform[0]) {
         const DevPoint p = m_ctx.ToClient(m_drag.EdgeTimeNow(), m_ctx.mouse.depth);
@@ -27,7 +27,7 @@ void EdgeDragTool::Move() {
 void EdgeDragTool::Abort() {
     if (!m_drag.Active()) return;
     m_drag.Restore();
-    for (Waveform* w : m_drag.ChangedRows()) m_ctx.view.RowTimesChanged(w);
+    for (Waveform* w : m_drag.ChangedRows()) m_ctx.view.Caches().RowTimesChanged(w);
     m_ctx.host.RepaintAll();
 }
 

@@ -14,10 +14,10 @@ namespace {
 
 constexpr int kRowBandOffset = 150;
 
-bool Shown(const CTimingView& v, int hidden) { return !hidden || v.HiddenShown(); }
+bool Shown(const ViewTransform& v, int hidden) { return !hidden || v.HiddenShown(); }
 
 // Within n logical units of horizontal distance.
-bool NearT(const CTimingView& v, double t, double at, double n) { return std::fabs(t - at) <= v.XDistanceToTime(n); }
+bool NearT(const ViewTransform& v, double t, double at, double n) { return std::fabs(t - at) <= v.XDistanceToTime(n); }
 
 bool InLabelBox(double t, double y, double left, double width, double refY, double height) {
     return t >= left && t <= left + width && y >= refY - height && y <= refY;
@@ -73,8 +73,8 @@ void* HitResult::Object() const {
 void* RowAtLogicalY(const CTimingView& view, int y, int* rowY) {
     // Bottoms grow down the list, and so do the bands: the first band that reaches down to the
     // point is the only one that can hold it.
-    const RowDepths& depths = view.Depths();
-    const int band = view.Settings().Height;
+    const RowDepths& depths = view.Caches().Depths();
+    const int band = view.Transform().Settings().Height;
     const int depth = -y;
     auto it = std::lower_bound(depths.ordered.begin(), depths.ordered.end(), depth,
                                [](const std::pair<int, void*>& r, int d) { return r.first + kRowBandOffset < d; });
@@ -86,7 +86,8 @@ void* RowAtLogicalY(const CTimingView& view, int y, int* rowY) {
     return nullptr;
 }
 
-bool HitTestSegment(const CTimingView& view, double t, double y, double a, double b, double c, bool vertical, int* end) {
+bool HitTestSegment(const ViewTransform& view, double t, double y, double a, double b, double c, bool vertical,
+                    int* end) {
     if (!vertical) {
         if (t < std::min(a, b) || t > std::max(a, b) || std::fabs(y - c) > 100) return false;
         if (NearT(view, t, a, 100)) *end = 1;
@@ -101,59 +102,65 @@ bool HitTestSegment(const CTimingView& view, double t, double y, double a, doubl
 
 bool HitTestDrawing(const CTimingView& view, const Drawing* d, double t, double y, int* onLabel, int* handle) {
     *handle = kHandleBody;
-    const LabelExtent& label = view.PaintedLabel(d);
+    const LabelExtent& label = view.Caches().Labels().Of(d);
     if (InLabelBox(t, y, label.t, label.width, label.depth, label.height)) {
         *onLabel = 1;
         return true;
     }
     *onLabel = 0;
-    const double f = view.UnitFactor();
+    const double f = view.Transform().UnitFactor();
     if (d->drawingKind == kDrawBox) {
         if (t < std::min(d->x1, d->x2) || t > std::max(d->x1, d->x2) || y < std::min(d->y1, d->y2) ||
             y > std::max(d->y1, d->y2))
             return false;
         // Each side may name a corner: the side's ends become the box's corner handles.
-        if (HitTestSegment(view, t, y, d->x1, d->x2, d->y1, false, handle) && *handle == 2) *handle = kHandleX2Y1;
-        if (HitTestSegment(view, t, y, d->x1, d->x2, d->y2, false, handle) && *handle == 1) *handle = kHandleX1Y2;
-        if (HitTestSegment(view, t, y, d->y1, d->y2, d->x1, true, handle) && *handle == 2) *handle = kHandleX1Y2;
-        if (HitTestSegment(view, t, y, d->y1, d->y2, d->x2, true, handle) && *handle == 1) *handle = kHandleX2Y1;
+        if (HitTestSegment(view.Transform(), t, y, d->x1, d->x2, d->y1, false, handle) && *handle == 2)
+            *handle = kHandleX2Y1;
+        if (HitTestSegment(view.Transform(), t, y, d->x1, d->x2, d->y2, false, handle) && *handle == 1)
+            *handle = kHandleX1Y2;
+        if (HitTestSegment(view.Transform(), t, y, d->y1, d->y2, d->x1, true, handle) && *handle == 2)
+            *handle = kHandleX1Y2;
+        if (HitTestSegment(view.Transform(), t, y, d->y1, d->y2, d->x2, true, handle) && *handle == 1)
+            *handle = kHandleX2Y1;
         return true;
     }
-    if (RoundHalf(d->x1 / f) == RoundHalf(d->x2 / f)) return HitTestSegment(view, t, y, d->y1, d->y2, d->x1, true, handle);
-    if (RoundHalf(d->y1) == RoundHalf(d->y2)) return HitTestSegment(view, t, y, d->x1, d->x2, d->y1, false, handle);
+    if (RoundHalf(d->x1 / f) == RoundHalf(d->x2 / f))
+        return HitTestSegment(view.Transform(), t, y, d->y1, d->y2, d->x1, true, handle);
+    if (RoundHalf(d->y1) == RoundHalf(d->y2))
+        return HitTestSegment(view.Transform(), t, y, d->x1, d->x2, d->y1, false, handle);
     const bool firstLeft = d->x1 <= d->x2;
     const double ta = firstLeft ? d->x1 : d->x2, ya = firstLeft ? d->y1 : d->y2;
     const double tb = firstLeft ? d->x2 : d->x1, yb = firstLeft ? d->y2 : d->y1;
     const double m = (ya - yb) / (ta - tb);
     const double q = ya - m * ta;
-    if (std::fabs(ya - yb) < view.TimeSpanToLogical(ta, tb)) {
+    if (std::fabs(ya - yb) < view.Transform().TimeSpanToLogical(ta, tb)) {
         if (t < ta || t > tb) return false;
         // The slope is in depth per femtosecond; the tolerance is taken across, in depth.
         if (std::fabs(y - (m * t + q)) > 150) return false;
-        if (NearT(view, t, d->x1, 200)) *handle = kHandleFirst;
-        else if (NearT(view, t, d->x2, 200)) *handle = kHandleSecond;
+        if (NearT(view.Transform(), t, d->x1, 200)) *handle = kHandleFirst;
+        else if (NearT(view.Transform(), t, d->x2, 200)) *handle = kHandleSecond;
         return true;
     }
     if (y < std::min(d->y1, d->y2) || y > std::max(d->y1, d->y2)) return false;
-    if (!NearT(view, t, (y - q) / m, 150)) return false;
+    if (!NearT(view.Transform(), t, (y - q) / m, 150)) return false;
     if (std::fabs(y - d->y1) <= 200) *handle = kHandleFirst;
     else if (std::fabs(y - d->y2) <= 200) *handle = kHandleSecond;
     return true;
 }
 
 Drawing* HitTestDrawings(const CTimingView& view, double t, double y, int* onLabel, int* handle) {
-    if (const SelectionItem* last = view.GetSelectionOfKind(kHoverDrawing))
-        if (auto* d = static_cast<Drawing*>(view.ResolveSelection(*last)))
+    if (const SelectionItem* last = view.Selection().GetSelectionOfKind(kHoverDrawing))
+        if (auto* d = static_cast<Drawing*>(view.Selection().ResolveSelection(*last)))
             if (HitTestDrawing(view, d, t, y, onLabel, handle)) return d;
-    for (Drawing* d : SItems<Drawing>(view.Doc().Drawings()))
+    for (Drawing* d : SItems<Drawing>(view.Transform().Doc().Drawings()))
         if (HitTestDrawing(view, d, t, y, onLabel, handle)) return d;
     return nullptr;
 }
 
 Annotation* HitTestAnnotations(const CTimingView& view, double t, double y) {
-    for (Annotation* a : SItems<Annotation>(view.Doc().Annotations())) {
-        if (!Shown(view, a->hidden)) continue;
-        const DiagPoint box = view.AnnotationBox(a);
+    for (Annotation* a : SItems<Annotation>(view.Transform().Doc().Annotations())) {
+        if (!Shown(view.Transform(), a->hidden)) continue;
+        const DiagPoint box = view.Caches().AnnotationBox(a);
         if (t >= a->x && t <= a->x + box.t && y >= a->y && y <= a->y + box.depth) return a;
     }
     return nullptr;
@@ -165,31 +172,33 @@ constexpr int kMaxSpan = 16;   // buckets; a relationship that covers more is te
 
 // The stretch of depths the arrow's band occupies.
 void ArrowBand(const CTimingView& view, const Relationship* r, double& top, double& bottom) {
-    const double h = view.PaintedLabel(r).height;
-    const double y0 = view.PaintedPlaceOf(r).depth - (r->labelPosition == 1 ? h : r->labelPosition == 0 ? h / 2 : 0.0);
+    const double h = view.Caches().Labels().Of(r).height;
+    const double y0 = view.Caches().Places().Of(r).depth - (r->labelPosition == 1   ? h
+                                                            : r->labelPosition == 0 ? h / 2
+                                                                                    : 0.0);
     top = y0 - 50;
     bottom = y0 + h + 50;
 }
 
 int TestRelationship(const CTimingView& view, const Relationship* r, double t, double y) {
-    if (!Shown(view, r->hidden)) return -1;
-    const LabelExtent& label = view.PaintedLabel(r);
+    if (!Shown(view.Transform(), r->hidden)) return -1;
+    const LabelExtent& label = view.Caches().Labels().Of(r);
     if (InLabelBox(t, y, label.t, label.width, label.depth, label.extentHeight)) return 1;
     double top, bottom;
     ArrowBand(view, r, top, bottom);
     // The paint keeps the earlier end as the left time; the span's sign only tells the arrow's
     // direction, so the tested stretch always runs rightwards from the left time.
-    const PaintedPlace& arrow = view.PaintedPlaceOf(r);
+    const PaintedPlace& arrow = view.Caches().Places().Of(r);
     if (y >= top && y <= bottom && t >= arrow.t && t <= arrow.t + std::fabs(arrow.span)) return 0;
     return -1;
 }
 }  // namespace
 
 void RelationshipIndex::Refresh(const CTimingView& view) {
-    const ListHeader* list = view.Doc().Relationships();
+    const ListHeader* list = view.Transform().Doc().Relationships();
     const int count = ListCount(list);
-    if (m_generation == view.GeometryGeneration() && m_list == list && m_count == count) return;
-    m_generation = view.GeometryGeneration();
+    if (m_generation == view.Caches().GeometryGeneration() && m_list == list && m_count == count) return;
+    m_generation = view.Caches().GeometryGeneration();
     m_list = list;
     m_count = count;
     m_buckets.clear();
@@ -200,7 +209,7 @@ void RelationshipIndex::Refresh(const CTimingView& view) {
     for (Relationship* r : SItems<Relationship>(list)) {
         double top, bottom;
         ArrowBand(view, r, top, bottom);
-        const LabelExtent& label = view.PaintedLabel(r);
+        const LabelExtent& label = view.Caches().Labels().Of(r);
         top = std::min(top, label.depth - label.extentHeight);
         bottom = std::max(bottom, label.depth);
         const int a = static_cast<int>(std::floor(top / kBucket)), b = static_cast<int>(std::floor(bottom / kBucket));
@@ -251,7 +260,7 @@ Relationship* HitTestRelationships(const CTimingView& view, double t, double y, 
         hit = index->Find(y, test);
         if (hit) found = TestRelationship(view, hit, t, y);
     } else {
-        for (Relationship* r : SItems<Relationship>(view.Doc().Relationships()))
+        for (Relationship* r : SItems<Relationship>(view.Transform().Doc().Relationships()))
             if (test(r)) {
                 hit = r;
                 break;
@@ -265,28 +274,29 @@ namespace {
 // The body below the marker: the stem from the event's lane to the sampled row and the
 // sampling window drawn around the row (from 500 above its baseline to 100 below).
 bool OnSampleEventBody(const CTimingView& view, const SampleEvent& e, double t, double y) {
-    const SListNode* sampled = FindWaveformByName(e.secondRow, view.Doc().Waveforms());
-    if (!sampled || !view.Depths().Shown(sampled->item)) return false;
-    const double row = view.Depths().Of(sampled->item);
-    const double lane = view.PaintedPlaceOf(&e).depth;
+    const SListNode* sampled = FindWaveformByName(e.secondRow, view.Transform().Doc().Waveforms());
+    if (!sampled || !view.Caches().Depths().Shown(sampled->item)) return false;
+    const double row = view.Caches().Depths().Of(sampled->item);
+    const double lane = view.Caches().Places().Of(&e).depth;
     const double top = std::min(lane, row - 500), bottom = std::max(lane, row + 100);
     if (y < top || y > bottom) return false;
-    if (NearT(view, t, e.time, 100)) return true;
+    if (NearT(view.Transform(), t, e.time, 100)) return true;
     const bool window = e.boxMin > 1.0 || e.boxMax > 1.0;
     return window && y >= row - 500 && t >= e.time - e.boxMin && t <= e.time + e.boxMax;
 }
 }  // namespace
 
 SampleEvent* HitTestSampleEvents(const CTimingView& view, double t, double y, int* onLabel) {
-    const int h = view.Settings().Height / 2;
-    for (SampleEvent* e : SItems<SampleEvent>(view.Doc().SampleEvents())) {
-        if (!Shown(view, e->hidden)) continue;
-        const LabelExtent& label = view.PaintedLabel(e);
+    const int h = view.Transform().Settings().Height / 2;
+    for (SampleEvent* e : SItems<SampleEvent>(view.Transform().Doc().SampleEvents())) {
+        if (!Shown(view.Transform(), e->hidden)) continue;
+        const LabelExtent& label = view.Caches().Labels().Of(e);
         if (InLabelBox(t, y, label.t, label.width, label.depth, label.height)) {
             *onLabel = 1;
             return e;
         }
-        if (std::fabs(y - view.PaintedPlaceOf(e).depth) <= h && NearT(view, t, e->time, view.GetScaledGap())) {
+        if (std::fabs(y - view.Caches().Places().Of(e).depth) <= h &&
+            NearT(view.Transform(), t, e->time, view.Renderer().GetScaledGap())) {
             *onLabel = 0;
             return e;
         }
@@ -299,16 +309,16 @@ SampleEvent* HitTestSampleEvents(const CTimingView& view, double t, double y, in
 }
 
 FlagEvent* HitTestFlagEvents(const CTimingView& view, double t, double y, int* onLabel) {
-    const int h = view.Settings().Height / 2;
-    for (FlagEvent* f : SItems<FlagEvent>(view.Doc().FlagEvents())) {
-        if (!Shown(view, f->hidden)) continue;
+    const int h = view.Transform().Settings().Height / 2;
+    for (FlagEvent* f : SItems<FlagEvent>(view.Transform().Doc().FlagEvents())) {
+        if (!Shown(view.Transform(), f->hidden)) continue;
         const double ft = f->time + (f->startOffset > 1.0 ? f->startOffset : 0.0);
-        const double top = view.PaintedPlaceOf(f).depth;
-        if (y >= top - 100 - h && y <= top - 100 && NearT(view, t, ft, 100)) {
+        const double top = view.Caches().Places().Of(f).depth;
+        if (y >= top - 100 - h && y <= top - 100 && NearT(view.Transform(), t, ft, 100)) {
             *onLabel = 0;
             return f;
         }
-        const LabelExtent& label = view.PaintedLabel(f);
+        const LabelExtent& label = view.Caches().Labels().Of(f);
         if (InLabelBox(t, y, label.t, label.width, label.depth, label.height)) {
             *onLabel = 1;
             return f;
@@ -317,7 +327,7 @@ FlagEvent* HitTestFlagEvents(const CTimingView& view, double t, double y, int* o
     return nullptr;
 }
 
-bool HitTestTimeBreaks(const CTimingView& view, double t, double, double* breakTime) {
+bool HitTestTimeBreaks(const ViewTransform& view, double t, double, double* breakTime) {
     for (const TimeBreak* b : SItems<TimeBreak>(view.Doc().TimeBreaks()))
         if (NearT(view, t, b->time, 150)) {
             *breakTime = b->time;
@@ -327,12 +337,12 @@ bool HitTestTimeBreaks(const CTimingView& view, double t, double, double* breakT
 }
 
 CustomRuler* HitTestGraduations(const CTimingView& view, double t, double y, int* graduation) {
-    const double f = view.UnitFactor();
-    for (void* item : SItems<void>(view.Doc().Waveforms())) {
+    const double f = view.Transform().UnitFactor();
+    for (void* item : SItems<void>(view.Transform().Doc().Waveforms())) {
         if (KindOf(item) != kKindCustomRuler) continue;
         auto* r = static_cast<CustomRuler*>(item);
         if (r->verticalLineStyle == 0 || r->hidden || r->locked) continue;
-        const auto [top, bottom] = view.RulerSpan(r);
+        const auto [top, bottom] = view.Caches().RulerSpan(r);
         if (y < top || y > bottom) continue;
         int number = 0;
         for (const RulerGraduation* g : SItems<RulerGraduation>(r->graduations)) {
@@ -346,7 +356,7 @@ CustomRuler* HitTestGraduations(const CTimingView& view, double t, double y, int
     return nullptr;
 }
 
-HitResult HitTestEdgesAndStates(const CTimingView& view, const Waveform* w, double t, bool withUncertainty) {
+HitResult HitTestEdgesAndStates(const ViewTransform& view, const Waveform* w, double t, bool withUncertainty) {
     HitResult r;
     const DiagramSource& doc = view.Doc();
     const double f = view.UnitFactor();
@@ -416,8 +426,8 @@ HitResult HitTestEdgesAndStates(const CTimingView& view, const Waveform* w, doub
 
 HitResult HitTest(const CTimingView& view, const HitPoint& p, ToolMode mode, const RelationshipIndex* index) {
     HitResult r;
-    const DiagramSource& doc = view.Doc();
-    const bool names = !(view.GetPanePosition(nullptr) & 1);
+    const DiagramSource& doc = view.Transform().Doc();
+    const bool names = !(view.Transform().GetPanePosition(nullptr) & 1);
     const bool inNames = names && p.logicalX <= doc.NameColumnWidth() - 100;
     int rowY = 0;
     void* row = RowAtLogicalY(view, -RoundHalf(p.y), &rowY);
@@ -476,7 +486,7 @@ HitResult HitTest(const CTimingView& view, const HitPoint& p, ToolMode mode, con
         const int kind = KindOf(row);
         if (IsWaveformKind(kind)) {
             double breakTime = 0.0;
-            if (HitTestTimeBreaks(view, p.t, p.y, &breakTime)) {
+            if (HitTestTimeBreaks(view.Transform(), p.t, p.y, &breakTime)) {
                 r.kind = kHoverTimeBreak, r.row = row, r.time = breakTime, r.rowY = rowY;
                 SetHint(r, 61497, "Edit Break");
                 return r;
@@ -490,7 +500,7 @@ HitResult HitTest(const CTimingView& view, const HitPoint& p, ToolMode mode, con
                 return r;
             }
             auto* w = static_cast<Waveform*>(row);
-            HitResult es = HitTestEdgesAndStates(view, w, p.t, true);
+            HitResult es = HitTestEdgesAndStates(view.Transform(), w, p.t, true);
             if (w->hidden || (w->locked && !PicksAnchorEdge(mode))) es.kind = kHoverNone;
             r.kind = es.kind;
             r.index = es.index, r.edge = es.edge, r.next = es.next, r.time = es.time;

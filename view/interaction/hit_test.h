@@ -12,6 +12,7 @@
 namespace view {
 
 class CTimingView;
+class ViewTransform;
 
 // The point under test: a time, a depth (positive downwards), and the logical x from the
 // window's left edge (with the name column's width added in a pane without names) for the
@@ -82,7 +83,7 @@ private:
 HitResult HitTest(const CTimingView& view, const HitPoint& p, ToolMode mode, const RelationshipIndex* index = nullptr);
 
 // The edge or state of a signal, clock or bus at time t (kind kHoverNone when none).
-HitResult HitTestEdgesAndStates(const CTimingView& view, const Waveform* w, double t, bool withUncertainty);
+HitResult HitTestEdgesAndStates(const ViewTransform& view, const Waveform* w, double t, bool withUncertainty);
 
 // The row at a logical y (negative downwards) as the layout's WaveformAtY finds it, with the
 // row's bottom; none when no row's band holds y.
@@ -96,9 +97,10 @@ Relationship* HitTestRelationships(const CTimingView& view, double t, double y, 
                                    const RelationshipIndex* index = nullptr);
 SampleEvent* HitTestSampleEvents(const CTimingView& view, double t, double y, int* onLabel);
 FlagEvent* HitTestFlagEvents(const CTimingView& view, double t, double y, int* onLabel);
-bool HitTestTimeBreaks(const CTimingView& view, double t, double y, double* breakTime);
+bool HitTestTimeBreaks(const ViewTransform& view, double t, double y, double* breakTime);
 CustomRuler* HitTestGraduations(const CTimingView& view, double t, double y, int* graduation);
 // a, b the segment's ends, c its fixed coordinate; vertical: time fixed at c, y from a to b.
-bool HitTestSegment(const CTimingView& view, double t, double y, double a, double b, double c, bool vertical, int* end);
+bool HitTestSegment(const ViewTransform& view, double t, double y, double a, double b, double c, bool vertical,
+                    int* end);
 
 }  // namespace view

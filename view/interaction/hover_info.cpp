@@ -41,7 +41,7 @@ double Positive(double v) { return v > 0 ? v : 0.0; }
 
 }  // namespace
 
-std::string HoverInfoText(const CTimingView& view, const HitResult& hit) {
+std::string HoverInfoText(const ViewTransform& view, const HitResult& hit) {
     const DiagramSource& doc = view.Doc();
     const double f = view.UnitFactor();
     const char* unit = TimeUnitLabel(view.Unit());

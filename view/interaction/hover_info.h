@@ -6,9 +6,9 @@
 
 namespace view {
 
-class CTimingView;
+class ViewTransform;
 
 // The strip's text for a hit; empty for kinds that have none.
-std::string HoverInfoText(const CTimingView& view, const HitResult& hit);
+std::string HoverInfoText(const ViewTransform& view, const HitResult& hit);
 
 }  // namespace view

@@ -28,7 +28,7 @@ void HoverTips::OnTimer(int id) {
     const HitResult& hover = m_ctx.hover;
     std::string text;
     LogFont font;
-    const SettingsRecord& set = m_ctx.view.Settings();
+    const SettingsRecord& set = m_ctx.transform.Settings();
     if (hover.kind == kHoverName) {
         const Waveform* w = hover.Wave();
         if (w && w->kind == kKindClock && w->sourceClock[0]) {
@@ -37,7 +37,7 @@ void HoverTips::OnTimer(int id) {
         }
     } else if (hover.kind == kHoverState && hover.edge) {
         // What the window shows of the label; the document's text where the paint drew none.
-        const FittedLabel* fitted = m_ctx.view.FittedLabelOf(hover.edge);
+        const FittedLabel* fitted = m_ctx.view.Caches().Fitted().Find(hover.edge);
         const char* shown = fitted ? fitted->text.c_str() : hover.edge->ShownLabel();
         if (shown && shown[0]) {
             text = shown;
@@ -66,7 +66,7 @@ void HoverTips::ShowStrip(int x, int y) {
     const LogicalPoint l = m_ctx.hoverLogical;
     const DiagPoint d = m_ctx.ToDiagram(l);
     const HitResult hit = HitTest(m_ctx.view, {d.t, d.depth, m_ctx.ColumnX(l), true}, m_ctx.mode);
-    const std::string text = HoverInfoText(m_ctx.view, hit);
+    const std::string text = HoverInfoText(m_ctx.transform, hit);
     if (text.empty()) return;
     const LogFont font = GetZoomedFont(SettingsDefaultFont("Arial", 10), 1.0);
     const TextExtent e = m_ctx.host.MeasureText(text, font);
@@ -75,7 +75,7 @@ void HoverTips::ShowStrip(int x, int y) {
     const int left = RoundHalf(l.x) + 400, top = RoundHalf(l.y) - 700;
     m_stripShape.a = {left, top};
     m_stripShape.b = {left + e.cx + 150, top - (e.cy + 150)};
-    m_stripShape.fill = m_ctx.view.Settings().TextLimitWindowColor;
+    m_stripShape.fill = m_ctx.transform.Settings().TextLimitWindowColor;
     m_stripShape.colour = Rgb(0, 0, 0);
     m_stripShape.text = text;
     m_ctx.feedback.Toggle(m_stripShape);

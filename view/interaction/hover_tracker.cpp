@@ -31,14 +31,14 @@ void PressCandidates::Reset() {
 
 void SampleEventBox(const CTimingView& view, const SampleEvent* e, bool label, double& t0, double& t1, double& d0,
                     double& d1) {
-    const LabelExtent& painted = view.PaintedLabel(e);
+    const LabelExtent& painted = view.Caches().Labels().Of(e);
     if (label) {
         t0 = painted.t, t1 = painted.t + painted.width, d0 = painted.depth - painted.height, d1 = painted.depth;
         return;
     }
-    const int half = view.Settings().Height / 2;
-    const double g = view.XDistanceToTime(view.GetScaledGap());
-    const double lane = view.PaintedPlaceOf(e).depth;
+    const int half = view.Transform().Settings().Height / 2;
+    const double g = view.Transform().XDistanceToTime(view.Renderer().GetScaledGap());
+    const double lane = view.Caches().Places().Of(e).depth;
     t0 = e->time - g, t1 = e->time + g, d0 = lane - half, d1 = lane + half;
 }
 
@@ -75,9 +75,9 @@ int HoverTracker::ScaleBandCursor(LogicalPoint l, DiagPoint d, int cursor) {
     c.scaleAnchor = -1.0;
     const double lx = l.x + (names ? 0 : W);
     if (column > W && below >= 1 && below <= 750) {
-        auto near = [&](double t) { return std::fabs(lx - view.ToLogical({t, 0}).x) <= 100; };
+        auto near = [&](double t) { return std::fabs(lx - view.Transform().ToLogical({t, 0}).x) <= 100; };
         c.onRefCursor = view.m_refCursorTime > 0 && near(view.m_refCursorTime);
-        c.onEndMarker = near(view.Doc().EndTime());
+        c.onEndMarker = near(view.Transform().Doc().EndTime());
         if (c.onRefCursor || c.onEndMarker) {
             cursor = kCursorSizeWE;
         } else {
@@ -98,7 +98,7 @@ void HoverTracker::HitAt(DiagPoint d, double column) {
                       was.Object() == hover.Object() && was.ruler == hover.ruler && was.graduation == hover.graduation &&
                       (hover.kind != kHoverTimeBreak || was.time == hover.time);
     if (!same) {
-        m_hoverRef = hover.kind != kHoverNone ? hover.Ref(m_ctx.view.Doc().Waveforms()) : ObjectRef{};
+        m_hoverRef = hover.kind != kHoverNone ? hover.Ref(m_ctx.transform.Doc().Waveforms()) : ObjectRef{};
         m_refOf = hover;
     }
 }
@@ -118,7 +118,7 @@ int HoverTracker::TakeCandidates(DiagPoint d, int cursor) {
     const double mt = m_ctx.SnapTime(d.t);
     const int my = RoundHalf(d.depth);
     auto grab = [&](const void* object) {
-        const LabelExtent& text = view.PaintedLabel(object);
+        const LabelExtent& text = view.Caches().Labels().Of(object);
         c.grabPart = hover.onLabel;
         c.grabOffset = {text.t - mt, text.depth - my};
     };
@@ -221,7 +221,7 @@ void HoverTracker::ForgetHit() {
 bool HoverTracker::StillThere() const {
     if (m_hoverRef.IsNone()) return true;
     const HitResult& hover = m_ctx.hover;
-    const ObjectLists lists = m_ctx.view.SelectableLists();
+    const ObjectLists lists = m_ctx.view.Selection().SelectableLists();
     switch (hover.kind) {
         case kHoverEdge:
         case kHoverState:
@@ -239,14 +239,14 @@ bool HoverTracker::HoverBox(double& t0, double& t1, double& d0, double& d1) cons
     auto label = [&](double time, double width, double depth, double height) {
         t0 = time, t1 = time + width, d0 = depth - height, d1 = depth;
     };
-    const int half = view.Settings().Height / 2;
+    const int half = view.Transform().Settings().Height / 2;
     switch (h.kind) {
         case kHoverEdge:
         case kHoverState: {
             const Waveform* w = h.Wave();
             if (!w) return false;
-            const DiagramSource& doc = view.Doc();
-            const double s = view.GetSlopeTime(nullptr, w) / 2;
+            const DiagramSource& doc = view.Transform().Doc();
+            const double s = view.Transform().GetSlopeTime(nullptr, w) / 2;
             if (h.kind == kHoverEdge) {
                 const int k = doc.TransitionKind(w, h.edge, h.next);
                 const double early = h.next ? doc.EdgeUncertainty(w, h.next, k == 2 ? 0 : 2) : 0.0;
@@ -260,10 +260,10 @@ bool HoverTracker::HoverBox(double& t0, double& t1, double& d0, double& d1) cons
         }
         case kHoverRelationship: {
             const Relationship* r = h.relationship;
-            const LabelExtent& painted = view.PaintedLabel(r);
+            const LabelExtent& painted = view.Caches().Labels().Of(r);
             if (h.onLabel) label(painted.t, painted.width, painted.depth, painted.extentHeight);
             else {
-                const PaintedPlace& arrow = view.PaintedPlaceOf(r);
+                const PaintedPlace& arrow = view.Caches().Places().Of(r);
                 t0 = arrow.t, t1 = arrow.t + std::fabs(arrow.span), d0 = arrow.depth - painted.height, d1 = arrow.depth + 50;
             }
             break;
@@ -271,38 +271,38 @@ bool HoverTracker::HoverBox(double& t0, double& t1, double& d0, double& d1) cons
         case kHoverSampleEvent: SampleEventBox(view, h.sampleEvent, h.onLabel != 0, t0, t1, d0, d1); break;
         case kHoverFlagEvent: {
             const FlagEvent* f = h.flagEvent;
-            const LabelExtent& painted = view.PaintedLabel(f);
+            const LabelExtent& painted = view.Caches().Labels().Of(f);
             if (h.onLabel) label(painted.t, painted.width, painted.depth, painted.height);
             else {
                 const double ft = f->time + (f->startOffset > 1.0 ? f->startOffset : 0.0);
-                const double g = view.XDistanceToTime(100);
-                const double top = view.PaintedPlaceOf(f).depth;
+                const double g = view.Transform().XDistanceToTime(100);
+                const double top = view.Caches().Places().Of(f).depth;
                 t0 = ft - g, t1 = ft + g, d0 = top - 100 - half, d1 = top - 100;
             }
             break;
         }
         case kHoverDrawing: {
             const Drawing* d = h.drawing;
-            const LabelExtent& painted = view.PaintedLabel(d);
+            const LabelExtent& painted = view.Caches().Labels().Of(d);
             if (h.onLabel) label(painted.t, painted.width, painted.depth, painted.height);
             else t0 = std::min(d->x1, d->x2), t1 = std::max(d->x1, d->x2), d0 = std::min(d->y1, d->y2), d1 = std::max(d->y1, d->y2);
             break;
         }
         case kHoverAnnotation: {
             const Annotation* a = h.annotation;
-            const DiagPoint box = view.AnnotationBox(a);
+            const DiagPoint box = view.Caches().AnnotationBox(a);
             t0 = a->x, t1 = a->x + box.t, d0 = a->y, d1 = a->y + box.depth;
             break;
         }
         case kHoverTimeBreak: {
-            const double g = view.XDistanceToTime(150);
+            const double g = view.Transform().XDistanceToTime(150);
             t0 = h.time - g, t1 = h.time + g, d0 = -h.rowY - 500, d1 = -h.rowY + 100;
             break;
         }
         case kHoverGraduation: {
-            const double g = view.XDistanceToTime(100);
+            const double g = view.Transform().XDistanceToTime(100);
             const double gt = candidates.graduationTime * m_ctx.Unit();
-            const auto [top, bottom] = view.RulerSpan(h.ruler);
+            const auto [top, bottom] = view.Caches().RulerSpan(h.ruler);
             t0 = gt - g, t1 = gt + g, d0 = top, d1 = bottom;
             break;
         }
@@ -329,8 +329,8 @@ void HoverTracker::TimeCursorShapes(std::vector<FeedbackShape>& out) const {
     const LogicalPoint& l = m_ctx.hoverLogical;
     const CTimingView& view = m_ctx.view;
     if (!view.m_showTimeCursor || m_ctx.OverNames(l)) return;
-    const SettingsRecord& set = view.Settings();
-    const LRect r = view.GetVisibleLogicalRect(nullptr);
+    const SettingsRecord& set = view.Transform().Settings();
+    const LRect r = view.Transform().GetVisibleLogicalRect(nullptr);
     const int x = RoundHalf(l.x);
     FeedbackShape top;
     top.kind = FeedbackKind::Line;

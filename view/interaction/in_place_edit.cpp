@@ -29,8 +29,8 @@ InPlaceEdit::~InPlaceEdit() {
 void InPlaceEdit::StartName(void* row) {
     auto* w = static_cast<Waveform*>(row);
     m_name = w->name;
-    const double k = m_ctx.view.ScreenDpi() / 2540.0;
-    const int bottom = RoundHalf(-m_ctx.hover.rowY * k) - m_ctx.view.GetVScrollPos();
+    const double k = m_ctx.transform.ScreenDpi() / 2540.0;
+    const int bottom = RoundHalf(-m_ctx.hover.rowY * k) - m_ctx.transform.GetVScrollPos();
     const int width = std::max(40, RoundHalf(m_ctx.NameWidth() * k) - 2);
     m_ctx.host.ShowEditor(InPlaceEditor::Name, 1, bottom - kEditorHeightPx, width, kEditorHeightPx, w->name);
 }
@@ -59,16 +59,16 @@ bool InPlaceEdit::CommitName(const std::string& typed) {
 
 bool InPlaceEdit::StartTextOnSelected(Annotation* a, MouseFlags flags) {
     CTimingView& view = m_ctx.view;
-    const Selection& sel = view.GetSelection();
+    const Selection& sel = view.Selection().GetSelection();
     if (flags.ctrl || flags.shift || sel.size() != 1 || sel[0].kind != kHoverAnnotation ||
-        Resolve(sel[0].ref, view.SelectableLists()) != a)
+        Resolve(sel[0].ref, view.Selection().SelectableLists()) != a)
         return false;
     m_ctx.marks.Clear();
-    view.ClearSelection();
+    view.Selection().ClearSelection();
     m_annotation = RefToObject(a);
     a->editor = this;  // the editor shows the text; the picture leaves the annotation out
     const DevPoint from = m_ctx.ToClient(a->x, a->y);
-    const DiagPoint box = view.AnnotationBox(a);
+    const DiagPoint box = view.Caches().AnnotationBox(a);
     const DevPoint to = m_ctx.ToClient(a->x + box.t, a->y + box.depth);
     m_ctx.host.ShowEditor(InPlaceEditor::Text, from.x, from.y, to.x - from.x, to.y - from.y,
                           ToEditLines(a->text ? a->text : ""));
@@ -78,7 +78,7 @@ bool InPlaceEdit::StartTextOnSelected(Annotation* a, MouseFlags flags) {
 
 Annotation* InPlaceEdit::EditedAnnotation() const {
     if (!TextOpen()) return nullptr;
-    return static_cast<Annotation*>(Resolve(m_annotation, m_ctx.view.SelectableLists()));
+    return static_cast<Annotation*>(Resolve(m_annotation, m_ctx.view.Selection().SelectableLists()));
 }
 
 void InPlaceEdit::CommitText() {
@@ -109,9 +109,9 @@ void InPlaceEdit::EndText() {
 }
 
 void InPlaceEdit::ShowUnitSelector() {
-    const double k = m_ctx.view.ScreenDpi() / 2540.0;
+    const double k = m_ctx.transform.ScreenDpi() / 2540.0;
     m_ctx.host.ShowUnitSelector(RoundHalf(kUnitSelectorLeft * k), RoundHalf(kUnitSelectorTop * k),
-                                RoundHalf(kUnitSelectorWidth * k), m_ctx.view.Unit());
+                                RoundHalf(kUnitSelectorWidth * k), m_ctx.transform.Unit());
 }
 
 void InPlaceEdit::OnSelchangeTimeUnit(int unit) {
@@ -122,7 +122,7 @@ void InPlaceEdit::OnSelchangeTimeUnit(int unit) {
     // display kept outside the undo history and the modified mark, though a save keeps it.
     // Every view lays out again in the new unit.
     content.m_diagramSettings.displayUnit = unit;
-    m_ctx.view.SetUnit(unit);
+    m_ctx.transform.SetUnit(unit);
     ViewsOf(m_ctx.doc).TellChanged(ChangeSet{});
 }
 

@@ -49,7 +49,8 @@ void InsertionTool::StartAtEdge() {
     const Waveform* w = hover.Wave();
     if (hover.kind != kHoverEdge || !w || w->bitRow || w->hidden) return;
     const SListNode* after = FindEdgeNodeByIndex(w, hover.index + 1);
-    const int kind = m_ctx.view.Doc().TransitionKind(w, hover.edge, after ? static_cast<Edge*>(after->item) : nullptr);
+    const int kind =
+        m_ctx.transform.Doc().TransitionKind(w, hover.edge, after ? static_cast<Edge*>(after->item) : nullptr);
     auto banded = [](const Edge* e) { return e && (e->state == kStateValid || e->state == kStateInvalid); };
     const bool band = banded(hover.edge) || banded(hover.next);
     if (kind == 0 && (m_ctx.mode == ToolSampleEventStart || !band)) return;
@@ -67,7 +68,7 @@ void InsertionTool::StartFlagEvent() {
     if ((hover.kind != kHoverEdge && hover.kind != kHoverState) || !w || w->bitRow || w->hidden) return;
     m_anchor = hover.kind == kHoverState ? m_ctx.mouse : DiagPoint{hover.time, -hover.rowY - 200.0};
     m_firstRow = w->name;
-    if (m_anchor.t < m_ctx.view.Doc().EndTime()) {
+    if (m_anchor.t < m_ctx.transform.Doc().EndTime()) {
         m_band.Start(m_ctx.PaneLogical(m_anchor), false);
         m_ctx.buttonDown = true;
         m_ctx.mode = ToolFlagEventEnd;

@@ -68,7 +68,7 @@ void MarkerDragTool::SetReferenceTime(double t, int flag) {
         view.m_showTimeCursor = true;
         if (m_ctx.settings) m_ctx.settings->ShowCursor = 1;
         int px = 0, py = 0;
-        if (view.ScrollToTime(t, false, px, py)) m_ctx.host.ScrollTo(px, py);
+        if (view.Transform().ScrollToTime(t, false, px, py)) m_ctx.host.ScrollTo(px, py);
     }
     m_ctx.host.RepaintAll();
 }

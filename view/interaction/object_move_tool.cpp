@@ -82,8 +82,9 @@ bool ObjectMoveTool::ReleaseFlag(DiagPoint r) {
         // A flag cannot be dropped above the lower boundary of its own row.
         const DiagramContent& content = m_ctx.content;
         const SListNode* n = FindWaveformByName(f->triggerRow, content.m_waveforms);
-        const int bottom =
-            n ? -GetWaveformTop(n->item, content.m_waveforms, m_ctx.view.HiddenShown(), m_ctx.view.Settings().Height) : 0;
+        const int bottom = n ? -GetWaveformTop(n->item, content.m_waveforms, m_ctx.transform.HiddenShown(),
+                                               m_ctx.transform.Settings().Height)
+                             : 0;
         if (r.depth > bottom) m_ctx.edits.MoveFlagEvent(f, RoundHalf(r.depth));
     }
     m_ctx.Finish();
@@ -117,7 +118,7 @@ bool ObjectMoveTool::ReleaseAnnotation(DiagPoint r, MouseFlags flags) {
     if (a && !moved && dragged && m_edit.StartTextOnSelected(a, flags)) return true;
     if (!a || !moved) return false;
     m_ctx.marks.Clear();
-    m_ctx.view.ClearSelection();
+    m_ctx.view.Selection().ClearSelection();
     m_ctx.edits.MoveAnnotation(a, m_annotationAt.t, m_annotationAt.depth);
     m_ctx.Finish();
     return true;
@@ -136,8 +137,8 @@ double ObjectMoveTool::SampleEventDropDepth(double releaseDepth) const {
     // press; pressed on the marker, it goes where the release is.
     const SampleEvent* sample = m_hover.candidates.sample;
     const DiagPoint press = m_ctx.press;
-    const double lane = sample ? m_ctx.view.PaintedPlaceOf(sample).depth : press.depth;
-    const bool onMarker = std::fabs(press.depth - lane) <= m_ctx.view.Settings().Height / 2;
+    const double lane = sample ? m_ctx.view.Caches().Places().Of(sample).depth : press.depth;
+    const bool onMarker = std::fabs(press.depth - lane) <= m_ctx.transform.Settings().Height / 2;
     return onMarker ? releaseDepth : releaseDepth + lane - press.depth;
 }
 
@@ -161,7 +162,7 @@ bool ObjectMoveTool::DragShapes(std::vector<FeedbackShape>& shapes) {
     const double mt = m_ctx.SnapTime(d.t), md = RoundHalf(d.depth);
     const double dt = c.grabPart ? mt - m_ctx.press.t : mt - sample->time;
     const double dd =
-        c.grabPart ? md - m_ctx.press.depth : SampleEventDropDepth(md) - m_ctx.view.PaintedPlaceOf(sample).depth;
+        c.grabPart ? md - m_ctx.press.depth : SampleEventDropDepth(md) - m_ctx.view.Caches().Places().Of(sample).depth;
     FeedbackShape frame;
     frame.kind = FeedbackKind::Frame;
     frame.a = m_ctx.PaneLogical({t0 + dt, d0 + dd});
@@ -176,7 +177,7 @@ void ObjectMoveTool::ShowAnnotationOutline(const Annotation* a, DiagPoint at) {
     m_outline = {};
     m_outline.kind = FeedbackKind::Frame;
     m_outline.a = m_ctx.PaneLogical(at);
-    const DiagPoint box = m_ctx.view.AnnotationBox(a);
+    const DiagPoint box = m_ctx.view.Caches().AnnotationBox(a);
     m_outline.b = m_ctx.PaneLogical({at.t + box.t, at.depth + box.depth});
     m_outline.colour = kHoverGrey;
     m_ctx.feedback.Toggle(m_outline);

@@ -64,13 +64,13 @@ bool PanZoomTool::PressPan() {
 }
 
 void PanZoomTool::MovePan() {
-    CTimingView& view = m_ctx.view;
+    const ViewTransform& transform = m_ctx.transform;
     const int names = m_ctx.NameWidth();
-    const double x = view.PixelsToLogical(m_ctx.hoverX) + (m_ctx.SecondColumn() ? names : 0) - 200;
-    const double span = view.XDistanceToTime(x - names);
+    const double x = transform.PixelsToLogical(m_ctx.hoverX) + (m_ctx.SecondColumn() ? names : 0) - 200;
+    const double span = transform.XDistanceToTime(x - names);
     const double left = std::max(0.0, m_candidates.scaleAnchor - span);
     int px = 0, py = 0;
-    if (view.ScrollToPosition(left / m_ctx.Unit(), -2, true, px, py)) m_ctx.host.ScrollTo(px, py);
+    if (transform.ScrollToPosition(left / m_ctx.Unit(), -2, true, px, py)) m_ctx.host.ScrollTo(px, py);
 }
 
 bool PanZoomTool::ReleasePan() {
@@ -102,10 +102,10 @@ void PanZoomTool::PanAtEdge(LogicalPoint l, int y) {
 
 void PanZoomTool::AutoPan(int forced) {
     if (FocusTraceOn()) Trace("MouseLeave\n");
-    CTimingView& view = m_ctx.view;
-    if (!m_ctx.buttonDown || !view.Settings().Autopan) return;
-    const LRect r = view.GetVisibleLogicalRect(nullptr);
-    const int margin = view.PixelsToLogical(20);
+    const ViewTransform& transform = m_ctx.transform;
+    if (!m_ctx.buttonDown || !transform.Settings().Autopan) return;
+    const LRect r = transform.GetVisibleLogicalRect(nullptr);
+    const int margin = transform.PixelsToLogical(20);
     const double x = m_ctx.hoverLogical.x, y = m_ctx.hoverLogical.y;
     const bool left = (forced & 1) || x < r.left + margin;
     const bool right = x > r.right - margin;
@@ -114,7 +114,7 @@ void PanZoomTool::AutoPan(int forced) {
     m_ctx.hoverX = m_ctx.hoverY = -1;
     m_band.Forget();
     double t0, t1, y0, y1;
-    view.GetVisibleDiagramRange(t0, t1, y0, y1);
+    transform.GetVisibleDiagramRange(t0, t1, y0, y1);
     double nt = -2, ny = -2;
     if (right) nt = t0 + (t1 - t0) * 0.25;
     else if (left) nt = (t0 < 1.0 || t0 - (t1 - t0) * 0.25 < 0) ? 0.0 : t0 - (t1 - t0) * 0.25;
@@ -123,7 +123,7 @@ void PanZoomTool::AutoPan(int forced) {
     if (nt == -2 && ny == -2) return;
     if (nt != -2) nt = RoundHalf(nt / m_ctx.Unit());
     int px = 0, py = 0;
-    if (view.ScrollToPosition(nt, ny, true, px, py)) m_ctx.host.ScrollTo(px, py);
+    if (transform.ScrollToPosition(nt, ny, true, px, py)) m_ctx.host.ScrollTo(px, py);
 }
 
 }  // namespace view

@@ -28,21 +28,21 @@ bool PointerClick::Select(MouseFlags flags) {
         if (hover.drawing) it.handleMode = hover.drawing->drawingKind == kDrawBox ? 2 : 1;
         it.onLabel = hover.onLabel != 0;
         m_hover.HoverBox(it.boxLeft, it.boxRight, it.boxTop, it.boxBottom);
-        m_ctx.view.GetSelection().assign(1, it);
+        m_ctx.view.Selection().GetSelection().assign(1, it);
         m_ctx.marks.Draw();
         return false;
     }
     m_ctx.marks.Clear();
-    m_ctx.view.ClearSelection();
+    m_ctx.view.Selection().ClearSelection();
     return true;
 }
 
 void PointerClick::SelectOnRow(Waveform* w, MouseFlags flags) {
     CTimingView& view = m_ctx.view;
     const HitResult& hover = m_ctx.hover;
-    Selection& sel = view.GetSelection();
+    Selection& sel = view.Selection().GetSelection();
     // Whether a selected edge or state lies on row w.
-    auto OnRow = [&](const SelectionItem& it) { return ResolveRow(it.ref, view.Doc().Waveforms()) == w; };
+    auto OnRow = [&](const SelectionItem& it) { return ResolveRow(it.ref, view.Transform().Doc().Waveforms()) == w; };
     const int kind = hover.kind;
     if (sel.size() == 1 && sel[0].kind == kHoverState && kind == kHoverState && OnRow(sel[0]) &&
         sel[0].index == hover.index && (flags.ctrl || flags.shift)) {
@@ -52,7 +52,9 @@ void PointerClick::SelectOnRow(Waveform* w, MouseFlags flags) {
     const Selection old = sel;
     // A selected edge is held by the record before its transition (-2 for the row's first).
     const int index = kind == kHoverEdge ? std::max(-2, hover.index - 1) : hover.index;
-    auto select = [&](int k, int i) { return k == kHoverEdge ? view.SelectEdge(w, i) : view.SelectState(w, i); };
+    auto select = [&](int k, int i) {
+        return k == kHoverEdge ? view.Selection().SelectEdge(w, i) : view.Selection().SelectState(w, i);
+    };
     if (!old.empty() && OnRow(old[0]) && flags.ctrl) {
         const bool there =
             std::any_of(old.begin(), old.end(), [&](const SelectionItem& it) { return it.kind == kind && it.index == index; });
@@ -68,7 +70,7 @@ void PointerClick::SelectOnRow(Waveform* w, MouseFlags flags) {
         for (const SelectionItem& it : old) lo = std::min(lo, it.index), hi = std::max(hi, it.index);
         Selection range;
         for (int i = lo + (lo & 1); i <= hi; i += 2)
-            if (view.SelectState(w, i)) range.push_back(sel.back());
+            if (view.Selection().SelectState(w, i)) range.push_back(sel.back());
         sel = range;
     } else {
         select(kind, index);
@@ -83,10 +85,10 @@ void PointerClick::AppendStateAt(double t) {
     if (!row || (KindOf(row) != kKindSignal && KindOf(row) != kKindBus)) return;
     auto* w = static_cast<Waveform*>(row);
     if (w->locked || w->hidden) return;
-    const double end = view.Doc().EndTime();
+    const double end = view.Transform().Doc().EndTime();
     double last = GetWaveformStartTime(w);
     for (const Edge* e : SItems<Edge>(w->edges)) last += e->duration;
-    const double slope = w->slopedEdges ? view.XDistanceToTime(100) : 0.0;
+    const double slope = w->slopedEdges ? view.Transform().XDistanceToTime(100) : 0.0;
     if (t <= last + slope || last >= end) return;
     const DiagramContent& content = m_ctx.content;
     const DiagramSettings& s = content.m_diagramSettings;

@@ -61,7 +61,8 @@ bool ViewInteraction::PressDrag(bool anchorTool, DiagPoint d) {
 
 void ViewInteraction::PressNameColumn(int x, int y, DiagPoint d, MouseFlags flags) {
     CTimingView& view = m_ctx.view;
-    if (view.PixelsToLogical(x) <= m_ctx.NameWidth() && view.PixelsToLogical(y) <= view.GetTimeScaleHeight()) {
+    if (view.Transform().PixelsToLogical(x) <= m_ctx.NameWidth() &&
+        view.Transform().PixelsToLogical(y) <= view.Transform().GetTimeScaleHeight()) {
         // The corner above the names holds the time-unit selector, over the unit's text.
         m_context->Clear();
         m_inPlace.ShowUnitSelector();

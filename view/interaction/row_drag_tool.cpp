@@ -21,41 +21,41 @@ void RowDragTool::PressName(MouseFlags flags) {
     if (IsWaveformKind(KindOf(row)) && static_cast<Waveform*>(row)->bitRow) return;
     m_ctx.SetMode(ToolPointer);
     const bool modifier = flags.ctrl || flags.shift;
-    const bool wasSelected = view.IsWaveformSelected(row, nullptr);
-    std::vector<void*> before = view.SelectedWaveforms();
-    if (!modifier) view.ClearSelectedWaveforms();
+    const bool wasSelected = view.Selection().IsWaveformSelected(row, nullptr);
+    std::vector<void*> before = view.Selection().SelectedWaveforms();
+    if (!modifier) view.Selection().ClearSelectedWaveforms();
     if (wasSelected && IsWaveformKind(KindOf(row))) {
         // A second press on a selected name renames it in place, which the window's editor does;
         // with Ctrl or Shift the name is only deselected.
-        if (modifier) view.RemoveSelectedWaveform(row);
+        if (modifier) view.Selection().RemoveSelectedWaveform(row);
         else m_edit.StartName(row);
         return;
     }
-    view.AddSelectedWaveform(row);
+    view.Selection().AddSelectedWaveform(row);
     if (flags.shift && !before.empty()) {
-        const ListHeader* list = view.Doc().Waveforms();
+        const ListHeader* list = view.Transform().Doc().Waveforms();
         int top = ListCount(list);
-        for (void* b : before) top = std::min(top, view.WaveformIndex(b));
-        const int clicked = view.WaveformIndex(row);
+        for (void* b : before) top = std::min(top, view.Selection().WaveformIndex(b));
+        const int clicked = view.Selection().WaveformIndex(row);
         const int from = std::min(clicked, top), to = std::max(clicked, top);
         int i = 0;
         for (void* item : SItems<void>(list)) {
-            if (i >= from && i <= to) view.AddSelectedWaveform(item);
+            if (i >= from && i <= to) view.Selection().AddSelectedWaveform(item);
             ++i;
         }
     }
     m_from = m_ctx.hover.rowY;
     m_dropTarget = 0;
     m_ctx.buttonDown = true;
-    if (!view.GetSelection().empty()) {
+    if (!view.Selection().GetSelection().empty()) {
         m_ctx.marks.Clear();
-        view.ClearSelection();
+        view.Selection().ClearSelection();
     }
     m_ctx.host.RepaintAll();
 }
 
 void RowDragTool::StartMove(void* row, int rowY) {
-    m_ctx.view.SelectSingleWaveform(row);
+    m_ctx.view.Selection().SelectSingleWaveform(row);
     m_from = rowY;
     m_dropTarget = 0;
     m_ctx.mode = ToolMoveWaveform;
@@ -118,7 +118,7 @@ void RowDragTool::Release() {
 
 void RowDragTool::Drop() {
     CTimingView& view = m_ctx.view;
-    const std::vector<void*>& selected = view.SelectedWaveforms();
+    const std::vector<void*>& selected = view.Selection().SelectedWaveforms();
     if (m_dropShown) SetDropMarker(0);
     if (selected.size() == 1) {
         // R: the row that ends at the drop target (none above the first row).
@@ -128,7 +128,8 @@ void RowDragTool::Drop() {
         const ListHeader* list = m_ctx.content.m_waveforms;
         bool takeNext = false;
         for (void* item : SItems<void>(list)) {
-            if (!AdvanceRowY(item, &y, list, view.HiddenShown(), view.Settings().Height)) continue;
+            if (!AdvanceRowY(item, &y, list, view.Transform().HiddenShown(), view.Transform().Settings().Height))
+                continue;
             if (takeNext) {
                 afterR = item;
                 break;

@@ -9,7 +9,7 @@ constexpr Colour kMarkColour = Rgb(55, 255, 255);
 
 std::vector<FeedbackShape> SelectionMarks::Shapes() const {
     std::vector<FeedbackShape> out;
-    for (const SelectionItem& it : m_ctx.view.GetSelection()) {
+    for (const SelectionItem& it : m_ctx.view.Selection().GetSelection()) {
         FeedbackShape s;
         s.kind = FeedbackKind::Frame;
         s.a = m_ctx.PaneLogical({it.boxLeft, it.boxTop});

@@ -8,11 +8,11 @@ namespace view {
 LPoint RoundedPoint(double x, double y) { return {RoundHalf(x), RoundHalf(y)}; }
 
 ToolContext::ToolContext(CTimingView& v, CTimingDoc& d, ViewHost& h)
-    : view(v), doc(d), content(ContentOf(d)), edits(EditsOf(d)), host(h), marks(*this) {}
+    : view(v), transform(v.Transform()), doc(d), content(ContentOf(d)), edits(EditsOf(d)), host(h), marks(*this) {}
 
-double ToolContext::Unit() const { return view.UnitFactor(); }
-bool ToolContext::SecondColumn() const { return (view.GetPanePosition(nullptr) & 1) != 0; }
-int ToolContext::NameWidth() const { return view.Doc().NameColumnWidth(); }
+double ToolContext::Unit() const { return transform.UnitFactor(); }
+bool ToolContext::SecondColumn() const { return (transform.GetPanePosition(nullptr) & 1) != 0; }
+int ToolContext::NameWidth() const { return transform.Doc().NameColumnWidth(); }
 
 double ToolContext::SnapTime(double t) const {
     const double f = Unit();
@@ -22,31 +22,31 @@ double ToolContext::SnapTime(double t) const {
 DiagPoint ToolContext::Snapped(DiagPoint d) const { return {SnapTime(d.t), static_cast<double>(RoundHalf(d.depth))}; }
 
 LogicalPoint ToolContext::ClientToLogical(int x, int y) const {
-    const double k = view.ScreenDpi() / 2540.0;
-    return {(x + view.GetHScrollPos()) / k, -(y + view.GetVScrollPos()) / k};
+    const double k = transform.ScreenDpi() / 2540.0;
+    return {(x + transform.GetHScrollPos()) / k, -(y + transform.GetVScrollPos()) / k};
 }
 
 DiagPoint ToolContext::ToDiagram(LogicalPoint l) const {
     const double x = l.x + (SecondColumn() ? NameWidth() : 0);
-    return view.LogicalToDiagram({x, l.y});
+    return transform.LogicalToDiagram({x, l.y});
 }
 
 double ToolContext::ColumnX(LogicalPoint l) const {
-    const double k = view.ScreenDpi() / 2540.0;
-    return l.x - view.GetHScrollPos() / k + (SecondColumn() ? NameWidth() : 0);
+    const double k = transform.ScreenDpi() / 2540.0;
+    return l.x - transform.GetHScrollPos() / k + (SecondColumn() ? NameWidth() : 0);
 }
 
 DevPoint ToolContext::ToClient(double t, double depth) const {
-    const DPoint2 l = view.ToLogical({t, depth});
-    const double k = view.ScreenDpi() / 2540.0;
+    const DPoint2 l = transform.ToLogical({t, depth});
+    const double k = transform.ScreenDpi() / 2540.0;
     const double x = l.x - (SecondColumn() ? NameWidth() : 0);
-    return {RoundHalf(x * k) - view.GetHScrollPos(), RoundHalf(-l.y * k) - view.GetVScrollPos()};
+    return {RoundHalf(x * k) - transform.GetHScrollPos(), RoundHalf(-l.y * k) - transform.GetVScrollPos()};
 }
 
-int ToolContext::ScaleHeightBelowTop(int y) const { return view.PixelsToLogical(y); }
+int ToolContext::ScaleHeightBelowTop(int y) const { return transform.PixelsToLogical(y); }
 
 LPoint ToolContext::PaneLogical(DiagPoint p) const {
-    const DPoint2 l = view.ToLogical(p);
+    const DPoint2 l = transform.ToLogical(p);
     return RoundedPoint(l.x - (SecondColumn() ? NameWidth() : 0), l.y);
 }
 
@@ -93,7 +93,7 @@ void ToolContext::ToggleShapes(const std::vector<FeedbackShape>& shapes) {
 }
 
 void ToolContext::Finish() {
-    view.ClearSelectedWaveforms();
+    view.Selection().ClearSelectedWaveforms();
     host.RepaintFeedback();
 }
 

@@ -76,6 +76,7 @@ public:
     void Finish();
 
     CTimingView& view;
+    ViewTransform& transform;  // the view's, for what only maps points, zooms or scrolls
     CTimingDoc& doc;
     DiagramContent& content;  // the same document, for what reads only its lists and settings
     EditOperations& edits;    // the same document's edit operations

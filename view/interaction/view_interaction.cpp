@@ -105,7 +105,7 @@ void ViewInteraction::AbortToolStep() {
     m_ctx.refusal.clear();
     m_objectMove.EraseOutline(false);
     m_rowDrag.Abort();
-    m_ctx.view.ClearSelection();
+    m_ctx.view.Selection().ClearSelection();
     m_ctx.marks.Clear();
     m_context->Clear();
     m_band.EndBrace();
@@ -152,7 +152,7 @@ void ViewInteraction::OnKeyUp(ViewKey key) {
         case ViewKey::Escape: AbortToolStep(); break;
         case ViewKey::Delete:
             // The key reaches the view whatever is selected: say why nothing goes.
-            if (!m_edit->CanDelete() && !m_ctx.view.GetSelection().empty())
+            if (!m_edit->CanDelete() && !m_ctx.view.Selection().GetSelection().empty())
                 m_ctx.ShowStatus("Nothing to delete: Delete removes selected rows, states and objects, not edges");
             else
                 m_edit->DeleteSelectedItems();

@@ -22,13 +22,13 @@ int DiagramPrintJob::Begin(DrawSurface& measure, const PrinterMetrics& printer) 
     End();
     m_begun = true;
     m_printer = printer;
-    DiagramSource& doc = m_view.Doc();
-    ViewEnvironment& env = m_view.Environment();
+    DiagramSource& doc = m_view.Transform().Doc();
+    ViewEnvironment& env = m_view.Transform().Environment();
     m_savedSettings = env.settings;
     m_savedOutput = env.output;
-    m_savedZoom = m_view.Zoom();
-    m_savedScroll[0] = m_view.GetHScrollPos();
-    m_savedScroll[1] = m_view.GetVScrollPos();
+    m_savedZoom = m_view.Transform().Zoom();
+    m_savedScroll[0] = m_view.Transform().GetHScrollPos();
+    m_savedScroll[1] = m_view.Transform().GetVScrollPos();
     m_geometry = std::make_unique<DiagramGeometrySnapshot>(doc);
     m_savedLabels = m_view.Caches().Labels();
     m_savedPlaces = m_view.Caches().Places();
@@ -42,9 +42,9 @@ int DiagramPrintJob::Begin(DrawSurface& measure, const PrinterMetrics& printer) 
     env.output = &m_output;
     if (onOutput) onOutput(&m_output);
     doc.RecalcLayout();
-    m_view.InvalidateLayout();
+    m_view.Caches().DropLayout();
 
-    m_texts = MeasurePageTexts(m_view, measure);
+    m_texts = MeasurePageTexts(m_view.Renderer(), measure);
     const DiagramLook& look = doc.Look();
     m_setup.marginTopMm = look.topMarginMm;
     m_setup.marginBottomMm = look.bottomMarginMm;
@@ -60,7 +60,7 @@ int DiagramPrintJob::Begin(DrawSurface& measure, const PrinterMetrics& printer) 
     double depth = 0.0, end = 0.0;
     doc.DiagramExtent(depth, end, 0, m_settings.Height, &m_view.Caches().Labels());
     m_diagramHeight = depth - GetDiagramTopY();
-    const double f = m_view.UnitFactor();
+    const double f = m_view.Transform().UnitFactor();
     const bool ranged = m_choices.timeRangeMode == 2;
     const double span = ranged ? static_cast<double>(m_choices.to) - m_choices.from : doc.EndTime() / f;
     m_layout = ComputePageLayout(printer, m_setup, m_choices.pagesAcross, m_diagramHeight, span);
@@ -79,14 +79,14 @@ int DiagramPrintJob::Begin(DrawSurface& measure, const PrinterMetrics& printer) 
     m_output.pageRightMm = m_setup.marginRightMm;
     m_output.pageOffset[0] = m_setup.marginLeftMm * 100;
     m_output.pageOffset[1] = m_layout.headerZoneMm * 100;
-    m_view.SetZoom(m_layout.zoom);
+    m_view.Transform().SetZoom(m_layout.zoom);
     m_output.textScale = look.printFontRatio > 0 ? look.printFontRatio * 0.01 : 1.0;
     m_output.scale = m_output.textScale;
-    m_rangeOffset = ranged ? static_cast<int>(m_view.TimeToDiagramX(m_choices.from * f)) : 0;
+    m_rangeOffset = ranged ? static_cast<int>(m_view.Transform().TimeToDiagramX(m_choices.from * f)) : 0;
 
     // Annotations still asking for a place take it in the print's shape; the snapshot gives the
     // old place back at the end.
-    m_view.PlaceAnnotations(measure);
+    m_view.Renderer().PlaceAnnotations(measure);
     // A paint keeps the geometry it lays out (label sizes, lanes), and the next page reads it:
     // every page is laid out once in the print's shape before the pages are counted, so that
     // each page (or a preview of it) starts from the same geometry.
@@ -119,18 +119,19 @@ void DiagramPrintJob::PrintPage(DrawSurface& dc, int page) {
     if (!m_begun) return;
     // Events run between the pages of a print: whatever touched the view meanwhile, each page
     // is drawn in the job's own shape.
-    ViewEnvironment& env = m_view.Environment();
+    ViewEnvironment& env = m_view.Transform().Environment();
     env.settings = &m_settings;
     env.output = &m_output;
-    if (m_view.Zoom() != m_layout.zoom) m_view.SetZoom(m_layout.zoom);
+    if (m_view.Transform().Zoom() != m_layout.zoom) m_view.Transform().SetZoom(m_layout.zoom);
     PlacePage(dc, page);
     m_view.OnDraw(dc);
     dc.ClipReset();
-    m_lastPage = m_view.GetVisibleLogicalRect(&dc);
+    m_lastPage = m_view.Transform().GetVisibleLogicalRect(&dc);
     if (m_settings.PrintingWhatHeadersFooters) {
         const double scale = m_output.textScale;
         m_output.textScale = 1.0;  // page texts keep their own size
-        DrawPageTexts(m_view, dc, m_texts, m_lastPage, FooterLineY(m_printer, m_layout, m_lastPage.top, m_diagramHeight));
+        DrawPageTexts(m_view.Renderer(), dc, m_texts, m_lastPage,
+                      FooterLineY(m_printer, m_layout, m_lastPage.top, m_diagramHeight));
         m_output.textScale = scale;
     }
 }
@@ -138,19 +139,19 @@ void DiagramPrintJob::PrintPage(DrawSurface& dc, int page) {
 void DiagramPrintJob::End() {
     if (!m_begun) return;
     m_begun = false;
-    ViewEnvironment& env = m_view.Environment();
+    ViewEnvironment& env = m_view.Transform().Environment();
     env.settings = m_savedSettings;
     env.output = m_savedOutput;
-    m_view.SetZoom(m_savedZoom);
-    m_view.SetScrollPos(m_savedScroll[0], m_savedScroll[1]);
+    m_view.Transform().SetZoom(m_savedZoom);
+    m_view.Transform().SetScrollPos(m_savedScroll[0], m_savedScroll[1]);
     m_rows.reset();
     if (onOutput) onOutput(nullptr);
-    m_view.Doc().RecalcLayout();
+    m_view.Transform().Doc().RecalcLayout();
     m_geometry->Restore();
     m_geometry.reset();
     m_view.Caches().Labels() = m_savedLabels;
     m_view.Caches().Places() = m_savedPlaces;
-    m_view.InvalidateLayout();
+    m_view.Caches().DropLayout();
 }
 
 }  // namespace view

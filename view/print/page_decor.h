@@ -8,7 +8,7 @@
 
 namespace view {
 
-class CTimingView;
+class DiagramRenderer;
 
 struct PageTextBlock {
     std::vector<std::string> lines;  // expanded, cut at CR LF; empty when the text is empty
@@ -25,12 +25,12 @@ struct PageTexts {
     int footerHeight = 0;
 };
 
-// Expands and measures the six texts of the view's diagram on dc (the view's output must have a
+// Expands and measures the six texts of the view's diagram on dc (the renderer's output must have a
 // text scale of 1: page texts keep their own size whatever scale the diagram prints at).
-PageTexts MeasurePageTexts(CTimingView& view, DrawSurface& dc);
+PageTexts MeasurePageTexts(const DiagramRenderer& renderer, DrawSurface& dc);
 
 // Headers stand on the top edge of page (their last line on it); footers hang from footerLine.
-void DrawPageTexts(CTimingView& view, DrawSurface& dc, const PageTexts& texts, const LRect& page,
+void DrawPageTexts(const DiagramRenderer& renderer, DrawSurface& dc, const PageTexts& texts, const LRect& page,
                    int footerLine);
 
 }  // namespace view

@@ -68,7 +68,7 @@ void ApplyPrintOptions(const CPrintOptionsDlg& dlg, CTimingView& view, CTimingDo
         c.to = FieldNumber(dlg.m_timeTo);
     } else if (c.timeRangeMode == 1) {
         double t0 = 0, t1 = 0, y0 = 0, y1 = 0;
-        view.GetVisibleDiagramRange(t0, t1, y0, y1);
+        view.Transform().GetVisibleDiagramRange(t0, t1, y0, y1);
         const double f = ContentOf(doc).DisplayUnitFactor();
         c.from = static_cast<int>(std::llround(t0 / f));
         c.to = static_cast<int>(std::llround(t1 / f));

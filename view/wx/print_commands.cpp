@@ -123,8 +123,8 @@ void DiagramPrintCommands::OnPrint() {
     CPrintOptionsDlg dlg(&content, services);
     for (const PrinterInfo& p : GetPrintSpooler().Printers()) dlg.m_printers.push_back({p.name, p.comment, p.network});
     dlg.m_printerName = ApplicationPrinter();
-    dlg.m_diagramWidth =
-        m_view.TimeToDiagramX(content.m_diagramSettings.endOfDiagram) + content.m_diagramSettings.nameColumnWidth;
+    dlg.m_diagramWidth = m_view.Transform().TimeToDiagramX(content.m_diagramSettings.endOfDiagram) +
+                         content.m_diagramSettings.nameColumnWidth;
     FillPrintOptions(dlg, m_view, m_doc, App().Settings());
     const int answer = dlg.DoModal();
     m_window.Refresh(false);

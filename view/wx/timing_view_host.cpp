@@ -140,7 +140,7 @@ void TimingViewHost::HideUnitSelector() {
 TextExtent TimingViewHost::MeasureText(const std::string& text, const LogFont& font) {
     static wxBitmap scratch(8, 8);
     wxMemoryDC mdc(scratch);
-    WxSurface surface(mdc, m_window.GetView().ScreenDpi(), wxSize(8, 8), false);
+    WxSurface surface(mdc, m_window.GetView().Transform().ScreenDpi(), wxSize(8, 8), false);
     surface.SetFont(font);
     return surface.Measure(text);
 }

@@ -30,10 +30,10 @@ TimingViewWindow::TimingViewWindow(wxWindow* parent, CTimingDoc& doc, int paneId
     ViewEnvironment env;
     env.settings = &App().Settings();
     m_view = std::make_unique<CTimingView>(m_source, env);
-    m_painted = std::make_unique<ViewPaintedGeometry>(*m_view);
+    m_painted = std::make_unique<ViewPaintedGeometry>(m_view->Caches());
     m_updater = std::make_unique<ViewUpdater>(m_doc, *m_view);
-    m_view->SetScreenDpi(kDpi);
-    m_view->SetPaneId(paneId);
+    m_view->Transform().SetScreenDpi(kDpi);
+    m_view->Transform().SetPaneId(paneId);
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     SetScrollRate(kScrollUnit, kScrollUnit);
     Bind(wxEVT_PAINT, &TimingViewWindow::OnPaint, this);
@@ -130,25 +130,25 @@ TimingViewWindow::~TimingViewWindow() {
 }
 
 void TimingViewWindow::SetPaneId(int paneId) {
-    m_view->SetPaneId(paneId);
+    m_view->Transform().SetPaneId(paneId);
     RepaintPicture();
 }
 
 bool TimingViewWindow::PrintInProgress() const {
-    return App().Output().IsPrinting() || m_view->Output().IsPrinting();
+    return App().Output().IsPrinting() || m_view->Transform().Output().IsPrinting();
 }
 
 void TimingViewWindow::SyncViewState() {
     // A print job has the view in its page shape until it ends; the window leaves it alone.
-    if (m_view->Output().IsPrinting()) return;
-    ViewEnvironment& env = m_view->Environment();
+    if (m_view->Transform().Output().IsPrinting()) return;
+    ViewEnvironment& env = m_view->Transform().Environment();
     env.settings = &App().Settings();
     env.output = &App().Output();
     const wxSize client = GetClientSize();
-    m_view->SetClientSize(client.x, client.y);
+    m_view->Transform().SetClientSize(client.x, client.y);
     int x = 0, y = 0;
     GetViewStart(&x, &y);
-    m_view->SetScrollPos(x * kScrollUnit, y * kScrollUnit);
+    m_view->Transform().SetScrollPos(x * kScrollUnit, y * kScrollUnit);
 }
 
 void TimingViewWindow::Render(wxBitmap& target) {
@@ -170,7 +170,7 @@ void TimingViewWindow::DrawFeedback(wxDC& dc) {
     if (set.Empty()) return;
     const wxSize client = GetClientSize();
     WxSurface surface(dc, kDpi, client, false);
-    const LRect r = m_view->GetVisibleLogicalRect(nullptr);
+    const LRect r = m_view->Transform().GetVisibleLogicalRect(nullptr);
     set.Draw(surface, {r.left, r.top}, GetZoomedFont(SettingsDefaultFont("Arial", 10), 1.0));
 }
 
@@ -216,7 +216,7 @@ void TimingViewWindow::RepaintPicture() {
 void TimingViewWindow::RepaintArea(const std::vector<LRect>& area) {
     if (m_pictureValid) m_staleArea.insert(m_staleArea.end(), area.begin(), area.end());
     SyncViewState();
-    const LRect R = m_view->GetVisibleLogicalRect(nullptr);
+    const LRect R = m_view->Transform().GetVisibleLogicalRect(nullptr);
     const double k = kDpi / 2540.0;
     for (const LRect& a : area) {
         const int left = static_cast<int>(std::floor((a.left - R.left) * k)) - 2;
@@ -237,7 +237,7 @@ void TimingViewWindow::PaintRows(const std::vector<Waveform*>& rows) {
         wxMemoryDC mdc(m_buffer);
         WxSurface surface(mdc, kDpi, m_buffer.GetSize(), false);
         surface.ShareTextMetrics(PaintMetrics());
-        for (Waveform* w : rows) m_view->DrawWaveformBand(surface, w);
+        for (Waveform* w : rows) m_view->Renderer().DrawWaveformBand(surface, w);
     }
     Refresh(false);
 }
@@ -354,13 +354,13 @@ void TimingViewWindow::OnDiagramChanged(const ChangeSet& change) {
 }
 
 void TimingViewWindow::InvalidateView() {
-    m_view->InvalidateLayout();
+    m_view->Caches().DropLayout();
     m_interaction->OnDocumentChanged();
     RepaintPicture();
 }
 
 void TimingViewWindow::ClearSelection() {
-    m_view->ClearSelection();
+    m_view->Selection().ClearSelection();
     RepaintPicture();
 }
 
@@ -369,7 +369,7 @@ void TimingViewWindow::DrawMarkedWaveformIcon(bool) { RepaintPicture(); }
 void TimingViewWindow::RedrawWaveformRow(Waveform*, bool) {
     m_interaction->OnDocumentChanged();
     // The back buffer is painted from the model: repainting is exact and leaves no stale marks.
-    m_view->InvalidateLayout();
+    m_view->Caches().DropLayout();
     RepaintPicture();
 }
 
@@ -377,7 +377,7 @@ void TimingViewWindow::UpdateScrollSizes() {
     SyncViewState();
     m_updater->TakeExtent();
     SetVirtualExtent(m_updater->Last());
-    m_view->ClearSelection();
+    m_view->Selection().ClearSelection();
     RepaintPicture();
 }
 
@@ -391,13 +391,13 @@ void TimingViewWindow::SetVirtualExtent(const ViewRefresh& refresh) {
 void TimingViewWindow::ScrollToPosition(int time, int y, bool force) {
     SyncViewState();
     int x = 0, yy = 0;
-    if (m_view->ScrollToPosition(time, y, force, x, yy)) {
+    if (m_view->Transform().ScrollToPosition(time, y, force, x, yy)) {
         Scroll(x / kScrollUnit, yy / kScrollUnit);
         RepaintPicture();
     }
 }
 
-int TimingViewWindow::GetDiagramWidthMm() const { return m_view->GetDiagramWidthMm(); }
+int TimingViewWindow::GetDiagramWidthMm() const { return m_view->Transform().GetDiagramWidthMm(); }
 
 DrawSurface& TimingViewWindow::MeasureSurface() {
     // A small bitmap of its own, so that text is measured before the first paint and between
@@ -412,14 +412,14 @@ KeptTextMetrics& TimingViewWindow::PaintMetrics() {
 }
 
 void TimingViewWindow::MeasureObjectLabel(const void* object, double* width, double* height) {
-    const DiagPoint e = m_view->MeasureObjectLabel(MeasureSurface(), object);
+    const DiagPoint e = m_view->Renderer().MeasureObjectLabel(MeasureSurface(), object);
     *width = e.t;
     *height = e.depth;
 }
 
 void TimingViewWindow::RefreshLayout() {
     SyncViewState();
-    const int xBefore = m_view->GetHScrollPos();
+    const int xBefore = m_view->Transform().GetHScrollPos();
     {
         m_relayingOut = true;
         struct Done {
@@ -428,7 +428,7 @@ void TimingViewWindow::RefreshLayout() {
         } done{m_relayingOut};
         const ViewRefresh& refresh = m_updater->Update(ChangeSet{}, &MeasureSurface());
         m_interaction->OnDocumentChanged();  // after the update, as for a change set
-        const int x = m_view->GetHScrollPos();  // moved by a new zoom or unit to keep the time shown
+        const int x = m_view->Transform().GetHScrollPos();  // moved by a new zoom or unit to keep the time shown
         SetVirtualExtent(refresh);
         if (x != xBefore) Scroll((x + kScrollUnit / 2) / kScrollUnit, -1);
     }

@@ -47,7 +47,7 @@ public:
     int GetDiagramWidthMm() const override;
     void RefreshLayout() override;
     void MeasureObjectLabel(const void* object, double* width, double* height) override;
-    double XDistanceToTime(int dx) const override { return m_view->XDistanceToTime(dx); }
+    double XDistanceToTime(int dx) const override { return m_view->Transform().XDistanceToTime(dx); }
     const PaintedGeometry* Painted() const override { return m_painted.get(); }
 
     // The parameters spreadsheet's Print: the view's print-parameters request, then File/Print.
