@@ -321,7 +321,9 @@ public:
     // One whole change set since the last call, and nothing told without one.
     void ExpectToldOnce(const char* step) {
         EXPECT_EQ(changes.size(), 1u) << step;
-        if (!changes.empty()) EXPECT_TRUE(changes.back().whole) << step;
+        if (!changes.empty()) {
+            EXPECT_TRUE(changes.back().whole) << step;
+        }
         EXPECT_EQ(untyped, 0) << step;
         changes.clear();
     }

@@ -331,7 +331,9 @@ TEST(Examples, PaintingLeavesTheRecordsAsTheyWere) {
                         if (const FittedLabel* f = view.Caches().Fitted().Find(e)) cut = cut || f->truncated;
         }
         EXPECT_GT(widths[0], widths[1]) << "a label spans less time at a larger zoom";
-        if (build == BuildBusWrite) EXPECT_TRUE(cut) << "a bus value cut short";
+        if (build == BuildBusWrite) {
+            EXPECT_TRUE(cut) << "a bus value cut short";
+        }
 
         {
             DiagramPrintJob job(view, settings, PrintChoices{});
