@@ -139,11 +139,11 @@ struct RelationshipPass {
     // An area paint of the window merges again only the start connectors at the places edits
     // moved one, and takes the others from the paint before.
     const ConnectorSpans* kept = nullptr;
-    std::vector<int> regrouped;             // those places
-    std::vector<std::uint32_t> regrouping;  // the entries that may start there
-    KeptStartSpans::Key key;
-    std::vector<RelationshipGeo> geos;
-    ConnectorSpans spans;
+    std::vector<int> regrouped{};             // those places
+    std::vector<std::uint32_t> regrouping{};  // the entries that may start there
+    KeptStartSpans::Key key{};
+    std::vector<RelationshipGeo> geos{};
+    ConnectorSpans spans{};
 };
 
 void DiagramRenderer::DrawRelationships(DrawSurface& dc, bool draw, bool rel) {
