@@ -208,7 +208,7 @@ DialogControls::SectionLayout DialogControls::BuildSection(wxWindow* parent, con
             wxWindow* window = CreateControl(parent, *s);
             cells[r][c] = window;
             grid->Add(window, wxGBPosition(gridRow, static_cast<int>(c)), wxDefaultSpan,
-                      FillsItsCell(*s) ? wxEXPAND : wxALIGN_CENTER_VERTICAL);
+                      FillsItsCell(*s) ? int{wxEXPAND} : int{wxALIGN_CENTER_VERTICAL});
             if (s->kind == ControlKind::kEdit && (s->flags & kCtlMultiLine)) {
                 grid->AddGrowableRow(static_cast<std::size_t>(gridRow), 1);
                 layout.grows = true;
