@@ -1,6 +1,5 @@
 #include "document/commit.h"
 
-#include <algorithm>
 #include <utility>
 
 #include "document/edit_history.h"
@@ -68,12 +67,12 @@ void Commit::MarkEdgesChanged(Waveform* row) {
 }
 
 void Commit::Note(Waveform* row) {
-    if (m_open && std::find(m_rows.begin(), m_rows.end(), row) == m_rows.end()) m_rows.push_back(row);
+    if (m_open && m_rowSet.insert(row).second) m_rows.push_back(row);
 }
 
 void Commit::Note(MovedObject object) {
     if (m_reporting) m_reporting->Moved(object);
-    if (m_open && std::find(m_moved.begin(), m_moved.end(), object) == m_moved.end()) m_moved.push_back(object);
+    if (m_open && m_movedSet.insert(object).second) m_moved.push_back(object);
 }
 
 void Commit::Modify(Waveform* row) {
@@ -89,9 +88,7 @@ void Commit::ModifyLocal(Waveform* row) {
 
 void Commit::Modify(Waveform* row, Edge* edge) {
     if (!row) return;
-    if (m_open && edge &&
-        std::none_of(m_kept.begin(), m_kept.end(), [edge](const KeptEdge& k) { return k.record == edge; }))
-        m_kept.push_back({row, edge, *edge});
+    if (m_open && edge && m_keptRecords.insert(edge).second) m_kept.push_back({row, edge, *edge});
     ModifyLocal(row);
 }
 
@@ -128,6 +125,9 @@ void Commit::Open() {
     m_kept.clear();
     m_rows.clear();
     m_moved.clear();
+    m_keptRecords.clear();
+    m_rowSet.clear();
+    m_movedSet.clear();
     m_writes.emplace();
 }
 
@@ -147,6 +147,8 @@ void Commit::Close() {
     m_open = false;
     m_kept.clear();
     m_moved.clear();
+    m_keptRecords.clear();
+    m_movedSet.clear();
 }
 
 // ---- scopes ----

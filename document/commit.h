@@ -13,6 +13,7 @@
 // Revert (everything put back). In debug builds, stamping a row with no commit in scope asserts.
 #include <cstdint>
 #include <optional>
+#include <unordered_set>
 #include <vector>
 
 #include "document/change_set.h"
@@ -117,6 +118,11 @@ private:
     std::vector<KeptEdge> m_kept;
     std::vector<Waveform*> m_rows;
     std::vector<MovedObject> m_moved;
+    // What the three lists hold, so that a write finds whether it is the first in constant time
+    // (a delay check's trial writes thousands of edges through one commit).
+    std::unordered_set<const Edge*> m_keptRecords;
+    std::unordered_set<const Waveform*> m_rowSet;
+    std::unordered_set<MovedObject> m_movedSet;
 };
 
 // A run of writes that ends as one change set: the history's perform, undo and redo of a step,
