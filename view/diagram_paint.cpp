@@ -47,7 +47,8 @@ void CTimingView::DrawNameColumn(DrawSurface& dc, const LRect& R, int N) {
                 dc.DrawGlyph(GetGlyph(GlyphId::IconDerivedClock), dc.ToDevice({R.left + 350, y + 300}), Rgb(0, 0, 0),
                              GlyphBack::Transparent);
         }
-        const bool selected = m_selection.IsWaveformSelected(item, nullptr) && !m_transform.Output().IsPicture();
+        // As the selection marks: the window's selection never shows on paper or in a picture.
+        const bool selected = m_selection.IsWaveformSelected(item, nullptr) && m_transform.Output().IsWindow();
         const Colour frame = selected ? m_renderer.PickColor(set.SelectedSignalColor, false) : zone;
         if (kind == kKindSeparator) {
             const auto* sep = static_cast<const WaveformSeparator*>(item);

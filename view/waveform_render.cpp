@@ -7,6 +7,7 @@
 #include "document/model/lookups.h"
 #include "document/model/row_heights.h"
 #include "platform/number_format.h"
+#include "view/time_scale_layout.h"
 #include "view/timing_view.h"
 #include "view/transition_span.h"
 
@@ -158,54 +159,23 @@ void DiagramRenderer::DrawTimeScale(DrawSurface& dc, const LRect& band, double f
     dc.SetTextAlign(HAlign::Left, VAlign::Top);
     dc.SetTextColour(m_transform.Settings().RulerColor);
 
-    // The step in display units: the label step of the paint, made finer when zoomed in so that
-    // minor ticks stay about 2 mm apart and labels stay on the screen.
     const double f = m_transform.UnitFactor();
-    const double perUnit = m_transform.Zoom() * 80.0;  // logical units per display unit
-    double step = m_timeScaleStep;
-    int decimals = 0;
-    if (step * perUnit > 1000.0) {
-        // The smallest 1, 2 or 5 times a power of ten whose ticks lie at least 2 mm apart.
-        double fine = step;
-        for (int e = -9; e <= 9 && fine == step; ++e)
-            for (double m : {1.0, 2.0, 5.0}) {
-                const double candidate = m * std::pow(10.0, e);
-                if (candidate * perUnit >= 200.0) {
-                    fine = std::min(step, candidate);
-                    break;
-                }
-            }
-        step = fine;
-        // Labels stand on every fifth tick: every one gets the decimals their spacing needs
-        // (0.25 apart: "0.75 1.00 1.25"), so that one scale never mixes formats.
-        const double spacing = 5.0 * step;
-        for (double s = spacing; decimals < 9 && std::fabs(s - std::round(s)) > 1e-6 * std::max(1.0, s); s *= 10)
-            ++decimals;
-    }
-    const double shift = m_transform.PaneTimeShift(p, 0.0);
-    // Start at the first tick at or after the first visible time, counted in whole steps.
-    const double firstUnits = (first - shift) / f;
-    std::int64_t j = static_cast<std::int64_t>(std::max(0.0, std::ceil(firstUnits / step - 1e-9)));
+    TimeScaleInput in;
+    in.step = m_timeScaleStep;
+    in.unitFactor = f;
+    in.shift = m_transform.PaneTimeShift(p, 0.0);
+    in.first = first;
+    in.last = last;
+    in.left = std::max(band.left, static_cast<int>(std::ceil(leftX)));
+    in.right = band.right;
+    in.toX = [&](double t) {
+        return overlay ? m_transform.DiagramToLogical(&dc, {t, 0}, true).x : m_transform.ToLogical({t, 0}).x;
+    };
+    const TimeScaleLayout scale = LayOutTimeScale(in, [&dc](std::string_view text) { return dc.Measure(text); });
+    for (const TimeScaleTick& tick : scale.ticks) dc.Line({tick.x, y0}, {tick.x, y0 + (tick.major ? 200 : 100)});
     const TextExtent digits = dc.Measure("0");
-    for (int guard = 0; guard < 100000; ++guard, ++j) {
-        const double k = static_cast<double>(j) * step;
-        const double t = k * f + shift;
-        if (t > last) break;
-        if (t < first) continue;
-        const int x =
-            RoundHalf(overlay ? m_transform.DiagramToLogical(&dc, {t, 0}, true).x : m_transform.ToLogical({t, 0}).x);
-        const bool major = j % 5 == 0;
-        dc.Line({x, y0}, {x, y0 + (major ? 200 : 100)});
-        if (major) {
-            const std::string label = decimals ? FormatFixed(k, decimals) : FormatInt(static_cast<long long>(std::llround(k)));
-            const TextExtent e = dc.Measure(label);
-            // A label centred on a tick near an edge would be cut there ("150" read as "50" at
-            // a page's or pane's start): it slides inside, its tick staying under it.
-            const int lo = std::max(band.left, static_cast<int>(std::ceil(leftX)));
-            const int left = std::max(lo, std::min(x - e.cx / 2, band.right - e.cx));
-            dc.Text({left, y0 + 200 + (e.cy ? e.cy : digits.cy)}, label);
-        }
-    }
+    for (const TimeScaleLabel& label : scale.labels)
+        dc.Text({label.left, y0 + 200 + (label.height ? label.height : digits.cy)}, label.text);
 }
 
 void DiagramRenderer::DrawContactBounce(DrawSurface& dc, const Waveform* w, Edge* rec, int prevState, const Edge* next,

@@ -322,6 +322,33 @@ TEST_F(DragTest, ASelectedLabelLandsWhereDroppedWithItsMark) {
     }
 }
 
+// The time cursor's box stands right of its line, and left of it where it would run past the
+// window's right edge: it is always whole in the window.
+TEST_F(DragTest, TheTimeCursorBoxStaysWholeInTheWindow) {
+    Make();
+    const LRect r = view->Transform().GetVisibleLogicalRect(nullptr);
+    const int y = At(20, Mid(a)).y;
+    struct Case {
+        int x;  // client x of the mouse
+        bool leftOfLine;
+    };
+    for (const Case c : {Case{30000, false}, Case{r.right - r.left - 2000, false}, Case{r.right - r.left - 600, true},
+                         Case{r.right - r.left - 10, true}}) {
+        ui->OnMouseMove(c.x, y, {});
+        std::vector<FeedbackShape> boxes;
+        for (const FeedbackShape& s : ui->Feedback().Shapes())
+            if (s.kind == FeedbackKind::LabelBox) boxes.push_back(s);
+        ASSERT_EQ(boxes.size(), 1u) << c.x;
+        const FeedbackShape& box = boxes[0];
+        const int line = c.x + r.left;
+        EXPECT_GE(box.a.x, r.left + doc.m_diagramSettings.nameColumnWidth) << c.x;
+        EXPECT_LE(box.b.x, r.right) << c.x;
+        if (c.leftOfLine) EXPECT_EQ(box.b.x, line - 400) << c.x;
+        else EXPECT_EQ(box.a.x, line + 400) << c.x;
+        EXPECT_EQ(box.b.x - box.a.x, static_cast<int>(box.text.size()) * 100 + 150) << "the text and its margin";
+    }
+}
+
 TEST_F(DragTest, HoverFrameTimeCursorAndStatusFollowTheMouse) {
     Make();
     Move(20, Mid(a));

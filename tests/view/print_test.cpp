@@ -10,6 +10,7 @@
 
 #include "document/app_services.h"
 #include "document/design_files.h"
+#include "document/model/lookups.h"
 #include "document/timing_doc.h"
 #include "view/print/diagram_print_job.h"
 #include "view/print/page_layout.h"
@@ -217,6 +218,23 @@ TEST(DiagramPrint, NamesAndWaveformsStandOnTheSameRowsUnderTheHeaderZone) {
     for (const RecordedOp* op : pages[0].OfKind(OpKind::Line))
         if (op->pts[0].y == y && op->pts[1].y == y && op->pts[0].x > 5000) found = true;
     EXPECT_TRUE(found) << "no waveform line at the name's y " << y;
+}
+
+// The window's selection stays in the window: names selected there print as every other name,
+// on every page, as they show in a picture.
+TEST(DiagramPrint, SelectedNamesPrintAsTheOthers) {
+    PrintFixture f;
+    f.settings.SelectedSignalColor = Rgb(200, 0, 0);
+    for (const char* name : {"A", "B"})
+        f.view->Selection().AddSelectedWaveform(FindWaveformByName(name, f.doc.waveforms)->item);
+    PrintChoices two;
+    two.pagesAcross = 2;
+    for (const RecordingSurface& page : f.Print(two))
+        for (const char* name : {"A", "B", "C"}) {
+            const auto texts = page.Texts(name);
+            ASSERT_EQ(texts.size(), 1u) << name;
+            EXPECT_EQ(texts[0]->textColour, f.settings.UnselectedSignalColor) << name;
+        }
 }
 
 TEST(DiagramPrint, HeadersAndFootersExpandTheirFieldsAndKeepTheirZones) {

@@ -349,8 +349,13 @@ void HoverTracker::TimeCursorShapes(std::vector<FeedbackShape>& out) const {
     const TextExtent e = m_ctx.host.MeasureText(text, GetZoomedFont(set.RulerFont, 1.0));
     FeedbackShape box;
     box.kind = FeedbackKind::LabelBox;
-    box.a = {x + 400, r.top - 500};
-    box.b = {box.a.x + e.cx + 150, box.a.y - (e.cy + 150)};
+    // Right of the line; where that would run past the window's right edge, left of it.
+    const int width = e.cx + 150;
+    int left = x + 400;
+    if (left + width > r.right) left = x - 400 - width;
+    left = std::max(r.left, std::min(left, r.right - width));
+    box.a = {left, r.top - 500};
+    box.b = {left + width, box.a.y - (e.cy + 150)};
     box.fill = set.SignalNameZoneColor;
     box.colour = Rgb(0, 0, 0);
     box.text = text;

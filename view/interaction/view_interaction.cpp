@@ -116,6 +116,12 @@ void ViewInteraction::AbortToolStep() {
     m_ctx.host.RepaintFeedback();
 }
 
+void ViewInteraction::EndToolStepForOutput() {
+    AbortToolStep();
+    m_ctx.view.Selection().ClearSelectedWaveforms();
+    m_ctx.host.RepaintAll();  // the names are drawn by the paint
+}
+
 bool ViewInteraction::TakeToolFrom(ViewInteraction& other, bool midStep) {
     const ToolMode theirs = other.m_ctx.mode;
     const bool grow = theirs == ToolGrowRegion;

@@ -89,6 +89,9 @@ public:
     void SetTool(ToolMode mode, RelationTool relation = RelationTool::Delay, int drawingShape = 0);
     // Escape, the Pointer command, a lost drag: steps back or returns to the pointer.
     void AbortToolStep();
+    // A print or a picture starts: the tool step ends as Escape ends it and no row name stays
+    // selected; the output shows the diagram, not what the window had picked out of it.
+    void EndToolStepForOutput();
     // Another pane of the same diagram takes over the tool a command started here (this pane
     // goes back to the pointer; a first click made here is dropped, the tool starts afresh).
     // `midStep`: also while a two-click tool (Grow Region too) waits for its second click.

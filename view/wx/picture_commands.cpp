@@ -49,6 +49,7 @@ void BindPictureCommands(TimingViewWindow& window) {
 }
 
 bool CopyPictureToClipboard(TimingViewWindow& window) {
+    window.GetInteraction().EndToolStepForOutput();
     CTimingDoc& doc = window.GetDoc();
     const ScreenPpi ppi = ScreenPixelsPerInch();
     wxBitmap picture;
@@ -85,6 +86,7 @@ void OnFileExportBitmap(TimingViewWindow& window) {
 }
 
 bool ExportPicture(TimingViewWindow& window, const std::string& path) {
+    window.GetInteraction().EndToolStepForOutput();
     CTimingDoc& doc = window.GetDoc();
     const ScreenPpi ppi = ScreenPixelsPerInch();
     std::string why;

@@ -14,6 +14,7 @@
 #include "document/diagram_parameters.h"
 #include "platform/printing/printer_selection.h"
 #include "view/print/print_options_exchange.h"
+#include "view/interaction/view_interaction.h"
 #include "view/timing_view.h"
 #include "view/wx/timing_printout.h"
 
@@ -43,8 +44,9 @@ bool RunPrinterSetup(wxWindow* parent) {
     return true;
 }
 
-DiagramPrintCommands::DiagramPrintCommands(wxWindow& window, CTimingView& view, CTimingDoc& doc)
-    : m_window(window), m_view(view), m_doc(doc) {}
+DiagramPrintCommands::DiagramPrintCommands(wxWindow& window, CTimingView& view, CTimingDoc& doc,
+                                           ViewInteraction& interaction)
+    : m_window(window), m_view(view), m_doc(doc), m_interaction(interaction) {}
 
 DiagramPrintCommands::~DiagramPrintCommands() { ClosePreview(); }
 
@@ -99,6 +101,7 @@ void DiagramPrintCommands::OnPrint() {
         PrintParameters();
         return;
     }
+    m_interaction.EndToolStepForOutput();
     if (m_printAfterPreview) {
         m_printAfterPreview = false;
         PrintDiagram(&m_window, m_view, ApplicationPrinter().empty());
@@ -141,6 +144,7 @@ void DiagramPrintCommands::OnPrint() {
 
 void DiagramPrintCommands::OnPreview() {
     ClosePreview();
+    m_interaction.EndToolStepForOutput();
     StartPreview();
 }
 

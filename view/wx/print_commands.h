@@ -14,13 +14,15 @@ class CTimingDoc;
 namespace view {
 
 class CTimingView;
+class ViewInteraction;
 
 constexpr int kPrintCommand = 57607;
 constexpr int kPrintPreviewCommand = 57609;
 
 class DiagramPrintCommands {
 public:
-    DiagramPrintCommands(wxWindow& window, CTimingView& view, CTimingDoc& doc);
+    // interaction: the window's mouse and keyboard core, whose tool step a print ends.
+    DiagramPrintCommands(wxWindow& window, CTimingView& view, CTimingDoc& doc, ViewInteraction& interaction);
     ~DiagramPrintCommands();
     DiagramPrintCommands(const DiagramPrintCommands&) = delete;
     DiagramPrintCommands& operator=(const DiagramPrintCommands&) = delete;
@@ -36,6 +38,7 @@ private:
     wxWindow& m_window;
     CTimingView& m_view;
     CTimingDoc& m_doc;
+    ViewInteraction& m_interaction;
     wxWeakRef<wxFrame> m_preview;
     // Whether the open preview's closing still concerns this window (not when it closed it).
     std::shared_ptr<bool> m_previewWanted;

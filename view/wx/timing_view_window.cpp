@@ -107,7 +107,7 @@ TimingViewWindow::TimingViewWindow(wxWindow* parent, CTimingDoc& doc, int paneId
                       wxEVT_SCROLLWIN_PAGEUP, wxEVT_SCROLLWIN_PAGEDOWN, wxEVT_SCROLLWIN_THUMBTRACK,
                       wxEVT_SCROLLWIN_THUMBRELEASE})
         Bind(type, &TimingViewWindow::OnScrolled, this);
-    m_print = std::make_unique<DiagramPrintCommands>(*this, *m_view, m_doc);
+    m_print = std::make_unique<DiagramPrintCommands>(*this, *m_view, m_doc, *m_interaction);
     Bind(wxEVT_MENU, [this](wxCommandEvent&) { m_print->OnPrint(); }, kPrintCommand);
     Bind(wxEVT_MENU, [this](wxCommandEvent&) { m_print->OnPreview(); }, kPrintPreviewCommand);
     for (int id : {kPrintCommand, kPrintPreviewCommand})
