@@ -20,6 +20,7 @@
 #include "document/model/list.h"
 #include "document/timing_doc.h"
 #include "platform/message_service.h"
+#include "platform/wx/command_ids.h"
 #include "platform/wx/toolkit_without_gl.h"
 #include "platform/wx/wx_message_service.h"
 #include "shell/desktop_registration.h"
@@ -93,7 +94,8 @@ void WxShellServices::AddToRecentFileList(const std::string& path) {
 void WxShellServices::SetMenuItemCheck(int commandId, bool checked) {
     CMainFrame* frame = wxGetApp().MainFrame();
     if (!frame || !frame->GetMenuBar()) return;
-    if (wxMenuItem* item = frame->GetMenuBar()->FindItem(commandId); item && item->IsCheckable()) item->Check(checked);
+    wxMenuItem* item = frame->GetMenuBar()->FindItem(WxCommandId(commandId));
+    if (item && item->IsCheckable()) item->Check(checked);
 }
 
 void WxShellServices::ShowLogOutput(const ListHeader* lines) {
