@@ -49,7 +49,8 @@ TEST(CommandIds, EveryCommandHasAnIdTheToolkitAcceptsAndComesBack) {
             ASSERT_EQ(CommandOfWxId(id), command) << command << " -> " << id;
         }
     // Ids that are no commands (the toolkit's own, windows', timers') pass both ways unchanged.
-    for (int other : {wxID_ANY, wxID_NONE, 0, 2, wxID_OK, wxID_CANCEL, wxID_HELP, wxID_CLOSE, wxID_HIGHEST, 0x7FFF})
+    for (int other : {int(wxID_ANY), int(wxID_NONE), 0, 2, int(wxID_OK), int(wxID_CANCEL), int(wxID_HELP),
+                      int(wxID_CLOSE), int(wxID_HIGHEST), 0x7FFF})
         EXPECT_EQ(CommandOfWxId(other), other) << other;
     // Ranges bound by their ends keep their order.
     EXPECT_LT(WxCommandId(cmd::kMruFirst), WxCommandId(cmd::kMruLast));
