@@ -303,6 +303,9 @@ bool CTimingApp::OnInit() {
     if (maximize) m_mainFrame->Maximize(true);
     m_mainFrame->Show(true);
     m_mainFrame->Raise();
+    // A settings file left unread is told once, over the window.
+    if (const std::string notice = UnreadSettingsFileNotice(); !notice.empty())
+        ShowMessage(notice, "Warning", kMsgOk | kMsgIconWarning);
     if (m_plan.openFile) OpenDocumentFile(fileName);
     // Over the window once it is up: shown before it, the splash would end up beneath it; a
     // floating palette comes forward with the window.

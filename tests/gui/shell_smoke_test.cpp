@@ -120,6 +120,19 @@ TEST_F(ProgramTest, AFallbackFolderOpenToOthersIsNotUsed) {
     EXPECT_TRUE(fs::is_empty(folder)) << "a lock or socket was made there";
 }
 
+TEST_F(ProgramTest, ASettingsFileTooLargeToReadIsToldAndKept) {
+    const fs::path ini = m_home / "cfg" / "Velmora" / "Velmora.ini";
+    fs::create_directories(ini.parent_path());
+    std::ofstream(ini) << "[Settings]\nMaximized=no\n";
+    fs::resize_file(ini, 100u << 20);
+    const auto written = fs::last_write_time(ini);
+    pid_t pid = Start({});
+    EXPECT_TRUE(WaitForTitle("Warning"));
+    EXPECT_EQ(Stop(pid), 0);
+    EXPECT_EQ(fs::file_size(ini), 100u << 20);
+    EXPECT_EQ(fs::last_write_time(ini), written);
+}
+
 TEST_F(ProgramTest, TheSetUpRunRegistersAndQuits) {
     pid_t pid = Start({"/INIT"});
     EXPECT_EQ(Finish(pid), 0);
