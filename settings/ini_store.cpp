@@ -190,6 +190,7 @@ bool IniStore::Refresh() {
     if (::stat(m_path.c_str(), &st) != 0) {
         m_sections.clear();
         m_tooLarge = false;
+        m_notAFile = false;
         m_loaded = true;
         for (auto& v : m_stamp) v = -1;
         return true;
@@ -201,7 +202,8 @@ bool IniStore::Refresh() {
     std::copy(stamp, stamp + 4, m_stamp);
     m_loaded = true;
     m_sections.clear();
-    m_tooLarge = static_cast<std::size_t>(st.st_size) > kMaxFileBytes || !S_ISREG(st.st_mode);
+    m_notAFile = !S_ISREG(st.st_mode);
+    m_tooLarge = static_cast<std::size_t>(st.st_size) > kMaxFileBytes || m_notAFile;
     if (m_tooLarge) return false;
     std::FILE* f = std::fopen(m_path.c_str(), "rb");
     if (!f) return true;
@@ -229,6 +231,12 @@ std::optional<std::string> IniStore::Read(std::string_view section, std::string_
             if (n == name) return v;
     }
     return std::nullopt;
+}
+
+IniStore::FileState IniStore::State() {
+    if (m_batchDepth == 0) Refresh();
+    if (!m_tooLarge) return FileState::Read;
+    return m_notAFile ? FileState::NotAFile : FileState::TooLarge;
 }
 
 std::vector<std::string> IniStore::Names(std::string_view section) {

@@ -29,6 +29,12 @@ public:
     // Every name of a section, in file order.
     std::vector<std::string> Names(std::string_view section);
 
+    // Whether the file as it stands now is read: a missing file reads as empty; one larger than
+    // kMaxFileBytes or that is no plain file is not read, and the store neither reads nor
+    // writes it.
+    enum class FileState { Read, TooLarge, NotAFile };
+    FileState State();
+
     // While a batch is open, writes only change the cached copy; the outermost EndBatch
     // writes them all at once. Returns the error of that write (0 when fine).
     void BeginBatch();
@@ -51,7 +57,8 @@ private:
     bool m_readOnly;
     std::vector<Section> m_sections;
     bool m_loaded = false;
-    bool m_tooLarge = false;
+    bool m_tooLarge = false;  // not read: too large or not a plain file
+    bool m_notAFile = false;
     long long m_stamp[4] = {-1, -1, -1, -1};  // device, inode, size, mtime in ns
     int m_batchDepth = 0;
     struct Pending {

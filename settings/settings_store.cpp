@@ -159,6 +159,20 @@ void SetSettingsFilePaths(const std::string& userFile, const std::string& machin
 
 IniStore& UserSettingsStore() { return TheStores().user; }
 
+std::string UnreadSettingsFileNotice() {
+    IniStore& store = TheStores().user;
+    const std::string after = "\nVelmora starts with its built-in settings and leaves the file as it is; settings "
+                              "changed now are not kept.";
+    switch (store.State()) {
+        case IniStore::FileState::Read: return {};
+        case IniStore::FileState::TooLarge:
+            return "The settings file " + store.Path() + " is larger than " +
+                   std::to_string(IniStore::kMaxFileBytes >> 20) + " MB, the most Velmora reads." + after;
+        case IniStore::FileState::NotAFile: return "The settings file " + store.Path() + " is not a file." + after;
+    }
+    return {};
+}
+
 ScopedSettingsBatch::ScopedSettingsBatch() { TheStores().user.BeginBatch(); }
 ScopedSettingsBatch::~ScopedSettingsBatch() { TheStores().user.EndBatch(); }
 

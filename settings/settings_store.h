@@ -27,6 +27,10 @@ std::string DefaultMachineSettingsFilePath();
 // Points the store at other files (tests; an empty machine path means no machine values).
 void SetSettingsFilePaths(const std::string& userFile, const std::string& machineFile);
 IniStore& UserSettingsStore();
+// What the user is told at start-up when the settings file is there but not read (larger than
+// the store reads, or no plain file): the program then runs on its built-in settings and keeps
+// no change in it. Empty when the file is read or missing.
+std::string UnreadSettingsFileNotice();
 
 // Groups many writes into one rewrite of the file (SaveSettings writes every field).
 class ScopedSettingsBatch {

@@ -64,21 +64,6 @@ long long NowMs() {
 
 }  // namespace
 
-std::string InstanceFolder() {
-    const std::string uid = std::to_string(::getuid());
-    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    struct stat st {};
-    if (runtime && runtime[0] == '/' && ::stat(runtime, &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::getuid())
-        return runtime;
-    // A private folder of our own below the temporary folder.
-    const char* tmp = std::getenv("TMPDIR");
-    std::string dir = std::string(tmp && tmp[0] == '/' ? tmp : "/tmp") + "/velmora-" + uid;
-    ::mkdir(dir.c_str(), 0700);
-    return dir;
-}
-
-std::string DefaultInstanceSocketPath() { return InstanceFolder() + "/velmora-" + std::to_string(::getuid()) + ".sock"; }
-
 InstanceServer::~InstanceServer() { Close(); }
 
 bool InstanceServer::Listen(const std::string& socketPath) {

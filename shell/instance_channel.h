@@ -7,12 +7,6 @@
 
 constexpr std::size_t kMostHandOverBytes = 4096;
 
-// Where the single-instance lock and the hand-over socket both live, so that every start of
-// the same user meets the same pair whatever its HOME or configuration: $XDG_RUNTIME_DIR where
-// set (and ours), or a private folder below the temporary folder.
-std::string InstanceFolder();
-// InstanceFolder()/velmora-<uid>.sock.
-std::string DefaultInstanceSocketPath();
 
 class InstanceServer {
 public:

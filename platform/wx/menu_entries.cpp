@@ -1,11 +1,13 @@
 #include "platform/wx/menu_entries.h"
 
+#include "platform/wx/command_ids.h"
+
 #ifdef __WXGTK__
 #include <gtk/gtk.h>
 #endif
 
 wxMenuItem* AppendMenuEntry(wxMenu* menu, const MenuItem& item, const wxBitmapBundle& picture) {
-    auto* entry = new wxMenuItem(menu, item.id, wxString::FromUTF8(item.text), wxEmptyString,
+    auto* entry = new wxMenuItem(menu, WxCommandId(item.id), wxString::FromUTF8(item.text), wxEmptyString,
                                  item.checkable ? wxITEM_CHECK : wxITEM_NORMAL);
     // GTK shows no picture on a check item; the check mark stands for it there. The picture is
     // given before the item is appended, since GTK makes an item that can show one only then.

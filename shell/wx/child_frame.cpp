@@ -9,6 +9,7 @@
 #include "document/diagram_content.h"
 #include "document/doc_commands.h"
 #include "platform/doc_view.h"
+#include "platform/wx/command_ids.h"
 #include "platform/wx/doc_view_wx.h"
 #include "shell/log_document.h"
 #include "settings/settings_store.h"
@@ -73,7 +74,7 @@ CChildFrame::CChildFrame(wxMDIParentFrame* parent, Document& doc, const std::str
     Bind(wxEVT_ACTIVATE, &CChildFrame::OnActivate, this);
     if (menu == MenuKind::Diagram) {
         // F5 redraws the diagram; it has no menu item to carry the key.
-        wxAcceleratorEntry keys[] = {{wxACCEL_NORMAL, WXK_F5, doc_cmd::kRefresh}};
+        wxAcceleratorEntry keys[] = {{wxACCEL_NORMAL, WXK_F5, WxCommandId(doc_cmd::kRefresh)}};
         SetAcceleratorTable(wxAcceleratorTable(1, keys));
     }
 }
@@ -246,7 +247,7 @@ void CChildFrame::OnMenu(wxCommandEvent& event) {
         handled = pane->GetEventHandler()->ProcessEvent(event);
         event.ResumePropagation(level);
     }
-    if (!handled) handled = m_doc->OnCommand(event.GetId());
+    if (!handled) handled = m_doc->OnCommand(CommandOfWxId(event.GetId()));
     m_routing = false;
     if (!handled) event.Skip();
 }
@@ -266,7 +267,7 @@ void CChildFrame::OnUpdateUi(wxUpdateUIEvent& event) {
     }
     if (!handled) {
         CommandState state;
-        if (m_doc->OnUpdateCommand(event.GetId(), state)) {
+        if (m_doc->OnUpdateCommand(CommandOfWxId(event.GetId()), state)) {
             event.Enable(state.enabled);
             if (event.IsCheckable()) event.Check(state.checked);
             if (!state.text.empty()) event.SetText(wxString::FromUTF8(state.text));

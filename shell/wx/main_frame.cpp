@@ -11,6 +11,7 @@
 #include "document/modified_state.h"
 #include "document/timing_doc.h"
 #include "platform/number_format.h"
+#include "platform/wx/command_ids.h"
 #include "platform/wx/doc_view_wx.h"
 #include "platform/wx/menu_entries.h"
 #include "shell/font_units.h"
@@ -93,7 +94,7 @@ CMainFrame::CMainFrame()
 CMainFrame::~CMainFrame() {
     m_aui.UnInit();
     // The convert popup belongs to the frame whether or not the Edit menu shows it now.
-    wxMenuItem* item = GetMenuBar() ? GetMenuBar()->FindItem(cmd::kConvertWaveform) : nullptr;
+    wxMenuItem* item = GetMenuBar() ? GetMenuBar()->FindItem(WxCommandId(cmd::kConvertWaveform)) : nullptr;
     if (!item || item->GetSubMenu() != m_convertMenu) delete m_convertMenu;
 }
 
@@ -102,12 +103,12 @@ void CMainFrame::OnMenuOpen(wxMenuEvent& event) {
     wxMenu* menu = event.GetMenu();
     if (!menu || menu->GetMenuItemCount() == 0) return;
     wxMenuItem* first = menu->FindItemByPosition(0);
-    if (first && first->GetId() == cmd::kEditUndo) UpdateConvertItem(menu);
+    if (first && CommandOfWxId(first->GetId()) == cmd::kEditUndo) UpdateConvertItem(menu);
 }
 
 void CMainFrame::UpdateConvertItem(wxMenu* edit) {
     size_t pos = 0;
-    wxMenuItem* item = edit->FindChildItem(cmd::kConvertWaveform, &pos);
+    wxMenuItem* item = edit->FindChildItem(WxCommandId(cmd::kConvertWaveform), &pos);
     if (!item) return;
     int kind = -1;
     if (CChildFrame* child = GetActiveChildFrame())
@@ -123,15 +124,15 @@ void CMainFrame::UpdateConvertItem(wxMenu* edit) {
         if (wantSubmenu) {
             if (!m_convertMenu) {
                 m_convertMenu = new wxMenu;
-                m_convertMenu->Append(cmd::kConvertToSignal, "Convert to Signal");
-                m_convertMenu->Append(cmd::kConvertToCustomRuler, "Convert to Custom Ruler");
+                m_convertMenu->Append(WxCommandId(cmd::kConvertToSignal), "Convert to Signal");
+                m_convertMenu->Append(WxCommandId(cmd::kConvertToCustomRuler), "Convert to Custom Ruler");
             }
-            edit->Insert(pos, new wxMenuItem(edit, cmd::kConvertWaveform, "Convert waveform", wxEmptyString,
-                                             wxITEM_NORMAL, m_convertMenu));
+            edit->Insert(pos, new wxMenuItem(edit, WxCommandId(cmd::kConvertWaveform), "Convert waveform",
+                                             wxEmptyString, wxITEM_NORMAL, m_convertMenu));
         } else {
-            edit->Insert(pos, cmd::kConvertWaveform, "Convert waveform");
+            edit->Insert(pos, WxCommandId(cmd::kConvertWaveform), "Convert waveform");
         }
-        item = edit->FindChildItem(cmd::kConvertWaveform);
+        item = edit->FindChildItem(WxCommandId(cmd::kConvertWaveform));
     }
     if (item && !item->GetSubMenu()) item->SetItemLabel(kind == kKindSignal ? "Convert to Bus" : "Convert waveform");
 }
@@ -142,7 +143,7 @@ void CMainFrame::SetMenuItemText(int command, const std::string& text) {
 
 void CMainFrame::SetViewMenuBitmap(int command) {
     if (command != cmd::kParametersSpreadsheet && command != cmd::kViewDiagram) return;
-    wxMenuItem* item = GetMenuBar() ? GetMenuBar()->FindItem(cmd::kParametersSpreadsheet) : nullptr;
+    wxMenuItem* item = GetMenuBar() ? GetMenuBar()->FindItem(WxCommandId(cmd::kParametersSpreadsheet)) : nullptr;
     if (!item) return;
     const wxBitmap picture = ToolPicture(command == cmd::kParametersSpreadsheet ? 346 : 345, wxSize(16, 16));
     if (!picture.IsOk()) return;
@@ -276,7 +277,7 @@ void CMainFrame::RefreshWindowMenu() {
     if (index == wxNOT_FOUND) return;
     wxMenu* menu = bar->GetMenu(index);
     for (int id = cmd::kWindowListFirst; id <= cmd::kWindowListLast; ++id)
-        if (menu->FindChildItem(id)) menu->Destroy(id);
+        if (menu->FindChildItem(WxCommandId(id))) menu->Destroy(WxCommandId(id));
     while (menu->GetMenuItemCount() > 2) menu->Destroy(menu->FindItemByPosition(menu->GetMenuItemCount() - 1));
     int id = cmd::kWindowListFirst;
     CChildFrame* active = GetActiveChildFrame();
@@ -288,7 +289,8 @@ void CMainFrame::RefreshWindowMenu() {
         first = false;
         wxString label = child->GetTitle();
         label.Replace("&", "&&");
-        menu->AppendCheckItem(id, wxString::Format("&%d %s", id - cmd::kWindowListFirst + 1, label))->Check(child == active);
+        const wxString text = wxString::Format("&%d %s", id - cmd::kWindowListFirst + 1, label);
+        menu->AppendCheckItem(WxCommandId(id), text)->Check(child == active);
         ++id;
     }
 }
@@ -327,7 +329,7 @@ void CMainFrame::OnClose(wxCloseEvent& event) {
 }
 
 void CMainFrame::OnMenu(wxCommandEvent& event) {
-    const int id = event.GetId();
+    const int id = CommandOfWxId(event.GetId());
     CTimingApp& app = wxGetApp();
     if (id >= cmd::kMruFirst && id <= cmd::kMruLast) {
         app.OpenRecentFile(id - cmd::kMruFirst);
@@ -382,7 +384,7 @@ void CMainFrame::OnMenu(wxCommandEvent& event) {
 }
 
 void CMainFrame::OnUpdateUi(wxUpdateUIEvent& event) {
-    const int id = event.GetId();
+    const int id = CommandOfWxId(event.GetId());
     const bool hasDoc = GetActiveDoc() != nullptr;
     const bool diagram = dynamic_cast<CTimingDoc*>(GetActiveDoc()) != nullptr;
     CommandState state;

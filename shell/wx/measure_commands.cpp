@@ -6,6 +6,7 @@
 #include "document/diagram_views.h"
 #include "document/dialog_runner.h"
 #include "document/drivers/command_dialogs.h"
+#include "platform/wx/command_ids.h"
 #include "shell/main_frame_commands.h"
 #include "shell/wx/child_frame.h"
 #include "shell/wx/main_frame.h"
@@ -32,7 +33,7 @@ public:
         return m_pane ? ContentOf(m_pane->GetDoc()).FindNearestEdgeTime(time, bound) : time;
     }
     void SetMenuCheck(int command, bool checked) override {
-        if (wxMenuItem* item = m_frame->GetMenuBar() ? m_frame->GetMenuBar()->FindItem(command) : nullptr)
+        if (wxMenuItem* item = m_frame->GetMenuBar() ? m_frame->GetMenuBar()->FindItem(WxCommandId(command)) : nullptr)
             if (item->IsCheckable()) item->Check(checked);
     }
     bool RunMeasureRefDialog(MeasureRefRequest& request) override {

@@ -1,5 +1,6 @@
 #include "shell/wx/menu_builder.h"
 
+#include "platform/wx/command_ids.h"
 #include "platform/wx/menu_entries.h"
 #include "shell/wx/tool_pictures.h"
 
@@ -35,24 +36,24 @@ wxMenuBar* BuildMenuBar(const MenuBarModel& model) {
 void RefreshRecentFileItems(wxMenuBar* bar, const std::vector<std::string>& names) {
     if (!bar) return;
     wxMenu* menu = nullptr;
-    wxMenuItem* first = bar->FindItem(cmd::kMruFirst, &menu);
+    wxMenuItem* first = bar->FindItem(WxCommandId(cmd::kMruFirst), &menu);
     if (!first || !menu) return;
     // Remove every recent-file item after the first one, then rebuild.
     for (int id = cmd::kMruFirst + 1; id <= cmd::kMruLast; ++id)
-        if (menu->FindChildItem(id)) menu->Destroy(id);
+        if (menu->FindChildItem(WxCommandId(id))) menu->Destroy(WxCommandId(id));
     if (names.empty()) {
         first->SetItemLabel("Recent files list");
         first->Enable(false);
         return;
     }
     size_t pos = 0;
-    menu->FindChildItem(cmd::kMruFirst, &pos);
+    menu->FindChildItem(WxCommandId(cmd::kMruFirst), &pos);
     first->Enable(true);
     for (size_t i = 1; i < names.size() && static_cast<int>(i) <= cmd::kMruLast - cmd::kMruFirst; ++i) {
         // Menu texts treat "&" as a mnemonic mark; file names keep theirs.
         wxString label = wxString::FromUTF8(names[i]);
         label.Replace("&", "&&");
-        menu->Insert(pos + i, cmd::kMruFirst + static_cast<int>(i), label);
+        menu->Insert(pos + i, WxCommandId(cmd::kMruFirst + static_cast<int>(i)), label);
     }
     wxString label = wxString::FromUTF8(names[0]);
     label.Replace("&", "&&");
@@ -61,5 +62,5 @@ void RefreshRecentFileItems(wxMenuBar* bar, const std::vector<std::string>& name
 
 void SetMenuItemText(wxMenuBar* bar, int id, const wxString& text) {
     if (!bar) return;
-    if (wxMenuItem* item = bar->FindItem(id)) item->SetItemLabel(text);
+    if (wxMenuItem* item = bar->FindItem(WxCommandId(id))) item->SetItemLabel(text);
 }

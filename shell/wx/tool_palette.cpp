@@ -6,6 +6,7 @@
 #include <wx/frame.h>
 #include <wx/utils.h>
 
+#include "platform/wx/command_ids.h"
 #include "platform/wx/floating_panes.h"
 #include "shell/menu_model.h"
 #include "shell/tool_glyphs.h"
@@ -133,14 +134,14 @@ wxAuiPaneInfo& CCustomToolBar::Pane() { return wxAuiManager::GetManager(this)->G
 
 void CCustomToolBar::AddButton(int command, const char* tip, wxItemKind kind) {
     const wxSize size = GetName() == "VelmoraPalette" ? kPalettePictureSize : kMainPictureSize;
-    AddTool(command, tip, ToolBundle(command, size), tip, kind);
+    AddTool(WxCommandId(command), tip, ToolBundle(command, size), tip, kind);
 }
 
 PaletteLayout CCustomToolBar::GetLayout() const {
     PaletteLayout layout;
     for (size_t i = 0; i < GetToolCount(); ++i) {
         const wxAuiToolBarItem* tool = const_cast<CCustomToolBar*>(this)->FindToolByIndex(static_cast<int>(i));
-        layout.push_back(tool->GetKind() == wxITEM_SEPARATOR ? 0 : tool->GetId());
+        layout.push_back(tool->GetKind() == wxITEM_SEPARATOR ? 0 : CommandOfWxId(tool->GetId()));
     }
     return layout;
 }
@@ -192,13 +193,13 @@ void CCustomToolBar::Customize() {
 
 int CCustomToolBar::ButtonAt(const wxPoint& point) const {
     wxAuiToolBarItem* tool = const_cast<CCustomToolBar*>(this)->FindToolByPosition(point.x, point.y);
-    return tool && tool->GetKind() != wxITEM_SEPARATOR ? tool->GetId() : 0;
+    return tool && tool->GetKind() != wxITEM_SEPARATOR ? CommandOfWxId(tool->GetId()) : 0;
 }
 
 void CCustomToolBar::SetButtonPicture(int command, int pictureId) {
-    if (!FindTool(command)) return;
+    if (!FindTool(WxCommandId(command))) return;
     const wxSize size = GetName() == "VelmoraPalette" ? kPalettePictureSize : kMainPictureSize;
-    SetToolBitmap(command, ToolBundle(pictureId, size));
+    SetToolBitmap(WxCommandId(command), ToolBundle(pictureId, size));
     Refresh();
 }
 

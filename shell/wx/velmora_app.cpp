@@ -20,10 +20,12 @@
 #include "document/model/list.h"
 #include "document/timing_doc.h"
 #include "platform/message_service.h"
+#include "platform/wx/command_ids.h"
 #include "platform/wx/toolkit_without_gl.h"
 #include "platform/wx/wx_message_service.h"
 #include "shell/desktop_registration.h"
 #include "shell/folder_picker.h"
+#include "shell/instance_place.h"
 #include "shell/log_document.h"
 #include "settings/settings_persist.h"
 #include "settings/settings_store.h"
@@ -93,7 +95,8 @@ void WxShellServices::AddToRecentFileList(const std::string& path) {
 void WxShellServices::SetMenuItemCheck(int commandId, bool checked) {
     CMainFrame* frame = wxGetApp().MainFrame();
     if (!frame || !frame->GetMenuBar()) return;
-    if (wxMenuItem* item = frame->GetMenuBar()->FindItem(commandId); item && item->IsCheckable()) item->Check(checked);
+    wxMenuItem* item = frame->GetMenuBar()->FindItem(WxCommandId(commandId));
+    if (item && item->IsCheckable()) item->Check(checked);
 }
 
 void WxShellServices::ShowLogOutput(const ListHeader* lines) {
@@ -208,11 +211,16 @@ bool CTimingApp::OnInit() {
     for (int i = 1; i < argc; ++i) args.push_back(argv[i].utf8_string());
     const CommandLine commandLine = ParseCommandLine(args);
 
-    // One running instance per user: the checker's lock decides, the socket carries the name.
-    const wxString user = wxGetUserId();
-    m_checker = std::make_unique<wxSingleInstanceChecker>();
-    m_checker->Create("velmora-" + user + ".lock", wxString::FromUTF8(InstanceFolder()));
-    const bool otherRunning = m_checker->IsAnotherRunning();
+    // One running instance per user and display: the checker's lock decides, the socket carries
+    // the name. Without a private place for them this start neither hands over nor listens.
+    const InstancePlace instancePlace = DefaultInstancePlace();
+    if (!instancePlace.refusal.empty()) std::fprintf(stderr, "Velmora: %s\n", instancePlace.refusal.c_str());
+    bool otherRunning = false;
+    if (instancePlace.Usable()) {
+        m_checker = std::make_unique<wxSingleInstanceChecker>();
+        m_checker->Create(wxString::FromUTF8(instancePlace.lockName), wxString::FromUTF8(instancePlace.folder));
+        otherRunning = m_checker->IsAnotherRunning();
+    }
     m_plan = PlanStartup(commandLine, otherRunning);
 
     if (m_plan.refuseEmbedding) {
@@ -252,7 +260,7 @@ bool CTimingApp::OnInit() {
 
     bool handOverFailed = false;
     if (m_plan.handOver) {
-        if (SendToRunningInstance(DefaultInstanceSocketPath(), fileName)) {
+        if (SendToRunningInstance(instancePlace.socketPath, fileName)) {
             m_mainFrame->Destroy();
             m_mainFrame = nullptr;
             m_quitAtOnce = true;
@@ -268,7 +276,7 @@ bool CTimingApp::OnInit() {
     }
     // Listen at once, so that a start that comes while this one is still starting finds us.
     Bind(wxEVT_TIMER, [this](wxTimerEvent&) { PollHandOver(); }, m_handOverRetry.GetId());
-    if (!handOverFailed && m_server.Listen(DefaultInstanceSocketPath())) WatchHandOvers(true);
+    if (!handOverFailed && instancePlace.Usable() && m_server.Listen(instancePlace.socketPath)) WatchHandOvers(true);
     UpdateMainTitle();
 
     if (m_plan.writeMaximizedYes) {
@@ -295,6 +303,9 @@ bool CTimingApp::OnInit() {
     if (maximize) m_mainFrame->Maximize(true);
     m_mainFrame->Show(true);
     m_mainFrame->Raise();
+    // A settings file left unread is told once, over the window.
+    if (const std::string notice = UnreadSettingsFileNotice(); !notice.empty())
+        ShowMessage(notice, "Warning", kMsgOk | kMsgIconWarning);
     if (m_plan.openFile) OpenDocumentFile(fileName);
     // Over the window once it is up: shown before it, the splash would end up beneath it; a
     // floating palette comes forward with the window.

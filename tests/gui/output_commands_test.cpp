@@ -11,6 +11,7 @@
 #include <wx/frame.h>
 
 #include "dialogs/dialog_base.h"
+#include "platform/wx/command_ids.h"
 #include "document/app_services.h"
 #include "document/design_files.h"
 #include "document/model/lookups.h"
@@ -36,7 +37,7 @@ TEST(OutputCommands, EndTheToolStepAndLetTheSelectedNamesGo) {
     const Command commands[] = {
         {"File/Print",
          [](view::TimingViewWindow& w) {
-             wxCommandEvent e(wxEVT_MENU, view::kPrintCommand);
+             wxCommandEvent e(wxEVT_MENU, WxCommandId(view::kPrintCommand));
              w.ProcessWindowEvent(e);
          }},
         {"Edit/Copy to Clipboard", [](view::TimingViewWindow& w) { view::CopyPictureToClipboard(w); }},

@@ -5,6 +5,8 @@
 
 #include <X11/Xutil.h>
 
+#include "shell/instance_place.h"
+
 using namespace program_test;
 
 namespace {
@@ -87,10 +89,11 @@ TEST_F(ProgramTest, StartsWithAnotherHomeMeetTheSameInstance) {
 
 TEST_F(ProgramTest, AHandOverThatFailsOpensTheFileHere) {
     // A lock held by a live process that serves no socket: the file opens in the new start.
-    const passwd* user = ::getpwuid(::getuid());
-    ASSERT_NE(user, nullptr);
+    const char* display = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    const std::string base = InstanceBaseName(::getuid(), DisplayTag(display ? display : "", wayland ? wayland : ""));
     wxSingleInstanceChecker held;
-    ASSERT_TRUE(held.Create("velmora-" + wxString(user->pw_name) + ".lock", (m_home / "run").string()));
+    ASSERT_TRUE(held.Create(base + ".lock", (m_home / "run").string()));
     ASSERT_FALSE(held.IsAnotherRunning());
     const std::string log = MakeLog("kept.log");
     Start({log});  // ended by the fixture
@@ -98,6 +101,36 @@ TEST_F(ProgramTest, AHandOverThatFailsOpensTheFileHere) {
     std::ifstream in(m_home / "program.log");
     const std::string output((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_NE(output.find("the running instance did not answer"), std::string::npos) << output;
+}
+
+TEST_F(ProgramTest, AFallbackFolderOpenToOthersIsNotUsed) {
+    // No runtime folder, and the folder below the temporary one is open to every user: another
+    // user could listen there in our stead. The program starts alone and says why.
+    m_env = {"XDG_RUNTIME_DIR=", "TMPDIR=" + m_home.string(), "WAYLAND_DISPLAY="};
+    const char* display = std::getenv("DISPLAY");
+    const fs::path folder = m_home / InstanceBaseName(::getuid(), DisplayTag(display ? display : "", ""));
+    fs::create_directory(folder);
+    fs::permissions(folder, fs::perms::all, fs::perm_options::replace);
+    const std::string log = MakeLog("alone.log");
+    Start({log});  // ended by the fixture
+    ASSERT_TRUE(WaitForTitle("Velmora - alone.log"));
+    std::ifstream in(m_home / "program.log");
+    const std::string output((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(output.find(folder.string() + " is open to other users"), std::string::npos) << output;
+    EXPECT_TRUE(fs::is_empty(folder)) << "a lock or socket was made there";
+}
+
+TEST_F(ProgramTest, ASettingsFileTooLargeToReadIsToldAndKept) {
+    const fs::path ini = m_home / "cfg" / "Velmora" / "Velmora.ini";
+    fs::create_directories(ini.parent_path());
+    std::ofstream(ini) << "[Settings]\nMaximized=no\n";
+    fs::resize_file(ini, 100u << 20);
+    const auto written = fs::last_write_time(ini);
+    pid_t pid = Start({});
+    EXPECT_TRUE(WaitForTitle("Warning"));
+    EXPECT_EQ(Stop(pid), 0);
+    EXPECT_EQ(fs::file_size(ini), 100u << 20);
+    EXPECT_EQ(fs::last_write_time(ini), written);
 }
 
 TEST_F(ProgramTest, TheSetUpRunRegistersAndQuits) {

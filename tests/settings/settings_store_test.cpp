@@ -276,4 +276,22 @@ TEST_F(SettingsStoreTest, UnwritableOrOversizedFilesAreReportedNotLost) {
     EXPECT_EQ(fs::file_size(m_file), big.size());
 }
 
+TEST_F(SettingsStoreTest, AFileLeftUnreadIsToldNamingTheFileAndTheLimit) {
+    EXPECT_EQ(UnreadSettingsFileNotice(), "") << "no file yet";
+    PutFile(m_file, "[Settings\\Global]\nA=1\n");
+    EXPECT_EQ(UnreadSettingsFileNotice(), "");
+
+    // 100 MB, as a user's runaway file may be (sparse here: only its size matters).
+    fs::resize_file(m_file, 100u << 20);
+    const std::string tooLarge = UnreadSettingsFileNotice();
+    EXPECT_NE(tooLarge.find(m_file), std::string::npos) << tooLarge;
+    EXPECT_NE(tooLarge.find("larger than 4 MB"), std::string::npos) << tooLarge;
+    EXPECT_EQ(fs::file_size(m_file), 100u << 20);
+
+    fs::remove(m_file);
+    fs::create_directory(m_file);
+    const std::string notAFile = UnreadSettingsFileNotice();
+    EXPECT_NE(notAFile.find(m_file + " is not a file"), std::string::npos) << notAFile;
+}
+
 }  // namespace

@@ -8,6 +8,7 @@
 #include "document/design_file_io.h"
 #include "document/object_copies.h"
 #include "platform/message_service.h"
+#include "platform/wx/command_ids.h"
 #include "view/picture_copy.h"
 #include "view/wx/picture_output.h"
 #include "view/wx/timing_view_window.h"
@@ -42,10 +43,12 @@ PictureDialogRun DialogFor(const CTimingDoc& doc, ScreenPpi ppi) {
 }  // namespace
 
 void BindPictureCommands(TimingViewWindow& window) {
-    window.Bind(wxEVT_MENU, [&window](wxCommandEvent&) { CopyPictureToClipboard(window); }, kCmdEditCopyToClipboard);
-    window.Bind(wxEVT_MENU, [&window](wxCommandEvent&) { OnFileExportBitmap(window); }, kCmdFileExportBitmap);
+    window.Bind(
+        wxEVT_MENU, [&window](wxCommandEvent&) { CopyPictureToClipboard(window); }, WxCommandId(kCmdEditCopyToClipboard));
+    window.Bind(
+        wxEVT_MENU, [&window](wxCommandEvent&) { OnFileExportBitmap(window); }, WxCommandId(kCmdFileExportBitmap));
     for (int id : {kCmdEditCopyToClipboard, kCmdFileExportBitmap})
-        window.Bind(wxEVT_UPDATE_UI, [](wxUpdateUIEvent& event) { event.Enable(true); }, id);
+        window.Bind(wxEVT_UPDATE_UI, [](wxUpdateUIEvent& event) { event.Enable(true); }, WxCommandId(id));
 }
 
 bool CopyPictureToClipboard(TimingViewWindow& window) {

@@ -8,6 +8,7 @@
 #include <wx/window.h>
 
 #include "document/app_services.h"
+#include "platform/wx/command_ids.h"
 #include "view/interaction/open_properties.h"
 #include "view/interaction/view_interaction.h"
 #include "view/wx/context_popup.h"
@@ -51,7 +52,7 @@ void TimingViewHost::OpenProperties(const PropertyTarget& target) { view::OpenPr
 int TimingViewHost::PopupMenu(const std::vector<MenuItem>& items, int x, int y) {
     std::unique_ptr<wxMenu> menu(BuildPopupMenu(items));
     const int chosen = m_window.GetPopupMenuSelectionFromUser(*menu, wxPoint(x, y));
-    return chosen == wxID_NONE ? 0 : chosen;
+    return chosen == wxID_NONE ? 0 : CommandOfWxId(chosen);
 }
 
 wxTextCtrl* TimingViewHost::MakeEditor(InPlaceEditor which) {

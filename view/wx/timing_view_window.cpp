@@ -1,6 +1,7 @@
 #include "view/wx/timing_view_window.h"
 
 #include "document/diagram_zoom.h"
+#include "platform/wx/command_ids.h"
 #include "view/commands/tool_commands.h"
 
 #include <algorithm>
@@ -58,32 +59,32 @@ TimingViewWindow::TimingViewWindow(wxWindow* parent, CTimingDoc& doc, int paneId
                                std::pair{edit_cmd::kSmoothLevels, edit_cmd::kSmoothLevels},
                                std::pair{edit_cmd::kModifyEndEvent, edit_cmd::kModifyEndEvent}}) {
         Bind(wxEVT_MENU, [this](wxCommandEvent& e) {
-            if (!m_interaction->OnCommand(e.GetId())) e.Skip();
+            if (!m_interaction->OnCommand(CommandOfWxId(e.GetId()))) e.Skip();
             else Refresh(false);
-        }, first, last);
+        }, WxCommandId(first), WxCommandId(last));
         Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) {
             CommandState state;
-            if (!m_interaction->OnUpdateCommand(e.GetId(), state)) {
+            if (!m_interaction->OnUpdateCommand(CommandOfWxId(e.GetId()), state)) {
                 e.Skip();
                 return;
             }
             e.Enable(state.enabled);
             if (e.IsCheckable()) e.Check(state.checked);
             if (!state.text.empty()) e.SetText(wxString::FromUTF8(state.text));
-        }, first, last);
+        }, WxCommandId(first), WxCommandId(last));
     }
     // The Add, Insert and State commands and the palette's tools.
     for (int id : tool_cmd::kAll) {
         Bind(wxEVT_MENU, [this](wxCommandEvent& e) {
-            m_interaction->OnCommand(e.GetId());
+            m_interaction->OnCommand(CommandOfWxId(e.GetId()));
             Refresh(false);
-        }, id);
+        }, WxCommandId(id));
         Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) {
             CommandState state;
-            m_interaction->OnUpdateCommand(e.GetId(), state);
+            m_interaction->OnUpdateCommand(CommandOfWxId(e.GetId()), state);
             e.Enable(state.enabled);
             if (e.IsCheckable()) e.Check(state.checked);
-        }, id);
+        }, WxCommandId(id));
     }
     for (auto type : {wxEVT_MOTION, wxEVT_LEFT_DOWN, wxEVT_LEFT_UP, wxEVT_LEFT_DCLICK, wxEVT_ENTER_WINDOW,
                       wxEVT_LEAVE_WINDOW})
@@ -108,10 +109,10 @@ TimingViewWindow::TimingViewWindow(wxWindow* parent, CTimingDoc& doc, int paneId
                       wxEVT_SCROLLWIN_THUMBRELEASE})
         Bind(type, &TimingViewWindow::OnScrolled, this);
     m_print = std::make_unique<DiagramPrintCommands>(*this, *m_view, m_doc, *m_interaction);
-    Bind(wxEVT_MENU, [this](wxCommandEvent&) { m_print->OnPrint(); }, kPrintCommand);
-    Bind(wxEVT_MENU, [this](wxCommandEvent&) { m_print->OnPreview(); }, kPrintPreviewCommand);
+    Bind(wxEVT_MENU, [this](wxCommandEvent&) { m_print->OnPrint(); }, WxCommandId(kPrintCommand));
+    Bind(wxEVT_MENU, [this](wxCommandEvent&) { m_print->OnPreview(); }, WxCommandId(kPrintPreviewCommand));
     for (int id : {kPrintCommand, kPrintPreviewCommand})
-        Bind(wxEVT_UPDATE_UI, [](wxUpdateUIEvent& e) { e.Enable(true); }, id);
+        Bind(wxEVT_UPDATE_UI, [](wxUpdateUIEvent& e) { e.Enable(true); }, WxCommandId(id));
     BindPictureCommands(*this);
     m_doc.AddView(this);
     m_view->OnInitialUpdate();
