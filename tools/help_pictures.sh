@@ -81,6 +81,9 @@ shoot() {  # shoot <window title> <file>
   import -window "$id" "$WORK/shots/$2" || fail "no picture of \"$1\""
 }
 start() {  # start [file]: the program, up and with its start-up splash gone
+  # The pointer waits off the program's window: a hover tip (a window without a title too) would
+  # be taken for the splash and clicked.
+  xdotool mousemove 1270 890
   "$PROGRAM" "$@" >>"$WORK/program.log" 2>&1 &
   PIDS+=($!)
   local title="Velmora"
@@ -94,7 +97,7 @@ start() {  # start [file]: the program, up and with its start-up splash gone
     for w in $(xdotool search --onlyvisible --pid "$pid" 2>/dev/null); do
       [ -z "$(xdotool getwindowname "$w" 2>/dev/null)" ] && left=$w
     done
-    [ -z "$left" ] && return 0
+    [ -z "$left" ] && { xdotool mousemove 1270 890; return 0; }  # and away again
     xdotool mousemove --window "$left" 20 20 click 1 2>/dev/null || true
     sleep 0.2
   done
