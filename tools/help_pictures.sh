@@ -312,19 +312,20 @@ checked() {
     grep -q "^relationship $kind " <<<"$report" || {
       echo "help-pictures: the walk-through made no $kind" >&2; return 1; }
   done
-  clicked WE "$WE_CLICKS" "$report" && clicked DATA "$DATA_CLICKS" "$report"
+  # The delay of step 6 moves DATA's first edge from the click at 50 ns to 52 ns.
+  clicked WE "$WE_CLICKS" 1 "$report" && clicked DATA "$DATA_CLICKS" 2 "$report"
 }
 
-# clicked <row> <times> <report>: the page gives the row's clicks at these times, and in the saved
-# diagram a state of the row ends within 3 ns of each (a delay may have moved it a little)
+# clicked <row> <times> <ns> <report>: the page gives the row's clicks at these times, and in the
+# saved diagram a state of the row ends within that many ns of each
 clicked() {
   local page=$ROOT/resources/help/getting-started.html said t states
   said=$(sed -E 's/ ([0-9]+)$/ and \1/; s/([0-9]) ([0-9])/\1, \2/g' <<<"$2")  # "110, 170 and 230"
-  tr '\n' ' ' <"$page" | grep -q "about $said ns" || {
+  tr '\n' ' ' <"$page" | grep "about $said ns" >/dev/null || {  # all read: no SIGPIPE under pipefail
     echo "help-pictures: the page does not give $1's clicks as \"about $said ns\"" >&2; return 1; }
-  states=$(grep "^row $1 " <<<"$3") || { echo "help-pictures: no row $1 in the saved diagram" >&2; return 1; }
+  states=$(grep "^row $1 " <<<"$4") || { echo "help-pictures: no row $1 in the saved diagram" >&2; return 1; }
   for t in $2; do
-    tr ' ' '\n' <<<"$states" | awk -F'[:-]' -v t="$t" 'NF == 3 && $3 - t <= 3 && t - $3 <= 3 { ok = 1 } END { exit !ok }' || {
+    tr ' ' '\n' <<<"$states" | awk -F'[:-]' -v t="$t" -v d="$3" 'NF == 3 && $3 - t <= d && t - $3 <= d { ok = 1 } END { exit !ok }' || {
       echo "help-pictures: no state of $1 ends at $t ns: $states" >&2; return 1; }
   done
 }
