@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "document/unrun_steps.h"
+
 namespace {
 DialogHost* g_host = nullptr;
 }
@@ -221,15 +223,20 @@ void Dialog::SetStateFromWindow(int id, const ControlState& state) { MutableStat
 // ---- scripted host ----
 
 ScriptedDialogHost::ScriptedDialogHost() : m_previous(GetDialogHost()) { SetDialogHost(this); }
-ScriptedDialogHost::~ScriptedDialogHost() { SetDialogHost(m_previous); }
+
+ScriptedDialogHost::~ScriptedDialogHost() {
+    SetDialogHost(m_previous);
+    for (const auto& left : m_steps) ReportUnrunStep(left.where, "a scripted dialog step never ran: no dialog opened for it");
+    for (const auto& left : m_colours) ReportUnrunStep(left.where, "a scripted colour was never asked for");
+}
 
 int ScriptedDialogHost::RunModal(Dialog& dialog) {
     ++m_runs;
     dialog.Open();
     m_titles.push_back(dialog.Caption());
     if (!m_steps.empty()) {
-        Step step = std::move(m_steps.front());
-        m_steps.erase(m_steps.begin());
+        Step step = std::move(m_steps.front().value);
+        m_steps.pop_front();
         step(dialog);
     }
     if (dialog.IsOpen()) dialog.EndDialog(kIdCancel);
@@ -238,7 +245,7 @@ int ScriptedDialogHost::RunModal(Dialog& dialog) {
 
 bool ScriptedDialogHost::PickColour(Colour& colour) {
     if (m_colours.empty()) return false;
-    colour = m_colours.front();
-    m_colours.erase(m_colours.begin());
+    colour = m_colours.front().value;
+    m_colours.pop_front();
     return true;
 }

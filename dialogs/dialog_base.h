@@ -35,9 +35,11 @@
 // it; tests install a ScriptedDialogHost that types into controls and presses buttons). Without
 // a host a dialog answers kIdCancel. Tests may also drive a dialog directly: Open(), then Type /
 // Click / Select / Press, then read Result() and the members.
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
+#include <source_location>
 #include <string>
 #include <vector>
 
@@ -237,7 +239,8 @@ private:
 };
 
 // Runs dialogs for tests: each script step gets the open dialog (and may press its buttons);
-// a dialog no step ended is cancelled.
+// a dialog no step ended is cancelled. A step or colour answer still queued when the host goes
+// is reported where it was queued (document/unrun_steps.h): the dialog it waited for never opened.
 class ScriptedDialogHost : public DialogHost {
 public:
     using Step = std::function<void(Dialog&)>;
@@ -246,18 +249,29 @@ public:
     ScriptedDialogHost(const ScriptedDialogHost&) = delete;
     ScriptedDialogHost& operator=(const ScriptedDialogHost&) = delete;
 
-    void Then(Step step) { m_steps.push_back(std::move(step)); }
-    void AnswerColour(Colour colour) { m_colours.push_back(colour); }
+    void Then(Step step, std::source_location where = std::source_location::current()) {
+        m_steps.push_back({std::move(step), where});
+    }
+    void AnswerColour(Colour colour, std::source_location where = std::source_location::current()) {
+        m_colours.push_back({colour, where});
+    }
     int RunModal(Dialog& dialog) override;
     bool PickColour(Colour& colour) override;
     int RunCount() const { return m_runs; }
+    // Steps and colour answers queued and not yet used.
+    std::size_t Pending() const { return m_steps.size() + m_colours.size(); }
     // Captions of the dialogs run, in order.
     const std::vector<std::string>& Titles() const { return m_titles; }
 
 private:
+    template <class T>
+    struct Queued {
+        T value;
+        std::source_location where;
+    };
     DialogHost* m_previous;
-    std::vector<Step> m_steps;
-    std::vector<Colour> m_colours;
+    std::deque<Queued<Step>> m_steps;
+    std::deque<Queued<Colour>> m_colours;
     std::vector<std::string> m_titles;
     int m_runs = 0;
 };

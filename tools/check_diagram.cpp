@@ -1,5 +1,5 @@
-// Reads a design file and lists its relationships and parameters, one a line, the way the
-// program judges them: a setup, hold or constraint whose measured distance its value does not
+// Reads a design file and lists its signal and bus rows with their states, its relationships and
+// its parameters, one a line, the way the program judges them: a setup, hold or constraint whose measured distance its value does not
 // allow is "violated" (the window draws it red). Exits 1 when one is, 2 when the file does not
 // open. The help pictures' walk-through checks the diagram it made with it.
 // Usage: velmora_check_diagram file.vld
@@ -9,6 +9,7 @@
 #include "document/delay_propagation.h"
 #include "document/design_files.h"
 #include "document/diagram_timing.h"
+#include "document/edge_timing.h"
 #include "document/model/list.h"
 #include "document/model/records.h"
 #include "document/timing_doc.h"
@@ -26,6 +27,11 @@ const char* KindName(std::int32_t kind) {
     }
 }
 
+const char* StateName(std::int32_t state) {
+    static const char* const names[] = {"H", "L", "Z", "V", "X", "B"};
+    return state >= 0 && state <= kStateBounce ? names[state] : "?";
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -40,6 +46,17 @@ int main(int argc, char** argv) {
     }
     int violated = 0;
     const double unit = doc.DisplayUnitFactor();
+    // Each state as level:start-end in display units, so that a walk-through can check its clicks.
+    for (void* item : SItems<void>(doc.m_waveforms)) {
+        if (KindOf(item) != kKindSignal && KindOf(item) != kKindBus) continue;
+        const Waveform* w = static_cast<const Waveform*>(item);
+        std::printf("row %s", w->name);
+        for (const Edge* e : SItems<Edge>(w->edges)) {
+            const double start = GetEdgeTime(w, e->index) / unit;
+            std::printf(" %s:%g-%g", StateName(e->state), start, start + e->duration / unit);
+        }
+        std::printf("\n");
+    }
     for (Relationship* r : SItems<Relationship>(doc.m_relationships)) {
         Waveform *start = nullptr, *end = nullptr;
         double s = 0.0, e = 0.0;

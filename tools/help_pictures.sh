@@ -57,7 +57,10 @@ PROGRAM=$BUILD/shell/velmora
 failed=0
 
 # Every wait below is bounded: a window that does not come ends its part of the run, not the run.
-fail() { echo "help-pictures: $*" >&2; exit 1; }
+fail() {  # the screen as it was is kept beside the pictures, to see what went wrong
+  import -window root "$WORK/shots/failed-$(date +%s%N).png" 2>/dev/null || true
+  echo "help-pictures: $*" >&2; exit 1
+}
 window() {  # window <title> [seconds]: the id of the shown window with that exact title, waiting
   # for it up to 15 s or the given time
   local id wait=${2:-15}
@@ -78,6 +81,9 @@ shoot() {  # shoot <window title> <file>
   import -window "$id" "$WORK/shots/$2" || fail "no picture of \"$1\""
 }
 start() {  # start [file]: the program, up and with its start-up splash gone
+  # The pointer waits off the program's window: a hover tip (a window without a title too) would
+  # be taken for the splash and clicked.
+  xdotool mousemove 1270 890
   "$PROGRAM" "$@" >>"$WORK/program.log" 2>&1 &
   PIDS+=($!)
   local title="Velmora"
@@ -91,7 +97,7 @@ start() {  # start [file]: the program, up and with its start-up splash gone
     for w in $(xdotool search --onlyvisible --pid "$pid" 2>/dev/null); do
       [ -z "$(xdotool getwindowname "$w" 2>/dev/null)" ] && left=$w
     done
-    [ -z "$left" ] && return 0
+    [ -z "$left" ] && { xdotool mousemove 1270 890; return 0; }  # and away again
     xdotool mousemove --window "$left" 20 20 click 1 2>/dev/null || true
     sleep 0.2
   done
@@ -125,6 +131,13 @@ named() {  # named <dialog title> <name>: the dialog opens with its Name field c
 }
 ok() {  # ok <dialog title>: Enter presses OK, and the dialog goes
   xdotool key Return; gone "$1"; sleep 0.3
+}
+# The times the page's clicks give, in ns: the walk-through clicks there, and the diagram it saves
+# is checked to have its states end there.
+WE_CLICKS="110 170 230"
+DATA_CLICKS="50 210 250"
+xat() {  # xat <ns>: the x of that time in a new diagram's first view (0 ns at 195, 3.026 px a ns)
+  echo $(( 195 + ($1 * 3026 + 500) / 1000 ))
 }
 row() {  # row <window title> <n>: the y of a click in the nth waveform row, from the name column's
   # dashed base lines as the window shows them now
@@ -161,11 +174,12 @@ example() {
 # by keys, clicks in the rows at places found from the window. Each step's picture is what the
 # user sees there; the Setup and Print dialogs are the ones the steps open.
 walkthrough() {
-  local main='Velmora - Untitled 1\*' sheet='Velmora - Edit Parameters \(Untitled 1\)' y s
+  local main='Velmora - Untitled 1\*' sheet='Velmora - Edit Parameters \(Untitled 1\)\*?' y s
   start
   # 1. A new diagram.
   keys "Velmora" ctrl+n
   shoot "Velmora - Untitled 1" main_new.png
+  ends "Velmora - Untitled 1" no || exit 1  # its end lies past the first view
   # 2. A clock, with the default timing.
   keys "Velmora - Untitled 1" alt+a c
   named "Clock Properties" CLK
@@ -177,7 +191,7 @@ walkthrough() {
   named "Signal Properties" WE
   ok "Signal Properties"
   y=$(row "$main" 2) || exit 1
-  for x in 530 700 900; do click "$main" $x "$y"; done  # each click appends a state up to it
+  for t in $WE_CLICKS; do click "$main" "$(xat $t)" "$y"; done  # each click appends a state up to it
   at "$main" 600 500
   shoot "$main" gs_signal.png
   # 4. A bus of 8 bits in hex: Expended makes # of Bits editable, Condensed keeps it on one row.
@@ -191,7 +205,7 @@ walkthrough() {
   shoot "Bus Properties" gs_bus_dialog.png
   ok "Bus Properties"
   y=$(row "$main" 3) || exit 1
-  for x in 350 830 950; do click "$main" $x "$y"; done  # to 51, 210 and 250 ns
+  for t in $DATA_CLICKS; do click "$main" "$(xat $t)" "$y"; done
   keys "$main" alt+i Return  # Insert/Pulse
   at "$main" 500 "$y"; xdotool mousedown 1
   for x in 540 560 580; do at "$main" $x "$y"; done  # the second value from 127 ns
@@ -246,6 +260,28 @@ walkthrough() {
   gone Print
 }
 
+# ends <window title> <yes|no>: whether the window shows the end of the diagram (its marker and
+# the line down from it are drawn in #00FFFF), waiting up to 5 s for the window to repaint
+ends() {
+  local id shown; id=$(window "$1") || exit 1
+  for i in $(seq 10); do
+    sleep 0.5
+    import -window "$id" "$WORK/probe.png"
+    shown=no; [ "$(convert "$WORK/probe.png" txt:- | grep -c '#00FFFF')" -gt 0 ] && shown=yes
+    [ $shown = "$2" ] && return 0
+  done
+  fail "\"$1\" shows the end of the diagram: $shown, the page says $2"
+}
+
+# The end of a new diagram, as step 1 says: out of the first view, shown by View/Full View.
+endview() {
+  start
+  keys "Velmora" ctrl+n
+  ends "Velmora - Untitled 1" no || exit 1
+  keys "Velmora - Untitled 1" ctrl+f
+  ends "Velmora - Untitled 1" yes || exit 1
+}
+
 # relationship <window> <x> <row> <x> <row> <Setup|Hold>: Insert/RelationShip from the edge at the
 # first x in the first row to the second's, of that type with the value 4,1000. Arrows take lanes
 # above their rows: the rows are found again each time.
@@ -276,15 +312,33 @@ checked() {
     grep -q "^relationship $kind " <<<"$report" || {
       echo "help-pictures: the walk-through made no $kind" >&2; return 1; }
   done
+  # The delay of step 6 moves DATA's first edge from the click at 50 ns to 52 ns.
+  clicked WE "$WE_CLICKS" 1 "$report" && clicked DATA "$DATA_CLICKS" 2 "$report"
+}
+
+# clicked <row> <times> <ns> <report>: the page gives the row's clicks at these times, and in the
+# saved diagram a state of the row ends within that many ns of each
+clicked() {
+  local page=$ROOT/resources/help/getting-started.html said t states
+  said=$(sed -E 's/ ([0-9]+)$/ and \1/; s/([0-9]) ([0-9])/\1, \2/g' <<<"$2")  # "110, 170 and 230"
+  tr '\n' ' ' <"$page" | grep "about $said ns" >/dev/null || {  # all read: no SIGPIPE under pipefail
+    echo "help-pictures: the page does not give $1's clicks as \"about $said ns\"" >&2; return 1; }
+  states=$(grep "^row $1 " <<<"$4") || { echo "help-pictures: no row $1 in the saved diagram" >&2; return 1; }
+  for t in $2; do
+    tr ' ' '\n' <<<"$states" | awk -F'[:-]' -v t="$t" -v d="$3" 'NF == 3 && $3 - t <= d && t - $3 <= d { ok = 1 } END { exit !ok }' || {
+      echo "help-pictures: no state of $1 ends at $t ns: $states" >&2; return 1; }
+  done
 }
 
 if [ -n "$WALKTHROUGH_ONLY" ]; then
+  section "End of a new diagram" endview
   section "Getting started" walkthrough
   checked || failed=1
   cp "$WORK"/shots/*.png "$WORK/getting_started.vld" "$WALKTHROUGH_ONLY"/ 2>/dev/null || true
   exit $failed
 fi
 section "bus_write example" example
+section "End of a new diagram" endview
 section "Getting started" walkthrough
 checked || failed=1
 

@@ -125,3 +125,16 @@ TEST(HelpBookTest, TheIndexListsEveryPagesKeywords) {
     }
     EXPECT_GT(keywords, 100u);
 }
+
+// Previous and Next in Edge and State Properties show the neighbour as it is and drop what was
+// typed and not applied: their pages say so where they describe the two buttons.
+TEST(HelpBookTest, PagesOfDialogsThatStepSayAChangeNotAppliedIsDropped) {
+    for (const char* page : {"edges.html", "states.html"}) {
+        SCOPED_TRACE(page);
+        const std::string text = std::regex_replace(Read(Folder() / page), std::regex(R"(\s+)"), " ");
+        const auto buttons = Matches(text, std::regex(R"re(<dt><b>Previous</b>, <b>Next</b></dt><dd>(.*?)</dd>)re"));
+        ASSERT_EQ(buttons.size(), 1u);
+        EXPECT_NE(buttons[0].find("A change not yet applied is dropped"), std::string::npos) << buttons[0];
+        EXPECT_NE(buttons[0].find("<b>Apply</b> before Next"), std::string::npos) << buttons[0];
+    }
+}
