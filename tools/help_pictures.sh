@@ -6,7 +6,8 @@
 # saves is read back: a step that no longer works, or a relationship left violated, fails the run.
 # Usage: tools/help_pictures.sh [build folder]
 #        tools/help_pictures.sh --walkthrough <build folder> <folder>: the walk-through alone, its
-#        pictures and diagram into the folder, the help's pictures left as they are (a test runs it)
+#        pictures and diagram into the folder, the help's pictures left as they are (it drives the program at a
+#        person's pace, so it stays out of the test suite: run it when the page or the program changes)
 set -euo pipefail
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 WALKTHROUGH_ONLY=
