@@ -109,7 +109,8 @@ TEST_F(ParamSheetTest, TabPassesOverTheCellsThatCannotBeTypedIn) {
         ASSERT_EQ(app.statusTexts.size(), 1u) << column;
         EXPECT_FALSE(app.statusTexts[0].empty());
     }
-    EXPECT_EQ(Grid().ReadOnlyReason(1, kValue), "The Value is worked out from the Expression: type in the Expression cell");
+    EXPECT_EQ(Grid().ReadOnlyReason(1, kValue),
+              "The Value is worked out from the Expression: type in the Expression cell");
     EXPECT_EQ(Grid().ReadOnlyReason(2, kDescription), "Type the parameter's name in the Variable cell first");
     app.statusTexts.clear();
     Grid().OnTypingRefused(1, kDescription);

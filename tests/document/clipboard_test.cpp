@@ -159,7 +159,8 @@ TEST_F(Clipboard, PasteSaysWhereItCutRowsAtTheDiagramsEnd) {
     CTimingDoc source;
     source.m_diagramSettings.endOfDiagram = 1e9;
     Waveform* sda = AddRow(source, "SDA");
-    for (int bit = 0; bit < 11; ++bit) ListAppend(sda->edges, NewEdge(nullptr, -1, bit % 2 ? kStateHigh : kStateLow, 80e6));
+    for (int bit = 0; bit < 11; ++bit)
+        ListAppend(sda->edges, NewEdge(nullptr, -1, bit % 2 ? kStateHigh : kStateLow, 80e6));
     RenumberEdges(sda);
     AddRow(source, "Short");
     const auto copy = [&](const char* name) {

@@ -196,8 +196,8 @@ TEST_F(Labels, ShownEdgeLabels) {
 // A state shows only the text or value it was given: on a bus labelled Text or Value, the
 // states left on the row's default, high impedance and invalid ones among them, show none.
 TEST_F(Labels, StatesShowOnlyTheTextTheyWereGiven) {
-    Waveform* bus = AddRow("DQ", kKindBus,
-                           {{kStateValid, 10}, {kStateValid, 10}, {kStateHighZ, 10}, {kStateInvalid, 10}, {kStateValid, 10}});
+    Waveform* bus = AddRow(
+        "DQ", kKindBus, {{kStateValid, 10}, {kStateValid, 10}, {kStateHighZ, 10}, {kStateInvalid, 10}, {kStateValid, 10}});
     bus->bitCount = 8;
     bus->radix = 1;  // hexadecimal
     Edge* first = static_cast<Edge*>(SFirst(bus->edges)->item);

@@ -175,7 +175,8 @@ TEST_F(ParamSheetWindowTest, TabPassesOverTheCellsThatCannotBeTypedIn) {
     DisplayInput sim;
     sim.Text("tpd");
     sim.Key("Tab");
-    EXPECT_TRUE(PumpUntil([&] { return at(param_grid::kExpression) && sheet.Grid().Cell(1, param_grid::kVariable).text == "tpd"; }));
+    EXPECT_TRUE(PumpUntil(
+        [&] { return at(param_grid::kExpression) && sheet.Grid().Cell(1, param_grid::kVariable).text == "tpd"; }));
     sim.Text("5");
     sim.Key("Tab");
     EXPECT_TRUE(PumpUntil([&] { return at(param_grid::kDescription); }))
