@@ -4,6 +4,7 @@
 #include <optional>
 #include <set>
 
+#include "document/app_services.h"
 #include "document/diagram_content.h"
 #include "document/diagram_parameters.h"
 #include "document/diagram_views.h"
@@ -107,9 +108,13 @@ void CParamGrid::FillRow(int row, const Parameter* p) {
     cells[kFlag].bold = true;
     cells[kFlag].readOnly = true;
     cells[kValue].readOnly = true;
+    // The unit is the diagram's, the same in every row: a text typed there would be kept nowhere.
     cells[kUnit].text = kUnitLabels[unit >= 0 && unit < 5 ? unit : 1];
+    cells[kUnit].readOnly = true;
     if (!p) {
+        // Nothing to keep an expression or description in until a name is typed.
         cells[kExpression].readOnly = true;
+        cells[kDescription].readOnly = true;
         return;
     }
     cells[kVariable].text = Or(p->name);
@@ -200,6 +205,41 @@ void CParamGrid::Refuse(int row, int column, const std::string& old, const char*
     ShowError(message);
     SetText(row, column, old);
     Changed();
+}
+
+bool CParamGrid::NextEditableCell(int& row, int& column, bool forward) const {
+    int r = row, c = column;
+    if (r < 1 || r >= GetRowCount()) return false;
+    for (;;) {
+        if (forward && ++c >= kColumns) {
+            c = kFlag;
+            if (++r >= GetRowCount()) return false;
+        } else if (!forward && --c < kFlag) {
+            c = kColumns - 1;
+            if (--r < 1) return false;
+        }
+        if (!m_cells[r][c].readOnly) {
+            row = r;
+            column = c;
+            return true;
+        }
+    }
+}
+
+std::string CParamGrid::ReadOnlyReason(int row, int column) const {
+    if (row < 1 || row >= GetRowCount() || column < kFlag || column >= kColumns || !m_cells[row][column].readOnly)
+        return std::string();
+    switch (column) {
+        case kFlag: return "The flag column only marks a value that cannot be worked out or breaks a relationship";
+        case kValue: return "The Value is worked out from the Expression: type in the Expression cell";
+        case kUnit: return "The Unit is the diagram's time unit and cannot be typed in";
+        default: return "Type the parameter's name in the Variable cell first";
+    }
+}
+
+void CParamGrid::OnTypingRefused(int row, int column) const {
+    const std::string reason = ReadOnlyReason(row, column);
+    if (!reason.empty()) App().SetStatusText(reason);
 }
 
 void CParamGrid::AppendEmptyRow() {

@@ -76,6 +76,14 @@ public:
     // The user finished editing a cell with text; the cell shows what the grid accepted.
     void OnEndEditCell(int row, int column, const std::string& text);
     void OnDeleteKey() { m_owner.OnDeleteKey(); }
+    // The next cell a user can type in after (row, column), along the row and on into the next
+    // (before it, into the previous row, when not forward): what Tab and Shift+Tab move to. False,
+    // leaving row and column alone, when there is none.
+    bool NextEditableCell(int& row, int& column, bool forward) const;
+    // A key typed on a cell that cannot be typed in: the status bar says why (the window rings).
+    void OnTypingRefused(int row, int column) const;
+    // Why a cell cannot be typed in; empty for a cell that can.
+    std::string ReadOnlyReason(int row, int column) const;
     // While an edit runs, the grid keeps its own cells up to date: a refill meanwhile is needless.
     bool IsEditing() const { return m_editing; }
 

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -356,6 +357,20 @@ void ClipboardTransfer::RestoreRemovedObjects(ListHeader** removed) {
 
 // ---- paste and merge ----
 
+namespace {
+// The diagram's end in its display unit ("500 ns"): whole units when it ends on one, else with the
+// diagram's decimals.
+std::string DiagramEndText(const CTimingDoc& doc) {
+    const std::int32_t unit = doc.m_diagramSettings.displayUnit;
+    const double units = doc.m_diagramSettings.endOfDiagram / TimeUnitFemtoseconds(unit);
+    const double whole = RoundHalfAway(units);
+    const std::string number = std::fabs(units - whole) < 1e-9 && std::fabs(whole) < 9e15
+                                   ? FormatInt(static_cast<long long>(whole))
+                                   : FormatFixed(units, doc.m_numberFormat.decimals);
+    return number + " " + TimeUnitLabel(unit);
+}
+}  // namespace
+
 void ClipboardTransfer::MergeWaveformRows(ListHeader* setAside, ListHeader* added) {
     // The names in use, kept as rows are renamed, so that no name is looked up along the lists:
     // every item's of the diagram (a clash), and the signals', clocks' and buses' of both lists
@@ -448,11 +463,14 @@ void ClipboardTransfer::MergeLoadedList(std::int32_t kind, ListHeader* setAside,
     }
 }
 
-// With the loaded objects in the document's lists: clips them to the diagram's end, turns derived
-// clocks without their source into base clocks, and gives clashing objects new names.
+// With the loaded objects in the document's lists: clips them to the diagram's end (cutAtEnd says
+// whether anything was cut or left out there), turns derived clocks without their source into
+// base clocks, and gives clashing objects new names.
 void ClipboardTransfer::FitLoadedObjects(EditAction* act, const DesignLists& own, ListHeader* added,
-                                         bool* orphanedClock) {
-    FreeObjectList(m_doc.References().ClipToDiagramEnd(CommitOf(m_doc)));
+                                         bool* orphanedClock, bool* cutAtEnd) {
+    ListHeader* clipped = m_doc.References().ClipToDiagramEnd(CommitOf(m_doc));
+    *cutAtEnd = ListCount(clipped) > 0;
+    FreeObjectList(clipped);
 
     for (void* row : SItems<void>(m_doc.m_waveforms)) {
         if (KindOf(row) == kKindClock) {
@@ -531,6 +549,7 @@ bool ClipboardTransfer::PerformPasteOrMerge(EditAction* act) {
     m_doc.m_flagEvents = loaded.flagEvents;
 
     bool orphanedClock = false;
+    bool cutAtEnd = false;
     ListHeader* added = ListCreate();
     // Out of memory half-way: the diagram gets its own lists back and nothing is merged.
     auto giveBack = [&] {
@@ -549,7 +568,7 @@ bool ClipboardTransfer::PerformPasteOrMerge(EditAction* act) {
         return false;
     };
     try {
-        FitLoadedObjects(act, own, added, &orphanedClock);
+        FitLoadedObjects(act, own, added, &orphanedClock, &cutAtEnd);
     } catch (int) {
         return giveBack();
     } catch (const std::bad_alloc&) {
@@ -582,6 +601,8 @@ bool ClipboardTransfer::PerformPasteOrMerge(EditAction* act) {
     m_doc.Files().ConvertOldDesign();
     m_doc.Buses().UpdateAllBusRows();
     m_doc.Layout().RecalcLayout(1);
+    // The user can lengthen the diagram, undo and paste again: the cut must not pass unseen.
+    if (paste && cutAtEnd) App().SetStatusText("Pasted rows cut at the end of the diagram, " + DiagramEndText(m_doc));
     if (orphanedClock)
         ShowMessage("Some derived clock are being pasted without their source reference clock, they have been "
                     "translated to Basic clock",

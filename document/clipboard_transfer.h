@@ -54,7 +54,8 @@ private:
     bool PerformPasteOrMerge(EditAction* action);
     // Reports a design file that cannot be read.
     bool CanReadForMerge(const std::string& path);
-    void FitLoadedObjects(EditAction* action, const DesignLists& own, ListHeader* added, bool* orphanedClock);
+    void FitLoadedObjects(EditAction* action, const DesignLists& own, ListHeader* added, bool* orphanedClock,
+                          bool* cutAtEnd);
 
     CTimingDoc& m_doc;
 };

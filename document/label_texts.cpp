@@ -150,6 +150,21 @@ int LabelTexts::FormatLabelText(const void* row, int labelType, std::string& val
     return type;
 }
 
+int LabelTexts::RecordLabelText(const Waveform* w, const Edge* record, std::string& value, std::string& out, int& count,
+                                int sequence, double time, double uncertainty) {
+    const int type = record->labelType == kLabelDefault && w ? w->labelType : record->labelType;
+    if (type == kLabelText || type == kLabelValue) {
+        const char* own = record->ValueExpr();
+        if (!own || !*own) {
+            out.clear();
+            return type;
+        }
+        // The record's own text; the labels after it continue from it.
+        value = own;
+    }
+    return FormatLabelText(w, record->labelType, value, out, count, sequence, time, uncertainty);
+}
+
 void LabelTexts::RebuildEdgeLabel(Waveform* waveform, Edge* edge) {
     if (!waveform || !edge) return;
     if (edge->labelType != kLabelDefault) {
@@ -165,12 +180,7 @@ void LabelTexts::RebuildEdgeLabel(Waveform* waveform, Edge* edge) {
         const bool rising = GetTransitionKind(waveform, previous, record) == kTransitionRising;
         const double width = GetEdgeUncertainty(waveform, record, rising ? kRisingMin : kFallingMin, 0) +
                              GetEdgeUncertainty(waveform, record, rising ? kRisingMax : kFallingMax, 0);
-        // A record with its own Value or Text label carries its own text along the walk, so the
-        // labels after it continue from it.
-        if (record->labelType == kLabelValue || record->labelType == kLabelText) {
-            value = record->ValueExpr() ? record->ValueExpr() : "";
-        }
-        FormatLabelText(waveform, record->labelType, value, out, count, sequence, time, width);
+        RecordLabelText(waveform, record, value, out, count, sequence, time, width);
         if (record == edge) break;
         time += record->duration;
         ++sequence;

@@ -25,6 +25,12 @@ public:
     // labelType is -1); the label goes to out.
     int FormatLabelText(const void* row, int labelType, std::string& value, std::string& out, int& count,
                         int sequence, double time, double uncertainty);
+    // The label of one record of w's walk, FormatLabelText with the record's own text: a Text or
+    // Value label shows only the text or value the record was given, and a record given none
+    // shows nothing and leaves the carried template and count as they were, so that neither a
+    // later state nor a high-impedance or invalid one shows a text nobody gave it.
+    int RecordLabelText(const Waveform* w, const Edge* record, std::string& value, std::string& out, int& count,
+                        int sequence, double time, double uncertainty);
     // Recomputes and stores the edge's shown label.
     void RebuildEdgeLabel(Waveform* w, Edge* e);
     // Sets the edge's value expression with label type Value, or clears it (none) with label

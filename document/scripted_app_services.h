@@ -25,6 +25,7 @@ public:
     bool AskFileName(bool open, const std::string& initialFolder, const std::string& description,
                      const std::string& extension, std::string& path) override;
     std::string MakeProgramPath(const std::string& fileName) override;
+    void SetStatusText(const std::string& text) override { statusTexts.push_back(text); }
 
     // Script: answers used in turn; when a queue runs out, the answer that lets things proceed
     // (1 for the locks) or, for the file chooser, Cancel.
@@ -36,6 +37,7 @@ public:
 
     // Every request in order, as text: "UpdateMainTitle", "CheckSaveAllowed /a.vld 1", ...
     std::vector<std::string> calls;
+    std::vector<std::string> statusTexts;     // every text shown in the status bar, in order
     std::vector<std::string> chooserFolders;  // the folder each file chooser was asked to start in
     int mainTitleUpdates = 0;
 

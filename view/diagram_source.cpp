@@ -196,7 +196,6 @@ double DiagramSource::EdgeTimeBound(const Waveform* w, int transition, int late)
 int DiagramSource::EdgeLabel(LabelWalk& walk, const Waveform* w, const Edge* e, std::string& out) const {
     const double f = TimeUnitFemtoseconds(Unit());
     const int type = e->labelType >= 0 ? e->labelType : w->labelType;
-    if (e->labelType == kLabelValue || e->labelType == kLabelText) walk.value = e->ValueExpr() ? e->ValueExpr() : "";
     const int kind = TransitionKind(w, walk.previous, e);
     const double u = EdgeUncertainty(w, e, kind == 2 ? 0 : 2) + EdgeUncertainty(w, e, kind == 2 ? 1 : 3);
     out.clear();
@@ -206,7 +205,8 @@ int DiagramSource::EdgeLabel(LabelWalk& walk, const Waveform* w, const Edge* e, 
         case kLabelUncertainty: out = FormatInt(std::llround(u / f)); break;
         case kLabelValue:
         case kLabelText:
-            out = (e->ValueExpr() && *e->ValueExpr()) ? e->ValueExpr() : (e->Text() && *e->Text()) ? e->Text() : walk.value;
+            // Only the text the record was given: a later state does not repeat it.
+            out = (e->ValueExpr() && *e->ValueExpr()) ? e->ValueExpr() : (e->Text() && *e->Text()) ? e->Text() : "";
             if (out.empty() && w->labelText) out = w->labelText;
             break;
         case kLabelIncrement: out = FormatInt(++walk.count); break;

@@ -96,8 +96,7 @@ int TimingDocSource::EdgeLabel(LabelWalk& walk, const Waveform* w, const Edge* e
     const bool rising = GetTransitionKind(w, walk.previous, e) == kTransitionRising;
     const double width = GetEdgeUncertainty(w, e, rising ? kRisingMin : kFallingMin, 0) +
                          GetEdgeUncertainty(w, e, rising ? kRisingMax : kFallingMax, 0);
-    if (e->labelType == kLabelValue || e->labelType == kLabelText) walk.value = e->ValueExpr() ? e->ValueExpr() : "";
-    const int type = m_doc.Labels().FormatLabelText(w, e->labelType, walk.value, out, walk.count, walk.sequence, walk.time, width);
+    const int type = m_doc.Labels().RecordLabelText(w, e, walk.value, out, walk.count, walk.sequence, walk.time, width);
     walk.time += e->duration;
     ++walk.sequence;
     walk.previous = e;

@@ -4,6 +4,7 @@
 
 #include <wx/dcclient.h>
 #include <wx/settings.h>
+#include <wx/utils.h>
 
 using namespace param_grid;
 
@@ -56,6 +57,8 @@ ParamGridWindow::ParamGridWindow(wxWindow* parent, CParamGrid& grid)
     for (int c = 1; c < kColumns; ++c) SetColSize(c - 1, ColumnPixels(c));
     DisableDragRowSize();
     Bind(wxEVT_KEY_DOWN, &ParamGridWindow::OnKeyDown, this);
+    Bind(wxEVT_CHAR, &ParamGridWindow::OnChar, this);
+    Bind(wxEVT_GRID_TABBING, &ParamGridWindow::OnTabbing, this);
     GetGridWindow()->Bind(wxEVT_MOTION, &ParamGridWindow::OnMotion, this);
     Bind(wxEVT_GRID_COL_SIZE, &ParamGridWindow::OnColumnSized, this);
     grid.SetChangedCallback([this] { Follow(); });
@@ -186,6 +189,37 @@ void ParamGridWindow::OnKeyDown(wxKeyEvent& event) {
     if (!IsCellEditControlShown() && (key == WXK_DELETE || key == WXK_BACK || key == WXK_NUMPAD_DECIMAL)) {
         SyncSelection();
         m_grid.OnDeleteKey();
+        return;
+    }
+    event.Skip();
+}
+
+void ParamGridWindow::OnTabbing(wxGridEvent& event) {
+    const bool forward = !event.ShiftDown();
+    if (!IsCellEditControlEnabled()) {
+        MoveToEditableCell(forward);
+        return;
+    }
+    // The edit ends first: it reaches the grid after this event (a name typed in the last row
+    // makes its Expression a cell to type in), and the move follows it.
+    DisableCellEditControl();
+    CallAfter([this, forward] { MoveToEditableCell(forward); });
+}
+
+void ParamGridWindow::MoveToEditableCell(bool forward) {
+    int row = GetGridCursorRow() + 1, column = GetGridCursorCol() + 1;
+    if (!m_grid.NextEditableCell(row, column, forward)) return;
+    SetGridCursor(row - 1, column - 1);
+    MakeCellVisible(row - 1, column - 1);
+}
+
+void ParamGridWindow::OnChar(wxKeyEvent& event) {
+    const int row = GetGridCursorRow() + 1, column = GetGridCursorCol() + 1;
+    const wxChar c = event.GetUnicodeKey();
+    const bool typed = c != WXK_NONE && c >= 32 && c != WXK_DELETE && !event.HasModifiers();
+    if (typed && !IsCellEditControlShown() && !m_grid.ReadOnlyReason(row, column).empty()) {
+        wxBell();
+        m_grid.OnTypingRefused(row, column);
         return;
     }
     event.Skip();

@@ -1,8 +1,9 @@
 #pragma once
 // The parameter grid on wxGrid: the cells of a CParamGrid shown through a table of our own (the
 // header row as column labels, the number column as row labels), the cell's tip under the mouse,
-// Delete, Backspace and the keypad's decimal key handed to the grid's owner, and each finished
-// edit handed to CParamGrid::OnEndEditCell once the grid's own editing is over.
+// Delete, Backspace and the keypad's decimal key handed to the grid's owner, Tab and Shift+Tab
+// passing over the cells that cannot be typed in, and each finished edit handed to
+// CParamGrid::OnEndEditCell once the grid's own editing is over.
 #include <map>
 #include <string>
 #include <utility>
@@ -26,6 +27,11 @@ private:
     class Table;
     void OnMotion(wxMouseEvent& event);
     void OnKeyDown(wxKeyEvent& event);
+    // Tab and Shift+Tab move to the next cell that can be typed in, on into the next row.
+    void OnTabbing(wxGridEvent& event);
+    void MoveToEditableCell(bool forward);
+    // A key typed on a cell that cannot be typed in rings and says why, instead of being dropped.
+    void OnChar(wxKeyEvent& event);
     void OnColumnSized(wxGridSizeEvent& event);
     // A column's width on the screen.
     int ColumnPixels(int column) const;

@@ -92,6 +92,12 @@ inline double TimeUnitFemtoseconds(std::int32_t unit) {
     }
 }
 
+// The unit's label as the diagram shows it ("ps" .. "s"); a code outside 0..4 counts as ns.
+inline const char* TimeUnitLabel(std::int32_t unit) {
+    static const char* const labels[] = {"ps", "ns", "us", "ms", "s"};
+    return unit >= kUnitPs && unit <= kUnitS ? labels[unit] : "ns";
+}
+
 constexpr int kNameSize = 80;         // inline names and row references (79 characters + zero)
 constexpr int kEventNumberSize = 10;  // grid start/end event numbers
 

@@ -75,6 +75,48 @@ TEST_F(ParamSheetTest, ANameTypedInTheLastRowMakesAParameterAndANewEmptyRow) {
     EXPECT_EQ(Text(4, kUnit), "ns");
 }
 
+// Tab and Shift+Tab pass over the cells that cannot be typed in (flag, Value, Unit, and the
+// empty last row's Expression and Description), on into the next or previous row; a key typed
+// on such a cell says why in the status bar.
+TEST_F(ParamSheetTest, TabPassesOverTheCellsThatCannotBeTypedIn) {
+    // Row 1 is Tpd, row 2 the empty last row.
+    const struct {
+        int row, column;
+        bool forward;
+        int toRow, toColumn;  // -1: stays
+    } cases[] = {
+        {1, kVariable, true, 1, kExpression},
+        {1, kExpression, true, 1, kDescription},
+        {1, kDescription, true, 2, kVariable},
+        {2, kVariable, true, -1, -1},
+        {1, kDescription, false, 1, kExpression},
+        {1, kExpression, false, 1, kVariable},
+        {2, kVariable, false, 1, kDescription},
+        {1, kVariable, false, -1, -1},
+        {1, kValue, true, 1, kDescription},
+    };
+    for (const auto& c : cases) {
+        int row = c.row, column = c.column;
+        const bool moved = Grid().NextEditableCell(row, column, c.forward);
+        EXPECT_EQ(moved, c.toRow >= 0) << c.row << "," << c.column << (c.forward ? " Tab" : " Shift+Tab");
+        EXPECT_EQ(row, moved ? c.toRow : c.row) << c.row << "," << c.column;
+        EXPECT_EQ(column, moved ? c.toColumn : c.column) << c.row << "," << c.column;
+    }
+
+    for (int column : {kFlag, kValue, kUnit}) {
+        app.statusTexts.clear();
+        Grid().OnTypingRefused(1, column);
+        ASSERT_EQ(app.statusTexts.size(), 1u) << column;
+        EXPECT_FALSE(app.statusTexts[0].empty());
+    }
+    EXPECT_EQ(Grid().ReadOnlyReason(1, kValue),
+              "The Value is worked out from the Expression: type in the Expression cell");
+    EXPECT_EQ(Grid().ReadOnlyReason(2, kDescription), "Type the parameter's name in the Variable cell first");
+    app.statusTexts.clear();
+    Grid().OnTypingRefused(1, kDescription);
+    EXPECT_TRUE(app.statusTexts.empty()) << "a cell that takes text is not refused";
+}
+
 TEST_F(ParamSheetTest, AnExpressionRecomputesItsDependantsAndShowsErrorsInTheirCells) {
     Type(2, kVariable, "w");
     Type(2, kExpression, "Tpd * 2");

@@ -153,6 +153,47 @@ TEST_F(Clipboard, CutRowAboveAnExpandedBusReturnsAboveItsBitRows) {
     EXPECT_EQ(Rows(doc), before);
 }
 
+// Rows longer than the diagram they are pasted into are cut at its end, and the status bar says
+// so, with the end in the diagram's unit; a paste that fits says nothing.
+TEST_F(Clipboard, PasteSaysWhereItCutRowsAtTheDiagramsEnd) {
+    CTimingDoc source;
+    source.m_diagramSettings.endOfDiagram = 1e9;
+    Waveform* sda = AddRow(source, "SDA");
+    for (int bit = 0; bit < 11; ++bit)
+        ListAppend(sda->edges, NewEdge(nullptr, -1, bit % 2 ? kStateHigh : kStateLow, 80e6));
+    RenumberEdges(sda);
+    AddRow(source, "Short");
+    const auto copy = [&](const char* name) {
+        ListHeader* selection = Select({Row(source, name)});
+        source.Clipboard().CopySelection(selection);
+        ListDestroy(selection, nullptr);
+    };
+
+    CTimingDoc doc;
+    doc.m_diagramSettings.endOfDiagram = 500e6;
+    doc.m_diagramSettings.displayUnit = kUnitNs;
+    copy("Short");
+    doc.Clipboard().Paste(0.0, 0.0);
+    EXPECT_TRUE(app.statusTexts.empty()) << app.statusTexts.front();
+
+    copy("SDA");
+    doc.Clipboard().Paste(0.0, 0.0);
+    ASSERT_EQ(app.statusTexts.size(), 1u);
+    EXPECT_EQ(app.statusTexts[0], "Pasted rows cut at the end of the diagram, 500 ns");
+    double end = 0.0;
+    for (const Edge* e : SItems<const Edge>(static_cast<Waveform*>(Row(doc, "SDA"))->edges)) end += e->duration;
+    EXPECT_DOUBLE_EQ(end, 500e6) << "the cut is kept";
+
+    // In microseconds, on an end that is no whole unit.
+    doc.History().Undo();
+    doc.m_diagramSettings.endOfDiagram = 512.5e6;
+    doc.m_diagramSettings.displayUnit = kUnitUs;
+    doc.m_numberFormat = NumberFormat{2};
+    doc.Clipboard().Paste(0.0, 0.0);
+    ASSERT_EQ(app.statusTexts.size(), 2u);
+    EXPECT_EQ(app.statusTexts[1], "Pasted rows cut at the end of the diagram, 0.51 us");
+}
+
 TEST_F(Clipboard, PasteWithNothingCopiedRecordsNothing) {
     CTimingDoc doc;
     doc.Clipboard().Paste(0.0, 0.0);

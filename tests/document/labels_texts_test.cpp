@@ -67,6 +67,20 @@ protected:
         return labels;
     }
 
+    // The labels of a row's records as the view's walk works them out, record after record.
+    std::vector<std::string> DrawnLabels(const Waveform* w) {
+        std::vector<std::string> labels;
+        std::string value, out;
+        int count = 0, sequence = 0;
+        double time = 0.0;
+        for (const Edge* e : SItems<const Edge>(w->edges)) {
+            doc.Labels().RecordLabelText(w, e, value, out, count, sequence++, time, 0.0);
+            time += e->duration;
+            labels.push_back(out);
+        }
+        return labels;
+    }
+
     CTimingDoc doc;
 };
 
@@ -179,19 +193,39 @@ TEST_F(Labels, ShownEdgeLabels) {
     EXPECT_EQ((Strings{"1", "A5", "A6"}), ShownLabels(clock));
 }
 
-// On a bus labelled Text, the states left on the row's default show the text last given, as
-// typed, whether or not it ends in a number.
-TEST_F(Labels, DefaultTextStatesShowTheLastTextAsTyped) {
-    Waveform* bus = AddRow("DQ", kKindBus, {{kStateValid, 10}, {kStateValid, 10}, {kStateValid, 10}, {kStateHighZ, 10}});
-    bus->labelType = kLabelText;
+// A state shows only the text or value it was given: on a bus labelled Text or Value, the
+// states left on the row's default, high impedance and invalid ones among them, show none.
+TEST_F(Labels, StatesShowOnlyTheTextTheyWereGiven) {
+    Waveform* bus = AddRow(
+        "DQ", kKindBus, {{kStateValid, 10}, {kStateValid, 10}, {kStateHighZ, 10}, {kStateInvalid, 10}, {kStateValid, 10}});
+    bus->bitCount = 8;
+    bus->radix = 1;  // hexadecimal
     Edge* first = static_cast<Edge*>(SFirst(bus->edges)->item);
+    bus->labelType = kLabelText;
     first->labelType = kLabelText;
-    for (const char* text : {"03h", "Next address", "A1B", "50%"}) {
+    for (const char* text : {"03h", "Next address", "50%"}) {
         SetEdgeExpressionText(first, text);
-        EXPECT_EQ((Strings{text, text, text, text}), ShownLabels(bus)) << text;
+        EXPECT_EQ((Strings{text, "", "", "", ""}), ShownLabels(bus)) << text;
     }
-    // As the row's walk meets them: an Increment after the text still counts on from it.
-    EXPECT_EQ((Strings{"03h", "03h", "4h", "03h"}), Walk(doc, bus, {kLabelText, kLabelDefault, kLabelIncrement, kLabelDefault}, "03h"));
+    // A text given to a high-impedance state, under the row's default, is shown there.
+    Edge* floating = FindEdgeByIndex(bus, 4);
+    SetEdgeExpressionText(floating, "released");
+    EXPECT_EQ((Strings{"50%", "", "released", "", ""}), ShownLabels(bus));
+    SetEdgeExpressionText(floating, nullptr);
+
+    // As the view's walk draws them: a value in the bus's radix on the state given it only.
+    bus->labelType = kLabelValue;
+    doc.Labels().SetEdgeValueExpression(bus, first, "3");
+    EXPECT_EQ((Strings{"3", "", "", "", ""}), ShownLabels(bus));
+    EXPECT_EQ((Strings{"X#03", "", "", "", ""}), DrawnLabels(bus));
+
+    // A state given nothing neither restarts nor takes over the count: an Increment after it
+    // counts on from the last text given.
+    bus->labelType = kLabelText;
+    first->labelType = kLabelText;
+    SetEdgeExpressionText(first, "A5");
+    FindEdgeByIndex(bus, 8)->labelType = kLabelIncrement;
+    EXPECT_EQ((Strings{"A5", "", "", "", "A6"}), DrawnLabels(bus));
 }
 
 TEST_F(Labels, UncertaintyLabelsTakeTheTransitionsPair) {

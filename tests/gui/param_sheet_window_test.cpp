@@ -152,6 +152,59 @@ TEST_F(ParamSheetWindowTest, CtrlZAndCtrlYUndoAndRedoInTheSpreadsheet) {
     ProcessDisplayEvents();
 }
 
+// Typed as the user types a new parameter: name, Tab, expression, Tab lands on Description, not
+// on the Value worked out; Shift+Tab goes back. A key on the Value cell rings and says why.
+TEST_F(ParamSheetWindowTest, TabPassesOverTheCellsThatCannotBeTypedIn) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+    ASSERT_TRUE(EnsureWx());
+    doc.SetTitle("tabs.vld");
+    CVarDoc sheetDoc(doc);
+    sheetDoc.OnNewDocument();
+    CVarView& sheet = *sheetDoc.Sheet();
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "Parameters", wxPoint(20, 20), wxSize(900, 400));
+    auto* window = new ParamSheetWindow(frame, sheetDoc);
+    frame->Show();
+    ASSERT_TRUE(WaitUntilShown(*frame));
+    ParamGridWindow* grid = window->Grid();
+    grid->SetGridCursor(0, param_grid::kVariable - 1);
+    grid->SetFocus();
+    ASSERT_TRUE(PumpUntil([&] { return grid->GetGridWindow()->HasFocus() || grid->HasFocus(); }));
+    const auto at = [&](int column, int row = 1) {
+        return grid->GetGridCursorRow() == row - 1 && grid->GetGridCursorCol() == column - 1;
+    };
+    DisplayInput sim;
+    sim.Text("tpd");
+    sim.Key("Tab");
+    EXPECT_TRUE(PumpUntil(
+        [&] { return at(param_grid::kExpression) && sheet.Grid().Cell(1, param_grid::kVariable).text == "tpd"; }));
+    sim.Text("5");
+    sim.Key("Tab");
+    EXPECT_TRUE(PumpUntil([&] { return at(param_grid::kDescription); }))
+        << "cursor on column " << grid->GetGridCursorCol() + 1;
+    sim.Text("clk");
+    sim.Key("Return");
+    EXPECT_TRUE(PumpUntil([&] { return sheet.Grid().Cell(1, param_grid::kDescription).text == "clk"; }));
+    EXPECT_EQ(sheet.Grid().Cell(1, param_grid::kExpression).text, "5");
+    // Back from the empty last row's name into the row above, then over its Unit and Value.
+    grid->SetGridCursor(1, param_grid::kVariable - 1);
+    sim.KeyWith("Shift_L", "Tab");
+    EXPECT_TRUE(PumpUntil([&] { return at(param_grid::kDescription); }))
+        << "cursor on row " << grid->GetGridCursorRow() + 1 << ", column " << grid->GetGridCursorCol() + 1;
+    sim.KeyWith("Shift_L", "Tab");
+    EXPECT_TRUE(PumpUntil([&] { return at(param_grid::kExpression); }))
+        << "cursor on row " << grid->GetGridCursorRow() + 1 << ", column " << grid->GetGridCursorCol() + 1;
+
+    grid->SetGridCursor(0, param_grid::kValue - 1);
+    app.statusTexts.clear();
+    sim.Key("7");
+    EXPECT_TRUE(PumpUntil([&] { return !app.statusTexts.empty(); })) << "the key is not dropped without a sign";
+    EXPECT_FALSE(grid->IsCellEditControlShown());
+    EXPECT_EQ(sheet.Grid().Cell(1, param_grid::kValue).text, "5.00");
+    sheetDoc.OnCloseDocument();
+    frame->Destroy();
+    ProcessDisplayEvents();
+}
+
 // A button's hint goes with the press: it stays over neither the dialog nor the printing that
 // the button starts.
 TEST_F(ParamSheetWindowTest, APressTakesTheButtonsHintAway) {
