@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "document/model/edge_uncertainty.h"
 #include "document/model/lookups.h"
 #include "platform/number_format.h"
 #include "tdml/inout_state.h"
@@ -300,8 +301,8 @@ std::int32_t WriteWaveform(Waveform* w) {
         s += ClockBlock("period", FileTime(w->clockPeriod), "      ");
         s += ClockBlock("duty.cycle", FormatFixed(w->dutyCycle, 3), "      ");
         s += ClockBlock("time.offset", FileTime(w->clockOffset), "      ");
-        s += ClockBlock("jitter.falling", FileTime(w->fallingMin + w->fallingMax), "      ");
-        s += ClockBlock("jitter.rising", FileTime(w->risingMin + w->risingMax), "      ");
+        s += ClockBlock("jitter.falling", FileTime(RowUncertaintySpread(w, false)), "      ");
+        s += ClockBlock("jitter.rising", FileTime(RowUncertaintySpread(w, true)), "      ");
         s += "    </clock.info>\n";
     }
     if (w->kind == kKindBus) {
