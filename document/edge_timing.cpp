@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <new>
 
+#include "document/model/arrow_heads.h"
 #include "document/model/edge_uncertainty.h"
 
 namespace {
@@ -234,8 +235,7 @@ void SetEdgesDashed(Waveform* w, std::int32_t flag) {
 void SetEdgeArrowHeads(Waveform* w) {
     std::int32_t prev = w->initialState;
     for (Edge* e : SItems<Edge>(w->edges)) {
-        if (prev == kStateLow && e->state == kStateHigh) e->arrowHead = (w->arrowHeads & 2) ? 1 : 0;
-        else if (prev == kStateHigh && e->state == kStateLow) e->arrowHead = (w->arrowHeads & 1) ? 1 : 0;
+        if (const int head = RowArrowHead(w->arrowHeads, prev, e->state); head >= 0) e->arrowHead = head;
         prev = e->state;
     }
 }
