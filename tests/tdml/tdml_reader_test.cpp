@@ -89,7 +89,9 @@ TEST(TdmlReaderTest, WhoWroteTheFileDecidesWhetherARowWithValidStatesIsABus) {
         auto row = Items<Waveform>(d.waveforms);
         ASSERT_EQ(row.size(), 1u);
         EXPECT_EQ(row[0]->kind, c.kind);
-        if (c.kind == kKindBus) EXPECT_EQ(row[0]->bitCount, 1);
+        if (c.kind == kKindBus) {
+            EXPECT_EQ(row[0]->bitCount, 1);
+        }
         EXPECT_EQ(row[0]->arrowHeads, 0);
         for (const Edge* e : Items<Edge>(row[0]->edges)) EXPECT_FALSE(e->arrowHead);
     }
