@@ -510,6 +510,7 @@ void Converter::ConvertRelationship(const tdml::ParseRelationship& r) {
             rel->labelType = r.labelType == -1 ? kLabelName : r.labelType;
             rel->hidden = !r.show;
             if (r.arrowHeadStyle >= 0) rel->arrowHeadStyle = r.arrowHeadStyle;
+            rel->labelPosition = r.labelPosition;
             if (swapped)
                 Log("WARNING: on Delay/Constraint/Measure '" + cc.parameterName +
                     "', negative Delays not allowed in Velmora, input\nSource and Target switched round.");
@@ -603,7 +604,7 @@ void Converter::ConvertRelationship(const tdml::ParseRelationship& r) {
         CopyName(fl->displayName, r.displayName.c_str());
         fl->time = r.hasTime ? r.time : e->te;
         fl->startOffset = r.sampleOffset;
-        fl->typeChoice = 2;
+        fl->typeChoice = r.typeChoice >= 0 ? r.typeChoice : 2;
         fl->tackHeadStyle = r.arrowHeadStyle >= 0 ? r.arrowHeadStyle : 1;
         fl->font = st.flagFont;
         fl->colour = st.flagColour;

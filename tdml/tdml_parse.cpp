@@ -267,6 +267,8 @@ bool Parser::FinishUserDefined() {
             else if (SameName(k, "SampleWindowAfter")) OptionalTime(v, &m_rel->windowAfter);
             else if (SameName(k, "SampleWindowShape")) OptionalInt(v, &m_rel->windowShape, 0, 1000);
             else if (SameName(k, "SampleTransitions")) OptionalInt(v, &m_rel->transitions, 0, 1000000);
+            else if (SameName(k, "LabelPosition")) OptionalInt(v, &m_rel->labelPosition, 0, 1000);
+            else if (SameName(k, "FlagTypeChoice")) OptionalInt(v, &m_rel->typeChoice, 0, 1000);
             return true;
         case UdOwner::Annotation:
             if (!m_ann) return true;

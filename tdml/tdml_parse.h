@@ -175,6 +175,8 @@ struct ParseRelationship {
     double windowAfter = 0.0;
     int windowShape = 0;
     int transitions = 0;  // a sample event's number of transitions choice
+    int labelPosition = 0;
+    int typeChoice = -1;  // a flag's; none given
 };
 
 struct ParseAnnotation {

@@ -108,6 +108,8 @@ struct RelationshipOut {
     const char* comment = nullptr;
     const char* expression = nullptr;
     std::int32_t arrowHeadStyle = -1;  // -1: not written
+    std::int32_t labelPosition = 0;
+    std::int32_t typeChoice = -1;  // a flag's; -1: not written
     const SampleEvent* sample = nullptr;  // its window, for a sample event
 };
 
@@ -190,6 +192,8 @@ std::int32_t WriteRelationship(const RelationshipOut& r) {
     if (r.type == kKindFlagEvent || r.type == kKindTimeBreak) s += UdLine("Time", FileTime(r.time));
     if (r.comment && *r.comment) s += UdLine("Comment", Esc(r.comment));
     if (r.arrowHeadStyle >= 0) s += UdLine("ArrowHeadStyle", FormatInt(r.arrowHeadStyle));
+    if (r.labelPosition != 0) s += UdLine("LabelPosition", FormatInt(r.labelPosition));
+    if (r.typeChoice >= 0) s += UdLine("FlagTypeChoice", FormatInt(r.typeChoice));
     if (const SampleEvent* e = r.sample) {
         if (e->boxMin > 0.0 || e->boxMax > 0.0) {
             s += UdLine("SampleWindowBefore", FileTime(e->boxMin));
@@ -280,6 +284,7 @@ std::int32_t OutDelay(Relationship* rel) {
     r.subscript = rel->subscriptEffects;
     r.comment = rel->comment;
     if (rel->arrowHeadStyle != 0) r.arrowHeadStyle = rel->arrowHeadStyle;
+    r.labelPosition = rel->labelPosition;
     return WriteRelationship(r);
 }
 
@@ -340,6 +345,7 @@ std::int32_t OutFlag(FlagEvent* fl) {
     r.startOffset = fl->startOffset;
     r.comment = fl->comment;
     r.arrowHeadStyle = fl->tackHeadStyle;
+    r.typeChoice = fl->typeChoice;
     return WriteRelationship(r);
 }
 

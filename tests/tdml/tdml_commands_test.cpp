@@ -268,7 +268,8 @@ std::string TimingLines(CTimingDoc& doc) {
         line << "relationship " << r->name << " kind " << r->relKind << " " << r->startRow << " #" << r->startEdge
              << (r->startPoint ? " latest" : " earliest") << " -> " << r->endRow << " #" << r->endEdge
              << (r->endPoint ? " latest" : " earliest") << " value " << (r->valueExpr ? r->valueExpr : "")
-             << " subscript " << r->subscriptEffects << " arrowhead " << r->arrowHeadStyle;
+             << " subscript " << r->subscriptEffects << " arrowhead " << r->arrowHeadStyle << " label at "
+             << r->labelPosition;
         lines.push_back(line.str());
     }
     for (const SampleEvent* e : SItems<SampleEvent>(doc.m_sampleEvents)) {
@@ -278,7 +279,8 @@ std::string TimingLines(CTimingDoc& doc) {
         lines.push_back(line.str());
     }
     for (const FlagEvent* f : SItems<FlagEvent>(doc.m_flagEvents))
-        lines.push_back(std::string("flag ") + f->name + " head " + std::to_string(f->tackHeadStyle));
+        lines.push_back(std::string("flag ") + f->name + " head " + std::to_string(f->tackHeadStyle) + " type " +
+                        std::to_string(f->typeChoice));
     std::string text;
     for (const std::string& line : lines) text += line + "\n";
     return text;
@@ -357,6 +359,31 @@ TEST_F(TdmlCommands, EdgeArrowHeadsApartFromTheRowsSettingComeBack) {
     CTimingDoc doc;
     ASSERT_TRUE(doc.Files().ImportTdml(file));
     EXPECT_EQ(TimingLines(doc), TimingLines(src));
+}
+
+// What the file leaves out is named in the export's log rather than lost without a word.
+TEST_F(TdmlCommands, TheLogNamesWhatTheFileDoesNotCarry) {
+    CTimingDoc src;
+    Fill(src);
+    auto* a = static_cast<Waveform*>(SFirst(src.m_waveforms)->item);
+    static_cast<Edge*>(SLast(a->edges)->item)->dashed = 1;
+    src.m_relationships = ListCreate();
+    Relationship* r = NewRelationship();
+    CopyName(r->name, "tX");
+    CopyName(r->startRow, "A");
+    CopyName(r->endRow, "A");
+    r->startEdge = -1;
+    r->endEdge = 1;
+    r->relKind = kRelMeasure;
+    r->font = app.Settings().MeasureFont;
+    r->colour = Rgb(200, 0, 0);
+    ListAppend(src.m_relationships, r);
+    ASSERT_TRUE(src.Files().ExportTdml(Path("looks.tdml")));
+    const std::vector<std::string>& log = app.shown.back();
+    auto has = [&](const std::string& line) { return std::find(log.begin(), log.end(), line) != log.end(); };
+    EXPECT_TRUE(has("WARNING: TDML has no line styles, fonts or colours of relationships and events: 1 come back "
+                    "in the settings' looks of their kind"));
+    EXPECT_TRUE(has("WARNING: TDML has no grid lines or dashed edges: not carried for 'A'"));
 }
 
 // A bounce that opens the row, or ends it, comes back as one record with its peaks and jitters.

@@ -1,0 +1,10 @@
+#pragma once
+// What a TDML export leaves out of a diagram, named for the export's log: an import gives these
+// objects their kind's looks from the settings and rows no grid lines or dashed edges.
+#include <string>
+#include <vector>
+
+class DiagramContent;
+struct SettingsRecord;
+
+std::vector<std::string> TdmlUncarriedWarnings(const DiagramContent& content, const SettingsRecord& settings);
