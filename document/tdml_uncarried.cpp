@@ -11,9 +11,12 @@
 
 namespace {
 
-// Whether an import, which takes the kind's font and colour from the settings, gives these back.
+// Whether an import, which takes the kind's font and colour from the settings, gives these back
+// as they are drawn (the face name compared up to its end, not the bytes after it).
 bool SameLook(const LogFont& font, Colour colour, const LogFont& kindFont, Colour kindColour) {
-    return colour == kindColour && std::memcmp(&font, &kindFont, sizeof font) == 0;
+    return colour == kindColour && font.height == kindFont.height && font.weight == kindFont.weight &&
+           font.italic == kindFont.italic && font.underline == kindFont.underline &&
+           font.strikeOut == kindFont.strikeOut && std::strncmp(font.faceName, kindFont.faceName, kFaceNameSize) == 0;
 }
 
 }  // namespace
@@ -34,8 +37,16 @@ std::vector<std::string> TdmlUncarriedWarnings(const DiagramContent& content, co
     if (looks > 0)
         lines.push_back("WARNING: TDML has no line styles, fonts or colours of relationships and events: " +
                         FormatInt(looks) + " come back in the settings' looks of their kind");
-    std::string rows;
+    std::string rows, separators;
     for (void* item : SItems<void>(content.m_waveforms)) {
+        if (KindOf(item) == kKindSeparator) {
+            const auto* sep = static_cast<const WaveformSeparator*>(item);
+            bool shaped = sep->style || sep->hidden || sep->extendToWorkArea;
+            for (const SeparatorTextBlock& b : sep->blocks) shaped = shaped || (b.text && *b.text);
+            const char* name = std::strncmp(sep->name, "@&-", 3) == 0 ? sep->name + 3 : sep->name;
+            if (shaped) separators += std::string(separators.empty() ? "" : ", ") + "'" + name + "'";
+            continue;
+        }
         if (!IsWaveformKind(KindOf(item))) continue;
         const auto* w = static_cast<const Waveform*>(item);
         bool marked = w->gridShown || w->dashed;
@@ -47,5 +58,7 @@ std::vector<std::string> TdmlUncarriedWarnings(const DiagramContent& content, co
     }
     if (!rows.empty())
         lines.push_back("WARNING: TDML has no grid lines or dashed edges: not carried for " + rows);
+    if (!separators.empty())
+        lines.push_back("WARNING: TDML has no separator styles or texts: not carried for " + separators);
     return lines;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // What a TDML export leaves out of a diagram, named for the export's log: an import gives these
-// objects their kind's looks from the settings and rows no grid lines or dashed edges.
+// objects their kind's looks from the settings, rows no grid lines or dashed edges, and
+// separators a plain line.
 #include <string>
 #include <vector>
 

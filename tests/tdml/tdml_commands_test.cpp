@@ -367,6 +367,8 @@ TEST_F(TdmlCommands, TheLogNamesWhatTheFileDoesNotCarry) {
     Fill(src);
     auto* a = static_cast<Waveform*>(SFirst(src.m_waveforms)->item);
     static_cast<Edge*>(SLast(a->edges)->item)->dashed = 1;
+    auto* group = static_cast<WaveformSeparator*>(SLast(src.m_waveforms)->item);
+    group->blocks[0].text = CopyHeapText("Inputs");
     src.m_relationships = ListCreate();
     Relationship* r = NewRelationship();
     CopyName(r->name, "tX");
@@ -384,6 +386,7 @@ TEST_F(TdmlCommands, TheLogNamesWhatTheFileDoesNotCarry) {
     EXPECT_TRUE(has("WARNING: TDML has no line styles, fonts or colours of relationships and events: 1 come back "
                     "in the settings' looks of their kind"));
     EXPECT_TRUE(has("WARNING: TDML has no grid lines or dashed edges: not carried for 'A'"));
+    EXPECT_TRUE(has("WARNING: TDML has no separator styles or texts: not carried for 'Group'"));
 }
 
 // A bounce that opens the row, or ends it, comes back as one record with its peaks and jitters.
