@@ -5,6 +5,7 @@
 #include "dialogs/grid_prop_dlg.h"
 #include "document/app_services.h"
 #include "document/expression_evaluator.h"
+#include "document/model/edge_uncertainty.h"
 #include "document/model/records.h"
 #include "document/model/name_match.h"
 #include "document/diagram_content.h"
@@ -267,8 +268,8 @@ void CClockPropDlg::OnDerivedButton() {
     m_factor = LeadingDouble(derived.m_factorText.c_str());
     const double unit = m_document->DisplayUnitFactor();
     SetText(kOffset, FormatInt(RoundToInt(source->clockOffset / unit)));
-    SetText(kRisingJitter, FormatInt(RoundToInt((source->risingMin + source->risingMax) / unit)));
-    SetText(kFallingJitter, FormatInt(RoundToInt((source->fallingMin + source->fallingMax) / unit)));
+    SetText(kRisingJitter, FormatInt(RoundToInt(RowUncertaintySpread(source, true) / unit)));
+    SetText(kFallingJitter, FormatInt(RoundToInt(RowUncertaintySpread(source, false) / unit)));
     SetCheck(kInverted, source->initialState == kStateHigh ? 1 : 0);
     SetCheck(kActiveLow, source->activeLow ? 1 : 0);
     ShowDerivedTiming();

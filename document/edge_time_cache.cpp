@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "document/edge_timing.h"
+#include "document/model/edge_uncertainty.h"
 
 namespace {
 
@@ -181,8 +182,7 @@ double EdgeTimeCache::Bound(const View& e, const Waveform* w, std::int32_t trans
         const Record& rec = e.records[static_cast<size_t>(k)];
         if (rec.state == kStateBounce) return 0.0;
         double v = (which == kRisingMin || which == kFallingMin) ? rec.minUncertainty : rec.maxUncertainty;
-        if (v >= 0.0) return v;
-        return e.defaults[which];
+        return UncertaintyInTime(v, e.defaults[which]);
     };
     std::int32_t first;  // records before the first one whose index is at least the transition
     if (transition == kEndOfEdges) first = m;

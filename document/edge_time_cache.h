@@ -79,7 +79,7 @@ public:
         bool numbered = true;
         std::int32_t initialState = 0;
         std::int32_t kind = 0;
-        double defaults[4] = {};  // the row's own uncertainties, by kRisingMin .. kFallingMax
+        double defaults[4] = {};  // the row's defaults as they count (unset: 0), by kRisingMin .. kFallingMax
         std::uint64_t version = 0;  // from Look: equal versions give equal bounds
         // From Look: since version changedFrom (0: unknown) only the records changedFirst to
         // changedLast changed.

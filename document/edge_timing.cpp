@@ -5,6 +5,9 @@
 #include <cstdlib>
 #include <new>
 
+#include "document/model/arrow_heads.h"
+#include "document/model/edge_uncertainty.h"
+
 namespace {
 
 Edge* EdgeOf(const SListNode* n) { return n ? static_cast<Edge*>(n->item) : nullptr; }
@@ -29,13 +32,12 @@ constexpr std::int32_t kRuleB[6][6] = {
     {2, 1, 0, 2, 2, 2},
 };
 
+bool IsLate(std::int32_t which) { return which == kRisingMax || which == kFallingMax; }
+bool IsRising(std::int32_t which) { return which == kRisingMin || which == kRisingMax; }
+
+// The row's default as it counts in time (unset: none).
 double DefaultUncertainty(const Waveform* w, std::int32_t which) {
-    switch (which) {
-        case kRisingMin: return w->risingMin;
-        case kRisingMax: return w->risingMax;
-        case kFallingMin: return w->fallingMin;
-        default: return w->fallingMax;
-    }
+    return RowUncertaintyInTime(w, IsRising(which), IsLate(which));
 }
 
 // The uncertainty of the transition closing `record`, min or max by `wantMax`.
@@ -175,11 +177,8 @@ std::int32_t GetEdgeTransitionKind(const Waveform* w, std::int32_t t) {
 }
 
 double GetEdgeUncertainty(const Waveform* w, const Edge* edge, std::int32_t which, int raw) {
-    if (edge && edge->state == kStateBounce) return 0.0;
-    if (!edge) return DefaultUncertainty(w, which);
-    double v = (which == kRisingMin || which == kFallingMin) ? edge->minUncertainty : edge->maxUncertainty;
-    if (raw || v >= 0.0) return v;
-    return DefaultUncertainty(w, which);
+    if (raw && edge && edge->state != kStateBounce) return IsLate(which) ? edge->maxUncertainty : edge->minUncertainty;
+    return EdgeUncertaintyInTime(w, edge, IsRising(which), IsLate(which));
 }
 
 double GetEdgeMinUncertainty(const Waveform* w, std::int32_t record, std::int32_t* kind) {
@@ -236,8 +235,7 @@ void SetEdgesDashed(Waveform* w, std::int32_t flag) {
 void SetEdgeArrowHeads(Waveform* w) {
     std::int32_t prev = w->initialState;
     for (Edge* e : SItems<Edge>(w->edges)) {
-        if (prev == kStateLow && e->state == kStateHigh) e->arrowHead = (w->arrowHeads & 2) ? 1 : 0;
-        else if (prev == kStateHigh && e->state == kStateLow) e->arrowHead = (w->arrowHeads & 1) ? 1 : 0;
+        if (const int head = RowArrowHead(w->arrowHeads, prev, e->state); head >= 0) e->arrowHead = head;
         prev = e->state;
     }
 }

@@ -23,7 +23,6 @@ enum UncertaintyWhich : std::int32_t {
 };
 
 constexpr std::int32_t kEndOfEdges = -2;        // GetEdgeTime index: after every record
-constexpr std::int32_t kMaxClockRecords = 501;  // BuildClockEdges never makes more
 constexpr double kSameEdgeTolerance = 0.1;      // femtoseconds: closer edge times are one edge
 
 // Whole clock cycles to insert into a waveform (the Clock Cycles dialog's values).

@@ -19,6 +19,7 @@
 #include "document/model/records.h"
 #include "document/modified_state.h"
 #include "document/relationship_layout.h"
+#include "document/tdml_uncarried.h"
 #include "document/timing_doc.h"
 #include "platform/message_service.h"
 #include "platform/number_format.h"
@@ -222,6 +223,8 @@ bool DesignFiles::ExportTdml(const std::string& target) {
         if (ok && ListCount(m_doc.m_drawings) > 0)
             AddLine(&messages, "WARNING: TDML has no drawings: " + FormatInt(ListCount(m_doc.m_drawings)) +
                                    " drawing(s) not carried");
+        if (ok)
+            for (const std::string& line : TdmlUncarriedWarnings(m_doc, App().Settings())) AddLine(&messages, line);
         if (ok) AddLine(&messages, "Target file '" + target + "' is generated");
         else AddLine(&messages, "Target file '" + target + "' is not generated");
         WriteLog(m_doc, messages, target, "End of TDML conversion");

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "document/model/edge_uncertainty.h"
 #include "platform/number_format.h"
 
 namespace inout {
@@ -183,12 +184,7 @@ int TransitionKind(std::int32_t from, std::int32_t to) {
 }
 
 double Uncertainty(const Waveform* w, std::int32_t prevState, const Edge* e, bool max) {
-    if (e->state == kStateBounce) return 0.0;
-    double own = max ? e->maxUncertainty : e->minUncertainty;
-    if (own >= 0.0) return own;
-    bool rising = TransitionKind(prevState, e->state) == 2;
-    if (rising) return max ? w->risingMax : w->risingMin;
-    return max ? w->fallingMax : w->fallingMin;
+    return EdgeUncertaintyInTime(w, e, TransitionKind(prevState, e->state) == 2, max);
 }
 
 }  // namespace

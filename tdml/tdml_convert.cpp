@@ -2,6 +2,7 @@
 // the host's lists through the bound slots; warnings and errors go to the message list.
 #include "tdml/tdml_convert.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -9,6 +10,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "document/model/arrow_heads.h"
 #include "document/model/edge_blocks.h"
 #include "document/model/lookups.h"
 #include "document/model/row_heights.h"
@@ -159,6 +161,44 @@ std::string ParameterKey(const char* name) {
     return Key(n);
 }
 
+// Each record's arrow head from its row's bits, then the records the file names as differing.
+void ArrowHeads(Waveform* w, const std::vector<long long>& differing) {
+    std::vector<Edge*> records;
+    std::int32_t before = w->initialState;
+    for (Edge* e : SItems<Edge>(w->edges)) {
+        if (const int head = RowArrowHead(w->arrowHeads, before, e->state); head >= 0) e->arrowHead = head;
+        before = e->state;
+        records.push_back(e);
+    }
+    for (long long place : differing)
+        if (place >= 0 && static_cast<std::size_t>(place) < records.size())
+            records[static_cast<std::size_t>(place)]->arrowHead = !records[static_cast<std::size_t>(place)]->arrowHead;
+}
+
+// A clock's records are made by the host from its settings, each keeping the arrow head of the
+// record at its place: records standing for those places carry the file's arrow heads there.
+void ClockArrowHeads(Waveform* w, const std::vector<long long>& differing) {
+    long long last = -1;
+    for (long long place : differing)
+        if (place < kMaxClockRecords) last = std::max(last, place);
+    if (last < 0) return;
+    w->edges = ListCreate();
+    if (!w->edges) throw -3;
+    std::int32_t state = w->initialState;
+    for (long long k = 0; k <= last; ++k) {
+        state = state == kStateHigh ? kStateLow : kStateHigh;
+        Edge* e = NewEdge(nullptr, kLabelDefault, state, 0.0);
+        e->index = static_cast<std::int32_t>(2 * k);
+        e->gridMark = w->gridShown;
+        e->dashed = w->dashed;
+        if (!ListAppend(w->edges, e)) {
+            FreeEdge(e);
+            throw -3;
+        }
+    }
+    ArrowHeads(w, differing);
+}
+
 class Converter {
 public:
     Converter(TdmlDocument& d, tdml::ParseFailure& f) : d(d), f(f), st(S()) {}
@@ -203,6 +243,7 @@ private:
     std::unordered_map<std::string, std::size_t> signalIds, ccs, fonts;
     std::unordered_map<std::string, EdgeRef> edges;
     std::unordered_map<std::string, std::string> connections;
+    bool ownFile = false;  // written by this program
     bool uncertaintyWarning = false;
     double endRelationTime = 0.0;
     // Parameters made from measured delays, reused when another delay measures the same.
@@ -247,7 +288,7 @@ bool Converter::ConvertSignal(std::size_t index) {
         w->fallingMin = w->fallingMax = s.jitterFalling / 2;
         w->condensed = 1;
         w->bitIndex = -1;
-        w->arrowHeads = -1;
+        w->arrowHeads = s.arrowHeads;
         w->gridLineWidth = 1;
         w->frequencyFactor = 1.0;
         w->initialState = kStateHigh;
@@ -257,6 +298,7 @@ bool Converter::ConvertSignal(std::size_t index) {
             w->clockOffset = s.offset;
             w->clockPeriod = s.period;
             w->initialState = s.inverted ? kStateHigh : kStateLow;
+            if (!s.arrowHeadEdges.empty()) ClockArrowHeads(w, s.arrowHeadEdges);
         } else {
             w->edges = ListCreate();
             if (!w->edges) throw -3;
@@ -280,7 +322,9 @@ bool Converter::ConvertSignal(std::size_t index) {
                 const ParseBounce* opens = nullptr;
                 while (bounce != s.bounces.end() && bounce->first < at) ++bounce;
                 if (bounce != s.bounces.end() && bounce->first == at) opens = &*bounce;
-                if (e.state == kStateHighZ || e.state == kStateValid || e.state == kStateInvalid) bus = true;
+                // Our own files give every bus its width: a signal of ours may hold such states too.
+                if (!ownFile && (e.state == kStateHighZ || e.state == kStateValid || e.state == kStateInvalid))
+                    bus = true;
                 double mid = e.hasNominal ? e.nominal : (e.te + e.tl) / 2;
                 double emin = mid - e.te, emax = e.tl - mid;
                 if (first && e.te <= 0.1 && e.tl <= 0.1) {
@@ -335,6 +379,7 @@ bool Converter::ConvertSignal(std::size_t index) {
                 if (opens) skip = opens->elements - 1;
                 first = false;
             }
+            ArrowHeads(w, s.arrowHeadEdges);
             if (bus) {
                 w->kind = kKindBus;
                 w->msb = s.msb;
@@ -452,7 +497,9 @@ void Converter::ConvertRelationship(const tdml::ParseRelationship& r) {
             rel->endPoint = endPoint;
             rel->subscriptEffects = r.subscript;
             rel->fixedLane = r.fixedLane;
-            if (!host.empty() && !NamesEqual(host.c_str(), rel->endRow)) {
+            if (ownFile && !r.name.empty()) {
+                CopyName(rel->hostRow, host.c_str());  // as the diagram held it, the end row included
+            } else if (!host.empty() && !NamesEqual(host.c_str(), rel->endRow)) {
                 CopyName(rel->hostRow, host.c_str());
                 if (r.fixedLane == -1 && r.name.empty()) rel->fixedLane = 0;
             }
@@ -462,6 +509,8 @@ void Converter::ConvertRelationship(const tdml::ParseRelationship& r) {
             else if (r.name.empty()) rel->comment = CopyHeapTextOrNone(cc.description.c_str());
             rel->labelType = r.labelType == -1 ? kLabelName : r.labelType;
             rel->hidden = !r.show;
+            if (r.arrowHeadStyle >= 0) rel->arrowHeadStyle = r.arrowHeadStyle;
+            rel->labelPosition = r.labelPosition;
             if (swapped)
                 Log("WARNING: on Delay/Constraint/Measure '" + cc.parameterName +
                     "', negative Delays not allowed in Velmora, input\nSource and Target switched round.");
@@ -528,7 +577,11 @@ void Converter::ConvertRelationship(const tdml::ParseRelationship& r) {
             CopyName(ev->displayName, r.displayName.c_str());
             ev->time = r.sampleEndTime;
             ev->startOffset = r.sampleOffset;
-            ev->arrowHeadStyle = 1;
+            ev->arrowHeadStyle = r.arrowHeadStyle >= 0 ? r.arrowHeadStyle : 1;
+            ev->boxMin = r.windowBefore;
+            ev->boxMax = r.windowAfter;
+            ev->boxShape = r.windowShape;
+            ev->transitionsChoice = r.transitions;
             ev->font = st.sampleFont;
             ev->colour = st.sampleColour;
             ev->labelType = labelType;
@@ -551,8 +604,8 @@ void Converter::ConvertRelationship(const tdml::ParseRelationship& r) {
         CopyName(fl->displayName, r.displayName.c_str());
         fl->time = r.hasTime ? r.time : e->te;
         fl->startOffset = r.sampleOffset;
-        fl->typeChoice = 2;
-        fl->tackHeadStyle = 1;
+        fl->typeChoice = r.typeChoice >= 0 ? r.typeChoice : 2;
+        fl->tackHeadStyle = r.arrowHeadStyle >= 0 ? r.arrowHeadStyle : 1;
         fl->font = st.flagFont;
         fl->colour = st.flagColour;
         fl->labelType = labelType;
@@ -702,6 +755,12 @@ bool Converter::Run(double* endTime) {
     for (Parameter* p : DItems<Parameter>(*st.parameters)) parameterKeys.insert(ParameterKey(p->name));
     for (Annotation* a : SItems<Annotation>(*st.annotations))
         if (a->id >= nextAnnotationId) nextAnnotationId = a->id + 1;
+    {
+        std::string tool = d.toolName;
+        while (!tool.empty() && (tool.back() == ' ' || tool.back() == '\n' || tool.back() == '\r')) tool.pop_back();
+        while (!tool.empty() && (tool.front() == ' ' || tool.front() == '\n')) tool.erase(0, 1);
+        ownFile = tdml::SameName(tool, "Velmora");
+    }
     for (const auto& c : d.connections) connections[Key(c.id)] = c.mnemonic;
     names.resize(d.signals.size());
     for (std::size_t i = 0; i < d.signals.size(); ++i) {

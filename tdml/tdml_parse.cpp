@@ -33,7 +33,7 @@ bool ParseHexColour(std::string_view text, std::uint32_t* out) {
 
 enum class Capture {
     None, Mnemonic, ClockValue, WidthNumber, UdKey, UdValue, ELabel, RelLabel, AnnLine, CcTitle,
-    CcSymbol, CcDesc, CcExpression, CcEvaluated
+    CcSymbol, CcDesc, CcExpression, CcEvaluated, ToolName
 };
 enum class ClockField { None, Period, Duty, Offset, JitterFalling, JitterRising };
 enum class UdOwner { Top, Signal, Relationship, Annotation };
@@ -78,6 +78,33 @@ private:
         if (v < lo || v > hi) return Fail("number out of range");
         *out = static_cast<int>(v);
         return true;
+    }
+    // A value that files of other tools never carried: one that is no number is passed over.
+    static void OptionalInt(std::string_view text, int* out, double lo, double hi) {
+        double v = 0.0;
+        if (ParseNumberText(text, &v) == NumberText::Ok && v >= lo && v <= hi) *out = static_cast<int>(v);
+    }
+    void OptionalTime(std::string_view text, double* out) const {
+        double v = 0.0;
+        if (ParseNumberText(text, &v) != NumberText::Ok) return;
+        v *= d.fsPerFileUnit;
+        if (std::isfinite(v) && v >= 0.0 && v <= kMaxFileTimeFs) *out = v;
+    }
+    // Record places separated by blanks; the whole list is passed over when one is no place.
+    static void OptionalPlaces(std::string_view text, std::vector<long long>* out) {
+        std::vector<long long> places;
+        std::size_t i = 0;
+        while (i < text.size()) {
+            while (i < text.size() && (text[i] == ' ' || text[i] == '\t' || text[i] == '\n' || text[i] == '\r')) ++i;
+            if (i == text.size()) break;
+            long long v = 0;
+            auto r = std::from_chars(text.data() + i, text.data() + text.size(), v);
+            if (r.ec != std::errc() || v < 0) return;
+            i = static_cast<std::size_t>(r.ptr - text.data());
+            if (i < text.size() && text[i] != ' ' && text[i] != '\t' && text[i] != '\n' && text[i] != '\r') return;
+            places.push_back(v);
+        }
+        *out = std::move(places);
     }
     static bool BoolValue(std::string_view value, std::string_view trueText) {
         if (SameName(value, "True")) value = "1";
@@ -211,6 +238,10 @@ bool Parser::FinishUserDefined() {
                 return Int(v, &m_sig->height);
             } else if (SameName(k, "isSpacer")) {
                 if (SameName(v, "True")) m_sig->spacer = true;
+            } else if (SameName(k, "ArrowHeads")) {
+                OptionalInt(v, &m_sig->arrowHeads, -1, 3);
+            } else if (SameName(k, "ArrowHeadEdges")) {
+                OptionalPlaces(v, &m_sig->arrowHeadEdges);
             }
             return true;
         case UdOwner::Relationship:
@@ -231,7 +262,13 @@ bool Parser::FinishUserDefined() {
             else if (SameName(k, "Time")) {
                 m_rel->hasTime = true;
                 return Time(v, &m_rel->time);
-            }
+            } else if (SameName(k, "ArrowHeadStyle")) OptionalInt(v, &m_rel->arrowHeadStyle, 0, 1000);
+            else if (SameName(k, "SampleWindowBefore")) OptionalTime(v, &m_rel->windowBefore);
+            else if (SameName(k, "SampleWindowAfter")) OptionalTime(v, &m_rel->windowAfter);
+            else if (SameName(k, "SampleWindowShape")) OptionalInt(v, &m_rel->windowShape, 0, 1000);
+            else if (SameName(k, "SampleTransitions")) OptionalInt(v, &m_rel->transitions, 0, 1000000);
+            else if (SameName(k, "LabelPosition")) OptionalInt(v, &m_rel->labelPosition, 0, 1000);
+            else if (SameName(k, "FlagTypeChoice")) OptionalInt(v, &m_rel->typeChoice, 0, 1000);
             return true;
         case UdOwner::Annotation:
             if (!m_ann) return true;
@@ -366,6 +403,9 @@ bool Parser::FinishCapture() {
                 m_firstLine = false;
                 if (m_ann->text.size() > XmlReader::kMaxTextLength) return Fail("text too long");
             }
+            break;
+        case Capture::ToolName:
+            d.toolName = t;
             break;
         case Capture::CcTitle:
             m_ccListIsParameters = SameName(t, "Parameter Table Data");
@@ -582,7 +622,9 @@ bool Parser::OnStart() {
         }
         return true;
     }
-    if (SameName(n, "sources")) {
+    if (SameName(n, "tool.name")) {
+        return start(Capture::ToolName);
+    } else if (SameName(n, "sources")) {
         m_inSources = true;
     } else if (SameName(n, "signal")) {
         m_sig.emplace();

@@ -138,6 +138,8 @@ struct ParseSignal {
     int lsb = 0;
     int radix = 0;
     bool hasWidth = false;
+    int arrowHeads = 0;                       // the row's arrow-head bits
+    std::vector<long long> arrowHeadEdges;    // records whose arrow head differs from the bits
     // A row may hold millions.
     ParseEdgeList edges;
     std::vector<ParseBounce> bounces;  // in list order
@@ -168,6 +170,13 @@ struct ParseRelationship {
     double time = 0.0;
     int endPoint = -1;
     int subscript = 0;  // the label's name drawn with subscripts
+    int arrowHeadStyle = -1;  // none given
+    double windowBefore = 0.0;  // a sample event's window: before and after its time, fs
+    double windowAfter = 0.0;
+    int windowShape = 0;
+    int transitions = 0;  // a sample event's number of transitions choice
+    int labelPosition = 0;
+    int typeChoice = -1;  // a flag's; none given
 };
 
 struct ParseAnnotation {
@@ -256,6 +265,7 @@ struct TdmlDocument {
     double userUnits = 1.0;     // seconds per display unit
     double fsPerFileUnit = 1e15;
     double lastEdgeTime = 0.0;
+    std::string toolName;  // of the tool that wrote the file
     std::string date, description, designer, revision;
     std::vector<std::pair<std::string, std::string>> userValues;  // other top-level user-defined values
 

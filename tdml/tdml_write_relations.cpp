@@ -107,6 +107,10 @@ struct RelationshipOut {
     std::int32_t subscript = 0;
     const char* comment = nullptr;
     const char* expression = nullptr;
+    std::int32_t arrowHeadStyle = -1;  // -1: not written
+    std::int32_t labelPosition = 0;
+    std::int32_t typeChoice = -1;  // a flag's; -1: not written
+    const SampleEvent* sample = nullptr;  // its window, for a sample event
 };
 
 const char* TypeText(const RelationshipOut& r) {
@@ -187,6 +191,17 @@ std::int32_t WriteRelationship(const RelationshipOut& r) {
     if (r.flagType) s += UdLine("FlagType", Esc(r.flagType));
     if (r.type == kKindFlagEvent || r.type == kKindTimeBreak) s += UdLine("Time", FileTime(r.time));
     if (r.comment && *r.comment) s += UdLine("Comment", Esc(r.comment));
+    if (r.arrowHeadStyle >= 0) s += UdLine("ArrowHeadStyle", FormatInt(r.arrowHeadStyle));
+    if (r.labelPosition != 0) s += UdLine("LabelPosition", FormatInt(r.labelPosition));
+    if (r.typeChoice >= 0) s += UdLine("FlagTypeChoice", FormatInt(r.typeChoice));
+    if (const SampleEvent* e = r.sample) {
+        if (e->boxMin > 0.0 || e->boxMax > 0.0) {
+            s += UdLine("SampleWindowBefore", FileTime(e->boxMin));
+            s += UdLine("SampleWindowAfter", FileTime(e->boxMax));
+        }
+        if (e->boxShape) s += UdLine("SampleWindowShape", FormatInt(e->boxShape));
+        if (e->transitionsChoice) s += UdLine("SampleTransitions", FormatInt(e->transitionsChoice));
+    }
     if (r.expression && *r.expression) s += UdLine("Expression", Esc(r.expression));
     if (twoEdge)
         s += "      <two.edge source.e=\"" + first + "\" target.e=\"" + second + "\"></two.edge>\n";
@@ -268,6 +283,8 @@ std::int32_t OutDelay(Relationship* rel) {
     r.endPoint = rel->endPoint;
     r.subscript = rel->subscriptEffects;
     r.comment = rel->comment;
+    if (rel->arrowHeadStyle != 0) r.arrowHeadStyle = rel->arrowHeadStyle;
+    r.labelPosition = rel->labelPosition;
     return WriteRelationship(r);
 }
 
@@ -304,6 +321,8 @@ std::int32_t OutEvent(SampleEvent* ev) {
     r.fixedLane = ev->fixedLane;
     r.startOffset = ev->startOffset;
     r.comment = ev->comment;
+    r.arrowHeadStyle = ev->arrowHeadStyle;
+    r.sample = ev;
     return WriteRelationship(r);
 }
 
@@ -325,6 +344,8 @@ std::int32_t OutFlag(FlagEvent* fl) {
     r.flagType = fl->flagType;
     r.startOffset = fl->startOffset;
     r.comment = fl->comment;
+    r.arrowHeadStyle = fl->tackHeadStyle;
+    r.typeChoice = fl->typeChoice;
     return WriteRelationship(r);
 }
 

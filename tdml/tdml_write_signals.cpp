@@ -3,7 +3,10 @@
 #include <cmath>
 #include <cstring>
 
+#include "document/model/arrow_heads.h"
+#include "document/model/edge_uncertainty.h"
 #include "document/model/lookups.h"
+#include "document/model/text_limits.h"
 #include "platform/number_format.h"
 #include "tdml/inout_state.h"
 #include "tdml/tdml_write.h"
@@ -282,6 +285,32 @@ std::int32_t WriteEdges(Waveform* w) {
     return 0;
 }
 
+// The row's arrow-head bits, and the records whose own arrow head is not what the bits give them
+// (by their place in the row's list), so that a reader makes every record's flag again.
+std::string ArrowHeadValues(const Waveform* w) {
+    std::string s;
+    if (w->arrowHeads != 0)
+        s += "    <user.defined><key>ArrowHeads</key><user.value>" + FormatInt(w->arrowHeads) + "</user.value></user.defined>\n";
+    std::string places;
+    std::int32_t before = w->initialState;
+    long long place = 0;
+    for (const Edge* e : SItems<Edge>(w->edges)) {
+        const int fromRow = RowArrowHead(w->arrowHeads, before, e->state);
+        if (e->arrowHead != (fromRow > 0)) {
+            if (!places.empty()) places += ' ';
+            places += FormatInt(place);
+        }
+        before = e->state;
+        ++place;
+    }
+    if (places.size() > kMaxFieldTextLength) {
+        Log("WARNING: the arrow heads of the edges of '" + std::string(w->name) + "' are too many for TDML, not carried");
+    } else if (!places.empty()) {
+        s += "    <user.defined><key>ArrowHeadEdges</key><user.value>" + places + "</user.value></user.defined>\n";
+    }
+    return s;
+}
+
 std::int32_t WriteWaveform(Waveform* w) {
     State& st = S();
     // Ids of an earlier export must not be taken for edges that this one does not write.
@@ -300,8 +329,8 @@ std::int32_t WriteWaveform(Waveform* w) {
         s += ClockBlock("period", FileTime(w->clockPeriod), "      ");
         s += ClockBlock("duty.cycle", FormatFixed(w->dutyCycle, 3), "      ");
         s += ClockBlock("time.offset", FileTime(w->clockOffset), "      ");
-        s += ClockBlock("jitter.falling", FileTime(w->fallingMin + w->fallingMax), "      ");
-        s += ClockBlock("jitter.rising", FileTime(w->risingMin + w->risingMax), "      ");
+        s += ClockBlock("jitter.falling", FileTime(RowUncertaintySpread(w, false)), "      ");
+        s += ClockBlock("jitter.rising", FileTime(RowUncertaintySpread(w, true)), "      ");
         s += "    </clock.info>\n";
     }
     if (w->kind == kKindBus) {
@@ -313,6 +342,7 @@ std::int32_t WriteWaveform(Waveform* w) {
         s += std::string("    <user.defined><key>Radix</key><user.value>") + radix + "</user.value></user.defined>\n";
     }
     s += "    <user.defined><key>Height</key><user.value>" + FormatInt(w->height) + "</user.value></user.defined>\n";
+    s += ArrowHeadValues(w);
     s += "    <waveform id=\"" + NextElementId() + "\" locked=\"" + (w->locked ? "1" : "0") + "\" show=\"" +
          (w->hidden ? "0" : "1") + "\" e.label.type=\"" + LabelTypeKeyword(w->labelType, false) + "\"";
     if (w->slopedEdges && !WarnIfContactBounce(w))

@@ -4,6 +4,7 @@
 #include <climits>
 #include <cmath>
 
+#include "document/model/edge_uncertainty.h"
 #include "document/model/lookups.h"
 #include "document/model/name_match.h"
 #include "document/model/row_heights.h"
@@ -153,12 +154,8 @@ double DiagramSource::EdgeTime(const Waveform* w, int index) const {
 
 double DiagramSource::EdgeUncertainty(const Waveform* w, const Edge* e, int which) const {
     if (!w) return 0.0;
-    const double defaults[4] = {w->risingMin, w->risingMax, w->fallingMin, w->fallingMax};
     const int k = std::clamp(which, 0, 3);
-    if (!e) return std::max(0.0, defaults[k]);
-    if (e->state == kStateBounce) return 0.0;
-    const double own = (k == 0 || k == 2) ? e->minUncertainty : e->maxUncertainty;
-    return own >= 0.0 ? own : std::max(0.0, defaults[k]);
+    return EdgeUncertaintyInTime(w, e, k <= 1, k == 1 || k == 3);
 }
 
 int DiagramSource::StateAfterLastEdge(const Waveform* w) const {

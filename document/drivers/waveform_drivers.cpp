@@ -11,6 +11,7 @@
 #include "document/edge_timing.h"
 #include "document/edit_operations.h"
 #include "document/expression_evaluator.h"
+#include "document/model/edge_uncertainty.h"
 #include "document/model/records.h"
 #include "document/modified_state.h"
 #include "document/model/name_match.h"
@@ -247,8 +248,8 @@ bool ApplyBusChanges(CTimingDoc& doc, const BusPropFields& dlg) {
 
 void FillClockPropDlg(CTimingDoc& doc, Waveform* w, ClockPropFields& dlg) {
     FillRow(doc, w, dlg);
-    dlg.m_risingJitter = dlg.m_shownRisingJitter = DisplayText(doc, w->risingMin + w->risingMax);
-    dlg.m_fallingJitter = dlg.m_shownFallingJitter = DisplayText(doc, w->fallingMin + w->fallingMax);
+    dlg.m_risingJitter = dlg.m_shownRisingJitter = DisplayText(doc, RowUncertaintySpread(w, true));
+    dlg.m_fallingJitter = dlg.m_shownFallingJitter = DisplayText(doc, RowUncertaintySpread(w, false));
     // The period reads in the time unit of the radio pair (us for diagrams in us, ms and s).
     dlg.m_unitIndex = PairUnitOfDisplay(doc);
     double period = w->clockPeriod / PairUnitFemtoseconds(dlg.m_unitIndex);

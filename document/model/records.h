@@ -107,6 +107,7 @@ constexpr double kLabelOffsetDefaultY = 1000000.0;
 inline bool IsLabelAtDefaultPlace(double offsetY) { return offsetY >= kLabelOffsetDefaultLimit; }
 
 constexpr double kUncertaintyUnset = -1.0;
+constexpr std::int32_t kMaxClockRecords = 501;  // a clock's records as its settings make them, at most
 constexpr std::int32_t kAnyEdge = -2;        // annotation edge index: attached to no edge in particular
 constexpr std::int32_t kAutomaticLane = -1;  // fixed lane of relationships and sample events
 

@@ -83,6 +83,27 @@ TEST_F(EdgeTiming, UncertaintiesComeFromTheRecordATransitionOpensOrTheWaveformDe
     EXPECT_DOUBLE_EQ(GetEdgeUncertainty(b, FindEdgeByIndex(b, 0), kRisingMin, 1), 0.0);
 }
 
+// A row read from a file may leave its defaults unset (-1.0) as well as its edges' own values:
+// such an edge has no uncertainty, so every reader puts both of its ends at its time.
+TEST_F(EdgeTiming, AnEdgeWithNeitherOwnNorDefaultUncertaintyHasNone) {
+    Waveform* s = AddSignal("S", {{kStateHigh, 10}, {kStateLow, 10}, {kStateHigh, 10}});
+    s->risingMin = s->risingMax = s->fallingMin = s->fallingMax = kUncertaintyUnset;
+    EdgeTimeCache cache;
+    for (std::int32_t t : {-1, 1, 3}) {
+        for (int late = 0; late < 2; ++late) {
+            EXPECT_DOUBLE_EQ(doc.GetEdgeTimeBound(s, t, late), GetEdgeTime(s, t)) << t << " late " << late;
+            EXPECT_DOUBLE_EQ(cache.Bound(s, t, late), GetEdgeTime(s, t)) << t << " late " << late;
+        }
+    }
+    for (std::int32_t which : {kRisingMin, kRisingMax, kFallingMin, kFallingMax}) {
+        EXPECT_EQ(GetEdgeUncertainty(s, FindEdgeByIndex(s, 2), which, 0), 0.0) << which;
+        EXPECT_EQ(GetEdgeUncertainty(s, nullptr, which, 0), 0.0) << which;
+        EXPECT_EQ(GetEdgeUncertainty(s, FindEdgeByIndex(s, 2), which, 1), kUncertaintyUnset) << "raw stays unset";
+    }
+    EXPECT_EQ(GetEdgeMinDuration(s, 2), 0.0);
+    EXPECT_DOUBLE_EQ(GetEdgeDragLimit(s, 4), 10 * kNs * 1001.0);
+}
+
 TEST_F(EdgeTiming, DragLimitLeavesRoomForTheFollowingUncertainties) {
     Waveform* s = AddSignal("S", {{kStateHigh, 10}, {kStateLow, 10}, {kStateHigh, 10}});
     s->fallingMax = 2 * kNs;

@@ -7,9 +7,13 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <regex>
 #include <sstream>
 
+#include "document/commit.h"
 #include "document/design_files.h"
+#include "document/diagram_timing.h"
 #include "document/edge_timing.h"
 #include "document/model/lookups.h"
 #include "document/scripted_app_services.h"
@@ -29,6 +33,11 @@ public:
     }
     std::vector<std::vector<std::string>> shown;
 };
+
+std::string FileText(const std::string& path) {
+    std::ifstream in(path);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
 
 std::vector<std::string> FileLines(const std::string& path) {
     std::ifstream in(path);
@@ -232,9 +241,10 @@ TEST_F(TdmlCommands, ImportKeepsTheFilesEdgesAndSaysWhereItsDelaysDisagree) {
     EXPECT_DOUBLE_EQ(GetEdgeTime(static_cast<Waveform*>(b->item), 2), 13e6);
 }
 
-// What a round trip must keep of a diagram, one line per transition and per relationship: every
-// transition's time and its uncertainty before and after (whole ps), the state it opens, and
-// which end of which transitions each relationship measures between.
+// What a round trip must keep of a diagram, one line per row, transition, relationship and event:
+// each row's kind and arrow heads; every transition's time and its uncertainty before and after
+// (whole ps), the state it opens and its arrow head; which end of which transitions each
+// relationship measures between, and its arrowhead style; each event's window and head style.
 std::string TimingLines(CTimingDoc& doc) {
     auto ps = [](double fs) { return std::llround(fs / 1000.0); };
     std::vector<std::string> lines;
@@ -242,11 +252,13 @@ std::string TimingLines(CTimingDoc& doc) {
         if (!IsWaveformKind(KindOf(item))) continue;
         auto* w = static_cast<Waveform*>(item);
         if (w->bitRow) continue;
+        lines.push_back(std::string("row ") + w->name + " kind " + std::to_string(w->kind) + " arrows " +
+                        std::to_string(w->arrowHeads));
         for (const Edge* e : SItems<Edge>(w->edges)) {
             std::ostringstream line;
             line << w->name << " #" << e->index - 1 << " state " << int{e->state} << " at "
                  << ps(GetEdgeTime(w, e->index)) << " -" << ps(GetEdgeMinUncertainty(w, e->index)) << " +"
-                 << ps(GetEdgeMaxUncertainty(w, e->index));
+                 << ps(GetEdgeMaxUncertainty(w, e->index)) << " arrow " << e->arrowHead;
             if (e->state == kStateBounce) line << " bounce " << e->peakCount;
             lines.push_back(line.str());
         }
@@ -256,9 +268,19 @@ std::string TimingLines(CTimingDoc& doc) {
         line << "relationship " << r->name << " kind " << r->relKind << " " << r->startRow << " #" << r->startEdge
              << (r->startPoint ? " latest" : " earliest") << " -> " << r->endRow << " #" << r->endEdge
              << (r->endPoint ? " latest" : " earliest") << " value " << (r->valueExpr ? r->valueExpr : "")
-             << " subscript " << r->subscriptEffects;
+             << " subscript " << r->subscriptEffects << " arrowhead " << r->arrowHeadStyle << " label at "
+             << r->labelPosition;
         lines.push_back(line.str());
     }
+    for (const SampleEvent* e : SItems<SampleEvent>(doc.m_sampleEvents)) {
+        std::ostringstream line;
+        line << "sample " << e->name << " window " << ps(e->boxMin) << " " << ps(e->boxMax) << " shape " << e->boxShape
+             << " transitions " << e->transitionsChoice << " arrowhead " << e->arrowHeadStyle;
+        lines.push_back(line.str());
+    }
+    for (const FlagEvent* f : SItems<FlagEvent>(doc.m_flagEvents))
+        lines.push_back(std::string("flag ") + f->name + " head " + std::to_string(f->tackHeadStyle) + " type " +
+                        std::to_string(f->typeChoice));
     std::string text;
     for (const std::string& line : lines) text += line + "\n";
     return text;
@@ -281,12 +303,90 @@ TEST_F(TdmlCommands, AnExportedDiagramComesBackWithEveryEdgeTime) {
             return l.find("drawing(s) not carried") != std::string::npos;
         });
         EXPECT_EQ(toldDrawings, ListCount(src.m_drawings) > 0) << "what the file cannot hold is logged";
+        const std::string text = FileText(file);
+        const std::regex bounds("te=\"([-0-9.]+)\" tl=\"([-0-9.]+)\"");
+        int elements = 0;
+        for (auto m = std::sregex_iterator(text.begin(), text.end(), bounds); m != std::sregex_iterator(); ++m, ++elements)
+            EXPECT_LE(std::stod((*m)[1]), std::stod((*m)[2])) << "earliest after latest: " << m->str();
+        EXPECT_GT(elements, 10);
         CTimingDoc doc;
         ASSERT_TRUE(doc.Files().ImportTdml(file));
         EXPECT_EQ(TimingLines(doc), TimingLines(src));
         for (const std::string& line : app.shown.back())
             EXPECT_EQ(line.find("moved an edge"), std::string::npos) << line;
+        // What came back is written again as it was the first time.
+        const std::string again = Path(source.stem().string() + ".again.tdml");
+        ASSERT_TRUE(doc.Files().ExportTdml(again));
+        EXPECT_EQ(FileText(again), text);
     }
+}
+
+// An edge's own arrow head may differ from what its row's setting gives it (set in the Edge
+// dialog): a signal's and a clock's come back as they were, the clock's through its rebuild.
+TEST_F(TdmlCommands, EdgeArrowHeadsApartFromTheRowsSettingComeBack) {
+    CTimingDoc src;
+    Fill(src);
+    src.m_diagramSettings.displayUnit = kUnitNs;
+    src.m_diagramSettings.endOfDiagram = 60e6;
+    auto* a = static_cast<Waveform*>(SFirst(src.m_waveforms)->item);
+    ListAppend(a->edges, NewEdge(nullptr, kLabelDefault, kStateLow, 10e6));
+    RenumberEdges(a);
+    a->arrowHeads = 2;  // rising edges
+    SetEdgeArrowHeads(a);
+    FindEdgeByIndex(a, 2)->arrowHead = 0;  // the rising edge at 10 ns without
+    FindEdgeByIndex(a, 4)->arrowHead = 1;  // the falling edge at 30 ns with
+    Waveform* clk = NewWaveform();
+    CopyName(clk->name, "CLK");
+    clk->kind = kKindClock;
+    clk->height = 700;
+    clk->initialState = kStateLow;
+    clk->labelType = kLabelDefault;
+    clk->condensed = 1;
+    clk->bitIndex = -1;
+    clk->clockPeriod = 20e6;
+    clk->dutyCycle = 50;
+    clk->arrowHeads = 1;  // falling edges
+    ListAppend(src.m_waveforms, clk);
+    {
+        CommitScope scope(src);
+        src.Timing().RegenerateClockEdges();
+    }
+    ASSERT_EQ(ListCount(clk->edges), 6);
+    FindEdgeByIndex(clk, 2)->arrowHead = 0;  // the falling edge at 10 ns without
+    FindEdgeByIndex(clk, 4)->arrowHead = 1;  // the rising edge at 20 ns with
+    const std::string file = Path("arrows.tdml");
+    ASSERT_TRUE(src.Files().ExportTdml(file));
+    CTimingDoc doc;
+    ASSERT_TRUE(doc.Files().ImportTdml(file));
+    EXPECT_EQ(TimingLines(doc), TimingLines(src));
+}
+
+// What the file leaves out is named in the export's log rather than lost without a word.
+TEST_F(TdmlCommands, TheLogNamesWhatTheFileDoesNotCarry) {
+    CTimingDoc src;
+    Fill(src);
+    auto* a = static_cast<Waveform*>(SFirst(src.m_waveforms)->item);
+    static_cast<Edge*>(SLast(a->edges)->item)->dashed = 1;
+    auto* group = static_cast<WaveformSeparator*>(SLast(src.m_waveforms)->item);
+    group->blocks[0].text = CopyHeapText("Inputs");
+    src.m_relationships = ListCreate();
+    Relationship* r = NewRelationship();
+    CopyName(r->name, "tX");
+    CopyName(r->startRow, "A");
+    CopyName(r->endRow, "A");
+    r->startEdge = -1;
+    r->endEdge = 1;
+    r->relKind = kRelMeasure;
+    r->font = app.Settings().MeasureFont;
+    r->colour = Rgb(200, 0, 0);
+    ListAppend(src.m_relationships, r);
+    ASSERT_TRUE(src.Files().ExportTdml(Path("looks.tdml")));
+    const std::vector<std::string>& log = app.shown.back();
+    auto has = [&](const std::string& line) { return std::find(log.begin(), log.end(), line) != log.end(); };
+    EXPECT_TRUE(has("WARNING: TDML has no line styles, fonts or colours of relationships and events: 1 come back "
+                    "in the settings' looks of their kind"));
+    EXPECT_TRUE(has("WARNING: TDML has no grid lines or dashed edges: not carried for 'A'"));
+    EXPECT_TRUE(has("WARNING: TDML has no separator styles or texts: not carried for 'Group'"));
 }
 
 // A bounce that opens the row, or ends it, comes back as one record with its peaks and jitters.

@@ -65,6 +65,38 @@ TEST(TdmlReaderTest, AcceptsStandardXmlForms) {
     EXPECT_DOUBLE_EQ(r.end, 5e9);  // no End relationship: the last e
 }
 
+// A file of another tool gives no arrow heads, and makes a row with valid, invalid or
+// high-impedance states a bus of one bit; our own files give every bus its width, so a signal of
+// ours holding such states stays a signal.
+TEST(TdmlReaderTest, WhoWroteTheFileDecidesWhetherARowWithValidStatesIsABus) {
+    const std::string rows =
+        "<signal id=\"s1\"><conn.ptr conn.id=\"c1\"/><waveform>"
+        "<e id=\"e0\" s=\"0\" te=\"0\"/><e id=\"e1\" s=\"V\" te=\"2000\"/><e id=\"e2\" s=\"1\" te=\"5000\"/>"
+        "<e id=\"e3\" s=\"1\" te=\"7000\"/></waveform></signal>\n";
+    struct Case {
+        const char* admin;
+        std::int32_t kind;
+    } cases[] = {
+        {"", kKindBus},
+        {"<tdml.admin.info><tool.info><tool.name>Other</tool.name></tool.info></tdml.admin.info>", kKindBus},
+        {"<tdml.admin.info><tool.info><tool.name>Velmora</tool.name></tool.info></tdml.admin.info>", kKindSignal},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.admin);
+        TdmlLists d;
+        ImportResult r = ImportText(d, Wrap(std::string(c.admin) + kSources + rows));
+        ASSERT_EQ(r.code, 0) << r.errorLine << ": " << r.excerpt;
+        auto row = Items<Waveform>(d.waveforms);
+        ASSERT_EQ(row.size(), 1u);
+        EXPECT_EQ(row[0]->kind, c.kind);
+        if (c.kind == kKindBus) {
+            EXPECT_EQ(row[0]->bitCount, 1);
+        }
+        EXPECT_EQ(row[0]->arrowHeads, 0);
+        for (const Edge* e : Items<Edge>(row[0]->edges)) EXPECT_FALSE(e->arrowHead);
+    }
+}
+
 TEST(TdmlReaderTest, ReadsFilesOfTheOlderWriter) {
     // Times in thousandths of the unit, a start element without end tag merged with the next one,
     // uncertainties given only as earliest and latest, a clock preamble and the End relationship.

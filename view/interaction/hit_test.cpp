@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "document/model/edge_uncertainty.h"
 #include "document/model/list.h"
 #include "document/model/lookups.h"
 #include "document/model/row_heights.h"
@@ -409,9 +410,7 @@ HitResult HitTestEdgesAndStates(const ViewTransform& view, const Waveform* w, do
         auto* last = lastNode ? static_cast<Edge*>(lastNode->item) : nullptr;
         double u1 = 0.0;
         if (withUncertainty) {
-            const int k = doc.TransitionKind(w, last, nullptr);
-            u1 = k == 2 ? w->risingMax : w->fallingMax;
-            if (u1 < 0) u1 = 0;
+            u1 = RowUncertaintyInTime(w, doc.TransitionKind(w, last, nullptr) == 2, true);
         }
         if (Xt <= X(T + u1) + 100) {
             r.kind = kHoverEdge;

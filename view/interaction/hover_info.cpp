@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "document/model/edge_uncertainty.h"
 #include "document/model/list.h"
 #include "view/timing_view.h"
 
@@ -63,13 +64,13 @@ std::string HoverInfoText(const ViewTransform& view, const HitResult& hit) {
                 case kKindClock: return clockText();
                 case kKindSignal:
                     return Format("Initial State:%s, Rising:%d, Falling:%d", InitialLetter(w),
-                                  U(Positive(w->risingMin) + Positive(w->risingMax)),
-                                  U(Positive(w->fallingMin) + Positive(w->fallingMax)));
+                                  U(RowUncertaintySpread(w, true)),
+                                  U(RowUncertaintySpread(w, false)));
                 case kKindBus: {
                     const char* radix = w->radix == 0 ? "Dec" : w->radix == 1 ? "Hex" : w->radix == 2 ? "Bin" : "Ascii";
                     return Format("Initial State:%s, Rising:%d, Falling:%d, Data:%s, #bits:%d, %s", InitialLetter(w),
-                                  U(Positive(w->risingMin) + Positive(w->risingMax)),
-                                  U(Positive(w->fallingMin) + Positive(w->fallingMax)), radix, w->bitCount,
+                                  U(RowUncertaintySpread(w, true)),
+                                  U(RowUncertaintySpread(w, false)), radix, w->bitCount,
                                   w->condensed ? "Condensed" : "Expended");
                 }
                 case kKindSeparator: return "Spacer";
