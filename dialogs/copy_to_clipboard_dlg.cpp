@@ -6,12 +6,12 @@
 #include "document/app_services.h"
 #include "document/model/lookups.h"
 #include "document/model/name_match.h"
+#include "document/model/records.h"
 #include "document/diagram_content.h"
 #include "platform/number_format.h"
 
 namespace {
 
-const char* const kUnitTexts[5] = {"ps", "ns", "us", "ms", "s"};
 
 DialogTemplate MakeTemplate(const std::string& caption) {
     using namespace clip_dlg;
@@ -117,7 +117,7 @@ void CCopyToClipboardDlg::OnInitDialog() {
     m_toIndex = last >= 0 ? last : m_waveformCount - 1;
     Dialog::OnInitDialog();
     const int unit = m_doc.m_diagramSettings.displayUnit;
-    const char* unitText = unit >= 0 && unit <= 4 ? kUnitTexts[unit] : "";
+    const char* unitText = TimeUnitLabel(unit);
     SetText(kFromUnit, unitText);
     SetText(kToUnit, unitText);
     m_shownUnit = m_unit;

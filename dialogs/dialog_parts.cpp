@@ -12,9 +12,7 @@
 #include "platform/number_format.h"
 
 const char* DisplayUnitLabel(const DiagramContent& doc) {
-    static const char* const labels[] = {"ps", "ns", "us", "ms", "s"};
-    int unit = doc.m_diagramSettings.displayUnit;
-    return unit >= 0 && unit <= 4 ? labels[unit] : "ns";
+    return TimeUnitLabel(doc.m_diagramSettings.displayUnit);
 }
 
 std::string FormatDisplayTime(const DiagramContent& doc, double femtoseconds) {

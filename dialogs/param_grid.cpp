@@ -22,7 +22,6 @@ using namespace param_grid;
 
 namespace {
 
-const char* const kUnitLabels[5] = {"ps", "ns", "us", "ms", "s"};
 constexpr char kErrorCaption[] = "Error found";
 
 std::string NameKey(const char* name) {
@@ -109,7 +108,7 @@ void CParamGrid::FillRow(int row, const Parameter* p) {
     cells[kFlag].readOnly = true;
     cells[kValue].readOnly = true;
     // The unit is the diagram's, the same in every row: a text typed there would be kept nowhere.
-    cells[kUnit].text = kUnitLabels[unit >= 0 && unit < 5 ? unit : 1];
+    cells[kUnit].text = TimeUnitLabel(unit);
     cells[kUnit].readOnly = true;
     if (!p) {
         // Nothing to keep an expression or description in until a name is typed.

@@ -371,8 +371,7 @@ namespace {
 // One line per edge whose time differs between a row's times from before a delay and the row now.
 void ReportMovedEdges(const Relationship* r, const std::vector<RowTimesBefore>& before, const ListHeader* waveforms,
                       std::int32_t unit, MessageList** moves) {
-    static const char* const kUnitLabels[] = {"ps", "ns", "us", "ms", "s"};
-    const char* label = unit >= 0 && unit < 5 ? kUnitLabels[unit] : "";
+    const char* label = TimeUnitLabel(unit);
     const double f = TimeUnitFemtoseconds(unit);
     for (const RowTimesBefore& old : before) {
         SListNode* n = FindWaveformByName(old.waveform->name, waveforms);

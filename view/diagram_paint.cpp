@@ -9,11 +9,6 @@
 #include "view/timing_view.h"
 
 namespace view {
-const char* TimeUnitLabel(int unit) {
-    static const char* const labels[5] = {"ps", "ns", "us", "ms", "s"};
-    return labels[std::clamp(unit, 0, 4)];
-}
-
 void CTimingView::DrawNameColumn(DrawSurface& dc, const LRect& R, int N) {
     const SettingsRecord& set = m_transform.Settings();
     const Colour zone = m_renderer.PickColor(set.SignalNameZoneColor, true);

@@ -24,7 +24,6 @@ void SnapAngle(double ox, double oy, double& x, double& y, double stepDegrees);
 void RotatePoints(std::vector<LPoint>& pts, int cx, int cy, double angle);
 void RotatePoints(std::vector<DevPoint>& pts, int cx, int cy, double angle);
 void DrawBezier(DrawSurface& dc, const LPoint* pts, int count);
-const char* TimeUnitLabel(int unit);  // "ps" ... "s"
 
 class DiagramRenderer {
 public:

@@ -15,13 +15,6 @@
 #include "platform/message_service.h"
 #include "platform/number_format.h"
 
-namespace {
-const char* UnitLabel(int unit) {
-    static const char* const kLabels[5] = {"ps", "ns", "us", "ms", "s"};
-    return kLabels[unit >= 0 && unit < 5 ? unit : 1];
-}
-}  // namespace
-
 void EditDiagramProperties(CTimingDoc& doc) {
     auto dialog = Dialogs().Make<DiagramPropFields>(kDiagramPropTemplate);
     if (!dialog) return;
@@ -87,7 +80,7 @@ void EditTimeBreakProperties(CTimingDoc& doc, double time) {
     f.m_time = FormatFixed(b->time / unit, 3);
     while (f.m_time.find('.') != std::string::npos && (f.m_time.back() == '0' || f.m_time.back() == '.'))
         f.m_time.pop_back();
-    f.m_unitText = UnitLabel(ContentOf(doc).m_diagramSettings.displayUnit);
+    f.m_unitText = TimeUnitLabel(ContentOf(doc).m_diagramSettings.displayUnit);
     f.m_style = b->style;
     // The dialog deletes the break itself (Delete, or a time below 1) and then answers Cancel.
     const std::string shown = f.m_time;
