@@ -9,8 +9,9 @@
 // each started as from a shell, on the design file and on a VCD of the same rows and value
 // changes, and timed to the same point: their window is mapped and shows the rows' data (pixels
 // of the colour each draws it in, polled from the display), so that the ratio of the two comes
-// from one run. Each one's memory is its own peak, read from the kernel before it is ended. Needs
-// a display (run it under Xvfb).
+// from one run. The viewer shows every row's trace, as ours has every row, and then only the
+// traces of the rows its window shows. Each one's memory is its own peak, read from the kernel
+// before it is ended. Needs a display (run it under Xvfb).
 #include <benchmark/benchmark.h>
 
 #include "bench/display_main.h"
@@ -149,12 +150,12 @@ bool WriteVcd(std::FILE* f, ListHeader* waveforms, int rowsPerScope) {
     return std::ferror(f) == 0;
 }
 
-// The viewer's save file: every row's trace in the wave view (single bits as they are, vectors in
-// hex), the window as large as ours opens (1024 x 720).
-bool WriteSaveFile(std::FILE* f, ListHeader* waveforms, int rowsPerScope) {
+// The viewer's save file: the traces of the first traces rows in the wave view (single bits as
+// they are, vectors in hex), the window as large as ours opens (1024 x 720).
+bool WriteSaveFile(std::FILE* f, ListHeader* waveforms, int rowsPerScope, int traces) {
     std::fprintf(f, "[size] 1024 720\n");
     int row = 0;
-    for (SListNode* n = SFirst(waveforms); n; n = n->next, ++row) {
+    for (SListNode* n = SFirst(waveforms); n && row < traces; n = n->next, ++row) {
         const auto* w = static_cast<const Waveform*>(n->item);
         std::fprintf(f, "%s\n%s\n", w->kind == kKindBus ? "@22" : "@28", TraceName(w, row, rowsPerScope).c_str());
     }
@@ -290,6 +291,8 @@ void BM_OpenDesignWindow(benchmark::State& state) {
 // simulator dumps them (simulator_rows.h: a clock and 2,000 signals in scopes of 100).
 enum Shape { kDesignShape = 0, kSimulatorShape = 1 };
 constexpr int kShapeRows = 2000, kSimulatorCycles = 20000, kRowsPerScope = 100;
+// The viewer's rows that fill its window (1024 x 720), and a few more.
+constexpr int kShownTraces = 32;
 
 const char* ShapeName(int shape) { return shape == kSimulatorShape ? "simulator" : "design"; }
 
@@ -309,7 +312,8 @@ public:
     explicit ShapeFiles(int shape)
         : m_design(PathFor(kShapeRows, shape == kSimulatorShape ? "_simulator.vld" : "_design.vld")),
           m_vcd(PathFor(kShapeRows, shape == kSimulatorShape ? "_simulator.vcd" : "_design.vcd")),
-          m_save(PathFor(kShapeRows, shape == kSimulatorShape ? "_simulator.gtkw" : "_design.gtkw")) {
+          m_saveAll(PathFor(kShapeRows, shape == kSimulatorShape ? "_simulator_all.gtkw" : "_design_all.gtkw")),
+          m_saveShown(PathFor(kShapeRows, shape == kSimulatorShape ? "_simulator_shown.gtkw" : "_design_shown.gtkw")) {
         int channel[2];
         if (pipe(channel) != 0) return;
         const pid_t child = fork();
@@ -326,14 +330,15 @@ public:
         if (child > 0) waitpid(child, nullptr, 0);
     }
     ~ShapeFiles() {
-        for (const std::string* path : {&m_design, &m_vcd, &m_save}) std::remove(path->c_str());
+        for (const std::string* path : {&m_design, &m_vcd, &m_saveAll, &m_saveShown}) std::remove(path->c_str());
     }
     ShapeFiles(const ShapeFiles&) = delete;
     ShapeFiles& operator=(const ShapeFiles&) = delete;
 
     const std::string& Design() const { return m_design; }
     const std::string& Vcd() const { return m_vcd; }
-    const std::string& Save() const { return m_save; }
+    // The save file with every row's trace, or with those of the rows the window shows.
+    const std::string& Save(bool everyRow) const { return everyRow ? m_saveAll : m_saveShown; }
     const ShapeCounts& Counts() const { return m_counts; }
 
 private:
@@ -351,10 +356,12 @@ private:
             }
             if (!doc.Files().StoreDesign(m_design)) return counts;
             std::FILE* vcd = std::fopen(m_vcd.c_str(), "w");
-            std::FILE* save = std::fopen(m_save.c_str(), "w");
-            bool written = vcd && save && WriteVcd(vcd, doc.m_waveforms, rowsPerScope) &&
-                           WriteSaveFile(save, doc.m_waveforms, rowsPerScope);
-            for (std::FILE* f : {vcd, save})
+            std::FILE* saveAll = std::fopen(m_saveAll.c_str(), "w");
+            std::FILE* saveShown = std::fopen(m_saveShown.c_str(), "w");
+            bool written = vcd && saveAll && saveShown && WriteVcd(vcd, doc.m_waveforms, rowsPerScope) &&
+                           WriteSaveFile(saveAll, doc.m_waveforms, rowsPerScope, kShapeRows + 1) &&
+                           WriteSaveFile(saveShown, doc.m_waveforms, rowsPerScope, kShownTraces);
+            for (std::FILE* f : {vcd, saveAll, saveShown})
                 if (f) written = std::fclose(f) == 0 && written;
             if (!written) return counts;
             // Every state is one value change.
@@ -369,7 +376,7 @@ private:
         return counts;
     }
 
-    std::string m_design, m_vcd, m_save;
+    std::string m_design, m_vcd, m_saveAll, m_saveShown;
     ShapeCounts m_counts;
 };
 
@@ -477,18 +484,21 @@ void BM_OpenUntilDrawn(benchmark::State& state) {
     state.counters["peak_rss_MB"] = peak;
 }
 
-// The viewer (GTKWave) started on the VCD of the same rows with a save file that puts every row's
-// trace in its wave view, zoomed to fit the whole as ours is; timed from its launch until its
-// window is mapped and the traces are drawn in it: kDrawnPixels of the trace colour
-// (PeerTraceData). state.range(1): 1 to run it with glibc's heap trim threshold at 256 MB (the C
-// library then keeps freed heap instead of giving it back to the kernel after each block the
-// viewer compresses), 0 as it runs by default. Counters: shown_ms, the window mapped; peer_peak_rss_MB, the viewer's own
+// The viewer (GTKWave) started on the VCD of the same rows with a save file that puts traces in
+// its wave view, zoomed to fit the whole as ours is; timed from its launch until its window is
+// mapped and the traces are drawn in it: kDrawnPixels of the trace colour (PeerTraceData).
+// state.range(1): 1 to run it with glibc's heap trim threshold at 256 MB (the C library then
+// keeps freed heap instead of giving it back to the kernel after each block the viewer
+// compresses), 0 as it runs by default. state.range(2): 1 for every row's trace in the view, as
+// ours has every row in its diagram (the viewer then holds every row's changes unpacked), 0 for
+// the rows its window shows only (kShownTraces; the others stay packed). Counters: shown_ms, the window mapped; peer_peak_rss_MB, the viewer's own
 // peak (VmHWM) once drawn; signals and value_changes, what the VCD holds; own_to_peer, our
 // BM_OpenUntilDrawn time over the viewer's when it ran before in this run.
 void BM_PeerViewerOpen(benchmark::State& state) {
     const int shape = static_cast<int>(state.range(0));
-    const bool trim = state.range(1) != 0;
-    state.SetLabel(std::string(ShapeName(shape)) + (trim ? ", trim threshold 256 MB" : ", default heap trim"));
+    const bool trim = state.range(1) != 0, everyRow = state.range(2) != 0;
+    state.SetLabel(std::string(ShapeName(shape)) + (everyRow ? ", every row's trace" : ", the shown rows' traces") +
+                   (trim ? ", trim threshold 256 MB" : ", default heap trim"));
     Display* display = XOpenDisplay(nullptr);
     if (!display) {
         state.SkipWithError("A display is needed: run under xvfb-run.");
@@ -506,7 +516,7 @@ void BM_PeerViewerOpen(benchmark::State& state) {
         std::vector<std::string> env = home.Environment();
         if (trim) env.push_back("GLIBC_TUNABLES=glibc.malloc.trim_threshold=268435456");
         const DrawnRun run =
-            RunUntilDrawn(display, {"gtkwave", "--rcvar", "do_initial_zoom_fit 1", files.Vcd(), files.Save()}, env,
+            RunUntilDrawn(display, {"gtkwave", "--rcvar", "do_initial_zoom_fit 1", files.Vcd(), files.Save(everyRow)}, env,
                           [](const std::string& name) { return name.rfind("GTKWave - ", 0) == 0; }, PeerTraceData);
         if (!Report(state, run, "GTKWave (make bench installs the gtkwave package)", shownMs, drawnMs, peak)) break;
     }
@@ -514,6 +524,7 @@ void BM_PeerViewerOpen(benchmark::State& state) {
     const double n = static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
     state.counters["signals"] = files.Counts().vcdSignals;
     state.counters["value_changes"] = files.Counts().vcdChanges;
+    state.counters["traces"] = everyRow ? files.Counts().vcdSignals : std::min<double>(kShownTraces, files.Counts().vcdSignals);
     state.counters["shown_ms"] = shownMs / n;
     state.counters["peer_peak_rss_MB"] = peak;
     const auto own = OwnDrawnMs().find(shape);
@@ -525,10 +536,11 @@ void BM_PeerViewerOpen(benchmark::State& state) {
 // One million edges, then ten million (once: it is long, and its peak is the process's).
 BENCHMARK(BM_OpenDesignWindow)->Arg(200)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_OpenDesignWindow)->Arg(2000)->Unit(benchmark::kMillisecond)->Iterations(1);
-// Each shape: ours, then the viewer as it runs by default and without trimming its heap.
+// Each shape: ours, then the viewer as it runs by default and without trimming its heap, with
+// every row's trace and with the shown rows' only.
 BENCHMARK(BM_OpenUntilDrawn)->Arg(kDesignShape)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
-BENCHMARK(BM_PeerViewerOpen)->Args({kDesignShape, 0})->Args({kDesignShape, 1})->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
+BENCHMARK(BM_PeerViewerOpen)->ArgsProduct({{kDesignShape}, {0, 1}, {1, 0}})->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
 BENCHMARK(BM_OpenUntilDrawn)->Arg(kSimulatorShape)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
-BENCHMARK(BM_PeerViewerOpen)->Args({kSimulatorShape, 0})->Args({kSimulatorShape, 1})->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
+BENCHMARK(BM_PeerViewerOpen)->ArgsProduct({{kSimulatorShape}, {0, 1}, {1, 0}})->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
 
 int main(int argc, char** argv) { return StartWxOnDisplay(argv[0]) ? RunBenchmarks(argc, argv) : 1; }
