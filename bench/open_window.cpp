@@ -9,7 +9,7 @@
 // each started as from a shell, on the design file and on a VCD of the same rows and value
 // changes, and timed to the same point: their window is mapped and shows the rows' data (pixels
 // of the colour each draws it in, polled from the display), so that the ratio of the two comes
-// from one run. The viewer shows every row's trace, as ours has every row, and then only the
+// from one run; the time until that drawing has settled is reported beside it. The viewer shows every row's trace, as ours has every row, and then only the
 // traces of the rows its window shows. Each one's memory is its own peak, read from the kernel
 // before it is ended. Needs a display (run it under Xvfb).
 #include <benchmark/benchmark.h>
@@ -399,12 +399,13 @@ bool PeerTraceData(std::uint32_t rgb) { return (rgb >> 16) < 0x40 && ((rgb >> 8)
 constexpr long kDrawnPixels = 5000;
 
 // One start of a program until its rows' data is drawn: launched with env, its window (titled
-// as title accepts) mapped, then kDrawnPixels of its data colour in it (WaitUntilDrawn).
-// Then the program is ended.
+// as title accepts) mapped, then kDrawnPixels of its data colour in it (WaitUntilDrawn); then
+// until those pixels stay the same (WaitUntilSettled: a window may draw the rows before its
+// layout is done, and draw them again). Then the program is ended.
 struct DrawnRun {
-    bool started = false, shown = false, drawn = false;
-    double shownMs = 0.0, drawnMs = 0.0;
-    double peakRssMB = 0.0;  // the program's own (PeakResidentMB), read once drawn
+    bool started = false, shown = false, drawn = false, settled = false;
+    double shownMs = 0.0, drawnMs = 0.0, settledMs = 0.0;
+    double peakRssMB = 0.0;  // the program's own (PeakResidentMB), read once settled
 };
 
 DrawnRun RunUntilDrawn(Display* display, const std::vector<std::string>& args, const std::vector<std::string>& env,
@@ -420,40 +421,57 @@ DrawnRun RunUntilDrawn(Display* display, const std::vector<std::string>& args, c
     if (run.shown)
         result.drawn = WaitUntilDrawn(display, run.window, run.pid, isData, kDrawnPixels, start + std::chrono::seconds(180));
     result.drawnMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    if (result.drawn)
+        result.settled = WaitUntilSettled(display, run.window, run.pid, isData, start + std::chrono::seconds(180));
+    result.settledMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
     result.peakRssMB = PeakResidentMB(run.pid);
     ::kill(run.pid, SIGKILL);  // nothing to save
     ::waitpid(run.pid, nullptr, 0);
     return result;
 }
 
-// Our time until drawn by shape, for the viewer's ratio in the same run.
-std::map<int, double>& OwnDrawnMs() {
-    static std::map<int, double> ms;
+// Our mean times (until drawn, until settled) by shape, for the viewer's ratios in the same run.
+std::map<int, std::pair<double, double>>& OwnDrawnMs() {
+    static std::map<int, std::pair<double, double>> ms;
     return ms;
 }
 
-// Reports a program's runs; false when one failed (the benchmark is skipped with why).
-bool Report(benchmark::State& state, const DrawnRun& run, const char* program, double& shownMs, double& drawnMs,
-            double& peak) {
-    if (!run.drawn) {
+// A program's runs summed, and their counters: shown_ms, the window mapped; settled_ms, its
+// data pixels the same over four looks (WaitUntilSettled); its own peak once settled.
+struct DrawnTotals {
+    double shownMs = 0.0, drawnMs = 0.0, settledMs = 0.0, peak = 0.0;
+
+    void Report(benchmark::State& state, const char* peakName) const {
+        const double n = static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
+        state.counters["shown_ms"] = shownMs / n;
+        state.counters["settled_ms"] = settledMs / n;
+        state.counters[peakName] = peak;
+    }
+};
+
+// Adds a run, timed until drawn; false when it failed (the benchmark is skipped with why).
+bool Add(benchmark::State& state, const DrawnRun& run, const char* program, DrawnTotals& totals) {
+    if (!run.settled) {
         const std::string why = !run.started ? std::string(program) + " could not be started"
                                 : !run.shown ? std::string(program) + " showed no window"
-                                             : std::string(program) + " drew no rows within 180 s";
+                                : !run.drawn ? std::string(program) + " drew no rows within 180 s"
+                                             : std::string(program) + " did not settle within 180 s";
         state.SkipWithError(why.c_str());
         return false;
     }
     state.SetIterationTime(run.drawnMs / 1e3);
-    shownMs += run.shownMs;
-    drawnMs += run.drawnMs;
-    peak = std::max(peak, run.peakRssMB);
+    totals.shownMs += run.shownMs;
+    totals.drawnMs += run.drawnMs;
+    totals.settledMs += run.settledMs;
+    totals.peak = std::max(totals.peak, run.peakRssMB);
     return true;
 }
 
 // Our program started with the design file of shape state.range(0) (its own home, as
 // start_program.cpp), timed from its launch until its diagram window is mapped and its rows are
 // drawn in it: kDrawnPixels of the colour it draws them in at this zoom (OwnRowData). Counters:
-// shown_ms, the window mapped; peak_rss_MB, the program's own peak (VmHWM) once drawn; rows and
-// edges, what our reader opens from the file.
+// shown_ms, settled_ms and peak_rss_MB (DrawnTotals; the peak is the program's own VmHWM); rows
+// and edges, what our reader opens from the file.
 void BM_OpenUntilDrawn(benchmark::State& state) {
     const int shape = static_cast<int>(state.range(0));
     state.SetLabel(ShapeName(shape));
@@ -469,19 +487,18 @@ void BM_OpenUntilDrawn(benchmark::State& state) {
         return;
     }
     const std::string title = "Velmora - " + std::filesystem::path(files.Design()).filename().string();
-    double shownMs = 0.0, drawnMs = 0.0, peak = 0.0;
+    DrawnTotals totals;
     for (auto _ : state) {
         PrivateHome home;
         const DrawnRun run = RunUntilDrawn(display, {VELMORA_PROGRAM, files.Design()}, home.Environment(),
                                            [&](const std::string& name) { return name == title; }, OwnRowData);
-        if (!Report(state, run, "the program", shownMs, drawnMs, peak)) break;
+        if (!Add(state, run, "the program", totals)) break;
     }
     XCloseDisplay(display);
     const double n = static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
-    OwnDrawnMs()[shape] = drawnMs / n;
+    OwnDrawnMs()[shape] = {totals.drawnMs / n, totals.settledMs / n};
     ReportCounts(state, files.Counts().opened);
-    state.counters["shown_ms"] = shownMs / n;
-    state.counters["peak_rss_MB"] = peak;
+    totals.Report(state, "peak_rss_MB");
 }
 
 // The viewer (GTKWave) started on the VCD of the same rows with a save file that puts traces in
@@ -491,9 +508,11 @@ void BM_OpenUntilDrawn(benchmark::State& state) {
 // keeps freed heap instead of giving it back to the kernel after each block the viewer
 // compresses), 0 as it runs by default. state.range(2): 1 for every row's trace in the view, as
 // ours has every row in its diagram (the viewer then holds every row's changes unpacked), 0 for
-// the rows its window shows only (kShownTraces; the others stay packed). Counters: shown_ms, the window mapped; peer_peak_rss_MB, the viewer's own
-// peak (VmHWM) once drawn; signals and value_changes, what the VCD holds; own_to_peer, our
-// BM_OpenUntilDrawn time over the viewer's when it ran before in this run.
+// the rows its window shows only (kShownTraces; the others stay packed). Counters: shown_ms,
+// settled_ms and peer_peak_rss_MB (DrawnTotals; the peak is the viewer's own VmHWM); signals,
+// value_changes and traces, what the VCD holds and the view shows; own_to_peer and
+// own_to_peer_settled, our BM_OpenUntilDrawn times (until drawn, until settled) over the
+// viewer's, when it ran before in this run.
 void BM_PeerViewerOpen(benchmark::State& state) {
     const int shape = static_cast<int>(state.range(0));
     const bool trim = state.range(1) != 0, everyRow = state.range(2) != 0;
@@ -510,7 +529,7 @@ void BM_PeerViewerOpen(benchmark::State& state) {
         XCloseDisplay(display);
         return;
     }
-    double shownMs = 0.0, drawnMs = 0.0, peak = 0.0;
+    DrawnTotals totals;
     for (auto _ : state) {
         PrivateHome home;
         std::vector<std::string> env = home.Environment();
@@ -518,17 +537,19 @@ void BM_PeerViewerOpen(benchmark::State& state) {
         const DrawnRun run =
             RunUntilDrawn(display, {"gtkwave", "--rcvar", "do_initial_zoom_fit 1", files.Vcd(), files.Save(everyRow)}, env,
                           [](const std::string& name) { return name.rfind("GTKWave - ", 0) == 0; }, PeerTraceData);
-        if (!Report(state, run, "GTKWave (make bench installs the gtkwave package)", shownMs, drawnMs, peak)) break;
+        if (!Add(state, run, "GTKWave (make bench installs the gtkwave package)", totals)) break;
     }
     XCloseDisplay(display);
     const double n = static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
     state.counters["signals"] = files.Counts().vcdSignals;
     state.counters["value_changes"] = files.Counts().vcdChanges;
     state.counters["traces"] = everyRow ? files.Counts().vcdSignals : std::min<double>(kShownTraces, files.Counts().vcdSignals);
-    state.counters["shown_ms"] = shownMs / n;
-    state.counters["peer_peak_rss_MB"] = peak;
+    totals.Report(state, "peer_peak_rss_MB");
     const auto own = OwnDrawnMs().find(shape);
-    if (own != OwnDrawnMs().end() && drawnMs > 0.0) state.counters["own_to_peer"] = own->second / (drawnMs / n);
+    if (own != OwnDrawnMs().end() && totals.drawnMs > 0.0 && totals.settledMs > 0.0) {
+        state.counters["own_to_peer"] = own->second.first / (totals.drawnMs / n);
+        state.counters["own_to_peer_settled"] = own->second.second / (totals.settledMs / n);
+    }
 }
 
 }  // namespace

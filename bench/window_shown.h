@@ -138,6 +138,24 @@ inline bool WaitUntilDrawn(Display* display, Window window, pid_t pid, DataColou
     return drawn;
 }
 
+// Once drawn: waits until deadline, looking every 25 ms, for the count of pixels isData accepts to
+// stay the same over four looks in a row (75 ms): the window's layout and paints have settled.
+// False when the deadline passed or the program pid ended first.
+inline bool WaitUntilSettled(Display* display, Window window, pid_t pid, DataColour isData,
+                             std::chrono::steady_clock::time_point deadline) {
+    auto* const formerHandler = XSetErrorHandler(IgnoreXError);
+    long last = -1;
+    int same = 0;
+    while (same < 3 && std::chrono::steady_clock::now() < deadline && waitpid(pid, nullptr, WNOHANG) == 0) {
+        const long now = DataPixels(display, window, isData);
+        same = now == last && now > 0 ? same + 1 : 0;
+        last = now;
+        if (same < 3) std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    }
+    XSetErrorHandler(formerHandler);
+    return same >= 3;
+}
+
 // Launches argv (argv[0] looked up on PATH) with the environment env and waits up to timeout for
 // a viewable window whose name title accepts; the program goes on running.
 inline Launched LaunchAndWait(Display* display, const std::vector<std::string>& args, std::vector<std::string> env,
