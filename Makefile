@@ -8,6 +8,7 @@ SANITIZE_BUILD ?= build-sanitize
 # Extra GoogleTest flags for make sanitize, e.g. "--gtest_shuffle --gtest_repeat=2".
 SANITIZE_ARGS ?=
 SANITIZE_TESTS := test_platform test_settings test_document test_tdml test_view test_dialogs test_shell
+TSAN_BUILD ?= build-tsan
 JOBS ?= $(shell nproc)
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 PACKAGES := build-essential cmake ninja-build ccache pkg-config libwxgtk3.2-dev \
@@ -19,7 +20,7 @@ BENCH_PACKAGES := gtkwave
 PEER_TOOLS = $(BUILD)/bench/peer-tools
 CMAKE_FLAGS ?=
 
-.PHONY: deps bench-deps configure build run test fuzz sanitize bench clean help-pictures
+.PHONY: deps bench-deps configure build run test fuzz sanitize tsan bench clean help-pictures
 
 # The Debian packages of $(1) not installed yet, installed.
 define install_missing
@@ -79,6 +80,20 @@ sanitize: deps
 	done; \
 	if [ -n "$$failed" ]; then echo "sanitize failed:$$failed"; exit 1; fi; echo "sanitize: every program passed"
 
+# The same programs under ThreadSanitizer (clang), optimised with their assertions on: the threads
+# of the PNG writer, the large-page helpers and the update fetch. The tests that steer operator new
+# are skipped there (they say so): the sanitizer's own cannot be replaced.
+tsan: deps
+	CC=clang CXX=clang++ cmake -S . -B $(TSAN_BUILD) -G Ninja -DVELMORA_GUI=OFF -DVELMORA_BENCH=OFF \
+	  -DVELMORA_TSAN=ON -DVELMORA_ASSERTS=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake --build $(TSAN_BUILD) -j $(JOBS) --target $(SANITIZE_TESTS)
+	@failed=; for t in $(SANITIZE_TESTS); do \
+	  echo "== $$t"; \
+	  ( cd $(TSAN_BUILD)/tests && TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
+	    ./$$t --gtest_brief=1 $(SANITIZE_ARGS) ) || failed="$$failed $$t"; \
+	done; \
+	if [ -n "$$failed" ]; then echo "tsan failed:$$failed"; exit 1; fi; echo "tsan: every program passed"
+
 # The help pages' pictures, taken from the program running on the examples under Xvfb.
 help-pictures: build
 	tools/help_pictures.sh $(BUILD)
@@ -101,4 +116,4 @@ bench: build bench-deps
 	done
 
 clean:
-	rm -rf $(BUILD) $(FUZZ_BUILD) $(SANITIZE_BUILD)
+	rm -rf $(BUILD) $(FUZZ_BUILD) $(SANITIZE_BUILD) $(TSAN_BUILD)

@@ -6,18 +6,21 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <stdlib.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 // Whether window is viewable and title accepts its name.
@@ -77,7 +80,7 @@ private:
 struct LaunchResult {
     bool started = false, shown = false;
     double ms = 0.0;          // from the launch until the window showed (or the wait ended)
-    double peakRssMB = 0.0;   // the program's peak resident memory, once it has ended
+    double peakRssMB = 0.0;   // the program's own peak resident memory (PeakResidentMB) before it was ended
 };
 
 // A program launched and, when shown, left running.
@@ -85,7 +88,73 @@ struct Launched {
     pid_t pid = 0;  // 0 when it could not be started
     bool shown = false;
     double ms = 0.0;  // from the launch until the window showed (or the wait ended)
+    Window window = 0;  // the window shown
 };
+
+// The peak resident memory of the running process pid in MB: the high-water mark of its own
+// memory (VmHWM), which starts again at exec. The rusage of an ended child would not do: its
+// maximum carries the launcher's own peak over the exec. 0 when it cannot be read.
+inline double PeakResidentMB(pid_t pid) {
+    std::FILE* f = std::fopen(("/proc/" + std::to_string(pid) + "/status").c_str(), "r");
+    if (!f) return 0.0;
+    char line[256];
+    long kB = 0;
+    while (std::fgets(line, sizeof line, f))
+        if (std::sscanf(line, "VmHWM: %ld kB", &kB) == 1) break;
+    std::fclose(f);
+    return static_cast<double>(kB) / 1024.0;
+}
+
+// Tells whether a pixel (0xRRGGBB) is of the colours a program draws its rows' data in.
+using DataColour = bool (*)(std::uint32_t rgb);
+
+// The pixels that isData accepts in the middle half of the window's height (where the rows show,
+// below the menus and tool bars), as the display shows them now; -1 when the window cannot be read.
+inline long DataPixels(Display* display, Window window, DataColour isData) {
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(display, window, &attributes) || attributes.map_state != IsViewable) return -1;
+    XImage* image = XGetImage(display, window, 0, attributes.height / 4, attributes.width, attributes.height / 2,
+                              AllPlanes, ZPixmap);
+    if (!image) return -1;
+    long count = 0;
+    for (int y = 0; y < image->height; ++y)
+        for (int x = 0; x < image->width; ++x)
+            if (isData(XGetPixel(image, x, y) & 0xFFFFFF)) ++count;
+    XDestroyImage(image);
+    return count;
+}
+
+// Waits until deadline, looking at the window every 25 ms, for at least pixels pixels that
+// isData accepts (DataPixels). False when the deadline passed or the program pid ended first.
+inline bool WaitUntilDrawn(Display* display, Window window, pid_t pid, DataColour isData, long pixels,
+                           std::chrono::steady_clock::time_point deadline) {
+    auto* const formerHandler = XSetErrorHandler(IgnoreXError);
+    bool drawn = false;
+    while (!drawn && std::chrono::steady_clock::now() < deadline && waitpid(pid, nullptr, WNOHANG) == 0) {
+        drawn = DataPixels(display, window, isData) >= pixels;
+        if (!drawn) std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    }
+    XSetErrorHandler(formerHandler);
+    return drawn;
+}
+
+// Once drawn: waits until deadline, looking every 25 ms, for the count of pixels isData accepts to
+// stay the same over four looks in a row (75 ms): the window's layout and paints have settled.
+// False when the deadline passed or the program pid ended first.
+inline bool WaitUntilSettled(Display* display, Window window, pid_t pid, DataColour isData,
+                             std::chrono::steady_clock::time_point deadline) {
+    auto* const formerHandler = XSetErrorHandler(IgnoreXError);
+    long last = -1;
+    int same = 0;
+    while (same < 3 && std::chrono::steady_clock::now() < deadline && waitpid(pid, nullptr, WNOHANG) == 0) {
+        const long now = DataPixels(display, window, isData);
+        same = now == last && now > 0 ? same + 1 : 0;
+        last = now;
+        if (same < 3) std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    }
+    XSetErrorHandler(formerHandler);
+    return same >= 3;
+}
 
 // Launches argv (argv[0] looked up on PATH) with the environment env and waits up to timeout for
 // a viewable window whose name title accepts; the program goes on running.
@@ -106,7 +175,14 @@ inline Launched LaunchAndWait(Display* display, const std::vector<std::string>& 
     XSync(display, False);
     auto* const formerHandler = XSetErrorHandler(IgnoreXError);
     const auto start = std::chrono::steady_clock::now();
-    if (posix_spawnp(&result.pid, argv[0], nullptr, nullptr, argv.data(), envp.data()) != 0) {
+    // What the program prints (the toolkit's warnings, a banner) stays out of the benchmark's output.
+    posix_spawn_file_actions_t quiet;
+    posix_spawn_file_actions_init(&quiet);
+    posix_spawn_file_actions_addopen(&quiet, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_adddup2(&quiet, STDOUT_FILENO, STDERR_FILENO);
+    const int spawned = posix_spawnp(&result.pid, argv[0], &quiet, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&quiet);
+    if (spawned != 0) {
         result.pid = 0;
         XSetErrorHandler(formerHandler);
         return result;
@@ -128,7 +204,10 @@ inline Launched LaunchAndWait(Display* display, const std::vector<std::string>& 
                        (event.xproperty.atom == XA_WM_NAME || event.xproperty.atom == netName)) {
                 window = event.xproperty.window;
             }
-            if (window) result.shown = ShownWithTitle(display, window, title);
+            if (window && ShownWithTitle(display, window, title)) {
+                result.shown = true;
+                result.window = window;
+            }
         }
     }
     result.ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
@@ -151,9 +230,8 @@ inline LaunchResult LaunchUntilShown(Display* display, const std::vector<std::st
     result.started = true;
     result.shown = run.shown;
     result.ms = run.ms;
+    result.peakRssMB = PeakResidentMB(run.pid);
     ::kill(run.pid, SIGTERM);
-    int status = 0;
-    rusage usage{};
-    if (::wait4(run.pid, &status, 0, &usage) == run.pid) result.peakRssMB = static_cast<double>(usage.ru_maxrss) / 1024.0;
+    ::waitpid(run.pid, nullptr, 0);
     return result;
 }

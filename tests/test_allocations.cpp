@@ -4,12 +4,28 @@
 #include <cstdlib>
 #include <new>
 
+// ThreadSanitizer's runtime defines operator new itself, and it cannot be replaced: there the
+// classes below leave allocation alone.
+#if defined(__SANITIZE_THREAD__)
+#define VELMORA_STEERS_ALLOCATIONS 0
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define VELMORA_STEERS_ALLOCATIONS 0
+#endif
+#endif
+#ifndef VELMORA_STEERS_ALLOCATIONS
+#define VELMORA_STEERS_ALLOCATIONS 1
+#endif
+
+bool AllocationsSteerable() { return VELMORA_STEERS_ALLOCATIONS; }
+
 namespace {
 
 thread_local std::size_t t_refuseFrom = 0;  // 0: nothing refused
 thread_local long t_refused = 0;
 thread_local bool t_packing = false;
 
+#if VELMORA_STEERS_ALLOCATIONS
 constexpr std::size_t kStep = 16;
 alignas(kStep) char g_packed[std::size_t{1} << 20];
 std::atomic<std::size_t> g_packedUsed{0};
@@ -24,6 +40,7 @@ void* TakePacked(std::size_t size) {
     const std::size_t at = g_packedUsed.fetch_add(rounded);
     return at + rounded <= sizeof g_packed ? g_packed + at : nullptr;
 }
+#endif
 
 }  // namespace
 
@@ -40,6 +57,7 @@ PackAllocations::PackAllocations() : m_previous(t_packing) { t_packing = true; }
 
 PackAllocations::~PackAllocations() { t_packing = m_previous; }
 
+#if VELMORA_STEERS_ALLOCATIONS
 // Every form but the aligned ones (which keep their own) comes here.
 void* operator new(std::size_t size) {
     if (t_refuseFrom != 0 && size >= t_refuseFrom) {
@@ -75,3 +93,4 @@ void operator delete(void* memory, const std::nothrow_t&) noexcept { operator de
 void operator delete[](void* memory) noexcept { operator delete(memory); }
 void operator delete[](void* memory, std::size_t) noexcept { operator delete(memory); }
 void operator delete[](void* memory, const std::nothrow_t&) noexcept { operator delete(memory); }
+#endif

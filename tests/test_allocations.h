@@ -3,6 +3,11 @@
 // (it replaces the global operator new with one that obeys these, each in its own thread only).
 #include <cstddef>
 
+// Whether the classes below steer operator new in this build. Under ThreadSanitizer they do
+// nothing: its runtime brings an operator new of its own, which cannot be replaced, so the tests
+// that need them are skipped there.
+bool AllocationsSteerable();
+
 // Memory running out where the code asks for much at once: while one lives, operator new in its
 // thread throws std::bad_alloc for every request of at least `bytes`; smaller requests, other
 // threads, malloc and mapped pages go on as usual.

@@ -1,6 +1,7 @@
 // The Settings dialog and its pages, driven without a window.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -498,6 +499,10 @@ TEST_F(SettingsDialogTest, ABadConfigurationFileLeavesTheDialogsValues) {
     const SettingsRecord before = dlg->m_Settings;
     const auto storeBefore = fs::exists(Path("Velmora.ini"));
     for (const Case& c : cases) {
+        if (c.refuseFrom && !AllocationsSteerable()) {
+            std::printf("[  SKIPPED ] %s: this build cannot make operator new refuse (ThreadSanitizer)\n", c.path.c_str());
+            continue;
+        }
         ASSERT_TRUE(dlg->SelectPage(kWaveforms));
         messages.Clear();
         app.fileAnswer = c.path;

@@ -57,6 +57,7 @@ TEST(EdgeBlocks, NodesOfOrdinaryListsNeverGoWithTheirItem) {
 
     // A heap that puts each block right after the last: an item made after its node still never
     // sits where the item of an edge block's node does.
+    if (!AllocationsSteerable()) GTEST_SKIP() << "this build cannot pack allocations (ThreadSanitizer)";
     ListHeader* packed = ListCreate();
     {
         PackAllocations pack;

@@ -89,6 +89,7 @@ protected:
 };
 
 TEST_F(ReadsOutOfMemory, EveryReadIsRefusedAndChangesNothing) {
+    if (!AllocationsSteerable()) GTEST_SKIP() << "this build cannot make operator new refuse (ThreadSanitizer)";
     struct Case {
         const char* read;
         std::function<void()> run;
