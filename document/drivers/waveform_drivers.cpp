@@ -69,10 +69,11 @@ void FillRow(CTimingDoc& doc, Waveform* w, RowPropFields& dlg) {
 }
 
 void FillUncertainties(CTimingDoc& doc, const Waveform* w, UncertaintyFields& dlg) {
-    dlg.m_fallingEarliest = DisplayText(doc, w->fallingMin);
-    dlg.m_fallingLatest = DisplayText(doc, w->fallingMax);
-    dlg.m_risingEarliest = DisplayText(doc, w->risingMin);
-    dlg.m_risingLatest = DisplayText(doc, w->risingMax);
+    // An unset default shows as none; left as shown, it stays unset (ReadTime).
+    dlg.m_fallingEarliest = DisplayText(doc, RowUncertaintyInTime(w, false, false));
+    dlg.m_fallingLatest = DisplayText(doc, RowUncertaintyInTime(w, false, true));
+    dlg.m_risingEarliest = DisplayText(doc, RowUncertaintyInTime(w, true, false));
+    dlg.m_risingLatest = DisplayText(doc, RowUncertaintyInTime(w, true, true));
     dlg.m_shownUncertainty[0] = dlg.m_fallingEarliest;
     dlg.m_shownUncertainty[1] = dlg.m_fallingLatest;
     dlg.m_shownUncertainty[2] = dlg.m_risingEarliest;

@@ -60,6 +60,22 @@ TEST_F(SignalBusDialog, SignalOpensOnItsValuesAndOkRecordsThem) {
     EXPECT_EQ(UndoText(), "Edit Signal 'sig'");
 }
 
+TEST_F(SignalBusDialog, AnUnsetDefaultUncertaintyShowsAsNoneAndStaysUnset) {
+    using namespace signal_dlg;
+    sig->fallingMin = sig->fallingMax = kUncertaintyUnset;
+    doc.m_numberFormat.decimals = 6;  // enough to show a femtosecond in ns
+    Edit(sig, [](Dialog& d) {
+        EXPECT_EQ(d.Text(kFallingEarliest), "0.000000");
+        EXPECT_EQ(d.Text(kFallingLatest), "0.000000");
+        d.Type(kName, "data");
+        d.Press(kIdOk);
+    });
+    EXPECT_TRUE(Shown().empty());
+    EXPECT_STREQ(sig->name, "data");
+    EXPECT_EQ(sig->fallingMin, kUncertaintyUnset);
+    EXPECT_EQ(sig->fallingMax, kUncertaintyUnset);
+}
+
 TEST_F(SignalBusDialog, SignalChecksInTheirOrder) {
     using namespace signal_dlg;
     using V = std::vector<std::string>;
