@@ -70,7 +70,8 @@ Outcome PerformAddState(CTimingDoc& doc, EditAction* act) {
 }
 
 Outcome PerformStateLevel(CTimingDoc& doc, EditAction* act) {
-    Waveform* w = ReportedRow(doc, act);
+    SListNode* row = ReportedRowNode(doc, act);
+    Waveform* w = ItemOf<Waveform>(row);
     if (!w) return Outcome::kDone;
     SListNode* en = FindEdgeNodeByIndex(w, act->a);
     if (!en) return Outcome::kDone;
@@ -89,7 +90,7 @@ Outcome PerformStateLevel(CTimingDoc& doc, EditAction* act) {
         const std::string bits = GetEdgeBitSlice(doc, e, w->bitCount, 0, w->bitCount - 1);
         SetEdgeText(e, ("B" + bits).c_str());
     }
-    doc.Buses().UpdateBusRows(w);
+    doc.Buses().UpdateBusRows(row);
     if (ListCount(act->before.List()) > 0) {
         doc.Layout().RecalcLayout(1);
         return Outcome::kRedraw;
@@ -208,7 +209,8 @@ Outcome UndoAddState(CTimingDoc& doc, EditAction* act) {
 }
 
 Outcome UndoStateLevel(CTimingDoc& doc, EditAction* act) {
-    Waveform* w = ReportedRow(doc, act);
+    SListNode* row = ReportedRowNode(doc, act);
+    Waveform* w = ItemOf<Waveform>(row);
     if (!w) return Outcome::kDone;
     if (Edge* e = FindEdgeByIndex(w, act->a)) {
         CommitOf(doc).Modify(w);  // the transition kinds, and so the uncertainties taken, change
@@ -220,7 +222,7 @@ Outcome UndoStateLevel(CTimingDoc& doc, EditAction* act) {
     }
     const bool detached = ListCount(act->before.List()) > 0;
     doc.References().RestoreEdgeReferences(act->before.ReleaseAs<ListHeader>());
-    doc.Buses().UpdateBusRows(w);
+    doc.Buses().UpdateBusRows(row);
     if (detached) {
         doc.Layout().RecalcLayout(1);
         return Outcome::kRedraw;
@@ -295,7 +297,7 @@ Outcome UndoSmoothSignal(CTimingDoc& doc, EditAction* act) {
 bool CompleteStateLevel(CTimingDoc& doc, EditAction* act, EditRequest& request) {
     const char* name = request.target.Text();
     act->target.Take(HeapName(name));
-    SListNode* n = FindWaveformByName(name, doc.m_waveforms);
+    SListNode* n = doc.FindRowByName(name);
     if (!n) return false;
     if (Edge* e = FindEdgeByIndex(static_cast<Waveform*>(n->item), act->a)) act->c = e->state;
     return true;

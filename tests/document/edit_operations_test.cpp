@@ -292,6 +292,20 @@ TEST_F(EditTest, StateLevelCycleSkipsValidBesideABounce) {
     EXPECT_EQ(States(b)[0], kStateValid);
 }
 
+// A state's level changed, undone and redone finds its row through the document's index of row
+// names: none of the steps walks the rows by name, however many there are.
+TEST_F(EditTest, StateLevelStepsFindTheirRowWithoutWalkingTheRows) {
+    const std::uint64_t walks = RowNameWalks();
+    doc.Edits().SetStateLevel(b, 2, -1);  // the second state: high to low
+    doc.History().Undo();
+    doc.History().Redo();
+    doc.History().Undo();
+    EXPECT_EQ(RowNameWalks(), walks);
+    EXPECT_EQ(States(b), (std::vector<std::int32_t>{kStateLow, kStateHigh}));
+    doc.History().Redo();
+    EXPECT_EQ(States(b)[1], kStateLow);
+}
+
 TEST_F(EditTest, MoveRowThereAndBack) {
     EXPECT_EQ(RowNames(), (std::vector<std::string>{"a", "b", "c", "@&-Ruler1", "@&-Spacer1"}));
     doc.Edits().MoveWaveform("a", "c");
