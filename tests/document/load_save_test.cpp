@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "document/clipboard_transfer.h"
+#include "document/commit.h"
 #include "document/design_file.h"
 #include "document/design_file_io.h"
 #include "document/design_files.h"
@@ -617,4 +618,31 @@ TEST_F(LoadSave, SavingALongRowTakesNoMemoryOfItsSize) {
     CTimingDoc reopened;
     ASSERT_TRUE(reopened.Files().LoadDesign(path));
     EXPECT_EQ(ListCount(static_cast<Waveform*>(SFirst(reopened.m_waveforms)->item)->edges), kEdges);
+}
+
+// The layout an open ends with is kept: the first local edit after it lays out only what it
+// touched, instead of the whole diagram again.
+TEST_F(LoadSave, TheOpenedLayoutServesTheFirstLocalEdit) {
+    const std::string path = Path("d.vld");
+    {
+        CTimingDoc doc;
+        AddSignal(doc, "a");
+        AddSignal(doc, "b");
+        doc.m_relationships = ListCreate();
+        Relationship* r = NewRelationship();
+        CopyName(r->name, "M1");
+        r->relKind = kRelMeasure;
+        CopyName(r->startRow, "a");
+        CopyName(r->endRow, "b");
+        r->startEdge = r->endEdge = 1;
+        ListAppend(doc.m_relationships, r);
+        ASSERT_TRUE(doc.Files().StoreDesign(path));
+    }
+    CTimingDoc opened;
+    ASSERT_TRUE(opened.Files().OnOpenDocument(path));
+    CommitScope edit(opened);
+    auto* a = static_cast<Waveform*>(SFirst(opened.m_waveforms)->item);
+    CommitOf(opened).ModifyLocal(a);
+    static_cast<Edge*>(SFirst(a->edges)->item)->duration += 1e6;
+    EXPECT_TRUE(opened.Layout().RelayoutTouched());
 }
