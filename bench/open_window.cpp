@@ -6,7 +6,8 @@
 // document holds per edge (resident size with the document read, and with it painted, less the
 // size before, over the edges the opened document holds). Beside it, the waveform viewer GTKWave
 // opens a VCD of the same rows and value changes, from its launch until its window is mapped, so
-// that the ratio of the two comes from one run. Needs a display (run it under Xvfb).
+// that the ratio of the two comes from one run. Also the first edit made in the window an open
+// made, and the repaint that follows it. Needs a display (run it under Xvfb).
 #include <benchmark/benchmark.h>
 
 #include "bench/display_main.h"
@@ -31,6 +32,7 @@
 #include "bench/design_rows.h"
 #include "bench/diagram_counts.h"
 #include "document/design_files.h"
+#include "document/edit_operations.h"
 #include "document/model/list.h"
 #include "document/model/records.h"
 #include "document/timing_doc.h"
@@ -271,6 +273,69 @@ void BM_OpenDesignWindow(benchmark::State& state) {
     state.counters["peak_rss_MB"] = PeakResidentBytes() / 1e6;
 }
 
+// The first edit after File/Open, in the window the open made: rows of 50 edges with a measure
+// between each row and the next, opened and painted (untimed), then the level of a state on the
+// middle row changed from the view's menu (to one that ends no transition a measure is tied to). edit_ms is the edit as the document runs it (with
+// what it tells the window), paint_ms the window's repaint that follows.
+void BM_FirstEditInOpenedWindow(benchmark::State& state) {
+    const int rows = static_cast<int>(state.range(0));
+    const std::string path = PathFor(rows, ".first-edit.vld");
+    const bool written = WriteInChild([&] {
+        CTimingDoc doc;
+        doc.m_diagramSettings.endOfDiagram = 12000.0 * 50;
+        AppendDesignRows(doc.m_waveforms, rows, 50);
+        doc.m_relationships = ListCreate();
+        for (int i = 0; i + 1 < rows; ++i) {
+            Relationship* r = NewRelationship();
+            std::snprintf(r->name, sizeof r->name, "M%d", i);
+            r->relKind = kRelMeasure;
+            std::snprintf(r->startRow, sizeof r->startRow, "Sig%d", i);
+            std::snprintf(r->endRow, sizeof r->endRow, "Sig%d", i + 1);
+            r->startEdge = 1 + 2 * (i % 20);
+            r->endEdge = 3 + 2 * (i % 20);
+            ListAppend(doc.m_relationships, r);
+        }
+        return doc.Files().StoreDesign(path);
+    });
+    if (!written) {
+        state.SkipWithError("the design file could not be written");
+        return;
+    }
+    using Clock = std::chrono::steady_clock;
+    double editMs = 0.0, paintMs = 0.0;
+    DiagramCounts opened;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto o = std::make_unique<Opened>();
+        if (!Open(*o, path)) {
+            state.SkipWithError("the file did not open or the window did not paint");
+            break;
+        }
+        const std::string name = "Sig" + std::to_string(rows / 2 - rows / 2 % 2);  // a signal
+        auto* row = static_cast<Waveform*>(o->doc->FindWaveformNode(name.c_str())->item);
+        const int paintsBefore = o->paints;
+        state.ResumeTiming();
+        const auto t0 = Clock::now();
+        o->doc->Edits().SetStateLevel(row, 2, kStateHighZ);  // merges with neither neighbour
+        const auto t1 = Clock::now();
+        wxTheApp->ProcessPendingEvents();
+        o->window->Update();
+        const auto t2 = Clock::now();
+        state.PauseTiming();
+        editMs += std::chrono::duration<double, std::milli>(t1 - t0).count();
+        paintMs += std::chrono::duration<double, std::milli>(t2 - t1).count();
+        state.counters["repainted"] = o->paints > paintsBefore ? 1.0 : 0.0;
+        opened = CountDiagram(o->doc->m_waveforms, o->doc->m_relationships);
+        o.reset();
+        state.ResumeTiming();
+    }
+    std::remove(path.c_str());
+    const double n = static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
+    state.counters["edit_ms"] = editMs / n;
+    state.counters["paint_ms"] = paintMs / n;
+    ReportCounts(state, opened);
+}
+
 // GTKWave started on the VCD of the same rows, timed from its launch until its window, titled
 // with the file, is mapped; with own_to_peer, our opening's time over the viewer's when
 // BM_OpenDesignWindow of the same rows ran before it in this run.
@@ -317,6 +382,7 @@ void BM_PeerViewerOpen(benchmark::State& state) {
 
 // One million edges, then ten million (once: it is long, and its peak is the process's); the
 // viewer on the same rows after each.
+BENCHMARK(BM_FirstEditInOpenedWindow)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_OpenDesignWindow)->Arg(200)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_PeerViewerOpen)->Arg(200)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
 BENCHMARK(BM_OpenDesignWindow)->Arg(2000)->Unit(benchmark::kMillisecond)->Iterations(1);
