@@ -91,12 +91,10 @@ Outcome PerformStateLevel(CTimingDoc& doc, EditAction* act) {
         SetEdgeText(e, ("B" + bits).c_str());
     }
     doc.Buses().UpdateBusRows(row);
-    if (ListCount(act->before.List()) > 0) {
-        doc.Layout().RecalcLayout(1);
-        return Outcome::kRedraw;
-    }
-    doc.Views().SelectWaveformInViews(w, false, false);
-    return Outcome::kDone;
+    if (ListCount(act->before.List()) > 0) doc.Layout().RecalcLayout(1);
+    // The views take the change set: for a level changed in place, only this row's lanes and
+    // picture are made again.
+    return Outcome::kRedraw;
 }
 
 Outcome PerformDelState(CTimingDoc& doc, EditAction* act) {
@@ -223,12 +221,8 @@ Outcome UndoStateLevel(CTimingDoc& doc, EditAction* act) {
     const bool detached = ListCount(act->before.List()) > 0;
     doc.References().RestoreEdgeReferences(act->before.ReleaseAs<ListHeader>());
     doc.Buses().UpdateBusRows(row);
-    if (detached) {
-        doc.Layout().RecalcLayout(1);
-        return Outcome::kRedraw;
-    }
-    doc.Views().SelectWaveformInViews(w, false, false);
-    return Outcome::kDone;
+    if (detached) doc.Layout().RecalcLayout(1);
+    return Outcome::kRedraw;
 }
 
 Outcome UndoDelState(CTimingDoc& doc, EditAction* act) {
