@@ -45,14 +45,16 @@ std::int32_t RowHeight(const void* item) {
         default: return static_cast<const Waveform*>(item)->height;
     }
 }
-void WriteText(BinaryWriter& out, const char* text, std::size_t size) {
+void RefuseLongText(std::size_t size) {
     if (size > kMaxHeapStringLength)
         Refuse("A text of " + std::to_string(size) + " characters is longer than the " +
                std::to_string(kMaxHeapStringLength) + " a design file holds.");
-    out.WriteBytes(text, size);
-    out.WriteByte(0);
 }
-void WriteText(BinaryWriter& out, const std::string& text) { WriteText(out, text.c_str(), std::strlen(text.c_str())); }
+// Up to its first zero, as the reader takes it back.
+void WriteText(BinaryWriter& out, const std::string& text) {
+    RefuseLongText(text.size());
+    out.WriteString(text.c_str());
+}
 // An inline field is written from its array, never past its capacity.
 template <std::size_t N>
 void WriteInline(BinaryWriter& out, const char (&field)[N]) {
@@ -158,7 +160,10 @@ void WriteSeparatorItem(const WaveformSeparator* s, BinaryWriter& out) {
 void WriteStringOrEmpty(BinaryWriter& out, const char* text) {
     // Every edge has two: measured once, copied as they are.
     if (!text) return out.WriteByte(0);
-    WriteText(out, text, std::strlen(text));
+    const std::size_t size = std::strlen(text);
+    RefuseLongText(size);
+    out.WriteBytes(text, size);
+    out.WriteByte(0);
 }
 
 void WriteDesignEdge(const Edge* e, BinaryWriter& out) {

@@ -91,9 +91,9 @@ Outcome PerformStateLevel(CTimingDoc& doc, EditAction* act) {
         SetEdgeText(e, ("B" + bits).c_str());
     }
     doc.Buses().UpdateBusRows(row);
-    if (ListCount(act->before.List()) > 0) doc.Layout().RecalcLayout(1);
-    // The views take the change set: for a level changed in place, only this row's lanes and
-    // picture are made again.
+    // Laid out before the views are told, as before a redraw; they take the change set: for a
+    // level changed in place, only this row's lanes and picture are made again.
+    doc.Layout().RecalcLayout(ListCount(act->before.List()) > 0 ? 1 : 0);
     return Outcome::kRedraw;
 }
 
@@ -221,7 +221,7 @@ Outcome UndoStateLevel(CTimingDoc& doc, EditAction* act) {
     const bool detached = ListCount(act->before.List()) > 0;
     doc.References().RestoreEdgeReferences(act->before.ReleaseAs<ListHeader>());
     doc.Buses().UpdateBusRows(row);
-    if (detached) doc.Layout().RecalcLayout(1);
+    doc.Layout().RecalcLayout(detached ? 1 : 0);
     return Outcome::kRedraw;
 }
 
