@@ -6,12 +6,13 @@
 // document holds per edge (resident size with the document read, and with it painted, less the
 // size before, over the edges the opened document holds).
 // Beside it, on ten million edges of two shapes, the program and the waveform viewer GTKWave are
-// each started as from a shell, on the design file and on a VCD of the same rows and value
-// changes, and timed to the same point: their window is mapped and shows the rows' data (pixels
-// of the colour each draws it in, polled from the display), so that the ratio of the two comes
-// from one run; the time until that drawing has settled is reported beside it. The viewer shows every row's trace, as ours has every row, and then only the
-// traces of the rows its window shows. Each one's memory is its own peak, read from the kernel
-// before it is ended. Needs a display (run it under Xvfb).
+// each started as from a shell, on the design file and on a VCD of the same rows and value changes,
+// and timed to the same point: their window is mapped and shows the rows' data (pixels of the
+// colour each draws it in, polled from the display), so that the ratio of the two comes from one
+// run; the time until that drawing has settled is reported beside it. The viewer shows every row's
+// trace, as ours has every row, and then only the traces of the rows its window shows. Each one's
+// memory is its own peak, read from the kernel before it is ended. Also the first edit made in the
+// window an open made, and the repaint that follows it. Needs a display (run it under Xvfb).
 #include <benchmark/benchmark.h>
 
 #include "bench/display_main.h"
@@ -39,6 +40,7 @@
 #include "bench/diagram_counts.h"
 #include "bench/simulator_rows.h"
 #include "document/design_files.h"
+#include "document/edit_operations.h"
 #include "document/model/list.h"
 #include "document/model/records.h"
 #include "document/timing_doc.h"
@@ -284,6 +286,70 @@ void BM_OpenDesignWindow(benchmark::State& state) {
     state.counters["bytes_per_edge"] = perEdge;
     state.counters["read_bytes_per_edge"] = readPerEdge;
     state.counters["peak_rss_MB"] = PeakResidentBytes() / 1e6;
+}
+
+// The first edit after File/Open, in the window the open made: rows of 50 edges with a measure
+// between each row and the next, opened and painted (untimed), then the level of a state on the
+// middle row changed from the view's menu (to one that ends no transition a measure is tied to).
+// edit_ms is the edit as the document runs it (with what it tells the window), paint_ms the
+// window's repaint that follows.
+void BM_FirstEditInOpenedWindow(benchmark::State& state) {
+    const int rows = static_cast<int>(state.range(0));
+    const std::string path = PathFor(rows, ".first-edit.vld");
+    const bool written = WriteInChild([&] {
+        CTimingDoc doc;
+        doc.m_diagramSettings.endOfDiagram = 12000.0 * 50;
+        AppendDesignRows(doc.m_waveforms, rows, 50);
+        doc.m_relationships = ListCreate();
+        for (int i = 0; i + 1 < rows; ++i) {
+            Relationship* r = NewRelationship();
+            std::snprintf(r->name, sizeof r->name, "M%d", i);
+            r->relKind = kRelMeasure;
+            std::snprintf(r->startRow, sizeof r->startRow, "Sig%d", i);
+            std::snprintf(r->endRow, sizeof r->endRow, "Sig%d", i + 1);
+            r->startEdge = 1 + 2 * (i % 20);
+            r->endEdge = 3 + 2 * (i % 20);
+            ListAppend(doc.m_relationships, r);
+        }
+        return doc.Files().StoreDesign(path);
+    });
+    if (!written) {
+        state.SkipWithError("the design file could not be written");
+        return;
+    }
+    using Clock = std::chrono::steady_clock;
+    double editMs = 0.0, paintMs = 0.0;
+    DiagramCounts opened;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto o = std::make_unique<Opened>();
+        if (!Open(*o, path)) {
+            state.SkipWithError("the file did not open or the window did not paint");
+            break;
+        }
+        const std::string name = "Sig" + std::to_string(rows / 2 - rows / 2 % 2);  // a signal
+        auto* row = static_cast<Waveform*>(o->doc->FindWaveformNode(name.c_str())->item);
+        const int paintsBefore = o->paints;
+        state.ResumeTiming();
+        const auto t0 = Clock::now();
+        o->doc->Edits().SetStateLevel(row, 2, kStateHighZ);  // merges with neither neighbour
+        const auto t1 = Clock::now();
+        wxTheApp->ProcessPendingEvents();
+        o->window->Update();
+        const auto t2 = Clock::now();
+        state.PauseTiming();
+        editMs += std::chrono::duration<double, std::milli>(t1 - t0).count();
+        paintMs += std::chrono::duration<double, std::milli>(t2 - t1).count();
+        state.counters["repainted"] = o->paints > paintsBefore ? 1.0 : 0.0;
+        opened = CountDiagram(o->doc->m_waveforms, o->doc->m_relationships);
+        o.reset();
+        state.ResumeTiming();
+    }
+    std::remove(path.c_str());
+    const double n = static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
+    state.counters["edit_ms"] = editMs / n;
+    state.counters["paint_ms"] = paintMs / n;
+    ReportCounts(state, opened);
 }
 
 // The program beside the peer viewer, both started as from a shell on ten million edges of one
@@ -555,6 +621,7 @@ void BM_PeerViewerOpen(benchmark::State& state) {
 }  // namespace
 
 // One million edges, then ten million (once: it is long, and its peak is the process's).
+BENCHMARK(BM_FirstEditInOpenedWindow)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_OpenDesignWindow)->Arg(200)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_OpenDesignWindow)->Arg(2000)->Unit(benchmark::kMillisecond)->Iterations(1);
 // Each shape: ours, then the viewer as it runs by default and without trimming its heap, with

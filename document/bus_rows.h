@@ -22,6 +22,8 @@ public:
     void ExpandBusToBitRows(SListNode* busNode);
     void BuildBusFromBitRows(SListNode* busNode);
     void UpdateBusRows(Waveform* w);
+    // The same for the row of node, which the caller has at hand: no walk to find it.
+    void UpdateBusRows(SListNode* node);
     void UpdateAllBusRows();
     void RemoveBusBitRows(SListNode* busNode);
     void RemoveAllBitRows();

@@ -460,8 +460,12 @@ SListNode* BusRows::FindNodeOf(const void* item) const {
 
 void BusRows::UpdateBusRows(Waveform* w) {
     if (!w || (w->kind != kKindBus && !w->bitRow)) return;
-    SListNode* node = FindNodeOf(w);
-    if (!node) return;
+    UpdateBusRows(FindNodeOf(w));
+}
+
+void BusRows::UpdateBusRows(SListNode* node) {
+    auto* w = node ? static_cast<Waveform*>(node->item) : nullptr;
+    if (!w || (w->kind != kKindBus && !w->bitRow)) return;
     if (w->bitRow) {
         SListNode* owner = FindOwnerBusNode(node);
         if (owner && owner != node) BuildBusFromBitRows(owner);

@@ -132,6 +132,46 @@ std::string SaveTempPattern(const std::string& path) {
     return path + kTempInfix + std::string(kTempRandomLength, 'X');
 }
 
+namespace {
+
+// The temporary file of a save, written as the bytes come. Every few megabytes the system is
+// asked to start putting what came before on disk, so that the disk works while the rest is
+// being made and the flush before the rename waits for the last piece only.
+class SaveFileSink final : public ByteSink {
+public:
+    explicit SaveFileSink(int fd) : m_fd(fd) {}
+
+    bool Put(const std::uint8_t* data, std::size_t size) override {
+        while (size > 0) {
+            const ssize_t n = ::write(m_fd, data, size);
+            if (n < 0) {
+                if (errno == EINTR) continue;
+                m_error = errno;
+                return false;
+            }
+            data += n;
+            size -= static_cast<std::size_t>(n);
+            m_written += n;
+        }
+        if (m_written - m_started >= kWriteBackStep) {
+            // Only a hint: a system that does not take it flushes everything at the end.
+            ::sync_file_range(m_fd, m_started, m_written - m_started, SYNC_FILE_RANGE_WRITE);
+            m_started = m_written;
+        }
+        return true;
+    }
+    int Error() const { return m_error ? m_error : EIO; }
+
+private:
+    static constexpr off_t kWriteBackStep = off_t{8} << 20;
+    int m_fd;
+    off_t m_written = 0;  // bytes written so far
+    off_t m_started = 0;  // bytes whose write-back has been started
+    int m_error = 0;
+};
+
+}  // namespace
+
 bool SaveAtomically(const std::string& path, const std::function<void(BinaryWriter&)>& write,
                     std::string* error) {
     // A save that was killed mid-write left its temporary file; this save takes its place.
@@ -154,34 +194,26 @@ bool SaveAtomically(const std::string& path, const std::function<void(BinaryWrit
         mode = 0666 & ~mask;
     }
     ::fchmod(fd, mode);
-    std::FILE* file = ::fdopen(fd, "wb");
-    if (!file) {
-        int code = errno;
+    auto fail = [&](int code) {
         ::close(fd);
         ::unlink(name.data());
         SetError(error, code);
         return false;
-    }
-    auto fail = [&](int code) {
-        std::fclose(file);
-        ::unlink(name.data());
-        SetError(error, code);
-        return false;
     };
-    static thread_local std::vector<char> buffer(1 << 20);
-    std::setvbuf(file, buffer.data(), _IOFBF, buffer.size());
-    BinaryWriter out(file);
+    SaveFileSink sink(fd);
+    bool written = false;
     try {
+        BinaryWriter out(sink);
         write(out);
+        written = out.Flush();
     } catch (...) {
-        std::fclose(file);
+        ::close(fd);
         ::unlink(name.data());
         throw;
     }
-    if (out.Failed()) return fail(errno ? errno : EIO);
-    if (std::fflush(file) != 0) return fail(errno);
+    if (!written) return fail(sink.Error());
     if (::fsync(fd) != 0) return fail(errno);
-    if (std::fclose(file) != 0) {
+    if (::close(fd) != 0) {
         int code = errno;
         ::unlink(name.data());
         SetError(error, code);

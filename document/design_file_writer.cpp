@@ -45,11 +45,15 @@ std::int32_t RowHeight(const void* item) {
         default: return static_cast<const Waveform*>(item)->height;
     }
 }
-void WriteText(BinaryWriter& out, const std::string& text) {
-    if (text.size() > kMaxHeapStringLength)
-        Refuse("A text of " + std::to_string(text.size()) + " characters is longer than the " +
+void RefuseLongText(std::size_t size) {
+    if (size > kMaxHeapStringLength)
+        Refuse("A text of " + std::to_string(size) + " characters is longer than the " +
                std::to_string(kMaxHeapStringLength) + " a design file holds.");
-    out.WriteString(text);
+}
+// Up to its first zero, as the reader takes it back.
+void WriteText(BinaryWriter& out, const std::string& text) {
+    RefuseLongText(text.size());
+    out.WriteString(text.c_str());
 }
 // An inline field is written from its array, never past its capacity.
 template <std::size_t N>
@@ -153,7 +157,14 @@ void WriteSeparatorItem(const WaveformSeparator* s, BinaryWriter& out) {
 
 }  // namespace
 
-void WriteStringOrEmpty(BinaryWriter& out, const char* text) { WriteText(out, text ? text : ""); }
+void WriteStringOrEmpty(BinaryWriter& out, const char* text) {
+    // Every edge has two: measured once, copied as they are.
+    if (!text) return out.WriteByte(0);
+    const std::size_t size = std::strlen(text);
+    RefuseLongText(size);
+    out.WriteBytes(text, size);
+    out.WriteByte(0);
+}
 
 void WriteDesignEdge(const Edge* e, BinaryWriter& out) {
     out.WriteByte(kEdge);
@@ -422,10 +433,9 @@ void WriteDesign(BinaryWriter& out, const std::string& producer, const ListHeade
             WriteDesignParameter(static_cast<const Parameter*>(n->item), out);
     out.WriteByte(kEnd);
 
-    // Each row goes to the output in one piece: a row with thousands of edges would otherwise be
-    // tens of thousands of small writes.
+    // Rows go straight to the output, however many edges they hold: the writer gathers the
+    // small fields into large writes itself.
     out.WriteByte(kRows);
-    std::vector<std::uint8_t> rowBytes;
     std::int64_t totalHeight = 0;
     for (const void* item : SItems<const void>(lists.waveforms)) {
         if (selection && !NameInFilterList(GetObjectNamePtr(item), selectionNames)) continue;
@@ -433,10 +443,7 @@ void WriteDesign(BinaryWriter& out, const std::string& producer, const ListHeade
         if (totalHeight > kMaxDiagramHeight)
             Refuse("The rows are " + std::to_string(totalHeight) + " high together; a diagram is at most " +
                    std::to_string(kMaxDiagramHeight) + ".");
-        rowBytes.clear();
-        BinaryWriter row(rowBytes);
-        WriteDesignWaveformItem(item, painted, row);
-        out.WriteBytes(rowBytes.data(), rowBytes.size());
+        WriteDesignWaveformItem(item, painted, out);
     }
     out.WriteByte(kEnd);
 

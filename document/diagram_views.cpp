@@ -60,7 +60,8 @@ void DiagramViews::SelectWaveformInViews(Waveform* waveform, bool busFlag, bool 
     // It stands for a redraw after an edit of the row: rows stand by the lane counts of the rows
     // above them, so the layout follows the edit first, as a redraw's would.
     m_layout.RecalcLayout(0);
-    SListNode* node = FindItemNode(m_content.m_waveforms, waveform);
+    // The row's place is needed only to reach a bus's rows: a walk of the rows otherwise.
+    SListNode* node = busFlag ? FindItemNode(m_content.m_waveforms, waveform) : nullptr;
     if (busFlag && waveform->bitRow && node) {
         node = FindOwnerBusNode(node);
         waveform = static_cast<Waveform*>(node->item);

@@ -26,6 +26,8 @@ public:
     const std::vector<MovedObject>& NamedObjects() const { return m_named; }
     // Counts the edits begun.
     std::uint64_t Edit() const { return m_edit; }
+    // An edit (or a load) is being run: what it changed is not all reported yet.
+    bool Running() const { return m_running; }
 
     // ---- what an edit reports as it acts, besides what it writes through its commit ----
     // An object renamed in place: indexes over the lists are made again; the layout is not

@@ -196,8 +196,9 @@ void DesignFiles::TakeLoadedDesign(const DiagramSettings& settings, const Clipbo
         m_doc.Timing().RegenerateClockEdges();
         ConvertOldDesign();
         m_doc.Zoom().OnViewFullView();
-        m_doc.Layout().RecalcLayout(0);
     }
+    // Laid out once the load has ended, so that the layout is kept for the first edit.
+    m_doc.Layout().RecalcLayout(0);
 }
 
 void DesignFiles::AppendLoadedLists(DesignLists& lists) {

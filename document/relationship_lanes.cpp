@@ -193,10 +193,12 @@ void RelationshipLayout::RecalcLayout(int anchorAnnotations) {
     }
     ArrowLayoutBuilder builder(*this);
     FillArrowLayout(builder);
-    if (ChangesOf(m_doc).Local()) {
+    // A layout made while no edit runs reads the diagram as it stands, and is kept too: the first
+    // local edit after an open or any other whole change then lays out only what it touched.
+    if (ChangesOf(m_doc).Local() || !ChangesOf(m_doc).Running()) {
         KeepLayout(builder);
     } else {
-        // A layout outside a local edit may follow changes nobody reported: nothing is kept.
+        // An edit that is not local may go on changing what this read: nothing is kept.
         m_layoutMemo->kept = false;
         auto table = std::make_unique<LaneTable>();
         for (void* item : SItems<void>(m_doc.m_waveforms)) {

@@ -4,31 +4,60 @@
 #include <cstring>
 #include <sys/stat.h>
 
-void BinaryWriter::WriteBytes(const void* data, std::size_t size) {
-    if (size == 0) return;
+BinaryWriter::BinaryWriter(std::FILE* file) : m_file(file), m_piece(kPieceSize) {
+    m_at = m_piece.data();
+    m_end = m_at + m_piece.size();
+}
+
+BinaryWriter::BinaryWriter(ByteSink& sink) : m_sink(&sink), m_piece(kPieceSize) {
+    m_at = m_piece.data();
+    m_end = m_at + m_piece.size();
+}
+
+BinaryWriter::~BinaryWriter() { Flush(); }
+
+bool BinaryWriter::Put(const std::uint8_t* data, std::size_t size) {
+    if (m_sink) return m_sink->Put(data, size);
+    return m_file && std::fwrite(data, 1, size, m_file) == size;
+}
+
+void BinaryWriter::Fail() {
+    // Nothing more is taken: every later write comes here and is dropped.
+    m_failed = true;
+    m_at = m_end = nullptr;
+}
+
+bool BinaryWriter::Flush() {
+    if (m_failed || !m_at) return !m_failed;
+    const std::size_t held = static_cast<std::size_t>(m_at - m_piece.data());
+    m_at = m_piece.data();
+    if (held > 0 && !Put(m_piece.data(), held)) {
+        Fail();
+        return false;
+    }
+    m_written += held;
+    return true;
+}
+
+void BinaryWriter::WriteAround(const void* data, std::size_t size) {
+    if (size == 0 || m_failed) return;
+    const auto* bytes = static_cast<const std::uint8_t*>(data);
     if (m_buffer) {
-        const auto* bytes = static_cast<const std::uint8_t*>(data);
         m_buffer->insert(m_buffer->end(), bytes, bytes + size);
-    } else if (!m_file || std::fwrite(data, 1, size, m_file) != size) {
-        m_failed = true;
+        m_written += size;
+        return;
+    }
+    if (!Flush()) return;
+    if (size <= m_piece.size()) {
+        std::memcpy(m_at, bytes, size);
+        m_at += size;
+        return;
+    }
+    if (!Put(bytes, size)) {
+        Fail();
         return;
     }
     m_written += size;
-}
-
-void BinaryWriter::WriteUInt32(std::uint32_t value) {
-    const std::uint8_t bytes[4] = {static_cast<std::uint8_t>(value), static_cast<std::uint8_t>(value >> 8),
-                                   static_cast<std::uint8_t>(value >> 16), static_cast<std::uint8_t>(value >> 24)};
-    WriteBytes(bytes, 4);
-}
-
-void BinaryWriter::WriteInt32(std::int32_t value) { WriteUInt32(static_cast<std::uint32_t>(value)); }
-
-void BinaryWriter::WriteDouble(double value) {
-    std::uint64_t bits = 0;
-    std::memcpy(&bits, &value, sizeof bits);
-    WriteUInt32(static_cast<std::uint32_t>(bits));
-    WriteUInt32(static_cast<std::uint32_t>(bits >> 32));
 }
 
 void BinaryWriter::WriteString(const char* text) {

@@ -5,19 +5,21 @@
 
 namespace actions {
 
-Waveform* ChangedRow(CTimingDoc& doc, const EditAction* act) {
-    SListNode* n = FindWaveformByName(act->target.Text(), doc.m_waveforms);
-    if (!n) return nullptr;
-    auto* w = static_cast<Waveform*>(n->item);
-    CommitOf(doc).Modify(w);
-    return w;
+SListNode* ChangedRowNode(CTimingDoc& doc, const EditAction* act) {
+    SListNode* n = doc.FindRowByName(act->target.Text());
+    if (n) CommitOf(doc).Modify(static_cast<Waveform*>(n->item));
+    return n;
 }
 
-Waveform* ReportedRow(CTimingDoc& doc, const EditAction* act) {
-    Waveform* w = ChangedRow(doc, act);
-    if (w) CommitOf(doc).EdgesOnly();
-    return w;
+Waveform* ChangedRow(CTimingDoc& doc, const EditAction* act) { return ItemOf<Waveform>(ChangedRowNode(doc, act)); }
+
+SListNode* ReportedRowNode(CTimingDoc& doc, const EditAction* act) {
+    SListNode* n = ChangedRowNode(doc, act);
+    if (n) CommitOf(doc).EdgesOnly();
+    return n;
 }
+
+Waveform* ReportedRow(CTimingDoc& doc, const EditAction* act) { return ItemOf<Waveform>(ReportedRowNode(doc, act)); }
 
 void FreeWaveformCopies(ListHeader* list) {
     if (list) ListDestroy(list, FreeWaveformItem);

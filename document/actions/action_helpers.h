@@ -20,10 +20,13 @@ T* ItemOf(SListNode* n) {
     return n ? static_cast<T*>(n->item) : nullptr;
 }
 
-// The row named by an action's target, its edges marked as changed; none when it is gone.
+// The row named by an action's target (found through the document's index of row names, not by
+// walking the rows), its edges marked as changed; none when it is gone.
 Waveform* ChangedRow(CTimingDoc& doc, const EditAction* act);
+SListNode* ChangedRowNode(CTimingDoc& doc, const EditAction* act);
 // The same, reported to the views as the edit's change of that row's edges.
 Waveform* ReportedRow(CTimingDoc& doc, const EditAction* act);
+SListNode* ReportedRowNode(CTimingDoc& doc, const EditAction* act);
 
 void FreeWaveformCopies(ListHeader* list);
 

@@ -70,7 +70,8 @@ Outcome PerformAddState(CTimingDoc& doc, EditAction* act) {
 }
 
 Outcome PerformStateLevel(CTimingDoc& doc, EditAction* act) {
-    Waveform* w = ReportedRow(doc, act);
+    SListNode* row = ReportedRowNode(doc, act);
+    Waveform* w = ItemOf<Waveform>(row);
     if (!w) return Outcome::kDone;
     SListNode* en = FindEdgeNodeByIndex(w, act->a);
     if (!en) return Outcome::kDone;
@@ -89,13 +90,11 @@ Outcome PerformStateLevel(CTimingDoc& doc, EditAction* act) {
         const std::string bits = GetEdgeBitSlice(doc, e, w->bitCount, 0, w->bitCount - 1);
         SetEdgeText(e, ("B" + bits).c_str());
     }
-    doc.Buses().UpdateBusRows(w);
-    if (ListCount(act->before.List()) > 0) {
-        doc.Layout().RecalcLayout(1);
-        return Outcome::kRedraw;
-    }
-    doc.Views().SelectWaveformInViews(w, false, false);
-    return Outcome::kDone;
+    doc.Buses().UpdateBusRows(row);
+    // Laid out before the views are told, as before a redraw; they take the change set: for a
+    // level changed in place, only this row's lanes and picture are made again.
+    doc.Layout().RecalcLayout(ListCount(act->before.List()) > 0 ? 1 : 0);
+    return Outcome::kRedraw;
 }
 
 Outcome PerformDelState(CTimingDoc& doc, EditAction* act) {
@@ -208,7 +207,8 @@ Outcome UndoAddState(CTimingDoc& doc, EditAction* act) {
 }
 
 Outcome UndoStateLevel(CTimingDoc& doc, EditAction* act) {
-    Waveform* w = ReportedRow(doc, act);
+    SListNode* row = ReportedRowNode(doc, act);
+    Waveform* w = ItemOf<Waveform>(row);
     if (!w) return Outcome::kDone;
     if (Edge* e = FindEdgeByIndex(w, act->a)) {
         CommitOf(doc).Modify(w);  // the transition kinds, and so the uncertainties taken, change
@@ -220,13 +220,9 @@ Outcome UndoStateLevel(CTimingDoc& doc, EditAction* act) {
     }
     const bool detached = ListCount(act->before.List()) > 0;
     doc.References().RestoreEdgeReferences(act->before.ReleaseAs<ListHeader>());
-    doc.Buses().UpdateBusRows(w);
-    if (detached) {
-        doc.Layout().RecalcLayout(1);
-        return Outcome::kRedraw;
-    }
-    doc.Views().SelectWaveformInViews(w, false, false);
-    return Outcome::kDone;
+    doc.Buses().UpdateBusRows(row);
+    doc.Layout().RecalcLayout(detached ? 1 : 0);
+    return Outcome::kRedraw;
 }
 
 Outcome UndoDelState(CTimingDoc& doc, EditAction* act) {
@@ -295,7 +291,7 @@ Outcome UndoSmoothSignal(CTimingDoc& doc, EditAction* act) {
 bool CompleteStateLevel(CTimingDoc& doc, EditAction* act, EditRequest& request) {
     const char* name = request.target.Text();
     act->target.Take(HeapName(name));
-    SListNode* n = FindWaveformByName(name, doc.m_waveforms);
+    SListNode* n = doc.FindRowByName(name);
     if (!n) return false;
     if (Edge* e = FindEdgeByIndex(static_cast<Waveform*>(n->item), act->a)) act->c = e->state;
     return true;

@@ -29,7 +29,14 @@ int CompareNoCase(const char* a, const char* b) {
     }
 }
 
+namespace {
+thread_local std::uint64_t g_rowNameWalks = 0;
+}  // namespace
+
+std::uint64_t RowNameWalks() { return g_rowNameWalks; }
+
 SListNode* FindWaveformByName(const char* name, const ListHeader* waveforms) {
+    ++g_rowNameWalks;
     return FindFirst(waveforms, [name](void* item) {
         return IsWaveformKind(KindOf(item)) && NamesEqual(static_cast<Waveform*>(item)->name, name);
     });

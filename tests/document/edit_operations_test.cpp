@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "document/action_history.h"
+#include "document/change_set.h"
 #include "document/commit.h"
+#include "document/diagram_view_sink.h"
 #include "document/edit_history.h"
 #include "document/edit_operations.h"
 #include "document/object_copies.h"
@@ -290,6 +292,48 @@ TEST_F(EditTest, StateLevelCycleSkipsValidBesideABounce) {
     doc.History().Redo();
     EXPECT_EQ(States(c)[0], kStateHigh) << "redo sets the state found, without stepping again";
     EXPECT_EQ(States(b)[0], kStateValid);
+}
+
+// A state's level changed, undone and redone finds its row through the document's index of row
+// names: none of the steps walks the rows by name, however many there are.
+TEST_F(EditTest, StateLevelStepsFindTheirRowWithoutWalkingTheRows) {
+    const std::uint64_t walks = RowNameWalks();
+    doc.Edits().SetStateLevel(b, 2, -1);  // the second state: high to low
+    doc.History().Undo();
+    doc.History().Redo();
+    doc.History().Undo();
+    EXPECT_EQ(RowNameWalks(), walks);
+    EXPECT_EQ(States(b), (std::vector<std::int32_t>{kStateLow, kStateHigh}));
+    doc.History().Redo();
+    EXPECT_EQ(States(b)[1], kStateLow);
+}
+
+// A level changed in place reaches the views as a change of its one row, so that a window lays
+// out and paints again only that row; one that merges states (and so moves what hangs on them)
+// is a change of everything.
+TEST_F(EditTest, StateLevelStepsTellTheViewsWhatChanged) {
+    struct Sink : DiagramViewSink {
+        void OnDiagramChanged(const ChangeSet& change) override { changes.push_back(change); }
+        void RedrawWaveformRow(Waveform* w, bool) override { redrawn.push_back(w); }
+        std::vector<ChangeSet> changes;
+        std::vector<Waveform*> redrawn;
+    } view;
+    doc.AddView(&view);
+    doc.Edits().SetStateLevel(b, 2, kStateHighZ);
+    doc.History().Undo();
+    doc.History().Redo();
+    ASSERT_EQ(view.changes.size(), 3u);
+    for (const ChangeSet& change : view.changes) {
+        EXPECT_FALSE(change.whole);
+        EXPECT_EQ(change.rows, (std::vector<const Waveform*>{b}));
+    }
+    EXPECT_TRUE(view.redrawn.empty()) << "a redrawn row makes a window lay out everything again";
+
+    view.changes.clear();
+    doc.Edits().SetStateLevel(a, 2, kStateHigh);  // between two high states: they merge
+    ASSERT_EQ(view.changes.size(), 1u);
+    EXPECT_TRUE(view.changes[0].whole);
+    doc.RemoveView(&view);
 }
 
 TEST_F(EditTest, MoveRowThereAndBack) {

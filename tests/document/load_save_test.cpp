@@ -4,7 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <set>
 #include <fstream>
@@ -13,6 +15,7 @@
 #include <vector>
 
 #include "document/clipboard_transfer.h"
+#include "document/commit.h"
 #include "document/design_file.h"
 #include "document/design_file_io.h"
 #include "document/design_files.h"
@@ -25,6 +28,7 @@
 #include "document/scripted_dialog_runner.h"
 #include "document/timing_doc.h"
 #include "platform/message_service.h"
+#include "tests/test_allocations.h"
 
 namespace fs = std::filesystem;
 
@@ -505,3 +509,140 @@ TEST_F(LoadSave, AutobackupOptionStoresTheTypedNumbersOnOk) {
 }
 
 }  // namespace
+
+namespace {
+
+// A saved file with its producer text (which names the program's version) replaced, so that the
+// rest can be compared with what an earlier build wrote.
+std::vector<std::uint8_t> WithProducer(std::vector<std::uint8_t> bytes, const std::string& producer) {
+    const auto end = std::find(bytes.begin() + 1, bytes.end(), std::uint8_t{0});
+    bytes.erase(bytes.begin() + 1, end);
+    bytes.insert(bytes.begin() + 1, producer.begin(), producer.end());
+    return bytes;
+}
+
+std::uint64_t Fnv1a(const std::vector<std::uint8_t>& bytes) {
+    std::uint64_t h = 1469598103934665603ull;
+    for (std::uint8_t b : bytes) h = (h ^ b) * 1099511628211ull;
+    return h;
+}
+
+// Rows long enough that the write crosses its buffers many times, with texts on the edges, a text
+// longer than any buffer, relationships, events and annotations.
+void FillLongRows(CTimingDoc& doc) {
+    doc.m_diagramSettings.endOfDiagram = 1e12;
+    for (int r = 0; r < 12; ++r) {
+        Waveform* w = NewWaveform();
+        std::snprintf(w->name, sizeof w->name, "row%d", r);
+        w->kind = r % 3 == 1 ? kKindBus : kKindSignal;
+        w->height = 900;
+        w->bitIndex = -1;
+        if (w->kind == kKindBus) w->bitCount = 8, w->msb = 7;
+        w->edges = ListCreate();
+        const int edges = r == 5 ? 40000 : 2000 + 37 * r;
+        for (int i = 0; i < edges; ++i) {
+            Edge* e = NewEdge(i % 90 ? nullptr : "tpd", -1, i % 2 ? kStateLow : kStateHigh, 1e6 + 7 * i + r);
+            if (i % 11 == 0) TakeEdgeHeapText(e, &EdgeTexts::text, CopyHeapText(("x" + std::to_string(i)).c_str()));
+            ListAppend(w->edges, e);
+        }
+        ListAppend(doc.m_waveforms, w);
+    }
+    doc.m_relationships = ListCreate();
+    for (int i = 0; i < 50; ++i) {
+        Relationship* rel = NewRelationship();
+        std::snprintf(rel->name, sizeof rel->name, "D%d", i);
+        std::snprintf(rel->startRow, sizeof rel->startRow, "row%d", i % 12);
+        std::snprintf(rel->endRow, sizeof rel->endRow, "row%d", (i + 1) % 12);
+        rel->startEdge = 1 + 2 * i;
+        rel->endEdge = 3 + 2 * i;
+        ListAppend(doc.m_relationships, rel);
+    }
+    doc.m_annotations = ListCreate();
+    Annotation* a = NewAnnotation(nullptr, LogFont{});
+    a->id = 1;
+    SetHeapText(&a->text, std::string(3'000'000, 'n').c_str());
+    ListAppend(doc.m_annotations, a);
+}
+
+}  // namespace
+
+// A save writes what saves of earlier builds wrote, byte for byte, and the reader takes it back.
+TEST_F(LoadSave, SavedBytesMatchWhatEarlierBuildsWrote) {
+    const fs::path data = VELMORA_TEST_DATA;
+    const fs::path examples = data / ".." / ".." / "resources" / "examples";
+    for (const fs::path& source :
+         {data / "sram_read.vld", examples / "bus_write.vld", examples / "events_and_drawings.vld"}) {
+        const std::string name = source.filename().string();
+        CTimingDoc doc;
+        ASSERT_TRUE(doc.Files().LoadDesign(source.string())) << name;
+        const std::string path = Path(name);
+        ASSERT_TRUE(doc.Files().StoreDesign(path)) << name;
+        const std::vector<std::uint8_t> saved = Bytes(path);
+        const std::vector<std::uint8_t> earlier = Bytes((data / "saved" / name).string());
+        ASSERT_FALSE(earlier.empty()) << name;
+        const std::vector<std::uint8_t> compared = WithProducer(saved, "earlier build");
+        auto diff = std::mismatch(compared.begin(), compared.end(), earlier.begin(), earlier.end());
+        EXPECT_EQ(compared, earlier) << name << ": first difference at byte " << (diff.first - compared.begin());
+        CTimingDoc reopened;
+        EXPECT_TRUE(reopened.Files().LoadDesign(path)) << name;
+    }
+
+    CTimingDoc doc;
+    FillLongRows(doc);
+    const std::string path = Path("long.vld");
+    ASSERT_TRUE(doc.Files().StoreDesign(path));
+    const std::vector<std::uint8_t> saved = WithProducer(Bytes(path), "earlier build");
+    EXPECT_EQ(saved.size(), 6964956u);
+    EXPECT_EQ(Fnv1a(saved), 0xbaf1a981de0101faull);
+    CTimingDoc reopened;
+    ASSERT_TRUE(reopened.Files().LoadDesign(path));
+    EXPECT_EQ(ListCount(static_cast<Waveform*>(reopened.FindWaveformNode("row5")->item)->edges), 40000);
+    EXPECT_TRUE(messages.Messages().empty());
+}
+
+// A save streams the file: one long row takes no buffer the size of its bytes.
+TEST_F(LoadSave, SavingALongRowTakesNoMemoryOfItsSize) {
+    constexpr int kEdges = 200000;  // about 12 MB in the file
+    CTimingDoc doc;
+    AddSignal(doc, "long");
+    auto* w = static_cast<Waveform*>(SFirst(doc.m_waveforms)->item);
+    for (int i = 1; i < kEdges; ++i) ListAppend(w->edges, NewEdge(nullptr, -1, i % 2 ? kStateLow : kStateHigh, 1e6 + i));
+    const std::string path = Path("long.vld");
+    bool saved = false;
+    {
+        RefuseLargeAllocations limit(4u << 20);
+        EXPECT_NO_THROW(saved = doc.Files().StoreDesign(path));
+        EXPECT_EQ(limit.Refused(), 0);
+    }
+    ASSERT_TRUE(saved);
+    CTimingDoc reopened;
+    ASSERT_TRUE(reopened.Files().LoadDesign(path));
+    EXPECT_EQ(ListCount(static_cast<Waveform*>(SFirst(reopened.m_waveforms)->item)->edges), kEdges);
+}
+
+// The layout an open ends with is kept: the first local edit after it lays out only what it
+// touched, instead of the whole diagram again.
+TEST_F(LoadSave, TheOpenedLayoutServesTheFirstLocalEdit) {
+    const std::string path = Path("d.vld");
+    {
+        CTimingDoc doc;
+        AddSignal(doc, "a");
+        AddSignal(doc, "b");
+        doc.m_relationships = ListCreate();
+        Relationship* r = NewRelationship();
+        CopyName(r->name, "M1");
+        r->relKind = kRelMeasure;
+        CopyName(r->startRow, "a");
+        CopyName(r->endRow, "b");
+        r->startEdge = r->endEdge = 1;
+        ListAppend(doc.m_relationships, r);
+        ASSERT_TRUE(doc.Files().StoreDesign(path));
+    }
+    CTimingDoc opened;
+    ASSERT_TRUE(opened.Files().OnOpenDocument(path));
+    CommitScope edit(opened);
+    auto* a = static_cast<Waveform*>(SFirst(opened.m_waveforms)->item);
+    CommitOf(opened).ModifyLocal(a);
+    static_cast<Edge*>(SFirst(a->edges)->item)->duration += 1e6;
+    EXPECT_TRUE(opened.Layout().RelayoutTouched());
+}
