@@ -15,3 +15,16 @@ void KeepOutOfModalGrabs(wxTopLevelWindow& window) {
     (void)window;
 #endif
 }
+
+void KeepAboveOwner(wxTopLevelWindow& window, wxTopLevelWindow& owner) {
+#ifdef __WXGTK__
+    GtkWidget* widget = window.GetHandle();
+    GtkWidget* above = owner.GetHandle();
+    if (!widget || !above || widget == above || !GTK_IS_WINDOW(widget) || !GTK_IS_WINDOW(above)) return;
+    if (gtk_window_get_transient_for(GTK_WINDOW(widget)) != GTK_WINDOW(above))
+        gtk_window_set_transient_for(GTK_WINDOW(widget), GTK_WINDOW(above));
+#else
+    (void)window;
+    (void)owner;
+#endif
+}
