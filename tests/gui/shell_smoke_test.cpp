@@ -404,26 +404,6 @@ TEST_F(ProgramTest, InitInstallsTheIconsThatTheEntryAndTheMainWindowShow) {
 
 namespace {
 
-// The showing window with that title; 0 when there is none.
-Window ShownWindow(Display* d, const std::string& title) {
-    XSetErrorHandler(IgnoreXErrors);
-    Window found = 0;
-    WalkWindows(d, [&](Window w, const std::optional<std::string>& name) {
-        XWindowAttributes a;
-        if (name != title || !XGetWindowAttributes(d, w, &a) || a.map_state != IsViewable) return false;
-        found = w;
-        return true;
-    });
-    return found;
-}
-
-void ClickAt(Display* d, int x, int y) {
-    XTestFakeMotionEvent(d, -1, x, y, CurrentTime);
-    XTestFakeButtonEvent(d, 1, True, CurrentTime);
-    XTestFakeButtonEvent(d, 1, False, CurrentTime);
-    XFlush(d);
-}
-
 // A checksum of what a window shows in a rectangle of it.
 unsigned long Shown(Display* d, Window w, int x, int y, int width, int height) {
     XImage* image = XGetImage(d, w, x, y, width, height, AllPlanes, ZPixmap);
