@@ -8,5 +8,6 @@
 void KeepOutOfModalGrabs(wxTopLevelWindow& window);
 
 // Keeps the window above owner (a window manager stacks it over its owner however the two are
-// raised) while both are open; the window still takes its own place, size and focus.
+// raised) while both are open; the window still takes its own place, size and focus, and its
+// input stays its own (a dialog over the owner holds nothing of it). The window must be shown.
 void KeepAboveOwner(wxTopLevelWindow& window, wxTopLevelWindow& owner);
