@@ -16,6 +16,7 @@
 #include <wx/textctrl.h>
 
 #include "dialogs/font_dialog.h"
+#include "dialogs/wx/enter_presses_default.h"
 #include "dialogs/wx/line_style_combo.h"
 #include "platform/line_breaks.h"
 
@@ -70,22 +71,7 @@ DialogWindow::DialogWindow(wxWindow* parent, Dialog& dialog)
     SetSizer(top);
     SetEscapeId(wxID_CANCEL);
     Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { m_dialog.Cancel(); });
-    // Enter on a drop-down list would open its list: in a dialog it presses the default button,
-    // as it does on the other fields (the list opens with the mouse, Alt+Down or Space).
-    Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& e) {
-        const bool enter = (e.GetKeyCode() == WXK_RETURN || e.GetKeyCode() == WXK_NUMPAD_ENTER) && !e.HasAnyModifiers();
-        wxWindow* focus = wxWindow::FindFocus();
-        const bool onList = focus && (dynamic_cast<wxChoice*>(focus) || dynamic_cast<wxComboBox*>(focus) ||
-                                      (focus->GetParent() && dynamic_cast<wxComboBox*>(focus->GetParent())));
-        auto* button = dynamic_cast<wxButton*>(GetDefaultItem());
-        if (!enter || !onList || !button || !button->IsEnabled()) {
-            e.Skip();
-            return;
-        }
-        wxCommandEvent click(wxEVT_BUTTON, button->GetId());
-        click.SetEventObject(button);
-        button->GetEventHandler()->ProcessEvent(click);
-    });
+    PressDefaultOnEnter(*this);
 }
 
 DialogWindow::~DialogWindow() {

@@ -5,6 +5,7 @@
 #include <wx/sizer.h>
 
 #include "dialogs/dialog_checks.h"
+#include "dialogs/wx/enter_presses_default.h"
 #include "dialogs/wx/param_grid_window.h"
 #include "document/app_services.h"
 
@@ -36,6 +37,7 @@ ParamPropertiesWindow::ParamPropertiesWindow(wxWindow* parent, CParamPropertiesD
         if (m_dlg.OnCopy()) EndModal(wxID_OK);
     }, wxID_OK);
     Bind(wxEVT_BUTTON, [](wxCommandEvent&) { App().ShowHelpTopic(kHelpTopic); }, wxID_HELP);
+    PressDefaultOnEnter(*this);
 }
 
 void InstallParamPropertiesWindow() {

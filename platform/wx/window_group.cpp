@@ -15,3 +15,19 @@ void KeepOutOfModalGrabs(wxTopLevelWindow& window) {
     (void)window;
 #endif
 }
+
+void KeepAboveOwner(wxTopLevelWindow& window, wxTopLevelWindow& owner) {
+#ifdef __WXGTK__
+    GtkWidget* widget = window.GetHandle();
+    GtkWidget* above = owner.GetHandle();
+    if (!widget || !above || widget == above) return;
+    // The hint alone, for the window manager: with GTK's own transient parent a dialog over the
+    // owner took no more clicks once the window had been clicked (seen with no window manager).
+    GdkWindow* own = gtk_widget_get_window(widget);
+    GdkWindow* ownerWindow = gtk_widget_get_window(above);
+    if (own && ownerWindow) gdk_window_set_transient_for(own, ownerWindow);
+#else
+    (void)window;
+    (void)owner;
+#endif
+}

@@ -92,6 +92,9 @@ int ShowHelpTopic(wxWindow*, int topic) {
     help->ShowPage(wxString(page ? page->file : "index.html"));
     if (wxFrame* frame = help->GetFrame()) {
         KeepOutOfModalGrabs(*frame);  // the frame may be a new one: closing the help destroys it
+        // A click on a dialog raises the main window with it (the dialog's owner); a help window
+        // of its own would go below both and stay out of sight.
+        if (wxFrame* main = wxGetApp().MainFrame(); main && main != frame) KeepAboveOwner(*frame, *main);
         if (place)
             frame->SetSize(r.left, r.top, r.Width(), r.Height());
         else if (!h.shownBefore)  // room for the pages' pictures beside the contents

@@ -277,3 +277,80 @@ TEST(DialogWindow, EnterOnAListPressesOkAndEscapeOutlivesAGreyedFocus) {
         EXPECT_FALSE(stillOpen);
     }
 }
+
+namespace {
+
+// One field of each kind the renderer makes, beside OK and Cancel.
+class FieldsDialog : public Dialog {
+public:
+    enum { kList = 20, kCombo, kSpin, kLine, kCheck, kStyle, kLines };
+    FieldsDialog() : Dialog(Template()) {}
+    static const DialogTemplate& Template() {
+        static const DialogTemplate t = [] {
+            DialogTemplate d;
+            d.title = "Fields";
+            d.controls = {{kList, ControlKind::kDropList, ""},
+                          {kCombo, ControlKind::kCombo, ""},
+                          {kLine, ControlKind::kEdit, ""},
+                          {kSpin, ControlKind::kSpin, ""},
+                          {kCheck, ControlKind::kCheck, "Check"},
+                          {kStyle, ControlKind::kLineStyle, ""},
+                          {kLines, ControlKind::kEdit, "", kCtlMultiLine},
+                          {kIdOk, ControlKind::kButton, "OK", 0, ButtonRole::kOk},
+                          {kIdCancel, ControlKind::kButton, "Cancel", 0, ButtonRole::kCancel}};
+            d.sections = {{"", 0, {{kList}, {kCombo}, {kLine, kSpin}, {kCheck}, {kStyle}, {kLines}}}};
+            return d;
+        }();
+        return t;
+    }
+
+protected:
+    void OnInitDialog() override {
+        SetItems(kList, {"first", "second"});
+        SetSelection(kList, 0);
+        SetItems(kCombo, {"one", "two"});
+        SetItems(kStyle, {"a", "b"});
+        SetSelection(kStyle, 0);
+        Dialog::OnInitDialog();
+    }
+};
+
+}  // namespace
+
+// Enter presses OK whichever field has the focus, but for a text of several lines, where it
+// starts a new line and the dialog stays open.
+TEST(DialogWindow, EnterPressesOkFromEveryKindOfField) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+    ASSERT_TRUE(EnsureWx());
+    ScriptedAppServices app;
+    WxDialogHost host;
+    const struct {
+        int id;
+        const char* kind;
+    } oks[] = {{FieldsDialog::kList, "drop-down list"}, {FieldsDialog::kCombo, "combo box"},
+               {FieldsDialog::kLine, "one-line text"},  {FieldsDialog::kSpin, "spin arrows"},
+               {FieldsDialog::kCheck, "check box"},     {FieldsDialog::kStyle, "line-style list"}};
+    for (const auto& c : oks) {
+        SCOPED_TRACE(c.kind);
+        FieldsDialog dlg;
+        DialogWindow window(nullptr, dlg);
+        bool stillOpen = false;
+        RunWhenShown(window, [&] {
+            CloseIfStillOpen(window, &stillOpen);
+            TypeInto(window, WXK_RETURN, window.ControlWindow(c.id));
+        });
+        EXPECT_EQ(window.Run(), kIdOk);
+        EXPECT_FALSE(stillOpen);
+    }
+    FieldsDialog dlg;
+    DialogWindow window(nullptr, dlg);
+    bool newLine = false;
+    RunWhenShown(window, [&] {
+        TypeInto(window, WXK_RETURN, window.ControlWindow(FieldsDialog::kLines));
+        newLine = PumpUntil([&] { return dlg.Text(FieldsDialog::kLines) == "\r\n"; });
+        EXPECT_TRUE(window.IsModal()) << "Enter in a text of several lines ended the dialog";
+        if (window.IsModal()) DisplayInput().Key("Escape");
+    });
+    EXPECT_EQ(window.Run(), kIdCancel);
+    EXPECT_TRUE(newLine) << dlg.Text(FieldsDialog::kLines);
+}

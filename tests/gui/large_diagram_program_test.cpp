@@ -91,9 +91,8 @@ TEST_F(LargeDiagramTest, ALargeSelectionLeavesTheProgramAsleep) {
     const pid_t pid = StartOnRows(1000);
     ASSERT_GT(pid, 0);
     EXPECT_TRUE(SleepsASecondWithin(pid, 10)) << "idle with nothing selected";
-    Press({XK_Alt_L, XK_e});  // the Edit menu opens on its first enabled entry, Select all Waveforms
-    ASSERT_TRUE(WaitUntilIdle(m_display, pid));
-    Press({XK_Return});
+    ASSERT_TRUE(OpenMenu(pid, XK_e));  // the Edit menu opens on its first enabled entry, Select all Waveforms
+    ASSERT_TRUE(PressUntil({XK_Return}, [&] { return !MenuShows(m_display, pid); }));
     EXPECT_TRUE(SleepsASecondWithin(pid, 10)) << "idle with 1,000 rows selected";
     // The rows were selected: Copy writes them to the clipboard's file, and Paste adds them again.
     Press({XK_Control_L, XK_c});

@@ -256,4 +256,56 @@ TEST_F(ParamSheetWindowTest, ParametersPropertiesShowsTheGridWithItsButtons) {
     EXPECT_EQ(dlg.Grid().Selection().top, 2);
 }
 
+// Enter on the grid presses Copy, the dialog's OK; in a cell being edited it ends the edit and
+// the dialog stays open.
+TEST_F(ParamSheetWindowTest, EnterOnTheParametersGridCopiesUnlessACellIsEdited) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+    ASSERT_TRUE(EnsureWx());
+    CParamPropertiesDlg dlg(doc);
+    dlg.Grid().FillGrid();
+    dlg.Grid().OnEndEditCell(1, param_grid::kVariable, "thold");
+    for (bool editing : {true, false}) {
+        SCOPED_TRACE(editing ? "a cell edited" : "the grid");
+        dlg.m_selectName = "thold";
+        dlg.m_chosen.clear();
+        ParamPropertiesWindow window(nullptr, dlg);
+        ParamGridWindow* grid = nullptr;
+        for (wxWindow* child : window.GetChildren())
+            if (auto* g = dynamic_cast<ParamGridWindow*>(child)) grid = g;
+        ASSERT_NE(grid, nullptr);
+        bool editEnded = false, openAfterEdit = false, stillOpen = false;
+        RunWhenShown(window, [&] {
+            CloseIfStillOpen(window, &stillOpen);
+            // Keys go to the window under the pointer; the cell's editor takes the focus as it opens.
+            const wxRect r = window.GetScreenRect();
+            DisplayInput input;
+            input.PointerTo(wxPoint(r.x + r.width / 2, r.y + 8));
+            grid->SetFocus();
+            if (!editing) {
+                ASSERT_TRUE(PumpUntil([&] { return grid->GetGridWindow()->HasFocus() || grid->HasFocus(); }));
+                input.Key("Return");
+                return;
+            }
+            grid->SetGridCursor(0, param_grid::kDescription - 1);
+            grid->EnableCellEditControl();
+            ASSERT_TRUE(PumpUntil([&] {
+                const wxWindow* focus = wxWindow::FindFocus();
+                return grid->IsCellEditControlShown() && focus && focus != grid && focus != grid->GetGridWindow();
+            }));
+            input.Key("Return");
+            editEnded = PumpUntil([&] { return !grid->IsCellEditControlShown(); });
+            openAfterEdit = window.IsModal();
+            if (window.IsModal()) window.EndModal(wxID_CANCEL);
+        });
+        EXPECT_EQ(window.ShowModal(), editing ? wxID_CANCEL : wxID_OK);
+        EXPECT_FALSE(stillOpen);
+        if (editing) {
+            EXPECT_TRUE(editEnded);
+            EXPECT_TRUE(openAfterEdit) << "Enter in the cell ended the dialog";
+        } else {
+            EXPECT_EQ(dlg.m_chosen, "thold");
+        }
+    }
+}
+
 }  // namespace

@@ -157,6 +157,35 @@ inline bool PointAt(Display* d, const std::string& title) {
     });
 }
 
+// Whether a menu of the program with that process id shows now: one from the menu bar or a
+// pop-up (menus of other programs on the display do not count).
+inline bool MenuShows(Display* d, pid_t pid) {
+    XSetErrorHandler(IgnoreXErrors);
+    const Atom type = XInternAtom(d, "_NET_WM_WINDOW_TYPE", False);
+    const Atom popup = XInternAtom(d, "_NET_WM_WINDOW_TYPE_POPUP_MENU", False);
+    const Atom dropdown = XInternAtom(d, "_NET_WM_WINDOW_TYPE_DROPDOWN_MENU", False);
+    const Atom owner = XInternAtom(d, "_NET_WM_PID", False);
+    auto property = [&](Window w, Atom name, Atom kind) {
+        Atom got;
+        int format;
+        unsigned long count = 0, after;
+        unsigned char* data = nullptr;
+        long value = 0;
+        if (XGetWindowProperty(d, w, name, 0, 1, False, kind, &got, &format, &count, &after, &data) == Success &&
+            data && count == 1)
+            value = *reinterpret_cast<long*>(data);
+        if (data) XFree(data);
+        return value;
+    };
+    return WalkWindows(d, [&](Window w, const std::optional<std::string>&) {
+        XWindowAttributes a;
+        if (!XGetWindowAttributes(d, w, &a) || a.map_state != IsViewable) return false;
+        const long kind = property(w, type, XA_ATOM);
+        return (kind == static_cast<long>(popup) || kind == static_cast<long>(dropdown)) &&
+               property(w, owner, XA_CARDINAL) == pid;
+    });
+}
+
 inline bool WaitForNoTitle(const std::string& title, int seconds = 30) {
     return WaitFor([&] { return !TitleShown(title); }, seconds);
 }
@@ -277,18 +306,29 @@ protected:
         std::ofstream(p) << "first line\nsecond line\n";
         return p.string();
     }
-    // Presses the keys in order and lets them go in reverse: a chord such as Control+N.
     // Waits for the started program's main window, then opens Options/Setting; whether the
     // Settings dialog shows.
     bool OpenSettings(pid_t pid) {
         if (!WaitForTitle("Velmora") || !WaitForNoSplash(m_display) || !WaitUntilIdle(m_display, pid)) return false;
         XTestFakeMotionEvent(m_display, -1, 600, 400, CurrentTime);
         if (!WaitUntilIdle(m_display, pid)) return false;
-        Press({XK_Alt_L, XK_o});
-        if (!WaitUntilIdle(m_display, pid)) return false;
-        Press({XK_t});  // Se&tting ...
-        return WaitForTitle("Settings") && WaitUntilIdle(m_display, pid);
+        return OpenMenu(pid, XK_o) && PressUntil({XK_t}, [] { return TitleShown("Settings"); }) &&  // Se&tting ...
+               WaitUntilIdle(m_display, pid);
     }
+    // Presses the keys, then waits until what they open (a window, a menu) shows: the next key
+    // must not go out before it is there to take it. Whether it showed in time.
+    template <class Shown>
+    bool PressUntil(const std::vector<KeySym>& keys, Shown shown, int seconds = 30) {
+        Press(keys);
+        return WaitFor(shown, seconds);
+    }
+    // Opens the main window's menu by its letter (Alt and the letter) and waits until it shows
+    // and the program has settled on it.
+    bool OpenMenu(pid_t pid, KeySym letter) {
+        return PressUntil({XK_Alt_L, letter}, [&] { return MenuShows(m_display, pid); }) &&
+               WaitUntilIdle(m_display, pid);
+    }
+    // Presses the keys in order and lets them go in reverse: a chord such as Control+N.
     void Press(const std::vector<KeySym>& keys) {
         for (KeySym k : keys) XTestFakeKeyEvent(m_display, XKeysymToKeycode(m_display, k), True, CurrentTime);
         for (auto k = keys.rbegin(); k != keys.rend(); ++k)
@@ -365,6 +405,27 @@ inline Stacked FindStacked(Display* d, const std::string& title) {
     }
     if (children) XFree(children);
     return found;
+}
+
+// The showing window with that title; 0 when there is none.
+inline Window ShownWindow(Display* d, const std::string& title) {
+    XSetErrorHandler(IgnoreXErrors);
+    Window found = 0;
+    WalkWindows(d, [&](Window w, const std::optional<std::string>& name) {
+        XWindowAttributes a;
+        if (name != title || !XGetWindowAttributes(d, w, &a) || a.map_state != IsViewable) return false;
+        found = w;
+        return true;
+    });
+    return found;
+}
+
+// A click of the first button at a point of the screen.
+inline void ClickAt(Display* d, int x, int y) {
+    XTestFakeMotionEvent(d, -1, x, y, CurrentTime);
+    XTestFakeButtonEvent(d, 1, True, CurrentTime);
+    XTestFakeButtonEvent(d, 1, False, CurrentTime);
+    XFlush(d);
 }
 
 inline bool Alive(pid_t pid) {

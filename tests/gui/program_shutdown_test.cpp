@@ -52,6 +52,7 @@ protected:
         EXPECT_TRUE(WaitForTitle(title));
         EXPECT_TRUE(WaitForNoSplash(m_display));
         TypeAt(pid, title, {XK_Alt_L, XK_a});
+        EXPECT_TRUE(WaitFor([&] { return MenuShows(m_display, pid); }, 30)) << "the Add menu did not open";
         TypeAt(pid, title, {XK_s});
         EXPECT_TRUE(WaitForTitle("Signal Properties"));
         TypeAt(pid, "Signal Properties", {XK_Return});
@@ -91,7 +92,10 @@ TEST_F(ProgramUnderWindowManager, AnEndRequestCancelsTheOpenWindowAndAsksAboutTh
         std::string at = "Velmora - " + diagram.filename().string() + "*";
         for (const Step& step : c.steps) {
             TypeAt(pid, at, step.keys);
-            if (!step.shows) continue;
+            if (!step.shows) {
+                ASSERT_TRUE(WaitFor([&] { return MenuShows(m_display, pid); }, 30)) << "no menu opened";
+                continue;
+            }
             ASSERT_TRUE(WaitForTitle(step.shows));
             at = step.shows;
         }

@@ -202,10 +202,8 @@ TEST_F(ProgramTest, TheTitleFollowsTheActiveDiagram) {
     Press({XK_Control_L, XK_n});
     ASSERT_TRUE(WaitForTitle("Velmora - Untitled 2"));
     ASSERT_TRUE(WaitUntilIdle(m_display, pid));
-    Press({XK_Alt_L, XK_w});  // the Window menu lists the diagrams as "&1 ...", "&2 ..."
-    ASSERT_TRUE(WaitUntilIdle(m_display, pid));
-    Press({XK_1});
-    EXPECT_TRUE(WaitForTitle("Velmora - Untitled 1"));
+    ASSERT_TRUE(OpenMenu(pid, XK_w));  // the Window menu lists the diagrams as "&1 ...", "&2 ..."
+    EXPECT_TRUE(PressUntil({XK_1}, [] { return TitleShown("Velmora - Untitled 1"); }));
     EXPECT_EQ(Stop(pid), 0);
 }
 
@@ -217,8 +215,10 @@ TEST_F(ProgramTest, ASettingChangedInTheDialogSurvivesARestart) {
     ASSERT_TRUE(PointAt(m_display, "Settings"));
     ASSERT_TRUE(WaitUntilIdle(m_display, pid));
     // The Updates tab; its first control, "Automatically check for updates", takes the focus.
-    for (int i = 0; i < 5; ++i) Press({XK_Control_L, XK_Next});
-    ASSERT_TRUE(WaitUntilIdle(m_display, pid));
+    for (int i = 0; i < 5; ++i) {
+        Press({XK_Control_L, XK_Next});
+        ASSERT_TRUE(WaitUntilIdle(m_display, pid));  // the page shows before the next key
+    }
     Press({XK_space});  // off
     ASSERT_TRUE(WaitUntilIdle(m_display, pid));
     Press({XK_Return});
@@ -375,15 +375,11 @@ std::vector<long> IconWidths(Display* d, const std::string& title) {
 TEST_F(ProgramTest, AboutClosesByEscapeItsButtonAndTheCloseBox) {
     pid_t pid = Start({MakeLog("notes.log")});
     ASSERT_TRUE(WaitForTitle("Velmora - notes.log"));
+    ASSERT_TRUE(WaitForNoSplash(m_display));
     const auto openAbout = [&] {
-        for (int attempt = 0; attempt < 3; ++attempt) {
-            PointAt(m_display, "Velmora - notes.log");
-            Press({XK_Alt_L, XK_h});
-            Press({XK_a});
-            if (WaitForTitle("About Velmora", 5)) return true;
-            Press({XK_Escape});
-        }
-        return false;
+        return WaitUntilIdle(m_display, pid) && PointAt(m_display, "Velmora - notes.log") &&
+               WaitUntilIdle(m_display, pid) && OpenMenu(pid, XK_h) &&
+               PressUntil({XK_a}, [] { return TitleShown("About Velmora"); }) && WaitUntilIdle(m_display, pid);
     };
     ASSERT_TRUE(openAbout());
     PointAt(m_display, "About Velmora");
@@ -436,26 +432,6 @@ TEST_F(ProgramTest, InitInstallsTheIconsThatTheEntryAndTheMainWindowShow) {
 }  // namespace
 
 namespace {
-
-// The showing window with that title; 0 when there is none.
-Window ShownWindow(Display* d, const std::string& title) {
-    XSetErrorHandler(IgnoreXErrors);
-    Window found = 0;
-    WalkWindows(d, [&](Window w, const std::optional<std::string>& name) {
-        XWindowAttributes a;
-        if (name != title || !XGetWindowAttributes(d, w, &a) || a.map_state != IsViewable) return false;
-        found = w;
-        return true;
-    });
-    return found;
-}
-
-void ClickAt(Display* d, int x, int y) {
-    XTestFakeMotionEvent(d, -1, x, y, CurrentTime);
-    XTestFakeButtonEvent(d, 1, True, CurrentTime);
-    XTestFakeButtonEvent(d, 1, False, CurrentTime);
-    XFlush(d);
-}
 
 // A checksum of what a window shows in a rectangle of it.
 unsigned long Shown(Display* d, Window w, int x, int y, int width, int height) {

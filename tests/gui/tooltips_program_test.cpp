@@ -48,10 +48,8 @@ TEST_F(WindowManagedProgramTest, NoTooltipStaysOnScreenWhileAModalWindowIsOpen) 
     while (y < main.y + 120 && !restOn(y)) y += 8;
     ASSERT_TRUE(ToolTipShows(m_display)) << "no toolbar button's tooltip";
 
-    Press({XK_Alt_L, XK_o});
-    ASSERT_TRUE(WaitUntilIdle(m_display, pid));
-    Press({XK_t});  // Se&tting ...
-    ASSERT_TRUE(WaitForTitle("Settings"));
+    ASSERT_TRUE(OpenMenu(pid, XK_o));
+    ASSERT_TRUE(PressUntil({XK_t}, [] { return TitleShown("Settings"); }));  // Se&tting ...
     ASSERT_TRUE(WaitUntilIdle(m_display, pid));
     EXPECT_FALSE(WaitFor([&] { return ToolTipShows(m_display); }, 3)) << "a tooltip shows over the modal window";
 

@@ -1,0 +1,101 @@
+// The program's dialogs as a user meets them: the keys they answer and the help shown beside them.
+#include "program_harness.h"
+
+#include <gtest/gtest.h>
+
+using namespace program_test;
+
+namespace {
+
+// Whether a file of that name lies anywhere under the folder.
+bool FileUnder(const fs::path& folder, const std::string& name) {
+    std::error_code ec;
+    for (auto it = fs::recursive_directory_iterator(folder, ec); !ec && it != fs::recursive_directory_iterator();
+         it.increment(ec))
+        if (it->path().filename() == name) return true;
+    return false;
+}
+
+}  // namespace
+
+// Both picture dialogs open with the focus on the "From" list; Enter there presses OK (the
+// picture is made and the dialog closes) instead of opening the list.
+TEST_F(ProgramTest, EnterOnTheFromListMakesThePicture) {
+    const fs::path diagram = m_home / "sram_read.vld";
+    fs::copy_file(fs::path(VELMORA_TEST_DATA) / "sram_read.vld", diagram);
+    const pid_t pid = Start({diagram.string()});
+    const std::string main = "Velmora - sram_read.vld";
+    ASSERT_TRUE(WaitForTitle(main));
+    ASSERT_TRUE(WaitForNoSplash(m_display));
+    ASSERT_TRUE(WaitUntilIdle(m_display, pid));
+    // Keys go to the window under the pointer (no window manager here).
+    const auto typeAt = [&](const std::string& title, const std::vector<KeySym>& keys) {
+        ASSERT_TRUE(WaitUntilIdle(m_display, pid));
+        ASSERT_TRUE(PointAt(m_display, title)) << title;
+        ASSERT_TRUE(WaitUntilIdle(m_display, pid));
+        Press(keys);
+    };
+    const auto enterOnFrom = [&](const std::string& dialog) {
+        typeAt(dialog, {XK_Return});
+        EXPECT_TRUE(WaitForNoTitle(dialog, 10)) << "Enter left the dialog open";
+        EXPECT_FALSE(MenuShows(m_display, pid)) << "Enter opened the list";
+    };
+
+    // File/Export/Bitmap: the file (as offered), then the Export Image dialog.
+    typeAt(main, {XK_Control_L, XK_b});
+    ASSERT_TRUE(WaitForTitle("Save As"));
+    typeAt("Save As", {XK_Return});
+    ASSERT_TRUE(WaitForTitle("Export Image File"));
+    enterOnFrom("Export Image File");
+    EXPECT_TRUE(WaitFor([&] { return FileUnder(m_home, "sram_read.bmp"); }, 10)) << "no picture written";
+
+    // Edit/Copy to Clipboard: the picture goes with the diagram's design file written beside it.
+    ASSERT_FALSE(FileUnder(m_home, "tmp_$00$.vld"));
+    ASSERT_TRUE(PointAt(m_display, main));
+    ASSERT_TRUE(WaitUntilIdle(m_display, pid));
+    ASSERT_TRUE(OpenMenu(pid, XK_e));
+    ASSERT_TRUE(PressUntil({XK_b}, [] { return TitleShown("Copy to ClipBoard"); }));  // Copy to Clip&board ...
+    enterOnFrom("Copy to ClipBoard");
+    EXPECT_TRUE(WaitFor([&] { return FileUnder(m_home, "tmp_$00$.vld"); }, 10)) << "nothing copied";
+    EXPECT_EQ(Stop(pid), 0);
+}
+
+// A dialog's Help shows the help beside it; a click on the dialog then raises the dialog and its
+// main window, and the help stays above the main window, in sight.
+TEST_F(WindowManagedProgramTest, TheHelpOfADialogStaysAboveTheMainWindow) {
+    const fs::path diagram = m_home / "sram_read.vld";
+    fs::copy_file(fs::path(VELMORA_TEST_DATA) / "sram_read.vld", diagram);
+    const pid_t pid = Start({diagram.string()});
+    const std::string main = "Velmora - sram_read.vld";
+    ASSERT_TRUE(WaitForTitle(main));
+    ASSERT_TRUE(WaitForNoSplash(m_display));
+    ASSERT_TRUE(WaitUntilIdle(m_display, pid));
+    ASSERT_TRUE(PointAt(m_display, main));
+    ASSERT_TRUE(OpenMenu(pid, XK_e));
+    ASSERT_TRUE(PressUntil({XK_b}, [] { return TitleShown("Copy to ClipBoard"); }));  // Copy to Clip&board ...
+    ASSERT_TRUE(WaitUntilIdle(m_display, pid));
+    const Stacked dialog = FindStacked(m_display, "Copy to ClipBoard");
+    ASSERT_GE(dialog.index, 0);
+    // Help is the first of the button row at the dialog's foot.
+    ClickAt(m_display, dialog.x + 50, dialog.y + dialog.height - 28);
+    const std::string help = "Velmora Help: Copying and exporting the picture";
+    ASSERT_TRUE(WaitForTitle(help));
+    ASSERT_TRUE(WaitUntilIdle(m_display, pid));
+    ASSERT_GT(FindStacked(m_display, help).index, FindStacked(m_display, main).index);
+
+    // An empty spot of the dialog, right of its Size box.
+    ClickAt(m_display, dialog.x + dialog.width - 60, dialog.y + dialog.height - 110);
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            const int top = FindStacked(m_display, "Copy to ClipBoard").index;
+            return top > FindStacked(m_display, help).index && top > FindStacked(m_display, main).index;
+        },
+        10))
+        << "the click did not raise the dialog";
+    ASSERT_TRUE(WaitUntilIdle(m_display, pid));
+    ASSERT_TRUE(WaitUntilIdle(m_display, m_wm));
+    EXPECT_GT(FindStacked(m_display, help).index, FindStacked(m_display, main).index)
+        << "the help went below the main window";
+    EXPECT_TRUE(TitleShown("Copy to ClipBoard"));
+    EXPECT_EQ(Stop(pid), 0);
+}
