@@ -533,6 +533,24 @@ bool Add(benchmark::State& state, const DrawnRun& run, const char* program, Draw
     return true;
 }
 
+// The display and the shape's files that a run of either program needs; none (the benchmark
+// skipped with the reason) when either is missing.
+const ShapeFiles* StartShapeRun(benchmark::State& state, int shape, Display*& display) {
+    display = XOpenDisplay(nullptr);
+    if (!display) {
+        state.SkipWithError("A display is needed: run under xvfb-run.");
+        return nullptr;
+    }
+    const ShapeFiles& files = FilesOf(shape);
+    if (!files.Counts().written) {
+        state.SkipWithError("the files could not be written");
+        XCloseDisplay(display);
+        display = nullptr;
+        return nullptr;
+    }
+    return &files;
+}
+
 // Our program started with the design file of shape state.range(0) (its own home, as
 // start_program.cpp), timed from its launch until its diagram window is mapped and its rows are
 // drawn in it: kDrawnPixels of the colour it draws them in at this zoom (OwnRowData). Counters:
@@ -541,17 +559,10 @@ bool Add(benchmark::State& state, const DrawnRun& run, const char* program, Draw
 void BM_OpenUntilDrawn(benchmark::State& state) {
     const int shape = static_cast<int>(state.range(0));
     state.SetLabel(ShapeName(shape));
-    Display* display = XOpenDisplay(nullptr);
-    if (!display) {
-        state.SkipWithError("A display is needed: run under xvfb-run.");
-        return;
-    }
-    const ShapeFiles& files = FilesOf(shape);
-    if (!files.Counts().written) {
-        state.SkipWithError("the files could not be written");
-        XCloseDisplay(display);
-        return;
-    }
+    Display* display = nullptr;
+    const ShapeFiles* shapeFiles = StartShapeRun(state, shape, display);
+    if (!shapeFiles) return;
+    const ShapeFiles& files = *shapeFiles;
     const std::string title = "Velmora - " + std::filesystem::path(files.Design()).filename().string();
     DrawnTotals totals;
     for (auto _ : state) {
@@ -584,17 +595,10 @@ void BM_PeerViewerOpen(benchmark::State& state) {
     const bool trim = state.range(1) != 0, everyRow = state.range(2) != 0;
     state.SetLabel(std::string(ShapeName(shape)) + (everyRow ? ", every row's trace" : ", the shown rows' traces") +
                    (trim ? ", trim threshold 256 MB" : ", default heap trim"));
-    Display* display = XOpenDisplay(nullptr);
-    if (!display) {
-        state.SkipWithError("A display is needed: run under xvfb-run.");
-        return;
-    }
-    const ShapeFiles& files = FilesOf(shape);
-    if (!files.Counts().written) {
-        state.SkipWithError("the files could not be written");
-        XCloseDisplay(display);
-        return;
-    }
+    Display* display = nullptr;
+    const ShapeFiles* shapeFiles = StartShapeRun(state, shape, display);
+    if (!shapeFiles) return;
+    const ShapeFiles& files = *shapeFiles;
     DrawnTotals totals;
     for (auto _ : state) {
         PrivateHome home;
