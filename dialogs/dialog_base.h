@@ -39,10 +39,10 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <source_location>
 #include <string>
 #include <vector>
 
+#include "document/unrun_steps.h"
 #include "platform/font_colour.h"
 #include "platform/modal_dialog.h"
 
@@ -249,10 +249,10 @@ public:
     ScriptedDialogHost(const ScriptedDialogHost&) = delete;
     ScriptedDialogHost& operator=(const ScriptedDialogHost&) = delete;
 
-    void Then(Step step, std::source_location where = std::source_location::current()) {
+    void Then(Step step, StepSource where = {__builtin_FILE(), __builtin_LINE()}) {
         m_steps.push_back({std::move(step), where});
     }
-    void AnswerColour(Colour colour, std::source_location where = std::source_location::current()) {
+    void AnswerColour(Colour colour, StepSource where = {__builtin_FILE(), __builtin_LINE()}) {
         m_colours.push_back({colour, where});
     }
     int RunModal(Dialog& dialog) override;
@@ -267,7 +267,7 @@ private:
     template <class T>
     struct Queued {
         T value;
-        std::source_location where;
+        StepSource where;
     };
     DialogHost* m_previous;
     std::deque<Queued<Step>> m_steps;

@@ -7,7 +7,6 @@
 // queued (document/unrun_steps.h).
 #include <deque>
 #include <functional>
-#include <source_location>
 #include <string>
 #include <vector>
 
@@ -29,7 +28,7 @@ public:
     // Queues an answer that works on the fields of the dialog it is handed.
     template <class Fields>
     void Script(std::function<int(Fields& fields, const Apply& apply)> answer,
-                std::source_location where = std::source_location::current()) {
+                StepSource where = {__builtin_FILE(), __builtin_LINE()}) {
         m_answers.push_back({[answer, where](ModalDialog& dialog, const Apply& apply) {
                                  auto* fields = dynamic_cast<Fields*>(&dialog);
                                  if (fields) return answer(*fields, apply);
@@ -49,7 +48,7 @@ public:
 private:
     struct Queued {
         Answer answer;
-        std::source_location where;
+        StepSource where;
     };
     std::deque<Queued> m_answers;
     template <class Fields>

@@ -13,11 +13,11 @@ UnrunStepReporter SetUnrunStepReporter(UnrunStepReporter reporter) {
     return previous;
 }
 
-void ReportUnrunStep(const std::source_location& queued, const char* what) {
+void ReportUnrunStep(const StepSource& queued, const char* what) {
     if (g_reporter) {
         g_reporter(queued, what);
         return;
     }
-    std::fprintf(stderr, "%s:%u: %s\n", queued.file_name(), static_cast<unsigned>(queued.line()), what);
+    std::fprintf(stderr, "%s:%u: %s\n", queued.file, static_cast<unsigned>(queued.line), what);
     std::abort();
 }

@@ -5,8 +5,8 @@
 
 namespace {
 
-void FailTheTest(const std::source_location& queued, const char* what) {
-    ADD_FAILURE_AT(queued.file_name(), static_cast<int>(queued.line())) << what;
+void FailTheTest(const StepSource& queued, const char* what) {
+    ADD_FAILURE_AT(queued.file, static_cast<int>(queued.line)) << what;
 }
 
 const UnrunStepReporter installed = SetUnrunStepReporter(FailTheTest);

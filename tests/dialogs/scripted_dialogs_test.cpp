@@ -20,7 +20,7 @@ public:
     }
 
 private:
-    static void Keep(const std::source_location& queued, const char*) { Lines().push_back(queued.line()); }
+    static void Keep(const StepSource& queued, const char*) { Lines().push_back(queued.line); }
     UnrunStepReporter m_previous;
 };
 
