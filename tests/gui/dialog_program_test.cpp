@@ -70,7 +70,9 @@ TEST_F(WindowManagedProgramTest, TheHelpOfADialogStaysAboveTheMainWindow) {
     ASSERT_TRUE(WaitForTitle(main));
     ASSERT_TRUE(WaitForNoSplash(m_display));
     ASSERT_TRUE(WaitUntilIdle(m_display, pid));
-    ASSERT_TRUE(PointAt(m_display, main));
+    // The keys go to the window the manager gave the keyboard to: the main window, asked for.
+    ASSERT_TRUE(PointAt(m_display, main) && Activate(main));
+    ASSERT_TRUE(WaitUntilIdle(m_display, pid));
     ASSERT_TRUE(OpenMenu(pid, XK_e));
     ASSERT_TRUE(PressUntil({XK_b}, [] { return TitleShown("Copy to ClipBoard"); }));  // Copy to Clip&board ...
     ASSERT_TRUE(WaitUntilIdle(m_display, pid));

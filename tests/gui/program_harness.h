@@ -483,6 +483,11 @@ protected:
         }
         ProgramTest::TearDown();
     }
+    // Asks the window manager to give the window with that title the keyboard, as a click on
+    // its frame would. False when there is no such window.
+    bool Activate(const std::string& title) {
+        return SendClientMessage(m_display, title, "_NET_ACTIVE_WINDOW", 2, true);  // 2: from a pager, always honoured
+    }
     // The manager announces itself on the root window.
     bool ManagerRuns() {
         if (!Alive(m_wm)) return false;

@@ -31,11 +31,6 @@ protected:
         std::ofstream(diagram) << "this is no diagram\n";
         return diagram;
     }
-    // Asks the window manager to give the window with that title the keyboard, as a click on
-    // its frame would. False when there is no such window.
-    bool Activate(const std::string& title) {
-        return SendClientMessage(m_display, title, "_NET_ACTIVE_WINDOW", 2, true);  // 2: from a pager, always honoured
-    }
     // Types the keys at the window with that title once the program has settled.
     void TypeAt(pid_t pid, const std::string& title, const std::vector<KeySym>& keys) {
         ASSERT_TRUE(WaitUntilIdle(m_display, pid));

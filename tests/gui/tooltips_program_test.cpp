@@ -39,6 +39,8 @@ TEST_F(WindowManagedProgramTest, NoTooltipStaysOnScreenWhileAModalWindowIsOpen) 
     ASSERT_TRUE(WaitForNoSplash(m_display));
     const Stacked main = FindStacked(m_display, "Velmora - sram_read.vld");
     ASSERT_GE(main.index, 0);
+    ASSERT_TRUE(Activate("Velmora - sram_read.vld"));  // the keys below go to the main window
+    ASSERT_TRUE(WaitUntilIdle(m_display, pid));
     // Down the main window's left edge, over the menu bar, to the toolbar's Open button.
     const auto restOn = [&](int y) {
         XTestFakeMotionEvent(m_display, -1, main.x + 40, y, CurrentTime);
