@@ -10,6 +10,7 @@
 #include <vector>
 
 #include <wx/app.h>
+#include <wx/choice.h>
 #include <wx/frame.h>
 #include <wx/image.h>
 #include <wx/init.h>
@@ -19,6 +20,7 @@
 #include <wx/utils.h>
 
 #include "document/edit_history.h"
+#include "platform/wx/command_ids.h"
 #include "document/edge_timing.h"
 #include "document/model/list.h"
 #include "document/relationship_layout.h"
@@ -267,9 +269,13 @@ TEST(ViewInteractionGui, TheTimeUnitSelectorOpensOverTheUnitsText) {
     sim.MouseClick();
     wxWindow* selector = nullptr;
     ASSERT_TRUE(WaitFor([&] {
-        selector = wxWindow::FindWindowById(1000, w.win);
+        selector = nullptr;
+        for (wxWindow* child : w.win->GetChildren())
+            if (wxDynamicCast(child, wxChoice)) selector = child;
         return selector && selector->IsShown();
     }));
+    // The main frame greys whatever asks with a command's id.
+    EXPECT_EQ(CommandOfWxId(selector->GetId()), selector->GetId()) << "its id reads as a command";
     const double k = w.win->GetView().Transform().ScreenDpi() / 2540.0;
     const wxRect r = selector->GetRect();
     EXPECT_NEAR(r.x, 2150 * k, 1);

@@ -122,7 +122,8 @@ std::string TimingViewHost::EditorText(InPlaceEditor which) const {
 void TimingViewHost::ShowUnitSelector(int x, int y, int width, int unit) {
     if (!m_unitSelector) {
         const wxString units[] = {"ps", "ns", "us", "ms", "s"};
-        m_unitSelector = new wxChoice(&m_window, 1000, wxDefaultPosition, wxDefaultSize, 5, units);
+        // An id of the toolkit's own: a fixed one may read as a command, which the main frame greys.
+        m_unitSelector = new wxChoice(&m_window, wxID_ANY, wxDefaultPosition, wxDefaultSize, 5, units);
         m_unitSelector->Bind(wxEVT_CHOICE, [this](wxCommandEvent& e) {
             const int unit = e.GetSelection();
             m_window.CallAfter([this, unit] { m_window.GetInteraction().OnSelchangeTimeUnit(unit); });
