@@ -21,12 +21,9 @@ bool FileUnder(const fs::path& folder, const std::string& name) {
 // Both picture dialogs open with the focus on the "From" list; Enter there presses OK (the
 // picture is made and the dialog closes) instead of opening the list.
 TEST_F(ProgramTest, EnterOnTheFromListMakesThePicture) {
-    const fs::path diagram = m_home / "sram_read.vld";
-    fs::copy_file(fs::path(VELMORA_TEST_DATA) / "sram_read.vld", diagram);
-    const pid_t pid = Start({diagram.string()});
+    const pid_t pid = StartOnCopyOf("sram_read.vld");
+    ASSERT_NE(pid, 0);
     const std::string main = "Velmora - sram_read.vld";
-    ASSERT_TRUE(WaitForTitle(main));
-    ASSERT_TRUE(WaitForNoSplash(m_display));
     ASSERT_TRUE(WaitUntilIdle(m_display, pid));
     // Keys go to the window under the pointer (no window manager here).
     const auto typeAt = [&](const std::string& title, const std::vector<KeySym>& keys) {
@@ -63,12 +60,9 @@ TEST_F(ProgramTest, EnterOnTheFromListMakesThePicture) {
 // A dialog's Help shows the help beside it; a click on the dialog then raises the dialog and its
 // main window, and the help stays above the main window, in sight.
 TEST_F(WindowManagedProgramTest, TheHelpOfADialogStaysAboveTheMainWindow) {
-    const fs::path diagram = m_home / "sram_read.vld";
-    fs::copy_file(fs::path(VELMORA_TEST_DATA) / "sram_read.vld", diagram);
-    const pid_t pid = Start({diagram.string()});
+    const pid_t pid = StartOnCopyOf("sram_read.vld");
+    ASSERT_NE(pid, 0);
     const std::string main = "Velmora - sram_read.vld";
-    ASSERT_TRUE(WaitForTitle(main));
-    ASSERT_TRUE(WaitForNoSplash(m_display));
     ASSERT_TRUE(WaitUntilIdle(m_display, pid));
     // The keys go to the window the manager gave the keyboard to: the main window, asked for.
     ASSERT_TRUE(PointAt(m_display, main) && Activate(main));

@@ -244,6 +244,14 @@ protected:
         if (!m_home.empty()) fs::remove_all(m_home);
         if (m_display) XCloseDisplay(m_display);
     }
+    // Starts the program on a copy of a test data file put in the home folder: its pid once the
+    // main window shows with the splash gone, 0 when it does not (the start is ended as any).
+    pid_t StartOnCopyOf(const std::string& dataFile) {
+        const fs::path diagram = m_home / fs::path(dataFile).filename();
+        fs::copy_file(fs::path(VELMORA_TEST_DATA) / dataFile, diagram);
+        const pid_t pid = Start({diagram.string()});
+        return WaitForTitle("Velmora - " + diagram.filename().string()) && WaitForNoSplash(m_display) ? pid : 0;
+    }
     pid_t Start(std::vector<std::string> args) {
         std::vector<std::string> env;
         for (char** e = environ; *e; ++e) {

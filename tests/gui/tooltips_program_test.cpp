@@ -32,11 +32,8 @@ bool ToolTipShows(Display* d) {
 // The pointer rests on a toolbar button until its tooltip shows; Options/Setting opened from the
 // keyboard then shows with no tooltip on screen, and tooltips show again once it has closed.
 TEST_F(WindowManagedProgramTest, NoTooltipStaysOnScreenWhileAModalWindowIsOpen) {
-    const fs::path diagram = m_home / "sram_read.vld";
-    fs::copy_file(fs::path(VELMORA_TEST_DATA) / "sram_read.vld", diagram);
-    const pid_t pid = Start({diagram.string()});
-    ASSERT_TRUE(WaitForTitle("Velmora - sram_read.vld"));
-    ASSERT_TRUE(WaitForNoSplash(m_display));
+    const pid_t pid = StartOnCopyOf("sram_read.vld");
+    ASSERT_NE(pid, 0);
     const Stacked main = FindStacked(m_display, "Velmora - sram_read.vld");
     ASSERT_GE(main.index, 0);
     ASSERT_TRUE(Activate("Velmora - sram_read.vld"));  // the keys below go to the main window
