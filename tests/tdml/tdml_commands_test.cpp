@@ -78,6 +78,18 @@ protected:
         doc.m_diagramSettings.properties[kPropAuthor] = "Jo";
     }
 
+    // Fill's diagram in ns, ending at `end` (fs), with a third record (low, 10 ns) on row A,
+    // which it returns.
+    static Waveform* FillInNs(CTimingDoc& doc, double end) {
+        Fill(doc);
+        doc.m_diagramSettings.displayUnit = kUnitNs;
+        doc.m_diagramSettings.endOfDiagram = end;
+        auto* a = static_cast<Waveform*>(SFirst(doc.m_waveforms)->item);
+        ListAppend(a->edges, NewEdge(nullptr, kLabelDefault, kStateLow, 10e6));
+        RenumberEdges(a);
+        return a;
+    }
+
     fs::path dir;
     LogCapturingApp app;
     ScopedMessageCapture messages;
@@ -325,12 +337,7 @@ TEST_F(TdmlCommands, AnExportedDiagramComesBackWithEveryEdgeTime) {
 // dialog): a signal's and a clock's come back as they were, the clock's through its rebuild.
 TEST_F(TdmlCommands, EdgeArrowHeadsApartFromTheRowsSettingComeBack) {
     CTimingDoc src;
-    Fill(src);
-    src.m_diagramSettings.displayUnit = kUnitNs;
-    src.m_diagramSettings.endOfDiagram = 60e6;
-    auto* a = static_cast<Waveform*>(SFirst(src.m_waveforms)->item);
-    ListAppend(a->edges, NewEdge(nullptr, kLabelDefault, kStateLow, 10e6));
-    RenumberEdges(a);
+    Waveform* a = FillInNs(src, 60e6);
     a->arrowHeads = 2;  // rising edges
     SetEdgeArrowHeads(a);
     FindEdgeByIndex(a, 2)->arrowHead = 0;  // the rising edge at 10 ns without
@@ -392,12 +399,7 @@ TEST_F(TdmlCommands, TheLogNamesWhatTheFileDoesNotCarry) {
 // A bounce that opens the row, or ends it, comes back as one record with its peaks and jitters.
 TEST_F(TdmlCommands, BouncesAtEitherEndOfARowComeBackAsOneRecord) {
     CTimingDoc src;
-    Fill(src);
-    src.m_diagramSettings.displayUnit = kUnitNs;
-    src.m_diagramSettings.endOfDiagram = 40e6;
-    auto* a = static_cast<Waveform*>(SFirst(src.m_waveforms)->item);
-    ListAppend(a->edges, NewEdge(nullptr, kLabelDefault, kStateLow, 10e6));
-    RenumberEdges(a);
+    Waveform* a = FillInNs(src, 40e6);
     for (Edge* e : {static_cast<Edge*>(SFirst(a->edges)->item), static_cast<Edge*>(SLast(a->edges)->item)}) {
         e->state = kStateBounce;
         e->peakCount = 2;
