@@ -66,33 +66,31 @@ fuzz: deps
 	  $$f -max_total_time=$(FUZZ_SECONDS) -rss_limit_mb=2048 -timeout=10 $(FUZZ_BUILD)/corpus/$$name $$( [ -d $$corpus ] && echo $$corpus ); \
 	done
 
+# Configures build folder $(1) with clang and the flags $(2), optimised with assertions on, builds
+# the display-free test programs, runs each whole in one process with the environment $(3), then
+# names those that failed ($(4): what the closing line calls the run).
+define sanitized_tests
+	CC=clang CXX=clang++ cmake -S . -B $(1) -G Ninja -DVELMORA_GUI=OFF -DVELMORA_BENCH=OFF \
+	  $(2) -DVELMORA_ASSERTS=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake --build $(1) -j $(JOBS) --target $(SANITIZE_TESTS)
+	@failed=; for t in $(SANITIZE_TESTS); do \
+	  echo "== $$t"; \
+	  ( cd $(1)/tests && $(3) ./$$t --gtest_brief=1 $(SANITIZE_ARGS) ) || failed="$$failed $$t"; \
+	done; \
+	if [ -n "$$failed" ]; then echo "$(4) failed:$$failed"; exit 1; fi; echo "$(4): every program passed"
+endef
+
 # The display-free test programs under AddressSanitizer (with its leak check) and
 # UndefinedBehaviorSanitizer (clang, as the fuzz targets), optimised but with their assertions on,
 # each run whole in one process; every program runs, then those that failed are named.
 sanitize: deps
-	CC=clang CXX=clang++ cmake -S . -B $(SANITIZE_BUILD) -G Ninja -DVELMORA_GUI=OFF -DVELMORA_BENCH=OFF \
-	  -DVELMORA_SANITIZE=ON -DVELMORA_ASSERTS=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo
-	cmake --build $(SANITIZE_BUILD) -j $(JOBS) --target $(SANITIZE_TESTS)
-	@failed=; for t in $(SANITIZE_TESTS); do \
-	  echo "== $$t"; \
-	  ( cd $(SANITIZE_BUILD)/tests && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-	    ./$$t --gtest_brief=1 $(SANITIZE_ARGS) ) || failed="$$failed $$t"; \
-	done; \
-	if [ -n "$$failed" ]; then echo "sanitize failed:$$failed"; exit 1; fi; echo "sanitize: every program passed"
+	$(call sanitized_tests,$(SANITIZE_BUILD),-DVELMORA_SANITIZE=ON,ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1,sanitize)
 
 # The same programs under ThreadSanitizer (clang), optimised with their assertions on: the threads
 # of the PNG writer, the large-page helpers and the update fetch. The tests that steer operator new
 # are skipped there (they say so): the sanitizer's own cannot be replaced.
 tsan: deps
-	CC=clang CXX=clang++ cmake -S . -B $(TSAN_BUILD) -G Ninja -DVELMORA_GUI=OFF -DVELMORA_BENCH=OFF \
-	  -DVELMORA_TSAN=ON -DVELMORA_ASSERTS=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo
-	cmake --build $(TSAN_BUILD) -j $(JOBS) --target $(SANITIZE_TESTS)
-	@failed=; for t in $(SANITIZE_TESTS); do \
-	  echo "== $$t"; \
-	  ( cd $(TSAN_BUILD)/tests && TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
-	    ./$$t --gtest_brief=1 $(SANITIZE_ARGS) ) || failed="$$failed $$t"; \
-	done; \
-	if [ -n "$$failed" ]; then echo "tsan failed:$$failed"; exit 1; fi; echo "tsan: every program passed"
+	$(call sanitized_tests,$(TSAN_BUILD),-DVELMORA_TSAN=ON,TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1,tsan)
 
 # The help pages' pictures, taken from the program running on the examples under Xvfb.
 help-pictures: build
