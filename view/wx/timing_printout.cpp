@@ -49,30 +49,28 @@ struct AppPrintJob : DiagramPrintJob {
     }
 };
 
-// The printer's context as a surface. A preview hands a picture of the page smaller than the
-// printer's: the page is laid out in the printer's dots and drawn in the picture's own pixels. A
-// printer's own context clips to rectangles only, and a page excludes the name column and the
-// time-scale band from its clip: a graphics context on the same page can do that.
-class PageSurface {
-public:
-    PageSurface(wxDC& dc, const PrinterMetrics& m) {
-        wxDC* target = &dc;
-        if (auto* printer = dynamic_cast<wxPrinterDC*>(&dc)) {
-            m_gc = std::make_unique<wxGCDC>(*printer);
-            target = m_gc.get();
-        }
-        const wxSize device = dc.GetSize();
-        const double scale = device.x > 0 && m.horzRes > 0 ? static_cast<double>(device.x) / m.horzRes : 1.0;
-        m_surface = std::make_unique<WxSurface>(*target, m.ppiX * scale,
-                                                device.x > 0 ? device : wxSize(m.horzRes, m.vertRes), true);
-    }
-    WxSurface& Surface() { return *m_surface; }
-
-private:
-    std::unique_ptr<wxGCDC> m_gc;
-    std::unique_ptr<WxSurface> m_surface;
-};
 }  // namespace
+
+PrinterResolutionSurface::PrinterResolutionSurface(const PrinterMetrics& m)
+    : m_one(1, 1), m_dc(m_one), m_surface(m_dc, m.ppiX, wxSize(std::max(1, m.horzRes), std::max(1, m.vertRes)), true) {}
+
+PageSurface::PageSurface(wxDC& dc, const PrinterMetrics& m) {
+    wxDC* target = &dc;
+    if (auto* printer = dynamic_cast<wxPrinterDC*>(&dc)) {
+        m_gc = std::make_unique<wxGCDC>(*printer);
+        target = m_gc.get();
+    }
+    const wxSize device = dc.GetSize();
+    const double scale = device.x > 0 && m.horzRes > 0 ? static_cast<double>(device.x) / m.horzRes : 1.0;
+    m_surface = std::make_unique<WxSurface>(*target, m.ppiX * scale,
+                                            device.x > 0 ? device : wxSize(m.horzRes, m.vertRes), true);
+    if (scale != 1.0) {
+        m_printer = std::make_unique<PrinterResolutionSurface>(m);
+        m_surface->MeasureTextsOn(m_printer->Surface());
+    }
+}
+
+PageSurface::~PageSurface() = default;
 
 class TimingPrintout::Job {
 public:
@@ -90,10 +88,8 @@ namespace {
 // preview's small picture would round the header and footer to its coarse pixels and move the
 // whole page against the paper.
 int BeginAtPrinterResolution(DiagramPrintJob& job, const PrinterMetrics& m) {
-    wxBitmap one(1, 1);
-    wxMemoryDC scratch(one);
-    WxSurface measure(scratch, m.ppiX, wxSize(m.horzRes, m.vertRes), true);
-    return std::max(1, job.Begin(measure, m));
+    PrinterResolutionSurface measure(m);
+    return std::max(1, job.Begin(measure.Surface(), m));
 }
 }  // namespace
 

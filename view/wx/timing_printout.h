@@ -5,13 +5,48 @@
 #include <functional>
 #include <memory>
 
+#include <wx/bitmap.h>
+#include <wx/dcmemory.h>
 #include <wx/frame.h>
 #include <wx/print.h>
 
 #include "view/print/parameter_table.h"
 #include "view/timing_view.h"
+#include "view/wx/wx_surface.h"
+
+class wxGCDC;
 
 namespace view {
+
+// A surface at the printer's resolution over a scratch bitmap: texts measure on it as on the
+// printer's page; nothing drawn on it is kept.
+class PrinterResolutionSurface {
+public:
+    explicit PrinterResolutionSurface(const PrinterMetrics& m);
+    WxSurface& Surface() { return m_surface; }
+
+private:
+    wxBitmap m_one;
+    wxMemoryDC m_dc;
+    WxSurface m_surface;
+};
+
+// The printer's context as a surface. A preview hands a picture of the page smaller than the
+// printer's: the page is laid out in the printer's dots and drawn in the picture's own pixels, its
+// texts measured at the printer's resolution, so that the preview at any zoom is the printed page
+// scaled. A printer's own context clips to rectangles only, and a page excludes the name column
+// and the time-scale band from its clip: a graphics context on the same page can do that.
+class PageSurface {
+public:
+    PageSurface(wxDC& dc, const PrinterMetrics& m);
+    ~PageSurface();
+    WxSurface& Surface() { return *m_surface; }
+
+private:
+    std::unique_ptr<PrinterResolutionSurface> m_printer;  // a preview's texts measure on it
+    std::unique_ptr<wxGCDC> m_gc;
+    std::unique_ptr<WxSurface> m_surface;
+};
 
 class TimingPrintout : public wxPrintout {
 public:
