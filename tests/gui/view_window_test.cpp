@@ -253,7 +253,6 @@ public:
     struct Drawn {
         std::string text;
         int x = 0, y = 0;
-        bool operator==(const Drawn&) const = default;
     };
     void Text(view::LPoint at, std::string_view text) override { drawn.push_back({std::string(text), at.x, at.y}); }
     std::vector<Drawn> drawn;
@@ -300,31 +299,48 @@ TEST(ViewWindow, PreviewLaysEachPageOutAsItPrints) {
     view::TimingDocSource source(doc);
     view::CTimingView v(source, view::ViewEnvironment{&App().Settings()});
     v.OnInitialUpdate();
-    // A4 at 300 dots per inch; the previews from a thumbnail to larger than the screen's page.
-    const view::PrinterMetrics printer{210, 297, 2480, 3508, 300.0, 300.0};
+    // The printer prints A4 at 300 or 600 dots per inch; the preview's printer (the one the preview
+    // is asked for) may have another resolution, and its pictures run from a thumbnail to larger
+    // than the screen's page.
+    auto a4 = [](double ppi) {
+        return view::PrinterMetrics{210, 297, static_cast<int>(ppi * 210 / 25.4), static_cast<int>(ppi * 297 / 25.4),
+                                    ppi, ppi};
+    };
     for (int across : {1, 2, 3}) {
         v.m_printChoices.pagesAcross = across;
-        view::DiagramPrintJob job(v, App().Settings(), v.m_printChoices);
-        job.onOutput = [](const PrintContext* o) { App().SetOutput(o ? *o : PrintContext{}); };
-        view::PrinterResolutionSurface measure(printer);
-        const int pages = job.Begin(measure.Surface(), printer);
-        ASSERT_EQ(pages, across);
-        auto layOut = [&](int width, int page) {
-            wxBitmap picture(width, width * printer.vertRes / printer.horzRes);
-            wxMemoryDC mdc(picture);
-            view::PageSurface surface(mdc, printer);
-            TextLog log(surface.Surface());
-            job.PrintPage(log, page);
-            return log.drawn;
+        // Each page of a job on that printer, laid out on a picture `width` pixels wide.
+        auto layOut = [&](const view::PrinterMetrics& printer, int width) {
+            view::DiagramPrintJob job(v, App().Settings(), v.m_printChoices);
+            job.onOutput = [](const PrintContext* o) { App().SetOutput(o ? *o : PrintContext{}); };
+            view::PageTextSurface measure(printer);
+            const int pages = job.Begin(measure.Surface(), printer);
+            std::vector<std::vector<TextLog::Drawn>> out;
+            for (int page = 1; page <= pages; ++page) {
+                wxBitmap picture(width, width * printer.vertRes / printer.horzRes);
+                wxMemoryDC mdc(picture);
+                view::PageSurface surface(mdc, printer);
+                TextLog log(surface.Surface());
+                job.PrintPage(log, page);
+                out.push_back(log.drawn);
+            }
+            return out;
         };
-        for (int page = 1; page <= pages; ++page) {
-            const std::vector<TextLog::Drawn> printed = layOut(printer.horzRes, page);
-            ASSERT_FALSE(printed.empty());
-            for (int width : {160, 320, 500, 794, 1300}) {
-                const int pixel = static_cast<int>(std::ceil(2540.0 * printer.horzRes / (printer.ppiX * width)));
-                ExpectSameTexts(layOut(width, page), printed, pixel,
-                                std::to_string(across) + " across, page " + std::to_string(page) + ", preview " +
-                                    std::to_string(width) + " px wide");
+        for (double printerPpi : {300.0, 600.0}) {
+            const view::PrinterMetrics printer = a4(printerPpi);
+            const auto printed = layOut(printer, printer.horzRes);
+            ASSERT_EQ(static_cast<int>(printed.size()), across);
+            for (double previewPpi : {printerPpi, 1200.0}) {
+                for (int width : {160, 320, 500, 794, 1300}) {
+                    const auto preview = layOut(a4(previewPpi), width);
+                    ASSERT_EQ(preview.size(), printed.size());
+                    const int pixel = static_cast<int>(std::ceil(2540.0 / (previewPpi * width / a4(previewPpi).horzRes)));
+                    for (std::size_t p = 0; p < printed.size(); ++p)
+                        ExpectSameTexts(preview[p], printed[p], pixel,
+                                        std::to_string(across) + " across at " + std::to_string(int(printerPpi)) +
+                                            " dpi, page " + std::to_string(p + 1) + ", preview of a " +
+                                            std::to_string(int(previewPpi)) + " dpi printer " + std::to_string(width) +
+                                            " px wide");
+                }
             }
         }
     }

@@ -18,11 +18,13 @@ class wxGCDC;
 
 namespace view {
 
-// A surface at the printer's resolution over a scratch bitmap: texts measure on it as on the
-// printer's page; nothing drawn on it is kept.
-class PrinterResolutionSurface {
+// The page as its texts are measured: at one fine resolution over a scratch bitmap (nothing drawn
+// on it is kept), so that a page lays its texts out alike on every printer and in a preview at
+// every zoom. How wide a text measures varies a few per cent with the pixels a font is drawn in;
+// the gaps the layout leaves between texts take that up on paper.
+class PageTextSurface {
 public:
-    explicit PrinterResolutionSurface(const PrinterMetrics& m);
+    explicit PageTextSurface(const PrinterMetrics& m);
     WxSurface& Surface() { return m_surface; }
 
 private:
@@ -32,10 +34,11 @@ private:
 };
 
 // The printer's context as a surface. A preview hands a picture of the page smaller than the
-// printer's: the page is laid out in the printer's dots and drawn in the picture's own pixels, its
-// texts measured at the printer's resolution, so that the preview at any zoom is the printed page
-// scaled. A printer's own context clips to rectangles only, and a page excludes the name column
-// and the time-scale band from its clip: a graphics context on the same page can do that.
+// printer's: the page is laid out in the printer's dots and drawn in the picture's own pixels.
+// Either way its texts measure on the page's text surface, so that the preview at any zoom is the
+// printed page scaled. A printer's own context clips to rectangles only, and a page excludes the
+// name column and the time-scale band from its clip: a graphics context on the same page can do
+// that.
 class PageSurface {
 public:
     PageSurface(wxDC& dc, const PrinterMetrics& m);
@@ -43,7 +46,7 @@ public:
     WxSurface& Surface() { return *m_surface; }
 
 private:
-    std::unique_ptr<PrinterResolutionSurface> m_printer;  // a preview's texts measure on it
+    PageTextSurface m_texts;
     std::unique_ptr<wxGCDC> m_gc;
     std::unique_ptr<WxSurface> m_surface;
 };
