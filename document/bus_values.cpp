@@ -11,6 +11,7 @@
 #include "document/edge_timing.h"
 #include "document/expression_evaluator.h"
 #include "document/label_texts.h"
+#include "document/model/edge_uncertainty.h"
 #include "document/model/lookups.h"
 #include "document/model/row_heights.h"
 #include "document/object_copies.h"
@@ -66,21 +67,27 @@ bool PlainWholeNumber(const std::string& text, double* value) {
 }
 
 // Walks one row's records with times that only grow, giving what FindEdgeCoveringTime gives.
+// The uncertainties are those of the transition into the record, its row's default where the
+// record has none of its own.
 struct RowCursor {
+    const Waveform* row = nullptr;
     SListNode* node = nullptr;
     double start = 0.0;
+    const Edge* before = nullptr;  // the record before node
 
     Edge* Cover(double t, double s, double* mn, double* mx) {
         while (node && !(start + EdgeOf(node)->duration > t - kBusEdgeMerge)) {
             start += EdgeOf(node)->duration;
+            before = EdgeOf(node);
             node = node->next;
         }
         Edge* e = EdgeOf(node);
         *mn = 0.0;
         *mx = 0.0;
         if (e && std::fabs(start - s) < kBusEdgeMerge) {
-            *mn = e->minUncertainty >= 0.0 ? e->minUncertainty : 0.0;
-            *mx = e->maxUncertainty >= 0.0 ? e->maxUncertainty : 0.0;
+            const bool rising = GetTransitionKind(row, before, e) == kTransitionRising;
+            *mn = EdgeUncertaintyInTime(row, e, rising, false);
+            *mx = EdgeUncertaintyInTime(row, e, rising, true);
         }
         return e;
     }
@@ -105,7 +112,7 @@ std::string ExtractBits(const std::string& text, int width, int lo, int hi) {
 }
 
 Edge* FindEdgeCoveringTime(const Waveform* w, double t, double s, double* minOut, double* maxOut) {
-    RowCursor c{SFirst(w ? w->edges : nullptr), 0.0};
+    RowCursor c{w, SFirst(w ? w->edges : nullptr)};
     double mn, mx;
     Edge* e = c.Cover(t, s, &mn, &mx);
     if (minOut) *minOut = mn;
@@ -403,8 +410,8 @@ void BusRows::BuildBusFromBitRows(SListNode* busNode) {
     bus->edges = fresh;
     StampEdges(bus);
     std::vector<RowCursor> cursors;
-    for (Waveform* row : rows) cursors.push_back({SFirst(row->edges), 0.0});
-    RowCursor old{SFirst(before->edges), 0.0};
+    for (Waveform* row : rows) cursors.push_back({row, SFirst(row->edges)});
+    RowCursor old{before, SFirst(before->edges)};
     double p = 0.0;
     for (double t : grid) {
         // a. The rows' records over the interval and the widest uncertainties at its start.

@@ -29,7 +29,7 @@ public:
     virtual void UpdateScrollSizes() {}
     // Time in display units and vertical position, either kKeepScrollPosition.
     virtual void ScrollToPosition(int time, int y, bool force) {}
-    // Width in mm available for the diagram (100 to 500).
+    // Width in mm from time 0 to where the diagram may end and still show its end (1 to 500).
     virtual int GetDiagramWidthMm() const { return kDefaultDiagramWidthMm; }
     // Takes the document's zoom, regenerates clocks and layout, updates the scroll sizes.
     virtual void RefreshLayout() {}

@@ -102,7 +102,7 @@ void CTimingView::DrawMarkerLine(DrawSurface& dc, int which, const LRect& R) {
     const DevPoint d = dc.ToDevice({x, R.top - 600});
     dc.DrawGlyph(top, {d.x - top.width / 2, d.y - top.height}, c, GlyphBack::Transparent);
     const Glyph& side = GetGlyph(which == 1 ? GlyphId::MarkerEnd : GlyphId::MarkerRef);
-    dc.DrawGlyph(side, {d.x + top.width / 2 + 2, d.y - top.height}, c, GlyphBack::Transparent);
+    dc.DrawGlyph(side, {d.x + MarkerLetterLeft(), d.y - top.height}, c, GlyphBack::Transparent);
     dc.SetRasterOp(RasterOp::Copy);
 }
 

@@ -103,4 +103,8 @@ const Glyph& GetGlyph(GlyphId id) {
     return glyphs.at(id);
 }
 
+int MarkerLetterLeft() { return GetGlyph(GlyphId::MarkerTop).width / 2 + 2; }
+
+int MarkerReach(GlyphId letter) { return MarkerLetterLeft() + GetGlyph(letter).width; }
+
 }  // namespace view

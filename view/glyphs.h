@@ -15,4 +15,10 @@ enum class GlyphId {
 
 const Glyph& GetGlyph(GlyphId id);
 
+// A time marker's pictures stand at the top of its line: the triangle centred on it, and its
+// letter (MarkerEnd, MarkerRef) this many pixels right of the line.
+int MarkerLetterLeft();
+// How far right of its line the marker with that letter reaches, in pixels.
+int MarkerReach(GlyphId letter);
+
 }  // namespace view

@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "document/model/row_heights.h"
+#include "view/transition_span.h"
 #include "view/view_selection.h"
 
 namespace view {
@@ -20,9 +21,10 @@ bool ViewSelectionState::SelectEdge(Waveform* w, int index) {
     it.time = m_where.Doc().EdgeTime(w, index + 2);
     it.rowY = GetWaveformTop(w, m_where.Doc().Waveforms(), m_where.HiddenShown(), m_where.Settings().Height);
     const double s = m_where.GetSlopeTime(nullptr, w) / 2;
-    const int k = m_where.Doc().TransitionKind(w, r, n);
-    it.boxLeft = it.time - (m_where.Doc().EdgeUncertainty(w, n, k == 2 ? 0 : 2) + s);
-    it.boxRight = it.time + m_hitTimeTolerance / 2 + m_where.Doc().EdgeUncertainty(w, n, k == 2 ? 1 : 3) + s;
+    // The mark covers the band as it is drawn.
+    const TransitionSpan span = SpanOfTransition(m_where.Doc(), w, r ? r->state : w->initialState, n);
+    it.boxLeft = it.time - (span.early + s);
+    it.boxRight = it.time + m_hitTimeTolerance / 2 + span.late + s;
     it.boxTop = -it.rowY - 500;
     it.boxBottom = 100 - it.rowY;
     m_selection.push_back(it);

@@ -6,6 +6,7 @@
 #include "document/model/lookups.h"
 #include "document/model/row_heights.h"
 #include "view/clip_geometry.h"
+#include "view/glyphs.h"
 #include "view/timing_view.h"
 
 namespace view {
@@ -134,12 +135,13 @@ LRect ViewTransform::GetVisibleLogicalRect(const DrawSurface* dc) const {
 }
 
 int ViewTransform::GetDiagramWidthMm() const {
+    // From time 0 to the window's right edge, less what the end marker draws right of its line
+    // (and a pixel to spare): a diagram fitted to this width shows its end and the marker's
+    // letter at any window width. Whole millimetres, rounded down, so the fit never grows past it.
     const LRect r = GetVisibleLogicalRect(nullptr);
-    const int w = RoundHalf((r.right - r.left - m_doc.NameColumnWidth()) * 0.01);
-    const int res = w + 8;
-    if (res < 50) return 100;
-    if (res > 500) return 500;
-    return res;
+    const double reach = (MarkerReach(GlyphId::MarkerEnd) + 1) * 2540.0 / m_screenDpi;
+    const double w = (r.right - r.left - m_doc.NameColumnWidth() - 200 - reach) * 0.01;
+    return std::clamp(static_cast<int>(std::floor(w)), 1, 500);
 }
 
 double ViewTransform::GetSlopeTime(const DrawSurface* dc, const Waveform* w) const {

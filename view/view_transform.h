@@ -94,6 +94,7 @@ public:
     int TimeSpanToLogical(double t1, double t2) const;
     int GetTimeScaleHeight() const { return 1400; }
     LRect GetVisibleLogicalRect(const DrawSurface* dc) const;
+    // Width in mm from time 0 to where a fitted diagram ends with its end marker in view.
     int GetDiagramWidthMm() const;
     double GetSlopeTime(const DrawSurface* dc, const Waveform* w) const;
     double XDistanceToTime(double dx) const;

@@ -169,6 +169,25 @@ TEST_F(Bus, EdgesCloserThan100FemtosecondsAreOneAndReferencesFollowTheirTimes) {
     }
 }
 
+// A rebuilt record takes the widest uncertainty of the bit rows' transitions at its start: a
+// transition without its own takes its row's default for its kind.
+TEST_F(Bus, RebuiltRecordsTakeTheBitRowsUncertaintyDefaultsIncluded) {
+    Waveform* bus = AddBus();
+    doc.Buses().UpdateBusRows(bus);
+    Waveform* bit3 = Row("DATA_3");  // high impedance, then low from 10
+    ASSERT_EQ(FindEdgeByIndex(bit3, 2)->state, kStateLow);
+    bit3->fallingMin = 3 * kNs;
+    bit3->fallingMax = 5 * kNs;
+    bit3->risingMin = bit3->risingMax = 9 * kNs;
+    RebuildFromBitRow(bit3);
+    EXPECT_DOUBLE_EQ(FindEdgeByIndex(bus, 2)->minUncertainty, 3 * kNs);
+    EXPECT_DOUBLE_EQ(FindEdgeByIndex(bus, 2)->maxUncertainty, 5 * kNs);
+    FindEdgeByIndex(bit3, 2)->maxUncertainty = 1 * kNs;  // its own counts over the default
+    RebuildFromBitRow(bit3);
+    EXPECT_DOUBLE_EQ(FindEdgeByIndex(bus, 2)->minUncertainty, 3 * kNs);
+    EXPECT_DOUBLE_EQ(FindEdgeByIndex(bus, 2)->maxUncertainty, 1 * kNs);
+}
+
 TEST_F(Bus, BitRangesAndRowsThatDoNotFitAreLeftAlone) {
     Waveform* bus = AddBus();
     doc.Buses().UpdateBusRows(bus);

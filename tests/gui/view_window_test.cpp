@@ -28,6 +28,8 @@
 #include "document/relationship_layout.h"
 #include "document/timing_doc.h"
 #include "tests/gui/wx_test_app.h"
+#include "view/print/diagram_print_job.h"
+#include "view/print/measuring_surface.h"
 #include "view/timing_doc_source.h"
 #include "view/wx/timing_printout.h"
 #include "view/wx/timing_view_window.h"
@@ -241,6 +243,107 @@ TEST(ViewWindow, PrintsPagesOnAPrinterContext) {
     EXPECT_EQ(cyan, 0);  // no selection mark on paper
     EXPECT_FALSE(App().Output().IsPrinting());
     EXPECT_EQ(v.Transform().Output().pageOffset[0], 0);
+}
+
+namespace {
+// Lays pages out on another surface and writes down each text drawn, with its font and place.
+class TextLog : public view::MeasuringSurface {
+public:
+    using MeasuringSurface::MeasuringSurface;
+    struct Drawn {
+        std::string text;
+        int x = 0, y = 0;
+    };
+    void Text(view::LPoint at, std::string_view text) override { drawn.push_back({std::string(text), at.x, at.y}); }
+    std::vector<Drawn> drawn;
+};
+
+// The same texts in the same order, each within `slack` (logical units: a pixel of the preview,
+// whose page rectangle is rounded to its own pixels) of its place on the printed page.
+void ExpectSameTexts(const std::vector<TextLog::Drawn>& preview, const std::vector<TextLog::Drawn>& printed, int slack,
+                     const std::string& where) {
+    auto texts = [](const std::vector<TextLog::Drawn>& drawn) {
+        std::string s;
+        for (const TextLog::Drawn& d : drawn) s += d.text + " ";
+        return s;
+    };
+    ASSERT_EQ(texts(preview), texts(printed)) << where;
+    for (std::size_t i = 0; i < printed.size(); ++i) {
+        EXPECT_NEAR(preview[i].x, printed[i].x, slack) << where << ": " << printed[i].text;
+        EXPECT_NEAR(preview[i].y, printed[i].y, slack) << where << ": " << printed[i].text;
+    }
+}
+}  // namespace
+
+// A preview's picture of a page is smaller than the printer's page: it still lays each page out as
+// the printed page does (the same time-scale numbers, names and labels at the same places), at
+// every zoom of the preview and every number of pages across.
+TEST(ViewWindow, PreviewLaysEachPageOutAsItPrints) {
+    ASSERT_TRUE(EnsureWx());
+    CTimingDoc doc;
+    doc.ApplyDefaultSettings();
+    doc.m_diagramSettings.endOfDiagram = 30000 * 1e6;  // 30 us in ns
+    doc.m_diagramSettings.displayUnit = kUnitNs;
+    Waveform* w = NewWaveform();
+    CopyName(w->name, "CLK");
+    w->kind = kKindSignal;
+    w->height = 700;
+    w->edges = ListCreate();
+    for (int i = 0; i < 30; ++i) {
+        Edge* e = NewEdge(nullptr, -1, i % 2 ? kStateHigh : kStateLow, 1000 * 1e6);
+        e->index = 2 * i;
+        ListAppend(w->edges, e);
+    }
+    ListAppend(doc.m_waveforms, w);
+    doc.Layout().RecalcLayout(0);
+    view::TimingDocSource source(doc);
+    view::CTimingView v(source, view::ViewEnvironment{&App().Settings()});
+    v.OnInitialUpdate();
+    // The printer prints A4 at 300 or 600 dots per inch; the preview's printer (the one the preview
+    // is asked for) may have another resolution, and its pictures run from a thumbnail to larger
+    // than the screen's page.
+    auto a4 = [](double ppi) {
+        return view::PrinterMetrics{210, 297, static_cast<int>(ppi * 210 / 25.4), static_cast<int>(ppi * 297 / 25.4),
+                                    ppi, ppi};
+    };
+    for (int across : {1, 2, 3}) {
+        v.m_printChoices.pagesAcross = across;
+        // Each page of a job on that printer, laid out on a picture `width` pixels wide.
+        auto layOut = [&](const view::PrinterMetrics& printer, int width) {
+            view::DiagramPrintJob job(v, App().Settings(), v.m_printChoices);
+            job.onOutput = [](const PrintContext* o) { App().SetOutput(o ? *o : PrintContext{}); };
+            view::PageTextSurface measure(printer);
+            const int pages = job.Begin(measure.Surface(), printer);
+            std::vector<std::vector<TextLog::Drawn>> out;
+            for (int page = 1; page <= pages; ++page) {
+                wxBitmap picture(width, width * printer.vertRes / printer.horzRes);
+                wxMemoryDC mdc(picture);
+                view::PageSurface surface(mdc, printer);
+                TextLog log(surface.Surface());
+                job.PrintPage(log, page);
+                out.push_back(log.drawn);
+            }
+            return out;
+        };
+        for (double printerPpi : {300.0, 600.0}) {
+            const view::PrinterMetrics printer = a4(printerPpi);
+            const auto printed = layOut(printer, printer.horzRes);
+            ASSERT_EQ(static_cast<int>(printed.size()), across);
+            for (double previewPpi : {printerPpi, 1200.0}) {
+                for (int width : {160, 320, 500, 794, 1300}) {
+                    const auto preview = layOut(a4(previewPpi), width);
+                    ASSERT_EQ(preview.size(), printed.size());
+                    const int pixel = static_cast<int>(std::ceil(2540.0 / (previewPpi * width / a4(previewPpi).horzRes)));
+                    for (std::size_t p = 0; p < printed.size(); ++p)
+                        ExpectSameTexts(preview[p], printed[p], pixel,
+                                        std::to_string(across) + " across at " + std::to_string(int(printerPpi)) +
+                                            " dpi, page " + std::to_string(p + 1) + ", preview of a " +
+                                            std::to_string(int(previewPpi)) + " dpi printer " + std::to_string(width) +
+                                            " px wide");
+                }
+            }
+        }
+    }
 }
 
 namespace {

@@ -5,10 +5,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <functional>
 
 #include "dialogs/dialog_base.h"
 #include "dialogs/page_setup_dlgs.h"
+#include "document/edge_timing.h"
 #include "document/edit_history.h"
 #include "document/diagram_view_sink.h"
 #include "document/change_set.h"
@@ -404,6 +406,37 @@ TEST_F(DragTest, StripTexts) {
     int strips = 0;
     for (const FeedbackShape& s : ui->Feedback().Shapes()) strips += s.text == "State:L, Start:10 ns, End:30 ns";
     EXPECT_EQ(strips, 1);
+}
+
+// An edge without uncertainty of its own takes its row's default, in the strip as in the band and
+// in the hover frame around it; the trailing edge too.
+TEST_F(DragTest, StripAndFrameGiveTheUncertaintyTheBandIsDrawnWith) {
+    Waveform* u = AddSignal("u", {{kStateLow, 100}, {kStateHigh, 100}, {kStateLow, 100}});
+    u->risingMin = 4 * kNs;
+    u->risingMax = 6 * kNs;
+    u->fallingMin = 3 * kNs;
+    u->fallingMax = 5 * kNs;
+    FindEdgeByIndex(u, 4)->minUncertainty = 1 * kNs;  // its own earliest, the row's latest
+    Make();
+    struct Case {
+        double ns;
+        int early, late;
+    } cases[] = {{100, 4, 6}, {200, 1, 5}, {300, 4, 6}};
+    for (const Case& c : cases) {
+        char want[96];
+        std::snprintf(want, sizeof want, "Time:%d ns, Earl Uncert:%d ns, Lat Uncert:%d ns", static_cast<int>(c.ns),
+                      c.early, c.late);
+        EXPECT_EQ(HoverInfoText(view->Transform(), HitAt(c.ns, Mid(u))), want);
+        ui->OnMouseLeave();
+        Move(c.ns, Mid(u));
+        int frames = 0;
+        for (const FeedbackShape& s : ui->Feedback().Shapes()) {
+            if (s.kind != FeedbackKind::Frame || s.colour != Rgb(127, 127, 127)) continue;
+            ++frames;
+            EXPECT_EQ(s.b.x - s.a.x, (c.early + c.late) * 80) << c.ns << " ns: the frame spans the band";
+        }
+        EXPECT_EQ(frames, 1) << c.ns;
+    }
 }
 
 TEST_F(DragTest, ReachWalksTheSelectedRow) {

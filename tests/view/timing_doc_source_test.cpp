@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
+#include "document/diagram_view_sink.h"
 #include "document/diagram_zoom.h"
+#include "document/doc_commands.h"
 #include "document/model/list.h"
 #include "document/relationship_layout.h"
 #include "document/timing_doc.h"
@@ -67,4 +72,51 @@ TEST(TimingDocSource, SampleTextAtTheFitZoomRestoresTheZoom) {
     EXPECT_NEAR(wide, narrow / 2, narrow * 0.01);
     view.Transform().SetZoom(doc.Zoom().GetFullViewZoom(100));
     EXPECT_DOUBLE_EQ(view.Renderer().MeasureSampleText(dc), narrow);
+}
+
+// Full View fits the whole diagram into the first view's time area: the end of the diagram and the
+// letter of its marker stay in view at every window width, and the diagram fills the area.
+TEST(TimingDocSource, FullViewShowsTheEndAndItsMarkerAtEveryWidth) {
+    struct Window : DiagramViewSink {
+        CTimingView* view = nullptr;
+        int GetDiagramWidthMm() const override { return view->Transform().GetDiagramWidthMm(); }
+        void RefreshLayout() override { view->Transform().SetZoom(view->Transform().Doc().Zoom()); }
+    };
+    for (double endNs : {500.0, 2000.0, 30000.0}) {
+        for (int width : {800, 1200, 1700}) {
+            const std::string where = std::to_string(static_cast<int>(endNs)) + " ns in " + std::to_string(width) + " px";
+            CTimingDoc doc;
+            doc.ApplyDefaultSettings();
+            doc.m_diagramSettings.endOfDiagram = endNs * 1e6;
+            doc.m_diagramSettings.displayUnit = kUnitNs;
+            viewtest::AppendRow(doc.m_waveforms, "A", kKindSignal, kStateLow,
+                                {{kStateHigh, endNs / 2}, {kStateLow, endNs / 2}});
+            doc.Layout().RecalcLayout(0);
+            TimingDocSource source(doc);
+            CTimingView view(source, ViewEnvironment{});
+            view.Transform().SetScreenDpi(96.0);
+            view.Transform().SetClientSize(width, 700);
+            view.OnInitialUpdate();
+            Window window;
+            window.view = &view;
+            doc.AddView(&window);
+            doc.OnCommand(doc_cmd::kViewFullView);
+            doc.RemoveView(&window);
+
+            RecordingSurface dc(width, 700, 96.0);
+            view.OnDraw(dc);
+            // The marker's pictures are the only ones drawn in XOR.
+            int markers = 0, reach = 0;
+            for (const RecordedOp* op : dc.OfKind(OpKind::Glyph)) {
+                if (op->rop != RasterOp::Xor) continue;
+                ++markers;
+                reach = std::max(reach, op->dev[0].x + op->glyphWidth);
+            }
+            EXPECT_EQ(markers, 2) << where << ": the end marker's triangle and letter";
+            EXPECT_LE(reach, width) << where;
+            const double end = view.Transform().DiagramToLogical(&dc, {endNs * 1e6, 0}, true).x;
+            const double area = width * 2540.0 / 96.0 - doc.m_diagramSettings.nameColumnWidth - 200;
+            EXPECT_GT(end - doc.m_diagramSettings.nameColumnWidth - 200, 0.85 * area) << where << ": fills the area";
+        }
+    }
 }

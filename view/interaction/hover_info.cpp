@@ -5,6 +5,7 @@
 #include "document/model/edge_uncertainty.h"
 #include "document/model/list.h"
 #include "view/timing_view.h"
+#include "view/transition_span.h"
 
 namespace view {
 namespace {
@@ -37,8 +38,6 @@ const char* InitialLetter(const Waveform* w) {
         default: return "V";
     }
 }
-
-double Positive(double v) { return v > 0 ? v : 0.0; }
 
 }  // namespace
 
@@ -87,13 +86,12 @@ std::string HoverInfoText(const ViewTransform& view, const HitResult& hit) {
         }
         case kHoverEdge: {
             if (!w) return {};
-            if (!hit.next) {
-                // The trailing edge: its own time, the end of the last state.
-                return Format("Time:%d %s, Earl Uncert:%d %s, Lat Uncert:%d %s", U(hit.time), unit, 0, unit, 0, unit);
-            }
-            const double early = Positive(hit.next->minUncertainty), late = Positive(hit.next->maxUncertainty);
-            return Format("Time:%d %s, Earl Uncert:%d %s, Lat Uncert:%d %s", U(doc.EdgeTime(w, hit.next->index)), unit,
-                          U(early), unit, U(late), unit);
+            // The uncertainty the band is drawn with: an edge without its own takes its row's
+            // default, and so does the trailing edge, whose time is the end of the last state.
+            const TransitionSpan span = SpanOfTransition(doc, w, hit.edge ? hit.edge->state : w->initialState, hit.next);
+            const double t = hit.next ? doc.EdgeTime(w, hit.next->index) : hit.time;
+            return Format("Time:%d %s, Earl Uncert:%d %s, Lat Uncert:%d %s", U(t), unit, U(span.early), unit,
+                          U(span.late), unit);
         }
         case kHoverRelationship: {
             const Relationship* r = hit.relationship;

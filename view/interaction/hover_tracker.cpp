@@ -6,6 +6,7 @@
 
 #include "document/diagram_content.h"
 #include "document/model/list.h"
+#include "view/transition_span.h"
 
 namespace view {
 namespace {
@@ -248,10 +249,9 @@ bool HoverTracker::HoverBox(double& t0, double& t1, double& d0, double& d1) cons
             const DiagramSource& doc = view.Transform().Doc();
             const double s = view.Transform().GetSlopeTime(nullptr, w) / 2;
             if (h.kind == kHoverEdge) {
-                const int k = doc.TransitionKind(w, h.edge, h.next);
-                const double early = h.next ? doc.EdgeUncertainty(w, h.next, k == 2 ? 0 : 2) : 0.0;
-                const double late = h.next ? doc.EdgeUncertainty(w, h.next, k == 2 ? 1 : 3) : 0.0;
-                t0 = h.time - early - s, t1 = h.time + late + s;
+                // The frame covers the band as it is drawn.
+                const TransitionSpan span = SpanOfTransition(doc, w, h.edge ? h.edge->state : w->initialState, h.next);
+                t0 = h.time - span.early - s, t1 = h.time + span.late + s;
             } else {
                 t0 = h.time, t1 = h.time + (h.edge ? h.edge->duration : 0.0);
             }

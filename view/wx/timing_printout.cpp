@@ -49,30 +49,35 @@ struct AppPrintJob : DiagramPrintJob {
     }
 };
 
-// The printer's context as a surface. A preview hands a picture of the page smaller than the
-// printer's: the page is laid out in the printer's dots and drawn in the picture's own pixels. A
-// printer's own context clips to rectangles only, and a page excludes the name column and the
-// time-scale band from its clip: a graphics context on the same page can do that.
-class PageSurface {
-public:
-    PageSurface(wxDC& dc, const PrinterMetrics& m) {
-        wxDC* target = &dc;
-        if (auto* printer = dynamic_cast<wxPrinterDC*>(&dc)) {
-            m_gc = std::make_unique<wxGCDC>(*printer);
-            target = m_gc.get();
-        }
-        const wxSize device = dc.GetSize();
-        const double scale = device.x > 0 && m.horzRes > 0 ? static_cast<double>(device.x) / m.horzRes : 1.0;
-        m_surface = std::make_unique<WxSurface>(*target, m.ppiX * scale,
-                                                device.x > 0 ? device : wxSize(m.horzRes, m.vertRes), true);
-    }
-    WxSurface& Surface() { return *m_surface; }
-
-private:
-    std::unique_ptr<wxGCDC> m_gc;
-    std::unique_ptr<WxSurface> m_surface;
-};
 }  // namespace
+
+namespace {
+// Fine enough that the fonts' pixel grid no longer rounds the texts' widths.
+constexpr double kPageTextPpi = 1200.0;
+
+wxSize PageAtTextResolution(const PrinterMetrics& m) {
+    const double k = m.ppiX > 0 ? kPageTextPpi / m.ppiX : 1.0;
+    return {std::max(1, static_cast<int>(std::lround(m.horzRes * k))), std::max(1, static_cast<int>(std::lround(m.vertRes * k)))};
+}
+}  // namespace
+
+PageTextSurface::PageTextSurface(const PrinterMetrics& m)
+    : m_one(1, 1), m_dc(m_one), m_surface(m_dc, kPageTextPpi, PageAtTextResolution(m), true) {}
+
+PageSurface::PageSurface(wxDC& dc, const PrinterMetrics& m) : m_texts(m) {
+    wxDC* target = &dc;
+    if (auto* printer = dynamic_cast<wxPrinterDC*>(&dc)) {
+        m_gc = std::make_unique<wxGCDC>(*printer);
+        target = m_gc.get();
+    }
+    const wxSize device = dc.GetSize();
+    const double scale = device.x > 0 && m.horzRes > 0 ? static_cast<double>(device.x) / m.horzRes : 1.0;
+    m_surface = std::make_unique<WxSurface>(*target, m.ppiX * scale,
+                                            device.x > 0 ? device : wxSize(m.horzRes, m.vertRes), true);
+    m_surface->MeasureTextsOn(m_texts.Surface());
+}
+
+PageSurface::~PageSurface() = default;
 
 class TimingPrintout::Job {
 public:
@@ -86,14 +91,12 @@ TimingPrintout::TimingPrintout(CTimingView& view, const wxString& title) : wxPri
 TimingPrintout::~TimingPrintout() = default;
 
 namespace {
-// The page layout measures its texts at the printer's own resolution, whatever the context: a
-// preview's small picture would round the header and footer to its coarse pixels and move the
-// whole page against the paper.
-int BeginAtPrinterResolution(DiagramPrintJob& job, const PrinterMetrics& m) {
-    wxBitmap one(1, 1);
-    wxMemoryDC scratch(one);
-    WxSurface measure(scratch, m.ppiX, wxSize(m.horzRes, m.vertRes), true);
-    return std::max(1, job.Begin(measure, m));
+// The page layout measures its texts as every page does, whatever the context: a preview's small
+// picture would round the header and footer to its coarse pixels and move the whole page against
+// the paper.
+int BeginJobLayout(DiagramPrintJob& job, const PrinterMetrics& m) {
+    PageTextSurface measure(m);
+    return std::max(1, job.Begin(measure.Surface(), m));
 }
 }  // namespace
 
@@ -103,7 +106,7 @@ std::unique_ptr<TimingPrintout::Job> TimingPrintout::BeginJob() {
     if (!dc || m.horzRes <= 0 || m.vertRes <= 0) return nullptr;
     auto job = std::make_unique<Job>(m_view);
     job->metrics = m;
-    m_pages = BeginAtPrinterResolution(job->job, m);
+    m_pages = BeginJobLayout(job->job, m);
     return job;
 }
 
@@ -112,7 +115,7 @@ void TimingPrintout::OnPreparePrinting() {
     const PrinterMetrics m = MetricsOf(*this);
     if (m.horzRes <= 0 || m.vertRes <= 0) return;
     AppPrintJob job(m_view);
-    m_pages = BeginAtPrinterResolution(job, m);
+    m_pages = BeginJobLayout(job, m);
 }
 
 void TimingPrintout::OnBeginPrinting() { m_job = BeginJob(); }
@@ -144,10 +147,8 @@ bool TimingPrintout::OnPrintPage(int page) {
 
 void ParameterTablePrintout::OnPreparePrinting() {
     const PrinterMetrics m = MetricsOf(*this);
-    wxMemoryDC scratch;
-    wxDC* dc = GetDC() ? GetDC() : &scratch;
-    WxSurface surface(*dc, m.ppiX, wxSize(std::max(1, m.horzRes), std::max(1, m.vertRes)), true);
-    m_pages = ParameterTablePages(MeasureParameterTable(surface, m_job), m);
+    PageTextSurface measure(m);  // as its pages measure
+    m_pages = ParameterTablePages(MeasureParameterTable(measure.Surface(), m_job), m);
 }
 
 void ParameterTablePrintout::GetPageInfo(int* minPage, int* maxPage, int* pageFrom, int* pageTo) {

@@ -5,13 +5,51 @@
 #include <functional>
 #include <memory>
 
+#include <wx/bitmap.h>
+#include <wx/dcmemory.h>
 #include <wx/frame.h>
 #include <wx/print.h>
 
 #include "view/print/parameter_table.h"
 #include "view/timing_view.h"
+#include "view/wx/wx_surface.h"
+
+class wxGCDC;
 
 namespace view {
+
+// The page as its texts are measured: at one fine resolution over a scratch bitmap (nothing drawn
+// on it is kept), so that a page lays its texts out alike on every printer and in a preview at
+// every zoom. How wide a text measures varies a few per cent with the pixels a font is drawn in;
+// the gaps the layout leaves between texts take that up on paper.
+class PageTextSurface {
+public:
+    explicit PageTextSurface(const PrinterMetrics& m);
+    WxSurface& Surface() { return m_surface; }
+
+private:
+    wxBitmap m_one;
+    wxMemoryDC m_dc;
+    WxSurface m_surface;
+};
+
+// The printer's context as a surface. A preview hands a picture of the page smaller than the
+// printer's: the page is laid out in the printer's dots and drawn in the picture's own pixels.
+// Either way its texts measure on the page's text surface, so that the preview at any zoom is the
+// printed page scaled. A printer's own context clips to rectangles only, and a page excludes the
+// name column and the time-scale band from its clip: a graphics context on the same page can do
+// that.
+class PageSurface {
+public:
+    PageSurface(wxDC& dc, const PrinterMetrics& m);
+    ~PageSurface();
+    WxSurface& Surface() { return *m_surface; }
+
+private:
+    PageTextSurface m_texts;
+    std::unique_ptr<wxGCDC> m_gc;
+    std::unique_ptr<WxSurface> m_surface;
+};
 
 class TimingPrintout : public wxPrintout {
 public:

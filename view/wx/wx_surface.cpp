@@ -144,6 +144,7 @@ void WxSurface::ClipReset() {
 }
 
 void WxSurface::SetFont(const LogFont& font) {
+    if (m_measureOn) m_measureOn->SetFont(font);
     m_font = font;
     m_fontKey.assign(reinterpret_cast<const char*>(&font), sizeof font);
     std::string key = m_fontKey;
@@ -318,7 +319,13 @@ void WxSurface::Text(LPoint at, std::string_view text) {
     const wxString s = FromBytes(text);
     m_dc.SetFont(m_wxFont);
     wxCoord w = 0, h = 0;
-    m_dc.GetTextExtent(s, &w, &h);
+    if (m_measureOn) {
+        const TextExtent e = m_measureOn->Measure(text);
+        w = static_cast<wxCoord>(std::lround(e.cx * m_k));
+        h = static_cast<wxCoord>(std::lround(e.cy * m_k));
+    } else {
+        m_dc.GetTextExtent(s, &w, &h);
+    }
     double x, y;
     DevXY(at, x, y);
     if (m_halign == HAlign::Center) x -= w / 2.0;
@@ -336,6 +343,7 @@ void WxSurface::Text(LPoint at, std::string_view text) {
 }
 
 TextExtent WxSurface::Measure(std::string_view text) {
+    if (m_measureOn) return m_measureOn->Measure(text);
     std::string key;
     if (m_keepExtents) {
         key.reserve(m_fontKey.size() + text.size());
@@ -358,6 +366,11 @@ void WxSurface::ShareTextMetrics(KeptTextMetrics& kept) {
     }
     m_metrics = &kept;
     m_keepExtents = true;
+}
+
+void WxSurface::MeasureTextsOn(WxSurface& other) {
+    m_measureOn = &other;
+    other.SetFont(m_font);
 }
 
 TextExtent WxSurface::MeasureNow(std::string_view text) {

@@ -63,6 +63,10 @@ public:
     void KeepTextExtents() { m_keepExtents = true; }
     // Takes its fonts and extents from `kept` and adds to it (kept for the surface's scale).
     void ShareTextMetrics(KeptTextMetrics& kept);
+    // Measures (and aligns) texts as `other`, a surface of the same page at another resolution,
+    // does: a preview's small picture of a printed page lays its texts out as the page does,
+    // not as its coarse pixels would. `other` outlives this surface.
+    void MeasureTextsOn(WxSurface& other);
 
     void PolygonDevice(std::span<const DevPoint> pts) override;
     void DrawGlyph(const Glyph& g, DevPoint topLeft, Colour ink, GlyphBack back) override;
@@ -89,6 +93,7 @@ private:
     wxFont m_wxFont;
     KeptTextMetrics m_ownMetrics;
     KeptTextMetrics* m_metrics = &m_ownMetrics;
+    WxSurface* m_measureOn = nullptr;
     std::string m_fontKey;  // the font's bytes, the key of both caches
     bool m_keepExtents = false;
     Colour m_textColour = 0;
