@@ -279,7 +279,7 @@ bool CClockPropDlg::ValidateFields() {
     UpdateData(true);
     if (!CheckNameNotEmpty(m_name)) return false;
     if (m_document && !CheckNameFree(*m_document, m_name, m_waveform)) return false;
-    if (!CheckRowHeight(m_heightText)) return false;
+    if (!CheckRowHeight(m_heightText, m_shownHeight)) return false;
     if (!ValidatePositiveNumber(m_frequency, "Frequency")) return false;
     if (!ValidatePositiveNumber(m_period, "Period")) return false;
     if (!ValidateNonZeroInt(m_duty, "Duty")) return false;

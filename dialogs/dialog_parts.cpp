@@ -82,7 +82,8 @@ bool CheckNameFree(const DiagramContent& doc, const std::string& name, const Wav
     return false;
 }
 
-bool CheckRowHeight(const std::string& heightText) {
+bool CheckRowHeight(const std::string& heightText, const std::string& shown) {
+    if (LeftAsShown(heightText, shown)) return true;
     if (!ValidateNonZeroInt(heightText, "Height")) return false;
     const int mils = LengthToMils(LeadingInt(heightText.c_str()));
     if (mils < 276) {

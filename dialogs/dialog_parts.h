@@ -38,5 +38,9 @@ bool NameUsedByOtherWaveform(const DiagramContent& doc, const std::string& name,
 // The name checks of the row dialogs: not empty, then not another row's.
 bool CheckNameNotEmpty(const std::string& name);
 bool CheckNameFree(const DiagramContent& doc, const std::string& name, const Waveform* self);
-// A row height: a whole number not 0, and at least 276 mils.
-bool CheckRowHeight(const std::string& heightText);
+// A text still as the dialog showed it (not empty): the record's own value, which the checks
+// take as it is.
+inline bool LeftAsShown(const std::string& text, const std::string& shown) { return !shown.empty() && text == shown; }
+// A row height: a whole number not 0, and at least 276 mils; or the height the record holds,
+// left as shown.
+bool CheckRowHeight(const std::string& heightText, const std::string& shown);

@@ -202,28 +202,36 @@ bool CEdgePropDlg::ValidateFields() {
     if (!ValidateNonNegativeInt(m_timeText, "Time")) return false;
     if (!m_waveform || !m_document) return true;
     const DiagramContent& doc = ContentOf(*m_document);
+    // What the user left as it was shown is the stored value, which these checks do not judge
+    // again: a time or bound shown rounded would otherwise be refused or moved by its rounding.
+    const bool timeKept = TimeKept(), earliestKept = m_earliestText == m_shownEarliest,
+               latestKept = m_latestText == m_shownLatest;
     const int t = LeadingInt(m_timeText.c_str());
     const Edge* own = FindEdgeByIndex(m_waveform, m_edgeIndex);
     const Edge* previous = FindEdgeByIndex(m_waveform, m_edgeIndex - 2);
     const int p = previous ? WholeDisplayUnits(doc, GetEdgeTime(m_waveform, m_edgeIndex - 2)) : 0;
-    if (t < p) {
+    if (!timeKept && t < p) {
         ShowCheckMessage("Time Value too small");
         return false;
     }
-    if (t >= WholeDisplayUnits(doc, GetEdgeTime(m_waveform, m_edgeIndex + 2))) {
+    if (!timeKept && t >= WholeDisplayUnits(doc, GetEdgeTime(m_waveform, m_edgeIndex + 2))) {
         ShowCheckMessage("Time Value too big");
         return false;
     }
-    if (own && !(WholeDisplayUnits(doc, own->duration) - 1 > LeadingDouble(m_latestText.c_str()))) {
+    if (!latestKept && own && !(WholeDisplayUnits(doc, own->duration) - 1 > LeadingDouble(m_latestText.c_str()))) {
         ShowCheckMessage("Uncertainty too Big");
         return false;
     }
-    if (previous && !(WholeDisplayUnits(doc, previous->duration) - 1 > LeadingDouble(m_earliestText.c_str()))) {
+    if (!earliestKept && previous &&
+        !(WholeDisplayUnits(doc, previous->duration) - 1 > LeadingDouble(m_earliestText.c_str()))) {
         ShowCheckMessage("Uncertainty too Big");
         return false;
     }
+    if (timeKept && earliestKept && latestKept) return true;
     return CheckDelaysOnEdge(t);
 }
+
+bool CEdgePropDlg::TimeKept() const { return m_timeText == FormatInt(m_initialTime); }
 
 // The first delay that starts or ends on this edge must still apply with the edge at the typed
 // time and bounds; the records are tried through a commit that puts them back exactly.
@@ -237,14 +245,15 @@ bool CEdgePropDlg::CheckDelaysOnEdge(int time) {
         const bool ends = SameName(r->endRow, m_waveform->name) && r->endEdge == m_edgeIndex - 1;
         if (!starts && !ends) continue;
         const double unit = ContentOf(doc).DisplayUnitFactor();
-        const double shift = time * unit - GetEdgeTime(m_waveform, m_edgeIndex);
+        // A time or bound left as shown stays where it is stored.
+        const double shift = TimeKept() ? 0.0 : time * unit - GetEdgeTime(m_waveform, m_edgeIndex);
+        const double earliest = TypedEdgeBound(doc, m_earliestText, m_shownEarliest, own->minUncertainty);
+        const double latest = TypedEdgeBound(doc, m_latestText, m_shownLatest, own->maxUncertainty);
         // Reverted however the check ends (an exception reverts it as the commit goes).
         Commit trial(doc);
         trial.Open();
         ShiftTransition(trial, m_waveform, FindEdgeNodeByIndex(m_waveform, m_edgeIndex - 2), shift);
-        SetEdgeUncertainty(trial, m_waveform, own,
-                           IsDefault(m_earliestText) ? kUncertaintyUnset : LeadingDouble(m_earliestText.c_str()) * unit,
-                           IsDefault(m_latestText) ? kUncertaintyUnset : LeadingDouble(m_latestText.c_str()) * unit);
+        SetEdgeUncertainty(trial, m_waveform, own, earliest, latest);
         const int ok = DelaysOf(doc).CheckDelayApplies(r, starts ? 1 : 0, 1);
         trial.Revert();
         return ok != 0;

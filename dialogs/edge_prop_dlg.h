@@ -30,4 +30,6 @@ private:
     void OnShowGridClick();
     void EditRowGrid();
     bool CheckDelaysOnEdge(int time);
+    // The time text is still the whole number it was shown as.
+    bool TimeKept() const;
 };

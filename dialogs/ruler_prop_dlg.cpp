@@ -211,7 +211,7 @@ void CCustomRulerPropDlg::OnEndEvent() {
 bool CCustomRulerPropDlg::CheckValues() {
     using namespace ruler_dlg;
     UpdateData(true);
-    if (!ValidateNonZeroInt(m_width, "Width")) return false;
+    if (!LeftAsShown(m_width, m_shownWidth) && !ValidateNonZeroInt(m_width, "Width")) return false;
     if (!CheckNameNotEmpty(m_name)) return false;
     if (m_document) {
         SListNode* other = FindCustomRulerByName(m_name.c_str(), m_document->m_waveforms, 0);
@@ -220,7 +220,8 @@ bool CCustomRulerPropDlg::CheckValues() {
             return false;
         }
     }
-    if (!ValidateNonZeroInt(m_steps, "Step") || !ValidateNonNegativeInt(m_gridStart, "Start Value") ||
+    if ((!LeftAsShown(m_steps, m_shownSteps) && !ValidateNonZeroInt(m_steps, "Step")) ||
+        !ValidateNonNegativeInt(m_gridStart, "Start Value") ||
         !ValidateNonNegativeInt(m_barEnd, "End Value"))
         return false;
     const int barEnd = LeadingInt(m_barEnd.c_str());
@@ -236,7 +237,7 @@ bool CCustomRulerPropDlg::CheckValues() {
         ShowCheckMessage("Specified Ending Time greater than End Diagram");
         return false;
     }
-    if (!CheckRowHeight(m_heightText)) return false;
+    if (!CheckRowHeight(m_heightText, m_shownHeight)) return false;
     m_gridStyle = Selection(kGridStyle);
     m_gridColour = State(kGridColour).colour;
     m_barColour = State(kBarColour).colour;

@@ -51,7 +51,7 @@ void CWaveformSeparatorPropDlg::OnInitDialog() {
 
 void CWaveformSeparatorPropDlg::OnOK() {
     UpdateData(true);
-    if (!CheckRowHeight(m_heightText)) return;
+    if (!CheckRowHeight(m_heightText, m_shownHeight)) return;
     m_style = Selection(kStyle);
     EndDialog(kIdOk);
 }

@@ -279,7 +279,7 @@ bool CSignalPropDlg::ValidateFields() {
     UpdateData(true);
     if (!CheckNameNotEmpty(m_name)) return false;
     if (m_document && !CheckNameFree(*m_document, m_name, m_waveform)) return false;
-    if (!CheckRowHeight(m_heightText)) return false;
+    if (!CheckRowHeight(m_heightText, m_shownHeight)) return false;
     return CheckUncertainties(*this, *this, m_initialUncertainty);
 }
 
@@ -368,7 +368,7 @@ bool CBusPropDlg::ValidateFields() {
         return false;
     }
     if (m_document && !CheckNameFree(*m_document, m_name, m_waveform)) return false;
-    if (!CheckRowHeight(m_heightText)) return false;
+    if (!CheckRowHeight(m_heightText, m_shownHeight)) return false;
     return CheckUncertainties(*this, *this, m_initialUncertainty);
 }
 

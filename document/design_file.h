@@ -155,9 +155,10 @@ void ReadDesignParameter(Parameter* p, BinaryReader& in);
 
 void WriteDesignEdge(const Edge* edge, BinaryWriter& out);
 void WriteDesignGraduation(const RulerGraduation* grad, BinaryWriter& out);
-void WriteDesignWaveformItem(const void* item, BinaryWriter& out);
-void WriteDesignAnnotation(const Annotation* a, BinaryWriter& out);
-void WriteDesignRelationship(const Relationship* r, BinaryWriter& out);
+// Arrows, annotation boxes and ruler spans are written where painted shows them, when it has them.
+void WriteDesignWaveformItem(const void* item, const PaintedGeometry* painted, BinaryWriter& out);
+void WriteDesignAnnotation(const Annotation* a, const PaintedGeometry* painted, BinaryWriter& out);
+void WriteDesignRelationship(const Relationship* r, const PaintedGeometry* painted, BinaryWriter& out);
 void WriteDesignTimeBreak(const TimeBreak* b, BinaryWriter& out);
 void WriteDesignSampleEvent(const SampleEvent* s, BinaryWriter& out);
 void WriteDesignFlagEvent(const FlagEvent* f, BinaryWriter& out);

@@ -88,6 +88,7 @@ void EditTimeBreakProperties(CTimingDoc& doc, double time) {
     // A time left as shown keeps the break where it is, even where the text rounds it.
     const double newTime = f.m_time == shown ? time : LeadingDouble(f.m_time.c_str()) * unit;
     if (newTime <= 0.9) return;
+    if (newTime == time && f.m_style == b->style) return;  // nothing changed: nothing to record
     // Two breaks at one time could no longer be told apart by their time.
     const TimeBreak* there = ContentOf(doc).FindTimeBreakAt(newTime);
     if (there && there != b) {

@@ -15,6 +15,10 @@ std::string WholeUnits(const DiagramContent& doc, double femtoseconds) {
     return FormatInt(RoundToInt(femtoseconds / doc.DisplayUnitFactor()));
 }
 
+double TypedTime(const DiagramContent& doc, const std::string& text, const std::string& shown, double stored) {
+    return text == shown ? stored : LeadingDouble(text.c_str()) * doc.DisplayUnitFactor();
+}
+
 void ShowNameInUse() {
     ShowMessage("This name is already in use. Choose a different one", "Error found", kMsgOk | kMsgIconError);
 }

@@ -12,6 +12,9 @@ struct Waveform;
 Waveform* RowNamed(const DiagramContent& doc, const char* name);
 // A time in whole display units (half away from zero), as "%d".
 std::string WholeUnits(const DiagramContent& doc, double femtoseconds);
+// A time typed in display units (its leading number), or the stored time when the text is still
+// as it was shown: a shown time may be rounded, and reading it back would move it.
+double TypedTime(const DiagramContent& doc, const std::string& text, const std::string& shown, double stored);
 // "This name is already in use. Choose a different one" under "Error found".
 void ShowNameInUse();
 

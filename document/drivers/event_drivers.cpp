@@ -14,14 +14,11 @@
 #include "document/model/unique_names.h"
 #include "document/model/name_match.h"
 #include "document/object_copies.h"
+#include "document/stored_alike.h"
 #include "document/relationship_layout.h"
 #include "platform/number_format.h"
 
 namespace {
-
-double ReadUnits(const CTimingDoc& doc, const std::string& text, const std::string& shown, double stored) {
-    return text == shown ? stored : LeadingDouble(text.c_str()) * ContentOf(doc).DisplayUnitFactor();
-}
 
 // What both fillers and appliers share.
 void FillEvent(CTimingDoc& doc, EventPropFields& dlg, const char* shownName, const char* comment, int labelType,
@@ -40,10 +37,13 @@ void FillEvent(CTimingDoc& doc, EventPropFields& dlg, const char* shownName, con
 
 template <class T>
 void ApplyEvent(const EventPropFields& dlg, T* copy) {
-    CopyName(copy->displayName, dlg.m_name.c_str());
+    // A name left as shown keeps the event as it was: with no display name of its own, its name shows.
+    if (dlg.m_name != ShownName(copy)) CopyName(copy->displayName, dlg.m_name.c_str());
     SetHeapText(&copy->comment, dlg.m_comment.c_str());
-    copy->labelType = dlg.m_labelTypes.LabelTypeAt(dlg.m_labelIndex);
-    SetHeapText(&copy->labelText, nullptr);
+    // The formatted label goes with a new label type only.
+    const std::int32_t labelType = dlg.m_labelTypes.LabelTypeAt(dlg.m_labelIndex);
+    if (labelType != copy->labelType) SetHeapText(&copy->labelText, nullptr);
+    copy->labelType = labelType;
     copy->font = dlg.m_font;
     copy->colour = dlg.m_colour;
     copy->hidden = dlg.m_hidden;
@@ -58,6 +58,7 @@ struct EventKind {
     std::int32_t objectKind;
     T* (*make)();
     T* (*copy)(const T*);
+    std::int32_t (*free)(void*);
     const char* (*unique)(const char*, const ListHeader*, int*);
     SListNode* (*find)(const char*, const ListHeader*);
     void (EditOperations::*add)(T*);
@@ -77,6 +78,10 @@ bool CommitEvent(CTimingDoc& doc, Fields& dlg, T*& live, const EventKind<T, Fiel
         T* copy = kind.copy(live);
         if (!copy) throw -3;
         kind.apply(doc, copy, dlg);
+        if (StoredAlike(copy, live)) {
+            kind.free(copy);  // nothing changed: nothing to record
+            return true;
+        }
         Commit(doc).Stage(EditRequest(kind.editCode).Target(copy).WithLive(live)).Push();
         return true;
     }
@@ -119,9 +124,9 @@ int FillSampleEventPropDlg(CTimingDoc& doc, SampleEvent* e, SampleEventPropField
 
 void ApplySampleEventPropDlg(CTimingDoc& doc, SampleEvent* copy, const SampleEventPropFields& dlg) {
     ApplyEvent(dlg, copy);
-    copy->boxMin = ReadUnits(doc, dlg.m_boxMin, dlg.m_shownBoxMin, copy->boxMin);
-    copy->boxMax = ReadUnits(doc, dlg.m_boxMax, dlg.m_shownBoxMax, copy->boxMax);
-    copy->startOffset = ReadUnits(doc, dlg.m_startOffset, dlg.m_shownOffset, copy->startOffset);
+    copy->boxMin = TypedTime(ContentOf(doc), dlg.m_boxMin, dlg.m_shownBoxMin, copy->boxMin);
+    copy->boxMax = TypedTime(ContentOf(doc), dlg.m_boxMax, dlg.m_shownBoxMax, copy->boxMax);
+    copy->startOffset = TypedTime(ContentOf(doc), dlg.m_startOffset, dlg.m_shownOffset, copy->startOffset);
     copy->time = dlg.m_endTime;
     copy->transitionsChoice = dlg.m_edgeKind;
     copy->arrowHeadStyle = dlg.m_arrowHead;
@@ -135,7 +140,7 @@ void ApplySampleEventPropDlg(CTimingDoc& doc, SampleEvent* copy, const SampleEve
 
 bool CommitSampleEventPropDlg(CTimingDoc& doc, SampleEventPropFields& dlg) {
     static const EventKind<SampleEvent, SampleEventPropFields> kind{
-        &DiagramContent::m_sampleEvents, kActEditSampleEvent, kKindSampleEvent, NewSampleEvent, CopySampleEvent,
+        &DiagramContent::m_sampleEvents, kActEditSampleEvent, kKindSampleEvent, NewSampleEvent, CopySampleEvent, FreeSampleEvent,
         MakeUniqueSampleEventName,   FindNamedItem,       &EditOperations::AddSampleEvent, ApplySampleEventPropDlg};
     return CommitEvent(doc, dlg, dlg.m_sampleEvent, kind);
 }
@@ -186,7 +191,7 @@ void ApplyFlagEventPropDlg(CTimingDoc& doc, FlagEvent* copy, const FlagEventProp
     copy->oldFlagType = 0;
     // The next new flag starts with this type.
     App().Settings().DefaultFlagType = dlg.m_flagType;
-    copy->startOffset = ReadUnits(doc, dlg.m_startOffset, dlg.m_shownOffset, copy->startOffset);
+    copy->startOffset = TypedTime(ContentOf(doc), dlg.m_startOffset, dlg.m_shownOffset, copy->startOffset);
     copy->time = dlg.m_time;
     copy->typeChoice = dlg.m_edgeKind;
     copy->tackHeadStyle = dlg.m_tackHead;
@@ -196,7 +201,7 @@ void ApplyFlagEventPropDlg(CTimingDoc& doc, FlagEvent* copy, const FlagEventProp
 
 bool CommitFlagEventPropDlg(CTimingDoc& doc, FlagEventPropFields& dlg) {
     static const EventKind<FlagEvent, FlagEventPropFields> kind{
-        &DiagramContent::m_flagEvents, kActEditFlag,        kKindFlagEvent,           NewFlagEvent, CopyFlagEvent,
+        &DiagramContent::m_flagEvents, kActEditFlag,        kKindFlagEvent,           NewFlagEvent, CopyFlagEvent, FreeFlagEvent,
         MakeUniqueFlagName,        FindFlagEventByName, &EditOperations::AddFlagEvent, ApplyFlagEventPropDlg};
     return CommitEvent(doc, dlg, dlg.m_flagEvent, kind);
 }

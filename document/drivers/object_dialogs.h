@@ -89,6 +89,8 @@ struct CustomRulerPropFields {
     int m_fromIndex = -1;
     std::string m_heightText;  // system unit
     std::string m_shownHeight;  // as filled: left so, the stored height is kept exactly
+    // As filled: left so, the stored values are kept exactly and not judged again by the checks.
+    std::string m_shownSteps, m_shownWidth, m_shownBarStart, m_shownBarEnd;
     int m_hidden = 0;
     int m_labelIndex = -1;
     int m_labelPosition = -1;  // 0 Boundary, 1 Center

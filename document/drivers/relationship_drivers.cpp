@@ -21,6 +21,7 @@
 #include "document/model/row_heights.h"
 #include "document/model/name_match.h"
 #include "document/object_copies.h"
+#include "document/stored_alike.h"
 #include "platform/number_format.h"
 
 namespace {
@@ -119,10 +120,14 @@ void ApplyDelayPropDlg(CTimingDoc& doc, Relationship* copy, const DelayPropField
     copy->subscriptEffects = dlg.m_subscript;
     copy->font = dlg.m_font;
     copy->colour = dlg.m_colour;
-    CopyName(copy->displayName, dlg.m_name.c_str());
+    // A name left as shown keeps the relationship as it was: with no display name of its own, its
+    // name shows.
+    if (dlg.m_name != ShownName(copy)) CopyName(copy->displayName, dlg.m_name.c_str());
     SetHeapText(&copy->comment, dlg.m_comment.c_str());
-    copy->labelType = dlg.m_labelTypes.LabelTypeAt(dlg.m_labelIndex);
-    SetHeapText(&copy->labelText, nullptr);
+    // The formatted label goes with a new label type only.
+    const std::int32_t labelType = dlg.m_labelTypes.LabelTypeAt(dlg.m_labelIndex);
+    if (labelType != copy->labelType) SetHeapText(&copy->labelText, nullptr);
+    copy->labelType = labelType;
     copy->startPoint = dlg.m_fromBound > 0 ? 1 : 0;
     copy->endPoint = dlg.m_toBound > 0 ? 1 : 0;
     copy->newFlag = 0;
@@ -160,13 +165,22 @@ bool ApplyDelayChanges(CTimingDoc& doc, DelayPropFields& dlg) {
     Relationship* copy = CopyRelationship(live);
     if (!copy) throw -3;
     Parameter* valueParameter = nullptr;
+    // Only a value the user typed becomes a parameter: the one the relationship holds stays as it is.
+    const bool valueTyped = dlg.m_value != (live->valueExpr ? live->valueExpr : "");
     try {
-        ApplyDelayPropDlg(doc, copy, dlg, &valueParameter);
+        ApplyDelayPropDlg(doc, copy, dlg, valueTyped ? &valueParameter : nullptr);
     } catch (...) {
         FreeRelationship(copy);
         throw;
     }
     dlg.m_value = copy->valueExpr ? copy->valueExpr : "";
+    // The new flag only tells that no dialog applied yet: clearing it is no change of its own.
+    copy->newFlag = live->newFlag;
+    if (!valueParameter && StoredAlike(copy, live)) {
+        FreeRelationship(copy);
+        return true;
+    }
+    copy->newFlag = 0;
     EditsOf(doc).EditRelationship(copy, live, valueParameter);
     return true;
 }
@@ -204,8 +218,11 @@ void ApplyAnnotationPropDlg(CTimingDoc&, Annotation* copy, const AnnotationPropF
     copy->keptInt = dlg.m_carriedFlag;
     copy->clearedOnApply = 0;
     copy->useDefaultFont = dlg.m_useDefaultFont;
-    copy->font = dlg.m_font;
-    copy->colour = dlg.m_color;
+    // While the default font is used, the dialog shows the settings' font: the record's own stays.
+    if (!dlg.m_useDefaultFont) {
+        copy->font = dlg.m_font;
+        copy->colour = dlg.m_color;
+    }
     SetHeapText(&copy->text, dlg.m_text.c_str());
 }
 
@@ -258,6 +275,10 @@ bool ApplyAnnotationChanges(CTimingDoc& doc, const AnnotationPropFields& dlg) {
     } catch (...) {
         FreeAnnotation(copy);
         throw;
+    }
+    if (StoredAlike(copy, live)) {
+        FreeAnnotation(copy);
+        return true;
     }
     Commit(doc).Stage(EditRequest(kActEditAnnotation).Target(copy).Numbers(live->id)).Push();
     return true;

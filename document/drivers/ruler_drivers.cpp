@@ -10,6 +10,7 @@
 #include "document/edit_operations.h"
 #include "document/model/records.h"
 #include "document/object_copies.h"
+#include "document/stored_alike.h"
 #include "document/system_units.h"
 #include "platform/number_format.h"
 
@@ -53,11 +54,11 @@ void FillCustomRulerPropDlg(CTimingDoc& doc, CustomRuler* r, CustomRulerPropFiel
     dlg.m_gridColour = r->verticalLineColour;
     dlg.m_gridStyle = r->verticalLineStyle;
     dlg.m_barType = r->barStyle;
-    dlg.m_barStart = WholeUnits(ContentOf(doc), r->startTime);
-    dlg.m_barEnd = WholeUnits(ContentOf(doc), r->endTime);
-    dlg.m_steps = FormatInt(r->steps);
+    dlg.m_barStart = dlg.m_shownBarStart = WholeUnits(ContentOf(doc), r->startTime);
+    dlg.m_barEnd = dlg.m_shownBarEnd = WholeUnits(ContentOf(doc), r->endTime);
+    dlg.m_steps = dlg.m_shownSteps = FormatInt(r->steps);
     dlg.m_heightText = dlg.m_shownHeight = FormatInt(HimetricToSystemUnits(r->height));
-    dlg.m_width = FormatInt(r->graduationWidth);
+    dlg.m_width = dlg.m_shownWidth = FormatInt(r->graduationWidth);
     dlg.m_hidden = r->hidden;
     dlg.m_locked = r->locked;
     dlg.m_labelPosition = r->labelPosition;
@@ -73,10 +74,10 @@ void ApplyCustomRulerPropDlg(CTimingDoc& doc, CustomRuler* copy, const CustomRul
     copy->kind = kKindCustomRuler;
     CopyName(copy->name, dlg.m_name.c_str());
     copy->height = HeightOf(dlg.m_heightText, dlg.m_shownHeight, copy->height);
-    copy->startTime = LeadingInt(dlg.m_barStart.c_str()) * f;
-    copy->endTime = LeadingInt(dlg.m_barEnd.c_str()) * f;
-    copy->steps = LeadingInt(dlg.m_steps.c_str());
-    copy->graduationWidth = std::min(LeadingInt(dlg.m_width.c_str()), 10);
+    if (dlg.m_barStart != dlg.m_shownBarStart) copy->startTime = LeadingInt(dlg.m_barStart.c_str()) * f;
+    if (dlg.m_barEnd != dlg.m_shownBarEnd) copy->endTime = LeadingInt(dlg.m_barEnd.c_str()) * f;
+    if (dlg.m_steps != dlg.m_shownSteps) copy->steps = LeadingInt(dlg.m_steps.c_str());
+    if (dlg.m_width != dlg.m_shownWidth) copy->graduationWidth = std::min(LeadingInt(dlg.m_width.c_str()), 10);
     CopyName(copy->startWaveform, dlg.m_startSignal.c_str());
     CopyName(copy->endWaveform, dlg.m_endSignal.c_str());
     copy->barStyle = dlg.m_barType;
@@ -90,7 +91,10 @@ void ApplyCustomRulerPropDlg(CTimingDoc& doc, CustomRuler* copy, const CustomRul
     SetCustomRulerText(copy, dlg.m_labelText.c_str());
     copy->font = dlg.m_font;
     copy->fontColour = dlg.m_fontColour;
-    // The next ruler and waveform start with these.
+    // The next ruler and waveform start with these: a new ruler's, or those the dialog changed.
+    const CustomRuler* before = dlg.m_ruler;
+    if (before && copy->verticalLineStyle == before->verticalLineStyle && copy->graduationWidth == before->graduationWidth)
+        return;
     ContentOf(doc).m_diagramSettings.gridType = copy->verticalLineStyle;
     ContentOf(doc).m_diagramSettings.gridWidth = copy->graduationWidth;
 }
@@ -101,6 +105,10 @@ bool ApplyCustomRulerChanges(CTimingDoc& doc, const CustomRulerPropFields& dlg) 
     CustomRuler* copy = CopyCustomRuler(live);
     if (!copy) throw -3;
     ApplyCustomRulerPropDlg(doc, copy, dlg);
+    if (!dlg.m_initialize && StoredAlike(copy, live)) {
+        FreeCustomRuler(copy);  // nothing changed: nothing to record
+        return true;
+    }
     EditsOf(doc).EditCustomRuler(copy, live, dlg.m_initialize);
     return true;
 }
@@ -142,6 +150,10 @@ bool ApplyGraduationMarkerPropDlg(CTimingDoc& doc, const GraduationPropFields& d
     copy->location = dlg.m_labelPosition;
     copy->labelType = dlg.m_labelTypes.LabelTypeAt(dlg.m_labelIndex);
     SetGraduationText(copy, dlg.m_labelText.c_str());
+    if (StoredAlike(copy, g)) {
+        FreeRulerGraduation(copy);
+        return true;
+    }
     Commit(doc)
         .Stage(EditRequest(kActEditRulerGrad).TargetName(dlg.m_ruler->name).With(copy).Numbers(dlg.m_gradIndex))
         .Push();
@@ -179,6 +191,10 @@ bool ApplySeparatorChanges(CTimingDoc& doc, const SeparatorPropFields& dlg) {
     WaveformSeparator* copy = CopyWaveformSeparator(dlg.m_separator);
     if (!copy) throw -3;
     ApplySeparatorPropDlg(doc, copy, dlg);
+    if (StoredAlike(copy, dlg.m_separator)) {
+        FreeWaveformSeparator(copy);
+        return true;
+    }
     Commit(doc).Stage(EditRequest(kActEditSeparator).Target(copy)).Push();
     return true;
 }

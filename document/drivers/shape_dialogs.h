@@ -19,6 +19,8 @@ struct ContactBouncePropFields {
     std::string m_startJitter;  // whole display units
     std::string m_peaks;
     std::string m_bounceTime;  // whole display units
+    // As filled: left so, the stored times are kept exactly.
+    std::string m_shownBounceTime, m_shownEndJitter, m_shownStartJitter;
     int m_carriedMark = 0;     // edge fields carried back unchanged
     int m_carriedValue = -1;
     Waveform* m_waveform = nullptr;

@@ -12,6 +12,7 @@
 #include "document/edit_operations.h"
 #include "document/model/records.h"
 #include "document/object_copies.h"
+#include "document/stored_alike.h"
 #include "platform/number_format.h"
 
 namespace {
@@ -23,9 +24,9 @@ double Femtoseconds(const CTimingDoc& doc, const std::string& units) {
 // ---- contact bounces ----
 
 void FillContactBouncePropDlg(CTimingDoc& doc, const Edge& bounce, ContactBouncePropFields& dlg) {
-    dlg.m_bounceTime = WholeUnits(ContentOf(doc), bounce.duration);
-    dlg.m_endJitter = WholeUnits(ContentOf(doc), bounce.minUncertainty);
-    dlg.m_startJitter = WholeUnits(ContentOf(doc), bounce.maxUncertainty);
+    dlg.m_bounceTime = dlg.m_shownBounceTime = WholeUnits(ContentOf(doc), bounce.duration);
+    dlg.m_endJitter = dlg.m_shownEndJitter = WholeUnits(ContentOf(doc), bounce.minUncertainty);
+    dlg.m_startJitter = dlg.m_shownStartJitter = WholeUnits(ContentOf(doc), bounce.maxUncertainty);
     dlg.m_peaks = FormatInt(bounce.peakCount);
     dlg.m_carriedMark = bounce.gridPosition;
     dlg.m_carriedValue = bounce.labelType;
@@ -34,9 +35,12 @@ void FillContactBouncePropDlg(CTimingDoc& doc, const Edge& bounce, ContactBounce
 
 void ApplyContactBouncePropDlg(CTimingDoc& doc, Edge* copy, const ContactBouncePropFields& dlg) {
     copy->state = kStateBounce;
-    copy->duration = Femtoseconds(doc, dlg.m_bounceTime);
-    copy->minUncertainty = Femtoseconds(doc, dlg.m_endJitter);
-    copy->maxUncertainty = Femtoseconds(doc, dlg.m_startJitter);
+    auto typed = [&](const std::string& text, const std::string& shown, double stored) {
+        return text == shown ? stored : Femtoseconds(doc, text);
+    };
+    copy->duration = typed(dlg.m_bounceTime, dlg.m_shownBounceTime, copy->duration);
+    copy->minUncertainty = typed(dlg.m_endJitter, dlg.m_shownEndJitter, copy->minUncertainty);
+    copy->maxUncertainty = typed(dlg.m_startJitter, dlg.m_shownStartJitter, copy->maxUncertainty);
     copy->peakCount = LeadingInt(dlg.m_peaks.c_str());
     copy->gridPosition = dlg.m_carriedMark;
     copy->labelType = dlg.m_carriedValue;
@@ -70,6 +74,10 @@ void EditContactBounceProperties(CTimingDoc& doc, Waveform* w, std::int32_t edge
             Edge* copy = CopyEdge(live);
             if (!copy) throw -3;
             ApplyContactBouncePropDlg(d, copy, f);
+            if (StoredAlike(copy, live)) {
+                FreeEdge(copy);
+                return true;
+            }
             Commit(d).Stage(EditRequest(kActEditBounce).TargetName(w->name).With(copy)).Push();
             return true;
         },
@@ -171,6 +179,10 @@ void CommitDrawingPropDlg(CTimingDoc& doc, const DrawingPropFields& dlg) {
     Drawing* copy = CopyDrawing(dlg.m_drawing);
     if (!copy) throw -3;
     ApplyDrawingPropDlg(doc, copy, dlg);
+    if (StoredAlike(copy, dlg.m_drawing)) {
+        FreeDrawing(copy);
+        return;
+    }
     EditsOf(doc).EditDrawing(copy);
 }
 

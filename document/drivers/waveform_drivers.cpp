@@ -8,6 +8,7 @@
 #include "document/diagram_content.h"
 #include "document/diagram_views.h"
 #include "document/dialog_runner.h"
+#include "document/drivers/driver_parts.h"
 #include "document/edge_timing.h"
 #include "document/edit_operations.h"
 #include "document/expression_evaluator.h"
@@ -16,6 +17,7 @@
 #include "document/modified_state.h"
 #include "document/model/name_match.h"
 #include "document/object_copies.h"
+#include "document/stored_alike.h"
 #include "document/system_units.h"
 #include "platform/message_service.h"
 #include "platform/number_format.h"
@@ -47,11 +49,6 @@ std::string DisplayText(const CTimingDoc& doc, double femtoseconds) {
     return FormatNumber(femtoseconds / ContentOf(doc).DisplayUnitFactor(), ContentOf(doc).m_numberFormat);
 }
 
-// A typed time in display units, or the stored value when the text is as it was shown.
-double ReadTime(const CTimingDoc& doc, const std::string& text, const std::string& shown, double stored) {
-    return text == shown ? stored : LeadingDouble(text.c_str()) * ContentOf(doc).DisplayUnitFactor();
-}
-
 void FillRow(CTimingDoc& doc, Waveform* w, RowPropFields& dlg) {
     dlg.m_document = &ContentOf(doc);
     dlg.m_waveform = w;
@@ -69,7 +66,7 @@ void FillRow(CTimingDoc& doc, Waveform* w, RowPropFields& dlg) {
 }
 
 void FillUncertainties(CTimingDoc& doc, const Waveform* w, UncertaintyFields& dlg) {
-    // An unset default shows as none; left as shown, it stays unset (ReadTime).
+    // An unset default shows as none; left as shown, it stays unset (TypedTime).
     dlg.m_fallingEarliest = DisplayText(doc, RowUncertaintyInTime(w, false, false));
     dlg.m_fallingLatest = DisplayText(doc, RowUncertaintyInTime(w, false, true));
     dlg.m_risingEarliest = DisplayText(doc, RowUncertaintyInTime(w, true, false));
@@ -97,10 +94,10 @@ void ApplyRow(CTimingDoc& doc, Waveform* copy, const RowPropFields& dlg) {
 }
 
 void ApplyUncertainties(CTimingDoc& doc, Waveform* copy, const UncertaintyFields& dlg) {
-    copy->fallingMin = ReadTime(doc, dlg.m_fallingEarliest, dlg.m_shownUncertainty[0], copy->fallingMin);
-    copy->fallingMax = ReadTime(doc, dlg.m_fallingLatest, dlg.m_shownUncertainty[1], copy->fallingMax);
-    copy->risingMin = ReadTime(doc, dlg.m_risingEarliest, dlg.m_shownUncertainty[2], copy->risingMin);
-    copy->risingMax = ReadTime(doc, dlg.m_risingLatest, dlg.m_shownUncertainty[3], copy->risingMax);
+    copy->fallingMin = TypedTime(ContentOf(doc), dlg.m_fallingEarliest, dlg.m_shownUncertainty[0], copy->fallingMin);
+    copy->fallingMax = TypedTime(ContentOf(doc), dlg.m_fallingLatest, dlg.m_shownUncertainty[1], copy->fallingMax);
+    copy->risingMin = TypedTime(ContentOf(doc), dlg.m_risingEarliest, dlg.m_shownUncertainty[2], copy->risingMin);
+    copy->risingMax = TypedTime(ContentOf(doc), dlg.m_risingLatest, dlg.m_shownUncertainty[3], copy->risingMax);
 }
 
 void ApplyArrows(Waveform* copy, int initialize, int falling, int rising) {
@@ -129,8 +126,10 @@ void ClearClockFields(Waveform* copy) {
     copy->dutyCycle = 0;
 }
 
-// The next new waveform starts with this row's grid line style and width.
-void TakeGridDefaults(CTimingDoc& doc, const Waveform* w) {
+// The next new waveform starts with this row's grid line style and width: a new row's, or those
+// the dialog changed (a row left as it was keeps the diagram's defaults as they are).
+void TakeGridDefaults(CTimingDoc& doc, const Waveform* w, const Waveform* before) {
+    if (before && w->gridLineStyle == before->gridLineStyle && w->gridLineWidth == before->gridLineWidth) return;
     ContentOf(doc).m_diagramSettings.gridType = w->gridLineStyle;
     ContentOf(doc).m_diagramSettings.gridWidth = w->gridLineWidth;
 }
@@ -161,6 +160,10 @@ bool CopyApplyRecord(CTimingDoc& doc, const Fields& dlg, int reset, Applier appl
     Waveform* copy = CopyWaveform(live, 1);
     if (!copy) throw -3;
     apply(doc, copy, dlg);
+    if (!reset && StoredAlike(copy, live)) {
+        FreeWaveformItem(copy);  // nothing changed: nothing to record
+        return true;
+    }
     EditsOf(doc).EditWaveform(copy, live->name, reset);
     return true;
 }
@@ -202,7 +205,7 @@ void ApplySignalPropDlg(CTimingDoc& doc, Waveform* copy, const SignalPropFields&
     ClearBusFields(copy);
     ClearClockFields(copy);
     ApplyGrid(copy, dlg.m_grid, dlg.m_gridBlock, false);
-    TakeGridDefaults(doc, copy);
+    TakeGridDefaults(doc, copy, dlg.m_waveform);
 }
 
 bool ApplySignalChanges(CTimingDoc& doc, const SignalPropFields& dlg) {
@@ -238,7 +241,7 @@ void ApplyBusPropDlg(CTimingDoc& doc, Waveform* copy, const BusPropFields& dlg) 
     CopyName(copy->initialValue, dlg.m_initialValue.c_str());
     ClearClockFields(copy);
     ApplyGrid(copy, 0, dlg.m_gridBlock, false);
-    TakeGridDefaults(doc, copy);
+    TakeGridDefaults(doc, copy, dlg.m_waveform);
 }
 
 bool ApplyBusChanges(CTimingDoc& doc, const BusPropFields& dlg) {
@@ -286,7 +289,7 @@ void ApplyClockPropDlg(CTimingDoc& doc, Waveform* copy, const ClockPropFields& d
     copy->frequencyFactor = dlg.m_factor;
     ClearBusFields(copy);
     ApplyGrid(copy, dlg.m_grid, dlg.m_gridBlock, true);
-    TakeGridDefaults(doc, copy);
+    TakeGridDefaults(doc, copy, dlg.m_waveform);
 }
 
 bool ApplyClockChanges(CTimingDoc& doc, const ClockPropFields& dlg) {
@@ -295,6 +298,10 @@ bool ApplyClockChanges(CTimingDoc& doc, const ClockPropFields& dlg) {
     Waveform* copy = CopyWaveform(live, 1);
     if (!copy) throw -3;
     ApplyClockPropDlg(doc, copy, dlg);
+    if (StoredAlike(copy, live)) {
+        FreeWaveformItem(copy);
+        return true;
+    }
     Relationship* offending = nullptr;
     if (!DelaysFollowClock(doc, live, copy, &offending)) {
         ShowMessage(StringPrintf("Cannot apply. Offending delay '%s'", offending ? offending->name : ""), "Error found",
@@ -338,6 +345,12 @@ void FillStatePropDlg(CTimingDoc& doc, Waveform* w, std::int32_t edgeIndex, Stat
     dlg.m_labelText = e->ValueExpr() ? e->ValueExpr() : "";
 }
 
+double TypedEdgeBound(const CTimingDoc& doc, const std::string& text, const std::string& shown, double stored) {
+    if (text == shown) return stored;
+    return FoldedName(text).find("default") != std::string::npos ? kUncertaintyUnset
+                                                                  : LeadingDouble(text.c_str()) * ContentOf(doc).DisplayUnitFactor();
+}
+
 bool ApplyToEdge(CTimingDoc& doc, const EdgePropFields& dlg) {
     Waveform* w = dlg.m_waveform;
     const Edge* live = w ? FindEdgeByIndex(w, dlg.m_edgeIndex) : nullptr;
@@ -351,13 +364,8 @@ bool ApplyToEdge(CTimingDoc& doc, const EdgePropFields& dlg) {
     copy->arrowHead = dlg.m_arrowHead;
     copy->locked = dlg.m_locked;
     copy->gridMark = dlg.m_showGrid;
-    auto bound = [&](const std::string& text, const std::string& shown, double stored) {
-        if (text == shown) return stored;
-        return FoldedName(text).find("default") != std::string::npos ? kUncertaintyUnset
-                                                                      : LeadingDouble(text.c_str()) * ContentOf(doc).DisplayUnitFactor();
-    };
-    copy->maxUncertainty = bound(dlg.m_latestText, dlg.m_shownLatest, live->maxUncertainty);
-    copy->minUncertainty = bound(dlg.m_earliestText, dlg.m_shownEarliest, live->minUncertainty);
+    copy->maxUncertainty = TypedEdgeBound(doc, dlg.m_latestText, dlg.m_shownLatest, live->maxUncertainty);
+    copy->minUncertainty = TypedEdgeBound(doc, dlg.m_earliestText, dlg.m_shownEarliest, live->minUncertainty);
     // No label picked: the edge keeps its own label, type and text, which this dialog cannot show.
     if (dlg.m_labelIndex >= 0) {
         copy->labelType = dlg.m_labelTypes.LabelTypeAt(dlg.m_labelIndex);
@@ -365,9 +373,13 @@ bool ApplyToEdge(CTimingDoc& doc, const EdgePropFields& dlg) {
     }
     const int time = LeadingInt(dlg.m_timeText.c_str());
     const double sum = LeadingDouble(dlg.m_earliestText.c_str()) + LeadingDouble(dlg.m_latestText.c_str());
-    if (time == dlg.m_initialTime && std::fabs(sum - dlg.m_initialUncertaintySum) <= 0.0001)
+    if (time == dlg.m_initialTime && std::fabs(sum - dlg.m_initialUncertaintySum) <= 0.0001) {
+        if (StoredAlike(copy, live)) {
+            FreeEdge(copy);  // nothing changed: nothing to record
+            return true;
+        }
         Commit(doc).Stage(EditRequest(kActEditEdge).TargetName(w->name).With(copy)).Push();
-    else
+    } else
         Commit(doc).Stage(EditRequest(kActEditEdgeTime).TargetName(w->name).With(copy).Numbers(time, -1)).Push();
     return true;
 }
@@ -385,6 +397,10 @@ bool ApplyToState(CTimingDoc& doc, const StatePropFields& dlg) {
     if (dlg.m_labelIndex >= 0) {
         copy->labelType = dlg.m_labelTypes.LabelTypeAt(dlg.m_labelIndex);
         SetEdgeExpressionText(copy, dlg.m_labelText.c_str());
+    }
+    if (StoredAlike(copy, live)) {
+        FreeEdge(copy);
+        return true;
     }
     Commit(doc).Stage(EditRequest(kActEditState).TargetName(w->name).With(copy)).Push();
     return true;

@@ -92,6 +92,7 @@ TEST_F(DelayDialog, OpensByKindAndAGuaranteeStaysAGuarantee) {
     EditRelationshipProperties(doc, measure);
     host.Then([](Dialog& d) {
         EXPECT_EQ(d.Caption(), "Delay Properties");
+        d.Type(kComment, "kept");
         d.Press(kIdOk);
     });
     EditRelationshipProperties(doc, guarantee);

@@ -63,7 +63,7 @@ TEST_F(EdgeDialog, NextCarriesNoFieldOfThePreviousEdge) {
         d.Press(kIdOk);
     });
     EditEdgeProperties(doc, sig, 2);
-    EXPECT_EQ(UndoText(), "Edit Edge");
+    EXPECT_EQ(UndoText(), "(none)");  // the edge shown last was left as it was
     EXPECT_DOUBLE_EQ(FindEdgeByIndex(sig, 4)->minUncertainty, 1 * kNs);
     EXPECT_EQ(FindEdgeByIndex(sig, 4)->arrowHead, 0);
     EXPECT_EQ(FindEdgeByIndex(sig, 2)->minUncertainty, kUncertaintyUnset);
@@ -84,8 +84,34 @@ TEST_F(EdgeDialog, ChecksRefuseWithTheirMessages) {
     EXPECT_EQ(Typed({{kTime, "0"}}, 0), V{});  // the first edge may go to 0
 }
 
+// The time is shown in whole units; left so, the edge stays where it is, and the delay that
+// drives it from a clock is not tried with it moved by the rounding.
+TEST_F(EdgeDialog, AnEdgeADelayDrivesKeepsItsTimeShownRounded) {
+    AddRow("CLK", kKindClock, kStateLow, {{kStateLow, 50}, {kStateHigh, 50}});
+    Waveform* dq = AddSignal("DQ", {{kStateLow, 52.5}, {kStateHigh, 47.5}});
+    AddDelay("tCO", "CLK", 1, "DQ", 1, "2.5");
+    ASSERT_DOUBLE_EQ(At(dq, 1), 52.5);
+    host.Then([](Dialog& d) {
+        EXPECT_EQ(d.Text(kTime), "53");
+        d.Press(kIdOk);
+        if (d.IsOpen()) d.Cancel();
+    });
+    EditEdgeProperties(doc, dq, 2);
+    EXPECT_EQ(Shown(), std::vector<std::string>{});
+    EXPECT_EQ(UndoText(), "(none)");
+    EXPECT_DOUBLE_EQ(At(dq, 1), 52.5);
+    // A typed time is what the user asked for, and the clock refuses it.
+    host.Then([](Dialog& d) {
+        d.Type(kTime, "54");
+        d.Press(kIdOk);
+        d.Cancel();
+    });
+    EditEdgeProperties(doc, dq, 2);
+    EXPECT_EQ(Shown(), std::vector<std::string>{"Some Clock does not allow this operation"});
+}
+
 TEST_F(EdgeDialog, ATimeOrBoundsChangeMovesTheEdgeOtherwiseItIsReplaced) {
-    Typed({});
+    Typed({{kLabelEdit, "x"}});
     EXPECT_EQ(UndoText(), "Edit Edge");
     EXPECT_DOUBLE_EQ(At(sig, 3), 20);
     Typed({{kTime, "25"}});

@@ -113,7 +113,7 @@ TEST_F(EventDialog, SampleChecksRefuseInOrderAndAnUntouchedTimeIsKeptExactly) {
     EXPECT_EQ(TypedSample({{kEnd, "5"}}), V{"Specified Ending Time less than Start Signal Time"});
     EXPECT_EQ(TypedSample({{kEnd, "46"}}), V{"Specified Ending Time greater than End Signal Max Time"});
     EXPECT_EQ(ListCount(doc.History().Records()), 0);
-    EXPECT_EQ(TypedSample({}), V{});
+    EXPECT_EQ(TypedSample({{kName, "S2"}}), V{});
     EXPECT_DOUBLE_EQ(sample->time, 35.4 * kNs);
     EXPECT_DOUBLE_EQ(sample->startOffset, 2 * kNs);
     EXPECT_EQ(UndoText(), "Edit Sample Event");
@@ -148,6 +148,7 @@ TEST_F(EventDialog, ANewEventIsAddedOnceThenEdited) {
     dlg.Type(sample_dlg::kName, "T");
     dlg.Press(sample_dlg::kApply);
     EXPECT_EQ(UndoText(), "Add Sample Event");
+    dlg.Type(sample_dlg::kName, "U");
     dlg.Press(sample_dlg::kApply);
     EXPECT_EQ(UndoText(), "Edit Sample Event");
     EXPECT_EQ(ListCount(doc.m_sampleEvents), 1);
@@ -226,6 +227,7 @@ TEST_F(EventDialog, ANewFlagIsNamedAfterItsTypeAndAddedOnce) {
     dlg.Open();
     EXPECT_EQ(dlg.Text(flag_dlg::kName), "Pause2");  // Pause1 is taken
     dlg.Press(flag_dlg::kApply);
+    dlg.Type(flag_dlg::kName, "Stop");
     dlg.Press(flag_dlg::kApply);
     EXPECT_EQ(ListCount(doc.m_flagEvents), 2);
     EXPECT_EQ(UndoText(), "Edit Flag");

@@ -47,7 +47,7 @@ TEST_F(RulerDialog, ChecksRefuseInOrder) {
     EXPECT_EQ(Typed({{kBarEnd, "1001"}}), V{"Specified Ending Time greater than End Diagram"});
     EXPECT_EQ(Typed({{kHeight, "6"}}), V{"Height too small (must be greater than 276 mils or 7mm)"});
     EXPECT_EQ(ListCount(doc.History().Records()), 0);
-    EXPECT_EQ(Typed({{kHeight, "7"}}), V{});
+    EXPECT_EQ(Typed({{kHeight, "8"}}), V{});
     EXPECT_EQ(UndoText(), "Edit Ruler");
 }
 
