@@ -20,11 +20,23 @@ bool FileUnder(const fs::path& folder, const std::string& name) {
     return false;
 }
 
+class DialogsInProgram : public ProgramTest {
+protected:
+    // Keys go to the window under the pointer (no window manager here), once the program has
+    // settled.
+    void TypeAt(pid_t pid, const std::string& title, const std::vector<KeySym>& keys) {
+        ASSERT_TRUE(WaitUntilIdle(m_display, pid));
+        ASSERT_TRUE(PointAt(m_display, title)) << title;
+        ASSERT_TRUE(WaitUntilIdle(m_display, pid));
+        Press(keys);
+    }
+};
+
 }  // namespace
 
 // The picture dialog of a diagram of fourteen rows offers a height that holds them: Enter makes
 // the picture at once, with no message about the rows.
-TEST_F(ProgramTest, ThePictureOfFourteenRowsIsMadeAtTheSizeOffered) {
+TEST_F(DialogsInProgram, ThePictureOfFourteenRowsIsMadeAtTheSizeOffered) {
     const fs::path diagram = m_home / "rows14.vld";
     {
         CTimingDoc doc;
@@ -36,17 +48,11 @@ TEST_F(ProgramTest, ThePictureOfFourteenRowsIsMadeAtTheSizeOffered) {
     const pid_t pid = Start({diagram.string()});
     const std::string main = "Velmora - rows14.vld";
     ASSERT_TRUE(WaitForTitle(main) && WaitForNoSplash(m_display));
-    const auto typeAt = [&](const std::string& title, const std::vector<KeySym>& keys) {
-        ASSERT_TRUE(WaitUntilIdle(m_display, pid));
-        ASSERT_TRUE(PointAt(m_display, title)) << title;
-        ASSERT_TRUE(WaitUntilIdle(m_display, pid));
-        Press(keys);
-    };
-    typeAt(main, {XK_Control_L, XK_b});
+    TypeAt(pid, main, {XK_Control_L, XK_b});
     ASSERT_TRUE(WaitForTitle("Save As"));
-    typeAt("Save As", {XK_Return});
+    TypeAt(pid, "Save As", {XK_Return});
     ASSERT_TRUE(WaitForTitle("Export Image File"));
-    typeAt("Export Image File", {XK_Return});
+    TypeAt(pid, "Export Image File", {XK_Return});
     EXPECT_TRUE(WaitFor([&] { return FileUnder(m_home, "rows14.bmp"); }, 30)) << "no picture written";
     ASSERT_TRUE(WaitUntilIdle(m_display, pid));
     EXPECT_FALSE(TitleShown("Velmora")) << "a message about the picture";
@@ -71,21 +77,15 @@ TEST_F(ProgramTest, EnterInAFieldOfTheGeneralSettingsKeepsTheDialogOpen) {
 
 // The toolkit's Page Setup opens with the focus on its printer list: Enter there applies it
 // (as its button does) instead of opening the list; the Print dialog under it stays.
-TEST_F(ProgramTest, EnterOnThePageSetupListAppliesIt) {
+TEST_F(DialogsInProgram, EnterOnThePageSetupListAppliesIt) {
     const pid_t pid = StartOnCopyOf("sram_read.vld");
     ASSERT_NE(pid, 0);
     const std::string main = "Velmora - sram_read.vld";
-    const auto typeAt = [&](const std::string& title, const std::vector<KeySym>& keys) {
-        ASSERT_TRUE(WaitUntilIdle(m_display, pid));
-        ASSERT_TRUE(PointAt(m_display, title)) << title;
-        ASSERT_TRUE(WaitUntilIdle(m_display, pid));
-        Press(keys);
-    };
-    typeAt(main, {XK_Control_L, XK_p});
+    TypeAt(pid, main, {XK_Control_L, XK_p});
     ASSERT_TRUE(WaitForTitle("Print"));
-    typeAt("Print", {XK_Return});  // on "Printer Setup..."
+    TypeAt(pid, "Print", {XK_Return});  // on "Printer Setup..."
     ASSERT_TRUE(WaitForTitle("Page Setup"));
-    typeAt("Page Setup", {XK_Return});
+    TypeAt(pid, "Page Setup", {XK_Return});
     EXPECT_TRUE(WaitForNoTitle("Page Setup", 10)) << "Enter left the Page Setup open";
     EXPECT_FALSE(MenuShows(m_display, pid)) << "Enter opened the list";
     EXPECT_TRUE(TitleShown("Print"));
@@ -94,28 +94,21 @@ TEST_F(ProgramTest, EnterOnThePageSetupListAppliesIt) {
 
 // Both picture dialogs open with the focus on the "From" list; Enter there presses OK (the
 // picture is made and the dialog closes) instead of opening the list.
-TEST_F(ProgramTest, EnterOnTheFromListMakesThePicture) {
+TEST_F(DialogsInProgram, EnterOnTheFromListMakesThePicture) {
     const pid_t pid = StartOnCopyOf("sram_read.vld");
     ASSERT_NE(pid, 0);
     const std::string main = "Velmora - sram_read.vld";
     ASSERT_TRUE(WaitUntilIdle(m_display, pid));
-    // Keys go to the window under the pointer (no window manager here).
-    const auto typeAt = [&](const std::string& title, const std::vector<KeySym>& keys) {
-        ASSERT_TRUE(WaitUntilIdle(m_display, pid));
-        ASSERT_TRUE(PointAt(m_display, title)) << title;
-        ASSERT_TRUE(WaitUntilIdle(m_display, pid));
-        Press(keys);
-    };
     const auto enterOnFrom = [&](const std::string& dialog) {
-        typeAt(dialog, {XK_Return});
+        TypeAt(pid, dialog, {XK_Return});
         EXPECT_TRUE(WaitForNoTitle(dialog, 10)) << "Enter left the dialog open";
         EXPECT_FALSE(MenuShows(m_display, pid)) << "Enter opened the list";
     };
 
     // File/Export/Bitmap: the file (as offered), then the Export Image dialog.
-    typeAt(main, {XK_Control_L, XK_b});
+    TypeAt(pid, main, {XK_Control_L, XK_b});
     ASSERT_TRUE(WaitForTitle("Save As"));
-    typeAt("Save As", {XK_Return});
+    TypeAt(pid, "Save As", {XK_Return});
     ASSERT_TRUE(WaitForTitle("Export Image File"));
     enterOnFrom("Export Image File");
     EXPECT_TRUE(WaitFor([&] { return FileUnder(m_home, "sram_read.bmp"); }, 10)) << "no picture written";
