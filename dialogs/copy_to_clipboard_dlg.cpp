@@ -176,6 +176,13 @@ void CCopyToClipboardDlg::OnOK() {
     }
     m_firstWaveform = Text(kFrom);
     m_lastWaveform = Text(kTo);
+    if (m_refusal) {
+        const std::string why = m_refusal(*this);
+        if (!why.empty()) {
+            ShowCheckMessage(why.c_str());
+            return;
+        }
+    }
     EndDialog(kIdOk);
 }
 

@@ -52,7 +52,7 @@ public:
 
 protected:
     void OnInitDialog() override;
-    void OnOK() override {}   // Enter inside a page does nothing
+    void OnOK() override {}   // Enter inside a page does nothing (the window hands it here)
     void OnCancel() override;  // Escape inside a page cancels the whole dialog
     CSettingsDlg& m_owner;
 };

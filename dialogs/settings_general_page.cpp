@@ -114,8 +114,7 @@ void CGeneralPage::FillFromRecord() {
     m_decimals = IntText(s.NumberOfDecimals);
     m_offset = IntText(mils ? RoundToInt(s.SubscriptOffset * 100 * kMilsPerHundredthMm) : s.SubscriptOffset);
     m_labelsArea = IntText(mils ? RoundToInt(s.SigzoneWidth * 10 * kMilsPerHundredthMm) : s.SigzoneWidth / 100);
-    Enable(kInterval, m_backup != 0);
-    Enable(kRevisions, m_backup != 0);
+    EnableBackupFields();
     SetText(kOffsetUnit, mils ? "mils" : "1/10 mm");
     SetText(kLabelsUnit, mils ? "mils" : "mm");
     UpdateData(false);
@@ -204,6 +203,10 @@ void CGeneralPage::OnBrowseProjectDir() {
 
 void CGeneralPage::OnAutoBackup() {
     UpdateData(true);
-    Enable(kInterval, m_backup != 0);
-    Enable(kRevisions, m_backup != 0);
+    EnableBackupFields();
+}
+
+void CGeneralPage::EnableBackupFields() {
+    // The arrows go with their fields: they would change a value that is not in use.
+    for (int id : {kInterval, kSpinInterval, kRevisions, kSpinRevisions}) Enable(id, m_backup != 0);
 }

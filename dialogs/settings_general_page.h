@@ -46,6 +46,8 @@ public:
     void OnVScroll(int spinId, bool down);
     void OnBrowseProjectDir();
     void OnAutoBackup();
+    // The interval and revisions, and their arrows, are in use only while backups are on.
+    void EnableBackupFields();
 
 protected:
     void Exchange(DataExchange& dx) override;

@@ -138,6 +138,8 @@ void CUpdatesPage::OnAutoCheck() {
     for (int id : {kDaily, kWeekly, kMonthly, kEveryStart}) Enable(id, IsChecked(kAutoCheck));
 }
 
+void CUpdatesPage::OnOK() { m_owner.Press(kIdOk); }
+
 bool CUpdatesPage::StoreToRecord() {
     UpdateData(true);
     Settings().CheckUpdates = m_autoCheck;

@@ -42,4 +42,6 @@ public:
 
 protected:
     void Exchange(DataExchange& dx) override;
+    // Enter on this page is the dialog's OK, as in a dialog of its own.
+    void OnOK() override;
 };

@@ -17,19 +17,43 @@ double EndInUnits(const DiagramContent& doc) {
     return doc.m_diagramSettings.endOfDiagram / TimeUnitFemtoseconds(doc.m_diagramSettings.displayUnit);
 }
 
-// The picture options' names switch off while it lives, when asked.
-class NamesLeftOut {
+// A value set for as long as the scope lives, then given back.
+template <class T>
+class ScopedValue {
 public:
-    NamesLeftOut(std::int32_t& names, bool leaveOut) : m_names(names), m_kept(names) {
-        if (leaveOut) m_names = 0;
-    }
-    ~NamesLeftOut() { m_names = m_kept; }
-    NamesLeftOut(const NamesLeftOut&) = delete;
-    NamesLeftOut& operator=(const NamesLeftOut&) = delete;
+    ScopedValue(T& value, const T& now) : m_value(value), m_kept(value) { m_value = now; }
+    ~ScopedValue() { m_value = m_kept; }
+    ScopedValue(const ScopedValue&) = delete;
+    ScopedValue& operator=(const ScopedValue&) = delete;
 
 private:
-    std::int32_t& m_names;
-    std::int32_t m_kept;
+    T& m_value;
+    T m_kept;
+};
+
+// The diagram as its picture options show it, while this lives: the rows they leave out hidden,
+// the picture's output in force, and the names left out of a picture too narrow for them.
+class PictureInForce {
+public:
+    PictureInForce(DiagramContent& content, ScreenPpi ppi)
+        : m_rows(content.m_waveforms, content.m_clipboardOptions.fromWaveform, content.m_clipboardOptions.toWaveform,
+                 content.m_clipboardOptions.whatCustomRuler != 0, content.m_clipboardOptions.whatSeparator != 0),
+          m_output(PictureOutput()),
+          geometry(ComputePictureGeometry(content.m_clipboardOptions, content.m_diagramSettings.nameColumnWidth,
+                                          EndInUnits(content), ppi)),
+          // A picture narrower than the name column would show the names alone: it leaves them
+          // out and shows the range instead.
+          m_names(content.m_clipboardOptions.whatName, geometry.names ? content.m_clipboardOptions.whatName : 0) {}
+
+private:
+    HiddenRowsScope m_rows;
+    ScopedAppOutput m_output;
+
+public:
+    const PictureGeometry geometry;
+
+private:
+    ScopedValue<std::int32_t> m_names;
 };
 
 // A size field as the dialog's reader takes it: the leading number of its first 19 characters.
@@ -61,8 +85,8 @@ void FillFields(CopyToClipboardFields& f, DiagramContent& doc, PictureJob job, S
     f.m_shownUnit = o.sizeUnit;
 }
 
-void StoreFields(const CopyToClipboardFields& f, DiagramContent& doc, ScreenPpi ppi) {
-    ClipboardOptions& o = doc.m_clipboardOptions;
+// The options the fields stand for.
+void FieldsToOptions(const CopyToClipboardFields& f, ClipboardOptions& o, ScreenPpi ppi) {
     o.monochrome = f.m_monochrome;
     o.whatAnnotation = f.m_copyAnnotations;
     o.whatCustomRuler = f.m_copyCustomRuler;
@@ -87,10 +111,44 @@ void StoreFields(const CopyToClipboardFields& f, DiagramContent& doc, ScreenPpi 
     const bool typedInUnit = f.m_shownUnit == f.m_unit;
     o.typedSize[0] = typedInUnit ? typed[0] : 0;
     o.typedSize[1] = typedInUnit ? typed[1] : 0;
+}
+
+void StoreFields(const CopyToClipboardFields& f, DiagramContent& doc, ScreenPpi ppi) {
+    ClipboardOptions& o = doc.m_clipboardOptions;
+    FieldsToOptions(f, o, ppi);
     SettingsRecord& s = App().Settings();
     s.ClipboardSizeUnit = o.sizeUnit;
     s.ClipboardSizeX = o.sizeX;
     s.ClipboardSizeY = o.sizeY;
+}
+
+// How far down the picture the diagram's options ask for its rows reach, and the picture's
+// geometry; the layout is the diagram's own again afterwards.
+std::int32_t MeasureRows(CTimingDoc& doc, ScreenPpi ppi, const PictureRowsMeasure& rows, PictureGeometry& g) {
+    std::int32_t height;
+    {
+        PictureInForce picture(ContentOf(doc), ppi);
+        g = picture.geometry;
+        height = rows(g);
+    }
+    LayoutOf(doc).RecalcLayout(1);
+    return height;
+}
+
+// The dialog offers a height that holds the rows, and refuses one typed too low for them.
+void FitHeightToRows(CTimingDoc& doc, ScreenPpi ppi, const PictureRowsMeasure& rows, CopyToClipboardFields& f) {
+    DiagramContent& content = ContentOf(doc);
+    PictureGeometry g;
+    const std::int32_t height = MeasureRows(doc, ppi, rows, g);
+    if (height > -g.himetric[1]) f.m_height = FormatInt(PictureHeightInUnit(height, f.m_shownUnit, ppi));
+    f.m_refusal = [&doc, &content, ppi, &rows](const CopyToClipboardFields& typed) {
+        ClipboardOptions tried = content.m_clipboardOptions;
+        FieldsToOptions(typed, tried, ppi);
+        ScopedValue<ClipboardOptions> options(content.m_clipboardOptions, tried);
+        PictureGeometry at;
+        const std::int32_t need = MeasureRows(doc, ppi, rows, at);
+        return PictureTooLowText(need, at, tried.sizeUnit, ppi);
+    };
 }
 
 PictureDialogShow& InstalledDialog() {
@@ -107,10 +165,11 @@ bool ShowPictureDialog(const DiagramContent& doc, ScreenPpi ppi, CopyToClipboard
 }
 
 bool CopyOrExportPicture(CTimingDoc& doc, PictureJob job, ScreenPpi ppi, const PictureDialogRun& run,
-                         const PictureProducer& produce) {
+                         const PictureProducer& produce, const PictureRowsMeasure& rows) {
     DiagramContent& content = ContentOf(doc);
     CopyToClipboardFields fields;
     FillFields(fields, content, job, ppi);
+    if (rows) FitHeightToRows(doc, ppi, rows, fields);
     const bool ok = run && run(fields);
     ViewsOf(doc).InvalidateAllViews();
     if (!ok) return false;
@@ -118,17 +177,9 @@ bool CopyOrExportPicture(CTimingDoc& doc, PictureJob job, ScreenPpi ppi, const P
 
     bool made = false;
     {
-        const ClipboardOptions& o = content.m_clipboardOptions;
-        HiddenRowsScope rows(content.m_waveforms, o.fromWaveform, o.toWaveform, o.whatCustomRuler != 0,
-                             o.whatSeparator != 0);
         // Made at once, while the options are in force; hidden objects stay out of it.
-        ScopedAppOutput output(PictureOutput());
-        const PictureGeometry g =
-            ComputePictureGeometry(o, content.m_diagramSettings.nameColumnWidth, EndInUnits(content), ppi);
-        // A picture narrower than the name column would show the names alone: it leaves them
-        // out and shows the range instead.
-        NamesLeftOut names(content.m_clipboardOptions.whatName, !g.names);
-        made = produce && produce(g);
+        PictureInForce picture(content, ppi);
+        made = produce && produce(picture.geometry);
     }
     LayoutOf(doc).RecalcLayout(1);
     ViewsOf(doc).InvalidateAllViews();

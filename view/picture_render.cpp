@@ -131,12 +131,17 @@ std::int32_t PictureRowsHeight(CTimingView& view, DrawSurface& measure, const Pi
         std::ceil(std::fabs(MatrixTransformPoint(&view.Transform().Matrix(), {0, depth}).y)));
 }
 
-std::string PictureTooLowText(std::int32_t rowsHeight, std::int32_t unit, ScreenPpi ppi) {
-    const double mm = rowsHeight / 100.0;
-    const char* name = unit == kSizePixels ? "pixels" : unit == kSizeMils ? "mils" : "mm";
+std::int32_t PictureHeightInUnit(std::int32_t height, std::int32_t unit, ScreenPpi ppi) {
+    const double mm = height / 100.0;
     const double inUnit = unit == kSizePixels ? mm * ppi.y / 25.4 : unit == kSizeMils ? mm / 0.0254 : mm;
+    return static_cast<std::int32_t>(std::ceil(inUnit - 1e-9));
+}
+
+std::string PictureTooLowText(std::int32_t rowsHeight, const PictureGeometry& g, std::int32_t unit, ScreenPpi ppi) {
+    if (rowsHeight <= -g.himetric[1]) return "";
+    const char* name = unit == kSizePixels ? "pixels" : unit == kSizeMils ? "mils" : "mm";
     return "The picture is too low for its rows: they need a Height of at least " +
-           std::to_string(static_cast<long long>(std::ceil(inUnit - 1e-9))) + " " + name +
+           std::to_string(PictureHeightInUnit(rowsHeight, unit, ppi)) + " " + name +
            ". Give it a larger Height, or fewer rows under Signals. No picture was made.";
 }
 

@@ -56,8 +56,10 @@ void RenderPicture(CTimingView& view, DrawSurface& dc, DrawSurface& measure, con
 // How far down the picture its rows reach (the last row's base line), in the picture's
 // hundredths of a millimetre: a picture less high cuts them off.
 std::int32_t PictureRowsHeight(CTimingView& view, DrawSurface& measure, const PictureGeometry& g);
-// What the user is told when the rows need more height than the picture has: the height they
-// need in the unit the dialog shows sizes in.
-std::string PictureTooLowText(std::int32_t rowsHeight, std::int32_t unit, ScreenPpi ppi);
+// A height in hundredths of a millimetre in the unit the dialog shows sizes in, rounded up.
+std::int32_t PictureHeightInUnit(std::int32_t height, std::int32_t unit, ScreenPpi ppi);
+// What the user is told when the rows need more height than the picture g has (the height they
+// need in the unit the dialog shows sizes in); empty when they fit.
+std::string PictureTooLowText(std::int32_t rowsHeight, const PictureGeometry& g, std::int32_t unit, ScreenPpi ppi);
 
 }  // namespace view

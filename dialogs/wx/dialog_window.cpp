@@ -18,6 +18,7 @@
 #include "dialogs/font_dialog.h"
 #include "dialogs/wx/enter_presses_default.h"
 #include "dialogs/wx/line_style_combo.h"
+#include "dialogs/wx/open_list_keys.h"
 #include "platform/line_breaks.h"
 
 namespace {
@@ -49,6 +50,13 @@ wxString ToEdit(const ControlSpec& spec, const std::string& text) {
 }
 int EditLinesHeight(wxWindow* parent) { return parent->GetCharHeight() * 4 + 12; }
 
+// GTK draws a greyed field almost as white as one that takes typing: it shows in a grey of the
+// dialog's own instead, so that nobody types into it unawares.
+void ShowGreyed(wxWindow& edit, bool greyed) {
+    edit.SetBackgroundColour(greyed ? edit.GetParent()->GetBackgroundColour().ChangeLightness(92) : wxNullColour);
+    edit.Refresh();
+}
+
 wxFont FontOf(const LogFont& font) {
     wxFontInfo info(std::max(1, static_cast<int>(std::abs(font.height))));
     const std::string face(font.faceName, strnlen(font.faceName, kFaceNameSize));
@@ -72,6 +80,7 @@ DialogWindow::DialogWindow(wxWindow* parent, Dialog& dialog)
     SetEscapeId(wxID_CANCEL);
     Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { m_dialog.Cancel(); });
     PressDefaultOnEnter(*this);
+    EscapeClosesOpenList(*this);
 }
 
 DialogWindow::~DialogWindow() {
@@ -431,6 +440,7 @@ void DialogControls::ControlChanged(int id) {
         // dialog's keys (Escape, Enter) with it: the focus goes on to the next control first.
         if (!s.enabled && window->HasFocus()) window->Navigate(wxNavigationKeyEvent::IsForward);
         window->Enable(s.enabled);
+        if (spec->kind == ControlKind::kEdit) ShowGreyed(*window, !s.enabled);
     }
     if (window->IsShown() != s.shown) {
         window->Show(s.shown);

@@ -5,6 +5,8 @@
 #include <wx/grid.h>
 #include <wx/textctrl.h>
 
+#include "dialogs/wx/open_list_keys.h"
+
 namespace {
 
 bool IsEnter(const wxKeyEvent& e) {
@@ -23,16 +25,21 @@ bool KeepsEnter(const wxWindow* focus) {
     return false;
 }
 
-void PressDefaultOnEnter(wxDialog& dialog) {
+void PressDefaultOnEnter(wxDialog& dialog, EnterTakenFirst first) {
     // The hook comes before the control's own handling: GTK's drop-down list opens its list on
     // Enter (and takes the key there) whatever the window's default.
-    dialog.Bind(wxEVT_CHAR_HOOK, [&dialog](wxKeyEvent& e) {
+    dialog.Bind(wxEVT_CHAR_HOOK, [&dialog, first = std::move(first)](wxKeyEvent& e) {
         // The control the key came to: the toolkit's own first focus (a dialog opening on its
         // first list) is not one wxWindow::FindFocus knows of.
         auto* took = dynamic_cast<wxWindow*>(e.GetEventObject());
         if (!took) took = wxWindow::FindFocus();
+        if (!IsEnter(e) || KeepsEnter(took) || ListIsOpen(dialog)) {
+            e.Skip();
+            return;
+        }
+        if (first && first(took)) return;
         auto* button = dynamic_cast<wxAnyButton*>(dialog.GetDefaultItem());
-        if (!IsEnter(e) || KeepsEnter(took) || !button || !button->IsEnabled() || !button->IsShown()) {
+        if (!button || !button->IsEnabled() || !button->IsShown()) {
             e.Skip();
             return;
         }

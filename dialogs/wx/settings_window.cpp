@@ -4,6 +4,9 @@
 #include <wx/panel.h>
 #include <wx/sizer.h>
 
+#include "dialogs/wx/enter_presses_default.h"
+#include "dialogs/wx/open_list_keys.h"
+
 namespace {
 constexpr int kBorder = 12;
 }
@@ -48,6 +51,20 @@ SettingsWindow::SettingsWindow(wxWindow* parent, CSettingsDlg& dialog)
     m_notebook->Bind(wxEVT_NOTEBOOK_PAGE_CHANGING, &SettingsWindow::OnPageChanging, this);
     m_notebook->Bind(wxEVT_NOTEBOOK_PAGE_CHANGED, &SettingsWindow::OnPageChanged, this);
     Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { m_dialog.Cancel(); });
+    EscapeClosesOpenList(*this);
+    PressDefaultOnEnter(*this, [this](wxWindow* took) { return EnterOnPage(took); });
+}
+
+bool SettingsWindow::EnterOnPage(wxWindow* took) {
+    for (wxWindow* w = took; w && w != this; w = w->GetParent()) {
+        if (w->GetParent() != m_notebook) continue;
+        const int page = m_notebook->FindPage(w);
+        if (page == wxNOT_FOUND) return false;
+        // The page decides: the General page's fields, say, keep the dialog open.
+        m_dialog.Page(page).Press(kIdOk);
+        return true;
+    }
+    return false;
 }
 
 SettingsWindow::~SettingsWindow() {

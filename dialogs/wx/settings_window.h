@@ -31,6 +31,8 @@ private:
     class PageObserver;
     void OnPageChanging(wxBookCtrlEvent& event);
     void OnPageChanged(wxBookCtrlEvent& event);
+    // Enter that came to a control of a page goes to that page; false when it came elsewhere.
+    bool EnterOnPage(wxWindow* took);
 
     CSettingsDlg& m_dialog;
     DialogControls m_controls;

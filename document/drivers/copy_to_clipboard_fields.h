@@ -3,6 +3,7 @@
 // contents and size as the dialog shows them. Edit/Copy to Clipboard and File/Export/Bitmap fill
 // them, run the dialog and read them back.
 #include <cstdint>
+#include <functional>
 #include <string>
 
 constexpr int kCopyToClipboardTemplate = 459;
@@ -31,4 +32,7 @@ struct CopyToClipboardFields {
     std::string m_firstWaveform;  // names of the chosen first and last waveform
     std::string m_lastWaveform;
     std::string m_caption;
+    // What the caller makes of the values typed, asked by OK after the dialog's own checks: empty
+    // when it takes them, else what the user is told while the dialog stays open.
+    std::function<std::string(const CopyToClipboardFields&)> m_refusal;
 };

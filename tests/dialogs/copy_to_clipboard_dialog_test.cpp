@@ -1,5 +1,6 @@
 #include "dialogs/copy_to_clipboard_dlg.h"
 #include "tests/dialogs/dialog_fixture.h"
+#include "platform/number_format.h"
 
 namespace {
 using namespace clip_dlg;
@@ -103,6 +104,28 @@ TEST_F(ClipboardDialog, OkChecksTheTimeRange) {
             EXPECT_EQ(dlg.m_timeTo, "100");
         }
     }
+}
+
+// What the caller refuses after the dialog's own checks keeps the dialog open with the values
+// typed and tells why; it is asked with what was typed.
+TEST_F(ClipboardDialog, OkAsksTheCallerAndARefusalKeepsTheDialogOpen) {
+    std::vector<std::string> asked;
+    dlg.m_refusal = [&](const CopyToClipboardFields& typed) {
+        asked.push_back(typed.m_height + " " + std::to_string(typed.m_shownUnit));
+        return LeadingInt(typed.m_height.c_str()) < 120 ? std::string("too low") : std::string();
+    };
+    dlg.Open();
+    dlg.Type(kHeight, "110");
+    dlg.Press(kIdOk);
+    EXPECT_TRUE(dlg.IsOpen());
+    EXPECT_EQ(Shown(), std::vector<std::string>{"too low"});
+    EXPECT_EQ(dlg.Text(kHeight), "110");
+    dlg.Click(kMil);  // asked in the unit shown
+    dlg.Type(kHeight, "4800");
+    dlg.Press(kIdOk);
+    EXPECT_FALSE(dlg.IsOpen());
+    EXPECT_EQ(dlg.Result(), kIdOk);
+    EXPECT_EQ(asked, (std::vector<std::string>{"110 0", "4800 1"}));
 }
 
 }  // namespace

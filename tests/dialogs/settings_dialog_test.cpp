@@ -240,6 +240,33 @@ TEST_F(SettingsDialogTest, SpinsStepWithinTheirBounds) {
     EXPECT_EQ(g.Text(kOffset), "197");
 }
 
+// Enter inside a page (the window hands it to the page as its OK) changes nothing, but on the
+// Updates page, where it is the dialog's OK.
+TEST_F(SettingsDialogTest, EnterInsideAPageIsTheDialogsOkOnlyOnUpdates) {
+    Open();
+    for (int page = kGeneral; page < kUpdates; ++page) {
+        ASSERT_TRUE(dlg->SelectPage(page));
+        dlg->Page(page).Press(kIdOk);
+        EXPECT_TRUE(dlg->IsOpen()) << page;
+    }
+    ASSERT_TRUE(dlg->SelectPage(kUpdates));
+    dlg->Page(kUpdates).Press(kIdOk);
+    EXPECT_FALSE(dlg->IsOpen());
+    EXPECT_EQ(dlg->Result(), kIdOk);
+}
+
+// The interval's and revisions' arrows are greyed with their fields while backups are off.
+TEST_F(SettingsDialogTest, BackupArrowsFollowTheEnableCheck) {
+    using namespace general_page;
+    app.Settings().DoAutoBackup = 0;
+    Open();
+    CGeneralPage& g = General();
+    for (bool on : {false, true, false}) {
+        for (int id : {kInterval, kSpinInterval, kRevisions, kSpinRevisions}) EXPECT_EQ(g.IsEnabled(id), on) << id;
+        g.Click(kBackup);
+    }
+}
+
 TEST_F(SettingsDialogTest, APageThatFailsItsChecksKeepsTheDialogOnIt) {
     Open();
     General().SetText(general_page::kPercent, "0");

@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include "document/design_files.h"
+#include "document/timing_doc.h"
+#include "fixtures/related_rows.h"
+
 using namespace program_test;
 
 namespace {
@@ -16,32 +20,95 @@ bool FileUnder(const fs::path& folder, const std::string& name) {
     return false;
 }
 
-}  // namespace
-
-// Both picture dialogs open with the focus on the "From" list; Enter there presses OK (the
-// picture is made and the dialog closes) instead of opening the list.
-TEST_F(ProgramTest, EnterOnTheFromListMakesThePicture) {
-    const pid_t pid = StartOnCopyOf("sram_read.vld");
-    ASSERT_NE(pid, 0);
-    const std::string main = "Velmora - sram_read.vld";
-    ASSERT_TRUE(WaitUntilIdle(m_display, pid));
-    // Keys go to the window under the pointer (no window manager here).
-    const auto typeAt = [&](const std::string& title, const std::vector<KeySym>& keys) {
+class DialogsInProgram : public ProgramTest {
+protected:
+    // Keys go to the window under the pointer (no window manager here), once the program has
+    // settled.
+    void TypeAt(pid_t pid, const std::string& title, const std::vector<KeySym>& keys) {
         ASSERT_TRUE(WaitUntilIdle(m_display, pid));
         ASSERT_TRUE(PointAt(m_display, title)) << title;
         ASSERT_TRUE(WaitUntilIdle(m_display, pid));
         Press(keys);
-    };
+    }
+};
+
+}  // namespace
+
+// The picture dialog of a diagram of fourteen rows offers a height that holds them: Enter makes
+// the picture at once, with no message about the rows.
+TEST_F(DialogsInProgram, ThePictureOfFourteenRowsIsMadeAtTheSizeOffered) {
+    const fs::path diagram = m_home / "rows14.vld";
+    {
+        CTimingDoc doc;
+        AppendRelatedRows(doc.m_waveforms, doc.m_relationships, 14, 4, 0);
+        doc.m_diagramSettings.displayUnit = kUnitNs;
+        doc.m_diagramSettings.endOfDiagram = 60e6;
+        ASSERT_TRUE(doc.Files().StoreDesign(diagram.string()));
+    }
+    const pid_t pid = Start({diagram.string()});
+    const std::string main = "Velmora - rows14.vld";
+    ASSERT_TRUE(WaitForTitle(main) && WaitForNoSplash(m_display));
+    TypeAt(pid, main, {XK_Control_L, XK_b});
+    ASSERT_TRUE(WaitForTitle("Save As"));
+    TypeAt(pid, "Save As", {XK_Return});
+    ASSERT_TRUE(WaitForTitle("Export Image File"));
+    TypeAt(pid, "Export Image File", {XK_Return});
+    EXPECT_TRUE(WaitFor([&] { return FileUnder(m_home, "rows14.bmp"); }, 30)) << "no picture written";
+    ASSERT_TRUE(WaitUntilIdle(m_display, pid));
+    EXPECT_FALSE(TitleShown("Velmora")) << "a message about the picture";
+    EXPECT_FALSE(TitleShown("Export Image File"));
+    EXPECT_EQ(Stop(pid), 0);
+}
+
+// The Settings dialog opens on the General page's first field: Enter there changes nothing and
+// leaves the dialog open, and Escape then cancels it.
+TEST_F(ProgramTest, EnterInAFieldOfTheGeneralSettingsKeepsTheDialogOpen) {
+    const pid_t pid = Start({});
+    ASSERT_TRUE(OpenSettings(pid));
+    ASSERT_TRUE(PointAt(m_display, "Settings"));
+    ASSERT_TRUE(WaitUntilIdle(m_display, pid));
+    Press({XK_Return});
+    ASSERT_TRUE(WaitUntilIdle(m_display, pid));
+    EXPECT_TRUE(TitleShown("Settings")) << "Enter closed the dialog";
+    Press({XK_Escape});
+    EXPECT_TRUE(WaitForNoTitle("Settings", 10));
+    EXPECT_EQ(Stop(pid), 0);
+}
+
+// The toolkit's Page Setup opens with the focus on its printer list: Enter there applies it
+// (as its button does) instead of opening the list; the Print dialog under it stays.
+TEST_F(DialogsInProgram, EnterOnThePageSetupListAppliesIt) {
+    const pid_t pid = StartOnCopyOf("sram_read.vld");
+    ASSERT_NE(pid, 0);
+    const std::string main = "Velmora - sram_read.vld";
+    TypeAt(pid, main, {XK_Control_L, XK_p});
+    ASSERT_TRUE(WaitForTitle("Print"));
+    TypeAt(pid, "Print", {XK_Return});  // on "Printer Setup..."
+    ASSERT_TRUE(WaitForTitle("Page Setup"));
+    TypeAt(pid, "Page Setup", {XK_Return});
+    EXPECT_TRUE(WaitForNoTitle("Page Setup", 10)) << "Enter left the Page Setup open";
+    EXPECT_FALSE(MenuShows(m_display, pid)) << "Enter opened the list";
+    EXPECT_TRUE(TitleShown("Print"));
+    EXPECT_EQ(Stop(pid), 0);
+}
+
+// Both picture dialogs open with the focus on the "From" list; Enter there presses OK (the
+// picture is made and the dialog closes) instead of opening the list.
+TEST_F(DialogsInProgram, EnterOnTheFromListMakesThePicture) {
+    const pid_t pid = StartOnCopyOf("sram_read.vld");
+    ASSERT_NE(pid, 0);
+    const std::string main = "Velmora - sram_read.vld";
+    ASSERT_TRUE(WaitUntilIdle(m_display, pid));
     const auto enterOnFrom = [&](const std::string& dialog) {
-        typeAt(dialog, {XK_Return});
+        TypeAt(pid, dialog, {XK_Return});
         EXPECT_TRUE(WaitForNoTitle(dialog, 10)) << "Enter left the dialog open";
         EXPECT_FALSE(MenuShows(m_display, pid)) << "Enter opened the list";
     };
 
     // File/Export/Bitmap: the file (as offered), then the Export Image dialog.
-    typeAt(main, {XK_Control_L, XK_b});
+    TypeAt(pid, main, {XK_Control_L, XK_b});
     ASSERT_TRUE(WaitForTitle("Save As"));
-    typeAt("Save As", {XK_Return});
+    TypeAt(pid, "Save As", {XK_Return});
     ASSERT_TRUE(WaitForTitle("Export Image File"));
     enterOnFrom("Export Image File");
     EXPECT_TRUE(WaitFor([&] { return FileUnder(m_home, "sram_read.bmp"); }, 10)) << "no picture written";

@@ -13,6 +13,7 @@
 
 #include <wx/app.h>
 #include <wx/button.h>
+#include <wx/combo.h>
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
 #include <wx/image.h>
@@ -283,7 +284,7 @@ namespace {
 // One field of each kind the renderer makes, beside OK and Cancel.
 class FieldsDialog : public Dialog {
 public:
-    enum { kList = 20, kCombo, kSpin, kLine, kCheck, kStyle, kLines };
+    enum { kList = 20, kCombo, kSpin, kLine, kCheck, kStyle, kLines, kGreyed };
     FieldsDialog() : Dialog(Template()) {}
     static const DialogTemplate& Template() {
         static const DialogTemplate t = [] {
@@ -296,9 +297,10 @@ public:
                           {kCheck, ControlKind::kCheck, "Check"},
                           {kStyle, ControlKind::kLineStyle, ""},
                           {kLines, ControlKind::kEdit, "", kCtlMultiLine},
+                          {kGreyed, ControlKind::kEdit, "", kCtlDisabled},
                           {kIdOk, ControlKind::kButton, "OK", 0, ButtonRole::kOk},
                           {kIdCancel, ControlKind::kButton, "Cancel", 0, ButtonRole::kCancel}};
-            d.sections = {{"", 0, {{kList}, {kCombo}, {kLine, kSpin}, {kCheck}, {kStyle}, {kLines}}}};
+            d.sections = {{"", 0, {{kList}, {kCombo}, {kLine, kSpin}, {kCheck}, {kStyle}, {kLines}, {kGreyed}}}};
             return d;
         }();
         return t;
@@ -354,3 +356,72 @@ TEST(DialogWindow, EnterPressesOkFromEveryKindOfField) {
     EXPECT_EQ(window.Run(), kIdCancel);
     EXPECT_TRUE(newLine) << dlg.Text(FieldsDialog::kLines);
 }
+
+// An open line-style list keeps Escape and Enter: each closes the list and leaves the dialog open
+// with what was typed in it; Escape then cancels the dialog.
+TEST(DialogWindow, AnOpenLineStyleListKeepsEscapeAndEnter) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+    ASSERT_TRUE(EnsureWx());
+    ScriptedAppServices app;
+    WxDialogHost host;
+    FieldsDialog dlg;
+    DialogWindow window(nullptr, dlg);
+    bool stillOpen = false;
+    RunWhenShown(window, [&] {
+        CloseIfStillOpen(window, &stillOpen);
+        static_cast<wxTextCtrl*>(window.ControlWindow(FieldsDialog::kLine))->SetValue("03h");
+        auto* style = dynamic_cast<wxComboCtrl*>(window.ControlWindow(FieldsDialog::kStyle));
+        ASSERT_NE(style, nullptr);
+        for (const char* key : {"Escape", "Return"}) {
+            SCOPED_TRACE(key);
+            TypeInto(window, ' ', style);  // the focus on the list, its items shown
+            if (!style->IsPopupShown()) style->Popup();
+            ASSERT_TRUE(PumpUntil([&] { return style->IsPopupShown(); }));
+            DisplayInput().Key(key);
+            EXPECT_TRUE(PumpUntil([&] { return !style->IsPopupShown() || !window.IsModal(); }));
+            ASSERT_TRUE(window.IsModal()) << "the key ended the dialog";
+            EXPECT_FALSE(style->IsPopupShown());
+        }
+        EXPECT_EQ(dlg.Text(FieldsDialog::kLine), "03h");
+        DisplayInput().Key("Escape");
+    });
+    EXPECT_EQ(window.Run(), kIdCancel);
+    EXPECT_FALSE(stillOpen);
+}
+
+// A greyed field shows that it takes no typing: its ground is darker than that of a field that
+// does, and it turns back when it is enabled.
+TEST(DialogWindow, AGreyedFieldLooksGreyed) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+    ASSERT_TRUE(EnsureWx());
+    ScriptedAppServices app;
+    WxDialogHost host;
+    FieldsDialog dlg;
+    DialogWindow window(nullptr, dlg);
+    bool stillOpen = false;
+    RunWhenShown(window, [&] {
+        CloseIfStillOpen(window, &stillOpen);
+        // The ground near each field's right end, as the screen shows it.
+        const auto ground = [&](int id) {
+            wxWindow* field = window.ControlWindow(id);
+            window.Update();
+            ProcessDisplayEvents();
+            const wxRect r = field->GetScreenRect();
+            const wxPoint at = window.ScreenToClient(wxPoint(r.GetRight() - 8, r.y + r.height / 2));
+            wxClientDC dc(&window);
+            wxBitmap pixel(1, 1);
+            wxMemoryDC memory(pixel);
+            memory.Blit(0, 0, 1, 1, &dc, at.x, at.y);
+            memory.SelectObject(wxNullBitmap);
+            return pixel.ConvertToImage().GetRed(0, 0);
+        };
+        const int typed = ground(FieldsDialog::kLine);
+        EXPECT_GE(typed - ground(FieldsDialog::kGreyed), 16) << "the greyed field looks like one to type in";
+        dlg.Enable(FieldsDialog::kGreyed, true);
+        EXPECT_TRUE(PumpUntil([&] { return ground(FieldsDialog::kGreyed) == typed; }));
+        TypeInto(window, WXK_ESCAPE);
+    });
+    EXPECT_EQ(window.Run(), kIdCancel);
+    EXPECT_FALSE(stillOpen);
+}
+

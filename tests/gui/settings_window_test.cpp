@@ -6,7 +6,9 @@
 #include <cstdlib>
 #include <string>
 
+#include <wx/checkbox.h>
 #include <wx/notebook.h>
+#include <wx/textctrl.h>
 
 #include "dialogs/settings_general_page.h"
 #include "dialogs/wx/settings_window.h"
@@ -61,3 +63,46 @@ TEST(SettingsWindow, EveryPageShowsInItsTabAndAFailingPageKeepsIt) {
     window->Destroy();
     ProcessDisplayEvents();
 }
+
+namespace {
+
+// The first control of that kind inside a window (a page of the dialog, say).
+template <class Control>
+Control* FirstInside(wxWindow* parent) {
+    for (wxWindow* child : parent->GetChildren()) {
+        if (auto* c = dynamic_cast<Control*>(child)) return c;
+        if (auto* c = FirstInside<Control>(child)) return c;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+// Enter in a field of the General page changes nothing: the dialog stays open and Escape then
+// cancels it. On the Updates page Enter is the dialog's OK.
+TEST(SettingsWindow, EnterInsideAPageDoesNothingButOnUpdates) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+    ASSERT_TRUE(EnsureWx());
+    ScopedMessageCapture messages;
+    for (int page : {settings_dlg::kGeneral, settings_dlg::kUpdates}) {
+        SCOPED_TRACE(page);
+        CSettingsDlg dlg;
+        dlg.m_Settings = App().Settings();
+        dlg.m_Settings.PropertiesTab = page;
+        SettingsWindow window(nullptr, dlg);
+        bool stillOpen = false;
+        RunWhenShown(window, [&] {
+            CloseIfStillOpen(window, &stillOpen);
+            wxWindow* shown = window.Notebook()->GetPage(static_cast<size_t>(page));
+            wxWindow* field = page == settings_dlg::kGeneral ? static_cast<wxWindow*>(FirstInside<wxTextCtrl>(shown))
+                                                              : FirstInside<wxCheckBox>(shown);
+            ASSERT_NE(field, nullptr);
+            TypeInto(window, WXK_RETURN, field);
+            // A key that ended the dialog leaves the Escape after it nothing to cancel.
+            if (window.IsModal()) DisplayInput().Key("Escape");
+        });
+        EXPECT_EQ(window.Run(), page == settings_dlg::kGeneral ? kIdCancel : kIdOk);
+        EXPECT_FALSE(stillOpen);
+    }
+}
+

@@ -161,6 +161,47 @@ TEST(PictureContent, RangeAcrossThePictureAndTheViewAsBefore) {
     EXPECT_EQ(p.view->Selection().GetSelection().size(), 1u);
 }
 
+// Fourteen rows need more height than 100 mm: the dialog offers a height that holds them, in
+// the unit it shows, refuses a lower one with the height they need (the dialog stays open), and
+// takes the one it offered.
+TEST(PictureContent, TheHeightOfferedHoldsTheRowsAndALowerOneIsRefused) {
+    const SettingsRecord keptSettings = App().Settings();  // OK stores the size there
+    for (std::int32_t unit : {kSizeMm, kSizePixels}) {
+        SCOPED_TRACE(unit);
+        PicturePainted p;
+        for (int i = 0; i < 12; ++i)
+            p.doc.AddWave(("R" + std::to_string(i)).c_str(), kStateLow, {{kStateLow, 100}, {kStateHigh, 400}});
+        p.doc.clipboard.sizeUnit = unit;
+        const ClipboardOptions before = p.doc.clipboard;
+        std::string offered, refused, taken;
+        std::int32_t made = 0, need = 0;
+        const auto rows = [&](const PictureGeometry& g) { return need = PictureRowsHeight(*p.view, p.screen, g); };
+        ASSERT_TRUE(CopyOrExportPicture(
+            p.doc.Doc(), PictureJob::kExport, {96, 96},
+            [&](CopyToClipboardFields& f) {
+                offered = f.m_height;
+                EXPECT_EQ(p.doc.clipboard.sizeY, before.sizeY) << "the offer changed the options";
+                CopyToClipboardFields low = f;
+                low.m_height = unit == kSizeMm ? "100" : "378";
+                refused = f.m_refusal ? f.m_refusal(low) : "";
+                taken = f.m_refusal ? f.m_refusal(f) : "no check";
+                return true;
+            },
+            [&](const PictureGeometry& g) {
+                made = -g.himetric[1];
+                return true;
+            },
+            rows));
+        EXPECT_GT(std::atoi(offered.c_str()), unit == kSizeMm ? 100 : 378) << offered;
+        EXPECT_EQ(offered, std::to_string(PictureHeightInUnit(need, unit, {96, 96})));
+        EXPECT_NE(refused.find("at least " + offered + (unit == kSizeMm ? " mm" : " pixels")), std::string::npos)
+            << refused;
+        EXPECT_EQ(taken, "");
+        EXPECT_GE(made, need);
+    }
+    App().Settings() = keptSettings;
+}
+
 TEST(PictureContent, WholeRangeAtExactlyTheSizeTypedInPixels) {
     struct Case {
         int width, height;

@@ -24,11 +24,9 @@ wxBitmap MakePicture(TimingViewWindow& window, const PictureGeometry& g, ScreenP
     wxBusyCursor busy;
     // Rows are drawn at their own heights whatever the picture's: a picture too low would cut
     // the last ones off.
-    const std::int32_t rows = PictureRowsHeight(window.GetView(), g, ppi);
-    if (rows > -g.himetric[1]) {
-        why = PictureTooLowText(rows, ContentOf(window.GetDoc()).m_clipboardOptions.sizeUnit, ppi);
-        return wxBitmap();
-    }
+    why = PictureTooLowText(PictureRowsHeight(window.GetView(), g, ppi), g,
+                            ContentOf(window.GetDoc()).m_clipboardOptions.sizeUnit, ppi);
+    if (!why.empty()) return wxBitmap();
     wxBitmap picture = PaintPicture(window.GetView(), g, ppi);
     if (!picture.IsOk())
         why = "The picture of " + std::to_string(g.pixels[0]) + " x " + std::to_string(g.pixels[1]) +
@@ -38,6 +36,10 @@ wxBitmap MakePicture(TimingViewWindow& window, const PictureGeometry& g, ScreenP
 
 PictureDialogRun DialogFor(const CTimingDoc& doc, ScreenPpi ppi) {
     return [&doc, ppi](CopyToClipboardFields& fields) { return ShowPictureDialog(doc, ppi, fields); };
+}
+
+PictureRowsMeasure RowsOf(TimingViewWindow& window, ScreenPpi ppi) {
+    return [&window, ppi](const PictureGeometry& g) { return PictureRowsHeight(window.GetView(), g, ppi); };
 }
 
 }  // namespace
@@ -63,7 +65,8 @@ bool CopyPictureToClipboard(TimingViewWindow& window) {
                                               picture = MakePicture(window, g, ppi, why);
                                               if (picture.IsOk()) names = PictureObjectNames(doc);
                                               return picture.IsOk();
-                                          });
+                                          },
+                                          RowsOf(window, ppi));
     if (!why.empty()) Tell(why);
     if (!made) return false;
     // What the picture shows goes along as a design file, written as Copy Waveform writes one,
@@ -101,7 +104,7 @@ bool ExportPicture(TimingViewWindow& window, const std::string& path) {
             if (WritePictureFile(path, picture, &error)) return true;
             why = "The file '" + path + "' could not be written:\n" + error;
             return false;
-        });
+        }, RowsOf(window, ppi));
     if (!why.empty()) Tell(why);
     return made;
 }

@@ -9,6 +9,7 @@
 #include "dialogs/print_options_dlg.h"
 #include "dialogs/print_parameters_dlg.h"
 #include "dialogs/wx/dialog_window.h"
+#include "dialogs/wx/toolkit_dialog_enter.h"
 #include "document/app_services.h"
 #include "document/diagram_content.h"
 #include "document/diagram_parameters.h"
@@ -39,6 +40,7 @@ int PaperWidthMm() {
 bool RunPrinterSetup(wxWindow* parent) {
     wxPageSetupDialogData data(ApplicationPrintData());
     wxPageSetupDialog dialog(parent, &data);
+    ToolkitDialogsPressDefaultOnEnter enter;  // it opens with the focus on its printer list
     if (dialog.ShowModal() != wxID_OK) return false;
     ApplicationPrintData() = dialog.GetPageSetupDialogData().GetPrintData();
     return true;
