@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -81,9 +83,27 @@ double SecondsSince(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-// What the disk alone takes for the file: its bytes read and written to another file of the
-// folder, which is then flushed to disk (as the save flushes its own before the rename).
+// The processor time the process has used so far, in seconds: user and system.
+double CpuSeconds() {
+    rusage use {};
+    ::getrusage(RUSAGE_SELF, &use);
+    auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
+    return seconds(use.ru_utime) + seconds(use.ru_stime);
+}
+
+// Lets the file system finish what the steps before left it (freed blocks, the journal) before
+// the next timed step, so that no step pays for the one before it.
+void SettleFileSystem(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::syncfs(fd);
+    ::close(fd);
+}
+
+// The reference the save is held against: the same bytes copied to a new file of the folder and
+// flushed to disk, as cp and sync do (-1 when it failed). The copy is removed untimed.
 double CopyAndSyncSeconds(const std::string& from, const std::string& to) {
+    SettleFileSystem(from);
     const auto start = std::chrono::steady_clock::now();
     const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
     const int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
@@ -98,33 +118,48 @@ double CopyAndSyncSeconds(const std::string& from, const std::string& to) {
         ok = ::write(out, buffer.data(), static_cast<std::size_t>(n)) == n;
     }
     ok = ok && ::fsync(out) == 0;
+    const double seconds = SecondsSince(start);
     if (in >= 0) ::close(in);
     if (out >= 0) ::close(out);
     std::remove(to.c_str());
-    return ok ? SecondsSince(start) : -1.0;
+    return ok ? seconds : -1.0;
 }
 
-// File/Save of the document: the whole file written through the temporary file, flushed to disk
-// and renamed. Beside each save the same file is copied and flushed (copy_s, not timed), and
-// the growth of the process's memory high-water mark over the save is kept (peak_MB, the most
-// of any iteration); save_to_copy is the save's time over the copy's.
+// One File/Save of the document as the user's command makes it (the temporary file written,
+// flushed and renamed over the old one), timed from a settled file system: seconds and
+// processor seconds.
+struct SaveTimes {
+    double seconds = 0.0, cpu = 0.0;
+};
+SaveTimes TimeSave(CTimingDoc& doc, const std::string& path) {
+    SettleFileSystem(path);
+    const double cpu = CpuSeconds();
+    const auto start = std::chrono::steady_clock::now();
+    if (!doc.Files().StoreDesign(path)) return {-1.0, -1.0};
+    return {SecondsSince(start), CpuSeconds() - cpu};
+}
+
+// File/Save of the document. The reference, a copy and flush of the same bytes (copy_s), runs
+// in the same iterations, before the save and after it in turn, so that both meet the disk in the
+// same state; save_to_copy is the save's time over the copy's. peak_MB is the most the process's
+// memory high-water mark grew over a save.
 void BM_SaveDesign(benchmark::State& state) {
     CTimingDoc doc;
     FillDocument(doc, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     const std::string path = BenchPath();
     double peak = 0.0, saving = 0.0, copying = 0.0;
+    bool copyFirst = false;  // the first copy needs a saved file
     for (auto _ : state) {
-        state.PauseTiming();
+        if (copyFirst) copying += CopyAndSyncSeconds(path, path + ".copy");
         ResetPeakMemory();
         const double before = StatusMB("VmRSS");
-        const auto start = std::chrono::steady_clock::now();
-        state.ResumeTiming();
-        if (!doc.Files().StoreDesign(path)) state.SkipWithError("save failed");
-        state.PauseTiming();
-        saving += SecondsSince(start);
+        const SaveTimes save = TimeSave(doc, path);
+        if (save.seconds < 0) state.SkipWithError("save failed");
+        state.SetIterationTime(save.seconds);
+        saving += save.seconds;
         peak = std::max(peak, StatusMB("VmHWM") - before);
-        copying += CopyAndSyncSeconds(path, path + ".copy");
-        state.ResumeTiming();
+        if (!copyFirst) copying += CopyAndSyncSeconds(path, path + ".copy");
+        copyFirst = !copyFirst;
     }
     state.counters["peak_MB"] = peak;
     state.counters["copy_s"] = benchmark::Counter(copying, benchmark::Counter::kAvgIterations);
@@ -132,6 +167,34 @@ void BM_SaveDesign(benchmark::State& state) {
     struct stat info {};
     state.counters["file_MB"] = ::stat(path.c_str(), &info) == 0 ? static_cast<double>(info.st_size) / (1 << 20) : 0.0;
     ReportCounts(state, doc.m_waveforms, doc.m_relationships);
+    std::remove(path.c_str());
+}
+
+// File/Open, then File/Save twice with nothing changed: the first save (timed) against the
+// second (again_s), in time and processor time (first_cpu_s, again_cpu_s).
+void BM_SaveAfterOpen(benchmark::State& state) {
+    const std::string path = BenchPath();
+    {
+        CTimingDoc doc;
+        FillDocument(doc, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+        doc.Files().StoreDesign(path);
+    }
+    SaveTimes first, again;
+    for (auto _ : state) {
+        auto doc = std::make_unique<CTimingDoc>();
+        if (!doc->Files().OnOpenDocument(path)) state.SkipWithError("open failed");
+        const SaveTimes one = TimeSave(*doc, path);
+        const SaveTimes two = TimeSave(*doc, path);
+        if (one.seconds < 0 || two.seconds < 0) state.SkipWithError("save failed");
+        state.SetIterationTime(one.seconds);
+        first.cpu += one.cpu;
+        again.seconds += two.seconds;
+        again.cpu += two.cpu;
+    }
+    auto average = [](double total) { return benchmark::Counter(total, benchmark::Counter::kAvgIterations); };
+    state.counters["first_cpu_s"] = average(first.cpu);
+    state.counters["again_s"] = average(again.seconds);
+    state.counters["again_cpu_s"] = average(again.cpu);
     std::remove(path.c_str());
 }
 
@@ -212,7 +275,9 @@ BENCHMARK(BM_SaveDesign)
     ->Args({2000, 5000})
     ->Args({1, 10000000})
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(3);
+    ->UseManualTime()
+    ->Iterations(4);
+BENCHMARK(BM_SaveAfterOpen)->Args({1, 10000000})->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 BENCHMARK(BM_OpenDesign)->Args({200, 5000})->Args({2000, 5000})->Unit(benchmark::kMillisecond)->Iterations(3);
 namespace {
 // The writer alone, without the file system.

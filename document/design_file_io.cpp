@@ -139,14 +139,19 @@ namespace {
 // being made and the flush before the rename waits for the last piece only.
 class SaveFileSink final : public ByteSink {
 public:
-    explicit SaveFileSink(int fd) : m_fd(fd) {}
+    SaveFileSink(int fd, const FileWrite& write) : m_fd(fd), m_write(write) {}
 
     bool Put(const std::uint8_t* data, std::size_t size) override {
         while (size > 0) {
-            const ssize_t n = ::write(m_fd, data, size);
+            const ssize_t n = m_write ? m_write(m_fd, data, size) : ::write(m_fd, data, size);
             if (n < 0) {
                 if (errno == EINTR) continue;
                 m_error = errno;
+                return false;
+            }
+            // Nothing taken and no reason given: asking again would loop for ever.
+            if (n == 0) {
+                m_error = EIO;
                 return false;
             }
             data += n;
@@ -165,6 +170,7 @@ public:
 private:
     static constexpr off_t kWriteBackStep = off_t{8} << 20;
     int m_fd;
+    const FileWrite& m_write;
     off_t m_written = 0;  // bytes written so far
     off_t m_started = 0;  // bytes whose write-back has been started
     int m_error = 0;
@@ -173,7 +179,7 @@ private:
 }  // namespace
 
 bool SaveAtomically(const std::string& path, const std::function<void(BinaryWriter&)>& write,
-                    std::string* error) {
+                    std::string* error, const FileWrite& fileWrite) {
     // A save that was killed mid-write left its temporary file; this save takes its place.
     RemoveLeftoverSaves(path);
     std::string temp = SaveTempPattern(path);
@@ -200,7 +206,7 @@ bool SaveAtomically(const std::string& path, const std::function<void(BinaryWrit
         SetError(error, code);
         return false;
     };
-    SaveFileSink sink(fd);
+    SaveFileSink sink(fd, fileWrite);
     bool written = false;
     try {
         BinaryWriter out(sink);

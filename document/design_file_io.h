@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <sys/types.h>
 #include <vector>
 
 #include "platform/binary_stream.h"
@@ -37,7 +38,12 @@ void RemoveLeftoverSaves(const std::string& path);
 bool SaveBytesAtomically(const std::string& path, const std::vector<std::uint8_t>& bytes,
                          std::string* error = nullptr);
 
+// How a save hands bytes to its temporary file, as write(2) does: the count taken, or -1 with
+// errno. None is the system's own; a stand-in plays a full disk or a short device.
+using FileWrite = std::function<ssize_t(int fd, const void* data, std::size_t size)>;
+
 // The same, with the content streamed by write (which may throw; the temporary file is then removed
-// and the exception passed on). A writer that reports a failed write fails the save.
+// and the exception passed on). A writer that reports a failed write fails the save, as does a
+// file write that fails or takes nothing.
 bool SaveAtomically(const std::string& path, const std::function<void(BinaryWriter&)>& write,
-                    std::string* error = nullptr);
+                    std::string* error = nullptr, const FileWrite& fileWrite = {});

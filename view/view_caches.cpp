@@ -7,6 +7,7 @@
 #include <variant>
 
 #include "document/change_set.h"
+#include "document/model/large_pages.h"
 #include "document/model/lookups.h"
 #include "document/model/row_heights.h"
 
@@ -413,6 +414,10 @@ const ViewCaches::RowIndex& ViewCaches::RowIndexOf(const Waveform* w) {
     const auto count = static_cast<std::size_t>(std::max<std::int32_t>(0, ListCount(w->edges)));
     ix.nodes.reserve(count);
     ix.ends.reserve(count);
+    // A long row's index is fresh memory: large pages fault it in many times faster than small
+    // ones, so that the first paint of an opened diagram (and what waits behind it) is not held up.
+    AdviseLargePages(ix.nodes.data(), ix.nodes.capacity() * sizeof(SListNode*));
+    AdviseLargePages(ix.ends.data(), ix.ends.capacity() * sizeof(double));
     for (SListNode* n = SFirst(w->edges); n; n = n->next) {
         const Edge* e = static_cast<const Edge*>(n->item);
         end += e->duration;

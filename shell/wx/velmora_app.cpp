@@ -24,6 +24,7 @@
 #include "platform/wx/toolkit_without_gl.h"
 #include "platform/wx/wx_message_service.h"
 #include "shell/desktop_registration.h"
+#include "shell/file_size_signal.h"
 #include "shell/folder_picker.h"
 #include "shell/instance_place.h"
 #include "shell/log_document.h"
@@ -177,6 +178,8 @@ bool CTimingApp::Initialize(int& argc, wxChar** argv) {
 bool CTimingApp::PlacementSaveOff() const { return !m_mainFrame || m_mainFrame->m_placementSaveOff; }
 
 bool CTimingApp::OnInit() {
+    // Before anything is written: a write past the file-size limit fails, it does not end us.
+    CatchFileSizeSignal();
     // Watched before any window can open: a request to end cancels what is open, and closes
     // once start-up is over.
     m_modals = std::make_unique<ModalWindows>();

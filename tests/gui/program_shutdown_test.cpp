@@ -1,6 +1,9 @@
 // Starts the real program under a window manager and ends it from outside while it shows a
-// window, or hands it a file while it asks a question at start-up: no crash, no lost work.
+// window, hands it a file while it asks a question at start-up, or has its save refused by the
+// system: no crash, no lost work.
 #include "program_harness.h"
+
+#include <sys/resource.h>
 
 #include <gtest/gtest.h>
 
@@ -118,6 +121,32 @@ TEST_F(ProgramUnderWindowManager, ASecondEndRequestJoinsTheCloseUnderWay) {
     EXPECT_EQ(CountShown("Please Confirm"), 1);
     EXPECT_EQ(SayYesAndFinish(pid), 0);
     EXPECT_NE(FileText(diagram), before) << "the changed diagram was not saved";
+}
+
+// A save stopped by the file-size limit (ulimit -f below the diagram's size) fails as any other:
+// its message shows, the program keeps the diagram and its change mark, the old file stays whole
+// and nothing is left beside it.
+TEST_F(ProgramUnderWindowManager, ASaveStoppedByTheFileSizeLimitKeepsTheProgramAndItsDiagram) {
+    const fs::path diagram = CopyDiagram("chip.vld");
+    const std::string before = FileText(diagram);
+    const pid_t pid = StartWithAChangedDiagram(diagram);
+    const std::string title = "Velmora - chip.vld*";
+    struct rlimit limit {};
+    ASSERT_EQ(::prlimit(pid, RLIMIT_FSIZE, nullptr, &limit), 0);
+    limit.rlim_cur = before.size() / 2;
+    ASSERT_EQ(::prlimit(pid, RLIMIT_FSIZE, &limit, nullptr), 0);
+    TypeAt(pid, title, {XK_Control_L, XK_s});
+    bool alive = true;
+    ASSERT_TRUE(WaitFor([&] { return TitleShown("Error found") || !(alive = Alive(pid)); }, 60) && alive)
+        << "no failure message; the program is " << (alive ? "alive" : "gone");
+    EXPECT_EQ(FileText(diagram), before);
+    for (const auto& entry : fs::directory_iterator(m_home))
+        EXPECT_EQ(entry.path().filename().string().rfind("chip.vld.", 0), std::string::npos) << entry.path();
+    TypeAt(pid, "Error found", {XK_Return});
+    ASSERT_TRUE(WaitForNoTitle("Error found"));
+    ASSERT_TRUE(WaitUntilIdle(m_display, pid));
+    EXPECT_TRUE(Alive(pid));
+    EXPECT_TRUE(TitleShown(title)) << "the diagram or its change mark is gone";
 }
 
 // A file of the command line that is refused leaves the main window open with no diagram, and
