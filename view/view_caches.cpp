@@ -7,7 +7,6 @@
 #include <variant>
 
 #include "document/change_set.h"
-#include "document/model/large_pages.h"
 #include "document/model/lookups.h"
 #include "document/model/row_heights.h"
 
@@ -406,25 +405,29 @@ void ViewCaches::RowTimesChanged(const Waveform* w) {
 
 const ViewCaches::RowIndex& ViewCaches::RowIndexOf(const Waveform* w) {
     auto it = m_rowIndex.find(w);
-    if (it != m_rowIndex.end() && it->second.nodes.size() == static_cast<std::size_t>(ListCount(w->edges))) return it->second;
+    if (it != m_rowIndex.end() && it->second.count == static_cast<std::size_t>(std::max<std::int32_t>(0, ListCount(w->edges))))
+        return it->second;
     RowIndex& ix = m_rowIndex[w];
     ix = RowIndex{};
-    double end = 0.0;
     ix.labelled = w->labelType != kLabelBlank && w->labelType != kLabelDefault;
-    const auto count = static_cast<std::size_t>(std::max<std::int32_t>(0, ListCount(w->edges)));
-    ix.nodes.reserve(count);
-    ix.ends.reserve(count);
-    // A long row's index is fresh memory: large pages fault it in many times faster than small
-    // ones, so that the first paint of an opened diagram (and what waits behind it) is not held up.
-    AdviseLargePages(ix.nodes.data(), ix.nodes.capacity() * sizeof(SListNode*));
-    AdviseLargePages(ix.ends.data(), ix.ends.capacity() * sizeof(double));
-    for (SListNode* n = SFirst(w->edges); n; n = n->next) {
+    const auto marks = static_cast<std::size_t>(std::max<std::int32_t>(0, ListCount(w->edges))) / RowIndex::kStride + 1;
+    ix.marks.reserve(marks);
+    ix.before.reserve(marks);
+    ix.starts.reserve(marks);
+    double end = 0.0;
+    SListNode* prev = nullptr;
+    for (SListNode* n = SFirst(w->edges); n; prev = n, n = n->next) {
         const Edge* e = static_cast<const Edge*>(n->item);
+        if (ix.count % RowIndex::kStride == 0) {
+            ix.marks.push_back(n);
+            ix.before.push_back(prev);
+            ix.starts.push_back(end);
+        }
         end += e->duration;
-        ix.nodes.push_back(n);
-        ix.ends.push_back(end);
+        ++ix.count;
         ix.labelled = ix.labelled || (e->labelType != kLabelBlank && e->labelType != kLabelDefault);
     }
+    ix.total = end;
     return ix;
 }
 

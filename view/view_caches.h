@@ -90,11 +90,17 @@ public:
     const LaneCulling& Culling() const { return m_culling; }
     // The culling index, made again first when the lanes changed.
     const LaneCulling& CurrentCulling();
-    // Per row: its record nodes and their end times from the row's start, to find the first
-    // record a window shows without walking from time 0.
+    // Per row: every kStride-th record's node with the record before it and its start time from
+    // the row's start, to find the first record a window shows without walking from time 0. A
+    // mark per record would cost a long row as much memory as its records, all of it fresh pages
+    // the first paint of an opened diagram faults in.
     struct RowIndex {
-        std::vector<SListNode*> nodes;
-        std::vector<double> ends;
+        static constexpr std::size_t kStride = 64;
+        std::vector<SListNode*> marks;   // record j * kStride
+        std::vector<SListNode*> before;  // the record before it (none for the first)
+        std::vector<double> starts;      // its start: the durations before it, summed in order
+        std::size_t count = 0;           // records in the row
+        double total = 0.0;              // their durations, summed in order
         bool labelled = false;
     };
     const RowIndex& RowIndexOf(const Waveform* w);

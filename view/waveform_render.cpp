@@ -377,14 +377,14 @@ bool RowDrawing::DrawnAsBar(const SListNode* node) {
         // from its start and all along it, is a bar (a row with a short first state is not).
         const double dot = v.Transform().XDistanceToTime(dc.LogicalPixel());
         const ViewCaches::RowIndex& ix = v.Caches().RowIndexOf(w);
-        dense = e0->duration + e1->duration <= dot && 2 * ix.ends.back() <= dot * static_cast<double>(ix.ends.size());
+        dense = e0->duration + e1->duration <= dot && 2 * ix.total <= dot * static_cast<double>(ix.count);
     }
     if (!dense) return false;
     // The bar covers what the row holds: it ends with the row's last record (no later than
     // the end of the diagram), not at the window's edge.
     const ViewCaches::RowIndex& ix = v.Caches().RowIndexOf(w);
     const double start = t0 + (w->kind == kKindClock ? w->clockOffset : 0.0);
-    const double end = std::min(start + ix.ends.back(), endT);
+    const double end = std::min(start + ix.total, endT);
     const LPoint a = LP(t0, Y - 200);
     const int right = windowRelative ? R.right - R.left : R.right;
     dc.SetPen({v.PickColor(Rgb(0, 255, 255), false), 400});
@@ -443,18 +443,30 @@ void RowDrawing::DrawStart(const Edge* firstRec) {
 
 void RowDrawing::SkipToWindow(SListNode*& node, double firstVisible) {
     const ViewCaches::RowIndex& ix = v.Caches().RowIndexOf(w);
-    if (w->bitRow || ix.labelled || ix.nodes.size() <= 1) return;
+    if (w->bitRow || ix.labelled || ix.count <= 1) return;
     const double want = firstVisible - reachBack - walkStart;
-    std::size_t i = static_cast<std::size_t>(std::upper_bound(ix.ends.begin(), ix.ends.end(), want) - ix.ends.begin());
-    i = std::min(i, ix.nodes.size() - 1);
+    // The first record that ends after want (the last when none does): from the last mark that
+    // starts no later than want, walk on summing the durations as the index did.
+    std::size_t j = static_cast<std::size_t>(std::upper_bound(ix.starts.begin(), ix.starts.end(), want) - ix.starts.begin());
+    j = j == 0 ? 0 : j - 1;
+    SListNode* n = ix.marks[j];
+    SListNode* prev = ix.before[j];
+    double start = ix.starts[j];
+    std::size_t i = j * ViewCaches::RowIndex::kStride;
+    while (n->next && start + static_cast<const Edge*>(n->item)->duration <= want) {
+        start += static_cast<const Edge*>(n->item)->duration;
+        prev = n;
+        n = n->next;
+        ++i;
+    }
     if (i == 0) return;
-    node = ix.nodes[i];
-    nominal = walkStart + ix.ends[i - 1];
-    prevRec = static_cast<const Edge*>(ix.nodes[i - 1]->item);
+    node = n;
+    nominal = walkStart + start;
+    prevRec = static_cast<const Edge*>(prev->item);
     prevState = prevRec->state;
     const Edge* first = static_cast<const Edge*>(node->item);
     t = EntryOf(prevState, first, nominal, SlopeBetween(prevRec, first));
-    walk.time = ix.ends[i - 1];
+    walk.time = start;
     walk.sequence = static_cast<int>(i);
 }
 
