@@ -53,6 +53,8 @@ public:
     int Run();
     // The window of a control id (none when the template has no such control).
     wxWindow* ControlWindow(int id) const { return m_controls.ControlWindow(id); }
+    // The dialog whose control states the window shows.
+    const Dialog& Core() const { return m_dialog; }
 
     void ControlChanged(int id) override { m_controls.ControlChanged(id); }
     void DialogEnded(int result) override;
