@@ -5,19 +5,6 @@
 
 using namespace program_test;
 
-namespace {
-
-// Whether a file of that name lies anywhere under the folder.
-bool FileUnder(const fs::path& folder, const std::string& name) {
-    std::error_code ec;
-    for (auto it = fs::recursive_directory_iterator(folder, ec); !ec && it != fs::recursive_directory_iterator();
-         it.increment(ec))
-        if (it->path().filename() == name) return true;
-    return false;
-}
-
-}  // namespace
-
 // Both picture dialogs open with the focus on the "From" list; Enter there presses OK (the
 // picture is made and the dialog closes) instead of opening the list.
 TEST_F(ProgramTest, EnterOnTheFromListMakesThePicture) {
