@@ -45,10 +45,16 @@ bool GreyedByUpdate(wxWindow& window) {
     return probe.GetSetEnabled() && !probe.GetEnabled();
 }
 
-// The state the dialog gives a control of its own: "1" enabled, "0" greyed, "-" none given.
-std::string CoreState(const DialogWindow* dialog, wxWindow& window) {
-    if (!dialog || dialog->ControlWindow(window.GetId()) != &window) return "-";
-    return dialog->Core().IsEnabled(window.GetId()) ? "1" : "0";
+// The dialog's control the window shows ("-" none), and the state the dialog gives it: "1"
+// enabled, "0" greyed, "-" none given.
+std::string ControlOf(const DialogWindow* dialog, const wxWindow& window) {
+    const int id = dialog ? dialog->ControlId(&window) : 0;
+    return id ? std::to_string(id) : "-";
+}
+std::string CoreState(const DialogWindow* dialog, const wxWindow& window) {
+    const int id = dialog ? dialog->ControlId(&window) : 0;
+    if (!id) return "-";
+    return dialog->Core().IsEnabled(id) ? "1" : "0";
 }
 
 void ReportMenu(std::ostream& out, const std::string& top, const wxMenu& menu, const std::string& path, bool shown) {
@@ -88,7 +94,8 @@ void ReportWindow(std::ostream& out, const std::string& top, const DialogWindow*
     out << "window\ttop=" << top << "\tclass=" << TypeName(window)
         << "\tid=" << window.GetId() << "\tlabel=" << Field(window.GetLabel()) << "\tshown=" << window.IsShownOnScreen()
         << "\tenabled=" << window.IsThisEnabled() << "\teffective=" << window.IsEnabled()
-        << "\tgreyed=" << GreyedByUpdate(window) << "\tcore=" << CoreState(dialog, window)
+        << "\tgreyed=" << GreyedByUpdate(window) << "\tcontrol=" << ControlOf(dialog, window)
+        << "\tcore=" << CoreState(dialog, window)
         << "\tfocus=" << (&window == focus) << "\tactive=" << (&window == activeChild) << "\trect=" << r.x << ","
         << r.y << "," << r.width << "," << r.height << "\n";
     if (auto* grid = wxDynamicCast(&window, wxGrid)) ReportCells(out, *grid);
@@ -97,17 +104,7 @@ void ReportWindow(std::ostream& out, const std::string& top, const DialogWindow*
         if (!inner->IsTopLevel()) ReportWindow(out, top, dialog, *inner, focus, activeChild);
 }
 
-void WriteReport(const std::string& path) {
-    const std::string part = path + ".part";
-    {
-        std::ofstream out(part);
-        out << WindowReportText();
-    }
-    std::rename(part.c_str(), path.c_str());
-}
-
-}  // namespace
-
+// The report of the windows shown now.
 std::string WindowReportText() {
     std::ostringstream out;
     const wxWindow* focus = wxWindow::FindFocus();
@@ -122,6 +119,17 @@ std::string WindowReportText() {
     }
     return out.str();
 }
+
+void WriteReport(const std::string& path) {
+    const std::string part = path + ".part";
+    {
+        std::ofstream out(part);
+        out << WindowReportText();
+    }
+    std::rename(part.c_str(), path.c_str());
+}
+
+}  // namespace
 
 void InstallWindowReport() {
     const char* path = std::getenv("VELMORA_WINDOW_REPORT");

@@ -5,12 +5,6 @@
 // label, whether it is enabled and whether the update of commands would grey it, its place on
 // the screen, and for a dialog's control the state its dialog gives it), each cell of a grid and
 // each item of the menu bars. Without the variable nothing is installed.
-#include <string>
-
-class wxWindow;
 
 // Installs the report when the environment asks for it.
 void InstallWindowReport();
-
-// The report's text for the windows shown now.
-std::string WindowReportText();

@@ -32,7 +32,9 @@ struct ReportLine {
     }
     // How a failure names it.
     std::string Name() const {
-        return (*this)["class"] + " \"" + (*this)["label"] + "\" id " + (*this)["id"] + " in \"" + (*this)["top"] +
+        const std::string control = (*this)["control"];
+        return (*this)["class"] + " \"" + (*this)["label"] + "\" id " + (*this)["id"] +
+               (control.empty() || control == "-" ? "" : " (control " + control + ")") + " in \"" + (*this)["top"] +
                "\"";
     }
 };
