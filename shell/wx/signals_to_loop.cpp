@@ -31,7 +31,7 @@ bool RunOnSignals(std::initializer_list<int> signals, std::function<void()> acti
             const ssize_t n = ::read(reader, &byte, 1);
             if (n < 0 && errno == EINTR) continue;
             if (n <= 0) return;
-            if (wxAppConsole* app = wxTheApp) app->CallAfter(action);
+            if (wxAppConsole* app = wxTheApp) app->CallAfter(action);  // none once the program is ending anyway
         }
     }).detach();
     for (int signal : signals) {
