@@ -363,6 +363,12 @@ wxWindow* DialogControls::ControlWindow(int id) const {
     return it == m_windows.end() ? nullptr : it->second;
 }
 
+int DialogControls::ControlId(const wxWindow* window) const {
+    for (const auto& [id, shown] : m_windows)
+        if (shown == window) return id;
+    return 0;
+}
+
 void DialogControls::ControlChanged(int id) {
     wxWindow* window = ControlWindow(id);
     if (!window) return;

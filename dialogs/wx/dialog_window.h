@@ -24,6 +24,8 @@ public:
     wxWindow* CreateControl(wxWindow* parent, const ControlSpec& spec);
     // The window of a control id (none when the template has no such control).
     wxWindow* ControlWindow(int id) const;
+    // The control id of a window (0 when it shows none of the template's controls).
+    int ControlId(const wxWindow* window) const;
     void ControlChanged(int id);
     void PushAll();
     void SetEnded() { m_ended = true; }
@@ -53,6 +55,9 @@ public:
     int Run();
     // The window of a control id (none when the template has no such control).
     wxWindow* ControlWindow(int id) const { return m_controls.ControlWindow(id); }
+    int ControlId(const wxWindow* window) const { return m_controls.ControlId(window); }
+    // The dialog whose control states the window shows.
+    const Dialog& Core() const { return m_dialog; }
 
     void ControlChanged(int id) override { m_controls.ControlChanged(id); }
     void DialogEnded(int result) override;

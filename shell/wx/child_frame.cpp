@@ -235,7 +235,8 @@ void CChildFrame::OnActivate(wxActivateEvent& event) {
 
 void CChildFrame::OnMenu(wxCommandEvent& event) {
     // Commands go to the active view, then to the document, then to the main frame.
-    if (m_routing || !m_doc) {
+    const int command = CommandOfEvent(event);
+    if (!command || m_routing || !m_doc) {
         event.Skip();
         return;
     }
@@ -247,13 +248,14 @@ void CChildFrame::OnMenu(wxCommandEvent& event) {
         handled = pane->GetEventHandler()->ProcessEvent(event);
         event.ResumePropagation(level);
     }
-    if (!handled) handled = m_doc->OnCommand(CommandOfWxId(event.GetId()));
+    if (!handled) handled = m_doc->OnCommand(command);
     m_routing = false;
     if (!handled) event.Skip();
 }
 
 void CChildFrame::OnUpdateUi(wxUpdateUIEvent& event) {
-    if (m_routing || !m_doc) {
+    const int command = CommandOfEvent(event);
+    if (!command || m_routing || !m_doc) {
         event.Skip();
         return;
     }
@@ -267,7 +269,7 @@ void CChildFrame::OnUpdateUi(wxUpdateUIEvent& event) {
     }
     if (!handled) {
         CommandState state;
-        if (m_doc->OnUpdateCommand(CommandOfWxId(event.GetId()), state)) {
+        if (m_doc->OnUpdateCommand(command, state)) {
             event.Enable(state.enabled);
             if (event.IsCheckable()) event.Check(state.checked);
             if (!state.text.empty()) event.SetText(wxString::FromUTF8(state.text));

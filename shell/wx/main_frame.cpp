@@ -329,7 +329,11 @@ void CMainFrame::OnClose(wxCloseEvent& event) {
 }
 
 void CMainFrame::OnMenu(wxCommandEvent& event) {
-    const int id = CommandOfWxId(event.GetId());
+    const int id = CommandOfEvent(event);
+    if (!id) {
+        event.Skip();
+        return;
+    }
     CTimingApp& app = wxGetApp();
     if (id >= cmd::kMruFirst && id <= cmd::kMruLast) {
         app.OpenRecentFile(id - cmd::kMruFirst);
@@ -384,7 +388,12 @@ void CMainFrame::OnMenu(wxCommandEvent& event) {
 }
 
 void CMainFrame::OnUpdateUi(wxUpdateUIEvent& event) {
-    const int id = CommandOfWxId(event.GetId());
+    // The frame's windows ask too: they are no commands to grey, whatever their ids.
+    const int id = CommandOfEvent(event);
+    if (!id) {
+        event.Skip();
+        return;
+    }
     const bool hasDoc = GetActiveDoc() != nullptr;
     const bool diagram = dynamic_cast<CTimingDoc*>(GetActiveDoc()) != nullptr;
     CommandState state;
@@ -433,12 +442,9 @@ void CMainFrame::OnUpdateUi(wxUpdateUIEvent& event) {
         default:
             if (id >= cmd::kWindowListFirst && id <= cmd::kWindowListLast) {
                 event.Enable(true);
-            } else if (cmd::IsCommandId(id)) {
+            } else {
                 // Commands of a view or document that is not there: greyed.
                 event.Enable(false);
-            } else {
-                // The frame and its windows ask too; they are no commands to grey.
-                event.Skip();
             }
     }
 }

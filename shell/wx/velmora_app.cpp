@@ -42,6 +42,7 @@
 #include "shell/wx/splash_window.h"
 #include "shell/wx/tool_pictures.h"
 #include "shell/wx/view_dialogs.h"
+#include "shell/wx/window_report.h"
 #include "platform/wx/doc_view_wx.h"
 #include "view/wx/context_popup.h"
 #include "view/wx/timing_view_window.h"
@@ -193,6 +194,7 @@ bool CTimingApp::OnInit() {
                                                if (m_mainFrame) m_mainFrame->Close(false);
                                            }});
     m_shutdown->Install();
+    InstallWindowReport();
     // What the application object's construction does: program folder, settings (each new
     // diagram takes its number format from them).
     m_startFolder = wxGetCwd().utf8_string();

@@ -2,16 +2,22 @@
 // gives the toolkit item ids it accepts (a rejected id trips a toolkit check, which fails the
 // test), and every item's id leads back to its command.
 #include <gtest/gtest.h>
+#include <wx/button.h>
 #include <wx/defs.h>
+#include <wx/frame.h>
 #include <wx/menu.h>
 
 #include <memory>
 #include <string>
 
+#include "document/timing_doc.h"
 #include "platform/wx/command_ids.h"
 #include "shell/menu_model.h"
 #include "tests/gui/wx_test_app.h"
+#include "view/commands/tool_commands.h"
+#include "view/interaction/view_interaction.h"
 #include "view/wx/context_popup.h"
+#include "view/wx/timing_view_window.h"
 
 namespace {
 
@@ -68,4 +74,21 @@ TEST(CommandIds, TheMenusOfEveryWindowKindBuildWithIdsTheToolkitTakes) {
         }
         EXPECT_GT(checked, 5) << static_cast<int>(kind);
     }
+}
+
+// A control whose fixed id happens to be a command's toolkit id asks whether it is enabled with
+// that id; the diagram view it sits in must not answer as for the command (greyed here: nothing
+// to reach, no rows for a pulse).
+TEST(CommandIds, AControlInAViewIsNotGreyedAsTheCommandItsIdMatches) {
+    ASSERT_TRUE(EnsureWx());
+    CTimingDoc doc;
+    doc.ApplyDefaultSettings();
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "control ids");
+    auto* view = new view::TimingViewWindow(frame, doc);
+    for (int command : {view::view_cmd::kReachFirst, view::tool_cmd::kInsertPulse}) {
+        auto* control = new wxButton(view, WxCommandId(command), "control");
+        control->UpdateWindowUI();
+        EXPECT_TRUE(control->IsEnabled()) << "id " << control->GetId() << " greyed as command " << command;
+    }
+    frame->Destroy();
 }

@@ -11,15 +11,6 @@ using namespace program_test;
 
 namespace {
 
-// Whether a file of that name lies anywhere under the folder.
-bool FileUnder(const fs::path& folder, const std::string& name) {
-    std::error_code ec;
-    for (auto it = fs::recursive_directory_iterator(folder, ec); !ec && it != fs::recursive_directory_iterator();
-         it.increment(ec))
-        if (it->path().filename() == name) return true;
-    return false;
-}
-
 class DialogsInProgram : public ProgramTest {
 protected:
     // Keys go to the window under the pointer (no window manager here), once the program has

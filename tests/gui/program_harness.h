@@ -96,6 +96,15 @@ inline bool WaitFor(Done done, int seconds) {
     }
 }
 
+// Whether a file of that name lies anywhere under the folder.
+inline bool FileUnder(const fs::path& folder, const std::string& name) {
+    std::error_code ec;
+    for (auto it = fs::recursive_directory_iterator(folder, ec); !ec && it != fs::recursive_directory_iterator();
+         it.increment(ec))
+        if (it->path().filename() == name) return true;
+    return false;
+}
+
 inline bool TitleShown(const std::string& title) {
     for (const std::string& t : WindowTitles())
         if (t == title) return true;

@@ -45,12 +45,11 @@ PictureRowsMeasure RowsOf(TimingViewWindow& window, ScreenPpi ppi) {
 }  // namespace
 
 void BindPictureCommands(TimingViewWindow& window) {
-    window.Bind(
-        wxEVT_MENU, [&window](wxCommandEvent&) { CopyPictureToClipboard(window); }, WxCommandId(kCmdEditCopyToClipboard));
-    window.Bind(
-        wxEVT_MENU, [&window](wxCommandEvent&) { OnFileExportBitmap(window); }, WxCommandId(kCmdFileExportBitmap));
+    BindCommand(window, wxEVT_MENU, kCmdEditCopyToClipboard,
+                [&window](wxCommandEvent&, int) { CopyPictureToClipboard(window); });
+    BindCommand(window, wxEVT_MENU, kCmdFileExportBitmap, [&window](wxCommandEvent&, int) { OnFileExportBitmap(window); });
     for (int id : {kCmdEditCopyToClipboard, kCmdFileExportBitmap})
-        window.Bind(wxEVT_UPDATE_UI, [](wxUpdateUIEvent& event) { event.Enable(true); }, WxCommandId(id));
+        BindCommand(window, wxEVT_UPDATE_UI, id, [](wxUpdateUIEvent& event, int) { event.Enable(true); });
 }
 
 bool CopyPictureToClipboard(TimingViewWindow& window) {

@@ -58,33 +58,33 @@ TimingViewWindow::TimingViewWindow(wxWindow* parent, CTimingDoc& doc, int paneId
                                std::pair{edit_cmd::kProperties, edit_cmd::kProperties},
                                std::pair{edit_cmd::kSmoothLevels, edit_cmd::kSmoothLevels},
                                std::pair{edit_cmd::kModifyEndEvent, edit_cmd::kModifyEndEvent}}) {
-        Bind(wxEVT_MENU, [this](wxCommandEvent& e) {
-            if (!m_interaction->OnCommand(CommandOfWxId(e.GetId()))) e.Skip();
+        BindCommand(*this, wxEVT_MENU, first, last, [this](wxCommandEvent& e, int command) {
+            if (!m_interaction->OnCommand(command)) e.Skip();
             else Refresh(false);
-        }, WxCommandId(first), WxCommandId(last));
-        Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) {
+        });
+        BindCommand(*this, wxEVT_UPDATE_UI, first, last, [this](wxUpdateUIEvent& e, int command) {
             CommandState state;
-            if (!m_interaction->OnUpdateCommand(CommandOfWxId(e.GetId()), state)) {
+            if (!m_interaction->OnUpdateCommand(command, state)) {
                 e.Skip();
                 return;
             }
             e.Enable(state.enabled);
             if (e.IsCheckable()) e.Check(state.checked);
             if (!state.text.empty()) e.SetText(wxString::FromUTF8(state.text));
-        }, WxCommandId(first), WxCommandId(last));
+        });
     }
     // The Add, Insert and State commands and the palette's tools.
     for (int id : tool_cmd::kAll) {
-        Bind(wxEVT_MENU, [this](wxCommandEvent& e) {
-            m_interaction->OnCommand(CommandOfWxId(e.GetId()));
+        BindCommand(*this, wxEVT_MENU, id, [this](wxCommandEvent&, int command) {
+            m_interaction->OnCommand(command);
             Refresh(false);
-        }, WxCommandId(id));
-        Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) {
+        });
+        BindCommand(*this, wxEVT_UPDATE_UI, id, [this](wxUpdateUIEvent& e, int command) {
             CommandState state;
-            m_interaction->OnUpdateCommand(CommandOfWxId(e.GetId()), state);
+            m_interaction->OnUpdateCommand(command, state);
             e.Enable(state.enabled);
             if (e.IsCheckable()) e.Check(state.checked);
-        }, WxCommandId(id));
+        });
     }
     for (auto type : {wxEVT_MOTION, wxEVT_LEFT_DOWN, wxEVT_LEFT_UP, wxEVT_LEFT_DCLICK, wxEVT_ENTER_WINDOW,
                       wxEVT_LEAVE_WINDOW})
@@ -109,10 +109,10 @@ TimingViewWindow::TimingViewWindow(wxWindow* parent, CTimingDoc& doc, int paneId
                       wxEVT_SCROLLWIN_THUMBRELEASE})
         Bind(type, &TimingViewWindow::OnScrolled, this);
     m_print = std::make_unique<DiagramPrintCommands>(*this, *m_view, m_doc, *m_interaction);
-    Bind(wxEVT_MENU, [this](wxCommandEvent&) { m_print->OnPrint(); }, WxCommandId(kPrintCommand));
-    Bind(wxEVT_MENU, [this](wxCommandEvent&) { m_print->OnPreview(); }, WxCommandId(kPrintPreviewCommand));
+    BindCommand(*this, wxEVT_MENU, kPrintCommand, [this](wxCommandEvent&, int) { m_print->OnPrint(); });
+    BindCommand(*this, wxEVT_MENU, kPrintPreviewCommand, [this](wxCommandEvent&, int) { m_print->OnPreview(); });
     for (int id : {kPrintCommand, kPrintPreviewCommand})
-        Bind(wxEVT_UPDATE_UI, [](wxUpdateUIEvent& e) { e.Enable(true); }, WxCommandId(id));
+        BindCommand(*this, wxEVT_UPDATE_UI, id, [](wxUpdateUIEvent& e, int) { e.Enable(true); });
     BindPictureCommands(*this);
     m_doc.AddView(this);
     m_view->OnInitialUpdate();
