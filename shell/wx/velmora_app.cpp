@@ -111,6 +111,14 @@ void WxShellServices::SetStatusText(const std::string& text) {
     if (CMainFrame* frame = wxGetApp().MainFrame()) frame->SetStatusText(text);
 }
 
+void WxShellServices::ShowStatusNotice(const std::string& text) {
+    if (CMainFrame* frame = wxGetApp().MainFrame()) frame->ShowStatusNotice(text);
+}
+
+void WxShellServices::EndStatusNotice(const std::string& text) {
+    if (CMainFrame* frame = wxGetApp().MainFrame()) frame->EndStatusNotice(text);
+}
+
 CVarDoc* WxShellServices::ShowParametersDocument(CTimingDoc& diagram, CVarDoc* open) {
     return wxGetApp().ShowParametersDocument(diagram, open);
 }
