@@ -111,7 +111,6 @@ TEST_F(TdmlCommands, ExportProposesTheTitleAndLogsBesideTheFile) {
         " ",
         "TDML Conversion of '" + target + "'",
         " ",
-        "WARNING: ALL Spacers converted to Signal (Empty waveform)",
         "Target file '" + target + "' is generated",
         "This log has been written to '" + log + "'",
         "End of TDML conversion",
