@@ -98,6 +98,8 @@ private:
         std::string documentName;
     };
     CChildFrame* CreateFrameFor(OpenDocument& entry);
+    // A new document of that kind, "Untitled N" unless it has a title, in a window of its own.
+    Document* ShowNewDocument(std::unique_ptr<Document> doc, const std::string& documentName);
     void DestroyDocument(Document& doc);
     void ExitInstance();
     std::string StartFolder() const { return m_startFolder; }
