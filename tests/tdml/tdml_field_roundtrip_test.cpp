@@ -24,19 +24,11 @@
 #include "document/scripted_app_services.h"
 #include "document/timing_doc.h"
 #include "platform/message_service.h"
+#include "tests/tdml/log_capturing_app.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-class LogCapturingApp : public ScriptedAppServices {
-public:
-    void ShowLogOutput(const ListHeader* lines) override {
-        shown.emplace_back();
-        for (char* l : SItems<char>(lines)) shown.back().push_back(l);
-    }
-    std::vector<std::vector<std::string>> shown;
-};
 
 // One field of one record: its value as text, or as a number compared with a tolerance.
 struct Field {
