@@ -88,6 +88,10 @@ public:
     // ---- main window's status bar and help (the shell answers; headless: nothing) ----
     // Shows a text in the status bar's first pane.
     virtual void SetStatusText(const std::string& text) {}
+    // Shows what a command did there until the next text, or until EndStatusNotice takes the
+    // same text back while it shows (the text it covered then shows again).
+    virtual void ShowStatusNotice(const std::string& text) {}
+    virtual void EndStatusNotice(const std::string& text) {}
     // Opens a help topic by number; 0 when there is no help.
     virtual int ShowHelpTopic(int topic) { return 0; }
     // Shows a help popup text by number at a screen point; 0 when there is none.

@@ -601,13 +601,28 @@ bool ClipboardTransfer::PerformPasteOrMerge(EditAction* act) {
     m_doc.Files().ConvertOldDesign();
     m_doc.Buses().UpdateAllBusRows();
     m_doc.Layout().RecalcLayout(1);
-    // The user can lengthen the diagram, undo and paste again: the cut must not pass unseen.
-    if (paste && cutAtEnd) App().SetStatusText("Pasted rows cut at the end of the diagram, " + DiagramEndText(m_doc));
+    TellCutAtEnd(*act, cutAtEnd);
     if (orphanedClock)
         ShowMessage("Some derived clock are being pasted without their source reference clock, they have been "
                     "translated to Basic clock",
                     "Warning", kMsgOk | kMsgIconInformation);
     return true;
+}
+
+// The user can lengthen the diagram, undo and paste again: the cut must not pass unseen, and the
+// word of it must not outlive it.
+void ClipboardTransfer::TellCutAtEnd(const EditAction& act, bool cut) {
+    if (!cut) return TakeBackCutNotice();
+    m_cutNotice = std::string(act.doCode == kActPaste ? "Pasted" : "Merged") +
+                  " rows cut at the end of the diagram, " + DiagramEndText(m_doc);
+    m_cutNoticeStep = act.sequence;
+    App().ShowStatusNotice(m_cutNotice);
+}
+
+void ClipboardTransfer::TakeBackCutNotice() {
+    if (m_cutNotice.empty()) return;
+    App().EndStatusNotice(m_cutNotice);
+    m_cutNotice.clear();
 }
 
 void ClipboardTransfer::RemovePastedObjects(ListHeader** added) {
@@ -680,6 +695,7 @@ CTimingDoc::ActionOutcome CTimingDoc::PerformClipboardAction(EditAction* act, bo
         case kActMerge: {
             if (!undo)
                 return Clipboard().PerformPasteOrMerge(act) ? ActionOutcome::kRedraw : ActionOutcome::kRefused;
+            if (act->sequence == Clipboard().m_cutNoticeStep) Clipboard().TakeBackCutNotice();
             auto* added = act->before.ReleaseAs<ListHeader>();
             Clipboard().RemovePastedObjects(&added);
             Layout().RecalcLayout(1);

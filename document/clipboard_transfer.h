@@ -56,8 +56,15 @@ private:
     bool CanReadForMerge(const std::string& path);
     void FitLoadedObjects(EditAction* action, const DesignLists& own, ListHeader* added, bool* orphanedClock,
                           bool* cutAtEnd);
+    // The status bar says where the latest paste or merge cut rows at the diagram's end, for as
+    // long as that is so: a later one that cut nothing, or the undo of the one that cut, takes
+    // it back.
+    void TellCutAtEnd(const EditAction& action, bool cut);
+    void TakeBackCutNotice();
 
     CTimingDoc& m_doc;
+    std::string m_cutNotice;           // showing while not empty
+    std::int32_t m_cutNoticeStep = 0;  // the step (its sequence) that cut
 };
 
 // The clipboard part of doc, for a caller that holds the document only to reach it.

@@ -76,8 +76,8 @@ public:
     // Log Output dialog. False when the export failed (reported; an earlier file is kept).
     bool ExportTdml(const std::string& path);
     // File/Import on a new diagram: reads the TDML file into the document, recomputes it and
-    // marks it modified; what was read before a failure stays. False when the import failed
-    // (reported and logged).
+    // marks it modified. False when the import failed (reported and logged): File/Import then
+    // drops the diagram, with what was read before the failure.
     bool ImportTdml(const std::string& path);
 
 private:

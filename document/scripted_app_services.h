@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "document/app_services.h"
+#include "document/status_line.h"
 
 class ScriptedAppServices : public AppServices {
 public:
@@ -25,7 +26,9 @@ public:
     bool AskFileName(bool open, const std::string& initialFolder, const std::string& description,
                      const std::string& extension, std::string& path) override;
     std::string MakeProgramPath(const std::string& fileName) override;
-    void SetStatusText(const std::string& text) override { statusTexts.push_back(text); }
+    void SetStatusText(const std::string& text) override { Shown(status.Hint(text)); }
+    void ShowStatusNotice(const std::string& text) override { Shown(status.Notice(text)); }
+    void EndStatusNotice(const std::string& text) override { Shown(status.EndNotice(text)); }
 
     // Script: answers used in turn; when a queue runs out, the answer that lets things proceed
     // (1 for the locks) or, for the file chooser, Cancel.
@@ -38,9 +41,14 @@ public:
     // Every request in order, as text: "UpdateMainTitle", "CheckSaveAllowed /a.vld 1", ...
     std::vector<std::string> calls;
     std::vector<std::string> statusTexts;     // every text shown in the status bar, in order
+    StatusLine status;                         // what it shows now (Shown())
     std::vector<std::string> chooserFolders;  // the folder each file chooser was asked to start in
     int mainTitleUpdates = 0;
 
 private:
+    void Shown(const std::optional<std::string>& text) {
+        if (text) statusTexts.push_back(*text);
+    }
+
     AppServices* m_previous;
 };

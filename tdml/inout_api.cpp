@@ -63,7 +63,6 @@ std::int32_t SetInOutFormat(std::FILE* stream, std::int32_t format, std::int32_t
     s.userValues.clear();
     s.internalCc = nullptr;
     s.idCounter = 1000000;
-    s.spacerWritten = s.bounceConverted = false;
     s.unitFs = 1e6;
     s.doc.reset();
     s.failure = tdml::ParseFailure();

@@ -144,6 +144,10 @@ void Log(const std::string& line) {
     if (s.messages) AddMessageText(s.messages, line.c_str());
 }
 
+const char* LocationKeyword(std::int32_t location) {
+    return location == 0 ? "Boundary" : location == tdml::kFollowRulerLocation ? "Ruler" : "Center";
+}
+
 const char* LabelTypeKeyword(std::int32_t type, bool relationshipForm) {
     switch (type) {
         case 0: return "blank";

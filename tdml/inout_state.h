@@ -38,8 +38,6 @@ struct State {
     std::vector<FontEntry> fonts;
     ListHeader* internalCc = nullptr;  // Parameter records (doubly linked)
     double unitFs = 1e6;               // femtoseconds per display unit of the diagram
-    bool spacerWritten = false;
-    bool bounceConverted = false;
     // Diagram texts that TDML has no element for, written as top-level user-defined values.
     std::vector<std::pair<std::string, std::string>> userValues;
 
@@ -81,6 +79,8 @@ void Log(const std::string& line);
 
 // Label keywords and state letters of the file.
 const char* LabelTypeKeyword(std::int32_t type, bool relationshipForm);
+// The word for where a ruler's or a graduation's labels stand (read by LocationFromKeyword).
+const char* LocationKeyword(std::int32_t location);
 const char* StateLetter(std::int32_t state);
 
 // Uncertainty of the transition into `edge` from `prevState`, waveform defaults applied, 0 for a

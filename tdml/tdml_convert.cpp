@@ -282,12 +282,21 @@ bool Converter::ConvertSignal(std::size_t index) {
         w->height = height;
         w->locked = s.locked;
         w->hidden = !s.show;
-        w->slopedEdges = s.sloped;
+        w->slopedEdges = s.sloped || s.slopedKept;
         w->labelType = s.labelType;
-        w->risingMin = w->risingMax = s.jitterRising / 2;
-        w->fallingMin = w->fallingMax = s.jitterFalling / 2;
+        // A clock's jitter is split evenly; other rows' defaults stay unset.
+        w->risingMin = w->risingMax = s.clock ? s.jitterRising / 2 : kUncertaintyUnset;
+        w->fallingMin = w->fallingMax = s.clock ? s.jitterFalling / 2 : kUncertaintyUnset;
+        if (const auto& u = s.uncertainties) {
+            w->risingMin = (*u)[0];
+            w->risingMax = (*u)[1];
+            w->fallingMin = (*u)[2];
+            w->fallingMax = (*u)[3];
+        }
+        w->labelText = CopyHeapTextOrNone(s.labelText.c_str());
         w->condensed = 1;
-        w->bitIndex = -1;
+        w->bitRow = s.bitRow;
+        w->bitIndex = s.bitRow ? s.bitIndex : -1;
         w->arrowHeads = s.arrowHeads;
         w->gridLineWidth = 1;
         w->frequencyFactor = 1.0;
@@ -297,6 +306,8 @@ bool Converter::ConvertSignal(std::size_t index) {
             w->dutyCycle = s.duty;
             w->clockOffset = s.offset;
             w->clockPeriod = s.period;
+            CopyName(w->sourceClock, s.sourceClock.c_str());
+            w->frequencyFactor = s.frequencyFactor;
             w->initialState = s.inverted ? kStateHigh : kStateLow;
             if (!s.arrowHeadEdges.empty()) ClockArrowHeads(w, s.arrowHeadEdges);
         } else {
@@ -386,6 +397,8 @@ bool Converter::ConvertSignal(std::size_t index) {
                 w->lsb = s.lsb;
                 w->radix = s.radix;
                 w->bitCount = s.msb - s.lsb + 1;
+                CopyName(w->initialValue, s.initialValue.c_str());
+                w->condensed = s.condensed;
             }
         }
         Append(st.waveforms, w);
@@ -587,6 +600,7 @@ void Converter::ConvertRelationship(const tdml::ParseRelationship& r) {
             ev->labelType = labelType;
             ev->hidden = !r.show;
             ev->fixedLane = r.fixedLane;
+            CopyName(ev->hostRow, r.hostRow.c_str());
             ev->comment = CopyHeapTextOrNone(comment.c_str());
             Append(st.sampleEvents, ev);
         } catch (...) {
@@ -657,7 +671,7 @@ void Converter::ConvertAnnotation(const tdml::ParseAnnotation& a) {
         if (a.hasYpos) an->y = a.ypos;
         an->text = CopyHeapText(a.text.c_str());
         an->hidden = 0;
-        an->useDefaultFont = 0;
+        an->useDefaultFont = a.defaultFont ? 1 : 0;
         Append(st.annotations, an);
     } catch (...) {
         FreeAnnotation(an);

@@ -242,6 +242,31 @@ bool Parser::FinishUserDefined() {
                 OptionalInt(v, &m_sig->arrowHeads, -1, 3);
             } else if (SameName(k, "ArrowHeadEdges")) {
                 OptionalPlaces(v, &m_sig->arrowHeadEdges);
+            } else if (SameName(k, "SlopedEdges")) {
+                m_sig->slopedKept = SameName(v, "True");
+            } else if (SameName(k, "SourceClock")) {
+                m_sig->sourceClock = v;
+            } else if (SameName(k, "FrequencyFactor")) {
+                double factor = 0.0;
+                if (ParseNumberText(v, &factor) == NumberText::Ok && factor > 0.0 && factor <= 1e9)
+                    m_sig->frequencyFactor = factor;
+            } else if (SameName(k, "LabelText")) {
+                m_sig->labelText = v;
+            } else if (SameName(k, "InitialValue")) {
+                m_sig->initialValue = v;
+            } else if (SameName(k, "Condensed")) {
+                m_sig->condensed = !SameName(v, "False");
+            } else if (SameName(k, "BitRow")) {
+                m_sig->bitRow = true;
+                OptionalInt(v, &m_sig->bitIndex, 0, 1023);
+            } else {
+                static constexpr const char* kUncertainties[] = {"Uncertainty.RisingMin", "Uncertainty.RisingMax",
+                                                                 "Uncertainty.FallingMin", "Uncertainty.FallingMax"};
+                for (int i = 0; i < 4; ++i)
+                    if (SameName(k, kUncertainties[i])) {
+                        if (!m_sig->uncertainties) m_sig->uncertainties.emplace();
+                        OptionalTime(v, &(*m_sig->uncertainties)[i]);
+                    }
             }
             return true;
         case UdOwner::Relationship:
@@ -269,6 +294,7 @@ bool Parser::FinishUserDefined() {
             else if (SameName(k, "SampleTransitions")) OptionalInt(v, &m_rel->transitions, 0, 1000000);
             else if (SameName(k, "LabelPosition")) OptionalInt(v, &m_rel->labelPosition, 0, 1000);
             else if (SameName(k, "FlagTypeChoice")) OptionalInt(v, &m_rel->typeChoice, 0, 1000);
+            else if (SameName(k, "HostRow")) m_rel->hostRow = v;
             return true;
         case UdOwner::Annotation:
             if (!m_ann) return true;
@@ -288,6 +314,8 @@ bool Parser::FinishUserDefined() {
                 m_ann->hasYpos = true;
             } else if (SameName(k, "AttachMode")) {
                 return Int(v, &m_ann->attachMode, 0, 2);
+            } else if (SameName(k, "DefaultFont")) {
+                m_ann->defaultFont = SameName(v, "True");
             }
             return true;
         case UdOwner::Top:
@@ -311,7 +339,7 @@ bool Parser::FinishUserDefined() {
         ParseGraduation& g = *m_grad;
         if (SameName(k, "Ruler.Graduation.Label")) g.labelType = LabelTypeFromKeyword(v);
         else if (SameName(k, "Ruler.Graduation.show")) g.shown = SameName(v, "True") ? 1 : 0;
-        else if (SameName(k, "Ruler.Graduation.Label.Location")) g.location = SameName(v, "Boundary") ? 0 : 1;
+        else if (SameName(k, "Ruler.Graduation.Label.Location")) g.location = LocationFromKeyword(v);
         else if (SameName(k, "Ruler.Graduation.Label.Text")) g.text = v;
         else if (SameName(k, "Ruler.EndGraduation")) {
             ru.graduations.push_back(std::move(g));
@@ -337,7 +365,7 @@ bool Parser::FinishUserDefined() {
     else if (SameName(k, "Ruler.ShowVertic")) ru.showVertical = SameName(v, "True");
     else if (SameName(k, "Ruler.Locked")) ru.locked = SameName(v, "True");
     else if (SameName(k, "Ruler.Label")) ru.labelType = LabelTypeFromKeyword(v);
-    else if (SameName(k, "Ruler.Label.Location")) ru.labelLocation = SameName(v, "Boundary") ? 0 : 1;
+    else if (SameName(k, "Ruler.Label.Location")) ru.labelLocation = LocationFromKeyword(v);
     else if (SameName(k, "Ruler.HorizColor")) ParseHexColour(v, &ru.horizColour);
     else if (SameName(k, "Ruler.VerticColor")) ParseHexColour(v, &ru.verticColour);
     else if (SameName(k, "Ruler.Graduation.time")) {
@@ -830,6 +858,10 @@ int LabelTypeFromKeyword(std::string_view k) {
     for (const auto& e : kTable)
         if (SameName(k, e.word)) return e.type;
     return -1;
+}
+
+int LocationFromKeyword(std::string_view k) {
+    return SameName(k, "Boundary") ? 0 : SameName(k, "Ruler") ? kFollowRulerLocation : 1;
 }
 
 int StateFromLetter(std::string_view s) {

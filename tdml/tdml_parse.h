@@ -2,8 +2,10 @@
 // First pass of a TDML import: the file read into parse records, without touching a diagram.
 // Times are femtoseconds, converted with the units that the file declares.
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -140,6 +142,16 @@ struct ParseSignal {
     bool hasWidth = false;
     int arrowHeads = 0;                       // the row's arrow-head bits
     std::vector<long long> arrowHeadEdges;    // records whose arrow head differs from the bits
+    bool slopedKept = false;                  // sloped, though written square for a bounce
+    std::string sourceClock;                  // a derived clock's
+    double frequencyFactor = 1.0;
+    std::string labelText;
+    std::string initialValue;
+    bool condensed = true;  // a bus drawn as one row
+    bool bitRow = false;    // one bit of the bus above it
+    int bitIndex = -1;
+    // Default uncertainties in their own values: rising min, max, falling min, max.
+    std::optional<std::array<double, 4>> uncertainties;
     // A row may hold millions.
     ParseEdgeList edges;
     std::vector<ParseBounce> bounces;  // in list order
@@ -176,6 +188,7 @@ struct ParseRelationship {
     int windowShape = 0;
     int transitions = 0;  // a sample event's number of transitions choice
     int labelPosition = 0;
+    std::string hostRow;  // a sample event's, by name
     int typeChoice = -1;  // a flag's; none given
 };
 
@@ -190,6 +203,7 @@ struct ParseAnnotation {
     bool hasXpos = false;
     double xpos = 0.0;
     bool hasYpos = false;
+    bool defaultFont = false;  // drawn in the settings' annotation font and colour
     double ypos = 0.0;
     int attachMode = -1;
 };
@@ -290,6 +304,11 @@ bool ParseTdml(XmlReader& reader, TdmlDocument& doc, ParseFailure& failure);
 
 // Helpers shared with the conversion and tested on their own.
 int LabelTypeFromKeyword(std::string_view keyword);
+// Where a ruler's or a graduation's labels stand: 0 at the boundary ("Boundary"), 1 centred
+// ("Center"), and for a graduation also where its ruler's stand ("Ruler"); any other word
+// reads as centred.
+constexpr int kFollowRulerLocation = 2;
+int LocationFromKeyword(std::string_view keyword);
 int StateFromLetter(std::string_view letter);
 std::string CcParameterName(const std::string& symbol);
 // A number field of the file (blanks around it allowed): the whole text is one decimal number, in

@@ -158,12 +158,10 @@ std::int32_t WriteRelationship(const RelationshipOut& r) {
         if (r.type == kKindSampleEvent) {
             e = EdgeIdByIndex(r.sourceRow, r.sourceEdge);
         } else {
+            // Other readers take the edge at or before the time; ours takes the time itself ("Time").
             bool exact = false;
             double found = 0.0;
             e = FindEdgeIdAtTime(r.type == kKindTimeBreak ? nullptr : r.sourceRow, r.time, &exact, &found);
-            if (e && !exact)
-                Log(std::string("WARNING: TDML incompatibility - ") + type + " '" + r.name +
-                    "' snapped to closest source edge #" + FormatInt(static_cast<long long>(RoundHalfAway(found / S().unitFs))));
         }
         if (!e) {
             ReportMissing(type, r.name, "refers to a row or edge that is not a waveform edge of the diagram");
@@ -201,6 +199,7 @@ std::int32_t WriteRelationship(const RelationshipOut& r) {
         }
         if (e->boxShape) s += UdLine("SampleWindowShape", FormatInt(e->boxShape));
         if (e->transitionsChoice) s += UdLine("SampleTransitions", FormatInt(e->transitionsChoice));
+        if (e->hostRow[0]) s += UdLine("HostRow", Esc(e->hostRow));
     }
     if (r.expression && *r.expression) s += UdLine("Expression", Esc(r.expression));
     if (twoEdge)
@@ -390,11 +389,10 @@ std::int32_t OutAnnotation(Annotation* a) {
     s += "    <user.defined><key>ypos</key><user.value>" + FormatFixed(a->y, 2) + "</user.value></user.defined>\n";
     if (edgeId) s += "    <user.defined><key>AttachMode</key><user.value>" + FormatInt(a->attachMode) +
                      "</user.value></user.defined>\n";
+    if (a->useDefaultFont) s += "    <user.defined><key>DefaultFont</key><user.value>True</user.value></user.defined>\n";
     s += "    <code.listing id=\"" + NextElementId() + "\">\n";
     if (a->text && *a->text) {
         std::string text = a->text;
-        std::string head = text.size() >= 15 ? text.substr(0, 15) + "..." : text;
-        Log("WARNING: Annotation positioning incompatibility with TDML - Annotation '" + head + "' has been displaced");
         std::size_t pos = 0;
         for (;;) {
             std::size_t crlf = text.find("\r\n", pos);

@@ -76,7 +76,7 @@ std::int32_t WriteRuler(CustomRuler* r) {
     s += Ud("Ruler.VerticStyle", FormatInt(r->verticalLineStyle));
     s += Ud("Ruler.VerticColor", HexColour(r->verticalLineColour));
     s += Ud("Ruler.Label", LabelTypeKeyword(r->labelType, false));
-    s += Ud("Ruler.Label.Location", r->labelPosition == 0 ? "Boundary" : "Center");
+    s += Ud("Ruler.Label.Location", LocationKeyword(r->labelPosition));
     std::int32_t font = RegisterFont(r->font, r->fontColour);
     s += Ud("Ruler.Label.Font", FormatElementId(font));
     if (r->labelText) s += Ud("Ruler.Label.Text", Esc(r->labelText));
@@ -84,7 +84,7 @@ std::int32_t WriteRuler(CustomRuler* r) {
         s += Ud("Ruler.Graduation.time", FileTime(g->time));
         s += Ud("Ruler.Graduation.show", TrueFalse(g->shown));
         s += Ud("Ruler.Graduation.Label", LabelTypeKeyword(g->labelType, false));
-        s += Ud("Ruler.Graduation.Label.Location", g->location == 0 ? "Boundary" : "Center");
+        s += Ud("Ruler.Graduation.Label.Location", LocationKeyword(g->location));
         if (g->text) s += Ud("Ruler.Graduation.Label.Text", Esc(g->text));
         s += Ud("Ruler.EndGraduation", "");
     }
@@ -93,7 +93,6 @@ std::int32_t WriteRuler(CustomRuler* r) {
 }
 
 std::int32_t WriteSeparator(WaveformSeparator* sep) {
-    S().spacerWritten = true;
     std::string s = "  <signal id=\"" + NextElementId() + "\">\n";
     s += "    <conn.ptr conn.id=\"" + FormatElementId(sep->connectionId) + "\"></conn.ptr>\n";
     s += "    <user.defined><key>isSpacer</key><user.value>True</user.value></user.defined>\n";
@@ -113,14 +112,9 @@ std::string ClockBlock(const char* tag, const std::string& value, const char* in
     return s;
 }
 
-bool WarnIfContactBounce(const Waveform* w) {
-    for (Edge* e : SItems<Edge>(w->edges))
-        if (e->state == kStateBounce) {
-            S().bounceConverted = true;
-            Log("WARNING: '" + std::string(w->name) +
-                "' contains Contact Bounces, converted to Squared signal edges (un-sloped)");
-            return true;
-        }
+bool HasContactBounce(const Waveform* w) {
+    for (const Edge* e : SItems<Edge>(w->edges))
+        if (e->state == kStateBounce) return true;
     return false;
 }
 
@@ -311,6 +305,35 @@ std::string ArrowHeadValues(const Waveform* w) {
     return s;
 }
 
+// What the standard's signal element has no place for, so that our reader makes the row again:
+// a derived clock's source and factor, the row's label text, a bus's initial value and bit rows,
+// and default uncertainties that the clock's jitter (their sum) or their absence would not give
+// back.
+std::string RowValues(const Waveform* w) {
+    auto ud = [](const char* key, const std::string& value) { return "  " + Ud(key, value); };
+    std::string s;
+    if (w->kind == kKindClock && w->sourceClock[0]) {
+        s += ud("SourceClock", Esc(w->sourceClock));
+        s += ud("FrequencyFactor", StringPrintf("%.17g", w->frequencyFactor));
+    }
+    if (w->labelText && *w->labelText) s += ud("LabelText", Esc(w->labelText));
+    if (w->kind == kKindBus && w->initialValue[0]) s += ud("InitialValue", Esc(w->initialValue));
+    // An expanded bus keeps its bit rows below it in the diagram.
+    if (w->kind == kKindBus && !w->condensed) s += ud("Condensed", "False");
+    if (w->bitRow) s += ud("BitRow", FormatInt(w->bitIndex));
+    // A reader halves a clock's jitter, and leaves the other rows' defaults unset (none).
+    const bool readBack = w->kind == kKindClock ? w->risingMin == w->risingMax && w->fallingMin == w->fallingMax
+                                                : w->risingMin <= 0.0 && w->risingMax <= 0.0 && w->fallingMin <= 0.0 &&
+                                                      w->fallingMax <= 0.0;
+    if (!readBack) {
+        s += ud("Uncertainty.RisingMin", FileTime(w->risingMin));
+        s += ud("Uncertainty.RisingMax", FileTime(w->risingMax));
+        s += ud("Uncertainty.FallingMin", FileTime(w->fallingMin));
+        s += ud("Uncertainty.FallingMax", FileTime(w->fallingMax));
+    }
+    return s;
+}
+
 std::int32_t WriteWaveform(Waveform* w) {
     State& st = S();
     // Ids of an earlier export must not be taken for edges that this one does not write.
@@ -343,9 +366,12 @@ std::int32_t WriteWaveform(Waveform* w) {
     }
     s += "    <user.defined><key>Height</key><user.value>" + FormatInt(w->height) + "</user.value></user.defined>\n";
     s += ArrowHeadValues(w);
+    s += RowValues(w);
+    // Other readers draw a bounce's run of plain edges square; ours makes the bounce again.
+    if (w->slopedEdges && HasContactBounce(w)) s += "  " + Ud("SlopedEdges", "True");
     s += "    <waveform id=\"" + NextElementId() + "\" locked=\"" + (w->locked ? "1" : "0") + "\" show=\"" +
          (w->hidden ? "0" : "1") + "\" e.label.type=\"" + LabelTypeKeyword(w->labelType, false) + "\"";
-    if (w->slopedEdges && !WarnIfContactBounce(w))
+    if (w->slopedEdges && !HasContactBounce(w))
         s += ">\n";
     else
         s += " rising.slope.degrees=\"90\" falling.slope.degrees=\"90\">\n";
@@ -457,9 +483,6 @@ std::int32_t OutFooter(const char* date, const char* description, const char* de
              "</user.value>\n  </user.defined>\n";
     s += "</timing.diagram>\n";
     if (!Out(s)) return -5;
-    if (st.spacerWritten) Log("WARNING: ALL Spacers converted to Signal (Empty waveform)");
-    if (st.bounceConverted)
-        Log("All Contact Bounces converted to signal edges. Contact Bounce has no equivalent definition in TDML");
     return 0;
 }
 

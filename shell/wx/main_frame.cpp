@@ -189,8 +189,15 @@ int CMainFrame::GetChildFrameCount() const {
     return n;
 }
 
-void CMainFrame::SetStatusText(const std::string& text) {
-    const wxString t = wxString::FromUTF8(text);
+void CMainFrame::SetStatusText(const std::string& text) { ShowStatus(m_statusLine.Hint(text)); }
+
+void CMainFrame::ShowStatusNotice(const std::string& text) { ShowStatus(m_statusLine.Notice(text)); }
+
+void CMainFrame::EndStatusNotice(const std::string& text) { ShowStatus(m_statusLine.EndNotice(text)); }
+
+void CMainFrame::ShowStatus(const std::optional<std::string>& text) {
+    if (!text) return;
+    const wxString t = wxString::FromUTF8(*text);
     if (!GetStatusBar() || EqualsIgnoringCase(t, m_statusText)) return;
     m_statusText = t;
     wxMDIParentFrame::SetStatusText(t, 0);

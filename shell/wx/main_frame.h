@@ -1,12 +1,14 @@
 #pragma once
 // The main window: menus, the main toolbar, the tool palette, the status bar, the backup timer,
 // its placement in the settings store, dropped files and the shutdown order.
+#include <optional>
 #include <string>
 
 #include <wx/aui/framemanager.h>
 #include <wx/mdi.h>
 #include <wx/timer.h>
 
+#include "document/status_line.h"
 #include "platform/font_colour.h"
 #include "platform/wx/floating_panes.h"
 
@@ -33,6 +35,8 @@ public:
     int GetChildFrameCount() const;
     // Shows a text in the first pane unless it equals (ignoring case) the text shown.
     void SetStatusText(const std::string& text);
+    void ShowStatusNotice(const std::string& text);
+    void EndStatusNotice(const std::string& text);
     LogFont FontPointsToPixels(const LogFont& font) const;
     LogFont FontPixelsToPoints(const LogFont& font) const;
     // View/Parameters Spreadsheet shows picture 346 for a diagram, 345 for the parameters window.
@@ -83,6 +87,8 @@ private:
     CCustomToolBar* m_palette = nullptr;
     wxTimer m_backupTimer;
     int m_screenPpi = 96;
+    void ShowStatus(const std::optional<std::string>& text);
+    StatusLine m_statusLine;
     wxString m_statusText;
     wxString m_keyTexts[3];
     bool m_closing = false;

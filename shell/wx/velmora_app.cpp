@@ -18,6 +18,7 @@
 #include "document/design_files.h"
 #include "document/diagram_views.h"
 #include "document/model/list.h"
+#include "document/modified_state.h"
 #include "document/timing_doc.h"
 #include "platform/message_service.h"
 #include "platform/wx/command_ids.h"
@@ -111,6 +112,14 @@ void WxShellServices::ShowLogOutput(const ListHeader* lines) {
 
 void WxShellServices::SetStatusText(const std::string& text) {
     if (CMainFrame* frame = wxGetApp().MainFrame()) frame->SetStatusText(text);
+}
+
+void WxShellServices::ShowStatusNotice(const std::string& text) {
+    if (CMainFrame* frame = wxGetApp().MainFrame()) frame->ShowStatusNotice(text);
+}
+
+void WxShellServices::EndStatusNotice(const std::string& text) {
+    if (CMainFrame* frame = wxGetApp().MainFrame()) frame->EndStatusNotice(text);
 }
 
 CVarDoc* WxShellServices::ShowParametersDocument(CTimingDoc& diagram, CVarDoc* open) {
@@ -430,6 +439,10 @@ Document* CTimingApp::NewDocumentOfType(const std::string& documentName) {
     else if (documentName == kLogName) doc = std::make_unique<CLogDoc>();
     if (!doc || !m_mainFrame) return nullptr;
     if (!doc->OnNewDocument()) return nullptr;
+    return ShowNewDocument(std::move(doc), documentName);
+}
+
+Document* CTimingApp::ShowNewDocument(std::unique_ptr<Document> doc, const std::string& documentName) {
     if (documentName == kDiagramName || doc->GetTitle().empty())
         doc->SetTitle(documentName + std::to_string(++m_untitledCount));
     m_docs.push_back({std::move(doc), nullptr, documentName});
@@ -541,10 +554,15 @@ void CTimingApp::OnFileOpen() {
 void CTimingApp::OnFileImport() {
     std::string path;
     if (!m_services.AskFileName(true, m_services.GetLastFolder(), "Import File", "tdml", path)) return;
-    auto* doc = dynamic_cast<CTimingDoc*>(NewDocumentOfType(kDiagramName));
-    if (!doc) return;
+    if (!m_mainFrame) return;
     m_services.RememberFolder(path);
-    doc->Files().ImportTdml(path);
+    // The file is read before the diagram gets a window: a refused one leaves nothing behind.
+    auto doc = std::make_unique<CTimingDoc>();
+    if (!doc->OnNewDocument() || !doc->Files().ImportTdml(path)) return;
+    CTimingDoc& imported = *doc;
+    ShowNewDocument(std::move(doc), kDiagramName);
+    // The title it was given marks it as the new work it is.
+    ModifiedOf(imported).Update();
 }
 
 wxWindow* CTimingApp::ShowSplash() {

@@ -35,6 +35,8 @@ public:
     void SetToolBarButtonImage(int commandId, int bitmapId) override;
     void ShowLogOutput(const ListHeader* lines) override;
     void SetStatusText(const std::string& text) override;
+    void ShowStatusNotice(const std::string& text) override;
+    void EndStatusNotice(const std::string& text) override;
     int ShowHelpTopic(int topic) override;
     int ShowPopupHelp(int topic, int x, int y) override;
     bool AskFileName(bool open, const std::string& initialFolder, const std::string& description,
@@ -96,6 +98,8 @@ private:
         std::string documentName;
     };
     CChildFrame* CreateFrameFor(OpenDocument& entry);
+    // A new document of that kind, "Untitled N" unless it has a title, in a window of its own.
+    Document* ShowNewDocument(std::unique_ptr<Document> doc, const std::string& documentName);
     void DestroyDocument(Document& doc);
     void ExitInstance();
     std::string StartFolder() const { return m_startFolder; }

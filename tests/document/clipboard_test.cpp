@@ -11,6 +11,7 @@
 #include "document/clipboard_transfer.h"
 #include "document/design_files.h"
 #include "document/edit_history.h"
+#include "document/edit_operations.h"
 #include "document/model/lookups.h"
 #include "document/model/records.h"
 #include "document/object_copies.h"
@@ -184,14 +185,62 @@ TEST_F(Clipboard, PasteSaysWhereItCutRowsAtTheDiagramsEnd) {
     for (const Edge* e : SItems<const Edge>(static_cast<Waveform*>(Row(doc, "SDA"))->edges)) end += e->duration;
     EXPECT_DOUBLE_EQ(end, 500e6) << "the cut is kept";
 
-    // In microseconds, on an end that is no whole unit.
     doc.History().Undo();
+    EXPECT_EQ(app.status.Shown(), "Ready") << "the word goes with the cut";
+
+    // In microseconds, on an end that is no whole unit.
     doc.m_diagramSettings.endOfDiagram = 512.5e6;
     doc.m_diagramSettings.displayUnit = kUnitUs;
     doc.m_numberFormat = NumberFormat{2};
     doc.Clipboard().Paste(0.0, 0.0);
-    ASSERT_EQ(app.statusTexts.size(), 2u);
-    EXPECT_EQ(app.statusTexts[1], "Pasted rows cut at the end of the diagram, 0.51 us");
+    EXPECT_EQ(app.status.Shown(), "Pasted rows cut at the end of the diagram, 0.51 us");
+}
+
+// The word of a cut goes once it is no longer true: after the undo of the step that cut, or a
+// later paste or merge that cut nothing; the status the pointer gave last shows again. Merge
+// says where it cut as paste does.
+TEST_F(Clipboard, TheWordOfACutAtTheEndLastsAsLongAsTheCut) {
+    const std::string longer = (dir / "longer.vld").string();
+    {
+        CTimingDoc d;
+        d.m_diagramSettings.endOfDiagram = 400e6;
+        ListAppend(AddRow(d, "LONG")->edges, NewEdge(nullptr, -1, kStateLow, 395e6));
+        AddRow(d, "SHORT");
+        ASSERT_TRUE(d.Files().StoreDesign(longer));
+        ListHeader* selection = Select({Row(d, "SHORT")});
+        d.Clipboard().CopySelection(selection);
+        ListDestroy(selection, nullptr);
+    }
+    CTimingDoc doc;
+    doc.m_diagramSettings.endOfDiagram = 300e6;
+    doc.m_diagramSettings.displayUnit = kUnitNs;
+    app.SetStatusText("Ready");
+    const std::string merged = "Merged rows cut at the end of the diagram, 300 ns";
+
+    app.fileNameAnswers.push_back(longer);
+    doc.Clipboard().MergeDiagrams();
+    EXPECT_EQ(app.status.Shown(), merged);
+    doc.History().Undo();
+    EXPECT_EQ(app.status.Shown(), "Ready") << "undone, nothing is cut";
+    doc.History().Redo();
+    EXPECT_EQ(app.status.Shown(), merged);
+    doc.Clipboard().Paste(0.0, 0.0);
+    EXPECT_EQ(app.status.Shown(), "Ready") << "the later paste cut nothing";
+    doc.History().Undo();
+    doc.History().Undo();
+    EXPECT_EQ(app.status.Shown(), "Ready");
+
+    // The pointer's word replaces the notice, and an undo then leaves it alone; the undo of a
+    // later step that cut nothing keeps the word of the one that did.
+    doc.History().Redo();
+    app.SetStatusText("Edit Edge");
+    doc.History().Undo();
+    EXPECT_EQ(app.status.Shown(), "Edit Edge");
+    doc.History().Redo();
+    EXPECT_EQ(app.status.Shown(), merged);
+    doc.Edits().MoveWaveform("SHORT", nullptr);
+    doc.History().Undo();
+    EXPECT_EQ(app.status.Shown(), merged);
 }
 
 TEST_F(Clipboard, PasteWithNothingCopiedRecordsNothing) {

@@ -5,6 +5,8 @@
 
 #include <X11/Xutil.h>
 
+#include <fstream>
+
 #include "shell/instance_place.h"
 
 using namespace program_test;
@@ -186,6 +188,43 @@ TEST_F(ProgramTest, EnterClosesTheLogOfAnExport) {
     Press({XK_Return});
     EXPECT_TRUE(WaitForNoTitle("Log Output"));
     EXPECT_EQ(Stop(pid), 0);
+}
+
+// A TDML file the import refuses leaves no diagram behind: after its message and its log the
+// main window names no diagram, and a new one is the first untitled one.
+TEST_F(ProgramTest, ARefusedImportLeavesNoDiagramBehind) {
+    // The file chooser opens in the user's design folder.
+    fs::create_directories(m_home / "Velmora" / "Projects");
+    std::ofstream(m_home / "Velmora" / "Projects" / "bad.tdml") << "<timing.diagram units=\"1e-12\">\n<signal name=\"A\"\n";
+    pid_t pid = Start({});
+    ASSERT_TRUE(WaitForTitle("Velmora"));
+    ASSERT_TRUE(WaitForNoSplash(m_display));
+    ASSERT_TRUE(WaitUntilIdle(m_display, pid));
+    XTestFakeMotionEvent(m_display, -1, 600, 400, CurrentTime);
+    ASSERT_TRUE(WaitUntilIdle(m_display, pid));
+    ASSERT_TRUE(OpenMenu(pid, XK_f));
+    ASSERT_TRUE(PressUntil({XK_i}, [] { return TitleShown("Open"); }));  // &Import
+    ASSERT_TRUE(WaitUntilIdle(m_display, pid));
+    ASSERT_TRUE(PointAt(m_display, "Open"));
+    ASSERT_TRUE(WaitUntilIdle(m_display, pid));
+    for (KeySym k : {XK_b, XK_a, XK_d, XK_period, XK_t, XK_d, XK_m, XK_l}) Press({k});
+    ASSERT_TRUE(WaitUntilIdle(m_display, pid));
+    Press({XK_Return});
+    for (const char* shown : {"Error found", "Log Output"}) {
+        ASSERT_TRUE(WaitForTitle(shown)) << shown;
+        ASSERT_TRUE(WaitUntilIdle(m_display, pid));
+        ASSERT_TRUE(PointAt(m_display, shown));
+        ASSERT_TRUE(WaitUntilIdle(m_display, pid));
+        Press({XK_Return});
+        ASSERT_TRUE(WaitForNoTitle(shown)) << shown;
+    }
+    ASSERT_TRUE(WaitUntilIdle(m_display, pid));
+    EXPECT_TRUE(TitleShown("Velmora"));
+    XTestFakeMotionEvent(m_display, -1, 600, 400, CurrentTime);
+    ASSERT_TRUE(WaitUntilIdle(m_display, pid));
+    Press({XK_Control_L, XK_n});
+    EXPECT_TRUE(WaitForTitle("Velmora - Untitled 1"));
+    EXPECT_EQ(Stop(pid), 0) << "nothing asks to be saved";
 }
 
 // Choosing another diagram's tab or Window entry names that diagram in the main title.

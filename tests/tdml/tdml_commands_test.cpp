@@ -19,20 +19,12 @@
 #include "document/scripted_app_services.h"
 #include "document/timing_doc.h"
 #include "platform/message_service.h"
+#include "tests/tdml/log_capturing_app.h"
 #include "fixtures/tdml_lists.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-class LogCapturingApp : public ScriptedAppServices {
-public:
-    void ShowLogOutput(const ListHeader* lines) override {
-        shown.emplace_back();
-        for (char* l : SItems<char>(lines)) shown.back().push_back(l);
-    }
-    std::vector<std::vector<std::string>> shown;
-};
 
 std::string FileText(const std::string& path) {
     std::ifstream in(path);
@@ -111,7 +103,6 @@ TEST_F(TdmlCommands, ExportProposesTheTitleAndLogsBesideTheFile) {
         " ",
         "TDML Conversion of '" + target + "'",
         " ",
-        "WARNING: ALL Spacers converted to Signal (Empty waveform)",
         "Target file '" + target + "' is generated",
         "This log has been written to '" + log + "'",
         "End of TDML conversion",

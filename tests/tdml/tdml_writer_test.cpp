@@ -137,16 +137,9 @@ TEST(TdmlWriterTest, WritesEachRowKindWithItsElements) {
     EXPECT_TRUE(Contains(text, "te=\"3500\" tl=\"3500\"></e>"));
     EXPECT_TRUE(Contains(text, "te=\"4500\" tl=\"4500\"></e>"));
 
-    // Their log lines.
-    std::vector<std::string> log = d.Messages();
-    EXPECT_NE(std::find(log.begin(), log.end(), "WARNING: 'S' contains Contact Bounces, converted to Squared signal "
-                                                 "edges (un-sloped)"),
-              log.end());
-    EXPECT_NE(std::find(log.begin(), log.end(), "WARNING: ALL Spacers converted to Signal (Empty waveform)"), log.end());
-    EXPECT_NE(std::find(log.begin(), log.end(),
-                        "All Contact Bounces converted to signal edges. Contact Bounce has no equivalent definition "
-                        "in TDML"),
-              log.end());
+    // Our reader makes the bounce, its sloped row and the separator again: the log says nothing.
+    EXPECT_TRUE(Contains(text, "<key>SlopedEdges</key><user.value>True</user.value>"));
+    EXPECT_EQ(d.Messages(), std::vector<std::string>{});
 }
 
 TEST(TdmlWriterTest, WritesRelationshipsEventsBreaksAndAnnotations) {
@@ -219,10 +212,8 @@ TEST(TdmlWriterTest, WritesRelationshipsEventsBreaksAndAnnotations) {
                     "not exported"));
     EXPECT_TRUE(has("WARNING: Setup 'OnSeparator' refers to a row or edge that is not a waveform edge of the "
                     "diagram, not exported"));
-    EXPECT_TRUE(has("WARNING: TDML incompatibility - Break 'Break2' snapped to closest source edge #10"));
-    EXPECT_EQ(std::count_if(log.begin(), log.end(), [](const std::string& l) { return l.find("Break1") != std::string::npos; }), 0);
-    EXPECT_TRUE(has("WARNING: Annotation positioning incompatibility with TDML - Annotation 'A fifteen chars...' "
-                    "has been displaced"));
+    // A break between edges and an annotation come back where they were: no warning of them.
+    EXPECT_EQ(log.size(), 2u);
 }
 
 TEST(TdmlWriterTest, FailedWritesGiveMinusFiveOrOne) {

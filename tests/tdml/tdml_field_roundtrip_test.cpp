@@ -1,0 +1,419 @@
+// The shipped examples and the diagrams users made, exported as TDML and imported again, compared
+// record by record and field by field with what they were: every field that differs is named in
+// the export's log, and nothing the log names comes back whole.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "document/bus_rows.h"
+#include "document/commit.h"
+#include "document/design_files.h"
+#include "document/diagram_timing.h"
+#include "document/edge_timing.h"
+#include "document/model/lookups.h"
+#include "document/scripted_app_services.h"
+#include "document/timing_doc.h"
+#include "platform/message_service.h"
+#include "tests/tdml/log_capturing_app.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// One field of one record: its value as text, or as a number compared with a tolerance.
+struct Field {
+    std::string text;
+    double number = 0.0;
+    bool isNumber = false;
+    bool operator==(const Field& o) const {
+        if (isNumber != o.isNumber) return false;
+        if (!isNumber) return text == o.text;
+        return number == o.number || std::fabs(number - o.number) <= std::max(0.5, std::fabs(number) * 1e-9);
+    }
+};
+
+// Every stored field of every record, keyed "object|field" ("row 'A'|sourceClock"). Left out:
+// what the program works out again at each layout or export, and what is in effect in no state
+// the record is in (a row's grid settings while it draws no grid line, the clock fields of a row
+// that is no clock, a base clock's factor, the bit number of a row that is no bit row, the place
+// on a row of a free annotation, the font of an annotation in the default font, the maximum of
+// a parameter of one value).
+class Fields {
+public:
+    std::map<std::string, Field> all;
+
+    void Add(const std::string& object, const char* field, double v) { Put(object, field, Field{"", v, true}); }
+    void Add(const std::string& object, const char* field, std::int64_t v) {
+        Put(object, field, Field{std::to_string(v), 0.0, false});
+    }
+    void Add(const std::string& object, const char* field, const char* v) {
+        Put(object, field, Field{v ? std::string("'") + v + "'" : "(none)", 0.0, false});
+    }
+    void Add(const std::string& object, const char* field, const LogFont& f) {
+        Put(object, field,
+            Field{std::string(f.faceName, strnlen(f.faceName, kFaceNameSize)) + " " + std::to_string(f.height) + " " +
+                      std::to_string(f.weight) + " " + std::to_string(f.italic) + std::to_string(f.underline) +
+                      std::to_string(f.strikeOut),
+                  0.0, false});
+    }
+
+private:
+    void Put(const std::string& object, const char* field, Field value) { all[object + "|" + field] = value; }
+};
+
+#define INT(f) out.Add(o, #f, static_cast<std::int64_t>(x->f))
+#define NUM(f) out.Add(o, #f, static_cast<double>(x->f))
+#define TXT(f) out.Add(o, #f, static_cast<const char*>(x->f))
+#define FONT(f) out.Add(o, #f, x->f)
+
+// A row's grid settings show only while it draws a grid line somewhere.
+bool DrawsGrid(const Waveform* w) {
+    bool marked = w->gridShown != 0;
+    for (const Edge* e : SItems<Edge>(w->edges)) marked = marked || e->gridMark;
+    return marked;
+}
+
+void RowFields(const Waveform* x, const std::string& o, Fields& out) {
+    INT(kind); INT(locked); INT(hidden); INT(slopedEdges); INT(activeLow); INT(bitRow); INT(gridShown);
+    INT(dashed); INT(arrowHeads); INT(height); INT(initialState); INT(labelType); TXT(labelText);
+    INT(condensed); INT(bitCount); INT(msb); INT(lsb); INT(radix); TXT(initialValue);
+    // An unset default uncertainty reads as none, in the row's dialog and for every edge.
+    for (const auto& [field, value] : {std::pair{"risingMin", x->risingMin}, std::pair{"risingMax", x->risingMax},
+                                       std::pair{"fallingMin", x->fallingMin}, std::pair{"fallingMax", x->fallingMax}})
+        out.Add(o, field, std::max(value, 0.0));
+    if (DrawsGrid(x)) {
+        INT(gridLineStyle); INT(gridColour); INT(gridAllEdges); INT(gridEdges); INT(gridToEndEvent);
+        TXT(gridStartWaveform); TXT(gridEndWaveform); TXT(gridStartEvent); TXT(gridEndEvent); INT(gridLineWidth);
+    }
+    if (x->kind == kKindClock) {
+        NUM(clockOffset); NUM(clockPeriod); INT(dutyCycle); TXT(sourceClock);
+        if (x->sourceClock[0]) NUM(frequencyFactor);
+    }
+    if (x->bitRow) INT(bitIndex);
+    out.Add(o, "edges", static_cast<std::int64_t>(ListCount(x->edges)));
+    std::int64_t n = 0;
+    for (const Edge* e : SItems<Edge>(x->edges)) {
+        const std::string eo = o + " edge " + std::to_string(n++);
+        const Edge* const saved = e;
+        {
+            const Edge* x = saved;
+            const std::string& o = eo;
+            INT(state); INT(labelType); INT(locked); INT(gridMark); INT(dashed); INT(arrowHead); INT(gridPosition);
+            INT(peakCount); NUM(duration); NUM(minUncertainty); NUM(maxUncertainty);
+            out.Add(o, "text", x->Text());
+            out.Add(o, "valueExpr", x->ValueExpr());
+        }
+    }
+}
+
+void RulerFields(const CustomRuler* x, const std::string& o, Fields& out) {
+    INT(height); NUM(startTime); NUM(endTime); INT(steps); INT(graduationWidth); INT(barStyle); INT(barColour);
+    TXT(startWaveform); TXT(endWaveform); INT(verticalLineStyle); INT(verticalLineColour); INT(labelPosition);
+    INT(labelType); FONT(font); INT(fontColour); TXT(labelText); INT(showLabel); INT(hidden);
+    INT(showVerticalLines); INT(locked);
+    std::int64_t n = 0;
+    for (const RulerGraduation* g : SItems<RulerGraduation>(x->graduations)) {
+        const RulerGraduation* x = g;
+        const std::string o2 = o + " graduation " + std::to_string(n++);
+        const std::string& o = o2;
+        INT(shown); NUM(time); INT(location); INT(labelType); TXT(text);
+    }
+}
+
+void SeparatorFields(const WaveformSeparator* x, const std::string& o, Fields& out) {
+    INT(height); INT(style); INT(hidden); INT(extendToWorkArea);
+    for (int b = 0; b < 3; ++b) {
+        const std::string ob = o + " text " + std::to_string(b);
+        out.Add(ob, "text", x->blocks[b].text);
+        out.Add(ob, "font", x->blocks[b].font);
+        out.Add(ob, "colour", static_cast<std::int64_t>(x->blocks[b].colour));
+    }
+}
+
+Fields FieldsOf(const CTimingDoc& d) {
+    Fields out;
+    for (const void* item : SItems<const void>(d.m_waveforms)) {
+        const std::string o = std::string(KindOf(item) == kKindSeparator ? "separator" : KindOf(item) == kKindCustomRuler ? "ruler" : "row") +
+                              " '" + GetObjectNamePtr(item) + "'";
+        if (KindOf(item) == kKindSeparator) SeparatorFields(static_cast<const WaveformSeparator*>(item), o, out);
+        else if (KindOf(item) == kKindCustomRuler) RulerFields(static_cast<const CustomRuler*>(item), o, out);
+        else RowFields(static_cast<const Waveform*>(item), o, out);
+    }
+    for (const Relationship* x : SItems<Relationship>(d.m_relationships)) {
+        const std::string o = std::string("relationship '") + x->name + "'";
+        INT(relKind); INT(hidden); INT(lineStyle); TXT(displayName); TXT(comment); TXT(startRow); INT(startEdge);
+        INT(startPoint); INT(endPoint); TXT(endRow); INT(fixedLane); TXT(hostRow); INT(endEdge); INT(arrowHeadStyle);
+        INT(subscriptEffects); INT(labelPosition); INT(labelType); TXT(valueExpr); FONT(font); INT(colour);
+        NUM(labelOffsetX); NUM(labelOffsetY);
+    }
+    for (const SampleEvent* x : SItems<SampleEvent>(d.m_sampleEvents)) {
+        const std::string o = std::string("sample event '") + x->name + "'";
+        INT(hidden); TXT(displayName); TXT(triggerRow); INT(edge); TXT(secondRow); INT(fixedLane); TXT(hostRow);
+        NUM(startOffset); NUM(time); NUM(boxMin); NUM(boxMax); INT(transitionsChoice); INT(arrowHeadStyle);
+        INT(boxShape); INT(labelType); FONT(font); INT(colour); TXT(comment); NUM(labelOffsetX); NUM(labelOffsetY);
+    }
+    for (const FlagEvent* x : SItems<FlagEvent>(d.m_flagEvents)) {
+        const std::string o = std::string("flag '") + x->name + "'";
+        INT(storedTop); INT(hidden); TXT(flagType); TXT(displayName); TXT(triggerRow); TXT(hostRow);
+        NUM(startOffset); NUM(time); INT(typeChoice); INT(tackHeadStyle); INT(labelType); FONT(font); INT(colour);
+        TXT(comment); NUM(labelOffsetX); NUM(labelOffsetY);
+    }
+    std::int64_t n = 0;
+    for (const TimeBreak* x : SItems<TimeBreak>(d.m_timeBreaks)) {
+        const std::string o = "time break " + std::to_string(n++);
+        NUM(time); INT(style);
+    }
+    n = 0;
+    for (const Annotation* x : SItems<Annotation>(d.m_annotations)) {
+        const std::string o = "annotation " + std::to_string(n++);
+        INT(hidden); NUM(x); NUM(y); INT(attachMode); INT(useDefaultFont); TXT(text);
+        if (x->attachMode != 0) {
+            INT(snapTarget); TXT(rowName); INT(edgeIndex);
+        }
+        if (!x->useDefaultFont) {
+            FONT(font); INT(colour);
+        }
+    }
+    for (const Parameter* x : DItems<Parameter>(d.m_parameters)) {
+        const std::string o = std::string("parameter '") + x->name + "'";
+        TXT(expression); TXT(description); TXT(unit); INT(valueValid); INT(isCouple); NUM(minimum);
+        if (x->isCouple) NUM(maximum);
+    }
+    out.Add("drawings", "count", static_cast<std::int64_t>(ListCount(d.m_drawings)));
+    return out;
+}
+
+#undef INT
+#undef NUM
+#undef TXT
+#undef FONT
+
+// What a log line of the export names, and the fields it stands for.
+struct LogTopic {
+    const char* line;        // the text the line holds
+    bool perObject;          // it names each object ('name')
+    const char* objects;     // the kind of object ("row", "separator", ...), or any of several
+    std::vector<std::string> fields;  // none: every field of those objects
+};
+
+const LogTopic kTopics[] = {
+    {"TDML has no grid lines or dashed edges: not carried for", true, "row",
+     {"gridShown", "dashed", "gridLineStyle", "gridColour", "gridAllEdges", "gridEdges", "gridToEndEvent",
+      "gridStartWaveform", "gridEndWaveform", "gridStartEvent", "gridEndEvent", "gridLineWidth", "gridMark"}},
+    {"TDML has no separator styles or texts: not carried for", true, "separator", {}},
+    {"TDML has no line styles, fonts or colours of relationships and events", false,
+     "relationship sample event flag", {"font", "colour", "lineStyle"}},
+    {"drawing(s) not carried", false, "drawings", {}},
+};
+
+const LogTopic* TopicOf(const std::string& object, const std::string& field) {
+    // "row 'A' edge 3" is of a row, "annotation 2" an annotation.
+    std::string kind = object.substr(0, object.find(" '"));
+    if (kind.rfind("annotation", 0) == 0) kind = "annotation";
+    for (const LogTopic& t : kTopics) {
+        if (std::string(t.objects).find(kind) == std::string::npos) continue;
+        if (t.fields.empty() || std::find(t.fields.begin(), t.fields.end(), field) != t.fields.end()) return &t;
+    }
+    return nullptr;
+}
+
+// The name an object goes by in the log: "separator '@&-Spacer1' text 0" is 'Spacer1'.
+std::string ShownName(const std::string& object) {
+    const std::size_t open = object.find('\''), close = object.find('\'', open + 1);
+    if (open == std::string::npos || close == std::string::npos) return object;
+    std::string name = object.substr(open + 1, close - open - 1);
+    return name.rfind("@&-", 0) == 0 ? name.substr(3) : name;
+}
+
+std::string ValueText(const Fields& f, const std::string& key) {
+    const auto at = f.all.find(key);
+    if (at == f.all.end()) return "nothing";
+    return at->second.isNumber ? std::to_string(at->second.number) : at->second.text;
+}
+
+// The diagrams compared: the shipped examples and the users' diagrams beside the clone.
+std::vector<fs::path> Diagrams(const fs::path& folder) {
+    std::vector<fs::path> found;
+    if (fs::is_directory(folder))
+        for (const auto& entry : fs::directory_iterator(folder))
+            if (entry.path().extension() == ".vld") found.push_back(entry.path());
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
+const fs::path kRoot = fs::path(VELMORA_TEST_DATA) / ".." / "..";
+
+class FieldRoundTrip : public ::testing::Test {
+protected:
+    void SetUp() override {
+        // A test of a table is named "Name/case": one folder, not two.
+        std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::replace(name.begin(), name.end(), '/', '_');
+        dir = fs::temp_directory_path() / ("velmora_tdml_fields_" + std::to_string(::getpid()) + "_" + name);
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    // Exports src, imports the file, and holds the log against the fields that differ.
+    void ExpectTheLogNamesWhatDiffers(CTimingDoc& src) {
+        const std::string file = (dir / "round.tdml").string();
+        ASSERT_TRUE(src.Files().ExportTdml(file));
+        ASSERT_FALSE(app.shown.empty());
+        const std::vector<std::string> log = app.shown.back();
+        CTimingDoc back;
+        ASSERT_TRUE(back.Files().ImportTdml(file));
+
+        const Fields before = FieldsOf(src), after = FieldsOf(back);
+        std::set<std::string> differing;
+        for (const auto& [key, value] : before.all) {
+            const auto at = after.all.find(key);
+            if (at == after.all.end() || !(at->second == value)) differing.insert(key);
+        }
+        for (const auto& [key, value] : after.all)
+            if (!before.all.count(key)) differing.insert(key);
+
+        // Every differing field is named by a log line of its topic; every such line names a
+        // field that differs.
+        std::set<const LogTopic*> named;
+        for (const std::string& key : differing) {
+            const std::string object = key.substr(0, key.find('|')), field = key.substr(key.find('|') + 1);
+            const LogTopic* topic = TopicOf(object, field);
+            const auto line = std::find_if(log.begin(), log.end(), [&](const std::string& l) {
+                return topic && l.find(topic->line) != std::string::npos &&
+                       (!topic->perObject || l.find("'" + ShownName(object) + "'") != std::string::npos);
+            });
+            if (topic && line != log.end()) named.insert(topic);
+            else ADD_FAILURE() << key << " comes back as " << ValueText(after, key) << " (was "
+                               << ValueText(before, key) << "), and the log does not say so";
+        }
+        for (const std::string& line : log) {
+            const auto topic = std::find_if(std::begin(kTopics), std::end(kTopics),
+                                            [&](const LogTopic& t) { return line.find(t.line) != std::string::npos; });
+            if (topic == std::end(kTopics)) {
+                EXPECT_NE(line.rfind("WARNING", 0), 0u) << "a warning this test does not know: " << line;
+                continue;
+            }
+            EXPECT_TRUE(named.count(&*topic)) << "the log names what comes back whole: " << line;
+        }
+    }
+
+    fs::path dir;
+    LogCapturingApp app;
+    ScopedMessageCapture messages;
+};
+
+class ExamplesAndCases : public FieldRoundTrip, public ::testing::WithParamInterface<std::string> {};
+
+TEST_P(ExamplesAndCases, TheLogNamesEveryFieldThatComesBackDifferent) {
+    const fs::path source = GetParam();
+    if (!fs::exists(source))
+        GTEST_SKIP() << source << " is absent: the users' diagrams come with a copy of shared/ beside the clone";
+    CTimingDoc src;
+    ASSERT_TRUE(src.Files().OnOpenDocument(source.string()));
+    ExpectTheLogNamesWhatDiffers(src);
+}
+
+Waveform* AddRow(CTimingDoc& doc, const char* name, std::int32_t kind, std::vector<std::pair<int, double>> records) {
+    Waveform* w = NewWaveform();
+    w->kind = kind;
+    CopyName(w->name, name);
+    w->height = 700;
+    w->initialState = kStateLow;
+    w->labelType = kLabelDefault;
+    w->condensed = 1;
+    w->bitIndex = -1;
+    w->risingMin = w->risingMax = w->fallingMin = w->fallingMax = kUncertaintyUnset;
+    w->edges = ListCreate();
+    for (auto [state, duration] : records) ListAppend(w->edges, NewEdge(nullptr, kLabelDefault, state, duration));
+    RenumberEdges(w);
+    ListAppend(doc.m_waveforms, w);
+    return w;
+}
+
+// What a diagram holds that the standard's elements have no place for comes back all the same:
+// a derived clock's source and factor, a row's label text, a bus's initial value and bit rows,
+// a clock's uneven jitter, a graduation that follows its ruler's label place, a sample event's
+// host row, and a contact bounce on a sloped row.
+TEST_F(FieldRoundTrip, WhatTheStandardHasNoPlaceForComesBack) {
+    CTimingDoc src;
+    src.m_diagramSettings.displayUnit = kUnitNs;
+    src.m_diagramSettings.endOfDiagram = 200e6;
+    Waveform* clk = AddRow(src, "CLK", kKindClock, {});
+    clk->clockPeriod = 20e6;
+    clk->dutyCycle = 50;
+    clk->risingMin = 1e6;
+    clk->risingMax = 3e6;
+    clk->fallingMin = clk->fallingMax = 0.5e6;
+    Waveform* half = AddRow(src, "HALF", kKindClock, {});
+    half->clockPeriod = 40e6;
+    half->dutyCycle = 50;
+    CopyName(half->sourceClock, "CLK");
+    half->frequencyFactor = 0.5;
+    Waveform* a = AddRow(src, "A", kKindSignal, {{kStateHigh, 30e6}, {kStateBounce, 10e6}, {kStateLow, 50e6}});
+    a->labelText = CopyHeapText("ready %v");
+    a->slopedEdges = 1;
+    Edge* bounce = static_cast<Edge*>(SFirst(a->edges)->next->item);
+    bounce->peakCount = 2;
+    bounce->minUncertainty = bounce->maxUncertainty = 0.0;
+    Waveform* bus = AddRow(src, "D[1:0]", kKindBus, {{kStateValid, 40e6}, {kStateInvalid, 40e6}});
+    bus->msb = 1;
+    bus->bitCount = 2;
+    CopyName(bus->initialValue, "3");
+    bus->condensed = 0;
+    {
+        CommitScope scope(src);
+        src.Timing().RegenerateClockEdges();
+        src.Buses().UpdateAllBusRows();
+    }
+    CustomRuler* ruler = NewCustomRuler();
+    CopyName(ruler->name, "@&-Ruler1");
+    ruler->height = 600;
+    ruler->endTime = 100e6;
+    ruler->labelPosition = 1;
+    RulerGraduation* g = NewRulerGraduation();  // follows the ruler's label place
+    g->time = 50e6;
+    ListAppend(ruler->graduations, g);
+    ListAppend(src.m_waveforms, ruler);
+    src.m_sampleEvents = ListCreate();
+    SampleEvent* sample = NewSampleEvent();
+    CopyName(sample->name, "S1");
+    CopyName(sample->triggerRow, "CLK");
+    sample->edge = 1;
+    CopyName(sample->secondRow, "A");
+    CopyName(sample->hostRow, "A");
+    sample->time = 60e6;
+    sample->font = app.Settings().SampleEventFont;
+    sample->colour = app.Settings().SampleEventColor;
+    ListAppend(src.m_sampleEvents, sample);
+    ExpectTheLogNamesWhatDiffers(src);
+}
+
+std::vector<std::string> AllDiagrams() {
+    std::vector<std::string> all;
+    for (const fs::path& p : Diagrams(kRoot / "resources" / "examples")) all.push_back(p.string());
+    const std::vector<fs::path> cases = Diagrams(kRoot / ".." / "shared" / "cases");
+    if (cases.empty()) all.push_back((kRoot / ".." / "shared" / "cases" / "(none)").string());
+    for (const fs::path& p : cases) all.push_back(p.string());
+    return all;
+}
+
+INSTANTIATE_TEST_SUITE_P(Diagrams, ExamplesAndCases, ::testing::ValuesIn(AllDiagrams()),
+                         [](const ::testing::TestParamInfo<std::string>& info) {
+                             std::string name = fs::path(info.param).stem().string();
+                             for (char& c : name)
+                                 if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                             return name + "_" + std::to_string(info.index);
+                         });
+
+}  // namespace
