@@ -9,6 +9,8 @@ SANITIZE_BUILD ?= build-sanitize
 SANITIZE_ARGS ?=
 SANITIZE_TESTS := test_platform test_settings test_document test_tdml test_view test_dialogs test_shell
 TSAN_BUILD ?= build-tsan
+# One libFuzzer target per file under fuzz/.
+FUZZ_TARGETS := $(patsubst fuzz/%.cpp,fuzz_%,$(wildcard fuzz/*.cpp))
 JOBS ?= $(shell nproc)
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 PACKAGES := build-essential cmake ninja-build ccache pkg-config libwxgtk3.2-dev \
@@ -58,9 +60,9 @@ test: build
 fuzz: deps
 	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -G Ninja -DVELMORA_GUI=OFF -DVELMORA_TESTS=OFF \
 	  -DVELMORA_BENCH=OFF -DVELMORA_FUZZ=ON -DVELMORA_SANITIZE=ON -DVELMORA_ASSERTS=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo
-	cmake --build $(FUZZ_BUILD) -j $(JOBS)
-	@runs=(); for f in $(FUZZ_BUILD)/fuzz/fuzz_*; do \
-	  [ -x "$$f" ] || continue; name=$$(basename $$f); corpus=fuzz/corpus/$${name#fuzz_}; \
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target $(FUZZ_TARGETS)
+	@runs=(); for name in $(FUZZ_TARGETS); do \
+	  f=$(FUZZ_BUILD)/fuzz/$$name; corpus=fuzz/corpus/$${name#fuzz_}; \
 	  mkdir -p $(FUZZ_BUILD)/corpus/$$name; \
 	  runs+=("$$name=$$f -max_total_time=$(FUZZ_SECONDS) -rss_limit_mb=2048 -timeout=10 $(FUZZ_BUILD)/corpus/$$name $$( [ -d $$corpus ] && echo $$corpus )"); \
 	done; \
