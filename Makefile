@@ -9,6 +9,8 @@ SANITIZE_BUILD ?= build-sanitize
 SANITIZE_ARGS ?=
 SANITIZE_TESTS := test_platform test_settings test_document test_tdml test_view test_dialogs test_shell
 TSAN_BUILD ?= build-tsan
+# One libFuzzer target per file under fuzz/.
+FUZZ_TARGETS := $(patsubst fuzz/%.cpp,fuzz_%,$(wildcard fuzz/*.cpp))
 JOBS ?= $(shell nproc)
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 PACKAGES := build-essential cmake ninja-build ccache pkg-config libwxgtk3.2-dev \
@@ -54,30 +56,27 @@ test: build
 	GDK_BACKEND=x11 xvfb-run -a -s "-screen 0 1600x1000x24 -noreset" ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
 # libFuzzer targets under AddressSanitizer and UndefinedBehaviorSanitizer, assertions on, each run
-# FUZZ_SECONDS.
+# FUZZ_SECONDS, side by side (one per core, JOBS at most), each its own log printed in turn.
 fuzz: deps
 	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -G Ninja -DVELMORA_GUI=OFF -DVELMORA_TESTS=OFF \
 	  -DVELMORA_BENCH=OFF -DVELMORA_FUZZ=ON -DVELMORA_SANITIZE=ON -DVELMORA_ASSERTS=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo
-	cmake --build $(FUZZ_BUILD) -j $(JOBS)
-	@set -e; for f in $(FUZZ_BUILD)/fuzz/fuzz_*; do \
-	  [ -x "$$f" ] || continue; name=$$(basename $$f); corpus=fuzz/corpus/$${name#fuzz_}; \
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target $(FUZZ_TARGETS)
+	@runs=(); for name in $(FUZZ_TARGETS); do \
+	  f=$(FUZZ_BUILD)/fuzz/$$name; corpus=fuzz/corpus/$${name#fuzz_}; \
 	  mkdir -p $(FUZZ_BUILD)/corpus/$$name; \
-	  echo "== $$name for $(FUZZ_SECONDS) s"; \
-	  $$f -max_total_time=$(FUZZ_SECONDS) -rss_limit_mb=2048 -timeout=10 $(FUZZ_BUILD)/corpus/$$name $$( [ -d $$corpus ] && echo $$corpus ); \
-	done
+	  runs+=("$$name=$$f -max_total_time=$(FUZZ_SECONDS) -rss_limit_mb=2048 -timeout=10 $(FUZZ_BUILD)/corpus/$$name $$( [ -d $$corpus ] && echo $$corpus )"); \
+	done; \
+	tools/run_apart.sh $(JOBS) $(FUZZ_BUILD)/logs fuzz "$${runs[@]}"
 
 # Configures build folder $(1) with clang and the flags $(2), optimised with assertions on, builds
-# the display-free test programs, runs each whole in one process with the environment $(3), then
-# names those that failed ($(4): what the closing line calls the run).
+# the display-free test programs, runs each whole in one process with the environment $(3), side by
+# side (JOBS at most), then names those that failed ($(4): what the closing line calls the run).
 define sanitized_tests
 	CC=clang CXX=clang++ cmake -S . -B $(1) -G Ninja -DVELMORA_GUI=OFF -DVELMORA_BENCH=OFF \
 	  $(2) -DVELMORA_ASSERTS=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo
 	cmake --build $(1) -j $(JOBS) --target $(SANITIZE_TESTS)
-	@failed=; for t in $(SANITIZE_TESTS); do \
-	  echo "== $$t"; \
-	  ( cd $(1)/tests && $(3) ./$$t --gtest_brief=1 $(SANITIZE_ARGS) ) || failed="$$failed $$t"; \
-	done; \
-	if [ -n "$$failed" ]; then echo "$(4) failed:$$failed"; exit 1; fi; echo "$(4): every program passed"
+	@tools/run_apart.sh $(JOBS) $(1)/logs $(4) \
+	  $(foreach t,$(SANITIZE_TESTS),"$(t)=cd $(1)/tests && $(3) ./$(t) --gtest_brief=1 $(SANITIZE_ARGS)")
 endef
 
 # The display-free test programs under AddressSanitizer (with its leak check) and

@@ -496,12 +496,6 @@ DrawnRun RunUntilDrawn(Display* display, const std::vector<std::string>& args, c
     return result;
 }
 
-// Our mean times (until drawn, until settled) by shape, for the viewer's ratios in the same run.
-std::map<int, std::pair<double, double>>& OwnDrawnMs() {
-    static std::map<int, std::pair<double, double>> ms;
-    return ms;
-}
-
 // A program's runs summed, and their counters: shown_ms, the window mapped; settled_ms, its
 // data pixels the same over four looks (WaitUntilSettled); its own peak once settled.
 struct DrawnTotals {
@@ -515,8 +509,8 @@ struct DrawnTotals {
     }
 };
 
-// Adds a run, timed until drawn; false when it failed (the benchmark is skipped with why).
-bool Add(benchmark::State& state, const DrawnRun& run, const char* program, DrawnTotals& totals) {
+// Adds a run to the totals; false when it failed (the benchmark is skipped with why).
+bool Count(benchmark::State& state, const DrawnRun& run, const char* program, DrawnTotals& totals) {
     if (!run.settled) {
         const std::string why = !run.started ? std::string(program) + " could not be started"
                                 : !run.shown ? std::string(program) + " showed no window"
@@ -525,11 +519,17 @@ bool Add(benchmark::State& state, const DrawnRun& run, const char* program, Draw
         state.SkipWithError(why.c_str());
         return false;
     }
-    state.SetIterationTime(run.drawnMs / 1e3);
     totals.shownMs += run.shownMs;
     totals.drawnMs += run.drawnMs;
     totals.settledMs += run.settledMs;
     totals.peak = std::max(totals.peak, run.peakRssMB);
+    return true;
+}
+
+// Adds a run as Count does, and times the iteration by it, until drawn.
+bool Add(benchmark::State& state, const DrawnRun& run, const char* program, DrawnTotals& totals) {
+    if (!Count(state, run, program, totals)) return false;
+    state.SetIterationTime(run.drawnMs / 1e3);
     return true;
 }
 
@@ -551,6 +551,14 @@ const ShapeFiles* StartShapeRun(benchmark::State& state, int shape, Display*& di
     return &files;
 }
 
+// One start of our program on a shape's design file, in a home of its own (as start_program.cpp).
+DrawnRun RunOwnUntilDrawn(Display* display, const ShapeFiles& files) {
+    const std::string title = "Velmora - " + std::filesystem::path(files.Design()).filename().string();
+    PrivateHome home;
+    return RunUntilDrawn(display, {VELMORA_PROGRAM, files.Design()}, home.Environment(),
+                         [&](const std::string& name) { return name == title; }, OwnRowData);
+}
+
 // Our program started with the design file of shape state.range(0) (its own home, as
 // start_program.cpp), timed from its launch until its diagram window is mapped and its rows are
 // drawn in it: kDrawnPixels of the colour it draws them in at this zoom (OwnRowData). Counters:
@@ -563,17 +571,10 @@ void BM_OpenUntilDrawn(benchmark::State& state) {
     const ShapeFiles* shapeFiles = StartShapeRun(state, shape, display);
     if (!shapeFiles) return;
     const ShapeFiles& files = *shapeFiles;
-    const std::string title = "Velmora - " + std::filesystem::path(files.Design()).filename().string();
     DrawnTotals totals;
-    for (auto _ : state) {
-        PrivateHome home;
-        const DrawnRun run = RunUntilDrawn(display, {VELMORA_PROGRAM, files.Design()}, home.Environment(),
-                                           [&](const std::string& name) { return name == title; }, OwnRowData);
-        if (!Add(state, run, "the program", totals)) break;
-    }
+    for (auto _ : state)
+        if (!Add(state, RunOwnUntilDrawn(display, files), "the program", totals)) break;
     XCloseDisplay(display);
-    const double n = static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
-    OwnDrawnMs()[shape] = {totals.drawnMs / n, totals.settledMs / n};
     ReportCounts(state, files.Counts().opened);
     totals.Report(state, "peak_rss_MB");
 }
@@ -587,9 +588,11 @@ void BM_OpenUntilDrawn(benchmark::State& state) {
 // ours has every row in its diagram (the viewer then holds every row's changes unpacked), 0 for
 // the rows its window shows only (kShownTraces; the others stay packed). Counters: shown_ms,
 // settled_ms and peer_peak_rss_MB (DrawnTotals; the peak is the viewer's own VmHWM); signals,
-// value_changes and traces, what the VCD holds and the view shows; own_to_peer and
-// own_to_peer_settled, our BM_OpenUntilDrawn times (until drawn, until settled) over the
-// viewer's, when it ran before in this run.
+// value_changes and traces, what the VCD holds and the view shows. Each iteration also starts our
+// program on the same rows, before the viewer in one iteration and after it in the next, so that
+// both programs' runs share the same minutes of the machine's load: own_to_peer,
+// own_to_peer_settled and own_to_peer_peak_rss are our times (until drawn, until settled) and
+// peak over the viewer's, from these paired runs.
 void BM_PeerViewerOpen(benchmark::State& state) {
     const int shape = static_cast<int>(state.range(0));
     const bool trim = state.range(1) != 0, everyRow = state.range(2) != 0;
@@ -599,26 +602,31 @@ void BM_PeerViewerOpen(benchmark::State& state) {
     const ShapeFiles* shapeFiles = StartShapeRun(state, shape, display);
     if (!shapeFiles) return;
     const ShapeFiles& files = *shapeFiles;
-    DrawnTotals totals;
-    for (auto _ : state) {
+    const auto peerRun = [&] {
         PrivateHome home;
         std::vector<std::string> env = home.Environment();
         if (trim) env.push_back("GLIBC_TUNABLES=glibc.malloc.trim_threshold=268435456");
-        const DrawnRun run =
-            RunUntilDrawn(display, {"gtkwave", "--rcvar", "do_initial_zoom_fit 1", files.Vcd(), files.Save(everyRow)}, env,
-                          [](const std::string& name) { return name.rfind("GTKWave - ", 0) == 0; }, PeerTraceData);
-        if (!Add(state, run, "GTKWave (make bench installs the gtkwave package)", totals)) break;
+        return RunUntilDrawn(display, {"gtkwave", "--rcvar", "do_initial_zoom_fit 1", files.Vcd(), files.Save(everyRow)},
+                             env, [](const std::string& name) { return name.rfind("GTKWave - ", 0) == 0; },
+                             PeerTraceData);
+    };
+    DrawnTotals totals, own;
+    bool ownFirst = true;
+    for (auto _ : state) {
+        if (ownFirst && !Count(state, RunOwnUntilDrawn(display, files), "the program", own)) break;
+        if (!Add(state, peerRun(), "GTKWave (make bench installs the gtkwave package)", totals)) break;
+        if (!ownFirst && !Count(state, RunOwnUntilDrawn(display, files), "the program", own)) break;
+        ownFirst = !ownFirst;
     }
     XCloseDisplay(display);
-    const double n = static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
     state.counters["signals"] = files.Counts().vcdSignals;
     state.counters["value_changes"] = files.Counts().vcdChanges;
     state.counters["traces"] = everyRow ? files.Counts().vcdSignals : std::min<double>(kShownTraces, files.Counts().vcdSignals);
     totals.Report(state, "peer_peak_rss_MB");
-    const auto own = OwnDrawnMs().find(shape);
-    if (own != OwnDrawnMs().end() && totals.drawnMs > 0.0 && totals.settledMs > 0.0) {
-        state.counters["own_to_peer"] = own->second.first / (totals.drawnMs / n);
-        state.counters["own_to_peer_settled"] = own->second.second / (totals.settledMs / n);
+    if (totals.drawnMs > 0.0 && own.drawnMs > 0.0 && totals.peak > 0.0) {
+        state.counters["own_to_peer"] = own.drawnMs / totals.drawnMs;
+        state.counters["own_to_peer_settled"] = own.settledMs / totals.settledMs;
+        state.counters["own_to_peer_peak_rss"] = own.peak / totals.peak;
     }
 }
 
@@ -628,8 +636,9 @@ void BM_PeerViewerOpen(benchmark::State& state) {
 BENCHMARK(BM_FirstEditInOpenedWindow)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_OpenDesignWindow)->Arg(200)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_OpenDesignWindow)->Arg(2000)->Unit(benchmark::kMillisecond)->Iterations(1);
-// Each shape: ours, then the viewer as it runs by default and without trimming its heap, with
-// every row's trace and with the shown rows' only.
+// Each shape: ours, then the viewer (each of its runs paired with one of ours) as it runs by
+// default and without trimming its heap, with every row's trace and with the shown rows' only (the
+// same picture as ours on the screen).
 BENCHMARK(BM_OpenUntilDrawn)->Arg(kDesignShape)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
 BENCHMARK(BM_PeerViewerOpen)->ArgsProduct({{kDesignShape}, {0, 1}, {1, 0}})->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
 BENCHMARK(BM_OpenUntilDrawn)->Arg(kSimulatorShape)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();

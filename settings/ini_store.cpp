@@ -53,24 +53,45 @@ std::string_view TrimBlanks(std::string_view s) {
     return s;
 }
 
-// Holds an exclusive advisory lock on "<path>.lock" for its lifetime (best effort).
+// Holds an exclusive advisory lock on "<path>.lock" for its lifetime (best effort), and removes
+// the lock file as it lets go, so that no file is left beside the store once it is written. A
+// writer that waited on a file its holder removed meanwhile locks the one there now instead.
 class FileLock {
 public:
-    explicit FileLock(const std::string& path) {
-        m_fd = ::open((path + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-        if (m_fd >= 0) {
-            while (::flock(m_fd, LOCK_EX) != 0 && errno == EINTR) {
+    explicit FileLock(const std::string& path) : m_path(path + ".lock") {
+        for (;;) {
+            m_fd = ::open(m_path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+            if (m_fd < 0) return;
+            int rc;
+            while ((rc = ::flock(m_fd, LOCK_EX)) != 0 && errno == EINTR) {
             }
+            if (rc != 0) return;  // no lock to be had here: written without it, the file left alone
+            if (StillNamed()) break;
+            ::close(m_fd);
         }
+        m_locked = true;
     }
     ~FileLock() {
-        if (m_fd >= 0) ::close(m_fd);
+        if (m_fd < 0) return;
+        if (m_locked) ::unlink(m_path.c_str());  // while locked: no other writer holds this name
+        ::close(m_fd);
     }
     FileLock(const FileLock&) = delete;
     FileLock& operator=(const FileLock&) = delete;
 
 private:
+    // Whether the file locked is still the one the name leads to: not when the holder before
+    // removed it while this one waited.
+    bool StillNamed() const {
+        struct stat held {}, named {};
+        if (::fstat(m_fd, &held) != 0) return true;
+        if (::stat(m_path.c_str(), &named) != 0) return errno != ENOENT;
+        return held.st_dev == named.st_dev && held.st_ino == named.st_ino;
+    }
+
+    std::string m_path;
     int m_fd = -1;
+    bool m_locked = false;
 };
 
 int MakeParentFolder(const std::string& path) {

@@ -602,6 +602,7 @@ TEST_F(LoadSave, SavedBytesMatchWhatEarlierBuildsWrote) {
 
 // A save streams the file: one long row takes no buffer the size of its bytes.
 TEST_F(LoadSave, SavingALongRowTakesNoMemoryOfItsSize) {
+    if (!AllocationsSteerable()) GTEST_SKIP() << "this build cannot make operator new refuse (ThreadSanitizer)";
     constexpr int kEdges = 200000;  // about 12 MB in the file
     CTimingDoc doc;
     AddSignal(doc, "long");

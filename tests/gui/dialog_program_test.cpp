@@ -137,8 +137,18 @@ TEST_F(WindowManagedProgramTest, TheHelpOfADialogStaysAboveTheMainWindow) {
     ASSERT_TRUE(WaitUntilIdle(m_display, pid));
     ASSERT_GT(FindStacked(m_display, help).index, FindStacked(m_display, main).index);
 
-    // An empty spot of the dialog, right of its Size box.
-    ClickAt(m_display, dialog.x + dialog.width - 60, dialog.y + dialog.height - 110);
+    // An empty spot of the dialog that the help does not cover: right of its Size box, or on a
+    // screen too small for the two side by side, between Help and Cancel at its foot.
+    const Stacked shown = FindStacked(m_display, help);
+    const auto covered = [&](int x, int y) {
+        constexpr int kTitle = 32, kBorder = 8;  // the manager's frame around the help
+        return x >= shown.x - kBorder && x < shown.x + shown.width + kBorder && y >= shown.y - kTitle &&
+               y < shown.y + shown.height + kBorder;
+    };
+    int spotX = dialog.x + dialog.width - 60, spotY = dialog.y + dialog.height - 110;
+    if (covered(spotX, spotY)) spotX = dialog.x + dialog.width / 2, spotY = dialog.y + dialog.height - 28;
+    if (covered(spotX, spotY)) GTEST_SKIP() << "the help covers the whole dialog on a screen this small";
+    ClickAt(m_display, spotX, spotY);
     ASSERT_TRUE(WaitFor(
         [&] {
             const int top = FindStacked(m_display, "Copy to ClipBoard").index;

@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
+#include <vector>
 
 #include "settings/ini_store.h"
 
@@ -259,6 +262,27 @@ TEST_F(SettingsStoreTest, TwoInstancesMergeTheirWrites) {
     for (const auto& entry : fs::directory_iterator(fs::path(m_file).parent_path()))
         EXPECT_TRUE(entry.path().filename() == "Velmora.ini" || entry.path().filename() == "Velmora.ini.lock")
             << "left behind: " << entry.path();
+}
+
+// Writers racing on one file each wait their turn on the lock file, and the last to let go
+// removes it: nothing but the store is left in its folder.
+TEST_F(SettingsStoreTest, WritersAtOnceKeepEveryValueAndLeaveNoLockFile) {
+    constexpr int kWriters = 4, kValues = 40;
+    std::vector<std::thread> writers;
+    std::atomic<int> failed{0};
+    for (int w = 0; w < kWriters; ++w)
+        writers.emplace_back([&, w] {
+            IniStore store(m_file);
+            for (int i = 0; i < kValues; ++i)
+                if (store.Write("Settings\\Global", "V" + std::to_string(w) + "-" + std::to_string(i), "1") != 0) ++failed;
+        });
+    for (auto& t : writers) t.join();
+    EXPECT_EQ(failed, 0);
+    IniStore reader(m_file);
+    EXPECT_EQ(reader.Names("Settings\\Global").size(), std::size_t{kWriters * kValues});
+    std::vector<std::string> left;
+    for (const auto& entry : fs::directory_iterator(fs::path(m_file).parent_path())) left.push_back(entry.path().filename());
+    EXPECT_EQ(left, std::vector<std::string>{"Velmora.ini"});
 }
 
 TEST_F(SettingsStoreTest, UnwritableOrOversizedFilesAreReportedNotLost) {
