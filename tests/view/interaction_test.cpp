@@ -408,6 +408,30 @@ TEST_F(DragTest, StripTexts) {
     EXPECT_EQ(strips, 1);
 }
 
+// An edge between two whole units reads the same in the strip and in the time cursor's box, with
+// the mouse on either side of it: both give the edge's time, rounded the one way.
+TEST_F(DragTest, StripAndTimeCursorReadAnEdgeBetweenUnitsAlike) {
+    Waveform* u = AddSignal("u", {{kStateLow, 17.5}, {kStateHigh, 20}});
+    Make();
+    auto cursorBox = [&] {
+        std::string text;
+        for (const FeedbackShape& s : ui->Feedback().Shapes())
+            if (s.kind == FeedbackKind::LabelBox) text = s.text;
+        return text;
+    };
+    for (double ns : {17.4, 17.6}) {
+        ui->OnMouseLeave();
+        Move(ns, Mid(u));
+        ASSERT_EQ(host.status, "Edit Edge") << ns;
+        EXPECT_EQ(HoverInfoText(view->Transform(), HitAt(ns, Mid(u))), "Time:18 ns, Earl Uncert:0 ns, Lat Uncert:0 ns") << ns;
+        EXPECT_EQ(cursorBox(), "18") << ns;
+    }
+    // Off the edge the box keeps the time under the mouse.
+    ui->OnMouseLeave();
+    Move(27.4, Mid(u));
+    EXPECT_EQ(cursorBox(), "27");
+}
+
 // An edge without uncertainty of its own takes its row's default, in the strip as in the band and
 // in the hover frame around it; the trailing edge too.
 TEST_F(DragTest, StripAndFrameGiveTheUncertaintyTheBandIsDrawnWith) {

@@ -41,11 +41,18 @@ const char* InitialLetter(const Waveform* w) {
 
 }  // namespace
 
+double ReadOutTime(const ViewTransform& view, const HitResult& hit, double mouseTime) {
+    const Waveform* w = hit.Wave();
+    if (hit.kind != kHoverEdge || !w) return mouseTime;
+    return hit.next ? view.Doc().EdgeTime(w, hit.next->index) : hit.time;
+}
+
+int ReadOutUnits(const ViewTransform& view, double time) { return RoundHalf(time / view.UnitFactor()); }
+
 std::string HoverInfoText(const ViewTransform& view, const HitResult& hit) {
     const DiagramSource& doc = view.Doc();
-    const double f = view.UnitFactor();
     const char* unit = TimeUnitLabel(view.Unit());
-    auto U = [&](double t) { return RoundHalf(t / f); };
+    auto U = [&](double t) { return ReadOutUnits(view, t); };
     const WaveformNames names(doc.Waveforms());
     auto rowTime = [&](const char* row, int index) {
         const Waveform* w = names.Find(row);
@@ -89,7 +96,7 @@ std::string HoverInfoText(const ViewTransform& view, const HitResult& hit) {
             // The uncertainty the band is drawn with: an edge without its own takes its row's
             // default, and so does the trailing edge, whose time is the end of the last state.
             const TransitionSpan span = SpanOfTransition(doc, w, hit.edge ? hit.edge->state : w->initialState, hit.next);
-            const double t = hit.next ? doc.EdgeTime(w, hit.next->index) : hit.time;
+            const double t = ReadOutTime(view, hit, hit.time);
             return Format("Time:%d %s, Earl Uncert:%d %s, Lat Uncert:%d %s", U(t), unit, U(span.early), unit,
                           U(span.late), unit);
         }

@@ -11,4 +11,12 @@ class ViewTransform;
 // The strip's text for a hit; empty for kinds that have none.
 std::string HoverInfoText(const ViewTransform& view, const HitResult& hit);
 
+// The time every read-out gives for the point: on an edge the edge's own time (the trailing
+// edge's is the end of the last state), elsewhere the time under the mouse. One pixel spans a
+// stretch of time, so the mouse on an edge drawn at 17.5 may stand at 17.4; the strip and the
+// time cursor both read the edge then, and so round the same time the same way.
+double ReadOutTime(const ViewTransform& view, const HitResult& hit, double mouseTime);
+// A time in whole display units, halves away from zero: the one rounding of every read-out.
+int ReadOutUnits(const ViewTransform& view, double time);
+
 }  // namespace view

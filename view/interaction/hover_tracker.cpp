@@ -1,5 +1,7 @@
 #include "view/interaction/hover_tracker.h"
 
+#include "view/interaction/hover_info.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -345,7 +347,10 @@ void HoverTracker::TimeCursorShapes(std::vector<FeedbackShape>& out) const {
     out.push_back(below);
     const DiagPoint d = m_ctx.ToDiagram(l);
     char text[32];
-    std::snprintf(text, sizeof text, "%d", std::max(0, RoundHalf(d.t / m_ctx.Unit())));
+    // With the Pointer the edge under the mouse is what a click or What's This names; a tool that
+    // places something at the mouse keeps the mouse's own time.
+    const double t = m_ctx.mode == ToolPointer ? ReadOutTime(view.Transform(), m_ctx.hover, d.t) : d.t;
+    std::snprintf(text, sizeof text, "%d", std::max(0, ReadOutUnits(view.Transform(), t)));
     const TextExtent e = m_ctx.host.MeasureText(text, GetZoomedFont(set.RulerFont, 1.0));
     FeedbackShape box;
     box.kind = FeedbackKind::LabelBox;
