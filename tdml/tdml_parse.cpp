@@ -318,13 +318,13 @@ bool Parser::FinishUserDefined() {
             } else if (SameName(k, "DefaultFont")) {
                 m_ann->defaultFont = SameName(v, "True");
             } else if (SameName(k, "SnapTarget")) {
-                return Int(v, &m_ann->snapTarget, 0, 1);
+                OptionalInt(v, &m_ann->snapTarget, 0, 1);
             } else if (SameName(k, "TieRow")) {
                 m_ann->tieRow = v;
                 m_ann->hasTie = true;
             } else if (SameName(k, "TieEdge")) {
                 m_ann->hasTie = true;
-                return Int(v, &m_ann->tieEdge, -2, 2000000000);
+                OptionalInt(v, &m_ann->tieEdge, -2, 2000000000);
             }
             return true;
         case UdOwner::Top:

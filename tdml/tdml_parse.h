@@ -211,7 +211,7 @@ struct ParseAnnotation {
     // the row and transition.
     bool hasTie = false;
     std::string tieRow;
-    int tieEdge = 0;
+    int tieEdge = -2;  // any edge
     int snapTarget = 0;
 };
 
