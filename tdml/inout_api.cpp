@@ -61,6 +61,8 @@ std::int32_t SetInOutFormat(std::FILE* stream, std::int32_t format, std::int32_t
     // What an earlier run left is forgotten, not freed (its reset call freed it).
     s.fonts.clear();
     s.userValues.clear();
+    s.spacerWritten = s.bounceConverted = s.othersReadDifferently = false;
+    s.earlyElementStarts.clear();
     s.internalCc = nullptr;
     s.idCounter = 1000000;
     s.unitFs = 1e6;
@@ -74,6 +76,7 @@ void Fmt_OutReset() {
     State& s = S();
     s.fonts.clear();
     s.userValues.clear();
+    s.earlyElementStarts.clear();
     DestroyInternalCc();
 }
 

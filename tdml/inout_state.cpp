@@ -144,6 +144,11 @@ void Log(const std::string& line) {
     if (s.messages) AddMessageText(s.messages, line.c_str());
 }
 
+void LogOtherReaders(const std::string& line) {
+    S().othersReadDifferently = true;
+    Log(line);
+}
+
 const char* LocationKeyword(std::int32_t location) {
     return location == 0 ? "Boundary" : location == tdml::kFollowRulerLocation ? "Ruler" : "Center";
 }

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "document/model/records.h"
@@ -40,6 +41,13 @@ struct State {
     double unitFs = 1e6;               // femtoseconds per display unit of the diagram
     // Diagram texts that TDML has no element for, written as top-level user-defined values.
     std::vector<std::pair<std::string, std::string>> userValues;
+    // What a reader of the file's standard content sees differently, for the log's closing lines.
+    bool spacerWritten = false;
+    bool bounceConverted = false;
+    bool othersReadDifferently = false;  // any line said what another reader moves or changes
+    // The earliest time (te, fs) of each edge element written earlier than its edge: a reader
+    // places what points at the element there.
+    std::unordered_map<std::int32_t, double> earlyElementStarts;
 
     // Reader.
     std::unique_ptr<tdml::TdmlDocument> doc;
@@ -76,6 +84,9 @@ std::string UnitValueAsFileTime(double value);
 std::string HexColour(Colour c);
 
 void Log(const std::string& line);
+// A line about what a reader of the file's standard content moves or changes (one that does not
+// take our own user-defined values and attributes).
+void LogOtherReaders(const std::string& line);
 
 // Label keywords and state letters of the file.
 const char* LabelTypeKeyword(std::int32_t type, bool relationshipForm);

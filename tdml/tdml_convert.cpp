@@ -284,14 +284,16 @@ bool Converter::ConvertSignal(std::size_t index) {
         w->hidden = !s.show;
         w->slopedEdges = s.sloped || s.slopedKept;
         w->labelType = s.labelType;
-        // A clock's jitter is split evenly; other rows' defaults stay unset.
-        w->risingMin = w->risingMax = s.clock ? s.jitterRising / 2 : kUncertaintyUnset;
-        w->fallingMin = w->fallingMax = s.clock ? s.jitterFalling / 2 : kUncertaintyUnset;
+        // A clock's jitter is split evenly; the file gives other rows no defaults: none. Our own
+        // files name the defaults that these would not give back.
+        w->risingMin = w->risingMax = s.clock ? s.jitterRising / 2 : 0.0;
+        w->fallingMin = w->fallingMax = s.clock ? s.jitterFalling / 2 : 0.0;
         if (const auto& u = s.uncertainties) {
-            w->risingMin = (*u)[0];
-            w->risingMax = (*u)[1];
-            w->fallingMin = (*u)[2];
-            w->fallingMax = (*u)[3];
+            auto value = [](double v) { return v < 0.0 ? kUncertaintyUnset : v; };
+            w->risingMin = value((*u)[0]);
+            w->risingMax = value((*u)[1]);
+            w->fallingMin = value((*u)[2]);
+            w->fallingMax = value((*u)[3]);
         }
         w->labelText = CopyHeapTextOrNone(s.labelText.c_str());
         w->condensed = 1;
@@ -669,6 +671,11 @@ void Converter::ConvertAnnotation(const tdml::ParseAnnotation& a) {
         }
         if (a.hasXpos) an->x = a.xpos;
         if (a.hasYpos) an->y = a.ypos;
+        an->snapTarget = a.snapTarget;
+        if (a.ePtr.empty() && a.hasTie) {
+            CopyName(an->rowName, a.tieRow.c_str());
+            an->edgeIndex = a.tieEdge;
+        }
         an->text = CopyHeapText(a.text.c_str());
         an->hidden = 0;
         an->useDefaultFont = a.defaultFont ? 1 : 0;
@@ -677,7 +684,8 @@ void Converter::ConvertAnnotation(const tdml::ParseAnnotation& a) {
         FreeAnnotation(an);
         throw;
     }
-    if (!a.text.empty()) {
+    // Our own values (xpos, ypos) give the place itself; the standard's offsets only steps near it.
+    if (!a.text.empty() && !(a.hasXpos && a.hasYpos)) {
         std::string head = a.text.size() >= 15 ? a.text.substr(0, 15) + "..." : a.text;
         for (char& c : head)
             if (c == '\r' || c == '\n') c = ' ';

@@ -265,7 +265,8 @@ bool Parser::FinishUserDefined() {
                 for (int i = 0; i < 4; ++i)
                     if (SameName(k, kUncertainties[i])) {
                         if (!m_sig->uncertainties) m_sig->uncertainties.emplace();
-                        OptionalTime(v, &(*m_sig->uncertainties)[i]);
+                        if (SameName(v, "Unset")) (*m_sig->uncertainties)[i] = -1.0;
+                        else OptionalTime(v, &(*m_sig->uncertainties)[i]);
                     }
             }
             return true;
@@ -316,6 +317,14 @@ bool Parser::FinishUserDefined() {
                 return Int(v, &m_ann->attachMode, 0, 2);
             } else if (SameName(k, "DefaultFont")) {
                 m_ann->defaultFont = SameName(v, "True");
+            } else if (SameName(k, "SnapTarget")) {
+                OptionalInt(v, &m_ann->snapTarget, 0, 1);
+            } else if (SameName(k, "TieRow")) {
+                m_ann->tieRow = v;
+                m_ann->hasTie = true;
+            } else if (SameName(k, "TieEdge")) {
+                m_ann->hasTie = true;
+                OptionalInt(v, &m_ann->tieEdge, -2, 2000000000);
             }
             return true;
         case UdOwner::Top:

@@ -150,7 +150,8 @@ struct ParseSignal {
     bool condensed = true;  // a bus drawn as one row
     bool bitRow = false;    // one bit of the bus above it
     int bitIndex = -1;
-    // Default uncertainties in their own values: rising min, max, falling min, max.
+    // Default uncertainties in their own values: rising min, max, falling min, max; negative
+    // where the file says "Unset".
     std::optional<std::array<double, 4>> uncertainties;
     // A row may hold millions.
     ParseEdgeList edges;
@@ -206,6 +207,12 @@ struct ParseAnnotation {
     bool defaultFont = false;  // drawn in the settings' annotation font and colour
     double ypos = 0.0;
     int attachMode = -1;
+    // The edge a free annotation names (kept for when it is attached again): none given, or
+    // the row and transition.
+    bool hasTie = false;
+    std::string tieRow;
+    int tieEdge = -2;  // any edge
+    int snapTarget = 0;
 };
 
 struct ParseFont {

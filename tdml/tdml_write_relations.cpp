@@ -1,4 +1,5 @@
 // TDML writer: relationships, time breaks, sample events, flag events and annotations.
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -158,10 +159,17 @@ std::int32_t WriteRelationship(const RelationshipOut& r) {
         if (r.type == kKindSampleEvent) {
             e = EdgeIdByIndex(r.sourceRow, r.sourceEdge);
         } else {
-            // Other readers take the edge at or before the time; ours takes the time itself ("Time").
+            // Other readers place the item at the earliest time of the edge element it points at
+            // (the edge at or before its time); ours takes the time itself ("Time").
             bool exact = false;
             double found = 0.0;
             e = FindEdgeIdAtTime(r.type == kKindTimeBreak ? nullptr : r.sourceRow, r.time, &exact, &found);
+            const auto early = S().earlyElementStarts.find(e);
+            const double placed = early == S().earlyElementStarts.end() ? found : early->second;
+            if (e && std::fabs(placed - r.time) > std::max(1.0, std::fabs(r.time) * 1e-9))
+                LogOtherReaders(std::string("WARNING: TDML incompatibility - ") + type + " '" + r.name +
+                                "' snapped to closest source edge #" +
+                                FormatInt(static_cast<long long>(RoundHalfAway(placed / S().unitFs))));
         }
         if (!e) {
             ReportMissing(type, r.name, "refers to a row or edge that is not a waveform edge of the diagram");
@@ -390,9 +398,24 @@ std::int32_t OutAnnotation(Annotation* a) {
     if (edgeId) s += "    <user.defined><key>AttachMode</key><user.value>" + FormatInt(a->attachMode) +
                      "</user.value></user.defined>\n";
     if (a->useDefaultFont) s += "    <user.defined><key>DefaultFont</key><user.value>True</user.value></user.defined>\n";
+    if (a->snapTarget) s += "    <user.defined><key>SnapTarget</key><user.value>" + FormatInt(a->snapTarget) +
+                            "</user.value></user.defined>\n";
+    // A free annotation keeps the edge it names, which attaching it again starts from.
+    if (!edgeId && (a->rowName[0] || a->edgeIndex != kAnyEdge)) {
+        s += "    <user.defined><key>TieRow</key><user.value>" + Esc(a->rowName) + "</user.value></user.defined>\n";
+        s += "    <user.defined><key>TieEdge</key><user.value>" + FormatInt(a->edgeIndex) +
+             "</user.value></user.defined>\n";
+    }
     s += "    <code.listing id=\"" + NextElementId() + "\">\n";
     if (a->text && *a->text) {
         std::string text = a->text;
+        // The standard's offsets are in coarse steps from a reference that other readers lay
+        // out their own way; ours takes xpos and ypos.
+        std::string head = text.size() >= 15 ? text.substr(0, 15) + "..." : text;
+        for (char& c : head)
+            if (c == '\r' || c == '\n') c = ' ';  // one line of the log, as the import writes it
+        LogOtherReaders("WARNING: Annotation positioning incompatibility with TDML - Annotation '" + head +
+                        "' has been displaced");
         std::size_t pos = 0;
         for (;;) {
             std::size_t crlf = text.find("\r\n", pos);

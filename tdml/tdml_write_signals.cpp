@@ -93,6 +93,7 @@ std::int32_t WriteRuler(CustomRuler* r) {
 }
 
 std::int32_t WriteSeparator(WaveformSeparator* sep) {
+    S().spacerWritten = true;
     std::string s = "  <signal id=\"" + NextElementId() + "\">\n";
     s += "    <conn.ptr conn.id=\"" + FormatElementId(sep->connectionId) + "\"></conn.ptr>\n";
     s += "    <user.defined><key>isSpacer</key><user.value>True</user.value></user.defined>\n";
@@ -118,6 +119,14 @@ bool HasContactBounce(const Waveform* w) {
     return false;
 }
 
+// Other readers draw a sloped row's bounces as square edges, and the row with them.
+bool WarnIfContactBounce(const Waveform* w) {
+    if (!HasContactBounce(w)) return false;
+    LogOtherReaders("WARNING: '" + std::string(w->name) +
+                    "' contains Contact Bounces, converted to Squared signal edges (un-sloped)");
+    return true;
+}
+
 // One e element; `nominal` is written when earliest and latest differ, so that an asymmetric
 // uncertainty reads back to the same edge time.
 std::string EdgeElement(const std::string& id, const char* letter, int locked, double te, double t, double tl) {
@@ -131,6 +140,16 @@ std::string EdgeElement(const std::string& id, const char* letter, int locked, d
 }
 
 constexpr int kMaxPreambleElements = 100000;
+
+// Whether a break or a flag may point at an edge element of w: breaks take any row's, flags
+// their trigger row's.
+bool MayBePointedAtByTime(const Waveform* w) {
+    const State& st = S();
+    if (st.timeBreaks && ListCount(*st.timeBreaks) > 0) return true;
+    for (const FlagEvent* f : SItems<FlagEvent>(st.flagEvents ? *st.flagEvents : nullptr))
+        if (NamesEqual(f->triggerRow, w->name)) return true;
+    return false;
+}
 
 std::int32_t WriteEdges(Waveform* w) {
     if (!w->edges || ListCount(w->edges) == 0) return 0;
@@ -193,6 +212,7 @@ std::int32_t WriteEdges(Waveform* w) {
     }
     if (!Out(s)) return -5;
 
+    const bool keepEarlyStarts = MayBePointedAtByTime(w);
     bool wroteAny = false;
     for (; node; node = node->next) {
         Edge* e = static_cast<Edge*>(node->item);
@@ -246,6 +266,8 @@ std::int32_t WriteEdges(Waveform* w) {
                                       FileTime(e->minUncertainty) + "\" bounce.grid.at.end=\"" +
                                       (e->gridPosition ? "1" : "0") + "\"");
             state = kStateBounce;
+            // Whatever the row's slope, other readers see the run, not the bounce.
+            st.bounceConverted = true;
             wroteAny = true;
             if (!Out(s)) return -5;
             continue;
@@ -256,6 +278,7 @@ std::int32_t WriteEdges(Waveform* w) {
             s += EdgeElement(id, StateLetter(e->state), e->locked, 0.0, 0.0, 0.0);
         } else {
             s += EdgeElement(id, StateLetter(e->state), e->locked, t - u1, t, t + u2);
+            if (keepEarlyStarts && FileTime(t - u1) != FileTime(t)) st.earlyElementStarts[e->exportId] = t - u1;
         }
         if (t < 0.1) w->firstEdgeId = e->exportId;
         bool hasExpr = e->ValueExpr() && *e->ValueExpr();
@@ -321,15 +344,16 @@ std::string RowValues(const Waveform* w) {
     // An expanded bus keeps its bit rows below it in the diagram.
     if (w->kind == kKindBus && !w->condensed) s += ud("Condensed", "False");
     if (w->bitRow) s += ud("BitRow", FormatInt(w->bitIndex));
-    // A reader halves a clock's jitter, and leaves the other rows' defaults unset (none).
+    // A reader halves a clock's jitter, and reads the other rows' defaults as 0.
     const bool readBack = w->kind == kKindClock ? w->risingMin == w->risingMax && w->fallingMin == w->fallingMax
-                                                : w->risingMin <= 0.0 && w->risingMax <= 0.0 && w->fallingMin <= 0.0 &&
-                                                      w->fallingMax <= 0.0;
+                                                : w->risingMin == 0.0 && w->risingMax == 0.0 && w->fallingMin == 0.0 &&
+                                                      w->fallingMax == 0.0;
     if (!readBack) {
-        s += ud("Uncertainty.RisingMin", FileTime(w->risingMin));
-        s += ud("Uncertainty.RisingMax", FileTime(w->risingMax));
-        s += ud("Uncertainty.FallingMin", FileTime(w->fallingMin));
-        s += ud("Uncertainty.FallingMax", FileTime(w->fallingMax));
+        auto value = [](double v) { return v == kUncertaintyUnset ? std::string("Unset") : FileTime(v); };
+        s += ud("Uncertainty.RisingMin", value(w->risingMin));
+        s += ud("Uncertainty.RisingMax", value(w->risingMax));
+        s += ud("Uncertainty.FallingMin", value(w->fallingMin));
+        s += ud("Uncertainty.FallingMax", value(w->fallingMax));
     }
     return s;
 }
@@ -368,10 +392,11 @@ std::int32_t WriteWaveform(Waveform* w) {
     s += ArrowHeadValues(w);
     s += RowValues(w);
     // Other readers draw a bounce's run of plain edges square; ours makes the bounce again.
-    if (w->slopedEdges && HasContactBounce(w)) s += "  " + Ud("SlopedEdges", "True");
+    const bool squared = w->slopedEdges && WarnIfContactBounce(w);
+    if (squared) s += "  " + Ud("SlopedEdges", "True");
     s += "    <waveform id=\"" + NextElementId() + "\" locked=\"" + (w->locked ? "1" : "0") + "\" show=\"" +
          (w->hidden ? "0" : "1") + "\" e.label.type=\"" + LabelTypeKeyword(w->labelType, false) + "\"";
-    if (w->slopedEdges && !HasContactBounce(w))
+    if (w->slopedEdges && !squared)
         s += ">\n";
     else
         s += " rising.slope.degrees=\"90\" falling.slope.degrees=\"90\">\n";
@@ -483,6 +508,11 @@ std::int32_t OutFooter(const char* date, const char* description, const char* de
              "</user.value>\n  </user.defined>\n";
     s += "</timing.diagram>\n";
     if (!Out(s)) return -5;
+    if (st.spacerWritten) LogOtherReaders("WARNING: ALL Spacers converted to Signal (Empty waveform)");
+    if (st.bounceConverted)
+        LogOtherReaders("All Contact Bounces converted to signal edges. Contact Bounce has no equivalent definition in TDML");
+    if (st.othersReadDifferently)
+        Log("NOTE: Velmora reads back as they were the items that the lines above say other TDML readers change");
     return 0;
 }
 

@@ -103,6 +103,8 @@ TEST_F(TdmlCommands, ExportProposesTheTitleAndLogsBesideTheFile) {
         " ",
         "TDML Conversion of '" + target + "'",
         " ",
+        "WARNING: ALL Spacers converted to Signal (Empty waveform)",
+        "NOTE: Velmora reads back as they were the items that the lines above say other TDML readers change",
         "Target file '" + target + "' is generated",
         "This log has been written to '" + log + "'",
         "End of TDML conversion",

@@ -1,6 +1,8 @@
 // The shipped examples and the diagrams users made, exported as TDML and imported again, compared
 // record by record and field by field with what they were: every field that differs is named in
-// the export's log, and nothing the log names comes back whole.
+// the export's log, and nothing the log names comes back whole. The same file read by its
+// standard content only (as a reader that follows the format reads it) is held against the lines
+// that say what such a reader moves or changes.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -8,11 +10,16 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <map>
+#include <regex>
 #include <set>
+#include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "document/bus_rows.h"
@@ -45,9 +52,8 @@ struct Field {
 // Every stored field of every record, keyed "object|field" ("row 'A'|sourceClock"). Left out:
 // what the program works out again at each layout or export, and what is in effect in no state
 // the record is in (a row's grid settings while it draws no grid line, the clock fields of a row
-// that is no clock, a base clock's factor, the bit number of a row that is no bit row, the place
-// on a row of a free annotation, the font of an annotation in the default font, the maximum of
-// a parameter of one value).
+// that is no clock, a base clock's factor, the bit number of a row that is no bit row, the font
+// of an annotation in the default font, the maximum of a parameter of one value).
 class Fields {
 public:
     std::map<std::string, Field> all;
@@ -176,10 +182,9 @@ Fields FieldsOf(const CTimingDoc& d) {
     n = 0;
     for (const Annotation* x : SItems<Annotation>(d.m_annotations)) {
         const std::string o = "annotation " + std::to_string(n++);
-        INT(hidden); NUM(x); NUM(y); INT(attachMode); INT(useDefaultFont); TXT(text);
-        if (x->attachMode != 0) {
-            INT(snapTarget); TXT(rowName); INT(edgeIndex);
-        }
+        // A free annotation keeps the edge it names too: attaching it again starts there.
+        INT(hidden); NUM(x); NUM(y); INT(attachMode); INT(useDefaultFont); TXT(text); INT(snapTarget); TXT(rowName);
+        INT(edgeIndex);
         if (!x->useDefaultFont) {
             FONT(font); INT(colour);
         }
@@ -241,6 +246,139 @@ std::string ValueText(const Fields& f, const std::string& key) {
     return at->second.isNumber ? std::to_string(at->second.number) : at->second.text;
 }
 
+// The file as a reader that follows the standard reads it: our own user-defined values, and the
+// attributes only our reader knows (a bounce's run, an edge's nominal time), taken out.
+std::string StandardContent(std::string text) {
+    static const std::string kOpen = "<user.defined>", kClose = "</user.defined>";
+    for (std::size_t at = text.find(kOpen); at != std::string::npos; at = text.find(kOpen, at)) {
+        const std::size_t end = text.find(kClose, at);
+        if (end == std::string::npos) break;
+        text.erase(at, end + kClose.size() - at);
+    }
+    static const std::regex kOwnAttributes(R"re( (bounce\.[a-z.]+|nominal\.t)="[^"]*")re");
+    return std::regex_replace(text, kOwnAttributes, "");
+}
+
+std::string ReadText(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The lines that say what another reader moves or changes.
+bool SpeaksOfOtherReaders(const std::string& line) {
+    for (const char* part : {"snapped to closest source edge", "Annotation positioning incompatibility",
+                             "contains Contact Bounces", "All Contact Bounces converted", "ALL Spacers converted"})
+        if (line.find(part) != std::string::npos) return true;
+    return false;
+}
+
+std::vector<std::string> Sorted(std::vector<std::string> lines) {
+    std::sort(lines.begin(), lines.end());
+    return lines;
+}
+
+std::vector<std::string> LinesWith(const std::vector<std::string>& log, const char* part) {
+    std::vector<std::string> found;
+    for (const std::string& l : log)
+        if (l.find(part) != std::string::npos) found.push_back(l);
+    return Sorted(found);
+}
+
+bool SameTime(double a, double b) { return std::fabs(a - b) <= std::max(1.0, std::fabs(a) * 1e-9); }
+
+std::string Displaced(const char* text) {
+    std::string head = std::strlen(text) >= 15 ? std::string(text, 15) + "..." : text;
+    for (char& c : head)
+        if (c == '\r' || c == '\n') c = ' ';
+    return "WARNING: Annotation positioning incompatibility with TDML - Annotation '" + head + "' has been displaced";
+}
+
+// The "displaced" lines that `after`'s annotations call for: those with a text whose place or tie
+// is not what it was in `before`.
+std::vector<std::string> DisplacedLines(const CTimingDoc& before, const CTimingDoc& after) {
+    std::vector<std::string> lines;
+    SListNode* b = SFirst(after.m_annotations);
+    for (const Annotation* a : SItems<Annotation>(before.m_annotations)) {
+        const Annotation* x = b ? static_cast<const Annotation*>(b->item) : nullptr;
+        if (b) b = b->next;
+        if (!a->text || !*a->text) continue;  // a line could not name it
+        const bool moved = !x || !SameTime(a->x, x->x) || std::fabs(a->y - x->y) > 0.5 ||
+                           a->attachMode != x->attachMode ||
+                           (a->attachMode != 0 && (std::strcmp(a->rowName, x->rowName) != 0 || a->edgeIndex != x->edgeIndex));
+        if (moved) lines.push_back(Displaced(a->text));
+    }
+    return Sorted(lines);
+}
+
+// The export's lines for what a reader of `standard` (the file's standard content read back)
+// moves or changes of `src`.
+std::vector<std::string> OtherReaderLines(const CTimingDoc& src, const CTimingDoc& standard) {
+    std::vector<std::string> lines;
+    const double unit = TimeUnitFemtoseconds(src.m_diagramSettings.displayUnit);
+    auto snapped = [&](const std::string& type, const std::string& name, double at) {
+        lines.push_back("WARNING: TDML incompatibility - " + type + " '" + name + "' snapped to closest source edge #" +
+                        std::to_string(std::llround(at / unit)));
+    };
+    for (const FlagEvent* f : SItems<FlagEvent>(src.m_flagEvents)) {
+        const FlagEvent* read = nullptr;
+        for (const FlagEvent* g : SItems<FlagEvent>(standard.m_flagEvents))
+            if (std::strcmp(g->name, f->name) == 0) read = g;
+        if (!read) {
+            ADD_FAILURE() << "another reader loses flag '" << f->name << "'";
+            continue;
+        }
+        if (!SameTime(f->time, read->time)) snapped(NamesEqual(f->flagType, "Wait") ? "Wait" : "Sample", f->name, read->time);
+    }
+    SListNode* readBreak = SFirst(standard.m_timeBreaks);
+    int n = 0;
+    for (const TimeBreak* b : SItems<TimeBreak>(src.m_timeBreaks)) {
+        ++n;
+        if (!readBreak) {
+            ADD_FAILURE() << "another reader loses time break " << n;
+            continue;
+        }
+        const double at = static_cast<const TimeBreak*>(readBreak->item)->time;
+        readBreak = readBreak->next;
+        if (!SameTime(b->time, at)) snapped("Break", "Break" + std::to_string(n), at);
+    }
+    const std::vector<std::string> displaced = DisplacedLines(src, standard);
+    lines.insert(lines.end(), displaced.begin(), displaced.end());
+    bool separators = false, bounces = false;
+    for (const void* item : SItems<const void>(src.m_waveforms)) {
+        if (KindOf(item) == kKindSeparator) {
+            // An empty signal in its place.
+            const std::string name = GetObjectNamePtr(item) + 3;
+            SListNode* read = FindWaveformByName(name.c_str(), standard.m_waveforms);
+            EXPECT_TRUE(read && KindOf(read->item) == kKindSignal &&
+                        ListCount(static_cast<const Waveform*>(read->item)->edges) == 0)
+                << "separator '" << name << "' is read as an empty signal";
+            separators = true;
+        }
+        if (!IsWaveformKind(KindOf(item))) continue;
+        const auto* w = static_cast<const Waveform*>(item);
+        SListNode* node = FindWaveformByName(w->name, standard.m_waveforms);
+        if (!node) continue;
+        const auto* read = static_cast<const Waveform*>(node->item);
+        auto bounceCount = [](const Waveform* x) {
+            int count = 0;
+            for (const Edge* e : SItems<Edge>(x->edges)) count += e->state == kStateBounce;
+            return count;
+        };
+        if (bounceCount(read) < bounceCount(w)) {
+            bounces = true;
+            if (w->slopedEdges && !read->slopedEdges)
+                lines.push_back("WARNING: '" + std::string(w->name) +
+                                "' contains Contact Bounces, converted to Squared signal edges (un-sloped)");
+        }
+    }
+    if (separators) lines.push_back("WARNING: ALL Spacers converted to Signal (Empty waveform)");
+    if (bounces)
+        lines.push_back("All Contact Bounces converted to signal edges. Contact Bounce has no equivalent definition in TDML");
+    return Sorted(lines);
+}
+
 // The diagrams compared: the shipped examples and the users' diagrams beside the clone.
 std::vector<fs::path> Diagrams(const fs::path& folder) {
     std::vector<fs::path> found;
@@ -273,6 +411,9 @@ protected:
         const std::vector<std::string> log = app.shown.back();
         CTimingDoc back;
         ASSERT_TRUE(back.Files().ImportTdml(file));
+        // Our reader says "displaced" of an annotation only when it does not come back in place.
+        EXPECT_EQ(LinesWith(app.shown.back(), "has been displaced"), DisplacedLines(src, back));
+        ExpectTheLogNamesWhatOtherReadersChange(src, file, log);
 
         const Fields before = FieldsOf(src), after = FieldsOf(back);
         std::set<std::string> differing;
@@ -301,10 +442,39 @@ protected:
             const auto topic = std::find_if(std::begin(kTopics), std::end(kTopics),
                                             [&](const LogTopic& t) { return line.find(t.line) != std::string::npos; });
             if (topic == std::end(kTopics)) {
-                EXPECT_NE(line.rfind("WARNING", 0), 0u) << "a warning this test does not know: " << line;
+                // Lines about other readers are held against the standard reading (above).
+                EXPECT_TRUE(SpeaksOfOtherReaders(line) || line.rfind("WARNING", 0) != 0)
+                    << "a warning this test does not know: " << line;
                 continue;
             }
             EXPECT_TRUE(named.count(&*topic)) << "the log names what comes back whole: " << line;
+        }
+    }
+
+    // The file read by its standard content: every line of the export log about another reader
+    // names something that such a reader moves or changes, and everything it moves or changes
+    // has its line; rows that are no clocks have no default uncertainties there.
+    void ExpectTheLogNamesWhatOtherReadersChange(const CTimingDoc& src, const std::string& file,
+                                                 const std::vector<std::string>& log) {
+        const fs::path standardFile = dir / "standard.tdml";
+        {
+            std::ofstream out(standardFile, std::ios::binary);
+            out << StandardContent(ReadText(file));
+        }
+        CTimingDoc standard;
+        ASSERT_TRUE(standard.Files().ImportTdml(standardFile.string()));
+        std::vector<std::string> said;
+        for (const std::string& line : log)
+            if (SpeaksOfOtherReaders(line)) said.push_back(line);
+        EXPECT_EQ(Sorted(said), OtherReaderLines(src, standard)) << "the export log against the standard reading";
+        EXPECT_EQ(LinesWith(app.shown.back(), "has been displaced"), DisplacedLines(src, standard))
+            << "the import log of the standard reading";
+        for (const void* item : SItems<const void>(standard.m_waveforms)) {
+            const auto* w = static_cast<const Waveform*>(item);
+            if (IsWaveformKind(KindOf(item)) && KindOf(item) != kKindClock) {
+                EXPECT_TRUE(w->risingMin == 0.0 && w->risingMax == 0.0 && w->fallingMin == 0.0 && w->fallingMax == 0.0)
+                    << "row '" << w->name << "' has default uncertainties in a file that gives none";
+            }
         }
     }
 
@@ -396,14 +566,80 @@ TEST_F(FieldRoundTrip, WhatTheStandardHasNoPlaceForComesBack) {
     sample->font = app.Settings().SampleEventFont;
     sample->colour = app.Settings().SampleEventColor;
     ListAppend(src.m_sampleEvents, sample);
+    // A flag at an uncertain clock edge and a break between edges: other readers place them at
+    // the earliest time of the edge element they point at.
+    src.m_flagEvents = ListCreate();
+    FlagEvent* flag = NewFlagEvent();
+    CopyName(flag->name, "W1");
+    CopyName(flag->flagType, "Wait");
+    CopyName(flag->triggerRow, "CLK");
+    CopyName(flag->hostRow, "A");
+    flag->time = 20e6;
+    flag->font = app.Settings().FlagEventFont;
+    flag->colour = app.Settings().FlagEventColor;
+    ListAppend(src.m_flagEvents, flag);
+    src.m_timeBreaks = ListCreate();
+    TimeBreak* cut = NewTimeBreak();
+    cut->time = 125.5e6;
+    ListAppend(src.m_timeBreaks, cut);
+    // An annotation at an edge, and a free one that names an edge, each keep their edge.
+    src.m_annotations = ListCreate();
+    for (const auto& [mode, edge, text] : {std::tuple{2, 1, "at the rise"}, std::tuple{0, 3, "free, naming an edge"}}) {
+        Annotation* note = NewAnnotation(nullptr, app.Settings().AnnotationFont);
+        note->id = mode + 1;
+        note->attachMode = mode;
+        note->snapTarget = mode ? 1 : 0;
+        CopyName(note->rowName, "A");
+        note->edgeIndex = edge;
+        note->x = 35.5e6;
+        note->y = 2300.0;
+        note->text = CopyHeapText(text);
+        ListAppend(src.m_annotations, note);
+    }
     ExpectTheLogNamesWhatDiffers(src);
+}
+
+// The examples' export logs say what another reader moves or changes: bus_write's break from
+// 330 to 320 ns, events_and_drawings' flags from 100, 160 and 260 ns to 60, 60 and 200 ns, its
+// bounce and its separator, and the annotations of both. (ExamplesAndCases holds each line
+// against the file's standard content read back.)
+TEST_F(FieldRoundTrip, TheExamplesLogsSayWhatAnotherReaderMovesOrChanges) {
+    const struct {
+        const char* file;
+        std::vector<std::string> lines;
+    } kExamples[] = {
+        {"bus_write.vld",
+         {"WARNING: TDML incompatibility - Break 'Break1' snapped to closest source edge #320",
+          "WARNING: Annotation positioning incompatibility with TDML - Annotation 'Acknowledge  re...' has been "
+          "displaced"}},
+        {"events_and_drawings.vld",
+         {"WARNING: TDML incompatibility - Wait 'F1' snapped to closest source edge #60",
+          "WARNING: TDML incompatibility - Wait 'F2' snapped to closest source edge #60",
+          "WARNING: TDML incompatibility - Wait 'F3' snapped to closest source edge #200",
+          "WARNING: Annotation positioning incompatibility with TDML - Annotation 'Free text with ...' has been "
+          "displaced",
+          "WARNING: ALL Spacers converted to Signal (Empty waveform)",
+          "All Contact Bounces converted to signal edges. Contact Bounce has no equivalent definition in TDML"}},
+    };
+    for (const auto& example : kExamples) {
+        SCOPED_TRACE(example.file);
+        CTimingDoc src;
+        ASSERT_TRUE(src.Files().OnOpenDocument((kRoot / "resources" / "examples" / example.file).string()));
+        ASSERT_TRUE(src.Files().ExportTdml((dir / "example.tdml").string()));
+        const std::vector<std::string>& log = app.shown.back();
+        for (const std::string& line : example.lines)
+            EXPECT_NE(std::find(log.begin(), log.end(), line), log.end()) << line;
+    }
 }
 
 std::vector<std::string> AllDiagrams() {
     std::vector<std::string> all;
     for (const fs::path& p : Diagrams(kRoot / "resources" / "examples")) all.push_back(p.string());
-    const std::vector<fs::path> cases = Diagrams(kRoot / ".." / "shared" / "cases");
-    if (cases.empty()) all.push_back((kRoot / ".." / "shared" / "cases" / "(none)").string());
+    // VELMORA_CASES names the folder when the clone is not beside shared/ (a worktree).
+    const char* given = std::getenv("VELMORA_CASES");
+    const fs::path folder = given && *given ? fs::path(given) : kRoot / ".." / "shared" / "cases";
+    const std::vector<fs::path> cases = Diagrams(folder);
+    if (cases.empty()) all.push_back((folder / "(none)").string());
     for (const fs::path& p : cases) all.push_back(p.string());
     return all;
 }

@@ -137,9 +137,15 @@ TEST(TdmlWriterTest, WritesEachRowKindWithItsElements) {
     EXPECT_TRUE(Contains(text, "te=\"3500\" tl=\"3500\"></e>"));
     EXPECT_TRUE(Contains(text, "te=\"4500\" tl=\"4500\"></e>"));
 
-    // Our reader makes the bounce, its sloped row and the separator again: the log says nothing.
+    // Other readers draw the bounce square and the separator as an empty signal: the log says so.
+    // Our reader makes them again.
     EXPECT_TRUE(Contains(text, "<key>SlopedEdges</key><user.value>True</user.value>"));
-    EXPECT_EQ(d.Messages(), std::vector<std::string>{});
+    EXPECT_EQ(d.Messages(),
+              (std::vector<std::string>{
+                  "WARNING: 'S' contains Contact Bounces, converted to Squared signal edges (un-sloped)",
+                  "WARNING: ALL Spacers converted to Signal (Empty waveform)",
+                  "All Contact Bounces converted to signal edges. Contact Bounce has no equivalent definition in TDML",
+                  "NOTE: Velmora reads back as they were the items that the lines above say other TDML readers change"}));
 }
 
 TEST(TdmlWriterTest, WritesRelationshipsEventsBreaksAndAnnotations) {
@@ -212,8 +218,13 @@ TEST(TdmlWriterTest, WritesRelationshipsEventsBreaksAndAnnotations) {
                     "not exported"));
     EXPECT_TRUE(has("WARNING: Setup 'OnSeparator' refers to a row or edge that is not a waveform edge of the "
                     "diagram, not exported"));
-    // A break between edges and an annotation come back where they were: no warning of them.
-    EXPECT_EQ(log.size(), 2u);
+    // Other readers place a break between edges at the edge before it, and an annotation by the
+    // standard's coarse offsets; the flags at an edge and the break at one stay.
+    EXPECT_TRUE(has("WARNING: TDML incompatibility - Break 'Break2' snapped to closest source edge #10"));
+    EXPECT_TRUE(has("WARNING: Annotation positioning incompatibility with TDML - Annotation 'A fifteen chars...' "
+                    "has been displaced"));
+    EXPECT_TRUE(has("WARNING: ALL Spacers converted to Signal (Empty waveform)"));
+    EXPECT_EQ(log.size(), 6u);
 }
 
 TEST(TdmlWriterTest, FailedWritesGiveMinusFiveOrOne) {
