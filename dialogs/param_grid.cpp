@@ -63,6 +63,18 @@ int CParamGrid::TakeRowToShow() {
     return row;
 }
 
+void CParamGrid::SetSelection(const CellRange& range) {
+    m_selection = range;
+    m_selectionToShow = true;
+    Changed();
+}
+
+bool CParamGrid::TakeSelectionToShow() {
+    const bool show = m_selectionToShow;
+    m_selectionToShow = false;
+    return show;
+}
+
 void CParamGrid::Changed() {
     // Within a cell's edit the window follows once, when the edit is done.
     if (m_editing) return;

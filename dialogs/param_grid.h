@@ -60,7 +60,12 @@ public:
     // The widths of Variable, Expression, Value and Description into the diagram's settings.
     void SaveColumnWidths();
     const CellRange& Selection() const { return m_selection; }
-    void SetSelection(const CellRange& range) { m_selection = range; }
+    // Selects the range and has the window show it (a command that moved the selected rows).
+    void SetSelection(const CellRange& range);
+    // The selection the user made in the window, which shows it already.
+    void TakeWindowSelection(const CellRange& range) { m_selection = range; }
+    // Whether the window is to show the selection, once (read and cleared by the window).
+    bool TakeSelectionToShow();
     // The row the window should scroll to, -1 none (read and cleared by the window).
     int TakeRowToShow();
     void EnsureRowVisible(int row) { m_rowToShow = row; }
@@ -106,6 +111,7 @@ private:
     std::vector<std::vector<ParamCell>> m_cells;
     int m_widths[param_grid::kColumns] = {30, 15, 80, 250, 90, 30, 400};
     CellRange m_selection;
+    bool m_selectionToShow = false;
     int m_rowToShow = -1;
     std::function<void()> m_changed;
     std::unordered_map<std::string, int> m_rowOfName;  // folded name without arguments -> row

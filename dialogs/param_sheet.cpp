@@ -1,6 +1,7 @@
 #include "dialogs/param_sheet.h"
 
 #include <algorithm>
+#include <unordered_map>
 #include <vector>
 
 #include "document/app_services.h"
@@ -166,12 +167,38 @@ void CVarView::OnImport() {
     std::string path;
     if (!App().AskFileName(true, App().GetLastFolder(), "Parameters File", "vlv", path)) return;
     ParameterEdit edit(m_diagram);
+    // A replaced parameter's values until its imported expression is worked out: the values its
+    // delays were placed with, kept when the new value is refused.
+    struct Values {
+        double minimum, maximum;
+        std::int32_t isCouple;
+    };
+    std::unordered_map<const Parameter*, Values> before;
+    for (const Parameter* p : DItems<Parameter>(m_diagram.m_parameters))
+        before.emplace(p, Values{p->minimum, p->maximum, p->isCouple});
     std::string message;
-    if (!ImportParametersFile(path, &m_diagram.m_parameters, &message)) {
+    std::vector<Parameter*> merged;
+    if (!ImportParametersFile(path, &m_diagram.m_parameters, &message, &merged)) {
         ShowMessage(message, "Error found", kMsgOk | kMsgIconError);
         return;
     }
-    // Delays valued by replaced parameters follow their new values.
+    for (Parameter* p : merged) {
+        if (auto was = before.find(p); was != before.end()) {
+            p->minimum = was->second.minimum;
+            p->maximum = was->second.maximum;
+            p->isCouple = was->second.isCouple;
+        }
+    }
+    // The imported expressions and what names them are worked out as if typed: a value that
+    // cannot be worked out shows "?", one that breaks a delay "!" and keeps the old value.
+    if (ListHeader* changed = ListCreate()) {
+        for (Parameter* p : merged) DListAppend(changed, p);
+        m_diagram.Parameters().CollectDependentParameters(nullptr, &changed);
+        m_grid.FillGrid();
+        m_grid.RecomputeValues(changed, true);
+        DListDestroy(changed, kDestroyForward, nullptr);
+    }
+    // Delays follow the values taken; a refused value is the one they were placed with.
     m_diagram.Delays().PropagateAllDelays();
     SaveColumnWidths();
     edit.Commit();

@@ -352,6 +352,18 @@ void DiagramParameters::CollectDependentParameters(const char* /*name*/, ListHea
     // every append.
     std::unordered_set<std::string> listed;
     for (const Parameter* entry : DItems<Parameter>(*list)) listed.insert(FoldedStem(entry->name));
+    // Many entries at once (a file imported): every expression is read for its names once, rather
+    // than the whole text searched again for each entry.
+    constexpr std::int32_t kSearchedOneByOne = 32;
+    std::unordered_map<std::string, std::vector<std::size_t>> namingIt;  // by stem: the expressions naming it
+    const bool indexed = ListCount(*list) > kSearchedOneByOne;
+    if (indexed) {
+        for (std::size_t k = 0; k < named.size(); ++k) {
+            auto& [q, names] = named[k];
+            names = FoldedNameTokens(q->expression);
+            for (const std::string& name : *names) namingIt[name].push_back(k);
+        }
+    }
     std::vector<std::size_t> holding;
     for (DListNode* node = DFirst(*list); node; node = node->next) {  // reaches appended entries too
         const auto* entry = static_cast<const Parameter*>(node->item);
@@ -359,6 +371,8 @@ void DiagramParameters::CollectDependentParameters(const char* /*name*/, ListHea
         holding.clear();
         if (stem.empty()) {
             for (std::size_t k = 0; k < named.size(); ++k) holding.push_back(k);
+        } else if (indexed) {
+            if (auto found = namingIt.find(stem); found != namingIt.end()) holding = found->second;
         } else {
             // The C library's search skips ahead where the stem's first letter begins most texts.
             const auto find = [&](std::size_t from) -> std::size_t {

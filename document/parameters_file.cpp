@@ -2,10 +2,12 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <new>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "document/design_file.h"
 #include "document/design_file_io.h"
@@ -80,7 +82,7 @@ ListHeader* ReadParametersFile(BinaryReader& in) {
     return list;
 }
 
-void MergeParameters(ListHeader** list, ListHeader* read) {
+void MergeParameters(ListHeader** list, ListHeader* read, std::vector<Parameter*>* merged) {
     if (!read) return;
     // Where each read record goes (none: appended; else the parameter that takes its values) is
     // worked out before anything moves, so that running out of memory leaves the list as it was.
@@ -88,6 +90,7 @@ void MergeParameters(ListHeader** list, ListHeader* read) {
     // append, which made large files take time growing with the square of their size.
     std::vector<Parameter*> takers;
     std::vector<Parameter*> dropped;  // no node for them: freed once no later record names them
+    std::vector<char> firstTake;      // by record: the first to take its parameter's values
     try {
         std::unordered_map<std::string, Parameter*> byName;
         for (DListNode* n = DFirst(*list); n; n = n->next)
@@ -98,6 +101,14 @@ void MergeParameters(ListHeader** list, ListHeader* read) {
             auto* p = static_cast<Parameter*>(n->item);
             const auto [at, added] = byName.emplace(FoldedStem(p->name), p);
             takers.push_back(added ? nullptr : at->second);
+        }
+        if (merged) {
+            // A name the file holds twice is reported once; the room is taken before anything moves.
+            std::unordered_set<const Parameter*> taken;
+            std::size_t i = 0;
+            for (DListNode* n = DFirst(read); n; n = n->next, ++i)
+                firstTake.push_back(taken.insert(takers[i] ? takers[i] : static_cast<Parameter*>(n->item)).second);
+            merged->reserve(merged->size() + takers.size());
         }
     } catch (const std::bad_alloc&) {
         FreeParameterList(&read);
@@ -123,8 +134,12 @@ void MergeParameters(ListHeader** list, ListHeader* read) {
             own->valueValid = p->valueValid;
             own->violated = 0;
             FreeParameter(p);
+            if (merged && firstTake[k - 1] && std::find(dropped.begin(), dropped.end(), own) == dropped.end())
+                merged->push_back(own);
         } else if (!DListAppend(*list, p)) {
             dropped.push_back(p);
+        } else if (merged) {
+            merged->push_back(p);
         }
     }
     for (Parameter* p : dropped) FreeParameter(p);
@@ -139,7 +154,8 @@ std::string ParametersFileFormatError(const std::string& path) {
 
 std::string ParametersFileReadError(const std::string& path) { return "Error reading file '" + path + "'"; }
 
-bool ImportParametersFile(const std::string& path, ListHeader** list, std::string* message) {
+bool ImportParametersFile(const std::string& path, ListHeader** list, std::string* message,
+                          std::vector<Parameter*>* merged) {
     // Refused by its size before a byte is read: no parameters file is that large.
     struct stat info {};
     if (::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && info.st_size > kMaxParametersFileSize) {
@@ -157,7 +173,7 @@ bool ImportParametersFile(const std::string& path, ListHeader** list, std::strin
             BinaryReader in(bytes);
             read = ReadParametersFile(in);
         }
-        MergeParameters(list, read);
+        MergeParameters(list, read, merged);
     } catch (int code) {
         *message = code == kDesignBadTag    ? ParametersFileFormatError(path)
                    : code == kDesignNoMemory ? std::string(kNoMoreMemoryText)

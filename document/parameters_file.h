@@ -12,6 +12,8 @@
 #include "document/model/list.h"
 #include "platform/binary_stream.h"
 
+struct Parameter;
+
 // Largest parameters file read: 100,000 parameters take about 5 MB.
 constexpr long long kMaxParametersFileSize = 64LL * 1024 * 1024;
 
@@ -29,7 +31,9 @@ ListHeader* ReadParametersFile(BinaryReader& in);
 // argument list ignored) takes every value and text of the read one, keeping its place; others
 // are appended in file order. Takes the records of read over and frees its nodes. Throws
 // std::bad_alloc, before anything moved (read freed, *list as it was), when memory runs out.
-void MergeParameters(ListHeader** list, ListHeader* read);
+// merged (when given) gets the records of *list that took a read one's values, once each, in
+// file order.
+void MergeParameters(ListHeader** list, ListHeader* read, std::vector<Parameter*>* merged = nullptr);
 
 // Messages of the two commands ("%s" the file name).
 std::string ParametersFileOpenError();
@@ -39,6 +43,7 @@ std::string ParametersFileReadError(const std::string& path);    // 62024
 // Reads path and merges it into *list. False, with the message for the user in *message and
 // *list untouched, when the file cannot be read, is not a parameters file (a file larger than
 // kMaxParametersFileSize is refused as one before it is read) or does not fit in memory.
-bool ImportParametersFile(const std::string& path, ListHeader** list, std::string* message);
+bool ImportParametersFile(const std::string& path, ListHeader** list, std::string* message,
+                          std::vector<Parameter*>* merged = nullptr);
 // Writes the list to path through a temporary file; false with the message when it failed.
 bool ExportParametersFile(const std::string& path, const ListHeader* list, std::string* message);

@@ -1,6 +1,7 @@
 #include "dialogs/wx/param_grid_window.h"
 
 #include <algorithm>
+#include <string>
 
 #include <wx/dcclient.h>
 #include <wx/settings.h>
@@ -50,10 +51,10 @@ ParamGridWindow::ParamGridWindow(wxWindow* parent, CParamGrid& grid)
     m_table = new Table(*this, grid);
     SetTable(m_table, true, wxGridSelectCells);
     m_shownRows = m_table->GetNumberRows();
-    SetRowLabelSize(FromDIP(40));
     SetColLabelSize(FromDIP(24));
     SetDefaultRowSize(FromDIP(22), true);
     SetLabelFont(GetLabelFont().Bold());
+    SetRowLabelSize(RowLabelPixels());
     for (int c = 1; c < kColumns; ++c) SetColSize(c - 1, ColumnPixels(c));
     DisableDragRowSize();
     Bind(wxEVT_KEY_DOWN, &ParamGridWindow::OnKeyDown, this);
@@ -69,7 +70,8 @@ ParamGridWindow::~ParamGridWindow() { m_grid.SetChangedCallback(nullptr); }
 void ParamGridWindow::Follow() {
     const int rows = m_table->GetNumberRows();
     const CellRange& s = m_grid.Selection();
-    const bool reselect = s.IsValid() && s.top >= 1 && !ShowsSelection(s);
+    // Only a selection a command made is shown: the user's own is on the screen already.
+    const bool reselect = m_grid.TakeSelectionToShow() && s.IsValid() && s.top >= 1 && !ShowsSelection(s);
     bool columnsChanged = false;
     for (int c = 1; c < kColumns; ++c) columnsChanged = columnsChanged || GetColSize(c - 1) != ColumnPixels(c);
     if (rows == m_shownRows && !columnsChanged && !reselect) {
@@ -89,9 +91,12 @@ void ParamGridWindow::Follow() {
         ProcessTableMessage(removed);
     }
     m_shownRows = rows;
+    if (const int labels = RowLabelPixels(); labels != GetRowLabelSize()) SetRowLabelSize(labels);
     for (int c = 1; c < kColumns; ++c)
         if (GetColSize(c - 1) != ColumnPixels(c)) SetColSize(c - 1, ColumnPixels(c));
     if (reselect) {
+        // The cursor goes with the selection: the next command or key starts from the rows moved.
+        SetGridCursor(s.top - 1, std::max(s.left - 1, 0));
         ClearSelection();
         SelectBlock(s.top - 1, std::max(s.left - 1, 0), s.bottom - 1, std::max(s.right - 1, 0));
     }
@@ -146,6 +151,14 @@ int ParamGridWindow::ColumnPixels(int column) const {
     return width;
 }
 
+int ParamGridWindow::RowLabelPixels() const {
+    // As wide as the widest number of as many digits as the last row's: every row's number fits.
+    const std::size_t digits = std::to_string(std::max(m_table->GetNumberRows(), 1)).size();
+    int widest = 0;
+    for (char d = '0'; d <= '9'; ++d) widest = std::max(widest, TitlePixels(std::string(digits, d)));
+    return std::max(FromDIP(40), widest + FromDIP(12));
+}
+
 int ParamGridWindow::TitlePixels(const std::string& title) const {
     // Measured once for each title and label font: every change of the cells asks again.
     const wxFont font = GetLabelFont();
@@ -168,7 +181,7 @@ void ParamGridWindow::SyncSelection() {
     }
     if (!range.IsValid() && GetGridCursorRow() >= 0)
         range = {GetGridCursorRow() + 1, GetGridCursorCol() + 1, GetGridCursorRow() + 1, GetGridCursorCol() + 1};
-    m_grid.SetSelection(range);
+    m_grid.TakeWindowSelection(range);
 }
 
 void ParamGridWindow::OnMotion(wxMouseEvent& event) {

@@ -38,8 +38,10 @@ private:
     bool ShowsSelection(const CellRange& selection) const;
     // Paints again the cells whose texts or marks changed since they were last painted.
     void RefreshChangedCells();
-    // The width of a column's title in the label font.
+    // The width of a column's title (or a row's number) in the label font.
     int TitlePixels(const std::string& title) const;
+    // The width of the row numbers' column for the rows there are.
+    int RowLabelPixels() const;
 
     CParamGrid& m_grid;
     Table* m_table;

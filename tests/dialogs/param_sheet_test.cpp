@@ -323,6 +323,69 @@ TEST_F(ParamSheetTest, ExportThenImportBringsTheListBack) {
     std::system(("rm -rf " + dir).c_str());
 }
 
+// An imported parameter is worked out from its imported expression, with what names it, as a
+// typed one: the values and error text the file holds are not taken on trust. A value that
+// breaks a delay is marked "!" and keeps the value the delay was placed with.
+TEST_F(ParamSheetTest, AnImportWorksOutTheImportedExpressionsAndMarksWhatTheyBreak) {
+    char pattern[] = "/tmp/vlvmarksXXXXXX";
+    const std::string dir = mkdtemp(pattern);
+    Type(2, kVariable, "Twice");
+    Type(2, kExpression, "Tpd * 2");
+    const auto write = [&](const std::string& name, std::initializer_list<const char*> records) {
+        // name, expression pairs; the stored values are stale on purpose.
+        ListHeader* list = ListCreate();
+        for (auto r = records.begin(); r != records.end(); r += 2) {
+            Parameter* p = NewParameter();
+            p->name = CopyHeapText(r[0]);
+            p->expression = CopyHeapText(r[1]);
+            p->unit = CopyHeapText("a stale error");
+            p->minimum = p->maximum = 20;
+            p->valueValid = 1;
+            DListAppend(list, p);
+        }
+        std::string message;
+        EXPECT_TRUE(ExportParametersFile(dir + "/" + name, list, &message)) << message;
+        FreeParameterList(&list);
+        app.fileNameAnswers = {dir + "/" + name};
+    };
+    // Sig2's edges cannot move: Tpd's delay takes no other value.
+    for (Edge* e : SItems<Edge>(sig2->edges)) e->locked = 1;
+    write("breaks.vlv", {"tpd", "500", "Next", "Tpd + 1", "Bad", "nothing + 1"});
+    sheet->OnImport();
+    const struct {
+        const char* name;
+        const char* flag;
+        const char* value;
+    } marked[] = {
+        {"tpd", "!", "5.00"},  // refused: the value the delay was placed with
+        {"Twice", "", "10.00"},
+        {"Next", "", "6.00"},
+        {"Bad", "?", nullptr},
+    };
+    for (const auto& m : marked) {
+        const int row = RowOf(m.name);
+        ASSERT_GT(row, 0) << m.name;
+        EXPECT_EQ(Text(row, kFlag), m.flag) << m.name;
+        if (m.value) EXPECT_EQ(Text(row, kValue), m.value) << m.name;
+        EXPECT_EQ(Grid().Cell(row, kValue).tip.empty(), *m.flag == 0) << m.name;
+        EXPECT_NE(Grid().Cell(row, kValue).tip, "a stale error") << m.name;
+    }
+    EXPECT_DOUBLE_EQ(At(sig2, 1), 15);
+    EXPECT_EQ(Text(RowOf("tpd"), kExpression), "500");
+
+    // Undone, the marks go; a value the delay takes moves it and its dependant follows.
+    sheet->OnUndo();
+    EXPECT_EQ(Text(1, kFlag), "");
+    for (Edge* e : SItems<Edge>(sig2->edges)) e->locked = 0;
+    write("takes.vlv", {"Tpd", "8"});
+    sheet->OnImport();
+    EXPECT_EQ(Text(1, kFlag), "");
+    EXPECT_EQ(Text(1, kValue), "8.00");
+    EXPECT_EQ(Text(2, kValue), "16.00");
+    EXPECT_DOUBLE_EQ(At(sig2, 1), 18);
+    std::system(("rm -rf " + dir).c_str());
+}
+
 // A file as large as a parameters file may be, one expression filling it: imported, and, when
 // evaluated, refused as soon as its chain of operators is too deep.
 TEST_F(ParamSheetTest, AnExpressionFillingTheLargestFileIsRefusedAtOnce) {

@@ -3,8 +3,12 @@
 // VELMORA_SHOTS set to a folder the window's picture is saved there.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
+#include <wx/dcclient.h>
 #include <wx/frame.h>
 #include <wx/sizer.h>
 #include <wx/uiaction.h>
@@ -306,6 +310,135 @@ TEST_F(ParamSheetWindowTest, EnterOnTheParametersGridCopiesUnlessACellIsEdited) 
             EXPECT_EQ(dlg.m_chosen, "thold");
         }
     }
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<std::string> ParameterNames(const CTimingDoc& doc) {
+    std::vector<std::string> names;
+    for (const Parameter* p : DItems<Parameter>(doc.m_parameters)) names.push_back(p->name);
+    return names;
+}
+
+// Up and Down pressed again and again move the selected parameters a row each time: the
+// selection (and the cursor) go with them, whether one row was clicked or several dragged over.
+TEST_F(ParamSheetWindowTest, UpAndDownPressedTwiceMoveTheSelectedParametersTwoRows) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+    ASSERT_TRUE(EnsureWx());
+    doc.SetTitle("order.vld");
+    CVarDoc sheetDoc(doc);
+    sheetDoc.OnNewDocument();
+    CVarView& sheet = *sheetDoc.Sheet();
+    const std::vector<std::string> order{"a", "b", "c", "d", "e"};
+    for (std::size_t i = 0; i < order.size(); ++i)
+        sheet.Grid().OnEndEditCell(static_cast<int>(i) + 1, param_grid::kVariable, order[i]);
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "Parameters", wxPoint(20, 20), wxSize(900, 400));
+    auto* window = new ParamSheetWindow(frame, sheetDoc);
+    frame->Show();
+    ASSERT_TRUE(WaitUntilShown(*frame));
+    ParamGridWindow* grid = window->Grid();
+    DisplayInput sim;
+    const auto cellAt = [&](int row) {  // a parameter row's Variable cell, on the screen
+        const wxGridCellCoords cell(row - 1, param_grid::kVariable - 1);
+        const wxRect r = grid->BlockToDeviceRect(cell, cell);
+        return grid->GetGridWindow()->ClientToScreen(wxPoint(r.x + r.width / 2, r.y + r.height / 2));
+    };
+    const auto press = [&](int button) {
+        const wxRect r = window->Button(button)->GetScreenRect();
+        ASSERT_TRUE(sim.MouseMove(wxPoint(r.x + r.width / 2, r.y + r.height / 2)));
+        ASSERT_TRUE(sim.MouseClick());
+    };
+    const struct {
+        const char* what;
+        int top, bottom;  // the rows clicked, or dragged over
+        std::vector<std::string> afterUps;
+    } cases[] = {
+        {"one row clicked", 5, 5, {"a", "b", "e", "c", "d"}},
+        {"two rows dragged over", 4, 5, {"a", "d", "e", "b", "c"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(ParameterNames(doc), order);
+        ASSERT_TRUE(sim.MouseMove(cellAt(c.top)));
+        // The button goes up whatever happened while it was held: a later test would start dragging.
+        EXPECT_TRUE(sim.MouseDown());
+        for (int row = c.top; row <= c.bottom; ++row) EXPECT_TRUE(sim.MouseMove(cellAt(row) + wxPoint(0, 3)));
+        const bool dragged = c.bottom > c.top &&
+                             PumpUntil([&] { return grid->IsInSelection(c.bottom - 1, param_grid::kVariable - 1); });
+        ASSERT_TRUE(sim.MouseUp());
+        ASSERT_TRUE(c.bottom == c.top || dragged);
+        ASSERT_TRUE(PumpUntil([&] { return grid->GetGridCursorRow() == c.top - 1; }));
+        press(param_sheet::kUp);
+        const std::vector<std::string> afterOneUp = [&] {
+            std::vector<std::string> names = order;
+            std::rotate(names.begin() + c.top - 2, names.begin() + c.top - 1, names.begin() + c.bottom);
+            return names;
+        }();
+        EXPECT_TRUE(PumpUntil([&] { return ParameterNames(doc) == afterOneUp; }));
+        press(param_sheet::kUp);
+        EXPECT_TRUE(PumpUntil([&] { return ParameterNames(doc) == c.afterUps; }))
+            << "Up twice moved them " << testing::PrintToString(ParameterNames(doc));
+        // What is selected on the screen is what was moved.
+        for (int row = c.top - 2; row <= c.bottom - 2; ++row)
+            EXPECT_TRUE(grid->IsInSelection(row - 1, param_grid::kVariable - 1)) << "row " << row;
+        EXPECT_FALSE(grid->IsInSelection(c.bottom - 2, param_grid::kVariable - 1)) << "row " << c.bottom - 1;
+        SaveShot(*frame, std::string("parameters_up_twice_") + (c.top == c.bottom ? "one" : "two") + ".png");
+        press(param_sheet::kDown);
+        press(param_sheet::kDown);
+        EXPECT_TRUE(PumpUntil([&] { return ParameterNames(doc) == order; }))
+            << "Down twice moved them " << testing::PrintToString(ParameterNames(doc));
+    }
+    sheetDoc.OnCloseDocument();
+    frame->Destroy();
+    ProcessDisplayEvents();
+}
+
+// The row numbers' column is as wide as the largest number needs, when the window opens on a long
+// list and when the list grows under it.
+TEST_F(ParamSheetWindowTest, EveryRowNumberFitsItsColumn) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+    ASSERT_TRUE(EnsureWx());
+    doc.SetTitle("numbers.vld");
+    CVarDoc sheetDoc(doc);
+    sheetDoc.OnNewDocument();
+    CVarView& sheet = *sheetDoc.Sheet();
+    sheet.Grid().OnEndEditCell(1, param_grid::kVariable, "a");
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "Parameters", wxPoint(20, 20), wxSize(900, 400));
+    auto* window = new ParamSheetWindow(frame, sheetDoc);
+    frame->Show();
+    ASSERT_TRUE(WaitUntilShown(*frame));
+    const auto fits = [](ParamGridWindow& grid) {
+        wxClientDC dc(&grid);
+        dc.SetFont(grid.GetLabelFont());
+        int widest = 0;
+        for (int row = 1; row <= grid.GetNumberRows(); row += std::max(1, row / 7))
+            widest = std::max(widest, dc.GetTextExtent(grid.GetRowLabelValue(row - 1)).x);
+        widest = std::max(widest, dc.GetTextExtent(grid.GetRowLabelValue(grid.GetNumberRows() - 1)).x);
+        return widest < grid.GetRowLabelSize();
+    };
+    EXPECT_TRUE(fits(*window->Grid()));
+    for (int i = 2; i <= 100000; ++i) {
+        Parameter* p = NewParameter();
+        p->name = CopyHeapText(("p" + std::to_string(i)).c_str());
+        p->valueValid = 1;
+        DListAppend(doc.m_parameters, p);
+    }
+    sheet.RefreshGrid();
+    ASSERT_EQ(window->Grid()->GetRowLabelValue(window->Grid()->GetNumberRows() - 1), "100001");
+    EXPECT_TRUE(fits(*window->Grid())) << "the list grew";
+    window->Grid()->MakeCellVisible(96511, 0);
+    SaveShot(*frame, "parameters_row_numbers.png");
+
+    frame->Destroy();
+    ProcessDisplayEvents();
+    frame = new wxFrame(nullptr, wxID_ANY, "Parameters", wxPoint(20, 20), wxSize(900, 400));
+    window = new ParamSheetWindow(frame, sheetDoc);
+    EXPECT_TRUE(fits(*window->Grid())) << "opened on the long list";
+    sheetDoc.OnCloseDocument();
+    frame->Destroy();
+    ProcessDisplayEvents();
 }
 
 }  // namespace
