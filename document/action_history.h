@@ -19,12 +19,13 @@
 //
 // How a drag commits: either
 //  - the drag changes nothing but its feedback, and when it ends the view calls the edit
-//    operation (EditEdge, MoveDrawing, ResizeDrawing, MoveFlagEvent, MoveAnnotation, ...),
-//    whose record makes the change; a cancelled drag calls nothing; or
+//    operation (MoveDrawing, ResizeDrawing, MoveFlagEvent, MoveAnnotation, ...), whose record
+//    makes the change; a cancelled drag calls nothing; or
 //  - the drag has changed the diagram as it went (live editing), through a commit it opened at
-//    the press: when it ends the view hands in a copy of what was there before and pushes that
-//    commit (EditEdgeDragged for an edge), and the record is pushed as already performed; a
-//    cancelled drag reverts the commit. Only kinds marked performedByDrag accept this.
+//    the press: when it ends the view pushes that commit (EditEdgeDragged for an edge), and the
+//    record, which keeps what the drag wrote as it was and as the drag left it, is pushed as
+//    already performed; a cancelled drag reverts the commit. Only kinds marked performedByDrag
+//    accept this.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -41,7 +42,7 @@ enum ActionCode : std::int32_t {
     kActSearchReplace = 11,
     kActInsertBreak = 13,
     kActAddState = 15,
-    kActDragEdge = 17,  // an edge dragged in the view; becomes kActEditEdgeTime after its first undo
+    kActDragEdge = 17,  // an edge dragged in the view
     kActStateLevel = 19,
     kActDelState = 21,
     kActEditState = 23,
@@ -124,8 +125,8 @@ struct EditAction {
     double t2 = 0.0;
     double formerX = 0.0;  // a former position or offset kept for undo
     double formerY = 0.0;
-    // Resize of a drawing: both points before the change (x1, y1, x2, y2), so that undo puts
-    // a box back even after perform swapped its corners.
+    // Move and resize of a drawing: both points before the change (x1, y1, x2, y2), so that
+    // undo puts them back exactly, a box even after perform swapped its corners.
     double formerPoints[4] = {};
     // The further records of an undo step of several requests (Commit::Also): performed after
     // this one in order, undone before it in reverse order. Such a step is not repeated.

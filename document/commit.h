@@ -83,6 +83,14 @@ public:
     void Revert();
     // The rows written through the commit since Open, in the order first written.
     const std::vector<Waveform*>& ModifiedRows() const { return m_rows; }
+    // An edge record written through Modify(row, edge) since Open, as it was first found.
+    struct KeptEdge {
+        Waveform* row;
+        Edge* record;
+        Edge was;
+    };
+    // Those records, in the order first written.
+    const std::vector<KeptEdge>& KeptEdges() const { return m_kept; }
 
     // Undoes or redoes one step of the document's history; what it changed.
     static ChangeSet Undo(CTimingDoc& doc);
@@ -94,11 +102,6 @@ private:
     // The commit the history runs its records in: its writes are reported to changes.
     Commit(CTimingDoc& doc, EditChanges& changes) : m_doc(doc), m_reporting(&changes) {}
 
-    struct KeptEdge {
-        Waveform* row;
-        Edge* record;
-        Edge was;
-    };
     // Gives the row a new edge stamp (asserts in debug builds when no commit is in scope).
     static void MarkEdgesChanged(Waveform* row);
     void Note(Waveform* row);

@@ -11,6 +11,7 @@
 #include "document/edge_timing.h"
 #include "document/edit_history.h"
 #include "document/edit_operations.h"
+#include "document/live_edge_edits.h"
 #include "document/model/lookups.h"
 #include "document/model/records.h"
 #include "document/model/unique_names.h"
@@ -123,17 +124,19 @@ void EditOperations::AddState(Waveform* w, double duration) {
     Push(m_doc, EditRequest(kActAddState).TargetName(w->name).Times(duration));
 }
 
-void EditOperations::EditEdge(Waveform* w, std::int32_t k, std::int32_t oldTime, std::int32_t newTime) {
-    Edge* copy = nullptr;
-    if (Edge* e = FindEdgeByIndex(w, k + 2)) copy = CopyEdge(e);
-    const double t1 = (newTime - oldTime) * m_doc.DisplayUnitFactor();
-    Push(m_doc, EditRequest(kActDragEdge).TargetName(w->name).With(copy).Numbers(newTime, oldTime).Times(t1));
+void EditOperations::EditEdge(Waveform* w, std::int32_t k, std::int32_t newTime) {
+    SListNode* n = FindEdgeNodeByIndex(w, k);
+    if (!n) return;
+    // Made as a drag makes it, in one step: to the new time itself, from wherever the transition
+    // stands, whole display units or not.
+    const double now = GetEdgeTime(w, k) + static_cast<Edge*>(n->item)->duration;
+    Commit drag(m_doc);
+    drag.Open();
+    ShiftTransition(drag, w, n, newTime * m_doc.DisplayUnitFactor() - now);
+    EditEdgeDragged(drag, w);
 }
 
-void EditOperations::EditEdgeDragged(Commit& drag, Waveform* w, std::int32_t k, std::int32_t oldTime,
-                                     std::int32_t newTime, Edge* before) {
-    const double t1 = (newTime - oldTime) * m_doc.DisplayUnitFactor();
-    if (before) before->index = k + 2;
+void EditOperations::EditEdgeDragged(Commit& drag, Waveform* w) {
     // The views took the rows' new times as the drag went, so the moves no longer show against
     // what they keep: the relationships and sample events with an end on a row the drag wrote
     // are named, and the views lay out again the rows that host them.
@@ -145,7 +148,8 @@ void EditOperations::EditEdgeDragged(Commit& drag, Waveform* w, std::int32_t k, 
         if (onRow(r->startRow) || onRow(r->endRow)) drag.Modify(r);
     for (const SampleEvent* e : SItems<SampleEvent>(m_doc.m_sampleEvents))
         if (onRow(e->triggerRow) || onRow(e->secondRow)) drag.Modify(e);
-    drag.Stage(EditRequest(kActDragEdge).TargetName(w->name).With(before).Numbers(newTime, oldTime).Times(t1))
+    ListHeader* written = WrittenEdgeTimes(drag);
+    drag.Stage(EditRequest(kActDragEdge).TargetName(w->name).WithList(PayloadKind::kSimpleList, written))
         .PushPerformed();
 }
 

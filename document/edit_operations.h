@@ -40,15 +40,14 @@ public:
     int CanReplaceNames(const char* search, const char* replacement, int caseSensitive, int includeLocked) const;
     void InsertTimeBreak(double time, int style);
     void AddState(Waveform* w, double duration);
-    // Moves transition k (its state record is k + 2) from oldTime to newTime, whole display
-    // units: the move a drag of the edge ends with. The record makes the change.
-    void EditEdge(Waveform* w, std::int32_t k, std::int32_t oldTime, std::int32_t newTime);
-    // The same move when the drag has already made it in the diagram through drag, the live
-    // commit it opened at the press: pushed as one step recorded as performed, whose change set
-    // is what the drag wrote. before is a copy of the state record k + 2 as it was before the
-    // drag (none at the end of the row), taken over.
-    void EditEdgeDragged(Commit& drag, Waveform* w, std::int32_t k, std::int32_t oldTime, std::int32_t newTime,
-                         Edge* before);
+    // Moves transition k (the end of record k) to newTime, in whole display units: the move a
+    // drag of the edge ends with, made in one step. Recorded as the drag's step is.
+    void EditEdge(Waveform* w, std::int32_t k, std::int32_t newTime);
+    // The move of an edge when the drag has already made it in the diagram through drag, the
+    // live commit it opened at the press: pushed as one step recorded as performed, whose change
+    // set is what the drag wrote, and which keeps every edge record the drag wrote as it was and
+    // as the drag left it.
+    void EditEdgeDragged(Commit& drag, Waveform* w);
     // state -1: the next state of the cycle.
     void SetStateLevel(Waveform* w, std::int32_t index, std::int32_t state);
     void DeleteState(Waveform* w, std::int32_t index);

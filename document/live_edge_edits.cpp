@@ -1,6 +1,9 @@
 #include "document/live_edge_edits.h"
 
+#include <cstdlib>
+
 #include "document/commit.h"
+#include "document/object_copies.h"
 
 void ShiftTransition(Commit& commit, Waveform* row, SListNode* node, double delta) {
     if (!node) return;
@@ -19,4 +22,34 @@ void SetEdgeUncertainty(Commit& commit, Waveform* row, Edge* edge, double earlie
     commit.Modify(row, edge);
     edge->minUncertainty = earliest;
     edge->maxUncertainty = latest;
+}
+
+void EdgeTimesWritten::Put(Edge* record, bool edited) const {
+    const double* times = edited ? now : was;
+    record->duration = times[kDuration];
+    record->minUncertainty = times[kEarliest];
+    record->maxUncertainty = times[kLatest];
+}
+
+ListHeader* WrittenEdgeTimes(const Commit& commit) {
+    if (commit.KeptEdges().empty()) return nullptr;
+    ListHeader* list = ListCreate();
+    if (!list) throw -3;
+    for (const Commit::KeptEdge& k : commit.KeptEdges()) {
+        auto* t = static_cast<EdgeTimesWritten*>(std::calloc(1, sizeof(EdgeTimesWritten)));
+        if (!t || !ListAppend(list, t)) {
+            std::free(t);
+            FreeSimpleList(list);
+            throw -3;
+        }
+        CopyName(t->row, k.row->name);
+        t->index = k.record->index;
+        t->was[EdgeTimesWritten::kDuration] = k.was.duration;
+        t->was[EdgeTimesWritten::kEarliest] = k.was.minUncertainty;
+        t->was[EdgeTimesWritten::kLatest] = k.was.maxUncertainty;
+        t->now[EdgeTimesWritten::kDuration] = k.record->duration;
+        t->now[EdgeTimesWritten::kEarliest] = k.record->minUncertainty;
+        t->now[EdgeTimesWritten::kLatest] = k.record->maxUncertainty;
+    }
+    return list;
 }

@@ -23,6 +23,20 @@ Drawing* DrawingToWrite(CTimingDoc& doc, const char* name) {
     return d;
 }
 
+// Both points of a drawing, kept in the record and given back.
+void KeepPoints(EditAction* act, const Drawing* d) {
+    act->formerPoints[0] = d->x1;
+    act->formerPoints[1] = d->y1;
+    act->formerPoints[2] = d->x2;
+    act->formerPoints[3] = d->y2;
+}
+void PutPointsBack(const EditAction* act, Drawing* d) {
+    d->x1 = act->formerPoints[0];
+    d->y1 = act->formerPoints[1];
+    d->x2 = act->formerPoints[2];
+    d->y2 = act->formerPoints[3];
+}
+
 // Annotations are found by their id (a); drawings by name (target, or the edited copy's name).
 
 bool CompleteAddAnnotation(CTimingDoc&, EditAction* act, EditRequest& request) {
@@ -95,10 +109,7 @@ bool CompleteResizeDrawing(CTimingDoc& doc, EditAction* act, EditRequest& reques
         case 3: act->formerX = d->x2; act->formerY = d->y1; break;
         default: act->formerX = d->x1; act->formerY = d->y2; break;
     }
-    act->formerPoints[0] = d->x1;
-    act->formerPoints[1] = d->y1;
-    act->formerPoints[2] = d->x2;
-    act->formerPoints[3] = d->y2;
+    KeepPoints(act, d);
     return true;
 }
 
@@ -165,9 +176,12 @@ Outcome PerformInsertDrawing(CTimingDoc& doc, EditAction* act) {
     return Outcome::kRedraw;
 }
 
+// Move Draw: target its name, (t1, t2) the move; formerPoints keep both points as they were,
+// which undo gives back exactly (moving back by the same distance need not).
 Outcome PerformMoveDrawing(CTimingDoc& doc, EditAction* act) {
     Drawing* d = DrawingToWrite(doc, act->target.Text());
     if (!d) return Outcome::kDone;
+    KeepPoints(act, d);
     d->x1 += act->t1;
     d->x2 += act->t1;
     d->y1 += act->t2;
@@ -237,12 +251,7 @@ Outcome UndoInsertDrawing(CTimingDoc& doc, EditAction* act) {
 }
 
 Outcome UndoMoveDrawing(CTimingDoc& doc, EditAction* act) {
-    if (Drawing* d = DrawingToWrite(doc, act->target.Text())) {
-        d->x1 -= act->t1;
-        d->x2 -= act->t1;
-        d->y1 -= act->t2;
-        d->y2 -= act->t2;
-    }
+    if (Drawing* d = DrawingToWrite(doc, act->target.Text())) PutPointsBack(act, d);
     return Outcome::kRedraw;
 }
 
@@ -253,12 +262,7 @@ Outcome UndoDeleteDrawing(CTimingDoc& doc, EditAction* act) {
 
 Outcome UndoResizeDrawing(CTimingDoc& doc, EditAction* act) {
     // Both points come back: perform may have swapped a box's corners.
-    if (Drawing* d = DrawingToWrite(doc, act->target.Text())) {
-        d->x1 = act->formerPoints[0];
-        d->y1 = act->formerPoints[1];
-        d->x2 = act->formerPoints[2];
-        d->y2 = act->formerPoints[3];
-    }
+    if (Drawing* d = DrawingToWrite(doc, act->target.Text())) PutPointsBack(act, d);
     return Outcome::kRedraw;
 }
 

@@ -11,6 +11,7 @@
 #include "document/edge_timing.h"
 #include "document/edit_history.h"
 #include "document/label_texts.h"
+#include "document/live_edge_edits.h"
 #include "document/name_references.h"
 #include "document/object_copies.h"
 #include "platform/number_format.h"
@@ -19,12 +20,45 @@ using namespace actions;
 
 namespace {
 
-// ---- Edit Edge by a drag (17) or by the edge dialog with a new time (61): target the row's
-// name, before a copy of the state record that starts at the moved transition (none: the end of
-// the row), after that record as it was; t1 the move. a = new time, b = former time in display
-// units, or b = -1 when the record moves the transition itself and propagates delays (the
-// dialog, and a drag once undone). A drag's first perform moves the transition without
-// propagating, as the drag showed it; its first undo makes it a record of the second kind. ----
+// ---- Edit Edge by a drag (17): target the row's name, kept what the drag wrote into each edge
+// record (EdgeTimesWritten: the dragged transition's two states and the far ends of the delays
+// it moved), as it was and as the drag left it. First performed by the drag itself; undo puts
+// every record back as it was, redo as the drag left it: whole display units or not, the
+// diagram is exactly what it was. ----
+
+bool CompleteEdgeDrag(CTimingDoc&, EditAction* act, EditRequest& request) {
+    act->target.Take(HeapName(request.target.Text()));
+    act->kept.TakeList(PayloadKind::kSimpleList, request.with.ReleaseList(PayloadKind::kSimpleList));
+    return static_cast<bool>(act->kept);
+}
+
+Outcome PutDraggedTimes(CTimingDoc& doc, EditAction* act, bool dragged) {
+    for (const EdgeTimesWritten* t : SItems<EdgeTimesWritten>(act->kept.List())) {
+        SListNode* n = doc.FindRowByName(t->row);
+        auto* w = n ? static_cast<Waveform*>(n->item) : nullptr;
+        Edge* e = w ? FindEdgeByIndex(w, t->index) : nullptr;
+        if (!e) continue;
+        CommitOf(doc).ModifyLocal(w);
+        t->Put(e, dragged);
+    }
+    if (SListNode* n = doc.FindRowByName(act->target.Text())) {
+        auto* w = static_cast<Waveform*>(n->item);
+        if (w->kind == kKindBus) {
+            if (!w->bitRow) doc.Buses().RemoveBusBitRows(n);
+            doc.Buses().UpdateBusRows(w);
+        }
+    }
+    return Outcome::kRedraw;
+}
+
+Outcome RedoEdgeDrag(CTimingDoc& doc, EditAction* act) { return PutDraggedTimes(doc, act, true); }
+Outcome UndoEdgeDrag(CTimingDoc& doc, EditAction* act) { return PutDraggedTimes(doc, act, false); }
+
+// ---- Edit Edge by the edge dialog with a new time (61): target the row's name, before a copy
+// of the state record that starts at the moved transition (none: the end of the row), after
+// that record as it was; a = the new time in display units, b = -1; t1 the move. formerX keeps
+// the length of the state before the transition (at the end of the row, the last state's), so
+// that undo gives it back exactly. ----
 
 bool CompleteEdgeMove(CTimingDoc& doc, EditAction* act, EditRequest& request) {
     const double unit = doc.DisplayUnitFactor();
@@ -37,19 +71,17 @@ bool CompleteEdgeMove(CTimingDoc& doc, EditAction* act, EditRequest& request) {
     auto* w = static_cast<Waveform*>(n->item);
     if (copy)
         if (Edge* live = FindEdgeByIndex(w, copy->index)) act->after.Take(CopyEdge(live));
-    if (act->b == -1) {
-        const std::int32_t index = copy ? copy->index : GetLastEdgeIndex(w) + 2;
-        act->t1 = act->a * unit - GetEdgeTime(w, index);
-        // A transition moved past one of its neighbours would leave a state of negative
-        // length; such a time is refused.
-        if (copy) {
-            Edge* live = FindEdgeByIndex(w, copy->index);
-            Edge* previous = FindEdgeByIndex(w, copy->index - 2);
-            if ((live && live->duration - act->t1 < 0.0) || (previous && previous->duration + act->t1 < 0.0))
-                return false;
-        } else if (SLast(w->edges) && static_cast<Edge*>(SLast(w->edges)->item)->duration + act->t1 < 0.0) {
+    const std::int32_t index = copy ? copy->index : GetLastEdgeIndex(w) + 2;
+    act->t1 = act->a * unit - GetEdgeTime(w, index);
+    // A transition moved past one of its neighbours would leave a state of negative length;
+    // such a time is refused.
+    if (copy) {
+        Edge* live = FindEdgeByIndex(w, copy->index);
+        Edge* previous = FindEdgeByIndex(w, copy->index - 2);
+        if ((live && live->duration - act->t1 < 0.0) || (previous && previous->duration + act->t1 < 0.0))
             return false;
-        }
+    } else if (SLast(w->edges) && static_cast<Edge*>(SLast(w->edges)->item)->duration + act->t1 < 0.0) {
+        return false;
     }
     return true;
 }
@@ -74,68 +106,28 @@ Outcome PerformEdgeMove(CTimingDoc& doc, EditAction* act) {
     act->kept.Reset();
     // The transition moves by t1: the state it opens shrinks, the one before grows (at the end
     // of the row, the last state grows).
-    auto move = [&]() -> std::int32_t {
-        if (e) {
-            e->duration -= act->t1;
-            if (p) p->duration += act->t1;
-            return e->index - 1;
+    std::int32_t transition = 0;
+    if (e) {
+        e->duration -= act->t1;
+        if (p) {
+            act->formerX = p->duration;
+            p->duration += act->t1;
         }
+        transition = e->index - 1;
+    } else {
         Edge* last = SLast(w->edges) ? static_cast<Edge*>(SLast(w->edges)->item) : nullptr;
-        if (last) last->duration += act->t1;
-        return (last ? last->index : 0) - 1;
-    };
-    if (act->b == -1) {
-        const std::int32_t transition = move();
-        ListHeader* changed = nullptr;
-        doc.Delays().PropagateDelaysAtEdge(w, transition, &changed, nullptr);
-        act->kept.TakeList(PayloadKind::kObjectList, changed);
-    } else if (act->doCode == kActDragEdge) {
-        move();
-    }
-    if (w->kind == kKindBus) {
-        if (!w->bitRow) doc.Buses().RemoveBusBitRows(n);
-        doc.Buses().UpdateBusRows(w);
-    }
-    return Outcome::kRedraw;
-}
-
-Outcome UndoEdgeDrag(CTimingDoc& doc, EditAction* act) {
-    SListNode* n = doc.FindRowByName(act->target.Text());
-    if (!n) return Outcome::kDone;
-    auto* w = static_cast<Waveform*>(n->item);
-    CommitOf(doc).ModifyLocal(w);
-    act->kept.Reset();
-    auto* copy = act->before.As<Edge>();
-    ListHeader* changed = nullptr;
-    Edge* e = nullptr;
-    if (copy) {
-        SListNode* en = FindEdgeNodeByIndex(w, copy->index);
-        if (en) {
-            e = static_cast<Edge*>(en->item);
-            SListNode* pn = GetPreviousEdgeNode(w, en);
-            if (pn) static_cast<Edge*>(pn->item)->duration -= act->t1;
-            e->duration += act->t1;
+        if (last) {
+            act->formerX = last->duration;
+            last->duration += act->t1;
         }
-        doc.Delays().PropagateDelaysAtEdge(w, copy->index - 1, &changed, nullptr);
-    } else if (SLast(w->edges)) {
-        auto* last = static_cast<Edge*>(SLast(w->edges)->item);
-        last->duration -= act->t1;
-        doc.Delays().PropagateDelaysAtEdge(w, last->index + 1, &changed, nullptr);
+        transition = (last ? last->index : 0) - 1;
     }
-    FreeWaveformCopies(changed);
+    ListHeader* changed = nullptr;
+    doc.Delays().PropagateDelaysAtEdge(w, transition, &changed, nullptr);
+    act->kept.TakeList(PayloadKind::kObjectList, changed);
     if (w->kind == kKindBus) {
         if (!w->bitRow) doc.Buses().RemoveBusBitRows(n);
         doc.Buses().UpdateBusRows(w);
-    }
-    // From now on the record moves the transition itself, as the edge dialog's record does.
-    act->doCode = kActEditEdgeTime;
-    act->undoCode = kActEditEdgeTime + 1;
-    act->b = -1;
-    // before and after both become the state as it is now, before the drag: redo moves from it
-    // and undoing the redo gives its lengths back.
-    if (copy && e) {
-        if (Edge* fresh = CopyEdge(e)) act->before.Take(fresh);
-        if (Edge* fresh = CopyEdge(e)) act->after.Take(fresh);
     }
     return Outcome::kRedraw;
 }
@@ -155,10 +147,10 @@ Outcome UndoEdgeTime(CTimingDoc& doc, EditAction* act) {
         SListNode* en = FindEdgeNodeByIndex(w, former->index);
         if (en) {
             AssignEdge(w, static_cast<Edge*>(en->item), former);
-            if (SListNode* pn = GetPreviousEdgeNode(w, en)) static_cast<Edge*>(pn->item)->duration -= act->t1;
+            if (SListNode* pn = GetPreviousEdgeNode(w, en)) static_cast<Edge*>(pn->item)->duration = act->formerX;
         }
     } else if (SLast(w->edges)) {
-        static_cast<Edge*>(SLast(w->edges)->item)->duration -= act->t1;
+        static_cast<Edge*>(SLast(w->edges)->item)->duration = act->formerX;
     }
     doc.Buses().UpdateBusRows(w);
     if (restored) return Outcome::kRedraw;
@@ -348,7 +340,7 @@ Outcome UndoAddClockCycles(CTimingDoc& doc, EditAction* act) {
 std::span<const ActionKind> EdgeActionKinds() {
     static const ActionKind kinds[] = {
         {.code = kActDragEdge, .texts = {{61482, "Edit Edge"}}, .performedByDrag = true,
-         .complete = CompleteEdgeMove, .perform = PerformEdgeMove, .undo = UndoEdgeDrag},
+         .complete = CompleteEdgeDrag, .perform = RedoEdgeDrag, .undo = UndoEdgeDrag},
         {.code = kActEditEdgeTime, .texts = {{61482, "Edit Edge"}},
          .complete = CompleteEdgeMove, .perform = PerformEdgeMove, .undo = UndoEdgeTime},
         {.code = kActEditEdge, .texts = {{61482, "Edit Edge"}},

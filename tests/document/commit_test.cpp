@@ -14,6 +14,7 @@
 #include "document/actions/action_kind.h"
 #include "document/edge_timing.h"
 #include "document/edit_operations.h"
+#include "document/live_edge_edits.h"
 #include "document/model/lookups.h"
 #include "document/object_copies.h"
 #include "platform/trace.h"
@@ -405,7 +406,6 @@ TEST_F(CommitTest, ALiveCommitIsRevertedOrPushedAsOneStep) {
             EXPECT_EQ(&CommitOf(doc), &live) << "in scope while open";
             Edge* first = static_cast<Edge*>(SFirst(a->edges)->item);
             Edge* second = static_cast<Edge*>(SFirst(a->edges)->next->item);
-            Edge* before = CopyEdge(second);
             for (int step = 1; step <= 3; ++step) {
                 live.Modify(a, first);
                 live.Modify(a, second);
@@ -415,14 +415,13 @@ TEST_F(CommitTest, ALiveCommitIsRevertedOrPushedAsOneStep) {
             }
             if (end == End::Revert) live.Revert();
             if (end == End::Push) {
-                before->index = 2;
                 const ChangeSet pushed =
-                    live.Stage(EditRequest(kActDragEdge).TargetName("a").With(before).Numbers(13, 10).Times(3 * kNs))
+                    live.Stage(EditRequest(kActDragEdge)
+                                   .TargetName("a")
+                                   .WithList(PayloadKind::kSimpleList, WrittenEdgeTimes(live)))
                         .Push();
                 EXPECT_FALSE(pushed.whole);
                 EXPECT_EQ(pushed.rows, std::vector<const Waveform*>{a});
-            } else {
-                FreeEdge(before);
             }
         }
         EXPECT_NE(&CommitOf(doc), nullptr);

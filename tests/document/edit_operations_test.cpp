@@ -231,7 +231,7 @@ TEST_F(EditTest, AddPulseWidthComesFromTheUncertainties) {
 
 TEST_F(EditTest, DraggedEdgeUndoRedoUndo) {
     // A drag of transition 1 from 10 to 15 ends: the record makes the move.
-    doc.Edits().EditEdge(a, 0, 10, 15);
+    doc.Edits().EditEdge(a, 0, 15);
     EXPECT_EQ(Durations(a), (std::vector<double>{15, 15, 30})) << "recording moves the transition";
     doc.History().Undo();
     EXPECT_EQ(Durations(a), (std::vector<double>{10, 20, 30}));
@@ -239,10 +239,9 @@ TEST_F(EditTest, DraggedEdgeUndoRedoUndo) {
     EXPECT_EQ(Durations(a), (std::vector<double>{15, 15, 30}));
     doc.History().Undo();
     EXPECT_EQ(Durations(a), (std::vector<double>{10, 20, 30}));
-    EXPECT_EQ(static_cast<EditAction*>(DFirst(doc.History().Records())->item)->doCode, kActEditEdgeTime);
 
     // The end of the row dragged from 60 to 65: there is no record after the transition.
-    doc.Edits().EditEdge(a, 4, 60, 65);
+    doc.Edits().EditEdge(a, 4, 65);
     EXPECT_EQ(Durations(a), (std::vector<double>{10, 20, 35}));
     doc.History().Undo();
     EXPECT_EQ(Durations(a), (std::vector<double>{10, 20, 30}));
@@ -253,15 +252,14 @@ TEST_F(EditTest, DraggedEdgeUndoRedoUndo) {
 }
 
 TEST_F(EditTest, EdgeMovedByTheDragItselfIsRecordedAsPerformed) {
-    // The drag moved transition 1 from 10 to 15 as it went; it hands in what was there.
-    Edge* before = CopyEdge(FindEdgeByIndex(a, 2));
+    // The drag moved transition 1 from 10 to 15 as it went.
     Commit drag(doc);
     drag.Open();
     for (SListNode* n : {SFirst(a->edges), SFirst(a->edges)->next}) {
         drag.Modify(a, static_cast<Edge*>(n->item));
         static_cast<Edge*>(n->item)->duration = 15 * kNs;
     }
-    doc.Edits().EditEdgeDragged(drag, a, 0, 10, 15, before);
+    doc.Edits().EditEdgeDragged(drag, a);
     EXPECT_EQ(Durations(a), (std::vector<double>{15, 15, 30})) << "recording moves nothing more";
     EXPECT_STREQ(doc.History().UndoDescription(), "Edit Edge");
     doc.History().Undo();

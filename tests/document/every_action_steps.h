@@ -61,12 +61,10 @@ inline const std::vector<ActionStep>& EveryActionSteps() {
         {"edge dragged live",
          [](S& s) {
              // The drag moves the end of a's record 2 as it goes, the views following; its
-             // release hands in record 4 as it was. Lanes on a and b change.
+             // release pushes what it wrote. Lanes on a and b change.
              Waveform* w = Row(s.doc, "a");
              Edge* dragged = FindEdgeByIndex(w, 2);
              Edge* after = FindEdgeByIndex(w, 4);
-             Edge* before = CopyEdge(after);
-             const int oldTime = static_cast<int>((GetEdgeTime(w, 2) + dragged->duration) / kNs);
              Commit drag(s.doc);
              drag.Open();
              for (int step = 0; step < 3; ++step) {
@@ -76,7 +74,7 @@ inline const std::vector<ActionStep>& EveryActionSteps() {
                  after->duration -= 4 * kNs;
                  if (s.rowTimesChanged) s.rowTimesChanged(w);
              }
-             s.doc.Edits().EditEdgeDragged(drag, w, 2, oldTime, oldTime + 12, before);
+             s.doc.Edits().EditEdgeDragged(drag, w);
          }},
         {"delay value",
          [=](S& s) { editRelationship(s, "D1", [](Relationship* r) { SetHeapText(&r->valueExpr, "27"); }); }},
@@ -112,7 +110,7 @@ inline const std::vector<ActionStep>& EveryActionSteps() {
              edited->maxUncertainty = 3 * kNs;
              Commit(s.doc).Stage(EditRequest(kActEditEdge).TargetName(Row(s.doc, "a")->name).With(edited)).Push();
          }},
-        {"edge moved by the edit operation of a drag", [](S& s) { s.doc.Edits().EditEdge(Row(s.doc, "b"), 0, 10, 14); }},
+        {"edge moved by the edit operation of a drag", [](S& s) { s.doc.Edits().EditEdge(Row(s.doc, "b"), 0, 14); }},
         {"pulse", [](S& s) { s.doc.Edits().AddPulse(Row(s.doc, "b"), 2, 10 * kNs); }},
         {"edit state",
          [=](S& s) {

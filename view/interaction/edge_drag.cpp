@@ -33,7 +33,6 @@ void EdgeDrag::Begin(CTimingDoc& doc, Waveform* w, int record, double unit) {
     m_pressTime = EdgeTimeNow();
     m_commit.emplace(doc);
     m_commit->Open();
-    if (const Edge* after = FindEdgeByIndex(w, record + 2)) m_before = CopyEdge(after);
     m_endsAllowDrag = FindOtherEnds();
 }
 
@@ -121,22 +120,15 @@ void EdgeDrag::Restore() {
 void EdgeDrag::Commit() {
     if (!m_doc || !m_commit) return;
     CTimingDoc& doc = *m_doc;
-    const double unit = ContentOf(doc).DisplayUnitFactor();
-    const int oldTime = static_cast<int>(R(m_pressTime / unit));
-    const int newTime = static_cast<int>(R(EdgeTimeNow() / unit));
-    Edge* before = m_before;
-    m_before = nullptr;
     // The drag is over before the views hear of its step, as of any other edit; its commit
     // stays until pushed. The model changed during the drag: the views lay out again only the
     // rows it changed.
     m_doc = nullptr;
-    EditsOf(doc).EditEdgeDragged(*m_commit, m_row, m_record, oldTime, newTime, before);
+    EditsOf(doc).EditEdgeDragged(*m_commit, m_row);
     End();
 }
 
 void EdgeDrag::End() {
-    if (m_before) FreeEdge(m_before);
-    m_before = nullptr;
     m_commit.reset();
     m_doc = nullptr;
 }

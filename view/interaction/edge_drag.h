@@ -29,7 +29,7 @@ public:
     // Puts back every length changed since the press (the commit reverted); the drag ends.
     void Restore();
     // The drag ends as it stands: its commit pushed as one recorded action, already performed,
-    // with the copy of the record the transition starts as it was at the press.
+    // which keeps every record the drag wrote as it was at the press and as it is now.
     void Commit();
     // A press that never became a drag ends (anything it wrote put back).
     void End();
@@ -66,7 +66,6 @@ private:
     bool m_started = false;
     bool m_endsAllowDrag = true;
     std::vector<OtherEnd> m_others;
-    Edge* m_before = nullptr;  // the record after the transition as it was at the press
     std::vector<Waveform*> m_rows;
     std::vector<Waveform*> m_lastMoved;
 };

@@ -1,0 +1,267 @@
+// Undo and redo of every drag, and of the edits a release or a dialog makes, on a diagram whose
+// times are not whole display units (as files from other tools, parameters and delays leave
+// them): the saved file comes back byte for byte, and the "*" shows exactly when the diagram
+// differs from its file.
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "document/action_history.h"
+#include "document/commit.h"
+#include "document/design_files.h"
+#include "document/diagram_view_sink.h"
+#include "document/edit_history.h"
+#include "document/edit_operations.h"
+#include "document/model/lookups.h"
+#include "document/object_copies.h"
+#include "interaction_fixture.h"
+#include "tests/unique_temp.h"
+#include "view/view_painted_geometry.h"
+#include "view/view_updater.h"
+
+using namespace viewtest;
+
+namespace {
+
+class ExactUndoTest;
+
+struct UndoCase {
+    const char* name;
+    std::function<void(ExactUndoTest&)> edit;
+    const char* undo;  // the step's Undo text
+};
+void PrintTo(const UndoCase& c, std::ostream* os) { *os << c.name; }
+
+class ExactUndoTest : public InteractionTest, public ::testing::WithParamInterface<UndoCase> {
+public:
+    // The window's part: each change goes through the view's updater to the core and is
+    // painted, and the save takes the arrows and boxes this view painted.
+    struct PaintingView : DiagramViewSink {
+        explicit PaintingView(ExactUndoTest& t) : test(t), geometry(t.view->Caches()), updater(t.doc, *t.view) {}
+        void OnUpdate(View*, std::intptr_t, void*) override { OnDiagramChanged(ChangeSet{}); }
+        void OnDiagramChanged(const ChangeSet& change) override {
+            updater.Update(change, nullptr);
+            test.ui->OnDocumentChanged();
+            test.Paint();
+        }
+        // A row drawn again, or the view made invalid, is laid out whole, as the window does.
+        void RedrawWaveformRow(Waveform*, bool) override { InvalidateView(); }
+        void InvalidateView() override {
+            test.ui->OnDocumentChanged();
+            test.view->Caches().DropLayout();
+            test.Paint();
+        }
+        const PaintedGeometry* Painted() const override { return &geometry; }
+        ExactUndoTest& test;
+        ViewPaintedGeometry geometry;
+        ViewUpdater updater;
+    };
+
+    ExactUndoTest() {
+        // Transitions at 10.25, 23.58 and 54.18 ns.
+        a = AddSignal("a", {{kStateHigh, 10.25}, {kStateLow, 40.0 / 3}, {kStateHigh, 30.6}});
+        b = AddSignal("b", {{kStateLow, 30.5}, {kStateHigh, 469.75}});
+        Edge* rise = FindEdgeByIndex(b, 2);
+        rise->minUncertainty = 0.3 * kNs;
+        rise->maxUncertainty = 0.7 * kNs;
+        Relationship* delay = AddDelay("D1", "a", 1, "b", 1, "20.25");
+        CopyName(delay->hostRow, "b");
+        measure = AddRelationship("M1", kRelMeasure, "a", 3, "b", 1, nullptr);
+        measure->labelOffsetX = 1.5 * kNs;
+        measure->labelOffsetY = 300.25;
+
+        // A bus shown with its bit rows: a drag of its edge gives them new records.
+        bus = AppendExpandedBus(doc, "d", 1, {{kStateValid, 12.75}, {kStateValid, 20.5}, {kStateValid, 40}}, 1);
+
+        ruler = NewCustomRuler();
+        CopyName(ruler->name, "@&-Ruler1");
+        ruler->startTime = 0.0;
+        ruler->endTime = 100.5 * kNs;
+        ruler->steps = 4;
+        RebuildRulerGraduations(ruler, -1);
+        ListAppend(doc.m_waveforms, ruler);
+
+        doc.m_sampleEvents = ListCreate();
+        sample = NewSampleEvent();
+        CopyName(sample->name, "SampleEvent1");
+        CopyName(sample->triggerRow, "a");
+        sample->edge = 1;
+        CopyName(sample->secondRow, "b");
+        sample->time = 300.3 * kNs;
+        ListAppend(doc.m_sampleEvents, sample);
+
+        doc.m_flagEvents = ListCreate();
+        flag = NewFlagEvent();
+        CopyName(flag->name, "Flag1");
+        CopyName(flag->triggerRow, "b");
+        flag->time = 350.35 * kNs;
+        ListAppend(doc.m_flagEvents, flag);
+
+        doc.m_timeBreaks = ListCreate();
+        TimeBreak* k = NewTimeBreak();
+        k->time = 150.25 * kNs;
+        ListAppend(doc.m_timeBreaks, k);
+        doc.m_diagramSettings.endOfDiagram = 560.75 * kNs;
+
+        Make();
+        // Placed against the rows as the layout put them.
+        doc.m_annotations = ListCreate();
+        Annotation* n = NewAnnotation(doc.m_annotations, MakeLogFont("Arial", 10));
+        n->x = 400.3 * kNs, n->y = Mid(a) - 100, n->boxWidth = 20 * kNs, n->boxHeight = 200;
+        SetHeapText(&n->text, "setup time");
+        ListAppend(doc.m_annotations, n);
+        doc.m_drawings = ListCreate();
+        Drawing* d = NewDrawing();
+        CopyName(d->name, "@&-Draw1");
+        d->drawingKind = kDrawLine;
+        // Its start moved 5 ns and back by the same distance is not the number it was.
+        d->x1 = 450.0 / 7 * kNs, d->x2 = 100 * kNs, d->y1 = d->y2 = Mid(a);
+        SetHeapText(&d->labelText, "wait");
+        ListAppend(doc.m_drawings, d);
+        Paint();
+
+        painting = std::make_unique<PaintingView>(*this);
+        doc.AddView(painting.get());
+        doc.SetPathName((folder / "diagram.vld").string());
+        doc.SetTitle("diagram.vld");
+    }
+    ~ExactUndoTest() override {
+        doc.RemoveView(painting.get());
+        std::filesystem::remove_all(folder);
+    }
+
+    static std::vector<char> Read(const std::filesystem::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+    // File/Save: the diagram's file, now its save point.
+    std::vector<char> Save() {
+        EXPECT_TRUE(doc.Files().OnFileSave());
+        return Read(doc.GetPathName());
+    }
+    // What a save would write now, leaving the save point alone.
+    std::vector<char> WouldSave() {
+        const std::filesystem::path scratch = folder / "scratch.vld";
+        EXPECT_TRUE(doc.Files().StoreDesign(scratch.string()));
+        return Read(scratch);
+    }
+    bool Starred() const { return !doc.GetTitle().empty() && doc.GetTitle().back() == '*'; }
+    // "" when the two files are the same, else where they part.
+    static std::string Difference(const std::vector<char>& file, const std::vector<char>& other) {
+        if (file == other) return "";
+        std::size_t at = 0;
+        while (at < file.size() && at < other.size() && file[at] == other[at]) ++at;
+        return "byte " + std::to_string(at) + " of " + std::to_string(file.size()) + " and " +
+               std::to_string(other.size());
+    }
+
+    std::filesystem::path folder = [] {
+        const std::filesystem::path p = UniqueTempPath("exact-undo");
+        std::filesystem::create_directories(p);
+        return p;
+    }();
+    Waveform *a, *b, *bus;
+    Relationship* measure;
+    CustomRuler* ruler;
+    SampleEvent* sample;
+    FlagEvent* flag;
+    std::unique_ptr<PaintingView> painting;
+};
+
+const UndoCase kCases[] = {
+    // Drags through the view.
+    {"edge with a delay's far end", [](ExactUndoTest& t) { t.Drag(t.Mid(t.a), 10.25, {12, 14}); }, "Edit Edge"},
+    {"edge a third of a unit off", [](ExactUndoTest& t) { t.Drag(t.Mid(t.a), 23.5833, {28}); }, "Edit Edge"},
+    {"trailing edge", [](ExactUndoTest& t) { t.Drag(t.Mid(t.a), 54.1833, {60}); }, "Edit Edge"},
+    {"bus edge", [](ExactUndoTest& t) { t.Drag(t.Mid(t.bus), 12.75, {16}); }, "Edit Edge"},
+    {"time break", [](ExactUndoTest& t) { t.Drag(t.Mid(t.a), 150.25, {160}); }, "Edit Break"},
+    {"annotation", [](ExactUndoTest& t) { t.Drag(t.Mid(t.a), 405, {430}); }, "Move Annotation"},
+    {"drawing body", [](ExactUndoTest& t) { t.Drag(t.Mid(t.a), 80, {85}); }, "Move Draw"},
+    {"drawing end", [](ExactUndoTest& t) { t.Drag(t.Mid(t.a), 100, {110}); }, "ReSize Draw"},
+    {"sample event body",
+     [](ExactUndoTest& t) {
+         const double lane = t.view->Caches().Places().Of(t.sample).depth;
+         t.Down(300.3, lane);
+         t.Move(200, t.Mid(t.a), {true});
+         t.Up(200, t.Mid(t.a));
+     },
+     "Edit Sample Event"},
+    {"end of the diagram, cutting a row", [](ExactUndoTest& t) { t.Drag(300, 560.75, {450}); }, "Fix end Diagram"},
+    {"name column", [](ExactUndoTest& t) { t.Drag(t.Mid(t.a), -2.5, {10}); }, "Resize Name Column"},
+    // The edits the other releases and the dialogs make.
+    {"relationship to another lane",
+     [](ExactUndoTest& t) { t.doc.Edits().MoveRelationship(t.measure, RoundHalf(t.Mid(t.b) + 300)); },
+     "Move Measure 'M1'"},
+    {"relationship label",
+     [](ExactUndoTest& t) { t.doc.Edits().MoveRelationshipText(t.measure, 40.3 * kNs, t.Mid(t.b) + 0.5); },
+     "Move RelationShip Text"},
+    {"sample event label",
+     [](ExactUndoTest& t) { t.doc.Edits().MoveSampleEventText(t.sample, 310.7 * kNs, t.Mid(t.b) + 0.5); },
+     "Move Sample Event Text"},
+    {"flag", [](ExactUndoTest& t) { t.doc.Edits().MoveFlagEvent(t.flag, RoundHalf(t.Mid(t.b) + 400)); },
+     "Move Flag 'Flag1'"},
+    {"flag label", [](ExactUndoTest& t) { t.doc.Edits().MoveFlagText(t.flag, 355.1 * kNs, t.Mid(t.b) + 0.5); },
+     "Move Text Flag"},
+    {"drawing label",
+     [](ExactUndoTest& t) {
+         t.doc.Edits().MoveDrawingText(static_cast<Drawing*>(SFirst(t.doc.m_drawings)->item), 70.3 * kNs,
+                                       t.Mid(t.a) + 0.5);
+     },
+     "Move Text Draw"},
+    {"ruler graduation", [](ExactUndoTest& t) { t.doc.Edits().MoveRulerGraduation(t.ruler->name, 1, 30); },
+     "Move Ruler Grad"},
+    {"edge by the drag's edit operation", [](ExactUndoTest& t) { t.doc.Edits().EditEdge(t.a, 2, 40); }, "Edit Edge"},
+    {"edge time typed in its dialog",
+     [](ExactUndoTest& t) {
+         Commit(t.doc)
+             .Stage(EditRequest(kActEditEdgeTime)
+                        .TargetName(t.a->name)
+                        .With(CopyEdge(FindEdgeByIndex(t.a, 4)))
+                        .Numbers(28, -1))
+             .Push();
+     },
+     "Edit Edge"},
+};
+
+TEST_P(ExactUndoTest, UndoGivesTheFileBackAndRedoTheEditedOne) {
+    const UndoCase& c = GetParam();
+    const std::vector<char> original = Save();
+    c.edit(*this);
+    ASSERT_EQ(UndoText(), c.undo);
+    EXPECT_TRUE(Starred());
+
+    // Back at the save point: the diagram is its file again.
+    doc.History().Undo();
+    EXPECT_EQ(Difference(WouldSave(), original), "");
+    EXPECT_FALSE(Starred());
+    doc.History().Redo();
+    EXPECT_TRUE(Starred());
+    const std::vector<char> edited = Save();
+    EXPECT_NE(Difference(edited, original), "");
+    EXPECT_FALSE(Starred());
+
+    // Saved at the edit: Undo differs from the file, and saved it is the original again.
+    doc.History().Undo();
+    EXPECT_TRUE(Starred());
+    EXPECT_EQ(Difference(Save(), original), "");
+    doc.History().Redo();
+    EXPECT_TRUE(Starred());
+    EXPECT_EQ(Difference(Save(), edited), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryDragAndEdit, ExactUndoTest, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<UndoCase>& info) {
+                             std::string name;
+                             for (const char* p = info.param.name; *p; ++p)
+                                 name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+                             return name;
+                         });
+
+}  // namespace
