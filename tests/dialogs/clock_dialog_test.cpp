@@ -1,6 +1,7 @@
 #include <cmath>
 
 #include "dialogs/clock_prop_dlg.h"
+#include "document/delay_propagation.h"
 #include "document/edge_timing.h"
 #include "document/edit_history.h"
 #include "tests/dialogs/dialog_fixture.h"
@@ -245,5 +246,67 @@ TEST_F(ClockDialog, DerivedClockTakesItsTimingFromTheSourceAndAMissingSourceIsHa
         d.Press(kIdOk);
     });
     EXPECT_EQ(UndoText(), "Edit Signal 'clk'");
+}
+
+// Two rows on both rises of an 8 ns clock (8 and 16 ns), each tied by a delay of 1 to 5 ns: what
+// the dialog changes of the clock's timing, the rows follow.
+class ClockWithRowsOnItsEdges : public ClockDialog {
+protected:
+    ClockWithRowsOnItsEdges() {
+        clock->clockPeriod = 8 * kNs;
+        clock->initialState = kStateHigh;
+        BuildClockEdgesByHand(clock, doc.m_diagramSettings.endOfDiagram, doc.DisplayUnitFactor());
+        s = AddSignal("S", {{kStateLow, 9}, {kStateHigh, 8}, {kStateLow, 13}, {kStateHigh, 970}});
+        s2 = AddSignal("S2", {{kStateLow, 9}, {kStateHigh, 8}, {kStateLow, 13}, {kStateHigh, 970}});
+        AddDelay("Delay1", "clk", 3, "S", 1, "1,5");
+        AddDelay("Delay2", "clk", 7, "S", 3, "1,5");
+        AddDelay("Delay3", "clk", 3, "S2", 1, "1,5");
+        AddDelay("Delay4", "clk", 7, "S2", 3, "1,5");
+        WriteEdgesByHand([&] { doc.Delays().PropagateAllDelays(); });
+    }
+    Waveform* s;
+    Waveform* s2;
+};
+
+TEST_F(ClockWithRowsOnItsEdges, EveryTimingFieldIsAcceptedAndTheRowsFollow) {
+    ASSERT_DOUBLE_EQ(At(clock, 3), 8);
+    ASSERT_DOUBLE_EQ(At(clock, 7), 16);
+    Waveform* fast = AddClock("fast", 20);
+    struct Case {
+        const char* field;
+        std::function<void(Dialog&)> edit;
+        double first, second;  // where the rows' edges go
+    } cases[] = {
+        {"period", [](Dialog& d) { d.Type(kPeriod, "10"); }, 11, 21},
+        // 11.111111 ns: times that are not whole units
+        {"frequency", [](Dialog& d) { d.Type(kFrequency, "90"); }, 12.111111, 23.222222},
+        {"offset", [](Dialog& d) { d.Type(kOffset, "2"); }, 11, 19},
+        {"derived from a clock of 20 ns at twice its frequency",
+         [this](Dialog& d) {
+             host.Then([](Dialog& derived) {
+                 derived.Type(derived_dlg::kFactor, "2");
+                 derived.Press(kIdOk);
+             });
+             d.Press(kDerived);
+         },
+         11, 21},
+    };
+    (void)fast;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.field);
+        messages.Clear();
+        Edit([&](Dialog& d) {
+            c.edit(d);
+            d.Press(kIdOk);
+        });
+        EXPECT_EQ(Shown(), std::vector<std::string>{});
+        for (const Waveform* w : {s, s2}) {
+            EXPECT_NEAR(At(w, 1), c.first, 1e-6) << w->name;
+            EXPECT_NEAR(At(w, 3), c.second, 1e-6) << w->name;
+            EXPECT_DOUBLE_EQ(GetEdgeMaxUncertainty(w, 0), 4 * kNs) << w->name;
+        }
+        doc.History().Undo();
+        EXPECT_DOUBLE_EQ(At(s2, 3), 17);
+    }
 }
 }  // namespace
