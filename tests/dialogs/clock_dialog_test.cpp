@@ -254,7 +254,6 @@ class ClockWithRowsOnItsEdges : public ClockDialog {
 protected:
     ClockWithRowsOnItsEdges() {
         clock->clockPeriod = 8 * kNs;
-        clock->initialState = kStateHigh;
         BuildClockEdgesByHand(clock, doc.m_diagramSettings.endOfDiagram, doc.DisplayUnitFactor());
         s = AddSignal("S", {{kStateLow, 9}, {kStateHigh, 8}, {kStateLow, 13}, {kStateHigh, 970}});
         s2 = AddSignal("S2", {{kStateLow, 9}, {kStateHigh, 8}, {kStateLow, 13}, {kStateHigh, 970}});

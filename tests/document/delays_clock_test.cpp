@@ -215,7 +215,7 @@ protected:
     ~RowsOnClockEdges() override { std::filesystem::remove_all(dir); }
 
     Waveform* AddClock(double periodNs) {
-        clock = AddRow("C", kKindClock, kStateHigh, {});
+        clock = AddRow("C", kKindClock, kStateLow, {});  // rising at each whole period
         clock->clockPeriod = periodNs * kNs;
         clock->dutyCycle = 50;
         BuildClockEdgesByHand(clock, doc.m_diagramSettings.endOfDiagram, kNs);
@@ -328,10 +328,10 @@ class WriteCycle : public RowsOnClockEdges {
 protected:
     WriteCycle() {
         AddClock(10);
-        AddRow("ADDR", kKindBus, kStateInvalid, {{kStateValid, 12}, {kStateInvalid, 20}, {kStateValid, 968}});
+        AddRow("ADDR", kKindBus, kStateInvalid, {{kStateInvalid, 12}, {kStateValid, 20}, {kStateInvalid, 968}});
         AddSignal("CS", {{kStateHigh, 11}, {kStateLow, 20}, {kStateHigh, 969}});
         AddSignal("WE", {{kStateHigh, 21}, {kStateLow, 5}, {kStateHigh, 974}});
-        AddRow("DATA", kKindBus, kStateHighZ, {{kStateValid, 24}, {kStateHighZ, 18}, {kStateValid, 958}});
+        AddRow("DATA", kKindBus, kStateHighZ, {{kStateHighZ, 24}, {kStateValid, 18}, {kStateHighZ, 958}});
         AddSignal("READY", {{kStateLow, 22}, {kStateHigh, 10}, {kStateLow, 968}});
         AddDelay("Tad", "C", 3, "ADDR", 1, "2,4");
         AddDelay("Tcs", "C", 3, "CS", 1, "1,3");
@@ -344,7 +344,7 @@ protected:
         AddDelay("Trdyh", "C", 11, "READY", 3, "2");
         AddDelay("Tdz", "C", 15, "DATA", 3, "2");
         AddRelationship("Tsu", kRelSetup, "DATA", 1, "C", 11, "[1, 20]");
-        AddRelationship("Th", kRelHold, "C", 11, "DATA", 3, "[1, 20]");
+        AddRelationship("Th", kRelHold, "C", 11, "DATA", 3, "[-20, -1]");
         PropagateAll();
     }
 };
