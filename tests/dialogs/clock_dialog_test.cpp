@@ -308,4 +308,44 @@ TEST_F(ClockWithRowsOnItsEdges, EveryTimingFieldIsAcceptedAndTheRowsFollow) {
         EXPECT_DOUBLE_EQ(At(s2, 3), 17);
     }
 }
+
+// A clock derived from the edited one takes the new period with it: the rows on its edges follow
+// it, or the edit is refused naming the delay they cannot keep.
+class RowsOnADerivedClock : public ClockWithRowsOnItsEdges {
+protected:
+    // T rises 1 ns after the rise of half (clk's frequency doubled) at 4 ns and falls at fall.
+    void AddRowOnHalf(double fall) {
+        half = AddClock("half", 4);
+        CopyName(half->sourceClock, "clk");
+        half->frequencyFactor = 2;
+        t = AddSignal("T", {{kStateLow, 5}, {kStateHigh, fall - 5}, {kStateLow, 1000 - fall}});
+        AddDelay("Th1", "half", 3, "T", 1, "1");
+        WriteEdgesByHand([&] { doc.Delays().PropagateAllDelays(); });
+        Edit([](Dialog& d) {
+            d.Type(kPeriod, "10");
+            d.Press(kIdOk);
+            d.Cancel();
+        });
+    }
+    Waveform* half = nullptr;
+    Waveform* t = nullptr;
+};
+
+TEST_F(RowsOnADerivedClock, FollowItsSource) {
+    AddRowOnHalf(8);
+    EXPECT_EQ(Shown(), std::vector<std::string>{});
+    EXPECT_DOUBLE_EQ(half->clockPeriod, 5 * kNs);
+    EXPECT_DOUBLE_EQ(At(half, 3), 5);
+    EXPECT_DOUBLE_EQ(At(t, 1), 6);
+    doc.History().Undo();
+    EXPECT_DOUBLE_EQ(At(t, 1), 5);
+    EXPECT_DOUBLE_EQ(At(half, 3), 4);
+}
+
+TEST_F(RowsOnADerivedClock, ThatCannotFollowRefuseTheEdit) {
+    AddRowOnHalf(6.5);  // T's high state would last half a unit
+    EXPECT_EQ(Shown(), std::vector<std::string>{"Cannot apply. Offending delay 'Th1'"});
+    EXPECT_DOUBLE_EQ(clock->clockPeriod, 8 * kNs);
+    EXPECT_DOUBLE_EQ(At(t, 1), 5);
+}
 }  // namespace

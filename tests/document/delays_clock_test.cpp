@@ -429,3 +429,31 @@ INSTANTIATE_TEST_SUITE_P(
                       Refusal{"a delay ending on another clock", Obstacle::kDelayToClock, 10, "ToClock"},
                       Refusal{"a delay on from a row onto a clock", Obstacle::kChainToClock, 10, "SToClock"},
                       Refusal{"a locked edge", Obstacle::kLockedEdge, 10, "Delay3"}));
+
+// A clock derived from the edited one follows it, and so do the rows on its edges; undo puts
+// both back.
+TEST_F(RowsOnClockEdges, RowsOnADerivedClockFollowItsSource) {
+    AddClock(8);
+    Waveform* derived = AddRow("D", kKindClock, kStateLow, {});
+    derived->clockPeriod = 4 * kNs;
+    derived->dutyCycle = 50;
+    CopyName(derived->sourceClock, "C");
+    derived->frequencyFactor = 2;
+    BuildClockEdgesByHand(derived, doc.m_diagramSettings.endOfDiagram, kNs);
+    Waveform* s = AddSignal("S", {{kStateLow, 9}, {kStateHigh, 8}, {kStateLow, 13}, {kStateHigh, 970}});
+    AddDelay("Dly", "D", 3, "S", 1, "1");  // D rises at 4 ns... its transition 3 at 4
+    PropagateAll();
+    const double before = At(s, 1);
+    ASSERT_DOUBLE_EQ(before, At(derived, 3) + 1);
+    const std::vector<std::uint8_t> original = Saved("original.vld");
+    EditPeriod(10);
+    EXPECT_DOUBLE_EQ(derived->clockPeriod, 5 * kNs);
+    EXPECT_DOUBLE_EQ(At(derived, 3), 5);
+    EXPECT_DOUBLE_EQ(At(s, 1), 6);
+    const std::vector<std::uint8_t> edited = Saved("edited.vld");
+    doc.History().Undo();
+    EXPECT_DOUBLE_EQ(At(s, 1), before);
+    EXPECT_EQ(Saved("undone.vld"), original);
+    doc.History().Redo();
+    EXPECT_EQ(Saved("redone.vld"), edited);
+}
