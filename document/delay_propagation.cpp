@@ -253,7 +253,9 @@ double DelayPropagation::PropagateDelay(Relationship* r, int apply, int side, Wa
             qSide = 0;
         else
             continue;
-        double st = PropagateDelay(q, apply, qSide, nullptr, changed, offending);
+        // The override stands for its row in every delay reached, not only the first: a changed
+        // clock copy must be met by each delay that shares one of its transitions.
+        double st = PropagateDelay(q, apply, qSide, override, changed, offending);
         if (RoundHalfAway(st) < 0) return st;
     }
     return 0.0;
@@ -497,31 +499,42 @@ ClockDelayTable DelayPropagation::CollectClockDelayEdges(const Waveform* clock) 
     return table;
 }
 
-int DelayPropagation::MoveDelayOtherEnd(const Waveform* clock, Relationship* r, std::int32_t shift, ListHeader** changed) {
-    const char* row;
-    std::int32_t t;
-    if (NamesEqual(r->startRow, clock->name)) {
-        row = r->endRow;
-        t = r->endEdge;
-    } else {
-        row = r->startRow;
-        t = r->startEdge;
-    }
-    if (NamesEqual(row, clock->name)) return 0;
+// The row and transition of r's end that lies off the clock, and the record before it; none
+// when that end cannot move with the clock (on a clock, on no row, the initial transition).
+DelayPropagation::OtherEnd DelayPropagation::FindOtherEnd(const Waveform* clock, const Relationship* r) {
+    const bool startsOnClock = NamesEqual(r->startRow, clock->name);
+    const char* row = startsOnClock ? r->endRow : r->startRow;
+    const std::int32_t t = startsOnClock ? r->endEdge : r->startEdge;
+    if (NamesEqual(row, clock->name)) return {};
     Waveform* w = FindDelayRow(row);
-    if (!w || w->kind == kKindClock) return 0;
-    SListNode* bNode = t == -1 ? nullptr : FindEdgeNodeByIndex(w, NeighbourIndex(t, -1));
-    Edge* b = EdgeOf(bNode);
-    if (!b) return 0;  // the initial transition cannot move
+    if (!w || w->kind == kKindClock || t == -1) return {};
+    SListNode* before = FindEdgeNodeByIndex(w, NeighbourIndex(t, -1));
+    if (!before) return {};
+    return {w, t, before};
+}
+
+int DelayPropagation::OtherEndFits(const OtherEnd& end) {
+    if (!end.before) return 0;
+    Waveform* w = end.row;
+    // A locked row or transition stays where the user put it: the clock cannot take it along.
+    const Edge* f = EdgeOf(end.before->next);
+    if (w->locked || (f && f->locked)) return 0;
     const double u = m_doc.DisplayUnitFactor();
-    double lo = GetEdgeMinDuration(w, t - 1) + 2 * u;
-    double hi = GetEdgeDragLimit(w, t - 1) - 2 * u;
-    if (changed) AddUniqueWaveformCopy(changed, w);
-    double newDuration = b->duration + shift * u;
-    CommitOf(m_doc).Modify(w);
-    b->duration = newDuration;
-    if (Edge* f = EdgeOf(bNode->next)) f->duration -= shift * u;
-    return (lo <= newDuration && newDuration <= hi) ? 1 : 0;
+    const double lo = GetEdgeMinDuration(w, end.transition - 1) + 2 * u;
+    const double hi = GetEdgeDragLimit(w, end.transition - 1) - 2 * u;
+    const double d = EdgeOf(end.before)->duration;
+    return (lo <= d && d <= hi) ? 1 : 0;
+}
+
+int DelayPropagation::MoveDelayOtherEnd(const Waveform* clock, Relationship* r, std::int32_t shift, ListHeader** changed) {
+    const OtherEnd end = FindOtherEnd(clock, r);
+    if (!end.before) return 0;
+    const double u = m_doc.DisplayUnitFactor();
+    if (changed) AddUniqueWaveformCopy(changed, end.row);
+    CommitOf(m_doc).Modify(end.row);
+    EdgeOf(end.before)->duration += shift * u;
+    if (Edge* f = EdgeOf(end.before->next)) f->duration -= shift * u;
+    return shift == 0 || OtherEndFits(end);
 }
 
 int DelayPropagation::CheckClockDelays(Waveform* clock, ClockDelayTable before, ListHeader** changed,
@@ -533,18 +546,21 @@ int DelayPropagation::CheckClockDelays(Waveform* clock, ClockDelayTable before, 
     for (const ClockDelayEdge& e : now) nowTime[e.delay] = e.time;
     // Pairs are matched by their delay, never by position.
     std::vector<std::pair<Relationship*, std::int32_t>> moved;  // delay, shift applied
-    bool ok = true;
     for (const ClockDelayEdge& e : before) {
         auto it = nowTime.find(e.delay);
         if (it == nowTime.end() || it->second == e.time) continue;
-        std::int32_t shift = it->second - e.time;
-        int fits = MoveDelayOtherEnd(clock, e.delay, shift, apply ? changed : nullptr);
+        const std::int32_t shift = it->second - e.time;
+        MoveDelayOtherEnd(clock, e.delay, shift, apply ? changed : nullptr);
         moved.push_back({e.delay, shift});
-        if (!fits) {
-            ok = false;
-            if (offending) *offending = e.delay;
-            break;
-        }
+    }
+    // Judged once every end has moved: on a longer period a row's later edge has to move out of
+    // the way before its earlier one fits, and on a shorter one the other way round.
+    bool ok = true;
+    for (const auto& [delay, shift] : moved) {
+        if (OtherEndFits(FindOtherEnd(clock, delay))) continue;
+        ok = false;
+        if (offending) *offending = delay;
+        break;
     }
     auto moveBack = [&]() {
         for (auto& [delay, shift] : moved) MoveDelayOtherEnd(clock, delay, -shift, nullptr);

@@ -9,6 +9,7 @@
 
 struct Relationship;
 struct Edge;
+struct SListNode;
 struct Waveform;
 struct ListHeader;
 using MessageList = ListHeader;
@@ -58,7 +59,8 @@ public:
     DelayPropagation& operator=(const DelayPropagation&) = delete;
 
     // side 1 moves the end transition, 0 the start transition; override stands for the row of
-    // its name (a changed copy of a clock). Returns 0.0 or a DelayStatus.
+    // its name (a changed copy of a clock) in r and in every delay the propagation reaches from
+    // it. Returns 0.0 or a DelayStatus.
     double PropagateDelay(Relationship* r, int apply, int side, Waveform* override, ListHeader** changed,
                           Relationship** offending);
     // Clears the visited marks first. Also fails with kDelayCannotHold when, once applied, a
@@ -73,8 +75,9 @@ public:
     int CheckDelayApplies(Relationship* r, int side, int show);
     void RestoreWaveformEdges(ListHeader** changed);
     ClockDelayTable CollectClockDelayEdges(const Waveform* clock);
-    // Moves the end of r that lies on another row by shift display units; 1 when that state
-    // stays within its bounds. With changed, the row is copied there first (for undo).
+    // Moves the end of r that lies on another row by shift display units; 1 when that end may
+    // move (neither it nor its row is locked) and the states beside it stay within their bounds.
+    // With changed, the row is copied there first (for undo).
     int MoveDelayOtherEnd(const Waveform* clock, Relationship* r, std::int32_t shift, ListHeader** changed = nullptr);
     int CheckClockDelays(Waveform* clock, ClockDelayTable before, ListHeader** changed, Relationship** offending,
                          int apply);
@@ -102,6 +105,16 @@ public:
 
 private:
     Waveform* FindDelayRow(const char* name) const;
+    // The end of a clock's delay that lies on another row: that row, the transition and the node
+    // of the record before it (none when the end cannot move with the clock).
+    struct OtherEnd {
+        Waveform* row = nullptr;
+        std::int32_t transition = 0;
+        SListNode* before = nullptr;
+    };
+    OtherEnd FindOtherEnd(const Waveform* clock, const Relationship* r);
+    // 1 when the end may move and the states beside it keep their bounds where the end is now.
+    int OtherEndFits(const OtherEnd& end);
     void ClearVisitedMarks();
     void NoteSkippedDelay(Relationship* r);
     // Before a move changes the edges before and after a transition of w (either may be none).

@@ -16,6 +16,11 @@ struct Waveform;
 class DiagramContent;
 class RelationshipLayout;
 
+// The period a clock derived from source takes: the source's frequency times its factor.
+double DerivedClockPeriod(const Waveform* source, const Waveform* derived, double unitFactor);
+// Whether clock takes its timing from source.
+bool DerivesFrom(const Waveform* clock, const Waveform* source);
+
 class DiagramTiming {
 public:
     DiagramTiming(DiagramContent& content, RelationshipLayout& layout) : m_content(content), m_layout(layout) {}

@@ -51,13 +51,21 @@ void DiagramTiming::RegenerateClockEdges() {
     }
 }
 
+double DerivedClockPeriod(const Waveform* source, const Waveform* derived, double u) {
+    return (1000.0 / ((1000.0 / (source->clockPeriod / u)) * derived->frequencyFactor)) * u;
+}
+
+bool DerivesFrom(const Waveform* clock, const Waveform* source) {
+    return clock->kind == kKindClock && NamesEqual(clock->sourceClock, source->name);
+}
+
 void DiagramTiming::UpdateDerivedClockPeriods(const Waveform* source) {
     const double u = m_content.DisplayUnitFactor();
     for (void* item : SItems<void>(m_content.m_waveforms)) {
         if (KindOf(item) != kKindClock) continue;
         auto* w = static_cast<Waveform*>(item);
-        if (!NamesEqual(w->sourceClock, source->name)) continue;
-        w->clockPeriod = (1000.0 / ((1000.0 / (source->clockPeriod / u)) * w->frequencyFactor)) * u;
+        if (!DerivesFrom(w, source)) continue;
+        w->clockPeriod = DerivedClockPeriod(source, w, u);
     }
 }
 

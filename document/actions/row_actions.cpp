@@ -173,6 +173,26 @@ bool FollowClockDelays(CTimingDoc& doc, Waveform* clock, const ClockDelayTable& 
     return false;
 }
 
+// The clocks derived from source take its period again, their records are made anew, and the
+// delays on their edges follow them as they follow an edited clock; true when a bus or a bit row
+// moved with them.
+bool FollowDerivedClocks(CTimingDoc& doc, const Waveform* source) {
+    std::vector<std::pair<Waveform*, ClockDelayTable>> derived;
+    for (void* item : SItems<void>(doc.m_waveforms)) {
+        if (KindOf(item) != kKindClock || item == source) continue;
+        auto* d = static_cast<Waveform*>(item);
+        if (DerivesFrom(d, source)) derived.emplace_back(d, doc.Delays().CollectClockDelayEdges(d));
+    }
+    doc.Timing().UpdateDerivedClockPeriods(source);
+    bool busMoved = false;
+    for (auto& [d, delays] : derived) {
+        CommitOf(doc).Modify(d);
+        BuildClockEdges(d, doc.m_diagramSettings.endOfDiagram, doc.DisplayUnitFactor());
+        busMoved = FollowClockDelays(doc, d, delays) || busMoved;
+    }
+    return busMoved;
+}
+
 // After a clock's delays moved a bus or a bit row: the bit rows are made again from the buses,
 // as after a delay edit's propagation. Rows come and go.
 void RemakeBitRows(CTimingDoc& doc) {
@@ -214,7 +234,7 @@ Outcome PerformEditSignal(CTimingDoc& doc, EditAction* act) {
         doc.References().RenameReferences(oldName.c_str(), w->name);
         busMoved = FollowClockDelays(doc, w, delays);
     }
-    if (w->kind == kKindClock) doc.Timing().UpdateDerivedClockPeriods(w);
+    if (w->kind == kKindClock) busMoved = FollowDerivedClocks(doc, w) || busMoved;
     doc.Buses().UpdateBusRows(w);
     ReplaceHeapName(act->target, w->name);
     if (busMoved) RemakeBitRows(doc);
@@ -248,7 +268,7 @@ Outcome UndoEditSignal(CTimingDoc& doc, EditAction* act) {
         busMoved = FollowClockDelays(doc, w, delays);
     }
     doc.Buses().UpdateBusRows(w);
-    if (w->kind == kKindClock) doc.Timing().UpdateDerivedClockPeriods(w);
+    if (w->kind == kKindClock) busMoved = FollowDerivedClocks(doc, w) || busMoved;
     if (busMoved) RemakeBitRows(doc);
     return Outcome::kRedraw;
 }

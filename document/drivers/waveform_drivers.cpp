@@ -1,11 +1,13 @@
 #include "document/drivers/waveform_drivers.h"
 
 #include <cmath>
+#include <memory>
 
 #include "document/action_history.h"
 #include "document/commit.h"
 #include "document/delay_propagation.h"
 #include "document/diagram_content.h"
+#include "document/diagram_timing.h"
 #include "document/diagram_views.h"
 #include "document/dialog_runner.h"
 #include "document/drivers/driver_parts.h"
@@ -151,6 +153,21 @@ bool DelaysFollowClock(CTimingDoc& doc, const Waveform* live, Waveform* copy, Re
     CopyName(copy->name, newName.c_str());
     trial.Revert();
     return ok != 0;
+}
+
+// The same for each clock derived from the edited one, which takes the copy's period with it.
+bool DelaysFollowDerivedClocks(CTimingDoc& doc, const Waveform* live, const Waveform* copy, Relationship** offending) {
+    const double u = ContentOf(doc).DisplayUnitFactor();
+    for (void* item : SItems<void>(ContentOf(doc).m_waveforms)) {
+        if (KindOf(item) != kKindClock || item == live) continue;
+        auto* d = static_cast<Waveform*>(item);
+        if (!DerivesFrom(d, live)) continue;
+        std::unique_ptr<Waveform, void (*)(Waveform*)> follower(CopyWaveform(d, 1), [](Waveform* w) { FreeWaveformItem(w); });
+        if (!follower) throw -3;
+        follower->clockPeriod = DerivedClockPeriod(copy, follower.get(), u);
+        if (!DelaysFollowClock(doc, d, follower.get(), offending)) return false;
+    }
+    return true;
 }
 
 template <class Fields, class Applier>
@@ -303,7 +320,7 @@ bool ApplyClockChanges(CTimingDoc& doc, const ClockPropFields& dlg) {
         return true;
     }
     Relationship* offending = nullptr;
-    if (!DelaysFollowClock(doc, live, copy, &offending)) {
+    if (!DelaysFollowClock(doc, live, copy, &offending) || !DelaysFollowDerivedClocks(doc, live, copy, &offending)) {
         ShowMessage(StringPrintf("Cannot apply. Offending delay '%s'", offending ? offending->name : ""), "Error found",
                     kMsgOk | kMsgIconError);
         FreeWaveformItem(copy);

@@ -1,6 +1,7 @@
 #include <cmath>
 
 #include "dialogs/clock_prop_dlg.h"
+#include "document/delay_propagation.h"
 #include "document/edge_timing.h"
 #include "document/edit_history.h"
 #include "tests/dialogs/dialog_fixture.h"
@@ -245,5 +246,106 @@ TEST_F(ClockDialog, DerivedClockTakesItsTimingFromTheSourceAndAMissingSourceIsHa
         d.Press(kIdOk);
     });
     EXPECT_EQ(UndoText(), "Edit Signal 'clk'");
+}
+
+// Two rows on both rises of an 8 ns clock (8 and 16 ns), each tied by a delay of 1 to 5 ns: what
+// the dialog changes of the clock's timing, the rows follow.
+class ClockWithRowsOnItsEdges : public ClockDialog {
+protected:
+    ClockWithRowsOnItsEdges() {
+        clock->clockPeriod = 8 * kNs;
+        BuildClockEdgesByHand(clock, doc.m_diagramSettings.endOfDiagram, doc.DisplayUnitFactor());
+        s = AddSignal("S", {{kStateLow, 9}, {kStateHigh, 8}, {kStateLow, 13}, {kStateHigh, 970}});
+        s2 = AddSignal("S2", {{kStateLow, 9}, {kStateHigh, 8}, {kStateLow, 13}, {kStateHigh, 970}});
+        AddDelay("Delay1", "clk", 3, "S", 1, "1,5");
+        AddDelay("Delay2", "clk", 7, "S", 3, "1,5");
+        AddDelay("Delay3", "clk", 3, "S2", 1, "1,5");
+        AddDelay("Delay4", "clk", 7, "S2", 3, "1,5");
+        WriteEdgesByHand([&] { doc.Delays().PropagateAllDelays(); });
+    }
+    Waveform* s;
+    Waveform* s2;
+};
+
+TEST_F(ClockWithRowsOnItsEdges, EveryTimingFieldIsAcceptedAndTheRowsFollow) {
+    ASSERT_DOUBLE_EQ(At(clock, 3), 8);
+    ASSERT_DOUBLE_EQ(At(clock, 7), 16);
+    Waveform* fast = AddClock("fast", 20);
+    struct Case {
+        const char* field;
+        std::function<void(Dialog&)> edit;
+        double first, second;  // where the rows' edges go
+    } cases[] = {
+        {"period", [](Dialog& d) { d.Type(kPeriod, "10"); }, 11, 21},
+        // 11.111111 ns: times that are not whole units
+        {"frequency", [](Dialog& d) { d.Type(kFrequency, "90"); }, 12.111111, 23.222222},
+        {"offset", [](Dialog& d) { d.Type(kOffset, "2"); }, 11, 19},
+        {"derived from a clock of 20 ns at twice its frequency",
+         [this](Dialog& d) {
+             host.Then([](Dialog& derived) {
+                 derived.Type(derived_dlg::kFactor, "2");
+                 derived.Press(kIdOk);
+             });
+             d.Press(kDerived);
+         },
+         11, 21},
+    };
+    (void)fast;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.field);
+        messages.Clear();
+        Edit([&](Dialog& d) {
+            c.edit(d);
+            d.Press(kIdOk);
+        });
+        EXPECT_EQ(Shown(), std::vector<std::string>{});
+        for (const Waveform* w : {s, s2}) {
+            EXPECT_NEAR(At(w, 1), c.first, 1e-6) << w->name;
+            EXPECT_NEAR(At(w, 3), c.second, 1e-6) << w->name;
+            EXPECT_DOUBLE_EQ(GetEdgeMaxUncertainty(w, 0), 4 * kNs) << w->name;
+        }
+        doc.History().Undo();
+        EXPECT_DOUBLE_EQ(At(s2, 3), 17);
+    }
+}
+
+// A clock derived from the edited one takes the new period with it: the rows on its edges follow
+// it, or the edit is refused naming the delay they cannot keep.
+class RowsOnADerivedClock : public ClockWithRowsOnItsEdges {
+protected:
+    // T rises 1 ns after the rise of half (clk's frequency doubled) at 4 ns and falls at fall.
+    void AddRowOnHalf(double fall) {
+        half = AddClock("half", 4);
+        CopyName(half->sourceClock, "clk");
+        half->frequencyFactor = 2;
+        t = AddSignal("T", {{kStateLow, 5}, {kStateHigh, fall - 5}, {kStateLow, 1000 - fall}});
+        AddDelay("Th1", "half", 3, "T", 1, "1");
+        WriteEdgesByHand([&] { doc.Delays().PropagateAllDelays(); });
+        Edit([](Dialog& d) {
+            d.Type(kPeriod, "10");
+            d.Press(kIdOk);
+            d.Cancel();
+        });
+    }
+    Waveform* half = nullptr;
+    Waveform* t = nullptr;
+};
+
+TEST_F(RowsOnADerivedClock, FollowItsSource) {
+    AddRowOnHalf(8);
+    EXPECT_EQ(Shown(), std::vector<std::string>{});
+    EXPECT_DOUBLE_EQ(half->clockPeriod, 5 * kNs);
+    EXPECT_DOUBLE_EQ(At(half, 3), 5);
+    EXPECT_DOUBLE_EQ(At(t, 1), 6);
+    doc.History().Undo();
+    EXPECT_DOUBLE_EQ(At(t, 1), 5);
+    EXPECT_DOUBLE_EQ(At(half, 3), 4);
+}
+
+TEST_F(RowsOnADerivedClock, ThatCannotFollowRefuseTheEdit) {
+    AddRowOnHalf(6.5);  // T's high state would last half a unit
+    EXPECT_EQ(Shown(), std::vector<std::string>{"Cannot apply. Offending delay 'Th1'"});
+    EXPECT_DOUBLE_EQ(clock->clockPeriod, 8 * kNs);
+    EXPECT_DOUBLE_EQ(At(t, 1), 5);
 }
 }  // namespace

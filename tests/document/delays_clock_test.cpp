@@ -1,8 +1,17 @@
 // Delays at a clock's edges when the clock changes, and the checks of constraints, setups and
 // holds against their measured distance.
+#include <unistd.h>
+
+#include <cmath>
+#include <filesystem>
+#include <functional>
+
 #include "document/action_history.h"
 #include "document/commit.h"
 #include "document/delay_propagation.h"
+#include "document/design_file_io.h"
+#include "document/design_files.h"
+#include "document/diagram_parameters.h"
 #include "document/edit_history.h"
 #include "document/edit_operations.h"
 #include "document/expression_evaluator.h"
@@ -189,4 +198,262 @@ TEST_F(ClockDelays, AnEditedClockMovesTheBitRowsOfTheBusItsDelayEndsOn) {
     doc.History().Undo();
     EXPECT_DOUBLE_EQ(At(bus, 1), 15);
     EXPECT_DOUBLE_EQ(At(bitRow(), 1), 15);
+}
+
+namespace {
+
+// Rows timed from the clock's rising edges as users draw them: several rows on one edge.
+class RowsOnClockEdges : public TimingTest {
+protected:
+    RowsOnClockEdges() {
+        dir = std::filesystem::temp_directory_path() /
+              ("velmora_clock_rows_" + std::to_string(::getpid()) + "_" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+    }
+    ~RowsOnClockEdges() override { std::filesystem::remove_all(dir); }
+
+    Waveform* AddClock(double periodNs) {
+        clock = AddRow("C", kKindClock, kStateLow, {});  // rising at each whole period
+        clock->clockPeriod = periodNs * kNs;
+        clock->dutyCycle = 50;
+        BuildClockEdgesByHand(clock, doc.m_diagramSettings.endOfDiagram, kNs);
+        return clock;
+    }
+    // The delays made to hold, as the program leaves a diagram it drew or read.
+    void PropagateAll() {
+        WriteEdgesByHand([&] { doc.Delays().PropagateAllDelays(); });
+    }
+    // What the clock dialog checks before it records a new period: a copy of the clock with it,
+    // under the clock's name, with the delays' other ends tried and put back.
+    int CheckPeriod(double periodNs, Relationship** offending) {
+        Waveform* copy = CopyWaveform(clock, 1);
+        copy->clockPeriod = periodNs * kNs;
+        BuildClockEdgesByHand(copy, doc.m_diagramSettings.endOfDiagram, kNs);
+        ClockDelayTable before = doc.Delays().CollectClockDelayEdges(clock);
+        *offending = nullptr;
+        int ok = WriteEdgesByHand([&] { return doc.Delays().CheckClockDelays(copy, before, nullptr, offending, 0); });
+        FreeWaveformItem(copy);
+        return ok;
+    }
+    // The new period recorded as the dialog's OK records it.
+    void EditPeriod(double periodNs) {
+        Waveform* edited = CopyWaveform(clock, 1);
+        edited->clockPeriod = periodNs * kNs;
+        doc.Edits().EditWaveform(edited, "C", 0);
+    }
+    std::vector<std::uint8_t> Saved(const std::string& name) {
+        const std::string path = (dir / name).string();
+        EXPECT_TRUE(doc.Files().StoreDesign(path)) << name;
+        std::vector<std::uint8_t> bytes;
+        ReadFileBytes(path, bytes);
+        return bytes;
+    }
+    Waveform* Row(const char* name) { return static_cast<Waveform*>(FindWaveformByName(name, doc.m_waveforms)->item); }
+    bool DelaysHold() {
+        for (const Relationship* r : SItems<Relationship>(doc.m_relationships)) {
+            if (r->relKind != kRelDelay) continue;
+            double mn = 0, mx = 0;
+            doc.Parameters().EvaluateParameterValue(r->valueExpr, &mn, &mx);
+            if (std::fabs(At(Row(r->startRow), r->startEdge) + mn - At(Row(r->endRow), r->endEdge)) > 1e-6) {
+                ADD_FAILURE() << "delay " << r->name << " broken";
+                return false;
+            }
+        }
+        return true;
+    }
+
+    std::filesystem::path dir;
+    Waveform* clock = nullptr;
+};
+
+// Two rows each tied to both rises of an 8 ns clock (8 and 16 ns) by a delay of 1 to 5 ns.
+class TwoRowsOnClockEdges : public RowsOnClockEdges {
+protected:
+    TwoRowsOnClockEdges() {
+        AddClock(8);
+        // Each falls again at 30 ns, a time tied to nothing.
+        s = AddSignal("S", {{kStateLow, 9}, {kStateHigh, 8}, {kStateLow, 13}, {kStateHigh, 970}});
+        s2 = AddSignal("S2", {{kStateLow, 9}, {kStateHigh, 8}, {kStateLow, 13}, {kStateHigh, 970}});
+        AddDelay("Delay1", "C", kRise8, "S", 1, "1,5");
+        AddDelay("Delay2", "C", kRise16, "S", 3, "1,5");
+        AddDelay("Delay3", "C", kRise8, "S2", 1, "1,5");
+        AddDelay("Delay4", "C", kRise16, "S2", 3, "1,5");
+        PropagateAll();
+    }
+    static constexpr std::int32_t kRise8 = 3, kRise16 = 7;
+    Waveform* s;
+    Waveform* s2;
+};
+
+}  // namespace
+
+TEST_F(TwoRowsOnClockEdges, ANewPeriodMovesEveryRowOnTheEdgeAndUndoRedoGiveBackTheFiles) {
+    ASSERT_DOUBLE_EQ(At(clock, kRise8), 8);
+    ASSERT_DOUBLE_EQ(At(clock, kRise16), 16);
+    ASSERT_DOUBLE_EQ(At(s2, 3), 17);
+    const std::vector<std::uint8_t> original = Saved("original.vld");
+
+    Relationship* offending = nullptr;
+    EXPECT_EQ(CheckPeriod(10, &offending), 1) << (offending ? offending->name : "");
+    // The check moved nothing for good.
+    EXPECT_EQ(Saved("checked.vld"), original);
+
+    EditPeriod(10);
+    for (const Waveform* w : {s, s2}) {
+        EXPECT_DOUBLE_EQ(At(w, 1), 11) << w->name;
+        EXPECT_DOUBLE_EQ(At(w, 3), 21) << w->name;
+        // Each edge carries the delay's band: 4 ns late at most.
+        EXPECT_DOUBLE_EQ(GetEdgeMaxUncertainty(w, 0) / kNs, 4) << w->name;
+        EXPECT_DOUBLE_EQ(GetEdgeMaxUncertainty(w, 2) / kNs, 4) << w->name;
+    }
+    const std::vector<std::uint8_t> edited = Saved("edited.vld");
+    EXPECT_NE(edited, original);
+    CTimingDoc reopened;
+    ASSERT_TRUE(reopened.Files().LoadDesign((dir / "edited.vld").string()));
+    EXPECT_DOUBLE_EQ(At(static_cast<Waveform*>(FindWaveformByName("S2", reopened.m_waveforms)->item), 3), 21);
+
+    doc.History().Undo();
+    EXPECT_EQ(Saved("undone.vld"), original);
+    doc.History().Redo();
+    EXPECT_EQ(Saved("redone.vld"), edited);
+}
+
+namespace {
+
+// A write cycle: a clock of 10 ns (rises at 10, 20, 30, ...) and five rows tied to its edges by
+// delays, one of them through another row, with a setup and a hold on the data.
+class WriteCycle : public RowsOnClockEdges {
+protected:
+    WriteCycle() {
+        AddClock(10);
+        AddRow("ADDR", kKindBus, kStateInvalid, {{kStateInvalid, 12}, {kStateValid, 20}, {kStateInvalid, 968}});
+        AddSignal("CS", {{kStateHigh, 11}, {kStateLow, 20}, {kStateHigh, 969}});
+        AddSignal("WE", {{kStateHigh, 21}, {kStateLow, 5}, {kStateHigh, 974}});
+        AddRow("DATA", kKindBus, kStateHighZ, {{kStateHighZ, 24}, {kStateValid, 18}, {kStateHighZ, 958}});
+        AddSignal("READY", {{kStateLow, 22}, {kStateHigh, 10}, {kStateLow, 968}});
+        AddDelay("Tad", "C", 3, "ADDR", 1, "2,4");
+        AddDelay("Tcs", "C", 3, "CS", 1, "1,3");
+        AddDelay("Tah", "C", 11, "ADDR", 3, "2");
+        AddDelay("Tcsh", "C", 11, "CS", 3, "1");
+        AddDelay("Twe", "C", 7, "WE", 1, "1");
+        AddDelay("Tweh", "C", 9, "WE", 3, "1");
+        AddDelay("Tdv", "WE", 1, "DATA", 1, "3");
+        AddDelay("Trdy", "C", 7, "READY", 1, "2");
+        AddDelay("Trdyh", "C", 11, "READY", 3, "2");
+        AddDelay("Tdz", "C", 15, "DATA", 3, "2");
+        AddRelationship("Tsu", kRelSetup, "DATA", 1, "C", 11, "[1, 20]");
+        AddRelationship("Th", kRelHold, "C", 11, "DATA", 3, "[-20, -1]");
+        PropagateAll();
+    }
+};
+
+}  // namespace
+
+TEST_F(WriteCycle, EveryPeriodTheRowsCanFollowIsAccepted) {
+    ASSERT_TRUE(DelaysHold());
+    const std::vector<std::uint8_t> before = Saved("before.vld");
+    for (double period : {8.0, 9.0, 12.0}) {
+        SCOPED_TRACE(period);
+        Relationship* offending = nullptr;
+        EXPECT_EQ(CheckPeriod(period, &offending), 1) << (offending ? offending->name : "");
+        EditPeriod(period);
+        EXPECT_TRUE(DelaysHold());
+        EXPECT_DOUBLE_EQ(At(Row("CS"), 1), period + 1);
+        EXPECT_DOUBLE_EQ(At(Row("DATA"), 1), 2 * period + 1 + 3);
+        doc.History().Undo();
+        EXPECT_EQ(Saved("undone.vld"), before);
+    }
+}
+
+namespace {
+
+// What the rows cannot follow, added to the two rows.
+enum class Obstacle { kNone, kTightState, kDelayToClock, kChainToClock, kLockedEdge };
+struct Refusal {
+    const char* what;
+    Obstacle obstacle;
+    double period;
+    const char* offending;
+};
+void PrintTo(const Refusal& r, std::ostream* os) { *os << r.what; }
+
+class ClockRefusals : public TwoRowsOnClockEdges, public ::testing::WithParamInterface<Refusal> {
+protected:
+    void AddClockD() {
+        Waveform* d = AddRow("D", kKindClock, kStateHigh, {});
+        d->clockPeriod = 8 * kNs;
+        d->dutyCycle = 50;
+        BuildClockEdgesByHand(d, doc.m_diagramSettings.endOfDiagram, kNs);
+    }
+    void Add(Obstacle o) {
+        switch (o) {
+            case Obstacle::kNone: break;
+            case Obstacle::kTightState:
+                // T rises 1 ns after the first rise and falls 1.5 ns later, a time tied to nothing.
+                AddSignal("T", {{kStateLow, 9}, {kStateHigh, 1.5}, {kStateLow, 989.5}});
+                AddDelay("Tight", "C", kRise8, "T", 1, "1");
+                break;
+            case Obstacle::kDelayToClock:
+                AddClockD();
+                AddDelay("ToClock", "C", kRise8, "D", 3, "0");
+                break;
+            case Obstacle::kChainToClock:
+                AddClockD();
+                AddDelay("SToClock", "S", 1, "D", 3, "-1");  // S rises at 9, D's edge is at 8
+                break;
+            case Obstacle::kLockedEdge: FindEdgeByIndex(s2, 2)->locked = 1; break;
+        }
+        PropagateAll();
+    }
+};
+
+}  // namespace
+
+// Still refused, naming the delay, with nothing moved.
+TEST_P(ClockRefusals, IsRefusedNamingTheDelay) {
+    const Refusal& k = GetParam();
+    Add(k.obstacle);
+    const std::vector<std::uint8_t> before = Saved("before.vld");
+    Relationship* offending = nullptr;
+    EXPECT_EQ(CheckPeriod(k.period, &offending), 0);
+    EXPECT_STREQ(offending ? offending->name : "(none)", k.offending);
+    EXPECT_EQ(Saved("after.vld"), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ClockDelays, ClockRefusals,
+    ::testing::Values(Refusal{"an edge passing its neighbour", Obstacle::kNone, 40, "Delay2"},
+                      Refusal{"a state shorter than a unit", Obstacle::kTightState, 9, "Tight"},
+                      Refusal{"a delay ending on another clock", Obstacle::kDelayToClock, 10, "ToClock"},
+                      Refusal{"a delay on from a row onto a clock", Obstacle::kChainToClock, 10, "SToClock"},
+                      Refusal{"a locked edge", Obstacle::kLockedEdge, 10, "Delay3"}));
+
+// A clock derived from the edited one follows it, and so do the rows on its edges; undo puts
+// both back.
+TEST_F(RowsOnClockEdges, RowsOnADerivedClockFollowItsSource) {
+    AddClock(8);
+    Waveform* derived = AddRow("D", kKindClock, kStateLow, {});
+    derived->clockPeriod = 4 * kNs;
+    derived->dutyCycle = 50;
+    CopyName(derived->sourceClock, "C");
+    derived->frequencyFactor = 2;
+    BuildClockEdgesByHand(derived, doc.m_diagramSettings.endOfDiagram, kNs);
+    Waveform* s = AddSignal("S", {{kStateLow, 9}, {kStateHigh, 8}, {kStateLow, 13}, {kStateHigh, 970}});
+    AddDelay("Dly", "D", 3, "S", 1, "1");  // D rises at 4 ns... its transition 3 at 4
+    PropagateAll();
+    const double before = At(s, 1);
+    ASSERT_DOUBLE_EQ(before, At(derived, 3) + 1);
+    const std::vector<std::uint8_t> original = Saved("original.vld");
+    EditPeriod(10);
+    EXPECT_DOUBLE_EQ(derived->clockPeriod, 5 * kNs);
+    EXPECT_DOUBLE_EQ(At(derived, 3), 5);
+    EXPECT_DOUBLE_EQ(At(s, 1), 6);
+    const std::vector<std::uint8_t> edited = Saved("edited.vld");
+    doc.History().Undo();
+    EXPECT_DOUBLE_EQ(At(s, 1), before);
+    EXPECT_EQ(Saved("undone.vld"), original);
+    doc.History().Redo();
+    EXPECT_EQ(Saved("redone.vld"), edited);
 }
