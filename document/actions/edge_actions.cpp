@@ -72,7 +72,10 @@ bool CompleteEdgeMove(CTimingDoc& doc, EditAction* act, EditRequest& request) {
     if (copy)
         if (Edge* live = FindEdgeByIndex(w, copy->index)) act->after.Take(CopyEdge(live));
     const std::int32_t index = copy ? copy->index : GetLastEdgeIndex(w) + 2;
-    act->t1 = act->a * unit - GetEdgeTime(w, index);
+    // The time comes in whole display units: the edge's own time as it is shown rounded keeps the
+    // edge where it is, so an edge between units is not moved by an edit of its other fields.
+    const double now = GetEdgeTime(w, index);
+    act->t1 = act->a == RoundToInt(now / unit) ? 0.0 : act->a * unit - now;
     // A transition moved past one of its neighbours would leave a state of negative length;
     // such a time is refused.
     if (copy) {

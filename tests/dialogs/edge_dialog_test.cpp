@@ -110,6 +110,26 @@ TEST_F(EdgeDialog, AnEdgeADelayDrivesKeepsItsTimeShownRounded) {
     EXPECT_EQ(Shown(), std::vector<std::string>{"Some Clock does not allow this operation"});
 }
 
+// An edge between units, shown rounded: a change of its bounds alone keeps its time, and Undo
+// gives back the bounds it had.
+TEST_F(EdgeDialog, ABoundsChangeKeepsATimeShownRounded) {
+    Waveform* dq = AddSignal("DQ", {{kStateLow, 20.25}, {kStateHigh, 10}});
+    host.Then([](Dialog& d) {
+        EXPECT_EQ(d.Text(kTime), "20");
+        d.Type(kLatest, "3");
+        d.Press(kIdOk);
+        if (d.IsOpen()) d.Cancel();
+    });
+    EditEdgeProperties(doc, dq, 2);
+    EXPECT_EQ(Shown(), std::vector<std::string>{});
+    EXPECT_EQ(UndoText(), "Edit Edge");
+    EXPECT_DOUBLE_EQ(At(dq, 1), 20.25);
+    EXPECT_DOUBLE_EQ(FindEdgeByIndex(dq, 2)->maxUncertainty, 3 * kNs);
+    doc.History().Undo();
+    EXPECT_DOUBLE_EQ(At(dq, 1), 20.25);
+    EXPECT_EQ(FindEdgeByIndex(dq, 2)->maxUncertainty, kUncertaintyUnset);
+}
+
 TEST_F(EdgeDialog, ATimeOrBoundsChangeMovesTheEdgeOtherwiseItIsReplaced) {
     Typed({{kLabelEdit, "x"}});
     EXPECT_EQ(UndoText(), "Edit Edge");
