@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "document/edge_timing.h"
 #include "platform/number_format.h"
 #include "view/affine_matrix.h"
 #include "view_fixture.h"
@@ -183,11 +184,14 @@ TEST(ViewTransform, ZoomAndUnitKeepTheScrolledTime) {
 // tens of kilometres of logical units from time 0: the window shows the 100 ns it was scrolled
 // to, each edge and each ruler number where its time says (counted from the window's left edge,
 // where the scroll puts the start), and the view's width, which Range View zooms by, is the same
-// as at time 0.
+// as at time 0. The row starts with records of 10 ps, drawn as a bar at that zoom where they are,
+// which does not hide the edges far out.
 TEST(ViewTransform, ARowFarOutIsDrawnWhereItsTimesSay) {
     for (const double start : {2.6e6, 1e7}) {
         Painted p;
-        p.doc.AddWave("A", kStateLow, {{kStateLow, start + 20}, {kStateHigh, 30}, {kStateLow, 1e7}});
+        Waveform* a = p.doc.AddWave("A", kStateLow, {{kStateLow, start + 20 - 1.3}, {kStateHigh, 30}, {kStateLow, 1e7}});
+        for (int i = 0; i < 130; ++i) ListPushFront(a->edges, NewEdge(nullptr, -1, i % 2 ? kStateLow : kStateHigh, 0.01e6));
+        RenumberEdges(a);
         p.doc.endTime = (start + 1e7 + 50) * 1e6;
         p.Make();
         ViewTransform& t = p.view->Transform();
