@@ -12,6 +12,8 @@ struct Waveform;
 constexpr int kKeepScrollPosition = -2;
 // Width a view reports for the diagram when it has no window to measure.
 constexpr int kDefaultDiagramWidthMm = 100;
+// Widest diagram of a view that can scroll across any width.
+constexpr double kNoWidthLimit = 1e300;
 
 class DiagramViewSink : public View {
 public:
@@ -31,6 +33,9 @@ public:
     virtual void ScrollToPosition(int time, int y, bool force) {}
     // Width in mm from time 0 to where the diagram may end and still show its end (1 to 500).
     virtual int GetDiagramWidthMm() const { return kDefaultDiagramWidthMm; }
+    // Width in mm of the widest diagram the view can scroll across and draw (its toolkit's
+    // scroll range); none: no limit. A zoom that would make the diagram wider is not taken.
+    virtual double GetWidestDiagramMm() const { return kNoWidthLimit; }
     // Takes the document's zoom, regenerates clocks and layout, updates the scroll sizes.
     virtual void RefreshLayout() {}
     // The extent of a relationship's, sample event's or flag event's label: width as a time span

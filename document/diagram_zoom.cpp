@@ -11,6 +11,7 @@
 #include "document/drivers/command_dialogs.h"
 #include "document/model/records.h"
 #include "document/relationship_layout.h"
+#include "platform/message_service.h"
 #include "platform/number_format.h"
 
 namespace {
@@ -38,8 +39,34 @@ void DiagramZoom::OnViewShrink() {
 
 void DiagramZoom::OnViewGrow() {
     m_fitAwaitsView = false;
-    if (m_content.m_diagramSettings.zoom < kMaxZoom) m_content.m_diagramSettings.zoom *= 2;
+    double& zoom = m_content.m_diagramSettings.zoom;
+    if (zoom < kMaxZoom) zoom = DrawableZoom(zoom * 2);
     m_views.RedrawAll();
+}
+
+double DiagramZoom::GetLargestZoom() const {
+    const DiagramViewSink* view = m_views.GetFirstDiagramView();
+    const double widest = view ? view->GetWidestDiagramMm() : kNoWidthLimit;
+    if (widest >= kNoWidthLimit) return kNoWidthLimit;
+    // The view's extent: the name column and its margin, then 0.8 mm a unit at zoom 1 up to 20
+    // units past the diagram's end.
+    double end = 0.0;
+    m_layout.GetDiagramExtent(nullptr, &end);
+    end = std::max(end, m_content.m_diagramSettings.endOfDiagram);
+    const double units = end / TimeUnitFemtoseconds(m_content.m_diagramSettings.displayUnit) + 20;
+    const double room = widest - (m_content.m_diagramSettings.nameColumnWidth + 200) / 100.0;
+    return std::max(kMinZoom, room / (units * kMmPerUnit) * (1 - 1e-9));
+}
+
+double DiagramZoom::DrawableZoom(double zoom) const {
+    const double largest = GetLargestZoom();
+    if (zoom <= largest) return zoom;
+    ShowMessage(StringPrintf("This diagram is too long to be drawn at that zoom: the view shows %s %s across its "
+                             "width, the closest it can.",
+                             FormatFixed(FirstViewWidthMm(m_views) / (largest * kMmPerUnit), 0).c_str(),
+                             TimeUnitLabel(m_content.m_diagramSettings.displayUnit)),
+                "Zoom", kMsgOk | kMsgIconInformation);
+    return largest;
 }
 
 double DiagramZoom::GetFullViewZoom(int widthMm) const {
@@ -92,7 +119,7 @@ void DiagramZoom::ZoomToRange(double start, double end) {
     // An empty range has no zoom that fits it: keep the zoom rather than divide by zero.
     if (end > start) {
         m_fitAwaitsView = false;
-        m_content.m_diagramSettings.zoom = FirstViewWidthMm(m_views) / ((end - start) * kMmPerUnit);
+        m_content.m_diagramSettings.zoom = DrawableZoom(FirstViewWidthMm(m_views) / ((end - start) * kMmPerUnit));
         if (DiagramViewSink* view = m_views.GetFirstDiagramView()) view->RefreshLayout();
     }
     m_views.ScrollAllViews(RoundToInt(start), true);

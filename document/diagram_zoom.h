@@ -31,6 +31,8 @@ public:
     void OnViewShowLockedEdges();
     void OnUpdateViewShowLockedEdges(CommandState& state) const;
     double GetFullViewZoom(int widthMm) const;
+    // The largest zoom at which the first view can scroll across the whole diagram and draw it.
+    double GetLargestZoom() const;
     void ZoomToFit(DiagramViewSink* view, int widthMm);
     // Times in display units; the y values are not used.
     void ZoomToTimeRange(double x1, double y1, double x2, double y2);
@@ -39,6 +41,9 @@ public:
     void ZoomToRange(double start, double end);
 
 private:
+    // The zoom asked for, or the largest the view can draw when it asks for more (then says so).
+    double DrawableZoom(double zoom) const;
+
     DiagramContent& m_content;
     DiagramViews& m_views;
     RelationshipLayout& m_layout;

@@ -34,14 +34,14 @@ void MatrixPreMultiply(AffineMatrix* m, AffineMatrix* b) {
     MatrixCopy(m, *b);
 }
 
-void MatrixTranslate(AffineMatrix* m, int dx, int dy, AffineMatrix* inverse) {
+void MatrixTranslate(AffineMatrix* m, double dx, double dy, AffineMatrix* inverse) {
     MatrixSetIdentity(&g_scratch);
     g_scratch.m[2][0] = dx;
     g_scratch.m[2][1] = dy;
     MatrixMultiply(OrDefault(m), g_scratch);
     if (inverse) {
-        g_scratch.m[2][0] = -static_cast<double>(dx);
-        g_scratch.m[2][1] = -static_cast<double>(dy);
+        g_scratch.m[2][0] = -dx;
+        g_scratch.m[2][1] = -dy;
         MatrixPreMultiply(inverse, &g_scratch);
     }
 }

@@ -15,7 +15,7 @@ struct DPoint2 {
 void MatrixSetIdentity(AffineMatrix* matrix);
 void MatrixMultiply(AffineMatrix* a, const AffineMatrix& b);      // a := a x b
 void MatrixPreMultiply(AffineMatrix* m, AffineMatrix* b);         // m := b x m (b receives it too)
-void MatrixTranslate(AffineMatrix* m, int dx, int dy, AffineMatrix* inverse = nullptr);
+void MatrixTranslate(AffineMatrix* m, double dx, double dy, AffineMatrix* inverse = nullptr);
 void MatrixScale(AffineMatrix* m, double sx, double sy, AffineMatrix* inverse = nullptr);
 DPoint2 MatrixTransformPoint(const AffineMatrix* m, DPoint2 in, DPoint2* out = nullptr);
 // The same for a given matrix, inline: the paint transforms every point it draws.

@@ -15,7 +15,7 @@ void DiagramRenderer::PlaceAnnotations(DrawSurface& measure) {
             const AnnotationText measured = MeasureAnnotation(measure, A);
             const double h = measured.height;
             const int textWidth = measured.line.cx;
-            const int W = m_doc.NameColumnWidth();
+            const double W = m_doc.NameColumnWidth() - m_transform.OriginX();  // where time 0 is, less its margin
             const double E = m_transform.ToLogical({m_doc.EndTime(), 0}).x;
             auto timeOfX = [&](double x) {
                 return MatrixTransformPoint(&m_transform.Inverse(), {x - m_transform.Output().pictureOffsetX, 0}).x;

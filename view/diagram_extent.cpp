@@ -32,7 +32,7 @@ void DiagramExtent::GetDiagramExtent(double& cx, double& cy) const {
         }
         depth += tallest;
     }
-    cx = std::fabs(std::round(MatrixTransformPoint(&m_transform.Matrix(), {x, 0}).x));
+    cx = std::fabs(std::round(MatrixTransformPoint(&m_transform.Matrix(), {x, 0}).x + m_transform.OriginX()));
     cy = std::fabs(std::round(MatrixTransformPoint(&m_transform.Matrix(), {0, depth}).y));
 }
 

@@ -262,7 +262,8 @@ void CTimingView::DrawNameZone(DrawSurface& dc, const LRect& R, int N) {
 void CTimingView::TakeTimeSteps(const LRect& R) {
     // Time tolerance and the label step of the time scale.
     const double px = m_transform.Output().IsPrinting() ? m_transform.Output().pageOffset[0] : 0.0;
-    const DPoint2 reach = {m_transform.Doc().NameColumnWidth() + 400.0 + px, static_cast<double>(R.bottom)};
+    const DPoint2 reach = {m_transform.Doc().NameColumnWidth() + 400.0 + px - m_transform.OriginX(),
+                           static_cast<double>(R.bottom)};
     m_selection.m_hitTimeTolerance = MatrixTransformPoint(&m_transform.Inverse(), reach).x;
     m_renderer.m_scaleStepTime = m_selection.m_hitTimeTolerance / m_transform.UnitFactor();
     const double steps = std::round((m_renderer.m_scaleStepTime + 2.5) * 0.2);

@@ -83,7 +83,7 @@ public:
         view.Transform().SetZoom(g.rangeZoom);
         const DPoint2 start =
             MatrixTransformPoint(&view.Transform().Matrix(), {g.timeFrom * view.Transform().UnitFactor(), 0});
-        const int offset = 200 + view.Transform().Doc().NameColumnWidth() - RoundHalf(start.x);
+        const int offset = 200 + view.Transform().Doc().NameColumnWidth() - RoundHalf(start.x + view.Transform().OriginX());
         // Texts shrink with the picture: the sample label at the zoom that fits the picture's width
         // against the same label at the zoom that fits the whole diagram into the time axis.
         const double atPicture = view.Renderer().MeasureSampleTextAtFitZoom(measure, g.sizeMm[0]);

@@ -99,7 +99,7 @@ std::array<int, 3> PageTextXs(int nameColumnWidth, int endX, const TextExtent (&
 
 void DiagramRenderer::DrawHeaderPreview(DrawSurface& dc) {
     const DiagramLook& look = m_doc.Look();
-    const int W = m_doc.NameColumnWidth();
+    const int W = RoundHalf(m_doc.NameColumnWidth() - m_transform.OriginX());  // where time 0 is, less its margin
     const int endX = RoundHalf(m_transform.ToLogical({m_doc.EndTime(), 0}).x);
     dc.SetTextAlign(HAlign::Left, VAlign::Top);
     std::vector<std::string> blocks[3];
@@ -123,7 +123,7 @@ void DiagramRenderer::DrawHeaderPreview(DrawSurface& dc) {
 
 void DiagramRenderer::DrawFooterPreview(DrawSurface& dc, int depth) {
     const DiagramLook& look = m_doc.Look();
-    const int W = m_doc.NameColumnWidth();
+    const int W = RoundHalf(m_doc.NameColumnWidth() - m_transform.OriginX());  // where time 0 is, less its margin
     const int endX = RoundHalf(m_transform.ToLogical({m_doc.EndTime(), 0}).x);
     dc.SetTextAlign(HAlign::Left, VAlign::Top);
     int tallest = 0;
@@ -166,7 +166,7 @@ void DiagramRenderer::DrawSeparator(DrawSurface& dc, WaveformSeparator* sep, dou
 
 void DiagramRenderer::DrawSeparatorText(DrawSurface& dc, int y, const std::string& text, const LogFont& font, Colour colour,
                                     int align) {
-    const int W = m_doc.NameColumnWidth();
+    const int W = RoundHalf(m_doc.NameColumnWidth() - m_transform.OriginX());  // where time 0 is, less its margin
     const int endX = RoundHalf(m_transform.ToLogical({m_doc.EndTime(), 0}).x);
     TextExtent e;
     const std::vector<std::string> lines = SplitLinesMeasured(dc, ExpandHeaderFields(text, m_doc.Look().properties), font, e);

@@ -58,7 +58,26 @@ void ViewTransform::KeepScrolledTime(double scaleBefore) {
     // The horizontal position stands for the time at the left of the diagram area (as ScrollToPosition
     // sets it): a new scale moves it so that the same time stays there.
     const double after = TimeScale();
-    if (scaleBefore > 0.0 && after != scaleBefore) m_scrollX = std::max(0, RoundHalf(m_scrollX * (after / scaleBefore)));
+    if (scaleBefore > 0.0 && after != scaleBefore) {
+        m_scrollX = std::max(0, RoundHalf(m_scrollX * (after / scaleBefore)));
+        PlaceOrigin();
+    }
+}
+
+void ViewTransform::SetScrollPos(int xPx, int yPx) {
+    m_scrollX = xPx;
+    m_scrollY = yPx;
+    PlaceOrigin();
+}
+
+void ViewTransform::PlaceOrigin() {
+    // The origin stays at a whole step at or left of the window: the window's logical x stays
+    // below a step's width (4.4e8 at 96 dpi), the int range of logical units about twice that.
+    const int origin = m_scrollX >= kOriginStepPx ? m_scrollX / kOriginStepPx * kOriginStepPx : 0;
+    if (origin == m_originPx) return;
+    m_originPx = origin;
+    BuildMatrices();
+    if (m_diagram) m_diagram->ScaleChanged();
 }
 
 void ViewTransform::SetZoom(double zoom) {
@@ -80,8 +99,8 @@ void ViewTransform::BuildMatrices() {
     MatrixScale(&m_matrix, s, -1.0);
     MatrixTranslate(&m_matrix, W, 0);
     MatrixTranslate(&m_matrix, 200, 0);
-    MatrixTranslate(&m_matrix, Output().pageOffset[0], -Output().pageOffset[1]);
-    MatrixTranslate(&m_inverse, -Output().pageOffset[0], Output().pageOffset[1]);
+    MatrixTranslate(&m_matrix, Output().pageOffset[0] - OriginX(), -Output().pageOffset[1]);
+    MatrixTranslate(&m_inverse, OriginX() - Output().pageOffset[0], Output().pageOffset[1]);
     MatrixTranslate(&m_inverse, -200, 0);
     MatrixTranslate(&m_inverse, -W, 0);
     MatrixScale(&m_inverse, 1.0 / s, -1.0);
@@ -130,7 +149,8 @@ LRect ViewTransform::GetVisibleLogicalRect(const DrawSurface* dc) const {
         return {o.x + RoundHalf(left / k), o.y - RoundHalf(top / k), o.x + RoundHalf(right / k), o.y - RoundHalf(bottom / k)};
     }
     const double k = m_screenDpi / 2540.0;
-    return {RoundHalf(m_scrollX / k), -RoundHalf(m_scrollY / k), RoundHalf((m_scrollX + m_clientW) / k),
+    const double left = LogicalScrollPx();
+    return {RoundHalf(left / k), -RoundHalf(m_scrollY / k), RoundHalf((left + m_clientW) / k),
             -RoundHalf((m_scrollY + m_clientH) / k)};
 }
 
@@ -147,7 +167,7 @@ int ViewTransform::GetDiagramWidthMm() const {
 double ViewTransform::GetSlopeTime(const DrawSurface* dc, const Waveform* w) const {
     if (!w || !w->slopedEdges) return 0.0;
     const double px = (dc && Output().IsPrinting()) ? Output().pageOffset[0] : 0.0;
-    return MatrixTransformPoint(&m_inverse, {m_doc.NameColumnWidth() + 300.0 + px, 0}).x;
+    return MatrixTransformPoint(&m_inverse, {m_doc.NameColumnWidth() + 300.0 + px - OriginX(), 0}).x;
 }
 
 double ViewTransform::XDistanceToTime(double dx) const {
@@ -170,7 +190,8 @@ void ViewTransform::GetDiagramExtent(double& cx, double& cy) const {
 }
 
 double ViewTransform::TimeToDiagramX(double t) const {
-    return RoundHalf(MatrixTransformPoint(&m_matrix, {t, 0}).x - (Output().pageOffset[0] + m_doc.NameColumnWidth() + 200));
+    return RoundHalf(MatrixTransformPoint(&m_matrix, {t, 0}).x + OriginX() -
+                     (Output().pageOffset[0] + m_doc.NameColumnWidth() + 200));
 }
 
 int ViewTransform::GetPanePosition(const DrawSurface* dc) const {
@@ -181,7 +202,7 @@ int ViewTransform::GetPanePosition(const DrawSurface* dc) const {
 
 double ViewTransform::PaneTimeShift(int pane, double t) const {
     if (!(pane & 1)) return t;
-    return t - MatrixTransformPoint(&m_inverse, {2.0 * m_doc.NameColumnWidth() + 200, 0}).x;
+    return t - MatrixTransformPoint(&m_inverse, {2.0 * m_doc.NameColumnWidth() + 200 - OriginX(), 0}).x;
 }
 
 int ViewTransform::PixelsToLogical(int pixels) const { return RoundHalf(pixels * 2540.0 / m_screenDpi); }
@@ -201,7 +222,8 @@ bool ViewTransform::ScrollToPosition(double t, double y, bool force, int& xPx, i
     const double x0 = m_scrollX / k, y0 = m_scrollY / k;  // logical, y as a positive distance
     double x = x0, yy = y0;
     if (t == -1) x = cx;
-    else if (t != -2) x = RoundHalf(MatrixTransformPoint(&m_matrix, {t * UnitFactor(), 0}).x) - 200 - m_doc.NameColumnWidth();
+    else if (t != -2)
+        x = std::round(MatrixTransformPoint(&m_matrix, {t * UnitFactor(), 0}).x + OriginX()) - 200 - m_doc.NameColumnWidth();
     if (y == -1) yy = cy;
     else if (y != -2) yy = -RoundHalf(MatrixTransformPoint(&m_matrix, {0, y}).y);
     if (!force && x == x0 && yy == y0) return false;

@@ -54,11 +54,21 @@ public:
 
     // ---- the window's facts, fed by the host ----
     void SetClientSize(int widthPx, int heightPx) { m_clientW = widthPx; m_clientH = heightPx; }
-    void SetScrollPos(int xPx, int yPx) { m_scrollX = xPx; m_scrollY = yPx; }
+    void SetScrollPos(int xPx, int yPx);
     void SetScreenDpi(double dpi) { m_screenDpi = dpi > 0 ? dpi : 96.0; }
     void SetPaneId(int pane) { m_paneId = pane; }  // row x 16 + column in the splitter
     int GetHScrollPos() const { return m_scrollX; }
     int GetVScrollPos() const { return m_scrollY; }
+    // On screen, logical x counts from a point that follows the window in large steps (OriginX
+    // logical units, OriginPx pixels right of the diagram's left edge): logical coordinates are
+    // ints, and a diagram scrolled kilometres to the right would run past them. A step moves
+    // every logical place, so what was laid out in logical units goes as on a new zoom.
+    static constexpr int kOriginStepPx = 1 << 24;
+    int OriginPx() const { return Output().IsWindow() ? m_originPx : 0; }
+    double OriginX() const { return OriginPx() * (2540.0 / m_screenDpi); }
+    // The horizontal scroll position counted from the logical origin: what turns a window's
+    // pixel into a logical x and back.
+    int LogicalScrollPx() const { return m_scrollX - OriginPx(); }
     double ScreenDpi() const { return m_screenDpi; }
 
     // ---- transform and geometry ----
@@ -125,6 +135,7 @@ public:
 private:
     double TimeScale() const;  // logical units per femtosecond
     void KeepScrolledTime(double scaleBefore);
+    void PlaceOrigin();
 
     DiagramSource& m_doc;
     ViewEnvironment m_env;
@@ -138,6 +149,7 @@ private:
     int m_clientH = 600;
     int m_scrollX = 0;
     int m_scrollY = 0;
+    int m_originPx = 0;
     double m_screenDpi = 96.0;
     int m_paneId = 0;
 };

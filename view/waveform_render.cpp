@@ -295,7 +295,8 @@ public:
         return windowRelative ? LPoint{pt.x - R.left, pt.y - R.top} : pt;
     }
     // Dense rows: one thick line (a row of a single record is never dense). True when drawn so.
-    bool DrawnAsBar(const SListNode* node);
+    // firstVisible: where a window starts, whose records are looked at too; none: a picture.
+    bool DrawnAsBar(const SListNode* node, const double* firstVisible);
     // The lead-in of a clock's offset and the first transition, from the initial state into the
     // first record.
     void DrawStart(const Edge* firstRec);
@@ -367,11 +368,24 @@ private:
     std::string labelText;
 };
 
-bool RowDrawing::DrawnAsBar(const SListNode* node) {
+bool RowDrawing::DrawnAsBar(const SListNode* node, const double* firstVisible) {
     if (!node->next) return false;
     const Edge* e0 = static_cast<Edge*>(node->item);
     const Edge* e1 = static_cast<Edge*>(node->next->item);
     bool dense = (e0->duration + e1->duration) / f <= v.m_scaleStepTime;
+    const double start = t0 + (w->kind == kKindClock ? w->clockOffset : 0.0);
+    if (dense && firstVisible && !v.Caches().RowIndexOf(w).starts.empty()) {
+        // A row whose records grow longer along it: where the window stands they may lie apart
+        // and each edge shows. Judged by the records of the index's stretch there, on average.
+        const ViewCaches::RowIndex& ix = v.Caches().RowIndexOf(w);
+        const auto at = std::upper_bound(ix.starts.begin(), ix.starts.end(), *firstVisible - start);
+        const std::size_t j = at == ix.starts.begin() ? 0 : static_cast<std::size_t>(at - ix.starts.begin()) - 1;
+        const std::size_t first = j * ViewCaches::RowIndex::kStride;
+        const bool last = j + 1 >= ix.starts.size();
+        const double span = (last ? ix.total : ix.starts[j + 1]) - ix.starts[j];
+        const double records = last ? static_cast<double>(ix.count - first) : ViewCaches::RowIndex::kStride;
+        if (first > 0 && records > 0) dense = 2 * span / records / f <= v.m_scaleStepTime;
+    }
     if (dense && v.Transform().Output().IsPicture()) {
         // A picture is drawn once and kept: only a row whose edges crowd closer than a dot,
         // from its start and all along it, is a bar (a row with a short first state is not).
@@ -383,7 +397,6 @@ bool RowDrawing::DrawnAsBar(const SListNode* node) {
     // The bar covers what the row holds: it ends with the row's last record (no later than
     // the end of the diagram), not at the window's edge.
     const ViewCaches::RowIndex& ix = v.Caches().RowIndexOf(w);
-    const double start = t0 + (w->kind == kKindClock ? w->clockOffset : 0.0);
     const double end = std::min(start + ix.total, endT);
     const LPoint a = LP(t0, Y - 200);
     const int right = windowRelative ? R.right - R.left : R.right;
@@ -618,7 +631,7 @@ void DiagramRenderer::DrawWaveform(DrawSurface& dc, Waveform* w, double timeOffs
         dc.Line(row.LP(t0, Y), {windowRelative ? R.right - R.left : R.right, row.LP(t0, Y).y});
     }
     SListNode* node = SFirst(w->edges);
-    if (!node || row.DrawnAsBar(node)) return;
+    if (!node || row.DrawnAsBar(node, screen ? &firstVisible : nullptr)) return;
     row.DrawStart(static_cast<Edge*>(node->item));
     if (screen) row.SkipToWindow(node, firstVisible);
     row.DrawRecords(node, firstVisible, lastVisible, screen);

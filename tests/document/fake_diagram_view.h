@@ -20,9 +20,11 @@ public:
         calls.push_back("Scroll " + std::to_string(time) + " " + std::to_string(y));
     }
     int GetDiagramWidthMm() const override { return m_width; }
+    double GetWidestDiagramMm() const override { return widestMm; }
     void RefreshLayout() override { calls.push_back("RefreshLayout"); }
 
     std::vector<std::string> calls;
+    double widestMm = kNoWidthLimit;  // how wide a diagram the view can scroll across
 
 private:
     int m_width;

@@ -8,6 +8,7 @@
 #include "document/scripted_dialog_runner.h"
 #include "document/system_units.h"
 #include "document/timing_doc.h"
+#include "platform/message_service.h"
 #include "fake_diagram_view.h"
 
 TEST(TimingDocZoom, GrowAndShrinkStopAtTheirLimits) {
@@ -110,6 +111,42 @@ TEST(TimingDocZoom, TimeRangeIsOrderedAndAnEmptyRangeKeepsTheZoom) {
     doc.m_diagramSettings.zoom = 3.0;
     doc.Zoom().ZoomToTimeRange(20, 0, 20, 0);
     EXPECT_DOUBLE_EQ(doc.m_diagramSettings.zoom, 3.0);
+}
+
+// A view that scrolls across 1000 mm: a 1000 ns diagram with a name column of 38 mm (and 2 mm
+// of margin) is at most 960 mm across 1020 units (20 past the end) at 0.8 mm each. Grow and
+// Range View stop at that zoom and say so; below it they take the zoom asked for.
+TEST(TimingDocZoom, GrowAndRangeViewStopWhereTheViewCanNoLongerScroll) {
+    ScriptedAppServices app;
+    ScopedMessageCapture messages;
+    CTimingDoc doc;
+    doc.m_diagramSettings.displayUnit = kUnitNs;
+    doc.m_diagramSettings.endOfDiagram = 1000e6;
+    doc.m_diagramSettings.nameColumnWidth = 3800;
+    FakeDiagramView view(200);
+    view.widestMm = 1000;
+    doc.AddView(&view);
+    const double largest = 960 / (1020 * 0.8);
+    EXPECT_NEAR(doc.Zoom().GetLargestZoom(), largest, 1e-6);
+    struct Case {
+        double zoom;       // before
+        double rangeNs;    // Range View of this many ns, or Grow when 0
+        double expected;
+        bool said;
+    } cases[] = {
+        {0.5, 0, 1.0, false}, {0.9, 0, largest, true}, {largest, 0, largest, true},
+        {1.0, 250, 1.0, false}, {1.0, 100, largest, true},
+    };
+    for (const Case& c : cases) {
+        messages.Clear();
+        doc.m_diagramSettings.zoom = c.zoom;
+        if (c.rangeNs > 0) doc.Zoom().ZoomToRange(500, 500 + c.rangeNs);
+        else doc.OnCommand(doc_cmd::kViewGrow);
+        EXPECT_NEAR(doc.m_diagramSettings.zoom, c.expected, 1e-6) << c.zoom << " " << c.rangeNs;
+        EXPECT_EQ(messages.Messages().size(), c.said ? 1u : 0u) << c.zoom << " " << c.rangeNs;
+    }
+    EXPECT_EQ(messages.Texts(), std::vector<std::string>{"This diagram is too long to be drawn at that zoom: the view "
+                                                         "shows 213 ns across its width, the closest it can."});
 }
 
 TEST(TimingDocZoom, LengthsConvertToTheSystemUnit) {

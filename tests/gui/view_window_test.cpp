@@ -26,7 +26,9 @@
 #include "document/commit.h"
 #include "document/model/lookups.h"
 #include "document/relationship_layout.h"
+#include "document/diagram_zoom.h"
 #include "document/timing_doc.h"
+#include "platform/message_service.h"
 #include "tests/gui/wx_test_app.h"
 #include "view/print/diagram_print_job.h"
 #include "view/print/measuring_surface.h"
@@ -105,6 +107,94 @@ TEST(ViewWindow, PaintsExamplesAtSeveralZoomsAndScrollPositions) {
         frame->Destroy();
         ProcessDisplayEvents();
     }
+}
+
+// A row 25 ms long: Range View of 100 ns near its start, its middle and its end shows those
+// 100 ns, and each edge drawn at the pixel its time says (counted from the time at the window's
+// left edge). A range narrower than the window can scroll across stops at the closest zoom it
+// can draw, says so, and still draws the edges where they are.
+TEST(ViewWindow, RangeViewFarAlongALongRowShowsTheRangeAskedFor) {
+    ASSERT_TRUE(EnsureWx());
+    ScopedMessageCapture messages;
+    CTimingDoc doc;
+    doc.ApplyDefaultSettings();
+    const double starts[] = {2.6e6, 1.25e7, 2.5e7 - 100};  // ns; at each a 30 ns pulse from 20 ns on
+    Waveform* w = NewWaveform();
+    CopyName(w->name, "A");
+    w->height = 700;
+    w->condensed = 1;
+    w->edges = ListCreate();
+    double at = 0;
+    for (const double s : starts) {
+        ListAppend(w->edges, NewEdge(nullptr, -1, kStateLow, (s + 20 - at) * 1e6));
+        ListAppend(w->edges, NewEdge(nullptr, -1, kStateHigh, 30e6));
+        at = s + 50;
+    }
+    ListAppend(w->edges, NewEdge(nullptr, -1, kStateLow, (2.5e7 + 10 - at) * 1e6));
+    RenumberEdges(w);
+    ListAppend(doc.m_waveforms, w);
+    doc.m_diagramSettings.endOfDiagram = 2.5e7 * 1e6;
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "view", wxDefaultPosition, wxSize(1400, 800));
+    auto* win = new view::TimingViewWindow(frame, doc);
+    frame->Show();
+    ASSERT_TRUE(WaitUntilShown(*win));
+    win->RefreshLayout();
+    const double k = 96.0 / 2540.0;
+    const int W = doc.m_diagramSettings.nameColumnWidth;
+    // Pixel columns right of the name column where the row shows an edge: a dark run down the
+    // row's band, taller than a level line.
+    auto edgeColumns = [&](const wxImage& img) {
+        std::vector<int> columns;
+        for (int x = static_cast<int>((W + 100) * k); x < img.GetWidth(); ++x) {
+            int dark = 0;
+            for (int y = static_cast<int>(1500 * k); y < img.GetHeight(); ++y)
+                if (img.GetRed(x, y) < 100 && img.GetGreen(x, y) < 100 && img.GetBlue(x, y) < 100) ++dark;
+            if (dark >= 8) columns.push_back(x);
+        }
+        return columns;
+    };
+    auto near = [](const std::vector<int>& columns, double x) {
+        for (int c : columns)
+            if (std::abs(c - x) <= 2) return true;
+        return false;
+    };
+    // Range View of [s, s + ns] over the pulse at pulse + 20 to pulse + 50 ns; the time shown across.
+    auto showAndCheck = [&](double pulse, double s, double ns, const std::string& what) {
+        doc.Zoom().ZoomToRange(s, s + ns);
+        ProcessDisplayEvents();
+        const wxImage img = win->RenderToBitmap().ConvertToImage();  // takes the window's scroll position
+        view::ViewTransform& t = win->GetView().Transform();
+        double t0, t1, y0, y1;
+        t.GetVisibleDiagramRange(t0, t1, y0, y1);
+        const double perPx = (t1 - t0) / 1e6 / ((t.GetVisibleLogicalRect(nullptr).right -
+                                                 t.GetVisibleLogicalRect(nullptr).left - W) * k);
+        // The start stands 2 mm (8 pixels) right of the name column, and up to 10 more: the
+        // window scrolls in steps of 10 pixels.
+        EXPECT_NEAR(t0 / 1e6, s - 13 * perPx, 6 * perPx) << what;
+        Save(img, "long_row_" + what + ".png");
+        const std::vector<int> columns = edgeColumns(img);
+        int seen = 0;
+        for (const double e : {pulse + 20, pulse + 50}) {
+            if (e * 1e6 <= t0 || e * 1e6 >= t1) continue;
+            ++seen;
+            EXPECT_TRUE(near(columns, W * k + (e - t0 / 1e6) / perPx)) << what << " edge at " << e;
+        }
+        EXPECT_GE(seen, 1) << what;
+        EXPECT_LE(columns.size(), 6u) << what;  // nothing else stands up in the row
+        return (t1 - t0) / 1e6;
+    };
+    for (const double s : starts)
+        EXPECT_NEAR(showAndCheck(s, s, 100, std::to_string(static_cast<long long>(s))), 100.0, 2.0) << s;
+    EXPECT_TRUE(messages.Messages().empty());
+    // 100 ps across would make the row longer than the toolkit scrolls: the closest zoom instead.
+    const double shown = showAndCheck(starts[1], starts[1] + 15, 0.1, "narrowest");
+    EXPECT_GT(shown, 0.1);
+    EXPECT_LT(shown, 100.0);
+    EXPECT_DOUBLE_EQ(doc.m_diagramSettings.zoom, doc.Zoom().GetLargestZoom());
+    ASSERT_EQ(messages.Messages().size(), 1u);
+    EXPECT_NE(messages.Messages()[0].text.find("too long"), std::string::npos);
+    frame->Destroy();
+    ProcessDisplayEvents();
 }
 
 // After an edit that moves one edge and the delay tied to it, the window paints again only the

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "document/edge_timing.h"
+#include "platform/number_format.h"
 #include "view/affine_matrix.h"
 #include "view_fixture.h"
 
@@ -175,5 +177,64 @@ TEST(ViewTransform, ZoomAndUnitKeepTheScrolledTime) {
         EXPECT_TRUE(p.dc.HasLine({edgeX, -2500}, {edgeX, -2100})) << c.zoom;
         const LRect r = p.view->Transform().GetVisibleLogicalRect(&p.dc);
         EXPECT_NEAR(edgeX - r.left, 4000 + 200, 27) << c.zoom << " " << c.unit;  // within a pixel
+    }
+}
+
+// A long row at 100 ns across the window (Range View's zoom), scrolled to 2.6 ms and to 10 ms,
+// tens of kilometres of logical units from time 0: the window shows the 100 ns it was scrolled
+// to, each edge and each ruler number where its time says (counted from the window's left edge,
+// where the scroll puts the start), and the view's width, which Range View zooms by, is the same
+// as at time 0. The row starts with records of 10 ps, drawn as a bar at that zoom where they are,
+// which does not hide the edges far out.
+TEST(ViewTransform, ARowFarOutIsDrawnWhereItsTimesSay) {
+    for (const double start : {2.6e6, 1e7}) {
+        Painted p;
+        Waveform* a = p.doc.AddWave("A", kStateLow, {{kStateLow, start + 20 - 1.3}, {kStateHigh, 30}, {kStateLow, 1e7}});
+        for (int i = 0; i < 130; ++i) ListPushFront(a->edges, NewEdge(nullptr, -1, i % 2 ? kStateLow : kStateHigh, 0.01e6));
+        RenumberEdges(a);
+        p.doc.endTime = (start + 1e7 + 50) * 1e6;
+        p.Make();
+        ViewTransform& t = p.view->Transform();
+        const int widthMm = t.GetDiagramWidthMm();
+        const double zoom = widthMm / (100 * 0.8);
+        t.SetZoom(zoom);
+        int x = 0, y = 0;
+        ASSERT_TRUE(t.ScrollToPosition(start, -2, true, x, y));
+        t.SetScrollPos(x, y);
+        EXPECT_GT(t.GetHScrollPos(), 1e7) << start;  // pixels: the scroll reaches the place
+        EXPECT_EQ(t.GetDiagramWidthMm(), widthMm) << start;
+        double t0, t1, y0, y1;
+        t.GetVisibleDiagramRange(t0, t1, y0, y1);
+        EXPECT_NEAR(t0 / 1e6, start, 0.5) << start;
+        EXPECT_NEAR((t1 - t0) / 1e6, 100.0, 5.0) << start;
+
+        p.Paint();
+        const LRect r = t.GetVisibleLogicalRect(&p.dc);
+        const double perNs = 80 * zoom;
+        // The scroll goes by whole pixels: within a pixel (27 units) of where the start would be.
+        auto xOf = [&](double ns) { return r.left + 4200 + (ns - start) * perNs; };
+        auto hasLineAt = [&](double lx, int top, int bottom) {
+            for (const RecordedOp* op : p.dc.OfKind(OpKind::Line))
+                if (op->pts[0].x == op->pts[1].x && std::abs(op->pts[0].x - lx) <= 27 &&
+                    std::min(op->pts[0].y, op->pts[1].y) <= bottom && std::max(op->pts[0].y, op->pts[1].y) >= top)
+                    return true;
+            return false;
+        };
+        // The rising edge at start + 20 ns and the falling one at start + 50 ns.
+        EXPECT_TRUE(hasLineAt(xOf(start + 20), -2500, -2100)) << start;
+        EXPECT_TRUE(hasLineAt(xOf(start + 50), -2500, -2100)) << start;
+        const DiagPoint back = t.LogicalToDiagram({xOf(start + 20), -2300});
+        EXPECT_NEAR(back.t / 1e6, start + 20, 27 / perNs) << start;
+        // Ruler numbers: each a time in the window, over its major tick.
+        int numbers = 0;
+        for (const RecordedOp* op : p.dc.OfKind(OpKind::Text)) {
+            double n = 0;
+            if (op->pts[0].y < r.top - 750 || !ParseDouble(op->text, &n)) continue;
+            ++numbers;
+            EXPECT_GE(n, start - 1) << start;
+            EXPECT_LE(n, start + 101) << start;
+            EXPECT_TRUE(hasLineAt(xOf(n), r.top - 600, r.top - 400)) << start << " " << op->text;
+        }
+        EXPECT_GE(numbers, 2) << start;
     }
 }

@@ -23,7 +23,7 @@ DiagPoint ToolContext::Snapped(DiagPoint d) const { return {SnapTime(d.t), stati
 
 LogicalPoint ToolContext::ClientToLogical(int x, int y) const {
     const double k = transform.ScreenDpi() / 2540.0;
-    return {(x + transform.GetHScrollPos()) / k, -(y + transform.GetVScrollPos()) / k};
+    return {(x + transform.LogicalScrollPx()) / k, -(y + transform.GetVScrollPos()) / k};
 }
 
 DiagPoint ToolContext::ToDiagram(LogicalPoint l) const {
@@ -33,14 +33,14 @@ DiagPoint ToolContext::ToDiagram(LogicalPoint l) const {
 
 double ToolContext::ColumnX(LogicalPoint l) const {
     const double k = transform.ScreenDpi() / 2540.0;
-    return l.x - transform.GetHScrollPos() / k + (SecondColumn() ? NameWidth() : 0);
+    return l.x - transform.LogicalScrollPx() / k + (SecondColumn() ? NameWidth() : 0);
 }
 
 DevPoint ToolContext::ToClient(double t, double depth) const {
     const DPoint2 l = transform.ToLogical({t, depth});
     const double k = transform.ScreenDpi() / 2540.0;
     const double x = l.x - (SecondColumn() ? NameWidth() : 0);
-    return {RoundHalf(x * k) - transform.GetHScrollPos(), RoundHalf(-l.y * k) - transform.GetVScrollPos()};
+    return {RoundHalf(x * k) - transform.LogicalScrollPx(), RoundHalf(-l.y * k) - transform.GetVScrollPos()};
 }
 
 int ToolContext::ScaleHeightBelowTop(int y) const { return transform.PixelsToLogical(y); }

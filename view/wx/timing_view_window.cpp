@@ -384,8 +384,8 @@ void TimingViewWindow::UpdateScrollSizes() {
 
 void TimingViewWindow::SetVirtualExtent(const ViewRefresh& refresh) {
     const double k = kDpi / 2540.0;
-    const int w = static_cast<int>(std::min(1.0e9, std::ceil(refresh.extentX * k)));
-    const int h = static_cast<int>(std::min(1.0e9, std::ceil(refresh.extentY * k)));
+    const int w = static_cast<int>(std::min(kWidestPx, std::ceil(refresh.extentX * k)));
+    const int h = static_cast<int>(std::min(kWidestPx, std::ceil(refresh.extentY * k)));
     SetVirtualSize(w, h);
 }
 
@@ -399,6 +399,8 @@ void TimingViewWindow::ScrollToPosition(int time, int y, bool force) {
 }
 
 int TimingViewWindow::GetDiagramWidthMm() const { return m_view->Transform().GetDiagramWidthMm(); }
+
+double TimingViewWindow::GetWidestDiagramMm() const { return kWidestPx * 25.4 / kDpi; }
 
 DrawSurface& TimingViewWindow::MeasureSurface() {
     // A small bitmap of its own, so that text is measured before the first paint and between

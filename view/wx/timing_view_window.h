@@ -45,6 +45,7 @@ public:
     void UpdateScrollSizes() override;
     void ScrollToPosition(int time, int y, bool force) override;
     int GetDiagramWidthMm() const override;
+    double GetWidestDiagramMm() const override;
     void RefreshLayout() override;
     void MeasureObjectLabel(const void* object, double* width, double* height) override;
     double XDistanceToTime(int dx) const override { return m_view->Transform().XDistanceToTime(dx); }
@@ -104,6 +105,8 @@ private:
     bool m_shown = false;  // painted once at its real size
     bool m_relayingOut = false;  // inside RefreshLayout: a paint shows the last picture
     static constexpr int kScrollUnit = 10;  // pixels per scroll step
+    // The widest scroll range in pixels: the toolkit keeps its positions in ints.
+    static constexpr double kWidestPx = 1.0e9;
 };
 
 }  // namespace view
