@@ -8,11 +8,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <utility>
 
 namespace {
 void SetError(std::string* error, int code) {
@@ -109,10 +113,50 @@ bool IsTempRandom(const std::string& text) {
 
 }  // namespace
 
-void RemoveLeftoverSaves(const std::string& path) {
+namespace {
+
+// The folder part of path (with its "/") and the file's name in it.
+std::pair<std::string, std::string> SplitPath(const std::string& path) {
     const std::size_t slash = path.rfind('/');
-    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
-    const std::string prefix = (slash == std::string::npos ? path : path.substr(slash + 1)) + kTempInfix;
+    if (slash == std::string::npos) return {"", path};
+    return {path.substr(0, slash + 1), path.substr(slash + 1)};
+}
+
+// The longest file name the folder takes.
+std::size_t LongestName(const std::string& folder) {
+    const long longest = ::pathconf(folder.empty() ? "." : folder.c_str(), _PC_NAME_MAX);
+    return longest > 0 ? static_cast<std::size_t>(longest) : NAME_MAX;
+}
+
+std::uint32_t NameHash(const std::string& name) {
+    std::uint32_t h = 2166136261u;  // FNV-1a
+    for (unsigned char c : name) h = (h ^ c) * 16777619u;
+    return h;
+}
+
+}  // namespace
+
+std::string NameThatFits(const std::string& path, const std::string& suffix) {
+    const auto [folder, name] = SplitPath(path);
+    const std::size_t longest = LongestName(folder);
+    if (name.size() + suffix.size() <= longest) return folder + name + suffix;
+    char mark[10];
+    std::snprintf(mark, sizeof mark, "~%08x", static_cast<unsigned>(NameHash(name)));
+    const std::size_t room = longest > suffix.size() + 9 ? longest - suffix.size() - 9 : 0;
+    std::size_t cut = std::min(room, name.size());
+    // Never inside a character of several bytes.
+    while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80) --cut;
+    return folder + name.substr(0, cut) + mark + suffix;
+}
+
+std::string SaveTempPattern(const std::string& path) {
+    return NameThatFits(path, kTempInfix + std::string(kTempRandomLength, 'X'));
+}
+
+void RemoveLeftoverSaves(const std::string& path) {
+    const auto [folderPart, pattern] = SplitPath(SaveTempPattern(path));
+    const std::string folder = folderPart.empty() ? "." : folderPart;
+    const std::string prefix = pattern.substr(0, pattern.size() - kTempRandomLength);
     DIR* dir = ::opendir(folder.c_str());
     if (!dir) return;
     while (const dirent* entry = ::readdir(dir)) {
@@ -120,16 +164,12 @@ void RemoveLeftoverSaves(const std::string& path) {
         if (name.size() != prefix.size() + kTempRandomLength || name.compare(0, prefix.size(), prefix) != 0 ||
             !IsTempRandom(name.substr(prefix.size())))
             continue;
-        const std::string leftover = folder + "/" + name;
+        const std::string leftover = folderPart + name;
         struct stat info {};
         if (::lstat(leftover.c_str(), &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == ::geteuid())
             ::unlink(leftover.c_str());
     }
     ::closedir(dir);
-}
-
-std::string SaveTempPattern(const std::string& path) {
-    return path + kTempInfix + std::string(kTempRandomLength, 'X');
 }
 
 namespace {

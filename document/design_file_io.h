@@ -26,8 +26,14 @@ std::FILE* OpenFileForReading(const std::string& path, std::string* error = null
                               long long maxSize = kMaxReadFileSize);
 
 // The name of a save's temporary file beside path: path, ".saving-" and six random letters or
-// digits (the XXXXXX that mkostemp fills in).
+// digits (the XXXXXX that mkostemp fills in). When that is longer than the folder takes a name,
+// the file's name in it is cut as NameThatFits cuts it.
 std::string SaveTempPattern(const std::string& path);
+// A name for a file beside path that ends in suffix: the file's name and suffix, or, when that is
+// longer than the folder takes a name, the file's name cut at the start of a character with "~"
+// and eight hex digits of the whole name's hash before suffix, so that cut names of files whose
+// names begin alike stay apart. The same path and suffix always give the same name.
+std::string NameThatFits(const std::string& path, const std::string& suffix);
 // Removes the temporary files that saves of path killed mid-write left beside it (only regular
 // files of this user named by SaveTempPattern). Every save does it first.
 void RemoveLeftoverSaves(const std::string& path);

@@ -432,7 +432,8 @@ void DesignFiles::AutoBackup(int flag) {
     int revisions = App().Settings().AutoBackupRevision;
     if (revisions < 1) revisions = 1;
     if (revisions > 6) revisions = 6;
-    auto backupName = [&](int i) { return base + "-" + std::to_string(i) + ".bak"; };
+    // A name too long for the folder with "-N.bak" is cut to leave it room.
+    auto backupName = [&](int i) { return NameThatFits(base, "-" + std::to_string(i) + ".bak"); };
     std::remove(backupName(revisions).c_str());
     for (int i = revisions; i >= 2; --i) std::rename(backupName(i - 1).c_str(), backupName(i).c_str());
     StoreDesign(backupName(1));

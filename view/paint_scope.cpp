@@ -53,7 +53,10 @@ void PaintScope::EndPaint() {
 
 DBox PaintScope::PaintClip() const {
     const LRect& r = m_paintRect;
-    return {static_cast<double>(r.left) - 1000, static_cast<double>(r.bottom) - 1000, static_cast<double>(r.right) + 1000,
+    // A picture is cut at its sides only: what lies below its bottom edge is drawn all the same
+    // (its surface drops it), so that a paint finds how far down what the picture shows reaches.
+    const double bottom = m_transform.Output().IsPicture() ? -1e12 : static_cast<double>(r.bottom) - 1000;
+    return {static_cast<double>(r.left) - 1000, bottom, static_cast<double>(r.right) + 1000,
             static_cast<double>(r.top) + 1000};
 }
 

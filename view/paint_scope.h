@@ -39,7 +39,7 @@ public:
     void EndPaint();
 
     // ---- the paint in progress, as its renderers read it ----
-    DBox PaintClip() const;  // the paint's rectangle with a margin, in logical units
+    DBox PaintClip() const;  // the paint's rectangle with a margin, in logical units (a picture's open below)
     bool AreaShowsDepths(double d0, double d1) const;
     // Whether a logical rectangle meets the area of the paint in progress (always when the paint
     // is not of an area).

@@ -122,31 +122,33 @@ void StoreFields(const CopyToClipboardFields& f, DiagramContent& doc, ScreenPpi 
     s.ClipboardSizeY = o.sizeY;
 }
 
-// How far down the picture the diagram's options ask for its rows reach, and the picture's
-// geometry; the layout is the diagram's own again afterwards.
-std::int32_t MeasureRows(CTimingDoc& doc, ScreenPpi ppi, const PictureRowsMeasure& rows, PictureGeometry& g) {
+// How far down the picture the diagram's options ask for reaches with what it shows, and the
+// picture's geometry; the layout is the diagram's own again afterwards.
+std::int32_t MeasureContent(CTimingDoc& doc, ScreenPpi ppi, const PictureContentMeasure& content, PictureGeometry& g) {
     std::int32_t height;
     {
         PictureInForce picture(ContentOf(doc), ppi);
         g = picture.geometry;
-        height = rows(g);
+        height = content(g);
     }
     LayoutOf(doc).RecalcLayout(1);
     return height;
 }
 
-// The dialog offers a height that holds the rows, and refuses one typed too low for them.
-void FitHeightToRows(CTimingDoc& doc, ScreenPpi ppi, const PictureRowsMeasure& rows, CopyToClipboardFields& f) {
-    DiagramContent& content = ContentOf(doc);
+// The dialog offers a height that holds what the picture shows, and refuses one typed too low
+// for it (measured with the options typed: other switches show other objects).
+void FitHeightToContent(CTimingDoc& doc, ScreenPpi ppi, const PictureContentMeasure& content,
+                        CopyToClipboardFields& f) {
+    DiagramContent& diagram = ContentOf(doc);
     PictureGeometry g;
-    const std::int32_t height = MeasureRows(doc, ppi, rows, g);
+    const std::int32_t height = MeasureContent(doc, ppi, content, g);
     if (height > -g.himetric[1]) f.m_height = FormatInt(PictureHeightInUnit(height, f.m_shownUnit, ppi));
-    f.m_refusal = [&doc, &content, ppi, &rows](const CopyToClipboardFields& typed) {
-        ClipboardOptions tried = content.m_clipboardOptions;
+    f.m_refusal = [&doc, &diagram, ppi, &content](const CopyToClipboardFields& typed) {
+        ClipboardOptions tried = diagram.m_clipboardOptions;
         FieldsToOptions(typed, tried, ppi);
-        ScopedValue<ClipboardOptions> options(content.m_clipboardOptions, tried);
+        ScopedValue<ClipboardOptions> options(diagram.m_clipboardOptions, tried);
         PictureGeometry at;
-        const std::int32_t need = MeasureRows(doc, ppi, rows, at);
+        const std::int32_t need = MeasureContent(doc, ppi, content, at);
         return PictureTooLowText(need, at, tried.sizeUnit, ppi);
     };
 }
@@ -165,11 +167,11 @@ bool ShowPictureDialog(const DiagramContent& doc, ScreenPpi ppi, CopyToClipboard
 }
 
 bool CopyOrExportPicture(CTimingDoc& doc, PictureJob job, ScreenPpi ppi, const PictureDialogRun& run,
-                         const PictureProducer& produce, const PictureRowsMeasure& rows) {
+                         const PictureProducer& produce, const PictureContentMeasure& measure) {
     DiagramContent& content = ContentOf(doc);
     CopyToClipboardFields fields;
     FillFields(fields, content, job, ppi);
-    if (rows) FitHeightToRows(doc, ppi, rows, fields);
+    if (measure) FitHeightToContent(doc, ppi, measure, fields);
     const bool ok = run && run(fields);
     ViewsOf(doc).InvalidateAllViews();
     if (!ok) return false;

@@ -25,9 +25,9 @@ using PictureDialogRun = std::function<bool(CopyToClipboardFields&)>;
 // Makes the picture of the geometry (RenderPicture on a view of the diagram) and puts it where it
 // goes; false when it could not (the producer has told the user why).
 using PictureProducer = std::function<bool(const PictureGeometry&)>;
-// How far down a picture of the geometry its rows reach (PictureRowsHeight on a view of the
-// diagram), in hundredths of a millimetre.
-using PictureRowsMeasure = std::function<std::int32_t(const PictureGeometry&)>;
+// How far down a picture of the geometry what it shows reaches (PictureContentHeight on a view of
+// the diagram), in hundredths of a millimetre.
+using PictureContentMeasure = std::function<std::int32_t(const PictureGeometry&)>;
 
 // The Copy to Clipboard dialog as the program shows it, on the fields' values; true on OK with
 // the values typed. The program installs it; without one the dialog answers Cancel.
@@ -39,10 +39,10 @@ bool ShowPictureDialog(const DiagramContent& doc, ScreenPpi ppi, CopyToClipboard
 constexpr char kCopyPictureCaption[] = "Copy to ClipBoard";
 constexpr char kExportPictureCaption[] = "Export Image File";
 
-// The whole command after its file was chosen; true when a picture was made and placed. With the
-// rows measured, the dialog offers a height that holds them and refuses one too low for them.
+// The whole command after its file was chosen; true when a picture was made and placed. With its
+// content measured, the dialog offers a height that holds it and refuses one too low for it.
 bool CopyOrExportPicture(CTimingDoc& doc, PictureJob job, ScreenPpi ppi, const PictureDialogRun& run,
-                         const PictureProducer& produce, const PictureRowsMeasure& rows = {});
+                         const PictureProducer& produce, const PictureContentMeasure& measure = {});
 
 // Names of what the picture shows (its rows, and its annotations and drawings when they are
 // included), as the design writer's selection filter takes them; the caller frees the list.

@@ -1,10 +1,12 @@
 #include "view/picture_render.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 #include "document/app_services.h"
 #include "document/model/name_match.h"
+#include "view/reach_surface.h"
 #include "platform/number_format.h"
 
 namespace view {
@@ -122,13 +124,25 @@ void RenderPicture(CTimingView& view, DrawSurface& dc, DrawSurface& measure, con
     view.OnDraw(dc);
 }
 
-std::int32_t PictureRowsHeight(CTimingView& view, DrawSurface& measure, const PictureGeometry& g) {
-    PictureSetting picture(view, measure, g);
+std::int32_t PictureContentHeight(CTimingView& view, DrawSurface& measure, const PictureGeometry& g) {
+    // Painted as a picture of no height: what reaches the picture's bottom edge whatever its
+    // height (its background, the marker lines) then reaches nowhere, and what reaches lower is
+    // what the picture shows.
+    PictureGeometry flat = g;
+    flat.himetric[1] = 0;
+    PictureSetting picture(view, measure, flat);
     view.Caches().Lanes();  // the rows' depths follow their lanes
     // The last row's base line, with room for its pen.
-    const double depth = view.Caches().Depths().below + kBaseLineRoom;
-    return static_cast<std::int32_t>(
-        std::ceil(std::fabs(MatrixTransformPoint(&view.Transform().Matrix(), {0, depth}).y)));
+    const double rows = view.Caches().Depths().below + kBaseLineRoom;
+    double height = std::fabs(MatrixTransformPoint(&view.Transform().Matrix(), {0, rows}).y);
+    // A first paint leaves the annotations' boxes as the picture sizes them: the paint places
+    // what follows the diagram's depth (the footer) by them, as the picture's own paint will.
+    MeasuringSurface settle(measure);
+    view.OnDraw(settle);
+    ReachSurface reach(measure);
+    view.OnDraw(reach);
+    if (reach.Lowest() != INT_MAX) height = std::max(height, -static_cast<double>(reach.Lowest()));
+    return static_cast<std::int32_t>(std::ceil(height));
 }
 
 std::int32_t PictureHeightInUnit(std::int32_t height, std::int32_t unit, ScreenPpi ppi) {
@@ -137,12 +151,12 @@ std::int32_t PictureHeightInUnit(std::int32_t height, std::int32_t unit, ScreenP
     return static_cast<std::int32_t>(std::ceil(inUnit - 1e-9));
 }
 
-std::string PictureTooLowText(std::int32_t rowsHeight, const PictureGeometry& g, std::int32_t unit, ScreenPpi ppi) {
-    if (rowsHeight <= -g.himetric[1]) return "";
+std::string PictureTooLowText(std::int32_t contentHeight, const PictureGeometry& g, std::int32_t unit, ScreenPpi ppi) {
+    if (contentHeight <= -g.himetric[1]) return "";
     const char* name = unit == kSizePixels ? "pixels" : unit == kSizeMils ? "mils" : "mm";
-    return "The picture is too low for its rows: they need a Height of at least " +
-           std::to_string(PictureHeightInUnit(rowsHeight, unit, ppi)) + " " + name +
-           ". Give it a larger Height, or fewer rows under Signals. No picture was made.";
+    return "The picture is too low for what it shows: it needs a Height of at least " +
+           std::to_string(PictureHeightInUnit(contentHeight, unit, ppi)) + " " + name +
+           ". Give it a larger Height, or show less (fewer rows under Signals, fewer objects). No picture was made.";
 }
 
 }  // namespace view

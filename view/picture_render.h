@@ -53,13 +53,14 @@ private:
 // for the text scale. The view's zoom, scroll position and output are as before afterwards.
 void RenderPicture(CTimingView& view, DrawSurface& dc, DrawSurface& measure, const PictureGeometry& g);
 
-// How far down the picture its rows reach (the last row's base line), in the picture's
-// hundredths of a millimetre: a picture less high cuts them off.
-std::int32_t PictureRowsHeight(CTimingView& view, DrawSurface& measure, const PictureGeometry& g);
+// How far down the picture what it shows reaches (its rows, and the annotations, arrows, events,
+// drawings and texts it draws below them), in the picture's hundredths of a millimetre: a picture
+// less high cuts them off.
+std::int32_t PictureContentHeight(CTimingView& view, DrawSurface& measure, const PictureGeometry& g);
 // A height in hundredths of a millimetre in the unit the dialog shows sizes in, rounded up.
 std::int32_t PictureHeightInUnit(std::int32_t height, std::int32_t unit, ScreenPpi ppi);
-// What the user is told when the rows need more height than the picture g has (the height they
-// need in the unit the dialog shows sizes in); empty when they fit.
-std::string PictureTooLowText(std::int32_t rowsHeight, const PictureGeometry& g, std::int32_t unit, ScreenPpi ppi);
+// What the user is told when what the picture shows needs more height than the picture g has (the
+// height it needs in the unit the dialog shows sizes in); empty when it fits.
+std::string PictureTooLowText(std::int32_t contentHeight, const PictureGeometry& g, std::int32_t unit, ScreenPpi ppi);
 
 }  // namespace view

@@ -8,19 +8,31 @@
 #include <wx/statbmp.h>
 #include <wx/stattext.h>
 
+#include "platform/line_breaks.h"
+
 CMessageDlg::CMessageDlg(wxWindow* parent) : wxDialog(parent, wxID_ANY, "xxxxx") {}
 
-int CMessageDlg::DoModal() {
+namespace {
+// Longest line of the texts, in characters: a long path (a file's name may be 255 bytes) is
+// broken to stay on the screen, and what follows it (the reason) shows.
+constexpr std::size_t kLongestLine = 80;
+
+wxString Broken(const wxString& text) {
+    return wxString::FromUTF8(BreakLongLines(text.utf8_string(), kLongestLine));
+}
+}  // namespace
+
+void CMessageDlg::Build() {
     SetTitle(m_strCaption);
     auto* top = new wxBoxSizer(wxVERTICAL);
     auto* row = new wxBoxSizer(wxHORIZONTAL);
     row->Add(new wxStaticBitmap(this, wxID_ANY, wxArtProvider::GetBitmap(wxART_WARNING, wxART_MESSAGE_BOX)), 0,
              wxALL | wxALIGN_TOP, 10);
     auto* texts = new wxBoxSizer(wxVERTICAL);
-    auto* message = new wxStaticText(this, 1345, m_strMessage);
+    auto* message = new wxStaticText(this, 1345, Broken(m_strMessage));
     message->SetFont(message->GetFont().Bold());
     texts->Add(message, 0, wxBOTTOM, 8);
-    texts->Add(new wxStaticText(this, 1346, m_strDetail), 0);
+    texts->Add(new wxStaticText(this, 1346, Broken(m_strDetail)), 0);
     row->Add(texts, 1, wxALL | wxEXPAND, 10);
     top->Add(row, 1, wxEXPAND);
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
@@ -31,6 +43,10 @@ int CMessageDlg::DoModal() {
     ok->SetDefault();
     SetSizerAndFit(top);
     CentreOnParent();
+}
+
+int CMessageDlg::DoModal() {
+    Build();
     return ShowModal() == wxID_OK ? 1 : 2;
 }
 

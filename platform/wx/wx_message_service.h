@@ -15,6 +15,8 @@ class CMessageDlg : public wxDialog {
 public:
     explicit CMessageDlg(wxWindow* parent);
     int DoModal();
+    // Lays the dialog out from the members (DoModal does it first).
+    void Build();
 
     wxString m_strMessage;
     wxString m_strDetail;

@@ -27,8 +27,9 @@ void CBusyDlg::ShowNow() {
         SetClientSize(std::max(client.x, extent.x + 20), std::max(client.y, extent.y + 4));
         Centre(wxBOTH);
     }
-    Show(true);
-    Raise();
+    // Shown without taking the keyboard (it stays on top all the same): keys typed meanwhile
+    // belong to the window the user works in, which shows while this one is still up.
+    ShowWithoutActivating();
     Refresh();
     Update();
     // Let the window manager map it and the paint reach the screen.
@@ -48,4 +49,8 @@ BusyWindow::BusyWindow(wxWindow* parent, const std::string& text) : m_dialog(new
     m_dialog->ShowNow();
 }
 
-BusyWindow::~BusyWindow() { m_dialog->Destroy(); }
+BusyWindow::~BusyWindow() {
+    // Off the screen at once: the toolkit deletes the window only when the program is next idle.
+    m_dialog->Hide();
+    m_dialog->Destroy();
+}

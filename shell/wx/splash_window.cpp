@@ -36,7 +36,9 @@ int CSplashDlg::ShowModal() {
 void CSplashDlg::ShowAutoClosing() {
     m_bAutoClose = true;
     m_timer.StartOnce(kSplashMilliseconds);
-    Show();
+    // Beside the program's work, not in its way: the keyboard stays with the main window, which
+    // shows while the splash is still up.
+    ShowWithoutActivating();
     // Painted now: a large file may hold the event loop back while it opens.
     Update();
     if (wxTheApp) wxTheApp->SafeYieldFor(nullptr, wxEVT_CATEGORY_UI);

@@ -8,6 +8,7 @@
 
 #include "platform/wx/command_ids.h"
 #include "platform/wx/floating_panes.h"
+#include "platform/wx/quiet_raise.h"
 #include "shell/menu_model.h"
 #include "shell/tool_glyphs.h"
 #include "shell/wx/help_commands.h"
@@ -318,7 +319,7 @@ void BringFloatingPaletteForward(CCustomToolBar* palette) {
         frame->Move(kept.left, kept.top);
     }
     frame->Show();
-    frame->Raise();
+    if (auto* window = wxDynamicCast(frame, wxTopLevelWindow)) RaiseWithoutFocus(*window);
 }
 
 void ShowToolBarPane(CCustomToolBar* bar, bool show) {

@@ -45,6 +45,7 @@
 #include "shell/wx/view_dialogs.h"
 #include "shell/wx/window_report.h"
 #include "platform/wx/doc_view_wx.h"
+#include "platform/wx/quiet_raise.h"
 #include "view/wx/context_popup.h"
 #include "view/wx/timing_view_window.h"
 #include "dialogs/property_dialogs.h"
@@ -323,9 +324,10 @@ bool CTimingApp::OnInit() {
     if (m_plan.openFile) OpenDocumentFile(fileName);
     // Over the window once it is up: shown before it, the splash would end up beneath it; a
     // floating palette comes forward with the window.
+    // Neither takes the keyboard from the main window.
     CallAfter([this] {
         if (m_mainFrame) m_mainFrame->BringPaletteForward();
-        if (m_splash) m_splash->Raise();
+        if (auto* splash = wxDynamicCast(m_splash.get(), wxTopLevelWindow)) RaiseWithoutFocus(*splash);
     });
     // Once the window is up: the automatic update check by its period.
     CallAfter([this] {

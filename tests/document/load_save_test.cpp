@@ -364,6 +364,66 @@ TEST_F(LoadSave, BackupsRotateNewestFirstAndLeaveTheMarkAlone) {
         << "backups never enter the recent-file list";
 }
 
+// A file whose name is as long as the folder takes (255 bytes here) saves in place, its killed
+// save's leftover goes, and its backups are made: the names made beside it are cut to fit, apart
+// for two files whose long names begin alike. A cut never splits a character.
+TEST_F(LoadSave, FilesWithTheLongestNamesSaveInPlaceAndBackUp) {
+    app.Settings().AutoBackupRevision = 2;
+    struct Case {
+        const char* what;
+        std::string name;
+    };
+    std::string twoByte(201, 'u');
+    for (int i = 0; i < 24; ++i) twoByte += "\xc3\xbc";  // ü, its first byte at an odd place
+    const Case cases[] = {
+        {"242 bytes", std::string(238, 'n') + ".vld"},
+        {"250 bytes", std::string(246, 'n') + ".vld"},
+        {"255 bytes", std::string(251, 'n') + ".vld"},
+        {"255 bytes, two to a character", twoByte + "xx.vld"},
+        {"255 bytes, another ending", std::string(250, 'n') + "m.vld"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = Path(c.name);
+        {
+            CTimingDoc made;
+            AddSignal(made, "one");
+            ASSERT_TRUE(made.Files().StoreDesign(path)) << (messages.Messages().empty() ? "" : messages.Messages()[0].detail);
+        }
+        CTimingDoc doc;
+        ASSERT_TRUE(doc.Files().OnOpenDocument(path));
+        std::string pattern = SaveTempPattern(path);
+        const int fd = ::mkstemp(pattern.data());  // as a killed save leaves it
+        ASSERT_GE(fd, 0) << pattern;
+        ::close(fd);
+        AddSignal(doc, "two");
+        doc.Modified().Mark();
+        EXPECT_TRUE(doc.Files().OnFileSave());
+        EXPECT_FALSE(doc.IsModified());
+        EXPECT_FALSE(fs::exists(pattern)) << "the leftover stays";
+        for (int i = 0; i < 2; ++i) doc.Files().AutoBackup(1);
+        CTimingDoc back;
+        ASSERT_TRUE(back.Files().LoadDesign(path));
+        EXPECT_EQ(ListCount(back.m_waveforms), 2);
+    }
+    EXPECT_TRUE(messages.Messages().empty());
+    // Each file and its two backups, nothing else; each backup's name a whole text.
+    std::set<std::string> backups;
+    for (const auto& entry : fs::directory_iterator(dir)) {
+        const std::string name = entry.path().filename().string();
+        EXPECT_LE(name.size(), 255u);
+        if (name.size() < 6 || name.substr(name.size() - 4) != ".bak") continue;
+        backups.insert(name);
+        const std::size_t cut = name.find('~');
+        if (cut != std::string::npos) EXPECT_NE(static_cast<unsigned char>(name[cut - 1]) & 0xC0, 0xC0u) << "a character split";
+        CTimingDoc d;
+        EXPECT_TRUE(d.Files().LoadDesign(entry.path().string())) << name;
+    }
+    EXPECT_EQ(backups.size(), 2 * std::size(cases));
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator{}),
+              static_cast<std::ptrdiff_t>(3 * std::size(cases)));
+}
+
 TEST_F(LoadSave, BackupFilesAreRecognisedByTheirNameOnly) {
     // A folder whose name holds ".bak" is an ordinary folder.
     fs::create_directories(dir / "x.bakery");

@@ -152,11 +152,17 @@ protected:
         ConvertSizeFromMm(mm, px, kSizePixels, view::ScreenPixelsPerInch());
         return {px[0], px[1]};
     }
-    // The dialog answers with a size in pixels and a range.
-    void AskPixels(wxSize size, const std::string& from, const std::string& to) {
-        edit = [=](CopyToClipboardFields& f) {
+    // The dialog answers with a size in pixels and a range. A height too low for what the picture
+    // shows is raised to the one the dialog asks for, as the user would (unless told to keep it);
+    // the size answered is kept in answered.
+    void AskPixels(wxSize size, const std::string& from, const std::string& to, bool keepLow = false) {
+        edit = [=, this](CopyToClipboardFields& f) {
             Answer(f, kSizePixels, std::to_string(size.x).c_str(), std::to_string(size.y).c_str(), from.c_str(), to.c_str(),
                    false);
+            const std::string why = keepLow || !f.m_refusal ? std::string() : f.m_refusal(f);
+            if (const std::size_t at = why.find("at least "); at != std::string::npos)
+                f.m_height = std::to_string(std::atoi(why.c_str() + at + 9));
+            answered = {std::atoi(f.m_width.c_str()), std::atoi(f.m_height.c_str())};
         };
     }
     void Keep(const fs::path& file) const {
@@ -164,6 +170,7 @@ protected:
     }
 
     fs::path dir;
+    wxSize answered;
     std::optional<std::string> keptDataHome;
     SettingsRecord keptSettings;  // the application's, given back after the test
     std::string shots;
@@ -259,7 +266,8 @@ TEST_F(PictureOnDisplay, ExamplesWholeAtTheSizeTypedInPixels) {
             ASSERT_TRUE(view::ExportPicture(*win, out.string())) << out;
             wxImage img(wxString(out.string()), wxBITMAP_TYPE_PNG);
             ASSERT_TRUE(img.IsOk());
-            EXPECT_EQ(img.GetSize(), size) << out;
+            EXPECT_EQ(answered.x, size.x);
+            EXPECT_EQ(img.GetSize(), answered) << out;
             EXPECT_GT(InkedColumnsNearTheRight(img), img.GetWidth() / 20) << out;
             Keep(out);
         }
@@ -277,7 +285,7 @@ TEST_F(PictureOnDisplay, SmallPicturesShowTheChosenRange) {
         ASSERT_TRUE(view::ExportPicture(*win, out.string())) << out;
         wxImage img(wxString(out.string()), wxBITMAP_TYPE_PNG);
         ASSERT_TRUE(img.IsOk());
-        EXPECT_EQ(img.GetSize(), size);
+        EXPECT_EQ(img.GetSize(), answered);
         int cyan = 0;
         for (int y = 0; y < img.GetHeight(); ++y)
             for (int x = 0; x < img.GetWidth(); ++x)
@@ -300,14 +308,14 @@ public:
     bool shownAsPicture = false;
 };
 
-// A picture less high than its rows is refused with the height they need, nothing written and
-// the size typed kept; at that height the last row is whole.
+// A picture less high than what it shows is refused with the height that needs, nothing written
+// and the size typed kept; at that height it is made, and a pixel less is refused.
 TEST_F(PictureOnDisplay, APictureTooLowForItsRowsSaysSo) {
     OpenPath(std::string(VELMORA_TEST_DATA) + "/sram_read.vld");
     PictureMessages messages;
     int needed = 0;
     for (const wxSize size : {wxSize{100, 80}, wxSize{643, 150}}) {
-        AskPixels(size, "0", "400");
+        AskPixels(size, "0", "400", true);
         messages.Clear();
         const fs::path out = dir / ("low_" + std::to_string(size.x) + "x" + std::to_string(size.y) + ".png");
         EXPECT_FALSE(view::ExportPicture(*win, out.string())) << out;
@@ -326,25 +334,21 @@ TEST_F(PictureOnDisplay, APictureTooLowForItsRowsSaysSo) {
         PictureSizeInUnit(doc->m_clipboardOptions, shown, kSizePixels, view::ScreenPixelsPerInch());
         EXPECT_EQ(shown[1], size.y);
     }
-    // As high as the message says: made, with the last row's dashed base line on it.
-    AskPixels({643, needed}, "0", "400");
+    // As high as the message says: made, and one pixel less is refused.
+    AskPixels({643, needed - 1}, "0", "400", true);
+    EXPECT_FALSE(view::ExportPicture(*win, (dir / "sram_a_pixel_too_low.png").string()));
+    AskPixels({643, needed}, "0", "400", true);
     messages.Clear();
     const fs::path out = dir / "sram_just_high_enough.png";
     ASSERT_TRUE(view::ExportPicture(*win, out.string()));
     EXPECT_TRUE(messages.Messages().empty());
-    wxImage img(wxString(out.string()), wxBITMAP_TYPE_PNG);
-    ASSERT_TRUE(img.IsOk());
-    int inkedLow = 0;
-    for (int y = img.GetHeight() - 4; y < img.GetHeight(); ++y)
-        for (int x = img.GetWidth() / 2; x < img.GetWidth(); ++x) inkedLow += img.GetRed(x, y) < 250;
-    EXPECT_GT(inkedLow, 0) << "the last row's base line is not at the picture's bottom";
     Keep(out);
     Close();
 }
 
 TEST_F(PictureOnDisplay, MonochromeRangeAndFailedWrite) {
     Open("events_and_drawings.vld");
-    edit = [](CopyToClipboardFields& f) { Answer(f, kSizeMm, "120", "70", "0", "100", true); };
+    edit = [](CopyToClipboardFields& f) { Answer(f, kSizeMm, "120", "90", "0", "100", true); };
     const fs::path out = dir / "mono.png";
     ASSERT_TRUE(view::ExportPicture(*win, out.string()));
     wxImage img(wxString(out.string()), wxBITMAP_TYPE_PNG);
@@ -474,7 +478,7 @@ TEST_F(PictureOnDisplay, PngDecodesToThePaintedPixels) {
     const std::function<void(CopyToClipboardFields&)> options[] = {
         [](CopyToClipboardFields&) {},
         [](CopyToClipboardFields& f) { Answer(f, kSizePixels, "1800", "900", "0", "0", false); },
-        [](CopyToClipboardFields& f) { Answer(f, kSizeMils, "4000", "2800", "0", "100", true); },
+        [](CopyToClipboardFields& f) { Answer(f, kSizeMils, "4000", "4000", "0", "100", true); },
     };
     bool palette = false, rgb = false;
     for (const char* file : {"bus_write.vld", "events_and_drawings.vld"}) {

@@ -175,7 +175,7 @@ TEST(PictureContent, TheHeightOfferedHoldsTheRowsAndALowerOneIsRefused) {
         const ClipboardOptions before = p.doc.clipboard;
         std::string offered, refused, taken;
         std::int32_t made = 0, need = 0;
-        const auto rows = [&](const PictureGeometry& g) { return need = PictureRowsHeight(*p.view, p.screen, g); };
+        const auto rows = [&](const PictureGeometry& g) { return need = PictureContentHeight(*p.view, p.screen, g); };
         ASSERT_TRUE(CopyOrExportPicture(
             p.doc.Doc(), PictureJob::kExport, {96, 96},
             [&](CopyToClipboardFields& f) {
@@ -198,6 +198,77 @@ TEST(PictureContent, TheHeightOfferedHoldsTheRowsAndALowerOneIsRefused) {
             << refused;
         EXPECT_EQ(taken, "");
         EXPECT_GE(made, need);
+    }
+    App().Settings() = keptSettings;
+}
+
+// What the picture draws below its rows counts in the height offered and checked: an annotation
+// or a drawing 150 mm down, where two rows end at about 25 mm. Left out by its switch, it asks
+// for no height.
+TEST(PictureContent, TheHeightOfferedHoldsWhatLiesBelowTheRows) {
+    struct Case {
+        const char* what;
+        bool annotation;  // else a box drawing
+        std::int32_t shown;  // its switch
+    };
+    const Case cases[] = {{"annotation", true, 1}, {"drawing", false, 1}, {"annotation left out", true, 0}};
+    const SettingsRecord keptSettings = App().Settings();  // OK stores the size there
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PicturePainted p;
+        p.doc.clipboard.sizeUnit = kSizeMm;
+        if (c.annotation) {
+            Annotation* a = NewAnnotation(p.doc.annotations, MakeLogFont("Arial", 10));
+            a->x = 100e6;
+            a->y = 15000;
+            a->useDefaultFont = 1;
+            a->edgeIndex = kAnyEdge;
+            SetHeapText(&a->text, "Review note");
+            ListAppend(p.doc.annotations, a);
+            p.doc.clipboard.whatAnnotation = c.shown;
+        } else {
+            Drawing* d = NewDrawing();
+            d->drawingKind = kDrawBox;
+            d->x1 = 100e6, d->y1 = 14000, d->x2 = 200e6, d->y2 = 15000;
+            d->lineWidth = 1;
+            d->lineColour = d->colour = Rgb(0, 0, 160);
+            ListAppend(p.doc.drawings, d);
+            p.doc.clipboard.whatDelay = c.shown;
+        }
+        std::string offered, belowOffered, taken;
+        int lowest = 0, bottom = 0;
+        ASSERT_TRUE(CopyOrExportPicture(
+            p.doc.Doc(), PictureJob::kExport, {96, 96},
+            [&](CopyToClipboardFields& f) {
+                offered = f.m_height;
+                CopyToClipboardFields low = f;
+                low.m_height = std::to_string(std::atoi(f.m_height.c_str()) - 1);
+                belowOffered = f.m_refusal ? f.m_refusal(low) : "no check";
+                taken = f.m_refusal ? f.m_refusal(f) : "no check";
+                return true;
+            },
+            [&](const PictureGeometry& g) {
+                p.picture.Clear();
+                RenderPicture(*p.view, p.picture, p.screen, g);
+                bottom = g.himetric[1];
+                lowest = 0;
+                for (const RecordedOp* op : p.picture.Texts("Review note"))
+                    lowest = std::min(lowest, op->pts[0].y - RecordedTextExtent(op->font, op->text).cy);
+                for (const RecordedOp* op : p.picture.LinesWithColour(Rgb(0, 0, 160)))
+                    lowest = std::min(lowest, op->Bounds().bottom);
+                return true;
+            },
+            [&](const PictureGeometry& g) { return PictureContentHeight(*p.view, p.screen, g); }));
+        EXPECT_EQ(taken, "");
+        if (c.shown) {
+            EXPECT_GE(std::atoi(offered.c_str()), 150) << offered;
+            EXPECT_NE(belowOffered, "") << "a height that cuts it off is taken";
+            EXPECT_LT(lowest, -14000) << "not drawn";
+            EXPECT_GE(lowest, bottom) << "cut off by the picture's bottom";
+        } else {
+            EXPECT_EQ(offered, "100");
+            EXPECT_EQ(belowOffered, "");
+        }
     }
     App().Settings() = keptSettings;
 }

@@ -22,9 +22,9 @@ void Tell(const std::string& text) { ShowMessage(text, "Velmora", kMsgOk | kMsgI
 // options are no longer in force: the window behind the message paints with the diagram's own.
 wxBitmap MakePicture(TimingViewWindow& window, const PictureGeometry& g, ScreenPpi ppi, std::string& why) {
     wxBusyCursor busy;
-    // Rows are drawn at their own heights whatever the picture's: a picture too low would cut
-    // the last ones off.
-    why = PictureTooLowText(PictureRowsHeight(window.GetView(), g, ppi), g,
+    // Rows and what lies below them are drawn at their own places whatever the picture's height:
+    // a picture too low would cut the last ones off.
+    why = PictureTooLowText(PictureContentHeight(window.GetView(), g, ppi), g,
                             ContentOf(window.GetDoc()).m_clipboardOptions.sizeUnit, ppi);
     if (!why.empty()) return wxBitmap();
     wxBitmap picture = PaintPicture(window.GetView(), g, ppi);
@@ -38,8 +38,8 @@ PictureDialogRun DialogFor(const CTimingDoc& doc, ScreenPpi ppi) {
     return [&doc, ppi](CopyToClipboardFields& fields) { return ShowPictureDialog(doc, ppi, fields); };
 }
 
-PictureRowsMeasure RowsOf(TimingViewWindow& window, ScreenPpi ppi) {
-    return [&window, ppi](const PictureGeometry& g) { return PictureRowsHeight(window.GetView(), g, ppi); };
+PictureContentMeasure MeasureOf(TimingViewWindow& window, ScreenPpi ppi) {
+    return [&window, ppi](const PictureGeometry& g) { return PictureContentHeight(window.GetView(), g, ppi); };
 }
 
 }  // namespace
@@ -65,7 +65,7 @@ bool CopyPictureToClipboard(TimingViewWindow& window) {
                                               if (picture.IsOk()) names = PictureObjectNames(doc);
                                               return picture.IsOk();
                                           },
-                                          RowsOf(window, ppi));
+                                          MeasureOf(window, ppi));
     if (!why.empty()) Tell(why);
     if (!made) return false;
     // What the picture shows goes along as a design file, written as Copy Waveform writes one,
@@ -103,7 +103,7 @@ bool ExportPicture(TimingViewWindow& window, const std::string& path) {
             if (WritePictureFile(path, picture, &error)) return true;
             why = "The file '" + path + "' could not be written:\n" + error;
             return false;
-        }, RowsOf(window, ppi));
+        }, MeasureOf(window, ppi));
     if (!why.empty()) Tell(why);
     return made;
 }

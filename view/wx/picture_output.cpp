@@ -110,11 +110,11 @@ wxBitmap PaintPicture(CTimingView& view, const PictureGeometry& g, ScreenPpi ppi
     return picture;
 }
 
-std::int32_t PictureRowsHeight(CTimingView& view, const PictureGeometry& g, ScreenPpi ppi) {
+std::int32_t PictureContentHeight(CTimingView& view, const PictureGeometry& g, ScreenPpi ppi) {
     wxBitmap scratch(8, 8, 24);
     wxMemoryDC scratchDc(scratch);
     WxSurface measure(scratchDc, ppi.x, wxSize(8, 8), false);
-    return PictureRowsHeight(view, measure, g);
+    return PictureContentHeight(view, measure, g);
 }
 
 RasterImage ToRasterImage(const wxBitmap& bitmap) {

@@ -26,8 +26,8 @@ ScreenPpi ScreenPixelsPerInch();
 // The picture of g painted on white by RenderPicture; an invalid bitmap when a side is 0 or
 // larger than the limit, or the bitmap cannot be made.
 wxBitmap PaintPicture(CTimingView& view, const PictureGeometry& g, ScreenPpi ppi);
-// How far down the picture its rows reach, in hundredths of a millimetre.
-std::int32_t PictureRowsHeight(CTimingView& view, const PictureGeometry& g, ScreenPpi ppi);
+// How far down the picture what it shows reaches, in hundredths of a millimetre.
+std::int32_t PictureContentHeight(CTimingView& view, const PictureGeometry& g, ScreenPpi ppi);
 
 RasterImage ToRasterImage(const wxImage& image);
 RasterImage ToRasterImage(const wxBitmap& bitmap);
