@@ -83,6 +83,9 @@ public:
     void Revert();
     // The rows written through the commit since Open, in the order first written.
     const std::vector<Waveform*>& ModifiedRows() const { return m_rows; }
+    // Whether every edge record written since Open would be stored as it was found (an edge
+    // dragged away and back), so that its step would change nothing.
+    bool LeftAsFound() const;
 
     // Undoes or redoes one step of the document's history; what it changed.
     static ChangeSet Undo(CTimingDoc& doc);

@@ -190,6 +190,22 @@ TEST_F(EditCommandTest, ModifyEndEventMovesTheDiagramEndOnOk) {
     EXPECT_DOUBLE_EQ(doc.m_diagramSettings.endOfDiagram, 300 * kNs);
 }
 
+// OK with the time left as shown keeps the end, whole units or not, and records nothing.
+TEST_F(EditCommandTest, ModifyEndEventLeftAsShownRecordsNothing) {
+    Make();
+    ScriptedDialogRunner dialogs;
+    dialogs.Offer<EndEventValueFields>(kEndEventValueTemplate);
+    for (double end : {1000.0, 499.6}) {
+        SCOPED_TRACE(end);
+        doc.m_diagramSettings.endOfDiagram = end * kNs;
+        dialogs.Script<EndEventValueFields>([](EndEventValueFields&, const DialogRunner::Apply&) { return kDialogOk; });
+        ui->OnCommand(edit_cmd::kModifyEndEvent);
+        EXPECT_DOUBLE_EQ(doc.m_diagramSettings.endOfDiagram, end * kNs);
+        EXPECT_EQ(UndoText(), "(none)");
+        EXPECT_FALSE(doc.IsModified());
+    }
+}
+
 // A second press on a selected name opens the editor; its text renames the row once.
 TEST_F(EditCommandTest, NamesAreEditedInPlace) {
     Make();

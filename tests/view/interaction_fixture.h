@@ -123,6 +123,10 @@ public:
         }
         Up(last, depth, f);
     }
+    void DoubleClick(double ns, double depth) {
+        const DevPoint p = At(ns, depth);
+        ui->OnLButtonDblClk(p.x, p.y, {});
+    }
     std::string UndoText() const { return doc.History().UndoDescription() ? doc.History().UndoDescription() : "(none)"; }
     HitResult HitAt(double ns, double depth, ToolMode mode = ToolPointer) const {
         const DevPoint p = At(ns, depth);

@@ -97,13 +97,13 @@ bool ObjectMoveTool::ReleaseSample(DiagPoint r) {
     m_ctx.ToPointer();
     SampleEvent* e = c.sample;
     if (!e) return true;
+    // An unmoved body or label is a selection click.
+    if (RoundHalf(r.t / unit) == RoundHalf(m_ctx.press.t / unit) && r.depth == m_ctx.press.depth) return false;
     if (c.grabPart) {
         MoveLabel(m_ctx, c, e, r, &EditOperations::MoveSampleEventText);
         m_ctx.Finish();
         return true;
     }
-    // An unmoved body is a selection click.
-    if (RoundHalf(r.t / unit) == RoundHalf(m_ctx.press.t / unit) && r.depth == m_ctx.press.depth) return false;
     ReplaceSampleEvent(m_ctx.doc, e, r.t, RoundHalf(SampleEventDropDepth(r.depth)));
     m_ctx.Finish();
     return true;
