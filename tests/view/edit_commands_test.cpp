@@ -206,7 +206,8 @@ TEST_F(EditCommandTest, ModifyEndEventLeftAsShownRecordsNothing) {
     }
 }
 
-// A second press on a selected name opens the editor; its text renames the row once.
+// A second press on a selected name opens the editor once the double-click time has passed; its
+// text renames the row once.
 TEST_F(EditCommandTest, NamesAreEditedInPlace) {
     Make();
     ScopedMessageCapture messages;
@@ -215,6 +216,7 @@ TEST_F(EditCommandTest, NamesAreEditedInPlace) {
         Up(-15, Mid(a));
         Down(-15, Mid(a));
         Up(-15, Mid(a));
+        EXPECT_TRUE(RunOut(kNameEditTimer));
     };
     open();
     ASSERT_EQ(host.nameEditor, "a");

@@ -674,6 +674,33 @@ TEST_F(DragTest, ClicksAndDragsBackLeaveTheDiagramAsItWas) {
     EXPECT_DOUBLE_EQ(host.opened[0].time, 100 * kNs);
 }
 
+// A double click on a selected row's name opens the row's properties: the first click of it
+// renames nothing. A second single click renames once the double-click time has passed.
+TEST_F(DragTest, ADoubleClickOnASelectedNameOpensItsPropertiesAndASecondClickRenames) {
+    Make();
+    Down(-15, Mid(a));
+    Up(-15, Mid(a));
+    ASSERT_EQ(view->Selection().SelectedWaveforms(), std::vector<void*>{a});
+    Down(-15, Mid(a));
+    Up(-15, Mid(a));
+    DoubleClick(-15, Mid(a));
+    ASSERT_EQ(host.opened.size(), 1u);
+    EXPECT_EQ(host.opened[0].kind, PropertyTarget::Waveform);
+    EXPECT_EQ(host.opened[0].object, a);
+    EXPECT_FALSE(RunOut(kNameEditTimer)) << "the rename was called off";
+    EXPECT_EQ(host.nameEditor, "(hidden)");
+
+    host.opened.clear();
+    Down(-15, Mid(a));
+    Up(-15, Mid(a));
+    Down(-15, Mid(a));
+    Up(-15, Mid(a));
+    EXPECT_EQ(host.nameEditor, "(hidden)") << "not before the double-click time";
+    ASSERT_TRUE(RunOut(kNameEditTimer));
+    EXPECT_EQ(host.nameEditor, "a");
+    EXPECT_TRUE(host.opened.empty());
+}
+
 // A time break dropped onto another break stays where it was, and nothing is recorded.
 TEST_F(DragTest, ATimeBreakIsNotDroppedOntoAnotherBreak) {
     doc.m_timeBreaks = ListCreate();

@@ -26,13 +26,33 @@ InPlaceEdit::~InPlaceEdit() {
     if (Annotation* a = EditedAnnotation()) a->editor = nullptr;
 }
 
-void InPlaceEdit::StartName(void* row) {
-    auto* w = static_cast<Waveform*>(row);
+void InPlaceEdit::StartNameSoon(void* row) {
+    CancelName();
+    m_pending = static_cast<Waveform*>(row)->name;
+    m_ctx.host.StartTimer(kNameEditTimer, m_ctx.host.DoubleClickTime());
+}
+
+void InPlaceEdit::CancelName() {
+    if (m_pending.empty()) return;
+    m_pending.clear();
+    m_ctx.host.KillTimer(kNameEditTimer);
+}
+
+bool InPlaceEdit::OnTimer(int id) {
+    if (id != kNameEditTimer) return false;
+    m_ctx.host.KillTimer(kNameEditTimer);
+    const std::string name = std::move(m_pending);
+    m_pending.clear();
+    const SListNode* node = name.empty() ? nullptr : FindWaveformByName(name.c_str(), m_ctx.content.m_waveforms);
+    if (!node || !m_ctx.view.Caches().Depths().Shown(node->item)) return true;
+    // Where the row stands now: the diagram may have changed while the timer ran.
+    auto* w = static_cast<Waveform*>(node->item);
     m_name = w->name;
     const double k = m_ctx.transform.ScreenDpi() / 2540.0;
-    const int bottom = RoundHalf(-m_ctx.hover.rowY * k) - m_ctx.transform.GetVScrollPos();
+    const int bottom = RoundHalf(m_ctx.view.Caches().Depths().Of(w) * k) - m_ctx.transform.GetVScrollPos();
     const int width = std::max(40, RoundHalf(m_ctx.NameWidth() * k) - 2);
     m_ctx.host.ShowEditor(InPlaceEditor::Name, 1, bottom - kEditorHeightPx, width, kEditorHeightPx, w->name);
+    return true;
 }
 
 bool InPlaceEdit::CommitName(const std::string& typed) {

@@ -1,6 +1,7 @@
 #pragma once
 // The view's in-place controls. A second press on a selected name opens the window's name editor
-// over it; a click on the selected annotation opens the text editor over the annotation. Each
+// over it once the double-click time has passed with no second click (a double click opens the
+// row's properties instead); a click on the selected annotation opens the text editor over the annotation. Each
 // commits once: on Enter released in the single-line name editor, when an editor loses the focus,
 // or when a press in the view ends the edit; Escape cancels the text editor. The corner's
 // time-unit selector hands back the unit chosen.
@@ -10,6 +11,8 @@
 
 namespace view {
 
+constexpr int kNameEditTimer = 2;
+
 class InPlaceEdit {
 public:
     explicit InPlaceEdit(ToolContext& ctx) : m_ctx(ctx) {}
@@ -17,8 +20,13 @@ public:
     InPlaceEdit(const InPlaceEdit&) = delete;
     InPlaceEdit& operator=(const InPlaceEdit&) = delete;
 
-    // The name editor over the row last hit.
-    void StartName(void* row);
+    // A press on the selected row's name: its editor opens when the name timer runs out, unless
+    // a press or a double click comes first (CancelName).
+    void StartNameSoon(void* row);
+    void CancelName();
+    // The name timer ran out: the editor over the row's name (nothing when the row went away);
+    // false for another timer.
+    bool OnTimer(int id);
     // Renames the row being edited to the typed name (nothing when it is empty, refused when
     // another row has it) and closes the editor; false, doing nothing, while none is open.
     bool CommitName(const std::string& typed);
@@ -41,6 +49,7 @@ private:
 
     ToolContext& m_ctx;
     std::string m_name;      // the row whose name the editor holds; empty when closed
+    std::string m_pending;   // the row whose editor waits for the name timer; empty when none
     ObjectRef m_annotation;  // the annotation whose text the editor holds; none when closed
 };
 

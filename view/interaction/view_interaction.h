@@ -77,7 +77,9 @@ public:
     void OnRButtonUp(int x, int y);
     void OnMouseLeave();
     void OnKeyUp(ViewKey key);
-    void OnTimer(int id) { m_tips.OnTimer(id); }
+    void OnTimer(int id) {
+        if (!m_inPlace.OnTimer(id)) m_tips.OnTimer(id);
+    }
     // The window scrolled or repainted everything: the feedback goes with the old picture.
     void OnFullRepaint();
     // The document changed: what the hover state points to may be gone, so it is forgotten and
