@@ -190,6 +190,22 @@ TEST_F(EditCommandTest, ModifyEndEventMovesTheDiagramEndOnOk) {
     EXPECT_DOUBLE_EQ(doc.m_diagramSettings.endOfDiagram, 300 * kNs);
 }
 
+// A double click on the end marker in the time scale opens the same dialog.
+TEST_F(EditCommandTest, ADoubleClickOnTheEndMarkerOpensItsDialog) {
+    Make();
+    ScriptedDialogRunner dialogs;
+    dialogs.Offer<EndEventValueFields>(kEndEventValueTemplate);
+    std::string shown;
+    dialogs.Script<EndEventValueFields>([&](EndEventValueFields& f, const DialogRunner::Apply&) {
+        shown = f.m_time;
+        return kDialogCancel;
+    });
+    const DevPoint p = At(doc.m_diagramSettings.endOfDiagram / kNs, 0);
+    ui->OnMouseMove(p.x + 100, 1000, {});
+    ui->OnLButtonDblClk(p.x + 100, 1000, {});
+    EXPECT_EQ(shown, "1000");
+}
+
 // OK with the time left as shown keeps the end, whole units or not, and records nothing.
 TEST_F(EditCommandTest, ModifyEndEventLeftAsShownRecordsNothing) {
     Make();

@@ -74,7 +74,8 @@ void ViewInteraction::OnLButtonDblClk(int x, int y, MouseFlags flags) {
             hit = true;
         }
         if (near(view.Transform().Doc().EndTime())) {
-            m_ctx.host.OpenProperties(PropertyTarget{PropertyTarget::DiagramEnd});
+            // The end's dialog is Modify end event's.
+            m_edit->OnCommand(edit_cmd::kModifyEndEvent);
             hit = true;
         }
         if (!hit && view.Transform().Settings().ShowPrintHeadersFooters) target = {PropertyTarget::HeadersFooters};

@@ -38,7 +38,7 @@ enum class ViewKey { Escape, Enter, Delete, Left, Right, Up, Down, Home, End, A,
 struct PropertyTarget {
     enum Kind {
         None, HeadersFooters, TimeBreak, Annotation, Relationship, SampleEvent, FlagEvent, Drawing, Graduation,
-        State, ContactBounce, Edge, Separator, CustomRuler, Waveform, ReferenceTime, DiagramEnd
+        State, ContactBounce, Edge, Separator, CustomRuler, Waveform, ReferenceTime
     };
     Kind kind = None;
     void* object = nullptr;  // the object, or the row for State, ContactBounce, Edge and the row kinds
