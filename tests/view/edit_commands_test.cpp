@@ -232,7 +232,7 @@ TEST_F(EditCommandTest, NamesAreEditedInPlace) {
         Up(-15, Mid(a));
         Down(-15, Mid(a));
         Up(-15, Mid(a));
-        EXPECT_TRUE(RunOut(kNameEditTimer));
+        EXPECT_TRUE(RunOut(kEditorTimer));
     };
     open();
     ASSERT_EQ(host.nameEditor, "a");
@@ -274,11 +274,13 @@ TEST_F(EditCommandTest, AnnotationTextsAreEditedInPlace) {
     auto open = [&] {
         click(105, Mid(b) + 100);
         click(105, Mid(b) + 100);
+        RunOut(kEditorTimer);
         return host.textEditor != "(hidden)";
     };
     click(105, Mid(b) + 100);
     EXPECT_EQ(host.textEditor, "(hidden)") << "the first click only selects";
     click(105, Mid(b) + 100);
+    EXPECT_TRUE(RunOut(kEditorTimer));
     ASSERT_EQ(host.textEditor, "one\ntwo");
     const DevPoint corner = At(100, Mid(b)), far = At(120, Mid(b) + 400);
     EXPECT_EQ(host.textEditorAt, (std::vector<int>{corner.x, corner.y, far.x - corner.x, far.y - corner.y}))

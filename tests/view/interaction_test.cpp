@@ -674,10 +674,27 @@ TEST_F(DragTest, ClicksAndDragsBackLeaveTheDiagramAsItWas) {
     EXPECT_DOUBLE_EQ(host.opened[0].time, 100 * kNs);
 }
 
-// A double click on a selected row's name opens the row's properties: the first click of it
-// renames nothing. A second single click renames once the double-click time has passed.
-TEST_F(DragTest, ADoubleClickOnASelectedNameOpensItsPropertiesAndASecondClickRenames) {
+// A double click on a selected row's name or annotation opens its properties: the first click of
+// it opens no in-place editor. A second single click opens the editor once the double-click time
+// has passed.
+TEST_F(DragTest, ADoubleClickOnASelectedNameOrNoteOpensItsPropertiesAndASecondClickEditsIt) {
+    doc.m_annotations = ListCreate();
+    Annotation* note = NewAnnotation(doc.m_annotations, MakeLogFont("Arial", 10));
+    SetHeapText(&note->text, "note");
+    ListAppend(doc.m_annotations, note);
     Make();
+    note->x = 100 * kNs, note->y = Mid(b), note->boxWidth = 20 * kNs, note->boxHeight = 400;
+    Down(105, Mid(b) + 100);
+    Up(105, Mid(b) + 100);
+    Down(105, Mid(b) + 100);
+    Up(105, Mid(b) + 100);
+    DoubleClick(105, Mid(b) + 100);
+    ASSERT_EQ(host.opened.size(), 1u);
+    EXPECT_EQ(host.opened[0].kind, PropertyTarget::Annotation);
+    EXPECT_FALSE(RunOut(kEditorTimer));
+    EXPECT_EQ(host.textEditor, "(hidden)");
+    host.opened.clear();
+
     Down(-15, Mid(a));
     Up(-15, Mid(a));
     ASSERT_EQ(view->Selection().SelectedWaveforms(), std::vector<void*>{a});
@@ -687,7 +704,7 @@ TEST_F(DragTest, ADoubleClickOnASelectedNameOpensItsPropertiesAndASecondClickRen
     ASSERT_EQ(host.opened.size(), 1u);
     EXPECT_EQ(host.opened[0].kind, PropertyTarget::Waveform);
     EXPECT_EQ(host.opened[0].object, a);
-    EXPECT_FALSE(RunOut(kNameEditTimer)) << "the rename was called off";
+    EXPECT_FALSE(RunOut(kEditorTimer)) << "the rename was called off";
     EXPECT_EQ(host.nameEditor, "(hidden)");
 
     host.opened.clear();
@@ -696,9 +713,19 @@ TEST_F(DragTest, ADoubleClickOnASelectedNameOpensItsPropertiesAndASecondClickRen
     Down(-15, Mid(a));
     Up(-15, Mid(a));
     EXPECT_EQ(host.nameEditor, "(hidden)") << "not before the double-click time";
-    ASSERT_TRUE(RunOut(kNameEditTimer));
+    ASSERT_TRUE(RunOut(kEditorTimer));
     EXPECT_EQ(host.nameEditor, "a");
     EXPECT_TRUE(host.opened.empty());
+    ui->CommitNameEdit("a");
+
+    // The same for the annotation: selected, then clicked again.
+    Down(105, Mid(b) + 100);
+    Up(105, Mid(b) + 100);
+    Down(105, Mid(b) + 100);
+    Up(105, Mid(b) + 100);
+    EXPECT_EQ(host.textEditor, "(hidden)");
+    ASSERT_TRUE(RunOut(kEditorTimer));
+    EXPECT_EQ(host.textEditor, "note");
 }
 
 // A time break dropped onto another break stays where it was, and nothing is recorded.

@@ -13,8 +13,8 @@
 
 namespace view {
 void ViewInteraction::OnLButtonDblClk(int x, int y, MouseFlags flags) {
-    // The first click of it pressed a selected name: no rename, the dialog below opens instead.
-    m_inPlace.CancelName();
+    // The first click of it, on a selected name or annotation, opens no editor: the dialog does.
+    m_inPlace.CancelSoon();
     if (m_ctx.mode != ToolPointer || flags.ctrl || flags.shift) return;
     if (!m_hoverTracker.StillThere()) OnDocumentChanged();
     CTimingView& view = m_ctx.view;

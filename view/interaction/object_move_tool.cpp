@@ -115,7 +115,7 @@ bool ObjectMoveTool::ReleaseAnnotation(DiagPoint r, MouseFlags flags) {
     const bool dragged = m_ctx.mode == ToolDragAnnotation;
     m_ctx.ToPointer();
     EraseOutline(false);
-    if (a && !moved && dragged && m_edit.StartTextOnSelected(a, flags)) return true;
+    if (a && !moved && dragged && m_edit.StartTextSoon(a, flags)) return true;
     if (!a || !moved) return false;
     m_ctx.marks.Clear();
     m_ctx.view.Selection().ClearSelection();

@@ -20,11 +20,11 @@
 namespace view {
 
 TimingViewHost::TimingViewHost(TimingViewWindow& window)
-    : m_window(window), m_tip(&window, kHoverTipTimer), m_nameEdit(&window, kNameEditTimer) {}
+    : m_window(window), m_tip(&window, kHoverTipTimer), m_editorStart(&window, kEditorTimer) {}
 
 void TimingViewHost::SetCursor(int cursor) { m_window.SetCursor(ViewCursor(cursor)); }
 
-wxTimer& TimingViewHost::TimerOf(int id) { return id == kNameEditTimer ? m_nameEdit : m_tip; }
+wxTimer& TimingViewHost::TimerOf(int id) { return id == kEditorTimer ? m_editorStart : m_tip; }
 
 void TimingViewHost::StartTimer(int id, int milliseconds) { TimerOf(id).StartOnce(milliseconds); }
 

@@ -37,7 +37,7 @@ public:
 private:
     TimingViewWindow& m_window;
     wxTimer m_tip;
-    wxTimer m_nameEdit;  // the wait before a second click on a selected name renames it
+    wxTimer m_editorStart;  // the wait before a click on a selected name or annotation opens its editor
     wxTimer& TimerOf(int id);
     // The name editor and the text editor, each made when first shown, a child of the window.
     wxTextCtrl* m_editors[2] = {};
