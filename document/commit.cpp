@@ -1,8 +1,10 @@
 #include "document/commit.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "document/edit_history.h"
+#include "document/stored_alike.h"
 #include "platform/trace.h"
 
 Commit::~Commit() {
@@ -137,6 +139,11 @@ void Commit::Revert() {
     for (Waveform* row : m_rows) MarkEdgesChanged(row);
     m_requests.clear();
     Close();
+}
+
+bool Commit::LeftAsFound() const {
+    if (!m_open || m_more) return false;
+    return std::all_of(m_kept.begin(), m_kept.end(), [](const KeptEdge& k) { return StoredAlike(&k.was, k.record); });
 }
 
 void Commit::Close() {

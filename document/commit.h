@@ -91,6 +91,9 @@ public:
     };
     // Those records, in the order first written.
     const std::vector<KeptEdge>& KeptEdges() const { return m_kept; }
+    // Whether every edge record written since Open would be stored as it was found (an edge
+    // dragged away and back), so that its step would change nothing.
+    bool LeftAsFound() const;
 
     // Undoes or redoes one step of the document's history; what it changed.
     static ChangeSet Undo(CTimingDoc& doc);

@@ -162,6 +162,8 @@ void EditOperations::DeleteState(Waveform* w, std::int32_t index) {
 }
 
 void EditOperations::ModifyTimeBreak(double newTime, double oldTime, std::int32_t style) {
+    const TimeBreak* b = m_doc.FindTimeBreakAt(oldTime);
+    if (!b || (newTime == oldTime && (style == -1 || style == b->style))) return;
     Push(m_doc, EditRequest(kActEditBreak).Numbers(style).Times(newTime, oldTime));
 }
 
@@ -211,6 +213,8 @@ void EditOperations::DeleteAnnotation(Annotation* a) {
 }
 
 void EditOperations::MoveAnnotation(Annotation* a, double x, double y) {
+    // The move also unties the annotation from its edge: in place, only a tied one changes.
+    if (a->x == x && a->y == y && a->anchorMode == 0) return;
     Push(m_doc, EditRequest(kActMoveAnnotation).Numbers(a->id).Times(x, y));
 }
 
@@ -223,6 +227,13 @@ void EditOperations::EditCustomRuler(CustomRuler* edited, CustomRuler* live, int
 void EditOperations::DeleteCustomRuler(const char* name) { Push(m_doc, EditRequest(kActDelRuler).TargetName(name)); }
 
 void EditOperations::MoveRulerGraduation(const char* ruler, std::int32_t number, std::int32_t position) {
+    const SListNode* r = FindCustomRulerByName(ruler, m_doc.m_waveforms, 0);
+    const RulerGraduation* g = r ? FindRulerGraduation(static_cast<const CustomRuler*>(r->item), number, nullptr) : nullptr;
+    if (!g) return;
+    // The graduation stops at the diagram's end.
+    const double unit = m_doc.DisplayUnitFactor();
+    const double end = m_doc.m_diagramSettings.endOfDiagram;
+    if ((position * unit > end ? RoundHalfAway(end / unit) : position) * unit == g->time) return;
     Push(m_doc, EditRequest(kActMoveRulerGrad).TargetName(ruler).Numbers(number, position));
 }
 
@@ -285,11 +296,19 @@ std::int32_t EditOperations::SnapVerticalPosition(std::int32_t v) const {
 }
 
 void EditOperations::MoveRelationship(Relationship* r, std::int32_t v) {
-    Push(m_doc, EditRequest(kActMoveRelationship).TargetName(r->name).Numbers(SnapVerticalPosition(v)));
+    v = SnapVerticalPosition(v);
+    // Dropped in its own lane of its own row, the relationship stays.
+    std::int32_t lane = r->fixedLane;
+    char host[kNameSize] = "";
+    m_doc.Layout().GetRowAndLaneAtY(v, &lane, host);
+    if (lane == r->fixedLane && std::strcmp(host, r->hostRow) == 0) return;
+    Push(m_doc, EditRequest(kActMoveRelationship).TargetName(r->name).Numbers(v));
 }
 
 void EditOperations::MoveFlagEvent(FlagEvent* f, std::int32_t v) {
-    Push(m_doc, EditRequest(kActMoveFlag).TargetName(f->name).Numbers(SnapVerticalPosition(v)));
+    v = SnapVerticalPosition(v);
+    if (v == f->storedTop) return;
+    Push(m_doc, EditRequest(kActMoveFlag).TargetName(f->name).Numbers(v));
 }
 
 void EditOperations::AddContactBounce(Waveform* w, Edge* bounce) {
@@ -301,7 +320,9 @@ void EditOperations::AddClockCycles(Waveform* w, ClockCyclesRequest* request, st
 }
 
 void EditOperations::SetDiagramEnd(std::int32_t end) {
-    Push(m_doc, EditRequest(kActFixEndDiagram).Times(end * m_doc.DisplayUnitFactor()));
+    const double t = end * m_doc.DisplayUnitFactor();
+    if (t == m_doc.m_diagramSettings.endOfDiagram) return;
+    Push(m_doc, EditRequest(kActFixEndDiagram).Times(t));
 }
 
 ListHeader* EditOperations::SelectionToNameList(const ListHeader* selection, std::int32_t* content) {
@@ -385,6 +406,7 @@ void EditOperations::MoveRelationshipText(Relationship* r, double x, double y) {
 void EditOperations::InsertDrawing(Drawing* d) { Push(m_doc, EditRequest(kActInsertDrawing).Target(d)); }
 
 void EditOperations::MoveDrawing(Drawing* d, double dx, double dy) {
+    if (dx == 0.0 && dy == 0.0) return;
     Push(m_doc, EditRequest(kActMoveDrawing).TargetName(d->name).Times(dx, dy));
 }
 
@@ -395,6 +417,11 @@ void EditOperations::MoveDrawingText(Drawing* d, double x, double y) {
 }
 
 void EditOperations::ResizeDrawing(Drawing* d, double x, double y, std::int32_t handle) {
+    const double hx = handle == 2 || handle == 3 ? d->x2 : d->x1;
+    const double hy = handle == 1 || handle == 3 ? d->y1 : d->y2;
+    // A box is put in order as it is resized: one out of order changes even in place.
+    const bool ordered = d->drawingKind != kDrawBox || (d->x1 <= d->x2 && d->y1 <= d->y2);
+    if (hx == x && hy == y && ordered) return;
     Push(m_doc, EditRequest(kActResizeDrawing).TargetName(d->name).Numbers(handle).Times(x, y));
 }
 

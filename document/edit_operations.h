@@ -2,7 +2,9 @@
 // EditOperations: the document's edit operations (CTimingDoc::Edits()). Each turns a request of
 // the view, a dialog or a driver into one recorded action through a Commit; what the action then
 // does is its kind's, in document/actions/. Objects passed as new, edited or owned are taken over
-// by the record. Definitions: edit_operations.cpp (Search & Replace's check with its action in
+// by the record. An operation that would leave the diagram as it is (a move to where the object
+// stands, a value it already has) records nothing, so the diagram does not show as modified.
+// Definitions: edit_operations.cpp (Search & Replace's check with its action in
 // actions/row_actions.cpp).
 #include <cstdint>
 

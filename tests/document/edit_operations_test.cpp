@@ -3,6 +3,7 @@
 // deletion, ruler graduations, box resizing and search and replace.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "document/diagram_view_sink.h"
 #include "document/edit_history.h"
 #include "document/edit_operations.h"
+#include "document/modified_state.h"
 #include "document/object_copies.h"
 #include "platform/message_service.h"
 #include "tests/document/edit_fixture.h"
@@ -506,4 +508,48 @@ TEST_F(EditTest, EdgeTimesThatWouldLeaveANegativeStateAreRefused) {
         .Stage(EditRequest(kActEditEdgeTime).TargetName(a->name).With(CopyEdge(FindEdgeByIndex(a, 2))).Numbers(29, -1))
         .Push();
     EXPECT_EQ(Durations(a), (std::vector<double>{29, 1, 30}));
+}
+
+// ---- edits that change nothing ----
+
+// An edit made a second time finds the diagram as it leaves it: it records nothing, and a diagram
+// saved in between stays unmodified.
+TEST_F(EditTest, AnEditThatLeavesTheDiagramAsItWasRecordsNothing) {
+    const struct {
+        const char* name;
+        std::function<void(EditTest&)> edit;
+    } cases[] = {
+        {"end of the diagram", [](EditTest& t) { t.d.Edits().SetDiagramEnd(800); }},
+        {"time break's time", [](EditTest& t) { t.d.Edits().ModifyTimeBreak(500 * kNs, 500 * kNs, -1); }},
+        {"time break's style", [](EditTest& t) { t.d.Edits().ModifyTimeBreak(500 * kNs, 500 * kNs, 2); }},
+        {"annotation", [](EditTest& t) { t.d.Edits().MoveAnnotation(t.annotation, 7 * kNs, 2600); }},
+        {"graduation", [](EditTest& t) { t.d.Edits().MoveRulerGraduation(t.ruler->name, 1, 30); }},
+        {"graduation past the end", [](EditTest& t) { t.d.Edits().MoveRulerGraduation(t.ruler->name, 1, 2000); }},
+        {"relationship", [](EditTest& t) { t.d.Edits().MoveRelationship(t.measure, 4000); }},
+        {"flag", [](EditTest& t) { t.d.Edits().MoveFlagEvent(t.flag, 4000); }},
+        {"drawing", [](EditTest& t) { t.d.Edits().MoveDrawing(t.drawing, 0, 0); }},
+        {"drawing's corner", [](EditTest& t) { t.d.Edits().ResizeDrawing(t.drawing, 150 * kNs, 3500, 2); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.edit(*this);
+        doc.Modified().TakeSavePoint();
+        const std::int32_t step = doc.History().CurrentSequence();
+        const std::vector<std::uint8_t> saved = Snapshot();
+        c.edit(*this);
+        EXPECT_EQ(doc.History().CurrentSequence(), step);
+        EXPECT_FALSE(doc.IsModified());
+        EXPECT_EQ(Snapshot(), saved);
+    }
+
+    // What an edit in place still changes is recorded: the move unties an annotation from its
+    // edge, and a resize puts a box's corners in order.
+    annotation->anchorMode = 1;
+    doc.Edits().MoveAnnotation(annotation, annotation->x, annotation->y);
+    EXPECT_EQ(UndoText(), "Move Annotation");
+    EXPECT_EQ(annotation->anchorMode, 0);
+    std::swap(drawing->x1, drawing->x2);
+    doc.Edits().ResizeDrawing(drawing, drawing->x2, drawing->y2, 2);
+    EXPECT_EQ(UndoText(), "ReSize Draw");
+    EXPECT_LT(drawing->x1, drawing->x2);
 }

@@ -19,7 +19,9 @@
 #include <wx/time.h>
 #include <wx/utils.h>
 
+#include "document/drivers/waveform_dialogs.h"
 #include "document/edit_history.h"
+#include "document/scripted_dialog_runner.h"
 #include "platform/wx/command_ids.h"
 #include "document/edge_timing.h"
 #include "document/model/list.h"
@@ -244,6 +246,36 @@ TEST(ViewInteractionGui, AnAnnotationsTextIsEditedInPlace) {
     EXPECT_FALSE(editor->IsShown());
     EXPECT_STREQ(live()->text, "new\r\ntwo");
     EXPECT_EQ(ListCount(w.doc.History().Records()), actions + 1);
+}
+
+// A double click on a selected name opens the row's properties in the window: its second click
+// reaches the view, not a name editor the first one opened. Two clicks apart still rename.
+TEST(ViewInteractionGui, ADoubleClickOnASelectedNameOpensItsProperties) {
+    ASSERT_TRUE(EnsureWx());
+    Window w;
+    ScriptedDialogRunner dialogs;  // every dialog is cancelled; calls says which ran
+    dialogs.Offer<SignalPropFields>(kSignalPropTemplate);
+    const wxPoint onName(w.win->ClientToScreen(wxPoint(40, 0)).x, w.At(0, w.a).y);
+    auto editorShown = [&] {
+        auto* editor = dynamic_cast<wxTextCtrl*>(wxWindow::FindWindowById(104, w.win));
+        return editor && editor->IsShown();
+    };
+    DisplayInput sim;
+    sim.MouseMove(onName);
+    sim.MouseClick();
+    ASSERT_EQ(w.win->GetView().Selection().SelectedWaveforms(), std::vector<void*>{w.a});
+    PumpFor(std::chrono::milliseconds(800));  // apart, so that the next click is no double click's second
+    sim.MouseClick();
+    sim.MouseClick();
+    EXPECT_TRUE(PumpUntil([&] { return !dialogs.calls.empty(); })) << "the row's properties";
+    PumpFor(std::chrono::milliseconds(800));  // past the double-click time
+    EXPECT_FALSE(editorShown());
+
+    sim.MouseClick();
+    PumpFor(std::chrono::milliseconds(800));
+    sim.MouseClick();
+    EXPECT_TRUE(PumpUntil(editorShown)) << "a second click apart renames";
+    EXPECT_EQ(dialogs.calls.size(), 1u);
 }
 
 namespace {

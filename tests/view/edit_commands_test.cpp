@@ -190,7 +190,40 @@ TEST_F(EditCommandTest, ModifyEndEventMovesTheDiagramEndOnOk) {
     EXPECT_DOUBLE_EQ(doc.m_diagramSettings.endOfDiagram, 300 * kNs);
 }
 
-// A second press on a selected name opens the editor; its text renames the row once.
+// A double click on the end marker in the time scale opens the same dialog.
+TEST_F(EditCommandTest, ADoubleClickOnTheEndMarkerOpensItsDialog) {
+    Make();
+    ScriptedDialogRunner dialogs;
+    dialogs.Offer<EndEventValueFields>(kEndEventValueTemplate);
+    std::string shown;
+    dialogs.Script<EndEventValueFields>([&](EndEventValueFields& f, const DialogRunner::Apply&) {
+        shown = f.m_time;
+        return kDialogCancel;
+    });
+    const DevPoint p = At(doc.m_diagramSettings.endOfDiagram / kNs, 0);
+    ui->OnMouseMove(p.x + 100, 1000, {});
+    ui->OnLButtonDblClk(p.x + 100, 1000, {});
+    EXPECT_EQ(shown, "1000");
+}
+
+// OK with the time left as shown keeps the end, whole units or not, and records nothing.
+TEST_F(EditCommandTest, ModifyEndEventLeftAsShownRecordsNothing) {
+    Make();
+    ScriptedDialogRunner dialogs;
+    dialogs.Offer<EndEventValueFields>(kEndEventValueTemplate);
+    for (double end : {1000.0, 499.6}) {
+        SCOPED_TRACE(end);
+        doc.m_diagramSettings.endOfDiagram = end * kNs;
+        dialogs.Script<EndEventValueFields>([](EndEventValueFields&, const DialogRunner::Apply&) { return kDialogOk; });
+        ui->OnCommand(edit_cmd::kModifyEndEvent);
+        EXPECT_DOUBLE_EQ(doc.m_diagramSettings.endOfDiagram, end * kNs);
+        EXPECT_EQ(UndoText(), "(none)");
+        EXPECT_FALSE(doc.IsModified());
+    }
+}
+
+// A second press on a selected name opens the editor once the double-click time has passed; its
+// text renames the row once.
 TEST_F(EditCommandTest, NamesAreEditedInPlace) {
     Make();
     ScopedMessageCapture messages;
@@ -199,6 +232,7 @@ TEST_F(EditCommandTest, NamesAreEditedInPlace) {
         Up(-15, Mid(a));
         Down(-15, Mid(a));
         Up(-15, Mid(a));
+        EXPECT_TRUE(RunOut(kEditorTimer));
     };
     open();
     ASSERT_EQ(host.nameEditor, "a");
@@ -240,11 +274,13 @@ TEST_F(EditCommandTest, AnnotationTextsAreEditedInPlace) {
     auto open = [&] {
         click(105, Mid(b) + 100);
         click(105, Mid(b) + 100);
+        RunOut(kEditorTimer);
         return host.textEditor != "(hidden)";
     };
     click(105, Mid(b) + 100);
     EXPECT_EQ(host.textEditor, "(hidden)") << "the first click only selects";
     click(105, Mid(b) + 100);
+    EXPECT_TRUE(RunOut(kEditorTimer));
     ASSERT_EQ(host.textEditor, "one\ntwo");
     const DevPoint corner = At(100, Mid(b)), far = At(120, Mid(b) + 400);
     EXPECT_EQ(host.textEditorAt, (std::vector<int>{corner.x, corner.y, far.x - corner.x, far.y - corner.y}))

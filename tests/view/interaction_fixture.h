@@ -2,6 +2,7 @@
 // A real document in a view at 2540 dpi (one pixel is one logical unit, 0.01 mm), driven by
 // synthetic mouse events through the interaction core and a host that records what it is asked.
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,8 +22,14 @@ using namespace view;
 class FakeHost : public ViewHost {
 public:
     void SetCursor(int c) override { cursor = c; }
-    void StartTimer(int id, int ms) override { timer = ms; }
-    void KillTimer(int) override { timer = 0; }
+    void StartTimer(int id, int ms) override {
+        timers[id] = ms;
+        if (id == kHoverTipTimer) timer = ms;
+    }
+    void KillTimer(int id) override {
+        timers.erase(id);
+        if (id == kHoverTipTimer) timer = 0;
+    }
     void SetStatusText(const std::string& text) override { status = text; }
     void RepaintFeedback() override { ++feedbackRepaints; }
     void RepaintRows(const std::vector<Waveform*>& rows) override { bands.insert(bands.end(), rows.begin(), rows.end()); }
@@ -54,7 +61,8 @@ public:
     }
 
     int cursor = kCursorArrow;
-    int timer = 0;
+    int timer = 0;                // the tip timer's time; 0 when it does not run
+    std::map<int, int> timers;    // every timer running, by id: its time
     std::string status;
     int feedbackRepaints = 0;
     int fullRepaints = 0;
@@ -122,6 +130,16 @@ public:
             last = ns;
         }
         Up(last, depth, f);
+    }
+    void DoubleClick(double ns, double depth) {
+        const DevPoint p = At(ns, depth);
+        ui->OnLButtonDblClk(p.x, p.y, {});
+    }
+    // A timer the core started runs out (false, doing nothing, when it does not run).
+    bool RunOut(int id) {
+        if (!host.timers.erase(id)) return false;
+        ui->OnTimer(id);
+        return true;
     }
     std::string UndoText() const { return doc.History().UndoDescription() ? doc.History().UndoDescription() : "(none)"; }
     HitResult HitAt(double ns, double depth, ToolMode mode = ToolPointer) const {

@@ -612,6 +612,146 @@ TEST_F(DragTest, OverTheNameColumnOfAScrolledViewNamesWin) {
     EXPECT_EQ(ui->Hover().kind, kHoverState);
 }
 
+// A click on a mark, a label or an object, or a drag that ends where it began, leaves the diagram
+// as it was: nothing is recorded and the diagram does not show as modified. The press lies anywhere
+// within reach of a mark, not exactly on it.
+TEST_F(DragTest, ClicksAndDragsBackLeaveTheDiagramAsItWas) {
+    doc.m_diagramSettings.nameColumnWidth = 5000;
+    doc.m_timeBreaks = ListCreate();
+    TimeBreak* k = NewTimeBreak();
+    k->time = 100 * kNs;
+    ListAppend(doc.m_timeBreaks, k);
+    AddSampleEvent(0);
+    auto* sample = static_cast<SampleEvent*>(SFirst(doc.m_sampleEvents)->item);
+    sample->labelType = delay->labelType = kLabelName;
+    Make();
+    const double end = doc.m_diagramSettings.endOfDiagram / kNs;
+    const std::vector<double> aWas = Durations(a), bWas = Durations(b);
+    const LabelExtent sampleLabel = view->Caches().Labels().Of(sample), delayLabel = view->Caches().Labels().Of(delay);
+    ASSERT_GT(sampleLabel.width, 0.0);
+    ASSERT_GT(delayLabel.width, 0.0);
+    ArrowGeometry arrow;
+    ASSERT_TRUE(ViewPaintedGeometry(view->Caches()).PaintedArrow(delay, &arrow));
+    auto pressAt = [&](double ns, double depth) {
+        Down(ns, depth);
+        return At(ns, depth);
+    };
+    auto middle = [](const LabelExtent& e) { return DiagPoint{(e.t + e.width / 2) / kNs, e.depth - e.extentHeight / 2}; };
+    const int rowY = At(0, Mid(a)).y;
+    const struct {
+        const char* name;
+        ToolMode pressed;  // the drag the press starts
+        std::function<DevPoint()> press;  // presses (and moves): the client point the mouse ends at
+    } cases[] = {
+        {"on a time break", ToolDragTimeBreak, [&] { return pressAt(100, Mid(a)); }},
+        {"beside a time break", ToolDragTimeBreak, [&] { return pressAt(101, Mid(a)); }},
+        {"on the diagram's end", ToolDragDiagramEnd, [&] { return pressAt(end, 300); }},
+        {"beside the diagram's end", ToolDragDiagramEnd, [&] { return pressAt(end + 1, 300); }},
+        {"beside the name column's border", ToolResizeNameColumn, [&] {
+             ui->OnMouseMove(4960, rowY, {});
+             ui->OnLButtonDown(4960, rowY, {true});
+             return DevPoint{4960, rowY};
+         }},
+        {"a sample event's label", ToolDragSampleEvent, [&] { return pressAt(middle(sampleLabel).t, middle(sampleLabel).depth); }},
+        {"a relationship's label away and back", ToolDragRelationship, [&] {
+             const DiagPoint p = middle(delayLabel);
+             Down(p.t, p.depth);
+             Move(p.t + 20, p.depth + 300, {true});
+             Move(p.t, p.depth, {true});
+             return At(p.t, p.depth);
+         }},
+        {"a relationship away and back", ToolDragRelationship, [&] {
+             const double t = (arrow.leftTime + arrow.span / 2) / kNs;
+             Down(t, arrow.laneDepth);
+             Move(t, arrow.laneDepth + 400, {true});
+             Move(t, arrow.laneDepth, {true});
+             return At(t, arrow.laneDepth);
+         }},
+        {"an edge away and back", ToolDragEdge, [&] {
+             Down(10, Mid(a));
+             Move(15, Mid(a), {true});
+             Move(10, Mid(a), {true});
+             return At(10, Mid(a));
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const DevPoint p = c.press();
+        EXPECT_EQ(ui->Mode(), c.pressed);
+        ui->OnLButtonUp(p.x, p.y, {});
+        EXPECT_EQ(ui->Mode(), ToolPointer);
+        EXPECT_EQ(UndoText(), "(none)");
+        EXPECT_FALSE(doc.IsModified());
+    }
+    EXPECT_DOUBLE_EQ(k->time, 100 * kNs);
+    EXPECT_DOUBLE_EQ(doc.m_diagramSettings.endOfDiagram, end * kNs);
+    EXPECT_EQ(doc.m_diagramSettings.nameColumnWidth, 5000);
+    EXPECT_EQ(Durations(a), aWas);
+    EXPECT_EQ(Durations(b), bWas);
+
+    // With the click recording nothing, the double click it begins opens the break's dialog.
+    Down(100, Mid(a));
+    Up(100, Mid(a));
+    DoubleClick(100, Mid(a));
+    ASSERT_EQ(host.opened.size(), 1u);
+    EXPECT_EQ(host.opened[0].kind, PropertyTarget::TimeBreak);
+    EXPECT_DOUBLE_EQ(host.opened[0].time, 100 * kNs);
+}
+
+// A double click on a selected row's name or annotation opens its properties: the first click of
+// it opens no in-place editor. A second single click opens the editor once the double-click time
+// has passed.
+TEST_F(DragTest, ADoubleClickOnASelectedNameOrNoteOpensItsPropertiesAndASecondClickEditsIt) {
+    doc.m_annotations = ListCreate();
+    Annotation* note = NewAnnotation(doc.m_annotations, MakeLogFont("Arial", 10));
+    SetHeapText(&note->text, "note");
+    ListAppend(doc.m_annotations, note);
+    Make();
+    note->x = 100 * kNs, note->y = Mid(b), note->boxWidth = 20 * kNs, note->boxHeight = 400;
+    Down(105, Mid(b) + 100);
+    Up(105, Mid(b) + 100);
+    Down(105, Mid(b) + 100);
+    Up(105, Mid(b) + 100);
+    DoubleClick(105, Mid(b) + 100);
+    ASSERT_EQ(host.opened.size(), 1u);
+    EXPECT_EQ(host.opened[0].kind, PropertyTarget::Annotation);
+    EXPECT_FALSE(RunOut(kEditorTimer));
+    EXPECT_EQ(host.textEditor, "(hidden)");
+    host.opened.clear();
+
+    Down(-15, Mid(a));
+    Up(-15, Mid(a));
+    ASSERT_EQ(view->Selection().SelectedWaveforms(), std::vector<void*>{a});
+    Down(-15, Mid(a));
+    Up(-15, Mid(a));
+    DoubleClick(-15, Mid(a));
+    ASSERT_EQ(host.opened.size(), 1u);
+    EXPECT_EQ(host.opened[0].kind, PropertyTarget::Waveform);
+    EXPECT_EQ(host.opened[0].object, a);
+    EXPECT_FALSE(RunOut(kEditorTimer)) << "the rename was called off";
+    EXPECT_EQ(host.nameEditor, "(hidden)");
+
+    host.opened.clear();
+    Down(-15, Mid(a));
+    Up(-15, Mid(a));
+    Down(-15, Mid(a));
+    Up(-15, Mid(a));
+    EXPECT_EQ(host.nameEditor, "(hidden)") << "not before the double-click time";
+    ASSERT_TRUE(RunOut(kEditorTimer));
+    EXPECT_EQ(host.nameEditor, "a");
+    EXPECT_TRUE(host.opened.empty());
+    ui->CommitNameEdit("a");
+
+    // The same for the annotation: selected, then clicked again.
+    Down(105, Mid(b) + 100);
+    Up(105, Mid(b) + 100);
+    Down(105, Mid(b) + 100);
+    Up(105, Mid(b) + 100);
+    EXPECT_EQ(host.textEditor, "(hidden)");
+    ASSERT_TRUE(RunOut(kEditorTimer));
+    EXPECT_EQ(host.textEditor, "note");
+}
+
 // A time break dropped onto another break stays where it was, and nothing is recorded.
 TEST_F(DragTest, ATimeBreakIsNotDroppedOntoAnotherBreak) {
     doc.m_timeBreaks = ListCreate();

@@ -211,7 +211,10 @@ void EditCommands::ModifyEndEvent() {
     const double unit = content.DisplayUnitFactor();
     dialog.fields->m_time = FormatInt(static_cast<long long>(RoundHalfAway(content.m_diagramSettings.endOfDiagram / unit)));
     dialog.fields->m_unitText = TimeUnitLabel(content.m_diagramSettings.displayUnit);
+    const std::string shown = dialog.fields->m_time;
     if (Dialogs().Run(*dialog.dialog) != kDialogOk) return;
+    // A time left as shown keeps the end where it is, even where the text rounds it.
+    if (dialog.fields->m_time == shown) return;
     double value = 0.0;
     if (ParseDouble(dialog.fields->m_time, &value)) m_interaction.SetReferenceTime(value * unit, 1);
 }

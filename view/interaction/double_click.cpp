@@ -13,6 +13,8 @@
 
 namespace view {
 void ViewInteraction::OnLButtonDblClk(int x, int y, MouseFlags flags) {
+    // The first click of it, on a selected name or annotation, opens no editor: the dialog does.
+    m_inPlace.CancelSoon();
     if (m_ctx.mode != ToolPointer || flags.ctrl || flags.shift) return;
     if (!m_hoverTracker.StillThere()) OnDocumentChanged();
     CTimingView& view = m_ctx.view;
@@ -72,7 +74,8 @@ void ViewInteraction::OnLButtonDblClk(int x, int y, MouseFlags flags) {
             hit = true;
         }
         if (near(view.Transform().Doc().EndTime())) {
-            m_ctx.host.OpenProperties(PropertyTarget{PropertyTarget::DiagramEnd});
+            // The end's dialog is Modify end event's.
+            m_edit->OnCommand(edit_cmd::kModifyEndEvent);
             hit = true;
         }
         if (!hit && view.Transform().Settings().ShowPrintHeadersFooters) target = {PropertyTarget::HeadersFooters};

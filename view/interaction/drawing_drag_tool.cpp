@@ -40,6 +40,7 @@ bool DrawingDragTool::Release() {
     if (!dr) return true;
     const bool moved = RoundHalf(r.t / unit) != RoundHalf(press.t / unit) || r.depth != press.depth;
     if (m_candidates.grabPart) {
+        if (!moved) return false;
         MoveLabel(m_ctx, m_candidates, dr, r, &EditOperations::MoveDrawingText);
     } else if (handle == kHandleBody) {
         const double dt = r.t - press.t, dd = r.depth - press.depth;

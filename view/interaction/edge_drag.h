@@ -33,6 +33,8 @@ public:
     void Commit();
     // A press that never became a drag ends (anything it wrote put back).
     void End();
+    // Every record the drag wrote stands as it was at the press (dragged away and back).
+    bool LeftAsFound() const { return m_commit && m_commit->LeftAsFound(); }
 
     bool Active() const { return m_doc != nullptr; }
     bool Started() const { return m_started; }

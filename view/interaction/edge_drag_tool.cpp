@@ -24,6 +24,11 @@ void EdgeDragTool::Move() {
     }
 }
 
+void EdgeDragTool::Commit() {
+    if (m_drag.LeftAsFound()) Abort();
+    else m_drag.Commit();
+}
+
 void EdgeDragTool::Abort() {
     if (!m_drag.Active()) return;
     m_drag.Restore();

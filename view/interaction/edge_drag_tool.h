@@ -14,7 +14,8 @@ public:
     void Press();
     // A move while pressed or dragging.
     void Move();
-    void Commit() { m_drag.Commit(); }
+    // The release: the drag's step recorded, or nothing when the edge stands where it stood.
+    void Commit();
     // A press that never became a drag ends.
     void EndPress() { m_drag.End(); }
     // The live changes go: the model is exactly as it was at the press.

@@ -26,11 +26,38 @@ InPlaceEdit::~InPlaceEdit() {
     if (Annotation* a = EditedAnnotation()) a->editor = nullptr;
 }
 
-void InPlaceEdit::StartName(void* row) {
-    auto* w = static_cast<Waveform*>(row);
+void InPlaceEdit::StartNameSoon(void* row) {
+    CancelSoon();
+    m_pendingName = static_cast<Waveform*>(row)->name;
+    m_ctx.host.StartTimer(kEditorTimer, m_ctx.host.DoubleClickTime());
+}
+
+void InPlaceEdit::CancelSoon() {
+    if (m_pendingName.empty() && m_pendingText.IsNone()) return;
+    m_pendingName.clear();
+    m_pendingText = {};
+    m_ctx.host.KillTimer(kEditorTimer);
+}
+
+bool InPlaceEdit::OnTimer(int id) {
+    if (id != kEditorTimer) return false;
+    const std::string name = std::move(m_pendingName);
+    const ObjectRef text = m_pendingText;
+    CancelSoon();
+    // What the editor goes over is found again: the diagram may have changed while the timer ran.
+    if (!text.IsNone()) {
+        if (auto* a = static_cast<Annotation*>(Resolve(text, m_ctx.view.Selection().SelectableLists()))) OpenText(a);
+        return true;
+    }
+    const SListNode* node = name.empty() ? nullptr : FindWaveformByName(name.c_str(), m_ctx.content.m_waveforms);
+    if (node && m_ctx.view.Caches().Depths().Shown(node->item)) OpenName(static_cast<Waveform*>(node->item));
+    return true;
+}
+
+void InPlaceEdit::OpenName(Waveform* w) {
     m_name = w->name;
     const double k = m_ctx.transform.ScreenDpi() / 2540.0;
-    const int bottom = RoundHalf(-m_ctx.hover.rowY * k) - m_ctx.transform.GetVScrollPos();
+    const int bottom = RoundHalf(m_ctx.view.Caches().Depths().Of(w) * k) - m_ctx.transform.GetVScrollPos();
     const int width = std::max(40, RoundHalf(m_ctx.NameWidth() * k) - 2);
     m_ctx.host.ShowEditor(InPlaceEditor::Name, 1, bottom - kEditorHeightPx, width, kEditorHeightPx, w->name);
 }
@@ -57,12 +84,20 @@ bool InPlaceEdit::CommitName(const std::string& typed) {
     return true;
 }
 
-bool InPlaceEdit::StartTextOnSelected(Annotation* a, MouseFlags flags) {
+bool InPlaceEdit::StartTextSoon(Annotation* a, MouseFlags flags) {
     CTimingView& view = m_ctx.view;
     const Selection& sel = view.Selection().GetSelection();
     if (flags.ctrl || flags.shift || sel.size() != 1 || sel[0].kind != kHoverAnnotation ||
         Resolve(sel[0].ref, view.Selection().SelectableLists()) != a)
         return false;
+    CancelSoon();
+    m_pendingText = RefToObject(a);
+    m_ctx.host.StartTimer(kEditorTimer, m_ctx.host.DoubleClickTime());
+    return true;
+}
+
+void InPlaceEdit::OpenText(Annotation* a) {
+    CTimingView& view = m_ctx.view;
     m_ctx.marks.Clear();
     view.Selection().ClearSelection();
     m_annotation = RefToObject(a);
@@ -73,7 +108,6 @@ bool InPlaceEdit::StartTextOnSelected(Annotation* a, MouseFlags flags) {
     m_ctx.host.ShowEditor(InPlaceEditor::Text, from.x, from.y, to.x - from.x, to.y - from.y,
                           ToEditLines(a->text ? a->text : ""));
     m_ctx.host.RepaintAll();
-    return true;
 }
 
 Annotation* InPlaceEdit::EditedAnnotation() const {

@@ -19,10 +19,12 @@ LabelMove LabelMoveTo(const ToolContext& ctx, const PressCandidates& grabbed, co
 // After the move: the label selected before is selected again, its mark where it went.
 void FollowLabel(ToolContext& ctx, const LabelMove& move);
 
-// Moves an object's label to where the release puts it, as one edit, and keeps it selected.
+// Moves an object's label to where the release puts it, as one edit, and keeps it selected. A
+// label released where it was pressed stays as it is.
 template <class Object>
 void MoveLabel(ToolContext& ctx, const PressCandidates& grabbed, Object* object, DiagPoint release,
                void (EditOperations::*moveText)(Object*, double, double)) {
+    if (release.t == ctx.press.t && release.depth == ctx.press.depth) return;
     const LabelMove move = LabelMoveTo(ctx, grabbed, object, release);
     (ctx.edits.*moveText)(object, move.to.t, move.to.depth);
     FollowLabel(ctx, move);

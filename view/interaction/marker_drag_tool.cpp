@@ -7,6 +7,7 @@ namespace view {
 
 bool MarkerDragTool::PressBandMarker() {
     const PressCandidates& c = m_candidates;
+    m_pressColumnX = RoundHalf(m_ctx.ColumnX(m_ctx.hoverLogical));
     if (c.onBorder) m_ctx.mode = ToolResizeNameColumn, m_ctx.buttonDown = false;
     else if (c.onEndMarker) m_ctx.mode = ToolDragDiagramEnd, m_ctx.buttonDown = true;
     else if (c.onRefCursor) m_ctx.mode = ToolDragReferenceCursor, m_ctx.buttonDown = true;
@@ -23,14 +24,18 @@ bool MarkerDragTool::PressMark() {
 
 bool MarkerDragTool::Release() {
     const DiagPoint r = m_ctx.mouse;
+    // A click moves no mark: the press lies anywhere within reach of it, not on it.
+    const bool moved = r.t != m_ctx.press.t;
     switch (m_ctx.mode) {
-        case ToolResizeNameColumn:
+        case ToolResizeNameColumn: {
             m_ctx.mode = ToolPointer;
-            m_ctx.edits.SetNameColumnWidth(RoundHalf(m_ctx.ColumnX(m_ctx.hoverLogical)));
+            const int width = RoundHalf(m_ctx.ColumnX(m_ctx.hoverLogical));
+            if (width != m_pressColumnX) m_ctx.edits.SetNameColumnWidth(width);
             break;
+        }
         case ToolDragDiagramEnd:
             m_ctx.ToPointer();
-            if (r.t > 0) SetReferenceTime(r.t, 1);
+            if (moved && r.t > 0) SetReferenceTime(r.t, 1);
             break;
         case ToolDragReferenceCursor:
             m_ctx.ToPointer();
@@ -40,13 +45,14 @@ bool MarkerDragTool::Release() {
             m_ctx.ToPointer();
             // Dropped onto another break it stays: two breaks at one time could not be told apart.
             const TimeBreak* there = m_ctx.content.FindTimeBreakAt(r.t);
-            if (!there || r.t == m_candidates.breakTime) m_ctx.edits.ModifyTimeBreak(r.t, m_candidates.breakTime, -1);
+            if (moved && (!there || r.t == m_candidates.breakTime))
+                m_ctx.edits.ModifyTimeBreak(r.t, m_candidates.breakTime, -1);
             break;
         }
         default: {  // a graduation
             m_ctx.ToPointer();
             const int at = RoundHalf(r.t / m_ctx.Unit());
-            if (m_candidates.ruler && at >= 0 && at != m_candidates.graduationTime)
+            if (moved && m_candidates.ruler && at >= 0 && at != m_candidates.graduationTime)
                 m_ctx.edits.MoveRulerGraduation(m_candidates.ruler->name, m_candidates.graduation, at);
             m_candidates.graduationTime = -1.0;
             break;

@@ -20,6 +20,7 @@ public:
 private:
     ToolContext& m_ctx;
     PressCandidates& m_candidates;
+    int m_pressColumnX = 0;  // where the name column's border was pressed (logical x)
 };
 
 }  // namespace view

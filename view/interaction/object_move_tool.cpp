@@ -97,13 +97,13 @@ bool ObjectMoveTool::ReleaseSample(DiagPoint r) {
     m_ctx.ToPointer();
     SampleEvent* e = c.sample;
     if (!e) return true;
+    // An unmoved body or label is a selection click.
+    if (RoundHalf(r.t / unit) == RoundHalf(m_ctx.press.t / unit) && r.depth == m_ctx.press.depth) return false;
     if (c.grabPart) {
         MoveLabel(m_ctx, c, e, r, &EditOperations::MoveSampleEventText);
         m_ctx.Finish();
         return true;
     }
-    // An unmoved body is a selection click.
-    if (RoundHalf(r.t / unit) == RoundHalf(m_ctx.press.t / unit) && r.depth == m_ctx.press.depth) return false;
     ReplaceSampleEvent(m_ctx.doc, e, r.t, RoundHalf(SampleEventDropDepth(r.depth)));
     m_ctx.Finish();
     return true;
@@ -115,7 +115,7 @@ bool ObjectMoveTool::ReleaseAnnotation(DiagPoint r, MouseFlags flags) {
     const bool dragged = m_ctx.mode == ToolDragAnnotation;
     m_ctx.ToPointer();
     EraseOutline(false);
-    if (a && !moved && dragged && m_edit.StartTextOnSelected(a, flags)) return true;
+    if (a && !moved && dragged && m_edit.StartTextSoon(a, flags)) return true;
     if (!a || !moved) return false;
     m_ctx.marks.Clear();
     m_ctx.view.Selection().ClearSelection();

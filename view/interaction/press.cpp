@@ -6,8 +6,10 @@
 namespace view {
 
 void ViewInteraction::OnLButtonDown(int x, int y, MouseFlags flags) {
-    // A press anywhere in the view ends an annotation's text edit with what was typed.
+    // A press anywhere in the view ends an annotation's text edit with what was typed, and calls
+    // off an editor waiting to see whether a double click comes.
     CommitTextEdit();
+    m_inPlace.CancelSoon();
     m_ctx.pressState = ToolContext::Press::Held;
     EraseHoverInfo();
     m_objectMove.Forget();

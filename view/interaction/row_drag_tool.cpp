@@ -28,7 +28,7 @@ void RowDragTool::PressName(MouseFlags flags) {
         // A second press on a selected name renames it in place, which the window's editor does;
         // with Ctrl or Shift the name is only deselected.
         if (modifier) view.Selection().RemoveSelectedWaveform(row);
-        else m_edit.StartName(row);
+        else m_edit.StartNameSoon(row);
         return;
     }
     view.Selection().AddSelectedWaveform(row);

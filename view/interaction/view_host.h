@@ -20,8 +20,11 @@ class ViewHost {
 public:
     virtual ~ViewHost() = default;
     virtual void SetCursor(int cursor) = 0;  // a CursorId
+    // One-shot timers by id; each runs out once (ViewInteraction::OnTimer) unless killed first.
     virtual void StartTimer(int id, int milliseconds) = 0;
     virtual void KillTimer(int id) = 0;
+    // The longest time between the two clicks of a double click, in milliseconds.
+    virtual int DoubleClickTime() const { return 500; }
     virtual void SetStatusText(const std::string& text) = 0;
     // The feedback set changed: the window draws the cached picture and the set again.
     virtual void RepaintFeedback() = 0;

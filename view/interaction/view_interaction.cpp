@@ -112,6 +112,7 @@ void ViewInteraction::AbortToolStep() {
     m_ctx.buttonDown = false;
     m_hoverTracker.candidates.edgeTime = -1.0;
     CancelTextEdit();
+    m_inPlace.CancelSoon();
     m_ctx.SetCursorIfChanged(kCursorArrow);
     m_ctx.host.RepaintFeedback();
 }

@@ -38,7 +38,7 @@ enum class ViewKey { Escape, Enter, Delete, Left, Right, Up, Down, Home, End, A,
 struct PropertyTarget {
     enum Kind {
         None, HeadersFooters, TimeBreak, Annotation, Relationship, SampleEvent, FlagEvent, Drawing, Graduation,
-        State, ContactBounce, Edge, Separator, CustomRuler, Waveform, ReferenceTime, DiagramEnd
+        State, ContactBounce, Edge, Separator, CustomRuler, Waveform, ReferenceTime
     };
     Kind kind = None;
     void* object = nullptr;  // the object, or the row for State, ContactBounce, Edge and the row kinds
@@ -77,7 +77,9 @@ public:
     void OnRButtonUp(int x, int y);
     void OnMouseLeave();
     void OnKeyUp(ViewKey key);
-    void OnTimer(int id) { m_tips.OnTimer(id); }
+    void OnTimer(int id) {
+        if (!m_inPlace.OnTimer(id)) m_tips.OnTimer(id);
+    }
     // The window scrolled or repainted everything: the feedback goes with the old picture.
     void OnFullRepaint();
     // The document changed: what the hover state points to may be gone, so it is forgotten and

@@ -5,6 +5,7 @@
 
 #include <wx/bitmap.h>
 #include <wx/dcmemory.h>
+#include <wx/settings.h>
 #include <wx/window.h>
 
 #include "document/app_services.h"
@@ -18,13 +19,21 @@
 
 namespace view {
 
-TimingViewHost::TimingViewHost(TimingViewWindow& window) : m_window(window), m_tip(&window, kHoverTipTimer) {}
+TimingViewHost::TimingViewHost(TimingViewWindow& window)
+    : m_window(window), m_tip(&window, kHoverTipTimer), m_editorStart(&window, kEditorTimer) {}
 
 void TimingViewHost::SetCursor(int cursor) { m_window.SetCursor(ViewCursor(cursor)); }
 
-void TimingViewHost::StartTimer(int, int milliseconds) { m_tip.StartOnce(milliseconds); }
+wxTimer& TimingViewHost::TimerOf(int id) { return id == kEditorTimer ? m_editorStart : m_tip; }
 
-void TimingViewHost::KillTimer(int) { m_tip.Stop(); }
+void TimingViewHost::StartTimer(int id, int milliseconds) { TimerOf(id).StartOnce(milliseconds); }
+
+void TimingViewHost::KillTimer(int id) { TimerOf(id).Stop(); }
+
+int TimingViewHost::DoubleClickTime() const {
+    const int ms = wxSystemSettings::GetMetric(wxSYS_DCLICK_MSEC, &m_window);
+    return ms > 0 ? ms : 500;
+}
 
 void TimingViewHost::SetStatusText(const std::string& text) { App().SetStatusText(text); }
 

@@ -1,5 +1,5 @@
 #pragma once
-// What the diagram window does for the interaction core: cursors, the tip timer, the status
+// What the diagram window does for the interaction core: cursors, the timers, the status
 // bar, repaints of the feedback and of a live drag's rows, scrolling and the pointer.
 #include <wx/choice.h>
 #include <wx/textctrl.h>
@@ -17,6 +17,7 @@ public:
     void SetCursor(int cursor) override;
     void StartTimer(int id, int milliseconds) override;
     void KillTimer(int id) override;
+    int DoubleClickTime() const override;
     void SetStatusText(const std::string& text) override;
     void RepaintFeedback() override;
     void RepaintRows(const std::vector<Waveform*>& rows) override;
@@ -36,6 +37,8 @@ public:
 private:
     TimingViewWindow& m_window;
     wxTimer m_tip;
+    wxTimer m_editorStart;  // the wait before a click on a selected name or annotation opens its editor
+    wxTimer& TimerOf(int id);
     // The name editor and the text editor, each made when first shown, a child of the window.
     wxTextCtrl* m_editors[2] = {};
     wxTextCtrl* MakeEditor(InPlaceEditor which);
