@@ -322,6 +322,68 @@ std::vector<std::string> ParameterNames(const CTimingDoc& doc) {
     return names;
 }
 
+// Names typed quickly, each ended by Enter: Enter in the empty last row moves down to the row
+// its new name adds, so the next name is a new parameter, not a rename of the one just typed.
+// Tab moves on just as quickly. Elsewhere Enter moves down a row as it always has, and on the
+// last row with no cell edited it stays.
+TEST_F(ParamSheetWindowTest, NamesTypedQuicklyEachEndedByEnterOrTabAllStay) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+    ASSERT_TRUE(EnsureWx());
+    doc.SetTitle("enter.vld");
+    CVarDoc sheetDoc(doc);
+    sheetDoc.OnNewDocument();
+    CVarView& sheet = *sheetDoc.Sheet();
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "Parameters", wxPoint(20, 20), wxSize(900, 400));
+    auto* window = new ParamSheetWindow(frame, sheetDoc);
+    frame->Show();
+    ASSERT_TRUE(WaitUntilShown(*frame));
+    ParamGridWindow* grid = window->Grid();
+    grid->SetGridCursor(0, param_grid::kVariable - 1);
+    grid->SetFocus();
+    ASSERT_TRUE(PumpUntil([&] { return grid->GetGridWindow()->HasFocus() || grid->HasFocus(); }));
+    const auto cursorAt = [&](int row, int column) {
+        return grid->GetGridCursorRow() == row - 1 && grid->GetGridCursorCol() == column - 1;
+    };
+    DisplayInput sim;
+    sim.KeysAtOnce({"t", "a", "Return", "t", "b", "Return"});
+    const std::vector<std::string> both{"ta", "tb"};
+    EXPECT_TRUE(PumpUntil([&] {
+        return ParameterNames(doc) == both && cursorAt(3, param_grid::kVariable) && !grid->IsCellEditControlShown();
+    })) << "names " << testing::PrintToString(ParameterNames(doc)) << ", cursor on row " << grid->GetGridCursorRow() + 1;
+    sim.KeysAtOnce({"t", "c", "Tab", "7", "Tab"});
+    const std::vector<std::string> three{"ta", "tb", "tc"};
+    EXPECT_TRUE(PumpUntil([&] {
+        return ParameterNames(doc) == three && cursorAt(3, param_grid::kDescription) &&
+               sheet.Grid().Cell(3, param_grid::kExpression).text == "7";
+    })) << "names " << testing::PrintToString(ParameterNames(doc)) << ", cursor on row " << grid->GetGridCursorRow() + 1
+        << ", column " << grid->GetGridCursorCol() + 1;
+    SaveShot(*frame, "parameters_names_typed_quickly.png");
+
+    const struct {
+        const char* what;
+        int row, column;  // where the cursor starts
+        std::vector<std::string> keys;
+        int rowAfter;
+    } cases[] = {
+        {"a value typed on a row above the last", 1, param_grid::kExpression, {"5", "Return"}, 2},
+        {"no cell edited", 1, param_grid::kVariable, {"Return"}, 2},
+        {"no cell edited on the last row", 4, param_grid::kVariable, {"Return"}, 4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        grid->SetGridCursor(c.row - 1, c.column - 1);
+        sim.KeysAtOnce(c.keys);
+        EXPECT_TRUE(PumpUntil([&] { return cursorAt(c.rowAfter, c.column) && !grid->IsCellEditControlShown(); }))
+            << "cursor on row " << grid->GetGridCursorRow() + 1;
+        ProcessDisplayEvents();
+        EXPECT_EQ(ParameterNames(doc), three);
+    }
+    EXPECT_EQ(sheet.Grid().Cell(1, param_grid::kExpression).text, "5");
+    sheetDoc.OnCloseDocument();
+    frame->Destroy();
+    ProcessDisplayEvents();
+}
+
 // Up and Down pressed again and again move the selected parameters a row each time: the
 // selection (and the cursor) go with them, whether one row was clicked or several dragged over.
 TEST_F(ParamSheetWindowTest, UpAndDownPressedTwiceMoveTheSelectedParametersTwoRows) {
