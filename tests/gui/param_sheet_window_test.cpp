@@ -29,7 +29,20 @@
 
 namespace {
 
-class ParamSheetWindowTest : public TimingTest {};
+class ParamSheetWindowTest : public TimingTest {
+protected:
+    // The spreadsheet in a frame of its own on the display, the keys going to its grid with the
+    // cursor on the first row's name.
+    void ShowForTyping(CVarDoc& sheetDoc, wxFrame*& frame, ParamGridWindow*& grid) {
+        frame = new wxFrame(nullptr, wxID_ANY, "Parameters", wxPoint(20, 20), wxSize(900, 400));
+        grid = (new ParamSheetWindow(frame, sheetDoc))->Grid();
+        frame->Show();
+        ASSERT_TRUE(WaitUntilShown(*frame));
+        grid->SetGridCursor(0, param_grid::kVariable - 1);
+        grid->SetFocus();
+        ASSERT_TRUE(PumpUntil([&] { return grid->GetGridWindow()->HasFocus() || grid->HasFocus(); }));
+    }
+};
 
 TEST_F(ParamSheetWindowTest, AValueTypedInTheGridMovesTheDelayInTheDiagram) {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
@@ -165,14 +178,9 @@ TEST_F(ParamSheetWindowTest, TabPassesOverTheCellsThatCannotBeTypedIn) {
     CVarDoc sheetDoc(doc);
     sheetDoc.OnNewDocument();
     CVarView& sheet = *sheetDoc.Sheet();
-    auto* frame = new wxFrame(nullptr, wxID_ANY, "Parameters", wxPoint(20, 20), wxSize(900, 400));
-    auto* window = new ParamSheetWindow(frame, sheetDoc);
-    frame->Show();
-    ASSERT_TRUE(WaitUntilShown(*frame));
-    ParamGridWindow* grid = window->Grid();
-    grid->SetGridCursor(0, param_grid::kVariable - 1);
-    grid->SetFocus();
-    ASSERT_TRUE(PumpUntil([&] { return grid->GetGridWindow()->HasFocus() || grid->HasFocus(); }));
+    wxFrame* frame = nullptr;
+    ParamGridWindow* grid = nullptr;
+    ASSERT_NO_FATAL_FAILURE(ShowForTyping(sheetDoc, frame, grid));
     const auto at = [&](int column, int row = 1) {
         return grid->GetGridCursorRow() == row - 1 && grid->GetGridCursorCol() == column - 1;
     };
@@ -333,14 +341,9 @@ TEST_F(ParamSheetWindowTest, NamesTypedQuicklyEachEndedByEnterOrTabAllStay) {
     CVarDoc sheetDoc(doc);
     sheetDoc.OnNewDocument();
     CVarView& sheet = *sheetDoc.Sheet();
-    auto* frame = new wxFrame(nullptr, wxID_ANY, "Parameters", wxPoint(20, 20), wxSize(900, 400));
-    auto* window = new ParamSheetWindow(frame, sheetDoc);
-    frame->Show();
-    ASSERT_TRUE(WaitUntilShown(*frame));
-    ParamGridWindow* grid = window->Grid();
-    grid->SetGridCursor(0, param_grid::kVariable - 1);
-    grid->SetFocus();
-    ASSERT_TRUE(PumpUntil([&] { return grid->GetGridWindow()->HasFocus() || grid->HasFocus(); }));
+    wxFrame* frame = nullptr;
+    ParamGridWindow* grid = nullptr;
+    ASSERT_NO_FATAL_FAILURE(ShowForTyping(sheetDoc, frame, grid));
     const auto cursorAt = [&](int row, int column) {
         return grid->GetGridCursorRow() == row - 1 && grid->GetGridCursorCol() == column - 1;
     };
