@@ -19,10 +19,7 @@ public:
     // The edit goes to the grid once wxGrid has finished with its editor: the grid may add or
     // remove rows and show messages.
     void SetValue(int row, int col, const wxString& value) override {
-        const std::string text = value.ToStdString(wxConvUTF8);
-        // A call the window has not made when it goes is dropped with it.
-        CParamGrid* grid = &m_grid;
-        m_window.CallAfter([grid, row, col, text] { grid->OnEndEditCell(row + 1, col + 1, text); });
+        m_window.EditEnded(row + 1, col + 1, value.ToStdString(wxConvUTF8));
     }
     wxString GetColLabelValue(int col) override { return wxString::FromUTF8(m_grid.Cell(0, col + 1).text); }
     wxString GetRowLabelValue(int row) override { return wxString::FromUTF8(Cell(row, -1).text); }
@@ -199,6 +196,15 @@ void ParamGridWindow::OnMotion(wxMouseEvent& event) {
 
 void ParamGridWindow::OnKeyDown(wxKeyEvent& event) {
     const int key = event.GetKeyCode();
+    if ((key == WXK_RETURN || key == WXK_NUMPAD_ENTER) && !event.ControlDown() && IsCellEditControlEnabled()) {
+        // Down a row as wxGrid moves, but counted once the edit is in: on the last row it is the
+        // one its new name adds.
+        const bool extend = event.ShiftDown();
+        EndEditThenMove([this, extend] {
+            if (GetGridCursorRow() < GetNumberRows() - 1) MoveCursorDown(extend);
+        });
+        return;
+    }
     if (!IsCellEditControlShown() && (key == WXK_DELETE || key == WXK_BACK || key == WXK_NUMPAD_DECIMAL)) {
         SyncSelection();
         m_grid.OnDeleteKey();
@@ -207,16 +213,31 @@ void ParamGridWindow::OnKeyDown(wxKeyEvent& event) {
     event.Skip();
 }
 
+void ParamGridWindow::EditEnded(int row, int column, const std::string& text) {
+    m_endedEdits.push_back({row, column, text});
+    // A call the window has not made when it goes is dropped with it.
+    CallAfter([this] { HandEndedEdits(); });
+}
+
+void ParamGridWindow::HandEndedEdits() {
+    std::vector<EndedEdit> edits;
+    edits.swap(m_endedEdits);
+    for (const EndedEdit& e : edits) m_grid.OnEndEditCell(e.row, e.column, e.text);
+}
+
+void ParamGridWindow::EndEditThenMove(const std::function<void()>& move) {
+    if (IsCellEditControlEnabled()) {
+        // The grid takes the edit before the cursor moves, and before the keys typed after this
+        // one: a name typed in the last row adds a row and makes its Expression a cell to type in.
+        DisableCellEditControl();
+        HandEndedEdits();
+    }
+    move();
+}
+
 void ParamGridWindow::OnTabbing(wxGridEvent& event) {
     const bool forward = !event.ShiftDown();
-    if (!IsCellEditControlEnabled()) {
-        MoveToEditableCell(forward);
-        return;
-    }
-    // The edit ends first: it reaches the grid after this event (a name typed in the last row
-    // makes its Expression a cell to type in), and the move follows it.
-    DisableCellEditControl();
-    CallAfter([this, forward] { MoveToEditableCell(forward); });
+    EndEditThenMove([this, forward] { MoveToEditableCell(forward); });
 }
 
 void ParamGridWindow::MoveToEditableCell(bool forward) {

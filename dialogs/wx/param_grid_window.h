@@ -4,6 +4,7 @@
 // Delete, Backspace and the keypad's decimal key handed to the grid's owner, Tab and Shift+Tab
 // passing over the cells that cannot be typed in, and each finished edit handed to
 // CParamGrid::OnEndEditCell once the grid's own editing is over.
+#include <functional>
 #include <map>
 #include <string>
 #include <utility>
@@ -27,6 +28,12 @@ private:
     class Table;
     void OnMotion(wxMouseEvent& event);
     void OnKeyDown(wxKeyEvent& event);
+    // An edit wxGrid has finished with, handed to the grid once wxGrid is out of its editor.
+    void EditEnded(int row, int column, const std::string& text);
+    void HandEndedEdits();
+    // Ends the cell's edit and hands it to the grid at once, then moves the cursor: the move (Tab,
+    // Enter) counts the rows the edit leaves, and keys typed quickly after it land where it went.
+    void EndEditThenMove(const std::function<void()>& move);
     // Tab and Shift+Tab move to the next cell that can be typed in, on into the next row.
     void OnTabbing(wxGridEvent& event);
     void MoveToEditableCell(bool forward);
@@ -48,5 +55,10 @@ private:
     int m_shownRows = 0;
     wxString m_tip;
     mutable std::map<std::pair<std::string, double>, int> m_titlePixels;  // by title and point size
+    struct EndedEdit {
+        int row, column;
+        std::string text;
+    };
+    std::vector<EndedEdit> m_endedEdits;  // not yet handed to the grid
     std::vector<std::vector<ParamCell>> m_painted;  // the cells as last painted, by row and column
 };

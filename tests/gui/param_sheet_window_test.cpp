@@ -29,7 +29,20 @@
 
 namespace {
 
-class ParamSheetWindowTest : public TimingTest {};
+class ParamSheetWindowTest : public TimingTest {
+protected:
+    // The spreadsheet in a frame of its own on the display, the keys going to its grid with the
+    // cursor on the first row's name.
+    void ShowForTyping(CVarDoc& sheetDoc, wxFrame*& frame, ParamGridWindow*& grid) {
+        frame = new wxFrame(nullptr, wxID_ANY, "Parameters", wxPoint(20, 20), wxSize(900, 400));
+        grid = (new ParamSheetWindow(frame, sheetDoc))->Grid();
+        frame->Show();
+        ASSERT_TRUE(WaitUntilShown(*frame));
+        grid->SetGridCursor(0, param_grid::kVariable - 1);
+        grid->SetFocus();
+        ASSERT_TRUE(PumpUntil([&] { return grid->GetGridWindow()->HasFocus() || grid->HasFocus(); }));
+    }
+};
 
 TEST_F(ParamSheetWindowTest, AValueTypedInTheGridMovesTheDelayInTheDiagram) {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
@@ -165,14 +178,9 @@ TEST_F(ParamSheetWindowTest, TabPassesOverTheCellsThatCannotBeTypedIn) {
     CVarDoc sheetDoc(doc);
     sheetDoc.OnNewDocument();
     CVarView& sheet = *sheetDoc.Sheet();
-    auto* frame = new wxFrame(nullptr, wxID_ANY, "Parameters", wxPoint(20, 20), wxSize(900, 400));
-    auto* window = new ParamSheetWindow(frame, sheetDoc);
-    frame->Show();
-    ASSERT_TRUE(WaitUntilShown(*frame));
-    ParamGridWindow* grid = window->Grid();
-    grid->SetGridCursor(0, param_grid::kVariable - 1);
-    grid->SetFocus();
-    ASSERT_TRUE(PumpUntil([&] { return grid->GetGridWindow()->HasFocus() || grid->HasFocus(); }));
+    wxFrame* frame = nullptr;
+    ParamGridWindow* grid = nullptr;
+    ASSERT_NO_FATAL_FAILURE(ShowForTyping(sheetDoc, frame, grid));
     const auto at = [&](int column, int row = 1) {
         return grid->GetGridCursorRow() == row - 1 && grid->GetGridCursorCol() == column - 1;
     };
@@ -320,6 +328,63 @@ std::vector<std::string> ParameterNames(const CTimingDoc& doc) {
     std::vector<std::string> names;
     for (const Parameter* p : DItems<Parameter>(doc.m_parameters)) names.push_back(p->name);
     return names;
+}
+
+// Names typed quickly, each ended by Enter: Enter in the empty last row moves down to the row
+// its new name adds, so the next name is a new parameter, not a rename of the one just typed.
+// Tab moves on just as quickly. Elsewhere Enter moves down a row as it always has, and on the
+// last row with no cell edited it stays.
+TEST_F(ParamSheetWindowTest, NamesTypedQuicklyEachEndedByEnterOrTabAllStay) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+    ASSERT_TRUE(EnsureWx());
+    doc.SetTitle("enter.vld");
+    CVarDoc sheetDoc(doc);
+    sheetDoc.OnNewDocument();
+    CVarView& sheet = *sheetDoc.Sheet();
+    wxFrame* frame = nullptr;
+    ParamGridWindow* grid = nullptr;
+    ASSERT_NO_FATAL_FAILURE(ShowForTyping(sheetDoc, frame, grid));
+    const auto cursorAt = [&](int row, int column) {
+        return grid->GetGridCursorRow() == row - 1 && grid->GetGridCursorCol() == column - 1;
+    };
+    DisplayInput sim;
+    sim.KeysAtOnce({"t", "a", "Return", "t", "b", "Return"});
+    const std::vector<std::string> both{"ta", "tb"};
+    EXPECT_TRUE(PumpUntil([&] {
+        return ParameterNames(doc) == both && cursorAt(3, param_grid::kVariable) && !grid->IsCellEditControlShown();
+    })) << "names " << testing::PrintToString(ParameterNames(doc)) << ", cursor on row " << grid->GetGridCursorRow() + 1;
+    sim.KeysAtOnce({"t", "c", "Tab", "7", "Tab"});
+    const std::vector<std::string> three{"ta", "tb", "tc"};
+    EXPECT_TRUE(PumpUntil([&] {
+        return ParameterNames(doc) == three && cursorAt(3, param_grid::kDescription) &&
+               sheet.Grid().Cell(3, param_grid::kExpression).text == "7";
+    })) << "names " << testing::PrintToString(ParameterNames(doc)) << ", cursor on row " << grid->GetGridCursorRow() + 1
+        << ", column " << grid->GetGridCursorCol() + 1;
+    SaveShot(*frame, "parameters_names_typed_quickly.png");
+
+    const struct {
+        const char* what;
+        int row, column;  // where the cursor starts
+        std::vector<std::string> keys;
+        int rowAfter;
+    } cases[] = {
+        {"a value typed on a row above the last", 1, param_grid::kExpression, {"5", "Return"}, 2},
+        {"no cell edited", 1, param_grid::kVariable, {"Return"}, 2},
+        {"no cell edited on the last row", 4, param_grid::kVariable, {"Return"}, 4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        grid->SetGridCursor(c.row - 1, c.column - 1);
+        sim.KeysAtOnce(c.keys);
+        EXPECT_TRUE(PumpUntil([&] { return cursorAt(c.rowAfter, c.column) && !grid->IsCellEditControlShown(); }))
+            << "cursor on row " << grid->GetGridCursorRow() + 1;
+        ProcessDisplayEvents();
+        EXPECT_EQ(ParameterNames(doc), three);
+    }
+    EXPECT_EQ(sheet.Grid().Cell(1, param_grid::kExpression).text, "5");
+    sheetDoc.OnCloseDocument();
+    frame->Destroy();
+    ProcessDisplayEvents();
 }
 
 // Up and Down pressed again and again move the selected parameters a row each time: the

@@ -153,6 +153,17 @@ bool DisplayInput::Text(const std::string& text) {
     return all;
 }
 
+void DisplayInput::KeysAtOnce(const std::vector<std::string>& names) {
+    Display* d = wxGetX11Display();
+    for (const std::string& name : names) {
+        const KeyCode code = XKeysymToKeycode(d, XStringToKeysym(name.c_str()));
+        XTestFakeKeyEvent(d, code, True, CurrentTime);
+        XTestFakeKeyEvent(d, code, False, CurrentTime);
+    }
+    // Every key's event is now in this process's queue, read before any idle time comes.
+    XSync(d, False);
+}
+
 bool DisplayInput::Button(bool down) {
     const int before = down ? m_seen->downs : m_seen->ups;
     XTestFakeButtonEvent(wxGetX11Display(), 1, down ? True : False, CurrentTime);

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include <wx/app.h>
 #include <wx/gdicmn.h>
@@ -57,6 +58,9 @@ public:
     bool KeyWith(const char* modifier, const char* name);
     // Lower-case letters and digits, one key each.
     bool Text(const std::string& text);
+    // Keys by their X names pressed as a fast typist presses them: all are on their way before
+    // this process handles the first, so nothing it puts off until idle runs between them.
+    void KeysAtOnce(const std::vector<std::string>& names);
 
 private:
     bool Button(bool down);
