@@ -31,13 +31,18 @@ namespace {
 
 class ParamSheetWindowTest : public TimingTest {
 protected:
-    // The spreadsheet in a frame of its own on the display, the keys going to its grid with the
-    // cursor on the first row's name.
-    void ShowForTyping(CVarDoc& sheetDoc, wxFrame*& frame, ParamGridWindow*& grid) {
+    // The spreadsheet in a frame of its own, shown on the display.
+    void ShowSheet(CVarDoc& sheetDoc, wxFrame*& frame, ParamSheetWindow*& window) {
         frame = new wxFrame(nullptr, wxID_ANY, "Parameters", wxPoint(20, 20), wxSize(900, 400));
-        grid = (new ParamSheetWindow(frame, sheetDoc))->Grid();
+        window = new ParamSheetWindow(frame, sheetDoc);
         frame->Show();
         ASSERT_TRUE(WaitUntilShown(*frame));
+    }
+    // The same, the keys going to its grid with the cursor on the first row's name.
+    void ShowForTyping(CVarDoc& sheetDoc, wxFrame*& frame, ParamGridWindow*& grid) {
+        ParamSheetWindow* window = nullptr;
+        ASSERT_NO_FATAL_FAILURE(ShowSheet(sheetDoc, frame, window));
+        grid = window->Grid();
         grid->SetGridCursor(0, param_grid::kVariable - 1);
         grid->SetFocus();
         ASSERT_TRUE(PumpUntil([&] { return grid->GetGridWindow()->HasFocus() || grid->HasFocus(); }));
@@ -399,10 +404,9 @@ TEST_F(ParamSheetWindowTest, UpAndDownPressedTwiceMoveTheSelectedParametersTwoRo
     const std::vector<std::string> order{"a", "b", "c", "d", "e"};
     for (std::size_t i = 0; i < order.size(); ++i)
         sheet.Grid().OnEndEditCell(static_cast<int>(i) + 1, param_grid::kVariable, order[i]);
-    auto* frame = new wxFrame(nullptr, wxID_ANY, "Parameters", wxPoint(20, 20), wxSize(900, 400));
-    auto* window = new ParamSheetWindow(frame, sheetDoc);
-    frame->Show();
-    ASSERT_TRUE(WaitUntilShown(*frame));
+    wxFrame* frame = nullptr;
+    ParamSheetWindow* window = nullptr;
+    ASSERT_NO_FATAL_FAILURE(ShowSheet(sheetDoc, frame, window));
     ParamGridWindow* grid = window->Grid();
     DisplayInput sim;
     const auto cellAt = [&](int row) {  // a parameter row's Variable cell, on the screen
@@ -470,10 +474,9 @@ TEST_F(ParamSheetWindowTest, EveryRowNumberFitsItsColumn) {
     sheetDoc.OnNewDocument();
     CVarView& sheet = *sheetDoc.Sheet();
     sheet.Grid().OnEndEditCell(1, param_grid::kVariable, "a");
-    auto* frame = new wxFrame(nullptr, wxID_ANY, "Parameters", wxPoint(20, 20), wxSize(900, 400));
-    auto* window = new ParamSheetWindow(frame, sheetDoc);
-    frame->Show();
-    ASSERT_TRUE(WaitUntilShown(*frame));
+    wxFrame* frame = nullptr;
+    ParamSheetWindow* window = nullptr;
+    ASSERT_NO_FATAL_FAILURE(ShowSheet(sheetDoc, frame, window));
     const auto fits = [](ParamGridWindow& grid) {
         wxClientDC dc(&grid);
         dc.SetFont(grid.GetLabelFont());
