@@ -591,6 +591,8 @@ std::uint64_t Fnv1a(const std::vector<std::uint8_t>& bytes) {
 // longer than any buffer, relationships, events and annotations.
 void FillLongRows(CTimingDoc& doc) {
     doc.m_diagramSettings.endOfDiagram = 1e12;
+    // A new diagram is dated today; the bytes compared must not change with the day they run.
+    doc.m_diagramSettings.day = 16, doc.m_diagramSettings.month = 11, doc.m_diagramSettings.year = 2026;
     for (int r = 0; r < 12; ++r) {
         Waveform* w = NewWaveform();
         std::snprintf(w->name, sizeof w->name, "row%d", r);
