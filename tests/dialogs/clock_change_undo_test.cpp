@@ -1,9 +1,6 @@
 // Clock changes made in the Clock dialog on a diagram whose rows hang on the clock's edges by
 // delays with wide, fractional and negative bands: accepted or refused as the delays allow, and
 // Undo and Redo give back the saved files byte for byte with the title's "*" as they say.
-#include <unistd.h>
-
-#include <cmath>
 #include <filesystem>
 #include <cstdlib>
 #include <functional>
@@ -12,7 +9,6 @@
 #include "document/delay_propagation.h"
 #include "document/design_file_io.h"
 #include "document/design_files.h"
-#include "document/diagram_parameters.h"
 #include "document/edge_timing.h"
 #include "document/edit_history.h"
 #include "document/edit_operations.h"
@@ -21,6 +17,7 @@
 #include "document/modified_state.h"
 #include "tests/dialogs/dialog_fixture.h"
 #include "tests/document/hand_written_edges.h"
+#include "tests/unique_temp.h"
 
 namespace {
 using namespace clock_dlg;
@@ -62,11 +59,6 @@ protected:
 class WideBandCycle : public ClockRows {
 protected:
     WideBandCycle() {
-        dir = std::filesystem::temp_directory_path() /
-              ("velmora_clock_undo_" + std::to_string(::getpid()) + "_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
         AddClocks();
         AddSignal("CS", {{kStateHigh, 11}, {kStateLow, 20}, {kStateHigh, 119}, {kStateLow, 50}}, kStateHigh);
         AddSignal("WE", {{kStateHigh, 21}, {kStateLow, 10}, {kStateHigh, 119}, {kStateLow, 50}}, kStateHigh);
@@ -86,28 +78,15 @@ protected:
         WriteEdgesByHand([&] { doc.Delays().PropagateAllDelays(); });
         doc.Modified().TakeSavePoint();
     }
-    ~WideBandCycle() override { std::filesystem::remove_all(dir); }
-
-    std::vector<std::uint8_t> Saved(const std::string& name) {
-        const std::string path = (dir / name).string();
-        EXPECT_TRUE(doc.Files().StoreDesign(path)) << name;
+    // The diagram as a save writes it.
+    std::vector<std::uint8_t> Saved(const char* what) {
+        const std::string path = UniqueTempPath("clock-undo").string() + ".vld";
+        EXPECT_TRUE(doc.Files().StoreDesign(path)) << what;
         std::vector<std::uint8_t> bytes;
         ReadFileBytes(path, bytes);
+        std::filesystem::remove(path);
         return bytes;
     }
-    // The delays that do not hold: their end is not their start plus their minimum.
-    std::vector<std::string> BrokenDelays() {
-        std::vector<std::string> broken;
-        for (const Relationship* r : SItems<Relationship>(doc.m_relationships)) {
-            double mn = 0, mx = 0;
-            doc.Parameters().EvaluateParameterValue(r->valueExpr, &mn, &mx);
-            if (std::fabs(At(Row(r->startRow), r->startEdge) + mn - At(Row(r->endRow), r->endEdge)) > 1e-6)
-                broken.push_back(r->name);
-        }
-        return broken;
-    }
-
-    std::filesystem::path dir;
 };
 
 struct ClockChange {
