@@ -206,6 +206,7 @@ TEST_F(ClockRows, AClockCutAtItsRecordLimitSaysWhereItStops) {
     // reach 1002 ps.
     doc.m_diagramSettings.displayUnit = kUnitPs;
     doc.m_diagramSettings.endOfDiagram = 80 * kNs;
+    const double ps = doc.DisplayUnitFactor();
     AddClocks();
     Edit("CK", [](Dialog& d) { d.Type(kPeriod, "4"); });
     EXPECT_EQ(ListCount(Row("CK")->edges), kMaxClockRecords);
@@ -224,6 +225,15 @@ TEST_F(ClockRows, AClockCutAtItsRecordLimitSaysWhereItStops) {
     Edit("CLK", [](Dialog& d) { d.Type(kPeriod, "4000"); });
     EXPECT_EQ(Shown(), std::vector<std::string>{});
     EXPECT_DOUBLE_EQ(GetEdgeTime(Row("CLK"), -2), 80 * kNs);
+    // A clock added with such a period says so too.
+    Waveform* added = NewWaveform();
+    CopyName(added->name, "NEW");
+    added->kind = kKindClock;
+    added->height = 700;
+    added->clockPeriod = 2 * ps;
+    added->dutyCycle = 50;
+    doc.Edits().AddWaveform(added);
+    EXPECT_EQ(Shown(), std::vector<std::string>{"Clock NEW stops at 501 ps: a clock holds at most 501 edges"});
 }
 
 }  // namespace
