@@ -7,13 +7,17 @@
 
 namespace {
 
+// How a clock's walk over its records ended.
+enum class ClockWalk { kNone, kToTheEnd, kCut };
+
 // Walks the records a clock's offset, period and duty cycle make up to endTime: visit(state,
-// length, index, state before) for each, in order; false when the period cannot make any.
+// length, index, state before) for each, in order; kNone when the period cannot make any, kCut
+// when the record limit stopped it before endTime.
 template <class Visit>
-bool ForEachClockRecord(const Waveform* w, double endTime, double unitFactor, const Visit& visit) {
+ClockWalk ForEachClockRecord(const Waveform* w, double endTime, double unitFactor, const Visit& visit) {
     const double period = w->clockPeriod;
     // A period that is not positive would make zero-length or negative records: no records.
-    if (!(period > 0.0) || !std::isfinite(period) || !(unitFactor > 0.0)) return false;
+    if (!(period > 0.0) || !std::isfinite(period) || !(unitFactor > 0.0)) return ClockWalk::kNone;
     double o = w->clockOffset;
     double t0;
     if (o > 0.1) {
@@ -37,14 +41,16 @@ bool ForEachClockRecord(const Waveform* w, double endTime, double unitFactor, co
         if (c + s + chunk > endTime) chunk = endTime - c - s;
         p = 100.0 - p;
         std::int32_t state = z == kStateHigh ? kStateLow : kStateHigh;
-        if (!visit(state, chunk, index, z)) return true;
-        if (++made >= kMaxClockRecords) break;
-        index += 2;
+        if (!visit(state, chunk, index, z)) return ClockWalk::kToTheEnd;
         // A duty cycle of 0 or 100 gives empty chunks; the record count still ends the loop.
         c += chunk;
+        // Cut when more than a femtosecond is left to draw (a last record cut to the end may
+        // leave rounding behind).
+        if (++made >= kMaxClockRecords) return endTime - (c + s) > 1.0 ? ClockWalk::kCut : ClockWalk::kToTheEnd;
+        index += 2;
         z = state;
     }
-    return true;
+    return ClockWalk::kToTheEnd;
 }
 
 bool SameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
@@ -112,4 +118,10 @@ bool ClockEdgesAsBuilt(const Waveform* w, double endTime, double unitFactor) {
                            return same;
                        });
     return same && count == ListCount(w->edges);
+}
+
+bool ClockCutAtRecordLimit(const Waveform* w, double endTime, double unitFactor) {
+    if (w->kind != kKindClock) return false;
+    const auto any = [](std::int32_t, double, std::int32_t, std::int32_t) { return true; };
+    return ForEachClockRecord(w, endTime, unitFactor, any) == ClockWalk::kCut;
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 struct ClockCyclesRequest;
@@ -20,6 +21,10 @@ class RelationshipLayout;
 double DerivedClockPeriod(const Waveform* source, const Waveform* derived, double unitFactor);
 // Whether clock takes its timing from source.
 bool DerivesFrom(const Waveform* clock, const Waveform* source);
+// The clocks of rows derived from source and, down every level, those derived from them: each
+// with the clock it derives from, after that one. A clock met again (derivations in a ring) and
+// source itself are left out.
+std::vector<std::pair<Waveform*, const Waveform*>> DerivedClocksBelow(const ListHeader* rows, const Waveform* source);
 
 class DiagramTiming {
 public:
@@ -31,6 +36,7 @@ public:
     void GetRelationshipEdgeTimes(const Relationship* r, Waveform** ws, Waveform** we, double* ts, double* te) const;
     void GetRelationshipEdgeTimeRanges(const Relationship* r, Waveform** ws, Waveform** we, double* startEarliest,
                                        double* startLatest, double* endEarliest, double* endLatest) const;
+    // Every clock of DerivedClocksBelow takes the period its own source gives it.
     void UpdateDerivedClockPeriods(const Waveform* source);
     void InsertClockCycles(Waveform* w, const ClockCyclesRequest& request, SListNode* node, double splitTime);
     // Merges neighbouring records of equal high, low or high-impedance state.

@@ -76,6 +76,8 @@ void BuildClockEdges(Waveform* w, double endTime, double unitFactor);
 // Whether the clock's records are already what BuildClockEdges would make of them (a clock that
 // has records), so that building them again would change nothing but the edge stamp.
 bool ClockEdgesAsBuilt(const Waveform* w, double endTime, double unitFactor);
+// Whether the clock's records end before endTime because a clock holds at most kMaxClockRecords.
+bool ClockCutAtRecordLimit(const Waveform* w, double endTime, double unitFactor);
 void MarkGridEdges(Waveform* w);
 void SetEdgesDashed(Waveform* w, std::int32_t flag);
 void SetEdgeArrowHeads(Waveform* w);

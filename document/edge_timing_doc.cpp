@@ -59,14 +59,28 @@ bool DerivesFrom(const Waveform* clock, const Waveform* source) {
     return clock->kind == kKindClock && NamesEqual(clock->sourceClock, source->name);
 }
 
+std::vector<std::pair<Waveform*, const Waveform*>> DerivedClocksBelow(const ListHeader* rows, const Waveform* source) {
+    std::vector<std::pair<Waveform*, const Waveform*>> below;
+    // Level by level: the clocks found so far are the sources of the next level.
+    for (std::size_t next = 0;; ++next) {
+        const Waveform* from = next == 0 ? source : next <= below.size() ? below[next - 1].first : nullptr;
+        if (!from) break;
+        for (void* item : SItems<void>(rows)) {
+            if (KindOf(item) != kKindClock || item == source) continue;
+            auto* w = static_cast<Waveform*>(item);
+            if (!DerivesFrom(w, from)) continue;
+            bool met = false;
+            for (const auto& [d, s] : below) met = met || d == w;
+            if (!met) below.emplace_back(w, from);
+        }
+    }
+    return below;
+}
+
 void DiagramTiming::UpdateDerivedClockPeriods(const Waveform* source) {
     const double u = m_content.DisplayUnitFactor();
-    for (void* item : SItems<void>(m_content.m_waveforms)) {
-        if (KindOf(item) != kKindClock) continue;
-        auto* w = static_cast<Waveform*>(item);
-        if (!DerivesFrom(w, source)) continue;
-        w->clockPeriod = DerivedClockPeriod(source, w, u);
-    }
+    for (auto& [clock, from] : DerivedClocksBelow(m_content.m_waveforms, source))
+        clock->clockPeriod = DerivedClockPeriod(from, clock, u);
 }
 
 void DiagramTiming::InsertClockCycles(Waveform* w, const ClockCyclesRequest& q, SListNode* node, double splitTime) {

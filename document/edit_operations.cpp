@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "document/action_history.h"
+#include "document/clock_limit_notice.h"
 #include "document/commit.h"
 #include "document/edge_timing.h"
 #include "document/edit_history.h"
@@ -99,10 +100,18 @@ void EditOperations::DeleteWaveform(const char* name) {
 void EditOperations::EditWaveform(Waveform* edited, const char* liveName, int reset) {
     if (reset)
         for (Edge* e : SItems<Edge>(edited->edges)) e->minUncertainty = e->maxUncertainty = kUncertaintyUnset;
+    ClockLimitNotice notice(m_doc, liveName);
+    const std::string name = edited->name;
     Push(m_doc, EditRequest(kActEditSignal).Target(edited).WithName(liveName));
+    notice.TellAfterEdit(name.c_str());
 }
 
-void EditOperations::AddWaveform(Waveform* w) { Push(m_doc, EditRequest(kActAddSignal).Target(w)); }
+void EditOperations::AddWaveform(Waveform* w) {
+    ClockLimitNotice notice(m_doc, nullptr);
+    const std::string name = w->name;
+    Push(m_doc, EditRequest(kActAddSignal).Target(w));
+    notice.TellAfterEdit(name.c_str());
+}
 
 void EditOperations::MoveWaveform(const char* moved, const char* after) {
     Push(m_doc, EditRequest(kActMove).TargetName(moved).WithName(after));

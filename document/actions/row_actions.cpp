@@ -162,35 +162,57 @@ bool OnlyEdgesChange(const Waveform& was, const Waveform& now) {
            DrawsGridLines(was) == DrawsGridLines(now);
 }
 
-// Moves the other ends of the clock's delays from where the table found them to the clock's
-// edges now; true when a bus or a bit row moved with them.
-bool FollowClockDelays(CTimingDoc& doc, Waveform* clock, const ClockDelayTable& delays) {
-    if (delays.empty()) return false;
-    const std::uint64_t stamp = LastEdgeStamp();
-    doc.Delays().CheckClockDelays(clock, delays, nullptr, nullptr, 1);
-    for (const Waveform* w : RowsChangedSince(doc.m_waveforms, stamp))
+// Whether a bus or a bit row is among the copies of rows an edit changed.
+bool BusAmong(const ListHeader* copies) {
+    for (const Waveform* w : SItems<Waveform>(copies))
         if (w->kind == kKindBus || w->bitRow) return true;
     return false;
 }
 
-// The clocks derived from source take its period again, their records are made anew, and the
-// delays on their edges follow them as they follow an edited clock; true when a bus or a bit row
-// moved with them.
-bool FollowDerivedClocks(CTimingDoc& doc, const Waveform* source) {
+// Moves the other ends of the clock's delays from where the table found them to the clock's
+// edges now. Each row it changes is copied into *kept first, unless *kept has it already: the
+// first copy is the row as it was before the edit.
+void FollowClockDelays(CTimingDoc& doc, Waveform* clock, const ClockDelayTable& delays, ListHeader** kept) {
+    if (delays.empty()) return;
+    ListHeader* changed = nullptr;
+    doc.Delays().CheckClockDelays(clock, delays, &changed, nullptr, 1);
+    for (const Waveform* w : SItems<Waveform>(changed)) doc.Delays().AddUniqueWaveformCopy(kept, w);
+    FreeWaveformCopies(changed);
+}
+
+// The clocks derived from source, down every level, take their periods from it again, their
+// records are made anew, and the delays on their edges follow them as they follow an edited
+// clock; each is copied into *kept before it changes.
+void FollowDerivedClocks(CTimingDoc& doc, const Waveform* source, ListHeader** kept) {
     std::vector<std::pair<Waveform*, ClockDelayTable>> derived;
-    for (void* item : SItems<void>(doc.m_waveforms)) {
-        if (KindOf(item) != kKindClock || item == source) continue;
-        auto* d = static_cast<Waveform*>(item);
-        if (DerivesFrom(d, source)) derived.emplace_back(d, doc.Delays().CollectClockDelayEdges(d));
+    for (const auto& [d, from] : DerivedClocksBelow(doc.m_waveforms, source)) {
+        doc.Delays().AddUniqueWaveformCopy(kept, d);
+        derived.emplace_back(d, doc.Delays().CollectClockDelayEdges(d));
     }
     doc.Timing().UpdateDerivedClockPeriods(source);
-    bool busMoved = false;
     for (auto& [d, delays] : derived) {
         CommitOf(doc).Modify(d);
         BuildClockEdges(d, doc.m_diagramSettings.endOfDiagram, doc.DisplayUnitFactor());
-        busMoved = FollowClockDelays(doc, d, delays) || busMoved;
+        FollowClockDelays(doc, d, delays, kept);
     }
-    return busMoved;
+}
+
+// Gives back what an edit of a clock changed besides the clock, as it was before: the rows its
+// delays moved and the clocks derived from it, periods and records exactly as kept. Nothing is
+// judged again, so nothing can fail half way. True when a bus or a bit row came back.
+bool RestoreFollowers(CTimingDoc& doc, EditAction* act) {
+    ListHeader* kept = act->kept.ReleaseAs<ListHeader>();
+    if (!kept) return false;
+    const bool bus = BusAmong(kept);
+    for (const Waveform* c : SItems<Waveform>(kept)) {
+        if (c->kind != kKindClock) continue;
+        if (auto* w = ItemOf<Waveform>(FindWaveformByName(c->name, doc.m_waveforms))) {
+            CommitOf(doc).Modify(w);
+            w->clockPeriod = c->clockPeriod;
+        }
+    }
+    doc.Delays().RestoreWaveformEdges(&kept);
+    return bus;
 }
 
 // After a clock's delays moved a bus or a bit row: the bit rows are made again from the buses,
@@ -221,7 +243,8 @@ Outcome PerformEditSignal(CTimingDoc& doc, EditAction* act) {
     if (!local) ChangesOf(doc).Structural();
     CommitOf(doc).ModifyLocal(w);
     const std::string oldName = w->name;
-    bool busMoved = false;
+    // The rows the clock takes with it, as they were: what undo gives back.
+    ListHeader* kept = nullptr;
     {
         // While only edges change, the clock's table and the moves read one delay index.
         std::optional<DelayPropagation::DelayIndexHold> index;
@@ -232,18 +255,18 @@ Outcome PerformEditSignal(CTimingDoc& doc, EditAction* act) {
         AssignWaveform(w, edited);
         BuildClockEdges(w, end, unit);
         doc.References().RenameReferences(oldName.c_str(), w->name);
-        busMoved = FollowClockDelays(doc, w, delays);
+        FollowClockDelays(doc, w, delays, &kept);
     }
-    if (w->kind == kKindClock) busMoved = FollowDerivedClocks(doc, w) || busMoved;
+    if (w->kind == kKindClock) FollowDerivedClocks(doc, w, &kept);
     doc.Buses().UpdateBusRows(w);
     ReplaceHeapName(act->target, w->name);
+    const bool busMoved = BusAmong(kept);
+    act->kept.TakeList(PayloadKind::kObjectList, kept);
     if (busMoved) RemakeBitRows(doc);
     return Outcome::kRedraw;
 }
 
 Outcome UndoEditSignal(CTimingDoc& doc, EditAction* act) {
-    const double unit = doc.DisplayUnitFactor();
-    const double end = doc.m_diagramSettings.endOfDiagram;
     SListNode* n = FindWaveformByName(act->target.Text(), doc.m_waveforms);
     if (!n) return Outcome::kDone;
     auto* w = static_cast<Waveform*>(n->item);
@@ -253,22 +276,14 @@ Outcome UndoEditSignal(CTimingDoc& doc, EditAction* act) {
     if (!local) ChangesOf(doc).Structural();
     CommitOf(doc).ModifyLocal(w);
     doc.Buses().RemoveBusBitRows(n);
-    bool busMoved = false;
-    {
-        std::optional<DelayPropagation::DelayIndexHold> index;
-        if (local && w->kind == kKindClock) index.emplace(doc.Delays());
-        ClockDelayTable delays;
-        if (w->kind == kKindClock) delays = doc.Delays().CollectClockDelayEdges(w);
-        AssignWaveform(w, before);
-        BuildClockEdges(w, end, unit);
-        CopyName(edited->name, act->target.Text());
-        ReplaceHeapName(act->target, w->name);
-        // Renamed back before the delays are moved: they find the clock by the name it has again.
-        doc.References().RenameReferences(edited->name, w->name);
-        busMoved = FollowClockDelays(doc, w, delays);
-    }
+    const bool busMoved = RestoreFollowers(doc, act);
+    // The row with its records exactly as they were; a clock's are not made again, which could
+    // differ from what it had.
+    AssignWaveform(w, before);
+    CopyName(edited->name, act->target.Text());
+    ReplaceHeapName(act->target, w->name);
+    doc.References().RenameReferences(edited->name, w->name);
     doc.Buses().UpdateBusRows(w);
-    if (w->kind == kKindClock) busMoved = FollowDerivedClocks(doc, w) || busMoved;
     if (busMoved) RemakeBitRows(doc);
     return Outcome::kRedraw;
 }

@@ -155,17 +155,24 @@ bool DelaysFollowClock(CTimingDoc& doc, const Waveform* live, Waveform* copy, Re
     return ok != 0;
 }
 
-// The same for each clock derived from the edited one, which takes the copy's period with it.
+// The same for each clock derived from the edited one, down every level, each taking the period
+// its source's copy gives it.
 bool DelaysFollowDerivedClocks(CTimingDoc& doc, const Waveform* live, const Waveform* copy, Relationship** offending) {
+    using Copy = std::unique_ptr<Waveform, void (*)(Waveform*)>;
     const double u = ContentOf(doc).DisplayUnitFactor();
-    for (void* item : SItems<void>(ContentOf(doc).m_waveforms)) {
-        if (KindOf(item) != kKindClock || item == live) continue;
-        auto* d = static_cast<Waveform*>(item);
-        if (!DerivesFrom(d, live)) continue;
-        std::unique_ptr<Waveform, void (*)(Waveform*)> follower(CopyWaveform(d, 1), [](Waveform* w) { FreeWaveformItem(w); });
+    std::vector<std::pair<const Waveform*, Copy>> followers;  // the live clock, its changed copy
+    auto copyOf = [&](const Waveform* w) -> const Waveform* {
+        if (w == live) return copy;
+        for (const auto& [l, c] : followers)
+            if (l == w) return c.get();
+        return w;
+    };
+    for (const auto& [d, from] : DerivedClocksBelow(ContentOf(doc).m_waveforms, live)) {
+        Copy follower(CopyWaveform(d, 1), [](Waveform* w) { FreeWaveformItem(w); });
         if (!follower) throw -3;
-        follower->clockPeriod = DerivedClockPeriod(copy, follower.get(), u);
+        follower->clockPeriod = DerivedClockPeriod(copyOf(from), follower.get(), u);
         if (!DelaysFollowClock(doc, d, follower.get(), offending)) return false;
+        followers.emplace_back(d, std::move(follower));
     }
     return true;
 }

@@ -252,16 +252,9 @@ protected:
     }
     Waveform* Row(const char* name) { return static_cast<Waveform*>(FindWaveformByName(name, doc.m_waveforms)->item); }
     bool DelaysHold() {
-        for (const Relationship* r : SItems<Relationship>(doc.m_relationships)) {
-            if (r->relKind != kRelDelay) continue;
-            double mn = 0, mx = 0;
-            doc.Parameters().EvaluateParameterValue(r->valueExpr, &mn, &mx);
-            if (std::fabs(At(Row(r->startRow), r->startEdge) + mn - At(Row(r->endRow), r->endEdge)) > 1e-6) {
-                ADD_FAILURE() << "delay " << r->name << " broken";
-                return false;
-            }
-        }
-        return true;
+        const std::vector<std::string> broken = BrokenDelays();
+        for (const std::string& name : broken) ADD_FAILURE() << "delay " << name << " broken";
+        return broken.empty();
     }
 
     std::filesystem::path dir;

@@ -3,15 +3,18 @@
 // relationships between transitions, in a document whose display unit is the nanosecond.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <initializer_list>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "document/bus_rows.h"
+#include "document/diagram_parameters.h"
 #include "document/edge_timing.h"
 #include "document/label_texts.h"
 #include "document/model/list.h"
+#include "document/model/lookups.h"
 #include "document/model/records.h"
 #include "document/scripted_app_services.h"
 #include "document/timing_doc.h"
@@ -102,6 +105,25 @@ public:
         std::vector<std::int32_t> out;
         for (const Edge* e : SItems<Edge>(w->edges)) out.push_back(e->state);
         return out;
+    }
+
+    // The delays of doc that do not hold: their end is not their start plus their minimum.
+    std::vector<std::string> BrokenDelays() {
+        std::vector<std::string> broken;
+        for (const Relationship* r : SItems<Relationship>(doc.m_relationships)) {
+            if (r->relKind != kRelDelay) continue;
+            double mn = 0, mx = 0;
+            doc.Parameters().EvaluateParameterValue(r->valueExpr, &mn, &mx);
+            auto row = [&](const char* name) -> const Waveform* {
+                const SListNode* n = FindWaveformByName(name, doc.m_waveforms);
+                return n ? static_cast<const Waveform*>(n->item) : nullptr;
+            };
+            const Waveform* ws = row(r->startRow);
+            const Waveform* we = row(r->endRow);
+            if (!ws || !we || std::fabs(At(ws, r->startEdge) + mn - At(we, r->endEdge)) > 1e-6)
+                broken.push_back(r->name);
+        }
+        return broken;
     }
 
 protected:
