@@ -367,6 +367,7 @@ bool Converter::ConvertSignal(std::size_t index) {
                     Edge* edge = edgeBlocks.Append(w->edges, labelType, pending ? pending->state : w->initialState,
                                                    mid - prevMid);
                     TakeEdgeHeapText(edge, &EdgeTexts::valueExpr, CopyHeapTextOrNone(label.c_str()));
+                    if (pending) TakeEdgeHeapText(edge, &EdgeTexts::text, CopyHeapTextOrNone(s.edges.Text(*pending).c_str()));
                     edge->index = 2 * made;
                     edge->locked = pending ? pending->locked : 0;
                     if (pendingBounce) {

@@ -423,7 +423,7 @@ bool Parser::FinishCapture() {
             m_udValue = t;
             break;
         case Capture::ELabel:
-            if (m_sig) m_sig->edges.SetLabel(m_edge, t);
+            if (m_sig && !m_sig->edges.SetLabel(m_edge, t)) return Fail("too many edge texts");
             break;
         case Capture::RelLabel:
             if (m_rel) {
@@ -551,6 +551,8 @@ bool Parser::OnStart() {
                     if (!Time(a.value, &m_edge.te)) return false;
                 } else if (SameName(a.name, "tl")) {
                     if (!Time(a.value, &m_edge.tl)) return false;
+                } else if (SameName(a.name, "edge.text")) {
+                    if (!m_sig->edges.SetText(m_edge, a.value)) return Fail("too many edge texts");
                 } else if (SameName(a.name, "nominal.t")) {
                     if (!Time(a.value, &m_edge.nominal)) return false;
                     m_edge.hasNominal = true;

@@ -247,7 +247,8 @@ std::string ValueText(const Fields& f, const std::string& key) {
 }
 
 // The file as a reader that follows the standard reads it: our own user-defined values, and the
-// attributes only our reader knows (a bounce's run, an edge's nominal time), taken out.
+// attributes only our reader knows (a bounce's run, an edge's nominal time and value text),
+// taken out.
 std::string StandardContent(std::string text) {
     static const std::string kOpen = "<user.defined>", kClose = "</user.defined>";
     for (std::size_t at = text.find(kOpen); at != std::string::npos; at = text.find(kOpen, at)) {
@@ -255,7 +256,7 @@ std::string StandardContent(std::string text) {
         if (end == std::string::npos) break;
         text.erase(at, end + kClose.size() - at);
     }
-    static const std::regex kOwnAttributes(R"re( (bounce\.[a-z.]+|nominal\.t)="[^"]*")re");
+    static const std::regex kOwnAttributes(R"re( (bounce\.[a-z.]+|nominal\.t|edge\.text)="[^"]*")re");
     return std::regex_replace(text, kOwnAttributes, "");
 }
 
@@ -514,7 +515,7 @@ Waveform* AddRow(CTimingDoc& doc, const char* name, std::int32_t kind, std::vect
 // What a diagram holds that the standard's elements have no place for comes back all the same:
 // a derived clock's source and factor, a row's label text, a bus's initial value and bit rows,
 // a clock's uneven jitter, a graduation that follows its ruler's label place, a sample event's
-// host row, and a contact bounce on a sloped row.
+// host row, a contact bounce on a sloped row, and the bits a folded bus's records keep.
 TEST_F(FieldRoundTrip, WhatTheStandardHasNoPlaceForComesBack) {
     CTimingDoc src;
     src.m_diagramSettings.displayUnit = kUnitNs;
@@ -541,6 +542,13 @@ TEST_F(FieldRoundTrip, WhatTheStandardHasNoPlaceForComesBack) {
     bus->bitCount = 2;
     CopyName(bus->initialValue, "3");
     bus->condensed = 0;
+    // Bits a bus keeps from its rows after they are folded away: nothing makes them again.
+    Waveform* folded = AddRow(src, "Q[3:0]", kKindBus, {{kStateValid, 40e6}, {kStateInvalid, 40e6}});
+    folded->msb = 3;
+    folded->bitCount = 4;
+    SListNode* record = SFirst(folded->edges);
+    SetEdgeHeapText(static_cast<Edge*>(record->item), &EdgeTexts::text, "B#0101");
+    SetEdgeHeapText(static_cast<Edge*>(record->next->item), &EdgeTexts::text, "B#01X0");
     {
         CommitScope scope(src);
         src.Timing().RegenerateClockEdges();
