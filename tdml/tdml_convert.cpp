@@ -565,7 +565,7 @@ void Converter::ConvertRelationship(const tdml::ParseRelationship& r) {
         }
         TimeBreak* br = NewTimeBreak();
         br->time = r.hasTime ? r.time : e->te;
-        br->style = st.breakStyle;
+        br->style = r.breakStyle >= 0 ? r.breakStyle : st.breakStyle;
         try {
             Append(st.timeBreaks, br);
         } catch (...) {

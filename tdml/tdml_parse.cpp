@@ -295,6 +295,7 @@ bool Parser::FinishUserDefined() {
             else if (SameName(k, "SampleTransitions")) OptionalInt(v, &m_rel->transitions, 0, 1000000);
             else if (SameName(k, "LabelPosition")) OptionalInt(v, &m_rel->labelPosition, 0, 1000);
             else if (SameName(k, "FlagTypeChoice")) OptionalInt(v, &m_rel->typeChoice, 0, 1000);
+            else if (SameName(k, "BreakStyle")) OptionalInt(v, &m_rel->breakStyle, 0, 2);
             else if (SameName(k, "HostRow")) m_rel->hostRow = v;
             return true;
         case UdOwner::Annotation:

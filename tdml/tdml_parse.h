@@ -200,6 +200,7 @@ struct ParseRelationship {
     int labelPosition = 0;
     std::string hostRow;  // a sample event's, by name
     int typeChoice = -1;  // a flag's; none given
+    int breakStyle = -1;  // a time break's own; none given
 };
 
 struct ParseAnnotation {

@@ -269,7 +269,8 @@ std::string ReadText(const fs::path& path) {
 
 // The lines that say what another reader moves or changes.
 bool SpeaksOfOtherReaders(const std::string& line) {
-    for (const char* part : {"snapped to closest source edge", "Annotation positioning incompatibility",
+    for (const char* part : {"snapped to closest source edge", "has no equivalent in TDML, written as",
+                             "Annotation positioning incompatibility",
                              "contains Contact Bounces", "All Contact Bounces converted", "ALL Spacers converted"})
         if (line.find(part) != std::string::npos) return true;
     return false;
@@ -330,7 +331,11 @@ std::vector<std::string> OtherReaderLines(const CTimingDoc& src, const CTimingDo
             ADD_FAILURE() << "another reader loses flag '" << f->name << "'";
             continue;
         }
-        if (!SameTime(f->time, read->time)) snapped(NamesEqual(f->flagType, "Wait") ? "Wait" : "Sample", f->name, read->time);
+        const std::string written = NamesEqual(f->flagType, "Wait") ? "Wait" : "Sample";
+        if (!SameTime(f->time, read->time)) snapped(written, f->name, read->time);
+        if (!NamesEqual(f->flagType, read->flagType))
+            lines.push_back(std::string("WARNING: TDML incompatibility - Flag '") + f->name + "' of type '" + f->flagType +
+                            "' has no equivalent in TDML, written as '" + written + "'");
     }
     SListNode* readBreak = SFirst(standard.m_timeBreaks);
     int n = 0;
@@ -515,7 +520,8 @@ Waveform* AddRow(CTimingDoc& doc, const char* name, std::int32_t kind, std::vect
 // What a diagram holds that the standard's elements have no place for comes back all the same:
 // a derived clock's source and factor, a row's label text, a bus's initial value and bit rows,
 // a clock's uneven jitter, a graduation that follows its ruler's label place, a sample event's
-// host row, a contact bounce on a sloped row, and the bits a folded bus's records keep.
+// host row, a contact bounce on a sloped row, the bits a folded bus's records keep, a flag's own
+// type and a break's own style.
 TEST_F(FieldRoundTrip, WhatTheStandardHasNoPlaceForComesBack) {
     CTimingDoc src;
     src.m_diagramSettings.displayUnit = kUnitNs;
@@ -586,9 +592,21 @@ TEST_F(FieldRoundTrip, WhatTheStandardHasNoPlaceForComesBack) {
     flag->font = app.Settings().FlagEventFont;
     flag->colour = app.Settings().FlagEventColor;
     ListAppend(src.m_flagEvents, flag);
+    // A flag of a type the standard does not name: other readers take it for a Sample.
+    FlagEvent* go = NewFlagEvent();
+    CopyName(go->name, "G1");
+    CopyName(go->flagType, "Go");
+    CopyName(go->triggerRow, "CLK");
+    CopyName(go->hostRow, "A");
+    go->time = 40e6;
+    go->font = flag->font;
+    go->colour = flag->colour;
+    ListAppend(src.m_flagEvents, go);
+    // A break of its own style, not the diagram's.
     src.m_timeBreaks = ListCreate();
     TimeBreak* cut = NewTimeBreak();
     cut->time = 125.5e6;
+    cut->style = 2;
     ListAppend(src.m_timeBreaks, cut);
     // An annotation at an edge, and a free one that names an edge, each keep their edge.
     src.m_annotations = ListCreate();
