@@ -436,7 +436,8 @@ void DesignFiles::AutoBackup(int flag) {
     auto backupName = [&](int i) { return NameThatFits(base, "-" + std::to_string(i) + ".bak"); };
     std::remove(backupName(revisions).c_str());
     for (int i = revisions; i >= 2; --i) std::rename(backupName(i - 1).c_str(), backupName(i).c_str());
-    StoreDesign(backupName(1));
+    std::string unshown;
+    m_backupFailures.Note(StoreDesign(backupName(1), m_backupFailures.Quiet() ? &unshown : nullptr));
     m_doc.SetModifiedFlag(modified);
 }
 

@@ -364,6 +364,35 @@ TEST_F(LoadSave, BackupsRotateNewestFirstAndLeaveTheMarkAlone) {
         << "backups never enter the recent-file list";
 }
 
+// A diagram whose folder was removed says so at its first backup, not at every one after it,
+// until a backup succeeds again; the diagram keeps its mark throughout.
+TEST_F(LoadSave, AFailingBackupIsShownOnceUntilOneSucceeds) {
+    const fs::path folder = dir / "gone";
+    fs::create_directories(folder);
+    const std::string path = (folder / "d.vld").string();
+    CTimingDoc doc;
+    AddSignal(doc, "one");
+    ASSERT_TRUE(doc.Files().StoreDesign(path));
+    doc.SetPathName(path);
+    doc.Modified().Mark();
+    const struct {
+        bool folderThere;
+        std::size_t shownSoFar;
+    } kSteps[] = {{false, 1}, {false, 1}, {false, 1}, {true, 1}, {true, 1}, {false, 2}, {false, 2}};
+    int step = 0;
+    for (const auto& s : kSteps) {
+        SCOPED_TRACE("backup " + std::to_string(++step));
+        if (s.folderThere) fs::create_directories(folder);
+        else fs::remove_all(folder);
+        doc.Files().AutoBackup(1);
+        EXPECT_EQ(fs::exists(folder / "d-1.bak"), s.folderThere);
+        EXPECT_EQ(messages.Messages().size(), s.shownSoFar);
+        EXPECT_TRUE(doc.IsModified());
+    }
+    ASSERT_FALSE(messages.Messages().empty());
+    EXPECT_EQ(messages.Messages()[0].text, "Failed to save document.");
+}
+
 // A file whose name is as long as the folder takes (255 bytes here) saves in place, its killed
 // save's leftover goes, and its backups are made: the names made beside it are cut to fit, apart
 // for two files whose long names begin alike. A cut never splits a character.
