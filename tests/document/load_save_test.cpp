@@ -12,6 +12,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "document/clipboard_transfer.h"
@@ -391,6 +392,30 @@ TEST_F(LoadSave, AFailingBackupIsShownOnceUntilOneSucceeds) {
     }
     ASSERT_FALSE(messages.Messages().empty());
     EXPECT_EQ(messages.Messages()[0].text, "Failed to save document.");
+    EXPECT_EQ(messages.Messages()[0].detail.rfind((folder / "d-1.bak").string() + ": ", 0), 0u)
+        << messages.Messages()[0].detail;
+}
+
+// The backup timer goes on while the message is open: the backups it makes meanwhile say nothing.
+TEST_F(LoadSave, BackupsWhileTheFailureIsShownSayNothing) {
+    struct BackupWhileShown : ScopedMessageCapture {
+        CTimingDoc* doc = nullptr;
+        int Show(const MessageRequest& request) override {
+            const int answer = ScopedMessageCapture::Show(request);
+            if (CTimingDoc* d = std::exchange(doc, nullptr)) d->Files().AutoBackup(1);
+            return answer;
+        }
+    } shown;
+    const fs::path folder = dir / "gone";
+    fs::create_directories(folder);
+    CTimingDoc doc;
+    AddSignal(doc, "one");
+    ASSERT_TRUE(doc.Files().StoreDesign((folder / "d.vld").string()));
+    doc.SetPathName((folder / "d.vld").string());
+    fs::remove_all(folder);
+    shown.doc = &doc;
+    doc.Files().AutoBackup(1);
+    EXPECT_EQ(shown.Messages().size(), 1u);
 }
 
 // A file whose name is as long as the folder takes (255 bytes here) saves in place, its killed
