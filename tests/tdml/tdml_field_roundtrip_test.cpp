@@ -580,28 +580,21 @@ TEST_F(FieldRoundTrip, WhatTheStandardHasNoPlaceForComesBack) {
     sample->font = app.Settings().SampleEventFont;
     sample->colour = app.Settings().SampleEventColor;
     ListAppend(src.m_sampleEvents, sample);
-    // A flag at an uncertain clock edge and a break between edges: other readers place them at
-    // the earliest time of the edge element they point at.
+    // Flags at uncertain clock edges and a break between edges: other readers place them at the
+    // earliest time of the edge element they point at, and take a flag of a type the standard
+    // does not name (Go) for a Sample.
     src.m_flagEvents = ListCreate();
-    FlagEvent* flag = NewFlagEvent();
-    CopyName(flag->name, "W1");
-    CopyName(flag->flagType, "Wait");
-    CopyName(flag->triggerRow, "CLK");
-    CopyName(flag->hostRow, "A");
-    flag->time = 20e6;
-    flag->font = app.Settings().FlagEventFont;
-    flag->colour = app.Settings().FlagEventColor;
-    ListAppend(src.m_flagEvents, flag);
-    // A flag of a type the standard does not name: other readers take it for a Sample.
-    FlagEvent* go = NewFlagEvent();
-    CopyName(go->name, "G1");
-    CopyName(go->flagType, "Go");
-    CopyName(go->triggerRow, "CLK");
-    CopyName(go->hostRow, "A");
-    go->time = 40e6;
-    go->font = flag->font;
-    go->colour = flag->colour;
-    ListAppend(src.m_flagEvents, go);
+    for (const auto& [name, type, time] : {std::tuple{"W1", "Wait", 20e6}, std::tuple{"G1", "Go", 40e6}}) {
+        FlagEvent* flag = NewFlagEvent();
+        CopyName(flag->name, name);
+        CopyName(flag->flagType, type);
+        CopyName(flag->triggerRow, "CLK");
+        CopyName(flag->hostRow, "A");
+        flag->time = time;
+        flag->font = app.Settings().FlagEventFont;
+        flag->colour = app.Settings().FlagEventColor;
+        ListAppend(src.m_flagEvents, flag);
+    }
     // A break of its own style, not the diagram's.
     src.m_timeBreaks = ListCreate();
     TimeBreak* cut = NewTimeBreak();
