@@ -1,11 +1,13 @@
 #pragma once
 // DesignFiles: the document's file I/O. The design file read into the document and written from
 // it, the conversion of older designs, File/Open, Save, Save As and Close, the automatic backup
-// copies, and the TDML export and import. It keeps no state of its own: what it reads and writes
-// are the document's lists and settings.
+// copies, and the TDML export and import. What it reads and writes are the document's lists and
+// settings; of its own it keeps only whether the automatic backups are failing.
 #include <cstddef>
 #include <cstdint>
 #include <string>
+
+#include "document/backup_failure_notice.h"
 
 class CTimingDoc;
 struct ClipboardOptions;
@@ -59,7 +61,8 @@ public:
     // May delete the document, and this part with it.
     void OnFileClose();
     // 0: an ordinary save; otherwise a backup copy "%s-1.bak" (older ones shifted up to the
-    // "Auto Backup Revision" setting) that changes neither the path nor the modified mark.
+    // "Auto Backup Revision" setting) that changes neither the path nor the modified mark. A
+    // failed backup is reported once, and again only after one has succeeded.
     void AutoBackup(int flag);
     // 0 when the user cancelled the close.
     int CloseDiagram();
@@ -82,4 +85,5 @@ public:
 
 private:
     CTimingDoc& m_doc;
+    BackupFailureNotice m_backupFailures;
 };

@@ -436,7 +436,15 @@ void DesignFiles::AutoBackup(int flag) {
     auto backupName = [&](int i) { return NameThatFits(base, "-" + std::to_string(i) + ".bak"); };
     std::remove(backupName(revisions).c_str());
     for (int i = revisions; i >= 2; --i) std::rename(backupName(i - 1).c_str(), backupName(i).c_str());
-    StoreDesign(backupName(1));
+    std::string failure;
+    const bool stored = StoreDesign(backupName(1), &failure);
+    const bool tell = !stored && !m_backupFailures.Quiet();
+    // Noted before the message: the timer goes on while the message is open.
+    m_backupFailures.Note(stored);
+    if (tell) {
+        const std::size_t cut = failure.find('\n');
+        ShowError(failure.substr(0, cut), cut == std::string::npos ? std::string() : failure.substr(cut + 1));
+    }
     m_doc.SetModifiedFlag(modified);
 }
 

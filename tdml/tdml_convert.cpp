@@ -367,6 +367,7 @@ bool Converter::ConvertSignal(std::size_t index) {
                     Edge* edge = edgeBlocks.Append(w->edges, labelType, pending ? pending->state : w->initialState,
                                                    mid - prevMid);
                     TakeEdgeHeapText(edge, &EdgeTexts::valueExpr, CopyHeapTextOrNone(label.c_str()));
+                    if (pending) TakeEdgeHeapText(edge, &EdgeTexts::text, CopyHeapTextOrNone(s.edges.Text(*pending).c_str()));
                     edge->index = 2 * made;
                     edge->locked = pending ? pending->locked : 0;
                     if (pendingBounce) {
@@ -564,7 +565,7 @@ void Converter::ConvertRelationship(const tdml::ParseRelationship& r) {
         }
         TimeBreak* br = NewTimeBreak();
         br->time = r.hasTime ? r.time : e->te;
-        br->style = st.breakStyle;
+        br->style = r.breakStyle >= 0 ? r.breakStyle : st.breakStyle;
         try {
             Append(st.timeBreaks, br);
         } catch (...) {

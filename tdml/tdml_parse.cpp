@@ -295,6 +295,7 @@ bool Parser::FinishUserDefined() {
             else if (SameName(k, "SampleTransitions")) OptionalInt(v, &m_rel->transitions, 0, 1000000);
             else if (SameName(k, "LabelPosition")) OptionalInt(v, &m_rel->labelPosition, 0, 1000);
             else if (SameName(k, "FlagTypeChoice")) OptionalInt(v, &m_rel->typeChoice, 0, 1000);
+            else if (SameName(k, "BreakStyle")) OptionalInt(v, &m_rel->breakStyle, 0, 2);
             else if (SameName(k, "HostRow")) m_rel->hostRow = v;
             return true;
         case UdOwner::Annotation:
@@ -423,7 +424,7 @@ bool Parser::FinishCapture() {
             m_udValue = t;
             break;
         case Capture::ELabel:
-            if (m_sig) m_sig->edges.SetLabel(m_edge, t);
+            if (m_sig && !m_sig->edges.SetLabel(m_edge, t)) return Fail("too many edge texts");
             break;
         case Capture::RelLabel:
             if (m_rel) {
@@ -551,6 +552,8 @@ bool Parser::OnStart() {
                     if (!Time(a.value, &m_edge.te)) return false;
                 } else if (SameName(a.name, "tl")) {
                     if (!Time(a.value, &m_edge.tl)) return false;
+                } else if (SameName(a.name, "edge.text")) {
+                    if (!m_sig->edges.SetText(m_edge, a.value)) return Fail("too many edge texts");
                 } else if (SameName(a.name, "nominal.t")) {
                     if (!Time(a.value, &m_edge.nominal)) return false;
                     m_edge.hasNominal = true;

@@ -28,14 +28,15 @@ struct ParseEdge {
     double nominal = 0.0;
     long long value = 99999999;  // none
     std::size_t idAt = 0;        // in the list's id texts; no id when idLength is 0
-    std::size_t label = kNoLabel;
+    std::uint32_t label = kNoLabel;  // in the list's texts: the value label
+    std::uint32_t text = kNoLabel;   // and the edge's own value text (ours only)
     std::uint32_t idLength = 0;
     std::int8_t state = 1;  // low
     std::int8_t labelType = -1;
     bool locked = false;
     bool hasNominal = false;  // the edge's own time when earliest and latest are not symmetric
 
-    static constexpr std::size_t kNoLabel = static_cast<std::size_t>(-1);
+    static constexpr std::uint32_t kNoLabel = static_cast<std::uint32_t>(-1);
 };
 
 // A row's edges, in blocks that grow to thousands: growing never moves what was read, a million
@@ -65,14 +66,11 @@ public:
     std::string_view Id(const ParseEdge& edge) const {
         return std::string_view(m_ids).substr(edge.idAt, edge.idLength);
     }
-    void SetLabel(ParseEdge& edge, const std::string& text) {
-        edge.label = m_labels.size();
-        m_labels.push_back(text);
-    }
-    const std::string& Label(const ParseEdge& edge) const {
-        static const std::string kNone;
-        return edge.label == ParseEdge::kNoLabel ? kNone : m_labels[edge.label];
-    }
+    // False when the row holds more texts than an edge can number.
+    bool SetLabel(ParseEdge& edge, std::string_view text) { return Keep(edge.label, text); }
+    bool SetText(ParseEdge& edge, std::string_view text) { return Keep(edge.text, text); }
+    const std::string& Label(const ParseEdge& edge) const { return Kept(edge.label); }
+    const std::string& Text(const ParseEdge& edge) const { return Kept(edge.text); }
 
     class const_iterator {
     public:
@@ -98,6 +96,17 @@ public:
     const_iterator end() const { return {m_blocks.data() + m_blocks.size(), 0}; }
 
 private:
+    bool Keep(std::uint32_t& at, std::string_view text) {
+        if (m_labels.size() >= ParseEdge::kNoLabel) return false;
+        at = static_cast<std::uint32_t>(m_labels.size());
+        m_labels.emplace_back(text);
+        return true;
+    }
+    const std::string& Kept(std::uint32_t at) const {
+        static const std::string kNone;
+        return at == ParseEdge::kNoLabel ? kNone : m_labels[at];
+    }
+
     static constexpr std::size_t kFirstBlockEdges = 8;
     static constexpr std::size_t kMostBlockEdges = 4096;
     std::vector<std::vector<ParseEdge>> m_blocks;
@@ -191,6 +200,7 @@ struct ParseRelationship {
     int labelPosition = 0;
     std::string hostRow;  // a sample event's, by name
     int typeChoice = -1;  // a flag's; none given
+    int breakStyle = -1;  // a time break's own; none given
 };
 
 struct ParseAnnotation {

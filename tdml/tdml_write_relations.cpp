@@ -111,6 +111,7 @@ struct RelationshipOut {
     std::int32_t arrowHeadStyle = -1;  // -1: not written
     std::int32_t labelPosition = 0;
     std::int32_t typeChoice = -1;  // a flag's; -1: not written
+    std::int32_t breakStyle = -1;  // a time break's; -1: not written
     const SampleEvent* sample = nullptr;  // its window, for a sample event
 };
 
@@ -176,6 +177,10 @@ std::int32_t WriteRelationship(const RelationshipOut& r) {
             return 0;
         }
         second = FormatElementId(e);
+        // Other readers know the flag types Wait and Sample only.
+        if (r.type == kKindFlagEvent && r.flagType && *r.flagType && !NamesEqual(r.flagType, type))
+            LogOtherReaders(std::string("WARNING: TDML incompatibility - Flag '") + r.name + "' of type '" +
+                            r.flagType + "' has no equivalent in TDML, written as '" + type + "'");
     }
     std::string s = std::string("    <relationship type=\"") + type + "\" id=\"" + NextElementId() + "\"";
     s += " tdml.cc.ptr=\"" + FormatElementId(r.ccId) + "\" show=\"" + (r.hidden ? "0" : "1") + "\"";
@@ -200,6 +205,7 @@ std::int32_t WriteRelationship(const RelationshipOut& r) {
     if (r.arrowHeadStyle >= 0) s += UdLine("ArrowHeadStyle", FormatInt(r.arrowHeadStyle));
     if (r.labelPosition != 0) s += UdLine("LabelPosition", FormatInt(r.labelPosition));
     if (r.typeChoice >= 0) s += UdLine("FlagTypeChoice", FormatInt(r.typeChoice));
+    if (r.breakStyle >= 0) s += UdLine("BreakStyle", FormatInt(r.breakStyle));
     if (const SampleEvent* e = r.sample) {
         if (e->boxMin > 0.0 || e->boxMax > 0.0) {
             s += UdLine("SampleWindowBefore", FileTime(e->boxMin));
@@ -306,6 +312,8 @@ std::int32_t OutBreak(TimeBreak* br) {
     r.ccId = AddInternalCc(name.c_str(), 0, 0, 0, 0);
     r.time = br->time;
     r.labelType = 0;
+    // Each break keeps its own style (a break pasted from another diagram keeps that one's).
+    if (br->style >= 0 && br->style <= 2) r.breakStyle = br->style;
     return WriteRelationship(r);
 }
 

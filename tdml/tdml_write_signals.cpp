@@ -139,6 +139,12 @@ std::string EdgeElement(const std::string& id, const char* letter, int locked, d
     return s;
 }
 
+// An edge's own value text (a bus record's bits, "B#0101"), which the standard has no place for:
+// an attribute other readers pass over.
+std::string OwnEdgeText(const Edge* e) {
+    return e->Text() && *e->Text() ? " edge.text=\"" + Esc(e->Text()) + "\"" : std::string();
+}
+
 constexpr int kMaxPreambleElements = 100000;
 
 // Whether a break or a flag may point at an edge element of w: breaks take any row's, flags
@@ -264,7 +270,7 @@ std::int32_t WriteEdges(Waveform* w) {
                                       FormatInt(static_cast<long long>(elements)) + "\" bounce.start.jitter=\"" +
                                       FileTime(e->maxUncertainty) + "\" bounce.end.jitter=\"" +
                                       FileTime(e->minUncertainty) + "\" bounce.grid.at.end=\"" +
-                                      (e->gridPosition ? "1" : "0") + "\"");
+                                      (e->gridPosition ? "1" : "0") + "\"" + OwnEdgeText(e));
             state = kStateBounce;
             // Whatever the row's slope, other readers see the run, not the bounce.
             st.bounceConverted = true;
@@ -280,6 +286,7 @@ std::int32_t WriteEdges(Waveform* w) {
             s += EdgeElement(id, StateLetter(e->state), e->locked, t - u1, t, t + u2);
             if (keepEarlyStarts && FileTime(t - u1) != FileTime(t)) st.earlyElementStarts[e->exportId] = t - u1;
         }
+        s.insert(s.size() - 1, OwnEdgeText(e));
         if (t < 0.1) w->firstEdgeId = e->exportId;
         bool hasExpr = e->ValueExpr() && *e->ValueExpr();
         if (e->labelType == kLabelDefault && !hasExpr) {

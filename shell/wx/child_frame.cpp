@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <vector>
 
+#include <gtk/gtk.h>
+
 #include <wx/accel.h>
 #include <wx/splitter.h>
 
@@ -12,6 +14,7 @@
 #include "platform/wx/command_ids.h"
 #include "platform/wx/doc_view_wx.h"
 #include "shell/log_document.h"
+#include "shell/tab_label.h"
 #include "settings/settings_store.h"
 #include "shell/wx/main_frame.h"
 #include "shell/wx/menu_builder.h"
@@ -45,7 +48,8 @@ wxSize FirstTabSize(wxMDIParentFrame* parent) {
 }  // namespace
 
 CChildFrame::CChildFrame(wxMDIParentFrame* parent, Document& doc, const std::string& documentName, MenuKind menu)
-    : wxMDIChildFrame(parent, wxID_ANY, wxString::FromUTF8(doc.GetTitle()), wxDefaultPosition, FirstTabSize(parent)),
+    : wxMDIChildFrame(parent, wxID_ANY, wxString::FromUTF8(TabLabel(doc.GetTitle())), wxDefaultPosition,
+                      FirstTabSize(parent)),
       m_doc(&doc),
       m_documentName(documentName),
       m_menu(menu) {
@@ -64,6 +68,7 @@ CChildFrame::CChildFrame(wxMDIParentFrame* parent, Document& doc, const std::str
     // Added after the panes, so that the document's first view stays the first pane.
     m_titleView = std::make_unique<FrameTitleView>(*this);
     doc.AddView(m_titleView.get());
+    ShowTitle(doc.GetTitle());
     if (menu != MenuKind::Diagram) SetMenuBar(BuildMenuBar(BuildMenuBarModel(menu)));
 
     Bind(wxEVT_CLOSE_WINDOW, &CChildFrame::OnClose, this);
@@ -158,8 +163,27 @@ void CChildFrame::ToggleSplit() {
     m_columns->SplitVertically(m_rows[0], m_rows[1], size.x / 2);
 }
 
+void CChildFrame::ShowTitle(const std::string& title) {
+    SetTitle(wxString::FromUTF8(TabLabel(title)));
+    // Each new title makes the tab a new label widget. The tab area gives a label the least width
+    // it asks for, and while the main window is first laid out that area is narrow: a long label
+    // asks for no more than about kTabShownChars characters' room and shows its middle as an
+    // ellipsis. The tip shows the whole title.
+    constexpr int kTabShownChars = 20;
+    wxMDIParentFrame* parent = GetMDIParent();
+    wxWindow* tabs = parent ? parent->GetClientWindow() : nullptr;
+    if (!tabs || !GTK_IS_NOTEBOOK(tabs->GetHandle()) || !GetHandle()) return;
+    GtkWidget* label = gtk_notebook_get_tab_label(GTK_NOTEBOOK(tabs->GetHandle()), GetHandle());
+    if (!label) return;
+    if (GTK_IS_LABEL(label) && g_utf8_strlen(gtk_label_get_text(GTK_LABEL(label)), -1) > kTabShownChars) {
+        gtk_label_set_ellipsize(GTK_LABEL(label), PANGO_ELLIPSIZE_MIDDLE);
+        gtk_label_set_width_chars(GTK_LABEL(label), kTabShownChars);
+    }
+    gtk_widget_set_tooltip_text(label, title.c_str());
+}
+
 void CChildFrame::RefreshTitle() {
-    if (m_doc) SetTitle(wxString::FromUTF8(m_doc->GetTitle()));
+    if (m_doc) ShowTitle(m_doc->GetTitle());
     wxGetApp().UpdateMainTitle();
     if (CMainFrame* main = wxGetApp().MainFrame()) main->RefreshWindowMenu();
 }

@@ -46,6 +46,8 @@ private:
     void OnChildFocus(wxChildFocusEvent& event);
     void OnActivate(wxActivateEvent& event);
     void SavePlacement();
+    // The title, cut to fit its tab; the whole of it in the tab's tip.
+    void ShowTitle(const std::string& title);
     // A diagram pane takes the tool over from its siblings when the user turns to it.
     void WatchPane(wxWindow* pane);
 

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "document/clipboard_transfer.h"
@@ -362,6 +363,59 @@ TEST_F(LoadSave, BackupsRotateNewestFirstAndLeaveTheMarkAlone) {
                             [](const std::string& c) { return c.find(".bak") != std::string::npos; }),
               0)
         << "backups never enter the recent-file list";
+}
+
+// A diagram whose folder was removed says so at its first backup, not at every one after it,
+// until a backup succeeds again; the diagram keeps its mark throughout.
+TEST_F(LoadSave, AFailingBackupIsShownOnceUntilOneSucceeds) {
+    const fs::path folder = dir / "gone";
+    fs::create_directories(folder);
+    const std::string path = (folder / "d.vld").string();
+    CTimingDoc doc;
+    AddSignal(doc, "one");
+    ASSERT_TRUE(doc.Files().StoreDesign(path));
+    doc.SetPathName(path);
+    doc.Modified().Mark();
+    const struct {
+        bool folderThere;
+        std::size_t shownSoFar;
+    } kSteps[] = {{false, 1}, {false, 1}, {false, 1}, {true, 1}, {true, 1}, {false, 2}, {false, 2}};
+    int step = 0;
+    for (const auto& s : kSteps) {
+        SCOPED_TRACE("backup " + std::to_string(++step));
+        if (s.folderThere) fs::create_directories(folder);
+        else fs::remove_all(folder);
+        doc.Files().AutoBackup(1);
+        EXPECT_EQ(fs::exists(folder / "d-1.bak"), s.folderThere);
+        EXPECT_EQ(messages.Messages().size(), s.shownSoFar);
+        EXPECT_TRUE(doc.IsModified());
+    }
+    ASSERT_FALSE(messages.Messages().empty());
+    EXPECT_EQ(messages.Messages()[0].text, "Failed to save document.");
+    EXPECT_EQ(messages.Messages()[0].detail.rfind((folder / "d-1.bak").string() + ": ", 0), 0u)
+        << messages.Messages()[0].detail;
+}
+
+// The backup timer goes on while the message is open: the backups it makes meanwhile say nothing.
+TEST_F(LoadSave, BackupsWhileTheFailureIsShownSayNothing) {
+    struct BackupWhileShown : ScopedMessageCapture {
+        CTimingDoc* doc = nullptr;
+        int Show(const MessageRequest& request) override {
+            const int answer = ScopedMessageCapture::Show(request);
+            if (CTimingDoc* d = std::exchange(doc, nullptr)) d->Files().AutoBackup(1);
+            return answer;
+        }
+    } shown;
+    const fs::path folder = dir / "gone";
+    fs::create_directories(folder);
+    CTimingDoc doc;
+    AddSignal(doc, "one");
+    ASSERT_TRUE(doc.Files().StoreDesign((folder / "d.vld").string()));
+    doc.SetPathName((folder / "d.vld").string());
+    fs::remove_all(folder);
+    shown.doc = &doc;
+    doc.Files().AutoBackup(1);
+    EXPECT_EQ(shown.Messages().size(), 1u);
 }
 
 // A file whose name is as long as the folder takes (255 bytes here) saves in place, its killed

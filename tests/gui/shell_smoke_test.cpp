@@ -228,6 +228,21 @@ TEST_F(ProgramTest, ARefusedImportLeavesNoDiagramBehind) {
 }
 
 // Choosing another diagram's tab or Window entry names that diagram in the main title.
+// A file whose name is as long as a folder takes opens in a tab whose label fits the tab area:
+// GTK has nothing to warn about, and the main window's title keeps the whole name.
+TEST_F(ProgramTest, ALongFileNameOpensInATabThatFits) {
+    const std::string name = "long_" + std::string(241, 'n') + ".vld";
+    fs::copy_file(fs::path(VELMORA_TEST_DATA) / "shell" / "chip.vld", m_home / name);
+    pid_t pid = Start({name});
+    ASSERT_TRUE(WaitForTitle("Velmora - " + name));
+    ASSERT_TRUE(WaitForNoSplash(m_display));
+    ASSERT_TRUE(WaitUntilIdle(m_display, pid));
+    EXPECT_EQ(Stop(pid), 0);
+    std::ifstream in(m_home / "program.log");
+    const std::string output((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(output.find("Gtk-"), std::string::npos) << output;
+}
+
 TEST_F(ProgramTest, TheTitleFollowsTheActiveDiagram) {
     pid_t pid = Start({});
     ASSERT_TRUE(WaitForTitle("Velmora"));

@@ -247,7 +247,8 @@ std::string ValueText(const Fields& f, const std::string& key) {
 }
 
 // The file as a reader that follows the standard reads it: our own user-defined values, and the
-// attributes only our reader knows (a bounce's run, an edge's nominal time), taken out.
+// attributes only our reader knows (a bounce's run, an edge's nominal time and value text),
+// taken out.
 std::string StandardContent(std::string text) {
     static const std::string kOpen = "<user.defined>", kClose = "</user.defined>";
     for (std::size_t at = text.find(kOpen); at != std::string::npos; at = text.find(kOpen, at)) {
@@ -255,7 +256,7 @@ std::string StandardContent(std::string text) {
         if (end == std::string::npos) break;
         text.erase(at, end + kClose.size() - at);
     }
-    static const std::regex kOwnAttributes(R"re( (bounce\.[a-z.]+|nominal\.t)="[^"]*")re");
+    static const std::regex kOwnAttributes(R"re( (bounce\.[a-z.]+|nominal\.t|edge\.text)="[^"]*")re");
     return std::regex_replace(text, kOwnAttributes, "");
 }
 
@@ -268,7 +269,8 @@ std::string ReadText(const fs::path& path) {
 
 // The lines that say what another reader moves or changes.
 bool SpeaksOfOtherReaders(const std::string& line) {
-    for (const char* part : {"snapped to closest source edge", "Annotation positioning incompatibility",
+    for (const char* part : {"snapped to closest source edge", "has no equivalent in TDML, written as",
+                             "Annotation positioning incompatibility",
                              "contains Contact Bounces", "All Contact Bounces converted", "ALL Spacers converted"})
         if (line.find(part) != std::string::npos) return true;
     return false;
@@ -329,7 +331,11 @@ std::vector<std::string> OtherReaderLines(const CTimingDoc& src, const CTimingDo
             ADD_FAILURE() << "another reader loses flag '" << f->name << "'";
             continue;
         }
-        if (!SameTime(f->time, read->time)) snapped(NamesEqual(f->flagType, "Wait") ? "Wait" : "Sample", f->name, read->time);
+        const std::string written = NamesEqual(f->flagType, "Wait") ? "Wait" : "Sample";
+        if (!SameTime(f->time, read->time)) snapped(written, f->name, read->time);
+        if (!NamesEqual(f->flagType, read->flagType))
+            lines.push_back(std::string("WARNING: TDML incompatibility - Flag '") + f->name + "' of type '" + f->flagType +
+                            "' has no equivalent in TDML, written as '" + written + "'");
     }
     SListNode* readBreak = SFirst(standard.m_timeBreaks);
     int n = 0;
@@ -514,7 +520,8 @@ Waveform* AddRow(CTimingDoc& doc, const char* name, std::int32_t kind, std::vect
 // What a diagram holds that the standard's elements have no place for comes back all the same:
 // a derived clock's source and factor, a row's label text, a bus's initial value and bit rows,
 // a clock's uneven jitter, a graduation that follows its ruler's label place, a sample event's
-// host row, and a contact bounce on a sloped row.
+// host row, a contact bounce on a sloped row, the bits a folded bus's records keep, a flag's own
+// type and a break's own style.
 TEST_F(FieldRoundTrip, WhatTheStandardHasNoPlaceForComesBack) {
     CTimingDoc src;
     src.m_diagramSettings.displayUnit = kUnitNs;
@@ -541,6 +548,13 @@ TEST_F(FieldRoundTrip, WhatTheStandardHasNoPlaceForComesBack) {
     bus->bitCount = 2;
     CopyName(bus->initialValue, "3");
     bus->condensed = 0;
+    // Bits a bus keeps from its rows after they are folded away: nothing makes them again.
+    Waveform* folded = AddRow(src, "Q[3:0]", kKindBus, {{kStateValid, 40e6}, {kStateInvalid, 40e6}});
+    folded->msb = 3;
+    folded->bitCount = 4;
+    SListNode* record = SFirst(folded->edges);
+    SetEdgeHeapText(static_cast<Edge*>(record->item), &EdgeTexts::text, "B#0101");
+    SetEdgeHeapText(static_cast<Edge*>(record->next->item), &EdgeTexts::text, "B#01X0");
     {
         CommitScope scope(src);
         src.Timing().RegenerateClockEdges();
@@ -566,21 +580,26 @@ TEST_F(FieldRoundTrip, WhatTheStandardHasNoPlaceForComesBack) {
     sample->font = app.Settings().SampleEventFont;
     sample->colour = app.Settings().SampleEventColor;
     ListAppend(src.m_sampleEvents, sample);
-    // A flag at an uncertain clock edge and a break between edges: other readers place them at
-    // the earliest time of the edge element they point at.
+    // Flags at uncertain clock edges and a break between edges: other readers place them at the
+    // earliest time of the edge element they point at, and take a flag of a type the standard
+    // does not name (Go) for a Sample.
     src.m_flagEvents = ListCreate();
-    FlagEvent* flag = NewFlagEvent();
-    CopyName(flag->name, "W1");
-    CopyName(flag->flagType, "Wait");
-    CopyName(flag->triggerRow, "CLK");
-    CopyName(flag->hostRow, "A");
-    flag->time = 20e6;
-    flag->font = app.Settings().FlagEventFont;
-    flag->colour = app.Settings().FlagEventColor;
-    ListAppend(src.m_flagEvents, flag);
+    for (const auto& [name, type, time] : {std::tuple{"W1", "Wait", 20e6}, std::tuple{"G1", "Go", 40e6}}) {
+        FlagEvent* flag = NewFlagEvent();
+        CopyName(flag->name, name);
+        CopyName(flag->flagType, type);
+        CopyName(flag->triggerRow, "CLK");
+        CopyName(flag->hostRow, "A");
+        flag->time = time;
+        flag->font = app.Settings().FlagEventFont;
+        flag->colour = app.Settings().FlagEventColor;
+        ListAppend(src.m_flagEvents, flag);
+    }
+    // A break of its own style, not the diagram's.
     src.m_timeBreaks = ListCreate();
     TimeBreak* cut = NewTimeBreak();
     cut->time = 125.5e6;
+    cut->style = 2;
     ListAppend(src.m_timeBreaks, cut);
     // An annotation at an edge, and a free one that names an edge, each keep their edge.
     src.m_annotations = ListCreate();

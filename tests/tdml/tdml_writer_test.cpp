@@ -224,7 +224,10 @@ TEST(TdmlWriterTest, WritesRelationshipsEventsBreaksAndAnnotations) {
     EXPECT_TRUE(has("WARNING: Annotation positioning incompatibility with TDML - Annotation 'A fifteen chars...' "
                     "has been displaced"));
     EXPECT_TRUE(has("WARNING: ALL Spacers converted to Signal (Empty waveform)"));
-    EXPECT_EQ(log.size(), 6u);
+    // They read every flag type but Wait as a Sample.
+    EXPECT_TRUE(has("WARNING: TDML incompatibility - Flag 'Pause' of type 'Pause' has no equivalent in TDML, "
+                    "written as 'Sample'"));
+    EXPECT_EQ(log.size(), 7u);
 }
 
 TEST(TdmlWriterTest, FailedWritesGiveMinusFiveOrOne) {
