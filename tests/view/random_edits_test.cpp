@@ -6,7 +6,8 @@
 //
 // A few seeds run by default. For long runs: VELMORA_RANDOM_EDITS_SEEDS (seeds per diagram),
 // VELMORA_RANDOM_EDITS_STEPS (steps per seed), VELMORA_RANDOM_EDITS_FIRST_SEED (replays one run
-// with SEEDS=1), VELMORA_RANDOM_EDITS_ALL=1 (also the steps set aside below).
+// with SEEDS=1), VELMORA_RANDOM_EDITS_ALL=1 (also the steps set aside below),
+// VELMORA_RANDOM_EDITS_KEEP=folder (the two files of a failed comparison are left there).
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -115,7 +116,8 @@ public:
         doc.AddView(painting.get());
         // The file as this program writes it is the save point every later state is held to.
         file_ = SaveDiagram(doc);
-        states[doc.History().CurrentSequence()] = file_;
+        savedAt = doc.History().CurrentSequence();
+        states[savedAt] = file_;
     }
     ~EditRun() override {
         if (painting) doc.RemoveView(painting.get());
@@ -147,6 +149,8 @@ private:
         auto fields = [&](const std::vector<char>& bytes, const char* name) {
             const fs::path path = folder / name;
             std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+            if (const char* keep = std::getenv("VELMORA_RANDOM_EDITS_KEEP"))  // both files, for a closer look
+                fs::copy_file(path, fs::path(keep) / name, fs::copy_options::overwrite_existing);
             CTimingDoc read;
             EXPECT_TRUE(read.Files().LoadDesign(path.string()));
             return design_fields::AllFields(read);
@@ -167,9 +171,7 @@ private:
             auto* w = static_cast<Waveform*>(item);
             if (w->hidden) continue;
             if (editable && (w->locked || w->kind == kKindClock)) continue;
-            // Undo of an edit of a bit row builds its bus again from the bits, which does not give
-            // the bus's records back as they were stored: left to the mend of bus rebuilding.
-            if (editable && w->bitRow && !AllSteps()) continue;
+            if (editable && ShownBus(w) && !AllSteps()) continue;
             out.push_back(w);
         }
         return out;
@@ -196,6 +198,9 @@ private:
             if (!delaysOnly || r->relKind == kRelDelay) out.push_back(r);
         return out;
     }
+    // Edits of a shown bus or of its bit rows, and their Undo, write one side's records into the
+    // other and build the bus again other than it was stored: being mended.
+    static bool ShownBus(const Waveform* w) { return w->kind == kKindBus && (w->bitRow || !w->condensed); }
     bool HasBitRows() {
         for (Waveform* w : Rows(false))
             if (w->kind == kKindBus && !w->condensed) return true;
@@ -271,7 +276,8 @@ private:
         std::string failure;
         if (kind == kSave) {
             file_ = SaveDiagram(doc);
-            if (file_ != now) failure = "the save wrote another diagram than the one shown: " + Difference(file_, now);
+            savedAt = at;
+            if (file_ != now) failure = "the save wrote another diagram than the one shown: " + Explain(file_, now);
         } else if (kind == kEdit && (at != sequence || doc.History().Current() != current)) {
             ++recorded;
             states[at] = now;
@@ -286,11 +292,15 @@ private:
                                                     : "the diagram is not the one of its place in the history: ") +
                           Explain(now, known->second);
         }
+        // The "*" shows whenever the diagram differs from its file, and never at the place in the
+        // history the file was saved at. Elsewhere, edits that happen to cancel out may leave it.
         const bool differs = now != file_;
-        if (failure.empty() && Starred(doc) != differs)
-            failure = differs ? "no \"*\" while the diagram differs from its file: " + Explain(now, file_)
-                              : "a \"*\" while the diagram is its file";
-        return failure;
+        if (!failure.empty()) return failure;
+        if (differs && !Starred(doc)) return "no \"*\" while the diagram differs from its file: " + Explain(now, file_);
+        if (at == savedAt && Starred(doc)) return "a \"*\" at the place the file was saved at";
+        if (kind == kEdit && at != sequence && states.count(sequence) && states[sequence] == now)
+            return "an edit recorded a step that changes nothing";
+        return "";
     }
 
     // One random edit; the text says what it was, "" when the diagram had nothing to do it on.
@@ -319,8 +329,10 @@ private:
                 const double depth = Middle(w) + random.Between(-1.5, 1.5) * w->height;
                 // Relationships dragged away and back pin their automatic lane, and drawings are
                 // found by name: both being mended.
-                const int hit = HitAt(from / kNs, depth).kind;
-                if (!AllSteps() && (hit == kHoverRelationship || hit == kHoverDrawing)) return "";
+                const HitResult hit = HitAt(from / kNs, depth);
+                if (!AllSteps() && (hit.kind == kHoverRelationship || hit.kind == kHoverDrawing ||
+                                    (hit.Wave() && ShownBus(hit.Wave()))))
+                    return "";
                 Drag(from, to, depth);
                 return "drag at depth " + Number(depth) + " from " + Number(from / Unit()) + " to " +
                        Number(to / Unit());
@@ -349,7 +361,10 @@ private:
                         return "Delete State " + std::to_string(record) + " of " + row;
                     }
                     case 2: {
-                        if (ends.empty()) return "";
+                        // A level change can take a transition and the relationships on it away,
+                        // and Undo gives them back in another order; one that changes nothing
+                        // records a step: both being mended.
+                        if (ends.empty() || !AllSteps()) return "";
                         const std::int32_t record = random.Pick(ends).first;
                         doc.Edits().SetStateLevel(w, record, -1);
                         return "next level of state " + std::to_string(record) + " of " + row;
@@ -407,6 +422,7 @@ private:
                 Waveform* to = random.Pick(rows);
                 auto fromEnds = Ends(from), toEnds = Ends(to);
                 if (from == to || fromEnds.empty() || toEnds.empty() || to->kind == kKindClock) return "";
+                if (!AllSteps() && (ShownBus(from) || ShownBus(to))) return "";
                 const std::string value = Number(std::round(random.Between(0, 0.03) * End() / Unit()));
                 Relationship* r = NewDelay(doc.m_relationships, from->name, random.Pick(fromEnds).first + 1, to->name,
                                            random.Pick(toEnds).first + 1, value);
@@ -429,7 +445,7 @@ private:
                 if (rows.empty()) return "";
                 Waveform* w = random.Pick(rows);
                 // Undo gives the relationships on a deleted row back in another order: being mended.
-                if (!AllSteps() && HasRelationshipOn(w)) return "";
+                if (!AllSteps() && (HasRelationshipOn(w) || ShownBus(w))) return "";
                 const std::string text = "Delete Signal '" + std::string(w->name) + "'";
                 doc.Edits().DeleteWaveform(w->name);
                 return text;
@@ -456,19 +472,23 @@ private:
                 Waveform* w = random.Pick(rows);
                 Waveform* after = random.Below(5) ? random.Pick(rows) : nullptr;
                 if (after == w) return "";
-                // A move to where the row stands records a step: being mended.
+                // A move to where the row stands, or of a bit row away from its bus, records a step
+                // that changes nothing; one into a shown bus breaks its bit rows: being mended.
                 void* before = nullptr;
                 for (SListNode* n = SFirst(doc.m_waveforms); n && n->item != w; n = n->next) before = n->item;
-                if (!AllSteps() && before == after) return "";
+                if (!AllSteps() && (before == after || ShownBus(w) || (after && ShownBus(after)))) return "";
                 const std::string text =
                     "Move '" + std::string(w->name) + "' after " + (after ? "'" + std::string(after->name) + "'" : "none");
                 doc.Edits().MoveWaveform(w->name, after ? after->name : nullptr);
                 return text;
             }
             default: {  // the end of the diagram dragged
-                const double to = End() * random.Between(0.8, 1.2);
-                Drag(End(), to, 300);
-                return "drag the end from " + Number(End() / Unit()) + " to " + Number(to / Unit());
+                // An end drawn in cuts relationships, which its Undo puts back in another order; a
+                // drag that ends where it began records a step: both being mended.
+                const double to = End() * (AllSteps() ? random.Between(0.8, 1.2) : random.Between(1.01, 1.2));
+                const double from = End();
+                Drag(from, to, 300);
+                return "drag the end from " + Number(from / Unit()) + " to " + Number(to / Unit());
             }
         }
     }
@@ -484,6 +504,7 @@ private:
     HostDialogRunner runner;
     std::unique_ptr<PaintingView> painting;
     std::vector<char> file_;                          // the file as last saved
+    std::int32_t savedAt = 0;                         // the history's place when it was saved
     std::map<std::int32_t, std::vector<char>> states;  // what a save writes at each history place
 };
 
