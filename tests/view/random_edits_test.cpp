@@ -201,11 +201,6 @@ private:
     // Edits of a shown bus or of its bit rows, and their Undo, write one side's records into the
     // other and build the bus again other than it was stored: being mended.
     static bool ShownBus(const Waveform* w) { return w->kind == kKindBus && (w->bitRow || !w->condensed); }
-    bool HasBitRows() {
-        for (Waveform* w : Rows(false))
-            if (w->kind == kKindBus && !w->condensed) return true;
-        return false;
-    }
     bool HasRelationshipOn(const Waveform* w) {
         for (Relationship* r : Relationships(false))
             if (SameName(r->startRow, w->name) || SameName(r->endRow, w->name) || SameName(r->hostRow, w->name))
@@ -451,9 +446,9 @@ private:
                 return text;
             }
             case 11: {  // a row copied and pasted
-                // Paste and its Undo turn shown bit rows into buses and write a drawings list that
-                // was not there: being mended.
-                if (!AllSteps() && (HasBitRows() || !doc.m_drawings || !ListCount(doc.m_drawings))) return "";
+                // Paste and its Undo turn shown bit rows into buses and leave the diagram's lists
+                // (drawings, parameters) other than they were: being mended.
+                if (!AllSteps()) return "";
                 std::vector<Waveform*> rows = Rows(false);
                 if (rows.empty()) return "";
                 Waveform* w = random.Pick(rows);
