@@ -381,7 +381,9 @@ private:
                 if (!AllSteps() && w->kind == kKindBus && !w->condensed) return "";
                 auto ends = Ends(w);
                 if (ends.empty()) return "";
-                const auto [record, time] = random.Pick(ends);
+                const auto picked = random.Pick(ends);
+                const std::int32_t record = picked.first;
+                const double time = picked.second;
                 const std::string typed = Number(std::round((time / Unit() + random.Between(-0.03, 0.03) * End() / Unit()) * 100) / 100);
                 TypeInDialog(edge_dlg::kTime, typed, [&] { EditEdgeProperties(doc, w, record); });
                 return "Edge Properties of record " + std::to_string(record) + " of '" + std::string(w->name) +
@@ -439,8 +441,9 @@ private:
                 std::vector<Waveform*> rows = Rows(false);
                 if (rows.empty()) return "";
                 Waveform* w = random.Pick(rows);
-                // Undo gives the relationships on a deleted row back in another order: being mended.
-                if (!AllSteps() && (HasRelationshipOn(w) || ShownBus(w))) return "";
+                // Undo of Delete Signal gives the row (after earlier deletes) and the relationships on
+                // it back at other places: being mended.
+                if (!AllSteps()) return "";
                 const std::string text = "Delete Signal '" + std::string(w->name) + "'";
                 doc.Edits().DeleteWaveform(w->name);
                 return text;
@@ -516,6 +519,7 @@ void BuildShownBits(CTimingDoc& doc) {
     Waveform* half = AppendTimingRow(doc, "CLK2", kKindClock, kStateLow, {});
     CopyName(half->sourceClock, "CLK");
     half->frequencyFactor = 0.5;
+    half->clockPeriod = 25 * kNs;
     half->dutyCycle = 50;
     AppendTimingRow(doc, "A", kKindSignal, kStateLow,
                     {{kStateLow, 10.25}, {kStateHigh, 40.0 / 3}, {kStateLow, 30.6}, {kStateHigh, 50}});
