@@ -67,7 +67,7 @@ struct Random {
         return static_cast<std::uint32_t>(state >> 16);
     }
     int Below(int n) { return n > 0 ? static_cast<int>(Next() % static_cast<std::uint32_t>(n)) : 0; }
-    // A fraction of the range, in hundredths, so that moves land between whole units.
+    // A point of the range in steps of a ten-thousandth, so that moves land between whole units.
     double Between(double low, double high) { return low + (high - low) * Below(10001) / 10000.0; }
     template <class T>
     T& Pick(std::vector<T>& items) { return items[Below(static_cast<int>(items.size()))]; }
