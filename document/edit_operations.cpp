@@ -158,8 +158,16 @@ void EditOperations::EditEdgeDragged(Commit& drag, Waveform* w) {
     for (const SampleEvent* e : SItems<SampleEvent>(m_doc.m_sampleEvents))
         if (onRow(e->triggerRow) || onRow(e->secondRow)) drag.Modify(e);
     ListHeader* written = WrittenEdgeTimes(drag);
-    drag.Stage(EditRequest(kActDragEdge).TargetName(w->name).WithList(PayloadKind::kSimpleList, written))
-        .PushPerformed();
+    EditRequest request = EditRequest(kActDragEdge).TargetName(w->name).WithList(PayloadKind::kSimpleList, written);
+    if (w->kind == kKindBus && (w->bitRow || !w->condensed)) {
+        // A shown bus and its bit rows follow each other, which the drag did not do as it went:
+        // the step is made again in full, so that its perform brings the other side along as
+        // its undo and redo do, and no file holds the two apart.
+        drag.Revert();
+        Push(m_doc, std::move(request));
+        return;
+    }
+    drag.Stage(std::move(request)).PushPerformed();
 }
 
 void EditOperations::SetStateLevel(Waveform* w, std::int32_t index, std::int32_t state) {

@@ -6,25 +6,20 @@
 
 #include <cctype>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "document/action_history.h"
 #include "document/commit.h"
-#include "document/design_files.h"
-#include "document/diagram_view_sink.h"
 #include "document/edit_history.h"
 #include "document/edit_operations.h"
 #include "document/model/lookups.h"
 #include "document/object_copies.h"
 #include "interaction_fixture.h"
+#include "saved_diagram.h"
 #include "tests/unique_temp.h"
-#include "view/view_painted_geometry.h"
-#include "view/view_updater.h"
 
 using namespace viewtest;
 
@@ -41,29 +36,6 @@ void PrintTo(const UndoCase& c, std::ostream* os) { *os << c.name; }
 
 class ExactUndoTest : public InteractionTest, public ::testing::WithParamInterface<UndoCase> {
 public:
-    // The window's part: each change goes through the view's updater to the core and is
-    // painted, and the save takes the arrows and boxes this view painted.
-    struct PaintingView : DiagramViewSink {
-        explicit PaintingView(ExactUndoTest& t) : test(t), geometry(t.view->Caches()), updater(t.doc, *t.view) {}
-        void OnUpdate(View*, std::intptr_t, void*) override { OnDiagramChanged(ChangeSet{}); }
-        void OnDiagramChanged(const ChangeSet& change) override {
-            updater.Update(change, nullptr);
-            test.ui->OnDocumentChanged();
-            test.Paint();
-        }
-        // A row drawn again, or the view made invalid, is laid out whole, as the window does.
-        void RedrawWaveformRow(Waveform*, bool) override { InvalidateView(); }
-        void InvalidateView() override {
-            test.ui->OnDocumentChanged();
-            test.view->Caches().DropLayout();
-            test.Paint();
-        }
-        const PaintedGeometry* Painted() const override { return &geometry; }
-        ExactUndoTest& test;
-        ViewPaintedGeometry geometry;
-        ViewUpdater updater;
-    };
-
     ExactUndoTest() {
         // Transitions at 10.25, 23.58 and 54.18 ns.
         a = AddSignal("a", {{kStateHigh, 10.25}, {kStateLow, 40.0 / 3}, {kStateHigh, 30.6}});
@@ -137,30 +109,9 @@ public:
         std::filesystem::remove_all(folder);
     }
 
-    static std::vector<char> Read(const std::filesystem::path& path) {
-        std::ifstream in(path, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    }
-    // File/Save: the diagram's file, now its save point.
-    std::vector<char> Save() {
-        EXPECT_TRUE(doc.Files().OnFileSave());
-        return Read(doc.GetPathName());
-    }
-    // What a save would write now, leaving the save point alone.
-    std::vector<char> WouldSave() {
-        const std::filesystem::path scratch = folder / "scratch.vld";
-        EXPECT_TRUE(doc.Files().StoreDesign(scratch.string()));
-        return Read(scratch);
-    }
-    bool Starred() const { return !doc.GetTitle().empty() && doc.GetTitle().back() == '*'; }
-    // "" when the two files are the same, else where they part.
-    static std::string Difference(const std::vector<char>& file, const std::vector<char>& other) {
-        if (file == other) return "";
-        std::size_t at = 0;
-        while (at < file.size() && at < other.size() && file[at] == other[at]) ++at;
-        return "byte " + std::to_string(at) + " of " + std::to_string(file.size()) + " and " +
-               std::to_string(other.size());
-    }
+    std::vector<char> Save() { return SaveDiagram(doc); }
+    std::vector<char> WouldSave() { return viewtest::WouldSave(doc, folder / "scratch.vld"); }
+    bool Starred() const { return viewtest::Starred(doc); }
 
     std::filesystem::path folder = [] {
         const std::filesystem::path p = UniqueTempPath("exact-undo");
@@ -236,6 +187,7 @@ TEST_P(ExactUndoTest, UndoGivesTheFileBackAndRedoTheEditedOne) {
     c.edit(*this);
     ASSERT_EQ(UndoText(), c.undo);
     EXPECT_TRUE(Starred());
+    const std::vector<char> made = WouldSave();
 
     // Back at the save point: the diagram is its file again.
     doc.History().Undo();
@@ -245,6 +197,7 @@ TEST_P(ExactUndoTest, UndoGivesTheFileBackAndRedoTheEditedOne) {
     EXPECT_TRUE(Starred());
     const std::vector<char> edited = Save();
     EXPECT_NE(Difference(edited, original), "");
+    EXPECT_EQ(Difference(edited, made), "") << "Redo gives another diagram than the edit made";
     EXPECT_FALSE(Starred());
 
     // Saved at the edit: Undo differs from the file, and saved it is the original again.
