@@ -17,6 +17,7 @@
 
 #include "dialogs/font_dialog.h"
 #include "dialogs/wx/enter_presses_default.h"
+#include "dialogs/wx/help_key.h"
 #include "dialogs/wx/line_style_combo.h"
 #include "dialogs/wx/open_list_keys.h"
 #include "platform/line_breaks.h"
@@ -81,6 +82,7 @@ DialogWindow::DialogWindow(wxWindow* parent, Dialog& dialog)
     Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { m_dialog.Cancel(); });
     PressDefaultOnEnter(*this);
     EscapeClosesOpenList(*this);
+    F1PressesHelp(*this);
 }
 
 DialogWindow::~DialogWindow() {

@@ -57,6 +57,10 @@ ParamGridWindow::ParamGridWindow(wxWindow* parent, CParamGrid& grid)
     Bind(wxEVT_KEY_DOWN, &ParamGridWindow::OnKeyDown, this);
     Bind(wxEVT_CHAR, &ParamGridWindow::OnChar, this);
     Bind(wxEVT_GRID_TABBING, &ParamGridWindow::OnTabbing, this);
+    Bind(wxEVT_GRID_SELECT_CELL, [this](wxGridEvent& e) {
+        if (!m_movingByKey) m_tabRunColumn = -1;
+        e.Skip();
+    });
     GetGridWindow()->Bind(wxEVT_MOTION, &ParamGridWindow::OnMotion, this);
     Bind(wxEVT_GRID_COL_SIZE, &ParamGridWindow::OnColumnSized, this);
     grid.SetChangedCallback([this] { Follow(); });
@@ -196,12 +200,17 @@ void ParamGridWindow::OnMotion(wxMouseEvent& event) {
 
 void ParamGridWindow::OnKeyDown(wxKeyEvent& event) {
     const int key = event.GetKeyCode();
-    if ((key == WXK_RETURN || key == WXK_NUMPAD_ENTER) && !event.ControlDown() && IsCellEditControlEnabled()) {
+    const bool enter = (key == WXK_RETURN || key == WXK_NUMPAD_ENTER) && !event.ControlDown();
+    if (enter && (IsCellEditControlEnabled() || m_tabRunColumn >= 0)) {
         // Down a row as wxGrid moves, but counted once the edit is in: on the last row it is the
-        // one its new name adds.
+        // one its new name adds. After Tabs, back to the column they began in.
         const bool extend = event.ShiftDown();
-        EndEditThenMove([this, extend] {
-            if (GetGridCursorRow() < GetNumberRows() - 1) MoveCursorDown(extend);
+        const int runColumn = std::exchange(m_tabRunColumn, -1);
+        EndEditThenMove([this, extend, runColumn] {
+            const int row = GetGridCursorRow();
+            if (row >= GetNumberRows() - 1) return;
+            if (runColumn >= 0) MoveByKey(row + 1, runColumn);
+            else MoveCursorDown(extend);
         });
         return;
     }
@@ -237,14 +246,21 @@ void ParamGridWindow::EndEditThenMove(const std::function<void()>& move) {
 
 void ParamGridWindow::OnTabbing(wxGridEvent& event) {
     const bool forward = !event.ShiftDown();
+    if (m_tabRunColumn < 0) m_tabRunColumn = GetGridCursorCol();
     EndEditThenMove([this, forward] { MoveToEditableCell(forward); });
 }
 
 void ParamGridWindow::MoveToEditableCell(bool forward) {
     int row = GetGridCursorRow() + 1, column = GetGridCursorCol() + 1;
     if (!m_grid.NextEditableCell(row, column, forward)) return;
-    SetGridCursor(row - 1, column - 1);
-    MakeCellVisible(row - 1, column - 1);
+    MoveByKey(row - 1, column - 1);
+}
+
+void ParamGridWindow::MoveByKey(int row, int column) {
+    m_movingByKey = true;
+    SetGridCursor(row, column);
+    MakeCellVisible(row, column);
+    m_movingByKey = false;
 }
 
 void ParamGridWindow::OnChar(wxKeyEvent& event) {

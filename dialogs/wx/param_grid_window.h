@@ -34,8 +34,12 @@ private:
     // Ends the cell's edit and hands it to the grid at once, then moves the cursor: the move (Tab,
     // Enter) counts the rows the edit leaves, and keys typed quickly after it land where it went.
     void EndEditThenMove(const std::function<void()>& move);
-    // Tab and Shift+Tab move to the next cell that can be typed in, on into the next row.
+    // Tab and Shift+Tab move to the next cell that can be typed in, on into the next row. Enter
+    // after a run of Tabs goes down to the column the run began in, as a table is typed row by row
+    // (name, Tab, value, Enter, next name).
     void OnTabbing(wxGridEvent& event);
+    // The cursor to a cell by a key of the grid's own, keeping the run of Tabs.
+    void MoveByKey(int row, int column);
     void MoveToEditableCell(bool forward);
     // A key typed on a cell that cannot be typed in rings and says why, instead of being dropped.
     void OnChar(wxKeyEvent& event);
@@ -60,5 +64,7 @@ private:
         std::string text;
     };
     std::vector<EndedEdit> m_endedEdits;  // not yet handed to the grid
+    int m_tabRunColumn = -1;  // where the run of Tabs began (0-based); -1 when the cursor moved otherwise
+    bool m_movingByKey = false;
     std::vector<std::vector<ParamCell>> m_painted;  // the cells as last painted, by row and column
 };

@@ -6,6 +6,7 @@
 
 #include "dialogs/dialog_checks.h"
 #include "dialogs/wx/enter_presses_default.h"
+#include "dialogs/wx/help_key.h"
 #include "dialogs/wx/param_grid_window.h"
 #include "document/app_services.h"
 
@@ -38,6 +39,7 @@ ParamPropertiesWindow::ParamPropertiesWindow(wxWindow* parent, CParamPropertiesD
     }, wxID_OK);
     Bind(wxEVT_BUTTON, [](wxCommandEvent&) { App().ShowHelpTopic(kHelpTopic); }, wxID_HELP);
     PressDefaultOnEnter(*this);
+    F1PressesHelp(*this);
 }
 
 void InstallParamPropertiesWindow() {

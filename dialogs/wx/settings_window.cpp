@@ -5,6 +5,7 @@
 #include <wx/sizer.h>
 
 #include "dialogs/wx/enter_presses_default.h"
+#include "dialogs/wx/help_key.h"
 #include "dialogs/wx/open_list_keys.h"
 
 namespace {
@@ -53,6 +54,7 @@ SettingsWindow::SettingsWindow(wxWindow* parent, CSettingsDlg& dialog)
     Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { m_dialog.Cancel(); });
     EscapeClosesOpenList(*this);
     PressDefaultOnEnter(*this, [this](wxWindow* took) { return EnterOnPage(took); });
+    F1PressesHelp(*this);
 }
 
 bool SettingsWindow::EnterOnPage(wxWindow* took) {

@@ -68,4 +68,9 @@ void RunMeasureFromRef(CMainFrame* frame) {
     OnMeasureFromRef(host);
 }
 
+void RunAskReferenceTime(CMainFrame* frame) {
+    FrameMeasureHost host(frame);
+    AskReferenceTime(host);
+}
+
 double ActiveReferenceTime(CMainFrame* frame) { return FrameMeasureHost(frame).ReferenceTime(); }

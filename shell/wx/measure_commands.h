@@ -5,5 +5,7 @@ class CMainFrame;
 
 void RunMeasureFromZero(CMainFrame* frame);
 void RunMeasureFromRef(CMainFrame* frame);
+// The Measure from Reference dialog itself, whatever the reference time is now.
+void RunAskReferenceTime(CMainFrame* frame);
 // The active view's reference time (femtoseconds); 0 without a diagram view.
 double ActiveReferenceTime(CMainFrame* frame);

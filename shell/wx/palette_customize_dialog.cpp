@@ -5,6 +5,7 @@
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
+#include "dialogs/wx/help_key.h"
 #include "shell/help_topics.h"
 #include "shell/menu_model.h"
 #include "shell/wx/help_commands.h"
@@ -113,6 +114,7 @@ PaletteCustomizeDialog::PaletteCustomizeDialog(CCustomToolBar* palette)
         list->Bind(wxEVT_LIST_ITEM_DESELECTED, [this](wxListEvent&) { UpdateButtons(); });
     }
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { ShowCommandHelp(this, cmd::kToolPalette); }, wxID_HELP);
+    F1PressesHelp(*this);
     Fill(-1);
 }
 

@@ -37,6 +37,7 @@
 #include "shell/wx/help_window.h"
 #include "shell/wx/log_view.h"
 #include "shell/wx/main_frame.h"
+#include "shell/wx/measure_commands.h"
 #include "shell/wx/modal_windows.h"
 #include "shell/wx/program_icon.h"
 #include "shell/wx/shutdown_requests.h"
@@ -46,6 +47,7 @@
 #include "shell/wx/window_report.h"
 #include "platform/wx/doc_view_wx.h"
 #include "platform/wx/quiet_raise.h"
+#include "view/interaction/open_properties.h"
 #include "view/wx/context_popup.h"
 #include "view/wx/timing_view_window.h"
 #include "dialogs/property_dialogs.h"
@@ -251,6 +253,9 @@ bool CTimingApp::OnInit() {
     InstallViewDialogs();
     RegisterParameterSheetWindow();
     InstallParamPropertiesWindow();
+    view::SetReferenceTimeAsker([] {
+        if (CMainFrame* frame = wxGetApp().MainFrame()) RunAskReferenceTime(frame);
+    });
     RegisterViewWindowFactory(kDiagramName, [](wxWindow* parent, Document& doc) -> wxWindow* {
         auto* diagram = dynamic_cast<CTimingDoc*>(&doc);
         return diagram ? new view::TimingViewWindow(parent, *diagram) : nullptr;

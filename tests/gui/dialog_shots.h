@@ -77,7 +77,7 @@ inline void TypeInto(wxWindow& window, int key, wxWindow* focus = nullptr) {
         while (has && has != target) has = has->GetParent();
         return has == target;
     });
-    input.Key(key == WXK_RETURN ? "Return" : key == WXK_ESCAPE ? "Escape" : "space");
+    input.Key(key == WXK_RETURN ? "Return" : key == WXK_ESCAPE ? "Escape" : key == WXK_F1 ? "F1" : "space");
 }
 
 // Ends a modal dialog that is still open long after a key should have closed it, so that a lost

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include <wx/app.h>
 #include <wx/button.h>
@@ -355,6 +356,53 @@ TEST(DialogWindow, EnterPressesOkFromEveryKindOfField) {
     });
     EXPECT_EQ(window.Run(), kIdCancel);
     EXPECT_TRUE(newLine) << dlg.Text(FieldsDialog::kLines);
+}
+
+// F1 in a dialog, whatever field has the focus, presses its Help button: the page opened is the
+// button's own, and the dialog stays open. A dialog without Help lets the key go.
+TEST(DialogWindow, F1OpensThePageOfTheDialogsHelpButton) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+    ASSERT_TRUE(EnsureWx());
+    struct HelpRecorder : ScriptedAppServices {
+        int ShowHelpTopic(int topic) override {
+            topics.push_back(topic);
+            return 1;
+        }
+        std::vector<int> topics;
+    } app;
+    CTimingDoc doc;
+    WxDialogHost host;
+    {
+        CGridPropDlg dlg(doc);
+        dlg.m_widthText = "2";
+        DialogWindow window(nullptr, dlg);
+        bool stillOpen = false, opened = false;
+        RunWhenShown(window, [&] {
+            CloseIfStillOpen(window, &stillOpen);
+            TypeInto(window, WXK_F1, window.ControlWindow(grid_dlg::kWidth));
+            opened = PumpUntil([&] { return !app.topics.empty(); });
+            EXPECT_TRUE(window.IsModal()) << "F1 ended the dialog";
+            if (window.IsModal()) DisplayInput().Key("Escape");
+        });
+        EXPECT_EQ(window.Run(), kIdCancel);
+        EXPECT_TRUE(opened);
+        EXPECT_EQ(app.topics, std::vector<int>{1231}) << "the Help button's page";
+        EXPECT_FALSE(stillOpen);
+    }
+    app.topics.clear();
+    FieldsDialog dlg;
+    DialogWindow window(nullptr, dlg);
+    bool stillOpen = false;
+    RunWhenShown(window, [&] {
+        CloseIfStillOpen(window, &stillOpen);
+        TypeInto(window, WXK_F1, window.ControlWindow(FieldsDialog::kLine));
+        ProcessDisplayEvents();
+        EXPECT_TRUE(window.IsModal());
+        if (window.IsModal()) DisplayInput().Key("Escape");
+    });
+    EXPECT_EQ(window.Run(), kIdCancel);
+    EXPECT_TRUE(app.topics.empty());
+    EXPECT_FALSE(stillOpen);
 }
 
 // An open line-style list keeps Escape and Enter: each closes the list and leaves the dialog open

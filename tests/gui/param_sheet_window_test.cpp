@@ -392,6 +392,46 @@ TEST_F(ParamSheetWindowTest, NamesTypedQuicklyEachEndedByEnterOrTabAllStay) {
     ProcessDisplayEvents();
 }
 
+// A table typed as a user types one, quickly: name, Tab, value, Enter, next name. Enter after the
+// value goes down to the next row's name, so every row keeps its name and its value.
+TEST_F(ParamSheetWindowTest, ATableTypedNameTabValueEnterKeepsEveryRow) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+    ASSERT_TRUE(EnsureWx());
+    doc.SetTitle("table.vld");
+    CVarDoc sheetDoc(doc);
+    sheetDoc.OnNewDocument();
+    CVarView& sheet = *sheetDoc.Sheet();
+    wxFrame* frame = nullptr;
+    ParamGridWindow* grid = nullptr;
+    ASSERT_NO_FATAL_FAILURE(ShowForTyping(sheetDoc, frame, grid));
+    const std::vector<std::pair<std::string, std::string>> table{
+        {"tsu", "2"}, {"th", "1"}, {"tco", "5"}, {"tpd", "3"}, {"tskew", "12"}};
+    std::vector<std::string> keys;
+    for (const auto& [name, value] : table) {
+        for (char c : name) keys.push_back(std::string(1, c));
+        keys.push_back("Tab");
+        for (char c : value) keys.push_back(std::string(1, c));
+        keys.push_back("Return");
+    }
+    DisplayInput sim;
+    sim.KeysAtOnce(keys);
+    const std::vector<std::string> names{"tsu", "th", "tco", "tpd", "tskew"};
+    EXPECT_TRUE(PumpUntil([&] {
+        return ParameterNames(doc) == names && sheet.Grid().Cell(5, param_grid::kExpression).text == "12" &&
+               !grid->IsCellEditControlShown();
+    })) << "names " << testing::PrintToString(ParameterNames(doc));
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        EXPECT_EQ(sheet.Grid().Cell(static_cast<int>(i) + 1, param_grid::kVariable).text, table[i].first);
+        EXPECT_EQ(sheet.Grid().Cell(static_cast<int>(i) + 1, param_grid::kExpression).text, table[i].second);
+    }
+    EXPECT_EQ(grid->GetGridCursorRow(), 5) << "on the empty last row";
+    EXPECT_EQ(grid->GetGridCursorCol(), param_grid::kVariable - 1) << "in its name, ready for the next";
+    SaveShot(*frame, "parameters_table_typed.png");
+    sheetDoc.OnCloseDocument();
+    frame->Destroy();
+    ProcessDisplayEvents();
+}
+
 // Up and Down pressed again and again move the selected parameters a row each time: the
 // selection (and the cursor) go with them, whether one row was clicked or several dragged over.
 TEST_F(ParamSheetWindowTest, UpAndDownPressedTwiceMoveTheSelectedParametersTwoRows) {

@@ -49,6 +49,7 @@ TEST(HelpBookTest, EveryTopicInUseHasAPageWithAPictureOrAReasonWhyNot) {
         {1019, "Delete is a key and a menu command with no window"},
         {1195, "merging opens the desktop's own file chooser"},
         {1246, "the list of menu commands"},
+        {1247, "Show Hidden is a menu command and a button with no window"},
     };
     for (int topic : TopicsInUse()) {
         const HelpPage* page = FindHelpPage(topic);

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <set>
 #include <sstream>
 
@@ -13,6 +14,7 @@
 #include "shell/help_topics.h"
 #include "shell/menu_model.h"
 #include "shell/splash_layout.h"
+#include "shell/tool_palette_layout.h"
 
 namespace fs = std::filesystem;
 
@@ -183,6 +185,50 @@ TEST(HelpTopicsTest, CommandsOpenTheirTopics) {
     EXPECT_EQ(CommandPopupText(cmd::kHelpCheckUpdate), 1131);
     EXPECT_EQ(CommandPopupText(57625), 1105);
     EXPECT_EQ(CommandPopupText(cmd::kSetting), 0);
+}
+
+// F1 over a button opens the page about that button's command: every button of the main toolbar
+// and of the palette, none left on the list of menu commands or on Getting started but Contents.
+TEST(HelpTopicsTest, F1OverEveryToolbarAndPaletteButtonOpensItsCommandsPage) {
+    const struct {
+        int command;
+        const char* page;
+    } mainBar[] = {
+        {cmd::kFileNew, "new-diagram.html"},           {cmd::kFileOpen, "open-diagram.html"},
+        {cmd::kFileSave, "save-diagram.html"},         {cmd::kFilePrint, "print.html"},
+        {cmd::kEditCutWaveform, "waveform-clipboard.html"}, {cmd::kEditCopyWaveform, "waveform-clipboard.html"},
+        {cmd::kEditPasteWaveform, "waveform-clipboard.html"}, {cmd::kEditDelete, "delete.html"},
+        {cmd::kEditRepeat, "undo-redo.html"},          {cmd::kEditUndo, "undo-redo.html"},
+        {cmd::kEditRedo, "undo-redo.html"},            {cmd::kGrowView, "zoom.html"},
+        {cmd::kShrinkView, "zoom.html"},               {cmd::kRangeView, "zoom.html"},
+        {cmd::kFullView, "zoom.html"},                 {cmd::kGrowRegion, "zoom.html"},
+        {cmd::kShowHidden, "hidden-objects.html"},     {cmd::kToolPalette, "tool-palette.html"},
+        {cmd::kParametersSpreadsheet, "parameters.html"}, {cmd::kContextHelp, "about.html"},
+        {cmd::kHelpContents, "getting-started.html"},
+    }, palette[] = {
+        {cmd::kPointer, "tool-palette.html"},          {cmd::kAddClock, "clocks.html"},
+        {cmd::kAddSignal, "signals.html"},             {cmd::kAddBus, "buses.html"},
+        {cmd::kInsertPulse, "pulses.html"},            {cmd::kStateLow, "states.html"},
+        {cmd::kStateHigh, "states.html"},              {cmd::kStateHighZ, "states.html"},
+        {cmd::kStateValid, "states.html"},             {cmd::kStateInvalid, "states.html"},
+        {cmd::kInsertDelay, "delays.html"},            {cmd::kInsertTimeBreak, "time-breaks.html"},
+        {cmd::kInsertSampleEvent, "sample-events.html"}, {cmd::kInsertFlagEvent, "flag-events.html"},
+        {cmd::kAddCustomRuler, "custom-rulers.html"},  {cmd::kInsertRelationship, "constraints.html"},
+        {cmd::kInsertMeasure, "insert-measure.html"},  {cmd::kInsertAnnotation, "annotations.html"},
+        {cmd::kReachFirst, "edges.html"},              {cmd::kReachPrevious, "edges.html"},
+        {cmd::kReachNext, "edges.html"},               {cmd::kReachLast, "edges.html"},
+    };
+    ASSERT_EQ(std::size(palette), PaletteButtons().size());
+    auto check = [](int command, const char* page) {
+        const HelpPage* opened = FindHelpPage(HelpContentsTopic(command));
+        ASSERT_NE(opened, nullptr) << command;
+        EXPECT_STREQ(opened->file, page) << command;
+    };
+    for (const auto& b : mainBar) check(b.command, b.page);
+    for (const auto& b : palette) {
+        EXPECT_NE(FindPaletteButton(b.command), nullptr) << b.command;
+        check(b.command, b.page);
+    }
 }
 
 fs::path HelpFolder() { return fs::path(VELMORA_TEST_DATA) / ".." / ".." / "resources" / "help"; }

@@ -3,6 +3,7 @@
 // the double click opening the same filled dialog through the object's driver.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "dialogs/delay_prop_dlg.h"
@@ -190,20 +191,61 @@ TEST_F(EditCommandTest, ModifyEndEventMovesTheDiagramEndOnOk) {
     EXPECT_DOUBLE_EQ(doc.m_diagramSettings.endOfDiagram, 300 * kNs);
 }
 
-// A double click on the end marker in the time scale opens the same dialog.
-TEST_F(EditCommandTest, ADoubleClickOnTheEndMarkerOpensItsDialog) {
+// A double click in the lower part of the time scale, from a marker's line to 600 right of it, opens
+// the marker's dialog: the reference cursor's is the main window's Measure from Ref, the end's is
+// Modify end event; where both reach, both run, the reference first. The clicks come as the
+// toolkit sends them: press, release, press, double click, release.
+TEST_F(EditCommandTest, ADoubleClickOnAMarkerOpensItsDialog) {
     Make();
     ScriptedDialogRunner dialogs;
     dialogs.Offer<EndEventValueFields>(kEndEventValueTemplate);
-    std::string shown;
-    dialogs.Script<EndEventValueFields>([&](EndEventValueFields& f, const DialogRunner::Apply&) {
-        shown = f.m_time;
-        return kDialogCancel;
-    });
-    const DevPoint p = At(doc.m_diagramSettings.endOfDiagram / kNs, 0);
-    ui->OnMouseMove(p.x + 100, 1000, {});
-    ui->OnLButtonDblClk(p.x + 100, 1000, {});
-    EXPECT_EQ(shown, "1000");
+    const double end = doc.m_diagramSettings.endOfDiagram / kNs;
+    const struct {
+        const char* what;
+        double ref;  // ns; 0 measures from zero
+        double at;   // ns, where the double click is
+        int below;   // its height below the top of the time scale
+        bool refOpens, endOpens;
+    } cases[] = {
+        {"on the reference cursor", 400, 400 + 1, 1000, true, false},
+        {"600 right of it", 400, 400 + 7.4, 1300, true, false},
+        {"past 600 right of it", 400, 400 + 7.6, 1000, false, false},
+        {"left of it", 400, 400 - 1, 1000, false, false},
+        {"in the upper part, where a press drags it", 400, 400 + 1, 500, false, false},
+        {"no reference cursor", 0, 1, 1000, false, false},
+        {"on the end marker", 400, end + 1, 1000, false, true},
+        {"where both reach", end - 2, end + 1, 1000, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        view->m_refCursorTime = c.ref * kNs;
+        host.opened.clear();
+        std::size_t refsBeforeEnd = 0;
+        if (c.endOpens)
+            dialogs.Script<EndEventValueFields>([&](EndEventValueFields&, const DialogRunner::Apply&) {
+                refsBeforeEnd = host.opened.size();
+                return kDialogCancel;
+            });
+        const int x = At(c.at, 0).x;
+        ui->OnMouseMove(x, c.below, {});
+        ui->OnLButtonDown(x, c.below, {true});
+        ui->OnLButtonUp(x, c.below, {});
+        ui->OnLButtonDown(x, c.below, {true});
+        ui->OnLButtonDblClk(x, c.below, {});
+        ui->OnLButtonUp(x, c.below, {});
+        // Where no marker reaches, the band opens the page headers (the setting is on).
+        const auto refs = std::count_if(host.opened.begin(), host.opened.end(),
+                                        [](const PropertyTarget& t) { return t.kind == PropertyTarget::ReferenceTime; });
+        EXPECT_EQ(refs, c.refOpens ? 1 : 0);
+        if (c.endOpens) EXPECT_EQ(refsBeforeEnd, c.refOpens ? 1u : 0u) << "the reference first";
+        if (c.below > 750) EXPECT_DOUBLE_EQ(view->m_refCursorTime, c.ref * kNs) << "the clicks move no marker";
+    }
+    // The reference cursor's target runs what the program installed: the main window's dialog.
+    int asked = 0;
+    SetReferenceTimeAsker([&] { ++asked; });
+    OpenProperties(doc, PropertyTarget{PropertyTarget::ReferenceTime});
+    SetReferenceTimeAsker(nullptr);
+    EXPECT_EQ(asked, 1);
 }
 
 // OK with the time left as shown keeps the end, whole units or not, and records nothing.

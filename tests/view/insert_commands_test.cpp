@@ -220,6 +220,46 @@ TEST_F(ToolTest, RelationFromTwoEdgesAndTheClockRefusal) {
     EXPECT_EQ(runner.calls.size(), 4u);
 }
 
+// The second end of a relation is another edge: the first one clicked again is refused at the
+// click, with no dialog, and the tool waits on, saying what it waits for.
+TEST_F(ToolTest, TheRelationToolsRefuseTheirFirstEdgeAsTheSecondEnd) {
+    const struct {
+        int command;
+        const char* waiting;
+        const char* refusal;
+    } cases[] = {
+        {tool_cmd::kInsertDelay, "Click the edge where the delay ends (Escape cancels)",
+         "A delay ends at another edge than the one it starts from"},
+        {tool_cmd::kInsertRelationship, "Click the edge where the relationship ends (Escape cancels)",
+         "A relationship ends at another edge than the one it starts from"},
+        {tool_cmd::kInsertMeasure, "Click the edge where the measure ends (Escape cancels)",
+         "A measure ends at another edge than the one it starts from"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.waiting);
+        ui->OnCommand(c.command);
+        Click(100, Mid(a));
+        ASSERT_EQ(ui->Mode(), ToolRelationEnd);
+        EXPECT_EQ(host.status, c.waiting) << "at once after the first click";
+        Move(150, Mid(b));
+        EXPECT_EQ(host.status, c.waiting) << "over another edge, not its Edit Edge";
+        Click(100, Mid(a));
+        EXPECT_EQ(ui->Mode(), ToolRelationEnd);
+        EXPECT_EQ(host.status, c.refusal);
+        EXPECT_TRUE(runner.calls.empty()) << "no dialog for the edge it starts from";
+        // Another edge of the same row is a good end.
+        Answer<DelayPropFields>([](DelayPropFields& f) {
+            EXPECT_EQ(f.m_startEdge, 1);
+            EXPECT_EQ(f.m_endEdge, 3);
+        });
+        Click(200, Mid(a));
+        EXPECT_EQ(ui->Mode(), ToolPointer);
+        EXPECT_EQ(ListCount(doc.m_relationships), 1);
+        doc.History().Undo();
+        runner.calls.clear();
+    }
+}
+
 TEST_F(ToolTest, SampleEventAnnotationAndTimeBreak) {
     Answer<SampleEventPropFields>([](SampleEventPropFields& f) {
         EXPECT_EQ(f.m_name, "SampleEvent1");

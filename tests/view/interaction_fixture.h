@@ -43,10 +43,23 @@ public:
     }
     void ShowEditor(InPlaceEditor which, int x, int y, int w, int h, const std::string& text) override {
         (which == InPlaceEditor::Name ? nameEditor : textEditor) = text;
+        allSelected = true;
         if (which == InPlaceEditor::Text) textEditorAt = {x, y, w, h};
     }
     void HideEditor(InPlaceEditor which) override {
         (which == InPlaceEditor::Name ? nameEditor : textEditor) = "(hidden)";
+    }
+    // As the window's editor: it opens with all its text selected, and typing replaces that.
+    void TypeIntoEditor(InPlaceEditor which, const std::string& text) override {
+        std::string& box = which == InPlaceEditor::Name ? nameEditor : textEditor;
+        box = allSelected ? text : box + text;
+        allSelected = false;
+    }
+    void PressInEditor(InPlaceEditor which, ViewKey key) override {
+        std::string& box = which == InPlaceEditor::Name ? nameEditor : textEditor;
+        if (key == ViewKey::Delete && allSelected) box.clear();
+        allSelected = false;
+        keysInEditor.push_back(key);
     }
     std::string EditorText(InPlaceEditor which) const override {
         return which == InPlaceEditor::Name ? nameEditor : textEditor;
@@ -74,6 +87,8 @@ public:
     // What each in-place editor holds (opened with, or typed since); "(hidden)" when closed.
     std::string nameEditor = "(hidden)";
     std::string textEditor = "(hidden)";
+    bool allSelected = false;  // the editor just opened: its text is selected
+    std::vector<ViewKey> keysInEditor;
     std::vector<int> textEditorAt;  // where the text editor was placed: x, y, width, height (client pixels)
     std::vector<std::vector<MenuItem>> menus;  // the popup menus shown
     std::function<int(const std::vector<MenuItem>&)> choose;  // the command picked in a popup

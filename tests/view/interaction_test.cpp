@@ -752,6 +752,60 @@ TEST_F(DragTest, ADoubleClickOnASelectedNameOrNoteOpensItsPropertiesAndASecondCl
     EXPECT_EQ(host.textEditor, "note");
 }
 
+// A key pressed while a rename waits for the double-click time is not lost: it opens the editor at
+// once and goes into it, as it would have with the editor open; Escape calls the rename off.
+TEST_F(DragTest, KeysPressedWhileTheRenameWaitsGoIntoTheEditor) {
+    Make();
+    const auto secondClickOnName = [&] {
+        Down(-15, Mid(a));
+        Up(-15, Mid(a));
+        ASSERT_EQ(view->Selection().SelectedWaveforms(), std::vector<void*>{a});
+        Down(-15, Mid(a));
+        Up(-15, Mid(a));
+        ASSERT_TRUE(host.timers.count(kEditorTimer)) << "the rename waits";
+    };
+    ASSERT_NO_FATAL_FAILURE(secondClickOnName());
+    ui->OnKeyDown(ViewKey::Other);
+    EXPECT_TRUE(ui->OnTyped("x"));
+    EXPECT_FALSE(host.timers.count(kEditorTimer)) << "opened at once, not again when the time is up";
+    EXPECT_TRUE(ui->OnTyped("y")) << "the next key still reaches the view";
+    EXPECT_EQ(host.nameEditor, "xy") << "over the old name, which the editor opens selected";
+    ui->CommitEditor(InPlaceEditor::Name);
+    EXPECT_STREQ(a->name, "xy");
+    EXPECT_FALSE(ui->OnTyped("z")) << "with no rename waiting or open the view takes no text";
+    doc.History().Undo();
+    ASSERT_STREQ(a->name, "a");
+
+    // Delete clears the selected name; its release is the editor's, not the diagram's.
+    const int rows = ListCount(doc.m_waveforms);
+    ASSERT_NO_FATAL_FAILURE(secondClickOnName());
+    ui->OnKeyDown(ViewKey::Delete);
+    EXPECT_EQ(host.nameEditor, "");
+    ui->OnKeyUp(ViewKey::Delete);
+    EXPECT_TRUE(ui->OnTyped("q"));
+    ui->CommitEditor(InPlaceEditor::Name);
+    EXPECT_STREQ(a->name, "q");
+    EXPECT_EQ(ListCount(doc.m_waveforms), rows);
+    doc.History().Undo();
+
+    for (ViewKey key : {ViewKey::Left, ViewKey::Right, ViewKey::Home, ViewKey::End}) {
+        SCOPED_TRACE(static_cast<int>(key));
+        ASSERT_NO_FATAL_FAILURE(secondClickOnName());
+        host.keysInEditor.clear();
+        ui->OnKeyDown(key);
+        EXPECT_EQ(host.nameEditor, "a");
+        EXPECT_EQ(host.keysInEditor, std::vector<ViewKey>{key});
+        EXPECT_FALSE(host.timers.count(kEditorTimer));
+        ui->CommitEditor(InPlaceEditor::Name);
+    }
+
+    ASSERT_NO_FATAL_FAILURE(secondClickOnName());
+    ui->OnKeyDown(ViewKey::Escape);
+    ui->OnKeyUp(ViewKey::Escape);
+    EXPECT_FALSE(RunOut(kEditorTimer)) << "called off";
+    EXPECT_EQ(host.nameEditor, "(hidden)");
+}
+
 // A time break dropped onto another break stays where it was, and nothing is recorded.
 TEST_F(DragTest, ATimeBreakIsNotDroppedOntoAnotherBreak) {
     doc.m_timeBreaks = ListCreate();

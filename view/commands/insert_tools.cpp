@@ -183,6 +183,14 @@ void InsertionTool::ToPointerAfterInsert() {
 void InsertionTool::CreateRelationFromTool() {
     Waveform* endRow = m_ctx.hover.Wave();
     if (!endRow || m_ctx.hover.kind != kHoverEdge) return;
+    Waveform* startRow = RowNamed(m_ctx.content, m_firstRow.c_str());
+    if (startRow == endRow && TransitionOf(m_ctx.hover) == m_firstTransition) {
+        // The tool waits for another click, as after any other end it cannot take.
+        const std::string why = std::string("A ") + RelationNoun(m_ctx.relationTool) +
+                                " ends at another edge than the one it starts from";
+        m_ctx.ShowRefusal(why.c_str(), endRow);
+        return;
+    }
     auto made = Dialogs().Make<DelayPropFields>(kDelayPropTemplate);
     if (!made) return;
     m_ctx.buttonDown = false;
@@ -217,7 +225,7 @@ void InsertionTool::CreateRelationFromTool() {
     f.m_arrowHead = 0;
     f.m_style = 0;
     f.m_relationship = nullptr;
-    f.m_startWaveform = RowNamed(m_ctx.content, m_firstRow.c_str());
+    f.m_startWaveform = startRow;
     f.m_startEdge = m_firstTransition;
     f.m_endWaveform = endRow;
     f.m_endEdge = TransitionOf(m_ctx.hover);

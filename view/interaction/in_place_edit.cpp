@@ -41,16 +41,23 @@ void InPlaceEdit::CancelSoon() {
 
 bool InPlaceEdit::OnTimer(int id) {
     if (id != kEditorTimer) return false;
-    const std::string name = std::move(m_pendingName);
     const ObjectRef text = m_pendingText;
-    CancelSoon();
-    // What the editor goes over is found again: the diagram may have changed while the timer ran.
     if (!text.IsNone()) {
+        CancelSoon();
+        // What the editor goes over is found again: the diagram may have changed while the timer ran.
         if (auto* a = static_cast<Annotation*>(Resolve(text, m_ctx.view.Selection().SelectableLists()))) OpenText(a);
         return true;
     }
+    OpenNameNow();
+    return true;
+}
+
+bool InPlaceEdit::OpenNameNow() {
+    const std::string name = m_pendingName;
+    CancelSoon();
     const SListNode* node = name.empty() ? nullptr : FindWaveformByName(name.c_str(), m_ctx.content.m_waveforms);
-    if (node && m_ctx.view.Caches().Depths().Shown(node->item)) OpenName(static_cast<Waveform*>(node->item));
+    if (!node || !m_ctx.view.Caches().Depths().Shown(node->item)) return false;
+    OpenName(static_cast<Waveform*>(node->item));
     return true;
 }
 

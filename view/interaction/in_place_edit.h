@@ -24,6 +24,10 @@ public:
     // a press or a double click comes first (CancelSoon).
     void StartNameSoon(void* row);
     void CancelSoon();
+    bool NameWaiting() const { return !m_pendingName.empty(); }
+    // The name's editor opens now instead of when the timer runs out (a key typed while it
+    // waits); false when no name waits or its row went away.
+    bool OpenNameNow();
     // The editor timer ran out: the editor waiting opens (nothing when its object went away);
     // false for another timer.
     bool OnTimer(int id);

@@ -60,6 +60,7 @@ void InsertionTool::StartAtEdge() {
     m_firstRow = w->name;
     m_firstTransition = hover.edge ? hover.edge->index + 1 : -1;
     m_ctx.mode = m_ctx.mode == ToolRelationStart ? ToolRelationEnd : ToolSampleEventEnd;
+    m_ctx.ShowHint();
 }
 
 void InsertionTool::StartFlagEvent() {

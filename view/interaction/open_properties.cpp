@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "dialogs/page_setup_dlgs.h"
 #include "document/diagram_views.h"
@@ -15,6 +16,15 @@
 #include "view/interaction/view_interaction.h"
 
 namespace view {
+
+namespace {
+std::function<void()>& ReferenceTimeAsker() {
+    static std::function<void()> asker;
+    return asker;
+}
+}  // namespace
+
+void SetReferenceTimeAsker(std::function<void()> asker) { ReferenceTimeAsker() = std::move(asker); }
 
 int PropertyTemplate(const PropertyTarget& t) {
     switch (t.kind) {
@@ -62,6 +72,10 @@ const char* PropertyDialogTitle(int templateId) {
 }
 
 void OpenProperties(CTimingDoc& doc, const PropertyTarget& target) {
+    if (target.kind == PropertyTarget::ReferenceTime) {
+        if (ReferenceTimeAsker()) ReferenceTimeAsker()();
+        return;
+    }
     const int id = PropertyTemplate(target);
     if (id == 0) return;
     if (target.kind == PropertyTarget::TimeBreak) {

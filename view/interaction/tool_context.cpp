@@ -81,10 +81,16 @@ void ToolContext::ShowStatus(const char* text) {
 void ToolContext::ShowHint() {
     if (!refusal.empty() && hover.row == refusalRow) {
         ShowStatus(refusal.c_str());
-    } else {
-        refusal.clear();
-        ShowStatus(hover.hint);
+        return;
     }
+    refusal.clear();
+    if (mode == ToolRelationEnd) {
+        // The edges a relation tool passes over once its first end is taken are ends to pick,
+        // not edges to edit.
+        ShowStatus((std::string("Click the edge where the ") + RelationNoun(relationTool) + " ends (Escape cancels)").c_str());
+        return;
+    }
+    ShowStatus(hover.hint);
 }
 
 void ToolContext::ToggleShapes(const std::vector<FeedbackShape>& shapes) {

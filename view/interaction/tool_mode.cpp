@@ -4,6 +4,14 @@
 
 namespace view {
 
+const char* RelationNoun(RelationTool relation) {
+    switch (relation) {
+        case RelationTool::Measure: return "measure";
+        case RelationTool::Relationship: return "relationship";
+        default: return "delay";
+    }
+}
+
 int CursorOfMode(ToolMode mode, RelationTool relation, int drawingShape) {
     switch (mode) {
         case ToolStateLow: return kCursorStateLow;

@@ -83,6 +83,8 @@ enum CursorId : int {
 
 // The relation a relation tool makes and the shape a drawing tool draws.
 enum class RelationTool { Delay, Measure, Relationship };
+// What the users call the relation a tool makes: "delay", "measure", "relationship".
+const char* RelationNoun(RelationTool relation);
 
 // The cursor of a mode, before what lies under the mouse overrides it.
 int CursorOfMode(ToolMode mode, RelationTool relation, int drawingShape);

@@ -15,6 +15,8 @@ namespace view {
 struct PropertyTarget;
 
 enum class InPlaceEditor { Name, Text };
+// The keys the view and its editors act on.
+enum class ViewKey { Escape, Enter, Delete, Left, Right, Up, Down, Home, End, A, Other };
 
 class ViewHost {
 public:
@@ -47,6 +49,13 @@ public:
     virtual void ShowEditor(InPlaceEditor which, int x, int y, int width, int height, const std::string& text) {}
     virtual void HideEditor(InPlaceEditor which) {}
     virtual std::string EditorText(InPlaceEditor which) const { return {}; }
+    // Text typed into an open editor as if typed there: over what it has selected (all of it
+    // when it has just opened), the caret after it.
+    virtual void TypeIntoEditor(InPlaceEditor which, const std::string& text) {}
+    // A key pressed in an open editor as if pressed there: Delete (and Backspace) removes what is
+    // selected, or the letter after the caret; Left and Home put the caret at the start, Right
+    // and End at the end.
+    virtual void PressInEditor(InPlaceEditor which, ViewKey key) {}
     // The time-unit selector ("ps" to "s") at a client point, showing a unit; its choice comes
     // back to ViewInteraction::OnSelchangeTimeUnit.
     virtual void ShowUnitSelector(int x, int y, int width, int unit) {}

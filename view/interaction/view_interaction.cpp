@@ -154,6 +154,9 @@ void ViewInteraction::SetTool(ToolMode mode, RelationTool relation, int drawingS
 // ---- keys and focus ----
 
 void ViewInteraction::OnKeyUp(ViewKey key) {
+    // The release of a key that opened the name's editor comes here before the editor has the
+    // focus: it was the editor's.
+    if (m_inPlace.NameOpen()) return;
     switch (key) {
         case ViewKey::A: g_focusTrace = true; break;
         case ViewKey::Escape: AbortToolStep(); break;
@@ -172,6 +175,27 @@ void ViewInteraction::OnKeyUp(ViewKey key) {
         case ViewKey::End: OnViewReach(Reach::Last); break;
         default: break;
     }
+}
+
+void ViewInteraction::OnKeyDown(ViewKey key) {
+    if (!m_inPlace.NameWaiting() || key == ViewKey::Other || key == ViewKey::A || key == ViewKey::Enter) return;
+    if (key == ViewKey::Escape) {
+        m_inPlace.CancelSoon();
+        return;
+    }
+    if (m_inPlace.OpenNameNow()) m_ctx.host.PressInEditor(InPlaceEditor::Name, key);
+}
+
+bool ViewInteraction::OnTyped(const std::string& text) {
+    if (text.empty()) return false;
+    if (m_inPlace.NameWaiting()) {
+        if (!m_inPlace.OpenNameNow()) return false;
+    } else if (!m_inPlace.NameOpen()) {
+        return false;
+    }
+    // Also the keys typed after it while the editor is not yet the window's focus.
+    m_ctx.host.TypeIntoEditor(InPlaceEditor::Name, text);
+    return true;
 }
 
 void ViewInteraction::OnSetFocus() {

@@ -32,7 +32,6 @@ class EditCommands;
 class ContextCommands;
 struct ContextSubject;
 
-enum class ViewKey { Escape, Enter, Delete, Left, Right, Up, Down, Home, End, A, Other };
 
 // What a double click opens: the kind of dialog and the object (or row and record index).
 struct PropertyTarget {
@@ -77,6 +76,13 @@ public:
     void OnRButtonUp(int x, int y);
     void OnMouseLeave();
     void OnKeyUp(ViewKey key);
+    // A key pressed in the view, before it acts (on its release). While a rename waits for the
+    // double-click time, Escape calls it off and the editing keys (Delete, the arrows, Home, End)
+    // open the editor at once and act in it, as they would have with the editor open.
+    void OnKeyDown(ViewKey key);
+    // Text typed in the view: while a rename waits it opens the name's editor at once and goes
+    // into it (true); otherwise the view has no use for it (false).
+    bool OnTyped(const std::string& text);
     void OnTimer(int id) {
         if (!m_inPlace.OnTimer(id)) m_tips.OnTimer(id);
     }

@@ -123,6 +123,37 @@ void TimingViewHost::HideEditor(InPlaceEditor which) {
     m_window.SetFocus();
 }
 
+void TimingViewHost::TypeIntoEditor(InPlaceEditor which, const std::string& text) {
+    wxTextCtrl* edit = m_editors[static_cast<int>(which)];
+    if (!edit) return;
+    // After the editor's showing (queued by ShowEditor), which selects all of its text.
+    m_window.CallAfter([edit, typed = wxString::FromUTF8(text)] {
+        if (!edit->IsShown()) return;
+        long from = 0, to = 0;
+        edit->GetSelection(&from, &to);
+        edit->Replace(from, to, typed);
+        edit->SetInsertionPoint(from + static_cast<long>(typed.length()));
+    });
+}
+
+void TimingViewHost::PressInEditor(InPlaceEditor which, ViewKey key) {
+    wxTextCtrl* edit = m_editors[static_cast<int>(which)];
+    if (!edit) return;
+    m_window.CallAfter([edit, key] {
+        if (!edit->IsShown()) return;
+        long from = 0, to = 0;
+        edit->GetSelection(&from, &to);
+        switch (key) {
+            case ViewKey::Delete: edit->Remove(from, to > from ? to : std::min(from + 1, edit->GetLastPosition())); break;
+            case ViewKey::Left:
+            case ViewKey::Home: edit->SetInsertionPoint(key == ViewKey::Home ? 0 : from); break;
+            case ViewKey::Right:
+            case ViewKey::End: edit->SetInsertionPoint(key == ViewKey::End ? edit->GetLastPosition() : to); break;
+            default: break;
+        }
+    });
+}
+
 std::string TimingViewHost::EditorText(InPlaceEditor which) const {
     const wxTextCtrl* edit = m_editors[static_cast<int>(which)];
     return edit ? edit->GetValue().utf8_string() : std::string();

@@ -30,6 +30,8 @@ public:
     void ShowEditor(InPlaceEditor which, int x, int y, int width, int height, const std::string& text) override;
     void HideEditor(InPlaceEditor which) override;
     std::string EditorText(InPlaceEditor which) const override;
+    void TypeIntoEditor(InPlaceEditor which, const std::string& text) override;
+    void PressInEditor(InPlaceEditor which, ViewKey key) override;
     void ShowUnitSelector(int x, int y, int width, int unit) override;
     void HideUnitSelector() override;
     TextExtent MeasureText(const std::string& text, const LogFont& font) override;

@@ -90,6 +90,8 @@ TimingViewWindow::TimingViewWindow(wxWindow* parent, CTimingDoc& doc, int paneId
                       wxEVT_LEAVE_WINDOW})
         Bind(type, &TimingViewWindow::OnMouse, this);
     Bind(wxEVT_KEY_UP, &TimingViewWindow::OnKeyUp, this);
+    Bind(wxEVT_KEY_DOWN, &TimingViewWindow::OnKeyDown, this);
+    Bind(wxEVT_CHAR, &TimingViewWindow::OnChar, this);
     Bind(wxEVT_SET_FOCUS, [this](wxFocusEvent& e) {
         m_interaction->OnSetFocus();
         e.Skip();
@@ -288,24 +290,40 @@ void TimingViewWindow::OnMouse(wxMouseEvent& event) {
     event.Skip();
 }
 
-void TimingViewWindow::OnKeyUp(wxKeyEvent& event) {
-    ViewKey key = ViewKey::Other;
+namespace {
+ViewKey ViewKeyOf(const wxKeyEvent& event) {
     switch (event.GetKeyCode()) {
-        case WXK_ESCAPE: key = ViewKey::Escape; break;
+        case WXK_ESCAPE: return ViewKey::Escape;
         case WXK_DELETE:
         case WXK_BACK:
         case WXK_NUMPAD_DECIMAL:
-        case WXK_NUMPAD_DELETE: key = ViewKey::Delete; break;
-        case WXK_LEFT: key = ViewKey::Left; break;
-        case WXK_RIGHT: key = ViewKey::Right; break;
-        case WXK_UP: key = ViewKey::Up; break;
-        case WXK_DOWN: key = ViewKey::Down; break;
-        case WXK_HOME: key = ViewKey::Home; break;
-        case WXK_END: key = ViewKey::End; break;
-        case 'A': key = ViewKey::A; break;
-        default: break;
+        case WXK_NUMPAD_DELETE: return ViewKey::Delete;
+        case WXK_LEFT: return ViewKey::Left;
+        case WXK_RIGHT: return ViewKey::Right;
+        case WXK_UP: return ViewKey::Up;
+        case WXK_DOWN: return ViewKey::Down;
+        case WXK_HOME: return ViewKey::Home;
+        case WXK_END: return ViewKey::End;
+        case 'A': return ViewKey::A;
+        default: return ViewKey::Other;
     }
-    m_interaction->OnKeyUp(key);
+}
+}  // namespace
+
+void TimingViewWindow::OnKeyUp(wxKeyEvent& event) {
+    m_interaction->OnKeyUp(ViewKeyOf(event));
+    event.Skip();
+}
+
+void TimingViewWindow::OnKeyDown(wxKeyEvent& event) {
+    m_interaction->OnKeyDown(ViewKeyOf(event));
+    event.Skip();
+}
+
+void TimingViewWindow::OnChar(wxKeyEvent& event) {
+    const wxChar c = event.GetUnicodeKey();
+    const bool typed = c != WXK_NONE && c >= 32 && c != WXK_DELETE && !event.ControlDown() && !event.AltDown();
+    if (typed && m_interaction->OnTyped(wxString(c).utf8_string())) return;
     event.Skip();
 }
 

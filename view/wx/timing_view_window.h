@@ -83,6 +83,8 @@ private:
     // Mouse and keys, forwarded to the interaction core.
     void OnMouse(wxMouseEvent& event);
     void OnKeyUp(wxKeyEvent& event);
+    void OnKeyDown(wxKeyEvent& event);
+    void OnChar(wxKeyEvent& event);
     void OnScrolled(wxScrollWinEvent& event);
 
     CTimingDoc& m_doc;
