@@ -87,7 +87,7 @@ MenuBarModel BuildMenuBarModel(MenuKind kind) {
         m.menus.push_back(Sub("&Measure", {Item(cmd::kMeasureFromZero, "Measure from &Zero", true),
                                            Item(cmd::kMeasureFromRef, "Measure from &Ref ...", true), Sep(),
                                            Item(cmd::kShowTimeCursor, "&Show Time Cursor", true)}));
-        m.menus.push_back(Sub("&Options", {Item(cmd::kSnapToClock, "Snap to Clock ..."), Item(cmd::kAutoPan, "&Auto Pan", true),
+        m.menus.push_back(Sub("&Options", {Item(cmd::kSnapToClock, "Snap to Clock ...", true), Item(cmd::kAutoPan, "&Auto Pan", true),
                                            Item(cmd::kAutobackup, "Autobackup", true), Sep(),
                                            Item(cmd::kPaletteCustomization, "Palette Customization ..."),
                                            Item(cmd::kSetting, "Se&tting ...")}));

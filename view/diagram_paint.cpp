@@ -204,11 +204,12 @@ void CTimingView::Paint(DrawSurface& dc, const std::vector<LRect>* area) {
     m_transform.Doc().SetDrawnDiagramDepth(RoundHalf(D + 1800));
     m_transform.Doc().SetFooterPreviewHeight(0);
     if (!printing && set.ShowPrintHeadersFooters) m_renderer.DrawFooterPreview(dc, RoundHalf(D + 1800));
-    m_renderer.DrawMarkedWaveformIcon(dc, true);
     if (m_repaintRequested) m_repaintRequested = false;
 
     if (printing) DrawPageFrame(dc, set, m_transform.Doc().Look(), m_transform.Output(), R, names ? N : kNoNameColumn);
     dc.ClipReset();
+    // The snap clock's icon marks the window only, in the name column the clip above kept out.
+    if (screen) m_renderer.DrawMarkedWaveformIcon(dc, true);
     m_scope.EndPaint();
     if (screen) m_caches.ScreenPainted();  // the window shows the model as it is
     m_caches.GeometryWritten();

@@ -96,6 +96,12 @@ TEST(MenuModelTest, TheDiagramMenuHoldsTheCommandsWhereTheFramesLookForThem) {
         EXPECT_EQ(FindMenuItem(log, id), nullptr) << id;
     EXPECT_NE(FindMenuItem(log, cmd::kLogFileClose), nullptr);
     EXPECT_NE(FindMenuItem(BuildMenuBarModel(MenuKind::Parameters), cmd::kViewDiagram), nullptr);
+    // The switches of the Options menu show whether they are on.
+    for (int id : {cmd::kSnapToClock, cmd::kAutoPan, cmd::kAutobackup}) {
+        const MenuItem* item = FindMenuItem(diagram, id);
+        ASSERT_NE(item, nullptr) << id;
+        EXPECT_TRUE(item->checkable) << item->text;
+    }
 }
 
 // The main window greys every command nobody answers for; an item whose id is not taken for a

@@ -190,6 +190,31 @@ TEST_F(DragTest, SnapToClockWaitsThreeUnitsAndLandsOnTheClocksEdges) {
     EXPECT_EQ(host.warps.back().x, At(16, 0).x) << "the pointer follows the edge";
 }
 
+// The pointer is put on the edge where it landed, and the time cursor reads that edge's time, not
+// the mouse's time before the jump: after it the mouse, the box and the edge agree.
+TEST_F(DragTest, SnappedDragsLandBeforeTheMouseLeftAndAfterItRightAndTheBoxReadsTheEdge) {
+    Waveform* clk = AddRow("clk", kKindClock, kStateLow, {{kStateHigh, 8}, {kStateLow, 8}, {kStateHigh, 8}, {kStateLow, 8}});
+    clk->clockPeriod = 16 * kNs;
+    CopyName(doc.m_diagramSettings.markedWaveform, "clk");
+    Make();
+    auto box = [&] {
+        for (const FeedbackShape& s : ui->Feedback().Shapes())
+            if (s.kind == FeedbackKind::LabelBox) return s.text;
+        return std::string();
+    };
+    Down(30, Mid(a));
+    Move(21, Mid(a), {true});
+    EXPECT_EQ(Durations(a), (std::vector<double>{10, 6, 44})) << "left to 21 ns: the clock edge at 16, before it";
+    ASSERT_FALSE(host.warps.empty());
+    EXPECT_EQ(host.warps.back().x, At(16, 0).x);
+    EXPECT_EQ(box(), "16") << "the box reads where the pointer now is";
+    Move(27, Mid(a), {true});
+    EXPECT_EQ(Durations(a), (std::vector<double>{10, 22, 28})) << "right to 27 ns: the clock edge at 32, after it";
+    EXPECT_EQ(box(), "32");
+    Up(32, Mid(a));
+    EXPECT_EQ(Durations(a), (std::vector<double>{10, 22, 28}));
+}
+
 TEST_F(DragTest, LockedOrClockEndsOfATiedDelayForbidTheDrag) {
     b->locked = 1;
     Make();

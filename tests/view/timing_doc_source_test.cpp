@@ -120,3 +120,56 @@ TEST(TimingDocSource, FullViewShowsTheEndAndItsMarkerAtEveryWidth) {
         }
     }
 }
+
+// The snap clock's icon stands where a locked row shows its lock: beside the clock's name, also
+// when rows above it are taller than their default for the arrows between them.
+TEST(TimingDocSource, TheSnapClocksIconStandsBesideItsName) {
+    CTimingDoc doc;
+    doc.ApplyDefaultSettings();
+    doc.m_diagramSettings.endOfDiagram = 5e8;
+    doc.m_diagramSettings.displayUnit = kUnitNs;
+    doc.m_diagramSettings.zoom = 1.0;
+    viewtest::AppendRow(doc.m_waveforms, "A", kKindSignal, kStateLow, {{kStateLow, 20}, {kStateHigh, 480}});
+    viewtest::AppendRow(doc.m_waveforms, "B", kKindSignal, kStateLow, {{kStateLow, 30}, {kStateHigh, 470}});
+    Waveform* clk = viewtest::AppendRow(doc.m_waveforms, "CLK", kKindClock, kStateLow, {{kStateHigh, 250}, {kStateLow, 250}});
+    Relationship* r = NewRelationship();
+    CopyName(r->name, "Delay1");
+    CopyName(r->startRow, "A");
+    r->startEdge = 1;
+    CopyName(r->endRow, "B");
+    r->endEdge = 1;
+    CopyName(r->hostRow, "B");
+    r->font = MakeLogFont("Arial", 10);
+    if (!doc.m_relationships) doc.m_relationships = ListCreate();
+    ListAppend(doc.m_relationships, r);
+    doc.Layout().RecalcLayout(0);
+    TimingDocSource source(doc);
+    CTimingView view(source, ViewEnvironment{});
+    view.Transform().SetScreenDpi(96.0);
+    view.Transform().SetClientSize(900, 600);
+    view.OnInitialUpdate();
+    view.Transform().SetScrollPos(0, 30);  // scrolled down a little: the icon scrolls with its row
+    // The icons in the name column, each with whether a clip kept out of it was in force then.
+    auto glyphsAt = [&] {
+        RecordingSurface dc(900, 600, 96.0);
+        view.OnDraw(dc);
+        std::vector<std::pair<DevPoint, bool>> at;
+        bool excluded = false;
+        for (const RecordedOp& op : dc.Ops()) {
+            if (op.kind == OpKind::ClipReset) excluded = false;
+            if (op.kind == OpKind::ClipExclude && op.pts[0].x <= 50) excluded = true;
+            if (op.kind == OpKind::Glyph && op.dev[0].x < 40) at.push_back({op.dev[0], excluded});
+        }
+        return at;
+    };
+    clk->locked = 1;
+    const auto lock = glyphsAt();
+    ASSERT_EQ(lock.size(), 1u) << "the lock icon";
+    clk->locked = 0;
+    CopyName(doc.m_diagramSettings.markedWaveform, "CLK");
+    const auto snap = glyphsAt();
+    ASSERT_EQ(snap.size(), 1u) << "the snap clock's icon";
+    EXPECT_EQ(snap[0].first.x, lock[0].first.x);
+    EXPECT_EQ(snap[0].first.y, lock[0].first.y);
+    EXPECT_FALSE(snap[0].second) << "drawn where the window shows it, not under a clip that keeps the names out";
+}

@@ -21,6 +21,9 @@ void EdgeDragTool::Move() {
     if (m_ctx.content.m_diagramSettings.markedWaveform[0]) {
         const DevPoint p = m_ctx.ToClient(m_drag.EdgeTimeNow(), m_ctx.mouse.depth);
         m_ctx.host.WarpPointer(p.x, m_ctx.hoverY);
+        // The hover point, and so the time cursor, goes with the pointer onto the edge: the box
+        // then reads the time the edge landed at, not where the mouse was before the jump.
+        m_ctx.hoverX = p.x;
     }
 }
 
