@@ -9,6 +9,7 @@
 
 #include "document/commit.h"
 #include "document/delay_network.h"
+#include "document/delay_obstacle.h"
 #include "document/delay_propagation.h"
 #include "document/diagram_parameters.h"
 #include "document/edge_timing.h"
@@ -27,6 +28,14 @@ constexpr double kMoveTolerance = 1.0;  // femtoseconds a locked or clock edge m
 constexpr double kRangeTolerance = 0.1;
 
 bool HasValue(const Relationship* r) { return r->valueExpr && r->valueExpr[0]; }
+
+DelayObstacle StatusObstacle(const Relationship* r, int status) {
+    DelayObstacle o;
+    o.kind = DelayObstacle::kStatus;
+    o.delay = r;
+    o.status = status;
+    return o;
+}
 
 Edge* EdgeOf(const SListNode* n) { return n ? static_cast<Edge*>(n->item) : nullptr; }
 
@@ -193,21 +202,31 @@ double DelayPropagation::PropagateDelay(Relationship* r, int apply, int side, Wa
         Edge* f = FindEdgeByIndex(w, NeighbourIndex(t, 1));
         const bool moves = std::fabs(s) > kMoveTolerance;
         if (!apply) {
+            // What stands in the way, for the message of a refused clock change.
+            auto refuse = [&](int code, DelayObstacle::Kind kind, double needed = 0.0) {
+                const double at = GetEdgeTime(w, t);
+                const bool next = kind == DelayObstacle::kNext;
+                m_obstacle = {kind, r, w->name, !next && (!b || b == EdgeOf(SFirst(w->edges))),
+                              at + s, next ? at + f->duration : b ? at - b->duration : at,
+                              next ? f->duration - s : b ? b->duration + s : 0.0, needed, code};
+                return code;
+            };
             if (moves) {
-                if (w->locked || (f && f->locked)) return kDelayLocked;
-                if (w->kind == kKindClock) return kDelayOnClock;
+                if (w->locked || (f && f->locked)) return refuse(kDelayLocked, DelayObstacle::kLocked);
+                if (w->kind == kKindClock) return refuse(kDelayOnClock, DelayObstacle::kClock);
                 // Nothing before the transition can absorb the move (the initial transition).
-                if (!b) return kDelayCannotHold;
+                if (!b) return refuse(kDelayCannotHold, DelayObstacle::kPrevious);
             }
             if (b) {
-                if (s + b->duration < u) return kDelayStateBeforeTooShort;
-                if (GetEdgeMaxUncertainty(w, t - 3) + u + GetEdgeMinUncertainty(w, t - 1) > s + b->duration)
-                    return kDelayUncertaintyRoom;
+                if (s + b->duration < u) return refuse(kDelayStateBeforeTooShort, DelayObstacle::kPrevious, u);
+                const double band = GetEdgeMaxUncertainty(w, t - 3) + u + GetEdgeMinUncertainty(w, t - 1);
+                if (band > s + b->duration) return refuse(kDelayUncertaintyRoom, DelayObstacle::kPrevious, band);
             }
             if (f) {
-                if (f->duration - s < u) return kDelayStateAfterTooShort;
+                if (f->duration - s < u) return refuse(kDelayStateAfterTooShort, DelayObstacle::kNext, u);
                 double x = widen ? range + GetEdgeMaxUncertainty(ws, r->startEdge - 1) : GetEdgeMaxUncertainty(w, t - 1);
-                if (GetEdgeMinUncertainty(w, t + 1) + u + x > f->duration - s) return kDelayUncertaintyRoom;
+                const double band = GetEdgeMinUncertainty(w, t + 1) + u + x;
+                if (band > f->duration - s) return refuse(kDelayUncertaintyRoom, DelayObstacle::kNext, band);
             }
         } else {
             // Apply mode keeps what check mode guards: locked and clock edges stay, no duration
@@ -334,8 +353,12 @@ double DelayPropagation::PropagateDelayFresh(Relationship* r, int apply, int sid
     *offending = nullptr;
     if (apply) m_skippedDelays.clear();
     ClearVisitedMarks();
+    if (!apply) m_obstacle = {};
     double st = PropagateDelay(r, apply, side, override, changed, offending);
-    if (RoundHalfAway(st) < 0) return st;
+    if (RoundHalfAway(st) < 0) {
+        if (m_obstacle.delay != *offending) m_obstacle = StatusObstacle(*offending, static_cast<int>(RoundHalfAway(st)));
+        return st;
+    }
     Relationship* broken = nullptr;
     if (apply) {
         broken = FirstBrokenVisitedDelay(override);
@@ -358,6 +381,7 @@ double DelayPropagation::PropagateDelayFresh(Relationship* r, int apply, int sid
     }
     if (broken) {
         *offending = broken;
+        m_obstacle = StatusObstacle(broken, kDelayCannotHold);
         return kDelayCannotHold;
     }
     return st;
@@ -526,6 +550,54 @@ int DelayPropagation::OtherEndFits(const OtherEnd& end) {
     return (lo <= d && d <= hi) ? 1 : 0;
 }
 
+// Why the end of a clock's delay off the clock cannot follow a move of shift display units
+// (made already, unless that end is on a clock).
+DelayObstacle DelayPropagation::OtherEndObstacle(const Waveform* clock, Relationship* r, std::int32_t shift) {
+    const bool startsOnClock = NamesEqual(r->startRow, clock->name);
+    const char* name = startsOnClock ? r->endRow : r->startRow;
+    const std::int32_t t = startsOnClock ? r->endEdge : r->startEdge;
+    const Waveform* w = NamesEqual(name, clock->name) ? clock : FindDelayRow(name);
+    if (!w) return StatusObstacle(r, kDelayNoRow);
+    const double u = m_doc.DisplayUnitFactor();
+    DelayObstacle o;
+    o.delay = r;
+    o.row = w->name;
+    o.time = GetEdgeTime(w, t);
+    if (w == clock || w->kind == kKindClock) {
+        o.kind = DelayObstacle::kClock;
+        o.time += shift * u;
+        return o;
+    }
+    const OtherEnd end = FindOtherEnd(clock, r);
+    const Edge* b = EdgeOf(end.before);
+    const Edge* f = end.before ? EdgeOf(end.before->next) : nullptr;
+    if (!b) {  // the initial transition
+        o.kind = DelayObstacle::kPrevious;
+        o.first = true;
+        o.neighbour = GetWaveformStartTime(w);
+        o.room = o.time - o.neighbour;
+        return o;
+    }
+    if (w->locked || (f && f->locked)) {
+        o.kind = DelayObstacle::kLocked;
+        return o;
+    }
+    const double lo = GetEdgeMinDuration(w, t - 1) + 2 * u;
+    if (b->duration < lo) {
+        o.kind = DelayObstacle::kPrevious;
+        o.first = end.before == SFirst(w->edges);
+        o.neighbour = o.time - b->duration;
+        o.room = b->duration;
+        o.needed = lo;
+        return o;
+    }
+    o.kind = DelayObstacle::kNext;
+    o.room = f ? f->duration : 0.0;
+    o.neighbour = o.time + o.room;
+    o.needed = b->duration + o.room - (GetEdgeDragLimit(w, t - 1) - 2 * u);
+    return o;
+}
+
 int DelayPropagation::MoveDelayOtherEnd(const Waveform* clock, Relationship* r, std::int32_t shift, ListHeader** changed) {
     const OtherEnd end = FindOtherEnd(clock, r);
     if (!end.before) return 0;
@@ -540,6 +612,7 @@ int DelayPropagation::MoveDelayOtherEnd(const Waveform* clock, Relationship* r, 
 int DelayPropagation::CheckClockDelays(Waveform* clock, ClockDelayTable before, ListHeader** changed,
                                  Relationship** offending, int apply) {
     DelayNetworkScope scope(*this);
+    m_obstacle = {};
     ClockDelayTable now = CollectClockDelayEdges(clock);
     if (changed) *changed = nullptr;
     std::unordered_map<const Relationship*, std::int32_t> nowTime;
@@ -560,6 +633,7 @@ int DelayPropagation::CheckClockDelays(Waveform* clock, ClockDelayTable before, 
         if (OtherEndFits(FindOtherEnd(clock, delay))) continue;
         ok = false;
         if (offending) *offending = delay;
+        m_obstacle = OtherEndObstacle(clock, delay, shift);
         break;
     }
     auto moveBack = [&]() {

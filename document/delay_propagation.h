@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "document/delay_obstacle.h"
+
 struct Relationship;
 struct Edge;
 struct SListNode;
@@ -81,6 +83,8 @@ public:
     int MoveDelayOtherEnd(const Waveform* clock, Relationship* r, std::int32_t shift, ListHeader** changed = nullptr);
     int CheckClockDelays(Waveform* clock, ClockDelayTable before, ListHeader** changed, Relationship** offending,
                          int apply);
+    // What kept the offending delay of the last check that failed from holding.
+    const DelayObstacle& Obstacle() const { return m_obstacle; }
     class DelayNetworkScope;  // one propagation's hold on the index (delay_propagation.cpp)
     // While one lives, the clock functions and propagations share one delay index instead of each
     // bringing it up to date again: between them only edge records may change (no row, no
@@ -115,6 +119,7 @@ private:
     OtherEnd FindOtherEnd(const Waveform* clock, const Relationship* r);
     // 1 when the end may move and the states beside it keep their bounds where the end is now.
     int OtherEndFits(const OtherEnd& end);
+    DelayObstacle OtherEndObstacle(const Waveform* clock, Relationship* r, std::int32_t shift);
     void ClearVisitedMarks();
     void NoteSkippedDelay(Relationship* r);
     // Before a move changes the edges before and after a transition of w (either may be none).
@@ -132,6 +137,7 @@ private:
     // While set, a propagation notes the times of each row before it moves the row's edges, to
     // report what it moved.
     std::vector<RowTimesBefore>* m_reportSave = nullptr;
+    DelayObstacle m_obstacle;
 };
 
 // The delay part of doc, for a caller that holds the document only to reach it.
