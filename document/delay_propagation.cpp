@@ -91,6 +91,7 @@ public:
         if (!m_top) return;
         m_delays.m_delayNetwork->ClearMarks();
         m_delays.m_delayNetwork = nullptr;
+        m_delays.m_edges.Clear();
     }
     DelayNetworkScope(const DelayNetworkScope&) = delete;
     DelayNetworkScope& operator=(const DelayNetworkScope&) = delete;
@@ -151,6 +152,20 @@ void DelayPropagation::MarkVisited(Relationship* r) {
     if (m_delayNetwork) m_delayNetwork->marked.push_back(r);
 }
 
+double DelayPropagation::Uncertainty(const Waveform* w, std::int32_t record, bool late) {
+    SListNode* node = EdgeNode(w, record);
+    const SListNode* twoOn = node ? nullptr : EdgeNode(w, record + 2);
+    return late ? GetEdgeMaxUncertaintyAt(w, node, twoOn) : GetEdgeMinUncertaintyAt(w, node, twoOn);
+}
+
+double DelayPropagation::MinDuration(const Waveform* w, std::int32_t record) {
+    return Uncertainty(w, record - 2, true) + Uncertainty(w, record, false);
+}
+
+double DelayPropagation::DragLimit(const Waveform* w, std::int32_t record) {
+    return GetEdgeDragLimitAt(w, EdgeNode(w, record));
+}
+
 // ---- propagation ----
 
 double DelayPropagation::PropagateDelay(Relationship* r, int apply, int side, Waveform* override, ListHeader** changed,
@@ -192,19 +207,19 @@ double DelayPropagation::PropagateDelay(Relationship* r, int apply, int side, Wa
         if (side == 1) {
             t = r->endEdge;
             w = we;
-            s = GetEdgeTime(ws, r->startEdge) + d - GetEdgeTime(we, t);
+            s = EdgeTime(ws, r->startEdge) + d - EdgeTime(we, t);
         } else {
             t = r->startEdge;
             w = ws;
-            s = (GetEdgeTime(we, r->endEdge) - d) - GetEdgeTime(ws, t);
+            s = (EdgeTime(we, r->endEdge) - d) - EdgeTime(ws, t);
         }
-        Edge* b = t == -1 ? nullptr : FindEdgeByIndex(w, NeighbourIndex(t, -1));
-        Edge* f = FindEdgeByIndex(w, NeighbourIndex(t, 1));
+        Edge* b = t == -1 ? nullptr : EdgeOf(EdgeNode(w, NeighbourIndex(t, -1)));
+        Edge* f = EdgeOf(EdgeNode(w, NeighbourIndex(t, 1)));
         const bool moves = std::fabs(s) > kMoveTolerance;
         if (!apply) {
             // What stands in the way, for the message of a refused clock change.
             auto refuse = [&](int code, DelayObstacle::Kind kind, double needed = 0.0) {
-                const double at = GetEdgeTime(w, t);
+                const double at = EdgeTime(w, t);
                 const bool next = kind == DelayObstacle::kNext;
                 m_obstacle = {kind, r, w->name, !next && (!b || b == EdgeOf(SFirst(w->edges))),
                               at + s, next ? at + f->duration : b ? at - b->duration : at,
@@ -219,13 +234,13 @@ double DelayPropagation::PropagateDelay(Relationship* r, int apply, int side, Wa
             }
             if (b) {
                 if (s + b->duration < u) return refuse(kDelayStateBeforeTooShort, DelayObstacle::kPrevious, u);
-                const double band = GetEdgeMaxUncertainty(w, t - 3) + u + GetEdgeMinUncertainty(w, t - 1);
+                const double band = Uncertainty(w, t - 3, true) + u + Uncertainty(w, t - 1, false);
                 if (band > s + b->duration) return refuse(kDelayUncertaintyRoom, DelayObstacle::kPrevious, band);
             }
             if (f) {
                 if (f->duration - s < u) return refuse(kDelayStateAfterTooShort, DelayObstacle::kNext, u);
-                double x = widen ? range + GetEdgeMaxUncertainty(ws, r->startEdge - 1) : GetEdgeMaxUncertainty(w, t - 1);
-                const double band = GetEdgeMinUncertainty(w, t + 1) + u + x;
+                double x = widen ? range + Uncertainty(ws, r->startEdge - 1, true) : Uncertainty(w, t - 1, true);
+                const double band = Uncertainty(w, t + 1, false) + u + x;
                 if (band > f->duration - s) return refuse(kDelayUncertaintyRoom, DelayObstacle::kNext, band);
             }
         } else {
@@ -238,14 +253,15 @@ double DelayPropagation::PropagateDelay(Relationship* r, int apply, int side, Wa
             } else {
                 double newMax = 0.0, newMin = 0.0;
                 if (widen && f) {
-                    newMax = range + GetEdgeMaxUncertainty(ws, r->startEdge - 1);
-                    newMin = GetEdgeMinUncertainty(ws, r->startEdge - 1);
+                    newMax = range + Uncertainty(ws, r->startEdge - 1, true);
+                    newMin = Uncertainty(ws, r->startEdge - 1, false);
                 }
                 // A delay that already holds writes nothing: the row keeps its stamp, and what
                 // was laid out or indexed for it still serves.
                 const bool same = (!b || b->duration + s == b->duration) && (!f || f->duration - s == f->duration) &&
                                   !(widen && f && (f->maxUncertainty != newMax || f->minUncertainty != newMin));
                 if (!same) {
+                    const std::uint64_t seen = w->edgeStamp;
                     SaveBeforeChange(w, b, f, changed);
                     CommitOf(m_doc).Modify(w);
                     if (b) b->duration += s;
@@ -254,6 +270,8 @@ double DelayPropagation::PropagateDelay(Relationship* r, int apply, int side, Wa
                         f->maxUncertainty = newMax;
                         f->minUncertainty = newMin;
                     }
+                    m_edges.Moved(w, t, seen);
+                    if (m_trial) m_trialMoves.push_back({w, t});
                 }
             }
         }
@@ -322,7 +340,7 @@ bool DelayPropagation::DelayHolds(Relationship* r, Waveform* override) {
     double mn = 0.0, mx = 0.0;
     int status = DelayValue(r, &mn, &mx);
     if (status == kEvalError || !std::isfinite(mn) || !ws || !we) return false;
-    double s = GetEdgeTime(ws, r->startEdge) + mn * m_doc.DisplayUnitFactor() - GetEdgeTime(we, r->endEdge);
+    double s = EdgeTime(ws, r->startEdge) + mn * m_doc.DisplayUnitFactor() - EdgeTime(we, r->endEdge);
     return std::fabs(s) <= kMoveTolerance;
 }
 
@@ -377,7 +395,7 @@ double DelayPropagation::PropagateDelayFresh(Relationship* r, int apply, int sid
         Relationship* trialOffending = nullptr;
         PropagateDelay(r, 1, side, override, nullptr, &trialOffending);
         broken = FirstBrokenVisitedDelay(override);
-        trial.Revert();
+        RevertTrial(trial);
     }
     if (broken) {
         *offending = broken;
@@ -385,6 +403,20 @@ double DelayPropagation::PropagateDelayFresh(Relationship* r, int apply, int sid
         return kDelayCannotHold;
     }
     return st;
+}
+
+// Puts back what a check's trial moved, and the times of the rows it moved as they were.
+void DelayPropagation::RevertTrial(Commit& trial) {
+    std::vector<std::pair<Waveform*, std::int32_t>> moves;
+    moves.swap(m_trialMoves);
+    std::unordered_map<const Waveform*, std::uint64_t> stamps;
+    for (const auto& move : moves) stamps.emplace(move.first, move.first->edgeStamp);
+    trial.Revert();
+    for (auto move = moves.rbegin(); move != moves.rend(); ++move) {
+        std::uint64_t& stamp = stamps[move->first];
+        m_edges.Moved(move->first, move->second, stamp);
+        stamp = move->first->edgeStamp;
+    }
 }
 
 Relationship* DelayPropagation::NextUnpropagatedDelay() {
@@ -510,11 +542,11 @@ ClockDelayTable DelayPropagation::CollectClockDelayEdges(const Waveform* clock) 
         bool found = false;
         double t = 0.0;
         if (NamesEqual(r->startRow, clock->name)) {
-            t = GetEdgeTime(clock, r->startEdge);
+            t = EdgeTime(clock, r->startEdge);
             found = true;
         }
         if (NamesEqual(r->endRow, clock->name)) {
-            t = GetEdgeTime(clock, r->endEdge);
+            t = EdgeTime(clock, r->endEdge);
             found = true;
         }
         // Every delay on the clock counts, whatever the time of its edge.
@@ -532,7 +564,7 @@ DelayPropagation::OtherEnd DelayPropagation::FindOtherEnd(const Waveform* clock,
     if (NamesEqual(row, clock->name)) return {};
     Waveform* w = FindDelayRow(row);
     if (!w || w->kind == kKindClock || t == -1) return {};
-    SListNode* before = FindEdgeNodeByIndex(w, NeighbourIndex(t, -1));
+    SListNode* before = EdgeNode(w, NeighbourIndex(t, -1));
     if (!before) return {};
     return {w, t, before};
 }
@@ -544,8 +576,8 @@ int DelayPropagation::OtherEndFits(const OtherEnd& end) {
     const Edge* f = EdgeOf(end.before->next);
     if (w->locked || (f && f->locked)) return 0;
     const double u = m_doc.DisplayUnitFactor();
-    const double lo = GetEdgeMinDuration(w, end.transition - 1) + 2 * u;
-    const double hi = GetEdgeDragLimit(w, end.transition - 1) - 2 * u;
+    const double lo = MinDuration(w, end.transition - 1) + 2 * u;
+    const double hi = DragLimit(w, end.transition - 1) - 2 * u;
     const double d = EdgeOf(end.before)->duration;
     return (lo <= d && d <= hi) ? 1 : 0;
 }
@@ -562,7 +594,7 @@ DelayObstacle DelayPropagation::OtherEndObstacle(const Waveform* clock, Relation
     DelayObstacle o;
     o.delay = r;
     o.row = w->name;
-    o.time = GetEdgeTime(w, t);
+    o.time = EdgeTime(w, t);
     if (w == clock || w->kind == kKindClock) {
         o.kind = DelayObstacle::kClock;
         o.time += shift * u;
@@ -582,7 +614,7 @@ DelayObstacle DelayPropagation::OtherEndObstacle(const Waveform* clock, Relation
         o.kind = DelayObstacle::kLocked;
         return o;
     }
-    const double lo = GetEdgeMinDuration(w, t - 1) + 2 * u;
+    const double lo = MinDuration(w, t - 1) + 2 * u;
     if (b->duration < lo) {
         o.kind = DelayObstacle::kPrevious;
         o.first = end.before == SFirst(w->edges);
@@ -594,18 +626,21 @@ DelayObstacle DelayPropagation::OtherEndObstacle(const Waveform* clock, Relation
     o.kind = DelayObstacle::kNext;
     o.room = f ? f->duration : 0.0;
     o.neighbour = o.time + o.room;
-    o.needed = b->duration + o.room - (GetEdgeDragLimit(w, t - 1) - 2 * u);
+    o.needed = b->duration + o.room - (DragLimit(w, t - 1) - 2 * u);
     return o;
 }
 
 int DelayPropagation::MoveDelayOtherEnd(const Waveform* clock, Relationship* r, std::int32_t shift, ListHeader** changed) {
+    DelayNetworkScope scope(*this);
     const OtherEnd end = FindOtherEnd(clock, r);
     if (!end.before) return 0;
     const double u = m_doc.DisplayUnitFactor();
     if (changed) AddUniqueWaveformCopy(changed, end.row);
+    const std::uint64_t seen = end.row->edgeStamp;
     CommitOf(m_doc).Modify(end.row);
     EdgeOf(end.before)->duration += shift * u;
     if (Edge* f = EdgeOf(end.before->next)) f->duration -= shift * u;
+    m_edges.Moved(end.row, end.transition, seen);
     return shift == 0 || OtherEndFits(end);
 }
 
