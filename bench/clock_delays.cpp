@@ -1,9 +1,10 @@
 // A clock change on a diagram whose rows all hang on the clock's edges: one clock of 10 ns and
-// twenty rows, each row's transitions tied by delays valued "tpd" (1 ns) to the clock's. Timed as the user meets it, from OK to the window's update: the Clock dialog's
-// OK with a new period (10 -> 9 ns and back), Undo and Redo of that change, and a new value of
-// tpd typed in the parameters spreadsheet. Beside them, the same period change of the clock
-// alone (no rows, no delays) as the reference. Argument: the clock's transitions (50: 980
-// delays, 500: 9,980 delays).
+// twenty rows, each row's transitions tied by delays valued "tpd" (1 ns) to the clock's (a clock
+// holds at most 501 records: 499 transitions x 20 rows = 9,980 delays). Timed as the user meets
+// it, from OK to the window's update: the Clock dialog's OK with a new period (10 -> 9 ns and
+// back), Undo and Redo of that change, and a new value of tpd typed in the parameters
+// spreadsheet. Beside them, the same period change of the clock alone (no rows, no delays) as the
+// reference. Argument: the clock's transitions (50: 980 delays, 500: 9,980 delays).
 #include <benchmark/benchmark.h>
 
 #include "bench/diagram_counts.h"
