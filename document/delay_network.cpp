@@ -186,15 +186,29 @@ std::vector<Relationship*> DelayNetwork::OnRow(const char* row) const {
 }
 
 std::vector<Relationship*> DelayNetwork::Holding(std::initializer_list<std::uint64_t> keys) const {
-    std::vector<int> positions;
+    // Each key's entries are in list order already: merged, not sorted, as propagations ask
+    // this for every delay they reach.
+    using Entry = std::vector<std::pair<std::uint64_t, int>>::const_iterator;
+    std::pair<Entry, Entry> ranges[2] = {{m_ends.end(), m_ends.end()}, {m_ends.end(), m_ends.end()}};
+    std::size_t count = 0, total = 0;
     for (std::uint64_t key : keys) {
-        auto it = std::lower_bound(m_ends.begin(), m_ends.end(), std::make_pair(key, -1));
-        for (; it != m_ends.end() && it->first == key; ++it) positions.push_back(it->second);
+        if (count == 2) break;
+        auto from = std::lower_bound(m_ends.begin(), m_ends.end(), std::make_pair(key, -1));
+        auto to = from;
+        while (to != m_ends.end() && to->first == key) ++to;
+        ranges[count++] = {from, to};
+        total += static_cast<std::size_t>(to - from);
     }
-    std::sort(positions.begin(), positions.end());
-    positions.erase(std::unique(positions.begin(), positions.end()), positions.end());
     std::vector<Relationship*> out;
-    out.reserve(positions.size());
-    for (int p : positions) out.push_back(static_cast<Relationship*>(m_nodes[static_cast<size_t>(p)]->item));
+    out.reserve(total);
+    auto& [a, aEnd] = ranges[0];
+    auto& [b, bEnd] = ranges[1];
+    int last = -1;
+    while (a != aEnd || b != bEnd) {
+        const int p = b == bEnd || (a != aEnd && a->second <= b->second) ? (a++)->second : (b++)->second;
+        // A relationship holding both keys, or one key twice, counts once.
+        if (p != last) out.push_back(static_cast<Relationship*>(m_nodes[static_cast<size_t>(p)]->item));
+        last = p;
+    }
     return out;
 }

@@ -9,6 +9,7 @@
 
 #include "document/commit.h"
 #include "document/delay_network.h"
+#include "document/delay_obstacle.h"
 #include "document/delay_propagation.h"
 #include "document/diagram_parameters.h"
 #include "document/edge_timing.h"
@@ -27,6 +28,14 @@ constexpr double kMoveTolerance = 1.0;  // femtoseconds a locked or clock edge m
 constexpr double kRangeTolerance = 0.1;
 
 bool HasValue(const Relationship* r) { return r->valueExpr && r->valueExpr[0]; }
+
+DelayObstacle StatusObstacle(const Relationship* r, int status) {
+    DelayObstacle o;
+    o.kind = DelayObstacle::kStatus;
+    o.delay = r;
+    o.status = status;
+    return o;
+}
 
 Edge* EdgeOf(const SListNode* n) { return n ? static_cast<Edge*>(n->item) : nullptr; }
 
@@ -82,6 +91,7 @@ public:
         if (!m_top) return;
         m_delays.m_delayNetwork->ClearMarks();
         m_delays.m_delayNetwork = nullptr;
+        m_delays.m_edges.Clear();
     }
     DelayNetworkScope(const DelayNetworkScope&) = delete;
     DelayNetworkScope& operator=(const DelayNetworkScope&) = delete;
@@ -142,6 +152,20 @@ void DelayPropagation::MarkVisited(Relationship* r) {
     if (m_delayNetwork) m_delayNetwork->marked.push_back(r);
 }
 
+double DelayPropagation::Uncertainty(const Waveform* w, std::int32_t record, bool late) {
+    SListNode* node = EdgeNode(w, record);
+    const SListNode* twoOn = node ? nullptr : EdgeNode(w, record + 2);
+    return late ? GetEdgeMaxUncertaintyAt(w, node, twoOn) : GetEdgeMinUncertaintyAt(w, node, twoOn);
+}
+
+double DelayPropagation::MinDuration(const Waveform* w, std::int32_t record) {
+    return Uncertainty(w, record - 2, true) + Uncertainty(w, record, false);
+}
+
+double DelayPropagation::DragLimit(const Waveform* w, std::int32_t record) {
+    return GetEdgeDragLimitAt(w, EdgeNode(w, record));
+}
+
 // ---- propagation ----
 
 double DelayPropagation::PropagateDelay(Relationship* r, int apply, int side, Waveform* override, ListHeader** changed,
@@ -183,31 +207,41 @@ double DelayPropagation::PropagateDelay(Relationship* r, int apply, int side, Wa
         if (side == 1) {
             t = r->endEdge;
             w = we;
-            s = GetEdgeTime(ws, r->startEdge) + d - GetEdgeTime(we, t);
+            s = EdgeTime(ws, r->startEdge) + d - EdgeTime(we, t);
         } else {
             t = r->startEdge;
             w = ws;
-            s = (GetEdgeTime(we, r->endEdge) - d) - GetEdgeTime(ws, t);
+            s = (EdgeTime(we, r->endEdge) - d) - EdgeTime(ws, t);
         }
-        Edge* b = t == -1 ? nullptr : FindEdgeByIndex(w, NeighbourIndex(t, -1));
-        Edge* f = FindEdgeByIndex(w, NeighbourIndex(t, 1));
+        Edge* b = t == -1 ? nullptr : EdgeOf(EdgeNode(w, NeighbourIndex(t, -1)));
+        Edge* f = EdgeOf(EdgeNode(w, NeighbourIndex(t, 1)));
         const bool moves = std::fabs(s) > kMoveTolerance;
         if (!apply) {
+            // What stands in the way, for the message of a refused clock change.
+            auto refuse = [&](int code, DelayObstacle::Kind kind, double needed = 0.0) {
+                const double at = EdgeTime(w, t);
+                const bool next = kind == DelayObstacle::kNext;
+                m_obstacle = {kind, r, w->name, !next && (!b || b == EdgeOf(SFirst(w->edges))),
+                              at + s, next ? at + f->duration : b ? at - b->duration : at,
+                              next ? f->duration - s : b ? b->duration + s : 0.0, needed, code};
+                return code;
+            };
             if (moves) {
-                if (w->locked || (f && f->locked)) return kDelayLocked;
-                if (w->kind == kKindClock) return kDelayOnClock;
+                if (w->locked || (f && f->locked)) return refuse(kDelayLocked, DelayObstacle::kLocked);
+                if (w->kind == kKindClock) return refuse(kDelayOnClock, DelayObstacle::kClock);
                 // Nothing before the transition can absorb the move (the initial transition).
-                if (!b) return kDelayCannotHold;
+                if (!b) return refuse(kDelayCannotHold, DelayObstacle::kPrevious);
             }
             if (b) {
-                if (s + b->duration < u) return kDelayStateBeforeTooShort;
-                if (GetEdgeMaxUncertainty(w, t - 3) + u + GetEdgeMinUncertainty(w, t - 1) > s + b->duration)
-                    return kDelayUncertaintyRoom;
+                if (s + b->duration < u) return refuse(kDelayStateBeforeTooShort, DelayObstacle::kPrevious, u);
+                const double band = Uncertainty(w, t - 3, true) + u + Uncertainty(w, t - 1, false);
+                if (band > s + b->duration) return refuse(kDelayUncertaintyRoom, DelayObstacle::kPrevious, band);
             }
             if (f) {
-                if (f->duration - s < u) return kDelayStateAfterTooShort;
-                double x = widen ? range + GetEdgeMaxUncertainty(ws, r->startEdge - 1) : GetEdgeMaxUncertainty(w, t - 1);
-                if (GetEdgeMinUncertainty(w, t + 1) + u + x > f->duration - s) return kDelayUncertaintyRoom;
+                if (f->duration - s < u) return refuse(kDelayStateAfterTooShort, DelayObstacle::kNext, u);
+                double x = widen ? range + Uncertainty(ws, r->startEdge - 1, true) : Uncertainty(w, t - 1, true);
+                const double band = Uncertainty(w, t + 1, false) + u + x;
+                if (band > f->duration - s) return refuse(kDelayUncertaintyRoom, DelayObstacle::kNext, band);
             }
         } else {
             // Apply mode keeps what check mode guards: locked and clock edges stay, no duration
@@ -219,14 +253,15 @@ double DelayPropagation::PropagateDelay(Relationship* r, int apply, int side, Wa
             } else {
                 double newMax = 0.0, newMin = 0.0;
                 if (widen && f) {
-                    newMax = range + GetEdgeMaxUncertainty(ws, r->startEdge - 1);
-                    newMin = GetEdgeMinUncertainty(ws, r->startEdge - 1);
+                    newMax = range + Uncertainty(ws, r->startEdge - 1, true);
+                    newMin = Uncertainty(ws, r->startEdge - 1, false);
                 }
                 // A delay that already holds writes nothing: the row keeps its stamp, and what
                 // was laid out or indexed for it still serves.
                 const bool same = (!b || b->duration + s == b->duration) && (!f || f->duration - s == f->duration) &&
                                   !(widen && f && (f->maxUncertainty != newMax || f->minUncertainty != newMin));
                 if (!same) {
+                    const std::uint64_t seen = w->edgeStamp;
                     SaveBeforeChange(w, b, f, changed);
                     CommitOf(m_doc).Modify(w);
                     if (b) b->duration += s;
@@ -235,6 +270,8 @@ double DelayPropagation::PropagateDelay(Relationship* r, int apply, int side, Wa
                         f->maxUncertainty = newMax;
                         f->minUncertainty = newMin;
                     }
+                    m_edges.Moved(w, t, seen);
+                    if (m_trial) m_trialMoves.push_back({w, t});
                 }
             }
         }
@@ -303,7 +340,7 @@ bool DelayPropagation::DelayHolds(Relationship* r, Waveform* override) {
     double mn = 0.0, mx = 0.0;
     int status = DelayValue(r, &mn, &mx);
     if (status == kEvalError || !std::isfinite(mn) || !ws || !we) return false;
-    double s = GetEdgeTime(ws, r->startEdge) + mn * m_doc.DisplayUnitFactor() - GetEdgeTime(we, r->endEdge);
+    double s = EdgeTime(ws, r->startEdge) + mn * m_doc.DisplayUnitFactor() - EdgeTime(we, r->endEdge);
     return std::fabs(s) <= kMoveTolerance;
 }
 
@@ -334,8 +371,12 @@ double DelayPropagation::PropagateDelayFresh(Relationship* r, int apply, int sid
     *offending = nullptr;
     if (apply) m_skippedDelays.clear();
     ClearVisitedMarks();
+    if (!apply) m_obstacle = {};
     double st = PropagateDelay(r, apply, side, override, changed, offending);
-    if (RoundHalfAway(st) < 0) return st;
+    if (RoundHalfAway(st) < 0) {
+        if (m_obstacle.delay != *offending) m_obstacle = StatusObstacle(*offending, static_cast<int>(RoundHalfAway(st)));
+        return st;
+    }
     Relationship* broken = nullptr;
     if (apply) {
         broken = FirstBrokenVisitedDelay(override);
@@ -354,13 +395,28 @@ double DelayPropagation::PropagateDelayFresh(Relationship* r, int apply, int sid
         Relationship* trialOffending = nullptr;
         PropagateDelay(r, 1, side, override, nullptr, &trialOffending);
         broken = FirstBrokenVisitedDelay(override);
-        trial.Revert();
+        RevertTrial(trial);
     }
     if (broken) {
         *offending = broken;
+        m_obstacle = StatusObstacle(broken, kDelayCannotHold);
         return kDelayCannotHold;
     }
     return st;
+}
+
+// Puts back what a check's trial moved, and the times of the rows it moved as they were.
+void DelayPropagation::RevertTrial(Commit& trial) {
+    std::vector<std::pair<Waveform*, std::int32_t>> moves;
+    moves.swap(m_trialMoves);
+    std::unordered_map<const Waveform*, std::uint64_t> stamps;
+    for (const auto& move : moves) stamps.emplace(move.first, move.first->edgeStamp);
+    trial.Revert();
+    for (auto move = moves.rbegin(); move != moves.rend(); ++move) {
+        std::uint64_t& stamp = stamps[move->first];
+        m_edges.Moved(move->first, move->second, stamp);
+        stamp = move->first->edgeStamp;
+    }
 }
 
 Relationship* DelayPropagation::NextUnpropagatedDelay() {
@@ -486,11 +542,11 @@ ClockDelayTable DelayPropagation::CollectClockDelayEdges(const Waveform* clock) 
         bool found = false;
         double t = 0.0;
         if (NamesEqual(r->startRow, clock->name)) {
-            t = GetEdgeTime(clock, r->startEdge);
+            t = EdgeTime(clock, r->startEdge);
             found = true;
         }
         if (NamesEqual(r->endRow, clock->name)) {
-            t = GetEdgeTime(clock, r->endEdge);
+            t = EdgeTime(clock, r->endEdge);
             found = true;
         }
         // Every delay on the clock counts, whatever the time of its edge.
@@ -508,7 +564,7 @@ DelayPropagation::OtherEnd DelayPropagation::FindOtherEnd(const Waveform* clock,
     if (NamesEqual(row, clock->name)) return {};
     Waveform* w = FindDelayRow(row);
     if (!w || w->kind == kKindClock || t == -1) return {};
-    SListNode* before = FindEdgeNodeByIndex(w, NeighbourIndex(t, -1));
+    SListNode* before = EdgeNode(w, NeighbourIndex(t, -1));
     if (!before) return {};
     return {w, t, before};
 }
@@ -520,26 +576,78 @@ int DelayPropagation::OtherEndFits(const OtherEnd& end) {
     const Edge* f = EdgeOf(end.before->next);
     if (w->locked || (f && f->locked)) return 0;
     const double u = m_doc.DisplayUnitFactor();
-    const double lo = GetEdgeMinDuration(w, end.transition - 1) + 2 * u;
-    const double hi = GetEdgeDragLimit(w, end.transition - 1) - 2 * u;
+    const double lo = MinDuration(w, end.transition - 1) + 2 * u;
+    const double hi = DragLimit(w, end.transition - 1) - 2 * u;
     const double d = EdgeOf(end.before)->duration;
     return (lo <= d && d <= hi) ? 1 : 0;
 }
 
+// Why the end of a clock's delay off the clock cannot follow a move of shift display units
+// (made already, unless that end is on a clock).
+DelayObstacle DelayPropagation::OtherEndObstacle(const Waveform* clock, Relationship* r, std::int32_t shift) {
+    const bool startsOnClock = NamesEqual(r->startRow, clock->name);
+    const char* name = startsOnClock ? r->endRow : r->startRow;
+    const std::int32_t t = startsOnClock ? r->endEdge : r->startEdge;
+    const Waveform* w = NamesEqual(name, clock->name) ? clock : FindDelayRow(name);
+    if (!w) return StatusObstacle(r, kDelayNoRow);
+    const double u = m_doc.DisplayUnitFactor();
+    DelayObstacle o;
+    o.delay = r;
+    o.row = w->name;
+    o.time = EdgeTime(w, t);
+    if (w == clock || w->kind == kKindClock) {
+        o.kind = DelayObstacle::kClock;
+        o.time += shift * u;
+        return o;
+    }
+    const OtherEnd end = FindOtherEnd(clock, r);
+    const Edge* b = EdgeOf(end.before);
+    const Edge* f = end.before ? EdgeOf(end.before->next) : nullptr;
+    if (!b) {  // the initial transition
+        o.kind = DelayObstacle::kPrevious;
+        o.first = true;
+        o.neighbour = GetWaveformStartTime(w);
+        o.room = o.time - o.neighbour;
+        return o;
+    }
+    if (w->locked || (f && f->locked)) {
+        o.kind = DelayObstacle::kLocked;
+        return o;
+    }
+    const double lo = MinDuration(w, t - 1) + 2 * u;
+    if (b->duration < lo) {
+        o.kind = DelayObstacle::kPrevious;
+        o.first = end.before == SFirst(w->edges);
+        o.neighbour = o.time - b->duration;
+        o.room = b->duration;
+        o.needed = lo;
+        return o;
+    }
+    o.kind = DelayObstacle::kNext;
+    o.room = f ? f->duration : 0.0;
+    o.neighbour = o.time + o.room;
+    o.needed = b->duration + o.room - (DragLimit(w, t - 1) - 2 * u);
+    return o;
+}
+
 int DelayPropagation::MoveDelayOtherEnd(const Waveform* clock, Relationship* r, std::int32_t shift, ListHeader** changed) {
+    DelayNetworkScope scope(*this);
     const OtherEnd end = FindOtherEnd(clock, r);
     if (!end.before) return 0;
     const double u = m_doc.DisplayUnitFactor();
     if (changed) AddUniqueWaveformCopy(changed, end.row);
+    const std::uint64_t seen = end.row->edgeStamp;
     CommitOf(m_doc).Modify(end.row);
     EdgeOf(end.before)->duration += shift * u;
     if (Edge* f = EdgeOf(end.before->next)) f->duration -= shift * u;
+    m_edges.Moved(end.row, end.transition, seen);
     return shift == 0 || OtherEndFits(end);
 }
 
 int DelayPropagation::CheckClockDelays(Waveform* clock, ClockDelayTable before, ListHeader** changed,
                                  Relationship** offending, int apply) {
     DelayNetworkScope scope(*this);
+    m_obstacle = {};
     ClockDelayTable now = CollectClockDelayEdges(clock);
     if (changed) *changed = nullptr;
     std::unordered_map<const Relationship*, std::int32_t> nowTime;
@@ -560,6 +668,7 @@ int DelayPropagation::CheckClockDelays(Waveform* clock, ClockDelayTable before, 
         if (OtherEndFits(FindOtherEnd(clock, delay))) continue;
         ok = false;
         if (offending) *offending = delay;
+        m_obstacle = OtherEndObstacle(clock, delay, shift);
         break;
     }
     auto moveBack = [&]() {

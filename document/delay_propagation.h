@@ -7,6 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "document/delay_obstacle.h"
+#include "document/row_edge_index.h"
+
 struct Relationship;
 struct Edge;
 struct SListNode;
@@ -81,6 +84,8 @@ public:
     int MoveDelayOtherEnd(const Waveform* clock, Relationship* r, std::int32_t shift, ListHeader** changed = nullptr);
     int CheckClockDelays(Waveform* clock, ClockDelayTable before, ListHeader** changed, Relationship** offending,
                          int apply);
+    // What kept the offending delay of the last check that failed from holding.
+    const DelayObstacle& Obstacle() const { return m_obstacle; }
     class DelayNetworkScope;  // one propagation's hold on the index (delay_propagation.cpp)
     // While one lives, the clock functions and propagations share one delay index instead of each
     // bringing it up to date again: between them only edge records may change (no row, no
@@ -115,7 +120,9 @@ private:
     OtherEnd FindOtherEnd(const Waveform* clock, const Relationship* r);
     // 1 when the end may move and the states beside it keep their bounds where the end is now.
     int OtherEndFits(const OtherEnd& end);
+    DelayObstacle OtherEndObstacle(const Waveform* clock, Relationship* r, std::int32_t shift);
     void ClearVisitedMarks();
+    void RevertTrial(Commit& trial);
     void NoteSkippedDelay(Relationship* r);
     // Before a move changes the edges before and after a transition of w (either may be none).
     void SaveBeforeChange(Waveform* w, Edge* before, Edge* after, ListHeader** changed);
@@ -123,6 +130,12 @@ private:
     bool DelayHolds(Relationship* r, Waveform* override);
     void MarkVisited(Relationship* r);
     int DelayValue(const Relationship* r, double* minimum, double* maximum);
+    // The edge lookups of edge_timing.h, through the index of the propagation running.
+    double EdgeTime(const Waveform* w, std::int32_t index) { return m_edges.Time(w, index); }
+    SListNode* EdgeNode(const Waveform* w, std::int32_t index) { return m_edges.Node(w, index); }
+    double Uncertainty(const Waveform* w, std::int32_t record, bool late);
+    double MinDuration(const Waveform* w, std::int32_t record);
+    double DragLimit(const Waveform* w, std::int32_t record);
 
     CTimingDoc& m_doc;
     DelayNetwork* m_delayNetwork = nullptr;  // the network of the propagation running now
@@ -132,6 +145,10 @@ private:
     // While set, a propagation notes the times of each row before it moves the row's edges, to
     // report what it moved.
     std::vector<RowTimesBefore>* m_reportSave = nullptr;
+    DelayObstacle m_obstacle;
+    // Record nodes and times of the rows the propagation running reads; emptied when it ends.
+    RowEdgeIndex m_edges;
+    std::vector<std::pair<Waveform*, std::int32_t>> m_trialMoves;  // row and transition, of a check's trial
 };
 
 // The delay part of doc, for a caller that holds the document only to reach it.

@@ -40,16 +40,17 @@ double DefaultUncertainty(const Waveform* w, std::int32_t which) {
     return RowUncertaintyInTime(w, IsRising(which), IsLate(which));
 }
 
-// The uncertainty of the transition closing `record`, min or max by `wantMax`.
-double ClosingUncertainty(const Waveform* w, std::int32_t record, std::int32_t* kindInOut, bool wantMax) {
-    SListNode* node = FindEdgeNodeByIndex(w, record);
+// The uncertainty of the transition closing the record at node (none: the record two on's opens
+// it), min or max by `wantMax`.
+double ClosingUncertaintyAt(const Waveform* w, const SListNode* node, const SListNode* twoOn, std::int32_t* kindInOut,
+                            bool wantMax) {
     const Edge* from = nullptr;
     const Edge* to = nullptr;
     if (node) {
         from = EdgeOf(node);
         to = EdgeOf(node->next);
     } else {
-        to = FindEdgeByIndex(w, record + 2);
+        to = EdgeOf(twoOn);
     }
     std::int32_t kind = kindInOut ? *kindInOut : -1;
     if (kind < 0) {
@@ -59,6 +60,11 @@ double ClosingUncertainty(const Waveform* w, std::int32_t record, std::int32_t* 
     std::int32_t which = kind == kTransitionRising ? (wantMax ? kRisingMax : kRisingMin)
                                                    : (wantMax ? kFallingMax : kFallingMin);
     return GetEdgeUncertainty(w, to, which, 0);
+}
+
+double ClosingUncertainty(const Waveform* w, std::int32_t record, std::int32_t* kindInOut, bool wantMax) {
+    SListNode* node = FindEdgeNodeByIndex(w, record);
+    return ClosingUncertaintyAt(w, node, node ? nullptr : FindEdgeNodeByIndex(w, record + 2), kindInOut, wantMax);
 }
 
 }  // namespace
@@ -193,8 +199,17 @@ double GetEdgeMinDuration(const Waveform* w, std::int32_t record) {
     return GetEdgeMaxUncertainty(w, record - 2) + GetEdgeMinUncertainty(w, record);
 }
 
-double GetEdgeDragLimit(const Waveform* w, std::int32_t record) {
-    SListNode* node = FindEdgeNodeByIndex(w, record);
+double GetEdgeMinUncertaintyAt(const Waveform* w, const SListNode* node, const SListNode* twoOn) {
+    return ClosingUncertaintyAt(w, node, twoOn, nullptr, false);
+}
+
+double GetEdgeMaxUncertaintyAt(const Waveform* w, const SListNode* node, const SListNode* twoOn) {
+    return ClosingUncertaintyAt(w, node, twoOn, nullptr, true);
+}
+
+double GetEdgeDragLimit(const Waveform* w, std::int32_t record) { return GetEdgeDragLimitAt(w, FindEdgeNodeByIndex(w, record)); }
+
+double GetEdgeDragLimitAt(const Waveform* w, const SListNode* node) {
     const Edge* r = EdgeOf(node);
     double d = r ? r->duration : 0.0;
     const Edge* f = node ? EdgeOf(node->next) : nullptr;

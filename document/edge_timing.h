@@ -70,6 +70,11 @@ double GetEdgeMinUncertainty(const Waveform* w, std::int32_t record, std::int32_
 double GetEdgeMaxUncertainty(const Waveform* w, std::int32_t record, std::int32_t* kind = nullptr);
 double GetEdgeMinDuration(const Waveform* w, std::int32_t record);
 double GetEdgeDragLimit(const Waveform* w, std::int32_t record);
+// The same from nodes found already: the record's node, and the node of the record two on for
+// when there is no such record (the first record's, for the record before it).
+double GetEdgeMinUncertaintyAt(const Waveform* w, const SListNode* node, const SListNode* twoOn);
+double GetEdgeMaxUncertaintyAt(const Waveform* w, const SListNode* node, const SListNode* twoOn);
+double GetEdgeDragLimitAt(const Waveform* w, const SListNode* node);
 
 // ---- building and changing edge lists ----
 void BuildClockEdges(Waveform* w, double endTime, double unitFactor);

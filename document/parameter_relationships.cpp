@@ -7,6 +7,8 @@
 
 int DiagramParameters::CheckRelationshipsOfParameter(const char* name) {
     ListHeader* users = FindRelationshipsUsingParameter(name);
+    // The checks change no row or relationship: one delay index serves them all.
+    DelayPropagation::DelayIndexHold index(DelaysOf(m_doc));
     int answer = 1;
     for (Relationship* r : SItems<Relationship>(users)) {
         if (answer != 1) break;
@@ -23,6 +25,8 @@ int DiagramParameters::CheckRelationshipsOfParameter(const char* name) {
 
 int DiagramParameters::ApplyParameterDelays(const char* name, ListHeader** changed) {
     ListHeader* users = FindRelationshipsUsingParameter(name);
+    // The propagations change only edge records: one delay index serves them all.
+    DelayPropagation::DelayIndexHold index(DelaysOf(m_doc));
     int found = 0;
     for (Relationship* r : SItems<Relationship>(users)) {
         if (r->relKind != kRelDelay) continue;

@@ -328,8 +328,9 @@ bool ApplyClockChanges(CTimingDoc& doc, const ClockPropFields& dlg) {
     }
     Relationship* offending = nullptr;
     if (!DelaysFollowClock(doc, live, copy, &offending) || !DelaysFollowDerivedClocks(doc, live, copy, &offending)) {
-        ShowMessage(StringPrintf("Cannot apply. Offending delay '%s'", offending ? offending->name : ""), "Error found",
-                    kMsgOk | kMsgIconError);
+        ShowMessage(ClockRefusalText(DelaysOf(doc).Obstacle(), offending ? offending->name : "", copy->clockPeriod,
+                                     copy->clockPeriod < live->clockPeriod, ContentOf(doc).m_diagramSettings.displayUnit),
+                    "Error found", kMsgOk | kMsgIconError);
         FreeWaveformItem(copy);
         return false;
     }

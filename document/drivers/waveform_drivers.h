@@ -23,7 +23,8 @@ void ApplySignalPropDlg(CTimingDoc& doc, Waveform* copy, const SignalPropFields&
 void ApplyClockPropDlg(CTimingDoc& doc, Waveform* copy, const ClockPropFields& dlg);
 void ApplyBusPropDlg(CTimingDoc& doc, Waveform* copy, const BusPropFields& dlg);
 // Copy, apply and record "Edit Signal" for the dialog's row; false when nothing was recorded (a
-// clock whose new timing a delay cannot follow: "Cannot apply. Offending delay '%s'").
+// clock whose new timing a delay cannot follow: "Cannot apply. Offending delay '%s': " and what
+// is in its way).
 bool ApplySignalChanges(CTimingDoc& doc, const SignalPropFields& dlg);
 bool ApplyClockChanges(CTimingDoc& doc, const ClockPropFields& dlg);
 bool ApplyBusChanges(CTimingDoc& doc, const BusPropFields& dlg);

@@ -182,7 +182,8 @@ TEST_F(ClockDialog, AnEditThatWouldBreakADelayIsRefusedNamingTheDelay) {
         d.Press(kApply);
         d.Cancel();
     });
-    EXPECT_EQ(Shown(), std::vector<std::string>{"Cannot apply. Offending delay 'D1'"});
+    EXPECT_EQ(Shown(), (std::vector<std::string>{
+                            "Cannot apply. Offending delay 'D1': sig's edge would move to 110 ns, past its next edge at 45 ns"}));
     EXPECT_EQ(messages.Messages()[0].caption, "Error found");
     EXPECT_DOUBLE_EQ(clock->clockPeriod, 10 * kNs);
     EXPECT_DOUBLE_EQ(At(sig, 1), riseBefore);
@@ -344,7 +345,8 @@ TEST_F(RowsOnADerivedClock, FollowItsSource) {
 
 TEST_F(RowsOnADerivedClock, ThatCannotFollowRefuseTheEdit) {
     AddRowOnHalf(6.5);  // T's high state would last half a unit
-    EXPECT_EQ(Shown(), std::vector<std::string>{"Cannot apply. Offending delay 'Th1'"});
+    EXPECT_EQ(Shown(), (std::vector<std::string>{"Cannot apply. Offending delay 'Th1': T's edge would move to 6 ns, "
+                                                 "0.5 ns from its next edge at 6.5 ns, where it needs 2 ns"}));
     EXPECT_DOUBLE_EQ(clock->clockPeriod, 8 * kNs);
     EXPECT_DOUBLE_EQ(At(t, 1), 5);
 }

@@ -12,11 +12,14 @@
 #include "document/design_file_io.h"
 #include "document/design_files.h"
 #include "document/diagram_parameters.h"
+#include "document/drivers/waveform_dialogs.h"
+#include "document/drivers/waveform_drivers.h"
 #include "document/edit_history.h"
 #include "document/edit_operations.h"
 #include "document/expression_evaluator.h"
 #include "document/model/lookups.h"
 #include "document/object_copies.h"
+#include "document/scripted_dialog_runner.h"
 #include "hand_written_edges.h"
 #include "platform/message_service.h"
 #include "timing_fixture.h"
@@ -363,12 +366,13 @@ TEST_F(WriteCycle, EveryPeriodTheRowsCanFollowIsAccepted) {
 namespace {
 
 // What the rows cannot follow, added to the two rows.
-enum class Obstacle { kNone, kTightState, kDelayToClock, kChainToClock, kLockedEdge };
+enum class Obstacle { kNone, kTightState, kDelayToClock, kChainToClock, kLockedEdge, kWideBand };
 struct Refusal {
     const char* what;
     Obstacle obstacle;
     double period;
     const char* offending;
+    const char* message;  // what the Clock dialog's OK says
 };
 void PrintTo(const Refusal& r, std::ostream* os) { *os << r.what; }
 
@@ -397,8 +401,27 @@ protected:
                 AddDelay("SToClock", "S", 1, "D", 3, "-1");  // S rises at 9, D's edge is at 8
                 break;
             case Obstacle::kLockedEdge: FindEdgeByIndex(s2, 2)->locked = 1; break;
+            case Obstacle::kWideBand:
+                // U rises with a band of 4 ns after the first rise and falls at 16 ns, untied.
+                AddSignal("U", {{kStateLow, 9}, {kStateHigh, 7}, {kStateLow, 984}});
+                AddDelay("Lone", "C", kRise8, "U", 1, "1,5");
+                break;
         }
         PropagateAll();
+    }
+    // The period typed in the Clock dialog and OK pressed: the message it gave, if any.
+    std::string DialogRefusal(double periodNs) {
+        ScriptedDialogRunner dialogs;
+        dialogs.Offer<ClockPropFields>(kClockPropTemplate);
+        dialogs.Script<ClockPropFields>([periodNs](ClockPropFields& f, const DialogRunner::Apply&) {
+            f.m_period = FormatFixed(periodNs, 3);
+            return kDialogOk;
+        });
+        ScopedMessageCapture messages;
+        EditWaveformProperties(doc, clock);
+        if (messages.Messages().empty()) return "(accepted)";
+        EXPECT_EQ(messages.Messages().back().caption, "Error found");
+        return messages.Messages().back().text;
     }
 };
 
@@ -412,16 +435,33 @@ TEST_P(ClockRefusals, IsRefusedNamingTheDelay) {
     Relationship* offending = nullptr;
     EXPECT_EQ(CheckPeriod(k.period, &offending), 0);
     EXPECT_STREQ(offending ? offending->name : "(none)", k.offending);
+    EXPECT_EQ(DialogRefusal(k.period), k.message);
     EXPECT_EQ(Saved("after.vld"), before);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     ClockDelays, ClockRefusals,
-    ::testing::Values(Refusal{"an edge passing its neighbour", Obstacle::kNone, 40, "Delay2"},
-                      Refusal{"a state shorter than a unit", Obstacle::kTightState, 9, "Tight"},
-                      Refusal{"a delay ending on another clock", Obstacle::kDelayToClock, 10, "ToClock"},
-                      Refusal{"a delay on from a row onto a clock", Obstacle::kChainToClock, 10, "SToClock"},
-                      Refusal{"a locked edge", Obstacle::kLockedEdge, 10, "Delay3"}));
+    ::testing::Values(
+        Refusal{"an edge passing its neighbour", Obstacle::kNone, 40, "Delay2",
+                "Cannot apply. Offending delay 'Delay2': S's edge would move to 81 ns, past its next edge at 30 ns"},
+        Refusal{"a period too short for the rows", Obstacle::kNone, 2, "Delay1",
+                "Cannot apply. Offending delay 'Delay1': a period of 2 ns would squeeze S: its edge would move to 3 ns, "
+                "2 ns from its next edge at 5 ns, where it needs 6 ns"},
+        Refusal{"a period in the wrong unit", Obstacle::kNone, 0.02, "Delay1",
+                "Cannot apply. Offending delay 'Delay1': a period of 0.02 ns would squeeze S: its edge would move to "
+                "1 ns, 1 ns from the start of the row at 0 ns, where it needs 2 ns"},
+        Refusal{"a state shorter than a unit", Obstacle::kTightState, 9, "Tight",
+                "Cannot apply. Offending delay 'Tight': T's edge would move to 10 ns, 0.5 ns from its next edge at "
+                "10.5 ns, where it needs 2 ns"},
+        Refusal{"one unit of stable time left", Obstacle::kWideBand, 10, "Lone",
+                "Cannot apply. Offending delay 'Lone': U's edge would move to 11 ns, 5 ns from its next edge at 16 ns, "
+                "where it needs 6 ns"},
+        Refusal{"a delay ending on another clock", Obstacle::kDelayToClock, 10, "ToClock",
+                "Cannot apply. Offending delay 'ToClock': D's edge would have to move to 10 ns, and D is a clock"},
+        Refusal{"a delay on from a row onto a clock", Obstacle::kChainToClock, 10, "SToClock",
+                "Cannot apply. Offending delay 'SToClock': D's edge would have to move to 10 ns, and D is a clock"},
+        Refusal{"a locked edge", Obstacle::kLockedEdge, 10, "Delay3",
+                "Cannot apply. Offending delay 'Delay3': S2's edge would have to move to 11 ns, and it is locked"}));
 
 // A clock derived from the edited one follows it, and so do the rows on its edges; undo puts
 // both back.
