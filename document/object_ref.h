@@ -3,7 +3,8 @@
 // again (undo and redo replace records with copies): rows by kind and name (their place among
 // the rows tells apart rows of different kinds with the same name), edges and states by their
 // row and index, relationships, sample events and flags by name, drawings by their place in the
-// list (their names may be empty or repeated), annotations by id, time breaks by time. It is resolved against the diagram's lists each time it is used; a
+// list (their names may be empty or repeated) while they bear the name they had, annotations by
+// id, time breaks by time. It is resolved against the diagram's lists each time it is used; a
 // reference whose object is gone resolves to none.
 #include <cstdint>
 #include <string>
