@@ -22,6 +22,12 @@ public:
     virtual void OnDiagramChanged(const ChangeSet& change) { OnUpdate(nullptr, 0, nullptr); }
     // Invalidates the whole window, erasing it.
     virtual void InvalidateView() {}
+    // A press-move-release gesture under way in the view (a drag writes the records live, and
+    // only its release records the edit).
+    virtual bool GestureUnderway() const { return false; }
+    // Ends such a gesture as its release would, so that what a command then reads or writes is
+    // the diagram as recorded; the button's own release later ends nothing.
+    virtual void EndGesture() {}
     // Removes the hover and selection marks and frees the selection.
     virtual void ClearSelection() {}
     // Draws (true) or blanks (false) the icon beside the snap-to-clock reference waveform.

@@ -51,6 +51,16 @@ void DiagramViews::ClearSelectionInViews() {
     ForEachDiagramView(m_doc, [](DiagramViewSink& v) { v.ClearSelection(); });
 }
 
+bool DiagramViews::GestureUnderway() const {
+    bool underway = false;
+    ForEachDiagramView(m_doc, [&](DiagramViewSink& v) { underway = underway || v.GestureUnderway(); });
+    return underway;
+}
+
+void DiagramViews::EndGestures() {
+    ForEachDiagramView(m_doc, [](DiagramViewSink& v) { v.EndGesture(); });
+}
+
 void DiagramViews::DrawMarkedWaveformIcons(bool draw) {
     ForEachDiagramView(m_doc, [draw](DiagramViewSink& v) { v.DrawMarkedWaveformIcon(draw); });
 }

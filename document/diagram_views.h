@@ -25,6 +25,10 @@ public:
     void TellChanged(const ChangeSet& change);
     void InvalidateAllViews();
     void ClearSelectionInViews();
+    // Whether a view has a gesture under way; ends every such gesture as its release would
+    // (before a save, a close, an export or any command that reads or writes the diagram).
+    bool GestureUnderway() const;
+    void EndGestures();
     void DrawMarkedWaveformIcons(bool draw);
     // With busFlag a bit row stands for its bus, and an expanded bus redraws its bit rows too.
     void SelectWaveformInViews(Waveform* waveform, bool busFlag, bool keepSelection);

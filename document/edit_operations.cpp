@@ -9,6 +9,8 @@
 #include "document/action_history.h"
 #include "document/clock_limit_notice.h"
 #include "document/commit.h"
+#include "document/diagram_view_sink.h"
+#include "document/diagram_views.h"
 #include "document/edge_timing.h"
 #include "document/edit_history.h"
 #include "document/edit_operations.h"
@@ -319,6 +321,15 @@ void EditOperations::MoveRelationship(Relationship* r, std::int32_t v) {
     char host[kNameSize] = "";
     m_doc.Layout().GetRowAndLaneAtY(v, &lane, host);
     if (lane == r->fixedLane && std::strcmp(host, r->hostRow) == 0) return;
+    // One on its automatic lane, dropped back on the lane it is drawn in, stays automatic.
+    if (r->fixedLane == kAutomaticLane) {
+        const ArrowGeometry drawn = ArrowOf(PaintedBy(m_doc.Views().GetFirstDiagramView()), r);
+        std::int32_t drawnLane = kAutomaticLane;
+        char drawnHost[kNameSize] = "";
+        m_doc.Layout().GetRowAndLaneAtY(SnapVerticalPosition(static_cast<std::int32_t>(RoundHalfAway(drawn.laneDepth))),
+                                        &drawnLane, drawnHost);
+        if (lane == drawnLane && std::strcmp(host, drawnHost) == 0) return;
+    }
     Push(m_doc, EditRequest(kActMoveRelationship).TargetName(r->name).Numbers(v));
 }
 
@@ -424,13 +435,13 @@ void EditOperations::InsertDrawing(Drawing* d) { Push(m_doc, EditRequest(kActIns
 
 void EditOperations::MoveDrawing(Drawing* d, double dx, double dy) {
     if (dx == 0.0 && dy == 0.0) return;
-    Push(m_doc, EditRequest(kActMoveDrawing).TargetName(d->name).Times(dx, dy));
+    Push(m_doc, EditRequest(kActMoveDrawing).TargetLive(d).Times(dx, dy));
 }
 
-void EditOperations::DeleteDrawing(Drawing* d) { Push(m_doc, EditRequest(kActDeleteDrawing).TargetName(d->name)); }
+void EditOperations::DeleteDrawing(Drawing* d) { Push(m_doc, EditRequest(kActDeleteDrawing).TargetLive(d)); }
 
 void EditOperations::MoveDrawingText(Drawing* d, double x, double y) {
-    Push(m_doc, EditRequest(kActMoveDrawingText).TargetName(d->name).Times(x, y));
+    Push(m_doc, EditRequest(kActMoveDrawingText).TargetLive(d).Times(x, y));
 }
 
 void EditOperations::ResizeDrawing(Drawing* d, double x, double y, std::int32_t handle) {
@@ -439,10 +450,12 @@ void EditOperations::ResizeDrawing(Drawing* d, double x, double y, std::int32_t 
     // A box is put in order as it is resized: one out of order changes even in place.
     const bool ordered = d->drawingKind != kDrawBox || (d->x1 <= d->x2 && d->y1 <= d->y2);
     if (hx == x && hy == y && ordered) return;
-    Push(m_doc, EditRequest(kActResizeDrawing).TargetName(d->name).Numbers(handle).Times(x, y));
+    Push(m_doc, EditRequest(kActResizeDrawing).TargetLive(d).Numbers(handle).Times(x, y));
 }
 
-void EditOperations::EditDrawing(Drawing* edited) { Push(m_doc, EditRequest(kActEditDrawing).Target(edited)); }
+void EditOperations::EditDrawing(Drawing* live, Drawing* edited) {
+    Push(m_doc, EditRequest(kActEditDrawing).Target(edited).WithLive(live));
+}
 
 void EditOperations::SetNameColumnWidth(std::int32_t width) {
     // The names need at least 40 mm.

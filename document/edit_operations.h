@@ -105,7 +105,7 @@ public:
     // handle 1 (x1, y1), 2 (x2, y2), 3 (x2, y1), 4 (x1, y2).
     void ResizeDrawing(Drawing* d, double x, double y, std::int32_t handle);
     // edited: the live drawing's copy with the dialog applied (taken over).
-    void EditDrawing(Drawing* edited);
+    void EditDrawing(Drawing* live, Drawing* edited);
     // The diagram's settings that a view or the print dialog changes; nothing is recorded when
     // the value stays. width: of the name column, at least 40 mm.
     void SetNameColumnWidth(std::int32_t width);

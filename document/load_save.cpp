@@ -341,6 +341,7 @@ void DesignFiles::ConvertOldDesign() {
 // ---- File/Save, Save As, Close ----
 
 bool DesignFiles::OnFileSave() {
+    m_doc.Views().EndGestures();  // the file takes the diagram as recorded, and the "*" follows
     const std::string path = m_doc.GetPathName();
     if (path.empty() || IsBackupPath(path)) return OnFileSaveAs();
     const int answer = App().CheckSaveAllowed(path, true);
@@ -354,6 +355,7 @@ bool DesignFiles::OnFileSave() {
 }
 
 bool DesignFiles::OnFileSaveAs() {
+    m_doc.Views().EndGestures();
     std::string name = m_doc.Modified().TitleWithoutMark();
     const std::size_t bak = [&] {
         for (std::size_t i = 0; i + 4 <= name.size(); ++i)
@@ -394,6 +396,7 @@ bool DesignFiles::OnFileSaveAs() {
 }
 
 void DesignFiles::OnFileClose() {
+    m_doc.Views().EndGestures();  // a drag under way is a change the question must know of
     if (!(App().IsEmbeddingServer() && App().IsInContainer()) && m_doc.IsModified()) {
         const int answer = ShowMessage("Save the Changes in\n" + m_doc.Modified().TitleWithoutMark() + "?", "Please Confirm",
                                        kMsgYesNoCancel | kMsgIconQuestion);
@@ -420,6 +423,9 @@ int DesignFiles::CloseDiagram() {
 // ---- backups ----
 
 void DesignFiles::AutoBackup(int flag) {
+    // A drag writes the records as it goes: the backup waits for a later round rather than keep
+    // what the release may still take back, or end the drag under the user's hand.
+    if (m_doc.Views().GestureUnderway()) return;
     const std::string path = m_doc.GetPathName();
     if (flag == 0 || path.empty()) {
         OnFileSave();

@@ -30,8 +30,8 @@ bool operator==(const ObjectRef& a, const ObjectRef& b) {
         case RefKind::kTimeBreak: return a.time == b.time;
         case RefKind::kRelationship:
         case RefKind::kSampleEvent:
-        case RefKind::kFlagEvent:
-        case RefKind::kDrawing: return NamesEqual(a.objectName.c_str(), b.objectName.c_str());
+        case RefKind::kFlagEvent: return NamesEqual(a.objectName.c_str(), b.objectName.c_str());
+        case RefKind::kDrawing: return a.index == b.index && NamesEqual(a.objectName.c_str(), b.objectName.c_str());
         case RefKind::kRow:
             return SameRowFamily(a.rowKind, b.rowKind) && NamesEqual(a.rowName.c_str(), b.rowName.c_str());
         default:
@@ -60,7 +60,7 @@ ObjectRef RefToRowPart(RefKind kind, const void* row, std::int32_t index, const 
     return ref;
 }
 
-ObjectRef RefToObject(const void* object) {
+ObjectRef RefToObject(const void* object, const ObjectLists& lists) {
     ObjectRef ref;
     if (!object) return ref;
     const std::int32_t kind = KindOf(object);
@@ -69,8 +69,15 @@ ObjectRef RefToObject(const void* object) {
         case kKindTimeBreak: ref.time = static_cast<const TimeBreak*>(object)->time; break;
         case kKindRelationship:
         case kKindSampleEvent:
-        case kKindFlagEvent:
-        case kKindDrawing: ref.objectName = NameOf(object); break;
+        case kKindFlagEvent: ref.objectName = NameOf(object); break;
+        case kKindDrawing: {
+            ref.objectName = NameOf(object);
+            std::int32_t place = 0;
+            for (SListNode* n = SFirst(lists.drawings); n && ref.index < 0; n = n->next, ++place)
+                if (n->item == object) ref.index = place;
+            if (ref.index < 0) return ObjectRef{};  // not on the diagram
+            break;
+        }
         default: return ref;
     }
     ref.kind = static_cast<RefKind>(kind);
@@ -132,10 +139,15 @@ void* Resolve(const ObjectRef& ref, const ObjectLists& lists) {
         case RefKind::kSampleEvent: list = lists.sampleEvents; break;
         case RefKind::kFlagEvent: list = lists.flagEvents; break;
         case RefKind::kTimeBreak: list = lists.timeBreaks; break;
-        case RefKind::kDrawing: list = lists.drawings; break;
+        case RefKind::kDrawing: {
+            // The drawing at its place, while it still bears the name it had.
+            SListNode* n = SFirst(lists.drawings);
+            for (std::int32_t i = 0; n && i < ref.index; ++i) n = n->next;
+            return n && ref.index >= 0 && NamesEqual(NameOf(n->item), ref.objectName.c_str()) ? n->item : nullptr;
+        }
         default: return nullptr;
     }
     for (SListNode* n = SFirst(list); n; n = n->next)
-        if (KindOf(n->item) == static_cast<std::int32_t>(ref.kind) && RefToObject(n->item) == ref) return n->item;
+        if (KindOf(n->item) == static_cast<std::int32_t>(ref.kind) && RefToObject(n->item, lists) == ref) return n->item;
     return nullptr;
 }

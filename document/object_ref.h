@@ -2,8 +2,9 @@
 // A reference to one object of a diagram that stays meaningful while records are freed and made
 // again (undo and redo replace records with copies): rows by kind and name (their place among
 // the rows tells apart rows of different kinds with the same name), edges and states by their
-// row and index, relationships, sample events, flags and drawings by name, annotations by id,
-// time breaks by time. It is resolved against the diagram's lists each time it is used; a
+// row and index, relationships, sample events and flags by name, drawings by their place in the
+// list (their names may be empty or repeated) while they bear the name they had, annotations by
+// id, time breaks by time. It is resolved against the diagram's lists each time it is used; a
 // reference whose object is gone resolves to none.
 #include <cstdint>
 #include <string>
@@ -34,7 +35,7 @@ struct ObjectRef {
     std::string rowName;          // the row (rows and their parts)
     std::int32_t rowIndex = -1;   // the row's place among the rows when the reference was made
     std::string objectName;       // relationships, sample events, flags, drawings
-    std::int32_t index = -1;      // edge or state index, graduation number, annotation id
+    std::int32_t index = -1;      // edge or state index, graduation number, annotation id, drawing's place
     double time = 0.0;            // time breaks
 
     bool IsNone() const { return kind == RefKind::kNone; }
@@ -57,8 +58,9 @@ struct ObjectLists {
 ObjectRef RefToRow(const void* row, const ListHeader* rows);
 // kind kEdge or kState of the record index of row w.
 ObjectRef RefToRowPart(RefKind kind, const void* row, std::int32_t index, const ListHeader* rows);
-// An annotation, relationship, sample event, flag, time break or drawing record.
-ObjectRef RefToObject(const void* object);
+// An annotation, relationship, sample event, flag, time break or drawing record; a drawing's
+// place is taken from lists.drawings.
+ObjectRef RefToObject(const void* object, const ObjectLists& lists);
 
 // Whether ref names the row record row (by kind and name; cheap: no walk of the rows).
 bool RefersToRow(const ObjectRef& ref, const void* row);

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "document/design_files.h"
+#include "document/diagram_views.h"
 #include "document/diagram_zoom.h"
 #include "document/dialog_runner.h"
 #include "document/doc_commands.h"
@@ -11,6 +12,8 @@
 #include "document/timing_doc.h"
 
 bool CTimingDoc::OnCommand(int id) {
+    // Every command reads or writes the diagram: a drag under way is recorded first.
+    Views().EndGestures();
     switch (id) {
         case doc_cmd::kViewShrink: Zoom().OnViewShrink(); return true;
         case doc_cmd::kViewGrow: Zoom().OnViewGrow(); return true;

@@ -377,17 +377,24 @@ ViewCaches::DepthsSource ViewCaches::DepthsSourceNow() const {
 }
 
 double ViewCaches::LaneDepth(const LaneEntry& e) {
+    // The entry is one of m_lanes: laying them out again here would free it under the caller.
     const int H = m_view.Settings().Height;
-    const LaneLayout& lanes = Lanes();
+    const std::vector<int>& counts = m_lanes.laneCounts;
     double B;
     if (e.host) B = Depths().OfRow(e.row, e.host);
-    else B = Depths().below + StackedRowsHeight(lanes.laneCounts.empty() ? 0 : lanes.laneCounts.back()) + H;
+    else B = Depths().below + StackedRowsHeight(counts.empty() ? 0 : counts.back()) + H;
     return B - H - static_cast<double>(e.lane) * (H / 2);
 }
 
 void ViewCaches::RowTimesChanged(const Waveform* w) {
     m_rowIndex.erase(w);
     if (!m_lanesValid) return;
+    // Rows added or moved with no paint since: the entries name rows by their old places, so
+    // the lanes go whole (the next paint lays them out) rather than be brought up to date.
+    if (!SameRowsAsLanes()) {
+        DropLayout();
+        return;
+    }
     auto it = m_laneEntriesOfRow.find(w);
     if (it == m_laneEntriesOfRow.end()) return;
     for (std::size_t i : it->second) {

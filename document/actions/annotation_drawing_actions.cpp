@@ -14,13 +14,35 @@ using namespace actions;
 
 namespace {
 
-const NamedKind<Drawing> kDrawings{FindNamedItem, CopyDrawing, AssignDrawing, FreeDrawing};
+// Drawings are found by their place in the list: names need not be unique or given at all
+// (files of other tools and older ones leave them empty), and each action puts back what it took
+// at the place it took it from, so the place stays right through undo and redo.
+SListNode* DrawingNodeAt(const CTimingDoc& doc, std::int32_t place) {
+    SListNode* n = SFirst(doc.m_drawings);
+    for (std::int32_t i = 0; n && i < place; ++i) n = n->next;
+    return place >= 0 ? n : nullptr;
+}
 
-// The drawing of that name, named in the change set before it is written; none when it is gone.
-Drawing* DrawingToWrite(CTimingDoc& doc, const char* name) {
-    auto* d = ItemOf<Drawing>(FindNamedItem(name, doc.m_drawings));
+// The drawing at the record's place (c), named in the change set before it is written; none when
+// it is gone.
+Drawing* DrawingToWrite(CTimingDoc& doc, const EditAction* act) {
+    auto* d = ItemOf<Drawing>(DrawingNodeAt(doc, act->c));
     CommitOf(doc).Modify(d);
     return d;
+}
+
+// c: the place of the live drawing lent as the request's target (or with, for an edit); false
+// when it is not on the diagram's list.
+bool KeepPlace(const CTimingDoc& doc, EditAction* act, const Drawing* live) {
+    for (SListNode* n = SFirst(doc.m_drawings); n && live; n = n->next)
+        if (n->item == live) {
+            act->c = PlaceInList(doc.m_drawings, n);
+            return true;
+        }
+    return false;
+}
+bool CompleteAtPlace(CTimingDoc& doc, EditAction* act, EditRequest& request) {
+    return KeepPlace(doc, act, request.target.As<Drawing>());
 }
 
 // Both points of a drawing, kept in the record and given back.
@@ -37,7 +59,7 @@ void PutPointsBack(const EditAction* act, Drawing* d) {
     d->y2 = act->formerPoints[3];
 }
 
-// Annotations are found by their id (a); drawings by name (target, or the edited copy's name).
+// Annotations are found by their id (a); drawings by their place (c).
 
 bool CompleteAddAnnotation(CTimingDoc&, EditAction* act, EditRequest& request) {
     act->target.Take(request.target.ReleaseAs<Annotation>());
@@ -86,23 +108,19 @@ std::int32_t DrawingVariant(const CTimingDoc&, const EditAction& act) {
     return k >= 1 && k <= 3 ? k : 0;
 }
 
-// Delete Draw: target its name, before its copy.
+// Delete Draw: c its place, before its copy.
 bool CompleteDeleteDrawing(CTimingDoc& doc, EditAction* act, EditRequest& request) {
-    const char* name = request.target.Text();
-    act->target.Take(HeapName(name));
-    if (SListNode* n = FindNamedItem(name, doc.m_drawings))
-        act->before.Take(CopyDrawing(static_cast<Drawing*>(n->item)));
-    return true;
+    const auto* d = request.target.As<Drawing>();
+    if (!KeepPlace(doc, act, d)) return false;
+    act->before.Take(CopyDrawing(d));
+    return static_cast<bool>(act->before);
 }
 
-// ReSize Draw: target its name, a the handle moved to (t1, t2); formerX, formerY keep the
-// handle's place and formerPoints both points.
+// ReSize Draw: c its place, a the handle moved to (t1, t2); formerX, formerY keep the handle's
+// place and formerPoints both points.
 bool CompleteResizeDrawing(CTimingDoc& doc, EditAction* act, EditRequest& request) {
-    const char* name = request.target.Text();
-    act->target.Take(HeapName(name));
-    SListNode* n = FindNamedItem(name, doc.m_drawings);
-    if (!n) return false;
-    auto* d = static_cast<Drawing*>(n->item);
+    const auto* d = request.target.As<Drawing>();
+    if (!KeepPlace(doc, act, d)) return false;
     switch (act->a) {
         case 1: act->formerX = d->x1; act->formerY = d->y1; break;
         case 2: act->formerX = d->x2; act->formerY = d->y2; break;
@@ -113,19 +131,20 @@ bool CompleteResizeDrawing(CTimingDoc& doc, EditAction* act, EditRequest& reques
     return true;
 }
 
-// Edit Draw: target the edited copy, before the live one's copy.
+// Edit Draw: target the edited copy, before the live one's copy (lent as with), c its place.
 bool CompleteEditDrawing(CTimingDoc& doc, EditAction* act, EditRequest& request) {
     auto* edited = request.target.ReleaseAs<Drawing>();
     if (!edited) return false;
     act->target.Take(edited);
-    if (SListNode* n = FindNamedItem(edited->name, doc.m_drawings))
-        act->before.Take(CopyDrawing(static_cast<Drawing*>(n->item)));
-    return true;
+    const auto* live = request.with.As<Drawing>();
+    if (!KeepPlace(doc, act, live)) return false;
+    act->before.Take(CopyDrawing(live));
+    return static_cast<bool>(act->before);
 }
 
-// Move Text Draw: target its name; the label goes to (t1, t2).
+// Move Text Draw: c its place; the label goes to (t1, t2).
 Outcome MoveDrawingText(CTimingDoc& doc, EditAction* act, bool undo) {
-    Drawing* d = DrawingToWrite(doc, act->target.Text());
+    Drawing* d = DrawingToWrite(doc, act);
     if (!d) return MoveLabel(act, undo, nullptr);
     double placeX = 0.0, placeY = 0.0;  // the label's place is the view's: only its offsets are kept
     const LabelPlace place{&d->labelOffsetX,        &d->labelOffsetY,       &placeX, &placeY,
@@ -171,15 +190,24 @@ Outcome PerformMoveAnnotation(CTimingDoc& doc, EditAction* act) {
     return Outcome::kRedraw;
 }
 
+// Insert Draw: c the place the copy took, b 1 when it made the list, which undo takes away
+// again.
 Outcome PerformInsertDrawing(CTimingDoc& doc, EditAction* act) {
-    kDrawings.AddCopy(doc.m_drawings, act->target.As<Drawing>());
+    Drawing* d = CopyDrawing(act->target.As<Drawing>());
+    if (!d) return Outcome::kDone;
+    act->b = doc.m_drawings ? 0 : 1;
+    if (!AppendTo(doc.m_drawings, d)) {
+        FreeDrawing(d);
+        return Outcome::kDone;
+    }
+    act->c = ListCount(doc.m_drawings) - 1;
     return Outcome::kRedraw;
 }
 
-// Move Draw: target its name, (t1, t2) the move; formerPoints keep both points as they were,
-// which undo gives back exactly (moving back by the same distance need not).
+// Move Draw: c its place, (t1, t2) the move; formerPoints keep both points as they were, which
+// undo gives back exactly (moving back by the same distance need not).
 Outcome PerformMoveDrawing(CTimingDoc& doc, EditAction* act) {
-    Drawing* d = DrawingToWrite(doc, act->target.Text());
+    Drawing* d = DrawingToWrite(doc, act);
     if (!d) return Outcome::kDone;
     KeepPoints(act, d);
     d->x1 += act->t1;
@@ -190,14 +218,14 @@ Outcome PerformMoveDrawing(CTimingDoc& doc, EditAction* act) {
 }
 
 Outcome PerformDeleteDrawing(CTimingDoc& doc, EditAction* act) {
-    SListNode* n = FindNamedItem(act->target.Text(), doc.m_drawings);
+    SListNode* n = DrawingNodeAt(doc, act->c);
     if (!n) return Outcome::kDone;
     ListRemove(doc.m_drawings, n, FreeDrawing);
     return Outcome::kRedraw;
 }
 
 Outcome PerformResizeDrawing(CTimingDoc& doc, EditAction* act) {
-    Drawing* d = DrawingToWrite(doc, act->target.Text());
+    Drawing* d = DrawingToWrite(doc, act);
     if (!d) return Outcome::kDone;
     switch (act->a) {
         case 1: d->x1 = act->t1; d->y1 = act->t2; break;
@@ -213,10 +241,9 @@ Outcome PerformResizeDrawing(CTimingDoc& doc, EditAction* act) {
 }
 
 Outcome PerformEditDrawing(CTimingDoc& doc, EditAction* act) {
-    auto* edited = act->target.As<Drawing>();
-    Drawing* d = DrawingToWrite(doc, edited->name);
+    Drawing* d = DrawingToWrite(doc, act);
     if (!d) return Outcome::kDone;
-    AssignDrawing(d, edited);
+    AssignDrawing(d, act->target.As<Drawing>());
     return Outcome::kRedraw;
 }
 
@@ -246,29 +273,32 @@ Outcome UndoMoveAnnotation(CTimingDoc& doc, EditAction* act) {
 }
 
 Outcome UndoInsertDrawing(CTimingDoc& doc, EditAction* act) {
-    kDrawings.RemoveLike(doc.m_drawings, act->target.As<Drawing>());
+    SListNode* n = DrawingNodeAt(doc, act->c);
+    if (!n) return Outcome::kDone;
+    if (act->b) RemoveAndDropEmpty(doc.m_drawings, n, FreeDrawing);
+    else ListRemove(doc.m_drawings, n, FreeDrawing);
     return Outcome::kRedraw;
 }
 
 Outcome UndoMoveDrawing(CTimingDoc& doc, EditAction* act) {
-    if (Drawing* d = DrawingToWrite(doc, act->target.Text())) PutPointsBack(act, d);
+    if (Drawing* d = DrawingToWrite(doc, act)) PutPointsBack(act, d);
     return Outcome::kRedraw;
 }
 
 Outcome UndoDeleteDrawing(CTimingDoc& doc, EditAction* act) {
-    if (act->before) kDrawings.AddCopy(doc.m_drawings, act->before.As<Drawing>());
+    Drawing* d = CopyDrawing(act->before.As<Drawing>());
+    if (d && !InsertAtPlace(doc.m_drawings, act->c, d)) FreeDrawing(d);
     return Outcome::kRedraw;
 }
 
 Outcome UndoResizeDrawing(CTimingDoc& doc, EditAction* act) {
     // Both points come back: perform may have swapped a box's corners.
-    if (Drawing* d = DrawingToWrite(doc, act->target.Text())) PutPointsBack(act, d);
+    if (Drawing* d = DrawingToWrite(doc, act)) PutPointsBack(act, d);
     return Outcome::kRedraw;
 }
 
 Outcome UndoEditDrawing(CTimingDoc& doc, EditAction* act) {
-    const auto* before = act->before.As<Drawing>();
-    if (Drawing* d = before ? DrawingToWrite(doc, before->name) : nullptr) AssignDrawing(d, before);
+    if (Drawing* d = DrawingToWrite(doc, act)) AssignDrawing(d, act->before.As<Drawing>());
     return Outcome::kRedraw;
 }
 
@@ -289,11 +319,11 @@ std::span<const ActionKind> AnnotationAndDrawingActionKinds() {
          .complete = CompleteInsertDrawing, .perform = PerformInsertDrawing, .undo = UndoInsertDrawing,
          .variant = DrawingVariant},
         {.code = kActMoveDrawing, .texts = {{62186, "Move Draw"}},
-         .complete = CompleteWithName, .perform = PerformMoveDrawing, .undo = UndoMoveDrawing},
+         .complete = CompleteAtPlace, .perform = PerformMoveDrawing, .undo = UndoMoveDrawing},
         {.code = kActDeleteDrawing, .texts = {{62187, "Delete Draw"}},
          .complete = CompleteDeleteDrawing, .perform = PerformDeleteDrawing, .undo = UndoDeleteDrawing},
         {.code = kActMoveDrawingText, .texts = {{62185, "Move Text Draw"}},
-         .complete = CompleteWithName, .perform = PerformMoveDrawingText, .undo = UndoMoveDrawingText},
+         .complete = CompleteAtPlace, .perform = PerformMoveDrawingText, .undo = UndoMoveDrawingText},
         {.code = kActResizeDrawing, .texts = {{62188, "ReSize Draw"}},
          .complete = CompleteResizeDrawing, .perform = PerformResizeDrawing, .undo = UndoResizeDrawing},
         {.code = kActEditDrawing, .texts = {{62184, "Edit Draw"}},

@@ -183,7 +183,7 @@ void CommitDrawingPropDlg(CTimingDoc& doc, const DrawingPropFields& dlg) {
         FreeDrawing(copy);
         return;
     }
-    EditsOf(doc).EditDrawing(copy);
+    EditsOf(doc).EditDrawing(dlg.m_drawing, copy);
 }
 
 void EditDrawingProperties(CTimingDoc& doc, Drawing* d) {

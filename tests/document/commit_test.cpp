@@ -300,7 +300,7 @@ TEST_F(CommitRulerDrawingTest, RulerAndDrawingEditsNameTheirObject) {
          [&] {
              Drawing* edited = CopyDrawing(drawing);
              edited->lineWidth = 3;
-             doc.Edits().EditDrawing(edited);
+             doc.Edits().EditDrawing(drawing, edited);
          },
          drawing},
         // The ruler's bar and last graduation reach past the new end: cut, and put back by undo.

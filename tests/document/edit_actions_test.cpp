@@ -244,7 +244,7 @@ const ActionCase kCases[] = {
      [](EditTest& t) {
          Drawing* edited = CopyDrawing(t.drawing);
          edited->lineWidth = 4;
-         t.d.Edits().EditDrawing(edited);
+         t.d.Edits().EditDrawing(t.drawing, edited);
      }},
 };
 

@@ -273,7 +273,7 @@ TEST_F(EditTest, EdgeMovedByTheDragItselfIsRecordedAsPerformed) {
 
     // Only kinds whose undo needs nothing from perform may be recorded as performed.
     const auto snapshot = Snapshot();
-    Commit(doc).Stage(EditRequest(kActMoveDrawing).TargetName(drawing->name).Times(5 * kNs)).PushPerformed();
+    Commit(doc).Stage(EditRequest(kActMoveDrawing).TargetLive(drawing).Times(5 * kNs)).PushPerformed();
     EXPECT_STREQ(doc.History().RedoDescription(), "Edit Edge") << "nothing was recorded";
     EXPECT_EQ(Snapshot(), snapshot);
 }

@@ -251,7 +251,7 @@ inline const std::vector<ActionStep>& EveryActionSteps() {
          [](S& s) {
              Drawing* edited = CopyDrawing(DrawingNamed(s.doc, "@&-Draw1"));
              edited->lineWidth = 4;
-             s.doc.Edits().EditDrawing(edited);
+             s.doc.Edits().EditDrawing(DrawingNamed(s.doc, "@&-Draw1"), edited);
          }},
         {"delete drawing", [](S& s) { s.doc.Edits().DeleteDrawing(DrawingNamed(s.doc, "@&-Draw2")); }},
         // Rulers, spacers, breaks and the end of the diagram.

@@ -37,15 +37,15 @@ TEST_F(ObjectRefTest, EachKindFindsItsObjectAgainAfterDeleteAndUndo) {
         {"ruler", RefToRow(ruler, doc.m_waveforms), [](CTimingDoc& d, void*) { d.Edits().DeleteCustomRuler("@&-Ruler1"); }},
         {"separator", RefToRow(separator, doc.m_waveforms),
          [](CTimingDoc& d, void* o) { d.Edits().DeleteWaveformSeparator(static_cast<WaveformSeparator*>(o)); }},
-        {"relationship", RefToObject(measure),
+        {"relationship", RefToObject(measure, Lists()),
          [](CTimingDoc& d, void* o) { d.Edits().DeleteRelationship(static_cast<Relationship*>(o)); }},
-        {"annotation", RefToObject(annotation),
+        {"annotation", RefToObject(annotation, Lists()),
          [](CTimingDoc& d, void* o) { d.Edits().DeleteAnnotation(static_cast<Annotation*>(o)); }},
-        {"sample event", RefToObject(sample),
+        {"sample event", RefToObject(sample, Lists()),
          [](CTimingDoc& d, void* o) { d.Edits().DeleteSampleEvent(static_cast<SampleEvent*>(o)); }},
-        {"flag", RefToObject(flag), [](CTimingDoc& d, void* o) { d.Edits().DeleteFlagEvent(static_cast<FlagEvent*>(o)); }},
-        {"drawing", RefToObject(drawing), [](CTimingDoc& d, void* o) { d.Edits().DeleteDrawing(static_cast<Drawing*>(o)); }},
-        {"time break", RefToObject(timeBreak),
+        {"flag", RefToObject(flag, Lists()), [](CTimingDoc& d, void* o) { d.Edits().DeleteFlagEvent(static_cast<FlagEvent*>(o)); }},
+        {"drawing", RefToObject(drawing, Lists()), [](CTimingDoc& d, void* o) { d.Edits().DeleteDrawing(static_cast<Drawing*>(o)); }},
+        {"time break", RefToObject(timeBreak, Lists()),
          [](CTimingDoc& d, void* o) { d.Edits().DeleteTimeBreak(static_cast<TimeBreak*>(o)); }},
     };
     for (const Case& c : cases) {
@@ -57,7 +57,7 @@ TEST_F(ObjectRefTest, EachKindFindsItsObjectAgainAfterDeleteAndUndo) {
         doc.History().Undo();
         void* again = Resolve(c.ref, Lists());
         ASSERT_NE(again, nullptr) << "back after undo";
-        EXPECT_EQ(RefToObject(again).IsNone() ? RefToRow(again, doc.m_waveforms) : RefToObject(again), c.ref);
+        EXPECT_EQ(RefToObject(again, Lists()).IsNone() ? RefToRow(again, doc.m_waveforms) : RefToObject(again, Lists()), c.ref);
     }
 }
 

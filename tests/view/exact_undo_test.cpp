@@ -13,6 +13,9 @@
 
 #include "document/action_history.h"
 #include "document/commit.h"
+#include "document/design_files.h"
+#include "document/doc_commands.h"
+#include "document/diagram_view_sink.h"
 #include "document/edit_history.h"
 #include "document/edit_operations.h"
 #include "document/model/lookups.h"
@@ -216,5 +219,75 @@ INSTANTIATE_TEST_SUITE_P(EveryDragAndEdit, ExactUndoTest, ::testing::ValuesIn(kC
                                  name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
                              return name;
                          });
+
+}  // namespace
+
+namespace {
+
+using DragUnderwayTest = ExactUndoTest;
+
+// A command that comes while the button is still held after a drag takes the drag as its release
+// there would have recorded it; whatever the mouse and keys do afterwards, the "*" shows exactly
+// when the diagram differs from its file.
+TEST_F(DragUnderwayTest, ACommandDuringADragTakesItAsReleasedWhereTheMouseIs) {
+    struct Case {
+        const char* name;
+        double from, to;  // ns, along the middle of a's row
+        std::function<void(DragUnderwayTest&)> command;
+        bool escapeAfter;
+        const char* undo;  // the Undo text at the end
+        bool starred;
+    };
+    const auto save = [](DragUnderwayTest& t) { t.doc.OnCommand(doc_cmd::kFileSave); };
+    const Case cases[] = {
+        {"edge: save, dragged back, released", 23.5833, 28, save, false, "Edit Edge", false},
+        {"edge: save, Escape, released", 23.5833, 28, save, true, "Edit Edge", false},
+        {"drawing: save, dragged back, released", 80, 85, save, false, "Move Draw", false},
+        {"edge: Undo, dragged back, released", 23.5833, 28, [](DragUnderwayTest& t) { t.doc.OnCommand(doc_cmd::kEditUndo); },
+         false, "(none)", false},
+        {"edge: a print starts, dragged back, released", 23.5833, 28,
+         [](DragUnderwayTest& t) { t.ui->EndToolStepForOutput(); }, false, "Edit Edge", true},
+    };
+    const std::vector<char> original = Save();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const double y = Mid(a);
+        Down(c.from, y);
+        Move(c.to, y, {true});
+        c.command(*this);
+        Move(c.from, y, {true});
+        if (c.escapeAfter) ui->OnKeyUp(ViewKey::Escape);
+        Up(c.from, y);
+        EXPECT_EQ(UndoText(), c.undo);
+        EXPECT_EQ(Starred(), c.starred);
+        EXPECT_EQ(Difference(WouldSave(), ReadBytes(doc.GetPathName())) != "", Starred());
+        // Back to the original for the next case.
+        while (doc.History().UndoDescription()) doc.History().Undo();
+        EXPECT_EQ(Difference(Save(), original), "");
+    }
+}
+
+// A relationship on its automatic lane, dragged off it and back onto the lane it is drawn in, is
+// where it was: nothing is recorded and it stays automatic.
+TEST_F(DragUnderwayTest, ARelationshipDroppedBackOnItsAutomaticLaneRecordsNothing) {
+    ASSERT_EQ(measure->fixedLane, kAutomaticLane);
+    Save();
+    const PaintedPlace& drawn = view->Caches().Places().Of(measure);
+    // Pressed in the middle of its arrow.
+    const double lane = drawn.depth, away = Mid(b) + 300, at = (drawn.t + drawn.span / 2) / kNs;
+    Down(at, lane);
+    Move(at, away, {true});
+    Move(at, lane, {true});
+    Up(at, lane);
+    doc.Edits().MoveRelationship(measure, RoundHalf(lane));
+    EXPECT_EQ(UndoText(), "(none)");
+    EXPECT_EQ(measure->fixedLane, kAutomaticLane);
+    EXPECT_FALSE(Starred());
+    // Dropped on another lane it is moved.
+    Down(at, lane);
+    Move(at, away, {true});
+    Up(at, away);
+    EXPECT_EQ(UndoText(), "Move Measure 'M1'");
+}
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "document/design_file.h"
 #include "document/design_files.h"
 #include "document/model/list.h"
+#include "document/model/unique_names.h"
 #include "document/relationship_layout.h"
 #include "document/timing_doc.h"
 #include "view/picture_render.h"
@@ -203,7 +204,8 @@ void BuildEventsAndDrawings(CTimingDoc& doc) {
         d->font = MakeLogFont("Arial", 9);
         d->labelOffsetY = kLabelOffsetDefaultY;
         if (label) SetHeapText(&d->labelText, label);
-        ListAppend(b.Ensure(doc.m_drawings), d);
+        MakeUniqueName(kKindDrawing, d->name, b.Ensure(doc.m_drawings));  // as the program names a new one
+        ListAppend(doc.m_drawings, d);
         return d;
     };
     drawing(kDrawArrow, 200, 7300, 240, 7300, "window")->endArrow = 1;

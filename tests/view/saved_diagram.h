@@ -32,6 +32,8 @@ struct PaintingView : DiagramViewSink {
         test.Paint();
     }
     const PaintedGeometry* Painted() const override { return &geometry; }
+    bool GestureUnderway() const override { return test.ui->GestureUnderway(); }
+    void EndGesture() override { test.ui->EndGesture(); }
     InteractionTest& test;
     ViewPaintedGeometry geometry;
     ViewUpdater updater;

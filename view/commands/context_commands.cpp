@@ -103,7 +103,7 @@ void ContextCommands::Open(const ContextSubject& s, DiagPoint paste) {
     } else if (s.target == kContextEdge || s.target == kContextState || s.target == kContextRow) {
         m_ref = RefToRow(s.object, ContentOf(m_doc).m_waveforms);
     } else {
-        m_ref = RefToObject(s.object);
+        m_ref = RefToObject(s.object, m_view.Selection().SelectableLists());
     }
 }
 

@@ -136,6 +136,7 @@ void ViewInteraction::ToggleAutoPan() {
 }
 
 bool ViewInteraction::OnCommand(int id) {
+    EndGesture();  // the command takes the diagram as recorded
     switch (id) {
         case view_cmd::kReachFirst: OnViewReach(Reach::First); return true;
         case view_cmd::kReachLast: OnViewReach(Reach::Last); return true;

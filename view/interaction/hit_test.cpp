@@ -41,7 +41,8 @@ void RowHint(HitResult& r, const void* row) {
 
 }  // namespace
 
-ObjectRef HitResult::Ref(const ListHeader* rows) const {
+ObjectRef HitResult::Ref(const ObjectLists& lists) const {
+    const ListHeader* rows = lists.rows;
     switch (kind) {
         case kHoverEdge: return RefToRowPart(RefKind::kEdge, row, index, rows);
         case kHoverState: return RefToRowPart(RefKind::kState, row, index, rows);
@@ -58,7 +59,7 @@ ObjectRef HitResult::Ref(const ListHeader* rows) const {
             ref.time = time;
             return ref;
         }
-        default: return Object() ? RefToObject(Object()) : ObjectRef{};
+        default: return Object() ? RefToObject(Object(), lists) : ObjectRef{};
     }
 }
 

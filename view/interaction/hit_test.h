@@ -53,7 +53,7 @@ struct HitResult {
     void* Object() const;
     // What was hit as a reference that outlives edits, undo and redo (the hover item and the
     // selection hold the same kind of reference).
-    ObjectRef Ref(const ListHeader* rows) const;
+    ObjectRef Ref(const ObjectLists& lists) const;
 };
 
 // The relationships by the depths their arrows and labels cover, so that a test looks only at

@@ -101,7 +101,7 @@ void HoverTracker::HitAt(DiagPoint d, double column) {
                       was.Object() == hover.Object() && was.ruler == hover.ruler && was.graduation == hover.graduation &&
                       (hover.kind != kHoverTimeBreak || was.time == hover.time);
     if (!same) {
-        m_hoverRef = hover.kind != kHoverNone ? hover.Ref(m_ctx.transform.Doc().Waveforms()) : ObjectRef{};
+        m_hoverRef = hover.kind != kHoverNone ? hover.Ref(m_ctx.view.Selection().SelectableLists()) : ObjectRef{};
         m_refOf = hover;
     }
 }

@@ -98,7 +98,7 @@ bool InPlaceEdit::StartTextSoon(Annotation* a, MouseFlags flags) {
         Resolve(sel[0].ref, view.Selection().SelectableLists()) != a)
         return false;
     CancelSoon();
-    m_pendingText = RefToObject(a);
+    m_pendingText = RefToObject(a, view.Selection().SelectableLists());
     m_ctx.host.StartTimer(kEditorTimer, m_ctx.host.DoubleClickTime());
     return true;
 }
@@ -107,7 +107,7 @@ void InPlaceEdit::OpenText(Annotation* a) {
     CTimingView& view = m_ctx.view;
     m_ctx.marks.Clear();
     view.Selection().ClearSelection();
-    m_annotation = RefToObject(a);
+    m_annotation = RefToObject(a, view.Selection().SelectableLists());
     a->editor = this;  // the editor shows the text; the picture leaves the annotation out
     const DevPoint from = m_ctx.ToClient(a->x, a->y);
     const DiagPoint box = view.Caches().AnnotationBox(a);

@@ -6,7 +6,7 @@ namespace view {
 
 LabelMove LabelMoveTo(const ToolContext& ctx, const PressCandidates& grabbed, const void* object, DiagPoint release) {
     const LabelExtent& painted = ctx.view.Caches().Labels().Of(object);
-    LabelMove move{RefToObject(object), {painted.t, painted.depth},
+    LabelMove move{RefToObject(object, ctx.view.Selection().SelectableLists()), {painted.t, painted.depth},
                    {grabbed.grabOffset.t + release.t, grabbed.grabOffset.depth + release.depth}, {}};
     for (const SelectionItem& it : ctx.view.Selection().GetSelection())
         if (it.onLabel && it.ref == move.object) move.selected.push_back(it);

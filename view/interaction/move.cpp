@@ -6,6 +6,7 @@ namespace view {
 
 void ViewInteraction::OnMouseMove(int x, int y, MouseFlags flags) {
     if (!m_ctx.host.HasFocus()) return;
+    m_ctx.pointerX = x, m_ctx.pointerY = y;
     m_tips.Restart();
     const LogicalPoint l = m_ctx.ClientToLogical(x, y);
     if (!m_hoverTracker.tracking) {

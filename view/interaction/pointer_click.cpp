@@ -24,7 +24,7 @@ bool PointerClick::Select(MouseFlags flags) {
         m_ctx.marks.Clear();
         SelectionItem it;
         it.kind = hover.kind;
-        it.ref = RefToObject(object);
+        it.ref = RefToObject(object, m_ctx.view.Selection().SelectableLists());
         if (hover.drawing) it.handleMode = hover.drawing->drawingKind == kDrawBox ? 2 : 1;
         it.onLabel = hover.onLabel != 0;
         m_hover.HoverBox(it.boxLeft, it.boxRight, it.boxTop, it.boxBottom);

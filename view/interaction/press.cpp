@@ -11,6 +11,7 @@ void ViewInteraction::OnLButtonDown(int x, int y, MouseFlags flags) {
     CommitTextEdit();
     m_inPlace.CancelSoon();
     m_ctx.pressState = ToolContext::Press::Held;
+    m_ctx.pointerX = x, m_ctx.pointerY = y;
     EraseHoverInfo();
     m_objectMove.Forget();
     if (m_context->target != kContextNone) {

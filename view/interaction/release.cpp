@@ -20,6 +20,12 @@ void ViewInteraction::OnLButtonUp(int x, int y, MouseFlags flags) {
     m_ctx.view.m_toolMode = m_ctx.mode;
 }
 
+void ViewInteraction::EndGesture() {
+    if (!GestureUnderway()) return;
+    OnLButtonUp(m_ctx.pointerX, m_ctx.pointerY, {});
+    m_ctx.pressState = ToolContext::Press::Cancelled;
+}
+
 bool ViewInteraction::ReleaseDrag(MouseFlags flags) {
     PressCandidates& c = m_hoverTracker.candidates;
     switch (m_ctx.mode) {

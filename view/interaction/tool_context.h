@@ -102,6 +102,7 @@ public:
     DiagPoint mouse;               // last mouse time (whole units) and depth
     DiagPoint press;               // press time and depth
     int hoverX = -1, hoverY = -1;  // client point of the hover; -1 none
+    int pointerX = 0, pointerY = 0;  // client point of the last move or press
     LogicalPoint hoverLogical;
 };
 

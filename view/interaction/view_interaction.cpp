@@ -118,6 +118,7 @@ void ViewInteraction::AbortToolStep() {
 }
 
 void ViewInteraction::EndToolStepForOutput() {
+    EndGesture();  // a drag under way is recorded: the output shows the diagram as recorded
     AbortToolStep();
     m_ctx.view.Selection().ClearSelectedWaveforms();
     m_ctx.host.RepaintAll();  // the names are drawn by the paint
@@ -161,6 +162,7 @@ void ViewInteraction::OnKeyUp(ViewKey key) {
         case ViewKey::A: g_focusTrace = true; break;
         case ViewKey::Escape: AbortToolStep(); break;
         case ViewKey::Delete:
+            EndGesture();
             // The key reaches the view whatever is selected: say why nothing goes.
             if (!m_edit->CanDelete() && !m_ctx.view.Selection().GetSelection().empty())
                 m_ctx.ShowStatus("Nothing to delete: Delete removes selected rows, states and objects, not edges");

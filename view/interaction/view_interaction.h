@@ -97,6 +97,12 @@ public:
     void SetTool(ToolMode mode, RelationTool relation = RelationTool::Delay, int drawingShape = 0);
     // Escape, the Pointer command, a lost drag: steps back or returns to the pointer.
     void AbortToolStep();
+    // The button is held since a press here (a drag, or a press that may become one).
+    bool GestureUnderway() const { return m_ctx.pressState == ToolContext::Press::Held; }
+    // A command that reads or writes the diagram comes while the button is held: the gesture
+    // ends as its release at the last mouse point would, and the release the button brings
+    // later ends nothing.
+    void EndGesture();
     // A print or a picture starts: the tool step ends as Escape ends it and no row name stays
     // selected; the output shows the diagram, not what the window had picked out of it.
     void EndToolStepForOutput();

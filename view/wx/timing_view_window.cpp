@@ -251,6 +251,15 @@ void TimingViewWindow::ScrollToPixels(int xPx, int yPx) {
     RepaintPicture();
 }
 
+bool TimingViewWindow::GestureUnderway() const { return m_interaction && m_interaction->GestureUnderway(); }
+
+void TimingViewWindow::EndGesture() {
+    if (!GestureUnderway()) return;
+    SyncViewState();
+    m_interaction->EndGesture();
+    Refresh(false);
+}
+
 void TimingViewWindow::OnScrolled(wxScrollWinEvent& event) {
     m_interaction->OnFullRepaint();
     RepaintPicture();

@@ -39,6 +39,8 @@ public:
     void OnUpdate(View* sender, std::intptr_t hint, void* hintObject) override;
     void OnDiagramChanged(const ChangeSet& change) override;
     void InvalidateView() override;
+    bool GestureUnderway() const override;
+    void EndGesture() override;
     void ClearSelection() override;
     void DrawMarkedWaveformIcon(bool show) override;
     void RedrawWaveformRow(Waveform* waveform, bool windowRelative) override;
