@@ -64,6 +64,9 @@ void SetEdgeUncertainty(Edge* e, std::int32_t selector, double value);
 
 // Deleters of composite lists (each returns 0).
 std::int32_t FreeObjectList(ListHeader* list);
+// Not a diagram object: the kind of a record in a list of detached objects that says where the
+// object after it stood in its own list (freed by FreeObjectList with the objects).
+constexpr std::int32_t kKindDetachedPlace = 11;
 std::int32_t FreeRemovedObjectEntry(void* entry);
 std::int32_t FreeRemovedObjectList(ListHeader* list);
 std::int32_t FreeSimpleList(ListHeader* list);

@@ -112,6 +112,7 @@ Outcome PerformDelState(CTimingDoc& doc, EditAction* act) {
     doc.Buses().UpdateBusRows(w);
     act->after.Reset();
     if (SListNode* rn = doc.Layout().FindRelationshipBesideEdge(w->name, act->a)) {
+        act->b = PlaceInList(doc.m_relationships, rn);  // where undo puts it back
         act->after.Take(CopyRelationship(static_cast<Relationship*>(rn->item)));
         ListRemove(doc.m_relationships, rn, FreeRelationship);
         ChangesOf(doc).Removed();  // a relationship went
@@ -241,9 +242,7 @@ Outcome UndoDelState(CTimingDoc& doc, EditAction* act) {
     }
     doc.Buses().UpdateBusRows(w);
     if (act->after) {
-        if (!doc.m_relationships) doc.m_relationships = ListCreate();
-        if (doc.m_relationships && ListAppend(doc.m_relationships, act->after.As<Relationship>()))
-            act->after.Release();
+        if (InsertAtPlace(doc.m_relationships, act->b, act->after.As<Relationship>())) act->after.Release();
         ChangesOf(doc).Added();  // the relationship came back
         doc.Layout().RecalcLayout(1);
         return Outcome::kRedraw;
@@ -293,8 +292,11 @@ bool CompleteStateLevel(CTimingDoc& doc, EditAction* act, EditRequest& request) 
     act->target.Take(HeapName(name));
     SListNode* n = doc.FindRowByName(name);
     if (!n) return false;
-    if (Edge* e = FindEdgeByIndex(static_cast<Waveform*>(n->item), act->a)) act->c = e->state;
-    return true;
+    Edge* e = FindEdgeByIndex(static_cast<Waveform*>(n->item), act->a);
+    if (!e) return false;
+    act->c = e->state;
+    // The level the state has already changes nothing (b = -1 asks for the next one).
+    return act->b == -1 || act->b != e->state;
 }
 
 bool CompleteDelState(CTimingDoc& doc, EditAction* act, EditRequest& request) {
@@ -306,10 +308,18 @@ bool CompleteDelState(CTimingDoc& doc, EditAction* act, EditRequest& request) {
     // A state of a bit row is deleted on its bus: the record names the bus and keeps the bus's
     // record, so that undo gives back the record perform changed.
     if (w->bitRow) {
-        w = static_cast<Waveform*>(FindOwnerBusNode(n)->item);
+        SListNode* owner = FindOwnerBusNode(n);
+        if (!owner || KindOf(owner->item) != kKindBus) return false;  // no bus below to take it
+        w = static_cast<Waveform*>(owner->item);
         act->target.Take(CopyHeapText(w->name));
     }
-    if (Edge* e = FindEdgeByIndex(w, act->a)) act->before.Take(CopyEdge(e));
+    Edge* e = FindEdgeByIndex(w, act->a);
+    if (!e) return false;
+    // A state before the last one becomes Low, and the relationship beside it goes: a Low state
+    // with none beside it is left as it is.
+    if (SLast(w->edges)->item != e && e->state == kStateLow && !doc.Layout().FindRelationshipBesideEdge(w->name, act->a))
+        return false;
+    act->before.Take(CopyEdge(e));
     return true;
 }
 
