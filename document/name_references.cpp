@@ -44,9 +44,15 @@ struct DetachedPlace {
     std::int32_t place;
 };
 
-// Frees the place records of a detached list whose objects went back to their lists.
+// The marked row a removal unmarked, kept in its detached list so that undo marks it again.
+struct DetachedMark {
+    std::int32_t kind;  // kKindDetachedMark
+    char name[kNameSize];
+};
+
+// Frees the place and mark records of a detached list whose objects went back to their lists.
 std::int32_t FreeDetachedPlace(void* item) {
-    if (KindOf(item) == kKindDetachedPlace) std::free(item);
+    if (KindOf(item) == kKindDetachedPlace || KindOf(item) == kKindDetachedMark) std::free(item);
     return 0;
 }
 
@@ -252,8 +258,8 @@ void RowReferences::DetachRowReferences(const char* rowName, ListHeader** list) 
 ListHeader* RowReferences::RemoveRowReferences(const char* rowName) {
     char row[kNameSize];
     CopyName(row, rowName);
-    if (NamesEqual(m_content.m_diagramSettings.markedWaveform, row)) m_content.m_diagramSettings.markedWaveform[0] = '\0';
     ListHeader* list = nullptr;
+    Unmark(row, &list);
     SListNode* n = SFirst(m_content.m_waveforms);
     while (n) {
         SListNode* next = n->next;
@@ -272,6 +278,21 @@ ListHeader* RowReferences::RemoveRowReferences(const char* rowName) {
     DetachRowReferences(row, &list);
     if (ListCount(list) > 0) m_layout.RecalcLayout(1);
     return list;
+}
+
+void RowReferences::Unmark(const char* row, ListHeader** list) {
+    char (&marked)[kNameSize] = m_content.m_diagramSettings.markedWaveform;
+    if (!NamesEqual(marked, row)) return;
+    auto* mark = static_cast<DetachedMark*>(std::malloc(sizeof(DetachedMark)));
+    if (!mark) throw -3;
+    mark->kind = kKindDetachedMark;
+    CopyName(mark->name, marked);
+    if (!*list) *list = ListCreate();
+    if (!*list || !ListAppend(*list, mark)) {
+        std::free(mark);
+        throw -3;
+    }
+    marked[0] = '\0';
 }
 
 bool RowReferences::RowsDetachAtOnce(const std::vector<const char*>& turns) const {
@@ -363,7 +384,7 @@ std::vector<ListHeader*> RowReferences::RemoveRowsReferences(
     bool any = false;
     for (std::size_t i = 0; i < turns.size(); ++i) {
         if (!turns[i]) continue;
-        if (NamesEqual(m_content.m_diagramSettings.markedWaveform, turns[i])) m_content.m_diagramSettings.markedWaveform[0] = '\0';
+        Unmark(turns[i], &lists[i]);
         for (const auto* kind : {&relationships[i], &annotations[i], &samples[i], &flags[i]})
             for (const Taken& item : *kind) AppendPlaced(&lists[i], item.item, item.place);
         any = any || ListCount(lists[i]) > 0;
@@ -380,6 +401,10 @@ void RowReferences::RestoreRowReferences(ListHeader* list, SListNode* after, boo
         std::int32_t kind = KindOf(item);
         if (kind == kKindDetachedPlace) {
             place = static_cast<const DetachedPlace*>(item);
+            continue;
+        }
+        if (kind == kKindDetachedMark) {
+            CopyName(m_content.m_diagramSettings.markedWaveform, static_cast<const DetachedMark*>(item)->name);
             continue;
         }
         if (kind == kKindAnnotation || kind == kKindRelationship || kind == kKindSampleEvent || kind == kKindFlagEvent) {

@@ -52,6 +52,9 @@ public:
     void RestoreClippedObjects(ListHeader* list, Commit& commit);
 
 private:
+    // Clears the diagram's marked row when it is row, keeping its name in *list for the restore.
+    void Unmark(const char* row, ListHeader** list);
+
     DiagramContent& m_content;
     RelationshipLayout& m_layout;  // laid out again when references move
     EditChanges& m_changes;        // told when a list changes its members

@@ -48,10 +48,7 @@ Outcome PutDraggedTimes(CTimingDoc& doc, EditAction* act, bool dragged) {
     }
     if (SListNode* n = doc.FindRowByName(act->target.Text())) {
         auto* w = static_cast<Waveform*>(n->item);
-        if (w->kind == kKindBus) {
-            if (!w->bitRow) doc.Buses().RemoveBusBitRows(n);
-            doc.Buses().UpdateBusRows(w);
-        }
+        if (w->kind == kKindBus) doc.Buses().UpdateBusRows(n);
     }
     return Outcome::kRedraw;
 }

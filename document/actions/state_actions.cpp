@@ -60,11 +60,9 @@ Outcome PerformAddState(CTimingDoc& doc, EditAction* act) {
     e->dashed = w->dashed;
     RenumberEdges(w);
     if (w->gridShown) MarkGridEdges(w);
-    if (w->kind == kKindBus && !w->bitRow) {
-        doc.Labels().SetEdgeValueExpression(w, e, nullptr);
-        doc.Buses().RemoveBusBitRows(n);
-    }
-    if (w->kind == kKindBus) doc.Buses().UpdateBusRows(w);
+    if (w->kind == kKindBus && !w->bitRow) doc.Labels().SetEdgeValueExpression(w, e, nullptr);
+    // The bit rows stay (with their own heights) and take the bus's records.
+    if (w->kind == kKindBus) doc.Buses().UpdateBusRows(n);
     doc.Views().SelectWaveformInViews(w, false, false);
     return Outcome::kDone;
 }
@@ -160,10 +158,7 @@ Outcome PerformAddPulse(CTimingDoc& doc, EditAction* act) {
     pulse->duration = width;
     RenumberEdges(w);
     doc.Timing().ShiftEdgeReferences(w, act->a, 2);
-    if (w->kind == kKindBus) {
-        if (!w->bitRow) doc.Buses().RemoveBusBitRows(FindWaveformByName(w->name, doc.m_waveforms));
-        doc.Buses().UpdateBusRows(w);
-    }
+    if (w->kind == kKindBus) doc.Buses().UpdateBusRows(w);
     doc.Views().SelectWaveformInViews(w, false, false);
     return Outcome::kDone;
 }
@@ -199,10 +194,7 @@ Outcome UndoAddState(CTimingDoc& doc, EditAction* act) {
         w = static_cast<Waveform*>(n->item);
     }
     ListPopBack(w->edges, FreeEdge);
-    if (w->kind == kKindBus) {
-        if (!w->bitRow) doc.Buses().RemoveBusBitRows(n);
-        doc.Buses().UpdateBusRows(w);
-    }
+    if (w->kind == kKindBus) doc.Buses().UpdateBusRows(n);
     doc.Views().SelectWaveformInViews(w, false, false);
     return Outcome::kDone;
 }
@@ -260,10 +252,7 @@ Outcome UndoAddPulse(CTimingDoc& doc, EditAction* act) {
     static_cast<Edge*>(en->item)->duration = act->t1;
     RenumberEdges(w);
     doc.Timing().ShiftEdgeReferences(w, act->a, -2);
-    if (w->kind == kKindBus) {
-        if (!w->bitRow) doc.Buses().RemoveBusBitRows(FindWaveformByName(w->name, doc.m_waveforms));
-        doc.Buses().UpdateBusRows(w);
-    }
+    if (w->kind == kKindBus) doc.Buses().UpdateBusRows(w);
     doc.Views().SelectWaveformInViews(w, false, false);
     return Outcome::kDone;
 }

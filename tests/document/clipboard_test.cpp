@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -559,6 +560,46 @@ TEST_F(ShownBus, UndoOfTheEdgeDialogOnTheBusGivesBackItsBitRows) {
     EXPECT_DOUBLE_EQ(GetEdgeTime(static_cast<Waveform*>(Row(doc, "Bus2_1")), 1), 45e6);
     doc.History().Undo();
     EXPECT_TRUE(Saved() == saved);
+}
+
+// Edits of the rows around a shown bus and of the bus itself, each undone, leave the file as it
+// was: the bit rows stay the bus's, with their own heights.
+TEST_F(ShownBus, EditsAroundTheBusAndTheirUndoLeaveTheFileAsItWas) {
+    auto bus = [](CTimingDoc& d) { return static_cast<Waveform*>(Row(d, "Bus2")); };
+    auto selection = [](CTimingDoc& d, std::initializer_list<const char*> names) {
+        ListHeader* list = ListCreate();
+        for (const char* name : names) ListAppend(list, Row(d, name));
+        return list;
+    };
+    const struct {
+        const char* name;
+        std::function<void(CTimingDoc&)> edit;
+    } cases[] = {
+        {"a row moved to the top", [](CTimingDoc& d) { d.Edits().MoveWaveform("Sig", nullptr); }},
+        {"the bus moved down", [](CTimingDoc& d) { d.Edits().MoveWaveform("Bus2", "Sig"); }},
+        {"a state added to the bus", [&](CTimingDoc& d) { d.Edits().AddState(bus(d), 10e6); }},
+        {"a pulse added to the bus", [&](CTimingDoc& d) { d.Edits().AddPulse(bus(d), 2, 10e6); }},
+        {"a row cut",
+         [&](CTimingDoc& d) {
+             ListHeader* list = selection(d, {"Sig"});
+             d.Clipboard().CutSelection(&list);
+         }},
+        {"rows deleted",
+         [&](CTimingDoc& d) {
+             ListHeader* list = selection(d, {"Clk1", "Sig"});
+             d.Edits().DeleteSelection(&list);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::int32_t step = doc.History().CurrentSequence();
+        c.edit(doc);
+        ASSERT_NE(doc.History().CurrentSequence(), step) << "nothing was recorded";
+        doc.History().Undo();
+        EXPECT_EQ(Rows(doc), (std::vector<std::string>{"Clk1", "Bus2_0", "Bus2_1", "Bus2", "Sig"}));
+        EXPECT_TRUE(Saved() == saved);
+        EXPECT_FALSE(doc.IsModified());
+    }
 }
 
 }  // namespace

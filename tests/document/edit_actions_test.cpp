@@ -321,17 +321,18 @@ TEST_F(EditTest, UndoOfADeleteGivesBackWhatHungOnTheRowInItsPlace) {
     CopyName(later->triggerRow, "b");
     ListAppend(doc.m_sampleEvents, later);
     doc.Layout().RecalcLayout(1);
+    // Rows are looked up afresh: undo gives back a copy of a deleted row.
     const struct {
         const char* name;
         std::function<void(EditTest&)> remove;
     } cases[] = {
         {"Del signal", [](EditTest& t) { t.d.Edits().DeleteWaveform("a"); }},
-        {"Del State", [](EditTest& t) { t.d.Edits().DeleteState(t.a, 2); }},
+        {"Del State", [](EditTest& t) { t.d.Edits().DeleteState(t.RowNamed("a"), 2); }},
         {"Del Waveforms",
          [](EditTest& t) {
              ListHeader* selection = ListCreate();
-             ListAppend(selection, t.a);
-             ListAppend(selection, t.c);
+             ListAppend(selection, t.RowNamed("a"));
+             ListAppend(selection, t.RowNamed("c"));
              t.d.Edits().DeleteSelection(&selection);
          }},
     };
