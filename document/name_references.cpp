@@ -56,16 +56,20 @@ std::int32_t FreeDetachedPlace(void* item) {
     return 0;
 }
 
-void AppendPlaced(ListHeader** list, void* item, std::int32_t place) {
-    auto* p = static_cast<DetachedPlace*>(std::malloc(sizeof(DetachedPlace)));
-    if (!p) throw -3;
-    p->kind = kKindDetachedPlace;
-    p->place = place;
+// Appends a place or mark record made with malloc; freed again when it cannot be.
+void AppendRecord(ListHeader** list, void* record) {
+    if (!record) throw -3;
     if (!*list) *list = ListCreate();
-    if (!*list || !ListAppend(*list, p)) {
-        std::free(p);
+    if (!*list || !ListAppend(*list, record)) {
+        std::free(record);
         throw -3;
     }
+}
+
+void AppendPlaced(ListHeader** list, void* item, std::int32_t place) {
+    auto* p = static_cast<DetachedPlace*>(std::malloc(sizeof(DetachedPlace)));
+    if (p) *p = {kKindDetachedPlace, place};
+    AppendRecord(list, p);
     Append(list, item);
 }
 
@@ -78,9 +82,10 @@ void InsertAt(ListHeader*& list, std::int32_t place, void* item) {
     if (!(at ? ListInsert(list, at, kInsertBefore, item) : ListAppend(list, item))) throw -3;
 }
 
-// Moves every item of list for which take(item) holds to *out, each after its place.
+// Moves every item of list for which take(item) holds to *out, in list order; placed, each after
+// the place it stood at as it was taken (for a restore that puts it back there).
 template <class T, class Pred>
-void DetachPlacedWhere(ListHeader* list, ListHeader** out, Pred take) {
+void DetachWhere(ListHeader* list, ListHeader** out, Pred take, bool placed = false) {
     std::int32_t stays = 0;
     SListNode* n = SFirst(list);
     while (n) {
@@ -88,24 +93,12 @@ void DetachPlacedWhere(ListHeader* list, ListHeader** out, Pred take) {
         auto* item = static_cast<T*>(n->item);
         if (take(item)) {
             ListRemove(list, n, nullptr);
-            AppendPlaced(out, item, stays);
+            if (placed)
+                AppendPlaced(out, item, stays);
+            else
+                Append(out, item);
         } else {
             ++stays;
-        }
-        n = next;
-    }
-}
-
-// Moves every item of list for which take(item) holds to *out, in list order.
-template <class T, class Pred>
-void DetachWhere(ListHeader* list, ListHeader** out, Pred take) {
-    SListNode* n = SFirst(list);
-    while (n) {
-        SListNode* next = n->next;
-        auto* item = static_cast<T*>(n->item);
-        if (take(item)) {
-            ListRemove(list, n, nullptr);
-            Append(out, item);
         }
         n = next;
     }
@@ -210,11 +203,12 @@ void RowReferences::DetachRowReferences(const char* rowName, ListHeader** list) 
     // Copy the name: the row's own name may be the text passed in.
     char row[kNameSize];
     CopyName(row, rowName);
-    DetachPlacedWhere<Relationship>(m_content.m_relationships, list, [&](Relationship* r) {
-        return NamesEqual(r->startRow, row) || NamesEqual(r->endRow, row);
-    });
-    DetachPlacedWhere<Annotation>(m_content.m_annotations, list,
-                                  [&](Annotation* a) { return a->attachMode != 0 && NamesEqual(a->rowName, row); });
+    DetachWhere<Relationship>(
+        m_content.m_relationships, list,
+        [&](Relationship* r) { return NamesEqual(r->startRow, row) || NamesEqual(r->endRow, row); }, true);
+    DetachWhere<Annotation>(
+        m_content.m_annotations, list,
+        [&](Annotation* a) { return a->attachMode != 0 && NamesEqual(a->rowName, row); }, true);
     SListNode* above = nullptr;
     SListNode* n = SFirst(m_content.m_waveforms);
     while (n) {
@@ -247,12 +241,12 @@ void RowReferences::DetachRowReferences(const char* rowName, ListHeader** list) 
         above = n;
         n = next;
     }
-    DetachPlacedWhere<SampleEvent>(m_content.m_sampleEvents, list, [&](SampleEvent* s) {
-        return NamesEqual(s->triggerRow, row) || NamesEqual(s->secondRow, row);
-    });
-    DetachPlacedWhere<FlagEvent>(m_content.m_flagEvents, list, [&](FlagEvent* f) {
-        return NamesEqual(f->triggerRow, row) || NamesEqual(f->hostRow, row);
-    });
+    DetachWhere<SampleEvent>(
+        m_content.m_sampleEvents, list,
+        [&](SampleEvent* s) { return NamesEqual(s->triggerRow, row) || NamesEqual(s->secondRow, row); }, true);
+    DetachWhere<FlagEvent>(
+        m_content.m_flagEvents, list,
+        [&](FlagEvent* f) { return NamesEqual(f->triggerRow, row) || NamesEqual(f->hostRow, row); }, true);
 }
 
 ListHeader* RowReferences::RemoveRowReferences(const char* rowName) {
@@ -284,14 +278,11 @@ void RowReferences::Unmark(const char* row, ListHeader** list) {
     char (&marked)[kNameSize] = m_content.m_diagramSettings.markedWaveform;
     if (!NamesEqual(marked, row)) return;
     auto* mark = static_cast<DetachedMark*>(std::malloc(sizeof(DetachedMark)));
-    if (!mark) throw -3;
-    mark->kind = kKindDetachedMark;
-    CopyName(mark->name, marked);
-    if (!*list) *list = ListCreate();
-    if (!*list || !ListAppend(*list, mark)) {
-        std::free(mark);
-        throw -3;
+    if (mark) {
+        mark->kind = kKindDetachedMark;
+        CopyName(mark->name, marked);
     }
+    AppendRecord(list, mark);
     marked[0] = '\0';
 }
 
