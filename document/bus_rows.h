@@ -4,6 +4,7 @@
 // bus_values.h.
 
 #include <string>
+#include <utility>
 #include <vector>
 
 struct Edge;
@@ -27,6 +28,13 @@ public:
     void UpdateAllBusRows();
     void RemoveBusBitRows(SListNode* busNode);
     void RemoveAllBitRows();
+    // Bit rows taken out of the row list, each bus's (top first) with it, while rows are moved,
+    // taken out or put back: they come back unchanged, with their own heights and fields.
+    using BitRowsAside = std::vector<std::pair<Waveform*, std::vector<Waveform*>>>;
+    // Bit rows with no bus below them are freed, as RemoveAllBitRows frees them.
+    BitRowsAside TakeBitRowsAside();
+    // Each bus's bit rows go back directly above it; those of a bus no longer listed are freed.
+    void PutBitRowsBack(BitRowsAside& aside);
     // After a propagation that moved the rows copied in changed: RemoveAllBitRows and
     // UpdateAllBusRows when one of them is a bus or a bit row; otherwise no bus changed and the
     // bit rows are left as they are.

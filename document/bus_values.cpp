@@ -4,6 +4,8 @@
 #include "document/bus_rows.h"
 
 #include <cmath>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "document/app_services.h"
@@ -517,6 +519,44 @@ void BusRows::RemoveAllBitRows() {
             ListRemove(m_content.m_waveforms, n, FreeWaveformItem);
         n = next;
     }
+}
+
+BusRows::BitRowsAside BusRows::TakeBitRowsAside() {
+    BitRowsAside aside;
+    std::vector<Waveform*> above;
+    SListNode* n = SFirst(m_content.m_waveforms);
+    while (n) {
+        SListNode* next = n->next;
+        auto* w = IsWaveformKind(KindOf(n->item)) ? static_cast<Waveform*>(n->item) : nullptr;
+        if (w && w->bitRow) {
+            above.push_back(w);
+            ListRemove(m_content.m_waveforms, n, nullptr);
+        } else if (!above.empty()) {
+            if (w && w->kind == kKindBus)
+                aside.emplace_back(w, std::move(above));
+            else
+                for (Waveform* row : above) FreeWaveformItem(row);
+            above.clear();
+        }
+        n = next;
+    }
+    for (Waveform* row : above) FreeWaveformItem(row);
+    return aside;
+}
+
+void BusRows::PutBitRowsBack(BitRowsAside& aside) {
+    std::unordered_map<const void*, SListNode*> nodes;
+    if (!aside.empty())
+        for (SListNode* n = SFirst(m_content.m_waveforms); n; n = n->next) nodes.emplace(n->item, n);
+    for (auto& [bus, rows] : aside) {
+        const auto at = nodes.find(bus);
+        for (Waveform*& row : rows) {
+            if (at == nodes.end() || !ListInsert(m_content.m_waveforms, at->second, kInsertBefore, row))
+                FreeWaveformItem(row);
+            row = nullptr;
+        }
+    }
+    aside.clear();
 }
 
 void BusRows::RebuildBitRowsAfter(const ListHeader* changed) {

@@ -20,6 +20,7 @@
 #include "document/action_history.h"
 #include "document/app_services.h"
 #include "document/bus_rows.h"
+#include "document/bus_values.h"
 #include "document/clipboard_transfer.h"
 #include "document/commit.h"
 #include "document/design_file.h"
@@ -98,14 +99,47 @@ bool ParseAnnotationName(const char* name, std::int32_t* id) {
 
 const char* NameOrEmpty(const char* name) { return name ? name : ""; }
 
-// Appends every node of loaded after the nodes of own; own is made when none. loaded is freed.
+// Appends every node of loaded after the nodes of own; own is made when none and loaded has
+// items (a diagram without such a list keeps none). loaded is freed.
 ListHeader* Concatenate(ListHeader* own, ListHeader* loaded) {
-    if (!own) own = ListCreate();
+    if (!own && ListCount(loaded) > 0) own = ListCreate();
     if (loaded) {
-        ListSplice(own, loaded, nullptr);
+        if (own) ListSplice(own, loaded, nullptr);
         ListDestroy(loaded, nullptr);
     }
     return own;
+}
+
+// Whether the loaded bit row stands directly above its own loaded bus (and goes with it).
+bool AboveItsOwnBus(SListNode* bitRowNode) {
+    SListNode* owner = FindOwnerBusNode(bitRowNode);
+    if (!owner || KindOf(owner->item) != kKindBus) return false;
+    const auto* row = static_cast<const Waveform*>(bitRowNode->item);
+    const auto* bus = static_cast<const Waveform*>(owner->item);
+    return NamesEqual(row->name, StringPrintf("%s_%d", BusBaseName(bus->name).c_str(), row->bitIndex).c_str());
+}
+
+// Pasted buses arrive condensed, so loaded bit rows have no bus to follow: those standing above
+// their own bus go (its expansion makes them again); one copied without its bus arrives as a
+// signal with its levels.
+void SettleLoadedBitRows(ListHeader* rows) {
+    for (SListNode* n = SFirst(rows); n;) {
+        SListNode* next = n->next;
+        if (IsWaveformKind(KindOf(n->item)) && static_cast<Waveform*>(n->item)->bitRow) {
+            auto* row = static_cast<Waveform*>(n->item);
+            if (AboveItsOwnBus(n)) {
+                ListRemove(rows, n, FreeWaveformItem);
+            } else {
+                row->kind = kKindSignal;
+                row->bitRow = 0;
+                row->bitIndex = -1;
+                row->condensed = 1;
+                row->bitCount = row->msb = row->lsb = row->radix = 0;
+                row->initialValue[0] = '\0';
+            }
+        }
+        n = next;
+    }
 }
 
 // The names in use among items, case folded, each with how many items carry it.
@@ -247,7 +281,8 @@ void ClipboardTransfer::MergeDiagrams() {
 ListHeader* ClipboardTransfer::RemoveNamedObjects(ListHeader* names) {
     ListHeader* removed = ListCreate();
     if (!removed) return nullptr;
-    m_doc.Buses().RemoveAllBitRows();
+    // The bit rows of the buses that stay come back unchanged; a removed bus's go.
+    BusRows::BitRowsAside bitRows = m_doc.Buses().TakeBitRowsAside();
     // Each name's row found in one pass: the first of its name that an earlier name did not take.
     std::vector<const char*> order;
     for (const char* name : SItems<const char>(names)) order.push_back(name);
@@ -271,7 +306,7 @@ ListHeader* ClipboardTransfer::RemoveNamedObjects(ListHeader* names) {
     }
     if (!m_doc.References().RowsDetachAtOnce(rowTurns)) {
         RemoveNamedObjectsInTurn(m_doc, order, removed);
-        m_doc.Buses().UpdateAllBusRows();
+        m_doc.Buses().PutBitRowsBack(bitRows);
         return removed;
     }
     std::vector<RemovedObjectEntry*> entries(order.size(), nullptr);
@@ -306,14 +341,16 @@ ListHeader* ClipboardTransfer::RemoveNamedObjects(ListHeader* names) {
         }
         if (!DListAppend(removed, entry)) FreeRemovedObjectEntry(entry);
     }
-    m_doc.Buses().UpdateAllBusRows();
+    m_doc.Buses().PutBitRowsBack(bitRows);
     return removed;
 }
 
 void ClipboardTransfer::RestoreRemovedObjects(ListHeader** removed) {
     if (!removed || !*removed) return;
-    // Rows go back beside the rows they stood by, never among a bus's bit rows.
-    m_doc.Buses().RemoveAllBitRows();
+    // Rows go back beside the rows they stood by, never among a bus's bit rows; those of the
+    // buses that stayed come back unchanged, a restored bus is expanded again.
+    BusRows::BitRowsAside bitRows = m_doc.Buses().TakeBitRowsAside();
+    std::vector<SListNode*> restoredBuses;
     // The rows by name, kept up as rows come back: no walk down the list for each.
     std::unordered_map<std::string, SListNode*> rowsByName;
     for (SListNode* n = SFirst(m_doc.m_waveforms); n; n = n->next)
@@ -339,6 +376,7 @@ void ClipboardTransfer::RestoreRemovedObjects(ListHeader** removed) {
             SListNode* node = following ? ListInsert(m_doc.m_waveforms, following, kInsertBefore, object)
                                         : ListAppend(m_doc.m_waveforms, object);
             if (node) rowsByName.emplace(FoldedName(NameOrEmpty(GetObjectNamePtr(static_cast<const void*>(object)))), node);
+            if (node && kind == kKindBus) restoredBuses.push_back(node);
             if (IsWaveformKind(kind)) {
                 restoredReferences = restoredReferences || ListCount(entry->dependants) > 0;
                 m_doc.References().RestoreRowReferences(entry->dependants, node, false);
@@ -352,7 +390,8 @@ void ClipboardTransfer::RestoreRemovedObjects(ListHeader** removed) {
     DListDestroy(*removed, kDestroyForward, nullptr);
     *removed = nullptr;
     if (restoredReferences) m_doc.Layout().RecalcLayout(1);
-    m_doc.Buses().UpdateAllBusRows();
+    m_doc.Buses().PutBitRowsBack(bitRows);
+    for (SListNode* bus : restoredBuses) m_doc.Buses().UpdateBusRows(bus);
 }
 
 // ---- paste and merge ----
@@ -397,8 +436,9 @@ void ClipboardTransfer::MergeWaveformRows(ListHeader* setAside, ListHeader* adde
         }
         AddPair(added, 0, name);
     }
-    // What names the renamed rows follows them, in one pass (it names no row itself).
-    m_doc.References().RenameReferences(renames);
+    // What names the renamed rows follows them, in one pass (it names no row itself). The
+    // diagram's settings are its own: its marked row names one of its own rows, never a copy.
+    m_doc.References().RenameReferences(renames, false);
 }
 
 void ClipboardTransfer::MergeLoadedList(std::int32_t kind, ListHeader* setAside, ListHeader* added,
@@ -471,6 +511,7 @@ void ClipboardTransfer::FitLoadedObjects(EditAction* act, const DesignLists& own
     ListHeader* clipped = m_doc.References().ClipToDiagramEnd(CommitOf(m_doc));
     *cutAtEnd = ListCount(clipped) > 0;
     FreeObjectList(clipped);
+    SettleLoadedBitRows(m_doc.m_waveforms);
 
     for (void* row : SItems<void>(m_doc.m_waveforms)) {
         if (KindOf(row) == kKindClock) {
@@ -599,7 +640,8 @@ bool ClipboardTransfer::PerformPasteOrMerge(EditAction* act) {
 
     m_doc.Timing().RegenerateClockEdges();
     m_doc.Files().ConvertOldDesign();
-    m_doc.Buses().UpdateAllBusRows();
+    // The loaded buses are condensed and their bit rows settled: the diagram's own buses and bit
+    // rows stay exactly as they were.
     m_doc.Layout().RecalcLayout(1);
     TellCutAtEnd(*act, cutAtEnd);
     if (orphanedClock)
@@ -627,13 +669,15 @@ void ClipboardTransfer::TakeBackCutNotice() {
 
 void ClipboardTransfer::RemovePastedObjects(ListHeader** added) {
     if (!added || !*added) return;
-    m_doc.Buses().RemoveAllBitRows();
+    // Only what was added goes: the diagram's own bit rows stay as they are, above their buses.
     for (const NamePair* pair : SItems<const NamePair>(*added)) {
         const char* name = pair->name ? pair->name : "";
         switch (pair->flag) {
             case 0:
-                if (SListNode* n = m_doc.FindWaveformNode(name))
+                if (SListNode* n = m_doc.FindWaveformNode(name)) {
+                    m_doc.Buses().RemoveBusBitRows(n);
                     ListRemove(m_doc.m_waveforms, n, FreeWaveformItem);
+                }
                 break;
             case kKindAnnotation: {
                 int id = 0;
@@ -672,7 +716,6 @@ void ClipboardTransfer::RemovePastedObjects(ListHeader** added) {
             default: break;
         }
     }
-    m_doc.Buses().UpdateAllBusRows();
     FreeNamePairList(*added);
     *added = nullptr;
 }

@@ -4,7 +4,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
+#include <utility>
+#include <vector>
 
 #include "document/commit.h"
 #include "document/diagram_content.h"
@@ -34,16 +37,68 @@ void AppendTo(ListHeader*& list, void* item) {
     if (!list || !ListAppend(list, item)) throw -3;
 }
 
-// Moves every item of list for which take(item) holds to *out, in list order.
+// Where a detached object stood in its list as it was taken out, kept in the detached list right
+// before the object: restored in the reverse order of the taking, each goes back to its place.
+struct DetachedPlace {
+    std::int32_t kind;  // kKindDetachedPlace
+    std::int32_t place;
+};
+
+// The marked row a removal unmarked, kept in its detached list so that undo marks it again.
+struct DetachedMark {
+    std::int32_t kind;  // kKindDetachedMark
+    char name[kNameSize];
+};
+
+// Frees the place and mark records of a detached list whose objects went back to their lists.
+std::int32_t FreeDetachedPlace(void* item) {
+    if (KindOf(item) == kKindDetachedPlace || KindOf(item) == kKindDetachedMark) std::free(item);
+    return 0;
+}
+
+// Appends a place or mark record made with malloc; freed again when it cannot be.
+void AppendRecord(ListHeader** list, void* record) {
+    if (!record) throw -3;
+    if (!*list) *list = ListCreate();
+    if (!*list || !ListAppend(*list, record)) {
+        std::free(record);
+        throw -3;
+    }
+}
+
+void AppendPlaced(ListHeader** list, void* item, std::int32_t place) {
+    auto* p = static_cast<DetachedPlace*>(std::malloc(sizeof(DetachedPlace)));
+    if (p) *p = {kKindDetachedPlace, place};
+    AppendRecord(list, p);
+    Append(list, item);
+}
+
+// Inserts item at place in list (at its end when the list is shorter), making the list when none.
+void InsertAt(ListHeader*& list, std::int32_t place, void* item) {
+    if (!list) list = ListCreate();
+    if (!list) throw -3;
+    SListNode* at = SFirst(list);
+    for (std::int32_t k = 0; at && k < place; ++k) at = at->next;
+    if (!(at ? ListInsert(list, at, kInsertBefore, item) : ListAppend(list, item))) throw -3;
+}
+
+// Moves every item of list for which take(item) holds to *out, in list order; placed, each after
+// the place it stood at as it was taken (for a restore that puts it back there).
 template <class T, class Pred>
-void DetachWhere(ListHeader* list, ListHeader** out, Pred take) {
+void DetachWhere(ListHeader* list, ListHeader** out, Pred take, bool placed = false) {
+    std::int32_t stays = 0;
     SListNode* n = SFirst(list);
     while (n) {
         SListNode* next = n->next;
         auto* item = static_cast<T*>(n->item);
         if (take(item)) {
             ListRemove(list, n, nullptr);
-            Append(out, item);
+            if (placed)
+                AppendPlaced(out, item, stays);
+            else
+                Append(out, item);
+        } else {
+            ++stays;
         }
         n = next;
     }
@@ -55,7 +110,8 @@ void RowReferences::RenameReferences(const char* oldName, const char* newName) {
     RenameReferences({{oldName ? oldName : "", newName ? newName : ""}});
 }
 
-void RowReferences::RenameReferences(const std::vector<std::pair<std::string, std::string>>& renames) {
+void RowReferences::RenameReferences(const std::vector<std::pair<std::string, std::string>>& renames,
+                                      bool markedRowToo) {
     // The renames of each name in their order, by the hash of the folded name (the names are
     // compared too).
     std::unordered_map<std::uint64_t, std::vector<std::size_t>> byOld;
@@ -82,7 +138,7 @@ void RowReferences::RenameReferences(const std::vector<std::pair<std::string, st
             from = next + 1;
         }
     };
-    rename(m_content.m_diagramSettings.markedWaveform, true);
+    if (markedRowToo) rename(m_content.m_diagramSettings.markedWaveform, true);
     for (void* item : SItems<void>(m_content.m_waveforms))
         if (KindOf(item) == kKindClock) rename(static_cast<Waveform*>(item)->sourceClock, true);
     for (Relationship* r : SItems<Relationship>(m_content.m_relationships)) {
@@ -147,10 +203,12 @@ void RowReferences::DetachRowReferences(const char* rowName, ListHeader** list) 
     // Copy the name: the row's own name may be the text passed in.
     char row[kNameSize];
     CopyName(row, rowName);
-    DetachWhere<Relationship>(m_content.m_relationships, list,
-                              [&](Relationship* r) { return NamesEqual(r->startRow, row) || NamesEqual(r->endRow, row); });
-    DetachWhere<Annotation>(m_content.m_annotations, list,
-                            [&](Annotation* a) { return a->attachMode != 0 && NamesEqual(a->rowName, row); });
+    DetachWhere<Relationship>(
+        m_content.m_relationships, list,
+        [&](Relationship* r) { return NamesEqual(r->startRow, row) || NamesEqual(r->endRow, row); }, true);
+    DetachWhere<Annotation>(
+        m_content.m_annotations, list,
+        [&](Annotation* a) { return a->attachMode != 0 && NamesEqual(a->rowName, row); }, true);
     SListNode* above = nullptr;
     SListNode* n = SFirst(m_content.m_waveforms);
     while (n) {
@@ -183,18 +241,19 @@ void RowReferences::DetachRowReferences(const char* rowName, ListHeader** list) 
         above = n;
         n = next;
     }
-    DetachWhere<SampleEvent>(m_content.m_sampleEvents, list, [&](SampleEvent* s) {
-        return NamesEqual(s->triggerRow, row) || NamesEqual(s->secondRow, row);
-    });
-    DetachWhere<FlagEvent>(m_content.m_flagEvents, list,
-                           [&](FlagEvent* f) { return NamesEqual(f->triggerRow, row) || NamesEqual(f->hostRow, row); });
+    DetachWhere<SampleEvent>(
+        m_content.m_sampleEvents, list,
+        [&](SampleEvent* s) { return NamesEqual(s->triggerRow, row) || NamesEqual(s->secondRow, row); }, true);
+    DetachWhere<FlagEvent>(
+        m_content.m_flagEvents, list,
+        [&](FlagEvent* f) { return NamesEqual(f->triggerRow, row) || NamesEqual(f->hostRow, row); }, true);
 }
 
 ListHeader* RowReferences::RemoveRowReferences(const char* rowName) {
     char row[kNameSize];
     CopyName(row, rowName);
-    if (NamesEqual(m_content.m_diagramSettings.markedWaveform, row)) m_content.m_diagramSettings.markedWaveform[0] = '\0';
     ListHeader* list = nullptr;
+    Unmark(row, &list);
     SListNode* n = SFirst(m_content.m_waveforms);
     while (n) {
         SListNode* next = n->next;
@@ -213,6 +272,18 @@ ListHeader* RowReferences::RemoveRowReferences(const char* rowName) {
     DetachRowReferences(row, &list);
     if (ListCount(list) > 0) m_layout.RecalcLayout(1);
     return list;
+}
+
+void RowReferences::Unmark(const char* row, ListHeader** list) {
+    char (&marked)[kNameSize] = m_content.m_diagramSettings.markedWaveform;
+    if (!NamesEqual(marked, row)) return;
+    auto* mark = static_cast<DetachedMark*>(std::malloc(sizeof(DetachedMark)));
+    if (mark) {
+        mark->kind = kKindDetachedMark;
+        CopyName(mark->name, marked);
+    }
+    AppendRecord(list, mark);
+    marked[0] = '\0';
 }
 
 bool RowReferences::RowsDetachAtOnce(const std::vector<const char*>& turns) const {
@@ -245,20 +316,33 @@ std::vector<ListHeader*> RowReferences::RemoveRowsReferences(
         const auto at = turnOf.find(FoldedName(name));
         return at == turnOf.end() ? kNone : at->second;
     };
-    // What each turn takes, kind by kind, in the order RemoveRowReferences lists them.
-    std::vector<std::vector<void*>> relationships(turns.size()), annotations(turns.size()), samples(turns.size()),
+    // What each turn takes, kind by kind, in the order RemoveRowReferences lists them, each with
+    // the place it has when its turn takes it: the items before it that no turn up to its own
+    // took (counted per turn in a Fenwick tree).
+    struct Taken {
+        void* item;
+        std::int32_t place;
+    };
+    std::vector<std::vector<Taken>> relationships(turns.size()), annotations(turns.size()), samples(turns.size()),
         flags(turns.size());
-    auto detach = [&](ListHeader* list, std::vector<std::vector<void*>>& into, auto first) {
-        for (SListNode* n = SFirst(list); n;) {
-            SListNode* next = n->next;
+    auto detach = [&](ListHeader* list, std::vector<std::vector<Taken>>& into, auto first) {
+        std::vector<std::int32_t> takenByTurn(turns.size() + 1, 0);
+        auto takenUpTo = [&](std::size_t t) {
+            std::int32_t sum = 0;
+            for (std::size_t k = t + 1; k > 0; k -= k & (~k + 1)) sum += takenByTurn[k];
+            return sum;
+        };
+        std::int32_t position = 0;
+        for (SListNode* n = SFirst(list); n; n = n->next, ++position) {
             const std::size_t t = first(n->item);
-            if (t != kNone) into[t].push_back(n->item);
-            n = next;
+            if (t == kNone) continue;
+            into[t].push_back({n->item, position - takenUpTo(t)});
+            for (std::size_t k = t + 1; k < takenByTurn.size(); k += k & (~k + 1)) ++takenByTurn[k];
         }
         // One unlinking pass: the items taken are known by their turns.
         std::unordered_map<void*, bool> taken;
         for (const auto& items : into)
-            for (void* item : items) taken.emplace(item, true);
+            for (const Taken& item : items) taken.emplace(item.item, true);
         if (taken.empty()) return;
         ListHeader* kept = ListCreate();
         if (!kept) throw -3;
@@ -291,9 +375,9 @@ std::vector<ListHeader*> RowReferences::RemoveRowsReferences(
     bool any = false;
     for (std::size_t i = 0; i < turns.size(); ++i) {
         if (!turns[i]) continue;
-        if (NamesEqual(m_content.m_diagramSettings.markedWaveform, turns[i])) m_content.m_diagramSettings.markedWaveform[0] = '\0';
+        Unmark(turns[i], &lists[i]);
         for (const auto* kind : {&relationships[i], &annotations[i], &samples[i], &flags[i]})
-            for (void* item : *kind) Append(&lists[i], item);
+            for (const Taken& item : *kind) AppendPlaced(&lists[i], item.item, item.place);
         any = any || ListCount(lists[i]) > 0;
     }
     if (any) m_layout.RecalcLayout(1);
@@ -301,8 +385,25 @@ std::vector<ListHeader*> RowReferences::RemoveRowsReferences(
 }
 
 void RowReferences::RestoreRowReferences(ListHeader* list, SListNode* after, bool layOut) {
+    // Objects of their own lists go back last first, each to the place it was taken from.
+    std::vector<std::pair<void*, const DetachedPlace*>> placed;
+    const DetachedPlace* place = nullptr;
     for (void* item : SItems<void>(list)) {
         std::int32_t kind = KindOf(item);
+        if (kind == kKindDetachedPlace) {
+            place = static_cast<const DetachedPlace*>(item);
+            continue;
+        }
+        if (kind == kKindDetachedMark) {
+            CopyName(m_content.m_diagramSettings.markedWaveform, static_cast<const DetachedMark*>(item)->name);
+            continue;
+        }
+        if (kind == kKindAnnotation || kind == kKindRelationship || kind == kKindSampleEvent || kind == kKindFlagEvent) {
+            placed.emplace_back(item, place);
+            place = nullptr;
+            continue;
+        }
+        place = nullptr;
         if (IsWaveformKind(kind)) {
             auto* w = static_cast<Waveform*>(item);
             if (w->deletionMark == kGridNamesHolder) {
@@ -319,14 +420,6 @@ void RowReferences::RestoreRowReferences(ListHeader* list, SListNode* after, boo
             SListNode* made = after ? ListInsert(m_content.m_waveforms, after, kInsertAfter, w) : ListAppend(m_content.m_waveforms, w);
             if (!made) throw -3;
             after = made;
-        } else if (kind == kKindAnnotation) {
-            AppendTo(m_content.m_annotations, item);
-        } else if (kind == kKindRelationship) {
-            AppendTo(m_content.m_relationships, item);
-        } else if (kind == kKindSampleEvent) {
-            AppendTo(m_content.m_sampleEvents, item);
-        } else if (kind == kKindFlagEvent) {
-            AppendTo(m_content.m_flagEvents, item);
         } else if (kind == kKindCustomRuler) {
             auto* ruler = static_cast<CustomRuler*>(item);
             SListNode* at = ruler->alias[0] ? m_content.FindWaveformNode(ruler->alias, nullptr) : nullptr;
@@ -334,8 +427,21 @@ void RowReferences::RestoreRowReferences(ListHeader* list, SListNode* after, boo
             if (!made) throw -3;
         }
     }
+    for (auto p = placed.rbegin(); p != placed.rend(); ++p) {
+        ListHeader** into = nullptr;
+        switch (KindOf(p->first)) {
+            case kKindAnnotation: into = &m_content.m_annotations; break;
+            case kKindRelationship: into = &m_content.m_relationships; break;
+            case kKindSampleEvent: into = &m_content.m_sampleEvents; break;
+            default: into = &m_content.m_flagEvents; break;
+        }
+        if (p->second)
+            InsertAt(*into, p->second->place, p->first);
+        else
+            AppendTo(*into, p->first);
+    }
     if (layOut) m_layout.RecalcLayout(1);
-    if (list) ListDestroy(list, nullptr);
+    if (list) ListDestroy(list, FreeDetachedPlace);
 }
 
 void RowReferences::RestoreEdgeReferences(ListHeader* list) {

@@ -26,8 +26,9 @@ public:
 
     void RenameReferences(const char* oldName, const char* newName);
     // Several renames (old name, new name) one after another, in one pass over the lists: a
-    // reference renamed by one is renamed again by a later one of its new name.
-    void RenameReferences(const std::vector<std::pair<std::string, std::string>>& renames);
+    // reference renamed by one is renamed again by a later one of its new name. Without
+    // markedRowToo the diagram's marked row keeps its name (the lists hold only loaded objects).
+    void RenameReferences(const std::vector<std::pair<std::string, std::string>>& renames, bool markedRowToo = true);
     void DetachEdgeReferences(ListHeader** list, const char* rowName, std::int32_t transition);
     ListHeader* DetachReferencesOfMergedStates(const Waveform* w, std::int32_t record);
     void DetachRowReferences(const char* rowName, ListHeader** list);
@@ -51,6 +52,9 @@ public:
     void RestoreClippedObjects(ListHeader* list, Commit& commit);
 
 private:
+    // Clears the diagram's marked row when it is row, keeping its name in *list for the restore.
+    void Unmark(const char* row, ListHeader** list);
+
     DiagramContent& m_content;
     RelationshipLayout& m_layout;  // laid out again when references move
     EditChanges& m_changes;        // told when a list changes its members

@@ -27,6 +27,8 @@ std::int32_t FreeObjectItem(void* item) {
         case kKindFlagEvent: return FreeFlagEvent(item);
         case kKindTimeBreak: return FreeTimeBreak(item);
         case kKindDrawing: return FreeDrawing(item);
+        case kKindDetachedPlace:
+        case kKindDetachedMark: std::free(item); return 0;
         default: return FreeWaveformItem(item);
     }
 }

@@ -64,6 +64,11 @@ void SetEdgeUncertainty(Edge* e, std::int32_t selector, double value);
 
 // Deleters of composite lists (each returns 0).
 std::int32_t FreeObjectList(ListHeader* list);
+// Not a diagram object: the kind of a record in a list of detached objects that says where the
+// object after it stood in its own list (freed by FreeObjectList with the objects).
+constexpr std::int32_t kKindDetachedPlace = 11;
+// The same for a record that keeps the name of the marked row a removal unmarked.
+constexpr std::int32_t kKindDetachedMark = 12;
 std::int32_t FreeRemovedObjectEntry(void* entry);
 std::int32_t FreeRemovedObjectList(ListHeader* list);
 std::int32_t FreeSimpleList(ListHeader* list);

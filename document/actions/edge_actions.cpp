@@ -14,6 +14,7 @@
 #include "document/live_edge_edits.h"
 #include "document/name_references.h"
 #include "document/object_copies.h"
+#include "document/stored_alike.h"
 #include "platform/number_format.h"
 
 using namespace actions;
@@ -29,7 +30,11 @@ namespace {
 bool CompleteEdgeDrag(CTimingDoc&, EditAction* act, EditRequest& request) {
     act->target.Take(HeapName(request.target.Text()));
     act->kept.TakeList(PayloadKind::kSimpleList, request.with.ReleaseList(PayloadKind::kSimpleList));
-    return static_cast<bool>(act->kept);
+    // A drag that left every record as it found it changes nothing.
+    for (const EdgeTimesWritten* t : SItems<EdgeTimesWritten>(act->kept.List()))
+        for (int k = 0; k < EdgeTimesWritten::kTimes; ++k)
+            if (t->was[k] != t->now[k]) return true;
+    return false;
 }
 
 Outcome PutDraggedTimes(CTimingDoc& doc, EditAction* act, bool dragged) {
@@ -43,16 +48,36 @@ Outcome PutDraggedTimes(CTimingDoc& doc, EditAction* act, bool dragged) {
     }
     if (SListNode* n = doc.FindRowByName(act->target.Text())) {
         auto* w = static_cast<Waveform*>(n->item);
-        if (w->kind == kKindBus) {
-            if (!w->bitRow) doc.Buses().RemoveBusBitRows(n);
-            doc.Buses().UpdateBusRows(w);
-        }
+        if (w->kind == kKindBus) doc.Buses().UpdateBusRows(n);
     }
     return Outcome::kRedraw;
 }
 
 Outcome RedoEdgeDrag(CTimingDoc& doc, EditAction* act) { return PutDraggedTimes(doc, act, true); }
 Outcome UndoEdgeDrag(CTimingDoc& doc, EditAction* act) { return PutDraggedTimes(doc, act, false); }
+
+// Copies of the expanded bus that the row of node is or belongs to, and of its bit rows (none
+// for any other row). A bit row keeps fields of its own (its height, its records' uncertainties
+// and labels) that no derivation from the bus gives back: undo restores them from these.
+ListHeader* CopyShownBus(CTimingDoc& doc, SListNode* node) {
+    auto* w = node && IsWaveformKind(KindOf(node->item)) ? static_cast<Waveform*>(node->item) : nullptr;
+    if (!w || w->kind != kKindBus) return nullptr;
+    SListNode* busNode = w->bitRow ? FindOwnerBusNode(node) : node;
+    auto* bus = busNode && KindOf(busNode->item) == kKindBus ? static_cast<Waveform*>(busNode->item) : nullptr;
+    if (!bus || bus->bitRow || bus->condensed) return nullptr;
+    ListHeader* copies = nullptr;
+    for (SListNode* at = busNode; at; at = FindPreviousNode(doc.m_waveforms, at)) {
+        auto* row = static_cast<Waveform*>(at->item);
+        if (at != busNode && (!IsWaveformKind(KindOf(row)) || !row->bitRow)) break;
+        Waveform* copy = CopyWaveform(row, 1);
+        if (!copy || !AppendTo(copies, copy)) {
+            FreeWaveformItem(copy);
+            FreeWaveformCopies(copies);
+            throw -3;
+        }
+    }
+    return copies;
+}
 
 // ---- Edit Edge by the edge dialog with a new time (61): target the row's name, before a copy
 // of the state record that starts at the moved transition (none: the end of the row), after
@@ -86,6 +111,9 @@ bool CompleteEdgeMove(CTimingDoc& doc, EditAction* act, EditRequest& request) {
     } else if (SLast(w->edges) && static_cast<Edge*>(SLast(w->edges)->item)->duration + act->t1 < 0.0) {
         return false;
     }
+    // The same time and the same record change nothing.
+    if (act->t1 == 0.0 && copy)
+        if (const Edge* live = FindEdgeByIndex(w, copy->index); live && StoredAlike(copy, live)) return false;
     return true;
 }
 
@@ -94,6 +122,8 @@ Outcome PerformEdgeMove(CTimingDoc& doc, EditAction* act) {
     if (!n) return Outcome::kDone;
     auto* w = static_cast<Waveform*>(n->item);
     CommitOf(doc).ModifyLocal(w);
+    act->kept.Reset();
+    ListHeader* shownBus = CopyShownBus(doc, n);
     auto* copy = act->before.As<Edge>();
     Edge* e = nullptr;
     Edge* p = nullptr;
@@ -106,7 +136,6 @@ Outcome PerformEdgeMove(CTimingDoc& doc, EditAction* act) {
             p = pn ? static_cast<Edge*>(pn->item) : nullptr;
         }
     }
-    act->kept.Reset();
     // The transition moves by t1: the state it opens shrinks, the one before grows (at the end
     // of the row, the last state grows).
     std::int32_t transition = 0;
@@ -127,11 +156,14 @@ Outcome PerformEdgeMove(CTimingDoc& doc, EditAction* act) {
     }
     ListHeader* changed = nullptr;
     doc.Delays().PropagateDelaysAtEdge(w, transition, &changed, nullptr);
+    // Restored after what the delays moved: the bus and its bit rows as they were before.
+    act->c = shownBus ? 1 : 0;
+    for (Waveform* row : SItems<Waveform>(shownBus))
+        if (!AppendTo(changed, row)) FreeWaveformItem(row);
+    if (shownBus) ListDestroy(shownBus, nullptr);
     act->kept.TakeList(PayloadKind::kObjectList, changed);
-    if (w->kind == kKindBus) {
-        if (!w->bitRow) doc.Buses().RemoveBusBitRows(n);
-        doc.Buses().UpdateBusRows(w);
-    }
+    // The bit rows stay (with their own heights and fields) and follow the bus.
+    doc.Buses().UpdateBusRows(n);
     return Outcome::kRedraw;
 }
 
@@ -155,7 +187,8 @@ Outcome UndoEdgeTime(CTimingDoc& doc, EditAction* act) {
     } else if (SLast(w->edges)) {
         static_cast<Edge*>(SLast(w->edges)->item)->duration = act->formerX;
     }
-    doc.Buses().UpdateBusRows(w);
+    // A shown bus came back whole from its copies; deriving it again could only differ.
+    if (!act->c) doc.Buses().UpdateBusRows(w);
     if (restored) return Outcome::kRedraw;
     doc.Views().SelectWaveformInViews(w, false, false);
     return Outcome::kDone;

@@ -335,17 +335,27 @@ bool RepeatAddSignal(CTimingDoc& doc, const EditAction& last, EditAction& copy) 
 // ---- Move: target the moved row's name, before the name of the row it follows (none: top);
 // perform and undo both move it after before and keep where it was ----
 
-bool CompleteMove(CTimingDoc&, EditAction* act, EditRequest& request) {
+bool CompleteMove(CTimingDoc& doc, EditAction* act, EditRequest& request) {
     act->target.Take(HeapName(request.target.Text()));
-    if (const char* after = request.with.Text()) act->before.Take(HeapName(after));
-    return true;
+    const char* after = request.with.Text();
+    if (after) act->before.Take(HeapName(after));
+    SListNode* r = doc.FindWaveformNode(act->target.Text());
+    if (!r) return false;
+    // A row that already follows the row named (or stands first when none is) stays: the move
+    // changes nothing. A bus's own bit rows above it move with it and do not count.
+    const bool bus = IsWaveformKind(KindOf(r->item)) && static_cast<Waveform*>(r->item)->kind == kKindBus;
+    SListNode* p = FindPreviousNode(doc.m_waveforms, r);
+    while (bus && p && IsWaveformKind(KindOf(p->item)) && static_cast<Waveform*>(p->item)->bitRow)
+        p = FindPreviousNode(doc.m_waveforms, p);
+    return after ? !(p && NamesEqual(GetObjectNamePtr(p->item), after)) : p != nullptr;
 }
 
 Outcome MoveRow(CTimingDoc& doc, EditAction* act) {
-    doc.Buses().RemoveAllBitRows();
+    // The bit rows stand aside while the row moves, and go back above their buses as they were.
+    BusRows::BitRowsAside bitRows = doc.Buses().TakeBitRowsAside();
     SListNode* r = doc.FindWaveformNode(act->target.Text());
     if (!r) {
-        doc.Buses().UpdateAllBusRows();
+        doc.Buses().PutBitRowsBack(bitRows);
         return Outcome::kRedraw;
     }
     SListNode* p = FindPreviousNode(doc.m_waveforms, r);
@@ -357,7 +367,7 @@ Outcome MoveRow(CTimingDoc& doc, EditAction* act) {
         ListAppend(doc.m_waveforms, item);
     doc.Timing().NormalizeFlagRows();
     act->before.Take(formerPrevious);
-    doc.Buses().UpdateAllBusRows();
+    doc.Buses().PutBitRowsBack(bitRows);
     return Outcome::kRedraw;
 }
 

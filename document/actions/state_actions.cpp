@@ -60,11 +60,9 @@ Outcome PerformAddState(CTimingDoc& doc, EditAction* act) {
     e->dashed = w->dashed;
     RenumberEdges(w);
     if (w->gridShown) MarkGridEdges(w);
-    if (w->kind == kKindBus && !w->bitRow) {
-        doc.Labels().SetEdgeValueExpression(w, e, nullptr);
-        doc.Buses().RemoveBusBitRows(n);
-    }
-    if (w->kind == kKindBus) doc.Buses().UpdateBusRows(w);
+    if (w->kind == kKindBus && !w->bitRow) doc.Labels().SetEdgeValueExpression(w, e, nullptr);
+    // The bit rows stay (with their own heights) and take the bus's records.
+    if (w->kind == kKindBus) doc.Buses().UpdateBusRows(n);
     doc.Views().SelectWaveformInViews(w, false, false);
     return Outcome::kDone;
 }
@@ -112,6 +110,7 @@ Outcome PerformDelState(CTimingDoc& doc, EditAction* act) {
     doc.Buses().UpdateBusRows(w);
     act->after.Reset();
     if (SListNode* rn = doc.Layout().FindRelationshipBesideEdge(w->name, act->a)) {
+        act->b = PlaceInList(doc.m_relationships, rn);  // where undo puts it back
         act->after.Take(CopyRelationship(static_cast<Relationship*>(rn->item)));
         ListRemove(doc.m_relationships, rn, FreeRelationship);
         ChangesOf(doc).Removed();  // a relationship went
@@ -159,10 +158,7 @@ Outcome PerformAddPulse(CTimingDoc& doc, EditAction* act) {
     pulse->duration = width;
     RenumberEdges(w);
     doc.Timing().ShiftEdgeReferences(w, act->a, 2);
-    if (w->kind == kKindBus) {
-        if (!w->bitRow) doc.Buses().RemoveBusBitRows(FindWaveformByName(w->name, doc.m_waveforms));
-        doc.Buses().UpdateBusRows(w);
-    }
+    if (w->kind == kKindBus) doc.Buses().UpdateBusRows(w);
     doc.Views().SelectWaveformInViews(w, false, false);
     return Outcome::kDone;
 }
@@ -198,10 +194,7 @@ Outcome UndoAddState(CTimingDoc& doc, EditAction* act) {
         w = static_cast<Waveform*>(n->item);
     }
     ListPopBack(w->edges, FreeEdge);
-    if (w->kind == kKindBus) {
-        if (!w->bitRow) doc.Buses().RemoveBusBitRows(n);
-        doc.Buses().UpdateBusRows(w);
-    }
+    if (w->kind == kKindBus) doc.Buses().UpdateBusRows(n);
     doc.Views().SelectWaveformInViews(w, false, false);
     return Outcome::kDone;
 }
@@ -241,9 +234,7 @@ Outcome UndoDelState(CTimingDoc& doc, EditAction* act) {
     }
     doc.Buses().UpdateBusRows(w);
     if (act->after) {
-        if (!doc.m_relationships) doc.m_relationships = ListCreate();
-        if (doc.m_relationships && ListAppend(doc.m_relationships, act->after.As<Relationship>()))
-            act->after.Release();
+        if (InsertAtPlace(doc.m_relationships, act->b, act->after.As<Relationship>())) act->after.Release();
         ChangesOf(doc).Added();  // the relationship came back
         doc.Layout().RecalcLayout(1);
         return Outcome::kRedraw;
@@ -261,10 +252,7 @@ Outcome UndoAddPulse(CTimingDoc& doc, EditAction* act) {
     static_cast<Edge*>(en->item)->duration = act->t1;
     RenumberEdges(w);
     doc.Timing().ShiftEdgeReferences(w, act->a, -2);
-    if (w->kind == kKindBus) {
-        if (!w->bitRow) doc.Buses().RemoveBusBitRows(FindWaveformByName(w->name, doc.m_waveforms));
-        doc.Buses().UpdateBusRows(w);
-    }
+    if (w->kind == kKindBus) doc.Buses().UpdateBusRows(w);
     doc.Views().SelectWaveformInViews(w, false, false);
     return Outcome::kDone;
 }
@@ -293,8 +281,11 @@ bool CompleteStateLevel(CTimingDoc& doc, EditAction* act, EditRequest& request) 
     act->target.Take(HeapName(name));
     SListNode* n = doc.FindRowByName(name);
     if (!n) return false;
-    if (Edge* e = FindEdgeByIndex(static_cast<Waveform*>(n->item), act->a)) act->c = e->state;
-    return true;
+    Edge* e = FindEdgeByIndex(static_cast<Waveform*>(n->item), act->a);
+    if (!e) return false;
+    act->c = e->state;
+    // The level the state has already changes nothing (b = -1 asks for the next one).
+    return act->b == -1 || act->b != e->state;
 }
 
 bool CompleteDelState(CTimingDoc& doc, EditAction* act, EditRequest& request) {
@@ -306,10 +297,18 @@ bool CompleteDelState(CTimingDoc& doc, EditAction* act, EditRequest& request) {
     // A state of a bit row is deleted on its bus: the record names the bus and keeps the bus's
     // record, so that undo gives back the record perform changed.
     if (w->bitRow) {
-        w = static_cast<Waveform*>(FindOwnerBusNode(n)->item);
+        SListNode* owner = FindOwnerBusNode(n);
+        if (!owner || KindOf(owner->item) != kKindBus) return false;  // no bus below to take it
+        w = static_cast<Waveform*>(owner->item);
         act->target.Take(CopyHeapText(w->name));
     }
-    if (Edge* e = FindEdgeByIndex(w, act->a)) act->before.Take(CopyEdge(e));
+    Edge* e = FindEdgeByIndex(w, act->a);
+    if (!e) return false;
+    // A state before the last one becomes Low, and the relationship beside it goes: a Low state
+    // with none beside it is left as it is.
+    if (SLast(w->edges)->item != e && e->state == kStateLow && !doc.Layout().FindRelationshipBesideEdge(w->name, act->a))
+        return false;
+    act->before.Take(CopyEdge(e));
     return true;
 }
 

@@ -4,12 +4,18 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <functional>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "document/bus_rows.h"
 #include "document/clipboard_transfer.h"
 #include "document/design_files.h"
+#include "document/drivers/waveform_dialogs.h"
+#include "document/drivers/waveform_drivers.h"
+#include "document/edge_timing.h"
 #include "document/edit_history.h"
 #include "document/edit_operations.h"
 #include "document/model/lookups.h"
@@ -18,6 +24,7 @@
 #include "document/scripted_app_services.h"
 #include "document/timing_doc.h"
 #include "platform/message_service.h"
+#include "tests/document/timing_fixture.h"
 
 namespace fs = std::filesystem;
 
@@ -446,6 +453,153 @@ TEST_F(Clipboard, MergeOfABadFileChangesNothing) {
     ASSERT_EQ(messages.Messages().size(), 1u);
     EXPECT_EQ(messages.Messages()[0].text, "Error reading file '" + bad + "' \nNot a Velmora valid file");
     EXPECT_EQ(doc.m_notLoading, 1);
+}
+
+// A file with a clock marked for snapping and a 2-bit bus shown with its bit rows, as a user saved
+// it (a bit row made taller, so that bit rows made again from the bus would differ); the document
+// has it open.
+class ShownBus : public Clipboard {
+protected:
+    void SetUp() override {
+        Clipboard::SetUp();
+        file = (dir / "shown_bus.vld").string();
+        {
+            CTimingDoc d;
+            d.m_diagramSettings.endOfDiagram = 200e6;
+            d.m_diagramSettings.displayUnit = kUnitNs;
+            Waveform* clk = AppendTimingRow(d, "Clk1", kKindClock, kStateLow, {});
+            clk->clockPeriod = 20e6;
+            clk->dutyCycle = 50;
+            AppendExpandedBus(d, "Bus2", 1, {{kStateValid, 40}, {kStateValid, 60}}, 1);
+            static_cast<Waveform*>(Row(d, "Bus2_0"))->height = 1500;
+            AppendTimingRow(d, "Sig", kKindSignal, kStateLow, {{kStateHigh, 30}});
+            CopyName(d.m_diagramSettings.markedWaveform, "Clk1");
+            ASSERT_TRUE(d.Files().StoreDesign(file));
+        }
+        ASSERT_TRUE(doc.Files().LoadDesign(file));
+        saved = Saved();
+    }
+    // The diagram as the document's own save writes it.
+    std::string Saved() {
+        const std::string path = (dir / "now.vld").string();
+        EXPECT_TRUE(doc.Files().StoreDesign(path));
+        std::ifstream in(path, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), {}};
+    }
+    void Copy(const char* row) {
+        ListHeader* selection = Select({Row(doc, row)});
+        doc.Clipboard().CopySelection(selection);
+        ListDestroy(selection, nullptr);
+    }
+    std::string file;
+    std::string saved;
+    CTimingDoc doc;
+};
+
+TEST_F(ShownBus, UndoOfAPasteGivesBackTheFileAndTheMarkedRow) {
+    Copy("Clk1");
+    doc.Clipboard().Paste(0.0, 0.0);
+    EXPECT_EQ(Rows(doc), (std::vector<std::string>{"Clk1", "Bus2_0", "Bus2_1", "Bus2", "Sig", "Clk1-1"}));
+    EXPECT_STREQ(doc.m_diagramSettings.markedWaveform, "Clk1") << "the diagram's marked row is its own";
+    doc.History().Undo();
+    EXPECT_EQ(Rows(doc), (std::vector<std::string>{"Clk1", "Bus2_0", "Bus2_1", "Bus2", "Sig"}));
+    EXPECT_STREQ(doc.m_diagramSettings.markedWaveform, "Clk1");
+    EXPECT_TRUE(Saved() == saved) << "the file differs after the undo (bit rows, marked row or an empty list)";
+    EXPECT_FALSE(doc.IsModified());
+    // A later change and its undo keep it so.
+    doc.Edits().AddState(static_cast<Waveform*>(Row(doc, "Sig")), 10e6);
+    doc.History().Undo();
+    EXPECT_TRUE(Saved() == saved);
+}
+
+TEST_F(ShownBus, ABitRowPastedWithoutItsBusArrivesAsASignal) {
+    Copy("Bus2_1");
+    doc.Clipboard().Paste(0.0, 0.0);
+    auto* pasted = static_cast<Waveform*>(Row(doc, "Bus2_1-1"));
+    EXPECT_EQ(pasted->kind, kKindSignal);
+    EXPECT_EQ(pasted->bitRow, 0);
+    EXPECT_EQ(Rows(doc).back(), "Bus2_1-1");
+    // Its states are its own: deleting one is an edit of the pasted row.
+    doc.Edits().DeleteState(pasted, 2);
+    EXPECT_STREQ(doc.History().UndoDescription(), "Del State");
+    doc.History().Undo();
+    doc.History().Undo();
+    EXPECT_TRUE(Saved() == saved);
+
+    // With its bus it goes with the bus's own bit rows: the bus arrives condensed.
+    ListHeader* selection = Select({Row(doc, "Bus2_0"), Row(doc, "Bus2_1"), Row(doc, "Bus2")});
+    doc.Clipboard().CopySelection(selection);
+    ListDestroy(selection, nullptr);
+    doc.Clipboard().Paste(0.0, 0.0);
+    EXPECT_EQ(Rows(doc), (std::vector<std::string>{"Clk1", "Bus2_0", "Bus2_1", "Bus2", "Sig", "Bus2-1"}));
+    doc.History().Undo();
+    EXPECT_TRUE(Saved() == saved);
+}
+
+TEST_F(ShownBus, UndoOfTheEdgeDialogOnTheBusGivesBackItsBitRows) {
+    auto* bus = static_cast<Waveform*>(Row(doc, "Bus2"));
+    EdgePropFields dlg;
+    FillEdgePropDlg(doc, bus, 2, dlg);
+    dlg.m_initialTime = 40;
+    dlg.m_timeText = "40";
+    dlg.m_latestText = "0.5";
+    ASSERT_TRUE(ApplyToEdge(doc, dlg));
+    EXPECT_STREQ(doc.History().UndoDescription(), "Edit Edge");
+    EXPECT_EQ(static_cast<Waveform*>(Row(doc, "Bus2_0"))->height, 1500) << "the bit rows stay as they are";
+    doc.History().Undo();
+    EXPECT_TRUE(Saved() == saved);
+    doc.History().Redo();
+    doc.History().Undo();
+    EXPECT_TRUE(Saved() == saved);
+
+    // A new time: the bit rows follow the bus, and come back with it.
+    FillEdgePropDlg(doc, bus, 2, dlg);
+    dlg.m_initialTime = 40;
+    dlg.m_timeText = "45";
+    ASSERT_TRUE(ApplyToEdge(doc, dlg));
+    EXPECT_DOUBLE_EQ(GetEdgeTime(static_cast<Waveform*>(Row(doc, "Bus2_1")), 1), 45e6);
+    doc.History().Undo();
+    EXPECT_TRUE(Saved() == saved);
+}
+
+// Edits of the rows around a shown bus and of the bus itself, each undone, leave the file as it
+// was: the bit rows stay the bus's, with their own heights.
+TEST_F(ShownBus, EditsAroundTheBusAndTheirUndoLeaveTheFileAsItWas) {
+    auto bus = [](CTimingDoc& d) { return static_cast<Waveform*>(Row(d, "Bus2")); };
+    auto selection = [](CTimingDoc& d, std::initializer_list<const char*> names) {
+        ListHeader* list = ListCreate();
+        for (const char* name : names) ListAppend(list, Row(d, name));
+        return list;
+    };
+    const struct {
+        const char* name;
+        std::function<void(CTimingDoc&)> edit;
+    } cases[] = {
+        {"a row moved to the top", [](CTimingDoc& d) { d.Edits().MoveWaveform("Sig", nullptr); }},
+        {"the bus moved down", [](CTimingDoc& d) { d.Edits().MoveWaveform("Bus2", "Sig"); }},
+        {"a state added to the bus", [&](CTimingDoc& d) { d.Edits().AddState(bus(d), 10e6); }},
+        {"a pulse added to the bus", [&](CTimingDoc& d) { d.Edits().AddPulse(bus(d), 2, 10e6); }},
+        {"a row cut",
+         [&](CTimingDoc& d) {
+             ListHeader* list = selection(d, {"Sig"});
+             d.Clipboard().CutSelection(&list);
+         }},
+        {"rows deleted",
+         [&](CTimingDoc& d) {
+             ListHeader* list = selection(d, {"Clk1", "Sig"});
+             d.Edits().DeleteSelection(&list);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::int32_t step = doc.History().CurrentSequence();
+        c.edit(doc);
+        ASSERT_NE(doc.History().CurrentSequence(), step) << "nothing was recorded";
+        doc.History().Undo();
+        EXPECT_EQ(Rows(doc), (std::vector<std::string>{"Clk1", "Bus2_0", "Bus2_1", "Bus2", "Sig"}));
+        EXPECT_TRUE(Saved() == saved);
+        EXPECT_FALSE(doc.IsModified());
+    }
 }
 
 }  // namespace

@@ -309,3 +309,41 @@ TEST_F(EditTest, UndoPutsRelationshipsAndAnnotationsBackInTheirPlaces) {
     for (int i = 0; i < 4; ++i) doc.History().Redo();
     EXPECT_EQ(names(), performed);
 }
+
+// Undoing a delete gives every relationship, sample event and flag it took back where it stood:
+// rows removed one at a time or several at once, and the relationship a deleted state takes.
+TEST_F(EditTest, UndoOfADeleteGivesBackWhatHungOnTheRowInItsPlace) {
+    AddRelationship("Other", kRelMeasure, "b", 1, "c", 1, nullptr);
+    AddRelationship("OnA", kRelMeasure, "c", 1, "a", 3, nullptr);
+    AddRelationship("OnC", kRelMeasure, "c", 3, "b", 1, nullptr);
+    SampleEvent* later = NewSampleEvent();
+    CopyName(later->name, "SampleEvent2");
+    CopyName(later->triggerRow, "b");
+    ListAppend(doc.m_sampleEvents, later);
+    doc.Layout().RecalcLayout(1);
+    // Rows are looked up afresh: undo gives back a copy of a deleted row.
+    const struct {
+        const char* name;
+        std::function<void(EditTest&)> remove;
+    } cases[] = {
+        {"Del signal", [](EditTest& t) { t.d.Edits().DeleteWaveform("a"); }},
+        {"Del State", [](EditTest& t) { t.d.Edits().DeleteState(t.RowNamed("a"), 2); }},
+        {"Del Waveforms",
+         [](EditTest& t) {
+             ListHeader* selection = ListCreate();
+             ListAppend(selection, t.RowNamed("a"));
+             ListAppend(selection, t.RowNamed("c"));
+             t.d.Edits().DeleteSelection(&selection);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<std::uint8_t> before = Snapshot();
+        c.remove(*this);
+        ASSERT_EQ(UndoText().rfind(c.name, 0), 0u) << UndoText();
+        ASSERT_NE(Snapshot(), before);
+        doc.History().Undo();
+        EXPECT_EQ(Snapshot(), before);
+    }
+}
+

@@ -94,6 +94,8 @@ public:
         return names;
     }
 
+    Waveform* RowNamed(const char* name) const { return static_cast<Waveform*>(doc.FindWaveformNode(name)->item); }
+
     std::string UndoText() const { return doc.History().UndoDescription() ? doc.History().UndoDescription() : "(none)"; }
 
     // A clock and arrows whose spans overlap on c, so that c's arrows take several lanes, with

@@ -529,6 +529,11 @@ TEST_F(EditTest, AnEditThatLeavesTheDiagramAsItWasRecordsNothing) {
         {"flag", [](EditTest& t) { t.d.Edits().MoveFlagEvent(t.flag, 4000); }},
         {"drawing", [](EditTest& t) { t.d.Edits().MoveDrawing(t.drawing, 0, 0); }},
         {"drawing's corner", [](EditTest& t) { t.d.Edits().ResizeDrawing(t.drawing, 150 * kNs, 3500, 2); }},
+        {"state level", [](EditTest& t) { t.d.Edits().SetStateLevel(t.a, 2, kStateHigh); }},
+        {"deleted state", [](EditTest& t) { t.d.Edits().DeleteState(t.a, 2); }},
+        {"row", [](EditTest& t) { t.d.Edits().MoveWaveform("b", "a"); }},
+        {"first row", [](EditTest& t) { t.d.Edits().MoveWaveform("a", nullptr); }},
+        {"edge", [](EditTest& t) { t.d.Edits().EditEdge(t.b, 0, 10); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

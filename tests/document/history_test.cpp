@@ -216,9 +216,9 @@ TEST_F(HistoryTest, MoveDescriptionNamesWhatMoved) {
     ListAppend(doc.m_waveforms, s);
     doc.Edits().MoveWaveform("clk", "@&-Spacer1");
     EXPECT_EQ(Undo(), "Move Signal 'clk'");
-    doc.Edits().MoveWaveform("@&-Ruler1", nullptr);
+    doc.Edits().MoveWaveform("@&-Ruler1", "clk");
     EXPECT_EQ(Undo(), "Move Ruler");
-    doc.Edits().MoveWaveform("@&-Spacer1", nullptr);
+    doc.Edits().MoveWaveform("@&-Spacer1", "@&-Ruler1");
     EXPECT_EQ(Undo(), "Move Spacer");
 }
 

@@ -523,7 +523,7 @@ TEST(LaneRelayoutThroughActions, LiveEdgeDragsKeepTheLanesAndPaintOfAFreshView) 
         {"a's edge, the delay DT moving b's along", "a", 2, {2, 4, 8}, Ending::Release, true},
         {"a's first edge, the delay D1 moving c's along", "a", 0, {3, 5}, Ending::Release, true},
         {"a move past the next edge refused, then a small one", "a", 2, {60, 3}, Ending::Release, true},
-        {"back where it was pressed", "a", 2, {6, 0}, Ending::Release, true},
+        {"back where it was pressed: no change to record", "a", 2, {6, 0}, Ending::Release, false},
         {"escape after moves", "a", 2, {4, 9}, Ending::Escape, false},
         {"escape on a row with a fixed-lane sample event", "b", 0, {5}, Ending::Escape, false},
         {"a click: no move past the threshold", "a", 2, {0.3}, Ending::Release, false},
