@@ -187,7 +187,7 @@ void CPrintOptionsDlg::Spin(int editId, bool down) {
 void CPrintOptionsDlg::OnEndDiagram() {
     if (!m_doc) return;
     const double units = m_doc->m_diagramSettings.endOfDiagram / m_doc->DisplayUnitFactor();
-    SetText(print_dlg::kTo, FormatInt(std::llround(units)));
+    SetText(print_dlg::kTo, FormatInt(RoundToInt64(units)));
 }
 
 void CPrintOptionsDlg::OnFromWaveformChange() {
@@ -250,7 +250,7 @@ void CPrintOptionsDlg::OnOK() {
     if (!ValidateNonZeroInt(m_pagesAcross, "Number of horizontal pages")) return;
     if (m_timeRangeMode == 2) {
         if (!ValidateNonNegativeInt(m_timeFrom, "Time") || !ValidateNonNegativeInt(m_timeTo, "Time")) return;
-        if (FieldNumber(m_timeTo) < FieldNumber(m_timeFrom)) {
+        if (TimeFieldNumber(m_timeTo) < TimeFieldNumber(m_timeFrom)) {
             ShowCheckMessage("Ending time must be greater than starting time");
             return;
         }

@@ -91,7 +91,7 @@ void DiagramViews::SelectWaveformInViews(Waveform* waveform, bool busFlag, bool 
     });
 }
 
-void DiagramViews::ScrollAllViews(int value, bool isTime) {
+void DiagramViews::ScrollAllViews(double value, bool isTime) {
     ForEachDiagramView(m_doc, [=](DiagramViewSink& v) {
         v.UpdateScrollSizes();
         if (isTime)

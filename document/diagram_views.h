@@ -33,7 +33,7 @@ public:
     // With busFlag a bit row stands for its bus, and an expanded bus redraws its bit rows too.
     void SelectWaveformInViews(Waveform* waveform, bool busFlag, bool keepSelection);
     // value is a time in display units when isTime, else a vertical position.
-    void ScrollAllViews(int value, bool isTime);
+    void ScrollAllViews(double value, bool isTime);
     void UpdateAllScrollSizes();
 
 private:

@@ -122,5 +122,5 @@ void DiagramZoom::ZoomToRange(double start, double end) {
         m_content.m_diagramSettings.zoom = DrawableZoom(FirstViewWidthMm(m_views) / ((end - start) * kMmPerUnit));
         if (DiagramViewSink* view = m_views.GetFirstDiagramView()) view->RefreshLayout();
     }
-    m_views.ScrollAllViews(RoundToInt(start), true);
+    m_views.ScrollAllViews(RoundHalfAway(start), true);
 }

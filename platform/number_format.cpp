@@ -44,6 +44,16 @@ int RoundToInt(double value) {
     return static_cast<int>(r);
 }
 
+long long RoundToInt64(double value) {
+    if (std::isnan(value)) return 0;
+    // 2^63 as a double: the first value past the range.
+    constexpr double kPast = 9223372036854775808.0;
+    const double r = std::round(value);
+    if (r >= kPast) return LLONG_MAX;
+    if (r < -kPast) return LLONG_MIN;
+    return static_cast<long long>(r);
+}
+
 std::string FormatFixed(double value, int decimals) {
     decimals = std::clamp(decimals, 0, 30);
     if (!std::isfinite(value)) return StringPrintf("%f", value);
@@ -132,6 +142,11 @@ bool ParseInt(const std::string& text, int* out) {
 double LeadingDouble(const char* text) {
     if (!text) return 0.0;
     return InCLocale([&] { return std::strtod(text, nullptr); });
+}
+
+long long LeadingInt64(const char* text) {
+    if (!text) return 0;
+    return std::strtoll(text, nullptr, 10);  // saturates at the range, as LeadingInt does at int's
 }
 
 int LeadingInt(const char* text) {

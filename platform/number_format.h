@@ -9,6 +9,9 @@
 double RoundHalfAway(double value);
 // The same as an int, saturated at the int range (NaN gives 0).
 int RoundToInt(double value);
+// The same as a 64-bit whole number: a time in display units (ps far along a long row passes
+// the int range), saturated at the long long range (NaN gives 0).
+long long RoundToInt64(double value);
 
 // Fixed-point text with the given number of decimals (0 to 30), ties away from zero.
 std::string FormatFixed(double value, int decimals);
@@ -34,3 +37,4 @@ bool ParseInt(const std::string& text, int* out);
 // 0 when nothing does.
 double LeadingDouble(const char* text);
 int LeadingInt(const char* text);
+long long LeadingInt64(const char* text);

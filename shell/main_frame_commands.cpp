@@ -41,7 +41,7 @@ void AskReferenceTime(MeasureHost& host) {
     const int unit = host.DisplayUnit();
     const double unitFs = TimeUnitFemtoseconds(unit);
     MeasureRefRequest request;
-    request.timeText = FormatInt(RoundToInt(host.ReferenceTime() / unitFs));
+    request.timeText = FormatInt(RoundToInt64(host.ReferenceTime() / unitFs));
     request.unitLabel = UnitLabel(unit);
     request.snap = 0;
     const bool ok = host.RunMeasureRefDialog(request);

@@ -44,9 +44,14 @@ void ViewTransform::TakeDocumentScale() {
 
 double ViewTransform::UnitFactor() const { return TimeUnitFemtoseconds(m_unit); }
 
-void ViewTransform::SetUnit(int unit) {
+void ViewTransform::SetUnit(int unit) { SetScale(unit, m_zoom); }
+
+void ViewTransform::SetScale(int unit, double zoom) {
+    // Zoom 0, negative or not a number (a damaged file) would make the inverse infinite.
+    if (!std::isfinite(zoom) || zoom <= 0.0) zoom = 1.0;
     const double before = TimeScale();
     m_unit = (unit >= kUnitPs && unit <= kUnitS) ? unit : kUnitNs;  // a bad unit from a file reads as ns
+    m_zoom = std::clamp(zoom, 1e-9, 1e6);
     if (m_diagram) m_diagram->ScaleChanged();
     BuildMatrices();
     KeepScrolledTime(before);
@@ -80,15 +85,7 @@ void ViewTransform::PlaceOrigin() {
     if (m_diagram) m_diagram->ScaleChanged();
 }
 
-void ViewTransform::SetZoom(double zoom) {
-    // Zoom 0, negative or not a number (a damaged file) would make the inverse infinite.
-    if (!std::isfinite(zoom) || zoom <= 0.0) zoom = 1.0;
-    const double before = TimeScale();
-    m_zoom = std::clamp(zoom, 1e-9, 1e6);
-    if (m_diagram) m_diagram->ScaleChanged();
-    BuildMatrices();
-    KeepScrolledTime(before);
-}
+void ViewTransform::SetZoom(double zoom) { SetScale(m_unit, zoom); }
 
 void ViewTransform::BuildMatrices() {
     if (m_unit < kUnitPs || m_unit > kUnitS) m_unit = kUnitNs;

@@ -76,6 +76,10 @@ public:
     // gives the moved position for the host to scroll to).
     void SetZoom(double zoom);
     void SetUnit(int unit);
+    // Both at once: the scrolled position is moved once, from the old scale to the new. (One
+    // after the other would round it to whole pixels at a scale between, which far along a long
+    // row is hundreds of pixels off.)
+    void SetScale(int unit, double zoom);
     double Zoom() const { return m_zoom; }
     int Unit() const { return m_unit; }
     double UnitFactor() const;

@@ -145,6 +145,27 @@ TEST_F(PrintOptions, ChecksFontRatioPagesAndTimeRangeInOrder) {
     }
 }
 
+// Times far along a row read in ps pass the int range: the order check compares them as typed.
+TEST_F(PrintOptions, TimeRangeOrderHoldsPastTheIntRange) {
+    struct Case {
+        const char* from;
+        const char* to;
+        bool accepted;
+    } cases[] = {{"2147483647", "2147483648", true}, {"4294967297", "4294967296", false},
+                 {"12500000000", "12500100000", true}};
+    for (const Case& c : cases) {
+        messages.Clear();
+        CPrintOptionsDlg dlg(&doc, {});
+        Fill(dlg);
+        dlg.m_timeFrom = c.from;
+        dlg.m_timeTo = c.to;
+        dlg.Open();
+        dlg.Press(kIdOk);
+        EXPECT_EQ(dlg.Result() == kIdOk, c.accepted) << c.from << ".." << c.to;
+        EXPECT_EQ(Shown().empty(), c.accepted) << c.from << ".." << c.to;
+    }
+}
+
 TEST_F(PrintOptions, ListsRowsPrintersAndSpinsWithinTheirRanges) {
     CPrintOptionsDlg dlg(&doc, {});
     Fill(dlg);

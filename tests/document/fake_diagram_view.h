@@ -16,8 +16,10 @@ public:
     void DrawMarkedWaveformIcon(bool show) override { calls.push_back(show ? "Icon 1" : "Icon 0"); }
     void RedrawWaveformRow(Waveform* w, bool) override { calls.push_back(std::string("Redraw ") + w->name); }
     void UpdateScrollSizes() override { calls.push_back("UpdateScrollSizes"); }
-    void ScrollToPosition(int time, int y, bool) override {
-        calls.push_back("Scroll " + std::to_string(time) + " " + std::to_string(y));
+    void ScrollToPosition(double time, double y, bool) override {
+        // Whole numbers as asked for: every caller scrolls to whole display units.
+        calls.push_back("Scroll " + std::to_string(static_cast<long long>(time)) + " " +
+                        std::to_string(static_cast<long long>(y)));
     }
     int GetDiagramWidthMm() const override { return m_width; }
     double GetWidestDiagramMm() const override { return widestMm; }

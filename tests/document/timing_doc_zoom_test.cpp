@@ -107,6 +107,9 @@ TEST(TimingDocZoom, TimeRangeIsOrderedAndAnEmptyRangeKeepsTheZoom) {
     doc.Zoom().ZoomToTimeRange(250.5, 7, 50.5, 3);  // reversed
     EXPECT_DOUBLE_EQ(doc.m_diagramSettings.zoom, 160.0 / (200 * 0.8));
     EXPECT_EQ(view.calls.back(), "Scroll 51 -2") << "the start rounded half away from zero";
+    // A start far along a long row in ps is past the int range: the views still go there.
+    doc.Zoom().ZoomToTimeRange(25e9 + 0.5, 0, 25e9 + 100, 0);
+    EXPECT_EQ(view.calls.back(), "Scroll 25000000001 -2");
 
     doc.m_diagramSettings.zoom = 3.0;
     doc.Zoom().ZoomToTimeRange(20, 0, 20, 0);

@@ -197,6 +197,55 @@ TEST(ViewWindow, RangeViewFarAlongALongRowShowsTheRangeAskedFor) {
     ProcessDisplayEvents();
 }
 
+// A row 25 ms long read in ps, past the int range of picoseconds: Range View far along it shows
+// the range asked for, and switching the unit in the corner keeps the time at the window's left
+// edge and the stretch of time across it, there and back.
+TEST(ViewWindow, FarAlongALongRowInPsRangeViewAndUnitSwitchesKeepTheTimeShown) {
+    ASSERT_TRUE(EnsureWx());
+    ScopedMessageCapture messages;
+    CTimingDoc doc;
+    doc.ApplyDefaultSettings();
+    Waveform* w = NewWaveform();
+    CopyName(w->name, "A");
+    w->height = 700;
+    w->condensed = 1;
+    w->edges = ListCreate();
+    ListAppend(w->edges, NewEdge(nullptr, -1, kStateLow, (1.25e7 + 20) * 1e6));
+    ListAppend(w->edges, NewEdge(nullptr, -1, kStateHigh, 30e6));
+    ListAppend(w->edges, NewEdge(nullptr, -1, kStateLow, (1.25e7 - 40) * 1e6));
+    RenumberEdges(w);
+    ListAppend(doc.m_waveforms, w);
+    doc.m_diagramSettings.endOfDiagram = 25e12;
+    doc.m_diagramSettings.displayUnit = kUnitPs;
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "view", wxDefaultPosition, wxSize(1400, 800));
+    auto* win = new view::TimingViewWindow(frame, doc);
+    frame->Show();
+    ASSERT_TRUE(WaitUntilShown(*win));
+    win->RefreshLayout();
+    auto shown = [&] {
+        ProcessDisplayEvents();
+        win->RenderToBitmap();  // takes the window's scroll position
+        double t0, t1, y0, y1;
+        win->GetView().Transform().GetVisibleDiagramRange(t0, t1, y0, y1);
+        return std::pair{t0, t1};
+    };
+    doc.Zoom().ZoomToRange(12.5e9, 12.5e9 + 1e5);
+    const auto [t0, t1] = shown();
+    // The window scrolls in steps of 10 pixels, which here are under 1 ns.
+    EXPECT_NEAR(t0 / 1e6, 1.25e7, 2.0) << "ns at the left edge";
+    EXPECT_NEAR((t1 - t0) / 1e6, 100.0, 2.0) << "ns across";
+    for (const int unit : {kUnitNs, kUnitPs, kUnitUs, kUnitPs}) {
+        win->GetInteraction().OnSelchangeTimeUnit(unit);
+        const auto [u0, u1] = shown();
+        EXPECT_EQ(win->GetView().Transform().Unit(), unit);
+        EXPECT_NEAR(u0 / 1e6, t0 / 1e6, 2.0) << unit;
+        EXPECT_NEAR((u1 - u0) / 1e6, (t1 - t0) / 1e6, 0.5) << unit;
+    }
+    EXPECT_TRUE(messages.Messages().empty());
+    frame->Destroy();
+    ProcessDisplayEvents();
+}
+
 // After an edit that moves one edge and the delay tied to it, the window paints again only the
 // area the edit changed in its kept picture: that picture is then the whole paint's, pixel for
 // pixel, with nothing of the edge or the delay left where they were.

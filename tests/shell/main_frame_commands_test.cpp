@@ -154,6 +154,7 @@ TEST(MeasureCommandsTest, TheReferenceTimeDialog) {
         // The shown time is rounded half away from zero in display units.
         {"rounded", 2.5e6, kUnitNs, false, "", 0, "3", 2.5e6, false},
         {"ps", 1.5e3, kUnitPs, false, "", 0, "2", 1.5e3, false},
+        {"ps far along a long row", 12.5e12, kUnitPs, false, "", 0, "12500000000", 12.5e12, false},
         {"typed 0 measures from zero", 7e6, kUnitNs, true, "0", 0, "7", 0.0, true},
         {"typed 0.0 sets 0 without the menu", 7e6, kUnitNs, true, "0.0", 0, "7", 0.0, false},
         {"absolute", 0.0, kUnitNs, true, "4.5", 0, "0", 4.5e6, false},

@@ -160,7 +160,7 @@ public:
     HitResult HitAt(double ns, double depth, ToolMode mode = ToolPointer) const {
         const DevPoint p = At(ns, depth);
         const DPoint2 l{
-            p.x + view->Transform().GetHScrollPos() + ((view->Transform().GetPanePosition(nullptr) & 1) ? 4000.0 : 0.0),
+            p.x + view->Transform().LogicalScrollPx() + ((view->Transform().GetPanePosition(nullptr) & 1) ? 4000.0 : 0.0),
             -static_cast<double>(p.y + view->Transform().GetVScrollPos())};
         const DiagPoint d = view->Transform().LogicalToDiagram(l);
         return HitTest(

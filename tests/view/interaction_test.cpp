@@ -19,6 +19,7 @@
 #include "document/model/lookups.h"
 #include "interaction_fixture.h"
 #include "platform/message_service.h"
+#include "platform/number_format.h"
 #include "platform/trace.h"
 #include "view/interaction/hover_info.h"
 #include "view/interaction/open_properties.h"
@@ -55,6 +56,13 @@ public:
         int n = 0;
         for (const FeedbackShape& s : ui->Feedback().Shapes()) n += s.kind == kind && s.colour == colour;
         return n;
+    }
+    // The text of the time cursor's box; empty when none is drawn.
+    std::string CursorBox() const {
+        std::string text;
+        for (const FeedbackShape& s : ui->Feedback().Shapes())
+            if (s.kind == FeedbackKind::LabelBox) text = s.text;
+        return text;
     }
     Waveform *a, *b;
     Relationship* delay;
@@ -438,23 +446,43 @@ TEST_F(DragTest, StripTexts) {
 TEST_F(DragTest, StripAndTimeCursorReadAnEdgeBetweenUnitsAlike) {
     Waveform* u = AddSignal("u", {{kStateLow, 17.5}, {kStateHigh, 20}});
     Make();
-    auto cursorBox = [&] {
-        std::string text;
-        for (const FeedbackShape& s : ui->Feedback().Shapes())
-            if (s.kind == FeedbackKind::LabelBox) text = s.text;
-        return text;
-    };
     for (double ns : {17.4, 17.6}) {
         ui->OnMouseLeave();
         Move(ns, Mid(u));
         ASSERT_EQ(host.status, "Edit Edge") << ns;
         EXPECT_EQ(HoverInfoText(view->Transform(), HitAt(ns, Mid(u))), "Time:18 ns, Earl Uncert:0 ns, Lat Uncert:0 ns") << ns;
-        EXPECT_EQ(cursorBox(), "18") << ns;
+        EXPECT_EQ(CursorBox(), "18") << ns;
     }
     // Off the edge the box keeps the time under the mouse.
     ui->OnMouseLeave();
     Move(27.4, Mid(u));
-    EXPECT_EQ(cursorBox(), "27");
+    EXPECT_EQ(CursorBox(), "27");
+}
+
+// Far along a row read in ps (1.2 ms, past the int range of picoseconds' thousand millions) the
+// strip and the time cursor's box give the times the records hold, not a number they were cut to.
+TEST_F(DragTest, StripAndTimeCursorReadFarTimesInPs) {
+    Waveform* u = AddSignal("u", {{kStateLow, 1234567.891}, {kStateHigh, 100}});
+    doc.m_diagramSettings.endOfDiagram = 2e6 * kNs;
+    doc.m_diagramSettings.displayUnit = kUnitPs;
+    Make(60000 / (80 * 1e6));  // a microsecond across the window
+    int x = 0, y = 0;
+    ASSERT_TRUE(view->Transform().ScrollToPosition(1234567000, -2, true, x, y));
+    view->Transform().SetScrollPos(x, y);
+    Paint();
+    Move(1234567.891, Mid(u));
+    ASSERT_EQ(host.status, "Edit Edge");
+    EXPECT_EQ(CursorBox(), "1234567891");
+    EXPECT_EQ(HoverInfoText(view->Transform(), HitAt(1234567.891, Mid(u))),
+              "Time:1234567891 ps, Earl Uncert:0 ps, Lat Uncert:0 ps");
+    EXPECT_EQ(HoverInfoText(view->Transform(), HitAt(1234600, Mid(u))),
+              "State:H, Start:1234567891 ps, End:1234667891 ps");
+    // Off the edge the box reads the mouse's own time, to within a pixel (17 ps here).
+    ui->OnMouseLeave();
+    Move(1234600, Mid(u));
+    double shown = 0;
+    ASSERT_TRUE(ParseDouble(CursorBox(), &shown)) << CursorBox();
+    EXPECT_NEAR(shown, 1234600000, 20);
 }
 
 // An edge without uncertainty of its own takes its row's default, in the strip as in the band and

@@ -406,6 +406,33 @@ TEST(DiagramPrint, PrintDialogChoicesGoToSettingsDiagramAndView) {
     EXPECT_GT(v.m_printChoices.to, v.m_printChoices.from);
 }
 
+// A diagram 25 ms long read in ps: its end and a range far along it are past the int range of
+// picoseconds, and the dialog's fields and the view's choices hold them as they are.
+TEST(DiagramPrint, PrintDialogTimesHoldFarTimesInPs) {
+    CTimingDoc doc;
+    doc.ApplyDefaultSettings();
+    doc.m_diagramSettings.displayUnit = kUnitPs;
+    doc.m_diagramSettings.endOfDiagram = 25e12;
+    TimingDocSource source(doc);
+    SettingsRecord settings;
+    CTimingView v(source, ViewEnvironment{&settings});
+    v.Transform().SetClientSize(800, 600);
+    v.OnInitialUpdate();
+    CPrintOptionsDlg dlg(&doc, {});
+    FillPrintOptions(dlg, v, doc, settings);
+    EXPECT_EQ(dlg.m_timeTo, "25000000000");
+    dlg.m_timeRangeMode = 2;
+    dlg.m_timeFrom = "12500000000";
+    dlg.m_timeTo = "12500100000";
+    ApplyPrintOptions(dlg, v, doc, settings);
+    EXPECT_EQ(v.m_printChoices.from, 12500000000LL);
+    EXPECT_EQ(v.m_printChoices.to, 12500100000LL);
+    CPrintOptionsDlg again(&doc, {});
+    FillPrintOptions(again, v, doc, settings);
+    EXPECT_EQ(again.m_timeFrom, "12500000000");
+    EXPECT_EQ(again.m_timeTo, "12500100000");
+}
+
 TEST(DiagramPrint, TallDiagramsGoOnDownAndEveryRowLandsOnOnePage) {
     PrintFixture f;
     for (int i = 0; i < 60; ++i) f.doc.AddWave(("R" + std::to_string(i)).c_str(), kStateLow, {{kStateHigh, 250}});

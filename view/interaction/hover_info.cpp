@@ -4,6 +4,7 @@
 
 #include "document/model/edge_uncertainty.h"
 #include "document/model/list.h"
+#include "platform/number_format.h"
 #include "view/timing_view.h"
 #include "view/transition_span.h"
 
@@ -47,7 +48,7 @@ double ReadOutTime(const ViewTransform& view, const HitResult& hit, double mouse
     return hit.next ? view.Doc().EdgeTime(w, hit.next->index) : hit.time;
 }
 
-int ReadOutUnits(const ViewTransform& view, double time) { return RoundHalf(time / view.UnitFactor()); }
+long long ReadOutUnits(const ViewTransform& view, double time) { return RoundToInt64(time / view.UnitFactor()); }
 
 std::string HoverInfoText(const ViewTransform& view, const HitResult& hit) {
     const DiagramSource& doc = view.Doc();
@@ -56,12 +57,12 @@ std::string HoverInfoText(const ViewTransform& view, const HitResult& hit) {
     const WaveformNames names(doc.Waveforms());
     auto rowTime = [&](const char* row, int index) {
         const Waveform* w = names.Find(row);
-        return w ? U(doc.EdgeTime(w, index)) : 0;
+        return w ? U(doc.EdgeTime(w, index)) : 0LL;
     };
     const Waveform* w = hit.Wave();
     auto clockText = [&] {
         // A literal percent sign: the duty cycle is a plain number followed by "%".
-        return Format("Period:%d, Duty:%d%%, Offset:%d", U(w->clockPeriod), w->dutyCycle, U(w->clockOffset));
+        return Format("Period:%lld, Duty:%d%%, Offset:%lld", U(w->clockPeriod), w->dutyCycle, U(w->clockOffset));
     };
     switch (hit.kind) {
         case kHoverName: {
@@ -69,12 +70,12 @@ std::string HoverInfoText(const ViewTransform& view, const HitResult& hit) {
             switch (KindOf(hit.row)) {
                 case kKindClock: return clockText();
                 case kKindSignal:
-                    return Format("Initial State:%s, Rising:%d, Falling:%d", InitialLetter(w),
+                    return Format("Initial State:%s, Rising:%lld, Falling:%lld", InitialLetter(w),
                                   U(RowUncertaintySpread(w, true)),
                                   U(RowUncertaintySpread(w, false)));
                 case kKindBus: {
                     const char* radix = w->radix == 0 ? "Dec" : w->radix == 1 ? "Hex" : w->radix == 2 ? "Bin" : "Ascii";
-                    return Format("Initial State:%s, Rising:%d, Falling:%d, Data:%s, #bits:%d, %s", InitialLetter(w),
+                    return Format("Initial State:%s, Rising:%lld, Falling:%lld, Data:%s, #bits:%d, %s", InitialLetter(w),
                                   U(RowUncertaintySpread(w, true)),
                                   U(RowUncertaintySpread(w, false)), radix, w->bitCount,
                                   w->condensed ? "Condensed" : "Expended");
@@ -88,7 +89,7 @@ std::string HoverInfoText(const ViewTransform& view, const HitResult& hit) {
             if (!w || !hit.edge) return {};
             if (w->kind == kKindClock) return clockText();
             const double start = doc.EdgeTime(w, hit.edge->index);
-            return Format("State:%s, Start:%d %s, End:%d %s", StateLetter(hit.edge->state), U(start), unit,
+            return Format("State:%s, Start:%lld %s, End:%lld %s", StateLetter(hit.edge->state), U(start), unit,
                           U(start + hit.edge->duration), unit);
         }
         case kHoverEdge: {
@@ -97,7 +98,7 @@ std::string HoverInfoText(const ViewTransform& view, const HitResult& hit) {
             // default, and so does the trailing edge, whose time is the end of the last state.
             const TransitionSpan span = SpanOfTransition(doc, w, hit.edge ? hit.edge->state : w->initialState, hit.next);
             const double t = ReadOutTime(view, hit, hit.time);
-            return Format("Time:%d %s, Earl Uncert:%d %s, Lat Uncert:%d %s", U(t), unit, U(span.early), unit,
+            return Format("Time:%lld %s, Earl Uncert:%lld %s, Lat Uncert:%lld %s", U(t), unit, U(span.early), unit,
                           U(span.late), unit);
         }
         case kHoverRelationship: {
@@ -108,19 +109,19 @@ std::string HoverInfoText(const ViewTransform& view, const HitResult& hit) {
                                : r->relKind == kRelMeasure    ? "Measure"
                                : r->relKind == kRelSetup      ? "Setup"
                                                               : "Hold";
-            return Format("%s %s, Starting Edge:%s @ %d %s, Ending Edge:%s @ %d %s", kind, doc.RelationshipLabelText(r).c_str(),
+            return Format("%s %s, Starting Edge:%s @ %lld %s, Ending Edge:%s @ %lld %s", kind, doc.RelationshipLabelText(r).c_str(),
                           r->startRow, rowTime(r->startRow, r->startEdge), unit, r->endRow,
                           rowTime(r->endRow, r->endEdge), unit);
         }
         case kHoverSampleEvent: {
             const SampleEvent* e = hit.sampleEvent;
-            return Format("Sample Event %s, Starting Edge:%s @ %d %s, Ending Edge:%s @ %d %s",
+            return Format("Sample Event %s, Starting Edge:%s @ %lld %s, Ending Edge:%s @ %lld %s",
                           doc.SampleEventLabelText(e).c_str(), e->triggerRow, rowTime(e->triggerRow, e->edge), unit,
                           e->secondRow, U(e->time), unit);
         }
         case kHoverFlagEvent: {
             const FlagEvent* fl = hit.flagEvent;
-            return Format("Sample Event %s, Starting Edge:%s @ %d %s, Ending Edge:%s", doc.FlagLabelText(fl).c_str(),
+            return Format("Sample Event %s, Starting Edge:%s @ %lld %s, Ending Edge:%s", doc.FlagLabelText(fl).c_str(),
                           fl->triggerRow, U(fl->time + fl->startOffset), unit, fl->hostRow);
         }
         default: return {};

@@ -16,7 +16,8 @@ std::string HoverInfoText(const ViewTransform& view, const HitResult& hit);
 // stretch of time, so the mouse on an edge drawn at 17.5 may stand at 17.4; the strip and the
 // time cursor both read the edge then, and so round the same time the same way.
 double ReadOutTime(const ViewTransform& view, const HitResult& hit, double mouseTime);
-// A time in whole display units, halves away from zero: the one rounding of every read-out.
-int ReadOutUnits(const ViewTransform& view, double time);
+// A time in whole display units, halves away from zero: the one rounding of every read-out. 64
+// bits: a long row read in ps runs past the int range (2^31 ps is 2.1 ms).
+long long ReadOutUnits(const ViewTransform& view, double time);
 
 }  // namespace view

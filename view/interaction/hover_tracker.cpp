@@ -350,7 +350,7 @@ void HoverTracker::TimeCursorShapes(std::vector<FeedbackShape>& out) const {
     // With the Pointer the edge under the mouse is what a click or What's This names; a tool that
     // places something at the mouse keeps the mouse's own time.
     const double t = m_ctx.mode == ToolPointer ? ReadOutTime(view.Transform(), m_ctx.hover, d.t) : d.t;
-    std::snprintf(text, sizeof text, "%d", std::max(0, ReadOutUnits(view.Transform(), t)));
+    std::snprintf(text, sizeof text, "%lld", std::max(0LL, ReadOutUnits(view.Transform(), t)));
     const TextExtent e = m_ctx.host.MeasureText(text, GetZoomedFont(set.RulerFont, 1.0));
     FeedbackShape box;
     box.kind = FeedbackKind::LabelBox;

@@ -24,8 +24,8 @@ struct PrintChoices {
     int pagesAcross = 1;
     int waveformChoice = 0;  // 0 All, 1 Selected
     int timeRangeMode = 0;   // 0 All, 1 Screen View, 2 Time
-    int from = 0;            // display units (mode 2)
-    int to = 0;
+    long long from = 0;      // display units (mode 2): past the int range far along a row in ps
+    long long to = 0;
     std::string firstWaveform;
     std::string lastWaveform;
     // The parameter table's job: asked for by the parameters spreadsheet before it sends

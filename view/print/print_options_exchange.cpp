@@ -39,7 +39,7 @@ void FillPrintOptions(CPrintOptionsDlg& dlg, const CTimingView& view, const CTim
     dlg.m_timeRangeMode = c.timeRangeMode;
     dlg.m_pagesAcross = FormatInt(c.pagesAcross);
     dlg.m_timeFrom = FormatInt(c.from);
-    const int to = c.to != 0 ? c.to : static_cast<int>(std::llround(ContentOf(doc).m_diagramSettings.endOfDiagram / ContentOf(doc).DisplayUnitFactor()));
+    const long long to = c.to != 0 ? c.to : RoundToInt64(ContentOf(doc).m_diagramSettings.endOfDiagram / ContentOf(doc).DisplayUnitFactor());
     dlg.m_timeTo = FormatInt(to);
     dlg.m_firstWaveform = c.firstWaveform;
     dlg.m_lastWaveform = c.lastWaveform;
@@ -64,14 +64,14 @@ void ApplyPrintOptions(const CPrintOptionsDlg& dlg, CTimingView& view, CTimingDo
     c.waveformChoice = dlg.m_waveformChoice;
     c.timeRangeMode = dlg.m_timeRangeMode;
     if (c.timeRangeMode == 2) {
-        c.from = FieldNumber(dlg.m_timeFrom);
-        c.to = FieldNumber(dlg.m_timeTo);
+        c.from = TimeFieldNumber(dlg.m_timeFrom);
+        c.to = TimeFieldNumber(dlg.m_timeTo);
     } else if (c.timeRangeMode == 1) {
         double t0 = 0, t1 = 0, y0 = 0, y1 = 0;
         view.Transform().GetVisibleDiagramRange(t0, t1, y0, y1);
         const double f = ContentOf(doc).DisplayUnitFactor();
-        c.from = static_cast<int>(std::llround(t0 / f));
-        c.to = static_cast<int>(std::llround(t1 / f));
+        c.from = RoundToInt64(t0 / f);
+        c.to = RoundToInt64(t1 / f);
         c.timeRangeMode = 2;
     }
     c.firstWaveform = dlg.m_firstWaveform;

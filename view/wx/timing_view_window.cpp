@@ -416,7 +416,7 @@ void TimingViewWindow::SetVirtualExtent(const ViewRefresh& refresh) {
     SetVirtualSize(w, h);
 }
 
-void TimingViewWindow::ScrollToPosition(int time, int y, bool force) {
+void TimingViewWindow::ScrollToPosition(double time, double y, bool force) {
     SyncViewState();
     int x = 0, yy = 0;
     if (m_view->Transform().ScrollToPosition(time, y, force, x, yy)) {

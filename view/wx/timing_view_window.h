@@ -45,7 +45,7 @@ public:
     void DrawMarkedWaveformIcon(bool show) override;
     void RedrawWaveformRow(Waveform* waveform, bool windowRelative) override;
     void UpdateScrollSizes() override;
-    void ScrollToPosition(int time, int y, bool force) override;
+    void ScrollToPosition(double time, double y, bool force) override;
     int GetDiagramWidthMm() const override;
     double GetWidestDiagramMm() const override;
     void RefreshLayout() override;
