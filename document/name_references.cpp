@@ -388,6 +388,14 @@ void RowReferences::RestoreRowReferences(ListHeader* list, SListNode* after, boo
     // Objects of their own lists go back last first, each to the place it was taken from.
     std::vector<std::pair<void*, const DetachedPlace*>> placed;
     const DetachedPlace* place = nullptr;
+    // Rows that only held a clock's grid names are freed after the list, however this ends: the
+    // list's own destruction still reads the kind of every item it holds.
+    struct Holders {
+        std::vector<Waveform*> rows;
+        ~Holders() {
+            for (Waveform* w : rows) FreeWaveformItem(w);
+        }
+    } holders;
     for (void* item : SItems<void>(list)) {
         std::int32_t kind = KindOf(item);
         if (kind == kKindDetachedPlace) {
@@ -412,7 +420,7 @@ void RowReferences::RestoreRowReferences(ListHeader* list, SListNode* after, boo
                     if (NamesEqual(clock->gridStartWaveform, kGridFirst)) CopyName(clock->gridStartWaveform, w->gridStartWaveform);
                     if (NamesEqual(clock->gridEndWaveform, kGridLast)) CopyName(clock->gridEndWaveform, w->gridEndWaveform);
                 }
-                FreeWaveformItem(w);
+                holders.rows.push_back(w);
                 continue;
             }
             // Several rows come back in their former order after the same node.
