@@ -530,6 +530,7 @@ TEST_F(EditTest, AnEditThatLeavesTheDiagramAsItWasRecordsNothing) {
         {"drawing", [](EditTest& t) { t.d.Edits().MoveDrawing(t.drawing, 0, 0); }},
         {"drawing's corner", [](EditTest& t) { t.d.Edits().ResizeDrawing(t.drawing, 150 * kNs, 3500, 2); }},
         {"state level", [](EditTest& t) { t.d.Edits().SetStateLevel(t.a, 2, kStateHigh); }},
+        {"next level of a contact bounce", [](EditTest& t) { t.d.Edits().SetStateLevel(t.c, 2, -1); }},
         {"deleted state", [](EditTest& t) { t.d.Edits().DeleteState(t.a, 2); }},
         {"row", [](EditTest& t) { t.d.Edits().MoveWaveform("b", "a"); }},
         {"first row", [](EditTest& t) { t.d.Edits().MoveWaveform("a", nullptr); }},
