@@ -7,8 +7,7 @@
 // A few seeds run by default. For long runs: VELMORA_RANDOM_EDITS_SEEDS (seeds per diagram),
 // VELMORA_RANDOM_EDITS_STEPS (steps per seed), VELMORA_RANDOM_EDITS_FIRST_SEED (replays one run
 // with SEEDS=1), VELMORA_RANDOM_EDITS_ALL=1 (also the steps set aside below, or a list of their
-// names: shownbus, reldrag, drawing, dellow, delrel, level, clock, delsignal, paste, inplace,
-// endin), VELMORA_RANDOM_EDITS_KEEP=folder (the two files of a failed comparison are left there).
+// names: shownbus, level, clock, delsignal, endin), VELMORA_RANDOM_EDITS_KEEP=folder (the two files of a failed comparison are left there).
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -206,15 +205,9 @@ private:
             if (!delaysOnly || r->relKind == kRelDelay) out.push_back(r);
         return out;
     }
-    // Edits of a shown bus or of its bit rows, and their Undo, write one side's records into the
-    // other and build the bus again other than it was stored: being mended.
+    // Undo of an edit of a shown bus's bit row builds the bus again from its bits (values, texts,
+    // uncertainties) instead of giving back the bus as it was.
     static bool ShownBus(const Waveform* w) { return w->kind == kKindBus && (w->bitRow || !w->condensed); }
-    bool HasRelationshipOn(const Waveform* w) {
-        for (Relationship* r : Relationships(false))
-            if (SameName(r->startRow, w->name) || SameName(r->endRow, w->name) || SameName(r->hostRow, w->name))
-                return true;
-        return false;
-    }
     double Middle(const Waveform* w) { return view->Caches().Depths().Of(w) - w->height / 2.0; }
     void MouseTo(double t, double depth, bool held) {
         const DevPoint p = ui->ToClient(t, depth);
@@ -330,12 +323,8 @@ private:
                 const double from = random.Between(0, 1) * End();
                 const double to = from + random.Between(-0.1, 0.1) * End();
                 const double depth = Middle(w) + random.Between(-1.5, 1.5) * w->height;
-                // Relationships dragged away and back pin their automatic lane, and drawings are
-                // found by name: both being mended.
                 const HitResult hit = HitAt(from / kNs, depth);
-                if ((hit.kind == kHoverRelationship && !Asked("reldrag")) || (hit.kind == kHoverDrawing && !Asked("drawing")) ||
-                    (hit.Wave() && ShownBus(hit.Wave()) && !Asked("shownbus")))
-                    return "";
+                if (hit.Wave() && ShownBus(hit.Wave()) && !Asked("shownbus")) return "";
                 Drag(from, to, depth);
                 return "drag at depth " + Number(depth) + " from " + Number(from / Unit()) + " to " +
                        Number(to / Unit());
@@ -355,12 +344,6 @@ private:
                     case 1: {
                         if (ends.empty()) return "";
                         const std::int32_t record = random.Pick(ends).first;
-                        // Delete on a state already low records a step that changes nothing, and Undo
-                        // of one that took relationships with it gives them back in another order:
-                        // both being mended.
-                        if ((FindEdgeByIndex(w, record)->state == kStateLow && !Asked("dellow")) ||
-                            (HasRelationshipOn(w) && !Asked("delrel")))
-                            return "";
                         doc.Edits().DeleteState(w, record);
                         return "Delete State " + std::to_string(record) + " of " + row;
                     }
@@ -462,17 +445,14 @@ private:
                 std::vector<Waveform*> rows = Rows(false);
                 if (rows.empty()) return "";
                 Waveform* w = random.Pick(rows);
-                // Undo of Delete Signal gives the row (after earlier deletes) and the relationships on
-                // it back at other places: being mended.
+                // Undo of Delete Signal of a row with a ruler right below it that refers to it puts
+                // the row back below the ruler.
                 if (!Asked("delsignal")) return "";
                 const std::string text = "Delete Signal '" + std::string(w->name) + "'";
                 doc.Edits().DeleteWaveform(w->name);
                 return text;
             }
             case 11: {  // a row copied and pasted
-                // Paste and its Undo turn shown bit rows into buses and leave the diagram's lists
-                // (drawings, parameters) other than they were: being mended.
-                if (!Asked("paste")) return "";
                 std::vector<Waveform*> rows = Rows(false);
                 if (rows.empty()) return "";
                 Waveform* w = random.Pick(rows);
@@ -491,12 +471,8 @@ private:
                 Waveform* w = random.Pick(rows);
                 Waveform* after = random.Below(5) ? random.Pick(rows) : nullptr;
                 if (after == w) return "";
-                // A move to where the row stands, or of a bit row away from its bus, records a step
-                // that changes nothing; one into a shown bus breaks its bit rows: being mended.
-                void* before = nullptr;
-                for (SListNode* n = SFirst(doc.m_waveforms); n && n->item != w; n = n->next) before = n->item;
-                if ((before == after && !Asked("inplace")) || ((ShownBus(w) || (after && ShownBus(after))) && !Asked("shownbus")))
-                    return "";
+                // A move of a bit row away from its bus records a step that changes nothing.
+                if ((ShownBus(w) || (after && ShownBus(after))) && !Asked("shownbus")) return "";
                 const std::string text =
                     "Move '" + std::string(w->name) + "' after " + (after ? "'" + std::string(after->name) + "'" : "none");
                 doc.Edits().MoveWaveform(w->name, after ? after->name : nullptr);
