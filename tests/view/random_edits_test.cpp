@@ -7,7 +7,8 @@
 // A few seeds run by default. For long runs: VELMORA_RANDOM_EDITS_SEEDS (seeds per diagram),
 // VELMORA_RANDOM_EDITS_STEPS (steps per seed), VELMORA_RANDOM_EDITS_FIRST_SEED (replays one run
 // with SEEDS=1), VELMORA_RANDOM_EDITS_ALL=1 (also the steps set aside below, or a list of their
-// names: shownbus, level, clock, delsignal, endin), VELMORA_RANDOM_EDITS_KEEP=folder (the two files of a failed comparison are left there).
+// names: shownbus, clock, delsignal, endin), VELMORA_RANDOM_EDITS_KEEP=folder (the two files of a
+// failed comparison are left there).
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -55,7 +56,7 @@ int EnvNumber(const char* name, int fallback) {
     return text && *text ? std::atoi(text) : fallback;
 }
 // The steps that meet faults still open run only when asked for: VELMORA_RANDOM_EDITS_ALL=1 runs
-// them all, a list of their names ("paste,clock") runs those.
+// them all, a list of their names ("clock,endin") runs those.
 bool Asked(const char* aside) {
     const char* text = std::getenv("VELMORA_RANDOM_EDITS_ALL");
     const std::string asked = text ? text : "";
@@ -348,10 +349,7 @@ private:
                         return "Delete State " + std::to_string(record) + " of " + row;
                     }
                     case 2: {
-                        // A level change can take a transition and the relationships on it away,
-                        // and Undo gives them back in another order; one that changes nothing
-                        // records a step: both being mended.
-                        if (ends.empty() || !Asked("level")) return "";
+                        if (ends.empty()) return "";
                         const std::int32_t record = random.Pick(ends).first;
                         doc.Edits().SetStateLevel(w, record, -1);
                         return "next level of state " + std::to_string(record) + " of " + row;
