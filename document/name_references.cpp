@@ -171,9 +171,11 @@ void RowReferences::RenameReferences(const std::vector<std::pair<std::string, st
 void RowReferences::DetachEdgeReferences(ListHeader** list, const char* rowName, std::int32_t transition) {
     while (SListNode* n = m_layout.FindRelationshipAtEdge(rowName, transition)) {
         void* r = n->item;
+        std::int32_t place = 0;  // undo puts it back there
+        for (SListNode* k = SFirst(m_content.m_relationships); k != n; k = k->next) ++place;
         ListRemove(m_content.m_relationships, n, nullptr);
         m_changes.Structural();  // the relationship list changed
-        Append(list, r);
+        AppendPlaced(list, r, place);
     }
     for (SListNode* n = m_layout.FindEdgeAnnotation(nullptr, rowName, transition); n;
          n = m_layout.FindEdgeAnnotation(n, rowName, transition)) {
@@ -454,7 +456,14 @@ void RowReferences::RestoreRowReferences(ListHeader* list, SListNode* after, boo
 
 void RowReferences::RestoreEdgeReferences(ListHeader* list) {
     if (ListCount(list) > 0) m_changes.Structural();
+    std::vector<std::pair<void*, std::int32_t>> placed;
+    const DetachedPlace* place = nullptr;
     for (void* item : SItems<void>(list)) {
+        if (KindOf(item) == kKindDetachedPlace) {
+            place = static_cast<const DetachedPlace*>(item);
+            continue;
+        }
+        const DetachedPlace* at = std::exchange(place, nullptr);
         if (KindOf(item) == kKindAnnotation) {
             auto* copy = static_cast<Annotation*>(item);
             if (SListNode* n = FindAnnotationNodeById(m_content.m_annotations, copy->id)) {
@@ -464,11 +473,16 @@ void RowReferences::RestoreEdgeReferences(ListHeader* list) {
             }
             FreeAnnotation(copy);
         } else if (KindOf(item) == kKindRelationship) {
-            AppendTo(m_content.m_relationships, item);
+            if (at)
+                placed.emplace_back(item, at->place);
+            else
+                AppendTo(m_content.m_relationships, item);
         }
     }
+    // In the reverse order of the taking, each finds the list as it was when it was taken.
+    for (auto p = placed.rbegin(); p != placed.rend(); ++p) InsertAt(m_content.m_relationships, p->second, p->first);
     m_layout.RecalcLayout(1);
-    if (list) ListDestroy(list, nullptr);
+    if (list) ListDestroy(list, FreeDetachedPlace);
 }
 
 // Cuts the records of w at end: the record that runs past it ends there (one that would be left

@@ -67,6 +67,14 @@ Outcome PerformAddState(CTimingDoc& doc, EditAction* act) {
     return Outcome::kDone;
 }
 
+// The level that follows a state's own in the cycle.
+std::int32_t NextLevelOf(Waveform* w, SListNode* en) {
+    SListNode* prev = GetPreviousEdgeNode(w, en);
+    const bool besideBounce = (en->next && static_cast<Edge*>(en->next->item)->state == kStateBounce) ||
+                              (prev && static_cast<Edge*>(prev->item)->state == kStateBounce);
+    return NextStateInCycle(static_cast<Edge*>(en->item)->state, besideBounce || w->bitRow);
+}
+
 Outcome PerformStateLevel(CTimingDoc& doc, EditAction* act) {
     SListNode* row = ReportedRowNode(doc, act);
     Waveform* w = ItemOf<Waveform>(row);
@@ -74,12 +82,7 @@ Outcome PerformStateLevel(CTimingDoc& doc, EditAction* act) {
     SListNode* en = FindEdgeNodeByIndex(w, act->a);
     if (!en) return Outcome::kDone;
     auto* e = static_cast<Edge*>(en->item);
-    if (act->b == -1) {
-        SListNode* prev = GetPreviousEdgeNode(w, en);
-        const bool besideBounce = (en->next && static_cast<Edge*>(en->next->item)->state == kStateBounce) ||
-                                  (prev && static_cast<Edge*>(prev->item)->state == kStateBounce);
-        act->b = NextStateInCycle(e->state, besideBounce || w->bitRow);
-    }
+    if (act->b == -1) act->b = NextLevelOf(w, en);
     e->state = act->b;
     act->before.TakeList(PayloadKind::kObjectList, doc.References().DetachReferencesOfMergedStates(w, act->a));
     if (w->kind == kKindBus && !w->bitRow) {
@@ -281,11 +284,13 @@ bool CompleteStateLevel(CTimingDoc& doc, EditAction* act, EditRequest& request) 
     act->target.Take(HeapName(name));
     SListNode* n = doc.FindRowByName(name);
     if (!n) return false;
-    Edge* e = FindEdgeByIndex(static_cast<Waveform*>(n->item), act->a);
-    if (!e) return false;
-    act->c = e->state;
-    // The level the state has already changes nothing (b = -1 asks for the next one).
-    return act->b == -1 || act->b != e->state;
+    auto* w = static_cast<Waveform*>(n->item);
+    SListNode* en = FindEdgeNodeByIndex(w, act->a);
+    if (!en) return false;
+    act->c = static_cast<Edge*>(en->item)->state;
+    // The level the state has already changes nothing (b = -1 asks for the next one, which a
+    // contact bounce does not have).
+    return (act->b == -1 ? NextLevelOf(w, en) : act->b) != act->c;
 }
 
 bool CompleteDelState(CTimingDoc& doc, EditAction* act, EditRequest& request) {

@@ -336,6 +336,26 @@ TEST_F(EditTest, StateLevelStepsTellTheViewsWhatChanged) {
     doc.RemoveView(&view);
 }
 
+// States merged by a level change take the relationships on the transitions between them; undo
+// gives each back at its place in the list, which decides the lanes they are drawn in.
+TEST_F(EditTest, UndoOfMergedStatesPutsRelationshipsBackInTheirPlaces) {
+    AddRelationship("Other", kRelMeasure, "b", 1, "c", 1, nullptr);
+    AddRelationship("Later", kRelMeasure, "b", 1, "a", 3, nullptr);
+    auto names = [&] {
+        std::vector<std::string> out;
+        for (const Relationship* r : SItems<const Relationship>(doc.m_relationships)) out.push_back(r->name);
+        return out;
+    };
+    const std::vector<std::string> before = names();
+    doc.Edits().SetStateLevel(a, 2, kStateHigh);
+    ASSERT_EQ(names(), (std::vector<std::string>{"Other"}));
+    doc.History().Undo();
+    EXPECT_EQ(names(), before);
+    doc.History().Redo();
+    doc.History().Undo();
+    EXPECT_EQ(names(), before);
+}
+
 TEST_F(EditTest, MoveRowThereAndBack) {
     EXPECT_EQ(RowNames(), (std::vector<std::string>{"a", "b", "c", "@&-Ruler1", "@&-Spacer1"}));
     doc.Edits().MoveWaveform("a", "c");
@@ -530,6 +550,7 @@ TEST_F(EditTest, AnEditThatLeavesTheDiagramAsItWasRecordsNothing) {
         {"drawing", [](EditTest& t) { t.d.Edits().MoveDrawing(t.drawing, 0, 0); }},
         {"drawing's corner", [](EditTest& t) { t.d.Edits().ResizeDrawing(t.drawing, 150 * kNs, 3500, 2); }},
         {"state level", [](EditTest& t) { t.d.Edits().SetStateLevel(t.a, 2, kStateHigh); }},
+        {"next level of a contact bounce", [](EditTest& t) { t.d.Edits().SetStateLevel(t.c, 2, -1); }},
         {"deleted state", [](EditTest& t) { t.d.Edits().DeleteState(t.a, 2); }},
         {"row", [](EditTest& t) { t.d.Edits().MoveWaveform("b", "a"); }},
         {"first row", [](EditTest& t) { t.d.Edits().MoveWaveform("a", nullptr); }},

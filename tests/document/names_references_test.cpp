@@ -158,7 +158,7 @@ TEST_F(NameReferences, EdgeReferencesAreDetachedAndRestored) {
     // Record 2 (low) merges with record 4 (low) across transition 3; the valid ones never merge.
     ListHeader* merged = doc.References().DetachReferencesOfMergedStates(s, 2);
     ASSERT_NE(merged, nullptr);
-    EXPECT_EQ(ListCount(merged), 2);  // the relationship and the annotation's copy
+    EXPECT_EQ(ListCount(merged), 3);  // the relationship after its place, and the annotation's copy
     EXPECT_EQ(a->attachMode, 0);
     EXPECT_EQ(ListCount(doc.m_relationships), 2);
     EXPECT_EQ(doc.References().DetachReferencesOfMergedStates(s, 6), nullptr);
@@ -167,6 +167,7 @@ TEST_F(NameReferences, EdgeReferencesAreDetachedAndRestored) {
     EXPECT_EQ(a->attachMode, 2);
     EXPECT_EQ(a->snapTarget, 1);
     EXPECT_EQ(ListCount(doc.m_relationships), 3);
+    EXPECT_EQ(SFirst(doc.m_relationships)->item, at3) << "back at its place";
     (void)at3;
     (void)at1;
     (void)at7;

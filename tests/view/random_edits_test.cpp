@@ -6,8 +6,9 @@
 //
 // A few seeds run by default. For long runs: VELMORA_RANDOM_EDITS_SEEDS (seeds per diagram),
 // VELMORA_RANDOM_EDITS_STEPS (steps per seed), VELMORA_RANDOM_EDITS_FIRST_SEED (replays one run
-// with SEEDS=1), VELMORA_RANDOM_EDITS_ALL=1 (also the steps set aside below),
-// VELMORA_RANDOM_EDITS_KEEP=folder (the two files of a failed comparison are left there).
+// with SEEDS=1), VELMORA_RANDOM_EDITS_ALL=1 (also the steps set aside below, or a list of their
+// names: shownbus, clock, delsignal, endin, dellast), VELMORA_RANDOM_EDITS_KEEP=folder (the two
+// files of a failed comparison are left there).
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -34,6 +35,7 @@
 #include "document/diagram_timing.h"
 #include "document/edit_history.h"
 #include "document/edit_operations.h"
+#include "document/expression_evaluator.h"
 #include "document/model/lookups.h"
 #include "document/model/name_match.h"
 #include "document/model/unique_names.h"
@@ -53,8 +55,14 @@ int EnvNumber(const char* name, int fallback) {
     const char* text = std::getenv(name);
     return text && *text ? std::atoi(text) : fallback;
 }
-// The steps that meet faults being mended elsewhere run only when asked for.
-bool AllSteps() { return EnvNumber("VELMORA_RANDOM_EDITS_ALL", 0) != 0; }
+// The steps that meet faults still open run only when asked for: VELMORA_RANDOM_EDITS_ALL=1 runs
+// them all, a list of their names ("clock,endin") runs those.
+bool Asked(const char* aside) {
+    const char* text = std::getenv("VELMORA_RANDOM_EDITS_ALL");
+    const std::string asked = text ? text : "";
+    if (asked.empty() || asked == "0") return false;
+    return asked == "1" || ("," + asked + ",").find("," + std::string(aside) + ",") != std::string::npos;
+}
 
 // A small generator of our own, so that a seed replays the same run on every library.
 struct Random {
@@ -171,7 +179,7 @@ private:
             auto* w = static_cast<Waveform*>(item);
             if (w->hidden) continue;
             if (editable && (w->locked || w->kind == kKindClock)) continue;
-            if (editable && ShownBus(w) && !AllSteps()) continue;
+            if (editable && ShownBus(w) && !Asked("shownbus")) continue;
             out.push_back(w);
         }
         return out;
@@ -198,15 +206,9 @@ private:
             if (!delaysOnly || r->relKind == kRelDelay) out.push_back(r);
         return out;
     }
-    // Edits of a shown bus or of its bit rows, and their Undo, write one side's records into the
-    // other and build the bus again other than it was stored: being mended.
+    // Undo of an edit of a shown bus's bit row builds the bus again from its bits (values, texts,
+    // uncertainties) instead of giving back the bus as it was.
     static bool ShownBus(const Waveform* w) { return w->kind == kKindBus && (w->bitRow || !w->condensed); }
-    bool HasRelationshipOn(const Waveform* w) {
-        for (Relationship* r : Relationships(false))
-            if (SameName(r->startRow, w->name) || SameName(r->endRow, w->name) || SameName(r->hostRow, w->name))
-                return true;
-        return false;
-    }
     double Middle(const Waveform* w) { return view->Caches().Depths().Of(w) - w->height / 2.0; }
     void MouseTo(double t, double depth, bool held) {
         const DevPoint p = ui->ToClient(t, depth);
@@ -322,12 +324,8 @@ private:
                 const double from = random.Between(0, 1) * End();
                 const double to = from + random.Between(-0.1, 0.1) * End();
                 const double depth = Middle(w) + random.Between(-1.5, 1.5) * w->height;
-                // Relationships dragged away and back pin their automatic lane, and drawings are
-                // found by name: both being mended.
                 const HitResult hit = HitAt(from / kNs, depth);
-                if (!AllSteps() && (hit.kind == kHoverRelationship || hit.kind == kHoverDrawing ||
-                                    (hit.Wave() && ShownBus(hit.Wave()))))
-                    return "";
+                if (hit.Wave() && ShownBus(hit.Wave()) && !Asked("shownbus")) return "";
                 Drag(from, to, depth);
                 return "drag at depth " + Number(depth) + " from " + Number(from / Unit()) + " to " +
                        Number(to / Unit());
@@ -347,19 +345,14 @@ private:
                     case 1: {
                         if (ends.empty()) return "";
                         const std::int32_t record = random.Pick(ends).first;
-                        // Delete on a state already low records a step that changes nothing, and Undo
-                        // of one that took relationships with it gives them back in another order:
-                        // both being mended.
-                        if (!AllSteps() && (FindEdgeByIndex(w, record)->state == kStateLow || HasRelationshipOn(w)))
-                            return "";
+                        // Delete State of a row's last record, with a relationship on it, is seen
+                        // to record a step whose saved file is the one before.
+                        if (SLast(w->edges)->item == FindEdgeByIndex(w, record) && !Asked("dellast")) return "";
                         doc.Edits().DeleteState(w, record);
                         return "Delete State " + std::to_string(record) + " of " + row;
                     }
                     case 2: {
-                        // A level change can take a transition and the relationships on it away,
-                        // and Undo gives them back in another order; one that changes nothing
-                        // records a step: both being mended.
-                        if (ends.empty() || !AllSteps()) return "";
+                        if (ends.empty()) return "";
                         const std::int32_t record = random.Pick(ends).first;
                         doc.Edits().SetStateLevel(w, record, -1);
                         return "next level of state " + std::to_string(record) + " of " + row;
@@ -378,7 +371,7 @@ private:
                 if (rows.empty()) return "";
                 Waveform* w = random.Pick(rows);
                 // The dialog writes a shown bus's record into its bit rows: being mended.
-                if (!AllSteps() && w->kind == kKindBus && !w->condensed) return "";
+                if (w->kind == kKindBus && !w->condensed && !Asked("shownbus")) return "";
                 auto ends = Ends(w);
                 if (ends.empty()) return "";
                 const auto picked = random.Pick(ends);
@@ -399,7 +392,7 @@ private:
             }
             case 7: {  // Clock Properties: a period or a factor typed
                 // Undo of a clock change does not give every record back: being mended.
-                if (!AllSteps()) return "";
+                if (!Asked("clock")) return "";
                 std::vector<Waveform*> clocks = Clocks();
                 if (clocks.empty()) return "";
                 Waveform* w = random.Pick(clocks);
@@ -419,14 +412,26 @@ private:
                 Waveform* to = random.Pick(rows);
                 auto fromEnds = Ends(from), toEnds = Ends(to);
                 if (from == to || fromEnds.empty() || toEnds.empty() || to->kind == kKindClock) return "";
-                if (!AllSteps() && (ShownBus(from) || ShownBus(to))) return "";
+                if ((ShownBus(from) || ShownBus(to)) && !Asked("shownbus")) return "";
                 const std::string value = Number(std::round(random.Between(0, 0.03) * End() / Unit()));
                 Relationship* r = NewDelay(doc.m_relationships, from->name, random.Pick(fromEnds).first + 1, to->name,
                                            random.Pick(toEnds).first + 1, value);
                 const std::string text = "Add Delay '" + std::string(r->name) + "' from '" + from->name + "' " +
                                          std::to_string(r->startEdge) + " to '" + to->name + "' " +
                                          std::to_string(r->endEdge) + " of " + value;
-                doc.Edits().InsertRelationship(r);
+                // The value stands in a parameter named after the delay, as the Delay tool keeps it.
+                Parameter* parameter = NewParameter();
+                SetHeapText(&parameter->name, r->name);
+                if (FindParameterByName(r->name, doc.m_parameters)) doc.Parameters().MakeUniqueParameterName(parameter);
+                SetHeapText(&parameter->expression, r->valueExpr);
+                double minimum = 0.0, maximum = 0.0;
+                const int status = doc.Parameters().EvaluateParameterValue(parameter->expression, &minimum, &maximum);
+                parameter->valueValid = 1;
+                parameter->isCouple = status == kEvalCouple ? 1 : 0;
+                parameter->minimum = minimum;
+                parameter->maximum = status == kEvalCouple ? maximum : minimum;
+                SetHeapText(&r->valueExpr, parameter->name);
+                doc.Edits().InsertRelationship(r, parameter);
                 return text;
             }
             case 9: {  // a relationship deleted
@@ -441,17 +446,14 @@ private:
                 std::vector<Waveform*> rows = Rows(false);
                 if (rows.empty()) return "";
                 Waveform* w = random.Pick(rows);
-                // Undo of Delete Signal gives the row (after earlier deletes) and the relationships on
-                // it back at other places: being mended.
-                if (!AllSteps()) return "";
+                // Undo of Delete Signal of a row with a ruler right below it that refers to it puts
+                // the row back below the ruler.
+                if (!Asked("delsignal")) return "";
                 const std::string text = "Delete Signal '" + std::string(w->name) + "'";
                 doc.Edits().DeleteWaveform(w->name);
                 return text;
             }
             case 11: {  // a row copied and pasted
-                // Paste and its Undo turn shown bit rows into buses and leave the diagram's lists
-                // (drawings, parameters) other than they were: being mended.
-                if (!AllSteps()) return "";
                 std::vector<Waveform*> rows = Rows(false);
                 if (rows.empty()) return "";
                 Waveform* w = random.Pick(rows);
@@ -470,11 +472,8 @@ private:
                 Waveform* w = random.Pick(rows);
                 Waveform* after = random.Below(5) ? random.Pick(rows) : nullptr;
                 if (after == w) return "";
-                // A move to where the row stands, or of a bit row away from its bus, records a step
-                // that changes nothing; one into a shown bus breaks its bit rows: being mended.
-                void* before = nullptr;
-                for (SListNode* n = SFirst(doc.m_waveforms); n && n->item != w; n = n->next) before = n->item;
-                if (!AllSteps() && (before == after || ShownBus(w) || (after && ShownBus(after)))) return "";
+                // A move of a bit row away from its bus records a step that changes nothing.
+                if ((ShownBus(w) || (after && ShownBus(after))) && !Asked("shownbus")) return "";
                 const std::string text =
                     "Move '" + std::string(w->name) + "' after " + (after ? "'" + std::string(after->name) + "'" : "none");
                 doc.Edits().MoveWaveform(w->name, after ? after->name : nullptr);
@@ -483,7 +482,7 @@ private:
             default: {  // the end of the diagram dragged
                 // An end drawn in cuts relationships, which its Undo puts back in another order; a
                 // drag that ends where it began records a step: both being mended.
-                const double to = End() * (AllSteps() ? random.Between(0.8, 1.2) : random.Between(1.01, 1.2));
+                const double to = End() * (Asked("endin") ? random.Between(0.8, 1.2) : random.Between(1.01, 1.2));
                 const double from = End();
                 Drag(from, to, 300);
                 return "drag the end from " + Number(from / Unit()) + " to " + Number(to / Unit());
