@@ -16,6 +16,23 @@
 
 using namespace view;
 
+namespace {
+// "Delay1" from A's first transition to B's, drawn on B.
+Relationship* AddDelay1(CTimingDoc& doc) {
+    Relationship* r = NewRelationship();
+    CopyName(r->name, "Delay1");
+    CopyName(r->startRow, "A");
+    r->startEdge = 1;
+    CopyName(r->endRow, "B");
+    r->endEdge = 1;
+    CopyName(r->hostRow, "B");
+    r->font = MakeLogFont("Arial", 10);
+    if (!doc.m_relationships) doc.m_relationships = ListCreate();
+    ListAppend(doc.m_relationships, r);
+    return r;
+}
+}  // namespace
+
 // The view on a real document: rows, the document's edge timing, label texts and lane layout.
 TEST(TimingDocSource, PaintsADocumentWithItsOwnEngine) {
     CTimingDoc doc;
@@ -28,17 +45,8 @@ TEST(TimingDocSource, PaintsADocumentWithItsOwnEngine) {
     };
     add("A", {{kStateLow, 20}, {kStateHigh, 30}, {kStateLow, 450}});
     add("B", {{kStateLow, 30}, {kStateHigh, 470}});
-    Relationship* r = NewRelationship();
-    CopyName(r->name, "Delay1");
-    CopyName(r->startRow, "A");
-    r->startEdge = 1;
-    CopyName(r->endRow, "B");
-    r->endEdge = 1;
-    CopyName(r->hostRow, "B");
+    Relationship* r = AddDelay1(doc);
     r->labelType = kLabelName;
-    r->font = MakeLogFont("Arial", 10);
-    if (!doc.m_relationships) doc.m_relationships = ListCreate();
-    ListAppend(doc.m_relationships, r);
     doc.Layout().RecalcLayout(0);
 
     TimingDocSource source(doc);
@@ -132,16 +140,7 @@ TEST(TimingDocSource, TheSnapClocksIconStandsBesideItsName) {
     viewtest::AppendRow(doc.m_waveforms, "A", kKindSignal, kStateLow, {{kStateLow, 20}, {kStateHigh, 480}});
     viewtest::AppendRow(doc.m_waveforms, "B", kKindSignal, kStateLow, {{kStateLow, 30}, {kStateHigh, 470}});
     Waveform* clk = viewtest::AppendRow(doc.m_waveforms, "CLK", kKindClock, kStateLow, {{kStateHigh, 250}, {kStateLow, 250}});
-    Relationship* r = NewRelationship();
-    CopyName(r->name, "Delay1");
-    CopyName(r->startRow, "A");
-    r->startEdge = 1;
-    CopyName(r->endRow, "B");
-    r->endEdge = 1;
-    CopyName(r->hostRow, "B");
-    r->font = MakeLogFont("Arial", 10);
-    if (!doc.m_relationships) doc.m_relationships = ListCreate();
-    ListAppend(doc.m_relationships, r);
+    AddDelay1(doc);
     doc.Layout().RecalcLayout(0);
     TimingDocSource source(doc);
     CTimingView view(source, ViewEnvironment{});
