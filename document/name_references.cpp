@@ -56,6 +56,22 @@ std::int32_t FreeDetachedPlace(void* item) {
     return 0;
 }
 
+// Items a restore is done with while their detached list still holds them: freed only after the
+// list, however the restore ends, since the list's own destruction reads every item's kind.
+class FreedAfterList {
+public:
+    FreedAfterList() = default;
+    FreedAfterList(const FreedAfterList&) = delete;
+    FreedAfterList& operator=(const FreedAfterList&) = delete;
+    ~FreedAfterList() {
+        for (auto [item, free] : m_items) free(item);
+    }
+    void Add(void* item, std::int32_t (*free)(void*)) { m_items.emplace_back(item, free); }
+
+private:
+    std::vector<std::pair<void*, std::int32_t (*)(void*)>> m_items;
+};
+
 // Appends a place or mark record made with malloc; freed again when it cannot be.
 void AppendRecord(ListHeader** list, void* record) {
     if (!record) throw -3;
@@ -390,14 +406,7 @@ void RowReferences::RestoreRowReferences(ListHeader* list, SListNode* after, boo
     // Objects of their own lists go back last first, each to the place it was taken from.
     std::vector<std::pair<void*, const DetachedPlace*>> placed;
     const DetachedPlace* place = nullptr;
-    // Rows that only held a clock's grid names are freed after the list, however this ends: the
-    // list's own destruction still reads the kind of every item it holds.
-    struct Holders {
-        std::vector<Waveform*> rows;
-        ~Holders() {
-            for (Waveform* w : rows) FreeWaveformItem(w);
-        }
-    } holders;
+    FreedAfterList holders;  // rows that only held a clock's grid names
     for (void* item : SItems<void>(list)) {
         std::int32_t kind = KindOf(item);
         if (kind == kKindDetachedPlace) {
@@ -422,7 +431,7 @@ void RowReferences::RestoreRowReferences(ListHeader* list, SListNode* after, boo
                     if (NamesEqual(clock->gridStartWaveform, kGridFirst)) CopyName(clock->gridStartWaveform, w->gridStartWaveform);
                     if (NamesEqual(clock->gridEndWaveform, kGridLast)) CopyName(clock->gridEndWaveform, w->gridEndWaveform);
                 }
-                holders.rows.push_back(w);
+                holders.Add(w, FreeWaveformItem);
                 continue;
             }
             // Several rows come back in their former order after the same node.
@@ -458,6 +467,7 @@ void RowReferences::RestoreEdgeReferences(ListHeader* list) {
     if (ListCount(list) > 0) m_changes.Structural();
     std::vector<std::pair<void*, std::int32_t>> placed;
     const DetachedPlace* place = nullptr;
+    FreedAfterList copies;  // the annotations' attachments as they were
     for (void* item : SItems<void>(list)) {
         if (KindOf(item) == kKindDetachedPlace) {
             place = static_cast<const DetachedPlace*>(item);
@@ -471,7 +481,7 @@ void RowReferences::RestoreEdgeReferences(ListHeader* list) {
                 a->attachMode = copy->attachMode;
                 a->snapTarget = copy->snapTarget;
             }
-            FreeAnnotation(copy);
+            copies.Add(copy, FreeAnnotation);
         } else if (KindOf(item) == kKindRelationship) {
             if (at)
                 placed.emplace_back(item, at->place);
