@@ -17,6 +17,14 @@
 using namespace view;
 
 namespace {
+// A diagram 500 ns long in ns, at zoom 1.
+void SetUp500Ns(CTimingDoc& doc) {
+    doc.ApplyDefaultSettings();
+    doc.m_diagramSettings.endOfDiagram = 5e8;
+    doc.m_diagramSettings.displayUnit = kUnitNs;
+    doc.m_diagramSettings.zoom = 1.0;
+}
+
 // "Delay1" from A's first transition to B's, drawn on B.
 Relationship* AddDelay1(CTimingDoc& doc) {
     Relationship* r = NewRelationship();
@@ -36,10 +44,7 @@ Relationship* AddDelay1(CTimingDoc& doc) {
 // The view on a real document: rows, the document's edge timing, label texts and lane layout.
 TEST(TimingDocSource, PaintsADocumentWithItsOwnEngine) {
     CTimingDoc doc;
-    doc.ApplyDefaultSettings();
-    doc.m_diagramSettings.endOfDiagram = 5e8;
-    doc.m_diagramSettings.displayUnit = kUnitNs;
-    doc.m_diagramSettings.zoom = 1.0;
+    SetUp500Ns(doc);
     auto add = [&](const char* name, std::initializer_list<std::pair<int, double>> recs) {
         return viewtest::AppendRow(doc.m_waveforms, name, kKindSignal, kStateLow, recs);
     };
@@ -133,10 +138,7 @@ TEST(TimingDocSource, FullViewShowsTheEndAndItsMarkerAtEveryWidth) {
 // when rows above it are taller than their default for the arrows between them.
 TEST(TimingDocSource, TheSnapClocksIconStandsBesideItsName) {
     CTimingDoc doc;
-    doc.ApplyDefaultSettings();
-    doc.m_diagramSettings.endOfDiagram = 5e8;
-    doc.m_diagramSettings.displayUnit = kUnitNs;
-    doc.m_diagramSettings.zoom = 1.0;
+    SetUp500Ns(doc);
     viewtest::AppendRow(doc.m_waveforms, "A", kKindSignal, kStateLow, {{kStateLow, 20}, {kStateHigh, 480}});
     viewtest::AppendRow(doc.m_waveforms, "B", kKindSignal, kStateLow, {{kStateLow, 30}, {kStateHigh, 470}});
     Waveform* clk = viewtest::AppendRow(doc.m_waveforms, "CLK", kKindClock, kStateLow, {{kStateHigh, 250}, {kStateLow, 250}});
