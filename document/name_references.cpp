@@ -92,10 +92,7 @@ void AppendPlaced(ListHeader** list, void* item, std::int32_t place) {
 // Inserts item at place in list (at its end when the list is shorter), making the list when none.
 void InsertAt(ListHeader*& list, std::int32_t place, void* item) {
     if (!list) list = ListCreate();
-    if (!list) throw -3;
-    SListNode* at = SFirst(list);
-    for (std::int32_t k = 0; at && k < place; ++k) at = at->next;
-    if (!(at ? ListInsert(list, at, kInsertBefore, item) : ListAppend(list, item))) throw -3;
+    if (!list || !ListInsertAt(list, place, item)) throw -3;
 }
 
 // Moves every item of list for which take(item) holds to *out, in list order; placed, each after

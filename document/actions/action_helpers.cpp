@@ -55,10 +55,8 @@ std::int32_t PlaceInList(const ListHeader* list, const SListNode* node) {
 }
 
 bool InsertAtPlace(ListHeader*& list, std::int32_t place, void* item) {
-    SListNode* following = SFirst(list);
-    for (std::int32_t i = 0; following && i < place; ++i) following = following->next;
-    if (!following) return AppendTo(list, item);
-    return ListInsert(list, following, kInsertBefore, item) != nullptr;
+    if (!list) return AppendTo(list, item);
+    return ListInsertAt(list, place, item) != nullptr;
 }
 
 SListNode* InsertBeforeRow(CTimingDoc& doc, const char* following, void* item) {

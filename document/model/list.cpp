@@ -86,6 +86,12 @@ void ListAppendNode(ListHeader* list, SListNode* node) {
     Relinked(list);
 }
 
+SListNode* ListInsertAt(ListHeader* list, std::int32_t place, void* item) {
+    SListNode* at = SFirst(list);
+    for (std::int32_t k = 0; at && k < place; ++k) at = at->next;
+    return at ? ListInsert(list, at, kInsertBefore, item) : ListAppend(list, item);
+}
+
 SListNode* ListInsert(ListHeader* list, SListNode* ref, int where, void* item) {
     if ((ref == SFirst(list) && where == kInsertBefore) || (!ref && where == kInsertAfter))
         return ListPushFront(list, item);

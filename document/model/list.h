@@ -40,6 +40,8 @@ SListNode* ListNewNode(void* item, SListNode* next);
 SListNode* ListPushFront(ListHeader* list, void* item);
 SListNode* ListAppend(ListHeader* list, void* item);
 SListNode* ListInsert(ListHeader* list, SListNode* ref, int where, void* item);
+// Inserts item so that it stands at place (counted from 0), at the end when the list is shorter.
+SListNode* ListInsertAt(ListHeader* list, std::int32_t place, void* item);
 std::int32_t ListPopFront(ListHeader* list, ItemDeleter deleter);
 std::int32_t ListPopBack(ListHeader* list, ItemDeleter deleter);
 std::int32_t ListRemove(ListHeader* list, SListNode* node, ItemDeleter deleter);
