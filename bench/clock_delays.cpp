@@ -1,10 +1,11 @@
 // A clock change on a diagram whose rows all hang on the clock's edges: one clock of 10 ns and
-// twenty rows, each row's transitions tied by delays valued "tpd" (1 ns) to the clock's (a clock
-// holds at most 501 records: 499 transitions x 20 rows = 9,980 delays). Timed as the user meets
+// 22 rows, each row's transitions tied by delays valued "tpd" (1 ns) to the clock's (a clock
+// holds at most 501 records, which a 9 ns clock fills over 450 transitions of the 10 ns one:
+// 449 transitions x 22 rows = 9,878 delays). Timed as the user meets
 // it, from OK to the window's update: the Clock dialog's OK with a new period (10 -> 9 ns and
 // back), Undo and Redo of that change, and a new value of tpd typed in the parameters
 // spreadsheet. Beside them, the same period change of the clock alone (no rows, no delays) as the
-// reference. Argument: the clock's transitions (50: 980 delays, 500: 9,980 delays).
+// reference. Argument: the clock's transitions (45: 968 delays, 450: 9,878 delays).
 #include <benchmark/benchmark.h>
 
 #include "bench/diagram_counts.h"
@@ -35,7 +36,7 @@
 namespace {
 
 constexpr double kNs = 1e6;
-constexpr int kRows = 20;
+constexpr int kRows = 22;
 
 Waveform* NewRow(CTimingDoc& d, const std::string& name, std::int32_t kind) {
     Waveform* w = NewWaveform();
@@ -196,7 +197,7 @@ void TpdInSpreadsheet(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(ClockAlonePeriodChange)->Arg(50)->Arg(500)->Unit(benchmark::kMillisecond);
-BENCHMARK(ClockPeriodChange)->Arg(50)->Arg(500)->Unit(benchmark::kMillisecond);
-BENCHMARK(ClockPeriodUndoRedo)->Arg(50)->Arg(500)->Unit(benchmark::kMillisecond);
-BENCHMARK(TpdInSpreadsheet)->Arg(50)->Arg(500)->Unit(benchmark::kMillisecond);
+BENCHMARK(ClockAlonePeriodChange)->Arg(45)->Arg(450)->Unit(benchmark::kMillisecond);
+BENCHMARK(ClockPeriodChange)->Arg(45)->Arg(450)->Unit(benchmark::kMillisecond);
+BENCHMARK(ClockPeriodUndoRedo)->Arg(45)->Arg(450)->Unit(benchmark::kMillisecond);
+BENCHMARK(TpdInSpreadsheet)->Arg(45)->Arg(450)->Unit(benchmark::kMillisecond);

@@ -37,6 +37,8 @@ DelayNetwork::DelayNetwork(const ListHeader* waveforms, const ListHeader* relati
     m_first = SFirst(relationships);
     m_last = SLast(relationships);
     std::sort(m_ends.begin(), m_ends.end());
+    m_marks.assign(m_nodes.size(), 0);
+    m_values.resize(m_nodes.size());
 }
 
 bool DelayNetwork::Refresh(const ListHeader* waveforms, const ListHeader* relationships, std::uint64_t generation,
@@ -144,6 +146,21 @@ void DelayNetwork::Rekey(int p) {
 void DelayNetwork::ClearMarks() {
     for (Relationship* r : marked) r->visited = 0;
     marked.clear();
+    for (int p : m_markedPositions) m_marks[static_cast<size_t>(p)] = 0;
+    m_markedPositions.clear();
+}
+
+void DelayNetwork::Mark(Relationship* r, int p) {
+    r->visited = 1;
+    marked.push_back(r);
+    if (p < 0) return;
+    m_marks[static_cast<size_t>(p)] = 1;
+    m_markedPositions.push_back(p);
+}
+
+void DelayNetwork::ClearPositionMarks() {
+    std::fill(m_marks.begin(), m_marks.end(), 0);
+    m_markedPositions.clear();
 }
 
 std::uint64_t DelayNetwork::NameHash(const char* name) {
@@ -165,12 +182,12 @@ Waveform* DelayNetwork::Row(const char* name) const {
     return n ? static_cast<Waveform*>(n->item) : nullptr;
 }
 
-std::vector<Relationship*> DelayNetwork::Neighbours(const Relationship* r) const {
-    return Holding({EndKey(NameHash(r->startRow), r->startEdge), EndKey(NameHash(r->endRow), r->endEdge)});
-}
-
 std::vector<Relationship*> DelayNetwork::At(const char* row, std::int32_t transition) const {
-    return Holding({EndKey(NameHash(row), transition)});
+    const auto [from, to] = EndRange(EndKey(NameHash(row), transition));
+    std::vector<Relationship*> out;
+    for (std::size_t i = from; i < to; ++i)
+        if (out.empty() || ItemAt(m_ends[i].second) != out.back()) out.push_back(ItemAt(m_ends[i].second));
+    return out;
 }
 
 std::vector<Relationship*> DelayNetwork::OnRow(const char* row) const {
@@ -185,30 +202,9 @@ std::vector<Relationship*> DelayNetwork::OnRow(const char* row) const {
     return out;
 }
 
-std::vector<Relationship*> DelayNetwork::Holding(std::initializer_list<std::uint64_t> keys) const {
-    // Each key's entries are in list order already: merged, not sorted, as propagations ask
-    // this for every delay they reach.
-    using Entry = std::vector<std::pair<std::uint64_t, int>>::const_iterator;
-    std::pair<Entry, Entry> ranges[2] = {{m_ends.end(), m_ends.end()}, {m_ends.end(), m_ends.end()}};
-    std::size_t count = 0, total = 0;
-    for (std::uint64_t key : keys) {
-        if (count == 2) break;
-        auto from = std::lower_bound(m_ends.begin(), m_ends.end(), std::make_pair(key, -1));
-        auto to = from;
-        while (to != m_ends.end() && to->first == key) ++to;
-        ranges[count++] = {from, to};
-        total += static_cast<std::size_t>(to - from);
-    }
-    std::vector<Relationship*> out;
-    out.reserve(total);
-    auto& [a, aEnd] = ranges[0];
-    auto& [b, bEnd] = ranges[1];
-    int last = -1;
-    while (a != aEnd || b != bEnd) {
-        const int p = b == bEnd || (a != aEnd && a->second <= b->second) ? (a++)->second : (b++)->second;
-        // A relationship holding both keys, or one key twice, counts once.
-        if (p != last) out.push_back(static_cast<Relationship*>(m_nodes[static_cast<size_t>(p)]->item));
-        last = p;
-    }
-    return out;
+std::pair<std::size_t, std::size_t> DelayNetwork::EndRange(std::uint64_t key) const {
+    auto from = std::lower_bound(m_ends.begin(), m_ends.end(), std::make_pair(key, -1));
+    auto to = from;
+    while (to != m_ends.end() && to->first == key) ++to;
+    return {static_cast<std::size_t>(from - m_ends.begin()), static_cast<std::size_t>(to - m_ends.begin())};
 }

@@ -6,7 +6,6 @@
 // rows whose edges changed); the lists must not change while it is in use (propagation only
 // changes durations and uncertainties).
 #include <cstdint>
-#include <initializer_list>
 #include <unordered_map>
 #include <vector>
 
@@ -29,38 +28,64 @@ public:
 
     // The signal, clock or bus of that name (case ignored; the first of the list), or none.
     Waveform* Row(const char* name) const;
-    // Relationships that may start or end where r starts or ends, in relationship-list order; a
-    // few may not (names that share a hash): callers test the ends themselves. They are the
+    // Relationships that may start or end at the row's transition, in relationship-list order;
+    // a few may not (names that share a hash): callers test the ends themselves. They are the
     // items the list's nodes hold now (a stand-in put in a node is found in its place).
-    std::vector<Relationship*> Neighbours(const Relationship* r) const;
-    // The same for the relationships that may start or end at the row's transition.
     std::vector<Relationship*> At(const char* row, std::int32_t transition) const;
     // The same for the relationships that may start or end anywhere on the row.
     std::vector<Relationship*> OnRow(const char* row) const;
+    // The list positions of the relationships that may start or end where r starts or ends
+    // (the same caveat as At), each once, in list order: visit(p) is called for each while it
+    // returns true. The index does not change while it runs.
+    template <class Visit>
+    void EachNeighbour(const Relationship* r, Visit visit) const;
+    // The relationship a list position holds now.
+    Relationship* ItemAt(int p) const { return static_cast<Relationship*>(m_nodes[static_cast<size_t>(p)]->item); }
+    // The list position of the item, -1 when no node holds it.
+    int PositionOf(const void* item);
+
     // At the end of a top-level propagation: every mark it set is cleared while the marked
     // records still exist (a stand-in is freed after it), so that between propagations no
     // relationship is marked and a propagation starts with nothing to clear.
     void ClearMarks();
+    // Sets r's visited mark, and the mark of its position p (-1: none) kept beside it, so that
+    // a propagation looking through the neighbours of a delay reads its marks from one array
+    // instead of from each relationship.
+    void Mark(Relationship* r, int p);
+    // Whether the mark of position p is set (a relationship marked without its position is not
+    // found here: its own mark says).
+    bool Marked(int p) const { return m_marks[static_cast<size_t>(p)] != 0; }
+    // Every position's mark cleared, after every relationship's own mark was.
+    void ClearPositionMarks();
 
     // Visited marks set since every mark was last cleared, so that clearing them again and
     // looking through them costs what the propagation touched, not the whole list.
     bool clearedAll = false;
     std::vector<Relationship*> marked;
-    // Each delay's value as evaluated in this propagation.
+    // Each delay's value as evaluated in this propagation, by list position.
     struct Value {
-        const char* text;
-        int status;
-        double minimum, maximum;
+        std::uint64_t round = 0;  // the propagation it was evaluated in
+        const char* text = nullptr;
+        int status = 0;
+        double minimum = 0.0, maximum = 0.0;
     };
-    std::unordered_map<const Relationship*, Value> values;
+    // The value of position p if this propagation evaluated it from that text, else none.
+    const Value* KnownValue(int p, const char* text) const {
+        const Value& v = m_values[static_cast<size_t>(p)];
+        return v.round == m_valueRound && v.text == text ? &v : nullptr;
+    }
+    void KeepValue(int p, const Value& v) {
+        m_values[static_cast<size_t>(p)] = v;
+        m_values[static_cast<size_t>(p)].round = m_valueRound;
+    }
+    // A new propagation: no value is known.
+    void ForgetValues() { ++m_valueRound; }
 
 private:
     static std::uint64_t NameHash(const char* name);
     static std::uint64_t EndKey(std::uint64_t rowHash, std::int32_t transition);
-    // The relationships holding any of the end keys, in list order.
-    std::vector<Relationship*> Holding(std::initializer_list<std::uint64_t> keys) const;
-    // The list position of the item, -1 when no node holds it.
-    int PositionOf(const void* item);
+    // The range of m_ends holding key.
+    std::pair<std::size_t, std::size_t> EndRange(std::uint64_t key) const;
     // Takes the transitions of the relationship at position p again.
     void Rekey(int p);
     void AddToRow(std::uint64_t rowHash, int p);
@@ -84,4 +109,25 @@ private:
     const SListNode* m_last = nullptr;
     std::unordered_map<const void*, int> m_positions;  // made when first asked
     std::vector<std::pair<std::uint64_t, int>> m_ends;  // (end key, list position), sorted
+    std::vector<std::uint8_t> m_marks;                  // visited marks by list position
+    std::vector<int> m_markedPositions;
+    std::vector<Value> m_values;  // by list position
+    std::uint64_t m_valueRound = 1;
 };
+
+template <class Visit>
+void DelayNetwork::EachNeighbour(const Relationship* r, Visit visit) const {
+    // Each key's entries are in list order already: merged, as propagations ask this for every
+    // delay they reach.
+    auto [a, aEnd] = EndRange(EndKey(NameHash(r->startRow), r->startEdge));
+    auto [b, bEnd] = EndRange(EndKey(NameHash(r->endRow), r->endEdge));
+    if (a == b) bEnd = b;  // one key
+    int last = -1;
+    while (a != aEnd || b != bEnd) {
+        const int p = b == bEnd || (a != aEnd && m_ends[a].second <= m_ends[b].second) ? m_ends[a++].second
+                                                                                       : m_ends[b++].second;
+        // A relationship holding both keys, or one key twice, counts once.
+        if (p != last && !visit(p)) return;
+        last = p;
+    }
+}

@@ -84,7 +84,7 @@ public:
             }
             doc.m_networkTrusted = doc.Parameters().InUseScope();
         }
-        delays.m_networkCache->values.clear();
+        delays.m_networkCache->ForgetValues();
         delays.m_delayNetwork = delays.m_networkCache.get();
     }
     ~DelayNetworkScope() {
@@ -115,8 +115,10 @@ Waveform* DelayPropagation::FindDelayRow(const char* name) const {
 void DelayPropagation::ClearVisitedMarks() {
     DelayNetwork* net = m_delayNetwork;
     if (net && net->clearedAll) {
-        for (Relationship* r : net->marked) r->visited = 0;
-    } else if (const std::vector<Relationship*>* all = m_doc.Parameters().ScopedRelationships()) {
+        net->ClearMarks();
+        return;
+    }
+    if (const std::vector<Relationship*>* all = m_doc.Parameters().ScopedRelationships()) {
         // From the array, the marks a few places ahead asked early.
         constexpr size_t kAhead = 8;
         const size_t n = all->size();
@@ -125,31 +127,71 @@ void DelayPropagation::ClearVisitedMarks() {
             Relationship* r = (*all)[i];
             if (r->visited) r->visited = 0;
         }
-        if (net) net->clearedAll = true;
     } else {
         for (Relationship* r : SItems<Relationship>(m_doc.m_relationships)) r->visited = 0;
-        if (net) net->clearedAll = true;
     }
-    if (net) net->marked.clear();
+    if (!net) return;
+    net->clearedAll = true;
+    net->marked.clear();
+    net->ClearPositionMarks();
 }
 
-int DelayPropagation::DelayValue(const Relationship* r, double* minimum, double* maximum) {
+int DelayPropagation::DelayValue(const Relationship* r, int position, double* minimum, double* maximum) {
     // Parameters and values do not change while one propagation runs: evaluate each delay once.
-    if (!m_delayNetwork) return m_doc.Parameters().EvaluateParameterValue(r->valueExpr, minimum, maximum);
-    auto it = m_delayNetwork->values.find(r);
-    if (it == m_delayNetwork->values.end() || it->second.text != r->valueExpr) {
-        DelayNetwork::Value v{r->valueExpr, 0, 0.0, 0.0};
+    if (m_delayNetwork && position < 0) position = m_delayNetwork->PositionOf(r);
+    if (!m_delayNetwork || position < 0) return m_doc.Parameters().EvaluateParameterValue(r->valueExpr, minimum, maximum);
+    const DelayNetwork::Value* known = m_delayNetwork->KnownValue(position, r->valueExpr);
+    DelayNetwork::Value v;
+    if (!known) {
+        v.text = r->valueExpr;
         v.status = m_doc.Parameters().EvaluateParameterValue(r->valueExpr, &v.minimum, &v.maximum);
-        it = m_delayNetwork->values.insert_or_assign(r, v).first;
+        m_delayNetwork->KeepValue(position, v);
+        known = &v;
     }
-    *minimum = it->second.minimum;
-    *maximum = it->second.maximum;
-    return it->second.status;
+    *minimum = known->minimum;
+    *maximum = known->maximum;
+    return known->status;
 }
 
-void DelayPropagation::MarkVisited(Relationship* r) {
-    r->visited = 1;
-    if (m_delayNetwork) m_delayNetwork->marked.push_back(r);
+void DelayPropagation::MarkVisited(Relationship* r, int position) {
+    if (!m_delayNetwork) {
+        r->visited = 1;
+        return;
+    }
+    m_delayNetwork->Mark(r, position >= 0 ? position : m_delayNetwork->PositionOf(r));
+}
+
+DelayPropagation::DelaySeries::DelaySeries(DelayPropagation& delays) : m_delays(delays) {
+    if (delays.m_series) return;
+    m_outer = true;
+    delays.m_series = this;
+}
+
+DelayPropagation::DelaySeries::~DelaySeries() {
+    if (m_outer) m_delays.m_series = nullptr;
+}
+
+bool DelayPropagation::HeldInSeries(const Relationship* r, int apply, int side, const Waveform* override) {
+    DelaySeries* series = m_series;
+    if (!series) return false;
+    series->m_reached.clear();
+    if (!series->m_started) {
+        series->m_started = true;
+        series->m_apply = apply;
+        series->m_override = override;
+    }
+    series->m_noting = side == 1 && apply == series->m_apply && override == series->m_override;
+    return series->m_noting && series->m_held.count(r) != 0;
+}
+
+void DelayPropagation::ReachedInSeries(const Relationship* r, int side) {
+    if (m_series && m_series->m_noting && side == 1) m_series->m_reached.push_back(r);
+}
+
+void DelayPropagation::HeldAllReached() {
+    if (!m_series || !m_series->m_noting) return;
+    m_series->m_held.insert(m_series->m_reached.begin(), m_series->m_reached.end());
+    m_series->m_reached.clear();
 }
 
 double DelayPropagation::Uncertainty(const Waveform* w, std::int32_t record, bool late) {
@@ -171,6 +213,11 @@ double DelayPropagation::DragLimit(const Waveform* w, std::int32_t record) {
 double DelayPropagation::PropagateDelay(Relationship* r, int apply, int side, Waveform* override, ListHeader** changed,
                                   Relationship** offending) {
     DelayNetworkScope scope(*this);
+    return Propagate(r, r ? m_delayNetwork->PositionOf(r) : -1, apply, side, override, changed, offending);
+}
+
+double DelayPropagation::Propagate(Relationship* r, int position, int apply, int side, Waveform* override,
+                                   ListHeader** changed, Relationship** offending) {
     if (offending) *offending = r;
     if (!r || r->relKind != kRelDelay || r->visited) return 0.0;
     Waveform* ws = FindDelayRow(r->startRow);
@@ -181,12 +228,13 @@ double DelayPropagation::PropagateDelay(Relationship* r, int apply, int side, Wa
         if (NamesEqual(r->endRow, override->name)) we = override;
     }
     if (!HasValue(r)) {
-        MarkVisited(r);
+        MarkVisited(r, position);
+        ReachedInSeries(r, side);
         return 0.0;
     }
     const double u = m_doc.DisplayUnitFactor();
     double mn = 0.0, mx = 0.0;
-    int status = DelayValue(r, &mn, &mx);
+    int status = DelayValue(r, position, &mn, &mx);
     bool usable = status != kEvalError && std::isfinite(mn) && (status != kEvalCouple || std::isfinite(mx));
     if (!usable && !apply) return kDelayNotEvaluable;
     if (!ws || !we) {
@@ -278,9 +326,16 @@ double DelayPropagation::PropagateDelay(Relationship* r, int apply, int side, Wa
     } else {
         NoteSkippedDelay(r);
     }
-    MarkVisited(r);
-    for (Relationship* q : m_delayNetwork->Neighbours(r)) {
-        if (q->visited) continue;
+    MarkVisited(r, position);
+    ReachedInSeries(r, side);
+    DelayNetwork& net = *m_delayNetwork;
+    double result = 0.0;
+    net.EachNeighbour(r, [&](int p) {
+        // The marks by position first: most neighbours are marked already, and their records
+        // need not be read.
+        if (net.Marked(p)) return true;
+        Relationship* q = net.ItemAt(p);
+        if (q->visited) return true;
         int qSide;
         if ((NamesEqual(q->startRow, r->endRow) && q->startEdge == r->endEdge) ||
             (NamesEqual(q->startRow, r->startRow) && q->startEdge == r->startEdge))
@@ -289,13 +344,15 @@ double DelayPropagation::PropagateDelay(Relationship* r, int apply, int side, Wa
                  (NamesEqual(q->endRow, r->endRow) && q->endEdge == r->endEdge))
             qSide = 0;
         else
-            continue;
+            return true;
         // The override stands for its row in every delay reached, not only the first: a changed
         // clock copy must be met by each delay that shares one of its transitions.
-        double st = PropagateDelay(q, apply, qSide, override, changed, offending);
-        if (RoundHalfAway(st) < 0) return st;
-    }
-    return 0.0;
+        const double st = Propagate(q, p, apply, qSide, override, changed, offending);
+        if (RoundHalfAway(st) >= 0) return true;
+        result = st;
+        return false;
+    });
+    return result;
 }
 
 void DelayPropagation::NoteSkippedDelay(Relationship* r) {
@@ -338,7 +395,7 @@ bool DelayPropagation::DelayHolds(Relationship* r, Waveform* override) {
         if (NamesEqual(r->endRow, override->name)) we = override;
     }
     double mn = 0.0, mx = 0.0;
-    int status = DelayValue(r, &mn, &mx);
+    int status = DelayValue(r, -1, &mn, &mx);
     if (status == kEvalError || !std::isfinite(mn) || !ws || !we) return false;
     double s = EdgeTime(ws, r->startEdge) + mn * m_doc.DisplayUnitFactor() - EdgeTime(we, r->endEdge);
     return std::fabs(s) <= kMoveTolerance;
@@ -369,6 +426,7 @@ double DelayPropagation::PropagateDelayFresh(Relationship* r, int apply, int sid
     Relationship* ignored = nullptr;
     if (!offending) offending = &ignored;
     *offending = nullptr;
+    if (HeldInSeries(r, apply, side, override)) return 0.0;
     if (apply) m_skippedDelays.clear();
     ClearVisitedMarks();
     if (!apply) m_obstacle = {};
@@ -402,6 +460,7 @@ double DelayPropagation::PropagateDelayFresh(Relationship* r, int apply, int sid
         m_obstacle = StatusObstacle(broken, kDelayCannotHold);
         return kDelayCannotHold;
     }
+    HeldAllReached();
     return st;
 }
 
@@ -469,7 +528,7 @@ void DelayPropagation::PropagateAllDelays(MessageList** moves) {
         m_reportSave = moves ? &before : nullptr;
         PropagateDelay(r, 1, 1, nullptr, nullptr, &offending);
         m_reportSave = nullptr;
-        if (!r->visited) MarkVisited(r);
+        if (!r->visited) MarkVisited(r, -1);
         if (!before.empty())
             ReportMovedEdges(r, before, m_doc.m_waveforms, m_doc.m_diagramSettings.displayUnit, moves);
     }
@@ -678,6 +737,7 @@ int DelayPropagation::CheckClockDelays(Waveform* clock, ClockDelayTable before, 
         moveBack();
         return 0;
     }
+    DelaySeries series(*this);
     for (const ClockDelayEdge& e : before) {
         double st = PropagateDelayFresh(e.delay, apply, 1, clock, changed, offending);
         if (RoundHalfAway(st) < 0) {

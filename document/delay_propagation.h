@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "document/delay_obstacle.h"
@@ -100,6 +101,29 @@ public:
     private:
         std::unique_ptr<DelayNetworkScope> m_scope;
     };
+    // While one lives, a fresh propagation from a delay's end that an earlier one of the series
+    // (the same mode, the same override) went over from that end, and held, is not run again:
+    // it would go over the same delays. On a clock's edge every delay there reaches the others,
+    // so running each would cost the square of their count. Between the propagations of a
+    // series only they may change the diagram.
+    class DelaySeries {
+    public:
+        explicit DelaySeries(DelayPropagation& delays);
+        ~DelaySeries();
+        DelaySeries(const DelaySeries&) = delete;
+        DelaySeries& operator=(const DelaySeries&) = delete;
+
+    private:
+        friend class DelayPropagation;
+        DelayPropagation& m_delays;
+        bool m_outer = false;
+        bool m_started = false;
+        bool m_noting = false;  // the propagation running is one the series keeps
+        int m_apply = 0;
+        const Waveform* m_override = nullptr;
+        std::unordered_set<const Relationship*> m_held;    // gone over from their ends, and held
+        std::vector<const Relationship*> m_reached;       // by the propagation running
+    };
     int CheckConstraintValue(Relationship* r, std::int32_t measured);
     int CheckConstraintMargin(Relationship* r);
     int CheckClockCycleInsertion(Waveform* w, std::int32_t transition);
@@ -128,8 +152,19 @@ private:
     void SaveBeforeChange(Waveform* w, Edge* before, Edge* after, ListHeader** changed);
     Relationship* FirstBrokenVisitedDelay(Waveform* override);
     bool DelayHolds(Relationship* r, Waveform* override);
-    void MarkVisited(Relationship* r);
-    int DelayValue(const Relationship* r, double* minimum, double* maximum);
+    // position: r's in the relationship list, -1 when not known.
+    void MarkVisited(Relationship* r, int position);
+    // The series running, for a fresh propagation from r's end in that mode: whether r was gone
+    // over already (then nothing runs); otherwise it starts noting what is reached.
+    bool HeldInSeries(const Relationship* r, int apply, int side, const Waveform* override);
+    // r was gone over from its end (side 1) by the propagation running.
+    void ReachedInSeries(const Relationship* r, int side);
+    // The propagation running held: what it reached from their ends need not run again.
+    void HeldAllReached();
+    int DelayValue(const Relationship* r, int position, double* minimum, double* maximum);
+    // PropagateDelay inside its network, r at that list position (-1: none holds it).
+    double Propagate(Relationship* r, int position, int apply, int side, Waveform* override, ListHeader** changed,
+                     Relationship** offending);
     // The edge lookups of edge_timing.h, through the index of the propagation running.
     double EdgeTime(const Waveform* w, std::int32_t index) { return m_edges.Time(w, index); }
     SListNode* EdgeNode(const Waveform* w, std::int32_t index) { return m_edges.Node(w, index); }
@@ -146,6 +181,7 @@ private:
     // report what it moved.
     std::vector<RowTimesBefore>* m_reportSave = nullptr;
     DelayObstacle m_obstacle;
+    DelaySeries* m_series = nullptr;
     // Record nodes and times of the rows the propagation running reads; emptied when it ends.
     RowEdgeIndex m_edges;
     std::vector<std::pair<Waveform*, std::int32_t>> m_trialMoves;  // row and transition, of a check's trial

@@ -306,6 +306,7 @@ std::vector<std::int32_t> RelationshipLayout::PlaceTouchedSpans(const std::vecto
         // A span placed before was taken again at every change of its rows since: the ends on
         // rows that did not move now keep their bounds.
         const bool tracked = memo.places[static_cast<size_t>(p)].group >= 0;
+        const std::int32_t startWas = m.startRow, endWas = m.endRow;
         if (SpanEnds(r, m, memo.rows, *m_layoutTimes, u, showHidden, &re, tracked ? &moved : nullptr)) {
             const char* host = r->fixedLane != kAutomaticLane ? r->hostRow : re->w->name;
             now.group = memo.GroupOf(host, memo.places[static_cast<size_t>(p)].group);
@@ -313,10 +314,14 @@ std::vector<std::int32_t> RelationshipLayout::PlaceTouchedSpans(const std::vecto
             span = ArrowSpan{std::min(m.x1, m.x2), std::max(m.x1, m.x2), r};
             WidenArrowSpan(span, m.x1, m.x2);
             now = {now.group, FixedLaneOf(r), span.first, span.last};
-            for (std::int32_t row : {m.startRow, m.endRow}) {
-                std::vector<std::int32_t>& ends = memo.ends[static_cast<size_t>(row)];
-                if (std::find(ends.begin(), ends.end(), p) == ends.end()) ends.push_back(p);
-            }
+            // A span placed before is among the ends of the rows it was on: looking through a
+            // clock's ends for each of its delays would cost the square of their count.
+            const bool listed = tracked && startWas == m.startRow && endWas == m.endRow;
+            if (!listed)
+                for (std::int32_t row : {m.startRow, m.endRow}) {
+                    std::vector<std::int32_t>& ends = memo.ends[static_cast<size_t>(row)];
+                    if (std::find(ends.begin(), ends.end(), p) == ends.end()) ends.push_back(p);
+                }
         }
         const LayoutMemo::Place& was = memo.places[static_cast<size_t>(p)];
         if (was.group == now.group && was.fixed == now.fixed && was.first == now.first && was.last == now.last)

@@ -9,6 +9,7 @@ int DiagramParameters::CheckRelationshipsOfParameter(const char* name) {
     ListHeader* users = FindRelationshipsUsingParameter(name);
     // The checks change no row or relationship: one delay index serves them all.
     DelayPropagation::DelayIndexHold index(DelaysOf(m_doc));
+    DelayPropagation::DelaySeries series(DelaysOf(m_doc));
     int answer = 1;
     for (Relationship* r : SItems<Relationship>(users)) {
         if (answer != 1) break;
@@ -27,6 +28,7 @@ int DiagramParameters::ApplyParameterDelays(const char* name, ListHeader** chang
     ListHeader* users = FindRelationshipsUsingParameter(name);
     // The propagations change only edge records: one delay index serves them all.
     DelayPropagation::DelayIndexHold index(DelaysOf(m_doc));
+    DelayPropagation::DelaySeries series(DelaysOf(m_doc));
     int found = 0;
     for (Relationship* r : SItems<Relationship>(users)) {
         if (r->relKind != kRelDelay) continue;
