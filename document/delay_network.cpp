@@ -145,22 +145,23 @@ void DelayNetwork::Rekey(int p) {
 
 void DelayNetwork::ClearMarks() {
     for (Relationship* r : marked) r->visited = 0;
+    for (int p : markedAt)
+        if (p >= 0) m_marks[static_cast<size_t>(p)] = 0;
     marked.clear();
-    for (int p : m_markedPositions) m_marks[static_cast<size_t>(p)] = 0;
-    m_markedPositions.clear();
+    markedAt.clear();
 }
 
 void DelayNetwork::Mark(Relationship* r, int p) {
     r->visited = 1;
     marked.push_back(r);
-    if (p < 0) return;
-    m_marks[static_cast<size_t>(p)] = 1;
-    m_markedPositions.push_back(p);
+    markedAt.push_back(p);
+    if (p >= 0) m_marks[static_cast<size_t>(p)] = 1;
 }
 
 void DelayNetwork::ClearPositionMarks() {
     std::fill(m_marks.begin(), m_marks.end(), 0);
-    m_markedPositions.clear();
+    marked.clear();
+    markedAt.clear();
 }
 
 std::uint64_t DelayNetwork::NameHash(const char* name) {

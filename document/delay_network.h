@@ -55,13 +55,14 @@ public:
     // Whether the mark of position p is set (a relationship marked without its position is not
     // found here: its own mark says).
     bool Marked(int p) const { return m_marks[static_cast<size_t>(p)] != 0; }
-    // Every position's mark cleared, after every relationship's own mark was.
+    // Every mark cleared by position, after every relationship's own mark was; marked emptied.
     void ClearPositionMarks();
 
     // Visited marks set since every mark was last cleared, so that clearing them again and
     // looking through them costs what the propagation touched, not the whole list.
     bool clearedAll = false;
     std::vector<Relationship*> marked;
+    std::vector<int> markedAt;  // the list position of each, -1 when not known
     // Each delay's value as evaluated in this propagation, by list position.
     struct Value {
         std::uint64_t round = 0;  // the propagation it was evaluated in
@@ -110,7 +111,6 @@ private:
     std::unordered_map<const void*, int> m_positions;  // made when first asked
     std::vector<std::pair<std::uint64_t, int>> m_ends;  // (end key, list position), sorted
     std::vector<std::uint8_t> m_marks;                  // visited marks by list position
-    std::vector<int> m_markedPositions;
     std::vector<Value> m_values;  // by list position
     std::uint64_t m_valueRound = 1;
 };

@@ -132,7 +132,6 @@ void DelayPropagation::ClearVisitedMarks() {
     }
     if (!net) return;
     net->clearedAll = true;
-    net->marked.clear();
     net->ClearPositionMarks();
 }
 
@@ -387,7 +386,7 @@ void DelayPropagation::SaveBeforeChange(Waveform* w, Edge* before, Edge* after, 
     if (changed) AddUniqueWaveformCopy(changed, w);
 }
 
-bool DelayPropagation::DelayHolds(Relationship* r, Waveform* override) {
+bool DelayPropagation::DelayHolds(Relationship* r, int position, Waveform* override) {
     Waveform* ws = FindDelayRow(r->startRow);
     Waveform* we = FindDelayRow(r->endRow);
     if (override) {
@@ -395,25 +394,26 @@ bool DelayPropagation::DelayHolds(Relationship* r, Waveform* override) {
         if (NamesEqual(r->endRow, override->name)) we = override;
     }
     double mn = 0.0, mx = 0.0;
-    int status = DelayValue(r, -1, &mn, &mx);
+    int status = DelayValue(r, position, &mn, &mx);
     if (status == kEvalError || !std::isfinite(mn) || !ws || !we) return false;
     double s = EdgeTime(ws, r->startEdge) + mn * m_doc.DisplayUnitFactor() - EdgeTime(we, r->endEdge);
     return std::fabs(s) <= kMoveTolerance;
 }
 
 Relationship* DelayPropagation::FirstBrokenVisitedDelay(Waveform* override) {
-    auto broken = [&](Relationship* r) {
-        return r->visited && r->relKind == kRelDelay && HasValue(r) && !DelayHolds(r, override);
+    auto broken = [&](Relationship* r, int position) {
+        return r->visited && r->relKind == kRelDelay && HasValue(r) && !DelayHolds(r, position, override);
     };
     if (!m_delayNetwork || !m_delayNetwork->clearedAll) {
         for (Relationship* r : SItems<Relationship>(m_doc.m_relationships))
-            if (broken(r)) return r;
+            if (broken(r, -1)) return r;
         return nullptr;
     }
     // Only what this propagation marked can be visited; the first of the list among them.
     std::vector<Relationship*> found;
-    for (Relationship* r : m_delayNetwork->marked)
-        if (broken(r)) found.push_back(r);
+    const std::vector<Relationship*>& marked = m_delayNetwork->marked;
+    for (std::size_t i = 0; i < marked.size(); ++i)
+        if (broken(marked[i], m_delayNetwork->markedAt[i])) found.push_back(marked[i]);
     if (found.size() <= 1) return found.empty() ? nullptr : found[0];
     for (Relationship* r : SItems<Relationship>(m_doc.m_relationships))
         if (std::find(found.begin(), found.end(), r) != found.end()) return r;

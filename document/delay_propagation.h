@@ -151,7 +151,7 @@ private:
     // Before a move changes the edges before and after a transition of w (either may be none).
     void SaveBeforeChange(Waveform* w, Edge* before, Edge* after, ListHeader** changed);
     Relationship* FirstBrokenVisitedDelay(Waveform* override);
-    bool DelayHolds(Relationship* r, Waveform* override);
+    bool DelayHolds(Relationship* r, int position, Waveform* override);
     // position: r's in the relationship list, -1 when not known.
     void MarkVisited(Relationship* r, int position);
     // The series running, for a fresh propagation from r's end in that mode: whether r was gone

@@ -216,6 +216,18 @@ void RelationshipLayout::LayoutMemo::MoveSpan(std::int32_t p, const Place& now, 
                                              std::vector<std::int32_t>& changedGroups) {
     Place& was = places[static_cast<size_t>(p)];
     auto byKey = [](const Placed& a, std::int32_t key) { return a.key < key; };
+    if (was.group >= 0 && was.group == now.group) {
+        // In the same group the span keeps its place among the others (they are by key): taken
+        // out and put back in, each move would shift the group's later spans twice.
+        std::vector<Placed>& in = groups[static_cast<size_t>(now.group)].spans;
+        auto at = std::lower_bound(in.begin(), in.end(), p, byKey);
+        if (at != in.end() && at->key == p) {
+            *at = Placed{p, now.fixed, span};
+            changedGroups.push_back(now.group);
+            was = now;
+            return;
+        }
+    }
     if (was.group >= 0) {
         std::vector<Placed>& from = groups[static_cast<size_t>(was.group)].spans;
         auto at = std::lower_bound(from.begin(), from.end(), p, byKey);

@@ -1,7 +1,10 @@
 #include "view/lanes.h"
 
 #include <algorithm>
+#include <functional>
 #include <limits>
+#include <utility>
+#include <vector>
 
 #include "document/model/lookups.h"
 #include "document/model/row_heights.h"
@@ -131,20 +134,40 @@ struct EarlierEntries {
     const LaneEntry* from = nullptr;
     const LaneEntry* to = nullptr;
     const EditTouched* touched = nullptr;
+    // Their places by object, then place: a row hosting thousands of objects finds each one's
+    // without going through all of them every time.
+    std::vector<std::pair<const void*, std::size_t>> byObject;
 
+    EarlierEntries() = default;
+    EarlierEntries(const LaneEntry* first, const LaneEntry* last, const EditTouched* edit)
+        : from(first), to(last), touched(edit) {
+        if (!touched) return;
+        byObject.reserve(static_cast<std::size_t>(to - from));
+        for (const LaneEntry* w = from; w != to; ++w) byObject.emplace_back(w->object, static_cast<std::size_t>(w - from));
+        std::sort(byObject.begin(), byObject.end(), [](const auto& a, const auto& b) {
+            return std::less<const void*>()(a.first, b.first) || (a.first == b.first && a.second < b.second);
+        });
+    }
     // The first of them of an object the edit did not touch.
     const LaneEntry* Untouched(const void* object) const {
         if (!touched || touched->Object(object)) return nullptr;
-        for (const LaneEntry* w = from; w != to; ++w)
-            if (w->object == object) return w;
-        return nullptr;
+        const auto it = FirstOf(object);
+        return it != byObject.end() && it->first == object ? from + it->second : nullptr;
     }
     // The first of them of e's object and rows.
     const LaneEntry* Same(const LaneEntry& e) const {
         if (!touched) return nullptr;
-        for (const LaneEntry* w = from; w != to; ++w)
-            if (w->object == e.object && w->first == e.first && w->second == e.second) return w;
+        for (auto it = FirstOf(e.object); it != byObject.end() && it->first == e.object; ++it) {
+            const LaneEntry* w = from + it->second;
+            if (w->first == e.first && w->second == e.second) return w;
+        }
         return nullptr;
+    }
+
+private:
+    std::vector<std::pair<const void*, std::size_t>>::const_iterator FirstOf(const void* object) const {
+        return std::lower_bound(byObject.begin(), byObject.end(), object,
+                                [](const auto& a, const void* o) { return std::less<const void*>()(a.first, o); });
     }
 };
 
