@@ -690,17 +690,33 @@ DelayObstacle DelayPropagation::OtherEndObstacle(const Waveform* clock, Relation
 }
 
 int DelayPropagation::MoveDelayOtherEnd(const Waveform* clock, Relationship* r, std::int32_t shift, ListHeader** changed) {
+    return MoveOtherEnd(clock, r, shift, changed, nullptr);
+}
+
+int DelayPropagation::MoveOtherEnd(const Waveform* clock, Relationship* r, std::int32_t shift, ListHeader** changed,
+                                   EndMove* was) {
     DelayNetworkScope scope(*this);
     const OtherEnd end = FindOtherEnd(clock, r);
     if (!end.before) return 0;
     const double u = m_doc.DisplayUnitFactor();
     if (changed) AddUniqueWaveformCopy(changed, end.row);
+    Edge* b = EdgeOf(end.before);
+    Edge* f = EdgeOf(end.before->next);
+    if (was) *was = {end.row, end.transition, b, f, b->duration, f ? f->duration : 0.0};
     const std::uint64_t seen = end.row->edgeStamp;
     CommitOf(m_doc).Modify(end.row);
-    EdgeOf(end.before)->duration += shift * u;
-    if (Edge* f = EdgeOf(end.before->next)) f->duration -= shift * u;
+    b->duration += shift * u;
+    if (f) f->duration -= shift * u;
     m_edges.Moved(end.row, end.transition, seen);
     return shift == 0 || OtherEndFits(end);
+}
+
+void DelayPropagation::PutEndBack(const EndMove& was) {
+    const std::uint64_t seen = was.row->edgeStamp;
+    CommitOf(m_doc).Modify(was.row);
+    was.before->duration = was.beforeDuration;
+    if (was.after) was.after->duration = was.afterDuration;
+    m_edges.Moved(was.row, was.transition, seen);
 }
 
 int DelayPropagation::CheckClockDelays(Waveform* clock, ClockDelayTable before, ListHeader** changed,
@@ -713,11 +729,14 @@ int DelayPropagation::CheckClockDelays(Waveform* clock, ClockDelayTable before, 
     for (const ClockDelayEdge& e : now) nowTime[e.delay] = e.time;
     // Pairs are matched by their delay, never by position.
     std::vector<std::pair<Relationship*, std::int32_t>> moved;  // delay, shift applied
+    std::vector<EndMove> was;                                    // the ends moved, as they were
     for (const ClockDelayEdge& e : before) {
         auto it = nowTime.find(e.delay);
         if (it == nowTime.end() || it->second == e.time) continue;
         const std::int32_t shift = it->second - e.time;
-        MoveDelayOtherEnd(clock, e.delay, shift, apply ? changed : nullptr);
+        EndMove end;
+        MoveOtherEnd(clock, e.delay, shift, apply ? changed : nullptr, &end);
+        if (end.row) was.push_back(end);
         moved.push_back({e.delay, shift});
     }
     // Judged once every end has moved: on a longer period a row's later edge has to move out of
@@ -730,8 +749,10 @@ int DelayPropagation::CheckClockDelays(Waveform* clock, ClockDelayTable before, 
         m_obstacle = OtherEndObstacle(clock, delay, shift);
         break;
     }
+    // Last moved first, each end's durations as they were: moved back by its shift, an end
+    // could differ from them in the last bits, which a check must never leave behind.
     auto moveBack = [&]() {
-        for (auto& [delay, shift] : moved) MoveDelayOtherEnd(clock, delay, -shift, nullptr);
+        for (auto end = was.rbegin(); end != was.rend(); ++end) PutEndBack(*end);
     };
     if (!ok) {
         moveBack();

@@ -145,6 +145,19 @@ private:
     // 1 when the end may move and the states beside it keep their bounds where the end is now.
     int OtherEndFits(const OtherEnd& end);
     DelayObstacle OtherEndObstacle(const Waveform* clock, Relationship* r, std::int32_t shift);
+    // An end MoveDelayOtherEnd moved: its row and transition, and the records around it with
+    // their durations before the move.
+    struct EndMove {
+        Waveform* row = nullptr;
+        std::int32_t transition = 0;
+        Edge* before = nullptr;
+        Edge* after = nullptr;
+        double beforeDuration = 0.0, afterDuration = 0.0;
+    };
+    // MoveDelayOtherEnd, noting in *was (when given) what the move changed.
+    int MoveOtherEnd(const Waveform* clock, Relationship* r, std::int32_t shift, ListHeader** changed, EndMove* was);
+    // The records around the end as they were before its move.
+    void PutEndBack(const EndMove& was);
     void ClearVisitedMarks();
     void RevertTrial(Commit& trial);
     void NoteSkippedDelay(Relationship* r);

@@ -41,6 +41,15 @@ protected:
         BuildClockEdgesByHand(c, doc.m_diagramSettings.endOfDiagram, doc.DisplayUnitFactor());
     }
     Waveform* Row(const char* name) { return static_cast<Waveform*>(FindWaveformByName(name, doc.m_waveforms)->item); }
+    // The diagram as a save writes it.
+    std::vector<std::uint8_t> Saved(const char* what) {
+        const std::string path = UniqueTempPath("clock-undo").string() + ".vld";
+        EXPECT_TRUE(doc.Files().StoreDesign(path)) << what;
+        std::vector<std::uint8_t> bytes;
+        ReadFileBytes(path, bytes);
+        std::filesystem::remove(path);
+        return bytes;
+    }
     // The clock's dialog with step's edit, then OK (and Cancel when a refusal keeps it open).
     void Edit(const char* clock, const std::function<void(Dialog&)>& step) {
         host.Then([&](Dialog& d) {
@@ -77,15 +86,6 @@ protected:
         AddDelay("Tg", "G", 3, "GS", 1, "1");
         WriteEdgesByHand([&] { doc.Delays().PropagateAllDelays(); });
         doc.Modified().TakeSavePoint();
-    }
-    // The diagram as a save writes it.
-    std::vector<std::uint8_t> Saved(const char* what) {
-        const std::string path = UniqueTempPath("clock-undo").string() + ".vld";
-        EXPECT_TRUE(doc.Files().StoreDesign(path)) << what;
-        std::vector<std::uint8_t> bytes;
-        ReadFileBytes(path, bytes);
-        std::filesystem::remove(path);
-        return bytes;
     }
 };
 
@@ -197,6 +197,36 @@ TEST_F(WideBandCycle, AddedClockCyclesUndoAndRedoGiveBackTheFiles) {
     doc.History().Undo();
     EXPECT_EQ(Saved("undone.vld"), original);
     EXPECT_FALSE(doc.IsModified());
+    doc.History().Redo();
+    EXPECT_EQ(Saved("redone.vld"), changed);
+}
+
+TEST_F(ClockRows, TheCheckOfAClockChangeLeavesTheRowsToTheLastBit) {
+    // S falls 3.0000003 ns after CK's fall at 5 ns: a time of no whole femtoseconds, whose record
+    // comes to a longer binary exponent when it moves out by a nanosecond or more. R rises 1 ns
+    // after CK's rise at 20 ns and falls 4 ns later.
+    AddClock("CK", 10, "", 0);
+    AddSignal("S", {{kStateHigh, 8.0000003}, {kStateLow, 191.9999997}}, kStateHigh);
+    AddSignal("R", {{kStateLow, 21}, {kStateHigh, 4}, {kStateLow, 175}});
+    AddDelay("Ts", "CK", 1, "S", 1, "3.0000003");
+    AddDelay("Tr", "CK", 7, "R", 1, "1");
+    WriteEdgesByHand([&] { doc.Delays().PropagateAllDelays(); });
+    doc.Modified().TakeSavePoint();
+    ASSERT_EQ(BrokenDelays(), std::vector<std::string>{});
+    const std::vector<std::uint8_t> original = Saved("original.vld");
+    // R cannot go 8 ns later: refused, after the check moved S out and back.
+    Edit("CK", [](Dialog& d) { d.Type(kPeriod, "14"); });
+    ASSERT_EQ(Shown().size(), 1u);
+    EXPECT_EQ(Shown()[0].rfind("Cannot apply. Offending delay 'Tr'", 0), 0u) << Shown()[0];
+    EXPECT_EQ(Saved("refused.vld"), original);
+    // 2 ns later R can: accepted, and Undo gives back the file.
+    messages.Clear();
+    Edit("CK", [](Dialog& d) { d.Type(kPeriod, "11"); });
+    ASSERT_EQ(Shown(), std::vector<std::string>{});
+    EXPECT_DOUBLE_EQ(At(Row("S"), 1), 8.5000003);
+    const std::vector<std::uint8_t> changed = Saved("changed.vld");
+    doc.History().Undo();
+    EXPECT_EQ(Saved("undone.vld"), original);
     doc.History().Redo();
     EXPECT_EQ(Saved("redone.vld"), changed);
 }

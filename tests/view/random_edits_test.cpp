@@ -7,7 +7,7 @@
 // A few seeds run by default. For long runs: VELMORA_RANDOM_EDITS_SEEDS (seeds per diagram),
 // VELMORA_RANDOM_EDITS_STEPS (steps per seed), VELMORA_RANDOM_EDITS_FIRST_SEED (replays one run
 // with SEEDS=1), VELMORA_RANDOM_EDITS_ALL=1 (also the steps set aside below, or a list of their
-// names: shownbus, clock, delsignal, endin, dellast), VELMORA_RANDOM_EDITS_KEEP=folder (the two
+// names: shownbus, delsignal, endin, dellast), VELMORA_RANDOM_EDITS_KEEP=folder (the two
 // files of a failed comparison are left there).
 #include <gtest/gtest.h>
 
@@ -56,7 +56,7 @@ int EnvNumber(const char* name, int fallback) {
     return text && *text ? std::atoi(text) : fallback;
 }
 // The steps that meet faults still open run only when asked for: VELMORA_RANDOM_EDITS_ALL=1 runs
-// them all, a list of their names ("clock,endin") runs those.
+// them all, a list of their names ("endin,dellast") runs those.
 bool Asked(const char* aside) {
     const char* text = std::getenv("VELMORA_RANDOM_EDITS_ALL");
     const std::string asked = text ? text : "";
@@ -391,8 +391,6 @@ private:
                 return "Delay Properties of '" + std::string(r->name) + "': value " + typed;
             }
             case 7: {  // Clock Properties: a period or a factor typed
-                // Undo of a clock change does not give every record back: being mended.
-                if (!Asked("clock")) return "";
                 std::vector<Waveform*> clocks = Clocks();
                 if (clocks.empty()) return "";
                 Waveform* w = random.Pick(clocks);
