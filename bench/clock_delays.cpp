@@ -134,6 +134,10 @@ bool TimedPaint(ClockDiagram& g, double& paintMs) {
 // timing: it shows that the paints timed are paints of the change.
 template <class Change, class Back>
 void ReportChangedPixels(benchmark::State& state, ClockDiagram& g, Change change, Back back) {
+    if (!g.shown->Shown()) {
+        state.SkipWithError("the window did not show");
+        return;
+    }
     const wxImage before = g.shown->Picture();
     change();
     g.shown->Paint();

@@ -3,12 +3,14 @@
 // painted it: a frame holding the program's TimingViewWindow on the document, shown, with the
 // document's calls of its update and its paints counted. Paint() has the window paint what is due
 // now, as the event loop would, and waits until the display has taken the picture.
+#include <chrono>
 #include <cstdint>
 
 #include <gdk/gdk.h>
 #include <wx/app.h>
 #include <wx/frame.h>
 #include <wx/image.h>
+#include <wx/utils.h>
 
 #include "document/change_set.h"
 #include "document/timing_doc.h"
@@ -43,7 +45,14 @@ public:
             e.Skip();
         });
         m_frame->Show();
-        for (int i = 0; i < 20; ++i) wxYield();
+        // A display just started may take a while to map the window: the first paint is waited for.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (paints == 0 && std::chrono::steady_clock::now() < deadline) {
+            wxYield();
+            if (!Paint()) wxMilliSleep(5);
+        }
+        // What the first paint queued (the fit to the shown window) runs before the diagram is shown.
+        wxYield();
         doc.UpdateAllViews(nullptr);
         Paint();
     }
@@ -61,8 +70,11 @@ public:
         return paints > before;
     }
 
-    // The picture the window's last paint left.
-    wxImage Picture() const { return m_window->KeptPicture().ConvertToImage(); }
+    // Whether the window has painted the diagram on the display.
+    bool Shown() const { return m_window->KeptPicture().IsOk(); }
+
+    // The picture the window's last paint left; none before its first paint.
+    wxImage Picture() const { return Shown() ? m_window->KeptPicture().ConvertToImage() : wxImage(); }
 
     int paints = 0;
 
