@@ -6,13 +6,14 @@
 // new period (10 -> 9 ns and back), Undo and Redo of that change (each with its paint), and a
 // new value of tpd typed in the parameters spreadsheet. Beside them, the same period change of
 // the clock alone (no rows, no delays) as the reference. The window is the program's own, at the
-// size of the diagram window the program first opens (986 x 606 in its 1024 x 720 main window),
-// showing the start of the diagram; each command takes the program's path (the dialog's driver,
-// the history, the spreadsheet's end of edit) and the document tells the window, which lays out
-// what changed and paints it when asked, as the event loop would. "paint_ms" is the paint's part
+// size of the diagram window the program first opens (986 x 606 in its 1024 x 720 main window);
+// each command takes the program's path (the dialog's driver, the history, the spreadsheet's end
+// of edit) and the document tells the window, which lays out what changed and paints it when
+// asked, as the event loop would. "paint_ms" is the paint's part
 // of each iteration; "changed_px" the pixels one change altered in the painted picture, counted
-// once outside the timing. Argument: the clock's transitions (45: 968 delays, 450: 9,878
-// delays). Needs a display (run it under Xvfb).
+// once outside the timing. Arguments: the clock's transitions (45: 968 delays, 450: 9,878
+// delays), and whether the window shows the whole diagram (View/Full View: every edge and arrow
+// is painted) or its start. Needs a display (run it under Xvfb).
 #include <benchmark/benchmark.h>
 
 #include "bench/diagram_counts.h"
@@ -28,6 +29,7 @@
 #include "dialogs/param_grid.h"
 #include "dialogs/param_sheet.h"
 #include "document/delay_propagation.h"
+#include "document/doc_commands.h"
 #include "document/diagram_parameters.h"
 #include "document/diagram_timing.h"
 #include "document/drivers/waveform_dialogs.h"
@@ -69,7 +71,8 @@ struct ClockDiagram {
     Waveform* clock = nullptr;
     std::unique_ptr<ShownDiagramWindow> shown;  // goes before the document
 
-    ClockDiagram(int transitions, bool withRows) {
+    // wholeDiagram: the window shows all of the diagram (View/Full View), every edge in it.
+    ClockDiagram(int transitions, bool withRows, bool wholeDiagram) {
         doc.m_diagramSettings.displayUnit = kUnitNs;
         // A transition every 5 ns; a clock holds at most 501 records.
         doc.m_diagramSettings.endOfDiagram = transitions * 5 * kNs;
@@ -87,6 +90,10 @@ struct ClockDiagram {
         if (withRows) AddRows(transitions);
         doc.Layout().RecalcLayout(1);
         shown = std::make_unique<ShownDiagramWindow>(doc, kWindowWidth, kWindowHeight);
+        if (wholeDiagram) {
+            doc.OnCommand(doc_cmd::kViewFullView);
+            shown->Paint();
+        }
     }
 
     // Each row's transitions tpd after the clock's, on every transition of the clock but its
@@ -171,7 +178,7 @@ void Report(benchmark::State& state, ClockDiagram& g, double paintMs) {
 // Period 10 -> 9 ns and back, one change and its paint per iteration; withRows off: the clock
 // alone.
 void PeriodChange(benchmark::State& state, bool withRows) {
-    ClockDiagram g(static_cast<int>(state.range(0)), withRows);
+    ClockDiagram g(static_cast<int>(state.range(0)), withRows, state.range(1) != 0);
     ScriptedDialogRunner dialogs;
     dialogs.Offer<ClockPropFields>(kClockPropTemplate);
     ReportChangedPixels(
@@ -199,7 +206,7 @@ void ClockAlonePeriodChange(benchmark::State& state) { PeriodChange(state, false
 // Undo then Redo of the period change, each until the window painted it, timed apart
 // (milliseconds each as counters).
 void ClockPeriodUndoRedo(benchmark::State& state) {
-    ClockDiagram g(static_cast<int>(state.range(0)), true);
+    ClockDiagram g(static_cast<int>(state.range(0)), true, state.range(1) != 0);
     ScriptedDialogRunner dialogs;
     dialogs.Offer<ClockPropFields>(kClockPropTemplate);
     ChangePeriod(dialogs, g, "9");
@@ -231,7 +238,7 @@ void ClockPeriodUndoRedo(benchmark::State& state) {
 // tpd typed in the spreadsheet, 1 -> 2 ns and back, until the window painted it: every delay
 // checked and moved.
 void TpdInSpreadsheet(benchmark::State& state) {
-    ClockDiagram g(static_cast<int>(state.range(0)), true);
+    ClockDiagram g(static_cast<int>(state.range(0)), true, state.range(1) != 0);
     CVarView sheet(g.doc);
     int row = 1;
     while (row < sheet.Grid().GetRowCount() && sheet.Grid().Cell(row, param_grid::kVariable).text != "tpd") ++row;
@@ -259,10 +266,11 @@ void TpdInSpreadsheet(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(ClockAlonePeriodChange)->Arg(45)->Arg(450)->Unit(benchmark::kMillisecond);
-BENCHMARK(ClockPeriodChange)->Arg(45)->Arg(450)->Unit(benchmark::kMillisecond);
-BENCHMARK(ClockPeriodUndoRedo)->Arg(45)->Arg(450)->Unit(benchmark::kMillisecond);
-BENCHMARK(TpdInSpreadsheet)->Arg(45)->Arg(450)->Unit(benchmark::kMillisecond);
+// Arguments: the clock's transitions; 1 when the window shows the whole diagram, 0 its start.
+BENCHMARK(ClockAlonePeriodChange)->ArgsProduct({{45, 450}, {0, 1}})->Unit(benchmark::kMillisecond);
+BENCHMARK(ClockPeriodChange)->ArgsProduct({{45, 450}, {0, 1}})->Unit(benchmark::kMillisecond);
+BENCHMARK(ClockPeriodUndoRedo)->ArgsProduct({{45, 450}, {0, 1}})->Unit(benchmark::kMillisecond);
+BENCHMARK(TpdInSpreadsheet)->ArgsProduct({{45, 450}, {0, 1}})->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     if (!StartWxOnDisplay(argv[0])) return 1;
