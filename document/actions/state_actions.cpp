@@ -106,20 +106,26 @@ Outcome PerformDelState(CTimingDoc& doc, EditAction* act) {
     if (w->bitRow) w = static_cast<Waveform*>(FindOwnerBusNode(n)->item);
     Edge* e = FindEdgeByIndex(w, act->a);
     if (!e) return Outcome::kDone;
-    if (SLast(w->edges)->item == e)
+    const bool last = SLast(w->edges)->item == e;
+    if (last)
         RemoveEdgesWithIndex(w, act->a);
     else
         e->state = kStateLow;
     doc.Buses().UpdateBusRows(w);
+    // The relationship beside the state goes; so does whatever hangs on the transition that
+    // ended a deleted last state, which the row no longer has. Undo puts each back at its place.
     act->after.Reset();
-    if (SListNode* rn = doc.Layout().FindRelationshipBesideEdge(w->name, act->a)) {
-        act->b = PlaceInList(doc.m_relationships, rn);  // where undo puts it back
-        act->after.Take(CopyRelationship(static_cast<Relationship*>(rn->item)));
-        ListRemove(doc.m_relationships, rn, FreeRelationship);
-        ChangesOf(doc).Removed();  // a relationship went
+    ListHeader* detached = nullptr;
+    if (SListNode* rn = doc.Layout().FindRelationshipBesideEdge(w->name, act->a))
+        doc.References().DetachRelationship(&detached, rn);
+    if (last) doc.References().DetachEdgeReferences(&detached, w->name, act->a + 1);
+    if (ListCount(detached) > 0) {
+        act->after.TakeList(PayloadKind::kObjectList, detached);
+        ChangesOf(doc).Removed();
         doc.Layout().RecalcLayout(1);
         return Outcome::kRedraw;
     }
+    if (detached) ListDestroy(detached, nullptr);
     doc.Views().SelectWaveformInViews(w, false, false);
     return Outcome::kDone;
 }
@@ -237,9 +243,7 @@ Outcome UndoDelState(CTimingDoc& doc, EditAction* act) {
     }
     doc.Buses().UpdateBusRows(w);
     if (act->after) {
-        if (InsertAtPlace(doc.m_relationships, act->b, act->after.As<Relationship>())) act->after.Release();
-        ChangesOf(doc).Added();  // the relationship came back
-        doc.Layout().RecalcLayout(1);
+        doc.References().RestoreEdgeReferences(act->after.ReleaseAs<ListHeader>());
         return Outcome::kRedraw;
     }
     doc.Views().SelectWaveformInViews(w, false, false);
