@@ -98,6 +98,22 @@ Outcome PerformStateLevel(CTimingDoc& doc, EditAction* act) {
     return Outcome::kRedraw;
 }
 
+// A bus's bit rows take its records, so a transition the bus loses they lose too.
+std::vector<const Waveform*> RowAndItsBitRows(CTimingDoc& doc, const Waveform* w) {
+    if (w->kind != kKindBus) return {w};
+    std::vector<const Waveform*> run;  // the bit rows met since the last other row
+    for (const void* item : SItems<const void>(doc.m_waveforms)) {
+        if (item == w) break;
+        const auto* row = IsWaveformKind(KindOf(item)) ? static_cast<const Waveform*>(item) : nullptr;
+        if (row && row->bitRow)
+            run.push_back(row);
+        else
+            run.clear();
+    }
+    run.push_back(w);
+    return run;
+}
+
 Outcome PerformDelState(CTimingDoc& doc, EditAction* act) {
     SListNode* n = FindWaveformByName(act->target.Text(), doc.m_waveforms);
     if (!n) return Outcome::kDone;
@@ -118,7 +134,9 @@ Outcome PerformDelState(CTimingDoc& doc, EditAction* act) {
     ListHeader* detached = nullptr;
     if (SListNode* rn = doc.Layout().FindRelationshipBesideEdge(w->name, act->a))
         doc.References().DetachRelationship(&detached, rn);
-    if (last) doc.References().DetachEdgeReferences(&detached, w->name, act->a + 1);
+    if (last)
+        for (const Waveform* row : RowAndItsBitRows(doc, w))
+            doc.References().DetachEdgeReferences(&detached, row->name, act->a + 1);
     if (ListCount(detached) > 0) {
         act->after.TakeList(PayloadKind::kObjectList, detached);
         ChangesOf(doc).Removed();
