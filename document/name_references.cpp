@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "document/commit.h"
+#include "document/design_file.h"
 #include "document/diagram_content.h"
 #include "document/edit_changes.h"
 #include "document/edge_timing.h"
@@ -201,6 +202,21 @@ void RowReferences::DetachEdgeReferences(ListHeader** list, const char* rowName,
         Append(list, copy);
         a->attachMode = 0;
         a->snapTarget = 0;
+    }
+}
+
+void RowReferences::DetachReferencesPastRowEnds(ListHeader** list, const std::vector<const char*>& rows) {
+    ListNameIndex index(RowNameOf);
+    auto lost = [&](const char* row, std::int32_t transition) {
+        return std::any_of(rows.begin(), rows.end(), [&](const char* r) { return NamesEqual(r, row); }) &&
+               !EdgeIndexFitsRow(row, transition, m_content.m_waveforms, index);
+    };
+    SListNode* n = SFirst(m_content.m_relationships);
+    while (n) {
+        SListNode* next = n->next;
+        const auto* r = static_cast<const Relationship*>(n->item);
+        if (lost(r->startRow, r->startEdge) || lost(r->endRow, r->endEdge)) DetachRelationship(list, n);
+        n = next;
     }
 }
 

@@ -32,6 +32,9 @@ public:
     // One relationship (node of the relationship list) into *list, placed for RestoreEdgeReferences.
     void DetachRelationship(ListHeader** list, SListNode* node);
     void DetachEdgeReferences(ListHeader** list, const char* rowName, std::int32_t transition);
+    // The relationships tied to a transition one of rows no longer has (its records made again
+    // fewer), placed for RestoreEdgeReferences.
+    void DetachReferencesPastRowEnds(ListHeader** list, const std::vector<const char*>& rows);
     ListHeader* DetachReferencesOfMergedStates(const Waveform* w, std::int32_t record);
     void DetachRowReferences(const char* rowName, ListHeader** list);
     ListHeader* RemoveRowReferences(const char* rowName);

@@ -10,6 +10,7 @@
 #include "document/action_history.h"
 #include "document/change_set.h"
 #include "document/commit.h"
+#include "document/diagram_timing.h"
 #include "document/diagram_view_sink.h"
 #include "document/edit_history.h"
 #include "document/edit_operations.h"
@@ -444,6 +445,29 @@ TEST_F(EditTest, DrawingTheEndInTakesRelationshipsOnCutTransitionsInTheirOrder) 
     for (const char* gone : {"FromCut", "ToCut"})
         EXPECT_EQ(FindRelationshipByName(gone, doc.m_relationships), nullptr) << gone;
     EXPECT_EQ(ListCount(doc.m_timeBreaks), 1);
+    doc.History().Undo();
+    EXPECT_EQ(Snapshot(), before);
+    doc.History().Redo();
+    EXPECT_EQ(Snapshot(), after);
+}
+
+TEST_F(EditTest, AClockThatLosesEdgesTakesWhatHungOnThem) {
+    Waveform* clk = AddClock(*this, "clk", "");
+    AddClock(*this, "half", "clk")->frequencyFactor = 0.5;
+    doc.Timing().RegenerateClockEdges();
+    AddRelationship("OnClock", kRelMeasure, "clk", 181, "b", 1, nullptr);  // at 900 ns
+    AddRelationship("OnDerived", kRelMeasure, "b", 1, "half", 81, nullptr);  // at 800 ns
+    AddRelationship("Early", kRelMeasure, "clk", 3, "half", 3, nullptr);
+    const auto before = Snapshot();
+    Waveform* edited = CopyWaveform(clk, 1);
+    edited->clockPeriod = 40 * kNs;  // half as many edges, on both clocks
+    CopyName(edited->name, "ck");     // and renamed, which the relationships taken follow on undo
+    doc.Edits().EditWaveform(edited, "clk", 0);
+    std::vector<std::uint8_t> after;
+    ASSERT_NO_THROW(after = Snapshot());
+    for (const char* gone : {"OnClock", "OnDerived"})
+        EXPECT_EQ(FindRelationshipByName(gone, doc.m_relationships), nullptr) << gone;
+    EXPECT_NE(FindRelationshipByName("Early", doc.m_relationships), nullptr);
     doc.History().Undo();
     EXPECT_EQ(Snapshot(), before);
     doc.History().Redo();
