@@ -624,8 +624,10 @@ ListHeader* RowReferences::ClipToDiagramEnd(Commit& commit) {
 }
 
 void RowReferences::RestoreClippedObjects(ListHeader* list, Commit& commit) {
+    // The rows and rulers take their copies back; the objects the cut took out of their lists
+    // each stand after the place they were taken from.
     std::vector<std::pair<void*, std::int32_t>> placed;
-    std::int32_t place = -1;  // of the object right after it, when taken placed
+    std::int32_t place = 0;
     SListNode* n = SFirst(list);
     while (n) {
         SListNode* next = n->next;
@@ -634,13 +636,6 @@ void RowReferences::RestoreClippedObjects(ListHeader* list, Commit& commit) {
         if (kind == kKindDetachedPlace) {
             place = static_cast<const DetachedPlace*>(item)->place;
             ListRemove(list, n, FreeDetachedPlace);
-            n = next;
-            continue;
-        }
-        const std::int32_t at = std::exchange(place, -1);
-        if (at >= 0 && (kind == kKindRelationship || kind == kKindSampleEvent || kind == kKindFlagEvent ||
-                        kind == kKindTimeBreak)) {
-            placed.emplace_back(item, at);
         } else if (IsWaveformKind(kind)) {
             auto* copy = static_cast<Waveform*>(item);
             if (SListNode* w = FindWaveformByName(copy->name, m_content.m_waveforms)) {
@@ -658,14 +653,8 @@ void RowReferences::RestoreClippedObjects(ListHeader* list, Commit& commit) {
                 AssignCustomRuler(live, copy);
             }
             ListRemove(list, n, FreeCustomRuler);
-        } else if (kind == kKindRelationship) {
-            AppendTo(m_content.m_relationships, item);
-        } else if (kind == kKindSampleEvent) {
-            AppendTo(m_content.m_sampleEvents, item);
-        } else if (kind == kKindFlagEvent) {
-            AppendTo(m_content.m_flagEvents, item);
-        } else if (kind == kKindTimeBreak) {
-            AppendTo(m_content.m_timeBreaks, item);
+        } else {
+            placed.emplace_back(item, place);
         }
         n = next;
     }

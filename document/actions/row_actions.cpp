@@ -199,8 +199,8 @@ void FollowDerivedClocks(CTimingDoc& doc, const Waveform* source, ListHeader** k
 
 // Gives back what an edit of a clock changed besides the clock, as it was before: the rows its
 // delays moved and the clocks derived from it, periods and records exactly as kept. Nothing is
-// judged again, so nothing can fail half way. True when a bus or a bit row came back.
-// What the edit detached (*detached) stands in the kept list after the rows' copies.
+// judged again, so nothing can fail half way. True when a bus or a bit row came back. The
+// relationships the edit detached, kept after the rows' copies, go to *detached for the caller.
 bool RestoreFollowers(CTimingDoc& doc, EditAction* act, ListHeader** detached) {
     ListHeader* kept = act->kept.ReleaseAs<ListHeader>();
     if (!kept) return false;
