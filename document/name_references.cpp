@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "document/commit.h"
+#include "document/design_file.h"
 #include "document/diagram_content.h"
 #include "document/edit_changes.h"
 #include "document/edge_timing.h"
@@ -181,15 +182,17 @@ void RowReferences::RenameReferences(const std::vector<std::pair<std::string, st
     }
 }
 
+void RowReferences::DetachRelationship(ListHeader** list, SListNode* node) {
+    void* r = node->item;
+    std::int32_t place = 0;  // undo puts it back there
+    for (SListNode* k = SFirst(m_content.m_relationships); k != node; k = k->next) ++place;
+    ListRemove(m_content.m_relationships, node, nullptr);
+    m_changes.Structural();  // the relationship list changed
+    AppendPlaced(list, r, place);
+}
+
 void RowReferences::DetachEdgeReferences(ListHeader** list, const char* rowName, std::int32_t transition) {
-    while (SListNode* n = m_layout.FindRelationshipAtEdge(rowName, transition)) {
-        void* r = n->item;
-        std::int32_t place = 0;  // undo puts it back there
-        for (SListNode* k = SFirst(m_content.m_relationships); k != n; k = k->next) ++place;
-        ListRemove(m_content.m_relationships, n, nullptr);
-        m_changes.Structural();  // the relationship list changed
-        AppendPlaced(list, r, place);
-    }
+    while (SListNode* n = m_layout.FindRelationshipAtEdge(rowName, transition)) DetachRelationship(list, n);
     for (SListNode* n = m_layout.FindEdgeAnnotation(nullptr, rowName, transition); n;
          n = m_layout.FindEdgeAnnotation(n, rowName, transition)) {
         auto* a = static_cast<Annotation*>(n->item);
@@ -199,6 +202,21 @@ void RowReferences::DetachEdgeReferences(ListHeader** list, const char* rowName,
         Append(list, copy);
         a->attachMode = 0;
         a->snapTarget = 0;
+    }
+}
+
+void RowReferences::DetachReferencesPastRowEnds(ListHeader** list, const std::vector<const char*>& rows) {
+    ListNameIndex index(RowNameOf);
+    auto lost = [&](const char* row, std::int32_t transition) {
+        return std::any_of(rows.begin(), rows.end(), [&](const char* r) { return NamesEqual(r, row); }) &&
+               !EdgeIndexFitsRow(row, transition, m_content.m_waveforms, index);
+    };
+    SListNode* n = SFirst(m_content.m_relationships);
+    while (n) {
+        SListNode* next = n->next;
+        const auto* r = static_cast<const Relationship*>(n->item);
+        if (lost(r->startRow, r->startEdge) || lost(r->endRow, r->endEdge)) DetachRelationship(list, n);
+        n = next;
     }
 }
 
@@ -559,13 +577,18 @@ ListHeader* RowReferences::ClipToDiagramEnd(Commit& commit) {
     const double u = m_content.DisplayUnitFactor();
     ListHeader* list = nullptr;
     ListNameIndex rows(RowNameOf);
-    DetachWhere<TimeBreak>(m_content.m_timeBreaks, &list, [&](TimeBreak* b) { return b->time > end; });
-    DetachWhere<SampleEvent>(m_content.m_sampleEvents, &list, [&](SampleEvent* s) { return s->time > end; });
-    DetachWhere<FlagEvent>(m_content.m_flagEvents, &list, [&](FlagEvent* f) { return f->time > end; });
-    DetachWhere<Relationship>(m_content.m_relationships, &list, [&](Relationship* r) {
-        SListNode* w = rows.Find(m_content.m_waveforms, 0, r->endRow);
-        return w && m_content.GetEdgeTimeBound(static_cast<Waveform*>(w->item), r->endEdge, 1) > end;
-    });
+    // Each goes back to its place on undo, so that the lists read as they did.
+    DetachWhere<TimeBreak>(m_content.m_timeBreaks, &list, [&](TimeBreak* b) { return b->time > end; }, true);
+    DetachWhere<SampleEvent>(m_content.m_sampleEvents, &list, [&](SampleEvent* s) { return s->time > end; }, true);
+    DetachWhere<FlagEvent>(m_content.m_flagEvents, &list, [&](FlagEvent* f) { return f->time > end; }, true);
+    // Either end beyond the cut names a transition its row will no longer have.
+    auto beyond = [&](const char* row, std::int32_t transition) {
+        SListNode* w = rows.Find(m_content.m_waveforms, 0, row);
+        return w && m_content.GetEdgeTimeBound(static_cast<Waveform*>(w->item), transition, 1) > end;
+    };
+    DetachWhere<Relationship>(
+        m_content.m_relationships, &list,
+        [&](Relationship* r) { return beyond(r->startRow, r->startEdge) || beyond(r->endRow, r->endEdge); }, true);
     for (void* item : SItems<void>(m_content.m_waveforms)) {
         std::int32_t kind = KindOf(item);
         if (kind == kKindCustomRuler) {
@@ -601,12 +624,19 @@ ListHeader* RowReferences::ClipToDiagramEnd(Commit& commit) {
 }
 
 void RowReferences::RestoreClippedObjects(ListHeader* list, Commit& commit) {
+    // The rows and rulers take their copies back; the objects the cut took out of their lists
+    // each stand after the place they were taken from.
+    std::vector<std::pair<void*, std::int32_t>> placed;
+    std::int32_t place = 0;
     SListNode* n = SFirst(list);
     while (n) {
         SListNode* next = n->next;
         void* item = n->item;
         std::int32_t kind = KindOf(item);
-        if (IsWaveformKind(kind)) {
+        if (kind == kKindDetachedPlace) {
+            place = static_cast<const DetachedPlace*>(item)->place;
+            ListRemove(list, n, FreeDetachedPlace);
+        } else if (IsWaveformKind(kind)) {
             auto* copy = static_cast<Waveform*>(item);
             if (SListNode* w = FindWaveformByName(copy->name, m_content.m_waveforms)) {
                 auto* live = static_cast<Waveform*>(w->item);
@@ -623,16 +653,19 @@ void RowReferences::RestoreClippedObjects(ListHeader* list, Commit& commit) {
                 AssignCustomRuler(live, copy);
             }
             ListRemove(list, n, FreeCustomRuler);
-        } else if (kind == kKindRelationship) {
-            AppendTo(m_content.m_relationships, item);
-        } else if (kind == kKindSampleEvent) {
-            AppendTo(m_content.m_sampleEvents, item);
-        } else if (kind == kKindFlagEvent) {
-            AppendTo(m_content.m_flagEvents, item);
-        } else if (kind == kKindTimeBreak) {
-            AppendTo(m_content.m_timeBreaks, item);
+        } else {
+            placed.emplace_back(item, place);
         }
         n = next;
+    }
+    // In the reverse order of the taking, each finds its list as it was when it was taken.
+    for (auto p = placed.rbegin(); p != placed.rend(); ++p) {
+        switch (KindOf(p->first)) {
+            case kKindRelationship: InsertAt(m_content.m_relationships, p->second, p->first); break;
+            case kKindSampleEvent: InsertAt(m_content.m_sampleEvents, p->second, p->first); break;
+            case kKindFlagEvent: InsertAt(m_content.m_flagEvents, p->second, p->first); break;
+            default: InsertAt(m_content.m_timeBreaks, p->second, p->first); break;
+        }
     }
     m_layout.RecalcLayout(1);
     if (list) ListDestroy(list, nullptr);

@@ -29,7 +29,12 @@ public:
     // reference renamed by one is renamed again by a later one of its new name. Without
     // markedRowToo the diagram's marked row keeps its name (the lists hold only loaded objects).
     void RenameReferences(const std::vector<std::pair<std::string, std::string>>& renames, bool markedRowToo = true);
+    // One relationship (node of the relationship list) into *list, placed for RestoreEdgeReferences.
+    void DetachRelationship(ListHeader** list, SListNode* node);
     void DetachEdgeReferences(ListHeader** list, const char* rowName, std::int32_t transition);
+    // The relationships tied to a transition one of rows no longer has (its records made again
+    // fewer), placed for RestoreEdgeReferences.
+    void DetachReferencesPastRowEnds(ListHeader** list, const std::vector<const char*>& rows);
     ListHeader* DetachReferencesOfMergedStates(const Waveform* w, std::int32_t record);
     void DetachRowReferences(const char* rowName, ListHeader** list);
     ListHeader* RemoveRowReferences(const char* rowName);

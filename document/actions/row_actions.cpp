@@ -199,10 +199,20 @@ void FollowDerivedClocks(CTimingDoc& doc, const Waveform* source, ListHeader** k
 
 // Gives back what an edit of a clock changed besides the clock, as it was before: the rows its
 // delays moved and the clocks derived from it, periods and records exactly as kept. Nothing is
-// judged again, so nothing can fail half way. True when a bus or a bit row came back.
-bool RestoreFollowers(CTimingDoc& doc, EditAction* act) {
+// judged again, so nothing can fail half way. True when a bus or a bit row came back. The
+// relationships the edit detached, kept after the rows' copies, go to *detached for the caller.
+bool RestoreFollowers(CTimingDoc& doc, EditAction* act, ListHeader** detached) {
     ListHeader* kept = act->kept.ReleaseAs<ListHeader>();
     if (!kept) return false;
+    for (SListNode* n = SFirst(kept); n;) {
+        SListNode* next = n->next;
+        if (!IsWaveformKind(KindOf(n->item))) {
+            if (!*detached) *detached = ListCreate();
+            if (!*detached || !ListAppend(*detached, n->item)) throw -3;
+            ListRemove(kept, n, nullptr);
+        }
+        n = next;
+    }
     const bool bus = BusAmong(kept);
     for (const Waveform* c : SItems<Waveform>(kept)) {
         if (c->kind != kKindClock) continue;
@@ -261,6 +271,17 @@ Outcome PerformEditSignal(CTimingDoc& doc, EditAction* act) {
     doc.Buses().UpdateBusRows(w);
     ReplaceHeapName(act->target, w->name);
     const bool busMoved = BusAmong(kept);
+    // Rows whose records were made again fewer (a clock's longer period) no longer have every
+    // transition a relationship was tied to: those relationships go, and come back on undo.
+    std::vector<const char*> remade{w->name};
+    for (const Waveform* c : SItems<Waveform>(kept)) remade.push_back(c->name);
+    ListHeader* detached = nullptr;
+    doc.References().DetachReferencesPastRowEnds(&detached, remade);
+    for (void* item : SItems<void>(detached)) {
+        if (!kept) kept = ListCreate();
+        if (!kept || !ListAppend(kept, item)) throw -3;
+    }
+    if (detached) ListDestroy(detached, nullptr);
     act->kept.TakeList(PayloadKind::kObjectList, kept);
     if (busMoved) RemakeBitRows(doc);
     return Outcome::kRedraw;
@@ -276,12 +297,15 @@ Outcome UndoEditSignal(CTimingDoc& doc, EditAction* act) {
     if (!local) ChangesOf(doc).Structural();
     CommitOf(doc).ModifyLocal(w);
     doc.Buses().RemoveBusBitRows(n);
-    const bool busMoved = RestoreFollowers(doc, act);
+    ListHeader* detached = nullptr;
+    const bool busMoved = RestoreFollowers(doc, act, &detached);
     // The row with its records exactly as they were; a clock's are not made again, which could
     // differ from what it had.
     AssignWaveform(w, before);
     CopyName(edited->name, act->target.Text());
     ReplaceHeapName(act->target, w->name);
+    // Back before the rename, which takes them to the row's former name with the rest.
+    if (detached) doc.References().RestoreEdgeReferences(detached);
     doc.References().RenameReferences(edited->name, w->name);
     doc.Buses().UpdateBusRows(w);
     if (busMoved) RemakeBitRows(doc);

@@ -98,6 +98,22 @@ Outcome PerformStateLevel(CTimingDoc& doc, EditAction* act) {
     return Outcome::kRedraw;
 }
 
+// A bus's bit rows take its records, so a transition the bus loses they lose too.
+std::vector<const Waveform*> RowAndItsBitRows(CTimingDoc& doc, const Waveform* w) {
+    if (w->kind != kKindBus) return {w};
+    std::vector<const Waveform*> run;  // the bit rows met since the last other row
+    for (const void* item : SItems<const void>(doc.m_waveforms)) {
+        if (item == w) break;
+        const auto* row = IsWaveformKind(KindOf(item)) ? static_cast<const Waveform*>(item) : nullptr;
+        if (row && row->bitRow)
+            run.push_back(row);
+        else
+            run.clear();
+    }
+    run.push_back(w);
+    return run;
+}
+
 Outcome PerformDelState(CTimingDoc& doc, EditAction* act) {
     SListNode* n = FindWaveformByName(act->target.Text(), doc.m_waveforms);
     if (!n) return Outcome::kDone;
@@ -106,20 +122,28 @@ Outcome PerformDelState(CTimingDoc& doc, EditAction* act) {
     if (w->bitRow) w = static_cast<Waveform*>(FindOwnerBusNode(n)->item);
     Edge* e = FindEdgeByIndex(w, act->a);
     if (!e) return Outcome::kDone;
-    if (SLast(w->edges)->item == e)
+    const bool last = SLast(w->edges)->item == e;
+    if (last)
         RemoveEdgesWithIndex(w, act->a);
     else
         e->state = kStateLow;
     doc.Buses().UpdateBusRows(w);
+    // The relationship beside the state goes; so does whatever hangs on the transition that
+    // ended a deleted last state, which the row no longer has. Undo puts each back at its place.
     act->after.Reset();
-    if (SListNode* rn = doc.Layout().FindRelationshipBesideEdge(w->name, act->a)) {
-        act->b = PlaceInList(doc.m_relationships, rn);  // where undo puts it back
-        act->after.Take(CopyRelationship(static_cast<Relationship*>(rn->item)));
-        ListRemove(doc.m_relationships, rn, FreeRelationship);
-        ChangesOf(doc).Removed();  // a relationship went
+    ListHeader* detached = nullptr;
+    if (SListNode* rn = doc.Layout().FindRelationshipBesideEdge(w->name, act->a))
+        doc.References().DetachRelationship(&detached, rn);
+    if (last)
+        for (const Waveform* row : RowAndItsBitRows(doc, w))
+            doc.References().DetachEdgeReferences(&detached, row->name, act->a + 1);
+    if (ListCount(detached) > 0) {
+        act->after.TakeList(PayloadKind::kObjectList, detached);
+        ChangesOf(doc).Removed();
         doc.Layout().RecalcLayout(1);
         return Outcome::kRedraw;
     }
+    if (detached) ListDestroy(detached, nullptr);
     doc.Views().SelectWaveformInViews(w, false, false);
     return Outcome::kDone;
 }
@@ -237,9 +261,7 @@ Outcome UndoDelState(CTimingDoc& doc, EditAction* act) {
     }
     doc.Buses().UpdateBusRows(w);
     if (act->after) {
-        if (InsertAtPlace(doc.m_relationships, act->b, act->after.As<Relationship>())) act->after.Release();
-        ChangesOf(doc).Added();  // the relationship came back
-        doc.Layout().RecalcLayout(1);
+        doc.References().RestoreEdgeReferences(act->after.ReleaseAs<ListHeader>());
         return Outcome::kRedraw;
     }
     doc.Views().SelectWaveformInViews(w, false, false);

@@ -98,3 +98,19 @@ INSTANTIATE_TEST_SUITE_P(Bus, BusActionTest, ::testing::ValuesIn(kBusCases), [](
         if (std::isalnum(static_cast<unsigned char>(*p))) name += *p;
     return name + "_" + std::to_string(info.index);
 });
+
+// The bit rows lose the transition that ended the bus's last state with it, and so does what hung
+// on it there.
+TEST_F(BusActions, DeletingTheLastStateTakesWhatHangsOnItsEndOnTheBitRows) {
+    AddRelationship("FromBit", kRelMeasure, "D_1", 5, "b", 3, nullptr);
+    const auto before = Snapshot();
+    doc.Edits().DeleteState(static_cast<Waveform*>(FindWaveformByName("D_2", doc.m_waveforms)->item), 4);
+    ASSERT_EQ(ListCount(bus->edges), 2);
+    std::vector<std::uint8_t> after;
+    ASSERT_NO_THROW(after = Snapshot());
+    EXPECT_EQ(FindRelationshipByName("FromBit", doc.m_relationships), nullptr);
+    doc.History().Undo();
+    EXPECT_EQ(Snapshot(), before);
+    doc.History().Redo();
+    EXPECT_EQ(Snapshot(), after);
+}

@@ -10,6 +10,7 @@
 #include "document/action_history.h"
 #include "document/change_set.h"
 #include "document/commit.h"
+#include "document/diagram_timing.h"
 #include "document/diagram_view_sink.h"
 #include "document/edit_history.h"
 #include "document/edit_operations.h"
@@ -405,6 +406,72 @@ TEST_F(EditTest, FixEndAndBreaksUndo) {
     EXPECT_EQ(ListCount(doc.m_flagEvents), 1);
     doc.Edits().ModifyTimeBreak(1, 2 * kNs, -1);  // no break there: nothing recorded
     EXPECT_EQ(doc.History().UndoDescription(), nullptr);
+}
+
+// Whatever hung on a transition the edit took away goes with it, so that the diagram stays one
+// the file can hold; undo puts each object back at its place in its list.
+TEST_F(EditTest, DeletingALastStateTakesWhatHangsOnItsEnd) {
+    AddRelationship("Beside", kRelMeasure, "b", 1, "a", 3, nullptr);
+    AddRelationship("ToEnd", kRelMeasure, "b", 1, "a", 5, nullptr);
+    AddRelationship("FromEnd", kRelMeasure, "a", 5, "b", 3, nullptr);
+    AddRelationship("Kept", kRelMeasure, "a", 1, "b", 3, nullptr);
+    const auto before = Snapshot();
+    doc.Edits().DeleteState(a, 4);  // the last record, from transition 3 to transition 5
+    ASSERT_EQ(ListCount(a->edges), 2);
+    std::vector<std::uint8_t> after;
+    ASSERT_NO_THROW(after = Snapshot());
+    for (const char* gone : {"Beside", "ToEnd", "FromEnd"})
+        EXPECT_EQ(FindRelationshipByName(gone, doc.m_relationships), nullptr) << gone;
+    EXPECT_NE(FindRelationshipByName("Kept", doc.m_relationships), nullptr);
+    doc.History().Undo();
+    EXPECT_EQ(Snapshot(), before);
+    doc.History().Redo();
+    EXPECT_EQ(Snapshot(), after);
+}
+
+TEST_F(EditTest, DrawingTheEndInTakesRelationshipsOnCutTransitionsInTheirOrder) {
+    // a's transition 5 lies at 60 ns, beyond the new end at 25: whichever end stands there.
+    AddRelationship("FromCut", kRelMeasure, "a", 5, "b", 1, nullptr);
+    AddRelationship("Within", kRelMeasure, "a", 1, "b", 1, nullptr);
+    AddRelationship("ToCut", kRelMeasure, "b", 1, "a", 5, nullptr);
+    AddRelationship("Last", kRelMeasure, "b", 1, "a", 1, nullptr);
+    TimeBreak* early = NewTimeBreak();  // listed after the break the end cuts
+    early->time = 20 * kNs;
+    ListAppend(doc.m_timeBreaks, early);
+    const auto before = Snapshot();
+    doc.Edits().SetDiagramEnd(25);
+    std::vector<std::uint8_t> after;
+    ASSERT_NO_THROW(after = Snapshot());
+    for (const char* gone : {"FromCut", "ToCut"})
+        EXPECT_EQ(FindRelationshipByName(gone, doc.m_relationships), nullptr) << gone;
+    EXPECT_EQ(ListCount(doc.m_timeBreaks), 1);
+    doc.History().Undo();
+    EXPECT_EQ(Snapshot(), before);
+    doc.History().Redo();
+    EXPECT_EQ(Snapshot(), after);
+}
+
+TEST_F(EditTest, AClockThatLosesEdgesTakesWhatHungOnThem) {
+    Waveform* clk = AddClock(*this, "clk", "");
+    AddClock(*this, "half", "clk")->frequencyFactor = 0.5;
+    doc.Timing().RegenerateClockEdges();
+    AddRelationship("OnClock", kRelMeasure, "clk", 181, "b", 1, nullptr);  // at 900 ns
+    AddRelationship("OnDerived", kRelMeasure, "b", 1, "half", 81, nullptr);  // at 800 ns
+    AddRelationship("Early", kRelMeasure, "clk", 3, "half", 3, nullptr);
+    const auto before = Snapshot();
+    Waveform* edited = CopyWaveform(clk, 1);
+    edited->clockPeriod = 40 * kNs;  // half as many edges, on both clocks
+    CopyName(edited->name, "ck");     // and renamed, which the relationships taken follow on undo
+    doc.Edits().EditWaveform(edited, "clk", 0);
+    std::vector<std::uint8_t> after;
+    ASSERT_NO_THROW(after = Snapshot());
+    for (const char* gone : {"OnClock", "OnDerived"})
+        EXPECT_EQ(FindRelationshipByName(gone, doc.m_relationships), nullptr) << gone;
+    EXPECT_NE(FindRelationshipByName("Early", doc.m_relationships), nullptr);
+    doc.History().Undo();
+    EXPECT_EQ(Snapshot(), before);
+    doc.History().Redo();
+    EXPECT_EQ(Snapshot(), after);
 }
 
 TEST_F(EditTest, InsertedDelayMovesItsEndAndUndoGivesTheEdgesBack) {

@@ -7,8 +7,8 @@
 // A few seeds run by default. For long runs: VELMORA_RANDOM_EDITS_SEEDS (seeds per diagram),
 // VELMORA_RANDOM_EDITS_STEPS (steps per seed), VELMORA_RANDOM_EDITS_FIRST_SEED (replays one run
 // with SEEDS=1), VELMORA_RANDOM_EDITS_ALL=1 (also the steps set aside below, or a list of their
-// names: shownbus, delsignal, endin, dellast), VELMORA_RANDOM_EDITS_KEEP=folder (the two
-// files of a failed comparison are left there).
+// names: shownbus, delsignal), VELMORA_RANDOM_EDITS_KEEP=folder (the two files of a failed
+// comparison are left there).
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -56,7 +56,7 @@ int EnvNumber(const char* name, int fallback) {
     return text && *text ? std::atoi(text) : fallback;
 }
 // The steps that meet faults still open run only when asked for: VELMORA_RANDOM_EDITS_ALL=1 runs
-// them all, a list of their names ("endin,dellast") runs those.
+// them all, a list of their names ("shownbus,delsignal") runs those.
 bool Asked(const char* aside) {
     const char* text = std::getenv("VELMORA_RANDOM_EDITS_ALL");
     const std::string asked = text ? text : "";
@@ -345,9 +345,6 @@ private:
                     case 1: {
                         if (ends.empty()) return "";
                         const std::int32_t record = random.Pick(ends).first;
-                        // Delete State of a row's last record, with a relationship on it, is seen
-                        // to record a step whose saved file is the one before.
-                        if (SLast(w->edges)->item == FindEdgeByIndex(w, record) && !Asked("dellast")) return "";
                         doc.Edits().DeleteState(w, record);
                         return "Delete State " + std::to_string(record) + " of " + row;
                     }
@@ -477,10 +474,8 @@ private:
                 doc.Edits().MoveWaveform(w->name, after ? after->name : nullptr);
                 return text;
             }
-            default: {  // the end of the diagram dragged
-                // An end drawn in cuts relationships, which its Undo puts back in another order; a
-                // drag that ends where it began records a step: both being mended.
-                const double to = End() * (Asked("endin") ? random.Between(0.8, 1.2) : random.Between(1.01, 1.2));
+            default: {  // the end of the diagram dragged, in or out
+                const double to = End() * random.Between(0.8, 1.2);
                 const double from = End();
                 Drag(from, to, 300);
                 return "drag the end from " + Number(from / Unit()) + " to " + Number(to / Unit());

@@ -50,7 +50,8 @@ inline std::vector<char> SaveDiagram(CTimingDoc& doc) {
 }
 // What a save would write now, leaving the save point alone.
 inline std::vector<char> WouldSave(CTimingDoc& doc, const std::filesystem::path& scratch) {
-    EXPECT_TRUE(doc.Files().StoreDesign(scratch.string()));
+    std::string error;
+    EXPECT_TRUE(doc.Files().StoreDesign(scratch.string(), &error)) << error;
     return ReadBytes(scratch);
 }
 inline bool Starred(const CTimingDoc& doc) { return !doc.GetTitle().empty() && doc.GetTitle().back() == '*'; }
