@@ -17,6 +17,7 @@
 #include "document/edit_request.h"
 #include "document/modified_state.h"
 #include "document/relationship_layout.h"
+#include "document/shown_bus_copies.h"
 #include "document/timing_doc.h"
 #include "platform/trace.h"
 
@@ -180,6 +181,7 @@ ChangeSet EditHistory::RunCurrent(bool undo, std::vector<EditRequest>* more) {
     bool ran = false;
     bool redraw = false;
     m_refused = false;
+    std::shared_ptr<const ShownBusCopies> shownBuses = undo ? nullptr : ShownBusCopies::Take(m_doc);
     auto run = [&](EditAction* act) {
         const ActionKind* kind = Kinds().Find(act->doCode);
         if (!kind) {
@@ -209,6 +211,8 @@ ChangeSet EditHistory::RunCurrent(bool undo, std::vector<EditRequest>* more) {
         scope.Drop();
         return NoChange();
     }
+    if (undo && first->shownBuses) first->shownBuses->Restore(m_doc);
+    if (!undo) first->shownBuses = shownBuses && !shownBuses->Unchanged(m_doc) ? std::move(shownBuses) : nullptr;
     ChangeSet change = ChangeSetOf(changes, m_doc.m_waveforms);
     if (redraw) m_doc.Views().TellChanged(change);
     // A step that did not stay local ends as a whole change, which what is kept sees (an

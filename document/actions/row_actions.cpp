@@ -101,6 +101,8 @@ bool CompleteDelete(CTimingDoc& doc, EditAction* act, EditRequest& request) {
     const char* name = request.target.Text();
     SListNode* n = ruler ? FindCustomRulerByName(name, doc.m_waveforms, 0) : FindWaveformByName(name, doc.m_waveforms);
     if (!n) return false;
+    // A bit row is part of the bus below it and shows its bits: it goes only with the bus.
+    if (!ruler && static_cast<Waveform*>(n->item)->bitRow) return false;
     act->target.Take(CopyHeapText(GetObjectNamePtr(static_cast<const void*>(n->item))));
     if (ruler)
         act->before.Take(CopyCustomRuler(static_cast<CustomRuler*>(n->item)));
@@ -341,6 +343,10 @@ bool CompleteMove(CTimingDoc& doc, EditAction* act, EditRequest& request) {
     if (after) act->before.Take(HeapName(after));
     SListNode* r = doc.FindWaveformNode(act->target.Text());
     if (!r) return false;
+    // Bit rows stand directly above their bus: one does not move on its own, and no row moves in
+    // among them.
+    auto bitRow = [](const SListNode* n) { return n && IsWaveformKind(KindOf(n->item)) && static_cast<Waveform*>(n->item)->bitRow; };
+    if (bitRow(r) || (after && bitRow(doc.FindWaveformNode(after)))) return false;
     // A row that already follows the row named (or stands first when none is) stays: the move
     // changes nothing. A bus's own bit rows above it move with it and do not count.
     const bool bus = IsWaveformKind(KindOf(r->item)) && static_cast<Waveform*>(r->item)->kind == kKindBus;

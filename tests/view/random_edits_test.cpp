@@ -411,6 +411,8 @@ private:
                 auto fromEnds = Ends(from), toEnds = Ends(to);
                 if (from == to || fromEnds.empty() || toEnds.empty() || to->kind == kKindClock) return "";
                 if ((ShownBus(from) || ShownBus(to)) && !Asked("shownbus")) return "";
+                // The relationship tools take no end on a bus's bit row.
+                if (from->bitRow || to->bitRow) return "";
                 const std::string value = Number(std::round(random.Between(0, 0.03) * End() / Unit()));
                 Relationship* r = NewDelay(doc.m_relationships, from->name, random.Pick(fromEnds).first + 1, to->name,
                                            random.Pick(toEnds).first + 1, value);
