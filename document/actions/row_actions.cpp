@@ -1,9 +1,11 @@
 // Rows: signals, clocks and buses, custom rulers and their graduations, separators; moving,
 // renaming, converting, hiding and locking them.
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
 #include <string>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -116,8 +118,18 @@ Outcome PerformDelSignal(CTimingDoc& doc, EditAction* act) {
     SListNode* n = FindWaveformByName(act->target.Text(), doc.m_waveforms);
     if (!n) return Outcome::kDone;
     doc.Buses().RemoveBusBitRows(n);
-    ListRemove(doc.m_waveforms, n, FreeWaveformItem);
+    std::vector<const void*> following;
+    for (SListNode* f = n->next; f; f = f->next) following.push_back(f->item);
+    // What hangs on the row is taken while the row still stands, so that a ruler below it
+    // keeps the row as the one it follows.
     act->kept.TakeList(PayloadKind::kObjectList, doc.References().RemoveRowReferences(act->target.Text()));
+    ListRemove(doc.m_waveforms, n, FreeWaveformItem);
+    // Undo puts the row back above the first row that followed it and is still there: a ruler
+    // that referred to it, taken out with it, comes back after it.
+    std::unordered_set<const void*> left;
+    for (const void* item : SItems<const void>(doc.m_waveforms)) left.insert(item);
+    const auto next = std::find_if(following.begin(), following.end(), [&](const void* item) { return left.count(item) != 0; });
+    act->after.Take(next != following.end() ? CopyHeapText(GetObjectNamePtr(*next)) : nullptr);
     return Outcome::kRedraw;
 }
 
