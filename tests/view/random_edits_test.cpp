@@ -437,8 +437,8 @@ private:
                 std::vector<Waveform*> rows = Rows(false);
                 if (rows.empty()) return "";
                 Waveform* w = random.Pick(rows);
-                // Undo of Delete Signal of a row with a ruler right below it that refers to it puts
-                // the row back below the ruler.
+                // Runs with it meet a clock whose new period leaves a delay tied beyond the clock's
+                // last edge, which the save then refuses: being mended.
                 if (!Asked("delsignal")) return "";
                 const std::string text = "Delete Signal '" + std::string(w->name) + "'";
                 doc.Edits().DeleteWaveform(w->name);
