@@ -17,7 +17,6 @@
 #include "document/edit_request.h"
 #include "document/modified_state.h"
 #include "document/relationship_layout.h"
-#include "document/shown_bus_copies.h"
 #include "document/timing_doc.h"
 #include "platform/trace.h"
 
@@ -177,11 +176,11 @@ ChangeSet EditHistory::RunCurrent(bool undo, std::vector<EditRequest>* more) {
     for (const auto& f : first->followers) records.push_back(f.get());
     if (undo) std::reverse(records.begin(), records.end());
     EditChanges& changes = m_changes;
+    std::shared_ptr<const ShownBusCopies> shownBuses = undo ? nullptr : m_shownBuses.Take(m_doc);
     CommitScope scope(m_doc);
     bool ran = false;
     bool redraw = false;
     m_refused = false;
-    std::shared_ptr<const ShownBusCopies> shownBuses = undo ? nullptr : ShownBusCopies::Take(m_doc);
     auto run = [&](EditAction* act) {
         const ActionKind* kind = Kinds().Find(act->doCode);
         if (!kind) {

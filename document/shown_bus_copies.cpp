@@ -163,3 +163,14 @@ void ShownBusCopies::Restore(CTimingDoc& doc) const {
         PutReferences(doc, bus);
     }
 }
+
+std::shared_ptr<const ShownBusCopies> ShownBusWatch::Take(const CTimingDoc& doc) {
+    const std::uint64_t links = doc.m_waveforms ? doc.m_waveforms->links : 0;
+    const std::uint64_t generation = ChangesOf(doc).Generation();
+    if (m_noneKnown && links == m_links && generation == m_generation) return nullptr;
+    std::shared_ptr<const ShownBusCopies> copies = ShownBusCopies::Take(doc);
+    m_noneKnown = !copies;
+    m_links = links;
+    m_generation = generation;
+    return copies;
+}

@@ -49,3 +49,18 @@ private:
 
     std::vector<Bus> m_buses;
 };
+
+// Copies of the shown buses before each step, for a history: whether a diagram shows a bus at
+// all is known without a walk of its rows while their links and the document's whole changes
+// stay those of the last walk (only a whole change expands or condenses a bus).
+class ShownBusWatch {
+public:
+    // ShownBusCopies::Take, or none at once when the last walk found no shown bus and nothing
+    // since could have made one. Called while no edit runs.
+    std::shared_ptr<const ShownBusCopies> Take(const CTimingDoc& doc);
+
+private:
+    bool m_noneKnown = false;
+    std::uint64_t m_links = 0;
+    std::uint64_t m_generation = 0;
+};
