@@ -144,8 +144,8 @@ void ShownBusCopies::Restore(CTimingDoc& doc) const {
             }
             while (above.size() < bits) {
                 Waveform* row = CopyWaveform(bus.rows[bits - above.size() - 1], 1);
-                SListNode* at = above.empty() ? node : above.front();
-                SListNode* added = row ? ListInsert(doc.m_waveforms, at, kInsertBefore, row) : nullptr;
+                if (!row) throw -3;
+                SListNode* added = ListInsert(doc.m_waveforms, above.empty() ? node : above.front(), kInsertBefore, row);
                 if (!added) {
                     FreeWaveformItem(row);
                     throw -3;
