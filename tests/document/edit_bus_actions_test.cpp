@@ -58,6 +58,22 @@ const BusCase kBusCases[] = {
     {"Del State", [](BusActions& t) { t.d.Edits().DeleteState(t.BitRow("D_1"), 2); }},
     {"Add State", [](BusActions& t) { t.d.Edits().AddState(t.BitRow("D_3"), 5 * kNs); }},
     {"Edit Edge", [](BusActions& t) { t.d.Edits().EditEdge(t.BitRow("D_0"), 0, 14); }},
+    // A delay that moves the bus's first transition, from 10 ns to 18 ns.
+    {"Insert Delay",
+     [](BusActions& t) {
+         Relationship* r = NewRelationship();
+         CopyName(r->name, "Delay1");
+         r->relKind = kRelDelay;
+         CopyName(r->startRow, "a");
+         r->startEdge = 1;
+         CopyName(r->endRow, "D[3:0]");
+         r->endEdge = 1;
+         CopyName(r->hostRow, "D[3:0]");
+         SetHeapText(&r->valueExpr, "8");
+         t.d.Edits().InsertRelationship(r);
+         EXPECT_DOUBLE_EQ(t.At(t.bus, 1), 18);
+         for (const char* bit : {"D_0", "D_1", "D_2", "D_3"}) EXPECT_DOUBLE_EQ(t.At(t.BitRow(bit), 1), 18) << bit;
+     }},
 };
 
 class EveryBusAction : public BusActions, public ::testing::WithParamInterface<BusCase> {
