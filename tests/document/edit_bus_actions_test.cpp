@@ -61,16 +61,7 @@ const BusCase kBusCases[] = {
     // A delay that moves the bus's first transition, from 10 ns to 18 ns.
     {"Insert Delay",
      [](BusActions& t) {
-         Relationship* r = NewRelationship();
-         CopyName(r->name, "Delay1");
-         r->relKind = kRelDelay;
-         CopyName(r->startRow, "a");
-         r->startEdge = 1;
-         CopyName(r->endRow, "D[3:0]");
-         r->endEdge = 1;
-         CopyName(r->hostRow, "D[3:0]");
-         SetHeapText(&r->valueExpr, "8");
-         t.d.Edits().InsertRelationship(r);
+         t.d.Edits().InsertRelationship(MakeRelationship("Delay1", kRelDelay, "a", 1, "D[3:0]", 1, "8"));
          EXPECT_DOUBLE_EQ(t.At(t.bus, 1), 18);
          for (const char* bit : {"D_0", "D_1", "D_2", "D_3"}) EXPECT_DOUBLE_EQ(t.At(t.BitRow(bit), 1), 18) << bit;
      }},
