@@ -33,6 +33,8 @@
 
 #include "document/action_payload.h"
 
+class ShownBusCopies;
+
 // Do-codes are odd; the undo-code of each is do-code + 1. 7, 29 and 97 do not exist.
 enum ActionCode : std::int32_t {
     kActDelSignal = 1,
@@ -131,6 +133,9 @@ struct EditAction {
     // The further records of an undo step of several requests (Commit::Also): performed after
     // this one in order, undone before it in reverse order. Such a step is not repeated.
     std::vector<std::unique_ptr<EditAction>> followers;
+    // The shown buses as the step found them, when performing it changed one: its undo ends by
+    // putting them back (a bus rebuilt from its bit rows, or they from it, could only differ).
+    std::shared_ptr<const ShownBusCopies> shownBuses;
 
     EditAction() = default;
     EditAction(const EditAction&) = delete;

@@ -176,6 +176,7 @@ ChangeSet EditHistory::RunCurrent(bool undo, std::vector<EditRequest>* more) {
     for (const auto& f : first->followers) records.push_back(f.get());
     if (undo) std::reverse(records.begin(), records.end());
     EditChanges& changes = m_changes;
+    std::shared_ptr<const ShownBusCopies> shownBuses = undo ? nullptr : m_shownBuses.Take(m_doc);
     CommitScope scope(m_doc);
     bool ran = false;
     bool redraw = false;
@@ -209,6 +210,8 @@ ChangeSet EditHistory::RunCurrent(bool undo, std::vector<EditRequest>* more) {
         scope.Drop();
         return NoChange();
     }
+    if (undo && first->shownBuses) first->shownBuses->Restore(m_doc);
+    if (!undo) first->shownBuses = shownBuses && !shownBuses->Unchanged(m_doc) ? std::move(shownBuses) : nullptr;
     ChangeSet change = ChangeSetOf(changes, m_doc.m_waveforms);
     if (redraw) m_doc.Views().TellChanged(change);
     // A step that did not stay local ends as a whole change, which what is kept sees (an

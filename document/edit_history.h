@@ -9,6 +9,7 @@
 #include "document/change_set.h"
 #include "document/commit.h"
 #include "document/edit_changes.h"
+#include "document/shown_bus_copies.h"
 
 class CTimingDoc;
 class EditRequest;
@@ -102,6 +103,7 @@ private:
     Commit m_commit;
     Commit* m_inScope = nullptr;
     bool m_refused = false;  // the last run was one record whose perform refused
+    ShownBusWatch m_shownBuses;  // the shown buses before each perform, for its undo
 };
 
 // The history of doc, for a caller that holds the document only to reach its history.

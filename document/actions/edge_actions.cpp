@@ -56,29 +56,6 @@ Outcome PutDraggedTimes(CTimingDoc& doc, EditAction* act, bool dragged) {
 Outcome RedoEdgeDrag(CTimingDoc& doc, EditAction* act) { return PutDraggedTimes(doc, act, true); }
 Outcome UndoEdgeDrag(CTimingDoc& doc, EditAction* act) { return PutDraggedTimes(doc, act, false); }
 
-// Copies of the expanded bus that the row of node is or belongs to, and of its bit rows (none
-// for any other row). A bit row keeps fields of its own (its height, its records' uncertainties
-// and labels) that no derivation from the bus gives back: undo restores them from these.
-ListHeader* CopyShownBus(CTimingDoc& doc, SListNode* node) {
-    auto* w = node && IsWaveformKind(KindOf(node->item)) ? static_cast<Waveform*>(node->item) : nullptr;
-    if (!w || w->kind != kKindBus) return nullptr;
-    SListNode* busNode = w->bitRow ? FindOwnerBusNode(node) : node;
-    auto* bus = busNode && KindOf(busNode->item) == kKindBus ? static_cast<Waveform*>(busNode->item) : nullptr;
-    if (!bus || bus->bitRow || bus->condensed) return nullptr;
-    ListHeader* copies = nullptr;
-    for (SListNode* at = busNode; at; at = FindPreviousNode(doc.m_waveforms, at)) {
-        auto* row = static_cast<Waveform*>(at->item);
-        if (at != busNode && (!IsWaveformKind(KindOf(row)) || !row->bitRow)) break;
-        Waveform* copy = CopyWaveform(row, 1);
-        if (!copy || !AppendTo(copies, copy)) {
-            FreeWaveformItem(copy);
-            FreeWaveformCopies(copies);
-            throw -3;
-        }
-    }
-    return copies;
-}
-
 // ---- Edit Edge by the edge dialog with a new time (61): target the row's name, before a copy
 // of the state record that starts at the moved transition (none: the end of the row), after
 // that record as it was; a = the new time in display units, b = -1; t1 the move. formerX keeps
@@ -123,7 +100,6 @@ Outcome PerformEdgeMove(CTimingDoc& doc, EditAction* act) {
     auto* w = static_cast<Waveform*>(n->item);
     CommitOf(doc).ModifyLocal(w);
     act->kept.Reset();
-    ListHeader* shownBus = CopyShownBus(doc, n);
     auto* copy = act->before.As<Edge>();
     Edge* e = nullptr;
     Edge* p = nullptr;
@@ -156,11 +132,6 @@ Outcome PerformEdgeMove(CTimingDoc& doc, EditAction* act) {
     }
     ListHeader* changed = nullptr;
     doc.Delays().PropagateDelaysAtEdge(w, transition, &changed, nullptr);
-    // Restored after what the delays moved: the bus and its bit rows as they were before.
-    act->c = shownBus ? 1 : 0;
-    for (Waveform* row : SItems<Waveform>(shownBus))
-        if (!AppendTo(changed, row)) FreeWaveformItem(row);
-    if (shownBus) ListDestroy(shownBus, nullptr);
     act->kept.TakeList(PayloadKind::kObjectList, changed);
     // The bit rows stay (with their own heights and fields) and follow the bus.
     doc.Buses().UpdateBusRows(n);
@@ -187,8 +158,8 @@ Outcome UndoEdgeTime(CTimingDoc& doc, EditAction* act) {
     } else if (SLast(w->edges)) {
         static_cast<Edge*>(SLast(w->edges)->item)->duration = act->formerX;
     }
-    // A shown bus came back whole from its copies; deriving it again could only differ.
-    if (!act->c) doc.Buses().UpdateBusRows(w);
+    // A shown bus is given back whole after the undo (EditAction::shownBuses).
+    doc.Buses().UpdateBusRows(w);
     if (restored) return Outcome::kRedraw;
     doc.Views().SelectWaveformInViews(w, false, false);
     return Outcome::kDone;

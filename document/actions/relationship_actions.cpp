@@ -53,6 +53,8 @@ Outcome PerformInsert(CTimingDoc& doc, EditAction* act) {
         ListHeader* changed = nullptr;
         doc.Delays().PropagateDelayFresh(r, 1, 1, nullptr, &changed, nullptr);
         act->before.TakeList(PayloadKind::kRowList, changed);
+        // A delay that moved a shown bus moves its bit rows with it.
+        doc.Buses().RebuildBitRowsAfter(act->before.List());
     }
     doc.Layout().RecalcLayout(1);
     return Outcome::kRedraw;

@@ -1,9 +1,11 @@
 // Rows: signals, clocks and buses, custom rulers and their graduations, separators; moving,
 // renaming, converting, hiding and locking them.
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
 #include <string>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -101,6 +103,8 @@ bool CompleteDelete(CTimingDoc& doc, EditAction* act, EditRequest& request) {
     const char* name = request.target.Text();
     SListNode* n = ruler ? FindCustomRulerByName(name, doc.m_waveforms, 0) : FindWaveformByName(name, doc.m_waveforms);
     if (!n) return false;
+    // A bit row is part of the bus below it and shows its bits: it goes only with the bus.
+    if (!ruler && static_cast<Waveform*>(n->item)->bitRow) return false;
     act->target.Take(CopyHeapText(GetObjectNamePtr(static_cast<const void*>(n->item))));
     if (ruler)
         act->before.Take(CopyCustomRuler(static_cast<CustomRuler*>(n->item)));
@@ -114,8 +118,18 @@ Outcome PerformDelSignal(CTimingDoc& doc, EditAction* act) {
     SListNode* n = FindWaveformByName(act->target.Text(), doc.m_waveforms);
     if (!n) return Outcome::kDone;
     doc.Buses().RemoveBusBitRows(n);
-    ListRemove(doc.m_waveforms, n, FreeWaveformItem);
+    std::vector<const void*> following;
+    for (SListNode* f = n->next; f; f = f->next) following.push_back(f->item);
+    // What hangs on the row is taken while the row still stands, so that a ruler below it
+    // keeps the row as the one it follows.
     act->kept.TakeList(PayloadKind::kObjectList, doc.References().RemoveRowReferences(act->target.Text()));
+    ListRemove(doc.m_waveforms, n, FreeWaveformItem);
+    // Undo puts the row back above the first row that followed it and is still there: a ruler
+    // that referred to it, taken out with it, comes back after it.
+    std::unordered_set<const void*> left;
+    for (const void* item : SItems<const void>(doc.m_waveforms)) left.insert(item);
+    const auto next = std::find_if(following.begin(), following.end(), [&](const void* item) { return left.count(item) != 0; });
+    act->after.Take(next != following.end() ? CopyHeapText(GetObjectNamePtr(*next)) : nullptr);
     return Outcome::kRedraw;
 }
 
@@ -365,6 +379,10 @@ bool CompleteMove(CTimingDoc& doc, EditAction* act, EditRequest& request) {
     if (after) act->before.Take(HeapName(after));
     SListNode* r = doc.FindWaveformNode(act->target.Text());
     if (!r) return false;
+    // Bit rows stand directly above their bus: one does not move on its own, and no row moves in
+    // among them.
+    auto bitRow = [](const SListNode* n) { return n && IsWaveformKind(KindOf(n->item)) && static_cast<Waveform*>(n->item)->bitRow; };
+    if (bitRow(r) || (after && bitRow(doc.FindWaveformNode(after)))) return false;
     // A row that already follows the row named (or stands first when none is) stays: the move
     // changes nothing. A bus's own bit rows above it move with it and do not count.
     const bool bus = IsWaveformKind(KindOf(r->item)) && static_cast<Waveform*>(r->item)->kind == kKindBus;

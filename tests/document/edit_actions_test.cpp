@@ -347,3 +347,20 @@ TEST_F(EditTest, UndoOfADeleteGivesBackWhatHungOnTheRowInItsPlace) {
     }
 }
 
+
+// A ruler right below a row that it refers to goes with the row; undo puts both back where
+// they stood, the row above the ruler and both above the rows that followed.
+TEST_F(EditTest, UndoOfADeleteGivesBackARowAboveTheRulerThatReferredToIt) {
+    CustomRuler* below = NewCustomRuler();
+    CopyName(below->name, "@&-Ruler2");
+    CopyName(below->startWaveform, "b");
+    ListInsert(doc.m_waveforms, FindWaveformByName("b", doc.m_waveforms), kInsertAfter, below);
+    doc.Layout().RecalcLayout(1);
+    const std::vector<std::uint8_t> before = Snapshot();
+    const std::vector<std::string> rows = RowNames();
+    doc.Edits().DeleteWaveform("b");
+    ASSERT_EQ(UndoText(), "Del signal 'b'");
+    doc.History().Undo();
+    EXPECT_EQ(RowNames(), rows);
+    EXPECT_EQ(Snapshot(), before);
+}

@@ -21,17 +21,19 @@ class BusActions : public EditTest {
 public:
     BusActions() {
         bus = AppendExpandedBus(doc, "D[3:0]", 3, {{kStateValid, 10}, {kStateValid, 20}, {kStateInvalid, 30}}, 5);
+        // What a bit row holds of its own, which neither side derives from the other.
+        Waveform* bit = BitRow("D_2");
+        bit->height = 900;
+        FindEdgeByIndex(bit, 2)->maxUncertainty = 0.5 * kNs;
         doc.Layout().RecalcLayout(1);
     }
+    Waveform* BitRow(const char* name) { return static_cast<Waveform*>(FindWaveformByName(name, doc.m_waveforms)->item); }
     Waveform* bus;
 };
 
 struct BusCase {
     const char* undoText;
     std::function<void(BusActions&)> perform;
-    // A change on a bit row rebuilds the bus from its bit rows, which writes each value as a
-    // bit text; the diagram is compared in that form.
-    bool onBitRow = false;
 };
 
 // Shown by its Undo text in test names and messages.
@@ -51,16 +53,18 @@ const BusCase kBusCases[] = {
          t.d.Edits().EditWaveform(edited, "D[3:0]", 0);
      }},
     {"Smooth All", [](BusActions& t) { t.d.Edits().SmoothWaveforms(nullptr); }},
-    {"Modif State level",
+    // A change on a bit row rebuilds the bus from its bits: undo gives back the bus's own values.
+    {"Modif State level", [](BusActions& t) { t.d.Edits().SetStateLevel(t.BitRow("D_0"), 0, -1); }},
+    {"Del State", [](BusActions& t) { t.d.Edits().DeleteState(t.BitRow("D_1"), 2); }},
+    {"Add State", [](BusActions& t) { t.d.Edits().AddState(t.BitRow("D_3"), 5 * kNs); }},
+    {"Edit Edge", [](BusActions& t) { t.d.Edits().EditEdge(t.BitRow("D_0"), 0, 14); }},
+    // A delay that moves the bus's first transition, from 10 ns to 18 ns.
+    {"Insert Delay",
      [](BusActions& t) {
-         t.d.Edits().SetStateLevel(static_cast<Waveform*>(FindWaveformByName("D_0", t.d.m_waveforms)->item), 0, -1);
-     },
-     true},
-    {"Del State",
-     [](BusActions& t) {
-         t.d.Edits().DeleteState(static_cast<Waveform*>(FindWaveformByName("D_1", t.d.m_waveforms)->item), 2);
-     },
-     true},
+         t.d.Edits().InsertRelationship(MakeRelationship("Delay1", kRelDelay, "a", 1, "D[3:0]", 1, "8"));
+         EXPECT_DOUBLE_EQ(t.At(t.bus, 1), 18);
+         for (const char* bit : {"D_0", "D_1", "D_2", "D_3"}) EXPECT_DOUBLE_EQ(t.At(t.BitRow(bit), 1), 18) << bit;
+     }},
 };
 
 class EveryBusAction : public BusActions, public ::testing::WithParamInterface<BusCase> {
@@ -77,9 +81,6 @@ TEST_P(BusActionTest, PerformUndoRedoUndo) {
     const BusCase& c = GetParam();
     const std::size_t rows = t.RowNames().size();
     ASSERT_EQ(rows, 6u + 4u) << "four bit rows above the bus";
-    if (c.onBitRow)
-        WriteEdgesByHand(
-            [&] { t.d.Buses().UpdateBusRows(static_cast<Waveform*>(FindWaveformByName("D_0", t.d.m_waveforms)->item)); });
     const auto before = t.Snapshot();
     c.perform(t);
     EXPECT_EQ(t.UndoText(), c.undoText);
@@ -114,3 +115,28 @@ TEST_F(BusActions, DeletingTheLastStateTakesWhatHangsOnItsEndOnTheBitRows) {
     doc.History().Redo();
     EXPECT_EQ(Snapshot(), after);
 }
+
+namespace {
+
+// A bit row is part of its bus: it is neither deleted nor moved on its own, and no row moves in
+// among the bit rows; such an edit records nothing and leaves the diagram as it was.
+TEST_F(BusActions, BitRowsAreNotDeletedOrMovedApartFromTheirBus) {
+    const struct {
+        const char* name;
+        std::function<void(BusActions&)> edit;
+    } cases[] = {
+        {"Delete Signal of a bit row", [](BusActions& t) { t.d.Edits().DeleteWaveform("D_1"); }},
+        {"a bit row moved to the top", [](BusActions& t) { t.d.Edits().MoveWaveform("D_1", nullptr); }},
+        {"a bit row moved after its bus", [](BusActions& t) { t.d.Edits().MoveWaveform("D_3", "D[3:0]"); }},
+        {"a row moved in among the bit rows",
+         [](BusActions& t) { t.d.Edits().MoveWaveform(GetObjectNamePtr(SFirst(t.d.m_waveforms)->item), "D_1"); }},
+    };
+    const auto before = Snapshot();
+    for (const auto& c : cases) {
+        c.edit(*this);
+        EXPECT_EQ(UndoText(), "(none)") << c.name;
+        EXPECT_EQ(Snapshot(), before) << c.name;
+    }
+}
+
+}  // namespace

@@ -59,6 +59,21 @@ inline Waveform* AppendExpandedBus(CTimingDoc& doc, const char* name, std::int32
     return bus;
 }
 
+// A relationship between two transitions, in no list yet.
+inline Relationship* MakeRelationship(const char* name, std::int32_t relKind, const char* startRow,
+                                      std::int32_t startEdge, const char* endRow, std::int32_t endEdge,
+                                      const char* value) {
+    Relationship* r = NewRelationship();
+    r->relKind = relKind;
+    CopyName(r->name, name);
+    CopyName(r->startRow, startRow);
+    CopyName(r->endRow, endRow);
+    r->startEdge = startEdge;
+    r->endEdge = endEdge;
+    SetHeapText(&r->valueExpr, value);
+    return r;
+}
+
 class TimingTest : public ::testing::Test {
 protected:
     TimingTest() {
@@ -77,14 +92,7 @@ protected:
     Relationship* AddRelationship(const char* name, std::int32_t relKind, const char* startRow, std::int32_t startEdge,
                                   const char* endRow, std::int32_t endEdge, const char* value) {
         if (!doc.m_relationships) doc.m_relationships = ListCreate();
-        Relationship* r = NewRelationship();
-        r->relKind = relKind;
-        CopyName(r->name, name);
-        CopyName(r->startRow, startRow);
-        CopyName(r->endRow, endRow);
-        r->startEdge = startEdge;
-        r->endEdge = endEdge;
-        SetHeapText(&r->valueExpr, value);
+        Relationship* r = MakeRelationship(name, relKind, startRow, startEdge, endRow, endEdge, value);
         ListAppend(doc.m_relationships, r);
         return r;
     }

@@ -135,6 +135,10 @@ const UndoCase kCases[] = {
     {"edge a third of a unit off", [](ExactUndoTest& t) { t.Drag(t.Mid(t.a), 23.5833, {28}); }, "Edit Edge"},
     {"trailing edge", [](ExactUndoTest& t) { t.Drag(t.Mid(t.a), 54.1833, {60}); }, "Edit Edge"},
     {"bus edge", [](ExactUndoTest& t) { t.Drag(t.Mid(t.bus), 12.75, {16}); }, "Edit Edge"},
+    // The bus is made again from its bits: undo gives back its own values and texts.
+    {"bit row edge",
+     [](ExactUndoTest& t) { t.Drag(t.Mid(FindWaveformByName("d_0", t.doc.m_waveforms)->item), 12.75, {16}); },
+     "Edit Edge"},
     {"time break", [](ExactUndoTest& t) { t.Drag(t.Mid(t.a), 150.25, {160}); }, "Edit Break"},
     {"annotation", [](ExactUndoTest& t) { t.Drag(t.Mid(t.a), 405, {430}); }, "Move Annotation"},
     {"drawing body", [](ExactUndoTest& t) { t.Drag(t.Mid(t.a), 80, {85}); }, "Move Draw"},

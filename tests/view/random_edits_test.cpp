@@ -7,8 +7,8 @@
 // A few seeds run by default. For long runs: VELMORA_RANDOM_EDITS_SEEDS (seeds per diagram),
 // VELMORA_RANDOM_EDITS_STEPS (steps per seed), VELMORA_RANDOM_EDITS_FIRST_SEED (replays one run
 // with SEEDS=1), VELMORA_RANDOM_EDITS_ALL=1 (also the steps set aside below, or a list of their
-// names: shownbus, delsignal), VELMORA_RANDOM_EDITS_KEEP=folder (the two files of a failed
-// comparison are left there).
+// names: delsignal), VELMORA_RANDOM_EDITS_KEEP=folder (the two files of a failed comparison are
+// left there).
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -56,7 +56,7 @@ int EnvNumber(const char* name, int fallback) {
     return text && *text ? std::atoi(text) : fallback;
 }
 // The steps that meet faults still open run only when asked for: VELMORA_RANDOM_EDITS_ALL=1 runs
-// them all, a list of their names ("shownbus,delsignal") runs those.
+// them all, a list of their names ("delsignal") runs those.
 bool Asked(const char* aside) {
     const char* text = std::getenv("VELMORA_RANDOM_EDITS_ALL");
     const std::string asked = text ? text : "";
@@ -179,7 +179,6 @@ private:
             auto* w = static_cast<Waveform*>(item);
             if (w->hidden) continue;
             if (editable && (w->locked || w->kind == kKindClock)) continue;
-            if (editable && ShownBus(w) && !Asked("shownbus")) continue;
             out.push_back(w);
         }
         return out;
@@ -206,9 +205,6 @@ private:
             if (!delaysOnly || r->relKind == kRelDelay) out.push_back(r);
         return out;
     }
-    // Undo of an edit of a shown bus's bit row builds the bus again from its bits (values, texts,
-    // uncertainties) instead of giving back the bus as it was.
-    static bool ShownBus(const Waveform* w) { return w->kind == kKindBus && (w->bitRow || !w->condensed); }
     double Middle(const Waveform* w) { return view->Caches().Depths().Of(w) - w->height / 2.0; }
     void MouseTo(double t, double depth, bool held) {
         const DevPoint p = ui->ToClient(t, depth);
@@ -324,8 +320,6 @@ private:
                 const double from = random.Between(0, 1) * End();
                 const double to = from + random.Between(-0.1, 0.1) * End();
                 const double depth = Middle(w) + random.Between(-1.5, 1.5) * w->height;
-                const HitResult hit = HitAt(from / kNs, depth);
-                if (hit.Wave() && ShownBus(hit.Wave()) && !Asked("shownbus")) return "";
                 Drag(from, to, depth);
                 return "drag at depth " + Number(depth) + " from " + Number(from / Unit()) + " to " +
                        Number(to / Unit());
@@ -367,8 +361,6 @@ private:
                 std::vector<Waveform*> rows = Rows(true);
                 if (rows.empty()) return "";
                 Waveform* w = random.Pick(rows);
-                // The dialog writes a shown bus's record into its bit rows: being mended.
-                if (w->kind == kKindBus && !w->condensed && !Asked("shownbus")) return "";
                 auto ends = Ends(w);
                 if (ends.empty()) return "";
                 const auto picked = random.Pick(ends);
@@ -407,7 +399,8 @@ private:
                 Waveform* to = random.Pick(rows);
                 auto fromEnds = Ends(from), toEnds = Ends(to);
                 if (from == to || fromEnds.empty() || toEnds.empty() || to->kind == kKindClock) return "";
-                if ((ShownBus(from) || ShownBus(to)) && !Asked("shownbus")) return "";
+                // The relationship tools take no end on a bus's bit row.
+                if (from->bitRow || to->bitRow) return "";
                 const std::string value = Number(std::round(random.Between(0, 0.03) * End() / Unit()));
                 Relationship* r = NewDelay(doc.m_relationships, from->name, random.Pick(fromEnds).first + 1, to->name,
                                            random.Pick(toEnds).first + 1, value);
@@ -441,8 +434,8 @@ private:
                 std::vector<Waveform*> rows = Rows(false);
                 if (rows.empty()) return "";
                 Waveform* w = random.Pick(rows);
-                // Undo of Delete Signal of a row with a ruler right below it that refers to it puts
-                // the row back below the ruler.
+                // Runs with it still meet, once in 150 runs, a relationship that the Undo of an end
+                // drawn in puts back with no painted place (shown_bits, seed 5): open.
                 if (!Asked("delsignal")) return "";
                 const std::string text = "Delete Signal '" + std::string(w->name) + "'";
                 doc.Edits().DeleteWaveform(w->name);
@@ -467,8 +460,6 @@ private:
                 Waveform* w = random.Pick(rows);
                 Waveform* after = random.Below(5) ? random.Pick(rows) : nullptr;
                 if (after == w) return "";
-                // A move of a bit row away from its bus records a step that changes nothing.
-                if ((ShownBus(w) || (after && ShownBus(after))) && !Asked("shownbus")) return "";
                 const std::string text =
                     "Move '" + std::string(w->name) + "' after " + (after ? "'" + std::string(after->name) + "'" : "none");
                 doc.Edits().MoveWaveform(w->name, after ? after->name : nullptr);

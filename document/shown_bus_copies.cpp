@@ -1,0 +1,176 @@
+#include "document/shown_bus_copies.h"
+
+#include "document/commit.h"
+#include "document/edit_history.h"
+#include "document/model/list.h"
+#include "document/model/lookups.h"
+#include "document/model/records.h"
+#include "document/object_copies.h"
+#include "document/stored_alike.h"
+#include "document/timing_doc.h"
+
+namespace {
+
+bool IsShownBus(const void* item) {
+    if (!IsWaveformKind(KindOf(item))) return false;
+    const auto* w = static_cast<const Waveform*>(item);
+    return w->kind == kKindBus && !w->bitRow && !w->condensed;
+}
+
+bool IsBitRow(const void* item) { return IsWaveformKind(KindOf(item)) && static_cast<const Waveform*>(item)->bitRow; }
+
+// The rows directly above node that are bit rows, top first.
+std::vector<SListNode*> BitRowNodesAbove(const ListHeader* rows, SListNode* node) {
+    std::vector<SListNode*> above;
+    for (SListNode* at = FindPreviousNode(rows, node); at && IsBitRow(at->item); at = FindPreviousNode(rows, at))
+        above.insert(above.begin(), at);
+    return above;
+}
+
+}  // namespace
+
+ShownBusCopies::~ShownBusCopies() {
+    for (Bus& bus : m_buses)
+        for (Waveform* row : bus.rows) FreeWaveformItem(row);
+}
+
+std::vector<ShownBusCopies::Reference> ShownBusCopies::ReferencesOf(const CTimingDoc& doc, const char* bus) {
+    std::vector<Reference> out;
+    for (const Relationship* r : SItems<Relationship>(doc.m_relationships)) {
+        if (NamesEqual(r->startRow, bus)) out.push_back({Reference::kStart, r->name, 0, r->startEdge});
+        if (NamesEqual(r->endRow, bus)) out.push_back({Reference::kEnd, r->name, 0, r->endEdge});
+    }
+    for (const SampleEvent* s : SItems<SampleEvent>(doc.m_sampleEvents))
+        if (NamesEqual(s->triggerRow, bus)) out.push_back({Reference::kSample, s->name, 0, s->edge});
+    for (const Annotation* a : SItems<Annotation>(doc.m_annotations))
+        if (NamesEqual(a->rowName, bus) && a->edgeIndex != kAnyEdge)
+            out.push_back({Reference::kAnnotation, "", a->id, a->edgeIndex});
+    return out;
+}
+
+std::shared_ptr<const ShownBusCopies> ShownBusCopies::Take(const CTimingDoc& doc) {
+    std::shared_ptr<ShownBusCopies> copies;
+    std::vector<const Waveform*> above;
+    for (const void* item : SItems<const void>(doc.m_waveforms)) {
+        if (IsBitRow(item)) {
+            above.push_back(static_cast<const Waveform*>(item));
+            continue;
+        }
+        if (IsShownBus(item)) {
+            if (!copies) copies = std::make_shared<ShownBusCopies>();
+            Bus& bus = copies->m_buses.emplace_back();
+            above.push_back(static_cast<const Waveform*>(item));
+            for (const Waveform* row : above) {
+                Waveform* copy = CopyWaveform(row, 1);
+                if (!copy) throw -3;
+                bus.rows.push_back(copy);
+            }
+            bus.references = ReferencesOf(doc, static_cast<const Waveform*>(item)->name);
+        }
+        above.clear();
+    }
+    return copies;
+}
+
+bool ShownBusCopies::SameRows(const CTimingDoc& doc, const Bus& bus) {
+    const Waveform* copy = bus.rows.back();
+    SListNode* node = doc.FindWaveformNode(copy->name);
+    if (!node || !StoredAlike(node->item, copy)) return false;
+    const std::vector<SListNode*> above = BitRowNodesAbove(doc.m_waveforms, node);
+    if (above.size() + 1 != bus.rows.size()) return false;
+    for (std::size_t k = 0; k < above.size(); ++k)
+        if (!StoredAlike(above[k]->item, bus.rows[k])) return false;
+    return true;
+}
+
+bool ShownBusCopies::Unchanged(const CTimingDoc& doc) const {
+    for (const Bus& bus : m_buses) {
+        if (!SameRows(doc, bus)) return false;
+        const std::vector<Reference> now = ReferencesOf(doc, bus.rows.back()->name);
+        if (now.size() != bus.references.size()) return false;
+        for (std::size_t k = 0; k < now.size(); ++k)
+            if (now[k].kind != bus.references[k].kind || now[k].name != bus.references[k].name ||
+                now[k].id != bus.references[k].id || now[k].number != bus.references[k].number)
+                return false;
+    }
+    return true;
+}
+
+void ShownBusCopies::PutReferences(CTimingDoc& doc, const Bus& bus) {
+    const char* name = bus.rows.back()->name;
+    Commit& commit = CommitOf(doc);
+    for (const Reference& ref : bus.references) {
+        switch (ref.kind) {
+            case Reference::kStart:
+            case Reference::kEnd:
+                for (Relationship* r : SItems<Relationship>(doc.m_relationships)) {
+                    if (ref.name != r->name) continue;
+                    commit.Modify(r);
+                    if (ref.kind == Reference::kStart && NamesEqual(r->startRow, name)) r->startEdge = ref.number;
+                    if (ref.kind == Reference::kEnd && NamesEqual(r->endRow, name)) r->endEdge = ref.number;
+                }
+                break;
+            case Reference::kSample:
+                for (SampleEvent* s : SItems<SampleEvent>(doc.m_sampleEvents))
+                    if (ref.name == s->name && NamesEqual(s->triggerRow, name)) {
+                        commit.Modify(s);
+                        s->edge = ref.number;
+                    }
+                break;
+            case Reference::kAnnotation:
+                for (Annotation* a : SItems<Annotation>(doc.m_annotations))
+                    if (a->id == ref.id && NamesEqual(a->rowName, name)) a->edgeIndex = ref.number;
+                break;
+        }
+    }
+}
+
+void ShownBusCopies::Restore(CTimingDoc& doc) const {
+    for (const Bus& bus : m_buses) {
+        const Waveform* busCopy = bus.rows.back();
+        SListNode* node = doc.FindWaveformNode(busCopy->name);
+        if (!node || !IsWaveformKind(KindOf(node->item)) || static_cast<Waveform*>(node->item)->kind != kKindBus)
+            continue;
+        if (!SameRows(doc, bus)) {
+            // Each row keeps its record (the views and what is kept hold them) and takes its
+            // copy's fields and records; bit rows are removed or added only where their number
+            // differs.
+            std::vector<SListNode*> above = BitRowNodesAbove(doc.m_waveforms, node);
+            const std::size_t bits = bus.rows.size() - 1;
+            while (above.size() > bits) {
+                ListRemove(doc.m_waveforms, above.front(), FreeWaveformItem);
+                above.erase(above.begin());
+                ChangesOf(doc).Removed();
+            }
+            while (above.size() < bits) {
+                Waveform* row = CopyWaveform(bus.rows[bits - above.size() - 1], 1);
+                if (!row) throw -3;
+                SListNode* added = ListInsert(doc.m_waveforms, above.empty() ? node : above.front(), kInsertBefore, row);
+                if (!added) {
+                    FreeWaveformItem(row);
+                    throw -3;
+                }
+                above.insert(above.begin(), added);
+                ChangesOf(doc).Added();
+            }
+            above.push_back(node);
+            for (std::size_t k = 0; k < above.size(); ++k) {
+                auto* live = static_cast<Waveform*>(above[k]->item);
+                AssignWaveform(live, bus.rows[k]);
+                CommitOf(doc).Modify(live);
+            }
+        }
+        PutReferences(doc, bus);
+    }
+}
+
+std::shared_ptr<const ShownBusCopies> ShownBusWatch::Take(const CTimingDoc& doc) {
+    const std::uint64_t links = doc.m_waveforms ? doc.m_waveforms->links : 0;
+    const std::uint64_t generation = ChangesOf(doc).Generation();
+    if (m_noneKnown && links == m_links && generation == m_generation) return nullptr;
+    std::shared_ptr<const ShownBusCopies> copies = ShownBusCopies::Take(doc);
+    m_noneKnown = !copies;
+    m_links = links;
+    m_generation = generation;
+    return copies;
+}
