@@ -589,6 +589,8 @@ ListHeader* RowReferences::ClipToDiagramEnd(Commit& commit) {
     DetachWhere<Relationship>(
         m_content.m_relationships, &list,
         [&](Relationship* r) { return beyond(r->startRow, r->startEdge) || beyond(r->endRow, r->endEdge); }, true);
+    // Objects went: no local edit, whatever else the step reports.
+    if (ListCount(list) > 0) m_changes.Removed();
     for (void* item : SItems<void>(m_content.m_waveforms)) {
         std::int32_t kind = KindOf(item);
         if (kind == kKindCustomRuler) {
@@ -658,6 +660,8 @@ void RowReferences::RestoreClippedObjects(ListHeader* list, Commit& commit) {
         }
         n = next;
     }
+    // Objects came back: no local edit, whatever else the step reports (a shown bus's references).
+    if (!placed.empty()) m_changes.Added();
     // In the reverse order of the taking, each finds its list as it was when it was taken.
     for (auto p = placed.rbegin(); p != placed.rend(); ++p) {
         switch (KindOf(p->first)) {

@@ -19,6 +19,7 @@
 #include "document/relationship_layout.h"
 #include "tests/document/every_action_steps.h"
 #include "tests/document/hand_written_edges.h"
+#include "tests/document/timing_fixture.h"
 #include "view/interaction/edge_drag.h"
 #include "view/recording_surface.h"
 #include "view/timing_doc_source.h"
@@ -396,6 +397,34 @@ TEST(LaneRelayoutThroughActions, LocalEditsKeepTheLanesAndExtentOfAFreshView) {
     doc.History().Redo();
     expectFreshExtent("redo");
     EXPECT_GT(sink.localUpdates, 0);
+    doc.RemoveView(&sink);
+}
+
+// Drawing the end in takes out the relationships whose edges it cuts, and cuts a bus shown as bit
+// rows; its undo puts the bus's references back (a local report) and the relationships too, here
+// on a row hosting nothing else: a view keeping its lanes lays that row out again.
+TEST(LaneRelayoutThroughActions, AnEndDrawnInAndBackKeepsTheLanesOfAFreshView) {
+    Diagram d;
+    CTimingDoc& doc = d.Doc();
+    doc.m_diagramSettings.endOfDiagram = 500 * kNs;
+    d.AddWave("A", kStateLow, {{kStateLow, 20}, {kStateHigh, 30}, {kStateLow, 40}, {kStateHigh, 410}});
+    AppendExpandedBus(doc, "D", 1, {{kStateValid, 10}, {kStateValid, 30}, {kStateValid, 460}}, 1);
+    d.AddWave("C", kStateLow, {{kStateLow, 30}, {kStateHigh, 470}});
+    d.AddRelationship("D1", kRelMeasure, "A", 1, "D", 1, "D");
+    Relationship* late = d.AddRelationship("L", kRelMeasure, "A", 3, "C", 1, "C");
+    doc.Layout().RecalcLayout(1);
+    KeptLanesView sink(d);
+    doc.AddView(&sink);
+    doc.Edits().SetDiagramEnd(45);  // past D1's edges, before L's start at 50 ns
+    ASSERT_TRUE(FindRelationshipByName("D1", doc.m_relationships));
+    ASSERT_FALSE(FindRelationshipByName("L", doc.m_relationships)) << "the cut took the relationship out";
+    sink.Expect("end drawn in");
+    doc.History().Undo();
+    const SListNode* back = FindRelationshipByName("L", doc.m_relationships);
+    ASSERT_EQ(back ? back->item : nullptr, late);
+    sink.Expect("undo of the end");
+    doc.History().Redo();
+    sink.Expect("redo of the end");
     doc.RemoveView(&sink);
 }
 
