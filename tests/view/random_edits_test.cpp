@@ -6,9 +6,8 @@
 //
 // A few seeds run by default. For long runs: VELMORA_RANDOM_EDITS_SEEDS (seeds per diagram),
 // VELMORA_RANDOM_EDITS_STEPS (steps per seed), VELMORA_RANDOM_EDITS_FIRST_SEED (replays one run
-// with SEEDS=1), VELMORA_RANDOM_EDITS_ALL=1 (also the steps set aside below, or a list of their
-// names: delsignal), VELMORA_RANDOM_EDITS_KEEP=folder (the two files of a failed comparison are
-// left there).
+// with SEEDS=1), VELMORA_RANDOM_EDITS_KEEP=folder (the two files of a failed comparison are left
+// there).
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -54,14 +53,6 @@ namespace {
 int EnvNumber(const char* name, int fallback) {
     const char* text = std::getenv(name);
     return text && *text ? std::atoi(text) : fallback;
-}
-// The steps that meet faults still open run only when asked for: VELMORA_RANDOM_EDITS_ALL=1 runs
-// them all, a list of their names ("delsignal") runs those.
-bool Asked(const char* aside) {
-    const char* text = std::getenv("VELMORA_RANDOM_EDITS_ALL");
-    const std::string asked = text ? text : "";
-    if (asked.empty() || asked == "0") return false;
-    return asked == "1" || ("," + asked + ",").find("," + std::string(aside) + ",") != std::string::npos;
 }
 
 // A small generator of our own, so that a seed replays the same run on every library.
@@ -434,9 +425,6 @@ private:
                 std::vector<Waveform*> rows = Rows(false);
                 if (rows.empty()) return "";
                 Waveform* w = random.Pick(rows);
-                // Runs with it still meet, once in 150 runs, a relationship that the Undo of an end
-                // drawn in puts back with no painted place (shown_bits, seed 5): open.
-                if (!Asked("delsignal")) return "";
                 const std::string text = "Delete Signal '" + std::string(w->name) + "'";
                 doc.Edits().DeleteWaveform(w->name);
                 return text;
