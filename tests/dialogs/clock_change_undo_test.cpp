@@ -50,6 +50,15 @@ protected:
         std::filesystem::remove(path);
         return bytes;
     }
+    // Undo gives back the original file with no "*", and Redo the changed one with it.
+    void ExpectUndoAndRedoGiveBack(const std::vector<std::uint8_t>& original, const std::vector<std::uint8_t>& changed) {
+        doc.History().Undo();
+        EXPECT_EQ(Saved("undone.vld"), original);
+        EXPECT_FALSE(doc.IsModified());
+        doc.History().Redo();
+        EXPECT_EQ(Saved("redone.vld"), changed);
+        EXPECT_TRUE(doc.IsModified());
+    }
     // The clock's dialog with step's edit, then OK (and Cancel when a refusal keeps it open).
     void Edit(const char* clock, const std::function<void(Dialog&)>& step) {
         host.Then([&](Dialog& d) {
@@ -146,12 +155,7 @@ TEST_F(WideBandCycle, EveryClockChangeIsJudgedByItsDelaysAndUndoRedoGiveBackTheF
         EXPECT_TRUE(doc.IsModified());
         const std::vector<std::uint8_t> changed = Saved("changed.vld");
         EXPECT_NE(changed, original);
-        doc.History().Undo();
-        EXPECT_EQ(Saved("undone.vld"), original);
-        EXPECT_FALSE(doc.IsModified());
-        doc.History().Redo();
-        EXPECT_EQ(Saved("redone.vld"), changed);
-        EXPECT_TRUE(doc.IsModified());
+        ExpectUndoAndRedoGiveBack(original, changed);
         doc.History().Undo();
     }
 }
@@ -194,11 +198,7 @@ TEST_F(WideBandCycle, AddedClockCyclesUndoAndRedoGiveBackTheFiles) {
     doc.Edits().AddClockCycles(Row("RD"), q, 2, kNs / 3);
     const std::vector<std::uint8_t> changed = Saved("changed.vld");
     ASSERT_NE(changed, original);
-    doc.History().Undo();
-    EXPECT_EQ(Saved("undone.vld"), original);
-    EXPECT_FALSE(doc.IsModified());
-    doc.History().Redo();
-    EXPECT_EQ(Saved("redone.vld"), changed);
+    ExpectUndoAndRedoGiveBack(original, changed);
 }
 
 TEST_F(ClockRows, TheCheckOfAClockChangeLeavesTheRowsToTheLastBit) {
@@ -224,11 +224,7 @@ TEST_F(ClockRows, TheCheckOfAClockChangeLeavesTheRowsToTheLastBit) {
     Edit("CK", [](Dialog& d) { d.Type(kPeriod, "11"); });
     ASSERT_EQ(Shown(), std::vector<std::string>{});
     EXPECT_DOUBLE_EQ(At(Row("S"), 1), 8.5000003);
-    const std::vector<std::uint8_t> changed = Saved("changed.vld");
-    doc.History().Undo();
-    EXPECT_EQ(Saved("undone.vld"), original);
-    doc.History().Redo();
-    EXPECT_EQ(Saved("redone.vld"), changed);
+    ExpectUndoAndRedoGiveBack(original, Saved("changed.vld"));
 }
 
 TEST_F(ClockRows, AClockCutAtItsRecordLimitSaysWhereItStops) {

@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
+#include <optional>
 
 #include "document/app_services.h"
 #include "document/design_files.h"
@@ -370,15 +372,30 @@ TEST(DiagramPrint, LeavesTheDesignFileByteForByte) {
     std::filesystem::remove_all(tmp);
 }
 
-TEST(DiagramPrint, PrintDialogChoicesGoToSettingsDiagramAndView) {
+// A diagram with the default settings (the unit given, if any) seen by an 800 x 600 view whose
+// settings the Print dialog reads and writes.
+struct PrintDialogScene {
     CTimingDoc doc;
-    doc.ApplyDefaultSettings();
-    doc.m_diagramSettings.endOfDiagram = 500e6;
-    TimingDocSource source(doc);
     SettingsRecord settings;
-    CTimingView v(source, ViewEnvironment{&settings});
-    v.Transform().SetClientSize(800, 600);
-    v.OnInitialUpdate();
+    std::unique_ptr<TimingDocSource> source;
+    std::unique_ptr<CTimingView> view;
+
+    PrintDialogScene(double end, std::optional<std::int32_t> unit = std::nullopt) {
+        doc.ApplyDefaultSettings();
+        if (unit) doc.m_diagramSettings.displayUnit = *unit;
+        doc.m_diagramSettings.endOfDiagram = end;
+        source = std::make_unique<TimingDocSource>(doc);
+        view = std::make_unique<CTimingView>(*source, ViewEnvironment{&settings});
+        view->Transform().SetClientSize(800, 600);
+        view->OnInitialUpdate();
+    }
+};
+
+TEST(DiagramPrint, PrintDialogChoicesGoToSettingsDiagramAndView) {
+    PrintDialogScene scene(500e6);
+    CTimingDoc& doc = scene.doc;
+    CTimingView& v = *scene.view;
+    SettingsRecord& settings = scene.settings;
     v.Transform().SetZoom(1.0);
     CPrintOptionsDlg dlg(&doc, {});
     FillPrintOptions(dlg, v, doc, settings);
@@ -409,15 +426,10 @@ TEST(DiagramPrint, PrintDialogChoicesGoToSettingsDiagramAndView) {
 // A diagram 25 ms long read in ps: its end and a range far along it are past the int range of
 // picoseconds, and the dialog's fields and the view's choices hold them as they are.
 TEST(DiagramPrint, PrintDialogTimesHoldFarTimesInPs) {
-    CTimingDoc doc;
-    doc.ApplyDefaultSettings();
-    doc.m_diagramSettings.displayUnit = kUnitPs;
-    doc.m_diagramSettings.endOfDiagram = 25e12;
-    TimingDocSource source(doc);
-    SettingsRecord settings;
-    CTimingView v(source, ViewEnvironment{&settings});
-    v.Transform().SetClientSize(800, 600);
-    v.OnInitialUpdate();
+    PrintDialogScene scene(25e12, kUnitPs);
+    CTimingDoc& doc = scene.doc;
+    CTimingView& v = *scene.view;
+    SettingsRecord& settings = scene.settings;
     CPrintOptionsDlg dlg(&doc, {});
     FillPrintOptions(dlg, v, doc, settings);
     EXPECT_EQ(dlg.m_timeTo, "25000000000");

@@ -82,19 +82,13 @@ std::string Number(double v) {
 // A delay from a transition to another, hosted by the row it moves, as the Delay tool makes it.
 Relationship* NewDelay(const ListHeader* relationships, const char* from, std::int32_t fromEdge, const char* to,
                        std::int32_t toEdge, const std::string& value) {
-    Relationship* r = NewRelationship();
-    r->relKind = kRelDelay;
-    CopyName(r->name, MakeUniqueRelationshipName("Delay1", relationships, nullptr));
-    CopyName(r->startRow, from);
-    r->startEdge = fromEdge;
-    CopyName(r->endRow, to);
-    r->endEdge = toEdge;
+    Relationship* r = MakeRelationship(MakeUniqueRelationshipName("Delay1", relationships, nullptr), kRelDelay, from,
+                                       fromEdge, to, toEdge, value.c_str());
     CopyName(r->hostRow, to);
     r->fixedLane = kAutomaticLane;
     r->font = MakeLogFont("Arial", 10);
     r->labelOffsetY = kLabelOffsetDefaultY;
     r->labelType = kLabelName;
-    SetHeapText(&r->valueExpr, value.c_str());
     return r;
 }
 
