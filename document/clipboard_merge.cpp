@@ -29,6 +29,7 @@
 #include "document/diagram_timing.h"
 #include "document/edit_operations.h"
 #include "document/load_save.h"
+#include "document/message_times.h"
 #include "document/model/large_pages.h"
 #include "document/model/lookups.h"
 #include "document/model/unique_names.h"
@@ -396,20 +397,6 @@ void ClipboardTransfer::RestoreRemovedObjects(ListHeader** removed) {
 
 // ---- paste and merge ----
 
-namespace {
-// The diagram's end in its display unit ("500 ns"): whole units when it ends on one, else with the
-// diagram's decimals.
-std::string DiagramEndText(const CTimingDoc& doc) {
-    const std::int32_t unit = doc.m_diagramSettings.displayUnit;
-    const double units = doc.m_diagramSettings.endOfDiagram / TimeUnitFemtoseconds(unit);
-    const double whole = RoundHalfAway(units);
-    const std::string number = std::fabs(units - whole) < 1e-9 && std::fabs(whole) < 9e15
-                                   ? FormatInt(static_cast<long long>(whole))
-                                   : FormatFixed(units, doc.m_numberFormat.decimals);
-    return number + " " + TimeUnitLabel(unit);
-}
-}  // namespace
-
 void ClipboardTransfer::MergeWaveformRows(ListHeader* setAside, ListHeader* added) {
     // The names in use, kept as rows are renamed, so that no name is looked up along the lists:
     // every item's of the diagram (a clash), and the signals', clocks' and buses' of both lists
@@ -655,8 +642,9 @@ bool ClipboardTransfer::PerformPasteOrMerge(EditAction* act) {
 // word of it must not outlive it.
 void ClipboardTransfer::TellCutAtEnd(const EditAction& act, bool cut) {
     if (!cut) return TakeBackCutNotice();
-    m_cutNotice = std::string(act.doCode == kActPaste ? "Pasted" : "Merged") +
-                  " rows cut at the end of the diagram, " + DiagramEndText(m_doc);
+    const DiagramSettings& d = m_doc.m_diagramSettings;
+    m_cutNotice = std::string(act.doCode == kActPaste ? "Pasted" : "Merged") + " rows cut at the end of the diagram, " +
+                  ReadableTime(d.endOfDiagram, d.displayUnit);
     m_cutNoticeStep = act.sequence;
     App().ShowStatusNotice(m_cutNotice);
 }

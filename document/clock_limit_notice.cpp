@@ -2,6 +2,7 @@
 
 #include "document/diagram_timing.h"
 #include "document/edge_timing.h"
+#include "document/message_times.h"
 #include "document/model/lookups.h"
 #include "document/model/records.h"
 #include "document/timing_doc.h"
@@ -27,14 +28,16 @@ std::vector<ClockLimitNotice::Stop> ClockLimitNotice::CutClocks(const char* cloc
 
 void ClockLimitNotice::TellAfterEdit(const char* clockName) {
     std::string text;
-    const double u = m_doc.DisplayUnitFactor();
+    const double end = m_doc.m_diagramSettings.endOfDiagram;
     for (const Stop& now : CutClocks(clockName)) {
         bool known = false;
         for (const Stop& was : m_before) known = known || (was.clock == now.clock && was.time == now.time);
         if (known) continue;
         if (!text.empty()) text += "\n";
-        text += StringPrintf("Clock %s stops at %g %s: a clock holds at most %d edges", now.name.c_str(), now.time / u,
-                             TimeUnitLabel(m_doc.m_diagramSettings.displayUnit), static_cast<int>(kMaxClockRecords));
+        // The stop reads apart from the diagram's end, which it falls short of.
+        const std::string stop = ReadableTimes({now.time, end}, m_doc.m_diagramSettings.displayUnit)[0];
+        text += StringPrintf("Clock %s stops at %s: a clock holds at most %d edges", now.name.c_str(), stop.c_str(),
+                             static_cast<int>(kMaxClockRecords));
     }
     if (!text.empty()) ShowMessage(text, "Warning", kMsgOk | kMsgIconWarning);
 }

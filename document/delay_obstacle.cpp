@@ -1,25 +1,12 @@
 // The text of a refused clock change.
 #include "document/delay_obstacle.h"
 
-#include <cmath>
+#include <vector>
 
 #include "document/delay_propagation.h"
+#include "document/message_times.h"
 #include "document/model/records.h"
 #include "platform/number_format.h"
-
-std::string ReadableTime(double femtoseconds, std::int32_t unit) {
-    if (unit < kUnitPs || unit > kUnitS) unit = kUnitNs;
-    std::int32_t shown = unit;
-    while (shown < kUnitS && std::fabs(femtoseconds) >= TimeUnitFemtoseconds(shown + 1)) ++shown;
-    // Enough decimals to show a hundredth of the display unit.
-    std::string text = FormatFixed(femtoseconds / TimeUnitFemtoseconds(shown), 3 * (shown - unit) + 2);
-    if (text.find('.') != std::string::npos) {
-        while (text.back() == '0') text.pop_back();
-        if (text.back() == '.') text.pop_back();
-    }
-    if (text == "-0") text = "0";
-    return text + " " + TimeUnitLabel(shown);
-}
 
 std::string ClockRefusalText(const DelayObstacle& o, const char* name, double periodAsked, bool shorter,
                              std::int32_t unit) {
@@ -34,15 +21,21 @@ std::string ClockRefusalText(const DelayObstacle& o, const char* name, double pe
         case DelayObstacle::kPrevious:
         case DelayObstacle::kNext: {
             const bool next = o.kind == DelayObstacle::kNext;
-            const std::string beside = next ? StringPrintf("its next edge at %s", time(o.neighbour).c_str())
-                                       : o.first ? StringPrintf("the start of the row at %s", time(o.neighbour).c_str())
-                                                 : StringPrintf("its previous edge at %s", time(o.neighbour).c_str());
-            if (o.room <= 0.0)
-                return text + StringPrintf(": %s would move to %s, %s %s", edge.c_str(), time(o.time).c_str(),
+            // One precision for the times of the text: the edge and the one beside it read apart,
+            // so do the room and what it needs, and the room still adds up.
+            const bool room = o.room > 0.0;
+            const std::vector<std::string> t =
+                ReadableTimes(room ? std::vector<double>{o.time, o.neighbour, o.room, o.needed}
+                                   : std::vector<double>{o.time, o.neighbour},
+                              unit);
+            const std::string beside = next ? StringPrintf("its next edge at %s", t[1].c_str())
+                                       : o.first ? StringPrintf("the start of the row at %s", t[1].c_str())
+                                                 : StringPrintf("its previous edge at %s", t[1].c_str());
+            if (!room)
+                return text + StringPrintf(": %s would move to %s, %s %s", edge.c_str(), t[0].c_str(),
                                            next ? "past" : "before", beside.c_str());
             return text + StringPrintf(": %s would move to %s, %s from %s, where it needs %s", edge.c_str(),
-                                       time(o.time).c_str(), time(o.room).c_str(), beside.c_str(),
-                                       time(o.needed).c_str());
+                                       t[0].c_str(), t[2].c_str(), beside.c_str(), t[3].c_str());
         }
         case DelayObstacle::kLocked:
             return text + StringPrintf(": %s would have to move to %s, and it is locked", edge.c_str(), time(o.time).c_str());

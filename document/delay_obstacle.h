@@ -31,6 +31,3 @@ struct DelayObstacle {
 // that the text says what it would squeeze. unit: the diagram's display unit.
 std::string ClockRefusalText(const DelayObstacle& o, const char* name, double periodAsked, bool shorter,
                              std::int32_t unit);
-
-// A time for a message, in the largest unit from the display unit up in which it is at least 1.
-std::string ReadableTime(double femtoseconds, std::int32_t unit);

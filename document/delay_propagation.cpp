@@ -15,6 +15,7 @@
 #include "document/edge_timing.h"
 #include "document/edit_history.h"
 #include "document/expression_evaluator.h"
+#include "document/message_times.h"
 #include "document/model/lookups.h"
 #include "document/object_copies.h"
 #include "document/timing_doc.h"
@@ -488,8 +489,6 @@ namespace {
 // One line per edge whose time differs between a row's times from before a delay and the row now.
 void ReportMovedEdges(const Relationship* r, const std::vector<RowTimesBefore>& before, const ListHeader* waveforms,
                       std::int32_t unit, MessageList** moves) {
-    const char* label = TimeUnitLabel(unit);
-    const double f = TimeUnitFemtoseconds(unit);
     for (const RowTimesBefore& old : before) {
         SListNode* n = FindWaveformByName(old.waveform->name, waveforms);
         if (!n) continue;
@@ -497,10 +496,12 @@ void ReportMovedEdges(const Relationship* r, const std::vector<RowTimesBefore>& 
         double t0 = old.start, t1 = GetWaveformStartTime(now);
         SListNode* b = SFirst(now->edges);
         for (std::size_t i = 0; i < old.durations.size() && b; ++i, b = b->next) {
-            if (std::fabs(t0 - t1) > kMoveTolerance)
-                AddMessageText(moves, StringPrintf("WARNING: Delay '%s' moved an edge of '%s' from %g %s to %g %s",
-                                                   r->name, now->name, t0 / f, label, t1 / f, label)
+            if (std::fabs(t0 - t1) > kMoveTolerance) {
+                const std::vector<std::string> times = ReadableTimes({t0, t1}, unit);
+                AddMessageText(moves, StringPrintf("WARNING: Delay '%s' moved an edge of '%s' from %s to %s", r->name,
+                                                   now->name, times[0].c_str(), times[1].c_str())
                                           .c_str());
+            }
             t0 += old.durations[i];
             t1 += EdgeOf(b)->duration;
         }
