@@ -520,16 +520,18 @@ TEST_F(DragTest, ReachWalksTheSelectedRow) {
     Make();
     Down(20, Mid(a));
     Up(20, Mid(a));
-    ASSERT_TRUE(ui->CanReach());
-    EXPECT_TRUE(ui->OnViewReach(Reach::Next));
+    CommandState can;
+    ASSERT_TRUE(ui->OnUpdateCommand(view_cmd::kReachNext, can));
+    ASSERT_TRUE(can.enabled);
+    EXPECT_TRUE(ui->OnCommand(view_cmd::kReachNext));
     EXPECT_EQ(view->Selection().GetSelection()[0].index, 4);
-    EXPECT_TRUE(ui->OnViewReach(Reach::First));
+    EXPECT_TRUE(ui->OnCommand(view_cmd::kReachFirst));
     EXPECT_EQ(view->Selection().GetSelection()[0].index, 0);
-    EXPECT_FALSE(ui->OnViewReach(Reach::Previous)) << "nothing before the first state";
-    EXPECT_EQ(view->Selection().GetSelection()[0].index, 0);
+    ui->OnCommand(view_cmd::kReachPrevious);
+    EXPECT_EQ(view->Selection().GetSelection()[0].index, 0) << "nothing before the first state";
     // From the row's first transition, Next reaches the transition that ends record 0.
     view->Selection().SelectEdge(a, -2);
-    EXPECT_TRUE(ui->OnViewReach(Reach::Next));
+    ui->OnKeyUp(ViewKey::Right);
     EXPECT_EQ(view->Selection().GetSelection()[0].index, 0);
 }
 

@@ -1,10 +1,14 @@
-// The right click: the context menu of the object under the point, built from a fresh hit test
-// and kept as a reference, so that its command acts on what the menu was opened on.
+// The right click: the context menu of the object under the point.
+#include "view/interaction/context_click.h"
+
 #include <filesystem>
 
 #include "document/clipboard_transfer.h"
 #include "document/diagram_content.h"
 #include "view/commands/context_commands.h"
+#include "view/interaction/hover_tracker.h"
+#include "view/interaction/object_move_tool.h"
+#include "view/interaction/row_drag_tool.h"
 #include "view/interaction/view_interaction.h"
 #include "view/timing_view.h"
 
@@ -15,18 +19,31 @@ bool Editable(const Waveform* w) { return w && w->kind != kKindClock && !w->hidd
 
 }  // namespace
 
-int ViewInteraction::ContextTarget() const { return m_context->target; }
+int ViewInteraction::ContextTarget() const { return m_contextClick.Target(); }
 
 void ViewInteraction::OnRButtonUp(int x, int y) {
     const ToolMode was = m_ctx.mode;
     AbortToolStep();
-    if (was != ToolPointer) return;
+    if (was == ToolPointer) m_contextClick.Open(x, y);
+}
+
+ContextClick::ContextClick(ToolContext& ctx, HoverTracker& hover, RowDragTool& rowDrag, ObjectMoveTool& objectMove)
+    : m_ctx(ctx), m_hover(hover), m_rowDrag(rowDrag), m_objectMove(objectMove),
+      m_commands(std::make_unique<ContextCommands>(ctx.view, ctx.doc)) {}
+
+ContextClick::~ContextClick() = default;
+
+int ContextClick::Target() const { return m_commands->target; }
+
+void ContextClick::Clear() { m_commands->Clear(); }
+
+void ContextClick::Open(int x, int y) {
     // The time-scale band has no menu.
     if (m_ctx.ScaleHeightBelowTop(y) <= m_ctx.transform.GetTimeScaleHeight()) return;
     const LogicalPoint l = m_ctx.ClientToLogical(x, y);
     const DiagPoint d = m_ctx.ToDiagram(l);
     const double lx = m_ctx.ColumnX(l);
-    const HitResult h = HitTest(m_ctx.view, {d.t, d.depth, lx, true}, m_ctx.mode, m_hoverTracker.RelationIndex());
+    const HitResult h = HitTest(m_ctx.view, {d.t, d.depth, lx, true}, m_ctx.mode, m_hover.RelationIndex());
     ContextSubject s;
     if (lx > m_ctx.NameWidth()) {
         Waveform* w = h.Wave();
@@ -55,18 +72,18 @@ void ViewInteraction::OnRButtonUp(int x, int y) {
     std::error_code ec;
     const std::vector<MenuItem> menu =
         BuildContextMenu(m_ctx.doc, s, std::filesystem::exists(ClipboardOf(m_ctx.doc).TempDesignPath(), ec));
-    m_context->Open(s, m_ctx.mouse);
+    m_commands->Open(s, m_ctx.mouse);
     const int chosen = m_ctx.host.PopupMenu(menu, x, y);
     if (chosen == context_cmd::kMove) {
-        StartContextMove(m_context->Subject(), h.rowY);
-        m_context->Clear();
+        StartMove(m_commands->Subject(), h.rowY);
+        m_commands->Clear();
     } else if (chosen != 0) {
-        m_context->OnCommand(chosen);
+        m_commands->OnCommand(chosen);
         m_ctx.host.RepaintAll();
     }
 }
 
-void ViewInteraction::StartContextMove(const ContextSubject& s, int rowY) {
+void ContextClick::StartMove(const ContextSubject& s, int rowY) {
     if (s.target == kContextRow) m_rowDrag.StartMove(s.object, rowY);
     else if (s.target == kContextAnnotation) m_objectMove.StartMove(static_cast<Annotation*>(s.object));
     else return;

@@ -1,6 +1,5 @@
 // Pressing the left button: the drag comes from the hover state of the last move and goes to
 // the tool that owns it; only a press in the name column tests what lies under it.
-#include "view/commands/context_commands.h"
 #include "view/interaction/view_interaction.h"
 
 namespace view {
@@ -14,8 +13,8 @@ void ViewInteraction::OnLButtonDown(int x, int y, MouseFlags flags) {
     m_ctx.pointerX = x, m_ctx.pointerY = y;
     EraseHoverInfo();
     m_objectMove.Forget();
-    if (m_context->target != kContextNone) {
-        m_context->Clear();
+    if (m_contextClick.Target() != kContextNone) {
+        m_contextClick.Clear();
         return;
     }
     const ToolMode mode = m_ctx.mode;
@@ -38,7 +37,7 @@ void ViewInteraction::OnLButtonDown(int x, int y, MouseFlags flags) {
     const bool nameColumn = !PressDrag(anchorTool, d) && !m_ctx.SecondColumn();
     m_ctx.view.m_toolMode = m_ctx.mode;
     if (nameColumn) PressNameColumn(x, y, d, flags);
-    m_context->Clear();
+    m_contextClick.Clear();
 }
 
 bool ViewInteraction::PressDrag(bool anchorTool, DiagPoint d) {
@@ -67,7 +66,7 @@ void ViewInteraction::PressNameColumn(int x, int y, DiagPoint d, MouseFlags flag
     if (view.Transform().PixelsToLogical(x) <= m_ctx.NameWidth() &&
         view.Transform().PixelsToLogical(y) <= view.Transform().GetTimeScaleHeight()) {
         // The corner above the names holds the time-unit selector, over the unit's text.
-        m_context->Clear();
+        m_contextClick.Clear();
         m_inPlace.ShowUnitSelector();
         return;
     }

@@ -3,7 +3,6 @@
 #include "view/interaction/view_interaction.h"
 
 #include "platform/trace.h"
-#include "view/commands/context_commands.h"
 #include "view/commands/edit_commands.h"
 
 namespace view {
@@ -18,8 +17,8 @@ ViewInteraction::ViewInteraction(CTimingView& view, CTimingDoc& doc, ViewHost& h
       m_edgeTool(m_ctx, m_hoverTracker.candidates), m_objectMove(m_ctx, m_hoverTracker, m_inPlace),
       m_markers(m_ctx, m_hoverTracker.candidates), m_drawingDrag(m_ctx, m_hoverTracker.candidates, m_band),
       m_panZoom(m_ctx, m_hoverTracker.candidates, m_band), m_rowDrag(m_ctx, m_inPlace), m_insertion(m_ctx, m_band),
-      m_stateTool(m_ctx), m_pointerClick(m_ctx, m_hoverTracker), m_tips(m_ctx),
-      m_edit(std::make_unique<EditCommands>(view, doc, *this)), m_context(std::make_unique<ContextCommands>(view, doc)) {}
+      m_stateTool(m_ctx), m_pointerClick(m_ctx, m_hoverTracker), m_tips(m_ctx), m_navigation(m_ctx),
+      m_contextClick(m_ctx, m_hoverTracker, m_rowDrag, m_objectMove), m_edit(std::make_unique<EditCommands>(view, doc, *this)) {}
 
 ViewInteraction::~ViewInteraction() = default;
 
@@ -107,7 +106,7 @@ void ViewInteraction::AbortToolStep() {
     m_rowDrag.Abort();
     m_ctx.view.Selection().ClearSelection();
     m_ctx.marks.Clear();
-    m_context->Clear();
+    m_contextClick.Clear();
     m_band.EndBrace();
     m_ctx.buttonDown = false;
     m_hoverTracker.candidates.edgeTime = -1.0;
@@ -170,11 +169,11 @@ void ViewInteraction::OnKeyUp(ViewKey key) {
                 m_edit->DeleteSelectedItems();
             break;
         case ViewKey::Right:
-        case ViewKey::Down: OnViewReach(Reach::Next); break;
+        case ViewKey::Down: m_navigation.ReachTo(Reach::Next); break;
         case ViewKey::Left:
-        case ViewKey::Up: OnViewReach(Reach::Previous); break;
-        case ViewKey::Home: OnViewReach(Reach::First); break;
-        case ViewKey::End: OnViewReach(Reach::Last); break;
+        case ViewKey::Up: m_navigation.ReachTo(Reach::Previous); break;
+        case ViewKey::Home: m_navigation.ReachTo(Reach::First); break;
+        case ViewKey::End: m_navigation.ReachTo(Reach::Last); break;
         default: break;
     }
 }

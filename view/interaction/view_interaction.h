@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/doc_view.h"
+#include "view/interaction/context_click.h"
 #include "view/interaction/drawing_drag_tool.h"
 #include "view/interaction/edge_drag_tool.h"
 #include "view/interaction/hover_tips.h"
@@ -22,6 +23,7 @@
 #include "view/interaction/rubber_band.h"
 #include "view/interaction/state_tool.h"
 #include "view/interaction/tool_context.h"
+#include "view/interaction/view_navigation.h"
 
 class CTimingDoc;
 
@@ -29,8 +31,6 @@ namespace view {
 
 class CTimingView;
 class EditCommands;
-class ContextCommands;
-struct ContextSubject;
 
 
 // What a double click opens: the kind of dialog and the object (or row and record index).
@@ -45,17 +45,7 @@ struct PropertyTarget {
     double time = 0.0;       // a time break's time
 };
 
-// Reach commands.
-enum class Reach { First, Last, Next, Previous };
-
-// Command ids of the view's own commands.
 namespace view_cmd {
-constexpr int kReachFirst = 32857;
-constexpr int kReachLast = 32858;
-constexpr int kReachNext = 32859;
-constexpr int kReachPrevious = 32860;
-constexpr int kShowTimeCursor = 32797;
-constexpr int kAutoPan = 32837;
 constexpr int kPointer = 32838;
 }  // namespace view_cmd
 
@@ -114,14 +104,11 @@ public:
     // The command whose tool is on (its second step too); 0 in the pointer and the drags.
     int ActiveToolCommand() const;
     void SetReferenceTime(double t, int flag) { m_markers.SetReferenceTime(t, flag); }
-    bool CanReach() const;
-    bool OnViewReach(Reach which);
-    // The settings the option commands change (the application's; none: only the view's copy).
+    // The settings the option commands and the marker drags change (the application's; none:
+    // only the view's copy).
     void SetSettings(SettingsRecord* settings) { m_ctx.settings = settings; }
-    void ToggleTimeCursor();
-    void ToggleAutoPan();
-    // The view's own commands (reach, time cursor, auto pan, pointer, the Edit menu's commands on
-    // the selection): false for other ids.
+    // The view's own commands (reach, time cursor, auto pan, pointer, the tools, the Edit menu's
+    // commands on the selection): false for other ids.
     bool OnCommand(int id);
     bool OnUpdateCommand(int id, CommandState& state) const;
 
@@ -192,9 +179,6 @@ private:
     // Enters a command's tool: the selection goes, the feedback is redrawn.
     void EnterTool(ToolMode mode, RelationTool relation = RelationTool::Delay, int shape = 0);
     bool OnUpdateToolCommand(int id, CommandState& state) const;
-    // Move from the context menu: the row's drop or the annotation's move follows the mouse
-    // until the next click (view/interaction/context_click.cpp).
-    void StartContextMove(const ContextSubject& subject, int rowY);
 
     ToolContext m_ctx;
     HoverTracker m_hoverTracker;
@@ -210,8 +194,9 @@ private:
     StateTool m_stateTool;
     PointerClick m_pointerClick;
     HoverTips m_tips;
+    ViewNavigation m_navigation;
+    ContextClick m_contextClick;
     std::unique_ptr<EditCommands> m_edit;
-    std::unique_ptr<ContextCommands> m_context;
 };
 
 }  // namespace view
