@@ -248,7 +248,8 @@ TEST_F(ContextMenuTest, AnnotationCommands) {
 
 }  // namespace
 
-// Cut and Copy on a row's name take that row with the selected waveforms; Paste puts them back.
+// Cut and Copy on a row's name take that row; the menu opening let the names selected before it
+// go. Paste puts the rows back.
 TEST_F(ContextMenuTest, CutCopyAndPasteOnARowName) {
     // The cut and copied rows go through the temporary design file, here in a folder of the test's own.
     namespace fs = std::filesystem;
@@ -262,11 +263,11 @@ TEST_F(ContextMenuTest, CutCopyAndPasteOnARowName) {
     RightClick(-15, Mid(a));
     EXPECT_EQ(UndoText(), before) << "a copy records nothing";
 
-    // The copy left a among the selected waveforms: the cut takes it with the bus.
+    // The copy left a among the selected waveforms, until the next menu: the cut takes the bus alone.
     host.choose = [](const std::vector<MenuItem>&) { return context_cmd::kCut; };
     RightClick(-15, Mid(bus));
     EXPECT_EQ(FindWaveformByName("bus", doc.m_waveforms), nullptr);
-    EXPECT_EQ(FindWaveformByName("a", doc.m_waveforms), nullptr);
+    EXPECT_NE(FindWaveformByName("a", doc.m_waveforms), nullptr);
     EXPECT_NE(UndoText(), before);
     doc.History().Undo();
     ASSERT_NE(FindWaveformByName("bus", doc.m_waveforms), nullptr);
@@ -274,7 +275,7 @@ TEST_F(ContextMenuTest, CutCopyAndPasteOnARowName) {
     const int rows = ListCount(doc.m_waveforms);
     host.choose = [](const std::vector<MenuItem>&) { return context_cmd::kPaste; };
     RightClick(-15, Mid(clk));
-    EXPECT_EQ(ListCount(doc.m_waveforms), rows + 2) << "the cut rows come back as copies";
+    EXPECT_EQ(ListCount(doc.m_waveforms), rows + 1) << "the cut row comes back as a copy";
     fs::remove_all(dir);
 }
 

@@ -861,6 +861,54 @@ TEST_F(DragTest, KeysPressedWhileTheRenameWaitsGoIntoTheEditor) {
     EXPECT_EQ(host.nameEditor, "(hidden)");
 }
 
+// Every end of a tool step lets the selected names go, a committed rename too: the next single
+// click on the name selects it again and opens no rename.
+TEST_F(DragTest, TheEndOfAToolStepLetsTheSelectedNamesGo) {
+    Make();
+    const std::pair<const char*, std::function<void()>> endings[] = {
+        {"Escape",
+         [&] {
+             ui->OnKeyDown(ViewKey::Escape);
+             ui->OnKeyUp(ViewKey::Escape);
+         }},
+        {"Pointer", [&] { ui->OnCommand(view_cmd::kPointer); }},
+        {"the context menu",
+         [&] {
+             // A command chosen, so that the next press is a click, not the menu's end.
+             host.choose = [](const std::vector<MenuItem>&) { return context_cmd::kSelectValue; };
+             const DevPoint p = At(100, Mid(b));
+             ui->OnRButtonUp(p.x, p.y);
+             host.choose = nullptr;
+         }},
+        {"a rename committed with Enter",
+         [&] {
+             Down(-15, Mid(a));
+             Up(-15, Mid(a));
+             ASSERT_TRUE(RunOut(kEditorTimer));
+             host.nameEditor = "a2";
+             ui->OnEditorKeyUp(InPlaceEditor::Name, ViewKey::Enter);
+             ASSERT_STREQ(a->name, "a2");
+         }},
+    };
+    for (const auto& [name, end] : endings) {
+        SCOPED_TRACE(name);
+        Down(-15, Mid(a));
+        Up(-15, Mid(a));
+        ASSERT_EQ(view->Selection().SelectedWaveforms(), std::vector<void*>{a});
+        const int repaints = host.fullRepaints;
+        end();
+        EXPECT_TRUE(view->Selection().SelectedWaveforms().empty());
+        EXPECT_GT(host.fullRepaints, repaints) << "the names are drawn again";
+
+        Down(-15, Mid(a));
+        Up(-15, Mid(a));
+        EXPECT_EQ(view->Selection().SelectedWaveforms(), std::vector<void*>{a});
+        EXPECT_FALSE(RunOut(kEditorTimer)) << "no rename waits";
+        EXPECT_EQ(host.nameEditor, "(hidden)");
+        ui->OnKeyUp(ViewKey::Escape);
+    }
+}
+
 // A time break dropped onto another break stays where it was, and nothing is recorded.
 TEST_F(DragTest, ATimeBreakIsNotDroppedOntoAnotherBreak) {
     doc.m_timeBreaks = ListCreate();

@@ -104,6 +104,9 @@ void ViewInteraction::AbortToolStep() {
     m_ctx.refusal.clear();
     m_objectMove.EraseOutline(false);
     m_rowDrag.Abort();
+    // Every name lets go: a name left selected would open its rename at the next click on it.
+    const bool names = !m_ctx.view.Selection().SelectedWaveforms().empty();
+    m_ctx.view.Selection().ClearSelectedWaveforms();
     m_ctx.view.Selection().ClearSelection();
     m_ctx.marks.Clear();
     m_contextClick.Clear();
@@ -113,14 +116,13 @@ void ViewInteraction::AbortToolStep() {
     CancelTextEdit();
     m_inPlace.CancelSoon();
     m_ctx.SetCursorIfChanged(kCursorArrow);
-    m_ctx.host.RepaintFeedback();
+    if (names) m_ctx.host.RepaintAll();  // the names are drawn by the paint
+    else m_ctx.host.RepaintFeedback();
 }
 
 void ViewInteraction::EndToolStepForOutput() {
     EndGesture();  // a drag under way is recorded: the output shows the diagram as recorded
     AbortToolStep();
-    m_ctx.view.Selection().ClearSelectedWaveforms();
-    m_ctx.host.RepaintAll();  // the names are drawn by the paint
 }
 
 bool ViewInteraction::TakeToolFrom(ViewInteraction& other, bool midStep) {
