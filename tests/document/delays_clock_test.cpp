@@ -299,6 +299,12 @@ TEST_F(TwoRowsOnClockEdges, ANewPeriodMovesEveryRowOnTheEdgeAndUndoRedoGiveBackT
     EXPECT_EQ(Saved("checked.vld"), original);
 
     EditPeriod(10);
+    // Undo keeps the records the delays moved (two states around each of two transitions, one
+    // shared, on each row), no copy of the rows.
+    const EditAction* step = doc.History().Current();
+    ASSERT_NE(step, nullptr);
+    EXPECT_EQ(ListCount(step->written.List()), 6);
+    EXPECT_EQ(step->kept.List(), nullptr);
     for (const Waveform* w : {s, s2}) {
         EXPECT_DOUBLE_EQ(At(w, 1), 11) << w->name;
         EXPECT_DOUBLE_EQ(At(w, 3), 21) << w->name;
