@@ -1,13 +1,11 @@
 #include "document/kept_edge_times.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <string_view>
 #include <unordered_map>
 
 #include "document/commit.h"
 #include "document/live_edge_edits.h"
-#include "document/object_copies.h"
 #include "document/timing_doc.h"
 
 void KeptEdgeTimes::Keep(const Waveform* row, const Edge* record) {
@@ -25,14 +23,7 @@ ListHeader* KeptEdgeTimes::Release() {
     ListHeader* list = ListCreate();
     if (!list) throw -3;
     for (const Kept& k : m_kept) {
-        auto* t = static_cast<EdgeTimesWritten*>(std::calloc(1, sizeof(EdgeTimesWritten)));
-        if (!t || !ListAppend(list, t)) {
-            std::free(t);
-            FreeSimpleList(list);
-            throw -3;
-        }
-        CopyName(t->row, k.row->name);
-        t->index = k.index;
+        EdgeTimesWritten* t = AppendEdgeTimes(list, k.row->name, k.index);
         for (int i = 0; i < EdgeTimesWritten::kTimes; ++i) t->was[i] = t->now[i] = k.times[i];
     }
     *this = KeptEdgeTimes();
