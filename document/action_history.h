@@ -122,6 +122,9 @@ struct EditAction {
     Payload before;  // a copy before the change, a second name, or a list
     Payload after;   // a second copy, or what perform removed and undo gives back
     Payload kept;    // what perform set aside for undo
+    // Edge records perform wrote in place, as it first found them (EdgeTimesWritten), for a kind
+    // whose undo puts back those records rather than copies of the rows they stand in.
+    Payload written;
     std::string description;  // Undo/Redo menu text
     double t1 = 0.0;
     double t2 = 0.0;

@@ -15,6 +15,7 @@
 #include "document/edge_timing.h"
 #include "document/edit_history.h"
 #include "document/expression_evaluator.h"
+#include "document/kept_edge_times.h"
 #include "document/message_times.h"
 #include "document/model/lookups.h"
 #include "document/object_copies.h"
@@ -242,92 +243,120 @@ double DelayPropagation::Propagate(Relationship* r, int position, int apply, int
         usable = false;
     }
     if (usable) {
-        const double d = mn * u;
         double range = 0.0;
         if (status == kEvalCouple) {
             if (!apply && mx * u < mn * u) return kDelayMaxBelowMin;
             range = mx * u - mn * u;
         }
-        const bool widen = side == 1 && range > kRangeTolerance;
-        std::int32_t t;
-        Waveform* w;
-        double s;
-        if (side == 1) {
-            t = r->endEdge;
-            w = we;
-            s = EdgeTime(ws, r->startEdge) + d - EdgeTime(we, t);
-        } else {
-            t = r->startEdge;
-            w = ws;
-            s = (EdgeTime(we, r->endEdge) - d) - EdgeTime(ws, t);
-        }
-        Edge* b = t == -1 ? nullptr : EdgeOf(EdgeNode(w, NeighbourIndex(t, -1)));
-        Edge* f = EdgeOf(EdgeNode(w, NeighbourIndex(t, 1)));
-        const bool moves = std::fabs(s) > kMoveTolerance;
+        const DelayMove move = MoveFor(r, side, ws, we, mn * u, range);
         if (!apply) {
-            // What stands in the way, for the message of a refused clock change.
-            auto refuse = [&](int code, DelayObstacle::Kind kind, double needed = 0.0) {
-                const double at = EdgeTime(w, t);
-                const bool next = kind == DelayObstacle::kNext;
-                m_obstacle = {kind, r, w->name, !next && (!b || b == EdgeOf(SFirst(w->edges))),
-                              at + s, next ? at + f->duration : b ? at - b->duration : at,
-                              next ? f->duration - s : b ? b->duration + s : 0.0, needed, code};
-                return code;
-            };
-            if (moves) {
-                if (w->locked || (f && f->locked)) return refuse(kDelayLocked, DelayObstacle::kLocked);
-                if (w->kind == kKindClock) return refuse(kDelayOnClock, DelayObstacle::kClock);
-                // Nothing before the transition can absorb the move (the initial transition).
-                if (!b) return refuse(kDelayCannotHold, DelayObstacle::kPrevious);
-            }
-            if (b) {
-                if (s + b->duration < u) return refuse(kDelayStateBeforeTooShort, DelayObstacle::kPrevious, u);
-                const double band = Uncertainty(w, t - 3, true) + u + Uncertainty(w, t - 1, false);
-                if (band > s + b->duration) return refuse(kDelayUncertaintyRoom, DelayObstacle::kPrevious, band);
-            }
-            if (f) {
-                if (f->duration - s < u) return refuse(kDelayStateAfterTooShort, DelayObstacle::kNext, u);
-                double x = widen ? range + Uncertainty(ws, r->startEdge - 1, true) : Uncertainty(w, t - 1, true);
-                const double band = Uncertainty(w, t + 1, false) + u + x;
-                if (band > f->duration - s) return refuse(kDelayUncertaintyRoom, DelayObstacle::kNext, band);
-            }
+            if (const int refused = CheckMove(move)) return refused;
         } else {
-            // Apply mode keeps what check mode guards: locked and clock edges stay, no duration
-            // goes below zero, and the initial transition never moves.
-            bool refused = (moves && (w->locked || (f && f->locked) || w->kind == kKindClock || !b)) ||
-                           (b && b->duration + s < 0.0) || (f && f->duration - s < 0.0);
-            if (refused) {
-                NoteSkippedDelay(r);
-            } else {
-                double newMax = 0.0, newMin = 0.0;
-                if (widen && f) {
-                    newMax = range + Uncertainty(ws, r->startEdge - 1, true);
-                    newMin = Uncertainty(ws, r->startEdge - 1, false);
-                }
-                // A delay that already holds writes nothing: the row keeps its stamp, and what
-                // was laid out or indexed for it still serves.
-                const bool same = (!b || b->duration + s == b->duration) && (!f || f->duration - s == f->duration) &&
-                                  !(widen && f && (f->maxUncertainty != newMax || f->minUncertainty != newMin));
-                if (!same) {
-                    const std::uint64_t seen = w->edgeStamp;
-                    SaveBeforeChange(w, b, f, changed);
-                    CommitOf(m_doc).Modify(w);
-                    if (b) b->duration += s;
-                    if (f) f->duration -= s;
-                    if (widen && f) {
-                        f->maxUncertainty = newMax;
-                        f->minUncertainty = newMin;
-                    }
-                    m_edges.Moved(w, t, seen);
-                    if (m_trial) m_trialMoves.push_back({w, t});
-                }
-            }
+            ApplyMove(move, changed);
         }
     } else {
         NoteSkippedDelay(r);
     }
     MarkVisited(r, position);
     ReachedInSeries(r, side);
+    return PropagateToNeighbours(r, apply, override, changed, offending);
+}
+
+DelayPropagation::DelayMove DelayPropagation::MoveFor(Relationship* r, int side, Waveform* ws, Waveform* we,
+                                                      double delay, double range) {
+    DelayMove m;
+    m.r = r;
+    m.ws = ws;
+    m.range = range;
+    m.widen = side == 1 && range > kRangeTolerance;
+    if (side == 1) {
+        m.t = r->endEdge;
+        m.w = we;
+        m.s = EdgeTime(ws, r->startEdge) + delay - EdgeTime(we, m.t);
+    } else {
+        m.t = r->startEdge;
+        m.w = ws;
+        m.s = (EdgeTime(we, r->endEdge) - delay) - EdgeTime(ws, m.t);
+    }
+    m.b = m.t == -1 ? nullptr : EdgeOf(EdgeNode(m.w, NeighbourIndex(m.t, -1)));
+    m.f = EdgeOf(EdgeNode(m.w, NeighbourIndex(m.t, 1)));
+    m.moves = std::fabs(m.s) > kMoveTolerance;
+    return m;
+}
+
+int DelayPropagation::CheckMove(const DelayMove& m) {
+    const double u = m_doc.DisplayUnitFactor();
+    Waveform* w = m.w;
+    const Edge* b = m.b;
+    const Edge* f = m.f;
+    const double s = m.s;
+    // What stands in the way, for the message of a refused clock change.
+    auto refuse = [&](int code, DelayObstacle::Kind kind, double needed = 0.0) {
+        const double at = EdgeTime(w, m.t);
+        const bool next = kind == DelayObstacle::kNext;
+        m_obstacle = {kind, m.r, w->name, !next && (!b || b == EdgeOf(SFirst(w->edges))),
+                      at + s, next ? at + f->duration : b ? at - b->duration : at,
+                      next ? f->duration - s : b ? b->duration + s : 0.0, needed, code};
+        return code;
+    };
+    if (m.moves) {
+        if (w->locked || (f && f->locked)) return refuse(kDelayLocked, DelayObstacle::kLocked);
+        if (w->kind == kKindClock) return refuse(kDelayOnClock, DelayObstacle::kClock);
+        // Nothing before the transition can absorb the move (the initial transition).
+        if (!b) return refuse(kDelayCannotHold, DelayObstacle::kPrevious);
+    }
+    if (b) {
+        if (s + b->duration < u) return refuse(kDelayStateBeforeTooShort, DelayObstacle::kPrevious, u);
+        const double band = Uncertainty(w, m.t - 3, true) + u + Uncertainty(w, m.t - 1, false);
+        if (band > s + b->duration) return refuse(kDelayUncertaintyRoom, DelayObstacle::kPrevious, band);
+    }
+    if (f) {
+        if (f->duration - s < u) return refuse(kDelayStateAfterTooShort, DelayObstacle::kNext, u);
+        double x = m.widen ? m.range + Uncertainty(m.ws, m.r->startEdge - 1, true) : Uncertainty(w, m.t - 1, true);
+        const double band = Uncertainty(w, m.t + 1, false) + u + x;
+        if (band > f->duration - s) return refuse(kDelayUncertaintyRoom, DelayObstacle::kNext, band);
+    }
+    return 0;
+}
+
+void DelayPropagation::ApplyMove(const DelayMove& m, ListHeader** changed) {
+    Waveform* w = m.w;
+    Edge* b = m.b;
+    Edge* f = m.f;
+    const double s = m.s;
+    // Apply mode keeps what check mode guards: locked and clock edges stay, no duration goes
+    // below zero, and the initial transition never moves.
+    bool refused = (m.moves && (w->locked || (f && f->locked) || w->kind == kKindClock || !b)) ||
+                   (b && b->duration + s < 0.0) || (f && f->duration - s < 0.0);
+    if (refused) {
+        NoteSkippedDelay(m.r);
+        return;
+    }
+    double newMax = 0.0, newMin = 0.0;
+    if (m.widen && f) {
+        newMax = m.range + Uncertainty(m.ws, m.r->startEdge - 1, true);
+        newMin = Uncertainty(m.ws, m.r->startEdge - 1, false);
+    }
+    // A delay that already holds writes nothing: the row keeps its stamp, and what was laid out
+    // or indexed for it still serves.
+    const bool same = (!b || b->duration + s == b->duration) && (!f || f->duration - s == f->duration) &&
+                      !(m.widen && f && (f->maxUncertainty != newMax || f->minUncertainty != newMin));
+    if (same) return;
+    const std::uint64_t seen = w->edgeStamp;
+    SaveBeforeChange(w, b, f, changed);
+    CommitOf(m_doc).Modify(w);
+    if (b) b->duration += s;
+    if (f) f->duration -= s;
+    if (m.widen && f) {
+        f->maxUncertainty = newMax;
+        f->minUncertainty = newMin;
+    }
+    m_edges.Moved(w, m.t, seen);
+    if (m_trial) m_trialMoves.push_back({w, m.t});
+}
+
+double DelayPropagation::PropagateToNeighbours(Relationship* r, int apply, Waveform* override, ListHeader** changed,
+                                               Relationship** offending) {
     DelayNetwork& net = *m_delayNetwork;
     double result = 0.0;
     net.EachNeighbour(r, [&](int p) {
@@ -382,6 +411,11 @@ void DelayPropagation::SaveBeforeChange(Waveform* w, Edge* before, Edge* after, 
         // Only the two edges around the transition change: the trial keeps them alone, not the row.
         for (Edge* e : {before, after})
             if (e) m_trial->Modify(w, e);
+        return;
+    }
+    if (m_keep) {
+        m_keep->Keep(w, before);
+        m_keep->Keep(w, after);
         return;
     }
     if (changed) AddUniqueWaveformCopy(changed, w);
@@ -690,19 +724,22 @@ DelayObstacle DelayPropagation::OtherEndObstacle(const Waveform* clock, Relation
     return o;
 }
 
-int DelayPropagation::MoveDelayOtherEnd(const Waveform* clock, Relationship* r, std::int32_t shift, ListHeader** changed) {
-    return MoveOtherEnd(clock, r, shift, changed, nullptr);
+int DelayPropagation::MoveDelayOtherEnd(const Waveform* clock, Relationship* r, std::int32_t shift, KeptEdgeTimes* kept) {
+    return MoveOtherEnd(clock, r, shift, kept, nullptr);
 }
 
-int DelayPropagation::MoveOtherEnd(const Waveform* clock, Relationship* r, std::int32_t shift, ListHeader** changed,
+int DelayPropagation::MoveOtherEnd(const Waveform* clock, Relationship* r, std::int32_t shift, KeptEdgeTimes* kept,
                                    EndMove* was) {
     DelayNetworkScope scope(*this);
     const OtherEnd end = FindOtherEnd(clock, r);
     if (!end.before) return 0;
     const double u = m_doc.DisplayUnitFactor();
-    if (changed) AddUniqueWaveformCopy(changed, end.row);
     Edge* b = EdgeOf(end.before);
     Edge* f = EdgeOf(end.before->next);
+    if (kept) {
+        kept->Keep(end.row, b);
+        kept->Keep(end.row, f);
+    }
     if (was) *was = {end.row, end.transition, b, f, b->duration, f ? f->duration : 0.0};
     const std::uint64_t seen = end.row->edgeStamp;
     CommitOf(m_doc).Modify(end.row);
@@ -720,12 +757,17 @@ void DelayPropagation::PutEndBack(const EndMove& was) {
     m_edges.Moved(was.row, was.transition, seen);
 }
 
-int DelayPropagation::CheckClockDelays(Waveform* clock, ClockDelayTable before, ListHeader** changed,
+int DelayPropagation::CheckClockDelays(Waveform* clock, ClockDelayTable before, KeptEdgeTimes* kept,
                                  Relationship** offending, int apply) {
     DelayNetworkScope scope(*this);
     m_obstacle = {};
     ClockDelayTable now = CollectClockDelayEdges(clock);
-    if (changed) *changed = nullptr;
+    if (!apply) kept = nullptr;
+    struct KeepScope {
+        KeptEdgeTimes*& slot;
+        ~KeepScope() { slot = nullptr; }
+    } scopeOfKeep{m_keep};
+    m_keep = kept;
     std::unordered_map<const Relationship*, std::int32_t> nowTime;
     for (const ClockDelayEdge& e : now) nowTime[e.delay] = e.time;
     // Pairs are matched by their delay, never by position.
@@ -736,7 +778,7 @@ int DelayPropagation::CheckClockDelays(Waveform* clock, ClockDelayTable before, 
         if (it == nowTime.end() || it->second == e.time) continue;
         const std::int32_t shift = it->second - e.time;
         EndMove end;
-        MoveOtherEnd(clock, e.delay, shift, apply ? changed : nullptr, &end);
+        MoveOtherEnd(clock, e.delay, shift, kept, &end);
         if (end.row) was.push_back(end);
         moved.push_back({e.delay, shift});
     }
@@ -761,7 +803,7 @@ int DelayPropagation::CheckClockDelays(Waveform* clock, ClockDelayTable before, 
     }
     DelaySeries series(*this);
     for (const ClockDelayEdge& e : before) {
-        double st = PropagateDelayFresh(e.delay, apply, 1, clock, changed, offending);
+        double st = PropagateDelayFresh(e.delay, apply, 1, clock, nullptr, offending);
         if (RoundHalfAway(st) < 0) {
             ok = false;
             break;

@@ -20,6 +20,7 @@ using MessageList = ListHeader;
 class CTimingDoc;
 class Commit;
 class DelayNetwork;
+class KeptEdgeTimes;
 struct RowTimesBefore;
 
 // Status of a propagation, as the double the propagation returns (rounded by callers).
@@ -81,9 +82,11 @@ public:
     ClockDelayTable CollectClockDelayEdges(const Waveform* clock);
     // Moves the end of r that lies on another row by shift display units; 1 when that end may
     // move (neither it nor its row is locked) and the states beside it stay within their bounds.
-    // With changed, the row is copied there first (for undo).
-    int MoveDelayOtherEnd(const Waveform* clock, Relationship* r, std::int32_t shift, ListHeader** changed = nullptr);
-    int CheckClockDelays(Waveform* clock, ClockDelayTable before, ListHeader** changed, Relationship** offending,
+    // With kept, the records it writes are kept there first (for undo).
+    int MoveDelayOtherEnd(const Waveform* clock, Relationship* r, std::int32_t shift, KeptEdgeTimes* kept = nullptr);
+    // Moves (apply 1) or checks (0) the other ends of the delays the table found on the clock
+    // before it changed; with apply, every record written is kept first in kept (when given).
+    int CheckClockDelays(Waveform* clock, ClockDelayTable before, KeptEdgeTimes* kept, Relationship** offending,
                          int apply);
     // What kept the offending delay of the last check that failed from holding.
     const DelayObstacle& Obstacle() const { return m_obstacle; }
@@ -155,7 +158,7 @@ private:
         double beforeDuration = 0.0, afterDuration = 0.0;
     };
     // MoveDelayOtherEnd, noting in *was (when given) what the move changed.
-    int MoveOtherEnd(const Waveform* clock, Relationship* r, std::int32_t shift, ListHeader** changed, EndMove* was);
+    int MoveOtherEnd(const Waveform* clock, Relationship* r, std::int32_t shift, KeptEdgeTimes* kept, EndMove* was);
     // The records around the end as they were before its move.
     void PutEndBack(const EndMove& was);
     void ClearVisitedMarks();
@@ -178,6 +181,29 @@ private:
     // PropagateDelay inside its network, r at that list position (-1: none holds it).
     double Propagate(Relationship* r, int position, int apply, int side, Waveform* override, ListHeader** changed,
                      Relationship** offending);
+    // The move that makes delay r hold: the transition t of row w (the end on side 1, the start
+    // on side 0) by s femtoseconds, the records before and after it, and whether a range of the
+    // value widens the uncertainty of the moved transition (side 1).
+    struct DelayMove {
+        Relationship* r = nullptr;
+        Waveform* ws = nullptr;  // the start's row
+        Waveform* w = nullptr;
+        std::int32_t t = 0;
+        double s = 0.0;
+        Edge* b = nullptr;
+        Edge* f = nullptr;
+        double range = 0.0;
+        bool widen = false;
+        bool moves = false;  // beyond the tolerance of a locked or clock edge
+    };
+    DelayMove MoveFor(Relationship* r, int side, Waveform* ws, Waveform* we, double delay, double range);
+    // Check mode: 0 when the move fits, else the failure code (the obstacle noted).
+    int CheckMove(const DelayMove& move);
+    // Apply mode: writes the move unless the edges cannot take it (then the delay is skipped).
+    void ApplyMove(const DelayMove& move, ListHeader** changed);
+    // Goes on to the delays that share a transition of r and are not visited yet.
+    double PropagateToNeighbours(Relationship* r, int apply, Waveform* override, ListHeader** changed,
+                                 Relationship** offending);
     // The edge lookups of edge_timing.h, through the index of the propagation running.
     double EdgeTime(const Waveform* w, std::int32_t index) { return m_edges.Time(w, index); }
     SListNode* EdgeNode(const Waveform* w, std::int32_t index) { return m_edges.Node(w, index); }
@@ -193,6 +219,8 @@ private:
     // While set, a propagation notes the times of each row before it moves the row's edges, to
     // report what it moved.
     std::vector<RowTimesBefore>* m_reportSave = nullptr;
+    // While set, a propagation keeps there each record it writes, as first found (for undo).
+    KeptEdgeTimes* m_keep = nullptr;
     DelayObstacle m_obstacle;
     DelaySeries* m_series = nullptr;
     // Record nodes and times of the rows the propagation running reads; emptied when it ends.

@@ -31,19 +31,24 @@ void EdgeTimesWritten::Put(Edge* record, bool edited) const {
     record->maxUncertainty = times[kLatest];
 }
 
+EdgeTimesWritten* AppendEdgeTimes(ListHeader* list, const char* row, std::int32_t index) {
+    auto* t = static_cast<EdgeTimesWritten*>(std::calloc(1, sizeof(EdgeTimesWritten)));
+    if (!t || !ListAppend(list, t)) {
+        std::free(t);
+        FreeSimpleList(list);
+        throw -3;
+    }
+    CopyName(t->row, row);
+    t->index = index;
+    return t;
+}
+
 ListHeader* WrittenEdgeTimes(const Commit& commit) {
     if (commit.KeptEdges().empty()) return nullptr;
     ListHeader* list = ListCreate();
     if (!list) throw -3;
     for (const Commit::KeptEdge& k : commit.KeptEdges()) {
-        auto* t = static_cast<EdgeTimesWritten*>(std::calloc(1, sizeof(EdgeTimesWritten)));
-        if (!t || !ListAppend(list, t)) {
-            std::free(t);
-            FreeSimpleList(list);
-            throw -3;
-        }
-        CopyName(t->row, k.row->name);
-        t->index = k.record->index;
+        EdgeTimesWritten* t = AppendEdgeTimes(list, k.row->name, k.record->index);
         t->was[EdgeTimesWritten::kDuration] = k.was.duration;
         t->was[EdgeTimesWritten::kEarliest] = k.was.minUncertainty;
         t->was[EdgeTimesWritten::kLatest] = k.was.maxUncertainty;

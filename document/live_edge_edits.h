@@ -31,6 +31,9 @@ struct EdgeTimesWritten {
     // Writes was or now into the record.
     void Put(Edge* record, bool edited) const;
 };
+// Appends a zeroed EdgeTimesWritten for the record at index of row to list; out of memory frees
+// the list and throws -3.
+EdgeTimesWritten* AppendEdgeTimes(ListHeader* list, const char* row, std::int32_t index);
 // What the open live commit wrote, as a list of EdgeTimesWritten blocks (FreeSimpleList frees
 // it); none when it wrote no edge record.
 ListHeader* WrittenEdgeTimes(const Commit& commit);

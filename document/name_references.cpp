@@ -90,12 +90,6 @@ void AppendPlaced(ListHeader** list, void* item, std::int32_t place) {
     Append(list, item);
 }
 
-// Inserts item at place in list (at its end when the list is shorter), making the list when none.
-void InsertAt(ListHeader*& list, std::int32_t place, void* item) {
-    if (!list) list = ListCreate();
-    if (!list || !ListInsertAt(list, place, item)) throw -3;
-}
-
 // Moves every item of list for which take(item) holds to *out, in list order; placed, each after
 // the place it stood at as it was taken (for a restore that puts it back there).
 template <class T, class Pred>
@@ -470,7 +464,7 @@ void RowReferences::RestoreRowReferences(ListHeader* list, SListNode* after, boo
             default: into = &m_content.m_flagEvents; break;
         }
         if (p->second)
-            InsertAt(*into, p->second->place, p->first);
+            m_places.InsertAt(*into, p->second->place, p->first);
         else
             AppendTo(*into, p->first);
     }
@@ -505,7 +499,8 @@ void RowReferences::RestoreEdgeReferences(ListHeader* list) {
         }
     }
     // In the reverse order of the taking, each finds the list as it was when it was taken.
-    for (auto p = placed.rbegin(); p != placed.rend(); ++p) InsertAt(m_content.m_relationships, p->second, p->first);
+    for (auto p = placed.rbegin(); p != placed.rend(); ++p)
+        m_places.InsertAt(m_content.m_relationships, p->second, p->first);
     m_layout.RecalcLayout(1);
     if (list) ListDestroy(list, FreeDetachedPlace);
 }
@@ -665,10 +660,10 @@ void RowReferences::RestoreClippedObjects(ListHeader* list, Commit& commit) {
     // In the reverse order of the taking, each finds its list as it was when it was taken.
     for (auto p = placed.rbegin(); p != placed.rend(); ++p) {
         switch (KindOf(p->first)) {
-            case kKindRelationship: InsertAt(m_content.m_relationships, p->second, p->first); break;
-            case kKindSampleEvent: InsertAt(m_content.m_sampleEvents, p->second, p->first); break;
-            case kKindFlagEvent: InsertAt(m_content.m_flagEvents, p->second, p->first); break;
-            default: InsertAt(m_content.m_timeBreaks, p->second, p->first); break;
+            case kKindRelationship: m_places.InsertAt(m_content.m_relationships, p->second, p->first); break;
+            case kKindSampleEvent: m_places.InsertAt(m_content.m_sampleEvents, p->second, p->first); break;
+            case kKindFlagEvent: m_places.InsertAt(m_content.m_flagEvents, p->second, p->first); break;
+            default: m_places.InsertAt(m_content.m_timeBreaks, p->second, p->first); break;
         }
     }
     m_layout.RecalcLayout(1);

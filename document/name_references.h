@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "document/list_places.h"
+
 class Commit;
 class EditChanges;
 struct ListHeader;
@@ -63,4 +65,5 @@ private:
     DiagramContent& m_content;
     RelationshipLayout& m_layout;  // laid out again when references move
     EditChanges& m_changes;        // told when a list changes its members
+    ListPlaces m_places;           // where restores put objects back
 };

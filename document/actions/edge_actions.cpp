@@ -10,6 +10,7 @@
 #include "document/diagram_views.h"
 #include "document/edge_timing.h"
 #include "document/edit_history.h"
+#include "document/kept_edge_times.h"
 #include "document/label_texts.h"
 #include "document/live_edge_edits.h"
 #include "document/name_references.h"
@@ -38,14 +39,7 @@ bool CompleteEdgeDrag(CTimingDoc&, EditAction* act, EditRequest& request) {
 }
 
 Outcome PutDraggedTimes(CTimingDoc& doc, EditAction* act, bool dragged) {
-    for (const EdgeTimesWritten* t : SItems<EdgeTimesWritten>(act->kept.List())) {
-        SListNode* n = doc.FindRowByName(t->row);
-        auto* w = n ? static_cast<Waveform*>(n->item) : nullptr;
-        Edge* e = w ? FindEdgeByIndex(w, t->index) : nullptr;
-        if (!e) continue;
-        CommitOf(doc).ModifyLocal(w);
-        t->Put(e, dragged);
-    }
+    PutEdgeTimes(doc, act->kept.List(), dragged, true);
     if (SListNode* n = doc.FindRowByName(act->target.Text())) {
         auto* w = static_cast<Waveform*>(n->item);
         if (w->kind == kKindBus) doc.Buses().UpdateBusRows(n);

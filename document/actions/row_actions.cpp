@@ -19,6 +19,7 @@
 #include "document/edit_changes.h"
 #include "document/edit_history.h"
 #include "document/edit_operations.h"
+#include "document/kept_edge_times.h"
 #include "document/model/text_utils.h"
 #include "document/model/unique_names.h"
 #include "document/name_references.h"
@@ -160,7 +161,10 @@ Outcome UndoDelRuler(CTimingDoc& doc, EditAction* act) {
     return Outcome::kRedraw;
 }
 
-// ---- Edit Signal: target the live name, before the row's copy, after the edited row ----
+// ---- Edit Signal: target the live name, before the row's copy, after the edited row; kept
+// the whole copies of the clocks derived from it and the relationships the edit detached,
+// written the records its delays moved as they were (EdgeTimesWritten); c 1 when a bus or a bit
+// row moved with them ----
 
 // Grid lines that cross the other rows.
 bool DrawsGridLines(const Waveform& w) { return w.gridShown && w.gridLineStyle != 0; }
@@ -184,20 +188,17 @@ bool BusAmong(const ListHeader* copies) {
 }
 
 // Moves the other ends of the clock's delays from where the table found them to the clock's
-// edges now. Each row it changes is copied into *kept first, unless *kept has it already: the
-// first copy is the row as it was before the edit.
-void FollowClockDelays(CTimingDoc& doc, Waveform* clock, const ClockDelayTable& delays, ListHeader** kept) {
+// edges now. Each record it writes is kept in written first, unless written has it already: the
+// first kept is the record as it was before the edit.
+void FollowClockDelays(CTimingDoc& doc, Waveform* clock, const ClockDelayTable& delays, KeptEdgeTimes& written) {
     if (delays.empty()) return;
-    ListHeader* changed = nullptr;
-    doc.Delays().CheckClockDelays(clock, delays, &changed, nullptr, 1);
-    for (const Waveform* w : SItems<Waveform>(changed)) doc.Delays().AddUniqueWaveformCopy(kept, w);
-    FreeWaveformCopies(changed);
+    doc.Delays().CheckClockDelays(clock, delays, &written, nullptr, 1);
 }
 
 // The clocks derived from source, down every level, take their periods from it again, their
 // records are made anew, and the delays on their edges follow them as they follow an edited
-// clock; each is copied into *kept before it changes.
-void FollowDerivedClocks(CTimingDoc& doc, const Waveform* source, ListHeader** kept) {
+// clock; each is copied whole into *kept before it changes.
+void FollowDerivedClocks(CTimingDoc& doc, const Waveform* source, ListHeader** kept, KeptEdgeTimes& written) {
     std::vector<std::pair<Waveform*, ClockDelayTable>> derived;
     for (const auto& [d, from] : DerivedClocksBelow(doc.m_waveforms, source)) {
         doc.Delays().AddUniqueWaveformCopy(kept, d);
@@ -207,17 +208,22 @@ void FollowDerivedClocks(CTimingDoc& doc, const Waveform* source, ListHeader** k
     for (auto& [d, delays] : derived) {
         CommitOf(doc).Modify(d);
         BuildClockEdges(d, doc.m_diagramSettings.endOfDiagram, doc.DisplayUnitFactor());
-        FollowClockDelays(doc, d, delays, kept);
+        FollowClockDelays(doc, d, delays, written);
     }
 }
 
-// Gives back what an edit of a clock changed besides the clock, as it was before: the rows its
+// Gives back what an edit of a clock changed besides the clock, as it was before: the records its
 // delays moved and the clocks derived from it, periods and records exactly as kept. Nothing is
 // judged again, so nothing can fail half way. True when a bus or a bit row came back. The
 // relationships the edit detached, kept after the rows' copies, go to *detached for the caller.
 bool RestoreFollowers(CTimingDoc& doc, EditAction* act, ListHeader** detached) {
+    // The records first: a derived clock written before its records were made again comes back
+    // whole from its copy after them.
+    PutEdgeTimes(doc, act->written.List(), false, false);
+    act->written.Reset();
+    const bool bus = act->c != 0;
     ListHeader* kept = act->kept.ReleaseAs<ListHeader>();
-    if (!kept) return false;
+    if (!kept) return bus;
     for (SListNode* n = SFirst(kept); n;) {
         SListNode* next = n->next;
         if (!IsWaveformKind(KindOf(n->item))) {
@@ -227,7 +233,6 @@ bool RestoreFollowers(CTimingDoc& doc, EditAction* act, ListHeader** detached) {
         }
         n = next;
     }
-    const bool bus = BusAmong(kept);
     for (const Waveform* c : SItems<Waveform>(kept)) {
         if (c->kind != kKindClock) continue;
         if (auto* w = ItemOf<Waveform>(FindWaveformByName(c->name, doc.m_waveforms))) {
@@ -267,8 +272,10 @@ Outcome PerformEditSignal(CTimingDoc& doc, EditAction* act) {
     if (!local) ChangesOf(doc).Structural();
     CommitOf(doc).ModifyLocal(w);
     const std::string oldName = w->name;
-    // The rows the clock takes with it, as they were: what undo gives back.
+    // What the clock takes with it, as it was: what undo gives back. The clocks derived from it
+    // are made again whole; of the rows its delays move, only the records written are kept.
     ListHeader* kept = nullptr;
+    KeptEdgeTimes written;
     {
         // While only edges change, the clock's table and the moves read one delay index.
         std::optional<DelayPropagation::DelayIndexHold> index;
@@ -279,24 +286,33 @@ Outcome PerformEditSignal(CTimingDoc& doc, EditAction* act) {
         AssignWaveform(w, edited);
         BuildClockEdges(w, end, unit);
         doc.References().RenameReferences(oldName.c_str(), w->name);
-        FollowClockDelays(doc, w, delays, &kept);
+        FollowClockDelays(doc, w, delays, written);
     }
-    if (w->kind == kKindClock) FollowDerivedClocks(doc, w, &kept);
+    if (w->kind == kKindClock) FollowDerivedClocks(doc, w, &kept, written);
     doc.Buses().UpdateBusRows(w);
     ReplaceHeapName(act->target, w->name);
-    const bool busMoved = BusAmong(kept);
+    bool busMoved = BusAmong(kept);
+    for (const Waveform* r : written.Rows()) busMoved = busMoved || r->kind == kKindBus || r->bitRow;
+    act->c = busMoved ? 1 : 0;
     // Rows whose records were made again fewer (a clock's longer period) no longer have every
-    // transition a relationship was tied to: those relationships go, and come back on undo.
-    std::vector<const char*> remade{w->name};
-    for (const Waveform* c : SItems<Waveform>(kept)) remade.push_back(c->name);
+    // transition a relationship was tied to: those relationships go, and come back on undo. A
+    // row that kept as many records, or one whose delays moved, still has every transition.
+    std::vector<const char*> remade;
+    auto fewer = [](const Waveform* was, const Waveform* now) {
+        return was && now && ListCount(now->edges) < ListCount(was->edges);
+    };
+    if (fewer(act->before.As<Waveform>(), w)) remade.push_back(w->name);
+    for (const Waveform* c : SItems<Waveform>(kept))
+        if (fewer(c, ItemOf<Waveform>(FindWaveformByName(c->name, doc.m_waveforms)))) remade.push_back(c->name);
     ListHeader* detached = nullptr;
-    doc.References().DetachReferencesPastRowEnds(&detached, remade);
+    if (!remade.empty()) doc.References().DetachReferencesPastRowEnds(&detached, remade);
     for (void* item : SItems<void>(detached)) {
         if (!kept) kept = ListCreate();
         if (!kept || !ListAppend(kept, item)) throw -3;
     }
     if (detached) ListDestroy(detached, nullptr);
     act->kept.TakeList(PayloadKind::kObjectList, kept);
+    act->written.TakeList(PayloadKind::kSimpleList, written.Release());
     if (busMoved) RemakeBitRows(doc);
     return Outcome::kRedraw;
 }

@@ -17,6 +17,7 @@
 #include "document/edit_history.h"
 #include "document/edit_operations.h"
 #include "document/expression_evaluator.h"
+#include "document/kept_edge_times.h"
 #include "document/model/lookups.h"
 #include "document/object_copies.h"
 #include "document/scripted_dialog_runner.h"
@@ -44,9 +45,9 @@ protected:
         return copy;
     }
     // The delays' other ends checked (apply 0) or moved (1) after the clock changed to copy.
-    int FollowClock(Waveform* copy, const ClockDelayTable& before, ListHeader** changed, Relationship** offending,
+    int FollowClock(Waveform* copy, const ClockDelayTable& before, KeptEdgeTimes* kept, Relationship** offending,
                     int apply) {
-        return WriteEdgesByHand([&] { return doc.Delays().CheckClockDelays(copy, before, changed, offending, apply); });
+        return WriteEdgesByHand([&] { return doc.Delays().CheckClockDelays(copy, before, kept, offending, apply); });
     }
     Waveform* clock;
     Waveform* s;
@@ -61,16 +62,20 @@ TEST_F(ClockDelays, TheOtherEndFollowsTheClockAndUndoRestoresIt) {
     EXPECT_EQ(before[0].time, 10);
     Waveform* copy = ChangedClock(40);  // rises at 20
 
-    ListHeader* changed = nullptr;
+    KeptEdgeTimes kept;
     Relationship* offending = nullptr;
-    EXPECT_EQ(FollowClock(copy, before, &changed, &offending, 0), 1);
+    EXPECT_EQ(FollowClock(copy, before, &kept, &offending, 0), 1);
+    EXPECT_TRUE(kept.Empty());
     EXPECT_DOUBLE_EQ(At(s, 1), 15);  // a check moves nothing for good
-    EXPECT_EQ(FollowClock(copy, before, &changed, &offending, 1), 1);
+    EXPECT_EQ(FollowClock(copy, before, &kept, &offending, 1), 1);
     EXPECT_DOUBLE_EQ(At(s, 1), 25);
     EXPECT_DOUBLE_EQ(At(s, 3), 45);
-    // The undo copies were taken before the other end moved.
-    WriteEdgesByHand([&] { doc.Delays().RestoreWaveformEdges(&changed); });
-    EXPECT_DOUBLE_EQ(At(s, 1), 15);
+    // Only the two records around the moved end were kept, as they were before it moved.
+    ListHeader* written = kept.Release();
+    EXPECT_EQ(ListCount(written), 2);
+    WriteEdgesByHand([&] { PutEdgeTimes(doc, written, false, false); });
+    FreeSimpleList(written);
+    EXPECT_EQ(Durations(s), (std::vector<double>{15, 30, 55}));
     (void)d;
     FreeWaveformItem(copy);
 }
@@ -79,9 +84,8 @@ TEST_F(ClockDelays, AMoveBeyondTheStateBoundsFailsAndIsTakenBack) {
     Relationship* d = AddDelay("D", "C", 1, "S", 1, "5");
     ClockDelayTable before = doc.Delays().CollectClockDelayEdges(clock);
     Waveform* copy = ChangedClock(200);  // rises at 100: S's first state would need 105
-    ListHeader* changed = nullptr;
     Relationship* offending = nullptr;
-    EXPECT_EQ(FollowClock(copy, before, &changed, &offending, 0), 0);
+    EXPECT_EQ(FollowClock(copy, before, nullptr, &offending, 0), 0);
     EXPECT_EQ(offending, d);
     EXPECT_EQ(Durations(s), (std::vector<double>{15, 30, 55}));
     FreeWaveformItem(copy);
@@ -92,11 +96,9 @@ TEST_F(ClockDelays, ADelayEndingOnTheClockIsMeasuredFromItsOwnStart) {
     AddDelay("E", "T", 1, "C", 3, "5");  // T rises at 15, the clock falls at 20
     ClockDelayTable before = doc.Delays().CollectClockDelayEdges(clock);
     Waveform* copy = ChangedClock(40);  // falls at 40
-    ListHeader* changed = nullptr;
     Relationship* offending = nullptr;
-    EXPECT_EQ(FollowClock(copy, before, &changed, &offending, 1), 1);
+    EXPECT_EQ(FollowClock(copy, before, nullptr, &offending, 1), 1);
     EXPECT_DOUBLE_EQ(At(t, 1), 35);
-    if (changed) ListDestroy(changed, FreeWaveformItem);
     FreeWaveformItem(copy);
 }
 
@@ -297,6 +299,12 @@ TEST_F(TwoRowsOnClockEdges, ANewPeriodMovesEveryRowOnTheEdgeAndUndoRedoGiveBackT
     EXPECT_EQ(Saved("checked.vld"), original);
 
     EditPeriod(10);
+    // Undo keeps the records the delays moved (two states around each of two transitions, one
+    // shared, on each row), no copy of the rows.
+    const EditAction* step = doc.History().Current();
+    ASSERT_NE(step, nullptr);
+    EXPECT_EQ(ListCount(step->written.List()), 6);
+    EXPECT_EQ(step->kept.List(), nullptr);
     for (const Waveform* w : {s, s2}) {
         EXPECT_DOUBLE_EQ(At(w, 1), 11) << w->name;
         EXPECT_DOUBLE_EQ(At(w, 3), 21) << w->name;
