@@ -21,6 +21,7 @@
 #include "document/model/lookups.h"
 #include "document/object_copies.h"
 #include "interaction_fixture.h"
+#include "view/commands/waveform_commands.h"
 #include "saved_diagram.h"
 #include "tests/unique_temp.h"
 
@@ -293,5 +294,94 @@ TEST_F(DragUnderwayTest, ARelationshipDroppedBackOnItsAutomaticLaneRecordsNothin
     Up(at, away);
     EXPECT_EQ(UndoText(), "Move Measure 'M1'");
 }
+
+}  // namespace
+
+namespace {
+
+// A row taken out of a shipped example, and put back by Undo: the notes and drawings below it
+// stand where they stood, byte for byte in the saved file, however often it is redone and undone.
+struct RowRemoval {
+    const char* name;
+    const char* file;
+    const char* row;
+    int command;        // what takes the selected row out
+    bool busShown;      // DATA[7:0] shown with its bit rows first
+};
+void PrintTo(const RowRemoval& c, std::ostream* os) { *os << c.name; }
+
+class RowRemovalUndoTest : public InteractionTest, public ::testing::WithParamInterface<RowRemoval> {
+public:
+    RowRemovalUndoTest() {
+        const RowRemoval& c = GetParam();
+        const std::filesystem::path source =
+            std::filesystem::path(VELMORA_TEST_DATA) / ".." / ".." / "resources" / "examples" / c.file;
+        app.programFolder = folder.string() + "/";  // where a cut leaves its copy
+        EXPECT_TRUE(doc.Files().LoadDesign(source.string()));
+        Make(doc.m_diagramSettings.zoom);
+        painting = std::make_unique<PaintingView>(*this);
+        doc.AddView(painting.get());
+        painting->OnUpdate(nullptr, 0, nullptr);  // as the window opened on the file does
+        doc.SetPathName((folder / c.file).string());
+        doc.SetTitle(c.file);
+    }
+    ~RowRemovalUndoTest() override {
+        doc.RemoveView(painting.get());
+        std::filesystem::remove_all(folder);
+    }
+    Waveform* Row(const char* name) const {
+        SListNode* n = FindWaveformByName(name, doc.m_waveforms);
+        return n ? static_cast<Waveform*>(n->item) : nullptr;
+    }
+
+    std::filesystem::path folder = [] {
+        const std::filesystem::path p = UniqueTempPath("row-removal-undo");
+        std::filesystem::create_directories(p);
+        return p;
+    }();
+    std::unique_ptr<PaintingView> painting;
+};
+
+TEST_P(RowRemovalUndoTest, UndoGivesBackTheFileAndRedoTheRemoval) {
+    const RowRemoval& c = GetParam();
+    if (c.busShown) {
+        Waveform* shown = CopyWaveform(Row("DATA[7:0]"), 1);
+        shown->condensed = 0;
+        doc.Edits().EditWaveform(shown, "DATA[7:0]", 0);
+        ASSERT_NE(Row("DATA_0"), nullptr);
+    }
+    const std::vector<char> original = SaveDiagram(doc);
+    view->Selection().AddSelectedWaveform(Row(c.row));
+    if (c.command == 0)
+        ui->OnKeyUp(ViewKey::Delete);
+    else
+        ui->OnCommand(c.command);
+    ASSERT_EQ(Row(c.row), nullptr);
+    const std::vector<char> removed = WouldSave(doc, folder / "scratch.vld");
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        doc.History().Undo();
+        EXPECT_EQ(Difference(WouldSave(doc, folder / "scratch.vld"), original), "");
+        EXPECT_FALSE(Starred(doc));
+        doc.History().Redo();
+        EXPECT_EQ(Difference(WouldSave(doc, folder / "scratch.vld"), removed), "");
+    }
+}
+
+const RowRemoval kRemovals[] = {
+    {"ACK deleted", "bus_write.vld", "ACK", 0, false},
+    {"ACK deleted beside a shown bus", "bus_write.vld", "ACK", 0, true},
+    {"ACK cut", "bus_write.vld", "ACK", view::view_cmd::kEditCutWaveform, false},
+    {"ACK cut beside a shown bus", "bus_write.vld", "ACK", view::view_cmd::kEditCutWaveform, true},
+    {"SCLK deleted above drawings", "events_and_drawings.vld", "SCLK", 0, false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Examples, RowRemovalUndoTest, ::testing::ValuesIn(kRemovals),
+                         [](const ::testing::TestParamInfo<RowRemoval>& info) {
+                             std::string name;
+                             for (const char* p = info.param.name; *p; ++p)
+                                 name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+                             return name;
+                         });
 
 }  // namespace
