@@ -29,6 +29,14 @@ using namespace viewtest;
 
 namespace {
 
+// A case's name as a test's name: its letters and digits, the rest as '_'.
+template <class Case>
+std::string CaseName(const ::testing::TestParamInfo<Case>& info) {
+    std::string name;
+    for (const char* p = info.param.name; *p; ++p) name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+    return name;
+}
+
 class ExactUndoTest;
 
 struct UndoCase {
@@ -217,13 +225,7 @@ TEST_P(ExactUndoTest, UndoGivesTheFileBackAndRedoTheEditedOne) {
     EXPECT_EQ(Difference(Save(), edited), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryDragAndEdit, ExactUndoTest, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<UndoCase>& info) {
-                             std::string name;
-                             for (const char* p = info.param.name; *p; ++p)
-                                 name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(EveryDragAndEdit, ExactUndoTest, ::testing::ValuesIn(kCases), CaseName<UndoCase>);
 
 }  // namespace
 
@@ -305,8 +307,8 @@ struct RowRemoval {
     const char* name;
     const char* file;
     const char* row;
-    int command;        // what takes the selected row out
-    bool busShown;      // DATA[7:0] shown with its bit rows first
+    int command;    // what takes the selected row out (0: the Delete key)
+    bool busShown;  // DATA[7:0] shown with its bit rows first
 };
 void PrintTo(const RowRemoval& c, std::ostream* os) { *os << c.name; }
 
@@ -376,12 +378,6 @@ const RowRemoval kRemovals[] = {
     {"SCLK deleted above drawings", "events_and_drawings.vld", "SCLK", 0, false},
 };
 
-INSTANTIATE_TEST_SUITE_P(Examples, RowRemovalUndoTest, ::testing::ValuesIn(kRemovals),
-                         [](const ::testing::TestParamInfo<RowRemoval>& info) {
-                             std::string name;
-                             for (const char* p = info.param.name; *p; ++p)
-                                 name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Examples, RowRemovalUndoTest, ::testing::ValuesIn(kRemovals), CaseName<RowRemoval>);
 
 }  // namespace
