@@ -306,7 +306,7 @@ namespace {
 struct RowRemoval {
     const char* name;
     const char* file;
-    const char* row;
+    std::vector<const char*> rows;  // selected, and taken out
     int command;    // what takes the selected row out (0: the Delete key)
     bool busShown;  // DATA[7:0] shown with its bit rows first
 };
@@ -353,12 +353,16 @@ TEST_P(RowRemovalUndoTest, UndoGivesBackTheFileAndRedoTheRemoval) {
         ASSERT_NE(Row("DATA_0"), nullptr);
     }
     const std::vector<char> original = SaveDiagram(doc);
-    view->Selection().AddSelectedWaveform(Row(c.row));
+    for (const char* name : c.rows) {
+        SListNode* row = doc.FindWaveformNode(name);
+        ASSERT_NE(row, nullptr) << name;
+        view->Selection().AddSelectedWaveform(row->item);
+    }
     if (c.command == 0)
         ui->OnKeyUp(ViewKey::Delete);
     else
         ui->OnCommand(c.command);
-    ASSERT_EQ(Row(c.row), nullptr);
+    for (const char* name : c.rows) ASSERT_EQ(doc.FindWaveformNode(name), nullptr) << name;
     const std::vector<char> removed = WouldSave(doc, folder / "scratch.vld");
     for (int round = 0; round < 3; ++round) {
         SCOPED_TRACE(round);
@@ -371,11 +375,15 @@ TEST_P(RowRemovalUndoTest, UndoGivesBackTheFileAndRedoTheRemoval) {
 }
 
 const RowRemoval kRemovals[] = {
-    {"ACK deleted", "bus_write.vld", "ACK", 0, false},
-    {"ACK deleted beside a shown bus", "bus_write.vld", "ACK", 0, true},
-    {"ACK cut", "bus_write.vld", "ACK", view::view_cmd::kEditCutWaveform, false},
-    {"ACK cut beside a shown bus", "bus_write.vld", "ACK", view::view_cmd::kEditCutWaveform, true},
-    {"SCLK deleted above drawings", "events_and_drawings.vld", "SCLK", 0, false},
+    {"ACK deleted", "bus_write.vld", {"ACK"}, 0, false},
+    {"ACK deleted beside a shown bus", "bus_write.vld", {"ACK"}, 0, true},
+    {"ACK cut", "bus_write.vld", {"ACK"}, view::view_cmd::kEditCutWaveform, false},
+    {"ACK cut beside a shown bus", "bus_write.vld", {"ACK"}, view::view_cmd::kEditCutWaveform, true},
+    {"REQ and ACK deleted", "bus_write.vld", {"REQ", "ACK"}, 0, false},
+    {"SCLK deleted above drawings", "events_and_drawings.vld", {"SCLK"}, 0, false},
+    {"ruler deleted", "events_and_drawings.vld", {"@&-Ruler1"}, 0, false},
+    {"separator deleted", "events_and_drawings.vld", {"@&-Spacer1"}, 0, false},
+    {"KEY and OE cut", "events_and_drawings.vld", {"KEY", "OE"}, view::view_cmd::kEditCutWaveform, false},
 };
 
 INSTANTIATE_TEST_SUITE_P(Examples, RowRemovalUndoTest, ::testing::ValuesIn(kRemovals), CaseName<RowRemoval>);
