@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <set>
 #include <string>
@@ -192,6 +193,22 @@ void TakeNamedObject(CTimingDoc& doc, const char* name, RemovedObjectEntry* entr
     }
 }
 
+// The annotations' anchors a removal kept, put back with the references of the first row it
+// took (rows come back last first, so they are the last put back); freed when it took none.
+void GiveAnchorsToFirstRow(ListHeader* removed, ListHeader* anchors) {
+    for (auto* entry : DItems<RemovedObjectEntry>(removed)) {
+        const std::int32_t kind = KindOf(entry->object);
+        if (!IsWaveformKind(kind) && kind != kKindCustomRuler && kind != kKindSeparator) continue;
+        try {
+            RowReferences::JoinDetached(&entry->dependants, anchors);
+        } catch (int) {
+            // Out of memory: the annotations come back where the rows put them.
+        }
+        return;
+    }
+    FreeObjectList(anchors);
+}
+
 // One name after another, each row's references taken when it goes: for rows that something in
 // the row list itself hangs on (custom rulers, clock grid lines, derived clocks marked to go).
 void RemoveNamedObjectsInTurn(CTimingDoc& doc, const std::vector<const char*>& names, ListHeader* removed) {
@@ -282,11 +299,14 @@ void ClipboardTransfer::MergeDiagrams() {
 ListHeader* ClipboardTransfer::RemoveNamedObjects(ListHeader* names) {
     ListHeader* removed = ListCreate();
     if (!removed) return nullptr;
+    std::vector<const char*> order;
+    for (const char* name : SItems<const char>(names)) order.push_back(name);
+    // Given to the first row that goes, as the rows stand now.
+    std::unique_ptr<ListHeader, std::int32_t (*)(ListHeader*)> anchors(m_doc.References().KeepAnchors(order),
+                                                                       FreeObjectList);
     // The bit rows of the buses that stay come back unchanged; a removed bus's go.
     BusRows::BitRowsAside bitRows = m_doc.Buses().TakeBitRowsAside();
     // Each name's row found in one pass: the first of its name that an earlier name did not take.
-    std::vector<const char*> order;
-    for (const char* name : SItems<const char>(names)) order.push_back(name);
     std::unordered_map<std::string, std::vector<SListNode*>> nodesByName;
     for (SListNode* n = SFirst(m_doc.m_waveforms); n; n = n->next)
         nodesByName[FoldedName(NameOrEmpty(GetObjectNamePtr(static_cast<const void*>(n->item))))].push_back(n);
@@ -308,6 +328,7 @@ ListHeader* ClipboardTransfer::RemoveNamedObjects(ListHeader* names) {
     if (!m_doc.References().RowsDetachAtOnce(rowTurns)) {
         RemoveNamedObjectsInTurn(m_doc, order, removed);
         m_doc.Buses().PutBitRowsBack(bitRows);
+        GiveAnchorsToFirstRow(removed, anchors.release());
         return removed;
     }
     std::vector<RemovedObjectEntry*> entries(order.size(), nullptr);
@@ -343,6 +364,7 @@ ListHeader* ClipboardTransfer::RemoveNamedObjects(ListHeader* names) {
         if (!DListAppend(removed, entry)) FreeRemovedObjectEntry(entry);
     }
     m_doc.Buses().PutBitRowsBack(bitRows);
+    GiveAnchorsToFirstRow(removed, anchors.release());
     return removed;
 }
 
@@ -378,7 +400,7 @@ void ClipboardTransfer::RestoreRemovedObjects(ListHeader** removed) {
                                         : ListAppend(m_doc.m_waveforms, object);
             if (node) rowsByName.emplace(FoldedName(NameOrEmpty(GetObjectNamePtr(static_cast<const void*>(object)))), node);
             if (node && kind == kKindBus) restoredBuses.push_back(node);
-            if (IsWaveformKind(kind)) {
+            if (entry->dependants) {
                 restoredReferences = restoredReferences || ListCount(entry->dependants) > 0;
                 m_doc.References().RestoreRowReferences(entry->dependants, node, false);
                 entry->dependants = nullptr;
@@ -390,9 +412,10 @@ void ClipboardTransfer::RestoreRemovedObjects(ListHeader** removed) {
     }
     DListDestroy(*removed, kDestroyForward, nullptr);
     *removed = nullptr;
-    if (restoredReferences) m_doc.Layout().RecalcLayout(1);
     m_doc.Buses().PutBitRowsBack(bitRows);
     for (SListNode* bus : restoredBuses) m_doc.Buses().UpdateBusRows(bus);
+    // With every row back, bit rows too: the annotations follow their rows as they did.
+    if (restoredReferences) m_doc.Layout().RecalcLayout(1);
 }
 
 // ---- paste and merge ----

@@ -6,6 +6,9 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -51,9 +54,19 @@ struct DetachedMark {
     char name[kNameSize];
 };
 
-// Frees the place and mark records of a detached list whose objects went back to their lists.
+// The row an annotation followed when a removal of rows began, kept so that undo gives it back.
+struct DetachedAnchor {
+    std::int32_t kind;  // kKindDetachedAnchor
+    std::int32_t id;    // the annotation's
+    std::int32_t distance;
+    double y;
+    char row[kNameSize];
+};
+
+// Frees the place, mark and anchor records of a detached list whose objects went back to their lists.
 std::int32_t FreeDetachedPlace(void* item) {
-    if (KindOf(item) == kKindDetachedPlace || KindOf(item) == kKindDetachedMark) std::free(item);
+    const std::int32_t kind = KindOf(item);
+    if (kind == kKindDetachedPlace || kind == kKindDetachedMark || kind == kKindDetachedAnchor) std::free(item);
     return 0;
 }
 
@@ -301,6 +314,83 @@ ListHeader* RowReferences::RemoveRowReferences(const char* rowName) {
     return list;
 }
 
+ListHeader* RowReferences::KeepAnchors(const std::vector<const char*>& rows) const {
+    std::unordered_set<std::string> taken;
+    for (const char* row : rows)
+        if (row) taken.insert(FoldedName(row));
+    auto takes = [&](const void* item) {
+        const std::int32_t kind = KindOf(item);
+        if (kind == kKindCustomRuler) {
+            const auto* ruler = static_cast<const CustomRuler*>(item);
+            return taken.count(FoldedName(ruler->startWaveform)) != 0 || taken.count(FoldedName(ruler->endWaveform)) != 0;
+        }
+        if (!IsWaveformKind(kind)) return false;
+        const auto* w = static_cast<const Waveform*>(item);
+        return w->deletionMark != 0 || taken.count(FoldedName(w->name)) != 0;
+    };
+    // The items standing above the first one taken (a bus's bit rows go with it).
+    std::vector<const char*> above;
+    std::size_t bitRowsFrom = 0;
+    bool found = false;
+    for (const void* item : SItems<const void>(m_content.m_waveforms)) {
+        if (takes(item)) {
+            if (KindOf(item) == kKindBus) above.resize(bitRowsFrom);
+            found = true;
+            break;
+        }
+        const bool bitRow = IsWaveformKind(KindOf(item)) && static_cast<const Waveform*>(item)->bitRow;
+        if (!bitRow) bitRowsFrom = above.size() + 1;
+        const char* name = GetObjectNamePtr(item);
+        above.push_back(name ? name : "");
+    }
+    if (!found) return nullptr;
+    // A paint anchors an annotation to the item before the first shown row whose bottom lies
+    // less than 150 above its top. One anchored to an item before the last of those above found
+    // that row above the first taken: neither it nor its anchor moves, and a paint finds them
+    // again. Any other may follow another row after the removal, one with no anchor too (above
+    // the rows, or not painted since it was read).
+    if (!above.empty()) above.pop_back();
+    std::unordered_set<std::string> stays;
+    for (const char* name : above) stays.insert(FoldedName(name));
+    ListHeader* list = nullptr;
+    try {
+        for (const Annotation* a : SItems<const Annotation>(m_content.m_annotations)) {
+            if (a->anchorMode != 0) continue;  // placed anew by the next paint
+            if (a->anchorRow[0] && stays.count(FoldedName(a->anchorRow)) != 0) continue;
+            auto* kept = static_cast<DetachedAnchor*>(std::malloc(sizeof(DetachedAnchor)));
+            if (kept) {
+                kept->kind = kKindDetachedAnchor;
+                kept->id = a->id;
+                kept->distance = a->anchorDistance;
+                kept->y = a->y;
+                CopyName(kept->row, a->anchorRow);
+            }
+            AppendRecord(&list, kept);
+        }
+    } catch (...) {
+        FreeObjectList(list);
+        throw;
+    }
+    return list;
+}
+
+void RowReferences::JoinDetached(ListHeader** list, ListHeader* more) {
+    if (!more) return;
+    if (!*list) {
+        *list = more;
+        return;
+    }
+    while (ListCount(more) > 0) {
+        void* item = SFirst(more)->item;
+        if (!ListAppend(*list, item)) {
+            FreeObjectList(more);
+            throw -3;
+        }
+        ListPopFront(more, nullptr);
+    }
+    ListDestroy(more, nullptr);
+}
+
 void RowReferences::Unmark(const char* row, ListHeader** list) {
     char (&marked)[kNameSize] = m_content.m_diagramSettings.markedWaveform;
     if (!NamesEqual(marked, row)) return;
@@ -416,10 +506,22 @@ void RowReferences::RestoreRowReferences(ListHeader* list, SListNode* after, boo
     std::vector<std::pair<void*, const DetachedPlace*>> placed;
     const DetachedPlace* place = nullptr;
     FreedAfterList holders;  // rows that only held a clock's grid names
+    std::unordered_map<std::int32_t, Annotation*> annotations;  // by id, made for the first kept anchor
     for (void* item : SItems<void>(list)) {
         std::int32_t kind = KindOf(item);
         if (kind == kKindDetachedPlace) {
             place = static_cast<const DetachedPlace*>(item);
+            continue;
+        }
+        if (kind == kKindDetachedAnchor) {
+            if (annotations.empty())
+                for (Annotation* a : SItems<Annotation>(m_content.m_annotations)) annotations.emplace(a->id, a);
+            const auto* kept = static_cast<const DetachedAnchor*>(item);
+            if (const auto a = annotations.find(kept->id); a != annotations.end()) {
+                CopyName(a->second->anchorRow, kept->row);
+                a->second->anchorDistance = kept->distance;
+                a->second->y = kept->y;
+            }
             continue;
         }
         if (kind == kKindDetachedMark) {

@@ -50,7 +50,16 @@ public:
     // No row is marked for deletion and no custom ruler or clock grid line names any of the rows:
     // nothing in the row list itself hangs on them.
     bool RowsDetachAtOnce(const std::vector<const char*>& turns) const;
-    // Rows come back after `after` (in their former order), the rest to their lists.
+    // The rows the annotations follow (their anchors, which each paint finds again), and where
+    // they stand, for those whose anchor a removal of rows can change: a paint after the removal
+    // may make them follow another row, which the rows put back would move. Taken before
+    // anything goes; rows: the names of the rows the removal takes (their bit rows, and rows
+    // marked for deletion, go with them). None when no annotation can be moved.
+    ListHeader* KeepAnchors(const std::vector<const char*>& rows) const;
+    // Moves the items of more to the end of *list (made when none), more freed.
+    static void JoinDetached(ListHeader** list, ListHeader* more);
+    // Rows come back after `after` (in their former order), the rest to their lists; kept
+    // anchors are put back before the layout places the annotations by them.
     void RestoreRowReferences(ListHeader* list, SListNode* after, bool layOut = true);
     void RestoreEdgeReferences(ListHeader* list);
     ListHeader* TruncateWaveformAtEnd(Waveform* w, Waveform* saved);

@@ -28,7 +28,8 @@ std::int32_t FreeObjectItem(void* item) {
         case kKindTimeBreak: return FreeTimeBreak(item);
         case kKindDrawing: return FreeDrawing(item);
         case kKindDetachedPlace:
-        case kKindDetachedMark: std::free(item); return 0;
+        case kKindDetachedMark:
+        case kKindDetachedAnchor: std::free(item); return 0;
         default: return FreeWaveformItem(item);
     }
 }

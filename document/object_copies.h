@@ -69,6 +69,8 @@ std::int32_t FreeObjectList(ListHeader* list);
 constexpr std::int32_t kKindDetachedPlace = 11;
 // The same for a record that keeps the name of the marked row a removal unmarked.
 constexpr std::int32_t kKindDetachedMark = 12;
+// The same for a record that keeps the row an annotation followed, and where it stood.
+constexpr std::int32_t kKindDetachedAnchor = 13;
 std::int32_t FreeRemovedObjectEntry(void* entry);
 std::int32_t FreeRemovedObjectList(ListHeader* list);
 std::int32_t FreeSimpleList(ListHeader* list);

@@ -6,11 +6,13 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <string>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
 #include "document/model/arrow_heads.h"
+#include "document/model/text_limits.h"
 #include "document/model/edge_blocks.h"
 #include "document/model/lookups.h"
 #include "document/model/row_heights.h"
@@ -101,6 +103,41 @@ void Append(ListHeader** slot, void* item, bool doubly = false) {
     if (!(doubly ? static_cast<void*>(DListAppend(*slot, item)) : static_cast<void*>(ListAppend(*slot, item))))
         throw -3;
 }
+
+// Texts of the file as the diagram's fields hold them, which a design file holds as they are: a
+// name field its capacity less its end, a heap text kMaxFieldTextLength characters. What is
+// longer is cut there (never inside a character) and the log names it.
+class FittedTexts {
+public:
+    template <std::size_t N>
+    void Name(char (&field)[N], const std::string& text, const char* what) {
+        CopyName(field, Fit(text, N - 1, what).c_str());
+    }
+    std::string Text(const std::string& text, const char* what) { return Fit(text, kMaxFieldTextLength, what); }
+    // None for an empty text, as CopyHeapTextOrNone.
+    char* Heap(const std::string& text, const char* what) { return CopyHeapTextOrNone(Text(text, what).c_str()); }
+    // The wanted name of an object named anew (NameSet::Unique cuts it to fit): logged when cut.
+    const std::string& Wanted(const std::string& text, const char* what) {
+        if (text.size() > kNameSize - 1) Tell(text, kNameSize - 1, what);
+        return text;
+    }
+
+private:
+    std::string Fit(const std::string& text, std::size_t most, const char* what) {
+        if (text.size() <= most) return text;
+        Tell(text, most, what);
+        std::size_t cut = most;
+        while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+        return text.substr(0, cut);
+    }
+    static void Tell(const std::string& text, std::size_t most, const char* what) {
+        std::string head = text.substr(0, 15) + "...";
+        for (char& c : head)
+            if (c == '\r' || c == '\n') c = ' ';
+        Log(std::string("WARNING: ") + what + " '" + head + "' is longer than the " + std::to_string(most) +
+            " characters a design file holds: cut to them");
+    }
+};
 
 // Unique names within one list, "%s_%d" from the first free number, without searching the
 // list again for every name: files may hold many thousands of objects.
@@ -253,6 +290,7 @@ private:
     };
     std::vector<Measured> measured;
     NameSet relationshipNames, sampleNames, flagNames;
+    FittedTexts fitted;
     std::unordered_set<std::string> parameterKeys;
     std::unordered_map<std::string, int> measuredNext;
     std::int32_t nextAnnotationId = 1;
@@ -270,7 +308,7 @@ bool Converter::ConvertSignal(std::size_t index) {
     std::int32_t height = s.height ? s.height : g_defaultWaveformHeight;
     if (s.spacer) {
         WaveformSeparator* sep = NewWaveformSeparator();
-        CopyName(sep->name, ("@&-" + *name).c_str());
+        fitted.Name(sep->name, "@&-" + *name, "Separator name");
         sep->height = height;
         Append(st.waveforms, sep);
         return true;
@@ -278,7 +316,7 @@ bool Converter::ConvertSignal(std::size_t index) {
     Waveform* w = NewWaveform();
     try {
         w->activeLow = names[index].activeLow;
-        CopyName(w->name, name->c_str());
+        fitted.Name(w->name, *name, "Signal name");
         w->height = height;
         w->locked = s.locked;
         w->hidden = !s.show;
@@ -295,7 +333,7 @@ bool Converter::ConvertSignal(std::size_t index) {
             w->fallingMin = value((*u)[2]);
             w->fallingMax = value((*u)[3]);
         }
-        w->labelText = CopyHeapTextOrNone(s.labelText.c_str());
+        w->labelText = fitted.Heap(s.labelText, "Signal label text");
         w->condensed = 1;
         w->bitRow = s.bitRow;
         w->bitIndex = s.bitRow ? s.bitIndex : -1;
@@ -308,7 +346,7 @@ bool Converter::ConvertSignal(std::size_t index) {
             w->dutyCycle = s.duty;
             w->clockOffset = s.offset;
             w->clockPeriod = s.period;
-            CopyName(w->sourceClock, s.sourceClock.c_str());
+            fitted.Name(w->sourceClock, s.sourceClock, "Source clock");
             w->frequencyFactor = s.frequencyFactor;
             w->initialState = s.inverted ? kStateHigh : kStateLow;
             if (!s.arrowHeadEdges.empty()) ClockArrowHeads(w, s.arrowHeadEdges);
@@ -366,8 +404,8 @@ bool Converter::ConvertSignal(std::size_t index) {
                     }
                     Edge* edge = edgeBlocks.Append(w->edges, labelType, pending ? pending->state : w->initialState,
                                                    mid - prevMid);
-                    TakeEdgeHeapText(edge, &EdgeTexts::valueExpr, CopyHeapTextOrNone(label.c_str()));
-                    if (pending) TakeEdgeHeapText(edge, &EdgeTexts::text, CopyHeapTextOrNone(s.edges.Text(*pending).c_str()));
+                    TakeEdgeHeapText(edge, &EdgeTexts::valueExpr, fitted.Heap(label, "Edge label"));
+                    if (pending) TakeEdgeHeapText(edge, &EdgeTexts::text, fitted.Heap(s.edges.Text(*pending), "Edge text"));
                     edge->index = 2 * made;
                     edge->locked = pending ? pending->locked : 0;
                     if (pendingBounce) {
@@ -400,7 +438,7 @@ bool Converter::ConvertSignal(std::size_t index) {
                 w->lsb = s.lsb;
                 w->radix = s.radix;
                 w->bitCount = s.msb - s.lsb + 1;
-                CopyName(w->initialValue, s.initialValue.c_str());
+                fitted.Name(w->initialValue, s.initialValue, "Initial value");
                 w->condensed = s.condensed;
             }
         }
@@ -514,15 +552,15 @@ void Converter::ConvertRelationship(const tdml::ParseRelationship& r) {
             rel->subscriptEffects = r.subscript;
             rel->fixedLane = r.fixedLane;
             if (ownFile && !r.name.empty()) {
-                CopyName(rel->hostRow, host.c_str());  // as the diagram held it, the end row included
+                fitted.Name(rel->hostRow, host, "Relationship row");  // as the diagram held it, the end row included
             } else if (!host.empty() && !NamesEqual(host.c_str(), rel->endRow)) {
-                CopyName(rel->hostRow, host.c_str());
+                fitted.Name(rel->hostRow, host, "Relationship row");
                 if (r.fixedLane == -1 && r.name.empty()) rel->fixedLane = 0;
             }
-            CopyName(rel->name, relationshipNames.Unique(baseName).c_str());
-            CopyName(rel->displayName, r.displayName.c_str());
-            if (r.hasComment) rel->comment = CopyHeapTextOrNone(r.comment.c_str());
-            else if (r.name.empty()) rel->comment = CopyHeapTextOrNone(cc.description.c_str());
+            CopyName(rel->name, relationshipNames.Unique(fitted.Wanted(baseName, "Relationship id")).c_str());
+            fitted.Name(rel->displayName, r.displayName, "Relationship name");
+            if (r.hasComment) rel->comment = fitted.Heap(r.comment, "Relationship comment");
+            else if (r.name.empty()) rel->comment = fitted.Heap(cc.description, "Relationship comment");
             rel->labelType = r.labelType == -1 ? kLabelName : r.labelType;
             rel->hidden = !r.show;
             if (r.arrowHeadStyle >= 0) rel->arrowHeadStyle = r.arrowHeadStyle;
@@ -549,7 +587,7 @@ void Converter::ConvertRelationship(const tdml::ParseRelationship& r) {
                     "', Source/Target incompatible with the\n'Expression' information. Delay source and target "
                     "information are used only,\nExpression information discarded.");
             }
-            rel->valueExpr = CopyHeapTextOrNone(value.c_str());
+            rel->valueExpr = fitted.Heap(value, "Relationship value");
             Append(st.relationships, rel);
         } catch (...) {
             FreeRelationship(rel);
@@ -589,8 +627,8 @@ void Converter::ConvertRelationship(const tdml::ParseRelationship& r) {
             CopyName(ev->secondRow, firstRow->c_str());
             CopyName(ev->triggerRow, SignalName(e->signal)->c_str());
             ev->edge = e->transition;
-            CopyName(ev->name, sampleNames.Unique(baseName).c_str());
-            CopyName(ev->displayName, r.displayName.c_str());
+            CopyName(ev->name, sampleNames.Unique(fitted.Wanted(baseName, "Sample event id")).c_str());
+            fitted.Name(ev->displayName, r.displayName, "Sample event name");
             ev->time = r.sampleEndTime;
             ev->startOffset = r.sampleOffset;
             ev->arrowHeadStyle = r.arrowHeadStyle >= 0 ? r.arrowHeadStyle : 1;
@@ -603,8 +641,8 @@ void Converter::ConvertRelationship(const tdml::ParseRelationship& r) {
             ev->labelType = labelType;
             ev->hidden = !r.show;
             ev->fixedLane = r.fixedLane;
-            CopyName(ev->hostRow, r.hostRow.c_str());
-            ev->comment = CopyHeapTextOrNone(comment.c_str());
+            fitted.Name(ev->hostRow, r.hostRow, "Sample event row");
+            ev->comment = fitted.Heap(comment, "Sample event comment");
             Append(st.sampleEvents, ev);
         } catch (...) {
             FreeSampleEvent(ev);
@@ -616,9 +654,9 @@ void Converter::ConvertRelationship(const tdml::ParseRelationship& r) {
     try {
         CopyName(fl->hostRow, firstRow->c_str());
         CopyName(fl->triggerRow, SignalName(e->signal)->c_str());
-        CopyName(fl->flagType, r.flagType.empty() ? type.c_str() : r.flagType.c_str());
-        CopyName(fl->name, flagNames.Unique(baseName).c_str());
-        CopyName(fl->displayName, r.displayName.c_str());
+        fitted.Name(fl->flagType, r.flagType.empty() ? type : r.flagType, "Flag type");
+        CopyName(fl->name, flagNames.Unique(fitted.Wanted(baseName, "Flag id")).c_str());
+        fitted.Name(fl->displayName, r.displayName, "Flag name");
         fl->time = r.hasTime ? r.time : e->te;
         fl->startOffset = r.sampleOffset;
         fl->typeChoice = r.typeChoice >= 0 ? r.typeChoice : 2;
@@ -627,7 +665,7 @@ void Converter::ConvertRelationship(const tdml::ParseRelationship& r) {
         fl->colour = st.flagColour;
         fl->labelType = labelType;
         fl->hidden = !r.show;
-        fl->comment = CopyHeapTextOrNone(comment.c_str());
+        fl->comment = fitted.Heap(comment, "Flag comment");
         Append(st.flagEvents, fl);
     } catch (...) {
         FreeFlagEvent(fl);
@@ -645,7 +683,7 @@ void Converter::ConvertAnnotation(const tdml::ParseAnnotation& a) {
             Log("ERROR: Cannot find Font '" + a.fontPtr + "' for Annotation");
         } else {
             const tdml::ParseFont& font = d.fonts[fit->second];
-            CopyName(an->font.faceName, font.face.c_str());
+            fitted.Name(an->font.faceName, font.face, "Font face");
             an->font.height = font.pointSize;
             an->colour = font.colour;
         }
@@ -674,10 +712,10 @@ void Converter::ConvertAnnotation(const tdml::ParseAnnotation& a) {
         if (a.hasYpos) an->y = a.ypos;
         an->snapTarget = a.snapTarget;
         if (a.ePtr.empty() && a.hasTie) {
-            CopyName(an->rowName, a.tieRow.c_str());
+            fitted.Name(an->rowName, a.tieRow, "Annotation row");
             an->edgeIndex = a.tieEdge;
         }
-        an->text = CopyHeapText(a.text.c_str());
+        an->text = CopyHeapText(fitted.Text(a.text, "Annotation text").c_str());
         an->hidden = 0;
         an->useDefaultFont = a.defaultFont ? 1 : 0;
         Append(st.annotations, an);
@@ -702,8 +740,8 @@ void Converter::ConvertCc(const ParseCc& c) {
     parameterKeys.insert(ParameterKey(c.parameterName.c_str()));
     Parameter* p = NewParameter();
     try {
-        p->name = CopyHeapText(c.parameterName.c_str());
-        p->description = CopyHeapTextOrNone(c.description.c_str());
+        p->name = CopyHeapText(fitted.Text(c.parameterName, "Parameter name").c_str());
+        p->description = fitted.Heap(c.description, "Parameter description");
         double mn = c.minimum / st.unitFs, mx = (c.hasMax ? c.maximum : c.minimum) / st.unitFs;
         p->minimum = mn;
         p->maximum = mx;
@@ -711,7 +749,7 @@ void Converter::ConvertCc(const ParseCc& c) {
         std::string expr = c.hasExpression && !c.expression.empty()
                                ? c.expression
                                : p->isCouple ? FormatFixed(mn, 2) + "," + FormatFixed(mx, 2) : FormatFixed(mn, 2);
-        p->expression = CopyHeapText(expr.c_str());
+        p->expression = CopyHeapText(fitted.Text(expr, "Parameter expression").c_str());
         p->valueValid = c.hasMin ? 1 : 0;
         Append(st.parameters, p, true);
     } catch (...) {
@@ -729,9 +767,9 @@ void Converter::ConvertRuler(const tdml::ParseRuler& r) {
     const tdml::ParseFont& font = d.fonts[fit->second];
     CustomRuler* ru = NewCustomRuler();
     try {
-        CopyName(ru->name, r.name.c_str());
+        fitted.Name(ru->name, r.name, "Ruler name");
         ru->font = st.rulerFont;
-        CopyName(ru->font.faceName, font.face.c_str());
+        fitted.Name(ru->font.faceName, font.face, "Font face");
         ru->font.height = font.pointSize;
         ru->fontColour = font.colour;
         ru->height = r.height;
@@ -739,8 +777,8 @@ void Converter::ConvertRuler(const tdml::ParseRuler& r) {
         ru->startTime = r.timeStart;
         ru->endTime = r.timeEnd;
         ru->steps = r.steps;
-        CopyName(ru->startWaveform, r.startSignal.c_str());
-        CopyName(ru->endWaveform, r.endSignal.c_str());
+        fitted.Name(ru->startWaveform, r.startSignal, "Ruler row");
+        fitted.Name(ru->endWaveform, r.endSignal, "Ruler row");
         ru->hidden = r.hidden;
         ru->showLabel = r.showLabel;
         ru->showVerticalLines = r.showVertical;
@@ -751,14 +789,14 @@ void Converter::ConvertRuler(const tdml::ParseRuler& r) {
         ru->verticalLineColour = r.verticColour;
         ru->labelType = r.labelType;
         ru->labelPosition = r.labelLocation;
-        ru->labelText = CopyHeapTextOrNone(r.labelText.c_str());
+        ru->labelText = fitted.Heap(r.labelText, "Ruler label text");
         for (const tdml::ParseGraduation& g : r.graduations) {
             RulerGraduation* gr = NewRulerGraduation();
             gr->time = g.time;
             gr->location = g.location;
             gr->labelType = g.labelType;
             gr->shown = g.shown;
-            gr->text = CopyHeapTextOrNone(g.text.c_str());
+            gr->text = fitted.Heap(g.text, "Ruler graduation text");
             if (!ListAppend(ru->graduations, gr)) {
                 FreeRulerGraduation(gr);
                 throw -3;

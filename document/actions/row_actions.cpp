@@ -99,6 +99,19 @@ RulerGraduation* GraduationToWrite(CTimingDoc& doc, const EditAction* act) {
 
 // ---- Del signal, Del Ruler: the row's copy and the name of the row after it ----
 
+// Adds what the removal of a row took from the diagram to the annotations' anchors the step
+// kept before anything went.
+void KeepRowReferences(EditAction* act, ListHeader* detached) {
+    ListHeader* kept = act->kept.ReleaseAs<ListHeader>();
+    try {
+        RowReferences::JoinDetached(&kept, detached);
+    } catch (...) {
+        FreeObjectList(kept);
+        throw;
+    }
+    act->kept.TakeList(PayloadKind::kObjectList, kept);
+}
+
 bool CompleteDelete(CTimingDoc& doc, EditAction* act, EditRequest& request) {
     const bool ruler = act->doCode == kActDelRuler;
     const char* name = request.target.Text();
@@ -118,12 +131,13 @@ bool CompleteDelete(CTimingDoc& doc, EditAction* act, EditRequest& request) {
 Outcome PerformDelSignal(CTimingDoc& doc, EditAction* act) {
     SListNode* n = FindWaveformByName(act->target.Text(), doc.m_waveforms);
     if (!n) return Outcome::kDone;
+    act->kept.TakeList(PayloadKind::kObjectList, doc.References().KeepAnchors({act->target.Text()}));
     doc.Buses().RemoveBusBitRows(n);
     std::vector<const void*> following;
     for (SListNode* f = n->next; f; f = f->next) following.push_back(f->item);
     // What hangs on the row is taken while the row still stands, so that a ruler below it
     // keeps the row as the one it follows.
-    act->kept.TakeList(PayloadKind::kObjectList, doc.References().RemoveRowReferences(act->target.Text()));
+    KeepRowReferences(act, doc.References().RemoveRowReferences(act->target.Text()));
     ListRemove(doc.m_waveforms, n, FreeWaveformItem);
     // Undo puts the row back above the first row that followed it and is still there: a ruler
     // that referred to it, taken out with it, comes back after it.
@@ -534,10 +548,11 @@ Outcome PerformConvert(CTimingDoc& doc, EditAction* act) {
             }
             r->steps = steps;
         }
+        act->kept.TakeList(PayloadKind::kObjectList, doc.References().KeepAnchors({w->name}));
         ListRemove(doc.m_waveforms, n, nullptr);
         act->before.Take(w);  // the record keeps the converted waveform itself
         if (!ListInsert(doc.m_waveforms, following, kInsertBefore, r)) FreeCustomRuler(r);
-        act->kept.TakeList(PayloadKind::kObjectList, doc.References().RemoveRowReferences(w->name));
+        KeepRowReferences(act, doc.References().RemoveRowReferences(w->name));
         return Outcome::kRedraw;
     }
     act->before.Take(CopyWaveform(w, 1));

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <cmath>
 #include <cstdlib>
 #include <functional>
 #include <ostream>
@@ -347,6 +348,57 @@ TEST_F(EditTest, UndoOfADeleteGivesBackWhatHungOnTheRowInItsPlace) {
     }
 }
 
+
+// Notes follow the row above them, and the paint after a removal finds that row again: a note on
+// the removed row, or one that now lies on another row, follows another. Undo of the removal
+// gives each note the row it followed, so that it stands where it stood when the rows come back.
+TEST_F(EditTest, UndoOfARowRemovalPutsNotesBackOnTheRowsTheyFollowed) {
+    Annotation* onC = CopyAnnotation(doc.m_annotations, annotation);
+    ListAppend(doc.m_annotations, onC);
+    CopyName(annotation->anchorRow, "b");
+    annotation->anchorDistance = 300;
+    CopyName(onC->anchorRow, "c");
+    onC->anchorDistance = 200;
+    doc.Layout().RecalcLayout(1);
+    // What a paint does: the note stays where it is and follows row.
+    auto follow = [&](Annotation* note, const char* row) {
+        const double y = note->y;
+        CopyName(note->anchorRow, row);
+        note->anchorDistance = 0;
+        doc.Layout().RecalcLayout(1);
+        note->anchorDistance = static_cast<std::int32_t>(std::lround(y - note->y));
+        doc.Layout().RecalcLayout(1);
+        ASSERT_EQ(note->y, y);
+    };
+    const struct {
+        const char* name;
+        std::function<void(EditTest&)> remove;
+    } cases[] = {
+        {"Del signal", [](EditTest& t) { t.d.Edits().DeleteWaveform("b"); }},
+        {"Del Waveforms",
+         [](EditTest& t) {
+             ListHeader* selection = ListCreate();
+             ListAppend(selection, t.RowNamed("b"));
+             ListAppend(selection, t.drawing);
+             t.d.Edits().DeleteSelection(&selection);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<std::uint8_t> before = Snapshot();
+        const double y = annotation->y, yOnC = onC->y;
+        c.remove(*this);
+        ASSERT_EQ(UndoText().rfind(c.name, 0), 0u) << UndoText();
+        follow(annotation, "c");
+        follow(onC, "a");
+        doc.History().Undo();
+        EXPECT_EQ(annotation->y, y);
+        EXPECT_EQ(onC->y, yOnC);
+        EXPECT_EQ(Snapshot(), before);
+        EXPECT_STREQ(annotation->anchorRow, "b");
+        EXPECT_STREQ(onC->anchorRow, "c");
+    }
+}
 
 // A ruler right below a row that it refers to goes with the row; undo puts both back where
 // they stood, the row above the ruler and both above the rows that followed.

@@ -411,6 +411,60 @@ TEST_F(TdmlCommands, BouncesAtEitherEndOfARowComeBackAsOneRecord) {
     }
 }
 
+// A text longer than the design file's field for it is cut at the import, never inside a
+// character, and the log says so; texts the design file holds whole (a 200,000-character edge
+// text and value label) come back whole. The diagram saves and reads back as imported.
+TEST_F(TdmlCommands, ImportCutsTextsToWhatTheDesignFileHoldsAndLogsIt) {
+    // A two-byte character straddles the 79 characters a name field holds.
+    const std::string name = std::string(78, 'N') + "\xC3\xA9" + std::string(20, 'n');
+    const std::string face = std::string(40, 'F');
+    const std::string text(200000, 't'), label(200000, 'l');
+    const std::string file = Path("long.tdml");
+    std::ofstream(file) << "<timing.diagram default.time.units=\"1e-12\" user.time.units=\"1e-9\">"
+                           "<sources><connection id=\"c1\"><conn.mnemonic>"
+                        << name
+                        << "</conn.mnemonic></connection></sources>"
+                           "<signal id=\"s1\"><conn.ptr conn.id=\"c1\"/><waveform>"
+                           "<e id=\"a0\" s=\"0\" te=\"0\"/><e id=\"a1\" s=\"1\" te=\"10000\" edge.text=\""
+                        << text << "\"><e.label>" << label
+                        << "</e.label></e><e id=\"a2\" s=\"0\" te=\"20000\"/></waveform></signal>"
+                           "<annotation x.offset=\"0\" y.offset=\"0\" font.ptr=\"f1\"><code.listing><line>note</line>"
+                           "</code.listing></annotation>"
+                           "<font.list><font id=\"f1\" face.name=\""
+                        << face << "\" point.size=\"10\" color=\"000000\"/></font.list></timing.diagram>\n";
+    CTimingDoc doc;
+    ASSERT_TRUE(doc.Files().ImportTdml(file));
+    const auto* w = static_cast<const Waveform*>(SFirst(doc.m_waveforms)->item);
+    EXPECT_EQ(std::string(w->name), name.substr(0, 78));
+    const auto* note = static_cast<const Annotation*>(SFirst(doc.m_annotations)->item);
+    EXPECT_EQ(std::string(note->font.faceName), face.substr(0, sizeof note->font.faceName - 1));
+    const Edge* e = static_cast<const Edge*>(SFirst(w->edges)->next->item);
+    ASSERT_NE(e->Text(), nullptr);
+    ASSERT_NE(e->ValueExpr(), nullptr);
+    EXPECT_EQ(std::string(e->Text()).size(), text.size());
+    EXPECT_EQ(std::string(e->ValueExpr()).size(), label.size());
+    ASSERT_EQ(app.shown.size(), 1u);
+    std::vector<std::string> warnings;
+    for (const std::string& l : app.shown[0])
+        if (l.rfind("WARNING: ", 0) == 0 && l.find("characters a design file holds") != std::string::npos)
+            warnings.push_back(l);
+    EXPECT_EQ(warnings, (std::vector<std::string>{
+                            "WARNING: Signal name 'NNNNNNNNNNNNNNN...' is longer than the 79 characters a design file "
+                            "holds: cut to them",
+                            "WARNING: Font face 'FFFFFFFFFFFFFFF...' is longer than the 31 characters a design file "
+                            "holds: cut to them"}));
+
+    std::string error;
+    ASSERT_TRUE(doc.Files().StoreDesign(Path("long.vld"), &error)) << error;
+    CTimingDoc back;
+    ASSERT_TRUE(back.Files().LoadDesign(Path("long.vld")));
+    const auto* r = static_cast<const Waveform*>(SFirst(back.m_waveforms)->item);
+    EXPECT_STREQ(r->name, w->name);
+    const Edge* re = static_cast<const Edge*>(SFirst(r->edges)->next->item);
+    EXPECT_STREQ(re->Text(), e->Text());
+    EXPECT_STREQ(re->ValueExpr(), e->ValueExpr());
+}
+
 TEST_F(TdmlCommands, ImportOfAMissingFileIsReported) {
     CTimingDoc doc;
     EXPECT_FALSE(doc.Files().ImportTdml(Path("nothing.tdml")));

@@ -21,12 +21,21 @@
 #include "document/model/lookups.h"
 #include "document/object_copies.h"
 #include "interaction_fixture.h"
+#include "view/commands/waveform_commands.h"
 #include "saved_diagram.h"
 #include "tests/unique_temp.h"
 
 using namespace viewtest;
 
 namespace {
+
+// A case's name as a test's name: its letters and digits, the rest as '_'.
+template <class Case>
+std::string CaseName(const ::testing::TestParamInfo<Case>& info) {
+    std::string name;
+    for (const char* p = info.param.name; *p; ++p) name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+    return name;
+}
 
 class ExactUndoTest;
 
@@ -216,13 +225,7 @@ TEST_P(ExactUndoTest, UndoGivesTheFileBackAndRedoTheEditedOne) {
     EXPECT_EQ(Difference(Save(), edited), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryDragAndEdit, ExactUndoTest, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<UndoCase>& info) {
-                             std::string name;
-                             for (const char* p = info.param.name; *p; ++p)
-                                 name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(EveryDragAndEdit, ExactUndoTest, ::testing::ValuesIn(kCases), CaseName<UndoCase>);
 
 }  // namespace
 
@@ -293,5 +296,96 @@ TEST_F(DragUnderwayTest, ARelationshipDroppedBackOnItsAutomaticLaneRecordsNothin
     Up(at, away);
     EXPECT_EQ(UndoText(), "Move Measure 'M1'");
 }
+
+}  // namespace
+
+namespace {
+
+// A row taken out of a shipped example, and put back by Undo: the notes and drawings below it
+// stand where they stood, byte for byte in the saved file, however often it is redone and undone.
+struct RowRemoval {
+    const char* name;
+    const char* file;
+    std::vector<const char*> rows;  // selected, and taken out
+    int command;    // what takes the selected row out (0: the Delete key)
+    bool busShown;  // DATA[7:0] shown with its bit rows first
+};
+void PrintTo(const RowRemoval& c, std::ostream* os) { *os << c.name; }
+
+class RowRemovalUndoTest : public InteractionTest, public ::testing::WithParamInterface<RowRemoval> {
+public:
+    RowRemovalUndoTest() {
+        const RowRemoval& c = GetParam();
+        const std::filesystem::path source =
+            std::filesystem::path(VELMORA_TEST_DATA) / ".." / ".." / "resources" / "examples" / c.file;
+        app.programFolder = folder.string() + "/";  // where a cut leaves its copy
+        EXPECT_TRUE(doc.Files().LoadDesign(source.string()));
+        Make(doc.m_diagramSettings.zoom);
+        painting = std::make_unique<PaintingView>(*this);
+        doc.AddView(painting.get());
+        painting->OnUpdate(nullptr, 0, nullptr);  // as the window opened on the file does
+        doc.SetPathName((folder / c.file).string());
+        doc.SetTitle(c.file);
+    }
+    ~RowRemovalUndoTest() override {
+        doc.RemoveView(painting.get());
+        std::filesystem::remove_all(folder);
+    }
+    Waveform* Row(const char* name) const {
+        SListNode* n = FindWaveformByName(name, doc.m_waveforms);
+        return n ? static_cast<Waveform*>(n->item) : nullptr;
+    }
+
+    std::filesystem::path folder = [] {
+        const std::filesystem::path p = UniqueTempPath("row-removal-undo");
+        std::filesystem::create_directories(p);
+        return p;
+    }();
+    std::unique_ptr<PaintingView> painting;
+};
+
+TEST_P(RowRemovalUndoTest, UndoGivesBackTheFileAndRedoTheRemoval) {
+    const RowRemoval& c = GetParam();
+    if (c.busShown) {
+        Waveform* shown = CopyWaveform(Row("DATA[7:0]"), 1);
+        shown->condensed = 0;
+        doc.Edits().EditWaveform(shown, "DATA[7:0]", 0);
+        ASSERT_NE(Row("DATA_0"), nullptr);
+    }
+    const std::vector<char> original = SaveDiagram(doc);
+    for (const char* name : c.rows) {
+        SListNode* row = doc.FindWaveformNode(name);
+        ASSERT_NE(row, nullptr) << name;
+        view->Selection().AddSelectedWaveform(row->item);
+    }
+    if (c.command == 0)
+        ui->OnKeyUp(ViewKey::Delete);
+    else
+        ui->OnCommand(c.command);
+    for (const char* name : c.rows) ASSERT_EQ(doc.FindWaveformNode(name), nullptr) << name;
+    const std::vector<char> removed = WouldSave(doc, folder / "scratch.vld");
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        doc.History().Undo();
+        EXPECT_EQ(Difference(WouldSave(doc, folder / "scratch.vld"), original), "");
+        EXPECT_FALSE(Starred(doc));
+        doc.History().Redo();
+        EXPECT_EQ(Difference(WouldSave(doc, folder / "scratch.vld"), removed), "");
+    }
+}
+
+const RowRemoval kRemovals[] = {
+    {"ACK deleted", "bus_write.vld", {"ACK"}, 0, false},
+    {"ACK deleted beside a shown bus", "bus_write.vld", {"ACK"}, 0, true},
+    {"ACK cut", "bus_write.vld", {"ACK"}, view::view_cmd::kEditCutWaveform, false},
+    {"ACK cut beside a shown bus", "bus_write.vld", {"ACK"}, view::view_cmd::kEditCutWaveform, true},
+    {"REQ and ACK deleted", "bus_write.vld", {"REQ", "ACK"}, 0, false},
+    {"SCLK deleted above drawings", "events_and_drawings.vld", {"SCLK"}, 0, false},
+    {"ruler deleted", "events_and_drawings.vld", {"@&-Ruler1"}, 0, false},
+    {"separator deleted", "events_and_drawings.vld", {"@&-Spacer1"}, 0, false},
+    {"KEY and OE cut", "events_and_drawings.vld", {"KEY", "OE"}, view::view_cmd::kEditCutWaveform, false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Examples, RowRemovalUndoTest, ::testing::ValuesIn(kRemovals), CaseName<RowRemoval>);
 
 }  // namespace

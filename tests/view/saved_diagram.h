@@ -20,7 +20,9 @@ struct PaintingView : DiagramViewSink {
     explicit PaintingView(InteractionTest& t) : test(t), geometry(t.view->Caches()), updater(t.doc, *t.view) {}
     void OnUpdate(View*, std::intptr_t, void*) override { OnDiagramChanged(ChangeSet{}); }
     void OnDiagramChanged(const ChangeSet& change) override {
-        updater.Update(change, nullptr);
+        // The window measures the annotations it places and anchors before its paint.
+        RecordingSurface measure(60000, 12000, 2540.0);
+        updater.Update(change, &measure);
         test.ui->OnDocumentChanged();
         test.Paint();
     }
