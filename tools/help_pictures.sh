@@ -162,6 +162,10 @@ section() {  # section <name> <function>: a part of the run; the program it star
 example() {
   local main='Velmora - bus_write.vld'
   start "$EXAMPLES/bus_write.vld"
+  # The first view's span follows the window's size at start-up: View/Full View shows the whole
+  # diagram, as the pages say, whatever it was.
+  keys "$main" ctrl+f
+  ends "$main" yes || exit 1
   shoot "$main" main_bus_write.png
   keys "$main" alt+h a
   shoot "About Velmora" about.png
