@@ -353,6 +353,25 @@ events() {
 }
 section "events example" events
 
+# A measure inserted as the measure pages say: Insert/Measure, a click on SDA's fall at 70 ns,
+# one on KEY's rise at 200 ns, OK. View/Full View first, so that the edges lie where the clicks
+# go whatever span the first view took.
+measure() {
+  local main='Velmora - events_and_drawings.vld'
+  start "$EXAMPLES/events_and_drawings.vld"
+  keys "$main" ctrl+f
+  ends "$main" yes || exit 1
+  keys "$main" alt+i
+  click "$main" 237 138  # Insert/Measure
+  at "$main" 364 294; click "$main" 365 296
+  at "$main" 673 222; click "$main" 674 222
+  shoot "Measure Properties" measure_dialog.png
+  ok "Measure Properties"
+  at "$main" 900 650
+  shoot "$main\*" main_measure.png
+}
+section "measure" measure
+
 # 4. Into the help folder, only the pictures the pages show: small PNGs, at most 700 pixels wide
 # (the help window's page).
 rm -f "$OUT"/*.png
