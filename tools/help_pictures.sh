@@ -367,7 +367,7 @@ measure() {
   at "$main" 673 222; click "$main" 674 222
   shoot "Measure Properties" measure_dialog.png
   ok "Measure Properties"
-  at "$main" 900 650
+  at "$main\*" 900 650
   shoot "$main\*" main_measure.png
 }
 section "measure" measure
