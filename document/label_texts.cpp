@@ -161,6 +161,9 @@ int LabelTexts::RecordLabelText(const Waveform* w, const Edge* record, std::stri
         }
         // The record's own text; the labels after it continue from it.
         value = own;
+    } else if (type == kLabelIncrement && count == 0) {
+        // The first Increment of a run starts from the text typed for it ("D0"), not from 1.
+        if (const char* own = record->ValueExpr(); own && *own) value = own;
     }
     return FormatLabelText(w, record->labelType, value, out, count, sequence, time, uncertainty);
 }

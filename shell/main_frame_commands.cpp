@@ -25,7 +25,9 @@ void OnMeasureFromZero(MeasureHost& host) {
     host.SetMenuCheck(cmd::kMeasureFromRef, false);
     App().Settings().ShowCursor = 1;
     host.SetMenuCheck(cmd::kShowTimeCursor, true);
-    if (host.HasActiveView()) host.SetReferenceTime(0.0);
+    if (!host.HasActiveView()) return;
+    host.SetReferenceTime(0.0);
+    host.ShowTimeCursor();
 }
 
 void OnMeasureFromRef(MeasureHost& host) {
@@ -55,6 +57,11 @@ void AskReferenceTime(MeasureHost& host) {
     if (request.snap == 1) time = host.FindNearestEdgeTime(time, -1);
     else if (request.snap == 2) time = host.FindNearestEdgeTime(time, 1);
     host.SetReferenceTime(time);
+    // A reference time is read off the time cursor: it shows, as when the marker is dragged.
+    if (time > 0.0) {
+        App().Settings().ShowCursor = 1;
+        host.ShowTimeCursor();
+    }
 }
 
 bool UpdateFrameCommand(int command, const FrameFacts& facts, CommandState& state) {

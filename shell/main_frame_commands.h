@@ -24,6 +24,9 @@ public:
     // The active view's reference time (0: measuring from zero).
     virtual double ReferenceTime() const = 0;
     virtual void SetReferenceTime(double time) = 0;
+    // The active view shows its time cursor (the setting is on): it keeps its own copy of the
+    // setting, which the Measure commands turn on.
+    virtual void ShowTimeCursor() = 0;
     // The active diagram's display unit (TimeUnit).
     virtual int DisplayUnit() const = 0;
     virtual double FindNearestEdgeTime(double time, int bound) const = 0;

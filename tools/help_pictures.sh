@@ -162,6 +162,10 @@ section() {  # section <name> <function>: a part of the run; the program it star
 example() {
   local main='Velmora - bus_write.vld'
   start "$EXAMPLES/bus_write.vld"
+  # The first view's span follows the window's size at start-up: View/Full View shows the whole
+  # diagram, as the pages say, whatever it was.
+  keys "$main" ctrl+f
+  ends "$main" yes || exit 1
   shoot "$main" main_bus_write.png
   keys "$main" alt+h a
   shoot "About Velmora" about.png
@@ -348,6 +352,25 @@ events() {
   shoot "Velmora - events_and_drawings.vld" main_events.png
 }
 section "events example" events
+
+# A measure inserted as the measure pages say: Insert/Measure, a click on SDA's fall at 70 ns,
+# one on KEY's rise at 200 ns, OK. View/Full View first, so that the edges lie where the clicks
+# go whatever span the first view took.
+measure() {
+  local main='Velmora - events_and_drawings.vld'
+  start "$EXAMPLES/events_and_drawings.vld"
+  keys "$main" ctrl+f
+  ends "$main" yes || exit 1
+  keys "$main" alt+i
+  click "$main" 237 138  # Insert/Measure
+  at "$main" 364 294; click "$main" 365 296
+  at "$main" 673 222; click "$main" 674 222
+  shoot "Measure Properties" measure_dialog.png
+  ok "Measure Properties"
+  at "$main\*" 900 650
+  shoot "$main\*" main_measure.png
+}
+section "measure" measure
 
 # 4. Into the help folder, only the pictures the pages show: small PNGs, at most 700 pixels wide
 # (the help window's page).

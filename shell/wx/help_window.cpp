@@ -11,6 +11,8 @@
 #include <wx/html/helpctrl.h>
 #include <wx/html/helpfrm.h>
 #include <wx/html/helpwnd.h>
+#include <wx/bookctrl.h>
+#include <wx/treectrl.h>
 #include <wx/tipwin.h>
 
 #include "platform/message_service.h"
@@ -23,20 +25,74 @@
 
 namespace {
 
+// The help frame takes its size and lays out every tab of its contents notebook before it first
+// shows: the tabs not shown (Index, Search) kept their lists at their first tiny size, below what
+// the toolkit's scroll bars can be drawn in, and the toolkit complained on every opening.
+class HelpFrame : public wxHtmlHelpFrame {
+public:
+    HelpFrame(wxHtmlHelpData* data, const wxRect& first) : wxHtmlHelpFrame(data), m_first(first) {}
+    bool Show(bool show = true) override {
+        if (show && !IsShown()) {
+            if (!m_first.IsEmpty())
+                SetSize(m_first.x, m_first.y, m_first.width, m_first.height, wxSIZE_USE_EXISTING);
+            Layout();
+            LayOutTabs(*this);
+        }
+        return wxHtmlHelpFrame::Show(show);
+    }
+
+private:
+    static void LayOutTabs(wxWindow& window) {
+        for (wxWindow* child : window.GetChildren()) {
+            if (auto* book = dynamic_cast<wxBookCtrlBase*>(child)) {
+                for (size_t i = 0; i < book->GetPageCount(); ++i) {
+                    wxWindow* page = book->GetPage(i);
+                    page->SetSize(book->GetClientSize());
+                    page->Layout();
+                }
+            }
+            LayOutTabs(*child);
+        }
+    }
+    wxRect m_first;
+};
+
 // Shows pages without the modal loop the toolkit's controller runs while a modal dialog is
 // open: that loop held the dialog (and everything else) until the help was closed.
 class HelpController : public wxHtmlHelpController {
 public:
     using wxHtmlHelpController::wxHtmlHelpController;
+    // The place and size of a frame the next opening makes (a place of -1, -1 keeps the
+    // toolkit's).
+    void SetFirstRect(const wxRect& r) { m_first = r; }
     bool ShowPage(const wxString& page) {
+        const bool fresh = !m_helpWindow;
         CreateHelpWindow();
-        if (!m_helpWindow || !m_helpWindow->Display(page)) return false;
+        if (!m_helpWindow) return false;
+        // The contents open with every chapter unfolded, the book's pages at the top.
+        if (wxTreeCtrl* tree = fresh ? m_helpWindow->GetTreeCtrl() : nullptr) tree->ExpandAllChildren(tree->GetRootItem());
+        if (!m_helpWindow->Display(page)) return false;
         if (m_helpFrame) {
             m_helpFrame->Show();
             m_helpFrame->Raise();
         }
         return true;
     }
+
+protected:
+    // As the toolkit's own, with a frame of ours.
+    wxHtmlHelpFrame* CreateHelpFrame(wxHtmlHelpData* data) override {
+        auto* frame = new HelpFrame(data, m_first);
+        frame->SetController(this);
+        frame->Create(m_parentWindow, wxID_ANY, wxEmptyString, m_FrameStyle, m_Config, m_ConfigRoot);
+        frame->SetTitleFormat(m_titleFormat);
+        frame->SetShouldPreventAppExit(m_shouldPreventAppExit);
+        m_helpFrame = frame;
+        return frame;
+    }
+
+private:
+    wxRect m_first;
 };
 
 struct HelpState {
@@ -68,8 +124,9 @@ HelpController* Controller() {
         h.unavailable = true;
         return nullptr;
     }
-    // A frame of its own beside the program's windows, never a dialog.
-    h.controller = std::make_unique<HelpController>(wxHF_DEFAULT_STYLE | wxHF_FRAME, nullptr);
+    // A frame of its own beside the program's windows, never a dialog. One book: its pages
+    // straight at the top of the contents, not once more under the book's title.
+    h.controller = std::make_unique<HelpController>(wxHF_DEFAULT_STYLE | wxHF_FRAME | wxHF_MERGE_BOOKS, nullptr);
     h.controller->SetTitleFormat("Velmora Help: %s");
     if (!h.controller->AddBook(wxFileName(book))) {
         h.controller.reset();
@@ -87,6 +144,10 @@ int ShowHelpTopic(wxWindow*, int topic) {
     WindowRect r;
     const bool place = !h.shownBefore && ReadSettingRect("Help Dimensions", "", r) && r.top >= 0 && r.left >= 0 &&
                        r.bottom >= 0 && r.right >= 0;
+    // The first opening of a run takes the place kept from the last run, else room for the
+    // pages' pictures beside the contents.
+    help->SetFirstRect(place ? wxRect(r.left, r.top, r.Width(), r.Height())
+                             : wxRect(wxDefaultPosition, wxWindow::FromDIP(wxSize(1000, 760), nullptr)));
     // Topics are pages of the book; a number without a page opens the contents.
     const HelpPage* page = FindHelpPage(topic);
     help->ShowPage(wxString(page ? page->file : "index.html"));
@@ -95,10 +156,6 @@ int ShowHelpTopic(wxWindow*, int topic) {
         // A click on a dialog raises the main window with it (the dialog's owner); a help window
         // of its own would go below both and stay out of sight.
         if (wxFrame* main = wxGetApp().MainFrame(); main && main != frame) KeepAboveOwner(*frame, *main);
-        if (place)
-            frame->SetSize(r.left, r.top, r.Width(), r.Height());
-        else if (!h.shownBefore)  // room for the pages' pictures beside the contents
-            frame->SetSize(frame->FromDIP(wxSize(1000, 760)));
     }
     h.shownBefore = true;
     return 1;

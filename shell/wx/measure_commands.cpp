@@ -28,6 +28,9 @@ public:
         m_pane->GetView().m_refCursorTime = time;
         m_pane->InvalidateView();
     }
+    void ShowTimeCursor() override {
+        if (m_pane) m_pane->GetView().m_showTimeCursor = true;
+    }
     int DisplayUnit() const override { return m_pane ? ContentOf(m_pane->GetDoc()).m_diagramSettings.displayUnit : kUnitNs; }
     double FindNearestEdgeTime(double time, int bound) const override {
         return m_pane ? ContentOf(m_pane->GetDoc()).FindNearestEdgeTime(time, bound) : time;

@@ -228,6 +228,24 @@ TEST_F(Labels, StatesShowOnlyTheTextTheyWereGiven) {
     EXPECT_EQ((Strings{"A5", "", "", "", "A6"}), DrawnLabels(bus));
 }
 
+// A run of Increment states starts from the text typed for its first state, after a
+// high-impedance state with no label; a text typed for a later state of the run changes nothing.
+TEST_F(Labels, IncrementRunStartsFromTheTextOfItsFirstState) {
+    Waveform* bus = AddRow("DQ", kKindBus,
+                           {{kStateHighZ, 10}, {kStateValid, 10}, {kStateValid, 10}, {kStateHighZ, 10}, {kStateValid, 10}});
+    bus->bitCount = 8;
+    bus->labelType = kLabelValue;
+    std::vector<Edge*> states;
+    for (Edge* e : SItems<Edge>(bus->edges)) states.push_back(e);
+    for (int i : {1, 2, 4}) states[i]->labelType = kLabelIncrement;
+    SetEdgeExpressionText(states[1], "D0");
+    EXPECT_EQ((Strings{"", "D0", "D1", "", "D2"}), DrawnLabels(bus));
+    SetEdgeExpressionText(states[2], "Q7");
+    EXPECT_EQ((Strings{"", "D0", "D1", "", "D2"}), DrawnLabels(bus));
+    SetEdgeExpressionText(states[1], nullptr);
+    EXPECT_EQ((Strings{"", "1", "2", "", "3"}), DrawnLabels(bus));
+}
+
 TEST_F(Labels, UncertaintyLabelsTakeTheTransitionsPair) {
     Waveform* w = AddRow("Sig1", kKindSignal, {{kStateLow, 10}, {kStateHigh, 10}, {kStateLow, 10}});
     w->labelType = kLabelUncertainty;

@@ -8,6 +8,7 @@
 
 #include "dialogs/option_dialogs.h"
 #include "dialogs/wx/dialog_window.h"
+#include "document/model/records.h"
 #include "document/scripted_app_services.h"
 #include "document/timing_doc.h"
 #include "tests/gui/dialog_shots.h"
@@ -18,6 +19,9 @@ TEST(OptionDialogWindows, EachRendersWithRoomForItsTextsAndEscapeCancels) {
     ASSERT_TRUE(EnsureWx());
     ScriptedAppServices app;
     CTimingDoc doc;
+    // The break the dialog edits: with one, the dialog shows its Delete button, as it does when a
+    // break in the diagram is double-clicked.
+    std::unique_ptr<TimeBreak, std::int32_t (*)(void*)> timeBreak(NewTimeBreak(), FreeTimeBreak);
     struct Case {
         const char* shot;
         std::function<std::unique_ptr<Dialog>()> make;
@@ -32,8 +36,10 @@ TEST(OptionDialogWindows, EachRendersWithRoomForItsTextsAndEscapeCancels) {
              return d;
          }},
         {"time_break.png",
-         [] {
+         [&doc, &timeBreak] {
              auto d = std::make_unique<CTimeBreakDlg>();
+             d->m_document = &doc;
+             d->m_timeBreak = timeBreak.get();
              d->m_time = "40";
              d->m_unitText = "ns";
              d->m_style = 0;

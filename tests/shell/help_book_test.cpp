@@ -2,6 +2,7 @@
 // real program, every link and picture resolves, and the Index lists each page's keywords.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -137,5 +138,17 @@ TEST(HelpBookTest, PagesOfDialogsThatStepSayAChangeNotAppliedIsDropped) {
         ASSERT_EQ(buttons.size(), 1u);
         EXPECT_NE(buttons[0].find("A change not yet applied is dropped"), std::string::npos) << buttons[0];
         EXPECT_NE(buttons[0].find("<b>Apply</b> before Next"), std::string::npos) << buttons[0];
+    }
+}
+
+// The help window reads a page in its own charset, not the one the page declares: a character
+// outside ASCII showed as "â" and two boxes. Such characters are written as entities (&minus;).
+TEST(HelpBookTest, PagesAreAsciiWithEntitiesForOtherCharacters) {
+    for (const auto& entry : fs::directory_iterator(Folder())) {
+        const std::string ext = entry.path().extension().string();
+        if (ext != ".html" && ext != ".hhc" && ext != ".hhk" && ext != ".txt") continue;
+        const std::string text = Read(entry.path());
+        const auto bad = std::find_if(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) > 0x7F; });
+        EXPECT_EQ(bad, text.end()) << entry.path().filename() << " at byte " << (bad - text.begin());
     }
 }

@@ -41,8 +41,10 @@ public:
         return true;
     }
     void InvalidateDiagramViews() override { ++invalidations; }
+    void ShowTimeCursor() override { cursorShown = true; }
 
     bool view = true;
+    bool cursorShown = false;  // the view's own switch, which its menu check and drawing follow
     double reference = 0.0;
     int unit = kUnitNs;
     bool answer = true;
@@ -114,6 +116,7 @@ TEST(MeasureCommandsTest, MeasureFromZeroTurnsTheTimeCursorOn) {
     const std::vector<std::pair<int, bool>> checks = {
         {cmd::kMeasureFromZero, true}, {cmd::kMeasureFromRef, false}, {cmd::kShowTimeCursor, true}};
     EXPECT_EQ(host.checks, checks);
+    EXPECT_TRUE(host.cursorShown) << "the setting alone left the view without its cursor";
     // Without a view only the menu changes.
     FakeMeasureHost none;
     none.view = false;
@@ -122,11 +125,13 @@ TEST(MeasureCommandsTest, MeasureFromZeroTurnsTheTimeCursorOn) {
 }
 
 TEST(MeasureCommandsTest, MeasureFromRefTogglesBackToZeroOrAsks) {
+    ScriptedAppServices app;  // the settings it changes are this test's own
     FakeMeasureHost measuring;
     measuring.reference = 50.0;  // above 0, though the check mark says zero
     OnMeasureFromRef(measuring);
     EXPECT_EQ(measuring.dialogRuns, 0);
     EXPECT_EQ(measuring.reference, 0.0);
+    EXPECT_TRUE(measuring.cursorShown);
 
     FakeMeasureHost fromZero;
     fromZero.unit = kUnitUs;
@@ -139,6 +144,7 @@ TEST(MeasureCommandsTest, MeasureFromRefTogglesBackToZeroOrAsks) {
 }
 
 TEST(MeasureCommandsTest, TheReferenceTimeDialog) {
+    ScriptedAppServices app;  // the settings it changes are this test's own
     struct Case {
         const char* what;
         double reference;
@@ -174,6 +180,8 @@ TEST(MeasureCommandsTest, TheReferenceTimeDialog) {
         EXPECT_EQ(host.invalidations, 1) << c.what;  // whatever the answer
         EXPECT_DOUBLE_EQ(host.reference, c.result) << c.what;
         EXPECT_EQ(!host.checks.empty(), c.menuTouched) << c.what;
+        // A reference time, or measuring from zero again, shows the view's time cursor.
+        EXPECT_EQ(host.cursorShown, c.menuTouched || (c.answer && c.result > 0.0)) << c.what;
     }
 }
 
