@@ -1,10 +1,10 @@
 #pragma once
-// The clock the tests' deadlines and waits run on: seconds as a plain build takes them on a
-// machine with a processor free for each of its runnable threads. A test that waits or guards
-// "N seconds" means as much work as N such seconds hold, so the clock runs slower while the
-// machine is loaded (other programs, the other tests run side by side) and a sanitizer build
-// gives its waits as many times more as its checks slow the code. A real hang is still caught:
-// the clock never runs slower than kSlowestRate, so every wait ends within a bounded time.
+// The clock the tests' deadlines and waits run on: seconds of a machine with a processor free for
+// each of its runnable threads. A test that waits or guards "N seconds" means the work N such
+// seconds hold, so the clock runs slower while the machine is loaded (other programs, the other
+// tests run side by side), and a sanitizer build, whose checks slow the code, allows a few times
+// the seconds. A real hang is still caught: the clock never runs slower than kSlowestRate, so
+// every wait ends within a bounded time.
 #include <unistd.h>
 
 #include <algorithm>
@@ -28,17 +28,19 @@ namespace test_clock {
 #define VELMORA_TEST_ASAN 1
 #endif
 
-// How many times longer this build takes for the same work than a plain one.
+// How many times the seconds this build allows a deadline or a wait: its tests run many times
+// slower than a plain build's (the slowest of test_view some 14 times under ASan), but the
+// deadlines are far past what any test takes, and a hang must still be named within CI's time.
 #if defined(VELMORA_TEST_TSAN)
-constexpr double kBuildSlowdown = 4;
+constexpr double kBuildAllowance = 4;
 #elif defined(VELMORA_TEST_ASAN)
-constexpr double kBuildSlowdown = 2;
+constexpr double kBuildAllowance = 2;
 #else
-constexpr double kBuildSlowdown = 1;
+constexpr double kBuildAllowance = 1;
 #endif
 
 // However loaded the machine, the clock runs at least this fast: a wait of N seconds ends within
-// N / kSlowestRate seconds of the wall clock.
+// N * kBuildAllowance / kSlowestRate seconds of the wall clock.
 constexpr double kSlowestRate = 0.25;
 
 // The share of a processor each runnable thread of the machine gets now: 1 while there are no
@@ -74,10 +76,10 @@ private:
     double m_seconds = 0;
 };
 
-// A deadline of that many seconds of a plain build's work, from now.
+// A deadline of that many seconds on the tests' clock (times the build's allowance), from now.
 class Deadline {
 public:
-    explicit Deadline(double seconds) : m_limit(seconds * kBuildSlowdown) {}
+    explicit Deadline(double seconds) : m_limit(seconds * kBuildAllowance) {}
     bool Passed() { return m_clock.Seconds() >= m_limit; }
 
 private:

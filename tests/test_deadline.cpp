@@ -60,7 +60,7 @@ private:
         m_watch.running = std::string(test.test_suite_name()) + "." + test.name();
         ++m_watch.serial;
         m_watch.started = std::chrono::steady_clock::now();
-        m_watch.limit = Limit() * test_clock::kBuildSlowdown;
+        m_watch.limit = Limit() * test_clock::kBuildAllowance;
         m_watch.changed.notify_all();
     }
     void OnTestEnd(const ::testing::TestInfo&) override {
