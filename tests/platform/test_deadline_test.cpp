@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -20,18 +21,19 @@ extern char** environ;
 
 namespace {
 
-// Run only by the test below, in a program of its own with a deadline of one second.
-TEST(TestDeadline, DISABLED_WaitsForWhatNeverComes) { std::this_thread::sleep_for(std::chrono::hours(1)); }
-
+// The test runs itself in a program of its own with a deadline of one second, where it waits for
+// what never comes.
 TEST(TestDeadline, ATestPastItsDeadlineEndsTheProgramWithItsName) {
+    if (std::getenv("VELMORA_TEST_NEVER_ENDS")) std::this_thread::sleep_for(std::chrono::hours(1));
     namespace fs = std::filesystem;
     const fs::path output = fs::temp_directory_path() / ("velmora-deadline-" + std::to_string(::getpid()) + ".log");
-    std::vector<std::string> args = {"/proc/self/exe", "--gtest_also_run_disabled_tests",
-                                     "--gtest_filter=TestDeadline.DISABLED_WaitsForWhatNeverComes"};
+    std::vector<std::string> args = {"/proc/self/exe",
+                                     "--gtest_filter=TestDeadline.ATestPastItsDeadlineEndsTheProgramWithItsName"};
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e)
         if (std::string(*e).rfind("VELMORA_TEST_DEADLINE=", 0) != 0) env.push_back(*e);
     env.push_back("VELMORA_TEST_DEADLINE=1");
+    env.push_back("VELMORA_TEST_NEVER_ENDS=1");
     std::vector<char*> argv, envp;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -59,7 +61,7 @@ TEST(TestDeadline, ATestPastItsDeadlineEndsTheProgramWithItsName) {
     fs::remove(output);
     ASSERT_TRUE(WIFEXITED(status)) << said;
     EXPECT_EQ(WEXITSTATUS(status), 124) << said;
-    EXPECT_NE(said.find("TestDeadline.DISABLED_WaitsForWhatNeverComes did not end within its deadline"),
+    EXPECT_NE(said.find("TestDeadline.ATestPastItsDeadlineEndsTheProgramWithItsName did not end within its deadline"),
               std::string::npos)
         << said;
 }
