@@ -69,27 +69,35 @@ fuzz: deps
 	tools/run_apart.sh $(JOBS) $(FUZZ_BUILD)/logs fuzz "$${runs[@]}"
 
 # Configures build folder $(1) with clang and the flags $(2), optimised with assertions on, builds
-# the display-free test programs, runs each whole in one process with the environment $(3), side by
-# side (JOBS at most), then names those that failed ($(4): what the closing line calls the run).
+# the display-free test programs and the targets $(5), runs each test program whole in one process
+# with the environment $(3), and the runs NAME=COMMAND $(6), side by side (JOBS at most), then names
+# those that failed ($(4): what the closing line calls the run).
 define sanitized_tests
-	CC=clang CXX=clang++ cmake -S . -B $(1) -G Ninja -DVELMORA_GUI=OFF -DVELMORA_BENCH=OFF \
+	CC=clang CXX=clang++ cmake -S . -B $(1) -G Ninja -DVELMORA_BENCH=OFF \
 	  $(2) -DVELMORA_ASSERTS=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo
-	cmake --build $(1) -j $(JOBS) --target $(SANITIZE_TESTS)
+	cmake --build $(1) -j $(JOBS) --target $(SANITIZE_TESTS) $(5)
 	@tools/run_apart.sh $(JOBS) $(1)/logs $(4) \
-	  $(foreach t,$(SANITIZE_TESTS),"$(t)=cd $(1)/tests && $(3) ./$(t) --gtest_brief=1 $(SANITIZE_ARGS)")
+	  $(foreach t,$(SANITIZE_TESTS),"$(t)=cd $(1)/tests && $(3) ./$(t) --gtest_brief=1 $(SANITIZE_ARGS)") $(6)
 endef
 
 # The display-free test programs under AddressSanitizer (with its leak check) and
 # UndefinedBehaviorSanitizer (clang, as the fuzz targets), optimised but with their assertions on,
-# each run whole in one process; every program runs, then those that failed are named.
+# each run whole in one process; every program runs, then those that failed are named. The
+# program is built so too and driven through its menus' keys on a display of its own
+# (test_program_keys), so that a fault of the window code fails the run; the toolkit keeps what it
+# allocates to the end, so there the leak check is off.
+SANITIZE_ENV := UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 sanitize: deps
-	$(call sanitized_tests,$(SANITIZE_BUILD),-DVELMORA_SANITIZE=ON,ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1,sanitize)
+	$(call sanitized_tests,$(SANITIZE_BUILD),-DVELMORA_SANITIZE=ON -DVELMORA_GUI=ON,ASAN_OPTIONS=detect_leaks=1 $(SANITIZE_ENV),sanitize,\
+	  velmora test_program_keys,\
+	  "test_program_keys=cd $(SANITIZE_BUILD)/tests && ASAN_OPTIONS=detect_leaks=0 $(SANITIZE_ENV) GDK_BACKEND=x11 \
+	    xvfb-run -a -s '-screen 0 1600x1000x24 -noreset' ./test_program_keys --gtest_brief=1 $(SANITIZE_ARGS)")
 
 # The same programs under ThreadSanitizer (clang), optimised with their assertions on: the threads
 # of the PNG writer, the large-page helpers and the update fetch. The tests that steer operator new
 # are skipped there (they say so): the sanitizer's own cannot be replaced.
 tsan: deps
-	$(call sanitized_tests,$(TSAN_BUILD),-DVELMORA_TSAN=ON,TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1,tsan)
+	$(call sanitized_tests,$(TSAN_BUILD),-DVELMORA_TSAN=ON -DVELMORA_GUI=OFF,TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1,tsan)
 
 # The help pages' pictures, taken from the program running on the examples under Xvfb.
 help-pictures: build

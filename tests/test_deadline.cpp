@@ -1,6 +1,7 @@
 // A deadline for each test: one that runs longer than any test should take (a wait on a display
 // or a process that never comes) ends the program with its name, so that it fails the run
-// instead of hanging it. VELMORA_TEST_DEADLINE sets the seconds (default 240).
+// instead of hanging it. VELMORA_TEST_DEADLINE sets the seconds (default 240), counted on the
+// tests' clock: longer for a sanitizer build and slower while the machine is loaded.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -11,6 +12,8 @@
 #include <string>
 #include <thread>
 
+#include "tests/test_clock.h"
+
 namespace {
 
 // Lives as long as the process: the watching thread may still wait on it while the program ends.
@@ -18,20 +21,32 @@ struct Watch {
     std::mutex mutex;
     std::condition_variable changed;
     std::string running;  // the test now running, empty between tests
-    std::chrono::steady_clock::time_point until;
+    unsigned serial = 0;  // counts the tests started
+    std::chrono::steady_clock::time_point started;
+    double limit = 0;  // seconds on the tests' clock
 };
 
 void Guard(Watch& w) {
     std::unique_lock<std::mutex> lock(w.mutex);
+    unsigned watched = 0;
+    test_clock::LoadedClock clock;
     for (;;) {
         if (w.running.empty()) {
             w.changed.wait(lock);
-        } else if (w.changed.wait_until(lock, w.until) == std::cv_status::timeout && !w.running.empty() &&
-                   std::chrono::steady_clock::now() >= w.until) {
-            std::fprintf(stderr, "\n%s did not end within its deadline\n", w.running.c_str());
-            std::fflush(stderr);
-            std::_Exit(124);
+            continue;
         }
+        if (w.serial != watched) {
+            watched = w.serial;
+            clock = test_clock::LoadedClock();
+        }
+        // The clock weighs the time since its last reading by the load it finds: read every second.
+        w.changed.wait_for(lock, std::chrono::seconds(1));
+        if (w.running.empty() || w.serial != watched || clock.Seconds() < w.limit) continue;
+        const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - w.started).count();
+        std::fprintf(stderr, "\n%s did not end within its deadline (%.0f s on the tests' clock, %.0f s passed)\n",
+                     w.running.c_str(), w.limit, wall);
+        std::fflush(stderr);
+        std::_Exit(124);
     }
 }
 
@@ -43,7 +58,9 @@ private:
     void OnTestStart(const ::testing::TestInfo& test) override {
         std::lock_guard<std::mutex> lock(m_watch.mutex);
         m_watch.running = std::string(test.test_suite_name()) + "." + test.name();
-        m_watch.until = std::chrono::steady_clock::now() + Limit();
+        ++m_watch.serial;
+        m_watch.started = std::chrono::steady_clock::now();
+        m_watch.limit = Limit() * test_clock::kBuildAllowance;
         m_watch.changed.notify_all();
     }
     void OnTestEnd(const ::testing::TestInfo&) override {
@@ -51,10 +68,10 @@ private:
         m_watch.running.clear();
         m_watch.changed.notify_all();
     }
-    static std::chrono::seconds Limit() {
+    static double Limit() {
         const char* text = std::getenv("VELMORA_TEST_DEADLINE");
         const int seconds = text ? std::atoi(text) : 0;
-        return std::chrono::seconds(seconds > 0 ? seconds : 240);
+        return seconds > 0 ? seconds : 240;
     }
 
     Watch& m_watch;

@@ -98,8 +98,8 @@ void ReportWindow(std::ostream& out, const std::string& top, const DialogWindow*
         << "\tcore=" << CoreState(dialog, window)
         << "\tfocus=" << (&window == focus) << "\tactive=" << (&window == activeChild) << "\trect=" << r.x << ","
         << r.y << "," << r.width << "," << r.height << "\n";
-    if (auto* grid = wxDynamicCast(&window, wxGrid)) ReportCells(out, *grid);
-    if (auto* child = wxDynamicCast(&window, wxMDIChildFrame)) ReportMenuBar(out, top, child->GetMenuBar());
+    if (auto* grid = dynamic_cast<wxGrid*>(&window)) ReportCells(out, *grid);
+    if (auto* child = dynamic_cast<wxMDIChildFrame*>(&window)) ReportMenuBar(out, top, child->GetMenuBar());
     for (wxWindow* inner : window.GetChildren())
         if (!inner->IsTopLevel()) ReportWindow(out, top, dialog, *inner, focus, activeChild);
 }
@@ -111,9 +111,9 @@ std::string WindowReportText() {
     for (wxWindow* top : wxTopLevelWindows) {
         if (!top->IsShown() || top->IsBeingDeleted()) continue;
         const std::string title = Field(top->GetLabel());
-        const auto* parent = wxDynamicCast(top, wxMDIParentFrame);
+        const auto* parent = dynamic_cast<const wxMDIParentFrame*>(top);
         out << "top\ttitle=" << title << "\tclass=" << TypeName(*top) << "\n";
-        if (auto* frame = wxDynamicCast(top, wxFrame)) ReportMenuBar(out, title, frame->GetMenuBar());
+        if (auto* frame = dynamic_cast<wxFrame*>(top)) ReportMenuBar(out, title, frame->GetMenuBar());
         ReportWindow(out, title, dynamic_cast<const DialogWindow*>(top), *top, focus,
                      parent ? parent->GetActiveChild() : nullptr);
     }

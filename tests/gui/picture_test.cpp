@@ -39,6 +39,7 @@
 #include "view/wx/timing_view_window.h"
 #include "tests/gui/dialog_shots.h"
 #include "tests/gui/wx_test_app.h"
+#include "tests/test_clock.h"
 
 namespace {
 
@@ -62,10 +63,10 @@ int RunServing(const std::vector<std::string>& args, const fs::path& out) {
         ::execvp(argv[0], argv.data());
         ::_exit(127);
     }
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    test_clock::Deadline until(10);
     int status = 0;
     while (::waitpid(pid, &status, WNOHANG) == 0) {
-        if (std::chrono::steady_clock::now() > until) {
+        if (until.Passed()) {
             ::kill(pid, SIGKILL);
             ::waitpid(pid, &status, 0);
             return -1;

@@ -28,6 +28,8 @@
 #include <wx/snglinst.h>
 #include <wx/string.h>
 
+#include "tests/test_clock.h"
+
 extern char** environ;
 
 namespace program_test {
@@ -84,14 +86,15 @@ inline std::vector<std::string> WindowTitles() {
     return titles;
 }
 
-// Asks done() until it holds or the seconds pass; whether it held. The program under test may
-// be slow to answer on a loaded machine: a test waits for what it needs, never a fixed time.
+// Asks done() until it holds or the seconds (on the tests' clock) pass; whether it held. The
+// program under test may be slow to answer on a loaded machine: a test waits for what it needs,
+// never a fixed time.
 template <class Done>
 inline bool WaitFor(Done done, int seconds) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    test_clock::Deadline deadline(seconds);
     for (;;) {
         if (done()) return true;
-        if (std::chrono::steady_clock::now() > end) return false;
+        if (deadline.Passed()) return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
 }
@@ -133,21 +136,24 @@ inline bool MainThreadUse(pid_t pid, char* state, unsigned long long* ticks) {
 
 // Waits until the program has handled what it was sent (input included: the server has passed
 // it on once the display is synchronised) and waits for more: its main thread sleeps and has
-// used no processor time for a third of a second.
+// used no processor time for a third of a second. False at once when the program has ended.
 inline bool WaitUntilIdle(Display* d, pid_t pid, int seconds = 60) {
     XSync(d, False);
     unsigned long long last = ~0ull;
     int quiet = 0;
+    bool ended = false;
     return WaitFor(
-        [&] {
-            char state = 0;
-            unsigned long long ticks = 0;
-            if (!MainThreadUse(pid, &state, &ticks)) return false;
-            quiet = state == 'S' && ticks == last ? quiet + 1 : 0;
-            last = ticks;
-            return quiet >= 7;
-        },
-        seconds);
+               [&] {
+                   char state = 0;
+                   unsigned long long ticks = 0;
+                   if (!MainThreadUse(pid, &state, &ticks)) return false;
+                   ended = state == 'Z' || state == 'X';
+                   quiet = state == 'S' && ticks == last ? quiet + 1 : 0;
+                   last = ticks;
+                   return ended || quiet >= 7;
+               },
+               seconds) &&
+           !ended;
 }
 
 // Puts the pointer in the middle of the window with the title: with no window manager, keys go

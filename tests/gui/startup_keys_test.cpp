@@ -19,12 +19,12 @@ TEST_F(WindowManagedProgramTest, CtrlSTypedAsTheWindowShowsSaves) {
     fs::last_write_time(diagram, before);
     Start({diagram.string()});
     // Asked without a pause: the keys go out as the window maps, not once it has settled.
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    test_clock::Deadline end(60);
     std::string title;
     while (title.empty()) {
         for (const char* t : {"Velmora", "Velmora - chip.vld"})
             if (TitleShown(t)) title = t;
-        ASSERT_LT(std::chrono::steady_clock::now(), end) << "the main window did not show";
+        ASSERT_FALSE(end.Passed()) << "the main window did not show";
     }
     PointAt(m_display, title);
     Press({XK_Control_L, XK_s});

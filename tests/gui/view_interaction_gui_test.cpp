@@ -16,7 +16,6 @@
 #include <wx/init.h>
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
-#include <wx/time.h>
 #include <wx/utils.h>
 
 #include "document/drivers/waveform_dialogs.h"
@@ -29,6 +28,7 @@
 #include "document/timing_doc.h"
 #include "view/wx/timing_view_window.h"
 #include "tests/gui/wx_test_app.h"
+#include "tests/test_clock.h"
 
 namespace {
 
@@ -280,11 +280,11 @@ TEST(ViewInteractionGui, ADoubleClickOnASelectedNameOpensItsProperties) {
 
 namespace {
 
-// Yields to the window until the condition holds or two seconds have passed.
+// Yields to the window until the condition holds or two seconds (on the tests' clock) have passed.
 bool WaitFor(const std::function<bool()>& done) {
-    const wxLongLong deadline = wxGetLocalTimeMillis() + 2000;
+    test_clock::Deadline deadline(2);
     while (!done()) {
-        if (wxGetLocalTimeMillis() > deadline) return false;
+        if (deadline.Passed()) return false;
         wxYield();
         wxMilliSleep(5);
     }

@@ -1,5 +1,7 @@
 #include "tests/gui/wx_test_app.h"
 
+#include "tests/test_clock.h"
+
 #include <gtest/gtest.h>
 
 #include <thread>
@@ -44,11 +46,11 @@ void ProcessDisplayEvents() {
 }
 
 bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds deadline) {
-    const auto end = std::chrono::steady_clock::now() + deadline;
+    test_clock::Deadline end(std::chrono::duration<double>(deadline).count());
     for (;;) {
         ProcessDisplayEvents();
         if (done()) return true;
-        if (std::chrono::steady_clock::now() > end) return false;
+        if (end.Passed()) return false;
         // Room for the server and the other processes to run; the condition is asked again.
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }

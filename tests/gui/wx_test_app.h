@@ -25,7 +25,8 @@ constexpr std::chrono::seconds kDisplayDeadline{30};
 // event that they caused, until nothing is pending.
 void ProcessDisplayEvents();
 
-// Handles events until done() holds or the deadline passes; whether it holds.
+// Handles events until done() holds or the deadline passes (on the tests' clock, tests/test_clock.h);
+// whether it holds.
 bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds deadline = kDisplayDeadline);
 
 // Handles events for the given time at least: for what needs real time to pass (two clicks far

@@ -15,6 +15,7 @@
 #include "shell/instance_channel.h"
 #include "shell/recent_files.h"
 #include "settings/settings_store.h"
+#include "tests/test_clock.h"
 
 namespace fs = std::filesystem;
 
@@ -103,8 +104,8 @@ TEST(InstanceChannelTest, HandsOverBoundedNames) {
         EXPECT_FALSE(SendToRunningInstance(path, longest + "x"));  // refused, never cut
     });
     std::vector<std::string> got;
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (got.size() < 3 && std::chrono::steady_clock::now() < until) {
+    test_clock::Deadline until(30);
+    while (got.size() < 3 && !until.Passed()) {
         for (auto& n : server.Poll()) got.push_back(n);
         ::usleep(10000);
     }
@@ -142,8 +143,8 @@ TEST(InstanceChannelTest, ARawOversizedMessageIsDropped) {
     });
     // Polled until the server has closed the connection (or a sender's failed assertion ended it).
     std::vector<std::string> got;
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (!answered && std::chrono::steady_clock::now() < until) {
+    test_clock::Deadline until(30);
+    while (!answered && !until.Passed()) {
         for (auto& n : server.Poll()) got.push_back(n);
         ::usleep(10000);
     }
