@@ -15,6 +15,7 @@
 #include "document/edge_timing.h"
 #include "document/edit_history.h"
 #include "document/expression_evaluator.h"
+#include "document/label_texts.h"
 #include "document/model/lookups.h"
 #include "document/object_copies.h"
 #include "document/timing_doc.h"
@@ -299,18 +300,29 @@ double DelayPropagation::Propagate(Relationship* r, int position, int apply, int
                 NoteSkippedDelay(r);
             } else {
                 double newMax = 0.0, newMin = 0.0;
-                if (widen && f) {
+                if (widen) {
                     newMax = range + Uncertainty(ws, r->startEdge - 1, true);
                     newMin = Uncertainty(ws, r->startEdge - 1, false);
                 }
+                // The band of a row's last transition needs a record after it, the state the row
+                // keeps there, up to the diagram's end (none when the transition lands past it;
+                // a check's trial judges times only).
+                const bool last = widen && !f && !m_trial;
+                const double untilEnd = last ? m_doc.m_diagramSettings.endOfDiagram - EdgeTime(w, t) : 0.0;
+                const bool addAfter = last && untilEnd - s > 0.0;
                 // A delay that already holds writes nothing: the row keeps its stamp, and what
                 // was laid out or indexed for it still serves.
-                const bool same = (!b || b->duration + s == b->duration) && (!f || f->duration - s == f->duration) &&
+                const bool same = !addAfter && (!b || b->duration + s == b->duration) &&
+                                  (!f || f->duration - s == f->duration) &&
                                   !(widen && f && (f->maxUncertainty != newMax || f->minUncertainty != newMin));
                 if (!same) {
                     const std::uint64_t seen = w->edgeStamp;
                     SaveBeforeChange(w, b, f, changed);
                     CommitOf(m_doc).Modify(w);
+                    if (addAfter) {
+                        f = AppendStateAfterLastEdge(w, untilEnd);
+                        if (w->kind == kKindBus && !w->bitRow) m_doc.Labels().SetEdgeValueExpression(w, f, nullptr);
+                    }
                     if (b) b->duration += s;
                     if (f) f->duration -= s;
                     if (widen && f) {
