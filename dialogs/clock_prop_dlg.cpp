@@ -174,6 +174,16 @@ void CClockPropDlg::OnInitDialog() {
     Enable(kDerived, derivable);
     EnableAll(*this, {kArrowFalling, kArrowRising}, m_arrowInitialize != 0);
     if (!m_sourceClock.empty()) ShowDerivedTiming();
+    m_opened.clear();
+    if (m_waveform)
+        for (int id : {kName, kFrequency, kPeriod, kDuty, kOffset, kRisingJitter, kFallingJitter}) m_opened[id] = Text(id);
+    m_openedUnit = m_unitIndex;
+}
+
+bool CClockPropDlg::Kept(int id) const {
+    auto it = m_opened.find(id);
+    if (it == m_opened.end() || Text(id) != it->second) return false;
+    return !(id == kPeriod || id == kFrequency) || m_unitIndex == m_openedUnit;
 }
 
 void CClockPropDlg::ShowFrequencyOfPeriod() {
@@ -243,7 +253,7 @@ void CClockPropDlg::ShowDerivedTiming() {
     SListNode* n = m_document->FindWaveformNode(m_sourceClock.c_str());
     const Waveform* source = n && KindOf(n->item) == kKindClock ? static_cast<const Waveform*>(n->item) : nullptr;
     if (!source || source->clockPeriod <= 0.0 || m_factor <= 0.0) return;
-    const double pairUnit = m_unitIndex == 2 ? 1e3 : m_unitIndex == 1 ? 1e6 : 1e9;
+    const double pairUnit = PairUnitFemtoseconds(m_unitIndex);
     double frequency = 1000.0 / (source->clockPeriod / pairUnit) * m_factor;
     double period = 1000.0 / frequency;
     m_updating = 1;
@@ -259,7 +269,8 @@ void CClockPropDlg::OnDerivedButton() {
     CDerivedClockPropDlg derived(*m_document);
     derived.m_clock = m_waveform;
     derived.m_sourceName = m_sourceClock;
-    derived.m_factorText = FormatNumber(m_factor, m_document->m_numberFormat);
+    // The factor as held, not in the number format: read back, it must give the same clock.
+    derived.m_factorText = FormatExact(m_factor);
     if (derived.DoModal() != kIdOk) return;
     SListNode* n = m_document->FindWaveformNode(derived.m_sourceName.c_str());
     const Waveform* source = n && KindOf(n->item) == kKindClock ? static_cast<const Waveform*>(n->item) : nullptr;
@@ -275,29 +286,48 @@ void CClockPropDlg::OnDerivedButton() {
     ShowDerivedTiming();
 }
 
+bool CClockPropDlg::JittersFitPeriod() {
+    // All in femtoseconds: the period reads in the unit of its radio pair, the jitters in the
+    // diagram's unit. Each of a cycle's two states keeps at least a femtosecond besides the
+    // jitters, so that every period a clock can be drawn with (derived ones far below a display
+    // unit, or one the edge limit stops early) passes.
+    constexpr double kStatesMargin = 2.0;
+    const double pairUnit = PairUnitFemtoseconds(m_unitIndex);
+    const double jitterUnit = m_document ? m_document->DisplayUnitFactor() : pairUnit;
+    const char* jitterLabel = m_document ? DisplayUnitLabel(*m_document) : PairUnitLabel(m_unitIndex);
+    const double period = LeadingDouble(m_period.c_str()), rising = LeadingDouble(m_risingJitter.c_str()),
+                 falling = LeadingDouble(m_fallingJitter.c_str());
+    if (period * pairUnit > (rising + falling) * jitterUnit + kStatesMargin) return true;
+    ShowCheckMessage(StringPrintf("Specified Jitter too big: the period %s %s must exceed the rising jitter %s %s "
+                                  "+ the falling jitter %s %s + 2 fs",
+                                  FormatExact(period).c_str(), PairUnitLabel(m_unitIndex), FormatExact(rising).c_str(),
+                                  jitterLabel, FormatExact(falling).c_str(), jitterLabel)
+                         .c_str());
+    return false;
+}
+
 bool CClockPropDlg::ValidateFields() {
     UpdateData(true);
-    if (!CheckNameNotEmpty(m_name)) return false;
-    if (m_document && !CheckNameFree(*m_document, m_name, m_waveform)) return false;
-    if (!CheckRowHeight(m_heightText, m_shownHeight)) return false;
-    if (!ValidatePositiveNumber(m_frequency, "Frequency")) return false;
-    if (!ValidatePositiveNumber(m_period, "Period")) return false;
-    if (!ValidateNonZeroInt(m_duty, "Duty")) return false;
-    if (!ValidateNonNegativeNumber(m_risingJitter, "Rising Jitter")) return false;
-    if (!ValidateNonNegativeNumber(m_fallingJitter, "Falling Jitter")) return false;
-    if (!(LeadingDouble(m_period.c_str()) >
-          LeadingDouble(m_risingJitter.c_str()) + LeadingDouble(m_fallingJitter.c_str()) + 2.0)) {
-        ShowCheckMessage("Specified Jitter too big");
-        return false;
+    if (!Kept(kName)) {
+        if (!CheckNameNotEmpty(m_name)) return false;
+        if (m_document && !CheckNameFree(*m_document, m_name, m_waveform)) return false;
     }
-    if (m_document) {
+    if (!CheckRowHeight(m_heightText, m_shownHeight)) return false;
+    const bool timingKept = Kept(kFrequency) && Kept(kPeriod);
+    if (!timingKept && !ValidatePositiveNumber(m_frequency, "Frequency")) return false;
+    if (!timingKept && !ValidatePositiveNumber(m_period, "Period")) return false;
+    if (!Kept(kDuty) && !ValidateNonZeroInt(m_duty, "Duty")) return false;
+    if (!Kept(kRisingJitter) && !ValidateNonNegativeNumber(m_risingJitter, "Rising Jitter")) return false;
+    if (!Kept(kFallingJitter) && !ValidateNonNegativeNumber(m_fallingJitter, "Falling Jitter")) return false;
+    if (!(timingKept && Kept(kRisingJitter) && Kept(kFallingJitter)) && !JittersFitPeriod()) return false;
+    if (m_document && !Kept(kOffset)) {
         const DiagramContent& doc = *m_document;
         if (LeadingInt(m_offset.c_str()) > RoundToInt(doc.m_diagramSettings.endOfDiagram / doc.DisplayUnitFactor())) {
             ShowCheckMessage("Specified Offset greater than End Diagram");
             return false;
         }
     }
-    if (LeadingInt(m_duty.c_str()) > 99) {
+    if (!Kept(kDuty) && LeadingInt(m_duty.c_str()) > 99) {
         ShowCheckMessage("Duty value cannot be greater than 99%");
         return false;
     }

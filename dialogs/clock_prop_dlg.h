@@ -1,6 +1,7 @@
 #pragma once
 // The Clock Properties dialog (name, frequency and period linked in a unit pair, duty, offset,
 // jitters, look, label, grid, the clock it derives from) and the Derived Clock Properties dialog.
+#include <map>
 #include <string>
 
 #include "dialogs/dialog_base.h"
@@ -36,6 +37,14 @@ private:
     void OnDerivedButton();
     void OnLabelTypeChanged();
     void ShowFrequencyOfPeriod();
+    // Whether the jitters leave room in the typed period; shows why not.
+    bool JittersFitPeriod();
+    // The field reads as the dialog opened on the clock (the period also in the same pair): a
+    // check judges only what was changed, so the values a clock holds never refuse an OK.
+    bool Kept(int id) const;
+
+    std::map<int, std::string> m_opened;
+    int m_openedUnit = -1;
 };
 
 namespace derived_dlg {

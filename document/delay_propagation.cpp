@@ -16,6 +16,7 @@
 #include "document/edit_history.h"
 #include "document/expression_evaluator.h"
 #include "document/kept_edge_times.h"
+#include "document/label_texts.h"
 #include "document/message_times.h"
 #include "document/model/lookups.h"
 #include "document/object_copies.h"
@@ -323,6 +324,7 @@ void DelayPropagation::ApplyMove(const DelayMove& m, ListHeader** changed) {
     Waveform* w = m.w;
     Edge* b = m.b;
     Edge* f = m.f;
+    const std::int32_t t = m.t;
     const double s = m.s;
     // Apply mode keeps what check mode guards: locked and clock edges stay, no duration goes
     // below zero, and the initial transition never moves.
@@ -333,26 +335,38 @@ void DelayPropagation::ApplyMove(const DelayMove& m, ListHeader** changed) {
         return;
     }
     double newMax = 0.0, newMin = 0.0;
-    if (m.widen && f) {
+    if (m.widen) {
         newMax = m.range + Uncertainty(m.ws, m.r->startEdge - 1, true);
         newMin = Uncertainty(m.ws, m.r->startEdge - 1, false);
     }
+    // The band of a row's last transition needs a record after it, the state the row keeps there,
+    // up to the diagram's end (none when the transition lands past it; a check's trial judges
+    // times only, and a clock change keeps only the times of records its undo puts back, so the
+    // delay's own step adds the record).
+    const bool last = m.widen && !f && !m_trial && !m_keep;
+    const double untilEnd = last ? m_doc.m_diagramSettings.endOfDiagram - EdgeTime(w, t) : 0.0;
+    const bool addAfter = last && untilEnd - s > 0.0;
     // A delay that already holds writes nothing: the row keeps its stamp, and what was laid out
     // or indexed for it still serves.
-    const bool same = (!b || b->duration + s == b->duration) && (!f || f->duration - s == f->duration) &&
+    const bool same = !addAfter && (!b || b->duration + s == b->duration) &&
+                      (!f || f->duration - s == f->duration) &&
                       !(m.widen && f && (f->maxUncertainty != newMax || f->minUncertainty != newMin));
     if (same) return;
     const std::uint64_t seen = w->edgeStamp;
     SaveBeforeChange(w, b, f, changed);
     CommitOf(m_doc).Modify(w);
+    if (addAfter) {
+        f = AppendStateAfterLastEdge(w, untilEnd);
+        if (w->kind == kKindBus && !w->bitRow) m_doc.Labels().SetEdgeValueExpression(w, f, nullptr);
+    }
     if (b) b->duration += s;
     if (f) f->duration -= s;
     if (m.widen && f) {
         f->maxUncertainty = newMax;
         f->minUncertainty = newMin;
     }
-    m_edges.Moved(w, m.t, seen);
-    if (m_trial) m_trialMoves.push_back({w, m.t});
+    m_edges.Moved(w, t, seen);
+    if (m_trial) m_trialMoves.push_back({w, t});
 }
 
 double DelayPropagation::PropagateToNeighbours(Relationship* r, int apply, Waveform* override, ListHeader** changed,

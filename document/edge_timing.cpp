@@ -112,6 +112,16 @@ Edge* AddEdge(const char* valueExpr, std::int32_t labelType, ListHeader* edges, 
     return e;
 }
 
+Edge* AppendStateAfterLastEdge(Waveform* w, double duration) {
+    if (!w->edges) w->edges = ListCreate();
+    if (!w->edges) throw -3;
+    Edge* e = AddEdge(nullptr, kLabelDefault, w->edges, GetStateAfterLastEdge(w), duration);
+    e->dashed = w->dashed;
+    RenumberEdges(w);
+    if (w->gridShown) MarkGridEdges(w);
+    return e;
+}
+
 void RemoveEdgesWithIndex(Waveform* w, std::int32_t index) {
     if (SListNode* n = FindEdgeNodeByIndex(w, index)) ListRemove(w->edges, n, FreeEdge);
 }

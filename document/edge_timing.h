@@ -53,6 +53,9 @@ SListNode* FindPreviousOtherStateNode(const Waveform* w, const SListNode* node, 
 Edge* AddEdge(const char* valueExpr, std::int32_t labelType, ListHeader* edges, std::int32_t state, double duration);
 void RemoveEdgesWithIndex(Waveform* w, std::int32_t index);
 void RenumberEdges(Waveform* w);
+// Appends a record of that length in the state the row keeps after its last one, as a new state
+// of the row: numbered, dashed as the row, on its grid. A bus's value is the caller's to give.
+Edge* AppendStateAfterLastEdge(Waveform* w, double duration);
 
 // ---- time and uncertainty ----
 double GetWaveformStartTime(const Waveform* w);

@@ -94,6 +94,15 @@ std::string FormatFixed(double value, int decimals) {
     return result;
 }
 
+std::string FormatExact(double value) {
+    for (int decimals = 0; decimals < 30; ++decimals) {
+        std::string text = FormatFixed(value, decimals);
+        double back = 0.0;
+        if (ParseDouble(text, &back) && back == value) return text;
+    }
+    return FormatFixed(value, 30);
+}
+
 std::string FormatInt(long long value) { return std::to_string(value); }
 
 std::string StringPrintfV(const char* format, va_list args) {

@@ -15,6 +15,9 @@ long long RoundToInt64(double value);
 
 // Fixed-point text with the given number of decimals (0 to 30), ties away from zero.
 std::string FormatFixed(double value, int decimals);
+// Fixed-point text with the fewest decimals (up to 30) that reads back as the same value: what a
+// field shows of a stored number that an unchanged OK must not change.
+std::string FormatExact(double value);
 std::string FormatInt(long long value);
 
 // How shown values are written: the number of decimals ("Number of Decimals"). Each document

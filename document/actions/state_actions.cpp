@@ -54,12 +54,7 @@ Outcome PerformAddState(CTimingDoc& doc, EditAction* act) {
     if (!n) return Outcome::kDone;
     auto* w = static_cast<Waveform*>(n->item);
     CommitOf(doc).ModifyLocal(w);
-    if (!w->edges) w->edges = ListCreate();
-    Edge* e = AddEdge(nullptr, kLabelDefault, w->edges, GetStateAfterLastEdge(w), act->t1);
-    if (!e) return Outcome::kDone;
-    e->dashed = w->dashed;
-    RenumberEdges(w);
-    if (w->gridShown) MarkGridEdges(w);
+    Edge* e = AppendStateAfterLastEdge(w, act->t1);
     if (w->kind == kKindBus && !w->bitRow) doc.Labels().SetEdgeValueExpression(w, e, nullptr);
     // The bit rows stay (with their own heights) and take the bus's records.
     if (w->kind == kKindBus) doc.Buses().UpdateBusRows(n);

@@ -5,6 +5,9 @@
 int StateChoiceIndex(int state) { return state >= 0 && state <= 3 ? state : 4; }
 int StateFromChoiceIndex(int position) { return position >= 0 && position <= 3 ? position : kStateInvalid; }
 
+double PairUnitFemtoseconds(int unitIndex) { return unitIndex == 2 ? 1e3 : unitIndex == 1 ? 1e6 : 1e9; }
+const char* PairUnitLabel(int unitIndex) { return unitIndex == 2 ? "ps" : unitIndex == 1 ? "ns" : "us"; }
+
 GridBlock GridBlockOf(const Waveform& w) {
     GridBlock g;
     g.from = w.gridStartWaveform;

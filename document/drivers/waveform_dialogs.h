@@ -25,6 +25,11 @@ constexpr int kGridPropTemplate = 349;
 int StateChoiceIndex(int state);
 int StateFromChoiceIndex(int position);
 
+// The time unit of the Clock dialog's radio pairs (0 KHz/us, 1 MHz/ns, 2 GHz/ps): its
+// femtoseconds and its label.
+double PairUnitFemtoseconds(int unitIndex);
+const char* PairUnitLabel(int unitIndex);
+
 // A waveform's edge grid as the Clock, Signal and Edge dialogs keep it.
 struct GridBlock {
     std::string from = "First";  // first row: "First" or a name (79 characters)

@@ -26,9 +26,6 @@
 
 namespace {
 
-// Femtoseconds of the time unit of the clock dialog's radio pairs (us, ns, ps).
-double PairUnitFemtoseconds(int unitIndex) { return unitIndex == 2 ? 1e3 : unitIndex == 1 ? 1e6 : 1e9; }
-
 int PairUnitOfDisplay(const CTimingDoc& doc) {
     switch (ContentOf(doc).m_diagramSettings.displayUnit) {
         case kUnitPs: return 2;
@@ -295,6 +292,16 @@ void FillClockPropDlg(CTimingDoc& doc, Waveform* w, ClockPropFields& dlg) {
     dlg.m_factor = w->frequencyFactor;
 }
 
+// The period the dialog's text gives, or stored when the text is what the stored period shows
+// as: as filled, or as the unit radios wrote it in another pair.
+double TypedPeriod(const CTimingDoc& doc, const ClockPropFields& dlg, double stored) {
+    const double pairUnit = PairUnitFemtoseconds(dlg.m_unitIndex);
+    if (dlg.m_unitIndex == PairUnitOfDisplay(doc) ? dlg.m_period == dlg.m_shownPeriod
+                                                 : dlg.m_period == StringPrintf("%f", stored / pairUnit))
+        return stored;
+    return LeadingDouble(dlg.m_period.c_str()) * pairUnit;
+}
+
 void ApplyClockPropDlg(CTimingDoc& doc, Waveform* copy, const ClockPropFields& dlg) {
     ApplyRow(doc, copy, dlg);
     copy->kind = kKindClock;
@@ -303,14 +310,24 @@ void ApplyClockPropDlg(CTimingDoc& doc, Waveform* copy, const ClockPropFields& d
         copy->risingMin = copy->risingMax = LeadingDouble(dlg.m_risingJitter.c_str()) * ContentOf(doc).DisplayUnitFactor() / 2.0;
     if (dlg.m_fallingJitter != dlg.m_shownFallingJitter)
         copy->fallingMin = copy->fallingMax = LeadingDouble(dlg.m_fallingJitter.c_str()) * ContentOf(doc).DisplayUnitFactor() / 2.0;
-    if (dlg.m_period != dlg.m_shownPeriod || dlg.m_unitIndex != PairUnitOfDisplay(doc))
-        copy->clockPeriod = LeadingDouble(dlg.m_period.c_str()) * PairUnitFemtoseconds(dlg.m_unitIndex);
     if (dlg.m_offset != dlg.m_shownOffset) copy->clockOffset = LeadingDouble(dlg.m_offset.c_str()) * ContentOf(doc).DisplayUnitFactor();
     copy->dutyCycle = LeadingInt(dlg.m_duty.c_str());
     copy->initialState = dlg.m_inverted ? kStateHigh : kStateLow;
     ApplyArrows(copy, dlg.m_arrowInitialize, dlg.m_arrowFalling, dlg.m_arrowRising);
+    const bool derivedAlike = copy->sourceClock[0] && SameName(copy->sourceClock, dlg.m_sourceClock.c_str()) &&
+                              copy->frequencyFactor == dlg.m_factor;
     CopyName(copy->sourceClock, dlg.m_sourceClock.c_str());
     copy->frequencyFactor = dlg.m_factor;
+    if (dlg.m_sourceClock.empty()) {
+        copy->clockPeriod = TypedPeriod(doc, dlg, copy->clockPeriod);
+    } else if (!derivedAlike) {
+        // A derived clock's period is not typed: it is its source's times the factor, worked
+        // out as the diagram works it out when the source changes.
+        SListNode* n = ContentOf(doc).FindWaveformNode(dlg.m_sourceClock.c_str());
+        if (n && KindOf(n->item) == kKindClock)
+            copy->clockPeriod = DerivedClockPeriod(static_cast<const Waveform*>(n->item), copy,
+                                                   ContentOf(doc).DisplayUnitFactor());
+    }
     ClearBusFields(copy);
     ApplyGrid(copy, dlg.m_grid, dlg.m_gridBlock, true);
     TakeGridDefaults(doc, copy, dlg.m_waveform);

@@ -2,6 +2,7 @@
 
 #include "dialogs/clock_prop_dlg.h"
 #include "document/delay_propagation.h"
+#include "document/diagram_timing.h"
 #include "document/edge_timing.h"
 #include "document/edit_history.h"
 #include "tests/dialogs/dialog_fixture.h"
@@ -97,8 +98,8 @@ TEST_F(ClockDialog, ChecksRunInOrderAndShowTheirMessage) {
             EXPECT_EQ(result, kIdOk);
         }
     }
-    // The jitters and the period together: 10 must exceed 4 + 4 + 2.
-    for (auto [jitter, refused] : {std::pair{"4", true}, std::pair{"3.9", false}}) {
+    // The jitters and the period together: 10 ns must exceed 5 + 5 ns and two femtoseconds.
+    for (auto [jitter, refused] : {std::pair{"5", true}, std::pair{"4.9", false}}) {
         messages.Clear();
         // Named again for the lambda: clang 14 cannot capture a structured binding.
         Edit([&, jitter = jitter](Dialog& d) {
@@ -109,7 +110,10 @@ TEST_F(ClockDialog, ChecksRunInOrderAndShowTheirMessage) {
         });
         EXPECT_EQ(Shown().empty(), !refused);
         if (refused) {
-            EXPECT_EQ(Shown()[0], "Specified Jitter too big");
+            EXPECT_EQ(Shown()[0],
+                      "Specified Jitter too big: the period 10 ns must exceed the rising jitter 5 ns + the falling "
+                      "jitter 5 ns + 2 fs");
+            EXPECT_EQ(messages.Messages()[0].caption, "Error found");
         }
     }
 }
@@ -351,3 +355,123 @@ TEST_F(RowsOnADerivedClock, ThatCannotFollowRefuseTheEdit) {
     EXPECT_DOUBLE_EQ(At(t, 1), 5);
 }
 }  // namespace
+
+// Each of these periods is one the diagram draws: the jitter check compares the period, in the
+// unit of its radio pair, with the jitters and a margin of two femtoseconds, all in one unit. A
+// period too short for the diagram passes, and the clock says where its edge limit stops it.
+TEST_F(ClockDialog, PeriodsTheDiagramDrawsPassTheJitterCheck) {
+    struct Case {
+        int unit;  // radio clicked first, 0 for none
+        const char* period;
+        const char* jitter;
+        bool refused;
+        const char* message;  // empty: none
+    } cases[] = {
+        {0, "2", "0", false, "Clock clk stops at 501 ns: a clock holds at most 501 edges"},
+        {0, "1", "0", false, "Clock clk stops at 250.5 ns: a clock holds at most 501 edges"},
+        {0, "0.5", "0", false, "Clock clk stops at 125.25 ns: a clock holds at most 501 edges"},
+        {kKHz, "", "0", false, ""},  // 0.010000 us: the 10 ns clock as it was
+        {kKHz, "0.002", "1", true,
+         "Specified Jitter too big: the period 0.002 us must exceed the rising jitter 1 ns + the falling jitter 1 ns + "
+         "2 fs"},
+        {kGHz, "3000", "1.4", false, "Clock clk stops at 751.5 ns: a clock holds at most 501 edges"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.period) + " " + c.jitter);
+        messages.Clear();
+        int result = 0;
+        Edit([&](Dialog& d) {
+            if (c.unit) d.Click(c.unit);
+            if (*c.period) d.Type(kPeriod, c.period);
+            d.Type(kRisingJitter, c.jitter);
+            d.Type(kFallingJitter, c.jitter);
+            d.Press(kIdOk);
+            result = d.IsOpen() ? 0 : d.Result();
+            d.Cancel();
+        });
+        EXPECT_EQ(Shown(), *c.message ? std::vector<std::string>{c.message} : std::vector<std::string>{});
+        EXPECT_EQ(result, c.refused ? 0 : kIdOk);
+    }
+}
+
+// A clock the diagram holds is OK'd as it is, even with values the checks would refuse if typed:
+// an OK that changes nothing refuses nothing and records nothing. Only a field changed is judged.
+TEST_F(ClockDialog, AnUnchangedOkRefusesNothingAndRecordsNothing) {
+    WriteEdgesByHand([&] {
+        clock->risingMin = clock->risingMax = 3 * kNs;  // jitters of 6 ns + 6 ns on a 10 ns clock
+        clock->fallingMin = clock->fallingMax = 3 * kNs;
+        clock->clockOffset = 1200 * kNs;  // past the end of the diagram
+    });
+    Waveform* fast = AddClock("fast", 2);
+    auto okOn = [&](Waveform* w, std::function<void(Dialog&)> edit) {
+        messages.Clear();
+        int result = 0;
+        host.Then([&](Dialog& d) {
+            if (edit) edit(d);
+            d.Press(kIdOk);
+            result = d.IsOpen() ? 0 : d.Result();
+            d.Cancel();
+        });
+        EditWaveformProperties(doc, w);
+        return result;
+    };
+    for (Waveform* w : {clock, fast}) {
+        EXPECT_EQ(okOn(w, nullptr), kIdOk) << w->name;
+        EXPECT_EQ(Shown(), std::vector<std::string>{}) << w->name;
+        EXPECT_EQ(UndoText(), "(none)") << w->name;
+    }
+    // Switching the pair alone changes no value either.
+    EXPECT_EQ(okOn(fast, [](Dialog& d) { d.Click(kKHz); }), kIdOk);
+    EXPECT_EQ(UndoText(), "(none)");
+    // A rename leaves the timing unjudged; a jitter typed is judged.
+    EXPECT_EQ(okOn(clock, [](Dialog& d) { d.Type(kName, "main"); }), kIdOk);
+    EXPECT_STREQ(clock->name, "main");
+    EXPECT_EQ(clock->risingMax, 3 * kNs);
+    EXPECT_EQ(okOn(clock, [](Dialog& d) { d.Type(kRisingJitter, "6"); }), 0);
+    EXPECT_EQ(Shown().size(), 1u);
+}
+
+// The Derived dialog shows the factor the clock holds, not rounded to the number of decimals: an
+// OK on both dialogs keeps the clock and its period as they are.
+TEST_F(ClockDialog, TheDerivedFactorReadsBackAsHeld) {
+    doc.m_numberFormat.decimals = 0;
+    Waveform* source = AddClock("src", 4);
+    for (double factor : {0.5, 1.0 / 256, 1.0 / 3}) {
+        SCOPED_TRACE(factor);
+        WriteEdgesByHand([&] {
+            CopyName(clock->sourceClock, "src");
+            clock->frequencyFactor = factor;
+            clock->clockPeriod = DerivedClockPeriod(source, clock, doc.DisplayUnitFactor());
+            BuildClockEdges(clock, doc.m_diagramSettings.endOfDiagram, doc.DisplayUnitFactor());
+        });
+        const double period = clock->clockPeriod;
+        std::string shown;
+        messages.Clear();
+        host.Then([](Dialog& d) {
+            d.Click(kDerived);
+            d.Press(kIdOk);
+        });
+        host.Then([&](Dialog& d) {
+            shown = d.Text(derived_dlg::kFactor);
+            d.Press(kIdOk);
+        });
+        EditWaveformProperties(doc, clock);
+        EXPECT_EQ(LeadingDouble(shown.c_str()), factor) << shown;
+        EXPECT_TRUE(Shown().empty());
+        EXPECT_EQ(clock->frequencyFactor, factor);
+        EXPECT_EQ(clock->clockPeriod, period);
+        EXPECT_EQ(UndoText(), "(none)");
+    }
+    // A factor typed anew gives the period the source's times it.
+    host.Then([](Dialog& d) {
+        d.Click(kDerived);
+        d.Press(kIdOk);
+    });
+    host.Then([](Dialog& d) {
+        d.Type(derived_dlg::kFactor, "0.25");
+        d.Press(kIdOk);
+    });
+    EditWaveformProperties(doc, clock);
+    EXPECT_DOUBLE_EQ(clock->clockPeriod, 16 * kNs);
+}
+

@@ -56,6 +56,43 @@ TEST_F(Delays, ACoupleMovesTheEndToTheMinimumAndWidensItsUncertaintyByTheRange) 
     EXPECT_DOUBLE_EQ(At(b, 1), 20);
 }
 
+// A row's last transition has no record after it to hold a band: the first propagation adds one
+// in the state the row keeps there, up to the diagram's end, and one again writes nothing. Undo
+// takes the record away; a transition put past the end gets none.
+TEST_F(Delays, ACoupleOnARowsLastTransitionGetsItsBandAtOnce) {
+    struct Case {
+        const char* value;
+        double at, late;  // C's last transition and its latest time, ns
+        int records;
+    } cases[] = {
+        {"[40, 60]", 50, 70, 3},  // holds already: only the band
+        {"[30, 45]", 40, 55, 3},
+        {"[995, 1005]", 1005, 1005, 2},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.value);
+        Relationship* d = AddDelay("D", "A", 1, "C", 3, k.value);
+        ListHeader* changed = nullptr;
+        EXPECT_EQ(Apply(d, &changed), 0.0);
+        EXPECT_DOUBLE_EQ(At(c, 3), k.at);
+        EXPECT_DOUBLE_EQ(doc.GetEdgeTimeBound(c, 3, 1) / kNs, k.late);
+        EXPECT_EQ(ListCount(c->edges), k.records);
+        if (k.records == 3) {
+            const Edge* after = FindEdgeByIndex(c, 4);
+            EXPECT_EQ(after->state, kStateLow);  // the state C kept after its last transition
+            EXPECT_DOUBLE_EQ(At(c, 5), 1000);
+        }
+        ListHeader* again = nullptr;
+        EXPECT_EQ(Apply(d, &again), 0.0);
+        EXPECT_EQ(again, nullptr) << "a second propagation moves nothing";
+        Restore(&changed);
+        EXPECT_EQ(ListCount(c->edges), 2);
+        EXPECT_DOUBLE_EQ(At(c, 3), 50);
+        ListDestroy(doc.m_relationships, FreeRelationship);
+        doc.m_relationships = nullptr;
+    }
+}
+
 // A delay that already holds changes no record: no undo copy, and the row keeps its edge stamp,
 // so that what was laid out for it still serves. Its check, which tries the move, leaves the
 // stamp too.
