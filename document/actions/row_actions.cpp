@@ -239,14 +239,6 @@ bool RestoreFollowers(CTimingDoc& doc, EditAction* act, ListHeader** detached) {
     return bus;
 }
 
-// After a clock's delays moved a bus or a bit row: the bit rows are made again from the buses,
-// as after a delay edit's propagation. Rows come and go.
-void RemakeBitRows(CTimingDoc& doc) {
-    ChangesOf(doc).Structural();
-    doc.Buses().RemoveAllBitRows();
-    doc.Buses().UpdateAllBusRows();
-}
-
 bool CompleteEditSignal(CTimingDoc& doc, EditAction* act, EditRequest& request) {
     act->after.Take(request.target.ReleaseAs<Waveform>());  // the edited row
     SListNode* n = FindWaveformByName(request.with.Text(), doc.m_waveforms);
@@ -284,7 +276,6 @@ Outcome PerformEditSignal(CTimingDoc& doc, EditAction* act) {
     if (w->kind == kKindClock) FollowDerivedClocks(doc, w, &kept);
     doc.Buses().UpdateBusRows(w);
     ReplaceHeapName(act->target, w->name);
-    const bool busMoved = BusAmong(kept);
     // Rows whose records were made again fewer (a clock's longer period) no longer have every
     // transition a relationship was tied to: those relationships go, and come back on undo.
     std::vector<const char*> remade{w->name};
@@ -297,7 +288,6 @@ Outcome PerformEditSignal(CTimingDoc& doc, EditAction* act) {
     }
     if (detached) ListDestroy(detached, nullptr);
     act->kept.TakeList(PayloadKind::kObjectList, kept);
-    if (busMoved) RemakeBitRows(doc);
     return Outcome::kRedraw;
 }
 
@@ -312,7 +302,7 @@ Outcome UndoEditSignal(CTimingDoc& doc, EditAction* act) {
     CommitOf(doc).ModifyLocal(w);
     doc.Buses().RemoveBusBitRows(n);
     ListHeader* detached = nullptr;
-    const bool busMoved = RestoreFollowers(doc, act, &detached);
+    RestoreFollowers(doc, act, &detached);
     // The row with its records exactly as they were; a clock's are not made again, which could
     // differ from what it had.
     AssignWaveform(w, before);
@@ -322,7 +312,6 @@ Outcome UndoEditSignal(CTimingDoc& doc, EditAction* act) {
     if (detached) doc.References().RestoreEdgeReferences(detached);
     doc.References().RenameReferences(edited->name, w->name);
     doc.Buses().UpdateBusRows(w);
-    if (busMoved) RemakeBitRows(doc);
     return Outcome::kRedraw;
 }
 
