@@ -47,10 +47,10 @@ struct BusCase {
     std::function<void(BusActions&)> prepare = nullptr;
 };
 
-// A delay from a's first transition to the bus's, as its insertion leaves the diagram, and a
+// A delay from c's first transition to the bus's, as its insertion leaves the diagram, and a
 // second shown bus no step here touches, its bit rows of their own heights.
 void DelayToBus(BusActions& t, const char* value = "8") {
-    t.d.Edits().InsertRelationship(MakeRelationship("Delay1", kRelDelay, "a", 1, "D[3:0]", 1, value));
+    t.d.Edits().InsertRelationship(MakeRelationship("Delay1", kRelDelay, "c", 1, "D[3:0]", 1, value));
     WriteEdgesByHand([&] {
         AppendExpandedBus(t.d, "E[1:0]", 1, {{kStateValid, 15}, {kStateValid, 25}}, 1);
         t.BitRow("E_0")->height = 1200;
@@ -107,18 +107,18 @@ const BusCase kBusCases[] = {
     // The bus moved by a delay from another row: its bit rows go with it.
     {"Edit Edge",
      [](BusActions& t) {
-         // A drag of a's transition, the delay's far end on the bus moved with it as it goes.
+         // A drag of c's transition, the delay's far end on the bus moved with it as it goes.
          Commit drag(t.d);
          drag.Open();
-         ShiftTransition(drag, t.a, FindEdgeNodeByIndex(t.a, 0), 3 * kNs);
-         ShiftTransition(drag, t.bus, FindEdgeNodeByIndex(t.bus, 0), 3 * kNs);
-         t.d.Edits().EditEdgeDragged(drag, t.a);
+         ShiftTransition(drag, t.c, FindEdgeNodeByIndex(t.c, 0), 2 * kNs);
+         ShiftTransition(drag, t.bus, FindEdgeNodeByIndex(t.bus, 0), 2 * kNs);
+         t.d.Edits().EditEdgeDragged(drag, t.c);
      },
      [](BusActions& t) { DelayToBus(t); }},
     {"Edit Edge",
      [](BusActions& t) {
-         Edge* copy = CopyEdge(FindEdgeByIndex(t.a, 2));
-         Commit(t.d).Stage(EditRequest(kActEditEdgeTime).TargetName("a").With(copy).Numbers(13, -1)).Push();
+         Edge* copy = CopyEdge(FindEdgeByIndex(t.c, 2));
+         Commit(t.d).Stage(EditRequest(kActEditEdgeTime).TargetName("c").With(copy).Numbers(12, -1)).Push();
      },
      [](BusActions& t) { DelayToBus(t); }},
     {"Edit Delay",
@@ -212,19 +212,23 @@ SavedBuses ReadSavedBuses(const std::vector<std::uint8_t>& bytes) {
                     out.faults.push_back(std::string(row->name) + ": another width than its bus");
             double p = 0.0;
             for (const Edge* r : SItems<const Edge>(w->edges)) {
-                const double mid = p + r->duration / 2;
+                const double start = p;
                 p += r->duration;
                 const bool textBits = r->state == kStateInvalid && r->Text() && r->Text()[0];
                 const std::string bits = r->state == kStateValid ? GetEdgeBitSlice(doc, r, w->bitCount, w->lsb, w->msb)
                                          : textBits ? ExtractBits(r->Text(), w->bitCount, w->lsb, w->msb)
                                                     : std::string(above.size(), BitOf(r->state));
-                for (std::size_t k = 0; k < above.size() && k < bits.size(); ++k) {
-                    const Edge* e = FindEdgeCoveringTime(above[k], mid, 0.0, nullptr, nullptr);
-                    const char want = bits[bits.size() - 1 - k];
-                    const char has = e ? BitOf(e->state) : '-';
-                    if (has != want)
-                        out.faults.push_back(std::string(above[k]->name) + " at " + std::to_string(mid / kNs) +
-                                             " ns: " + has + ", its bus " + want);
+                // Just inside both ends of the record and in its middle.
+                for (const double at : {start + 0.01 * kNs, (start + p) / 2, p - 0.01 * kNs}) {
+                    if (at <= start || at >= p) continue;
+                    for (std::size_t k = 0; k < above.size() && k < bits.size(); ++k) {
+                        const Edge* e = FindEdgeCoveringTime(above[k], at, 0.0, nullptr, nullptr);
+                        const char want = bits[bits.size() - 1 - k];
+                        const char has = e ? BitOf(e->state) : '-';
+                        if (has != want)
+                            out.faults.push_back(std::string(above[k]->name) + " at " + std::to_string(at / kNs) +
+                                                 " ns: " + has + ", its bus " + want);
+                    }
                 }
             }
         }
@@ -242,8 +246,10 @@ TEST_P(BusActionTest, PerformUndoRedoUndo) {
     const auto before = t.Snapshot();
     const SavedBuses was = ReadSavedBuses(before);
     ASSERT_TRUE(was.faults.empty()) << was.faults.front();
+    const double busMoved = t.At(t.bus, 1);
     c.perform(t);
     EXPECT_EQ(t.UndoText(), c.undoText);
+    if (c.prepare) EXPECT_NE(t.At(t.bus, 1), busMoved) << "the step moves the bus";
     const auto performed = t.Snapshot();
     // The bus and its bit rows agree in the file; each bit row still there keeps its height.
     const SavedBuses now = ReadSavedBuses(performed);
