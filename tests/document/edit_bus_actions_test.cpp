@@ -49,13 +49,17 @@ struct BusCase {
 
 // A delay from c's first transition to the bus's, as its insertion leaves the diagram, and a
 // second shown bus no step here touches, its bit rows of their own heights.
-void DelayToBus(BusActions& t, const char* value = "8") {
-    t.d.Edits().InsertRelationship(MakeRelationship("Delay1", kRelDelay, "c", 1, "D[3:0]", 1, value));
+void SecondBus(BusActions& t) {
     WriteEdgesByHand([&] {
         AppendExpandedBus(t.d, "E[1:0]", 1, {{kStateValid, 15}, {kStateValid, 25}}, 1);
         t.BitRow("E_0")->height = 1200;
         t.BitRow("E_1")->height = 450;
     });
+}
+
+void DelayToBus(BusActions& t, const char* value = "8") {
+    t.d.Edits().InsertRelationship(MakeRelationship("Delay1", kRelDelay, "c", 1, "D[3:0]", 1, value));
+    SecondBus(t);
     t.d.History().Clear();
 }
 
@@ -79,6 +83,7 @@ void ClockDelayToBus(BusActions& t) {
         BuildClockEdgesByHand(clk, t.d.m_diagramSettings.endOfDiagram, kNs);
     });
     t.d.Edits().InsertRelationship(MakeRelationship("Delay1", kRelDelay, "clk", 3, "D[3:0]", 1, "4"));
+    SecondBus(t);
     t.d.History().Clear();
 }
 
