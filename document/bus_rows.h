@@ -3,6 +3,7 @@
 // consistent (CTimingDoc::Buses()). The values and bit-level helpers it builds on are in
 // bus_values.h.
 
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -13,6 +14,16 @@ struct SListNode;
 struct Waveform;
 class DiagramContent;
 class LabelTexts;
+
+// Told before a shown bus or its bit rows change, by what keeps them for an undo.
+class BusRowsObserver {
+public:
+    virtual ~BusRowsObserver() = default;
+    // row (a bus or a bit row) and the rest of its group are about to change.
+    virtual void BeforeChange(const Waveform* row) = 0;
+    // Bit rows of any bus may be taken out or change.
+    virtual void BeforeAnyChange() = 0;
+};
 
 class BusRows {
 public:
@@ -35,14 +46,27 @@ public:
     BitRowsAside TakeBitRowsAside();
     // Each bus's bit rows go back directly above it; those of a bus no longer listed are freed.
     void PutBitRowsBack(BitRowsAside& aside);
-    // After a propagation that moved the rows copied in changed: RemoveAllBitRows and
-    // UpdateAllBusRows when one of them is a bus or a bit row; otherwise no bus changed and the
-    // bit rows are left as they are.
-    void RebuildBitRowsAfter(const ListHeader* changed);
+    // Each shown bus whose records or bit rows were stamped after stamp, and whose bit rows no
+    // longer show its bits, is brought back to agree: the bit rows follow the bus when the bus
+    // changed, else the bus is built again from them. The bit rows keep their own heights,
+    // labels and fields.
+    void FollowChangedBuses(std::uint64_t stamp);
+    // What is told before a shown bus or its bit rows change; none to tell nothing.
+    void Observe(BusRowsObserver* observer) { m_observer = observer; }
+    BusRowsObserver* Observer() const { return m_observer; }
 
 private:
     SListNode* FindNodeOf(const void* item) const;
     static bool RecordsLineUp(const Waveform* row, const Waveform* bus);
+    // Whether rows (bit lsb first, the rows directly above the bus) are the bus's bit rows and
+    // show its bits at every time.
+    bool BitRowsAgree(const Waveform* bus, const std::vector<Waveform*>& rows) const;
+    // The states record r of the bus gives its bit rows, bit lsb first; a bit with no state given
+    // is -1.
+    std::vector<std::int32_t> BitStatesOf(const Waveform* bus, const Edge* r, std::size_t rows) const;
+    void BeforeChange(const Waveform* row) {
+        if (m_observer) m_observer->BeforeChange(row);
+    }
     // The bus's bit rows standing directly above it, bit msb first; none when anything else
     // stands there or a bit is missing.
     std::vector<Waveform*> BitRowsAbove(SListNode* busNode, const Waveform* bus) const;
@@ -55,4 +79,5 @@ private:
 
     DiagramContent& m_content;
     LabelTexts& m_labels;  // new bus records get their labels
+    BusRowsObserver* m_observer = nullptr;
 };

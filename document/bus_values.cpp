@@ -198,6 +198,7 @@ std::string GetEdgeBitSlice(const DiagramContent& diagram, const Edge* e, int wi
 void BusRows::ExpandBusToBitRows(SListNode* busNode) {
     if (!busNode || KindOf(busNode->item) != kKindBus) return;
     auto* bus = static_cast<Waveform*>(busNode->item);
+    BeforeChange(bus);
     // 1. Take the bit rows standing directly above the bus out of the list.
     std::vector<Waveform*> byIndex(kMaxBusBits, nullptr);
     for (int taken = 0; taken < kMaxBusBits; ++taken) {
@@ -223,7 +224,6 @@ void BusRows::ExpandBusToBitRows(SListNode* busNode) {
         freeAside();
         return;
     }
-    const int w = bus->bitCount;
     const std::string base = BusBaseName(bus->name);
     // 3. The rows lsb..msb, lsb topmost. A row that comes back keeps its settings; its records
     // follow the bus's when their durations no longer line up.
@@ -236,10 +236,16 @@ void BusRows::ExpandBusToBitRows(SListNode* busNode) {
             if (!row) throw -3;
             row->height = GetDefaultWaveformHeight();
             row->bitRow = 1;
-        } else if (!RecordsLineUp(row, bus)) {
-            if (row->edges) ListDestroy(row->edges, FreeEdge);
-            row->edges = CopyEdgeList(bus->edges);
+        } else {
+            // A row that comes back is the bit of the bus as it is now, whatever it was before.
             StampEdges(row);
+            row->bitCount = bus->bitCount;
+            row->msb = bus->msb;
+            row->lsb = bus->lsb;
+            if (!RecordsLineUp(row, bus)) {
+                if (row->edges) ListDestroy(row->edges, FreeEdge);
+                row->edges = CopyEdgeList(bus->edges);
+            }
         }
         row->bitIndex = i;
         CopyName(row->name, StringPrintf("%s_%d", base.c_str(), i).c_str());
@@ -260,23 +266,9 @@ void BusRows::ExpandBusToBitRows(SListNode* busNode) {
         else current[k] = ListAppend(rows[k]->edges, NewEdge(nullptr, kLabelDefault, state, duration)) ;
     };
     for (Edge* r : SItems<Edge>(bus->edges)) {
-        std::string bits;
-        bool haveBits = false;
-        if (r->state == kStateValid) {
-            bits = GetEdgeBitSlice(m_content, r, w, bus->lsb, bus->msb);
-            haveBits = true;
-        } else if (r->state == kStateInvalid && r->Text() && r->Text()[0]) {
-            bits = ExtractBits(r->Text(), w, bus->lsb, bus->msb);
-            haveBits = true;
-        }
-        if (haveBits && bits == kBusValueError) {
-            for (size_t k = 0; k < rows.size(); ++k) stateOn(k, kStateInvalid, r->duration);
-        } else if (haveBits) {
-            size_t k = 0;
-            for (auto c = bits.rbegin(); c != bits.rend() && k < rows.size(); ++c, ++k) stateOn(k, StateOfBit(*c), r->duration);
-        } else {
-            for (size_t k = 0; k < rows.size(); ++k) stateOn(k, r->state, r->duration);
-        }
+        const std::vector<std::int32_t> states = BitStatesOf(bus, r, rows.size());
+        for (size_t k = 0; k < rows.size(); ++k)
+            if (states[k] >= 0) stateOn(k, states[k], r->duration);
         for (SListNode*& c : current) c = c ? c->next : nullptr;
     }
     // 6. Records a row has beyond the bus's end go, so no row runs longer than its bus.
@@ -288,6 +280,26 @@ void BusRows::ExpandBusToBitRows(SListNode* busNode) {
         }
         RenumberEdges(rows[k]);
     }
+}
+
+std::vector<std::int32_t> BusRows::BitStatesOf(const Waveform* bus, const Edge* r, std::size_t rows) const {
+    std::vector<std::int32_t> states(rows, r->state);
+    std::string bits;
+    if (r->state == kStateValid)
+        bits = GetEdgeBitSlice(m_content, r, bus->bitCount, bus->lsb, bus->msb);
+    else if (r->state == kStateInvalid && r->Text() && r->Text()[0])
+        bits = ExtractBits(r->Text(), bus->bitCount, bus->lsb, bus->msb);
+    else
+        return states;
+    if (bits == kBusValueError) {
+        states.assign(rows, kStateInvalid);
+        return states;
+    }
+    // The bits are read from the right, bit lsb first; a row left without one is given none.
+    std::size_t k = 0;
+    for (auto c = bits.rbegin(); c != bits.rend() && k < rows; ++c, ++k) states[k] = StateOfBit(*c);
+    for (; k < rows; ++k) states[k] = -1;
+    return states;
 }
 
 bool BusRows::RecordsLineUp(const Waveform* row, const Waveform* bus) {
@@ -398,6 +410,7 @@ void BusRows::BuildBusFromBitRows(SListNode* busNode) {
     // 1. The n rows directly above the bus, bit msb first; anything else there stops the rebuild.
     const std::vector<Waveform*> rows = BitRowsAbove(busNode, bus);
     if (rows.empty()) return;
+    BeforeChange(bus);
     // 2. The time grid: every record end of every row, closer than 100 fs merged.
     const std::set<double> grid = RecordEndTimes(rows);
     // 3. The bus's records before, and a fresh list.
@@ -504,6 +517,7 @@ void BusRows::RemoveBusBitRows(SListNode* busNode) {
     if (!busNode || KindOf(busNode->item) != kKindBus) return;
     auto* bus = static_cast<Waveform*>(busNode->item);
     if (bus->condensed || bus->bitCount <= 0) return;
+    BeforeChange(bus);
     for (int i = 0; i < bus->bitCount; ++i) {
         SListNode* prev = FindPreviousNode(m_content.m_waveforms, busNode);
         if (!prev || !IsWaveformKind(KindOf(prev->item)) || !static_cast<Waveform*>(prev->item)->bitRow) break;
@@ -512,6 +526,7 @@ void BusRows::RemoveBusBitRows(SListNode* busNode) {
 }
 
 void BusRows::RemoveAllBitRows() {
+    if (m_observer) m_observer->BeforeAnyChange();
     SListNode* n = SFirst(m_content.m_waveforms);
     while (n) {
         SListNode* next = n->next;
@@ -522,6 +537,7 @@ void BusRows::RemoveAllBitRows() {
 }
 
 BusRows::BitRowsAside BusRows::TakeBitRowsAside() {
+    if (m_observer) m_observer->BeforeAnyChange();
     BitRowsAside aside;
     std::vector<Waveform*> above;
     SListNode* n = SFirst(m_content.m_waveforms);
@@ -559,12 +575,81 @@ void BusRows::PutBitRowsBack(BitRowsAside& aside) {
     aside.clear();
 }
 
-void BusRows::RebuildBitRowsAfter(const ListHeader* changed) {
-    for (const Waveform* w : SItems<Waveform>(changed)) {
-        if (w->kind == kKindBus || w->bitRow) {
-            RemoveAllBitRows();
-            UpdateAllBusRows();
-            return;
+// ---- bit rows that no longer show their bus ----
+
+bool BusRows::BitRowsAgree(const Waveform* bus, const std::vector<Waveform*>& rows) const {
+    if (!IsBusBitRangeValid(bus)) return rows.empty();
+    const std::size_t n = static_cast<std::size_t>(bus->msb - bus->lsb + 1);
+    if (rows.size() != n) return false;
+    double busEnd = 0.0;
+    for (const Edge* r : SItems<const Edge>(bus->edges)) busEnd += r->duration;
+    for (std::size_t k = 0; k < n; ++k) {
+        const Waveform* row = rows[k];
+        if (row->bitIndex != bus->lsb + static_cast<int>(k) || row->bitCount != bus->bitCount ||
+            row->msb != bus->msb || row->lsb != bus->lsb)
+            return false;
+        double end = 0.0;
+        for (const Edge* e : SItems<const Edge>(row->edges)) end += e->duration;
+        if (std::fabs(end - busEnd) > kBusEdgeMerge) return false;
+    }
+    // Each bus record's bits against the row records over its interval, whatever their splits.
+    struct Cursor {
+        SListNode* node;
+        double start;
+    };
+    std::vector<Cursor> at;
+    for (const Waveform* row : rows) at.push_back({SFirst(row->edges), 0.0});
+    double p = 0.0;
+    for (const Edge* r : SItems<const Edge>(bus->edges)) {
+        const double t = p + r->duration;
+        const std::vector<std::int32_t> states = BitStatesOf(bus, r, n);
+        for (std::size_t k = 0; k < n; ++k) {
+            Cursor& c = at[k];
+            for (;;) {
+                if (!c.node) {
+                    if (t - p > kBusEdgeMerge) return false;
+                    break;
+                }
+                const Edge* e = EdgeOf(c.node);
+                const double end = c.start + e->duration;
+                if (end > p + kBusEdgeMerge) {
+                    if (states[k] >= 0 && e->state != states[k] && t - p > kBusEdgeMerge) return false;
+                    if (end >= t - kBusEdgeMerge) break;
+                }
+                c.start = end;
+                c.node = c.node->next;
+            }
         }
+        p = t;
+    }
+    return true;
+}
+
+void BusRows::FollowChangedBuses(std::uint64_t stamp) {
+    std::vector<Waveform*> above;  // the bit rows met since the last other row, top first
+    bool aboveChanged = false;
+    for (SListNode* n = SFirst(m_content.m_waveforms); n;) {
+        SListNode* next = n->next;
+        auto* w = IsWaveformKind(KindOf(n->item)) ? static_cast<Waveform*>(n->item) : nullptr;
+        if (w && w->bitRow) {
+            above.push_back(w);
+            aboveChanged = aboveChanged || w->edgeStamp > stamp;
+            n = next;
+            continue;
+        }
+        if (w && w->kind == kKindBus && !w->condensed) {
+            const bool busChanged = w->edgeStamp > stamp;
+            if ((busChanged || aboveChanged) && !BitRowsAgree(w, above)) {
+                // The side that changed is followed; a bus whose bit rows are not all there, or
+                // that changed with them, gives them its bits.
+                if (busChanged || BitRowsAbove(n, w).empty())
+                    ExpandBusToBitRows(n);
+                else
+                    BuildBusFromBitRows(n);
+            }
+        }
+        above.clear();
+        aboveChanged = false;
+        n = next;
     }
 }

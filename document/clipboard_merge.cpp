@@ -16,6 +16,7 @@
 #include <set>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "document/action_history.h"
@@ -121,16 +122,16 @@ bool AboveItsOwnBus(SListNode* bitRowNode) {
     return NamesEqual(row->name, StringPrintf("%s_%d", BusBaseName(bus->name).c_str(), row->bitIndex).c_str());
 }
 
-// Pasted buses arrive condensed, so loaded bit rows have no bus to follow: those standing above
-// their own bus go (its expansion makes them again); one copied without its bus arrives as a
-// signal with its levels.
+// Loaded bit rows standing above their own shown bus stay with it, each with its own fields; those
+// above a condensed bus go; one copied without its bus arrives as a signal with its levels.
 void SettleLoadedBitRows(ListHeader* rows) {
     for (SListNode* n = SFirst(rows); n;) {
         SListNode* next = n->next;
         if (IsWaveformKind(KindOf(n->item)) && static_cast<Waveform*>(n->item)->bitRow) {
             auto* row = static_cast<Waveform*>(n->item);
             if (AboveItsOwnBus(n)) {
-                ListRemove(rows, n, FreeWaveformItem);
+                if (static_cast<const Waveform*>(FindOwnerBusNode(n)->item)->condensed)
+                    ListRemove(rows, n, FreeWaveformItem);
             } else {
                 row->kind = kKindSignal;
                 row->bitRow = 0;
@@ -523,14 +524,18 @@ void ClipboardTransfer::FitLoadedObjects(EditAction* act, const DesignLists& own
     FreeObjectList(clipped);
     SettleLoadedBitRows(m_doc.m_waveforms);
 
+    bool bitRowAbove = false;
     for (void* row : SItems<void>(m_doc.m_waveforms)) {
+        const bool bitRow = IsWaveformKind(KindOf(row)) && static_cast<Waveform*>(row)->bitRow;
+        const bool belowBitRow = std::exchange(bitRowAbove, bitRow);
         if (KindOf(row) == kKindClock) {
             auto* w = static_cast<Waveform*>(row);
             if (w->sourceClock[0] && !m_doc.FindWaveformNode(w->sourceClock)) {
                 w->sourceClock[0] = '\0';
                 *orphanedClock = true;
             }
-        } else if (KindOf(row) == kKindBus) {
+        } else if (KindOf(row) == kKindBus && !bitRow && !belowBitRow) {
+            // A bus that came without its bit rows arrives condensed.
             static_cast<Waveform*>(row)->condensed = 1;
         }
     }

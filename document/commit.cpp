@@ -1,11 +1,17 @@
 #include "document/commit.h"
 
 #include <algorithm>
+#include <memory>
 #include <utility>
 
 #include "document/edit_history.h"
+#include "document/shown_bus_copies.h"
 #include "document/stored_alike.h"
 #include "platform/trace.h"
+
+Commit::Commit(CTimingDoc& doc) : m_doc(doc) {}
+
+Commit::Commit(CTimingDoc& doc, EditChanges& changes) : m_doc(doc), m_reporting(&changes) {}
 
 Commit::~Commit() {
     if (m_open) Revert();
@@ -41,22 +47,31 @@ ChangeSet Commit::PushPerformed() {
         if (m_open) Revert();
         return NoChange();
     }
+    // The shown buses the live edit wrote, as it found them: their bit rows follow them now.
+    std::unique_ptr<ShownBusRecorder> shownBuses = std::move(m_shownBuses);
+    const std::uint64_t stampAtOpen = m_stampAtOpen;
     if (!m_open || m_more) {
         Close();
-        return HistoryOf(m_doc).RecordPerformed(std::move(requests.front()));
+        if (!shownBuses) return HistoryOf(m_doc).RecordPerformed(std::move(requests.front()));
+        // The bit rows follow their buses under a scope of their own, in a step that stays whole.
+        CommitScope scope(m_doc, stampAtOpen);
+        ChangesOf(m_doc).Structural();
+        ChangeSet change = HistoryOf(m_doc).RecordPerformed(std::move(requests.front()), shownBuses.get());
+        scope.End();
+        return change;
     }
     // What the live edit wrote is the step's change set: its rows by their stamps since the
     // commit opened, and the objects it named.
-    const std::uint64_t stampAtOpen = m_stampAtOpen;
     std::vector<MovedObject> moved(std::move(m_moved));
     Close();
     CommitScope scope(m_doc, stampAtOpen);
     ChangesOf(m_doc).EdgesModified();
     for (const MovedObject& object : moved) ChangesOf(m_doc).Moved(object);
-    ChangeSet change = HistoryOf(m_doc).RecordPerformed(std::move(requests.front()));
+    ChangeSet change = HistoryOf(m_doc).RecordPerformed(std::move(requests.front()), shownBuses.get());
     scope.End();
     return change;
 }
+
 
 ChangeSet Commit::Undo(CTimingDoc& doc) { return HistoryOf(doc).Undo(); }
 
@@ -79,6 +94,14 @@ void Commit::Note(MovedObject object) {
 
 void Commit::Modify(Waveform* row) {
     if (!row) return;
+    if (m_open) {
+        if (ShownBusRecorder::InShownBus(row)) {
+            if (!m_shownBuses) m_shownBuses = std::make_unique<ShownBusRecorder>(m_doc);
+            m_shownBuses->BeforeChange(row);
+        }
+    } else if (m_reporting) {
+        HistoryOf(m_doc).BeforeRowChange(row);
+    }
     MarkEdgesChanged(row);
     Note(row);
 }
@@ -156,6 +179,7 @@ void Commit::Close() {
     m_moved.clear();
     m_keptRecords.clear();
     m_movedSet.clear();
+    m_shownBuses.reset();
 }
 
 // ---- scopes ----

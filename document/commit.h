@@ -12,6 +12,7 @@
 // keeps what it wrote, and ends with Push (one undo step, recorded as already performed) or
 // Revert (everything put back). In debug builds, stamping a row with no commit in scope asserts.
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <unordered_set>
 #include <vector>
@@ -23,10 +24,11 @@
 class CTimingDoc;
 class EditChanges;
 class EditHistory;
+class ShownBusRecorder;
 
 class Commit {
 public:
-    explicit Commit(CTimingDoc& doc) : m_doc(doc) {}
+    explicit Commit(CTimingDoc& doc);
     // A live commit neither pushed nor reverted is reverted.
     ~Commit();
     Commit(const Commit&) = delete;
@@ -103,7 +105,7 @@ private:
     friend class EditHistory;
     friend class CommitScope;
     // The commit the history runs its records in: its writes are reported to changes.
-    Commit(CTimingDoc& doc, EditChanges& changes) : m_doc(doc), m_reporting(&changes) {}
+    Commit(CTimingDoc& doc, EditChanges& changes);
 
     // Gives the row a new edge stamp (asserts in debug builds when no commit is in scope).
     static void MarkEdgesChanged(Waveform* row);
@@ -111,6 +113,7 @@ private:
     void Note(MovedObject object);
     // Ends a live commit, its scope given back to the one open before it.
     void Close();
+
 
     CTimingDoc& m_doc;
     std::vector<EditRequest> m_requests;
@@ -129,6 +132,8 @@ private:
     std::unordered_set<const Edge*> m_keptRecords;
     std::unordered_set<const Waveform*> m_rowSet;
     std::unordered_set<MovedObject> m_movedSet;
+    // The shown buses (with their bit rows) a live edit wrote, copied before its first write.
+    std::unique_ptr<ShownBusRecorder> m_shownBuses;
 };
 
 // A run of writes that ends as one change set: the history's perform, undo and redo of a step,

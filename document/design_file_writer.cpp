@@ -437,14 +437,32 @@ void WriteDesign(BinaryWriter& out, const std::string& producer, const ListHeade
     // small fields into large writes itself.
     out.WriteByte(kRows);
     std::int64_t totalHeight = 0;
-    for (const void* item : SItems<const void>(lists.waveforms)) {
-        if (selection && !NameInFilterList(GetObjectNamePtr(item), selectionNames)) continue;
+    const auto write = [&](const void* item) {
         totalHeight += RowHeight(item);
         if (totalHeight > kMaxDiagramHeight)
             Refuse("The rows are " + std::to_string(totalHeight) + " high together; a diagram is at most " +
                    std::to_string(kMaxDiagramHeight) + ".");
         WriteDesignWaveformItem(item, painted, out);
+    };
+    const auto listed = [&](const void* item) { return NameInFilterList(GetObjectNamePtr(item), selectionNames); };
+    // A shown bus goes with the bit rows standing above it, each with its own fields.
+    std::vector<const void*> bitRows;
+    for (const void* item : SItems<const void>(lists.waveforms)) {
+        const auto* w = IsWaveformKind(KindOf(item)) ? static_cast<const Waveform*>(item) : nullptr;
+        if (!selection) {
+            write(item);
+        } else if (w && w->bitRow) {
+            bitRows.push_back(item);
+        } else {
+            const bool shownBus = w && w->kind == kKindBus && !w->condensed && listed(item);
+            for (const void* row : bitRows)
+                if (shownBus || listed(row)) write(row);
+            bitRows.clear();
+            if (listed(item)) write(item);
+        }
     }
+    for (const void* row : bitRows)
+        if (listed(row)) write(row);
     out.WriteByte(kEnd);
 
     out.WriteByte(kRelationships);

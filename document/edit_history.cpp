@@ -6,12 +6,14 @@
 #include <iterator>
 #include <memory>
 #include <new>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "document/action_history.h"
 #include "document/actions/action_kind.h"
 #include "document/app_services.h"
+#include "document/bus_rows.h"
 #include "document/diagram_view_sink.h"
 #include "document/diagram_views.h"
 #include "document/edit_request.h"
@@ -79,7 +81,7 @@ ChangeSet EditHistory::Record(EditRequest&& request) {
     return NoChange();
 }
 
-ChangeSet EditHistory::RecordPerformed(EditRequest&& request) {
+ChangeSet EditHistory::RecordPerformed(EditRequest&& request, ShownBusRecorder* shownBuses) {
     EditRequest held(std::move(request));
     const ActionKind* kind = Kinds().Find(held.code);
     if (!kind || !kind->performedByDrag) {
@@ -88,7 +90,7 @@ ChangeSet EditHistory::RecordPerformed(EditRequest&& request) {
     }
     held.undoCode = held.code + 1;
     if (!EnsureList()) return NoChange();
-    if (EditAction* act = MakeRecord(held)) return Push(act, false);
+    if (EditAction* act = MakeRecord(held)) return Push(act, false, nullptr, shownBuses);
     return NoChange();
 }
 
@@ -105,7 +107,8 @@ ChangeSet EditHistory::RecordStep(std::vector<EditRequest>&& requests) {
     return Push(first, true, &more);
 }
 
-ChangeSet EditHistory::Push(EditAction* act, bool perform, std::vector<EditRequest>* more) {
+ChangeSet EditHistory::Push(EditAction* act, bool perform, std::vector<EditRequest>* more,
+                            ShownBusRecorder* shownBuses) {
     if (!EnsureList()) {
         FreeEditAction(act);
         return NoChange();
@@ -141,7 +144,12 @@ ChangeSet EditHistory::Push(EditAction* act, bool perform, std::vector<EditReque
         if (m_refused) DropNewest();
         return change;
     }
-    // Already in the diagram: the views only need to show it, as what the edit reported.
+    // Already in the diagram: the views only need to show it, as what the edit reported. The
+    // bit rows of the shown buses it moved follow them now, in the same step.
+    if (shownBuses) {
+        FollowShownBuses(shownBuses);
+        act->shownBuses = shownBuses->Finish();
+    }
     ChangeSet change = ChangeSetOf(m_changes, m_doc.m_waveforms);
     m_doc.Modified().Update();
     m_doc.Layout().m_lastRowLaneCount = 0;
@@ -176,8 +184,20 @@ ChangeSet EditHistory::RunCurrent(bool undo, std::vector<EditRequest>* more) {
     for (const auto& f : first->followers) records.push_back(f.get());
     if (undo) std::reverse(records.begin(), records.end());
     EditChanges& changes = m_changes;
-    std::shared_ptr<const ShownBusCopies> shownBuses = undo ? nullptr : m_shownBuses.Take(m_doc);
+    std::optional<ShownBusRecorder> shownBuses;
+    if (!undo) shownBuses.emplace(m_doc);
     CommitScope scope(m_doc);
+    struct Watch {
+        EditHistory& history;
+        ~Watch() {
+            history.m_shownBuses = nullptr;
+            history.m_doc.Buses().Observe(nullptr);
+        }
+    } watch{*this};
+    if (shownBuses) {
+        m_shownBuses = &*shownBuses;
+        m_doc.Buses().Observe(m_shownBuses);
+    }
     bool ran = false;
     bool redraw = false;
     m_refused = false;
@@ -211,13 +231,22 @@ ChangeSet EditHistory::RunCurrent(bool undo, std::vector<EditRequest>* more) {
         return NoChange();
     }
     if (undo && first->shownBuses) first->shownBuses->Restore(m_doc);
-    if (!undo) first->shownBuses = shownBuses && !shownBuses->Unchanged(m_doc) ? std::move(shownBuses) : nullptr;
+    FollowShownBuses(m_shownBuses);
+    if (!undo) first->shownBuses = shownBuses->Finish();
     ChangeSet change = ChangeSetOf(changes, m_doc.m_waveforms);
     if (redraw) m_doc.Views().TellChanged(change);
     // A step that did not stay local ends as a whole change, which what is kept sees (an
     // exception from a performer ends it so too, with the scope).
     scope.End();
     return change;
+}
+
+void EditHistory::FollowShownBuses(ShownBusRecorder* recorder) {
+    BusRows& buses = m_doc.Buses();
+    BusRowsObserver* was = buses.Observer();
+    buses.Observe(recorder);
+    buses.FollowChangedBuses(m_changes.StampBefore());
+    buses.Observe(was);
 }
 
 ChangeSet EditHistory::PerformCurrent(std::vector<EditRequest>* more) {

@@ -35,7 +35,9 @@ public:
     // is the copy of what was there before the drag, and the record is pushed without performing
     // it. Only kinds whose undo needs nothing from perform accept it
     // (ActionKind::performedByDrag).
-    ChangeSet RecordPerformed(EditRequest&& request);
+    // shownBuses: the shown buses the change touched, copied as the edit found them; their bit
+    // rows are brought to agree with them as part of the step.
+    ChangeSet RecordPerformed(EditRequest&& request, ShownBusRecorder* shownBuses = nullptr);
     // Several requests as one undo step: each is completed once the ones before it were
     // performed, and performed; requests that cannot be made are left out. Undo undoes them in
     // reverse order, redo redoes them in order; the step bears the first one's text (or the text
@@ -84,12 +86,20 @@ private:
     // it as the current record and performs it (unless told it is already performed). Takes
     // the record over.
     // more: further requests of the same step, made and performed after it.
-    ChangeSet Push(EditAction* action, bool perform = true, std::vector<EditRequest>* more = nullptr);
+    ChangeSet Push(EditAction* action, bool perform = true, std::vector<EditRequest>* more = nullptr,
+                   ShownBusRecorder* shownBuses = nullptr);
     ChangeSet PerformCurrent(std::vector<EditRequest>* more = nullptr);
     // Performs or undoes the current step through its records' kinds (and makes and performs
     // more after it); what it changed.
     ChangeSet RunCurrent(bool undo, std::vector<EditRequest>* more = nullptr);
     bool EnsureList();
+    // The shown buses whose rows the run changed show their bits again (BusRows::FollowChangedBuses),
+    // recorder (if any) told before each of them changes.
+    void FollowShownBuses(ShownBusRecorder* recorder);
+    // A row is about to be written by the commit the history runs its records in.
+    void BeforeRowChange(const Waveform* row) {
+        if (m_shownBuses) m_shownBuses->BeforeChange(row);
+    }
     // Takes the newest record out again, after its first perform refused.
     void DropNewest();
 
@@ -103,7 +113,7 @@ private:
     Commit m_commit;
     Commit* m_inScope = nullptr;
     bool m_refused = false;  // the last run was one record whose perform refused
-    ShownBusWatch m_shownBuses;  // the shown buses before each perform, for its undo
+    ShownBusRecorder* m_shownBuses = nullptr;  // while a step is performed: copies for its undo
 };
 
 // The history of doc, for a caller that holds the document only to reach its history.

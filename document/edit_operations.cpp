@@ -161,14 +161,8 @@ void EditOperations::EditEdgeDragged(Commit& drag, Waveform* w) {
         if (onRow(e->triggerRow) || onRow(e->secondRow)) drag.Modify(e);
     ListHeader* written = WrittenEdgeTimes(drag);
     EditRequest request = EditRequest(kActDragEdge).TargetName(w->name).WithList(PayloadKind::kSimpleList, written);
-    if (w->kind == kKindBus && (w->bitRow || !w->condensed)) {
-        // A shown bus and its bit rows follow each other, which the drag did not do as it went:
-        // the step is made again in full, so that its perform brings the other side along as
-        // its undo and redo do, and no file holds the two apart.
-        drag.Revert();
-        Push(m_doc, std::move(request));
-        return;
-    }
+    // A shown bus and its bit rows, which the drag did not keep together as it went, follow
+    // each other as the step is recorded.
     drag.Stage(std::move(request)).PushPerformed();
 }
 

@@ -1,5 +1,7 @@
 #include "document/shown_bus_copies.h"
 
+#include <algorithm>
+
 #include "document/commit.h"
 #include "document/edit_history.h"
 #include "document/model/list.h"
@@ -48,28 +50,14 @@ std::vector<ShownBusCopies::Reference> ShownBusCopies::ReferencesOf(const CTimin
     return out;
 }
 
-std::shared_ptr<const ShownBusCopies> ShownBusCopies::Take(const CTimingDoc& doc) {
-    std::shared_ptr<ShownBusCopies> copies;
-    std::vector<const Waveform*> above;
-    for (const void* item : SItems<const void>(doc.m_waveforms)) {
-        if (IsBitRow(item)) {
-            above.push_back(static_cast<const Waveform*>(item));
-            continue;
-        }
-        if (IsShownBus(item)) {
-            if (!copies) copies = std::make_shared<ShownBusCopies>();
-            Bus& bus = copies->m_buses.emplace_back();
-            above.push_back(static_cast<const Waveform*>(item));
-            for (const Waveform* row : above) {
-                Waveform* copy = CopyWaveform(row, 1);
-                if (!copy) throw -3;
-                bus.rows.push_back(copy);
-            }
-            bus.references = ReferencesOf(doc, static_cast<const Waveform*>(item)->name);
-        }
-        above.clear();
+void ShownBusCopies::Add(const CTimingDoc& doc, const std::vector<const Waveform*>& rows) {
+    Bus& bus = m_buses.emplace_back();
+    for (const Waveform* row : rows) {
+        Waveform* copy = CopyWaveform(row, 1);
+        if (!copy) throw -3;
+        bus.rows.push_back(copy);
     }
-    return copies;
+    bus.references = ReferencesOf(doc, rows.back()->name);
 }
 
 bool ShownBusCopies::SameRows(const CTimingDoc& doc, const Bus& bus) {
@@ -83,17 +71,9 @@ bool ShownBusCopies::SameRows(const CTimingDoc& doc, const Bus& bus) {
     return true;
 }
 
-bool ShownBusCopies::Unchanged(const CTimingDoc& doc) const {
-    for (const Bus& bus : m_buses) {
-        if (!SameRows(doc, bus)) return false;
-        const std::vector<Reference> now = ReferencesOf(doc, bus.rows.back()->name);
-        if (now.size() != bus.references.size()) return false;
-        for (std::size_t k = 0; k < now.size(); ++k)
-            if (now[k].kind != bus.references[k].kind || now[k].name != bus.references[k].name ||
-                now[k].id != bus.references[k].id || now[k].number != bus.references[k].number)
-                return false;
-    }
-    return true;
+bool ShownBusCopies::Unchanged(const CTimingDoc& doc, std::size_t k) const {
+    const Bus& bus = m_buses[k];
+    return SameRows(doc, bus) && ReferencesOf(doc, bus.rows.back()->name) == bus.references;
 }
 
 void ShownBusCopies::PutReferences(CTimingDoc& doc, const Bus& bus) {
@@ -164,13 +144,55 @@ void ShownBusCopies::Restore(CTimingDoc& doc) const {
     }
 }
 
-std::shared_ptr<const ShownBusCopies> ShownBusWatch::Take(const CTimingDoc& doc) {
-    const std::uint64_t links = doc.m_waveforms ? doc.m_waveforms->links : 0;
-    const std::uint64_t generation = ChangesOf(doc).Generation();
-    if (m_noneKnown && links == m_links && generation == m_generation) return nullptr;
-    std::shared_ptr<const ShownBusCopies> copies = ShownBusCopies::Take(doc);
-    m_noneKnown = !copies;
-    m_links = links;
-    m_generation = generation;
+void ShownBusRecorder::BeforeChange(const Waveform* row) {
+    if (m_all || !InShownBus(row) || m_copied.count(row)) return;
+    CopyBuses(row);
+}
+
+void ShownBusRecorder::BeforeAnyChange() {
+    if (m_all) return;
+    CopyBuses(nullptr);
+    m_all = true;
+}
+
+void ShownBusRecorder::CopyBuses(const Waveform* row) {
+    std::vector<const Waveform*> group;  // the bit rows met since the last other row, then a bus
+    for (const void* item : SItems<const void>(m_doc.m_waveforms)) {
+        if (IsBitRow(item)) {
+            group.push_back(static_cast<const Waveform*>(item));
+            continue;
+        }
+        if (IsShownBus(item)) {
+            group.push_back(static_cast<const Waveform*>(item));
+            const bool wanted = !row || std::find(group.begin(), group.end(), row) != group.end();
+            if (wanted && !m_copied.count(group.back())) {
+                if (!m_copies) m_copies = std::make_shared<ShownBusCopies>();
+                m_copies->Add(m_doc, group);
+                m_copied.insert(group.begin(), group.end());
+            }
+            if (row && wanted) return;
+        }
+        group.clear();
+    }
+}
+
+std::shared_ptr<const ShownBusCopies> ShownBusRecorder::Finish() {
+    if (!m_copies) return nullptr;
+    // A bus the step came near and left as it was needs nothing on undo.
+    std::vector<ShownBusCopies::Bus>& buses = m_copies->m_buses;
+    std::size_t kept = 0;
+    for (std::size_t k = 0; k < buses.size(); ++k) {
+        if (m_copies->Unchanged(m_doc, k)) {
+            for (Waveform* copy : buses[k].rows) FreeWaveformItem(copy);
+        } else {
+            if (kept != k) buses[kept] = std::move(buses[k]);
+            ++kept;
+        }
+    }
+    buses.resize(kept);
+    std::shared_ptr<const ShownBusCopies> copies = buses.empty() ? nullptr : std::move(m_copies);
+    m_copies.reset();
+    m_copied.clear();
+    m_all = false;
     return copies;
 }

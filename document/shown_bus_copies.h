@@ -1,6 +1,6 @@
 #pragma once
-// ShownBusCopies: the diagram's shown buses (expanded, with the bit rows standing above them) as
-// a step found them, and the transition numbers that name them. A bus rebuilt from its bit rows
+// ShownBusCopies: the shown buses (expanded, with the bit rows standing above them) a step
+// changed, as it found them, and the transition numbers that name them. A bus rebuilt from its bit rows
 // cannot give back what the bus held of its own (value expressions, texts, uncertainties, how its
 // records were split), nor a bus expanded again what its bit rows held (heights, labels), and the
 // rebuild renumbers what names its transitions. So the undo of a step that changed a shown bus
@@ -9,10 +9,13 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
+#include "document/bus_rows.h"
+#include "document/model/records.h"
+
 class CTimingDoc;
-struct Waveform;
 
 class ShownBusCopies {
 public:
@@ -21,16 +24,12 @@ public:
     ShownBusCopies& operator=(const ShownBusCopies&) = delete;
     ~ShownBusCopies();
 
-    // The shown buses of doc; none when it shows no bus.
-    static std::shared_ptr<const ShownBusCopies> Take(const CTimingDoc& doc);
-    // Whether doc still holds every copied bus and its bit rows as copied, stored alike, and the
-    // same numbers naming their transitions.
-    bool Unchanged(const CTimingDoc& doc) const;
     // Puts back, under the commit in scope, each bus that differs from its copy, with its bit
     // rows and the transition numbers that name it. A bus no longer in the diagram is left out.
     void Restore(CTimingDoc& doc) const;
 
 private:
+    friend class ShownBusRecorder;
     // What names a transition of a bus: a relationship's start or end (by its name), a sample
     // event's trigger (by its name), an annotation's edge (by its id).
     struct Reference {
@@ -38,6 +37,7 @@ private:
         std::string name;
         std::int32_t id = 0;
         std::int32_t number = 0;
+        bool operator==(const Reference&) const = default;
     };
     struct Bus {
         std::vector<Waveform*> rows;  // the bit rows top first, the bus last
@@ -46,21 +46,37 @@ private:
     static std::vector<Reference> ReferencesOf(const CTimingDoc& doc, const char* bus);
     static bool SameRows(const CTimingDoc& doc, const Bus& bus);
     static void PutReferences(CTimingDoc& doc, const Bus& bus);
+    // Copies the bus with its bit rows (top first, the bus last) and what names its transitions.
+    void Add(const CTimingDoc& doc, const std::vector<const Waveform*>& rows);
+    // Whether doc holds the bus of copy k and its bit rows as copied, stored alike, with the same
+    // numbers naming their transitions.
+    bool Unchanged(const CTimingDoc& doc, std::size_t k) const;
 
     std::vector<Bus> m_buses;
 };
 
-// Copies of the shown buses before each step, for a history: whether a diagram shows a bus at
-// all is known without a walk of its rows while their links and the document's whole changes
-// stay those of the last walk (only a whole change expands or condenses a bus).
-class ShownBusWatch {
+// While a step is performed: each shown bus, with its bit rows and what names its transitions,
+// is copied the first time the step is about to change one of them (told by the commit's
+// Modify and by the bus rows), so that what is kept for the undo is what the step moves.
+class ShownBusRecorder : public BusRowsObserver {
 public:
-    // ShownBusCopies::Take, or none at once when the last walk found no shown bus and nothing
-    // since could have made one. Called while no edit runs.
-    std::shared_ptr<const ShownBusCopies> Take(const CTimingDoc& doc);
+    explicit ShownBusRecorder(const CTimingDoc& doc) : m_doc(doc) {}
+    void BeforeChange(const Waveform* row) override;
+    void BeforeAnyChange() override;
+    // The copies of the buses the step changed; none when it changed none.
+    std::shared_ptr<const ShownBusCopies> Finish();
+    // Whether row is a shown bus or a bit row.
+    static bool InShownBus(const Waveform* row) {
+        return row && (row->bitRow || (row->kind == kKindBus && !row->condensed));
+    }
 
 private:
-    bool m_noneKnown = false;
-    std::uint64_t m_links = 0;
-    std::uint64_t m_generation = 0;
+    // Walks the rows and copies each shown bus not copied yet; only the one row belongs to when
+    // row is given.
+    void CopyBuses(const Waveform* row);
+
+    const CTimingDoc& m_doc;
+    std::shared_ptr<ShownBusCopies> m_copies;
+    std::unordered_set<const Waveform*> m_copied;  // the rows of every bus copied
+    bool m_all = false;
 };

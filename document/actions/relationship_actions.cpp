@@ -4,7 +4,6 @@
 
 #include "document/actions/action_helpers.h"
 #include "document/actions/action_kind.h"
-#include "document/bus_rows.h"
 #include "document/diagram_view_sink.h"
 #include "document/delay_propagation.h"
 #include "document/diagram_views.h"
@@ -53,8 +52,6 @@ Outcome PerformInsert(CTimingDoc& doc, EditAction* act) {
         ListHeader* changed = nullptr;
         doc.Delays().PropagateDelayFresh(r, 1, 1, nullptr, &changed, nullptr);
         act->before.TakeList(PayloadKind::kRowList, changed);
-        // A delay that moved a shown bus moves its bit rows with it.
-        doc.Buses().RebuildBitRowsAfter(act->before.List());
     }
     doc.Layout().RecalcLayout(1);
     return Outcome::kRedraw;
@@ -102,8 +99,6 @@ Outcome PerformEdit(CTimingDoc& doc, EditAction* act) {
         doc.Delays().PropagateDelayFresh(live, 1, 1, nullptr, &changed, nullptr);
         act->after.TakeList(PayloadKind::kObjectList, changed);
     }
-    // Only a propagation that moved a bus or a bit row changes what the bit rows show.
-    doc.Buses().RebuildBitRowsAfter(act->after.List());
     doc.Layout().RecalcLayout(1);
     return Outcome::kRedraw;
 }

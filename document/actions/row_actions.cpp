@@ -194,13 +194,6 @@ bool OnlyEdgesChange(const Waveform& was, const Waveform& now) {
            DrawsGridLines(was) == DrawsGridLines(now);
 }
 
-// Whether a bus or a bit row is among the copies of rows an edit changed.
-bool BusAmong(const ListHeader* copies) {
-    for (const Waveform* w : SItems<Waveform>(copies))
-        if (w->kind == kKindBus || w->bitRow) return true;
-    return false;
-}
-
 // Moves the other ends of the clock's delays from where the table found them to the clock's
 // edges now. Each record it writes is kept in written first, unless written has it already: the
 // first kept is the record as it was before the edit.
@@ -228,16 +221,14 @@ void FollowDerivedClocks(CTimingDoc& doc, const Waveform* source, ListHeader** k
 
 // Gives back what an edit of a clock changed besides the clock, as it was before: the records its
 // delays moved and the clocks derived from it, periods and records exactly as kept. Nothing is
-// judged again, so nothing can fail half way. True when a bus or a bit row came back. The
-// relationships the edit detached, kept after the rows' copies, go to *detached for the caller.
-bool RestoreFollowers(CTimingDoc& doc, EditAction* act, ListHeader** detached) {
+// judged again, so nothing can fail half way. The relationships the edit detached, kept after the rows' copies, go to *detached for the caller.
+void RestoreFollowers(CTimingDoc& doc, EditAction* act, ListHeader** detached) {
     // The records first: a derived clock written before its records were made again comes back
     // whole from its copy after them.
     PutEdgeTimes(doc, act->written.List(), false, false);
     act->written.Reset();
-    const bool bus = act->c != 0;
     ListHeader* kept = act->kept.ReleaseAs<ListHeader>();
-    if (!kept) return bus;
+    if (!kept) return;
     for (SListNode* n = SFirst(kept); n;) {
         SListNode* next = n->next;
         if (!IsWaveformKind(KindOf(n->item))) {
@@ -255,15 +246,6 @@ bool RestoreFollowers(CTimingDoc& doc, EditAction* act, ListHeader** detached) {
         }
     }
     doc.Delays().RestoreWaveformEdges(&kept);
-    return bus;
-}
-
-// After a clock's delays moved a bus or a bit row: the bit rows are made again from the buses,
-// as after a delay edit's propagation. Rows come and go.
-void RemakeBitRows(CTimingDoc& doc) {
-    ChangesOf(doc).Structural();
-    doc.Buses().RemoveAllBitRows();
-    doc.Buses().UpdateAllBusRows();
 }
 
 bool CompleteEditSignal(CTimingDoc& doc, EditAction* act, EditRequest& request) {
@@ -305,9 +287,6 @@ Outcome PerformEditSignal(CTimingDoc& doc, EditAction* act) {
     if (w->kind == kKindClock) FollowDerivedClocks(doc, w, &kept, written);
     doc.Buses().UpdateBusRows(w);
     ReplaceHeapName(act->target, w->name);
-    bool busMoved = BusAmong(kept);
-    for (const Waveform* r : written.Rows()) busMoved = busMoved || r->kind == kKindBus || r->bitRow;
-    act->c = busMoved ? 1 : 0;
     // Rows whose records were made again fewer (a clock's longer period) no longer have every
     // transition a relationship was tied to: those relationships go, and come back on undo. A
     // row that kept as many records, or one whose delays moved, still has every transition.
@@ -327,7 +306,6 @@ Outcome PerformEditSignal(CTimingDoc& doc, EditAction* act) {
     if (detached) ListDestroy(detached, nullptr);
     act->kept.TakeList(PayloadKind::kObjectList, kept);
     act->written.TakeList(PayloadKind::kSimpleList, written.Release());
-    if (busMoved) RemakeBitRows(doc);
     return Outcome::kRedraw;
 }
 
@@ -342,7 +320,7 @@ Outcome UndoEditSignal(CTimingDoc& doc, EditAction* act) {
     CommitOf(doc).ModifyLocal(w);
     doc.Buses().RemoveBusBitRows(n);
     ListHeader* detached = nullptr;
-    const bool busMoved = RestoreFollowers(doc, act, &detached);
+    RestoreFollowers(doc, act, &detached);
     // The row with its records exactly as they were; a clock's are not made again, which could
     // differ from what it had.
     AssignWaveform(w, before);
@@ -352,7 +330,6 @@ Outcome UndoEditSignal(CTimingDoc& doc, EditAction* act) {
     if (detached) doc.References().RestoreEdgeReferences(detached);
     doc.References().RenameReferences(edited->name, w->name);
     doc.Buses().UpdateBusRows(w);
-    if (busMoved) RemakeBitRows(doc);
     return Outcome::kRedraw;
 }
 

@@ -109,7 +109,7 @@ TEST_F(Bus, ExpandingGivesEachBitRowTheStatesOfItsBit) {
         EXPECT_EQ(row->height, 700);
     }
     // Expanding again reuses the rows; a condensed bus loses them.
-    doc.Buses().UpdateBusRows(bus);
+    WriteEdgesByHand([&] { doc.Buses().UpdateBusRows(bus); });
     EXPECT_EQ(ListCount(doc.m_waveforms), 9);
     bus->condensed = 1;
     doc.Buses().UpdateBusRows(bus);

@@ -526,12 +526,29 @@ TEST_F(ShownBus, ABitRowPastedWithoutItsBusArrivesAsASignal) {
     doc.History().Undo();
     EXPECT_TRUE(Saved() == saved);
 
-    // With its bus it goes with the bus's own bit rows: the bus arrives condensed.
+    // With its bus it goes with the bus, which arrives shown with them.
     ListHeader* selection = Select({Row(doc, "Bus2_0"), Row(doc, "Bus2_1"), Row(doc, "Bus2")});
     doc.Clipboard().CopySelection(selection);
     ListDestroy(selection, nullptr);
     doc.Clipboard().Paste(0.0, 0.0);
-    EXPECT_EQ(Rows(doc), (std::vector<std::string>{"Clk1", "Bus2_0", "Bus2_1", "Bus2", "Sig", "Bus2-1"}));
+    EXPECT_EQ(Rows(doc), (std::vector<std::string>{"Clk1", "Bus2_0", "Bus2_1", "Bus2", "Sig", "Bus2_0-1", "Bus2_1-1",
+                                                   "Bus2-1"}));
+    EXPECT_EQ(static_cast<Waveform*>(Row(doc, "Bus2-1"))->condensed, 0);
+    doc.History().Undo();
+    EXPECT_TRUE(Saved() == saved);
+}
+
+// A shown bus cut and pasted back comes back shown, its bit rows with their own heights; undo
+// of both gives back the file.
+TEST_F(ShownBus, ACutShownBusIsPastedBackWithItsBitRows) {
+    ListHeader* selection = Select({Row(doc, "Bus2")});
+    doc.Clipboard().CutSelection(&selection);
+    EXPECT_EQ(Rows(doc), (std::vector<std::string>{"Clk1", "Sig"}));
+    doc.Clipboard().Paste(0.0, 0.0);
+    EXPECT_EQ(Rows(doc), (std::vector<std::string>{"Clk1", "Sig", "Bus2_0", "Bus2_1", "Bus2"}));
+    EXPECT_EQ(static_cast<Waveform*>(Row(doc, "Bus2"))->condensed, 0);
+    EXPECT_EQ(static_cast<Waveform*>(Row(doc, "Bus2_0"))->height, 1500);
+    doc.History().Undo();
     doc.History().Undo();
     EXPECT_TRUE(Saved() == saved);
 }

@@ -2,13 +2,22 @@
 // undo and redo give back exactly what was there.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <functional>
+#include <map>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "document/action_history.h"
 #include "document/bus_rows.h"
+#include "document/bus_values.h"
+#include "document/design_files.h"
+#include "document/diagram_parameters.h"
+#include "document/expression_evaluator.h"
+#include "document/live_edge_edits.h"
+#include "document/parameter_edit.h"
 #include "document/edit_history.h"
 #include "document/edit_operations.h"
 #include "document/object_copies.h"
@@ -34,7 +43,49 @@ public:
 struct BusCase {
     const char* undoText;
     std::function<void(BusActions&)> perform;
+    // What the diagram holds besides the fixture before the step, as a file would.
+    std::function<void(BusActions&)> prepare = nullptr;
 };
+
+// A delay from c's first transition to the bus's, as its insertion leaves the diagram, and a
+// second shown bus no step here touches, its bit rows of their own heights.
+void SecondBus(BusActions& t) {
+    WriteEdgesByHand([&] {
+        AppendExpandedBus(t.d, "E[1:0]", 1, {{kStateValid, 15}, {kStateValid, 25}}, 1);
+        t.BitRow("E_0")->height = 1200;
+        t.BitRow("E_1")->height = 450;
+    });
+}
+
+void DelayToBus(BusActions& t, const char* value = "8") {
+    t.d.Edits().InsertRelationship(MakeRelationship("Delay1", kRelDelay, "c", 1, "D[3:0]", 1, value));
+    SecondBus(t);
+    t.d.History().Clear();
+}
+
+// The same delay valued by the parameter tD.
+void ParameterDelayToBus(BusActions& t) {
+    Parameter* p = NewParameter();
+    SetHeapText(&p->name, "tD");
+    SetHeapText(&p->expression, "8");
+    t.d.m_parameters = ListCreate();
+    ListAppend(t.d.m_parameters, p);
+    EvaluateParameter(t.d.m_parameters, p);
+    DelayToBus(t, "tD");
+}
+
+// A clock whose second rising edge a delay ties to the bus's first transition.
+void ClockDelayToBus(BusActions& t) {
+    WriteEdgesByHand([&] {
+        Waveform* clk = AppendTimingRow(t.d, "clk", kKindClock, kStateHigh, {});
+        clk->clockPeriod = 8 * kNs;
+        clk->dutyCycle = 50;
+        BuildClockEdgesByHand(clk, t.d.m_diagramSettings.endOfDiagram, kNs);
+    });
+    t.d.Edits().InsertRelationship(MakeRelationship("Delay1", kRelDelay, "clk", 3, "D[3:0]", 1, "4"));
+    SecondBus(t);
+    t.d.History().Clear();
+}
 
 // Shown by its Undo text in test names and messages.
 void PrintTo(const BusCase& c, std::ostream* os) { *os << c.undoText; }
@@ -58,6 +109,57 @@ const BusCase kBusCases[] = {
     {"Del State", [](BusActions& t) { t.d.Edits().DeleteState(t.BitRow("D_1"), 2); }},
     {"Add State", [](BusActions& t) { t.d.Edits().AddState(t.BitRow("D_3"), 5 * kNs); }},
     {"Edit Edge", [](BusActions& t) { t.d.Edits().EditEdge(t.BitRow("D_0"), 0, 14); }},
+    // The bus moved by a delay from another row: its bit rows go with it.
+    {"Edit Edge",
+     [](BusActions& t) {
+         // A drag of c's transition, the delay's far end on the bus moved with it as it goes.
+         Commit drag(t.d);
+         drag.Open();
+         ShiftTransition(drag, t.c, FindEdgeNodeByIndex(t.c, 0), 2 * kNs);
+         ShiftTransition(drag, t.bus, FindEdgeNodeByIndex(t.bus, 0), 2 * kNs);
+         t.d.Edits().EditEdgeDragged(drag, t.c);
+     },
+     [](BusActions& t) { DelayToBus(t); }},
+    {"Edit Edge",
+     [](BusActions& t) {
+         Edge* copy = CopyEdge(FindEdgeByIndex(t.c, 2));
+         Commit(t.d).Stage(EditRequest(kActEditEdgeTime).TargetName("c").With(copy).Numbers(12, -1)).Push();
+     },
+     [](BusActions& t) { DelayToBus(t); }},
+    {"Edit Delay",
+     [](BusActions& t) {
+         Relationship* live = static_cast<Relationship*>(FindRelationshipByName("Delay1", t.d.m_relationships)->item);
+         Relationship* edited = CopyRelationship(live);
+         SetHeapText(&edited->valueExpr, "12");
+         t.d.Edits().EditRelationship(edited, live);
+     },
+     [](BusActions& t) { DelayToBus(t); }},
+    {"Modif Parameters",
+     [](BusActions& t) {
+         ParameterEdit edit(t.d);
+         ListHeader* changed = ParametersOf(t.d).SetParameterExpression("tD", "12");
+         for (Parameter* p : DItems<Parameter>(changed)) EvaluateParameter(t.d.m_parameters, p);
+         ParametersOf(t.d).ApplyParameterDelays("tD", nullptr);
+         edit.ValuesChanged(changed);
+         DListDestroy(changed, kDestroyForward, nullptr);
+         edit.Commit();
+     },
+     [](BusActions& t) { ParameterDelayToBus(t); }},
+    {"Edit Signal 'clk'",
+     [](BusActions& t) {
+         Waveform* edited = CopyWaveform(t.RowNamed("clk"), 1);
+         edited->clockPeriod = 10 * kNs;
+         t.d.Edits().EditWaveform(edited, "clk", 0);
+     },
+     [](BusActions& t) { ClockDelayToBus(t); }},
+    // A wider bus: the bit rows there keep their own fields and take the bus's width.
+    {"Edit Signal 'D[3:0]'",
+     [](BusActions& t) {
+         Waveform* edited = CopyWaveform(t.bus, 1);
+         edited->bitCount = 6;
+         edited->msb = 5;
+         t.d.Edits().EditWaveform(edited, "D[3:0]", 0);
+     }},
     // A delay that moves the bus's first transition, from 10 ns to 18 ns.
     {"Insert Delay",
      [](BusActions& t) {
@@ -76,15 +178,89 @@ class BusActionTest : public ::testing::TestWithParam<BusCase> {};
 
 }  // namespace
 
+// Every shown bus of the file saved as bytes: its bit rows, each with its height, and whether
+// they show its bits at every time (each bit row's state in the middle of each bus record
+// against that record's bits).
+struct SavedBuses {
+    std::map<std::string, std::int32_t> heights;  // bit row -> height
+    std::vector<std::string> faults;
+};
+
+char BitOf(std::int32_t state) {
+    return state == kStateHigh ? '1' : state == kStateLow ? '0' : state == kStateHighZ ? 'Z' : 'X';
+}
+
+SavedBuses ReadSavedBuses(const std::vector<std::uint8_t>& bytes) {
+    CTimingDoc doc;
+    DiagramSettings settings;
+    ClipboardOptions clipboard;
+    DesignLists lists;
+    SavedBuses out;
+    if (!doc.Files().ReadDesignBytes(bytes.data(), bytes.size(), "saved.vld", settings, clipboard, lists)) {
+        out.faults.push_back("the saved file does not read back");
+        return out;
+    }
+    doc.Files().AppendLoadedLists(lists);
+    std::vector<const Waveform*> above;
+    for (const void* item : SItems<const void>(doc.m_waveforms)) {
+        const auto* w = IsWaveformKind(KindOf(item)) ? static_cast<const Waveform*>(item) : nullptr;
+        if (w && w->bitRow) {
+            above.push_back(w);
+            out.heights[w->name] = w->height;
+            continue;
+        }
+        if (w && w->kind == kKindBus && !w->condensed) {
+            if (static_cast<int>(above.size()) != w->msb - w->lsb + 1)
+                out.faults.push_back(std::string(w->name) + ": " + std::to_string(above.size()) + " bit rows");
+            for (const Waveform* row : above)
+                if (row->bitCount != w->bitCount || row->msb != w->msb || row->lsb != w->lsb)
+                    out.faults.push_back(std::string(row->name) + ": another width than its bus");
+            double p = 0.0;
+            for (const Edge* r : SItems<const Edge>(w->edges)) {
+                const double start = p;
+                p += r->duration;
+                const bool textBits = r->state == kStateInvalid && r->Text() && r->Text()[0];
+                const std::string bits = r->state == kStateValid ? GetEdgeBitSlice(doc, r, w->bitCount, w->lsb, w->msb)
+                                         : textBits ? ExtractBits(r->Text(), w->bitCount, w->lsb, w->msb)
+                                                    : std::string(above.size(), BitOf(r->state));
+                // Just inside both ends of the record and in its middle.
+                for (const double at : {start + 0.01 * kNs, (start + p) / 2, p - 0.01 * kNs}) {
+                    if (at <= start || at >= p) continue;
+                    for (std::size_t k = 0; k < above.size() && k < bits.size(); ++k) {
+                        const Edge* e = FindEdgeCoveringTime(above[k], at, 0.0, nullptr, nullptr);
+                        const char want = bits[bits.size() - 1 - k];
+                        const char has = e ? BitOf(e->state) : '-';
+                        if (has != want)
+                            out.faults.push_back(std::string(above[k]->name) + " at " + std::to_string(at / kNs) +
+                                                 " ns: " + has + ", its bus " + want);
+                    }
+                }
+            }
+        }
+        above.clear();
+    }
+    return out;
+}
+
 TEST_P(BusActionTest, PerformUndoRedoUndo) {
     EveryBusAction t;
     const BusCase& c = GetParam();
     const std::size_t rows = t.RowNames().size();
     ASSERT_EQ(rows, 6u + 4u) << "four bit rows above the bus";
+    if (c.prepare) c.prepare(t);
     const auto before = t.Snapshot();
+    const SavedBuses was = ReadSavedBuses(before);
+    ASSERT_TRUE(was.faults.empty()) << was.faults.front();
+    const double busMoved = t.At(t.bus, 1);
     c.perform(t);
     EXPECT_EQ(t.UndoText(), c.undoText);
+    if (c.prepare) EXPECT_NE(t.At(t.bus, 1), busMoved) << "the step moves the bus";
     const auto performed = t.Snapshot();
+    // The bus and its bit rows agree in the file; each bit row still there keeps its height.
+    const SavedBuses now = ReadSavedBuses(performed);
+    for (const std::string& fault : now.faults) ADD_FAILURE() << fault;
+    for (const auto& [row, height] : now.heights)
+        if (was.heights.count(row)) EXPECT_EQ(height, was.heights.at(row)) << row;
     t.d.History().Undo();
     EXPECT_EQ(t.Snapshot(), before) << "undo did not restore the diagram";
     t.d.History().Redo();

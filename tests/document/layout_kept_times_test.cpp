@@ -155,7 +155,6 @@ TEST_F(KeptEdgeTimes, PropagationMovesTheArrowsOfTheRowsItChanged) {
     ListHeader* changed = nullptr;
     WriteEdgesByHand([&] { doc.Delays().PropagateDelayFresh(d1, 1, 1, nullptr, &changed, nullptr); });
     ASSERT_NE(At(c, 5), before);
-    doc.Buses().RebuildBitRowsAfter(changed);
     ExpectAsFromNothing("propagation");
     if (changed) ListDestroy(changed, FreeWaveformItem);
 }
