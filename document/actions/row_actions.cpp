@@ -221,7 +221,8 @@ void FollowDerivedClocks(CTimingDoc& doc, const Waveform* source, ListHeader** k
 
 // Gives back what an edit of a clock changed besides the clock, as it was before: the records its
 // delays moved and the clocks derived from it, periods and records exactly as kept. Nothing is
-// judged again, so nothing can fail half way. The relationships the edit detached, kept after the rows' copies, go to *detached for the caller.
+// judged again, so nothing can fail half way. The relationships the edit detached, kept after the
+// rows' copies, go to *detached for the caller.
 void RestoreFollowers(CTimingDoc& doc, EditAction* act, ListHeader** detached) {
     // The records first: a derived clock written before its records were made again comes back
     // whole from its copy after them.
