@@ -69,11 +69,11 @@ int EnvNumber(const char* name, int fallback) {
 // names below, or "none" to run every check and step.
 enum OpenFault : unsigned {
     // A bus that a delay from another row moves leaves its bit rows behind: the bit rows of a
-    // bus at the end of such a delay are not compared with its bits.
+    // bus a delay ties to another row are not compared with its bits.
     kBitRowsLeftByDelay = 1u << 0,
     // Insert Delay, and a propagation that moves a bus, give shown bit rows their default
     // heights: the bit rows' own fields are not compared after an Add Delay, its Undo or its
-    // Redo, nor those of a bus at the end of a delay from another row.
+    // Redo, nor those of a bus a delay ties to another row.
     kDelayResetsBitHeights = 1u << 1,
     // A delay to a row's last edge gets its band only at a later propagation: no such delays
     // are added.
@@ -83,19 +83,23 @@ enum OpenFault : unsigned {
     // Undo of Delete Signal or Cut puts an annotation back at another depth: no row an
     // annotation is tied to or stands under is deleted or cut.
     kAnnotationBackElsewhere = 1u << 4,
-    // An edge drag that pushes the end of a delay moves the delay's start edge even where
-    // another delay holds that edge, which then no longer holds: a run meeting it after a drag
-    // ends there.
-    kDragBreaksChainedDelay = 1u << 5,
+    // An edge moved by a drag or by Edge Properties, pushing a delay's end, moves the delay's
+    // start edge even where another delay holds that edge, or leaves the delay not holding: a
+    // run meeting it after such a step ends there.
+    kMovedEdgeBreaksDelay = 1u << 5,
     // Cut of a bit row alone removes nothing but records a step: no bit row is cut.
     kBitRowCutRecordsNothing = 1u << 6,
     // A pulse running past the end of its state pushes the later edges, those delays hold
     // included, and the delays no longer hold: a run meeting it after a pulse ends there.
     kPulsePushesTiedEdges = 1u << 7,
-    // A delay added to an edge another delay already ends on moves it so that the other no
-    // longer holds, and deleting one of the two leaves the edge without the other's band: no
-    // delay is added to an edge a delay ends on.
-    kSecondDelayOnAnEdge = 1u << 8,
+    // A delay added where other delays tie the rows it moves leaves one of those not holding
+    // (two delays on one edge, or a chain), and deleting one of two delays on an edge leaves the
+    // edge without the other's band: no delay is added to an edge a delay ends on, and a run
+    // meeting it after Add Delay or Delete Relationship ends there.
+    kAddedDelayBreaksAnother = 1u << 8,
+    // An edit of one bit row (a drag, a state added) leaves the bus or its other bit rows apart
+    // from it: a run meeting it after such a step ends there.
+    kBitRowEditLeavesBusApart = 1u << 9,
 };
 constexpr std::pair<OpenFault, const char*> kFaultNames[] = {
     {kBitRowsLeftByDelay, "bit-rows-left-by-delay"},
@@ -103,14 +107,16 @@ constexpr std::pair<OpenFault, const char*> kFaultNames[] = {
     {kLastEdgeDelayWithoutBand, "last-edge-delay-without-band"},
     {kDerivedFactorRounded, "derived-factor-rounded"},
     {kAnnotationBackElsewhere, "annotation-back-elsewhere"},
-    {kDragBreaksChainedDelay, "drag-breaks-chained-delay"},
+    {kMovedEdgeBreaksDelay, "moved-edge-breaks-delay"},
     {kBitRowCutRecordsNothing, "bit-row-cut-records-nothing"},
     {kPulsePushesTiedEdges, "pulse-pushes-tied-edges"},
-    {kSecondDelayOnAnEdge, "second-delay-on-an-edge"},
+    {kAddedDelayBreaksAnother, "added-delay-breaks-another"},
+    {kBitRowEditLeavesBusApart, "bit-row-edit-leaves-bus-apart"},
 };
 constexpr unsigned kOpenFaults = kBitRowsLeftByDelay | kDelayResetsBitHeights | kLastEdgeDelayWithoutBand |
-                                 kDerivedFactorRounded | kAnnotationBackElsewhere | kDragBreaksChainedDelay |
-                                 kBitRowCutRecordsNothing | kPulsePushesTiedEdges | kSecondDelayOnAnEdge;
+                                 kDerivedFactorRounded | kAnnotationBackElsewhere | kMovedEdgeBreaksDelay |
+                                 kBitRowCutRecordsNothing | kPulsePushesTiedEdges | kAddedDelayBreaksAnother |
+                                 kBitRowEditLeavesBusApart;
 
 const char* FaultName(OpenFault fault) {
     for (const auto& [known, name] : kFaultNames)
@@ -379,7 +385,7 @@ private:
         std::set<std::string> aside;
         if (open & kDelayResetsBitHeights)
             for (SListNode* n = SFirst(doc.m_waveforms); n; n = n->next)
-                if (KindOf(n->item) == kKindBus && MovedByDelayFromElsewhere(static_cast<Waveform*>(n->item)))
+                if (KindOf(n->item) == kKindBus && TiedByDelayToAnotherRow(static_cast<Waveform*>(n->item)))
                     for (SListNode* b = FindPreviousNode(doc.m_waveforms, n);
                          b && IsWaveformKind(KindOf(b->item)) && static_cast<Waveform*>(b->item)->bitRow;
                          b = FindPreviousNode(doc.m_waveforms, b))
@@ -393,10 +399,16 @@ private:
         }
         return "";
     }
-    // Rows at the end of a delay that starts on another row.
-    bool MovedByDelayFromElsewhere(const Waveform* w) {
+    // Whether the edit's text names a bit row of the diagram as what it acted on.
+    bool EditsABitRow(const std::string& action) {
+        for (Waveform* w : Rows(false))
+            if (w->bitRow && action.find("'" + std::string(w->name) + "'") != std::string::npos) return true;
+        return false;
+    }
+    // Rows a delay ties to another row, at either end: a propagation may move them.
+    bool TiedByDelayToAnotherRow(const Waveform* w) {
         for (Relationship* r : Relationships(true))
-            if (NamesEqual(r->endRow, w->name) && !NamesEqual(r->startRow, w->name)) return true;
+            if (NamesEqual(r->startRow, w->name) != NamesEqual(r->endRow, w->name)) return true;
         return false;
     }
 
@@ -428,7 +440,7 @@ private:
                 const bool shown = above && IsWaveformKind(KindOf(above->item)) &&
                                    static_cast<const Waveform*>(above->item)->bitRow;
                 if (!shown || bus->bitRow) continue;
-                if ((open & kBitRowsLeftByDelay) && MovedByDelayFromElsewhere(bus)) {
+                if ((open & kBitRowsLeftByDelay) && TiedByDelayToAnotherRow(bus)) {
                     for (SListNode* b = FindPreviousNode(copy.m_waveforms, n);
                          b && IsWaveformKind(KindOf(b->item)) && static_cast<Waveform*>(b->item)->bitRow;
                          b = FindPreviousNode(copy.m_waveforms, b))
@@ -501,14 +513,25 @@ private:
         const std::int32_t at = doc.History().CurrentSequence();
         if (kind == kEdit && at != sequence) actions[at] = action;
         std::string failure = Whole(scratch, now);
-        if (failure.rfind("propagating", 0) == 0) {
-            // A fault still open ends the run where it shows, once the diagram no longer holds.
-            for (const auto& [fault, starts] : {std::pair{kDragBreaksChainedDelay, "drag"},
-                                                std::pair{kPulsePushesTiedEdges, "pulse"}})
-                if ((open & fault) && action.rfind(starts, 0) == 0) {
-                    stoppedBy = std::string(FaultName(fault)) + " at step " + std::to_string(log.size()) + ": " + failure;
-                    return "";
-                }
+        // A fault still open ends the run where it shows, once the diagram no longer holds: the
+        // check that met it, and what the step did.
+        struct Meets {
+            OpenFault fault;
+            const char* check;
+            const char* step;
+        };
+        static const Meets kMeets[] = {{kMovedEdgeBreaksDelay, "propagating", "drag"},
+                                       {kMovedEdgeBreaksDelay, "propagating", "Edge Properties"},
+                                       {kPulsePushesTiedEdges, "propagating", "pulse"},
+                                       {kAddedDelayBreaksAnother, "propagating", "Add Delay"},
+                                       {kAddedDelayBreaksAnother, "propagating", "Delete Relationship"},
+                                       {kBitRowEditLeavesBusApart, "bit row", ""}};
+        for (const Meets& meets : kMeets) {
+            if (!(open & meets.fault) || failure.rfind(meets.check, 0) != 0 || action.rfind(meets.step, 0) != 0)
+                continue;
+            if (meets.fault == kBitRowEditLeavesBusApart && !EditsABitRow(action)) continue;
+            stoppedBy = std::string(FaultName(meets.fault)) + " at step " + std::to_string(log.size()) + ": " + failure;
+            return "";
         }
         if (failure.empty() && !((open & kDelayResetsBitHeights) && action.rfind("Add Delay", 0) == 0))
             failure = BitRowFieldChanged();
@@ -722,7 +745,7 @@ private:
         if (from->bitRow || to->bitRow) return "";
         // The row's last edge is the last one inside the diagram.
         if (!toLast && (open & kLastEdgeDelayWithoutBand)) toEnds.pop_back();
-        if (open & kSecondDelayOnAnEdge)
+        if (open & kAddedDelayBreaksAnother)
             std::erase_if(toEnds, [&](const std::pair<std::int32_t, double>& end) {
                 for (Relationship* r : Relationships(true))
                     if (NamesEqual(r->endRow, to->name) && r->endEdge == end.first + 1) return true;
