@@ -161,6 +161,23 @@ TEST_F(Clipboard, CutRowAboveAnExpandedBusReturnsAboveItsBitRows) {
     EXPECT_EQ(Rows(doc), before);
 }
 
+TEST_F(Clipboard, CutOfBitRowsAloneCopiesThemAndRecordsNothing) {
+    CTimingDoc doc;
+    Waveform* bus = AddRow(doc, "bus", kKindBus);
+    bus->condensed = 0;
+    bus->bitCount = 2;
+    bus->msb = 1;
+    doc.Buses().UpdateAllBusRows();
+    const std::vector<std::string> before = Rows(doc);
+    ListHeader* selection = Select({Row(doc, "bus_0")});
+    doc.Clipboard().CutSelection(&selection);
+    EXPECT_EQ(selection, nullptr);
+    EXPECT_EQ(Rows(doc), before);
+    EXPECT_EQ(doc.History().UndoDescription(), nullptr);
+    doc.Clipboard().Paste(0.0, 0.0);
+    EXPECT_STREQ(doc.History().UndoDescription(), "Paste");
+}
+
 // Rows longer than the diagram they are pasted into are cut at its end, and the status bar says
 // so, with the end in the diagram's unit; a paste that fits says nothing.
 TEST_F(Clipboard, PasteSaysWhereItCutRowsAtTheDiagramsEnd) {

@@ -87,19 +87,17 @@ enum OpenFault : unsigned {
     // start edge even where another delay holds that edge, or leaves the delay not holding: a
     // run meeting it after such a step ends there.
     kMovedEdgeBreaksDelay = 1u << 5,
-    // Cut of a bit row alone removes nothing but records a step: no bit row is cut.
-    kBitRowCutRecordsNothing = 1u << 6,
     // A pulse running past the end of its state pushes the later edges, those delays hold
     // included, and the delays no longer hold: a run meeting it after a pulse ends there.
-    kPulsePushesTiedEdges = 1u << 7,
+    kPulsePushesTiedEdges = 1u << 6,
     // A delay added where other delays tie the rows it moves leaves one of those not holding
     // (two delays on one edge, or a chain), and deleting one of two delays on an edge leaves the
     // edge without the other's band: no delay is added to an edge a delay ends on, and a run
     // meeting it after Add Delay or Delete Relationship ends there.
-    kAddedDelayBreaksAnother = 1u << 8,
+    kAddedDelayBreaksAnother = 1u << 7,
     // An edit of one bit row (a drag, a state added) leaves the bus or its other bit rows apart
     // from it: a run meeting it after such a step ends there.
-    kBitRowEditLeavesBusApart = 1u << 9,
+    kBitRowEditLeavesBusApart = 1u << 8,
 };
 constexpr std::pair<OpenFault, const char*> kFaultNames[] = {
     {kBitRowsLeftByDelay, "bit-rows-left-by-delay"},
@@ -108,14 +106,13 @@ constexpr std::pair<OpenFault, const char*> kFaultNames[] = {
     {kDerivedFactorRounded, "derived-factor-rounded"},
     {kAnnotationBackElsewhere, "annotation-back-elsewhere"},
     {kMovedEdgeBreaksDelay, "moved-edge-breaks-delay"},
-    {kBitRowCutRecordsNothing, "bit-row-cut-records-nothing"},
     {kPulsePushesTiedEdges, "pulse-pushes-tied-edges"},
     {kAddedDelayBreaksAnother, "added-delay-breaks-another"},
     {kBitRowEditLeavesBusApart, "bit-row-edit-leaves-bus-apart"},
 };
 constexpr unsigned kOpenFaults = kBitRowsLeftByDelay | kDelayResetsBitHeights | kLastEdgeDelayWithoutBand |
                                  kDerivedFactorRounded | kAnnotationBackElsewhere | kMovedEdgeBreaksDelay |
-                                 kBitRowCutRecordsNothing | kPulsePushesTiedEdges | kAddedDelayBreaksAnother |
+                                 kPulsePushesTiedEdges | kAddedDelayBreaksAnother |
                                  kBitRowEditLeavesBusApart;
 
 const char* FaultName(OpenFault fault) {
@@ -801,7 +798,7 @@ private:
         }
         if (rows.empty()) return "";
         Waveform* w = random.Pick(rows);
-        if (random.Below(2) || (w->bitRow && (open & kBitRowCutRecordsNothing))) {
+        if (random.Below(2)) {
             const std::string text = "Delete Signal '" + std::string(w->name) + "'";
             doc.Edits().DeleteWaveform(w->name);
             return text;
