@@ -188,6 +188,17 @@ std::string RunsDiffer(const Runs& is, const Runs& should) {
     return "";
 }
 
+// The bit rows standing directly above the row of node.
+std::vector<Waveform*> BitRowsAbove(const ListHeader* rows, SListNode* node) {
+    std::vector<Waveform*> out;
+    for (SListNode* b = FindPreviousNode(rows, node); b && IsWaveformKind(KindOf(b->item)); b = FindPreviousNode(rows, b)) {
+        auto* row = static_cast<Waveform*>(b->item);
+        if (!row->bitRow) break;
+        out.push_back(row);
+    }
+    return out;
+}
+
 // Femtoseconds two times may part by and still be one: a propagation recomputes an edge it does
 // not move from the delay's start, which may land a rounding away.
 constexpr double kSameTime = 1.0;
@@ -383,10 +394,7 @@ private:
         if (open & kDelayResetsBitHeights)
             for (SListNode* n = SFirst(doc.m_waveforms); n; n = n->next)
                 if (KindOf(n->item) == kKindBus && TiedByDelayToAnotherRow(static_cast<Waveform*>(n->item)))
-                    for (SListNode* b = FindPreviousNode(doc.m_waveforms, n);
-                         b && IsWaveformKind(KindOf(b->item)) && static_cast<Waveform*>(b->item)->bitRow;
-                         b = FindPreviousNode(doc.m_waveforms, b))
-                        aside.insert(static_cast<Waveform*>(b->item)->name);
+                    for (const Waveform* b : BitRowsAbove(doc.m_waveforms, n)) aside.insert(b->name);
         for (auto& [name, fields] : BitRowFields()) {
             const auto known = bitRows.find(name);
             if (known == bitRows.end() || aside.count(name)) continue;
@@ -433,15 +441,10 @@ private:
             for (SListNode* n = SFirst(copy.m_waveforms); n; n = n->next) {
                 if (KindOf(n->item) != kKindBus) continue;
                 auto* bus = static_cast<Waveform*>(n->item);
-                const SListNode* above = FindPreviousNode(copy.m_waveforms, n);
-                const bool shown = above && IsWaveformKind(KindOf(above->item)) &&
-                                   static_cast<const Waveform*>(above->item)->bitRow;
-                if (!shown || bus->bitRow) continue;
+                const std::vector<Waveform*> shown = BitRowsAbove(copy.m_waveforms, n);
+                if (shown.empty() || bus->bitRow) continue;
                 if ((open & kBitRowsLeftByDelay) && TiedByDelayToAnotherRow(bus)) {
-                    for (SListNode* b = FindPreviousNode(copy.m_waveforms, n);
-                         b && IsWaveformKind(KindOf(b->item)) && static_cast<Waveform*>(b->item)->bitRow;
-                         b = FindPreviousNode(copy.m_waveforms, b))
-                        aside.insert(static_cast<Waveform*>(b->item)->name);
+                    for (const Waveform* b : shown) aside.insert(b->name);
                     continue;
                 }
                 copy.Buses().ExpandBusToBitRows(n);
