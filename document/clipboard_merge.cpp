@@ -260,8 +260,13 @@ void ClipboardTransfer::CopySelection(const ListHeader* selection) {
 void ClipboardTransfer::CutSelection(ListHeader** selection) {
     std::int32_t content = 0;
     ListHeader* names = m_doc.Edits().SelectionToNameList(selection ? *selection : nullptr, &content);
+    // A bit row goes only with its bus, which gives it back at once: bit rows alone are copied,
+    // and nothing is removed or recorded.
+    bool removes = false;
+    for (const void* item : SItems<const void>(selection ? *selection : nullptr))
+        removes = removes || !IsWaveformKind(KindOf(item)) || !static_cast<const Waveform*>(item)->bitRow;
     // The objects go only once they are safe in the temporary file.
-    if (SaveToTempFile(names))
+    if (SaveToTempFile(names) && removes)
         Commit(m_doc).Stage(EditRequest(kActCut).TargetList(PayloadKind::kSimpleList, names).Numbers(content)).Push();
     else
         FreeSimpleList(names);

@@ -72,6 +72,14 @@ protected:
         for (void* item : items) ListAppend(list, item);
         return list;
     }
+    // A bus of two bits with its bit rows shown above it.
+    static void AddShownBus(CTimingDoc& doc, const char* name) {
+        Waveform* bus = AddRow(doc, name, kKindBus);
+        bus->condensed = 0;
+        bus->bitCount = 2;
+        bus->msb = 1;
+        doc.Buses().UpdateAllBusRows();
+    }
     static void* Row(CTimingDoc& doc, const char* name) { return doc.FindWaveformNode(name)->item; }
 
     fs::path dir;
@@ -147,11 +155,7 @@ TEST_F(Clipboard, CutRowsComeBackInTheirOrderAndTheClipboardKeepsTheLastCopy) {
 TEST_F(Clipboard, CutRowAboveAnExpandedBusReturnsAboveItsBitRows) {
     CTimingDoc doc;
     AddRow(doc, "s");
-    Waveform* bus = AddRow(doc, "bus", kKindBus);
-    bus->condensed = 0;
-    bus->bitCount = 2;
-    bus->msb = 1;
-    doc.Buses().UpdateAllBusRows();
+    AddShownBus(doc, "bus");
     const std::vector<std::string> before = Rows(doc);
     ASSERT_EQ(before.size(), 4u) << "two bit rows stand above the bus";
     ListHeader* selection = Select({Row(doc, "s")});
@@ -159,6 +163,19 @@ TEST_F(Clipboard, CutRowAboveAnExpandedBusReturnsAboveItsBitRows) {
     EXPECT_EQ(Rows(doc).size(), 3u);
     doc.History().Undo();
     EXPECT_EQ(Rows(doc), before);
+}
+
+TEST_F(Clipboard, CutOfBitRowsAloneCopiesThemAndRecordsNothing) {
+    CTimingDoc doc;
+    AddShownBus(doc, "bus");
+    const std::vector<std::string> before = Rows(doc);
+    ListHeader* selection = Select({Row(doc, "bus_0")});
+    doc.Clipboard().CutSelection(&selection);
+    EXPECT_EQ(selection, nullptr);
+    EXPECT_EQ(Rows(doc), before);
+    EXPECT_EQ(doc.History().UndoDescription(), nullptr);
+    doc.Clipboard().Paste(0.0, 0.0);
+    EXPECT_STREQ(doc.History().UndoDescription(), "Paste");
 }
 
 // Rows longer than the diagram they are pasted into are cut at its end, and the status bar says

@@ -113,6 +113,9 @@ public:
     }
     void Paint() {
         RecordingSurface dc(60000, 12000, 2540.0);
+        // Nothing reads this paint's ink, only what it leaves in the view: a dashed grid on a
+        // client this tall alone is tens of thousands of strokes.
+        dc.SetRecording(false);
         view->OnDraw(dc);
     }
 

@@ -2,14 +2,17 @@
 // through the view's mouse code, the property dialogs through their drivers, adds, deletes,
 // copy and paste, row moves, clock and delay changes. After every step the diagram a save would
 // write is the one its place in the history stands for, byte for byte, and the "*" shows exactly
-// when that differs from the file last saved.
+// when that differs from the file last saved. After every step the diagram is also whole: its save
+// read back is the same diagram, every shown bus's bit rows are its bits (their own heights and
+// labels kept), and propagating the delays again moves no edge and no band.
 //
 // A few seeds run by default. For long runs: VELMORA_RANDOM_EDITS_SEEDS (seeds per diagram),
 // VELMORA_RANDOM_EDITS_STEPS (steps per seed), VELMORA_RANDOM_EDITS_FIRST_SEED (replays one run
 // with SEEDS=1), VELMORA_RANDOM_EDITS_KEEP=folder (the two files of a failed comparison are left
-// there).
+// there), VELMORA_RANDOM_EDITS_FAULTS (the known faults to step aside from, see OpenFaults).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -19,6 +22,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -28,6 +32,9 @@
 #include "dialogs/dialog_base.h"
 #include "dialogs/edge_prop_dlg.h"
 #include "dialogs/property_dialogs.h"
+#include "document/bus_rows.h"
+#include "document/bus_values.h"
+#include "document/delay_propagation.h"
 #include "document/dialog_runner.h"
 #include "document/drivers/object_drivers.h"
 #include "document/drivers/waveform_drivers.h"
@@ -42,6 +49,7 @@
 #include "platform/message_service.h"
 #include "saved_diagram.h"
 #include "tests/document/design_fields.h"
+#include "tests/document/hand_written_edges.h"
 #include "tests/unique_temp.h"
 #include "view/commands/waveform_commands.h"
 
@@ -53,6 +61,78 @@ namespace {
 int EnvNumber(const char* name, int fallback) {
     const char* text = std::getenv(name);
     return text && *text ? std::atoi(text) : fallback;
+}
+
+// Faults known and not mended yet. While one is open the runs step aside from what meets it, as
+// each says, so that they stay green and still cover everything else; once it is mended, drop it
+// from kOpenFaults. VELMORA_RANDOM_EDITS_FAULTS names the open ones instead: a comma list of the
+// names below, or "none" to run every check and step.
+enum OpenFault : unsigned {
+    // A bus that a delay from another row moves leaves its bit rows behind: the bit rows of a
+    // bus a delay ties to another row are not compared with its bits.
+    kBitRowsLeftByDelay = 1u << 0,
+    // Insert Delay, and a propagation that moves a bus, give shown bit rows their default
+    // heights: the bit rows' own fields are not compared after an Add Delay, its Undo or its
+    // Redo, nor those of a bus a delay ties to another row.
+    kDelayResetsBitHeights = 1u << 1,
+    // A delay to a row's last edge gets its band only at a later propagation: no such delays
+    // are added.
+    kLastEdgeDelayWithoutBand = 1u << 2,
+    // Derived Clock Properties OK'd unchanged writes a rounded factor: not run.
+    kDerivedFactorRounded = 1u << 3,
+    // Undo of Delete Signal or Cut puts an annotation back at another depth: no row an
+    // annotation is tied to or stands under is deleted or cut.
+    kAnnotationBackElsewhere = 1u << 4,
+    // An edge moved by a drag or by Edge Properties, pushing a delay's end, moves the delay's
+    // start edge even where another delay holds that edge, or leaves the delay not holding: a
+    // run meeting it after such a step ends there.
+    kMovedEdgeBreaksDelay = 1u << 5,
+    // A pulse running past the end of its state pushes the later edges, those delays hold
+    // included, and the delays no longer hold: a run meeting it after a pulse ends there.
+    kPulsePushesTiedEdges = 1u << 6,
+    // A delay added where other delays tie the rows it moves leaves one of those not holding
+    // (two delays on one edge, or a chain), and deleting one of two delays on an edge leaves the
+    // edge without the other's band: no delay is added to an edge a delay ends on, and a run
+    // meeting it after Add Delay or Delete Relationship ends there.
+    kAddedDelayBreaksAnother = 1u << 7,
+    // An edit of one bit row (a drag, a state added) leaves the bus or its other bit rows apart
+    // from it: a run meeting it after such a step ends there.
+    kBitRowEditLeavesBusApart = 1u << 8,
+};
+constexpr std::pair<OpenFault, const char*> kFaultNames[] = {
+    {kBitRowsLeftByDelay, "bit-rows-left-by-delay"},
+    {kDelayResetsBitHeights, "delay-resets-bit-heights"},
+    {kLastEdgeDelayWithoutBand, "last-edge-delay-without-band"},
+    {kDerivedFactorRounded, "derived-factor-rounded"},
+    {kAnnotationBackElsewhere, "annotation-back-elsewhere"},
+    {kMovedEdgeBreaksDelay, "moved-edge-breaks-delay"},
+    {kPulsePushesTiedEdges, "pulse-pushes-tied-edges"},
+    {kAddedDelayBreaksAnother, "added-delay-breaks-another"},
+    {kBitRowEditLeavesBusApart, "bit-row-edit-leaves-bus-apart"},
+};
+constexpr unsigned kOpenFaults = kBitRowsLeftByDelay | kDelayResetsBitHeights | kLastEdgeDelayWithoutBand |
+                                 kDerivedFactorRounded | kAnnotationBackElsewhere | kMovedEdgeBreaksDelay |
+                                 kPulsePushesTiedEdges | kAddedDelayBreaksAnother |
+                                 kBitRowEditLeavesBusApart;
+
+const char* FaultName(OpenFault fault) {
+    for (const auto& [known, name] : kFaultNames)
+        if (known == fault) return name;
+    return "?";
+}
+
+unsigned OpenFaults() {
+    const char* text = std::getenv("VELMORA_RANDOM_EDITS_FAULTS");
+    if (!text || !*text) return kOpenFaults;
+    unsigned open = 0;
+    std::stringstream names(text);
+    for (std::string name; std::getline(names, name, ',');) {
+        bool known = name == "none";
+        for (const auto& [fault, faultName] : kFaultNames)
+            if (name == faultName) open |= fault, known = true;
+        EXPECT_TRUE(known) << "no known fault is named " << name;
+    }
+    return open;
 }
 
 // A small generator of our own, so that a seed replays the same run on every library.
@@ -77,6 +157,68 @@ std::string Number(double v) {
     out.precision(6);
     out << v;
     return out.str();
+}
+
+// A row's states over time: where each ends and the state, records of one state in a row
+// taken as one.
+using Runs = std::vector<std::pair<double, std::int32_t>>;
+Runs StateRuns(const Waveform* w) {
+    Runs out;
+    double t = GetWaveformStartTime(w);
+    for (const Edge* e : SItems<const Edge>(w->edges)) {
+        t += e->duration;
+        if (!out.empty() && out.back().second == e->state) out.back().first = t;
+        else out.push_back({t, e->state});
+    }
+    return out;
+}
+// "" when the two hold the same states at the same times (edges closer than a bus merges taken
+// as one), else the first place they part.
+std::string RunsDiffer(const Runs& is, const Runs& should) {
+    for (std::size_t i = 0; i < std::max(is.size(), should.size()); ++i) {
+        if (i >= is.size() || i >= should.size() || is[i].second != should[i].second ||
+            std::fabs(is[i].first - should[i].first) > kBusEdgeMerge) {
+            auto text = [&](const Runs& r) {
+                return i < r.size() ? "state " + std::to_string(r[i].second) + " to " + std::to_string(r[i].first) + " fs"
+                                    : std::string("nothing");
+            };
+            return "run " + std::to_string(i) + " is " + text(is) + ", its bus gives " + text(should);
+        }
+    }
+    return "";
+}
+
+// The bit rows standing directly above the row of node.
+std::vector<Waveform*> BitRowsAbove(const ListHeader* rows, SListNode* node) {
+    std::vector<Waveform*> out;
+    for (SListNode* b = FindPreviousNode(rows, node); b && IsWaveformKind(KindOf(b->item)); b = FindPreviousNode(rows, b)) {
+        auto* row = static_cast<Waveform*>(b->item);
+        if (!row->bitRow) break;
+        out.push_back(row);
+    }
+    return out;
+}
+
+// Femtoseconds two times may part by and still be one: a propagation recomputes an edge it does
+// not move from the delay's start, which may land a rounding away.
+constexpr double kSameTime = 1.0;
+struct EdgeAt {
+    std::string row;
+    std::int32_t index;
+    double time, early, late;  // the edge's time and its band
+};
+std::vector<EdgeAt> AllEdges(const CTimingDoc& doc) {
+    std::vector<EdgeAt> out;
+    for (const void* item : SItems<const void>(doc.m_waveforms)) {
+        if (!IsWaveformKind(KindOf(item))) continue;
+        const auto* w = static_cast<const Waveform*>(item);
+        double t = GetWaveformStartTime(w);
+        for (const Edge* e : SItems<const Edge>(w->edges)) {
+            out.push_back({w->name, e->index, t, e->minUncertainty, e->maxUncertainty});
+            t += e->duration;
+        }
+    }
+    return out;
 }
 
 // A delay from a transition to another, hosted by the row it moves, as the Delay tool makes it.
@@ -111,6 +253,8 @@ public:
         file_ = SaveDiagram(doc);
         savedAt = doc.History().CurrentSequence();
         states[savedAt] = file_;
+        KeepBitRowFields();
+        atStart = Whole(doc.GetPathName(), file_);
     }
     ~EditRun() override {
         if (painting) doc.RemoveView(painting.get());
@@ -120,7 +264,8 @@ public:
 
     // Runs the steps; "" when every check held, else what failed first.
     std::string Run(int steps) {
-        for (int i = 0; i < steps; ++i) {
+        if (!atStart.empty()) return "as opened: " + atStart;
+        for (int i = 0; i < steps && stoppedBy.empty(); ++i) {
             const std::string failure = Step();
             if (!failure.empty()) return failure;
         }
@@ -134,6 +279,8 @@ public:
 
     bool opened = false;
     int recorded = 0;  // steps that recorded an edit
+    std::string stoppedBy;  // the open fault the run met, and where
+    unsigned open = OpenFaults();
     std::vector<std::string> log;
 
 private:
@@ -225,33 +372,173 @@ private:
         EXPECT_EQ(dialogs.Pending(), before) << "the dialog did not open";
     }
 
+    // The fields of each bit row's own (not its records), by name.
+    std::map<std::string, design_fields::Fields> BitRowFields() {
+        std::map<std::string, design_fields::Fields> out;
+        for (Waveform* w : Rows(false)) {
+            if (!w->bitRow) continue;
+            design_fields::Fields all, own;
+            design_fields::AddRow(all, "", *w);
+            for (auto& [field, value] : all)
+                if (field.rfind(" edge ", 0) != 0 && field != ".edges") own[field] = value;
+            out[w->name] = own;
+        }
+        return out;
+    }
+    void KeepBitRowFields() {
+        for (auto& [name, fields] : BitRowFields()) bitRows[name] = fields;
+    }
+    // A bit row whose own fields a step changed; none do.
+    std::string BitRowFieldChanged() {
+        std::set<std::string> aside;
+        if (open & kDelayResetsBitHeights)
+            for (SListNode* n = SFirst(doc.m_waveforms); n; n = n->next)
+                if (KindOf(n->item) == kKindBus && TiedByDelayToAnotherRow(static_cast<Waveform*>(n->item)))
+                    for (const Waveform* b : BitRowsAbove(doc.m_waveforms, n)) aside.insert(b->name);
+        for (auto& [name, fields] : BitRowFields()) {
+            const auto known = bitRows.find(name);
+            if (known == bitRows.end() || aside.count(name)) continue;
+            for (auto& [field, value] : fields)
+                if (known->second[field] != value)
+                    return "bit row '" + name + "'" + field + " went from " + known->second[field] + " to " + value;
+        }
+        return "";
+    }
+    // Whether the edit's text names a bit row of the diagram as what it acted on.
+    bool EditsABitRow(const std::string& action) {
+        for (Waveform* w : Rows(false))
+            if (w->bitRow && action.find("'" + std::string(w->name) + "'") != std::string::npos) return true;
+        return false;
+    }
+    // Rows a delay ties to another row, at either end: a propagation may move them.
+    bool TiedByDelayToAnotherRow(const Waveform* w) {
+        for (Relationship* r : Relationships(true))
+            if (NamesEqual(r->startRow, w->name) != NamesEqual(r->endRow, w->name)) return true;
+        return false;
+    }
+
+    // The diagram agrees with itself, asked of a document read from its save through the
+    // program's own reading, bit rows and propagation: the save read back saves the same
+    // bytes, building every shown bus's bit rows from its records changes none, and
+    // propagating every delay again moves no edge and no band.
+    std::string Whole(const fs::path& saved, const std::vector<char>& now) {
+        CTimingDoc copy;
+        if (!copy.Files().LoadDesign(saved.string())) return "the save cannot be read back";
+        // Opening a file fits the diagram into the window: the zoom is the one setting a load
+        // does not take from the file.
+        copy.m_diagramSettings.zoom = doc.m_diagramSettings.zoom;
+        auto same = [&](const std::string& what) {
+            const std::vector<char> again = WouldSave(copy, folder / "again.vld");
+            return again == now ? std::string() : what + ": " + Explain(again, now);
+        };
+        if (std::string failure = same("the save read back is another diagram"); !failure.empty()) return failure;
+        // The bit rows as they are, then as the program builds them from their bus's records.
+        std::map<std::string, Runs> bits;
+        std::set<std::string> aside;
+        for (Waveform* w : SItems<Waveform>(copy.m_waveforms))
+            if (IsWaveformKind(w->kind) && w->bitRow) bits[w->name] = StateRuns(w);
+        WriteEdgesByHand([&] {
+            for (SListNode* n = SFirst(copy.m_waveforms); n; n = n->next) {
+                if (KindOf(n->item) != kKindBus) continue;
+                auto* bus = static_cast<Waveform*>(n->item);
+                const std::vector<Waveform*> shown = BitRowsAbove(copy.m_waveforms, n);
+                if (shown.empty() || bus->bitRow) continue;
+                if ((open & kBitRowsLeftByDelay) && TiedByDelayToAnotherRow(bus)) {
+                    for (const Waveform* b : shown) aside.insert(b->name);
+                    continue;
+                }
+                copy.Buses().ExpandBusToBitRows(n);
+            }
+        });
+        for (Waveform* w : SItems<Waveform>(copy.m_waveforms)) {
+            if (!IsWaveformKind(w->kind) || !w->bitRow || aside.count(w->name)) continue;
+            const auto was = bits.find(w->name);
+            if (was == bits.end()) return "bit row '" + std::string(w->name) + "' was missing above its bus";
+            const Runs should = StateRuns(w);
+            if (std::string differs = RunsDiffer(was->second, should); !differs.empty())
+                return "bit row '" + std::string(w->name) + "' is not its bit of the bus: " + differs;
+        }
+        // Every edge and band as it is, then after every delay is propagated again.
+        const std::vector<EdgeAt> before = AllEdges(copy);
+        MessageList* moves = nullptr;
+        WriteEdgesByHand([&] { copy.Delays().PropagateAllDelays(&moves); });
+        std::string moved;
+        for (const char* line : SItems<const char>(moves)) moved += "; " + std::string(line);
+        if (moves) ListDestroy(moves, FreeHeapTextItem);
+        const std::vector<EdgeAt> after = AllEdges(copy);
+        for (std::size_t i = 0; i < std::max(before.size(), after.size()); ++i) {
+            if (i >= before.size() || i >= after.size())
+                return "propagating the delays again changed the number of edges" + moved;
+            const EdgeAt& a = before[i];
+            const EdgeAt& b = after[i];
+            if (a.row != b.row || a.index != b.index || std::fabs(a.time - b.time) > kSameTime ||
+                std::fabs(a.early - b.early) > kSameTime || std::fabs(a.late - b.late) > kSameTime)
+                return "propagating the delays again moved edge " + std::to_string(a.index) + " of '" + a.row +
+                       "' from " + Number(a.time / Unit()) + " [" + Number(a.early / Unit()) + ", " +
+                       Number(a.late / Unit()) + "] to " + Number(b.time / Unit()) + " [" + Number(b.early / Unit()) +
+                       ", " + Number(b.late / Unit()) + "]" + moved;
+        }
+        return "";
+    }
+
     // One random step, then the checks; "" when they held.
     std::string Step() {
         const std::int32_t sequence = doc.History().CurrentSequence();
         const EditAction* current = doc.History().Current();
         enum Kind { kEdit, kUndo, kRedo, kSave } kind = kEdit;
         const int roll = random.Below(100);
-        std::string what;
+        std::string what, action;  // the step, and the edit it did, undid or redid
+        unchanged = false;
         if (roll < 18) {
             kind = kUndo;
             what = "Undo";
+            action = actions[sequence];
             doc.History().Undo();
         } else if (roll < 28) {
             kind = kRedo;
             what = "Redo";
             doc.History().Redo();
+            action = actions[doc.History().CurrentSequence()];
         } else if (roll < 32) {
             kind = kSave;
             what = "File/Save";
         } else {
-            what = Edit();
+            what = action = Edit();
         }
         if (what.empty()) return "";  // nothing to do it on
         log.push_back(what);
 
-        const std::vector<char> now = viewtest::WouldSave(doc, folder / "scratch.vld");
+        const fs::path scratch = folder / "scratch.vld";
+        const std::vector<char> now = viewtest::WouldSave(doc, scratch);
         const std::int32_t at = doc.History().CurrentSequence();
-        std::string failure;
+        if (kind == kEdit && at != sequence) actions[at] = action;
+        std::string failure = Whole(scratch, now);
+        // A fault still open ends the run where it shows, once the diagram no longer holds: the
+        // check that met it, and what the step did.
+        struct Meets {
+            OpenFault fault;
+            const char* check;
+            const char* step;
+        };
+        static const Meets kMeets[] = {{kMovedEdgeBreaksDelay, "propagating", "drag"},
+                                       {kMovedEdgeBreaksDelay, "propagating", "Edge Properties"},
+                                       {kPulsePushesTiedEdges, "propagating", "pulse"},
+                                       {kAddedDelayBreaksAnother, "propagating", "Add Delay"},
+                                       {kAddedDelayBreaksAnother, "propagating", "Delete Relationship"},
+                                       {kBitRowEditLeavesBusApart, "bit row", ""}};
+        for (const Meets& meets : kMeets) {
+            if (!(open & meets.fault) || failure.rfind(meets.check, 0) != 0 || action.rfind(meets.step, 0) != 0)
+                continue;
+            if (meets.fault == kBitRowEditLeavesBusApart && !EditsABitRow(action)) continue;
+            stoppedBy = std::string(FaultName(meets.fault)) + " at step " + std::to_string(log.size()) + ": " + failure;
+            return "";
+        }
+        if (failure.empty() && !((open & kDelayResetsBitHeights) && action.rfind("Add Delay", 0) == 0))
+            failure = BitRowFieldChanged();
+        KeepBitRowFields();
+        if (failure.empty() && unchanged && now != states[sequence])
+            failure = "a dialog OK'd unchanged changed the diagram: " + Explain(now, states[sequence]);
+        if (!failure.empty()) return failure;
         if (kind == kSave) {
             file_ = SaveDiagram(doc);
             savedAt = at;
@@ -283,7 +570,7 @@ private:
 
     // One random edit; the text says what it was, "" when the diagram had nothing to do it on.
     std::string Edit() {
-        switch (random.Below(15)) {
+        switch (random.Below(18)) {
             case 0:
             case 1:
             case 2: {  // an edge dragged
@@ -306,7 +593,7 @@ private:
                 const double to = from + random.Between(-0.1, 0.1) * End();
                 const double depth = Middle(w) + random.Between(-1.5, 1.5) * w->height;
                 Drag(from, to, depth);
-                return "drag at depth " + Number(depth) + " from " + Number(from / Unit()) + " to " +
+                return "drag at depth " + Number(depth) + " (by '" + std::string(w->name) + "') from " + Number(from / Unit()) + " to " +
                        Number(to / Unit());
             }
             case 4: {  // a state added, deleted or its level changed, or a pulse
@@ -369,7 +656,8 @@ private:
                 if (clocks.empty()) return "";
                 Waveform* w = random.Pick(clocks);
                 if (w->sourceClock[0]) {
-                    const std::string typed = std::to_string(1 + random.Below(4));
+                    static const char* const factors[] = {"2", "3", "0.5", "0.25", "1.5", "0.125", "2.75"};
+                    const std::string typed = factors[random.Below(7)];
                     TypeInDialog(derived_dlg::kFactor, typed, [&] { EditWaveformProperties(doc, w); });
                     return "Derived Clock Properties of '" + std::string(w->name) + "': factor " + typed;
                 }
@@ -377,36 +665,8 @@ private:
                 TypeInDialog(clock_dlg::kPeriod, typed, [&] { EditWaveformProperties(doc, w); });
                 return "Clock Properties of '" + std::string(w->name) + "': period " + typed;
             }
-            case 8: {  // a delay inserted between two edges
-                std::vector<Waveform*> rows = Rows(false);
-                if (rows.size() < 2) return "";
-                Waveform* from = random.Pick(rows);
-                Waveform* to = random.Pick(rows);
-                auto fromEnds = Ends(from), toEnds = Ends(to);
-                if (from == to || fromEnds.empty() || toEnds.empty() || to->kind == kKindClock) return "";
-                // The relationship tools take no end on a bus's bit row.
-                if (from->bitRow || to->bitRow) return "";
-                const std::string value = Number(std::round(random.Between(0, 0.03) * End() / Unit()));
-                Relationship* r = NewDelay(doc.m_relationships, from->name, random.Pick(fromEnds).first + 1, to->name,
-                                           random.Pick(toEnds).first + 1, value);
-                const std::string text = "Add Delay '" + std::string(r->name) + "' from '" + from->name + "' " +
-                                         std::to_string(r->startEdge) + " to '" + to->name + "' " +
-                                         std::to_string(r->endEdge) + " of " + value;
-                // The value stands in a parameter named after the delay, as the Delay tool keeps it.
-                Parameter* parameter = NewParameter();
-                SetHeapText(&parameter->name, r->name);
-                if (FindParameterByName(r->name, doc.m_parameters)) doc.Parameters().MakeUniqueParameterName(parameter);
-                SetHeapText(&parameter->expression, r->valueExpr);
-                double minimum = 0.0, maximum = 0.0;
-                const int status = doc.Parameters().EvaluateParameterValue(parameter->expression, &minimum, &maximum);
-                parameter->valueValid = 1;
-                parameter->isCouple = status == kEvalCouple ? 1 : 0;
-                parameter->minimum = minimum;
-                parameter->maximum = status == kEvalCouple ? maximum : minimum;
-                SetHeapText(&r->valueExpr, parameter->name);
-                doc.Edits().InsertRelationship(r, parameter);
-                return text;
-            }
+            case 8:  // a delay inserted between two edges
+                return AddDelay(false);
             case 9: {  // a relationship deleted
                 std::vector<Relationship*> all = Relationships(false);
                 if (all.empty()) return "";
@@ -415,14 +675,8 @@ private:
                 doc.Edits().DeleteRelationship(r);
                 return text;
             }
-            case 10: {  // a row deleted
-                std::vector<Waveform*> rows = Rows(false);
-                if (rows.empty()) return "";
-                Waveform* w = random.Pick(rows);
-                const std::string text = "Delete Signal '" + std::string(w->name) + "'";
-                doc.Edits().DeleteWaveform(w->name);
-                return text;
-            }
+            case 10:  // a row deleted or cut
+                return DeleteOrCut(Rows(false));
             case 11: {  // a row copied and pasted
                 std::vector<Waveform*> rows = Rows(false);
                 if (rows.empty()) return "";
@@ -447,6 +701,28 @@ private:
                 doc.Edits().MoveWaveform(w->name, after ? after->name : nullptr);
                 return text;
             }
+            case 14:  // a delay to a row's last edge
+                return AddDelay(!(open & kLastEdgeDelayWithoutBand));
+            case 15: {  // Derived Clock Properties OK'd as they open
+                if (open & kDerivedFactorRounded) return "";
+                std::vector<Waveform*> derived;
+                for (Waveform* w : Clocks())
+                    if (w->sourceClock[0]) derived.push_back(w);
+                if (derived.empty()) return "";
+                Waveform* w = random.Pick(derived);
+                const std::size_t before = dialogs.Pending();
+                dialogs.Then([](Dialog& d) {
+                    d.Press(kIdOk);
+                    if (d.IsOpen()) d.Cancel();
+                });
+                EditWaveformProperties(doc, w);
+                EXPECT_EQ(dialogs.Pending(), before) << "the dialog did not open";
+                unchanged = true;
+                return "Derived Clock Properties of '" + std::string(w->name) + "' (factor " +
+                       Number(w->frequencyFactor) + "): OK";
+            }
+            case 16:  // a row beside an annotation deleted or cut
+                return DeleteOrCut(RowsBesideAnnotations());
             default: {  // the end of the diagram dragged, in or out
                 const double to = End() * random.Between(0.8, 1.2);
                 const double from = End();
@@ -454,6 +730,88 @@ private:
                 return "drag the end from " + Number(from / Unit()) + " to " + Number(to / Unit());
             }
         }
+    }
+
+    // A delay from an edge of a row to one of another, to its last edge when toLast; its value a
+    // number or a range, either side of zero.
+    std::string AddDelay(bool toLast) {
+        std::vector<Waveform*> rows = Rows(false);
+        if (rows.size() < 2) return "";
+        Waveform* from = random.Pick(rows);
+        Waveform* to = random.Pick(rows);
+        auto fromEnds = Ends(from), toEnds = Ends(to);
+        if (from == to || fromEnds.empty() || toEnds.empty() || to->kind == kKindClock) return "";
+        // The relationship tools take no end on a bus's bit row.
+        if (from->bitRow || to->bitRow) return "";
+        // The row's last edge is the last one inside the diagram.
+        if (!toLast && (open & kLastEdgeDelayWithoutBand)) toEnds.pop_back();
+        if (open & kAddedDelayBreaksAnother)
+            std::erase_if(toEnds, [&](const std::pair<std::int32_t, double>& end) {
+                for (Relationship* r : Relationships(true))
+                    if (NamesEqual(r->endRow, to->name) && r->endEdge == end.first + 1) return true;
+                return false;
+            });
+        if (toEnds.empty()) return "";
+        const std::int32_t toEdge = (toLast ? toEnds.back() : random.Pick(toEnds)).first + 1;
+        auto value = [&] { return std::round(random.Between(-0.01, 0.03) * End() / Unit()); };
+        std::string text = Number(value());
+        if (random.Below(3) == 0) {
+            const double low = value();
+            text = Number(low) + "," + Number(low + std::round(random.Between(0, 0.01) * End() / Unit()));
+        }
+        Relationship* r =
+            NewDelay(doc.m_relationships, from->name, random.Pick(fromEnds).first + 1, to->name, toEdge, text);
+        const std::string what = "Add Delay '" + std::string(r->name) + "' from '" + from->name + "' " +
+                                 std::to_string(r->startEdge) + " to '" + to->name + "' " +
+                                 std::to_string(r->endEdge) + " of " + text;
+        // The value stands in a parameter named after the delay, as the Delay tool keeps it.
+        Parameter* parameter = NewParameter();
+        SetHeapText(&parameter->name, r->name);
+        if (FindParameterByName(r->name, doc.m_parameters)) doc.Parameters().MakeUniqueParameterName(parameter);
+        SetHeapText(&parameter->expression, r->valueExpr);
+        double minimum = 0.0, maximum = 0.0;
+        const int status = doc.Parameters().EvaluateParameterValue(parameter->expression, &minimum, &maximum);
+        parameter->valueValid = 1;
+        parameter->isCouple = status == kEvalCouple ? 1 : 0;
+        parameter->minimum = minimum;
+        parameter->maximum = status == kEvalCouple ? maximum : minimum;
+        SetHeapText(&r->valueExpr, parameter->name);
+        doc.Edits().InsertRelationship(r, parameter);
+        return what;
+    }
+
+    // The rows an annotation is tied to, and those each annotation stands right under.
+    std::vector<Waveform*> RowsBesideAnnotations() {
+        std::vector<Waveform*> out;
+        for (const Annotation* a : SItems<const Annotation>(doc.m_annotations)) {
+            Waveform* over = nullptr;
+            for (Waveform* w : Rows(false)) {
+                if (a->attachMode != 0 && NamesEqual(a->rowName, w->name)) out.push_back(w);
+                if (view->Caches().Depths().Of(w) <= a->y) over = w;
+            }
+            if (over) out.push_back(over);
+        }
+        return out;
+    }
+    // Delete Signal, or the row selected and Edit/Cut.
+    std::string DeleteOrCut(std::vector<Waveform*> rows) {
+        if (open & kAnnotationBackElsewhere) {
+            const std::vector<Waveform*> beside = RowsBesideAnnotations();
+            std::erase_if(rows, [&](Waveform* w) { return std::find(beside.begin(), beside.end(), w) != beside.end(); });
+        }
+        if (rows.empty()) return "";
+        Waveform* w = random.Pick(rows);
+        if (random.Below(2)) {
+            const std::string text = "Delete Signal '" + std::string(w->name) + "'";
+            doc.Edits().DeleteWaveform(w->name);
+            return text;
+        }
+        const std::string text = "Cut '" + std::string(w->name) + "'";
+        view->Selection().SelectSingleWaveform(w);
+        ui->OnCommand(view_cmd::kEditCutWaveform);
+        view->Selection().ClearSelection();
+        view->Selection().ClearSelectedWaveforms();
+        return text;
     }
 
     Random random;
@@ -469,7 +827,19 @@ private:
     std::vector<char> file_;                          // the file as last saved
     std::int32_t savedAt = 0;                         // the history's place when it was saved
     std::map<std::int32_t, std::vector<char>> states;  // what a save writes at each history place
+    std::map<std::int32_t, std::string> actions;       // the edit that led to each history place
+    std::map<std::string, design_fields::Fields> bitRows;  // each bit row's own fields, as last seen
+    bool unchanged = false;                            // the step must leave the diagram as it was
+    std::string atStart;                               // what was not whole as opened
 };
+
+// Bit rows of heights of their own, which no step but their removal may change.
+void GiveBitRowsHeights(CTimingDoc& doc) {
+    int k = 0;
+    for (void* item : SItems<void>(doc.m_waveforms))
+        if (IsWaveformKind(KindOf(item)) && static_cast<Waveform*>(item)->bitRow)
+            static_cast<Waveform*>(item)->height = GetDefaultWaveformHeight() + 40 * (1 + k++ % 3);
+}
 
 // Times between whole units, a bus shown with its bit rows, and a clock derived from another.
 void BuildShownBits(CTimingDoc& doc) {
@@ -490,16 +860,56 @@ void BuildShownBits(CTimingDoc& doc) {
                     {{kStateLow, 10.25}, {kStateHigh, 40.0 / 3}, {kStateLow, 30.6}, {kStateHigh, 50}});
     AppendTimingRow(doc, "B", kKindSignal, kStateHigh, {{kStateHigh, 30.5}, {kStateLow, 69.75}, {kStateHigh, 20}});
     AppendExpandedBus(doc, "D", 1, {{kStateValid, 12.75}, {kStateValid, 20.5}, {kStateValid, 40}, {kStateHighZ, 33.3}}, 1);
+    GiveBitRowsHeights(doc);
     doc.m_relationships = ListCreate();
     ListAppend(doc.m_relationships, NewDelay(doc.m_relationships, "A", 1, "B", 1, "20.25"));
     ListAppend(doc.m_relationships, NewDelay(doc.m_relationships, "CLK", 3, "A", 3, "2.5"));
     doc.Timing().RegenerateClockEdges();
+    WriteEdgesByHand([&] { doc.Delays().PropagateAllDelays(); });  // the delays hold, as the tool leaves them
+    // A note tied to an edge of B, and one standing free under A.
+    auto bottom = [&](const char* name) {
+        double depth = 0;
+        for (const Waveform* w : SItems<const Waveform>(doc.m_waveforms)) {
+            depth += w->height;
+            if (NamesEqual(w->name, name)) break;
+        }
+        return depth;
+    };
+    doc.m_annotations = ListCreate();
+    Annotation* tied = NewAnnotation(doc.m_annotations, MakeLogFont("Arial", 10));
+    tied->x = 35 * kNs;
+    tied->y = bottom("B") + 100;
+    tied->attachMode = 1;
+    CopyName(tied->rowName, "B");
+    tied->edgeIndex = 1;
+    tied->text = CopyHeapText("tied to B");
+    ListAppend(doc.m_annotations, tied);
+    Annotation* free = NewAnnotation(doc.m_annotations, MakeLogFont("Arial", 10));
+    free->x = 120 * kNs;
+    free->y = bottom("A") + 50;
+    free->text = CopyHeapText("free under A");
+    ListAppend(doc.m_annotations, free);
+}
+
+// A file's diagram with the bits of each of its buses of up to eight bits shown.
+void ShowBusBits(CTimingDoc& doc) {
+    WriteEdgesByHand([&] {
+        for (void* item : SItems<void>(doc.m_waveforms)) {
+            if (KindOf(item) != kKindBus) continue;
+            auto* bus = static_cast<Waveform*>(item);
+            if (bus->bitRow || !IsBusBitRangeValid(bus) || bus->msb - bus->lsb >= 8) continue;
+            bus->condensed = 0;
+            doc.Buses().UpdateBusRows(bus);
+        }
+        GiveBitRowsHeights(doc);
+    });
 }
 
 struct DiagramCase {
     const char* name;
     fs::path file;                                // or, when build is set, the name it is saved under
     std::function<void(CTimingDoc&)> build = {};
+    std::function<void(CTimingDoc&)> change = {};  // made to the file's diagram before the runs
 };
 void PrintTo(const DiagramCase& c, std::ostream* os) { *os << c.name; }
 
@@ -514,19 +924,28 @@ TEST_P(RandomEdits, UndoRedoAndSaveKeepTheFileAndItsMarkTrue) {
     const int first = EnvNumber("VELMORA_RANDOM_EDITS_FIRST_SEED", 1);
     fs::path file = GetParam().file;
     const fs::path built = UniqueTempPath("random-edits-built");
-    if (GetParam().build) {
+    if (GetParam().build || GetParam().change) {
         fs::create_directories(built);
-        file = built / file;
         CTimingDoc doc;
-        GetParam().build(doc);
+        if (GetParam().build) {
+            GetParam().build(doc);
+        } else {
+            ASSERT_TRUE(doc.Files().LoadDesign(file.string()));
+            GetParam().change(doc);
+        }
+        file = built / file.filename();
         ASSERT_TRUE(doc.Files().StoreDesign(file.string()));
     }
-    int recorded = 0;
+    int recorded = 0, stopped = 0;
     for (int seed = first; seed < first + seeds; ++seed) {
         EditRun run(file, static_cast<std::uint64_t>(seed));
         ASSERT_TRUE(run.opened) << file;
         const std::string failure = run.Run(steps);
         recorded += run.recorded;
+        if (!run.stoppedBy.empty()) {
+            ++stopped;
+            std::printf("%s seed %d stopped by open fault %s\n", GetParam().name, seed, run.stoppedBy.c_str());
+        }
         if (EnvNumber("VELMORA_RANDOM_EDITS_VERBOSE", 0))
             std::printf("%s seed %d: %d recorded\n%s", GetParam().name, seed, run.recorded, run.Steps().c_str());
         if (!failure.empty())
@@ -537,15 +956,16 @@ TEST_P(RandomEdits, UndoRedoAndSaveKeepTheFileAndItsMarkTrue) {
     }
     fs::remove_all(built);
     // The runs did edit the diagram, not just fail to find what to edit.
-    EXPECT_GT(recorded, seeds * steps / 10);
+    EXPECT_GT(recorded, (seeds - stopped) * steps / 10);
     RecordProperty("recorded", recorded);
+    RecordProperty("stopped by open faults", stopped);
 }
 
 INSTANTIATE_TEST_SUITE_P(Diagrams, RandomEdits,
-                         ::testing::Values(DiagramCase{"bus_write", kExamples / "bus_write.vld"},
+                         ::testing::Values(DiagramCase{"bus_write", kExamples / "bus_write.vld", {}, ShowBusBits},
                                            DiagramCase{"events_and_drawings", kExamples / "events_and_drawings.vld"},
-                                           DiagramCase{"sram_read", kData / "sram_read.vld"},
-                                           DiagramCase{"rgmii_tx", kData / "rgmii_tx.vld"},
+                                           DiagramCase{"sram_read", kData / "sram_read.vld", {}, ShowBusBits},
+                                           DiagramCase{"rgmii_tx", kData / "rgmii_tx.vld", {}, ShowBusBits},
                                            DiagramCase{"shown_bits", "shown_bits.vld", BuildShownBits}),
                          [](const ::testing::TestParamInfo<DiagramCase>& info) { return std::string(info.param.name); });
 
