@@ -438,20 +438,42 @@ void ClipboardTransfer::MergeWaveformRows(ListHeader* setAside, ListHeader* adde
     for (const void* item : SItems<const void>(m_doc.m_waveforms))
         if (IsWaveformKind(KindOf(item))) rowNames.Add(GetObjectNamePtr(item));
     std::vector<std::pair<std::string, std::string>> renames;
-    // The document's waveform list holds the loaded rows here.
-    for (void* row : SItems<void>(m_doc.m_waveforms)) {
+    auto isBitRow = [](const void* row) {
+        return IsWaveformKind(KindOf(row)) && static_cast<const Waveform*>(row)->bitRow;
+    };
+    auto rename = [&](void* row, const char* fresh) {
         char* name = GetObjectNamePtr(row);
-        if (ownNames.Has(name)) {
+        renames.emplace_back(name, fresh);
+        CopyInlineText(name, kNameSize, fresh);
+    };
+    // The document's waveform list holds the loaded rows here. Bit rows after their buses: a
+    // renamed bus's bit rows take its new name, as expanding it would name them.
+    for (void* row : SItems<void>(m_doc.m_waveforms)) {
+        const char* name = GetObjectNamePtr(row);
+        if (isBitRow(row) || !ownNames.Has(name)) continue;
+        if (IsWaveformKind(KindOf(row))) {
+            rename(row, rowNames.TakeCopyName(name).c_str());
+        } else {
             char fresh[kNameSize];
-            if (IsWaveformKind(KindOf(row)))
-                CopyName(fresh, rowNames.TakeCopyName(name).c_str());
-            else
-                MakeUniqueCopyNameIn(KindOf(row), name, fresh, sizeof fresh, m_doc.m_waveforms, setAside);
-            renames.emplace_back(name, fresh);
-            CopyInlineText(name, kNameSize, fresh);
+            MakeUniqueCopyNameIn(KindOf(row), name, fresh, sizeof fresh, m_doc.m_waveforms, setAside);
+            rename(row, fresh);
         }
-        AddPair(added, 0, name);
     }
+    for (SListNode* n = SFirst(m_doc.m_waveforms); n; n = n->next) {
+        if (!isBitRow(n->item)) continue;
+        auto* bit = static_cast<Waveform*>(n->item);
+        const SListNode* owner = FindOwnerBusNode(n);
+        const std::string wanted =
+            owner ? StringPrintf("%s_%d", BusBaseName(GetObjectNamePtr(owner->item)).c_str(), bit->bitIndex) : "";
+        if (!wanted.empty() && NamesEqual(bit->name, wanted.c_str())) continue;
+        if (!wanted.empty() && !ownNames.Has(wanted.c_str()) && !rowNames.Has(wanted.c_str())) {
+            rowNames.Add(wanted.c_str());
+            rename(bit, wanted.c_str());
+        } else if (ownNames.Has(bit->name)) {
+            rename(bit, rowNames.TakeCopyName(bit->name).c_str());
+        }
+    }
+    for (void* row : SItems<void>(m_doc.m_waveforms)) AddPair(added, 0, GetObjectNamePtr(row));
     // What names the renamed rows follows them, in one pass (it names no row itself). The
     // diagram's settings are its own: its marked row names one of its own rows, never a copy.
     m_doc.References().RenameReferences(renames, false);

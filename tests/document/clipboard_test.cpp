@@ -543,12 +543,13 @@ TEST_F(ShownBus, ABitRowPastedWithoutItsBusArrivesAsASignal) {
     doc.History().Undo();
     EXPECT_TRUE(Saved() == saved);
 
-    // With its bus it goes with the bus, which arrives shown with them.
+    // With its bus it goes with the bus, which arrives shown with them, named from the bus's new
+    // name as expanding it names them.
     ListHeader* selection = Select({Row(doc, "Bus2_0"), Row(doc, "Bus2_1"), Row(doc, "Bus2")});
     doc.Clipboard().CopySelection(selection);
     ListDestroy(selection, nullptr);
     doc.Clipboard().Paste(0.0, 0.0);
-    EXPECT_EQ(Rows(doc), (std::vector<std::string>{"Clk1", "Bus2_0", "Bus2_1", "Bus2", "Sig", "Bus2_0-1", "Bus2_1-1",
+    EXPECT_EQ(Rows(doc), (std::vector<std::string>{"Clk1", "Bus2_0", "Bus2_1", "Bus2", "Sig", "Bus2-1_0", "Bus2-1_1",
                                                    "Bus2-1"}));
     EXPECT_EQ(static_cast<Waveform*>(Row(doc, "Bus2-1"))->condensed, 0);
     doc.History().Undo();
