@@ -465,8 +465,9 @@ void ClipboardTransfer::MergeWaveformRows(ListHeader* setAside, ListHeader* adde
         const SListNode* owner = FindOwnerBusNode(n);
         const std::string wanted =
             owner ? StringPrintf("%s_%d", BusBaseName(GetObjectNamePtr(owner->item)).c_str(), bit->bitIndex) : "";
-        if (!wanted.empty() && NamesEqual(bit->name, wanted.c_str())) continue;
-        if (!wanted.empty() && !ownNames.Has(wanted.c_str()) && !rowNames.Has(wanted.c_str())) {
+        const bool named = !wanted.empty() && NamesEqual(bit->name, wanted.c_str());
+        if (!wanted.empty() && !ownNames.Has(wanted.c_str()) && (named || !rowNames.Has(wanted.c_str()))) {
+            if (named) continue;
             rowNames.Add(wanted.c_str());
             rename(bit, wanted.c_str());
         } else if (ownNames.Has(bit->name)) {
