@@ -162,6 +162,20 @@ public:
         Add(fresh);
         return fresh;
     }
+    // A bus's copy keeps its bit range last ("D-1[7:0]" for "D[7:0]"), so that the bit rows its
+    // name gives ("D-1_0", ...) are not the original's.
+    std::string TakeBusCopyName(const char* name) {
+        const std::string base = BusBaseName(name);
+        const std::string range = std::string(NameOrEmpty(name)).substr(base.size());
+        if (range.empty() || range.size() + 3 > kNameSize) return TakeCopyName(name);
+        char fresh[kNameSize];
+        MakeUniqueCopyName(base.c_str(), fresh, kNameSize - range.size(),
+                           [&](const char* candidate) { return Has((candidate + range).c_str()); });
+        const std::string copy = fresh + range;
+        Add(name, -1);
+        Add(copy.c_str());
+        return copy;
+    }
 
 private:
     std::unordered_map<std::string, int> m_count;
@@ -451,7 +465,9 @@ void ClipboardTransfer::MergeWaveformRows(ListHeader* setAside, ListHeader* adde
     for (void* row : SItems<void>(m_doc.m_waveforms)) {
         const char* name = GetObjectNamePtr(row);
         if (isBitRow(row) || !ownNames.Has(name)) continue;
-        if (IsWaveformKind(KindOf(row))) {
+        if (KindOf(row) == kKindBus) {
+            rename(row, rowNames.TakeBusCopyName(name).c_str());
+        } else if (IsWaveformKind(KindOf(row))) {
             rename(row, rowNames.TakeCopyName(name).c_str());
         } else {
             char fresh[kNameSize];

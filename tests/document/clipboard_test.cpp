@@ -571,6 +571,19 @@ TEST_F(ShownBus, ACutShownBusIsPastedBackWithItsBitRows) {
     EXPECT_TRUE(Saved() == saved);
 }
 
+// A bus with its bit range in its name pasted beside itself keeps the range last, so that its
+// bit rows take names of their own, as expanding the copy names them.
+TEST_F(Clipboard, ABusCopyKeepsItsBitRangeLastAndItsBitRowsTheirOwnNames) {
+    CTimingDoc doc;
+    doc.m_diagramSettings.endOfDiagram = 200e6;
+    AppendExpandedBus(doc, "D[1:0]", 1, {{kStateValid, 40}, {kStateValid, 60}}, 1);
+    ListHeader* selection = Select({Row(doc, "D[1:0]")});
+    doc.Clipboard().CopySelection(selection);
+    ListDestroy(selection, nullptr);
+    doc.Clipboard().Paste(0.0, 0.0);
+    EXPECT_EQ(Rows(doc), (std::vector<std::string>{"D_0", "D_1", "D[1:0]", "D-1_0", "D-1_1", "D-1[1:0]"}));
+}
+
 TEST_F(ShownBus, UndoOfTheEdgeDialogOnTheBusGivesBackItsBitRows) {
     auto* bus = static_cast<Waveform*>(Row(doc, "Bus2"));
     EdgePropFields dlg;
