@@ -19,6 +19,15 @@ protected:
         bounce->peakCount = 3;
         bounce->minUncertainty = bounce->maxUncertainty = 0.0;
     }
+    // The diagram's one drawing, of the given kind.
+    Drawing* OneDrawing(int kind) {
+        doc.m_drawings = ListCreate();
+        Drawing* d = NewDrawing();
+        d->drawingKind = kind;
+        CopyName(d->name, "@&-Draw1");
+        ListAppend(doc.m_drawings, d);
+        return d;
+    }
     Waveform* a;
 };
 
@@ -106,14 +115,10 @@ TEST_F(ShapeDialog, ClockCyclesLinkTheFieldsAndCheckInDisplayUnits) {
 
 TEST_F(ShapeDialog, DrawingShowsWhatItsKindHasAndFixesTheWidth) {
     using namespace drawing_dlg;
-    doc.m_drawings = ListCreate();
-    Drawing* brace = NewDrawing();
-    brace->drawingKind = kDrawBrace;
+    Drawing* brace = OneDrawing(kDrawBrace);
     brace->lineWidth = 2;
     brace->braceSide = 1;
     brace->y1 = brace->y2 = 500;
-    CopyName(brace->name, "@&-Draw1");
-    ListAppend(doc.m_drawings, brace);
     host.Then([](Dialog& d) {
         EXPECT_FALSE(d.State(kStyle).shown);
         EXPECT_FALSE(d.State(kStartArrow).shown);
@@ -136,12 +141,7 @@ TEST_F(ShapeDialog, DrawingShowsWhatItsKindHasAndFixesTheWidth) {
 // 2 dashes, 3 dots, 4 dash-dot, 5 dash-dot-dot; 0 (kept as it was read) shows "None".
 TEST_F(ShapeDialog, DrawingStyleListShowsTheStoredStyle) {
     using namespace drawing_dlg;
-    doc.m_drawings = ListCreate();
-    Drawing* line = NewDrawing();
-    line->drawingKind = kDrawArrow;
-    line->lineWidth = 1;
-    CopyName(line->name, "@&-Draw1");
-    ListAppend(doc.m_drawings, line);
+    OneDrawing(kDrawArrow)->lineWidth = 1;
     const int shown[] = {-1, 0, 1, 2, 3, 4};  // dash picture per stored style; -1 "None"
     for (int style = 0; style <= 5; ++style) {
         static_cast<Drawing*>(SFirst(doc.m_drawings)->item)->lineStyle = style;
