@@ -92,7 +92,7 @@ const DialogTemplate& DrawingTemplate() {
             {kCaption2, ControlKind::kStatic, "Width"},
             {kWidth, ControlKind::kEdit, "", 0, ButtonRole::kNone, 4},
             {kStyleCaption, ControlKind::kStatic, "Style"},
-            {kStyle, ControlKind::kLineStyle, "", 0, ButtonRole::kNone, 0, 1},
+            {kStyle, ControlKind::kLineStyle, "", kCtlNoneEntry, ButtonRole::kNone, 0, 1},
             {kStartArrow, ControlKind::kCheck, "Start Arrow"},
             {kEndArrow, ControlKind::kCheck, "End Arrow"},
             {kSideFirst, ControlKind::kRadio, "Up", kCtlGroupStart},

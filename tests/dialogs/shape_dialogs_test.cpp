@@ -1,5 +1,6 @@
 // The Contact Bounce, Clock Cycles and Drawing Properties dialogs: their checks, the linked
 // frequency and period, visibility by drawing kind, and the drivers that record their edits.
+#include "dialogs/line_style_items.h"
 #include "dialogs/shape_prop_dlgs.h"
 #include "document/dialog_defaults.h"
 #include "document/drivers/shape_drivers.h"
@@ -17,6 +18,15 @@ protected:
         Edge* bounce = FindEdgeByIndex(a, 2);
         bounce->peakCount = 3;
         bounce->minUncertainty = bounce->maxUncertainty = 0.0;
+    }
+    // The diagram's one drawing, of the given kind.
+    Drawing* OneDrawing(int kind) {
+        doc.m_drawings = ListCreate();
+        Drawing* d = NewDrawing();
+        d->drawingKind = kind;
+        CopyName(d->name, "@&-Draw1");
+        ListAppend(doc.m_drawings, d);
+        return d;
     }
     Waveform* a;
 };
@@ -105,14 +115,10 @@ TEST_F(ShapeDialog, ClockCyclesLinkTheFieldsAndCheckInDisplayUnits) {
 
 TEST_F(ShapeDialog, DrawingShowsWhatItsKindHasAndFixesTheWidth) {
     using namespace drawing_dlg;
-    doc.m_drawings = ListCreate();
-    Drawing* brace = NewDrawing();
-    brace->drawingKind = kDrawBrace;
+    Drawing* brace = OneDrawing(kDrawBrace);
     brace->lineWidth = 2;
     brace->braceSide = 1;
     brace->y1 = brace->y2 = 500;
-    CopyName(brace->name, "@&-Draw1");
-    ListAppend(doc.m_drawings, brace);
     host.Then([](Dialog& d) {
         EXPECT_FALSE(d.State(kStyle).shown);
         EXPECT_FALSE(d.State(kStartArrow).shown);
@@ -129,6 +135,30 @@ TEST_F(ShapeDialog, DrawingShowsWhatItsKindHasAndFixesTheWidth) {
     EXPECT_EQ(now->lineWidth, 1);
     EXPECT_STREQ(now->labelText, " spaced ");
     EXPECT_EQ(UndoText(), "Edit Draw");
+}
+
+// The style list shows each stored style as the picture the diagram draws it with: 1 solid,
+// 2 dashes, 3 dots, 4 dash-dot, 5 dash-dot-dot; 0 (kept as it was read) shows "None".
+TEST_F(ShapeDialog, DrawingStyleListShowsTheStoredStyle) {
+    using namespace drawing_dlg;
+    OneDrawing(kDrawArrow)->lineWidth = 1;
+    const int shown[] = {-1, 0, 1, 2, 3, 4};  // dash picture per stored style; -1 "None"
+    for (int style = 0; style <= 5; ++style) {
+        static_cast<Drawing*>(SFirst(doc.m_drawings)->item)->lineStyle = style;
+        int seen = -2, items = 0;
+        host.Then([&](Dialog& d) {
+            bool none = false;
+            for (const ControlSpec& c : d.Template().controls)
+                if (c.id == kStyle) none = (c.flags & kCtlNoneEntry) != 0;
+            seen = DashStyleOfItem(d.State(kStyle).selection, none);
+            items = static_cast<int>(d.State(kStyle).items.size());
+            d.Press(kIdOk);
+        });
+        EditDrawingProperties(doc, static_cast<Drawing*>(SFirst(doc.m_drawings)->item));
+        EXPECT_EQ(seen, shown[style]) << "style " << style;
+        EXPECT_EQ(items, 6);
+        EXPECT_EQ(static_cast<Drawing*>(SFirst(doc.m_drawings)->item)->lineStyle, style) << "OK keeps it";
+    }
 }
 
 }  // namespace

@@ -199,6 +199,7 @@ void BuildEventsAndDrawings(CTimingDoc& doc) {
         d->drawingKind = kind;
         d->x1 = x1 * 1e6, d->y1 = y1, d->x2 = x2 * 1e6, d->y2 = y2;
         d->lineWidth = 1;
+        d->lineStyle = 1;  // solid, as the drawing tool starts
         d->lineColour = Rgb(0, 0, 160);
         d->colour = Rgb(0, 0, 160);
         d->font = MakeLogFont("Arial", 9);

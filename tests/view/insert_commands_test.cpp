@@ -3,6 +3,7 @@
 // the tool active and record nothing.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 
 #include "document/dialog_defaults.h"
@@ -496,6 +497,33 @@ TEST_F(ToolTest, DrawingsBoxesNormalisedLinesKeepTheirDirection) {
     }
     EXPECT_EQ(ListCount(doc.m_drawings), 2);
     EXPECT_STREQ(static_cast<Drawing*>(SLast(doc.m_drawings)->item)->name, "@&-Draw2");
+}
+
+// The shape made ends where the band showed its free end: Shift turns a line to 15-degree
+// steps, a brace keeps to one axis.
+TEST_F(ToolTest, DrawnShapeEndsWhereTheBandShowedIt) {
+    struct Case {
+        int command;
+        bool shift;
+        double angle;  // of the stored line on the screen, in degrees
+    } cases[] = {{tool_cmd::kDrawLine, false, 35}, {tool_cmd::kDrawLine, true, 30}, {tool_cmd::kDrawBrace, false, 0}};
+    const double pi = 3.141592653589793, top = Mid(clk) + 1500;
+    for (const Case& c : cases) {
+        Answer<DrawingPropFields>([](DrawingPropFields&) {});
+        ui->OnCommand(c.command);
+        Click(400, top);
+        const DevPoint p0 = At(400, top);
+        const int x = p0.x + static_cast<int>(std::lround(3000 * std::cos(35 * pi / 180)));
+        const int y = p0.y - static_cast<int>(std::lround(3000 * std::sin(35 * pi / 180)));
+        ui->OnMouseMove(x, y, {true, false, c.shift});
+        ui->OnLButtonDown(x, y, {true, false, c.shift});
+        ui->OnLButtonUp(x, y, {false, false, c.shift});
+        auto* d = static_cast<Drawing*>(SLast(doc.m_drawings)->item);
+        const DevPoint a = At(d->x1 / kNs, d->y1), b = At(d->x2 / kNs, d->y2);
+        const double angle = std::atan2(a.y - b.y, b.x - a.x) * 180 / pi;
+        EXPECT_NEAR(angle, c.angle, 0.5) << "command " << c.command << " shift " << c.shift;
+        EXPECT_GT(std::hypot(b.x - a.x, b.y - a.y), 2000.0);
+    }
 }
 
 TEST_F(ToolTest, ClockCyclesTakeTheDialogsValuesAsDefaults) {

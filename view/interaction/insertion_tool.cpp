@@ -5,7 +5,7 @@
 
 namespace view {
 
-bool InsertionTool::Release() {
+bool InsertionTool::Release(MouseFlags flags) {
     const HitResult& hover = m_ctx.hover;
     const DiagPoint r = m_ctx.mouse;
     const bool onRow = hover.kind == kHoverEdge || hover.kind == kHoverState;
@@ -23,7 +23,7 @@ bool InsertionTool::Release() {
             if (onRow && hover.Wave()) PlaceSampleEvent(r.t);
             return true;
         case ToolFlagEventEnd: PlaceFlagEvent(m_anchor.t); return true;
-        case ToolDrawingEnd: CreateDrawing(r); return true;
+        case ToolDrawingEnd: CreateDrawing(m_band.FreeEnd(r, flags, nullptr)); return true;
         case ToolInsertAnnotation:
             if (hover.kind == kHoverNone) CreateAnnotationAt(r.t, r.depth);
             return true;

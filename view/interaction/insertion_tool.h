@@ -14,7 +14,7 @@ class InsertionTool {
 public:
     InsertionTool(ToolContext& ctx, RubberBand& band) : m_ctx(ctx), m_band(band) {}
     // The release in an insertion tool; false in other modes.
-    bool Release();
+    bool Release(MouseFlags flags);
 
 private:
     void StartDrawing();

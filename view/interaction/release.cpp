@@ -62,7 +62,7 @@ bool ViewInteraction::ReleaseDrag(MouseFlags flags) {
         case ToolStateValid:
         case ToolStateInvalid:
         case ToolInsertPulse: return m_stateTool.Release();
-        default: return m_insertion.Release();
+        default: return m_insertion.Release(flags);
     }
 }
 

@@ -22,16 +22,39 @@ void RubberBand::Erase() {
     m_ctx.host.RepaintFeedback();
 }
 
+bool RubberBand::IsBox(const Drawing* dr) const {
+    const ToolMode mode = m_ctx.mode;
+    return (mode == ToolDrawingEnd && m_ctx.drawingShape == kDrawBox) ||
+           (mode == ToolDragDrawing && dr && dr->drawingKind == kDrawBox);
+}
+
+DiagPoint RubberBand::FreeEnd(DiagPoint mouse, MouseFlags flags, const Drawing* dr, LPoint* endOut) const {
+    LPoint end = m_ctx.PaneLogical(mouse);
+    DiagPoint corner = mouse;
+    const bool drawing = m_ctx.mode == ToolDrawingEnd || m_ctx.mode == ToolDragDrawing;
+    if (drawing && m_brace) {
+        // A brace keeps to the axis along which the mouse moved more.
+        if (std::abs(end.x - m_anchor.x) < std::abs(end.y - m_anchor.y)) end.x = m_anchor.x;
+        else end.y = m_anchor.y;
+        corner = m_ctx.Snapped(m_ctx.ToDiagram({static_cast<double>(end.x), static_cast<double>(end.y)}));
+    } else if (drawing && flags.shift && !IsBox(dr)) {
+        double ex = end.x, ey = end.y;
+        SnapAngle(m_anchor.x, m_anchor.y, ex, ey, 15.0);
+        end = {RoundHalf(ex), RoundHalf(ey)};
+        corner = m_ctx.Snapped(m_ctx.ToDiagram({static_cast<double>(end.x), static_cast<double>(end.y)}));
+    }
+    if (endOut) *endOut = end;
+    return corner;
+}
+
 void RubberBand::Draw(MouseFlags flags, const Drawing* dr, int handle) {
     Erase();
     const DiagPoint mouse = m_ctx.mouse, press = m_ctx.press;
-    const ToolMode mode = m_ctx.mode;
     FeedbackShape band;
     band.colour = kBandGrey;
     band.kind = FeedbackKind::Line;
-    LPoint end = m_ctx.PaneLogical(mouse);
+    LPoint end{};
     DiagPoint corner = mouse;
-    const bool drawing = mode == ToolDrawingEnd || mode == ToolDragDrawing;
     if (dr && handle == kHandleBody) {
         // A moved drawing: its outline shifted by the mouse's offset from the press.
         if (mouse.t == press.t && mouse.depth == press.depth) return;
@@ -41,20 +64,8 @@ void RubberBand::Draw(MouseFlags flags, const Drawing* dr, int handle) {
         band.b = m_ctx.PaneLogical({dr->x2 + dt, dr->y2 + dd});
     } else {
         band.a = m_anchor;
-        const bool box =
-            drawing && ((mode == ToolDrawingEnd && m_ctx.drawingShape == kDrawBox) || (dr && dr->drawingKind == kDrawBox));
-        if (drawing && m_brace) {
-            // A brace keeps to the axis along which the mouse moved more.
-            if (std::abs(end.x - band.a.x) < std::abs(end.y - band.a.y)) end.x = band.a.x;
-            else end.y = band.a.y;
-            corner = m_ctx.Snapped(m_ctx.ToDiagram({static_cast<double>(end.x), static_cast<double>(end.y)}));
-        } else if (drawing && flags.shift && !box) {
-            double ex = end.x, ey = end.y;
-            SnapAngle(band.a.x, band.a.y, ex, ey, 15.0);
-            end = {RoundHalf(ex), RoundHalf(ey)};
-            corner = m_ctx.Snapped(m_ctx.ToDiagram({static_cast<double>(end.x), static_cast<double>(end.y)}));
-        }
-        band.kind = box ? FeedbackKind::Frame : FeedbackKind::Line;
+        band.kind = IsBox(dr) ? FeedbackKind::Frame : FeedbackKind::Line;
+        corner = FreeEnd(mouse, flags, dr, &end);
         band.b = end;
     }
     m_corner = corner;

@@ -14,6 +14,10 @@ public:
     // with Shift), or a drawing's outline moved by the mouse's offset from the press.
     void Draw(MouseFlags flags, const Drawing* moved, int handle);
     void Erase();
+    // Where the band's free end goes for a mouse point: a brace keeps to one axis, and with Shift
+    // any shape but a box turns to the nearest 15 degrees about the anchor. The release uses it
+    // too, so the shape made ends where the band showed it.
+    DiagPoint FreeEnd(DiagPoint mouse, MouseFlags flags, const Drawing* dr, LPoint* end = nullptr) const;
     // The feedback was dropped with a repaint or a scroll.
     void Forget() { m_shown = false; }
     void EndBrace() { m_brace = false; }
@@ -21,6 +25,7 @@ public:
     DiagPoint Corner() const { return m_corner; }
 
 private:
+    bool IsBox(const Drawing* dr) const;
     ToolContext& m_ctx;
     bool m_shown = false;
     FeedbackShape m_band;
