@@ -9,6 +9,7 @@
 #include "document/delay_propagation.h"
 #include "document/edit_operations.h"
 #include "platform/message_service.h"
+#include "hand_written_edges.h"
 #include "timing_fixture.h"
 
 namespace {
@@ -78,7 +79,8 @@ TEST_F(MessageTimesInPs, AnEdgeADelayMovedIsLoggedInPs) {
     AddSignal("B", {{kStateLow, 1500}, {kStateHigh, 1500}});
     AddDelay("D", "A", 1, "B", 1, "510000");
     MessageList* moves = nullptr;
-    doc.Delays().PropagateAllDelays(&moves);
+    // The load's own propagation, run here on rows built by hand.
+    WriteEdgesByHand([&] { doc.Delays().PropagateAllDelays(&moves); });
     std::vector<std::string> lines;
     for (const char* line : SItems<const char>(moves)) lines.push_back(line);
     if (moves) ListDestroy(moves, FreeHeapTextItem);
