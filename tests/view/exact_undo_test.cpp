@@ -101,6 +101,11 @@ public:
         n->x = 400.3 * kNs, n->y = Mid(a) - 100, n->boxWidth = 20 * kNs, n->boxHeight = 200;
         SetHeapText(&n->text, "setup time");
         ListAppend(doc.m_annotations, n);
+        // One under b, which follows b down when b's arrows take another lane.
+        Annotation* under = NewAnnotation(doc.m_annotations, MakeLogFont("Arial", 10));
+        under->x = 200.3 * kNs, under->y = Mid(bus) - 100, under->boxWidth = 20 * kNs, under->boxHeight = 200;
+        SetHeapText(&under->text, "hold");
+        ListAppend(doc.m_annotations, under);
         doc.m_drawings = ListCreate();
         Drawing* d = NewDrawing();
         CopyName(d->name, "@&-Draw1");
@@ -184,6 +189,14 @@ const UndoCase kCases[] = {
      "Move Text Draw"},
     {"ruler graduation", [](ExactUndoTest& t) { t.doc.Edits().MoveRulerGraduation(t.ruler->name, 1, 30); },
      "Move Ruler Grad"},
+    // A measure over b's others takes a lane of its own: the rows below and the note under b move.
+    {"relationship taking a new lane",
+     [](ExactUndoTest& t) {
+         const std::int32_t lanes = t.b->laneCount;
+         t.doc.Edits().InsertRelationship(MakeRelationship("M2", kRelMeasure, "a", 1, "b", 2, nullptr));
+         ASSERT_GT(t.b->laneCount, lanes);
+     },
+     "Insert Measure"},
     {"edge by the drag's edit operation", [](ExactUndoTest& t) { t.doc.Edits().EditEdge(t.a, 2, 40); }, "Edit Edge"},
     {"edge time typed in its dialog",
      [](ExactUndoTest& t) {
