@@ -166,6 +166,15 @@ const UndoCase kCases[] = {
      },
      "Edit Sample Event"},
     {"end of the diagram, cutting a row", [](ExactUndoTest& t) { t.Drag(300, 560.75, {450}); }, "Fix end Diagram"},
+    // The delay, the measure and the sample event go with b's lanes: the rows below and the note
+    // under b move up.
+    {"end of the diagram, cutting relationships",
+     [](ExactUndoTest& t) {
+         const std::int32_t lanes = t.b->laneCount;
+         t.Drag(300, 560.75, {20});
+         ASSERT_LT(t.b->laneCount, lanes);
+     },
+     "Fix end Diagram"},
     {"name column", [](ExactUndoTest& t) { t.Drag(t.Mid(t.a), -2.5, {10}); }, "Resize Name Column"},
     // The edits the other releases and the dialogs make.
     {"relationship to another lane",
