@@ -719,6 +719,9 @@ ListHeader* RowReferences::ClipToDiagramEnd(Commit& commit) {
             }
         }
     }
+    // The lanes of what went close up, and the notes under them move up with the rows, as the
+    // restore moves them back down.
+    m_layout.RecalcLayout(1);
     return list;
 }
 

@@ -101,6 +101,11 @@ public:
         n->x = 400.3 * kNs, n->y = Mid(a) - 100, n->boxWidth = 20 * kNs, n->boxHeight = 200;
         SetHeapText(&n->text, "setup time");
         ListAppend(doc.m_annotations, n);
+        // One under b, which follows b down when b's arrows take another lane.
+        Annotation* under = NewAnnotation(doc.m_annotations, MakeLogFont("Arial", 10));
+        under->x = 200.3 * kNs, under->y = Mid(bus) - 100, under->boxWidth = 20 * kNs, under->boxHeight = 200;
+        SetHeapText(&under->text, "hold");
+        ListAppend(doc.m_annotations, under);
         doc.m_drawings = ListCreate();
         Drawing* d = NewDrawing();
         CopyName(d->name, "@&-Draw1");
@@ -161,6 +166,15 @@ const UndoCase kCases[] = {
      },
      "Edit Sample Event"},
     {"end of the diagram, cutting a row", [](ExactUndoTest& t) { t.Drag(300, 560.75, {450}); }, "Fix end Diagram"},
+    // The delay, the measure and the sample event go with b's lanes: the rows below and the note
+    // under b move up.
+    {"end of the diagram, cutting relationships",
+     [](ExactUndoTest& t) {
+         const std::int32_t lanes = t.b->laneCount;
+         t.Drag(300, 560.75, {20});
+         ASSERT_LT(t.b->laneCount, lanes);
+     },
+     "Fix end Diagram"},
     {"name column", [](ExactUndoTest& t) { t.Drag(t.Mid(t.a), -2.5, {10}); }, "Resize Name Column"},
     // The edits the other releases and the dialogs make.
     {"relationship to another lane",
@@ -184,6 +198,14 @@ const UndoCase kCases[] = {
      "Move Text Draw"},
     {"ruler graduation", [](ExactUndoTest& t) { t.doc.Edits().MoveRulerGraduation(t.ruler->name, 1, 30); },
      "Move Ruler Grad"},
+    // A measure over b's others takes a lane of its own: the rows below and the note under b move.
+    {"relationship taking a new lane",
+     [](ExactUndoTest& t) {
+         const std::int32_t lanes = t.b->laneCount;
+         t.doc.Edits().InsertRelationship(MakeRelationship("M2", kRelMeasure, "a", 1, "b", 2, nullptr));
+         ASSERT_GT(t.b->laneCount, lanes);
+     },
+     "Insert Measure"},
     {"edge by the drag's edit operation", [](ExactUndoTest& t) { t.doc.Edits().EditEdge(t.a, 2, 40); }, "Edit Edge"},
     {"edge time typed in its dialog",
      [](ExactUndoTest& t) {

@@ -17,7 +17,11 @@
 namespace viewtest {
 
 struct PaintingView : DiagramViewSink {
-    explicit PaintingView(InteractionTest& t) : test(t), geometry(t.view->Caches()), updater(t.doc, *t.view) {}
+    // Made as the window is shown: its first paint fits the diagram and updates the view, which
+    // anchors the annotations to their rows before any edit moves the rows.
+    explicit PaintingView(InteractionTest& t) : test(t), geometry(t.view->Caches()), updater(t.doc, *t.view) {
+        OnUpdate(nullptr, 0, nullptr);
+    }
     void OnUpdate(View*, std::intptr_t, void*) override { OnDiagramChanged(ChangeSet{}); }
     void OnDiagramChanged(const ChangeSet& change) override {
         // The window measures the annotations it places and anchors before its paint.
