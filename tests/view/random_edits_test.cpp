@@ -68,52 +68,25 @@ int EnvNumber(const char* name, int fallback) {
 // from kOpenFaults. VELMORA_RANDOM_EDITS_FAULTS names the open ones instead: a comma list of the
 // names below, or "none" to run every check and step.
 enum OpenFault : unsigned {
-    // A bus that a delay from another row moves leaves its bit rows behind: the bit rows of a
-    // bus a delay ties to another row are not compared with its bits.
-    kBitRowsLeftByDelay = 1u << 0,
-    // Insert Delay, and a propagation that moves a bus, give shown bit rows their default
-    // heights: the bit rows' own fields are not compared after an Add Delay, its Undo or its
-    // Redo, nor those of a bus a delay ties to another row.
-    kDelayResetsBitHeights = 1u << 1,
-    // A delay to a row's last edge gets its band only at a later propagation: no such delays
-    // are added.
-    kLastEdgeDelayWithoutBand = 1u << 2,
-    // Derived Clock Properties OK'd unchanged writes a rounded factor: not run.
-    kDerivedFactorRounded = 1u << 3,
-    // Undo of Delete Signal or Cut puts an annotation back at another depth: no row an
-    // annotation is tied to or stands under is deleted or cut.
-    kAnnotationBackElsewhere = 1u << 4,
     // An edge moved by a drag or by Edge Properties, pushing a delay's end, moves the delay's
     // start edge even where another delay holds that edge, or leaves the delay not holding: a
     // run meeting it after such a step ends there.
-    kMovedEdgeBreaksDelay = 1u << 5,
+    kMovedEdgeBreaksDelay = 1u << 0,
     // A pulse running past the end of its state pushes the later edges, those delays hold
     // included, and the delays no longer hold: a run meeting it after a pulse ends there.
-    kPulsePushesTiedEdges = 1u << 6,
+    kPulsePushesTiedEdges = 1u << 1,
     // A delay added where other delays tie the rows it moves leaves one of those not holding
     // (two delays on one edge, or a chain), and deleting one of two delays on an edge leaves the
     // edge without the other's band: no delay is added to an edge a delay ends on, and a run
     // meeting it after Add Delay or Delete Relationship ends there.
-    kAddedDelayBreaksAnother = 1u << 7,
-    // An edit of one bit row (a drag, a state added) leaves the bus or its other bit rows apart
-    // from it: a run meeting it after such a step ends there.
-    kBitRowEditLeavesBusApart = 1u << 8,
+    kAddedDelayBreaksAnother = 1u << 2,
 };
 constexpr std::pair<OpenFault, const char*> kFaultNames[] = {
-    {kBitRowsLeftByDelay, "bit-rows-left-by-delay"},
-    {kDelayResetsBitHeights, "delay-resets-bit-heights"},
-    {kLastEdgeDelayWithoutBand, "last-edge-delay-without-band"},
-    {kDerivedFactorRounded, "derived-factor-rounded"},
-    {kAnnotationBackElsewhere, "annotation-back-elsewhere"},
     {kMovedEdgeBreaksDelay, "moved-edge-breaks-delay"},
     {kPulsePushesTiedEdges, "pulse-pushes-tied-edges"},
     {kAddedDelayBreaksAnother, "added-delay-breaks-another"},
-    {kBitRowEditLeavesBusApart, "bit-row-edit-leaves-bus-apart"},
 };
-constexpr unsigned kOpenFaults = kBitRowsLeftByDelay | kDelayResetsBitHeights | kLastEdgeDelayWithoutBand |
-                                 kDerivedFactorRounded | kAnnotationBackElsewhere | kMovedEdgeBreaksDelay |
-                                 kPulsePushesTiedEdges | kAddedDelayBreaksAnother |
-                                 kBitRowEditLeavesBusApart;
+constexpr unsigned kOpenFaults = kMovedEdgeBreaksDelay | kPulsePushesTiedEdges | kAddedDelayBreaksAnother;
 
 const char* FaultName(OpenFault fault) {
     for (const auto& [known, name] : kFaultNames)
@@ -390,33 +363,15 @@ private:
     }
     // A bit row whose own fields a step changed; none do.
     std::string BitRowFieldChanged() {
-        std::set<std::string> aside;
-        if (open & kDelayResetsBitHeights)
-            for (SListNode* n = SFirst(doc.m_waveforms); n; n = n->next)
-                if (KindOf(n->item) == kKindBus && TiedByDelayToAnotherRow(static_cast<Waveform*>(n->item)))
-                    for (const Waveform* b : BitRowsAbove(doc.m_waveforms, n)) aside.insert(b->name);
         for (auto& [name, fields] : BitRowFields()) {
             const auto known = bitRows.find(name);
-            if (known == bitRows.end() || aside.count(name)) continue;
+            if (known == bitRows.end()) continue;
             for (auto& [field, value] : fields)
                 if (known->second[field] != value)
                     return "bit row '" + name + "'" + field + " went from " + known->second[field] + " to " + value;
         }
         return "";
     }
-    // Whether the edit's text names a bit row of the diagram as what it acted on.
-    bool EditsABitRow(const std::string& action) {
-        for (Waveform* w : Rows(false))
-            if (w->bitRow && action.find("'" + std::string(w->name) + "'") != std::string::npos) return true;
-        return false;
-    }
-    // Rows a delay ties to another row, at either end: a propagation may move them.
-    bool TiedByDelayToAnotherRow(const Waveform* w) {
-        for (Relationship* r : Relationships(true))
-            if (NamesEqual(r->startRow, w->name) != NamesEqual(r->endRow, w->name)) return true;
-        return false;
-    }
-
     // The diagram agrees with itself, asked of a document read from its save through the
     // program's own reading, bit rows and propagation: the save read back saves the same
     // bytes, building every shown bus's bit rows from its records changes none, and
@@ -434,7 +389,6 @@ private:
         if (std::string failure = same("the save read back is another diagram"); !failure.empty()) return failure;
         // The bit rows as they are, then as the program builds them from their bus's records.
         std::map<std::string, Runs> bits;
-        std::set<std::string> aside;
         for (Waveform* w : SItems<Waveform>(copy.m_waveforms))
             if (IsWaveformKind(w->kind) && w->bitRow) bits[w->name] = StateRuns(w);
         WriteEdgesByHand([&] {
@@ -443,15 +397,11 @@ private:
                 auto* bus = static_cast<Waveform*>(n->item);
                 const std::vector<Waveform*> shown = BitRowsAbove(copy.m_waveforms, n);
                 if (shown.empty() || bus->bitRow) continue;
-                if ((open & kBitRowsLeftByDelay) && TiedByDelayToAnotherRow(bus)) {
-                    for (const Waveform* b : shown) aside.insert(b->name);
-                    continue;
-                }
                 copy.Buses().ExpandBusToBitRows(n);
             }
         });
         for (Waveform* w : SItems<Waveform>(copy.m_waveforms)) {
-            if (!IsWaveformKind(w->kind) || !w->bitRow || aside.count(w->name)) continue;
+            if (!IsWaveformKind(w->kind) || !w->bitRow) continue;
             const auto was = bits.find(w->name);
             if (was == bits.end()) return "bit row '" + std::string(w->name) + "' was missing above its bus";
             const Runs should = StateRuns(w);
@@ -524,17 +474,14 @@ private:
                                        {kMovedEdgeBreaksDelay, "propagating", "Edge Properties"},
                                        {kPulsePushesTiedEdges, "propagating", "pulse"},
                                        {kAddedDelayBreaksAnother, "propagating", "Add Delay"},
-                                       {kAddedDelayBreaksAnother, "propagating", "Delete Relationship"},
-                                       {kBitRowEditLeavesBusApart, "bit row", ""}};
+                                       {kAddedDelayBreaksAnother, "propagating", "Delete Relationship"}};
         for (const Meets& meets : kMeets) {
             if (!(open & meets.fault) || failure.rfind(meets.check, 0) != 0 || action.rfind(meets.step, 0) != 0)
                 continue;
-            if (meets.fault == kBitRowEditLeavesBusApart && !EditsABitRow(action)) continue;
             stoppedBy = std::string(FaultName(meets.fault)) + " at step " + std::to_string(log.size()) + ": " + failure;
             return "";
         }
-        if (failure.empty() && !((open & kDelayResetsBitHeights) && action.rfind("Add Delay", 0) == 0))
-            failure = BitRowFieldChanged();
+        if (failure.empty()) failure = BitRowFieldChanged();
         KeepBitRowFields();
         if (failure.empty() && unchanged && now != states[sequence])
             failure = "a dialog OK'd unchanged changed the diagram: " + Explain(now, states[sequence]);
@@ -702,9 +649,8 @@ private:
                 return text;
             }
             case 14:  // a delay to a row's last edge
-                return AddDelay(!(open & kLastEdgeDelayWithoutBand));
+                return AddDelay(true);
             case 15: {  // Derived Clock Properties OK'd as they open
-                if (open & kDerivedFactorRounded) return "";
                 std::vector<Waveform*> derived;
                 for (Waveform* w : Clocks())
                     if (w->sourceClock[0]) derived.push_back(w);
@@ -744,7 +690,6 @@ private:
         // The relationship tools take no end on a bus's bit row.
         if (from->bitRow || to->bitRow) return "";
         // The row's last edge is the last one inside the diagram.
-        if (!toLast && (open & kLastEdgeDelayWithoutBand)) toEnds.pop_back();
         if (open & kAddedDelayBreaksAnother)
             std::erase_if(toEnds, [&](const std::pair<std::int32_t, double>& end) {
                 for (Relationship* r : Relationships(true))
@@ -795,10 +740,6 @@ private:
     }
     // Delete Signal, or the row selected and Edit/Cut.
     std::string DeleteOrCut(std::vector<Waveform*> rows) {
-        if (open & kAnnotationBackElsewhere) {
-            const std::vector<Waveform*> beside = RowsBesideAnnotations();
-            std::erase_if(rows, [&](Waveform* w) { return std::find(beside.begin(), beside.end(), w) != beside.end(); });
-        }
         if (rows.empty()) return "";
         Waveform* w = random.Pick(rows);
         if (random.Below(2)) {
