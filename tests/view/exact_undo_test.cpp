@@ -309,6 +309,7 @@ struct RowRemoval {
     std::vector<const char*> rows;  // selected, and taken out
     int command;    // what takes the selected row out (0: the Delete key)
     bool busShown;  // DATA[7:0] shown with its bit rows first
+    const char* rulerUnder = nullptr;  // the row @&-Ruler1 (whose span ends on SCLK) is moved under first
 };
 void PrintTo(const RowRemoval& c, std::ostream* os) { *os << c.name; }
 
@@ -352,6 +353,10 @@ TEST_P(RowRemovalUndoTest, UndoGivesBackTheFileAndRedoTheRemoval) {
         doc.Edits().EditWaveform(shown, "DATA[7:0]", 0);
         ASSERT_NE(Row("DATA_0"), nullptr);
     }
+    if (c.rulerUnder) {
+        doc.Edits().MoveWaveform("@&-Ruler1", c.rulerUnder);
+        ASSERT_EQ(doc.FindWaveformNode(c.rulerUnder)->next, doc.FindWaveformNode("@&-Ruler1"));
+    }
     const std::vector<char> original = SaveDiagram(doc);
     for (const char* name : c.rows) {
         SListNode* row = doc.FindWaveformNode(name);
@@ -384,6 +389,10 @@ const RowRemoval kRemovals[] = {
     {"ruler deleted", "events_and_drawings.vld", {"@&-Ruler1"}, 0, false},
     {"separator deleted", "events_and_drawings.vld", {"@&-Spacer1"}, 0, false},
     {"KEY and OE cut", "events_and_drawings.vld", {"KEY", "OE"}, view::view_cmd::kEditCutWaveform, false},
+    // A ruler standing right under a row its span names goes with the row and comes back under it.
+    {"SCLK cut above its ruler", "events_and_drawings.vld", {"SCLK"}, view::view_cmd::kEditCutWaveform, false, "SCLK"},
+    {"SCLK and OE deleted, SCLK above its ruler", "events_and_drawings.vld", {"SCLK", "OE"}, 0, false, "SCLK"},
+    {"SCLK deleted above its ruler", "events_and_drawings.vld", {"SCLK"}, 0, false, "SCLK"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Examples, RowRemovalUndoTest, ::testing::ValuesIn(kRemovals), CaseName<RowRemoval>);
