@@ -15,6 +15,7 @@
 #include "document/commit.h"
 #include "document/design_files.h"
 #include "document/doc_commands.h"
+#include "document/diagram_views.h"
 #include "document/diagram_view_sink.h"
 #include "document/edit_history.h"
 #include "document/edit_operations.h"
@@ -295,6 +296,39 @@ TEST_F(DragUnderwayTest, ARelationshipDroppedBackOnItsAutomaticLaneRecordsNothin
     Move(at, away, {true});
     Up(at, away);
     EXPECT_EQ(UndoText(), "Move Measure 'M1'");
+}
+
+// An edit of a shown bus's bit row that the bus follows at the end of the step, and its Undo that
+// gives the bus back: a measure to the bus is saved where the bus's transition stands at the end,
+// not where it stood while the step ran. The bit row's own rise and fall times, which a bus made
+// from its bits takes, make the two apart.
+TEST_F(DragUnderwayTest, BitRowStepsAndTheirUndoSaveWhereTheBusEnds) {
+    AddRelationship("M2", kRelMeasure, "a", 1, "d", 3, nullptr);
+    Waveform* bit = static_cast<Waveform*>(FindWaveformByName("d_0", doc.m_waveforms)->item);
+    bit->risingMax = bit->fallingMax = bit->risingMin = bit->fallingMin = 1 * kNs;
+    doc.Views().InvalidateAllViews();
+    const std::vector<char> original = Save();
+    const struct {
+        const char* undo;
+        std::function<void()> edit;
+    } cases[] = {
+        {"Add Pulse", [&] { doc.Edits().AddPulse(bit, 0, 5 * kNs); }},
+        {"Add State", [&] { doc.Edits().AddState(bit, 5 * kNs); }},
+        {"Edit Edge",
+         [&] {
+             Edge* edited = CopyEdge(FindEdgeByIndex(bit, 2));
+             edited->minUncertainty = edited->maxUncertainty = 2 * kNs;
+             Commit(doc).Stage(EditRequest(kActEditEdge).TargetName(bit->name).With(edited)).Push();
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.undo);
+        c.edit();
+        ASSERT_EQ(UndoText(), c.undo);
+        doc.History().Undo();
+        EXPECT_EQ(Difference(WouldSave(), original), "");
+        EXPECT_FALSE(Starred());
+    }
 }
 
 }  // namespace
