@@ -2,6 +2,7 @@
 
 #include "document/edge_timing.h"
 #include "document/edit_history.h"
+#include "document/relationship_layout.h"
 
 namespace actions {
 
@@ -26,6 +27,11 @@ void FreeWaveformCopies(ListHeader* list) {
 }
 
 bool CompleteNothing(CTimingDoc&, EditAction*, EditRequest&) { return true; }
+
+Outcome RowEdited(CTimingDoc& doc) {
+    doc.Layout().RecalcLayout(0);
+    return Outcome::kRedraw;
+}
 
 char* HeapName(const char* name) { return CopyHeapText(name ? name : ""); }
 

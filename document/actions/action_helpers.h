@@ -92,4 +92,9 @@ struct LabelPlace {
 // place none: the object is gone.
 Outcome MoveLabel(EditAction* act, bool undo, const LabelPlace* place);
 
+// The end of a step that changed a row's records in place: laid out as before a redraw, and the
+// views told by the change set once the step ends, after a shown bus followed its bit rows or
+// was given back (a redraw asked for here would paint the bus as it was before that).
+Outcome RowEdited(CTimingDoc& doc);
+
 }  // namespace actions

@@ -7,7 +7,6 @@
 #include "document/bus_rows.h"
 #include "document/delay_propagation.h"
 #include "document/diagram_timing.h"
-#include "document/diagram_views.h"
 #include "document/edge_timing.h"
 #include "document/edit_history.h"
 #include "document/kept_edge_times.h"
@@ -155,8 +154,7 @@ Outcome UndoEdgeTime(CTimingDoc& doc, EditAction* act) {
     // A shown bus is given back whole after the undo (EditAction::shownBuses).
     doc.Buses().UpdateBusRows(w);
     if (restored) return Outcome::kRedraw;
-    doc.Views().SelectWaveformInViews(w, false, false);
-    return Outcome::kDone;
+    return RowEdited(doc);
 }
 
 // ---- Edit State, Edit Edge, Edit Bounce: target the row's name, before the edited record,
@@ -192,8 +190,7 @@ Outcome PerformEditRecord(CTimingDoc& doc, EditAction* act) {
     if (w->kind == kKindBus && !w->bitRow) doc.Labels().RebuildEdgeLabel(w, e);
     doc.Buses().UpdateBusRows(w);
     if (gridChanged) return Outcome::kRedraw;
-    doc.Views().SelectWaveformInViews(w, false, false);
-    return Outcome::kDone;
+    return RowEdited(doc);
 }
 
 Outcome UndoEditRecord(CTimingDoc& doc, EditAction* act) {
@@ -202,8 +199,7 @@ Outcome UndoEditRecord(CTimingDoc& doc, EditAction* act) {
     if (!w) return Outcome::kDone;
     if (Edge* e = FindEdgeByIndex(w, former->index)) AssignEdge(w, e, former);
     doc.Buses().UpdateBusRows(w);
-    doc.Views().SelectWaveformInViews(w, false, false);
-    return Outcome::kDone;
+    return RowEdited(doc);
 }
 
 Outcome PerformEditBounce(CTimingDoc& doc, EditAction* act) {

@@ -7,7 +7,6 @@
 #include "document/bus_rows.h"
 #include "document/bus_values.h"
 #include "document/diagram_timing.h"
-#include "document/diagram_views.h"
 #include "document/edge_timing.h"
 #include "document/edit_history.h"
 #include "document/label_texts.h"
@@ -58,8 +57,7 @@ Outcome PerformAddState(CTimingDoc& doc, EditAction* act) {
     if (w->kind == kKindBus && !w->bitRow) doc.Labels().SetEdgeValueExpression(w, e, nullptr);
     // The bit rows stay (with their own heights) and take the bus's records.
     if (w->kind == kKindBus) doc.Buses().UpdateBusRows(n);
-    doc.Views().SelectWaveformInViews(w, false, false);
-    return Outcome::kDone;
+    return RowEdited(doc);
 }
 
 // The level that follows a state's own in the cycle.
@@ -139,8 +137,7 @@ Outcome PerformDelState(CTimingDoc& doc, EditAction* act) {
         return Outcome::kRedraw;
     }
     if (detached) ListDestroy(detached, nullptr);
-    doc.Views().SelectWaveformInViews(w, false, false);
-    return Outcome::kDone;
+    return RowEdited(doc);
 }
 
 Outcome PerformAddPulse(CTimingDoc& doc, EditAction* act) {
@@ -181,8 +178,7 @@ Outcome PerformAddPulse(CTimingDoc& doc, EditAction* act) {
     RenumberEdges(w);
     doc.Timing().ShiftEdgeReferences(w, act->a, 2);
     if (w->kind == kKindBus) doc.Buses().UpdateBusRows(w);
-    doc.Views().SelectWaveformInViews(w, false, false);
-    return Outcome::kDone;
+    return RowEdited(doc);
 }
 
 Outcome PerformSmoothAll(CTimingDoc& doc, EditAction*) {
@@ -217,8 +213,7 @@ Outcome UndoAddState(CTimingDoc& doc, EditAction* act) {
     }
     ListPopBack(w->edges, FreeEdge);
     if (w->kind == kKindBus) doc.Buses().UpdateBusRows(n);
-    doc.Views().SelectWaveformInViews(w, false, false);
-    return Outcome::kDone;
+    return RowEdited(doc);
 }
 
 Outcome UndoStateLevel(CTimingDoc& doc, EditAction* act) {
@@ -259,8 +254,7 @@ Outcome UndoDelState(CTimingDoc& doc, EditAction* act) {
         doc.References().RestoreEdgeReferences(act->after.ReleaseAs<ListHeader>());
         return Outcome::kRedraw;
     }
-    doc.Views().SelectWaveformInViews(w, false, false);
-    return Outcome::kDone;
+    return RowEdited(doc);
 }
 
 Outcome UndoAddPulse(CTimingDoc& doc, EditAction* act) {
@@ -273,8 +267,7 @@ Outcome UndoAddPulse(CTimingDoc& doc, EditAction* act) {
     RenumberEdges(w);
     doc.Timing().ShiftEdgeReferences(w, act->a, -2);
     if (w->kind == kKindBus) doc.Buses().UpdateBusRows(w);
-    doc.Views().SelectWaveformInViews(w, false, false);
-    return Outcome::kDone;
+    return RowEdited(doc);
 }
 
 Outcome UndoSmoothAll(CTimingDoc& doc, EditAction* act) {

@@ -15,6 +15,7 @@
 #include "document/commit.h"
 #include "document/design_files.h"
 #include "document/doc_commands.h"
+#include "document/diagram_views.h"
 #include "document/diagram_view_sink.h"
 #include "document/edit_history.h"
 #include "document/edit_operations.h"
@@ -319,6 +320,39 @@ TEST_F(DragUnderwayTest, ARelationshipDroppedBackOnItsAutomaticLaneRecordsNothin
     EXPECT_EQ(UndoText(), "Move Measure 'M1'");
 }
 
+// An edit of a shown bus's bit row that the bus follows at the end of the step, and its Undo that
+// gives the bus back: a measure to the bus is saved where the bus's transition stands at the end,
+// not where it stood while the step ran. The bit row's own rise and fall times, which a bus made
+// from its bits takes, make the two apart.
+TEST_F(DragUnderwayTest, BitRowStepsAndTheirUndoSaveWhereTheBusEnds) {
+    AddRelationship("M2", kRelMeasure, "a", 1, "d", 3, nullptr);
+    Waveform* bit = static_cast<Waveform*>(FindWaveformByName("d_0", doc.m_waveforms)->item);
+    bit->risingMax = bit->fallingMax = bit->risingMin = bit->fallingMin = 1 * kNs;
+    doc.Views().InvalidateAllViews();
+    const std::vector<char> original = Save();
+    const struct {
+        const char* undo;
+        std::function<void()> edit;
+    } cases[] = {
+        {"Add Pulse", [&] { doc.Edits().AddPulse(bit, 0, 5 * kNs); }},
+        {"Add State", [&] { doc.Edits().AddState(bit, 5 * kNs); }},
+        {"Edit Edge",
+         [&] {
+             Edge* edited = CopyEdge(FindEdgeByIndex(bit, 2));
+             edited->minUncertainty = edited->maxUncertainty = 2 * kNs;
+             Commit(doc).Stage(EditRequest(kActEditEdge).TargetName(bit->name).With(edited)).Push();
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.undo);
+        c.edit();
+        ASSERT_EQ(UndoText(), c.undo);
+        doc.History().Undo();
+        EXPECT_EQ(Difference(WouldSave(), original), "");
+        EXPECT_FALSE(Starred());
+    }
+}
+
 }  // namespace
 
 namespace {
@@ -331,6 +365,7 @@ struct RowRemoval {
     std::vector<const char*> rows;  // selected, and taken out
     int command;    // what takes the selected row out (0: the Delete key)
     bool busShown;  // DATA[7:0] shown with its bit rows first
+    const char* rulerUnder = nullptr;  // the row @&-Ruler1 (whose span ends on SCLK) is moved under first
 };
 void PrintTo(const RowRemoval& c, std::ostream* os) { *os << c.name; }
 
@@ -374,6 +409,10 @@ TEST_P(RowRemovalUndoTest, UndoGivesBackTheFileAndRedoTheRemoval) {
         doc.Edits().EditWaveform(shown, "DATA[7:0]", 0);
         ASSERT_NE(Row("DATA_0"), nullptr);
     }
+    if (c.rulerUnder) {
+        doc.Edits().MoveWaveform("@&-Ruler1", c.rulerUnder);
+        ASSERT_EQ(doc.FindWaveformNode(c.rulerUnder)->next, doc.FindWaveformNode("@&-Ruler1"));
+    }
     const std::vector<char> original = SaveDiagram(doc);
     for (const char* name : c.rows) {
         SListNode* row = doc.FindWaveformNode(name);
@@ -406,6 +445,10 @@ const RowRemoval kRemovals[] = {
     {"ruler deleted", "events_and_drawings.vld", {"@&-Ruler1"}, 0, false},
     {"separator deleted", "events_and_drawings.vld", {"@&-Spacer1"}, 0, false},
     {"KEY and OE cut", "events_and_drawings.vld", {"KEY", "OE"}, view::view_cmd::kEditCutWaveform, false},
+    // A ruler standing right under a row its span names goes with the row and comes back under it.
+    {"SCLK cut above its ruler", "events_and_drawings.vld", {"SCLK"}, view::view_cmd::kEditCutWaveform, false, "SCLK"},
+    {"SCLK and OE deleted, SCLK above its ruler", "events_and_drawings.vld", {"SCLK", "OE"}, 0, false, "SCLK"},
+    {"SCLK deleted above its ruler", "events_and_drawings.vld", {"SCLK"}, 0, false, "SCLK"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Examples, RowRemovalUndoTest, ::testing::ValuesIn(kRemovals), CaseName<RowRemoval>);
