@@ -232,11 +232,13 @@ void RemoveNamedObjectsInTurn(CTimingDoc& doc, const std::vector<const char*>& n
         if (!entry) break;
         if (SListNode* node = doc.FindWaveformNode(name)) {
             void* row = node->item;
+            // What hangs on the row is taken while the row still stands, so that a ruler below it
+            // keeps the row as the one it follows; the row comes back above what then follows it.
+            if (IsWaveformKind(KindOf(row))) entry->dependants = doc.References().RemoveRowReferences(GetObjectNamePtr(row));
             entry->name = node->next ? CopyHeapText(GetObjectNamePtr(static_cast<const void*>(node->next->item)))
                                      : nullptr;
             ListRemove(doc.m_waveforms, node, nullptr);
             entry->object = row;
-            if (IsWaveformKind(KindOf(row))) entry->dependants = doc.References().RemoveRowReferences(GetObjectNamePtr(row));
         } else {
             TakeNamedObject(doc, name, entry);
         }

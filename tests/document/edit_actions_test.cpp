@@ -410,9 +410,26 @@ TEST_F(EditTest, UndoOfADeleteGivesBackARowAboveTheRulerThatReferredToIt) {
     doc.Layout().RecalcLayout(1);
     const std::vector<std::uint8_t> before = Snapshot();
     const std::vector<std::string> rows = RowNames();
-    doc.Edits().DeleteWaveform("b");
-    ASSERT_EQ(UndoText(), "Del signal 'b'");
-    doc.History().Undo();
-    EXPECT_EQ(RowNames(), rows);
-    EXPECT_EQ(Snapshot(), before);
+    const struct {
+        const char* name;
+        std::function<void(EditTest&)> remove;
+    } cases[] = {
+        {"Del signal", [](EditTest& t) { t.d.Edits().DeleteWaveform("b"); }},
+        // Several objects go name by name when a ruler hangs on one of the rows.
+        {"Del Waveforms",
+         [](EditTest& t) {
+             ListHeader* selection = ListCreate();
+             ListAppend(selection, t.RowNamed("b"));
+             ListAppend(selection, t.drawing);
+             t.d.Edits().DeleteSelection(&selection);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.remove(*this);
+        ASSERT_EQ(UndoText().rfind(c.name, 0), 0u) << UndoText();
+        doc.History().Undo();
+        EXPECT_EQ(RowNames(), rows);
+        EXPECT_EQ(Snapshot(), before);
+    }
 }
