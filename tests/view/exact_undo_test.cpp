@@ -331,6 +331,7 @@ struct RowRemoval {
     std::vector<const char*> rows;  // selected, and taken out
     int command;    // what takes the selected row out (0: the Delete key)
     bool busShown;  // DATA[7:0] shown with its bit rows first
+    int bitRowHeight = 0;  // then given to its top bit rows, a height of their own
 };
 void PrintTo(const RowRemoval& c, std::ostream* os) { *os << c.name; }
 
@@ -373,6 +374,11 @@ TEST_P(RowRemovalUndoTest, UndoGivesBackTheFileAndRedoTheRemoval) {
         shown->condensed = 0;
         doc.Edits().EditWaveform(shown, "DATA[7:0]", 0);
         ASSERT_NE(Row("DATA_0"), nullptr);
+        if (c.bitRowHeight != 0) {
+            for (const char* bit : {"DATA_0", "DATA_1", "DATA_2"}) Row(bit)->height = c.bitRowHeight;
+            doc.Layout().RecalcLayout(1);
+            painting->OnUpdate(nullptr, 0, nullptr);
+        }
     }
     const std::vector<char> original = SaveDiagram(doc);
     for (const char* name : c.rows) {
@@ -402,6 +408,7 @@ const RowRemoval kRemovals[] = {
     {"ACK cut", "bus_write.vld", {"ACK"}, view::view_cmd::kEditCutWaveform, false},
     {"ACK cut beside a shown bus", "bus_write.vld", {"ACK"}, view::view_cmd::kEditCutWaveform, true},
     {"REQ and ACK deleted", "bus_write.vld", {"REQ", "ACK"}, 0, false},
+    {"shown bus deleted", "bus_write.vld", {"DATA[7:0]"}, 0, true, 780},
     {"SCLK deleted above drawings", "events_and_drawings.vld", {"SCLK"}, 0, false},
     {"ruler deleted", "events_and_drawings.vld", {"@&-Ruler1"}, 0, false},
     {"separator deleted", "events_and_drawings.vld", {"@&-Spacer1"}, 0, false},
