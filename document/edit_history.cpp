@@ -230,7 +230,9 @@ ChangeSet EditHistory::RunCurrent(bool undo, std::vector<EditRequest>* more) {
         scope.Drop();
         return NoChange();
     }
-    if (undo && first->shownBuses) first->shownBuses->Restore(m_doc);
+    // Bit rows given back their own heights move the rows below them: the annotations that follow
+    // rows are placed again, as the step's own undo placed them on the rows it gave back.
+    if (undo && first->shownBuses && first->shownBuses->Restore(m_doc)) m_doc.Layout().RecalcLayout(1);
     FollowShownBuses(m_shownBuses);
     if (!undo) first->shownBuses = shownBuses->Finish();
     ChangeSet change = ChangeSetOf(changes, m_doc.m_waveforms);

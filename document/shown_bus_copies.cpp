@@ -105,13 +105,15 @@ void ShownBusCopies::PutReferences(CTimingDoc& doc, const Bus& bus) {
     }
 }
 
-void ShownBusCopies::Restore(CTimingDoc& doc) const {
+bool ShownBusCopies::Restore(CTimingDoc& doc) const {
+    bool changed = false;
     for (const Bus& bus : m_buses) {
         const Waveform* busCopy = bus.rows.back();
         SListNode* node = doc.FindWaveformNode(busCopy->name);
         if (!node || !IsWaveformKind(KindOf(node->item)) || static_cast<Waveform*>(node->item)->kind != kKindBus)
             continue;
         if (!SameRows(doc, bus)) {
+            changed = true;
             // Each row keeps its record (the views and what is kept hold them) and takes its
             // copy's fields and records; bit rows are removed or added only where their number
             // differs.
@@ -142,6 +144,7 @@ void ShownBusCopies::Restore(CTimingDoc& doc) const {
         }
         PutReferences(doc, bus);
     }
+    return changed;
 }
 
 void ShownBusRecorder::BeforeChange(const Waveform* row) {

@@ -26,7 +26,8 @@ public:
 
     // Puts back, under the commit in scope, each bus that differs from its copy, with its bit
     // rows and the transition numbers that name it. A bus no longer in the diagram is left out.
-    void Restore(CTimingDoc& doc) const;
+    // Whether any row was put back or changed.
+    bool Restore(CTimingDoc& doc) const;
 
 private:
     friend class ShownBusRecorder;

@@ -349,6 +349,23 @@ TEST_F(EditTest, UndoOfADeleteGivesBackWhatHungOnTheRowInItsPlace) {
 }
 
 
+// Row b taken out alone (Delete Signal), and with a drawing (the removal of several objects),
+// each with the start of its Undo text.
+struct RowBRemoval {
+    const char* name;
+    std::function<void(EditTest&)> remove;
+};
+const RowBRemoval kRowBRemovals[] = {
+    {"Del signal", [](EditTest& t) { t.d.Edits().DeleteWaveform("b"); }},
+    {"Del Waveforms",
+     [](EditTest& t) {
+         ListHeader* selection = ListCreate();
+         ListAppend(selection, t.RowNamed("b"));
+         ListAppend(selection, t.drawing);
+         t.d.Edits().DeleteSelection(&selection);
+     }},
+};
+
 // Notes follow the row above them, and the paint after a removal finds that row again: a note on
 // the removed row, or one that now lies on another row, follows another. Undo of the removal
 // gives each note the row it followed, so that it stands where it stood when the rows come back.
@@ -370,20 +387,7 @@ TEST_F(EditTest, UndoOfARowRemovalPutsNotesBackOnTheRowsTheyFollowed) {
         doc.Layout().RecalcLayout(1);
         ASSERT_EQ(note->y, y);
     };
-    const struct {
-        const char* name;
-        std::function<void(EditTest&)> remove;
-    } cases[] = {
-        {"Del signal", [](EditTest& t) { t.d.Edits().DeleteWaveform("b"); }},
-        {"Del Waveforms",
-         [](EditTest& t) {
-             ListHeader* selection = ListCreate();
-             ListAppend(selection, t.RowNamed("b"));
-             ListAppend(selection, t.drawing);
-             t.d.Edits().DeleteSelection(&selection);
-         }},
-    };
-    for (const auto& c : cases) {
+    for (const RowBRemoval& c : kRowBRemovals) {
         SCOPED_TRACE(c.name);
         const std::vector<std::uint8_t> before = Snapshot();
         const double y = annotation->y, yOnC = onC->y;
@@ -400,8 +404,9 @@ TEST_F(EditTest, UndoOfARowRemovalPutsNotesBackOnTheRowsTheyFollowed) {
     }
 }
 
-// A ruler right below a row that it refers to goes with the row; undo puts both back where
-// they stood, the row above the ruler and both above the rows that followed.
+// A ruler right below a row that it refers to goes with the row (with several objects, the rows
+// go name by name); undo puts both back where they stood, the row above the ruler and both above
+// the rows that followed.
 TEST_F(EditTest, UndoOfADeleteGivesBackARowAboveTheRulerThatReferredToIt) {
     CustomRuler* below = NewCustomRuler();
     CopyName(below->name, "@&-Ruler2");
@@ -410,9 +415,12 @@ TEST_F(EditTest, UndoOfADeleteGivesBackARowAboveTheRulerThatReferredToIt) {
     doc.Layout().RecalcLayout(1);
     const std::vector<std::uint8_t> before = Snapshot();
     const std::vector<std::string> rows = RowNames();
-    doc.Edits().DeleteWaveform("b");
-    ASSERT_EQ(UndoText(), "Del signal 'b'");
-    doc.History().Undo();
-    EXPECT_EQ(RowNames(), rows);
-    EXPECT_EQ(Snapshot(), before);
+    for (const RowBRemoval& c : kRowBRemovals) {
+        SCOPED_TRACE(c.name);
+        c.remove(*this);
+        ASSERT_EQ(UndoText().rfind(c.name, 0), 0u) << UndoText();
+        doc.History().Undo();
+        EXPECT_EQ(RowNames(), rows);
+        EXPECT_EQ(Snapshot(), before);
+    }
 }

@@ -365,6 +365,7 @@ struct RowRemoval {
     std::vector<const char*> rows;  // selected, and taken out
     int command;    // what takes the selected row out (0: the Delete key)
     bool busShown;  // DATA[7:0] shown with its bit rows first
+    int bitRowHeight = 0;  // then given to its top bit rows, a height of their own
     const char* rulerUnder = nullptr;  // the row @&-Ruler1 (whose span ends on SCLK) is moved under first
 };
 void PrintTo(const RowRemoval& c, std::ostream* os) { *os << c.name; }
@@ -408,6 +409,11 @@ TEST_P(RowRemovalUndoTest, UndoGivesBackTheFileAndRedoTheRemoval) {
         shown->condensed = 0;
         doc.Edits().EditWaveform(shown, "DATA[7:0]", 0);
         ASSERT_NE(Row("DATA_0"), nullptr);
+        if (c.bitRowHeight != 0) {
+            for (const char* bit : {"DATA_0", "DATA_1", "DATA_2"}) Row(bit)->height = c.bitRowHeight;
+            doc.Layout().RecalcLayout(1);
+            painting->OnUpdate(nullptr, 0, nullptr);
+        }
     }
     if (c.rulerUnder) {
         doc.Edits().MoveWaveform("@&-Ruler1", c.rulerUnder);
@@ -441,14 +447,15 @@ const RowRemoval kRemovals[] = {
     {"ACK cut", "bus_write.vld", {"ACK"}, view::view_cmd::kEditCutWaveform, false},
     {"ACK cut beside a shown bus", "bus_write.vld", {"ACK"}, view::view_cmd::kEditCutWaveform, true},
     {"REQ and ACK deleted", "bus_write.vld", {"REQ", "ACK"}, 0, false},
+    {"shown bus deleted", "bus_write.vld", {"DATA[7:0]"}, 0, true, 780},
     {"SCLK deleted above drawings", "events_and_drawings.vld", {"SCLK"}, 0, false},
     {"ruler deleted", "events_and_drawings.vld", {"@&-Ruler1"}, 0, false},
     {"separator deleted", "events_and_drawings.vld", {"@&-Spacer1"}, 0, false},
     {"KEY and OE cut", "events_and_drawings.vld", {"KEY", "OE"}, view::view_cmd::kEditCutWaveform, false},
     // A ruler standing right under a row its span names goes with the row and comes back under it.
-    {"SCLK cut above its ruler", "events_and_drawings.vld", {"SCLK"}, view::view_cmd::kEditCutWaveform, false, "SCLK"},
-    {"SCLK and OE deleted, SCLK above its ruler", "events_and_drawings.vld", {"SCLK", "OE"}, 0, false, "SCLK"},
-    {"SCLK deleted above its ruler", "events_and_drawings.vld", {"SCLK"}, 0, false, "SCLK"},
+    {"SCLK cut above its ruler", "events_and_drawings.vld", {"SCLK"}, view::view_cmd::kEditCutWaveform, false, 0, "SCLK"},
+    {"SCLK and OE deleted, SCLK above its ruler", "events_and_drawings.vld", {"SCLK", "OE"}, 0, false, 0, "SCLK"},
+    {"SCLK deleted above its ruler", "events_and_drawings.vld", {"SCLK"}, 0, false, 0, "SCLK"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Examples, RowRemovalUndoTest, ::testing::ValuesIn(kRemovals), CaseName<RowRemoval>);
