@@ -37,12 +37,11 @@ bool CompleteEdgeDrag(CTimingDoc&, EditAction* act, EditRequest& request) {
     return false;
 }
 
+// A shown bus and its bit rows follow each other after the times are put, as they did when the
+// drag was recorded (the history's own follow, which leaves alone a bus whose bits still agree):
+// rebuilding one from the other here would give the redo a bus the drag never made.
 Outcome PutDraggedTimes(CTimingDoc& doc, EditAction* act, bool dragged) {
     PutEdgeTimes(doc, act->kept.List(), dragged, true);
-    if (SListNode* n = doc.FindRowByName(act->target.Text())) {
-        auto* w = static_cast<Waveform*>(n->item);
-        if (w->kind == kKindBus) doc.Buses().UpdateBusRows(n);
-    }
     return Outcome::kRedraw;
 }
 

@@ -133,14 +133,15 @@ std::string Number(double v) {
 }
 
 // A row's states over time: where each ends and the state, records of one state in a row
-// taken as one.
+// taken as one. A record that holds no time (a transition dragged onto the next) shows nothing,
+// and a bus built from its bits has none.
 using Runs = std::vector<std::pair<double, std::int32_t>>;
 Runs StateRuns(const Waveform* w) {
     Runs out;
     double t = GetWaveformStartTime(w);
     for (const Edge* e : SItems<const Edge>(w->edges)) {
         t += e->duration;
-        if (!out.empty() && out.back().second == e->state) out.back().first = t;
+        if (!out.empty() && (out.back().second == e->state || e->duration <= kBusEdgeMerge)) out.back().first = t;
         else out.push_back({t, e->state});
     }
     return out;
