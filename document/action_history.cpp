@@ -4,6 +4,7 @@
 #include "document/action_history.h"
 
 #include "document/actions/action_kind.h"
+#include "document/note_anchors.h"
 
 const ActionDescription* FindActionDescription(std::int32_t doCode, std::int32_t variant) {
     const ActionKind* kind = FindActionKind(doCode);

@@ -33,6 +33,7 @@
 
 #include "document/action_payload.h"
 
+class NoteAnchors;
 class ShownBusCopies;
 
 // Do-codes are odd; the undo-code of each is do-code + 1. 7, 29 and 97 do not exist.
@@ -139,6 +140,9 @@ struct EditAction {
     // The shown buses as the step found them, when performing it changed one: its undo ends by
     // putting them back (a bus rebuilt from its bit rows, or they from it, could only differ).
     std::shared_ptr<const ShownBusCopies> shownBuses;
+    // The rows annotations followed before the step, of those the step leaves to follow others:
+    // its undo ends by putting them back.
+    std::shared_ptr<const NoteAnchors> noteAnchors;
 
     EditAction() = default;
     EditAction(const EditAction&) = delete;

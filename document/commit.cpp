@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "document/edit_history.h"
+#include "document/note_anchors.h"
 #include "document/shown_bus_copies.h"
 #include "document/stored_alike.h"
 #include "platform/trace.h"
@@ -49,14 +50,15 @@ ChangeSet Commit::PushPerformed() {
     }
     // The shown buses the live edit wrote, as it found them: their bit rows follow them now.
     std::unique_ptr<ShownBusRecorder> shownBuses = std::move(m_shownBuses);
+    std::unique_ptr<NoteAnchors> anchors = std::move(m_noteAnchors);
     const std::uint64_t stampAtOpen = m_stampAtOpen;
     if (!m_open || m_more) {
         Close();
-        if (!shownBuses) return HistoryOf(m_doc).RecordPerformed(std::move(requests.front()));
+        if (!shownBuses) return HistoryOf(m_doc).RecordPerformed(std::move(requests.front()), nullptr, std::move(anchors));
         // The bit rows follow their buses under a scope of their own, in a step that stays whole.
         CommitScope scope(m_doc, stampAtOpen);
         ChangesOf(m_doc).Structural();
-        ChangeSet change = HistoryOf(m_doc).RecordPerformed(std::move(requests.front()), shownBuses.get());
+        ChangeSet change = HistoryOf(m_doc).RecordPerformed(std::move(requests.front()), shownBuses.get(), std::move(anchors));
         scope.End();
         return change;
     }
@@ -67,7 +69,7 @@ ChangeSet Commit::PushPerformed() {
     CommitScope scope(m_doc, stampAtOpen);
     ChangesOf(m_doc).EdgesModified();
     for (const MovedObject& object : moved) ChangesOf(m_doc).Moved(object);
-    ChangeSet change = HistoryOf(m_doc).RecordPerformed(std::move(requests.front()), shownBuses.get());
+    ChangeSet change = HistoryOf(m_doc).RecordPerformed(std::move(requests.front()), shownBuses.get(), std::move(anchors));
     scope.End();
     return change;
 }
@@ -154,6 +156,7 @@ void Commit::Open() {
     m_rowSet.clear();
     m_movedSet.clear();
     m_writes.emplace();
+    m_noteAnchors = NoteAnchors::Take(m_doc);
 }
 
 void Commit::Revert() {
@@ -180,6 +183,7 @@ void Commit::Close() {
     m_keptRecords.clear();
     m_movedSet.clear();
     m_shownBuses.reset();
+    m_noteAnchors.reset();
 }
 
 // ---- scopes ----

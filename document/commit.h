@@ -24,6 +24,7 @@
 class CTimingDoc;
 class EditChanges;
 class EditHistory;
+class NoteAnchors;
 class ShownBusRecorder;
 
 class Commit {
@@ -134,6 +135,9 @@ private:
     std::unordered_set<MovedObject> m_movedSet;
     // The shown buses (with their bit rows) a live edit wrote, copied before its first write.
     std::unique_ptr<ShownBusRecorder> m_shownBuses;
+    // The rows the annotations followed when the live edit began (the paints during it anchor
+    // them anew).
+    std::unique_ptr<NoteAnchors> m_noteAnchors;
 };
 
 // A run of writes that ends as one change set: the history's perform, undo and redo of a step,

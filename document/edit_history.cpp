@@ -18,6 +18,7 @@
 #include "document/diagram_views.h"
 #include "document/edit_request.h"
 #include "document/modified_state.h"
+#include "document/note_anchors.h"
 #include "document/relationship_layout.h"
 #include "document/timing_doc.h"
 #include "platform/trace.h"
@@ -81,7 +82,8 @@ ChangeSet EditHistory::Record(EditRequest&& request) {
     return NoChange();
 }
 
-ChangeSet EditHistory::RecordPerformed(EditRequest&& request, ShownBusRecorder* shownBuses) {
+ChangeSet EditHistory::RecordPerformed(EditRequest&& request, ShownBusRecorder* shownBuses,
+                                        std::unique_ptr<NoteAnchors> anchors) {
     EditRequest held(std::move(request));
     const ActionKind* kind = Kinds().Find(held.code);
     if (!kind || !kind->performedByDrag) {
@@ -90,7 +92,7 @@ ChangeSet EditHistory::RecordPerformed(EditRequest&& request, ShownBusRecorder* 
     }
     held.undoCode = held.code + 1;
     if (!EnsureList()) return NoChange();
-    if (EditAction* act = MakeRecord(held)) return Push(act, false, nullptr, shownBuses);
+    if (EditAction* act = MakeRecord(held)) return Push(act, false, nullptr, shownBuses, std::move(anchors));
     return NoChange();
 }
 
@@ -108,7 +110,7 @@ ChangeSet EditHistory::RecordStep(std::vector<EditRequest>&& requests) {
 }
 
 ChangeSet EditHistory::Push(EditAction* act, bool perform, std::vector<EditRequest>* more,
-                            ShownBusRecorder* shownBuses) {
+                            ShownBusRecorder* shownBuses, std::unique_ptr<NoteAnchors> anchors) {
     if (!EnsureList()) {
         FreeEditAction(act);
         return NoChange();
@@ -151,6 +153,7 @@ ChangeSet EditHistory::Push(EditAction* act, bool perform, std::vector<EditReque
         act->shownBuses = shownBuses->Finish();
     }
     ChangeSet change = ChangeSetOf(m_changes, m_doc.m_waveforms);
+    act->noteAnchors = NoteAnchors::Changed(std::move(anchors), m_doc, change.whole);
     m_doc.Modified().Update();
     m_doc.Layout().m_lastRowLaneCount = 0;
     m_doc.Views().TellChanged(change);
@@ -185,7 +188,11 @@ ChangeSet EditHistory::RunCurrent(bool undo, std::vector<EditRequest>* more) {
     if (undo) std::reverse(records.begin(), records.end());
     EditChanges& changes = m_changes;
     std::optional<ShownBusRecorder> shownBuses;
-    if (!undo) shownBuses.emplace(m_doc);
+    std::unique_ptr<NoteAnchors> anchors;
+    if (!undo) {
+        shownBuses.emplace(m_doc);
+        anchors = NoteAnchors::Take(m_doc);
+    }
     CommitScope scope(m_doc);
     struct Watch {
         EditHistory& history;
@@ -234,8 +241,12 @@ ChangeSet EditHistory::RunCurrent(bool undo, std::vector<EditRequest>* more) {
     // rows are placed again, as the step's own undo placed them on the rows it gave back.
     if (undo && first->shownBuses && first->shownBuses->Restore(m_doc)) m_doc.Layout().RecalcLayout(1);
     FollowShownBuses(m_shownBuses);
-    if (!undo) first->shownBuses = shownBuses->Finish();
+    if (undo && first->noteAnchors) first->noteAnchors->Restore(m_doc);
     ChangeSet change = ChangeSetOf(changes, m_doc.m_waveforms);
+    if (!undo) {
+        first->shownBuses = shownBuses->Finish();
+        first->noteAnchors = NoteAnchors::Changed(std::move(anchors), m_doc, change.whole);
+    }
     if (redraw) m_doc.Views().TellChanged(change);
     // A step that did not stay local ends as a whole change, which what is kept sees (an
     // exception from a performer ends it so too, with the scope).

@@ -4,11 +4,13 @@
 // redo and repeat. Every edit reaches it through a Commit (document/commit.h); each step says what
 // it changed (a ChangeSet), and the document's views are handed the same change set.
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "document/change_set.h"
 #include "document/commit.h"
 #include "document/edit_changes.h"
+#include "document/note_anchors.h"
 #include "document/shown_bus_copies.h"
 
 class CTimingDoc;
@@ -36,8 +38,10 @@ public:
     // it. Only kinds whose undo needs nothing from perform accept it
     // (ActionKind::performedByDrag).
     // shownBuses: the shown buses the change touched, copied as the edit found them; their bit
-    // rows are brought to agree with them as part of the step.
-    ChangeSet RecordPerformed(EditRequest&& request, ShownBusRecorder* shownBuses = nullptr);
+    // rows are brought to agree with them as part of the step. anchors: the rows the annotations
+    // followed when the edit began.
+    ChangeSet RecordPerformed(EditRequest&& request, ShownBusRecorder* shownBuses = nullptr,
+                              std::unique_ptr<NoteAnchors> anchors = nullptr);
     // Several requests as one undo step: each is completed once the ones before it were
     // performed, and performed; requests that cannot be made are left out. Undo undoes them in
     // reverse order, redo redoes them in order; the step bears the first one's text (or the text
@@ -87,7 +91,7 @@ private:
     // the record over.
     // more: further requests of the same step, made and performed after it.
     ChangeSet Push(EditAction* action, bool perform = true, std::vector<EditRequest>* more = nullptr,
-                   ShownBusRecorder* shownBuses = nullptr);
+                   ShownBusRecorder* shownBuses = nullptr, std::unique_ptr<NoteAnchors> anchors = nullptr);
     ChangeSet PerformCurrent(std::vector<EditRequest>* more = nullptr);
     // Performs or undoes the current step through its records' kinds (and makes and performs
     // more after it); what it changed.

@@ -373,6 +373,30 @@ TEST_F(DragUnderwayTest, RedoOfABitRowDragGivesTheDiagramTheDragMade) {
     EXPECT_EQ(Difference(WouldSave(), dragged), "");
 }
 
+
+// A note whose top lies just above b's bottom follows the row above b. Deleting b's delay takes
+// b's lane away: the note, left where it was, now lies under b and a paint anchors it to b. Undo
+// gives b its lane back and puts the note back where it stood, not a lane lower with b.
+TEST_F(DragUnderwayTest, UndoOfADeletedDelayPutsANoteBackWhereItStood) {
+    ASSERT_GT(b->laneCount, 0);
+    Annotation* n = NewAnnotation(doc.m_annotations, MakeLogFont("Arial", 10));
+    n->x = 20 * kNs, n->y = view->Caches().Depths().Of(b) - 100, n->boxWidth = 20 * kNs, n->boxHeight = 200;
+    SetHeapText(&n->text, "near b");
+    ListAppend(doc.m_annotations, n);
+    painting->OnUpdate(nullptr, 0, nullptr);
+    const std::vector<char> original = Save();
+    doc.Edits().DeleteRelationship(static_cast<Relationship*>(SFirst(doc.m_relationships)->item));
+    ASSERT_EQ(UndoText(), "Delete Delay");
+    const std::vector<char> deleted = WouldSave();
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        doc.History().Undo();
+        EXPECT_EQ(Difference(WouldSave(), original), "");
+        doc.History().Redo();
+        EXPECT_EQ(Difference(WouldSave(), deleted), "");
+    }
+}
+
 }  // namespace
 
 namespace {

@@ -1,0 +1,36 @@
+#pragma once
+// NoteAnchors: the rows annotations follow, as the last paint anchored them before a step, kept
+// for the annotations the step leaves to be anchored to another row or at another distance. A
+// paint anchors every annotation anew; the undo's layout would then move such an annotation with
+// a row it did not follow before the step, so the undo puts these anchors and places back.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class CTimingDoc;
+
+class NoteAnchors {
+public:
+    // The anchors of the annotations a paint anchors (not hidden from it, not edited in place),
+    // as they are; none when the diagram has no annotation.
+    static std::unique_ptr<NoteAnchors> Take(const CTimingDoc& doc);
+    // What before keeps of the annotations a paint of the diagram as it stands now would anchor
+    // otherwise: what the step moved. None when it moved none. A step that stayed local (whole
+    // false) and gave no row another lane count left every row where it stood: nothing is sought.
+    static std::shared_ptr<const NoteAnchors> Changed(std::unique_ptr<NoteAnchors> before, const CTimingDoc& doc,
+                                                      bool whole);
+    // Puts back each kept annotation's anchor and place.
+    void Restore(CTimingDoc& doc) const;
+
+private:
+    struct Anchor {
+        std::int32_t id = 0;
+        std::string row;
+        std::int32_t distance = 0;
+        double y = 0.0;
+    };
+    std::vector<Anchor> m_anchors;
+    std::uint64_t m_laneCountChanges = 0;  // the layout's count when taken
+};
