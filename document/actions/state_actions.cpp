@@ -198,6 +198,14 @@ Outcome PerformDelState(CTimingDoc& doc, EditAction* act) {
     return RowEdited(doc);
 }
 
+// The references to a row's transitions after record k follow its records moved by count; so
+// do those to a bus's bit rows, whose records line up with the bus's.
+void ShiftPulseReferences(CTimingDoc& doc, Waveform* w, std::int32_t k, std::int32_t count) {
+    RelationshipLayout::LayoutBatch batch(doc.Layout());  // one layout for the rows
+    for (const Waveform* row : w->bitRow ? std::vector<const Waveform*>{w} : RowAndItsBitRows(doc, w))
+        doc.Timing().ShiftEdgeReferences(row, k, count);
+}
+
 Outcome PerformAddPulse(CTimingDoc& doc, EditAction* act) {
     const double unit = doc.DisplayUnitFactor();
     Waveform* w = ReportedRow(doc, act);
@@ -225,7 +233,7 @@ Outcome PerformAddPulse(CTimingDoc& doc, EditAction* act) {
     rest->duration = shape.rest;
     pulse->duration = shape.width;
     RenumberEdges(w);
-    doc.Timing().ShiftEdgeReferences(w, act->a, 2);
+    ShiftPulseReferences(doc, w, act->a, 2);
     if (w->kind == kKindBus) doc.Buses().UpdateBusRows(w);
     return RowEdited(doc);
 }
@@ -314,7 +322,7 @@ Outcome UndoAddPulse(CTimingDoc& doc, EditAction* act) {
     for (int k = 0; k < 2 && en->next; ++k) ListRemove(w->edges, en->next, FreeEdge);
     static_cast<Edge*>(en->item)->duration = act->t1;
     RenumberEdges(w);
-    doc.Timing().ShiftEdgeReferences(w, act->a, -2);
+    ShiftPulseReferences(doc, w, act->a, -2);
     if (w->kind == kKindBus) doc.Buses().UpdateBusRows(w);
     return RowEdited(doc);
 }
