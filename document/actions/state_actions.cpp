@@ -40,6 +40,32 @@ std::int32_t PulseStateFor(std::int32_t state) {
     }
 }
 
+// A pulse at offset into the state of node en: its level, its width (the row's uncertainties
+// on both its transitions and a display unit) and what is left of the state after it.
+struct PulseShape {
+    std::int32_t state;
+    double width;
+    double rest;
+};
+
+PulseShape ShapeOfPulse(const Waveform* w, SListNode* en, double offset, double unit) {
+    const auto* e = static_cast<const Edge*>(en->item);
+    Edge pulse = *e;  // read only: the pulse and the rest are copies of the state's record
+    if (SListNode* other = FindPreviousOtherStateNode(w, en, e->state))
+        pulse.state = static_cast<Edge*>(other->item)->state;
+    else
+        pulse.state = static_cast<std::int8_t>(PulseStateFor(e->state));
+    double width;
+    if (GetTransitionKind(w, e, &pulse) == kTransitionRising)
+        width = GetEdgeUncertainty(w, &pulse, kRisingMax, 0) + GetEdgeUncertainty(w, e, kFallingMin, 0);
+    else
+        width = GetEdgeUncertainty(w, &pulse, kFallingMax, 0) + GetEdgeUncertainty(w, e, kRisingMin, 0);
+    width += unit;
+    double rest = e->duration - (width + offset);
+    if (rest < 0.0) rest = unit;
+    return {pulse.state, width, rest};
+}
+
 // ---- Add State: target the row's name, t1 the new state's length ----
 
 bool CompleteAddState(CTimingDoc& doc, EditAction* act, EditRequest& request) {
@@ -107,6 +133,38 @@ std::vector<const Waveform*> RowAndItsBitRows(CTimingDoc& doc, const Waveform* w
     return run;
 }
 
+// Edges that move by less are taken as not moved, as a delay check takes them.
+constexpr double kPushTolerance = 1.0;
+
+// Whether pushing the edges of row node n from the end of its record k on, by one same amount,
+// leaves a delay not holding: one with an end pushed and the other not. A bus's bit rows follow
+// the bus; a pushed bit row moves its bus's edges at those times only in part, so a delay on the
+// bus there is taken as broken.
+bool PushBreaksADelay(CTimingDoc& doc, SListNode* n, std::int32_t k) {
+    const auto* w = static_cast<const Waveform*>(n->item);
+    const double from = GetEdgeTime(w, k + 1);
+    std::vector<const Waveform*> together{w};  // their later edges all move by the amount
+    const Waveform* partly = nullptr;           // some of its later edges move
+    if (!w->bitRow)
+        together = RowAndItsBitRows(doc, w);
+    else if (SListNode* owner = FindOwnerBusNode(n); owner && owner != n)
+        partly = static_cast<const Waveform*>(owner->item);
+    enum { kStays, kMoves, kMovesPartly };
+    auto end = [&](const char* row, std::int32_t t) {
+        if (NamesEqual(row, w->name)) return t > k ? kMoves : kStays;
+        for (const Waveform* other : together)
+            if (NamesEqual(row, other->name)) return GetEdgeTime(other, t) > from - kPushTolerance ? kMoves : kStays;
+        if (partly && NamesEqual(row, partly->name) && GetEdgeTime(partly, t) > from - kPushTolerance) return kMovesPartly;
+        return kStays;
+    };
+    for (const Relationship* r : SItems<Relationship>(doc.m_relationships)) {
+        if (r->relKind != kRelDelay || !r->valueExpr || !r->valueExpr[0]) continue;  // ties nothing
+        const int start = end(r->startRow, r->startEdge), stop = end(r->endRow, r->endEdge);
+        if (start != stop || start == kMovesPartly) return true;
+    }
+    return false;
+}
+
 Outcome PerformDelState(CTimingDoc& doc, EditAction* act) {
     SListNode* n = FindWaveformByName(act->target.Text(), doc.m_waveforms);
     if (!n) return Outcome::kDone;
@@ -140,6 +198,14 @@ Outcome PerformDelState(CTimingDoc& doc, EditAction* act) {
     return RowEdited(doc);
 }
 
+// The references to a row's transitions after record k follow its records moved by count; so
+// do those to a bus's bit rows, whose records line up with the bus's.
+void ShiftPulseReferences(CTimingDoc& doc, Waveform* w, std::int32_t k, std::int32_t count) {
+    RelationshipLayout::LayoutBatch batch(doc.Layout());  // one layout for the rows
+    for (const Waveform* row : w->bitRow ? std::vector<const Waveform*>{w} : RowAndItsBitRows(doc, w))
+        doc.Timing().ShiftEdgeReferences(row, k, count);
+}
+
 Outcome PerformAddPulse(CTimingDoc& doc, EditAction* act) {
     const double unit = doc.DisplayUnitFactor();
     Waveform* w = ReportedRow(doc, act);
@@ -147,6 +213,7 @@ Outcome PerformAddPulse(CTimingDoc& doc, EditAction* act) {
     SListNode* en = FindEdgeNodeByIndex(w, act->a);
     if (!en) return Outcome::kDone;
     auto* e = static_cast<Edge*>(en->item);
+    const PulseShape shape = ShapeOfPulse(w, en, act->t2, unit);
     Edge* pulse = CopyEdge(e);
     Edge* rest = CopyEdge(e);
     if (!pulse || !rest) {
@@ -161,22 +228,12 @@ Outcome PerformAddPulse(CTimingDoc& doc, EditAction* act) {
         return Outcome::kDone;
     }
     if (!ListInsert(w->edges, pn, kInsertAfter, rest)) FreeEdge(rest);
-    if (SListNode* other = FindPreviousOtherStateNode(w, en, e->state))
-        pulse->state = static_cast<Edge*>(other->item)->state;
-    else
-        pulse->state = PulseStateFor(e->state);
-    double width;
-    if (GetTransitionKind(w, e, pulse) == kTransitionRising)
-        width = GetEdgeUncertainty(w, pulse, kRisingMax, 0) + GetEdgeUncertainty(w, rest, kFallingMin, 0);
-    else
-        width = GetEdgeUncertainty(w, pulse, kFallingMax, 0) + GetEdgeUncertainty(w, rest, kRisingMin, 0);
-    width += unit;
+    pulse->state = shape.state;
     e->duration = act->t2;
-    rest->duration = rest->duration - (width + act->t2);
-    if (rest->duration < 0.0) rest->duration = unit;
-    pulse->duration = width;
+    rest->duration = shape.rest;
+    pulse->duration = shape.width;
     RenumberEdges(w);
-    doc.Timing().ShiftEdgeReferences(w, act->a, 2);
+    ShiftPulseReferences(doc, w, act->a, 2);
     if (w->kind == kKindBus) doc.Buses().UpdateBusRows(w);
     return RowEdited(doc);
 }
@@ -265,7 +322,7 @@ Outcome UndoAddPulse(CTimingDoc& doc, EditAction* act) {
     for (int k = 0; k < 2 && en->next; ++k) ListRemove(w->edges, en->next, FreeEdge);
     static_cast<Edge*>(en->item)->duration = act->t1;
     RenumberEdges(w);
-    doc.Timing().ShiftEdgeReferences(w, act->a, -2);
+    ShiftPulseReferences(doc, w, act->a, -2);
     if (w->kind == kKindBus) doc.Buses().UpdateBusRows(w);
     return RowEdited(doc);
 }
@@ -332,10 +389,16 @@ bool CompleteAddPulse(CTimingDoc& doc, EditAction* act, EditRequest& request) {
     act->target.Take(HeapName(name));
     SListNode* n = FindWaveformByName(name, doc.m_waveforms);
     if (!n) return false;
-    Edge* e = FindEdgeByIndex(static_cast<Waveform*>(n->item), act->a);
-    if (!e) return false;
+    auto* w = static_cast<Waveform*>(n->item);
+    SListNode* en = FindEdgeNodeByIndex(w, act->a);
+    if (!en) return false;
+    auto* e = static_cast<Edge*>(en->item);
     act->t1 = e->duration;
-    return true;
+    // A pulse that does not fit in what is left of its state pushes the row's later edges: it is
+    // refused when that would leave a delay not holding.
+    const PulseShape shape = ShapeOfPulse(w, en, act->t2, doc.DisplayUnitFactor());
+    const double pushed = act->t2 + shape.width + shape.rest - e->duration;
+    return pushed <= kPushTolerance || !PushBreaksADelay(doc, n, act->a);
 }
 
 // ---- Smooth All: target copies of every unlocked row. Smooth Signal: target the selected

@@ -316,3 +316,21 @@ TEST_F(BusActions, BitRowsAreNotDeletedOrMovedApartFromTheirBus) {
 }
 
 }  // namespace
+
+TEST_F(BusActions, PulseOnTheBusKeepsADelayOnItsBitRowHolding) {
+    // The delay ends on D_1's transition at 30, where the bus's record 2 ends.
+    d.Edits().InsertRelationship(MakeRelationship("DB", kRelDelay, "c", 1, "D_1", 3, "20"));
+    auto* delay = static_cast<Relationship*>(FindRelationshipByName("DB", d.m_relationships)->item);
+    const struct {
+        double offset;
+        std::int32_t endEdge;  // 0: the pulse, which would push the end, is refused
+    } cases[] = {{3, 7}, {19.5, 0}};
+    for (const auto& pulse : cases) {
+        const std::vector<std::uint8_t> before = Snapshot();
+        d.Edits().AddPulse(bus, 2, pulse.offset * kNs);
+        EXPECT_EQ(delay->endEdge, pulse.endEdge ? pulse.endEdge : 3) << pulse.offset;
+        EXPECT_EQ(At(BitRow("D_1"), delay->endEdge) - At(c, 1), 20.0) << pulse.offset;
+        if (pulse.endEdge) d.History().Undo();
+        EXPECT_TRUE(Snapshot() == before) << pulse.offset << ": the diagram is not as before the pulse";
+    }
+}

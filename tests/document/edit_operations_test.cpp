@@ -232,6 +232,43 @@ TEST_F(EditTest, AddPulseWidthComesFromTheUncertainties) {
     }
 }
 
+TEST_F(EditTest, PulseThatPushesEdgesADelayTiesIsRefused) {
+    // p: high 10, low 20, high 30 (transitions 1, 3, 5 at 10, 30, 60); q: low 10, high 40 (1, 3 at
+    // 10, 50). A pulse at 19.5 into p's low state leaves it no rest: p's later edges move on 1.5.
+    struct Case {
+        const char* what;
+        const char* from;
+        std::int32_t fromEdge;
+        const char* to;
+        std::int32_t toEdge;
+        const char* value;
+        double offset;
+        bool added;
+    } cases[] = {
+        {"starts on a pushed edge", "p", 3, "q", 3, "20", 19.5, false},
+        {"ends on a pushed edge", "q", 1, "p", 3, "20", 19.5, false},
+        {"both ends pushed", "p", 3, "p", 5, "30", 19.5, true},
+        {"neither end pushed", "p", 1, "q", 3, "40", 19.5, true},
+        {"the pulse fits its state", "q", 1, "p", 3, "20", 5, true},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        const std::string suffix = std::to_string(n++);
+        Waveform* p = AddSignal(("p" + suffix).c_str(), {{kStateHigh, 10}, {kStateLow, 20}, {kStateHigh, 30}});
+        Waveform* q = AddSignal(("q" + suffix).c_str(), {{kStateLow, 10}, {kStateHigh, 40}});
+        Waveform* from = c.from[0] == 'p' ? p : q;
+        Waveform* to = c.to[0] == 'p' ? p : q;
+        Relationship* delay = AddDelay(("D" + suffix).c_str(), from->name, c.fromEdge, to->name, c.toEdge, c.value);
+        const std::vector<std::uint8_t> before = Snapshot();
+        doc.Edits().AddPulse(p, 2, c.offset * kNs);
+        EXPECT_EQ(Durations(p).size(), c.added ? 5u : 3u) << c.what;
+        const double held = GetEdgeTime(to, delay->endEdge) - GetEdgeTime(from, delay->startEdge);
+        EXPECT_DOUBLE_EQ(held, std::stod(c.value) * kNs) << c.what;
+        if (c.added) doc.History().Undo();
+        EXPECT_TRUE(Snapshot() == before) << c.what << ": the diagram is not as before the pulse";
+    }
+}
+
 TEST_F(EditTest, DraggedEdgeUndoRedoUndo) {
     // A drag of transition 1 from 10 to 15 ends: the record makes the move.
     doc.Edits().EditEdge(a, 0, 15);

@@ -72,9 +72,6 @@ enum OpenFault : unsigned {
     // start edge even where another delay holds that edge, or leaves the delay not holding: a
     // run meeting it after such a step ends there.
     kMovedEdgeBreaksDelay = 1u << 0,
-    // A pulse running past the end of its state pushes the later edges, those delays hold
-    // included, and the delays no longer hold: a run meeting it after a pulse ends there.
-    kPulsePushesTiedEdges = 1u << 1,
     // A delay added where other delays tie the rows it moves leaves one of those not holding
     // (two delays on one edge, or a chain), and deleting one of two delays on an edge leaves the
     // edge without the other's band: no delay is added to an edge a delay ends on, and a run
@@ -83,10 +80,9 @@ enum OpenFault : unsigned {
 };
 constexpr std::pair<OpenFault, const char*> kFaultNames[] = {
     {kMovedEdgeBreaksDelay, "moved-edge-breaks-delay"},
-    {kPulsePushesTiedEdges, "pulse-pushes-tied-edges"},
     {kAddedDelayBreaksAnother, "added-delay-breaks-another"},
 };
-constexpr unsigned kOpenFaults = kMovedEdgeBreaksDelay | kPulsePushesTiedEdges | kAddedDelayBreaksAnother;
+constexpr unsigned kOpenFaults = kMovedEdgeBreaksDelay | kAddedDelayBreaksAnother;
 
 const char* FaultName(OpenFault fault) {
     for (const auto& [known, name] : kFaultNames)
@@ -473,7 +469,6 @@ private:
         };
         static const Meets kMeets[] = {{kMovedEdgeBreaksDelay, "propagating", "drag"},
                                        {kMovedEdgeBreaksDelay, "propagating", "Edge Properties"},
-                                       {kPulsePushesTiedEdges, "propagating", "pulse"},
                                        {kAddedDelayBreaksAnother, "propagating", "Add Delay"},
                                        {kAddedDelayBreaksAnother, "propagating", "Delete Relationship"}};
         for (const Meets& meets : kMeets) {
