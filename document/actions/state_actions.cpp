@@ -4,6 +4,7 @@
 
 #include "document/actions/action_helpers.h"
 #include "document/actions/action_kind.h"
+#include "document/app_services.h"
 #include "document/bus_rows.h"
 #include "document/bus_values.h"
 #include "document/diagram_timing.h"
@@ -135,6 +136,7 @@ std::vector<const Waveform*> RowAndItsBitRows(CTimingDoc& doc, const Waveform* w
 
 // Edges that move by less are taken as not moved, as a delay check takes them.
 constexpr double kPushTolerance = 1.0;
+constexpr const char* kPulseBreaksDelay = "Pulse not added: it would move edges a delay ties to another row";
 
 // Whether pushing the edges of row node n from the end of its record k on, by one same amount,
 // leaves a delay not holding: one with an end pushed and the other not. A bus's bit rows follow
@@ -398,7 +400,9 @@ bool CompleteAddPulse(CTimingDoc& doc, EditAction* act, EditRequest& request) {
     // refused when that would leave a delay not holding.
     const PulseShape shape = ShapeOfPulse(w, en, act->t2, doc.DisplayUnitFactor());
     const double pushed = act->t2 + shape.width + shape.rest - e->duration;
-    return pushed <= kPushTolerance || !PushBreaksADelay(doc, n, act->a);
+    if (pushed <= kPushTolerance || !PushBreaksADelay(doc, n, act->a)) return true;
+    App().ShowStatusNotice(kPulseBreaksDelay);
+    return false;
 }
 
 // ---- Smooth All: target copies of every unlocked row. Smooth Signal: target the selected

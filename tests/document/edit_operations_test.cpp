@@ -260,8 +260,11 @@ TEST_F(EditTest, PulseThatPushesEdgesADelayTiesIsRefused) {
         Waveform* to = c.to[0] == 'p' ? p : q;
         Relationship* delay = AddDelay(("D" + suffix).c_str(), from->name, c.fromEdge, to->name, c.toEdge, c.value);
         const std::vector<std::uint8_t> before = Snapshot();
+        app.status.Hint("Ready");
         doc.Edits().AddPulse(p, 2, c.offset * kNs);
         EXPECT_EQ(Durations(p).size(), c.added ? 5u : 3u) << c.what;
+        EXPECT_EQ(app.status.Shown(), c.added ? "Ready" : "Pulse not added: it would move edges a delay ties to another row")
+            << c.what;
         const double held = GetEdgeTime(to, delay->endEdge) - GetEdgeTime(from, delay->startEdge);
         EXPECT_DOUBLE_EQ(held, std::stod(c.value) * kNs) << c.what;
         if (c.added) doc.History().Undo();
