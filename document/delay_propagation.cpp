@@ -345,7 +345,9 @@ void DelayPropagation::ApplyMove(const DelayMove& m, ListHeader** changed) {
     // delay's own step adds the record).
     const bool last = m.widen && !f && !m_trial && !m_keep;
     const double untilEnd = last ? m_doc.m_diagramSettings.endOfDiagram - EdgeTime(w, t) : 0.0;
-    const bool addAfter = last && untilEnd - s > 0.0;
+    // A live edit keeps record times only: a record it would add leaves the edit unsettled.
+    if (last && m_live && untilEnd - s > 0.0 && !m_liveNeedsRecord) m_liveNeedsRecord = m.r;
+    const bool addAfter = last && !m_live && untilEnd - s > 0.0;
     // A delay that already holds writes nothing: the row keeps its stamp, and what was laid out
     // or indexed for it still serves.
     const bool same = !addAfter && (!b || b->duration + s == b->duration) &&
@@ -421,10 +423,10 @@ void DelayPropagation::SaveBeforeChange(Waveform* w, Edge* before, Edge* after, 
         m_reportSave->push_back(std::move(saved));
         return;
     }
-    if (m_trial) {
-        // Only the two edges around the transition change: the trial keeps them alone, not the row.
+    if (m_trial || m_live) {
+        // Only the two edges around the transition change: the commit keeps them alone, not the row.
         for (Edge* e : {before, after})
-            if (e) m_trial->Modify(w, e);
+            if (e) (m_trial ? m_trial : m_live)->Modify(w, e);
         return;
     }
     if (m_keep) {
@@ -557,7 +559,27 @@ void ReportMovedEdges(const Relationship* r, const std::vector<RowTimesBefore>& 
 }
 }  // namespace
 
-void DelayPropagation::PropagateAllDelays(MessageList** moves) {
+Relationship* DelayPropagation::PropagateAllDelaysInto(Commit& live, Waveform* moved, std::int32_t transition) {
+    DelayNetworkScope scope(*this);
+    struct LiveScope {
+        Commit*& slot;
+        ~LiveScope() { slot = nullptr; }
+    } scopeOfLive{m_live};
+    m_live = &live;
+    m_liveNeedsRecord = nullptr;
+    if (moved) PropagateDelaysAtEdge(moved, transition, nullptr, nullptr);
+    PropagateAllDelays();
+    if (m_liveNeedsRecord) return m_liveNeedsRecord;
+    // A delay applied and still broken is one of a cycle that cannot hold: propagating again
+    // would move it once more. One its edges could not take stays as it is, as it would again.
+    for (Relationship* r : SItems<Relationship>(m_doc.m_relationships)) {
+        if (r->relKind != kRelDelay || !HasValue(r) || DelayHolds(r, -1, nullptr)) continue;
+        if (std::find(m_skippedDelays.begin(), m_skippedDelays.end(), r) == m_skippedDelays.end()) return r;
+    }
+    return nullptr;
+}
+
+void DelayPropagation::PropagateAllDelays(MessageList** moves, ListHeader** changed) {
     DelayNetworkScope scope(*this);
     ClearVisitedMarks();
     m_skippedDelays.clear();
@@ -575,7 +597,7 @@ void DelayPropagation::PropagateAllDelays(MessageList** moves) {
         if (r->relKind != kRelDelay || r->visited) continue;
         std::vector<RowTimesBefore> before;
         m_reportSave = moves ? &before : nullptr;
-        PropagateDelay(r, 1, 1, nullptr, nullptr, &offending);
+        PropagateDelay(r, 1, 1, nullptr, changed, &offending);
         m_reportSave = nullptr;
         if (!r->visited) MarkVisited(r, -1);
         if (!before.empty())
@@ -586,8 +608,10 @@ void DelayPropagation::PropagateAllDelays(MessageList** moves) {
 double DelayPropagation::PropagateDelaysAtEdge(Waveform* w, std::int32_t transition, ListHeader** changed,
                                          Relationship** offending) {
     DelayNetworkScope scope(*this);
-    // The first relationship of the list at the transition, found through the network.
+    // The first delay of the list at the transition, found through the network: a constraint
+    // there ties nothing, and the delays after it must still follow the move.
     for (Relationship* r : m_delayNetwork->At(w->name, transition)) {
+        if (r->relKind != kRelDelay) continue;
         bool starts = NamesEqual(r->startRow, w->name) && r->startEdge == transition;
         bool ends = NamesEqual(r->endRow, w->name) && r->endEdge == transition;
         if (starts || ends) return PropagateDelayFresh(r, 1, starts ? 1 : 0, nullptr, changed, offending);

@@ -75,7 +75,14 @@ public:
     Relationship* NextUnpropagatedDelay();
     // With moves, a "WARNING:" line goes there for each edge a delay moved (its row, its time
     // before and after), so that an import says where the file's edges did not fit its delays.
-    void PropagateAllDelays(MessageList** moves = nullptr);
+    // With changed, a copy of each row it moves goes there first (for undo).
+    void PropagateAllDelays(MessageList** moves = nullptr, ListHeader** changed = nullptr);
+    // PropagateAllDelays as the last part of a live edit (after the delays at transition of
+    // moved, when given): each record it writes is kept in the edit's open commit as first
+    // found, so that the edit's step records it. Returns the first delay that the edit leaves
+    // unsettled, so that propagating again would still move edges (a cycle of delays that
+    // cannot all hold, or a band that needs a record after a row's last edge), or none.
+    Relationship* PropagateAllDelaysInto(Commit& live, Waveform* moved = nullptr, std::int32_t transition = 0);
     double PropagateDelaysAtEdge(Waveform* w, std::int32_t transition, ListHeader** changed, Relationship** offending);
     int CheckDelayApplies(Relationship* r, int side, int show);
     void RestoreWaveformEdges(ListHeader** changed);
@@ -216,6 +223,10 @@ private:
     std::unique_ptr<DelayNetwork> m_networkCache;
     // The commit a check's trial run writes through, reverted when the check ends.
     Commit* m_trial = nullptr;
+    // The open commit of a live edit that a propagation writes through, and the first delay
+    // whose band would need a record the commit cannot keep.
+    Commit* m_live = nullptr;
+    Relationship* m_liveNeedsRecord = nullptr;
     // While set, a propagation notes the times of each row before it moves the row's edges, to
     // report what it moved.
     std::vector<RowTimesBefore>* m_reportSave = nullptr;

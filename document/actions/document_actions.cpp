@@ -148,6 +148,11 @@ Outcome PerformFixEndDiagram(CTimingDoc& doc, EditAction* act) {
     act->t2 = doc.m_diagramSettings.endOfDiagram;
     doc.m_diagramSettings.endOfDiagram = act->t1;
     act->target.TakeList(PayloadKind::kObjectList, doc.References().ClipToDiagramEnd(CommitOf(doc)));
+    // A new end gives the band of a delay past a row's last edge a state to lie on, or cuts the
+    // states a delay had no room in: every delay holds after the step wherever it can.
+    ListHeader* changed = nullptr;
+    doc.Delays().PropagateAllDelays(nullptr, &changed);
+    act->kept.TakeList(PayloadKind::kObjectList, changed);
     doc.Views().UpdateAllScrollSizes();
     return Outcome::kRedraw;
 }
@@ -209,6 +214,12 @@ Outcome UndoDeleteBreak(CTimingDoc& doc, EditAction* act) {
 }
 
 Outcome UndoFixEndDiagram(CTimingDoc& doc, EditAction* act) {
+    // The rows as the cut left them, before the delays moved them; then as before the cut.
+    if (act->kept) {
+        ListHeader* kept = act->kept.ReleaseAs<ListHeader>();
+        doc.Delays().RestoreWaveformEdges(&kept);
+        FreeWaveformCopies(kept);
+    }
     doc.m_diagramSettings.endOfDiagram = act->t2;
     doc.References().RestoreClippedObjects(act->target.ReleaseAs<ListHeader>(), CommitOf(doc));
     doc.Views().UpdateAllScrollSizes();

@@ -68,10 +68,6 @@ int EnvNumber(const char* name, int fallback) {
 // from kOpenFaults. VELMORA_RANDOM_EDITS_FAULTS names the open ones instead: a comma list of the
 // names below, or "none" to run every check and step.
 enum OpenFault : unsigned {
-    // An edge moved by a drag or by Edge Properties, pushing a delay's end, moves the delay's
-    // start edge even where another delay holds that edge, or leaves the delay not holding: a
-    // run meeting it after such a step ends there.
-    kMovedEdgeBreaksDelay = 1u << 0,
     // A pulse running past the end of its state pushes the later edges, those delays hold
     // included, and the delays no longer hold: a run meeting it after a pulse ends there.
     kPulsePushesTiedEdges = 1u << 1,
@@ -82,11 +78,10 @@ enum OpenFault : unsigned {
     kAddedDelayBreaksAnother = 1u << 2,
 };
 constexpr std::pair<OpenFault, const char*> kFaultNames[] = {
-    {kMovedEdgeBreaksDelay, "moved-edge-breaks-delay"},
     {kPulsePushesTiedEdges, "pulse-pushes-tied-edges"},
     {kAddedDelayBreaksAnother, "added-delay-breaks-another"},
 };
-constexpr unsigned kOpenFaults = kMovedEdgeBreaksDelay | kPulsePushesTiedEdges | kAddedDelayBreaksAnother;
+constexpr unsigned kOpenFaults = kPulsePushesTiedEdges | kAddedDelayBreaksAnother;
 
 const char* FaultName(OpenFault fault) {
     for (const auto& [known, name] : kFaultNames)
@@ -471,9 +466,7 @@ private:
             const char* check;
             const char* step;
         };
-        static const Meets kMeets[] = {{kMovedEdgeBreaksDelay, "propagating", "drag"},
-                                       {kMovedEdgeBreaksDelay, "propagating", "Edge Properties"},
-                                       {kPulsePushesTiedEdges, "propagating", "pulse"},
+        static const Meets kMeets[] = {{kPulsePushesTiedEdges, "propagating", "pulse"},
                                        {kAddedDelayBreaksAnother, "propagating", "Add Delay"},
                                        {kAddedDelayBreaksAnother, "propagating", "Delete Relationship"}};
         for (const Meets& meets : kMeets) {

@@ -55,21 +55,36 @@ bool EdgeDrag::FindOtherEnds() {
     const int room = std::max(1, ListCount(content.m_relationships));
     std::vector<MovedEdgeEntry> found;
     found.reserve(std::min(room, 64));
-    while (static_cast<int>(found.size()) < room) {
-        int startsHere = 0;
-        SListNode* n = LayoutOf(*m_doc).FindDelayAtEdge(m_row->name, m_record + 1, &startsHere, found.data(),
-                                                        static_cast<int>(found.size()));
-        if (!n) break;
-        auto* r = static_cast<Relationship*>(n->item);
-        const char* name = startsHere ? r->endRow : r->startRow;
-        const int transition = startsHere ? r->endEdge : r->startEdge;
-        SListNode* wn = FindWaveformByName(name, content.m_waveforms);
-        Waveform* w = wn && IsWaveformKind(KindOf(wn->item)) ? static_cast<Waveform*>(wn->item) : nullptr;
-        found.push_back({w, transition - 1, r});
-        if (!w) continue;
-        const Edge* after = FindEdgeByIndex(w, transition + 1);
-        if (w->kind == kKindClock || w->locked || (after && after->locked)) return false;
-        out.push_back({w, transition - 1, r->valueExpr && r->valueExpr[0]});
+    // An end that moves ties the delays at it in turn, so that those keep holding too: the
+    // transitions that move, the dragged one first (each once, however many delays reach it).
+    std::vector<std::pair<Waveform*, int>> moving{{m_row, m_record}};
+    for (std::size_t i = 0; i < moving.size(); ++i) {
+        const auto [row, record] = moving[i];
+        while (static_cast<int>(found.size()) < room) {
+            int startsHere = 0;
+            SListNode* n = LayoutOf(*m_doc).FindDelayAtEdge(row->name, record + 1, &startsHere, found.data(),
+                                                            static_cast<int>(found.size()));
+            if (!n) break;
+            auto* r = static_cast<Relationship*>(n->item);
+            const char* name = startsHere ? r->endRow : r->startRow;
+            const int transition = startsHere ? r->endEdge : r->startEdge;
+            SListNode* wn = FindWaveformByName(name, content.m_waveforms);
+            Waveform* w = wn && IsWaveformKind(KindOf(wn->item)) ? static_cast<Waveform*>(wn->item) : nullptr;
+            found.push_back({w, transition - 1, r});
+            if (!w) continue;
+            const Edge* after = FindEdgeByIndex(w, transition + 1);
+            if (w->kind == kKindClock || w->locked || (after && after->locked)) return false;
+            const bool shifts = r->valueExpr && r->valueExpr[0];
+            const std::pair<Waveform*, int> end{w, transition - 1};
+            if (std::find(moving.begin(), moving.end(), end) != moving.end()) continue;  // moves already
+            auto known = std::find_if(out.begin(), out.end(),
+                                      [&](const OtherEnd& o) { return o.row == w && o.record == transition - 1; });
+            if (known == out.end()) known = out.insert(out.end(), {w, transition - 1, false});
+            if (shifts && !known->shifts) {
+                known->shifts = true;
+                moving.push_back(end);
+            }
+        }
     }
     return true;
 }
@@ -117,15 +132,17 @@ void EdgeDrag::Restore() {
     End();
 }
 
-void EdgeDrag::Commit() {
-    if (!m_doc || !m_commit) return;
+bool EdgeDrag::Commit() {
+    if (!m_doc || !m_commit) return true;
     CTimingDoc& doc = *m_doc;
     // The drag is over before the views hear of its step, as of any other edit; its commit
     // stays until pushed. The model changed during the drag: the views lay out again only the
     // rows it changed.
     m_doc = nullptr;
-    EditsOf(doc).EditEdgeDragged(*m_commit, m_row);
+    const bool recorded = EditsOf(doc).EditEdgeDragged(*m_commit, m_row);
+    if (!recorded) m_lastMoved = m_rows;
     End();
+    return recorded;
 }
 
 void EdgeDrag::End() {
