@@ -559,7 +559,63 @@ void ReportMovedEdges(const Relationship* r, const std::vector<RowTimesBefore>& 
 }
 }  // namespace
 
-Relationship* DelayPropagation::PropagateAllDelaysInto(Commit& live, Waveform* moved, std::int32_t transition) {
+std::unordered_set<const Relationship*> DelayPropagation::DelaysTiedToRows(const std::vector<Waveform*>& rows) {
+    std::unordered_set<const Relationship*> tied;
+    std::vector<Relationship*> reached;
+    for (const Waveform* w : rows)
+        for (Relationship* r : m_delayNetwork->OnRow(w->name))
+            if (r->relKind == kRelDelay && (NamesEqual(r->startRow, w->name) || NamesEqual(r->endRow, w->name)) &&
+                tied.insert(r).second)
+                reached.push_back(r);
+    auto at = [](const char* row, std::int32_t t, const char* row2, std::int32_t t2) {
+        return t == t2 && NamesEqual(row, row2);
+    };
+    for (std::size_t i = 0; i < reached.size(); ++i) {
+        const Relationship* r = reached[i];
+        if (!HasValue(r)) continue;  // a delay without a value goes on to none
+        m_delayNetwork->EachNeighbour(r, [&](int p) {
+            Relationship* q = m_delayNetwork->ItemAt(p);
+            const bool shares = at(q->startRow, q->startEdge, r->startRow, r->startEdge) ||
+                                at(q->startRow, q->startEdge, r->endRow, r->endEdge) ||
+                                at(q->endRow, q->endEdge, r->startRow, r->startEdge) ||
+                                at(q->endRow, q->endEdge, r->endRow, r->endEdge);
+            if (q->relKind == kRelDelay && shares && tied.insert(q).second) reached.push_back(q);
+            return true;
+        });
+    }
+    return tied;
+}
+
+std::unordered_set<const Relationship*> DelayPropagation::PropagateTiedDelays(const std::vector<Waveform*>& rows,
+                                                                              ListHeader** changed) {
+    ClearVisitedMarks();
+    m_skippedDelays.clear();
+    std::unordered_set<const Relationship*> tied = DelaysTiedToRows(rows);
+    Relationship* offending = nullptr;
+    // In list order, each from its end, as PropagateAllDelays takes them: the delays reached
+    // are whole networks, so each is started from the delay it would be started from.
+    for (Relationship* r : SItems<Relationship>(m_doc.m_relationships)) {
+        if (r->relKind != kRelDelay || r->visited || !tied.count(r)) continue;
+        PropagateDelay(r, 1, 1, nullptr, changed, &offending);
+        if (!r->visited) MarkVisited(r, -1);
+    }
+    return tied;
+}
+
+void DelayPropagation::SettleDelaysOnRows(std::vector<Waveform*> rows, ListHeader** changed) {
+    DelayNetworkScope scope(*this);
+    // A row the delays move gives room, or takes it, to the delays on it: until none is new.
+    for (;;) {
+        PropagateTiedDelays(rows, changed);
+        const std::size_t known = rows.size();
+        for (const Waveform* copy : SItems<Waveform>(changed ? *changed : nullptr))
+            if (Waveform* w = FindDelayRow(copy->name); w && std::find(rows.begin(), rows.end(), w) == rows.end())
+                rows.push_back(w);
+        if (rows.size() == known) return;
+    }
+}
+
+Relationship* DelayPropagation::SettleDelaysInto(Commit& live, Waveform* moved, std::int32_t transition) {
     DelayNetworkScope scope(*this);
     struct LiveScope {
         Commit*& slot;
@@ -568,18 +624,26 @@ Relationship* DelayPropagation::PropagateAllDelaysInto(Commit& live, Waveform* m
     m_live = &live;
     m_liveNeedsRecord = nullptr;
     if (moved) PropagateDelaysAtEdge(moved, transition, nullptr, nullptr);
-    PropagateAllDelays();
+    std::vector<Waveform*> rows = live.ModifiedRows();
+    std::unordered_set<const Relationship*> tied;
+    for (;;) {
+        tied = PropagateTiedDelays(rows, nullptr);
+        const std::size_t known = rows.size();
+        for (Waveform* w : live.ModifiedRows())
+            if (std::find(rows.begin(), rows.end(), w) == rows.end()) rows.push_back(w);
+        if (rows.size() == known) break;
+    }
     if (m_liveNeedsRecord) return m_liveNeedsRecord;
     // A delay applied and still broken is one of a cycle that cannot hold: propagating again
     // would move it once more. One its edges could not take stays as it is, as it would again.
     for (Relationship* r : SItems<Relationship>(m_doc.m_relationships)) {
-        if (r->relKind != kRelDelay || !HasValue(r) || DelayHolds(r, -1, nullptr)) continue;
+        if (!tied.count(r) || !HasValue(r) || DelayHolds(r, -1, nullptr)) continue;
         if (std::find(m_skippedDelays.begin(), m_skippedDelays.end(), r) == m_skippedDelays.end()) return r;
     }
     return nullptr;
 }
 
-void DelayPropagation::PropagateAllDelays(MessageList** moves, ListHeader** changed) {
+void DelayPropagation::PropagateAllDelays(MessageList** moves) {
     DelayNetworkScope scope(*this);
     ClearVisitedMarks();
     m_skippedDelays.clear();
@@ -597,7 +661,7 @@ void DelayPropagation::PropagateAllDelays(MessageList** moves, ListHeader** chan
         if (r->relKind != kRelDelay || r->visited) continue;
         std::vector<RowTimesBefore> before;
         m_reportSave = moves ? &before : nullptr;
-        PropagateDelay(r, 1, 1, nullptr, changed, &offending);
+        PropagateDelay(r, 1, 1, nullptr, nullptr, &offending);
         m_reportSave = nullptr;
         if (!r->visited) MarkVisited(r, -1);
         if (!before.empty())

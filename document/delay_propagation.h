@@ -75,14 +75,18 @@ public:
     Relationship* NextUnpropagatedDelay();
     // With moves, a "WARNING:" line goes there for each edge a delay moved (its row, its time
     // before and after), so that an import says where the file's edges did not fit its delays.
-    // With changed, a copy of each row it moves goes there first (for undo).
-    void PropagateAllDelays(MessageList** moves = nullptr, ListHeader** changed = nullptr);
-    // PropagateAllDelays as the last part of a live edit (after the delays at transition of
-    // moved, when given): each record it writes is kept in the edit's open commit as first
-    // found, so that the edit's step records it. Returns the first delay that the edit leaves
-    // unsettled, so that propagating again would still move edges (a cycle of delays that
-    // cannot all hold, or a band that needs a record after a row's last edge), or none.
-    Relationship* PropagateAllDelaysInto(Commit& live, Waveform* moved = nullptr, std::int32_t transition = 0);
+    void PropagateAllDelays(MessageList** moves = nullptr);
+    // After an edit changed the edges of rows: the delays tied to those rows (and to the rows
+    // their propagation moves in turn) propagated again as PropagateAllDelays would propagate
+    // them, so that each holds wherever the edit left it room. A copy of each row moved goes
+    // into changed first (for undo).
+    void SettleDelaysOnRows(std::vector<Waveform*> rows, ListHeader** changed);
+    // The same as the last part of a live edit, on the rows its open commit wrote (after the
+    // delays at transition of moved, when given): each record it writes is kept in that commit
+    // as first found, so that the edit's step records it. Returns the first delay the edit
+    // leaves unsettled, so that propagating again would still move edges (a cycle of delays
+    // that cannot all hold, or a band that needs a record after a row's last edge), or none.
+    Relationship* SettleDelaysInto(Commit& live, Waveform* moved = nullptr, std::int32_t transition = 0);
     double PropagateDelaysAtEdge(Waveform* w, std::int32_t transition, ListHeader** changed, Relationship** offending);
     int CheckDelayApplies(Relationship* r, int side, int show);
     void RestoreWaveformEdges(ListHeader** changed);
@@ -169,6 +173,12 @@ private:
     // The records around the end as they were before its move.
     void PutEndBack(const EndMove& was);
     void ClearVisitedMarks();
+    // The delays on the rows, and those that share a transition with a delay reached that has
+    // a value, in turn: what a propagation of every delay reaches from them.
+    std::unordered_set<const Relationship*> DelaysTiedToRows(const std::vector<Waveform*>& rows);
+    // One round of SettleDelaysOnRows: what it propagated.
+    std::unordered_set<const Relationship*> PropagateTiedDelays(const std::vector<Waveform*>& rows,
+                                                                ListHeader** changed);
     void RevertTrial(Commit& trial);
     void NoteSkippedDelay(Relationship* r);
     // Before a move changes the edges before and after a transition of w (either may be none).

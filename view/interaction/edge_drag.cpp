@@ -55,36 +55,29 @@ bool EdgeDrag::FindOtherEnds() {
     const int room = std::max(1, ListCount(content.m_relationships));
     std::vector<MovedEdgeEntry> found;
     found.reserve(std::min(room, 64));
-    // An end that moves ties the delays at it in turn, so that those keep holding too: the
-    // transitions that move, the dragged one first (each once, however many delays reach it).
-    std::vector<std::pair<Waveform*, int>> moving{{m_row, m_record}};
-    for (std::size_t i = 0; i < moving.size(); ++i) {
-        const auto [row, record] = moving[i];
-        while (static_cast<int>(found.size()) < room) {
-            int startsHere = 0;
-            SListNode* n = LayoutOf(*m_doc).FindDelayAtEdge(row->name, record + 1, &startsHere, found.data(),
-                                                            static_cast<int>(found.size()));
-            if (!n) break;
-            auto* r = static_cast<Relationship*>(n->item);
-            const char* name = startsHere ? r->endRow : r->startRow;
-            const int transition = startsHere ? r->endEdge : r->startEdge;
-            SListNode* wn = FindWaveformByName(name, content.m_waveforms);
-            Waveform* w = wn && IsWaveformKind(KindOf(wn->item)) ? static_cast<Waveform*>(wn->item) : nullptr;
-            found.push_back({w, transition - 1, r});
-            if (!w) continue;
-            const Edge* after = FindEdgeByIndex(w, transition + 1);
-            if (w->kind == kKindClock || w->locked || (after && after->locked)) return false;
-            const bool shifts = r->valueExpr && r->valueExpr[0];
-            const std::pair<Waveform*, int> end{w, transition - 1};
-            if (std::find(moving.begin(), moving.end(), end) != moving.end()) continue;  // moves already
-            auto known = std::find_if(out.begin(), out.end(),
-                                      [&](const OtherEnd& o) { return o.row == w && o.record == transition - 1; });
-            if (known == out.end()) known = out.insert(out.end(), {w, transition - 1, false});
-            if (shifts && !known->shifts) {
-                known->shifts = true;
-                moving.push_back(end);
-            }
-        }
+    while (static_cast<int>(found.size()) < room) {
+        int startsHere = 0;
+        SListNode* n = LayoutOf(*m_doc).FindDelayAtEdge(m_row->name, m_record + 1, &startsHere, found.data(),
+                                                        static_cast<int>(found.size()));
+        if (!n) break;
+        auto* r = static_cast<Relationship*>(n->item);
+        const char* name = startsHere ? r->endRow : r->startRow;
+        const int transition = startsHere ? r->endEdge : r->startEdge;
+        SListNode* wn = FindWaveformByName(name, content.m_waveforms);
+        Waveform* w = wn && IsWaveformKind(KindOf(wn->item)) ? static_cast<Waveform*>(wn->item) : nullptr;
+        found.push_back({w, transition - 1, r});
+        if (!w) continue;
+        const Edge* after = FindEdgeByIndex(w, transition + 1);
+        if (w->kind == kKindClock || w->locked || (after && after->locked)) return false;
+        // Each transition moves once, however many delays tie it (the dragged one moves anyway).
+        if (w == m_row && transition - 1 == m_record) continue;
+        const bool shifts = r->valueExpr && r->valueExpr[0];
+        auto known = std::find_if(out.begin(), out.end(),
+                                  [&](const OtherEnd& o) { return o.row == w && o.record == transition - 1; });
+        if (known == out.end())
+            out.push_back({w, transition - 1, shifts});
+        else
+            known->shifts = known->shifts || shifts;
     }
     return true;
 }
