@@ -260,7 +260,7 @@ bool CEdgePropDlg::CheckDelaysOnEdge(int time) {
         break;
     }
     if (shift == 0.0) return true;
-    if (const Relationship* unsettled = DelaysOf(doc).SettleDelaysInto(trial, m_waveform, m_edgeIndex - 1)) {
+    if (const Relationship* unsettled = DelaysOf(doc).SettleDelaysInto(trial, m_waveform, m_edgeIndex - 1, true)) {
         trial.Revert();
         ShowCheckMessage(StringPrintf(kOffendingDelayFormat, unsettled->name).c_str());
         return false;

@@ -2,6 +2,7 @@
 // delay holds, the check mode with its failure codes, and the delays at a clock's edges.
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -602,20 +603,28 @@ std::unordered_set<const Relationship*> DelayPropagation::PropagateTiedDelays(co
     return tied;
 }
 
-void DelayPropagation::SettleDelaysOnRows(std::vector<Waveform*> rows, ListHeader** changed) {
-    DelayNetworkScope scope(*this);
+std::unordered_set<const Relationship*> DelayPropagation::Settle(std::vector<Waveform*> rows, ListHeader** changed,
+                                                                 const std::function<void(std::vector<Waveform*>&)>& written) {
     // A row the delays move gives room, or takes it, to the delays on it: until none is new.
     for (;;) {
-        PropagateTiedDelays(rows, changed);
+        std::unordered_set<const Relationship*> tied = PropagateTiedDelays(rows, changed);
         const std::size_t known = rows.size();
-        for (const Waveform* copy : SItems<Waveform>(changed ? *changed : nullptr))
-            if (Waveform* w = FindDelayRow(copy->name); w && std::find(rows.begin(), rows.end(), w) == rows.end())
-                rows.push_back(w);
-        if (rows.size() == known) return;
+        written(rows);
+        if (rows.size() == known) return tied;
     }
 }
 
-Relationship* DelayPropagation::SettleDelaysInto(Commit& live, Waveform* moved, std::int32_t transition) {
+void DelayPropagation::SettleDelaysOnRows(std::vector<Waveform*> rows, ListHeader** changed) {
+    DelayNetworkScope scope(*this);
+    Settle(std::move(rows), changed, [&](std::vector<Waveform*>& rows) {
+        for (const Waveform* copy : SItems<Waveform>(changed ? *changed : nullptr))
+            if (Waveform* w = FindDelayRow(copy->name); w && std::find(rows.begin(), rows.end(), w) == rows.end())
+                rows.push_back(w);
+    });
+}
+
+Relationship* DelayPropagation::SettleDelaysInto(Commit& live, Waveform* moved, std::int32_t transition,
+                                                 bool stepAddsRecords) {
     DelayNetworkScope scope(*this);
     struct LiveScope {
         Commit*& slot;
@@ -624,16 +633,12 @@ Relationship* DelayPropagation::SettleDelaysInto(Commit& live, Waveform* moved, 
     m_live = &live;
     m_liveNeedsRecord = nullptr;
     if (moved) PropagateDelaysAtEdge(moved, transition, nullptr, nullptr);
-    std::vector<Waveform*> rows = live.ModifiedRows();
-    std::unordered_set<const Relationship*> tied;
-    for (;;) {
-        tied = PropagateTiedDelays(rows, nullptr);
-        const std::size_t known = rows.size();
-        for (Waveform* w : live.ModifiedRows())
-            if (std::find(rows.begin(), rows.end(), w) == rows.end()) rows.push_back(w);
-        if (rows.size() == known) break;
-    }
-    if (m_liveNeedsRecord) return m_liveNeedsRecord;
+    const std::unordered_set<const Relationship*> tied =
+        Settle(live.ModifiedRows(), nullptr, [&](std::vector<Waveform*>& rows) {
+            for (Waveform* w : live.ModifiedRows())
+                if (std::find(rows.begin(), rows.end(), w) == rows.end()) rows.push_back(w);
+        });
+    if (m_liveNeedsRecord && !stepAddsRecords) return m_liveNeedsRecord;
     // A delay applied and still broken is one of a cycle that cannot hold: propagating again
     // would move it once more. One its edges could not take stays as it is, as it would again.
     for (Relationship* r : SItems<Relationship>(m_doc.m_relationships)) {

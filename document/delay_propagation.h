@@ -3,6 +3,7 @@
 // a clock, and DelayPropagation, the document's part that moves edges so that delays hold and
 // checks delays and constraints (CTimingDoc::Delays()).
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_set>
@@ -85,8 +86,10 @@ public:
     // delays at transition of moved, when given): each record it writes is kept in that commit
     // as first found, so that the edit's step records it. Returns the first delay the edit
     // leaves unsettled, so that propagating again would still move edges (a cycle of delays
-    // that cannot all hold, or a band that needs a record after a row's last edge), or none.
-    Relationship* SettleDelaysInto(Commit& live, Waveform* moved = nullptr, std::int32_t transition = 0);
+    // that cannot all hold, or a band that needs a record after a row's last edge, unless
+    // stepAddsRecords: the live edit is a trial of a step that propagates again itself), or none.
+    Relationship* SettleDelaysInto(Commit& live, Waveform* moved = nullptr, std::int32_t transition = 0,
+                                   bool stepAddsRecords = false);
     double PropagateDelaysAtEdge(Waveform* w, std::int32_t transition, ListHeader** changed, Relationship** offending);
     int CheckDelayApplies(Relationship* r, int side, int show);
     void RestoreWaveformEdges(ListHeader** changed);
@@ -176,7 +179,11 @@ private:
     // The delays on the rows, and those that share a transition with a delay reached that has
     // a value, in turn: what a propagation of every delay reaches from them.
     std::unordered_set<const Relationship*> DelaysTiedToRows(const std::vector<Waveform*>& rows);
-    // One round of SettleDelaysOnRows: what it propagated.
+    // Rounds of PropagateTiedDelays, written adding the rows written since, until it adds none;
+    // what the last round propagated.
+    std::unordered_set<const Relationship*> Settle(std::vector<Waveform*> rows, ListHeader** changed,
+                                                   const std::function<void(std::vector<Waveform*>&)>& written);
+    // One round of settling: what it propagated.
     std::unordered_set<const Relationship*> PropagateTiedDelays(const std::vector<Waveform*>& rows,
                                                                 ListHeader** changed);
     void RevertTrial(Commit& trial);

@@ -150,14 +150,14 @@ void EditOperations::EditEdge(Waveform* w, std::int32_t k, std::int32_t newTime)
 }
 
 bool EditOperations::EditEdgeDragged(Commit& drag, Waveform* w) {
-    // The drag may leave room for a delay that could not hold before: every delay tied to the
-    // rows it moved holds after the step wherever it can, as propagating them all again would
-    // have it.
     // A drag that left every record as it found it is no step: nothing of it to settle.
     if (drag.LeftAsFound()) {
         drag.Revert();
         return false;
     }
+    // The drag may leave room for a delay that could not hold before: every delay tied to the
+    // rows it moved holds after the step wherever it can, as propagating them all again would
+    // have it.
     if (Relationship* unsettled = m_doc.Delays().SettleDelaysInto(drag)) {
         Trace("edge drag put back: delay '%s' cannot settle", unsettled->name);
         drag.Revert();
