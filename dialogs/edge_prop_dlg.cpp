@@ -234,29 +234,36 @@ bool CEdgePropDlg::ValidateFields() {
 bool CEdgePropDlg::TimeKept() const { return m_timeText == FormatInt(m_initialTime); }
 
 // The first delay that starts or ends on this edge must still apply with the edge at the typed
-// time and bounds; the records are tried through a commit that puts them back exactly.
+// time and bounds, and every delay must settle after the move as the edit propagates them; the
+// records are tried through a commit that puts them back exactly.
 bool CEdgePropDlg::CheckDelaysOnEdge(int time) {
     CTimingDoc& doc = *m_document;
     Edge* own = FindEdgeByIndex(m_waveform, m_edgeIndex);
     Edge* previous = FindEdgeByIndex(m_waveform, m_edgeIndex - 2);
     if (!own || !previous) return true;
+    const double unit = ContentOf(doc).DisplayUnitFactor();
+    // A time or bound left as shown stays where it is stored.
+    const double shift = TimeKept() ? 0.0 : time * unit - GetEdgeTime(m_waveform, m_edgeIndex);
+    const double earliest = TypedEdgeBound(doc, m_earliestText, m_shownEarliest, own->minUncertainty);
+    const double latest = TypedEdgeBound(doc, m_latestText, m_shownLatest, own->maxUncertainty);
+    // Reverted however the check ends (an exception reverts it as the commit goes).
+    Commit trial(doc);
+    trial.Open();
+    ShiftTransition(trial, m_waveform, FindEdgeNodeByIndex(m_waveform, m_edgeIndex - 2), shift);
+    SetEdgeUncertainty(trial, m_waveform, own, earliest, latest);
     for (Relationship* r : SItems<Relationship>(ContentOf(doc).m_relationships)) {
+        if (r->relKind != kRelDelay) continue;  // only delays tie the edge
         const bool starts = SameName(r->startRow, m_waveform->name) && r->startEdge == m_edgeIndex - 1;
         const bool ends = SameName(r->endRow, m_waveform->name) && r->endEdge == m_edgeIndex - 1;
         if (!starts && !ends) continue;
-        const double unit = ContentOf(doc).DisplayUnitFactor();
-        // A time or bound left as shown stays where it is stored.
-        const double shift = TimeKept() ? 0.0 : time * unit - GetEdgeTime(m_waveform, m_edgeIndex);
-        const double earliest = TypedEdgeBound(doc, m_earliestText, m_shownEarliest, own->minUncertainty);
-        const double latest = TypedEdgeBound(doc, m_latestText, m_shownLatest, own->maxUncertainty);
-        // Reverted however the check ends (an exception reverts it as the commit goes).
-        Commit trial(doc);
-        trial.Open();
-        ShiftTransition(trial, m_waveform, FindEdgeNodeByIndex(m_waveform, m_edgeIndex - 2), shift);
-        SetEdgeUncertainty(trial, m_waveform, own, earliest, latest);
-        const int ok = DelaysOf(doc).CheckDelayApplies(r, starts ? 1 : 0, 1);
+        if (!DelaysOf(doc).CheckDelayApplies(r, starts ? 1 : 0, 1)) return false;
+        break;
+    }
+    if (shift == 0.0) return true;
+    if (const Relationship* unsettled = DelaysOf(doc).SettleDelaysInto(trial, m_waveform, m_edgeIndex - 1, true)) {
         trial.Revert();
-        return ok != 0;
+        ShowCheckMessage(StringPrintf(kOffendingDelayFormat, unsettled->name).c_str());
+        return false;
     }
     return true;
 }

@@ -2,6 +2,7 @@
 // delay holds, the check mode with its failure codes, and the delays at a clock's edges.
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -345,7 +346,9 @@ void DelayPropagation::ApplyMove(const DelayMove& m, ListHeader** changed) {
     // delay's own step adds the record).
     const bool last = m.widen && !f && !m_trial && !m_keep;
     const double untilEnd = last ? m_doc.m_diagramSettings.endOfDiagram - EdgeTime(w, t) : 0.0;
-    const bool addAfter = last && untilEnd - s > 0.0;
+    // A live edit keeps record times only: a record it would add leaves the edit unsettled.
+    if (last && m_live && untilEnd - s > 0.0 && !m_liveNeedsRecord) m_liveNeedsRecord = m.r;
+    const bool addAfter = last && !m_live && untilEnd - s > 0.0;
     // A delay that already holds writes nothing: the row keeps its stamp, and what was laid out
     // or indexed for it still serves.
     const bool same = !addAfter && (!b || b->duration + s == b->duration) &&
@@ -421,10 +424,10 @@ void DelayPropagation::SaveBeforeChange(Waveform* w, Edge* before, Edge* after, 
         m_reportSave->push_back(std::move(saved));
         return;
     }
-    if (m_trial) {
-        // Only the two edges around the transition change: the trial keeps them alone, not the row.
+    if (m_trial || m_live) {
+        // Only the two edges around the transition change: the commit keeps them alone, not the row.
         for (Edge* e : {before, after})
-            if (e) m_trial->Modify(w, e);
+            if (e) (m_trial ? m_trial : m_live)->Modify(w, e);
         return;
     }
     if (m_keep) {
@@ -557,6 +560,94 @@ void ReportMovedEdges(const Relationship* r, const std::vector<RowTimesBefore>& 
 }
 }  // namespace
 
+std::unordered_set<const Relationship*> DelayPropagation::DelaysTiedToRows(const std::vector<Waveform*>& rows) {
+    std::unordered_set<const Relationship*> tied;
+    std::vector<Relationship*> reached;
+    for (const Waveform* w : rows)
+        for (Relationship* r : m_delayNetwork->OnRow(w->name))
+            if (r->relKind == kRelDelay && (NamesEqual(r->startRow, w->name) || NamesEqual(r->endRow, w->name)) &&
+                tied.insert(r).second)
+                reached.push_back(r);
+    auto at = [](const char* row, std::int32_t t, const char* row2, std::int32_t t2) {
+        return t == t2 && NamesEqual(row, row2);
+    };
+    for (std::size_t i = 0; i < reached.size(); ++i) {
+        const Relationship* r = reached[i];
+        if (!HasValue(r)) continue;  // a delay without a value goes on to none
+        m_delayNetwork->EachNeighbour(r, [&](int p) {
+            Relationship* q = m_delayNetwork->ItemAt(p);
+            const bool shares = at(q->startRow, q->startEdge, r->startRow, r->startEdge) ||
+                                at(q->startRow, q->startEdge, r->endRow, r->endEdge) ||
+                                at(q->endRow, q->endEdge, r->startRow, r->startEdge) ||
+                                at(q->endRow, q->endEdge, r->endRow, r->endEdge);
+            if (q->relKind == kRelDelay && shares && tied.insert(q).second) reached.push_back(q);
+            return true;
+        });
+    }
+    return tied;
+}
+
+std::unordered_set<const Relationship*> DelayPropagation::PropagateTiedDelays(const std::vector<Waveform*>& rows,
+                                                                              ListHeader** changed) {
+    ClearVisitedMarks();
+    m_skippedDelays.clear();
+    std::unordered_set<const Relationship*> tied = DelaysTiedToRows(rows);
+    Relationship* offending = nullptr;
+    // In list order, each from its end, as PropagateAllDelays takes them: the delays reached
+    // are whole networks, so each is started from the delay it would be started from.
+    for (Relationship* r : SItems<Relationship>(m_doc.m_relationships)) {
+        if (r->relKind != kRelDelay || r->visited || !tied.count(r)) continue;
+        PropagateDelay(r, 1, 1, nullptr, changed, &offending);
+        if (!r->visited) MarkVisited(r, -1);
+    }
+    return tied;
+}
+
+std::unordered_set<const Relationship*> DelayPropagation::Settle(std::vector<Waveform*> rows, ListHeader** changed,
+                                                                 const std::function<void(std::vector<Waveform*>&)>& written) {
+    // A row the delays move gives room, or takes it, to the delays on it: until none is new.
+    for (;;) {
+        std::unordered_set<const Relationship*> tied = PropagateTiedDelays(rows, changed);
+        const std::size_t known = rows.size();
+        written(rows);
+        if (rows.size() == known) return tied;
+    }
+}
+
+void DelayPropagation::SettleDelaysOnRows(std::vector<Waveform*> rows, ListHeader** changed) {
+    DelayNetworkScope scope(*this);
+    Settle(std::move(rows), changed, [&](std::vector<Waveform*>& rows) {
+        for (const Waveform* copy : SItems<Waveform>(changed ? *changed : nullptr))
+            if (Waveform* w = FindDelayRow(copy->name); w && std::find(rows.begin(), rows.end(), w) == rows.end())
+                rows.push_back(w);
+    });
+}
+
+Relationship* DelayPropagation::SettleDelaysInto(Commit& live, Waveform* moved, std::int32_t transition,
+                                                 bool stepAddsRecords) {
+    DelayNetworkScope scope(*this);
+    struct LiveScope {
+        Commit*& slot;
+        ~LiveScope() { slot = nullptr; }
+    } scopeOfLive{m_live};
+    m_live = &live;
+    m_liveNeedsRecord = nullptr;
+    if (moved) PropagateDelaysAtEdge(moved, transition, nullptr, nullptr);
+    const std::unordered_set<const Relationship*> tied =
+        Settle(live.ModifiedRows(), nullptr, [&](std::vector<Waveform*>& rows) {
+            for (Waveform* w : live.ModifiedRows())
+                if (std::find(rows.begin(), rows.end(), w) == rows.end()) rows.push_back(w);
+        });
+    if (m_liveNeedsRecord && !stepAddsRecords) return m_liveNeedsRecord;
+    // A delay applied and still broken is one of a cycle that cannot hold: propagating again
+    // would move it once more. One its edges could not take stays as it is, as it would again.
+    for (Relationship* r : SItems<Relationship>(m_doc.m_relationships)) {
+        if (!tied.count(r) || !HasValue(r) || DelayHolds(r, -1, nullptr)) continue;
+        if (std::find(m_skippedDelays.begin(), m_skippedDelays.end(), r) == m_skippedDelays.end()) return r;
+    }
+    return nullptr;
+}
+
 void DelayPropagation::PropagateAllDelays(MessageList** moves) {
     DelayNetworkScope scope(*this);
     ClearVisitedMarks();
@@ -586,8 +677,10 @@ void DelayPropagation::PropagateAllDelays(MessageList** moves) {
 double DelayPropagation::PropagateDelaysAtEdge(Waveform* w, std::int32_t transition, ListHeader** changed,
                                          Relationship** offending) {
     DelayNetworkScope scope(*this);
-    // The first relationship of the list at the transition, found through the network.
+    // The first delay of the list at the transition, found through the network: a constraint
+    // there ties nothing, and the delays after it must still follow the move.
     for (Relationship* r : m_delayNetwork->At(w->name, transition)) {
+        if (r->relKind != kRelDelay) continue;
         bool starts = NamesEqual(r->startRow, w->name) && r->startEdge == transition;
         bool ends = NamesEqual(r->endRow, w->name) && r->endEdge == transition;
         if (starts || ends) return PropagateDelayFresh(r, 1, starts ? 1 : 0, nullptr, changed, offending);

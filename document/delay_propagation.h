@@ -3,6 +3,7 @@
 // a clock, and DelayPropagation, the document's part that moves edges so that delays hold and
 // checks delays and constraints (CTimingDoc::Delays()).
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_set>
@@ -76,6 +77,19 @@ public:
     // With moves, a "WARNING:" line goes there for each edge a delay moved (its row, its time
     // before and after), so that an import says where the file's edges did not fit its delays.
     void PropagateAllDelays(MessageList** moves = nullptr);
+    // After an edit changed the edges of rows: the delays tied to those rows (and to the rows
+    // their propagation moves in turn) propagated again as PropagateAllDelays would propagate
+    // them, so that each holds wherever the edit left it room. A copy of each row moved goes
+    // into changed first (for undo).
+    void SettleDelaysOnRows(std::vector<Waveform*> rows, ListHeader** changed);
+    // The same as the last part of a live edit, on the rows its open commit wrote (after the
+    // delays at transition of moved, when given): each record it writes is kept in that commit
+    // as first found, so that the edit's step records it. Returns the first delay the edit
+    // leaves unsettled, so that propagating again would still move edges (a cycle of delays
+    // that cannot all hold, or a band that needs a record after a row's last edge, unless
+    // stepAddsRecords: the live edit is a trial of a step that propagates again itself), or none.
+    Relationship* SettleDelaysInto(Commit& live, Waveform* moved = nullptr, std::int32_t transition = 0,
+                                   bool stepAddsRecords = false);
     double PropagateDelaysAtEdge(Waveform* w, std::int32_t transition, ListHeader** changed, Relationship** offending);
     int CheckDelayApplies(Relationship* r, int side, int show);
     void RestoreWaveformEdges(ListHeader** changed);
@@ -162,6 +176,16 @@ private:
     // The records around the end as they were before its move.
     void PutEndBack(const EndMove& was);
     void ClearVisitedMarks();
+    // The delays on the rows, and those that share a transition with a delay reached that has
+    // a value, in turn: what a propagation of every delay reaches from them.
+    std::unordered_set<const Relationship*> DelaysTiedToRows(const std::vector<Waveform*>& rows);
+    // Rounds of PropagateTiedDelays, written adding the rows written since, until it adds none;
+    // what the last round propagated.
+    std::unordered_set<const Relationship*> Settle(std::vector<Waveform*> rows, ListHeader** changed,
+                                                   const std::function<void(std::vector<Waveform*>&)>& written);
+    // One round of settling: what it propagated.
+    std::unordered_set<const Relationship*> PropagateTiedDelays(const std::vector<Waveform*>& rows,
+                                                                ListHeader** changed);
     void RevertTrial(Commit& trial);
     void NoteSkippedDelay(Relationship* r);
     // Before a move changes the edges before and after a transition of w (either may be none).
@@ -216,6 +240,10 @@ private:
     std::unique_ptr<DelayNetwork> m_networkCache;
     // The commit a check's trial run writes through, reverted when the check ends.
     Commit* m_trial = nullptr;
+    // The open commit of a live edit that a propagation writes through, and the first delay
+    // whose band would need a record the commit cannot keep.
+    Commit* m_live = nullptr;
+    Relationship* m_liveNeedsRecord = nullptr;
     // While set, a propagation notes the times of each row before it moves the row's edges, to
     // report what it moved.
     std::vector<RowTimesBefore>* m_reportSave = nullptr;

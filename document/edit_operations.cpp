@@ -9,6 +9,7 @@
 #include "document/action_history.h"
 #include "document/clock_limit_notice.h"
 #include "document/commit.h"
+#include "document/delay_propagation.h"
 #include "document/diagram_view_sink.h"
 #include "document/diagram_views.h"
 #include "document/edge_timing.h"
@@ -25,6 +26,7 @@
 #include "document/timing_doc.h"
 #include "platform/message_service.h"
 #include "platform/number_format.h"
+#include "platform/trace.h"
 
 namespace {
 
@@ -147,7 +149,20 @@ void EditOperations::EditEdge(Waveform* w, std::int32_t k, std::int32_t newTime)
     EditEdgeDragged(drag, w);
 }
 
-void EditOperations::EditEdgeDragged(Commit& drag, Waveform* w) {
+bool EditOperations::EditEdgeDragged(Commit& drag, Waveform* w) {
+    // A drag that left every record as it found it is no step: nothing of it to settle.
+    if (drag.LeftAsFound()) {
+        drag.Revert();
+        return false;
+    }
+    // The drag may leave room for a delay that could not hold before: every delay tied to the
+    // rows it moved holds after the step wherever it can, as propagating them all again would
+    // have it.
+    if (Relationship* unsettled = m_doc.Delays().SettleDelaysInto(drag)) {
+        Trace("edge drag put back: delay '%s' cannot settle", unsettled->name);
+        drag.Revert();
+        return false;
+    }
     // The views took the rows' new times as the drag went, so the moves no longer show against
     // what they keep: the relationships and sample events with an end on a row the drag wrote
     // are named, and the views lay out again the rows that host them.
@@ -164,6 +179,7 @@ void EditOperations::EditEdgeDragged(Commit& drag, Waveform* w) {
     // A shown bus and its bit rows, which the drag did not keep together as it went, follow
     // each other as the step is recorded.
     drag.Stage(std::move(request)).PushPerformed();
+    return true;
 }
 
 void EditOperations::SetStateLevel(Waveform* w, std::int32_t index, std::int32_t state) {

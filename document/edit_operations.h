@@ -48,8 +48,10 @@ public:
     // The move of an edge when the drag has already made it in the diagram through drag, the
     // live commit it opened at the press: pushed as one step recorded as performed, whose change
     // set is what the drag wrote, and which keeps every edge record the drag wrote as it was and
-    // as the drag left it.
-    void EditEdgeDragged(Commit& drag, Waveform* w);
+    // as the drag left it. The delays tied to the rows it moved are propagated into it first;
+    // when they cannot settle there (propagating again would move edges still), or the drag left
+    // every record as it found it, the drag is put back and false returned (nothing recorded).
+    bool EditEdgeDragged(Commit& drag, Waveform* w);
     // state -1: the next state of the cycle.
     void SetStateLevel(Waveform* w, std::int32_t index, std::int32_t state);
     void DeleteState(Waveform* w, std::int32_t index);

@@ -1,6 +1,8 @@
 // Document-wide actions: time breaks, the end of the diagram, deleting, cutting, pasting and
 // merging objects, and the parameter list.
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "document/actions/action_helpers.h"
 #include "document/actions/action_kind.h"
@@ -8,6 +10,8 @@
 #include "document/delay_propagation.h"
 #include "document/diagram_parameters.h"
 #include "document/diagram_views.h"
+#include "document/edge_timing.h"
+#include "document/model/name_match.h"
 #include "document/name_references.h"
 #include "document/object_copies.h"
 #include "document/parameter_edit.h"
@@ -148,6 +152,22 @@ Outcome PerformFixEndDiagram(CTimingDoc& doc, EditAction* act) {
     act->t2 = doc.m_diagramSettings.endOfDiagram;
     doc.m_diagramSettings.endOfDiagram = act->t1;
     act->target.TakeList(PayloadKind::kObjectList, doc.References().ClipToDiagramEnd(CommitOf(doc)));
+    // The rows the new end cut, and those whose last edge it passed (the band of a delay ending
+    // there gets a state to lie on): every delay tied to them holds after the step wherever it can.
+    std::vector<Waveform*> rows;
+    const double low = std::min(act->t1, act->t2), high = std::max(act->t1, act->t2);
+    for (void* item : SItems<void>(doc.m_waveforms)) {
+        if (!IsWaveformKind(KindOf(item))) continue;
+        auto* w = static_cast<Waveform*>(item);
+        const double last = GetEdgeTime(w, -2);
+        bool cut = false;
+        for (void* copy : SItems<void>(act->target.List()))
+            cut = cut || (IsWaveformKind(KindOf(copy)) && NamesEqual(static_cast<Waveform*>(copy)->name, w->name));
+        if (cut || (last >= low && last <= high)) rows.push_back(w);
+    }
+    ListHeader* changed = nullptr;
+    doc.Delays().SettleDelaysOnRows(rows, &changed);
+    act->kept.TakeList(PayloadKind::kObjectList, changed);
     doc.Views().UpdateAllScrollSizes();
     return Outcome::kRedraw;
 }
@@ -209,6 +229,12 @@ Outcome UndoDeleteBreak(CTimingDoc& doc, EditAction* act) {
 }
 
 Outcome UndoFixEndDiagram(CTimingDoc& doc, EditAction* act) {
+    // The rows as the cut left them, before the delays moved them; then as before the cut.
+    if (act->kept) {
+        ListHeader* kept = act->kept.ReleaseAs<ListHeader>();
+        doc.Delays().RestoreWaveformEdges(&kept);
+        FreeWaveformCopies(kept);
+    }
     doc.m_diagramSettings.endOfDiagram = act->t2;
     doc.References().RestoreClippedObjects(act->target.ReleaseAs<ListHeader>(), CommitOf(doc));
     doc.Views().UpdateAllScrollSizes();

@@ -124,6 +124,9 @@ Outcome PerformEdgeMove(CTimingDoc& doc, EditAction* act) {
     }
     ListHeader* changed = nullptr;
     doc.Delays().PropagateDelaysAtEdge(w, transition, &changed, nullptr);
+    // The move may leave room for a delay that could not hold before: every delay tied to the
+    // rows holds after the step wherever it can, as propagating them all again would have it.
+    doc.Delays().SettleDelaysOnRows({w}, &changed);
     act->kept.TakeList(PayloadKind::kObjectList, changed);
     // The bit rows stay (with their own heights and fields) and follow the bus.
     doc.Buses().UpdateBusRows(n);

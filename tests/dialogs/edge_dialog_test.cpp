@@ -150,6 +150,18 @@ TEST_F(EdgeDialog, ATimeADelayCannotFollowIsRefused) {
     EXPECT_EQ(UndoText(), "(none)");
 }
 
+// Two delays in a cycle that cannot both hold, each stuck for room: a time that frees the room
+// would set one moving the other for ever, so it is refused, naming the delay left broken.
+TEST_F(EdgeDialog, ATimeThatWouldSetAStuckCycleMovingIsRefused) {
+    AddSignal("other", {{kStateLow, 30}, {kStateHigh, 40}});
+    AddDelay("D1", "other", 1, "sig", 3, "25");   // sig's fall at 55, past its rise at 40
+    AddDelay("D2", "sig", 3, "other", 1, "-21");  // other's rise at -1, before the row starts
+    EXPECT_EQ(Typed({{kTime, "65"}}, 6), std::vector<std::string>{"Cannot apply. Offending delay 'D1'"});
+    EXPECT_DOUBLE_EQ(At(sig, 5), 40);  // put back exactly
+    EXPECT_DOUBLE_EQ(At(sig, 3), 20);
+    EXPECT_EQ(UndoText(), "(none)");
+}
+
 // A Text label, which the edge's choices do not hold, shows as no choice and survives an OK that
 // changed something else; picking a choice replaces it.
 TEST_F(EdgeDialog, ALabelTheDialogCannotShowIsKeptUnlessAnotherIsPicked) {

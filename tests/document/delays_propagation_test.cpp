@@ -1,7 +1,15 @@
 // Delay propagation: delays move the transitions they end on, check mode reports why a delay
 // cannot hold, and apply mode never breaks what check mode guards.
+#include <functional>
+#include <utility>
+
+#include "document/action_history.h"
+#include "document/commit.h"
 #include "document/delay_propagation.h"
+#include "document/edit_history.h"
+#include "document/edit_operations.h"
 #include "document/expression_evaluator.h"
+#include "document/object_copies.h"
 #include "hand_written_edges.h"
 #include "platform/message_service.h"
 #include "timing_fixture.h"
@@ -301,4 +309,47 @@ TEST_F(Delays, PropagationFromAnEdgeTakesTheFirstRelationshipThere) {
     EXPECT_DOUBLE_EQ(At(a, 1), 16);
     EXPECT_EQ(ApplyAtEdge(a, 5, &changed), 0.0);  // nothing there
     ListDestroy(changed, FreeWaveformItem);
+}
+
+// A move of an edge that leaves room for a delay that could not hold gives the delay its place in
+// the same step, whether the edge was dragged or its time typed, and undo gives every edge back.
+TEST_F(Delays, AnEdgeMovedOutOfTheWayLetsABrokenDelayHoldInTheSameStep) {
+    // D wants B's rise at 45, past B's fall at 40: it cannot hold until the fall moves out.
+    AddDelay("D", "C", 1, "B", 1, "15");
+    WriteEdgesByHand([&] { doc.Delays().PropagateAllDelays(); });
+    ASSERT_DOUBLE_EQ(At(b, 1), 20);
+    const std::vector<double> before = Durations(b);
+    const std::pair<const char*, std::function<void()>> moves[] = {
+        {"dragged", [&] { doc.Edits().EditEdge(b, 2, 50); }},
+        {"typed", [&] {
+             Commit(doc)
+                 .Stage(EditRequest(kActEditEdgeTime).TargetName("B").With(CopyEdge(FindEdgeByIndex(b, 4))).Numbers(50, -1))
+                 .Push();
+         }},
+    };
+    for (const auto& [how, move] : moves) {
+        SCOPED_TRACE(how);
+        move();
+        EXPECT_DOUBLE_EQ(At(b, 3), 50);
+        EXPECT_DOUBLE_EQ(At(b, 1), 45);
+        EXPECT_TRUE(BrokenDelays().empty());
+        doc.History().Undo();
+        EXPECT_EQ(Durations(b), before);
+        doc.History().Redo();
+        EXPECT_DOUBLE_EQ(At(b, 1), 45);
+        doc.History().Undo();
+    }
+}
+
+// Two delays in a cycle that cannot both hold, each stuck where its edges leave no room: a drag
+// that frees the room would set one moving the other for ever, so it is put back whole.
+TEST_F(Delays, ADragThatWouldSetAStuckCycleMovingIsPutBack) {
+    AddDelay("D1", "A", 1, "B", 1, "35");   // B's rise at 45, past its fall at 40
+    AddDelay("D2", "B", 1, "A", 1, "-30");  // A's rise at -10, before the row starts
+    WriteEdgesByHand([&] { doc.Delays().PropagateAllDelays(); });
+    const std::vector<double> a0 = Durations(a), b0 = Durations(b);
+    doc.Edits().EditEdge(b, 2, 60);
+    EXPECT_EQ(Durations(a), a0);
+    EXPECT_EQ(Durations(b), b0);
+    EXPECT_EQ(doc.History().UndoDescription(), nullptr) << "nothing recorded";
 }

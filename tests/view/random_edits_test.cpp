@@ -68,10 +68,6 @@ int EnvNumber(const char* name, int fallback) {
 // from kOpenFaults. VELMORA_RANDOM_EDITS_FAULTS names the open ones instead: a comma list of the
 // names below, or "none" to run every check and step.
 enum OpenFault : unsigned {
-    // An edge moved by a drag or by Edge Properties, pushing a delay's end, moves the delay's
-    // start edge even where another delay holds that edge, or leaves the delay not holding: a
-    // run meeting it after such a step ends there.
-    kMovedEdgeBreaksDelay = 1u << 0,
     // A delay added where other delays tie the rows it moves leaves one of those not holding
     // (two delays on one edge, or a chain), and deleting one of two delays on an edge leaves the
     // edge without the other's band: no delay is added to an edge a delay ends on, and a run
@@ -79,10 +75,9 @@ enum OpenFault : unsigned {
     kAddedDelayBreaksAnother = 1u << 2,
 };
 constexpr std::pair<OpenFault, const char*> kFaultNames[] = {
-    {kMovedEdgeBreaksDelay, "moved-edge-breaks-delay"},
     {kAddedDelayBreaksAnother, "added-delay-breaks-another"},
 };
-constexpr unsigned kOpenFaults = kMovedEdgeBreaksDelay | kAddedDelayBreaksAnother;
+constexpr unsigned kOpenFaults = kAddedDelayBreaksAnother;
 
 const char* FaultName(OpenFault fault) {
     for (const auto& [known, name] : kFaultNames)
@@ -467,9 +462,7 @@ private:
             const char* check;
             const char* step;
         };
-        static const Meets kMeets[] = {{kMovedEdgeBreaksDelay, "propagating", "drag"},
-                                       {kMovedEdgeBreaksDelay, "propagating", "Edge Properties"},
-                                       {kAddedDelayBreaksAnother, "propagating", "Add Delay"},
+        static const Meets kMeets[] = {{kAddedDelayBreaksAnother, "propagating", "Add Delay"},
                                        {kAddedDelayBreaksAnother, "propagating", "Delete Relationship"}};
         for (const Meets& meets : kMeets) {
             if (!(open & meets.fault) || failure.rfind(meets.check, 0) != 0 || action.rfind(meets.step, 0) != 0)

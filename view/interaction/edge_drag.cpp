@@ -69,7 +69,15 @@ bool EdgeDrag::FindOtherEnds() {
         if (!w) continue;
         const Edge* after = FindEdgeByIndex(w, transition + 1);
         if (w->kind == kKindClock || w->locked || (after && after->locked)) return false;
-        out.push_back({w, transition - 1, r->valueExpr && r->valueExpr[0]});
+        // Each transition moves once, however many delays tie it (the dragged one moves anyway).
+        if (w == m_row && transition - 1 == m_record) continue;
+        const bool shifts = r->valueExpr && r->valueExpr[0];
+        auto known = std::find_if(out.begin(), out.end(),
+                                  [&](const OtherEnd& o) { return o.row == w && o.record == transition - 1; });
+        if (known == out.end())
+            out.push_back({w, transition - 1, shifts});
+        else
+            known->shifts = known->shifts || shifts;
     }
     return true;
 }
@@ -117,15 +125,17 @@ void EdgeDrag::Restore() {
     End();
 }
 
-void EdgeDrag::Commit() {
-    if (!m_doc || !m_commit) return;
+bool EdgeDrag::Commit() {
+    if (!m_doc || !m_commit) return true;
     CTimingDoc& doc = *m_doc;
     // The drag is over before the views hear of its step, as of any other edit; its commit
     // stays until pushed. The model changed during the drag: the views lay out again only the
     // rows it changed.
     m_doc = nullptr;
-    EditsOf(doc).EditEdgeDragged(*m_commit, m_row);
+    const bool recorded = EditsOf(doc).EditEdgeDragged(*m_commit, m_row);
+    if (!recorded) m_lastMoved = m_rows;
     End();
+    return recorded;
 }
 
 void EdgeDrag::End() {

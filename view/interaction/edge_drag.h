@@ -29,8 +29,9 @@ public:
     // Puts back every length changed since the press (the commit reverted); the drag ends.
     void Restore();
     // The drag ends as it stands: its commit pushed as one recorded action, already performed,
-    // which keeps every record the drag wrote as it was at the press and as it is now.
-    void Commit();
+    // which keeps every record the drag wrote as it was at the press and as it is now. False
+    // when the delays could not settle after it: everything is put back, as by Restore.
+    bool Commit();
     // A press that never became a drag ends (anything it wrote put back).
     void End();
     // Every record the drag wrote stands as it was at the press (dragged away and back).

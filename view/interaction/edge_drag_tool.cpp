@@ -29,12 +29,16 @@ void EdgeDragTool::Move() {
 
 void EdgeDragTool::Commit() {
     if (m_drag.LeftAsFound()) Abort();
-    else m_drag.Commit();
+    else if (!m_drag.Commit()) PutBack();
 }
 
 void EdgeDragTool::Abort() {
     if (!m_drag.Active()) return;
     m_drag.Restore();
+    PutBack();
+}
+
+void EdgeDragTool::PutBack() {
     for (Waveform* w : m_drag.ChangedRows()) m_ctx.view.Caches().RowTimesChanged(w);
     m_ctx.host.RepaintAll();
 }

@@ -14,7 +14,8 @@ public:
     void Press();
     // A move while pressed or dragging.
     void Move();
-    // The release: the drag's step recorded, or nothing when the edge stands where it stood.
+    // The release: the drag's step recorded, or nothing when the edge stands where it stood or
+    // the delays cannot settle after it (then it is put back).
     void Commit();
     // A press that never became a drag ends.
     void EndPress() { m_drag.End(); }
@@ -24,6 +25,9 @@ public:
     const EdgeDrag& Drag() const { return m_drag; }
 
 private:
+    // The views show the rows the drag changed as they are again, after it was put back.
+    void PutBack();
+
     ToolContext& m_ctx;
     PressCandidates& m_candidates;
     EdgeDrag m_drag;
