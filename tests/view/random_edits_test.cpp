@@ -75,18 +75,12 @@ enum OpenFault : unsigned {
     // A pulse running past the end of its state pushes the later edges, those delays hold
     // included, and the delays no longer hold: a run meeting it after a pulse ends there.
     kPulsePushesTiedEdges = 1u << 1,
-    // A delay added where other delays tie the rows it moves leaves one of those not holding
-    // (two delays on one edge, or a chain), and deleting one of two delays on an edge leaves the
-    // edge without the other's band: no delay is added to an edge a delay ends on, and a run
-    // meeting it after Add Delay or Delete Relationship ends there.
-    kAddedDelayBreaksAnother = 1u << 2,
 };
 constexpr std::pair<OpenFault, const char*> kFaultNames[] = {
     {kMovedEdgeBreaksDelay, "moved-edge-breaks-delay"},
     {kPulsePushesTiedEdges, "pulse-pushes-tied-edges"},
-    {kAddedDelayBreaksAnother, "added-delay-breaks-another"},
 };
-constexpr unsigned kOpenFaults = kMovedEdgeBreaksDelay | kPulsePushesTiedEdges | kAddedDelayBreaksAnother;
+constexpr unsigned kOpenFaults = kMovedEdgeBreaksDelay | kPulsePushesTiedEdges;
 
 const char* FaultName(OpenFault fault) {
     for (const auto& [known, name] : kFaultNames)
@@ -473,9 +467,7 @@ private:
         };
         static const Meets kMeets[] = {{kMovedEdgeBreaksDelay, "propagating", "drag"},
                                        {kMovedEdgeBreaksDelay, "propagating", "Edge Properties"},
-                                       {kPulsePushesTiedEdges, "propagating", "pulse"},
-                                       {kAddedDelayBreaksAnother, "propagating", "Add Delay"},
-                                       {kAddedDelayBreaksAnother, "propagating", "Delete Relationship"}};
+                                       {kPulsePushesTiedEdges, "propagating", "pulse"}};
         for (const Meets& meets : kMeets) {
             if (!(open & meets.fault) || failure.rfind(meets.check, 0) != 0 || action.rfind(meets.step, 0) != 0)
                 continue;
@@ -691,13 +683,6 @@ private:
         // The relationship tools take no end on a bus's bit row.
         if (from->bitRow || to->bitRow) return "";
         // The row's last edge is the last one inside the diagram.
-        if (open & kAddedDelayBreaksAnother)
-            std::erase_if(toEnds, [&](const std::pair<std::int32_t, double>& end) {
-                for (Relationship* r : Relationships(true))
-                    if (NamesEqual(r->endRow, to->name) && r->endEdge == end.first + 1) return true;
-                return false;
-            });
-        if (toEnds.empty()) return "";
         const std::int32_t toEdge = (toLast ? toEnds.back() : random.Pick(toEnds)).first + 1;
         auto value = [&] { return std::round(random.Between(-0.01, 0.03) * End() / Unit()); };
         std::string text = Number(value());
