@@ -119,9 +119,13 @@ template <class Visit>
 void DelayNetwork::EachNeighbour(const Relationship* r, Visit visit) const {
     // Each key's entries are in list order already: merged, as propagations ask this for every
     // delay they reach.
-    auto [a, aEnd] = EndRange(EndKey(NameHash(r->startRow), r->startEdge));
-    auto [b, bEnd] = EndRange(EndKey(NameHash(r->endRow), r->endEdge));
-    if (a == b) bEnd = b;  // one key
+    const std::uint64_t startKey = EndKey(NameHash(r->startRow), r->startEdge);
+    const std::uint64_t endKey = EndKey(NameHash(r->endRow), r->endEdge);
+    auto [a, aEnd] = EndRange(startKey);
+    auto [b, bEnd] = EndRange(endKey);
+    // One key: its entries once. (Two ranges may begin at one place when the first is empty, for
+    // a relationship not in the list, such as a new one being checked.)
+    if (startKey == endKey) bEnd = b;
     int last = -1;
     while (a != aEnd || b != bEnd) {
         const int p = b == bEnd || (a != aEnd && m_ends[a].second <= m_ends[b].second) ? m_ends[a++].second

@@ -49,6 +49,12 @@ public:
     bool IsParameterUsedByRelationship(const char* name);
     // True when a delay ending at the transition before *edgeIndex gives it a range.
     bool IsEdgeUncertaintyFromDelay(const Waveform* waveform, const std::int32_t* edgeIndex);
+    // The first delay ending at the row's transition whose range gives it its uncertainty; none
+    // when there is none.
+    const Relationship* DelayGivingUncertainty(const char* row, std::int32_t transition);
+    // Whether the value is a range wider than 0.1 fs, which gives the transition a delay ends
+    // on its uncertainty.
+    bool ValueIsRange(const char* value);
     // A relationship's value: a parameter's stored values when text names one, else text
     // evaluated over the parameters. An EvalStatus.
     int EvaluateParameterValue(const char* text, double* minimum, double* maximum);

@@ -10,6 +10,7 @@
 #include "document/clock_limit_notice.h"
 #include "document/commit.h"
 #include "document/delay_propagation.h"
+#include "document/diagram_parameters.h"
 #include "document/diagram_view_sink.h"
 #include "document/diagram_views.h"
 #include "document/edge_timing.h"
@@ -35,6 +36,7 @@ constexpr char kDeleteDerivedText[] =
     "'%s' is a derived clock from '%s', do you want to continue?\nClick YES to delete '%s' and its derived "
     "clock '%s'\nClick NO to delete '%s' and Keep '%s' as a base Clock\n";
 constexpr char kConvertDerivedText[] = "This Clock is a derived clock from '%s', do you want to continue?\n";
+constexpr char kEdgeBandTakenFormat[] = "The uncertainty of this edge is already set by delay '%s'";
 constexpr char kConvertBaseText[] =
     "All clocks derived from this one will be converted to Base Clock\nDo you want to Continue ?";
 
@@ -211,8 +213,42 @@ void EditOperations::SmoothWaveforms(const ListHeader* rows) {
     if (pairs) Push(m_doc, EditRequest(kActSmoothSignal).TargetList(PayloadKind::kNamePairList, pairs));
 }
 
-void EditOperations::InsertRelationship(Relationship* r, Parameter* valueParameter) {
+bool EditOperations::InsertRelationship(Relationship* r, Parameter* valueParameter) {
+    if (r->relKind == kRelDelay && !DelayFits(r, valueParameter)) {
+        if (valueParameter) FreeParameter(valueParameter);
+        FreeRelationship(r);
+        return false;
+    }
     PushWithValueParameter(m_doc, EditRequest(kActInsertRelationship).Target(r), valueParameter);
+    return true;
+}
+
+bool EditOperations::DelayFits(const Relationship* r, const Parameter* valueParameter) {
+    // The value as it will stand once its parameter is in the diagram.
+    Relationship* trial = CopyRelationship(r);
+    if (!trial) throw -3;
+    if (valueParameter) SetHeapText(&trial->valueExpr, valueParameter->expression);
+    int fits = 1;
+    try {
+        // An edge has one band: a second range on it would leave the edge with whichever delay
+        // was propagated last, and the other delay not holding.
+        const Relationship* banding = m_doc.Parameters().ValueIsRange(trial->valueExpr)
+                                          ? m_doc.Parameters().DelayGivingUncertainty(r->endRow, r->endEdge)
+                                          : nullptr;
+        if (banding) {
+            ShowMessage(StringPrintf(kEdgeBandTakenFormat, banding->name), kDelayErrorCaption,
+                        kMsgOk | kMsgIconError);
+            fits = 0;
+        } else {
+            // A delay the diagram cannot keep would leave it, or a delay tied to it, not holding.
+            fits = m_doc.Delays().CheckDelayApplies(trial, 1, 1);
+        }
+    } catch (...) {
+        FreeRelationship(trial);
+        throw;
+    }
+    FreeRelationship(trial);
+    return fits != 0;
 }
 
 void EditOperations::EditRelationship(Relationship* edited, Relationship* live, Parameter* valueParameter) {

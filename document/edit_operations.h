@@ -62,8 +62,10 @@ public:
     // rows: the selected rows (items are row records), or none for every row.
     void SmoothWaveforms(const ListHeader* rows);
     // valueParameter: a parameter made of the value typed for the relationship, which its value
-    // names (taken over); added in the same undo step, ahead of the relationship.
-    void InsertRelationship(Relationship* r, Parameter* valueParameter = nullptr);
+    // names (taken over); added in the same undo step, ahead of the relationship. A delay that
+    // cannot hold, or whose range would give a band to an edge another delay's range gives one,
+    // is refused with a message (false; both are freed).
+    bool InsertRelationship(Relationship* r, Parameter* valueParameter = nullptr);
     // edited: the live relationship's copy with the dialog applied (taken over).
     void EditRelationship(Relationship* edited, Relationship* live, Parameter* valueParameter = nullptr);
     void DeleteRelationship(Relationship* r);
@@ -121,6 +123,8 @@ public:
     static ListHeader* WaveformSelectionToList(const ListHeader* rows);
 
 private:
+    // Whether the delay may be inserted; when not, the message says why.
+    bool DelayFits(const Relationship* r, const Parameter* valueParameter);
     CTimingDoc& m_doc;
 };
 

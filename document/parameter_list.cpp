@@ -396,15 +396,22 @@ bool DiagramParameters::IsParameterUsedByRelationship(const char* name) {
 
 bool DiagramParameters::IsEdgeUncertaintyFromDelay(const Waveform* waveform, const std::int32_t* edgeIndex) {
     if (!waveform || !edgeIndex) return false;
-    const double unit = TimeUnitFemtoseconds(m_doc.m_diagramSettings.displayUnit);
+    return DelayGivingUncertainty(waveform->name, *edgeIndex - 1) != nullptr;
+}
+
+const Relationship* DiagramParameters::DelayGivingUncertainty(const char* row, std::int32_t transition) {
     for (const Relationship* r : SItems<Relationship>(m_doc.m_relationships)) {
-        if (r->relKind != kRelDelay || !NamesEqual(r->endRow, waveform->name)) continue;
-        if (r->endEdge != *edgeIndex - 1 || !r->valueExpr || !*r->valueExpr) continue;
-        double minimum = 0.0, maximum = 0.0;
-        if (EvaluateParameterValue(r->valueExpr, &minimum, &maximum) != kEvalCouple) continue;
-        if ((maximum - minimum) * unit > 0.1) return true;
+        if (r->relKind != kRelDelay || !NamesEqual(r->endRow, row) || r->endEdge != transition) continue;
+        if (ValueIsRange(r->valueExpr)) return r;
     }
-    return false;
+    return nullptr;
+}
+
+bool DiagramParameters::ValueIsRange(const char* value) {
+    if (!value || !*value) return false;
+    const double unit = TimeUnitFemtoseconds(m_doc.m_diagramSettings.displayUnit);
+    double minimum = 0.0, maximum = 0.0;
+    return EvaluateParameterValue(value, &minimum, &maximum) == kEvalCouple && (maximum - minimum) * unit > 0.1;
 }
 
 int DiagramParameters::EvaluateParameterValue(const char* text, double* minimum, double* maximum) {

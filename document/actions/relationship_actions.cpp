@@ -116,7 +116,8 @@ Outcome UndoEdit(CTimingDoc& doc, EditAction* act) {
 }
 
 // ---- Delete: target its copy; a = 1 when the end edge's uncertainty (t1, t2) was cleared; b its
-// place in the list, where undo puts it back (lanes are handed out in list order) ----
+// place in the list, where undo puts it back (lanes are handed out in list order); after the
+// rows the propagation of another delay ending on the same edge changed ----
 
 bool CompleteDelete(CTimingDoc&, EditAction* act, EditRequest& request) {
     Relationship* live = request.target.As<Relationship>();
@@ -144,12 +145,28 @@ Outcome PerformDelete(CTimingDoc& doc, EditAction* act) {
             act->a = 1;
         }
     }
+    const bool wasDelay = r->relKind == kRelDelay;
+    const std::string endRow = r->endRow;
+    const std::int32_t endEdge = r->endEdge;
     ListRemove(doc.m_relationships, n, FreeRelationship);
+    // Another delay ending on the same edge gives it its own band back, as its propagation does.
+    act->after.Reset();
+    if (wasDelay) {
+        for (Relationship* other : SItems<Relationship>(doc.m_relationships)) {
+            if (other->relKind != kRelDelay || !NamesEqual(other->endRow, endRow.c_str()) || other->endEdge != endEdge)
+                continue;
+            ListHeader* changed = nullptr;
+            doc.Delays().PropagateDelayFresh(other, 1, 1, nullptr, &changed, nullptr);
+            act->after.TakeList(PayloadKind::kRowList, changed);
+            break;
+        }
+    }
     doc.Layout().RecalcLayout(1);
     return Outcome::kRedraw;
 }
 
 Outcome UndoDelete(CTimingDoc& doc, EditAction* act) {
+    RestoreChangedEdges(doc, act->after);
     Relationship* r = CopyRelationship(act->target.As<Relationship>());
     if (!r) return Outcome::kDone;
     if (!InsertAtPlace(doc.m_relationships, act->b, r)) {

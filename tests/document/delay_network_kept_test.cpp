@@ -6,9 +6,11 @@
 #include <cmath>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "document/action_history.h"
 #include "document/commit.h"
+#include "document/delay_network.h"
 #include "document/delay_propagation.h"
 #include "document/edit_history.h"
 #include "document/edit_operations.h"
@@ -65,6 +67,23 @@ TEST_F(KeptDelayNetwork, AStandInPutInTheNodeOfItsDelayIsTheOneFound) {
     EXPECT_EQ(At(b, 3), 54.0);
     EXPECT_EQ(At(a, 1), 10.0);
     if (changed) ListDestroy(changed, FreeWaveformItem);
+}
+
+// A new delay, not in the list yet, meets the delays at its end whatever its start (the check of
+// a delay before it is added): its start, met by none, may sort just before its end.
+TEST_F(KeptDelayNetwork, ADelayNotInTheListMeetsTheDelaysAtItsEnd) {
+    const DelayNetwork network(doc.m_waveforms, doc.m_relationships, 0);
+    for (int k = 0; k < 100; ++k) {
+        const std::string from = "s" + std::to_string(k);
+        Relationship* added = MakeRelationship("N", kRelDelay, from.c_str(), 1, "c", 3, "20");
+        std::vector<int> met;
+        network.EachNeighbour(added, [&](int p) {
+            met.push_back(p);
+            return true;
+        });
+        FreeRelationship(added);
+        EXPECT_EQ(met, (std::vector<int>{0, 1})) << "from " << from;
+    }
 }
 
 TEST_F(KeptDelayNetwork, LocalEditsThatMoveTransitionsOrEndsAreFollowed) {

@@ -10,6 +10,7 @@
 #include "document/action_history.h"
 #include "document/change_set.h"
 #include "document/commit.h"
+#include "document/delay_propagation.h"
 #include "document/diagram_timing.h"
 #include "document/diagram_view_sink.h"
 #include "document/edit_history.h"
@@ -529,6 +530,76 @@ TEST_F(EditTest, InsertedDelayMovesItsEndAndUndoGivesTheEdgesBack) {
     EXPECT_DOUBLE_EQ(At(b, 1), 10);
     EXPECT_EQ(FindRelationshipByName("Delay1", doc.m_relationships), nullptr);
 }
+
+// A delay added, or one of two on an edge deleted, among delays that tie the same edges: the step
+// leaves every delay holding and propagating them all again changes nothing, or it is refused
+// with its message and changes nothing; Undo gives the diagram back.
+struct TiedDelay {
+    const char *name, *startRow;
+    std::int32_t startEdge;
+    const char* endRow;
+    std::int32_t endEdge;
+    const char* value;
+};
+struct TiedDelayCase {
+    const char* what;
+    std::vector<TiedDelay> there;  // in the diagram, propagated, before the step
+    TiedDelay added;               // none: the first one there is deleted
+    const char* refusal;           // the message of a refused insert, or none
+};
+void PrintTo(const TiedDelayCase& k, std::ostream* os) { *os << k.what; }
+class TiedDelays : public EditTest, public testing::WithParamInterface<TiedDelayCase> {};
+
+TEST_P(TiedDelays, HoldAfterTheStepOrItIsRefused) {
+    const TiedDelayCase& k = GetParam();
+    AddSignal("d", {{kStateLow, 20}, {kStateHigh, 60}});
+    for (const TiedDelay& r : k.there) AddDelay(r.name, r.startRow, r.startEdge, r.endRow, r.endEdge, r.value);
+    WriteEdgesByHand([&] { doc.Delays().PropagateAllDelays(); });
+    ASSERT_EQ(BrokenDelays(), std::vector<std::string>{});
+    const std::vector<std::uint8_t> before = Snapshot();
+    ScopedMessageCapture messages;
+    if (const TiedDelay& r = k.added; r.name) {
+        doc.Edits().InsertRelationship(
+            MakeRelationship(r.name, kRelDelay, r.startRow, r.startEdge, r.endRow, r.endEdge, r.value));
+    } else {
+        doc.Edits().DeleteRelationship(
+            static_cast<Relationship*>(FindRelationshipByName(k.there[0].name, doc.m_relationships)->item));
+    }
+    if (k.refusal) {
+        EXPECT_EQ(messages.Texts(), std::vector<std::string>{k.refusal});
+        EXPECT_EQ(doc.History().UndoDescription(), nullptr);
+        EXPECT_EQ(Snapshot(), before);
+        return;
+    }
+    EXPECT_EQ(messages.Texts(), std::vector<std::string>{});
+    EXPECT_EQ(BrokenDelays(), std::vector<std::string>{});
+    const std::vector<std::uint8_t> after = Snapshot();
+    WriteEdgesByHand([&] { doc.Delays().PropagateAllDelays(); });
+    EXPECT_EQ(Snapshot(), after) << "propagating every delay again changes nothing";
+    doc.History().Undo();
+    EXPECT_EQ(Snapshot(), before);
+    doc.History().Redo();
+    EXPECT_EQ(Snapshot(), after);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Steps, TiedDelays,
+    testing::Values(
+        // a1 cannot go back 30 ns, which d1 going forward would make up for, as propagating from
+        // D1 does
+        TiedDelayCase{"EndCannotMove", {{"D1", "a", 1, "b", 1, "0"}}, {"N", "d", 1, "a", 1, "-30"},
+                      "Edge Limitation:\nResulting state too small"},
+        TiedDelayCase{"Cycle", {{"D1", "a", 1, "b", 1, "0"}}, {"N", "b", 1, "a", 1, "5"},
+                      "Cannot apply. Offending delay 'N'"},
+        TiedDelayCase{"SecondRangeOnAnEdge", {{"D1", "a", 1, "b", 1, "[0, 2]"}}, {"N", "d", 1, "b", 1, "[-10, -6]"},
+                      "The uncertainty of this edge is already set by delay 'D1'"},
+        // D1's start follows
+        TiedDelayCase{"SecondDelayOnAnEdge", {{"D1", "a", 1, "b", 1, "0"}}, {"N", "d", 1, "b", 1, "3"}, nullptr},
+        TiedDelayCase{"Chain", {{"D1", "a", 1, "b", 1, "0"}}, {"N", "d", 1, "a", 1, "-5"}, nullptr},
+        // the edge keeps D2's band
+        TiedDelayCase{"OtherDelayOnTheEdgeKeepsItsBand",
+                      {{"D1", "a", 1, "b", 1, "0"}, {"D2", "d", 1, "b", 1, "[-10, -8]"}}, {}, nullptr}),
+    [](const testing::TestParamInfo<TiedDelayCase>& info) { return std::string(info.param.what); });
 
 // ---- relationships, rulers and drawings ----
 

@@ -160,6 +160,7 @@ inline const std::vector<ActionStep>& EveryActionSteps() {
              CopyName(r->name, "D9");
              r->startEdge = 3;
              r->endEdge = 3;
+             SetHeapText(&r->valueExpr, "-16");  // c3 one unit later: a delay that can hold
              s.doc.Edits().InsertRelationship(r);
          }},
         {"relationship text", [](S& s) { s.doc.Edits().MoveRelationshipText(Rel(s.doc, "M3"), 20 * kNs, 3000); }},

@@ -9,7 +9,7 @@
 // A few seeds run by default. For long runs: VELMORA_RANDOM_EDITS_SEEDS (seeds per diagram),
 // VELMORA_RANDOM_EDITS_STEPS (steps per seed), VELMORA_RANDOM_EDITS_FIRST_SEED (replays one run
 // with SEEDS=1), VELMORA_RANDOM_EDITS_KEEP=folder (the two files of a failed comparison are left
-// there), VELMORA_RANDOM_EDITS_FAULTS (the known faults to step aside from, see OpenFaults).
+// there).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -61,42 +61,6 @@ namespace {
 int EnvNumber(const char* name, int fallback) {
     const char* text = std::getenv(name);
     return text && *text ? std::atoi(text) : fallback;
-}
-
-// Faults known and not mended yet. While one is open the runs step aside from what meets it, as
-// each says, so that they stay green and still cover everything else; once it is mended, drop it
-// from kOpenFaults. VELMORA_RANDOM_EDITS_FAULTS names the open ones instead: a comma list of the
-// names below, or "none" to run every check and step.
-enum OpenFault : unsigned {
-    // A delay added where other delays tie the rows it moves leaves one of those not holding
-    // (two delays on one edge, or a chain), and deleting one of two delays on an edge leaves the
-    // edge without the other's band: no delay is added to an edge a delay ends on, and a run
-    // meeting it after Add Delay or Delete Relationship ends there.
-    kAddedDelayBreaksAnother = 1u << 2,
-};
-constexpr std::pair<OpenFault, const char*> kFaultNames[] = {
-    {kAddedDelayBreaksAnother, "added-delay-breaks-another"},
-};
-constexpr unsigned kOpenFaults = kAddedDelayBreaksAnother;
-
-const char* FaultName(OpenFault fault) {
-    for (const auto& [known, name] : kFaultNames)
-        if (known == fault) return name;
-    return "?";
-}
-
-unsigned OpenFaults() {
-    const char* text = std::getenv("VELMORA_RANDOM_EDITS_FAULTS");
-    if (!text || !*text) return kOpenFaults;
-    unsigned open = 0;
-    std::stringstream names(text);
-    for (std::string name; std::getline(names, name, ',');) {
-        bool known = name == "none";
-        for (const auto& [fault, faultName] : kFaultNames)
-            if (name == faultName) open |= fault, known = true;
-        EXPECT_TRUE(known) << "no known fault is named " << name;
-    }
-    return open;
 }
 
 // A small generator of our own, so that a seed replays the same run on every library.
@@ -230,7 +194,7 @@ public:
     // Runs the steps; "" when every check held, else what failed first.
     std::string Run(int steps) {
         if (!atStart.empty()) return "as opened: " + atStart;
-        for (int i = 0; i < steps && stoppedBy.empty(); ++i) {
+        for (int i = 0; i < steps; ++i) {
             const std::string failure = Step();
             if (!failure.empty()) return failure;
         }
@@ -244,8 +208,6 @@ public:
 
     bool opened = false;
     int recorded = 0;  // steps that recorded an edit
-    std::string stoppedBy;  // the open fault the run met, and where
-    unsigned open = OpenFaults();
     std::vector<std::string> log;
 
 private:
@@ -455,21 +417,6 @@ private:
         const std::int32_t at = doc.History().CurrentSequence();
         if (kind == kEdit && at != sequence) actions[at] = action;
         std::string failure = Whole(scratch, now);
-        // A fault still open ends the run where it shows, once the diagram no longer holds: the
-        // check that met it, and what the step did.
-        struct Meets {
-            OpenFault fault;
-            const char* check;
-            const char* step;
-        };
-        static const Meets kMeets[] = {{kAddedDelayBreaksAnother, "propagating", "Add Delay"},
-                                       {kAddedDelayBreaksAnother, "propagating", "Delete Relationship"}};
-        for (const Meets& meets : kMeets) {
-            if (!(open & meets.fault) || failure.rfind(meets.check, 0) != 0 || action.rfind(meets.step, 0) != 0)
-                continue;
-            stoppedBy = std::string(FaultName(meets.fault)) + " at step " + std::to_string(log.size()) + ": " + failure;
-            return "";
-        }
         if (failure.empty()) failure = BitRowFieldChanged();
         KeepBitRowFields();
         if (failure.empty() && unchanged && now != states[sequence])
@@ -679,13 +626,6 @@ private:
         // The relationship tools take no end on a bus's bit row.
         if (from->bitRow || to->bitRow) return "";
         // The row's last edge is the last one inside the diagram.
-        if (open & kAddedDelayBreaksAnother)
-            std::erase_if(toEnds, [&](const std::pair<std::int32_t, double>& end) {
-                for (Relationship* r : Relationships(true))
-                    if (NamesEqual(r->endRow, to->name) && r->endEdge == end.first + 1) return true;
-                return false;
-            });
-        if (toEnds.empty()) return "";
         const std::int32_t toEdge = (toLast ? toEnds.back() : random.Pick(toEnds)).first + 1;
         auto value = [&] { return std::round(random.Between(-0.01, 0.03) * End() / Unit()); };
         std::string text = Number(value());
@@ -866,16 +806,12 @@ TEST_P(RandomEdits, UndoRedoAndSaveKeepTheFileAndItsMarkTrue) {
         file = built / file.filename();
         ASSERT_TRUE(doc.Files().StoreDesign(file.string()));
     }
-    int recorded = 0, stopped = 0;
+    int recorded = 0;
     for (int seed = first; seed < first + seeds; ++seed) {
         EditRun run(file, static_cast<std::uint64_t>(seed));
         ASSERT_TRUE(run.opened) << file;
         const std::string failure = run.Run(steps);
         recorded += run.recorded;
-        if (!run.stoppedBy.empty()) {
-            ++stopped;
-            std::printf("%s seed %d stopped by open fault %s\n", GetParam().name, seed, run.stoppedBy.c_str());
-        }
         if (EnvNumber("VELMORA_RANDOM_EDITS_VERBOSE", 0))
             std::printf("%s seed %d: %d recorded\n%s", GetParam().name, seed, run.recorded, run.Steps().c_str());
         if (!failure.empty())
@@ -886,9 +822,8 @@ TEST_P(RandomEdits, UndoRedoAndSaveKeepTheFileAndItsMarkTrue) {
     }
     fs::remove_all(built);
     // The runs did edit the diagram, not just fail to find what to edit.
-    EXPECT_GT(recorded, (seeds - stopped) * steps / 10);
+    EXPECT_GT(recorded, seeds * steps / 10);
     RecordProperty("recorded", recorded);
-    RecordProperty("stopped by open faults", stopped);
 }
 
 INSTANTIATE_TEST_SUITE_P(Diagrams, RandomEdits,

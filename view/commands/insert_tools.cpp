@@ -268,7 +268,10 @@ void InsertionTool::CreateRelationFromTool() {
         m_ctx.buttonDown = true;
         return;
     }
-    m_ctx.edits.InsertRelationship(r, valueParameter);
+    if (!m_ctx.edits.InsertRelationship(r, valueParameter)) {
+        m_ctx.buttonDown = true;  // refused, with its message: the tool waits for another end
+        return;
+    }
     ToPointerAfterInsert();
 }
 
