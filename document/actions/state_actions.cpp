@@ -321,8 +321,7 @@ Outcome UndoDelState(CTimingDoc& doc, EditAction* act) {
     auto* w = static_cast<Waveform*>(n->item);
     CommitOf(doc).ModifyLocal(w);
     if (w->bitRow) w = static_cast<Waveform*>(FindOwnerBusNode(n)->item);
-    const bool restored = static_cast<bool>(act->kept);
-    if (restored) {
+    if (act->kept) {
         ListHeader* kept = act->kept.ReleaseAs<ListHeader>();
         doc.Delays().RestoreWaveformEdges(&kept);
         FreeWaveformCopies(kept);
