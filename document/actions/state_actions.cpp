@@ -7,6 +7,7 @@
 #include "document/app_services.h"
 #include "document/bus_rows.h"
 #include "document/bus_values.h"
+#include "document/delay_propagation.h"
 #include "document/diagram_timing.h"
 #include "document/edge_timing.h"
 #include "document/edit_history.h"
@@ -167,6 +168,16 @@ bool PushBreaksADelay(CTimingDoc& doc, SListNode* n, std::int32_t k) {
     return false;
 }
 
+// Propagates the first delay (in list order) that ends on the row's transition from that end, as
+// a propagation of every delay takes it there; the rows it changes are copied into changed.
+void PropagateDelayEndingAt(CTimingDoc& doc, const Waveform* row, std::int32_t transition, ListHeader** changed) {
+    for (Relationship* r : SItems<Relationship>(doc.m_relationships)) {
+        if (r->relKind != kRelDelay || r->endEdge != transition || !NamesEqual(r->endRow, row->name)) continue;
+        doc.Delays().PropagateDelayFresh(r, 1, 1, nullptr, changed, nullptr);
+        return;
+    }
+}
+
 Outcome PerformDelState(CTimingDoc& doc, EditAction* act) {
     SListNode* n = FindWaveformByName(act->target.Text(), doc.m_waveforms);
     if (!n) return Outcome::kDone;
@@ -190,6 +201,15 @@ Outcome PerformDelState(CTimingDoc& doc, EditAction* act) {
     if (last)
         for (const Waveform* row : RowAndItsBitRows(doc, w))
             doc.References().DetachEdgeReferences(&detached, row->name, act->a + 1);
+    // The transition that opened the deleted state is now the row's last: a delay ending there
+    // gets its band back on the state the row keeps after it. Undo gives the rows back first.
+    act->kept.Reset();
+    if (last) {
+        ListHeader* changed = nullptr;
+        for (const Waveform* row : RowAndItsBitRows(doc, w)) PropagateDelayEndingAt(doc, row, act->a - 1, &changed);
+        if (changed && w->kind == kKindBus) doc.Buses().UpdateBusRows(w);
+        act->kept.TakeList(PayloadKind::kRowList, changed);
+    }
     if (ListCount(detached) > 0) {
         act->after.TakeList(PayloadKind::kObjectList, detached);
         ChangesOf(doc).Removed();
@@ -301,6 +321,11 @@ Outcome UndoDelState(CTimingDoc& doc, EditAction* act) {
     auto* w = static_cast<Waveform*>(n->item);
     CommitOf(doc).ModifyLocal(w);
     if (w->bitRow) w = static_cast<Waveform*>(FindOwnerBusNode(n)->item);
+    if (act->kept) {
+        ListHeader* kept = act->kept.ReleaseAs<ListHeader>();
+        doc.Delays().RestoreWaveformEdges(&kept);
+        FreeWaveformCopies(kept);
+    }
     if (Edge* e = FindEdgeByIndex(w, act->a)) {
         e->state = saved->state;
     } else if (Edge* copy = CopyEdge(saved)) {

@@ -470,6 +470,36 @@ TEST_F(EditTest, DeletingALastStateTakesWhatHangsOnItsEnd) {
     EXPECT_EQ(Snapshot(), after);
 }
 
+// The state a deleted last state leaves at the row's end holds the band of a delay with a range
+// that ends on the row's new last transition, as propagating the delays again would leave it; undo
+// gives the row back as it was.
+TEST_F(EditTest, DeletingALastStateKeepsTheBandOfADelayOnTheTransitionBefore) {
+    AddRelationship("OnEnd", kRelMeasure, "b", 1, "a", 5, nullptr);  // the one beside the state that goes
+    AddDelay("Ranged", "b", 1, "a", 3, "[20, 25]");
+    WriteEdgesByHand([&] { doc.Delays().PropagateAllDelays(); });
+    ASSERT_EQ(ListCount(a->edges), 3);
+    const double band = FindEdgeByIndex(a, 4)->maxUncertainty;
+    ASSERT_GT(band, 0.0);
+    const auto before = Snapshot();
+    doc.Edits().DeleteState(a, 4);
+    ASSERT_NE(FindRelationshipByName("Ranged", doc.m_relationships), nullptr);
+    ASSERT_EQ(ListCount(a->edges), 3);
+    const Edge* kept = FindEdgeByIndex(a, 4);
+    EXPECT_EQ(kept->state, kStateHigh);  // the state a keeps after its last transition
+    EXPECT_DOUBLE_EQ(kept->maxUncertainty, band);
+    EXPECT_DOUBLE_EQ(GetEdgeTime(a, 5), doc.m_diagramSettings.endOfDiagram);
+    std::vector<std::uint8_t> after;
+    ASSERT_NO_THROW(after = Snapshot());
+    WriteEdgesByHand([&] { doc.Delays().PropagateAllDelays(); });
+    EXPECT_EQ(Snapshot(), after) << "propagating the delays again changes nothing";
+    doc.History().Undo();
+    EXPECT_EQ(Snapshot(), before);
+    doc.History().Redo();
+    EXPECT_EQ(Snapshot(), after);
+    doc.History().Undo();
+    EXPECT_EQ(Snapshot(), before);
+}
+
 TEST_F(EditTest, DrawingTheEndInTakesRelationshipsOnCutTransitionsInTheirOrder) {
     // a's transition 5 lies at 60 ns, beyond the new end at 25: whichever end stands there.
     AddRelationship("FromCut", kRelMeasure, "a", 5, "b", 1, nullptr);
