@@ -132,7 +132,7 @@ Outcome UndoEdit(CTimingDoc& doc, EditAction* act) {
 
 // ---- Delete: target its copy; a = 1 when the end edge's uncertainty (t1, t2) was cleared; b its
 // place in the list, where undo puts it back (lanes are handed out in list order); after the
-// rows the propagation of another delay ending on the same edge changed ----
+// rows that another delay ending on the same edge, and the delays settled after it, changed ----
 
 bool CompleteDelete(CTimingDoc&, EditAction* act, EditRequest& request) {
     Relationship* live = request.target.As<Relationship>();
