@@ -1,6 +1,7 @@
 // Relationships (delays, measures and constraints): inserting, editing, deleting, moving them
 // to another lane, and moving their labels.
 #include <string>
+#include <vector>
 
 #include "document/actions/action_helpers.h"
 #include "document/actions/action_kind.h"
@@ -34,6 +35,28 @@ void RestoreChangedEdges(CTimingDoc& doc, Payload& changedSlot) {
     if (changed) ListDestroy(changed, FreeWaveformItem);
 }
 
+// After a delay's propagation wrote the rows kept in *changed (and the step changed the band of
+// a transition of also, when given): a move may leave room for a delay that could not hold
+// before, and a band is where the delays starting on it take theirs from. The delays tied to
+// those rows are settled as propagating every delay again would settle them.
+void SettleAfterPropagation(CTimingDoc& doc, ListHeader** changed, Waveform* also = nullptr) {
+    std::vector<Waveform*> rows;
+    if (also) rows.push_back(also);
+    for (const Waveform* copy : SItems<Waveform>(*changed))
+        if (Waveform* w = ItemOf<Waveform>(FindWaveformByName(copy->name, doc.m_waveforms)); w && w != also)
+            rows.push_back(w);
+    if (!rows.empty()) doc.Delays().SettleDelaysOnRows(std::move(rows), changed);
+}
+
+// A delay propagated from its end, then what it moved settled: the rows changed, with their
+// records as they were.
+ListHeader* PropagateAndSettle(CTimingDoc& doc, Relationship* r) {
+    ListHeader* changed = nullptr;
+    doc.Delays().PropagateDelayFresh(r, 1, 1, nullptr, &changed, nullptr);
+    SettleAfterPropagation(doc, &changed);
+    return changed;
+}
+
 // ---- Insert: target the new relationship; before the rows a delay's propagation changed ----
 
 bool CompleteInsert(CTimingDoc&, EditAction* act, EditRequest& request) {
@@ -48,11 +71,7 @@ Outcome PerformInsert(CTimingDoc& doc, EditAction* act) {
         FreeRelationship(r);
         return Outcome::kDone;
     }
-    if (r->relKind == kRelDelay) {
-        ListHeader* changed = nullptr;
-        doc.Delays().PropagateDelayFresh(r, 1, 1, nullptr, &changed, nullptr);
-        act->before.TakeList(PayloadKind::kRowList, changed);
-    }
+    if (r->relKind == kRelDelay) act->before.TakeList(PayloadKind::kRowList, PropagateAndSettle(doc, r));
     doc.Layout().RecalcLayout(1);
     return Outcome::kRedraw;
 }
@@ -94,11 +113,7 @@ Outcome PerformEdit(CTimingDoc& doc, EditAction* act) {
     RenamedInPlace(doc, former, live);
     CommitOf(doc).Modify(live);
     act->after.Reset();
-    if (live->relKind == kRelDelay) {
-        ListHeader* changed = nullptr;
-        doc.Delays().PropagateDelayFresh(live, 1, 1, nullptr, &changed, nullptr);
-        act->after.TakeList(PayloadKind::kObjectList, changed);
-    }
+    if (live->relKind == kRelDelay) act->after.TakeList(PayloadKind::kObjectList, PropagateAndSettle(doc, live));
     doc.Layout().RecalcLayout(1);
     return Outcome::kRedraw;
 }
@@ -117,7 +132,7 @@ Outcome UndoEdit(CTimingDoc& doc, EditAction* act) {
 
 // ---- Delete: target its copy; a = 1 when the end edge's uncertainty (t1, t2) was cleared; b its
 // place in the list, where undo puts it back (lanes are handed out in list order); after the
-// rows the propagation of another delay ending on the same edge changed ----
+// rows that another delay ending on the same edge, and the delays settled after it, changed ----
 
 bool CompleteDelete(CTimingDoc&, EditAction* act, EditRequest& request) {
     Relationship* live = request.target.As<Relationship>();
@@ -135,10 +150,12 @@ Outcome PerformDelete(CTimingDoc& doc, EditAction* act) {
     // Only a delay sets the uncertainty of the edge it ends on; deleting any other kind
     // leaves a value the user set alone.
     act->a = 0;
+    Waveform* banded = nullptr;  // the row whose band was cleared
     if (r->relKind == kRelDelay) {
         SListNode* wn = FindWaveformByName(r->endRow, doc.m_waveforms);
         if (Edge* e = wn ? FindEdgeByIndex(ItemOf<Waveform>(wn), r->endEdge + 1) : nullptr) {
-            CommitOf(doc).Modify(ItemOf<Waveform>(wn));
+            banded = ItemOf<Waveform>(wn);
+            CommitOf(doc).Modify(banded);
             act->t1 = e->minUncertainty;
             act->t2 = e->maxUncertainty;
             e->minUncertainty = e->maxUncertainty = kUncertaintyUnset;
@@ -149,17 +166,19 @@ Outcome PerformDelete(CTimingDoc& doc, EditAction* act) {
     const std::string endRow = r->endRow;
     const std::int32_t endEdge = r->endEdge;
     ListRemove(doc.m_relationships, n, FreeRelationship);
-    // Another delay ending on the same edge gives it its own band back, as its propagation does.
+    // Another delay ending on the same edge gives it its own band back, as its propagation does;
+    // then the delays starting there take the band as it is now.
     act->after.Reset();
     if (wasDelay) {
+        ListHeader* changed = nullptr;
         for (Relationship* other : SItems<Relationship>(doc.m_relationships)) {
             if (other->relKind != kRelDelay || !NamesEqual(other->endRow, endRow.c_str()) || other->endEdge != endEdge)
                 continue;
-            ListHeader* changed = nullptr;
             doc.Delays().PropagateDelayFresh(other, 1, 1, nullptr, &changed, nullptr);
-            act->after.TakeList(PayloadKind::kRowList, changed);
             break;
         }
+        SettleAfterPropagation(doc, &changed, banded);
+        act->after.TakeList(PayloadKind::kRowList, changed);
     }
     doc.Layout().RecalcLayout(1);
     return Outcome::kRedraw;

@@ -561,9 +561,9 @@ TEST_F(EditTest, InsertedDelayMovesItsEndAndUndoGivesTheEdgesBack) {
     EXPECT_EQ(FindRelationshipByName("Delay1", doc.m_relationships), nullptr);
 }
 
-// A delay added, or one of two on an edge deleted, among delays that tie the same edges: the step
-// leaves every delay holding and propagating them all again changes nothing, or it is refused
-// with its message and changes nothing; Undo gives the diagram back.
+// A delay added, edited or deleted among delays that tie the same edges: the step leaves every
+// delay holding and propagating them all again changes nothing, or it is refused with its message
+// and changes nothing; Undo gives the diagram back.
 struct TiedDelay {
     const char *name, *startRow;
     std::int32_t startEdge;
@@ -574,8 +574,10 @@ struct TiedDelay {
 struct TiedDelayCase {
     const char* what;
     std::vector<TiedDelay> there;  // in the diagram, propagated, before the step
-    TiedDelay added;               // none: the first one there is deleted
+    TiedDelay added;               // none: the first one there is edited, or else deleted
     const char* refusal;           // the message of a refused insert, or none
+    const char* editedValue = nullptr;         // the first one's new value
+    std::vector<std::string> cannotHold = {};  // of those there, before the step
 };
 void PrintTo(const TiedDelayCase& k, std::ostream* os) { *os << k.what; }
 class TiedDelays : public EditTest, public testing::WithParamInterface<TiedDelayCase> {};
@@ -583,14 +585,20 @@ class TiedDelays : public EditTest, public testing::WithParamInterface<TiedDelay
 TEST_P(TiedDelays, HoldAfterTheStepOrItIsRefused) {
     const TiedDelayCase& k = GetParam();
     AddSignal("d", {{kStateLow, 20}, {kStateHigh, 60}});
+    AddSignal("e", {{kStateLow, 10}, {kStateHigh, 5}, {kStateLow, 100}});
     for (const TiedDelay& r : k.there) AddDelay(r.name, r.startRow, r.startEdge, r.endRow, r.endEdge, r.value);
     WriteEdgesByHand([&] { doc.Delays().PropagateAllDelays(); });
-    ASSERT_EQ(BrokenDelays(), std::vector<std::string>{});
+    ASSERT_EQ(BrokenDelays(), k.cannotHold);
     const std::vector<std::uint8_t> before = Snapshot();
     ScopedMessageCapture messages;
     if (const TiedDelay& r = k.added; r.name) {
         doc.Edits().InsertRelationship(
             MakeRelationship(r.name, kRelDelay, r.startRow, r.startEdge, r.endRow, r.endEdge, r.value));
+    } else if (k.editedValue) {
+        auto* live = static_cast<Relationship*>(FindRelationshipByName(k.there[0].name, doc.m_relationships)->item);
+        Relationship* edited = CopyRelationship(live);
+        SetHeapText(&edited->valueExpr, k.editedValue);
+        doc.Edits().EditRelationship(edited, live);
     } else {
         doc.Edits().DeleteRelationship(
             static_cast<Relationship*>(FindRelationshipByName(k.there[0].name, doc.m_relationships)->item));
@@ -628,7 +636,16 @@ INSTANTIATE_TEST_SUITE_P(
         TiedDelayCase{"Chain", {{"D1", "a", 1, "b", 1, "0"}}, {"N", "d", 1, "a", 1, "-5"}, nullptr},
         // the edge keeps D2's band
         TiedDelayCase{"OtherDelayOnTheEdgeKeepsItsBand",
-                      {{"D1", "a", 1, "b", 1, "0"}, {"D2", "d", 1, "b", 1, "[-10, -8]"}}, {}, nullptr}),
+                      {{"D1", "a", 1, "b", 1, "0"}, {"D2", "d", 1, "b", 1, "[-10, -8]"}}, {}, nullptr},
+        // C cannot take e1 past e3 until N moves e3 later: then C holds, as propagating again
+        // would have it
+        TiedDelayCase{"AddedDelayGivesRoom", {{"C", "a", 3, "e", 1, "0"}}, {"N", "d", 1, "e", 3, "30"}, nullptr,
+                      nullptr, {"C"}},
+        TiedDelayCase{"EditedDelayGivesRoom",
+                      {{"N", "d", 1, "e", 3, "-5"}, {"C", "a", 3, "e", 1, "0"}}, {}, nullptr, "30", {"C"}},
+        // X's band is its range widened by a1's, which Z gave
+        TiedDelayCase{"DelayStartingOnTheClearedEdgeNarrows",
+                      {{"Z", "d", 1, "a", 1, "[-10, -7]"}, {"X", "a", 1, "b", 1, "[0, 4]"}}, {}, nullptr}),
     [](const testing::TestParamInfo<TiedDelayCase>& info) { return std::string(info.param.what); });
 
 // ---- relationships, rulers and drawings ----
