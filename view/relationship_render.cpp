@@ -13,6 +13,7 @@
 #include "view/glyphs.h"
 #include "view/styled_line.h"
 #include "view/timing_view.h"
+#include "view/view_painted_geometry.h"
 
 namespace view {
 namespace {
@@ -305,7 +306,6 @@ void DiagramRenderer::MergeStartConnectors(RelationshipPass& p) {
 void DiagramRenderer::DrawRelationship(RelationshipPass& p, const RelationshipGeo& g) {
     Relationship* r = g.r;
     const double ts0 = g.ts, te0 = g.te;
-    const double tmin = std::min(ts0, te0), tmax = std::max(ts0, te0);
     const LogFont font = GetZoomedFont(r->font, m_transform.Output().textScale);
     p.dc.SetFont(font);
     Colour c = PickColor(r->hidden ? m_transform.Settings().HiddenObjectColor : r->colour, false);
@@ -317,9 +317,10 @@ void DiagramRenderer::DrawRelationship(RelationshipPass& p, const RelationshipGe
     const std::string text = m_doc.RelationshipLabelText(r);
     const DiagPoint ext = m_transform.MeasureTextInDiagramUnits(p.dc, {0, 0}, text);
     PaintedPlace& place = m_caches.Places().At(r);
-    place.t = tmin;
-    place.depth = g.L;
-    place.span = std::max(tmax - tmin, 4 * p.f);
+    const ArrowGeometry arrow = ArrowAlongLane(ts0, te0, g.L, p.f);
+    place.t = arrow.leftTime;
+    place.depth = arrow.laneDepth;
+    place.span = arrow.span;
     LabelExtent& painted = m_caches.Labels().At(r);
     painted.width = ext.t;
     painted.height = painted.extentHeight = ext.depth;
@@ -369,7 +370,6 @@ void DiagramRenderer::DrawRelationship(RelationshipPass& p, const RelationshipGe
         x = RoundHalf(lp.x);
         y = RoundHalf(lp.y);
     }
-    if (ts0 > te0) place.span = -place.span;
     if (p.draw) {
         p.dc.SetTextColour(c);
         p.dc.SetTextAlign(HAlign::Left, VAlign::Bottom);

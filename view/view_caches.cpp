@@ -177,6 +177,12 @@ const LaneLayout* ViewCaches::CurrentLanes() const {
     return &m_lanes;
 }
 
+const LaneEntry* ViewCaches::CurrentEntryOf(const void* object) {
+    if (!CurrentLanes() || !IndexObjectEntries()) return nullptr;
+    const std::uint32_t* i = m_entryOfObject.Find(object);
+    return i ? &m_lanes.entries[*i] : nullptr;
+}
+
 void ViewCaches::KeepDepthsFor(bool screen) {
     if (!screen || !(m_depthsFrom == DepthsSourceNow())) m_depthsValid = false;
 }

@@ -52,6 +52,7 @@ class ViewCaches {
 public:
     // view: the transform, document and settings the cached layout is made from.
     explicit ViewCaches(const ViewTransform& view) : m_view(view) {}
+    const ViewTransform& Transform() const { return m_view; }
     ViewCaches(const ViewCaches&) = delete;
     ViewCaches& operator=(const ViewCaches&) = delete;
 
@@ -79,6 +80,8 @@ public:
     // what they read.
     void KeepDepthsFor(bool screen);
     double LaneDepth(const LaneEntry& e);
+    // The entry of object in the lanes laid out for the rows there are now, when it has one.
+    const LaneEntry* CurrentEntryOf(const void* object);
     // The entries of the lanes a window or area paint showing times t0..t1 and the depths of
     // any of shown may show, with those given as also, in layout order. With span EndRows an
     // entry counts only by its end row and host row (its start connector is not painted again).

@@ -1,5 +1,9 @@
 #include "view/view_painted_geometry.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "document/model/records.h"
 #include "view/view_caches.h"
 
 namespace view {
@@ -19,7 +23,18 @@ bool Box(const PaintedLabels& labels, const void* object, BoxGeometry* g) {
 
 }  // namespace
 
+ArrowGeometry ArrowAlongLane(double ts, double te, double laneDepth, double unit) {
+    const double span = std::max(std::fabs(te - ts), 4 * unit);
+    return {std::min(ts, te), laneDepth, ts > te ? -span : span};
+}
+
 bool ViewPaintedGeometry::PaintedArrow(const Relationship* r, ArrowGeometry* g) const {
+    // A hidden arrow the view does not show keeps where it was last painted.
+    if (!r->hidden || m_caches.Transform().HiddenShown())
+        if (const LaneEntry* e = m_caches.CurrentEntryOf(r)) {
+            *g = ArrowAlongLane(e->t1, e->t2, m_caches.LaneDepth(*e), m_caches.Transform().UnitFactor());
+            return true;
+        }
     const PaintedPlace* p = m_caches.Places().Find(r);
     if (p) *g = {p->t, p->depth, p->span};
     return p != nullptr;

@@ -297,6 +297,33 @@ TEST_F(DragUnderwayTest, ACommandDuringADragTakesItAsReleasedWhereTheMouseIs) {
     }
 }
 
+// An arrow the window does not show when a drag moves its ends is saved where they stand now,
+// as the window paints it once it shows it: the delay's lane on a tall row b lies below a window
+// that shows row a only.
+TEST_F(DragUnderwayTest, AnArrowOutOfTheWindowIsSavedWhereItsEndsStand) {
+    const auto* delay = static_cast<const Relationship*>(FindRelationshipByName("D1", doc.m_relationships)->item);
+    b->height = 10000;  // its lane far below its top
+    painting->InvalidateView();
+    const int height = At(0, view->Caches().Depths().Of(a)).y;
+    view->Transform().SetClientSize(60000, height);
+    painting->InvalidateView();
+    const double lane = view->Caches().LaneDepth(*view->Caches().CurrentEntryOf(delay));
+    ASSERT_GT(At(0, lane - 4000).y, height) << "the lane lies well below the window";
+    const double span = ArrowOf(painting->Painted(), delay).span;
+    Down(10.25, Mid(a));
+    Move(12, Mid(a), {true});
+    Up(12, Mid(a));
+    ASSERT_EQ(UndoText(), "Edit Edge");
+    const ArrowGeometry arrow = ArrowOf(painting->Painted(), delay);
+    EXPECT_DOUBLE_EQ(arrow.leftTime, 12 * kNs);
+    EXPECT_DOUBLE_EQ(arrow.span, span) << "the delay moved its far end with it";
+    const std::vector<char> saved = WouldSave();
+    // Shown whole, the window paints it where the save put it.
+    view->Transform().SetClientSize(60000, 12000);
+    painting->InvalidateView();
+    EXPECT_EQ(Difference(WouldSave(), saved), "");
+}
+
 // A relationship on its automatic lane, dragged off it and back onto the lane it is drawn in, is
 // where it was: nothing is recorded and it stays automatic.
 TEST_F(DragUnderwayTest, ARelationshipDroppedBackOnItsAutomaticLaneRecordsNothing) {

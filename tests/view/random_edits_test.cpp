@@ -52,6 +52,7 @@
 #include "tests/document/hand_written_edges.h"
 #include "tests/unique_temp.h"
 #include "view/commands/waveform_commands.h"
+#include "view/lanes.h"
 
 using namespace viewtest;
 namespace fs = std::filesystem;
@@ -385,6 +386,31 @@ private:
         return "";
     }
 
+    // The view's lanes, kept through local changes, are those a layout made afresh gives: the
+    // arrows a save stores stand where their ends do.
+    std::string LanesAsLaidOutAfresh() {
+        const LaneLayout* lanes = view->Caches().CurrentLanes();
+        if (!lanes) return "";
+        const LaneLayout fresh = BuildLaneLayout(source, view->Transform().HiddenShown());
+        if (fresh.entries.size() != lanes->entries.size())
+            return "the view keeps " + std::to_string(lanes->entries.size()) + " lane entries, laid out afresh " +
+                   std::to_string(fresh.entries.size());
+        auto same = [](double x, double y) { return x == y || (std::isnan(x) && std::isnan(y)); };
+        for (const LaneEntry& e : fresh.entries) {
+            const std::string name = KindOf(e.object) == kKindRelationship
+                                         ? "relationship '" + std::string(static_cast<const Relationship*>(e.object)->name) + "'"
+                                         : "sample event '" + std::string(static_cast<const SampleEvent*>(e.object)->name) + "'";
+            const LaneEntry* kept = view->Caches().CurrentEntryOf(e.object);
+            if (!kept) return "the view's lanes lack " + name;
+            if (kept->row != e.row || kept->lane != e.lane || !same(kept->t1, e.t1) || !same(kept->t2, e.t2))
+                return "the view keeps " + name + " on row " + std::to_string(kept->row) + " lane " +
+                       std::to_string(kept->lane) + " from " + Number(kept->t1 / Unit()) + " to " +
+                       Number(kept->t2 / Unit()) + ", laid out afresh on row " + std::to_string(e.row) + " lane " +
+                       std::to_string(e.lane) + " from " + Number(e.t1 / Unit()) + " to " + Number(e.t2 / Unit());
+        }
+        return "";
+    }
+
     // One random step, then the checks; "" when they held.
     std::string Step() {
         const std::int32_t sequence = doc.History().CurrentSequence();
@@ -417,6 +443,7 @@ private:
         const std::int32_t at = doc.History().CurrentSequence();
         if (kind == kEdit && at != sequence) actions[at] = action;
         std::string failure = Whole(scratch, now);
+        if (failure.empty()) failure = LanesAsLaidOutAfresh();
         if (failure.empty()) failure = BitRowFieldChanged();
         KeepBitRowFields();
         if (failure.empty() && unchanged && now != states[sequence])
