@@ -2,17 +2,17 @@
 // with its name, so the run fails instead of hanging.
 #include <gtest/gtest.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <spawn.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "tests/test_clock.h"
@@ -24,7 +24,8 @@ namespace {
 // The test runs itself in a program of its own with a deadline of one second, where it waits for
 // what never comes.
 TEST(TestDeadline, ATestPastItsDeadlineEndsTheProgramWithItsName) {
-    if (std::getenv("VELMORA_TEST_NEVER_ENDS")) std::this_thread::sleep_for(std::chrono::hours(1));
+    if (std::getenv("VELMORA_TEST_NEVER_ENDS"))
+        for (;;) ::pause();  // until the deadline's signal ends the program
     namespace fs = std::filesystem;
     const fs::path output = fs::temp_directory_path() / ("velmora-deadline-" + std::to_string(::getpid()) + ".log");
     std::vector<std::string> args = {"/proc/self/exe",
@@ -46,16 +47,23 @@ TEST(TestDeadline, ATestPastItsDeadlineEndsTheProgramWithItsName) {
     ASSERT_EQ(::posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()), 0);
     posix_spawn_file_actions_destroy(&actions);
 
+    // Woken when the program ends (its process descriptor turns readable), or now and then to
+    // look at the deadline.
+    const int exited = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
+    ASSERT_GE(exited, 0);
     test_clock::Deadline enough(30);
     int status = 0;
     while (::waitpid(pid, &status, WNOHANG) == 0) {
         if (enough.Passed()) {
             ::kill(pid, SIGKILL);
             ::waitpid(pid, &status, 0);
+            ::close(exited);
             FAIL() << "the program outlived its test's deadline";
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        pollfd ends{exited, POLLIN, 0};
+        ::poll(&ends, 1, 1000);
     }
+    ::close(exited);
     std::ifstream in(output);
     const std::string said((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     fs::remove(output);
