@@ -82,6 +82,7 @@ CCopyToClipboardDlg::CCopyToClipboardDlg(const DiagramContent& doc, const std::s
     Route(kFrom, Notification::kSelChange, [this] { OnFromChanged(); });
     Route(kAllWaveforms, Notification::kClicked, [this] { OnAllWaveforms(); });
     Route(kAllTime, Notification::kClicked, [this] { OnAllTime(); });
+    Route(kWidth, Notification::kChanged, [this] { OnWidthChanged(); });
     Route(kHelp, Notification::kClicked, [] { App().ShowHelpTopic(1237); });
 }
 
@@ -121,11 +122,13 @@ void CCopyToClipboardDlg::OnInitDialog() {
     SetText(kFromUnit, unitText);
     SetText(kToUnit, unitText);
     m_shownUnit = m_unit;
+    m_offeredHeight = m_height;
 }
 
 void CCopyToClipboardDlg::OnUnit(int unit) {
     using namespace clip_dlg;
     if (unit == m_shownUnit) return;
+    const bool offered = Text(kHeight) == m_offeredHeight;
     const std::int32_t typed[2] = {LeadingInt(Text(kWidth).substr(0, 19).c_str()),
                                    LeadingInt(Text(kHeight).substr(0, 19).c_str())};
     std::int32_t mm[2], shown[2];
@@ -134,6 +137,26 @@ void CCopyToClipboardDlg::OnUnit(int unit) {
     SetText(kWidth, FormatInt(shown[0]));
     SetText(kHeight, FormatInt(shown[1]));
     m_shownUnit = unit;
+    // The height offered stays one that holds the picture, whatever the rounding of the units.
+    if (offered) {
+        m_offeredHeight = Text(kHeight);
+        OnWidthChanged();
+    }
+}
+
+void CCopyToClipboardDlg::OnWidthChanged() {
+    using namespace clip_dlg;
+    if (!m_heightOffer || Text(kHeight) != m_offeredHeight) return;
+    ReadControls();
+    m_offeredHeight = m_heightOffer(*this);
+    SetText(kHeight, m_offeredHeight);
+}
+
+void CCopyToClipboardDlg::ReadControls() {
+    using namespace clip_dlg;
+    UpdateData(true);
+    m_firstWaveform = Text(kFrom);
+    m_lastWaveform = Text(kTo);
 }
 
 void CCopyToClipboardDlg::OnFromChanged() {
@@ -168,14 +191,12 @@ void CCopyToClipboardDlg::OnAllTime() {
 
 void CCopyToClipboardDlg::OnOK() {
     using namespace clip_dlg;
-    UpdateData(true);
+    ReadControls();
     if (!ValidateNonNegativeInt(m_timeFrom, "Time") || !ValidateNonNegativeInt(m_timeTo, "Time")) return;
     if (LeadingInt(m_timeTo.c_str()) < LeadingInt(m_timeFrom.c_str())) {
         ShowCheckMessage("Ending time must be greater than starting time");
         return;
     }
-    m_firstWaveform = Text(kFrom);
-    m_lastWaveform = Text(kTo);
     if (m_refusal) {
         const std::string why = m_refusal(*this);
         if (!why.empty()) {

@@ -33,7 +33,11 @@ private:
     void OnFromChanged();
     void OnAllWaveforms();
     void OnAllTime();
+    void OnWidthChanged();
+    // The members as the controls hold them now.
+    void ReadControls();
     const DiagramContent& m_doc;
+    std::string m_offeredHeight;  // the height the dialog last put in; one typed over it stays
     ScreenPpi m_ppi;
 };
 

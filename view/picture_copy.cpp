@@ -122,34 +122,45 @@ void StoreFields(const CopyToClipboardFields& f, DiagramContent& doc, ScreenPpi 
     s.ClipboardSizeY = o.sizeY;
 }
 
-// How far down the picture the diagram's options ask for reaches with what it shows, and the
-// picture's geometry; the layout is the diagram's own again afterwards.
-std::int32_t MeasureContent(CTimingDoc& doc, ScreenPpi ppi, const PictureContentMeasure& content, PictureGeometry& g) {
+// How far down the picture the values typed ask for reaches with what it shows (measured with
+// the options typed: other switches show other objects, a wider picture larger texts), and the
+// picture's geometry.
+std::int32_t NeededHeight(CTimingDoc& doc, ScreenPpi ppi, const PictureContentMeasure& content,
+                          const CopyToClipboardFields& typed, PictureGeometry& at) {
+    DiagramContent& diagram = ContentOf(doc);
+    ClipboardOptions tried = diagram.m_clipboardOptions;
+    FieldsToOptions(typed, tried, ppi);
     std::int32_t height;
     {
-        PictureInForce picture(ContentOf(doc), ppi);
-        g = picture.geometry;
-        height = content(g);
+        ScopedValue<ClipboardOptions> options(diagram.m_clipboardOptions, tried);
+        PictureInForce picture(diagram, ppi);
+        at = picture.geometry;
+        height = content(at);
     }
+    // The layout is the diagram's own again.
     LayoutOf(doc).RecalcLayout(1);
     return height;
 }
 
-// The dialog offers a height that holds what the picture shows, and refuses one typed too low
-// for it (measured with the options typed: other switches show other objects).
+// The dialog offers a height that holds what the picture shows, for the size it opens with and
+// again after every change of the width, and refuses one typed too low for it. Offer and check
+// measure alike, so that what is offered is taken.
 void FitHeightToContent(CTimingDoc& doc, ScreenPpi ppi, const PictureContentMeasure& content,
                         CopyToClipboardFields& f) {
-    DiagramContent& diagram = ContentOf(doc);
-    PictureGeometry g;
-    const std::int32_t height = MeasureContent(doc, ppi, content, g);
-    if (height > -g.himetric[1]) f.m_height = FormatInt(PictureHeightInUnit(height, f.m_shownUnit, ppi));
-    f.m_refusal = [&doc, &diagram, ppi, &content](const CopyToClipboardFields& typed) {
-        ClipboardOptions tried = diagram.m_clipboardOptions;
-        FieldsToOptions(typed, tried, ppi);
-        ScopedValue<ClipboardOptions> options(diagram.m_clipboardOptions, tried);
+    const ClipboardOptions kept = ContentOf(doc).m_clipboardOptions;
+    f.m_heightOffer = [&doc, ppi, &content, kept](const CopyToClipboardFields& typed) {
         PictureGeometry at;
-        const std::int32_t need = MeasureContent(doc, ppi, content, at);
-        return PictureTooLowText(need, at, tried.sizeUnit, ppi);
+        const std::int32_t need = NeededHeight(doc, ppi, content, typed, at);
+        // The diagram's own height, raised to what the picture needs.
+        std::int32_t own[2];
+        PictureSizeInUnit(kept, own, typed.m_shownUnit, ppi);
+        return FormatInt(std::max(own[1], PictureHeightInUnit(need, typed.m_shownUnit, ppi)));
+    };
+    f.m_height = f.m_heightOffer(f);
+    f.m_refusal = [&doc, ppi, &content](const CopyToClipboardFields& typed) {
+        PictureGeometry at;
+        const std::int32_t need = NeededHeight(doc, ppi, content, typed, at);
+        return PictureTooLowText(need, at, typed.m_unit, ppi);
     };
 }
 

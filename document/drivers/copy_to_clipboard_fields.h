@@ -35,4 +35,7 @@ struct CopyToClipboardFields {
     // What the caller makes of the values typed, asked by OK after the dialog's own checks: empty
     // when it takes them, else what the user is told while the dialog stays open.
     std::function<std::string(const CopyToClipboardFields&)> m_refusal;
+    // The height the caller offers for the values typed, in the unit shown; asked again whenever
+    // the width changes while the height is still the one offered.
+    std::function<std::string(const CopyToClipboardFields&)> m_heightOffer;
 };

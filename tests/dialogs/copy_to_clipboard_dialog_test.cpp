@@ -106,6 +106,28 @@ TEST_F(ClipboardDialog, OkChecksTheTimeRange) {
     }
 }
 
+// A changed width (typed, or converted to another unit) asks the caller for the height again, in
+// the unit shown, while the height is the one the dialog put in; a height typed over it stays.
+TEST_F(ClipboardDialog, AChangedWidthAsksForTheHeightOffered) {
+    std::vector<std::string> asked;
+    dlg.m_heightOffer = [&](const CopyToClipboardFields& typed) {
+        asked.push_back(typed.m_width + " " + std::to_string(typed.m_shownUnit));
+        return std::to_string(LeadingInt(typed.m_width.c_str()) / 2);
+    };
+    dlg.Open();
+    dlg.Type(kWidth, "300");
+    EXPECT_EQ(dlg.Text(kHeight), "150");
+    dlg.Click(kPixel);  // 300 x 150 mm are 1134 x 567 pixels, offered again in pixels
+    EXPECT_EQ(dlg.Text(kHeight), "567");
+    dlg.Type(kHeight, "90");
+    dlg.Type(kWidth, "3000");
+    dlg.Click(kMm);
+    EXPECT_EQ(dlg.Text(kHeight), "24");
+    EXPECT_EQ(asked, (std::vector<std::string>{"300 0", "1134 2"}));
+    dlg.Press(kIdOk);
+    EXPECT_EQ(dlg.m_height, "24");
+}
+
 // What the caller refuses after the dialog's own checks keeps the dialog open with the values
 // typed and tells why; it is asked with what was typed.
 TEST_F(ClipboardDialog, OkAsksTheCallerAndARefusalKeepsTheDialogOpen) {

@@ -347,6 +347,54 @@ TEST_F(PictureOnDisplay, APictureTooLowForItsRowsSaysSo) {
     Close();
 }
 
+// The dialog as a user answers it: Pixel chosen, a width typed, the height left as the dialog then
+// offers it, OK. The dialog takes what it offers, and the picture is made at that size (its
+// content measured as the export measures it: nothing cut off).
+TEST_F(PictureOnDisplay, TheHeightOfferedForATypedWidthIsTaken) {
+    const std::string data = VELMORA_TEST_DATA;
+    const std::string files[] = {data + "/../../resources/examples/bus_write.vld",
+                                 data + "/../../resources/examples/events_and_drawings.vld", data + "/sram_read.vld",
+                                 data + "/rgmii_tx.vld"};
+    PictureMessages messages;
+    for (const std::string& file : files) {
+        OpenPath(file);
+        for (const char* width : {"1600", "3000", "5000"}) {
+            SCOPED_TRACE(file + " at " + width);
+            doc->m_clipboardOptions.sizeUnit = kSizeMm;
+            doc->m_clipboardOptions.sizeX = 170;
+            doc->m_clipboardOptions.sizeY = 100;
+            doc->m_clipboardOptions.typedSize[0] = doc->m_clipboardOptions.typedSize[1] = 0;
+            std::string offered;
+            bool refused = false;
+            view::SetPictureDialog([&](const DiagramContent& content, ScreenPpi ppi, CopyToClipboardFields& f) {
+                CCopyToClipboardDlg dlg(content, f.m_caption, ppi);
+                static_cast<CopyToClipboardFields&>(dlg) = f;
+                dlg.Open();
+                dlg.Click(clip_dlg::kPixel);
+                dlg.Type(clip_dlg::kWidth, width);
+                offered = dlg.Text(clip_dlg::kHeight);
+                dlg.Press(kIdOk);
+                refused = dlg.IsOpen();
+                if (refused) return false;
+                f = dlg;
+                return true;
+            });
+            messages.Clear();
+            const fs::path out = dir / (fs::path(file).stem().string() + "_" + width + ".png");
+            EXPECT_TRUE(view::ExportPicture(*win, out.string())) << out;
+            EXPECT_FALSE(refused) << "offered " << offered << ": " << (messages.Texts().empty() ? "" : messages.Texts()[0]);
+            EXPECT_TRUE(messages.Messages().empty());
+            if (!refused) {
+                wxImage img(wxString(out.string()), wxBITMAP_TYPE_PNG);
+                ASSERT_TRUE(img.IsOk());
+                EXPECT_EQ(img.GetSize(), wxSize(std::atoi(width), std::atoi(offered.c_str())));
+                Keep(out);
+            }
+        }
+        Close();
+    }
+}
+
 TEST_F(PictureOnDisplay, MonochromeRangeAndFailedWrite) {
     Open("events_and_drawings.vld");
     edit = [](CopyToClipboardFields& f) { Answer(f, kSizeMm, "120", "90", "0", "100", true); };
