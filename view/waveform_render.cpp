@@ -166,7 +166,8 @@ void DiagramRenderer::DrawTimeScale(DrawSurface& dc, const LRect& band, double f
     in.shift = m_transform.PaneTimeShift(p, 0.0);
     in.first = first;
     in.last = last;
-    in.left = std::max(band.left, static_cast<int>(std::ceil(leftX)));
+    // On the window (overlay) x counts from the window's left edge.
+    in.left = std::max(band.left, static_cast<int>(std::ceil(overlay ? leftX - R.left : leftX)));
     in.right = band.right;
     in.toX = [&](double t) {
         return overlay ? m_transform.DiagramToLogical(&dc, {t, 0}, true).x : m_transform.ToLogical({t, 0}).x;

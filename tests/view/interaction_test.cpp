@@ -384,6 +384,47 @@ TEST_F(DragTest, TheTimeCursorBoxStaysWholeInTheWindow) {
     }
 }
 
+// Grow Region: while the rectangle follows the mouse, a time scale of the range between its two
+// times runs over its width along its top, drawn as the view draws its own (its axis 600 below
+// the top, its numbers in the display unit within the rectangle). It follows the corner, and the
+// second click takes it away with the rectangle.
+TEST_F(DragTest, GrowRegionDrawsATimeScaleOverItsRectangle) {
+    Make();
+    ui->SetTool(ToolGrowRegion);
+    Down(300, Mid(a));
+    Up(300, Mid(a));  // the first corner
+    for (double corner : {100.0, 400.0}) {
+        SCOPED_TRACE(corner);
+        Move(corner, Mid(b));
+        RecordingSurface dc(60000, 12000, 2540.0);
+        ui->DrawFeedback(dc, LogFont{});
+        // One pixel is one logical unit: the scale's points are client pixels, y upwards.
+        const DevPoint from = At(std::min(corner, 300.0), Mid(a)), to = At(std::max(corner, 300.0), Mid(b));
+        const int axis = -from.y - 600;
+        bool axisDrawn = false;
+        for (const RecordedOp* op : dc.LinesWithColour(settings.RulerColor))
+            axisDrawn = axisDrawn || (op->pts.front().y == axis && op->pts.back().y == axis &&
+                                      std::abs(std::min(op->pts.front().x, op->pts.back().x) - from.x) <= 1 &&
+                                      std::abs(std::max(op->pts.front().x, op->pts.back().x) - to.x) <= 1);
+        EXPECT_TRUE(axisDrawn);
+        int numbers = 0;
+        for (const RecordedOp* op : dc.OfKind(OpKind::Text)) {
+            if (op->pts[0].y > -from.y || op->pts[0].y <= axis) continue;  // not in the scale's band
+            const int n = std::atoi(op->text.c_str());
+            EXPECT_GE(n, std::min(corner, 300.0)) << op->text;
+            EXPECT_LE(n, std::max(corner, 300.0)) << op->text;
+            EXPECT_GE(op->pts[0].x, from.x - 1) << op->text;
+            EXPECT_LE(op->pts[0].x + RecordedTextExtent(op->font, op->text).cx, to.x + 1) << op->text;
+            ++numbers;
+        }
+        EXPECT_GE(numbers, 2);
+    }
+    Down(400, Mid(b));
+    Up(400, Mid(b));
+    EXPECT_EQ(ui->Mode(), ToolPointer);
+    EXPECT_EQ(Shapes(FeedbackKind::TimeScale, 0), 0);
+}
+
 TEST_F(DragTest, HoverFrameTimeCursorAndStatusFollowTheMouse) {
     Make();
     Move(20, Mid(a));

@@ -19,7 +19,7 @@ void FeedbackSet::Remove(const FeedbackShape& shape) {
     if (it != m_shapes.end()) m_shapes.erase(it);
 }
 
-void FeedbackSet::Draw(DrawSurface& dc, LPoint origin, const LogFont& font) const {
+void FeedbackSet::Draw(DrawSurface& dc, LPoint origin, const LogFont& font, const TimeScalePainter& scale) const {
     dc.SetOrigin(origin);
     dc.SetRasterOp(RasterOp::Copy);
     dc.ClipReset();
@@ -46,6 +46,16 @@ void FeedbackSet::Draw(DrawSurface& dc, LPoint origin, const LogFont& font) cons
                 dc.SetBackground(false, s.fill);
                 dc.SetTextAlign(HAlign::Left, VAlign::Bottom);
                 dc.Text({r.left + 50, r.bottom + 50}, s.text);
+                break;
+            }
+            case FeedbackKind::TimeScale: {
+                if (!scale) break;
+                const LRect band{std::min(s.a.x, s.b.x) - origin.x, std::max(s.a.y, s.b.y) - origin.y,
+                                 std::max(s.a.x, s.b.x) - origin.x, std::min(s.a.y, s.b.y) - origin.y};
+                dc.SetOrigin({0, 0});
+                dc.SetBackground(false, Rgb(255, 255, 255));
+                scale(dc, band, s.first, s.last);
+                dc.SetOrigin(origin);
                 break;
             }
         }

@@ -12,19 +12,14 @@ void PanZoomTool::ReleaseGrow(DiagPoint d, LogicalPoint l, int y) {
         if (m_ctx.ScaleHeightBelowTop(y) > kTimeScaleHeight && m_ctx.ColumnX(l) > m_ctx.NameWidth()) {
             m_growFirstSet = true;
             m_growA = m_growB = d;
-            m_growShape = {};
-            m_growShape.kind = FeedbackKind::Frame;
-            m_growShape.a = m_growShape.b = m_ctx.PaneLogical(d);
-            m_growShape.colour = Rgb(127, 127, 127);
-            m_ctx.feedback.Toggle(m_growShape);
-            m_ctx.host.RepaintFeedback();
+            m_growShapes = GrowShapes();
+            m_ctx.ToggleShapes(m_growShapes);
             m_ctx.buttonDown = true;
         }
         return;
     }
     m_ctx.buttonDown = false;
-    m_ctx.feedback.Remove(m_growShape);
-    m_growFirstSet = false;
+    DropGrow();
     m_ctx.SetMode(ToolPointer);
     const double unit = m_ctx.Unit();
     ZoomOf(m_ctx.doc).ZoomToTimeRange(RoundHalf(m_growA.t / unit), m_growA.depth, RoundHalf(m_growB.t / unit), m_growB.depth);
@@ -37,22 +32,39 @@ void PanZoomTool::MoveGrow() {
     }
     if (m_ctx.ScaleHeightBelowTop(m_ctx.hoverY) <= kTimeScaleHeight) return;
     if (m_ctx.OverNames(m_ctx.hoverLogical)) return;
-    m_ctx.feedback.Remove(m_growShape);
+    for (const FeedbackShape& s : m_growShapes) m_ctx.feedback.Remove(s);
     m_growB = m_ctx.ToDiagram(m_ctx.hoverLogical);
-    m_growShape.a = m_ctx.PaneLogical(m_growA);
-    m_growShape.b = m_ctx.PaneLogical(m_growB);
-    m_ctx.feedback.Toggle(m_growShape);
-    m_ctx.host.RepaintFeedback();
+    m_growShapes = GrowShapes();
+    m_ctx.ToggleShapes(m_growShapes);
+}
+
+std::vector<FeedbackShape> PanZoomTool::GrowShapes() const {
+    const LPoint a = m_ctx.PaneLogical(m_growA), b = m_ctx.PaneLogical(m_growB);
+    FeedbackShape frame;
+    frame.kind = FeedbackKind::Frame;
+    frame.a = a;
+    frame.b = b;
+    frame.colour = Rgb(127, 127, 127);
+    // The scale runs over the rectangle's width, the height of the view's own from its top.
+    FeedbackShape scale;
+    scale.kind = FeedbackKind::TimeScale;
+    const int top = std::max(a.y, b.y);
+    scale.a = {std::min(a.x, b.x), top};
+    scale.b = {std::max(a.x, b.x), top - 750};
+    scale.first = std::min(m_growA.t, m_growB.t);
+    scale.last = std::max(m_growA.t, m_growB.t);
+    return {frame, scale};
 }
 
 void PanZoomTool::DropGrow() {
     if (!m_growFirstSet) return;
-    m_ctx.feedback.Remove(m_growShape);
+    for (const FeedbackShape& s : m_growShapes) m_ctx.feedback.Remove(s);
     m_growFirstSet = false;
 }
 
 void PanZoomTool::RedrawGrow() {
-    if (m_growFirstSet) m_ctx.feedback.Toggle(m_growShape);
+    if (m_growFirstSet)
+        for (const FeedbackShape& s : m_growShapes) m_ctx.feedback.Toggle(s);
 }
 
 bool PanZoomTool::PressPan() {

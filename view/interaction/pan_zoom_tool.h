@@ -5,6 +5,8 @@
 #include "view/interaction/hover_tracker.h"
 #include "view/interaction/rubber_band.h"
 
+#include <vector>
+
 namespace view {
 
 class PanZoomTool {
@@ -42,8 +44,10 @@ private:
     RubberBand& m_band;
     ToolMode m_savedMode = ToolPointer;  // the tool a pan of the scale interrupted
     bool m_growFirstSet = false;
+    // The rectangle between the two corners and, along its top, a time scale of its times.
+    std::vector<FeedbackShape> GrowShapes() const;
     DiagPoint m_growA, m_growB;
-    FeedbackShape m_growShape;
+    std::vector<FeedbackShape> m_growShapes;
     bool m_inBand = false;
     int m_autoPanDirection = 0;
 };

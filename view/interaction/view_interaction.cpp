@@ -24,6 +24,13 @@ ViewInteraction::~ViewInteraction() = default;
 
 // ---- hover ----
 
+void ViewInteraction::DrawFeedback(DrawSurface& dc, const LogFont& font) const {
+    const LRect r = m_ctx.transform.GetVisibleLogicalRect(nullptr);
+    m_ctx.feedback.Draw(dc, {r.left, r.top}, font, [this](DrawSurface& s, const LRect& band, double first, double last) {
+        m_ctx.view.Renderer().DrawTimeScale(s, band, first, last, true);
+    });
+}
+
 bool ViewInteraction::HoverOn(int reason) {
     if (g_focusTrace) Trace("Mouse On %d (level=%d)\n", reason, m_hoverTracker.Level());
     const int cursor = m_hoverTracker.Probe();

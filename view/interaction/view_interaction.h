@@ -147,6 +147,8 @@ public:
     bool ButtonDown() const { return m_ctx.buttonDown; }
     const HitResult& Hover() const { return m_ctx.hover; }
     const FeedbackSet& Feedback() const { return m_ctx.feedback; }
+    // Draws the feedback on the window's surface, its time scales as the view draws its own.
+    void DrawFeedback(DrawSurface& dc, const LogFont& font) const;
     int Cursor() const { return m_ctx.cursor; }
     double ReferenceTime() const { return m_ctx.view.m_refCursorTime; }
     const std::string& StatusText() const { return m_ctx.status; }

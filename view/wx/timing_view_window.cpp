@@ -173,8 +173,7 @@ void TimingViewWindow::DrawFeedback(wxDC& dc) {
     if (set.Empty()) return;
     const wxSize client = GetClientSize();
     WxSurface surface(dc, kDpi, client, false);
-    const LRect r = m_view->Transform().GetVisibleLogicalRect(nullptr);
-    set.Draw(surface, {r.left, r.top}, GetZoomedFont(SettingsDefaultFont("Arial", 10), 1.0));
+    m_interaction->DrawFeedback(surface, GetZoomedFont(SettingsDefaultFont("Arial", 10), 1.0));
 }
 
 void TimingViewWindow::OnPaint(wxPaintEvent&) {
