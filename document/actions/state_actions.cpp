@@ -77,9 +77,8 @@ bool CompleteAddState(CTimingDoc& doc, EditAction* act, EditRequest& request) {
     // its bus, which the bit rows follow (one added to the bit row alone would leave the other
     // bits unknown along it).
     if (n && static_cast<Waveform*>(n->item)->bitRow) {
-        n = FindOwnerBusNode(n);
-        if (!n) return false;
-        name = static_cast<Waveform*>(n->item)->name;
+        SListNode* bus = FindOwnerBusNode(n);
+        if (bus && KindOf(bus->item) == kKindBus) name = static_cast<Waveform*>(bus->item)->name;
     }
     act->target.Take(HeapName(name));
     return n != nullptr;

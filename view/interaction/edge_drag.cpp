@@ -27,7 +27,7 @@ void EdgeDrag::Begin(CTimingDoc& doc, Waveform* w, int record, double unit) {
     if (w && w->bitRow && record == GetLastEdgeIndex(w)) {
         SListNode* own = ContentOf(doc).FindWaveformNode(w->name);
         SListNode* bus = own ? FindOwnerBusNode(own) : nullptr;
-        if (bus && bus != own) {
+        if (bus && bus != own && KindOf(bus->item) == kKindBus) {
             w = static_cast<Waveform*>(bus->item);
             record = GetLastEdgeIndex(w);
             busKeepsItsEnd = w->locked || w->hidden;

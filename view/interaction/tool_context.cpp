@@ -79,7 +79,7 @@ bool ToolContext::RefuseBitRowName(const void* row) {
     const auto* bit = static_cast<const Waveform*>(row);
     SListNode* own = content.FindWaveformNode(bit->name);
     SListNode* bus = own ? FindOwnerBusNode(own) : nullptr;
-    const char* busName = bus && bus != own ? static_cast<const Waveform*>(bus->item)->name : "";
+    const char* busName = bus && KindOf(bus->item) == kKindBus ? static_cast<const Waveform*>(bus->item)->name : "";
     ShowRefusal(StringPrintf("%s is bit %d of bus %s: its name has no properties, menu or move; use the bus's name",
                              bit->name, bit->bitIndex, busName)
                     .c_str(),
