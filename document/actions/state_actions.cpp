@@ -72,8 +72,16 @@ PulseShape ShapeOfPulse(const Waveform* w, SListNode* en, double offset, double 
 
 bool CompleteAddState(CTimingDoc& doc, EditAction* act, EditRequest& request) {
     const char* name = request.target.Text();
+    SListNode* n = FindWaveformByName(name, doc.m_waveforms);
+    // A shown bus and its bit rows end together: a state added after a bit row's end is added to
+    // its bus, which the bit rows follow (one added to the bit row alone would leave the other
+    // bits unknown along it).
+    if (n && static_cast<Waveform*>(n->item)->bitRow) {
+        SListNode* bus = FindOwnerBusNode(n);
+        if (bus && KindOf(bus->item) == kKindBus) name = static_cast<Waveform*>(bus->item)->name;
+    }
     act->target.Take(HeapName(name));
-    return FindWaveformByName(name, doc.m_waveforms) != nullptr;
+    return n != nullptr;
 }
 
 Outcome PerformAddState(CTimingDoc& doc, EditAction* act) {

@@ -65,7 +65,7 @@ void ContextClick::Open(int x, int y) {
             if (TimeBreak* b = m_ctx.content.FindTimeBreakAt(h.time)) s = {kContextTimeBreak, nullptr, nullptr, b};
         }
     } else if (h.kind == kHoverName && h.row) {
-        if (!IsWaveformKind(KindOf(h.row)) || !static_cast<Waveform*>(h.row)->bitRow) s = {kContextRow, h.row};
+        if (!m_ctx.RefuseBitRowName(h.row)) s = {kContextRow, h.row};
     }
     if (s.target == kContextNone) return;
     // Paste waits for something cut or copied: the temporary design file, in any instance.

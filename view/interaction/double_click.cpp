@@ -57,7 +57,7 @@ void ViewInteraction::OnLButtonDblClk(int x, int y, MouseFlags flags) {
                 case kKindSeparator: target = {PropertyTarget::Separator, row}; break;
                 case kKindCustomRuler: target = {PropertyTarget::CustomRuler, row}; break;
                 default:
-                    if (!static_cast<Waveform*>(row)->bitRow) target = {PropertyTarget::Waveform, row};
+                    if (!m_ctx.RefuseBitRowName(row)) target = {PropertyTarget::Waveform, row};
                     break;
             }
         }

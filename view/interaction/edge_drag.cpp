@@ -20,9 +20,23 @@ EdgeDrag::~EdgeDrag() { End(); }
 
 void EdgeDrag::Begin(CTimingDoc& doc, Waveform* w, int record, double unit) {
     End();
+    // A shown bus and its bit rows end together: a bit row's end is its bus's, whose drag the bit
+    // rows follow (a bit row lengthened alone would leave the other bits unknown up to it). A
+    // locked or hidden bus keeps its end.
+    bool busKeepsItsEnd = false;
+    if (w && w->bitRow && record == GetLastEdgeIndex(w)) {
+        SListNode* own = ContentOf(doc).FindWaveformNode(w->name);
+        SListNode* bus = own ? FindOwnerBusNode(own) : nullptr;
+        if (bus && bus != own && KindOf(bus->item) == kKindBus) {
+            w = static_cast<Waveform*>(bus->item);
+            record = GetLastEdgeIndex(w);
+            busKeepsItsEnd = w->locked || w->hidden;
+        }
+    }
     m_started = false;
     m_endsAllowDrag = true;
     m_others.clear();
+    m_bits.clear();
     m_rows.clear();
     m_lastMoved.clear();
     m_doc = &doc;
@@ -33,7 +47,27 @@ void EdgeDrag::Begin(CTimingDoc& doc, Waveform* w, int record, double unit) {
     m_pressTime = EdgeTimeNow();
     m_commit.emplace(doc);
     m_commit->Open();
-    m_endsAllowDrag = FindOtherEnds();
+    m_endsAllowDrag = !busKeepsItsEnd && FindOtherEnds();
+    FindBitRowsAtEnd();
+}
+
+void EdgeDrag::FindBitRowsAtEnd() {
+    if (!m_edge || m_row->kind != kKindBus || m_row->bitRow || m_row->condensed || m_record != GetLastEdgeIndex(m_row))
+        return;
+    const double end = EdgeTimeNow();
+    std::vector<Waveform*> above;  // the bit rows met since the last other row
+    for (void* item : SItems<void>(ContentOf(*m_doc).m_waveforms)) {
+        if (item == m_row) break;
+        auto* w = IsWaveformKind(KindOf(item)) ? static_cast<Waveform*>(item) : nullptr;
+        if (w && w->bitRow) above.push_back(w);
+        else above.clear();
+    }
+    // Bit rows that no longer end with the bus are left to follow it when the drag is recorded.
+    for (Waveform* b : above) {
+        const Edge* last = FindEdgeByIndex(b, GetLastEdgeIndex(b));
+        if (!last || std::fabs(GetEdgeTime(b, last->index) + last->duration - end) > 0.5) return;
+    }
+    m_bits = std::move(above);
 }
 
 double EdgeDrag::EdgeTimeNow() const {
@@ -112,8 +146,17 @@ EdgeDrag::Step EdgeDrag::MoveTo(double t) {
         lower = std::max(lower, d - D + GetEdgeMinDuration(o.row, o.record) + w2);
         upper = std::min(upper, d - D + GetEdgeDragLimit(o.row, o.record) - w2);
     }
+    for (Waveform* b : m_bits) {
+        const int last = GetLastEdgeIndex(b);
+        const Edge* e = FindEdgeByIndex(b, last);
+        const double w2 = b->slopedEdges ? m_unit : 0.0;
+        lower = std::max(lower, d - e->duration + GetEdgeMinDuration(b, last) + w2);
+        upper = std::min(upper, d - e->duration + GetEdgeDragLimit(b, last) - w2);
+    }
     if (d + delta < lower || d + delta > upper) return Step::Refused;
     Shift(m_row, m_record, delta);
+    // The bit rows show the bus's end as it goes, not only once the drag is recorded.
+    for (Waveform* b : m_bits) Shift(b, GetLastEdgeIndex(b), delta);
     for (const OtherEnd& o : m_others)
         if (o.shifts) Shift(o.row, o.record, delta);
     return Step::Moved;

@@ -58,6 +58,8 @@ private:
     // The far ends of the delays tied to the edge, found once at the press: a drag changes
     // lengths, never which delays there are.
     bool FindOtherEnds();
+    // The bit rows of a shown bus whose end is dragged, ending where it ends: they go with it.
+    void FindBitRowsAtEnd();
 
     CTimingDoc* m_doc = nullptr;
     Waveform* m_row = nullptr;
@@ -69,6 +71,7 @@ private:
     bool m_started = false;
     bool m_endsAllowDrag = true;
     std::vector<OtherEnd> m_others;
+    std::vector<Waveform*> m_bits;  // with their last records, which end with the bus's
     std::vector<Waveform*> m_rows;
     std::vector<Waveform*> m_lastMoved;
 };

@@ -18,7 +18,7 @@ void RowDragTool::PressName(MouseFlags flags) {
     CTimingView& view = m_ctx.view;
     void* row = m_ctx.hover.row;
     if (!row) return;
-    if (IsWaveformKind(KindOf(row)) && static_cast<Waveform*>(row)->bitRow) return;
+    if (m_ctx.RefuseBitRowName(row)) return;
     m_ctx.SetMode(ToolPointer);
     const bool modifier = flags.ctrl || flags.shift;
     const bool wasSelected = view.Selection().IsWaveformSelected(row, nullptr);
@@ -40,7 +40,9 @@ void RowDragTool::PressName(MouseFlags flags) {
         const int from = std::min(clicked, top), to = std::max(clicked, top);
         int i = 0;
         for (void* item : SItems<void>(list)) {
-            if (i >= from && i <= to) view.Selection().AddSelectedWaveform(item);
+            // Bit rows go with their bus, as Select all Waveforms leaves them out.
+            const bool bitRow = IsWaveformKind(KindOf(item)) && static_cast<Waveform*>(item)->bitRow;
+            if (i >= from && i <= to && !bitRow) view.Selection().AddSelectedWaveform(item);
             ++i;
         }
     }

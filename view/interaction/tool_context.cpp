@@ -2,6 +2,8 @@
 
 #include "document/diagram_content.h"
 #include "document/edit_operations.h"
+#include "document/model/lookups.h"
+#include "platform/number_format.h"
 
 namespace view {
 
@@ -70,6 +72,19 @@ void ToolContext::ShowRefusal(const char* reason, const void* row) {
     refusal = reason;
     refusalRow = row;
     ShowStatus(reason);
+}
+
+bool ToolContext::RefuseBitRowName(const void* row) {
+    if (!row || !IsWaveformKind(KindOf(row)) || !static_cast<const Waveform*>(row)->bitRow) return false;
+    const auto* bit = static_cast<const Waveform*>(row);
+    SListNode* own = content.FindWaveformNode(bit->name);
+    SListNode* bus = own ? FindOwnerBusNode(own) : nullptr;
+    const char* busName = bus && KindOf(bus->item) == kKindBus ? static_cast<const Waveform*>(bus->item)->name : "";
+    ShowRefusal(StringPrintf("%s is bit %d of bus %s: its name has no properties, menu or move; use the bus's name",
+                             bit->name, bit->bitIndex, busName)
+                    .c_str(),
+                row);
+    return true;
 }
 
 void ToolContext::ShowStatus(const char* text) {

@@ -69,6 +69,9 @@ public:
     // A click the tool refused: the reason stays in the status bar while the mouse stays on
     // the row of the click (or off every row, for none).
     void ShowRefusal(const char* reason, const void* row);
+    // A bit row's name stands for no row of its own (it has no properties, menu, move or rename:
+    // its bus's name has them): true for such a row, and the status says so.
+    bool RefuseBitRowName(const void* row);
     // The status of the hovered item, or the refusal while the mouse stays on its row.
     void ShowHint();
     void ToggleShapes(const std::vector<FeedbackShape>& shapes);
