@@ -39,3 +39,7 @@ void MakeUniqueCopyNameIn(int kind, const char* base, char* buffer, std::size_t 
 // keeps the names in use itself.
 void MakeUniqueCopyName(const char* base, char* buffer, std::size_t size,
                            const std::function<bool(const char*)>& taken);
+// The same search for a bus's copy, its bit range kept last ("D-1[7:0]" for "D[7:0]"), so that
+// the bit rows its name gives ("D-1_0", ...) are not the original's.
+void MakeUniqueBusCopyName(const char* name, char* buffer, std::size_t size,
+                           const std::function<bool(const char*)>& taken);
