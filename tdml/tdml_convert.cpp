@@ -312,6 +312,8 @@ private:
 // pasted copy does, and everything the file ties to it takes that name.
 void Converter::UniqueRowNames() {
     NameSet taken;
+    // Where the search for the next copy of a name goes on: a file may hold thousands of one name.
+    std::unordered_map<std::string, long> next;
     for (const void* item : SItems<const void>(*st.waveforms))
         if (IsWaveformKind(KindOf(item))) taken.Add(static_cast<const Waveform*>(item)->name);
     for (std::size_t i = 0; i < names.size(); ++i) {
@@ -320,8 +322,9 @@ void Converter::UniqueRowNames() {
         if (taken.Has(name)) {
             char fresh[kNameSize];
             auto inUse = [&](const char* candidate) { return taken.Has(candidate); };
-            if (d.signals[i].hasWidth) MakeUniqueBusCopyName(name.c_str(), fresh, sizeof fresh, inUse);
-            else MakeUniqueCopyName(name.c_str(), fresh, sizeof fresh, inUse);
+            long& from = next[Key(name)];
+            if (d.signals[i].hasWidth) MakeUniqueBusCopyName(name.c_str(), fresh, sizeof fresh, inUse, &from);
+            else MakeUniqueCopyName(name.c_str(), fresh, sizeof fresh, inUse, &from);
             Log("WARNING: Signal name '" + name + "' is taken by another signal: renamed '" + fresh + "'");
             name = fresh;
         }

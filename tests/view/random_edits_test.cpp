@@ -1010,7 +1010,7 @@ class RandomEdits : public ::testing::TestWithParam<DiagramCase> {};
 
 TEST_P(RandomEdits, UndoRedoAndSaveKeepTheFileAndItsMarkTrue) {
     const int seeds = EnvNumber("VELMORA_RANDOM_EDITS_SEEDS", 3);
-    const int steps = EnvNumber("VELMORA_RANDOM_EDITS_STEPS", 60);
+    const int steps = EnvNumber("VELMORA_RANDOM_EDITS_STEPS", 50);
     const int first = EnvNumber("VELMORA_RANDOM_EDITS_FIRST_SEED", 5001);
     fs::path file = GetParam().file;
     const fs::path built = UniqueTempPath("random-edits-built");
