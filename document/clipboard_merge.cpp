@@ -165,16 +165,11 @@ public:
     // A bus's copy keeps its bit range last ("D-1[7:0]" for "D[7:0]"), so that the bit rows its
     // name gives ("D-1_0", ...) are not the original's.
     std::string TakeBusCopyName(const char* name) {
-        const std::string base = BusBaseName(name);
-        const std::string range = std::string(NameOrEmpty(name)).substr(base.size());
-        if (range.empty() || range.size() + 3 > kNameSize) return TakeCopyName(name);
         char fresh[kNameSize];
-        MakeUniqueCopyName(base.c_str(), fresh, kNameSize - range.size(),
-                           [&](const char* candidate) { return Has((candidate + range).c_str()); });
-        const std::string copy = fresh + range;
+        MakeUniqueBusCopyName(name, fresh, sizeof fresh, [this](const char* candidate) { return Has(candidate); });
         Add(name, -1);
-        Add(copy.c_str());
-        return copy;
+        Add(fresh);
+        return fresh;
     }
 
 private:

@@ -16,6 +16,7 @@
 #include "document/model/edge_blocks.h"
 #include "document/model/lookups.h"
 #include "document/model/row_heights.h"
+#include "document/model/text_utils.h"
 #include "document/model/unique_names.h"
 #include "platform/number_format.h"
 #include "tdml/inout_state.h"
@@ -104,6 +105,16 @@ void Append(ListHeader** slot, void* item, bool doubly = false) {
         throw -3;
 }
 
+// The head of a text as a log line quotes it: its first 15 bytes (never cut inside a character)
+// and "..." from 15 on, on one line.
+std::string Quoted(const std::string& text) {
+    std::string head = text.substr(0, CharacterCut(text, 15));
+    if (text.size() >= 15) head += "...";
+    for (char& c : head)
+        if (c == '\r' || c == '\n') c = ' ';
+    return head;
+}
+
 // Texts of the file as the diagram's fields hold them, which a design file holds as they are: a
 // name field its capacity less its end, a heap text kMaxFieldTextLength characters. What is
 // longer is cut there (never inside a character) and the log names it.
@@ -122,19 +133,16 @@ public:
         return text;
     }
 
-private:
+    // A name cut to fit its field.
     std::string Fit(const std::string& text, std::size_t most, const char* what) {
         if (text.size() <= most) return text;
         Tell(text, most, what);
-        std::size_t cut = most;
-        while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
-        return text.substr(0, cut);
+        return text.substr(0, CharacterCut(text, most));
     }
+
+private:
     static void Tell(const std::string& text, std::size_t most, const char* what) {
-        std::string head = text.substr(0, 15) + "...";
-        for (char& c : head)
-            if (c == '\r' || c == '\n') c = ' ';
-        Log(std::string("WARNING: ") + what + " '" + head + "' is longer than the " + std::to_string(most) +
+        Log(std::string("WARNING: ") + what + " '" + Quoted(text) + "' is longer than the " + std::to_string(most) +
             " characters a design file holds: cut to them");
     }
 };
@@ -146,7 +154,7 @@ public:
     void Add(const std::string& name) { m_taken.insert(Key(name)); }
     bool Has(const std::string& name) const { return m_taken.count(Key(name)) != 0; }
     std::string Unique(const std::string& wanted) {
-        std::string base = wanted.substr(0, kNameSize - 1);
+        std::string base = wanted.substr(0, CharacterCut(wanted, kNameSize - 1));
         if (!Has(base)) {
             Add(base);
             return base;
@@ -154,7 +162,7 @@ public:
         int& next = m_next[Key(base)];
         for (;;) {
             std::string suffix = "_" + std::to_string(++next);
-            std::string name = base.substr(0, kNameSize - 1 - suffix.size()) + suffix;
+            std::string name = base.substr(0, CharacterCut(base, kNameSize - 1 - suffix.size())) + suffix;
             if (!Has(name)) {
                 Add(name);
                 return name;
@@ -260,6 +268,7 @@ private:
         auto it = signalIds.find(Key(id));
         return it == signalIds.end() ? nullptr : SignalName(it->second);
     }
+    void UniqueRowNames();
     bool ConvertSignal(std::size_t index);
     void ConvertRelationship(const tdml::ParseRelationship& r);
     void ConvertAnnotation(const tdml::ParseAnnotation& a);
@@ -297,6 +306,32 @@ private:
     EdgeBlocks edgeBlocks;  // the rows' edges share blocks
     RowTops rowTops;        // where annotations at an edge are placed
 };
+
+// Rows are found by their names: a name cut to fit its field, or met before, would make two rows
+// one and send what refers to the second to the first. Such a row gets a name of its own, as a
+// pasted copy does, and everything the file ties to it takes that name.
+void Converter::UniqueRowNames() {
+    NameSet taken;
+    // Where the search for the next copy of a name goes on: a file may hold thousands of one name.
+    std::unordered_map<std::string, long> next;
+    for (const void* item : SItems<const void>(*st.waveforms))
+        if (IsWaveformKind(KindOf(item))) taken.Add(static_cast<const Waveform*>(item)->name);
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (!names[i].ok || d.signals[i].spacer) continue;
+        std::string name = fitted.Fit(names[i].name, kNameSize - 1, "Signal name");
+        if (taken.Has(name)) {
+            char fresh[kNameSize];
+            auto inUse = [&](const char* candidate) { return taken.Has(candidate); };
+            long& from = next[Key(name)];
+            if (d.signals[i].hasWidth) MakeUniqueBusCopyName(name.c_str(), fresh, sizeof fresh, inUse, &from);
+            else MakeUniqueCopyName(name.c_str(), fresh, sizeof fresh, inUse, &from);
+            Log("WARNING: Signal name '" + name + "' is taken by another signal: renamed '" + fresh + "'");
+            name = fresh;
+        }
+        taken.Add(name);
+        names[i].name = name;
+    }
+}
 
 bool Converter::ConvertSignal(std::size_t index) {
     const ParseSignal& s = d.signals[index];
@@ -725,10 +760,8 @@ void Converter::ConvertAnnotation(const tdml::ParseAnnotation& a) {
     }
     // Our own values (xpos, ypos) give the place itself; the standard's offsets only steps near it.
     if (!a.text.empty() && !(a.hasXpos && a.hasYpos)) {
-        std::string head = a.text.size() >= 15 ? a.text.substr(0, 15) + "..." : a.text;
-        for (char& c : head)
-            if (c == '\r' || c == '\n') c = ' ';
-        Log("WARNING: Annotation positioning incompatibility with TDML - Annotation '" + head + "' has been displaced");
+        Log("WARNING: Annotation positioning incompatibility with TDML - Annotation '" + Quoted(a.text) +
+            "' has been displaced");
     }
 }
 
@@ -835,6 +868,7 @@ bool Converter::Run(double* endTime) {
         }
         if (!s.id.empty()) signalIds.emplace(Key(s.id), i);
     }
+    UniqueRowNames();
     // Where the e elements that something refers to stand: signal and transition.
     WantedIds wanted;
     for (const auto& r : d.relationships) {

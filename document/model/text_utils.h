@@ -2,6 +2,7 @@
 // Case-insensitive text functions shared by the program and the TDML library (ASCII folding).
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 // Non-overlapping occurrences of needle in text, compared with case; 0 for an empty needle.
 int CountOccurrences(const char* text, const char* needle);
@@ -17,4 +18,10 @@ void ReplaceNoCaseBuf(char (&buffer)[N], const char* find, const char* replace) 
 const char* StrStrNoCase(const char* text, const char* needle);
 inline char* StrStrNoCase(char* text, const char* needle) {
     return const_cast<char*>(StrStrNoCase(static_cast<const char*>(text), needle));
+}
+// The length of text cut to at most `most` bytes, never inside a character of several bytes.
+inline std::size_t CharacterCut(std::string_view text, std::size_t most) {
+    if (text.size() <= most) return text.size();
+    while (most > 0 && (static_cast<unsigned char>(text[most]) & 0xC0) == 0x80) --most;
+    return most;
 }

@@ -6,6 +6,7 @@
 
 #include "document/model/lookups.h"
 #include "document/model/records.h"
+#include "document/model/text_utils.h"
 
 namespace {
 
@@ -55,7 +56,7 @@ const char* DefaultPrefix(int kind) {
 std::string Candidate(std::string_view base, const char* separator, long number, std::size_t size) {
     std::string suffix = separator + std::to_string(number);
     std::size_t room = size > suffix.size() + 1 ? size - 1 - suffix.size() : 0;
-    std::string text(base.substr(0, room));
+    std::string text(base.substr(0, CharacterCut(base, room)));
     text += suffix;
     if (text.size() > size - 1) text.resize(size - 1);
     return text;
@@ -64,9 +65,10 @@ std::string Candidate(std::string_view base, const char* separator, long number,
 // The first candidate from 1 up that is not taken. What is taken is finite, so a free number
 // always exists (at most one more than is taken).
 std::string FirstFreeOf(std::string_view base, const char* separator, std::size_t size,
-                        const std::function<bool(const char*)>& taken) {
-    for (long n = 1;; ++n) {
+                        const std::function<bool(const char*)>& taken, long* next = nullptr) {
+    for (long n = next && *next > 1 ? *next : 1;; ++n) {
         std::string name = Candidate(base, separator, n, size);
+        if (next) *next = n + 1;
         if (!taken(name.c_str())) return name;
         // A buffer too small for the number itself: no longer name can be made.
         if (std::strlen(separator) + std::to_string(n + 1).size() > size - 1) return name;
@@ -132,7 +134,22 @@ void MakeUniqueCopyNameIn(int kind, const char* base, char* buffer, std::size_t 
 }
 
 void MakeUniqueCopyName(const char* base, char* buffer, std::size_t size,
-                           const std::function<bool(const char*)>& taken) {
+                           const std::function<bool(const char*)>& taken, long* next) {
     if (!buffer || size == 0) return;
-    CopyInlineText(buffer, size, FirstFreeOf(base ? base : "", "-", size, taken).c_str());
+    CopyInlineText(buffer, size, FirstFreeOf(base ? base : "", "-", size, taken, next).c_str());
+}
+
+void MakeUniqueBusCopyName(const char* name, char* buffer, std::size_t size,
+                           const std::function<bool(const char*)>& taken, long* next) {
+    if (!buffer || size == 0) return;
+    const std::string full = name ? name : "";
+    const std::size_t bracket = full.find('[');
+    const std::string range = bracket == std::string::npos ? std::string() : full.substr(bracket);
+    if (range.empty() || range.size() + 3 > size) {
+        MakeUniqueCopyName(name, buffer, size, taken, next);
+        return;
+    }
+    MakeUniqueCopyName(full.substr(0, bracket).c_str(), buffer, size - range.size(),
+                       [&](const char* candidate) { return taken((candidate + range).c_str()); }, next);
+    CopyInlineText(buffer, size, (buffer + range).c_str());
 }

@@ -36,6 +36,11 @@ void MakeUniqueCopyNameIn(int kind, const char* base, char* buffer, std::size_t 
                           const ListHeader* extra, const ListHeader* own);
 // The same search of a copy's name ("%s-%d" from base) for the kinds other than rulers and
 // separators, asking taken whether a candidate is in use: for a caller that names many copies and
-// keeps the names in use itself.
+// keeps the names in use itself. next (when given) is the number to try first, and is left one
+// past the number taken: a caller naming many copies of one base starts where the last ended.
 void MakeUniqueCopyName(const char* base, char* buffer, std::size_t size,
-                           const std::function<bool(const char*)>& taken);
+                           const std::function<bool(const char*)>& taken, long* next = nullptr);
+// The same search for a bus's copy, its bit range kept last ("D-1[7:0]" for "D[7:0]"), so that
+// the bit rows its name gives ("D-1_0", ...) are not the original's.
+void MakeUniqueBusCopyName(const char* name, char* buffer, std::size_t size,
+                           const std::function<bool(const char*)>& taken, long* next = nullptr);

@@ -196,6 +196,74 @@ TEST(TdmlReaderTest, ParsesElementsAsTheConversionNeedsThem) {
     EXPECT_EQ(params, 1);
 }
 
+bool ValidUtf8(const std::string& text) {
+    for (std::size_t i = 0; i < text.size();) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        const std::size_t n = c < 0x80 ? 1 : (c & 0xE0) == 0xC0 ? 2 : (c & 0xF0) == 0xE0 ? 3 : (c & 0xF8) == 0xF0 ? 4 : 0;
+        if (n == 0 || i + n > text.size()) return false;
+        for (std::size_t k = 1; k < n; ++k)
+            if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return false;
+        i += n;
+    }
+    return true;
+}
+
+// Rows are found by name: two rows whose names would be one (cut to the field, or alike in the
+// file) get names of their own, cut between characters, each with a log line, and a delay from
+// the first to the second keeps both ends.
+TEST(TdmlReaderTest, RowsThatWouldShareANameGetNamesOfTheirOwn) {
+    const std::string e = "\xC3\xA9";  // two bytes
+    std::string wide;
+    for (int k = 0; k < 40; ++k) wide += e;
+    std::string wideCut, wideCopy;  // 39 characters fit; a copy's "-1" leaves room for 38
+    for (int k = 0; k < 39; ++k) wideCut += e;
+    for (int k = 0; k < 38; ++k) wideCopy += e;
+    struct Case {
+        const char* what;
+        std::string first, second, firstName, secondName;
+    } cases[] = {
+        {"names differing after byte 79", std::string(79, 'x') + "_first", std::string(79, 'x') + "_second",
+         std::string(79, 'x'), std::string(77, 'x') + "-1"},
+        {"equal short names", "A", "A", "A", "A-1"},
+        {"names cut inside a character at the limit", wide + "1", wide + "2", wideCut, wideCopy + "-1"},
+        {"equal bus names", "D[3:0]", "D[3:0]", "D[3:0]", "D-1[3:0]"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const bool bus = c.first.find('[') != std::string::npos;
+        auto row = [&](const char* id, const char* conn, const char* e1, const char* e2) {
+            return std::string("<signal id=\"") + id + "\"><conn.ptr conn.id=\"" + conn + "\"/>" +
+                   (bus ? "<width><msb><number>3</number></msb><lsb><number>0</number></lsb></width>" : "") + "<waveform><e s=\"0\" te=\"0\"/><e id=\"" + e1 +
+                   "\" s=\"1\" te=\"1000\"/><e id=\"" + e2 + "\" s=\"0\" te=\"5000\"/></waveform></signal>";
+        };
+        const std::string body =
+            "<sources><connection id=\"c1\"><conn.mnemonic>" + c.first + "</conn.mnemonic></connection>"
+            "<connection id=\"c2\"><conn.mnemonic>" + c.second + "</conn.mnemonic></connection></sources>" +
+            row("s1", "c1", "a1", "a2") + row("s2", "c2", "b1", "b2") +
+            "<edge.relationships><relationship type=\"Delay\" tdml.cc.ptr=\"k1\">"
+            "<two.edge source.e=\"a1\" target.e=\"b2\"/></relationship></edge.relationships>"
+            "<cc.list><tdml.cc id=\"k1\"><parm><parm.symbol>tD</parm.symbol></parm><tdml.value value.type=\"MIN\">"
+            "<tdml.expression><evaluated.to>4000</evaluated.to></tdml.expression></tdml.value></tdml.cc></cc.list>";
+        TdmlLists d;
+        ImportResult r = ImportText(d, Wrap(body));
+        ASSERT_EQ(r.code, 0) << r.errorLine << ": " << r.excerpt;
+        auto rows = Items<Waveform>(d.waveforms);
+        ASSERT_EQ(rows.size(), 2u);
+        EXPECT_EQ(rows[0]->name, c.firstName);
+        EXPECT_EQ(rows[1]->name, c.secondName);
+        auto rels = Items<Relationship>(d.relationships);
+        ASSERT_EQ(rels.size(), 1u);
+        EXPECT_EQ(rels[0]->startRow, c.firstName);
+        EXPECT_EQ(rels[0]->endRow, c.secondName);
+        EXPECT_TRUE(HasLineContaining(d, "renamed '" + c.secondName + "'"));
+        for (const std::string& line : d.Messages()) {
+            EXPECT_TRUE(ValidUtf8(line)) << line;
+            // A quoted name is never left empty by its cut.
+            EXPECT_EQ(line.find("''"), std::string::npos) << line;
+        }
+    }
+}
+
 TEST(TdmlReaderTest, RowsWithoutHeightTakeTheBoundHeightNotTheProgramOne) {
     TdmlLists d;
     std::FILE* f = std::tmpfile();

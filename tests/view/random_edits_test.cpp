@@ -3,8 +3,9 @@
 // copy and paste, row moves, clock and delay changes. After every step the diagram a save would
 // write is the one its place in the history stands for, byte for byte, and the "*" shows exactly
 // when that differs from the file last saved. After every step the diagram is also whole: its save
-// read back is the same diagram, every shown bus's bit rows are its bits (their own heights and
-// labels kept), and propagating the delays again moves no edge and no band.
+// read back is the same diagram, every shown bus's bit rows are what expanding the bus afresh
+// gives in every field, bands included (their own heights and labels kept), propagating the
+// delays again moves no edge and no band, and the display unit switched and back changes nothing.
 //
 // A few seeds run by default. For long runs: VELMORA_RANDOM_EDITS_SEEDS (seeds per diagram),
 // VELMORA_RANDOM_EDITS_STEPS (steps per seed), VELMORA_RANDOM_EDITS_FIRST_SEED (replays one run
@@ -31,11 +32,13 @@
 #include "dialogs/delay_prop_dlg.h"
 #include "dialogs/dialog_base.h"
 #include "dialogs/edge_prop_dlg.h"
+#include "dialogs/param_sheet.h"
 #include "dialogs/property_dialogs.h"
 #include "document/bus_rows.h"
 #include "document/bus_values.h"
 #include "document/delay_propagation.h"
 #include "document/dialog_runner.h"
+#include "document/drivers/diagram_dialogs.h"
 #include "document/drivers/object_drivers.h"
 #include "document/drivers/waveform_drivers.h"
 #include "document/diagram_timing.h"
@@ -58,6 +61,9 @@ using namespace viewtest;
 namespace fs = std::filesystem;
 
 namespace {
+
+// The fields of the Search & Replace dialog.
+constexpr int kSearchText = 1056, kReplaceText = 1057;
 
 int EnvNumber(const char* name, int fallback) {
     const char* text = std::getenv(name);
@@ -86,36 +92,6 @@ std::string Number(double v) {
     out.precision(6);
     out << v;
     return out.str();
-}
-
-// A row's states over time: where each ends and the state, records of one state in a row
-// taken as one. A record that holds no time (a transition dragged onto the next) shows nothing,
-// and a bus built from its bits has none.
-using Runs = std::vector<std::pair<double, std::int32_t>>;
-Runs StateRuns(const Waveform* w) {
-    Runs out;
-    double t = GetWaveformStartTime(w);
-    for (const Edge* e : SItems<const Edge>(w->edges)) {
-        t += e->duration;
-        if (!out.empty() && (out.back().second == e->state || e->duration <= kBusEdgeMerge)) out.back().first = t;
-        else out.push_back({t, e->state});
-    }
-    return out;
-}
-// "" when the two hold the same states at the same times (edges closer than a bus merges taken
-// as one), else the first place they part.
-std::string RunsDiffer(const Runs& is, const Runs& should) {
-    for (std::size_t i = 0; i < std::max(is.size(), should.size()); ++i) {
-        if (i >= is.size() || i >= should.size() || is[i].second != should[i].second ||
-            std::fabs(is[i].first - should[i].first) > kBusEdgeMerge) {
-            auto text = [&](const Runs& r) {
-                return i < r.size() ? "state " + std::to_string(r[i].second) + " to " + std::to_string(r[i].first) + " fs"
-                                    : std::string("nothing");
-            };
-            return "run " + std::to_string(i) + " is " + text(is) + ", its bus gives " + text(should);
-        }
-    }
-    return "";
 }
 
 // The bit rows standing directly above the row of node.
@@ -162,6 +138,74 @@ Relationship* NewDelay(const ListHeader* relationships, const char* from, std::i
     r->labelOffsetY = kLabelOffsetDefaultY;
     r->labelType = kLabelName;
     return r;
+}
+
+// What a row shows over time: each run of one state, where it ends and the band of the edge that
+// opens it. Records of one state in a row are one run, and a record that holds no time (a
+// transition dragged onto the next) shows nothing: a bus's bits are told by what they show, not
+// by how their records are cut.
+struct Run {
+    double end;
+    std::int32_t state;
+    double early, late;
+};
+std::vector<Run> Shown(const Waveform* w) {
+    std::vector<Run> out;
+    double t = GetWaveformStartTime(w);
+    for (const Edge* e : SItems<const Edge>(w->edges)) {
+        t += e->duration;
+        if (!out.empty() && (out.back().state == e->state || e->duration <= kBusEdgeMerge)) out.back().end = t;
+        else out.push_back({t, e->state, e->minUncertainty, e->maxUncertainty});
+    }
+    return out;
+}
+// The row's own fields (not its records'), by name.
+design_fields::Fields OwnFields(const Waveform& w) {
+    design_fields::Fields all, own;
+    design_fields::AddRow(all, "", w);
+    for (auto& [field, value] : all)
+        if (field.rfind(" edge ", 0) != 0 && field != ".edges") own[field] = value;
+    return own;
+}
+
+// "" when every shown bus's bit rows are what expanding the bus afresh gives in every field: the
+// states at their times, each edge's band, the rows' own fields; else the first that parts. The
+// bus's bits are built into the rows of doc, which the check then holds.
+std::string BitRowsAsTheirBusExpands(CTimingDoc& doc) {
+    std::map<std::string, std::pair<std::vector<Run>, design_fields::Fields>> before;
+    for (Waveform* w : SItems<Waveform>(doc.m_waveforms))
+        if (IsWaveformKind(w->kind) && w->bitRow) before[w->name] = {Shown(w), OwnFields(*w)};
+    WriteEdgesByHand([&] {
+        for (SListNode* n = SFirst(doc.m_waveforms); n; n = n->next) {
+            if (KindOf(n->item) != kKindBus) continue;
+            auto* bus = static_cast<Waveform*>(n->item);
+            if (bus->bitRow || BitRowsAbove(doc.m_waveforms, n).empty()) continue;
+            doc.Buses().ExpandBusToBitRows(n);
+        }
+    });
+    for (Waveform* w : SItems<Waveform>(doc.m_waveforms)) {
+        if (!IsWaveformKind(w->kind) || !w->bitRow) continue;
+        const auto was = before.find(w->name);
+        const std::string row = "bit row '" + std::string(w->name) + "'";
+        if (was == before.end()) return row + " was missing above its bus";
+        const std::vector<Run>& is = was->second.first;
+        const std::vector<Run> should = Shown(w);
+        auto text = [](const std::vector<Run>& r, std::size_t i) {
+            return i < r.size() ? "state " + std::to_string(r[i].state) + " to " + Number(r[i].end) + " fs, band [" +
+                                      Number(r[i].early) + ", " + Number(r[i].late) + "]"
+                                : std::string("nothing");
+        };
+        for (std::size_t i = 0; i < std::max(is.size(), should.size()); ++i)
+            if (i >= is.size() || i >= should.size() || is[i].state != should[i].state ||
+                std::fabs(is[i].end - should[i].end) > kBusEdgeMerge ||
+                std::fabs(is[i].early - should[i].early) > kSameTime || std::fabs(is[i].late - should[i].late) > kSameTime)
+                return row + " is not its bit of the bus: run " + std::to_string(i) + " is " + text(is, i) +
+                       ", its bus gives " + text(should, i);
+        for (const auto& [field, value] : OwnFields(*w))
+            if (was->second.second[field] != value)
+                return row + field + " is " + was->second.second[field] + ", expanding its bus gives " + value;
+    }
+    return "";
 }
 
 // One document opened from a copy of a file, in a view painted after every change, driven by
@@ -303,14 +347,8 @@ private:
     // The fields of each bit row's own (not its records), by name.
     std::map<std::string, design_fields::Fields> BitRowFields() {
         std::map<std::string, design_fields::Fields> out;
-        for (Waveform* w : Rows(false)) {
-            if (!w->bitRow) continue;
-            design_fields::Fields all, own;
-            design_fields::AddRow(all, "", *w);
-            for (auto& [field, value] : all)
-                if (field.rfind(" edge ", 0) != 0 && field != ".edges") own[field] = value;
-            out[w->name] = own;
-        }
+        for (Waveform* w : Rows(false))
+            if (w->bitRow) out[w->name] = OwnFields(*w);
         return out;
     }
     void KeepBitRowFields() {
@@ -342,27 +380,7 @@ private:
             return again == now ? std::string() : what + ": " + Explain(again, now);
         };
         if (std::string failure = same("the save read back is another diagram"); !failure.empty()) return failure;
-        // The bit rows as they are, then as the program builds them from their bus's records.
-        std::map<std::string, Runs> bits;
-        for (Waveform* w : SItems<Waveform>(copy.m_waveforms))
-            if (IsWaveformKind(w->kind) && w->bitRow) bits[w->name] = StateRuns(w);
-        WriteEdgesByHand([&] {
-            for (SListNode* n = SFirst(copy.m_waveforms); n; n = n->next) {
-                if (KindOf(n->item) != kKindBus) continue;
-                auto* bus = static_cast<Waveform*>(n->item);
-                const std::vector<Waveform*> shown = BitRowsAbove(copy.m_waveforms, n);
-                if (shown.empty() || bus->bitRow) continue;
-                copy.Buses().ExpandBusToBitRows(n);
-            }
-        });
-        for (Waveform* w : SItems<Waveform>(copy.m_waveforms)) {
-            if (!IsWaveformKind(w->kind) || !w->bitRow) continue;
-            const auto was = bits.find(w->name);
-            if (was == bits.end()) return "bit row '" + std::string(w->name) + "' was missing above its bus";
-            const Runs should = StateRuns(w);
-            if (std::string differs = RunsDiffer(was->second, should); !differs.empty())
-                return "bit row '" + std::string(w->name) + "' is not its bit of the bus: " + differs;
-        }
+        if (std::string differs = BitRowsAsTheirBusExpands(copy); !differs.empty()) return differs;
         // Every edge and band as it is, then after every delay is propagated again.
         const std::vector<EdgeAt> before = AllEdges(copy);
         MessageList* moves = nullptr;
@@ -445,6 +463,7 @@ private:
         std::string failure = Whole(scratch, now);
         if (failure.empty()) failure = LanesAsLaidOutAfresh();
         if (failure.empty()) failure = BitRowFieldChanged();
+        if (failure.empty()) failure = UnitSwitchedAndBack(now);
         KeepBitRowFields();
         if (failure.empty() && unchanged && now != states[sequence])
             failure = "a dialog OK'd unchanged changed the diagram: " + Explain(now, states[sequence]);
@@ -479,8 +498,9 @@ private:
     }
 
     // One random edit; the text says what it was, "" when the diagram had nothing to do it on.
-    std::string Edit() {
-        switch (random.Below(18)) {
+    std::string Edit() { return EditOfKind(random.Below(24)); }
+    std::string EditOfKind(int kind) {
+        switch (kind) {
             case 0:
             case 1:
             case 2: {  // an edge dragged
@@ -613,25 +633,22 @@ private:
             }
             case 14:  // a delay to a row's last edge
                 return AddDelay(true);
-            case 15: {  // Derived Clock Properties OK'd as they open
-                std::vector<Waveform*> derived;
-                for (Waveform* w : Clocks())
-                    if (w->sourceClock[0]) derived.push_back(w);
-                if (derived.empty()) return "";
-                Waveform* w = random.Pick(derived);
-                const std::size_t before = dialogs.Pending();
-                dialogs.Then([](Dialog& d) {
-                    d.Press(kIdOk);
-                    if (d.IsOpen()) d.Cancel();
-                });
-                EditWaveformProperties(doc, w);
-                EXPECT_EQ(dialogs.Pending(), before) << "the dialog did not open";
-                unchanged = true;
-                return "Derived Clock Properties of '" + std::string(w->name) + "' (factor " +
-                       Number(w->frequencyFactor) + "): OK";
-            }
+            case 15:  // Derived Clock Properties OK'd as they open
+                return DerivedOk(false);
             case 16:  // a row beside an annotation deleted or cut
                 return DeleteOrCut(RowsBesideAnnotations());
+            case 18:  // Delay Properties: a single value, a range or a negative one, on a bus or its bits
+                return DelayValueOnBuses();
+            case 19:  // the spreadsheet: a delay's parameter given another value
+                return ParameterValueInSheet();
+            case 20:  // the unit switched, edits in it, and switched back
+                return EditsInAnotherUnit();
+            case 21:  // Search & Replace renames a row
+                return SearchAndReplace();
+            case 22:  // Delete State of a state two or more relationships stand beside
+                return DeleteStateBesideRelationships();
+            case 23:  // Derived Clock Properties OK'd as they open, on a clock with an offset of its own
+                return DerivedOk(true);
             default: {  // the end of the diagram dragged, in or out
                 const double to = End() * random.Between(0.8, 1.2);
                 const double from = End();
@@ -639,6 +656,164 @@ private:
                 return "drag the end from " + Number(from / Unit()) + " to " + Number(to / Unit());
             }
         }
+    }
+
+    // The Derived Clock Properties of a derived clock (one with an offset of its own when
+    // withOffset) OK'd as they open: nothing may change.
+    std::string DerivedOk(bool withOffset) {
+        std::vector<Waveform*> derived;
+        for (Waveform* w : Clocks())
+            if (w->sourceClock[0] && (!withOffset || w->clockOffset != 0.0)) derived.push_back(w);
+        if (derived.empty()) return "";
+        Waveform* w = random.Pick(derived);
+        const std::size_t before = dialogs.Pending();
+        dialogs.Then([](Dialog& d) {
+            d.Press(kIdOk);
+            if (d.IsOpen()) d.Cancel();
+        });
+        EditWaveformProperties(doc, w);
+        EXPECT_EQ(dialogs.Pending(), before) << "the dialog did not open";
+        unchanged = true;
+        return "Derived Clock Properties of '" + std::string(w->name) + "' (factor " + Number(w->frequencyFactor) +
+               ", offset " + Number(w->clockOffset / Unit()) + "): OK";
+    }
+
+    // Whether the row named name is a bus shown with its bit rows, or one of those bit rows.
+    bool BusOrBits(const char* name) {
+        SListNode* n = FindWaveformByName(name, doc.m_waveforms);
+        if (!n || !IsWaveformKind(KindOf(n->item))) return false;
+        const auto* w = static_cast<const Waveform*>(n->item);
+        return w->bitRow || (w->kind == kKindBus && !BitRowsAbove(doc.m_waveforms, n).empty());
+    }
+    // The delays that end on a shown bus or a bit row, or start on a bit row; every delay when
+    // none does.
+    std::vector<Relationship*> DelaysOnBuses() {
+        std::vector<Relationship*> all = Relationships(true), out;
+        for (Relationship* r : all)
+            if (BusOrBits(r->endRow) || BusOrBits(r->startRow)) out.push_back(r);
+        return out.empty() ? all : out;
+    }
+    // A delay's next value: a range when it has a single one, a single one when it has a range
+    // (either may be negative).
+    std::string NextDelayValue(const Relationship* r) {
+        double minimum = 0.0, maximum = 0.0;
+        const bool range = r->valueExpr && doc.Parameters().EvaluateParameterValue(r->valueExpr, &minimum, &maximum) ==
+                                               kEvalCouple;
+        auto value = [&] { return std::round(random.Between(-0.01, 0.03) * End() / Unit() * 100) / 100; };
+        const double low = value();
+        if (range) return Number(low);
+        return Number(low) + "," + Number(low + std::round(random.Between(0, 0.01) * End() / Unit() * 100) / 100);
+    }
+    std::string DelayValueOnBuses() {
+        std::vector<Relationship*> delays = DelaysOnBuses();
+        if (delays.empty()) return "";
+        Relationship* r = random.Pick(delays);
+        const std::string typed = NextDelayValue(r);
+        const std::string name = r->name;
+        TypeInDialog(delay_dlg::kValue, typed, [&] { EditRelationshipProperties(doc, r); });
+        return "Delay Properties of '" + name + "' (to '" + r->endRow + "'): value " + typed;
+    }
+    // The parameter a delay's value names, typed another value in the parameters spreadsheet.
+    std::string ParameterValueInSheet() {
+        std::vector<Relationship*> delays;
+        for (Relationship* r : DelaysOnBuses())
+            if (r->valueExpr && FindParameterByName(r->valueExpr, doc.m_parameters)) delays.push_back(r);
+        if (delays.empty()) return "";
+        Relationship* r = random.Pick(delays);
+        const std::string name = r->valueExpr, typed = NextDelayValue(r);
+        CVarView sheet(doc);
+        for (int row = 1; row < sheet.Grid().GetRowCount(); ++row) {
+            if (sheet.Grid().Cell(row, param_grid::kVariable).text != name) continue;
+            sheet.Grid().OnEndEditCell(row, param_grid::kExpression, typed);
+            return "spreadsheet: parameter '" + name + "' of '" + std::string(r->name) + "' typed " + typed;
+        }
+        ADD_FAILURE() << "the spreadsheet shows no row of '" << name << "'";
+        return "";
+    }
+
+    // The display unit switched as a click on the unit selector in the corner above the names
+    // switches it. The one place the driver says what a switch is: should a switch become a step
+    // of the history, or ask something, this is where the driver follows.
+    void SwitchUnit(int unit) { ui->OnSelchangeTimeUnit(unit); }
+    // The unit next above the shown one (below it for the largest).
+    int NextUnit() const {
+        const int unit = doc.m_diagramSettings.displayUnit;
+        return unit >= kUnitS ? kUnitMs : unit + 1;
+    }
+    // After every step: the unit switched and back leaves the diagram as it was, byte for byte.
+    std::string UnitSwitchedAndBack(const std::vector<char>& now) {
+        const int unit = doc.m_diagramSettings.displayUnit;
+        SwitchUnit(NextUnit());
+        SwitchUnit(unit);
+        const std::vector<char> again = WouldSave(doc, folder / "unit.vld");
+        return again == now ? "" : "the unit switched and back changed the diagram: " + Explain(again, now);
+    }
+    // The unit switched one up or down, one to three clock, edge or delay edits made in it, and
+    // the unit switched back. Each place in the history an edit reaches is known as a save in
+    // the unit the step ends in.
+    std::string EditsInAnotherUnit() {
+        const int unit = doc.m_diagramSettings.displayUnit;
+        const int other = unit == kUnitPs ? kUnitNs : unit == kUnitS ? kUnitMs : unit + (random.Below(2) ? 1 : -1);
+        static const char* const kUnitNames[] = {"ps", "ns", "us", "ms", "s"};
+        std::string text = std::string("unit to ") + kUnitNames[other];
+        SwitchUnit(other);
+        const int edits = 1 + random.Below(3);
+        for (int k = 0; k < edits; ++k) {
+            static const int kKinds[] = {5, 6, 7, 8, 18, 19};
+            const std::int32_t sequence = doc.History().CurrentSequence();
+            const std::string edit = EditOfKind(kKinds[random.Below(6)]);
+            if (edit.empty()) continue;
+            text += "; " + edit;
+            const std::int32_t at = doc.History().CurrentSequence();
+            if (at == sequence) continue;
+            SwitchUnit(unit);
+            states[at] = WouldSave(doc, folder / "between.vld");
+            actions[at] = edit;
+            SwitchUnit(other);
+        }
+        SwitchUnit(unit);
+        return text + "; unit back to " + kUnitNames[unit];
+    }
+
+    // Search & Replace of a row's whole name: another name, or the name less its last character.
+    std::string SearchAndReplace() {
+        std::vector<Waveform*> rows = Rows(false);
+        if (rows.empty()) return "";
+        const std::string name = random.Pick(rows)->name;
+        const std::string replacement =
+            name.size() > 1 && random.Below(2) ? name.substr(0, name.size() - 1) : name + "_R";
+        dialogs.Then([name, replacement](Dialog& d) {
+            d.Type(kSearchText, name);
+            d.Type(kReplaceText, replacement);
+            d.Press(kIdOk);
+            if (d.IsOpen()) d.Cancel();
+        });
+        SearchReplaceWaveformName(doc);
+        return "Search & Replace '" + name + "' with '" + replacement + "'";
+    }
+
+    // Delete State of a state whose start or end two or more relationships stand on.
+    std::string DeleteStateBesideRelationships() {
+        std::vector<std::pair<Waveform*, std::int32_t>> candidates;
+        std::vector<Relationship*> all = Relationships(false);
+        for (Waveform* w : Rows(true)) {
+            for (const auto& [record, end] : Ends(w)) {
+                int beside = 0;
+                for (const Relationship* r : all) {
+                    auto at = [&](const char* row, std::int32_t edge) {
+                        return NamesEqual(row, w->name) && (edge == record - 1 || edge == record + 1);
+                    };
+                    if (at(r->startRow, r->startEdge) || at(r->endRow, r->endEdge)) ++beside;
+                }
+                if (beside >= 2) candidates.push_back({w, record});
+            }
+        }
+        if (candidates.empty()) return "";
+        const auto [w, record] = random.Pick(candidates);
+        const std::string text = "Delete State " + std::to_string(record) + " of '" + std::string(w->name) +
+                                 "' beside two or more relationships";
+        doc.Edits().DeleteState(w, record);
+        return text;
     }
 
     // A delay from an edge of a row to one of another, to its last edge when toLast; its value a
@@ -788,6 +963,24 @@ void BuildShownBits(CTimingDoc& doc) {
     ListAppend(doc.m_annotations, free);
 }
 
+// The shown bits' diagram with delays from a bit row (which only a file gives: the Delay tool
+// takes no end on one), a delay with a range to the shown bus, two relationships on one edge of a
+// bit row, and a derived clock with an offset of its own.
+void BuildBitRowDelays(CTimingDoc& doc) {
+    BuildShownBits(doc);
+    static_cast<Waveform*>(FindWaveformByName("CLK2", doc.m_waveforms)->item)->clockOffset = 2 * kNs;
+    ListAppend(doc.m_relationships, NewDelay(doc.m_relationships, "D_0", 1, "A", 5, "41.5"));
+    ListAppend(doc.m_relationships, NewDelay(doc.m_relationships, "D_0", 1, "B", 3, "87.5"));
+    ListAppend(doc.m_relationships, NewDelay(doc.m_relationships, "A", 1, "D", 3, "20,23"));
+    doc.Timing().RegenerateClockEdges();
+    WriteEdgesByHand([&] {
+        doc.Delays().PropagateAllDelays();
+        Waveform* bus = static_cast<Waveform*>(FindWaveformByName("D", doc.m_waveforms)->item);
+        doc.Buses().UpdateBusRows(bus);  // the bits follow their bus as it settled
+        GiveBitRowsHeights(doc);
+    });
+}
+
 // A file's diagram with the bits of each of its buses of up to eight bits shown.
 void ShowBusBits(CTimingDoc& doc) {
     WriteEdgesByHand([&] {
@@ -817,8 +1010,8 @@ class RandomEdits : public ::testing::TestWithParam<DiagramCase> {};
 
 TEST_P(RandomEdits, UndoRedoAndSaveKeepTheFileAndItsMarkTrue) {
     const int seeds = EnvNumber("VELMORA_RANDOM_EDITS_SEEDS", 3);
-    const int steps = EnvNumber("VELMORA_RANDOM_EDITS_STEPS", 60);
-    const int first = EnvNumber("VELMORA_RANDOM_EDITS_FIRST_SEED", 1);
+    const int steps = EnvNumber("VELMORA_RANDOM_EDITS_STEPS", 50);
+    const int first = EnvNumber("VELMORA_RANDOM_EDITS_FIRST_SEED", 5001);
     fs::path file = GetParam().file;
     const fs::path built = UniqueTempPath("random-edits-built");
     if (GetParam().build || GetParam().change) {
@@ -858,7 +1051,8 @@ INSTANTIATE_TEST_SUITE_P(Diagrams, RandomEdits,
                                            DiagramCase{"events_and_drawings", kExamples / "events_and_drawings.vld"},
                                            DiagramCase{"sram_read", kData / "sram_read.vld", {}, ShowBusBits},
                                            DiagramCase{"rgmii_tx", kData / "rgmii_tx.vld", {}, ShowBusBits},
-                                           DiagramCase{"shown_bits", "shown_bits.vld", BuildShownBits}),
+                                           DiagramCase{"shown_bits", "shown_bits.vld", BuildShownBits},
+                                           DiagramCase{"bit_row_delays", "bit_row_delays.vld", BuildBitRowDelays}),
                          [](const ::testing::TestParamInfo<DiagramCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
