@@ -3,8 +3,9 @@
 // copy and paste, row moves, clock and delay changes. After every step the diagram a save would
 // write is the one its place in the history stands for, byte for byte, and the "*" shows exactly
 // when that differs from the file last saved. After every step the diagram is also whole: its save
-// read back is the same diagram, every shown bus's bit rows are its bits (their own heights and
-// labels kept), and propagating the delays again moves no edge and no band.
+// read back is the same diagram, every shown bus's bit rows hold its records as a fresh expansion
+// gives them, bands and all (their own heights and labels kept), and propagating the delays again
+// moves no edge and no band.
 //
 // A few seeds run by default. For long runs: VELMORA_RANDOM_EDITS_SEEDS (seeds per diagram),
 // VELMORA_RANDOM_EDITS_STEPS (steps per seed), VELMORA_RANDOM_EDITS_FIRST_SEED (replays one run
@@ -86,36 +87,6 @@ std::string Number(double v) {
     out.precision(6);
     out << v;
     return out.str();
-}
-
-// A row's states over time: where each ends and the state, records of one state in a row
-// taken as one. A record that holds no time (a transition dragged onto the next) shows nothing,
-// and a bus built from its bits has none.
-using Runs = std::vector<std::pair<double, std::int32_t>>;
-Runs StateRuns(const Waveform* w) {
-    Runs out;
-    double t = GetWaveformStartTime(w);
-    for (const Edge* e : SItems<const Edge>(w->edges)) {
-        t += e->duration;
-        if (!out.empty() && (out.back().second == e->state || e->duration <= kBusEdgeMerge)) out.back().first = t;
-        else out.push_back({t, e->state});
-    }
-    return out;
-}
-// "" when the two hold the same states at the same times (edges closer than a bus merges taken
-// as one), else the first place they part.
-std::string RunsDiffer(const Runs& is, const Runs& should) {
-    for (std::size_t i = 0; i < std::max(is.size(), should.size()); ++i) {
-        if (i >= is.size() || i >= should.size() || is[i].second != should[i].second ||
-            std::fabs(is[i].first - should[i].first) > kBusEdgeMerge) {
-            auto text = [&](const Runs& r) {
-                return i < r.size() ? "state " + std::to_string(r[i].second) + " to " + std::to_string(r[i].first) + " fs"
-                                    : std::string("nothing");
-            };
-            return "run " + std::to_string(i) + " is " + text(is) + ", its bus gives " + text(should);
-        }
-    }
-    return "";
 }
 
 // The bit rows standing directly above the row of node.
@@ -342,16 +313,25 @@ private:
             return again == now ? std::string() : what + ": " + Explain(again, now);
         };
         if (std::string failure = same("the save read back is another diagram"); !failure.empty()) return failure;
-        // The bit rows as they are, then as the program builds them from their bus's records.
-        std::map<std::string, Runs> bits;
+        // The bit rows' records as they are, then as a fresh expansion of their bus gives them:
+        // the same in every field (times, states, bands, texts).
+        auto records = [](const Waveform* w) {
+            design_fields::Fields all, edges;
+            design_fields::AddRow(all, "", *w);
+            for (auto& [field, value] : all)
+                if (field.rfind(" edge ", 0) == 0 || field == ".edges") edges[field] = value;
+            return edges;
+        };
+        std::map<std::string, design_fields::Fields> bits;
         for (Waveform* w : SItems<Waveform>(copy.m_waveforms))
-            if (IsWaveformKind(w->kind) && w->bitRow) bits[w->name] = StateRuns(w);
+            if (IsWaveformKind(w->kind) && w->bitRow) bits[w->name] = records(w);
         WriteEdgesByHand([&] {
             for (SListNode* n = SFirst(copy.m_waveforms); n; n = n->next) {
                 if (KindOf(n->item) != kKindBus) continue;
                 auto* bus = static_cast<Waveform*>(n->item);
                 const std::vector<Waveform*> shown = BitRowsAbove(copy.m_waveforms, n);
                 if (shown.empty() || bus->bitRow) continue;
+                copy.Buses().RemoveBusBitRows(n);
                 copy.Buses().ExpandBusToBitRows(n);
             }
         });
@@ -359,9 +339,13 @@ private:
             if (!IsWaveformKind(w->kind) || !w->bitRow) continue;
             const auto was = bits.find(w->name);
             if (was == bits.end()) return "bit row '" + std::string(w->name) + "' was missing above its bus";
-            const Runs should = StateRuns(w);
-            if (std::string differs = RunsDiffer(was->second, should); !differs.empty())
-                return "bit row '" + std::string(w->name) + "' is not its bit of the bus: " + differs;
+            const design_fields::Fields should = records(w);
+            for (auto& [field, value] : should)
+                if (was->second[field] != value)
+                    return "bit row '" + std::string(w->name) + "'" + field + " is " + was->second[field] +
+                           ", its bus gives " + value;
+            if (was->second.size() != should.size())
+                return "bit row '" + std::string(w->name) + "' has records its bus does not give";
         }
         // Every edge and band as it is, then after every delay is propagated again.
         const std::vector<EdgeAt> before = AllEdges(copy);
