@@ -140,6 +140,9 @@ struct EditAction {
     // The shown buses as the step found them, when performing it changed one: its undo ends by
     // putting them back (a bus rebuilt from its bit rows, or they from it, could only differ).
     std::shared_ptr<const ShownBusCopies> shownBuses;
+    // The rows the delays tied to followed bit rows moved (kRowList), as the step's end first
+    // found them: its undo begins by putting them back.
+    Payload followed;
     // The rows annotations followed before the step, of those the step leaves to follow others:
     // its undo ends by putting them back.
     std::shared_ptr<const NoteAnchors> noteAnchors;

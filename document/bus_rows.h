@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -31,7 +32,12 @@ public:
     BusRows(const BusRows&) = delete;
     BusRows& operator=(const BusRows&) = delete;
 
+    // The bit rows take the bus's records in every field (durations, bands, texts), each with
+    // its bit's state; a row whose records line up with the bus's keeps them, written in place.
     void ExpandBusToBitRows(SListNode* busNode);
+    // The bus is built from its bit rows' states and widest bands, then expanded again, so that
+    // each bit row holds the bus's records; references to a row whose records were split follow
+    // their times.
     void BuildBusFromBitRows(SListNode* busNode);
     void UpdateBusRows(Waveform* w);
     // The same for the row of node, which the caller has at hand: no walk to find it.
@@ -47,9 +53,10 @@ public:
     // Each bus's bit rows go back directly above it; those of a bus no longer listed are freed.
     void PutBitRowsBack(BitRowsAside& aside);
     // Each shown bus whose records or bit rows were stamped after stamp, and whose bit rows no
-    // longer show its bits, is brought back to agree: the bit rows follow the bus when the bus
+    // longer hold what expanding it gives (its records in every field, bands included, each with
+    // its bit's state), is brought back to agree: the bit rows follow the bus when the bus
     // changed, else the bus is built again from them. The bit rows keep their own heights,
-    // labels and fields.
+    // labels and fields. Costs the rows stamped, not a walk of every row.
     void FollowChangedBuses(std::uint64_t stamp);
     // What is told before a shown bus or its bit rows change; none to tell nothing.
     void Observe(BusRowsObserver* observer) { m_observer = observer; }
@@ -58,8 +65,8 @@ public:
 private:
     SListNode* FindNodeOf(const void* item) const;
     static bool RecordsLineUp(const Waveform* row, const Waveform* bus);
-    // Whether rows (bit lsb first, the rows directly above the bus) are the bus's bit rows and
-    // show its bits at every time.
+    // Whether rows (bit lsb first, the rows directly above the bus) are the bus's bit rows as
+    // expanding it gives them: its records in every field, each with its bit's state.
     bool BitRowsAgree(const Waveform* bus, const std::vector<Waveform*>& rows) const;
     // The states record r of the bus gives its bit rows, bit lsb first; a bit with no state given
     // is -1.
@@ -73,11 +80,27 @@ private:
     // The state of a rebuilt bus record from its bits: one state when every bit has it (unless the
     // record was a valid value before), invalid with an X or Z among them, else a valid value.
     void SetStateFromBits(Waveform* bus, Edge* e, const Edge* oldRecord, const std::string& bits);
-    // References to the transitions of a rebuilt bus follow their times: the transition at the
-    // time they had in before, or past the last one.
-    void RemapTransitionReferences(const Waveform* bus, const Waveform* before);
+    // References to the transitions of rebuilt rows (each with its copy from before) follow
+    // their times: the transition at the time they had before, or past the last one.
+    void RemapTransitionReferences(const std::vector<std::pair<const Waveform*, Waveform*>>& rows);
+
+    // Each row's node and place in the row list, taken again when its links change: what a step
+    // follows is found without a walk of every row.
+    class Places {
+    public:
+        const std::vector<SListNode*>& Of(const ListHeader* list);
+        // The place of item in the list last taken; past the end when it is not there.
+        std::size_t PlaceOf(const void* item) const;
+
+    private:
+        const ListHeader* m_list = nullptr;
+        std::uint64_t m_links = 0;
+        std::vector<SListNode*> m_nodes;
+        std::unordered_map<const void*, std::size_t> m_places;
+    };
 
     DiagramContent& m_content;
+    Places m_places;
     LabelTexts& m_labels;  // new bus records get their labels
     BusRowsObserver* m_observer = nullptr;
 };

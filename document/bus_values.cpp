@@ -5,11 +5,13 @@
 
 #include <cmath>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
 #include "document/app_services.h"
 #include "document/diagram_content.h"
+#include "document/edit_changes.h"
 #include "document/edge_timing.h"
 #include "document/expression_evaluator.h"
 #include "document/label_texts.h"
@@ -17,6 +19,7 @@
 #include "document/model/lookups.h"
 #include "document/model/row_heights.h"
 #include "document/object_copies.h"
+#include "document/stored_alike.h"
 #include "platform/number_format.h"
 
 namespace {
@@ -54,6 +57,13 @@ char BitOfState(std::int32_t state) {
 }
 
 Edge* EdgeOf(const SListNode* n) { return n ? static_cast<Edge*>(n->item) : nullptr; }
+
+// Whether a bit row's record holds what the bus's record gives it, its state aside.
+bool SameButState(const Edge* mine, const Edge* bus) {
+    Edge alike = *mine;  // shares the texts, only read
+    alike.state = bus->state;
+    return StoredAlike(&alike, bus);
+}
 
 // A text of decimal digits alone (at most 15, so exact as a double) evaluates to itself; reading
 // it here spares a bus of many records one evaluation per record.
@@ -226,7 +236,8 @@ void BusRows::ExpandBusToBitRows(SListNode* busNode) {
     }
     const std::string base = BusBaseName(bus->name);
     // 3. The rows lsb..msb, lsb topmost. A row that comes back keeps its settings; its records
-    // follow the bus's when their durations no longer line up.
+    // are the bus's (durations, bands, texts and all), each with its bit's state: in place while
+    // their durations line up, else copied afresh.
     std::vector<Waveform*> rows;
     for (int i = bus->lsb; i <= bus->msb; ++i) {
         Waveform* row = byIndex[static_cast<size_t>(i)];
@@ -245,6 +256,12 @@ void BusRows::ExpandBusToBitRows(SListNode* busNode) {
             if (!RecordsLineUp(row, bus)) {
                 if (row->edges) ListDestroy(row->edges, FreeEdge);
                 row->edges = CopyEdgeList(bus->edges);
+            } else {
+                SListNode* mine = SFirst(row->edges);
+                for (const Edge* r : SItems<const Edge>(bus->edges)) {
+                    if (!SameButState(EdgeOf(mine), r)) AssignEdge(row, EdgeOf(mine), r);
+                    mine = mine->next;
+                }
             }
         }
         row->bitIndex = i;
@@ -267,8 +284,7 @@ void BusRows::ExpandBusToBitRows(SListNode* busNode) {
     };
     for (Edge* r : SItems<Edge>(bus->edges)) {
         const std::vector<std::int32_t> states = BitStatesOf(bus, r, rows.size());
-        for (size_t k = 0; k < rows.size(); ++k)
-            if (states[k] >= 0) stateOn(k, states[k], r->duration);
+        for (size_t k = 0; k < rows.size(); ++k) stateOn(k, states[k] >= 0 ? states[k] : r->state, r->duration);
         for (SListNode*& c : current) c = c ? c->next : nullptr;
     }
     // 6. Records a row has beyond the bus's end go, so no row runs longer than its bus.
@@ -386,20 +402,26 @@ void BusRows::SetStateFromBits(Waveform* bus, Edge* e, const Edge* oldRecord, co
     }
 }
 
-void BusRows::RemapTransitionReferences(const Waveform* bus, const Waveform* before) {
-    auto remap = [&](std::int32_t number) {
-        double t = GetEdgeTime(before, number);
-        if (Edge* at2 = FindEdgeAtTime(bus, t)) return at2->index - 1;
-        return GetLastEdgeIndex(bus) + 1;
+void BusRows::RemapTransitionReferences(const std::vector<std::pair<const Waveform*, Waveform*>>& rows) {
+    // Each row as it is, by the name references hold, with its copy from before.
+    auto find = [&](const char* name) -> const std::pair<const Waveform*, Waveform*>* {
+        for (const auto& row : rows)
+            if (NamesEqual(name, row.second->name)) return &row;
+        return nullptr;
+    };
+    auto remap = [](const std::pair<const Waveform*, Waveform*>& row, std::int32_t number) {
+        double t = GetEdgeTime(row.second, number);
+        if (Edge* at2 = FindEdgeAtTime(row.first, t)) return at2->index - 1;
+        return GetLastEdgeIndex(row.first) + 1;
     };
     for (Relationship* r : SItems<Relationship>(m_content.m_relationships)) {
-        if (NamesEqual(r->startRow, bus->name)) r->startEdge = remap(r->startEdge);
-        if (NamesEqual(r->endRow, bus->name)) r->endEdge = remap(r->endEdge);
+        if (const auto* row = find(r->startRow)) r->startEdge = remap(*row, r->startEdge);
+        if (const auto* row = find(r->endRow)) r->endEdge = remap(*row, r->endEdge);
     }
     for (Annotation* a : SItems<Annotation>(m_content.m_annotations))
-        if (NamesEqual(a->rowName, bus->name) && a->edgeIndex != kAnyEdge) a->edgeIndex = remap(a->edgeIndex);
+        if (const auto* row = find(a->rowName); row && a->edgeIndex != kAnyEdge) a->edgeIndex = remap(*row, a->edgeIndex);
     for (SampleEvent* s : SItems<SampleEvent>(m_content.m_sampleEvents))
-        if (NamesEqual(s->triggerRow, bus->name)) s->edge = remap(s->edge);
+        if (const auto* row = find(s->triggerRow)) s->edge = remap(*row, s->edge);
 }
 
 void BusRows::BuildBusFromBitRows(SListNode* busNode) {
@@ -468,8 +490,21 @@ void BusRows::BuildBusFromBitRows(SListNode* busNode) {
     RenumberEdges(bus);
     // 5. References to the bus's transitions follow their times; annotations and sample events
     // as well as relationships, so that none keeps a number that now means another edge.
-    RemapTransitionReferences(bus, before);
-    FreeWaveformItem(before);
+    std::vector<std::pair<const Waveform*, Waveform*>> renumbered{{bus, before}};
+    // 6. The bit rows take the bus's records as built, as expanding it gives them: a row split
+    // where another bit changes keeps what names its transitions at their times.
+    for (Waveform* row : rows) {
+        if (RecordsLineUp(row, bus)) continue;
+        Waveform* was = CopyWaveform(row, 1);
+        if (!was) {
+            for (auto& [r, copy] : renumbered) FreeWaveformItem(copy);
+            throw -3;
+        }
+        renumbered.emplace_back(row, was);
+    }
+    ExpandBusToBitRows(busNode);
+    RemapTransitionReferences(renumbered);
+    for (auto& [row, copy] : renumbered) FreeWaveformItem(copy);
 }
 
 // ---- updates and removal ----
@@ -503,8 +538,13 @@ void BusRows::UpdateAllBusRows() {
         if (IsWaveformKind(KindOf(n->item))) {
             auto* w = static_cast<Waveform*>(n->item);
             if (w->bitRow) {
+                // The bus built from its bit rows gives them their records again: go on at the bus,
+                // past the bit rows put back.
                 SListNode* owner = FindOwnerBusNode(n);
-                if (owner && owner != n) BuildBusFromBitRows(owner);
+                if (owner && owner != n) {
+                    BuildBusFromBitRows(owner);
+                    next = owner;
+                }
             } else if (w->kind == kKindBus) {
                 ExpandBusToBitRows(n);
             }
@@ -581,75 +621,80 @@ bool BusRows::BitRowsAgree(const Waveform* bus, const std::vector<Waveform*>& ro
     if (!IsBusBitRangeValid(bus)) return rows.empty();
     const std::size_t n = static_cast<std::size_t>(bus->msb - bus->lsb + 1);
     if (rows.size() != n) return false;
-    double busEnd = 0.0;
-    for (const Edge* r : SItems<const Edge>(bus->edges)) busEnd += r->duration;
     for (std::size_t k = 0; k < n; ++k) {
         const Waveform* row = rows[k];
         if (row->bitIndex != bus->lsb + static_cast<int>(k) || row->bitCount != bus->bitCount ||
-            row->msb != bus->msb || row->lsb != bus->lsb)
+            row->msb != bus->msb || row->lsb != bus->lsb || ListCount(row->edges) != ListCount(bus->edges))
             return false;
-        double end = 0.0;
-        for (const Edge* e : SItems<const Edge>(row->edges)) end += e->duration;
-        if (std::fabs(end - busEnd) > kBusEdgeMerge) return false;
     }
-    // Each bus record's bits against the row records over its interval, whatever their splits.
-    struct Cursor {
-        SListNode* node;
-        double start;
-    };
-    std::vector<Cursor> at;
-    for (const Waveform* row : rows) at.push_back({SFirst(row->edges), 0.0});
-    double p = 0.0;
+    // Each row's records are the bus's in every field, each with its bit's state: what expanding
+    // the bus gives them.
+    std::vector<SListNode*> at;
+    for (const Waveform* row : rows) at.push_back(SFirst(row->edges));
     for (const Edge* r : SItems<const Edge>(bus->edges)) {
-        const double t = p + r->duration;
         const std::vector<std::int32_t> states = BitStatesOf(bus, r, n);
         for (std::size_t k = 0; k < n; ++k) {
-            Cursor& c = at[k];
-            for (;;) {
-                if (!c.node) {
-                    if (t - p > kBusEdgeMerge) return false;
-                    break;
-                }
-                const Edge* e = EdgeOf(c.node);
-                const double end = c.start + e->duration;
-                if (end > p + kBusEdgeMerge) {
-                    if (states[k] >= 0 && e->state != states[k] && t - p > kBusEdgeMerge) return false;
-                    if (end >= t - kBusEdgeMerge) break;
-                }
-                c.start = end;
-                c.node = c.node->next;
-            }
+            const Edge* e = EdgeOf(at[k]);
+            if (!e || e->state != (states[k] >= 0 ? states[k] : r->state) || !SameButState(e, r)) return false;
+            at[k] = at[k]->next;
         }
-        p = t;
     }
     return true;
 }
 
+const std::vector<SListNode*>& BusRows::Places::Of(const ListHeader* list) {
+    if (list == m_list && list && list->links == m_links) return m_nodes;
+    m_list = list;
+    m_links = list ? list->links : 0;
+    m_nodes.clear();
+    m_places.clear();
+    for (SListNode* n = SFirst(list); n; n = n->next) {
+        m_places.emplace(n->item, m_nodes.size());
+        m_nodes.push_back(n);
+    }
+    return m_nodes;
+}
+
+std::size_t BusRows::Places::PlaceOf(const void* item) const {
+    const auto at = m_places.find(item);
+    return at == m_places.end() ? m_nodes.size() : at->second;
+}
+
 void BusRows::FollowChangedBuses(std::uint64_t stamp) {
-    std::vector<Waveform*> above;  // the bit rows met since the last other row, top first
-    bool aboveChanged = false;
-    for (SListNode* n = SFirst(m_content.m_waveforms); n;) {
-        SListNode* next = n->next;
-        auto* w = IsWaveformKind(KindOf(n->item)) ? static_cast<Waveform*>(n->item) : nullptr;
-        if (w && w->bitRow) {
-            above.push_back(w);
-            aboveChanged = aboveChanged || w->edgeStamp > stamp;
-            n = next;
-            continue;
+    // The shown buses of the rows stamped since, each once, found by the rows' places in the list
+    // rather than by a walk of it.
+    struct Group {
+        SListNode* bus;
+        std::vector<Waveform*> above;  // the bit rows directly above it, top first
+    };
+    std::vector<Group> groups;
+    std::unordered_set<const void*> seen;
+    for (Waveform* w : RowsChangedSince(m_content.m_waveforms, stamp)) {
+        if (!w->bitRow && (w->kind != kKindBus || w->condensed)) continue;
+        const std::vector<SListNode*>& nodes = m_places.Of(m_content.m_waveforms);
+        std::size_t at = m_places.PlaceOf(w);
+        while (at < nodes.size() && IsWaveformKind(KindOf(nodes[at]->item)) &&
+               static_cast<Waveform*>(nodes[at]->item)->bitRow)
+            ++at;
+        if (at >= nodes.size() || !seen.insert(nodes[at]->item).second) continue;
+        auto* bus = IsWaveformKind(KindOf(nodes[at]->item)) ? static_cast<Waveform*>(nodes[at]->item) : nullptr;
+        if (!bus || bus->kind != kKindBus || bus->condensed) continue;
+        Group& g = groups.emplace_back(Group{nodes[at], {}});
+        for (std::size_t k = at; k-- > 0;) {
+            auto* row = IsWaveformKind(KindOf(nodes[k]->item)) ? static_cast<Waveform*>(nodes[k]->item) : nullptr;
+            if (!row || !row->bitRow) break;
+            g.above.insert(g.above.begin(), row);
         }
-        if (w && w->kind == kKindBus && !w->condensed) {
-            const bool busChanged = w->edgeStamp > stamp;
-            if ((busChanged || aboveChanged) && !BitRowsAgree(w, above)) {
-                // The side that changed is followed; a bus whose bit rows are not all there, or
-                // that changed with them, gives them its bits.
-                if (busChanged || BitRowsAbove(n, w).empty())
-                    ExpandBusToBitRows(n);
-                else
-                    BuildBusFromBitRows(n);
-            }
-        }
-        above.clear();
-        aboveChanged = false;
-        n = next;
+    }
+    // Expanding or rebuilding one bus leaves the others' rows where they were.
+    for (Group& g : groups) {
+        auto* bus = static_cast<Waveform*>(g.bus->item);
+        if (BitRowsAgree(bus, g.above)) continue;
+        // The side that changed is followed; a bus whose bit rows are not all there, or that
+        // changed with them, gives them its bits.
+        if (bus->edgeStamp > stamp || BitRowsAbove(g.bus, bus).empty())
+            ExpandBusToBitRows(g.bus);
+        else
+            BuildBusFromBitRows(g.bus);
     }
 }

@@ -14,12 +14,14 @@
 #include "document/actions/action_kind.h"
 #include "document/app_services.h"
 #include "document/bus_rows.h"
+#include "document/delay_propagation.h"
 #include "document/diagram_view_sink.h"
 #include "document/diagram_views.h"
 #include "document/edit_request.h"
 #include "document/modified_state.h"
 #include "document/note_anchors.h"
 #include "document/relationship_layout.h"
+#include "document/shown_bus_copies.h"
 #include "document/timing_doc.h"
 #include "platform/trace.h"
 
@@ -149,7 +151,9 @@ ChangeSet EditHistory::Push(EditAction* act, bool perform, std::vector<EditReque
     // Already in the diagram: the views only need to show it, as what the edit reported. The
     // bit rows of the shown buses it moved follow them now, in the same step.
     if (shownBuses) {
-        FollowShownBuses(shownBuses);
+        ListHeader* settled = nullptr;
+        FollowShownBuses(shownBuses, &settled);
+        act->followed.TakeList(PayloadKind::kRowList, settled);
         act->shownBuses = shownBuses->Finish();
     }
     ChangeSet change = ChangeSetOf(m_changes, m_doc.m_waveforms);
@@ -208,6 +212,12 @@ ChangeSet EditHistory::RunCurrent(bool undo, std::vector<EditRequest>* more) {
     bool ran = false;
     bool redraw = false;
     m_refused = false;
+    // What the delays tied to followed bit rows moved at the step's end goes back first.
+    if (undo && first->followed) {
+        ListHeader* kept = first->followed.ReleaseAs<ListHeader>();
+        m_doc.Delays().RestoreWaveformEdges(&kept);
+        redraw = true;
+    }
     auto run = [&](EditAction* act) {
         const ActionKind* kind = Kinds().Find(act->doCode);
         if (!kind) {
@@ -240,7 +250,9 @@ ChangeSet EditHistory::RunCurrent(bool undo, std::vector<EditRequest>* more) {
     // Bit rows given back their own heights move the rows below them: the annotations that follow
     // rows are placed again, as the step's own undo placed them on the rows it gave back.
     if (undo && first->shownBuses && first->shownBuses->Restore(m_doc)) m_doc.Layout().RecalcLayout(1);
-    FollowShownBuses(m_shownBuses);
+    ListHeader* settled = nullptr;
+    FollowShownBuses(m_shownBuses, undo ? nullptr : &settled);
+    if (!undo) first->followed.TakeList(PayloadKind::kRowList, settled);
     if (undo && first->noteAnchors) first->noteAnchors->Restore(m_doc);
     ChangeSet change = ChangeSetOf(changes, m_doc.m_waveforms);
     if (!undo) {
@@ -254,11 +266,29 @@ ChangeSet EditHistory::RunCurrent(bool undo, std::vector<EditRequest>* more) {
     return change;
 }
 
-void EditHistory::FollowShownBuses(ShownBusRecorder* recorder) {
+void EditHistory::FollowShownBuses(ShownBusRecorder* recorder, ListHeader** settled) {
     BusRows& buses = m_doc.Buses();
     BusRowsObserver* was = buses.Observer();
+    ShownBusRecorder* recording = m_shownBuses;
     buses.Observe(recorder);
-    buses.FollowChangedBuses(m_changes.StampBefore());
+    m_shownBuses = recorder;
+    std::uint64_t from = m_changes.StampBefore();
+    // What a bus's bit rows follow, and a bus built from its bit rows, is settled like any other
+    // move: the delays tied to the shown buses' rows the step wrote propagate, and the shown
+    // buses they move follow in turn (a few rounds at most: a cycle of delays that cannot hold
+    // is left as propagating again would leave it).
+    for (int round = 0; round < 8; ++round) {
+        buses.FollowChangedBuses(from);
+        if (!settled) break;
+        std::vector<Waveform*> rows = RowsChangedSince(m_doc.m_waveforms, from);
+        std::erase_if(rows, [](const Waveform* w) { return !ShownBusRecorder::InShownBus(w); });
+        if (rows.empty()) break;
+        const std::uint64_t beforeSettle = LastEdgeStamp();
+        m_doc.Delays().SettleDelaysOnRows(std::move(rows), settled);
+        if (LastEdgeStamp() == beforeSettle) break;
+        from = beforeSettle;
+    }
+    m_shownBuses = recording;
     buses.Observe(was);
 }
 

@@ -98,8 +98,10 @@ private:
     ChangeSet RunCurrent(bool undo, std::vector<EditRequest>* more = nullptr);
     bool EnsureList();
     // The shown buses whose rows the run changed show their bits again (BusRows::FollowChangedBuses),
-    // recorder (if any) told before each of them changes.
-    void FollowShownBuses(ShownBusRecorder* recorder);
+    // recorder (if any) told before each of them changes. With settled, the delays tied to the
+    // rows the follow wrote are settled, copies of the rows they move going there first, and the
+    // buses they move follow in turn.
+    void FollowShownBuses(ShownBusRecorder* recorder, ListHeader** settled = nullptr);
     // A row is about to be written by the commit the history runs its records in.
     void BeforeRowChange(const Waveform* row) {
         if (m_shownBuses) m_shownBuses->BeforeChange(row);

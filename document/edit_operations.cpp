@@ -16,6 +16,8 @@
 #include "document/edge_timing.h"
 #include "document/edit_history.h"
 #include "document/edit_operations.h"
+
+#include <unordered_map>
 #include "document/live_edge_edits.h"
 #include "document/model/lookups.h"
 #include "document/model/records.h"
@@ -151,9 +153,36 @@ void EditOperations::EditEdge(Waveform* w, std::int32_t k, std::int32_t newTime)
     EditEdgeDragged(drag, w);
 }
 
+namespace {
+
+// Whether the live edit moved a boundary of row w between records of different states, or its end.
+bool MovesABitTransition(const Commit& drag, const Waveform* w) {
+    std::unordered_map<const Edge*, double> was;
+    for (const Commit::KeptEdge& k : drag.KeptEdges())
+        if (k.row == w) was.emplace(k.record, k.was.duration);
+    double now = 0.0, before = 0.0;
+    for (SListNode* n = SFirst(w->edges); n; n = n->next) {
+        const auto* e = static_cast<const Edge*>(n->item);
+        now += e->duration;
+        const auto at = was.find(e);
+        before += at == was.end() ? e->duration : at->second;
+        if (now == before) continue;
+        if (!n->next || static_cast<const Edge*>(n->next->item)->state != e->state) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 bool EditOperations::EditEdgeDragged(Commit& drag, Waveform* w) {
     // A drag that left every record as it found it is no step: nothing of it to settle.
     if (drag.LeftAsFound()) {
+        drag.Revert();
+        return false;
+    }
+    // A bit row shows its bus's records: a boundary of it where its bit does not change is no
+    // transition of its own, and following the bus would put it back, so moving one is no step.
+    if (w->bitRow && !MovesABitTransition(drag, w)) {
         drag.Revert();
         return false;
     }

@@ -1,4 +1,17 @@
+#include <unistd.h>
+
+#include <cmath>
+#include <filesystem>
+#include <string>
+
 #include "dialogs/delay_prop_dlg.h"
+#include "document/design_files.h"
+#include "document/diagram_parameters.h"
+#include "document/edge_timing.h"
+#include "document/edit_operations.h"
+#include "document/expression_evaluator.h"
+#include "document/object_copies.h"
+#include "document/parameter_edit.h"
 #include "document/drivers/object_drivers.h"
 #include "document/edit_history.h"
 #include "document/model/lookups.h"
@@ -228,3 +241,94 @@ TEST_F(DelayDialog, ANewConstraintOffersTheNamesOfTheTypeItShows) {
     EXPECT_EQ(dlg.State(kName).items, std::vector<std::string>{"tS"});
 }
 }  // namespace
+
+namespace {
+
+std::string ExampleFile(const char* file) {
+    const std::filesystem::path data = VELMORA_TEST_DATA;
+    return (data / ".." / ".." / "resources" / "examples" / file).string();
+}
+
+// The transition of row at time t (ns), or 0.
+std::int32_t TransitionAt(const Waveform* row, double t) {
+    for (std::int32_t k = 1; k < 2 * ListCount(row->edges); k += 2)
+        if (std::fabs(GetEdgeTime(row, k) - t * kNs) < 1.0) return k;
+    return 0;
+}
+
+// "" when each bit row of the shown bus holds the bus's records in every field but the state.
+std::string BitRowsCarryTheBus(CTimingDoc& doc, const char* busName) {
+    SListNode* busNode = doc.FindWaveformNode(busName);
+    const auto* bus = static_cast<const Waveform*>(busNode->item);
+    std::string out;
+    int rows = 0;
+    for (SListNode* n = SFirst(doc.m_waveforms); n != busNode; n = n->next) {
+        const auto* row = static_cast<const Waveform*>(n->item);
+        if (!IsWaveformKind(KindOf(row)) || !row->bitRow) continue;
+        ++rows;
+        SListNode* mine = SFirst(row->edges);
+        for (const Edge* r : SItems<const Edge>(bus->edges)) {
+            const Edge* e = mine ? static_cast<const Edge*>(mine->item) : nullptr;
+            if (!e || e->minUncertainty != r->minUncertainty || e->maxUncertainty != r->maxUncertainty ||
+                e->duration != r->duration)
+                return std::string(row->name) + " record " + std::to_string(r->index) + " is not its bus's";
+            mine = mine->next;
+        }
+    }
+    return rows == bus->msb - bus->lsb + 1 ? "" : "the bus shows " + std::to_string(rows) + " bit rows";
+}
+
+class BusBand : public DialogTest {};
+
+}  // namespace
+
+// A delay's range gives the edge it ends on a band: on a shown bus its bit rows carry the band
+// as the bus does, typed in the Delay dialog or changed through the parameter holding it, and
+// the save holds it.
+TEST_F(BusBand, ADelaysRangeReachesTheBitRowsOfAShownBus) {
+    ASSERT_TRUE(doc.Files().LoadDesign(ExampleFile("bus_write.vld")));
+    auto row = [&](const char* name) { return static_cast<Waveform*>(doc.FindWaveformNode(name)->item); };
+    Waveform* data = row("DATA[7:0]");
+    if (data->condensed) {
+        Waveform* shown = CopyWaveform(data, 1);
+        shown->condensed = 0;
+        doc.Edits().EditWaveform(shown, "DATA[7:0]", 0);
+        data = row("DATA[7:0]");
+    }
+    const std::int32_t from = TransitionAt(row("REQ"), 165), to = TransitionAt(data, 200);
+    ASSERT_TRUE(from && to);
+    ASSERT_TRUE(doc.Edits().InsertRelationship(MakeRelationship("tW", kRelDelay, "REQ", from, "DATA[7:0]", to, "35")));
+    auto* delay = static_cast<Relationship*>(FindRelationshipByName("tW", doc.m_relationships)->item);
+    host.Then([](Dialog& d) {
+        d.Type(kValue, "35,50");
+        d.Press(kIdOk);
+    });
+    EditRelationshipProperties(doc, delay);
+    const Edge* banded = FindEdgeByIndex(data, to + 1);
+    EXPECT_DOUBLE_EQ(banded->maxUncertainty, 15 * kNs);
+    EXPECT_EQ(BitRowsCarryTheBus(doc, "DATA[7:0]"), "") << "after the Delay dialog";
+    // Saved and read back.
+    const std::string saved = (std::filesystem::temp_directory_path() / ("bus_band_" + std::to_string(getpid()) + ".vld")).string();
+    ASSERT_TRUE(doc.Files().StoreDesign(saved));
+    {
+        CTimingDoc again;
+        ASSERT_TRUE(again.Files().LoadDesign(saved));
+        EXPECT_EQ(BitRowsCarryTheBus(again, "DATA[7:0]"), "") << "in the saved file";
+    }
+    std::filesystem::remove(saved);
+    // The range through the parameter the dialog made of it.
+    ASSERT_NE(FindParameterByName(delay->valueExpr, doc.m_parameters), nullptr) << delay->valueExpr;
+    const std::string name = delay->valueExpr;
+    ParameterEdit edit(doc);
+    ListHeader* changed = ParametersOf(doc).SetParameterExpression(name.c_str(), "35,60");
+    for (Parameter* p : DItems<Parameter>(changed)) EvaluateParameter(doc.m_parameters, p);
+    ParametersOf(doc).ApplyParameterDelays(name.c_str(), nullptr);
+    edit.ValuesChanged(changed);
+    DListDestroy(changed, kDestroyForward, nullptr);
+    edit.Commit();
+    EXPECT_DOUBLE_EQ(FindEdgeByIndex(data, to + 1)->maxUncertainty, 25 * kNs);
+    EXPECT_EQ(BitRowsCarryTheBus(doc, "DATA[7:0]"), "") << "after the parameter edit";
+    doc.History().Undo();
+    EXPECT_DOUBLE_EQ(FindEdgeByIndex(data, to + 1)->maxUncertainty, 15 * kNs);
+    EXPECT_EQ(BitRowsCarryTheBus(doc, "DATA[7:0]"), "") << "after its undo";
+}

@@ -169,8 +169,9 @@ TEST_F(Bus, EdgesCloserThan100FemtosecondsAreOneAndReferencesFollowTheirTimes) {
     }
 }
 
-// A rebuilt record takes the widest uncertainty of the bit rows' transitions at its start: a
-// transition without its own takes its row's default for its kind.
+// A rebuilt record takes the widest uncertainty of the bit rows' transitions at its start (a
+// transition without its own takes its row's default for its kind), and every bit row then
+// carries the band the bus took.
 TEST_F(Bus, RebuiltRecordsTakeTheBitRowsUncertaintyDefaultsIncluded) {
     Waveform* bus = AddBus();
     doc.Buses().UpdateBusRows(bus);
@@ -179,13 +180,15 @@ TEST_F(Bus, RebuiltRecordsTakeTheBitRowsUncertaintyDefaultsIncluded) {
     bit3->fallingMin = 3 * kNs;
     bit3->fallingMax = 5 * kNs;
     bit3->risingMin = bit3->risingMax = 9 * kNs;
-    RebuildFromBitRow(bit3);
-    EXPECT_DOUBLE_EQ(FindEdgeByIndex(bus, 2)->minUncertainty, 3 * kNs);
-    EXPECT_DOUBLE_EQ(FindEdgeByIndex(bus, 2)->maxUncertainty, 5 * kNs);
     FindEdgeByIndex(bit3, 2)->maxUncertainty = 1 * kNs;  // its own counts over the default
     RebuildFromBitRow(bit3);
     EXPECT_DOUBLE_EQ(FindEdgeByIndex(bus, 2)->minUncertainty, 3 * kNs);
     EXPECT_DOUBLE_EQ(FindEdgeByIndex(bus, 2)->maxUncertainty, 1 * kNs);
+    for (int i = 0; i < 8; ++i) {
+        const Edge* e = FindEdgeByIndex(Row(("DATA_" + std::to_string(i)).c_str()), 2);
+        EXPECT_DOUBLE_EQ(e->minUncertainty, 3 * kNs) << i;
+        EXPECT_DOUBLE_EQ(e->maxUncertainty, 1 * kNs) << i;
+    }
 }
 
 TEST_F(Bus, BitRangesAndRowsThatDoNotFitAreLeftAlone) {

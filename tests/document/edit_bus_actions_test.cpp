@@ -31,9 +31,7 @@ public:
     BusActions() {
         bus = AppendExpandedBus(doc, "D[3:0]", 3, {{kStateValid, 10}, {kStateValid, 20}, {kStateInvalid, 30}}, 5);
         // What a bit row holds of its own, which neither side derives from the other.
-        Waveform* bit = BitRow("D_2");
-        bit->height = 900;
-        FindEdgeByIndex(bit, 2)->maxUncertainty = 0.5 * kNs;
+        BitRow("D_2")->height = 900;
         doc.Layout().RecalcLayout(1);
     }
     Waveform* BitRow(const char* name) { return static_cast<Waveform*>(FindWaveformByName(name, doc.m_waveforms)->item); }
@@ -332,5 +330,38 @@ TEST_F(BusActions, PulseOnTheBusKeepsADelayOnItsBitRowHolding) {
         EXPECT_EQ(At(BitRow("D_1"), delay->endEdge) - At(c, 1), 20.0) << pulse.offset;
         if (pulse.endEdge) d.History().Undo();
         EXPECT_TRUE(Snapshot() == before) << pulse.offset << ": the diagram is not as before the pulse";
+    }
+}
+
+// A delay from a bit row's transition (as a file may hold one) moves its far end when the bus
+// moves the bit row: what the bit rows follow is settled like any other move, through a drag and
+// through the Edge dialog's time alike, and undo puts the far end back.
+TEST_F(BusActions, ADelayFromABitRowFollowsTheBusMovingIt) {
+    // D_0 falls at 10 with the bus's first transition; the delay puts a's rise at 30.
+    AddRelationship("FromBit", kRelDelay, "D_0", 1, "a", 3, "20");
+    const struct {
+        const char* path;
+        std::function<void(BusActions&)> move;  // the bus's first transition to 12
+    } cases[] = {
+        {"drag", [](BusActions& t) { t.d.Edits().EditEdge(t.bus, 0, 12); }},
+        {"Edge dialog",
+         [](BusActions& t) {
+             Edge* copy = CopyEdge(FindEdgeByIndex(t.bus, 2));
+             Commit(t.d).Stage(EditRequest(kActEditEdgeTime).TargetName("D[3:0]").With(copy).Numbers(12, -1)).Push();
+         }},
+    };
+    for (const auto& c : cases) {
+        const auto before = Snapshot();
+        c.move(*this);
+        EXPECT_DOUBLE_EQ(At(bus, 1), 12) << c.path;
+        EXPECT_DOUBLE_EQ(At(BitRow("D_0"), 1), 12) << c.path;
+        EXPECT_DOUBLE_EQ(At(a, 3), 32) << c.path << ": the delay from D_0 did not move a";
+        const auto moved = Snapshot();
+        d.History().Undo();
+        EXPECT_DOUBLE_EQ(At(a, 3), 30) << c.path;
+        EXPECT_TRUE(Snapshot() == before) << c.path << ": undo did not give the diagram back";
+        d.History().Redo();
+        EXPECT_TRUE(Snapshot() == moved) << c.path << ": redo did not move it again";
+        d.History().Undo();
     }
 }

@@ -381,9 +381,9 @@ TEST_F(DragUnderwayTest, BitRowStepsAndTheirUndoSaveWhereTheBusEnds) {
 }
 
 
-// A drag of a bit row's transition where its bit does not change leaves the bus as it was (its
-// bits still agree); its Redo gives the same diagram, not a bus rebuilt from the bit rows.
-TEST_F(DragUnderwayTest, RedoOfABitRowDragGivesTheDiagramTheDragMade) {
+// A bit row holds its bus's records: a drag of one of its boundaries where its bit does not
+// change moves no transition of the bit, records no step and leaves the diagram as it was.
+TEST_F(DragUnderwayTest, ABitRowDragWhereItsBitDoesNotChangeIsNoStep) {
     Waveform* bit = static_cast<Waveform*>(FindWaveformByName("d_1", doc.m_waveforms)->item);
     const std::vector<char> original = Save();
     // d holds 1, 2, 3: bit 1 stays high across the transition at 33.25 ns.
@@ -391,13 +391,9 @@ TEST_F(DragUnderwayTest, RedoOfABitRowDragGivesTheDiagramTheDragMade) {
     Down(33.25, y);
     Move(36, y, {true});
     Up(36, y);
-    ASSERT_EQ(UndoText(), "Edit Edge");
-    const std::vector<char> dragged = WouldSave();
-    ASSERT_NE(Difference(dragged, original), "");
-    doc.History().Undo();
+    EXPECT_EQ(UndoText(), "(none)");
     EXPECT_EQ(Difference(WouldSave(), original), "");
-    doc.History().Redo();
-    EXPECT_EQ(Difference(WouldSave(), dragged), "");
+    EXPECT_FALSE(Starred());
 }
 
 

@@ -140,46 +140,29 @@ Relationship* NewDelay(const ListHeader* relationships, const char* from, std::i
     return r;
 }
 
-// What a row shows over time: each run of one state, where it ends and the band of the edge that
-// opens it. Records of one state in a row are one run, and a record that holds no time (a
-// transition dragged onto the next) shows nothing: a bus's bits are told by what they show, not
-// by how their records are cut.
-struct Run {
-    double end;
-    std::int32_t state;
-    double early, late;
-};
-std::vector<Run> Shown(const Waveform* w) {
-    std::vector<Run> out;
-    double t = GetWaveformStartTime(w);
-    for (const Edge* e : SItems<const Edge>(w->edges)) {
-        t += e->duration;
-        if (!out.empty() && (out.back().state == e->state || e->duration <= kBusEdgeMerge)) out.back().end = t;
-        else out.push_back({t, e->state, e->minUncertainty, e->maxUncertainty});
-    }
-    return out;
-}
-// The row's own fields (not its records'), by name.
-design_fields::Fields OwnFields(const Waveform& w) {
-    design_fields::Fields all, own;
+// The row's records (" edge ..." fields) and its own fields, by name.
+std::pair<design_fields::Fields, design_fields::Fields> RecordsAndOwnFields(const Waveform& w) {
+    design_fields::Fields all, records, own;
     design_fields::AddRow(all, "", w);
     for (auto& [field, value] : all)
-        if (field.rfind(" edge ", 0) != 0 && field != ".edges") own[field] = value;
-    return own;
+        (field.rfind(" edge ", 0) == 0 || field == ".edges" ? records : own)[field] = value;
+    return {records, own};
 }
+design_fields::Fields OwnFields(const Waveform& w) { return RecordsAndOwnFields(w).second; }
 
-// "" when every shown bus's bit rows are what expanding the bus afresh gives in every field: the
-// states at their times, each edge's band, the rows' own fields; else the first that parts. The
+// "" when every shown bus's bit rows are what expanding the bus afresh gives in every field: each
+// record's times, state, band and texts, and the rows' own fields; else the first that parts. The
 // bus's bits are built into the rows of doc, which the check then holds.
 std::string BitRowsAsTheirBusExpands(CTimingDoc& doc) {
-    std::map<std::string, std::pair<std::vector<Run>, design_fields::Fields>> before;
+    std::map<std::string, std::pair<design_fields::Fields, design_fields::Fields>> before;
     for (Waveform* w : SItems<Waveform>(doc.m_waveforms))
-        if (IsWaveformKind(w->kind) && w->bitRow) before[w->name] = {Shown(w), OwnFields(*w)};
+        if (IsWaveformKind(w->kind) && w->bitRow) before[w->name] = RecordsAndOwnFields(*w);
     WriteEdgesByHand([&] {
         for (SListNode* n = SFirst(doc.m_waveforms); n; n = n->next) {
             if (KindOf(n->item) != kKindBus) continue;
             auto* bus = static_cast<Waveform*>(n->item);
             if (bus->bitRow || BitRowsAbove(doc.m_waveforms, n).empty()) continue;
+            doc.Buses().RemoveBusBitRows(n);
             doc.Buses().ExpandBusToBitRows(n);
         }
     });
@@ -188,20 +171,12 @@ std::string BitRowsAsTheirBusExpands(CTimingDoc& doc) {
         const auto was = before.find(w->name);
         const std::string row = "bit row '" + std::string(w->name) + "'";
         if (was == before.end()) return row + " was missing above its bus";
-        const std::vector<Run>& is = was->second.first;
-        const std::vector<Run> should = Shown(w);
-        auto text = [](const std::vector<Run>& r, std::size_t i) {
-            return i < r.size() ? "state " + std::to_string(r[i].state) + " to " + Number(r[i].end) + " fs, band [" +
-                                      Number(r[i].early) + ", " + Number(r[i].late) + "]"
-                                : std::string("nothing");
-        };
-        for (std::size_t i = 0; i < std::max(is.size(), should.size()); ++i)
-            if (i >= is.size() || i >= should.size() || is[i].state != should[i].state ||
-                std::fabs(is[i].end - should[i].end) > kBusEdgeMerge ||
-                std::fabs(is[i].early - should[i].early) > kSameTime || std::fabs(is[i].late - should[i].late) > kSameTime)
-                return row + " is not its bit of the bus: run " + std::to_string(i) + " is " + text(is, i) +
-                       ", its bus gives " + text(should, i);
-        for (const auto& [field, value] : OwnFields(*w))
+        const auto [records, own] = RecordsAndOwnFields(*w);
+        for (const auto& [field, value] : records)
+            if (was->second.first[field] != value)
+                return row + field + " is " + was->second.first[field] + ", its bus gives " + value;
+        if (was->second.first.size() != records.size()) return row + " has records its bus does not give";
+        for (const auto& [field, value] : own)
             if (was->second.second[field] != value)
                 return row + field + " is " + was->second.second[field] + ", expanding its bus gives " + value;
     }
