@@ -390,7 +390,7 @@ TEST_F(EditCommandTest, TheTimeUnitSelectorSetsTheDiagramsUnit) {
     EXPECT_TRUE(doc.IsModified());
     EXPECT_EQ(UndoText(), "Display Unit");
     doc.History().Undo();
-    EXPECT_EQ(view->Transform().Unit(), kUnitNs);
+    EXPECT_EQ(doc.m_diagramSettings.displayUnit, kUnitNs);
     EXPECT_FALSE(doc.IsModified());
 }
 
@@ -470,8 +470,9 @@ TEST_F(EditCommandTest, SettingsChangedFromTheViewAreUndoneRedoneAndToldToTheVie
              ui->OnSelchangeTimeUnit(kUnitPs);
          },
          [&] {
-             return std::to_string(s.displayUnit) + " " + std::to_string(view->Transform().Unit()) + " " +
-                    delay->valueExpr + " " + std::to_string(TimingTest::At(b, 1));
+             return std::to_string(s.displayUnit) + " " + delay->valueExpr + " " +
+                    std::string(static_cast<Parameter*>(DFirst(doc.m_parameters)->item)->expression) + " " +
+                    std::to_string(TimingTest::At(b, 1));
          },
          "Display Unit"},
     };
