@@ -286,6 +286,19 @@ DelayPropagation::DelayMove DelayPropagation::MoveFor(Relationship* r, int side,
     return m;
 }
 
+void DelayPropagation::WidenedBand(const DelayMove& m, double* newMin, double* newMax) {
+    *newMax = m.range + Uncertainty(m.ws, m.r->startEdge - 1, true);
+    *newMin = Uncertainty(m.ws, m.r->startEdge - 1, false);
+}
+
+bool DelayPropagation::ChangesBand(const DelayMove& m) {
+    if (!m.widen) return false;
+    if (!m.f) return true;  // the band needs a record after the transition
+    double newMin = 0.0, newMax = 0.0;
+    WidenedBand(m, &newMin, &newMax);
+    return m.f->maxUncertainty != newMax || m.f->minUncertainty != newMin;
+}
+
 int DelayPropagation::CheckMove(const DelayMove& m) {
     const double u = m_doc.DisplayUnitFactor();
     Waveform* w = m.w;
@@ -301,6 +314,9 @@ int DelayPropagation::CheckMove(const DelayMove& m) {
                       next ? f->duration - s : b ? b->duration + s : 0.0, needed, code};
         return code;
     };
+    // A delay that holds already, with the band it gives already, changes nothing: whether its
+    // states could take a move does not arise (a rename, say, or a unit switched in between).
+    if (!m.moves && !ChangesBand(m)) return 0;
     if (m.moves) {
         if (w->locked || (f && f->locked)) return refuse(kDelayLocked, DelayObstacle::kLocked);
         if (w->kind == kKindClock) return refuse(kDelayOnClock, DelayObstacle::kClock);
@@ -335,11 +351,8 @@ void DelayPropagation::ApplyMove(const DelayMove& m, ListHeader** changed) {
         NoteSkippedDelay(m.r);
         return;
     }
-    double newMax = 0.0, newMin = 0.0;
-    if (m.widen) {
-        newMax = m.range + Uncertainty(m.ws, m.r->startEdge - 1, true);
-        newMin = Uncertainty(m.ws, m.r->startEdge - 1, false);
-    }
+    double newMin = 0.0, newMax = 0.0;
+    if (m.widen) WidenedBand(m, &newMin, &newMax);
     // The band of a row's last transition needs a record after it, the state the row keeps there,
     // up to the diagram's end (none when the transition lands past it; a check's trial judges
     // times only, and a clock change keeps only the times of records its undo puts back, so the

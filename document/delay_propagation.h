@@ -221,6 +221,10 @@ private:
         bool moves = false;  // beyond the tolerance of a locked or clock edge
     };
     DelayMove MoveFor(Relationship* r, int side, Waveform* ws, Waveform* we, double delay, double range);
+    // The band ApplyMove gives the transition after a widening move, and whether that is not
+    // the band it has.
+    void WidenedBand(const DelayMove& m, double* newMin, double* newMax);
+    bool ChangesBand(const DelayMove& m);
     // Check mode: 0 when the move fits, else the failure code (the obstacle noted).
     int CheckMove(const DelayMove& move);
     // Apply mode: writes the move unless the edges cannot take it (then the delay is skipped).

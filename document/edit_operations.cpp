@@ -546,6 +546,11 @@ void EditOperations::SetSnapReference(const char* clock, std::int32_t edges) {
     Push(m_doc, EditRequest(kActSnapToClock).TargetName(clock).Numbers(edges));
 }
 
+void EditOperations::SetDisplayUnit(std::int32_t unit) {
+    if (unit < kUnitPs || unit > kUnitS || unit == m_doc.m_diagramSettings.displayUnit) return;
+    Push(m_doc, EditRequest(kActDisplayUnit).Numbers(unit));
+}
+
 void EditOperations::SetPrintFontRatio(std::int32_t ratio) {
     if (ratio == m_doc.m_diagramSettings.printFontRatio) return;
     Push(m_doc, EditRequest(kActPrintFontRatio).Numbers(ratio));

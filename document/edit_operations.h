@@ -116,6 +116,11 @@ public:
     // clock: the snap-to-clock reference row, empty for none; edges -1 keeps the snap edges.
     void SetSnapReference(const char* clock, std::int32_t edges);
     void SetPrintFontRatio(std::int32_t ratio);
+    // The display unit (TimeUnit) the corner's selector chose, recorded as one step: every
+    // parameter and relationship value is written for it so that it keeps its meaning, and the
+    // zoom follows it so that the views show the same stretch of time. Nothing is recorded for
+    // the unit that stands or a code outside 0..4.
+    void SetDisplayUnit(std::int32_t unit);
     // A new name list (heap names in selection order); *content ends as 1 after a drawing, 2
     // after an annotation, 0 when there is neither.
     static ListHeader* SelectionToNameList(const ListHeader* selection, std::int32_t* content);

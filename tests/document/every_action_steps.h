@@ -307,16 +307,8 @@ inline const std::vector<ActionStep>& EveryActionSteps() {
         {"name column width", [](S& s) { s.doc.Edits().SetNameColumnWidth(6100); }},
         {"snap to clock", [](S& s) { s.doc.Edits().SetSnapReference("a", 1); }},
         {"print font ratio", [](S& s) { s.doc.Edits().SetPrintFontRatio(150); }},
-        // Edits outside the history.
-        {"unit to ps",
-         [](S& s) {
-             s.doc.m_diagramSettings.displayUnit = kUnitPs;
-             s.doc.UpdateAllViews(nullptr);
-         },
-         [](S& s) {
-             s.doc.m_diagramSettings.displayUnit = kUnitNs;
-             s.doc.UpdateAllViews(nullptr);
-         }},
+        // The display unit: its values are written in ps with it.
+        {"unit to ps", [](S& s) { s.doc.Edits().SetDisplayUnit(kUnitPs); }},
         {"edge time in ps",
          [=](S& s) {
              Commit(s.doc)
@@ -326,15 +318,8 @@ inline const std::vector<ActionStep>& EveryActionSteps() {
                             .Numbers(13500, -1))
                  .Push();
          }},
-        {"unit back to ns",
-         [](S& s) {
-             s.doc.m_diagramSettings.displayUnit = kUnitNs;
-             s.doc.UpdateAllViews(nullptr);
-         },
-         [](S& s) {
-             s.doc.m_diagramSettings.displayUnit = kUnitPs;
-             s.doc.UpdateAllViews(nullptr);
-         }},
+        {"unit back to ns", [](S& s) { s.doc.Edits().SetDisplayUnit(kUnitNs); }},
+        // Edits outside the history.
         {"zoom in", [](S& s) { s.doc.Zoom().OnViewGrow(); }, [](S& s) { s.doc.Zoom().OnViewShrink(); }},
         {"show hidden", [](S& s) { s.doc.Zoom().OnViewShowHidden(); }, [](S& s) { s.doc.Zoom().OnViewShowHidden(); }},
         {"edit hidden row",

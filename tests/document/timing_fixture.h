@@ -128,7 +128,9 @@ public:
             };
             const Waveform* ws = row(r->startRow);
             const Waveform* we = row(r->endRow);
-            if (!ws || !we || std::fabs(At(ws, r->startEdge) + mn - At(we, r->endEdge)) > 1e-6)
+            // The value reads in the display unit.
+            const double ns = mn * doc.DisplayUnitFactor() / kNs;
+            if (!ws || !we || std::fabs(At(ws, r->startEdge) + ns - At(we, r->endEdge)) > 1e-6)
                 broken.push_back(r->name);
         }
         return broken;

@@ -373,8 +373,8 @@ TEST_F(EditCommandTest, AnnotationTextsAreEditedInPlace) {
     EXPECT_STREQ(live()->text, "one\r\ntwo");
 }
 
-// The unit chosen in the corner's selector is the diagram's; like the zoom, it leaves the diagram
-// unmodified.
+// The unit chosen in the corner's selector is the diagram's, and the view's; like every change
+// of the diagram, it is a step of the history.
 TEST_F(EditCommandTest, TheTimeUnitSelectorSetsTheDiagramsUnit) {
     Make();
     ui->OnLButtonDown(10, 10, {true});
@@ -387,8 +387,11 @@ TEST_F(EditCommandTest, TheTimeUnitSelectorSetsTheDiagramsUnit) {
     EXPECT_EQ(host.unitShown, -1);
     EXPECT_EQ(doc.m_diagramSettings.displayUnit, kUnitUs);
     EXPECT_EQ(view->Transform().Unit(), kUnitUs);
-    EXPECT_FALSE(doc.IsModified()) << "a choice of display, as the zoom";
-    EXPECT_EQ(UndoText(), "(none)") << "not recorded";
+    EXPECT_TRUE(doc.IsModified());
+    EXPECT_EQ(UndoText(), "Display Unit");
+    doc.History().Undo();
+    EXPECT_EQ(doc.m_diagramSettings.displayUnit, kUnitNs);
+    EXPECT_FALSE(doc.IsModified());
 }
 
 // A diagram view of the document that keeps the change sets it is handed.
@@ -459,6 +462,19 @@ TEST_F(EditCommandTest, SettingsChangedFromTheViewAreUndoneRedoneAndToldToTheVie
                     std::to_string(TimingTest::At(b, 1));
          },
          "Edit Delay"},
+        // The delay's value is written in ps with it: nothing moves.
+        {"display unit",
+         [&] {
+             ui->OnLButtonDown(10, 10, {true});
+             ui->OnLButtonUp(10, 10, {});
+             ui->OnSelchangeTimeUnit(kUnitPs);
+         },
+         [&] {
+             return std::to_string(s.displayUnit) + " " + delay->valueExpr + " " +
+                    std::string(static_cast<Parameter*>(DFirst(doc.m_parameters)->item)->expression) + " " +
+                    std::to_string(TimingTest::At(b, 1));
+         },
+         "Display Unit"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -481,16 +497,9 @@ TEST_F(EditCommandTest, SettingsChangedFromTheViewAreUndoneRedoneAndToldToTheVie
     const int steps = ListCount(doc.History().Records());
     doc.Edits().SetPrintFontRatio(s.printFontRatio);
     doc.Edits().SetSnapReference(s.markedWaveform, -1);
+    doc.Edits().SetDisplayUnit(s.displayUnit);
     EXPECT_EQ(ListCount(doc.History().Records()), steps);
     EXPECT_TRUE(sink.changes.empty());
-
-    // The unit stays a choice of display outside the history; the views still get a change set.
-    ui->OnLButtonDown(10, 10, {true});
-    ui->OnLButtonUp(10, 10, {});
-    ui->OnSelchangeTimeUnit(kUnitPs);
-    EXPECT_EQ(s.displayUnit, kUnitPs);
-    EXPECT_EQ(ListCount(doc.History().Records()), steps);
-    sink.ExpectToldOnce("unit");
     doc.RemoveView(&sink);
 }
 

@@ -160,16 +160,14 @@ void InPlaceEdit::OnSelchangeTimeUnit(int unit) {
     DiagramContent& content = m_ctx.content;
     const int before = content.m_diagramSettings.displayUnit;
     if (unit < kUnitPs || unit > kUnitS || unit == before) return;
-    // The unit only changes how times read: like the zoom stored beside it, it is a choice of
-    // display kept outside the undo history and the modified mark, though a save keeps it.
     // The zoom counts display units, so it follows the unit: the window shows the same stretch of
     // time as before (the same zoom in ps would spread the diagram a thousand times wider than in
-    // ns), and the time at its left edge stays there. Every view lays out again in the new unit.
-    content.m_diagramSettings.displayUnit = unit;
-    content.m_diagramSettings.zoom *= TimeUnitFemtoseconds(unit) / TimeUnitFemtoseconds(before);
-    m_ctx.transform.SetScale(unit, content.m_diagramSettings.zoom);
+    // ns), and the time at its left edge stays there: the scroll position is read in the new
+    // scale before the views lay out again in the new unit.
+    m_ctx.transform.SetScale(unit, content.m_diagramSettings.zoom * TimeUnitFemtoseconds(unit) /
+                                       TimeUnitFemtoseconds(before));
     const int x = m_ctx.transform.GetHScrollPos(), y = m_ctx.transform.GetVScrollPos();
-    ViewsOf(m_ctx.doc).TellChanged(ChangeSet{});
+    EditsOf(m_ctx.doc).SetDisplayUnit(unit);
     // Where the zoom could not follow (it has its limits), the left time moved in pixels: the
     // window scrolls there once the change gave it the new extent to scroll across.
     m_ctx.host.ScrollTo(x, y);
