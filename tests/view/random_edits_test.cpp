@@ -438,7 +438,7 @@ private:
         std::string failure = Whole(scratch, now);
         if (failure.empty()) failure = LanesAsLaidOutAfresh();
         if (failure.empty()) failure = BitRowFieldChanged();
-        if (failure.empty()) failure = UnitSwitchedAndBack(now);
+        if (failure.empty()) failure = UnitSwitchedAndBack(scratch, now);
         KeepBitRowFields();
         if (failure.empty() && unchanged && now != states[sequence])
             failure = "a dialog OK'd unchanged changed the diagram: " + Explain(now, states[sequence]);
@@ -716,35 +716,43 @@ private:
         return unit >= kUnitS ? kUnitMs : unit + 1;
     }
     // After every step: the unit switched and back leaves the diagram as it was, byte for byte.
-    std::string UnitSwitchedAndBack(const std::vector<char>& now) {
-        const int unit = doc.m_diagramSettings.displayUnit;
-        SwitchUnit(NextUnit());
-        SwitchUnit(unit);
-        const std::vector<char> again = WouldSave(doc, folder / "unit.vld");
+    // A switch is a step of the history, so the check runs on the save read back, leaving the
+    // driven document's Redo as it was.
+    std::string UnitSwitchedAndBack(const fs::path& saved, const std::vector<char>& now) {
+        CTimingDoc copy;
+        if (!copy.Files().LoadDesign(saved.string())) return "the save cannot be read back";
+        copy.m_diagramSettings.zoom = doc.m_diagramSettings.zoom;
+        const int unit = copy.m_diagramSettings.displayUnit;
+        copy.Edits().SetDisplayUnit(NextUnit());
+        copy.Edits().SetDisplayUnit(unit);
+        const std::vector<char> again = WouldSave(copy, folder / "unit.vld");
         return again == now ? "" : "the unit switched and back changed the diagram: " + Explain(again, now);
     }
     // The unit switched one up or down, one to three clock, edge or delay edits made in it, and
-    // the unit switched back. Each place in the history an edit reaches is known as a save in
-    // the unit the step ends in.
+    // the unit switched back. Each switch is a step of its own: every place in the history the
+    // run reaches is known by its save.
     std::string EditsInAnotherUnit() {
         const int unit = doc.m_diagramSettings.displayUnit;
         const int other = unit == kUnitPs ? kUnitNs : unit == kUnitS ? kUnitMs : unit + (random.Below(2) ? 1 : -1);
         static const char* const kUnitNames[] = {"ps", "ns", "us", "ms", "s"};
+        auto known = [&](std::int32_t sequence, const std::string& what) {
+            const std::int32_t at = doc.History().CurrentSequence();
+            if (at == sequence) return;
+            states[at] = WouldSave(doc, folder / "between.vld");
+            actions[at] = what;
+        };
         std::string text = std::string("unit to ") + kUnitNames[other];
+        std::int32_t sequence = doc.History().CurrentSequence();
         SwitchUnit(other);
+        known(sequence, text);
         const int edits = 1 + random.Below(3);
         for (int k = 0; k < edits; ++k) {
             static const int kKinds[] = {5, 6, 7, 8, 18, 19};
-            const std::int32_t sequence = doc.History().CurrentSequence();
+            sequence = doc.History().CurrentSequence();
             const std::string edit = EditOfKind(kKinds[random.Below(6)]);
             if (edit.empty()) continue;
             text += "; " + edit;
-            const std::int32_t at = doc.History().CurrentSequence();
-            if (at == sequence) continue;
-            SwitchUnit(unit);
-            states[at] = WouldSave(doc, folder / "between.vld");
-            actions[at] = edit;
-            SwitchUnit(other);
+            known(sequence, edit);
         }
         SwitchUnit(unit);
         return text + "; unit back to " + kUnitNames[unit];
