@@ -72,10 +72,13 @@ void ToolContext::ShowRefusal(const char* reason, const void* row) {
     ShowStatus(reason);
 }
 
-void ToolContext::ShowStatus(const char* text) {
+void ToolContext::ShowStatus(const char* text, bool hover) {
     if (status == text) return;
     status = text;
-    host.SetStatusText(status);
+    if (hover)
+        host.SetHoverText(status);
+    else
+        host.SetStatusText(status);
 }
 
 void ToolContext::ShowHint() {
@@ -90,7 +93,7 @@ void ToolContext::ShowHint() {
         ShowStatus((std::string("Click the edge where the ") + RelationNoun(relationTool) + " ends (Escape cancels)").c_str());
         return;
     }
-    ShowStatus(hover.hint);
+    ShowStatus(hover.hint, true);
 }
 
 void ToolContext::ToggleShapes(const std::vector<FeedbackShape>& shapes) {
