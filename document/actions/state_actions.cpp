@@ -194,13 +194,15 @@ Outcome PerformDelState(CTimingDoc& doc, EditAction* act) {
     else
         e->state = kStateLow;
     doc.Buses().UpdateBusRows(w);
-    // The relationships beside the state go, every one; so does whatever hangs on the transition
-    // that ended a deleted last state, which the row no longer has. Undo puts each back at its
-    // place.
+    // A state made low no longer shows the transitions beside it: every relationship on them
+    // goes. A deleted last state takes the relationship beside it and whatever hangs on the
+    // transition that ended it, which the row no longer has. Undo puts each back at its place.
     act->after.Reset();
     ListHeader* detached = nullptr;
-    while (SListNode* rn = doc.Layout().FindRelationshipBesideEdge(w->name, act->a))
+    while (SListNode* rn = doc.Layout().FindRelationshipBesideEdge(w->name, act->a)) {
         doc.References().DetachRelationship(&detached, rn);
+        if (last) break;
+    }
     if (last)
         for (const Waveform* row : RowAndItsBitRows(doc, w))
             doc.References().DetachEdgeReferences(&detached, row->name, act->a + 1);
