@@ -247,12 +247,12 @@ TEST_F(DelayDialog, ASecondRangeOnAnEdgeIsRefusedWithTheDialogOpen) {
     dlg.m_endWaveform = static_cast<Waveform*>(FindWaveformByName("B", doc.m_waveforms)->item);
     dlg.m_endEdge = 1;
     dlg.Open();
-    dlg.Type(kValue, "[5, 6]");
+    dlg.Type(kValue, "5,6");
     dlg.Type(kName, "N");
     messages.Clear();
     EXPECT_FALSE(dlg.CheckValues());
     EXPECT_EQ(Shown(), std::vector<std::string>{refusal});
-    EXPECT_EQ(dlg.Text(kValue), "[5, 6]");
+    EXPECT_EQ(dlg.Text(kValue), "5,6");
     EXPECT_EQ(dlg.Text(kName), "N");
     EXPECT_EQ(ListCount(doc.m_relationships), 2);
     dlg.Type(kValue, "5");  // one value: the edge keeps E's band
