@@ -286,6 +286,7 @@ bool CDelayPropDlg::TryDelay() {
     Relationship* trial = m_relationship ? CopyRelationship(m_relationship) : NewRelationship();
     if (!trial) throw -3;
     int ok = 1;
+    std::string refusal;
     try {
         if (!m_relationship)
             SetRelationshipEnds(doc, trial, m_startWaveform ? m_startWaveform->name : "", m_startEdge,
@@ -295,14 +296,16 @@ bool CDelayPropDlg::TryDelay() {
         for (SListNode* n = SFirst(ContentOf(doc).m_relationships); n && m_relationship; n = n->next)
             if (n->item == m_relationship) node = n;
         ListSwap swap(node, trial);
-        ok = DelaysOf(doc).CheckDelayApplies(trial, 1, 0);
+        // An edge has one band: a second range on it is refused here, with the values kept.
+        refusal = ParametersOf(doc).SecondBandRefusal(trial);
+        ok = refusal.empty() && DelaysOf(doc).CheckDelayApplies(trial, 1, 0);
     } catch (...) {
         FreeRelationship(trial);
         throw;
     }
     FreeRelationship(trial);
     if (ok) return true;
-    ShowMessage(EvalErrorText, kDelayErrorCaption, kMsgOk | kMsgIconError);
+    ShowMessage(refusal.empty() ? EvalErrorText : refusal, kDelayErrorCaption, kMsgOk | kMsgIconError);
     return false;
 }
 

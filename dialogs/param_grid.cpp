@@ -377,10 +377,18 @@ void CParamGrid::EditExpression(int row, const std::string& text) {
         if (name.find('(') == std::string::npos) m_cells[row][kValue].text = kNoValueText;
     } else {
         DiagramParameters::ParameterUseScope uses(ParametersOf(doc));
+        // The ranges before: a delay whose range becomes one value gives its end no band.
+        std::set<const Parameter*> ranges;
+        for (const Parameter* p : DItems<Parameter>(changed))
+            if (ParametersOf(doc).ValueIsRange(p->name)) ranges.insert(p);
         if (RecomputeValues(changed, true)) {
-            // The record keeps the whole parameter list, not the rows the delays move: no copies.
-            for (const Parameter* p : DItems<Parameter>(changed))
-                if (ParametersOf(doc).ApplyParameterDelays(p->name, nullptr)) usedByDelay = true;
+            // The record keeps the rows the delays move as they were, for undo.
+            ListHeader* rows = nullptr;
+            for (const Parameter* p : DItems<Parameter>(changed)) {
+                const bool rangeEnded = ranges.count(p) && !ParametersOf(doc).ValueIsRange(p->name);
+                if (ParametersOf(doc).ApplyParameterDelays(p->name, &rows, rangeEnded)) usedByDelay = true;
+            }
+            edit.RowsMoved(rows);
         }
     }
     edit.ValuesChanged(changed);

@@ -92,6 +92,8 @@ public:
     // same text back while it shows (the text it covered then shows again).
     virtual void ShowStatusNotice(const std::string& text) {}
     virtual void EndStatusNotice(const std::string& text) {}
+    // The hint of what the pointer is over: it does not cover a notice for a while.
+    virtual void ShowHoverText(const std::string& text) { SetStatusText(text); }
     // Opens a help topic by number; 0 when there is no help.
     virtual int ShowHelpTopic(int topic) { return 0; }
     // Shows a help popup text by number at a screen point; 0 when there is none.

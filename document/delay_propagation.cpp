@@ -808,10 +808,17 @@ DelayObstacle DelayPropagation::OtherEndObstacle(const Waveform* clock, Relation
     DelayObstacle o;
     o.delay = r;
     o.row = w->name;
-    o.time = EdgeTime(w, t);
+    // Where the edge is now (moved by whole display units for the check), and where the
+    // propagation puts it: the delay's value from the clock's edge as it is now, which is where
+    // the message says the edge would go.
+    const double at = EdgeTime(w, t);
+    double mn = 0.0, mx = 0.0;
+    const bool valued = HasValue(r) && DelayValue(r, -1, &mn, &mx) != kEvalError && std::isfinite(mn);
+    o.time = !valued ? at + (w == clock || w->kind == kKindClock ? shift * u : 0.0)
+             : startsOnClock ? EdgeTime(clock, r->startEdge) + mn * u
+                             : EdgeTime(clock, r->endEdge) - mn * u;
     if (w == clock || w->kind == kKindClock) {
         o.kind = DelayObstacle::kClock;
-        o.time += shift * u;
         return o;
     }
     const OtherEnd end = FindOtherEnd(clock, r);
@@ -832,15 +839,16 @@ DelayObstacle DelayPropagation::OtherEndObstacle(const Waveform* clock, Relation
     if (b->duration < lo) {
         o.kind = DelayObstacle::kPrevious;
         o.first = end.before == SFirst(w->edges);
-        o.neighbour = o.time - b->duration;
-        o.room = b->duration;
+        o.neighbour = at - b->duration;
+        o.room = o.time - o.neighbour;
         o.needed = lo;
         return o;
     }
     o.kind = DelayObstacle::kNext;
-    o.room = f ? f->duration : 0.0;
-    o.neighbour = o.time + o.room;
-    o.needed = b->duration + o.room - (DragLimit(w, t - 1) - 2 * u);
+    const double after = f ? f->duration : 0.0;
+    o.neighbour = at + after;
+    o.room = o.neighbour - o.time;
+    o.needed = b->duration + after - (DragLimit(w, t - 1) - 2 * u);
     return o;
 }
 

@@ -55,6 +55,13 @@ public:
     // Whether the value is a range wider than 0.1 fs, which gives the transition a delay ends
     // on its uncertainty.
     bool ValueIsRange(const char* value);
+    // An edge has one band: when delay r's value is a range and another delay's range already
+    // gives the edge r ends on its band, the refusal ("The uncertainty of this edge is already
+    // set by delay '...'"); else empty. Every path that adds a delay or changes its value asks it.
+    // replaced: the live delay r is an edited copy of, which r stands for; value: the value r
+    // will have (none: its own).
+    std::string SecondBandRefusal(const Relationship* r, const Relationship* replaced = nullptr,
+                                  const char* value = nullptr);
     // A relationship's value: a parameter's stored values when text names one, else text
     // evaluated over the parameters. An EvalStatus.
     int EvaluateParameterValue(const char* text, double* minimum, double* maximum);
@@ -62,8 +69,13 @@ public:
     // EvalErrorText); constraints using it get their violated state updated.
     int CheckRelationshipsOfParameter(const char* name);
     // Propagates every delay that uses the parameter; 1 when at least one does. changed: none, or
-    // the list that gets a copy of each row before it first moves.
-    int ApplyParameterDelays(const char* name, ListHeader** changed);
+    // the list that gets a copy of each row before it first moves. rangeEnded: the parameter's
+    // value was a range and is one value now, so its delays give their ends no band any more.
+    int ApplyParameterDelays(const char* name, ListHeader** changed, bool rangeEnded = false);
+    // Delay r's value is no longer a range: the band of the edge it ends on goes (its row copied
+    // into *changed first, when given), unless another delay's range gives it. The row whose band
+    // went, or none.
+    Waveform* DropBandOfDelay(const Relationship* r, ListHeader** changed);
     // The relationships whose value text names one of foldedStems (names folded to lower case and
     // cut before their argument lists), in list order, into out; false (out empty) when an edge
     // value of a bus or bit row names one. Answered from the kept index of what value texts name.

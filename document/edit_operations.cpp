@@ -38,7 +38,6 @@ constexpr char kDeleteDerivedText[] =
     "'%s' is a derived clock from '%s', do you want to continue?\nClick YES to delete '%s' and its derived "
     "clock '%s'\nClick NO to delete '%s' and Keep '%s' as a base Clock\n";
 constexpr char kConvertDerivedText[] = "This Clock is a derived clock from '%s', do you want to continue?\n";
-constexpr char kEdgeBandTakenFormat[] = "The uncertainty of this edge is already set by delay '%s'";
 constexpr char kConvertBaseText[] =
     "All clocks derived from this one will be converted to Base Clock\nDo you want to Continue ?";
 
@@ -259,14 +258,9 @@ bool EditOperations::DelayFits(const Relationship* r, const Parameter* valuePara
     if (valueParameter) SetHeapText(&trial->valueExpr, valueParameter->expression);
     int fits = 1;
     try {
-        // An edge has one band: a second range on it would leave the edge with whichever delay
-        // was propagated last, and the other delay not holding.
-        const Relationship* banding = m_doc.Parameters().ValueIsRange(trial->valueExpr)
-                                          ? m_doc.Parameters().DelayGivingUncertainty(r->endRow, r->endEdge)
-                                          : nullptr;
-        if (banding) {
-            ShowMessage(StringPrintf(kEdgeBandTakenFormat, banding->name), kDelayErrorCaption,
-                        kMsgOk | kMsgIconError);
+        const std::string refusal = m_doc.Parameters().SecondBandRefusal(trial);
+        if (!refusal.empty()) {
+            ShowMessage(refusal, kDelayErrorCaption, kMsgOk | kMsgIconError);
             fits = 0;
         } else {
             // A delay the diagram cannot keep would leave it, or a delay tied to it, not holding.
@@ -280,8 +274,18 @@ bool EditOperations::DelayFits(const Relationship* r, const Parameter* valuePara
     return fits != 0;
 }
 
-void EditOperations::EditRelationship(Relationship* edited, Relationship* live, Parameter* valueParameter) {
+bool EditOperations::EditRelationship(Relationship* edited, Relationship* live, Parameter* valueParameter) {
+    // The value as it will stand once its parameter is in the diagram.
+    const std::string refusal = m_doc.Parameters().SecondBandRefusal(
+        edited, live, valueParameter ? valueParameter->expression : edited->valueExpr);
+    if (!refusal.empty()) {
+        ShowMessage(refusal, kDelayErrorCaption, kMsgOk | kMsgIconError);
+        if (valueParameter) FreeParameter(valueParameter);
+        FreeRelationship(edited);
+        return false;
+    }
     PushWithValueParameter(m_doc, EditRequest(kActEditRelationship).Target(edited).WithLive(live), valueParameter);
+    return true;
 }
 
 void EditOperations::DeleteRelationship(Relationship* r) {

@@ -66,8 +66,10 @@ public:
     // cannot hold, or whose range would give a band to an edge another delay's range gives one,
     // is refused with a message (false; both are freed).
     bool InsertRelationship(Relationship* r, Parameter* valueParameter = nullptr);
-    // edited: the live relationship's copy with the dialog applied (taken over).
-    void EditRelationship(Relationship* edited, Relationship* live, Parameter* valueParameter = nullptr);
+    // edited: the live relationship's copy with the dialog applied (taken over). A delay whose
+    // range would give a band to an edge another delay's range gives one is refused with a
+    // message (false; both are freed).
+    bool EditRelationship(Relationship* edited, Relationship* live, Parameter* valueParameter = nullptr);
     void DeleteRelationship(Relationship* r);
     void AddAnnotation(Annotation* a);
     void SetAnnotationText(Annotation* a, const char* text);

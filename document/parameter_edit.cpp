@@ -22,7 +22,14 @@ ParameterEdit::ParameterEdit(CTimingDoc& doc)
     for (const Parameter* p : DItems<Parameter>(ContentOf(doc).m_parameters)) m_before.push_back(ImageOf(*p));
 }
 
-ParameterEdit::~ParameterEdit() = default;
+ParameterEdit::~ParameterEdit() {
+    if (m_rowsBefore) ListDestroy(m_rowsBefore, FreeWaveformItem);
+}
+
+void ParameterEdit::RowsMoved(ListHeader* rows) {
+    if (m_rowsBefore) ListDestroy(m_rowsBefore, FreeWaveformItem);
+    m_rowsBefore = rows;
+}
 
 void ParameterEdit::Renamed(const std::string& oldName, const std::string& newName) {
     m_oldName = oldName;
@@ -152,6 +159,11 @@ bool ParameterEdit::Commit() {
         .PushPerformed();
     // Relationships renamed with the parameter were reported by Renamed.
     ParametersOf(m_doc).KeepParameterUsesThrough(editBefore);
+    // Undo puts back the rows the delays moved rather than propagating them again, which could
+    // not take away a record a delay added.
+    if (EditAction* act = HistoryOf(m_doc).Current();
+        m_rowsBefore && act && act->doCode == kActModifParameters && act->a == kModifParametersChangedOnly)
+        act->after.TakeList(PayloadKind::kRowList, std::exchange(m_rowsBefore, nullptr));
     if (m_renamed) {
         EditAction* act = HistoryOf(m_doc).Current();
         if (act && act->doCode == kActModifParameters) {

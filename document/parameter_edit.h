@@ -43,6 +43,9 @@ public:
     void Renamed(const std::string& oldName, const std::string& newName);
     // Only the values of the parameters of changed (a dependant list) changed.
     void ValuesChanged(const ListHeader* changed);
+    // The rows the edit's delays moved, as they were before (copies, taken over): undo puts them
+    // back as they were, records the delays added after a row's last edge included.
+    void RowsMoved(ListHeader* rows);
     // Records the change as already made (nothing when the list is as it was); true when it did.
     bool Commit();
 
@@ -72,4 +75,5 @@ private:
     ::Commit m_commit;
     bool m_local = false;
     std::vector<void*> m_relationships;
+    ListHeader* m_rowsBefore = nullptr;
 };

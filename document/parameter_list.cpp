@@ -17,6 +17,7 @@
 #include "document/model/name_match.h"
 #include "document/number_template.h"
 #include "document/timing_doc.h"
+#include "platform/number_format.h"
 
 std::int32_t FreeParameterItem(void* item) { return FreeParameter(item); }
 
@@ -405,6 +406,17 @@ const Relationship* DiagramParameters::DelayGivingUncertainty(const char* row, s
         if (ValueIsRange(r->valueExpr)) return r;
     }
     return nullptr;
+}
+
+std::string DiagramParameters::SecondBandRefusal(const Relationship* r, const Relationship* replaced,
+                                                 const char* value) {
+    if (!r || r->relKind != kRelDelay || !ValueIsRange(value ? value : r->valueExpr)) return {};
+    for (const Relationship* other : SItems<Relationship>(m_doc.m_relationships)) {
+        if (other == r || other == replaced || other->relKind != kRelDelay || other->endEdge != r->endEdge) continue;
+        if (NamesEqual(other->endRow, r->endRow) && ValueIsRange(other->valueExpr))
+            return StringPrintf("The uncertainty of this edge is already set by delay '%s'", other->name);
+    }
+    return {};
 }
 
 bool DiagramParameters::ValueIsRange(const char* value) {

@@ -27,8 +27,9 @@ public:
                      const std::string& extension, std::string& path) override;
     std::string MakeProgramPath(const std::string& fileName) override;
     void SetStatusText(const std::string& text) override { Shown(status.Hint(text)); }
-    void ShowStatusNotice(const std::string& text) override { Shown(status.Notice(text)); }
+    void ShowStatusNotice(const std::string& text) override { Shown(status.Notice(text, statusTime)); }
     void EndStatusNotice(const std::string& text) override { Shown(status.EndNotice(text)); }
+    void ShowHoverText(const std::string& text) override { Shown(status.Hover(text, statusTime)); }
 
     // Script: answers used in turn; when a queue runs out, the answer that lets things proceed
     // (1 for the locks) or, for the file chooser, Cancel.
@@ -42,6 +43,7 @@ public:
     std::vector<std::string> calls;
     std::vector<std::string> statusTexts;     // every text shown in the status bar, in order
     StatusLine status;                         // what it shows now (Shown())
+    StatusLine::Clock::time_point statusTime{};  // the status line's time: tests move it on
     std::vector<std::string> chooserFolders;  // the folder each file chooser was asked to start in
     int mainTitleUpdates = 0;
 

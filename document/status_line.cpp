@@ -12,8 +12,17 @@ std::optional<std::string> StatusLine::Hint(const std::string& text) {
     return Show(text);
 }
 
-std::optional<std::string> StatusLine::Notice(const std::string& text) {
+std::optional<std::string> StatusLine::Hover(const std::string& text, Clock::time_point now) {
+    if (m_notice && now < m_heldUntil) {
+        m_hint = text;  // shown once the notice ends
+        return std::nullopt;
+    }
+    return Hint(text);
+}
+
+std::optional<std::string> StatusLine::Notice(const std::string& text, Clock::time_point now) {
     m_notice = true;
+    m_heldUntil = now + kNoticeHold;
     return Show(text);
 }
 

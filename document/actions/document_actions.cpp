@@ -177,10 +177,25 @@ Outcome PerformDelWaveforms(CTimingDoc& doc, EditAction* act) {
     return Outcome::kRedraw;
 }
 
+// The rows kept in slot put back, and in their place the rows as they are now (for the way
+// back): a parameter edit's undo and redo give the rows its delays moved exactly.
+void SwapKeptRows(CTimingDoc& doc, Payload& slot) {
+    ListHeader* kept = slot.ReleaseList(PayloadKind::kRowList);
+    ListHeader* now = nullptr;
+    for (const Waveform* copy : SItems<Waveform>(kept))
+        if (SListNode* n = FindWaveformByName(copy->name, doc.m_waveforms))
+            doc.Delays().AddUniqueWaveformCopy(&now, static_cast<Waveform*>(n->item));
+    doc.Delays().RestoreWaveformEdges(&kept);
+    slot.TakeList(PayloadKind::kRowList, now);
+}
+
 Outcome PerformModifParameters(CTimingDoc& doc, EditAction* act) {
     if (act->a == kModifParametersChangedOnly) {
         AssignChangedParameters(doc.m_parameters, act->target.List());
-        doc.Delays().PropagateAllDelays();
+        if (act->after)
+            SwapKeptRows(doc, act->after);
+        else
+            doc.Delays().PropagateAllDelays();
         return Outcome::kRedraw;
     }
     RenameRelationshipValues(doc, *act, false);
@@ -251,7 +266,10 @@ Outcome UndoDelWaveforms(CTimingDoc& doc, EditAction* act) {
 Outcome UndoModifParameters(CTimingDoc& doc, EditAction* act) {
     if (act->a == kModifParametersChangedOnly) {
         AssignChangedParameters(doc.m_parameters, act->before.List());
-        doc.Delays().PropagateAllDelays();
+        if (act->after)
+            SwapKeptRows(doc, act->after);
+        else
+            doc.Delays().PropagateAllDelays();
         return Outcome::kRedraw;
     }
     doc.References().RestoreEdgeReferences(act->after.ReleaseAs<ListHeader>());

@@ -7,6 +7,7 @@
 #include "document/actions/action_kind.h"
 #include "document/diagram_view_sink.h"
 #include "document/delay_propagation.h"
+#include "document/diagram_parameters.h"
 #include "document/diagram_views.h"
 #include "document/edge_timing.h"
 #include "document/edit_history.h"
@@ -113,7 +114,16 @@ Outcome PerformEdit(CTimingDoc& doc, EditAction* act) {
     RenamedInPlace(doc, former, live);
     CommitOf(doc).Modify(live);
     act->after.Reset();
-    if (live->relKind == kRelDelay) act->after.TakeList(PayloadKind::kObjectList, PropagateAndSettle(doc, live));
+    if (live->relKind == kRelDelay) {
+        ListHeader* changed = nullptr;
+        // A range that became one value gives the end no band any more.
+        Waveform* banded = doc.Parameters().ValueIsRange(former->valueExpr)
+                               ? doc.Parameters().DropBandOfDelay(live, &changed)
+                               : nullptr;
+        doc.Delays().PropagateDelayFresh(live, 1, 1, nullptr, &changed, nullptr);
+        SettleAfterPropagation(doc, &changed, banded);
+        act->after.TakeList(PayloadKind::kObjectList, changed);
+    }
     doc.Layout().RecalcLayout(1);
     return Outcome::kRedraw;
 }

@@ -51,18 +51,46 @@ bool TakenByReplace(const Waveform* w, int includeLocked) {
     return IsWaveformKind(w->kind) && (includeLocked || !w->locked);
 }
 
-void ReplaceNamesInRows(ListHeader* waveforms, void* pairs, const char* search, const char* replacement,
-                        int caseSensitive, int includeLocked) {
+// Renames the rows the search takes, bit rows aside (they are named after their bus), noting
+// each in the pairs from slot on; the slot after the last, and the buses renamed.
+std::size_t ReplaceNamesInRows(ListHeader* waveforms, void* pairs, const char* search, const char* replacement,
+                               int caseSensitive, int includeLocked, std::vector<const Waveform*>& buses) {
     std::size_t slot = 0;
     for (void* item : SItems<void>(waveforms)) {
         if (!IsWaveformKind(KindOf(item))) continue;
         auto* w = static_cast<Waveform*>(item);
-        if (!TakenByReplace(w, includeLocked)) continue;
+        if (w->bitRow || !TakenByReplace(w, includeLocked)) continue;
         CopyInlineText(SlotOld(pairs, slot), kNameSize, w->name);
         const std::string renamed = ReplacedName(w->name, search, replacement, caseSensitive);
         CopyName(w->name, renamed.c_str());
         CopyInlineText(SlotNew(pairs, slot), kNameSize, w->name);
+        if (w->kind == kKindBus && !NamesEqual(SlotOld(pairs, slot), w->name)) buses.push_back(w);
         ++slot;
+    }
+    return slot;
+}
+
+// The bit rows of each renamed bus take its new name, and keep their own heights, labels and
+// fields; each is noted in the pairs from slot on, which end after them.
+void RenameBitRowsOf(CTimingDoc& doc, const std::vector<const Waveform*>& buses, void* pairs, std::size_t slot) {
+    std::vector<Waveform*> bits;  // the bit rows met since the last other row
+    for (SListNode* n = SFirst(doc.m_waveforms); n && !buses.empty(); n = n->next) {
+        auto* w = IsWaveformKind(KindOf(n->item)) ? static_cast<Waveform*>(n->item) : nullptr;
+        if (w && w->bitRow) {
+            bits.push_back(w);
+            continue;
+        }
+        if (w && !bits.empty() && std::find(buses.begin(), buses.end(), w) != buses.end()) {
+            std::vector<std::string> former;
+            for (const Waveform* b : bits) former.emplace_back(b->name);
+            doc.Buses().ExpandBusToBitRows(n);
+            for (std::size_t k = 0; k < bits.size(); ++k) {
+                CopyInlineText(SlotOld(pairs, slot), kNameSize, former[k].c_str());
+                CopyInlineText(SlotNew(pairs, slot), kNameSize, bits[k]->name);
+                ++slot;
+            }
+        }
+        bits.clear();
     }
     SlotOld(pairs, slot)[0] = '\0';
     SlotNew(pairs, slot)[0] = '\0';
@@ -446,9 +474,11 @@ bool CompleteSearchReplace(CTimingDoc& doc, EditAction* act, EditRequest& reques
 
 Outcome PerformSearchReplace(CTimingDoc& doc, EditAction* act) {
     void* pairs = act->after.As<void>();
-    doc.Buses().RemoveAllBitRows();
-    ReplaceNamesInRows(doc.m_waveforms, pairs, act->target.Text(), act->before.Text(), act->a, act->b);
-    doc.Buses().UpdateAllBusRows();
+    std::vector<const Waveform*> buses;
+    const std::size_t slot =
+        ReplaceNamesInRows(doc.m_waveforms, pairs, act->target.Text(), act->before.Text(), act->a, act->b, buses);
+    RenameBitRowsOf(doc, buses, pairs, slot);
+    ChangesOf(doc).Renamed();
     std::vector<std::pair<std::string, std::string>> renames;
     for (std::size_t i = 0; SlotOld(pairs, i)[0]; ++i) renames.emplace_back(SlotOld(pairs, i), SlotNew(pairs, i));
     doc.References().RenameReferences(renames);
@@ -457,16 +487,15 @@ Outcome PerformSearchReplace(CTimingDoc& doc, EditAction* act) {
 
 Outcome UndoSearchReplace(CTimingDoc& doc, EditAction* act) {
     void* pairs = act->after.As<void>();
-    doc.Buses().RemoveAllBitRows();
-    // The rows first, then every reference in one pass: renaming references touches no row's name.
+    // The rows (bit rows too, each under its bus's former name) first, then every reference in one pass: renaming references touches no row's name.
     std::vector<std::pair<std::string, std::string>> renames;
     for (std::size_t i = 0; SlotOld(pairs, i)[0]; ++i) {
         if (SListNode* n = FindWaveformByName(SlotNew(pairs, i), doc.m_waveforms))
             CopyName(static_cast<Waveform*>(n->item)->name, SlotOld(pairs, i));
         renames.emplace_back(SlotNew(pairs, i), SlotOld(pairs, i));
     }
+    ChangesOf(doc).Renamed();
     doc.References().RenameReferences(renames);
-    doc.Buses().UpdateAllBusRows();
     return Outcome::kRedraw;
 }
 

@@ -145,7 +145,9 @@ std::vector<const Waveform*> RowAndItsBitRows(CTimingDoc& doc, const Waveform* w
 
 // Edges that move by less are taken as not moved, as a delay check takes them.
 constexpr double kPushTolerance = 1.0;
-constexpr const char* kPulseBreaksDelay = "Pulse not added: it would move edges a delay ties to another row";
+constexpr const char* kPulseBreaksDelay =
+    "Pulse not added: it would move edges a delay ties to another row. Release it earlier in the state, or "
+    "lengthen the state first";
 
 // Whether pushing the edges of row node n from the end of its record k on, by one same amount,
 // leaves a delay not holding: one with an end pushed and the other not. A bus's bit rows follow
@@ -200,12 +202,15 @@ Outcome PerformDelState(CTimingDoc& doc, EditAction* act) {
     else
         e->state = kStateLow;
     doc.Buses().UpdateBusRows(w);
-    // The relationship beside the state goes; so does whatever hangs on the transition that
-    // ended a deleted last state, which the row no longer has. Undo puts each back at its place.
+    // A state made low no longer shows the transitions beside it: every relationship on them
+    // goes. A deleted last state takes the relationship beside it and whatever hangs on the
+    // transition that ended it, which the row no longer has. Undo puts each back at its place.
     act->after.Reset();
     ListHeader* detached = nullptr;
-    if (SListNode* rn = doc.Layout().FindRelationshipBesideEdge(w->name, act->a))
+    while (SListNode* rn = doc.Layout().FindRelationshipBesideEdge(w->name, act->a)) {
         doc.References().DetachRelationship(&detached, rn);
+        if (last) break;
+    }
     if (last)
         for (const Waveform* row : RowAndItsBitRows(doc, w))
             doc.References().DetachEdgeReferences(&detached, row->name, act->a + 1);

@@ -191,7 +191,13 @@ int CMainFrame::GetChildFrameCount() const {
 
 void CMainFrame::SetStatusText(const std::string& text) { ShowStatus(m_statusLine.Hint(text)); }
 
-void CMainFrame::ShowStatusNotice(const std::string& text) { ShowStatus(m_statusLine.Notice(text)); }
+void CMainFrame::ShowStatusNotice(const std::string& text) {
+    ShowStatus(m_statusLine.Notice(text, StatusLine::Clock::now()));
+}
+
+void CMainFrame::ShowHoverText(const std::string& text) {
+    ShowStatus(m_statusLine.Hover(text, StatusLine::Clock::now()));
+}
 
 void CMainFrame::EndStatusNotice(const std::string& text) { ShowStatus(m_statusLine.EndNotice(text)); }
 

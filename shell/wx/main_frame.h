@@ -37,6 +37,7 @@ public:
     void SetStatusText(const std::string& text);
     void ShowStatusNotice(const std::string& text);
     void EndStatusNotice(const std::string& text);
+    void ShowHoverText(const std::string& text);
     LogFont FontPointsToPixels(const LogFont& font) const;
     LogFont FontPixelsToPoints(const LogFont& font) const;
     // View/Parameters Spreadsheet shows picture 346 for a diagram, 345 for the parameters window.

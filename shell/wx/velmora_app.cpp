@@ -125,6 +125,10 @@ void WxShellServices::EndStatusNotice(const std::string& text) {
     if (CMainFrame* frame = wxGetApp().MainFrame()) frame->EndStatusNotice(text);
 }
 
+void WxShellServices::ShowHoverText(const std::string& text) {
+    if (CMainFrame* frame = wxGetApp().MainFrame()) frame->ShowHoverText(text);
+}
+
 CVarDoc* WxShellServices::ShowParametersDocument(CTimingDoc& diagram, CVarDoc* open) {
     return wxGetApp().ShowParametersDocument(diagram, open);
 }

@@ -37,6 +37,7 @@ public:
     void SetStatusText(const std::string& text) override;
     void ShowStatusNotice(const std::string& text) override;
     void EndStatusNotice(const std::string& text) override;
+    void ShowHoverText(const std::string& text) override;
     int ShowHelpTopic(int topic) override;
     int ShowPopupHelp(int topic, int x, int y) override;
     bool AskFileName(bool open, const std::string& initialFolder, const std::string& description,

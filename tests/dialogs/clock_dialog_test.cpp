@@ -187,7 +187,7 @@ TEST_F(ClockDialog, AnEditThatWouldBreakADelayIsRefusedNamingTheDelay) {
         d.Cancel();
     });
     EXPECT_EQ(Shown(), (std::vector<std::string>{
-                            "Cannot apply. Offending delay 'D1': sig's edge would move to 110 ns, past its next edge at 45 ns"}));
+                            "Cannot apply. Offending delay 'D1': sig's edge would move to 105 ns, past its next edge at 45 ns"}));
     EXPECT_EQ(messages.Messages()[0].caption, "Error found");
     EXPECT_DOUBLE_EQ(clock->clockPeriod, 10 * kNs);
     EXPECT_DOUBLE_EQ(At(sig, 1), riseBefore);

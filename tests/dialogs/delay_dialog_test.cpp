@@ -332,3 +332,33 @@ TEST_F(BusBand, ADelaysRangeReachesTheBitRowsOfAShownBus) {
     EXPECT_DOUBLE_EQ(FindEdgeByIndex(data, to + 1)->maxUncertainty, 15 * kNs);
     EXPECT_EQ(BitRowsCarryTheBus(doc, "DATA[7:0]"), "") << "after its undo";
 }
+
+// An edge has one band: a second min,max range on it is refused by the dialog's own check, which
+// keeps the dialog open with what was typed, for a delay edited as for a new one.
+TEST_F(DelayDialog, ASecondRangeOnAnEdgeIsRefusedWithTheDialogOpen) {
+    AddDelay("E", "C", 1, "B", 1, "[-4, -2]");  // B's rise at 15 from C's at 19: E's band
+    const std::string refusal = "The uncertainty of this edge is already set by delay 'E'";
+    EXPECT_EQ(Typed(delay, {{kValue, "[5, 6]"}}), std::vector<std::string>{refusal});
+    EXPECT_STREQ(delay->valueExpr, "5");
+    EXPECT_EQ(Actions(), 0);
+
+    CDelayPropDlg dlg;  // as the Delay tool opens it, from A's rise to B's
+    dlg.m_document = &doc;
+    dlg.m_kind = kDelayDialogDelay;
+    dlg.m_labelTypes = RelationshipLabelChoices(kDelayDialogDelay);
+    dlg.m_startWaveform = static_cast<Waveform*>(FindWaveformByName("A", doc.m_waveforms)->item);
+    dlg.m_startEdge = 1;
+    dlg.m_endWaveform = static_cast<Waveform*>(FindWaveformByName("B", doc.m_waveforms)->item);
+    dlg.m_endEdge = 1;
+    dlg.Open();
+    dlg.Type(kValue, "5,6");
+    dlg.Type(kName, "N");
+    messages.Clear();
+    EXPECT_FALSE(dlg.CheckValues());
+    EXPECT_EQ(Shown(), std::vector<std::string>{refusal});
+    EXPECT_EQ(dlg.Text(kValue), "5,6");
+    EXPECT_EQ(dlg.Text(kName), "N");
+    EXPECT_EQ(ListCount(doc.m_relationships), 2);
+    dlg.Type(kValue, "5");  // one value: the edge keeps E's band
+    EXPECT_TRUE(dlg.CheckValues());
+}

@@ -12,6 +12,8 @@
 #include "fixtures/long_expression_file.h"
 #include "document/action_history.h"
 #include "document/delay_propagation.h"
+#include "document/design_file.h"
+#include "document/design_files.h"
 #include "document/edit_history.h"
 #include "document/expression_evaluator.h"
 #include "document/model/lookups.h"
@@ -19,6 +21,7 @@
 #include "document/parameter_sheet_link.h"
 #include "document/parameters_file.h"
 #include "document/scripted_app_services.h"
+#include "platform/binary_stream.h"
 #include "platform/message_service.h"
 #include "tests/document/timing_fixture.h"
 
@@ -149,6 +152,46 @@ TEST_F(ParamSheetTest, AValueMovesTheDelaysItValuesAndABrokenOneIsMarked) {
     EXPECT_EQ(Text(1, kFlag), "!");
     EXPECT_FALSE(Grid().Cell(1, kExpression).tip.empty());
     EXPECT_DOUBLE_EQ(At(sig2, 1), 18);
+}
+
+// A value that turns a delay's into a range where another delay's range gives the edge its band
+// is refused as the Delay dialog refuses it; one that gives a band a record after the row's last
+// edge is undone to the very bytes the diagram had.
+TEST_F(ParamSheetTest, AValueGivesAnEdgeOneBandAndUndoGivesTheDiagramBackExactly) {
+    auto bytes = [&] {
+        std::vector<std::uint8_t> out;
+        BinaryWriter writer(out);
+        WriteDesign(writer, "test", nullptr, false, doc.m_clipboardOptions, doc.m_diagramSettings,
+                    doc.Files().DocumentLists());
+        return out;
+    };
+    AddDelay("Other", "Sig1", 3, "Sig2", 1, "[-15, -13]");  // Sig2's rise at 15 from Sig1's fall at 30
+    Type(1, kExpression, "[5, 6]");
+    EXPECT_EQ(Text(1, kFlag), "!");
+    EXPECT_EQ(Grid().Cell(1, kExpression).tip, "The uncertainty of this edge is already set by delay 'Other'");
+    EXPECT_EQ(FindEdgeByIndex(sig2, 2)->maxUncertainty, kUncertaintyUnset) << "the edge keeps no second band";
+
+    // Sig2's end at 55, 25 from Sig1's fall: a range there needs a record after the last edge.
+    Type(2, kVariable, "tEnd");
+    Type(2, kExpression, "25");
+    AddDelay("ToEnd", "Sig1", 3, "Sig2", 5, "tEnd");
+    doc.Delays().PropagateAllDelays();
+    const auto before = bytes();
+    const std::int32_t records = ListCount(sig2->edges);
+    Type(2, kExpression, "[25, 27]");
+    ASSERT_EQ(ListCount(sig2->edges), records + 1);
+    const auto after = bytes();
+    doc.History().Undo();
+    EXPECT_EQ(ListCount(sig2->edges), records);
+    EXPECT_EQ(bytes(), before);
+    doc.History().Redo();
+    EXPECT_EQ(bytes(), after);
+    doc.History().Undo();
+    EXPECT_EQ(bytes(), before);
+
+    doc.History().Redo();
+    Type(2, kExpression, "25");  // one value again: the band goes with the range
+    EXPECT_EQ(FindEdgeByIndex(sig2, 6)->maxUncertainty, kUncertaintyUnset);
 }
 
 TEST_F(ParamSheetTest, UndoAndRedoInEitherWindowWalkTheSameSteps) {

@@ -1,8 +1,14 @@
 // Application services as the document and the drawing code see them.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <functional>
+#include <optional>
+#include <vector>
+
 #include "document/model/row_heights.h"
 #include "document/scripted_app_services.h"
+#include "document/status_line.h"
 
 TEST(AppServices, HiddenObjectsAreShownOnlyOnScreen) {
     ScriptedAppServices app;
@@ -53,4 +59,33 @@ TEST(AppServices, HeadlessFileChooserCancelsAndLeavesThePath) {
     EXPECT_FALSE(headless.AskFileName(false, "/x/", "Design File", "vld", path));
     EXPECT_EQ(path, "keep.vld");
     EXPECT_EQ(headless.CheckSaveAllowed("/x/a.vld", true), 1);
+}
+
+// A notice (a refusal) stays readable while the mouse moves on: the hover hints that come within
+// a while of it wait behind it; a later hover, a command's own hint or its taking back shows the
+// hint again.
+TEST(AppServices, ANoticeStaysOverTheHoverHintsForAWhile) {
+    using namespace std::chrono_literals;
+    const StatusLine::Clock::time_point t0{};
+    struct Step {
+        const char* what;
+        std::function<std::optional<std::string>(StatusLine&)> step;
+        std::optional<std::string> shown;
+    };
+    const std::vector<std::vector<Step>> runs = {
+        {{"notice", [&](StatusLine& s) { return s.Notice("Refused", t0); }, "Refused"},
+         {"hover at once", [&](StatusLine& s) { return s.Hover("Edit State", t0 + 1ms); }, std::nullopt},
+         {"hover later", [&](StatusLine& s) { return s.Hover("Edit Edge", t0 + 5s); }, std::nullopt},
+         {"hover after the hold", [&](StatusLine& s) { return s.Hover("Edit Edge", t0 + StatusLine::kNoticeHold); },
+          "Edit Edge"}},
+        {{"notice", [&](StatusLine& s) { return s.Notice("Refused", t0); }, "Refused"},
+         {"a command's hint", [&](StatusLine& s) { return s.Hint("Ready"); }, "Ready"}},
+        {{"notice", [&](StatusLine& s) { return s.Notice("Refused", t0); }, "Refused"},
+         {"hover", [&](StatusLine& s) { return s.Hover("Edit State", t0 + 1s); }, std::nullopt},
+         {"taken back", [&](StatusLine& s) { return s.EndNotice("Refused"); }, "Edit State"}},
+    };
+    for (const auto& run : runs) {
+        StatusLine line;
+        for (const Step& s : run) EXPECT_EQ(s.step(line), s.shown) << s.what;
+    }
 }

@@ -452,12 +452,15 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         Refusal{"an edge passing its neighbour", Obstacle::kNone, 40, "Delay2",
                 "Cannot apply. Offending delay 'Delay2': S's edge would move to 81 ns, past its next edge at 30 ns"},
+        // The clock's edge at 80.8 ns: the edge goes where the delay puts it, 1 ns later.
+        Refusal{"a period of a fraction of a unit", Obstacle::kNone, 40.4, "Delay2",
+                "Cannot apply. Offending delay 'Delay2': S's edge would move to 81.8 ns, past its next edge at 30 ns"},
         Refusal{"a period too short for the rows", Obstacle::kNone, 2, "Delay1",
                 "Cannot apply. Offending delay 'Delay1': a period of 2 ns would squeeze S: its edge would move to 3 ns, "
                 "2 ns from its next edge at 5 ns, where it needs 6 ns"},
         Refusal{"a period in the wrong unit", Obstacle::kNone, 0.02, "Delay1",
                 "Cannot apply. Offending delay 'Delay1': a period of 0.02 ns would squeeze S: its edge would move to "
-                "1 ns, 1 ns from the start of the row at 0 ns, where it needs 2 ns"},
+                "1.02 ns, 1.02 ns from the start of the row at 0 ns, where it needs 2 ns"},
         Refusal{"a state shorter than a unit", Obstacle::kTightState, 9, "Tight",
                 "Cannot apply. Offending delay 'Tight': T's edge would move to 10 ns, 0.5 ns from its next edge at "
                 "10.5 ns, where it needs 2 ns"},

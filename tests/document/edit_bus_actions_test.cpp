@@ -102,6 +102,10 @@ const BusCase kBusCases[] = {
          t.d.Edits().EditWaveform(edited, "D[3:0]", 0);
      }},
     {"Smooth All", [](BusActions& t) { t.d.Edits().SmoothWaveforms(nullptr); }},
+    // Another row renamed leaves the bit rows alone; the bus renamed renames them, their own
+    // heights and fields kept.
+    {"Search & Replace", [](BusActions& t) { t.d.Edits().ReplaceWaveformNames("c", "irq", 1, 0); }},
+    {"Search & Replace", [](BusActions& t) { t.d.Edits().ReplaceWaveformNames("D", "Q", 1, 0); }},
     // A change on a bit row rebuilds the bus from its bits: undo gives back the bus's own values.
     {"Modif State level", [](BusActions& t) { t.d.Edits().SetStateLevel(t.BitRow("D_0"), 0, -1); }},
     {"Del State", [](BusActions& t) { t.d.Edits().DeleteState(t.BitRow("D_1"), 2); }},

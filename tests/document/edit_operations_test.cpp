@@ -264,7 +264,9 @@ TEST_F(EditTest, PulseThatPushesEdgesADelayTiesIsRefused) {
         app.status.Hint("Ready");
         doc.Edits().AddPulse(p, 2, c.offset * kNs);
         EXPECT_EQ(Durations(p).size(), c.added ? 5u : 3u) << c.what;
-        EXPECT_EQ(app.status.Shown(), c.added ? "Ready" : "Pulse not added: it would move edges a delay ties to another row")
+        EXPECT_EQ(app.status.Shown(), c.added ? "Ready"
+                                              : "Pulse not added: it would move edges a delay ties to another row. "
+                                                "Release it earlier in the state, or lengthen the state first")
             << c.what;
         const double held = GetEdgeTime(to, delay->endEdge) - GetEdgeTime(from, delay->startEdge);
         EXPECT_DOUBLE_EQ(held, std::stod(c.value) * kNs) << c.what;
@@ -641,12 +643,59 @@ INSTANTIATE_TEST_SUITE_P(
         // would have it
         TiedDelayCase{"AddedDelayGivesRoom", {{"C", "a", 3, "e", 1, "0"}}, {"N", "d", 1, "e", 3, "30"}, nullptr,
                       nullptr, {"C"}},
+        TiedDelayCase{"EditedIntoASecondRange",
+                      {{"N", "d", 1, "b", 1, "-10"}, {"D1", "a", 1, "b", 1, "[0, 2]"}}, {},
+                      "The uncertainty of this edge is already set by delay 'D1'", "[-10, -6]"},
         TiedDelayCase{"EditedDelayGivesRoom",
                       {{"N", "d", 1, "e", 3, "-5"}, {"C", "a", 3, "e", 1, "0"}}, {}, nullptr, "30", {"C"}},
         // X's band is its range widened by a1's, which Z gave
         TiedDelayCase{"DelayStartingOnTheClearedEdgeNarrows",
                       {{"Z", "d", 1, "a", 1, "[-10, -7]"}, {"X", "a", 1, "b", 1, "[0, 4]"}}, {}, nullptr}),
     [](const testing::TestParamInfo<TiedDelayCase>& info) { return std::string(info.param.what); });
+
+// A delay's range edited back to one value leaves the diagram as that value alone makes it: the
+// band of its end goes, and the delay starting there takes its band from the edge as it is now.
+TEST_F(EditTest, ARangeEditedBackToOneValueTakesItsBandAway) {
+    AddSignal("d", {{kStateLow, 20}, {kStateHigh, 60}});
+    Relationship* z = AddDelay("Z", "d", 1, "a", 1, "-10");
+    AddDelay("X", "a", 1, "b", 1, "[0, 4]");
+    WriteEdgesByHand([&] { doc.Delays().PropagateAllDelays(); });
+    const auto single = Snapshot();
+    auto edit = [&](const char* value) {
+        Relationship* edited = CopyRelationship(z);
+        SetHeapText(&edited->valueExpr, value);
+        doc.Edits().EditRelationship(edited, z);
+    };
+    edit("[-10, -7]");
+    ASSERT_GT(FindEdgeByIndex(a, 2)->maxUncertainty, 0.0);
+    const auto ranged = Snapshot();
+    edit("-10");
+    EXPECT_EQ(FindEdgeByIndex(a, 2)->maxUncertainty, kUncertaintyUnset);
+    EXPECT_DOUBLE_EQ(FindEdgeByIndex(b, 2)->maxUncertainty, 4 * kNs) << "X's band is its own range";
+    EXPECT_EQ(Snapshot(), single);
+    doc.History().Undo();
+    EXPECT_EQ(Snapshot(), ranged);
+    doc.History().Redo();
+    EXPECT_EQ(Snapshot(), single);
+}
+
+// Every relationship on a transition the deleted state takes away goes with it, and comes back
+// with undo.
+TEST_F(EditTest, DeletingAStateTakesEveryDelayBesideIt) {
+    Waveform* p = AddSignal("p", {{kStateLow, 10}, {kStateHigh, 20}, {kStateLow, 30}});
+    AddDelay("First", "a", 1, "p", 1, "0");
+    AddDelay("Second", "a", 1, "p", 1, "0");
+    AddDelay("AtTheOtherEnd", "a", 3, "p", 3, "0");
+    const auto before = Snapshot();
+    doc.Edits().DeleteState(p, 2);
+    for (const char* gone : {"First", "Second", "AtTheOtherEnd"})
+        EXPECT_EQ(FindRelationshipByName(gone, doc.m_relationships), nullptr) << gone;
+    const auto after = Snapshot();
+    doc.History().Undo();
+    EXPECT_EQ(Snapshot(), before);
+    doc.History().Redo();
+    EXPECT_EQ(Snapshot(), after);
+}
 
 // ---- relationships, rulers and drawings ----
 

@@ -87,10 +87,13 @@ bool ToolContext::RefuseBitRowName(const void* row) {
     return true;
 }
 
-void ToolContext::ShowStatus(const char* text) {
+void ToolContext::ShowStatus(const char* text, bool hover) {
     if (status == text) return;
     status = text;
-    host.SetStatusText(status);
+    if (hover)
+        host.SetHoverText(status);
+    else
+        host.SetStatusText(status);
 }
 
 void ToolContext::ShowHint() {
@@ -105,7 +108,7 @@ void ToolContext::ShowHint() {
         ShowStatus((std::string("Click the edge where the ") + RelationNoun(relationTool) + " ends (Escape cancels)").c_str());
         return;
     }
-    ShowStatus(hover.hint);
+    ShowStatus(hover.hint, true);
 }
 
 void ToolContext::ToggleShapes(const std::vector<FeedbackShape>& shapes) {

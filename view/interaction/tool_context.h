@@ -65,7 +65,8 @@ public:
     // The drag or tool step ends: button up, back to the pointer.
     void ToPointer();
     void SetCursorIfChanged(int cursor);
-    void ShowStatus(const char* text);
+    // hover: the hint of what the pointer is over, which leaves a notice readable for a while.
+    void ShowStatus(const char* text, bool hover = false);
     // A click the tool refused: the reason stays in the status bar while the mouse stays on
     // the row of the click (or off every row, for none).
     void ShowRefusal(const char* reason, const void* row);

@@ -28,6 +28,8 @@ public:
     // The longest time between the two clicks of a double click, in milliseconds.
     virtual int DoubleClickTime() const { return 500; }
     virtual void SetStatusText(const std::string& text) = 0;
+    // The hint of what the pointer is over, which leaves a notice readable for a while.
+    virtual void SetHoverText(const std::string& text) { SetStatusText(text); }
     // The feedback set changed: the window draws the cached picture and the set again.
     virtual void RepaintFeedback() = 0;
     // The records of these rows changed (a live drag): repaint their bands.

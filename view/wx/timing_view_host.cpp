@@ -37,6 +37,8 @@ int TimingViewHost::DoubleClickTime() const {
 
 void TimingViewHost::SetStatusText(const std::string& text) { App().SetStatusText(text); }
 
+void TimingViewHost::SetHoverText(const std::string& text) { App().ShowHoverText(text); }
+
 void TimingViewHost::RepaintFeedback() { m_window.Refresh(false); }
 
 void TimingViewHost::RepaintRows(const std::vector<Waveform*>& rows) { m_window.PaintRows(rows); }

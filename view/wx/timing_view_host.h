@@ -19,6 +19,7 @@ public:
     void KillTimer(int id) override;
     int DoubleClickTime() const override;
     void SetStatusText(const std::string& text) override;
+    void SetHoverText(const std::string& text) override;
     void RepaintFeedback() override;
     void RepaintRows(const std::vector<Waveform*>& rows) override;
     void RepaintAll() override;
