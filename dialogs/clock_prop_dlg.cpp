@@ -4,6 +4,7 @@
 #include "dialogs/dialog_parts.h"
 #include "dialogs/grid_prop_dlg.h"
 #include "document/app_services.h"
+#include "document/diagram_timing.h"
 #include "document/expression_evaluator.h"
 #include "document/model/edge_uncertainty.h"
 #include "document/model/records.h"
@@ -11,6 +12,7 @@
 #include "document/diagram_content.h"
 #include "platform/message_service.h"
 #include "platform/number_format.h"
+#include "platform/number_readback.h"
 
 namespace {
 using namespace clock_dlg;
@@ -95,8 +97,6 @@ const DialogTemplate& ClockTemplate() {
     }();
     return t;
 }
-
-std::string FixedText(double value) { return StringPrintf("%f", value); }
 }  // namespace
 
 CClockPropDlg::CClockPropDlg() : Dialog(ClockTemplate()) {
@@ -187,44 +187,33 @@ bool CClockPropDlg::Kept(int id) const {
 }
 
 void CClockPropDlg::ShowFrequencyOfPeriod() {
-    double period = LeadingDouble(Text(kPeriod).substr(0, 49).c_str());
     m_updating = 1;
-    SetText(kFrequency, period > 0.0 ? FixedText(1000.0 / period) : FixedText(0.0));
+    SetText(kFrequency, FrequencyOfPeriodText(Text(kPeriod), PairUnitFemtoseconds(m_unitIndex)));
     m_updating = 0;
 }
 
 void CClockPropDlg::OnFrequencyChanged() {
     if (m_updating) return;
-    std::string text = Text(kFrequency).substr(0, 49);
-    double value = LeadingDouble(text.c_str());
     m_updating = 1;
-    SetText(kPeriod, FixedText(text.empty() || value <= 0.0 ? 0.0 : 1.0 / value * 1000.0));
+    SetText(kPeriod, PeriodOfFrequencyText(Text(kFrequency), PairUnitFemtoseconds(m_unitIndex)));
     m_updating = 0;
 }
 
 void CClockPropDlg::OnPeriodChanged() {
     if (m_updating) return;
-    std::string text = Text(kPeriod).substr(0, 49);
-    double value = LeadingDouble(text.c_str());
-    m_updating = 1;
-    SetText(kFrequency, FixedText(text.empty() || value <= 0.0 ? 0.0 : 1.0 / value * 1000.0));
-    m_updating = 0;
+    ShowFrequencyOfPeriod();
 }
 
 void CClockPropDlg::OnUnit(int index) {
     if (m_updating || m_unitIndex == index) return;
-    std::string text = Text(kPeriod).substr(0, 49);
-    double period = LeadingDouble(text.c_str());
-    // One step of the pair (us, ns, ps) is a factor of 1000.
-    if (m_unitIndex >= 0)
-        for (int step = m_unitIndex; step < index; ++step) period *= 1000.0;
-    if (m_unitIndex >= 0)
-        for (int step = m_unitIndex; step > index; --step) period *= 0.001;
-    m_updating = 1;
-    SetText(kPeriod, FixedText(period));
-    SetText(kFrequency, FixedText(text.empty() || period <= 0.0 ? 0.0 : 1.0 / period * 1000.0));
-    m_updating = 0;
+    // The same period in the other pair (us, ns, ps), as the applier will read it there.
+    const double period = LeadingDouble(Text(kPeriod).substr(0, 49).c_str()) *
+                          (m_unitIndex >= 0 ? PairUnitFemtoseconds(m_unitIndex) : PairUnitFemtoseconds(index));
     m_unitIndex = index;
+    m_updating = 1;
+    SetText(kPeriod, FormatExactIn(period, PairUnitFemtoseconds(index)));
+    m_updating = 0;
+    ShowFrequencyOfPeriod();
 }
 
 void CClockPropDlg::OnInvertedClick() {
@@ -253,14 +242,16 @@ void CClockPropDlg::ShowDerivedTiming() {
     SListNode* n = m_document->FindWaveformNode(m_sourceClock.c_str());
     const Waveform* source = n && KindOf(n->item) == kKindClock ? static_cast<const Waveform*>(n->item) : nullptr;
     if (!source || source->clockPeriod <= 0.0 || m_factor <= 0.0) return;
-    const double pairUnit = PairUnitFemtoseconds(m_unitIndex);
-    double frequency = 1000.0 / (source->clockPeriod / pairUnit) * m_factor;
-    double period = 1000.0 / frequency;
+    // The period the applier gives the clock: the one it holds while its source and factor stay.
+    const bool held = m_waveform && SameName(m_waveform->sourceClock, m_sourceClock.c_str()) &&
+                      m_waveform->frequencyFactor == m_factor;
+    const double period =
+        held ? m_waveform->clockPeriod : DerivedClockPeriod(source->clockPeriod, m_factor, m_document->DisplayUnitFactor());
     m_updating = 1;
-    SetText(kPeriod, FixedText(period));
-    SetText(kFrequency, FixedText(1000.0 / period));
+    SetText(kPeriod, FormatExactIn(period, PairUnitFemtoseconds(m_unitIndex)));
     SetText(kDuty, FormatInt(source->dutyCycle));
     m_updating = 0;
+    ShowFrequencyOfPeriod();
     EnableAll(*this, {kFrequency, kPeriod, kDuty, kKHz, kMHz, kGHz}, false);
 }
 
@@ -275,14 +266,19 @@ void CClockPropDlg::OnDerivedButton() {
     SListNode* n = m_document->FindWaveformNode(derived.m_sourceName.c_str());
     const Waveform* source = n && KindOf(n->item) == kKindClock ? static_cast<const Waveform*>(n->item) : nullptr;
     if (!source) return;  // nothing chosen
+    // The offset, the jitters and the look come from a new source; a clock that keeps its
+    // source keeps its own (an offset of its own from the source, say).
+    const bool newSource = !SameName(m_sourceClock.c_str(), derived.m_sourceName.c_str());
     m_sourceClock = derived.m_sourceName;
     m_factor = LeadingDouble(derived.m_factorText.c_str());
-    const double unit = m_document->DisplayUnitFactor();
-    SetText(kOffset, FormatInt(RoundToInt(source->clockOffset / unit)));
-    SetText(kRisingJitter, FormatInt(RoundToInt(RowUncertaintySpread(source, true) / unit)));
-    SetText(kFallingJitter, FormatInt(RoundToInt(RowUncertaintySpread(source, false) / unit)));
-    SetCheck(kInverted, source->initialState == kStateHigh ? 1 : 0);
-    SetCheck(kActiveLow, source->activeLow ? 1 : 0);
+    if (newSource) {
+        const double unit = m_document->DisplayUnitFactor();
+        SetText(kOffset, FormatExactIn(source->clockOffset, unit));
+        SetText(kRisingJitter, FormatExactIn(RowUncertaintySpread(source, true), unit));
+        SetText(kFallingJitter, FormatExactIn(RowUncertaintySpread(source, false), unit));
+        SetCheck(kInverted, source->initialState == kStateHigh ? 1 : 0);
+        SetCheck(kActiveLow, source->activeLow ? 1 : 0);
+    }
     ShowDerivedTiming();
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <unordered_set>
 
 #include "dialogs/dialog_checks.h"
 #include "dialogs/dialog_parts.h"
@@ -229,11 +230,13 @@ int CDelayPropDlg::ShownTypeIndex() const {
 
 void CDelayPropDlg::FillNameList() {
     std::vector<std::string> names;
+    // Each name once, in any case; looked up by its folded form, as a diagram holds thousands.
+    std::unordered_set<std::string> listed;
     const int kind = ListedKind();
     if (kind >= 0 && m_document)
         for (const Relationship* r : SItems<Relationship>(ContentOf(*m_document).m_relationships)) {
             const char* shown = ShownName(r);
-            if (r->relKind != kind || !shown[0] || FindComboString(names, shown) >= 0) continue;
+            if (r->relKind != kind || !shown[0] || !listed.insert(FoldedName(shown)).second) continue;
             names.push_back(shown);
         }
     SetItems(kName, names);

@@ -7,8 +7,10 @@
 #include "dialogs/dialog_parts.h"
 #include "document/app_services.h"
 #include "document/drivers/shape_drivers.h"
+#include "document/drivers/waveform_dialogs.h"
 #include "document/model/records.h"
 #include "platform/number_format.h"
+#include "platform/number_readback.h"
 
 namespace {
 constexpr int kCaption1 = 2001, kCaption2 = 2002, kCaption3 = 2003, kCaption4 = 2004, kCaption5 = 2005,
@@ -125,11 +127,6 @@ const DialogTemplate& DrawingTemplate() {
     return t;
 }
 
-// A period or frequency as the linked fields show it.
-std::string Linked(const std::string& other) {
-    const double v = LeadingDouble(other.substr(0, 49).c_str());
-    return StringPrintf("%f", v != 0.0 ? 1000.0 / v : 0.0);
-}
 }  // namespace
 
 // ---- contact bounce ----
@@ -199,28 +196,29 @@ void CClockCyclesPropDlg::OnInitDialog() {
 void CClockCyclesPropDlg::OnFrequencyChange() {
     if (m_updating) return;
     m_updating = 1;
-    SetText(cycles_dlg::kPeriod, Linked(Text(cycles_dlg::kFrequency)));
+    SetText(cycles_dlg::kPeriod, PeriodOfFrequencyText(Text(cycles_dlg::kFrequency),
+                                                       ClockCyclesPeriodUnit(m_unitIndex, m_displayUnitFactor)));
     m_updating = 0;
 }
 
 void CClockCyclesPropDlg::OnPeriodChange() {
     if (m_updating) return;
     m_updating = 1;
-    SetText(cycles_dlg::kFrequency, Linked(Text(cycles_dlg::kPeriod)));
+    SetText(cycles_dlg::kFrequency, FrequencyOfPeriodText(Text(cycles_dlg::kPeriod),
+                                                          ClockCyclesPeriodUnit(m_unitIndex, m_displayUnitFactor)));
     m_updating = 0;
 }
 
 void CClockCyclesPropDlg::OnUnit(int unitIndex) {
     if (m_updating || unitIndex == m_unitIndex) return;
-    const double from = ClockCyclesPeriodUnit(m_unitIndex, m_displayUnitFactor);
-    const double to = ClockCyclesPeriodUnit(unitIndex, m_displayUnitFactor);
-    const std::string text = Text(cycles_dlg::kPeriod).substr(0, 49);
-    const double period = text.empty() ? 0.0 : LeadingDouble(text.c_str()) * from / to;
-    m_updating = 1;
-    SetText(cycles_dlg::kPeriod, StringPrintf("%f", period));
-    SetText(cycles_dlg::kFrequency, StringPrintf("%f", period != 0.0 ? 1000.0 / period : 0.0));
-    m_updating = 0;
+    // The same period in the other unit, as the applier will read it there.
+    const double period = LeadingDouble(Text(cycles_dlg::kPeriod).substr(0, 49).c_str()) *
+                          ClockCyclesPeriodUnit(m_unitIndex, m_displayUnitFactor);
     m_unitIndex = unitIndex;
+    m_updating = 1;
+    SetText(cycles_dlg::kPeriod, FormatExactIn(period, ClockCyclesPeriodUnit(unitIndex, m_displayUnitFactor)));
+    m_updating = 0;
+    OnPeriodChange();
 }
 
 void CClockCyclesPropDlg::OnOK() {

@@ -19,6 +19,7 @@ class RelationshipLayout;
 
 // The period a clock derived from source takes: the source's frequency times its factor.
 double DerivedClockPeriod(const Waveform* source, const Waveform* derived, double unitFactor);
+double DerivedClockPeriod(double sourcePeriod, double factor, double unitFactor);
 // Whether clock takes its timing from source.
 bool DerivesFrom(const Waveform* clock, const Waveform* source);
 // The clocks of rows derived from source and, down every level, those derived from them: each

@@ -52,7 +52,11 @@ void DiagramTiming::RegenerateClockEdges() {
 }
 
 double DerivedClockPeriod(const Waveform* source, const Waveform* derived, double u) {
-    return (1000.0 / ((1000.0 / (source->clockPeriod / u)) * derived->frequencyFactor)) * u;
+    return DerivedClockPeriod(source->clockPeriod, derived->frequencyFactor, u);
+}
+
+double DerivedClockPeriod(double sourcePeriod, double factor, double u) {
+    return (1000.0 / ((1000.0 / (sourcePeriod / u)) * factor)) * u;
 }
 
 bool DerivesFrom(const Waveform* clock, const Waveform* source) {

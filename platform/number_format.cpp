@@ -1,4 +1,5 @@
 #include "platform/number_format.h"
+#include "platform/number_readback.h"
 
 #include <algorithm>
 #include <charconv>
@@ -94,13 +95,30 @@ std::string FormatFixed(double value, int decimals) {
     return result;
 }
 
-std::string FormatExact(double value) {
-    for (int decimals = 0; decimals < 30; ++decimals) {
+namespace {
+// The text of value with the fewest decimals whose number readsBack accepts; empty when none.
+std::string FewestDecimals(double value, const std::function<bool(double)>& readsBack) {
+    for (int decimals = 0; decimals <= 30; ++decimals) {
         std::string text = FormatFixed(value, decimals);
         double back = 0.0;
-        if (ParseDouble(text, &back) && back == value) return text;
+        if (ParseDouble(text, &back) && readsBack(back)) return text;
     }
-    return FormatFixed(value, 30);
+    return {};
+}
+}  // namespace
+
+std::string FormatExact(double value) {
+    return FormatExact(value, [value](double back) { return back == value; });
+}
+
+std::string FormatExact(double value, const std::function<bool(double)>& readsBack) {
+    std::string text = FewestDecimals(value, readsBack);
+    if (text.empty()) text = FewestDecimals(value, [value](double back) { return back == value; });
+    return text.empty() ? FormatFixed(value, 30) : text;
+}
+
+std::string FormatExactIn(double held, double unit) {
+    return FormatExact(held / unit, [held, unit](double back) { return back * unit == held; });
 }
 
 std::string FormatInt(long long value) { return std::to_string(value); }

@@ -5,7 +5,6 @@
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/colordlg.h>
-#include <wx/combobox.h>
 #include <wx/fontenum.h>
 #include <wx/gbsizer.h>
 #include <wx/radiobut.h>
@@ -19,6 +18,7 @@
 #include "dialogs/wx/enter_presses_default.h"
 #include "dialogs/wx/help_key.h"
 #include "dialogs/wx/line_style_combo.h"
+#include "dialogs/wx/name_list_combo.h"
 #include "dialogs/wx/open_list_keys.h"
 #include "platform/line_breaks.h"
 
@@ -269,8 +269,7 @@ wxWindow* DialogControls::CreateControl(wxWindow* parent, const ControlSpec& spe
             break;
         }
         case ControlKind::kCombo: {
-            auto* combo = new wxComboBox(parent, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, 0, nullptr,
-                                         wxCB_DROPDOWN);
+            auto* combo = new NameListCombo(parent);
             if (spec.widthChars > 0) combo->SetMinSize(wxSize(combo->GetCharWidth() * (spec.widthChars + 4), -1));
             window = combo;
             break;
@@ -333,7 +332,7 @@ void DialogControls::BindControl(wxWindow* window, const ControlSpec& spec) {
         case ControlKind::kCombo:
             window->Bind(wxEVT_TEXT, [this, id, window](wxCommandEvent&) {
                 if (m_pushing) return;
-                m_dialog.Type(id, static_cast<wxComboBox*>(window)->GetValue().utf8_string());
+                m_dialog.Type(id, static_cast<NameListCombo*>(window)->GetValue().utf8_string());
             });
             window->Bind(wxEVT_COMBOBOX, [this, id](wxCommandEvent& e) {
                 if (!m_pushing) m_dialog.Select(id, e.GetSelection());
@@ -403,14 +402,8 @@ void DialogControls::ControlChanged(int id) {
             break;
         }
         case ControlKind::kCombo: {
-            auto* combo = static_cast<wxComboBox*>(window);
-            wxArrayString now = combo->GetStrings();
-            bool same = now.size() == s.items.size();
-            for (std::size_t i = 0; same && i < now.size(); ++i) same = now[i].utf8_string() == s.items[i];
-            if (!same) {
-                combo->Clear();
-                for (const std::string& item : s.items) combo->Append(Label(item));
-            }
+            auto* combo = static_cast<NameListCombo*>(window);
+            if (combo->Items() != s.items) combo->SetItems(s.items);
             if (combo->GetValue().utf8_string() != s.text) combo->ChangeValue(Label(s.text));
             break;
         }
@@ -422,13 +415,15 @@ void DialogControls::ControlChanged(int id) {
             break;
         case ControlKind::kDropList:
         case ControlKind::kLineStyle: {
-            auto* items = dynamic_cast<wxItemContainer*>(window);
-            wxArrayString now = items->GetStrings();
-            bool same = now.size() == s.items.size();
-            for (std::size_t i = 0; same && i < now.size(); ++i) same = now[i].utf8_string() == s.items[i];
-            if (!same) {
-                items->Clear();
-                for (const std::string& item : s.items) items->Append(Label(item));
+            // Compared with what was pushed, not read back item by item from the toolkit, and
+            // filled in one call.
+            std::vector<std::string>& pushed = m_listItems[id];
+            if (pushed != s.items) {
+                wxArrayString names;
+                names.reserve(s.items.size());
+                for (const std::string& item : s.items) names.push_back(Label(item));
+                dynamic_cast<wxItemContainer*>(window)->Set(names);
+                pushed = s.items;
                 relayout = true;
             }
             if (spec->kind == ControlKind::kDropList)

@@ -37,6 +37,8 @@ private:
         std::vector<wxWindow*> labels;     // the labels of its first column
     };
     SectionLayout BuildSection(wxWindow* parent, const DialogSection& section);
+    // The items last pushed into each drop list.
+    std::map<int, std::vector<std::string>> m_listItems;
     void BindControl(wxWindow* window, const ControlSpec& spec);
     Dialog& m_dialog;
     std::map<int, wxWindow*> m_windows;

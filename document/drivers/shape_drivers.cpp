@@ -14,6 +14,7 @@
 #include "document/object_copies.h"
 #include "document/stored_alike.h"
 #include "platform/number_format.h"
+#include "platform/number_readback.h"
 
 namespace {
 double Femtoseconds(const CTimingDoc& doc, const std::string& units) {
@@ -108,7 +109,6 @@ double ClockCyclesPeriodUnit(int unitIndex, double displayUnitFactor) {
 void FillClockCyclesPropDlg(CTimingDoc& doc, const ClockCyclesRequest& r, ClockCyclesPropFields& dlg) {
     dlg.m_periods = FormatInt(r.periods);
     dlg.m_duty = FormatInt(r.duty);
-    dlg.m_period = WholeUnits(ContentOf(doc), r.period);
     dlg.m_risingJitter = WholeUnits(ContentOf(doc), r.risingJitter);
     dlg.m_fallingJitter = WholeUnits(ContentOf(doc), r.fallingJitter);
     dlg.m_displayUnitFactor = ContentOf(doc).DisplayUnitFactor();
@@ -118,6 +118,8 @@ void FillClockCyclesPropDlg(CTimingDoc& doc, const ClockCyclesRequest& r, ClockC
         case kUnitUs: dlg.m_unitIndex = 0; break;
         default: dlg.m_unitIndex = -1; break;
     }
+    // The period last given, as it was typed (a frequency's period is rarely whole).
+    dlg.m_period = FormatExactIn(r.period, ClockCyclesPeriodUnit(dlg.m_unitIndex, dlg.m_displayUnitFactor));
 }
 
 void ApplyClockCyclesPropDlg(CTimingDoc& doc, ClockCyclesRequest& r, const ClockCyclesPropFields& dlg) {

@@ -30,6 +30,14 @@ int StateFromChoiceIndex(int position);
 double PairUnitFemtoseconds(int unitIndex);
 const char* PairUnitLabel(int unitIndex);
 
+// The Frequency and Period fields of the clock dialogs, linked as 1000 over each other (KHz with
+// us, MHz with ns, GHz with ps), the period read as its text times unit femtoseconds, as the
+// appliers read it. Each text has the fewest decimals that give the same period, so that a
+// frequency typed reads back as typed: the period's for a frequency, the frequency's for a
+// period; "0" for no positive number.
+std::string PeriodOfFrequencyText(const std::string& frequency, double unit);
+std::string FrequencyOfPeriodText(const std::string& period, double unit);
+
 // A waveform's edge grid as the Clock, Signal and Edge dialogs keep it.
 struct GridBlock {
     std::string from = "First";  // first row: "First" or a name (79 characters)
@@ -78,7 +86,7 @@ struct ClockPropFields : RowPropFields {
     std::string m_fallingJitter;
     std::string m_risingJitter;
     std::string m_frequency;
-    std::string m_offset;  // whole display units
+    std::string m_offset;  // display units
     std::string m_period;  // in the time unit of the radio pair
     int m_unitIndex = -1;  // 0 KHz/us, 1 MHz/ns, 2 GHz/ps
     int m_grid = 0;
@@ -89,7 +97,7 @@ struct ClockPropFields : RowPropFields {
     std::string m_sourceClock;
     double m_factor = 1.0;
     // The texts as filled: a text the user left alone keeps the stored value.
-    std::string m_shownPeriod, m_shownOffset, m_shownRisingJitter, m_shownFallingJitter;
+    std::string m_shownOffset, m_shownRisingJitter, m_shownFallingJitter;
 };
 
 struct SignalPropFields : RowPropFields, UncertaintyFields {

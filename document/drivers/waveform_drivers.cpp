@@ -23,6 +23,7 @@
 #include "document/system_units.h"
 #include "platform/message_service.h"
 #include "platform/number_format.h"
+#include "platform/number_readback.h"
 
 namespace {
 
@@ -32,16 +33,6 @@ int PairUnitOfDisplay(const CTimingDoc& doc) {
         case kUnitNs: return 1;
         default: return 0;
     }
-}
-
-// A whole number as "%d", any other value with up to six decimals (no trailing zeros).
-std::string PeriodText(double value) {
-    double whole = RoundHalfAway(value);
-    if (std::fabs(value - whole) <= 1e-9 * std::max(1.0, std::fabs(value))) return FormatInt(static_cast<long long>(whole));
-    std::string text = FormatFixed(value, 6);
-    while (!text.empty() && text.back() == '0') text.pop_back();
-    if (!text.empty() && text.back() == '.') text.pop_back();
-    return text;
 }
 
 std::string DisplayText(const CTimingDoc& doc, double femtoseconds) {
@@ -273,14 +264,16 @@ bool ApplyBusChanges(CTimingDoc& doc, const BusPropFields& dlg) {
 
 void FillClockPropDlg(CTimingDoc& doc, Waveform* w, ClockPropFields& dlg) {
     FillRow(doc, w, dlg);
-    dlg.m_risingJitter = dlg.m_shownRisingJitter = DisplayText(doc, RowUncertaintySpread(w, true));
-    dlg.m_fallingJitter = dlg.m_shownFallingJitter = DisplayText(doc, RowUncertaintySpread(w, false));
+    // Each number as the clock holds it, so that it reads back as it was typed.
+    const double unit = ContentOf(doc).DisplayUnitFactor();
+    dlg.m_risingJitter = dlg.m_shownRisingJitter = FormatExactIn(RowUncertaintySpread(w, true), unit);
+    dlg.m_fallingJitter = dlg.m_shownFallingJitter = FormatExactIn(RowUncertaintySpread(w, false), unit);
     // The period reads in the time unit of the radio pair (us for diagrams in us, ms and s).
     dlg.m_unitIndex = PairUnitOfDisplay(doc);
-    double period = w->clockPeriod / PairUnitFemtoseconds(dlg.m_unitIndex);
-    dlg.m_period = dlg.m_shownPeriod = PeriodText(period);
-    dlg.m_frequency = period > 0.0 ? StringPrintf("%f", 1000.0 / period) : "0";
-    dlg.m_offset = dlg.m_shownOffset = FormatInt(RoundToInt(w->clockOffset / ContentOf(doc).DisplayUnitFactor()));
+    const double pairUnit = PairUnitFemtoseconds(dlg.m_unitIndex);
+    dlg.m_period = FormatExactIn(w->clockPeriod, pairUnit);
+    dlg.m_frequency = FrequencyOfPeriodText(dlg.m_period, pairUnit);
+    dlg.m_offset = dlg.m_shownOffset = FormatExactIn(w->clockOffset, unit);
     dlg.m_duty = FormatInt(w->dutyCycle);
     dlg.m_inverted = w->initialState == kStateHigh ? 1 : 0;
     const int arrows = w->arrowHeads < 0 ? 0 : w->arrowHeads;
@@ -293,12 +286,10 @@ void FillClockPropDlg(CTimingDoc& doc, Waveform* w, ClockPropFields& dlg) {
 }
 
 // The period the dialog's text gives, or stored when the text is what the stored period shows
-// as: as filled, or as the unit radios wrote it in another pair.
-double TypedPeriod(const CTimingDoc& doc, const ClockPropFields& dlg, double stored) {
+// as in the pair the radios chose (as filled, or as the radios wrote it in another pair).
+double TypedPeriod(const ClockPropFields& dlg, double stored) {
     const double pairUnit = PairUnitFemtoseconds(dlg.m_unitIndex);
-    if (dlg.m_unitIndex == PairUnitOfDisplay(doc) ? dlg.m_period == dlg.m_shownPeriod
-                                                 : dlg.m_period == StringPrintf("%f", stored / pairUnit))
-        return stored;
+    if (dlg.m_period == FormatExactIn(stored, pairUnit)) return stored;
     return LeadingDouble(dlg.m_period.c_str()) * pairUnit;
 }
 
@@ -319,7 +310,7 @@ void ApplyClockPropDlg(CTimingDoc& doc, Waveform* copy, const ClockPropFields& d
     CopyName(copy->sourceClock, dlg.m_sourceClock.c_str());
     copy->frequencyFactor = dlg.m_factor;
     if (dlg.m_sourceClock.empty()) {
-        copy->clockPeriod = TypedPeriod(doc, dlg, copy->clockPeriod);
+        copy->clockPeriod = TypedPeriod(dlg, copy->clockPeriod);
     } else if (!derivedAlike) {
         // A derived clock's period is not typed: it is its source's times the factor, worked
         // out as the diagram works it out when the source changes.

@@ -38,21 +38,21 @@ TEST_F(ClockDialog, OpensWithLinkedFrequencyAndPeriodInTheDiagramsUnit) {
         EXPECT_EQ(d.Template().title, "Clock Properties");
         EXPECT_EQ(d.Text(kName), "clk");
         EXPECT_EQ(d.Text(kPeriod), "10");
-        EXPECT_EQ(d.Text(kFrequency), "100.000000");
+        EXPECT_EQ(d.Text(kFrequency), "100");
         EXPECT_TRUE(d.IsChecked(kMHz));
         EXPECT_EQ(d.Text(kDuty), "50");
         EXPECT_EQ(d.Text(kHeight), "7");
         EXPECT_TRUE(d.IsEnabled(kApply));
         EXPECT_TRUE(d.IsEnabled(kDerived) == false);  // the only clock
         d.Type(kPeriod, "4");
-        EXPECT_EQ(d.Text(kFrequency), "250.000000");
+        EXPECT_EQ(d.Text(kFrequency), "250");
         d.Click(kKHz);
-        EXPECT_EQ(d.Text(kPeriod), "0.004000");
-        EXPECT_EQ(d.Text(kFrequency), "250000.000000");
+        EXPECT_EQ(d.Text(kPeriod), "0.004");
+        EXPECT_EQ(d.Text(kFrequency), "250000");
         d.Click(kKHz);  // the pair already chosen: nothing changes
-        EXPECT_EQ(d.Text(kPeriod), "0.004000");
+        EXPECT_EQ(d.Text(kPeriod), "0.004");
         d.Type(kFrequency, "250");
-        EXPECT_EQ(d.Text(kPeriod), "4.000000");
+        EXPECT_EQ(d.Text(kPeriod), "4");
         d.Press(kIdOk);
     });
     EXPECT_DOUBLE_EQ(clock->clockPeriod, 4000 * kNs);
@@ -224,7 +224,7 @@ TEST_F(ClockDialog, DerivedClockTakesItsTimingFromTheSourceAndAMissingSourceIsHa
     host.Then([](Dialog& d) {
         EXPECT_TRUE(d.IsEnabled(kDerived));
         d.Press(kDerived);  // the next step answers the Derived dialog
-        EXPECT_EQ(d.Text(kPeriod), "5.000000");  // 20 ns / 4
+        EXPECT_EQ(d.Text(kPeriod), "5");  // 20 ns / 4
         EXPECT_EQ(d.Text(kDuty), "40");
         EXPECT_EQ(d.Text(kOffset), "3");
         EXPECT_FALSE(d.IsEnabled(kPeriod));
@@ -427,7 +427,7 @@ TEST_F(ClockDialog, AnUnchangedOkRefusesNothingAndRecordsNothing) {
     EXPECT_EQ(okOn(clock, [](Dialog& d) { d.Type(kName, "main"); }), kIdOk);
     EXPECT_STREQ(clock->name, "main");
     EXPECT_EQ(clock->risingMax, 3 * kNs);
-    EXPECT_EQ(okOn(clock, [](Dialog& d) { d.Type(kRisingJitter, "6"); }), 0);
+    EXPECT_EQ(okOn(clock, [](Dialog& d) { d.Type(kRisingJitter, "7"); }), 0);
     EXPECT_EQ(Shown().size(), 1u);
 }
 
@@ -475,3 +475,63 @@ TEST_F(ClockDialog, TheDerivedFactorReadsBackAsHeld) {
     EXPECT_DOUBLE_EQ(clock->clockPeriod, 16 * kNs);
 }
 
+
+// Each field shows the number the clock holds with the fewest decimals that give it again,
+// whatever the number of decimals labels take: what was typed reads back as typed, and the
+// checks judge the values the clock holds, not rounded ones.
+TEST_F(ClockDialog, NumbersReadBackAsTyped) {
+    doc.m_numberFormat.decimals = 0;
+    struct Case {
+        const char* what;
+        std::vector<std::pair<int, const char*>> typed;
+        int shownId;
+        const char* shown;
+    } cases[] = {
+        {"frequency", {{kFrequency, "72"}}, kFrequency, "72"},
+        {"frequency in GHz", {{kGHz, ""}, {kFrequency, "0.07"}}, kFrequency, "70"},
+        {"period", {{kPeriod, "13.75"}}, kPeriod, "13.75"},
+        {"rising jitter", {{kRisingJitter, "3.99"}, {kFallingJitter, "4"}}, kRisingJitter, "3.99"},
+        {"falling jitter", {{kFallingJitter, "0.125"}}, kFallingJitter, "0.125"},
+        {"offset", {{kOffset, "2.5"}}, kOffset, "2.5"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        messages.Clear();
+        Edit([&](Dialog& d) {
+            for (const auto& [id, text] : c.typed) {
+                if (*text)
+                    d.Type(id, text);
+                else
+                    d.Click(id);
+            }
+            d.Press(kIdOk);
+        });
+        ASSERT_EQ(Shown(), std::vector<std::string>{});
+        const Waveform before = *clock;
+        Edit([&](Dialog& d) {
+            EXPECT_EQ(d.Text(c.shownId), c.shown);
+            d.Press(kIdOk);
+        });
+        EXPECT_EQ(clock->clockPeriod, before.clockPeriod);
+        EXPECT_EQ(clock->clockOffset, before.clockOffset);
+        EXPECT_EQ(clock->risingMax + clock->risingMin, before.risingMax + before.risingMin);
+        doc.History().Undo();
+    }
+    // 8 ns holds jitters of 3.99 and 4 ns: typed anew, it is accepted, and the dialog closes.
+    Edit([](Dialog& d) {
+        d.Type(kRisingJitter, "3.99");
+        d.Type(kFallingJitter, "4");
+        d.Press(kIdOk);
+    });
+    int result = 0;
+    messages.Clear();
+    Edit([&](Dialog& d) {
+        d.Type(kPeriod, "8");
+        d.Press(kIdOk);
+        result = d.IsOpen() ? 0 : d.Result();
+        d.Cancel();
+    });
+    EXPECT_EQ(Shown(), std::vector<std::string>{});
+    EXPECT_EQ(result, kIdOk);
+    EXPECT_DOUBLE_EQ(clock->clockPeriod, 8 * kNs);
+}

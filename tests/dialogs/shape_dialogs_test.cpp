@@ -76,12 +76,12 @@ TEST_F(ShapeDialog, ClockCyclesLinkTheFieldsAndCheckInDisplayUnits) {
     r.period = 50 * ::kNs;
     FillClockCyclesPropDlg(doc, r, dlg);
     host.Then([](Dialog& d) {
-        EXPECT_EQ(d.Text(kFrequency), "20.000000");
+        EXPECT_EQ(d.Text(kFrequency), "20");
         d.Type(kFrequency, "200");
-        EXPECT_EQ(d.Text(kPeriod), "5.000000");
+        EXPECT_EQ(d.Text(kPeriod), "5");
         d.Click(kUs);
-        EXPECT_EQ(d.Text(kPeriod), "0.005000");
-        EXPECT_EQ(d.Text(kFrequency), "200000.000000");
+        EXPECT_EQ(d.Text(kPeriod), "0.005");
+        EXPECT_EQ(d.Text(kFrequency), "200000");
         d.Press(kIdOk);  // 5 ns: enough, though below 4 in us
     });
     ASSERT_EQ(dlg.DoModal(), kIdOk);

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "dialogs/clock_prop_dlg.h"
 #include "dialogs/dialog_base.h"
 #include "dialogs/property_dialogs.h"
 #include "dialogs/ruler_prop_dlg.h"
@@ -119,16 +120,17 @@ protected:
         return design_fields::AllFields(reread);
     }
 
-    // Opens the dialog on a fresh copy of the file, presses OK on it as it opened, and says what
-    // changed: messages shown, a dialog left open, the modified mark, an Undo step, and every
-    // stored field that differs.
-    std::string OkUnchanged(const std::string& file, const Opening& opening) {
+    // Opens the dialog on a fresh copy of the file, presses OK on it as it opened (after first,
+    // which may open and OK a dialog of its own), and says what changed: messages shown, a
+    // dialog left open, the modified mark, an Undo step, and every stored field that differs.
+    std::string OkUnchanged(const std::string& file, const Opening& opening, std::function<void(Dialog&)> first = {}) {
         CTimingDoc doc;
         if (!doc.Files().LoadDesign(file)) return "cannot load";
         const design_fields::Fields before = SavedFields(doc);
         messages.Clear();
         bool refused = false;
         host.Then([&](Dialog& d) {
+            if (first) first(d);
             d.Press(kIdOk);
             if (d.IsOpen()) {
                 refused = true;
@@ -189,6 +191,28 @@ TEST_F(UnchangedOk, SignalClockEdgeAndFlagRecordNothingWhenLeftAsTheyWere) {
     for (const Opening& c : cases) EXPECT_EQ(OkUnchanged(bus, c), "") << c.what;
     const Opening flag{"flag", [](CTimingDoc& d) { EditFlagEventProperties(d, static_cast<FlagEvent*>(SFirst(d.m_flagEvents)->item)); }};
     EXPECT_EQ(OkUnchanged(events, flag), "") << flag.what;
+}
+
+// A clock derived from another with an offset of its own (TXC_D, from CLK250 at half its
+// frequency, 2 ns later): Derived ... and OK on both dialogs keep its offset and its jitters.
+TEST_F(UnchangedOk, ADerivedClockKeepsItsOwnOffsetThroughAnUnchangedDerivedOk) {
+    const std::string file = Example("rgmii_tx.vld");
+    CTimingDoc doc;
+    ASSERT_TRUE(doc.Files().LoadDesign(file));
+    const Waveform* txcd = static_cast<const Waveform*>(doc.FindWaveformNode("TXC_D")->item);
+    ASSERT_STREQ(txcd->sourceClock, "CLK250");
+    ASSERT_NE(txcd->clockOffset, static_cast<const Waveform*>(doc.FindWaveformNode("CLK250")->item)->clockOffset);
+    const Opening clock{"TXC_D", [](CTimingDoc& d) {
+                            EditWaveformProperties(d, static_cast<Waveform*>(d.FindWaveformNode("TXC_D")->item));
+                        }};
+    EXPECT_EQ(OkUnchanged(file, clock,
+                          [&](Dialog& d) {
+                              const std::string offset = d.Text(clock_dlg::kOffset);
+                              host.Then([](Dialog& derived) { derived.Press(kIdOk); });
+                              d.Click(clock_dlg::kDerived);
+                              EXPECT_EQ(d.Text(clock_dlg::kOffset), offset);
+                          }),
+              "");
 }
 
 // The shipped ruler has no steps and the separator is lower than a row may be made: both are the

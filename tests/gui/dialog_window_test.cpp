@@ -15,6 +15,7 @@
 #include <wx/app.h>
 #include <wx/button.h>
 #include <wx/combo.h>
+#include <wx/odcombo.h>
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
 #include <wx/image.h>
@@ -25,6 +26,7 @@
 #include <wx/uiaction.h>
 #include <wx/toplevel.h>
 
+#include "dialogs/delay_prop_dlg.h"
 #include "dialogs/dialog_checks.h"
 #include "dialogs/grid_prop_dlg.h"
 #include "dialogs/property_dialogs.h"
@@ -94,13 +96,14 @@ struct DialogDiagram {
     Waveform* bus;
 };
 
-// Runs open (which shows one modal dialog), checks its layout and picture once it is shown,
-// then presses Escape; the dialog must close cancelled.
-std::string RenderAndEscape(const std::string& shot, const std::function<void()>& open) {
+// Runs open (which shows one modal dialog), checks its layout and picture once it is shown (and
+// runs look on it), then presses Escape; the dialog must close cancelled.
+std::string RenderAndEscape(const std::string& shot, const std::function<void()>& open,
+                            const std::function<void(DialogWindow&)>& look = {}) {
     std::string problems = "not shown";
     bool stillOpen = false;
     auto* timer = new wxTimer();
-    timer->Bind(wxEVT_TIMER, [timer, &problems, &stillOpen, shot](wxTimerEvent&) {
+    timer->Bind(wxEVT_TIMER, [timer, &problems, &stillOpen, shot, &look](wxTimerEvent&) {
         DialogWindow* dialog = nullptr;
         for (wxWindow* w : wxTopLevelWindows)
             if (auto* d = dynamic_cast<DialogWindow*>(w); d && d->IsShownOnScreen()) dialog = d;
@@ -108,7 +111,8 @@ std::string RenderAndEscape(const std::string& shot, const std::function<void()>
         timer->Stop();
         ProcessDisplayEvents();
         problems = LayoutProblems(*dialog);
-        SaveShot(*dialog, shot);
+        if (!shot.empty()) SaveShot(*dialog, shot);
+        if (look) look(*dialog);
         CloseIfStillOpen(*dialog, &stillOpen);
         TypeInto(*dialog, WXK_ESCAPE);
         timer->CallAfter([timer] { delete timer; });
@@ -148,6 +152,41 @@ TEST(DialogWindow, EachWaveformDialogRendersThroughItsDriverAndEscapeChangesNoth
         EXPECT_EQ(RenderAndEscape(c.shot, c.open), "");
     }
     EXPECT_EQ(d.doc.History().UndoDescription(), nullptr);
+}
+
+// Delay Properties on a diagram of thousands of delays: the Name list holds every delay's name
+// once (in any case), in the diagram's order, in a list that keeps them as one array and draws
+// only the lines in view, so that it fills and closes at once.
+TEST(DialogWindow, TheDelayNameListHoldsEveryNameInOrder) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+    ASSERT_TRUE(EnsureWx());
+    ScriptedAppServices app;
+    WxDialogHost host;
+    HostDialogRunner runner;
+    DialogDiagram d;
+    if (!d.doc.m_relationships) d.doc.m_relationships = ListCreate();
+    std::vector<std::string> expected;
+    for (int i = 0; i < 3000; ++i) {
+        const std::string name = "D" + std::to_string((i * 7919) % 3000);
+        ListAppend(d.doc.m_relationships, MakeRelationship(name.c_str(), kRelDelay, "CLK", 1, "REQ", 1, "5"));
+        expected.push_back(name);
+    }
+    ListAppend(d.doc.m_relationships, MakeRelationship("d1919", kRelDelay, "CLK", 1, "REQ", 1, "5"));  // D1919 again
+    ListAppend(d.doc.m_relationships, MakeRelationship("S1", kRelSetup, "CLK", 1, "REQ", 1, "5"));
+    auto* first = static_cast<Relationship*>(SFirst(d.doc.m_relationships)->item);
+    std::vector<std::string> listed;
+    bool virtualList = false;
+    EXPECT_EQ(RenderAndEscape("", [&] { EditRelationshipProperties(d.doc, first); },
+                              [&](DialogWindow& window) {
+                                  auto* names = dynamic_cast<wxOwnerDrawnComboBox*>(window.ControlWindow(delay_dlg::kName));
+                                  virtualList = names != nullptr;
+                                  for (unsigned i = 0; names && i < names->GetCount(); ++i)
+                                      listed.push_back(names->GetString(i).utf8_string());
+                              }),
+              "");
+    EXPECT_TRUE(virtualList);
+    EXPECT_EQ(listed.size(), expected.size());
+    EXPECT_TRUE(listed == expected);
 }
 
 namespace {

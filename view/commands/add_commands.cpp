@@ -102,7 +102,7 @@ void AddClock(CTimingDoc& doc) {
     f.m_duty = "50";
     f.m_offset = "0";
     f.m_risingJitter = f.m_fallingJitter = "0";
-    f.m_shownPeriod = f.m_shownOffset = f.m_shownRisingJitter = f.m_shownFallingJitter = "";
+    f.m_shownOffset = f.m_shownRisingJitter = f.m_shownFallingJitter = "";
     f.m_inverted = f.m_grid = 0;
     f.m_arrowInitialize = 1;
     f.m_arrowFalling = f.m_arrowRising = 0;

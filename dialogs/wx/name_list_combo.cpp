@@ -1,0 +1,19 @@
+#include "dialogs/wx/name_list_combo.h"
+
+NameListCombo::NameListCombo(wxWindow* parent)
+    : wxOwnerDrawnComboBox(parent, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, 0, nullptr,
+                           wxCB_DROPDOWN) {}
+
+void NameListCombo::SetItems(const std::vector<std::string>& items) {
+    wxArrayString names;
+    names.reserve(items.size());
+    for (const std::string& item : items) names.push_back(wxString::FromUTF8(item.c_str()));
+    // The list takes the whole array in one step (Clear empties the text too: the caller writes
+    // it again).
+    Clear();
+    EnsurePopupControl();
+    GetVListBoxComboPopup()->Populate(names);
+    m_items = items;
+}
+
+wxSize NameListCombo::DoGetBestSize() const { return wxComboCtrlBase::DoGetBestSize(); }
