@@ -140,23 +140,24 @@ Relationship* NewDelay(const ListHeader* relationships, const char* from, std::i
     return r;
 }
 
-// The row's records (" edge ..." fields) and its own fields, by name.
-std::pair<design_fields::Fields, design_fields::Fields> RecordsAndOwnFields(const Waveform& w) {
-    design_fields::Fields all, records, own;
+// The row's records (" edge ..." fields) or its own fields, by name.
+design_fields::Fields RowFields(const Waveform& w, bool records) {
+    design_fields::Fields all, out;
     design_fields::AddRow(all, "", w);
     for (auto& [field, value] : all)
-        (field.rfind(" edge ", 0) == 0 || field == ".edges" ? records : own)[field] = value;
-    return {records, own};
+        if ((field.rfind(" edge ", 0) == 0 || field == ".edges") == records) out[field] = value;
+    return out;
 }
-design_fields::Fields OwnFields(const Waveform& w) { return RecordsAndOwnFields(w).second; }
+design_fields::Fields OwnFields(const Waveform& w) { return RowFields(w, false); }
 
-// "" when every shown bus's bit rows are what expanding the bus afresh gives in every field: each
-// record's times, state, band and texts, and the rows' own fields; else the first that parts. The
-// bus's bits are built into the rows of doc, which the check then holds.
+// "" when every shown bus's bit rows hold the records expanding the bus afresh gives, in every
+// field: times, states, bands and texts; else the first that parts. (Their own fields, which a
+// fresh expansion does not give, are checked against the step before.) The bus's bits are built
+// afresh into the rows of doc, which the check then holds.
 std::string BitRowsAsTheirBusExpands(CTimingDoc& doc) {
-    std::map<std::string, std::pair<design_fields::Fields, design_fields::Fields>> before;
+    std::map<std::string, design_fields::Fields> before;
     for (Waveform* w : SItems<Waveform>(doc.m_waveforms))
-        if (IsWaveformKind(w->kind) && w->bitRow) before[w->name] = RecordsAndOwnFields(*w);
+        if (IsWaveformKind(w->kind) && w->bitRow) before[w->name] = RowFields(*w, true);
     WriteEdgesByHand([&] {
         for (SListNode* n = SFirst(doc.m_waveforms); n; n = n->next) {
             if (KindOf(n->item) != kKindBus) continue;
@@ -171,14 +172,10 @@ std::string BitRowsAsTheirBusExpands(CTimingDoc& doc) {
         const auto was = before.find(w->name);
         const std::string row = "bit row '" + std::string(w->name) + "'";
         if (was == before.end()) return row + " was missing above its bus";
-        const auto [records, own] = RecordsAndOwnFields(*w);
+        const design_fields::Fields records = RowFields(*w, true);
         for (const auto& [field, value] : records)
-            if (was->second.first[field] != value)
-                return row + field + " is " + was->second.first[field] + ", its bus gives " + value;
-        if (was->second.first.size() != records.size()) return row + " has records its bus does not give";
-        for (const auto& [field, value] : own)
-            if (was->second.second[field] != value)
-                return row + field + " is " + was->second.second[field] + ", expanding its bus gives " + value;
+            if (was->second[field] != value) return row + field + " is " + was->second[field] + ", its bus gives " + value;
+        if (was->second.size() != records.size()) return row + " has records its bus does not give";
     }
     return "";
 }
@@ -412,6 +409,7 @@ private:
         const int roll = random.Below(100);
         std::string what, action;  // the step, and the edit it did, undid or redid
         unchanged = false;
+        switchedBack = false;
         if (roll < 18) {
             kind = kUndo;
             what = "Undo";
@@ -467,7 +465,7 @@ private:
         if (!failure.empty()) return failure;
         if (differs && !Starred(doc)) return "no \"*\" while the diagram differs from its file: " + Explain(now, file_);
         if (at == savedAt && Starred(doc)) return "a \"*\" at the place the file was saved at";
-        if (kind == kEdit && at != sequence && states.count(sequence) && states[sequence] == now)
+        if (kind == kEdit && !switchedBack && at != sequence && states.count(sequence) && states[sequence] == now)
             return "an edit recorded a step that changes nothing";
         return "";
     }
@@ -725,6 +723,9 @@ private:
         const int unit = copy.m_diagramSettings.displayUnit;
         copy.Edits().SetDisplayUnit(NextUnit());
         copy.Edits().SetDisplayUnit(unit);
+        // The zoom follows the unit, so that the views show the same stretch of time; scaled
+        // there and back it may differ in its last bit, and a load does not take it anyway.
+        copy.m_diagramSettings.zoom = doc.m_diagramSettings.zoom;
         const std::vector<char> again = WouldSave(copy, folder / "unit.vld");
         return again == now ? "" : "the unit switched and back changed the diagram: " + Explain(again, now);
     }
@@ -755,6 +756,7 @@ private:
             known(sequence, edit);
         }
         SwitchUnit(unit);
+        switchedBack = true;
         return text + "; unit back to " + kUnitNames[unit];
     }
 
@@ -885,6 +887,7 @@ private:
     std::map<std::int32_t, std::string> actions;       // the edit that led to each history place
     std::map<std::string, design_fields::Fields> bitRows;  // each bit row's own fields, as last seen
     bool unchanged = false;                            // the step must leave the diagram as it was
+    bool switchedBack = false;  // the step's unit switches may cancel what its edits did
     std::string atStart;                               // what was not whole as opened
 };
 
