@@ -792,6 +792,25 @@ void DelayPropagation::SettleDelaysOnRows(std::vector<Waveform*> rows, ListHeade
     });
 }
 
+void DelayPropagation::SettleDelaysAtTransitions(const std::vector<std::pair<Waveform*, std::int32_t>>& moved,
+                                                 ListHeader** changed) {
+    DelayNetworkScope scope(*this);
+    SettleWork work(*this, changed);
+    std::vector<Waveform*> rows;
+    for (const auto& [w, t] : moved) {
+        if (std::find(rows.begin(), rows.end(), w) == rows.end()) rows.push_back(w);
+        work.Wrote(w, t);
+    }
+    // What the rest of the step moved, from the copies it kept (the edit's own rows come first).
+    for (const Waveform* copy : SItems<Waveform>(changed ? *changed : nullptr))
+        if (Waveform* w = FindDelayRow(copy->name)) work.Compare(copy, w);
+    Settle(work, std::move(rows), {}, [&](std::vector<Waveform*>& rows) {
+        for (const Waveform* copy : SItems<Waveform>(changed ? *changed : nullptr))
+            if (Waveform* w = FindDelayRow(copy->name); w && std::find(rows.begin(), rows.end(), w) == rows.end())
+                rows.push_back(w);
+    });
+}
+
 void DelayPropagation::SettleDelaysAfterPropagation(ListHeader** changed, Waveform* also) {
     DelayNetworkScope scope(*this);
     SettleWork work(*this, changed);

@@ -82,6 +82,10 @@ public:
     // them, so that each holds wherever the edit left it room. A copy of each row moved goes
     // into changed first (for undo).
     void SettleDelaysOnRows(std::vector<Waveform*> rows, ListHeader** changed);
+    // The same after an edit moved transitions of rows of its own, or set their bands (row and
+    // transition each): the delays their changes reach are settled, and those the rows kept in
+    // *changed reach where they differ from their copies.
+    void SettleDelaysAtTransitions(const std::vector<std::pair<Waveform*, std::int32_t>>& moved, ListHeader** changed);
     // The same after a propagation wrote the rows kept in *changed (and the step changed the band
     // of a transition of also, when given): a row written is settled from what differs from its
     // copy, also whole.
