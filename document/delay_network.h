@@ -39,6 +39,21 @@ public:
     // returns true. The index does not change while it runs.
     template <class Visit>
     void EachNeighbour(const Relationship* r, Visit visit) const;
+    // The list positions of the relationships that may start or end at the row's transition (the
+    // same caveat as At), in list order: visit(p) for each.
+    template <class Visit>
+    void EachAt(const char* row, std::int32_t transition, Visit visit) const {
+        const auto [from, to] = EndRange(EndKey(NameHash(row), transition));
+        for (std::size_t i = from; i < to; ++i)
+            if (i == from || m_ends[i].second != m_ends[i - 1].second) visit(m_ends[i].second);
+    }
+    // The same for the relationships that may start or end anywhere on the row, in no order.
+    template <class Visit>
+    void EachOnRow(const char* row, Visit visit) const {
+        auto it = m_byRow.find(NameHash(row));
+        if (it != m_byRow.end())
+            for (int p : it->second) visit(p);
+    }
     // The relationship a list position holds now.
     Relationship* ItemAt(int p) const { return static_cast<Relationship*>(m_nodes[static_cast<size_t>(p)]->item); }
     // The list position of the item, -1 when no node holds it.

@@ -4,8 +4,11 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <queue>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "document/commit.h"
@@ -109,6 +112,81 @@ DelayPropagation::DelayIndexHold::DelayIndexHold(DelayPropagation& delays)
     : m_scope(std::make_unique<DelayNetworkScope>(delays)) {}
 
 DelayPropagation::DelayIndexHold::~DelayIndexHold() = default;
+
+// What a settle propagates, network by network: the delays with a value that share transitions,
+// which one propagation goes over whole from the first of them in the list (a delay without a
+// value moves nothing and goes on to none). Each round propagates the networks marked that have a
+// delay on a row written so far, in the list order of their first delays, as a propagation of
+// every delay on those rows would take them: the networks not marked would write nothing. A
+// network is marked when what it reads changes: the time or band of one of its transitions, or
+// the room beside one (the transitions next to it on its row).
+class DelayPropagation::SettleWork {
+public:
+    SettleWork(DelayPropagation& delays, ListHeader** changed)
+        : m_delays(delays), m_net(*delays.m_delayNetwork), m_changed(changed) {}
+    SettleWork(const SettleWork&) = delete;
+    SettleWork& operator=(const SettleWork&) = delete;
+
+    // Rows of the rounds from now on, from rows[from].
+    void AddRows(const std::vector<Waveform*>& rows, std::size_t from = 0) {
+        for (std::size_t i = from; i < rows.size(); ++i) m_names.insert(FoldedName(rows[i]->name));
+    }
+    // Every network with a delay on the row.
+    void MarkRow(const Waveform* w) {
+        m_net.EachOnRow(w->name, [&](int p) {
+            const Relationship* r = m_net.ItemAt(p);
+            if (Valued(r) && (NamesEqual(r->startRow, w->name) || NamesEqual(r->endRow, w->name)))
+                Mark(NetworkOf(p));
+        });
+    }
+    // The time or band of transition t of w changed: the networks at it, and those whose room
+    // it bounds.
+    void Wrote(const Waveform* w, std::int32_t t) {
+        for (const std::int32_t u : {t - 2, t, t + 2})
+            m_net.EachAt(w->name, u, [&](int p) {
+                const Relationship* r = m_net.ItemAt(p);
+                if (Valued(r) && ((r->startEdge == u && NamesEqual(r->startRow, w->name)) ||
+                                  (r->endEdge == u && NamesEqual(r->endRow, w->name))))
+                    Mark(NetworkOf(p));
+            });
+    }
+    // A row the step wrote before the settle, against its copy from before: its transitions
+    // whose time, band or lock differ (the whole row when records came or went).
+    void Compare(const Waveform* before, const Waveform* now);
+    // Propagates the networks of this round.
+    void Round();
+    // Of the delays propagated, the first of the list that does not hold, unless its last
+    // propagation left it as it was (its edges could not take the move).
+    Relationship* FirstUnsettled();
+    // The delays the last propagation of each network left as they were.
+    std::vector<Relationship*> Skipped() const;
+
+private:
+    struct Network {
+        int first = 0;              // list position of its first delay
+        std::vector<int> members;   // list positions
+        bool tied = false;          // a delay on a row of the rounds (the rows only grow)
+        bool marked = false;
+        bool propagated = false;
+        std::vector<Relationship*> skipped;  // by its last propagation
+    };
+    static bool Valued(const Relationship* r) { return r->relKind == kRelDelay && HasValue(r); }
+    int NetworkOf(int p);
+    bool Tied(Network& n);
+    void Mark(int id);
+
+    DelayPropagation& m_delays;
+    DelayNetwork& m_net;
+    ListHeader** m_changed;
+    std::unordered_set<std::string> m_names;  // of the rows of the rounds, folded
+    std::unordered_map<int, int> m_networkAt;  // list position: network
+    std::vector<Network> m_networks;
+    std::vector<int> m_waiting;  // marked, for a later round
+    // This round's networks still to run: (first position, network), the first of the list on top.
+    std::priority_queue<std::pair<int, int>, std::vector<std::pair<int, int>>, std::greater<>> m_round;
+    bool m_running = false;
+    int m_current = -1;  // the first position of the network propagating
+};
 
 Waveform* DelayPropagation::FindDelayRow(const char* name) const {
     if (m_delayNetwork) return m_delayNetwork->Row(name);
@@ -383,6 +461,7 @@ void DelayPropagation::ApplyMove(const DelayMove& m, ListHeader** changed) {
     }
     m_edges.Moved(w, t, seen);
     if (m_trial) m_trialMoves.push_back({w, t});
+    if (m_settle) m_settle->Wrote(w, t);
 }
 
 double DelayPropagation::PropagateToNeighbours(Relationship* r, int apply, Waveform* override, ListHeader** changed,
@@ -573,67 +652,194 @@ void ReportMovedEdges(const Relationship* r, const std::vector<RowTimesBefore>& 
 }
 }  // namespace
 
-std::unordered_set<const Relationship*> DelayPropagation::DelaysTiedToRows(const std::vector<Waveform*>& rows) {
-    std::unordered_set<const Relationship*> tied;
-    std::vector<Relationship*> reached;
-    for (const Waveform* w : rows)
-        for (Relationship* r : m_delayNetwork->OnRow(w->name))
-            if (r->relKind == kRelDelay && (NamesEqual(r->startRow, w->name) || NamesEqual(r->endRow, w->name)) &&
-                tied.insert(r).second)
-                reached.push_back(r);
+int DelayPropagation::SettleWork::NetworkOf(int p) {
+    if (auto it = m_networkAt.find(p); it != m_networkAt.end()) return it->second;
+    const int id = static_cast<int>(m_networks.size());
+    Network n;
+    n.members.push_back(p);
+    m_networkAt.emplace(p, id);
     auto at = [](const char* row, std::int32_t t, const char* row2, std::int32_t t2) {
         return t == t2 && NamesEqual(row, row2);
     };
-    for (std::size_t i = 0; i < reached.size(); ++i) {
-        const Relationship* r = reached[i];
-        if (!HasValue(r)) continue;  // a delay without a value goes on to none
-        m_delayNetwork->EachNeighbour(r, [&](int p) {
-            Relationship* q = m_delayNetwork->ItemAt(p);
-            const bool shares = at(q->startRow, q->startEdge, r->startRow, r->startEdge) ||
-                                at(q->startRow, q->startEdge, r->endRow, r->endEdge) ||
-                                at(q->endRow, q->endEdge, r->startRow, r->startEdge) ||
-                                at(q->endRow, q->endEdge, r->endRow, r->endEdge);
-            if (q->relKind == kRelDelay && shares && tied.insert(q).second) reached.push_back(q);
+    for (std::size_t i = 0; i < n.members.size(); ++i) {
+        const Relationship* r = m_net.ItemAt(n.members[i]);
+        m_net.EachNeighbour(r, [&](int q) {
+            const Relationship* o = m_net.ItemAt(q);
+            const bool shares = at(o->startRow, o->startEdge, r->startRow, r->startEdge) ||
+                                at(o->startRow, o->startEdge, r->endRow, r->endEdge) ||
+                                at(o->endRow, o->endEdge, r->startRow, r->startEdge) ||
+                                at(o->endRow, o->endEdge, r->endRow, r->endEdge);
+            if (shares && Valued(o) && m_networkAt.emplace(q, id).second) n.members.push_back(q);
             return true;
         });
     }
-    return tied;
+    n.first = *std::min_element(n.members.begin(), n.members.end());
+    m_networks.push_back(std::move(n));
+    return id;
 }
 
-std::unordered_set<const Relationship*> DelayPropagation::PropagateTiedDelays(const std::vector<Waveform*>& rows,
-                                                                              ListHeader** changed) {
-    ClearVisitedMarks();
-    m_skippedDelays.clear();
-    std::unordered_set<const Relationship*> tied = DelaysTiedToRows(rows);
-    Relationship* offending = nullptr;
-    // In list order, each from its end, as PropagateAllDelays takes them: the delays reached
-    // are whole networks, so each is started from the delay it would be started from.
-    for (Relationship* r : SItems<Relationship>(m_doc.m_relationships)) {
-        if (r->relKind != kRelDelay || r->visited || !tied.count(r)) continue;
-        PropagateDelay(r, 1, 1, nullptr, changed, &offending);
-        if (!r->visited) MarkVisited(r, -1);
+bool DelayPropagation::SettleWork::Tied(Network& n) {
+    if (n.tied) return true;
+    for (int p : n.members) {
+        const Relationship* r = m_net.ItemAt(p);
+        if (m_names.count(FoldedName(r->startRow)) || m_names.count(FoldedName(r->endRow))) return n.tied = true;
     }
-    return tied;
+    return false;
 }
 
-std::unordered_set<const Relationship*> DelayPropagation::Settle(std::vector<Waveform*> rows, ListHeader** changed,
-                                                                 const std::function<void(std::vector<Waveform*>&)>& written) {
+void DelayPropagation::SettleWork::Mark(int id) {
+    Network& n = m_networks[static_cast<std::size_t>(id)];
+    if (n.marked) return;
+    n.marked = true;
+    // A network this round has passed (the one running among them) runs in the next round.
+    if (m_running && n.first > m_current && Tied(n))
+        m_round.push({n.first, id});
+    else
+        m_waiting.push_back(id);
+}
+
+void DelayPropagation::SettleWork::Compare(const Waveform* before, const Waveform* now) {
+    double t0 = GetWaveformStartTime(before), t1 = GetWaveformStartTime(now);
+    if (t0 != t1 || ListCount(before->edges) != ListCount(now->edges)) {
+        MarkRow(now);
+        return;
+    }
+    std::int32_t record = 0;
+    for (const SListNode *a = SFirst(before->edges), *b = SFirst(now->edges); a && b;
+         a = a->next, b = b->next, record += 2) {
+        const Edge* x = EdgeOf(a);
+        const Edge* y = EdgeOf(b);
+        // A record holds the band of the transition that opens it.
+        if (x->minUncertainty != y->minUncertainty || x->maxUncertainty != y->maxUncertainty || x->locked != y->locked)
+            Wrote(now, record - 1);
+        t0 += x->duration;
+        t1 += y->duration;
+        if (t0 != t1) Wrote(now, record + 1);
+    }
+}
+
+void DelayPropagation::SettleWork::Round() {
+    m_delays.ClearVisitedMarks();
+    std::vector<int> later;
+    for (int id : m_waiting) {
+        Network& n = m_networks[static_cast<std::size_t>(id)];
+        if (Tied(n))
+            m_round.push({n.first, id});
+        else
+            later.push_back(id);
+    }
+    m_waiting.swap(later);
+    m_running = true;
+    Relationship* offending = nullptr;
+    while (!m_round.empty()) {
+        const auto [first, id] = m_round.top();
+        m_round.pop();
+        m_current = first;
+        m_networks[static_cast<std::size_t>(id)].marked = false;
+        // From its first delay's end, as PropagateAllDelays takes it.
+        Relationship* r = m_net.ItemAt(first);
+        m_delays.m_skippedDelays.clear();
+        m_delays.Propagate(r, first, 1, 1, nullptr, m_changed, &offending);
+        if (!r->visited) m_delays.MarkVisited(r, first);
+        Network& n = m_networks[static_cast<std::size_t>(id)];
+        n.skipped = m_delays.m_skippedDelays;
+        n.propagated = true;
+    }
+    m_running = false;
+    m_current = -1;
+}
+
+Relationship* DelayPropagation::SettleWork::FirstUnsettled() {
+    int found = -1;
+    for (const Network& n : m_networks) {
+        if (!n.propagated) continue;
+        for (int p : n.members) {
+            if (found >= 0 && p >= found) continue;
+            Relationship* r = m_net.ItemAt(p);
+            if (m_delays.DelayHolds(r, p, nullptr)) continue;
+            if (std::find(n.skipped.begin(), n.skipped.end(), r) == n.skipped.end()) found = p;
+        }
+    }
+    return found < 0 ? nullptr : m_net.ItemAt(found);
+}
+
+std::vector<Relationship*> DelayPropagation::SettleWork::Skipped() const {
+    std::vector<Relationship*> all;
+    for (const Network& n : m_networks)
+        if (n.propagated) all.insert(all.end(), n.skipped.begin(), n.skipped.end());
+    return all;
+}
+
+void DelayPropagation::Settle(SettleWork& work, std::vector<Waveform*> rows, const std::vector<Waveform*>& whole,
+                              const std::function<void(std::vector<Waveform*>&)>& written) {
+    struct SettleScope {
+        SettleWork*& slot;
+        ~SettleScope() { slot = nullptr; }
+    } scopeOfSettle{m_settle};
+    m_settle = &work;
+    work.AddRows(rows);
+    for (const Waveform* w : whole) work.MarkRow(w);
     // A row the delays move gives room, or takes it, to the delays on it: until none is new.
     for (;;) {
-        std::unordered_set<const Relationship*> tied = PropagateTiedDelays(rows, changed);
+        work.Round();
         const std::size_t known = rows.size();
         written(rows);
-        if (rows.size() == known) return tied;
+        if (rows.size() == known) break;
+        work.AddRows(rows, known);
     }
+    m_skippedDelays = work.Skipped();
 }
 
 void DelayPropagation::SettleDelaysOnRows(std::vector<Waveform*> rows, ListHeader** changed) {
     DelayNetworkScope scope(*this);
-    Settle(std::move(rows), changed, [&](std::vector<Waveform*>& rows) {
+    SettleWork work(*this, changed);
+    // Rows another part of the step moved already, kept as they were before: what moved there.
+    for (const Waveform* copy : SItems<Waveform>(changed ? *changed : nullptr))
+        if (Waveform* w = FindDelayRow(copy->name); w && std::find(rows.begin(), rows.end(), w) == rows.end())
+            work.Compare(copy, w);
+    const std::vector<Waveform*> whole = rows;
+    Settle(work, std::move(rows), whole, [&](std::vector<Waveform*>& rows) {
         for (const Waveform* copy : SItems<Waveform>(changed ? *changed : nullptr))
             if (Waveform* w = FindDelayRow(copy->name); w && std::find(rows.begin(), rows.end(), w) == rows.end())
                 rows.push_back(w);
     });
+}
+
+void DelayPropagation::SettleDelaysAtTransitions(const std::vector<std::pair<Waveform*, std::int32_t>>& moved,
+                                                 ListHeader** changed) {
+    DelayNetworkScope scope(*this);
+    SettleWork work(*this, changed);
+    std::vector<Waveform*> rows;
+    for (const auto& [w, t] : moved) {
+        if (std::find(rows.begin(), rows.end(), w) == rows.end()) rows.push_back(w);
+        work.Wrote(w, t);
+    }
+    // What the rest of the step moved, from the copies it kept (the edit's own rows come first).
+    for (const Waveform* copy : SItems<Waveform>(changed ? *changed : nullptr))
+        if (Waveform* w = FindDelayRow(copy->name)) work.Compare(copy, w);
+    Settle(work, std::move(rows), {}, [&](std::vector<Waveform*>& rows) {
+        for (const Waveform* copy : SItems<Waveform>(changed ? *changed : nullptr))
+            if (Waveform* w = FindDelayRow(copy->name); w && std::find(rows.begin(), rows.end(), w) == rows.end())
+                rows.push_back(w);
+    });
+}
+
+void DelayPropagation::SettleDelaysAfterPropagation(ListHeader** changed, Waveform* also) {
+    DelayNetworkScope scope(*this);
+    SettleWork work(*this, changed);
+    std::vector<Waveform*> rows;
+    if (also) rows.push_back(also);
+    for (const Waveform* copy : SItems<Waveform>(*changed))
+        if (Waveform* w = FindDelayRow(copy->name); w && w != also) {
+            rows.push_back(w);
+            work.Compare(copy, w);
+        }
+    Settle(work, std::move(rows), also ? std::vector<Waveform*>{also} : std::vector<Waveform*>{},
+           [&](std::vector<Waveform*>& rows) {
+               for (const Waveform* copy : SItems<Waveform>(*changed))
+                   if (Waveform* w = FindDelayRow(copy->name); w && std::find(rows.begin(), rows.end(), w) == rows.end())
+                       rows.push_back(w);
+           });
 }
 
 Relationship* DelayPropagation::SettleDelaysInto(Commit& live, Waveform* moved, std::int32_t transition,
@@ -646,19 +852,15 @@ Relationship* DelayPropagation::SettleDelaysInto(Commit& live, Waveform* moved, 
     m_live = &live;
     m_liveNeedsRecord = nullptr;
     if (moved) PropagateDelaysAtEdge(moved, transition, nullptr, nullptr);
-    const std::unordered_set<const Relationship*> tied =
-        Settle(live.ModifiedRows(), nullptr, [&](std::vector<Waveform*>& rows) {
-            for (Waveform* w : live.ModifiedRows())
-                if (std::find(rows.begin(), rows.end(), w) == rows.end()) rows.push_back(w);
-        });
+    SettleWork work(*this, nullptr);
+    Settle(work, live.ModifiedRows(), live.ModifiedRows(), [&](std::vector<Waveform*>& rows) {
+        for (Waveform* w : live.ModifiedRows())
+            if (std::find(rows.begin(), rows.end(), w) == rows.end()) rows.push_back(w);
+    });
     if (m_liveNeedsRecord && !stepAddsRecords) return m_liveNeedsRecord;
     // A delay applied and still broken is one of a cycle that cannot hold: propagating again
     // would move it once more. One its edges could not take stays as it is, as it would again.
-    for (Relationship* r : SItems<Relationship>(m_doc.m_relationships)) {
-        if (!tied.count(r) || !HasValue(r) || DelayHolds(r, -1, nullptr)) continue;
-        if (std::find(m_skippedDelays.begin(), m_skippedDelays.end(), r) == m_skippedDelays.end()) return r;
-    }
-    return nullptr;
+    return work.FirstUnsettled();
 }
 
 void DelayPropagation::PropagateAllDelays(MessageList** moves) {

@@ -82,6 +82,14 @@ public:
     // them, so that each holds wherever the edit left it room. A copy of each row moved goes
     // into changed first (for undo).
     void SettleDelaysOnRows(std::vector<Waveform*> rows, ListHeader** changed);
+    // The same after an edit moved transitions of rows of its own, or set their bands (row and
+    // transition each): the delays their changes reach are settled, and those the rows kept in
+    // *changed reach where they differ from their copies.
+    void SettleDelaysAtTransitions(const std::vector<std::pair<Waveform*, std::int32_t>>& moved, ListHeader** changed);
+    // The same after a propagation wrote the rows kept in *changed (and the step changed the band
+    // of a transition of also, when given): a row written is settled from what differs from its
+    // copy, also whole.
+    void SettleDelaysAfterPropagation(ListHeader** changed, Waveform* also = nullptr);
     // The same as the last part of a live edit, on the rows its open commit wrote (after the
     // delays at transition of moved, when given): each record it writes is kept in that commit
     // as first found, so that the edit's step records it. Returns the first delay the edit
@@ -176,16 +184,12 @@ private:
     // The records around the end as they were before its move.
     void PutEndBack(const EndMove& was);
     void ClearVisitedMarks();
-    // The delays on the rows, and those that share a transition with a delay reached that has
-    // a value, in turn: what a propagation of every delay reaches from them.
-    std::unordered_set<const Relationship*> DelaysTiedToRows(const std::vector<Waveform*>& rows);
-    // Rounds of PropagateTiedDelays, written adding the rows written since, until it adds none;
-    // what the last round propagated.
-    std::unordered_set<const Relationship*> Settle(std::vector<Waveform*> rows, ListHeader** changed,
-                                                   const std::function<void(std::vector<Waveform*>&)>& written);
-    // One round of settling: what it propagated.
-    std::unordered_set<const Relationship*> PropagateTiedDelays(const std::vector<Waveform*>& rows,
-                                                                ListHeader** changed);
+    class SettleWork;  // one settle's worklist (delay_propagation.cpp)
+    // Rounds of settling from rows (whole settles every network with a delay on one of them),
+    // adding the rows written since each round (written adds them to rows), until a round adds
+    // none.
+    void Settle(SettleWork& work, std::vector<Waveform*> rows, const std::vector<Waveform*>& whole,
+                const std::function<void(std::vector<Waveform*>&)>& written);
     void RevertTrial(Commit& trial);
     void NoteSkippedDelay(Relationship* r);
     // Before a move changes the edges before and after a transition of w (either may be none).
@@ -255,6 +259,8 @@ private:
     KeptEdgeTimes* m_keep = nullptr;
     DelayObstacle m_obstacle;
     DelaySeries* m_series = nullptr;
+    // The settle running, told of each transition a propagation writes.
+    SettleWork* m_settle = nullptr;
     // Record nodes and times of the rows the propagation running reads; emptied when it ends.
     RowEdgeIndex m_edges;
     std::vector<std::pair<Waveform*, std::int32_t>> m_trialMoves;  // row and transition, of a check's trial

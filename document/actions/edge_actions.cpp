@@ -124,9 +124,10 @@ Outcome PerformEdgeMove(CTimingDoc& doc, EditAction* act) {
     }
     ListHeader* changed = nullptr;
     doc.Delays().PropagateDelaysAtEdge(w, transition, &changed, nullptr);
-    // The move may leave room for a delay that could not hold before: every delay tied to the
-    // rows holds after the step wherever it can, as propagating them all again would have it.
-    doc.Delays().SettleDelaysOnRows({w}, &changed);
+    // The move (and the edge's band) may leave room for a delay that could not hold before, or
+    // give a delay starting there its band: every delay it reaches holds after the step wherever
+    // it can, as propagating them all again would have it.
+    doc.Delays().SettleDelaysAtTransitions({{w, transition}}, &changed);
     act->kept.TakeList(PayloadKind::kObjectList, changed);
     // The bit rows stay (with their own heights and fields) and follow the bus.
     doc.Buses().UpdateBusRows(n);

@@ -41,12 +41,7 @@ void RestoreChangedEdges(CTimingDoc& doc, Payload& changedSlot) {
 // before, and a band is where the delays starting on it take theirs from. The delays tied to
 // those rows are settled as propagating every delay again would settle them.
 void SettleAfterPropagation(CTimingDoc& doc, ListHeader** changed, Waveform* also = nullptr) {
-    std::vector<Waveform*> rows;
-    if (also) rows.push_back(also);
-    for (const Waveform* copy : SItems<Waveform>(*changed))
-        if (Waveform* w = ItemOf<Waveform>(FindWaveformByName(copy->name, doc.m_waveforms)); w && w != also)
-            rows.push_back(w);
-    if (!rows.empty()) doc.Delays().SettleDelaysOnRows(std::move(rows), changed);
+    if (also || *changed) doc.Delays().SettleDelaysAfterPropagation(changed, also);
 }
 
 // A delay propagated from its end, then what it moved settled: the rows changed, with their

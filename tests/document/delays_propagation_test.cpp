@@ -341,6 +341,41 @@ TEST_F(Delays, AnEdgeMovedOutOfTheWayLetsABrokenDelayHoldInTheSameStep) {
     }
 }
 
+// A move the step's delays make in turn frees room for a delay of another network on another row:
+// that delay holds after the step too, the edge dragged or its time typed.
+TEST_F(Delays, RoomAMoveOfTheSettleFreesIsTakenInTheSameStep) {
+    Waveform* p = AddSignal("P", {{kStateLow, 10}, {kStateHigh, 20}, {kStateLow, 60}});  // 10, 30, 90
+    Waveform* q = AddSignal("Q", {{kStateLow, 20}, {kStateHigh, 20}, {kStateLow, 40}});  // 20, 40, 80
+    AddSignal("R", {{kStateLow, 30}, {kStateHigh, 20}});                                 // 30, 50
+    AddDelay("Stuck", "R", 1, "Q", 1, "25");     // Q's rise at 55, past its fall at 40
+    AddDelay("Follows", "Q", 1, "P", 3, "10");   // holds
+    AddDelay("Freed", "R", 3, "P", 1, "-10");    // P's rise at 40, past its fall at 30
+    WriteEdgesByHand([&] { doc.Delays().PropagateAllDelays(); });
+    ASSERT_EQ(BrokenDelays(), (std::vector<std::string>{"Stuck", "Freed"}));
+    const std::vector<double> p0 = Durations(p), q0 = Durations(q);
+    const std::pair<const char*, std::function<void()>> moves[] = {
+        {"dragged", [&] { doc.Edits().EditEdge(q, 2, 60); }},
+        {"typed", [&] {
+             Commit(doc)
+                 .Stage(EditRequest(kActEditEdgeTime).TargetName("Q").With(CopyEdge(FindEdgeByIndex(q, 4))).Numbers(60, -1))
+                 .Push();
+         }},
+    };
+    for (const auto& [how, move] : moves) {
+        SCOPED_TRACE(how);
+        move();
+        // Q's fall at 60 lets Stuck move Q's rise, Follows takes P's fall along, which lets Freed
+        // move P's rise.
+        EXPECT_DOUBLE_EQ(At(q, 1), 55);
+        EXPECT_DOUBLE_EQ(At(p, 3), 65);
+        EXPECT_DOUBLE_EQ(At(p, 1), 40);
+        EXPECT_TRUE(BrokenDelays().empty());
+        doc.History().Undo();
+        EXPECT_EQ(Durations(p), p0);
+        EXPECT_EQ(Durations(q), q0);
+    }
+}
+
 // Two delays in a cycle that cannot both hold, each stuck where its edges leave no room: a drag
 // that frees the room would set one moving the other for ever, so it is put back whole.
 TEST_F(Delays, ADragThatWouldSetAStuckCycleMovingIsPutBack) {
