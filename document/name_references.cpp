@@ -154,7 +154,8 @@ void RowReferences::ForEachReferenceField(F field) {
         field(r->startRow, place++, true, false);
         field(r->endRow, place++, true, false);
     }
-    for (Annotation* a : SItems<Annotation>(m_content.m_annotations)) field(a->rowName, place++, a->attachMode != 0, false);
+    for (Annotation* a : SItems<Annotation>(m_content.m_annotations))
+        field(a->rowName, place++, a->attachMode != 0, false);
     for (SampleEvent* s : SItems<SampleEvent>(m_content.m_sampleEvents)) {
         field(s->triggerRow, place++, true, false);
         field(s->secondRow, place++, true, false);
