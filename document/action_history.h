@@ -34,6 +34,7 @@
 #include "document/action_payload.h"
 
 class NoteAnchors;
+struct RenamedFields;
 class ShownBusCopies;
 
 // Do-codes are odd; the undo-code of each is do-code + 1. 7, 29 and 97 do not exist.
@@ -148,6 +149,9 @@ struct EditAction {
     // The rows annotations followed before the step, of those the step leaves to follow others:
     // its undo ends by putting them back.
     std::shared_ptr<const NoteAnchors> noteAnchors;
+    // The reference fields a rename of rows rewrote, for a kind whose undo writes back exactly
+    // those (a reference that held the new name before stays as it was).
+    std::shared_ptr<const RenamedFields> renamedReferences;
 
     EditAction() = default;
     EditAction(const EditAction&) = delete;

@@ -126,8 +126,10 @@ void EditOperations::MoveWaveform(const char* moved, const char* after) {
 
 void EditOperations::ReplaceWaveformNames(const char* search, const char* replacement, int caseSensitive,
                                           int includeLocked) {
-    // Two rows with one name, or a row without one, could not be told apart again by undo.
+    // Two rows with one name, or a row without one, could not be told apart again by undo; a
+    // search that renames nothing is no step.
     if (!CanReplaceNames(search, replacement, caseSensitive, includeLocked)) return;
+    if (!ReplacesAnyName(search, replacement, caseSensitive, includeLocked)) return;
     Push(m_doc,
          EditRequest(kActSearchReplace).TargetName(search).WithName(replacement).Numbers(caseSensitive, includeLocked));
 }

@@ -39,6 +39,8 @@ public:
     void MoveWaveform(const char* moved, const char* after);
     void ReplaceWaveformNames(const char* search, const char* replacement, int caseSensitive, int includeLocked);
     // 1 when the replacement leaves every renamed row a non-empty name that no other row has.
+    // Whether the search renames any row (a bit row, named after its bus, is never taken).
+    bool ReplacesAnyName(const char* search, const char* replacement, int caseSensitive, int includeLocked) const;
     int CanReplaceNames(const char* search, const char* replacement, int caseSensitive, int includeLocked) const;
     void InsertTimeBreak(double time, int style);
     void AddState(Waveform* w, double duration);

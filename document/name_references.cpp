@@ -131,8 +131,44 @@ void RowReferences::RenameReferences(const char* oldName, const char* newName) {
     RenameReferences({{oldName ? oldName : "", newName ? newName : ""}});
 }
 
+template <class F>
+void RowReferences::ForEachReferenceField(F field) {
+    // Places are counted whether or not a field applies, so that a row or annotation changing
+    // between a rename and its undo keeps every other field's place.
+    std::uint32_t place = 0;
+    field(m_content.m_diagramSettings.markedWaveform, place++, true, true);
+    for (void* item : SItems<void>(m_content.m_waveforms)) {
+        if (KindOf(item) == kKindCustomRuler) {
+            auto* ruler = static_cast<CustomRuler*>(item);
+            field(ruler->startWaveform, place++, true, false);
+            field(ruler->endWaveform, place++, true, false);
+        } else if (IsWaveformKind(KindOf(item))) {
+            auto* w = static_cast<Waveform*>(item);
+            const bool clock = w->kind == kKindClock;
+            field(w->sourceClock, place++, clock, true);
+            field(w->gridStartWaveform, place++, clock, false);
+            field(w->gridEndWaveform, place++, clock, false);
+        }
+    }
+    for (Relationship* r : SItems<Relationship>(m_content.m_relationships)) {
+        field(r->startRow, place++, true, false);
+        field(r->endRow, place++, true, false);
+    }
+    for (Annotation* a : SItems<Annotation>(m_content.m_annotations))
+        field(a->rowName, place++, a->attachMode != 0, false);
+    for (SampleEvent* s : SItems<SampleEvent>(m_content.m_sampleEvents)) {
+        field(s->triggerRow, place++, true, false);
+        field(s->secondRow, place++, true, false);
+    }
+    for (FlagEvent* f : SItems<FlagEvent>(m_content.m_flagEvents)) {
+        field(f->triggerRow, place++, true, false);
+        field(f->hostRow, place++, true, false);
+    }
+}
+
 void RowReferences::RenameReferences(const std::vector<std::pair<std::string, std::string>>& renames,
-                                      bool markedRowToo) {
+                                      bool markedRowToo, RenamedFields* rewritten, bool oneEach) {
+    if (rewritten) rewritten->fields.clear();
     // The renames of each name in their order, by the hash of the folded name (the names are
     // compared too).
     std::unordered_map<std::uint64_t, std::vector<std::size_t>> byOld;
@@ -140,12 +176,14 @@ void RowReferences::RenameReferences(const std::vector<std::pair<std::string, st
         if (!NamesEqual(renames[i].first.c_str(), renames[i].second.c_str()))
             byOld[FoldedNameHash(renames[i].first.c_str())].push_back(i);
     if (byOld.empty()) return;
-    // A field takes the first rename of its name, then the first later one of its new name, and
-    // so on. The marked row and derived clocks' sources follow only renames of a named row.
-    auto rename = [&](char (&field)[kNameSize], bool namedOnly = false) {
+    // A field takes the first rename of its name, then (unless oneEach) the first later one of its
+    // new name, and so on. The marked row and derived clocks' sources follow only renames of a
+    // named row.
+    auto rename = [&](char (&field)[kNameSize], bool namedOnly) {
+        const std::string was = field;
         for (std::size_t from = 0;;) {
             const auto at = byOld.find(FoldedNameHash(field));
-            if (at == byOld.end()) return;
+            if (at == byOld.end()) break;
             std::size_t next = renames.size();
             for (std::size_t i : at->second) {
                 const std::string& old = renames[i].first;
@@ -154,39 +192,28 @@ void RowReferences::RenameReferences(const std::vector<std::pair<std::string, st
                     break;
                 }
             }
-            if (next == renames.size()) return;
+            if (next == renames.size()) break;
             CopyName(field, renames[next].second.c_str());
             from = next + 1;
+            if (oneEach) break;
         }
+        return was;
     };
-    if (markedRowToo) rename(m_content.m_diagramSettings.markedWaveform, true);
-    for (void* item : SItems<void>(m_content.m_waveforms))
-        if (KindOf(item) == kKindClock) rename(static_cast<Waveform*>(item)->sourceClock, true);
-    for (Relationship* r : SItems<Relationship>(m_content.m_relationships)) {
-        rename(r->startRow);
-        rename(r->endRow);
-    }
-    for (Annotation* a : SItems<Annotation>(m_content.m_annotations))
-        if (a->attachMode != 0) rename(a->rowName);
-    for (void* item : SItems<void>(m_content.m_waveforms)) {
-        if (KindOf(item) == kKindCustomRuler) {
-            auto* ruler = static_cast<CustomRuler*>(item);
-            rename(ruler->startWaveform);
-            rename(ruler->endWaveform);
-        } else if (KindOf(item) == kKindClock) {
-            auto* clock = static_cast<Waveform*>(item);
-            rename(clock->gridStartWaveform);
-            rename(clock->gridEndWaveform);
-        }
-    }
-    for (SampleEvent* s : SItems<SampleEvent>(m_content.m_sampleEvents)) {
-        rename(s->triggerRow);
-        rename(s->secondRow);
-    }
-    for (FlagEvent* f : SItems<FlagEvent>(m_content.m_flagEvents)) {
-        rename(f->triggerRow);
-        rename(f->hostRow);
-    }
+    ForEachReferenceField([&](char (&field)[kNameSize], std::uint32_t place, bool applies, bool namedOnly) {
+        if (!applies || (place == 0 && !markedRowToo)) return;
+        const std::string was = rename(field, namedOnly);
+        if (rewritten && was != field) rewritten->fields.push_back({place, was, field});
+    });
+}
+
+void RowReferences::RestoreRenamedFields(const RenamedFields& renamed) {
+    if (renamed.fields.empty()) return;
+    const std::vector<RenamedField>& f = renamed.fields;
+    std::size_t k = 0;
+    ForEachReferenceField([&](char (&field)[kNameSize], std::uint32_t place, bool, bool) {
+        while (k < f.size() && f[k].place < place) ++k;
+        if (k < f.size() && f[k].place == place && f[k].after == field) CopyName(field, f[k].before.c_str());
+    });
 }
 
 void RowReferences::DetachRelationship(ListHeader** list, SListNode* node) {

@@ -19,6 +19,18 @@ struct Waveform;
 class DiagramContent;
 class RelationshipLayout;
 
+// The reference fields a rename rewrote, each by its place in the walk over every reference
+// field and the names it held before and after: what undo writes back, leaving alone the fields
+// that held the new name already (references to a row gone before the rename).
+struct RenamedField {
+    std::uint32_t place;
+    std::string before;
+    std::string after;
+};
+struct RenamedFields {
+    std::vector<RenamedField> fields;  // by place
+};
+
 class RowReferences {
 public:
     RowReferences(DiagramContent& content, RelationshipLayout& layout, EditChanges& changes)
@@ -30,7 +42,12 @@ public:
     // Several renames (old name, new name) one after another, in one pass over the lists: a
     // reference renamed by one is renamed again by a later one of its new name. Without
     // markedRowToo the diagram's marked row keeps its name (the lists hold only loaded objects).
-    void RenameReferences(const std::vector<std::pair<std::string, std::string>>& renames, bool markedRowToo = true);
+    // With oneEach the renames are made at once: a field takes at most one of them. rewritten,
+    // when given, receives the fields rewritten.
+    void RenameReferences(const std::vector<std::pair<std::string, std::string>>& renames, bool markedRowToo = true,
+                          RenamedFields* rewritten = nullptr, bool oneEach = false);
+    // Writes back the fields a rename rewrote, on the diagram as the rename left it.
+    void RestoreRenamedFields(const RenamedFields& fields);
     // One relationship (node of the relationship list) into *list, placed for RestoreEdgeReferences.
     void DetachRelationship(ListHeader** list, SListNode* node);
     void DetachEdgeReferences(ListHeader** list, const char* rowName, std::int32_t transition);
@@ -68,6 +85,11 @@ public:
     void RestoreClippedObjects(ListHeader* list, Commit& commit);
 
 private:
+    // Calls field(name field, place, applies, namedOnly) for every reference field in one fixed
+    // order; applies is false where the field names nothing now (an annotation not attached, a row
+    // not a clock), namedOnly where the field follows only renames of a named row.
+    template <class F>
+    void ForEachReferenceField(F field);
     // Clears the diagram's marked row when it is row, keeping its name in *list for the restore.
     void Unmark(const char* row, ListHeader** list);
 

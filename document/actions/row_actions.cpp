@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <string>
 #include <unordered_set>
@@ -47,11 +48,12 @@ std::string ReplacedName(const char* name, const char* search, const char* repla
     return out + s.substr(pos);
 }
 
+// A bit row is named after its bus: the search never takes it on its own.
 bool TakenByReplace(const Waveform* w, int includeLocked) {
-    return IsWaveformKind(w->kind) && (includeLocked || !w->locked);
+    return IsWaveformKind(w->kind) && !w->bitRow && (includeLocked || !w->locked);
 }
 
-// Renames the rows the search takes, bit rows aside (they are named after their bus), noting
+// Renames the rows the search takes, noting
 // each in the pairs from slot on; the slot after the last, and the buses renamed.
 std::size_t ReplaceNamesInRows(ListHeader* waveforms, void* pairs, const char* search, const char* replacement,
                                int caseSensitive, int includeLocked, std::vector<const Waveform*>& buses) {
@@ -59,7 +61,7 @@ std::size_t ReplaceNamesInRows(ListHeader* waveforms, void* pairs, const char* s
     for (void* item : SItems<void>(waveforms)) {
         if (!IsWaveformKind(KindOf(item))) continue;
         auto* w = static_cast<Waveform*>(item);
-        if (w->bitRow || !TakenByReplace(w, includeLocked)) continue;
+        if (!TakenByReplace(w, includeLocked)) continue;
         CopyInlineText(SlotOld(pairs, slot), kNameSize, w->name);
         const std::string renamed = ReplacedName(w->name, search, replacement, caseSensitive);
         CopyName(w->name, renamed.c_str());
@@ -310,7 +312,9 @@ Outcome PerformEditSignal(CTimingDoc& doc, EditAction* act) {
         if (w->kind == kKindBus && !w->condensed && edited->condensed) doc.Buses().RemoveBusBitRows(n);
         AssignWaveform(w, edited);
         BuildClockEdges(w, end, unit);
-        doc.References().RenameReferences(oldName.c_str(), w->name);
+        auto rewritten = std::make_shared<RenamedFields>();
+        doc.References().RenameReferences({{oldName, w->name}}, true, rewritten.get());
+        act->renamedReferences = std::move(rewritten);
         FollowClockDelays(doc, w, delays, written);
     }
     if (w->kind == kKindClock) FollowDerivedClocks(doc, w, &kept, written);
@@ -355,9 +359,10 @@ Outcome UndoEditSignal(CTimingDoc& doc, EditAction* act) {
     AssignWaveform(w, before);
     CopyName(edited->name, act->target.Text());
     ReplaceHeapName(act->target, w->name);
-    // Back before the rename, which takes them to the row's former name with the rest.
+    // Back before the rename is undone, which takes them to the row's former name with the rest;
+    // a reference that held the new name before the step keeps it.
     if (detached) doc.References().RestoreEdgeReferences(detached);
-    doc.References().RenameReferences(edited->name, w->name);
+    if (act->renamedReferences) doc.References().RestoreRenamedFields(*act->renamedReferences);
     doc.Buses().UpdateBusRows(w);
     return Outcome::kRedraw;
 }
@@ -481,21 +486,24 @@ Outcome PerformSearchReplace(CTimingDoc& doc, EditAction* act) {
     ChangesOf(doc).Renamed();
     std::vector<std::pair<std::string, std::string>> renames;
     for (std::size_t i = 0; SlotOld(pairs, i)[0]; ++i) renames.emplace_back(SlotOld(pairs, i), SlotNew(pairs, i));
-    doc.References().RenameReferences(renames);
+    // The rows are renamed at once: a reference takes one rename, not a row's and then the one of
+    // the row whose former name that gave it.
+    auto rewritten = std::make_shared<RenamedFields>();
+    doc.References().RenameReferences(renames, true, rewritten.get(), true);
+    act->renamedReferences = std::move(rewritten);
     return Outcome::kRedraw;
 }
 
 Outcome UndoSearchReplace(CTimingDoc& doc, EditAction* act) {
     void* pairs = act->after.As<void>();
-    // The rows (bit rows too, each under its bus's former name) first, then every reference in one pass: renaming references touches no row's name.
-    std::vector<std::pair<std::string, std::string>> renames;
+    // The rows (bit rows too, each under its bus's former name), then exactly the references the
+    // step rewrote: one that already held a new name (its row gone before) keeps it.
     for (std::size_t i = 0; SlotOld(pairs, i)[0]; ++i) {
         if (SListNode* n = FindWaveformByName(SlotNew(pairs, i), doc.m_waveforms))
             CopyName(static_cast<Waveform*>(n->item)->name, SlotOld(pairs, i));
-        renames.emplace_back(SlotNew(pairs, i), SlotOld(pairs, i));
     }
     ChangesOf(doc).Renamed();
-    doc.References().RenameReferences(renames);
+    if (act->renamedReferences) doc.References().RestoreRenamedFields(*act->renamedReferences);
     return Outcome::kRedraw;
 }
 
@@ -848,6 +856,19 @@ Outcome UndoDeleteSeparator(CTimingDoc& doc, EditAction* act) {
 }
 
 }  // namespace
+
+bool EditOperations::ReplacesAnyName(const char* search, const char* replacement, int caseSensitive,
+                                     int includeLocked) const {
+    for (void* item : SItems<void>(m_doc.m_waveforms)) {
+        if (!IsWaveformKind(KindOf(item))) continue;
+        auto* w = static_cast<Waveform*>(item);
+        if (!TakenByReplace(w, includeLocked)) continue;
+        std::string n = ReplacedName(w->name, search, replacement, caseSensitive);
+        if (n.size() > kNameSize - 1) n.resize(kNameSize - 1);
+        if (n != w->name) return true;
+    }
+    return false;
+}
 
 int EditOperations::CanReplaceNames(const char* search, const char* replacement, int caseSensitive,
                                     int includeLocked) const {

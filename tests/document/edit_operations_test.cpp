@@ -437,6 +437,49 @@ TEST_F(EditTest, SearchAndReplaceRenamesRowsUnlessTwoWouldClash) {
     EXPECT_STREQ(locked->name, "ck2");
 }
 
+TEST_F(EditTest, RenamesOfRowsUndoToTheDiagramAsItWas) {
+    // CLK2 keeps the name of its source, a clock no longer in the diagram; DATA_2 is a bit row,
+    // named after its bus.
+    AddClock(*this, "CLK2", "CLK");
+    doc.Timing().RegenerateClockEdges();
+    AppendExpandedBus(doc, "DATA[3:0]", 3, {{kStateValid, 10}, {kStateValid, 20}}, 1);
+    ASSERT_NE(FindWaveformByName("DATA_2", doc.m_waveforms), nullptr);
+    AddSignal("aa", {{kStateLow, 10}});
+    auto clk2 = [&] { return static_cast<Waveform*>(FindWaveformByName("CLK2", doc.m_waveforms)->item); };
+    struct Case {
+        const char* what;
+        std::function<void()> edit;
+        bool recorded;
+        const char* measureFrom;  // Measure1's start row after the edit
+    };
+    const Case cases[] = {
+        {"replace onto the name a reference keeps",
+         [&] { doc.Edits().ReplaceWaveformNames("CLK2", "CLK", 1, 0); }, true, "a"},
+        {"rename onto the name a reference keeps",
+         [&] {
+             Waveform* edited = CopyWaveform(clk2(), 1);
+             CopyName(edited->name, "CLK");
+             doc.Edits().EditWaveform(edited, "CLK2", 0);
+         },
+         true, "a"},
+        {"a bit row alone", [&] { doc.Edits().ReplaceWaveformNames("DATA_2", "DATA_", 1, 0); }, false, "a"},
+        // a becomes aa as aa becomes aaaa: a reference to a takes one rename only.
+        {"a row onto another's former name", [&] { doc.Edits().ReplaceWaveformNames("a", "aa", 1, 0); }, true, "aa"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto before = Snapshot();
+        c.edit();
+        EXPECT_EQ(doc.History().UndoDescription() != nullptr, c.recorded);
+        EXPECT_STREQ(measure->startRow, c.measureFrom);
+        if (!c.recorded) continue;
+        doc.History().Undo();
+        EXPECT_EQ(Snapshot(), before);
+        EXPECT_STREQ(clk2()->sourceClock, "CLK");
+        doc.History().Clear();
+    }
+}
+
 TEST_F(EditTest, FixEndAndBreaksUndo) {
     flag->time = 600 * kNs;
     doc.Edits().SetDiagramEnd(400);  // before the break at 500 and the flag at 600
