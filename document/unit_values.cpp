@@ -79,9 +79,11 @@ bool SameTime(const Value& was, const Value& now, double scale, double newUnitFs
 // something), its numbers in the new unit, its value in the new unit.
 std::vector<std::string> Candidates(const char* text, const Value& was, double scale, int digits) {
     std::vector<std::string> texts;
-    if (!FoldedNameTokens(text).empty()) texts.emplace_back(text);
+    const bool names = !FoldedNameTokens(text).empty();
+    if (names) texts.emplace_back(text);
+    // A text whose numbers are all zero ("-0,0") is its own shifted form.
     const std::string shifted = ShiftDecimalNumbers(text, digits);
-    if (shifted != text) texts.push_back(shifted);
+    if (shifted != text || !names) texts.push_back(shifted);
     std::string value = NumberText(was.minimum * scale);
     if (was.status == kEvalCouple) value += "," + NumberText(was.maximum * scale);
     texts.push_back(value);

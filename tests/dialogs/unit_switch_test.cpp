@@ -206,6 +206,7 @@ TEST_F(JtagScan, EachValueTextIsWrittenSoThatItMeansTheSameTime) {
         {"[2, 4]", kUnitPs, "[2000, 4000]"},
         {"2.5", kUnitUs, "0.0025"},
         {"1234.5", kUnitS, "0.0000012345"},
+        {"-0,0", kUnitPs, "-0,0"},              // nothing to shift: as it stands
         {"tHOV*2", kUnitPs, "tHOV*2"},           // a factor times a time: the time follows
         {"max(tDO, tHOV)", kUnitUs, "max(tDO, tHOV)"},
         {"tHOV + 0.5", kUnitPs, "tHOV + 500"},   // a time added: the number follows
