@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <set>
+#include <string_view>
 #include <vector>
 
 #include "document/diagram_parameters.h"
@@ -77,13 +79,37 @@ bool SameTime(const Value& was, const Value& now, double scale, double newUnitFs
 // something), its numbers in the new unit, its value in the new unit.
 std::vector<std::string> Candidates(const char* text, const Value& was, double scale, int digits) {
     std::vector<std::string> texts;
-    if (!FoldedNameTokens(text).empty()) texts.emplace_back(text);
+    const bool names = !FoldedNameTokens(text).empty();
+    if (names) texts.emplace_back(text);
+    // A text whose numbers are all zero ("-0,0") is its own shifted form.
     const std::string shifted = ShiftDecimalNumbers(text, digits);
-    if (shifted != text) texts.push_back(shifted);
+    if (shifted != text || !names) texts.push_back(shifted);
     std::string value = NumberText(was.minimum * scale);
     if (was.status == kEvalCouple) value += "," + NumberText(was.maximum * scale);
     texts.push_back(value);
     return texts;
+}
+
+// value times 10^digits, shifted in its shortest decimal text, so that shifting back gives value.
+double ShiftValue(double value, int digits) {
+    const std::string shifted = ShiftDecimal(NumberText(std::fabs(value)), digits);
+    double read = 0.0;
+    std::from_chars(shifted.data(), shifted.data() + shifted.size(), read);
+    return value < 0 ? -read : read;
+}
+
+// A parameter's name folded to lower case and cut before its argument list, as name tokens read.
+std::string Stem(const char* name) {
+    std::string stem = name ? std::string(name).substr(0, std::string_view(name).find('(')) : std::string();
+    for (char& c : stem)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return stem;
+}
+
+bool NamesAnyOf(const std::set<std::string>& tokens, const std::set<std::string>& names) {
+    for (const std::string& t : tokens)
+        if (names.count(t)) return true;
+    return false;
 }
 
 }  // namespace
@@ -114,14 +140,18 @@ void WriteValuesForUnit(CTimingDoc& doc, std::int32_t from, std::int32_t to) {
     const int digits = static_cast<int>(std::lround(std::log10(scale)));
     DiagramParameters& parameters = doc.Parameters();
 
-    // The relationships' values as they stand, before any parameter is written again.
+    // The relationships' values as they stand, before any parameter is written again, and the
+    // names they read.
     struct Named {
         Relationship* r;
         Value was;
     };
     std::vector<Named> relationships;
+    std::set<std::string> reached;
     for (Relationship* r : SItems<Relationship>(doc.m_relationships)) {
         if (!r->valueExpr || !*r->valueExpr) continue;
+        const std::set<std::string> names = FoldedNameTokens(r->valueExpr);
+        reached.insert(names.begin(), names.end());
         // A parameter's name stands for the parameter, which is written below.
         if (!std::strchr(r->valueExpr, '(') && FindParameterByName(r->valueExpr, doc.m_parameters)) continue;
         Value was;
@@ -133,20 +163,56 @@ void WriteValuesForUnit(CTimingDoc& doc, std::int32_t from, std::int32_t to) {
     if (ListHeader* order = ListCount(doc.m_parameters) ? ListCreate() : nullptr) {
         for (Parameter* p : DItems<Parameter>(doc.m_parameters)) DListAppend(order, p);
         OrderParametersByDependency(order);
-        for (Parameter* p : DItems<Parameter>(order)) {
-            if ((p->name && std::strchr(p->name, '(')) || !p->valueValid || !p->expression || !*p->expression) continue;
-            const Value was{p->isCouple ? kEvalCouple : kEvalSingle, p->minimum, p->maximum};
+        std::vector<Parameter*> ordered;
+        for (Parameter* p : DItems<Parameter>(order)) ordered.push_back(p);
+        DListDestroy(order, kDestroyForward, nullptr);
+
+        // A parameter is a time when a relationship's value reads it, directly or through other
+        // parameters, or when it reads a time; any other (a count, a bus value) is a plain
+        // number that no unit changes.
+        for (auto p = ordered.rbegin(); p != ordered.rend(); ++p) {
+            if (!reached.count(Stem((*p)->name))) continue;
+            const std::set<std::string> names = FoldedNameTokens((*p)->expression);
+            reached.insert(names.begin(), names.end());
+        }
+        std::set<std::string> times;
+        // What each text means, read before any is written again. A parameter whose value a
+        // check refused keeps its former value in force beside its text: both keep their times.
+        std::vector<Value> texts(ordered.size());
+        for (std::size_t i = 0; i < ordered.size(); ++i) {
+            Parameter* p = ordered[i];
+            if ((p->name && std::strchr(p->name, '(')) || !p->expression || !*p->expression) continue;
+            if (!reached.count(Stem(p->name)) && !NamesAnyOf(FoldedNameTokens(p->expression), times)) continue;
+            times.insert(Stem(p->name));
+            texts[i].status = EvaluateText(doc.m_parameters, p->expression, &texts[i].minimum, &texts[i].maximum, -1);
+        }
+        for (std::size_t i = 0; i < ordered.size(); ++i) {
+            Parameter* p = ordered[i];
+            const Value& was = texts[i];
+            if (was.status == kEvalError) continue;
             const std::string original = p->expression;
+            bool kept = false;
             for (const std::string& text : Candidates(original.c_str(), was, scale, digits)) {
-                SetHeapText(&p->expression, text.c_str());
                 Value now;
-                now.status = EvaluateParameter(doc.m_parameters, p);
-                now.minimum = p->minimum;
-                now.maximum = p->maximum;
-                if (SameTime(was, now, scale, newUnitFs)) break;
+                now.status = EvaluateText(doc.m_parameters, text.c_str(), &now.minimum, &now.maximum, -1);
+                if ((kept = SameTime(was, now, scale, newUnitFs))) {
+                    SetHeapText(&p->expression, text.c_str());
+                    break;
+                }
+            }
+            // A text no rewriting keeps stays as it is: never a number that is not its value.
+            if (!kept) continue;
+            // The value in force differs from what its text reads when a check refused the text
+            // (a flag no save keeps): the value is shifted as it stands.
+            const Value inForce{p->isCouple ? kEvalCouple : kEvalSingle, p->minimum, p->isCouple ? p->maximum : 0.0};
+            if (p->valueValid && (inForce.status != was.status || inForce.minimum != was.minimum ||
+                                  (was.status == kEvalCouple && inForce.maximum != was.maximum))) {
+                p->minimum = ShiftValue(p->minimum, digits);
+                p->maximum = ShiftValue(p->maximum, digits);
+            } else {
+                EvaluateParameter(doc.m_parameters, p);
             }
         }
-        DListDestroy(order, kDestroyForward, nullptr);
     }
 
     for (const Named& n : relationships) {
@@ -154,8 +220,10 @@ void WriteValuesForUnit(CTimingDoc& doc, std::int32_t from, std::int32_t to) {
         for (const std::string& text : Candidates(original.c_str(), n.was, scale, digits)) {
             Value now;
             now.status = parameters.EvaluateParameterValue(text.c_str(), &now.minimum, &now.maximum);
-            SetHeapText(&n.r->valueExpr, text.c_str());
-            if (SameTime(n.was, now, scale, newUnitFs)) break;
+            if (SameTime(n.was, now, scale, newUnitFs)) {
+                SetHeapText(&n.r->valueExpr, text.c_str());
+                break;
+            }
         }
     }
 }

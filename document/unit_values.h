@@ -12,10 +12,12 @@ class CTimingDoc;
 // written out digit by digit, so nothing is rounded; the rest of the text as it stands.
 std::string ShiftDecimalNumbers(const char* text, int digits);
 
-// Writes every parameter's expression (user functions aside) and every relationship's value that
-// names no parameter, read in unit from, for unit to (TimeUnit codes). Each text keeps its form
-// where that keeps its value: a formula of other parameters as it stands, else with its numbers
-// in the new unit; a text neither keeps becomes its value in the new unit. Texts that do not
-// evaluate stay as they are. The parameters' values are evaluated again; the unit itself is the
-// caller's to set.
+// Writes every time parameter's expression (user functions aside) and every relationship's value
+// that names no parameter, read in unit from, for unit to (TimeUnit codes). A parameter is a time
+// when a relationship's value reads it, directly or through other parameters, or when it reads a
+// time; any other (a count, a bus value) stays as it is. Each text keeps its form where that keeps
+// its value: a formula of other parameters as it stands, else with its numbers in the new unit,
+// else it becomes its value in the new unit; a text none of these keeps, or that does not
+// evaluate, stays as it is. A parameter whose value in force is not what its text reads (a check
+// refused the text) keeps that value, in the new unit. The unit itself is the caller's to set.
 void WriteValuesForUnit(CTimingDoc& doc, std::int32_t from, std::int32_t to);

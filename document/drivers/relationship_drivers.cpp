@@ -49,7 +49,7 @@ Parameter* MakeValueParameter(CTimingDoc& doc, const Relationship* r, const std:
     p->valueValid = 1;
     p->isCouple = status == kEvalCouple ? 1 : 0;
     p->minimum = minimum;
-    p->maximum = status == kEvalCouple ? maximum : minimum;
+    p->maximum = status == kEvalCouple ? maximum : 0.0;
     return p;
 }
 

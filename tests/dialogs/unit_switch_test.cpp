@@ -206,6 +206,7 @@ TEST_F(JtagScan, EachValueTextIsWrittenSoThatItMeansTheSameTime) {
         {"[2, 4]", kUnitPs, "[2000, 4000]"},
         {"2.5", kUnitUs, "0.0025"},
         {"1234.5", kUnitS, "0.0000012345"},
+        {"-0,0", kUnitPs, "-0,0"},              // nothing to shift: as it stands
         {"tHOV*2", kUnitPs, "tHOV*2"},           // a factor times a time: the time follows
         {"max(tDO, tHOV)", kUnitUs, "max(tDO, tHOV)"},
         {"tHOV + 0.5", kUnitPs, "tHOV + 500"},   // a time added: the number follows
@@ -216,6 +217,8 @@ TEST_F(JtagScan, EachValueTextIsWrittenSoThatItMeansTheSameTime) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.text) + " to " + TimeUnitLabel(c.unit));
         AddParameter("p", c.text);
+        // p is a time: a relationship's value reads it.
+        AddRelationship("kp", kRelConstraint, "TMS", 1, "TDI", 1, "p");
         Relationship* r = AddRelationship("k", kRelConstraint, "TMS", 1, "TDI", 1, c.text);
         SwitchUnit(c.unit);
         EXPECT_STREQ(static_cast<Parameter*>(DLast(doc.m_parameters)->item)->expression, c.written);
@@ -225,6 +228,62 @@ TEST_F(JtagScan, EachValueTextIsWrittenSoThatItMeansTheSameTime) {
         EXPECT_STREQ(r->valueExpr, c.text);
         DListRemove(doc.m_parameters, DLast(doc.m_parameters), FreeParameterItem);
         ListRemove(doc.m_relationships, SLast(doc.m_relationships), FreeRelationship);
+        ListRemove(doc.m_relationships, SLast(doc.m_relationships), FreeRelationship);
+    }
+}
+
+// A switch writes each parameter's text for the new unit and keeps the value in force; one
+// switched there and back is the record it was, field for field.
+TEST_F(JtagScan, ASwitchKeepsEveryParameterRecordAndBackGivesItAgain) {
+    struct Record {
+        std::string expression;
+        int valid, couple;
+        double minimum, maximum;
+        bool operator==(const Record&) const = default;
+    };
+    auto record = [&](const char* name) {
+        DListNode* n = FindParameterByName(name, doc.m_parameters);
+        EXPECT_NE(n, nullptr) << name;
+        const auto* p = n ? static_cast<const Parameter*>(n->item) : nullptr;
+        return p ? Record{p->expression ? p->expression : "", p->valueValid, p->isCouple, p->minimum, p->maximum}
+                 : Record{};
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> edit;
+        const char* parameter;
+        Record inPs;
+    } cases[] = {
+        // A range refused by a check: the text is kept beside the former value, which stays in
+        // force; both keep their times.
+        {"refused range",
+         [&] {
+             auto* p = static_cast<Parameter*>(FindParameterByName("tHOV", doc.m_parameters)->item);
+             SetHeapText(&p->expression, "-4.74,-4.6");
+         },
+         "tHOV", {"-4740,-4600", 1, 1, 1000, 3000}},
+        // A plain number that no relationship reads (a bus value, a count) is no time.
+        {"count", [&] { AddParameter("N", "4"); }, "N", {"4", 1, 0, 4, 0}},
+        // The parameter Delay Properties makes of a typed single value.
+        {"typed value",
+         [&] {
+             host.Then([](Dialog& d) {
+                 d.Type(delay_dlg::kValue, "3.5");
+                 d.Press(kIdOk);
+                 if (d.IsOpen()) d.Cancel();
+             });
+             EditRelationshipProperties(doc, Rel("dTDO"));
+         },
+         "dTDO", {"3500", 1, 0, 3500, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.edit();
+        const Record was = record(c.parameter);
+        SwitchUnit(kUnitPs);
+        EXPECT_TRUE(record(c.parameter) == c.inPs) << record(c.parameter).expression << " " << record(c.parameter).minimum;
+        SwitchUnit(kUnitNs);
+        EXPECT_TRUE(record(c.parameter) == was) << record(c.parameter).expression << " " << record(c.parameter).maximum;
     }
 }
 

@@ -835,7 +835,7 @@ private:
         parameter->valueValid = 1;
         parameter->isCouple = status == kEvalCouple ? 1 : 0;
         parameter->minimum = minimum;
-        parameter->maximum = status == kEvalCouple ? maximum : minimum;
+        parameter->maximum = status == kEvalCouple ? maximum : 0.0;
         SetHeapText(&r->valueExpr, parameter->name);
         doc.Edits().InsertRelationship(r, parameter);
         return what;
