@@ -782,7 +782,8 @@ private:
         std::vector<std::pair<Waveform*, std::int32_t>> candidates;
         std::vector<Relationship*> all = Relationships(false);
         for (Waveform* w : Rows(true)) {
-            for (const auto& [record, end] : Ends(w)) {
+            for (const auto& ends : Ends(w)) {
+                const std::int32_t record = ends.first;  // a plain name: lambdas cannot take a binding
                 int beside = 0;
                 for (const Relationship* r : all) {
                     auto at = [&](const char* row, std::int32_t edge) {
