@@ -141,7 +141,10 @@ const BusCase kBusCases[] = {
          ParameterEdit edit(t.d);
          ListHeader* changed = ParametersOf(t.d).SetParameterExpression("tD", "12");
          for (Parameter* p : DItems<Parameter>(changed)) EvaluateParameter(t.d.m_parameters, p);
-         ParametersOf(t.d).ApplyParameterDelays("tD", nullptr);
+         // The rows the delays move kept for undo, as the spreadsheet keeps them.
+         ListHeader* rows = nullptr;
+         ParametersOf(t.d).ApplyParameterDelays("tD", &rows);
+         edit.RowsMoved(rows);
          edit.ValuesChanged(changed);
          DListDestroy(changed, kDestroyForward, nullptr);
          edit.Commit();
