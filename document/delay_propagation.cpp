@@ -937,9 +937,10 @@ void DelayPropagation::RestoreWaveformEdges(ListHeader** list) {
             if (!IsWaveformKind(KindOf(item))) continue;
             auto* w = static_cast<Waveform*>(item);
             if (!NamesEqual(w->name, saved->name)) continue;
+            // Told before the write: a step's undo keeps the shown buses as the write found them.
+            CommitOf(m_doc).Modify(w);
             if (w->edges) ListDestroy(w->edges, FreeEdge);
             w->edges = CopyEdgeList(saved->edges);
-            CommitOf(m_doc).Modify(w);
         }
     }
     ListDestroy(*list, FreeWaveformItem);

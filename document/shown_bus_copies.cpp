@@ -36,17 +36,24 @@ ShownBusCopies::~ShownBusCopies() {
         for (Waveform* row : bus.rows) FreeWaveformItem(row);
 }
 
-std::vector<ShownBusCopies::Reference> ShownBusCopies::ReferencesOf(const CTimingDoc& doc, const char* bus) {
+std::vector<ShownBusCopies::Reference> ShownBusCopies::ReferencesOf(const CTimingDoc& doc,
+                                                                     const std::vector<Waveform*>& rows) {
+    // A bit row's records are made again from its bus's, which renumbers what names them too.
     std::vector<Reference> out;
+    auto rowOf = [&rows](const char* name) -> const char* {
+        for (const Waveform* w : rows)
+            if (NamesEqual(w->name, name)) return w->name;
+        return nullptr;
+    };
     for (const Relationship* r : SItems<Relationship>(doc.m_relationships)) {
-        if (NamesEqual(r->startRow, bus)) out.push_back({Reference::kStart, r->name, 0, r->startEdge});
-        if (NamesEqual(r->endRow, bus)) out.push_back({Reference::kEnd, r->name, 0, r->endEdge});
+        if (const char* row = rowOf(r->startRow)) out.push_back({Reference::kStart, r->name, 0, r->startEdge, row});
+        if (const char* row = rowOf(r->endRow)) out.push_back({Reference::kEnd, r->name, 0, r->endEdge, row});
     }
     for (const SampleEvent* s : SItems<SampleEvent>(doc.m_sampleEvents))
-        if (NamesEqual(s->triggerRow, bus)) out.push_back({Reference::kSample, s->name, 0, s->edge});
+        if (const char* row = rowOf(s->triggerRow)) out.push_back({Reference::kSample, s->name, 0, s->edge, row});
     for (const Annotation* a : SItems<Annotation>(doc.m_annotations))
-        if (NamesEqual(a->rowName, bus) && a->edgeIndex != kAnyEdge)
-            out.push_back({Reference::kAnnotation, "", a->id, a->edgeIndex});
+        if (const char* row = rowOf(a->rowName); row && a->edgeIndex != kAnyEdge)
+            out.push_back({Reference::kAnnotation, "", a->id, a->edgeIndex, row});
     return out;
 }
 
@@ -57,7 +64,7 @@ void ShownBusCopies::Add(const CTimingDoc& doc, const std::vector<const Waveform
         if (!copy) throw -3;
         bus.rows.push_back(copy);
     }
-    bus.references = ReferencesOf(doc, rows.back()->name);
+    bus.references = ReferencesOf(doc, bus.rows);
 }
 
 bool ShownBusCopies::SameRows(const CTimingDoc& doc, const Bus& bus) {
@@ -73,13 +80,13 @@ bool ShownBusCopies::SameRows(const CTimingDoc& doc, const Bus& bus) {
 
 bool ShownBusCopies::Unchanged(const CTimingDoc& doc, std::size_t k) const {
     const Bus& bus = m_buses[k];
-    return SameRows(doc, bus) && ReferencesOf(doc, bus.rows.back()->name) == bus.references;
+    return SameRows(doc, bus) && ReferencesOf(doc, bus.rows) == bus.references;
 }
 
 void ShownBusCopies::PutReferences(CTimingDoc& doc, const Bus& bus) {
-    const char* name = bus.rows.back()->name;
     Commit& commit = CommitOf(doc);
     for (const Reference& ref : bus.references) {
+        const char* name = ref.row.c_str();
         switch (ref.kind) {
             case Reference::kStart:
             case Reference::kEnd:

@@ -31,20 +31,22 @@ public:
 
 private:
     friend class ShownBusRecorder;
-    // What names a transition of a bus: a relationship's start or end (by its name), a sample
-    // event's trigger (by its name), an annotation's edge (by its id).
+    // What names a transition of a bus or of one of its bit rows: a relationship's start or end
+    // (by its name), a sample event's trigger (by its name), an annotation's edge (by its id).
     struct Reference {
         enum Kind { kStart, kEnd, kSample, kAnnotation } kind;
         std::string name;
         std::int32_t id = 0;
         std::int32_t number = 0;
+        std::string row;  // the bus or the bit row the transition is on
         bool operator==(const Reference&) const = default;
     };
     struct Bus {
         std::vector<Waveform*> rows;  // the bit rows top first, the bus last
         std::vector<Reference> references;
     };
-    static std::vector<Reference> ReferencesOf(const CTimingDoc& doc, const char* bus);
+    // What names a transition of any of rows (a bus and its bit rows).
+    static std::vector<Reference> ReferencesOf(const CTimingDoc& doc, const std::vector<Waveform*>& rows);
     static bool SameRows(const CTimingDoc& doc, const Bus& bus);
     static void PutReferences(CTimingDoc& doc, const Bus& bus);
     // Copies the bus with its bit rows (top first, the bus last) and what names its transitions.

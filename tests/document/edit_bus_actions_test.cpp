@@ -85,6 +85,12 @@ void ClockDelayToBus(BusActions& t) {
     t.d.History().Clear();
 }
 
+// A measure from the bit row D_1's transition at 30 ns on to b's first.
+void MeasureFromBitRow(BusActions& t) {
+    ListAppend(t.d.m_relationships, MakeRelationship("Measure2", kRelMeasure, "D_1", 2, "b", 1, nullptr));
+    SecondBus(t);
+}
+
 // Shown by its Undo text in test names and messages.
 void PrintTo(const BusCase& c, std::ostream* os) { *os << c.undoText; }
 
@@ -141,7 +147,10 @@ const BusCase kBusCases[] = {
          ParameterEdit edit(t.d);
          ListHeader* changed = ParametersOf(t.d).SetParameterExpression("tD", "12");
          for (Parameter* p : DItems<Parameter>(changed)) EvaluateParameter(t.d.m_parameters, p);
-         ParametersOf(t.d).ApplyParameterDelays("tD", nullptr);
+         // The rows the delays move kept for undo, as the spreadsheet keeps them.
+         ListHeader* rows = nullptr;
+         ParametersOf(t.d).ApplyParameterDelays("tD", &rows);
+         edit.RowsMoved(rows);
          edit.ValuesChanged(changed);
          DListDestroy(changed, kDestroyForward, nullptr);
          edit.Commit();
@@ -162,6 +171,17 @@ const BusCase kBusCases[] = {
          edited->msb = 5;
          t.d.Edits().EditWaveform(edited, "D[3:0]", 0);
      }},
+    // A bit row's transition dragged apart from the others splits a record of the bus, and so of
+    // every bit row: what names a later transition of a bit row is named as before on undo.
+    {"Edit Edge",
+     [](BusActions& t) {
+         Commit drag(t.d);
+         drag.Open();
+         ShiftTransition(drag, t.BitRow("D_0"), FindEdgeNodeByIndex(t.BitRow("D_0"), 0), -4 * kNs);
+         t.d.Edits().EditEdgeDragged(drag, t.BitRow("D_0"));
+         EXPECT_EQ(t.BitRow("D_1")->edges->count, 4) << "the bit rows take the bus's new record";
+     },
+     [](BusActions& t) { MeasureFromBitRow(t); }},
     // A delay that moves the bus's first transition, from 10 ns to 18 ns.
     {"Insert Delay",
      [](BusActions& t) {
