@@ -37,15 +37,22 @@ void ReplaceHeapName(Payload& slot, const char* name) { slot.Take(CopyHeapText(n
 char* SlotOld(void* buffer, std::size_t i) { return static_cast<char*>(buffer) + i * 2 * kNameSize; }
 char* SlotNew(void* buffer, std::size_t i) { return SlotOld(buffer, i) + kNameSize; }
 
+// The name as the search makes it, cut to the name field as it will be stored.
 std::string ReplacedName(const char* name, const char* search, const char* replacement, int caseSensitive) {
-    if (!search || !*search) return name;
-    if (!caseSensitive) return ReplaceNoCase(name, search, replacement ? replacement : "");
     std::string out;
-    const std::string s(name), what(search), with(replacement ? replacement : "");
-    std::size_t pos = 0;
-    for (std::size_t hit; (hit = s.find(what, pos)) != std::string::npos; pos = hit + what.size())
-        out += s.substr(pos, hit - pos) + with;
-    return out + s.substr(pos);
+    if (!search || !*search) {
+        out = name;
+    } else if (!caseSensitive) {
+        out = ReplaceNoCase(name, search, replacement ? replacement : "");
+    } else {
+        const std::string s(name), what(search), with(replacement ? replacement : "");
+        std::size_t pos = 0;
+        for (std::size_t hit; (hit = s.find(what, pos)) != std::string::npos; pos = hit + what.size())
+            out += s.substr(pos, hit - pos) + with;
+        out += s.substr(pos);
+    }
+    if (out.size() > kNameSize - 1) out.resize(kNameSize - 1);
+    return out;
 }
 
 // A bit row is named after its bus: the search never takes it on its own.
@@ -863,8 +870,7 @@ bool EditOperations::ReplacesAnyName(const char* search, const char* replacement
         if (!IsWaveformKind(KindOf(item))) continue;
         auto* w = static_cast<Waveform*>(item);
         if (!TakenByReplace(w, includeLocked)) continue;
-        std::string n = ReplacedName(w->name, search, replacement, caseSensitive);
-        if (n.size() > kNameSize - 1) n.resize(kNameSize - 1);
+        const std::string n = ReplacedName(w->name, search, replacement, caseSensitive);
         if (n != w->name) return true;
     }
     return false;
@@ -881,8 +887,7 @@ int EditOperations::CanReplaceNames(const char* search, const char* replacement,
         if (!IsWaveformKind(KindOf(item))) continue;
         auto* w = static_cast<Waveform*>(item);
         if (!TakenByReplace(w, includeLocked)) continue;
-        std::string n = ReplacedName(w->name, search, replacement, caseSensitive);
-        if (n.size() > kNameSize - 1) n.resize(kNameSize - 1);
+        const std::string n = ReplacedName(w->name, search, replacement, caseSensitive);
         if (n.empty()) return 0;
         newNames.push_back(n);
         renamed.push_back(w);
