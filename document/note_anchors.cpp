@@ -69,6 +69,7 @@ std::unique_ptr<NoteAnchors> NoteAnchors::Take(const CTimingDoc& doc) {
     if (ListCount(doc.m_annotations) == 0) return nullptr;
     auto taken = std::make_unique<NoteAnchors>();
     taken->m_laneCountChanges = doc.Layout().m_laneCountChanges;
+    taken->m_anchors.reserve(static_cast<std::size_t>(ListCount(doc.m_annotations)));
     for (const Annotation* a : SItems<const Annotation>(doc.m_annotations))
         if (AnchoredByPaint(a)) taken->m_anchors.push_back({a->id, a->anchorRow, a->anchorDistance, a->y});
     return taken;
