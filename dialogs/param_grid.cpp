@@ -382,13 +382,11 @@ void CParamGrid::EditExpression(int row, const std::string& text) {
         for (const Parameter* p : DItems<Parameter>(changed))
             if (ParametersOf(doc).ValueIsRange(p->name)) ranges.insert(p);
         if (RecomputeValues(changed, true)) {
-            // The record keeps the rows the delays move as they were, for undo.
-            ListHeader* rows = nullptr;
+            // The record keeps what the delays write as it was, for undo.
             for (const Parameter* p : DItems<Parameter>(changed)) {
                 const bool rangeEnded = ranges.count(p) && !ParametersOf(doc).ValueIsRange(p->name);
-                if (ParametersOf(doc).ApplyParameterDelays(p->name, &rows, rangeEnded)) usedByDelay = true;
+                if (ParametersOf(doc).ApplyParameterDelays(p->name, &edit.Kept(), rangeEnded)) usedByDelay = true;
             }
-            edit.RowsMoved(rows);
         }
     }
     edit.ValuesChanged(changed);

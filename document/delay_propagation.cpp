@@ -435,7 +435,7 @@ void DelayPropagation::ApplyMove(const DelayMove& m, ListHeader** changed) {
     // up to the diagram's end (none when the transition lands past it; a check's trial judges
     // times only, and a clock change keeps only the times of records its undo puts back, so the
     // delay's own step adds the record).
-    const bool last = m.widen && !f && !m_trial && !m_keep;
+    const bool last = m.widen && !f && !m_trial && (!m_keep || m_keep->TakesWholeRows());
     const double untilEnd = last ? m_doc.m_diagramSettings.endOfDiagram - EdgeTime(w, t) : 0.0;
     // A live edit keeps record times only: a record it would add leaves the edit unsettled.
     if (last && m_live && untilEnd - s > 0.0 && !m_liveNeedsRecord) m_liveNeedsRecord = m.r;
@@ -447,7 +447,7 @@ void DelayPropagation::ApplyMove(const DelayMove& m, ListHeader** changed) {
                       !(m.widen && f && (f->maxUncertainty != newMax || f->minUncertainty != newMin));
     if (same) return;
     const std::uint64_t seen = w->edgeStamp;
-    SaveBeforeChange(w, b, f, changed);
+    SaveBeforeChange(w, b, f, changed, addAfter);
     CommitOf(m_doc).Modify(w);
     if (addAfter) {
         f = AppendStateAfterLastEdge(w, untilEnd);
@@ -506,7 +506,8 @@ struct RowTimesBefore {
     std::vector<double> durations;
 };
 
-void DelayPropagation::SaveBeforeChange(Waveform* w, Edge* before, Edge* after, ListHeader** changed) {
+void DelayPropagation::SaveBeforeChange(Waveform* w, Edge* before, Edge* after, ListHeader** changed,
+                                        bool addsRecord) {
     if (m_reportSave) {
         for (const RowTimesBefore& s : *m_reportSave)
             if (NamesEqual(s.waveform->name, w->name)) return;
@@ -523,11 +524,39 @@ void DelayPropagation::SaveBeforeChange(Waveform* w, Edge* before, Edge* after, 
         return;
     }
     if (m_keep) {
+        if (addsRecord) m_keep->KeepWhole(w);
         m_keep->Keep(w, before);
         m_keep->Keep(w, after);
         return;
     }
     if (changed) AddUniqueWaveformCopy(changed, w);
+}
+
+void DelayPropagation::KeepBeforeWrite(Waveform* w, Edge* e, ListHeader** changed, KeptEdgeTimes* kept) {
+    if (kept)
+        kept->Keep(w, e);
+    else if (changed)
+        AddUniqueWaveformCopy(changed, w);
+}
+
+std::vector<Relationship*> DelayPropagation::DelaysEndingAt(const char* row, std::int32_t transition) {
+    DelayNetworkScope scope(*this);
+    std::vector<Relationship*> found = m_delayNetwork->At(row, transition);
+    std::erase_if(found, [&](const Relationship* r) {
+        return r->relKind != kRelDelay || r->endEdge != transition || !NamesEqual(r->endRow, row);
+    });
+    return found;
+}
+
+double DelayPropagation::PropagateDelayKeeping(Relationship* r, KeptEdgeTimes& kept, Relationship** offending) {
+    KeptEdgeTimes* const outer = m_keep;
+    struct KeepScope {
+        KeptEdgeTimes*& slot;
+        KeptEdgeTimes* was;
+        ~KeepScope() { slot = was; }
+    } scopeOfKeep{m_keep, outer};
+    m_keep = &kept;
+    return PropagateDelayFresh(r, 1, 1, nullptr, nullptr, offending);
 }
 
 bool DelayPropagation::DelayHolds(Relationship* r, int position, Waveform* override) {

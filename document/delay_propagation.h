@@ -73,6 +73,15 @@ public:
     // delay it reached still does not hold (a cycle of delays).
     double PropagateDelayFresh(Relationship* r, int apply, int side, Waveform* override, ListHeader** changed,
                                Relationship** offending);
+    // PropagateDelayFresh in apply mode from r's end, each record it writes kept first in kept:
+    // records written in place one by one, a row it adds a record to whole (when kept takes
+    // whole rows; else no record is added).
+    double PropagateDelayKeeping(Relationship* r, KeptEdgeTimes& kept, Relationship** offending);
+    // The record e of w is about to be written in place outside a propagation (its band): kept
+    // in kept when given, else a copy of w goes into *changed (when given).
+    void KeepBeforeWrite(Waveform* w, Edge* e, ListHeader** changed, KeptEdgeTimes* kept);
+    // The delays that end at transition of the row, in list order, from the delay index.
+    std::vector<Relationship*> DelaysEndingAt(const char* row, std::int32_t transition);
     Relationship* NextUnpropagatedDelay();
     // With moves, a "WARNING:" line goes there for each edge a delay moved (its row, its time
     // before and after), so that an import says where the file's edges did not fit its delays.
@@ -193,7 +202,7 @@ private:
     void RevertTrial(Commit& trial);
     void NoteSkippedDelay(Relationship* r);
     // Before a move changes the edges before and after a transition of w (either may be none).
-    void SaveBeforeChange(Waveform* w, Edge* before, Edge* after, ListHeader** changed);
+    void SaveBeforeChange(Waveform* w, Edge* before, Edge* after, ListHeader** changed, bool addsRecord);
     Relationship* FirstBrokenVisitedDelay(Waveform* override);
     bool DelayHolds(Relationship* r, int position, Waveform* override);
     // position: r's in the relationship list, -1 when not known.

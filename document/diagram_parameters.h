@@ -13,6 +13,7 @@
 #include <vector>
 
 class CTimingDoc;
+class KeptEdgeTimes;
 struct ListHeader;
 struct Parameter;
 struct Relationship;
@@ -68,14 +69,15 @@ public:
     // 1 when every delay using the parameter still applies (else 0, its message in
     // EvalErrorText); constraints using it get their violated state updated.
     int CheckRelationshipsOfParameter(const char* name);
-    // Propagates every delay that uses the parameter; 1 when at least one does. changed: none, or
-    // the list that gets a copy of each row before it first moves. rangeEnded: the parameter's
-    // value was a range and is one value now, so its delays give their ends no band any more.
-    int ApplyParameterDelays(const char* name, ListHeader** changed, bool rangeEnded = false);
-    // Delay r's value is no longer a range: the band of the edge it ends on goes (its row copied
-    // into *changed first, when given), unless another delay's range gives it. The row whose band
-    // went, or none.
-    Waveform* DropBandOfDelay(const Relationship* r, ListHeader** changed);
+    // Propagates every delay that uses the parameter; 1 when at least one does. kept: none, or
+    // where each record is kept before it is first written (for undo). rangeEnded: the
+    // parameter's value was a range and is one value now, so its delays give their ends no band
+    // any more.
+    int ApplyParameterDelays(const char* name, KeptEdgeTimes* kept, bool rangeEnded = false);
+    // Delay r's value is no longer a range: the band of the edge it ends on goes (the record kept
+    // in kept first, or else its row copied into *changed, when given), unless another delay's
+    // range gives it. The row whose band went, or none.
+    Waveform* DropBandOfDelay(const Relationship* r, ListHeader** changed, KeptEdgeTimes* kept = nullptr);
     // The relationships whose value text names one of foldedStems (names folded to lower case and
     // cut before their argument lists), in list order, into out; false (out empty) when an edge
     // value of a bus or bit row names one. Answered from the kept index of what value texts name.

@@ -12,6 +12,7 @@
 #include "document/edit_history.h"
 #include "document/model/list.h"
 #include "document/model/records.h"
+#include "document/object_copies.h"
 #include "document/parameter_list.h"
 
 ParameterEdit::ParameterEdit(CTimingDoc& doc)
@@ -22,14 +23,7 @@ ParameterEdit::ParameterEdit(CTimingDoc& doc)
     for (const Parameter* p : DItems<Parameter>(ContentOf(doc).m_parameters)) m_before.push_back(ImageOf(*p));
 }
 
-ParameterEdit::~ParameterEdit() {
-    if (m_rowsBefore) ListDestroy(m_rowsBefore, FreeWaveformItem);
-}
-
-void ParameterEdit::RowsMoved(ListHeader* rows) {
-    if (m_rowsBefore) ListDestroy(m_rowsBefore, FreeWaveformItem);
-    m_rowsBefore = rows;
-}
+ParameterEdit::~ParameterEdit() = default;
 
 void ParameterEdit::Renamed(const std::string& oldName, const std::string& newName) {
     m_oldName = oldName;
@@ -144,6 +138,12 @@ bool ParameterEdit::Commit() {
         after = CopyParameterList(ContentOf(m_doc).m_parameters);
         before = ListBefore();
     }
+    // The records the delays wrote, read as they are now: the end of the step may follow buses
+    // and settle more, which its record keeps apart.
+    ListHeader* wholeRows = nullptr;
+    ListHeader* written = m_kept.ReleaseWritten(&wholeRows);
+    // Kept and empty: the delays moved nothing, which undo need not find out again.
+    if (m_keeping && !written && !(written = ListCreate())) throw -3;
     // The views hear of the change when it is recorded: as a local edit when it was one.
     const std::uint64_t editBefore = ChangesOf(m_doc).Edit();
     if (m_local) {
@@ -159,11 +159,15 @@ bool ParameterEdit::Commit() {
         .PushPerformed();
     // Relationships renamed with the parameter were reported by Renamed.
     ParametersOf(m_doc).KeepParameterUsesThrough(editBefore);
-    // Undo puts back the rows the delays moved rather than propagating them again, which could
-    // not take away a record a delay added.
+    // Undo puts back what the delays wrote rather than propagating them again, which could not
+    // take away a record a delay added.
     if (EditAction* act = HistoryOf(m_doc).Current();
-        m_rowsBefore && act && act->doCode == kActModifParameters && act->a == kModifParametersChangedOnly)
-        act->after.TakeList(PayloadKind::kRowList, std::exchange(m_rowsBefore, nullptr));
+        act && act->doCode == kActModifParameters && act->a == kModifParametersChangedOnly) {
+        act->after.TakeList(PayloadKind::kRowList, std::exchange(wholeRows, nullptr));
+        act->written.TakeList(PayloadKind::kSimpleList, std::exchange(written, nullptr));
+    }
+    if (wholeRows) ListDestroy(wholeRows, FreeWaveformItem);
+    if (written) FreeSimpleList(written);
     if (m_renamed) {
         EditAction* act = HistoryOf(m_doc).Current();
         if (act && act->doCode == kActModifParameters) {

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "document/commit.h"
+#include "document/kept_edge_times.h"
 
 class CTimingDoc;
 struct ListHeader;
@@ -43,9 +44,12 @@ public:
     void Renamed(const std::string& oldName, const std::string& newName);
     // Only the values of the parameters of changed (a dependant list) changed.
     void ValuesChanged(const ListHeader* changed);
-    // The rows the edit's delays moved, as they were before (copies, taken over): undo puts them
-    // back as they were, records the delays added after a row's last edge included.
-    void RowsMoved(ListHeader* rows);
+    // Where the edit's delays keep each record before they first write it: undo puts back the
+    // records as they were, and the rows a delay added a record to whole.
+    KeptEdgeTimes& Kept() {
+        m_keeping = true;
+        return m_kept;
+    }
     // Records the change as already made (nothing when the list is as it was); true when it did.
     bool Commit();
 
@@ -75,5 +79,6 @@ private:
     ::Commit m_commit;
     bool m_local = false;
     std::vector<void*> m_relationships;
-    ListHeader* m_rowsBefore = nullptr;
+    KeptEdgeTimes m_kept{true};
+    bool m_keeping = false;
 };

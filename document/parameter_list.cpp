@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "document/delay_propagation.h"
 #include "document/diagram_parameters.h"
 #include "document/edit_history.h"
 #include "document/expression_evaluator.h"
@@ -401,19 +402,16 @@ bool DiagramParameters::IsEdgeUncertaintyFromDelay(const Waveform* waveform, con
 }
 
 const Relationship* DiagramParameters::DelayGivingUncertainty(const char* row, std::int32_t transition) {
-    for (const Relationship* r : SItems<Relationship>(m_doc.m_relationships)) {
-        if (r->relKind != kRelDelay || !NamesEqual(r->endRow, row) || r->endEdge != transition) continue;
+    for (const Relationship* r : DelaysOf(m_doc).DelaysEndingAt(row, transition))
         if (ValueIsRange(r->valueExpr)) return r;
-    }
     return nullptr;
 }
 
 std::string DiagramParameters::SecondBandRefusal(const Relationship* r, const Relationship* replaced,
                                                  const char* value) {
     if (!r || r->relKind != kRelDelay || !ValueIsRange(value ? value : r->valueExpr)) return {};
-    for (const Relationship* other : SItems<Relationship>(m_doc.m_relationships)) {
-        if (other == r || other == replaced || other->relKind != kRelDelay || other->endEdge != r->endEdge) continue;
-        if (NamesEqual(other->endRow, r->endRow) && ValueIsRange(other->valueExpr))
+    for (const Relationship* other : DelaysOf(m_doc).DelaysEndingAt(r->endRow, r->endEdge)) {
+        if (other != r && other != replaced && ValueIsRange(other->valueExpr))
             return StringPrintf("The uncertainty of this edge is already set by delay '%s'", other->name);
     }
     return {};

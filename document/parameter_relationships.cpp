@@ -31,20 +31,20 @@ int DiagramParameters::CheckRelationshipsOfParameter(const char* name) {
     return answer;
 }
 
-Waveform* DiagramParameters::DropBandOfDelay(const Relationship* r, ListHeader** changed) {
+Waveform* DiagramParameters::DropBandOfDelay(const Relationship* r, ListHeader** changed, KeptEdgeTimes* kept) {
     if (r->relKind != kRelDelay || ValueIsRange(r->valueExpr) || DelayGivingUncertainty(r->endRow, r->endEdge))
         return nullptr;
     SListNode* row = FindWaveformByName(r->endRow, ContentOf(m_doc).m_waveforms);
     Waveform* w = row ? static_cast<Waveform*>(row->item) : nullptr;
     Edge* e = w ? FindEdgeByIndex(w, r->endEdge + 1) : nullptr;
     if (!e || (e->minUncertainty == kUncertaintyUnset && e->maxUncertainty == kUncertaintyUnset)) return nullptr;
-    if (changed) DelaysOf(m_doc).AddUniqueWaveformCopy(changed, w);
+    DelaysOf(m_doc).KeepBeforeWrite(w, e, changed, kept);
     CommitOf(m_doc).Modify(w);
     e->minUncertainty = e->maxUncertainty = kUncertaintyUnset;
     return w;
 }
 
-int DiagramParameters::ApplyParameterDelays(const char* name, ListHeader** changed, bool rangeEnded) {
+int DiagramParameters::ApplyParameterDelays(const char* name, KeptEdgeTimes* kept, bool rangeEnded) {
     ListHeader* users = FindRelationshipsUsingParameter(name);
     // The propagations change only edge records: one delay index serves them all.
     DelayPropagation::DelayIndexHold index(DelaysOf(m_doc));
@@ -53,9 +53,12 @@ int DiagramParameters::ApplyParameterDelays(const char* name, ListHeader** chang
     for (Relationship* r : SItems<Relationship>(users)) {
         if (r->relKind != kRelDelay) continue;
         found = 1;
-        if (rangeEnded) DropBandOfDelay(r, changed);
+        if (rangeEnded) DropBandOfDelay(r, nullptr, kept);
         Relationship* offending = nullptr;
-        DelaysOf(m_doc).PropagateDelayFresh(r, 1, 1, nullptr, changed, &offending);
+        if (kept)
+            DelaysOf(m_doc).PropagateDelayKeeping(r, *kept, &offending);
+        else
+            DelaysOf(m_doc).PropagateDelayFresh(r, 1, 1, nullptr, nullptr, &offending);
     }
     if (users) ListDestroy(users, nullptr);
     return found;

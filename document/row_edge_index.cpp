@@ -25,35 +25,43 @@ RowEdgeIndex::Entry* RowEdgeIndex::Current(const Waveform* w) {
     e->numbered = true;
     e->nodes.clear();
     e->starts.clear();
-    double t = start;
-    std::int32_t j = 0;
-    for (SListNode* n = SFirst(w->edges); n; n = n->next, ++j) {
-        e->numbered = e->numbered && EdgeAt(n)->index == 2 * j;
-        e->nodes.push_back(n);
-        e->starts.push_back(t);
-        t += EdgeAt(n)->duration;
-    }
-    e->starts.push_back(t);
+    e->starts.push_back(start);
+    e->next = SFirst(w->edges);
     return e;
+}
+
+bool RowEdgeIndex::Fill(Entry* e, std::size_t through) {
+    // Filled as far as a lookup reads: a row written between lookups is walked again only up
+    // to the records asked for, as GetEdgeTime would walk it.
+    while (e->numbered && e->next && e->nodes.size() <= through) {
+        SListNode* n = e->next;
+        e->numbered = EdgeAt(n)->index == 2 * static_cast<std::int32_t>(e->nodes.size());
+        e->nodes.push_back(n);
+        e->starts.push_back(e->starts.back() + EdgeAt(n)->duration);
+        e->next = n->next;
+    }
+    return e->numbered;
 }
 
 SListNode* RowEdgeIndex::Node(const Waveform* w, std::int32_t index) {
     Entry* e = Current(w);
-    if (!e || !e->numbered) return FindEdgeNodeByIndex(w, index);
-    if (index < 0 || index % 2 != 0 || index / 2 >= static_cast<std::int32_t>(e->nodes.size())) return nullptr;
+    if (!e || index < 0 || index % 2 != 0 || index / 2 >= e->count) return FindEdgeNodeByIndex(w, index);
+    if (!Fill(e, static_cast<std::size_t>(index / 2))) return FindEdgeNodeByIndex(w, index);
     return e->nodes[static_cast<std::size_t>(index / 2)];
 }
 
 double RowEdgeIndex::Time(const Waveform* w, std::int32_t index) {
     Entry* e = Current(w);
-    if (!e || !e->numbered) return GetEdgeTime(w, index);
-    const std::int32_t count = static_cast<std::int32_t>(e->nodes.size());
+    if (!e) return GetEdgeTime(w, index);
+    const std::int32_t count = e->count;
     // The records with an index below the one asked for, as GetEdgeTime stops at them.
     std::int32_t before = 0;
     if (index == kEndOfEdges)
         before = count;
     else if (index > 0)
         before = (index + 1) / 2 < count ? (index + 1) / 2 : count;
+    // The record at before (the first not summed) is read too: its index says where the walk stops.
+    if (!Fill(e, static_cast<std::size_t>(before))) return GetEdgeTime(w, index);
     return e->starts[static_cast<std::size_t>(before)];
 }
 
@@ -62,14 +70,16 @@ void RowEdgeIndex::Moved(const Waveform* w, std::int32_t t, std::uint64_t stampB
     if (it == m_rows.end()) return;
     Entry& e = it->second;
     const std::int32_t after = (t + 1) / 2;  // the place of the record after the transition
-    if (e.stamp != stampBefore || !e.numbered || t < 1 || t % 2 == 0 || after >= static_cast<std::int32_t>(e.nodes.size())) {
+    if (e.stamp != stampBefore || !e.numbered || t < 1 || t % 2 == 0 || after >= e.count) {
         e.stamp = 0;  // filled again when next asked
         return;
     }
     e.stamp = w->edgeStamp;
+    // Records past what was filled hold no sum yet.
+    const std::size_t filled = e.nodes.size();
     // Only the start of the record after the transition moves; the later sums are worked out
     // again until they come out as they were, which keeps them the doubles a walk would give.
-    for (std::size_t j = static_cast<std::size_t>(after); j < e.starts.size(); ++j) {
+    for (std::size_t j = static_cast<std::size_t>(after); j <= filled; ++j) {
         const double start = e.starts[j - 1] + EdgeAt(e.nodes[j - 1])->duration;
         if (j > static_cast<std::size_t>(after) && start == e.starts[j]) break;
         e.starts[j] = start;

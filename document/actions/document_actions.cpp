@@ -11,6 +11,7 @@
 #include "document/diagram_parameters.h"
 #include "document/diagram_views.h"
 #include "document/edge_timing.h"
+#include "document/kept_edge_times.h"
 #include "document/model/name_match.h"
 #include "document/name_references.h"
 #include "document/object_copies.h"
@@ -178,7 +179,7 @@ Outcome PerformDelWaveforms(CTimingDoc& doc, EditAction* act) {
 }
 
 // The rows kept in slot put back, and in their place the rows as they are now (for the way
-// back): a parameter edit's undo and redo give the rows its delays moved exactly.
+// back).
 void SwapKeptRows(CTimingDoc& doc, Payload& slot) {
     ListHeader* kept = slot.ReleaseList(PayloadKind::kRowList);
     ListHeader* now = nullptr;
@@ -189,13 +190,20 @@ void SwapKeptRows(CTimingDoc& doc, Payload& slot) {
     slot.TakeList(PayloadKind::kRowList, now);
 }
 
+// A parameter edit's undo (edited false) and redo give the records its delays wrote exactly:
+// the rows a delay added a record to whole first, then each record written in place.
+// False when the edit kept nothing (its delays are propagated again).
+bool PutParameterDelayWrites(CTimingDoc& doc, EditAction* act, bool edited) {
+    if (!act->after && !act->written) return false;
+    if (act->after) SwapKeptRows(doc, act->after);
+    PutEdgeTimes(doc, act->written.List(), edited, false);
+    return true;
+}
+
 Outcome PerformModifParameters(CTimingDoc& doc, EditAction* act) {
     if (act->a == kModifParametersChangedOnly) {
         AssignChangedParameters(doc.m_parameters, act->target.List());
-        if (act->after)
-            SwapKeptRows(doc, act->after);
-        else
-            doc.Delays().PropagateAllDelays();
+        if (!PutParameterDelayWrites(doc, act, true)) doc.Delays().PropagateAllDelays();
         return Outcome::kRedraw;
     }
     RenameRelationshipValues(doc, *act, false);
@@ -266,10 +274,7 @@ Outcome UndoDelWaveforms(CTimingDoc& doc, EditAction* act) {
 Outcome UndoModifParameters(CTimingDoc& doc, EditAction* act) {
     if (act->a == kModifParametersChangedOnly) {
         AssignChangedParameters(doc.m_parameters, act->before.List());
-        if (act->after)
-            SwapKeptRows(doc, act->after);
-        else
-            doc.Delays().PropagateAllDelays();
+        if (!PutParameterDelayWrites(doc, act, false)) doc.Delays().PropagateAllDelays();
         return Outcome::kRedraw;
     }
     doc.References().RestoreEdgeReferences(act->after.ReleaseAs<ListHeader>());

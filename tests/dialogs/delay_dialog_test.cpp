@@ -322,7 +322,7 @@ TEST_F(BusBand, ADelaysRangeReachesTheBitRowsOfAShownBus) {
     ParameterEdit edit(doc);
     ListHeader* changed = ParametersOf(doc).SetParameterExpression(name.c_str(), "35,60");
     for (Parameter* p : DItems<Parameter>(changed)) EvaluateParameter(doc.m_parameters, p);
-    ParametersOf(doc).ApplyParameterDelays(name.c_str(), nullptr);
+    ParametersOf(doc).ApplyParameterDelays(name.c_str(), &edit.Kept());
     edit.ValuesChanged(changed);
     DListDestroy(changed, kDestroyForward, nullptr);
     edit.Commit();

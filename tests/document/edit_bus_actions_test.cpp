@@ -147,10 +147,8 @@ const BusCase kBusCases[] = {
          ParameterEdit edit(t.d);
          ListHeader* changed = ParametersOf(t.d).SetParameterExpression("tD", "12");
          for (Parameter* p : DItems<Parameter>(changed)) EvaluateParameter(t.d.m_parameters, p);
-         // The rows the delays move kept for undo, as the spreadsheet keeps them.
-         ListHeader* rows = nullptr;
-         ParametersOf(t.d).ApplyParameterDelays("tD", &rows);
-         edit.RowsMoved(rows);
+         // What the delays write kept for undo, as the spreadsheet keeps it.
+         ParametersOf(t.d).ApplyParameterDelays("tD", &edit.Kept());
          edit.ValuesChanged(changed);
          DListDestroy(changed, kDestroyForward, nullptr);
          edit.Commit();

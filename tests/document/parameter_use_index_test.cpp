@@ -14,6 +14,7 @@
 #include "document/diagram_parameters.h"
 #include "document/edit_history.h"
 #include "document/expression_evaluator.h"
+#include "document/kept_edge_times.h"
 #include "document/model/lookups.h"
 #include "document/object_copies.h"
 #include "document/parameter_edit.h"
@@ -181,9 +182,8 @@ std::vector<double> ChangeParameter(CTimingDoc& d, const char* expr, bool scoped
         if (scoped) scope = std::make_unique<DiagramParameters::ParameterUseScope>(d.Parameters());
         for (Parameter* p : DItems<Parameter>(list)) {
             answers.push_back(d.Parameters().CheckRelationshipsOfParameter(p->name));
-            ListHeader* changed = nullptr;
-            answers.push_back(WriteEdgesByHand([&] { return d.Parameters().ApplyParameterDelays(p->name, &changed); }));
-            if (changed) ListDestroy(changed, FreeWaveformItem);
+            KeptEdgeTimes kept(true);
+            answers.push_back(WriteEdgesByHand([&] { return d.Parameters().ApplyParameterDelays(p->name, &kept); }));
         }
     }
     DListDestroy(list, kDestroyForward, nullptr);

@@ -12,6 +12,7 @@
 #include "document/diagram_parameters.h"
 #include "document/edge_timing.h"
 #include "document/expression_evaluator.h"
+#include "document/kept_edge_times.h"
 #include "document/model/list.h"
 #include "document/model/lookups.h"
 #include "document/model/records.h"
@@ -447,12 +448,11 @@ TEST_F(ParameterDelays, ChangedValueMovesTheDelaysEnd) {
     AddRelationship(kRelMeasure);
     tpd->minimum = 8;
     EXPECT_EQ(1, doc.Parameters().CheckRelationshipsOfParameter("tpd"));
-    ListHeader* changed = nullptr;
-    EXPECT_EQ(1, WriteEdgesByHand([&] { return doc.Parameters().ApplyParameterDelays("Tpd", &changed); }));
+    KeptEdgeTimes kept(true);
+    EXPECT_EQ(1, WriteEdgesByHand([&] { return doc.Parameters().ApplyParameterDelays("Tpd", &kept); }));
     EXPECT_DOUBLE_EQ(18e6, GetEdgeTime(sig2, 1));
-    ASSERT_NE(nullptr, changed);  // the rows as they were, for undo
-    ListDestroy(changed, FreeWaveformItem);
-    EXPECT_EQ(0, WriteEdgesByHand([&] { return doc.Parameters().ApplyParameterDelays("Unused", &changed); }));
+    EXPECT_FALSE(kept.Empty());  // the records as they were, for undo
+    EXPECT_EQ(0, WriteEdgesByHand([&] { return doc.Parameters().ApplyParameterDelays("Unused", &kept); }));
     EXPECT_EQ(1, doc.Parameters().CheckRelationshipsOfParameter("Unused"));
 }
 
