@@ -200,6 +200,7 @@ void CVarView::OnImport() {
     }
     // Delays follow the values taken; a refused value is the one they were placed with.
     m_diagram.Delays().PropagateAllDelays();
+    edit.PropagatedAll();
     SaveColumnWidths();
     edit.Commit();
     m_diagram.Views().RedrawAll();

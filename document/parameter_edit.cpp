@@ -142,8 +142,9 @@ bool ParameterEdit::Commit() {
     // and settle more, which its record keeps apart.
     ListHeader* wholeRows = nullptr;
     ListHeader* written = m_kept.ReleaseWritten(&wholeRows);
-    // Kept and empty: the delays moved nothing, which undo need not find out again.
-    if (m_keeping && !written && !(written = ListCreate())) throw -3;
+    // Empty: the delays moved nothing (a refused value, a text that no delay reads), which undo
+    // and redo need not find out again by propagating every delay.
+    if (!m_propagatedAll && !written && !(written = ListCreate())) throw -3;
     // The views hear of the change when it is recorded: as a local edit when it was one.
     const std::uint64_t editBefore = ChangesOf(m_doc).Edit();
     if (m_local) {

@@ -45,11 +45,12 @@ public:
     // Only the values of the parameters of changed (a dependant list) changed.
     void ValuesChanged(const ListHeader* changed);
     // Where the edit's delays keep each record before they first write it: undo puts back the
-    // records as they were, and the rows a delay added a record to whole.
-    KeptEdgeTimes& Kept() {
-        m_keeping = true;
-        return m_kept;
-    }
+    // records as they were, and the rows a delay added a record to whole. An edit that wrote
+    // nothing there moved no delay, and its undo and redo move none either.
+    KeptEdgeTimes& Kept() { return m_kept; }
+    // The edit propagated every delay rather than keeping what they wrote: its undo and redo
+    // propagate them all again.
+    void PropagatedAll() { m_propagatedAll = true; }
     // Records the change as already made (nothing when the list is as it was); true when it did.
     bool Commit();
 
@@ -80,5 +81,5 @@ private:
     bool m_local = false;
     std::vector<void*> m_relationships;
     KeptEdgeTimes m_kept{true};
-    bool m_keeping = false;
+    bool m_propagatedAll = false;
 };

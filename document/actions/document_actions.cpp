@@ -192,7 +192,7 @@ void SwapKeptRows(CTimingDoc& doc, Payload& slot) {
 
 // A parameter edit's undo (edited false) and redo give the records its delays wrote exactly:
 // the rows a delay added a record to whole first, then each record written in place.
-// False when the edit kept nothing (its delays are propagated again).
+// False when the edit propagated every delay rather than keeping what they wrote (so do these).
 bool PutParameterDelayWrites(CTimingDoc& doc, EditAction* act, bool edited) {
     if (!act->after && !act->written) return false;
     if (act->after) SwapKeptRows(doc, act->after);

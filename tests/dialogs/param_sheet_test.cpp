@@ -2,6 +2,7 @@
 // cells, move the delays valued by a parameter, and go through the diagram's history.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -56,6 +57,14 @@ protected:
         return names;
     }
     void Select(int top, int bottom) { Grid().SetSelection({top, kVariable, bottom, kVariable}); }
+    // The diagram as its file holds it.
+    std::vector<std::uint8_t> Bytes() {
+        std::vector<std::uint8_t> out;
+        BinaryWriter writer(out);
+        WriteDesign(writer, "test", nullptr, false, doc.m_clipboardOptions, doc.m_diagramSettings,
+                    doc.Files().DocumentLists());
+        return out;
+    }
 
     ScriptedAppServices app;
     ScopedMessageCapture messages;
@@ -158,13 +167,7 @@ TEST_F(ParamSheetTest, AValueMovesTheDelaysItValuesAndABrokenOneIsMarked) {
 // is refused as the Delay dialog refuses it; one that gives a band a record after the row's last
 // edge is undone to the very bytes the diagram had.
 TEST_F(ParamSheetTest, AValueGivesAnEdgeOneBandAndUndoGivesTheDiagramBackExactly) {
-    auto bytes = [&] {
-        std::vector<std::uint8_t> out;
-        BinaryWriter writer(out);
-        WriteDesign(writer, "test", nullptr, false, doc.m_clipboardOptions, doc.m_diagramSettings,
-                    doc.Files().DocumentLists());
-        return out;
-    };
+    auto bytes = [&] { return Bytes(); };
     AddDelay("Other", "Sig1", 3, "Sig2", 1, "[-15, -13]");  // Sig2's rise at 15 from Sig1's fall at 30
     Type(1, kExpression, "[5, 6]");
     EXPECT_EQ(Text(1, kFlag), "!");
@@ -192,6 +195,42 @@ TEST_F(ParamSheetTest, AValueGivesAnEdgeOneBandAndUndoGivesTheDiagramBackExactly
     doc.History().Redo();
     Type(2, kExpression, "25");  // one value again: the band goes with the range
     EXPECT_EQ(FindEdgeByIndex(sig2, 6)->maxUncertainty, kUncertaintyUnset);
+}
+
+// An edit that moves no delay (a description, a value a delay refuses, an emptied expression)
+// leaves the records of the delays' rows as they are through its undo and redo: a band worked
+// out another way (here off in its last bit) is not worked out again.
+TEST_F(ParamSheetTest, AnEditThatMovesNoDelayLeavesTheirRecordsAsTheyAreThroughUndoAndRedo) {
+    Type(1, kExpression, "[5, 6]");
+    Edge* band = FindEdgeByIndex(sig2, 2);
+    ASSERT_EQ(band->maxUncertainty, 1 * kNs);
+    const double kept = std::nextafter(band->maxUncertainty, 0.0);
+    const struct {
+        const char* what;
+        int column;
+        const char* text;
+        const char* flag;
+    } cases[] = {
+        {"description", kDescription, "clock to out", ""},
+        {"refused value", kExpression, "-20", "!"},
+        {"emptied expression", kExpression, "", ""},
+    };
+    for (const auto& c : cases) {
+        band->maxUncertainty = kept;
+        const auto before = Bytes();
+        Type(1, c.column, c.text);
+        ASSERT_EQ(doc.History().UndoDescription(), std::string("Modif Parameters")) << c.what;
+        EXPECT_EQ(Text(1, kFlag), c.flag) << c.what;
+        EXPECT_EQ(band->maxUncertainty, kept) << c.what;
+        const auto after = Bytes();
+        doc.History().Undo();
+        EXPECT_EQ(band->maxUncertainty, kept) << c.what << ", undone";
+        EXPECT_TRUE(Bytes() == before) << c.what << ", undone";
+        doc.History().Redo();
+        EXPECT_TRUE(Bytes() == after) << c.what << ", redone";
+        doc.History().Undo();
+        EXPECT_TRUE(Bytes() == before) << c.what << ", undone again";
+    }
 }
 
 TEST_F(ParamSheetTest, UndoAndRedoInEitherWindowWalkTheSameSteps) {
